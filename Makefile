@@ -1,0 +1,36 @@
+# Quick start: `make run` and `make test`. See README.md.
+JOBS ?= $(shell nproc)
+REL := build/release
+DBG := build/debug
+PROGDIR := build/program
+
+.PHONY: run test build deps bench clean
+
+deps:
+	@bash scripts/install-deps.sh
+
+build: deps
+	@cmake -S . -B $(REL) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(REL) -j$(JOBS)
+
+# The program folder is the current directory at start; it holds TWSysInf.dat.
+# The bundled sample data is copied there on first use.
+run: build
+	@mkdir -p $(PROGDIR)
+	@if [ ! -d $(PROGDIR)/sample-data ]; then cp -r sample-data $(PROGDIR)/sample-data; \
+	  printf '010File named twsysinf.dat\r\n020Where Program files stored:%s\r\n030Where Data files stored:%s\r\n%s\r\n' \
+	    "$(abspath $(PROGDIR))" "$(abspath $(PROGDIR))/sample-data" "$(abspath $(PROGDIR))/sample-data" > $(PROGDIR)/TWSysInf.dat; fi
+	@cd $(PROGDIR) && $(abspath $(REL))/app/tarnwick
+
+test: deps
+	@cmake -S . -B $(DBG) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTW_SANITIZE=ON >/dev/null
+	@cmake --build $(DBG) -j$(JOBS)
+	@cd $(DBG) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS)
+
+bench: deps
+	@cmake -S . -B $(REL) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(REL) -j$(JOBS)
+	@for b in $(REL)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+clean:
+	rm -rf build
