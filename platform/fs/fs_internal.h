@@ -1,0 +1,44 @@
+// Shared by the file layer's sources only: name encoding, path resolution, errors.
+#pragma once
+#include <filesystem>
+#include <string>
+
+#include "platform/basic/types.h"
+
+namespace tw::fs_detail {
+
+namespace stdfs = std::filesystem;
+
+// CP1252 text → UTF-8 bytes for the file system (bytes 0x81, 0x8D, 0x8F, 0x90, 0x9D,
+// which CP1252 leaves undefined, become U+0081 ... as Windows maps them).
+std::string ToUtf8(const String& cp1252);
+// A name from the file system → CP1252: UTF-8 that CP1252 can represent is converted;
+// anything else (not UTF-8, or characters outside CP1252) is kept byte for byte.
+String FromNative(const std::string& bytes);
+// Case folding of one CP1252 byte (to upper case).
+unsigned char FoldByte(unsigned char c);
+
+struct Resolved {
+  bool mappable = false;      // a root could be found (drive mapped, etc.)
+  bool exists = false;        // every component exists
+  bool parentExists = false;  // every component but the last exists and is a folder
+  stdfs::path native;         // the path on disk (existing spelling, then as given)
+  String display;             // the same in CP1252 with "/" separators
+};
+Resolved Resolve(const String& path);
+
+[[noreturn]] void Raise(int number, const String& path);
+int ErrorFromErrno(int err);
+
+// Resolves an existing file for reading: 52 empty path, 76 folder missing or unmappable,
+// 53 file missing, 75 a folder.
+stdfs::path ExistingFileForRead(const String& path);
+// Resolves a file to be (re)written: 52 empty path, 76 folder missing or unmappable,
+// 75 a folder or a read-only file. Symbolic links are followed to their target.
+stdfs::path FileForWrite(const String& path);
+// Whole content of a native file.
+std::string ReadNative(const stdfs::path& native, const String& name);
+// Writes bytes to a native path through a temporary file in the same folder.
+void AtomicWriteNative(const stdfs::path& native, const std::string& bytes, const String& name);
+
+}  // namespace tw::fs_detail

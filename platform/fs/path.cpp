@@ -1,0 +1,653 @@
+#include "platform/fs/path.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <map>
+#include <mutex>
+#include <system_error>
+
+#include "platform/basic/error.h"
+#include "platform/fs/fs_internal.h"
+
+namespace tw {
+namespace fs_detail {
+
+namespace {
+
+// Unicode code points of CP1252 bytes 0x80 to 0x9F (the undefined ones map to themselves).
+constexpr char32_t kHighControls[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+int Cp1252FromCodePoint(char32_t cp) {
+  if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<int>(cp);
+  for (int i = 0; i < 32; ++i)
+    if (kHighControls[i] == cp) return 0x80 + i;
+  return -1;
+}
+
+void AppendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+// The drive map: folded key ("C:", "//SERVER/SHARE") → local folder (CP1252).
+std::mutex& DriveMutex() {
+  static std::mutex m;
+  return m;
+}
+std::map<String, String>& DriveMap() {
+  static std::map<String, String> map;
+  return map;
+}
+
+String Fold(const String& s) {
+  String out(s);
+  for (char& c : out) c = static_cast<char>(FoldByte(static_cast<unsigned char>(c)));
+  return out;
+}
+
+bool IsDriveLetterPath(const String& s) {
+  return s.size() >= 2 && s[1] == ':' &&
+         ((s[0] >= 'A' && s[0] <= 'Z') || (s[0] >= 'a' && s[0] <= 'z'));
+}
+
+// Key of the drive map for a drive or share text.
+String DriveKey(const String& drive) {
+  String s = NormalizeSeparators(drive);
+  while (s.size() > 2 && s.back() == '/') s.pop_back();
+  if (s.size() == 1 && ((s[0] >= 'A' && s[0] <= 'Z') || (s[0] >= 'a' && s[0] <= 'z'))) s += ':';
+  if (s.size() == 3 && IsDriveLetterPath(s) && s[2] == '/') s.pop_back();
+  return Fold(s);
+}
+
+// A drive may only be mapped to a folder of this machine (not to another drive or share).
+bool IsLocalFolderText(const String& local) {
+  String n = NormalizeSeparators(local);
+  return !n.empty() && !IsDriveLetterPath(n) && !(n.size() >= 2 && n[0] == '/' && n[1] == '/');
+}
+
+std::vector<String> SplitComponents(const String& s, std::size_t from) {
+  std::vector<String> parts;
+  String cur;
+  for (std::size_t i = from; i < s.size(); ++i) {
+    if (s[i] == '/') {
+      if (!cur.empty()) parts.push_back(cur);
+      cur.clear();
+    } else {
+      cur += s[i];
+    }
+  }
+  if (!cur.empty()) parts.push_back(cur);
+  return parts;
+}
+
+bool IsDirectory(const stdfs::path& p) {
+  std::error_code ec;
+  return stdfs::is_directory(p, ec);
+}
+
+bool Exists(const stdfs::path& p) {
+  std::error_code ec;
+  return stdfs::exists(p, ec);
+}
+
+// The on-disk name of `component` inside the folder `dir`: the exact spelling when it
+// exists, otherwise the first (in byte order) entry equal to it without regard to case.
+// Empty when there is none.
+std::string LookupComponent(const stdfs::path& dir, const String& component) {
+  std::string exact = ToUtf8(component);
+  if (Exists(dir / exact)) return exact;
+  std::error_code ec;
+  stdfs::directory_iterator it(dir, ec);
+  if (ec) return {};
+  std::string best;
+  bool found = false;
+  String wanted = Fold(component);
+  for (const auto& entry : it) {
+    std::string name = entry.path().filename().string();
+    if (Fold(FromNative(name)) != wanted) continue;
+    if (!found || name < best) best = name;
+    found = true;
+  }
+  return found ? best : std::string();
+}
+
+}  // namespace
+
+unsigned char FoldByte(unsigned char c) {
+  if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
+  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 32);
+  switch (c) {
+    case 0x9A: return 0x8A;  // š
+    case 0x9C: return 0x8C;  // œ
+    case 0x9E: return 0x8E;  // ž
+    case 0xFF: return 0x9F;  // ÿ
+    default: return c;
+  }
+}
+
+std::string ToUtf8(const String& cp1252) {
+  std::string out;
+  out.reserve(cp1252.size());
+  for (char ch : cp1252) {
+    auto c = static_cast<unsigned char>(ch);
+    if (c < 0x80) out += ch;
+    else if (c < 0xA0) AppendUtf8(out, kHighControls[c - 0x80]);
+    else AppendUtf8(out, c);
+  }
+  return out;
+}
+
+String FromNative(const std::string& bytes) {
+  String out;
+  out.reserve(bytes.size());
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    auto c = static_cast<unsigned char>(bytes[i]);
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    char32_t cp = 0;
+    std::size_t len = 0;
+    if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; len = 2; }
+    else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; len = 3; }
+    else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; len = 4; }
+    else return bytes;  // not UTF-8: the name is taken byte for byte
+    if (i + len > bytes.size()) return bytes;
+    for (std::size_t k = 1; k < len; ++k) {
+      auto cc = static_cast<unsigned char>(bytes[i + k]);
+      if ((cc & 0xC0) != 0x80) return bytes;
+      cp = (cp << 6) | (cc & 0x3F);
+    }
+    int b = Cp1252FromCodePoint(cp);
+    if (b < 0) return bytes;  // outside CP1252: keep the bytes
+    out += static_cast<char>(b);
+    i += len;
+  }
+  return out;
+}
+
+Resolved Resolve(const String& path) {
+  Resolved r;
+  if (path.empty()) return r;
+  String s = NormalizeSeparators(path);
+  stdfs::path base;
+  String display;
+  std::size_t restFrom = 0;
+  bool fixedRoot = false;  // a mapped drive or share: ".." stops at its root
+  if (s.size() >= 2 && s[0] == '/' && s[1] == '/') {
+    // UNC: //server/share/...
+    std::size_t p1 = s.find('/', 2);
+    std::size_t p2 = p1 == String::npos ? String::npos : s.find('/', p1 + 1);
+    String key = Fold(s.substr(0, p2));
+    String local;
+    {
+      std::lock_guard<std::mutex> lock(DriveMutex());
+      auto it = DriveMap().find(key);
+      if (it == DriveMap().end()) return r;
+      local = it->second;
+    }
+    if (!IsLocalFolderText(local)) return r;
+    Resolved root = Resolve(local);
+    if (!root.mappable) return r;
+    base = root.native;
+    display = root.display;
+    restFrom = p2 == String::npos ? s.size() : p2;
+    fixedRoot = true;
+  } else if (IsDriveLetterPath(s)) {
+    String key = Fold(s.substr(0, 2));
+    String local;
+    {
+      std::lock_guard<std::mutex> lock(DriveMutex());
+      auto it = DriveMap().find(key);
+      if (it == DriveMap().end()) return r;
+      local = it->second;
+    }
+    if (!IsLocalFolderText(local)) return r;
+    Resolved root = Resolve(local);
+    if (!root.mappable) return r;
+    base = root.native;
+    display = root.display;
+    restFrom = 2;
+    fixedRoot = true;
+  } else if (s[0] == '/') {
+    base = "/";
+    display = "/";
+    restFrom = 1;
+  } else {
+    std::error_code ec;
+    base = stdfs::current_path(ec);
+    if (ec) return r;
+    display = FromNative(base.string());
+  }
+  r.mappable = true;
+
+  // "." and ".." are applied to the text first, as Windows does.
+  std::vector<String> parts;
+  for (String& part : SplitComponents(s, restFrom)) {
+    if (part == ".") continue;
+    if (part == "..") {
+      if (!parts.empty()) {
+        parts.pop_back();
+      } else if (!fixedRoot && base.has_relative_path()) {  // above the starting folder
+        base = base.parent_path();
+        display = FromNative(base.string());
+      }
+      continue;
+    }
+    parts.push_back(std::move(part));
+  }
+  bool found = Exists(base);
+  bool parentFound = found;
+  stdfs::path cur = base;
+  for (const String& part : parts) {
+    parentFound = found && IsDirectory(cur);
+    std::string onDisk;
+    if (parentFound) onDisk = LookupComponent(cur, part);
+    if (onDisk.empty()) {
+      found = false;
+      cur /= ToUtf8(part);
+      if (display.empty() || display.back() != '/') display += '/';
+      display += part;
+    } else {
+      cur /= onDisk;
+      if (display.empty() || display.back() != '/') display += '/';
+      display += FromNative(onDisk);
+    }
+  }
+  r.exists = found;
+  r.parentExists = parentFound;
+  r.native = cur;
+  r.display = display;
+  return r;
+}
+
+[[noreturn]] void Raise(int number, const String& path) {
+  throw BasicError(number, ErrorText(number) + ": " + path);
+}
+
+int ErrorFromErrno(int err) {
+  switch (err) {
+    case ENOENT: return 53;
+    case ENOTDIR: return 76;
+    case EACCES:
+    case EPERM:
+    case EROFS: return 70;
+    case EISDIR: return 75;
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+    case EFBIG: return 61;
+    case EIO: return 57;
+    case ENAMETOOLONG:
+    case EINVAL: return 52;
+    case EEXIST:
+    case ENOTEMPTY: return 58;
+    default: return 75;
+  }
+}
+
+stdfs::path ExistingFileForRead(const String& path) {
+  if (path.empty()) Raise(52, path);
+  Resolved r = Resolve(path);
+  if (!r.mappable) Raise(76, path);
+  if (!r.exists) Raise(r.parentExists ? 53 : 76, path);
+  if (IsDirectory(r.native)) Raise(75, path);
+  return r.native;
+}
+
+stdfs::path FileForWrite(const String& path) {
+  if (path.empty()) Raise(52, path);
+  Resolved r = Resolve(path);
+  if (!r.mappable) Raise(76, path);
+  if (!r.exists && !r.parentExists) Raise(76, path);
+  if (r.native.filename().empty()) Raise(52, path);
+  stdfs::path target = r.native;
+  std::error_code ec;
+  if (r.exists && stdfs::is_symlink(target, ec)) {
+    stdfs::path real = stdfs::canonical(target, ec);
+    if (!ec) target = real;
+  }
+  if (r.exists) {
+    if (IsDirectory(target)) Raise(75, path);
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+      Raise(75, path);
+  }
+  return target;
+}
+
+}  // namespace fs_detail
+
+using namespace fs_detail;
+
+// --- Names ---------------------------------------------------------------------------
+
+bool NamesEqualNoCase(const String& a, const String& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (FoldByte(static_cast<unsigned char>(a[i])) != FoldByte(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+int CompareNamesNoCase(const String& a, const String& b) {
+  std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    unsigned char x = FoldByte(static_cast<unsigned char>(a[i]));
+    unsigned char y = FoldByte(static_cast<unsigned char>(b[i]));
+    if (x != y) return x < y ? -1 : 1;
+  }
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
+}
+
+namespace {
+bool GlobMatch(const String& pattern, const String& name) {
+  std::size_t p = 0, n = 0, starP = String::npos, starN = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      starP = p++;
+      starN = n;
+    } else if (p < pattern.size() &&
+               (pattern[p] == '?' || FoldByte(static_cast<unsigned char>(pattern[p])) ==
+                                         FoldByte(static_cast<unsigned char>(name[n])))) {
+      ++p;
+      ++n;
+    } else if (starP != String::npos) {
+      p = starP + 1;
+      n = ++starN;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+}  // namespace
+
+bool WildcardMatch(const String& pattern, const String& name) {
+  if (GlobMatch(pattern, name)) return true;
+  if (pattern.size() >= 2 && pattern.compare(pattern.size() - 2, 2, ".*") == 0)
+    return GlobMatch(pattern.substr(0, pattern.size() - 2), name);
+  return false;
+}
+
+bool HasWildcard(const String& text) { return text.find_first_of("*?") != String::npos; }
+
+// --- Drive letters ---------------------------------------------------------------------
+
+void MapDrive(const String& drive, const String& localFolder) {
+  std::lock_guard<std::mutex> lock(DriveMutex());
+  DriveMap()[DriveKey(drive)] = localFolder;
+}
+
+void UnmapDrive(const String& drive) {
+  std::lock_guard<std::mutex> lock(DriveMutex());
+  DriveMap().erase(DriveKey(drive));
+}
+
+void ClearDriveMap() {
+  std::lock_guard<std::mutex> lock(DriveMutex());
+  DriveMap().clear();
+}
+
+// --- Paths -----------------------------------------------------------------------------
+
+String NormalizeSeparators(const String& path) {
+  String out;
+  out.reserve(path.size());
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    char c = path[i] == '\\' ? '/' : path[i];
+    if (c == '/' && !out.empty() && out.back() == '/' && !(out.size() == 1 && i == 1)) continue;
+    out += c;
+  }
+  return out;
+}
+
+String JoinPath(const String& folder, const String& name) {
+  String n = NormalizeSeparators(name);
+  if (folder.empty()) return n;
+  String f = NormalizeSeparators(folder);
+  std::size_t start = 0;
+  while (start < n.size() && n[start] == '/') ++start;
+  if (f.back() != '/') f += '/';
+  return f + n.substr(start);
+}
+
+String BaseName(const String& path) {
+  String s = NormalizeSeparators(path);
+  while (s.size() > 1 && s.back() == '/') s.pop_back();
+  std::size_t slash = s.find_last_of('/');
+  String base = slash == String::npos ? s : s.substr(slash + 1);
+  if (slash == String::npos && IsDriveLetterPath(base)) base = base.substr(2);
+  return base;
+}
+
+String ParentPath(const String& path) {
+  String s = NormalizeSeparators(path);
+  while (s.size() > 1 && s.back() == '/') s.pop_back();
+  std::size_t slash = s.find_last_of('/');
+  if (slash == String::npos) return IsDriveLetterPath(s) ? s.substr(0, 2) : String();
+  if (slash == 0) return "/";
+  return s.substr(0, slash);
+}
+
+String ToNativePath(const String& stored) {
+  Resolved r = Resolve(stored);
+  return r.mappable ? r.display : String();
+}
+
+String ResolveStoredPath(const String& stored, const String& companyFolder) {
+  Resolved mapped = Resolve(stored);
+  if (mapped.mappable && mapped.exists) return mapped.display;
+  String base = BaseName(stored);
+  Resolved fallback;
+  if (!companyFolder.empty() && !base.empty()) fallback = Resolve(JoinPath(companyFolder, base));
+  if (fallback.mappable && fallback.exists) return fallback.display;
+  if (mapped.mappable && mapped.parentExists) return mapped.display;
+  if (fallback.mappable) return fallback.display;
+  return mapped.mappable ? mapped.display : String();
+}
+
+String ResolveExistingPath(const String& path) {
+  Resolved r = Resolve(path);
+  return r.mappable && r.exists ? r.display : String();
+}
+
+String FindEntryNoCase(const String& folder, const String& name) {
+  if (name.empty()) return {};
+  Resolved r = Resolve(folder.empty() ? String(".") : folder);
+  if (!r.exists || !IsDirectory(r.native)) return {};
+  std::string onDisk = LookupComponent(r.native, name);
+  return onDisk.empty() ? String() : FromNative(onDisk);
+}
+
+// --- Existence and listing ---------------------------------------------------------------
+
+bool FileExists(const String& path) {
+  Resolved r = Resolve(path);
+  std::error_code ec;
+  return r.exists && stdfs::is_regular_file(r.native, ec);
+}
+
+bool FolderExists(const String& path) {
+  Resolved r = Resolve(path);
+  return r.exists && IsDirectory(r.native);
+}
+
+bool PathExists(const String& path) { return Resolve(path).exists; }
+
+namespace {
+bool KindMatches(const stdfs::directory_entry& entry, EntryKind kind) {
+  if (kind == EntryKind::kAny) return true;
+  std::error_code ec;
+  bool dir = entry.is_directory(ec);
+  return kind == EntryKind::kFolders ? dir : !dir;
+}
+
+bool LessNoCase(const String& a, const String& b) {
+  int c = CompareNamesNoCase(a, b);
+  return c != 0 ? c < 0 : a < b;
+}
+}  // namespace
+
+std::vector<FolderEntry> ListFolder(const String& folder, EntryKind kind) {
+  Resolved r = Resolve(folder.empty() ? String(".") : folder);
+  if (!r.exists || !IsDirectory(r.native)) Raise(76, folder);
+  std::vector<FolderEntry> out;
+  std::error_code ec;
+  stdfs::directory_iterator it(r.native, ec);
+  if (ec) Raise(ErrorFromErrno(ec.value()) == 53 ? 76 : ErrorFromErrno(ec.value()), folder);
+  for (const auto& entry : it) {
+    if (!KindMatches(entry, kind)) continue;
+    std::error_code dec;
+    out.push_back({FromNative(entry.path().filename().string()), entry.is_directory(dec)});
+  }
+  std::sort(out.begin(), out.end(),
+            [](const FolderEntry& a, const FolderEntry& b) { return LessNoCase(a.name, b.name); });
+  return out;
+}
+
+std::vector<String> FindMatches(const String& folder, const String& pattern, EntryKind kind) {
+  std::vector<String> out;
+  Resolved r = Resolve(folder.empty() ? String(".") : folder);
+  if (!r.exists || !IsDirectory(r.native)) return out;
+  std::error_code ec;
+  stdfs::directory_iterator it(r.native, ec);
+  if (ec) return out;
+  for (const auto& entry : it) {
+    String name = FromNative(entry.path().filename().string());
+    if (WildcardMatch(pattern, name) && KindMatches(entry, kind)) out.push_back(name);
+  }
+  std::sort(out.begin(), out.end(), LessNoCase);
+  return out;
+}
+
+bool AnyMatch(const String& folder, const String& pattern, EntryKind kind) {
+  Resolved r = Resolve(folder.empty() ? String(".") : folder);
+  if (!r.exists || !IsDirectory(r.native)) return false;
+  std::error_code ec;
+  stdfs::directory_iterator it(r.native, ec);
+  if (ec) return false;
+  for (const auto& entry : it) {
+    if (WildcardMatch(pattern, FromNative(entry.path().filename().string())) &&
+        KindMatches(entry, kind))
+      return true;
+  }
+  return false;
+}
+
+// --- File operations -----------------------------------------------------------------------
+
+std::int64_t FileLength(const String& path) {
+  stdfs::path native = ExistingFileForRead(path);
+  std::error_code ec;
+  auto size = stdfs::file_size(native, ec);
+  if (ec) Raise(ErrorFromErrno(ec.value()), path);
+  return static_cast<std::int64_t>(size);
+}
+
+void CopyFileAtomic(const String& source, const String& target) {
+  stdfs::path from = ExistingFileForRead(source);
+  std::string bytes = ReadNative(from, source);
+  stdfs::path to = FileForWrite(target);
+  AtomicWriteNative(to, bytes, target);
+}
+
+void RemoveFile(const String& path) {
+  if (path.empty()) Raise(52, path);
+  Resolved r = Resolve(path);
+  if (!r.mappable) Raise(76, path);
+  if (!r.exists) Raise(r.parentExists ? 53 : 76, path);
+  if (IsDirectory(r.native)) Raise(75, path);
+  std::error_code ec;
+  stdfs::remove(r.native, ec);
+  if (ec) Raise(ErrorFromErrno(ec.value()), path);
+}
+
+void RenameFile(const String& from, const String& to) {
+  if (from.empty()) Raise(52, from);
+  if (to.empty()) Raise(52, to);
+  Resolved src = Resolve(from);
+  if (!src.mappable) Raise(76, from);
+  if (!src.exists) Raise(src.parentExists ? 53 : 76, from);
+  Resolved dst = Resolve(to);
+  if (!dst.mappable || (!dst.exists && !dst.parentExists)) Raise(76, to);
+  stdfs::path target = dst.native;
+  if (dst.exists) {
+    std::error_code ec;
+    if (!stdfs::equivalent(src.native, dst.native, ec)) Raise(58, to);
+    // Same entry under another spelling: a change of case only. Use the spelling asked for.
+    target = dst.native.parent_path() / ToUtf8(BaseName(to));
+  }
+  std::error_code ec;
+  stdfs::rename(src.native, target, ec);
+  if (ec) Raise(ErrorFromErrno(ec.value()), from);
+}
+
+void MakeFolder(const String& path) {
+  if (path.empty()) Raise(52, path);
+  Resolved r = Resolve(path);
+  if (!r.mappable) Raise(76, path);
+  if (r.exists) Raise(75, path);
+  if (!r.parentExists) Raise(76, path);
+  std::error_code ec;
+  stdfs::create_directory(r.native, ec);
+  if (ec) Raise(ErrorFromErrno(ec.value()), path);
+}
+
+bool IsReadOnly(const String& path) {
+  Resolved r = Resolve(path);
+  if (!r.exists) Raise(r.mappable && r.parentExists ? 53 : 76, path);
+  struct stat st {};
+  if (::stat(r.native.c_str(), &st) != 0) Raise(ErrorFromErrno(errno), path);
+  return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+void SetReadOnly(const String& path, bool readOnly) {
+  Resolved r = Resolve(path);
+  if (!r.exists) Raise(r.mappable && r.parentExists ? 53 : 76, path);
+  std::error_code ec;
+  if (readOnly)
+    stdfs::permissions(r.native,
+                       stdfs::perms::owner_write | stdfs::perms::group_write |
+                           stdfs::perms::others_write,
+                       stdfs::perm_options::remove, ec);
+  else
+    stdfs::permissions(r.native, stdfs::perms::owner_write, stdfs::perm_options::add, ec);
+  if (ec) Raise(ErrorFromErrno(ec.value()), path);
+}
+
+String CurrentDirectory() {
+  std::error_code ec;
+  stdfs::path p = stdfs::current_path(ec);
+  if (ec) Raise(76, ".");
+  return FromNative(p.string());
+}
+
+void SetCurrentDirectory(const String& path) {
+  Resolved r = Resolve(path);
+  if (!r.exists || !IsDirectory(r.native)) Raise(76, path);
+  std::error_code ec;
+  stdfs::current_path(r.native, ec);
+  if (ec) Raise(ErrorFromErrno(ec.value()) == 53 ? 76 : ErrorFromErrno(ec.value()), path);
+}
+
+}  // namespace tw

@@ -1,0 +1,120 @@
+// File and folder names as a Windows program sees them, on this machine.
+//
+// Company folders come from Windows: names are compared without regard to case,
+// stored paths use "\" and may start with a drive letter ("C:\DATA\ACME\bhist.dat").
+// Every function here accepts such paths as well as native ones:
+//   - "\" and "/" are both separators;
+//   - each component is looked up in its folder without regard to case (CP1252 case
+//     rules, as Windows compares names); when two entries differ only by case the exact
+//     spelling wins;
+//   - a leading drive letter ("C:") or UNC prefix ("\\server\share") is replaced by the
+//     local folder registered for it with MapDrive; without a registration such a path
+//     cannot be resolved (it does not exist, and opening it raises error 76);
+//   - a relative path is taken from the current directory.
+// Paths passed in and returned are CP1252 text (tw::String), like all text of the
+// program; on disk, names are stored as UTF-8 (a name that is not valid UTF-8 is taken
+// byte for byte). Returned paths use "/" separators and the spelling found on disk.
+//
+// Errors are tw::BasicError with the runtime's file error numbers and a description
+// naming the file, e.g. "File not found: C:\DATA\ACME\bhist.dat".
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/basic/types.h"
+
+namespace tw {
+
+// --- Names ---------------------------------------------------------------------------
+
+// Case-insensitive comparison of CP1252 names (a-z, accented letters, Š/š, Œ/œ, Ž/ž, Ÿ/ÿ).
+bool NamesEqualNoCase(const String& a, const String& b);
+// <0, 0, >0 comparing the case-folded names (for sorting folder listings).
+int CompareNamesNoCase(const String& a, const String& b);
+// Simple wildcard match of a name, without regard to case: "*" any run of characters,
+// "?" one character; a pattern ending in ".*" also matches the name without extension
+// ("*.*" matches every name, as on Windows).
+bool WildcardMatch(const String& pattern, const String& name);
+// True when the text holds "*" or "?".
+bool HasWildcard(const String& text);
+
+// --- Drive letters ---------------------------------------------------------------------
+
+// Registers the local folder that stands for a drive ("C:", "c", "C:\") or a UNC share
+// ("\\server\share"). Later registrations of the same drive replace earlier ones.
+void MapDrive(const String& drive, const String& localFolder);
+void UnmapDrive(const String& drive);
+void ClearDriveMap();
+
+// --- Paths -----------------------------------------------------------------------------
+
+// "\" → "/", doubled separators collapsed (a leading "//" of a UNC path kept).
+String NormalizeSeparators(const String& path);
+// Joins a folder and a name with exactly one separator; either separator accepted in
+// both parts. An empty folder gives the name alone.
+String JoinPath(const String& folder, const String& name);
+// The last component of a path ("C:\DATA\ACME\act12_09.prn" → "act12_09.prn").
+String BaseName(const String& path);
+// Everything before the last component, without the trailing separator ("" when none).
+String ParentPath(const String& path);
+
+// Maps a stored path to this machine: separators normalised, drive letter mapped, and
+// every component that exists replaced by its spelling on disk (components that do not
+// exist are kept as given). Returns "" when the path cannot be mapped (empty, or a
+// drive/share without registration).
+String ToNativePath(const String& stored);
+// A path read from a company file (e.g. the last LIFO inputs file saved): the mapped path
+// when it exists; otherwise the same base name in companyFolder when that exists;
+// otherwise the mapped path when its folder exists (where a new file would go); otherwise
+// the base name in companyFolder. "" only when nothing can be formed.
+String ResolveStoredPath(const String& stored, const String& companyFolder);
+// The on-disk path of an existing file or folder, or "" when it does not exist.
+String ResolveExistingPath(const String& path);
+// Finds `name` inside `folder` without regard to case; returns the name as spelled on
+// disk, or "" when the folder holds no such entry (or the folder does not exist).
+String FindEntryNoCase(const String& folder, const String& name);
+
+// --- Existence and listing ---------------------------------------------------------------
+
+bool FileExists(const String& path);    // a file (not a folder) of that name exists
+bool FolderExists(const String& path);  // a folder of that name exists
+bool PathExists(const String& path);    // either
+
+enum class EntryKind { kAny, kFiles, kFolders };
+struct FolderEntry {
+  String name;  // as spelled on disk (CP1252)
+  bool isFolder = false;
+};
+// Entries of a folder ("." and ".." left out), sorted without regard to case.
+// Raises 76 when the folder does not exist.
+std::vector<FolderEntry> ListFolder(const String& folder, EntryKind kind = EntryKind::kAny);
+// Names of the entries of `folder` matching the wildcard pattern, sorted without regard
+// to case; empty when the folder does not exist.
+std::vector<String> FindMatches(const String& folder, const String& pattern,
+                                EntryKind kind = EntryKind::kFiles);
+// True when some entry of `folder` matches the pattern.
+bool AnyMatch(const String& folder, const String& pattern, EntryKind kind = EntryKind::kFiles);
+
+// --- File operations (each raises BasicError on failure) ------------------------------------
+
+// Size in bytes of an existing file (53 when missing).
+std::int64_t FileLength(const String& path);
+// Copies a file byte for byte; the target is written through a temporary file and renamed,
+// so it is either the old file or the complete copy. 53 when the source is missing.
+void CopyFileAtomic(const String& source, const String& target);
+// Deletes a file (53 when missing, 75 when it is a folder).
+void RemoveFile(const String& path);
+// Renames or moves a file or folder (53 when the source is missing, 58 when the target
+// already exists under any spelling other than the source's own).
+void RenameFile(const String& from, const String& to);
+// Creates a folder (75 when it already exists, 76 when its parent does not).
+void MakeFolder(const String& path);
+// The read-only attribute: a file is read-only when it carries no write permission.
+bool IsReadOnly(const String& path);
+void SetReadOnly(const String& path, bool readOnly);
+// The process's current directory (CP1252, "/" separators) and changing it (76 when the
+// folder does not exist).
+String CurrentDirectory();
+void SetCurrentDirectory(const String& path);
+
+}  // namespace tw

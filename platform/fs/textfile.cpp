@@ -1,0 +1,225 @@
+#include "platform/fs/textfile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <utility>
+
+#include "platform/basic/error.h"
+#include "platform/fs/fs_internal.h"
+
+namespace tw {
+namespace fs_detail {
+
+namespace {
+
+// Writes every byte, retrying after interruptions; false with errno set on failure.
+bool WriteAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+mode_t NewFileMode() {
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  return static_cast<mode_t>(0666 & ~mask);
+}
+
+}  // namespace
+
+std::string ReadNative(const stdfs::path& native, const String& name) {
+  int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) Raise(ErrorFromErrno(errno), name);
+  std::string out;
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int err = errno;
+      ::close(fd);
+      Raise(err == EISDIR ? 75 : ErrorFromErrno(err), name);
+    }
+    if (n == 0) break;
+    out.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return out;
+}
+
+void AtomicWriteNative(const stdfs::path& native, const std::string& bytes, const String& name) {
+  stdfs::path dir = native.parent_path();
+  if (dir.empty()) dir = ".";
+  // The temporary name starts with a dot and holds part of the target's name, so a stray
+  // one (after a power cut) is recognisable and never matches the program's patterns.
+  std::string stem = native.filename().string().substr(0, 60);
+  std::string tmpl = (dir / ("." + stem + ".tw-XXXXXX")).string();
+  int fd = ::mkstemp(tmpl.data());
+  if (fd < 0) Raise(ErrorFromErrno(errno), name);
+
+  auto fail = [&](int err) {
+    ::close(fd);
+    ::unlink(tmpl.c_str());
+    Raise(ErrorFromErrno(err), name);
+  };
+  if (!WriteAll(fd, bytes.data(), bytes.size())) fail(errno);
+  struct stat old {};
+  mode_t mode = ::stat(native.c_str(), &old) == 0 ? (old.st_mode & 07777) : NewFileMode();
+  if (::fchmod(fd, mode) != 0) fail(errno);
+  if (::fsync(fd) != 0) fail(errno);
+  if (::close(fd) != 0) {
+    int err = errno;
+    ::unlink(tmpl.c_str());
+    Raise(ErrorFromErrno(err), name);
+  }
+  if (::rename(tmpl.c_str(), native.c_str()) != 0) {
+    int err = errno;
+    ::unlink(tmpl.c_str());
+    Raise(err == EISDIR ? 75 : ErrorFromErrno(err), name);
+  }
+  // Make the rename itself durable.
+  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+}
+
+}  // namespace fs_detail
+
+using namespace fs_detail;
+
+std::string ReadFileBytes(const String& path) { return ReadNative(ExistingFileForRead(path), path); }
+
+std::vector<String> SplitLines(const std::string& bytes) {
+  std::vector<String> lines;
+  std::size_t start = 0;
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    char c = bytes[i];
+    if (c == '\r' || c == '\n') {
+      lines.emplace_back(bytes, start, i - start);
+      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+      start = ++i;
+    } else {
+      ++i;
+    }
+  }
+  if (start < bytes.size()) lines.emplace_back(bytes, start, bytes.size() - start);
+  return lines;
+}
+
+std::vector<String> ReadTextLines(const String& path) { return SplitLines(ReadFileBytes(path)); }
+
+void AtomicWriteFile(const String& path, const std::string& bytes) {
+  AtomicWriteNative(FileForWrite(path), bytes, path);
+}
+
+void AppendBytes(const String& path, const std::string& bytes) {
+  stdfs::path native = FileForWrite(path);
+  int fd = ::open(native.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) Raise(ErrorFromErrno(errno), path);
+  if (!WriteAll(fd, bytes.data(), bytes.size())) {
+    int err = errno;
+    ::close(fd);
+    Raise(ErrorFromErrno(err), path);
+  }
+  if (::close(fd) != 0) Raise(ErrorFromErrno(errno), path);
+}
+
+void AppendLine(const String& path, const String& line) { AppendBytes(path, line + "\r\n"); }
+
+// --- TextFileReader --------------------------------------------------------------------
+
+TextFileReader::TextFileReader(const String& path) : data_(ReadFileBytes(path)), name_(path) {}
+
+TextFileReader TextFileReader::FromBytes(std::string bytes, String name) {
+  TextFileReader r;
+  r.data_ = std::move(bytes);
+  r.name_ = std::move(name);
+  return r;
+}
+
+bool TextFileReader::AtLineEnd() const {
+  return pos_ < data_.size() && (data_[pos_] == '\r' || data_[pos_] == '\n');
+}
+
+void TextFileReader::SkipLineEnd() {
+  if (pos_ >= data_.size()) return;
+  if (data_[pos_] == '\r') {
+    ++pos_;
+    if (pos_ < data_.size() && data_[pos_] == '\n') ++pos_;
+  } else if (data_[pos_] == '\n') {
+    ++pos_;
+  }
+}
+
+String TextFileReader::LineInput() {
+  if (Eof()) throw BasicError(62, ErrorText(62) + ": " + name_);
+  std::size_t end = data_.find_first_of("\r\n", pos_);
+  if (end == std::string::npos) end = data_.size();
+  String line = data_.substr(pos_, end - pos_);
+  pos_ = end;
+  SkipLineEnd();
+  return line;
+}
+
+String TextFileReader::InputItem() {
+  if (Eof()) throw BasicError(62, ErrorText(62) + ": " + name_);
+  while (pos_ < data_.size() && (data_[pos_] == ' ' || data_[pos_] == '\t')) ++pos_;
+  String item;
+  if (pos_ < data_.size() && data_[pos_] == '"') {
+    ++pos_;
+    while (pos_ < data_.size() && data_[pos_] != '"' && !AtLineEnd()) item += data_[pos_++];
+    if (pos_ < data_.size() && data_[pos_] == '"') ++pos_;
+    // Anything between the closing quote and the next comma or line end is passed over.
+    while (pos_ < data_.size() && data_[pos_] != ',' && !AtLineEnd()) ++pos_;
+  } else {
+    while (pos_ < data_.size() && data_[pos_] != ',' && !AtLineEnd()) item += data_[pos_++];
+  }
+  if (pos_ < data_.size() && data_[pos_] == ',') ++pos_;
+  else SkipLineEnd();
+  return item;
+}
+
+std::vector<String> TextFileReader::RemainingLines() {
+  std::vector<String> lines;
+  while (!Eof()) lines.push_back(LineInput());
+  return lines;
+}
+
+// --- TextFileWriter --------------------------------------------------------------------
+
+TextFileWriter::TextFileWriter(const String& path) : path_(path) {
+  FileForWrite(path);  // raises what opening for output would
+}
+
+void TextFileWriter::Write(const String& text) {
+  if (committed_) Raise(52, path_);
+  buffer_ += text;
+}
+
+void TextFileWriter::WriteLine(const String& line) {
+  if (committed_) Raise(52, path_);
+  buffer_ += line;
+  buffer_ += "\r\n";
+}
+
+void TextFileWriter::Commit() {
+  if (committed_) Raise(52, path_);
+  AtomicWriteFile(path_, buffer_);
+  committed_ = true;
+}
+
+}  // namespace tw

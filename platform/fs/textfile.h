@@ -1,0 +1,93 @@
+// Reading and writing whole files and text files.
+//
+// Text is CP1252 bytes and is never converted here. Lines end in CR LF, LF or a lone CR
+// on reading; the program writes CR LF.
+//
+// Every file the program writes goes through AtomicWriteFile: the new content is written
+// to a temporary file in the same folder, flushed to disk (fsync) and renamed over the old
+// file, so a crash or a failed write leaves either the old file or the complete new one.
+// A file without write permission (the read-only attribute) is not replaced: error 75,
+// as the runtime refuses to open it for output. Logs may instead be appended to
+// (AppendLine), which is not atomic but is flushed to the system at once.
+#pragma once
+#include <cstddef>
+#include <vector>
+
+#include "platform/basic/types.h"
+
+namespace tw {
+
+// The whole content of a file (53 file not found, 76 path not found, 75 a folder).
+std::string ReadFileBytes(const String& path);
+// Splits bytes into lines at CR LF, LF or a lone CR. A final line without terminator is
+// kept; a terminator at the very end does not make an empty last line.
+std::vector<String> SplitLines(const std::string& bytes);
+// ReadFileBytes + SplitLines.
+std::vector<String> ReadTextLines(const String& path);
+
+// Writes the bytes as the new content of `path` atomically (see above). Errors: 76 folder
+// missing, 75 target is a folder or read-only, 70 permission denied, 61 disk full,
+// 57 device error; the old file is then left as it was and no temporary file remains.
+void AtomicWriteFile(const String& path, const std::string& bytes);
+// Appends the text and CR LF to the file, creating it when missing.
+void AppendLine(const String& path, const String& line);
+// Appends raw bytes to the file, creating it when missing.
+void AppendBytes(const String& path, const std::string& bytes);
+
+// Sequential reading of a text file with the runtime's Line Input and Input # rules.
+class TextFileReader {
+ public:
+  // Opens and reads the file (53/76/75 as ReadFileBytes).
+  explicit TextFileReader(const String& path);
+  // Reads from bytes already in memory (the name only serves messages).
+  static TextFileReader FromBytes(std::string bytes, String name = String());
+
+  // True when nothing is left to read.
+  bool Eof() const { return pos_ >= data_.size(); }
+  // Line Input: the text up to the next CR LF, LF or lone CR (not included); raises 62
+  // "Input past end of file" at the end.
+  String LineInput();
+  // Input # of one text item: leading blanks are skipped; an item in double quotes is
+  // taken up to the closing quote (commas inside kept, quotes removed), otherwise up to
+  // the next comma or the end of the line. The comma or line end after the item is
+  // consumed. Raises 62 at the end.
+  String InputItem();
+  // All remaining lines.
+  std::vector<String> RemainingLines();
+  const String& Name() const { return name_; }
+
+ private:
+  TextFileReader() = default;
+  void SkipLineEnd();
+  bool AtLineEnd() const;
+  std::string data_;
+  std::size_t pos_ = 0;
+  String name_;
+};
+
+// A text file written line by line and committed atomically: nothing on disk changes until
+// Commit(), which replaces the old file in one step. Destroyed without Commit(), the writer
+// leaves the old file (or its absence) exactly as it was.
+class TextFileWriter {
+ public:
+  // Checks at once what Open For Output would: 76 when the folder is missing, 75 when the
+  // target is a folder or read-only.
+  explicit TextFileWriter(const String& path);
+  TextFileWriter(const TextFileWriter&) = delete;
+  TextFileWriter& operator=(const TextFileWriter&) = delete;
+  ~TextFileWriter() = default;
+
+  void Write(const String& text);       // no line end
+  void WriteLine(const String& line);   // text followed by CR LF
+  void Commit();                        // AtomicWriteFile; a second Commit raises 52
+  bool Committed() const { return committed_; }
+  const String& Path() const { return path_; }
+  const std::string& Content() const { return buffer_; }
+
+ private:
+  String path_;
+  std::string buffer_;
+  bool committed_ = false;
+};
+
+}  // namespace tw

@@ -1,0 +1,241 @@
+#include "platform/fs/path.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/basic/error.h"
+#include "platform/fs/textfile.h"
+#include "tests/platform/fs/temp_dir.h"
+
+namespace tw {
+namespace {
+
+using testing::TempDir;
+
+int ErrorOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const BasicError& e) {
+    return e.Number();
+  }
+  return 0;
+}
+
+class PathTest : public ::testing::Test {
+ protected:
+  void TearDown() override { ClearDriveMap(); }
+  TempDir dir;
+};
+
+TEST_F(PathTest, LookupIgnoresCaseOfEverySpelling) {
+  dir.Write("Coinfow.Dat", "x");
+  for (const char* name : {"Coinfow.Dat", "coinfow.dat", "COINFOW.DAT", "cOiNfOw.DaT"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(FindEntryNoCase(dir.path(), name), "Coinfow.Dat");
+    EXPECT_TRUE(FileExists(dir / name));
+    EXPECT_FALSE(FolderExists(dir / name));
+  }
+  EXPECT_EQ(FindEntryNoCase(dir.path(), "coinfow.da"), "");
+  EXPECT_EQ(FindEntryNoCase(dir / "missing", "coinfow.dat"), "");
+}
+
+TEST_F(PathTest, TwoSpellingsPreferTheExactOne) {
+  dir.Write("bhist.dat", "lower");
+  dir.Write("BHIST.DAT", "upper");
+  EXPECT_EQ(FindEntryNoCase(dir.path(), "bhist.dat"), "bhist.dat");
+  EXPECT_EQ(FindEntryNoCase(dir.path(), "BHIST.DAT"), "BHIST.DAT");
+  EXPECT_EQ(ReadFileBytes(dir / "bhist.dat"), "lower");
+  EXPECT_EQ(ReadFileBytes(dir / "BHIST.DAT"), "upper");
+  // No exact spelling: the same choice every time (first in byte order).
+  EXPECT_EQ(FindEntryNoCase(dir.path(), "Bhist.Dat"), "BHIST.DAT");
+  // A write goes to the existing file of the exact spelling, never a third one.
+  AtomicWriteFile(dir / "bhist.dat", "new");
+  EXPECT_EQ(dir.Read("bhist.dat"), "new");
+  EXPECT_EQ(dir.Read("BHIST.DAT"), "upper");
+  EXPECT_EQ(dir.Names().size(), 2u);
+}
+
+TEST_F(PathTest, WholePathResolvesComponentByComponent) {
+  dir.Write("Data/Acme Co/Coinfow.dat", "x");
+  const std::string want = dir.path() + "/Data/Acme Co/Coinfow.dat";
+  EXPECT_EQ(ResolveExistingPath(dir.path() + "\\DATA\\ACME CO\\COINFOW.DAT"), want);
+  EXPECT_EQ(ResolveExistingPath(dir.path() + "/data//acme co/./x/../coinfow.dat"), want);
+  EXPECT_EQ(ResolveExistingPath(dir.path() + "\\DATA\\OTHER\\COINFOW.DAT"), "");
+  EXPECT_TRUE(FolderExists(dir.path() + "\\data\\ACME CO\\"));
+  // A name that does not exist keeps its spelling after the resolved folders.
+  EXPECT_EQ(ToNativePath(dir.path() + "\\DATA\\acme co\\New.prn"), dir.path() + "/Data/Acme Co/New.prn");
+}
+
+TEST_F(PathTest, StoredPathsMapThroughDrivesOrFallBackToTheCompanyFolder) {
+  dir.Write("cdrive/DATA/ACME/act12_09.prn", "inputs");
+  dir.Write("company/ACT11_09.PRN", "old inputs");
+  const std::string company = dir / "company";
+  const std::string cdrive = dir / "cdrive";
+  MapDrive("C:", cdrive);
+  MapDrive("\\\\server\\share", cdrive + "/DATA");
+  struct Case {
+    const char* stored;
+    std::string want;
+  } cases[] = {
+      // mapped drive, file there (any case)
+      {"C:\\DATA\\ACME\\act12_09.prn", cdrive + "/DATA/ACME/act12_09.prn"},
+      {"c:\\data\\acme\\ACT12_09.PRN", cdrive + "/DATA/ACME/act12_09.prn"},
+      {"\\\\SERVER\\Share\\acme\\act12_09.prn", cdrive + "/DATA/ACME/act12_09.prn"},
+      // mapped drive, file missing there but present in the company folder
+      {"C:\\DATA\\ACME\\act11_09.prn", company + "/ACT11_09.PRN"},
+      // unmapped drive: the company folder's copy
+      {"D:\\OLD\\ACME\\act11_09.prn", company + "/ACT11_09.PRN"},
+      // a new file whose mapped folder exists goes there
+      {"C:\\DATA\\ACME\\act13_09.prn", cdrive + "/DATA/ACME/act13_09.prn"},
+      // a new file elsewhere goes to the company folder
+      {"D:\\OLD\\ACME\\act13_09.prn", company + "/act13_09.prn"},
+      {"C:\\NOWHERE\\act13_09.prn", company + "/act13_09.prn"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    EXPECT_EQ(ResolveStoredPath(c.stored, company), c.want);
+  }
+  EXPECT_EQ(ToNativePath("C:\\DATA\\ACME\\act12_09.prn"), cdrive + "/DATA/ACME/act12_09.prn");
+  EXPECT_EQ(ToNativePath("D:\\OLD\\x.prn"), "");
+  EXPECT_EQ(ToNativePath(""), "");
+  EXPECT_EQ(ReadFileBytes("C:\\DATA\\ACME\\ACT12_09.PRN"), "inputs");
+  EXPECT_EQ(ErrorOf([] { ReadFileBytes("D:\\OLD\\x.prn"); }), 76);
+  // ".." never climbs above a mapped drive's root.
+  EXPECT_EQ(ToNativePath("C:\\..\\..\\DATA"), cdrive + "/DATA");
+  UnmapDrive("c");
+  EXPECT_EQ(ToNativePath("C:\\DATA"), "");
+}
+
+TEST_F(PathTest, RelativePathsUseTheCurrentDirectory) {
+  dir.Write("prog/TWSysInf.dat", "x");
+  SetCurrentDirectory(dir / "PROG");
+  EXPECT_EQ(CurrentDirectory(), dir / "prog");
+  EXPECT_TRUE(FileExists("twsysinf.dat"));
+  EXPECT_EQ(ResolveExistingPath("..\\PROG\\TWSYSINF.DAT"), dir / "prog/TWSysInf.dat");
+  EXPECT_EQ(ErrorOf([&] { SetCurrentDirectory(dir / "nowhere"); }), 76);
+}
+
+TEST_F(PathTest, JoinBaseAndParentAcceptEitherSeparator) {
+  struct Case {
+    const char* folder;
+    const char* name;
+    const char* joined;
+  } joins[] = {
+      {"C:\\DATA\\ACME\\", "bhist.dat", "C:/DATA/ACME/bhist.dat"},
+      {"C:\\DATA\\ACME", "bhist.dat", "C:/DATA/ACME/bhist.dat"},
+      {"/home/u/data/", "\\bls\\x.cpi", "/home/u/data/bls/x.cpi"},
+      {"/home/u/data", "sub/x.cpi", "/home/u/data/sub/x.cpi"},
+      {"", "x.dat", "x.dat"},
+      {"\\\\server\\share", "a", "//server/share/a"},
+  };
+  for (const auto& c : joins) EXPECT_EQ(JoinPath(c.folder, c.name), c.joined) << c.folder;
+  EXPECT_EQ(BaseName("C:\\DATA\\ACME\\act12_09.prn"), "act12_09.prn");
+  EXPECT_EQ(BaseName("C:act12_09.prn"), "act12_09.prn");
+  EXPECT_EQ(BaseName("/a/b/"), "b");
+  EXPECT_EQ(ParentPath("C:\\DATA\\ACME\\act12_09.prn"), "C:/DATA/ACME");
+  EXPECT_EQ(ParentPath("/x"), "/");
+  EXPECT_EQ(ParentPath("x"), "");
+}
+
+TEST(Wildcard, MatchesWithoutRegardToCase) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool match;
+  } cases[] = {
+      {"*.*", "bhist.dat", true},      {"*.*", "README", true},
+      {"*.cpi", "CU2023.CPI", true},   {"*.cpi", "cu2023.cpi.bak", false},
+      {"*.ppi", "x.cpi", false},       {"i*.xlp", "I2023Reports.XLP", true},
+      {"i*.xlp", "ai2023.xlp", false}, {"*final.ppi", "Table6FINAL.ppi", true},
+      {"a?c.dat", "ABC.DAT", true},    {"a?c.dat", "ac.dat", false},
+      {"abc.*", "abc", true},          {"*", "", true},
+      {"\xE9t\xE9.txt", "\xC9T\xC9.TXT", true},  // CP1252 é / É
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(WildcardMatch(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
+  EXPECT_TRUE(NamesEqualNoCase("\x9A\x9C\x9E\xFF", "\x8A\x8C\x8E\x9F"));  // š œ ž ÿ
+  EXPECT_FALSE(NamesEqualNoCase("\xF7", "\xD7"));  // ÷ and × are not a case pair
+}
+
+TEST_F(PathTest, ListingsAreSortedWithoutRegardToCase) {
+  dir.Write("b.cpi", "");
+  dir.Write("A.CPI", "");
+  dir.Write("c.ppi", "");
+  dir.Write("Sub/x", "");
+  auto all = ListFolder(dir.path());
+  ASSERT_EQ(all.size(), 4u);
+  EXPECT_EQ(all[0].name, "A.CPI");
+  EXPECT_EQ(all[1].name, "b.cpi");
+  EXPECT_EQ(all[2].name, "c.ppi");
+  EXPECT_EQ(all[3].name, "Sub");
+  EXPECT_TRUE(all[3].isFolder);
+  EXPECT_EQ(ListFolder(dir.path(), EntryKind::kFolders).size(), 1u);
+  EXPECT_EQ(FindMatches(dir.path(), "*.CPI"), (std::vector<String>{"A.CPI", "b.cpi"}));
+  EXPECT_TRUE(AnyMatch(dir.path(), "*.ppi"));
+  EXPECT_FALSE(AnyMatch(dir.path(), "*.xlp"));
+  EXPECT_FALSE(AnyMatch(dir.path(), "sub", EntryKind::kFiles));
+  EXPECT_EQ(ErrorOf([&] { ListFolder(dir / "missing"); }), 76);
+}
+
+TEST_F(PathTest, Cp1252NamesAreStoredAsUtf8AndFoundInAnyCase) {
+  AtomicWriteFile(dir / "Caf\xE9.txt", "x");                      // "Café.txt" in CP1252
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"Caf\xC3\xA9.txt"}));  // UTF-8 on disk
+  EXPECT_EQ(FindEntryNoCase(dir.path(), "CAF\xC9.TXT"), "Caf\xE9.txt");
+  EXPECT_EQ(ListFolder(dir.path())[0].name, "Caf\xE9.txt");
+  // A name copied byte for byte from Windows (not UTF-8) is still found.
+  dir.Write("Na\xEFve.dat", "y");
+  EXPECT_TRUE(FileExists(dir / "NA\xCFVE.DAT"));
+}
+
+TEST_F(PathTest, FileOperationsRaiseTheRuntimeNumbers) {
+  dir.Write("a.dat", "A");
+  dir.Write("b.dat", "B");
+  EXPECT_EQ(FileLength(dir / "A.DAT"), 1);
+  EXPECT_EQ(ErrorOf([&] { FileLength(dir / "none.dat"); }), 53);
+  EXPECT_EQ(ErrorOf([&] { RemoveFile(dir / "none.dat"); }), 53);
+  EXPECT_EQ(ErrorOf([&] { RemoveFile(dir / "nodir/none.dat"); }), 76);
+  EXPECT_EQ(ErrorOf([&] { RenameFile(dir / "a.dat", dir / "B.DAT"); }), 58);
+  EXPECT_EQ(ErrorOf([&] { RenameFile(dir / "none.dat", dir / "c.dat"); }), 53);
+  EXPECT_EQ(ErrorOf([&] { MakeFolder(dir / "A.dat"); }), 75);
+  EXPECT_EQ(ErrorOf([&] { ReadFileBytes(""); }), 52);
+  try {
+    RemoveFile(dir.path() + "\\None.dat");
+    FAIL();
+  } catch (const BasicError& e) {
+    EXPECT_EQ(std::string(e.what()), "File not found: " + dir.path() + "\\None.dat");
+  }
+  // A change of case is a rename of the same file.
+  RenameFile(dir / "a.dat", dir / "A.DAT");
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"A.DAT", "b.dat"}));
+  RenameFile(dir / "b.DAT", dir / "c.dat");
+  RemoveFile(dir / "C.DAT");
+  MakeFolder(dir / "bls");
+  EXPECT_TRUE(FolderExists(dir / "BLS"));
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"A.DAT", "bls"}));
+}
+
+TEST_F(PathTest, CopyIsCompleteAndLeavesTheTargetOnFailure) {
+  dir.Write("bhist.dat", std::string("\x00\x01\xFF", 3));
+  CopyFileAtomic(dir / "BHIST.DAT", dir / "bhistb4rebase.bak");
+  EXPECT_EQ(dir.Read("bhistb4rebase.bak"), std::string("\x00\x01\xFF", 3));
+  dir.Write("keep.bak", "old");
+  EXPECT_EQ(ErrorOf([&] { CopyFileAtomic(dir / "none.dat", dir / "keep.bak"); }), 53);
+  EXPECT_EQ(dir.Read("keep.bak"), "old");
+}
+
+TEST_F(PathTest, ReadOnlyAttribute) {
+  dir.Write("coinfow.dat", "old");
+  EXPECT_FALSE(IsReadOnly(dir / "COINFOW.DAT"));
+  SetReadOnly(dir / "coinfow.dat", true);
+  EXPECT_TRUE(IsReadOnly(dir / "coinfow.dat"));
+  EXPECT_EQ(ErrorOf([&] { AtomicWriteFile(dir / "coinfow.dat", "new"); }), 75);
+  EXPECT_EQ(dir.Read("coinfow.dat"), "old");
+  SetReadOnly(dir / "coinfow.dat", false);
+  AtomicWriteFile(dir / "coinfow.dat", "new");
+  EXPECT_EQ(dir.Read("coinfow.dat"), "new");
+  EXPECT_EQ(ErrorOf([&] { IsReadOnly(dir / "none"); }), 53);
+}
+
+}  // namespace
+}  // namespace tw

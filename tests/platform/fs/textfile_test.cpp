@@ -1,0 +1,178 @@
+#include "platform/fs/textfile.h"
+
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/basic/error.h"
+#include "tests/platform/fs/temp_dir.h"
+
+namespace tw {
+namespace {
+
+using testing::TempDir;
+
+int ErrorOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const BasicError& e) {
+    return e.Number();
+  }
+  return 0;
+}
+
+std::string HighBytes() {
+  std::string s;
+  for (int c = 0x80; c <= 0xFF; ++c) s += static_cast<char>(c);
+  return s;
+}
+
+TEST(SplitLines, CrLfLfAndLoneCr) {
+  struct Case {
+    std::string bytes;
+    std::vector<String> lines;
+  } cases[] = {
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\nb", {"a", "b"}},
+      {"a\rb\r\n\nc", {"a", "b", "", "c"}},
+      {"", {}},
+      {"\r\n", {""}},
+      {"x\r\n\r\n", {"x", ""}},
+      {"one line", {"one line"}},
+      {"tab\tand  blanks  \r\n", {"tab\tand  blanks  "}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SplitLines(c.bytes), c.lines) << c.bytes;
+}
+
+TEST(TextFileReader, LineInputAndEof) {
+  auto r = TextFileReader::FromBytes("first\r\nsecond\nthird", "t.txt");
+  EXPECT_FALSE(r.Eof());
+  EXPECT_EQ(r.LineInput(), "first");
+  EXPECT_EQ(r.LineInput(), "second");
+  EXPECT_FALSE(r.Eof());
+  EXPECT_EQ(r.LineInput(), "third");
+  EXPECT_TRUE(r.Eof());
+  EXPECT_EQ(ErrorOf([&] { r.LineInput(); }), 62);
+  auto empty = TextFileReader::FromBytes("");
+  EXPECT_TRUE(empty.Eof());
+  // The terminator of the last line leaves nothing to read.
+  auto one = TextFileReader::FromBytes("x\r\n");
+  EXPECT_EQ(one.LineInput(), "x");
+  EXPECT_TRUE(one.Eof());
+}
+
+TEST(TextFileReader, InputItemSplitsAtCommasAndRemovesQuotes) {
+  auto r = TextFileReader::FromBytes(
+      "ENABLE REPORT 26 FOR ALL COMPANIES = NO\r\n"
+      "  a, b ,c\r\n"
+      "\"quoted, with comma\" , next\r\n"
+      "\r\n"
+      "IPICCheckBox1 = YES");
+  std::vector<String> items;
+  while (!r.Eof()) items.push_back(r.InputItem());
+  EXPECT_EQ(items, (std::vector<String>{"ENABLE REPORT 26 FOR ALL COMPANIES = NO", "a", "b ", "c",
+                                        "quoted, with comma", "next", "", "IPICCheckBox1 = YES"}));
+  EXPECT_EQ(ErrorOf([&] { r.InputItem(); }), 62);
+}
+
+class TextFileTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+};
+
+TEST_F(TextFileTest, Cp1252BytesRoundTripUnchanged) {
+  const std::string high = HighBytes();
+  {
+    TextFileWriter w(dir / "labels.txt");
+    w.WriteLine(high);
+    w.WriteLine("Caf\xE9 \x80 100");
+    w.Commit();
+  }
+  EXPECT_EQ(dir.Read("labels.txt"), high + "\r\nCaf\xE9 \x80 100\r\n");
+  EXPECT_EQ(ReadTextLines(dir / "LABELS.TXT"), (std::vector<String>{high, "Caf\xE9 \x80 100"}));
+  AtomicWriteFile(dir / "raw.bin", high);
+  EXPECT_EQ(ReadFileBytes(dir / "raw.bin"), high);
+}
+
+TEST_F(TextFileTest, WriterWithoutCommitLeavesTheOldFile) {
+  dir.Write("coinfow.dat", "old content\r\n");
+  {
+    TextFileWriter w(dir / "COINFOW.DAT");
+    w.WriteLine("half of a new file");
+  }  // destroyed without Commit, as when an error leaves the writing procedure
+  EXPECT_EQ(dir.Read("coinfow.dat"), "old content\r\n");
+  {
+    TextFileWriter w(dir / "new.dat");
+    w.WriteLine("never committed");
+  }
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"coinfow.dat"}));
+  TextFileWriter w(dir / "coinfow.dat");
+  w.WriteLine("new");
+  w.Commit();
+  EXPECT_EQ(dir.Read("coinfow.dat"), "new\r\n");
+  EXPECT_EQ(ErrorOf([&] { w.Commit(); }), 52);
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"coinfow.dat"}));
+}
+
+TEST_F(TextFileTest, FailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
+  const std::string old(1000, 'o');
+  dir.Write("bhist.dat", old);
+  // Let the process write at most 4 KB per file: a bigger write fails like a full disk.
+  struct sigaction ignore {}, previous {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGXFSZ, &ignore, &previous);
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit small = saved;
+  small.rlim_cur = 4096;
+  setrlimit(RLIMIT_FSIZE, &small);
+  int err = ErrorOf([&] { AtomicWriteFile(dir / "bhist.dat", std::string(100000, 'n')); });
+  setrlimit(RLIMIT_FSIZE, &saved);
+  sigaction(SIGXFSZ, &previous, nullptr);
+  EXPECT_EQ(err, 61);
+  EXPECT_EQ(dir.Read("bhist.dat"), old);
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"bhist.dat"}));
+}
+
+TEST_F(TextFileTest, OpeningErrorsNameTheFile) {
+  dir.Write("sub/x.txt", "x");
+  struct Case {
+    std::function<void()> f;
+    int number;
+  } cases[] = {
+      {[&] { TextFileWriter w(dir / "missing/x.txt"); }, 76},
+      {[&] { AtomicWriteFile(dir / "missing/x.txt", "x"); }, 76},
+      {[&] { TextFileWriter w(dir / "SUB"); }, 75},
+      {[&] { AtomicWriteFile(dir / "sub", "x"); }, 75},
+      {[&] { ReadFileBytes(dir / "sub"); }, 75},
+      {[&] { ReadFileBytes(dir / "sub/none.txt"); }, 53},
+      {[&] { TextFileReader r(dir / "none/none.txt"); }, 76},
+      {[&] { AppendLine(dir / "missing/log.txt", "x"); }, 76},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.f), c.number);
+  try {
+    ReadFileBytes(dir.path() + "\\sub\\none.txt");
+    FAIL();
+  } catch (const BasicError& e) {
+    EXPECT_EQ(std::string(e.what()), "File not found: " + dir.path() + "\\sub\\none.txt");
+  }
+  EXPECT_EQ(dir.Names("sub"), (std::vector<std::string>{"x.txt"}));
+}
+
+TEST_F(TextFileTest, AppendLineAddsCrLfLines) {
+  AppendLine(dir / "TWSLogFile.txt", "first");
+  AppendLine(dir / "twslogfile.txt", "second");
+  EXPECT_EQ(dir.Read("TWSLogFile.txt"), "first\r\nsecond\r\n");
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"TWSLogFile.txt"}));
+}
+
+TEST_F(TextFileTest, ReplacedFileKeepsItsPermissions) {
+  dir.Write("tarnwick.ini", "old");
+  std::filesystem::permissions(dir / "tarnwick.ini", std::filesystem::perms(0640));
+  AtomicWriteFile(dir / "tarnwick.ini", "new");
+  EXPECT_EQ(std::filesystem::status(dir / "tarnwick.ini").permissions(), std::filesystem::perms(0640));
+}
+
+}  // namespace
+}  // namespace tw
