@@ -1,0 +1,132 @@
+#include "core/startup/sysinfo.h"
+
+#include <exception>
+
+#include "core/log/problem_log.h"
+#include "core/state/shared_state.h"
+#include "platform/basic/strings.h"
+#include "platform/fs/path.h"
+#include "platform/fs/textfile.h"
+#include "platform/kestrix/kestrix.h"
+
+namespace tw {
+namespace {
+
+constexpr const char* kDataLineMarker = "030WHERE";
+
+bool HoldsDataLineMarker(const String& line) {
+  return InStr(1, line, kDataLineMarker, kTextCompare) > 0;
+}
+
+// The data folder is kept in the case it was written in. Folder names are compared
+// without regard to case wherever they are tested (Exist and the file layer look names
+// up case-insensitively, the writer's duplicate test compares upper-cased copies), so a
+// folder written as "C:\Client Data" is the same folder as "C:\CLIENT DATA" - but only
+// the original spelling names it on a case-sensitive file system, which is why the value
+// itself is never upper-cased.
+void FallBackToCurrentDirectory() {
+  if (Trim(g.HoldSysInfoData).empty() || !Exist(g.HoldSysInfoData)) {
+    g.HoldSysInfoData = CurrentDirectory();
+  }
+}
+
+}  // namespace
+
+String SysInfoFilePath() { return JoinPath(g.HoldSysInfoProg, kSysInfoFileName); }
+
+void ReadSysInfoFile() {
+  g.WhereFile = SysInfoFilePath();
+  if (Exist(g.WhereFile)) {
+    // Read the whole file first: an unreadable file raises here, before any change.
+    const std::vector<String> lines = ReadTextLines(g.WhereFile);
+    std::size_t next = 0;
+    String line;
+    // A read at the end of the file leaves the previous line's text in place.
+    auto readLine = [&] {
+      if (next < lines.size()) line = lines[next++];
+    };
+    auto atEnd = [&] { return next >= lines.size(); };
+
+    readLine();  // line 1, not used
+    readLine();  // line 2: the program folder is never read back
+    for (long j = 1; j <= kMaxDataFolders; ++j) g.DataFolderList(j).clear();
+    readLine();
+    if (HoldsDataLineMarker(line)) {
+      g.HoldSysInfoData = Mid(line, InStr(line, ":") + 1);
+      long j = 0;
+      do {
+        readLine();
+        if (!HoldsDataLineMarker(line)) {
+          ++j;
+          g.DataFolderList(j) = Trim(line);
+        }
+      } while (j < kMaxDataFolders && !atEnd());
+    }
+  }
+  FallBackToCurrentDirectory();
+}
+
+void WriteSysInfoFile() {
+  try {
+    TextFileWriter out(SysInfoFilePath());
+    out.WriteLine("010File named twsysinf.dat");
+    out.WriteLine("020Where Program files stored:" + g.HoldSysInfoProg);
+    out.WriteLine("030Where Data files stored:" + g.HoldSysInfoData);
+    for (long j = 1; j <= kMaxDataFolders; ++j) {
+      const String entry = Trim(g.DataFolderList(j));
+      if (entry.empty()) continue;
+      const String key = UCase(entry);
+      bool seen = false;
+      for (long i = j - 1; i >= 1 && !seen; --i) seen = UCase(Trim(g.DataFolderList(i))) == key;
+      if (!seen) out.WriteLine(entry);
+    }
+    out.Commit();
+  } catch (const std::exception&) {
+    g.ErrorFlag = 1;
+  }
+}
+
+SysinfoComboBoxContent LoadSysinfoComboBox() {
+  SysinfoComboBoxContent content;
+  // The list comes from the system-information file whenever that file exists, whatever
+  // file an earlier procedure left in WhereFile.
+  if (Exist(SysInfoFilePath())) {
+    try {
+      ReadSysInfoFile();
+      content.fromFile = true;
+    } catch (const std::exception&) {
+      content.fromFile = false;  // unreadable: shown as if there were no file
+    }
+  }
+  if (content.fromFile) {
+    content.programFolderText = g.HoldSysInfoProg;
+    content.dataFolderText = g.HoldSysInfoData;
+    // Entry 1 is normally the current data folder itself and is not listed.
+    for (long j = 2; j <= kMaxDataFolders; ++j) {
+      if (!Trim(g.DataFolderList(j)).empty()) content.folderList.push_back(g.DataFolderList(j));
+    }
+  }
+  content.comboText = Trim(g.HoldSysInfoData).empty() ? String() : g.HoldSysInfoData;
+  if (Exist(g.WhereFile)) LogTrace(" LoadSysinfoComboBox = " + g.HoldSysInfoData);
+  return content;
+}
+
+FirstScreen StartUp() {
+  const String currentDirectory = CurrentDirectory();
+  g.HoldSysInfoProg = currentDirectory;
+  g.WhereFile = JoinPath(currentDirectory, kSysInfoFileName);
+  if (!Exist(g.WhereFile)) return FirstScreen::kDataPathScreen;
+  try {
+    ReadSysInfoFile();
+  } catch (const std::exception&) {
+    // A file that exists but cannot be read is treated as missing: the data-path screen
+    // lets the user name the data folder again, and its confirmation rewrites the file.
+    return FirstScreen::kDataPathScreen;
+  }
+  if (Trim(g.HoldSysInfoData).empty() || !Exist(g.HoldSysInfoData)) {
+    g.HoldSysInfoData = currentDirectory;
+  }
+  return g.StartupState == 0 ? FirstScreen::kStartScreen : FirstScreen::kNone;
+}
+
+}  // namespace tw

@@ -1,0 +1,183 @@
+// The tables through which the IPIC road hands its data from step to step: the IPIC
+// menu and index-file checks, the data input screen, the category computations and
+// report tables, the calculation driver and the reports window.
+//
+// Arrays whose bounds are fixed have them from the start. The others ("pools" =
+// 1..IpicPoolCount, "rows" = FirstCategoryRow..last row of the category list) start
+// empty and are re-dimensioned by the calculation driver at the start of each run;
+// indexing one before that raises error 9.
+#pragma once
+
+#include "core/state/barray3.h"
+#include "core/state/program_state.h"
+#include "platform/basic/barray.h"
+#include "platform/basic/types.h"
+
+namespace tw {
+
+inline constexpr Integer kIpicPriorYearSlot = 1;
+inline constexpr Integer kIpicCurrentYearSlot = 2;
+inline constexpr Integer kMaxRecodedCategories = 5000;  // Recoded... 0..5000
+inline constexpr Integer kMaxReplacementChoices = 10;
+
+struct IpicState {
+  // ---- Values of the run ----
+  Integer IpicPoolCount = 0;
+  Integer SavedPoolCount = 0;
+  Integer FirstCategoryRow = 0;
+  Integer CategoryRowIndex = 0;
+  Integer CodeWidth = 0;                     // 8, or 12 for "COMMCODE____" files
+  Integer CurrentYearSlot = kIpicCurrentYearSlot;  // always 2
+  Integer IndexYear = 0;
+  Integer PriorIndexYear = 0;
+  Integer InflatorIndexYear = 0;
+  Integer InflatorPriorIndexYear = 0;
+  String IndexMonthLabel;
+  String IndexFileName;
+  String IndexFileYear;
+  String IndexKindLabel;                     // "CPI" or "PPI"
+  Integer NewCpiSeries = 0;
+  Integer SheetHasPoolColumn = 0;
+  Integer SheetPoolNumber = 0;
+  Integer SecondDollarColumn = 0;
+  Integer InputSheetNumber = 0;
+  Single InflationFactor = 0;
+  String InflationFactorText;
+  String InflationRatesNote;
+  Double GrandTotalFifo = 0;
+  Double InputGrandTotal = 0;
+  Double TotalPoolFifo = 0;
+  Double TotalIpicDollars = 0;
+  Double InflatorTotalIpicDollars = 0;
+  Single AllPoolsInflation = 0;
+  Integer MissingIndexNote = 0;              // 1 deflator, -1 inflator
+  Integer CostCompsApplied = 0;
+  Integer CostCompsDeclined = 0;
+  Integer CustomerCategoryList = 0;
+  Integer PoolNumbersAssigned = 0;
+  Integer Report26Kind = 0;                  // 0 none, 1 exception, 2 5% proof, 3 pro forma pools
+  String SavedIndexMonth;                    // S(6) during the run
+  String SavedPriorIndexMonth;               // S(7) during the run
+  String IpicPeriodLabel;
+  Integer ProFormaIndexesLoaded = 0;
+  Integer RecodedNoteRow = 0;
+  Integer CpiDrugIndexState = 0;             // -1, 0 or 1
+  Integer CpiDrugReplacement = 0;
+  Integer CpiDrugRecoding = 0;
+  Integer CategoryLinesPresent = 0;
+  Integer CategoryLinesUsed = 0;
+  Integer noPages23 = 0;
+  Integer Report23Rows = 0;
+  Integer Report24Rows = 0;
+  Integer Report24Pages = 0;
+  String ChosenReportsFile;
+
+  // ---- Per-pool arrays ----
+  BArray<Integer> PoolInRun;                          // pools
+  BArray<Double> PoolFifoTotal{0, kMaxIpicPools};
+  BArray<Double> PoolSecondFifoTotal{0, kMaxIpicPools};
+  BArray<Integer> SheetPoolUsed{0, kMaxIpicPools};
+  BArray<Double> PoolIndexCategoryTotal{0, kMaxIpicPools};
+  BArray2<Single> PoolIpicIndex;                      // [year slot, pool]
+  BArray2<Single> InflatorPoolIpicIndex;              // [year slot, pool]
+  BArray<Double> PoolIndexFifo;
+  BArray<Double> InflatorPoolIndexFifo;
+  BArray<Double> PoolWeightSum;
+  BArray<Double> InflatorPoolWeightSum;
+  BArray<Double> PoolWeightedRelative;
+  BArray<Double> InflatorPoolWeightedRelative;
+  BArray<Double> PoolIpicDollars;
+  BArray<Double> InflatorPoolIpicDollars;
+  BArray2<Double> ProFormaCumIndex{1, 2, 0, kMaxIpicPools};
+
+  // ---- Per-category-row arrays ----
+  BArray<String> CategoryCode;
+  BArray<String> CategoryName;
+  BArray<Integer> CategoryLevel;
+  BArray<Integer> CategoryListNumber;                 // 0 marks a heading line
+  BArray<Single> CategoryWeight;                      // from one row before the first
+  BArray2<Single> CategoryIndex;                      // [year slot, row]
+  BArray2<Single> InflatorCategoryIndex;              // [year slot, row]
+  BArray2<Integer> CategoryIndexFlags;                // [1..5, row]
+  BArray<String> MissingIndexMarks;                   // "T" this year, "P" prior year
+  BArray<String> InflatorMissingIndexMarks;
+  BArray<String> SubstituteCode;
+  BArray<String> InflatorSubstituteCode;
+  BArray<String> RowRecoding;
+  BArray<Integer> PpiGroupOff{0, 15};
+  BArray<Double> GeneralCategoryTotals;               // 0..8 or 0..PPI group count
+  BArray<Integer> GeneralCategoryCounts;              // 0..8 or 0..15
+  BArray<String> CategoryCodeLines{0, 10};
+  BArray<String> CategoryNameLines{0, 10};
+  BArray<Integer> RunFlags{0, 20};
+
+  // ---- Per-row-and-pool arrays [pool, row] (first bound 0 where any pool) ----
+  BArray2<Integer> RowInPool;
+  BArray2<Integer> RowPresentInPool;
+  BArray2<Integer> RowCompanyPool;
+  BArray2<Double> LineFifo;
+  BArray2<Double> LineSecondFifo;
+  BArray2<Double> RolledUpFifo;
+  BArray2<Double> InflatorRolledUpFifo;
+  BArray2<String> RollUpMarks;                        // "$" = rolled up
+  BArray2<Integer> RowIndexUse;
+  BArray2<Integer> RowTenPctState;
+  BArray2<Integer> RowTenPctFlag;
+  BArray2<Integer> TenPctMarkA;
+  BArray2<Integer> TenPctMarkB;
+  BArray2<Double> LineWeightSum;
+  BArray2<Double> InflatorLineWeightSum;
+  BArray2<Double> LineWeightedRelative;
+  BArray2<Double> InflatorLineWeightedRelative;
+  BArray2<Double> LineIndexFifo;
+  BArray2<Double> InflatorLineIndexFifo;
+  BArray3<Single> PoolCategoryIndex;                  // [pool, year slot, row]
+
+  // ---- Report tables [row, column], every cell a String ----
+  BArray2<String> InputSheet;                         // after the run: the Report 23 table
+  BArray2<String> Report23STable;
+  BArray2<String> Report23SITable;
+  BArray2<String> Report23ITable;
+  BArray2<String> Report24Table;
+  BArray2<String> Report24ITable;
+
+  // ---- Reassigned and recoded categories (Report 25): 1..Report25RowCount ----
+  Integer Report25RowCount = 0;
+  BArray<String> DiscontinuedCode;
+  BArray<String> DiscontinuedName;
+  BArray<String> DiscontinuedDate;
+  BArray<String> ReplacementCategoryCode;
+  BArray<String> ReplacementCategoryName;
+  BArray<Double> ReassignedFifo;
+  BArray2<String> ReplacementChoiceCode;              // [row, 1..10]
+  BArray2<String> ReplacementChoiceName;              // [row, 1..10]
+  BArray<Integer> ManualReassignment;
+  BArray<Integer> ReassignmentBlocked;
+  BArray<String> RecodedCode{0, kMaxRecodedCategories};
+  BArray<String> RecodedNewCode{0, kMaxRecodedCategories};
+  BArray<String> RecodedDate{0, kMaxRecodedCategories};
+  BArray<Single> RecodedIndexCurrent{0, kMaxRecodedCategories};
+  BArray<Single> RecodedIndexPrior{0, kMaxRecodedCategories};
+  BArray<Single> RecodedWeight{0, kMaxRecodedCategories};
+  BArray<Integer> RecodedRowFlag{0, kMaxRecodedCategories};
+
+  // ---- Index-file state (IPIC menu and index-file checks) ----
+  BArray<String> IndexFileList;                       // re-dimensioned 0..200 by every survey
+  Integer DownloadAttempt = 0;
+  Integer IndexFilesUpdated = 0;
+  String PriorCalendarYear;
+  String HistoryFilesFolder;
+  Integer InetState = 0;
+  Integer PpiHistoryState = 0;
+  Integer CpiHistoryState = 0;
+  Integer FinalPpiFilesFound = 0;
+  Integer ShowPrelimAndFinalCaption = 0;
+  Integer PpiFilesFound = 0;
+
+  // ---- IPIC data input screen ----
+  BArray<Integer> SheetDateParts{0, 3};               // month, day, year
+  BArray<Integer> PeriodDateParts{0, 3};
+  Integer CloseDataScreenOnActivate = 0;
+};
+
+}  // namespace tw

@@ -1,0 +1,17 @@
+#include "core/state/report_options_state.h"
+
+namespace tw {
+
+void ReportOptionsState::ResizeSheetArrays(long sheetCount) {
+  SheetHasNewHistory.ReDim(0, sheetCount);
+  SheetLastColumn.ReDim(0, sheetCount);
+  SheetLastRow.ReDim(0, sheetCount);
+}
+
+void ReportOptionsState::ResizeTenPercentPools(long poolCount) { TenPercentPools.ReDim(0, poolCount); }
+
+void ReportOptionsState::ResizeIpicCategoryValue() { IpicCategoryValue.ReDim(0, kGeneralCategoryCount); }
+
+void ReportOptionsState::ClearIpicRowPool() { IpicRowPool = BArray2<Integer>{}; }
+
+}  // namespace tw

@@ -1,0 +1,130 @@
+// Report options, printing and export, report grid state, company search and
+// consolidation lists, last year's IPIC reports workbook, and the IPIC settings and run
+// values that more than one part of the program reads.
+#pragma once
+
+#include "core/state/fixed_string.h"
+#include "core/state/program_state.h"
+#include "platform/basic/barray.h"
+#include "platform/basic/types.h"
+
+namespace tw {
+
+// Values of ReportSelector before a history report.
+enum HistoryReportMode : Integer {
+  HistoryReport16 = 1,
+  HistoryReport16Unicap = 2,
+  HistoryReport17 = 3,
+  HistoryReport16a = 4,
+  HistoryEdit = 5,
+};
+
+// Run year or status word left in IpicYear by the IPIC calculation.
+enum IpicRunStatus : Integer {
+  IpicRunViewOnly = 0,
+  IpicRunAbandoned = -1,
+  IpicRunPoolNumbersNeeded = -2,
+  IpicRunReferenceFileMissing = -3,
+};
+
+inline constexpr Integer kIpicOptCount = 24;   // IpicOpt 0..24
+inline constexpr Integer kIpicTextCount = 22;  // S 0..22
+inline constexpr Integer kGeneralCategoryCount = 15;
+
+struct ReportOptionsState {
+  // ---- Report selection and options ----
+  Integer ReportSelector = 0;         // HistoryReportMode
+  FixedString<1> WithUnicap;          // "T" with UNICAP, else a blank
+  Integer Report18UnicapFlag = 0;
+  Integer SelectedPeriod = 0;         // 0 = the last closed period
+  Integer Report15SelectedPeriod = 0;
+  Integer PeriodOverride = 0;         // 0 = last closed period; n = report for period n
+  Integer RebaseMode = 0;
+  Integer ExcludeFifoPools = 0;       // 1 = pools named "~..." are left out
+  Integer NoHistoryFileFlag = 0;      // never cleared
+  Integer RateTableRequest = 0;       // 16, 15 UNICAP rates; 3 pool cost complements
+  String RateTableFile;
+  Integer ReportZoom = 0;
+  Integer PreviousZoom = 0;
+
+  // ---- Printing and export ----
+  Integer AutoPrintMode = 0;
+  Single SkipPrintDialog = 0;         // readers compare with exactly 1.0
+  String ReportFilePrefix;
+  Integer PrintDataPath = 0;
+  Integer ReportDateOffsetDays = 0;
+  Integer SavingAsExcel = 0;
+  String SaveAsFileName;
+  Integer Report18aTrimSheets = 0;
+  Integer ShadePattern = 0;           // report screens set 2, white, &HFFFF80 before a fill
+  Long ShadeForeColor = 0;
+  Long ShadeBackColor = 0;
+
+  // ---- Report grid state (report and input screens, between their handlers) ----
+  Long ReportGridRow = 0;
+  Long ReportGridCol = 0;
+  Integer GridPoolNumber = 0;
+  Integer CalcSheetNumber = 0;
+  BArray<Integer> SheetHasNewHistory{0, 0};  // per sheet; re-dimensioned by the report loads
+  BArray<Integer> SheetLastColumn{0, 0};     // per sheet: last used column
+  BArray<Integer> SheetLastRow{0, 0};        // per sheet: last row to print (Report 16 build)
+  Integer LastActiveSheet = 0;
+  Integer AltDisplay = 0;
+  Integer DataModified = 0;           // 1 changed, 0 read/saved, -1 after Screen 3's Open
+  BArray<Long> ActiveCell{0, 3};      // previous row, row, column of the active cell
+  Integer Screen3Loaded = 0;
+
+  // ---- Company search and consolidation ----
+  BArray<String> HoldFoundFiles{0, kMaxFoundCompanies};
+  BArray<String> HoldFoundPath{0, kMaxFoundCompanies};
+  BArray<String> CompanyListName{0, kMaxFoundCompanies};
+  BArray<String> CompanyListPeriod{0, kMaxFoundCompanies};
+  BArray<String> ConsolCompanyPaths{0, kMaxConsolCompanies};
+  BArray<Integer> ConsolPeriodIndex{0, kMaxConsolCompanies};
+  Integer ConsolidatedReport19 = 0;
+  BArray<String> ConsolSavedCompany{0, 2};  // 1 folder, 2 RetailOrCost as text
+
+  // ---- Last year's IPIC reports workbook ----
+  String IpicReportsFile;
+  String HoldXLPFound;
+  Double HoldXLPReserveAmt = 0;
+  Double HoldGTReserve = 0;
+  String HoldXLPMonth;
+  String HoldApprMonth;
+  Single LastYearReportsFound = 0;
+
+  // ---- IPIC settings and run values ----
+  BArray<Integer> IpicOpt{0, kIpicOptCount};
+  BArray<String> S{0, kIpicTextCount};                 // element 9: last IPIC data file
+  BArray<Integer> TenPercentPools{0, kMaxIpicPools};   // element 0 the mode 0/1/2
+  BArray2<Integer> CategoryPoolNumber{0, 2, 1, kGeneralCategoryCount};  // [table, category]
+  BArray<Double> IpicCategoryValue{0, kGeneralCategoryCount};
+  BArray<String> IpicPoolName{0, kMaxIpicPools};
+  BArray2<Integer> IpicRowPool;        // [pool, row]; sized by the IPIC run, emptied by every company read
+  Integer UseSpread8 = 0;
+  Integer DisableWebDownloads = 0;
+  Integer DisablePpiReassignment = 0;
+  Integer Report26Enabled = 0;
+  String SavedIpicDataFile;
+  Integer IpicYear = 0;               // run year, or an IpicRunStatus
+  Integer IpicPeriod = 0;
+  String IpicPeriodName;
+  String IpicPeriodTitle;
+  Integer CpiInUse = 0;
+  Integer PpiInUse = 0;
+  Integer OpenDataFileInExcel = 0;
+  Integer DISDontAutoLoadOption = 0;
+  Integer Use23ForProj = 0;
+  Integer HoldIpicButton = 0;
+  Integer AutoDownloadOff = 0;
+  BArray<Integer> StaleIndexFileCount{0, 1};  // [0] CPI, [1] PPI
+  BArray2<String> IndexFolderTable{-1, 2, -1, 2};
+
+  // ---- Re-sizing (every element 0 or empty) ----
+  void ResizeSheetArrays(long sheetCount);         // the three per-sheet arrays to 0..sheetCount
+  void ResizeTenPercentPools(long poolCount);      // 0..poolCount (the IPIC settings screen)
+  void ResizeIpicCategoryValue();                  // 0..15 (the IPIC settings reader)
+  void ClearIpicRowPool();                         // emptied by every company read
+};
+
+}  // namespace tw

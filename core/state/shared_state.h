@@ -1,0 +1,26 @@
+// The one process-wide shared state. Every screen and procedure reads and writes it
+// directly through `tw::g` (g.PeriodsClosed, g.LifoInventory(t), ...); screens pass
+// nothing to each other by parameter. Single thread: nothing is locked.
+#pragma once
+
+#include "core/state/ipic_state.h"
+#include "core/state/pool_history_state.h"
+#include "core/state/program_state.h"
+#include "core/state/report_options_state.h"
+
+namespace tw {
+
+struct SharedState : ProgramState, PoolHistoryState, ReportOptionsState, IpicState {};
+
+extern SharedState g;
+
+// Restores every start value and every array's start bounds (for tests).
+void ResetSharedState();
+
+// The re-sizing the company read does after reading a setup file (all elements 0):
+// every per-period history array to 0..PeriodsClosed + 10, PoolUnicapRate to
+// 0..150 by 0..100, PeriodUnicapRate to 0..100 and, when PoolCount > 0, the per-pool
+// input arrays to 0..PoolCount (with PoolCount 0 they keep their size and contents).
+void ResizeCompanyArrays();
+
+}  // namespace tw
