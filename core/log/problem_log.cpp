@@ -42,6 +42,16 @@ bool OpenProblemLogForOutput() {
   }
 }
 
+bool RestartProblemLog() {
+  if (!ProblemLogIsOpen()) return false;
+  try {
+    AtomicWriteFile(LogPath(), std::string());
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 void CloseProblemLog() {
   LogPath().clear();
   g.LogFileNumber = 0;

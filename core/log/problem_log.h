@@ -31,6 +31,10 @@ inline constexpr const char* kProblemLogFileName = "TWSLogFile.txt";
 bool OpenProblemLogForOutput();
 // Closes the log: later lines are dropped until it is opened again.
 void CloseProblemLog();
+// Empties the open log and goes on writing to the same file (the restart after "Save Log
+// File", wherever the current directory is by then). False, with the log left as it was,
+// when the log is not open or cannot be emptied.
+bool RestartProblemLog();
 // True while the log is open (g.LogFileNumber above 0 and a file behind it).
 bool ProblemLogIsOpen();
 // Full path of the open log ("" when closed).

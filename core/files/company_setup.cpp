@@ -1,0 +1,756 @@
+#include "core/files/company_setup.h"
+
+#include <exception>
+#include <optional>
+
+#include "core/files/files_internal.h"
+#include "core/helpers/number_helpers.h"
+#include "core/state/shared_state.h"
+#include "platform/basic/convert.h"
+#include "platform/basic/error.h"
+#include "platform/basic/strings.h"
+#include "platform/fs/fs.h"
+#include "platform/kestrix/kestrix.h"
+
+namespace tw {
+
+using files_detail::Fail;
+using files_detail::Note;
+using files_detail::Trace;
+
+namespace {
+
+constexpr const char* kSetupTitle = "Company Setup File";
+constexpr int kNoBaseYear = 2200;  // earliest base year before any pool gave one
+
+// A malformed line: the read stops and nothing is taken over.
+struct SetupLineError {
+  String reason;
+};
+
+bool Has(const String& text, const char* what) { return text.find(what) != String::npos; }
+
+// Everything a read of the setup file may change. The read fills a copy and the copy
+// replaces the shared state's values only when the whole file has been parsed.
+struct SetupImage {
+  String CompanyName;
+  Integer LastFiscalYear = 0;
+  Integer PeriodsClosed = 0;
+  Integer LayerPricingMethod = 0;
+  Integer UnicapMode = 0;
+  Integer RetailOrCost = 0;
+  Integer RoundToThousands = 0;
+  Integer IndexRoundingPrecision = 0;
+  Integer NegativeReserveAddback = 0;
+  Integer SaveFileType = kFileTypeDefault;
+  Integer LegalSizePaper = 0;
+  Integer YearsOptionOff = 0;
+  String CurrentInputsFile;
+  BArray<String> PeriodName{0, kMaxPeriods};
+  BArray<Integer> DoubleCalcYears{0, kMaxDoubleCalcYears};
+  BArray<Integer> NoCalcYears{0, kMaxNoCalcYears};
+  Integer PoolCount = 0;
+  BArray<String> PoolName{1, kMaxPools};
+  BArray<Integer> PoolBasePeriod{1, kMaxPools};
+  BArray<String> PoolBlsGroup{0, kMaxPools};
+  BArray<FixedString<kPoolBaseYearTextLength>> PoolBaseYearText{1, kMaxPools};
+  int doubleCalcCount = 0;
+  int noCalcCount = 0;
+  int earliestBaseYear = kNoBaseYear;
+};
+
+// The settings the read starts from: the switches of the company read so far (a key
+// missing from the file keeps them) with the tables and the three reset switches cleared.
+SetupImage StartImage() {
+  SetupImage s;
+  s.CompanyName = g.CompanyName;
+  s.LastFiscalYear = g.LastFiscalYear;
+  s.LayerPricingMethod = g.LayerPricingMethod;
+  s.UnicapMode = g.UnicapMode;
+  s.RetailOrCost = g.RetailOrCost;
+  s.RoundToThousands = g.RoundToThousands;
+  s.IndexRoundingPrecision = g.IndexRoundingPrecision;
+  s.NegativeReserveAddback = g.NegativeReserveAddback;
+  // Reset by every read: SaveFileType 11, LegalSizePaper 0, YearsOptionOff 0,
+  // PeriodsClosed 0, PoolCount 0 (the image's defaults).
+  return s;
+}
+
+// "Number" of a key's value: its leading number rounded to a whole number.
+Integer ValueNumber(const String& value) { return CInt(Val(value)); }
+
+// Splits a list of years ("2003,2004" or "2003, 2004") into its positive numbers.
+std::vector<Integer> YearList(const String& value) {
+  std::vector<Integer> years;
+  String rest = value;
+  Integer more = 1;
+  while (more != 0) {
+    String item = ParseString(rest, ", ", more);
+    if (Trim(item).empty()) continue;
+    Integer y = ValueNumber(item);
+    if (y > 0) years.push_back(y);
+  }
+  return years;
+}
+
+// The key part of a line: the upper-cased text before its first ":" (the whole line
+// when it has none). Keys are looked for there only, so that a value such as a file
+// path never passes for a key.
+String KeyPart(const String& upper) {
+  auto colon = upper.find(':');
+  return colon == String::npos ? upper : upper.substr(0, colon);
+}
+
+String ValueOf(const String& line) {
+  auto colon = line.find(':');
+  return colon == String::npos ? line : line.substr(colon + 1);
+}
+
+// A "key:value" test that also accepts the spelling of the whole text in the line.
+bool KeyWithValue(const String& key, const String& upper, const char* keyText, const char* fullText) {
+  return Has(key, keyText) && Has(upper, fullText);
+}
+
+enum class Section { kKeys, kPoolsHeading, kPools, kLabels };
+
+class SetupParser {
+ public:
+  explicit SetupParser(SetupImage& s) : s_(s) {}
+
+  void Line(const String& line) {
+    switch (section_) {
+      case Section::kKeys:
+        KeyLine(line);
+        break;
+      case Section::kPoolsHeading:
+        section_ = Section::kPools;  // the heading line is skipped
+        break;
+      case Section::kPools:
+        PoolLine(line);
+        break;
+      case Section::kLabels:
+        LabelLine(line);
+        break;
+    }
+  }
+
+ private:
+  void KeyLine(const String& line) {
+    String upper = UCase(line);
+    String key = KeyPart(upper);
+    String value = ValueOf(line);
+
+    // Step A: the first key found wins.
+    if (Has(key, "COMPANY NAME")) {
+      s_.CompanyName = Trim(value);
+      return;
+    }
+    if (Has(key, "LAST FISCAL YEAR")) {
+      s_.LastFiscalYear = ValueNumber(value);
+      return;
+    }
+    if (Has(key, "NUMBER OF LIFO PERIODS")) {
+      s_.PeriodsClosed = ValueNumber(value);
+      if (s_.PeriodsClosed > kMaxPeriods) throw SetupLineError{"more than 100 closed periods"};
+      return;
+    }
+    if (Has(key, "LAYER PRICING")) {
+      s_.LayerPricingMethod = ValueNumber(value);
+      return;
+    }
+    if (Has(key, "UNICAP")) {
+      Integer mode = ValueNumber(value);
+      if (mode == 3) mode = 1;
+      if (mode >= 5) mode = 2;
+      if (mode == 4) mode = 0;
+      s_.UnicapMode = mode;
+      return;
+    }
+    if (Has(key, "RETAIL OR COST")) {
+      s_.RetailOrCost = Has(value, "R") ? RetailMethod : CostMethod;
+      return;
+    }
+
+    // Step B: every test applies.
+    if (KeyWithValue(key, upper, "SAVE EXCEL FILES AS VERSION", "SAVE EXCEL FILES AS VERSION:EXCEL 5/95"))
+      s_.SaveFileType = kFileTypeExcel95;
+    if (KeyWithValue(key, upper, "LEGAL SIZE PAPER USED", "LEGAL SIZE PAPER USED:Y")) s_.LegalSizePaper = 1;
+    if (KeyWithValue(key, upper, "REPORTS 16 AND 17 YEARS OPTION", "REPORTS 16 AND 17 YEARS OPTION:OFF"))
+      s_.YearsOptionOff = 1;
+    if (Has(key, "ROUND") && Has(key, "THOU")) s_.RoundToThousands = Has(value, "Y") ? -3 : 0;
+    if (Has(key, "ROUND") && Has(key, "PREC")) s_.IndexRoundingPrecision = ValueNumber(value);
+
+    // Step C: the first key found wins.
+    if (Has(key, "NEGATIVE") && Has(key, "RESERVE")) {
+      s_.NegativeReserveAddback = Has(value, "Y") ? 1 : 0;
+    } else if (Has(key, "USE COLOR ON COMPANY SELECTION MENU FOR THIS COMPANY")) {
+      // recognised; its value is not used
+    } else if (Has(key, "LAST CURRENT DATA FILE SAVED") && Has(line, ":")) {
+      s_.CurrentInputsFile = Trim(value);
+    } else if (Has(key, "MORE THAN ONE")) {
+      if (Val(value) > 0) {
+        for (Integer y : YearList(value)) {
+          if (s_.doubleCalcCount >= kMaxDoubleCalcYears)
+            throw SetupLineError{"more than 10 years with more than one LIFO calculation"};
+          s_.DoubleCalcYears(++s_.doubleCalcCount) = y;
+        }
+      }
+    } else if (Has(key, "NO LIFO")) {
+      if (Val(value) > 0) {
+        for (Integer y : YearList(value)) {
+          if (s_.noCalcCount >= kMaxNoCalcYears)
+            throw SetupLineError{"more than 3 years without a LIFO calculation"};
+          s_.NoCalcYears(++s_.noCalcCount) = y;
+        }
+      }
+    } else if (Has(key, "STEP FACTOR")) {
+      // recognised and ignored (older files)
+    } else if (Has(key, "POOLS") && Has(key, "DATA")) {
+      section_ = Section::kPoolsHeading;
+      foundPoolsTable_ = true;
+    }
+  }
+
+  // A pool line holds its number in its first 4 characters. Any other line may end the
+  // table: "Period end labels:" begins the labels, an older "UNICAP ... RATES" section
+  // goes back to the key lines; other lines (blank ones) are passed over.
+  void PoolLine(const String& line) {
+    Double number = Val(Left(line, 4));
+    if (number > 0) {
+      Integer p = CInt(number);
+      if (p > kMaxPools) throw SetupLineError{"a pool number above 150"};
+      if (p >= 1) {
+        s_.PoolName(p) = Mid(line, 5, 40);
+        String baseText = UCase(Trim(Mid(line, 45, 10)));
+        s_.PoolBaseYearText(p) = baseText;
+        Double baseYear = Val(Left(s_.PoolBaseYearText(p).str(), 4));
+        if (baseYear > 1937 && baseYear < s_.earliestBaseYear) s_.earliestBaseYear = static_cast<int>(baseYear);
+        s_.PoolBlsGroup(p) = Trim(Mid(line, 60, 15));
+        s_.PoolCount = p;
+        return;
+      }
+    }
+    String upper = UCase(line);
+    if (Has(upper, "PERIOD END LABELS")) {
+      section_ = Section::kLabels;
+    } else if (Has(upper, "UNICAP") && Has(upper, "RATES")) {
+      section_ = Section::kKeys;
+    }
+  }
+
+  void LabelLine(const String& rawLine) {
+    String line = LTrim(rawLine);
+    String upper = UCase(line);
+    if (upper.rfind("PERIOD", 0) != 0) return;
+    if (UCase(Mid(line, 31, 4)) == "BASE") {
+      String numberText = Mid(line, 8, 3);
+      if (!IsNumeric(numberText)) throw SetupLineError{"a period number that is not a number"};
+      Integer k = CInt(numberText);
+      if (k <= 0) return;
+      if (k > kMaxPeriods) throw SetupLineError{"a period number above 100"};
+      s_.PeriodName(k) = Trim(Mid(line, 11, 20));
+      if (Len(line) > 30 && ParseNumber(Mid(line, 30, 50)) > 0) {
+        String list = Mid(line, 30);
+        auto colon = list.find(':');
+        if (colon != String::npos) list = list.substr(colon + 1);
+        size_t start = 0;
+        while (true) {
+          size_t comma = list.find(',', start);
+          String item = list.substr(start, comma == String::npos ? String::npos : comma - start);
+          Integer p = CInt(Val(item));
+          if (p < 1 || p > kMaxPools) throw SetupLineError{"a pool in the base period list is empty, 0 or above 150"};
+          s_.PoolBasePeriod(p) = k;
+          if (comma == String::npos) break;
+          start = comma + 1;
+        }
+      }
+    } else if (upper.rfind("PERIOD END", 0) != 0) {
+      Integer k = CInt(Val(Mid(line, 8, 3)));
+      if (k < 0 || k > kMaxPeriods) throw SetupLineError{"a period number outside 0 to 100"};
+      s_.PeriodName(k) = Trim(Mid(line, 11, 20));
+    }
+  }
+
+ public:
+  bool foundPoolsTable_ = false;
+
+ private:
+  SetupImage& s_;
+  Section section_ = Section::kKeys;
+};
+
+void TraceSetupRead(const char* when) {
+  Trace(String("^^^^^^^^^^^^^^ CoinfoDat ") + when + " Read " + g.CompanyName + "  " +
+        " HoldGetCoinfoWhereFrom = " + g.HoldGetCoinfoWhereFrom);
+  Trace(" CompanyName = " + g.CompanyName);
+  Trace(" LastClosePeriod = " + (g.PeriodName.InBounds(g.PeriodsClosed) ? g.PeriodName(g.PeriodsClosed) : String()));
+  Trace(" HoldSysInfoData = " + g.HoldSysInfoData);
+  String cur;
+  try {
+    cur = CurrentDirectory();
+  } catch (const std::exception&) {
+  }
+  Trace(" CurDir = " + cur);
+  Trace(" WherefFileHold = " + g.WhereFileHold);
+  Trace(" WherefPathHold = " + g.WherePathHold);
+  Trace(" DiskDriveDefault = " + g.DiskDriveDefault);
+  Trace(" Getcoinfowherefrom = " + g.HoldGetCoinfoWhereFrom);
+  Trace("  ");
+}
+
+// Steps after a successful parse (or for a missing file): unnamed pools, company loaded,
+// older files' period count, label projection, re-sizing.
+void FinishCompanyRead(const SetupImage* image, Integer rememberedPoolIndex) {
+  if (image != nullptr) {
+    const SetupImage& s = *image;
+    g.CompanyName = s.CompanyName;
+    g.LastFiscalYear = s.LastFiscalYear;
+    g.PeriodsClosed = s.PeriodsClosed;
+    g.LayerPricingMethod = s.LayerPricingMethod;
+    g.UnicapMode = s.UnicapMode;
+    g.RetailOrCost = s.RetailOrCost;
+    g.RoundToThousands = s.RoundToThousands;
+    g.IndexRoundingPrecision = s.IndexRoundingPrecision;
+    g.NegativeReserveAddback = s.NegativeReserveAddback;
+    g.SaveFileType = s.SaveFileType;
+    g.LegalSizePaper = s.LegalSizePaper;
+    g.YearsOptionOff = s.YearsOptionOff;
+    g.CurrentInputsFile = s.CurrentInputsFile;
+    g.PeriodName = s.PeriodName;
+    g.DoubleCalcYears = s.DoubleCalcYears;
+    g.NoCalcYears = s.NoCalcYears;
+    g.PoolCount = s.PoolCount;
+    g.PoolName = s.PoolName;
+    g.PoolBasePeriod = s.PoolBasePeriod;
+    g.PoolBlsGroup = s.PoolBlsGroup;
+    g.PoolBaseYearText = s.PoolBaseYearText;
+    g.PeriodYear.Clear();
+    g.YearPeriod.Clear();
+
+    g.UnnamedPools.Clear();
+    g.UnnamedPoolCount = 0;
+    for (Integer p = 1; p <= g.PoolCount; ++p) {
+      if (Trim(g.PoolName(p)).empty()) g.UnnamedPools(++g.UnnamedPoolCount) = p;
+    }
+    g.ClearIpicRowPool();
+
+    // An older file states the fiscal year of the last closed period instead of the
+    // number of closed periods.
+    if (g.PeriodsClosed <= 0 && g.LastFiscalYear > 1940) {
+      long derived = static_cast<long>(g.LastFiscalYear) - s.earliestBaseYear + 1 + s.doubleCalcCount - s.noCalcCount;
+      g.PeriodsClosed = static_cast<Integer>(derived > kMaxPeriods ? kMaxPeriods : (derived < 0 ? 0 : derived));
+    }
+    ProjectPeriodLabels(g.PeriodName);
+  }
+  g.CompanyLoaded = 1;
+  if (g.PeriodsClosed <= 0) g.PeriodsClosed = 1;
+  ResizeCompanyArrays();
+  if (rememberedPoolIndex > 0 && g.PoolIndex != rememberedPoolIndex) g.PoolIndex = rememberedPoolIndex;
+  if (g.LayerPricingMethod == 0) g.LayerPricingMethod = SingleIndex;
+}
+
+// A missing setup file: the company of this folder has no name, pools or labels, so
+// nothing of the company read before is left in place.
+void ClearCompanyForMissingFile() {
+  g.CompanyName.clear();
+  g.LastFiscalYear = 0;
+  g.CurrentInputsFile.clear();
+  g.PeriodName.Clear();
+  g.PeriodYear.Clear();
+  g.YearPeriod.Clear();
+  g.DoubleCalcYears.Clear();
+  g.NoCalcYears.Clear();
+  g.PoolName.Clear();
+  g.PoolBasePeriod.Clear();
+  g.PoolBlsGroup.Clear();
+  for (long p = g.PoolBaseYearText.LBound(); p <= g.PoolBaseYearText.UBound(); ++p) g.PoolBaseYearText(p) = "";
+  g.UnnamedPools.Clear();
+  g.UnnamedPoolCount = 0;
+  g.ClearIpicRowPool();
+  // The per-pool inputs belong to the company as well.
+  g.ResizePoolInputArrays(0);
+}
+
+FileResult ParseAndCommit(const std::string& bytes, const String& fileName, Integer rememberedPoolIndex) {
+  FileResult result;
+  result.file = fileName;
+  std::vector<String> lines = SplitLines(bytes);
+  SetupImage image = StartImage();
+  SetupParser parser(image);
+  size_t lineNo = 0;
+  try {
+    for (lineNo = 1; lineNo < lines.size(); ++lineNo) parser.Line(lines[lineNo]);
+  } catch (const SetupLineError& e) {
+    Fail(result,
+         "The company setup file " + fileName + " could not be read: line " + std::to_string(lineNo + 1) +
+             " (" + Left(lines[lineNo], 80) + ") has " + e.reason + ". The company was not loaded.",
+         kSetupTitle);
+    return result;
+  } catch (const std::exception& e) {
+    Fail(result,
+         "The company setup file " + fileName + " could not be read: line " + std::to_string(lineNo + 1) +
+             " (" + Left(lines[lineNo], 80) + "): " + files_detail::ErrorDescription(e) +
+             ". The company was not loaded.",
+         kSetupTitle);
+    return result;
+  }
+  FinishCompanyRead(&image, rememberedPoolIndex);
+  return result;
+}
+
+// Text of a whole number without blanks.
+String Num(long v) { return std::to_string(v); }
+
+// Pads `line` with blanks up to column `column` - 1 (so the next text starts there).
+void PadTo(String& line, size_t column) {
+  if (line.size() + 1 < column) line.append(column - 1 - line.size(), ' ');
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Period labels
+
+void ProjectPeriodLabels(BArray<String>& periodName) {
+  int k = 0;
+  for (int j = kMaxPeriods; j >= 1; --j) {
+    if (!Trim(periodName(j)).empty()) {
+      k = j;
+      break;
+    }
+  }
+  if (k == 0 || k >= kMaxPeriods) return;
+  const String label = periodName(k);
+  const char* sep = label.find('/') != String::npos ? "/" : "-";
+  size_t first = label.find(sep);
+  size_t last = label.rfind(sep);
+  if (first == String::npos || first == last) return;  // fewer than two separators: no day
+  // Positions counted from 1 as the file's columns are.
+  long firstPos = static_cast<long>(first) + 1;
+  long lastPos = static_cast<long>(last) + 1;
+  String monthText = firstPos >= 3 ? Mid(label, firstPos - 2, 2) : Left(label, firstPos - 1);
+  double month = Val(monthText);
+  double day = Val(Mid(label, firstPos + 1, lastPos - firstPos - 1));
+  double year = Val(Mid(label, lastPos + 1));
+  if (!(day > 0) || day > 99999 || year > 99999 || year < -99999 || month > 99999 || month < -99999) return;
+  long m = static_cast<long>(CLng(month));
+  long d = static_cast<long>(CLng(day));
+  long y = static_cast<long>(CLng(year));
+  if (d <= 0) return;
+  if (d < 10) {  // early in a month: the period ended with the month before
+    m -= 1;
+    if (m == 0) {
+      m = 12;
+      y -= 1;
+    }
+  }
+  if (m == 2) {
+    d = 28;
+  } else if (m == 4 || m == 6 || m == 9 || m == 11) {
+    d = 30;
+  } else if (m >= 1 && m <= 12) {
+    d = 31;
+  }
+  if (y < 100) y += (y < 40 ? 2000 : 1900);
+  if (y < 1940) y += 100;
+  for (int j = k + 1; j <= kMaxPeriods; ++j) {
+    ++y;
+    if (Trim(periodName(j)).empty()) periodName(j) = Num(m) + sep + Num(d) + sep + Num(y);
+  }
+}
+
+void CompletePeriodLabels(BArray<String>& periodName) {
+  if (Trim(periodName(1)).empty()) periodName(1) = "12/31/1998";
+  ProjectPeriodLabels(periodName);
+  for (int j = 2; j <= kMaxPeriods; ++j) {
+    if (!Trim(periodName(j)).empty()) continue;
+    String before = Trim(periodName(j - 1));
+    if (before.size() == 4) {
+      double year = ParseNumber(before);
+      if (year > 1940 && year < 2099) periodName(j) = Num(static_cast<long>(year) + 1);
+    }
+  }
+  for (int j = 1; j <= kMaxPeriods; ++j) {
+    if (Trim(periodName(j)).empty()) periodName(j) = "Period " + Num(j);
+  }
+}
+
+String CompanySetupPeriodLine(int period, const String& label, const std::vector<int>& basePools) {
+  String line = "Period " + Num(period);
+  PadTo(line, 11);
+  line += FixedLength(Left(Trim(label), 20), 20);
+  if (!basePools.empty()) {
+    PadTo(line, 31);
+    line += "Base period for pools:";
+    for (size_t i = 0; i < basePools.size(); ++i) {
+      if (i > 0) line += ",";
+      line += Num(basePools[i]);
+    }
+  }
+  return line;
+}
+
+// ---------------------------------------------------------------------------------------
+// Writer
+
+FileResult WriteCompanySetup() {
+  FileResult result;
+  const String path = files_detail::CompanyFilePath(kCompanySetupFileName);
+  result.file = path;
+  g.WorkFile = path;
+  if (g.PeriodsClosed > kMaxPeriods) {
+    Fail(result,
+         "The company setup file " + path + " was not written: a company holds at most 100 periods, and period " +
+             Num(g.PeriodsClosed) + " cannot be stored. The file keeps its previous contents.",
+         kSetupTitle);
+    return result;
+  }
+  if (g.PoolCount > kMaxPools) {
+    Fail(result,
+         "The company setup file " + path + " was not written: a company holds at most 150 pools. The file keeps "
+         "its previous contents.",
+         kSetupTitle);
+    return result;
+  }
+
+  try {
+    // Side effects on the shared state that the file reflects.
+    std::vector<int> named;
+    for (Integer p = 1; p <= g.PoolCount; ++p) {
+      if (Trim(g.PoolName(p)).empty()) continue;
+      g.PoolName(p) = Trim(g.PoolName(p));
+      if (g.PoolBasePeriod(p) < 1 || g.PoolBasePeriod(p) > kMaxPeriods) g.PoolBasePeriod(p) = 1;
+      named.push_back(p);
+    }
+    if (g.UnicapMode == 3) g.UnicapMode = 1;
+    if (g.UnicapMode >= 5) g.UnicapMode = 2;
+    if (g.UnicapMode == 4) g.UnicapMode = 0;
+    CompletePeriodLabels(g.PeriodName);
+
+    std::string out;
+    auto line = [&out](const String& text) {
+      out += text;
+      out += "\r\n";
+    };
+    line("File named " + g.DiskDriveDefault + kCompanySetupFileName +
+         " containing company setup data for Tarnwick for Windows for " + g.CompanyName);
+    line("");
+    line("Company name:" + g.CompanyName);
+    line("Number of LIFO periods closed:" + Num(g.PeriodsClosed));
+    if (g.PeriodsClosed > 0 && !Trim(g.PeriodName(g.PeriodsClosed)).empty())
+      line("Period name for last period closed:" + g.PeriodName(g.PeriodsClosed));
+    line("Layer Pricing Method:" + Num(g.LayerPricingMethod));
+    line("Unicap mode:" + Num(g.UnicapMode));
+    line(String("Retail or Cost:") + (g.RetailOrCost == RetailMethod ? "R" : "C"));
+    if (g.LastFiscalYear > 0) {
+      String years;
+      for (long i = 0; i <= kMaxDoubleCalcYears; ++i) {
+        if (g.DoubleCalcYears(i) == 0) continue;
+        if (!years.empty()) years += ",";
+        years += Num(g.DoubleCalcYears(i));
+      }
+      line("Years with more than one LIFO calculation:" + years);
+      years.clear();
+      for (long i = 0; i <= kMaxNoCalcYears; ++i) {
+        if (g.NoCalcYears(i) == 0) continue;
+        if (!years.empty()) years += ",";
+        years += Num(g.NoCalcYears(i));
+      }
+      line("Years in which there is no LIFO calculation:" + years);
+    }
+    line(String("Round to thousands?:") + (g.RoundToThousands == -3 ? "Y" : "N"));
+    line("Rounding precision for cumulative indexes:" +
+         (g.IndexRoundingPrecision > 0 ? Num(g.IndexRoundingPrecision) : String()));
+    line(String("Display negative reserve addback:") + (g.NegativeReserveAddback == 1 ? "Y" : "N"));
+    if (g.SaveFileType == kFileTypeExcel95) line("Save Excel files as Version:Excel 5/95");
+    if (g.LegalSizePaper == 1) line("Legal Size Paper Used:Yes");
+    line(String("Reports 16 and 17 years option:") + (g.YearsOptionOff != 0 ? "Off" : "On"));
+    if (!g.CurrentInputsFile.empty()) line("LAST CURRENT DATA FILE SAVED:     " + g.CurrentInputsFile);
+    line("");
+    line("Pools data:");
+    String heading = "No.";
+    PadTo(heading, 5);
+    heading += "Name";
+    if (g.PeriodsClosed > 0) {
+      PadTo(heading, 45);
+      heading += "Base year";
+    }
+    if (g.RetailOrCost == RetailMethod) {
+      PadTo(heading, 60);
+      heading += "BLS Group";
+    }
+    line(heading);
+    for (int p : named) {
+      String text = Num(p);
+      PadTo(text, 5);
+      text += Left(g.PoolName(p), 40);
+      if (g.LastFiscalYear > 0) {
+        PadTo(text, 45);
+        String base = LTrim(g.PoolBaseYearText(p).str());
+        text += Val(base) > 0 ? base : String("0");
+      }
+      String bls = Trim(g.PoolBlsGroup(p));
+      if (!bls.empty()) {
+        PadTo(text, 60);
+        text += bls;
+      }
+      line(text);
+      g.CurrentPool = static_cast<Integer>(p);
+    }
+    line("");
+    line("Period end labels:");
+    for (int k = 1; k <= kMaxPeriods; ++k) {
+      if (Trim(g.PeriodName(k)).empty()) continue;
+      std::vector<int> basePools;
+      for (int p : named)
+        if (g.PoolBasePeriod(p) == k) basePools.push_back(p);
+      line(CompanySetupPeriodLine(k, g.PeriodName(k), basePools));
+      g.PeriodName(k) = Trim(g.PeriodName(k));
+    }
+
+    if (FileExists(path) && IsReadOnly(path)) SetReadOnly(path, false);
+    AtomicWriteFile(path, out);
+  } catch (const std::exception& e) {
+    Fail(result,
+         "The company setup file " + path + " could not be written: " + files_detail::ErrorDescription(e) +
+             ". The file keeps its previous contents.",
+         kSetupTitle);
+  }
+  return result;
+}
+
+// ---------------------------------------------------------------------------------------
+// Reader
+
+FileResult ReadCompanySetupFromBytes(const std::string& bytes, const String& fileName) {
+  Integer remembered = g.PoolIndex > 0 ? g.PoolIndex : 0;
+  return ParseAndCommit(bytes, fileName, remembered);
+}
+
+FileResult ReadCompanySetup() {
+  TraceSetupRead("Before");
+  Integer remembered = g.PoolIndex > 0 ? g.PoolIndex : 0;
+
+  // Company files marked read-only would refuse the writes that follow a read.
+  for (const char* name : {"coinfow.dat", "bhist.dat", "bhist1.dat", "ipicinfw.dat", "uccrates.xlp", "blsdsi.xlp",
+                           "poolcc.xlp"}) {
+    String file = files_detail::CompanyFilePath(name);
+    try {
+      if (FileExists(file) && IsReadOnly(file)) SetReadOnly(file, false);
+    } catch (const std::exception& e) {
+      Trace(" Read-only attribute not cleared: " + file + " " + files_detail::ErrorDescription(e));
+    }
+  }
+
+  g.WhereFile = files_detail::CompanyFilePath(kCompanySetupFileName);
+  Trace(" WhereFile = " + g.WhereFile);
+  FileResult result;
+  result.file = g.WhereFile;
+  bool exists = false;
+  try {
+    exists = FileExists(g.WhereFile);
+  } catch (const std::exception&) {
+    exists = false;
+  }
+  if (!exists) {
+    result.missing = true;
+    ClearCompanyForMissingFile();
+    g.YearsOptionOff = 0;
+    g.LegalSizePaper = 0;
+    g.SaveFileType = kFileTypeDefault;
+    g.PeriodsClosed = 0;
+    g.PoolCount = 0;
+    FinishCompanyRead(nullptr, remembered);
+  } else {
+    std::string bytes;
+    try {
+      bytes = ReadFileBytes(g.WhereFile);
+    } catch (const std::exception& e) {
+      Fail(result,
+           "The company setup file " + g.WhereFile + " could not be read: " + files_detail::ErrorDescription(e) +
+               ". The company was not loaded.",
+           kSetupTitle);
+      return result;
+    }
+    String shown = ResolveExistingPath(g.WhereFile);
+    result = ParseAndCommit(bytes, shown.empty() ? g.WhereFile : shown, remembered);
+    if (!result.ok) return result;
+  }
+  TraceSetupRead("After");
+  Trace(" WhereFile = " + g.WhereFile);
+  Trace("  ");
+  return result;
+}
+
+// ---------------------------------------------------------------------------------------
+// Company list scan
+
+FileResult Getcoinfodatname() {
+  FileResult result;
+  Trace("  ");
+  Trace(".................. Getcoinfodatname Before Processing..............................  ");
+  Trace("  ");
+  for (long x = 0; x <= kMaxFoundCompanies; ++x) {
+    if (g.HoldFoundFiles(x).empty()) {
+      Trace("  ");
+      Trace(".................. Getcoinfodatname After Processing..............................  ");
+      String zone = "HoldFoundFiles(x) =  ";
+      zone.resize(((zone.size() + 13) / 14) * 14, ' ');
+      Trace(zone + g.HoldFoundFiles(x) + "   HoldFoundPath(x) = " + g.HoldFoundPath(x));
+      Trace("  ");
+      break;
+    }
+    g.WhereFile = g.HoldFoundFiles(x) + "\\CoinfoW.DAT";
+    // Entries are filled afresh so that nothing of an earlier scan stays behind.
+    g.CompanyListName(x).clear();
+    g.CompanyListPeriod(x).clear();
+    std::vector<String> lines;
+    try {
+      lines = ReadTextLines(g.WhereFile);
+    } catch (const std::exception& e) {
+      Note(result, "Company setup file not readable, company left out of the list: " + g.WhereFile + " (" +
+                       files_detail::ErrorDescription(e) + ")");
+      g.HoldFoundFiles(x).clear();
+      g.HoldFoundPath(x) = "b";
+      continue;
+    }
+    bool nameSeen = false;
+    bool periodSeen = false;
+    double fiscalYear = 0;
+    for (const String& raw : lines) {
+      String upper = UCase(raw);
+      String key = KeyPart(upper);
+      auto colon = upper.find(':');
+      String after = colon == String::npos ? upper : upper.substr(colon + 1);
+      if (Has(key, "COMPANY NAME")) {
+        g.CompanyListName(x) = after;
+        nameSeen = true;
+        Trace("  ");
+        Trace(".................. Get Company Name.............................  " + after + "  x = " + Num(x));
+        Trace("  ");
+      }
+      if (Has(key, "PERIOD NAME FOR LAST PERIOD CLOSED")) {
+        g.CompanyListPeriod(x) = Trim(after);
+        periodSeen = true;
+        if (nameSeen) break;
+      }
+      if (Has(key, "LAST FISCAL YEAR")) {
+        try {
+          fiscalYear = Val(after);
+        } catch (const std::exception&) {
+          fiscalYear = 0;
+        }
+      }
+    }
+    if (!periodSeen && fiscalYear > 0 && fiscalYear < 100000) {
+      g.CompanyListPeriod(x) = Num(static_cast<long>(fiscalYear + 0.5));
+    }
+    if (g.CompanyListPeriod(x).empty()) {
+      g.HoldFoundFiles(x).clear();
+      g.HoldFoundPath(x) = "b";
+    }
+  }
+  return result;
+}
+
+}  // namespace tw

@@ -1,0 +1,56 @@
+// The company setup file coinfow.dat: keyword lines, the pools table and the period-end
+// labels of one company.
+//
+// ReadCompanySetup and WriteCompanySetup work on the shared state (tw::g) like the rest
+// of the program; they also return a FileResult so that a caller relying on them learns
+// of a failure. Getcoinfodatname fills the company lists of the start-up search.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "core/files/file_result.h"
+#include "platform/basic/barray.h"
+#include "platform/basic/types.h"
+
+namespace tw {
+
+inline constexpr const char* kCompanySetupFileName = "coinfow.dat";
+
+// Writes DiskDriveDefault & "coinfow.dat" from the shared state, through a temporary file
+// that replaces the old file only when complete. Before writing it completes the period
+// labels, trims named pools' names, gives a named pool outside base periods 1..100 base
+// period 1 and maps the UNICAP mode; it leaves CurrentPool at the last pool written.
+// A company with more than 100 closed periods or more than 150 pools is refused with a
+// message and the old file stays as it was.
+FileResult WriteCompanySetup();
+
+// Reads DiskDriveDefault & "coinfow.dat" into the shared state and re-sizes the company
+// arrays. The file is parsed completely before anything is changed: a malformed line
+// leaves the previously loaded company untouched and the message names the file and
+// the line. A missing file is no failure: the company's name, pools, labels and inputs
+// file are cleared (result.missing is set) and the arrays are sized for one period.
+FileResult ReadCompanySetup();
+
+// The same read from bytes already in memory (`fileName` serves messages only).
+FileResult ReadCompanySetupFromBytes(const std::string& bytes, const String& fileName);
+
+// Reads the company name and the last period label of every folder in HoldFoundFiles
+// into CompanyListName / CompanyListPeriod; a folder without a period is marked "b" in
+// HoldFoundPath and emptied in HoldFoundFiles. A setup file that cannot be read marks its
+// entry the same way (noted in the result) and the scan goes on.
+FileResult Getcoinfodatname();
+
+// ---- Pieces used by the procedures above and by the company setup screen ----
+
+// Projects dates after the last non-blank label (a label with two "/" or two "-"):
+// blank labels after it become the same month-end in the following years.
+void ProjectPeriodLabels(BArray<String>& periodName);
+// All completion steps of the writer: label 1 defaults to 12/31/1998, dates are
+// projected, year labels continue year by year up to 2099, the rest become "Period k".
+void CompletePeriodLabels(BArray<String>& periodName);
+
+// The period line of the file for period k (label cut to 20 characters; base text from
+// column 31 when pools have k as their base period).
+String CompanySetupPeriodLine(int period, const String& label, const std::vector<int>& basePools);
+
+}  // namespace tw

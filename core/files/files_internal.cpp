@@ -1,0 +1,67 @@
+#include "core/files/files_internal.h"
+
+#include <exception>
+
+#include "core/log/problem_log.h"
+#include "core/state/shared_state.h"
+#include "platform/basic/dialogs.h"
+#include "platform/basic/error.h"
+#include "platform/basic/runtime.h"
+
+namespace tw {
+namespace {
+FileMessageSink& MessageSink() {
+  static FileMessageSink sink;
+  return sink;
+}
+FileBeepSink& BeepSink() {
+  static FileBeepSink sink;
+  return sink;
+}
+}  // namespace
+
+void SetFileMessageSink(FileMessageSink sink) { MessageSink() = std::move(sink); }
+void SetFileBeepSink(FileBeepSink sink) { BeepSink() = std::move(sink); }
+
+namespace files_detail {
+
+void Trace(const String& line) { LogTrace(line); }
+
+void Fail(FileResult& result, const String& message, const String& title) {
+  result.ok = false;
+  result.message = message;
+  g.ErrorFlag = 1;
+  Trace(" " + (title.empty() ? String("Company file") : title) + ": " + message);
+  try {
+    if (MessageSink()) {
+      MessageSink()(message, title);
+    } else {
+      MsgBox(message, vbOKOnly | vbCritical, title);
+    }
+  } catch (const std::exception& e) {
+    // No user interface (a batch without dialogs, a test): the log and the result tell.
+    Trace(" Message not shown: " + String(e.what()));
+  }
+}
+
+void Note(FileResult& result, const String& note) {
+  result.notes.push_back(note);
+  Trace(" " + note);
+}
+
+void BeepOnce() {
+  if (BeepSink()) BeepSink()();
+  else Beep();
+}
+
+String CompanyFilePath(const String& name) { return g.DiskDriveDefault + name; }
+
+String ErrorDescription(const std::exception& e) {
+  if (auto* be = dynamic_cast<const BasicError*>(&e)) {
+    return be->Description() + " (error " + std::to_string(be->Number()) + ")";
+  }
+  return e.what();
+}
+
+}  // namespace files_detail
+}  // namespace tw

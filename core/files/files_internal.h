@@ -1,0 +1,23 @@
+// Helpers shared by the company-file readers and writers (not for other folders).
+#pragma once
+#include <string>
+
+#include "core/files/file_result.h"
+#include "platform/basic/types.h"
+
+namespace tw::files_detail {
+
+// One trace line to the problem log (nothing when no log is open).
+void Trace(const String& line);
+// Marks the result failed, logs the message and shows it through the message sink.
+void Fail(FileResult& result, const String& message, const String& title);
+// Records a note (a skipped line, a value kept although unusually large) and logs it.
+void Note(FileResult& result, const String& note);
+// The system beep through the installed sink.
+void BeepOnce();
+// DiskDriveDefault followed by the file name (lookup on disk ignores letter case).
+String CompanyFilePath(const String& name);
+// Text of a caught exception for messages.
+String ErrorDescription(const std::exception& e);
+
+}  // namespace tw::files_detail

@@ -1,0 +1,438 @@
+#include "core/files/ipic_info.h"
+
+#include <cmath>
+#include <exception>
+#include <vector>
+
+#include "core/files/files_internal.h"
+#include "core/helpers/number_helpers.h"
+#include "core/state/shared_state.h"
+#include "platform/basic/convert.h"
+#include "platform/basic/error.h"
+#include "platform/basic/strings.h"
+#include "platform/fs/fs.h"
+
+namespace tw {
+
+using files_detail::Fail;
+using files_detail::Note;
+using files_detail::Trace;
+
+namespace {
+
+constexpr const char* kIpicTitle = "IPIC Settings File";
+constexpr const char* kSampleCompany = "SAMPLE IPIC LIFO INDEX CALC.";
+
+// Tables of CategoryPoolNumber: new CPI (12 categories), CPI (11), PPI (15).
+constexpr int kNewCpiTable = 0;
+constexpr int kCpiTable = 1;
+constexpr int kPpiTable = 2;
+constexpr int kTableRows[3] = {12, 11, 15};
+
+bool Has(const String& text, const char* what) { return text.find(what) != String::npos; }
+String Num(long v) { return std::to_string(v); }
+
+Integer FromY(const String& upperValue) { return Has(upperValue, "Y") ? 1 : 0; }
+
+bool ReferenceFileFound(const char* pattern) {
+  std::vector<String> folders;
+  folders.push_back(g.DiskDriveDefault);
+  if (!g.HoldSysInfoProg.empty()) {
+    folders.push_back(JoinPath(g.HoldSysInfoProg, "bls"));
+    folders.push_back(g.HoldSysInfoProg);
+  }
+  if (!g.HoldSysInfoData.empty()) {
+    folders.push_back(JoinPath(g.HoldSysInfoData, "bls"));
+    folders.push_back(g.HoldSysInfoData);
+  }
+  for (const String& folder : folders) {
+    if (folder.empty()) continue;
+    try {
+      if (AnyMatch(folder, pattern)) return true;
+    } catch (const std::exception&) {
+    }
+  }
+  return false;
+}
+
+// The text after the first ":" of a line, or after the first ">" when it has no ":".
+String MonthValue(const String& line) {
+  auto colon = line.find(':');
+  if (colon == String::npos) colon = line.find('>');
+  return colon == String::npos ? String() : Trim(line.substr(colon + 1));
+}
+
+String AfterColonRaw(const String& line) {
+  auto colon = line.find(':');
+  return colon == String::npos ? String() : line.substr(colon + 1);
+}
+
+void SetDefaults() {
+  g.TenPercentPools.ReDim(0, kMaxIpicPools);
+  long names = g.PoolCount > kMaxIpicPools ? g.PoolCount : kMaxIpicPools;
+  g.IpicPoolName.ReDim(0, names);
+  g.ResizeIpicCategoryValue();
+  g.CategoryPoolNumber.ReDim(0, 2, 1, kGeneralCategoryCount);
+  g.S(9).clear();
+  g.SavedIpicDataFile.clear();
+  for (long i = g.IpicOpt.LBound(); i <= g.IpicOpt.UBound(); ++i) g.IpicOpt(i) = 0;
+  for (long i = 0; i <= 18; ++i) g.S(i).clear();
+  g.IpicOpt(18) = 1;
+  g.DisablePpiReassignment = 0;
+
+  if (Trim(g.CompanyName).empty()) g.CompanyName = kSampleCompany;
+  g.S(1) = g.CompanyName;
+  if (g.RetailOrCost == 0) g.RetailOrCost = CostMethod;
+  g.S(2) = "0";
+  g.IpicOpt(11) = CheckInteger(static_cast<long long>(g.LastFiscalYear) + 1);
+  for (long p = 1; p <= g.PoolCount && p <= g.PoolName.UBound(); ++p) g.IpicPoolName(p) = g.PoolName(p);
+  g.S(3) = g.DiskDriveDefault;
+}
+
+struct ReadState {
+  bool blsLinePresent = false;
+  bool harmonicRead = false;
+  bool tableOn[3] = {false, false, false};
+};
+
+void ApplyLine(const String& line, ReadState& st, bool cpiFound, bool ppiFound, FileResult& result,
+               long lineNumber) {
+  const String upper = UCase(line);
+  const String value = Trim(AfterColonRaw(line));
+  const String upperValue = UCase(value);
+  const bool colon = Has(line, ":");
+
+  if (Has(upper, "OPTION") && Has(upper, "BLS") && colon) {
+    for (long i = 1; i <= g.TenPercentPools.UBound(); ++i) g.TenPercentPools(i) = 0;
+    if (Has(upperValue, "NO") || Has(upperValue, "OFF")) g.TenPercentPools(0) = 0;
+    if (Has(upperValue, "YES") || Has(upperValue, "ALL") || Has(upperValue, "ON")) {
+      for (long i = 0; i <= g.TenPercentPools.UBound(); ++i) g.TenPercentPools(i) = 1;
+      g.IpicOpt(2) = Has(upperValue, "POOL TOTAL") ? 1 : 0;
+    }
+    if (ParseNumber(value) > 0) {
+      g.TenPercentPools(0) = 2;
+      g.IpicOpt(2) = 1;
+      String list = value;
+      auto quote = list.find('\'');
+      if (quote != String::npos) list[quote] = ' ';
+      String token;
+      auto flush = [&token]() {
+        if (!token.empty()) {
+          double n = ParseNumber(token);
+          if (n > 0 && n <= kMaxIpicPools) {
+            long k = static_cast<long>(CInt(n));
+            if (k >= 1 && k <= g.TenPercentPools.UBound()) g.TenPercentPools(k) = static_cast<Integer>(k);
+          }
+        }
+        token.clear();
+      };
+      for (char c : list) {
+        if (c == ' ' || c == ',' || c == ';' || c == '/') flush();
+        else token += c;
+      }
+      flush();
+    }
+    if (!value.empty()) st.blsLinePresent = true;
+  }
+  if (Has(upper, "AUTOMATIC POOL NUMBERS ASSIGNMENT FOR PLANNING(N/Y)?") && colon) g.IpicOpt(5) = FromY(upperValue);
+  if (Has(upper, "FACT") && Has(upper, "INFL") && colon) g.S(8) = value.empty() ? String("100%") : value;
+  if (Has(upper, "80% TIMES CUMULATIVE")) g.IpicOpt(15) = FromY(upperValue);
+  if (Has(upper, "PRINT CATEGORY LINES")) g.IpicOpt(4) = Has(upperValue, "MIN") ? 1 : 0;
+  if (Has(upper, "REQU") && Has(upper, "COMP") && Has(upper, "COST") && colon) g.IpicOpt(6) = FromY(upperValue);
+  if (Has(upper, "APPLY POOL COST COMP") && colon) g.IpicOpt(8) = Has(upperValue, "A") ? 1 : 0;
+  if (Has(upper, "HYBRID IPIC POOLING METHOD") && colon) g.IpicOpt(22) = FromY(upperValue);
+  if (Has(upper, "RUN IPIC POOLING METHOD 5% TEST") && colon) g.IpicOpt(23) = FromY(upperValue);
+  if (Has(upper, "COST LIFO BUT RETAIL") && colon) g.IpicOpt(9) = FromY(upperValue);
+  if (Has(upper, "MONTH OF COMPANY YEAR-END")) {
+    String v = MonthValue(line);
+    g.S(5) = v.empty() ? String("DECEMBER") : v;
+  }
+  if (Has(upper, "INDEX MONTH")) {
+    String v = MonthValue(line);
+    if (Has(upper, "INFLATOR")) {
+      if (!Has(upper, "PRIO") && !Has(upper, "LAST")) g.S(12) = v.empty() ? g.S(5) : v;
+      else g.S(13) = v.empty() ? g.S(12) : v;
+    } else if (Has(upper, "PRIOR YEAR INDEX MONTH")) {
+      g.S(7) = v.empty() ? g.S(6) : v;
+    } else {
+      g.S(6) = v.empty() ? g.S(5) : v;
+    }
+  }
+  if (Has(upper, "CURRENT YEAR INDEX TYPE")) g.S(14) = MonthValue(line);
+  if (Has(upper, "PRIOR YEAR INDEX TYPE")) g.S(15) = MonthValue(line);
+  if (Has(upper, "RECENT") && Has(upper, "BLS") && colon) g.IpicOpt(3) = FromY(upperValue);
+  if (Has(upper, "TOTAL INV. $S FOR 10% TEST") && colon) g.S(10) = ParseNumber(value) > 0 ? value : String();
+  if (g.RoundToThousands == -3 && Has(upper, "UNROUNDED $S USED FOR IPIC") && colon) g.IpicOpt(14) = FromY(upperValue);
+  if (Has(upper, "HARMONIC") && colon) {
+    g.IpicOpt(17) = FromY(upperValue);
+    st.harmonicRead = true;
+  }
+  if (Has(upper, "EXCLUDE") && Has(upper, "PPI MISSING INDEX OPTION")) g.IpicOpt(18) = 0;
+  if (Has(upper, "USE SPREAD 8 TO WRITE ")) g.IpicOpt(24) = Has(line, "Y") ? 1 : 0;
+  if (Has(upper, "DISABLE AUTOMATIC WEB DOWNLOADS")) g.DisableWebDownloads = Has(AfterColonRaw(line), "Y") ? 1 : 0;
+  if (Has(upper, "DISABLE AUTOMATIC PPI CATEGORIES REASSIGNMENT"))
+    g.DisablePpiReassignment = Has(AfterColonRaw(line), "Y") ? 1 : 0;
+  if (Has(upper, "LAST DATA FILE SAVED") && colon) {
+    Trace("@@@@@@@@@@@@@@@@@ S$(9) Before Change in GetIpicInfo Routine @@@@@@@@@@@@  " + g.S(9));
+    if (!value.empty()) {
+      g.S(9) = value;
+      g.SavedIpicDataFile = value;
+    }
+  }
+  if (Has(upper, "REPORT 26 ENABLED")) g.Report26Enabled = Has(AfterColonRaw(line), "Y") ? 1 : 0;
+  if (ppiFound && Has(upper, "PPI") && Has(upper, "POOL NUMBERS")) st.tableOn[kPpiTable] = true;
+  if (cpiFound && Has(upper, "CPI") && Has(upper, "POOL NUMBERS")) {
+    if (Has(upper, "NEW")) st.tableOn[kNewCpiTable] = true;
+    else st.tableOn[kCpiTable] = true;
+  }
+  double category = Val(Left(line, 3));
+  if (category > 0) {
+    bool anyTable = st.tableOn[0] || st.tableOn[1] || st.tableOn[2];
+    if (anyTable) {
+      double poolNumber = Val(Mid(line, 4, 3));
+      if (category > kGeneralCategoryCount || category != std::floor(category) || std::fabs(poolNumber) > 32767) {
+        Note(result, "IPIC settings line " + Num(lineNumber) + " ignored: category row \"" + Left(line, 40) +
+                         "\" is outside categories 1 to 15");
+      } else {
+        const long c = static_cast<long>(category);
+        const Integer pool = CInt(poolNumber);
+        for (int table : {kCpiTable, kNewCpiTable, kPpiTable}) {
+          if (!st.tableOn[table]) continue;
+          g.CategoryPoolNumber(table, c) = pool;
+          if (c >= kTableRows[table]) st.tableOn[table] = false;
+          if (g.IpicOpt(22) == 0 && pool > 0) g.PoolNumbersAssigned = 1;
+        }
+      }
+    }
+  }
+  // Settings that every line puts back.
+  g.IpicOpt(4) = 0;
+  g.IpicOpt(9) = 0;
+  g.UseSpread8 = 1;
+  g.IpicOpt(24) = 1;
+}
+
+void ClosingDefaults(bool fileExists, const ReadState& st, bool cpiFound) {
+  if (cpiFound) {
+    static const int kFromCpi[13] = {0, 1, 3, 4, 5, 6, 7, 8, 11, 11, 9, 10, 11};
+    for (int k = 1; k <= 12; ++k) {
+      if (g.CategoryPoolNumber(kNewCpiTable, k) != 0) continue;
+      Integer pool = g.CategoryPoolNumber(kCpiTable, kFromCpi[k]);
+      if (pool > 0) g.CategoryPoolNumber(kNewCpiTable, k) = pool;
+    }
+  }
+  if (!fileExists && !st.harmonicRead) g.IpicOpt(17) = 1;
+  if (!st.blsLinePresent) {
+    if (g.TenPercentPools(0) == 0 && g.IpicOpt(2) == 0) {
+      g.IpicOpt(2) = 1;
+      for (long i = 0; i <= g.TenPercentPools.UBound(); ++i) g.TenPercentPools(i) = 1;
+    }
+    g.TenPercentPools(0) = 0;
+  }
+  Trace("@@@@@@@@@@@@@@@@@ S$(9) AFTER Change in GetIpicInfo Routine @@@@@@@@@@@@  " + g.S(9));
+}
+
+}  // namespace
+
+bool CpiReferenceFileFound() { return ReferenceFileFound("*.cpi"); }
+bool PpiReferenceFileFound() { return ReferenceFileFound("*.ppi"); }
+
+FileResult GetIpicInfoFromBytes(const std::string& bytes, const String& fileName, bool exists) {
+  FileResult result;
+  result.file = fileName;
+  result.missing = !exists;
+  try {
+    SetDefaults();
+    const bool cpiFound = CpiReferenceFileFound();
+    const bool ppiFound = PpiReferenceFileFound();
+    ReadState st;
+    if (!exists) {
+      g.IpicOpt(15) = 1;
+    } else {
+      std::vector<String> lines = SplitLines(bytes);
+      long kept = 0;
+      long ignored = 0;
+      for (size_t i = 0; i < lines.size(); ++i) {
+        if (Trim(lines[i]).empty()) continue;
+        if (kept >= kMaxIpicInfoLines) {
+          ++ignored;
+          continue;
+        }
+        ++kept;
+        ApplyLine(lines[i], st, cpiFound, ppiFound, result, static_cast<long>(i + 1));
+      }
+      if (ignored > 0) {
+        Note(result, "IPIC settings file " + fileName + ": " + Num(ignored) + " lines after the first 200 ignored");
+      }
+      if (g.S(7).empty()) g.S(7) = g.S(6);
+    }
+    ClosingDefaults(exists, st, cpiFound);
+  } catch (const std::exception& e) {
+    Fail(result, "The IPIC settings file " + fileName + " could not be read: " + files_detail::ErrorDescription(e),
+         kIpicTitle);
+  }
+  return result;
+}
+
+FileResult GetIpicInfo() {
+  String folder = g.DiskDriveDefault;
+  String path = folder + kIpicInfoFileName;
+  bool exists = false;
+  try {
+    exists = FileExists(path);
+    if (!exists) {
+      String old = folder + kOldIpicInfoFileName;
+      if (FileExists(old)) {
+        path = old;
+        exists = true;
+      }
+    }
+  } catch (const std::exception&) {
+    exists = false;
+  }
+  g.WorkFile = path;
+  std::string bytes;
+  if (exists) {
+    try {
+      bytes = ReadFileBytes(path);
+    } catch (const std::exception& e) {
+      FileResult result;
+      result.file = path;
+      Fail(result, "The IPIC settings file " + path + " could not be read: " + files_detail::ErrorDescription(e) +
+                       ". The settings were not changed.",
+           kIpicTitle);
+      return result;
+    }
+  }
+  return GetIpicInfoFromBytes(bytes, path, exists);
+}
+
+namespace {
+void Setting(std::string& out, const String& key, const String& value) {
+  String line = key;
+  if (line.size() < 59) line.append(59 - line.size(), ' ');
+  else line += ' ';
+  line += value;
+  out += line;
+  out += "\r\n";
+}
+void Line(std::string& out, const String& text) {
+  out += text;
+  out += "\r\n";
+}
+bool EndsInDataFileLetter(const String& name) {
+  if (name.empty()) return false;
+  char c = LCaseChar(name.back());
+  return c == 'x' || c == 'm' || c == 'p' || c == 's';
+}
+}  // namespace
+
+FileResult WriteIpicInfo() {
+  FileResult result;
+  const String path = g.DiskDriveDefault + kIpicInfoFileName;
+  result.file = path;
+  g.WorkFile = path;
+  try {
+    const bool cpiFound = CpiReferenceFileFound();
+    const bool ppiFound = PpiReferenceFileFound();
+    std::string out;
+    Line(out, "File named " + path + " containing IPIC setup data for Tarnwick for Windows for " + g.CompanyName);
+    Line(out, "");
+    if (g.S(5).empty()) g.S(5) = "DECEMBER";
+    Setting(out, "MONTH OF COMPANY YEAR-END:", g.S(5));
+    if (g.S(6).empty()) g.S(6) = g.S(5);
+    Setting(out, "INDEX MONTH:", g.S(6));
+    if (g.S(7).empty()) g.S(7) = g.S(6);
+    Setting(out, "PRIOR YEAR INDEX MONTH:", g.S(7));
+    Setting(out, "CURRENT YEAR INDEX TYPE (PRELIM/FINAL):", g.S(14));
+    Setting(out, "PRIOR YEAR INDEX TYPE (PRELIM/FINAL):", g.S(15));
+    if (g.LayerPricingMethod > 4 && !g.S(12).empty()) Setting(out, "INFLATOR INDEX MONTH:", g.S(12));
+    if (g.LayerPricingMethod > 4 && !g.S(13).empty()) Setting(out, "INFLATOR PRIOR YEAR INDEX MONTH:", g.S(13));
+    Setting(out, "AUTOMATIC POOL NUMBERS ASSIGNMENT FOR PLANNING(N/Y)?:", g.IpicOpt(5) == 1 ? "Y" : "N");
+    String bls;
+    switch (g.TenPercentPools(0)) {
+      case 1:
+        bls = String("ON") + (g.IpicOpt(2) != 0 ? "-POOL TOTAL" : "-TOTAL INV.");
+        break;
+      case 2:
+        for (long i = 1; i <= g.TenPercentPools.UBound(); ++i) {
+          if (g.TenPercentPools(i) <= 0) continue;
+          if (!bls.empty()) bls += ",";
+          bls += Num(g.TenPercentPools(i));
+        }
+        break;
+      default:
+        bls = "OFF";
+        break;
+    }
+    Setting(out, "BLS WEIGHTS OPTION(ON/OFF OR POOL NO.S TO USE FOR):", bls);
+    Setting(out, "INFLATION FACTOR PERCENTAGE APPLIED(80 or 100):", g.S(8));
+    if (g.IpicOpt(15) != 0) Setting(out, "MULTIPLY 80% TIMES CUMULATIVE INDEX:", "Y");
+    Setting(out, "COST COMPLEMENTS REQUIRED(Y/N)?:", g.IpicOpt(6) == 1 ? "Y" : "N");
+    if (g.IpicOpt(8) != 0) Setting(out, "APPLY POOL COST COMPS. BEFORE/AFTER INDEX CALC(B/A)?:", "A");
+    Setting(out, "USE MOST RECENT AVAILABLE YEAR'S BLS WEIGHTS(Y/N)?:", g.IpicOpt(3) == 1 ? "Y" : "N");
+    Setting(out, "WEIGHTED HARMONIC MEAN METHOD USED?:", g.IpicOpt(17) != 0 ? "Y" : "N");
+    if (ppiFound && g.IpicOpt(18) == 0) Setting(out, "PPI MISSING INDEX OPTION:", "Exclude");
+    Setting(out, "TOTAL INV. $s FOR 10% TEST(IPIC $s NOT 100% OF INV.):", g.S(10));
+    if (g.IpicOpt(4) == 1) Setting(out, "PRINT CATEGORY LINES OPTION(MAX. or MIN.):", "MINIMUM");
+    if (g.RoundToThousands == -3)
+      Setting(out, "UNROUNDED $s USED FOR IPIC CALCULATIONS(N/Y)?:", g.IpicOpt(14) == 1 ? "Y" : "N");
+    Setting(out, "DISABLE AUTOMATIC WEB DOWNLOADS(N/Y)?:", g.DisableWebDownloads > 0 ? "Y" : "N");
+    if (g.DisablePpiReassignment == 1) Setting(out, "DISABLE AUTOMATIC PPI CATEGORIES REASSIGNMENT?:", "Y");
+    if (g.IpicOpt(22) != 0) Setting(out, "HYBRID IPIC POOLING METHOD USED?:", "Y");
+    if (g.IpicOpt(23) != 0) Setting(out, "RUN IPIC POOLING METHOD 5% TEST?:", "Y");
+    Setting(out, "Use Spread 8 To Write .xls file?:", g.IpicOpt(24) == 1 || g.UseSpread8 == 1 ? "Y" : "N");
+    bool writeDataFile = false;
+    if (!g.S(9).empty()) {
+      if (EndsInDataFileLetter(g.S(9))) {
+        if (LCaseChar(g.S(9).back()) == 'p') g.S(9) = g.SavedIpicDataFile;
+        writeDataFile = !g.S(9).empty();
+      }
+    } else if (!g.SavedIpicDataFile.empty()) {
+      g.S(9) = g.SavedIpicDataFile;
+      writeDataFile = true;
+    }
+    if (writeDataFile) Line(out, "LAST DATA FILE SAVED:     " + g.S(9));
+    if (g.Report26Enabled == 1) Setting(out, "Report 26 enabled?:", "Y");
+
+    auto table = [&out](int t) {
+      const long bound = g.PoolName.UBound();
+      Integer largest = 0;
+      for (int c = 1; c <= kTableRows[t]; ++c) {
+        Integer pool = g.CategoryPoolNumber(t, c);
+        if (pool <= bound && pool > largest) largest = pool;
+      }
+      for (int c = 1; c <= kTableRows[t]; ++c) {
+        Integer& pool = g.CategoryPoolNumber(t, c);
+        if (pool < 1 || pool > bound) pool = largest;
+        String row = Num(c);
+        if (row.size() < 3) row.append(3 - row.size(), ' ');
+        row += Num(pool);
+        Line(out, row);
+      }
+    };
+    if (cpiFound) {
+      Line(out, "");
+      Line(out, "POOL NUMBERS FOR CPI GENERAL CATEGORIES:");
+      table(kCpiTable);
+      Line(out, "");
+      Line(out, "POOL NUMBERS FOR NEW CPI GENERAL CATEGORIES:");
+      table(kNewCpiTable);
+    }
+    if (ppiFound) {
+      Line(out, "");
+      Line(out, "POOL NUMBERS FOR PPI GENERAL CATEGORIES:");
+      table(kPpiTable);
+    }
+    if (FileExists(path) && IsReadOnly(path)) SetReadOnly(path, false);
+    AtomicWriteFile(path, out);
+  } catch (const std::exception& e) {
+    Fail(result,
+         "The IPIC settings file " + path + " could not be written: " + files_detail::ErrorDescription(e) +
+             ". The file keeps its previous contents.",
+         kIpicTitle);
+  }
+  return result;
+}
+
+}  // namespace tw

@@ -1,0 +1,35 @@
+// The IPIC settings file ipicinfw.dat (read from the older ipicinfo.dat when ipicinfw.dat
+// is missing; always written as ipicinfw.dat): index months and types, the BLS weights
+// option, cost complements, the harmonic mean, the pool numbers of the general
+// categories and a few switches, held in IpicOpt, S, TenPercentPools, CategoryPoolNumber
+// and the IPIC switches of the shared state.
+#pragma once
+#include <string>
+
+#include "core/files/file_result.h"
+#include "platform/basic/types.h"
+
+namespace tw {
+
+inline constexpr const char* kIpicInfoFileName = "ipicinfw.dat";
+inline constexpr const char* kOldIpicInfoFileName = "ipicinfo.dat";
+inline constexpr int kMaxIpicInfoLines = 200;
+
+// Sets every IPIC setting to its default, then reads the settings file over it (when
+// there is one) and applies the closing defaults. More than 200 non-blank lines, and
+// pool-number rows outside categories 1 to 15, are ignored and noted.
+FileResult GetIpicInfo();
+// The same with the file's bytes in memory (`exists` false: as if no file were there).
+FileResult GetIpicInfoFromBytes(const std::string& bytes, const String& fileName, bool exists);
+
+// Writes DiskDriveDefault & "ipicinfw.dat" from the settings (through a temporary file;
+// the old file stays as it was when the write fails).
+FileResult WriteIpicInfo();
+
+// Whether a BLS reference file ("*.cpi" / "*.ppi") is found in the company folder, the
+// "bls" folder of the program folder, the program folder, the "bls" folder of the data
+// folder or the data folder.
+bool CpiReferenceFileFound();
+bool PpiReferenceFileFound();
+
+}  // namespace tw

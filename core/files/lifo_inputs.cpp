@@ -1,0 +1,515 @@
+#include "core/files/lifo_inputs.h"
+
+#include <array>
+#include <cmath>
+#include <exception>
+#include <vector>
+
+#include "core/files/files_internal.h"
+#include "core/files/layer_history.h"
+#include "core/helpers/number_helpers.h"
+#include "core/state/shared_state.h"
+#include "platform/basic/convert.h"
+#include "platform/basic/error.h"
+#include "platform/basic/format.h"
+#include "platform/basic/strings.h"
+#include "platform/fs/fs.h"
+
+namespace tw {
+
+using files_detail::Fail;
+using files_detail::Note;
+using files_detail::Trace;
+
+namespace {
+
+constexpr const char* kInputsTitle = "LIFO Inputs File";
+
+std::function<void()>& FillHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+
+bool Has(const String& text, const char* what) { return text.find(what) != String::npos; }
+String Num(long v) { return std::to_string(v); }
+
+// Makes sure an input array has an element for every pool up to `poolCount`.
+void EnsurePools(BArray<Double>& a, long poolCount) {
+  if (a.UBound() < poolCount) a.ReDimPreserve(poolCount);
+}
+
+void EnsureInputArrays(long poolCount) {
+  EnsurePools(g.InputFifo, poolCount);
+  EnsurePools(g.InputCurrentIndex, poolCount);
+  EnsurePools(g.InputLifoCostComplement, poolCount);
+  EnsurePools(g.InputFifoCostComplement, poolCount);
+  EnsurePools(g.InputLayerPricingIndex, poolCount);
+}
+
+// The path of a stored inputs file on this machine (drive letters mapped, the company
+// folder used when the stored folder is not here).
+String InputsPath(const String& stored) {
+  if (Trim(stored).empty()) return String();
+  String resolved = ResolveStoredPath(stored, g.DiskDriveDefault);
+  return resolved;
+}
+
+// Appends `text` so that it starts at `column`, or one blank after the text before it
+// when that already reaches the column.
+void PlaceAt(String& line, size_t column, const String& text) {
+  if (line.size() + 1 < column) {
+    line.append(column - 1 - line.size(), ' ');
+  } else if (!line.empty() && line.back() != ' ') {
+    line += ' ';
+  }
+  line += text;
+}
+
+bool PoolIsWritten(long p) {
+  if (!Trim(g.PoolName(p)).empty()) return true;
+  return g.IpicOpt(5) == 1 && g.IpicPoolName.InBounds(p) && !Trim(g.IpicPoolName(p)).empty();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Pictures
+
+String FormatLifoFifo(Double value) { return Format(value, "#,###.###"); }
+String FormatLifoIndex(Double value) { return Format(value, "0.#########"); }
+String FormatLifoRatio(Double value) { return Format(value, "0.########"); }
+String FormatLifoDollars(Double value) { return Format(value, "#,##0"); }
+
+void SetScreen3FillHook(std::function<void()> hook) { FillHook() = std::move(hook); }
+
+// ---------------------------------------------------------------------------------------
+// Writer
+
+String LifoInputsFieldList() {
+  String text = "Data fields included in file:Pool number";
+  text += g.RetailOrCost == RetailMethod ? ",Retail FIFO" : ",FIFO";
+  text += ",Current index";
+  if (g.LayerPricingMethod == DualIndex) text += ",Layer pricing current index";
+  if (g.RetailOrCost == RetailMethod) text += ",LIFO Cost Complement,Cost FIFO";
+  return text;
+}
+
+String LifoInputsPoolLine(int p) {
+  const bool retail = g.RetailOrCost == RetailMethod;
+  const bool dual = g.LayerPricingMethod == DualIndex;
+  String line = Num(p);
+  PlaceAt(line, 5, FormatLifoFifo(g.InputFifo(p)));
+  PlaceAt(line, 24, FormatLifoIndex(g.InputCurrentIndex(p)));
+  size_t column = 36;
+  if (dual) {
+    PlaceAt(line, column, FormatLifoRatio(g.InputLayerPricingIndex(p)));
+    column += 12;
+  }
+  if (retail) {
+    PlaceAt(line, column, FormatLifoRatio(g.InputLifoCostComplement(p)));
+    column += 12;
+    PlaceAt(line, column, FormatLifoDollars(g.InputFifoCostComplement(p) * g.InputFifo(p)));
+  }
+  size_t end = retail ? (dual ? 75 : 63) : (dual ? 48 : 36);
+  if (line.size() + 1 < end) line.append(end - 1 - line.size(), ' ');
+  return line;
+}
+
+FileResult WriteLifoInputsFile() {
+  FileResult result;
+  result.file = g.CurrentInputsFile;
+  const String path = InputsPath(g.CurrentInputsFile);
+  if (path.empty()) {
+    Fail(result, "The LIFO inputs file was not written: no file name was given (\"" + g.CurrentInputsFile + "\").",
+         kInputsTitle);
+    return result;
+  }
+  result.file = path;
+  try {
+    EnsureInputArrays(g.PoolCount);
+    std::string out;
+    auto line = [&out](const String& text) {
+      out += text;
+      out += "\r\n";
+    };
+    line("File named " + g.CurrentInputsFile + " containing LIFO input data for Tarnwick for Windows for " +
+         g.CompanyName);
+    line("");
+    line(LifoInputsFieldList());
+    line("");
+    if (g.IpicOpt(5) == 1 && g.IpicPoolName.UBound() < kMaxPools) g.IpicPoolName.ReDimPreserve(kMaxPools);
+    for (Integer p = 1; p <= g.PoolCount; ++p) {
+      g.CurrentPool = p;
+      if (PoolIsWritten(p)) line(LifoInputsPoolLine(p));
+    }
+    if (g.RetailOrCost == RetailMethod && g.CostFifoConstant == 0) {
+      line("");
+      line(kFifoConstantTrailer);
+    }
+    if (FileExists(path) && IsReadOnly(path)) SetReadOnly(path, false);
+    AtomicWriteFile(path, out);
+  } catch (const std::exception& e) {
+    Fail(result,
+         "The LIFO inputs file " + path + " could not be written: " + files_detail::ErrorDescription(e) +
+             ". The file keeps its previous contents.",
+         kInputsTitle);
+  }
+  return result;
+}
+
+// ---------------------------------------------------------------------------------------
+// Name of the last closed period's file and its rebuild
+
+String LifoInputsFileNameForLabel(const String& folder, const String& label) {
+  const String& L = label;
+  auto slash = L.find('/');
+  if (slash == String::npos) return folder + "act" + Trim(Right(L, 4)) + ".prn";
+  String month = CStr(static_cast<long long>(std::llround(ParseNumber(Left(L, 2)))));
+  String year = Right(L, 2);
+  if (slash + 1 < L.size()) {
+    String after = L.substr(slash + 1);
+    if (after.find('/') != String::npos) {
+      double day = ParseNumber(Left(after, 2));
+      if (day == 1 || day == 2 || day == 3) {
+        if (month != "1") {
+          month = CStr(static_cast<long long>(std::llround(Val(month))) - 1);
+        } else {
+          month = "12";
+          year = year == "00" ? String("99") : Format(static_cast<long>(Val(year)) - 1, "00");
+        }
+      }
+    }
+  }
+  return folder + "act" + month + "_" + year + ".prn";
+}
+
+namespace {
+// A Single taken through its decimal text (seven significant digits), so 1.05 stays 1.05.
+Double ThroughText(Single v) { return Val(CStr(v)); }
+}  // namespace
+
+FileResult RebuildLifoInputsFile() {
+  FileResult result;
+  const String previous = g.CurrentInputsFile;
+  try {
+    const long pc = g.PeriodsClosed;
+    g.CurrentInputsFile = LifoInputsFileNameForLabel(g.DiskDriveDefault, g.PeriodName(pc));
+    result.file = g.CurrentInputsFile;
+    EnsureInputArrays(g.PoolCount);
+    for (Integer p = 1; p <= g.PoolCount; ++p) {
+      if (Trim(g.PoolName(p)).empty() || g.PoolBasePeriod(p) > pc) continue;
+      g.CurrentPool = p;
+      FileResult loaded = GetLapse();
+      if (!loaded.ok) {
+        result.ok = false;
+        result.message = loaded.message;
+      }
+      g.InputFifo(p) = g.CurrentYearCost(pc);
+      g.InputCurrentIndex(p) = ThroughText(g.CurrentYearIndex(pc));
+      if (g.LifoInventory(pc) <= 0) g.InputCurrentIndex(p) = 1;
+      if (pc - 1 < 1 || g.LayerPricingMethod < 2) {
+        g.InputLayerPricingIndex(p) = 1;
+      } else if (g.InflatorIndex(pc) > 0 && g.CumulativeIndex(pc - 1) > 0 && g.LifoInventory(pc) > 0) {
+        g.InputLayerPricingIndex(p) = DivideSingle(g.InflatorIndex(pc), g.CumulativeIndex(pc - 1));
+      } else {
+        g.InputLayerPricingIndex(p) = 1;
+      }
+      if (g.RetailOrCost == RetailMethod) {
+        g.InputLifoCostComplement(p) = ThroughText(g.LifoCostComplement(pc));
+        if (g.CurrentYearCost(pc) > 0) g.InputFifoCostComplement(p) = g.CostFifoInventory(pc) / g.CurrentYearCost(pc);
+      }
+    }
+    FileResult written = WriteLifoInputsFile();
+    if (!written.ok) {
+      result.ok = false;
+      result.message = written.message;
+    }
+  } catch (const std::exception& e) {
+    result.ok = false;
+    result.message = "The LIFO inputs file of the last closed period could not be rebuilt: " +
+                     files_detail::ErrorDescription(e);
+    Trace(" " + result.message);
+  }
+  if (!Trim(previous).empty()) g.CurrentInputsFile = previous;
+  return result;
+}
+
+// ---------------------------------------------------------------------------------------
+// Reader
+
+namespace {
+
+enum class Role { kIgnored, kPoolNumber, kFifo, kCurrentIndex, kLayerPricingIndex, kLifoCostComplement,
+                  kFifoCostComplement, kCostFifo };
+
+constexpr int kMapPositions = 12;  // positions 0..11
+constexpr int kMaxFieldNames = 20;
+constexpr int kMaxLineValues = 11;
+
+struct InputFailure {
+  String reason;
+};
+
+struct Inputs {
+  BArray<Double> fifo, index, lcc, fcc, lpi;
+};
+
+Role RoleOfName(const String& name, bool retail, Integer method, bool& matched) {
+  Role role = Role::kIgnored;
+  matched = false;
+  auto set = [&](Role r) {
+    role = r;
+    matched = true;
+  };
+  if (Has(name, "POOL")) set(Role::kPoolNumber);
+  if (Has(name, "RETAIL")) set(Role::kFifo);
+  if (Has(name, "FIFO") && !retail) set(Role::kFifo);
+  if (Has(name, "INDEX")) set(Has(name, "LAYER") && method > 1 ? Role::kLayerPricingIndex : Role::kCurrentIndex);
+  if (Has(name, "LIFO") && Has(name, "COMP")) set(Role::kLifoCostComplement);
+  if (Has(name, "FIFO") && Has(name, "COMP")) set(Role::kFifoCostComplement);
+  if (Has(name, "FIFO") && Has(name, "COST") && !Has(name, "COMP") && retail) set(Role::kCostFifo);
+  if (Has(name, "UNICAP") || Has(name, "UCC") || Has(name, "OVERHEAD")) set(Role::kIgnored);
+  return role;
+}
+
+std::vector<String> SplitAtBlanks(const String& line) {
+  std::vector<String> pieces;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && line[i] == ' ') ++i;
+    size_t start = i;
+    while (i < line.size() && line[i] != ' ') ++i;
+    if (i > start) pieces.push_back(line.substr(start, i - start));
+  }
+  return pieces;
+}
+
+bool IsUnnamed(long p) {
+  for (long i = 1; i <= g.UnnamedPoolCount && i <= g.UnnamedPools.UBound(); ++i)
+    if (g.UnnamedPools(i) == p) return true;
+  return false;
+}
+
+}  // namespace
+
+FileResult ReadLifoInputsFileFromBytes(const std::string& bytes, const String& fileName) {
+  FileResult result;
+  result.file = fileName;
+  const bool retail = g.RetailOrCost == RetailMethod;
+  const Integer method = g.LayerPricingMethod;
+  const long poolCount = g.PoolCount;
+  Integer costFifoConstant = retail ? 1 : g.CostFifoConstant;
+
+  // Held lines: upper case, trimmed, not empty.
+  std::vector<String> held;
+  std::vector<size_t> heldLineNumber;
+  int unnumberedLines = 0;
+  {
+    std::vector<String> lines = SplitLines(bytes);
+    for (size_t i = 0; i < lines.size(); ++i) {
+      String t = Trim(UCase(lines[i]));
+      if (t.empty()) continue;
+      String first4 = Left(t, 4);
+      if (ParseNumber(first4) > 0 && first4.find(' ') == String::npos) ++unnumberedLines;
+      if (retail && Has(t, "CONSTANT") && Has(t, "FIFO")) costFifoConstant = 0;
+      held.push_back(std::move(t));
+      heldLineNumber.push_back(i + 1);
+    }
+  }
+  const bool unnumbered = unnumberedLines >= 2;
+
+  std::array<Role, kMapPositions> map{};
+  map.fill(Role::kIgnored);
+  size_t current = 0;  // index of the held line being worked on, for messages
+  try {
+    bool haveFieldList = false;
+    for (current = 0; current < held.size(); ++current) {
+      const String& t = held[current];
+      if (!Has(t, "DATA FIELDS INCLUDED IN FILE:")) continue;
+      haveFieldList = true;
+      String list = t.substr(t.find(':') + 1);
+      std::vector<String> names;
+      size_t start = 0;
+      while (true) {
+        size_t comma = list.find(',', start);
+        names.push_back(list.substr(start, comma == String::npos ? String::npos : comma - start));
+        if (comma == String::npos) break;
+        start = comma + 1;
+      }
+      if (names.size() > static_cast<size_t>(kMaxFieldNames)) throw InputFailure{"more than 20 field names"};
+      for (size_t i = 0; i < names.size(); ++i) {
+        bool matched = false;
+        Role role = RoleOfName(names[i], retail, method, matched);
+        size_t position = i + 1;
+        if (position >= static_cast<size_t>(kMapPositions)) {
+          if (matched) throw InputFailure{"a known field after the 11th field"};
+          continue;
+        }
+        if (matched) map[position] = role;
+      }
+      if (unnumbered) {
+        bool hasPool = false;
+        for (Role r : map) hasPool = hasPool || r == Role::kPoolNumber;
+        if (hasPool)
+          for (int i = 1; i < kMapPositions; ++i) map[i - 1] = map[i];
+      }
+      break;
+    }
+    if (!haveFieldList) {
+      // Without a field list: FIFO, current index, [layer pricing index], [retail: LIFO
+      // and FIFO cost complements]; lines that carry pool numbers give theirs first.
+      int position = 0;
+      auto next = [&map, &position](Role r) { map[++position] = r; };
+      if (!unnumbered) next(Role::kPoolNumber);
+      next(Role::kFifo);
+      next(Role::kCurrentIndex);
+      if (method > 1) next(Role::kLayerPricingIndex);
+      if (retail) {
+        next(Role::kLifoCostComplement);
+        next(Role::kFifoCostComplement);
+      }
+    }
+
+    // The values go into copies of the input arrays first; they replace the shared
+    // arrays only when the whole file has been read.
+    Inputs in{g.InputFifo, g.InputCurrentIndex, g.InputLifoCostComplement, g.InputFifoCostComplement,
+              g.InputLayerPricingIndex};
+    for (BArray<Double>* a : {&in.fifo, &in.index, &in.lcc, &in.fcc, &in.lpi}) EnsurePools(*a, poolCount);
+
+    long pool = 0;  // the previous pool line's pool
+    Integer currentPool = g.CurrentPool;
+    for (current = 0; current < held.size(); ++current) {
+      const String& t = held[current];
+      if (ParseNumber(Left(t, 10)) == 0) continue;
+      std::vector<String> pieces = SplitAtBlanks(t);
+      if (pieces.size() > static_cast<size_t>(kMaxLineValues)) throw InputFailure{"more than 11 values"};
+      std::vector<Double> values;
+      for (const String& piece : pieces) values.push_back(ParseNumber(piece));
+
+      if (unnumbered) {
+        long next = 0;
+        for (long q = pool + 1; q <= poolCount; ++q) {
+          if (!IsUnnamed(q)) {
+            next = q;
+            break;
+          }
+        }
+        if (next != 0) {
+          pool = next;
+          currentPool = static_cast<Integer>(next);
+        }
+      } else {
+        // The line's own pool number decides whether the line can be taken at all.
+        for (size_t m = 1; m <= values.size() && m < static_cast<size_t>(kMapPositions); ++m) {
+          if (map[m] != Role::kPoolNumber) continue;
+          double number = values[m - 1];
+          long linePool = std::fabs(number) < 32767.5 ? static_cast<long>(CInt(number)) : -1;
+          if (linePool < 1 || linePool > poolCount) {
+            Note(result, "Line " + Num(static_cast<long>(heldLineNumber[current])) + " of " + fileName +
+                             " skipped: pool number " + CStr(number) + " is not a pool from 1 to " + Num(poolCount));
+            values.clear();
+            break;
+          }
+        }
+      }
+      if (values.empty()) continue;
+      bool dropped = false;
+      for (size_t m = 1; m <= values.size(); ++m) {
+        const double v = values[m - 1];
+        const Role role = map[m];
+        if (role == Role::kPoolNumber) {
+          if (!unnumbered) pool = static_cast<long>(CInt(v));
+          continue;
+        }
+        if (role == Role::kIgnored) continue;
+        if (pool < 1 || pool > poolCount) {
+          dropped = true;
+          continue;
+        }
+        switch (role) {
+          case Role::kFifo:
+            in.fifo(pool) = v;
+            break;
+          case Role::kCurrentIndex:
+            in.index(pool) = v;
+            if (in.index(pool) == 0 || in.fifo(pool) == 0) in.index(pool) = 1;
+            break;
+          case Role::kLayerPricingIndex:
+            in.lpi(pool) = v;
+            if (in.lpi(pool) == 0) in.lpi(pool) = 1;
+            break;
+          case Role::kLifoCostComplement:
+            in.lcc(pool) = v;
+            break;
+          case Role::kFifoCostComplement:
+            in.fcc(pool) = v;
+            if (in.fifo(pool) > 0 && v > 1.5) in.fcc(pool) = v / in.fifo(pool);
+            break;
+          case Role::kCostFifo:
+            if (in.fifo(pool) != 0) in.fcc(pool) = v / in.fifo(pool);
+            break;
+          case Role::kPoolNumber:
+          case Role::kIgnored:
+            break;
+        }
+      }
+      if (dropped) {
+        Note(result, "Line " + Num(static_cast<long>(heldLineNumber[current])) + " of " + fileName +
+                         ": values without a pool were skipped");
+      }
+    }
+
+    g.InputFifo = std::move(in.fifo);
+    g.InputCurrentIndex = std::move(in.index);
+    g.InputLifoCostComplement = std::move(in.lcc);
+    g.InputFifoCostComplement = std::move(in.fcc);
+    g.InputLayerPricingIndex = std::move(in.lpi);
+    g.CostFifoConstant = costFifoConstant;
+    if (unnumbered) g.CurrentPool = currentPool;
+  } catch (const InputFailure& e) {
+    String where = current < held.size() ? " line " + Num(static_cast<long>(heldLineNumber[current])) : String();
+    Fail(result, "The LIFO inputs file " + fileName + " could not be read:" + where + " has " + e.reason +
+                     ". No input was changed.",
+         kInputsTitle);
+    return result;
+  } catch (const std::exception& e) {
+    String where = current < held.size() ? " line " + Num(static_cast<long>(heldLineNumber[current])) : String();
+    Fail(result, "The LIFO inputs file " + fileName + " could not be read:" + where + ": " +
+                     files_detail::ErrorDescription(e) + ". No input was changed.",
+         kInputsTitle);
+    return result;
+  }
+
+  if (g.DataModified == -1 && FillHook()) FillHook()();
+  return result;
+}
+
+FileResult ReadLifoInputsFile() {
+  FileResult result;
+  result.file = g.CurrentInputsFile;
+  const String path = InputsPath(g.CurrentInputsFile);
+  bool exists = false;
+  try {
+    exists = !path.empty() && FileExists(path);
+  } catch (const std::exception&) {
+    exists = false;
+  }
+  if (!exists) {
+    for (int i = 0; i < 6; ++i) files_detail::BeepOnce();
+    result.missing = true;
+    Trace(" LIFO inputs file not found: " + g.CurrentInputsFile);
+    return result;
+  }
+  std::string bytes;
+  try {
+    bytes = ReadFileBytes(path);
+  } catch (const std::exception& e) {
+    Fail(result, "The LIFO inputs file " + path + " could not be read: " + files_detail::ErrorDescription(e) +
+                     ". No input was changed.",
+         kInputsTitle);
+    return result;
+  }
+  return ReadLifoInputsFileFromBytes(bytes, path);
+}
+
+}  // namespace tw

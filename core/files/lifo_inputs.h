@@ -1,0 +1,58 @@
+// The LIFO inputs file (".prn"): the inputs of one period for every pool, in columns.
+//
+//   File named <path> containing LIFO input data for Tarnwick for Windows for <company>
+//   <empty>
+//   Data fields included in file:Pool number,FIFO,Current index[,...]
+//   <empty>
+//   <one line per pool>
+//   [<empty> and "FIFO CC=Constant": retail method with CostFifoConstant 0]
+//
+// Values stand at fixed columns: pool number 1, FIFO 5, current index 24, then the layer
+// pricing index, LIFO cost complement and cost FIFO at 36/48/60 as the method and basis
+// require. A value wider than its column is still followed by one blank, so that two
+// numbers never run together.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "core/files/file_result.h"
+#include "platform/basic/types.h"
+
+namespace tw {
+
+inline constexpr const char* kFifoConstantTrailer = "FIFO CC=Constant";
+
+// Writes CurrentInputsFile from the per-pool input arrays (replacing the file whole,
+// through a temporary file). Leaves CurrentPool at the last pool.
+FileResult WriteLifoInputsFile();
+
+// The name of the inputs file of the last closed period, from its label
+// (12/31/2009 → <folder>act12_09.prn, a period ending on the 1st to 3rd of a month counts
+// for the month before; a label without "/" uses its last four characters).
+String LifoInputsFileNameForLabel(const String& folder, const String& label);
+
+// Recreates the inputs file of the last closed period from the layer history under the
+// derived name; CurrentInputsFile keeps its previous value unless that was empty.
+FileResult RebuildLifoInputsFile();
+
+// Reads CurrentInputsFile into the per-pool input arrays (and CostFifoConstant in the
+// retail method). The whole file is read and checked before any value is stored; a line
+// for a pool number of 0 or above PoolCount is skipped and noted. A missing file beeps
+// six times and changes nothing (result.missing). When DataModified is -1 at the end the
+// Screen 3 fill hook runs.
+FileResult ReadLifoInputsFile();
+// The same from bytes in memory (`fileName` serves messages only).
+FileResult ReadLifoInputsFileFromBytes(const std::string& bytes, const String& fileName);
+
+// Screen 3 installs the fill of its grid that follows a read while DataModified is -1.
+void SetScreen3FillHook(std::function<void()> hook);
+
+// Pieces of the format, for tests and the batch.
+String LifoInputsFieldList();                // the "Data fields included in file:" line
+String LifoInputsPoolLine(int pool);         // the line of pool p from the input arrays
+String FormatLifoFifo(Double value);         // "#,###.###"
+String FormatLifoIndex(Double value);        // "0.#########"
+String FormatLifoRatio(Double value);        // "0.########"
+String FormatLifoDollars(Double value);      // "#,##0"
+
+}  // namespace tw

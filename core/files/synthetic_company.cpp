@@ -1,0 +1,87 @@
+#include "core/files/synthetic_company.h"
+
+#include <string>
+
+#include "core/files/company_setup.h"
+#include "core/files/layer_history.h"
+#include "core/files/lifo_inputs.h"
+#include "core/state/shared_state.h"
+#include "platform/fs/fs.h"
+
+namespace tw {
+
+FileResult CreateSyntheticCompany(const SyntheticCompanySpec& spec) {
+  FileResult result;
+  if (spec.pools < 1 || spec.pools > kMaxPools || spec.periodsClosed < 1 || spec.periodsClosed > kMaxPeriods) {
+    result.ok = false;
+    result.message = "A synthetic company needs 1 to 150 pools and 1 to 100 closed periods.";
+    return result;
+  }
+  String folder = spec.folder;
+  if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += "/";
+  g.DiskDriveDefault = folder;
+  g.CompanyName = spec.name;
+  g.LastFiscalYear = 0;
+  g.RetailOrCost = spec.retail ? RetailMethod : CostMethod;
+  g.UnicapMode = spec.unicap ? UnicapOneRate : UnicapNone;
+  g.LayerPricingMethod = static_cast<Integer>(spec.layerPricingMethod);
+  g.PoolCount = static_cast<Integer>(spec.pools);
+  g.PeriodName.Clear();
+  g.PoolName.Clear();
+  g.PoolBasePeriod.Clear();
+  for (int p = 1; p <= spec.pools; ++p) {
+    g.PoolName(p) = "Pool " + std::to_string(p);
+    g.PoolBasePeriod(p) = 1;
+  }
+  for (int k = 1; k <= spec.periodsClosed; ++k) g.PeriodName(k) = "12/31/" + std::to_string(spec.firstYear + k - 1);
+  g.CurrentInputsFile = folder + "synthetic.prn";
+
+  // The base period of every pool, as a close records a new base period.
+  g.PeriodsClosed = 1;
+  ResizeCompanyArrays();
+  if (spec.singleHistoryFile) AtomicWriteFile(folder + kLayerHistoryFileName, std::string());
+  if (!FileExists(folder + kBhistFileName)) AtomicWriteFile(folder + kBhistFileName, std::string());
+  const double lcc = spec.retail ? 0.6 : 1.0;
+  const double fcc = spec.retail ? 0.75 : 1.0;
+  for (int p = 1; p <= spec.pools; ++p) {
+    const double fifo = 10000.0 * p;
+    g.CurrentPool = static_cast<Integer>(p);
+    g.CurrentYearCost(1) = fifo;
+    g.CurrentYearIndex(1) = 1.0f;
+    g.CumulativeIndex(1) = 1.0f;
+    g.InflatorIndex(1) = 1.0f;
+    g.InventoryAtBase(1) = fifo;
+    g.ChangeAtBase(1) = fifo;
+    g.RemainingLayerAtBase(1) = fifo;
+    g.LayerChange(1) = fifo;
+    g.LifoInventory(1) = lcc * fifo;
+    g.CostFifoInventory(1) = fcc * fifo;
+    g.LifoExpense(1) = g.CostFifoInventory(1) - g.LifoInventory(1);
+    g.LifoCostComplement(1) = static_cast<Single>(lcc);
+    g.LifoReserve(1) = g.LifoExpense(1);
+    g.LayerChangeAtCost(1) = g.LifoInventory(1);
+    g.RemainingLayerAtCost(1) = g.LifoInventory(1);
+    g.RemainingLayerAux2(1) = g.RemainingLayerAtCost(1);
+    g.RemainingLayerAux1(1) = g.RemainingLayerAtBase(1);
+    FileResult written = WriteLayerHistory();
+    if (!written.ok) return written;
+  }
+
+  g.PeriodsClosed = static_cast<Integer>(spec.periodsClosed);
+  g.CostFifoConstant = 1;
+  ResizeCompanyArrays();
+  for (int p = 1; p <= spec.pools; ++p) {
+    g.InputFifo(p) = 10000.0 * p * 1.05;
+    g.InputCurrentIndex(p) = 1.03;
+    g.InputLayerPricingIndex(p) = 1;
+    g.InputLifoCostComplement(p) = lcc;
+    g.InputFifoCostComplement(p) = fcc;
+  }
+  result = WriteCompanySetup();
+  if (!result.ok) return result;
+  result = WriteLifoInputsFile();
+  if (!result.ok) return result;
+  return ReadCompanySetup();
+}
+
+}  // namespace tw

@@ -1,0 +1,38 @@
+// Small shared number and grid-format routines: the lenient number reader, the decimal
+// rounder-by-text and the whole-column / whole-row number formatters of report grids.
+#pragma once
+
+#include "platform/basic/types.h"
+
+namespace tw {
+
+class WorkbookGrid;
+
+// Reads a number from any text, never failing. Keeps digits, the first "." and a "-"
+// that comes before every digit; drops everything else (blanks, "$", ",", "%", brackets,
+// letters). The kept text is then read from its start as -digits.digits, stopping at the
+// first character that does not continue that shape; no digit gives 0.
+// "$12.50" -> 12.5, "  -12.5 %" -> -12.5, "12-5" -> 125, "1.2.3" -> 1.23, "(12)" -> 12,
+// "1e3" -> 13, ".-5" -> 0, "Pool 12" -> 12.
+Double ParseNumber(const String& text);
+
+// `value` rounded to `decimals` places (halves away from zero) and written as text for the
+// callers to read back as a number: no thousands separators, "." as the point, the whole
+// part left out when it is 0, the point kept when `decimals` is not 0 (0.98765, 4 ->
+// ".9877"; 999.9996, 3 -> "1000."; 5, 0 -> "5"). A negative value is written with a plain
+// leading "-" ("-1.235"), so that every reader (ParseNumber, Val, CDbl) gets the negative
+// value back.
+String FormatDecimals(Double value, Integer decimals);
+
+// Gives column `column` of sheet `sheet` the width `width` (1/256 character) and the number
+// format `number_format` as a whole column (cells written there later show it too), then
+// puts the book's current sheet and its selection back. `unused` is ignored. A failure of
+// the grid reaches the caller (the sheet and selection then stay as the failure left them).
+void FormatGridColumn(WorkbookGrid& book, Long sheet, Integer column, const String& unused,
+                      const String& number_format, Long width);
+
+// The same for a whole row, without a width.
+void FormatGridRow(WorkbookGrid& book, Long sheet, Long row, const String& unused,
+                   const String& number_format);
+
+}  // namespace tw

@@ -1,0 +1,117 @@
+// The dialog service: every message box, input box and file dialog of the program goes
+// through it. The program installs a Qt implementation; tests install a DialogScript that
+// answers the dialogs they expect. Qt-free, so calculation code may ask its questions too.
+#pragma once
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/basic/types.h"
+
+namespace tw {
+
+// Button sets, icons and default buttons of a message box (added together as the style).
+enum MsgBoxStyle : int {
+  vbOKOnly = 0,
+  vbOKCancel = 1,
+  vbAbortRetryIgnore = 2,
+  vbYesNoCancel = 3,
+  vbYesNo = 4,
+  vbRetryCancel = 5,
+  vbCritical = 16,
+  vbQuestion = 32,
+  vbExclamation = 48,
+  vbInformation = 64,
+  vbDefaultButton1 = 0,
+  vbDefaultButton2 = 256,
+  vbDefaultButton3 = 512,
+};
+
+// The button the user chose.
+enum MsgBoxResult : int { vbOK = 1, vbCancel, vbAbort, vbRetry, vbIgnore, vbYes, vbNo };
+
+// Style decoding shared by every implementation.
+int MsgBoxButtonSet(int buttons);           // vbOKOnly … vbRetryCancel
+int MsgBoxIcon(int buttons);                // 0 or one of the icon values
+std::vector<int> MsgBoxAnswers(int buttons);  // the answers the box offers, in button order
+int MsgBoxDefaultIndex(int buttons);        // index into MsgBoxAnswers of the default button
+int MsgBoxSafeAnswer(int buttons);          // what closing the box without a choice gives
+
+enum class DialogKind { MsgBox, InputBox, OpenFile, SaveFile };
+const char* DialogKindName(DialogKind kind);
+
+enum class FileDialogKind { Open, Save };
+
+// Flags of a file dialog request.
+constexpr long kFileOverwritePrompt = 0x2;     // Save As asks before replacing a file
+constexpr long kFileAllowMultiSelect = 0x200;  // Open accepts several files
+
+struct FileFilter {
+  String description;  // "LIFO Input Data(.prn)"
+  String pattern;      // "*.prn" (several patterns separated by ";")
+  bool operator==(const FileFilter& other) const {
+    return description == other.description && pattern == other.pattern;
+  }
+};
+
+struct FileDialogRequest {
+  FileDialogKind kind = FileDialogKind::Open;
+  String title;
+  String initialDir;
+  std::vector<FileFilter> filters;
+  int filterIndex = 1;  // 1-based, as the dialog control counts
+  String fileName;      // proposed file name or path
+  String defaultExt;
+  long flags = 0;
+};
+
+struct FileDialogResult {
+  bool cancelled = true;
+  String path;
+  static FileDialogResult Cancelled() { return FileDialogResult{}; }
+  static FileDialogResult Chosen(String path) { return FileDialogResult{false, std::move(path)}; }
+};
+
+// Raised when a dialog is asked for and no service is installed. Deliberately not a
+// BasicError, so that error traps written for runtime errors never swallow it.
+class NoDialogServiceError : public std::logic_error {
+ public:
+  using std::logic_error::logic_error;
+};
+
+class DialogService {
+ public:
+  virtual ~DialogService() = default;
+  // An empty title becomes the application title ("File Open"/"Save As" for file dialogs).
+  int MsgBox(const String& prompt, int buttons, const String& title);
+  String InputBox(const String& prompt, const String& title, const String& defaultText);
+  FileDialogResult FileDialog(FileDialogRequest request);
+
+ protected:
+  virtual int DoMsgBox(const String& prompt, int buttons, const String& title) = 0;
+  virtual String DoInputBox(const String& prompt, const String& title, const String& defaultText) = 0;
+  virtual FileDialogResult DoFileDialog(const FileDialogRequest& request) = 0;
+};
+
+// The installed service; without one, a headless service that throws NoDialogServiceError.
+DialogService& Dialogs();
+// Installs a service (nullptr: none) and returns the previous one.
+DialogService* SetDialogService(DialogService* service);
+
+const String& ApplicationTitle();
+void SetApplicationTitle(const String& title);
+
+// Shorthands, as the procedures call them.
+inline int MsgBox(const String& prompt, int buttons = vbOKOnly, const String& title = String()) {
+  return Dialogs().MsgBox(prompt, buttons, title);
+}
+inline String InputBox(const String& prompt, const String& title = String(),
+                       const String& defaultText = String()) {
+  return Dialogs().InputBox(prompt, title, defaultText);
+}
+FileDialogResult OpenFileDialog(const String& title, const String& initialDir,
+                                const std::vector<FileFilter>& filters, const String& fileName = String());
+FileDialogResult SaveFileDialog(const String& title, const String& initialDir,
+                                const std::vector<FileFilter>& filters, const String& fileName = String());
+
+}  // namespace tw

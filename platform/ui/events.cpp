@@ -1,0 +1,229 @@
+#include "platform/ui/events.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QWidget>
+#include <algorithm>
+#include <vector>
+
+#include "platform/basic/error.h"
+#include "platform/ui/dialogs.h"
+
+namespace tw {
+
+void InstallQtRuntime() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  SetYieldHook([] { QCoreApplication::processEvents(QEventLoop::AllEvents); });
+  SetBeepHook([] { QApplication::beep(); });
+}
+
+// ---- Handlers ----
+
+namespace {
+std::function<void(int, const String&)>& UnhandledHandler() {
+  static std::function<void(int, const String&)> handler;
+  return handler;
+}
+
+void ReportUnhandled(int number, const String& text) {
+  if (auto& handler = UnhandledHandler()) {
+    handler(number, text);
+    return;
+  }
+  String heading = number ? "Run-time error '" + std::to_string(number) + "':" : String("Run-time error:");
+  MsgBox(heading + "\r\n\r\n" + text, vbCritical);
+}
+}  // namespace
+
+void RunEventHandler(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const NoDialogServiceError&) {
+    throw;
+  } catch (const BasicError& e) {
+    ReportUnhandled(e.Number(), e.Description());
+  } catch (const std::bad_alloc&) {
+    ReportUnhandled(7, ErrorText(7));
+  } catch (const std::exception& e) {
+    ReportUnhandled(0, e.what());
+  }
+}
+
+std::function<void()> Guarded(std::function<void()> handler) {
+  return [handler = std::move(handler)] { RunEventHandler(handler); };
+}
+
+void SetUnhandledErrorHandler(std::function<void(int, const String&)> handler) {
+  UnhandledHandler() = std::move(handler);
+}
+
+void EndProgram(int exitCode) {
+  for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
+  QCoreApplication::exit(exitCode);
+}
+
+// ---- BusyGuard ----
+
+namespace {
+
+struct BusyState {
+  int depth = 0;
+  std::vector<QPointer<QWidget>> allowed;
+  std::vector<QPointer<QWidget>> bases;  // the modal window each guard started under
+  QObject* filter = nullptr;
+};
+
+BusyState& Busy() {
+  static BusyState state;
+  return state;
+}
+
+bool IsUserInput(QEvent::Type type) {
+  switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+    case QEvent::ShortcutOverride:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool InputAllowed(QWidget* target) {
+  BusyState& s = Busy();
+  for (const auto& w : s.allowed)
+    if (w && (w == target || w->isAncestorOf(target))) return true;
+  QWidget* modal = QApplication::activeModalWidget();
+  if (!modal) return false;
+  for (const auto& base : s.bases)
+    if (base == modal) return false;  // the window the busy handler itself runs in
+  return target && target->window() == modal;
+}
+
+class BusyFilter : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    QEvent::Type type = event->type();
+    bool closing = type == QEvent::Close && event->spontaneous();
+    if (!closing && !IsUserInput(type)) return false;
+    if (watched->isWidgetType()) return !InputAllowed(static_cast<QWidget*>(watched));
+    // A shortcut reaches its action, not a widget: it runs only inside a modal window
+    // opened during the busy time.
+    if (type == QEvent::Shortcut) {
+      if (auto* action = qobject_cast<QAction*>(watched)) {
+        for (QObject* o : action->associatedObjects())
+          if (o->isWidgetType() && InputAllowed(static_cast<QWidget*>(o))) return false;
+      }
+      return true;
+    }
+    return false;  // window-level delivery: the widget it goes to is filtered
+  }
+};
+
+}  // namespace
+
+BusyGuard::BusyGuard() {
+  BusyState& s = Busy();
+  baseModal_ = QApplication::activeModalWidget();
+  s.bases.push_back(baseModal_);
+  if (s.depth++ == 0 && qApp) {
+    s.filter = new BusyFilter;
+    qApp->installEventFilter(s.filter);
+  }
+}
+
+BusyGuard::~BusyGuard() {
+  BusyState& s = Busy();
+  if (!s.bases.empty()) s.bases.pop_back();
+  if (--s.depth == 0) {
+    if (s.filter) {
+      if (qApp) qApp->removeEventFilter(s.filter);
+      delete s.filter;
+      s.filter = nullptr;
+    }
+    s.allowed.clear();
+  }
+  s.allowed.erase(std::remove_if(s.allowed.begin(), s.allowed.end(), [](const auto& w) { return w.isNull(); }),
+                  s.allowed.end());
+}
+
+void BusyGuard::Allow(QWidget* widget) {
+  if (widget) Busy().allowed.push_back(widget);
+}
+
+bool BusyGuard::Active() { return Busy().depth > 0; }
+
+// ---- Pointer ----
+
+HourglassCursor::HourglassCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+HourglassCursor::~HourglassCursor() { QApplication::restoreOverrideCursor(); }
+
+namespace {
+bool g_screenHourglass = false;
+}
+
+void SetScreenHourglass(bool hourglass) {
+  if (hourglass == g_screenHourglass) return;
+  g_screenHourglass = hourglass;
+  if (hourglass)
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  else
+    QApplication::restoreOverrideCursor();
+}
+
+bool ScreenHourglass() { return g_screenHourglass; }
+
+// ---- Timer ----
+
+Timer::Timer(QObject* parent, Long interval, bool enabled) : QObject(parent), enabled_(enabled) {
+  timer_.setTimerType(Qt::CoarseTimer);
+  connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
+  SetInterval(interval);
+}
+
+void Timer::SetInterval(Long milliseconds) {
+  if (milliseconds < 0 || milliseconds > 65535) RaiseError(kErrInvalidProperty);
+  interval_ = milliseconds;
+  Restart();
+}
+
+void Timer::SetEnabled(bool enabled) {
+  if (enabled == enabled_) return;
+  enabled_ = enabled;
+  Restart();
+}
+
+void Timer::Restart() {
+  timer_.stop();
+  if (enabled_ && interval_ > 0) timer_.start(static_cast<int>(interval_));
+}
+
+void Timer::Tick() {
+  if (inHandler_ || !handler_) return;
+  inHandler_ = true;
+  QPointer<Timer> self(this);
+  std::function<void()> handler = handler_;  // the handler may unload the screen that owns this timer
+  try {
+    RunEventHandler(handler);
+  } catch (...) {
+    if (self) inHandler_ = false;
+    throw;
+  }
+  if (self) inHandler_ = false;
+}
+
+}  // namespace tw

@@ -1,0 +1,328 @@
+#include "platform/ui/forms.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <algorithm>
+#include <map>
+
+#include "platform/ui/events.h"
+#include "platform/ui/qt_text.h"
+
+namespace tw {
+
+namespace {
+
+struct Registry {
+  std::map<std::type_index, Form*> loaded;
+  QPointer<QMdiArea> area;
+  QPointer<Form> active;
+};
+
+Registry& Reg() {
+  static Registry registry;
+  return registry;
+}
+
+std::function<void(Form*)>& FrameListener() {
+  static std::function<void(Form*)> listener;
+  return listener;
+}
+
+void Forget(Form* form) {
+  auto& loaded = Reg().loaded;
+  for (auto it = loaded.begin(); it != loaded.end();) {
+    if (it->second == form)
+      it = loaded.erase(it);
+    else
+      ++it;
+  }
+  if (Reg().active == form) {
+    Reg().active = nullptr;
+    if (auto& listener = FrameListener()) listener(nullptr);
+  }
+}
+
+Qt::WindowFlags FrameFlags(bool child, bool controlBox) {
+  Qt::WindowFlags flags = child ? Qt::SubWindow : Qt::Window;
+  if (!controlBox) flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  return flags;
+}
+
+}  // namespace
+
+// ---- Form ----
+
+Form::Form(QWidget* parent) : QWidget(parent) { InstallQtRuntime(); }
+
+Form::~Form() {
+  Forget(this);
+  if (modalLoop_) modalLoop_->quit();
+}
+
+QWidget* Form::Frame() const {
+  return subWindow_ ? static_cast<QWidget*>(subWindow_.data()) : const_cast<Form*>(this);
+}
+
+void Form::Show(int mode) {
+  if (!loaded_) return;
+  if (mode == vbModal) {
+    // A modal screen is always a window of its own.
+    if (subWindow_) {
+      subWindow_->hide();
+      setParent(nullptr);
+      subWindow_->deleteLater();
+      subWindow_ = nullptr;
+    }
+    // Owned by the main window, so that it stays in front of it.
+    QWidget* owner = Owner();
+    if (parentWidget() != owner) setParent(owner);
+    setWindowFlags(FrameFlags(false, controlBox_) | Qt::Dialog);
+    setWindowModality(Qt::ApplicationModal);
+    ApplyWindowState();
+    raise();
+    activateWindow();
+    QPointer<Form> self(this);
+    Forms::Activate(this);
+    if (!self || !self->loaded_ || !isVisible()) return;
+    QEventLoop loop;
+    modalLoop_ = &loop;
+    loop.exec();
+    if (!self) return;
+    modalLoop_ = nullptr;
+    setWindowModality(Qt::NonModal);
+    return;
+  }
+  QMdiArea* area = Forms::MdiArea();
+  if (IsMdiChild() && area) {
+    if (!subWindow_) {
+      subWindow_ = area->addSubWindow(this, FrameFlags(true, controlBox_));
+      subWindow_->setAttribute(Qt::WA_DeleteOnClose, false);
+    }
+    ApplyWindowState();
+    area->setActiveSubWindow(subWindow_);
+  } else {
+    if (!isWindow() || (parentWidget() != Owner() && !IsMdiChild())) {
+      setParent(Owner());
+      setWindowFlags(FrameFlags(false, controlBox_));
+    }
+    ApplyWindowState();
+    raise();
+    activateWindow();
+  }
+  Forms::Activate(this);
+}
+
+QWidget* Form::Owner() {
+  QMdiArea* area = Forms::MdiArea();
+  return area ? area->window() : nullptr;
+}
+
+void Form::Hide() {
+  Frame()->hide();
+  if (Reg().active == this) {
+    Reg().active = nullptr;
+    if (auto& listener = FrameListener()) listener(nullptr);
+  }
+  if (modalLoop_) modalLoop_->quit();
+}
+
+bool Form::Visible() const { return Frame()->isVisible(); }
+
+void Form::SetCaption(const String& caption) {
+  setWindowTitle(ToQString(caption));
+  Forms::NotifyChanged(this);
+}
+
+String Form::Caption() const { return FromQString(windowTitle()); }
+
+void Form::SetWindowState(WindowState state) {
+  state_ = state;
+  if (Frame()->isVisible()) ApplyWindowState();
+}
+
+WindowState Form::GetWindowState() const {
+  QWidget* frame = Frame();
+  if (!frame->isVisible() || subWindow_) return state_;
+  Qt::WindowStates s = frame->windowState();
+  if (s & Qt::WindowMinimized) return WindowState::Minimized;
+  if (s & Qt::WindowMaximized) return WindowState::Maximized;
+  return WindowState::Normal;
+}
+
+void Form::SetSubWindowFlags() {
+  Qt::WindowFlags flags = state_ == WindowState::Maximized ? Qt::SubWindow | Qt::FramelessWindowHint
+                                                           : FrameFlags(true, controlBox_);
+  if (subWindow_->windowFlags() != flags) subWindow_->setWindowFlags(flags);
+}
+
+void Form::ApplyWindowState() {
+  if (subWindow_) {
+    // A maximised child fills the MDI area, without a frame or title bar of its own.
+    SetSubWindowFlags();
+    if (state_ == WindowState::Maximized) {
+      subWindow_->showNormal();
+      if (QMdiArea* area = subWindow_->mdiArea()) subWindow_->setGeometry(area->viewport()->rect());
+    } else if (state_ == WindowState::Minimized) {
+      subWindow_->showMinimized();
+    } else {
+      subWindow_->showNormal();
+    }
+    Forms::NotifyChanged(this);
+    return;
+  }
+  switch (state_) {
+    case WindowState::Maximized: showMaximized(); break;
+    case WindowState::Minimized: showMinimized(); break;
+    case WindowState::Normal: showNormal(); break;
+  }
+}
+
+void Form::SetControlBox(bool on) {
+  controlBox_ = on;
+  if (subWindow_) {
+    bool visible = subWindow_->isVisible();
+    SetSubWindowFlags();
+    if (visible) ApplyWindowState();
+  } else if (isWindow()) {
+    bool visible = isVisible();
+    setWindowFlags(FrameFlags(false, on) | (windowFlags() & Qt::Dialog));
+    if (visible) ApplyWindowState();
+  }
+}
+
+void Form::SetHourglass(bool on) {
+  if (on)
+    setCursor(Qt::WaitCursor);
+  else
+    unsetCursor();
+}
+
+QMenu* Form::AddMenu(const String& title) {
+  auto* menu = new QMenu(ToQString(title), this);
+  menus_.append(menu);
+  Forms::NotifyChanged(this);
+  return menu;
+}
+
+void Form::closeEvent(QCloseEvent* event) {
+  // The window's close button unloads the screen (its Form_Unload may refuse).
+  event->ignore();
+  if (loaded_ && !unloading_) RunEventHandler([this] { Forms::Unload(this); });
+}
+
+void Form::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && !subWindow_ && isWindow() && isActiveWindow() && loaded_)
+    RunEventHandler([this] { Forms::Activate(this); });
+}
+
+// ---- Forms ----
+
+Form* Forms::Find(std::type_index type) {
+  auto& loaded = Reg().loaded;
+  auto it = loaded.find(type);
+  return it == loaded.end() ? nullptr : it->second;
+}
+
+Form* Forms::Load(std::type_index type, const std::function<Form*()>& create) {
+  Form* form = create();
+  Reg().loaded[type] = form;
+  form->loaded_ = true;
+  QPointer<Form> guard(form);
+  try {
+    form->Form_Load();
+  } catch (...) {
+    // A load that fails leaves the screen unloaded.
+    if (guard && guard->loaded_) {
+      guard->loaded_ = false;
+      guard->unloading_ = true;
+      Forget(guard);
+      guard->Frame()->hide();
+      guard->Frame()->deleteLater();
+    }
+    throw;
+  }
+  return form;
+}
+
+bool Forms::Unload(Form* form) {
+  if (!form || !form->loaded_ || form->unloading_) return true;
+  Integer cancel = 0;
+  form->unloading_ = true;  // no second unload from inside Form_Unload
+  try {
+    form->Form_Unload(cancel);
+  } catch (...) {
+    form->unloading_ = false;
+    throw;
+  }
+  if (cancel != 0) {
+    form->unloading_ = false;
+    return false;
+  }
+  form->loaded_ = false;
+  Forget(form);
+  if (form->modalLoop_) form->modalLoop_->quit();
+  QWidget* frame = form->Frame();
+  frame->hide();
+  frame->deleteLater();  // the handler that unloaded it may still be running
+  return true;
+}
+
+void Forms::UnloadAll() {
+  std::vector<QPointer<Form>> forms;
+  for (auto& [type, form] : Reg().loaded) forms.emplace_back(form);
+  Reg().loaded.clear();
+  Reg().active = nullptr;
+  for (auto& form : forms) {
+    if (!form) continue;
+    form->loaded_ = false;
+    form->unloading_ = true;
+    if (form->modalLoop_) form->modalLoop_->quit();
+    QWidget* frame = form->Frame();
+    frame->hide();
+    delete frame;
+  }
+}
+
+std::vector<Form*> Forms::Loaded() {
+  std::vector<Form*> forms;
+  for (auto& [type, form] : Reg().loaded) forms.push_back(form);
+  return forms;
+}
+
+void Forms::SetMdiArea(QMdiArea* area) { Reg().area = area; }
+QMdiArea* Forms::MdiArea() { return Reg().area; }
+Form* Forms::ActiveForm() { return Reg().active; }
+
+void Forms::SetFrameListener(std::function<void(Form*)> listener) { FrameListener() = std::move(listener); }
+
+
+void Forms::NotifyChanged(Form* form) {
+  if (form && form == Reg().active)
+    if (auto& listener = FrameListener()) listener(form);
+}
+
+void Forms::FitMaximized() {
+  QMdiArea* area = MdiArea();
+  if (!area) return;
+  for (auto& [type, form] : Reg().loaded)
+    if (form->subWindow_ && form->state_ == WindowState::Maximized && form->subWindow_->isVisible())
+      form->subWindow_->setGeometry(area->viewport()->rect());
+}
+
+void Forms::Activate(Form* form) {
+  if (!form || !form->loaded_ || Reg().active == form || !form->Frame()->isVisible()) return;
+  Reg().active = form;
+  if (auto& listener = FrameListener()) listener(form);
+  form->Form_Activate();
+}
+
+void Forms::SubWindowActivated(QMdiSubWindow* window) {
+  if (!window) return;  // the frame lost focus to another program: nothing changes
+  if (auto* form = qobject_cast<Form*>(window->widget())) RunEventHandler([form] { Activate(form); });
+}
+
+}  // namespace tw

@@ -1,0 +1,161 @@
+// Screens and the forms registry.
+//
+// Every screen is a class derived from Form. A screen exists once at most: it is created
+// and loaded on first use (Forms::Get<frmX>(), which runs Form_Load), shown with Show,
+// hidden with Hide, and destroyed with Unload, after which the next use creates a new
+// instance with fresh state. Unloading a screen that is not loaded has no effect.
+//
+//   Forms::Show<frmMAIN>();                 // load when needed, then show
+//   Forms::Get<frmMAIN>()->RefreshCaptions();
+//   Forms::Unload<frmCopyR>();
+//   if (Forms::IsLoaded<frmRpt16>()) ...
+//
+// Screens are child windows of the main window's MDI area unless they say otherwise
+// (IsMdiChild). A maximised child screen fills the MDI area without a title bar of its
+// own; the main window's caption then shows the screen's caption in brackets after its
+// own, unless the screen's caption is empty. A modal Show runs its own event loop and
+// returns when the screen is hidden or unloaded (a modal screen is always a window of
+// its own).
+#pragma once
+#include <QList>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <typeindex>
+#include <vector>
+
+#include "platform/basic/types.h"
+
+class QMdiArea;
+class QMenu;
+class QEventLoop;
+
+namespace tw {
+
+enum FormShowMode : int { vbModeless = 0, vbModal = 1 };
+enum class WindowState : int { Normal = 0, Minimized = 1, Maximized = 2 };
+
+class Form : public QWidget {
+  Q_OBJECT
+ public:
+  explicit Form(QWidget* parent = nullptr);
+  ~Form() override;
+
+  // ---- Event hooks ----
+  // Runs once per instance, when the registry creates it (before it is shown).
+  virtual void Form_Load() {}
+  // Runs each time the screen becomes the active screen (shown, or switched back to).
+  virtual void Form_Activate() {}
+  // Runs when the screen is unloaded (Unload or the window's close button). Setting
+  // cancel to a non-zero value keeps the screen loaded.
+  virtual void Form_Unload(Integer& cancel) {}
+  // A child window of the main window (true) or a window of its own (false).
+  virtual bool IsMdiChild() const { return true; }
+
+  // ---- Runtime members ----
+  void Show(int mode = vbModeless);
+  void Hide();
+  bool IsLoaded() const { return loaded_; }
+  bool Visible() const;
+  void SetCaption(const String& caption);
+  String Caption() const;
+  void SetWindowState(WindowState state);
+  WindowState GetWindowState() const;
+  // A screen without control box has no system menu and no close, minimise or
+  // maximise button.
+  void SetControlBox(bool on);
+  // The screen's own pointer: hourglass over this screen, or the default.
+  void SetHourglass(bool on);
+  // Adds a menu to the screen's menu bar; the main window shows the menus of the active
+  // child window ("&Edit", "&Help").
+  QMenu* AddMenu(const String& title);
+  const QList<QMenu*>& Menus() const { return menus_; }
+  // The sub-window that frames the screen in the MDI area (nullptr when it has none).
+  QMdiSubWindow* SubWindow() const { return subWindow_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  friend class Forms;
+  void ApplyWindowState();
+  void SetSubWindowFlags();
+  QWidget* Frame() const;  // the window that is shown: the sub-window or the form itself
+  static QWidget* Owner();  // the main window that owns top-level screens (may be none)
+
+  bool loaded_ = false;
+  bool unloading_ = false;
+  bool controlBox_ = true;
+  WindowState state_ = WindowState::Normal;
+  QPointer<QMdiSubWindow> subWindow_;
+  QEventLoop* modalLoop_ = nullptr;
+  QList<QMenu*> menus_;
+};
+
+class Forms {
+ public:
+  // The loaded instance, loading it (construction + Form_Load) when needed. When its
+  // Form_Load unloads it again, the instance returned is no longer loaded and will be
+  // destroyed once control returns to the event loop: check IsLoaded before keeping it.
+  template <class T>
+  static T* Get() {
+    if (Form* f = Find(typeid(T))) return static_cast<T*>(f);
+    return static_cast<T*>(Load(typeid(T), [] { return new T(); }));
+  }
+  // The loaded instance, or nullptr; never loads.
+  template <class T>
+  static T* Find() {
+    return static_cast<T*>(Find(typeid(T)));
+  }
+  template <class T>
+  static bool IsLoaded() {
+    return Find(typeid(T)) != nullptr;
+  }
+  // Loads when needed and shows. Returns the screen, or nullptr when its load unloaded
+  // it (nothing is shown then). After a modal show the screen may be gone: use Find.
+  template <class T>
+  static T* Show(int mode = vbModeless) {
+    T* f = Get<T>();
+    if (!f->IsLoaded()) return nullptr;
+    QPointer<T> guard(f);
+    f->Show(mode);
+    return guard && guard->IsLoaded() ? guard.data() : nullptr;
+  }
+  // Unloads the screen when it is loaded. False when its Form_Unload cancelled.
+  template <class T>
+  static bool Unload() {
+    Form* f = Find(typeid(T));
+    return f ? Unload(f) : true;
+  }
+  static bool Unload(Form* form);
+  // Unloads every loaded screen without asking them (Form_Unload does not run).
+  static void UnloadAll();
+  static std::vector<Form*> Loaded();
+
+  // The MDI area child screens are placed in (the main window's); none: top-level windows.
+  static void SetMdiArea(QMdiArea* area);
+  static QMdiArea* MdiArea();
+  // The screen that is active (the last one Form_Activate ran for).
+  static Form* ActiveForm();
+  // Called when a screen becomes active: runs its Form_Activate unless it is the active
+  // screen already.
+  static void Activate(Form* form);
+  // Called by the main window when its MDI area activates a sub-window.
+  static void SubWindowActivated(QMdiSubWindow* window);
+  // The main window's listener: told when the active screen changes and when the active
+  // screen's caption, window state or menus change (it shows that screen's menus and
+  // its caption). Called with the active screen, or nullptr when there is none.
+  static void SetFrameListener(std::function<void(Form*)> listener);
+  // Tells the frame listener that `form` changed, when it is the active screen.
+  static void NotifyChanged(Form* form);
+  // Fits the maximised child screens to the MDI area again (after it was resized).
+  static void FitMaximized();
+
+ private:
+  static Form* Find(std::type_index type);
+  static Form* Load(std::type_index type, const std::function<Form*()>& create);
+};
+
+}  // namespace tw

@@ -1,0 +1,206 @@
+#include "platform/ui/qt_dialogs.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPushButton>
+
+#include "platform/ui/qt_text.h"
+
+namespace tw {
+
+namespace {
+
+// A box whose buttons leave no "no choice" answer (Yes/No, Abort/Retry/Ignore) ignores
+// Escape and the window's close button: the user has to pick one of its buttons.
+class RuntimeMessageBox : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+  bool mustChoose = false;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (mustChoose && event->key() == Qt::Key_Escape) {
+      event->accept();
+      return;
+    }
+    QMessageBox::keyPressEvent(event);
+  }
+  void closeEvent(QCloseEvent* event) override {
+    if (mustChoose) {
+      event->ignore();
+      return;
+    }
+    QMessageBox::closeEvent(event);
+  }
+};
+
+// While a dialog is up the arrow pointer shows, whatever pointer the screens have.
+class ArrowWhileDialog {
+ public:
+  ArrowWhileDialog() { QApplication::setOverrideCursor(Qt::ArrowCursor); }
+  ~ArrowWhileDialog() { QApplication::restoreOverrideCursor(); }
+  ArrowWhileDialog(const ArrowWhileDialog&) = delete;
+  ArrowWhileDialog& operator=(const ArrowWhileDialog&) = delete;
+};
+
+QString QtPath(const String& path) {
+  QString p = ToQString(path);
+  p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  return p;
+}
+
+}  // namespace
+
+QMessageBox::StandardButton StandardButtonOf(int answer) {
+  switch (answer) {
+    case vbOK: return QMessageBox::Ok;
+    case vbCancel: return QMessageBox::Cancel;
+    case vbAbort: return QMessageBox::Abort;
+    case vbRetry: return QMessageBox::Retry;
+    case vbIgnore: return QMessageBox::Ignore;
+    case vbYes: return QMessageBox::Yes;
+    case vbNo: return QMessageBox::No;
+    default: return QMessageBox::NoButton;
+  }
+}
+
+int MsgBoxAnswerOf(QMessageBox::StandardButton button) {
+  switch (button) {
+    case QMessageBox::Ok: return vbOK;
+    case QMessageBox::Cancel: return vbCancel;
+    case QMessageBox::Abort: return vbAbort;
+    case QMessageBox::Retry: return vbRetry;
+    case QMessageBox::Ignore: return vbIgnore;
+    case QMessageBox::Yes: return vbYes;
+    case QMessageBox::No: return vbNo;
+    default: return 0;
+  }
+}
+
+std::unique_ptr<QMessageBox> BuildMessageBox(const String& prompt, int buttons, const String& title,
+                                             QWidget* parent) {
+  auto box = std::make_unique<RuntimeMessageBox>(parent);
+  box->setWindowTitle(ToQString(title));
+  box->setTextFormat(Qt::PlainText);
+  box->setText(ToQStringLines(prompt));
+  switch (MsgBoxIcon(buttons)) {
+    case vbCritical: box->setIcon(QMessageBox::Critical); break;
+    case vbQuestion: box->setIcon(QMessageBox::Question); break;
+    case vbExclamation: box->setIcon(QMessageBox::Warning); break;
+    case vbInformation: box->setIcon(QMessageBox::Information); break;
+    default: box->setIcon(QMessageBox::NoIcon); break;
+  }
+  std::vector<int> answers = MsgBoxAnswers(buttons);
+  QMessageBox::StandardButtons set;
+  for (int a : answers) set |= StandardButtonOf(a);
+  box->setStandardButtons(set);
+  box->setDefaultButton(StandardButtonOf(answers[static_cast<size_t>(MsgBoxDefaultIndex(buttons))]));
+  int kind = MsgBoxButtonSet(buttons);
+  if (kind == vbYesNo || kind == vbAbortRetryIgnore) {
+    box->mustChoose = true;
+    box->setWindowFlag(Qt::WindowCloseButtonHint, false);
+  } else {
+    // The box closes without a choice as its Cancel button (OK on an OK-only box).
+    box->setEscapeButton(StandardButtonOf(MsgBoxSafeAnswer(buttons)));
+  }
+  return box;
+}
+
+QStringList FileDialogNameFilters(const std::vector<FileFilter>& filters) {
+  QStringList list;
+  for (const FileFilter& f : filters) {
+    QStringList patterns;
+    for (QString p : ToQString(f.pattern).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+      p = p.trimmed();
+      if (p.isEmpty()) continue;
+      patterns << (p == QLatin1String("*.*") ? QStringLiteral("*") : p);
+    }
+    if (patterns.isEmpty()) patterns << QStringLiteral("*");
+    list << ToQString(f.description) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+  }
+  if (list.isEmpty()) list << QStringLiteral("All files (*)");
+  return list;
+}
+
+std::unique_ptr<QFileDialog> BuildFileDialog(const FileDialogRequest& r, QWidget* parent) {
+  auto d = std::make_unique<QFileDialog>(parent, ToQString(r.title));
+  d->setOption(QFileDialog::DontUseNativeDialog, true);
+  d->setOption(QFileDialog::HideNameFilterDetails, true);
+  if (r.kind == FileDialogKind::Save) {
+    d->setAcceptMode(QFileDialog::AcceptSave);
+    d->setFileMode(QFileDialog::AnyFile);
+    d->setOption(QFileDialog::DontConfirmOverwrite, (r.flags & kFileOverwritePrompt) == 0);
+  } else {
+    d->setAcceptMode(QFileDialog::AcceptOpen);
+    d->setFileMode((r.flags & kFileAllowMultiSelect) ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+  }
+  // Start folder: the folder named, or the folder of the file named.
+  QString dir = QtPath(r.initialDir);
+  if (!dir.isEmpty()) {
+    QFileInfo info(dir);
+    if (info.isFile()) dir = info.absolutePath();
+    if (QFileInfo(dir).isDir()) d->setDirectory(dir);
+  }
+  QStringList names = FileDialogNameFilters(r.filters);
+  d->setNameFilters(names);
+  if (r.filterIndex >= 1 && r.filterIndex <= names.size()) d->selectNameFilter(names[r.filterIndex - 1]);
+  QString ext = ToQString(r.defaultExt).trimmed();
+  if (ext.startsWith(QLatin1String("*."))) ext = ext.mid(2);
+  if (ext.startsWith(QLatin1Char('.'))) ext = ext.mid(1);
+  if (!ext.isEmpty() && !ext.contains(QLatin1Char('*')) && !ext.contains(QLatin1Char('?'))) d->setDefaultSuffix(ext);
+  QString name = QtPath(r.fileName);
+  if (!name.isEmpty() && !name.contains(QLatin1Char('*')) && !name.contains(QLatin1Char('?'))) d->selectFile(name);
+  return d;
+}
+
+QWidget* DialogParent() {
+  if (QWidget* w = QApplication::activeModalWidget()) return w;
+  if (QWidget* w = QApplication::activeWindow()) return w;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && qobject_cast<QMainWindow*>(w)) return w;
+  return nullptr;
+}
+
+int QtDialogService::DoMsgBox(const String& prompt, int buttons, const String& title) {
+  ArrowWhileDialog arrow;
+  std::unique_ptr<QMessageBox> box = BuildMessageBox(prompt, buttons, title, DialogParent());
+  box->exec();
+  int answer = MsgBoxAnswerOf(box->standardButton(box->clickedButton()));
+  return answer ? answer : MsgBoxSafeAnswer(buttons);
+}
+
+String QtDialogService::DoInputBox(const String& prompt, const String& title, const String& defaultText) {
+  ArrowWhileDialog arrow;
+  QInputDialog dialog(DialogParent());
+  dialog.setWindowTitle(ToQString(title));
+  dialog.setInputMode(QInputDialog::TextInput);
+  dialog.setLabelText(ToQStringLines(prompt));
+  if (QLabel* label = dialog.findChild<QLabel*>()) {
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+  }
+  dialog.setTextValue(ToQString(defaultText));
+  if (dialog.exec() != QDialog::Accepted) return String();
+  return FromQString(dialog.textValue());
+}
+
+FileDialogResult QtDialogService::DoFileDialog(const FileDialogRequest& request) {
+  ArrowWhileDialog arrow;
+  std::unique_ptr<QFileDialog> dialog = BuildFileDialog(request, DialogParent());
+  if (dialog->exec() != QDialog::Accepted) return FileDialogResult::Cancelled();
+  QStringList files = dialog->selectedFiles();
+  if (files.isEmpty()) return FileDialogResult::Cancelled();
+  if (files.size() == 1) return FileDialogResult::Chosen(FromQString(QDir::toNativeSeparators(files.front())));
+  // Several files: the folder followed by the file names, separated by blanks.
+  QString text = QDir::toNativeSeparators(QFileInfo(files.front()).absolutePath());
+  for (const QString& f : files) text += QLatin1Char(' ') + QFileInfo(f).fileName();
+  return FileDialogResult::Chosen(FromQString(text));
+}
+
+}  // namespace tw

@@ -1,0 +1,43 @@
+// The real dialog service: Qt message boxes, input boxes and file dialogs.
+#pragma once
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStringList>
+#include <memory>
+
+#include "platform/ui/dialogs.h"
+
+class QWidget;
+
+namespace tw {
+
+class QtDialogService : public DialogService {
+ protected:
+  int DoMsgBox(const String& prompt, int buttons, const String& title) override;
+  String DoInputBox(const String& prompt, const String& title, const String& defaultText) override;
+  FileDialogResult DoFileDialog(const FileDialogRequest& request) override;
+};
+
+// The building blocks of the real service, also used by tests to inspect a dialog
+// without running it.
+
+// A message box laid out for a style value: its buttons in the runtime's order, the
+// default button, the icon, plain text (never rich text). A Yes/No or
+// Abort/Retry/Ignore box cannot be closed without choosing a button.
+std::unique_ptr<QMessageBox> BuildMessageBox(const String& prompt, int buttons, const String& title,
+                                             QWidget* parent = nullptr);
+// MsgBox's answer for the button a message box ended with (0 when not one of them).
+int MsgBoxAnswerOf(QMessageBox::StandardButton button);
+// The Qt button of an answer (vbYes -> QMessageBox::Yes ...).
+QMessageBox::StandardButton StandardButtonOf(int answer);
+
+// The name-filter list of a file dialog: "Excel files(.xls) (*.xls)"; "*.*" lists every
+// file; several patterns may be separated by ";".
+QStringList FileDialogNameFilters(const std::vector<FileFilter>& filters);
+// A file dialog set up for a request (title, folder, filters, proposed name, options).
+std::unique_ptr<QFileDialog> BuildFileDialog(const FileDialogRequest& request, QWidget* parent = nullptr);
+
+// The window that owns dialogs: the active window, else the main window, else none.
+QWidget* DialogParent();
+
+}  // namespace tw

@@ -1,0 +1,3 @@
+// Moved to platform/basic: message and input boxes are part of the runtime, and Qt-free code uses them.
+#pragma once
+#include "platform/basic/runtime.h"

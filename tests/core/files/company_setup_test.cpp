@@ -1,0 +1,374 @@
+#include "core/files/company_setup.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "files_test_support.h"
+
+namespace tw {
+namespace {
+
+using testing_files::CompanyFolderTest;
+
+class CompanySetupTest : public CompanyFolderTest {
+ protected:
+  // A small cost company: three closed periods, pools 1 and 2 based in period 3, pool 3
+  // unnamed, pool 4 a FIFO pool based in period 1.
+  void MakeCompany() {
+    g.CompanyName = "Acme Supply";
+    g.PeriodsClosed = 3;
+    g.LayerPricingMethod = 1;
+    g.UnicapMode = 0;
+    g.RetailOrCost = CostMethod;
+    g.PeriodName(1) = "12/31/1998";
+    g.PeriodName(2) = "12/31/1999";
+    g.PeriodName(3) = "12/31/2000";
+    g.PoolCount = 4;
+    g.PoolName(1) = "Widgets";
+    g.PoolBasePeriod(1) = 3;
+    g.PoolName(2) = "Gadgets";
+    g.PoolBasePeriod(2) = 3;
+    g.PoolName(4) = "~Fifo stock";
+    g.PoolBasePeriod(4) = 1;
+    g.CurrentInputsFile = "C:\\DATA\\ACME\\act12_00.prn";
+  }
+  void ReadFixture(const std::string& relative) {
+    WriteBytes("coinfow.dat", Fixture(relative));
+  }
+};
+
+TEST_F(CompanySetupTest, WriterLaysOutKeysPoolsAndPeriodLines) {
+  MakeCompany();
+  ASSERT_TRUE(WriteCompanySetup().ok);
+  std::string bytes = Bytes("coinfow.dat");
+  EXPECT_NE(bytes.find("\r\n"), std::string::npos);
+  auto lines = Lines("coinfow.dat");
+  ASSERT_GE(lines.size(), 20u);
+  EXPECT_EQ(lines[0], "File named " + g.DiskDriveDefault +
+                          "coinfow.dat containing company setup data for Tarnwick for Windows for Acme Supply");
+  EXPECT_EQ(lines[1], "");
+  EXPECT_EQ(lines[2], "Company name:Acme Supply");
+  EXPECT_EQ(lines[3], "Number of LIFO periods closed:3");
+  EXPECT_EQ(lines[4], "Period name for last period closed:12/31/2000");
+  EXPECT_EQ(lines[5], "Layer Pricing Method:1");
+  EXPECT_EQ(lines[6], "Unicap mode:0");
+  EXPECT_EQ(lines[7], "Retail or Cost:C");
+  EXPECT_EQ(lines[8], "Round to thousands?:N");
+  EXPECT_EQ(lines[9], "Rounding precision for cumulative indexes:");
+  EXPECT_EQ(lines[10], "Display negative reserve addback:N");
+  EXPECT_EQ(lines[11], "Reports 16 and 17 years option:On");
+  EXPECT_EQ(lines[12], "LAST CURRENT DATA FILE SAVED:     C:\\DATA\\ACME\\act12_00.prn");
+  EXPECT_EQ(lines[13], "");
+  EXPECT_EQ(lines[14], "Pools data:");
+  EXPECT_EQ(lines[15], "No. Name" + std::string(36, ' ') + "Base year");
+  EXPECT_EQ(lines[16], "1   Widgets");
+  EXPECT_EQ(lines[17], "2   Gadgets");
+  EXPECT_EQ(lines[18], "4   ~Fifo stock");
+  EXPECT_EQ(lines[19], "");
+  EXPECT_EQ(lines[20], "Period end labels:");
+  ASSERT_EQ(lines.size(), 121u);  // 100 period lines
+  EXPECT_EQ(lines[21], "Period 1  12/31/1998          Base period for pools:4");
+  const std::string period3 = "Period 3" + std::string(2, ' ') + "12/31/2000" + std::string(10, ' ') +
+                              "Base period for pools:1,2";
+  EXPECT_EQ(lines[23], period3);
+  EXPECT_EQ(lines[23].substr(30, 4), "Base");
+  EXPECT_EQ(lines[24], "Period 4  12/31/2001" + std::string(10, ' '));
+  EXPECT_EQ(lines[120], "Period 100" + std::string("12/31/2097") + std::string(10, ' '));
+  EXPECT_EQ(g.CurrentPool, 4);  // the last pool written
+}
+
+TEST_F(CompanySetupTest, PoolLineColumnsAndLongNames) {
+  MakeCompany();
+  g.RetailOrCost = RetailMethod;
+  g.LastFiscalYear = 2000;
+  g.PoolName(1) = "  A pool name that is far longer than forty characters  ";
+  g.PoolBaseYearText(1) = " 1998";
+  g.PoolBlsGroup(1) = " Hardware ";
+  ASSERT_TRUE(WriteCompanySetup().ok);
+  auto lines = Lines("coinfow.dat");
+  std::string pool1;
+  for (auto& l : lines)
+    if (l.rfind("1   ", 0) == 0) pool1 = l;
+  ASSERT_FALSE(pool1.empty());
+  EXPECT_EQ(pool1.substr(4, 40), std::string("A pool name that is far longer than forty characters").substr(0, 40));
+  EXPECT_EQ(pool1.substr(44, 4), "1998");
+  EXPECT_EQ(pool1.substr(59), "Hardware");
+  EXPECT_EQ(g.PoolName(1), "A pool name that is far longer than forty characters");  // trimmed in memory
+}
+
+struct LabelCase {
+  std::vector<std::string> labels;  // labels 1.. as given
+  std::vector<std::pair<int, std::string>> expect;
+};
+
+TEST(CompletePeriodLabels, ProjectsDatesAndYears) {
+  const std::vector<LabelCase> cases = {
+      {{"12/31/1998", "12/31/1999", "12/31/2000"}, {{4, "12/31/2001"}, {100, "12/31/2097"}}},
+      {{"1/3/2001"}, {{2, "12/31/2001"}, {3, "12/31/2002"}}},
+      {{"6/30/05"}, {{2, "6/30/2006"}}},
+      {{"6/30/45"}, {{2, "6/30/1946"}}},
+      {{"6/30/1939"}, {{2, "6/30/2040"}}},
+      {{"12/2005"}, {{2, "Period 2"}}},
+      {{"FY2005"}, {{2, "Period 2"}}},
+      {{"1995", "1996"}, {{3, "1997"}, {100, "2094"}}},
+      {{"2090"}, {{2, "2091"}, {10, "2099"}, {11, "Period 11"}, {100, "Period 100"}}},
+      {{""}, {{1, "12/31/1998"}, {2, "12/31/1999"}}},
+      {{"2-28-2010"}, {{2, "2-28-2011"}}},
+  };
+  for (const auto& c : cases) {
+    BArray<String> names(0, 100);
+    for (size_t i = 0; i < c.labels.size(); ++i) names(static_cast<long>(i + 1)) = c.labels[i];
+    CompletePeriodLabels(names);
+    for (const auto& [k, text] : c.expect) EXPECT_EQ(names(k), text) << c.labels[0] << " label " << k;
+    for (long k = 1; k <= 100; ++k) EXPECT_FALSE(names(k).empty());
+  }
+}
+
+TEST_F(CompanySetupTest, RoundTripRestoresSettingsPoolsAndLabels) {
+  MakeCompany();
+  g.LayerPricingMethod = 5;
+  g.UnicapMode = 2;
+  g.RetailOrCost = RetailMethod;
+  g.RoundToThousands = -3;
+  g.IndexRoundingPrecision = 4;
+  g.NegativeReserveAddback = 1;
+  g.SaveFileType = kFileTypeExcel95;
+  g.LegalSizePaper = 1;
+  g.YearsOptionOff = 1;
+  g.PoolBlsGroup(2) = "Apparel";
+  g.PeriodName(3) = "Fiscal year 2000";
+  ASSERT_TRUE(WriteCompanySetup().ok);
+  BArray<String> labels = g.PeriodName;
+
+  ResetSharedState();
+  g.DiskDriveDefault = folder_.string() + "/";
+  g.PoolIndex = 7;
+  ASSERT_TRUE(ReadCompanySetup().ok);
+  EXPECT_EQ(g.CompanyName, "Acme Supply");
+  EXPECT_EQ(g.PeriodsClosed, 3);
+  EXPECT_EQ(g.LayerPricingMethod, 5);
+  EXPECT_EQ(g.UnicapMode, 2);
+  EXPECT_EQ(g.RetailOrCost, RetailMethod);
+  EXPECT_EQ(g.RoundToThousands, -3);
+  EXPECT_EQ(g.IndexRoundingPrecision, 4);
+  EXPECT_EQ(g.NegativeReserveAddback, 1);
+  EXPECT_EQ(g.SaveFileType, kFileTypeExcel95);
+  EXPECT_EQ(g.LegalSizePaper, 1);
+  EXPECT_EQ(g.YearsOptionOff, 1);
+  EXPECT_EQ(g.CurrentInputsFile, "C:\\DATA\\ACME\\act12_00.prn");
+  EXPECT_EQ(g.PoolCount, 4);
+  EXPECT_EQ(Trim(g.PoolName(1)), "Widgets");
+  EXPECT_EQ(Trim(g.PoolName(4)), "~Fifo stock");
+  EXPECT_EQ(g.PoolBlsGroup(2), "Apparel");
+  EXPECT_EQ(g.PoolBasePeriod(1), 3);
+  EXPECT_EQ(g.PoolBasePeriod(2), 3);
+  EXPECT_EQ(g.PoolBasePeriod(4), 1);
+  EXPECT_EQ(g.UnnamedPoolCount, 1);
+  EXPECT_EQ(g.UnnamedPools(1), 3);
+  for (long k = 1; k <= 100; ++k) EXPECT_EQ(g.PeriodName(k), labels(k)) << k;
+  EXPECT_EQ(g.PoolIndex, 7);
+  EXPECT_EQ(g.CompanyLoaded, 1);
+}
+
+TEST_F(CompanySetupTest, KeyMappings) {
+  struct Case {
+    std::string line;
+    Integer ProgramState::*field;
+    Integer expected;
+  };
+  const std::vector<Case> cases = {
+      {"Unicap mode:3", &ProgramState::UnicapMode, 1},
+      {"Unicap mode:4", &ProgramState::UnicapMode, 0},
+      {"Unicap mode:7", &ProgramState::UnicapMode, 2},
+      {"Round to thousands?:Y", &ProgramState::RoundToThousands, -3},
+      {"Round to thousands?:", &ProgramState::RoundToThousands, 0},
+      {"Retail or Cost:r", &ProgramState::RetailOrCost, CostMethod},
+      {"Retail or Cost:R", &ProgramState::RetailOrCost, RetailMethod},
+      {"Number of LIFO periods closed:0", &ProgramState::PeriodsClosed, 1},
+      {"Layer Pricing Method:2.5", &ProgramState::LayerPricingMethod, 2},
+  };
+  for (const auto& c : cases) {
+    ResetSharedState();
+    g.DiskDriveDefault = folder_.string() + "/";
+    WriteBytes("coinfow.dat", "title\r\n" + c.line + "\r\n");
+    ASSERT_TRUE(ReadCompanySetup().ok) << c.line;
+    EXPECT_EQ(g.*(c.field), c.expected) << c.line;
+  }
+}
+
+TEST_F(CompanySetupTest, ReadResizesHistoryAndPoolArrays) {
+  MakeCompany();
+  ASSERT_TRUE(WriteCompanySetup().ok);
+  g.CurrentYearCost(5) = 12.5;
+  g.InputFifo.ReDim(0, 2);
+  g.InputFifo(1) = 99;
+  ASSERT_TRUE(ReadCompanySetup().ok);
+  EXPECT_EQ(g.CurrentYearCost.LBound(), 0);
+  EXPECT_EQ(g.CurrentYearCost.UBound(), 13);
+  EXPECT_EQ(g.RemainingUnicapAux.UBound(), 13);
+  EXPECT_EQ(g.CurrentYearCost(5), 0);
+  EXPECT_EQ(g.InputFifo.UBound(), 4);
+  EXPECT_EQ(g.InputLayerPricingIndex.UBound(), 4);
+  EXPECT_EQ(g.InputFifo(1), 0);
+  EXPECT_EQ(g.PeriodUnicapRate.UBound(), 100);
+}
+
+TEST_F(CompanySetupTest, OlderFileDerivesPeriodsClosed) {
+  ReadFixture("company/setup/old_format/coinfow.dat");
+  ASSERT_TRUE(ReadCompanySetup().ok);
+  EXPECT_EQ(g.LastFiscalYear, 2005);
+  EXPECT_EQ(g.DoubleCalcYears(1), 2001);
+  EXPECT_EQ(g.DoubleCalcYears(2), 2003);
+  EXPECT_EQ(g.NoCalcYears(1), 2002);
+  // 2005 - 2000 + 1 + 2 - 1
+  EXPECT_EQ(g.PeriodsClosed, 7);
+  EXPECT_EQ(g.PoolBaseYearText(1).str(), "2000     ");
+  EXPECT_EQ(g.PeriodName(2), "12/31/2001");
+  EXPECT_EQ(g.CurrentYearCost.UBound(), 17);
+
+  // Written back, the older lines and the base years come out again.
+  ASSERT_TRUE(WriteCompanySetup().ok);
+  auto lines = Lines("coinfow.dat");
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Years with more than one LIFO calculation:2001,2003"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Years in which there is no LIFO calculation:2002"), lines.end());
+  ResetSharedState();
+  g.DiskDriveDefault = folder_.string() + "/";
+  g.LastFiscalYear = 2005;
+  ASSERT_TRUE(ReadCompanySetup().ok);
+  EXPECT_EQ(g.DoubleCalcYears(2), 2003);
+  EXPECT_EQ(g.PoolBaseYearText(2).str(), "2002     ");
+}
+
+TEST_F(CompanySetupTest, PoolNamedUnicapRatesDoesNotEndThePoolsTable) {
+  ReadFixture("company/setup/unicap_pool_name/coinfow.dat");
+  ASSERT_TRUE(ReadCompanySetup().ok);
+  EXPECT_EQ(g.PoolCount, 2);
+  EXPECT_EQ(Trim(g.PoolName(1)), "Unicap rates pool");
+  EXPECT_EQ(Trim(g.PoolName(2)), "Lumber");
+  EXPECT_EQ(g.PoolBasePeriod(2), 1);
+  EXPECT_EQ(g.PeriodName(2), "12/31/2011");
+}
+
+TEST_F(CompanySetupTest, MalformedLineLeavesPreviousCompanyAndNamesTheLine) {
+  MakeCompany();
+  ASSERT_TRUE(WriteCompanySetup().ok);
+  ASSERT_TRUE(ReadCompanySetup().ok);
+  const auto previousHistorySize = g.CurrentYearCost.UBound();
+
+  const String good = g.DiskDriveDefault;
+  std::filesystem::create_directories(folder_ / "bad");
+  g.DiskDriveDefault = (folder_ / "bad").string() + "/";
+  {
+    std::ofstream out(folder_ / "bad" / "Coinfow.DAT", std::ios::binary);
+    out << Fixture("company/setup/malformed/coinfow.dat");
+  }
+  g.ErrorFlag = 0;
+  FileResult r = ReadCompanySetup();
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(g.ErrorFlag, 1);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_NE(messages_[0].find("Coinfow.DAT"), std::string::npos) << messages_[0];
+  EXPECT_NE(messages_[0].find("line 13"), std::string::npos) << messages_[0];
+  EXPECT_NE(messages_[0].find("Period XY"), std::string::npos) << messages_[0];
+  // Nothing of the bad file was taken over.
+  EXPECT_EQ(g.CompanyName, "Acme Supply");
+  EXPECT_EQ(g.PoolCount, 4);
+  EXPECT_EQ(Trim(g.PoolName(1)), "Widgets");
+  EXPECT_EQ(g.PeriodsClosed, 3);
+  EXPECT_EQ(g.CurrentYearCost.UBound(), previousHistorySize);
+  (void)good;
+}
+
+TEST_F(CompanySetupTest, MissingFileClearsThePreviousCompany) {
+  MakeCompany();
+  ASSERT_TRUE(WriteCompanySetup().ok);
+  ASSERT_TRUE(ReadCompanySetup().ok);
+  std::filesystem::create_directories(folder_ / "empty");
+  g.DiskDriveDefault = (folder_ / "empty").string() + "/";
+  FileResult r = ReadCompanySetup();
+  EXPECT_TRUE(r.ok);
+  EXPECT_TRUE(r.missing);
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_EQ(g.CompanyName, "");
+  EXPECT_EQ(g.PoolCount, 0);
+  EXPECT_EQ(g.PoolName(1), "");
+  EXPECT_EQ(g.PeriodName(1), "");
+  EXPECT_EQ(g.CurrentInputsFile, "");
+  EXPECT_EQ(g.PeriodsClosed, 1);
+  EXPECT_EQ(g.CurrentYearCost.UBound(), 11);
+  EXPECT_EQ(g.CompanyLoaded, 1);
+}
+
+TEST_F(CompanySetupTest, KeysInsideAFilePathAreNotTakenAsKeys) {
+  ReadFixture("company/setup/path_with_keys/coinfow.dat");
+  ASSERT_TRUE(ReadCompanySetup().ok);
+  EXPECT_EQ(g.CompanyName, "Keys Co");
+  EXPECT_EQ(g.LayerPricingMethod, 2);
+  EXPECT_EQ(g.UnicapMode, 1);
+  EXPECT_EQ(g.RetailOrCost, RetailMethod);
+  EXPECT_EQ(g.RoundToThousands, -3);
+  EXPECT_EQ(g.LastFiscalYear, 0);
+  EXPECT_EQ(g.CurrentInputsFile,
+            "C:\\UNICAP LAYER PRICING\\COMPANY NAME\\RETAIL OR COST\\LAST FISCAL YEAR\\ROUND THOUSANDS\\act12_10.prn");
+  EXPECT_EQ(g.PoolBasePeriod(1), 1);
+}
+
+TEST_F(CompanySetupTest, PeriodAbove100IsRefusedAndTheFileKept) {
+  MakeCompany();
+  ASSERT_TRUE(WriteCompanySetup().ok);
+  const std::string before = Bytes("coinfow.dat");
+  g.PeriodsClosed = 101;
+  FileResult r = WriteCompanySetup();
+  EXPECT_FALSE(r.ok);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_NE(messages_[0].find("period 101"), std::string::npos);
+  EXPECT_EQ(Bytes("coinfow.dat"), before);
+}
+
+TEST_F(CompanySetupTest, FailedWriteKeepsTheOldFile) {
+  MakeCompany();
+  ASSERT_TRUE(WriteCompanySetup().ok);
+  const std::string before = Bytes("coinfow.dat");
+  g.DiskDriveDefault = (folder_ / "no such folder").string() + "/";
+  g.CompanyName = "Changed";
+  FileResult r = WriteCompanySetup();
+  EXPECT_FALSE(r.ok);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_NE(messages_[0].find("no such folder"), std::string::npos);
+  EXPECT_EQ(Bytes("coinfow.dat"), before);
+}
+
+TEST_F(CompanySetupTest, CompanyListScanGoesOnPastAnUnreadableFile) {
+  auto make = [this](const std::string& name, const std::string& content) {
+    std::filesystem::create_directories(folder_ / name);
+    if (!content.empty()) {
+      std::ofstream out(folder_ / name / "coinfow.dat", std::ios::binary);
+      out << content;
+    }
+    return (folder_ / name).string();
+  };
+  String a = make("a", "x\r\nCompany name:Alpha\r\nPeriod name for last period closed:12/31/2009\r\n");
+  String b = make("b", "");
+  std::filesystem::create_directories(folder_ / "b" / "COINFOW.DAT");  // cannot be read as a file
+  String c = make("c", "x\r\nLAST FISCAL YEAR:2004\r\nCompany name:Gamma\r\n");
+  String d = make("d", "x\r\nCompany name:Delta\r\n");
+  g.HoldFoundFiles(0) = a;
+  g.HoldFoundFiles(1) = b;
+  g.HoldFoundFiles(2) = c;
+  g.HoldFoundFiles(3) = d;
+  g.CompanyListPeriod(3) = "stale";
+  for (int i = 0; i < 4; ++i) g.HoldFoundPath(i) = g.HoldFoundFiles(i);
+  FileResult r = Getcoinfodatname();
+  EXPECT_EQ(g.CompanyListName(0), "ALPHA");
+  EXPECT_EQ(g.CompanyListPeriod(0), "12/31/2009");
+  EXPECT_EQ(g.HoldFoundPath(1), "b");
+  EXPECT_EQ(g.HoldFoundFiles(1), "");
+  ASSERT_EQ(r.notes.size(), 1u);
+  EXPECT_EQ(g.CompanyListName(2), "GAMMA");
+  EXPECT_EQ(g.CompanyListPeriod(2), "2004");
+  EXPECT_EQ(g.HoldFoundPath(3), "b");
+}
+
+}  // namespace
+}  // namespace tw

@@ -1,0 +1,210 @@
+#include "core/files/ipic_info.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "files_test_support.h"
+
+namespace tw {
+namespace {
+
+using testing_files::CompanyFolderTest;
+
+class IpicInfoTest : public CompanyFolderTest {
+ protected:
+  void SetUp() override {
+    CompanyFolderTest::SetUp();
+    g.CompanyName = "Acme Supply";
+    g.PoolCount = 12;
+    for (Integer p = 1; p <= 12; ++p) g.PoolName(p) = "Pool " + std::to_string(p);
+  }
+  // The value written at column 60 of the line that begins with `key`.
+  String ValueOf(const String& key) {
+    for (const auto& line : Lines("ipicinfw.dat"))
+      if (line.rfind(key, 0) == 0) return line.size() >= 60 ? line.substr(59) : String("<short:") + line + ">";
+    return "<missing>";
+  }
+  bool HasLine(const String& text) {
+    auto lines = Lines("ipicinfw.dat");
+    return std::find(lines.begin(), lines.end(), text) != lines.end();
+  }
+  void Settings(const std::string& lines) { WriteBytes("ipicinfw.dat", "File named x\r\n\r\n" + lines); }
+};
+
+TEST_F(IpicInfoTest, DefaultsWithoutAFile) {
+  FileResult r = GetIpicInfo();
+  EXPECT_TRUE(r.ok);
+  EXPECT_TRUE(r.missing);
+  EXPECT_EQ(g.IpicOpt(15), 1);
+  EXPECT_EQ(g.IpicOpt(17), 1);
+  EXPECT_EQ(g.IpicOpt(18), 1);
+  EXPECT_EQ(g.IpicOpt(2), 1);
+  EXPECT_EQ(g.TenPercentPools(0), 0);
+  EXPECT_EQ(g.TenPercentPools(7), 1);
+  EXPECT_EQ(g.S(5), "");
+  EXPECT_EQ(g.S(1), "Acme Supply");
+  EXPECT_EQ(g.IpicPoolName(12), "Pool 12");
+
+  ASSERT_TRUE(WriteIpicInfo().ok);
+  auto lines = Lines("ipicinfw.dat");
+  EXPECT_EQ(lines[2].substr(0, 26), "MONTH OF COMPANY YEAR-END:");
+  EXPECT_EQ(lines[2].substr(26, 33), std::string(33, ' '));
+  EXPECT_EQ(lines[2].substr(59), "DECEMBER");
+  EXPECT_EQ(ValueOf("INDEX MONTH:"), "DECEMBER");
+  EXPECT_EQ(ValueOf("BLS WEIGHTS OPTION(ON/OFF OR POOL NO.S TO USE FOR):"), "OFF");
+  EXPECT_EQ(ValueOf("MULTIPLY 80% TIMES CUMULATIVE INDEX:"), "Y");
+  EXPECT_EQ(ValueOf("WEIGHTED HARMONIC MEAN METHOD USED?:"), "Y");
+  EXPECT_EQ(g.S(5), "DECEMBER");
+}
+
+TEST_F(IpicInfoTest, BlsWeightsOption) {
+  struct Case {
+    const char* value;
+    Integer mode, opt2;
+    std::vector<int> listed;
+    const char* written;
+  };
+  const Case cases[] = {
+      {"3,5", 2, 1, {3, 5}, "3,5"},
+      {"ON-POOL TOTAL", 1, 1, {}, "ON-POOL TOTAL"},
+      {"ON-TOTAL INV.", 1, 0, {}, "ON-TOTAL INV."},
+      {"OFF", 0, 0, {}, "OFF"},
+      {"'4 ; 12/7", 2, 1, {4, 7, 12}, "4,7,12"},
+  };
+  for (const auto& c : cases) {
+    Settings(std::string("BLS WEIGHTS OPTION(ON/OFF OR POOL NO.S TO USE FOR):        ") + c.value + "\r\n");
+    ASSERT_TRUE(GetIpicInfo().ok);
+    EXPECT_EQ(g.TenPercentPools(0), c.mode) << c.value;
+    EXPECT_EQ(g.IpicOpt(2), c.opt2) << c.value;
+    for (int p : c.listed) EXPECT_EQ(g.TenPercentPools(p), p) << c.value;
+    if (c.mode == 2) {
+      EXPECT_EQ(g.TenPercentPools(1), 0) << c.value;
+    }
+    if (c.mode == 0) {
+      EXPECT_EQ(g.TenPercentPools(3), 0) << c.value;
+    }
+    ASSERT_TRUE(WriteIpicInfo().ok);
+    EXPECT_EQ(ValueOf("BLS WEIGHTS OPTION"), c.written) << c.value;
+  }
+}
+
+TEST_F(IpicInfoTest, CategoryTablesAndNewCpiFill) {
+  WriteBytes("indx2010.cpi", "x");
+  WriteBytes("indx2010.ppi", "x");
+  std::string text = "POOL NUMBERS FOR CPI GENERAL CATEGORIES:\r\n";
+  for (int c = 1; c <= 11; ++c) text += std::to_string(c) + (c < 10 ? "  " : " ") + (c == 11 ? "4" : "0") + "\r\n";
+  text += "\r\nPOOL NUMBERS FOR NEW CPI GENERAL CATEGORIES:\r\n";
+  for (int c = 1; c <= 12; ++c) text += std::to_string(c) + (c < 10 ? "  " : " ") + "0\r\n";
+  text += "\r\nPOOL NUMBERS FOR PPI GENERAL CATEGORIES:\r\n1  3\r\n2  7\r\n3  0\r\n";
+  Settings(text);
+  ASSERT_TRUE(GetIpicInfo().ok);
+  EXPECT_EQ(g.CategoryPoolNumber(1, 11), 4);
+  for (int k : {8, 9, 12}) EXPECT_EQ(g.CategoryPoolNumber(0, k), 4) << k;
+  EXPECT_EQ(g.CategoryPoolNumber(0, 1), 0);
+  EXPECT_EQ(g.CategoryPoolNumber(2, 2), 7);
+  EXPECT_EQ(g.PoolNumbersAssigned, 1);
+
+  ASSERT_TRUE(WriteIpicInfo().ok);
+  EXPECT_TRUE(HasLine("1  4"));   // CPI category 1 takes the largest pool number, 4
+  EXPECT_TRUE(HasLine("10 4"));
+  EXPECT_TRUE(HasLine("3  7"));   // PPI category 3: 0 becomes 7
+  EXPECT_EQ(g.CategoryPoolNumber(2, 3), 7);
+  EXPECT_EQ(g.CategoryPoolNumber(2, 15), 7);
+}
+
+TEST_F(IpicInfoTest, SettingsReadBackAfterAWrite) {
+  Settings(
+      "MONTH OF COMPANY YEAR-END:                                 JUNE\r\n"
+      "INDEX MONTH:\r\n"
+      "PRIOR YEAR INDEX MONTH:\r\n"
+      "COST COMPLEMENTS REQUIRED(Y/N)?:                           Y\r\n"
+      "WEIGHTED HARMONIC MEAN METHOD USED?:                       N\r\n"
+      "DISABLE AUTOMATIC WEB DOWNLOADS(N/Y)?:                     Y\r\n"
+      "DISABLE AUTOMATIC PPI CATEGORIES REASSIGNMENT?:            Y\r\n"
+      "PRINT CATEGORY LINES OPTION(MAX. or MIN.):                 MINIMUM\r\n"
+      "Use Spread 8 To Write .xls file?:                          N\r\n"
+      "LAST DATA FILE SAVED:     C:\\DATA\\ACME\\IPICDATA.XLS\r\n"
+      "Report 26 enabled?:                                        Y\r\n");
+  ASSERT_TRUE(GetIpicInfo().ok);
+  EXPECT_EQ(g.S(5), "JUNE");
+  EXPECT_EQ(g.S(6), "JUNE");
+  EXPECT_EQ(g.S(7), "JUNE");
+  EXPECT_EQ(g.IpicOpt(6), 1);
+  EXPECT_EQ(g.IpicOpt(17), 0);
+  EXPECT_EQ(g.IpicOpt(4), 0);
+  EXPECT_EQ(g.IpicOpt(24), 1);
+  EXPECT_EQ(g.UseSpread8, 1);
+  EXPECT_EQ(g.DisableWebDownloads, 1);
+  EXPECT_EQ(g.DisablePpiReassignment, 1);
+  EXPECT_EQ(g.Report26Enabled, 1);
+  EXPECT_EQ(g.S(9), "C:\\DATA\\ACME\\IPICDATA.XLS");
+
+  ASSERT_TRUE(WriteIpicInfo().ok);
+  EXPECT_EQ(ValueOf("DISABLE AUTOMATIC PPI CATEGORIES REASSIGNMENT?:"), "Y");
+  EXPECT_TRUE(HasLine("LAST DATA FILE SAVED:     C:\\DATA\\ACME\\IPICDATA.XLS"));
+  EXPECT_EQ(ValueOf("Use Spread 8 To Write .xls file?:"), "Y");
+  g.DisablePpiReassignment = 0;
+  ASSERT_TRUE(GetIpicInfo().ok);
+  EXPECT_EQ(g.DisablePpiReassignment, 1);
+  EXPECT_EQ(g.IpicOpt(6), 1);
+}
+
+TEST_F(IpicInfoTest, OlderFileIsReadAndTheNewOneWritten) {
+  WriteBytes("ipicinfo.dat", "x\r\nMONTH OF COMPANY YEAR-END:  MARCH\r\n");
+  ASSERT_TRUE(GetIpicInfo().ok);
+  EXPECT_EQ(g.S(5), "MARCH");
+  EXPECT_EQ(g.IpicOpt(17), 0);  // a settings file exists: no harmonic default
+  ASSERT_TRUE(WriteIpicInfo().ok);
+  EXPECT_EQ(ValueOf("MONTH OF COMPANY YEAR-END:"), "MARCH");
+  EXPECT_EQ(Bytes("ipicinfo.dat"), "x\r\nMONTH OF COMPANY YEAR-END:  MARCH\r\n");
+}
+
+TEST_F(IpicInfoTest, TooManyLinesAndBadCategoryRowsAreIgnored) {
+  WriteBytes("a.cpi", "x");
+  std::string text = "POOL NUMBERS FOR CPI GENERAL CATEGORIES:\r\n1  2\r\n16 9\r\n2  3\r\n";
+  for (int i = 0; i < 200; ++i) text += "REMARK " + std::to_string(i) + "\r\n";
+  text += "MONTH OF COMPANY YEAR-END:  MAY\r\n";
+  Settings(text);
+  FileResult r = GetIpicInfo();
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(g.CategoryPoolNumber(1, 1), 2);
+  EXPECT_EQ(g.CategoryPoolNumber(1, 2), 3);
+  EXPECT_EQ(g.S(5), "");  // line 201 and after are not read
+  ASSERT_EQ(r.notes.size(), 2u);
+  EXPECT_NE(r.notes[0].find("outside categories 1 to 15"), std::string::npos);
+  EXPECT_NE(r.notes[1].find("after the first 200"), std::string::npos);
+}
+
+TEST_F(IpicInfoTest, DataFileNameEndingCaseInsensitive) {
+  struct Case {
+    const char* s9;
+    const char* saved;
+    const char* written;  // "" = no line
+  };
+  const Case cases[] = {
+      {"C:\\A\\DATA.XLS", "", "C:\\A\\DATA.XLS"},
+      {"C:\\A\\data.xlsx", "", "C:\\A\\data.xlsx"},
+      {"C:\\A\\data.xlp", "", ""},
+      {"C:\\A\\data.XLP", "C:\\A\\earlier.xls", "C:\\A\\earlier.xls"},
+      {"C:\\A\\data.txt", "", ""},
+      {"", "C:\\A\\saved.xls", "C:\\A\\saved.xls"},
+  };
+  for (const auto& c : cases) {
+    GetIpicInfo();
+    g.S(9) = c.s9;
+    g.SavedIpicDataFile = c.saved;
+    ASSERT_TRUE(WriteIpicInfo().ok);
+    String expected = std::string(c.written).empty() ? String() : String("LAST DATA FILE SAVED:     ") + c.written;
+    bool found = false;
+    for (const auto& line : Lines("ipicinfw.dat"))
+      if (line.rfind("LAST DATA FILE SAVED:", 0) == 0) {
+        found = true;
+        EXPECT_EQ(line, expected) << c.s9;
+      }
+    EXPECT_EQ(found, !expected.empty()) << c.s9;
+  }
+}
+
+}  // namespace
+}  // namespace tw

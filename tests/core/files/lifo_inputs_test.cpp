@@ -1,0 +1,310 @@
+#include "core/files/lifo_inputs.h"
+
+#include <gtest/gtest.h>
+
+#include "core/files/layer_history.h"
+#include "files_test_support.h"
+
+namespace tw {
+namespace {
+
+using testing_files::CompanyFolderTest;
+
+class LifoInputsTest : public CompanyFolderTest {
+ protected:
+  void Company(Integer basis, Integer method, Integer pools) {
+    g.CompanyName = "Acme Supply";
+    g.RetailOrCost = basis;
+    g.LayerPricingMethod = method;
+    g.PoolCount = pools;
+    g.PeriodsClosed = 2;
+    for (Integer p = 1; p <= pools; ++p) {
+      g.PoolName(p) = "Pool " + std::to_string(p);
+      g.PoolBasePeriod(p) = 1;
+    }
+    ResizeCompanyArrays();
+    g.CurrentInputsFile = Path("act12_10.prn");
+  }
+  void Inputs(int p, double fifo, double index, double lpi = 0, double lcc = 0, double fcc = 0) {
+    g.InputFifo(p) = fifo;
+    g.InputCurrentIndex(p) = index;
+    g.InputLayerPricingIndex(p) = lpi;
+    g.InputLifoCostComplement(p) = lcc;
+    g.InputFifoCostComplement(p) = fcc;
+  }
+  FileResult ReadText(const std::string& text) {
+    WriteBytes("act12_10.prn", text);
+    return ReadLifoInputsFile();
+  }
+};
+
+TEST(LifoInputsPictures, Table) {
+  struct Case {
+    String (*format)(Double);
+    double value;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {&FormatLifoFifo, 1234567.8912, "1,234,567.891"}, {&FormatLifoFifo, 0.5, ".5"},
+      {&FormatLifoFifo, 0, "."},                        {&FormatLifoFifo, -1234.5, "-1,234.5"},
+      {&FormatLifoIndex, 1, "1."},                      {&FormatLifoIndex, 1.05, "1.05"},
+      {&FormatLifoIndex, 1.0523, "1.0523"},             {&FormatLifoRatio, 0.62, "0.62"},
+      {&FormatLifoDollars, 1234567.4, "1,234,567"},     {&FormatLifoDollars, 0, "0"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.format(c.value), c.expected) << c.value;
+}
+
+TEST_F(LifoInputsTest, PoolLineLayouts) {
+  struct Case {
+    Integer basis, method;
+    size_t length;
+    std::vector<std::pair<size_t, std::string>> at;  // column (from 1), text
+  };
+  const std::vector<Case> cases = {
+      {CostMethod, 1, 35, {{1, "3   "}, {5, "1,234,567.891      "}, {24, "1.0523      "}}},
+      {CostMethod, 5, 47, {{24, "1.0523"}, {36, "1.02"}}},
+      {RetailMethod, 1, 62, {{24, "1.0523"}, {36, "0.6"}, {48, "925,926"}}},
+      {RetailMethod, 5, 74, {{36, "1.02"}, {48, "0.6"}, {60, "925,926"}}},
+  };
+  for (const auto& c : cases) {
+    Company(c.basis, c.method, 3);
+    Inputs(3, 1234567.8912, 1.0523, 1.02, 0.6, 0.75);
+    String line = LifoInputsPoolLine(3);
+    EXPECT_EQ(line.size(), c.length) << c.basis << "/" << c.method << " [" << line << "]";
+    for (const auto& [column, text] : c.at) EXPECT_EQ(line.substr(column - 1, text.size()), text) << line;
+  }
+}
+
+TEST_F(LifoInputsTest, FileLinesAndTrailer) {
+  Company(RetailMethod, 5, 3);
+  g.PoolName(2) = " ";
+  Inputs(1, 100, 1.05, 1, 0.6, 0.62);
+  Inputs(3, 200, 1.1, 1, 0.6, 0.62);
+  g.CostFifoConstant = 0;
+  ASSERT_TRUE(WriteLifoInputsFile().ok);
+  auto lines = Lines("act12_10.prn");
+  ASSERT_EQ(lines.size(), 8u);
+  EXPECT_EQ(lines[0], "File named " + g.CurrentInputsFile +
+                          " containing LIFO input data for Tarnwick for Windows for Acme Supply");
+  EXPECT_EQ(lines[2],
+            "Data fields included in file:Pool number,Retail FIFO,Current index,Layer pricing current index,"
+            "LIFO Cost Complement,Cost FIFO");
+  EXPECT_EQ(lines[4].substr(0, 4), "1   ");
+  EXPECT_EQ(lines[5].substr(0, 4), "3   ");
+  EXPECT_EQ(lines[6], "");
+  EXPECT_EQ(lines[7], "FIFO CC=Constant");
+
+  g.CostFifoConstant = 1;
+  ASSERT_TRUE(WriteLifoInputsFile().ok);
+  EXPECT_EQ(Lines("act12_10.prn").size(), 6u);
+  g.RetailOrCost = CostMethod;
+  g.CostFifoConstant = 0;
+  ASSERT_TRUE(WriteLifoInputsFile().ok);
+  lines = Lines("act12_10.prn");
+  EXPECT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[2], "Data fields included in file:Pool number,FIFO,Current index,Layer pricing current index");
+}
+
+TEST(LifoInputsFileName, FromTheLastClosedLabel) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"12/31/2009", "act12_09.prn"}, {"6/30/2010", "act6_10.prn"}, {"06/30/2010", "act6_10.prn"},
+      {"7/2/2010", "act6_10.prn"},    {"1/3/2010", "act12_09.prn"}, {"1/1/2000", "act12_99.prn"},
+      {"1/1/2001", "act12_00.prn"},   {"1/10/2010", "act1_10.prn"}, {"2009", "act2009.prn"},
+      {"FY 2009", "act2009.prn"},
+  };
+  for (const auto& [label, name] : cases) EXPECT_EQ(LifoInputsFileNameForLabel("F\\", label), String("F\\") + name);
+}
+
+TEST_F(LifoInputsTest, WriterReaderRoundTripToThePictures) {
+  Company(RetailMethod, 5, 4);
+  g.PoolName(2) = "";
+  g.UnnamedPools(1) = 2;
+  g.UnnamedPoolCount = 1;
+  Inputs(1, 1234567.8912, 1.0523456789, 1.023456789, 0.612345678, 0.7);
+  Inputs(3, 0.5, 1, 1.5, 0.5, 0.8);
+  Inputs(4, 98765.4321, 0.99, 1, 0.65, 0.9);
+  g.CostFifoConstant = 0;
+  ASSERT_TRUE(WriteLifoInputsFile().ok);
+  ResizeCompanyArrays();
+  g.CostFifoConstant = 1;
+  ASSERT_TRUE(ReadLifoInputsFile().ok);
+  EXPECT_DOUBLE_EQ(g.InputFifo(1), 1234567.891);
+  EXPECT_DOUBLE_EQ(g.InputCurrentIndex(1), 1.052345679);
+  EXPECT_DOUBLE_EQ(g.InputLayerPricingIndex(1), 1.02345679);
+  EXPECT_DOUBLE_EQ(g.InputLifoCostComplement(1), 0.61234568);
+  EXPECT_DOUBLE_EQ(g.InputFifoCostComplement(1), 864198.0 / 1234567.891);  // cost FIFO to the dollar
+  EXPECT_DOUBLE_EQ(g.InputFifo(3), 0.5);
+  EXPECT_DOUBLE_EQ(g.InputCurrentIndex(3), 1);
+  EXPECT_DOUBLE_EQ(g.InputFifo(4), 98765.432);
+  EXPECT_EQ(g.InputFifo(2), 0);
+  EXPECT_EQ(g.CostFifoConstant, 0);
+}
+
+TEST_F(LifoInputsTest, ReaderVariants) {
+  // Unnumbered hand-made lines fill the named pools in order, skipping unnamed pool 2.
+  Company(CostMethod, 1, 3);
+  g.PoolName(2) = "";
+  g.UnnamedPools(1) = 2;
+  g.UnnamedPoolCount = 1;
+  ASSERT_TRUE(ReadText("345.67    1.05\r\n1000.5\t 1.10\r\n").ok);
+  EXPECT_DOUBLE_EQ(g.InputFifo(1), 345.67);
+  EXPECT_DOUBLE_EQ(g.InputCurrentIndex(1), 1.05);
+  EXPECT_EQ(g.InputFifo(2), 0);
+  EXPECT_EQ(g.CurrentPool, 3);
+
+  // One such line alone does not make the file unnumbered: 345.67 is taken as pool 346.
+  Company(CostMethod, 1, 3);
+  FileResult single = ReadText("345.67    1.05\r\n");
+  EXPECT_EQ(g.InputFifo(1), 0);
+  EXPECT_EQ(single.notes.size(), 1u);
+
+  // Field list in another order with extra words; numbered lines; $ and separators.
+  Company(RetailMethod, 1, 3);
+  FileResult ordered = ReadText("t\r\n\r\nData fields included in file:Retail FIFO ($),Pool number,Current index (est.)\r\n"
+                                "\r\n100   1   1.01\r\n$1,500.25  2   1.07\r\n");
+  ASSERT_TRUE(ordered.ok);
+  EXPECT_EQ(g.InputFifo(1), 1500.25);  // values before the pool number go to the previous line's pool
+  EXPECT_EQ(g.InputCurrentIndex(1), 1);  // pool 1 had no FIFO yet when its index came
+  EXPECT_EQ(g.InputCurrentIndex(2), 1);
+  EXPECT_EQ(ordered.notes.size(), 1u);  // the first FIFO had no pool to go to
+
+  // FIFO cost complement given in percent; a complement below 1.5 stays a ratio.
+  Company(RetailMethod, 1, 2);
+  ASSERT_TRUE(ReadText("Data fields included in file:Pool number,Retail FIFO,Current index,LIFO cost complement,"
+                       "FIFO cost complement\r\n1   100   1.02   0.6   62\r\n2   100   1.02   0.6   0.62\r\n").ok);
+  EXPECT_DOUBLE_EQ(g.InputFifoCostComplement(1), 0.62);
+  EXPECT_DOUBLE_EQ(g.InputFifoCostComplement(2), 0.62);
+  EXPECT_EQ(g.CostFifoConstant, 1);
+
+  // Numbered lines without a field list: the first value is the pool number.
+  Company(CostMethod, 1, 3);
+  ASSERT_TRUE(ReadText("3   2,500.5      1.04\r\n1   .      0\r\n").ok);
+  EXPECT_DOUBLE_EQ(g.InputFifo(3), 2500.5);
+  EXPECT_DOUBLE_EQ(g.InputCurrentIndex(3), 1.04);
+  EXPECT_EQ(g.InputFifo(1), 0);
+  EXPECT_EQ(g.InputCurrentIndex(1), 1);  // FIFO or index 0: index 1
+
+  // The trailer in any case and with other words.
+  Company(RetailMethod, 1, 1);
+  ASSERT_TRUE(ReadText("1   10   1.1   0.5   5\r\nnote: fifo cc = constant please\r\n").ok);
+  EXPECT_EQ(g.CostFifoConstant, 0);
+}
+
+TEST_F(LifoInputsTest, WideValuesStayApart) {
+  Company(CostMethod, 5, 1);
+  Inputs(1, 123456789012345.0, 12345678901.5, 2);
+  String line = LifoInputsPoolLine(1);
+  EXPECT_NE(line.find("123,456,789,012,345. 12345678901.5 2."), String::npos) << line;
+  ASSERT_TRUE(WriteLifoInputsFile().ok);
+  ResizeCompanyArrays();
+  ASSERT_TRUE(ReadLifoInputsFile().ok);
+  EXPECT_DOUBLE_EQ(g.InputFifo(1), 123456789012345.0);
+  EXPECT_DOUBLE_EQ(g.InputCurrentIndex(1), 12345678901.5);
+  EXPECT_DOUBLE_EQ(g.InputLayerPricingIndex(1), 2);
+}
+
+TEST_F(LifoInputsTest, BadPoolNumbersSkipTheirLineOnly) {
+  Company(CostMethod, 1, 3);
+  FileResult r = ReadText(
+      "Data fields included in file:Pool number,FIFO,Current index\r\n"
+      "1   100   1.01\r\n7   700   1.07\r\n0   5   1.5\r\n3   300   1.03\r\n");
+  EXPECT_TRUE(r.ok);
+  EXPECT_EQ(g.InputFifo(1), 100);
+  EXPECT_EQ(g.InputFifo(3), 300);
+  EXPECT_EQ(g.InputFifo(0), 0);
+  ASSERT_EQ(r.notes.size(), 2u);
+  EXPECT_NE(r.notes[0].find("Line 3"), std::string::npos) << r.notes[0];
+  EXPECT_NE(r.notes[1].find("Line 4"), std::string::npos) << r.notes[1];
+}
+
+TEST_F(LifoInputsTest, MalformedFileChangesNothing) {
+  Company(CostMethod, 1, 2);
+  g.InputFifo(1) = 55;
+  FileResult r = ReadText("Data fields included in file:Pool number,FIFO,Current index\r\n"
+                          "2   100   1.01\r\n1   1 2 3 4 5 6 7 8 9 10 11\r\n");
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(g.InputFifo(2), 0);
+  EXPECT_EQ(g.InputFifo(1), 55);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_NE(messages_[0].find("line 3"), std::string::npos) << messages_[0];
+}
+
+TEST_F(LifoInputsTest, ManyNamedPoolsAreRead) {
+  Company(CostMethod, 1, 150);
+  for (int p = 1; p <= 150; ++p) Inputs(p, p * 10.0, 1 + p / 1000.0);
+  ASSERT_TRUE(WriteLifoInputsFile().ok);
+  ResizeCompanyArrays();
+  ASSERT_TRUE(ReadLifoInputsFile().ok);
+  EXPECT_EQ(g.InputFifo(150), 1500);
+  EXPECT_DOUBLE_EQ(g.InputCurrentIndex(150), 1.15);
+}
+
+TEST_F(LifoInputsTest, MissingFileBeepsAndChangesNothing) {
+  Company(RetailMethod, 1, 2);
+  g.InputFifo(1) = 5;
+  g.CostFifoConstant = 0;
+  FileResult r = ReadLifoInputsFile();
+  EXPECT_TRUE(r.ok);
+  EXPECT_TRUE(r.missing);
+  EXPECT_EQ(beeps_, 6);
+  EXPECT_EQ(g.InputFifo(1), 5);
+  EXPECT_EQ(g.CostFifoConstant, 0);
+}
+
+TEST_F(LifoInputsTest, FailedWriteKeepsTheOldFile) {
+  Company(CostMethod, 1, 1);
+  Inputs(1, 10, 1.1);
+  ASSERT_TRUE(WriteLifoInputsFile().ok);
+  const std::string before = Bytes("act12_10.prn");
+  std::filesystem::create_directories(folder_ / "taken.prn");  // a folder of that name
+  g.CurrentInputsFile = Path("taken.prn");
+  FileResult r = WriteLifoInputsFile();
+  EXPECT_FALSE(r.ok);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_NE(messages_[0].find("taken.prn"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_directory(folder_ / "taken.prn"));
+  EXPECT_EQ(Bytes("act12_10.prn"), before);
+  g.CurrentInputsFile = "";
+  EXPECT_FALSE(WriteLifoInputsFile().ok);
+}
+
+TEST_F(LifoInputsTest, RebuildFromTheLayerHistory) {
+  Company(RetailMethod, 5, 2);
+  g.PeriodName(1) = "12/31/2009";
+  g.PeriodName(2) = "1/2/2011";
+  g.PoolBasePeriod(2) = 3;  // based after the last closed period: not refreshed
+  Inputs(2, 77, 1.2, 1, 0.5, 0.5);
+  g.CurrentPool = 1;
+  g.CurrentYearCost(2) = 1000;
+  g.CurrentYearIndex(2) = 1.05f;
+  g.CumulativeIndex(1) = 1.2f;
+  g.InflatorIndex(2) = 1.32f;
+  g.LifoInventory(2) = 600;
+  g.LifoCostComplement(2) = 0.65f;
+  g.CostFifoInventory(2) = 700;
+  WriteBytes("layerhistory.dat", "");
+  ASSERT_TRUE(WriteLayerHistory().ok);
+  ResizeCompanyArrays();
+  Inputs(2, 77, 1.2, 1, 0.5, 0.5);
+  g.CostFifoConstant = 1;
+  g.CurrentInputsFile = "";
+  ASSERT_TRUE(RebuildLifoInputsFile().ok);
+  EXPECT_EQ(g.CurrentInputsFile, g.DiskDriveDefault + "act12_10.prn");
+  EXPECT_EQ(g.InputFifo(1), 1000);
+  EXPECT_EQ(g.InputCurrentIndex(1), 1.05);  // through its decimal text
+  EXPECT_DOUBLE_EQ(g.InputLayerPricingIndex(1), static_cast<double>(1.32f / 1.2f));
+  EXPECT_EQ(g.InputLifoCostComplement(1), 0.65);
+  EXPECT_DOUBLE_EQ(g.InputFifoCostComplement(1), 0.7);
+  EXPECT_EQ(g.InputFifo(2), 77);
+  auto lines = Lines("act12_10.prn");
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[4].substr(0, 10), "1   1,000.");
+  EXPECT_EQ(lines[5].substr(0, 6), "2   77");
+
+  g.CurrentInputsFile = "C:\\DATA\\ACME\\current.prn";
+  ASSERT_TRUE(RebuildLifoInputsFile().ok);
+  EXPECT_EQ(g.CurrentInputsFile, "C:\\DATA\\ACME\\current.prn");
+}
+
+}  // namespace
+}  // namespace tw

@@ -1,0 +1,100 @@
+#include "core/helpers/number_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/grid/workbook_grid.h"
+
+namespace tw {
+namespace {
+
+TEST(ParseNumber, ReadsEveryTextLeniently) {
+  struct Case {
+    const char* text;
+    double expected;
+  } cases[] = {
+      {"", 0},          {"abc", 0},        {"-", 0},         {"$12.50", 12.5},  {"  -12.5 %", -12.5},
+      {"-.5", -0.5},    {"12-5", 125},     {"1.2.3", 1.23},  {"(12)", 12},      {"1e3", 13},
+      {".-5", 0},       {"5%", 5},         {"1.07W", 1.07},  {"Pool 12", 12},   {"1,234,567.89", 1234567.89},
+      {"--5", -5},      {"5.", 5},         {".", 0},         {"-.", 0},         {"12/31/2009", 12312009},
+      {"0.000001", 0.000001},              {" 7 ", 7},       {"-0", 0},         {"a-1", -1},
+  };
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(ParseNumber(c.text), c.expected) << '"' << c.text << '"';
+}
+
+TEST(ParseNumber, DoesNotChangeItsArgumentAndIgnoresLocale) {
+  const String text = "1.5";
+  EXPECT_DOUBLE_EQ(ParseNumber(text), 1.5);
+  EXPECT_EQ(text, "1.5");
+}
+
+TEST(FormatDecimals, RoundsByTextAndReadsBack) {
+  struct Case {
+    double value;
+    int decimals;
+    const char* expected;
+  } cases[] = {
+      {1.23456, 3, "1.235"},  {0.98765, 4, ".9877"},   {999.9996, 3, "1000."}, {5, 0, "5"},
+      {2, 2, "2."},           {1.2125, 3, "1.213"},    {1.0005, 3, "1.001"},   {123456.5, 0, "123457"},
+      {1.05, 6, "1.05"},      {12.3456789, 7, "12.3456789"},                   {0.5, 0, "1"},
+      // Negative values are written with a plain "-" (no "+" literal), so any reader gets them back.
+      {-1.23456, 3, "-1.235"}, {-0.98765, 4, "-.9877"}, {-2.5, 0, "-3"},
+      // A result without any digit is written "0" so that it reads back as 0 everywhere.
+      {0, 0, "0"},            {0.0000001, 2, "0"},     {-0.0001, 2, "0"},
+  };
+  for (const auto& c : cases) {
+    String text = FormatDecimals(c.value, static_cast<Integer>(c.decimals));
+    EXPECT_EQ(text, c.expected) << c.value << " with " << c.decimals;
+  }
+}
+
+TEST(FormatDecimals, ReadBackEqualsTheRoundedValue) {
+  const double values[] = {1.0523456789, 0.000123456, 98765.4321, -3.14159265, 1.9999999};
+  for (double v : values) {
+    for (int n = 0; n <= 7; ++n) {
+      double back = ParseNumber(FormatDecimals(v, static_cast<Integer>(n)));
+      double scale = std::pow(10.0, n);
+      EXPECT_NEAR(back, std::round(v * scale) / scale, 0.5 / scale + 1e-12) << v << " " << n;
+    }
+  }
+}
+
+TEST(FormatGridColumn, FormatsTheWholeColumnAndRestoresSheetAndSelection) {
+  WorkbookGrid book;
+  book.SetNumSheets(3);
+  book.SetSheet(2);
+  book.SetNumberRC(4, 2, 1234.5);
+  book.SetSheet(1);
+  book.SetSelection(3, 1, 5, 4);
+  FormatGridColumn(book, 2, 2, "", "###,###,##0", 1600);
+  EXPECT_EQ(book.Sheet(), 1);
+  EXPECT_EQ(book.Selection(), "A3:D5");
+  book.SetSheet(2);
+  EXPECT_EQ(book.ColWidth(2), 1600);
+  EXPECT_EQ(book.TextRC(4, 2), "1,235");
+  book.SetNumberRC(90, 2, 98765.4);  // written later: the column's format applies
+  EXPECT_EQ(book.TextRC(90, 2), "98,765");
+  EXPECT_EQ(book.Selection(), "A1");  // the target sheet keeps its own selection
+}
+
+TEST(FormatGridRow, FormatsTheWholeRowOfTheSameSheet) {
+  WorkbookGrid book;
+  book.SetNumberRC(6, 3, 0.95);
+  book.SetSelection(7, 2, 7, 2);
+  FormatGridRow(book, 1, 6, "", "#.000000");
+  EXPECT_EQ(book.Selection(), "B7");
+  EXPECT_EQ(book.TextRC(6, 3), ".950000");
+  book.SetNumberRC(6, 20, 1.5);
+  EXPECT_EQ(book.TextRC(6, 20), "1.500000");
+  EXPECT_EQ(book.TextRC(7, 2), "");
+}
+
+TEST(FormatGridColumn, AFailingGridCallReachesTheCaller) {
+  WorkbookGrid book;
+  EXPECT_THROW(FormatGridColumn(book, 5, 1, "", "0", 1200), BasicError);
+  EXPECT_THROW(FormatGridRow(book, 1, 0, "", "0"), BasicError);
+}
+
+}  // namespace
+}  // namespace tw

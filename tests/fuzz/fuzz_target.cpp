@@ -1,0 +1,18 @@
+// One libFuzzer target per reader; the build chooses the reader by a definition.
+#include <cstddef>
+#include <cstdint>
+
+#include "fuzz_entries.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+#if defined(TW_FUZZ_READER_coinfow)
+  tw::fuzz::CompanySetupFile(data, size);
+#elif defined(TW_FUZZ_READER_history)
+  tw::fuzz::LayerHistoryFile(data, size);
+#elif defined(TW_FUZZ_READER_prn)
+  tw::fuzz::LifoInputsFile(data, size);
+#elif defined(TW_FUZZ_READER_ipicinfo)
+  tw::fuzz::IpicInfoFile(data, size);
+#endif
+  return 0;
+}

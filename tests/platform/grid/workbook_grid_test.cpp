@@ -1,0 +1,891 @@
+#include "platform/grid/workbook_grid.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace tw {
+namespace {
+
+// ---- Sheets ----
+
+TEST(GridSheets, AddRemoveNameAndCurrentSheet) {
+  WorkbookGrid g;
+  EXPECT_EQ(g.NumSheets(), 1);
+  EXPECT_EQ(g.SheetName(1), "Sheet1");
+  g.SetNumSheets(3);
+  EXPECT_EQ(g.SheetName(3), "Sheet3");
+  g.SetSheetName(2, "Combined");
+  g.SetSheet(2);
+  g.SetTextRC(1, 1, "on combined");
+  g.AddSheets(1, 2);  // two new sheets in front; the current sheet stays the same sheet
+  EXPECT_EQ(g.NumSheets(), 5);
+  EXPECT_EQ(g.Sheet(), 4);
+  EXPECT_EQ(g.SheetName(4), "Combined");
+  EXPECT_EQ(g.TextRC(1, 1), "on combined");
+  EXPECT_EQ(g.SheetName(1), "Sheet4");
+  g.RemoveSheets(1, 3);  // removes the current sheet too: the first remaining one follows
+  EXPECT_EQ(g.NumSheets(), 2);
+  EXPECT_EQ(g.Sheet(), 1);
+  EXPECT_EQ(g.SheetName(1), "Combined");
+  g.SetNumSheets(1);
+  EXPECT_EQ(g.NumSheets(), 1);
+  EXPECT_THROW(g.RemoveSheets(1, 1), BasicError);  // a book keeps one sheet
+  EXPECT_THROW(g.SetSheet(2), BasicError);
+  EXPECT_THROW(g.SetSheetName(1, ""), BasicError);
+}
+
+TEST(GridSheets, SelectedSheetsForPrintingAndTabsMode) {
+  WorkbookGrid g;
+  g.SetNumSheets(4);
+  EXPECT_TRUE(g.SheetIsSelected(1));
+  g.SetSheetIsSelected(3, true);
+  g.SetSheet(2);  // a program sheet change leaves the selected tabs alone
+  EXPECT_TRUE(g.SheetIsSelected(3));
+  g.UserSelectSheet(4);  // a plain click on a tab selects that tab only
+  EXPECT_FALSE(g.SheetIsSelected(3));
+  EXPECT_TRUE(g.SheetIsSelected(4));
+  g.UserSelectSheet(2, true);
+  EXPECT_TRUE(g.SheetIsSelected(2));
+  EXPECT_TRUE(g.SheetIsSelected(4));
+  g.SetSheetTabsMode(0);
+  EXPECT_EQ(g.SheetTabsMode(), 0);
+}
+
+TEST(GridSheets, EachSheetKeepsItsOwnCellsLayoutAndSelection) {
+  WorkbookGrid g;
+  g.SetNumSheets(2);
+  g.SetNumberRC(2, 2, 5);
+  g.SetColWidth(2, 3000);
+  g.SetFrozenRowCount(3);
+  g.SetZoomPercent(85);
+  g.SetSelection(4, 4, 6, 6);
+  g.SetSheet(2);
+  EXPECT_EQ(g.TextRC(2, 2), "");
+  EXPECT_EQ(g.ColWidth(2), 2304);
+  EXPECT_EQ(g.FrozenRowCount(), 0);
+  EXPECT_EQ(g.ZoomPercent(), 100);
+  EXPECT_EQ(g.Selection(), "A1");
+  g.SetSheet(1);
+  EXPECT_EQ(g.Selection(), "D4:F6");
+  EXPECT_EQ(g.ZoomPercent(), 85);
+}
+
+// ---- Cells ----
+
+TEST(GridCells, TextNumberAndEntryTable) {
+  struct Case {
+    const char* how;  // "text", "number" or "entry"
+    const char* put;
+    double number;
+    const char* format;     // "" keeps General
+    const char* shown;      // TextRC
+    double reads;           // NumberRC
+    const char* entry;      // EntryRC
+    GridCellType type;
+  } cases[] = {
+      {"text", "Pool 12", 0, "", "Pool 12", 0, "Pool 12", GridCellType::kText},
+      {"text", "1234.5", 0, "#,##0.00", "1234.5", 1234.5, "1234.5", GridCellType::kText},
+      {"text", " -3 ", 0, "", " -3 ", -3, " -3 ", GridCellType::kText},
+      {"text", "1,234,567", 0, "", "1,234,567", 1234567, "1,234,567", GridCellType::kText},
+      {"text", "n/a", 0, "", "n/a", 0, "n/a", GridCellType::kText},
+      {"text", "5%", 0, "", "5%", 0, "5%", GridCellType::kText},
+      {"text", "12/31/2009", 0, "", "12/31/2009", 0, "12/31/2009", GridCellType::kText},
+      {"number", "", 1234.5678, "#,##0.00", "1,234.57", 1234.5678, "1234.5678", GridCellType::kNumber},
+      {"number", "", 0.95, "#.000000", ".950000", 0.95, "0.95", GridCellType::kNumber},
+      {"number", "", 0, "#,###", "", 0, "0", GridCellType::kNumber},
+      {"number", "", 1.0 / 3.0, "", "0.333333333333333", 1.0 / 3.0, "0.333333333333333", GridCellType::kNumber},
+      {"entry", "1234.5", 0, "", "1234.5", 1234.5, "1234.5", GridCellType::kNumber},
+      {"entry", "$1,234", 0, "", "1234", 1234, "$1,234", GridCellType::kNumber},
+      {"entry", "(12)", 0, "", "-12", -12, "(12)", GridCellType::kNumber},
+      {"entry", "5.123%", 0, "", "5.123%", 0.05123, "5.123%", GridCellType::kNumber},
+      {"entry", "5%", 0, "#.000000", ".050000", 0.05, "5%", GridCellType::kNumber},
+      {"entry", "12/31/2009", 0, "", "12/31/2009", 40178, "12/31/2009", GridCellType::kNumber},
+      {"entry", "12/31/09", 0, "", "12/31/2009", 40178, "12/31/09", GridCellType::kNumber},
+      {"entry", "12/2009", 0, "m/d/yyyy", "12/1/2009", 40148, "12/2009", GridCellType::kNumber},
+      {"entry", "n/a", 0, "", "n/a", 0, "n/a", GridCellType::kText},
+      {"entry", "1.07W", 0, "", "1.07W", 0, "1.07W", GridCellType::kText},
+      {"entry", "=A1+B1", 0, "", "=A1+B1", 0, "=A1+B1", GridCellType::kText},
+      {"entry", "'123", 0, "", "123", 123, "123", GridCellType::kText},
+  };
+  for (const auto& c : cases) {
+    WorkbookGrid g;
+    if (*c.format) {
+      g.SetSelection(3, 2, 3, 2);
+      g.SetNumberFormat(c.format);
+    }
+    String how = c.how;
+    if (how == "text") g.SetTextRC(3, 2, c.put);
+    else if (how == "number") g.SetNumberRC(3, 2, c.number);
+    else g.SetEntryRC(3, 2, c.put);
+    SCOPED_TRACE(String(c.how) + " " + c.put + " " + c.format);
+    EXPECT_EQ(g.TextRC(3, 2), c.shown);
+    EXPECT_DOUBLE_EQ(g.NumberRC(3, 2), c.reads);
+    EXPECT_EQ(g.EntryRC(3, 2), c.entry);
+    EXPECT_EQ(g.CellTypeRC(3, 2), c.type);
+  }
+}
+
+TEST(GridCells, EmptyTextEmptiesTheCellAndKeepsItsFormat) {
+  WorkbookGrid g;
+  g.SetSelection(2, 2, 2, 2);
+  g.SetNumberFormat("0.00");
+  g.SetNumberRC(2, 2, 5);
+  g.SetTextRC(2, 2, "");
+  EXPECT_EQ(g.CellTypeRC(2, 2), GridCellType::kEmpty);
+  EXPECT_EQ(g.LastUsedRow(), 0);
+  g.SetNumberRC(2, 2, 1);
+  EXPECT_EQ(g.TextRC(2, 2), "1.00");
+  g.SetEntryRC(2, 2, "");
+  EXPECT_EQ(g.TextRC(2, 2), "");
+}
+
+TEST(GridCells, NumberPutKeepsTheCellFormatAndSizeGrows) {
+  WorkbookGrid g;
+  g.SetMaxRow(10);
+  g.SetMaxCol(5);
+  g.SetSelection(2, 2, 2, 2);
+  g.SetNumberFormat("$###,###");
+  g.SetNumberRC(2, 2, 1234567);
+  EXPECT_EQ(g.TextRC(2, 2), "$1,234,567");
+  g.SetNumberRC(2, 2, 0);
+  EXPECT_EQ(g.TextRC(2, 2), "$");
+  g.SetTextRC(12, 7, "below the sheet");  // a program write widens the shown sheet
+  EXPECT_EQ(g.MaxRow(), 12);
+  EXPECT_EQ(g.MaxCol(), 7);
+  EXPECT_EQ(g.LastUsedRow(), 12);
+  EXPECT_EQ(g.LastCol(), 7);
+}
+
+TEST(GridCells, AddressesOutsideTheSheetRaiseInvalidCellReference) {
+  WorkbookGrid g;
+  for (auto [r, c] : std::vector<std::pair<Long, Long>>{{0, 1}, {1, 0}, {65537, 1}, {1, 257}, {-1, 1}}) {
+    try {
+      g.SetTextRC(r, c, "x");
+      ADD_FAILURE() << r << "," << c;
+    } catch (const BasicError& e) {
+      EXPECT_EQ(e.Number(), kGridErrInvalidReference);
+      EXPECT_STREQ(e.what(), "Invalid cell reference.");
+    }
+  }
+  EXPECT_THROW(g.TextRC(0, 0), BasicError);
+  EXPECT_THROW(g.SetNumberRC(1, 1, 1.0 / 0.0), BasicError);
+  EXPECT_NO_THROW(g.SetNumberRC(65536, 256, 1));
+}
+
+TEST(GridCells, ActiveCellTextStoresTextAtTheActiveCell) {
+  WorkbookGrid g;
+  g.SetSelection(5, 1, 5, 1);
+  g.SetActiveCellText("12/31/2009");
+  EXPECT_EQ(g.CellTypeRC(5, 1), GridCellType::kText);
+  EXPECT_EQ(g.ActiveCellText(), "12/31/2009");
+  Long r = 0, c = 0;
+  g.ReadActiveCell(r, c);
+  EXPECT_EQ(r, 5);
+  EXPECT_EQ(c, 1);
+}
+
+TEST(GridCells, LastUsedRowAndColIgnoreFormatsOnly) {
+  WorkbookGrid g;
+  g.SetSelection(-1, 9, -1, 9);
+  g.SetNumberFormat("0.00");
+  g.SetSelection(40, 1, 40, 3);
+  g.SetSelectionFontBold(true);
+  EXPECT_EQ(g.LastUsedRow(), 0);
+  EXPECT_EQ(g.LastCol(), 0);
+  g.SetNumberRC(7, 3, 1);
+  g.SetTextRC(2, 5, "x");
+  EXPECT_EQ(g.LastUsedRow(), 7);
+  EXPECT_EQ(g.LastCol(), 5);
+}
+
+// ---- Selection ----
+
+TEST(GridSelection, FormsAndTheirTexts) {
+  struct Case {
+    Long r1, c1, r2, c2;
+    const char* text;
+    Long first_row, first_col, last_row, last_col;
+  } cases[] = {
+      {1, 1, 1, 1, "A1", 1, 1, 1, 1},
+      {5, 3, 1, 1, "A1:C5", 1, 1, 5, 3},
+      {-1, 3, -1, 3, "C:C", 1, 3, 100, 3},
+      {-1, 2, -1, 27, "B:AA", 1, 2, 100, 27},
+      {3, -1, 3, -1, "3:3", 3, 1, 3, 20},
+      {7, -1, 9, -1, "7:9", 7, 1, 9, 20},
+      {2, 256, 3, 256, "IV2:IV3", 2, 256, 3, 256},
+  };
+  for (const auto& c : cases) {
+    WorkbookGrid g;
+    g.SetMaxRow(100);
+    g.SetMaxCol(20);
+    g.SetSelection(c.r1, c.c1, c.r2, c.c2);
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(g.Selection(), c.text);
+    EXPECT_EQ(g.SelectionFirstRow(), c.first_row);
+    EXPECT_EQ(g.SelectionFirstCol(), c.first_col);
+    EXPECT_EQ(g.SelectionLastRow(), c.last_row);
+    EXPECT_EQ(g.SelectionLastCol(), c.last_col);
+    // The text puts the same selection back.
+    WorkbookGrid h;
+    h.SetMaxRow(100);
+    h.SetMaxCol(20);
+    h.SetSelection(String(c.text));
+    EXPECT_EQ(h.Selection(), c.text);
+  }
+}
+
+TEST(GridSelection, TextParsingAcceptsAbsoluteLowerCaseAndLists) {
+  WorkbookGrid g;
+  g.SetSelection(String("$a$1:$p$35"));
+  EXPECT_EQ(g.Selection(), "A1:P35");
+  g.SetSelection(String("a8:iv6"));
+  EXPECT_EQ(g.Selection(), "A6:IV8");
+  g.SetSelection(String("A1,C3:D4"));
+  EXPECT_EQ(g.Selection(), "A1,C3:D4");
+  g.RangeCommandA(9, 9, 9, 9);
+  EXPECT_EQ(g.Selection(), "A1,C3:D4,I9");
+  for (const char* bad : {"", "A", "1", "1A", "A0", "IW1", "A1:", "A65537", "A1:B2,,C3", "$1A"}) {
+    EXPECT_THROW(g.SetSelection(String(bad)), BasicError) << bad;
+  }
+  EXPECT_EQ(g.Selection(), "A1,C3:D4,I9");  // a failed put leaves the selection
+}
+
+TEST(GridSelection, FormattingRangePutsAndActiveCell) {
+  WorkbookGrid g;
+  g.SetSelectionFirstRow(1);
+  g.SetSelectionLastRow(3);
+  g.SetSelectionFirstCol(1);
+  g.SetSelectionLastCol(1);
+  EXPECT_EQ(g.Selection(), "A1:A3");
+  g.SetSelectionFontBold(true);
+  EXPECT_TRUE(g.CellStyle(3, 1).bold);
+  EXPECT_FALSE(g.CellStyle(4, 1).bold);
+  // Set in the order first row, last row, first column, last column from a larger block.
+  g.SetSelection(10, 10, 20, 20);
+  g.SetSelectionFirstRow(30);
+  g.SetSelectionLastRow(31);
+  g.SetSelectionFirstCol(2);
+  g.SetSelectionLastCol(4);
+  EXPECT_EQ(g.Selection(), "B30:D31");
+  g.PlaceActiveCell(8, 2);
+  EXPECT_EQ(g.Selection(), "B8");
+  Long r, c;
+  g.ReadActiveCell(r, c);
+  EXPECT_EQ(r * 100 + c, 802);
+  g.ScrollToActiveCell();
+  EXPECT_TRUE(g.TakeScrollRequest());
+  EXPECT_FALSE(g.TakeScrollRequest());
+}
+
+// ---- Formats on the selection ----
+
+TEST(GridFormats, WholeColumnAndRowFormatsReachExistingAndLaterCells) {
+  WorkbookGrid g;
+  g.SetNumberRC(5, 3, 1234.5);
+  g.SetNumberRC(5, 4, 2.5);
+  g.SetSelection(-1, 3, -1, 3);
+  g.SetNumberFormat("#,##0");
+  EXPECT_EQ(g.TextRC(5, 3), "1,235");
+  g.SetNumberRC(900, 3, 99999);
+  EXPECT_EQ(g.TextRC(900, 3), "99,999");
+  g.SetSelection(5, -1, 5, -1);
+  g.SetNumberFormat("#.000000");
+  EXPECT_EQ(g.TextRC(5, 3), "1234.500000");  // the row format applies to its column-formatted cell
+  EXPECT_EQ(g.TextRC(5, 4), "2.500000");
+  g.SetNumberRC(5, 200, 0.5);
+  EXPECT_EQ(g.TextRC(5, 200), ".500000");
+  g.SetNumberRC(6, 3, 7777);
+  EXPECT_EQ(g.TextRC(6, 3), "7,777");
+  g.SetSelection(-1, 3, -1, 3);
+  EXPECT_EQ(g.NumberFormat(), "#,##0");
+  // A column format set after a row format still shows in that row's cell of the column.
+  g.SetSelection(-1, 8, -1, 8);
+  g.SetSelectionFontBold(true);
+  EXPECT_TRUE(g.CellStyle(5, 8).bold);
+  EXPECT_EQ(g.CellStyle(5, 8).number_format, "#.000000");
+}
+
+TEST(GridFormats, FontsAlignmentFillBordersAndProtection) {
+  WorkbookGrid g;
+  g.SetSelection(1, 1, 2, 3);
+  g.SetSelectionFontName("Courier New");
+  g.SetSelectionFontSize(8.5);
+  g.SetSelectionFontBold(true);
+  g.SetSelectionFontItalic(true);
+  g.SetSelectionFontUnderline(true);
+  g.AlignSelection(kHAlignRight, false, kVAlignBottom, 0);
+  g.FillSelection(2, 0xFFFFFF, 0xFFFF80);
+  g.DrawSelectionBorder(1, -1, -1, -1, 2, 0, 0, 0, 0, 0, 0x0000FF);
+  g.ProtectSelection(false, false);
+  const GridStyle& s = g.CellStyle(2, 3);
+  EXPECT_EQ(s.font_name, "Courier New");
+  EXPECT_DOUBLE_EQ(s.font_size, 8.5);
+  EXPECT_TRUE(s.bold && s.italic && s.underline);
+  EXPECT_EQ(s.h_align, kHAlignRight);
+  EXPECT_EQ(s.fill_pattern, 2);
+  EXPECT_EQ(s.fill_back, 0xFFFF80u);
+  EXPECT_EQ(g.CellStyle(1, 3).border_bottom.style, 2);  // every cell's bottom edge
+  EXPECT_EQ(g.CellStyle(1, 3).border_bottom.color, 0x0000FFu);
+  EXPECT_EQ(s.border_bottom.style, 1);  // the outline wins on the block's edge
+  EXPECT_EQ(s.border_right.style, 1);   // the outline's right side
+  EXPECT_EQ(g.CellStyle(1, 2).border_right.style, 0);  // inner cell: no outline
+  EXPECT_EQ(g.CellStyle(1, 2).border_top.style, 1);
+  EXPECT_FALSE(s.locked);
+  EXPECT_TRUE(g.CellStyle(3, 3).locked);
+  EXPECT_EQ(g.SelectionFontName(), "Courier New");
+  EXPECT_TRUE(g.SelectionFontBold());
+  EXPECT_THROW(g.SetSelectionFontSize(0), BasicError);
+}
+
+TEST(GridFormats, StylesAreSharedNotCopiedPerCell) {
+  WorkbookGrid g;
+  g.SetSelection(1, 1, 100, 20);
+  g.SetNumberFormat("#,##0");
+  g.SetSelectionFontBold(true);
+  EXPECT_LE(g.StyleCount(), 4u);
+}
+
+// ---- Layout ----
+
+TEST(GridLayout, WidthsHeightsHiddenFrozenHeadingsAndZoom) {
+  WorkbookGrid g;
+  g.SetColWidth(2, 1200);
+  EXPECT_EQ(g.ColWidth(2), 1200);
+  EXPECT_EQ(g.ColWidthTwips(2), 492);  // 1200/256 characters of 105 twips
+  g.SetColWidthTwips(3, 1050);
+  EXPECT_EQ(g.ColWidth(3), 2560);
+  g.SizeColumns(5, 7, 2600);
+  EXPECT_EQ(g.ColWidth(6), 2600);
+  g.RangeCommandF(8, 8, 210);
+  EXPECT_EQ(g.ColWidth(8), 512);
+  g.SetRowHeightAt(4, 400);
+  EXPECT_EQ(g.RowHeightAt(4), 400);
+  g.SizeRows(5, 6, 300);
+  EXPECT_EQ(g.RowHeightAt(6), 300);
+  g.SetColHiddenAt(3, true);
+  g.SetRowHiddenAt(8, true);
+  EXPECT_TRUE(g.ColHiddenAt(3));
+  EXPECT_TRUE(g.RowHiddenAt(8));
+  g.SetRowHiddenAt(8, false);
+  EXPECT_FALSE(g.RowHiddenAt(8));
+  g.SetFrozenRowCount(7);
+  g.SetFrozenColCount(2);
+  EXPECT_EQ(g.FrozenRowCount(), 7);
+  EXPECT_EQ(g.FrozenColCount(), 2);
+  g.SetColHeadingText(2, "POOL NO.");
+  EXPECT_EQ(g.ColHeadingText(2), "POOL NO.");
+  g.SetRowHeadingText(9, "9 *");
+  EXPECT_EQ(g.RowHeadingText(9), "9 *");
+  g.SetShowColHeading(false);
+  g.SetRowHeadingWidth(300);
+  EXPECT_FALSE(g.ShowColHeading());
+  EXPECT_EQ(g.RowHeadingWidth(), 300);
+  g.SetZoomPercent(120);
+  EXPECT_EQ(g.ZoomPercent(), 120);
+  g.SetZoomPercent(2);
+  EXPECT_EQ(g.ZoomPercent(), 10);  // a get after a put gives the zoom in force
+  g.SetGridOptionI(true);
+  EXPECT_TRUE(g.GridOptionI());
+  g.SetSheetLocked(true);
+  EXPECT_TRUE(g.SheetLocked());
+  EXPECT_THROW(g.SetColWidth(2, -1), BasicError);
+}
+
+TEST(GridLayout, AutoFitWidensNeverNarrows) {
+  WorkbookGrid g;
+  g.SetColWidth(1, 5000);
+  g.SetTextRC(2, 1, "ab");
+  g.SetTextRC(2, 2, "a much longer heading text");
+  g.RangeCommandC(1, 1, 5, 2, true);
+  EXPECT_EQ(g.ColWidth(1), 5000);
+  EXPECT_GT(g.ColWidth(2), 26 * 256);
+}
+
+// ---- Insert, remove, shift, clear, sort ----
+
+// Writes "r,c" texts into rows 1..4, columns 1..4.
+void FillLabels(WorkbookGrid& g) {
+  for (Long r = 1; r <= 4; ++r)
+    for (Long c = 1; c <= 4; ++c) g.SetTextRC(r, c, std::to_string(r) + "," + std::to_string(c));
+}
+
+String RowText(const WorkbookGrid& g, Long r, Long last_col = 5) {
+  String out;
+  for (Long c = 1; c <= last_col; ++c) out += (c > 1 ? "|" : "") + g.TextRC(r, c);
+  return out;
+}
+
+TEST(GridStructure, InsertAndRemoveTable) {
+  struct Case {
+    const char* what;
+    bool insert;
+    Long r1, c1, r2, c2;
+    int shift;
+    const char* row1;
+    const char* row2;
+    const char* row3;
+  } cases[] = {
+      {"whole column 2", true, -1, 2, -1, 2, 20, "1,1||1,2|1,3|1,4", "2,1||2,2|2,3|2,4", "3,1||3,2|3,3|3,4"},
+      {"column 2 in rows 2-3", true, 2, 2, 3, 2, 20, "1,1|1,2|1,3|1,4|", "2,1||2,2|2,3|2,4", "3,1||3,2|3,3|3,4"},
+      {"whole rows 2-3", true, 2, -1, 3, -1, 3, "1,1|1,2|1,3|1,4|", "||||", "||||"},
+      {"cells down in column 1", true, 1, 1, 1, 1, 2, "|1,2|1,3|1,4|", "1,1|2,2|2,3|2,4|", "2,1|3,2|3,3|3,4|"},
+      {"remove whole column 2", false, -1, 2, -1, 2, 4, "1,1|1,3|1,4||", "2,1|2,3|2,4||", "3,1|3,3|3,4||"},
+      {"remove column 2 in row 1", false, 1, 2, 1, 2, 4, "1,1|1,3|1,4||", "2,1|2,2|2,3|2,4|", "3,1|3,2|3,3|3,4|"},
+      {"remove whole row 2", false, 2, -1, 2, -1, 3, "1,1|1,2|1,3|1,4|", "3,1|3,2|3,3|3,4|", "4,1|4,2|4,3|4,4|"},
+      {"remove cells up in column 3", false, 1, 3, 2, 3, 2, "1,1|1,2|3,3|1,4|", "2,1|2,2|4,3|2,4|", "3,1|3,2||3,4|"},
+  };
+  for (const auto& c : cases) {
+    WorkbookGrid g;
+    FillLabels(g);
+    if (c.insert) g.InsertCells(c.r1, c.c1, c.r2, c.c2, c.shift);
+    else g.RemoveCells(c.r1, c.c1, c.r2, c.c2, c.shift);
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(RowText(g, 1), c.row1);
+    EXPECT_EQ(RowText(g, 2), c.row2);
+    EXPECT_EQ(RowText(g, 3), c.row3);
+  }
+}
+
+TEST(GridStructure, WholeColumnsCarryWidthsFormatsAndHidden) {
+  WorkbookGrid g;
+  g.SetColWidth(3, 3000);
+  g.SetColHiddenAt(4, true);
+  g.SetSelection(-1, 3, -1, 3);
+  g.SetNumberFormat("0.00");
+  g.SetNumberRC(2, 3, 1);
+  g.InsertCells(-1, 2, -1, 3, 20);
+  EXPECT_EQ(g.ColWidth(5), 3000);
+  EXPECT_TRUE(g.ColHiddenAt(6));
+  EXPECT_EQ(g.TextRC(2, 5), "1.00");
+  g.SetNumberRC(9, 5, 2);
+  EXPECT_EQ(g.TextRC(9, 5), "2.00");
+  g.RemoveCells(-1, 5, -1, 5, 4);
+  EXPECT_EQ(g.ColWidth(5), 2304);
+  EXPECT_TRUE(g.ColHiddenAt(5));
+  g.SetRowHeightAt(4, 500);
+  g.SetRowHiddenAt(6, true);
+  g.InsertCells(3, -1, 3, -1, 3);
+  EXPECT_EQ(g.RowHeightAt(5), 500);
+  EXPECT_TRUE(g.RowHiddenAt(7));
+}
+
+TEST(GridStructure, InsertThenShiftMovesAColumnIntoTheOpening) {
+  // Open a column at 3 below the header row, then bring column 5's cells (now 6) into it.
+  WorkbookGrid g;
+  FillLabels(g);
+  g.SetTextRC(1, 5, "head");
+  g.SetTextRC(2, 5, "x2");
+  g.SetTextRC(3, 5, "x3");
+  g.InsertCells(2, 3, 4, 3, 20);
+  g.ShiftCells(2, 6, 4, 6, 0, -3);
+  EXPECT_EQ(RowText(g, 1, 6), "1,1|1,2|1,3|1,4|head|");
+  EXPECT_EQ(RowText(g, 2, 6), "2,1|2,2|x2|2,3|2,4|");
+  EXPECT_EQ(RowText(g, 3, 6), "3,1|3,2|x3|3,3|3,4|");
+}
+
+TEST(GridStructure, ShiftCellsMovesValuesAndFormats) {
+  WorkbookGrid g;
+  g.SetSelection(1, 1, 1, 1);
+  g.SetNumberFormat("0.0");
+  g.SetNumberRC(1, 1, 2);
+  g.SetNumberRC(2, 1, 3);
+  g.SetTextRC(5, 5, "overwritten");
+  g.ShiftCells(1, 1, 2, 1, 4, 4);
+  EXPECT_EQ(g.TextRC(5, 5), "2.0");
+  EXPECT_EQ(g.TextRC(6, 5), "3");
+  EXPECT_EQ(g.TextRC(1, 1), "");
+  EXPECT_EQ(g.CellStyle(1, 1).number_format, "General");
+  EXPECT_THROW(g.ShiftCells(1, 1, 1, 1, -1, 0), BasicError);
+}
+
+TEST(GridStructure, ClearCellsModes) {
+  for (int what : {kClearAll, kClearFormats, kClearValues}) {
+    WorkbookGrid g;
+    g.SetSelection(1, 1, 3, 3);
+    g.SetNumberFormat("0.00");
+    for (Long r = 1; r <= 3; ++r) g.SetNumberRC(r, 2, r);
+    g.ClearCells(2, 1, 3, 3, what);
+    SCOPED_TRACE(what);
+    EXPECT_EQ(g.TextRC(1, 2), "1.00");
+    EXPECT_EQ(g.TextRC(2, 2), what == kClearFormats ? "2" : "");
+    EXPECT_EQ(g.CellStyle(3, 2).number_format, what == kClearValues ? "0.00" : "General");
+  }
+  WorkbookGrid g;
+  FillLabels(g);
+  g.ClearCells(-1, -1, -1, -1, kClearValues);
+  EXPECT_EQ(g.LastUsedRow(), 0);
+}
+
+TEST(GridStructure, SortRowsByKeyColumns) {
+  WorkbookGrid g;
+  const char* names[] = {"b", "a", "c", "a"};
+  double keys[] = {2, 3, 1, 1};
+  for (Long r = 0; r < 4; ++r) {
+    g.SetNumberRC(r + 1, 1, keys[r]);
+    g.SetTextRC(r + 1, 2, names[r]);
+  }
+  g.RangeCommandD(1, 1, 4, 2, true, 1, 2);
+  EXPECT_EQ(RowText(g, 1, 2), "1|a");
+  EXPECT_EQ(RowText(g, 2, 2), "1|c");
+  EXPECT_EQ(RowText(g, 3, 2), "2|b");
+  EXPECT_EQ(RowText(g, 4, 2), "3|a");
+}
+
+// ---- Copy between books ----
+
+TEST(GridCopy, CopyCellsFromAnotherBookAndTheSameBook) {
+  WorkbookGrid src;
+  src.SetSelection(1, 1, 1, 2);
+  src.SetNumberFormat("#,##0.00");
+  src.SetSelectionFontBold(true);
+  src.SetNumberRC(1, 1, 1234.5);
+  src.SetTextRC(1, 2, "Totals");
+  WorkbookGrid dst;
+  dst.SetNumSheets(2);
+  dst.CopyCellsFrom(2, 3, 1, 3, 2, src.BookHandle(), 1, 1, 1, 1, 2);
+  dst.SetSheet(2);
+  EXPECT_EQ(dst.TextRC(3, 1), "1,234.50");
+  EXPECT_EQ(dst.TextRC(3, 2), "Totals");
+  EXPECT_TRUE(dst.CellStyle(3, 2).bold);
+  EXPECT_EQ(dst.Sheet(), 2);
+  // Within one book, from sheet 2 to sheet 1, overlapping nothing.
+  dst.CopyCellsFrom(1, 1, 1, 1, 2, dst.BookHandle(), 2, 3, 1, 3, 2);
+  dst.SetSheet(1);
+  EXPECT_EQ(dst.TextRC(1, 1), "1,234.50");
+  // Overlapping blocks of one sheet copy from the values before the copy.
+  dst.CopyCellsFrom(1, 1, 2, 1, 3, dst.BookHandle(), 1, 1, 1, 1, 2);
+  EXPECT_EQ(RowText(dst, 1, 3), "1,234.50|1,234.50|Totals");
+  EXPECT_THROW(dst.CopyCellsFrom(1, 1, 1, 1, 1, 12345, 1, 1, 1, 1, 1), BasicError);
+}
+
+TEST(GridCopy, DeadBookHandleIsRefused) {
+  GridBookHandle h;
+  {
+    WorkbookGrid temp;
+    h = temp.BookHandle();
+    EXPECT_EQ(WorkbookGrid::FromHandle(h), &temp);
+  }
+  EXPECT_EQ(WorkbookGrid::FromHandle(h), nullptr);
+}
+
+// ---- Clipboard ----
+
+class GridClipboardTest : public ::testing::Test {
+ protected:
+  void TearDown() override { SetGridClipboard(nullptr); }
+};
+
+TEST_F(GridClipboardTest, CopyPutsTabSeparatedDisplayedText) {
+  WorkbookGrid g;
+  g.SetSelection(1, 2, 1, 2);
+  g.SetNumberFormat("#,##0");
+  g.SetNumberRC(1, 2, 1234);
+  g.SetTextRC(1, 1, "Pool");
+  g.SetTextRC(2, 1, "x");
+  g.SetSelection(1, 1, 2, 2);
+  g.CopyToClipboard();
+  EXPECT_EQ(CurrentGridClipboard().Text(), "Pool\t1,234\r\nx\t\r\n");
+}
+
+TEST_F(GridClipboardTest, PasteOfOutsideTextIsTypedAndClipped) {
+  WorkbookGrid g;
+  g.SetMaxRow(3);
+  g.SetMaxCol(3);
+  CurrentGridClipboard().SetText("1.5\tabc\t9\t9\r\n5%\t$1,200\r\n7\r\n8\r\n");
+  g.SetSelection(2, 2, 2, 2);
+  g.PasteFromClipboard();
+  EXPECT_EQ(g.CellTypeRC(2, 2), GridCellType::kNumber);
+  EXPECT_EQ(g.TextRC(2, 3), "abc");
+  EXPECT_EQ(g.TextRC(3, 2), "5%");  // program paste: a percentage becomes a number
+  EXPECT_DOUBLE_EQ(g.NumberRC(3, 2), 0.05);
+  EXPECT_DOUBLE_EQ(g.NumberRC(3, 3), 1200);
+  EXPECT_EQ(g.LastUsedRow(), 3);  // rows and columns past the sheet are dropped
+  EXPECT_EQ(g.LastCol(), 3);
+}
+
+TEST_F(GridClipboardTest, CopyAndPasteBetweenGridsBringsFormats) {
+  WorkbookGrid a, b;
+  a.SetSelection(1, 1, 1, 1);
+  a.SetNumberFormat("#.000000");
+  a.SetNumberRC(1, 1, 0.95);
+  a.CopyToClipboard();
+  b.SetSelection(4, 4, 4, 4);
+  b.PasteFromClipboard();
+  EXPECT_EQ(b.TextRC(4, 4), ".950000");
+  EXPECT_DOUBLE_EQ(b.NumberRC(4, 4), 0.95);
+}
+
+TEST_F(GridClipboardTest, CutEmptiesValuesAndPluggedClipboardIsUsed) {
+  struct Recording : GridClipboard {
+    String text;
+    int sets = 0;
+    void SetText(const String& t) override { text = t; ++sets; }
+    String Text() const override { return text; }
+  };
+  auto rec = std::make_shared<Recording>();
+  SetGridClipboard(rec);
+  WorkbookGrid g;
+  g.SetTextRC(1, 1, "move me");
+  g.SetSelection(1, 1, 1, 1);
+  g.CutToClipboard();
+  EXPECT_EQ(rec->sets, 1);
+  EXPECT_EQ(rec->text, "move me\r\n");
+  EXPECT_EQ(g.TextRC(1, 1), "");
+  g.SetSelection(3, 3, 3, 3);
+  g.PasteFromClipboard();
+  EXPECT_EQ(g.TextRC(3, 3), "move me");
+}
+
+TEST_F(GridClipboardTest, LockedCellsRefuseCutAndPaste) {
+  WorkbookGrid g;
+  g.SetTextRC(1, 1, "keep");
+  g.SetSheetLocked(true);
+  g.SetSelection(1, 1, 1, 1);
+  EXPECT_THROW(g.CutToClipboard(), BasicError);
+  EXPECT_EQ(g.TextRC(1, 1), "keep");
+  CurrentGridClipboard().SetText("new\r\n");
+  EXPECT_THROW(g.PasteFromClipboard(), BasicError);
+  EXPECT_FALSE(g.UserPaste());
+  EXPECT_EQ(g.TextRC(1, 1), "keep");
+  g.ProtectSelection(false, false);  // an unlocked input cell takes the paste
+  EXPECT_TRUE(g.UserPaste());
+  EXPECT_EQ(g.TextRC(1, 1), "new");
+}
+
+// ---- Events ----
+
+struct EventLog {
+  std::vector<String> seen;
+  void Attach(WorkbookGrid& g) {
+    g.Events().click = [this](Long r, Long c) { seen.push_back("click " + std::to_string(r) + "," + std::to_string(c)); };
+    g.Events().double_click = [this](Long r, Long c) { seen.push_back("dbl " + std::to_string(r) + "," + std::to_string(c)); };
+    g.Events().sheet_changed = [this] { seen.push_back("sheet"); };
+    g.Events().edited = [this] { seen.push_back("edited"); };
+    g.Events().end_recalc = [this] { seen.push_back("recalc"); };
+  }
+};
+
+TEST(GridEvents, OncePerUserActionAndNoneForProgramWrites) {
+  struct Case {
+    const char* action;
+    std::vector<String> expected;
+  } cases[] = {
+      {"edit", {"edited", "recalc"}},
+      {"click", {"click 2,3"}},
+      {"double", {"dbl 2,3"}},
+      {"sheet", {"sheet"}},
+      {"same sheet", {}},
+      {"paste", {"edited", "recalc"}},
+      {"clear", {"edited", "recalc"}},
+      {"program", {}},
+  };
+  for (const auto& c : cases) {
+    WorkbookGrid g;
+    g.SetNumSheets(2);
+    EventLog log;
+    log.Attach(g);
+    String a = c.action;
+    CurrentGridClipboard().SetText("1\r\n");
+    if (a == "edit") EXPECT_TRUE(g.UserEdit(2, 3, "42"));
+    else if (a == "click") g.UserClick(2, 3);
+    else if (a == "double") g.UserDoubleClick(2, 3);
+    else if (a == "sheet") g.UserSelectSheet(2);
+    else if (a == "same sheet") g.UserSelectSheet(1);
+    else if (a == "paste") EXPECT_TRUE(g.UserPaste());
+    else if (a == "clear") EXPECT_TRUE(g.UserClear());
+    else {
+      g.SetNumberRC(1, 1, 5);
+      g.SetSheet(2);
+      g.SetTextRC(1, 1, "x");
+      g.PasteFromClipboard();
+    }
+    EXPECT_EQ(log.seen, c.expected) << a;
+    EXPECT_EQ(g.Modified(), a == "edit" || a == "paste" || a == "clear") << a;
+  }
+  SetGridClipboard(nullptr);
+}
+
+TEST(GridEvents, HandlerWritesDoNotReenter) {
+  WorkbookGrid g;
+  int recalcs = 0, edits = 0;
+  g.Events().edited = [&] {
+    ++edits;
+    g.SetNumberRC(10, 1, 1);            // program write inside a handler
+    g.UserEdit(11, 1, "nested");         // even a nested user entry raises nothing
+  };
+  g.Events().end_recalc = [&] {
+    ++recalcs;
+    g.SetNumberRC(12, 1, g.NumberRC(2, 2) * 2);
+    g.ProcessPendingRecalc();
+  };
+  g.UserEdit(2, 2, "21");
+  EXPECT_EQ(edits, 1);
+  EXPECT_EQ(recalcs, 1);
+  EXPECT_EQ(g.NumberRC(12, 1), 42);
+  EXPECT_FALSE(g.ProcessPendingRecalc());  // the handlers' own writes left nothing pending
+  EXPECT_EQ(recalcs, 1);
+}
+
+TEST(GridEvents, ProgramChangesRecalculateOnceWhenIdle) {
+  WorkbookGrid g;
+  int recalcs = 0;
+  g.Events().end_recalc = [&] { ++recalcs; };
+  g.SetTextRC(4, 1, "");  // a menu command writes into the sheet so that a recalculation follows
+  g.SetNumberRC(4, 2, 1);
+  EXPECT_EQ(recalcs, 0);
+  EXPECT_TRUE(g.ProcessPendingRecalc());
+  EXPECT_FALSE(g.ProcessPendingRecalc());
+  EXPECT_EQ(recalcs, 1);
+  g.SetNumberRC(4, 2, 2);
+  g.ClearPendingRecalc();  // a load that ran its calculation itself
+  EXPECT_FALSE(g.ProcessPendingRecalc());
+  g.SetColWidth(1, 3000);  // layout is no content change
+  EXPECT_FALSE(g.RecalcPending());
+}
+
+TEST(GridEvents, EditOnLockedCellIsRefusedAndEnterMovesDown) {
+  WorkbookGrid g;
+  EventLog log;
+  log.Attach(g);
+  g.SetSheetLocked(true);
+  EXPECT_FALSE(g.UserEdit(1, 1, "x"));
+  EXPECT_TRUE(log.seen.empty());
+  EXPECT_FALSE(g.Modified());
+  g.SetSelection(7, 4, 7, 4);
+  g.ProtectSelection(false, false);
+  EXPECT_TRUE(g.UserEdit(7, 4, "5%", true));
+  EXPECT_EQ(g.TextRC(7, 4), "5%");  // a typed percentage stays text
+  EXPECT_DOUBLE_EQ(g.NumberRC(7, 4), 0);
+  Long r, c;
+  g.ReadActiveCell(r, c);
+  EXPECT_EQ(r, 8);  // Enter moved down after the events
+  // A handler that places the cursor itself keeps its place.
+  g.Events().end_recalc = [&] { g.PlaceActiveCell(9, 4); };
+  g.SetSheetLocked(false);
+  g.UserEdit(7, 4, "1.05", true);
+  g.ReadActiveCell(r, c);
+  EXPECT_EQ(r, 9);
+  EXPECT_TRUE(g.Modified());
+  g.SetModified(false);
+  EXPECT_FALSE(g.Modified());
+}
+
+TEST(GridEvents, EditedHandlerSeesTheEditedCellAsActive) {
+  WorkbookGrid g;
+  Long seen_row = 0, seen_col = 0;
+  g.Events().edited = [&] { g.ReadActiveCell(seen_row, seen_col); };
+  g.UserEdit(9, 6, "1.5", true);
+  EXPECT_EQ(seen_row, 9);
+  EXPECT_EQ(seen_col, 6);
+}
+
+// ---- Print settings ----
+
+TEST(GridPrint, SettingsAreKeptPerSheet) {
+  WorkbookGrid g;
+  g.SetNumSheets(2);
+  g.SetPrintJobName("ABC Report 16");
+  g.SetPageHeaderText("&A");
+  g.SetPageFooterText("    Page &P of &N");
+  g.SetPageMarginLeft(0.5);
+  g.SetPageMarginTop(1);
+  g.SetFooterMargin(0.3);
+  g.SetRepeatTitlesText("a5:iv7");
+  g.SetSelection(1, 1, 25, 8);
+  g.UseSelectionAsPrintRange();
+  g.FitPrintToPages(400, true, 2, 1);
+  g.SetLandscapePages(true);
+  g.SetPageOptionA(true);
+  GridPageSetup ps = g.PageSetupObject();
+  ps.PaperSizeCode = 5;
+  g.ApplyPageSetup(ps);
+  g.AddRowPageBreak(40);
+  const GridPrintSettings& p = g.PrintSettings(1);
+  EXPECT_EQ(p.print_range, "A1:H25");
+  EXPECT_EQ(p.repeat_titles, "a5:iv7");
+  EXPECT_EQ(p.header_text, "&A");
+  EXPECT_DOUBLE_EQ(p.margin_left, 0.5);
+  EXPECT_TRUE(p.fit_to_pages);
+  EXPECT_EQ(p.fit_pages_tall, 2);
+  EXPECT_TRUE(p.landscape);
+  EXPECT_EQ(p.paper_size, 5);
+  EXPECT_TRUE(g.PageOption('A'));
+  EXPECT_EQ(p.row_page_breaks.count(40), 1u);
+  EXPECT_EQ(g.PrintSettings(2).print_range, "");
+  EXPECT_EQ(g.PrintJobName(), "ABC Report 16");
+  g.SetSelection(5, 2, 7, 3);
+  g.UseSelectionAsRepeatTitles();
+  EXPECT_EQ(g.RepeatTitlesText(), "5:7");
+  EXPECT_THROW(g.SetPrintRangeText("A1:"), BasicError);
+  g.SetPrintRangeText("$A$1:$G$30");
+  EXPECT_EQ(g.PrintRangeText(), "$A$1:$G$30");
+}
+
+// ---- Walking the whole book (for workbook writers) ----
+
+TEST(GridWalk, EveryStoredCellWithItsEffectiveFormat) {
+  WorkbookGrid g;
+  g.SetSelection(-1, 2, -1, 2);
+  g.SetNumberFormat("0.0");
+  g.SetNumberRC(3, 2, 1.25);
+  g.SetTextRC(1, 1, "title");
+  g.SetSelection(5, 5, 5, 5);
+  g.SetSelectionFontBold(true);  // a formatted empty cell
+  std::vector<String> seen;
+  const GridSheet& s = g.SheetData(1);
+  s.ForEachCell([&](Long r, Long c, const GridCell& cell) {
+    seen.push_back(std::to_string(r) + "," + std::to_string(c) + ":" + g.DisplayText(1, r, c) + ":" +
+                   g.StyleById(s.EffectiveStyleId(r, c)).number_format);
+    (void)cell;
+  });
+  EXPECT_EQ(seen, (std::vector<String>{"1,1:title:General", "3,2:1.3:0.0", "5,5::General"}));
+  EXPECT_EQ(s.ColStyles().size(), 1u);
+  EXPECT_EQ(s.LastFormattedRow(), 5);
+}
+
+TEST(GridWalk, ReaderLoadsCellsAndStyles) {
+  WorkbookGrid g;
+  GridStyle st;
+  st.number_format = "#,##0";
+  st.bold = true;
+  std::uint32_t id = g.InternStyle(st);
+  GridCell cell;
+  cell.type = GridCellType::kNumber;
+  cell.number = 1234;
+  cell.style = id;
+  g.SetNumSheets(2);
+  g.LoadCell(2, 4, 4, cell);
+  g.SetColStyleId(2, 6, id);
+  EXPECT_EQ(g.DisplayText(2, 4, 4), "1,234");
+  g.SetSheet(2);
+  g.SetNumberRC(8, 6, 5000);
+  EXPECT_EQ(g.TextRC(8, 6), "5,000");
+  g.Reset();
+  EXPECT_EQ(g.NumSheets(), 1);
+  EXPECT_EQ(g.TextRC(4, 4), "");
+}
+
+}  // namespace
+}  // namespace tw
+
+namespace tw {
+namespace {
+
+TEST(GridCells, NumberPutForgetsTheTypedEntry) {
+  WorkbookGrid g;
+  g.SetEntryRC(1, 1, "$1,234");
+  g.SetNumberRC(1, 1, 1234);
+  EXPECT_EQ(g.EntryRC(1, 1), "1234");
+  g.SetSelection(2, 1, 2, 1);
+  g.SetNumberFormat("0.0%");
+  g.SetNumberRC(2, 1, 0.05123);
+  EXPECT_EQ(g.EntryRC(2, 1), "5.123%");
+  g.SetSelection(3, 1, 3, 1);
+  g.SetNumberFormat("m/d/yyyy");
+  g.SetNumberRC(3, 1, 40178);
+  EXPECT_EQ(g.EntryRC(3, 1), "12/31/2009");
+}
+
+}  // namespace
+}  // namespace tw

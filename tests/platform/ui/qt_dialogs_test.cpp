@@ -1,0 +1,177 @@
+// The real dialogs: how a style value lays out a message box, file dialog set-up, and
+// the real service answering through dialogs that a timer closes.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "platform/ui/qt_dialogs.h"
+#include "platform/ui/qt_text.h"
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace tw {
+namespace {
+
+struct BoxCase {
+  int buttons;
+  QMessageBox::StandardButtons expected;
+  QMessageBox::StandardButton defaultButton;
+  QMessageBox::Icon icon;
+  QMessageBox::StandardButton escape;  // NoButton: Escape and close do nothing
+};
+
+TEST(QtMessageBox, ButtonSetsDefaultsIconsAndEscapeFollowTheStyle) {
+  using QMB = QMessageBox;
+  const BoxCase cases[] = {
+      {vbOKOnly, QMB::Ok, QMB::Ok, QMB::NoIcon, QMB::Ok},
+      {vbOKCancel | vbInformation, QMB::Ok | QMB::Cancel, QMB::Ok, QMB::Information, QMB::Cancel},
+      {vbAbortRetryIgnore | vbCritical | vbDefaultButton2, QMB::Abort | QMB::Retry | QMB::Ignore, QMB::Retry,
+       QMB::Critical, QMB::NoButton},
+      {vbYesNoCancel | vbExclamation | vbDefaultButton3, QMB::Yes | QMB::No | QMB::Cancel, QMB::Cancel, QMB::Warning,
+       QMB::Cancel},
+      {vbYesNo | vbQuestion | vbDefaultButton2, QMB::Yes | QMB::No, QMB::No, QMB::Question, QMB::NoButton},
+      {vbRetryCancel, QMB::Retry | QMB::Cancel, QMB::Retry, QMB::NoIcon, QMB::Cancel},
+  };
+  for (const BoxCase& c : cases) {
+    SCOPED_TRACE(c.buttons);
+    auto box = BuildMessageBox("Prompt", c.buttons, "Title");
+    EXPECT_EQ(box->standardButtons(), c.expected);
+    ASSERT_NE(box->defaultButton(), nullptr);
+    EXPECT_EQ(box->standardButton(box->defaultButton()), c.defaultButton);
+    EXPECT_EQ(box->icon(), c.icon);
+    QAbstractButton* escape = box->escapeButton();
+    EXPECT_EQ(escape ? box->standardButton(escape) : QMB::NoButton, c.escape);
+  }
+}
+
+TEST(QtMessageBox, TextIsPlainWithLineBreaksAndConvertedFromCp1252) {
+  auto box = BuildMessageBox("Saving will overwrite \x93history\x94.\r\n\r\n<b>Sure?</b>", vbYesNo, "Caf\xE9");
+  EXPECT_EQ(box->textFormat(), Qt::PlainText);
+  EXPECT_EQ(box->text(), QString::fromUtf8("Saving will overwrite \u201Chistory\u201D.\n\n<b>Sure?</b>"));
+  EXPECT_EQ(box->windowTitle(), QString::fromUtf8("Caf\u00E9"));
+}
+
+TEST(QtMessageBox, AnswerMappingCoversEveryButton) {
+  for (int answer : {vbOK, vbCancel, vbAbort, vbRetry, vbIgnore, vbYes, vbNo})
+    EXPECT_EQ(MsgBoxAnswerOf(StandardButtonOf(answer)), answer);
+  EXPECT_EQ(MsgBoxAnswerOf(QMessageBox::Close), 0);
+}
+
+TEST(QtFileDialog, FiltersBecomeNameFilters) {
+  EXPECT_EQ(FileDialogNameFilters({{"Excel files(.xls)", "*.xls"}, {"ALL FILES", "*.*"}}),
+            (QStringList{"Excel files(.xls) (*.xls)", "ALL FILES (*)"}));
+  EXPECT_EQ(FileDialogNameFilters({{"Workbooks", "*.xls;*.xlsx"}, {"Everything", ""}}),
+            (QStringList{"Workbooks (*.xls *.xlsx)", "Everything (*)"}));
+  EXPECT_EQ(FileDialogNameFilters({}), QStringList{"All files (*)"});
+}
+
+TEST(QtFileDialog, RequestSetsModeFolderNameSuffixAndOverwritePrompt) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QString existing = dir.filePath("Report16.xls");
+  QFile(existing).open(QIODevice::WriteOnly);
+
+  FileDialogRequest save;
+  save.kind = FileDialogKind::Save;
+  save.title = "Save Report 16";
+  save.initialDir = FromQString(existing);  // a file path starts in its folder
+  save.filters = {{"Excel files(.xls)", "*.xls"}, {"ALL FILES", "*.*"}};
+  save.filterIndex = 2;
+  save.fileName = "Report16.xls";
+  save.defaultExt = "*.xls";
+  auto d = BuildFileDialog(save);
+  EXPECT_EQ(d->acceptMode(), QFileDialog::AcceptSave);
+  EXPECT_EQ(d->windowTitle(), "Save Report 16");
+  EXPECT_EQ(QDir(d->directory()).canonicalPath(), QDir(dir.path()).canonicalPath());
+  EXPECT_EQ(d->defaultSuffix(), "xls");
+  EXPECT_EQ(d->selectedNameFilter(), "ALL FILES");  // the patterns are not shown
+  EXPECT_TRUE(d->testOption(QFileDialog::DontConfirmOverwrite));
+  save.flags = kFileOverwritePrompt;
+  EXPECT_FALSE(BuildFileDialog(save)->testOption(QFileDialog::DontConfirmOverwrite));
+
+  FileDialogRequest open;
+  open.initialDir = FromQString(dir.path());
+  open.fileName = "*.*";  // a wildcard proposes no name
+  open.defaultExt = "*.*";
+  auto o = BuildFileDialog(open);
+  EXPECT_EQ(o->acceptMode(), QFileDialog::AcceptOpen);
+  EXPECT_EQ(o->fileMode(), QFileDialog::ExistingFile);
+  EXPECT_EQ(o->defaultSuffix(), "");
+}
+
+// Presses a button of the message box the real service shows next.
+void PressWhenShown(QMessageBox::StandardButton button) {
+  QTimer::singleShot(0, [button] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    if (button == QMessageBox::NoButton)
+      box->defaultButton()->click();
+    else
+      box->button(button)->click();
+  });
+}
+
+TEST(QtDialogService, MsgBoxReturnsTheButtonPressed) {
+  QtDialogService service;
+  DialogService* previous = SetDialogService(&service);
+  PressWhenShown(QMessageBox::Yes);
+  EXPECT_EQ(MsgBox("Create?", vbYesNo | vbDefaultButton2, "Q"), vbYes);
+  PressWhenShown(QMessageBox::NoButton);  // the default button
+  EXPECT_EQ(MsgBox("Create?", vbYesNo | vbDefaultButton2, "Q"), vbNo);
+  PressWhenShown(QMessageBox::Ignore);
+  EXPECT_EQ(MsgBox("Failed", vbAbortRetryIgnore, "Q"), vbIgnore);
+  SetDialogService(previous);
+}
+
+TEST(QtDialogService, EscapeAndCloseAnswerCancelOrAreRefusedWhenTheBoxHasNoCancel) {
+  QtDialogService service;
+  DialogService* previous = SetDialogService(&service);
+  auto escapeThenClose = [](bool thenYes) {
+    QTimer::singleShot(0, [thenYes] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+      QApplication::sendEvent(box, &esc);
+      if (!thenYes) return;
+      box->close();
+      EXPECT_TRUE(box->isVisible());  // a Yes/No box wants an answer
+      box->button(QMessageBox::Yes)->click();
+    });
+  };
+  escapeThenClose(false);
+  EXPECT_EQ(MsgBox("Save first?", vbYesNoCancel, "Q"), vbCancel);
+  escapeThenClose(false);
+  EXPECT_EQ(MsgBox("Done.", vbOKOnly, "Q"), vbOK);
+  escapeThenClose(true);
+  EXPECT_EQ(MsgBox("Overwrite?", vbYesNo | vbDefaultButton2, "Q"), vbYes);
+  SetDialogService(previous);
+}
+
+TEST(QtDialogService, InputBoxReturnsTypedTextOrEmptyOnCancel) {
+  QtDialogService service;
+  DialogService* previous = SetDialogService(&service);
+  QTimer::singleShot(0, [] {
+    auto* d = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->windowTitle(), "Tarnwick Problem Log");
+    EXPECT_EQ(d->textValue(), "old");
+    d->setTextValue(QString::fromUtf8("na\u00EFve"));
+    d->accept();
+  });
+  EXPECT_EQ(InputBox("Describe the problem", "Tarnwick Problem Log", "old"), "na\xEFve");
+  QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+  EXPECT_EQ(InputBox("Describe the problem", "Tarnwick Problem Log", "old"), "");
+  SetDialogService(previous);
+}
+
+}  // namespace
+}  // namespace tw
