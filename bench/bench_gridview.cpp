@@ -1,0 +1,105 @@
+// The grid view over a large report workbook (150 sheets of 110 rows x 24 columns, the
+// size of a Report 16 with every pool): opening it in the view, and going through all
+// of its sheets as the user does with the tabs (each switch laid out and painted).
+// Runs offscreen.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <cstdlib>
+#include <memory>
+
+#include "platform/grid/view/grid_view.h"
+
+namespace {
+
+// Counts the paintings of the cells, to be sure each switch really paints.
+class PaintCounter : public QObject {
+ public:
+  long count = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++count;
+    return false;
+  }
+};
+
+tw::WorkbookGrid& LargeBook() {
+  static std::unique_ptr<tw::WorkbookGrid> book = [] {
+    auto b = std::make_unique<tw::WorkbookGrid>();
+    b->SetNumSheets(150);
+    for (tw::Long s = 1; s <= 150; ++s) {
+      b->SetSheet(s);
+      b->SetSheetName(s, "Pool " + std::to_string(s));
+      b->SetMaxRow(110);
+      b->SetMaxCol(24);
+      b->SetTextRC(1, 1, "REPORT 16 - LIFO HISTORY BY POOL");
+      for (tw::Long r = 7; r <= 110; ++r) {
+        b->SetTextRC(r, 1, "12/31/" + std::to_string(1900 + r));
+        for (tw::Long c = 2; c <= 24; ++c) b->SetNumberRC(r, c, (r * 1000.0 + c) * 1.0137);
+      }
+      b->SetSelection(-1, 2, -1, 2);
+      b->SetNumberFormat("#,###,###,##0");
+      b->SetSelection(-1, 3, -1, 3);
+      b->SetNumberFormat("#.000000");
+      b->SetSelection(-1, 4, -1, 24);
+      b->SetNumberFormat("#,###,###,##0");
+      b->SetFrozenRowCount(6);
+      b->PlaceActiveCell(7, 2);
+    }
+    b->SetSheet(1);
+    return b;
+  }();
+  return *book;
+}
+
+void BM_OpenLargeWorkbook(benchmark::State& state) {
+  tw::WorkbookGrid& book = LargeBook();
+  PaintCounter paints;
+  for (auto _ : state) {
+    tw::GridView view;
+    view.viewport()->installEventFilter(&paints);
+    view.SetBook(&book);
+    view.resize(1200, 800);
+    view.show();
+    QApplication::processEvents();  // the window is shown (exposed) and painted
+    view.Sync();
+  }
+  if (paints.count < state.iterations()) state.SkipWithError("the view did not paint");
+}
+BENCHMARK(BM_OpenLargeWorkbook)->Unit(benchmark::kMillisecond);
+
+void BM_SwitchThroughAllSheets(benchmark::State& state) {
+  tw::WorkbookGrid& book = LargeBook();
+  tw::GridView view;
+  view.SetBook(&book);
+  view.resize(1200, 800);
+  view.show();
+  QApplication::processEvents();
+  view.Sync();
+  PaintCounter paints;
+  view.viewport()->installEventFilter(&paints);
+  for (auto _ : state) {
+    for (tw::Long s = 1; s <= book.NumSheets(); ++s) {
+      book.UserSelectSheet(s);
+      view.Sync();
+      view.viewport()->repaint();
+    }
+  }
+  if (paints.count < state.iterations() * book.NumSheets()) state.SkipWithError("the view did not paint");
+  state.counters["per_sheet"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * book.NumSheets(),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  book.SetSheet(1);
+}
+BENCHMARK(BM_SwitchThroughAllSheets)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,178 @@
+// GridView: the on-screen workbook grid. One widget shows the current sheet of a
+// WorkbookGrid (its own, or one it is given) and turns the user's mouse and keyboard
+// actions into the book's User* entries, so that the screens' event handlers run once per
+// action:
+// - sheet tabs at the bottom (hidden when the book's SheetTabsMode is 0); a click changes
+//   the sheet, Ctrl+click adds a sheet to the selected sheets (for printing), Shift+click
+//   selects the sheets from the current one to the clicked one;
+// - column and row headings, frozen rows and columns, hidden rows and columns, widths,
+//   heights and zoom as the sheet holds them; cell fonts, fills, borders, alignment and
+//   the displayed texts of the book;
+// - selection by mouse (drag, headings, corner) and Shift with the arrow keys; keyboard
+//   moves (arrows, Tab, Enter, Page Up/Down, Home/End, Ctrl+Home/End);
+// - in-place editing: typing starts an entry, F2 or a double-click (unless the screen's
+//   double-click handler acted on it) edits the cell's entry; Enter, Tab or an arrow ends
+//   it through UserEdit, Esc drops it; locked cells of a locked sheet cannot be edited;
+// - Ctrl+C, Ctrl+X, Ctrl+V and Delete through the book's clipboard operations (the
+//   system clipboard is plugged into the book).
+// The view follows program changes of the book by its revision: it catches up whenever
+// the event loop goes idle (and then also delivers a pending end-of-recalculation), or at
+// once through Sync().
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QFont>
+#include <QHash>
+#include <QPoint>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/grid/view/grid_axis.h"
+#include "platform/grid/workbook_grid.h"
+
+class QLineEdit;
+class QScrollBar;
+class QTabBar;
+class QPainter;
+
+namespace tw {
+
+class GridCellEditor;
+class SheetTabBar;
+
+class GridView : public QAbstractScrollArea {
+  Q_OBJECT
+ public:
+  explicit GridView(QWidget* parent = nullptr);
+  ~GridView() override;
+
+  // The book shown: the view's own unless SetBook gave another.
+  WorkbookGrid& Book() { return *book_; }
+  const WorkbookGrid& Book() const { return *book_; }
+  // Shows `book` (not owned; it must outlive the view or be replaced first). nullptr
+  // goes back to the view's own book.
+  void SetBook(WorkbookGrid* book);
+
+  // Brings the view up to the book's state now (normally done when the loop is idle).
+  void Sync();
+
+  // ---- Geometry in viewport coordinates (for screens and tests) ----
+  // The cell's rectangle, or an empty rectangle when the cell is not in the shown part
+  // (hidden, scrolled away, beyond the sheet).
+  QRect CellRect(Long row, Long col) const;
+  int RowHeightPixels(Long row) const;  // 0 for a hidden row
+  int ColWidthPixels(Long col) const;   // 0 for a hidden column
+  Long TopRow() const { return rows_.Top(); }     // first scrolled row shown
+  Long LeftCol() const { return cols_.Top(); }    // first scrolled column shown
+  // The cell at a viewport point: row/col 0 in a heading, -1 beyond the sheet.
+  void CellAt(const QPoint& pos, Long& row, Long& col) const;
+
+  // ---- Parts (for screens and tests) ----
+  bool IsEditing() const { return editing_; }
+  QLineEdit* Editor() const;
+  QTabBar* SheetTabs() const;
+  // The scroll bar of the columns (beside the sheet tabs, below the cells).
+  QScrollBar* ColumnScrollBar() const { return hbar_; }
+
+  // Where a cell's text stands in its cell: the horizontal alignment code the cell shows
+  // with (General resolved: numbers right, everything else left).
+  static int EffectiveHAlign(const GridCell* cell, const GridStyle& style);
+
+ protected:
+  bool event(QEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void scrollContentsBy(int dx, int dy) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void wheelEvent(QWheelEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+
+ private:
+  friend class GridCellEditor;
+  enum class EditMove { None, Enter, Down, Up, Right, Left };
+  struct FontEntry;
+  struct RowCell;
+  struct Pane;
+
+  void Relayout();
+  void SyncTabs();
+  void UpdateScrollBars();
+  void LayoutStrip();
+  void ColumnScrolled(int value);
+  void OnIdle();
+  void EnsureVisible(Long row, Long col);
+  void SaveScrollPosition();
+  const FontEntry& FontFor(const GridStyle& style);
+  const FontEntry& FontForId(std::uint32_t style_id);
+  QFont HeadingFont();
+  int RowPixels(Long twips) const;
+
+  // Painting.
+  void PaintPane(QPainter& p, const Pane& rp, const Pane& cp);
+  void PaintRow(QPainter& p, Long row, int y, int h, const std::vector<Long>& cols, const Pane& cp);
+  void PaintHeadings(QPainter& p, const std::vector<Pane>& row_panes, const std::vector<Pane>& col_panes);
+  void PaintSelection(QPainter& p, const Pane& rp, const Pane& cp);
+  std::vector<Pane> RowPanes() const;
+  std::vector<Pane> ColPanes() const;
+
+  // User actions.
+  template <typename Fn>
+  bool Act(Fn&& fn);
+  void MoveActive(Long row, Long col, bool extend);
+  void MoveBy(int drow, int dcol, bool extend);
+  void ExtendTo(Long row, Long col);
+  void SelectSheetFromTab(int index, Qt::KeyboardModifiers mods);
+  void StartEdit(const QString& initial, bool replace);
+  void CommitEdit(EditMove move);
+  void CancelEdit();
+  void PlaceEditor();
+  bool CellEditable(Long row, Long col) const;
+
+  std::unique_ptr<WorkbookGrid> own_book_;
+  WorkbookGrid* book_ = nullptr;
+  GridAxis rows_, cols_;
+  std::uint64_t seen_revision_ = ~std::uint64_t{0};
+  Long shown_sheet_ = 0;
+  Long max_row_ = 0, max_col_ = 0;
+  int zoom_ = 100;
+  double char_width_ = 7.0;  // pixels of one character of the book's default font at 100%
+  QHash<QString, std::shared_ptr<FontEntry>> fonts_;
+  std::vector<const FontEntry*> style_fonts_;  // by style id, into fonts_
+  std::vector<QPoint> sheet_scroll_;  // per sheet: column and row scroll index
+  bool layout_busy_ = false;
+
+  // The strip below the cells: sheet tabs and the column scroll bar.
+  QWidget* strip_ = nullptr;
+  QScrollBar* hbar_ = nullptr;
+  bool strip_busy_ = false;
+  bool painting_ = false;  // the strip is laid out after the paint, not during it
+  SheetTabBar* tabs_ = nullptr;
+  std::vector<String> tab_names_;
+  bool tabs_updating_ = false;
+
+  // Selection by mouse or Shift: the anchor cell and the moving corner.
+  enum class Drag { None, Cells, Rows, Cols };
+  Drag drag_ = Drag::None;
+  Long anchor_row_ = 1, anchor_col_ = 1, end_row_ = 1, end_col_ = 1;
+  GridRange extended_{};  // what the last extension set (to know whether it still stands)
+
+  // In-place editing.
+  GridCellEditor* editor_ = nullptr;
+  bool editing_ = false;
+  bool edit_by_typing_ = false;  // arrows end the entry (otherwise they move the caret)
+  Long edit_row_ = 0, edit_col_ = 0, edit_sheet_ = 0;
+
+  bool idle_scheduled_ = false;
+  bool reveal_pending_ = false;  // ScrollToActiveCell asked before the view was shown
+};
+
+}  // namespace tw

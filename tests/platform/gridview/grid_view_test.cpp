@@ -1,0 +1,558 @@
+#include "platform/grid/view/grid_view.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+#include <vector>
+
+#include "platform/grid/view/grid_axis.h"
+
+namespace tw {
+namespace {
+
+class GridViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    view = std::make_unique<GridView>();
+    view->resize(900, 600);
+    view->show();
+    QApplication::setActiveWindow(view.get());
+    view->setFocus();
+    auto& ev = Book().Events();
+    ev.click = [this](Long r, Long c) { clicks.push_back({r, c}); };
+    ev.double_click = [this](Long r, Long c) { double_clicks.push_back({r, c}); };
+    ev.edited = [this] { ++edited; };
+    ev.end_recalc = [this] { ++recalcs; };
+    ev.sheet_changed = [this] { ++sheet_changes; };
+    view->Sync();
+  }
+  void TearDown() override { view.reset(); }
+
+  WorkbookGrid& Book() { return view->Book(); }
+  QWidget* Port() { return view->viewport(); }
+  QPoint At(Long r, Long c) {
+    view->Sync();
+    return view->CellRect(r, c).center();
+  }
+  void Click(Long r, Long c, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::mouseClick(Port(), Qt::LeftButton, mods, At(r, c));
+  }
+  void DoubleClick(Long r, Long c) {
+    QTest::mouseClick(Port(), Qt::LeftButton, Qt::NoModifier, At(r, c));
+    QTest::mouseDClick(Port(), Qt::LeftButton, Qt::NoModifier, At(r, c));
+  }
+  void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::keyClick(view.get(), static_cast<Qt::Key>(key), mods);
+  }
+  void Type(const char* text) { QTest::keyClicks(view.get(), QString::fromLatin1(text)); }
+  std::pair<Long, Long> Active() {
+    Long r = 0, c = 0;
+    Book().ReadActiveCell(r, c);
+    return {r, c};
+  }
+  // Runs the event loop until it has gone idle at least once.
+  void RunIdle() {
+    QEventLoop loop;
+    QTimer::singleShot(60, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
+
+  std::unique_ptr<GridView> view;
+  std::vector<std::pair<Long, Long>> clicks, double_clicks;
+  int edited = 0, recalcs = 0, sheet_changes = 0;
+};
+
+// ---- Editing ----
+
+TEST_F(GridViewTest, TypingEditsTheActiveCellThroughTheUserEdit) {
+  Click(2, 2);
+  Type("1234.5");
+  ASSERT_TRUE(view->IsEditing());
+  EXPECT_EQ(view->Editor()->text(), QStringLiteral("1234.5"));
+  EXPECT_EQ(edited, 0);
+  Key(Qt::Key_Return);
+  EXPECT_FALSE(view->IsEditing());
+  EXPECT_EQ(Book().CellTypeRC(2, 2), GridCellType::kNumber);
+  EXPECT_DOUBLE_EQ(Book().NumberRC(2, 2), 1234.5);
+  EXPECT_EQ(edited, 1);
+  EXPECT_EQ(recalcs, 1);
+  EXPECT_TRUE(Book().Modified());
+  EXPECT_EQ(Active(), std::make_pair(Long{3}, Long{2}));  // Enter moves down
+  RunIdle();  // the edit's recalculation was delivered already: nothing more arrives
+  EXPECT_EQ(edited, 1);
+  EXPECT_EQ(recalcs, 1);
+}
+
+TEST_F(GridViewTest, F2EditsTheEntryEscDropsItTabEndsIt) {
+  Book().SetEntryRC(1, 1, "abc");
+  view->Sync();
+  Click(1, 1);
+  Key(Qt::Key_F2);
+  ASSERT_TRUE(view->IsEditing());
+  EXPECT_EQ(view->Editor()->text(), QStringLiteral("abc"));
+  Type("d");
+  Key(Qt::Key_Escape);
+  EXPECT_FALSE(view->IsEditing());
+  EXPECT_EQ(Book().EntryRC(1, 1), "abc");
+  EXPECT_EQ(edited, 0);
+  EXPECT_FALSE(Book().Modified());
+
+  Key(Qt::Key_F2);
+  Type("x");
+  Key(Qt::Key_Tab);
+  EXPECT_EQ(Book().EntryRC(1, 1), "abcx");
+  EXPECT_EQ(edited, 1);
+  EXPECT_EQ(Active(), std::make_pair(Long{1}, Long{2}));
+}
+
+TEST_F(GridViewTest, ClickingElsewhereEndsTheEntryOnce) {
+  Click(1, 1);
+  Type("Caf");
+  view->Editor()->insert(QString::fromUtf8("\xC3\xA9"));        // "é"
+  Click(5, 3);
+  EXPECT_FALSE(view->IsEditing());
+  EXPECT_EQ(Book().EntryRC(1, 1), "Caf\xE9");  // CP1252 inside the program
+  EXPECT_EQ(edited, 1);
+  EXPECT_EQ(Active(), std::make_pair(Long{5}, Long{3}));
+}
+
+TEST_F(GridViewTest, LockedCellsOfALockedSheetCannotBeEdited) {
+  Book().SetTextRC(1, 1, "keep");
+  Book().SetSelection(1, 2, 1, 2);
+  Book().ProtectSelection(false, false);  // B1 open for input
+  Book().SetSheetLocked(true);
+  Book().SetModified(false);
+  view->Sync();
+
+  Click(1, 1);
+  Type("5");
+  EXPECT_FALSE(view->IsEditing());
+  Key(Qt::Key_F2);
+  EXPECT_FALSE(view->IsEditing());
+  DoubleClick(1, 1);
+  EXPECT_FALSE(view->IsEditing());
+  Key(Qt::Key_Delete);
+  EXPECT_EQ(Book().TextRC(1, 1), "keep");
+  EXPECT_EQ(edited, 0);
+  EXPECT_FALSE(Book().Modified());
+
+  Click(1, 2);
+  Type("7");
+  ASSERT_TRUE(view->IsEditing());
+  Key(Qt::Key_Return);
+  EXPECT_DOUBLE_EQ(Book().NumberRC(1, 2), 7.0);
+  EXPECT_EQ(edited, 1);
+
+  // Unlocking the sheet makes every cell editable again.
+  Book().SetSheetLocked(false);
+  Click(1, 1);
+  Type("9");
+  Key(Qt::Key_Return);
+  EXPECT_DOUBLE_EQ(Book().NumberRC(1, 1), 9.0);
+  EXPECT_EQ(edited, 2);
+}
+
+// ---- Click and double-click ----
+
+TEST_F(GridViewTest, ClickAndDoubleClickRaiseOnceWithTheCell) {
+  Click(4, 3);
+  ASSERT_EQ(clicks.size(), 1u);
+  EXPECT_EQ(clicks[0], std::make_pair(Long{4}, Long{3}));
+  EXPECT_EQ(Active(), std::make_pair(Long{4}, Long{3}));
+  EXPECT_TRUE(double_clicks.empty());
+
+  // What a widget receives of a double-click: press, release, double-click, release.
+  clicks.clear();
+  DoubleClick(6, 2);
+  EXPECT_EQ(clicks.size(), 1u);
+  ASSERT_EQ(double_clicks.size(), 1u);
+  EXPECT_EQ(double_clicks[0], std::make_pair(Long{6}, Long{2}));
+  // The handler changed nothing: the double-click edits the cell.
+  EXPECT_TRUE(view->IsEditing());
+  Key(Qt::Key_Escape);
+}
+
+TEST_F(GridViewTest, ADoubleClickTheScreenActsOnDoesNotStartAnEntry) {
+  // As the periods sheet does: a double-click toggles a mark in the cell.
+  Book().Events().double_click = [this](Long r, Long c) {
+    double_clicks.push_back({r, c});
+    Book().SetTextRC(r, c, Book().TextRC(r, c) == "R" ? " " : "R");
+  };
+  DoubleClick(3, 2);
+  EXPECT_EQ(double_clicks.size(), 1u);
+  EXPECT_FALSE(view->IsEditing());
+  EXPECT_EQ(Book().TextRC(3, 2), "R");
+  EXPECT_EQ(edited, 0);  // a program write is no user edit
+}
+
+// ---- Layout ----
+
+TEST_F(GridViewTest, HiddenRowsAndColumnsTakeNoRoomAndAreSkipped) {
+  Book().SetRowHiddenAt(3, true);
+  Book().SetColHiddenAt(2, true);
+  view->Sync();
+  EXPECT_EQ(view->RowHeightPixels(3), 0);
+  EXPECT_EQ(view->ColWidthPixels(2), 0);
+  EXPECT_TRUE(view->CellRect(3, 1).isEmpty());
+  EXPECT_TRUE(view->CellRect(1, 2).isEmpty());
+  EXPECT_EQ(view->CellRect(4, 1).top(), view->CellRect(2, 1).bottom() + 1);
+  EXPECT_EQ(view->CellRect(1, 3).left(), view->CellRect(1, 1).right() + 1);
+  Long r = 0, c = 0;
+  view->CellAt(view->CellRect(4, 3).topLeft(), r, c);
+  EXPECT_EQ(r, 4);
+  EXPECT_EQ(c, 3);
+
+  Click(2, 1);
+  Key(Qt::Key_Down);
+  EXPECT_EQ(Active(), std::make_pair(Long{4}, Long{1}));
+  Key(Qt::Key_Right);
+  EXPECT_EQ(Active(), std::make_pair(Long{4}, Long{3}));
+  Key(Qt::Key_Left);
+  Key(Qt::Key_Up);
+  EXPECT_EQ(Active(), std::make_pair(Long{2}, Long{1}));
+}
+
+TEST_F(GridViewTest, FrozenRowsAndColumnsStayWhileTheRestScrolls) {
+  Book().SetMaxRow(300);
+  Book().SetMaxCol(60);
+  Book().SetFrozenRowCount(2);
+  Book().SetFrozenColCount(1);
+  view->Sync();
+  const QRect r1 = view->CellRect(1, 1), r2 = view->CellRect(2, 2);
+  ASSERT_FALSE(r1.isEmpty());
+  view->verticalScrollBar()->setValue(50);
+  view->ColumnScrollBar()->setValue(10);
+  EXPECT_EQ(view->TopRow(), 53);
+  EXPECT_EQ(view->LeftCol(), 12);
+  EXPECT_EQ(view->CellRect(1, 1), r1);
+  EXPECT_EQ(view->CellRect(2, 1).top(), r2.top());
+  EXPECT_TRUE(view->CellRect(3, 2).isEmpty());   // scrolled away
+  EXPECT_EQ(view->CellRect(53, 12).top(), r2.bottom() + 1);
+  EXPECT_EQ(view->CellRect(53, 12).left(), r1.right() + 1);
+  Click(53, 12);
+  ASSERT_EQ(clicks.size(), 1u);
+  EXPECT_EQ(clicks[0], std::make_pair(Long{53}, Long{12}));
+
+  // Ctrl+Home goes to the first cell below and right of the frozen panes.
+  Key(Qt::Key_Home, Qt::ControlModifier);
+  EXPECT_EQ(Active(), std::make_pair(Long{3}, Long{2}));
+  EXPECT_EQ(view->TopRow(), 3);
+}
+
+TEST_F(GridViewTest, ZoomScalesWidthsAndHeights) {
+  view->Sync();
+  const int w = view->ColWidthPixels(1), h = view->RowHeightPixels(1);
+  ASSERT_GT(w, 20);
+  ASSERT_GT(h, 8);
+  Book().SetZoomPercent(200);
+  view->Sync();
+  EXPECT_NEAR(view->ColWidthPixels(1), 2 * w, 1);
+  EXPECT_NEAR(view->RowHeightPixels(1), 2 * h, 1);
+  Book().SetZoomPercent(50);
+  view->Sync();
+  EXPECT_NEAR(view->ColWidthPixels(1), w / 2, 1);
+}
+
+TEST_F(GridViewTest, WidthsAndHeightsFollowTheSheet) {
+  view->Sync();
+  const int nine_chars = view->ColWidthPixels(1);  // the default width is 9 characters
+  Book().SetColWidth(2, 18 * 256);
+  Book().SetRowHeightAt(2, 510);  // twice the default height
+  view->Sync();
+  EXPECT_NEAR(view->ColWidthPixels(2), 2 * nine_chars, 1);
+  EXPECT_NEAR(view->RowHeightPixels(2), 2 * view->RowHeightPixels(1), 1);
+  Book().SetShowColHeading(false);
+  Book().SetShowRowHeading(false);
+  view->Sync();
+  EXPECT_EQ(view->CellRect(1, 1).topLeft(), QPoint(0, 0));
+}
+
+TEST_F(GridViewTest, ScrollToActiveCellBringsItIntoView) {
+  Book().SetMaxRow(1000);
+  Book().PlaceActiveCell(700, 1);
+  Book().ScrollToActiveCell();
+  view->Sync();
+  const QRect r = view->CellRect(700, 1);
+  ASSERT_FALSE(r.isEmpty());
+  EXPECT_LE(r.bottom(), view->viewport()->height());
+  EXPECT_GT(view->TopRow(), 600);
+}
+
+TEST(GridViewLoad, ScrollToActiveCellAskedBeforeTheViewIsShownAppliesWhenShown) {
+  // As a screen's load does: fill, place the active cell, scroll, and only then show.
+  GridView view;
+  view.Book().SetMaxRow(1000);
+  view.Book().PlaceActiveCell(800, 1);
+  view.Book().ScrollToActiveCell();
+  view.Sync();
+  view.resize(700, 400);
+  view.show();
+  const QRect r = view.CellRect(800, 1);
+  ASSERT_FALSE(r.isEmpty());
+  EXPECT_LE(r.bottom(), view.viewport()->height());
+}
+
+TEST(GridViewAlign, GeneralPutsNumbersRightAndTextLeft) {
+  GridCell number, text;
+  number.type = GridCellType::kNumber;
+  text.type = GridCellType::kText;
+  GridStyle general, left, center;
+  left.h_align = kHAlignLeft;
+  center.h_align = kHAlignCenter;
+  struct Case {
+    const GridCell* cell;
+    const GridStyle* style;
+    int want;
+  } cases[] = {{&number, &general, kHAlignRight}, {&text, &general, kHAlignLeft},
+               {nullptr, &general, kHAlignLeft},  {&number, &left, kHAlignLeft},
+               {&text, &center, kHAlignCenter}};
+  for (const Case& c : cases) EXPECT_EQ(GridView::EffectiveHAlign(c.cell, *c.style), c.want);
+}
+
+// ---- Selection and keyboard ----
+
+TEST_F(GridViewTest, SelectionByHeadingsDragAndShiftArrows) {
+  view->Sync();
+  const QRect c3 = view->CellRect(1, 3), r5 = view->CellRect(5, 1);
+  QTest::mouseClick(Port(), Qt::LeftButton, {}, QPoint(c3.center().x(), 2));
+  EXPECT_EQ(Book().Selection(), "C:C");
+  QTest::mouseClick(Port(), Qt::LeftButton, {}, QPoint(2, r5.center().y()));
+  EXPECT_EQ(Book().Selection(), "5:5");
+  QTest::mouseClick(Port(), Qt::LeftButton, {}, QPoint(2, 2));
+  EXPECT_EQ(Book().SelectionRanges().front(), (GridRange{-1, -1, -1, -1}));
+  EXPECT_TRUE(clicks.empty());  // headings are no cell clicks
+
+  Click(1, 1);
+  Key(Qt::Key_Right, Qt::ShiftModifier);
+  Key(Qt::Key_Down, Qt::ShiftModifier);
+  EXPECT_EQ(Book().Selection(), "A1:B2");
+  Key(Qt::Key_Left, Qt::ShiftModifier);  // the anchor stays at A1
+  EXPECT_EQ(Book().Selection(), "A1:A2");
+
+  QTest::mousePress(Port(), Qt::LeftButton, {}, At(2, 2));
+  QTest::mouseMove(Port(), At(4, 4));
+  QTest::mouseRelease(Port(), Qt::LeftButton, {}, At(4, 4));
+  EXPECT_EQ(Book().Selection(), "B2:D4");
+
+  Click(6, 6);
+  Click(8, 7, Qt::ShiftModifier);
+  EXPECT_EQ(Book().Selection(), "F6:G8");
+}
+
+TEST_F(GridViewTest, KeyboardMovesTheActiveCell) {
+  Book().SetTextRC(2, 8, "last");
+  Book().SetTextRC(9, 1, "x");
+  view->Sync();
+  struct Case {
+    int key;
+    Qt::KeyboardModifiers mods;
+    Long row, col;
+  } cases[] = {
+      {Qt::Key_Up, Qt::NoModifier, 4, 5},       {Qt::Key_Down, Qt::NoModifier, 6, 5},
+      {Qt::Key_Left, Qt::NoModifier, 5, 4},     {Qt::Key_Right, Qt::NoModifier, 5, 6},
+      {Qt::Key_Tab, Qt::NoModifier, 5, 6},      {Qt::Key_Tab, Qt::ShiftModifier, 5, 4},
+      {Qt::Key_Return, Qt::NoModifier, 6, 5},   {Qt::Key_Return, Qt::ShiftModifier, 4, 5},
+      {Qt::Key_Home, Qt::NoModifier, 5, 1},     {Qt::Key_Home, Qt::ControlModifier, 1, 1},
+      {Qt::Key_End, Qt::NoModifier, 5, 8},      {Qt::Key_End, Qt::ControlModifier, 9, 8},
+  };
+  for (const Case& c : cases) {
+    Book().PlaceActiveCell(5, 5);
+    view->Sync();
+    Key(c.key, c.mods);
+    EXPECT_EQ(Active(), std::make_pair(c.row, c.col)) << "key " << c.key;
+  }
+  Book().PlaceActiveCell(1, 1);
+  view->Sync();
+  Key(Qt::Key_Up);
+  Key(Qt::Key_Left);
+  EXPECT_EQ(Active(), std::make_pair(Long{1}, Long{1}));  // stays at the edge
+
+  Key(Qt::Key_PageDown);
+  const Long after_page = Active().first;
+  EXPECT_GT(after_page, 10);
+  EXPECT_GE(view->TopRow(), 2);
+  Key(Qt::Key_PageUp);
+  EXPECT_EQ(Active().first, 1);
+  EXPECT_TRUE(clicks.empty());  // keys raise no click
+}
+
+// ---- Sheets ----
+
+TEST_F(GridViewTest, TabsSwitchSheetsAndSelectSheetsForPrinting) {
+  Book().SetNumSheets(3);
+  Book().SetSheetName(1, "Pool 1");
+  Book().SetSheetName(2, "Pool 2");
+  Book().SetSheetName(3, "Combined");
+  view->Sync();
+  QTabBar* tabs = view->SheetTabs();
+  ASSERT_EQ(tabs->count(), 3);
+  EXPECT_EQ(tabs->tabText(2), QStringLiteral("Combined"));
+  EXPECT_FALSE(tabs->isHidden());
+
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+  EXPECT_EQ(Book().Sheet(), 2);
+  EXPECT_EQ(sheet_changes, 1);
+  EXPECT_FALSE(Book().SheetIsSelected(1));
+  EXPECT_TRUE(Book().SheetIsSelected(2));
+
+  QTest::mouseClick(tabs, Qt::LeftButton, Qt::ControlModifier, tabs->tabRect(2).center());
+  EXPECT_EQ(Book().Sheet(), 3);
+  EXPECT_EQ(sheet_changes, 2);
+  EXPECT_TRUE(Book().SheetIsSelected(2));
+  EXPECT_TRUE(Book().SheetIsSelected(3));
+  EXPECT_FALSE(Book().SheetIsSelected(1));
+
+  QTest::mouseClick(tabs, Qt::LeftButton, Qt::ShiftModifier, tabs->tabRect(0).center());
+  EXPECT_EQ(Book().Sheet(), 3);
+  EXPECT_EQ(sheet_changes, 2);
+  for (Long s = 1; s <= 3; ++s) EXPECT_TRUE(Book().SheetIsSelected(s)) << s;
+
+  // A program change of sheet moves the tab and raises nothing.
+  Book().SetSheet(1);
+  view->Sync();
+  EXPECT_EQ(tabs->currentIndex(), 0);
+  EXPECT_EQ(sheet_changes, 2);
+
+  Book().SetSheetTabsMode(0);
+  view->Sync();
+  EXPECT_TRUE(tabs->isHidden());
+}
+
+TEST_F(GridViewTest, EachSheetShowsItsOwnCellsAndKeepsItsScrollPosition) {
+  Book().SetNumSheets(2);
+  Book().SetMaxRow(400);
+  Book().SetTextRC(1, 1, "one");
+  Book().SetSheet(2);
+  Book().SetTextRC(1, 1, "two");
+  Book().SetSheet(1);
+  view->Sync();
+  view->verticalScrollBar()->setValue(100);
+  QTabBar* tabs = view->SheetTabs();
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+  EXPECT_EQ(Book().TextRC(1, 1), "two");
+  EXPECT_EQ(view->TopRow(), 1);
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+  EXPECT_EQ(view->TopRow(), 101);
+}
+
+TEST_F(GridViewTest, AnEntryOpenWhenTheTabChangesIsEndedOnItsOwnSheet) {
+  Book().SetNumSheets(2);
+  view->Sync();
+  Click(1, 1);
+  Type("42");
+  QTabBar* tabs = view->SheetTabs();
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+  EXPECT_EQ(Book().Sheet(), 2);
+  EXPECT_EQ(Book().TextRC(1, 1), "");
+  Book().SetSheet(1);
+  EXPECT_DOUBLE_EQ(Book().NumberRC(1, 1), 42.0);
+  EXPECT_EQ(edited, 1);
+}
+
+// ---- Clipboard ----
+
+TEST_F(GridViewTest, CopyAndPasteGoThroughTheSystemClipboard) {
+  Book().SetNumberRC(1, 1, 1234.5);
+  Book().SetTextRC(1, 2, "Caf\xE9");
+  view->Sync();
+  Click(1, 1);
+  Key(Qt::Key_Right, Qt::ShiftModifier);
+  Key(Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("1234.5\tCaf\xC3\xA9\r\n"));
+  EXPECT_EQ(edited, 0);
+
+  // Text another program put on the clipboard.
+  QGuiApplication::clipboard()->setText(QString::fromUtf8("5\t6\n7\tna\xC3\xAFve\n"));
+  Click(3, 3);
+  Key(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_DOUBLE_EQ(Book().NumberRC(3, 3), 5.0);
+  EXPECT_DOUBLE_EQ(Book().NumberRC(3, 4), 6.0);
+  EXPECT_DOUBLE_EQ(Book().NumberRC(4, 3), 7.0);
+  EXPECT_EQ(Book().TextRC(4, 4), "na\xEFve");
+  EXPECT_EQ(edited, 1);
+  EXPECT_TRUE(Book().Modified());
+
+  Click(3, 3);
+  Key(Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(Book().CellTypeRC(3, 3), GridCellType::kEmpty);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("5\r\n"));
+  EXPECT_EQ(edited, 2);
+
+  // A locked sheet refuses the paste and nothing is raised.
+  Book().SetSheetLocked(true);
+  view->Sync();
+  Click(3, 3);
+  Key(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(Book().CellTypeRC(3, 3), GridCellType::kEmpty);
+  EXPECT_EQ(edited, 2);
+}
+
+// ---- Following program changes ----
+
+TEST_F(GridViewTest, ProgramWritesAreShownAndTheirRecalcDeliveredWhenIdle) {
+  Book().SetNumberRC(1, 1, 3);
+  Book().SetNumberRC(2, 1, 4);
+  EXPECT_TRUE(Book().RecalcPending());
+  RunIdle();
+  EXPECT_EQ(recalcs, 1);
+  EXPECT_FALSE(Book().RecalcPending());
+  RunIdle();
+  EXPECT_EQ(recalcs, 1);
+  EXPECT_EQ(edited, 0);
+}
+
+TEST_F(GridViewTest, ShowsAnotherBookAndGoesBack) {
+  WorkbookGrid other;
+  other.SetNumSheets(4);
+  view->SetBook(&other);
+  EXPECT_EQ(&view->Book(), &other);
+  EXPECT_EQ(view->SheetTabs()->count(), 4);
+  view->SetBook(nullptr);
+  EXPECT_EQ(view->SheetTabs()->count(), 1);
+}
+
+// ---- Axis geometry ----
+
+TEST(GridAxis, PositionsHitsAndScrolling) {
+  GridAxis axis;
+  // Items 1..10 of 10 pixels, item 4 hidden, 2 frozen, a heading of 5.
+  std::vector<int> sizes(10, 10);
+  sizes[3] = 0;
+  axis.Build(sizes, 2, 5);
+  EXPECT_EQ(axis.Position(1), 5);
+  EXPECT_EQ(axis.Position(3), 25);
+  EXPECT_EQ(axis.Position(4), -1);
+  EXPECT_EQ(axis.Position(5), 35);
+  EXPECT_EQ(axis.ItemAt(4), 0);
+  EXPECT_EQ(axis.ItemAt(34), 3);
+  EXPECT_EQ(axis.ItemAt(35), 5);   // never the hidden item
+  EXPECT_EQ(axis.ItemAt(500), 11);
+  axis.SetScrollIndex(2);           // scrolled items 3, 5, 6, ... -> top is 6
+  EXPECT_EQ(axis.Top(), 6);
+  EXPECT_EQ(axis.Position(1), 5);   // frozen items stay
+  EXPECT_EQ(axis.Position(5), -1);
+  EXPECT_EQ(axis.Position(6), 25);
+  EXPECT_EQ(axis.ItemAt(25), 6);
+  EXPECT_EQ(axis.PanePosition(5), 15);
+  // A view of 55 pixels shows heading + 2 frozen + 3 scrolled items.
+  EXPECT_EQ(axis.MaxScrollIndex(55), 4);  // items 8, 9, 10 fill the rest
+  axis.SetScrollIndex(0);
+  axis.Reveal(10, 55);
+  EXPECT_EQ(axis.Top(), 8);
+  axis.Reveal(3, 55);
+  EXPECT_EQ(axis.Top(), 3);
+  EXPECT_EQ(axis.NextVisible(3, 1), 5);
+  EXPECT_EQ(axis.NextVisible(5, -1), 3);
+  EXPECT_EQ(axis.NextVisible(10, 1), 10);
+}
+
+}  // namespace
+}  // namespace tw
