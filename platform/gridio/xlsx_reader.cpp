@@ -1,0 +1,718 @@
+// The xlsx reader (libzip + pugixml): sheets, shared and inline strings, numbers,
+// booleans, the styles' number formats, fonts, alignment, fills and borders, column
+// widths, row heights, hidden rows and columns, frozen panes and the print setup.
+// Merged cells and everything else a workbook may hold are passed over.
+#include <pugixml.hpp>
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <unordered_map>
+
+#include "platform/basic/encoding.h"
+#include "platform/grid/number_format.h"
+#include "platform/gridio/column_width.h"
+#include "platform/gridio/workbook_io.h"
+#include "platform/gridio/xlsx_reader.h"
+#include "platform/gridio/zip_util.h"
+
+namespace tw::gridio_detail {
+
+namespace {
+
+// --- Small text helpers ----------------------------------------------------------------
+
+// Excel writes characters that XML cannot carry as _xHHHH_.
+std::string UnescapeOoxml(const std::string& s) {
+  if (s.find("_x") == std::string::npos) return s;
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '_' && i + 6 < s.size() && s[i + 1] == 'x' && s[i + 6] == '_') {
+      unsigned code = 0;
+      auto r = std::from_chars(s.data() + i + 2, s.data() + i + 6, code, 16);
+      if (r.ec == std::errc() && r.ptr == s.data() + i + 6) {
+        if (code < 0x80) {
+          out += static_cast<char>(code);
+        } else if (code < 0x800) {
+          out += static_cast<char>(0xC0 | (code >> 6));
+          out += static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+          out += static_cast<char>(0xE0 | (code >> 12));
+          out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+          out += static_cast<char>(0x80 | (code & 0x3F));
+        }
+        i += 6;
+        continue;
+      }
+    }
+    out += s[i];
+  }
+  return out;
+}
+
+String Text(const std::string& utf8) { return Utf8ToCp1252(UnescapeOoxml(utf8)); }
+
+bool ParseDouble(const char* s, double& out) {
+  while (*s == ' ') ++s;
+  const char* end = s + std::strlen(s);
+  while (end > s && end[-1] == ' ') --end;
+  if (s == end) return false;
+  if (*s == '+') ++s;
+  auto r = std::from_chars(s, end, out);
+  return r.ec == std::errc() && r.ptr == end;
+}
+
+long AttrLong(const pugi::xml_node& n, const char* name, long fallback) {
+  pugi::xml_attribute a = n.attribute(name);
+  if (!a) return fallback;
+  double d = 0;
+  if (!ParseDouble(a.value(), d)) return fallback;
+  return static_cast<long>(d);
+}
+
+double AttrDouble(const pugi::xml_node& n, const char* name, double fallback) {
+  pugi::xml_attribute a = n.attribute(name);
+  double d = 0;
+  return a && ParseDouble(a.value(), d) ? d : fallback;
+}
+
+// Boolean attributes: "1"/"true" on, "0"/"false" off; an element without the attribute
+// (e.g. <b/>) counts as on when `present_means_on`.
+bool AttrBool(const pugi::xml_node& n, const char* name, bool fallback) {
+  pugi::xml_attribute a = n.attribute(name);
+  if (!a) return fallback;
+  std::string v = a.value();
+  return v == "1" || v == "true" || v == "on";
+}
+
+// Element name without its namespace prefix.
+const char* Local(const pugi::xml_node& n) {
+  const char* name = n.name();
+  const char* colon = std::strrchr(name, ':');
+  return colon ? colon + 1 : name;
+}
+
+pugi::xml_node Child(const pugi::xml_node& n, const char* local) {
+  for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
+    if (std::strcmp(Local(c), local) == 0) return c;
+  return {};
+}
+
+template <typename Fn>
+void ForChildren(const pugi::xml_node& n, const char* local, Fn&& fn) {
+  for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
+    if (std::strcmp(Local(c), local) == 0) fn(c);
+}
+
+// Attribute by local name (r:id and the like).
+pugi::xml_attribute AttrLocal(const pugi::xml_node& n, const char* local) {
+  for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+    const char* name = a.name();
+    const char* colon = std::strrchr(name, ':');
+    if (std::strcmp(colon ? colon + 1 : name, local) == 0) return a;
+  }
+  return {};
+}
+
+// All text of the <t> elements below a node, leaving out phonetic runs.
+void CollectText(const pugi::xml_node& n, std::string& out) {
+  for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
+    const char* l = Local(c);
+    if (std::strcmp(l, "t") == 0) out += c.text().get();
+    else if (std::strcmp(l, "rPh") == 0 || std::strcmp(l, "phoneticPr") == 0) continue;
+    else if (c.type() == pugi::node_element) CollectText(c, out);
+  }
+}
+
+// --- Parts and relationships -----------------------------------------------------------
+
+struct Reader {
+  const ZipReader& zip;
+  const String& name;
+
+  [[noreturn]] void Damaged(const std::string& why) const {
+    throw WorkbookFileError(name + " is damaged and cannot be read: " + why + ".");
+  }
+
+  pugi::xml_document Load(const std::string& part) const {
+    std::string data;
+    try {
+      data = zip.Read(part);
+    } catch (const ZipProblem& e) {
+      Damaged(e.what());
+    }
+    pugi::xml_document doc;
+    pugi::xml_parse_result r = doc.load_buffer(data.data(), data.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
+    if (!r) Damaged("the part " + part + " is not well-formed (" + r.description() + ")");
+    return doc;
+  }
+};
+
+std::string Folder(const std::string& part) {
+  size_t slash = part.rfind('/');
+  return slash == std::string::npos ? std::string() : part.substr(0, slash + 1);
+}
+
+// Resolves a relationship target against the folder of its source part.
+std::string ResolveTarget(const std::string& base_folder, std::string target) {
+  if (!target.empty() && target[0] == '/') return target.substr(1);
+  std::string path = base_folder + target;
+  // Collapse "x/../".
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t slash = path.find('/', start);
+    if (slash == std::string::npos) slash = path.size();
+    std::string piece = path.substr(start, slash - start);
+    if (piece == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!piece.empty() && piece != ".") {
+      parts.push_back(piece);
+    }
+    start = slash + 1;
+  }
+  std::string out;
+  for (const auto& p : parts) out += (out.empty() ? "" : "/") + p;
+  return out;
+}
+
+struct Relationship {
+  std::string type, target;
+};
+
+std::map<std::string, Relationship> ReadRelationships(const Reader& rd, const std::string& part) {
+  std::map<std::string, Relationship> rels;
+  std::string rels_part = Folder(part) + "_rels/" + part.substr(Folder(part).size()) + ".rels";
+  if (!rd.zip.Has(rels_part)) return rels;
+  pugi::xml_document doc = rd.Load(rels_part);
+  ForChildren(doc.document_element(), "Relationship", [&](const pugi::xml_node& r) {
+    std::string type = r.attribute("Type").value();
+    size_t slash = type.rfind('/');
+    rels[r.attribute("Id").value()] = {slash == std::string::npos ? type : type.substr(slash + 1),
+                                       ResolveTarget(Folder(part), r.attribute("Target").value())};
+  });
+  return rels;
+}
+
+// --- Styles ------------------------------------------------------------------------------
+
+const char* BuiltinNumberFormat(long id) {
+  switch (id) {
+    case 0: return "General";
+    case 1: return "0";
+    case 2: return "0.00";
+    case 3: return "#,##0";
+    case 4: return "#,##0.00";
+    case 5: return "$#,##0_);($#,##0)";
+    case 6: return "$#,##0_);[Red]($#,##0)";
+    case 7: return "$#,##0.00_);($#,##0.00)";
+    case 8: return "$#,##0.00_);[Red]($#,##0.00)";
+    case 9: return "0%";
+    case 10: return "0.00%";
+    case 11: return "0.00E+00";
+    case 12: return "# ?/?";
+    case 13: return "# ?" "?/?" "?";
+    case 14: return "m/d/yyyy";
+    case 15: return "d-mmm-yy";
+    case 16: return "d-mmm";
+    case 17: return "mmm-yy";
+    case 18: return "h:mm AM/PM";
+    case 19: return "h:mm:ss AM/PM";
+    case 20: return "h:mm";
+    case 21: return "h:mm:ss";
+    case 22: return "m/d/yyyy h:mm";
+    case 37: return "#,##0 ;(#,##0)";
+    case 38: return "#,##0 ;[Red](#,##0)";
+    case 39: return "#,##0.00;(#,##0.00)";
+    case 40: return "#,##0.00;[Red](#,##0.00)";
+    case 45: return "mm:ss";
+    case 46: return "[h]:mm:ss";
+    case 47: return "mm:ss.0";
+    case 48: return "##0.0E+0";
+    case 49: return "@";
+    default: return "General";
+  }
+}
+
+// The standard 56-colour palette of indexed colours 8..63 (0..7 repeat the first eight).
+const std::uint32_t kPalette[56] = {
+    0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF,
+    0x800000, 0x008000, 0x000080, 0x808000, 0x800080, 0x008080, 0xC0C0C0, 0x808080,
+    0x9999FF, 0x993366, 0xFFFFCC, 0xCCFFFF, 0x660066, 0xFF8080, 0x0066CC, 0xCCCCFF,
+    0x000080, 0xFF00FF, 0xFFFF00, 0x00FFFF, 0x800080, 0x800000, 0x008080, 0x0000FF,
+    0x00CCFF, 0xCCFFFF, 0xCCFFCC, 0xFFFF99, 0x99CCFF, 0xFF99CC, 0xCC99FF, 0xFFCC99,
+    0x3366FF, 0x33CCCC, 0x99CC00, 0xFFCC00, 0xFF9900, 0xFF6600, 0x666699, 0x969696,
+    0x003366, 0x339966, 0x003300, 0x333300, 0x993300, 0x993366, 0x333399, 0x333333};
+
+// A colour element as COLORREF; false for theme and automatic colours.
+bool ReadColor(const pugi::xml_node& c, GridColor& out) {
+  if (!c) return false;
+  std::uint32_t rgb = 0;
+  if (pugi::xml_attribute a = c.attribute("rgb")) {
+    std::string v = a.value();
+    if (v.size() == 8) v = v.substr(2);
+    unsigned value = 0;
+    auto r = std::from_chars(v.data(), v.data() + v.size(), value, 16);
+    if (r.ec != std::errc() || v.size() != 6) return false;
+    rgb = value;
+  } else if (pugi::xml_attribute a = c.attribute("indexed")) {
+    long i = a.as_int(-1);
+    if (i >= 0 && i < 8) rgb = kPalette[i];
+    else if (i >= 8 && i < 64) rgb = kPalette[i - 8];
+    else return false;
+  } else {
+    return false;
+  }
+  out = ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+  return true;
+}
+
+int PatternCode(const std::string& name) {
+  static const char* names[] = {"none", "solid", "mediumGray", "darkGray", "lightGray", "darkHorizontal",
+                                "darkVertical", "darkDown", "darkUp", "darkGrid", "darkTrellis",
+                                "lightHorizontal", "lightVertical", "lightDown", "lightUp", "lightGrid",
+                                "lightTrellis", "gray125", "gray0625"};
+  for (int i = 0; i < 19; ++i)
+    if (name == names[i]) return i;
+  return 0;
+}
+
+int BorderCode(const std::string& name) {
+  static const char* names[] = {"none", "thin", "medium", "dashed", "dotted", "thick", "double", "hair",
+                                "mediumDashed", "dashDot", "mediumDashDot", "dashDotDot",
+                                "mediumDashDotDot", "slantDashDot"};
+  for (int i = 0; i < 14; ++i)
+    if (name == names[i]) return i;
+  return 0;
+}
+
+struct FontData {
+  String name = "Calibri";
+  double size = 11.0;
+  bool bold = false, italic = false, underline = false;
+  GridColor color = kColorBlack;
+};
+struct FillData {
+  int pattern = 0;
+  GridColor fore = kColorWhite, back = kColorWhite;
+};
+struct BorderData {
+  GridBorderEdge left, right, top, bottom;
+};
+
+std::vector<GridStyle> ReadStyles(const Reader& rd, const std::string& part) {
+  std::vector<GridStyle> styles;
+  if (part.empty() || !rd.zip.Has(part)) {
+    styles.emplace_back();
+    return styles;
+  }
+  pugi::xml_document doc = rd.Load(part);
+  pugi::xml_node root = doc.document_element();
+
+  std::unordered_map<long, String> formats;
+  ForChildren(Child(root, "numFmts"), "numFmt", [&](const pugi::xml_node& f) {
+    formats[AttrLong(f, "numFmtId", -1)] = Text(f.attribute("formatCode").value());
+  });
+
+  std::vector<FontData> fonts;
+  ForChildren(Child(root, "fonts"), "font", [&](const pugi::xml_node& f) {
+    FontData d;
+    if (auto n = Child(f, "name")) d.name = Text(n.attribute("val").value());
+    if (auto n = Child(f, "sz")) d.size = AttrDouble(n, "val", d.size);
+    if (auto n = Child(f, "b")) d.bold = AttrBool(n, "val", true);
+    if (auto n = Child(f, "i")) d.italic = AttrBool(n, "val", true);
+    if (auto n = Child(f, "u")) d.underline = std::string(n.attribute("val").value()) != "none";
+    ReadColor(Child(f, "color"), d.color);
+    fonts.push_back(d);
+  });
+
+  std::vector<FillData> fills;
+  ForChildren(Child(root, "fills"), "fill", [&](const pugi::xml_node& f) {
+    FillData d;
+    if (auto p = Child(f, "patternFill")) {
+      d.pattern = PatternCode(p.attribute("patternType").value());
+      ReadColor(Child(p, "fgColor"), d.fore);
+      ReadColor(Child(p, "bgColor"), d.back);
+    }
+    fills.push_back(d);
+  });
+
+  std::vector<BorderData> borders;
+  ForChildren(Child(root, "borders"), "border", [&](const pugi::xml_node& b) {
+    BorderData d;
+    auto edge = [&](const char* name, GridBorderEdge& e) {
+      pugi::xml_node n = Child(b, name);
+      if (!n) return;
+      e.style = BorderCode(n.attribute("style").value());
+      ReadColor(Child(n, "color"), e.color);
+    };
+    edge("left", d.left);
+    edge("right", d.right);
+    edge("top", d.top);
+    edge("bottom", d.bottom);
+    borders.push_back(d);
+  });
+
+  ForChildren(Child(root, "cellXfs"), "xf", [&](const pugi::xml_node& xf) {
+    GridStyle s;
+    long fmt = AttrLong(xf, "numFmtId", 0);
+    auto it = formats.find(fmt);
+    s.number_format = it != formats.end() ? it->second : String(BuiltinNumberFormat(fmt));
+    long font = AttrLong(xf, "fontId", 0);
+    if (font >= 0 && static_cast<size_t>(font) < fonts.size()) {
+      const FontData& f = fonts[static_cast<size_t>(font)];
+      s.font_name = f.name;
+      s.font_size = f.size;
+      s.bold = f.bold;
+      s.italic = f.italic;
+      s.underline = f.underline;
+      s.font_color = f.color;
+    }
+    long fill = AttrLong(xf, "fillId", 0);
+    if (fill >= 0 && static_cast<size_t>(fill) < fills.size() && fill != 1) {
+      const FillData& f = fills[static_cast<size_t>(fill)];
+      s.fill_pattern = f.pattern;
+      s.fill_fore = f.fore;
+      s.fill_back = f.back;
+    }
+    long border = AttrLong(xf, "borderId", 0);
+    if (border >= 0 && static_cast<size_t>(border) < borders.size()) {
+      const BorderData& b = borders[static_cast<size_t>(border)];
+      s.border_left = b.left;
+      s.border_right = b.right;
+      s.border_top = b.top;
+      s.border_bottom = b.bottom;
+    }
+    if (pugi::xml_node a = Child(xf, "alignment")) {
+      std::string h = a.attribute("horizontal").value();
+      if (h == "left") s.h_align = kHAlignLeft;
+      else if (h == "center") s.h_align = kHAlignCenter;
+      else if (h == "right") s.h_align = kHAlignRight;
+      else if (h == "fill") s.h_align = kHAlignFill;
+      else if (h == "justify" || h == "distributed") s.h_align = kHAlignJustify;
+      else if (h == "centerContinuous") s.h_align = kHAlignCenterAcross;
+      std::string v = a.attribute("vertical").value();
+      if (v == "top") s.v_align = kVAlignTop;
+      else if (v == "center") s.v_align = kVAlignCenter;
+      s.word_wrap = AttrBool(a, "wrapText", false);
+      long rot = AttrLong(a, "textRotation", 0);
+      s.orientation = rot == 255 ? 1 : rot == 90 ? 2 : rot == 180 ? 3 : 0;
+    }
+    if (pugi::xml_node p = Child(xf, "protection")) {
+      s.locked = AttrBool(p, "locked", true);
+      s.hidden = AttrBool(p, "hidden", false);
+    }
+    styles.push_back(s);
+  });
+  if (styles.empty()) styles.emplace_back();
+  return styles;
+}
+
+// --- Cell references -----------------------------------------------------------------------
+
+// "B12" -> row 12, col 2. False for anything else.
+bool CellRef(const char* s, Long& row, Long& col) {
+  long c = 0, r = 0;
+  const char* p = s;
+  while ((*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z')) {
+    c = c * 26 + ((*p & 0x1F));
+    if (c > 16384) return false;
+    ++p;
+  }
+  if (p == s || !*p) return false;
+  while (*p >= '0' && *p <= '9') {
+    r = r * 10 + (*p - '0');
+    if (r > 1048576) return false;
+    ++p;
+  }
+  if (*p || r < 1) return false;
+  row = static_cast<Long>(r);
+  col = static_cast<Long>(c);
+  return true;
+}
+
+// Splits a defined name's formula at the commas between its areas.
+std::vector<std::string> SplitAreas(const std::string& formula) {
+  std::vector<std::string> parts;
+  std::string cur;
+  bool quoted = false;
+  for (char ch : formula) {
+    if (ch == '\'') quoted = !quoted;
+    if (ch == ',' && !quoted) {
+      parts.push_back(cur);
+      cur.clear();
+    } else {
+      cur += ch;
+    }
+  }
+  if (!cur.empty()) parts.push_back(cur);
+  return parts;
+}
+
+// One area of a defined name as the grid's range text ("A1:H25", "5:7"); "" when the
+// area does not fit the grid or cannot be read.
+String AreaText(std::string area, bool rows_only) {
+  size_t bang = area.rfind('!');
+  if (bang != std::string::npos) area = area.substr(bang + 1);
+  String text = Utf8ToCp1252(area);
+  try {
+    std::vector<GridRange> ranges = ParseGridReference(text);
+    if (ranges.empty()) return String();
+    const GridRange& r = ranges.front();
+    if (rows_only && !r.WholeRows()) return String();
+    return GridRangeText(r);
+  } catch (const BasicError&) {
+    return String();
+  }
+}
+
+// --- Worksheets ----------------------------------------------------------------------------
+
+void ReadSheet(const Reader& rd, const std::string& part, const std::vector<std::string>& strings,
+               const std::vector<GridStyle>& styles, bool date1904, WorkbookSheetData& sheet) {
+  pugi::xml_document doc = rd.Load(part);
+  pugi::xml_node root = doc.document_element();
+  const auto style_count = static_cast<long>(styles.size());
+  auto style_index = [&](const pugi::xml_node& n) -> std::uint32_t {
+    long s = AttrLong(n, "s", 0);
+    return s > 0 && s < style_count ? static_cast<std::uint32_t>(s) : 0u;
+  };
+
+  if (pugi::xml_node views = Child(root, "sheetViews")) {
+    pugi::xml_node view = Child(views, "sheetView");
+    sheet.selected = AttrBool(view, "tabSelected", false);
+    long zoom = AttrLong(view, "zoomScale", 100);
+    sheet.zoom = zoom >= 10 && zoom <= 400 ? static_cast<int>(zoom) : 100;
+    if (pugi::xml_node pane = Child(view, "pane")) {
+      std::string state = pane.attribute("state").value();
+      if (state == "frozen" || state == "frozenSplit") {
+        sheet.frozen_cols = static_cast<Long>(std::clamp(AttrLong(pane, "xSplit", 0), 0L, static_cast<long>(kMaxGridCols)));
+        sheet.frozen_rows = static_cast<Long>(std::clamp(AttrLong(pane, "ySplit", 0), 0L, static_cast<long>(kMaxGridRows)));
+      }
+    }
+  }
+
+  ForChildren(Child(root, "cols"), "col", [&](const pugi::xml_node& c) {
+    long first = std::max(1L, AttrLong(c, "min", 1));
+    long last = std::min(AttrLong(c, "max", first), static_cast<long>(kMaxGridCols));
+    bool has_width = static_cast<bool>(c.attribute("width"));
+    Long width = has_width ? ExcelWidthToGridWidth(AttrDouble(c, "width", 0)) : 0;
+    bool hidden = AttrBool(c, "hidden", false);
+    long style_attr = AttrLong(c, "style", 0);
+    std::uint32_t style = style_attr > 0 && style_attr < style_count ? static_cast<std::uint32_t>(style_attr) : 0u;
+    for (long col = first; col <= last; ++col) {
+      if (has_width) sheet.col_widths[static_cast<Long>(col)] = width;
+      if (hidden) sheet.hidden_cols.insert(static_cast<Long>(col));
+      if (style) sheet.col_styles[static_cast<Long>(col)] = style;
+    }
+  });
+
+  Long row_no = 0;
+  for (pugi::xml_node row = Child(Child(root, "sheetData"), "row"); row; row = row.next_sibling()) {
+    if (std::strcmp(Local(row), "row") != 0) continue;
+    row_no = static_cast<Long>(AttrLong(row, "r", row_no + 1));
+    if (row_no < 1 || row_no > 1048576) rd.Damaged("a row number is out of range");
+    const bool in_grid = row_no <= kMaxGridRows;
+    if (in_grid) {
+      if (AttrBool(row, "customHeight", false) && row.attribute("ht"))
+        sheet.row_heights[row_no] = static_cast<Long>(std::lround(AttrDouble(row, "ht", 12.75) * 20.0));
+      if (AttrBool(row, "hidden", false)) sheet.hidden_rows.insert(row_no);
+      if (AttrBool(row, "customFormat", false))
+        if (std::uint32_t s = style_index(row)) sheet.row_styles[row_no] = s;
+    }
+    Long col_no = 0;
+    for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling()) {
+      if (std::strcmp(Local(c), "c") != 0) continue;
+      Long r = row_no, col = col_no + 1;
+      if (pugi::xml_attribute ref = c.attribute("r")) {
+        if (!CellRef(ref.value(), r, col)) rd.Damaged(std::string("the cell reference ") + ref.value() + " is invalid");
+        if (r != row_no) rd.Damaged(std::string("the cell ") + ref.value() + " stands in the wrong row");
+      }
+      col_no = col;
+      WorkbookCellData cell;
+      cell.row = r;
+      cell.col = col;
+      cell.style = style_index(c);
+      std::string t = c.attribute("t").value();
+      pugi::xml_node v = Child(c, "v");
+      if (t == "inlineStr") {
+        std::string s;
+        CollectText(Child(c, "is"), s);
+        cell.type = GridCellType::kText;
+        cell.text = Text(s);
+      } else if (v) {
+        std::string value = v.text().get();
+        if (t == "s") {
+          double index = -1;
+          if (!ParseDouble(value.c_str(), index) || index < 0 || index >= static_cast<double>(strings.size()))
+            rd.Damaged("a cell refers to a missing shared string");
+          cell.type = GridCellType::kText;
+          cell.text = Text(strings[static_cast<size_t>(index)]);
+        } else if (t == "b") {
+          cell.type = GridCellType::kText;
+          cell.text = value == "1" || value == "true" ? "TRUE" : "FALSE";
+        } else if (t == "str" || t == "e") {
+          cell.type = GridCellType::kText;
+          cell.text = Text(value);
+        } else if (t == "d") {
+          int y = 0, m = 0, d = 0;
+          if (std::sscanf(value.c_str(), "%d-%d-%d", &y, &m, &d) == 3) {
+            cell.type = GridCellType::kNumber;
+            cell.number = GridDateSerial(y, m, d);
+          } else {
+            cell.type = GridCellType::kText;
+            cell.text = Text(value);
+          }
+        } else {
+          double number = 0;
+          if (value.empty()) {
+            // a formatted blank
+          } else if (!ParseDouble(value.c_str(), number)) {
+            rd.Damaged("the cell value " + value + " is no number");
+          } else {
+            cell.type = GridCellType::kNumber;
+            if (date1904 && CachedNumberPicture(styles[cell.style].number_format)->IsDate()) number += 1462;
+            cell.number = number;
+          }
+        }
+      }
+      if (cell.type != GridCellType::kEmpty) {
+        sheet.last_row = std::max(sheet.last_row, r);
+        sheet.last_col = std::max(sheet.last_col, col);
+      } else if (cell.style == 0 || r > kMaxGridRows || col > kMaxGridCols) {
+        continue;  // nothing to keep
+      }
+      sheet.cells.push_back(std::move(cell));
+    }
+  }
+
+  GridPrintSettings& p = sheet.print;
+  if (pugi::xml_node m = Child(root, "pageMargins")) {
+    p.margin_left = AttrDouble(m, "left", p.margin_left);
+    p.margin_right = AttrDouble(m, "right", p.margin_right);
+    p.margin_top = AttrDouble(m, "top", p.margin_top);
+    p.margin_bottom = AttrDouble(m, "bottom", p.margin_bottom);
+    p.header_margin = AttrDouble(m, "header", p.header_margin);
+    p.footer_margin = AttrDouble(m, "footer", p.footer_margin);
+  }
+  bool fit = false;
+  if (pugi::xml_node pr = Child(root, "sheetPr"))
+    if (pugi::xml_node ps = Child(pr, "pageSetUpPr")) fit = AttrBool(ps, "fitToPage", false);
+  if (pugi::xml_node ps = Child(root, "pageSetup")) {
+    p.landscape = std::string(ps.attribute("orientation").value()) == "landscape";
+    p.paper_size = static_cast<int>(AttrLong(ps, "paperSize", p.paper_size));
+    long scale = AttrLong(ps, "scale", 100);
+    if (scale >= 10 && scale <= 400) p.fit_scale = static_cast<int>(scale);
+    if (fit) {
+      p.fit_pages_wide = static_cast<int>(AttrLong(ps, "fitToWidth", 1));
+      p.fit_pages_tall = static_cast<int>(AttrLong(ps, "fitToHeight", 1));
+    }
+  }
+  if (fit) p.fit_to_pages = true;
+  if (pugi::xml_node hf = Child(root, "headerFooter")) {
+    // Text before any section code is centred; a leading "&C" says the same.
+    auto section_text = [](const char* raw) {
+      String t = Text(raw);
+      return t.rfind("&C", 0) == 0 ? t.substr(2) : t;
+    };
+    p.header_text = section_text(Child(hf, "oddHeader").text().get());
+    p.footer_text = section_text(Child(hf, "oddFooter").text().get());
+  }
+  ForChildren(Child(root, "rowBreaks"), "brk", [&](const pugi::xml_node& b) {
+    long after = AttrLong(b, "id", 0);
+    if (after >= 1 && after < kMaxGridRows) p.row_page_breaks.insert(static_cast<Long>(after + 1));
+  });
+}
+
+}  // namespace
+
+WorkbookData ReadXlsx(const std::string& bytes, const String& name) {
+  std::unique_ptr<ZipReader> zip;
+  try {
+    zip = std::make_unique<ZipReader>(bytes);
+  } catch (const ZipProblem& e) {
+    throw WorkbookFileError(name + " is damaged and cannot be read: " + e.what() + ".");
+  }
+  Reader rd{*zip, name};
+
+  // The workbook part, from the package relationships (or its usual place).
+  std::string workbook_part;
+  for (const auto& [id, rel] : ReadRelationships(rd, "")) {
+    (void)id;
+    if (rel.type == "officeDocument") workbook_part = rel.target;
+  }
+  if (workbook_part.empty() && zip->Has("xl/workbook.xml")) workbook_part = "xl/workbook.xml";
+  if (workbook_part.empty() || !zip->Has(workbook_part))
+    throw WorkbookFileError(name + " is not an Excel workbook (the file holds no workbook part).");
+
+  std::map<std::string, Relationship> rels = ReadRelationships(rd, workbook_part);
+  std::string styles_part, strings_part;
+  for (const auto& [id, rel] : rels) {
+    (void)id;
+    if (rel.type == "styles") styles_part = rel.target;
+    if (rel.type == "sharedStrings") strings_part = rel.target;
+  }
+  if (styles_part.empty() && zip->Has(Folder(workbook_part) + "styles.xml")) styles_part = Folder(workbook_part) + "styles.xml";
+  if (strings_part.empty() && zip->Has(Folder(workbook_part) + "sharedStrings.xml"))
+    strings_part = Folder(workbook_part) + "sharedStrings.xml";
+
+  WorkbookData data;
+  data.styles = ReadStyles(rd, styles_part);
+
+  std::vector<std::string> strings;
+  if (!strings_part.empty() && zip->Has(strings_part)) {
+    pugi::xml_document doc = rd.Load(strings_part);
+    ForChildren(doc.document_element(), "si", [&](const pugi::xml_node& si) {
+      std::string s;
+      CollectText(si, s);
+      strings.push_back(std::move(s));
+    });
+  }
+
+  pugi::xml_document wb = rd.Load(workbook_part);
+  pugi::xml_node root = wb.document_element();
+  bool date1904 = false;
+  if (pugi::xml_node pr = Child(root, "workbookPr")) date1904 = AttrBool(pr, "date1904", false);
+  long active_tab = 0;
+  if (pugi::xml_node views = Child(root, "bookViews"))
+    active_tab = AttrLong(Child(views, "workbookView"), "activeTab", 0);
+
+  // Sheets in their order; `position` maps the workbook's sheet index to ours.
+  std::vector<long> position;
+  ForChildren(Child(root, "sheets"), "sheet", [&](const pugi::xml_node& s) {
+    pugi::xml_attribute id = AttrLocal(s, "id");
+    auto rel = rels.find(id.value());
+    if (rel == rels.end() || rel->second.type != "worksheet") {
+      position.push_back(-1);  // chart sheets and the like are passed over
+      return;
+    }
+    WorkbookSheetData sheet;
+    sheet.name = Text(s.attribute("name").value());
+    ReadSheet(rd, rel->second.target, strings, data.styles, date1904, sheet);
+    position.push_back(static_cast<long>(data.sheets.size()));
+    data.sheets.push_back(std::move(sheet));
+  });
+  if (data.sheets.empty()) throw WorkbookFileError(name + " is not an Excel workbook (it holds no worksheet).");
+
+  ForChildren(Child(root, "definedNames"), "definedName", [&](const pugi::xml_node& d) {
+    std::string n = d.attribute("name").value();
+    long local = AttrLong(d, "localSheetId", -1);
+    if (local < 0 || static_cast<size_t>(local) >= position.size() || position[static_cast<size_t>(local)] < 0) return;
+    WorkbookSheetData& sheet = data.sheets[static_cast<size_t>(position[static_cast<size_t>(local)])];
+    if (n == "_xlnm.Print_Area") {
+      std::vector<std::string> areas = SplitAreas(d.text().get());
+      if (!areas.empty()) sheet.print.print_range = AreaText(areas.front(), false);
+    } else if (n == "_xlnm.Print_Titles") {
+      for (const auto& area : SplitAreas(d.text().get()))
+        if (String t = AreaText(area, true); !t.empty()) sheet.print.repeat_titles = t;
+    }
+  });
+
+  if (active_tab >= 0 && static_cast<size_t>(active_tab) < position.size() && position[static_cast<size_t>(active_tab)] >= 0)
+    data.active_sheet = static_cast<Long>(position[static_cast<size_t>(active_tab)] + 1);
+  return data;
+}
+
+}  // namespace tw::gridio_detail

@@ -1,0 +1,43 @@
+// Small helpers around libzip for the workbook files (internal to gridio).
+#pragma once
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tw::gridio_detail {
+
+// A failure inside the container: the text says what (no file name).
+class ZipProblem : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Reads entries of a ZIP archive held in memory. Every failure raises ZipProblem.
+class ZipReader {
+ public:
+  explicit ZipReader(const std::string& bytes);
+  ~ZipReader();
+  ZipReader(const ZipReader&) = delete;
+  ZipReader& operator=(const ZipReader&) = delete;
+
+  // True when the archive holds an entry of that name (names compared without regard to case).
+  bool Has(const std::string& name) const;
+  // The whole entry; its data is checked against the stored checksum. Entries larger
+  // than the limit are refused.
+  std::string Read(const std::string& name) const;
+  std::vector<std::string> Names() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Replaces entries of the ZIP file at `native_path` (an existing archive) by new content.
+void ReplaceZipEntries(const std::string& native_path, const std::map<std::string, std::string>& entries);
+
+// The largest entry a workbook part may have once unpacked.
+inline constexpr unsigned long long kMaxPartSize = 512ull * 1024 * 1024;
+
+}  // namespace tw::gridio_detail

@@ -1,0 +1,470 @@
+#include "platform/print/printing.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTime>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/basic/encoding.h"
+#include "platform/basic/error.h"
+#include "platform/fs/path.h"
+#include "platform/print/print_layout.h"
+#include "platform/ui/dialogs.h"
+
+namespace tw {
+
+namespace {
+
+PrinterChoice& Choice() {
+  static PrinterChoice choice;
+  return choice;
+}
+
+QString Q(const String& cp1252) { return QString::fromUtf8(Cp1252ToUtf8(cp1252)); }
+
+QColor Color(GridColor c) { return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                                          static_cast<int>((c >> 16) & 0xFF)); }
+
+// ---- Header and footer ------------------------------------------------------------------
+
+struct Section {
+  QStringList lines{QString()};
+  bool bold = false, italic = false, underline = false;
+  double size = 0;  // 0: the default
+  QString family;
+};
+
+struct HeaderFooter {
+  Section sections[3];  // left, centre, right
+};
+
+struct PageFacts {
+  int page = 1, pages = 1;
+  QString sheet, job;
+};
+
+HeaderFooter ParseHeaderFooter(const String& cp1252, const PageFacts& f) {
+  HeaderFooter hf;
+  int cur = 1;  // text before any section code is centred
+  const QString text = Q(cp1252);
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    Section& s = hf.sections[cur];
+    QChar ch = text[i];
+    if (ch == QLatin1Char('\r') || ch == QLatin1Char('\n')) {
+      if (ch == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) ++i;
+      s.lines << QString();
+      continue;
+    }
+    if (ch != QLatin1Char('&') || i + 1 >= text.size()) {
+      s.lines.back() += ch;
+      continue;
+    }
+    QChar code = text[++i];
+    switch (code.toLatin1()) {
+      case '&': s.lines.back() += QLatin1Char('&'); break;
+      case 'L': cur = 0; break;
+      case 'C': cur = 1; break;
+      case 'R': cur = 2; break;
+      case 'P': s.lines.back() += QString::number(f.page); break;
+      case 'N': s.lines.back() += QString::number(f.pages); break;
+      case 'A': s.lines.back() += f.sheet; break;
+      case 'F': s.lines.back() += f.job; break;
+      case 'D': s.lines.back() += QDate::currentDate().toString(QStringLiteral("M/d/yyyy")); break;
+      case 'T': s.lines.back() += QTime::currentTime().toString(QStringLiteral("h:mm AP")); break;
+      case 'B': s.bold = !s.bold; break;
+      case 'I': s.italic = !s.italic; break;
+      case 'U': s.underline = !s.underline; break;
+      case 'K': i += 6; break;  // a colour
+      case '"': {               // &"font,style"
+        qsizetype end = text.indexOf(QLatin1Char('"'), i + 1);
+        if (end < 0) end = text.size();
+        QString spec = text.mid(i + 1, end - i - 1);
+        QString family = spec.section(QLatin1Char(','), 0, 0).trimmed();
+        QString style = spec.section(QLatin1Char(','), 1).toLower();
+        if (!family.isEmpty() && family != QLatin1String("-")) s.family = family;
+        if (style.contains(QLatin1String("bold"))) s.bold = true;
+        if (style.contains(QLatin1String("italic"))) s.italic = true;
+        i = end;
+        break;
+      }
+      default:
+        if (code.isDigit()) {
+          qsizetype j = i;
+          while (j < text.size() && text[j].isDigit()) ++j;
+          s.size = text.mid(i, j - i).toDouble();
+          i = j - 1;
+        }
+        break;  // other codes (&S, &X, &Y, &G, &Z ...) print nothing
+    }
+  }
+  return hf;
+}
+
+// ---- Drawing ------------------------------------------------------------------------------
+
+struct Device {
+  double k;  // device pixels per point
+  double Px(double pt) const { return pt * k; }
+};
+
+QFont CellFont(const GridStyle& st, double scale, const Device& d) {
+  QFont f(Q(st.font_name.empty() ? String("Arial") : st.font_name));
+  f.setPixelSize(std::max(1, static_cast<int>(std::lround(d.Px((st.font_size > 0 ? st.font_size : 10.0) * scale)))));
+  f.setBold(st.bold);
+  f.setItalic(st.italic);
+  f.setUnderline(st.underline);
+  return f;
+}
+
+QPen BorderPen(const GridBorderEdge& e, double scale, const Device& d) {
+  double width = 0.75;
+  Qt::PenStyle style = Qt::SolidLine;
+  switch (e.style) {
+    case 2: width = 1.5; break;
+    case 3: style = Qt::DashLine; break;
+    case 4: style = Qt::DotLine; break;
+    case 5: width = 2.25; break;
+    case 7: width = 0.35; break;
+    case 8: width = 1.5; style = Qt::DashLine; break;
+    case 9: style = Qt::DashDotLine; break;
+    case 10: width = 1.5; style = Qt::DashDotLine; break;
+    case 11: style = Qt::DashDotDotLine; break;
+    case 12: width = 1.5; style = Qt::DashDotDotLine; break;
+    case 13: width = 1.5; style = Qt::DashDotLine; break;
+    default: break;
+  }
+  QPen pen(Color(e.color));
+  pen.setWidthF(std::max(1.0, d.Px(width * scale)));
+  pen.setStyle(style);
+  pen.setCapStyle(Qt::FlatCap);
+  return pen;
+}
+
+void DrawEdge(QPainter& p, const GridBorderEdge& e, QPointF a, QPointF b, bool horizontal, double scale,
+              const Device& d) {
+  if (e.style <= 0) return;
+  QPen pen = BorderPen(e, scale, d);
+  p.setPen(pen);
+  if (e.style == 6) {  // double: two thin lines
+    pen.setWidthF(std::max(1.0, d.Px(0.5 * scale)));
+    p.setPen(pen);
+    double off = d.Px(0.9 * scale);
+    QPointF o = horizontal ? QPointF(0, off) : QPointF(off, 0);
+    p.drawLine(a - o, b - o);
+    p.drawLine(a + o, b + o);
+    return;
+  }
+  p.drawLine(a, b);
+}
+
+void DrawHeaderFooter(QPainter& p, const HeaderFooter& hf, const SheetPrintLayout& L, const GridStyle& base,
+                      const Device& d, bool header) {
+  for (int s = 0; s < 3; ++s) {
+    const Section& sec = hf.sections[s];
+    bool any = false;
+    for (const QString& line : sec.lines) any = any || !line.isEmpty();
+    if (!any) continue;
+    GridStyle st = base;
+    if (sec.size > 0) st.font_size = sec.size;
+    if (!sec.family.isEmpty()) st.font_name = Utf8ToCp1252(sec.family.toStdString());
+    st.bold = sec.bold;
+    st.italic = sec.italic;
+    st.underline = sec.underline;
+    QFont font = CellFont(st, 1.0, d);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    QFontMetricsF fm(font, p.device());
+    double line_h = fm.height();
+    double total = line_h * static_cast<double>(sec.lines.size());
+    double top = header ? d.Px(L.header_margin) : d.Px(L.paper_height - L.footer_margin) - total;
+    double left = d.Px(L.margin_left), right = d.Px(L.paper_width - L.margin_right);
+    Qt::Alignment align = s == 0 ? Qt::AlignLeft : s == 1 ? Qt::AlignHCenter : Qt::AlignRight;
+    for (const QString& line : sec.lines) {
+      p.drawText(QRectF(left, top, right - left, line_h), static_cast<int>(align | Qt::AlignVCenter), line);
+      top += line_h;
+    }
+  }
+}
+
+void DrawPage(QPainter& p, const WorkbookGrid& grid, Long sheet_no, const SheetPrintLayout& L, const PrintPage& page,
+              const PageFacts& facts, const Device& d) {
+  const GridSheet& sheet = grid.SheetData(sheet_no);
+  const GridPrintSettings& ps = sheet.Print();
+  const GridStyle& base = grid.StyleById(0);
+  DrawHeaderFooter(p, ParseHeaderFooter(ps.header_text, facts), L, base, d, true);
+  DrawHeaderFooter(p, ParseHeaderFooter(ps.footer_text, facts), L, base, d, false);
+
+  std::vector<Long> rows;
+  if (page.with_titles) rows = L.title_rows;
+  rows.insert(rows.end(), page.rows.begin(), page.rows.end());
+  const std::vector<Long>& cols = page.cols;
+  if (rows.empty() || cols.empty()) return;
+  const double s = L.scale;
+  std::vector<double> xs{d.Px(L.margin_left)}, ys{d.Px(L.margin_top)};
+  for (Long c : cols) xs.push_back(xs.back() + d.Px(PrintColumnWidth(sheet, c) * s));
+  for (Long r : rows) ys.push_back(ys.back() + d.Px(PrintRowHeight(sheet, r) * s));
+  auto style_at = [&](Long r, Long c) -> const GridStyle& { return grid.StyleById(sheet.EffectiveStyleId(r, c)); };
+  auto has_value = [&](Long r, Long c) {
+    const GridCell* cell = sheet.Cell(r, c);
+    return cell && cell->HasValue();
+  };
+
+  // Fills.
+  for (size_t i = 0; i < rows.size(); ++i) {
+    for (size_t j = 0; j < cols.size(); ++j) {
+      const GridStyle& st = style_at(rows[i], cols[j]);
+      if (st.fill_pattern <= 0) continue;
+      QRectF rect(QPointF(xs[j], ys[i]), QPointF(xs[j + 1], ys[i + 1]));
+      if (st.fill_pattern == 1) {
+        p.fillRect(rect, Color(st.fill_fore));
+      } else {
+        p.fillRect(rect, Color(st.fill_back));
+        p.fillRect(rect, QBrush(Color(st.fill_fore), st.fill_pattern % 2 ? Qt::Dense5Pattern : Qt::Dense6Pattern));
+      }
+    }
+  }
+
+  // Texts.
+  const double pad = d.Px(2.0 * s);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    for (size_t j = 0; j < cols.size(); ++j) {
+      const Long r = rows[i], c = cols[j];
+      const GridCell* cell = sheet.Cell(r, c);
+      if (!cell || !cell->HasValue()) continue;
+      QString text = Q(grid.DisplayText(sheet_no, r, c));
+      if (text.isEmpty()) continue;
+      const GridStyle& st = style_at(r, c);
+      QFont font = CellFont(st, s, d);
+      p.setFont(font);
+      p.setPen(Color(st.font_color));
+      QFontMetricsF fm(font, p.device());
+      const bool number = cell->type == GridCellType::kNumber;
+      int h = st.h_align;
+      if (h == kHAlignGeneral) h = number ? kHAlignRight : kHAlignLeft;
+      if (h == kHAlignJustify) h = kHAlignLeft;
+      double left = xs[j], right = xs[j + 1];
+      const double width = fm.horizontalAdvance(text);
+      if (h == kHAlignCenterAcross) {
+        // Centred across the empty cells to the right that are centred across too.
+        size_t b = j;
+        while (b + 1 < cols.size() && !has_value(r, cols[b + 1]) &&
+               style_at(r, cols[b + 1]).h_align == kHAlignCenterAcross)
+          ++b;
+        right = xs[b + 1];
+        if (number && width > right - left - 2 * pad)
+          text = QString(std::max(0, static_cast<int>((right - left - 2 * pad) / fm.horizontalAdvance(QLatin1Char('#')))),
+                         QLatin1Char('#'));
+      } else if (number && width > right - left - 2 * pad) {
+        // A number that does not fit is never cut short.
+        int n = std::max(0, static_cast<int>((right - left - 2 * pad) / fm.horizontalAdvance(QLatin1Char('#'))));
+        text = QString(n, QLatin1Char('#'));
+      } else if (!number && !st.word_wrap && width > right - left - 2 * pad) {
+        // Text runs on over empty neighbours, as on screen.
+        size_t a = j, b = j;
+        auto need = [&] { return width + 2 * pad > xs[b + 1] - xs[a]; };
+        if (h == kHAlignLeft || h == kHAlignFill)
+          while (need() && b + 1 < cols.size() && !has_value(r, cols[b + 1])) ++b;
+        else if (h == kHAlignRight)
+          while (need() && a > 0 && !has_value(r, cols[a - 1])) --a;
+        else
+          while (need() && ((b + 1 < cols.size() && !has_value(r, cols[b + 1])) || (a > 0 && !has_value(r, cols[a - 1])))) {
+            if (b + 1 < cols.size() && !has_value(r, cols[b + 1])) ++b;
+            if (need() && a > 0 && !has_value(r, cols[a - 1])) --a;
+          }
+        left = xs[a];
+        right = xs[b + 1];
+      }
+      int flags = st.v_align == kVAlignTop ? Qt::AlignTop : st.v_align == kVAlignCenter ? Qt::AlignVCenter : Qt::AlignBottom;
+      flags |= h == kHAlignRight ? Qt::AlignRight : (h == kHAlignCenter || h == kHAlignCenterAcross) ? Qt::AlignHCenter : Qt::AlignLeft;
+      if (st.word_wrap) flags |= Qt::TextWordWrap;
+      if (h == kHAlignFill && !text.isEmpty() && width > 0) {
+        int times = std::max(1, static_cast<int>((right - left - 2 * pad) / width));
+        text = text.repeated(times);
+      }
+      QRectF box(QPointF(left + pad, ys[i]), QPointF(right - pad, ys[i + 1]));
+      p.save();
+      p.setClipRect(QRectF(QPointF(left, ys[i]), QPointF(right, ys[i + 1])));
+      p.drawText(box, flags, text);
+      p.restore();
+    }
+  }
+
+  // Borders.
+  for (size_t i = 0; i < rows.size(); ++i) {
+    for (size_t j = 0; j < cols.size(); ++j) {
+      const GridStyle& st = style_at(rows[i], cols[j]);
+      QPointF tl(xs[j], ys[i]), tr(xs[j + 1], ys[i]), bl(xs[j], ys[i + 1]), br(xs[j + 1], ys[i + 1]);
+      DrawEdge(p, st.border_top, tl, tr, true, s, d);
+      DrawEdge(p, st.border_bottom, bl, br, true, s, d);
+      DrawEdge(p, st.border_left, tl, bl, false, s, d);
+      DrawEdge(p, st.border_right, tr, br, false, s, d);
+    }
+  }
+}
+
+QPageLayout PageLayoutFor(const SheetPrintLayout& L) {
+  return QPageLayout(QPageSize(L.legal ? QPageSize::Legal : QPageSize::Letter),
+                     L.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                     QPageLayout::Point);
+}
+
+String SafeFileName(const String& job) {
+  String name;
+  for (char c : job)
+    if (static_cast<unsigned char>(c) >= 32 && String("\\/:*?\"<>|").find(c) == String::npos) name += c;
+  while (!name.empty() && (name.back() == ' ' || name.back() == '.')) name.pop_back();
+  size_t start = name.find_first_not_of(' ');
+  name = start == String::npos ? String() : name.substr(start);
+  return name.empty() ? String("Tarnwick") : name;
+}
+
+std::string NativeUtf8(const String& path) {
+  String native = ToNativePath(path);
+  if (native.empty()) RaiseError(kErrPathNotFound, "Path not found: " + path);
+  return Cp1252ToUtf8(native);
+}
+
+}  // namespace
+
+const PrinterChoice& CurrentPrinterChoice() { return Choice(); }
+
+void SetPdfPrintFolder(const String& folder) {
+  if (!FolderExists(folder)) RaiseError(kErrPathNotFound, "Path not found: " + folder);
+  Choice() = PrinterChoice{PrinterKind::kPdfFolder, String(), folder};
+}
+
+void SetNamedPrinter(const String& printer_name) {
+  Choice() = PrinterChoice{PrinterKind::kNamedPrinter, printer_name, String()};
+}
+
+void ResetPrinterChoice() { Choice() = PrinterChoice{}; }
+
+String PdfFileForJob(const String& folder, const String& job_name) {
+  return JoinPath(folder, SafeFileName(job_name) + ".pdf");
+}
+
+std::vector<Long> SheetsToPrint(const WorkbookGrid& grid) {
+  std::vector<Long> sheets;
+  for (Long s = 1; s <= grid.NumSheets(); ++s)
+    if (grid.SheetIsSelected(s)) sheets.push_back(s);
+  if (sheets.empty()) sheets.push_back(grid.Sheet());
+  return sheets;
+}
+
+int RenderSheets(const WorkbookGrid& grid, const std::vector<Long>& sheets, QPrinter& printer) {
+  std::vector<SheetPrintLayout> layouts;
+  for (Long s : sheets) layouts.push_back(LayoutSheetForPrint(grid, s));
+  if (layouts.empty()) return 0;
+  printer.setFullPage(true);
+  printer.setPageLayout(PageLayoutFor(layouts.front()));
+  QPainter painter;
+  if (!painter.begin(&printer)) RaiseError(482, "The printer cannot be opened.");
+  const Device d{printer.resolution() / 72.0};
+  int count = 0;
+  for (size_t i = 0; i < sheets.size(); ++i) {
+    const SheetPrintLayout& L = layouts[i];
+    PageFacts facts;
+    facts.pages = static_cast<int>(L.pages.size());
+    facts.sheet = Q(grid.SheetName(sheets[i]));
+    facts.job = Q(grid.PrintJobName());
+    for (size_t k = 0; k < L.pages.size(); ++k) {
+      if (count > 0) {
+        printer.setPageLayout(PageLayoutFor(L));
+        printer.newPage();
+      }
+      facts.page = static_cast<int>(k + 1);
+      DrawPage(painter, grid, sheets[i], L, L.pages[k], facts, d);
+      ++count;
+    }
+  }
+  if (!painter.end()) RaiseError(482, "The print could not be completed.");
+  return count;
+}
+
+String PrintWorkbook(const WorkbookGrid& grid, bool show_dialog, bool /*selection*/) {
+  const std::vector<Long> sheets = SheetsToPrint(grid);
+  const PrinterChoice& choice = Choice();
+  if (choice.kind == PrinterKind::kPdfFolder) {
+    const String target = PdfFileForJob(choice.pdf_folder, grid.PrintJobName());
+    if (!FolderExists(choice.pdf_folder)) RaiseError(kErrPathNotFound, "Path not found: " + choice.pdf_folder);
+    const std::string final_path = NativeUtf8(choice.pdf_folder) + "/" + Cp1252ToUtf8(BaseName(target));
+    const std::string temp_path = final_path + ".tmp";
+    {
+      QPrinter printer(QPrinter::HighResolution);
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(QString::fromUtf8(temp_path));
+      printer.setDocName(Q(grid.PrintJobName()));
+      printer.setCreator(QStringLiteral("Tarnwick"));
+      try {
+        RenderSheets(grid, sheets, printer);
+      } catch (...) {
+        std::remove(temp_path.c_str());
+        throw;
+      }
+    }
+    std::error_code ec;
+    if (!std::filesystem::exists(temp_path, ec) || std::rename(temp_path.c_str(), final_path.c_str()) != 0) {
+      std::remove(temp_path.c_str());
+      RaiseError(kErrPathFileAccess, "The PDF file cannot be written: " + target);
+    }
+    return target;
+  }
+
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setDocName(Q(grid.PrintJobName()));
+  if (choice.kind == PrinterKind::kNamedPrinter) printer.setPrinterName(Q(choice.printer_name));
+  if (printer.printerName().isEmpty() && QPrinterInfo::availablePrinterNames().isEmpty() && !show_dialog)
+    RaiseError(482, "No printer is available.");
+  if (show_dialog) {
+    QPrintDialog dialog(&printer);
+    dialog.setWindowTitle(Q(grid.PrintJobName().empty() ? String("Print") : grid.PrintJobName()));
+    if (dialog.exec() != QDialog::Accepted) return String();
+  }
+  RenderSheets(grid, sheets, printer);
+  return String();
+}
+
+bool PrinterSetupDialog(const String& job_name) {
+  QDialog dialog;
+  dialog.setWindowTitle(QStringLiteral("Choose a printer"));
+  auto* layout = new QVBoxLayout(&dialog);
+  layout->addWidget(new QLabel(QStringLiteral("Print the reports of this run on:"), &dialog));
+  auto* box = new QComboBox(&dialog);
+  const QString pdf = QStringLiteral("PDF files in a folder");
+  box->addItem(pdf);
+  const QStringList printers = QPrinterInfo::availablePrinterNames();
+  box->addItems(printers);
+  const PrinterChoice& now = Choice();
+  if (now.kind == PrinterKind::kNamedPrinter) box->setCurrentText(Q(now.printer_name));
+  layout->addWidget(box);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  layout->addWidget(buttons);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  if (box->currentText() != pdf) {
+    SetNamedPrinter(Utf8ToCp1252(box->currentText().toStdString()));
+    return true;
+  }
+  const String start = now.kind == PrinterKind::kPdfFolder ? now.pdf_folder : CurrentDirectory();
+  FileDialogResult r = SaveFileDialog("Folder for the PDF files", start, {{"PDF files", "*.pdf"}},
+                                      SafeFileName(job_name) + ".pdf");
+  if (r.cancelled) return false;
+  SetPdfPrintFolder(ParentPath(r.path));
+  return true;
+}
+
+}  // namespace tw

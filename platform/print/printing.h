@@ -1,0 +1,65 @@
+// Printing a workbook grid (PrintWorkbook) through Qt, to a printer or to PDF files.
+//
+// What is printed: the selected sheets (the current sheet when none is selected), each
+// with its print area (the used area when it has none), without hidden rows and columns,
+// the cells' displayed texts in their fonts and alignment, fills and borders, the column
+// widths and row heights, the rows repeated at the top of each page, the page header and
+// footer (&L &C &R sections, &A sheet name, &P page, &N pages of the sheet, &D date,
+// &T time, &F print-job name, && an ampersand), margins, orientation, letter or legal
+// paper, the scale or the fit to so many pages wide and tall, and the page breaks.
+// A number that does not fit its column prints as "#" marks (never cut short).
+//
+// Where prints go: the run's printer choice. Until something is chosen, PrintWorkbook
+// uses the system's default printer, after the system print dialog when asked to show
+// it. PrinterSetupDialog lets the user choose a printer or PDF files in a folder; that
+// choice holds for the rest of the run. With PDF files, every print becomes the file
+// "<print-job name>.pdf" in that folder, without any dialog (automated printing relies on
+// this); a file of that name is replaced.
+#pragma once
+#include <vector>
+
+#include "platform/basic/types.h"
+#include "platform/grid/workbook_grid.h"
+
+class QPrinter;
+
+namespace tw {
+
+// ---- The run's printer choice ----
+enum class PrinterKind { kDefault, kNamedPrinter, kPdfFolder };
+struct PrinterChoice {
+  PrinterKind kind = PrinterKind::kDefault;
+  String printer_name;  // kNamedPrinter
+  String pdf_folder;    // kPdfFolder
+};
+const PrinterChoice& CurrentPrinterChoice();
+// Every print of the run becomes a PDF file in `folder` (raises 76 when it does not exist).
+void SetPdfPrintFolder(const String& folder);
+void SetNamedPrinter(const String& printer_name);
+void ResetPrinterChoice();
+
+// The printer-choice dialog: the system's printers and "PDF files in a folder". For PDF
+// files the folder is asked for through the dialog service (a Save As dialog proposing
+// "<job name>.pdf"; the folder of the answer counts). Returns false when the user cancels
+// (the earlier choice stays).
+bool PrinterSetupDialog(const String& job_name);
+
+// The PDF file a print job becomes in the chosen folder: the job name without the
+// characters a file name cannot hold ("Tarnwick" when nothing is left), then ".pdf".
+String PdfFileForJob(const String& folder, const String& job_name);
+
+// Prints the grid (see above). `show_dialog`: show the system print dialog first (not
+// for PDF files); a cancelled dialog prints nothing. `selection` is accepted and has no
+// further effect: the selected sheets are printed whole (their print areas) either way.
+// Returns the PDF file written, or "" when the print went to a printer or was cancelled.
+// Raises BasicError 75 when a PDF file cannot be written and 482 when there is no printer.
+String PrintWorkbook(const WorkbookGrid& grid, bool show_dialog, bool selection);
+
+// Renders the sheets to a printer the caller set up (page size and orientation are set
+// here, sheet by sheet). Returns the number of pages.
+int RenderSheets(const WorkbookGrid& grid, const std::vector<Long>& sheets, QPrinter& printer);
+
+// The sheets PrintWorkbook prints.
+std::vector<Long> SheetsToPrint(const WorkbookGrid& grid);
+
+}  // namespace tw

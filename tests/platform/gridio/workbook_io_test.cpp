@@ -1,0 +1,363 @@
+#include "platform/gridio/workbook_io.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <xlsxwriter.h>
+#include <zip.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/basic/encoding.h"
+#include "platform/gridio/column_width.h"
+#include "tests/platform/fs/temp_dir.h"
+#include "tests/platform/gridio/biff8_writer.h"
+#include "tests/platform/gridio/sample_book.h"
+
+namespace tw {
+namespace {
+
+using testing::Biff8Cell;
+using testing::Biff8Sheet;
+using testing::Biff8Writer;
+using testing::TempDir;
+
+std::vector<GridRange> Ranges(const String& text) {
+  return text.empty() ? std::vector<GridRange>{} : ParseGridReference(text);
+}
+
+// Everything the model holds that a workbook file carries, sheet by sheet.
+void ExpectSameBook(const WorkbookGrid& a, const WorkbookGrid& b) {
+  ASSERT_EQ(a.NumSheets(), b.NumSheets());
+  for (Long s = 1; s <= a.NumSheets(); ++s) {
+    SCOPED_TRACE("sheet " + std::to_string(s));
+    const GridSheet& x = a.SheetData(s);
+    const GridSheet& y = b.SheetData(s);
+    EXPECT_EQ(x.Name(), y.Name());
+    Long rows = std::max(x.LastFormattedRow(), y.LastFormattedRow());
+    Long cols = std::max(x.LastFormattedCol(), y.LastFormattedCol());
+    for (Long r = 1; r <= rows; ++r) {
+      for (Long c = 1; c <= cols; ++c) {
+        SCOPED_TRACE("cell " + GridColumnLetters(c) + std::to_string(r));
+        const GridCell* cx = x.Cell(r, c);
+        const GridCell* cy = y.Cell(r, c);
+        GridCellType tx = cx ? cx->type : GridCellType::kEmpty;
+        GridCellType ty = cy ? cy->type : GridCellType::kEmpty;
+        ASSERT_EQ(tx, ty);
+        if (tx == GridCellType::kNumber) {
+          EXPECT_EQ(cx->number, cy->number);
+        }
+        if (tx == GridCellType::kText) {
+          EXPECT_EQ(cx->text, cy->text);
+        }
+        EXPECT_EQ(a.StyleById(x.EffectiveStyleId(r, c)), b.StyleById(y.EffectiveStyleId(r, c)));
+        EXPECT_EQ(a.DisplayText(s, r, c), b.DisplayText(s, r, c));
+      }
+    }
+    for (Long c = 1; c <= 40; ++c) {
+      EXPECT_EQ(x.ColWidth(c), y.ColWidth(c)) << "column " << c;
+      EXPECT_EQ(x.ColHidden(c), y.ColHidden(c)) << "column " << c;
+    }
+    for (Long r = 1; r <= 200; ++r) {
+      EXPECT_EQ(x.RowHeight(r), y.RowHeight(r)) << "row " << r;
+      EXPECT_EQ(x.RowHidden(r), y.RowHidden(r)) << "row " << r;
+    }
+    EXPECT_EQ(x.FrozenRowCount(), y.FrozenRowCount());
+    EXPECT_EQ(x.FrozenColCount(), y.FrozenColCount());
+    EXPECT_EQ(x.ZoomPercent(), y.ZoomPercent());
+    const GridPrintSettings& p = x.Print();
+    const GridPrintSettings& q = y.Print();
+    EXPECT_EQ(p.header_text, q.header_text);
+    EXPECT_EQ(p.footer_text, q.footer_text);
+    EXPECT_DOUBLE_EQ(p.margin_left, q.margin_left);
+    EXPECT_DOUBLE_EQ(p.margin_right, q.margin_right);
+    EXPECT_DOUBLE_EQ(p.margin_top, q.margin_top);
+    EXPECT_DOUBLE_EQ(p.margin_bottom, q.margin_bottom);
+    EXPECT_DOUBLE_EQ(p.header_margin, q.header_margin);
+    EXPECT_DOUBLE_EQ(p.footer_margin, q.footer_margin);
+    EXPECT_EQ(Ranges(p.print_range), Ranges(q.print_range));
+    // Repeated titles are rows: compare the rows they name.
+    auto rows_of = [](const String& t) {
+      auto r = Ranges(t);
+      return r.empty() ? std::pair<Long, Long>{0, 0} : std::pair<Long, Long>{r[0].row1, r[0].row2};
+    };
+    EXPECT_EQ(rows_of(p.repeat_titles), rows_of(q.repeat_titles));
+    EXPECT_EQ(p.landscape, q.landscape);
+    EXPECT_EQ(p.paper_size, q.paper_size);
+    EXPECT_EQ(p.fit_to_pages, q.fit_to_pages);
+    if (p.fit_to_pages) {
+      EXPECT_EQ(p.fit_pages_tall, q.fit_pages_tall);
+      EXPECT_EQ(p.fit_pages_wide, q.fit_pages_wide);
+    } else {
+      EXPECT_EQ(p.fit_scale, q.fit_scale);
+    }
+    EXPECT_EQ(p.row_page_breaks, q.row_page_breaks);
+  }
+}
+
+TEST(WorkbookIo, RoundTripKeepsEverythingTheModelHolds) {
+  TempDir dir;
+  WorkbookGrid book;
+  testing::FillSampleBook(book);
+  const String path = dir / "uccrates.xlp";
+  EXPECT_EQ(WriteWorkbook(book, path, kWorkbookTypeDefault), path);
+
+  WorkbookGrid back;
+  // The screen's view of its grid is not part of the file and stays.
+  back.SetShowColHeading(false);
+  back.SetSheetTabsMode(0);
+  back.SetGridOptionI(true);
+  back.SetPrintJobName("Report16");
+  Integer type = 0;
+  ReadWorkbook(back, path, type);
+  EXPECT_EQ(type, kWorkbookTypeDefault);
+  ExpectSameBook(book, back);
+  EXPECT_FALSE(back.ShowColHeading());
+  EXPECT_EQ(back.SheetTabsMode(), 0);
+  EXPECT_TRUE(back.GridOptionI());
+  EXPECT_EQ(back.PrintJobName(), "Report16");
+  EXPECT_EQ(back.Sheet(), book.Sheet());
+  EXPECT_FALSE(back.Modified());
+}
+
+TEST(WorkbookIo, ColumnWidthsSurviveExcelsUnit) {
+  for (Long w = 0; w <= 255 * 256; ++w) {
+    ASSERT_EQ(ExcelWidthToGridWidth(GridWidthToExcelWidth(w)), w);
+  }
+  // Excel's own figure for its default 8.43 characters.
+  EXPECT_DOUBLE_EQ(GridWidthToExcelWidth(2158), 9.140625);
+  // The component's widths: characters, or the grid's twips figures.
+  EXPECT_EQ(ComponentWidthToGridWidth(12.0), 12 * 256);
+  EXPECT_EQ(ComponentWidthToGridWidth(9.5), 9 * 256 + 128);
+  EXPECT_EQ(ComponentWidthToGridWidth(1050.0), 10 * 256);  // 105 twips a character
+  EXPECT_EQ(ComponentWidthToGridWidth(-3), 0);
+}
+
+TEST(WorkbookIo, XlsNameIsWrittenAsXlsx) {
+  TempDir dir;
+  WorkbookGrid book;
+  book.SetTextRC(1, 1, "x");
+  EXPECT_EQ(WriteWorkbook(book, dir / "Report16.xls", kWorkbookTypeExcel5), dir / "Report16.xlsx");
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"Report16.xlsx"});
+  EXPECT_EQ(WorkbookWritePath("C:\\CO\\REPORT19.XLS"), "C:\\CO\\REPORT19.XLSx");
+  EXPECT_EQ(WorkbookWritePath("poolcc.xlp"), "poolcc.xlp");
+  EXPECT_EQ(WorkbookWritePath("a.xlsx"), "a.xlsx");
+  try {
+    WriteWorkbook(book, dir / "x.xlsx", 3);
+    FAIL();
+  } catch (const BasicError& e) {
+    EXPECT_EQ(e.Number(), kGridErrInvalidArgument);
+  }
+}
+
+TEST(WorkbookIo, WriteReplacesAtomicallyAndKeepsOldFileOnFailure) {
+  TempDir dir;
+  WorkbookGrid book;
+  book.SetTextRC(1, 1, "new");
+  dir.Write("conslist.xlp", "old content");
+  WriteWorkbook(book, dir / "conslist.xlp");
+  WorkbookGrid back;
+  Integer type = 0;
+  ReadWorkbook(back, dir / "conslist.xlp", type);
+  EXPECT_EQ(back.TextRC(1, 1), "new");
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"conslist.xlp"});  // no temporary file left
+
+  // A read-only target is not replaced; a missing folder is reported.
+  dir.Write("ro.xlp", "old");
+  ::chmod((dir / "ro.xlp").c_str(), 0444);
+  if (::geteuid() != 0) {
+    try {
+      WriteWorkbook(book, dir / "ro.xlp");
+      FAIL();
+    } catch (const BasicError& e) {
+      EXPECT_EQ(e.Number(), 75);
+    }
+    EXPECT_EQ(dir.Read("ro.xlp"), "old");
+  }
+  try {
+    WriteWorkbook(book, dir / "missing/x.xlp");
+    FAIL();
+  } catch (const BasicError& e) {
+    EXPECT_EQ(e.Number(), 76);
+  }
+}
+
+TEST(WorkbookIo, PathsAsTheProgramStoresThem) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "Acme");
+  WorkbookGrid book;
+  book.SetNumberRC(2, 2, 42);
+  WriteWorkbook(book, dir.path() + "\\ACME\\PoolCC.xlp");
+  WorkbookGrid back;
+  Integer type = 0;
+  ReadWorkbook(back, dir / "acme/poolcc.XLP", type);
+  EXPECT_EQ(back.NumberRC(2, 2), 42);
+}
+
+// --- Damaged and foreign files ----------------------------------------------------------
+
+std::string ZipWith(const std::vector<std::pair<std::string, std::string>>& entries) {
+  TempDir dir;
+  std::string path = dir / "z.zip";
+  int err = 0;
+  zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+  for (const auto& [name, data] : entries) {
+    zip_source_t* src = zip_source_buffer(z, data.data(), data.size(), 0);
+    zip_file_add(z, name.c_str(), src, 0);
+  }
+  zip_close(z);
+  return dir.Read("z.zip");
+}
+
+std::string ValidXlsx() {
+  WorkbookGrid book;
+  for (Long r = 1; r <= 200; ++r) book.SetTextRC(r, 1, "line " + std::to_string(r));
+  return WorkbookToXlsx(book);
+}
+
+TEST(WorkbookIo, DamagedFilesAreRefusedAndTheGridKeepsItsBook) {
+  const std::string valid = ValidXlsx();
+  std::string bad_xml = ZipWith({{"[Content_Types].xml", "<Types/>"},
+                                 {"_rels/.rels",
+                                  "<Relationships><Relationship Id=\"r\" Type=\"http://x/officeDocument\" "
+                                  "Target=\"xl/workbook.xml\"/></Relationships>"},
+                                 {"xl/workbook.xml", "<workbook><sheets><sheet name="}});
+  std::string ole_header_only = Biff8Writer::Compound("").substr(0, 512);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* says;
+  };
+  const std::vector<Case> cases = {
+      {"truncated.xlsx", valid.substr(0, valid.size() / 2), "damaged"},
+      {"nobook.xlsx", ZipWith({{"hello.txt", "hello"}}), "not an Excel workbook"},
+      {"badxml.xlsx", bad_xml, "damaged"},
+      {"text.xlsx", "Name,Amount\r\nA,1\r\n", "not an Excel workbook"},
+      {"old-grid-format.xlp", std::string("\x01\x02GRIDBOOK\0\0\x05", 13), "not an Excel workbook"},
+      {"empty.xlsx", "", "empty"},
+      {"ole-header.xls", ole_header_only, "damaged"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    dir.Write(c.name, c.bytes);
+    WorkbookGrid grid;
+    grid.SetSheetName(1, "Kept");
+    grid.SetTextRC(3, 3, "still here");
+    Integer type = 99;
+    try {
+      ReadWorkbook(grid, dir / c.name, type);
+      FAIL() << "no error";
+    } catch (const WorkbookFileError& e) {
+      EXPECT_EQ(e.Number(), kGridErrInvalidFile);
+      EXPECT_EQ(e.Description(), "Invalid file.");
+      EXPECT_NE(e.Detail().find(dir / c.name), String::npos) << e.Detail();
+      EXPECT_NE(e.Detail().find(c.says), String::npos) << e.Detail();
+    }
+    EXPECT_EQ(type, 99);
+    EXPECT_EQ(grid.SheetName(1), "Kept");
+    EXPECT_EQ(grid.TextRC(3, 3), "still here");
+  }
+}
+
+// Cut short or altered anywhere, a workbook is either read or refused with a message.
+TEST(WorkbookIo, DamageAnywhereIsReportedNeverACrash) {
+  const std::string xlsx = ValidXlsx();
+  std::vector<Biff8Cell> cells;
+  for (int r = 0; r < 100; ++r) cells.push_back({Biff8Cell::kNumber, r, 1, r + 0.5, ""});
+  const std::string xls = Biff8Writer::Workbook({{"Data", cells}});
+  int refused = 0;
+  auto attempt = [&](const std::string& bytes) {
+    try {
+      ReadWorkbookBytes(bytes, "damaged.xlp");
+    } catch (const WorkbookFileError& e) {
+      EXPECT_NE(e.Detail().find("damaged.xlp"), String::npos);
+      ++refused;
+    }
+  };
+  for (const std::string* file : {&xlsx, &xls})
+    for (size_t cut : {size_t{9}, file->size() / 10, file->size() / 3, file->size() / 2, file->size() - 1})
+      attempt(file->substr(0, cut));
+  EXPECT_EQ(refused, 10);
+  for (size_t at = 40; at < xlsx.size(); at += xlsx.size() / 23) {
+    std::string flipped = xlsx;
+    flipped[at] = static_cast<char>(flipped[at] ^ 0x5A);
+    attempt(flipped);
+  }
+}
+
+TEST(WorkbookIo, MoreRowsThanTheGridHoldsIsAnInvalidCellReference) {
+  TempDir dir;
+  std::string path = dir / "big.xlsx";
+  lxw_workbook* wb = workbook_new(path.c_str());
+  lxw_worksheet* ws = workbook_add_worksheet(wb, "Data");
+  worksheet_write_number(ws, 0, 0, 1, nullptr);
+  worksheet_write_number(ws, 70000, 0, 2, nullptr);
+  ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+  WorkbookGrid grid;
+  grid.SetTextRC(1, 1, "before");
+  Integer type = 0;
+  try {
+    ReadWorkbook(grid, path, type);
+    FAIL();
+  } catch (const BasicError& e) {
+    EXPECT_EQ(e.Description(), "Invalid cell reference.");
+  }
+  EXPECT_EQ(grid.TextRC(1, 1), "before");
+  // The data itself is read: the caller can tell how many rows there are.
+  WorkbookData data = ReadWorkbookFile(path);
+  EXPECT_EQ(data.sheets[0].last_row, 70001);
+}
+
+TEST(WorkbookIo, ReadsAnExcel97Workbook) {
+  // "Café" in Latin-1 and "5 €" in UTF-16 (the euro sign is not Latin-1).
+  std::string euro_utf16 = std::string("5\0 \0\xAC\x20", 6);
+  std::vector<Biff8Cell> data_cells;
+  for (int r = 0; r < 300; ++r) data_cells.push_back({Biff8Cell::kNumber, r, 0, r * 1.5, ""});
+  std::vector<Biff8Sheet> sheets = {
+      {"Rates", {{Biff8Cell::kText, 0, 0, 0, "Caf\xE9"},
+                 {Biff8Cell::kNumber, 1, 1, 12.25, ""},
+                 {Biff8Cell::kWideText, 2, 0, 0, euro_utf16},
+                 {Biff8Cell::kDate, 3, 2, 45292, ""}}},  // 1/1/2024
+      {"Data", data_cells},
+  };
+  TempDir dir;
+  dir.Write("conslist.xls", Biff8Writer::Workbook(sheets));
+  WorkbookGrid grid;
+  Integer type = 0;
+  ReadWorkbook(grid, dir / "conslist.xls", type);
+  EXPECT_EQ(type, kWorkbookTypeExcel5);
+  ASSERT_EQ(grid.NumSheets(), 2);
+  EXPECT_EQ(grid.SheetName(1), "Rates");
+  EXPECT_EQ(grid.SheetName(2), "Data");
+  grid.SetSheet(1);
+  EXPECT_EQ(grid.TextRC(1, 1), "Caf\xE9");
+  EXPECT_EQ(grid.NumberRC(2, 2), 12.25);
+  EXPECT_EQ(grid.TextRC(3, 1), "5 \x80");
+  EXPECT_EQ(grid.NumberRC(4, 3), 45292);
+  EXPECT_EQ(grid.TextRC(4, 3), "1/1/2024");
+  grid.SetSheet(2);
+  EXPECT_EQ(grid.LastUsedRow(), 300);
+  EXPECT_EQ(grid.NumberRC(300, 1), 299 * 1.5);
+}
+
+TEST(WorkbookIo, SheetNamesExcelRefusesAreAdjusted) {
+  WorkbookGrid book;
+  book.SetNumSheets(3);
+  book.SetSheetName(1, "Pool A/B: 1");
+  book.SetSheetName(2, "A very long pool name that Excel cannot hold");
+  book.SetSheetName(3, "pool a_b_ 1");  // clashes with the first after adjustment
+  TempDir dir;
+  WriteWorkbook(book, dir / "n.xlsx");
+  WorkbookData data = ReadWorkbookFile(dir / "n.xlsx");
+  ASSERT_EQ(data.sheets.size(), 3u);
+  EXPECT_EQ(data.sheets[0].name, "Pool A_B_ 1");
+  EXPECT_EQ(data.sheets[1].name, "A very long pool name that Exce");
+  EXPECT_EQ(data.sheets[2].name, "pool a_b_ 1 (2)");
+}
+
+}  // namespace
+}  // namespace tw

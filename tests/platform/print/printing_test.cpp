@@ -1,0 +1,288 @@
+#include "platform/print/printing.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/basic/error.h"
+#include "platform/print/print_layout.h"
+#include "tests/platform/fs/temp_dir.h"
+
+namespace tw {
+namespace {
+
+using testing::TempDir;
+
+std::string RunCommand(const std::string& cmd) {
+  std::string out;
+  FILE* p = ::popen(cmd.c_str(), "r");
+  if (!p) return out;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  ::pclose(p);
+  return out;
+}
+
+bool HaveTool(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0; }
+
+// Every run of blanks and line ends made one blank.
+std::string OneBlank(const std::string& raw) {
+  std::string out;
+  for (char c : raw) {
+    bool blank = c == ' ' || c == '\n' || c == '\r' || c == '\f';
+    if (blank && (out.empty() || out.back() == ' ')) continue;
+    out += blank ? ' ' : c;
+  }
+  return out;
+}
+
+std::string PageText(const std::string& pdf, int page) {
+  return OneBlank(RunCommand("pdftotext -layout -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" +
+                             pdf + "' -"));
+}
+
+int PageCount(const std::string& pdf) {
+  std::string info = RunCommand("pdfinfo '" + pdf + "'");
+  size_t at = info.find("Pages:");
+  return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+}
+
+// A report sheet: three title lines, three heading rows, then data rows.
+void FillReportSheet(WorkbookGrid& g, Long sheet, const String& name, int data_rows) {
+  g.SetSheet(sheet);
+  g.SetSheetName(sheet, name);
+  g.SetTextRC(1, 1, "ACME WIDGETS INC.");
+  g.SetTextRC(2, 1, "LIFO HISTORY - " + name);
+  g.SetSelection(1, 1, 2, 1);
+  g.SetSelectionFontBold(true);
+  const char* heads[] = {"PERIOD", "CURRENT YR", "CUM INDEX", "LIFO"};
+  for (int c = 0; c < 4; ++c) {
+    g.SetTextRC(5, c + 1, heads[c]);
+    g.SetTextRC(6, c + 1, "------");
+  }
+  g.SetSelection(5, 1, 6, 4);
+  g.AlignSelection(kHAlignCenter);
+  for (int i = 0; i < data_rows; ++i) {
+    Long r = 7 + i;
+    g.SetTextRC(r, 1, "Period " + std::to_string(i + 1));
+    g.SetNumberRC(r, 2, 1000.0 * (i + 1) + 0.891);
+    g.SetNumberRC(r, 3, 1.0 + (i + 1) / 1000.0);
+    g.SetNumberRC(r, 4, -250.5 * (i + 1));
+  }
+  g.SetSelection(7, 2, 6 + data_rows, 2);
+  g.SetNumberFormat("#,##0.00");
+  g.SetSelection(7, 3, 6 + data_rows, 3);
+  g.SetNumberFormat("0.000000");
+  g.SetSelection(7, 4, 6 + data_rows, 4);
+  g.SetNumberFormat("#,##0;(#,##0)");
+  g.SetColWidth(1, 14 * 256);
+  for (Long c = 2; c <= 4; ++c) g.SetColWidth(c, 13 * 256);
+  g.SetPageMarginTop(0.5);
+  g.SetPageMarginBottom(0.5);
+  g.SetHeaderMargin(0.2);
+  g.SetFooterMargin(0.2);
+  g.SetPageHeaderText("&LACME WIDGETS&RTarnwick");
+  g.SetPageFooterText("&A     Page &P of &N");
+}
+
+TEST(Printing, ThreeSheetWorkbookToPdf) {
+  if (!HaveTool("pdftotext") || !HaveTool("pdfinfo")) GTEST_SKIP() << "poppler-utils missing";
+  TempDir dir;
+  WorkbookGrid g;
+  g.SetNumSheets(3);
+  // Sheet 1: 80 periods, a page break before row 50; rows 4 to 6 repeat on every page.
+  FillReportSheet(g, 1, "Pool 1", 80);
+  g.SetNumberRC(50, 2, 1234567.891);
+  g.SetRepeatTitlesText("a4:iv6");
+  g.AddRowPageBreak(50);
+  g.SetTextRC(3, 1, "");
+  // Sheet 2: landscape legal; a hidden column and a hidden row are left out; a number
+  // too wide for its column prints as #.
+  FillReportSheet(g, 2, "Pool 2", 10);
+  g.SetLandscapePages(true);
+  g.SetPaperSize(5);
+  g.SetTextRC(8, 6, "HIDDEN-COLUMN");
+  g.SetColHiddenAt(6, true);
+  g.SetTextRC(9, 1, "HIDDEN-ROW");
+  g.SetRowHiddenAt(9, true);
+  g.SetNumberRC(12, 5, 123456789012.0);
+  g.SetColWidth(5, 3 * 256);
+  // Sheet 3: only the print area is printed.
+  FillReportSheet(g, 3, "Combined", 20);
+  g.SetPrintRangeText("a1:d10");
+  g.SetPageHeaderText("&CCombined totals");
+  for (Long s = 1; s <= 3; ++s) g.SetSheetIsSelected(s, true);
+  g.SetPrintJobName("TESTReport16");
+
+  SetPdfPrintFolder(dir.path());
+  const String pdf = PrintWorkbook(g, true, false);  // the dialog is not shown for PDF files
+  ResetPrinterChoice();
+  if (const char* keep = std::getenv("TW_KEEP_PRINT_PDF")) std::system(("cp '" + pdf + "' '" + keep + "'").c_str());
+  EXPECT_EQ(pdf, dir / "TESTReport16.pdf");
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"TESTReport16.pdf"});
+  ASSERT_EQ(PageCount(pdf), 4);
+
+  const std::string p1 = PageText(pdf, 1), p2 = PageText(pdf, 2), p3 = PageText(pdf, 3), p4 = PageText(pdf, 4);
+  EXPECT_NE(p1.find("ACME WIDGETS"), std::string::npos);
+  EXPECT_NE(p1.find("Tarnwick"), std::string::npos);
+  EXPECT_NE(p1.find("Pool 1 Page 1 of 2"), std::string::npos) << p1;
+  EXPECT_NE(p1.find("Period 43"), std::string::npos);   // row 49
+  EXPECT_EQ(p1.find("Period 44"), std::string::npos);   // row 50 starts page 2
+  EXPECT_NE(p2.find("Pool 1 Page 2 of 2"), std::string::npos) << p2;
+  EXPECT_NE(p2.find("CURRENT YR"), std::string::npos);  // the repeated heading rows
+  EXPECT_NE(p2.find("1,234,567.89"), std::string::npos) << p2;
+  EXPECT_EQ(p1.find("1,234,567.89"), std::string::npos);
+  EXPECT_NE(p2.find("(20,040)"), std::string::npos);  // row 86: -250.5 * 80
+  EXPECT_NE(p3.find("Pool 2 Page 1 of 1"), std::string::npos) << p3;
+  EXPECT_EQ(p3.find("HIDDEN-COLUMN"), std::string::npos);
+  EXPECT_EQ(p3.find("HIDDEN-ROW"), std::string::npos);
+  EXPECT_NE(p3.find("(1,503) ##"), std::string::npos) << p3;
+  EXPECT_EQ(p3.find("123456789012"), std::string::npos);
+  EXPECT_NE(p4.find("Combined totals"), std::string::npos);
+  EXPECT_NE(p4.find("Period 4"), std::string::npos);    // row 10, the last of the area
+  EXPECT_EQ(p4.find("Period 5 "), std::string::npos);   // row 11 lies outside it
+
+  std::string info = OneBlank(RunCommand("pdfinfo -f 1 -l 4 '" + pdf + "'"));
+  EXPECT_NE(info.find("Page 1 size: 612 x 792 pts"), std::string::npos) << info;
+  EXPECT_NE(info.find("Page 3 size: 1008 x 612 pts"), std::string::npos) << info;
+  EXPECT_NE(info.find("Title: TESTReport16"), std::string::npos) << info;
+}
+
+// A sheet laid out like Report 16: centred titles, boxed and shaded headings, a totals
+// row, landscape, fitted to one page.
+TEST(Printing, ReportLikeSheetOnOnePage) {
+  if (!HaveTool("pdftotext") || !HaveTool("pdfinfo")) GTEST_SKIP() << "poppler-utils missing";
+  TempDir dir;
+  WorkbookGrid g;
+  g.SetSheetName(1, "Pool 3");
+  const int cols = 9, periods = 40;
+  g.SetTextRC(1, 1, "ACME WIDGETS INC.");
+  g.SetTextRC(2, 1, "REPORT 16 - LIFO LAYER HISTORY - POOL 3 HARDWARE");
+  g.SetTextRC(3, 1, "FOR THE PERIODS ENDED 12/31/1985 TO 12/31/2024");
+  g.SetSelection(1, 1, 3, cols);
+  g.AlignSelection(kHAlignCenterAcross);
+  g.SetSelectionFontBold(true);
+  const char* h1[] = {"PERIOD", "CURRENT YR", "CURRENT YR", "CUMULATIVE", "INVENTORY", "INCREASE", "CUMULATIVE", "LIFO", " INVENTORY "};
+  const char* h2[] = {"ENDED", "COST", "INDEX", "INDEX", "AT BASE", "(DECREASE)", "INFLATOR", "LAYER", "LIFO"};
+  for (int c = 0; c < cols; ++c) {
+    g.SetTextRC(5, c + 1, h1[c]);
+    g.SetTextRC(6, c + 1, h2[c]);
+  }
+  g.SetSelection(5, 1, 6, cols);
+  g.AlignSelection(kHAlignCenter);
+  g.FillSelection(1, 0xE0E0E0, kColorWhite);
+  g.SetSelectionFontBold(true);
+  g.SetSelection(6, 1, 6, cols);
+  g.DrawSelectionBorder(-1, -1, -1, -1, 1, -1, 0, 0, 0, 0, 0);
+  for (int i = 0; i < periods; ++i) {
+    Long r = 7 + i;
+    g.SetTextRC(r, 1, "12/31/" + std::to_string(1985 + i));
+    g.SetNumberRC(r, 2, 1500000.0 + 37251.25 * i);
+    g.SetNumberRC(r, 3, 1.0 + 0.0213 * i);
+    g.SetNumberRC(r, 4, 1.0 + 0.0311 * i);
+    g.SetNumberRC(r, 5, 1400000.0 + 1000.5 * i);
+    g.SetNumberRC(r, 6, i % 7 == 3 ? -12500.75 : 8400.25);
+    g.SetNumberRC(r, 7, 1.0 + 0.0311 * i);
+    g.SetNumberRC(r, 8, 8000.0 + 10 * i);
+    g.SetNumberRC(r, 9, 1350000.0 + 2000 * i);
+  }
+  const Long total = 7 + periods;
+  g.SetTextRC(total, 1, "TOTAL");
+  g.SetNumberRC(total, 9, 98765432.1);
+  g.SetSelection(total, 1, total, cols);
+  g.SetSelectionFontBold(true);
+  g.DrawSelectionBorder(-1, -1, -1, 6, -1, -1, 0, 0, 0, 0, 0);
+  auto format = [&](Long c, const char* picture) {
+    g.SetSelection(7, c, total, c);
+    g.SetNumberFormat(picture);
+  };
+  for (Long c : {2, 5, 6, 8, 9}) format(c, "#,##0;(#,##0)");
+  for (Long c : {3, 4, 7}) format(c, "0.0000");
+  g.SetColWidth(1, 11 * 256);
+  for (Long c = 2; c <= cols; ++c) g.SetColWidth(c, 12 * 256);
+  g.SetLandscapePages(true);
+  g.SetPageMarginLeft(0.4);
+  g.SetPageMarginRight(0.25);
+  g.SetPageMarginTop(0.65);
+  g.SetPrintRangeText("A1:I" + std::to_string(total));
+  g.FitPrintToPages(400, true, 1, 1);
+  g.SetPageFooterText("&LData path: C:\\DATA\\ACME\\&R&A");
+  g.SetPrintJobName("Report16");
+
+  SetPdfPrintFolder(dir.path());
+  const String pdf = PrintWorkbook(g, true, false);
+  ResetPrinterChoice();
+  if (const char* keep = std::getenv("TW_KEEP_REPORT_PDF")) std::system(("cp '" + pdf + "' '" + keep + "'").c_str());
+  ASSERT_EQ(PageCount(pdf), 1);
+  const std::string text = PageText(pdf, 1);
+  EXPECT_NE(text.find("REPORT 16 - LIFO LAYER HISTORY - POOL 3 HARDWARE"), std::string::npos) << text;
+  EXPECT_NE(text.find("98,765,432"), std::string::npos);
+  EXPECT_NE(text.find("(12,501)"), std::string::npos);
+  EXPECT_NE(text.find("Data path: C:\\DATA\\ACME\\"), std::string::npos);
+  EXPECT_NE(text.find("Pool 3"), std::string::npos);
+}
+
+TEST(Printing, TheCurrentSheetWhenNoneIsSelectedAndTheJobNameMadeSafe) {
+  WorkbookGrid g;
+  g.SetNumSheets(3);
+  for (Long s = 1; s <= 3; ++s) g.SetSheetIsSelected(s, false);
+  g.SetSheet(2);
+  EXPECT_EQ(SheetsToPrint(g), std::vector<Long>{2});
+  g.SetSheetIsSelected(3, true);
+  g.SetSheetIsSelected(1, true);
+  EXPECT_EQ(SheetsToPrint(g), (std::vector<Long>{1, 3}));
+  EXPECT_EQ(PdfFileForJob("/out", "ACME Report23S "), "/out/ACME Report23S.pdf");
+  EXPECT_EQ(PdfFileForJob("/out", "A/B: 1?"), "/out/AB 1.pdf");
+  EXPECT_EQ(PdfFileForJob("/out", ""), "/out/Tarnwick.pdf");
+}
+
+TEST(Printing, MissingPdfFolderIsRefused) {
+  TempDir dir;
+  try {
+    SetPdfPrintFolder(dir / "gone");
+    FAIL();
+  } catch (const BasicError& e) {
+    EXPECT_EQ(e.Number(), 76);
+  }
+  EXPECT_EQ(CurrentPrinterChoice().kind, PrinterKind::kDefault);
+}
+
+TEST(PrintLayout, FitToPagesScalesDownAndPagesBreakAtRows) {
+  WorkbookGrid g;
+  FillReportSheet(g, 1, "Pool", 300);  // about 3,900 points of rows
+  g.SetRepeatTitlesText("a5:iv6");
+  struct Case {
+    int tall, wide;
+    int pages_down;
+  };
+  for (const Case& c : {Case{1, 1, 1}, Case{3, 1, 3}, Case{0, 1, 6}}) {
+    SCOPED_TRACE(c.tall);
+    g.FitPrintToPages(400, true, c.tall, c.wide);
+    SheetPrintLayout L = LayoutSheetForPrint(g, 1);
+    EXPECT_EQ(L.pages_down, c.pages_down);
+    EXPECT_EQ(L.pages_across, 1);
+    EXPECT_LE(L.scale, 1.0);
+    // Every page but the first starts after the repeated rows and carries them.
+    for (size_t i = 1; i < L.pages.size(); ++i) EXPECT_TRUE(L.pages[i].with_titles);
+    EXPECT_FALSE(L.pages[0].with_titles);
+    // All rows once, in order.
+    Long next = 1;
+    for (const auto& p : L.pages)
+      for (Long r : p.rows) EXPECT_EQ(r, next++);
+    EXPECT_EQ(next, 307);
+  }
+  // Not fitted: a fixed scale; a wide sheet goes across.
+  g.FitPrintToPages(50, false, 1, 1);
+  g.SetPrintRangeText("a1:d20");
+  for (Long c = 1; c <= 4; ++c) g.SetColWidth(c, 100 * 256);
+  SheetPrintLayout L = LayoutSheetForPrint(g, 1);
+  EXPECT_DOUBLE_EQ(L.scale, 0.5);
+  EXPECT_EQ(L.pages_across, 4);
+  EXPECT_EQ(L.pages_down, 1);
+}
+
+}  // namespace
+}  // namespace tw
