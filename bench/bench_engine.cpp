@@ -1,0 +1,240 @@
+// LIFO engine benchmarks on a company of 150 pools with 99 closed periods and UNICAP
+// rates per pool:
+//   BM_RecomputeCompany  ComputePoolLayers (UNICAP run) for every pool of the company;
+//   BM_CloseAccepted     ClosePeriod of period 100, with every file write;
+//   BM_CloseRefused      ClosePeriod when 100 periods are closed (refused).
+// Report medians with --benchmark_repetitions=9 --benchmark_report_aggregates_only=true.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/engine/current_period.h"
+#include "core/engine/period_close.h"
+#include "core/engine/pool_layers.h"
+#include "core/files/company_setup.h"
+#include "core/files/file_result.h"
+#include "core/files/layer_history.h"
+#include "core/files/lifo_inputs.h"
+#include "core/state/shared_state.h"
+#include "platform/fs/fs.h"
+#include "platform/basic/dialogs.h"
+
+namespace tw {
+namespace {
+
+constexpr int kPools = 150;
+constexpr int kClosed = 99;
+
+// Answers every question with its first button (Yes / OK): nobody is there to ask.
+class AnswerYes : public DialogService {
+ protected:
+  int DoMsgBox(const String&, int buttons, const String&) override { return MsgBoxAnswers(buttons).front(); }
+  String DoInputBox(const String&, const String&, const String&) override { return String(); }
+  FileDialogResult DoFileDialog(const FileDialogRequest&) override { return FileDialogResult::Cancelled(); }
+};
+
+// A deterministic FIFO and index for pool p in period k: growth with dips.
+double FifoOf(int p, int k) {
+  const double trend = 1000.0 * p + 40.0 * k;
+  return trend * (1.0 + 0.15 * std::sin(0.7 * k + p));
+}
+double IndexOf(int p, int k) { return 1.0 + 0.01 * ((k * 7 + p * 3) % 6); }
+
+// Fills the history of CurrentPool for periods base..last as successive closes would.
+void SimulatePool(int p, int base, int last) {
+  g.ResizePeriodHistoryArrays(kClosed);
+  const double f = FifoOf(p, base);
+  g.CurrentYearCost(base) = f;
+  g.CurrentYearIndex(base) = g.CumulativeIndex(base) = g.InflatorIndex(base) = 1.0f;
+  g.InventoryAtBase(base) = g.ChangeAtBase(base) = g.LayerChange(base) = f;
+  g.RemainingLayerAtBase(base) = g.RemainingLayerAux1(base) = f;
+  g.LifoInventory(base) = g.LayerChangeAtCost(base) = f;
+  g.RemainingLayerAtCost(base) = g.RemainingLayerAux2(base) = f;
+  g.CostFifoInventory(base) = f;
+  g.LifoCostComplement(base) = 1.0f;
+  for (int k = base + 1; k <= last; ++k) {
+    g.PeriodsClosed = static_cast<Integer>(last);
+    g.PeriodOverride = static_cast<Integer>(k);
+    g.CurrentFifo = FifoOf(p, k);
+    g.CurrentIndexInput = IndexOf(p, k);
+    g.CurrentLifoCostComplement = g.CurrentFifoCostComplement = 1.0;
+    g.CurrentInventoryAtBase = 0;
+    ComputeCurrentPeriod();
+    g.PeriodOverride = 0;
+    g.CurrentYearCost(k) = g.CurrentFifo;
+    g.InventoryAtBase(k) = g.CurrentInventoryAtBase;
+    g.LayerChange(k) = g.CurrentLayerChange;
+    g.LayerChangeAtCost(k) = g.CurrentLayerChangeAtCost;
+    g.CostFifoInventory(k) = g.CurrentCostFifoInventory;
+    g.LifoCostComplement(k) = 1.0f;
+    g.PeriodsClosed = static_cast<Integer>(k);
+    g.ClosingInProgress = 1;
+    ComputePoolLayers();
+    g.ClosingInProgress = 0;
+  }
+  g.PeriodsClosed = static_cast<Integer>(last);
+}
+
+struct Company {
+  std::filesystem::path folder;
+  std::vector<PoolHistoryState> pools;  // history of each pool after the last close
+  ~Company() {
+    std::error_code ignored;
+    if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
+  }
+};
+
+// Writes the company through the program's writers: setup, layerhistory.dat, an empty
+// bhist.dat (the marker of a company with a history) and the inputs of period 100.
+void BuildCompany(Company& c);
+
+Company& TheCompany() {
+  static Company company;
+  static const bool built = (BuildCompany(company), true);
+  (void)built;
+  return company;
+}
+
+void BuildCompany(Company& c) {
+  {
+    c.folder = std::filesystem::temp_directory_path() / ("tw_bench_engine_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(c.folder);
+    std::filesystem::create_directories(c.folder / "template");
+    ResetSharedState();
+    SetFileMessageSink(nullptr);
+    g.DiskDriveDefault = (c.folder / "template").string() + "/";
+    g.CompanyName = "BENCH COMPANY";
+    g.PeriodsClosed = kClosed;
+    g.LayerPricingMethod = SingleIndex;
+    g.RetailOrCost = CostMethod;
+    g.UnicapMode = UnicapMultipleRates;
+    for (int k = 1; k <= kMaxPeriods; ++k) g.PeriodName(k) = "12/31/" + std::to_string(1930 + k);
+    g.PoolCount = kPools;
+    for (int p = 1; p <= kPools; ++p) {
+      g.PoolName(p) = "POOL " + std::to_string(p);
+      g.PoolBasePeriod(p) = static_cast<Integer>(p % 10 == 0 ? 20 : 1);
+    }
+    WriteCompanySetup();
+    ReadCompanySetup();
+    AtomicWriteFile(g.DiskDriveDefault + kBhistFileName, std::string());
+    AtomicWriteFile(g.DiskDriveDefault + kLayerHistoryFileName, std::string());
+    c.pools.resize(kPools + 1);
+    for (int p = 1; p <= kPools; ++p) {
+      g.CurrentPool = g.PoolIndex = static_cast<Integer>(p);
+      SimulatePool(p, g.PoolBasePeriod(p), kClosed);
+      WriteLayerHistory();
+      c.pools[p] = static_cast<PoolHistoryState&>(g);
+    }
+    g.ResizePoolInputArrays(kPools);
+    for (int p = 1; p <= kPools; ++p) {
+      g.InputFifo(p) = FifoOf(p, kClosed + 1);
+      g.InputCurrentIndex(p) = IndexOf(p, kClosed + 1);
+    }
+    g.CurrentInputsFile = g.DiskDriveDefault + "inputs100.prn";
+    WriteLifoInputsFile();
+    WriteCompanySetup();
+  }
+}
+
+void CopyFolder(const std::filesystem::path& from, const std::filesystem::path& to) {
+  std::filesystem::remove_all(to);
+  std::filesystem::create_directories(to);
+  for (const auto& entry : std::filesystem::directory_iterator(from)) {
+    std::filesystem::copy_file(entry.path(), to / entry.path().filename());
+  }
+}
+
+void BM_RecomputeCompany(benchmark::State& state) {
+  Company& company = TheCompany();
+  g.WithUnicap = "T";
+  g.UnicapMode = UnicapMultipleRates;
+  for (int p = 1; p <= kPools; ++p) {
+    for (int k = 1; k <= kMaxPeriods; ++k) g.PoolUnicapRate(p, k) = 0.02 + 0.001 * (k % 10);
+  }
+  for (auto _ : state) {
+    for (int p = 1; p <= kPools; ++p) {
+      static_cast<PoolHistoryState&>(g) = company.pools[p];
+      g.CurrentPool = static_cast<Integer>(p);
+      g.PeriodsClosed = kClosed;
+      ComputePoolLayers();
+    }
+    benchmark::DoNotOptimize(g.RemainingUnicapAux(1));
+  }
+  g.WithUnicap = " ";
+}
+BENCHMARK(BM_RecomputeCompany)->Unit(benchmark::kMillisecond);
+
+void BM_CloseAccepted(benchmark::State& state) {
+  Company& company = TheCompany();
+  AnswerYes answers;
+  SetDialogService(&answers);
+  const std::filesystem::path work = company.folder / "work";
+  for (auto _ : state) {
+    state.PauseTiming();
+    CopyFolder(company.folder / "template", work);
+    ResetSharedState();
+    g.DiskDriveDefault = work.string() + "/";
+    ReadCompanySetup();
+    g.CurrentInputsFile = g.DiskDriveDefault + "inputs100.prn";
+    g.QuietMode = 1;
+    state.ResumeTiming();
+    ClosePeriod();
+    if (g.PeriodsClosed != kClosed + 1) state.SkipWithError("the close did not happen");
+  }
+  SetDialogService(nullptr);
+}
+BENCHMARK(BM_CloseAccepted)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The file work inside a close, for comparison: one GetLapse and one WriteLayerHistory
+// of every pool of the company (layerhistory.dat of 150 pools x 150 periods).
+void BM_LoadEveryPool(benchmark::State& state) {
+  Company& company = TheCompany();
+  ResetSharedState();
+  g.DiskDriveDefault = (company.folder / "template").string() + "/";
+  ReadCompanySetup();
+  for (auto _ : state) {
+    for (int p = 1; p <= kPools; ++p) {
+      g.CurrentPool = static_cast<Integer>(p);
+      GetLapse();
+    }
+  }
+}
+BENCHMARK(BM_LoadEveryPool)->Unit(benchmark::kMillisecond);
+
+void BM_WriteEveryPool(benchmark::State& state) {
+  Company& company = TheCompany();
+  const std::filesystem::path work = company.folder / "work";
+  CopyFolder(company.folder / "template", work);
+  ResetSharedState();
+  g.DiskDriveDefault = work.string() + "/";
+  ReadCompanySetup();
+  for (auto _ : state) {
+    for (int p = 1; p <= kPools; ++p) {
+      g.CurrentPool = static_cast<Integer>(p);
+      static_cast<PoolHistoryState&>(g) = company.pools[p];
+      WriteLayerHistory();
+    }
+  }
+}
+BENCHMARK(BM_WriteEveryPool)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_CloseRefused(benchmark::State& state) {
+  TheCompany();
+  AnswerYes answers;
+  SetDialogService(&answers);
+  for (auto _ : state) {
+    g.PeriodsClosed = kMaxPeriods;
+    ClosePeriod();
+  }
+  SetDialogService(nullptr);
+}
+BENCHMARK(BM_CloseRefused)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace tw
+
+BENCHMARK_MAIN();

@@ -1,0 +1,664 @@
+#include "core/engine/period_close.h"
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/engine/current_period.h"
+#include "core/engine/engine_trace.h"
+#include "core/engine/pool_layers.h"
+#include "core/files/company_setup.h"
+#include "core/files/layer_history.h"
+#include "core/files/lifo_inputs.h"
+#include "core/state/shared_state.h"
+#include "platform/basic/convert.h"
+#include "platform/basic/error.h"
+#include "platform/basic/format.h"
+#include "platform/basic/strings.h"
+#include "platform/fs/path.h"
+#include "platform/basic/dialogs.h"
+
+namespace tw {
+
+namespace {
+
+std::function<void()>& CaptionRefresh() {
+  static std::function<void()> refresh;
+  return refresh;
+}
+
+PeriodCloseStepHook& StepHook() {
+  static PeriodCloseStepHook hook;
+  return hook;
+}
+
+const char* const kLineBreak = "\r\n";
+const char* const kBackupSuffix = ".twbak";
+
+String Label(long period) { return g.PeriodName.Get(period); }
+String PoolText(Integer pool) { return CStr(pool); }
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A company file in DiskDriveDefault, spelled as on disk when it exists.
+String CompanyFile(const String& name) {
+  const String found = FindEntryNoCase(g.DiskDriveDefault, name);
+  return JoinPath(g.DiskDriveDefault, found.empty() ? name : found);
+}
+
+// The step under way, for the failure message.
+struct StepState {
+  Integer pool = 0;
+  String step;
+};
+
+void Step(StepState& state, Integer pool, const String& step) {
+  state.pool = pool;
+  state.step = step;
+  if (StepHook()) StepHook()(pool, step);
+}
+
+void RaiseFileFailure(const FileResult& result) {
+  RaiseError(kErrPathFileAccess, result.message.empty() ? String("the file could not be written") : result.message);
+}
+
+// Copies of the company files a close or unclose rewrites, taken before the first write,
+// put back when a step fails and removed when the work is done.
+class CompanyFilesBackup {
+ public:
+  CompanyFilesBackup() = default;
+  CompanyFilesBackup(const CompanyFilesBackup&) = delete;
+  CompanyFilesBackup& operator=(const CompanyFilesBackup&) = delete;
+  ~CompanyFilesBackup() { Discard(); }
+
+  // Remembers a file before it is written (once per path).
+  void Add(const String& path) {
+    for (const Entry& e : entries_) {
+      if (NamesEqualNoCase(e.path, path)) return;
+    }
+    Entry entry;
+    entry.path = path;
+    entry.existed = FileExists(path);
+    if (entry.existed) {
+      // Copies an earlier failed restore kept are left alone.
+      entry.copy = path + kBackupSuffix;
+      for (int i = 2; FileExists(entry.copy); ++i) entry.copy = path + kBackupSuffix + std::to_string(i);
+      CopyFileAtomic(path, entry.copy);
+    }
+    entries_.push_back(entry);
+  }
+
+  // Puts every remembered file back as it was (a file that did not exist is removed).
+  // True when everything was restored.
+  bool Restore() {
+    bool ok = true;
+    for (const Entry& e : entries_) {
+      try {
+        if (e.existed) {
+          CopyFileAtomic(e.copy, e.path);
+        } else if (FileExists(e.path)) {
+          RemoveFile(e.path);
+        }
+      } catch (const std::exception& ex) {
+        ok = false;
+        kept_ = true;
+        engine_detail::TraceEngine(" Period close: could not restore " + e.path + ": " + ex.what());
+      }
+    }
+    return ok;
+  }
+
+  // Removes the copies (kept when a restore failed, so that they can be put back by hand).
+  void Discard() {
+    if (kept_) return;
+    for (const Entry& e : entries_) {
+      if (!e.existed) continue;
+      try {
+        if (FileExists(e.copy)) RemoveFile(e.copy);
+      } catch (const std::exception&) {
+        // A copy that cannot be removed does no harm.
+      }
+    }
+    entries_.clear();
+  }
+
+ private:
+  struct Entry {
+    String path;
+    String copy;
+    bool existed = false;
+  };
+  std::vector<Entry> entries_;
+  bool kept_ = false;
+};
+
+void BackUpHistoryFiles(CompanyFilesBackup& backup) {
+  backup.Add(CompanyFile(kLayerHistoryFileName));
+  backup.Add(CompanyFile(kBhistFileName));
+  backup.Add(CompanyFile(kBhist1FileName));
+  backup.Add(CompanyFile(kCompanySetupFileName));
+}
+
+// The values a close or unclose changes in the shared state besides the arrays that the
+// company read sizes again.
+struct SavedCompanyState {
+  Integer periodsClosed = g.PeriodsClosed;
+  Integer lastFiscalYear = g.LastFiscalYear;
+  Integer periodsChanged = g.PeriodsChanged;
+  String currentInputsFile = g.CurrentInputsFile;
+  BArray<Integer> poolBasePeriod = g.PoolBasePeriod;
+  BArray<String> periodName = g.PeriodName;
+
+  void Restore() const {
+    g.PeriodsClosed = periodsClosed;
+    g.LastFiscalYear = lastFiscalYear;
+    g.PeriodsChanged = periodsChanged;
+    g.CurrentInputsFile = currentInputsFile;
+    g.PoolBasePeriod = poolBasePeriod;
+    g.PeriodName = periodName;
+    g.ClosingInProgress = 0;
+    g.UncloseRecalc = 0;
+  }
+};
+
+// A named pool whose setup file gave it no base period (or one outside 1 to 100) gets
+// base period 1, as the setup writer stores for it, before its history is touched.
+void NormaliseBasePeriods() {
+  for (Integer p = 1; p <= g.PoolCount && p <= kMaxPools; ++p) {
+    if (Trim(g.PoolName(p)).empty()) continue;
+    const Integer b = g.PoolBasePeriod(p);
+    if (b < 1 || b > kMaxPeriods) {
+      engine_detail::TraceEngine(" Period close: pool " + PoolText(p) + " has no base period; period 1 is used");
+      g.PoolBasePeriod(p) = 1;
+    }
+  }
+}
+
+// Element k of every per-period history array to 0 (values another pool left there).
+void ClearHistoryPeriod(long k) {
+  for (BArray<Double>* a :
+       {&g.CurrentYearCost, &g.InventoryAtBase, &g.ChangeAtBase, &g.LayerChange, &g.LayerChangeAtCost,
+        &g.UnicapLayer, &g.LifoInventory, &g.LifoReserve, &g.LifoExpense, &g.CostFifoInventory,
+        &g.RemainingLayerAtBase, &g.RemainingLayerAux1, &g.RemainingLayerAtCost, &g.RemainingLayerAux2,
+        &g.RemainingUnicapCost, &g.RemainingUnicapAux}) {
+    if (a->InBounds(k)) (*a)(k) = 0;
+  }
+  for (BArray<Single>* a :
+       {&g.CurrentYearIndex, &g.CumulativeIndex, &g.InflatorIndex, &g.LifoCostComplement, &g.LayerUnicapRate}) {
+    if (a->InBounds(k)) (*a)(k) = 0;
+  }
+}
+
+void ClearCurrentResults() {
+  g.CurrentCumulativeIndex = 0;
+  g.CurrentInflatorIndex = 0;
+  g.CurrentChangeAtBase = 0;
+  g.CurrentLayerChange = 0;
+  g.CurrentLayerChangeAtCost = 0;
+  g.CurrentCostFifoInventory = 0;
+  g.CurrentLifoInventory = 0;
+  g.CurrentLifoExpense = 0;
+  g.CurrentUnicapLayer = 0;
+  g.PendingUnicapLayer = 0;
+  g.CurrentInventoryAtBase = 0;
+}
+
+// Period n of a pool whose base period it is: indexes 1.0, the whole FIFO one layer.
+void StoreNewBasePeriod(long n) {
+  const Double f = g.CurrentFifo;
+  g.CurrentYearCost(n) = f;
+  g.CurrentYearIndex(n) = 1.0f;
+  g.CumulativeIndex(n) = 1.0f;
+  g.InflatorIndex(n) = 1.0f;
+  g.InventoryAtBase(n) = f;
+  g.ChangeAtBase(n) = f;
+  g.RemainingLayerAtBase(n) = f;
+  g.LayerChange(n) = f;
+  if (g.RetailOrCost == RetailMethod) {
+    // A missing cost complement takes the same 0.5 as a new layer's does, so that the
+    // base layer is not valued at nothing.
+    Double lifoComplement = g.CurrentLifoCostComplement;
+    Double fifoComplement = g.CurrentFifoCostComplement;
+    if (lifoComplement == 0 && f > 0) lifoComplement = 0.5;
+    if (fifoComplement == 0 && f > 0) fifoComplement = 0.5;
+    g.LifoInventory(n) = lifoComplement * f;
+    g.LifoExpense(n) = fifoComplement * f - g.LifoInventory(n);
+    g.CostFifoInventory(n) = fifoComplement * f;
+    g.LifoCostComplement(n) = static_cast<Single>(lifoComplement);
+  } else {
+    g.LifoInventory(n) = f;
+    g.LifoExpense(n) = 0;
+    g.CostFifoInventory(n) = f;
+    g.LifoCostComplement(n) = 1.0f;
+  }
+  g.LifoReserve(n) = g.LifoExpense(n);
+  g.LayerChangeAtCost(n) = g.LifoInventory(n);
+  g.RemainingLayerAtCost(n) = g.LifoInventory(n);
+  g.RemainingLayerAux2(n) = g.RemainingLayerAtCost(n);
+  g.RemainingLayerAux1(n) = g.RemainingLayerAtBase(n);
+}
+
+bool AllFifoZero(Integer base, Integer last) {
+  for (Integer k = base; k <= last; ++k) {
+    if (g.CurrentYearCost(k) != 0) return false;
+  }
+  return true;
+}
+
+String IncompleteHistoryQuestion(Integer pool, Integer d, Integer n) {
+  const Integer base = g.PoolBasePeriod(pool);
+  const String& br = g.CrLf;
+  String text = "Pool " + PoolText(pool) + " -" + Trim(g.PoolName(pool)) +
+                ", is a pool listed in the Pool Maintenance Screen with a base year of " + Label(base) + ".";
+  text += br + "If you continue, this pool will be excluded from the " + Label(n) + " year-end closing.";
+  text += br + "If you wish to exit and enter the layers history for this pool for " +
+          (base == d ? Label(d) : Label(base) + " through " + Label(d)) + ",";
+  text += br + " Click No to return to Main Menu and click Input/Edit Historical Data button to input layers "
+               "history for this pool.";
+  text += br + "If you wish to continue but exclude this pool from the LIFO calculations, click Yes.";
+  return text;
+}
+
+enum class Outcome { NothingWritten, Restored, NotRestored };
+
+void ShowFailure(const char* title, const String& what, const StepState& state, const String& error,
+                 Outcome outcome) {
+  String text = what;
+  if (state.pool > 0) {
+    text += String(kLineBreak) + "Pool " + PoolText(state.pool) + " - " + Trim(g.PoolName.Get(state.pool)) + ": " +
+            state.step + " failed.";
+  } else {
+    text += String(kLineBreak) + "Step: " + state.step + " failed.";
+  }
+  text += String(kLineBreak) + error + kLineBreak + kLineBreak;
+  switch (outcome) {
+    case Outcome::NothingWritten:
+      text += "Nothing has been changed.";
+      break;
+    case Outcome::Restored:
+      text += "The company's files have been restored as they were before.";
+      break;
+    case Outcome::NotRestored:
+      text += String("Not every company file could be restored; copies of them are kept beside them with the "
+                     "ending ") + kBackupSuffix + ".";
+      break;
+  }
+  engine_detail::TraceEngine(" " + text);
+  MsgBox(text, vbOKOnly + vbCritical, title);
+}
+
+String ErrorText(const std::exception& e) {
+  if (auto* be = dynamic_cast<const BasicError*>(&e)) return be->Description();
+  return e.what();
+}
+
+void RunCaptionRefresh() {
+  if (CaptionRefresh()) CaptionRefresh()();
+}
+
+// True when the inputs file was read; every pool without a line is listed in `missing`.
+bool ReadInputsForClose(Integer d, const std::set<Integer>& excluded, std::vector<Integer>& missing) {
+  // A pool without a line keeps this marker in its FIFO and is closed on zero.
+  const Double marker = std::numeric_limits<Double>::quiet_NaN();
+  for (Integer p = 1; p <= g.PoolCount && g.InputFifo.InBounds(p); ++p) g.InputFifo(p) = marker;
+  g.ErrorFlag = 0;
+  const FileResult read = ReadLifoInputsFile();
+  if (!read.ok || read.missing || g.ErrorFlag == 1) return false;
+  for (Integer p = 1; p <= g.PoolCount && g.InputFifo.InBounds(p); ++p) {
+    if (!std::isnan(g.InputFifo(p))) continue;
+    g.InputFifo(p) = 0;
+    g.InputCurrentIndex(p) = 0;
+    g.InputLayerPricingIndex(p) = 0;
+    g.InputLifoCostComplement(p) = 0;
+    g.InputFifoCostComplement(p) = 0;
+    if (Trim(g.PoolName(p)).empty() || g.PoolBasePeriod(p) > d || excluded.count(p) > 0) continue;
+    missing.push_back(p);
+  }
+  return true;
+}
+
+}  // namespace
+
+String ShortenPeriodLabel(const String& label) {
+  String text = RTrim(label);
+  bool hasDigit = false;
+  for (char c : text) hasDigit = hasDigit || IsDigit(c);
+  if (!hasDigit) return Trim(label);
+  while (!text.empty() && !IsDigit(text.back())) text.pop_back();
+  return text;
+}
+
+MainMenuPeriodCaptions CloseUncloseCaptions() {
+  const long last = g.PeriodsClosed;
+  MainMenuPeriodCaptions c;
+  c.text3 = "Last Period Closed = " + Label(last);
+  c.frame1 = "HISTORICAL DATA(" + Label(1) + " to " + Label(last) + ")";
+  c.frame5 = "DATA INPUT FOR " + Label(last + 1);
+  c.command11 = "Data Input For " + Label(last + 1) + " (Screen 3)";
+  c.command9 = "Close " + Label(last + 1);
+  c.command10 = "Unclose " + Label(last);
+  return c;
+}
+
+void SetMainMenuCaptionRefresh(std::function<void()> refresh) { CaptionRefresh() = std::move(refresh); }
+
+void SetPeriodCloseStepHook(PeriodCloseStepHook hook) { StepHook() = std::move(hook); }
+
+void ClosePeriod() {
+  g.CrLf = kLineBreak;
+  g.IndexFilesUpdated = 0;
+  const Integer d = g.PeriodsClosed;
+
+  if (d >= kMaxPeriods) {
+    MsgBox("The company already has " + CStr(d) + " closed periods, the most a company can hold, so no further "
+           "period can be closed.",
+           vbOKOnly + vbExclamation, "CANNOT CLOSE PERIOD");
+    g.ErrorFlag = 1;
+    g.QuietMode = 0;
+    g.Screen21State = 0;
+    return;
+  }
+  const Integer n = static_cast<Integer>(d + 1);
+
+  if (g.QuietMode != 1) {
+    g.MessageText = "If Yes is selected, the " + ShortenPeriodLabel(Label(n)) + " period will be closed using the " +
+                    g.CrLf + g.CurrentInputsFile + " LIFO inputs file." + g.CrLf + g.CrLf +
+                    "Do you want to close this period end?";
+    if (MsgBox(g.MessageText, vbYesNo + vbDefaultButton2, "CLOSE PERIOD END") != vbYes) {
+      g.ErrorFlag = 1;
+      return;
+    }
+  }
+
+  // Without an inputs file or a layer history there is nothing to close.
+  const String inputsPath =
+      Trim(g.CurrentInputsFile).empty() ? String() : ResolveStoredPath(g.CurrentInputsFile, g.DiskDriveDefault);
+  String missingText;
+  if (Trim(g.CurrentInputsFile).empty()) {
+    missingText = "No LIFO inputs file has been saved for the " + Label(n) +
+                  " period, so it cannot be closed. Enter and save the period's inputs first.";
+  } else if (inputsPath.empty() || !FileExists(inputsPath)) {
+    missingText = "The LIFO inputs file " + g.CurrentInputsFile + " does not exist, so the " + Label(n) +
+                  " period cannot be closed.";
+  } else if (!FileExists(CompanyFile(kBhistFileName))) {
+    missingText = "The layer history file bhist.dat does not exist in " + g.DiskDriveDefault + ", so the " +
+                  Label(n) + " period cannot be closed.";
+  }
+  if (!missingText.empty()) {
+    MsgBox(missingText, vbOKOnly + vbExclamation, "CLOSE PERIOD END");
+    g.Screen21State = 0;
+    g.QuietMode = 0;
+    g.ErrorFlag = 1;
+    return;
+  }
+
+  const SavedCompanyState saved;
+  auto abandon = [&saved](bool declined) {
+    saved.Restore();
+    g.QuietMode = 0;
+    g.Screen21State = 0;
+    if (declined) g.ErrorFlag = 1;
+  };
+
+  if (g.LastFiscalYear > 0) g.LastFiscalYear = static_cast<Integer>(g.LastFiscalYear + 1);
+  g.ClosingInProgress = 1;
+  g.UncloseRecalc = 0;
+  NormaliseBasePeriods();
+
+  StepState state;
+  std::set<Integer> excluded;  // pools without any stored history
+  std::vector<Integer> missingLines;
+  try {
+    // Pools without any stored history are left out; the first one is asked about.
+    bool asked = false;
+    for (Integer p = 1; p <= g.PoolCount; ++p) {
+      if (Trim(g.PoolName(p)).empty() || g.PoolBasePeriod(p) > d) continue;
+      Step(state, p, "loading the layer history");
+      g.CurrentPool = p;
+      g.PeriodsClosed = d;
+      const FileResult loaded = GetLapse();
+      if (!loaded.ok) RaiseFileFailure(loaded);
+      if (!AllFifoZero(g.PoolBasePeriod(p), d)) continue;
+      excluded.insert(p);
+      if (asked) continue;
+      asked = true;
+      g.CrLf = "\n\r\n\r";
+      g.MessageText = IncompleteHistoryQuestion(p, d, n);
+      if (MsgBox(g.MessageText, vbYesNo + vbDefaultButton2, "INCOMPLETE POOL LAYERS HISTORY") != vbYes) {
+        abandon(false);
+        return;
+      }
+    }
+
+    Step(state, 0, "reading the LIFO inputs file");
+    if (!ReadInputsForClose(d, excluded, missingLines)) {
+      MsgBox("The LIFO inputs file " + g.CurrentInputsFile + " could not be read, so the " + Label(n) +
+                 " period was not closed.",
+             vbOKOnly + vbExclamation, "CLOSE PERIOD END");
+      abandon(true);
+      return;
+    }
+    if (!missingLines.empty()) {
+      String list;
+      for (Integer p : missingLines) list += String(kLineBreak) + "Pool " + PoolText(p) + " - " + Trim(g.PoolName(p));
+      const String text = "The LIFO inputs file " + g.CurrentInputsFile +
+                          " has no line for these pools, which have layer history:" + kLineBreak + list + kLineBreak +
+                          kLineBreak + "If Yes is selected, these pools will be closed with no inventory for the " +
+                          Label(n) + " period (a full liquidation of their layers)." + kLineBreak + kLineBreak +
+                          "Do you want to close this period end?";
+      if (MsgBox(text, vbYesNo + vbDefaultButton2 + vbExclamation, "POOLS MISSING FROM LIFO INPUTS FILE") != vbYes) {
+        abandon(true);
+        return;
+      }
+    }
+  } catch (const std::exception& e) {
+    if (dynamic_cast<const NoDialogServiceError*>(&e)) {
+      abandon(false);
+      throw;
+    }
+    ShowFailure("PERIOD CLOSE FAILED", "The " + Label(n) + " period end was not closed.", state, ErrorText(e),
+                Outcome::NothingWritten);
+    abandon(true);
+    return;
+  }
+
+  CompanyFilesBackup backup;
+  bool setupRead = false;
+  try {
+    Step(state, 0, "copying the company files");
+    BackUpHistoryFiles(backup);
+
+    Double reserveBefore = 0;
+    Double reserveAfter = 0;
+    for (Integer p = 1; p <= g.PoolCount; ++p) {
+      g.PoolIndex = p;
+      g.CurrentPool = p;
+      const Integer base = g.PoolBasePeriod(p);
+      if (Trim(g.PoolName(p)).empty() || base > n) continue;
+      g.PeriodsClosed = d;
+      const bool newBase = base == n;
+      if (!newBase && excluded.count(p) > 0) continue;
+
+      ClearCurrentResults();
+      ClearHistoryPeriod(n);
+      ClearHistoryPeriod(n + 1);
+      g.CurrentFifo = g.InputFifo(p);
+      g.CurrentIndexInput = g.InputCurrentIndex(p);
+      g.CurrentLifoCostComplement = g.InputLifoCostComplement(p);
+      g.CurrentFifoCostComplement = g.InputFifoCostComplement(p);
+      if (g.LayerPricingMethod == DualIndex || g.LayerPricingMethod == DualCustom) {
+        g.CurrentLayerPricingIndex = g.InputLayerPricingIndex(p);
+      }
+      g.CurrentInventoryAtBase = 0;
+
+      if (!newBase) {
+        Step(state, p, "computing the new period");
+        engine_detail::ComputeCurrentPeriodOrThrow();  // reloads the pool's history
+        g.PoolIndex = p;
+        reserveBefore = reserveBefore + g.LifoReserve(d);
+      }
+
+      g.PeriodsClosed = n;
+      g.CurrentYearCost(n) = g.CurrentFifo;
+      g.InventoryAtBase(n) = g.CurrentInventoryAtBase;
+      g.LayerChange(n) = g.CurrentLayerChange;
+      g.LayerChangeAtCost(n) = g.CurrentLayerChangeAtCost;
+      g.CostFifoInventory(n) = g.CurrentCostFifoInventory;
+      g.LifoCostComplement(n) = static_cast<Single>(g.InputLifoCostComplement(p));
+      g.UnicapLayer(n) = g.PendingUnicapLayer;
+
+      if (!newBase) {
+        Step(state, p, "recomputing the layer history");
+        engine_detail::ComputePoolLayersOrThrow();
+      }
+      g.CurrentLayerChange = 0;
+      g.CurrentInventoryAtBase = 0;
+      g.PendingUnicapLayer = 0;
+      if (newBase) StoreNewBasePeriod(n);
+
+      Step(state, p, "writing the layer history");
+      g.ErrorFlag = 0;
+      const FileResult written = WriteLayerHistory();
+      if (!written.ok) RaiseFileFailure(written);
+      if (!newBase) reserveAfter = reserveAfter + g.LifoReserve(n - 1);
+    }
+
+    g.PeriodsClosed = n;
+    if (std::fabs(reserveBefore - reserveAfter) > 1.5) {
+      MsgBox("The " + Label(n - 1) + " LIFO reserve balance prior to the year end close was " +
+                 Format(reserveBefore, "$#,###") + " but this balance is now " + Format(reserveAfter, "$#,###"),
+             vbOKOnly + vbCritical, "P/Y LIFO Reserve Total Imbalance Warning!");
+    }
+    if (n + 1 <= g.PeriodUnicapRate.UBound()) g.PeriodUnicapRate(n + 1) = g.PeriodUnicapRate(n);
+
+    Step(state, 0, "writing the company setup file");
+    const FileResult setupWritten = WriteCompanySetup();
+    if (!setupWritten.ok) RaiseFileFailure(setupWritten);
+    Step(state, 0, "reading the company setup file");
+    g.HoldGetCoinfoWhereFrom = "Module1-2";
+    setupRead = true;
+    const FileResult setupReread = ReadCompanySetup();
+    if (!setupReread.ok) RaiseFileFailure(setupReread);
+
+    g.ClosingInProgress = 0;
+    g.PeriodsChanged = 1;
+    Step(state, 0, "rebuilding the LIFO inputs file");
+    backup.Add(LifoInputsFileNameForLabel(g.DiskDriveDefault, g.PeriodName(g.PeriodsClosed)));
+    g.ErrorFlag = 0;
+    const FileResult rebuilt = RebuildLifoInputsFile();
+    if (!rebuilt.ok) RaiseFileFailure(rebuilt);
+  } catch (const std::exception& e) {
+    const bool restored = backup.Restore();
+    saved.Restore();
+    if (setupRead) {
+      g.HoldGetCoinfoWhereFrom = "Module1-2";
+      ReadCompanySetup();
+      saved.Restore();
+    }
+    g.QuietMode = 0;
+    g.Screen21State = 0;
+    g.ErrorFlag = 1;
+    if (dynamic_cast<const NoDialogServiceError*>(&e)) throw;
+    ShowFailure("PERIOD CLOSE FAILED", "The " + Label(n) + " period end was not closed.", state, ErrorText(e),
+                restored ? Outcome::Restored : Outcome::NotRestored);
+    return;
+  }
+
+  backup.Discard();
+  g.Screen21State = 0;
+  g.QuietMode = 0;
+  g.ErrorFlag = 0;
+  RunCaptionRefresh();
+}
+
+void UnclosePeriod() {
+  g.CrLf = kLineBreak;
+  if (g.PeriodsClosed <= 1) {
+    MsgBox(Trim(Label(1)) + " is the earliest base year, so it cannot be unclosed.", vbOKOnly,
+           "CANNOT UNCLOSE BASE YEAR");
+    return;
+  }
+  const Integer last = g.PeriodsClosed;
+  if (g.QuietMode != 1) {
+    g.MessageText = "If Yes is selected, the period ended " + ShortenPeriodLabel(Label(last)) + " will be unclosed." +
+                    g.CrLf + g.CrLf + "Do you want to unclose this period end?";
+    if (MsgBox(g.MessageText, vbYesNo + vbDefaultButton2, "UNCLOSE PERIOD END") != vbYes) return;
+  }
+  if (!FileExists(CompanyFile(kBhistFileName))) {
+    MsgBox("The layer history file bhist.dat does not exist in " + g.DiskDriveDefault + ", so the " + Label(last) +
+               " period cannot be unclosed.",
+           vbOKOnly + vbExclamation, "UNCLOSE PERIOD END");
+    return;
+  }
+
+  const SavedCompanyState saved;
+  CompanyFilesBackup backup;
+  StepState state;
+  bool setupRead = false;
+  try {
+    NormaliseBasePeriods();
+    Step(state, 0, "copying the company files");
+    BackUpHistoryFiles(backup);
+    backup.Add(LifoInputsFileNameForLabel(g.DiskDriveDefault, Label(last)));
+
+    Step(state, 0, "rebuilding the LIFO inputs file");
+    g.ErrorFlag = 0;
+    const FileResult rebuilt = RebuildLifoInputsFile();
+    if (!rebuilt.ok) RaiseFileFailure(rebuilt);
+
+    g.PeriodsChanged = 1;
+    g.PeriodsClosed = static_cast<Integer>(last - 1);
+    if (g.LastFiscalYear > 0) g.LastFiscalYear = static_cast<Integer>(g.LastFiscalYear - 1);
+
+    std::set<Integer> unnamed;
+    for (Integer i = 1; i <= g.UnnamedPoolCount && i <= kMaxPools; ++i) unnamed.insert(g.UnnamedPools(i));
+    for (Integer p = 1; p <= g.PoolCount; ++p) {
+      g.PoolIndex = p;
+      g.CurrentPool = p;
+      if (unnamed.count(p) > 0 || Trim(g.PoolName(p)).empty() || g.PoolBasePeriod(p) > g.PeriodsClosed) continue;
+      Step(state, p, "loading the layer history");
+      const FileResult loaded = GetLapse();
+      if (!loaded.ok) RaiseFileFailure(loaded);
+      g.UncloseRecalc = 1;
+      Step(state, p, "recomputing the layer history");
+      engine_detail::ComputePoolLayersOrThrow();
+      Step(state, p, "writing the layer history");
+      const FileResult written = WriteLayerHistory();
+      if (!written.ok) RaiseFileFailure(written);
+    }
+
+    Step(state, 0, "writing the company setup file");
+    const FileResult setupWritten = WriteCompanySetup();
+    if (!setupWritten.ok) RaiseFileFailure(setupWritten);
+    Step(state, 0, "reading the company setup file");
+    g.HoldGetCoinfoWhereFrom = "Module1-1";
+    setupRead = true;
+    const FileResult setupReread = ReadCompanySetup();
+    if (!setupReread.ok) RaiseFileFailure(setupReread);
+  } catch (const std::exception& e) {
+    const bool restored = backup.Restore();
+    saved.Restore();
+    if (setupRead) {
+      g.HoldGetCoinfoWhereFrom = "Module1-1";
+      ReadCompanySetup();
+      saved.Restore();
+    }
+    g.Screen21State = 0;
+    g.ErrorFlag = 1;
+    if (dynamic_cast<const NoDialogServiceError*>(&e)) throw;
+    ShowFailure("PERIOD UNCLOSE FAILED", "The " + Label(last) + " period end was not unclosed.", state,
+                ErrorText(e), restored ? Outcome::Restored : Outcome::NotRestored);
+    return;
+  }
+
+  backup.Discard();
+  g.UncloseRecalc = 0;
+  g.Screen21State = 0;
+  RunCaptionRefresh();
+}
+
+}  // namespace tw

@@ -1,0 +1,266 @@
+#include "core/engine/pool_layers.h"
+
+#include "core/engine/engine_common.h"
+#include "core/engine/engine_trace.h"
+#include "core/engine/remaining_layers.h"
+#include "core/state/shared_state.h"
+#include "platform/basic/error.h"
+
+namespace tw {
+
+using engine_detail::BasePeriod;
+
+namespace {
+
+enum class Mode { Ordinary, Close, Unclose, Override };
+
+// Puts PeriodsClosed back when an override lowered or raised it, on every way out.
+class PeriodsClosedGuard {
+ public:
+  PeriodsClosedGuard() : saved_(g.PeriodsClosed) {}
+  ~PeriodsClosedGuard() { g.PeriodsClosed = saved_; }
+  Integer Saved() const { return saved_; }
+  PeriodsClosedGuard(const PeriodsClosedGuard&) = delete;
+  PeriodsClosedGuard& operator=(const PeriodsClosedGuard&) = delete;
+
+ private:
+  Integer saved_;
+};
+
+// Current-year index of period k from the cumulative indexes.
+void CurrentYearIndexOf(Integer k, Integer b) {
+  const Single cum = g.CumulativeIndex(k);
+  const Single prior = g.CumulativeIndex(k - 1);
+  if (cum > 0 && prior > 0) {
+    g.CurrentYearIndex(k) = k == b ? cum : static_cast<Single>(static_cast<Double>(cum) / prior);
+  }
+  if (cum > 0 && prior == 0) {
+    // The latest earlier period with an index gives the change over the gap.
+    for (Integer m = k - 2; m >= b; --m) {
+      if (g.CumulativeIndex(m) > 0) {
+        g.CurrentYearIndex(k) = static_cast<Single>(static_cast<Double>(cum) / g.CumulativeIndex(m));
+        break;
+      }
+    }
+  }
+  if (cum == 0) g.CurrentYearIndex(k) = 0;
+}
+
+void ComputeLayers(Mode mode, Integer savedPeriodsClosed) {
+  const bool overrideRun = mode == Mode::Override;
+  const Integer t = g.PeriodsClosed;
+  const Integer b = BasePeriod();
+  const Integer method = g.LayerPricingMethod;
+
+  if (g.WithUnicap == "T") {
+    for (Integer k = 1; k <= t; ++k) {
+      g.UnicapLayer(k) = 0;
+      g.RemainingUnicapCost(k) = 0;
+    }
+  }
+  g.ResizeLayerCostRatio(t);
+  if (t < b) return;  // the pool's history starts after the period asked for
+
+  // The base period's predecessor counts as empty.
+  g.InventoryAtBase(b - 1) = 0;
+  g.ChangeAtBase(b - 1) = 0;
+  g.LifoInventory(b - 1) = 0;
+  g.LifoReserve(b - 1) = 0;
+
+  // The period whose figures are being calculated now (the new period of a close, or the
+  // not yet closed period of an override); only it takes the entered layer pricing index
+  // and the repricing of custom (method 4) layers. Earlier periods keep what is stored.
+  const bool calculatesNewPeriod = (mode == Mode::Close) ||
+                                   (overrideRun && g.PeriodOverride == savedPeriodsClosed + 1);
+
+  // First period of the index section and of the LIFO values.
+  Integer firstIndex = b;
+  Integer firstLifo = b;
+  if (mode == Mode::Override) {
+    firstIndex = t;
+  } else if (mode == Mode::Close) {
+    // Only the new period needs revaluing when every stored period before it has a
+    // positive LIFO inventory (period T itself is not computed yet).
+    bool allPositive = true;
+    for (Integer k = b; k <= t - 1; ++k) {
+      if (!(g.LifoInventory(k) > 0)) {
+        allPositive = false;
+        break;
+      }
+    }
+    firstIndex = allPositive ? t : b;
+    firstLifo = firstIndex;
+  }
+
+  if (mode != Mode::Unclose) {
+    for (Integer k = firstIndex; k <= t; ++k) {
+      // Cumulative index.
+      if (g.CurrentYearCost(k) > 0 && g.InventoryAtBase(k) > 0) {
+        g.CumulativeIndex(k) = static_cast<Single>(g.CurrentYearCost(k) / g.InventoryAtBase(k));
+      } else if (k == t) {
+        if (g.CurrentIndexInput > 0) {
+          g.CumulativeIndex(t) = static_cast<Single>(g.CumulativeIndex(t - 1) * g.CurrentIndexInput);
+        }
+        if (g.CurrentLifoCostComplement > 0) {
+          g.LifoCostComplement(t) = static_cast<Single>(g.CurrentLifoCostComplement);
+        }
+      }
+      CurrentYearIndexOf(k, b);
+
+      // Change at base.
+      g.ChangeAtBase(k) = k == b ? g.InventoryAtBase(k) : g.InventoryAtBase(k) - g.InventoryAtBase(k - 1);
+
+      // Inflator index.
+      const Double change = g.ChangeAtBase(k);
+      if (change > 0) {
+        if (method != DualCustom || calculatesNewPeriod) {
+          g.InflatorIndex(k) = static_cast<Single>(g.LayerChange(k) / change);
+        }
+      } else {
+        const Double cum = g.CumulativeIndex(k);
+        const Double prior = g.CumulativeIndex(k - 1);
+        switch (method) {
+          case SingleIndex:
+            g.InflatorIndex(k) = static_cast<Single>(cum);
+            break;
+          case DualPriorYearEnd:
+            g.InflatorIndex(k) = static_cast<Single>(k == b ? cum : prior);
+            break;
+          case DualAverage:
+            g.InflatorIndex(k) = static_cast<Single>(k == b ? cum : (cum + prior) / 2);
+            break;
+          case DualIndex:
+            if (k == b) {
+              g.InflatorIndex(k) = static_cast<Single>(cum);
+            } else if (calculatesNewPeriod && k == t) {
+              if (g.CurrentLayerPricingIndex != 0) {
+                g.InflatorIndex(k) = static_cast<Single>(prior * g.CurrentLayerPricingIndex);
+              }
+              if (mode == Mode::Close && g.CurrentYearCost(k) == 0 && g.InventoryAtBase(k) == 0) {
+                g.InflatorIndex(k) = g.CurrentLayerPricingIndex > 0
+                                         ? static_cast<Single>(prior * g.CurrentLayerPricingIndex)
+                                         : g.InflatorIndex(k - 1);
+              }
+            }
+            break;
+          default:  // custom layer prices keep their stored inflator
+            break;
+        }
+      }
+
+      // LIFO cost complement of an increment.
+      if (change > 0 && g.LayerChange(k) > 0 && g.LayerChangeAtCost(k) > 0) {
+        g.LifoCostComplement(k) = static_cast<Single>(g.LayerChangeAtCost(k) / g.LayerChange(k));
+      }
+      if (!engine_detail::RetailMethodInUse()) g.CostFifoInventory(k) = g.CurrentYearCost(k);
+    }
+  }
+
+  if (engine_detail::UnicapRun() && g.ClosingInProgress != 1 && g.UncloseRecalc != 1) {
+    RecomputeUnicapLayers();
+  }
+
+  if (mode != Mode::Unclose) {
+    for (Integer k = firstLifo; k <= t; ++k) {
+      if (k == b) {
+        g.LifoInventory(b) = g.LayerChangeAtCost(b);
+        g.LifoReserve(b) = g.CostFifoInventory(b) - g.LifoInventory(b);
+        g.LifoExpense(b) = g.LifoReserve(b);
+        g.CurrentYearIndex(b) = g.CumulativeIndex(b);
+      } else if (g.CurrentYearCost(k) < 0) {
+        // Liquidation: the period's layer takes back every earlier layer.
+        g.LifoInventory(k) = 0;
+        g.LifoReserve(k) = g.CostFifoInventory(k);
+        g.LifoExpense(k) = g.LifoReserve(k) - g.LifoReserve(k - 1);
+        Double layers = 0;
+        Double layersAtCost = 0;
+        for (Integer m = b; m <= k - 1; ++m) {
+          layers = layers + g.LayerChange(m);
+          layersAtCost = layersAtCost + g.LayerChangeAtCost(m);
+        }
+        g.LayerChange(k) = -layers;
+        g.LayerChangeAtCost(k) = -layersAtCost;
+      } else {
+        g.LifoInventory(k) = g.LifoInventory(k - 1) + g.LayerChangeAtCost(k);
+        g.LifoReserve(k) = g.CostFifoInventory(k) - g.LifoInventory(k);
+        g.LifoExpense(k) = g.LifoReserve(k) - g.LifoReserve(k - 1);
+      }
+    }
+  }
+
+  ValueRemainingLayers();
+  AccumulateRemainingBalances();
+
+  // Repairs around the last period.
+  if (g.CurrentYearCost(t - 1) == 0) {
+    g.LifoInventory(t - 1) = 0;
+    g.LifoReserve(t - 1) = g.CostFifoInventory(t - 1);
+    if (t > 1) g.LifoExpense(t - 1) = g.LifoReserve(t - 1) - g.LifoReserve(t - 2);
+  }
+  if (g.LifoInventory(t - 1) == 0) {
+    g.LifoInventory(t) = g.LayerChangeAtCost(t);
+    g.LifoReserve(t) = g.CostFifoInventory(t) - g.LifoInventory(t);
+    g.LifoExpense(t) = g.LifoReserve(t) - g.LifoReserve(t - 1);
+  }
+  if (g.CurrentYearCost(t) == 0) {
+    g.LifoInventory(t) = 0;
+    g.LifoReserve(t) = g.CostFifoInventory(t);
+    g.LifoExpense(t) = g.LifoReserve(t) - g.LifoReserve(t - 1);
+  }
+}
+
+// Empty periods (no FIFO and no inventory at base) carry the prior cumulative index,
+// get a current-year index of 1 and an inflator index by the layer pricing method.
+void FillEmptyPeriods() {
+  const Integer b = BasePeriod();
+  for (Integer k = b; k <= g.PeriodsClosed; ++k) {
+    if (g.CurrentYearCost(k) != 0 || g.InventoryAtBase(k) != 0) continue;
+    if (g.CumulativeIndex(k) == 0 && k > 1 && g.CumulativeIndex(k - 1) > 0) {
+      g.CumulativeIndex(k) = g.CumulativeIndex(k - 1);
+    }
+    if (g.CurrentYearIndex(k) == 0) g.CurrentYearIndex(k) = 1.0f;
+    if (g.InflatorIndex(k) == 0) {
+      if (g.LayerPricingMethod == DualPriorYearEnd) {
+        if (k > 1) g.InflatorIndex(k) = g.CumulativeIndex(k - 1);
+      } else {
+        g.InflatorIndex(k) = g.CumulativeIndex(k);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+namespace engine_detail {
+
+void ComputePoolLayersOrThrow() {
+  g.PoolIndex = g.CurrentPool;
+  Mode mode = Mode::Ordinary;
+  if (g.UncloseRecalc == 1) {
+    mode = Mode::Unclose;
+  } else if (g.PeriodOverride > 0) {
+    mode = Mode::Override;
+  } else if (g.ClosingInProgress == 1) {
+    mode = Mode::Close;
+  }
+  {
+    PeriodsClosedGuard guard;
+    if (g.PeriodOverride > 0) g.PeriodsClosed = g.PeriodOverride;
+    ComputeLayers(mode, guard.Saved());
+  }
+  FillEmptyPeriods();
+}
+
+}  // namespace engine_detail
+
+void ComputePoolLayers() {
+  const Integer saved = g.PeriodsClosed;
+  try {
+    engine_detail::ComputePoolLayersOrThrow();
+  } catch (const BasicError& e) {
+    g.PeriodsClosed = saved;
+    engine_detail::TraceEngineError("ComputePoolLayers", e);
+  }
+}
+
+}  // namespace tw

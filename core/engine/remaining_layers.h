@@ -1,0 +1,30 @@
+// LIFO erosion of the current pool's layers: what is left of each period's layer after
+// the later decrements (latest layers used up first), its value at cost and its UNICAP
+// cost, and the cumulative balances the current-period computation searches when it
+// prices a new decrement. These are stages of ComputePoolLayers (pool_layers.h); they
+// work on the history arrays of `tw::g` for the pool PoolIndex, from its base period B
+// through T = PeriodsClosed (the override period while an override is active).
+#pragma once
+
+#include "platform/basic/types.h"
+
+namespace tw {
+
+// Remaining layers at base as of period t, from t down to the base period.
+void ErodeLayers(Integer t);
+
+// RemainingLayerAtCost and RemainingUnicapCost as of T (runs ErodeLayers(T) first).
+// The latest positive layer keeps its own cost; earlier ones keep their share of it.
+// A negative FIFO or LIFO inventory in period T leaves no remaining layer at all.
+void ValueRemainingLayers();
+
+// RemainingLayerAux1, RemainingLayerAux2 and RemainingUnicapAux: each period's remaining
+// value plus that of every later period through T; element T + 1 is 0.
+void AccumulateRemainingBalances();
+
+// UNICAP report runs: for every period i from B to T, the erosion as of i and the UNICAP
+// layer of period i as the change of the UNICAP balance. UnicapLayer and
+// RemainingUnicapCost of periods 1 to T must have been cleared first.
+void RecomputeUnicapLayers();
+
+}  // namespace tw

@@ -1,0 +1,575 @@
+// Period close and unclose on company folders built through the program's own writers.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "company_builder.h"
+#include "core/engine/period_close.h"
+#include "core/files/company_setup.h"
+#include "core/files/layer_history.h"
+#include "core/files/lifo_inputs.h"
+#include "core/state/shared_state.h"
+#include "platform/basic/error.h"
+#include "platform/fs/fs.h"
+#include "platform/basic/scripted_dialogs.h"
+
+namespace tw {
+namespace {
+
+using engine_test::CompanySpec;
+using engine_test::CreateCompany;
+using engine_test::DemoPool;
+using engine_test::PeriodInput;
+using engine_test::WriteInputs;
+
+constexpr int kYesNoDefaultNo = vbYesNo + vbDefaultButton2;
+
+class PeriodCloseTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetSharedState();
+    static int counter = 0;
+    folder_ = std::filesystem::temp_directory_path() /
+              ("tw_engine_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    SetFileMessageSink([this](const String& message, const String& title) { fileMessages_.push_back(title + ": " + message); });
+    SetFileBeepSink([] {});
+    SetMainMenuCaptionRefresh([this] {
+      ++refreshes_;
+      captions_ = CloseUncloseCaptions();
+    });
+  }
+  void TearDown() override {
+    SetMainMenuCaptionRefresh(nullptr);
+    SetPeriodCloseStepHook(nullptr);
+    SetFileMessageSink(nullptr);
+    SetFileBeepSink(nullptr);
+    std::filesystem::remove_all(folder_);
+    ResetSharedState();
+  }
+
+  String Folder() const { return folder_.string() + "/"; }
+  String Path(const String& name) const { return (folder_ / name).string(); }
+
+  // Cost company, labels 12/31/2009 ...; pools 1 and 2 start in period 1, pool 3 in 2.
+  void MakeCostCompany(std::vector<DemoPool> pools = {}) {
+    CompanySpec spec;
+    spec.labels = {"12/31/2009", "12/31/2010", "12/31/2011"};
+    spec.pools = pools.empty() ? std::vector<DemoPool>{{"HARDWARE", 1, 1000}, {"PAINT", 1, 500}, {"GARDEN", 2, 0}}
+                               : pools;
+    CreateCompany(Folder(), spec);
+  }
+  void WritePeriod2Inputs() {
+    WriteInputs("inputs2010.prn", {{1, {1320, 1.1}}, {2, {330, 1.1}}, {3, {800, 1.0}}});
+  }
+
+  // Every file of the company folder with its bytes.
+  std::map<String, std::string> Snapshot() const {
+    std::map<String, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+      files[entry.path().filename().string()] = ReadFileBytes(entry.path().string());
+    }
+    return files;
+  }
+
+  // The stored history of one pool as GetLapse reads it.
+  void Load(int pool) {
+    g.CurrentPool = static_cast<Integer>(pool);
+    GetLapse();
+  }
+
+  std::filesystem::path folder_;
+  std::vector<String> fileMessages_;
+  int refreshes_ = 0;
+  MainMenuPeriodCaptions captions_;
+};
+
+TEST(ShortenPeriodLabel, KeepsTheLabelUpToItsLastDigit) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"2009 FY", "2009"},       {"12/31/2009", "12/31/2009"}, {"12/31/2009  ", "12/31/2009"},
+      {"Period 7 end", "Period 7"}, {"Final", "Final"},        {"  Year end  ", "Year end"},
+      {"", ""},
+  };
+  for (const auto& [label, shortened] : cases) EXPECT_EQ(ShortenPeriodLabel(label), shortened) << label;
+}
+
+TEST_F(PeriodCloseTest, QuestionTextWithNoAsDefaultAndNoChangesNothing) {
+  CompanySpec spec;
+  spec.labels = {"2008 FY", "2009 FY"};
+  spec.pools = {{"HARDWARE", 1, 1000}};
+  CreateCompany(Folder(), spec);
+  WriteInputs("act2009.prn", {{1, {1100, 1.1}}});
+  const auto before = Snapshot();
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("CLOSE PERIOD END",
+                         "If Yes is selected, the 2009 period will be closed using the \r\n" + Folder() +
+                             "act2009.prn LIFO inputs file.\r\n\r\nDo you want to close this period end?",
+                         vbNo, kYesNoDefaultNo);
+    ClosePeriod();
+  }
+  EXPECT_EQ(g.ErrorFlag, 1);
+  EXPECT_EQ(g.PeriodsClosed, 1);
+  EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(PeriodCloseTest, GoldenCloseOfTwoPeriods) {
+  MakeCostCompany();
+  WritePeriod2Inputs();
+  g.QuietMode = 1;
+  {
+    ScriptedDialogs dialogs;  // quiet: nothing is asked
+    ClosePeriod();
+  }
+  EXPECT_EQ(g.QuietMode, 0);
+  EXPECT_EQ(g.ErrorFlag, 0);
+  EXPECT_EQ(g.PeriodsClosed, 2);
+  EXPECT_EQ(g.PeriodsChanged, 1);
+  EXPECT_EQ(g.ClosingInProgress, 0);
+
+  // Pool 1: index 1.0 x 1.1, at base 1320 / 1.1 = 1200, increment 200 priced 1.1 = 220;
+  // LIFO 1000 + 220 = 1220, reserve 1320 - 1220 = 100.
+  Load(1);
+  EXPECT_NEAR(g.InventoryAtBase(2), 1200, 1e-9);
+  EXPECT_NEAR(g.ChangeAtBase(2), 200, 1e-9);
+  EXPECT_FLOAT_EQ(g.CumulativeIndex(2), 1.1f);
+  EXPECT_FLOAT_EQ(g.InflatorIndex(2), 1.1f);
+  EXPECT_NEAR(g.LayerChange(2), 220, 1e-9);
+  EXPECT_NEAR(g.LayerChangeAtCost(2), 220, 1e-9);
+  EXPECT_FLOAT_EQ(g.LifoCostComplement(2), 1.0f);
+  EXPECT_NEAR(g.LifoInventory(2), 1220, 1e-9);
+  EXPECT_NEAR(g.LifoReserve(2), 100, 1e-9);
+  EXPECT_NEAR(g.LifoExpense(2), 100, 1e-9);
+  EXPECT_NEAR(g.RemainingLayerAux2(1), 1220, 1e-9);
+  // Pool 2: at base 330 / 1.1 = 300, decrement 200 taken from the base layer at 1.0:
+  // LIFO 500 - 200 = 300, 300 of the base layer left.
+  Load(2);
+  EXPECT_NEAR(g.ChangeAtBase(2), -200, 1e-9);
+  EXPECT_NEAR(g.LayerChange(2), -200, 1e-9);
+  EXPECT_NEAR(g.LayerChangeAtCost(2), -200, 1e-9);
+  EXPECT_NEAR(g.LifoInventory(2), 300, 1e-9);
+  EXPECT_NEAR(g.LifoReserve(2), 30, 1e-9);
+  EXPECT_NEAR(g.RemainingLayerAtBase(1), 300, 1e-9);
+  EXPECT_NEAR(g.RemainingLayerAux2(1), 300, 1e-9);
+  // Pool 3 starts in period 2: indexes 1.0, LIFO = FIFO.
+  Load(3);
+  EXPECT_FLOAT_EQ(g.CumulativeIndex(2), 1.0f);
+  EXPECT_FLOAT_EQ(g.CurrentYearIndex(2), 1.0f);
+  EXPECT_FLOAT_EQ(g.InflatorIndex(2), 1.0f);
+  EXPECT_EQ(g.LifoInventory(2), 800);
+  EXPECT_EQ(g.LifoReserve(2), 0);
+  EXPECT_EQ(g.RemainingLayerAux2(2), 800);
+  // One record for pool 3 (bhist.dat: block (3 - 1) x 50 + 1 holds its base period).
+  EXPECT_EQ(FileLength(Path("bhist.dat")), 101 * 148);
+
+  // The inputs file of the closed period, rebuilt under its "act" name.
+  ASSERT_TRUE(FileExists(Path("act12_10.prn")));
+  g.CurrentInputsFile = Path("act12_10.prn");
+  ReadLifoInputsFile();
+  EXPECT_NEAR(g.InputFifo(1), 1320, 1e-9);
+  EXPECT_NEAR(g.InputFifo(2), 330, 1e-9);
+  EXPECT_NEAR(g.InputFifo(3), 800, 1e-9);
+  EXPECT_NEAR(g.InputCurrentIndex(1), 1.1, 1e-9);
+
+  // The main menu's captions.
+  EXPECT_EQ(refreshes_, 1);
+  EXPECT_EQ(captions_.text3, "Last Period Closed = 12/31/2010");
+  EXPECT_EQ(captions_.frame1, "HISTORICAL DATA(12/31/2009 to 12/31/2010)");
+  EXPECT_EQ(captions_.frame5, "DATA INPUT FOR 12/31/2011");
+  EXPECT_EQ(captions_.command11, "Data Input For 12/31/2011 (Screen 3)");
+  EXPECT_EQ(captions_.command9, "Close 12/31/2011");
+  EXPECT_EQ(captions_.command10, "Unclose 12/31/2010");
+  // No copies are left behind.
+  for (const auto& [name, bytes] : Snapshot()) EXPECT_EQ(name.find(".twbak"), String::npos) << name;
+
+  // Second close: pool 1 at index 1.0 with FIFO 1100: at base 1000, the 200 of period 2
+  // go back at their own cost 220; pool 2 rises to 480 at index 1.2: cumulative 1.32.
+  WriteInputs("inputs2011.prn", {{1, {1100, 1.0}}, {2, {480, 1.2}}, {3, {800, 1.0}}});
+  g.QuietMode = 1;
+  ClosePeriod();
+  EXPECT_EQ(g.PeriodsClosed, 3);
+  Load(1);
+  EXPECT_NEAR(g.LayerChangeAtCost(3), -220, 1e-6);
+  EXPECT_NEAR(g.LifoInventory(3), 1000, 1e-6);
+  Load(2);
+  EXPECT_NEAR(g.LayerChange(3), 480 - 300 * 1.32, 1e-4);
+  EXPECT_NEAR(g.LifoInventory(3), 300 + 480 - 300 * 1.32, 1e-4);
+  Load(3);
+  EXPECT_NEAR(g.LifoInventory(3), 800, 1e-9);
+  EXPECT_NEAR(g.ChangeAtBase(3), 0, 1e-9);
+}
+
+TEST_F(PeriodCloseTest, IncompleteHistoryIsAskedOnceAndYesSkipsThePools) {
+  MakeCostCompany({{"HARDWARE", 1, 1000}, {"PAINT", 1, 0}, {"TOOLS", 1, 0}});
+  WriteInputs("inputs2010.prn", {{1, {1320, 1.1}}, {2, {330, 1.1}}, {3, {50, 1.1}}});
+  const String question =
+      "Pool 2 -PAINT, is a pool listed in the Pool Maintenance Screen with a base year of 12/31/2009.\n\r\n\r"
+      "If you continue, this pool will be excluded from the 12/31/2010 year-end closing.\n\r\n\r"
+      "If you wish to exit and enter the layers history for this pool for 12/31/2009,\n\r\n\r"
+      " Click No to return to Main Menu and click Input/Edit Historical Data button to input layers history for "
+      "this pool.\n\r\n\r"
+      "If you wish to continue but exclude this pool from the LIFO calculations, click Yes.";
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("INCOMPLETE POOL LAYERS HISTORY", question, vbYes, kYesNoDefaultNo);
+    g.QuietMode = 1;
+    ClosePeriod();
+  }
+  EXPECT_EQ(g.PeriodsClosed, 2);
+  Load(1);
+  EXPECT_NEAR(g.LifoInventory(2), 1220, 1e-9);
+  Load(2);
+  EXPECT_EQ(g.CurrentYearCost(2), 0);
+  Load(3);
+  EXPECT_EQ(g.CurrentYearCost(2), 0);
+}
+
+TEST_F(PeriodCloseTest, IncompleteHistoryNoWritesNothing) {
+  MakeCostCompany({{"HARDWARE", 1, 1000}, {"PAINT", 1, 0}});
+  WriteInputs("inputs2010.prn", {{1, {1320, 1.1}}, {2, {330, 1.1}}});
+  g.LastFiscalYear = 2009;
+  const auto before = Snapshot();
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Any(), vbYes);
+    dialogs.ExpectMsgBox("INCOMPLETE POOL LAYERS HISTORY", TextMatch::Contains("Pool 2 -PAINT"), vbNo);
+    ClosePeriod();
+  }
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(g.PeriodsClosed, 1);
+  EXPECT_EQ(g.LastFiscalYear, 2009);
+  EXPECT_EQ(g.ClosingInProgress, 0);
+  EXPECT_EQ(g.QuietMode, 0);
+}
+
+TEST_F(PeriodCloseTest, ReserveChangeOf150IsNoImbalanceAnd151Is) {
+  for (double stored : {1.50, 1.51}) {
+    SCOPED_TRACE(stored);
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    ResetSharedState();
+    MakeCostCompany({{"HARDWARE", 1, 1000}});
+    // A stored reserve of period 1 that the recomputation puts back to 0 (its LIFO
+    // inventory of 0 makes the close recompute the pool from its base period).
+    Load(1);
+    g.LifoInventory(1) = 0;
+    g.LifoReserve(1) = stored;
+    WriteLayerHistory();
+    WriteInputs("inputs2010.prn", {{1, {1320, 1.1}}});
+    ScriptedDialogs dialogs;
+    if (stored > 1.5) {
+      dialogs.ExpectMsgBox("P/Y LIFO Reserve Total Imbalance Warning!",
+                           "The 12/31/2009 LIFO reserve balance prior to the year end close was $2 but this "
+                           "balance is now $",
+                           vbOK, vbOKOnly + vbCritical);
+    }
+    g.QuietMode = 1;
+    ClosePeriod();
+    EXPECT_EQ(g.PeriodsClosed, 2);
+  }
+}
+
+TEST_F(PeriodCloseTest, NewBasePoolOfTheRetailMethodWithoutCostComplements) {
+  CompanySpec spec;
+  spec.basis = RetailMethod;
+  spec.labels = {"12/31/2009", "12/31/2010"};
+  spec.pools = {{"APPAREL", 1, 2000, 0.6, 0.65}, {"SHOES", 2, 0}};
+  CreateCompany(Folder(), spec);
+  WriteInputs("inputs2010.prn", {{1, {2200, 1.05, 1, 0.6, 0.65}}, {2, {1000, 1.0, 1, 0, 0}}});
+  g.QuietMode = 1;
+  ClosePeriod();
+  ASSERT_EQ(g.PeriodsClosed, 2);
+  Load(2);
+  // Neither complement was given: both take 0.5, as for a new layer.
+  EXPECT_NEAR(g.LifoInventory(2), 500, 1e-9);
+  EXPECT_NEAR(g.CostFifoInventory(2), 500, 1e-9);
+  EXPECT_NEAR(g.LayerChangeAtCost(2), 500, 1e-9);
+  EXPECT_FLOAT_EQ(g.LifoCostComplement(2), 0.5f);
+}
+
+// Custom layer prices (method 4) take the layer pricing index entered for the period
+// when there are no Screen 21 figures: inflator 1.0 x 1.2; increment 200 -> 240.
+TEST_F(PeriodCloseTest, CustomLayerPricesUseTheEnteredLayerPricingIndex) {
+  CompanySpec spec;
+  spec.method = DualCustom;
+  spec.labels = {"12/31/2009", "12/31/2010"};
+  spec.pools = {{"HARDWARE", 1, 1000}};
+  CreateCompany(Folder(), spec);
+  g.CurrentInputsFile = Path("custom.prn");
+  AtomicWriteFile(g.CurrentInputsFile,
+                  "File named custom.prn\r\n\r\n"
+                  "Data fields included in file:Pool number,FIFO,Current index,Layer pricing current index\r\n\r\n"
+                  "1   1,320.             1.1         1.2\r\n");
+  g.QuietMode = 1;
+  ClosePeriod();
+  ASSERT_EQ(g.PeriodsClosed, 2);
+  Load(1);
+  EXPECT_NEAR(g.LayerChange(2), 240, 1e-4);
+  EXPECT_FLOAT_EQ(g.InflatorIndex(2), 1.2f);
+  EXPECT_NEAR(g.LifoInventory(2), 1240, 1e-4);
+}
+
+// A named pool without a base period is closed as a pool based in period 1, as the setup
+// writer stores it.
+TEST_F(PeriodCloseTest, PoolWithoutBasePeriodIsClosedFromPeriodOne) {
+  MakeCostCompany();
+  WritePeriod2Inputs();
+  g.PoolBasePeriod(2) = 0;
+  g.QuietMode = 1;
+  ClosePeriod();
+  ASSERT_EQ(g.PeriodsClosed, 2);
+  EXPECT_EQ(g.PoolBasePeriod(2), 1);
+  Load(2);
+  EXPECT_NEAR(g.LifoInventory(2), 300, 1e-9);
+}
+
+// Nothing of one pool reaches the next: pool 2's decrement is larger than its (damaged)
+// remaining layers, so it takes all of them (100 at cost), not pool 1's layer of 220.
+TEST_F(PeriodCloseTest, UncoveredDecrementTakesThePoolsOwnLayers) {
+  MakeCostCompany();
+  Load(2);
+  g.RemainingLayerAtBase(1) = g.RemainingLayerAux1(1) = 100;
+  g.RemainingLayerAtCost(1) = g.RemainingLayerAux2(1) = 100;
+  WriteLayerHistory();
+  WritePeriod2Inputs();
+  g.QuietMode = 1;
+  ClosePeriod();
+  ASSERT_EQ(g.PeriodsClosed, 2);
+  Load(2);
+  EXPECT_NEAR(g.LayerChangeAtCost(2), -100, 1e-9);
+  EXPECT_NEAR(g.LifoInventory(2), 400, 1e-9);
+  Load(1);
+  EXPECT_NEAR(g.LayerChangeAtCost(2), 220, 1e-9);
+}
+
+TEST_F(PeriodCloseTest, MissingInputsFileOrHistoryGivesAMessage) {
+  MakeCostCompany();
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Contains("If Yes is selected"), vbYes);
+    dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Contains("No LIFO inputs file has been saved"), vbOK);
+    ClosePeriod();
+  }
+  EXPECT_EQ(g.ErrorFlag, 1);
+  WritePeriod2Inputs();
+  RemoveFile(g.CurrentInputsFile);
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Contains("does not exist, so the 12/31/2010 period cannot"),
+                         vbOK);
+    g.QuietMode = 1;
+    ClosePeriod();
+  }
+  EXPECT_EQ(g.QuietMode, 0);
+  WritePeriod2Inputs();
+  RemoveFile(Path("bhist.dat"));
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Contains("bhist.dat does not exist"), vbOK);
+    g.QuietMode = 1;
+    ClosePeriod();
+  }
+  EXPECT_EQ(g.PeriodsClosed, 1);
+}
+
+TEST_F(PeriodCloseTest, UnreadableInputsFileStopsTheClose) {
+  MakeCostCompany();
+  WritePeriod2Inputs();
+  // A pool line with more values than a line may hold.
+  AppendLine(g.CurrentInputsFile, "2   1 2 3 4 5 6 7 8 9 10 11 12 13");
+  const auto before = Snapshot();
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Contains("could not be read"), vbOK);
+    g.QuietMode = 1;
+    ClosePeriod();
+  }
+  EXPECT_EQ(g.PeriodsClosed, 1);
+  EXPECT_EQ(g.ErrorFlag, 1);
+  EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(PeriodCloseTest, PoolsWithoutALineAreListedBeforeClosingOnZero) {
+  MakeCostCompany();
+  WriteInputs("inputs2010.prn", {{1, {1320, 1.1}}, {2, {330, 1.1}}, {3, {800, 1.0}}});
+  // Take pool 2's line out of the file.
+  std::vector<String> lines = ReadTextLines(g.CurrentInputsFile);
+  std::string kept;
+  for (const String& line : lines) {
+    if (line.rfind("2 ", 0) != 0) kept += line + "\r\n";
+  }
+  AtomicWriteFile(g.CurrentInputsFile, kept);
+  const auto before = Snapshot();
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("POOLS MISSING FROM LIFO INPUTS FILE", TextMatch::Contains("\r\nPool 2 - PAINT\r\n"), vbNo);
+    g.QuietMode = 1;
+    ClosePeriod();
+  }
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(g.PeriodsClosed, 1);
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("POOLS MISSING FROM LIFO INPUTS FILE", TextMatch::Contains("Pool 2 - PAINT"), vbYes);
+    g.QuietMode = 1;
+    ClosePeriod();
+  }
+  ASSERT_EQ(g.PeriodsClosed, 2);
+  Load(2);
+  EXPECT_EQ(g.LifoInventory(2), 0);
+  EXPECT_NEAR(g.LayerChangeAtCost(2), -500, 1e-9);
+}
+
+TEST_F(PeriodCloseTest, Period101IsRefused) {
+  MakeCostCompany();
+  g.PeriodsClosed = 100;
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMsgBox("CANNOT CLOSE PERIOD", TextMatch::Contains("100 closed periods"), vbOK);
+  ClosePeriod();
+  EXPECT_EQ(g.PeriodsClosed, 100);
+  EXPECT_EQ(g.ErrorFlag, 1);
+}
+
+TEST_F(PeriodCloseTest, LabelWithoutADigitDoesNotStopTheClose) {
+  CompanySpec spec;
+  spec.labels = {"Opening", "Final"};
+  spec.pools = {{"HARDWARE", 1, 1000}};
+  CreateCompany(Folder(), spec);
+  WriteInputs("final.prn", {{1, {1100, 1.1}}});
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Contains("the Final period will be closed"), vbYes);
+    ClosePeriod();
+  }
+  EXPECT_EQ(g.PeriodsClosed, 2);
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("UNCLOSE PERIOD END", TextMatch::Contains("the period ended Final will be unclosed"), vbNo);
+    UnclosePeriod();
+  }
+  EXPECT_EQ(g.PeriodsClosed, 2);
+}
+
+// A failure injected at pool k (or at the company's own steps) leaves the company exactly
+// as it was: same files byte for byte, same number of closed periods.
+TEST_F(PeriodCloseTest, FailureAtAnyStepLeavesTheCompanyAsBefore) {
+  const std::pair<int, const char*> faults[] = {
+      {1, "loading the layer history"},  {0, "reading the LIFO inputs file"},
+      {2, "writing the layer history"},  {3, "writing the layer history"}, {2, "computing the new period"},
+      {1, "recomputing the layer history"}, {0, "writing the company setup file"},
+      {0, "reading the company setup file"}, {0, "rebuilding the LIFO inputs file"},
+  };
+  for (const auto& [pool, step] : faults) {
+    SCOPED_TRACE(std::string(step) + " of pool " + std::to_string(pool));
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    ResetSharedState();
+    MakeCostCompany();
+    WritePeriod2Inputs();
+    const auto before = Snapshot();
+    SetPeriodCloseStepHook([&](Integer p, const String& s) {
+      if (p == pool && s == step) RaiseError(kErrPathFileAccess, "disk full");
+    });
+    {
+      ScriptedDialogs dialogs;
+      const String where = pool > 0 ? "Pool " + std::to_string(pool) + " - " : "Step: ";
+      dialogs.ExpectMsgBox("PERIOD CLOSE FAILED", TextMatch::Contains(where), vbOK, vbOKOnly + vbCritical);
+      g.QuietMode = 1;
+      ClosePeriod();
+      ASSERT_EQ(dialogs.Shown().size(), 1u);
+      EXPECT_NE(dialogs.Shown()[0].text.find(String(step) + " failed"), String::npos);
+      const String& shown = dialogs.Shown()[0].text;
+      EXPECT_TRUE(shown.find("have been restored") != String::npos ||
+                  shown.find("Nothing has been changed") != String::npos)
+          << shown;
+    }
+    SetPeriodCloseStepHook(nullptr);
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(g.PeriodsClosed, 1);
+    EXPECT_EQ(g.ErrorFlag, 1);
+    EXPECT_EQ(g.ClosingInProgress, 0);
+    EXPECT_EQ(g.QuietMode, 0);
+    EXPECT_EQ(g.CurrentYearCost.UBound(), 11);  // arrays sized for one closed period
+  }
+}
+
+TEST_F(PeriodCloseTest, UncloseOfTheFirstPeriodIsRefused) {
+  MakeCostCompany();
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMsgBox("CANNOT UNCLOSE BASE YEAR", "12/31/2009 is the earliest base year, so it cannot be unclosed.",
+                       vbOK);
+  g.QuietMode = 1;  // shown also in quiet mode
+  UnclosePeriod();
+  EXPECT_EQ(g.PeriodsClosed, 1);
+}
+
+TEST_F(PeriodCloseTest, UncloseKeepsTheInputsOfTheUnclosedPeriod) {
+  CompanySpec spec;
+  spec.labels = {"12/31/2009", "12/31/2010", "12/31/2011", "12/31/2012", "12/31/2013", "12/31/2014"};
+  spec.pools = {{"HARDWARE", 1, 1000}, {"PAINT", 1, 500}};
+  CreateCompany(Folder(), spec);
+  const double fifo1[] = {0, 0, 1100, 1250, 1180, 1400, 1520};
+  const double fifo2[] = {0, 0, 520, 480, 610, 590, 655};
+  for (int period = 2; period <= 6; ++period) {
+    WriteInputs("inputs" + std::to_string(period) + ".prn",
+                {{1, {fifo1[period], 1.02 + 0.01 * period}}, {2, {fifo2[period], 1.03}}});
+    g.QuietMode = 1;
+    ClosePeriod();
+    ASSERT_EQ(g.PeriodsClosed, period);
+  }
+  Load(1);
+  const double lifo5 = g.LifoInventory(5);
+  g.CurrentInputsFile = "";
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("UNCLOSE PERIOD END",
+                         "If Yes is selected, the period ended 12/31/2014 will be unclosed.\r\n\r\n"
+                         "Do you want to unclose this period end?",
+                         vbYes, kYesNoDefaultNo);
+    UnclosePeriod();
+  }
+  EXPECT_EQ(g.PeriodsClosed, 5);
+  EXPECT_EQ(g.PeriodsChanged, 1);
+  EXPECT_EQ(g.UncloseRecalc, 0);
+  EXPECT_EQ(captions_.command9, "Close 12/31/2014");
+  // The inputs file of period 6 holds the stored period 6 and is the current one again.
+  EXPECT_EQ(BaseName(g.CurrentInputsFile), "act12_14.prn");
+  ReadLifoInputsFile();
+  EXPECT_NEAR(g.InputFifo(1), 1520, 1e-9);
+  EXPECT_NEAR(g.InputFifo(2), 655, 1e-9);
+  EXPECT_NEAR(g.InputCurrentIndex(1), 1.08, 1e-9);
+  Load(1);
+  EXPECT_NEAR(g.LifoInventory(5), lifo5, 1e-9);
+  // Closing it again gives the same history.
+  g.QuietMode = 1;
+  ClosePeriod();
+  EXPECT_EQ(g.PeriodsClosed, 6);
+}
+
+TEST_F(PeriodCloseTest, UncloseFailureLeavesTheCompanyAsBefore) {
+  MakeCostCompany();
+  WritePeriod2Inputs();
+  g.QuietMode = 1;
+  ClosePeriod();
+  ASSERT_EQ(g.PeriodsClosed, 2);
+  const auto before = Snapshot();
+  SetPeriodCloseStepHook([](Integer p, const String& s) {
+    if (p == 2 && s == "writing the layer history") RaiseError(kErrPathFileAccess, "disk full");
+  });
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("UNCLOSE PERIOD END", TextMatch::Any(), vbYes);
+    dialogs.ExpectMsgBox("PERIOD UNCLOSE FAILED", TextMatch::Contains("Pool 2 - PAINT"), vbOK);
+    UnclosePeriod();
+  }
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(g.PeriodsClosed, 2);
+}
+
+}  // namespace
+}  // namespace tw
