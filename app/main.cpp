@@ -1,11 +1,26 @@
 // Program entry: the multiple-document main window runs the start-up sequence.
 #include <QApplication>
-#include <QMainWindow>
+
+#include "app/startup_screens.h"
+#include "platform/ui/events.h"
+#include "platform/ui/mdi_form.h"
+#include "platform/ui/qt_dialogs.h"
+#include "platform/ui/show_help.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QMainWindow w;
-  w.setWindowTitle("Tarnwick");
-  w.showMaximized();
-  return app.exec();
+  QApplication::setApplicationName(QStringLiteral("Tarnwick"));
+  tw::InstallQtRuntime();
+  tw::InstallHelpKey();
+  tw::QtDialogService dialogs;
+  tw::SetDialogService(&dialogs);
+  int result = 0;
+  {
+    tw::MDIForm1 main;
+    tw::MDIForm1::SetLoadHandler(tw::MainWindowLoad);
+    main.Show();
+    result = QApplication::exec();
+  }
+  tw::SetDialogService(nullptr);
+  return result;
 }

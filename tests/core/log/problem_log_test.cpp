@@ -122,5 +122,17 @@ TEST_F(ProblemLogTest, ALogSpelledInAnotherCaseIsTheSameFile) {
   EXPECT_EQ(ReadFileBytes(JoinPath(prog_, "twslogfile.TXT")), "new\r\n");
 }
 
+TEST_F(ProblemLogTest, RestartEmptiesTheSameFileWhereverTheCurrentFolderIs) {
+  EXPECT_FALSE(RestartProblemLog());  // not open
+  ASSERT_TRUE(OpenProblemLogForOutput());
+  LogTrace("before");
+  fs::create_directories(root_ / "elsewhere");
+  fs::current_path(root_ / "elsewhere");
+  ASSERT_TRUE(RestartProblemLog());
+  LogTrace("after");
+  EXPECT_EQ(LogBytes(), "after\r\n");
+  EXPECT_FALSE(fs::exists(root_ / "elsewhere" / kProblemLogFileName));
+}
+
 }  // namespace
 }  // namespace tw

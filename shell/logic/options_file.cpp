@@ -1,0 +1,209 @@
+#include "shell/logic/options_file.h"
+
+#include <exception>
+#include <vector>
+
+#include "core/log/problem_log.h"
+#include "core/state/shared_state.h"
+#include "platform/basic/strings.h"
+#include "platform/fs/path.h"
+#include "platform/fs/textfile.h"
+
+namespace tw {
+namespace {
+
+bool Has(const String& line, const char* part) { return InStr(1, line, part, kTextCompare) > 0; }
+
+String InCurrentDirectory(const char* name) {
+  const String folder = CurrentDirectory();
+  String onDisk = FindEntryNoCase(folder, name);
+  return JoinPath(folder, onDisk.empty() ? String(name) : onDisk);
+}
+
+FileResult Failure(const String& path, const String& what, const std::exception& e) {
+  FileResult result;
+  result.ok = false;
+  result.file = path;
+  result.message = "The options file " + path + " could not be " + what + ": " + String(e.what());
+  LogTrace(" " + result.message);
+  return result;
+}
+
+Integer& SharedSwitch(OptionsSwitch which) {
+  switch (which) {
+    case OptionsSwitch::Report26: return g.GlobalReport26;
+    case OptionsSwitch::Downloads: return g.GlobalDisableDownloads;
+    case OptionsSwitch::IpicCheckBox1: break;
+  }
+  return g.IpicCheckBox1;
+}
+
+std::vector<String> NewFileLines() {
+  return {kReport26LineOff, kDownloadsLineOff, kIpicCheckBoxLineOff};
+}
+
+void WriteLines(const String& path, const std::vector<String>& lines) {
+  TextFileWriter out(path);
+  for (const String& line : lines) out.WriteLine(line);
+  out.Commit();
+}
+
+}  // namespace
+
+String OptionsFilePath() { return InCurrentDirectory(kOptionsFileName); }
+String OptionsGateFilePath() { return InCurrentDirectory(kOptionsGateFileName); }
+bool OptionsGateFileExists() { return FileExists(OptionsGateFilePath()); }
+
+bool IsOptionsSwitchLine(OptionsSwitch which, const String& line) {
+  switch (which) {
+    case OptionsSwitch::Report26: return Has(line, "REPORT 26");
+    case OptionsSwitch::Downloads: return Has(line, "DISABLE") && Has(line, "DOWNLOADS");
+    case OptionsSwitch::IpicCheckBox1: return Has(line, "IPICCHECKBOX1");
+  }
+  return false;
+}
+
+void ApplyOptionsLineTests(const String& line, Integer* report26, Integer* downloads, Integer* ipicCheckBox1) {
+  if (line.empty()) return;
+  auto test = [&](OptionsSwitch which, Integer* target) {
+    if (!target || !IsOptionsSwitchLine(which, line)) return;
+    if (Has(line, "YES")) *target = 1;
+    if (Has(line, "NO")) *target = 0;
+  };
+  test(OptionsSwitch::Report26, report26);
+  test(OptionsSwitch::Downloads, downloads);
+  test(OptionsSwitch::IpicCheckBox1, ipicCheckBox1);
+}
+
+String OptionsSwitchLine(OptionsSwitch which, bool on) {
+  switch (which) {
+    case OptionsSwitch::Report26: return on ? kReport26LineOn : kReport26LineOff;
+    case OptionsSwitch::Downloads: return on ? kDownloadsLineOn : kDownloadsLineOff;
+    case OptionsSwitch::IpicCheckBox1: break;
+  }
+  return on ? kIpicCheckBoxLineOn : kIpicCheckBoxLineOff;
+}
+
+FileResult ReadOptionsFileAtStartup() {
+  g.IpicCheckBox1 = 20;
+  const String path = OptionsFilePath();
+  if (!FileExists(path)) {
+    try {
+      WriteLines(path, NewFileLines());
+    } catch (const std::exception& e) {
+      g.IpicCheckBox1 = 0;  // the switches of a new file, for this run
+      return Failure(path, "created", e);
+    }
+  }
+  std::vector<String> lines;
+  try {
+    lines = ReadTextLines(path);
+  } catch (const std::exception& e) {
+    g.IpicCheckBox1 = 0;
+    return Failure(path, "read", e);
+  }
+  for (const String& line : lines) ApplyOptionsLineTests(line, &g.GlobalReport26, &g.GlobalDisableDownloads, &g.IpicCheckBox1);
+  if (g.IpicCheckBox1 == 20) {
+    // An older file without the IPIC check-box line is completed; its lines stay as
+    // they were.
+    g.IpicCheckBox1 = 0;
+    lines.push_back(kIpicCheckBoxLineOff);
+    try {
+      WriteLines(path, lines);
+    } catch (const std::exception& e) {
+      return Failure(path, "completed", e);
+    }
+  }
+  FileResult result;
+  result.file = path;
+  return result;
+}
+
+void RefreshSwitchesFromOptionsFile() {
+  const String path = OptionsFilePath();
+  if (!FileExists(path)) {
+    g.GlobalReport26 = 0;
+    g.GlobalDisableDownloads = 0;
+    return;
+  }
+  try {
+    for (const String& line : ReadTextLines(path)) ApplyOptionsLineTests(line, &g.GlobalReport26, &g.GlobalDisableDownloads, nullptr);
+  } catch (const std::exception& e) {
+    LogTrace(" Options file not readable: " + path + " " + String(e.what()));
+  }
+}
+
+FileResult RewriteOptionsSwitch(OptionsSwitch which, bool on) {
+  SharedSwitch(which) = on ? 1 : 0;
+  const String own = OptionsSwitchLine(which, on);
+  const String path = OptionsFilePath();
+  std::vector<String> lines;
+  if (FileExists(path)) {
+    std::vector<String> old;
+    try {
+      old = ReadTextLines(path);
+    } catch (const std::exception& e) {
+      return Failure(path, "read", e);
+    }
+    bool written = false;
+    for (const String& line : old) {
+      if (!IsOptionsSwitchLine(which, line)) {
+        lines.push_back(line);
+      } else if (!written) {
+        lines.push_back(own);
+        written = true;
+      }
+    }
+    if (!written) lines.push_back(own);
+  } else {
+    // The file went missing during the run: it is made anew with the three lines.
+    lines = {OptionsSwitchLine(OptionsSwitch::Report26, g.GlobalReport26 == 1),
+             OptionsSwitchLine(OptionsSwitch::Downloads, g.GlobalDisableDownloads == 1),
+             OptionsSwitchLine(OptionsSwitch::IpicCheckBox1, g.IpicCheckBox1 == 1)};
+  }
+  try {
+    WriteLines(path, lines);
+  } catch (const std::exception& e) {
+    return Failure(path, "written", e);
+  }
+  FileResult result;
+  result.file = path;
+  return result;
+}
+
+FileResult SetGlobalReport26(bool on) {
+  RefreshSwitchesFromOptionsFile();
+  return RewriteOptionsSwitch(OptionsSwitch::Report26, on);
+}
+
+FileResult SetGlobalDisableDownloads(bool on) {
+  RefreshSwitchesFromOptionsFile();
+  return RewriteOptionsSwitch(OptionsSwitch::Downloads, on);
+}
+
+FileResult SetIpicCheckBox1(bool checked) { return RewriteOptionsSwitch(OptionsSwitch::IpicCheckBox1, checked); }
+
+bool ReadOptionsExtraKeys() {
+  if (!OptionsGateFileExists()) return false;
+  std::vector<String> lines;
+  try {
+    lines = ReadTextLines(OptionsFilePath());
+  } catch (const std::exception&) {
+    return false;
+  }
+  bool batchButton = false;
+  for (const String& line : lines) {
+    if (line.empty()) continue;
+    const bool yes = Has(line, "YES");
+    if (Has(line, "FOLDER") && yes) batchButton = true;
+    if (Has(line, "USESP8")) {
+      if (yes) g.UseSp8 = 1;
+      if (Has(line, "ALL")) g.UseSp8 = 2;
+    }
+    if (Has(line, "XLSMSGBOX") && yes) g.XlsMsgBox = 1;
+    if (Has(line, "CHECK23TOTALS") && yes) g.Check23Totals = 1;
+  }
+  return batchButton;
+}
+
+}  // namespace tw

@@ -1,0 +1,120 @@
+#include "shell/logic/problem_log_copy.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "core/log/problem_log.h"
+#include "core/state/shared_state.h"
+#include "platform/basic/dates.h"
+#include "platform/basic/strings.h"
+#include "platform/fs/path.h"
+#include "platform/ui/dialogs.h"
+
+namespace tw {
+namespace {
+
+constexpr const char* kSavedBanner = "+++++++++++++++ LOG FILE SAVED IN frmMain ++++++++++++++++";
+constexpr int kMaxNameAttempts = 999;
+
+String TwoDigits(Integer value) {
+  char buffer[8];
+  std::snprintf(buffer, sizeof buffer, "%02d", static_cast<int>(value));
+  return buffer;
+}
+
+}  // namespace
+
+String SanitizeFileNamePart(const String& text) {
+  String out;
+  out.reserve(text.size());
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    const bool bad = u < 32 || u == 127 || c == '\\' || c == '/' || c == ':' || c == '*' || c == '?' ||
+                     c == '"' || c == '<' || c == '>' || c == '|';
+    out += bad ? '_' : c;
+  }
+  const auto first = out.find_first_not_of(" .");
+  if (first == String::npos) return String();
+  const auto last = out.find_last_not_of(" .");
+  return out.substr(first, last - first + 1);
+}
+
+String ProblemLogCopyName(const String& companyName, Integer second, Integer minute, int attempt) {
+  String name = "TWSLogFile" + SanitizeFileNamePart(companyName) + "-" + TwoDigits(second) + TwoDigits(minute);
+  if (attempt > 1) {
+    name += '-';
+    name += std::to_string(attempt);
+  }
+  name += ".txt";
+  return name;
+}
+
+String ProblemLogPrompt() {
+  return "Please enter the problem identified. Use as much room as you need to explain it fully." + g.CrLf +
+         g.CrLf + "Then save a screen print of the problem in the program folder " + g.HoldSysInfoProg +
+         ", where the copy of this log is saved.";
+}
+
+ProblemLogSaveResult SaveProblemLogCopy(const String& description, const ProblemLogCopier& copier) {
+  ProblemLogSaveResult result;
+  LogSeparator(2);
+  LogBanner("^^^^^^^^^^^^^ PROBLEM ENCOUNTERED ^^^^^^^^^^^^^   =  " + description);
+  LogSeparator(2);
+  LogCompanyBanner(kSavedBanner);
+  LogSeparator(2);
+
+  String source = ProblemLogPath();
+  if (source.empty()) {
+    const String folder = CurrentDirectory();
+    const String onDisk = FindEntryNoCase(folder, kProblemLogFileName);
+    if (!onDisk.empty()) source = JoinPath(folder, onDisk);
+  }
+  if (source.empty() || !FileExists(source)) {
+    result.message = "The problem log " + String(kProblemLogFileName) + " is not open, so there is nothing to save.";
+    return result;
+  }
+
+  const String folder = ParentPath(source);
+  const DateTime now = Now();
+  String target;
+  for (int attempt = 1; attempt <= kMaxNameAttempts && target.empty(); ++attempt) {
+    const String candidate = JoinPath(folder, ProblemLogCopyName(g.CompanyName, Second(now), Minute(now), attempt));
+    if (!PathExists(candidate)) target = candidate;
+  }
+  if (target.empty()) {
+    result.message = "No free name was found for the copy of the problem log in " + folder + ".";
+    LogTrace(" Problem log not saved: " + result.message);
+    return result;
+  }
+
+  try {
+    if (copier)
+      copier(source, target);
+    else
+      CopyFileAtomic(source, target);
+  } catch (const std::exception& e) {
+    result.message = "The problem log could not be saved as " + target + ": " + String(e.what()) + g.CrLf +
+                     "The log goes on unchanged.";
+    LogTrace(" Problem log not saved: " + target + " " + String(e.what()));
+    return result;
+  }
+  result.saved = true;
+  result.copyPath = target;
+
+  if (ProblemLogIsOpen()) {
+    RestartProblemLog();
+  } else {
+    OpenProblemLogForOutput();
+  }
+  LogCompanyBanner(kSavedBanner);
+  return result;
+}
+
+ProblemLogSaveResult SaveProblemLog() {
+  const String description = InputBox(ProblemLogPrompt(), kProblemLogTitle);
+  ProblemLogSaveResult result = SaveProblemLogCopy(description);
+  if (!result.saved) MsgBox(result.message, vbOKOnly + vbExclamation, kProblemLogTitle);
+  return result;
+}
+
+}  // namespace tw

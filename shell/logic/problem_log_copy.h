@@ -1,0 +1,52 @@
+// "Save Log File": the user describes a problem, the problem log so far is saved under a
+// name of its own beside the live log, and the live log starts again.
+#pragma once
+
+#include <functional>
+
+#include "platform/basic/types.h"
+
+namespace tw {
+
+inline constexpr const char* kProblemLogTitle = "Tarnwick Problem Log";
+
+// The company name as a piece of a file name: characters that Windows or this machine do
+// not allow in names (\ / : * ? " < > | and control characters) become "_"; surrounding
+// blanks and dots are removed.
+String SanitizeFileNamePart(const String& text);
+
+// The name of a saved copy: "TWSLogFile", the company name (sanitised), "-", the second
+// and the minute of `when`, each as two digits, and ".txt" - second 5 and minute 42 of
+// company Acme give "TWSLogFileAcme-0542.txt". Two digits each keep different times
+// apart (without them second 5, minute 42 and second 54, minute 2 would share a name).
+// `attempt` above 1 adds "-<attempt>" before ".txt" (a name already taken).
+String ProblemLogCopyName(const String& companyName, Integer second, Integer minute, int attempt = 1);
+
+// The prompt of the input box that asks for the problem's description.
+String ProblemLogPrompt();
+
+struct ProblemLogSaveResult {
+  bool saved = false;
+  String copyPath;   // the saved copy (when saved)
+  String message;    // why it was not saved (when not)
+};
+
+// How the copy is made (source, target); raises on failure. The default copies the file
+// through a temporary file.
+using ProblemLogCopier = std::function<void(const String& source, const String& target)>;
+
+// Writes the problem lines with `description` (two blanks; "^^^^^^^^^^^^^ PROBLEM
+// ENCOUNTERED ^^^^^^^^^^^^^   =  " + description + three blanks + date and time; two
+// blanks; "+++++++++++++++ LOG FILE SAVED IN frmMain ++++++++++++++++" + company part; two
+// blanks), copies the log to a new name in the log's folder (never over an existing
+// file), then empties the live log and writes the "LOG FILE SAVED IN frmMain" line into it
+// again. When the copy fails, the live log is kept as it is, a line saying so is added,
+// and the result holds the reason.
+ProblemLogSaveResult SaveProblemLogCopy(const String& description, const ProblemLogCopier& copier = nullptr);
+
+// The menu command "Save Log File": asks for the description (input box titled
+// "Tarnwick Problem Log"; Cancel gives an empty description) and saves the copy; a copy
+// that could not be made is reported in a message box.
+ProblemLogSaveResult SaveProblemLog();
+
+}  // namespace tw

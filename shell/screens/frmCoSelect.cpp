@@ -1,0 +1,367 @@
+#include "shell/screens/frmCoSelect.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMenu>
+#include <QShortcut>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "core/files/company_setup.h"
+#include "core/log/problem_log.h"
+#include "core/state/shared_state.h"
+#include "platform/basic/error.h"
+#include "platform/basic/strings.h"
+#include "platform/fs/path.h"
+#include "platform/kestrix/kestrix.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/events.h"
+#include "platform/ui/qt_text.h"
+#include "shell/logic/company_search.h"
+#include "shell/logic/options_file.h"
+#include "shell/screens/frmCopyR.h"
+#include "shell/screens/frmSysInfo.h"
+#include "shell/screens/main_menu_route.h"
+#include "shell/screens/shell_ui.h"
+
+namespace tw {
+namespace {
+
+constexpr int kItemRole = Qt::UserRole + 1;
+
+constexpr const char* kNotACompanyMessage =
+    "You have not selected a Company.  Please select an entry with a Company name.";
+constexpr const char* kCompanyFilter = "COMPANY DATA FILES|Coinfow.dat|ALL FILES|*.*||";
+
+void ProgramFolderCurrent() {
+  try {
+    if (!Trim(g.HoldSysInfoProg).empty() && Exist(g.HoldSysInfoProg)) SetCurrentDirectory(g.HoldSysInfoProg);
+  } catch (const std::exception&) {
+    // Stays where it is; the bare-named program files are looked for there.
+  }
+}
+
+// The chosen file's folder, up to and including its last separator.
+String FolderOfFile(const String& file) {
+  const auto last = file.find_last_of("/\\");
+  return last == String::npos ? String() : file.substr(0, last + 1);
+}
+
+}  // namespace
+
+frmCoSelect::frmCoSelect() {
+  setObjectName(QStringLiteral("frmCoSelect"));
+  SetWindowState(WindowState::Maximized);
+
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(24, 16, 24, 16);
+  Label1 = new QLabel(QStringLiteral("Select Company from list below:"), this);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  QFont labelFont = Label1->font();
+  labelFont.setBold(true);
+  labelFont.setPointSize(labelFont.pointSize() + 2);
+  Label1->setFont(labelFont);
+  Outline1 = new QTreeWidget(this);
+  Outline1->setObjectName(QStringLiteral("Outline1"));
+  Outline1->setHeaderHidden(true);
+  Outline1->setColumnCount(1);
+  Outline1->setSelectionMode(QAbstractItemView::SingleSelection);
+  Outline1->setUniformRowHeights(true);
+  Label1->setBuddy(Outline1);
+  outer->addWidget(Label1);
+  outer->addWidget(Outline1, 1);
+
+  auto* buttons = new QHBoxLayout();
+  Command2 = new QPushButton(QStringLiteral("Select Folder Not Listed or Setup New Company"), this);
+  Command2->setObjectName(QStringLiteral("Command2"));
+  Command4 = new QPushButton(QStringLiteral("Read Multiple Folder Excel LIFO Data Input File"), this);
+  Command4->setObjectName(QStringLiteral("Command4"));
+  Command3 = new QPushButton(QStringLiteral("Exit System"), this);
+  Command3->setObjectName(QStringLiteral("Command3"));
+  Command1 = new QPushButton(QStringLiteral("Next"), this);
+  Command1->setObjectName(QStringLiteral("Command1"));
+  buttons->addWidget(Command2);
+  buttons->addWidget(Command4);
+  buttons->addStretch();
+  buttons->addWidget(Command3);
+  buttons->addWidget(Command1);
+  outer->addLayout(buttons);
+  Command1->hide();
+  // The batch button shows for holding companies and when the options file asks for it;
+  // the multi-company batch screen it opens is not part of this version yet.
+  Command4->hide();
+  Command4->setEnabled(false);
+
+  AddMenuCommand(this, "&Specify Top Level Data Path", [this] { ChangeData_Click(); });
+  AddMenuCommand(this, "&Refresh Screen", [this] { Refresh_Screen_Click(); });
+  QAction* newco = AddMenuCommand(this, "Set up &New Company", [this] { Newco_Click(); });
+  newco->setVisible(false);
+  newco->setEnabled(false);
+  // Screens not part of this version yet: the consolidation selection, the multi-company
+  // batch, the help file and the about box.
+  AddMenuCommand(this, "&Consol Report 18", [] {})->setEnabled(false);
+  AddMenuCommand(this, "&MF_DIS", [] {})->setEnabled(false);
+  AddMenuCommand(this, "&Exit Program", [this] { ExitProg_Click(); });
+  AddMenuCommand(this, "&Help", [] {})->setEnabled(false);
+  QMenu* downloads = AddMenu("Index File Downloads");
+  GlobalDisableDownloadsOn =
+      downloads->addAction(QStringLiteral("Disable Automatic FTP Downloads of PPI or CPI files for all companies"));
+  GlobalDisableDownloadsOff = downloads->addAction(
+      QStringLiteral("Disable these downloads only if IPIC Method Settings screen checkbox for this company is checked"));
+  GlobalDisableDownloadsOn->setCheckable(true);
+  GlobalDisableDownloadsOff->setCheckable(true);
+  AddMenuCommand(this, "&About", [] {})->setEnabled(false);
+
+  connect(Command1, &QPushButton::clicked, this, Guarded([this] { Command1_Click(); }));
+  connect(Command2, &QPushButton::clicked, this, Guarded([this] { Command2_Click(); }));
+  connect(Command3, &QPushButton::clicked, this, Guarded([this] { Command3_Click(); }));
+  connect(Outline1, &QTreeWidget::itemClicked, this, Guarded([this] { Command1_Click(); }));
+  for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
+    auto* enter = new QShortcut(QKeySequence(key), Outline1);
+    enter->setContext(Qt::WidgetShortcut);
+    connect(enter, &QShortcut::activated, this, Guarded([this] { Command1_Click(); }));
+  }
+  connect(GlobalDisableDownloadsOn, &QAction::triggered, this, Guarded([this] { GlobalDisableDownloadsOn_Click(); }));
+  connect(GlobalDisableDownloadsOff, &QAction::triggered, this, Guarded([this] { GlobalDisableDownloadsOff_Click(); }));
+}
+
+void frmCoSelect::Form_Load() {
+  LogTrace(" ");
+  LogTrace(" ........................ frmCoSelect entry..................... ");
+  LogTrace("  ");
+  try {
+    SetMainCaption("COMPANY SELECTION MENU");
+    SetCaption("");
+    g.ReportDateOffsetDays = 0;
+    g.PrintDataPath = 1;
+    g.XlsMsgBox = 0;
+    g.Check23Totals = 0;
+    SetScreenHourglass(false);
+    SetDownloadChecks();
+    bool batchButton = ReadOptionsExtraKeys();
+    BuildTree();
+    for (const CompanyTreeItem& item : items_) {
+      if (item.entry >= 0 && CompanyNameShowsBatchButton(g.CompanyListName(item.entry))) batchButton = true;
+    }
+    Command4->setVisible(batchButton);
+    g.PeriodsClosed = 0;  // no company is open while this screen is up
+    g.PoolCount = 0;
+  } catch (const std::exception& e) {
+    LogTrace(" frmCoSelect load ended early: " + String(e.what()));
+  }
+  ExpandCompanyTree();
+  LogTrace(" ");
+  LogTrace(" ........................ frmCoSelect Exit..................... ");
+  LogTrace("  ");
+}
+
+void frmCoSelect::BuildTree() {
+  Outline1->clear();
+  treeItems_.clear();
+  items_ = BuildCompanyTree();
+  std::vector<QTreeWidgetItem*> parents;  // the last item added at each indent
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    const CompanyTreeItem& item = items_[i];
+    const auto indent = static_cast<std::size_t>(item.indent);
+    QTreeWidgetItem* parent = nullptr;
+    if (indent > 0 && !parents.empty()) parent = parents[std::min(indent, parents.size()) - 1];
+    auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(Outline1);
+    node->setText(0, ToQString(item.text));
+    node->setData(0, kItemRole, static_cast<int>(i));
+    if (item.entry < 0) {
+      node->setIcon(0, style()->standardIcon(QStyle::SP_DirIcon));
+    } else {
+      node->setIcon(0, style()->standardIcon(QStyle::SP_FileIcon));
+    }
+    parents.resize(std::min(indent, parents.size()));
+    parents.push_back(node);
+    treeItems_.push_back(node);
+  }
+  // The first company is selected, so that Enter opens it.
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    if (items_[i].entry >= 0) {
+      Outline1->setCurrentItem(treeItems_[i]);
+      break;
+    }
+  }
+  Outline1->setFocus();
+}
+
+void frmCoSelect::ExpandCompanyTree() {
+  const std::vector<bool> expand = CompanyTreeExpansion(items_);
+  for (std::size_t i = 0; i < treeItems_.size() && i < expand.size(); ++i) treeItems_[i]->setExpanded(expand[i]);
+}
+
+bool frmCoSelect::SelectTreeItem(int index) {
+  if (index < 0 || index >= static_cast<int>(treeItems_.size())) return false;
+  Outline1->setCurrentItem(treeItems_[static_cast<std::size_t>(index)]);
+  return true;
+}
+
+void frmCoSelect::SetDownloadChecks() {
+  GlobalDisableDownloadsOn->setChecked(g.GlobalDisableDownloads == 1);
+  GlobalDisableDownloadsOff->setChecked(g.GlobalDisableDownloads != 1);
+}
+
+void frmCoSelect::TracePathLines() {
+  LogValue(" WherePath =  ", g.WherePath);
+  LogValue(" DiskDriveDefault =  ", g.DiskDriveDefault);
+  LogValue(" Wherefile = ", g.WhereFile);
+  LogSeparator(2);
+}
+
+void frmCoSelect::TraceNotListedBanner(const String& banner) {
+  LogCompanyBanner(banner);
+  LogValue(" HoldSysInfoData = ", g.HoldSysInfoData);
+  LogValue(" DiskDriveDefault = ", g.DiskDriveDefault);
+  LogValue(" origDiskDriveDefault = ", g.OrigDiskDriveDefault);
+  LogValue(" S$(9)= ", g.S(9));
+  LogSeparator(2);
+}
+
+bool frmCoSelect::OpenCompany(const String& whereFrom) {
+  g.HoldGetCoinfoWhereFrom = whereFrom;
+  const FileResult read = ReadCompanySetup();
+  if (read.missing) {
+    g.MessageText = "The company setup file (coinfow.dat) no longer exists in " + g.DiskDriveDefault + "." + g.CrLf +
+                    "Use Refresh Screen to search the company folders again.";
+    MsgBox(g.MessageText, vbOKOnly + vbExclamation);
+    return false;
+  }
+  // A setup file that cannot be read has been reported; the company is not opened, so
+  // that no screen shows one company's setup under another company's folder.
+  if (!read.ok) return false;
+  LogTrace(" ........................ frmCoSelect Leaving going to frmMain..................... ");
+  TracePathLines();
+  Forms::Unload(this);
+  UnloadMainMenu();
+  ShowMainMenu();
+  return true;
+}
+
+void frmCoSelect::Command1_Click() {
+  LogTrace(" ");
+  LogTrace(" ........................ frmCoSelect Conmmand 1 entry..................... ");
+  LogTrace("  ");
+  g.S(9).clear();
+  int entry = -1;
+  if (QTreeWidgetItem* current = Outline1->currentItem()) {
+    const int index = current->data(0, kItemRole).toInt();
+    if (index >= 0 && index < static_cast<int>(items_.size())) {
+      const CompanyTreeItem& item = items_[static_cast<std::size_t>(index)];
+      entry = item.entry >= 0 ? item.entry : FoundEntryForFolder(item.path);
+    }
+  }
+  if (entry < 0) {
+    g.MessageText = kNotACompanyMessage;
+    MsgBox(g.MessageText);
+    return;
+  }
+  if (g.CompanyListPeriod(entry).empty()) {
+    g.MessageText = "The Company Setup File(coinfow.dat) in this path is not complete." + g.CrLf +
+                    "Select Yes to create Company Setup & Method Settings File or No to Select Another Company.";
+    if (MsgBox(g.MessageText, vbYesNo + vbDefaultButton2, "INCOMPLETE COMPANY SETUP FILE") != vbYes) return;
+    // The note leads to the folder choice, which opens exactly the folder the user picks
+    // there (or sets up a new company in it); no company is opened here.
+    Newco_Click();
+    return;
+  }
+  g.WherePath = WithTrailingSeparator(g.HoldFoundPath(entry));
+  g.DiskDriveDefault = g.WherePath;
+  g.WhereFile = g.WherePath + "Coinfow.dat";
+  LogTrace(" ........................ frmCoSelect Check HoldFoundPath..................... ");
+  TracePathLines();
+  OpenCompany("frmCoSelect-1");
+}
+
+void frmCoSelect::Newco_Click() {
+  const String text = "Tarnwick will not create new path if new company path does not exist." + g.CrLf + g.CrLf +
+                      "Click on OK if path already exists & on Cancel if not & go to File Manager or Windows "
+                      "Explorer to create path.";
+  if (MsgBox(text, vbOKCancel, "New Company Setup") == vbOK) Command2_Click();
+}
+
+void frmCoSelect::Command2_Click() {
+  TraceNotListedBanner("+++++++++++++++ frmCoSelectform Find Company Not Listed Before Processing++++++++++++++++   ");
+  FileDialog1.InitialDir = g.HoldSysInfoData;
+  FileDialog1.FileName = "Coinfow.dat";
+  FileDialog1.Filter = kCompanyFilter;
+  try {
+    FileDialog1.SetAction(1);
+  } catch (const BasicError& e) {
+    ProgramFolderCurrent();
+    if (e.Number() != kErrCancel) MsgBox(e.Description(), vbOKOnly + vbExclamation);
+    return;
+  }
+  ProgramFolderCurrent();
+  const String chosen = FileDialog1.FileName;
+  g.WherePath = FolderOfFile(chosen);
+  g.DiskDriveDefault = g.WherePath;
+  g.WhereFile = chosen;
+  if (InStr(UCase(BaseName(chosen)), "COINFOW.DAT") == 0 || !FileExists(chosen)) {
+    g.NewCompanyFlag = 1;
+    g.MessageText = "No Tarnwick data files exist in this folder." + g.CrLf + "Select Yes to set up new company.";
+    if (MsgBox(g.MessageText, vbYesNo + vbCritical, "CREATE NEW Tarnwick COMPANY DATA FILES") == vbYes) {
+      g.PeriodsClosed = 0;
+      g.LastFiscalYear = 0;
+      g.CompanyName.clear();
+      g.CurrentInputsFile.clear();
+      // The company setup screen for the new company is not part of this version yet:
+      // the new company's folder is noted and this screen stays.
+      LogValue(" New company setup asked for in ", g.DiskDriveDefault);
+    } else {
+      ProgramFolderCurrent();
+    }
+    return;
+  }
+  if (OpenCompany("frmCoSelect-2")) {
+    TraceNotListedBanner("+++++++++++++++ frmCoSelectform Find Company Not Listed After Processing++++++++++++++++   ");
+  }
+}
+
+void frmCoSelect::Command3_Click() { EndProgram(0); }
+
+void frmCoSelect::ExitProg_Click() { EndProgram(0); }
+
+void frmCoSelect::ChangeData_Click() {
+  ClearFoundCompanyEntries();
+  Forms::Unload(this);
+  LogSeparator(2);
+  LogCompanyBanner("+++++++++++++++ Select Top Level Path - frmCoSelect ++++++++++++++++   ");
+  const String lastPeriod =
+      g.PeriodsClosed >= 0 && g.PeriodsClosed <= kMaxPeriods ? g.PeriodName(g.PeriodsClosed) : String();
+  LogValue(" PeriodName(endyear) = ", lastPeriod);
+  LogValue(" HoldSysInfoProg = ", g.HoldSysInfoProg);
+  LogValue(" HoldSysInfoData = ", g.HoldSysInfoData);
+  LogValue(" DiskDriveDefault = ", g.DiskDriveDefault);
+  LogTrace(" HoldIpicButton = " + std::to_string(g.HoldIpicButton) +
+           "   DISDontAutoLoadOption = " + std::to_string(g.DISDontAutoLoadOption));
+  LogValue(" S$(9)= ", g.S(9));
+  LogSeparator(2);
+  g.S(9).clear();
+  if (auto* dataPath = Forms::Get<frmSysInfo>(); dataPath->IsLoaded()) {
+    dataPath->SetWindowState(WindowState::Maximized);
+    dataPath->Show();
+  }
+}
+
+void frmCoSelect::Refresh_Screen_Click() {
+  Forms::Unload<frmCopyR>();
+  ClearFoundCompanyEntries();
+  Forms::Unload(this);
+  Forms::Get<frmCopyR>();  // its load searches again and shows itself
+}
+
+void frmCoSelect::GlobalDisableDownloadsOn_Click() {
+  const FileResult result = SetGlobalDisableDownloads(true);
+  SetDownloadChecks();
+  if (!result.ok) MsgBox(result.message, vbOKOnly + vbExclamation);
+}
+
+void frmCoSelect::GlobalDisableDownloadsOff_Click() {
+  const FileResult result = SetGlobalDisableDownloads(false);
+  SetDownloadChecks();
+  if (!result.ok) MsgBox(result.message, vbOKOnly + vbExclamation);
+}
+
+}  // namespace tw

@@ -1,0 +1,168 @@
+#include "shell/logic/company_search.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/basic/error.h"
+#include "shell_test_support.h"
+
+namespace tw {
+namespace {
+
+using testing_shell::ShellTest;
+using Paths = std::vector<String>;
+
+class CompanySearchTest : public ShellTest {
+ protected:
+  void Setup(const String& relative, const String& fileName = "coinfow.dat") const {
+    WriteText(InData(relative.empty() ? fileName : relative + "/" + fileName), "Company name:X\r\n");
+  }
+  void Folder(const String& relative) const { std::filesystem::create_directories(root_ / "data" / relative); }
+};
+
+TEST_F(CompanySearchTest, AFolderComesBeforeTheFoldersBelowIt) {
+  Setup("B");
+  Setup("A/X");
+  Setup("A");
+  Folder("C/empty");
+  Setup("a2", "COINFOW.DAT");  // any case; sorted by name without regard to case
+  const CompanySearchResult result = SearchCompanyFolders(Data());
+  EXPECT_EQ(result.companies, (Paths{InData("A"), InData("A/X"), InData("a2"), InData("B")}));
+  EXPECT_EQ(result.topFolder, Data());
+  EXPECT_EQ(result.topSubFolderCount, 4);
+  EXPECT_FALSE(result.tooManySubFolders);
+
+  StoreFoundCompanies(result.companies);
+  EXPECT_EQ(g.HoldFoundPath(0), InData("A"));
+  EXPECT_EQ(g.HoldFoundFiles(1), InData("A/X"));
+  EXPECT_EQ(g.HoldFoundPath(3), InData("B"));
+  EXPECT_EQ(g.HoldFoundPath(4), "");
+}
+
+TEST_F(CompanySearchTest, TheDataFolderItselfIsEntryZero) {
+  Setup("");
+  Setup("Sub");
+  EXPECT_EQ(SearchCompanyFolders(Data() + "/").companies, (Paths{Data(), InData("Sub")}));
+}
+
+TEST_F(CompanySearchTest, TwoSpellingsOfTheSetupFileGiveOneEntryAndLaterCompaniesStay) {
+  Setup("A", "coinfow.dat");
+  Setup("A", "CoinfoW.DAT");
+  Setup("B");
+  EXPECT_EQ(SearchCompanyFolders(Data()).companies, (Paths{InData("A"), InData("B")}));
+}
+
+TEST_F(CompanySearchTest, StoreLeavesNothingOfAnEarlierSearch) {
+  for (long i = 0; i <= 5; ++i) {
+    g.HoldFoundFiles(i) = "old";
+    g.HoldFoundPath(i) = "old";
+  }
+  StoreFoundCompanies({"/x/A", "/x/B"});
+  EXPECT_EQ(g.HoldFoundPath(1), "/x/B");
+  EXPECT_EQ(g.HoldFoundPath(2), "");
+  EXPECT_EQ(g.HoldFoundFiles(5), "");
+
+  g.HoldFoundPath(0) = "keep";
+  ClearFoundCompanyEntries();
+  EXPECT_EQ(g.HoldFoundPath(0), "keep");
+  EXPECT_EQ(g.HoldFoundPath(1), "");
+}
+
+TEST_F(CompanySearchTest, MoreThan200SubFoldersAreReportedAndOnly200Searched) {
+  for (int i = 1; i <= 201; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "F%03d", i);
+    Folder(name);
+  }
+  Setup("F200");
+  Setup("F201");
+  Setup("");
+  const CompanySearchResult result = SearchCompanyFolders(Data());
+  EXPECT_TRUE(result.tooManySubFolders);
+  EXPECT_EQ(result.topSubFolderCount, 201);
+  EXPECT_EQ(result.companies, (Paths{Data(), InData("F200")}));
+  const String message = TooManySubFoldersMessage(result);
+  EXPECT_EQ(message.rfind("You have selected a folder that has more than 200 sub-folders!  Please use browse to reduce "
+                          "the selection. 201  " + Data(),
+                          0),
+            0u);
+
+  std::filesystem::remove_all(root_ / "data" / "F201");
+  EXPECT_FALSE(SearchCompanyFolders(Data()).tooManySubFolders);  // 200 exactly: searched as usual
+}
+
+TEST_F(CompanySearchTest, AnUnreadableFolderIsSkippedAndTheSearchGoesOn) {
+  Setup("A");
+  Setup("B/inner");
+  Setup("C");
+  const String bad = InData("B");
+  FolderLister lister = [&](const String& folder) -> std::vector<FolderEntry> {
+    if (folder == bad) throw BasicError(70, "Permission denied: " + folder);
+    return ListFolder(folder, EntryKind::kAny);
+  };
+  const CompanySearchResult result = SearchCompanyFolders(Data(), nullptr, lister);
+  EXPECT_EQ(result.companies, (Paths{InData("A"), InData("C")}));
+  ASSERT_EQ(result.skipped.size(), 1u);
+  EXPECT_NE(result.skipped[0].find("Permission denied"), String::npos);
+}
+
+TEST_F(CompanySearchTest, AFolderReachedAgainThroughALinkIsNotSearchedTwice) {
+  Setup("A");
+  std::filesystem::create_directory_symlink(root_ / "data", root_ / "data" / "A" / "loop");
+  EXPECT_EQ(SearchCompanyFolders(Data()).companies, (Paths{InData("A")}));
+}
+
+TEST_F(CompanySearchTest, TheSearchStopsAtTheListsCapacity) {
+  // Listing stands in for 10 folders of 160 company folders each, so the test needs no
+  // such tree on disk.
+  FolderLister lister = [&](const String& folder) -> std::vector<FolderEntry> {
+    std::vector<FolderEntry> entries;
+    char name[16];
+    if (folder == Data()) {
+      for (int i = 0; i < 10; ++i) {
+        std::snprintf(name, sizeof name, "G%d", i);
+        entries.push_back({name, true});
+      }
+    } else if (BaseName(folder)[0] == 'G') {
+      for (int i = 0; i < 160; ++i) {
+        std::snprintf(name, sizeof name, "C%03d", i);
+        entries.push_back({name, true});
+      }
+    } else {
+      entries.push_back({"coinfow.dat", false});
+    }
+    return entries;
+  };
+  int yields = 0;
+  const CompanySearchResult result = SearchCompanyFolders(Data(), [&] { ++yields; }, lister);
+  EXPECT_TRUE(result.capped);
+  ASSERT_EQ(result.companies.size(), 1501u);
+  EXPECT_EQ(result.companies.front(), InData("G0/C000"));
+  EXPECT_EQ(result.companies.back(), InData("G9/C060"));
+  EXPECT_GE(yields, 1501);
+
+  StoreFoundCompanies(result.companies);
+  EXPECT_EQ(g.HoldFoundPath(1500), InData("G9/C060"));
+}
+
+TEST_F(CompanySearchTest, MissingFolderFindsNothingAndMessagesNameTheFolder) {
+  const CompanySearchResult result = SearchCompanyFolders(InData("nope"));
+  EXPECT_TRUE(result.companies.empty());
+  EXPECT_EQ(result.topFolder, "");
+  EXPECT_EQ(NoCompanyFilesMessage("/d"),
+            "No Company Information Files(CoInfow.Dat) exist in or beneath the /d Directory.  Path may be invalid.\r\n"
+            "Click OK to select another directory.");
+  EXPECT_NE(CompanyListFullMessage("/d").find("1501"), String::npos);
+}
+
+TEST(WithTrailingSeparator, Table) {
+  EXPECT_EQ(WithTrailingSeparator("/data/ACME"), "/data/ACME/");
+  EXPECT_EQ(WithTrailingSeparator("/"), "/");
+  EXPECT_EQ(WithTrailingSeparator("C:\\DATA\\ACME"), "C:\\DATA\\ACME\\");
+  EXPECT_EQ(WithTrailingSeparator("C:"), "C:\\");
+  EXPECT_EQ(WithTrailingSeparator("C:\\"), "C:\\");
+}
+
+}  // namespace
+}  // namespace tw

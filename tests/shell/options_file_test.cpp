@@ -1,0 +1,182 @@
+#include "shell/logic/options_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "shell_test_support.h"
+
+namespace tw {
+namespace {
+
+using testing_shell::ShellTest;
+using LineList = std::vector<String>;
+
+class OptionsFileTest : public ShellTest {
+ protected:
+  String Ini() const { return InProg("tarnwick.ini"); }
+  void WriteIni(const std::string& text) const { WriteText(Ini(), text); }
+};
+
+TEST(OptionsLineTests, Table) {
+  struct Case {
+    String line;
+    Integer report26, downloads, ipic;  // expected, starting from 5 each (5 = untouched)
+  };
+  const std::vector<Case> cases = {
+      {"ipiccheckbox1=yes", 5, 5, 1},
+      {"IPICCheckBox1 = NO", 5, 5, 0},
+      {"Enable Report 26 = no", 0, 5, 5},
+      {"ENABLE REPORT 26 FOR ALL COMPANIES = YES", 1, 5, 5},
+      {"DISABLE AUTOMATIC WEB DOWNLOADS FOR ALL COMPANIES = Yes", 5, 1, 5},
+      {"downloads disable: yes", 5, 1, 5},
+      {"DISABLE SOMETHING = YES", 5, 5, 5},        // not the downloads line: no "DOWNLOADS"
+      {"REPORT 26 = YES NO", 0, 5, 5},             // both words: the "off" test comes last
+      {"REPORT 26 = MAYBE", 5, 5, 5},              // neither word: unchanged
+      {"", 5, 5, 5},
+  };
+  for (const Case& c : cases) {
+    Integer r = 5, d = 5, i = 5;
+    ApplyOptionsLineTests(c.line, &r, &d, &i);
+    EXPECT_EQ(r, c.report26) << c.line;
+    EXPECT_EQ(d, c.downloads) << c.line;
+    EXPECT_EQ(i, c.ipic) << c.line;
+  }
+}
+
+TEST_F(OptionsFileTest, MissingFileIsCreatedWithTheThreeNoLines) {
+  g.GlobalReport26 = 1;
+  g.GlobalDisableDownloads = 1;
+  ASSERT_TRUE(ReadOptionsFileAtStartup().ok);
+  EXPECT_EQ(ReadText(Ini()),
+            "ENABLE REPORT 26 FOR ALL COMPANIES = NO\r\n"
+            "DISABLE AUTOMATIC WEB DOWNLOADS FOR ALL COMPANIES = NO\r\n"
+            "IPICCheckBox1 = NO\r\n");
+  EXPECT_EQ(g.GlobalReport26, 0);
+  EXPECT_EQ(g.GlobalDisableDownloads, 0);
+  EXPECT_EQ(g.IpicCheckBox1, 0);
+}
+
+TEST_F(OptionsFileTest, StartupReadsSwitchesLaterLinesWinning) {
+  WriteIni("ipiccheckbox1=yes\nENABLE REPORT 26 FOR ALL COMPANIES = YES\n\nDISABLE AUTOMATIC WEB DOWNLOADS FOR ALL "
+           "COMPANIES = NO\r\nDISABLE AUTOMATIC WEB DOWNLOADS FOR ALL COMPANIES = Yes\r\n");
+  const std::string before = ReadText(Ini());
+  ASSERT_TRUE(ReadOptionsFileAtStartup().ok);
+  EXPECT_EQ(g.IpicCheckBox1, 1);
+  EXPECT_EQ(g.GlobalReport26, 1);
+  EXPECT_EQ(g.GlobalDisableDownloads, 1);
+  EXPECT_EQ(ReadText(Ini()), before);  // complete file: not rewritten
+}
+
+TEST_F(OptionsFileTest, FileWithOnlyTheReport26LineGetsTheIpicLineAppended) {
+  // Spelled as a Windows copy may spell it: the same file.
+  WriteText(InProg("Tarnwick.INI"), "ENABLE REPORT 26 FOR ALL COMPANIES = YES\r\n");
+  ASSERT_TRUE(ReadOptionsFileAtStartup().ok);
+  EXPECT_EQ(g.GlobalReport26, 1);
+  EXPECT_EQ(g.GlobalDisableDownloads, 0);
+  EXPECT_EQ(g.IpicCheckBox1, 0);
+  EXPECT_EQ(ReadText(InProg("Tarnwick.INI")), "ENABLE REPORT 26 FOR ALL COMPANIES = YES\r\nIPICCheckBox1 = NO\r\n");
+  EXPECT_FALSE(std::filesystem::exists(Ini()));
+}
+
+TEST_F(OptionsFileTest, DownloadsSwitchRewriteKeepsEveryOtherLineVerbatim) {
+  // Hand-added keys, a line with commas, a line with quotes, a blank line: all kept.
+  WriteIni("ENABLE REPORT 26 FOR ALL COMPANIES = YES\r\n"
+           "CHECK23TOTALS = YES\r\n"
+           "DISABLE AUTOMATIC WEB DOWNLOADS FOR ALL COMPANIES = NO\r\n"
+           "USESP8 = YES, ALL\r\n"
+           "\r\n"
+           "NOTE = \"keep, this\"\r\n"
+           "IPICCheckBox1 = YES\r\n");
+  g.GlobalReport26 = 0;  // stale in memory: the file says YES
+  ASSERT_TRUE(SetGlobalDisableDownloads(true).ok);
+  EXPECT_EQ(Lines(Ini()), (LineList{"ENABLE REPORT 26 FOR ALL COMPANIES = YES", "CHECK23TOTALS = YES",
+                                 "DISABLE AUTOMATIC WEB DOWNLOADS FOR ALL COMPANIES = Yes", "USESP8 = YES, ALL", "",
+                                 "NOTE = \"keep, this\"", "IPICCheckBox1 = YES"}));
+  EXPECT_EQ(g.GlobalDisableDownloads, 1);
+  EXPECT_EQ(g.GlobalReport26, 1);  // refreshed from the file
+
+  ASSERT_TRUE(SetGlobalDisableDownloads(false).ok);
+  EXPECT_EQ(Lines(Ini())[2], "DISABLE AUTOMATIC WEB DOWNLOADS FOR ALL COMPANIES = NO");
+  EXPECT_EQ(Lines(Ini()).size(), 7u);
+  EXPECT_EQ(g.GlobalDisableDownloads, 0);
+}
+
+TEST_F(OptionsFileTest, RewriteReplacesOnlyItsOwnLineOnceAndAppendsWhenMissing) {
+  // A second Report 26 line would override the new one at the next start: it goes.
+  WriteIni("ENABLE REPORT 26 FOR ALL COMPANIES = NO\r\nX = 1\r\nREPORT 26 = NO\r\n");
+  ASSERT_TRUE(SetGlobalReport26(true).ok);
+  EXPECT_EQ(Lines(Ini()), (LineList{"ENABLE REPORT 26 FOR ALL COMPANIES = YES", "X = 1"}));
+  ASSERT_TRUE(ReadOptionsFileAtStartup().ok);
+  EXPECT_EQ(g.GlobalReport26, 1);
+
+  WriteIni("X = 1\r\n");
+  ASSERT_TRUE(SetGlobalDisableDownloads(true).ok);
+  EXPECT_EQ(Lines(Ini()), (LineList{"X = 1", "DISABLE AUTOMATIC WEB DOWNLOADS FOR ALL COMPANIES = Yes"}));
+}
+
+TEST_F(OptionsFileTest, RewriteOfAVanishedFileMakesItAnew) {
+  g.IpicCheckBox1 = 1;
+  g.GlobalReport26 = 1;
+  ASSERT_TRUE(SetGlobalDisableDownloads(true).ok);
+  EXPECT_EQ(g.GlobalReport26, 0);  // no file: both switches read as off first
+  EXPECT_EQ(Lines(Ini()), (LineList{kReport26LineOff, kDownloadsLineOn, kIpicCheckBoxLineOn}));
+}
+
+TEST_F(OptionsFileTest, IpicCheckBoxRewrite) {
+  WriteIni("ENABLE REPORT 26 FOR ALL COMPANIES = NO\r\nipiccheckbox1 = no\r\nZ,1\r\n");
+  ASSERT_TRUE(SetIpicCheckBox1(true).ok);
+  EXPECT_EQ(g.IpicCheckBox1, 1);
+  EXPECT_EQ(Lines(Ini()), (LineList{"ENABLE REPORT 26 FOR ALL COMPANIES = NO", "IPICCheckBox1 = YES", "Z,1"}));
+}
+
+TEST_F(OptionsFileTest, FailedRewriteKeepsTheFileAndReports) {
+  WriteIni("ENABLE REPORT 26 FOR ALL COMPANIES = NO\r\n");
+  SetReadOnly(Ini(), true);
+  const FileResult result = SetGlobalReport26(true);
+  SetReadOnly(Ini(), false);
+  EXPECT_FALSE(result.ok);
+  EXPECT_NE(result.message.find("tarnwick.ini"), String::npos);
+  EXPECT_EQ(g.GlobalReport26, 1);  // the choice holds for this run
+  EXPECT_EQ(ReadText(Ini()), "ENABLE REPORT 26 FOR ALL COMPANIES = NO\r\n");
+}
+
+TEST_F(OptionsFileTest, AnOptionsFileThatCannotBeMadeIsReportedAndReadsAsNew) {
+  std::filesystem::create_directories(root_ / "prog" / "tarnwick.ini");  // a folder in its place
+  g.GlobalReport26 = 1;
+  const FileResult result = ReadOptionsFileAtStartup();
+  EXPECT_FALSE(result.ok);
+  EXPECT_NE(result.message.find("tarnwick.ini"), String::npos);
+  EXPECT_EQ(g.IpicCheckBox1, 0);
+}
+
+TEST_F(OptionsFileTest, ExtraKeysOnlyWithTheGateFile) {
+  struct Case {
+    std::string ini;
+    bool gate;
+    Integer useSp8, xlsMsgBox, check23;
+    bool batch;
+  };
+  const std::vector<Case> cases = {
+      {"USESP8 = ALL\r\n", true, 2, 0, 0, false},
+      {"USESP8 = YES, ALL\r\n", true, 2, 0, 0, false},
+      {"usesp8 = yes\r\nXLSMSGBOX = YES\r\nCHECK23TOTALS=yes\r\nFOLDER = YES\r\n", true, 1, 1, 1, true},
+      {"FOLDER = NO\r\nXLSMSGBOX = NO\r\n", true, 0, 0, 0, false},
+      {"USESP8 = ALL\r\nFOLDER = YES\r\nXLSMSGBOX = YES\r\n", false, 0, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    g.UseSp8 = 0;
+    g.XlsMsgBox = 0;
+    g.Check23Totals = 0;
+    WriteIni(c.ini);
+    std::filesystem::remove(InProg("sstarnwick.ini"));
+    if (c.gate) WriteText(InProg("sstarnwick.ini"), "");
+    EXPECT_EQ(ReadOptionsExtraKeys(), c.batch) << c.ini;
+    EXPECT_EQ(g.UseSp8, c.useSp8) << c.ini;
+    EXPECT_EQ(g.XlsMsgBox, c.xlsMsgBox) << c.ini;
+    EXPECT_EQ(g.Check23Totals, c.check23) << c.ini;
+  }
+}
+
+}  // namespace
+}  // namespace tw

@@ -1,0 +1,107 @@
+#include "shell/logic/problem_log_copy.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/basic/dates.h"
+#include "platform/basic/error.h"
+#include "platform/ui/scripted_dialogs.h"
+#include "shell_test_support.h"
+
+namespace tw {
+namespace {
+
+using testing_shell::ShellTest;
+
+TEST(ProblemLogCopyName, Table) {
+  struct Case {
+    String company;
+    Integer second, minute;
+    int attempt;
+    String expected;
+  };
+  const std::vector<Case> cases = {
+      {"Acme", 5, 42, 1, "TWSLogFileAcme-0542.txt"},
+      {"Acme", 54, 2, 1, "TWSLogFileAcme-5402.txt"},  // apart from the one above
+      {"", 0, 0, 1, "TWSLogFile-0000.txt"},
+      {"A/B\\C:D*E?F\"G<H>I|J", 1, 2, 1, "TWSLogFileA_B_C_D_E_F_G_H_I_J-0102.txt"},
+      {" Ctl\x01\tCo. ", 9, 59, 1, "TWSLogFileCtl__Co-0959.txt"},
+      {"Acme", 5, 42, 3, "TWSLogFileAcme-0542-3.txt"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ProblemLogCopyName(c.company, c.second, c.minute, c.attempt), c.expected) << c.company;
+}
+
+class ProblemLogSaveTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    ASSERT_TRUE(OpenProblemLogForOutput());
+    g.CompanyName = "Acme/West";
+    g.ComputerName = "PC1";
+  }
+  String Log() const { return InProg("TWSLogFile.txt"); }
+};
+
+TEST_F(ProblemLogSaveTest, SaveCopiesWithDescriptionAndRestartsTheLiveLog) {
+  ScopedFixedClock clock(DateSerial(2024, 3, 15) + 0.5 + (42 * 60 + 5) / 86400.0);  // 12:42:05
+  LogTrace(" WherePath =  /data/acme/");
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectInputBox("Tarnwick Problem Log", TextMatch::Contains("problem"), "Report 16 totals are wrong");
+    const ProblemLogSaveResult result = SaveProblemLog();
+    ASSERT_TRUE(result.saved) << result.message;
+    EXPECT_EQ(result.copyPath, InProg("TWSLogFileAcme_West-0542.txt"));
+  }
+  const std::vector<String> copy = Lines(InProg("TWSLogFileAcme_West-0542.txt"));
+  const String stamp = LogTimeText();
+  ASSERT_EQ(copy.size(), 6u);
+  EXPECT_EQ(copy[0], " WherePath =  /data/acme/");
+  EXPECT_EQ(copy[1], "  ");
+  EXPECT_EQ(copy[2], "^^^^^^^^^^^^^ PROBLEM ENCOUNTERED ^^^^^^^^^^^^^   =  Report 16 totals are wrong   " + stamp);
+  EXPECT_EQ(copy[3], "  ");
+  EXPECT_EQ(copy[4], "+++++++++++++++ LOG FILE SAVED IN frmMain ++++++++++++++++Acme/West  Computer Name = PC1   " + stamp);
+  EXPECT_EQ(copy[5], "  ");
+  // The live log starts again with the saved line and goes on.
+  LogTrace("next");
+  EXPECT_EQ(Lines(Log()),
+            (std::vector<String>{"+++++++++++++++ LOG FILE SAVED IN frmMain ++++++++++++++++Acme/West  Computer Name = PC1   " + stamp,
+                                 "next"}));
+}
+
+TEST_F(ProblemLogSaveTest, ASecondSaveInTheSameSecondNeverOverwrites) {
+  ScopedFixedClock clock(DateSerial(2024, 3, 15) + (42 * 60 + 5) / 86400.0);
+  const ProblemLogSaveResult first = SaveProblemLogCopy("first");
+  const ProblemLogSaveResult second = SaveProblemLogCopy("second");
+  ASSERT_TRUE(first.saved && second.saved);
+  EXPECT_EQ(first.copyPath, InProg("TWSLogFileAcme_West-0542.txt"));
+  EXPECT_EQ(second.copyPath, InProg("TWSLogFileAcme_West-0542-2.txt"));
+  EXPECT_NE(ReadText(first.copyPath).find("=  first"), std::string::npos);
+  EXPECT_NE(ReadText(second.copyPath).find("=  second"), std::string::npos);
+  EXPECT_EQ(ReadText(second.copyPath).find("=  first"), std::string::npos);
+}
+
+TEST_F(ProblemLogSaveTest, FailedCopyShowsAMessageAndKeepsTheLiveLog) {
+  LogTrace("before the save");
+  ScriptedDialogs dialogs;
+  dialogs.ExpectInputBoxCancel("Tarnwick Problem Log", TextMatch::Any());
+  const ProblemLogSaveResult result = SaveProblemLogCopy("", [](const String&, const String&) {
+    throw BasicError(61, "Disk full");
+  });
+  EXPECT_FALSE(result.saved);
+  EXPECT_NE(result.message.find("Disk full"), String::npos);
+  const std::vector<String> live = Lines(Log());
+  ASSERT_GE(live.size(), 3u);
+  EXPECT_EQ(live[0], "before the save");
+  EXPECT_NE(live.back().find("Problem log not saved"), String::npos);
+  EXPECT_TRUE(ProblemLogIsOpen());
+  // The menu command shows the reason (here with the default copy, into a folder that is gone).
+  std::filesystem::remove_all(root_ / "prog");
+  dialogs.ExpectMsgBox("Tarnwick Problem Log", TextMatch::Contains("nothing to save"), vbOK);
+  EXPECT_FALSE(SaveProblemLog().saved);
+  std::filesystem::create_directories(root_ / "prog");
+}
+
+}  // namespace
+}  // namespace tw

@@ -1,0 +1,528 @@
+// The start-up road driven through the screens' handlers: start screen and search, timer,
+// company selection, data-path screen, with the scripted dialog service answering.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <algorithm>
+#include <filesystem>
+
+#include "core/startup/sysinfo.h"
+#include "platform/fs/path.h"
+#include "platform/ui/mdi_form.h"
+#include "platform/ui/scripted_dialogs.h"
+#include "shell/logic/options_file.h"
+#include "shell/screens/frmCoSelect.h"
+#include "shell/screens/frmCopyR.h"
+#include "shell/screens/frmMainMenuPending.h"
+#include "shell/screens/frmSysInfo.h"
+#include "shell/screens/main_menu_route.h"
+#include "shell/screens/start_up.h"
+#include "shell_test_support.h"
+
+namespace tw {
+namespace {
+
+using testing_shell::ShellTest;
+
+class ScreensTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    main_ = std::make_unique<MDIForm1>();
+  }
+  void TearDown() override {
+    main_.reset();
+    ShellTest::TearDown();
+  }
+
+  // Loads the start screen (its load searches) and returns it, or nullptr when its load
+  // handed over to the data-path screen.
+  frmCopyR* LoadStartScreen() {
+    frmCopyR* start = Forms::Get<frmCopyR>();
+    return start->IsLoaded() ? start : nullptr;
+  }
+  // Start screen, then its timer: the company selection screen.
+  frmCoSelect* OpenCompanySelection() {
+    frmCopyR* start = LoadStartScreen();
+    EXPECT_NE(start, nullptr);
+    if (!start) return nullptr;
+    start->Timer1_Timer();
+    return Forms::Find<frmCoSelect>();
+  }
+  static int ItemIndex(const frmCoSelect* screen, const String& text) {
+    const auto& items = screen->TreeItems();
+    for (std::size_t i = 0; i < items.size(); ++i)
+      if (items[i].text == text) return static_cast<int>(i);
+    return -1;
+  }
+  void Select(frmCoSelect* screen, const String& text) {
+    const int index = ItemIndex(screen, text);
+    ASSERT_GE(index, 0) << text;
+    ASSERT_TRUE(screen->SelectTreeItem(index));
+  }
+
+  std::unique_ptr<MDIForm1> main_;
+};
+
+TEST_F(ScreensTest, StartScreenLoadOpensLogReadsOptionsSearchesAndArmsTheTimer) {
+  MakeCompany("ACME", "ACME INC.", "12/31/2023");
+  MakeCompany("BETA", "Beta Co", "6/30/2023");
+  ScriptedDialogs dialogs;
+  frmCopyR* start = LoadStartScreen();
+  ASSERT_NE(start, nullptr);
+  EXPECT_EQ(start->TitleText(), "Tarnwick LIFO CALCULATION PROGRAM");
+  EXPECT_EQ(start->VersionText(), "Version 5.4.14");
+  EXPECT_EQ(main_->Caption(), "Tarnwick CALCULATION SOFWARE");
+  EXPECT_EQ(start->Timer1.Interval(), 2500);
+  EXPECT_EQ(g.HoldFoundPath(0), InData("ACME"));
+  EXPECT_EQ(g.HoldFoundFiles(1), InData("BETA"));
+  EXPECT_EQ(g.HoldFoundPath(2), "");
+  EXPECT_EQ(Lines(InProg("tarnwick.ini")).size(), 3u);
+  EXPECT_EQ(g.IpicCheckBox1, 0);
+  const auto log = Lines(InProg("TWSLogFile.txt"));
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log[0].rfind("+++++++++++++++ SYSTEM STARTED Timer ++++++++++++++++", 0), 0u);
+  EXPECT_EQ(CurrentDirectory(), Prog());
+
+  // A rescan after a period close: the log goes on, the timer is short.
+  Forms::Unload<frmCopyR>();
+  g.PeriodsChanged = 1;
+  start = LoadStartScreen();
+  ASSERT_NE(start, nullptr);
+  EXPECT_EQ(start->Timer1.Interval(), 10);
+  EXPECT_EQ(g.PeriodsChanged, 0);
+  bool rescanLine = false;
+  for (const String& line : Lines(InProg("TWSLogFile.txt")))
+    rescanLine = rescanLine || line.rfind("+++++++++++++++ Main Form Load Timer ++++++++++++++++   ", 0) == 0;
+  EXPECT_TRUE(rescanLine);
+}
+
+TEST_F(ScreensTest, TimerReadsCompaniesAndOpensTheCompanyTree) {
+  MakeCompany("ACME", "ACME INC.", "12/31/2023");
+  MakeCompany("BETA", "Beta Co", "6/30/2023");
+  MakeCompany("GAMMA", "Gamma", "");  // no period: left out of the tree
+  ScriptedDialogs dialogs;
+  frmCoSelect* selection = OpenCompanySelection();
+  ASSERT_NE(selection, nullptr);
+  EXPECT_FALSE(Forms::IsLoaded<frmCopyR>());
+  EXPECT_EQ(main_->Caption(), "COMPANY SELECTION MENU");
+  EXPECT_EQ(g.HoldFoundPath(2), "b");
+  EXPECT_EQ(g.PeriodsClosed, 0);
+
+  // The tree from the machine's root down to the data folder, then one leaf per company.
+  const auto& items = selection->TreeItems();
+  const SplitCompanyPath dataParts = SplitCompanyFolderPath(InData("ACME"));
+  ASSERT_EQ(items.size(), dataParts.folders.size() + 2);
+  EXPECT_EQ(items[0].text, "/");
+  EXPECT_EQ(items[0].indent, 0);
+  const int leafIndent = static_cast<int>(dataParts.folders.size());
+  EXPECT_EQ(items[leafIndent - 1].text, "data");
+  EXPECT_EQ(items[leafIndent].text, "ACME - ACME INC. - 12/31/2023");
+  EXPECT_EQ(items[leafIndent].indent, leafIndent);
+  EXPECT_EQ(items[leafIndent + 1].text, "BETA - BETA CO - 6/30/2023");
+  EXPECT_EQ(selection->Outline()->topLevelItemCount(), 1);
+  EXPECT_TRUE(selection->Outline()->topLevelItem(0)->isExpanded());
+  EXPECT_FALSE(selection->BatchButtonVisible());
+}
+
+TEST_F(ScreensTest, ChoosingALeafOpensThatCompany) {
+  MakeCompany("ACME", "ACME INC.", "12/31/2023");
+  MakeCompany("BETA", "Beta Co", "6/30/2023");
+  ScriptedDialogs dialogs;
+  frmCoSelect* selection = OpenCompanySelection();
+  ASSERT_NE(selection, nullptr);
+  Select(selection, "BETA - BETA CO - 6/30/2023");
+  selection->Command1_Click();
+  EXPECT_EQ(g.WherePath, InData("BETA") + "/");
+  EXPECT_EQ(g.DiskDriveDefault, g.WherePath);
+  EXPECT_EQ(g.WhereFile, InData("BETA/coinfow.dat"));  // the setup file as spelled on disk
+  EXPECT_EQ(g.CompanyName, "Beta Co");
+  EXPECT_EQ(g.PeriodsClosed, 2);
+  EXPECT_EQ(g.HoldGetCoinfoWhereFrom, "frmCoSelect-1");
+  EXPECT_FALSE(Forms::IsLoaded<frmCoSelect>());
+  auto* menu = Forms::Find<frmMainMenuPending>();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_NE(menu->CompanyText().find("Company: Beta Co"), String::npos);
+  EXPECT_NE(menu->CompanyText().find("Last closed period: 6/30/2023"), String::npos);
+
+  const auto log = Lines(InProg("TWSLogFile.txt"));
+  auto at = std::find(log.begin(), log.end(),
+                      " ........................ frmCoSelect Check HoldFoundPath..................... ");
+  ASSERT_NE(at, log.end());
+  ++at;
+  EXPECT_EQ(*at, " WherePath =  " + InData("BETA") + "/");
+}
+
+TEST_F(ScreensTest, ASetupFileThatCannotBeReadKeepsTheUserOnTheList) {
+  MakeCompany("ACME", "ACME INC.", "12/31/2023");
+  std::string bad = ReadText(std::string(TW_FIXTURES_DIR) + "/company/setup/malformed/coinfow.dat");
+  bad += "Period name for last period closed:12/31/2011\r\n";
+  WriteText(InData("BAD/coinfow.dat"), bad);
+  ScriptedDialogs dialogs;
+  frmCoSelect* selection = OpenCompanySelection();
+  ASSERT_NE(selection, nullptr);
+  Select(selection, "BAD - BAD CO - 12/31/2011");
+  selection->Command1_Click();
+  EXPECT_FALSE(fileMessages_.empty());
+  EXPECT_TRUE(Forms::IsLoaded<frmCoSelect>());
+  EXPECT_FALSE(MainMenuLoaded());
+}
+
+TEST_F(ScreensTest, SimilarCompanyNamesEachOpenThemselves) {
+  MakeCompany("CO1", "One", "2023");
+  MakeCompany("CO10", "Ten", "2023");
+  for (const auto& [leaf, name] : std::vector<std::pair<String, String>>{{"CO1 - ONE - 2023", "One"}, {"CO10 - TEN - 2023", "Ten"}}) {
+    ScriptedDialogs dialogs;
+    UnloadMainMenu();
+    frmCoSelect* selection = OpenCompanySelection();
+    ASSERT_NE(selection, nullptr);
+    Select(selection, leaf);
+    selection->Command1_Click();
+    EXPECT_EQ(g.CompanyName, name) << leaf;
+    EXPECT_TRUE(MainMenuLoaded());
+  }
+}
+
+TEST_F(ScreensTest, AFolderItemIsNoCompany) {
+  MakeCompany("ACME", "ACME INC.", "12/31/2023");
+  ScriptedDialogs dialogs;
+  frmCoSelect* selection = OpenCompanySelection();
+  ASSERT_NE(selection, nullptr);
+  Select(selection, "data");
+  g.DiskDriveDefault = "/previous/";
+  dialogs.ExpectMsgBox(TextMatch::Any(), "You have not selected a Company.  Please select an entry with a Company name.", vbOK);
+  selection->Command1_Click();
+  EXPECT_TRUE(Forms::IsLoaded<frmCoSelect>());
+  EXPECT_FALSE(MainMenuLoaded());
+  EXPECT_EQ(g.DiskDriveDefault, "/previous/");
+}
+
+TEST_F(ScreensTest, IncompleteSetupAnsweredYesOpensExactlyTheFolderChosen) {
+  MakeCompany("ACME", "ACME INC.", "12/31/2023");
+  MakeCompany("BETA", "Beta Co", "6/30/2023");
+  ScriptedDialogs dialogs;
+  frmCoSelect* selection = OpenCompanySelection();
+  ASSERT_NE(selection, nullptr);
+  g.CompanyListPeriod(0).clear();  // ACME's period went missing
+  g.DiskDriveDefault = InData("BETA") + "/";  // the company open before
+  Select(selection, "ACME - ACME INC. - 12/31/2023");
+
+  // Cancelled on the way: nothing opens, nothing changes.
+  dialogs.ExpectMsgBox("INCOMPLETE COMPANY SETUP FILE", TextMatch::Contains("is not complete."), vbYes, vbYesNo + vbDefaultButton2);
+  dialogs.ExpectMsgBox("New Company Setup", TextMatch::Contains("will not create new path"), vbOK);
+  dialogs.ExpectOpenFileCancel(TextMatch::Any());
+  selection->Command1_Click();
+  EXPECT_TRUE(Forms::IsLoaded<frmCoSelect>());
+  EXPECT_FALSE(MainMenuLoaded());
+  EXPECT_EQ(g.DiskDriveDefault, InData("BETA") + "/");
+
+  // Answered through to a folder: that folder's company opens, not the previous one.
+  MakeCompany("DELTA", "Delta", "2024");
+  dialogs.ExpectMsgBox("INCOMPLETE COMPANY SETUP FILE", TextMatch::Any(), vbYes);
+  dialogs.ExpectMsgBox("New Company Setup", TextMatch::Any(), vbOK);
+  dialogs.ExpectOpenFile(TextMatch::Any(), InData("DELTA/coinfow.dat"));
+  selection->Command1_Click();
+  EXPECT_EQ(g.DiskDriveDefault, InData("DELTA") + "/");
+  EXPECT_EQ(g.CompanyName, "Delta");
+  EXPECT_EQ(g.HoldGetCoinfoWhereFrom, "frmCoSelect-2");
+  EXPECT_TRUE(MainMenuLoaded());
+  const FileDialogRequest& request = dialogs.Shown().back().fileRequest;
+  EXPECT_EQ(request.initialDir, Data());
+  EXPECT_EQ(request.fileName, "Coinfow.dat");
+
+  // Answered No: the user stays.
+  ScriptedDialogs again;
+  selection = OpenCompanySelection();
+  g.CompanyListPeriod(0).clear();
+  Select(selection, "ACME - ACME INC. - 12/31/2023");
+  again.ExpectMsgBox("INCOMPLETE COMPANY SETUP FILE", TextMatch::Any(), vbNo);
+  selection->Command1_Click();
+  EXPECT_TRUE(Forms::IsLoaded<frmCoSelect>());
+}
+
+TEST_F(ScreensTest, ChoosingAFileThatIsNoSetupFileAsksToCreateANewCompany) {
+  MakeCompany("ACME", "ACME INC.", "12/31/2023");
+  WriteText(InData("NEWCO/readme.txt"), "x");
+  ScriptedDialogs dialogs;
+  frmCoSelect* selection = OpenCompanySelection();
+  ASSERT_NE(selection, nullptr);
+  g.CompanyName = "stale";
+  dialogs.ExpectOpenFile(TextMatch::Any(), InData("NEWCO/readme.txt"));
+  dialogs.ExpectMsgBox("CREATE NEW Tarnwick COMPANY DATA FILES",
+                       "No Tarnwick data files exist in this folder.\r\nSelect Yes to set up new company.", vbYes,
+                       vbYesNo + vbCritical);
+  selection->Command2_Click();
+  EXPECT_EQ(g.NewCompanyFlag, 1);
+  EXPECT_EQ(g.DiskDriveDefault, InData("NEWCO") + "/");
+  EXPECT_EQ(g.WhereFile, InData("NEWCO/readme.txt"));
+  EXPECT_EQ(g.CompanyName, "");
+  EXPECT_EQ(g.PeriodsClosed, 0);
+  EXPECT_TRUE(Forms::IsLoaded<frmCoSelect>());
+  EXPECT_FALSE(MainMenuLoaded());
+
+  // A setup file that is listed nowhere (below another data folder) opens directly.
+  MakeCompanyAt(Prog(), "Elsewhere", "2020");
+  dialogs.ExpectOpenFile(TextMatch::Any(), InProg("coinfow.dat"));
+  selection->Command2_Click();
+  EXPECT_EQ(g.CompanyName, "Elsewhere");
+  EXPECT_TRUE(MainMenuLoaded());
+  EXPECT_FALSE(Forms::IsLoaded<frmCoSelect>());
+}
+
+TEST_F(ScreensTest, BatchButtonShowsForHoldingCompaniesAndTheFolderKeyButStaysDisabled) {
+  struct Case {
+    String company;
+    bool gate;
+    String ini;
+    bool visible;
+  };
+  const std::vector<Case> cases = {
+      {"JEX Holding", false, "", true},
+      {"Ajex Holding", false, "", true},
+      {"Jex", false, "", false},
+      {"Jex", true, "FOLDER = YES\r\n", true},
+      {"Jex", false, "FOLDER = YES\r\n", false},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(root_ / "data" / "CO");
+    std::filesystem::remove(root_ / "prog" / "sstarnwick.ini");
+    std::filesystem::remove(root_ / "prog" / "tarnwick.ini");
+    MakeCompany("CO", c.company, "2023");
+    if (c.gate) WriteText(InProg("sstarnwick.ini"), "");
+    if (!c.ini.empty()) WriteText(InProg("tarnwick.ini"), c.ini);
+    ScriptedDialogs dialogs;
+    Forms::Unload<frmCoSelect>();
+    frmCoSelect* selection = OpenCompanySelection();
+    ASSERT_NE(selection, nullptr);
+    EXPECT_EQ(selection->BatchButtonVisible(), c.visible) << c.company << " " << c.ini;
+    EXPECT_FALSE(selection->BatchButtonEnabled());
+  }
+}
+
+TEST_F(ScreensTest, DownloadsMenuRewritesTheOptionsLineAndTheChecks) {
+  MakeCompany("ACME", "ACME INC.", "12/31/2023");
+  ScriptedDialogs dialogs;
+  frmCoSelect* selection = OpenCompanySelection();
+  ASSERT_NE(selection, nullptr);
+  EXPECT_TRUE(selection->DownloadsOffChecked());
+  selection->GlobalDisableDownloadsOn_Click();
+  EXPECT_EQ(Lines(InProg("tarnwick.ini"))[1], "DISABLE AUTOMATIC WEB DOWNLOADS FOR ALL COMPANIES = Yes");
+  EXPECT_EQ(g.GlobalDisableDownloads, 1);
+  EXPECT_TRUE(selection->DownloadsOnChecked());
+  EXPECT_FALSE(selection->DownloadsOffChecked());
+  selection->GlobalDisableDownloadsOff_Click();
+  EXPECT_EQ(Lines(InProg("tarnwick.ini"))[1], "DISABLE AUTOMATIC WEB DOWNLOADS FOR ALL COMPANIES = NO");
+  EXPECT_TRUE(selection->DownloadsOffChecked());
+}
+
+TEST_F(ScreensTest, RefreshSearchesAgainAndSpecifyDataPathShowsTheDataPathScreen) {
+  MakeCompany("ACME", "ACME INC.", "12/31/2023");
+  ScriptedDialogs dialogs;
+  frmCoSelect* selection = OpenCompanySelection();
+  ASSERT_NE(selection, nullptr);
+  MakeCompany("AARDVARK", "Aardvark", "2022");
+  selection->Refresh_Screen_Click();
+  EXPECT_FALSE(Forms::IsLoaded<frmCoSelect>());
+  frmCopyR* start = Forms::Find<frmCopyR>();
+  ASSERT_NE(start, nullptr);
+  EXPECT_EQ(start->Timer1.Interval(), 2500);
+  EXPECT_EQ(g.HoldFoundPath(0), InData("AARDVARK"));
+  start->Timer1_Timer();
+  selection = Forms::Find<frmCoSelect>();
+  ASSERT_NE(selection, nullptr);
+  EXPECT_GE(ItemIndex(selection, "AARDVARK - AARDVARK - 2022"), 0);
+
+  selection->ChangeData_Click();
+  EXPECT_FALSE(Forms::IsLoaded<frmCoSelect>());
+  EXPECT_TRUE(Forms::IsLoaded<frmSysInfo>());
+  EXPECT_EQ(main_->Caption(), "SYSTEM INFORMATION UPDATE SCREEN");
+  EXPECT_EQ(g.HoldFoundPath(1), "");
+  EXPECT_EQ(g.HoldFoundPath(0), InData("AARDVARK"));  // entry 0 is kept
+}
+
+TEST_F(ScreensTest, ExitEndsTheProgram) {
+  MakeCompany("ACME", "ACME INC.", "12/31/2023");
+  ScriptedDialogs dialogs;
+  frmCoSelect* selection = OpenCompanySelection();
+  ASSERT_NE(selection, nullptr);
+  main_->Show();
+  selection->Show();
+  ASSERT_TRUE(main_->isVisible());
+  selection->Command3_Click();
+  EXPECT_FALSE(main_->isVisible());
+}
+
+TEST_F(ScreensTest, NothingFoundHandsOverToTheDataPathScreen) {
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMsgBox(TextMatch::Any(),
+                       "No Company Information Files(CoInfow.Dat) exist in or beneath the " + Data() +
+                           " Directory.  Path may be invalid.\r\nClick OK to select another directory.",
+                       vbOK);
+  EXPECT_EQ(LoadStartScreen(), nullptr);
+  EXPECT_EQ(g.StartupState, 7);
+  EXPECT_TRUE(Forms::IsLoaded<frmSysInfo>());
+  EXPECT_EQ(CurrentDirectory(), Prog());
+}
+
+TEST_F(ScreensTest, MoreThan200SubFoldersAreReportedAndTheFirst200Searched) {
+  for (int i = 1; i <= 205; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "F%03d", i);
+    std::filesystem::create_directories(root_ / "data" / name);
+  }
+  MakeCompany("F002", "Two", "2023");
+  MakeCompany("F203", "Far", "2023");
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMsgBox(TextMatch::Any(),
+                       TextMatch::Contains("You have selected a folder that has more than 200 sub-folders!  Please use "
+                                           "browse to reduce the selection. 205  " + Data()),
+                       vbOK);
+  frmCopyR* start = LoadStartScreen();
+  ASSERT_NE(start, nullptr);
+  EXPECT_EQ(g.HoldFoundPath(0), InData("F002"));
+  EXPECT_EQ(g.HoldFoundPath(1), "");
+  EXPECT_EQ(start->Timer1.Interval(), 2500);
+}
+
+TEST_F(ScreensTest, MoreCompaniesThanTheListHoldsAreCutWithAMessage) {
+  for (int group = 0; group < 10; ++group) {
+    for (int c = 0; c < 160; ++c) {
+      char name[32];
+      std::snprintf(name, sizeof name, "G%d/C%03d/coinfow.dat", group, c);
+      WriteText(InData(name), "Company name:X\r\n");
+    }
+  }
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMsgBox(TextMatch::Any(), TextMatch::Contains("More than 1501 company folders exist in or beneath the " + Data()),
+                       vbOK);
+  frmCopyR* start = LoadStartScreen();
+  ASSERT_NE(start, nullptr);
+  EXPECT_EQ(g.HoldFoundPath(0), InData("G0/C000"));
+  EXPECT_EQ(g.HoldFoundPath(1500), InData("G9/C060"));
+  EXPECT_EQ(start->Timer1.Interval(), 2500);
+}
+
+TEST_F(ScreensTest, TimerWithOnlyIncompleteCompaniesGoesToTheDataPathScreen) {
+  MakeCompany("GAMMA", "Gamma", "");
+  ScriptedDialogs dialogs;
+  frmCopyR* start = LoadStartScreen();
+  ASSERT_NE(start, nullptr);
+  start->Timer1_Timer();
+  EXPECT_FALSE(Forms::IsLoaded<frmCoSelect>());
+  EXPECT_FALSE(Forms::IsLoaded<frmCopyR>());
+  EXPECT_TRUE(Forms::IsLoaded<frmSysInfo>());
+}
+
+TEST_F(ScreensTest, DataPathContinueChecksRemembersWritesAndSearches) {
+  MakeCompany("ACME", "ACME INC.", "12/31/2023");
+  g.HoldSysInfoData = Prog();
+  for (long j = 1; j <= 4; ++j) g.DataFolderList(j) = InProg("old" + std::to_string(j));
+  g.DataFolderList(3) = Data();
+  WriteSysInfoFile();
+  ScriptedDialogs dialogs;
+  frmSysInfo* screen = Forms::Get<frmSysInfo>();
+  EXPECT_EQ(screen->ComboText(), Prog());
+  EXPECT_EQ(screen->ComboList(), (std::vector<String>{InProg("old2"), Data(), InProg("old4")}));
+
+  // A folder that does not exist: message, nothing written, no search.
+  const std::string before = ReadText(SysInfoFilePath());
+  screen->SetComboText(InData("missing") + "/");
+  dialogs.ExpectMsgBox("Folder Not Found",
+                       "Folder " + InData("missing") + " does not exist!  Please select another folder", vbOK);
+  screen->cmdContinuea_Click();
+  EXPECT_EQ(ReadText(SysInfoFilePath()), before);
+  EXPECT_FALSE(Forms::IsLoaded<frmCopyR>());
+
+  // A remembered folder confirmed again: at the top, once; then a new search.
+  screen->SetComboText(Data() + "/");
+  screen->cmdContinuea_Click();
+  const auto lines = Lines(SysInfoFilePath());
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[2], "030Where Data files stored:" + Data());
+  EXPECT_EQ(lines[3], Data());
+  EXPECT_EQ(lines[4], InProg("old1"));
+  EXPECT_EQ(lines[5], InProg("old2"));
+  EXPECT_EQ(lines[6], InProg("old4"));
+  EXPECT_EQ(g.HoldSysInfoData, Data());
+  frmCopyR* start = Forms::Find<frmCopyR>();
+  ASSERT_NE(start, nullptr);
+  EXPECT_EQ(start->Timer1.Interval(), 2500);
+  EXPECT_EQ(g.HoldFoundPath(0), InData("ACME"));
+  EXPECT_TRUE(Forms::IsLoaded<frmSysInfo>());  // stays loaded beneath
+
+  // Continue again rescans even while the start screen is still up.
+  MakeCompany("ZED", "Zed", "2023");
+  screen->cmdContinuea_Click();
+  EXPECT_EQ(g.HoldFoundPath(1), InData("ZED"));
+}
+
+TEST_F(ScreensTest, DataPathAcceptsADriveLetterMappedToThisMachine) {
+  MakeCompany("ACME", "ACME INC.", "12/31/2023");
+  MapDrive("D:", Data());
+  ScriptedDialogs dialogs;
+  frmSysInfo* screen = Forms::Get<frmSysInfo>();
+  screen->SetComboText("d:");
+  screen->cmdContinuea_Click();
+  UnmapDrive("D:");
+  EXPECT_EQ(g.HoldSysInfoData, "d:\\");
+  EXPECT_EQ(g.HoldFoundPath(0), InData("ACME"));
+}
+
+TEST_F(ScreensTest, BrowseUseThisPathAndEnterInTheFolderList) {
+  MakeCompany("ACME", "ACME INC.", "12/31/2023");
+  ScriptedDialogs dialogs;
+  frmSysInfo* screen = Forms::Get<frmSysInfo>();
+  screen->SetComboText(Data());
+  EXPECT_FALSE(screen->BrowseVisible());
+  screen->Command1_Click();
+  EXPECT_TRUE(screen->BrowseVisible());
+  EXPECT_EQ(screen->FolderList()->Path(), Data());
+  ASSERT_TRUE(screen->FolderList()->SetPath(InData("ACME")));
+  screen->Dir1_KeyPress(13);
+  EXPECT_EQ(screen->ComboText(), InData("ACME"));
+  screen->Command3_Click();
+  EXPECT_FALSE(screen->BrowseVisible());
+
+  screen->Command1_Click();
+  ASSERT_TRUE(screen->FolderList()->SetPath(Data()));
+  screen->Command2_Click();
+  EXPECT_FALSE(screen->BrowseVisible());
+  EXPECT_EQ(g.HoldSysInfoData, Data());
+  EXPECT_TRUE(Forms::IsLoaded<frmCopyR>());
+
+  screen->SetComboText(InData("gone"));
+  dialogs.ExpectMsgBox(TextMatch::Any(), " File or path not found Please re-enter.", vbOK);
+  std::filesystem::remove_all(root_ / "prog");  // the fall-back folder is gone as well
+  screen->Command1_Click();
+  std::filesystem::create_directories(root_ / "prog");
+}
+
+TEST_F(ScreensTest, StartUpChoosesTheFirstScreen) {
+  ScriptedDialogs dialogs;
+  // No system-information file: the data-path screen.
+  RunStartUp();
+  EXPECT_TRUE(Forms::IsLoaded<frmSysInfo>());
+  EXPECT_FALSE(Forms::IsLoaded<frmCopyR>());
+  Forms::UnloadAll();
+
+  // A system-information file that cannot be read counts as missing.
+  std::filesystem::create_directories(root_ / "prog" / "TWSysInf.dat");
+  RunStartUp();
+  EXPECT_TRUE(Forms::IsLoaded<frmSysInfo>());
+  Forms::UnloadAll();
+  std::filesystem::remove_all(root_ / "prog" / "TWSysInf.dat");
+
+  // A readable file: the start screen searches its data folder.
+  MakeCompany("ACME", "ACME INC.", "12/31/2023");
+  g.HoldSysInfoData = Data();
+  WriteSysInfoFile();
+  g.HoldSysInfoData.clear();
+  RunStartUp();
+  frmCopyR* start = Forms::Find<frmCopyR>();
+  ASSERT_NE(start, nullptr);
+  EXPECT_EQ(start->Timer1.Interval(), 2500);
+  EXPECT_EQ(g.HoldFoundPath(0), InData("ACME"));
+}
+
+}  // namespace
+}  // namespace tw
