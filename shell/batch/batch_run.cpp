@@ -1,0 +1,520 @@
+#include "shell/batch/batch_run.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/engine/period_close.h"
+#include "core/files/company_setup.h"
+#include "core/files/lifo_inputs.h"
+#include "core/helpers/number_helpers.h"
+#include "core/log/problem_log.h"
+#include "core/state/shared_state.h"
+#include "platform/basic/convert.h"
+#include "platform/basic/dialogs.h"
+#include "platform/basic/error.h"
+#include "platform/basic/strings.h"
+#include "platform/fs/fs.h"
+#include "platform/grid/workbook_grid.h"
+#include "shell/logic/company_search.h"
+
+namespace tw {
+
+namespace {
+
+// ---- Workbook cells ----
+
+// The number a cell holds: a number cell, or a text that spells a number. Empty cells
+// and other texts hold none.
+bool CellNumber(const WorkbookGrid& grid, Long row, Long col, Double& value) {
+  switch (grid.CellTypeRC(row, col)) {
+    case GridCellType::kNumber:
+      value = grid.NumberRC(row, col);
+      return true;
+    case GridCellType::kText:
+      return TryParseNumeric(Trim(grid.TextRC(row, col)), value);
+    default:
+      return false;
+  }
+}
+
+bool CellEmpty(const WorkbookGrid& grid, Long row, Long col) {
+  return grid.CellTypeRC(row, col) == GridCellType::kEmpty || Trim(grid.TextRC(row, col)).empty();
+}
+
+// ---- Paths ----
+
+std::vector<String> FolderNames(const String& path) {
+  std::vector<String> names;
+  String name;
+  for (char c : NormalizeSeparators(path)) {
+    if (c == '/') {
+      if (!name.empty()) names.push_back(name);
+      name.clear();
+    } else {
+      name += c;
+    }
+  }
+  if (!name.empty()) names.push_back(name);
+  return names;
+}
+
+String WithoutTrailingSeparators(String path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+// ---- Messages of close and unclose ----
+
+// Passes every dialog on to the installed service and keeps the message boxes' texts, so
+// that the summary can say why a close or unclose did not happen.
+class RecordingDialogs : public DialogService {
+ public:
+  RecordingDialogs() : inner_(SetDialogService(this)) {}
+  ~RecordingDialogs() override { SetDialogService(inner_); }
+  RecordingDialogs(const RecordingDialogs&) = delete;
+  RecordingDialogs& operator=(const RecordingDialogs&) = delete;
+
+  // The last message shown: its title and its first line.
+  String LastMessage() const { return last_; }
+
+ protected:
+  int DoMsgBox(const String& prompt, int buttons, const String& title) override {
+    String first = prompt.substr(0, prompt.find_first_of("\r\n"));
+    last_ = title + ": " + Trim(first);
+    return Inner().MsgBox(prompt, buttons, title);
+  }
+  String DoInputBox(const String& prompt, const String& title, const String& defaultText) override {
+    return Inner().InputBox(prompt, title, defaultText);
+  }
+  FileDialogResult DoFileDialog(const FileDialogRequest& request) override {
+    return Inner().FileDialog(request);
+  }
+
+ private:
+  // The service that was installed; without one, a request has no one to answer it.
+  DialogService& Inner() {
+    if (inner_) return *inner_;
+    throw NoDialogServiceError("No dialog service installed for a message of the batch run");
+  }
+  DialogService* inner_ = nullptr;
+  String last_;
+};
+
+String ErrorText(const std::exception& e) {
+  if (auto* be = dynamic_cast<const BasicError*>(&e)) return be->Description();
+  return e.what();
+}
+
+String PoolList(const std::vector<Integer>& pools) {
+  String text;
+  for (size_t i = 0; i < pools.size(); ++i) text += (i ? ", " : "") + CStr(pools[i]);
+  return text;
+}
+
+String LastLabel() {
+  return g.PeriodsClosed >= 0 && g.PeriodsClosed <= kMaxPeriods ? Trim(g.PeriodName(g.PeriodsClosed)) : String();
+}
+
+BatchCompanyResult NewResult(Integer index) {
+  BatchCompanyResult r;
+  r.index = index;
+  r.folder = g.HoldFoundPath(index);
+  return r;
+}
+
+void Trace(const BatchCompanyResult& r) {
+  LogTrace(" frmFlem " + r.folder + " = " + BatchOutcomeName(r.outcome) + (r.detail.empty() ? "" : " - " + r.detail));
+}
+
+// Reads the company's setup file; false (and the result filled) when it cannot be read.
+bool ReadCompany(BatchCompanyResult& r, const char* whereFrom) {
+  g.DiskDriveDefault = WithTrailingSeparator(r.folder);
+  g.HoldGetCoinfoWhereFrom = whereFrom;
+  const FileResult read = ReadCompanySetup();
+  if (!read.ok || read.missing) {
+    r.outcome = BatchOutcome::kFailed;
+    r.detail = read.missing ? "its company setup file coinfow.dat is missing"
+                            : "its company setup file could not be read: " + read.message;
+    return false;
+  }
+  r.company = Trim(g.CompanyName);
+  return true;
+}
+
+// One company of a projections or calculate-and-close run.
+void ProcessInputsCompany(Integer mode, BatchCompanyResult& r, const std::vector<BatchInputRow>& rows,
+                          const String& fileBase) {
+  if (!ReadCompany(r, "frmFlem-3")) return;
+
+  // The company's current inputs; a pool without a line keeps the marker.
+  const Double marker = std::numeric_limits<Double>::quiet_NaN();
+  const Integer pools = g.PoolCount;
+  for (Integer p = 1; p <= pools && g.InputFifo.InBounds(p); ++p) g.InputFifo(p) = marker;
+  const FileResult inputs = ReadLifoInputsFile();
+  if (!inputs.ok && !inputs.missing) {
+    r.outcome = BatchOutcome::kFailed;
+    r.detail = "its current LIFO inputs file could not be read: " + inputs.message;
+    return;
+  }
+
+  // Each pool takes the first row with the company's folder suffix and its number.
+  int taken = 0;
+  for (Integer p = 1; p <= pools && g.InputFifo.InBounds(p); ++p) {
+    const String name = Trim(g.PoolName(p));
+    if (name.empty() || name[0] == '~') continue;
+    for (const BatchInputRow& row : rows) {
+      if (row.pool != p || !PathEndsWithFolderSuffix(r.folder, row.suffix)) continue;
+      g.InputFifo(p) = row.fifo;
+      g.InputCurrentIndex(p) = row.index;
+      g.CurrentFifo = row.fifo;
+      g.CurrentIndexInput = row.index;
+      ++taken;
+      break;
+    }
+  }
+  if (taken == 0) {
+    r.outcome = BatchOutcome::kSkipped;
+    r.detail = pools > 0 ? "no row of the batch workbook is for this company" : "the company has no pools";
+    return;
+  }
+
+  // Pools with neither a row nor a line in the current inputs file have no inputs.
+  std::vector<Integer> withoutInputs;
+  std::vector<Integer> wouldClose;
+  for (Integer p = 1; p <= pools && g.InputFifo.InBounds(p); ++p) {
+    if (!std::isnan(g.InputFifo(p))) continue;
+    g.InputFifo(p) = 0;
+    g.InputCurrentIndex(p) = 0;
+    g.InputLayerPricingIndex(p) = 0;
+    g.InputLifoCostComplement(p) = 0;
+    g.InputFifoCostComplement(p) = 0;
+    if (Trim(g.PoolName(p)).empty()) continue;
+    withoutInputs.push_back(p);
+    if (g.PoolBasePeriod(p) <= g.PeriodsClosed + 1) wouldClose.push_back(p);
+  }
+  if (mode == kBatchCalculateAndClose && !wouldClose.empty()) {
+    r.outcome = BatchOutcome::kSkipped;
+    r.detail = "pool" + String(wouldClose.size() > 1 ? "s " : " ") + PoolList(wouldClose) +
+               " would be closed on no inputs: no row of the batch workbook and no line in its current "
+               "LIFO inputs file";
+    return;
+  }
+
+  // The new inputs file, named in the setup file; put back as it was when the setup file
+  // cannot be written.
+  const String fileName = fileBase + ".prn";
+  const String target = g.DiskDriveDefault + fileName;
+  const String existing = ResolveExistingPath(target);
+  const bool existed = !existing.empty() && FileExists(existing);
+  const std::string oldBytes = existed ? ReadFileBytes(existing) : std::string();
+  g.CurrentInputsFile = target;
+  const FileResult written = WriteLifoInputsFile();
+  if (!written.ok) {
+    r.outcome = BatchOutcome::kFailed;
+    r.detail = "the LIFO inputs file " + fileName + " could not be written: " + written.message;
+    return;
+  }
+  const FileResult setup = WriteCompanySetup();
+  if (!setup.ok) {
+    try {
+      if (existed) {
+        AtomicWriteFile(existing, oldBytes);
+      } else if (const String made = ResolveExistingPath(target); !made.empty()) {
+        RemoveFile(made);
+      }
+    } catch (const BasicError&) {
+      // The setup file still names the old inputs file; the new one is only left over.
+    }
+    r.outcome = BatchOutcome::kFailed;
+    r.detail = "the company setup file could not be written: " + setup.message;
+    return;
+  }
+  String note;
+  if (!withoutInputs.empty())
+    note = "; pool" + String(withoutInputs.size() > 1 ? "s " : " ") + PoolList(withoutInputs) + " had no inputs (0)";
+
+  if (mode != kBatchCalculateAndClose) {
+    r.outcome = BatchOutcome::kProjected;
+    r.detail = "LIFO inputs file " + fileName + " written" + note;
+    return;
+  }
+
+  const Integer before = g.PeriodsClosed;
+  const String closing = before + 1 <= kMaxPeriods ? Trim(g.PeriodName(before + 1)) : String();
+  RecordingDialogs messages;
+  g.ErrorFlag = 0;
+  g.QuietMode = 1;
+  ClosePeriod();
+  g.QuietMode = 0;
+  if (g.PeriodsClosed == before + 1 && g.ErrorFlag == 0) {
+    r.outcome = BatchOutcome::kClosed;
+    r.detail = "closed " + closing + " from " + fileName + note;
+  } else {
+    r.outcome = BatchOutcome::kFailed;
+    r.detail = "LIFO inputs file " + fileName + " written, the period was not closed" +
+               (messages.LastMessage().empty() ? String() : " (" + messages.LastMessage() + ")");
+  }
+}
+
+void ProcessUncloseCompany(BatchCompanyResult& r) {
+  if (!ReadCompany(r, "frmFlem-1")) return;
+  const Integer before = g.PeriodsClosed;
+  const String label = LastLabel();
+  RecordingDialogs messages;
+  g.ErrorFlag = 0;
+  g.QuietMode = 1;
+  UnclosePeriod();
+  g.QuietMode = 0;
+  if (g.PeriodsClosed == before - 1 && g.ErrorFlag == 0) {
+    r.outcome = BatchOutcome::kUnclosed;
+    r.detail = "unclosed " + label;
+  } else {
+    r.outcome = BatchOutcome::kFailed;
+    r.detail = label + " was not unclosed" +
+               (messages.LastMessage().empty() ? String() : " (" + messages.LastMessage() + ")");
+  }
+}
+
+// Runs `work` for each company, catching what one company's failure raises.
+template <typename Work>
+BatchSummary RunOver(Integer mode, const std::vector<Integer>& companies, BatchProgress* progress, Work work) {
+  BatchSummary summary;
+  summary.mode = mode;
+  const int total = static_cast<int>(companies.size());
+  for (int i = 0; i < total; ++i) {
+    BatchCompanyResult r = NewResult(companies[static_cast<size_t>(i)]);
+    if (summary.stopped) {
+      r.outcome = BatchOutcome::kNotProcessed;
+      r.detail = "the run was stopped before this company";
+      summary.companies.push_back(r);
+      continue;
+    }
+    if (progress) progress->Starting(i + 1, total, r.folder);
+    try {
+      work(r);
+    } catch (const NoDialogServiceError&) {
+      g.QuietMode = 0;
+      throw;
+    } catch (const std::exception& e) {
+      g.QuietMode = 0;
+      r.outcome = BatchOutcome::kFailed;
+      r.detail = ErrorText(e);
+    }
+    Trace(r);
+    summary.companies.push_back(r);
+    if (progress && i + 1 < total && progress->StopRequested()) summary.stopped = true;
+  }
+  return summary;
+}
+
+}  // namespace
+
+// ---- The batch input workbook ----
+
+BatchInputRows ReadBatchInputRows(const WorkbookGrid& grid) {
+  BatchInputRows out;
+  const Long last = grid.LastUsedRow();
+  Double value = 0;
+  for (Long row = 4; row <= last; ++row) {
+    if (CellNumber(grid, row, 2, value) && value > 0) {
+      out.firstRow = row;
+      break;
+    }
+  }
+  if (out.firstRow == 0) return out;
+  for (Long row = last; row >= out.firstRow; --row) {
+    if (!CellEmpty(grid, row, 1)) {
+      out.lastRow = row;
+      break;
+    }
+  }
+  for (Long row = out.firstRow; row <= out.lastRow; ++row) {
+    if (CellEmpty(grid, row, 1)) continue;
+    Double pool = 0;
+    if (!CellNumber(grid, row, 2, pool) || pool < 0.5 || pool >= kMaxPools + 0.5) continue;
+    BatchInputRow r;
+    r.sheetRow = row;
+    r.suffix = Trim(grid.TextRC(row, 1));
+    r.pool = CInt(pool);
+    const bool fifoOk = CellNumber(grid, row, 3, r.fifo);
+    const bool indexOk = CellNumber(grid, row, 4, r.index);
+    if (!fifoOk || !indexOk) {
+      String what = !fifoOk && !indexOk ? "the FIFO inventory (column 3) and the current index (column 4) are"
+                    : !fifoOk          ? "the FIFO inventory (column 3) is"
+                                       : "the current index (column 4) is";
+      out.problems.push_back("Row " + CStr(row) + " (" + r.suffix + ", pool " + CStr(r.pool) + "): " + what +
+                             " not a number.");
+      continue;
+    }
+    out.rows.push_back(r);
+  }
+  out.tooMany = out.rows.size() + out.problems.size() > static_cast<size_t>(kMaxBatchRows);
+  return out;
+}
+
+// ---- Companies and names ----
+
+bool PathInFolder(const String& path, const String& folder) {
+  const String f = WithoutTrailingSeparators(NormalizeSeparators(Trim(folder)));
+  const String p = WithoutTrailingSeparators(NormalizeSeparators(Trim(path)));
+  if (f.empty() || p.size() < f.size()) return false;
+  if (!NamesEqualNoCase(p.substr(0, f.size()), f)) return false;
+  if (p.size() == f.size()) return true;
+  return f.back() == '/' || p[f.size()] == '/';
+}
+
+bool PathEndsWithFolderSuffix(const String& path, const String& suffix) {
+  const std::vector<String> want = FolderNames(Trim(suffix));
+  const std::vector<String> have = FolderNames(path);
+  if (want.empty() || want.size() > have.size()) return false;
+  const size_t offset = have.size() - want.size();
+  for (size_t i = 0; i < want.size(); ++i)
+    if (!NamesEqualNoCase(have[offset + i], want[i])) return false;
+  return true;
+}
+
+std::vector<Integer> CompaniesInFolder(const String& folder) {
+  std::vector<Integer> companies;
+  for (Integer i = 0; i <= kMaxFoundCompanies; ++i) {
+    const String& path = g.HoldFoundPath(i);
+    if (path.empty()) break;
+    if (PathInFolder(path, folder)) companies.push_back(i);
+  }
+  return companies;
+}
+
+String BatchInputsFileBase(const String& nameBoxText) {
+  const String text = Trim(nameBoxText);
+  const size_t point = text.find('.');
+  if (point == String::npos || point == 0) return text;
+  return text.substr(0, point);
+}
+
+String BatchInputsFileProblem(const String& base) {
+  if (Trim(base).empty()) return "Enter the name of the LIFO inputs file to write into each company folder.";
+  if (base.find_first_of("\\/:*?\"<>|") != String::npos)
+    return "The file name " + base + " holds a character a file name cannot hold (\\ / : * ? \" < > |).";
+  return String();
+}
+
+Integer BatchDefaultYear() {
+  auto yearOf = [](const String& label) -> Integer {
+    const String trimmed = Trim(label);
+    const String four = Right(trimmed, 4);
+    const String two = Right(trimmed, 2);
+    // A label ending in a two-digit year ("12/31/09") gives that year, not "1/09".
+    if (four.size() == 4 && !std::all_of(four.begin(), four.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+        two.size() == 2 && std::all_of(two.begin(), two.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      return DisplayYear(LabelTwoDigitYear(trimmed));
+    }
+    const Double year = ParseNumber(four);
+    return year > 0 && year < 32767 ? CInt(year) : Integer{0};
+  };
+  Integer year = 0;
+  for (int pass = 0; pass < 2 && year == 0; ++pass) {
+    for (Integer i = 0; i <= kMaxFoundCompanies; ++i) {
+      const String& path = g.HoldFoundPath(i);
+      if (path.empty()) break;
+      const String& label = g.CompanyListPeriod(i);
+      if (ParseNumber(label) <= 40) continue;
+      if (pass == 0 && UCase(path).find("BOOK") == String::npos) continue;
+      g.CompanyListPeriod(i) = Trim(label);
+      year = yearOf(label);
+    }
+  }
+  return year;
+}
+
+Integer LabelTwoDigitYear(const String& label) {
+  const Double v = Val(Right(Trim(label), 2));
+  return v > -100 && v < 100 ? static_cast<Integer>(v) : Integer{0};
+}
+
+Integer DisplayYear(Integer twoDigitYear) {
+  return static_cast<Integer>(twoDigitYear < 40 ? 2000 + twoDigitYear : 1900 + twoDigitYear);
+}
+
+UncloseYearCheck CheckUncloseYears(const std::vector<Integer>& companies) {
+  UncloseYearCheck check;
+  for (Integer i : companies) {
+    const Integer year = LabelTwoDigitYear(g.CompanyListPeriod(i));
+    if (check.reference == 0) {
+      check.reference = year;
+    } else if (year != check.reference) {
+      check.agree = false;
+    }
+  }
+  return check;
+}
+
+// ---- Running ----
+
+const char* BatchOutcomeName(BatchOutcome outcome) {
+  switch (outcome) {
+    case BatchOutcome::kClosed: return "closed";
+    case BatchOutcome::kProjected: return "projected";
+    case BatchOutcome::kUnclosed: return "unclosed";
+    case BatchOutcome::kSkipped: return "skipped";
+    case BatchOutcome::kFailed: return "failed";
+    case BatchOutcome::kNotProcessed: return "not processed";
+  }
+  return "";
+}
+
+int BatchSummary::Count(BatchOutcome outcome) const {
+  return static_cast<int>(std::count_if(companies.begin(), companies.end(),
+                                        [outcome](const BatchCompanyResult& r) { return r.outcome == outcome; }));
+}
+
+bool BatchSummary::Changed() const {
+  return Count(BatchOutcome::kClosed) > 0 || Count(BatchOutcome::kUnclosed) > 0;
+}
+
+String BatchSummary::Text(size_t maxLines) const {
+  const char* job = mode == kBatchCalculateAndClose ? "Calculate and close"
+                    : mode == kBatchUnclose         ? "Unclose last year-ends"
+                                                    : "Projections";
+  String text = String(job) + " for the companies in " + folder + ":\r\n";
+  String counts;
+  for (BatchOutcome o : {BatchOutcome::kClosed, BatchOutcome::kProjected, BatchOutcome::kUnclosed,
+                         BatchOutcome::kSkipped, BatchOutcome::kFailed, BatchOutcome::kNotProcessed}) {
+    if (const int n = Count(o)) counts += (counts.empty() ? "" : ", ") + CStr(n) + " " + BatchOutcomeName(o);
+  }
+  text += (counts.empty() ? String("no company") : counts) + ".\r\n";
+  if (stopped) text += "The run was stopped before every company was processed.\r\n";
+  text += "\r\n";
+  size_t shown = 0;
+  for (const BatchCompanyResult& r : companies) {
+    if (maxLines > 0 && shown == maxLines) {
+      text += "... and " + CStr(static_cast<Long>(companies.size() - shown)) +
+              " more (every company is listed in the problem log).\r\n";
+      break;
+    }
+    text += r.folder + (r.company.empty() ? String() : " (" + r.company + ")") + ": " + BatchOutcomeName(r.outcome) +
+            (r.detail.empty() ? String() : " - " + r.detail) + "\r\n";
+    ++shown;
+  }
+  return text;
+}
+
+BatchSummary RunBatchInputs(Integer mode, const std::vector<Integer>& companies,
+                            const std::vector<BatchInputRow>& rows, const String& fileBase,
+                            BatchProgress* progress) {
+  return RunOver(mode, companies, progress,
+                 [&](BatchCompanyResult& r) { ProcessInputsCompany(mode, r, rows, fileBase); });
+}
+
+BatchSummary RunBatchUnclose(const std::vector<Integer>& companies, Integer referenceYear, BatchProgress* progress) {
+  return RunOver(kBatchUnclose, companies, progress, [&](BatchCompanyResult& r) {
+    const String label = Trim(g.CompanyListPeriod(r.index));
+    if (LabelTwoDigitYear(label) != referenceYear) {
+      r.outcome = BatchOutcome::kSkipped;
+      r.detail = "its last year-end " + label + " is not in " + CStr(DisplayYear(referenceYear));
+      return;
+    }
+    ProcessUncloseCompany(r);
+  });
+}
+
+}  // namespace tw

@@ -1,0 +1,144 @@
+// The work of the multi-company batch, without its screen: reading the batch input
+// workbook, choosing the companies below a folder, and running projections,
+// calculate-and-close or unclose over them one company at a time.
+//
+// The companies are those of the start screen's search (HoldFoundPath, CompanyListPeriod).
+// Each company is processed through the company-file procedures and the period close and
+// unclose of the data store, exactly as a user working on that company would; close and
+// unclose run quietly (QuietMode 1). One company's failure never ends the run: the close
+// and unclose put that company's files back as they were, the run goes on, and the
+// summary lists every company with what became of it.
+#pragma once
+#include <vector>
+
+#include "platform/basic/types.h"
+
+namespace tw {
+
+class WorkbookGrid;
+
+// BatchMode values.
+inline constexpr Integer kBatchIdle = 0;
+inline constexpr Integer kBatchProjections = 3;
+inline constexpr Integer kBatchCalculateAndClose = 4;
+inline constexpr Integer kBatchUnclose = 5;
+
+// A sheet holds at most this many data rows.
+inline constexpr int kMaxBatchRows = 2000;
+
+// ---- The batch input workbook ----
+
+// One data row: the folder suffix (column 1, trimmed), the pool number (column 2, rounded),
+// the FIFO inventory (column 3) and the current index (column 4).
+struct BatchInputRow {
+  Long sheetRow = 0;
+  String suffix;
+  Integer pool = 0;
+  Double fifo = 0;
+  Double index = 0;
+};
+
+struct BatchInputRows {
+  std::vector<BatchInputRow> rows;  // in sheet order: the upper row first
+  Long firstRow = 0;                // first data row (0: none found)
+  Long lastRow = 0;                 // last row with a folder suffix
+  // Rows that cannot be used as they stand (a pool number with a FIFO or index that is
+  // not a number), each "Row 12: ..."; the run does not start while there are any.
+  std::vector<String> problems;
+  bool tooMany = false;             // more than kMaxBatchRows data rows
+};
+
+// Reads the data rows of the grid's current sheet: they start at the first row, from
+// row 4 down, whose column 2 holds a number above 0, and end at the last row whose
+// column 1 is not empty. Rows with an empty column 1, and rows whose pool number is not
+// a number from 1 to 150, are passed over (headings, notes, totals).
+BatchInputRows ReadBatchInputRows(const WorkbookGrid& grid);
+
+// ---- Companies and names ----
+
+// True when `path` is `folder` itself or lies below it: a test on whole folder names
+// (C:\DATA\A takes in C:\DATA\A\CO1 but not C:\DATA\AB\CO1), without regard to case and
+// with "\" or "/" as separators.
+bool PathInFolder(const String& path, const String& folder);
+// True when the last folder names of `path` are the suffix's folder names: the suffix
+// "CO1" matches ...\CO1 but not ...\XCO1; "DIV\CO1" matches ...\DIV\CO1. Without regard to
+// case; an empty suffix matches nothing.
+bool PathEndsWithFolderSuffix(const String& path, const String& suffix);
+// The indices of the found companies (HoldFoundPath, up to its first empty entry) whose
+// folder lies in `folder`.
+std::vector<Integer> CompaniesInFolder(const String& folder);
+
+// The base name of the inputs file from the name box: the text before its first "."
+// (when that "." is not the first character); "act2010.xls" -> "act2010", ".x" -> ".x".
+String BatchInputsFileBase(const String& nameBoxText);
+// Why a base name cannot name a file in a company folder ("" when it can).
+String BatchInputsFileProblem(const String& base);
+
+// The default year of the name box: the year of the last period closed by the found
+// companies (Integer; 0 when none). Companies whose folder path holds "BOOK" are
+// preferred; the last one counted wins.
+Integer BatchDefaultYear();
+
+// The two-digit year of a period label: Val of its last two characters ("12/31/2009" -> 9).
+Integer LabelTwoDigitYear(const String& label);
+// The year shown for a two-digit year: below 40 in the 2000s, otherwise in the 1900s.
+Integer DisplayYear(Integer twoDigitYear);
+
+struct UncloseYearCheck {
+  Integer reference = 0;  // the first non-zero two-digit year of the companies
+  bool agree = true;      // every company ends in that year
+};
+UncloseYearCheck CheckUncloseYears(const std::vector<Integer>& companies);
+
+// ---- Running ----
+
+enum class BatchOutcome { kClosed, kProjected, kUnclosed, kSkipped, kFailed, kNotProcessed };
+const char* BatchOutcomeName(BatchOutcome outcome);  // "closed", "projected", ...
+
+struct BatchCompanyResult {
+  Integer index = 0;  // entry of the found-company lists
+  String folder;
+  String company;     // the company name, when its setup file was read
+  BatchOutcome outcome = BatchOutcome::kNotProcessed;
+  String detail;      // what was done, or why not
+};
+
+struct BatchSummary {
+  Integer mode = kBatchIdle;
+  String folder;
+  std::vector<BatchCompanyResult> companies;
+  bool stopped = false;  // the user stopped the run
+
+  int Count(BatchOutcome outcome) const;
+  bool Changed() const;  // some company was closed or unclosed
+  // The summary as the user reads it: a count line, then one line per company; after
+  // `maxLines` companies the rest are counted only (0: no limit).
+  String Text(size_t maxLines = 0) const;
+};
+
+// Told about the run's progress; may stop it between companies.
+class BatchProgress {
+ public:
+  virtual ~BatchProgress() = default;
+  // Before each company: its place (from 1), the number of companies, its folder.
+  virtual void Starting(int number, int total, const String& folder) {}
+  // After each company: true ends the run there.
+  virtual bool StopRequested() { return false; }
+};
+
+// Projections (mode 3) or calculate and close (mode 4) over `companies`: for each
+// company the pools take FIFO and index from the first matching row (same folder suffix
+// and pool number; pools named "~..." never), a new inputs file `fileBase`.prn is written
+// and named in the setup file, and in mode 4 the next period is closed quietly.
+// A company no row speaks for is skipped; in mode 4 so is a company with a pool that
+// would be closed on no inputs at all (no row and no line in its current inputs file).
+BatchSummary RunBatchInputs(Integer mode, const std::vector<Integer>& companies,
+                            const std::vector<BatchInputRow>& rows, const String& fileBase,
+                            BatchProgress* progress = nullptr);
+
+// Uncloses the last closed period of each company whose two-digit year is
+// `referenceYear`; the others are skipped.
+BatchSummary RunBatchUnclose(const std::vector<Integer>& companies, Integer referenceYear,
+                             BatchProgress* progress = nullptr);
+
+}  // namespace tw

@@ -1,0 +1,471 @@
+#include "shell/batch/frmFlem.h"
+
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "core/log/problem_log.h"
+#include "core/state/shared_state.h"
+#include "platform/basic/convert.h"
+#include "platform/basic/error.h"
+#include "platform/basic/strings.h"
+#include "platform/fs/fs.h"
+#include "platform/grid/view/grid_view.h"
+#include "platform/gridio/workbook_io.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/events.h"
+#include "platform/ui/qt_text.h"
+#include "shell/screens/dir_list_box.h"
+#include "shell/screens/frmCoSelect.h"
+#include "shell/screens/frmCopyR.h"
+
+namespace tw {
+
+namespace {
+
+constexpr const char* kBatchTitle = "MULTI-COMPANY BATCH";
+constexpr const char* kSummaryTitle = "BATCH RUN SUMMARY";
+constexpr int kSummaryLines = 40;  // companies listed in the box; the problem log has all
+constexpr int kProblemLines = 20;
+constexpr int kCancelSelected = 32755;
+
+std::function<void()>& ConsolidationOpener() {
+  static std::function<void()> opener;
+  return opener;
+}
+
+// After a file dialog the program folder is the current folder again, where the options
+// file and the problem log are opened by bare name.
+void ProgramFolderCurrent() {
+  try {
+    if (!Trim(g.HoldSysInfoProg).empty() && FolderExists(g.HoldSysInfoProg)) SetCurrentDirectory(g.HoldSysInfoProg);
+  } catch (const std::exception&) {
+    // Stays where it is.
+  }
+}
+
+bool AskYesNo(const String& text, const String& title) {
+  return MsgBox(text, vbYesNo + vbDefaultButton2, title) == vbYes;
+}
+
+}  // namespace
+
+// The meter of the screen: the company being processed, and the stop button.
+class frmFlem::ScreenProgress : public BatchProgress {
+ public:
+  explicit ScreenProgress(frmFlem* screen) : screen_(screen) {}
+  void Starting(int number, int total, const String& folder) override {
+    if (!screen_) return;
+    screen_->Meter->setRange(0, total);
+    screen_->Meter->setValue(number - 1);
+    screen_->MeterLabel->setText(
+        ToQString("Processing " + folder + " (" + CStr(number) + " of " + CStr(total) + ")"));
+    DoEvents();
+  }
+  bool StopRequested() override {
+    DoEvents();  // a click on the stop button arrives here
+    return !screen_ || screen_->stopRequested_;
+  }
+
+ private:
+  QPointer<frmFlem> screen_;
+};
+
+void frmFlem::SetConsolidationSelectionOpener(std::function<void()> opener) {
+  ConsolidationOpener() = std::move(opener);
+}
+
+frmFlem::frmFlem() {
+  setObjectName(QStringLiteral("frmFlem"));
+  SetCaption("Read Multiple Folder Excel LIFO Data Input File");
+
+  auto* outer = new QVBoxLayout(this);
+  auto button = [this](const char* name, const char* caption) {
+    auto* b = new QPushButton(QString::fromLatin1(caption), this);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+  };
+  Command3 = button("Command3", "Read Data File and Run Projections-Don't Close Year-End");
+  Command4 = button("Command4", "Read Data File, Calculate and Close Year-End");
+  Command5 = button("Command5", "Unclose Last Year-End");
+  Command8 = button("Command8", "Run Consolidated Report 18");
+  Command2 = button("Command2", "Exit");
+  auto* jobs = new QHBoxLayout;
+  jobs->addWidget(Command3);
+  jobs->addWidget(Command4);
+  jobs->addWidget(Command5);
+  jobs->addStretch();
+  jobs->addWidget(Command8);
+  jobs->addWidget(Command2);
+  outer->addLayout(jobs);
+
+  Label1 = new QLabel(QStringLiteral("File name Tarnwick will use for individual Division data files"), this);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  Combo1 = new QComboBox(this);
+  Combo1->setObjectName(QStringLiteral("Combo1"));
+  Combo1->setEditable(true);
+  Combo1->setMinimumWidth(160);
+  auto* nameRow = new QHBoxLayout;
+  nameRow->addWidget(Label1);
+  nameRow->addWidget(Combo1);
+  nameRow->addStretch();
+  outer->addLayout(nameRow);
+
+  Label2 = new QLabel(QStringLiteral("Specify path containing all companies' data directories:"), this);
+  Label2->setObjectName(QStringLiteral("Label2"));
+  Text2 = new QLineEdit(this);
+  Text2->setObjectName(QStringLiteral("Text2"));
+  Text2->setReadOnly(true);
+  Dir1 = new DirListBox(this);
+  Dir1->setObjectName(QStringLiteral("Dir1"));
+  Dir1->setMaximumHeight(160);
+  Dir1->OnChange(Guarded([this] { Dir1_Change(); }));
+  outer->addWidget(Label2);
+  outer->addWidget(Text2);
+  outer->addWidget(Dir1);
+
+  F1Book1View = new GridView(this);
+  F1Book1View->setObjectName(QStringLiteral("F1Book1"));
+  F1Book1View->SetBook(&F1Book1);
+  outer->addWidget(F1Book1View, 1);
+
+  Command1 = button("Command1", "Select Excel Data File");
+  Command7 = button("Command7", "Run Calculations");
+  Command6 = button("Command6", "Unclose Last Year-End");
+  auto* runRow = new QHBoxLayout;
+  runRow->addWidget(Command1);
+  runRow->addWidget(Command7);
+  runRow->addWidget(Command6);
+  runRow->addStretch();
+  outer->addLayout(runRow);
+
+  MeterLabel = new QLabel(this);
+  MeterLabel->setObjectName(QStringLiteral("MeterLabel"));
+  Meter = new QProgressBar(this);
+  Meter->setObjectName(QStringLiteral("Meter"));
+  cmdStop = button("cmdStop", "Stop after this company");
+  auto* meterRow = new QHBoxLayout;
+  meterRow->addWidget(Meter, 1);
+  meterRow->addWidget(cmdStop);
+  outer->addWidget(MeterLabel);
+  outer->addLayout(meterRow);
+  ShowMeter(false);
+
+  Text1 = new QLineEdit(this);
+  Text1->setObjectName(QStringLiteral("Text1"));
+  Text1->hide();
+
+  connect(Command1, &QPushButton::clicked, this, Guarded([this] { Command1_Click(); }));
+  connect(Command2, &QPushButton::clicked, this, Guarded([this] { Command2_Click(); }));
+  connect(Command3, &QPushButton::clicked, this, Guarded([this] { Command3_Click(); }));
+  connect(Command4, &QPushButton::clicked, this, Guarded([this] { Command4_Click(); }));
+  connect(Command5, &QPushButton::clicked, this, Guarded([this] { Command5_Click(); }));
+  connect(Command6, &QPushButton::clicked, this, Guarded([this] { Command6_Click(); }));
+  connect(Command7, &QPushButton::clicked, this, Guarded([this] { Command7_Click(); }));
+  connect(Command8, &QPushButton::clicked, this, Guarded([this] { Command8_Click(); }));
+  connect(cmdStop, &QPushButton::clicked, this, [this] {
+    stopRequested_ = true;
+    cmdStop->setEnabled(false);
+    MeterLabel->setText(MeterLabel->text() + QStringLiteral(" - stopping after this company"));
+  });
+
+  QMenu* edit = AddMenu("&Edit");
+  QAction* cut = edit->addAction(QStringLiteral("Cu&t"));
+  cut->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
+  connect(cut, &QAction::triggered, this, Guarded([this] { EditCut_Click(); }));
+  QAction* copy = edit->addAction(QStringLiteral("&Copy"));
+  copy->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
+  connect(copy, &QAction::triggered, this, Guarded([this] { EditCopy_Click(); }));
+  QAction* paste = edit->addAction(QStringLiteral("&Paste"));
+  paste->setShortcut(QKeySequence(QStringLiteral("Ctrl+V")));
+  connect(paste, &QAction::triggered, this, Guarded([this] { EditPaste_Click(); }));
+  // An entry of the menu bar that has never done anything.
+  QMenu* save = AddMenu("Save Multi-Folder Report as &Excel File");
+  save->setEnabled(false);
+}
+
+frmFlem::~frmFlem() {
+  // The view shows the screen's own book: let it go before the book does.
+  if (F1Book1View) F1Book1View->SetBook(nullptr);
+}
+
+void frmFlem::ShowMeter(bool on) {
+  MeterLabel->setVisible(on);
+  Meter->setVisible(on);
+  cmdStop->setVisible(on);
+}
+
+void frmFlem::Form_Load() {
+  F1Book1.SetRowHeadingWidth(1000);
+  const Integer year = BatchDefaultYear();
+  Combo1->setEditText(ToQString(CStr(static_cast<Long>(year) + 1)));
+  if (!Dir1->SetPath(g.HoldSysInfoData)) Dir1->SetPath(CurrentDirectory());
+  Text2->setText(ToQString(Dir1->Path()));
+  Text1->hide();
+  Command6->hide();
+  Command7->hide();
+  F1Book1.SetGridOptionI(true);
+  Command8->setEnabled(static_cast<bool>(ConsolidationOpener()));
+}
+
+void frmFlem::Command3_Click() {
+  for (QWidget* w : std::initializer_list<QWidget*>{Label1, Label2, Combo1, Text2, Dir1, F1Book1View, Command1})
+    w->show();
+  Command3->hide();
+  Command4->hide();
+  Command5->hide();
+  Combo1->setEditText(QStringLiteral("proj") + Combo1->currentText());
+  g.BatchMode = kBatchProjections;
+}
+
+void frmFlem::Command4_Click() {
+  for (QWidget* w : std::initializer_list<QWidget*>{Label1, Label2, Combo1, Text2, Dir1, F1Book1View, Command1})
+    w->show();
+  Command3->hide();
+  Command4->hide();
+  Command5->hide();
+  Combo1->setEditText(QStringLiteral("act") + Combo1->currentText());
+  g.BatchMode = kBatchCalculateAndClose;
+}
+
+void frmFlem::Command5_Click() {
+  Label2->show();
+  Text2->show();
+  Dir1->show();
+  Command3->hide();
+  Command4->hide();
+  Command5->hide();
+  Command6->show();
+  g.BatchMode = kBatchUnclose;
+  SetCaption("Unclose Companies' Last Year-ends");
+}
+
+void frmFlem::Command1_Click() { LoadBatchFileOrUncloseAll(); }
+
+void frmFlem::Command6_Click() {
+  g.BatchMode = kBatchUnclose;
+  LoadBatchFileOrUncloseAll();
+}
+
+void frmFlem::Command7_Click() { RunBatchCalculations(); }
+
+void frmFlem::Command8_Click() {
+  if (!ConsolidationOpener()) return;
+  g.WithUnicap = " ";
+  g.OrigDiskDriveDefault = g.DiskDriveDefault;
+  if (Trim(g.OrigDiskDriveDefault).empty() && !Trim(g.HoldFoundPath(0)).empty())
+    g.OrigDiskDriveDefault = g.HoldFoundPath(0) + "\\";
+  g.WherePath = g.OrigDiskDriveDefault;
+  const std::function<void()> open = ConsolidationOpener();
+  Forms::Unload(this);
+  open();
+}
+
+void frmFlem::Command2_Click() {
+  g.BatchMode = kBatchIdle;
+  Forms::Unload(this);
+}
+
+void frmFlem::Dir1_Change() { Text2->setText(ToQString(Dir1->Path())); }
+
+void frmFlem::EditCut_Click() { F1Book1.CutToClipboard(); }
+void frmFlem::EditCopy_Click() { F1Book1.CopyToClipboard(); }
+void frmFlem::EditPaste_Click() { F1Book1.PasteFromClipboard(); }
+
+void frmFlem::LoadBatchFileOrUncloseAll() {
+  if (g.BatchMode == kBatchUnclose) {
+    UncloseAll();
+    return;
+  }
+  if (g.BatchMode != kBatchProjections && g.BatchMode != kBatchCalculateAndClose) return;
+  F1Book1.SetSheetTabsMode(2);
+  F1Book1.SetGridOptionI(true);
+  FileDialog1.DlgTitle = "LOAD EXCEL FILE CONTAINING ALL LIFO INPUT DATA";
+  FileDialog1.FileName = "*.xl*";
+  FileDialog1.InitialDir = Dir1->Path();
+  FileDialog1.Filter = "Excel LIFO data file(.xl*)|*.xl*|ALL FILES|*.*||";
+  try {
+    FileDialog1.SetAction(1);
+  } catch (const BasicError& e) {
+    ProgramFolderCurrent();
+    if (e.Number() == kCancelSelected) return;  // nothing chosen: the screen stays as it is
+    throw;
+  }
+  ProgramFolderCurrent();
+  const String path = FileDialog1.FileName;
+  if (!FileExists(path)) {
+    MsgBox("The file " + path + " does not exist.", vbOKOnly + vbExclamation, kBatchTitle);
+    return;
+  }
+  Integer fileType = kWorkbookTypeDefault;
+  try {
+    ReadWorkbook(F1Book1, path, fileType);
+  } catch (const WorkbookFileError& e) {
+    MsgBox("The batch input workbook could not be read." + g.CrLf + e.Detail(), vbOKOnly + vbExclamation,
+           kBatchTitle);
+    return;
+  } catch (const BasicError& e) {
+    MsgBox("The batch input workbook " + path + " could not be read." + g.CrLf + e.Description(),
+           vbOKOnly + vbExclamation, kBatchTitle);
+    return;
+  }
+  LogValue(" frmFlem batch input workbook = ", path);
+  F1Book1View->Sync();
+  Command7->show();
+  Command1->hide();
+}
+
+void frmFlem::RunBatchCalculations() {
+  const Integer mode = g.BatchMode;
+  if (mode != kBatchProjections && mode != kBatchCalculateAndClose) return;
+  const String folder = Dir1->Path();
+  const std::vector<Integer> companies = CompaniesInFolder(folder);
+  if (companies.empty()) {
+    MsgBox("No company folder of the company list lies in " + folder + ", so there is nothing to run.",
+           vbOKOnly + vbExclamation, kBatchTitle);
+    return;
+  }
+  const BatchInputRows rows = ReadBatchInputRows(F1Book1);
+  if (rows.tooMany) {
+    g.ErrorFlag = 1;
+    MsgBox("The batch input workbook holds more than " + CStr(kMaxBatchRows) +
+               " data rows. Split it into workbooks of at most " + CStr(kMaxBatchRows) + " rows.",
+           vbOKOnly + vbExclamation, kBatchTitle);
+    return;
+  }
+  if (!rows.problems.empty()) {
+    g.ErrorFlag = 1;
+    String list;
+    for (size_t i = 0; i < rows.problems.size() && i < static_cast<size_t>(kProblemLines); ++i)
+      list += rows.problems[i] + g.CrLf;
+    if (rows.problems.size() > static_cast<size_t>(kProblemLines))
+      list += "... and " + CStr(static_cast<Long>(rows.problems.size() - kProblemLines)) + " more." + g.CrLf;
+    MsgBox("These rows of the batch input workbook cannot be used:" + g.CrLf + g.CrLf + list + g.CrLf +
+               "Correct them in the grid, then run again. No company has been changed.",
+           vbOKOnly + vbExclamation, kBatchTitle);
+    return;
+  }
+  if (rows.rows.empty()) {
+    g.ErrorFlag = 1;
+    MsgBox("The batch input workbook has no data rows: from row 4 down, column 1 must hold the folder name, "
+           "column 2 the pool number, column 3 the FIFO inventory and column 4 the current index.",
+           vbOKOnly + vbExclamation, kBatchTitle);
+    return;
+  }
+  const String base = BatchInputsFileBase(FromQString(Combo1->currentText()));
+  if (const String problem = BatchInputsFileProblem(base); !problem.empty()) {
+    MsgBox(problem, vbOKOnly + vbExclamation, kBatchTitle);
+    return;
+  }
+  Combo1->setEditText(ToQString(base));
+
+  const bool go =
+      mode == kBatchProjections
+          ? AskYesNo("If Yes is selected, projections will be run for all companies contained in the " + folder +
+                         " directory using data from the Excel file." + g.CrLf + g.CrLf + "Do you want to proceed?",
+                     "RUN PROJECTIONS")
+          : AskYesNo("If Yes is selected, calculation will be run for all companies contained in the " + folder +
+                         " directory using data from the Excel file and these companies' year-ends will be closed." +
+                         g.CrLf + g.CrLf + "Do you want to proceed?",
+                     "CALCULATE AND CLOSE YEAR-ENDS");
+  if (!go) {
+    g.ErrorFlag = 1;
+    return;
+  }
+
+  LogBanner("+++++++++++++++ frmFlem batch run, mode " + CStr(mode) + " ++++++++++++++++");
+  QPointer<frmFlem> self(this);
+  BatchSummary summary;
+  {
+    ShowMeter(true);
+    stopRequested_ = false;
+    cmdStop->setEnabled(true);
+    SetHourglass(true);
+    BusyGuard busy;
+    busy.Allow(cmdStop);
+    ScreenProgress progress(this);
+    summary = RunBatchInputs(mode, companies, rows.rows, base, &progress);
+  }
+  summary.folder = folder;
+  if (!self) return;
+  SetHourglass(false);
+  Finish(summary);
+}
+
+void frmFlem::UncloseAll() {
+  const String folder = Dir1->Path();
+  const std::vector<Integer> companies = CompaniesInFolder(folder);
+  if (companies.empty()) {
+    MsgBox("No company folder of the company list lies in " + folder + ", so there is nothing to unclose.",
+           vbOKOnly + vbExclamation, kBatchTitle);
+    return;
+  }
+  if (!AskYesNo("If Yes is selected, the last year-ends will be unclosed for all companies contained in the " +
+                    folder + " directory." + g.CrLf + g.CrLf + "Do you want to unclose the year-ends?",
+                "UNCLOSE COMPANIES' LAST YEAR-ENDS"))
+    return;
+  const UncloseYearCheck years = CheckUncloseYears(companies);
+  if (!years.agree &&
+      !AskYesNo("The last year closed for the companies in the " + folder + " folder are not all the same." + g.CrLf +
+                    g.CrLf + "Click on Yes to unclose all companies with " + CStr(DisplayYear(years.reference)) +
+                    " year-end." + g.CrLf + g.CrLf + "Click on No to exit screen.",
+                "COMPANIES' LAST YEAR-ENDS NOT ALL THE SAME"))
+    return;
+
+  LogBanner("+++++++++++++++ frmFlem batch unclose ++++++++++++++++");
+  QPointer<frmFlem> self(this);
+  BatchSummary summary;
+  {
+    ShowMeter(true);
+    stopRequested_ = false;
+    cmdStop->setEnabled(true);
+    SetHourglass(true);
+    BusyGuard busy;
+    busy.Allow(cmdStop);
+    ScreenProgress progress(this);
+    summary = RunBatchUnclose(companies, years.reference, &progress);
+  }
+  summary.folder = folder;
+  if (!self) return;
+  SetHourglass(false);
+  Finish(summary);
+}
+
+void frmFlem::Finish(const BatchSummary& summary) {
+  summary_ = summary;
+  if (!summary.companies.empty()) {
+    Meter->setValue(Meter->maximum());
+    MeterLabel->setText(ToQString("Done: " + CStr(static_cast<Long>(summary.companies.size())) + " companies"));
+  }
+  for (const String& line : SplitLines(summary.Text())) LogTrace(" " + line);
+  const bool trouble = summary.Count(BatchOutcome::kFailed) > 0 || summary.Count(BatchOutcome::kSkipped) > 0;
+  MsgBox(summary.Text(kSummaryLines), vbOKOnly + (trouble ? vbExclamation : vbInformation), kSummaryTitle);
+
+  if (summary.mode == kBatchProjections) {
+    g.BatchMode = kBatchIdle;
+    Forms::Unload(this);
+    return;
+  }
+  EndOnStartScreen();
+}
+
+void frmFlem::EndOnStartScreen() {
+  // The company list is stale: the start screen searches the folders again at once.
+  g.PeriodsChanged = 1;
+  Forms::Unload(this);
+  Forms::Unload<frmCoSelect>();
+  Forms::Unload<frmCopyR>();
+  if (frmCopyR* start = Forms::Get<frmCopyR>(); start->IsLoaded()) start->SetWindowState(WindowState::Maximized);
+}
+
+frmFlem* ShowMultiFolderBatch() {
+  frmFlem* f = Forms::Show<frmFlem>();
+  if (!f) return nullptr;
+  for (QWidget* w : std::initializer_list<QWidget*>{f->Label1, f->Label2, f->Combo1, f->Text2, f->Dir1,
+                                                     f->F1Book1View, f->Command1, f->Text1})
+    w->hide();
+  return f;
+}
+
+}  // namespace tw

@@ -1,0 +1,414 @@
+// The batch's work without its screen: the input workbook, the company range and suffix
+// tests, the names and years, and runs over company folders made by the company writers.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "batch_test_support.h"
+#include "core/engine/period_close.h"
+#include "core/files/company_setup.h"
+#include "core/files/lifo_inputs.h"
+#include "platform/basic/error.h"
+#include "platform/basic/scripted_dialogs.h"
+#include "shell/batch/batch_run.h"
+
+namespace tw {
+namespace {
+
+using batch_test::BatchTest;
+using batch_test::Row;
+
+const BatchCompanyResult* ResultFor(const BatchSummary& s, const String& folder) {
+  for (const auto& r : s.companies)
+    if (r.folder == folder) return &r;
+  return nullptr;
+}
+
+// ---- The workbook ----
+
+TEST(BatchInputRowsTest, DataRowsFromRowFourToTheLastNamedRow) {
+  WorkbookGrid grid;
+  grid.SetTextRC(1, 1, "Title");
+  grid.SetTextRC(2, 2, "7");          // above row 4: never a data row
+  grid.SetTextRC(4, 1, "Folder");
+  grid.SetTextRC(4, 2, "Pool");       // not a number: data starts below
+  grid.SetTextRC(5, 1, " CO1 ");
+  grid.SetNumberRC(5, 2, 1.4);        // rounded to 1
+  grid.SetNumberRC(5, 3, 1000.5);
+  grid.SetNumberRC(5, 4, 1.05);
+  grid.SetNumberRC(6, 2, 2);          // column 1 empty: passed over
+  grid.SetNumberRC(6, 3, 5);
+  grid.SetNumberRC(6, 4, 5);
+  grid.SetTextRC(7, 1, "CO2");
+  grid.SetTextRC(7, 2, "2");          // numbers written as text are read too
+  grid.SetTextRC(7, 3, "2,500");
+  grid.SetTextRC(7, 4, "1.1");
+  grid.SetTextRC(8, 1, "Total");      // no pool number: passed over
+  grid.SetNumberRC(8, 3, 3500.5);
+  grid.SetTextRC(9, 1, "CO3");
+  grid.SetNumberRC(9, 2, 3);
+  grid.SetTextRC(9, 3, "n/a");        // a pool with a FIFO that is no number
+  grid.SetNumberRC(9, 4, 1.0);
+  grid.SetNumberRC(12, 3, 99);        // beyond the last named row
+
+  const BatchInputRows rows = ReadBatchInputRows(grid);
+  EXPECT_EQ(rows.firstRow, 5);
+  EXPECT_EQ(rows.lastRow, 9);
+  ASSERT_EQ(rows.rows.size(), 2u);
+  EXPECT_EQ(rows.rows[0].suffix, "CO1");
+  EXPECT_EQ(rows.rows[0].pool, 1);
+  EXPECT_DOUBLE_EQ(rows.rows[0].fifo, 1000.5);
+  EXPECT_DOUBLE_EQ(rows.rows[0].index, 1.05);
+  EXPECT_EQ(rows.rows[1].suffix, "CO2");
+  EXPECT_DOUBLE_EQ(rows.rows[1].fifo, 2500);
+  EXPECT_DOUBLE_EQ(rows.rows[1].index, 1.1);
+  ASSERT_EQ(rows.problems.size(), 1u);
+  EXPECT_NE(rows.problems[0].find("Row 9"), String::npos);
+  EXPECT_FALSE(rows.tooMany);
+}
+
+TEST(BatchInputRowsTest, MoreThanTwoThousandRowsAndNoRows) {
+  WorkbookGrid grid;
+  for (Long r = 4; r < 4 + kMaxBatchRows + 1; ++r) {
+    grid.SetTextRC(r, 1, "CO1");
+    grid.SetNumberRC(r, 2, 1);
+    grid.SetNumberRC(r, 3, 1);
+    grid.SetNumberRC(r, 4, 1);
+  }
+  EXPECT_TRUE(ReadBatchInputRows(grid).tooMany);
+  WorkbookGrid empty;
+  empty.SetTextRC(4, 1, "CO1");
+  const BatchInputRows none = ReadBatchInputRows(empty);
+  EXPECT_EQ(none.firstRow, 0);
+  EXPECT_TRUE(none.rows.empty());
+}
+
+// ---- Companies and names ----
+
+TEST(BatchPathsTest, FolderRangeIsOnWholeFolderNames) {
+  struct Case {
+    const char* path;
+    const char* folder;
+    bool inside;
+  };
+  const Case cases[] = {
+      {"/d/A/CO1", "/d/A", true},
+      {"/d/A", "/d/A", true},
+      {"/d/A/sub/CO1", "/d/A", true},
+      {"/d/AB/CO1", "/d/A", false},  // a sibling whose name starts the same
+      {"/d/B/A/CO1", "/d/A", false},
+      {"/d/a/co1", "/D/A", true},    // folder names compare without regard to case
+      {"/d/A/CO1", "/d/A/", true},
+      {"C:\\DATA\\A\\CO1", "C:\\DATA\\A", true},
+      {"C:\\DATA\\AB\\CO1", "C:\\DATA\\A", false},
+      {"/d/A/CO1", "/", true},
+      {"/d/A/CO1", "", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PathInFolder(c.path, c.folder), c.inside) << c.path << " in " << c.folder;
+}
+
+TEST(BatchPathsTest, SuffixMatchesWholeLastFolderNames) {
+  struct Case {
+    const char* path;
+    const char* suffix;
+    bool matches;
+  };
+  const Case cases[] = {
+      {"/d/A/CO1", "CO1", true},   {"/d/A/XCO1", "CO1", false}, {"/d/A/CO11", "1", false},
+      {"/d/A/1", "1", true},       {"/d/A/co1", "CO1", true},   {"/d/DIV/CO1", "DIV\\CO1", true},
+      {"/d/X/CO1", "DIV/CO1", false}, {"/d/A/CO1", "", false}, {"/d/A/CO1", " CO1 ", true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(PathEndsWithFolderSuffix(c.path, c.suffix), c.matches) << c.path << " / " << c.suffix;
+}
+
+TEST(BatchPathsTest, CompaniesOutsideTheFolderAreNeverInTheRange) {
+  ResetSharedState();
+  const char* found[] = {"/d/A/CO1", "/d/AB/CO2", "/d/Other/CO3", "/d/A/CO4"};
+  for (Integer i = 0; i < 4; ++i) g.HoldFoundPath(i) = found[i];
+  EXPECT_EQ(CompaniesInFolder("/d/A"), (std::vector<Integer>{0, 3}));
+  g.HoldFoundPath(2).clear();  // the first empty entry ends the list
+  EXPECT_EQ(CompaniesInFolder("/d"), (std::vector<Integer>{0, 1}));
+  ResetSharedState();
+}
+
+TEST(BatchNamesTest, InputsFileBaseAndProblems) {
+  struct Case {
+    const char* text;
+    const char* base;
+  };
+  const Case cases[] = {{"act2010.xls", "act2010"}, {".x", ".x"}, {"2010", "2010"},
+                        {" proj2010 ", "proj2010"}, {"a.b.c", "a"}};
+  for (const Case& c : cases) EXPECT_EQ(BatchInputsFileBase(c.text), c.base) << c.text;
+  EXPECT_TRUE(BatchInputsFileProblem("act2010").empty());
+  EXPECT_TRUE(BatchInputsFileProblem(".x").empty());
+  EXPECT_FALSE(BatchInputsFileProblem("").empty());
+  EXPECT_FALSE(BatchInputsFileProblem("a/b").empty());
+  EXPECT_FALSE(BatchInputsFileProblem("a\\b").empty());
+}
+
+TEST(BatchYearsTest, TwoDigitYearsAndTheirDisplay) {
+  EXPECT_EQ(LabelTwoDigitYear("12/31/2009"), 9);
+  EXPECT_EQ(LabelTwoDigitYear(" 12/31/09 "), 9);
+  EXPECT_EQ(LabelTwoDigitYear("12/31/10"), 10);
+  EXPECT_EQ(LabelTwoDigitYear("FY"), 0);
+  EXPECT_EQ(DisplayYear(39), 2039);
+  EXPECT_EQ(DisplayYear(40), 1940);
+  EXPECT_EQ(DisplayYear(9), 2009);
+
+  ResetSharedState();
+  const char* labels[] = {"12/31/09", "12/31/2009", "12/31/10"};
+  for (Integer i = 0; i < 3; ++i) g.CompanyListPeriod(i) = labels[i];
+  const UncloseYearCheck check = CheckUncloseYears({0, 1, 2});
+  EXPECT_EQ(check.reference, 9);
+  EXPECT_FALSE(check.agree);
+  EXPECT_TRUE(CheckUncloseYears({0, 1}).agree);
+  ResetSharedState();
+}
+
+TEST(BatchYearsTest, DefaultYearPrefersBookFoldersAndTheLastCompany) {
+  struct Case {
+    std::vector<std::pair<const char*, const char*>> found;  // path, last period
+    Integer year;
+  };
+  const Case cases[] = {
+      {{{"/d/X", "12/31/2010"}, {"/d/BOOKS/Y", "12/31/2008"}, {"/d/Z", "12/31/2011"}}, 2008},
+      {{{"/d/X", "12/31/2009"}, {"/d/Z", "12/31/2010"}}, 2010},
+      {{{"/d/X", "12/31/09"}}, 2009},  // a two-digit year, not "1/09"
+      {{{"/d/X", "FY"}}, 0},
+      {{}, 0},
+  };
+  for (const Case& c : cases) {
+    ResetSharedState();
+    Integer i = 0;
+    for (const auto& [path, period] : c.found) {
+      g.HoldFoundPath(i) = path;
+      g.CompanyListPeriod(i) = period;
+      ++i;
+    }
+    EXPECT_EQ(BatchDefaultYear(), c.year);
+  }
+  ResetSharedState();
+}
+
+// ---- Runs over company folders ----
+
+TEST_F(BatchTest, CalculateAndCloseLeavesTheFilesAsAManualCloseWould) {
+  const String folder = MakeCompany("Division/CO1", {"12/31/2009"}, 3);
+  const auto original = Snapshot(folder);
+  const std::vector<Row> rows = {{"CO1", 1, 11111.25, 1.0425}, {"CO1", 2, 22222.5, 1.031}, {"CO1", 3, 0, 1.02}};
+
+  // By hand: Screen 3 reads the current inputs, the user types FIFO and index for each pool,
+  // saves them as act2010.prn and closes the period.
+  g.DiskDriveDefault = folder + "/";
+  g.HoldGetCoinfoWhereFrom = "test";
+  ASSERT_TRUE(ReadCompanySetup().ok);
+  ASSERT_TRUE(ReadLifoInputsFile().ok);
+  for (const Row& r : rows) {
+    g.InputFifo(static_cast<long>(r.pool)) = r.fifo;
+    g.InputCurrentIndex(static_cast<long>(r.pool)) = r.index;
+  }
+  g.CurrentInputsFile = g.DiskDriveDefault + "act2010.prn";
+  ASSERT_TRUE(WriteLifoInputsFile().ok);
+  ASSERT_TRUE(WriteCompanySetup().ok);
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Contains("act2010.prn"), vbYes);
+    ClosePeriod();
+  }
+  ASSERT_EQ(g.ErrorFlag, 0);
+  const auto manual = Snapshot(folder);
+
+  // The same company by the batch.
+  Restore(folder, original);
+  ResetSharedState();
+  SetFound({folder});
+  WorkbookGrid grid;
+  FillGrid(grid, rows);
+  const BatchSummary summary = RunBatchInputs(kBatchCalculateAndClose, CompaniesInFolder(InData("Division")),
+                                              ReadBatchInputRows(grid).rows, "act2010");
+  ASSERT_EQ(summary.companies.size(), 1u);
+  EXPECT_EQ(summary.companies[0].outcome, BatchOutcome::kClosed) << summary.companies[0].detail;
+  const auto batch = Snapshot(folder);
+  EXPECT_EQ(batch.size(), manual.size());
+  for (const auto& [name, bytes] : manual) {
+    ASSERT_EQ(batch.count(name), 1u) << name;
+    EXPECT_TRUE(batch.at(name) == bytes) << name << " differs from the manual close";
+  }
+  EXPECT_EQ(PeriodsClosedOf(folder), 2);
+  EXPECT_EQ(g.QuietMode, 0);
+}
+
+TEST_F(BatchTest, UpperRowWinsTildePoolsAreNeverTakenAndTheNameComesFromTheBox) {
+  const String folder = MakeCompany("CO1", {"12/31/2009"}, 3);
+  RenamePool(folder, 3, "~Old pool");
+  SetFound({folder});
+  WorkbookGrid grid;
+  FillGrid(grid, {{"CO1", 1, 1100, 1.1}, {"CO1", 1, 9999, 9.9}, {"CO1", 3, 777, 1.5}});
+  for (const char* base : {"proj2010", ".x"}) {
+    const BatchSummary summary =
+        RunBatchInputs(kBatchProjections, CompaniesInFolder(Data()), ReadBatchInputRows(grid).rows, base);
+    ASSERT_EQ(summary.companies.size(), 1u);
+    EXPECT_EQ(summary.companies[0].outcome, BatchOutcome::kProjected) << summary.companies[0].detail;
+    const String file = folder + "/" + base + ".prn";
+    EXPECT_TRUE(FileExists(file)) << file;
+
+    g.DiskDriveDefault = folder + "/";
+    ASSERT_TRUE(ReadCompanySetup().ok);
+    EXPECT_EQ(BaseName(g.CurrentInputsFile), String(base) + ".prn");
+    ASSERT_TRUE(ReadLifoInputsFile().ok);
+    EXPECT_DOUBLE_EQ(g.InputFifo(1), 1100);   // the upper of the two rows
+    EXPECT_DOUBLE_EQ(g.InputCurrentIndex(1), 1.1);
+    EXPECT_DOUBLE_EQ(g.InputFifo(2), 21000);  // no row: the current inputs file's value
+    EXPECT_DOUBLE_EQ(g.InputFifo(3), 31500);  // "~" pool: never from the workbook
+    EXPECT_EQ(g.PeriodsClosed, 1);            // projections close nothing
+  }
+}
+
+TEST_F(BatchTest, OnlyCompaniesInTheFolderWithTheWholeSuffixAreClosed) {
+  const String a1 = MakeCompany("A/CO1");
+  const String other = MakeCompany("Other/CO1");
+  const String ax = MakeCompany("A/XCO1");
+  const String ab = MakeCompany("AB/CO1");
+  SetFound({a1, other, ax, ab});  // a company outside A stands between two inside it
+  const auto otherBefore = Snapshot(other);
+  const auto axBefore = Snapshot(ax);
+  const auto abBefore = Snapshot(ab);
+  WorkbookGrid grid;
+  FillGrid(grid, {{"CO1", 1, 12000, 1.04}, {"CO1", 2, 22000, 1.04}, {"CO1", 3, 33000, 1.04}});
+
+  const BatchSummary summary =
+      RunBatchInputs(kBatchCalculateAndClose, CompaniesInFolder(InData("A")), ReadBatchInputRows(grid).rows, "act2010");
+  ASSERT_EQ(summary.companies.size(), 2u);
+  ASSERT_NE(ResultFor(summary, a1), nullptr);
+  EXPECT_EQ(ResultFor(summary, a1)->outcome, BatchOutcome::kClosed);
+  ASSERT_NE(ResultFor(summary, ax), nullptr);
+  EXPECT_EQ(ResultFor(summary, ax)->outcome, BatchOutcome::kSkipped);  // "CO1" is not "XCO1"
+  EXPECT_EQ(PeriodsClosedOf(a1), 2);
+  EXPECT_TRUE(Snapshot(ax) == axBefore);
+  EXPECT_TRUE(Snapshot(other) == otherBefore);
+  EXPECT_TRUE(Snapshot(ab) == abBefore);
+  EXPECT_EQ(summary.Count(BatchOutcome::kClosed), 1);
+}
+
+TEST_F(BatchTest, CompaniesWithoutInputsAreSkippedNeverClosedOnZero) {
+  const String noRow = MakeCompany("CO1");
+  const String noInputs = MakeCompany("CO2");
+  const String fine = MakeCompany("CO3");
+  // CO2 has lost its current inputs file and the workbook speaks only for its pool 1.
+  std::filesystem::remove(noInputs + "/synthetic.prn");
+  SetFound({noRow, noInputs, fine});
+  const auto noRowBefore = Snapshot(noRow);
+  const auto noInputsBefore = Snapshot(noInputs);
+  WorkbookGrid grid;
+  FillGrid(grid, {{"CO2", 1, 10500, 1.03}, {"CO3", 1, 10500, 1.03}, {"CO3", 2, 21000, 1.03}});
+
+  const BatchSummary summary =
+      RunBatchInputs(kBatchCalculateAndClose, CompaniesInFolder(Data()), ReadBatchInputRows(grid).rows, "act2010");
+  ASSERT_EQ(summary.companies.size(), 3u);
+  EXPECT_EQ(summary.companies[0].outcome, BatchOutcome::kSkipped);
+  EXPECT_NE(summary.companies[0].detail.find("no row"), String::npos);
+  EXPECT_EQ(summary.companies[1].outcome, BatchOutcome::kSkipped);
+  EXPECT_NE(summary.companies[1].detail.find("pools 2, 3"), String::npos) << summary.companies[1].detail;
+  EXPECT_EQ(summary.companies[2].outcome, BatchOutcome::kClosed) << summary.companies[2].detail;
+  EXPECT_TRUE(Snapshot(noRow) == noRowBefore);
+  EXPECT_TRUE(Snapshot(noInputs) == noInputsBefore);
+  EXPECT_EQ(PeriodsClosedOf(fine), 2);
+  // The summary lists each company with its result.
+  const String text = summary.Text();
+  EXPECT_NE(text.find("1 closed, 2 skipped"), String::npos) << text;
+  EXPECT_NE(text.find(noRow + " (CO CO1): skipped - "), String::npos) << text;
+}
+
+TEST_F(BatchTest, AFailedCloseIsRolledBackAndTheRunGoesOn) {
+  const String one = MakeCompany("CO1");
+  const String two = MakeCompany("CO2");
+  const String three = MakeCompany("CO3");
+  SetFound({one, two, three});
+  const auto twoBefore = Snapshot(two);
+  WorkbookGrid grid;
+  FillGrid(grid, {{"CO1", 1, 11000, 1.05}, {"CO2", 1, 11000, 1.05}, {"CO3", 1, 11000, 1.05}});
+  // Writing pool 2's history of CO2 fails.
+  SetPeriodCloseStepHook([&](Integer pool, const String& step) {
+    if (g.DiskDriveDefault == two + "/" && pool == 2 && step == "writing the layer history")
+      throw BasicError(57, "Device I/O error");
+  });
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMsgBox("PERIOD CLOSE FAILED", TextMatch::Contains("Device I/O error"), vbOK);
+
+  const BatchSummary summary =
+      RunBatchInputs(kBatchCalculateAndClose, CompaniesInFolder(Data()), ReadBatchInputRows(grid).rows, "act2010");
+  ASSERT_EQ(summary.companies.size(), 3u);
+  EXPECT_EQ(summary.companies[0].outcome, BatchOutcome::kClosed);
+  EXPECT_EQ(summary.companies[1].outcome, BatchOutcome::kFailed);
+  EXPECT_NE(summary.companies[1].detail.find("PERIOD CLOSE FAILED"), String::npos) << summary.companies[1].detail;
+  EXPECT_EQ(summary.companies[2].outcome, BatchOutcome::kClosed);
+  EXPECT_EQ(PeriodsClosedOf(two), 1);
+  // Its history is as it was; only the new inputs file and its name in the setup file remain.
+  const auto twoAfter = Snapshot(two);
+  EXPECT_EQ(twoAfter.at("bhist.dat"), twoBefore.at("bhist.dat"));
+  EXPECT_EQ(twoAfter.count("act2010.prn"), 1u);
+  EXPECT_EQ(g.QuietMode, 0);
+}
+
+TEST_F(BatchTest, AStopEndsTheRunBetweenCompanies) {
+  const String one = MakeCompany("CO1");
+  const String two = MakeCompany("CO2");
+  SetFound({one, two});
+  const auto twoBefore = Snapshot(two);
+  WorkbookGrid grid;
+  FillGrid(grid, {{"CO1", 1, 11000, 1.05}, {"CO2", 1, 11000, 1.05}});
+  struct StopAfterFirst : BatchProgress {
+    std::vector<String> started;
+    void Starting(int number, int total, const String& folder) override {
+      started.push_back(CStr(number) + "/" + CStr(total) + " " + folder);
+    }
+    bool StopRequested() override { return true; }
+  } progress;
+  const BatchSummary summary = RunBatchInputs(kBatchCalculateAndClose, CompaniesInFolder(Data()),
+                                              ReadBatchInputRows(grid).rows, "act2010", &progress);
+  EXPECT_TRUE(summary.stopped);
+  EXPECT_EQ(progress.started, (std::vector<String>{"1/2 " + one}));
+  ASSERT_EQ(summary.companies.size(), 2u);
+  EXPECT_EQ(summary.companies[0].outcome, BatchOutcome::kClosed);
+  EXPECT_EQ(summary.companies[1].outcome, BatchOutcome::kNotProcessed);
+  EXPECT_TRUE(Snapshot(two) == twoBefore);
+  EXPECT_NE(summary.Text().find("stopped"), String::npos);
+}
+
+TEST_F(BatchTest, UncloseTakesOnlyTheCompaniesOfTheReferenceYear) {
+  const String a = MakeCompany("CO_A", {"12/31/08", "12/31/09"});
+  const String b = MakeCompany("CO_B", {"12/31/2008", "12/31/2009"});
+  const String c = MakeCompany("CO_C", {"12/31/2009", "12/31/10"});
+  SetFound({a, b, c});
+  const auto cBefore = Snapshot(c);
+  const std::vector<Integer> companies = CompaniesInFolder(Data());
+  const UncloseYearCheck years = CheckUncloseYears(companies);
+  EXPECT_EQ(years.reference, 9);
+  EXPECT_FALSE(years.agree);
+
+  const BatchSummary summary = RunBatchUnclose(companies, years.reference);
+  ASSERT_EQ(summary.companies.size(), 3u);
+  EXPECT_EQ(summary.companies[0].outcome, BatchOutcome::kUnclosed) << summary.companies[0].detail;
+  EXPECT_EQ(summary.companies[1].outcome, BatchOutcome::kUnclosed) << summary.companies[1].detail;
+  EXPECT_EQ(summary.companies[2].outcome, BatchOutcome::kSkipped);
+  EXPECT_NE(summary.companies[2].detail.find("2009"), String::npos);
+  EXPECT_EQ(PeriodsClosedOf(a), 1);
+  EXPECT_EQ(PeriodsClosedOf(b), 1);
+  EXPECT_TRUE(Snapshot(c) == cBefore);
+}
+
+TEST_F(BatchTest, AnUncloseThatIsRefusedIsListedAsFailed) {
+  const String base = MakeCompany("CO1", {"12/31/2009"});  // only the base year is closed
+  SetFound({base});
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMsgBox("CANNOT UNCLOSE BASE YEAR", TextMatch::Any(), vbOK);
+  const BatchSummary summary = RunBatchUnclose(CompaniesInFolder(Data()), 9);
+  ASSERT_EQ(summary.companies.size(), 1u);
+  EXPECT_EQ(summary.companies[0].outcome, BatchOutcome::kFailed);
+  EXPECT_NE(summary.companies[0].detail.find("CANNOT UNCLOSE BASE YEAR"), String::npos);
+  EXPECT_EQ(PeriodsClosedOf(base), 1);
+}
+
+}  // namespace
+}  // namespace tw

@@ -1,0 +1,168 @@
+// A program folder and a data folder for each batch test, company folders made through the
+// company-file writers (with closed periods made by the period close itself), the found
+// company lists as the start screen leaves them, and the batch input workbook in a grid.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/engine/period_close.h"
+#include "core/files/company_setup.h"
+#include "core/files/file_result.h"
+#include "core/files/lifo_inputs.h"
+#include "core/files/synthetic_company.h"
+#include "core/log/problem_log.h"
+#include "core/state/shared_state.h"
+#include "platform/fs/fs.h"
+#include "platform/grid/workbook_grid.h"
+#include "platform/ui/forms.h"
+
+namespace tw::batch_test {
+
+struct Row {
+  String suffix;
+  double pool;
+  double fifo;
+  double index;
+};
+
+class BatchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetSharedState();
+    static int counter = 0;
+    root_ = std::filesystem::temp_directory_path() /
+            ("tw_batch_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(root_ / "prog");
+    std::filesystem::create_directories(root_ / "data");
+    savedCwd_ = std::filesystem::current_path();
+    std::filesystem::current_path(root_ / "prog");
+    g.HoldSysInfoProg = Prog();
+    g.HoldSysInfoData = Data();
+    SetFileMessageSink([this](const String& message, const String& title) { fileMessages_.push_back(title + ": " + message); });
+    SetFileBeepSink([] {});
+  }
+  void TearDown() override {
+    Forms::UnloadAll();
+    SetPeriodCloseStepHook(nullptr);
+    CloseProblemLog();
+    SetFileMessageSink(nullptr);
+    SetFileBeepSink(nullptr);
+    std::filesystem::current_path(savedCwd_);
+    std::filesystem::remove_all(root_);
+    ResetSharedState();
+  }
+
+  String Prog() const { return (root_ / "prog").string(); }
+  String Data() const { return (root_ / "data").string(); }
+  String InData(const String& relative) const { return (root_ / "data" / relative).string(); }
+
+  // A cost company with `pools` pools ("Pool 1" ...) based in period 1, whose last closed
+  // period is labelled `labels.back()`; every period after the first is closed by the
+  // period close from inputs of 5% more FIFO at index 1.03. Returns the folder.
+  String MakeCompany(const String& relative, std::vector<String> labels = {"12/31/2009"}, int pools = 3) {
+    const String folder = InData(relative);
+    std::filesystem::create_directories(folder);
+    SyntheticCompanySpec spec;
+    spec.folder = folder;
+    spec.name = "CO " + relative;
+    spec.pools = pools;
+    spec.periodsClosed = 1;
+    spec.firstYear = 2009;
+    EXPECT_TRUE(CreateSyntheticCompany(spec).ok);
+    g.PeriodName(1) = labels[0];
+    for (size_t k = 1; k < labels.size(); ++k) g.PeriodName(static_cast<long>(k + 1)) = labels[k];
+    EXPECT_TRUE(WriteCompanySetup().ok);
+    for (size_t k = 1; k < labels.size(); ++k) {
+      g.HoldGetCoinfoWhereFrom = "test";
+      EXPECT_TRUE(ReadCompanySetup().ok);
+      g.QuietMode = 1;
+      ClosePeriod();
+      EXPECT_EQ(g.ErrorFlag, 0);
+      EXPECT_EQ(g.PeriodsClosed, static_cast<Integer>(k + 1));
+      // The inputs of the next period: the close rebuilt the closed one's file.
+      g.CurrentInputsFile = folder + "/synthetic.prn";
+      EXPECT_TRUE(WriteCompanySetup().ok);
+    }
+    return folder;
+  }
+
+  // Renames a pool of a company (a pool named "~..." is one the batch never touches).
+  void RenamePool(const String& folder, Integer pool, const String& name) {
+    g.DiskDriveDefault = folder + "/";
+    g.HoldGetCoinfoWhereFrom = "test";
+    ASSERT_TRUE(ReadCompanySetup().ok);
+    g.PoolName(pool) = name;
+    ASSERT_TRUE(WriteCompanySetup().ok);
+  }
+
+  // The found company lists as the start screen leaves them: paths and last periods.
+  void SetFound(const std::vector<String>& folders) {
+    for (Integer i = 0; i <= kMaxFoundCompanies; ++i) {
+      g.HoldFoundPath(i).clear();
+      g.HoldFoundFiles(i).clear();
+      g.CompanyListPeriod(i).clear();
+      g.CompanyListName(i).clear();
+    }
+    for (size_t i = 0; i < folders.size(); ++i) {
+      const Integer x = static_cast<Integer>(i);
+      g.HoldFoundPath(x) = folders[i];
+      g.HoldFoundFiles(x) = folders[i];
+      g.DiskDriveDefault = folders[i] + "/";
+      g.HoldGetCoinfoWhereFrom = "test";
+      if (ReadCompanySetup().ok) {
+        g.CompanyListName(x) = g.CompanyName;
+        g.CompanyListPeriod(x) = g.PeriodName(g.PeriodsClosed);
+      }
+    }
+  }
+
+  // The batch input workbook: three heading rows, the data from row 4.
+  static void FillGrid(WorkbookGrid& grid, const std::vector<Row>& rows) {
+    grid.SetTextRC(1, 1, "Batch LIFO inputs");
+    grid.SetTextRC(3, 1, "Folder");
+    grid.SetTextRC(3, 2, "Pool");
+    grid.SetTextRC(3, 3, "FIFO");
+    grid.SetTextRC(3, 4, "Index");
+    Long r = 4;
+    for (const Row& row : rows) {
+      grid.SetTextRC(r, 1, row.suffix);
+      grid.SetNumberRC(r, 2, row.pool);
+      grid.SetNumberRC(r, 3, row.fifo);
+      grid.SetNumberRC(r, 4, row.index);
+      ++r;
+    }
+  }
+
+  // Every file of a folder with its bytes.
+  static std::map<String, std::string> Snapshot(const String& folder) {
+    std::map<String, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      if (entry.is_regular_file()) files[entry.path().filename().string()] = ReadFileBytes(entry.path().string());
+    return files;
+  }
+  static void Restore(const String& folder, const std::map<String, std::string>& files) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) std::filesystem::remove(entry.path());
+    for (const auto& [name, bytes] : files) AtomicWriteFile(folder + "/" + name, bytes);
+  }
+
+  // The company's closed periods and current inputs file as its setup file holds them.
+  static Integer PeriodsClosedOf(const String& folder) {
+    g.DiskDriveDefault = folder + "/";
+    g.HoldGetCoinfoWhereFrom = "test";
+    EXPECT_TRUE(ReadCompanySetup().ok);
+    return g.PeriodsClosed;
+  }
+
+  std::filesystem::path root_;
+  std::filesystem::path savedCwd_;
+  std::vector<String> fileMessages_;
+};
+
+}  // namespace tw::batch_test

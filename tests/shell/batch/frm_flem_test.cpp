@@ -1,0 +1,243 @@
+// The batch screen: how it opens, the job buttons and default names, loading the batch
+// workbook through the file dialog, the questions, the progress meter and its stop button,
+// the summary, and the end on the start screen.
+#include <gtest/gtest.h>
+
+#include "batch_test_support.h"
+#include "core/engine/period_close.h"
+#include "platform/basic/scripted_dialogs.h"
+#include "platform/grid/view/grid_view.h"
+#include "platform/gridio/workbook_io.h"
+#include "platform/ui/qt_text.h"
+#include "shell/batch/frmFlem.h"
+#include "shell/screens/dir_list_box.h"
+#include "shell/screens/frmCopyR.h"
+
+namespace tw {
+namespace {
+
+using batch_test::BatchTest;
+using batch_test::Row;
+
+constexpr int kYesNoDefaultNo = vbYesNo + vbDefaultButton2;
+
+String ComboText(const frmFlem* f) { return FromQString(f->Combo1->currentText()); }
+
+class FlemTest : public BatchTest {
+ protected:
+  // The screen as the company selection opens it, at the folder `folder`.
+  frmFlem* Open(const String& folder) {
+    frmFlem* f = ShowMultiFolderBatch();
+    EXPECT_NE(f, nullptr);
+    if (f) f->Dir1->SetPath(folder);
+    return f;
+  }
+};
+
+TEST_F(FlemTest, OpensOnTheChoiceOfJobAndNamesTheFileAfterTheNextYear) {
+  const String co = MakeCompany("CO1", {"12/31/2009"});
+  SetFound({co});
+  frmFlem* f = ShowMultiFolderBatch();
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->Caption(), "Read Multiple Folder Excel LIFO Data Input File");
+  EXPECT_EQ(ComboText(f), "2010");
+  EXPECT_EQ(FromQString(f->Text2->text()), Data());
+  for (QWidget* w : std::initializer_list<QWidget*>{f->Label1, f->Label2, f->Combo1, f->Text2, f->Dir1, f->F1Book1View,
+                                                     f->Command1, f->Command6, f->Command7, f->Text1})
+    EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
+  for (QWidget* w : std::initializer_list<QWidget*>{f->Command3, f->Command4, f->Command5, f->Command8, f->Command2})
+    EXPECT_FALSE(w->isHidden()) << w->objectName().toStdString();
+  EXPECT_FALSE(f->Command8->isEnabled());  // the consolidation selection is not there yet
+
+  f->Command3_Click();
+  EXPECT_EQ(ComboText(f), "proj2010");
+  EXPECT_EQ(g.BatchMode, kBatchProjections);
+  for (QWidget* w : std::initializer_list<QWidget*>{f->Label1, f->Combo1, f->Dir1, f->F1Book1View, f->Command1})
+    EXPECT_FALSE(w->isHidden()) << w->objectName().toStdString();
+  EXPECT_TRUE(f->Command3->isHidden());
+  f->Command2_Click();
+  EXPECT_EQ(g.BatchMode, kBatchIdle);
+  EXPECT_FALSE(Forms::IsLoaded<frmFlem>());
+
+  frmFlem* again = ShowMultiFolderBatch();
+  ASSERT_NE(again, nullptr);
+  again->Command4_Click();
+  EXPECT_EQ(ComboText(again), "act2010");
+  EXPECT_EQ(g.BatchMode, kBatchCalculateAndClose);
+}
+
+TEST_F(FlemTest, CalculateAndCloseFromAChosenWorkbookEndsOnTheStartScreen) {
+  const String co1 = MakeCompany("A/CO1");
+  const String co2 = MakeCompany("A/CO2");
+  const String outside = MakeCompany("B/CO1");
+  SetFound({co1, outside, co2});
+  const auto outsideBefore = Snapshot(outside);
+  WorkbookGrid book;
+  FillGrid(book, {{"CO1", 1, 11000, 1.05}, {"CO2", 1, 11000, 1.05}, {"CO2", 2, 22000, 1.05}});
+  const String workbook = InData("batch.xlsx");
+  WriteWorkbook(book, workbook);
+
+  frmFlem* f = Open(InData("A"));
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(FromQString(f->Text2->text()), InData("A"));
+  f->Command4_Click();
+  f->Combo1->setEditText(QStringLiteral("act2010.xls"));
+
+  ScriptedDialogs dialogs;
+  dialogs.ExpectOpenFile("LOAD EXCEL FILE CONTAINING ALL LIFO INPUT DATA", workbook);
+  f->Command1_Click();
+  EXPECT_FALSE(f->Command7->isHidden());
+  EXPECT_TRUE(f->Command1->isHidden());
+  EXPECT_EQ(f->F1Book1.TextRC(5, 1), "CO2");
+  dialogs.Verify();
+
+  // The meter while the first company closes.
+  String meterText;
+  bool meterShown = false;
+  SetPeriodCloseStepHook([&](Integer, const String&) {
+    if (!meterText.empty()) return;
+    if (frmFlem* screen = Forms::Find<frmFlem>()) {
+      meterText = FromQString(screen->MeterLabel->text());
+      meterShown = !screen->Meter->isHidden();
+    }
+  });
+  dialogs.ExpectMsgBox("CALCULATE AND CLOSE YEAR-ENDS",
+                       "If Yes is selected, calculation will be run for all companies contained in the " +
+                           InData("A") +
+                           " directory using data from the Excel file and these companies' year-ends will be "
+                           "closed.\r\n\r\nDo you want to proceed?",
+                       vbYes, kYesNoDefaultNo);
+  dialogs.ExpectMsgBox("BATCH RUN SUMMARY", TextMatch::Contains("2 closed."), vbOK);
+  f->Command7_Click();
+  dialogs.Verify();
+
+  EXPECT_TRUE(meterShown);
+  EXPECT_EQ(meterText, "Processing " + co1 + " (1 of 2)");
+  EXPECT_EQ(PeriodsClosedOf(co1), 2);
+  EXPECT_EQ(PeriodsClosedOf(co2), 2);
+  EXPECT_TRUE(FileExists(co1 + "/act2010.prn"));
+  EXPECT_TRUE(Snapshot(outside) == outsideBefore);
+  // The run ends on the start screen, which searches the company folders again at once.
+  EXPECT_FALSE(Forms::IsLoaded<frmFlem>());
+  frmCopyR* start = Forms::Find<frmCopyR>();
+  ASSERT_NE(start, nullptr);
+  EXPECT_EQ(start->Timer1.Interval(), 10);
+}
+
+TEST_F(FlemTest, TheStopButtonEndsTheRunAfterTheCompanyUnderWay) {
+  const String co1 = MakeCompany("CO1");
+  const String co2 = MakeCompany("CO2");
+  SetFound({co1, co2});
+  frmFlem* f = Open(Data());
+  ASSERT_NE(f, nullptr);
+  f->Command4_Click();
+  FillGrid(f->F1Book1, {{"CO1", 1, 11000, 1.05}, {"CO2", 1, 11000, 1.05}});
+  SetPeriodCloseStepHook([](Integer, const String&) {
+    if (frmFlem* screen = Forms::Find<frmFlem>(); screen && screen->cmdStop->isEnabled()) screen->cmdStop->click();
+  });
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMsgBox("CALCULATE AND CLOSE YEAR-ENDS", TextMatch::Any(), vbYes);
+  dialogs.ExpectMsgBox("BATCH RUN SUMMARY", TextMatch::Contains("1 closed, 1 not processed."), vbOK);
+  f->RunBatchCalculations();
+  dialogs.Verify();
+  EXPECT_EQ(PeriodsClosedOf(co1), 2);
+  EXPECT_EQ(PeriodsClosedOf(co2), 1);
+}
+
+TEST_F(FlemTest, ProjectionsCloseOnlyTheBatchScreen) {
+  const String co1 = MakeCompany("CO1");
+  SetFound({co1});
+  frmFlem* f = Open(Data());
+  ASSERT_NE(f, nullptr);
+  f->Command3_Click();
+  FillGrid(f->F1Book1, {{"CO1", 1, 11000, 1.05}});
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMsgBox("RUN PROJECTIONS",
+                       "If Yes is selected, projections will be run for all companies contained in the " + Data() +
+                           " directory using data from the Excel file.\r\n\r\nDo you want to proceed?",
+                       vbYes, kYesNoDefaultNo);
+  dialogs.ExpectMsgBox("BATCH RUN SUMMARY", TextMatch::Contains("1 projected."), vbOK);
+  f->RunBatchCalculations();
+  EXPECT_TRUE(FileExists(co1 + "/proj2010.prn"));
+  EXPECT_EQ(PeriodsClosedOf(co1), 1);
+  EXPECT_EQ(g.BatchMode, kBatchIdle);
+  EXPECT_FALSE(Forms::IsLoaded<frmFlem>());
+  EXPECT_FALSE(Forms::IsLoaded<frmCopyR>());
+}
+
+TEST_F(FlemTest, BadRowsOrANoChangeNothing) {
+  const String co1 = MakeCompany("CO1");
+  SetFound({co1});
+  const auto before = Snapshot(co1);
+  frmFlem* f = Open(Data());
+  ASSERT_NE(f, nullptr);
+  f->Command4_Click();
+  FillGrid(f->F1Book1, {{"CO1", 1, 11000, 1.05}});
+  f->F1Book1.SetTextRC(5, 1, "CO1");
+  f->F1Book1.SetNumberRC(5, 2, 2);
+  f->F1Book1.SetTextRC(5, 3, "eleven thousand");
+  f->F1Book1.SetNumberRC(5, 4, 1.05);
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("MULTI-COMPANY BATCH", TextMatch::Contains("Row 5 (CO1, pool 2)"), vbOK);
+    f->RunBatchCalculations();
+  }
+  EXPECT_EQ(g.ErrorFlag, 1);
+  f->F1Book1.SetNumberRC(5, 3, 11000);
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("CALCULATE AND CLOSE YEAR-ENDS", TextMatch::Any(), vbNo);
+    f->RunBatchCalculations();
+  }
+  EXPECT_EQ(g.ErrorFlag, 1);
+  EXPECT_TRUE(Snapshot(co1) == before);
+  EXPECT_TRUE(Forms::IsLoaded<frmFlem>());
+}
+
+TEST_F(FlemTest, UncloseAsksAboutDifferentYearsAndUnclosesOnlyThatYear) {
+  const String a = MakeCompany("CO_A", {"12/31/08", "12/31/09"});
+  const String b = MakeCompany("CO_B", {"12/31/2008", "12/31/2009"});
+  const String c = MakeCompany("CO_C", {"12/31/2009", "12/31/10"});
+  SetFound({a, b, c});
+  const auto all = std::vector<String>{a, b, c};
+  std::vector<std::map<String, std::string>> before;
+  for (const String& co : all) before.push_back(Snapshot(co));
+
+  frmFlem* f = Open(Data());
+  ASSERT_NE(f, nullptr);
+  f->Command5_Click();
+  EXPECT_EQ(f->Caption(), "Unclose Companies' Last Year-ends");
+  EXPECT_FALSE(f->Command6->isHidden());
+  EXPECT_TRUE(f->Combo1->isHidden());
+  EXPECT_EQ(g.BatchMode, kBatchUnclose);
+
+  const String question = "If Yes is selected, the last year-ends will be unclosed for all companies contained in the " +
+                          Data() + " directory.\r\n\r\nDo you want to unclose the year-ends?";
+  const String mismatch = "The last year closed for the companies in the " + Data() +
+                          " folder are not all the same.\r\n\r\nClick on Yes to unclose all companies with 2009 "
+                          "year-end.\r\n\r\nClick on No to exit screen.";
+  {
+    // No to the years question: nothing changes and the screen stays.
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("UNCLOSE COMPANIES' LAST YEAR-ENDS", question, vbYes, kYesNoDefaultNo);
+    dialogs.ExpectMsgBox("COMPANIES' LAST YEAR-ENDS NOT ALL THE SAME", mismatch, vbNo, kYesNoDefaultNo);
+    f->Command6_Click();
+  }
+  for (size_t i = 0; i < all.size(); ++i) EXPECT_TRUE(Snapshot(all[i]) == before[i]) << all[i];
+  ASSERT_TRUE(Forms::IsLoaded<frmFlem>());
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("UNCLOSE COMPANIES' LAST YEAR-ENDS", question, vbYes);
+    dialogs.ExpectMsgBox("COMPANIES' LAST YEAR-ENDS NOT ALL THE SAME", mismatch, vbYes);
+    dialogs.ExpectMsgBox("BATCH RUN SUMMARY", TextMatch::Contains("2 unclosed, 1 skipped."), vbOK);
+    f->Command6_Click();
+  }
+  EXPECT_EQ(PeriodsClosedOf(a), 1);
+  EXPECT_EQ(PeriodsClosedOf(b), 1);
+  EXPECT_TRUE(Snapshot(c) == before[2]);
+  EXPECT_FALSE(Forms::IsLoaded<frmFlem>());
+  EXPECT_TRUE(Forms::IsLoaded<frmCopyR>());
+}
+
+}  // namespace
+}  // namespace tw
