@@ -554,4 +554,12 @@ Long ExcelFileGrid::SpreadOption355() const {
   return StyleAt(row_, col_).number_format.find('$') != String::npos ? 1 : 0;
 }
 
+void ExcelFileGrid::SetPrintTitleRows(Long first, Long last) {
+  if (first < 0 || last < first || last > kMaxGridRows) BadValue();
+  const Long current = book_->Sheet();
+  book_->SetSheet(active_);
+  book_->SetRepeatTitlesText(first > 0 ? std::to_string(first) + ":" + std::to_string(last) : String());
+  book_->SetSheet(current);
+}
+
 }  // namespace tw

@@ -154,6 +154,10 @@ class ExcelFileGrid {
   // 1 when the current cell shows a currency format ("$"), else 0.
   Long SpreadOption355() const;
 
+  // The rows repeated at the top of every printed page of the active sheet, as the written
+  // workbook keeps them (first 0: none).
+  void SetPrintTitleRows(Long first, Long last);
+
   // The sheets as a grid model (read access for checks and tests).
   const WorkbookGrid& Book() const { return *book_; }
 

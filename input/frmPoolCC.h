@@ -1,0 +1,50 @@
+// frmPoolCC, the pool cost complements screen: the cost complement of every pool and
+// period for the IPIC method, kept in the workbook poolcc.xlp of the company folder.
+#pragma once
+#include <QPushButton>
+
+#include "platform/ui/forms.h"
+
+namespace tw {
+
+class GridView;
+class WorkbookGrid;
+
+class frmPoolCC : public Form {
+  Q_OBJECT
+ public:
+  frmPoolCC();
+
+  void Form_Load() override;
+  void Form_Unload(Integer& cancel) override;
+
+  void Command1_Click();  // Print Sheet
+  void Command2_Click();  // Exit and Save
+  void Save_File_Click();
+  void Exit_Click();
+  void Cut_Click();
+  void Copy_Click();
+  void Paste_Click();
+  void HelpFile_Click();
+  void F1Book1_Edited();
+  void F1Book1_EndRecalc();
+
+  WorkbookGrid& Book();
+  GridView* Grid() const { return F1Book1; }
+  QPushButton* Button(int n) const { return n == 1 ? Command1 : n == 2 ? Command2 : nullptr; }
+  // Where the sheet is saved: the open company's poolcc.xlp.
+  const String& Target() const { return target_; }
+  bool Dirty() const { return dirty_; }
+
+ private:
+  bool MayDropChanges();
+
+  GridView* F1Book1 = nullptr;
+  QPushButton* Command1 = nullptr;
+  QPushButton* Command2 = nullptr;
+  String target_;
+  bool dirty_ = false;
+  bool leaving_ = false;
+};
+
+}  // namespace tw

@@ -1,0 +1,478 @@
+#include "input/frmScreen3.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "core/files/lifo_inputs.h"
+#include "core/log/problem_log.h"
+#include "core/state/shared_state.h"
+#include "input/input_screens.h"
+#include "input/logic/screen3_commands.h"
+#include "input/logic/screen3_fill.h"
+#include "input/logic/screen3_load.h"
+#include "platform/basic/dialogs.h"
+#include "platform/basic/error.h"
+#include "platform/basic/strings.h"
+#include "platform/fs/path.h"
+#include "platform/grid/view/grid_view.h"
+#include "platform/print/printing.h"
+#include "platform/ui/events.h"
+#include "platform/ui/qt_text.h"
+#include "platform/ui/show_help.h"
+
+namespace tw {
+namespace {
+
+String Label(long period) { return g.PeriodName.Get(period); }
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption) {
+  auto* b = new QPushButton(QString::fromLatin1(caption), parent);
+  b->setObjectName(QString::fromLatin1(name));
+  QFont f = b->font();
+  f.setBold(true);
+  b->setFont(f);
+  return b;
+}
+
+}  // namespace
+
+frmScreen3::frmScreen3() {
+  setObjectName(QStringLiteral("frmScreen3"));
+  SetCaption("Screen 3");
+  SetWindowState(WindowState::Maximized);
+
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(4, 4, 4, 4);
+  outer->setSpacing(4);
+  auto* bar = new QHBoxLayout();
+  Command1 = MakeButton(this, "Command1", "Load Different File");
+  Command2 = MakeButton(this, "Command2", "Print");
+  Command3 = MakeButton(this, "Command3", "Close Year");
+  Command4 = MakeButton(this, "Command4", "Exit and Don't Save");
+  Command5 = MakeButton(this, "Command5", "Exit and Save");
+  Text1 = new QLineEdit(this);
+  Text1->setObjectName(QStringLiteral("Text1"));
+  Text1->setReadOnly(true);
+  Text1->setFixedWidth(90);
+  SpinButton1 = new SpinButton(this);
+  SpinButton1->setObjectName(QStringLiteral("SpinButton1"));
+  for (QPushButton* b : {Command1, Command2, Command3, Command4, Command5}) bar->addWidget(b);
+  bar->addSpacing(16);
+  bar->addWidget(Text1);
+  bar->addWidget(SpinButton1);
+  bar->addStretch();
+  outer->addLayout(bar);
+  F1Book1 = new GridView(this);
+  F1Book1->setObjectName(QStringLiteral("F1Book1"));
+  outer->addWidget(F1Book1, 1);
+
+  connect(Command1, &QPushButton::clicked, this, Guarded([this] { Command1_Click(); }));
+  connect(Command2, &QPushButton::clicked, this, Guarded([this] { Command2_Click(); }));
+  connect(Command3, &QPushButton::clicked, this, Guarded([this] { Command3_Click(); }));
+  connect(Command4, &QPushButton::clicked, this, Guarded([this] { Command4_Click(); }));
+  connect(Command5, &QPushButton::clicked, this, Guarded([this] { Command5_Click(); }));
+  SpinButton1->OnSpinUp([this] { SpinButton1_SpinUp(); });
+  SpinButton1->OnSpinDown([this] { SpinButton1_SpinDown(); });
+
+  // Menus.
+  QMenu* file = AddMenu("&File");
+  AddCommand(file, "&Save File", [this] { Save_File_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_S))
+      ->setObjectName(QStringLiteral("Save_File"));
+  AddCommand(file, "Save File &As", [this] { Save_File_As_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_A))
+      ->setObjectName(QStringLiteral("Save_File_As"));
+  AddCommand(file, "&Open", [this] { Open_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_O))
+      ->setObjectName(QStringLiteral("Open"));
+  QMenu* print = file->addMenu(QStringLiteral("&Print"));
+  AddCommand(print, "&Print", [this] { Command2_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_P))
+      ->setObjectName(QStringLiteral("PrintSel"));
+  // The grid has no page-setup dialog of its own; the print settings come from the sheet.
+  PageSetup = AddCommand(print, "Page &Setup", [] {});
+  PageSetup->setObjectName(QStringLiteral("PageSetup"));
+  PageSetup->setEnabled(false);
+  AddCommand(file, "E&xit", [this] { Exit_Click(); })->setObjectName(QStringLiteral("Exit"));
+
+  QMenu* edit = AddMenu("&Edit");
+  AddCommand(edit, "Cu&t", [this] { Cut_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_X))
+      ->setObjectName(QStringLiteral("Cut"));
+  AddCommand(edit, "&Copy", [this] { Copy_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_C))
+      ->setObjectName(QStringLiteral("Copy"));
+  AddCommand(edit, "&Paste", [this] { Paste_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_V))
+      ->setObjectName(QStringLiteral("Paste"));
+  AddCommand(edit, "Paste from this &Screen", [this] { PasteScreen_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_T))
+      ->setObjectName(QStringLiteral("PasteScreen"));
+
+  AddMenuBarCommand(this, "Save Report 3 as &Excel File", [this] { SaveasExcelFile_Click(); })
+      ->setObjectName(QStringLiteral("SaveasExcelFile"));
+
+  QMenu* showLy = AddMenu("&Show L/Y");
+  Show_LYSel = AddCommand(showLy, "&Show L/Y Cols", [this] { Show_LYSel_Click(); });
+  Show_LYSel->setObjectName(QStringLiteral("Show_LYSel"));
+  Hide_LY_Cols = AddCommand(showLy, "&Hide L/Y Cols", [this] { Hide_LY_Cols_Click(); });
+  Hide_LY_Cols->setObjectName(QStringLiteral("Hide_LY_Cols"));
+  Show_LYSel->setCheckable(true);
+  Hide_LY_Cols->setCheckable(true);
+
+  QMenu* global = AddMenu("&Global Var");
+  AddCommand(global, "&Mult x L/Y", [this] { MultLY_Click(); }, QKeySequence(Qt::Key_F5))
+      ->setObjectName(QStringLiteral("MultLY"));
+  AddCommand(global, "&Copy", [this] { CopyGlobal_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_F5))
+      ->setObjectName(QStringLiteral("CopyGlobal"));
+
+  QMenu* prov = AddMenu("&Prov Components");
+  AddCommand(prov, "Show &This Pool", [this] { ShowThisPool_Click(); }, QKeySequence(Qt::Key_F8))
+      ->setObjectName(QStringLiteral("ShowThisPool"));
+  AddCommand(prov, "Show &All Pools", [this] { ShowAllPools_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_F8))
+      ->setObjectName(QStringLiteral("ShowAllPools"));
+  AddCommand(prov, "Hide This &Pool", [this] { HideThisPool_Click(); }, QKeySequence(Qt::SHIFT | Qt::Key_F8))
+      ->setObjectName(QStringLiteral("HideThisPool"));
+  AddCommand(prov, "Hide All Pool&s", [this] { HideAllPools_Click(); },
+             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F8))
+      ->setObjectName(QStringLiteral("HideAllPools"));
+
+  constantMenu_ = AddMenu("&Constant Cost FIFO");
+  Cost_FIFO_Constant = AddCommand(constantMenu_, "&Cost FIFO $ Constant", [this] { Cost_FIFO_Constant_Click(); });
+  Cost_FIFO_Constant->setObjectName(QStringLiteral("Cost_FIFO_Constant"));
+  FIFO_CC_Constant = AddCommand(constantMenu_, "&FIFO CC % Constant", [this] { FIFO_CC_Constant_Click(); });
+  FIFO_CC_Constant->setObjectName(QStringLiteral("FIFO_CC_Constant"));
+  Cost_FIFO_Constant->setCheckable(true);
+  FIFO_CC_Constant->setCheckable(true);
+
+  AddMenuBarCommand(this, "&Help", [this] { HelpFile_Click(); })->setObjectName(QStringLiteral("HelpFile"));
+
+  GridEvents& events = F1Book1->Book().Events();
+  events.edited = [this] { RunEventHandler([this] { F1Book1_Edited(); }); };
+  events.end_recalc = [this] { RunEventHandler([this] { F1Book1_RecalcEnd(); }); };
+
+  // The LIFO inputs reader fills this screen's grid when another screen asks it to.
+  SetScreen3FillHook([] {
+    if (frmScreen3* screen = Forms::Find<frmScreen3>()) FillScreen3FromInputs(screen->Book());
+  });
+}
+
+frmScreen3::~frmScreen3() = default;
+
+WorkbookGrid& frmScreen3::Book() { return F1Book1->Book(); }
+
+QPushButton* frmScreen3::Button(int n) const {
+  switch (n) {
+    case 1: return Command1;
+    case 2: return Command2;
+    case 3: return Command3;
+    case 4: return Command4;
+    case 5: return Command5;
+    default: return nullptr;
+  }
+}
+
+QAction* frmScreen3::Action(const char* name) const {
+  for (QMenu* menu : Menus()) {
+    if (QAction* a = menu->menuAction(); a->objectName() == QLatin1String(name)) return a;
+    for (QAction* a : menu->findChildren<QAction*>()) {
+      if (a->objectName() == QLatin1String(name)) return a;
+    }
+    for (QAction* a : menu->actions()) {
+      if (a->objectName() == QLatin1String(name)) return a;
+      if (a->menu()) {
+        for (QAction* b : a->menu()->actions()) {
+          if (b->objectName() == QLatin1String(name)) return b;
+        }
+      }
+    }
+  }
+  return nullptr;
+}
+
+String frmScreen3::ZoomText() const { return FromQString(Text1->text()); }
+
+void frmScreen3::ProgramFolderCurrent() {
+  try {
+    if (!Trim(g.HoldSysInfoProg).empty() && FolderExists(g.HoldSysInfoProg)) SetCurrentDirectory(g.HoldSysInfoProg);
+  } catch (const std::exception&) {
+  }
+}
+
+void frmScreen3::Form_Load() {
+  LogTrace(" ");
+  LogTrace(" ........................ frmScreen3 entry..................... ");
+  g.Screen3Loaded = 0;
+  WorkbookGrid& book = Book();
+  book.SetModified(true);
+  g.IpicYear = -1;  // until the load is complete
+
+  const Screen3LoadStatus prepared = PrepareScreen3Inputs(FileDialog1, session_.history);
+  if (prepared != Screen3LoadStatus::kLoaded) return;
+
+  const String next = Label(g.PeriodsClosed + 1);
+  book.SetGridOptionI(true);
+  SetCaption(next + " DATA INPUT SCREEN FOR " + g.CompanyName);
+  g.CrLf = "\r\n";
+  Command3->setText(ToQString("Close " + next));
+  book.SetSheetTabsMode(0);
+  book.SetShowColHeading(false);
+  book.SetShowRowHeading(false);
+
+  if (BuildScreen3Sheet(book, session_) != Screen3LoadStatus::kLoaded) {
+    g.IpicYear = -1;
+    return;
+  }
+  constantMenu_->menuAction()->setVisible(session_.layout.retail);
+  SyncMenuMarks();
+  SetMainWindowCaption("SCREEN 3");
+  SetCaption("");
+
+  if (!session_.layout.retail) {
+    int zoom = 115;
+    if (session_.layout.dualIndex && book.ColWidth(2) > 5850) zoom = 110;
+    book.SetZoomPercent(zoom);
+  }
+  Text1->setText(ToQString("Zoom " + std::to_string(book.ZoomPercent()) + " %"));
+  book.SetSelection(7, 4, 7, 4);
+  book.PlaceActiveCell(7, 4);
+  book.SetModified(false);
+  book.ClearPendingRecalc();
+  g.Screen3Loaded = 1;
+  g.DataModified = 0;
+  g.IpicYear = 0;
+  session_.changed = false;
+}
+
+void frmScreen3::Form_Activate() {
+  Book().SetGridOptionE(true);
+  F1Book1->setFocus();
+}
+
+void frmScreen3::CalcScreen3() {
+  tw::CalcScreen3(Book(), session_);
+  SetMainWindowCaption("SCREEN 3");
+  SetCaption("");
+  SyncMenuMarks();
+}
+
+void frmScreen3::SyncMenuMarks() {
+  Cost_FIFO_Constant->setChecked(g.CostFifoConstant == 1);
+  FIFO_CC_Constant->setChecked(g.CostFifoConstant != 1);
+  Hide_LY_Cols->setChecked(session_.hideLastYearColumns);
+  Show_LYSel->setChecked(!session_.hideLastYearColumns);
+}
+
+void frmScreen3::Recalculate() {
+  if (g.Screen3Loaded == 0) return;
+  CalcScreen3();
+  Book().SetModified(false);
+  Book().ClearPendingRecalc();
+  F1Book1->setFocus();
+}
+
+void frmScreen3::MarkChanged() {
+  g.DataModified = 1;
+  session_.changed = true;
+}
+
+void frmScreen3::ReturnToMainMenu() {
+  Forms::Unload(this);
+  ShowMainMenuFromInput();
+}
+
+// ---- Grid events --------------------------------------------------------------------------
+
+void frmScreen3::F1Book1_Edited() { Screen3CellsEdited(Book(), session_); }
+
+void frmScreen3::F1Book1_RecalcEnd() {
+  if (g.Screen3Loaded == 0) return;
+  CalcScreen3();
+  Book().SetModified(false);
+  F1Book1->setFocus();
+}
+
+// ---- Buttons ----------------------------------------------------------------------------------
+
+void frmScreen3::Command1_Click() {
+  const bool reload = ChooseDifferentInputsFile(FileDialog1);
+  F1Book1->setFocus();
+  ProgramFolderCurrent();
+  if (!reload) return;
+  // The load reads the chosen file.
+  Forms::Unload(this);
+  ShowScreen3();
+}
+
+void frmScreen3::Command2_Click() {
+  try {
+    PrepareReport3Print(Book());
+    PrintWorkbook(Book(), g.SkipPrintDialog != 1.0f, false);
+  } catch (const BasicError& e) {
+    LogTrace(" frmScreen3 print: " + e.Description());
+  }
+  F1Book1->setFocus();
+}
+
+void frmScreen3::Command3_Click() {
+  switch (CloseYearCommand(FileDialog1)) {
+    case CloseYearResult::kDeclined:
+      return;
+    case CloseYearResult::kSaveCancelled:
+    case CloseYearResult::kSaveFailed:
+      F1Book1->setFocus();
+      ProgramFolderCurrent();
+      return;
+    case CloseYearResult::kClosed:
+    case CloseYearResult::kNotClosed:
+      ReturnToMainMenu();
+      return;
+  }
+}
+
+void frmScreen3::Command4_Click() {
+  if (MsgBox("Are you sure you want to Exit without saving file?", vbYesNo + vbDefaultButton2,
+             "Exit without saving file") != vbYes) {
+    return;
+  }
+  ReturnToMainMenu();
+}
+
+void frmScreen3::Command5_Click() {
+  if (g.DataModified != 0) {
+    if (SaveCurrentDataFile(FileDialog1, g.DiskDriveDefault) != SaveStepResult::kSaved) {
+      ProgramFolderCurrent();
+      return;
+    }
+  }
+  ReturnToMainMenu();
+  ProgramFolderCurrent();
+}
+
+// ---- Menus ------------------------------------------------------------------------------------
+
+void frmScreen3::Save_File_Click() {
+  SaveInputsFileIfChanged(session_);
+  F1Book1->setFocus();
+}
+
+void frmScreen3::Save_File_As_Click() { SaveInputsFileAs(Book(), FileDialog1, session_); }
+
+void frmScreen3::Open_Click() {
+  Command1_Click();
+  ProgramFolderCurrent();
+}
+
+void frmScreen3::Exit_Click() { Forms::Unload(this); }
+
+void frmScreen3::Cut_Click() {
+  try {
+    Book().CutToClipboard();
+    MarkChanged();
+    Recalculate();
+  } catch (const BasicError&) {
+    QApplication::beep();  // locked cells are not cut
+  }
+  F1Book1->setFocus();
+}
+
+void frmScreen3::Copy_Click() {
+  Book().CopyToClipboard();
+  F1Book1->setFocus();
+}
+
+void frmScreen3::Paste_Click() {
+  if (PasteSpreadOverPools(Book(), session_, CurrentGridClipboard().Text()) > 0) {
+    MarkChanged();
+    Recalculate();
+  }
+  F1Book1->setFocus();
+}
+
+void frmScreen3::PasteScreen_Click() {
+  // The clipboard as it is, at the active cell; locked cells refuse it.
+  try {
+    Book().PasteFromClipboard();
+    MarkChanged();
+    Recalculate();
+  } catch (const BasicError&) {
+    QApplication::beep();
+  }
+  F1Book1->setFocus();
+}
+
+void frmScreen3::SaveasExcelFile_Click() {
+  SaveReport3AsExcel(Book(), FileDialog1);
+  F1Book1->setFocus();
+}
+
+void frmScreen3::Show_LYSel_Click() {
+  session_.hideLastYearColumns = false;
+  ApplyLastYearColumns(Book(), session_);
+  SyncMenuMarks();
+  F1Book1->setFocus();
+}
+
+void frmScreen3::Hide_LY_Cols_Click() {
+  session_.hideLastYearColumns = true;
+  ApplyLastYearColumns(Book(), session_);
+  SyncMenuMarks();
+  F1Book1->setFocus();
+}
+
+void frmScreen3::MultLY_Click() {
+  if (MultiplyLastYear(Book(), session_)) {
+    MarkChanged();
+    Recalculate();
+  }
+  F1Book1->setFocus();
+}
+
+void frmScreen3::CopyGlobal_Click() {
+  if (CopyLastEditDown(Book(), session_)) {
+    MarkChanged();
+    Recalculate();
+  }
+  F1Book1->setFocus();
+}
+
+void frmScreen3::ShowThisPool_Click() {
+  ShowThisPoolProvision(Book());
+  F1Book1->setFocus();
+}
+void frmScreen3::ShowAllPools_Click() {
+  ShowAllProvisionRows(Book());
+  F1Book1->setFocus();
+}
+void frmScreen3::HideThisPool_Click() {
+  HideThisPoolProvision(Book());
+  F1Book1->setFocus();
+}
+void frmScreen3::HideAllPools_Click() {
+  HideAllProvisionRows(Book());
+  F1Book1->setFocus();
+}
+
+void frmScreen3::Cost_FIFO_Constant_Click() {
+  g.CostFifoConstant = 1;
+  MarkChanged();
+  Recalculate();
+}
+
+void frmScreen3::FIFO_CC_Constant_Click() {
+  g.CostFifoConstant = 0;
+  MarkChanged();
+  Recalculate();
+}
+
+void frmScreen3::HelpFile_Click() { ShowHelp(); }
+
+void frmScreen3::SpinButton1_SpinUp() {
+  WorkbookGrid& book = Book();
+  g.PreviousZoom = static_cast<Integer>(book.ZoomPercent());
+  book.SetZoomPercent(book.ZoomPercent() + 5);
+  Text1->setText(ToQString("Zoom " + std::to_string(book.ZoomPercent()) + " %"));
+}
+
+void frmScreen3::SpinButton1_SpinDown() {
+  WorkbookGrid& book = Book();
+  g.PreviousZoom = static_cast<Integer>(book.ZoomPercent());
+  book.SetZoomPercent(book.ZoomPercent() - 5);
+  Text1->setText(ToQString("Zoom " + std::to_string(book.ZoomPercent()) + " %"));
+}
+
+}  // namespace tw

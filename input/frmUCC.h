@@ -1,0 +1,54 @@
+// frmUCC, the UNICAP rates screen: the company's UNICAP rates by period (one rate for all
+// pools, or one per pool) kept in the workbook uccrates.xlp of the company folder.
+#pragma once
+#include <QAction>
+#include <QPushButton>
+
+#include "platform/gridio/excel_file_grid.h"
+#include "platform/ui/forms.h"
+
+namespace tw {
+
+class GridView;
+class WorkbookGrid;
+
+class frmUCC : public Form {
+  Q_OBJECT
+ public:
+  frmUCC();
+
+  void Form_Load() override;
+  void Form_Unload(Integer& cancel) override;
+
+  void Command1_Click();  // Exit and Save
+  void Command2_Click();  // Exit and Don't Save
+  void Command3_Click();  // Print
+  void Save_File_Click();
+  void Cut_Click();
+  void Copy_Click();
+  void Paste_Click();
+  void Delete_Column_Click();
+  void Delete_Row_Click();
+  void HelpFile_Click();
+  void F1Book1_Edited();
+
+  WorkbookGrid& Book();
+  GridView* Grid() const { return F1Book1; }
+  bool Dirty() const { return dirty_; }
+  QPushButton* Button(int n) const;
+
+  ExcelFileGrid fpSpread1;
+
+ private:
+  // Asks before typed values are dropped; true when the screen may close.
+  bool MayDropChanges();
+
+  GridView* F1Book1 = nullptr;
+  QPushButton* Command1 = nullptr;
+  QPushButton* Command2 = nullptr;
+  QPushButton* Command3 = nullptr;
+  bool dirty_ = false;
+  bool leaving_ = false;  // the close was decided (saved, or dropping confirmed)
+};
+
+}  // namespace tw

@@ -1,0 +1,63 @@
+#include "input/input_ui.h"
+
+#include <QVBoxLayout>
+
+#include "platform/ui/events.h"
+#include "platform/ui/mdi_form.h"
+#include "platform/ui/qt_text.h"
+
+namespace tw {
+
+void SetMainWindowCaption(const String& caption) {
+  if (MDIForm1* main = MDIForm1::Instance()) main->SetCaption(caption);
+}
+
+String MainWindowCaption() {
+  MDIForm1* main = MDIForm1::Instance();
+  return main ? main->Caption() : String();
+}
+
+QAction* AddCommand(QMenu* menu, const String& caption, std::function<void()> handler, const QKeySequence& shortcut) {
+  QAction* action = menu->addAction(ToQString(caption));
+  if (!shortcut.isEmpty()) {
+    action->setShortcut(shortcut);
+    action->setShortcutContext(Qt::WindowShortcut);
+  }
+  QObject::connect(action, &QAction::triggered, menu, Guarded(std::move(handler)));
+  return action;
+}
+
+QAction* AddMenuBarCommand(Form* form, const String& caption, std::function<void()> handler) {
+  QMenu* menu = form->AddMenu(caption);
+  QAction* action = menu->menuAction();
+  action->setMenu(static_cast<QMenu*>(nullptr));
+  QObject::connect(action, &QAction::triggered, form, Guarded(std::move(handler)));
+  return action;
+}
+
+SpinButton::SpinButton(QWidget* parent) : QWidget(parent) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  up_ = new QToolButton(this);
+  up_->setArrowType(Qt::UpArrow);
+  up_->setObjectName(QStringLiteral("SpinUp"));
+  down_ = new QToolButton(this);
+  down_->setArrowType(Qt::DownArrow);
+  down_->setObjectName(QStringLiteral("SpinDown"));
+  for (QToolButton* b : {up_, down_}) {
+    b->setAutoRepeat(true);
+    b->setFixedSize(18, 12);
+    layout->addWidget(b);
+  }
+}
+
+void SpinButton::OnSpinUp(std::function<void()> handler) {
+  connect(up_, &QToolButton::clicked, this, Guarded(std::move(handler)));
+}
+
+void SpinButton::OnSpinDown(std::function<void()> handler) {
+  connect(down_, &QToolButton::clicked, this, Guarded(std::move(handler)));
+}
+
+}  // namespace tw

@@ -1,0 +1,280 @@
+#include "input/logic/poolcc_sheet.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <exception>
+
+#include "core/helpers/number_helpers.h"
+#include "core/log/problem_log.h"
+#include "core/state/shared_state.h"
+#include "platform/basic/convert.h"
+#include "platform/basic/dialogs.h"
+#include "platform/basic/error.h"
+#include "platform/basic/strings.h"
+#include "platform/fs/path.h"
+#include "platform/gridio/workbook_io.h"
+
+namespace tw {
+namespace {
+
+// The value of a piece of text: its leading number, blanks skipped, rounded to an Integer.
+Integer PieceValue(std::string_view text) { return CInt(Val(text)); }
+
+Integer CenturyRule(long year) {
+  if (year < 100) year += year < 40 ? 2000 : 1900;
+  if (year < 1940) year += 100;
+  return CheckInteger(year);
+}
+
+bool Blank(const String& text) { return Trim(text).empty(); }
+
+void WriteHeadings(WorkbookGrid& grid) {
+  grid.SetEntryRC(5, 1, "Period");
+  Long c = 1;
+  for (Integer n = 1; n <= g.PoolCount; ++n) {
+    if (Blank(g.PoolName(n))) continue;
+    ++c;
+    grid.SetEntryRC(4, c, g.PoolName(n));
+    grid.SetEntryRC(5, c, "Pool " + std::to_string(n));
+  }
+}
+
+void WriteLabel(WorkbookGrid& grid, Long period) {
+  const Long row = period + 5;
+  grid.SetEntryRC(row, 1, g.PeriodName(period));
+  const String entry = grid.EntryRC(row, 1);
+  if (entry.find('/') != String::npos || entry.find('-') != String::npos) {
+    grid.SetSelection(row, 1, row, 1);
+    grid.SetNumberFormat("m/d/yyyy");
+  }
+}
+
+String Upper(const String& s) { return UCase(s); }
+
+}  // namespace
+
+Integer PeriodLabelYear(const String& s) {
+  char sep = 0;
+  if (s.find('-') != String::npos) {
+    sep = '-';
+  } else if (s.find('/') != String::npos) {
+    sep = '/';
+  }
+  if (sep == 0) {
+    const String tail = s.size() >= 2 ? s.substr(s.size() - 2) : s;
+    return CenturyRule(static_cast<long>(std::llround(ParseNumber(tail))));
+  }
+  const size_t f = s.find(sep) + 1;   // 1-based positions
+  const size_t l = s.rfind(sep) + 1;
+  Integer month = 0;
+  if (f >= 3) {
+    month = PieceValue(std::string_view(s).substr(f - 3, 2));
+  } else if (f == 2) {
+    month = PieceValue(std::string_view(s).substr(0, 1));
+  }
+  Integer year = CenturyRule(PieceValue(std::string_view(s).substr(l)));
+  const Integer day = l > f ? PieceValue(std::string_view(s).substr(f, l - f - 1)) : Integer{0};
+  if (month == 1 && day >= 1 && day <= 12) year = CheckInteger(static_cast<long>(year) - 1);
+  return year;
+}
+
+Long TransposedPoolCCHeadingRow(const WorkbookGrid& grid) {
+  if (Upper(grid.TextRC(5, 1)).find("POOL") != String::npos) return 5;
+  if (Upper(grid.TextRC(4, 1)).find("POOL") != String::npos) return 4;
+  return 0;
+}
+
+void ConvertTransposedPoolCC(WorkbookGrid& grid, Long h, const String& valueFormat) {
+  const Long K = grid.MaxCol();
+  const Long R = grid.MaxRow();
+  g.PoolCostComplement.ReDim(0, g.PoolCount, 0, kMaxPeriods);
+
+  std::array<Integer, kMaxPeriods + 1> periodYear{};
+  for (Long p = 1; p <= kMaxPeriods; ++p) periodYear[static_cast<size_t>(p)] = PeriodLabelYear(Trim(g.PeriodName(p)));
+  for (Long c = 2; c <= K; ++c) {
+    const String heading = Trim(grid.EntryRC(h, c));
+    if (heading.empty()) continue;
+    const Integer year = PeriodLabelYear(heading);
+    for (Long p = 1; p <= kMaxPeriods; ++p) {
+      if (periodYear[static_cast<size_t>(p)] != year) continue;
+      for (Long r = h + 1; r <= R; ++r) {
+        const double number = grid.NumberRC(r, 1);
+        if (number < -0.5 || number > g.PoolCount + 0.5) {
+          LogTrace(" ConvertTransposedPoolCC: row " + std::to_string(r) + " names no pool of the company; passed over");
+          continue;
+        }
+        g.PoolCostComplement(CInt(number), p) = CSng(grid.NumberRC(r, c));
+      }
+    }
+  }
+
+  for (Long r = h; r <= R; ++r) {
+    for (Long c = 1; c <= K; ++c) grid.SetTextRC(r, c, " ");
+  }
+  WriteHeadings(grid);
+  for (Long p = 1; p <= kMaxPeriods; ++p) {
+    WriteLabel(grid, p);
+    Long c = 1;
+    for (Integer n = 1; n <= g.PoolCount; ++n) {
+      if (Blank(g.PoolName(n))) continue;
+      ++c;
+      const Long row = p + 5;
+      grid.SetEntryRC(row, c, CStr(g.PoolCostComplement(n, p)));
+      if (grid.NumberRC(row, c) != 0) {
+        grid.SetSelection(row, c, row, c);
+        grid.SetNumberFormat(valueFormat);
+      } else {
+        grid.SetTextRC(row, c, "");
+      }
+    }
+  }
+}
+
+void BuildNewPoolCCSheet(WorkbookGrid& grid) {
+  WriteHeadings(grid);
+  for (Long p = 1; p <= kMaxPeriods; ++p) WriteLabel(grid, p);
+}
+
+PoolCCOpenResult OpenPoolCCSheet(WorkbookGrid& grid) {
+  PoolCCOpenResult result;
+  result.target = JoinPath(RTrim(g.DiskDriveDefault), kPoolCCFileName);
+  try {
+    // The company's workbook, else one in the current directory.
+    String source;
+    const String companyFile = ResolveExistingPath(result.target);
+    if (!companyFile.empty() && FileExists(companyFile)) {
+      source = companyFile;
+    } else {
+      const String here = ResolveExistingPath(JoinPath(CurrentDirectory(), kPoolCCFileName));
+      if (!here.empty() && FileExists(here)) source = here;
+    }
+    if (source.empty()) {
+      g.CrLf = "\n\r";
+      g.MessageText = String("Pool cost complements file(poolcc.xlp) not found.") + g.CrLf + "Select Yes to Create file.";
+      if (MsgBox(g.MessageText, vbYesNo + vbDefaultButton2, "MISSING FILE") != vbYes) {
+        g.IpicYear = 1;
+        result.status = PoolCCOpenStatus::kDeclined;
+        return result;
+      }
+    }
+
+    grid.SetMaxCol(kPoolCCMaxCol);
+    grid.SetMaxRow(kPoolCCMaxRow);
+    if (!source.empty()) {
+      Integer fileType = g.ReadFileType;
+      ReadWorkbook(grid, source, fileType);
+      g.ReadFileType = fileType;
+      if (const Long h = TransposedPoolCCHeadingRow(grid)) {
+        grid.SetMaxCol(71);
+        grid.SetMaxRow(kPoolCCMaxRow);
+        ConvertTransposedPoolCC(grid, h, kPoolCCValueFormat);
+      }
+      result.status = PoolCCOpenStatus::kOpened;
+    } else {
+      BuildNewPoolCCSheet(grid);
+      result.status = PoolCCOpenStatus::kNewSheet;
+    }
+    result.source = source;
+    g.RateTableFile = source;
+
+    grid.SetMaxCol(kPoolCCMaxCol);
+    grid.SetMaxRow(kPoolCCMaxRow);
+    grid.SetNumSheets(1);
+    grid.SetSheetTabsMode(0);
+    grid.SetGridOptionI(true);
+    grid.SetShowColHeading(false);
+    grid.SetShowRowHeading(false);
+    grid.SetSelection(1, -1, 3, -1);
+    grid.SetSelectionFontBold(true);
+    grid.SetTextRC(1, 1, g.CompanyName);
+    grid.SetTextRC(2, 1, "DATA INPUT SCREEN FOR COST COMPLEMENTS BY POOL");
+    if (g.PrintDataPath == 1) grid.SetTextRC(3, 1, "Data path:" + g.DiskDriveDefault);
+    grid.SetFrozenRowCount(5);
+    grid.SetFrozenColCount(1);
+    for (Long c = 6; c <= 8; ++c) {
+      if (!Blank(grid.EntryRC(1, c))) grid.SetTextRC(1, c, "");
+    }
+    grid.SetColWidth(1, 3000);
+    grid.SetSelection(6, 1, grid.MaxRow(), 1);
+    grid.AlignSelection(kHAlignRight, false, kVAlignBottom, 0);
+    grid.RangeCommandC(5, 2, grid.MaxRow(), grid.MaxCol(), true);
+    grid.PlaceActiveCell(6, 2);
+    grid.PlaceActiveCell(grid.MaxRow(), 2);
+    grid.PlaceActiveCell(std::min<Long>(g.PeriodsClosed + 8, grid.MaxRow()), 2);
+    grid.ScrollToActiveCell();
+  } catch (const NoDialogServiceError&) {
+    throw;
+  } catch (const BasicError& e) {
+    LogTrace(" frmPoolCC load: " + e.Description());
+    result.status = PoolCCOpenStatus::kFailed;
+  }
+  return result;
+}
+
+void PoolCCCellEdited(WorkbookGrid& grid) {
+  Long row = 0, col = 0;
+  grid.ReadActiveCell(row, col);
+  g.ActiveCell(1) = row;
+  g.ActiveCell(2) = col;
+  if (grid.NumberRC(row, col) != 0) {
+    grid.SetSelection(row, col, row, col);
+    grid.SetNumberFormat(kPoolCCValueFormat);
+  }
+}
+
+void SetupPoolCCPrint(WorkbookGrid& grid) {
+  const Long maxRow = grid.MaxRow();
+  const Long maxCol = grid.MaxCol();
+  Long lastRow = 0;
+  for (Long r = maxRow; r >= 1 && lastRow == 0; --r) {
+    for (Long c = maxCol; c >= 2; --c) {
+      if (!Blank(grid.TextRC(r, c))) {
+        lastRow = r;
+        break;
+      }
+    }
+  }
+  Long lastCol = 0;
+  for (Long c = maxCol; c >= 1 && lastCol == 0; --c) {
+    for (Long r = maxRow; r >= 1; --r) {
+      if (!Blank(grid.TextRC(r, c))) {
+        lastCol = c;
+        break;
+      }
+    }
+  }
+  const Long width = lastCol + 2;
+  grid.SetPageMarginTop(0.5);
+  grid.SetPageMarginBottom(0.5);
+  grid.SetPageMarginLeft(0.5);
+  grid.SetPageMarginRight(0.5);
+  grid.SetFooterMargin(0.3);
+  grid.SetPageFooterText(g.PrintDataPath == 1 ? "&L" + String("Data path:") + g.DiskDriveDefault : String());
+  grid.SetLandscapePages(width > 10 && width > lastRow);
+  grid.SetSelection(1, 1, lastRow, width);
+  grid.UseSelectionAsPrintRange();
+  grid.SetPageHeaderText("");
+  grid.SetPageOptionA(true);
+  if (width > 7 && lastRow > 55) grid.FitPrintToPages(400, true, 1, 1);
+  GridPageSetup setup = grid.PageSetupObject();
+  setup.PaperSizeCode = g.LegalSizePaper != 0 ? 5 : 1;
+  grid.ApplyPageSetup(setup);
+  grid.SetPrintJobName(g.ReportFilePrefix + "ReportA");
+}
+
+bool SavePoolCCSheet(const WorkbookGrid& grid, const String& target) {
+  try {
+    WriteWorkbook(grid, target, g.SaveFileType == kFileTypeExcel95 ? kWorkbookTypeExcel5 : kWorkbookTypeDefault);
+    return true;
+  } catch (const BasicError& e) {
+    const String detail = dynamic_cast<const WorkbookFileError*>(&e) ? dynamic_cast<const WorkbookFileError&>(e).Detail()
+                                                                     : e.Description();
+    MsgBox("The pool cost complements could not be saved to " + target + ": " + detail +
+               ". The file keeps its previous contents and the screen stays open.",
+           vbOKOnly + vbExclamation, "POOL COST COMPLEMENTS NOT SAVED");
+    return false;
+  }
+}
+
+}  // namespace tw

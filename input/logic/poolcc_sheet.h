@@ -1,0 +1,62 @@
+// The pool cost complements workbook poolcc.xlp and its sheet: one column per named pool
+// from column B ("Pool n" in row 5, the pool's name in row 4), one period per row from
+// row 6 (period p in row p + 5, its label in column A), the cost complement of the pool
+// and period in the cell (blank = 0). Older workbooks hold the transposed layout (pools
+// down, period years across) and are converted when read.
+#pragma once
+
+#include "platform/basic/types.h"
+#include "platform/grid/workbook_grid.h"
+
+namespace tw {
+
+inline constexpr const char* kPoolCCFileName = "poolcc.xlp";
+inline constexpr Long kPoolCCMaxCol = 101;   // 100 pool columns
+inline constexpr Long kPoolCCMaxRow = 105;   // periods 1 to 100
+inline constexpr const char* kPoolCCValueFormat = "#.00000000";
+inline constexpr const char* kPoolCCLoaderValueFormat = "#.0#######";
+
+// The year a period label stands for: "12/31/2009" 2009, "1/2/2010" 2009 (a label in the
+// first days of January counts for the year before), "1/13/2010" 2010, "12/31/09" 2009,
+// "12/31/39" 2039, "12/31/40" 1940, "FY99" 1999, "" 2000. Raises 6 beyond the Integer range.
+Integer PeriodLabelYear(const String& label);
+
+// Rewrites a grid holding a transposed sheet (heading row h: period labels from column B,
+// pool numbers in column A below it) into the current layout, within the grid's MaxCol and
+// MaxRow, filling PoolCostComplement (0..PoolCount, 0..100) on the way. Rows whose pool
+// number is outside 0..PoolCount are passed over. Rebuilt non-zero values get
+// `valueFormat`.
+void ConvertTransposedPoolCC(WorkbookGrid& grid, Long h, const String& valueFormat = kPoolCCValueFormat);
+
+// The layout check: A5 or A4 holds "POOL" (any case). Returns the heading row (5 or 4),
+// or 0 for a sheet of the current layout.
+Long TransposedPoolCCHeadingRow(const WorkbookGrid& grid);
+
+// A new sheet: "Period" in A5, the named pools' headings in rows 4 and 5, the period
+// labels in column A (date labels formatted "m/d/yyyy"). No value.
+void BuildNewPoolCCSheet(WorkbookGrid& grid);
+
+enum class PoolCCOpenStatus { kOpened, kNewSheet, kDeclined, kFailed };
+struct PoolCCOpenResult {
+  PoolCCOpenStatus status = PoolCCOpenStatus::kFailed;
+  String source;  // the workbook read ("" for a new sheet)
+  String target;  // where the screen saves: always the open company's poolcc.xlp
+};
+
+// The opening of the pool cost complements screen on its grid: the company's poolcc.xlp,
+// else one in the current directory, else (after "MISSING FILE", Yes) a new sheet; the
+// sheet is sized 101 columns by 105 rows and laid out for editing. Sets RateTableFile to
+// the workbook read ("" for a new sheet).
+PoolCCOpenResult OpenPoolCCSheet(WorkbookGrid& grid);
+
+// A value typed into a cell: a number other than 0 gets the number format "#.00000000".
+void PoolCCCellEdited(WorkbookGrid& grid);
+
+// The print setup of the sheet (range, orientation, margins, fit, paper, job "ReportA").
+void SetupPoolCCPrint(WorkbookGrid& grid);
+
+// Writes the sheet to `target` (through a temporary file). False, after a message, when
+// it could not be written; the old file then stays as it was.
+bool SavePoolCCSheet(const WorkbookGrid& grid, const String& target);
+
+}  // namespace tw

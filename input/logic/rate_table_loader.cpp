@@ -1,0 +1,169 @@
+#include "input/logic/rate_table_loader.h"
+
+#include <exception>
+
+#include "core/helpers/number_helpers.h"
+#include "core/log/problem_log.h"
+#include "core/state/shared_state.h"
+#include "input/logic/poolcc_sheet.h"
+#include "input/logic/ucc_sheet.h"
+#include "platform/basic/convert.h"
+#include "platform/basic/dialogs.h"
+#include "platform/basic/error.h"
+#include "platform/basic/strings.h"
+#include "platform/fs/path.h"
+#include "platform/gridio/excel_file_grid.h"
+#include "platform/gridio/workbook_io.h"
+#include "platform/kestrix/kestrix.h"
+#include "workbook/import/unicap_rates_import.h"
+
+namespace tw {
+namespace {
+
+constexpr const char* kDots1 = "...................................... ";
+constexpr const char* kDots2 = ".........................................  ";
+
+String CurrentDirectoryText() {
+  try {
+    return CurrentDirectory();
+  } catch (const std::exception&) {
+    return String();
+  }
+}
+
+void Tell(const String& text, const String& title) {
+  LogTrace(" " + title + ": " + text);
+  if (g.SkipPrintDialog != 1.0f) MsgBox(text, vbOKOnly + vbExclamation, title);
+}
+
+void ReportWarnings(const RateTableLoadResult& result, const String& title) {
+  if (result.warnings.empty()) return;
+  String text = "These columns were passed over:";
+  for (const String& w : result.warnings) text += "\r\n" + w;
+  Tell(text, title);
+}
+
+void LoadUnicapRates(RateTableLoadResult& result) {
+  const String path = UccRatesPath();
+  ExcelFileGrid spread;
+  WorkbookGrid book;
+  const bool read = spread.ImportWorkbook(path);
+  LogTrace("  ");
+  LogTrace("  ");
+  LogTrace(" UCCFileRead = " + path);
+  LogTrace(" holdfpspreadreadresult = " + CStr(read));
+  LogTrace("  ");
+  LogTrace(kDots1);
+  LogTrace(" call FPUCCXLPFileTemp");
+  LogTrace(kDots2);
+  if (read) FPUCCXLPFileTemp(spread, book);
+  LogTrace(kDots1);
+  LogTrace(" Back from FPUCCXLPFileTemp, Unicap = " + CStr(g.UnicapMode));
+  LogTrace(kDots2);
+  if (!read) {
+    result.failed = true;
+    Tell("The UNICAP rates workbook " + path + " could not be read: " + spread.LastError() +
+             " The UNICAP rates were not loaded.",
+         "UNICAP RATES");
+    return;
+  }
+
+  g.ResizePoolUnicapRate();
+  const Long maxRow = book.MaxRow();
+  const long periods = g.PoolUnicapRate.UBound(2);
+  const long pools = g.PoolUnicapRate.UBound(1);
+  if (g.UnicapMode == UnicapMultipleRates) {
+    const Long lastCol = std::min<Long>(book.MaxCol(), g.PoolCount + 1);
+    for (Long c = 1; c <= lastCol; ++c) {
+      const String heading = book.TextRC(4, c);
+      const Double n = ParseNumber(heading);
+      if (n == 0) continue;  // the period labels and headings without a pool number
+      if (n < 0 || n > pools) {
+        result.warnings.push_back("column " + GridColumnLetters(c) + " (\"" + Trim(heading) + "\"): no such pool");
+        continue;
+      }
+      const Integer pool = CInt(n);
+      for (Long r = 5; r <= maxRow && r - 4 <= periods; ++r) g.PoolUnicapRate(pool, r - 4) = book.NumberRC(r, c);
+    }
+  } else {
+    for (Long r = 5; r <= maxRow && r - 4 <= periods; ++r) {
+      const Double rate = book.NumberRC(r, 2);
+      for (Integer n = 1; n <= g.PoolCount && n <= pools; ++n) {
+        if (!Trim(g.PoolName(n)).empty()) g.PoolUnicapRate(n, r - 4) = rate;
+      }
+    }
+  }
+  result.loaded = true;
+  ReportWarnings(result, "UNICAP RATES");
+}
+
+bool LoadPoolCostComplements(RateTableLoadResult& result) {
+  WorkbookGrid book;
+  try {
+    Integer fileType = g.ReadFileType;
+    ReadWorkbook(book, g.RateTableFile, fileType);
+    g.ReadFileType = fileType;
+  } catch (const BasicError& e) {
+    result.failed = true;
+    const String detail =
+        dynamic_cast<const WorkbookFileError*>(&e) ? dynamic_cast<const WorkbookFileError&>(e).Detail() : e.Description();
+    Tell("The pool cost complements workbook " + g.RateTableFile + " could not be read: " + detail +
+             ". The pool cost complements were not loaded.",
+         "POOL COST COMPLEMENTS");
+    return false;
+  }
+  book.SetMaxCol(kPoolCCMaxCol);
+  book.SetMaxRow(kPoolCCMaxRow);
+  if (const Long h = TransposedPoolCCHeadingRow(book)) ConvertTransposedPoolCC(book, h, kPoolCCLoaderValueFormat);
+
+  g.ResizePoolCostComplement(g.PoolCount);
+  const Long now = g.IpicPeriod + 5;
+  const Long before = g.IpicPeriod + 4;
+  for (Long c = 2; c <= book.MaxCol(); ++c) {
+    const String heading = book.TextRC(5, c);
+    if (Trim(heading).empty()) continue;
+    const Double n = ParseNumber(heading);
+    if (n < -0.5 || n > g.PoolCount + 0.5) {
+      result.warnings.push_back("column " + GridColumnLetters(c) + " (\"" + Trim(heading) + "\"): no such pool");
+      continue;
+    }
+    const Integer pool = CInt(n);
+    g.PoolCostComplement(pool, 1) = CSng(book.NumberRC(now, c));
+    g.PoolCostComplement(pool, 2) = CSng(book.NumberRC(before, c));
+  }
+  result.loaded = true;
+  ReportWarnings(result, "POOL COST COMPLEMENTS");
+  return true;
+}
+
+}  // namespace
+
+RateTableLoadResult HiddenRateTableLoader() {
+  RateTableLoadResult result;
+  LogStamped("+++++++++++++++ frmTemp Load Used to get UccRates for UCC Reports ++++++++++++++++   " + g.CompanyName +
+             "  " + "Computer Name = " + g.ComputerName + "  TWS Ver = " + "tarnwickversion = " + " ");
+  LogTrace(" HoldSysInfoData = " + g.HoldSysInfoData);
+  LogTrace(" CurDir = " + CurrentDirectoryText());
+  LogTrace(" DiskDriveDefault = " + g.DiskDriveDefault);
+  LogTrace(" S$(9)= " + g.S.Get(9));
+  LogTrace("  ");
+  try {
+    if (g.WithUnicap == "T" && g.RateTableRequest == 16 && Exist(UccRatesPath())) LoadUnicapRates(result);
+    LogTrace(kDots1);
+    LogTrace(" Check TempRpt " + CStr(g.RateTableRequest));
+    LogTrace(kDots2);
+    if (g.RateTableRequest == 3 && !LoadPoolCostComplements(result)) return result;
+  } catch (const NoDialogServiceError&) {
+    throw;
+  } catch (const std::exception& e) {
+    result.failed = true;
+    LogTrace(" frmTemp load ended: " + String(e.what()));
+    return result;
+  }
+  LogTrace(" ");
+  LogTrace(".................... Exit TempRpt ...................... ");
+  LogTrace("  ");
+  return result;
+}
+
+}  // namespace tw

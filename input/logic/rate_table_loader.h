@@ -1,0 +1,32 @@
+// The hidden rate-table loader (the screen frmTemp that the user never sees), as a plain
+// function: it fills one of two shared rate tables from a workbook of the company folder,
+// chosen by RateTableRequest:
+//   16 with WithUnicap "T": the UNICAP rates of uccrates.xlp into PoolUnicapRate, for the
+//      With-UNICAP reports (rates per pool by their "Pool n" headings in mode 2; the
+//      single rate of column B for every named pool otherwise);
+//   3: the pool cost complements of the workbook RateTableFile into PoolCostComplement
+//      (element (n, 1) pool n's value for IpicPeriod, (n, 2) for IpicPeriod - 1), for the
+//      IPIC run; a workbook of the older transposed layout is converted first.
+// Any other request loads nothing. The table is cleared before it is filled. A column
+// whose heading names no possible pool is passed over with a warning; a workbook that
+// cannot be read is reported and leaves the table as it was. Trace lines go to the
+// problem log as the loader goes.
+#pragma once
+
+#include <vector>
+
+#include "platform/basic/types.h"
+
+namespace tw {
+
+struct RateTableLoadResult {
+  bool loaded = false;            // a table was filled
+  bool failed = false;            // the workbook could not be read (reported)
+  std::vector<String> warnings;   // columns passed over
+};
+
+// Messages (unreadable workbook, columns passed over) are shown in a message box unless
+// reports are being printed automatically (SkipPrintDialog 1); they always reach the log.
+RateTableLoadResult HiddenRateTableLoader();
+
+}  // namespace tw

@@ -1,0 +1,351 @@
+#include "input/logic/screen3_calc.h"
+
+#include <cmath>
+#include <exception>
+#include <vector>
+
+#include "core/helpers/number_helpers.h"
+#include "core/log/problem_log.h"
+#include "core/state/shared_state.h"
+#include "platform/basic/convert.h"
+#include "platform/basic/dates.h"
+#include "platform/basic/error.h"
+#include "platform/basic/strings.h"
+
+namespace tw {
+namespace {
+
+constexpr const char* kProvisionLabel = "  Provision breakdown==>";
+constexpr const char* kErosionNote = "E-Layer erosion occurs for this pool.";
+constexpr const char* kIndexFormat = "#.000000";
+
+bool HasPercent(const String& text) { return text.find('%') != String::npos; }
+
+// Pool number of a row: the number of column 1 rounded to the nearest whole number
+// (halves to the even number).
+Integer PoolOfRow(const WorkbookGrid& grid, Long row) {
+  const double v = grid.NumberRC(row, 1);
+  if (!(v > 0) || v > kMaxPools + 0.5) return 0;
+  return CInt(v);
+}
+
+// An index cell: a negative number is read as the number + 2, and a typed percentage
+// ("5%", "-3%") as 1 plus that percentage. Returns the cell's number afterwards.
+double NormaliseIndexCell(WorkbookGrid& grid, Long row, Long col, bool setFormat) {
+  const double v = grid.NumberRC(row, col);
+  if (v < 0) grid.SetNumberRC(row, col, v + 2);
+  if (grid.CellTypeRC(row, col) == GridCellType::kText) {
+    const String text = grid.TextRC(row, col);
+    if (HasPercent(text)) {
+      if (setFormat) {
+        grid.SetSelection(row, col, row, col);
+        grid.SetNumberFormat(kIndexFormat);
+      }
+      grid.SetNumberRC(row, col, ParseNumber(text) / 100 + 1);
+    }
+  }
+  return grid.NumberRC(row, col);
+}
+
+String Label(long period) { return g.PeriodName.Get(period); }
+
+}  // namespace
+
+void ProvisionComponentsOf(bool newPool, bool layerIndexGiven, Double (&comp)[6]) {
+  for (Double& v : comp) v = 0;
+  const Integer pc = g.PeriodsClosed;
+  if (newPool) {
+    comp[kProvisionFifoCc] = g.CurrentLifoExpense;
+  } else {
+    comp[kProvisionIndex] = (g.CurrentIndexInput - 1) * g.CostFifoInventory.Get(pc);
+    const Double d = g.CurrentFifo - g.CurrentIndexInput * g.CurrentYearCost.Get(pc);
+    if (d >= 0) {
+      if (g.RetailOrCost == RetailMethod) {
+        comp[kProvisionLifoCc] = (g.LifoCostComplement.Get(pc) - g.CurrentLifoCostComplement) * d;
+      }
+      if (g.LayerPricingMethod == DualIndex) {
+        const Double cum = g.CumulativeIndex.Get(pc);
+        // A layer pricing index of 0 gives no repricing (and no division by it).
+        if (layerIndexGiven && cum * g.CurrentIndexInput > 0 && g.CurrentLayerPricingIndex != 0) {
+          const Double repriced =
+              g.CurrentLayerChangeAtCost / (cum * g.CurrentLayerPricingIndex) * (cum * g.CurrentIndexInput);
+          comp[kProvisionLayerPrice] = repriced - g.CurrentLayerChangeAtCost;
+        }
+      }
+    }
+    if (g.RetailOrCost == RetailMethod && g.CurrentYearCost.Get(pc) > 0) {
+      const Double q = g.CostFifoInventory.Get(pc) / g.CurrentYearCost.Get(pc);
+      if (std::fabs(g.CurrentFifoCostComplement - q) < 0.00001 || g.CurrentFifo <= 1) {
+        comp[kProvisionFifoCc] = 0;
+      } else {
+        comp[kProvisionFifoCc] = (g.CurrentFifoCostComplement - q) * g.CurrentFifo;
+      }
+    }
+    if (g.CurrentFifo > 0) {
+      comp[kProvisionLayer] = g.CurrentLifoExpense - (comp[kProvisionIndex] + comp[kProvisionLayerPrice] +
+                                                      comp[kProvisionLifoCc] + comp[kProvisionFifoCc]);
+    }
+  }
+  // Full liquidation.
+  if (g.CurrentFifo < 0.5) {
+    comp[kProvisionLayer] = newPool ? 0 : -g.LifoReserve.Get(pc);
+    for (int k = kProvisionIndex; k <= kProvisionFifoCc; ++k) comp[k] = 0;
+  }
+  comp[kProvisionWhole] = g.CurrentLifoExpense;
+}
+
+void Screen3CellsEdited(WorkbookGrid& grid, Screen3Session& session) {
+  Long row = 0, col = 0;
+  grid.ReadActiveCell(row, col);
+  g.ActiveCell(1) = row;
+  g.ActiveCell(2) = col;
+  g.ActiveCell(0) = g.ActiveCell(1);
+  if (grid.GridFlagF()) g.ActiveCell(1) = g.ActiveCell(1) + 2;
+  g.DataModified = 1;
+  session.edited = true;
+  session.changed = true;
+}
+
+void WriteScreen3Headings(WorkbookGrid& grid, const Screen3Layout& L) {
+  const String last = Label(g.PeriodsClosed);
+  const String next = Label(g.PeriodsClosed + 1);
+  auto heading = [&](Long col, const String& row5, const String& row6) {
+    grid.SetTextRC(5, col, row5);
+    grid.SetTextRC(6, col, row6);
+  };
+  const String fifo = L.retail ? "RETAIL FIFO" : "FIFO $";
+  grid.SetTextRC(6, 2, "POOL");
+  heading(3, fifo, last);
+  heading(4, fifo, next);
+  heading(5, "INDEX", last);
+  heading(6, "INDEX", next);
+  if (L.dualIndex) {
+    heading(7, "INDEX", last);
+    heading(8, "INDEX", next);
+    grid.SetTextRC(4, 5, "DEFLATOR");
+    grid.SetTextRC(4, 6, "DEFLATOR");
+    grid.SetTextRC(4, 7, "INFLATOR");
+    grid.SetTextRC(4, 8, "INFLATOR");
+    grid.SetSelection(4, 5, 4, 8);
+    grid.SetSelectionFontSize(9);
+  }
+  if (L.retail) {
+    heading(L.c0, "LIFO CC", last);
+    heading(L.c0 + 1, "LIFO CC", next);
+    heading(L.c0 + 2, "FIFO CC", last);
+    // The "*" marks the quantity held constant.
+    heading(L.c0 + 3, g.CostFifoConstant == 0 ? "*FIFO CC" : "FIFO CC", next);
+    heading(L.c0 + 4, g.CostFifoConstant == 1 ? "*COST FIFO" : "COST FIFO", "INVENTORY");
+    grid.SetSelection(5, 3, 5, 4);
+    grid.SetSelectionFontSize(9);
+  }
+  heading(L.c, "LIFO", "EXPENSE");
+  heading(L.c + 1, "LIFO", "INVENTORY");
+  grid.SetSelection(6, 3, 6, L.flag);
+  grid.SetSelectionFontItalic(true);
+}
+
+void SetScreen3PrintLayout(WorkbookGrid& grid, const Screen3Layout& layout) {
+  const Long last = layout.LastRow();
+  int tall = 1;
+  if (last <= 80) {
+    grid.SetPageFooterText("");
+  } else {
+    tall = static_cast<int>(last / 80 + 1);
+    grid.SetPageFooterText("&A     Page &P of &N");
+    grid.SetSelection(5, -1, 6, -1);
+    grid.UseSelectionAsRepeatTitles();
+  }
+  if (last > 50) {
+    grid.SetLandscapePages(false);
+    grid.SetPageMarginLeft(1.1);
+    grid.SetPageMarginTop(0.75);
+  } else {
+    grid.SetLandscapePages(true);
+    grid.SetPageMarginLeft(0.75);
+    grid.SetPageMarginTop(1.1);
+  }
+  grid.SetPrintRangeText("A1:" + GridColumnLetters(layout.flag) + std::to_string(last));
+  grid.FitPrintToPages(400, true, tall, 1);
+  grid.SetPageMarginRight(0.75);
+  grid.SetPageMarginBottom(0.5);
+  grid.SetPageOptionC(true);
+  grid.SetPageHeaderText("");
+}
+
+void ApplyLastYearColumns(WorkbookGrid& grid, const Screen3Session& session) {
+  for (Long col : session.layout.LastYearColumns()) grid.SetColHiddenAt(col, session.hideLastYearColumns);
+}
+
+void CalcScreen3(WorkbookGrid& grid, Screen3Session& session) {
+  Screen3Layout& L = session.layout;
+  L = ComputeScreen3Layout();
+  const Integer pc = g.PeriodsClosed;
+  const bool retail = L.retail;
+  const bool dual = L.dualIndex;
+  const Long c0 = L.c0;
+  const Long c = L.c;
+
+  // Title rows.
+  grid.SetTextRC(1, 2, g.CompanyName);
+  grid.SetTextRC(1, 7, GeneralDateText(Now() + static_cast<double>(g.ReportDateOffsetDays)));
+  grid.SetTextRC(2, 2, "DATA INPUT FOR " + Label(pc + 1) + " LIFO CALCULATIONS           Tarnwick Report 3");
+  grid.SetTextRC(3, 2, "DATA FILE NAME:" + g.CurrentInputsFile);
+  if (g.RoundToThousands == -3) grid.SetTextRC(4, 2, "Dollar balances rounded to thousands");
+  grid.SizeColumns(L.flag, L.flag, 800, false);
+
+  session.provisionComponents.ReDim(0, g.PoolCount, 0, 5);
+  Double totalFifo = 0, sumFifoOverIndex = 0, sumFifoOverLayerIndex = 0;
+  Double sumLifoCc = 0, sumFifoCc = 0, totalExpense = 0, totalInventory = 0;
+  bool erosion = false;
+  bool labelWritten = false;
+  const Long editedCol = g.ActiveCell.Get(2);
+
+  for (Long r = kScreen3FirstPoolRow; r <= L.T - 1; ++r) {
+    if (!(grid.NumberRC(r, 1) > 0)) continue;
+    const Integer p = PoolOfRow(grid, r);
+    if (p < 1 || p > g.PoolCount) {
+      LogTrace(" CalcScreen3: row " + std::to_string(r) + " holds no pool of the company; passed over");
+      continue;
+    }
+    try {
+      g.PoolIndex = p;
+      g.CurrentPool = p;
+      const bool isNew = IsNewPoolOnScreen3(p);
+      if (!isNew) session.history.Load(p);
+
+      g.InputFifo(p) = grid.NumberRC(r, 4);
+      g.InputCurrentIndex(p) = NormaliseIndexCell(grid, r, 6, true);
+      if (dual) g.InputLayerPricingIndex(p) = NormaliseIndexCell(grid, r, 8, false);
+      if (retail) {
+        if (grid.NumberRC(r, c0 + 1) <= 0 && grid.NumberRC(r, 4) > 0) grid.SetNumberRC(r, c0 + 1, 0.5);
+        g.InputLifoCostComplement(p) = grid.NumberRC(r, c0 + 1);
+        // The FIFO cost complement and the cost FIFO follow each other: which one leads
+        // depends on the column edited last and on the quantity held constant.
+        const bool complementLeads = (editedCol == 4 && g.CostFifoConstant == 0) || editedCol == c0 + 3;
+        const bool costLeads = (editedCol == 4 && g.CostFifoConstant == 1) || editedCol == c0 + 4;
+        if (complementLeads) {
+          g.InputFifoCostComplement(p) = grid.NumberRC(r, c0 + 3);
+          grid.SetNumberRC(r, c0 + 4, g.InputFifoCostComplement(p) * g.InputFifo(p));
+        } else if (costLeads) {
+          if (g.InputFifo(p) != 0) grid.SetNumberRC(r, c0 + 3, grid.NumberRC(r, c0 + 4) / g.InputFifo(p));
+          g.InputFifoCostComplement(p) = grid.NumberRC(r, c0 + 3);
+        }
+      }
+
+      g.CurrentFifo = g.InputFifo(p);
+      g.CurrentIndexInput = g.InputCurrentIndex(p);
+      if (dual) g.CurrentLayerPricingIndex = g.InputLayerPricingIndex(p);
+      g.CurrentLifoCostComplement = g.InputLifoCostComplement(p);
+      g.CurrentFifoCostComplement = g.InputFifoCostComplement(p);
+      g.CurrentInventoryAtBase = 0;
+
+      if (!isNew) {
+        ComputeCurrentPeriodCached(session.history, p);
+      } else if (retail) {
+        g.CurrentLifoInventory = g.CurrentLifoCostComplement * g.CurrentFifo;
+        g.CurrentLifoExpense = g.CurrentFifo * g.CurrentFifoCostComplement - g.CurrentLifoInventory;
+      } else {
+        g.CurrentLifoInventory = g.CurrentFifo;
+        g.CurrentLifoExpense = 0;
+      }
+      grid.SetNumberRC(r, c, g.CurrentLifoExpense);
+      grid.SetNumberRC(r, c + 1, g.CurrentLifoInventory);
+
+      // Last year's FIFO at this year's prices above this year's FIFO erodes the layers.
+      const Double lastYearAtNewPrices = grid.NumberRC(r, 3) * g.InputCurrentIndex(p);
+      if (!isNew && lastYearAtNewPrices > g.InputFifo(p)) {
+        grid.SetTextRC(r, c + 2, "E");
+        erosion = true;
+      } else {
+        grid.SetTextRC(r, c + 2, " ");
+      }
+
+      Double comp[6];
+      ProvisionComponentsOf(isNew, !dual || g.InputLayerPricingIndex(p) != 0, comp);
+      grid.SetNumberRC(r + 1, 4, comp[kProvisionLayer]);
+      grid.SetNumberRC(r + 1, 6, comp[kProvisionIndex]);
+      if (dual) grid.SetNumberRC(r + 1, 8, comp[kProvisionLayerPrice]);
+      if (retail) {
+        grid.SetNumberRC(r + 1, c0 + 1, comp[kProvisionLifoCc]);
+        grid.SetNumberRC(r + 1, c0 + 3, comp[kProvisionFifoCc]);
+      }
+      for (int k = 0; k <= 5; ++k) {
+        session.provisionComponents(p, k) = comp[k];
+        session.provisionComponents(0, k) = session.provisionComponents(0, k) + comp[k];
+      }
+      if (!labelWritten) {
+        grid.SetTextRC(r + 1, 2, kProvisionLabel);
+        labelWritten = true;
+      }
+
+      // Sums of the totals row; an index of 0 has no place in the weighted averages.
+      totalFifo += g.InputFifo(p);
+      if (g.InputCurrentIndex(p) != 0) sumFifoOverIndex += g.InputFifo(p) / g.InputCurrentIndex(p);
+      if (dual && g.InputLayerPricingIndex(p) != 0) sumFifoOverLayerIndex += g.InputFifo(p) / g.InputLayerPricingIndex(p);
+      if (retail) {
+        sumLifoCc += g.InputLifoCostComplement(p) * g.InputFifo(p);
+        sumFifoCc += g.InputFifoCostComplement(p) * g.InputFifo(p);
+      }
+      totalExpense += g.CurrentLifoExpense;
+      totalInventory += g.CurrentLifoInventory;
+    } catch (const BasicError& e) {
+      LogTrace(" CalcScreen3: pool " + std::to_string(p) + " not calculated: " + e.Description());
+    }
+  }
+
+  // Provision totals and the erosion note.
+  const Long t2 = L.T + 2;
+  grid.SetTextRC(t2, 2, kProvisionLabel);
+  grid.SetNumberRC(t2, 4, session.provisionComponents(0, kProvisionLayer));
+  grid.SetNumberRC(t2, 6, session.provisionComponents(0, kProvisionIndex));
+  if (dual) grid.SetNumberRC(t2, 8, session.provisionComponents(0, kProvisionLayerPrice));
+  if (retail) {
+    grid.SetNumberRC(t2, c0 + 1, session.provisionComponents(0, kProvisionLifoCc));
+    grid.SetNumberRC(t2, c0 + 3, session.provisionComponents(0, kProvisionFifoCc));
+  }
+  grid.SetNumberRC(t2, c, session.provisionComponents(0, kProvisionWhole));
+  grid.SetTextRC(L.T + 4, 2, erosion ? kErosionNote : "");
+
+  WriteScreen3Headings(grid, L);
+
+  // Totals row.
+  grid.SetNumberRC(L.T, 4, totalFifo);
+  if (sumFifoOverIndex != 0) grid.SetNumberRC(L.T, 6, totalFifo / sumFifoOverIndex);
+  if (dual && sumFifoOverLayerIndex != 0) grid.SetNumberRC(L.T, 8, totalFifo / sumFifoOverLayerIndex);
+  if (retail) {
+    if (totalFifo != 0) {
+      grid.SetNumberRC(L.T, c0 + 1, sumLifoCc / totalFifo);
+      grid.SetNumberRC(L.T, c0 + 3, sumFifoCc / totalFifo);
+    }
+    grid.SetNumberRC(L.T, c0 + 4, sumFifoCc);
+  }
+  grid.SetNumberRC(L.T, c, totalExpense);
+  grid.SetNumberRC(L.T, c + 1, totalInventory);
+
+  SetScreen3PrintLayout(grid, L);
+
+  // Column widths only grow.
+  std::vector<Long> widths;
+  for (Long col = 3; col <= c + 1; ++col) widths.push_back(grid.ColWidth(col));
+  grid.RangeCommandC(5, 2, L.T + 3, c + 1, true);
+  grid.RangeCommandC(4, 3, L.T + 3, c + 1, true);
+  for (Long col = 3; col <= c + 1; ++col) {
+    const Long saved = widths[static_cast<size_t>(col - 3)];
+    if (grid.ColWidth(col) < saved) grid.SetColWidth(col, saved);
+  }
+
+  ApplyLastYearColumns(grid, session);
+
+  const Long row = g.ActiveCell.Get(1);
+  const Long col = g.ActiveCell.Get(2);
+  if (row > 0 && col > 0) {
+    grid.PlaceActiveCell(row, col);
+    grid.SetSelection(row, col, row, col);
+  }
+  g.IpicYear = 0;
+  grid.SetSheetLocked(true);
+  ++session.passes;
+}
+
+}  // namespace tw

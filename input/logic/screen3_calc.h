@@ -1,0 +1,67 @@
+// CalcScreen3: the calculation of Screen 3 over its grid (a WorkbookGrid model; no window
+// needed). One pass reads every pool row's inputs, normalises them in the grid (a negative
+// index gets + 2, "5%" becomes 1.05, a retail LIFO cost complement of 0 becomes 0.5, the
+// FIFO cost complement and the cost FIFO follow each other), computes each pool's LIFO
+// expense and inventory for the next period through the LIFO engine, splits the expense
+// into its provision components on the pool's provision row, and writes the totals, the
+// headings, the erosion note and the print layout of the sheet (Report 3).
+#pragma once
+
+#include "input/logic/pool_history_cache.h"
+#include "input/logic/screen3_layout.h"
+#include "platform/basic/barray.h"
+#include "platform/grid/workbook_grid.h"
+
+namespace tw {
+
+// What Screen 3 keeps between passes: the layer history of every pool (read once), the
+// last-year columns' view, and the provision components of the last pass.
+struct Screen3Session {
+  PoolHistoryCache history;
+  Screen3Layout layout;
+  bool hideLastYearColumns = false;  // "&Hide L/Y Cols" ticked (else "&Show L/Y Cols")
+  // Components 0..5 of each pool of the last pass, [pool 0..PoolCount, component];
+  // pool 0 holds the all-pool totals.
+  BArray2<Double> provisionComponents;
+  long passes = 0;  // completed passes
+  bool edited = false;   // the user edited a cell since the load (ActiveCell(0) is that row)
+  bool changed = false;  // inputs changed since the inputs file was last written
+};
+
+// Provision components (see ProvisionComponentsOf).
+enum ProvisionComponent : int {
+  kProvisionWhole = 0,       // the pool's LIFO expense
+  kProvisionLayer = 1,       // what components 2 to 5 leave unexplained
+  kProvisionIndex = 2,       // change of the index
+  kProvisionLayerPrice = 3,  // layer pricing (method 5)
+  kProvisionLifoCc = 4,      // LIFO cost complement (retail)
+  kProvisionFifoCc = 5,      // FIFO cost complement (retail)
+};
+
+// One pass over the grid. Rows whose column 1 holds no pool number (provision rows) are
+// passed over; a row that cannot be calculated is left as it stands and the pass goes on.
+void CalcScreen3(WorkbookGrid& grid, Screen3Session& session);
+
+// The grid's cells-edited event: the edited cell into ActiveCell (element 0 its row,
+// element 2 its column, element 1 the row the cursor comes back on: two rows further when
+// Enter moves down, so on the next pool's row) and the data marked as changed.
+void Screen3CellsEdited(WorkbookGrid& grid, Screen3Session& session);
+
+// The heading rows 4 to 6 (and the "*" that marks the quantity held constant).
+void WriteScreen3Headings(WorkbookGrid& grid, const Screen3Layout& layout);
+
+// Report 3's page setup for the sheet's last row L = T + 4: portrait above 50 rows, one
+// page wide and L \ 80 + 1 pages tall above 80 rows (with the page footer and rows 5 and 6
+// repeated), the print range A1 to the flag column of row L.
+void SetScreen3PrintLayout(WorkbookGrid& grid, const Screen3Layout& layout);
+
+// Hides or shows the last-year columns as the session's view says.
+void ApplyLastYearColumns(WorkbookGrid& grid, const Screen3Session& session);
+
+// The components of pool `pool`'s expense from the engine's inputs and results of the
+// shared state and the pool's history at PeriodsClosed (as the history cache left it).
+// Without a layer pricing index (`layerIndexGiven` false) there is no layer pricing
+// component and the layer component takes up its share.
+void ProvisionComponentsOf(bool newPool, bool layerIndexGiven, Double (&out)[6]);
+
+}  // namespace tw

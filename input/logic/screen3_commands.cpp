@@ -1,0 +1,379 @@
+#include "input/logic/screen3_commands.h"
+
+#include <algorithm>
+#include <exception>
+#include <vector>
+
+#include "core/engine/period_close.h"
+#include "core/files/company_setup.h"
+#include "core/files/lifo_inputs.h"
+#include "core/log/problem_log.h"
+#include "core/state/shared_state.h"
+#include "input/logic/screen3_load.h"
+#include "platform/basic/dialogs.h"
+#include "platform/basic/error.h"
+#include "platform/basic/strings.h"
+#include "platform/fs/path.h"
+#include "platform/gridio/workbook_io.h"
+#include "platform/kestrix/kestrix.h"
+
+namespace tw {
+namespace {
+
+constexpr const char* kExcelFilter = "Excel files(.xlsx)|*.xlsx|ALL FILES|*.*||";
+
+String Label(long period) { return g.PeriodName.Get(period); }
+
+class CurrentDirectoryGuard {
+ public:
+  CurrentDirectoryGuard() {
+    try {
+      saved_ = CurrentDirectory();
+    } catch (const std::exception&) {
+    }
+  }
+  ~CurrentDirectoryGuard() {
+    try {
+      if (!saved_.empty()) SetCurrentDirectory(saved_);
+    } catch (const std::exception&) {
+    }
+  }
+  CurrentDirectoryGuard(const CurrentDirectoryGuard&) = delete;
+  CurrentDirectoryGuard& operator=(const CurrentDirectoryGuard&) = delete;
+
+ private:
+  String saved_;
+};
+
+// Runs the dialog; false when the user cancelled it.
+bool RunDialog(FileDialog& dialog, Integer action) {
+  try {
+    dialog.SetAction(action);
+    return true;
+  } catch (const BasicError& e) {
+    if (e.Number() != kErrCancel) throw;
+    return false;
+  }
+}
+
+// The inputs file under a new name; on failure the old name stays.
+bool WriteInputsAs(const String& path) {
+  const String old = g.CurrentInputsFile;
+  g.CurrentInputsFile = path;
+  if (!WriteLifoInputsFile().ok) {
+    g.CurrentInputsFile = old;
+    return false;
+  }
+  return true;
+}
+
+// Records the dialogs the period close shows, passing them on to the installed service.
+class DialogRecorder : public DialogService {
+ public:
+  DialogRecorder() : previous_(SetDialogService(this)) {}
+  ~DialogRecorder() override { SetDialogService(previous_); }
+  DialogRecorder(const DialogRecorder&) = delete;
+  DialogRecorder& operator=(const DialogRecorder&) = delete;
+
+  bool declined = false;  // a Yes/No question was answered No
+  bool told = false;      // a message was shown
+
+ protected:
+  int DoMsgBox(const String& prompt, int buttons, const String& title) override {
+    const int answer = Inner().MsgBox(prompt, buttons, title);
+    if (MsgBoxButtonSet(buttons) == vbYesNo || MsgBoxButtonSet(buttons) == vbYesNoCancel) {
+      if (answer != vbYes) declined = true;
+    } else {
+      told = true;
+    }
+    return answer;
+  }
+  String DoInputBox(const String& prompt, const String& title, const String& defaultText) override {
+    return Inner().InputBox(prompt, title, defaultText);
+  }
+  FileDialogResult DoFileDialog(const FileDialogRequest& request) override { return Inner().FileDialog(request); }
+
+ private:
+  DialogService& Inner() {
+    if (!previous_) throw NoDialogServiceError("no dialog service installed");
+    return *previous_;
+  }
+  DialogService* previous_;
+};
+
+bool PoolRowNumber(const WorkbookGrid& grid, Long row) {
+  const double v = grid.NumberRC(row, 1);
+  return v > 0 && v <= g.PoolCount;
+}
+
+}  // namespace
+
+String InputsFileFolder() {
+  const String& f = g.CurrentInputsFile;
+  const size_t last = f.find_last_of("\\/");
+  return last == String::npos ? String() : f.substr(0, last + 1);
+}
+
+String CloseYearTitle() { return "Close " + Label(g.PeriodsClosed + 1) + " period end"; }
+
+SaveStepResult SaveCurrentDataFile(FileDialog& dialog, const String& initialDir) {
+  CurrentDirectoryGuard directory;
+  dialog.InitialDir = initialDir;
+  dialog.DlgTitle = kSaveInputsTitle;
+  dialog.Filter = kLifoInputsFilter;
+  dialog.FileName = g.CurrentInputsFile;
+  if (!RunDialog(dialog, 2)) return SaveStepResult::kCancelled;
+  // The inputs file first: the setup file names it only once it is written.
+  if (!WriteInputsAs(dialog.FileName)) return SaveStepResult::kFailed;
+  if (!WriteCompanySetup().ok) return SaveStepResult::kFailed;
+  g.DataModified = 0;
+  return SaveStepResult::kSaved;
+}
+
+bool SaveInputsFileIfChanged(Screen3Session& session) {
+  if (!session.changed) return false;
+  if (!WriteLifoInputsFile().ok) return false;
+  session.changed = false;
+  g.DataModified = 0;
+  return true;
+}
+
+SaveStepResult SaveInputsFileAs(WorkbookGrid& grid, FileDialog& dialog, Screen3Session& session) {
+  CurrentDirectoryGuard directory;
+  dialog.InitialDir = g.DiskDriveDefault;
+  dialog.DlgTitle = kSaveInputsTitle;
+  dialog.Filter = kLifoInputsFilter;
+  dialog.FileName = g.CurrentInputsFile;
+  if (!RunDialog(dialog, 2)) return SaveStepResult::kCancelled;
+  if (!WriteInputsAs(dialog.FileName)) return SaveStepResult::kFailed;
+  grid.SetTextRC(3, 2, "DATA FILE NAME:" + g.CurrentInputsFile);
+  grid.ClearPendingRecalc();
+  session.changed = false;
+  return SaveStepResult::kSaved;
+}
+
+bool ChooseDifferentInputsFile(FileDialog& dialog) {
+  if (g.DataModified != 0) {
+    if (MsgBox("Do you want to save this file before loading another?", vbYesNo, "SAVE THIS FILE?") != vbNo) {
+      if (SaveCurrentDataFile(dialog, InputsFileFolder()) != SaveStepResult::kSaved) return false;
+    }
+  }
+  {
+    CurrentDirectoryGuard directory;
+    dialog.DlgTitle = "LOAD LIFO DATA FILE";
+    dialog.FileName = Trim(g.CurrentInputsFile).empty() ? String("*.prn") : g.CurrentInputsFile;
+    dialog.InitialDir = g.DiskDriveDefault;
+    dialog.Filter = kLifoInputsFilter;
+    if (!RunDialog(dialog, 1)) return false;
+  }
+  if (dialog.FileName.find("*.") != String::npos) return false;
+  const String old = g.CurrentInputsFile;
+  g.CurrentInputsFile = dialog.FileName;
+  if (!WriteCompanySetup().ok) {
+    g.CurrentInputsFile = old;
+    return false;
+  }
+  // The file is chosen: the reload reads it without showing the dialog again.
+  g.DataModified = 1;
+  return true;
+}
+
+bool BlsdsiFileFound() {
+  for (const char* ext : {"xlp", "xls"}) {
+    std::vector<String> places;
+    places.push_back(g.DiskDriveDefault + "blsdsi." + ext);
+    if (!Trim(g.HoldSysInfoProg).empty()) {
+      places.push_back(g.HoldSysInfoProg + "\\bls\\blsdsi." + ext);
+      places.push_back(g.HoldSysInfoProg + "\\blsdsi." + ext);
+    }
+    if (!Trim(g.HoldSysInfoData).empty()) {
+      places.push_back(g.HoldSysInfoData + "\\bls\\blsdsi." + ext);
+      places.push_back(g.HoldSysInfoData + "\\blsdsi." + ext);
+    }
+    for (const String& place : places) {
+      try {
+        if (Exist(place)) return true;
+      } catch (const std::exception&) {
+        // Not there.
+      }
+    }
+  }
+  return false;
+}
+
+CloseYearResult CloseYearCommand(FileDialog& dialog) {
+  const String title = CloseYearTitle();
+  if (MsgBox("Are you sure you want to " + title + "?", vbYesNo, title) != vbYes) return CloseYearResult::kDeclined;
+  if (BlsdsiFileFound()) g.DataModified = 1;
+  if (g.DataModified != 0) {
+    switch (SaveCurrentDataFile(dialog, InputsFileFolder())) {
+      case SaveStepResult::kCancelled:
+        return CloseYearResult::kSaveCancelled;
+      case SaveStepResult::kFailed:
+        return CloseYearResult::kSaveFailed;
+      case SaveStepResult::kSaved:
+        break;
+    }
+  }
+  const Integer before = g.PeriodsClosed;
+  const String next = Label(before + 1);
+  bool declined = false;
+  bool told = false;
+  {
+    DialogRecorder recorder;
+    ClosePeriod();
+    declined = recorder.declined;
+    told = recorder.told;
+  }
+  if (g.PeriodsClosed > before) return CloseYearResult::kClosed;
+  if (!declined && !told) {
+    MsgBox("The " + next + " period end was not closed.", vbOKOnly + vbExclamation, title);
+  }
+  LogTrace(" Close Year: the " + next + " period end was not closed");
+  return CloseYearResult::kNotClosed;
+}
+
+bool CopyLastEditDown(WorkbookGrid& grid, const Screen3Session& session) {
+  const Long row = g.ActiveCell.Get(0);
+  const Long col = g.ActiveCell.Get(2);
+  if (!session.edited || row < kScreen3FirstPoolRow || !session.layout.IsInputColumn(col)) return false;
+  const double v = grid.NumberRC(row, col);
+  const Long last = grid.LastUsedRow();
+  for (Long r = row; r <= last; ++r) {
+    if (PoolRowNumber(grid, r)) grid.SetNumberRC(r, col, v);
+  }
+  return true;
+}
+
+bool MultiplyLastYear(WorkbookGrid& grid, const Screen3Session& session) {
+  const Long row = g.ActiveCell.Get(0);
+  const Long col = g.ActiveCell.Get(2);
+  if (!session.edited || row < kScreen3FirstPoolRow || !session.layout.HasLastYearPartner(col)) return false;
+  const double factor = grid.NumberRC(row, col);
+  const Long last = grid.LastUsedRow();
+  for (Long r = row; r <= last; ++r) {
+    if (!PoolRowNumber(grid, r)) continue;
+    if (grid.CellTypeRC(r, col - 1) != GridCellType::kNumber) continue;  // "   Base", blank
+    grid.SetNumberRC(r, col, grid.NumberRC(r, col - 1) * factor);
+  }
+  return true;
+}
+
+long PasteSpreadOverPools(WorkbookGrid& grid, const Screen3Session& session, const String& text) {
+  Long anchorRow = 0, anchorCol = 0;
+  grid.ReadActiveCell(anchorRow, anchorCol);
+  g.ActiveCell(1) = anchorRow;
+  g.ActiveCell(2) = anchorCol;
+
+  // The clipboard: rows at line ends, columns at tabs.
+  std::vector<std::vector<String>> rows;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find_first_of("\r\n", start);
+    const String line = text.substr(start, end == String::npos ? String::npos : end - start);
+    rows.push_back({});
+    size_t cell = 0;
+    while (true) {
+      const size_t tab = line.find('\t', cell);
+      rows.back().push_back(line.substr(cell, tab == String::npos ? String::npos : tab - cell));
+      if (tab == String::npos) break;
+      cell = tab + 1;
+    }
+    if (end == String::npos) break;
+    if (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
+    start = end + 1;
+  }
+  while (!rows.empty() && rows.back().size() == 1 && Trim(rows.back()[0]).empty()) rows.pop_back();
+  if (rows.empty()) return 0;
+
+  const Screen3Layout& L = session.layout;
+  const bool wasLocked = grid.SheetLocked();
+  long written = 0;
+  size_t width = 0;
+  for (const auto& r : rows) width = std::max(width, r.size());
+  for (size_t j = 0; j < width; ++j) {
+    const Long col = anchorCol + static_cast<Long>(j);
+    if (!L.IsInputColumn(col)) continue;
+    // The first pool row at or below the anchor takes entry (that row - anchor row).
+    Long row = anchorRow < kScreen3FirstPoolRow ? kScreen3FirstPoolRow : anchorRow;
+    if (!L.IsPoolRow(row)) ++row;
+    size_t entry = static_cast<size_t>(row - anchorRow);
+    for (; row <= L.T - 1 && entry < rows.size(); row += 2, ++entry) {
+      if (!L.IsPoolRow(row)) continue;
+      if (j >= rows[entry].size()) continue;
+      const String value = Trim(rows[entry][j]);
+      if (value.empty()) continue;
+      if (grid.CellStyle(row, col).locked && wasLocked) continue;
+      // A percentage stays a text, as when it is typed: the calculation reads it.
+      if (value.find('%') != String::npos) {
+        grid.SetTextRC(row, col, value);
+      } else {
+        grid.SetEntryRC(row, col, value);
+      }
+      ++written;
+    }
+  }
+  grid.PlaceActiveCell(anchorRow, anchorCol);
+  return written;
+}
+
+void ShowThisPoolProvision(WorkbookGrid& grid) {
+  Long row = 0, col = 0;
+  grid.ReadActiveCell(row, col);
+  if (grid.NumberRC(row, 1) > 0) grid.SetRowHiddenAt(row + 1, false);
+}
+
+void HideThisPoolProvision(WorkbookGrid& grid) {
+  Long row = 0, col = 0;
+  grid.ReadActiveCell(row, col);
+  if (grid.NumberRC(row, 1) > 0) {
+    grid.SetRowHiddenAt(row + 1, true);
+  } else {
+    grid.SetRowHiddenAt(row, true);
+  }
+}
+
+namespace {
+void SetAllProvisionRows(WorkbookGrid& grid, bool hidden) {
+  const Long last = grid.LastUsedRow();
+  for (Long r = kScreen3FirstPoolRow; r <= last; ++r) {
+    if (grid.NumberRC(r, 1) == 0 && grid.NumberRC(r - 1, 1) > 0) grid.SetRowHiddenAt(r, hidden);
+  }
+}
+}  // namespace
+
+void ShowAllProvisionRows(WorkbookGrid& grid) { SetAllProvisionRows(grid, false); }
+void HideAllProvisionRows(WorkbookGrid& grid) { SetAllProvisionRows(grid, true); }
+
+bool SaveReport3AsExcel(const WorkbookGrid& grid, FileDialog& dialog) {
+  CurrentDirectoryGuard directory;
+  g.SavingAsExcel = 1;
+  g.SaveAsFileName = g.ReportFilePrefix + "Report3.xlsx";
+  dialog.InitialDir = g.DiskDriveDefault;
+  dialog.DlgTitle = "Save Report 3 To Excel";
+  dialog.Filter = kExcelFilter;
+  dialog.FileName = g.SaveAsFileName;
+  bool saved = false;
+  if (RunDialog(dialog, 2)) {
+    try {
+      WriteWorkbook(grid, dialog.FileName,
+                    g.SaveFileType == kFileTypeExcel95 ? kWorkbookTypeExcel5 : kWorkbookTypeDefault);
+      saved = true;
+    } catch (const BasicError& e) {
+      MsgBox("Report 3 could not be saved to " + dialog.FileName + ": " + e.Description() + ".",
+             vbOKOnly + vbExclamation, "Save Report 3 To Excel");
+    }
+  }
+  g.SavingAsExcel = 0;
+  return saved;
+}
+
+void PrepareReport3Print(WorkbookGrid& grid) {
+  GridPageSetup setup = grid.PageSetupObject();
+  setup.PaperSizeCode = g.LegalSizePaper != 0 ? 5 : 1;
+  grid.ApplyPageSetup(setup);
+  grid.SetPageOptionD(true);
+  grid.SetPrintJobName(g.ReportFilePrefix + "Report3");
+}
+
+}  // namespace tw

@@ -1,0 +1,85 @@
+// Screen 3's commands without its window: saving the inputs file, loading another one,
+// the year-end close, the global copy and multiply, the spreading paste, the provision-row
+// views, the workbook export and the print setup of Report 3.
+#pragma once
+
+#include "controls/brdialog/file_dialog.h"
+#include "input/logic/screen3_calc.h"
+#include "platform/grid/workbook_grid.h"
+
+namespace tw {
+
+inline constexpr const char* kSaveInputsTitle = "SAVE LIFO CURRENT DATA FILE";
+
+enum class SaveStepResult { kSaved, kCancelled, kFailed };
+
+// The folder of the current inputs file: its text up to and including the last separator
+// ("\" or "/"); "" when it holds none.
+String InputsFileFolder();
+
+// The save step of Exit and Save, Close Year and Load Different File: the Save As dialog
+// "SAVE LIFO CURRENT DATA FILE" in `initialDir`, then the inputs file under the chosen name
+// (through a temporary file), then the company setup file naming it. When the inputs file
+// cannot be written, CurrentInputsFile keeps its old name and the user is told.
+SaveStepResult SaveCurrentDataFile(FileDialog& dialog, const String& initialDir);
+
+// File > Save File: writes the inputs file when something changed since the last save
+// (the session's own change mark); true when it wrote it.
+bool SaveInputsFileIfChanged(Screen3Session& session);
+
+// File > Save File As: the Save As dialog, the inputs file under the chosen name and the
+// title cell (3, 2). A failed write keeps the old name (the user is told).
+SaveStepResult SaveInputsFileAs(WorkbookGrid& grid, FileDialog& dialog, Screen3Session& session);
+
+// "Load Different File": offers to save changes, then lets the user choose another inputs
+// file. True when a file was chosen and the screen is to be loaded again (the company
+// setup file then names it; the reload reads it without asking again).
+bool ChooseDifferentInputsFile(FileDialog& dialog);
+
+// A file blsdsi.xlp (or, when none, blsdsi.xls) in the company folder or in the program
+// or data folder or their "bls" sub-folders.
+bool BlsdsiFileFound();
+
+enum class CloseYearResult {
+  kDeclined,      // No to "Are you sure ..."
+  kSaveCancelled, // the save dialog was cancelled: nothing closed, the screen stays
+  kSaveFailed,    // the inputs could not be saved: nothing closed, the screen stays
+  kClosed,        // the period was closed
+  kNotClosed,     // the close did not happen (the user declined it, or was told why)
+};
+
+// "Close Year": confirm, save when needed (always when a blsdsi file exists), close the
+// period. A close that did not happen for a reason the user was not shown is reported.
+CloseYearResult CloseYearCommand(FileDialog& dialog);
+
+// Global Var > Copy: the value of the cell last edited into the same column of every pool
+// row from the edited row down. False when nothing was edited yet.
+bool CopyLastEditDown(WorkbookGrid& grid, const Screen3Session& session);
+
+// Global Var > Mult x L/Y: from the edited row down, every pool row's input in the edited
+// column becomes its last-year figure times the number last typed. Only input columns that
+// stand beside a last-year column; rows whose last-year cell holds no number are left.
+bool MultiplyLastYear(WorkbookGrid& grid, const Screen3Session& session);
+
+// Edit > Paste: spreads the pasted columns over the pool rows from the active cell down
+// (an anchor on a provision row passes over the first value), into input cells only;
+// locked cells are never written. Returns the number of cells written.
+long PasteSpreadOverPools(WorkbookGrid& grid, const Screen3Session& session, const String& clipboardText);
+
+// Prov Components.
+void ShowThisPoolProvision(WorkbookGrid& grid);
+void HideThisPoolProvision(WorkbookGrid& grid);
+void ShowAllProvisionRows(WorkbookGrid& grid);
+void HideAllProvisionRows(WorkbookGrid& grid);
+
+// "Save Report 3 as Excel File": the Save As dialog "Save Report 3 To Excel" proposing
+// <prefix>Report3.xlsx and the sheet written there. Nothing of the screen changes.
+bool SaveReport3AsExcel(const WorkbookGrid& grid, FileDialog& dialog);
+
+// Paper (legal when LegalSizePaper), page option D and the print job "<prefix>Report3".
+void PrepareReport3Print(WorkbookGrid& grid);
+
+// The messages of the commands.
+String CloseYearTitle();
+
+}  // namespace tw

@@ -1,0 +1,122 @@
+#include "input/logic/screen3_fill.h"
+
+#include <exception>
+
+#include "core/engine/current_period.h"
+#include "core/files/layer_history.h"
+#include "core/log/problem_log.h"
+#include "core/state/shared_state.h"
+#include "platform/basic/error.h"
+
+namespace tw {
+namespace {
+
+bool Unnamed(Integer pool) {
+  for (Integer i = 1; i <= g.UnnamedPoolCount && i <= g.UnnamedPools.UBound(); ++i) {
+    if (g.UnnamedPools(i) == pool) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void FillScreen3FromInputs(WorkbookGrid& grid) {
+  try {
+    grid.SetSheetLocked(false);
+    const Integer pc = g.PeriodsClosed;
+    const bool retail = g.RetailOrCost == RetailMethod;
+    const bool layerIndex = g.LayerPricingMethod > 1;
+    const Long cc = layerIndex ? 9 : 7;  // first cost complement column (retail)
+    const Long e = retail ? cc + 5 : cc;  // LIFO expense column
+
+    Long r = 6;
+    Double sumCost = 0, sumIndex = 0, sumLayerIndex = 0, sumLifoCc = 0, sumCostFifo = 0;
+    Double sumExpense = 0, sumInventory = 0;
+    for (Integer p = 1; p <= g.PoolCount; ++p) {
+      if (Unnamed(p)) continue;
+      g.CurrentPool = p;
+      GetLapse();
+      ++r;
+      const Double cost = g.CurrentYearCost.Get(pc);
+      grid.SetNumberRC(r, 1, p);
+      grid.SetTextRC(r, 2, g.PoolName(p));
+      grid.SetNumberRC(r, 3, cost);
+      grid.SetNumberRC(r, 4, g.InputFifo(p));
+      grid.SetNumberRC(r, 5, g.CurrentYearIndex.Get(pc));
+      grid.SetNumberRC(r, 6, g.InputCurrentIndex(p));
+      if (layerIndex) {
+        if (pc != 0 && g.CumulativeIndex.Get(pc - 1) != 0) {
+          const Double value = static_cast<Double>(g.InflatorIndex(pc)) / g.CumulativeIndex(pc - 1);
+          grid.SetNumberRC(r, 7, value);
+          sumLayerIndex += value * cost;
+        }
+        grid.SetNumberRC(r, 8, g.InputLayerPricingIndex(p));
+      }
+      if (retail) {
+        grid.SetNumberRC(r, cc, g.LifoCostComplement.Get(pc));
+        grid.SetNumberRC(r, cc + 1, g.InputLifoCostComplement(p));
+        if (cost != 0) grid.SetNumberRC(r, cc + 2, g.CostFifoInventory.Get(pc) / cost);
+        grid.SetNumberRC(r, cc + 3, g.InputFifoCostComplement(p));
+        grid.SetNumberRC(r, cc + 4, g.CostFifoInventory.Get(pc));
+      }
+
+      g.CurrentFifo = g.InputFifo(p);
+      g.CurrentIndexInput = g.InputCurrentIndex(p);
+      if (layerIndex) g.CurrentLayerPricingIndex = g.InputLayerPricingIndex(p);
+      g.CurrentLifoCostComplement = g.InputLifoCostComplement(p);
+      g.CurrentFifoCostComplement = g.InputFifoCostComplement(p);
+      g.CurrentInventoryAtBase = 0;
+      ComputeCurrentPeriod();
+
+      grid.SetNumberRC(r, e, g.CurrentLifoExpense);
+      grid.SetNumberRC(r, e + 1, g.CurrentLifoInventory);
+      grid.SetMaxCol(e + 2);
+      grid.SetTextRC(r, e + 2, cost * g.InputCurrentIndex(p) > g.InputFifo(p) ? "E" : " ");
+
+      sumCost += cost;
+      sumIndex += static_cast<Double>(g.CurrentYearIndex.Get(pc)) * cost;
+      if (retail) {
+        sumLifoCc += static_cast<Double>(g.LifoCostComplement.Get(pc)) * cost;
+        sumCostFifo += g.CostFifoInventory.Get(pc);
+      }
+      sumExpense += g.CurrentLifoExpense;
+      sumInventory += g.CurrentLifoInventory;
+
+      ++r;
+      grid.SetRowHiddenAt(r, true);
+      grid.SetSelection(r, 1, r, e + 2);
+      grid.SetNumberFormat("#,###");
+      auto formatOne = [&](Long col) {
+        grid.SetSelection(r, col, r, col);
+        grid.SetNumberFormat("#,###");
+      };
+      formatOne(6);
+      if (layerIndex) formatOne(8);
+      if (retail) {
+        formatOne(cc + 1);
+        formatOne(cc + 3);
+      }
+    }
+
+    ++r;
+    grid.SetTextRC(r, 2, "   TOTALS OR WTD AVG");
+    grid.SetNumberRC(r, 3, sumCost);
+    grid.SetNumberRC(r, e, sumExpense);
+    grid.SetNumberRC(r, e + 1, sumInventory);
+    if (sumCost != 0) {
+      grid.SetNumberRC(r, 5, sumIndex / sumCost);
+      if (layerIndex) grid.SetNumberRC(r, 7, sumLayerIndex / sumCost);
+      if (retail) {
+        grid.SetNumberRC(r, cc, sumLifoCc / sumCost);
+        grid.SetNumberRC(r, cc + 2, sumCostFifo / sumCost);
+      }
+    }
+    grid.SetSheetLocked(true);
+    g.DataModified = 0;
+  } catch (const BasicError& e) {
+    g.ErrorFlag = 1;
+    LogTrace(" Screen 3 fill from the LIFO inputs file: " + e.Description());
+  }
+}
+
+}  // namespace tw

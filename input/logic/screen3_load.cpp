@@ -1,0 +1,387 @@
+#include "input/logic/screen3_load.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "core/files/company_setup.h"
+#include "core/files/lifo_inputs.h"
+#include "core/log/problem_log.h"
+#include "core/state/shared_state.h"
+#include "platform/basic/convert.h"
+#include "platform/basic/dialogs.h"
+#include "platform/basic/error.h"
+#include "platform/basic/strings.h"
+#include "platform/fs/path.h"
+
+namespace tw {
+namespace {
+
+constexpr const char* kLoadTitle = "LOAD LIFO DATA FILE";
+constexpr const char* kBase = "   Base";
+constexpr const char* kDollarFormat = "#,##0";
+constexpr const char* kIndexFormat = "#.000000";
+constexpr GridColor kShadeBack = 0xFFFF80;
+
+String Label(long period) { return g.PeriodName.Get(period); }
+String Num(long v) { return std::to_string(v); }
+
+// A Single taken through its decimal text (seven significant digits), so 1.05 stays 1.05.
+Double ThroughText(Single v) { return Val(CStr(v)); }
+
+// Puts the current directory back when the load's steps are done.
+class CurrentDirectoryGuard {
+ public:
+  CurrentDirectoryGuard() {
+    try {
+      saved_ = CurrentDirectory();
+    } catch (const std::exception&) {
+      saved_.clear();
+    }
+  }
+  ~CurrentDirectoryGuard() {
+    try {
+      if (!saved_.empty()) SetCurrentDirectory(saved_);
+    } catch (const std::exception&) {
+      // Stays where it is.
+    }
+  }
+  CurrentDirectoryGuard(const CurrentDirectoryGuard&) = delete;
+  CurrentDirectoryGuard& operator=(const CurrentDirectoryGuard&) = delete;
+
+ private:
+  String saved_;
+};
+
+void ProgramFolderCurrent() {
+  try {
+    if (!Trim(g.HoldSysInfoProg).empty() && FolderExists(g.HoldSysInfoProg)) SetCurrentDirectory(g.HoldSysInfoProg);
+  } catch (const std::exception&) {
+    // Stays where it is.
+  }
+}
+
+void FormatBlock(WorkbookGrid& grid, Long row1, Long col1, Long row2, Long col2, const String& format) {
+  if (row2 < row1 || col2 < col1) return;
+  grid.SetSelection(row1, col1, row2, col2);
+  grid.SetNumberFormat(format);
+}
+
+void Protect(WorkbookGrid& grid, Long row1, Long col1, Long row2, Long col2, bool locked) {
+  if (row2 < row1 || col2 < col1) return;
+  grid.SetSelection(row1, col1, row2, col2);
+  grid.ProtectSelection(locked, false);
+}
+
+}  // namespace
+
+String LifoInputsPath(const String& stored) {
+  if (Trim(stored).empty()) return String();
+  try {
+    return ResolveStoredPath(stored, g.DiskDriveDefault);
+  } catch (const std::exception&) {
+    return String();
+  }
+}
+
+bool LifoInputsFileExists(const String& stored) {
+  const String path = LifoInputsPath(stored);
+  try {
+    return !path.empty() && FileExists(path);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+void SeedInputsFromLastClosedPeriod(PoolHistoryCache& history) {
+  const Integer pc = g.PeriodsClosed;
+  for (Integer p = 1; p <= g.PoolCount; ++p) {
+    if (Trim(g.PoolName(p)).empty() || g.PoolBasePeriod(p) > pc) continue;
+    if (!g.InputFifo.InBounds(p)) continue;
+    if (!history.Load(p).ok) continue;
+    g.InputFifo(p) = g.CurrentYearCost(pc);
+    g.InputCurrentIndex(p) = ThroughText(g.CurrentYearIndex(pc));
+    if (g.LifoInventory(pc) <= 0) g.InputCurrentIndex(p) = 1;
+    if (pc - 1 < 1 || g.LayerPricingMethod < 2) {
+      g.InputLayerPricingIndex(p) = 1;
+    } else if (g.InflatorIndex(pc) > 0 && g.CumulativeIndex(pc - 1) > 0 && g.LifoInventory(pc) > 0) {
+      g.InputLayerPricingIndex(p) = DivideSingle(g.InflatorIndex(pc), g.CumulativeIndex(pc - 1));
+    } else {
+      g.InputLayerPricingIndex(p) = 1;
+    }
+    if (g.RetailOrCost == RetailMethod) {
+      g.InputLifoCostComplement(p) = ThroughText(g.LifoCostComplement(pc));
+      if (g.CurrentYearCost(pc) > 0) g.InputFifoCostComplement(p) = g.CostFifoInventory(pc) / g.CurrentYearCost(pc);
+    }
+  }
+}
+
+Screen3LoadStatus PrepareScreen3Inputs(FileDialog& dialog, PoolHistoryCache& history) {
+  try {
+    if (g.CompanyName.empty()) {
+      g.HoldGetCoinfoWhereFrom = "frmScreen3-1";
+      if (!ReadCompanySetup().ok) return Screen3LoadStatus::kFailed;
+    }
+
+    // The last closed period's inputs: written as a file only when there is none yet.
+    const String remembered = g.CurrentInputsFile;
+    const String lastPeriodFile = LifoInputsFileNameForLabel(g.DiskDriveDefault, Label(g.PeriodsClosed));
+    if (!LifoInputsFileExists(lastPeriodFile)) {
+      RebuildLifoInputsFile();
+    } else {
+      SeedInputsFromLastClosedPeriod(history);
+      if (Trim(g.CurrentInputsFile).empty()) g.CurrentInputsFile = lastPeriodFile;
+    }
+    if (!Trim(remembered).empty()) g.CurrentInputsFile = remembered;
+
+    CurrentDirectoryGuard directory;
+    const bool exists = LifoInputsFileExists(g.CurrentInputsFile);
+    if (Trim(g.CurrentInputsFile).empty() || !exists || g.DataModified == 0) {
+      dialog.DlgTitle = kLoadTitle;
+      dialog.FileName = exists ? g.CurrentInputsFile : String("*.prn");
+      dialog.InitialDir = g.DiskDriveDefault;
+      dialog.Filter = kLifoInputsFilter;
+      try {
+        dialog.SetAction(1);
+      } catch (const BasicError& e) {
+        if (e.Number() != kErrCancel) throw;
+        ProgramFolderCurrent();
+        return Screen3LoadStatus::kCancelled;
+      }
+      g.CurrentInputsFile = dialog.FileName;
+    }
+    if (g.CurrentInputsFile.find("*.") == String::npos) ReadLifoInputsFile();
+    return Screen3LoadStatus::kLoaded;
+  } catch (const BasicError& e) {
+    LogTrace(" frmScreen3 load: " + e.Description());
+    ProgramFolderCurrent();
+    return Screen3LoadStatus::kFailed;
+  }
+}
+
+String NewPoolQuestion(Integer pool) {
+  const String next = Label(g.PeriodsClosed + 1);
+  return next + " is the Base Period for Pool " + Num(pool) + "." + g.CrLf +
+         "If you continue, the data entered for this pool will be the base period data. "
+         "If you want to enter the base period data after this period end is closed, click on No, delete this pool "
+         "from the Pool Maintenance screen(accessed from Main Menu), close this period, add this pool in the Pool "
+         "Maintenance screen and then enter the base period data for this pool in Screen 16." +
+         g.CrLf + "Do you want to continue?";
+}
+
+String PoolWithoutHistoryMessage(Integer pool) {
+  const Integer pc = g.PeriodsClosed;
+  const Integer base = g.PoolBasePeriod(pool);
+  const String last = Label(pc);
+  const String through = base == pc ? last : Label(base) + " through " + last;
+  return "Pool " + Num(pool) + " -" + Trim(g.PoolName(pool)) +
+         ", is a pool listed in the Pool Maintenance Screen with a base period of " + Label(base) + "." + g.CrLf +
+         "This screen is for data input for all pools for the period ended " + Label(pc + 1) + "." + g.CrLf +
+         "Data cannot be entered in this screen before the layers history for this pool has been entered for " +
+         through + "." + g.CrLf +
+         "Click OK to return to Main Menu and click Input/Edit Historical Data button to input layers history for "
+         "this pool or delete this pool in the Pool Maintenance Screen.";
+}
+
+Screen3LoadStatus BuildScreen3Sheet(WorkbookGrid& grid, Screen3Session& session) {
+  try {
+    const Integer pc = g.PeriodsClosed;
+    session.layout = ComputeScreen3Layout();
+    const Screen3Layout& L = session.layout;
+    const Long c0 = L.c0;
+    const Long c = L.c;
+    const Long last = L.flag;
+
+    grid.SetSheetLocked(false);
+    grid.SetColWidth(1, g.PoolCount >= 100 ? 1200 : 800);
+    grid.SetColWidth(2, L.retail ? 6000 : 7000);
+    grid.SetFrozenColCount(1);
+    grid.SetFrozenRowCount(6);
+    grid.SetMaxRow(L.maxRow);
+    grid.SetMaxCol(last);
+
+    // Number formats of the pool, provision and totals rows.
+    const Long T = L.T;
+    FormatBlock(grid, 7, 3, T, 4, kDollarFormat);
+    FormatBlock(grid, 7, 5, T, 6, kIndexFormat);
+    if (L.dualIndex) FormatBlock(grid, 7, 7, T, 8, kIndexFormat);
+    if (L.retail) {
+      FormatBlock(grid, 7, c0, T, c0 + 3, kIndexFormat);
+      FormatBlock(grid, 7, c0 + 4, T, c0 + 4, kDollarFormat);
+    }
+    FormatBlock(grid, 7, c, T, c + 1, kDollarFormat);
+    FormatBlock(grid, T + 2, 4, T + 2, last - 2, kDollarFormat);
+
+    g.CrLf = "\r\n\r\n";
+    bool askedNewPool = false;
+    Double s1 = 0, s2 = 0, s3 = 0, s4 = 0, s5 = 0, s6 = 0, s7 = 0;
+    for (Long k = 1; k <= L.n(); ++k) {
+      const Integer p = L.pools[static_cast<size_t>(k - 1)];
+      const Long r = L.PoolRow(k);
+      g.CurrentPool = p;
+      const bool isNew = IsNewPoolOnScreen3(p);
+      if (isNew) {
+        if (!askedNewPool) {
+          askedNewPool = true;
+          if (MsgBox(NewPoolQuestion(p), vbYesNo, "NEW POOL ADDED") == vbNo) return Screen3LoadStatus::kNewPoolDeclined;
+        }
+      } else {
+        if (!session.history.Load(p).ok) return Screen3LoadStatus::kFailed;
+        bool anyCost = false;
+        for (long t = std::max<long>(g.PoolBasePeriod(p), 1); t <= pc; ++t) {
+          if (g.CurrentYearCost(t) != 0) anyCost = true;
+        }
+        if (!anyCost) {
+          MsgBox(PoolWithoutHistoryMessage(p), vbOKOnly, "NEW POOL ADDED WITHOUT INPUT OF LAYERS HISTORY");
+          return Screen3LoadStatus::kPoolWithoutHistory;
+        }
+      }
+
+      // Last year's figures beside this year's inputs.
+      const Double lyFifo = isNew ? 0 : g.CurrentYearCost(pc);
+      Double lyLayerIndex = 1;
+      if (!isNew && !(pc == 1 || g.CumulativeIndex.Get(pc - 1) == 0)) {
+        lyLayerIndex = static_cast<Double>(g.InflatorIndex(pc)) / g.CumulativeIndex(pc - 1);
+      }
+      grid.SetNumberRC(r, 1, p);
+      grid.SetTextRC(r, 2, Trim(g.PoolName(p)));
+      auto lastYear = [&](Long col, Double value) {
+        if (isNew) {
+          grid.SetTextRC(r, col, kBase);
+        } else {
+          grid.SetNumberRC(r, col, value);
+        }
+      };
+      lastYear(3, lyFifo);
+      grid.SetNumberRC(r, 4, g.InputFifo(p));
+      lastYear(5, isNew ? 0 : static_cast<Double>(g.CurrentYearIndex(pc)));
+      grid.SetNumberRC(r, 6, isNew ? 1.0 : g.InputCurrentIndex(p));
+      if (L.dualIndex) {
+        lastYear(7, lyLayerIndex);
+        grid.SetNumberRC(r, 8, isNew ? 1.0 : g.InputLayerPricingIndex(p));
+      }
+      if (L.retail) {
+        lastYear(c0, isNew ? 0 : static_cast<Double>(g.LifoCostComplement(pc)));
+        grid.SetNumberRC(r, c0 + 1, g.InputLifoCostComplement(p));
+        if (isNew) {
+          grid.SetTextRC(r, c0 + 2, kBase);
+        } else if (g.CurrentYearCost(pc) != 0) {
+          grid.SetNumberRC(r, c0 + 2, g.CostFifoInventory(pc) / g.CurrentYearCost(pc));
+        } else {
+          grid.SetTextRC(r, c0 + 2, "");
+        }
+        grid.SetNumberRC(r, c0 + 3, g.InputFifoCostComplement(p));
+        const Double fcc = g.InputFifoCostComplement(p);
+        grid.SetNumberRC(r, c0 + 4, fcc > 0 ? fcc * g.InputFifo(p) : 0);
+      }
+
+      g.CurrentFifo = g.InputFifo(p);
+      g.CurrentIndexInput = g.InputCurrentIndex(p);
+      if (L.dualIndex) g.CurrentLayerPricingIndex = g.InputLayerPricingIndex(p);
+      g.CurrentLifoCostComplement = g.InputLifoCostComplement(p);
+      g.CurrentFifoCostComplement = g.InputFifoCostComplement(p);
+      g.CurrentInventoryAtBase = 0;
+      if (!isNew) {
+        ComputeCurrentPeriodCached(session.history, p);
+      } else if (L.retail) {
+        g.CurrentLifoInventory = g.CurrentLifoCostComplement * g.CurrentFifo;
+        g.CurrentLifoExpense = g.CurrentFifo * g.CurrentFifoCostComplement - g.CurrentLifoInventory;
+      } else {
+        g.CurrentLifoInventory = g.CurrentFifo;
+        g.CurrentLifoExpense = 0;
+      }
+      grid.SetNumberRC(r, c, g.CurrentLifoExpense);
+      grid.SetNumberRC(r, c + 1, g.CurrentLifoInventory);
+      grid.SetTextRC(r, c + 2, !isNew && lyFifo * g.InputCurrentIndex(p) > g.InputFifo(p) ? "E" : " ");
+
+      if (!isNew) {
+        s1 += lyFifo;
+        if (g.CurrentYearIndex(pc) != 0) s2 += lyFifo / g.CurrentYearIndex(pc);
+        if (L.dualIndex) {
+          if (pc == 1) {
+            s3 += lyFifo;
+          } else if (g.CumulativeIndex.Get(pc - 1) != 0 && lyLayerIndex != 0) {
+            s3 += lyFifo / lyLayerIndex;
+          }
+        }
+        if (L.retail) {
+          s4 += g.LifoCostComplement(pc) * lyFifo;
+          s5 += g.CostFifoInventory(pc);
+        }
+      }
+      s6 += g.CurrentLifoExpense;
+      s7 += g.CurrentLifoInventory;
+
+      grid.SetRowHiddenAt(r + 1, true);
+      FormatBlock(grid, r + 1, 1, r + 1, last, kDollarFormat);
+    }
+
+    // Totals row: last year's figures of the pools with a history.
+    grid.SetTextRC(T, 2, "   TOTALS OR WTD AVG");
+    grid.SetNumberRC(T, 3, s1);
+    if (s2 != 0) grid.SetNumberRC(T, 5, s1 / s2);
+    if (L.dualIndex && s3 != 0) grid.SetNumberRC(T, 7, s1 / s3);
+    if (L.retail && s1 != 0) {
+      grid.SetNumberRC(T, c0, s4 / s1);
+      grid.SetNumberRC(T, c0 + 2, s5 / s1);
+    }
+    grid.SetNumberRC(T, c, s6);
+    grid.SetNumberRC(T, c + 1, s7);
+
+    grid.SetSelection(4, 3, 6, last);
+    grid.AlignSelection(kHAlignCenter, false, kVAlignCenter, 0);
+    grid.SetSelection(1, 1, 6, last);
+    grid.SetSelectionFontBold(true);
+
+    grid.RangeCommandC(6, 3, T + 3, last - 1, true);
+    if (grid.ColWidth(2) < 5000) grid.SetColWidth(2, 5000);
+
+    // Protection: only the input cells of rows 7 to T can be typed in.
+    Protect(grid, 1, 1, T, last, false);
+    Protect(grid, 1, 1, 6, last + 1, true);
+    Protect(grid, 1, 1, T, 3, true);
+    Protect(grid, 7, 5, T, 5, true);
+    if (L.dualIndex) Protect(grid, 7, 7, T, 7, true);
+    if (L.retail) {
+      Protect(grid, 7, c0, T, c0, true);
+      Protect(grid, 7, c0 + 2, T, c0 + 2, true);
+    }
+    Protect(grid, 7, c, T, c + 2, true);
+
+    grid.SetShowColHeading(false);
+    grid.SetShowRowHeading(false);
+
+    // Shading of the input cells.
+    g.ShadePattern = 2;
+    g.ShadeForeColor = static_cast<Long>(kColorWhite);
+    g.ShadeBackColor = static_cast<Long>(kShadeBack);
+    if (T - 1 >= 7) {
+      bool first = true;
+      for (Long col : L.InputColumns()) {
+        if (first) {
+          grid.SetSelection(7, col, T - 1, col);
+          first = false;
+        } else {
+          grid.RangeCommandA(7, col, T - 1, col);
+        }
+      }
+      grid.FillSelection(g.ShadePattern, static_cast<GridColor>(g.ShadeForeColor),
+                         static_cast<GridColor>(g.ShadeBackColor));
+    }
+
+    grid.SetTextRC(4, 1, "");
+    g.ActiveCell(1) = 7;
+    g.ActiveCell(2) = 4;
+    session.hideLastYearColumns = L.retail;
+    CalcScreen3(grid, session);
+    return Screen3LoadStatus::kLoaded;
+  } catch (const NoDialogServiceError&) {
+    throw;
+  } catch (const BasicError& e) {
+    LogTrace(" frmScreen3 load: " + e.Description());
+    ProgramFolderCurrent();
+    return Screen3LoadStatus::kFailed;
+  }
+}
+
+}  // namespace tw

@@ -1,0 +1,47 @@
+// Screen 3's load without its window: the inputs of the next period (seeded from the last
+// closed period, then read from the chosen LIFO inputs file) and the sheet built from them.
+#pragma once
+
+#include "controls/brdialog/file_dialog.h"
+#include "input/logic/screen3_calc.h"
+#include "platform/grid/workbook_grid.h"
+
+namespace tw {
+
+enum class Screen3LoadStatus {
+  kLoaded,             // the sheet is ready
+  kCancelled,          // the user cancelled the file dialog
+  kNewPoolDeclined,    // the user answered No to "NEW POOL ADDED"
+  kPoolWithoutHistory, // a pool has no layer history yet (the user was told)
+  kFailed,             // something else went wrong (the user was told)
+};
+
+inline constexpr const char* kLifoInputsFilter = "LIFO Input Data(.prn)|*.prn|ALL FILES|*.*||";
+
+// The inputs file of a stored name on this machine (drive letters mapped, the company
+// folder used when the stored folder is not here); "" when none can be formed.
+String LifoInputsPath(const String& stored);
+bool LifoInputsFileExists(const String& stored);
+
+// Seeds the per-pool inputs of every named pool based by the last closed period from that
+// period's history (FIFO, index, layer pricing index and, in the retail method, the two
+// cost complements), in memory: no file is written. The same seeding the rebuild of the
+// last period's inputs file does.
+void SeedInputsFromLastClosedPeriod(PoolHistoryCache& history);
+
+// The load's preparation of the inputs. The last closed period's inputs file is written
+// only when it does not exist yet (an existing one, which may hold what the user saved, is
+// never overwritten); otherwise the inputs are seeded in memory. CurrentInputsFile keeps
+// the name it held. The file dialog "LOAD LIFO DATA FILE" is shown unless DataModified is
+// 1 and CurrentInputsFile names an existing file; the chosen file is read.
+Screen3LoadStatus PrepareScreen3Inputs(FileDialog& dialog, PoolHistoryCache& history);
+
+// Lays out and fills the sheet for the shown pools (asking once about new pools, stopping
+// at a pool without layer history), then runs the first CalcScreen3 pass.
+Screen3LoadStatus BuildScreen3Sheet(WorkbookGrid& grid, Screen3Session& session);
+
+// The texts the load shows.
+String NewPoolQuestion(Integer pool);
+String PoolWithoutHistoryMessage(Integer pool);
+
+}  // namespace tw

@@ -1,0 +1,267 @@
+#include "input/logic/ucc_sheet.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "core/helpers/number_helpers.h"
+#include "core/log/problem_log.h"
+#include "core/state/shared_state.h"
+#include "platform/basic/convert.h"
+#include "platform/basic/dialogs.h"
+#include "platform/basic/error.h"
+#include "platform/basic/strings.h"
+#include "platform/fs/path.h"
+#include "platform/gridio/workbook_io.h"
+#include "workbook/export/unicap_rates_export.h"
+#include "workbook/import/unicap_rates_import.h"
+
+namespace tw {
+namespace {
+
+constexpr const char* kNotSavedTitle = "UNICAP RATES NOT SAVED";
+
+bool Blank(const String& text) { return Trim(text).empty(); }
+
+String CompanyFile(const String& name) {
+  const String found = FindEntryNoCase(g.DiskDriveDefault, name);
+  return JoinPath(g.DiskDriveDefault, found.empty() ? name : found);
+}
+
+Long NamedPoolCount() {
+  Long n = 0;
+  for (Integer p = 1; p <= g.PoolCount; ++p) {
+    if (!Blank(g.PoolName(p))) ++n;
+  }
+  return n;
+}
+
+Integer WorkbookFileType() { return g.SaveFileType == kFileTypeExcel95 ? kWorkbookTypeExcel5 : kWorkbookTypeDefault; }
+
+void PlaceCursorOnOpenPeriod(WorkbookGrid& grid) {
+  const Long row = std::min<Long>(g.PeriodsClosed + 5, grid.MaxRow());
+  grid.SetSelection(row, 2, row, 2);
+  grid.PlaceActiveCell(row, 2);
+  grid.ScrollToActiveCell();
+}
+
+}  // namespace
+
+String UccRatesPath() { return CompanyFile(kUccRatesFileName); }
+String UccRatesBackupPath() { return CompanyFile(kUccRatesBackupName); }
+
+bool OpenUccSheet(WorkbookGrid& grid, ExcelFileGrid& spread) {
+  bool ok = true;
+  try {
+    const String path = UccRatesPath();
+    if (FileExists(path)) {
+      if (spread.ImportWorkbook(path)) {
+        ImportUnicapRates(spread, grid);
+      } else {
+        ok = false;
+        MsgBox("The UNICAP rates workbook " + path + " could not be read: " + spread.LastError() +
+                   " The screen shows no rates; saving would replace the workbook.",
+               vbOKOnly + vbExclamation, "UNICAP RATES");
+      }
+    } else {
+      for (long i = g.PeriodUnicapRate.LBound(); i <= g.PeriodUnicapRate.UBound(); ++i) {
+        if (g.PeriodUnicapRate(i) > 0) grid.SetNumberRC(i + 4, 2, g.PeriodUnicapRate(i));
+      }
+    }
+
+    grid.SetTextRC(1, 1, g.CompanyName);
+    grid.SetTextRC(2, 1, "UNICAP RATES SCREEN");
+    grid.SetSelection(1, 1, 4, grid.MaxCol());
+    grid.SetSelectionFontBold(true);
+    grid.SetShowColHeading(false);
+    grid.SetShowRowHeading(false);
+
+    const Long named = NamedPoolCount();
+    const bool perPool = g.UnicapMode == UnicapMultipleRates;
+    grid.SetMaxRow(g.PeriodName.UBound() + 4);
+    grid.SetMaxCol(perPool ? 101 : 5);
+    grid.SetFrozenRowCount(4);
+    grid.SetGridOptionI(true);
+    grid.SetSheetTabsMode(0);
+    const Long maxRow = grid.MaxRow();
+    grid.SetSelection(5, 2, maxRow, grid.MaxCol());
+    grid.SetNumberFormat("#.00000000");
+    for (Long c = 1; c <= grid.MaxCol(); ++c) grid.SetColWidth(c, 2500);
+    grid.SetColWidth(1, 2600);
+    for (Long p = 1; p <= kMaxPeriods; ++p) grid.SetTextRC(p + 4, 1, g.PeriodName(p));
+
+    if (g.UnicapMode == UnicapOneRate) {
+      for (Long r = 3; r <= maxRow; ++r) {
+        for (Long c = 3; c <= grid.MaxCol(); ++c) {
+          if (!Blank(grid.TextRC(r, c))) grid.SetTextRC(r, c, "");
+        }
+      }
+      grid.SetTextRC(3, 2, "");
+      grid.SetEntryRC(4, 2, "Rate");
+    }
+    grid.SetEntryRC(4, 1, "Period");
+
+    if (perPool) {
+      Long highest = 0;
+      for (Long c = grid.MaxCol(); c >= 2; --c) {
+        if (!Blank(grid.TextRC(4, c))) {
+          highest = c;
+          break;
+        }
+      }
+      g.ResizePoolUnicapRate();
+      if (highest > 0) {
+        for (Long c = 2; c <= highest; ++c) {
+          const Integer n = CInt(ParseNumber(grid.TextRC(4, c)));
+          if (n < 1 || n > g.PoolCount) continue;
+          for (Long r = 5; r <= maxRow && r - 4 <= kMaxPeriods; ++r) {
+            if (g.PoolUnicapRate(n, r - 4) == 0) g.PoolUnicapRate(n, r - 4) = grid.NumberRC(r, c);
+          }
+        }
+      }
+      Long c = 1;
+      for (Integer n = 1; n <= g.PoolCount; ++n) {
+        if (Blank(g.PoolName(n))) continue;
+        ++c;
+        grid.SetTextRC(4, c, "Pool " + std::to_string(n));
+        grid.SetTextRC(3, c, Trim(g.PoolName(n)));
+        if (highest > 0) {
+          for (Long r = 5; r <= maxRow && r - 4 <= kMaxPeriods; ++r) {
+            const Double rate = g.PoolUnicapRate(n, r - 4);
+            if (rate != 0) {
+              grid.SetNumberRC(r, c, rate);
+            } else {
+              grid.SetTextRC(r, c, "");
+            }
+          }
+        }
+      }
+      grid.SetMaxCol(std::max<Long>(named + 1, 5));
+    }
+    grid.SetRowHeightAt(4, 254);
+    PlaceCursorOnOpenPeriod(grid);
+  } catch (const NoDialogServiceError&) {
+    throw;
+  } catch (const BasicError& e) {
+    LogTrace(" frmUCC load: " + e.Description());
+    ok = false;
+  }
+  return ok;
+}
+
+bool UccSheetIsBlank(const WorkbookGrid& grid) {
+  Double sum = 0;
+  const GridSheet& sheet = grid.CurrentSheetData();
+  const Long maxRow = grid.MaxRow();
+  const Long maxCol = grid.MaxCol();
+  sheet.ForEachCell([&](Long r, Long c, const GridCell&) {
+    if (r >= 1 && r <= maxRow && c >= 2 && c <= maxCol) sum += grid.NumberRC(r, c);
+  });
+  return sum == 0;
+}
+
+UccSaveStatus SaveUccRatesWorkbook(WorkbookGrid& grid, ExcelFileGrid& spread) {
+  if (UccSheetIsBlank(grid)) {
+    g.MessageText = "Click Yes to save blank sheet.";
+    if (MsgBox(g.MessageText, vbYesNo + vbDefaultButton2, "BLANK SHEET TO BE SAVED!") != vbYes) {
+      return UccSaveStatus::kDeclinedBlank;
+    }
+  }
+  const String path = UccRatesPath();
+  try {
+    if (FileExists(path)) CopyFileAtomic(path, UccRatesBackupPath());
+  } catch (const BasicError& e) {
+    MsgBox("The backup copy " + UccRatesBackupPath() + " could not be made: " + e.Description() +
+               ". The UNICAP rates were not saved; the screen stays open.",
+           vbOKOnly + vbExclamation, kNotSavedTitle);
+    return UccSaveStatus::kFailed;
+  }
+  ExportUnicapRates(grid, spread);
+  spread.SetSpreadOption97(false);
+  if (!spread.ExportWorkbook(path, String(), 0)) {
+    MsgBox("The UNICAP rates could not be saved to " + path + ": " + spread.LastError() +
+               " The file keeps its previous contents and the screen stays open.",
+           vbOKOnly + vbExclamation, kNotSavedTitle);
+    return UccSaveStatus::kFailed;
+  }
+  return UccSaveStatus::kSaved;
+}
+
+bool SaveUccSheetAsShown(const WorkbookGrid& grid) {
+  const String path = UccRatesPath();
+  try {
+    WriteWorkbook(grid, path, WorkbookFileType());
+    return true;
+  } catch (const BasicError& e) {
+    MsgBox("The UNICAP rates could not be saved to " + path + ": " + e.Description() +
+               ". The file keeps its previous contents and the screen stays open.",
+           vbOKOnly + vbExclamation, kNotSavedTitle);
+    return false;
+  }
+}
+
+bool WithUnicapButtonsVisible() {
+  try {
+    return FileExists(UccRatesPath()) && FileExists(ResolveStoredPath(g.WherePath + "Bhist.dat", g.DiskDriveDefault));
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+void SetupUccPrint(WorkbookGrid& grid) {
+  const Long named = NamedPoolCount();
+  const Long d = UCase(grid.TextRC(3, 1)).find("DATA PATH") != String::npos ? 1 : 0;
+  Long width = 0;
+  if (g.UnicapMode == UnicapMultipleRates) {
+    width = named + 1;
+  } else {
+    width = grid.MaxCol() < 10 ? grid.MaxCol() : 6;
+    if (width == 6) {
+      Long a = 0;
+      for (Long row : {4 + d, 3 + d}) {
+        for (Long c = grid.MaxCol(); c >= 2; --c) {
+          if (!Blank(grid.TextRC(row, c))) {
+            a = c;
+            break;
+          }
+        }
+        if (a > 0) break;
+      }
+      if (a > 6) width = a;
+    }
+  }
+  if (width < 5) width = 5;
+
+  const Long top = std::min<Long>(g.PeriodName.UBound() + 4, grid.MaxRow());
+  Long last = 0;
+  for (Long c = 2; c <= width; ++c) {
+    for (Long r = top; r >= 5; --r) {
+      if (grid.NumberRC(r, c) > 0) {
+        last = std::max(last, r);
+        break;
+      }
+    }
+  }
+  last += 2;
+  if (last < 5) last = grid.MaxRow();
+
+  grid.SetPageOptionB(false);
+  grid.SetPageOptionE(false);
+  grid.SetPageMarginLeft(0.5);
+  grid.SetPageMarginRight(0.5);
+  grid.SetPageMarginTop(0.5);
+  grid.SetPageMarginBottom(0.5);
+  grid.SetFooterMargin(0.3);
+  grid.SetPageFooterText(g.PrintDataPath == 1 ? "&L" + String("Data path:") + g.DiskDriveDefault : String());
+  grid.SetPageHeaderText("");
+  grid.SetLandscapePages(width > 15 && width > g.PeriodsClosed);
+  grid.SetSelection(1, 1, last, width);
+  grid.UseSelectionAsPrintRange();
+  grid.FitPrintToPages(400, true, 1, 1);
+  PlaceCursorOnOpenPeriod(grid);
+  GridPageSetup setup = grid.PageSetupObject();
+  setup.PaperSizeCode = g.LegalSizePaper != 0 ? 5 : 1;
+  grid.ApplyPageSetup(setup);
+  grid.SetPrintJobName(g.ReportFilePrefix + "ReportUNICAPRates");
+}
+
+}  // namespace tw

@@ -1,0 +1,52 @@
+// The UNICAP rates workbook uccrates.xlp and the sheet of the UNICAP rates screen:
+// company name in A1, "UNICAP RATES SCREEN" in A2, "Period" in A4, the period labels in
+// A5 to A104 (period p in row p + 4) and the rates from column B: with one rate for all
+// pools (UNICAP mode 1) the single column "Rate"; with rates per pool (mode 2) one column
+// per named pool in pool order, headed "Pool n" in row 4 with the pool's name in row 3.
+// A rate belongs to the pool whose number heads its column.
+#pragma once
+
+#include "platform/basic/types.h"
+#include "platform/grid/workbook_grid.h"
+#include "platform/gridio/excel_file_grid.h"
+
+namespace tw {
+
+inline constexpr const char* kUccRatesFileName = "uccrates.xlp";
+inline constexpr const char* kUccRatesBackupName = "uccratesBackup.xls";
+
+// The company's uccrates.xlp (spelled as on disk when it exists).
+String UccRatesPath();
+String UccRatesBackupPath();
+
+// The opening of the UNICAP rates screen on its grid: the workbook read through the
+// spreadsheet-file component and the import formatter (or, without one, column B seeded
+// from PeriodUnicapRate), then the layout rebuilt for the company's UNICAP mode, rates
+// kept by their pool numbers (mode 2 also fills PoolUnicapRate), the cursor on the rate of
+// the first open period. Returns false, after a message, when an existing workbook could
+// not be read (the sheet is then laid out without its rates).
+bool OpenUccSheet(WorkbookGrid& grid, ExcelFileGrid& spread);
+
+// The sum of every number in rows 1 to MaxRow, columns 2 to MaxCol is exactly 0.
+bool UccSheetIsBlank(const WorkbookGrid& grid);
+
+enum class UccSaveStatus { kSaved, kDeclinedBlank, kFailed };
+
+// "Exit and Save" short of closing the screen: the blank-sheet question (default No),
+// the backup copy of the old workbook as uccratesBackup.xls, the export formatter and the
+// workbook written through a temporary file. kFailed comes after a message; the old
+// workbook then stays as it was.
+UccSaveStatus SaveUccRatesWorkbook(WorkbookGrid& grid, ExcelFileGrid& spread);
+
+// "Save File": the grid writes itself as uccrates.xlp. False after a message.
+bool SaveUccSheetAsShown(const WorkbookGrid& grid);
+
+// The main menu's With-UNICAP buttons are shown while uccrates.xlp and the layer history
+// (WherePath & "Bhist.dat") exist.
+bool WithUnicapButtonsVisible();
+
+// The print setup of the sheet (width, last row, margins, orientation, paper, job
+// "ReportUNICAPRates"); places the cursor on the first open period's rate.
+void SetupUccPrint(WorkbookGrid& grid);
+
+}  // namespace tw

@@ -1,0 +1,262 @@
+// Screen 3 as a screen: its load from the chosen inputs file, its buttons and menus.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "core/files/lifo_inputs.h"
+#include "input/frmScreen3.h"
+#include "input/frmUCC.h"
+#include "platform/print/print_layout.h"
+#include "platform/print/printing.h"
+#include "input/input_screens.h"
+#include "input/logic/screen3_commands.h"
+#include "input_test_support.h"
+#include "platform/basic/scripted_dialogs.h"
+#include "platform/grid/view/grid_view.h"
+
+namespace tw::input_test {
+namespace {
+
+class frmScreen3Test : public CompanyTest {
+ protected:
+  void SetUp() override {
+    CompanyTest::SetUp();
+    SetShowMainMenu([this] { ++mainMenuShown_; });
+  }
+  void TearDown() override {
+    Forms::UnloadAll();
+    QApplication::processEvents();
+    SetShowMainMenu(nullptr);
+    CompanyTest::TearDown();
+  }
+  void MakeCompany(bool retail = false) {
+    Company c;
+    c.basis = retail ? RetailMethod : CostMethod;
+    c.pools = {{"Hardware", 1, 1000, 0.6, 0.8}, {"Paint", 1, 2000, 0.5, 0.7}, {"Lumber", 1, 3000, 0.55, 0.75}};
+    Create(c);
+    WriteInputs("current.prn", {{1, {1100, 1.05, 1, 0.6, 0.8}}, {2, {2100, 1.02, 1, 0.5, 0.7}},
+                                {3, {2900, 1.03, 1, 0.55, 0.75}}});
+    g.DataModified = 0;
+  }
+  frmScreen3* Open() {
+    dialogs_.ExpectOpenFile("LOAD LIFO DATA FILE", Folder() + "current.prn");
+    return ShowScreen3();
+  }
+
+  ScriptedDialogs dialogs_;
+  int mainMenuShown_ = 0;
+};
+
+TEST_F(frmScreen3Test, OpensOnTheChosenFile) {
+  MakeCompany();
+  frmScreen3* s = Open();
+  ASSERT_NE(s, nullptr);
+  WorkbookGrid& book = s->Book();
+  EXPECT_EQ(s->Button(3)->text(), QStringLiteral("Close 12/31/2009"));
+  EXPECT_EQ(s->ZoomText(), "Zoom 115 %");
+  EXPECT_EQ(book.ZoomPercent(), 115);
+  EXPECT_FALSE(s->ConstantCostFifoMenu()->menuAction()->isVisible());
+  EXPECT_TRUE(s->Action("Show_LYSel")->isChecked());
+  EXPECT_FALSE(s->Action("Hide_LY_Cols")->isChecked());
+  Long r = 0, c = 0;
+  book.ReadActiveCell(r, c);
+  EXPECT_EQ(r, 7);
+  EXPECT_EQ(c, 4);
+  EXPECT_EQ(book.NumberRC(7, 4), 1100);
+  EXPECT_EQ(book.TextRC(3, 2), "DATA FILE NAME:" + Folder() + "current.prn");
+  EXPECT_EQ(g.Screen3Loaded, 1);
+  EXPECT_EQ(g.DataModified, 0);
+  EXPECT_EQ(g.IpicYear, 0);
+  EXPECT_FALSE(book.RecalcPending());
+}
+
+TEST_F(frmScreen3Test, RetailOpensWithTheLastYearColumnsHidden) {
+  MakeCompany(true);
+  frmScreen3* s = Open();
+  ASSERT_NE(s, nullptr);
+  EXPECT_TRUE(s->ConstantCostFifoMenu()->menuAction()->isVisible());
+  EXPECT_TRUE(s->Action("Hide_LY_Cols")->isChecked());
+  EXPECT_TRUE(s->Book().ColHiddenAt(3));
+  s->Show_LYSel_Click();
+  EXPECT_FALSE(s->Book().ColHiddenAt(3));
+  EXPECT_TRUE(s->Action("Show_LYSel")->isChecked());
+}
+
+TEST_F(frmScreen3Test, CancellingTheFileDialogClosesTheScreen) {
+  MakeCompany();
+  dialogs_.ExpectOpenFileCancel("LOAD LIFO DATA FILE");
+  EXPECT_EQ(ShowScreen3(), nullptr);
+  EXPECT_FALSE(Forms::IsLoaded<frmScreen3>());
+  EXPECT_EQ(g.IpicYear, -1);
+}
+
+TEST_F(frmScreen3Test, ExitAndSaveWritesOnlyAfterAnEdit) {
+  MakeCompany();
+  frmScreen3* s = Open();
+  ASSERT_NE(s, nullptr);
+  const std::string before = Bytes("current.prn");
+  s->Command5_Click();  // nothing edited: no dialog, nothing written
+  EXPECT_FALSE(Forms::IsLoaded<frmScreen3>());
+  EXPECT_EQ(mainMenuShown_, 1);
+  EXPECT_EQ(Bytes("current.prn"), before);
+
+  QApplication::processEvents();
+  s = Open();
+  ASSERT_NE(s, nullptr);
+  ASSERT_TRUE(s->Book().UserEdit(9, 4, "2222"));
+  dialogs_.ExpectSaveFile("SAVE LIFO CURRENT DATA FILE", Folder() + "current.prn");
+  s->Command5_Click();
+  EXPECT_FALSE(Forms::IsLoaded<frmScreen3>());
+  EXPECT_NE(Bytes("current.prn").find("2,222"), std::string::npos);
+}
+
+TEST_F(frmScreen3Test, ExitWithoutSavingAsksWithNoAsTheDefault) {
+  MakeCompany();
+  frmScreen3* s = Open();
+  ASSERT_NE(s, nullptr);
+  dialogs_.ExpectMsgBox("Exit without saving file", "Are you sure you want to Exit without saving file?", vbNo,
+                        vbYesNo + vbDefaultButton2);
+  s->Command4_Click();
+  EXPECT_TRUE(Forms::IsLoaded<frmScreen3>());
+  dialogs_.ExpectMsgBox("Exit without saving file", TextMatch::Any(), vbYes);
+  s->Command4_Click();
+  EXPECT_FALSE(Forms::IsLoaded<frmScreen3>());
+  EXPECT_EQ(mainMenuShown_, 1);
+}
+
+TEST_F(frmScreen3Test, SaveFileWritesAfterEveryEdit) {
+  MakeCompany();
+  frmScreen3* s = Open();
+  ASSERT_NE(s, nullptr);
+  ASSERT_TRUE(s->Book().UserEdit(7, 4, "1500"));
+  EXPECT_FALSE(s->Book().Modified());  // the recalculation cleared the grid's own mark
+  s->Save_File_Click();
+  EXPECT_NE(Bytes("current.prn").find("1,500"), std::string::npos);
+}
+
+TEST_F(frmScreen3Test, FifoCcConstantMovesTheMarkAndIsSavedWithTheFile) {
+  MakeCompany(true);
+  frmScreen3* s = Open();
+  ASSERT_NE(s, nullptr);
+  const Long fcc = s->Session().layout.c0 + 3;
+  s->Cost_FIFO_Constant_Click();
+  EXPECT_EQ(s->Book().TextRC(5, fcc + 1), "*COST FIFO");
+  EXPECT_TRUE(s->Action("Cost_FIFO_Constant")->isChecked());
+  s->FIFO_CC_Constant_Click();
+  EXPECT_EQ(s->Book().TextRC(5, fcc), "*FIFO CC");
+  EXPECT_EQ(s->Book().TextRC(5, fcc + 1), "COST FIFO");
+  EXPECT_TRUE(s->Action("FIFO_CC_Constant")->isChecked());
+  EXPECT_FALSE(s->Action("Cost_FIFO_Constant")->isChecked());
+  s->Save_File_Click();
+  EXPECT_NE(Bytes("current.prn").find("FIFO CC=Constant"), std::string::npos);
+}
+
+TEST_F(frmScreen3Test, PasteFromTheClipboardSpreadsAndRecalculates) {
+  MakeCompany();
+  frmScreen3* s = Open();
+  ASSERT_NE(s, nullptr);
+  const long passes = s->Session().passes;
+  CurrentGridClipboard().SetText("1200\r\n2200\r\n3200\r\n");
+  s->Book().PlaceActiveCell(7, 4);
+  s->Paste_Click();
+  EXPECT_EQ(s->Book().NumberRC(7, 4), 1200);
+  EXPECT_EQ(s->Book().NumberRC(9, 4), 2200);
+  EXPECT_EQ(s->Book().NumberRC(11, 4), 3200);
+  EXPECT_EQ(g.InputFifo(3), 3200);
+  EXPECT_EQ(s->Session().passes, passes + 1);
+  EXPECT_EQ(g.DataModified, 1);
+}
+
+TEST_F(frmScreen3Test, CloseYearClosesAndReturnsToTheMainMenu) {
+  MakeCompany();
+  frmScreen3* s = Open();
+  ASSERT_NE(s, nullptr);
+  dialogs_.ExpectMsgBox("Close 12/31/2009 period end", "Are you sure you want to Close 12/31/2009 period end?",
+                        vbYes);
+  dialogs_.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Any(), vbYes);
+  s->Command3_Click();
+  EXPECT_EQ(g.PeriodsClosed, 2);
+  EXPECT_FALSE(Forms::IsLoaded<frmScreen3>());
+  EXPECT_EQ(mainMenuShown_, 1);
+}
+
+TEST_F(frmScreen3Test, LoadDifferentFileReloadsWithTheChosenFile) {
+  MakeCompany();
+  WriteInputs("other.prn", {{1, {4444, 1}}, {2, {5555, 1}}, {3, {6666, 1}}});
+  g.CurrentInputsFile = Folder() + "current.prn";
+  g.DataModified = 0;
+  frmScreen3* s = Open();
+  ASSERT_NE(s, nullptr);
+  dialogs_.ExpectOpenFile("LOAD LIFO DATA FILE", Folder() + "other.prn");
+  s->Command1_Click();
+  frmScreen3* reloaded = Forms::Find<frmScreen3>();
+  ASSERT_NE(reloaded, nullptr);
+  EXPECT_NE(reloaded, s);
+  EXPECT_EQ(reloaded->Book().NumberRC(7, 4), 4444);
+  EXPECT_NE(Bytes("coinfow.dat").find("other.prn"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tw::input_test
+
+namespace tw::input_test {
+namespace {
+
+TEST_F(frmScreen3Test, Report3PrintsToPdfTwoPagesTallForThirtyFivePools) {
+  Company c;
+  for (int p = 1; p <= 35; ++p) c.pools.push_back({"Pool " + std::to_string(p), 1, 1000.0 * p});
+  Create(c);
+  std::map<int, Input> in;
+  for (int p = 1; p <= 35; ++p) in[p] = {1100.0 * p, 1.02};
+  WriteInputs("current.prn", in);
+  g.DataModified = 0;
+  g.ReportFilePrefix = "Acme";
+  frmScreen3* s = Open();
+  ASSERT_NE(s, nullptr);
+  std::filesystem::create_directories(folder_ / "pdf");
+  SetPdfPrintFolder(Path("pdf"));
+  s->ShowAllPools_Click();  // every provision row printed: 81 rows
+  s->Command2_Click();
+  ResetPrinterChoice();
+  EXPECT_TRUE(Exists("pdf/AcmeReport3.pdf"));
+  const SheetPrintLayout layout = LayoutSheetForPrint(s->Book(), 1);
+  EXPECT_EQ(layout.pages_down, 2);
+  EXPECT_EQ(layout.pages_across, 1);
+  EXPECT_FALSE(layout.landscape);
+  EXPECT_EQ(s->Book().PageFooterText(), "&A     Page &P of &N");
+  EXPECT_EQ(s->Book().PrintJobName(), "AcmeReport3");
+}
+
+TEST_F(frmScreen3Test, TheZoomSpinMovesByFive) {
+  MakeCompany();
+  frmScreen3* s = Open();
+  ASSERT_NE(s, nullptr);
+  s->SpinButton1_SpinUp();
+  EXPECT_EQ(s->ZoomText(), "Zoom 120 %");
+  EXPECT_EQ(g.PreviousZoom, 115);
+  s->SpinButton1_SpinDown();
+  s->SpinButton1_SpinDown();
+  EXPECT_EQ(s->ZoomText(), "Zoom 110 %");
+}
+
+TEST_F(frmScreen3Test, TheUnicapRatesScreenAsksBeforeDroppingTypedRates) {
+  MakeCompany();
+  g.UnicapMode = UnicapOneRate;
+  int refreshed = 0;
+  SetRefreshUnicapButtons([&refreshed] { ++refreshed; });
+  frmUCC* u = ShowUnicapRates();
+  ASSERT_NE(u, nullptr);
+  EXPECT_EQ(u->Book().TextRC(4, 2), "Rate");
+  ASSERT_TRUE(u->Book().UserEdit(6, 2, "0.045"));
+  dialogs_.ExpectMsgBox("Exit without saving file", TextMatch::Any(), vbNo, vbYesNo + vbDefaultButton2);
+  u->Command2_Click();
+  EXPECT_TRUE(Forms::IsLoaded<frmUCC>());
+  u->Command1_Click();
+  EXPECT_FALSE(Forms::IsLoaded<frmUCC>());
+  EXPECT_EQ(refreshed, 1);
+  EXPECT_TRUE(Exists("uccrates.xlp"));
+  SetRefreshUnicapButtons(nullptr);
+}
+
+}  // namespace
+}  // namespace tw::input_test

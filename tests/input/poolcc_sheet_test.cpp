@@ -1,0 +1,201 @@
+// The pool cost complements sheet: the year of a period label, the new and the converted
+// sheet, edits, printing and saving.
+#include <gtest/gtest.h>
+
+#include "input/frmPoolCC.h"
+#include "input/input_screens.h"
+#include "input/logic/poolcc_sheet.h"
+#include "input/logic/rate_table_loader.h"
+#include "input_test_support.h"
+#include "platform/basic/scripted_dialogs.h"
+#include "platform/gridio/workbook_io.h"
+
+namespace tw::input_test {
+namespace {
+
+TEST(PeriodLabelYearTest, Table) {
+  struct Case {
+    const char* label;
+    int year;
+  };
+  for (const Case& k : {Case{"12/31/2009", 2009}, Case{"1/2/2010", 2009}, Case{"1/13/2010", 2010},
+                        Case{"1/15/2010", 2010}, Case{"12/31/09", 2009}, Case{"12/31/39", 2039},
+                        Case{"12/31/40", 1940}, Case{"12/31/1939", 2039}, Case{"FY99", 1999}, Case{"", 2000},
+                        Case{"1-3-2011", 2010}, Case{"2009", 2009}, Case{"12/2009", 2009}}) {
+    EXPECT_EQ(PeriodLabelYear(k.label), k.year) << k.label;
+  }
+}
+
+class PoolCCSheetTest : public CompanyTest {
+ protected:
+  void SetUp() override {
+    CompanyTest::SetUp();
+    Company c;
+    c.pools = {{"One", 1, 1000}, {"Two", 1, 2000}, {"", 1, 0}, {"Four", 1, 4000}};
+    Create(c);
+    SetCurrentDirectory(Folder());
+  }
+  ScriptedDialogs dialogs_;
+  WorkbookGrid grid_;
+};
+
+TEST_F(PoolCCSheetTest, AMissingFileIsCreatedOnlyOnYes) {
+  dialogs_.ExpectMsgBox("MISSING FILE",
+                        "Pool cost complements file(poolcc.xlp) not found.\n\rSelect Yes to Create file.", vbNo,
+                        vbYesNo + vbDefaultButton2);
+  EXPECT_EQ(OpenPoolCCSheet(grid_).status, PoolCCOpenStatus::kDeclined);
+  EXPECT_EQ(g.IpicYear, 1);
+
+  g.RateTableFile = "stale";
+  dialogs_.ExpectMsgBox("MISSING FILE", TextMatch::Any(), vbYes);
+  const PoolCCOpenResult r = OpenPoolCCSheet(grid_);
+  ASSERT_EQ(r.status, PoolCCOpenStatus::kNewSheet);
+  EXPECT_EQ(g.RateTableFile, "");
+  EXPECT_EQ(grid_.TextRC(5, 1), "Period");
+  EXPECT_EQ(grid_.TextRC(5, 2), "Pool 1");
+  EXPECT_EQ(grid_.TextRC(5, 3), "Pool 2");
+  EXPECT_EQ(grid_.TextRC(5, 4), "Pool 4");
+  EXPECT_EQ(grid_.TextRC(4, 4), "Four");
+  EXPECT_EQ(grid_.TextRC(6, 1), "12/31/2008");
+  EXPECT_EQ(grid_.MaxRow(), 105);
+  EXPECT_EQ(grid_.MaxCol(), 101);
+  EXPECT_FALSE(Exists("poolcc.xlp"));
+  EXPECT_TRUE(SavePoolCCSheet(grid_, r.target));
+  EXPECT_TRUE(Exists("poolcc.xlp"));
+}
+
+TEST_F(PoolCCSheetTest, ATransposedWorkbookIsConverted) {
+  WorkbookGrid old;
+  old.SetTextRC(4, 1, "POOL");
+  old.SetEntryRC(4, 2, "12/31/2008");
+  old.SetEntryRC(4, 3, "1/2/2010");  // counts for 2009
+  old.SetEntryRC(4, 4, "12/31/1990");  // no period of that year: dropped
+  old.SetNumberRC(5, 1, 1);
+  old.SetNumberRC(5, 2, 0.25);
+  old.SetNumberRC(5, 3, 0.26);
+  old.SetNumberRC(6, 1, 4);
+  old.SetNumberRC(6, 3, 0.4);
+  WriteWorkbook(old, Path("poolcc.xlp"));
+  const PoolCCOpenResult r = OpenPoolCCSheet(grid_);
+  ASSERT_EQ(r.status, PoolCCOpenStatus::kOpened);
+  EXPECT_EQ(grid_.TextRC(4, 1), " ");
+  EXPECT_EQ(grid_.TextRC(5, 1), "Period");
+  EXPECT_EQ(grid_.TextRC(5, 4), "Pool 4");
+  EXPECT_FLOAT_EQ(static_cast<float>(grid_.NumberRC(6, 2)), 0.25f);  // pool 1, period 1
+  EXPECT_FLOAT_EQ(static_cast<float>(grid_.NumberRC(7, 2)), 0.26f);  // pool 1, period 2
+  EXPECT_FLOAT_EQ(static_cast<float>(grid_.NumberRC(7, 4)), 0.4f);   // pool 4, period 2
+  EXPECT_EQ(grid_.TextRC(6, 4), "");
+  grid_.SetSelection(6, 2, 6, 2);
+  EXPECT_EQ(grid_.NumberFormat(), "#.00000000");
+  EXPECT_EQ(g.RateTableFile, r.source);
+}
+
+TEST_F(PoolCCSheetTest, TypedValuesGetEightDecimals) {
+  dialogs_.ExpectMsgBox("MISSING FILE", TextMatch::Any(), vbYes);
+  ASSERT_EQ(OpenPoolCCSheet(grid_).status, PoolCCOpenStatus::kNewSheet);
+  grid_.Events().edited = [this] { PoolCCCellEdited(grid_); };
+  ASSERT_TRUE(grid_.UserEdit(8, 2, "0.25"));
+  EXPECT_EQ(grid_.TextRC(8, 2), ".25000000");
+  grid_.SetSelection(9, 3, 9, 3);
+  grid_.SetNumberFormat("0.0");
+  ASSERT_TRUE(grid_.UserEdit(9, 3, "0"));
+  grid_.SetSelection(9, 3, 9, 3);
+  EXPECT_EQ(grid_.NumberFormat(), "0.0");
+}
+
+TEST_F(PoolCCSheetTest, AllHundredPeriodsAreKeptAndRead) {
+  dialogs_.ExpectMsgBox("MISSING FILE", TextMatch::Any(), vbYes);
+  const PoolCCOpenResult r = OpenPoolCCSheet(grid_);
+  grid_.SetNumberRC(76, 2, 0.71);   // period 71
+  grid_.SetNumberRC(105, 2, 0.99);  // period 100
+  grid_.SetNumberRC(104, 2, 0.98);
+  ASSERT_TRUE(SavePoolCCSheet(grid_, r.target));
+  WorkbookGrid again;
+  ASSERT_EQ(OpenPoolCCSheet(again).status, PoolCCOpenStatus::kOpened);
+  EXPECT_EQ(again.NumberRC(105, 2), 0.99);
+  EXPECT_EQ(again.TextRC(105, 1), g.PeriodName(100));
+  g.RateTableRequest = 3;
+  g.RateTableFile = r.target;
+  g.IpicPeriod = 100;
+  ASSERT_TRUE(HiddenRateTableLoader().loaded);
+  EXPECT_FLOAT_EQ(g.PoolCostComplement(1, 1), 0.99f);
+  EXPECT_FLOAT_EQ(g.PoolCostComplement(1, 2), 0.98f);
+  g.IpicPeriod = 71;
+  HiddenRateTableLoader();
+  EXPECT_FLOAT_EQ(g.PoolCostComplement(1, 1), 0.71f);
+}
+
+TEST_F(PoolCCSheetTest, AWorkbookFromTheCurrentFolderIsSavedIntoTheCompanyFolder) {
+  std::filesystem::create_directories(folder_ / "elsewhere");
+  WorkbookGrid other;
+  other.SetTextRC(5, 1, "Period");
+  other.SetTextRC(5, 2, "Pool 1");
+  other.SetNumberRC(6, 2, 0.5);
+  WriteWorkbook(other, Path("elsewhere/poolcc.xlp"));
+  const std::string otherBytes = Bytes("elsewhere/poolcc.xlp");
+  SetCurrentDirectory(Path("elsewhere"));
+  const PoolCCOpenResult r = OpenPoolCCSheet(grid_);
+  ASSERT_EQ(r.status, PoolCCOpenStatus::kOpened);
+  EXPECT_EQ(grid_.NumberRC(6, 2), 0.5);
+  EXPECT_EQ(r.target, Folder() + "poolcc.xlp");
+  g.RateTableFile = Path("elsewhere/poolcc.xlp");  // someone else's path in the shared state
+  grid_.SetNumberRC(6, 2, 0.6);
+  ASSERT_TRUE(SavePoolCCSheet(grid_, r.target));
+  EXPECT_EQ(Bytes("elsewhere/poolcc.xlp"), otherBytes);
+  EXPECT_TRUE(Exists("poolcc.xlp"));
+}
+
+TEST_F(PoolCCSheetTest, AFailedSaveIsReported) {
+  std::filesystem::create_directories(folder_ / "poolcc.xlp");
+  dialogs_.ExpectMsgBox("POOL COST COMPLEMENTS NOT SAVED", TextMatch::Contains("could not be saved"), vbOK);
+  EXPECT_FALSE(SavePoolCCSheet(grid_, Folder() + "poolcc.xlp"));
+}
+
+TEST_F(PoolCCSheetTest, PrintRules) {
+  struct Case {
+    Long lastCol, lastRow;
+    bool landscape;
+    bool fitted;
+  };
+  for (const Case& k : {Case{21, 20, true, false}, Case{21, 30, false, false}, Case{7, 60, false, true}}) {
+    SCOPED_TRACE(k.lastRow);
+    WorkbookGrid grid;
+    grid.SetMaxRow(105);
+    grid.SetMaxCol(101);
+    grid.SetTextRC(5, 1, "Period");
+    grid.SetNumberRC(k.lastRow, k.lastCol, 0.5);
+    SetupPoolCCPrint(grid);
+    EXPECT_EQ(grid.LandscapePages(), k.landscape);
+    EXPECT_EQ(grid.PrintRangeText(), "A1:" + GridColumnLetters(k.lastCol + 2) + std::to_string(k.lastRow));
+    EXPECT_EQ(grid.CurrentSheetData().Print().fit_to_pages, k.fitted);
+    EXPECT_EQ(grid.PrintJobName(), "ReportA");
+  }
+}
+
+TEST_F(PoolCCSheetTest, TheScreenAsksBeforeDroppingTypedValues) {
+  dialogs_.ExpectMsgBox("MISSING FILE", TextMatch::Any(), vbYes);
+  frmPoolCC* s = ShowPoolCostComplements();
+  ASSERT_NE(s, nullptr);
+  ASSERT_TRUE(s->Book().UserEdit(7, 2, "0.3"));
+  EXPECT_TRUE(s->Dirty());
+  dialogs_.ExpectMsgBox("Exit without saving file", TextMatch::Any(), vbNo, vbYesNo + vbDefaultButton2);
+  s->Exit_Click();
+  EXPECT_TRUE(Forms::IsLoaded<frmPoolCC>());
+  s->Command2_Click();
+  EXPECT_FALSE(Forms::IsLoaded<frmPoolCC>());
+  WorkbookGrid saved;
+  Integer type = 0;
+  ReadWorkbook(saved, Path("poolcc.xlp"), type);
+  EXPECT_EQ(saved.NumberRC(7, 2), 0.3);
+
+  // Declining to create the file closes the screen and puts IpicYear back.
+  std::filesystem::remove(folder_ / "poolcc.xlp");
+  dialogs_.ExpectMsgBox("MISSING FILE", TextMatch::Any(), vbNo);
+  EXPECT_EQ(ShowPoolCostComplements(), nullptr);
+  EXPECT_FALSE(Forms::IsLoaded<frmPoolCC>());
+  EXPECT_EQ(g.IpicYear, 0);
+  Forms::UnloadAll();
+}
+
+}  // namespace
+}  // namespace tw::input_test

@@ -1,0 +1,197 @@
+// The hidden rate-table loader: the UNICAP rates and the pool cost complements it brings
+// into the shared state, and its trace.
+#include <gtest/gtest.h>
+
+#include "core/log/problem_log.h"
+#include "input/logic/poolcc_sheet.h"
+#include "input/logic/rate_table_loader.h"
+#include "input_test_support.h"
+#include "platform/basic/scripted_dialogs.h"
+#include "platform/gridio/workbook_io.h"
+
+namespace tw::input_test {
+namespace {
+
+class RateTableLoaderTest : public CompanyTest {
+ protected:
+  void SetUp() override {
+    CompanyTest::SetUp();
+    Company c;
+    c.unicap = UnicapMultipleRates;
+    c.pools = {{"One", 1, 1000}, {"Two", 1, 2000}, {"Three", 1, 3000}, {"Four", 1, 4000}};
+    Create(c);
+    g.WithUnicap = "T";
+    g.RateTableRequest = 16;
+  }
+  void TearDown() override {
+    CloseProblemLog();
+    CompanyTest::TearDown();
+  }
+  // A rates workbook: row-4 headings from column B, rates of periods 1.. from row 5.
+  void WriteRates(const std::vector<String>& headings, const std::vector<std::vector<double>>& rates) {
+    WorkbookGrid book;
+    book.SetTextRC(1, 1, "TEST COMPANY");
+    book.SetTextRC(2, 1, "UNICAP RATES SCREEN");
+    book.SetTextRC(4, 1, "Period");
+    for (size_t c = 0; c < headings.size(); ++c) book.SetTextRC(4, static_cast<Long>(c + 2), headings[c]);
+    for (long p = 1; p <= 100; ++p) book.SetTextRC(p + 4, 1, g.PeriodName(p));
+    for (size_t c = 0; c < rates.size(); ++c) {
+      for (size_t p = 0; p < rates[c].size(); ++p) {
+        if (rates[c][p] != 0) book.SetNumberRC(static_cast<Long>(p + 5), static_cast<Long>(c + 2), rates[c][p]);
+      }
+    }
+    WriteWorkbook(book, Path("uccrates.xlp"));
+  }
+  std::vector<String> TraceLines() {
+    CloseProblemLog();
+    std::vector<String> lines = ReadTextLines(Path(kProblemLogFileName));
+    return lines;
+  }
+  void OpenLog() {
+    SetCurrentDirectory(Folder());
+    ASSERT_TRUE(OpenProblemLogForOutput());
+  }
+  ScriptedDialogs dialogs_;
+};
+
+TEST_F(RateTableLoaderTest, PerPoolRatesFollowTheirHeadings) {
+  WriteRates({"Pool 1", "Pool 4", "Pool 2", "Pool 3", "Pool 3"},
+             {{0.01, 0.02}, {0.04, 0.05}, {0.03, 0}, {0.07}, {0.09}});
+  g.PoolUnicapRate(2, 2) = 0.5;   // an earlier load's rate: a blank cell now gives 0
+  g.PoolUnicapRate(4, 50) = 0.6;  // anything the workbook does not reach is cleared too
+  const RateTableLoadResult r = HiddenRateTableLoader();
+  EXPECT_TRUE(r.loaded);
+  EXPECT_TRUE(r.warnings.empty());
+  EXPECT_EQ(g.PoolUnicapRate(1, 1), 0.01);
+  EXPECT_EQ(g.PoolUnicapRate(1, 2), 0.02);
+  EXPECT_EQ(g.PoolUnicapRate(4, 1), 0.04);
+  EXPECT_EQ(g.PoolUnicapRate(2, 1), 0.03);
+  EXPECT_EQ(g.PoolUnicapRate(2, 2), 0);
+  EXPECT_EQ(g.PoolUnicapRate(4, 50), 0);
+  EXPECT_EQ(g.PoolUnicapRate(3, 1), 0.07);  // column F lies beyond PoolCount + 1: not read
+}
+
+TEST_F(RateTableLoaderTest, AHeadingBeyondThePoolsIsPassedOverWithAWarning) {
+  WriteRates({"Pool 1", "Pool 151", "Pool 2"}, {{0.01}, {0.05}, {0.03}});
+  dialogs_.ExpectMsgBox("UNICAP RATES", TextMatch::Contains("column C (\"Pool 151\")"), vbOK);
+  const RateTableLoadResult r = HiddenRateTableLoader();
+  ASSERT_EQ(r.warnings.size(), 1u);
+  EXPECT_EQ(g.PoolUnicapRate(1, 1), 0.01);
+  EXPECT_EQ(g.PoolUnicapRate(2, 1), 0.03);
+}
+
+TEST_F(RateTableLoaderTest, OneRateGoesToEveryNamedPool) {
+  g.UnicapMode = UnicapOneRate;
+  g.PoolName(3) = "";
+  WriteRates({"Rate"}, {{0.011, 0.012, 0.013}});
+  HiddenRateTableLoader();
+  for (Integer p : {1, 2, 4}) {
+    EXPECT_EQ(g.PoolUnicapRate(p, 1), 0.011) << p;
+    EXPECT_EQ(g.PoolUnicapRate(p, 3), 0.013) << p;
+  }
+  EXPECT_EQ(g.PoolUnicapRate(3, 1), 0);
+}
+
+TEST_F(RateTableLoaderTest, FullPrecisionRatesSurviveTheTrip) {
+  WriteRates({"Pool 1"}, {{0.052345678901}});
+  HiddenRateTableLoader();
+  EXPECT_NEAR(g.PoolUnicapRate(1, 1), 0.052345678901, 1e-13);
+}
+
+TEST_F(RateTableLoaderTest, TraceOfAFullUnicapLoad) {
+  WriteRates({"Pool 1"}, {{0.01}});
+  OpenLog();
+  HiddenRateTableLoader();
+  const std::vector<String> lines = TraceLines();
+  ASSERT_EQ(lines.size(), 26u);
+  EXPECT_EQ(lines[0].rfind("+++++++++++++++ frmTemp Load Used to get UccRates for UCC Reports ++++++++++++++++   "
+                           "TEST COMPANY  Computer Name = ",
+                           0),
+            0u);
+  EXPECT_EQ(lines[1], " HoldSysInfoData = ");
+  EXPECT_EQ(lines[4], " S$(9)= ");
+  EXPECT_EQ(lines[8], " UCCFileRead = " + Folder() + "uccrates.xlp");
+  EXPECT_EQ(lines[9], " holdfpspreadreadresult = True");
+  EXPECT_EQ(lines[12], " call FPUCCXLPFileTemp");
+  EXPECT_EQ(lines[15], " Leaving FPUCCXLPFileTemp");
+  EXPECT_EQ(lines[18], " Back from FPUCCXLPFileTemp, Unicap = 2");
+  EXPECT_EQ(lines[21], " Check TempRpt 16");
+  EXPECT_EQ(lines[23], " ");
+  EXPECT_EQ(lines[24], ".................... Exit TempRpt ...................... ");
+  EXPECT_EQ(lines[25], "  ");
+}
+
+TEST_F(RateTableLoaderTest, OtherRequestsLoadNothing) {
+  WriteRates({"Pool 1"}, {{0.01}});
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(k);
+    g.WithUnicap = k == 0 ? "" : "T";
+    g.RateTableRequest = k == 0 ? 16 : 15;
+    OpenLog();
+    HiddenRateTableLoader();
+    const std::vector<String> lines = TraceLines();
+    EXPECT_EQ(g.PoolUnicapRate(1, 1), 0);
+    ASSERT_EQ(lines.size(), 12u);
+    EXPECT_EQ(lines[5], "  ");
+    EXPECT_EQ(lines[6], "...................................... ");
+    EXPECT_EQ(lines[7], k == 0 ? " Check TempRpt 16" : " Check TempRpt 15");
+    EXPECT_EQ(lines[10], ".................... Exit TempRpt ...................... ");
+  }
+}
+
+TEST_F(RateTableLoaderTest, AnUnreadableWorkbookIsReportedAndChangesNothing) {
+  WriteBytes("uccrates.xlp", "not a workbook");
+  g.PoolUnicapRate(1, 1) = 0.3;
+  dialogs_.ExpectMsgBox("UNICAP RATES", TextMatch::Contains("could not be read"), vbOK);
+  const RateTableLoadResult r = HiddenRateTableLoader();
+  EXPECT_TRUE(r.failed);
+  EXPECT_EQ(g.PoolUnicapRate(1, 1), 0.3);
+}
+
+TEST_F(RateTableLoaderTest, PoolCostComplementsOfTheIpicPeriodAndTheOneBefore) {
+  WorkbookGrid book;
+  book.SetTextRC(5, 1, "Period");
+  book.SetTextRC(5, 2, "Pool 1");
+  book.SetTextRC(5, 3, "Pool 3");
+  for (long p = 1; p <= 100; ++p) {
+    book.SetNumberRC(p + 5, 2, 0.5 + p / 1000.0);
+    book.SetNumberRC(p + 5, 3, 0.7 + p / 1000.0);
+  }
+  WriteWorkbook(book, Path("poolcc.xlp"));
+  g.RateTableRequest = 3;
+  g.RateTableFile = Path("poolcc.xlp");
+  for (Integer period : {10, 100}) {
+    SCOPED_TRACE(period);
+    g.IpicPeriod = period;
+    ASSERT_TRUE(HiddenRateTableLoader().loaded);
+    EXPECT_FLOAT_EQ(g.PoolCostComplement(1, 1), static_cast<float>(0.5 + period / 1000.0));
+    EXPECT_FLOAT_EQ(g.PoolCostComplement(1, 2), static_cast<float>(0.5 + (period - 1) / 1000.0));
+    EXPECT_FLOAT_EQ(g.PoolCostComplement(3, 1), static_cast<float>(0.7 + period / 1000.0));
+    EXPECT_EQ(g.PoolCostComplement(2, 1), 0);
+    EXPECT_EQ(g.PoolCostComplement.UBound(1), 4);
+  }
+}
+
+TEST_F(RateTableLoaderTest, ATransposedCostComplementWorkbookIsConvertedFirst) {
+  WorkbookGrid book;
+  book.SetTextRC(4, 1, "POOL");
+  book.SetEntryRC(4, 2, "12/31/2008");
+  book.SetEntryRC(4, 3, "12/31/2009");
+  book.SetNumberRC(5, 1, 2);
+  book.SetNumberRC(5, 2, 0.61);
+  book.SetNumberRC(5, 3, 0.62);
+  book.SetNumberRC(6, 1, 4);
+  book.SetNumberRC(6, 3, 0.82);
+  WriteWorkbook(book, Path("poolcc.xlp"));
+  g.RateTableRequest = 3;
+  g.RateTableFile = Path("poolcc.xlp");
+  g.IpicPeriod = 2;
+  ASSERT_TRUE(HiddenRateTableLoader().loaded);
+  EXPECT_FLOAT_EQ(g.PoolCostComplement(2, 1), 0.62f);
+  EXPECT_FLOAT_EQ(g.PoolCostComplement(2, 2), 0.61f);
+  EXPECT_FLOAT_EQ(g.PoolCostComplement(4, 1), 0.82f);
+  EXPECT_EQ(g.PoolCostComplement(4, 2), 0);
+}
+
+}  // namespace
+}  // namespace tw::input_test

@@ -1,0 +1,81 @@
+// The demo companies of sample-data/: Screen 3 opens on each one's inputs file with a
+// result for every pool, and the year closes from it; Lakeside's UNICAP rates load.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/files/company_setup.h"
+#include "core/state/shared_state.h"
+#include "input/logic/rate_table_loader.h"
+#include "input/logic/screen3_commands.h"
+#include "input/logic/screen3_load.h"
+#include "input_test_support.h"
+#include "platform/basic/scripted_dialogs.h"
+#include "platform/fs/path.h"
+
+namespace tw::input_test {
+namespace {
+
+class SampleDataTest : public CompanyTest {
+ protected:
+  // A copy of the demo company, its stored "C:\..." paths mapped to the copy.
+  bool OpenCopy(const String& name) {
+    const std::filesystem::path source = std::filesystem::path(TW_SOURCE_DIR) / "sample-data" / name;
+    if (!std::filesystem::exists(source)) return false;
+    std::filesystem::copy(source, folder_ / name, std::filesystem::copy_options::recursive);
+    MapDrive("C:", folder_.string());
+    g.DiskDriveDefault = "C:\\" + name + "\\";
+    g.HoldGetCoinfoWhereFrom = "test";
+    return ReadCompanySetup().ok;
+  }
+  void TearDown() override {
+    UnmapDrive("C:");
+    CompanyTest::TearDown();
+  }
+};
+
+TEST_F(SampleDataTest, EachCompanyOpensOnScreen3AndClosesItsYear) {
+  for (const char* name : {"HarborHardware", "LakesideStores", "PrairieEquipment"}) {
+    SCOPED_TRACE(name);
+    ResetSharedState();
+    if (!OpenCopy(name)) GTEST_SKIP() << "sample-data/" << name << " is not there";
+    ScriptedDialogs dialogs;
+    FileDialog dialog;
+    WorkbookGrid grid;
+    Screen3Session session;
+    const Integer closed = g.PeriodsClosed;
+    g.DataModified = 1;  // the remembered inputs file, without the dialog
+    ASSERT_EQ(PrepareScreen3Inputs(dialog, session.history), Screen3LoadStatus::kLoaded);
+    ASSERT_EQ(BuildScreen3Sheet(grid, session), Screen3LoadStatus::kLoaded);
+    g.DataModified = 0;  // loaded, nothing typed
+    const Screen3Layout& L = session.layout;
+    ASSERT_GT(L.n(), 0);
+    for (Long k = 1; k <= L.n(); ++k) {
+      EXPECT_GT(grid.NumberRC(L.PoolRow(k), 4), 0) << "pool row " << k;
+      EXPECT_GT(grid.NumberRC(L.PoolRow(k), L.c + 1), 0) << "pool row " << k;
+    }
+    EXPECT_GT(grid.NumberRC(L.T, L.c + 1), 0);
+    EXPECT_TRUE(messages_.empty()) << messages_.front();
+
+    const String next = g.PeriodName(closed + 1);
+    dialogs.ExpectMsgBox("Close " + next + " period end", TextMatch::Any(), vbYes);
+    dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Any(), vbYes);
+    EXPECT_EQ(CloseYearCommand(dialog), CloseYearResult::kClosed);
+    EXPECT_EQ(g.PeriodsClosed, closed + 1);
+    UnmapDrive("C:");
+  }
+}
+
+TEST_F(SampleDataTest, LakesideUnicapRatesLoadForEveryPool) {
+  if (!OpenCopy("LakesideStores")) GTEST_SKIP() << "sample-data/LakesideStores is not there";
+  ScriptedDialogs dialogs;
+  g.WithUnicap = "T";
+  g.RateTableRequest = 16;
+  ASSERT_TRUE(HiddenRateTableLoader().loaded);
+  for (Integer p = 1; p <= g.PoolCount; ++p) {
+    for (Integer k = 1; k <= g.PeriodsClosed + 1; ++k) EXPECT_GT(g.PoolUnicapRate(p, k), 0) << p << "," << k;
+  }
+}
+
+}  // namespace
+}  // namespace tw::input_test

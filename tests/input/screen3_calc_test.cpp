@@ -1,0 +1,382 @@
+// Screen 3's sheet and its calculation on the grid model: the layout, the load's rows,
+// the normalised inputs, the LIFO results, the provision components and the totals.
+#include <gtest/gtest.h>
+
+#include "core/engine/current_period.h"
+#include "input/logic/screen3_calc.h"
+#include "input/logic/screen3_load.h"
+#include "input_test_support.h"
+#include "platform/basic/scripted_dialogs.h"
+
+namespace tw::input_test {
+namespace {
+
+class Screen3CalcTest : public CompanyTest {
+ protected:
+  // Builds the sheet from the inputs in memory, as the load does after reading the file.
+  Screen3LoadStatus Build() { return BuildScreen3Sheet(grid_, session_); }
+  // The user types into a cell (the grid's edit and recalculation events run the pass).
+  void Type(Long row, Long col, const String& text) {
+    ASSERT_TRUE(grid_.UserEdit(row, col, text)) << "cell " << row << "," << col << " refused the edit";
+  }
+  void WireEvents() {
+    grid_.Events().edited = [this] { Screen3CellsEdited(grid_, session_); };
+    grid_.Events().end_recalc = [this] { CalcScreen3(grid_, session_); };
+  }
+  Company CostCompany(int pools) {
+    Company c;
+    for (int p = 1; p <= pools; ++p) c.pools.push_back({"Pool " + std::to_string(p), 1, 1000.0 * p});
+    return c;
+  }
+
+  ScriptedDialogs dialogs_;
+  WorkbookGrid grid_;
+  Screen3Session session_;
+};
+
+TEST_F(Screen3CalcTest, CostLayoutFollowsThePoolCount) {
+  struct Case {
+    int pools;
+    Long totals, maxRow;
+  };
+  for (const Case& k : {Case{12, 31, 39}, Case{11, 29, 38}, Case{0, 7, 38}}) {
+    SCOPED_TRACE(k.pools);
+    ResetSharedState();
+    g.DiskDriveDefault = Folder();
+    Create(CostCompany(k.pools));
+    std::map<int, Input> in;
+    for (int p = 1; p <= k.pools; ++p) in[p] = {1000.0 * p, 1.0};
+    SetInputs(in);
+    WorkbookGrid grid;
+    Screen3Session session;
+    ASSERT_EQ(BuildScreen3Sheet(grid, session), Screen3LoadStatus::kLoaded);
+    EXPECT_EQ(session.layout.T, k.totals);
+    EXPECT_EQ(grid.MaxRow(), k.maxRow);
+    EXPECT_EQ(grid.MaxCol(), 9);
+    EXPECT_EQ(grid.TextRC(k.totals, 2), "   TOTALS OR WTD AVG");
+    for (int j = 1; j <= k.pools; ++j) {
+      EXPECT_EQ(grid.NumberRC(5 + 2 * j, 1), j);
+      EXPECT_TRUE(grid.RowHiddenAt(6 + 2 * j));
+    }
+    Long r = 0, c = 0;
+    grid.ReadActiveCell(r, c);
+    EXPECT_EQ(r, 7);
+    EXPECT_EQ(c, 4);
+    EXPECT_FALSE(session.hideLastYearColumns);
+    EXPECT_FALSE(grid.ColHiddenAt(3));
+    EXPECT_TRUE(grid.SheetLocked());
+  }
+}
+
+TEST_F(Screen3CalcTest, RetailDualIndexLayoutHidesTheLastYearColumns) {
+  Company c;
+  c.basis = RetailMethod;
+  c.method = DualIndex;
+  c.pools = {{"Hardware", 1, 1000, 0.6, 0.8}};
+  Create(c);
+  SetInputs({{1, {1100, 1.02, 1.01, 0.6, 0.8}}});
+  ASSERT_EQ(Build(), Screen3LoadStatus::kLoaded);
+  EXPECT_EQ(grid_.MaxCol(), 16);
+  EXPECT_EQ(session_.layout.c0, 9);
+  EXPECT_EQ(session_.layout.c, 14);
+  EXPECT_EQ(session_.layout.flag, 16);
+  EXPECT_TRUE(session_.hideLastYearColumns);
+  for (Long col : {3, 5, 7, 9, 11}) EXPECT_TRUE(grid_.ColHiddenAt(col)) << col;
+  for (Long col : {4, 6, 8, 10, 12, 13, 14, 15}) EXPECT_FALSE(grid_.ColHiddenAt(col)) << col;
+  EXPECT_EQ(grid_.TextRC(4, 5), "DEFLATOR");
+  EXPECT_EQ(grid_.TextRC(4, 7), "INFLATOR");
+  EXPECT_EQ(grid_.TextRC(6, 3), "12/31/2008");
+  EXPECT_EQ(grid_.TextRC(6, 4), "12/31/2009");
+  // Input cells are open, last-year and result cells are locked.
+  for (Long col : {4, 6, 8, 10, 12, 13}) EXPECT_FALSE(grid_.CellStyle(7, col).locked) << col;
+  for (Long col : {1, 2, 3, 5, 7, 9, 11, 14, 15, 16}) EXPECT_TRUE(grid_.CellStyle(7, col).locked) << col;
+}
+
+TEST_F(Screen3CalcTest, ShownPoolsLeaveOutFifoPoolsAndPoolsBasedLater) {
+  Company c = CostCompany(0);
+  c.pools = {{"Alpha", 1, 1000}, {"~Fifo pool", 1, 2000}, {"Later", 3, 0}, {"A~B", 1, 500}, {"", 1, 0}};
+  Create(c);
+  SetInputs({{1, {1000, 1}}, {2, {2000, 1}}, {4, {500, 1}}});
+  g.ExcludeFifoPools = 1;
+  ASSERT_EQ(Build(), Screen3LoadStatus::kLoaded);
+  EXPECT_EQ(session_.layout.pools, (std::vector<Integer>{1, 4}));
+  EXPECT_EQ(session_.layout.T, 11);
+  EXPECT_EQ(grid_.TextRC(11, 2), "   TOTALS OR WTD AVG");
+
+  g.ExcludeFifoPools = 0;
+  WorkbookGrid grid;
+  Screen3Session session;
+  ASSERT_EQ(BuildScreen3Sheet(grid, session), Screen3LoadStatus::kLoaded);
+  EXPECT_EQ(session.layout.pools, (std::vector<Integer>{1, 2, 4}));
+}
+
+TEST_F(Screen3CalcTest, TwoNewPoolsAreAskedAboutOnceAndStartAtBase) {
+  Company c = CostCompany(1);
+  c.pools.push_back({"New one", 2, 0});
+  c.pools.push_back({"New two", 2, 0});
+  Create(c);
+  SetInputs({{1, {1000, 1}}, {2, {500, 0}}, {3, {700, 0}}});
+  dialogs_.ExpectMsgBox("NEW POOL ADDED", TextMatch::Contains("12/31/2009 is the Base Period for Pool 2."), vbYes,
+                        vbYesNo);
+  ASSERT_EQ(Build(), Screen3LoadStatus::kLoaded);
+  for (Long row : {9, 11}) {
+    EXPECT_EQ(grid_.TextRC(row, 3), "   Base");
+    EXPECT_EQ(grid_.TextRC(row, 5), "   Base");
+    EXPECT_EQ(grid_.NumberRC(row, 6), 1);
+    EXPECT_EQ(grid_.TextRC(row, 9), " ");
+  }
+  // Cost method: a new pool's LIFO inventory is its FIFO, its expense 0.
+  EXPECT_EQ(grid_.NumberRC(9, 8), 500);
+  EXPECT_EQ(grid_.NumberRC(9, 7), 0);
+
+  WorkbookGrid grid;
+  Screen3Session session;
+  dialogs_.ExpectMsgBox("NEW POOL ADDED", TextMatch::Any(), vbNo);
+  EXPECT_EQ(BuildScreen3Sheet(grid, session), Screen3LoadStatus::kNewPoolDeclined);
+}
+
+TEST_F(Screen3CalcTest, APoolWithoutLayerHistoryEndsTheLoad) {
+  Company c = CostCompany(1);
+  c.pools.push_back({"Empty", 1, 0});
+  Create(c);
+  // Close 12/31/2009 so that the empty pool's history runs over two periods.
+  dialogs_.ExpectMsgBox("INCOMPLETE POOL LAYERS HISTORY", TextMatch::Any(), vbYes);
+  CloseWith({{1, {1100, 1.05}}});
+  SetInputs({{1, {1200, 1.05}}});
+  dialogs_.ExpectMsgBox("NEW POOL ADDED WITHOUT INPUT OF LAYERS HISTORY",
+                        TextMatch::Exactly(
+                            "Pool 2 -Empty, is a pool listed in the Pool Maintenance Screen with a base period of "
+                            "12/31/2008.\r\n\r\nThis screen is for data input for all pools for the period ended "
+                            "12/31/2010.\r\n\r\nData cannot be entered in this screen before the layers history for "
+                            "this pool has been entered for 12/31/2008 through 12/31/2009.\r\n\r\nClick OK to return "
+                            "to Main Menu and click Input/Edit Historical Data button to input layers history for "
+                            "this pool or delete this pool in the Pool Maintenance Screen."),
+                        vbOK, vbOKOnly);
+  EXPECT_EQ(Build(), Screen3LoadStatus::kPoolWithoutHistory);
+}
+
+TEST_F(Screen3CalcTest, RetailNewPoolTakesItsWholeExpenseAsFifoCostComplementComponent) {
+  Company c;
+  c.basis = RetailMethod;
+  c.pools = {{"Old", 1, 2000, 0.6, 0.7}, {"Brand new", 2, 0}};
+  Create(c);
+  SetInputs({{1, {0, 1, 1, 0.6, 0.7}}, {2, {1000, 1, 1, 0.6, 0.65}}});
+  g.CostFifoConstant = 0;
+  dialogs_.ExpectMsgBox("NEW POOL ADDED", TextMatch::Any(), vbYes);
+  ASSERT_EQ(Build(), Screen3LoadStatus::kLoaded);
+  const Screen3Layout& L = session_.layout;
+  const Long r = 9;
+  EXPECT_NEAR(grid_.NumberRC(r, L.c), 50, 1e-9);
+  EXPECT_NEAR(grid_.NumberRC(r, L.c + 1), 600, 1e-9);
+  EXPECT_NEAR(grid_.NumberRC(r + 1, L.c0 + 3), 50, 1e-9);
+  EXPECT_NEAR(grid_.NumberRC(r + 1, 4), 0, 1e-9);
+  EXPECT_NEAR(grid_.NumberRC(L.T, L.c0 + 4), 650, 1e-9);
+  // Pool 1 is fully liquidated (FIFO 0): its component 1 is minus last year's reserve.
+  EXPECT_NEAR(grid_.NumberRC(8, 4), -(1400.0 - 1200.0), 1e-6);
+  EXPECT_NEAR(grid_.NumberRC(L.T + 2, L.c), 50 + grid_.NumberRC(7, L.c), 1e-6);
+}
+
+TEST_F(Screen3CalcTest, RetailLifoCostComplementOfZeroBecomesHalfOnlyWithFifo) {
+  Company c;
+  c.basis = RetailMethod;
+  c.pools = {{"One", 1, 1000, 0.6, 0.8}, {"Two", 1, 1000, 0.6, 0.8}};
+  Create(c);
+  SetInputs({{1, {1000, 1, 1, 0, 0.8}}, {2, {0, 1, 1, 0, 0.8}}});
+  ASSERT_EQ(Build(), Screen3LoadStatus::kLoaded);
+  const Long lcc = session_.layout.c0 + 1;
+  EXPECT_EQ(grid_.NumberRC(7, lcc), 0.5);
+  EXPECT_EQ(g.InputLifoCostComplement(1), 0.5);
+  EXPECT_EQ(grid_.NumberRC(9, lcc), 0);
+}
+
+TEST_F(Screen3CalcTest, IndexEntriesAreNormalised) {
+  Company c = CostCompany(1);
+  c.method = DualIndex;
+  Create(c);
+  SetInputs({{1, {1000, 1, 1}}});
+  ASSERT_EQ(Build(), Screen3LoadStatus::kLoaded);
+  WireEvents();
+  struct Case {
+    Long col;
+    const char* typed;
+    double expected;
+    const char* format;
+  };
+  const Case cases[] = {
+      {6, "-0.05", 1.95, "#.000000"}, {6, "5%", 1.05, "#.000000"}, {6, "-3%", 0.97, "#.000000"},
+      {8, "-0.05", 1.95, nullptr},    {8, "5%", 1.05, nullptr},     {8, "-3%", 0.97, nullptr},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(k.typed) + " in column " + std::to_string(k.col));
+    if (k.col == 8) {
+      grid_.SetSheetLocked(false);
+      grid_.SetSelection(7, 8, 7, 8);
+      grid_.SetNumberFormat("0.00");
+      grid_.SetSheetLocked(true);
+    }
+    Type(7, k.col, k.typed);
+    EXPECT_NEAR(grid_.NumberRC(7, k.col), k.expected, 1e-12);
+    EXPECT_EQ(grid_.CellTypeRC(7, k.col), GridCellType::kNumber);
+    grid_.SetSelection(7, k.col, 7, k.col);
+    EXPECT_EQ(grid_.NumberFormat(), k.format ? String(k.format) : String("0.00"));
+    EXPECT_NEAR(k.col == 6 ? g.InputCurrentIndex(1) : g.InputLayerPricingIndex(1), k.expected, 1e-12);
+  }
+}
+
+TEST_F(Screen3CalcTest, FullLiquidationShowsLastYearsReserveAsTheLayerComponent) {
+  Company c;
+  c.basis = RetailMethod;
+  c.pools = {{"Liquidated", 1, 1000, 0.6, 0.8}};
+  Create(c);
+  SetInputs({{1, {0.4, 1.05, 1, 0.6, 0.8}}});
+  ASSERT_EQ(Build(), Screen3LoadStatus::kLoaded);
+  const Screen3Layout& L = session_.layout;
+  EXPECT_NEAR(grid_.NumberRC(8, 4), -200, 1e-9);
+  EXPECT_EQ(grid_.NumberRC(8, 6), 0);
+  EXPECT_EQ(grid_.NumberRC(8, L.c0 + 1), 0);
+  EXPECT_EQ(grid_.NumberRC(8, L.c0 + 3), 0);
+  EXPECT_NEAR(session_.provisionComponents(1, kProvisionLayer), -200, 1e-9);
+}
+
+TEST_F(Screen3CalcTest, ErosionIsFlaggedAndNoted) {
+  Create(CostCompany(2));
+  SetInputs({{1, {1000, 1.05}}, {2, {2100, 1.05}}});
+  ASSERT_EQ(Build(), Screen3LoadStatus::kLoaded);
+  EXPECT_EQ(grid_.TextRC(7, 9), "E");
+  EXPECT_EQ(grid_.TextRC(9, 9), " ");
+  EXPECT_EQ(grid_.TextRC(session_.layout.T + 4, 2), "E-Layer erosion occurs for this pool.");
+}
+
+TEST_F(Screen3CalcTest, TotalsWeighTheIndexByFifo) {
+  Create(CostCompany(2));
+  SetInputs({{1, {1000, 1.00}}, {2, {1000, 1.25}}});
+  ASSERT_EQ(Build(), Screen3LoadStatus::kLoaded);
+  EXPECT_EQ(grid_.NumberRC(11, 4), 2000);
+  EXPECT_EQ(grid_.TextRC(11, 6), "1.111111");
+  EXPECT_NEAR(grid_.NumberRC(11, 6), 2000.0 / 1800.0, 1e-12);
+}
+
+TEST_F(Screen3CalcTest, ProvisionComponentsAddUpToTheExpense) {
+  Company c;
+  c.basis = RetailMethod;
+  c.method = DualIndex;
+  c.pools = {{"Grows", 1, 1000, 0.6, 0.8}, {"Shrinks", 1, 2000, 0.55, 0.75}};
+  Create(c);
+  SetInputs({{1, {1300, 1.04, 1.02, 0.62, 0.78}}, {2, {1500, 1.03, 1.01, 0.5, 0.7}}});
+  ASSERT_EQ(Build(), Screen3LoadStatus::kLoaded);
+  for (Integer p : {1, 2}) {
+    SCOPED_TRACE(p);
+    const auto& comp = session_.provisionComponents;
+    const double sum = comp(p, 1) + comp(p, 2) + comp(p, 3) + comp(p, 4) + comp(p, 5);
+    EXPECT_NEAR(sum, comp(p, 0), 1e-6);
+    EXPECT_NEAR(comp(p, 0), grid_.NumberRC(5 + 2 * p, session_.layout.c), 1e-9);
+    // Component 2: (index - 1) x last year's cost FIFO.
+    EXPECT_NEAR(comp(p, 2), (g.InputCurrentIndex(p) - 1) * (p == 1 ? 800.0 : 1500.0), 1e-4);
+  }
+  // Pool 1 grows: the LIFO cost complement component is the change of complement on the
+  // increment at this year's prices; pool 2 shrinks and has none.
+  EXPECT_NEAR(session_.provisionComponents(1, 4), (0.6 - 0.62) * (1300 - 1.04 * 1000), 1e-4);
+  EXPECT_EQ(session_.provisionComponents(2, 4), 0);
+  EXPECT_EQ(session_.provisionComponents(2, 3), 0);
+  EXPECT_NE(session_.provisionComponents(1, 3), 0);
+}
+
+TEST_F(Screen3CalcTest, AnIndexOfZeroDoesNotStopThePass) {
+  Company c = CostCompany(3);
+  c.method = DualIndex;
+  Create(c);
+  SetInputs({{1, {1000, 0, 1}}, {2, {2500, 1.1, 0}}, {3, {3600, 1.2, 1}}});
+  ASSERT_EQ(Build(), Screen3LoadStatus::kLoaded);
+  const Screen3Layout& L = session_.layout;
+  // Every pool got its result, the totals and the weighted averages were formed without
+  // the zero divisors.
+  EXPECT_NEAR(grid_.NumberRC(11, L.c + 1), 3000, 1e-6);
+  EXPECT_EQ(grid_.NumberRC(L.T, 4), 7100);
+  EXPECT_NEAR(grid_.NumberRC(L.T, 6), 7100.0 / (2500 / 1.1 + 3600 / 1.2), 1e-9);
+  EXPECT_NEAR(grid_.NumberRC(L.T, 8), 7100.0 / (1000 + 3600), 1e-9);
+  // Pool 2 grows but has no layer pricing index: no layer pricing component, and the
+  // layer component takes up the rest of its expense.
+  const auto& comp = session_.provisionComponents;
+  EXPECT_EQ(comp(2, kProvisionLayerPrice), 0);
+  EXPECT_NEAR(comp(2, 1) + comp(2, 2), comp(2, 0), 1e-6);
+  EXPECT_EQ(grid_.TextRC(L.T + 2, 2), "  Provision breakdown==>");
+  EXPECT_EQ(session_.passes, 1);
+}
+
+TEST_F(Screen3CalcTest, OneEditGivesExactlyOnePass) {
+  Create(CostCompany(3));
+  SetInputs({{1, {1000, 1}}, {2, {2000, 1}}, {3, {3000, 1}}});
+  ASSERT_EQ(Build(), Screen3LoadStatus::kLoaded);
+  grid_.ClearPendingRecalc();
+  WireEvents();
+  const long before = session_.passes;
+  Type(9, 4, "2500");
+  EXPECT_EQ(session_.passes, before + 1);
+  EXPECT_FALSE(grid_.ProcessPendingRecalc());
+  EXPECT_EQ(session_.passes, before + 1);
+  EXPECT_EQ(g.InputFifo(2), 2500);
+  EXPECT_EQ(g.DataModified, 1);
+  // The cursor comes back on the next pool's row.
+  Long r = 0, c = 0;
+  grid_.ReadActiveCell(r, c);
+  EXPECT_EQ(r, 11);
+  EXPECT_EQ(c, 4);
+}
+
+TEST_F(Screen3CalcTest, RetailCostFifoAndComplementFollowTheConstantMode) {
+  Company c;
+  c.basis = RetailMethod;
+  c.pools = {{"One", 1, 1000, 0.6, 0.8}};
+  Create(c);
+  SetInputs({{1, {1000, 1, 1, 0.6, 0.8}}});
+  g.CostFifoConstant = 1;  // cost FIFO $ held constant
+  ASSERT_EQ(Build(), Screen3LoadStatus::kLoaded);
+  WireEvents();
+  const Long fcc = session_.layout.c0 + 3;
+  EXPECT_EQ(grid_.TextRC(5, fcc + 1), "*COST FIFO");
+  EXPECT_EQ(grid_.TextRC(5, fcc), "FIFO CC");
+  Type(7, 4, "1600");
+  EXPECT_NEAR(grid_.NumberRC(7, fcc), 800.0 / 1600.0, 1e-12);
+  EXPECT_NEAR(grid_.NumberRC(7, fcc + 1), 800, 1e-9);
+
+  g.CostFifoConstant = 0;  // FIFO cost complement held constant
+  Type(7, 4, "2000");
+  EXPECT_NEAR(grid_.NumberRC(7, fcc + 1), 0.5 * 2000, 1e-9);
+  EXPECT_EQ(grid_.TextRC(5, fcc), "*FIFO CC");
+  EXPECT_EQ(grid_.TextRC(5, fcc + 1), "COST FIFO");
+}
+
+TEST_F(Screen3CalcTest, Report3PageSetupFollowsTheLastRow) {
+  struct Case {
+    int pools;
+    const char* range;
+    bool landscape;
+    int tall;
+    const char* footer;
+  };
+  for (const Case& k : {Case{0, "A1:I11", true, 1, ""}, Case{20, "A1:I51", false, 1, ""},
+                        Case{35, "A1:I81", false, 2, "&A     Page &P of &N"}}) {
+    SCOPED_TRACE(k.pools);
+    ResetSharedState();
+    g.DiskDriveDefault = Folder();
+    Create(CostCompany(k.pools));
+    std::map<int, Input> in;
+    for (int p = 1; p <= k.pools; ++p) in[p] = {1000.0 * p, 1.0};
+    SetInputs(in);
+    WorkbookGrid grid;
+    Screen3Session session;
+    ASSERT_EQ(BuildScreen3Sheet(grid, session), Screen3LoadStatus::kLoaded);
+    const GridPrintSettings& print = grid.CurrentSheetData().Print();
+    EXPECT_EQ(grid.PrintRangeText(), k.range);
+    EXPECT_EQ(print.landscape, k.landscape);
+    EXPECT_EQ(print.fit_pages_tall, k.tall);
+    EXPECT_EQ(print.fit_pages_wide, 1);
+    EXPECT_EQ(print.footer_text, k.footer);
+    if (k.tall > 1) {
+      EXPECT_EQ(print.repeat_titles, "5:6");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tw::input_test

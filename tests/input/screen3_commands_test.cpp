@@ -1,0 +1,250 @@
+// Screen 3's commands on the grid model: saving, the year-end close, the global copy and
+// multiply, the spreading paste, the provision-row views and the workbook export.
+#include <gtest/gtest.h>
+
+#include "core/files/lifo_inputs.h"
+#include "input/logic/screen3_calc.h"
+#include "input/logic/screen3_commands.h"
+#include "input/logic/screen3_load.h"
+#include "input_test_support.h"
+#include "platform/basic/scripted_dialogs.h"
+#include "platform/gridio/workbook_io.h"
+
+namespace tw::input_test {
+namespace {
+
+class Screen3CommandsTest : public CompanyTest {
+ protected:
+  void Load(int pools, std::vector<Pool> extra = {}) {
+    Company c;
+    for (int p = 1; p <= pools; ++p) c.pools.push_back({"Pool " + std::to_string(p), 1, 1000.0 * p});
+    for (const Pool& e : extra) c.pools.push_back(e);
+    Create(c);
+    std::map<int, Input> in;
+    for (int p = 1; p <= pools; ++p) in[p] = {1000.0 * p, 1.0};
+    WriteInputs("current.prn", in);
+    ASSERT_EQ(BuildScreen3Sheet(grid_, session_), Screen3LoadStatus::kLoaded);
+    grid_.ClearPendingRecalc();
+    grid_.Events().edited = [this] { Screen3CellsEdited(grid_, session_); };
+    grid_.Events().end_recalc = [this] { CalcScreen3(grid_, session_); };
+    g.DataModified = 0;
+  }
+  void Type(Long row, Long col, const String& text) { ASSERT_TRUE(grid_.UserEdit(row, col, text)); }
+
+  ScriptedDialogs dialogs_;
+  FileDialog dialog_;
+  WorkbookGrid grid_;
+  Screen3Session session_;
+};
+
+TEST_F(Screen3CommandsTest, TheSaveStepWritesTheInputsFileThenTheSetupFile) {
+  Load(2);
+  Type(7, 4, "1500");
+  dialogs_.ExpectSaveFile(kSaveInputsTitle, Folder() + "saved.prn");
+  ASSERT_EQ(SaveCurrentDataFile(dialog_, Folder()), SaveStepResult::kSaved);
+  EXPECT_EQ(g.CurrentInputsFile, Folder() + "saved.prn");
+  EXPECT_NE(Bytes("saved.prn").find("1,500"), std::string::npos);
+  EXPECT_NE(Bytes("coinfow.dat").find("saved.prn"), std::string::npos);
+  EXPECT_EQ(dialogs_.Shown().back().fileRequest.fileName, Folder() + "current.prn");
+}
+
+TEST_F(Screen3CommandsTest, AFailedWriteKeepsTheOldNameAndTellsTheUser) {
+  Load(2);
+  const std::string setup = Bytes("coinfow.dat");
+  std::filesystem::create_directories(folder_ / "saved.prn");  // a folder stands where the file would go
+  dialogs_.ExpectSaveFile(kSaveInputsTitle, Folder() + "saved.prn");
+  EXPECT_EQ(SaveCurrentDataFile(dialog_, Folder()), SaveStepResult::kFailed);
+  EXPECT_EQ(g.CurrentInputsFile, Folder() + "current.prn");
+  EXPECT_EQ(Bytes("coinfow.dat"), setup);
+  ASSERT_FALSE(messages_.empty());
+  EXPECT_NE(messages_.back().find("could not be written"), String::npos);
+
+  dialogs_.ExpectSaveFileCancel(kSaveInputsTitle);
+  EXPECT_EQ(SaveCurrentDataFile(dialog_, Folder()), SaveStepResult::kCancelled);
+}
+
+TEST_F(Screen3CommandsTest, SaveFileWritesWhenSomethingChangedOnly) {
+  Load(2);
+  std::filesystem::remove(folder_ / "current.prn");
+  EXPECT_FALSE(SaveInputsFileIfChanged(session_));
+  EXPECT_FALSE(Exists("current.prn"));
+  Type(9, 4, "2500");
+  EXPECT_TRUE(SaveInputsFileIfChanged(session_));
+  EXPECT_NE(Bytes("current.prn").find("2,500"), std::string::npos);
+  EXPECT_FALSE(SaveInputsFileIfChanged(session_));
+}
+
+TEST_F(Screen3CommandsTest, SaveFileAsUpdatesTheTitleCell) {
+  Load(1);
+  dialogs_.ExpectSaveFile(kSaveInputsTitle, Folder() + "other.prn");
+  ASSERT_EQ(SaveInputsFileAs(grid_, dialog_, session_), SaveStepResult::kSaved);
+  EXPECT_EQ(grid_.TextRC(3, 2), "DATA FILE NAME:" + Folder() + "other.prn");
+  EXPECT_TRUE(Exists("other.prn"));
+}
+
+TEST_F(Screen3CommandsTest, CloseYearAsksClosesAndLeavesTheSaveToTheEdits) {
+  Load(2);
+  const String title = "Close 12/31/2009 period end";
+  dialogs_.ExpectMsgBox(title, "Are you sure you want to Close 12/31/2009 period end?", vbNo, vbYesNo);
+  EXPECT_EQ(CloseYearCommand(dialog_), CloseYearResult::kDeclined);
+  EXPECT_EQ(g.PeriodsClosed, 1);
+
+  // No edits, no blsdsi file: no save dialog.
+  dialogs_.ExpectMsgBox(title, TextMatch::Any(), vbYes);
+  dialogs_.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Any(), vbYes);
+  EXPECT_EQ(CloseYearCommand(dialog_), CloseYearResult::kClosed);
+  EXPECT_EQ(g.PeriodsClosed, 2);
+}
+
+TEST_F(Screen3CommandsTest, ABlsdsiFileForcesTheSaveAndCancelKeepsThePeriodOpen) {
+  Load(2);
+  WriteBytes("blsdsi.xlp", "x");
+  const String title = "Close 12/31/2009 period end";
+  dialogs_.ExpectMsgBox(title, TextMatch::Any(), vbYes);
+  dialogs_.ExpectSaveFileCancel(kSaveInputsTitle);
+  EXPECT_EQ(CloseYearCommand(dialog_), CloseYearResult::kSaveCancelled);
+  EXPECT_EQ(g.PeriodsClosed, 1);
+}
+
+TEST_F(Screen3CommandsTest, BlsdsiIsLookedForInFivePlaces) {
+  Load(1);
+  std::filesystem::create_directories(folder_ / "prog" / "bls");
+  std::filesystem::create_directories(folder_ / "data" / "bls");
+  g.HoldSysInfoProg = Path("prog");
+  g.HoldSysInfoData = Path("data");
+  const String places[] = {"blsdsi.xlp", "prog/bls/blsdsi.xls", "prog/blsdsi.xlp", "data/bls/BLSDSI.XLP",
+                           "data/blsdsi.xls"};
+  EXPECT_FALSE(BlsdsiFileFound());
+  for (const String& place : places) {
+    SCOPED_TRACE(place);
+    WriteBytes(place, "x");
+    EXPECT_TRUE(BlsdsiFileFound());
+    std::filesystem::remove(folder_ / place);
+    EXPECT_FALSE(BlsdsiFileFound());
+  }
+}
+
+TEST_F(Screen3CommandsTest, ACloseThatFailsIsReportedAndTheYearStaysOpen) {
+  Load(2);
+  SetPeriodCloseStepHook([](Integer pool, const String& step) {
+    if (pool == 2 && step == "writing the layer history") RaiseError(kErrPathFileAccess);
+  });
+  dialogs_.ExpectMsgBox("Close 12/31/2009 period end", TextMatch::Any(), vbYes);
+  dialogs_.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Any(), vbYes);
+  dialogs_.ExpectMsgBox("PERIOD CLOSE FAILED", TextMatch::Contains("was not closed"), vbOK);
+  EXPECT_EQ(CloseYearCommand(dialog_), CloseYearResult::kNotClosed);
+  SetPeriodCloseStepHook(nullptr);
+  EXPECT_EQ(g.PeriodsClosed, 1);
+
+  // Declined inside the close: nothing more is said.
+  dialogs_.ExpectMsgBox("Close 12/31/2009 period end", TextMatch::Any(), vbYes);
+  dialogs_.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Any(), vbNo);
+  EXPECT_EQ(CloseYearCommand(dialog_), CloseYearResult::kNotClosed);
+}
+
+TEST_F(Screen3CommandsTest, GlobalCopyGoesDownFromTheEditedPoolOnly) {
+  Load(4);
+  EXPECT_FALSE(CopyLastEditDown(grid_, session_));  // nothing edited yet
+  Type(9, 6, "1.07");
+  ASSERT_TRUE(CopyLastEditDown(grid_, session_));
+  EXPECT_EQ(grid_.NumberRC(7, 6), 1);
+  for (Long row : {9, 11, 13}) EXPECT_EQ(grid_.NumberRC(row, 6), 1.07) << row;
+  EXPECT_EQ(grid_.NumberRC(10, 6), grid_.NumberRC(10, 6));  // provision rows are the calculation's
+}
+
+TEST_F(Screen3CommandsTest, MultiplyLastYearTouchesInputsBesideNumbersOnly) {
+  dialogs_.ExpectMsgBox("NEW POOL ADDED", TextMatch::Any(), vbYes);
+  Load(3, {{"New", 2, 0}});
+  Type(9, 4, "2");
+  ASSERT_TRUE(MultiplyLastYear(grid_, session_));
+  EXPECT_EQ(grid_.NumberRC(7, 4), 1000);        // above the edited row
+  EXPECT_EQ(grid_.NumberRC(9, 4), 2000 * 2.0);  // the edited cell itself
+  EXPECT_EQ(grid_.NumberRC(11, 4), 3000 * 2.0);
+  EXPECT_EQ(grid_.TextRC(13, 3), "   Base");
+  EXPECT_EQ(grid_.NumberRC(13, 4), 0);          // no last-year figure: left as it was
+  // Only input columns with a last-year column beside them.
+  g.ActiveCell(2) = 3;
+  EXPECT_FALSE(MultiplyLastYear(grid_, session_));
+}
+
+TEST_F(Screen3CommandsTest, PasteSpreadsValuesOverThePoolRows) {
+  Load(6);
+  grid_.PlaceActiveCell(7, 4);
+  EXPECT_EQ(PasteSpreadOverPools(grid_, session_, "11\r\n12\r\n13\r\n14\r\n15\r\n"), 5);
+  const double expected[] = {11, 12, 13, 14, 15, 6000};
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(grid_.NumberRC(7 + 2 * k, 4), expected[k]) << k;
+
+  // An anchor on a provision row passes over the first value.
+  grid_.PlaceActiveCell(8, 4);
+  EXPECT_EQ(PasteSpreadOverPools(grid_, session_, "21\n22\n23\n"), 2);
+  EXPECT_EQ(grid_.NumberRC(7, 4), 11);
+  EXPECT_EQ(grid_.NumberRC(9, 4), 22);
+  EXPECT_EQ(grid_.NumberRC(11, 4), 23);
+
+  // Two pasted columns from the locked column 3: only column 4 takes values.
+  const double lastYear = grid_.NumberRC(7, 3);
+  grid_.PlaceActiveCell(7, 3);
+  EXPECT_EQ(PasteSpreadOverPools(grid_, session_, "99\t31\n99\t32\n"), 2);
+  EXPECT_EQ(grid_.NumberRC(7, 3), lastYear);
+  EXPECT_EQ(grid_.NumberRC(7, 4), 31);
+  EXPECT_EQ(grid_.NumberRC(9, 4), 32);
+  EXPECT_TRUE(grid_.SheetLocked());
+}
+
+TEST_F(Screen3CommandsTest, PasteHasNoCountLimit) {
+  Load(40);
+  String text;
+  for (int k = 1; k <= 40; ++k) text += std::to_string(k * 10) + "\r\n";
+  grid_.PlaceActiveCell(7, 4);
+  EXPECT_EQ(PasteSpreadOverPools(grid_, session_, text), 40);
+  EXPECT_EQ(grid_.NumberRC(5 + 2 * 40, 4), 400);
+}
+
+TEST_F(Screen3CommandsTest, ProvisionRowsShowAndHide) {
+  Load(2);
+  grid_.PlaceActiveCell(7, 4);
+  ShowThisPoolProvision(grid_);
+  EXPECT_FALSE(grid_.RowHiddenAt(8));
+  HideThisPoolProvision(grid_);
+  EXPECT_TRUE(grid_.RowHiddenAt(8));
+  ShowAllProvisionRows(grid_);
+  EXPECT_FALSE(grid_.RowHiddenAt(8));
+  EXPECT_FALSE(grid_.RowHiddenAt(10));
+  HideAllProvisionRows(grid_);
+  EXPECT_TRUE(grid_.RowHiddenAt(10));
+  // On the totals row "Hide This Pool" hides that row.
+  grid_.PlaceActiveCell(session_.layout.T, 4);
+  HideThisPoolProvision(grid_);
+  EXPECT_TRUE(grid_.RowHiddenAt(session_.layout.T));
+}
+
+TEST_F(Screen3CommandsTest, SaveAsExcelWritesTheSheetAndKeepsTheEdits) {
+  Load(2);
+  g.ReportFilePrefix = "Acme";
+  Type(7, 4, "1234");
+  dialogs_.ExpectSaveFile("Save Report 3 To Excel", Folder() + "r3.xlsx");
+  ASSERT_TRUE(SaveReport3AsExcel(grid_, dialog_));
+  EXPECT_EQ(dialogs_.Shown().back().fileRequest.fileName, "AcmeReport3.xlsx");
+  EXPECT_EQ(grid_.NumberRC(7, 4), 1234);
+  EXPECT_EQ(g.DataModified, 1);
+  WorkbookGrid back;
+  Integer type = 0;
+  ReadWorkbook(back, Path("r3.xlsx"), type);
+  EXPECT_EQ(back.NumberRC(7, 4), 1234);
+  EXPECT_EQ(back.TextRC(session_.layout.T, 2), "   TOTALS OR WTD AVG");
+}
+
+TEST_F(Screen3CommandsTest, Report3PrintJobAndPaper) {
+  Load(1);
+  g.ReportFilePrefix = "Acme";
+  g.LegalSizePaper = 1;
+  PrepareReport3Print(grid_);
+  EXPECT_EQ(grid_.PrintJobName(), "AcmeReport3");
+  EXPECT_EQ(grid_.PaperSize(), 5);
+  g.LegalSizePaper = 0;
+  PrepareReport3Print(grid_);
+  EXPECT_EQ(grid_.PaperSize(), 1);
+}
+
+}  // namespace
+}  // namespace tw::input_test

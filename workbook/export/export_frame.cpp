@@ -1,0 +1,69 @@
+#include "workbook/export/export_frame.h"
+
+#include <exception>
+
+#include "platform/basic/dialogs.h"
+#include "platform/basic/error.h"
+#include "platform/grid/workbook_grid.h"
+#include "platform/gridio/column_width.h"
+#include "platform/gridio/excel_file_grid.h"
+
+namespace tw {
+
+void ExportFormatResult::Add(const ExportFormatResult& other) {
+  if (failures == 0 && other.failures > 0) firstError = other.firstError;
+  failures += other.failures;
+}
+
+bool ExportTrap::operator()(const std::function<void()>& step) {
+  String error;
+  try {
+    step();
+    return true;
+  } catch (const NoDialogServiceError&) {
+    throw;
+  } catch (const BasicError& e) {
+    error = e.Description();
+  } catch (const std::exception& e) {
+    error = e.what();
+  }
+  if (result_.failures == 0) result_.firstError = error;
+  ++result_.failures;
+  return false;
+}
+
+void PutNumberSettings(ExportTrap& trap, ExcelFileGrid& t, Integer leadingZero, Integer decimals) {
+  trap([&] { t.SetTypeNumberDecimal("."); });
+  trap([&] { t.SetTypeNumberLeadingZero(leadingZero); });
+  trap([&] { t.SetTypeNumberNegStyle(2); });
+  trap([&] { t.SetTypeNumberSeparator(","); });
+  trap([&] { t.SetTypeNumberDecPlaces(decimals); });
+  trap([&] { t.SetTypeNumberShowSep(true); });
+}
+
+void PutArial10(ExportTrap& trap, ExcelFileGrid& t) {
+  trap([&] { t.SetFontName("Arial"); });
+  trap([&] { t.SetFontSize(10); });
+}
+
+double ExportWidthFromTwips(double twips) {
+  if (!(twips > 0)) return 0.0;
+  return twips / GridTwipsPerCharacter();
+}
+
+void CopyColumnWidth(ExportTrap& trap, const WorkbookGrid& grid, ExcelFileGrid& target, Long col, Long adjustTwips) {
+  trap([&] {
+    const Long twips = grid.ColWidthTwips(col) + adjustTwips;
+    target.SetColumnWidth(col, ExportWidthFromTwips(static_cast<double>(twips)));
+  });
+}
+
+void PutReport16PrintTitles(ExportTrap& trap, WorkbookGrid& grid, ExcelFileGrid& target) {
+  trap([&] { grid.SetSelection(4, -1, 7, -1); });
+  trap([&] { grid.UseSelectionAsRepeatTitles(); });
+  trap([&] { target.SetPrintTitleRows(4, 7); });
+  trap([&] { grid.SetShowColHeading(false); });
+  trap([&] { grid.SetShowRowHeading(false); });
+}
+
+}  // namespace tw
