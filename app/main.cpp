@@ -1,6 +1,7 @@
 // Program entry: the multiple-document main window runs the start-up sequence.
 #include <QApplication>
 
+#include "app/screen_registry.h"
 #include "app/startup_screens.h"
 #include "platform/ui/events.h"
 #include "platform/ui/mdi_form.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
   tw::InstallHelpKey();
   tw::QtDialogService dialogs;
   tw::SetDialogService(&dialogs);
+  tw::RegisterProgramScreens();
   int result = 0;
   {
     tw::MDIForm1 main;

@@ -35,29 +35,4 @@ QAction* AddMenuBarCommand(Form* form, const String& caption, std::function<void
   return action;
 }
 
-SpinButton::SpinButton(QWidget* parent) : QWidget(parent) {
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  up_ = new QToolButton(this);
-  up_->setArrowType(Qt::UpArrow);
-  up_->setObjectName(QStringLiteral("SpinUp"));
-  down_ = new QToolButton(this);
-  down_->setArrowType(Qt::DownArrow);
-  down_->setObjectName(QStringLiteral("SpinDown"));
-  for (QToolButton* b : {up_, down_}) {
-    b->setAutoRepeat(true);
-    b->setFixedSize(18, 12);
-    layout->addWidget(b);
-  }
-}
-
-void SpinButton::OnSpinUp(std::function<void()> handler) {
-  connect(up_, &QToolButton::clicked, this, Guarded(std::move(handler)));
-}
-
-void SpinButton::OnSpinDown(std::function<void()> handler) {
-  connect(down_, &QToolButton::clicked, this, Guarded(std::move(handler)));
-}
-
 }  // namespace tw

@@ -1,6 +1,7 @@
 // Small pieces the input screens share: the main window's caption, menu entries with
 // shortcuts, and the two-arrow spin button.
 #pragma once
+#include "platform/ui/spin_button.h"
 #include <QAction>
 #include <QKeySequence>
 #include <QMenu>
@@ -24,18 +25,5 @@ QAction* AddCommand(QMenu* menu, const String& caption, std::function<void()> ha
 QAction* AddMenuBarCommand(Form* form, const String& caption, std::function<void()> handler);
 
 // Up and down arrows stacked, as the spin button beside a grid.
-class SpinButton : public QWidget {
-  Q_OBJECT
- public:
-  explicit SpinButton(QWidget* parent = nullptr);
-  void OnSpinUp(std::function<void()> handler);
-  void OnSpinDown(std::function<void()> handler);
-  QToolButton* Up() const { return up_; }
-  QToolButton* Down() const { return down_; }
-
- private:
-  QToolButton* up_ = nullptr;
-  QToolButton* down_ = nullptr;
-};
 
 }  // namespace tw

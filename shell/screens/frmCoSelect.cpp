@@ -18,6 +18,8 @@
 #include "platform/ui/events.h"
 #include "platform/ui/qt_text.h"
 #include "shell/logic/company_search.h"
+#include "shell/batch/frmFlem.h"
+#include "shell/cosetup/FrmCoInfoA.h"
 #include "shell/logic/options_file.h"
 #include "shell/screens/frmCopyR.h"
 #include "shell/screens/frmSysInfo.h"
@@ -87,20 +89,18 @@ frmCoSelect::frmCoSelect() {
   buttons->addWidget(Command1);
   outer->addLayout(buttons);
   Command1->hide();
-  // The batch button shows for holding companies and when the options file asks for it;
-  // the multi-company batch screen it opens is not part of this version yet.
+  // The batch button shows for holding companies and when the options file asks for it.
   Command4->hide();
-  Command4->setEnabled(false);
 
   AddMenuCommand(this, "&Specify Top Level Data Path", [this] { ChangeData_Click(); });
   AddMenuCommand(this, "&Refresh Screen", [this] { Refresh_Screen_Click(); });
   QAction* newco = AddMenuCommand(this, "Set up &New Company", [this] { Newco_Click(); });
   newco->setVisible(false);
   newco->setEnabled(false);
-  // Screens not part of this version yet: the consolidation selection, the multi-company
-  // batch, the help file and the about box.
+  // Screens not part of this version yet: the consolidation selection, the help file and
+  // the about box.
   AddMenuCommand(this, "&Consol Report 18", [] {})->setEnabled(false);
-  AddMenuCommand(this, "&MF_DIS", [] {})->setEnabled(false);
+  AddMenuCommand(this, "&MF_DIS", [] { ShowMultiFolderBatch(); });
   AddMenuCommand(this, "&Exit Program", [this] { ExitProg_Click(); });
   AddMenuCommand(this, "&Help", [] {})->setEnabled(false);
   QMenu* downloads = AddMenu("Index File Downloads");
@@ -115,6 +115,7 @@ frmCoSelect::frmCoSelect() {
   connect(Command1, &QPushButton::clicked, this, Guarded([this] { Command1_Click(); }));
   connect(Command2, &QPushButton::clicked, this, Guarded([this] { Command2_Click(); }));
   connect(Command3, &QPushButton::clicked, this, Guarded([this] { Command3_Click(); }));
+  connect(Command4, &QPushButton::clicked, this, Guarded([] { ShowMultiFolderBatch(); }));
   connect(Outline1, &QTreeWidget::itemClicked, this, Guarded([this] { Command1_Click(); }));
   for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
     auto* enter = new QShortcut(QKeySequence(key), Outline1);
@@ -306,9 +307,8 @@ void frmCoSelect::Command2_Click() {
       g.LastFiscalYear = 0;
       g.CompanyName.clear();
       g.CurrentInputsFile.clear();
-      // The company setup screen for the new company is not part of this version yet:
-      // the new company's folder is noted and this screen stays.
-      LogValue(" New company setup asked for in ", g.DiskDriveDefault);
+      // The new company is set up in the folder chosen; this screen stays beneath.
+      ShowCompanySetupForNewCompany();
     } else {
       ProgramFolderCurrent();
     }

@@ -9,11 +9,13 @@
 #include "core/startup/sysinfo.h"
 #include "platform/fs/path.h"
 #include "platform/ui/mdi_form.h"
+#include "platform/ui/qt_text.h"
 #include "platform/ui/scripted_dialogs.h"
+#include "shell/cosetup/FrmCoInfoA.h"
 #include "shell/logic/options_file.h"
+#include "shell/mainmenu/frmMAIN.h"
 #include "shell/screens/frmCoSelect.h"
 #include "shell/screens/frmCopyR.h"
-#include "shell/screens/frmMainMenuPending.h"
 #include "shell/screens/frmSysInfo.h"
 #include "shell/screens/main_menu_route.h"
 #include "shell/screens/start_up.h"
@@ -140,10 +142,10 @@ TEST_F(ScreensTest, ChoosingALeafOpensThatCompany) {
   EXPECT_EQ(g.PeriodsClosed, 2);
   EXPECT_EQ(g.HoldGetCoinfoWhereFrom, "frmCoSelect-1");
   EXPECT_FALSE(Forms::IsLoaded<frmCoSelect>());
-  auto* menu = Forms::Find<frmMainMenuPending>();
+  auto* menu = Forms::Find<frmMAIN>();
   ASSERT_NE(menu, nullptr);
-  EXPECT_NE(menu->CompanyText().find("Company: Beta Co"), String::npos);
-  EXPECT_NE(menu->CompanyText().find("Last closed period: 6/30/2023"), String::npos);
+  EXPECT_EQ(FromQString(menu->Text1->text()), "Beta Co");
+  EXPECT_EQ(FromQString(menu->Text3->text()), "Last Period Closed=6/30/2023");
 
   const auto log = Lines(InProg("TWSLogFile.txt"));
   auto at = std::find(log.begin(), log.end(),
@@ -258,7 +260,9 @@ TEST_F(ScreensTest, ChoosingAFileThatIsNoSetupFileAsksToCreateANewCompany) {
   EXPECT_EQ(g.CompanyName, "");
   EXPECT_EQ(g.PeriodsClosed, 0);
   EXPECT_TRUE(Forms::IsLoaded<frmCoSelect>());
+  EXPECT_TRUE(Forms::IsLoaded<FrmCoInfoA>());  // the new company's setup, over the selection
   EXPECT_FALSE(MainMenuLoaded());
+  Forms::Unload<FrmCoInfoA>();
 
   // A setup file that is listed nowhere (below another data folder) opens directly.
   MakeCompanyAt(Prog(), "Elsewhere", "2020");
@@ -269,7 +273,7 @@ TEST_F(ScreensTest, ChoosingAFileThatIsNoSetupFileAsksToCreateANewCompany) {
   EXPECT_FALSE(Forms::IsLoaded<frmCoSelect>());
 }
 
-TEST_F(ScreensTest, BatchButtonShowsForHoldingCompaniesAndTheFolderKeyButStaysDisabled) {
+TEST_F(ScreensTest, BatchButtonShowsForHoldingCompaniesAndTheFolderKey) {
   struct Case {
     String company;
     bool gate;
@@ -295,7 +299,7 @@ TEST_F(ScreensTest, BatchButtonShowsForHoldingCompaniesAndTheFolderKeyButStaysDi
     frmCoSelect* selection = OpenCompanySelection();
     ASSERT_NE(selection, nullptr);
     EXPECT_EQ(selection->BatchButtonVisible(), c.visible) << c.company << " " << c.ini;
-    EXPECT_FALSE(selection->BatchButtonEnabled());
+    EXPECT_TRUE(selection->BatchButtonEnabled());
   }
 }
 

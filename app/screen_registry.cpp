@@ -1,0 +1,23 @@
+#include "app/screen_registry.h"
+
+#include "input/input_screens.h"
+#include "input/logic/rate_table_loader.h"
+#include "platform/ui/forms.h"
+#include "shell/logic/menu_targets.h"
+#include "shell/mainmenu/frmMAIN.h"
+#include "shell/screens/main_menu_route.h"
+
+namespace tw {
+
+void RegisterProgramScreens() {
+  RegisterMenuTarget(MenuTarget::Screen3, [] { ShowScreen3(); });
+  RegisterMenuTarget(MenuTarget::UnicapRates, [] { ShowUnicapRates(); });
+  RegisterMenuTarget(MenuTarget::UnicapRatesLoader, [] { HiddenRateTableLoader(); });
+
+  SetShowMainMenu([] { ShowMainMenu(); });
+  SetRefreshUnicapButtons([] {
+    if (frmMAIN* menu = Forms::Find<frmMAIN>()) menu->RefreshMainMenuButtons();
+  });
+}
+
+}  // namespace tw

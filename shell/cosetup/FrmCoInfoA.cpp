@@ -1,0 +1,640 @@
+#include "shell/cosetup/FrmCoInfoA.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QMenu>
+#include <QTextCharFormat>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "core/files/company_setup.h"
+#include "core/files/file_result.h"
+#include "core/helpers/number_helpers.h"
+#include "core/log/problem_log.h"
+#include "core/state/shared_state.h"
+#include "platform/basic/dates.h"
+#include "platform/basic/dialogs.h"
+#include "platform/basic/strings.h"
+#include "platform/fs/path.h"
+#include "platform/fs/textfile.h"
+#include "platform/kestrix/kestrix.h"
+#include "platform/ui/events.h"
+#include "platform/ui/qt_text.h"
+#include "platform/ui/show_help.h"
+#include "shell/logic/menu_targets.h"
+#include "shell/logic/options_file.h"
+#include "shell/logic/pools_periods_sheets.h"
+#include "shell/mainmenu/frmMAIN.h"
+#include "shell/mainmenu/main_menu_style.h"
+#include "shell/screens/frmCoSelect.h"
+#include "shell/screens/shell_ui.h"
+
+namespace tw {
+namespace {
+
+constexpr const char* kPoolsTitle = "COMPANY SETUP, METHODS SETTINGS & POOLS MAINTENANCE";
+constexpr const char* kPeriodsTitle = "COMPANY SETUP, METHODS SETTINGS & PERIODS MAINTENANCE";
+constexpr const char* kToPeriods = "Go to Period Maintenance";
+constexpr const char* kToPools = "Go to Pool Maintenance";
+constexpr const char* kPoolsTable = "POOLS MAINTENANCE TABLE";
+constexpr const char* kPeriodsTable = "PERIODS MAINTENANCE TABLE";
+constexpr const char* kLabelHint = "Double Click on the Period Label Column to select date from Calendar";
+constexpr const char* kPoolHint = "Double Click on the Pool Number Columns to specify base periods";
+constexpr const char* kCalendarHint = "Double Click on the Day on the Calendar to set the Period Label";
+
+constexpr const char* kWhite = "rgb(255, 255, 255)";
+constexpr const char* kYellow = "rgb(255, 255, 0)";
+constexpr const char* kRed = "rgb(255, 0, 0)";
+
+QLabel* CaptionBox(QWidget* parent, const char* name, const char* text) {
+  auto* label = new QLabel(QString::fromLatin1(text), parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setWordWrap(true);
+  label->setStyleSheet(
+      QStringLiteral("QLabel { background-color: rgb(0, 113, 249); color: white; font-weight: bold;"
+                     " padding: 3px 6px; border: 1px solid rgb(0, 70, 170); }"));
+  label->setMinimumHeight(26);
+  return label;
+}
+
+QComboBox* ListField(QWidget* parent, const char* name, const std::vector<SetupItem>& items) {
+  auto* combo = new QComboBox(parent);
+  combo->setObjectName(QString::fromLatin1(name));
+  for (const SetupItem& item : items) combo->addItem(ToQString(item.text), static_cast<int>(item.value));
+  return combo;
+}
+
+QLineEdit* HintBox(QWidget* parent, const char* name, const char* text) {
+  auto* hint = new QLineEdit(QString::fromLatin1(text), parent);
+  hint->setObjectName(QString::fromLatin1(name));
+  hint->setReadOnly(true);
+  hint->setFocusPolicy(Qt::NoFocus);
+  hint->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(255, 255, 225); color: black; }"));
+  return hint;
+}
+
+}  // namespace
+
+FrmCoInfoA::FrmCoInfoA() {
+  setObjectName(QStringLiteral("FrmCoInfoA"));
+  SetWindowState(WindowState::Maximized);
+  ApplyProgramBackground(this);
+
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(14, 10, 14, 8);
+  outer->setSpacing(8);
+
+  QFont fieldFont = font();
+  fieldFont.setBold(true);
+
+  // The fields, each beside its caption.
+  CiInf60 = new QLineEdit(this);
+  CiInf60->setObjectName(QStringLiteral("CiInf60"));
+  CiInf68 = ListField(this, "CiInf68", RetailOrCostItems());
+  CiInf65 = ListField(this, "CiInf65", LayerPricingItems());
+  CiInf67 = ListField(this, "CiInf67", UnicapModeItems());
+  CiInf70 = ListField(this, "CiInf70", PrecisionItems());
+  CiInf61 = new QLineEdit(this);
+  CiInf61->setObjectName(QStringLiteral("CiInf61"));
+  CiInf61->setMaxLength(6);
+  CiInf69 = ListField(this, "CiInf69", RoundThousandsItems());
+  CiInf66 = ListField(this, "CiInf66", AddbackItems());
+  List2 = ListField(this, "List2", LegalSizeItems());
+  Combo1 = ListField(this, "Combo1", YearsOptionItems());
+  for (QWidget* field : std::initializer_list<QWidget*>{CiInf60, CiInf68, CiInf65, CiInf67, CiInf70, CiInf61, CiInf69,
+                                                        CiInf66, List2, Combo1}) {
+    field->setFont(fieldFont);
+    field->setMinimumHeight(26);
+  }
+  lblCiInf61 = CaptionBox(this, "lblCiInf61", "Number of LIFO periods(including base) closed:");
+  lblCiInf66 = CaptionBox(this, "lblCiInf66", "Add back negative reserves for book LIFO:");
+
+  auto* fields = new QGridLayout();
+  fields->setHorizontalSpacing(8);
+  fields->setVerticalSpacing(6);
+  fields->addWidget(CaptionBox(this, "lblCiInf60", "Company Name:"), 0, 0);
+  fields->addWidget(CiInf60, 0, 1, 1, 3);
+  fields->addWidget(CaptionBox(this, "lblCiInf68", "Retail or Cost LIFO:"), 1, 0);
+  fields->addWidget(CiInf68, 1, 1);
+  fields->addWidget(CaptionBox(this, "lblCiInf65", "Layer Pricing Index Method:"), 1, 2);
+  fields->addWidget(CiInf65, 1, 3);
+  fields->addWidget(CaptionBox(this, "lblCiInf67", "UNICAP Mode:"), 2, 0);
+  fields->addWidget(CiInf67, 2, 1);
+  fields->addWidget(CaptionBox(this, "lblCiInf70", "Cumulative index rounding precision:"), 2, 2);
+  fields->addWidget(CiInf70, 2, 3);
+  fields->addWidget(lblCiInf61, 3, 0);
+  fields->addWidget(CiInf61, 3, 1);
+  fields->addWidget(CaptionBox(this, "lblCiInf69", "LIFO history data rounded to 000's:"), 3, 2);
+  fields->addWidget(CiInf69, 3, 3);
+  fields->addWidget(lblCiInf66, 4, 0);
+  fields->addWidget(CiInf66, 4, 1);
+  fields->addWidget(CaptionBox(this, "lblList2", "Use Legal Size Paper?:"), 4, 2);
+  fields->addWidget(List2, 4, 3);
+  fields->addWidget(
+      CaptionBox(this, "lblCombo1", "Show option to display Rpts. 16 and 17 layers as of year selected:"), 5, 0, 1, 3);
+  fields->addWidget(Combo1, 5, 3);
+  fields->setColumnStretch(0, 3);
+  fields->setColumnStretch(1, 3);
+  fields->setColumnStretch(2, 3);
+  fields->setColumnStretch(3, 4);
+
+  cmdContinuea = new QPushButton(QStringLiteral("Main Menu"), this);
+  cmdContinuea->setObjectName(QStringLiteral("cmdContinuea"));
+  cmdContinuea->setMinimumSize(130, 40);
+  QFont buttonFont = cmdContinuea->font();
+  buttonFont.setBold(true);
+  cmdContinuea->setFont(buttonFont);
+  auto* top = new QHBoxLayout();
+  top->addLayout(fields, 1);
+  top->addSpacing(12);
+  top->addWidget(cmdContinuea, 0, Qt::AlignTop);
+  outer->addLayout(top);
+
+  // Above the grid: the sheet switch, the sheet's name and the hints.
+  Command3 = new QPushButton(QString::fromLatin1(kToPeriods), this);
+  Command3->setObjectName(QStringLiteral("Command3"));
+  Command3->setStyleSheet(QStringLiteral("QPushButton { background-color: rgb(192, 255, 192); color: black;"
+                                         " font-weight: bold; padding: 4px 12px; border: 1px solid rgb(90, 140, 90);"
+                                         " border-radius: 3px; }"
+                                         "QPushButton:pressed { background-color: rgb(160, 225, 160); }"));
+  Label3 = new QLabel(QString::fromLatin1(kPoolsTable), this);
+  Label3->setObjectName(QStringLiteral("Label3"));
+  QFont tableFont = Label3->font();
+  tableFont.setBold(true);
+  tableFont.setPointSize(tableFont.pointSize() + 2);
+  Label3->setFont(tableFont);
+  Label3->setStyleSheet(QStringLiteral("color: white;"));
+  Text3 = HintBox(this, "Text3", kLabelHint);
+  Text4 = HintBox(this, "Text4", kPoolHint);
+  auto* sheetBar = new QHBoxLayout();
+  sheetBar->addWidget(Command3);
+  sheetBar->addSpacing(12);
+  sheetBar->addWidget(Label3);
+  sheetBar->addSpacing(12);
+  auto* hints = new QVBoxLayout();
+  hints->setSpacing(2);
+  hints->addWidget(Text3);
+  hints->addWidget(Text4);
+  sheetBar->addLayout(hints, 1);
+  outer->addLayout(sheetBar);
+
+  // The grid, with the calendar beside it in calendar mode.
+  F1Book1 = new CheckMarkGridView(this);
+  F1Book1->setObjectName(QStringLiteral("F1Book1"));
+  Calendar1 = new QCalendarWidget(this);
+  Calendar1->setObjectName(QStringLiteral("Calendar1"));
+  Calendar1->setGridVisible(true);
+  Calendar1->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+  SpinButton1 = new SpinButton(QStringLiteral("Month"), this);
+  SpinButton1->setObjectName(QStringLiteral("SpinButton1"));
+  SpinButton2 = new SpinButton(QStringLiteral("Year"), this);
+  SpinButton2->setObjectName(QStringLiteral("SpinButton2"));
+  Command2 = new QPushButton(QStringLiteral("Finish"), this);
+  Command2->setObjectName(QStringLiteral("Command2"));
+  auto* calendarPanel = new QVBoxLayout();
+  calendarPanel->addWidget(Calendar1);
+  auto* spins = new QHBoxLayout();
+  spins->addWidget(SpinButton1);
+  spins->addSpacing(10);
+  spins->addWidget(SpinButton2);
+  spins->addStretch(1);
+  spins->addWidget(Command2);
+  calendarPanel->addLayout(spins);
+  calendarPanel->addStretch(1);
+  auto* gridRow = new QHBoxLayout();
+  gridRow->addWidget(F1Book1, 1);
+  gridRow->addLayout(calendarPanel);
+  outer->addLayout(gridRow, 1);
+
+  // Below the grid: the notes and the Rebase button.
+  Label1 = new QLabel(QStringLiteral("* Last period closed"), this);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  Label2 = new QLabel(QStringLiteral("Check marks in Pool no. columns indicate base period"), this);
+  Label2->setObjectName(QStringLiteral("Label2"));
+  Command4 = new QPushButton(QStringLiteral("Rebase"), this);
+  Command4->setObjectName(QStringLiteral("Command4"));
+  Command4->setFixedHeight(20);
+  QFont smallFont = Command4->font();
+  smallFont.setPointSize(std::max(6, smallFont.pointSize() - 2));
+  Command4->setFont(smallFont);
+  auto* notes = new QHBoxLayout();
+  notes->addWidget(Label1);
+  notes->addSpacing(24);
+  notes->addWidget(Label2);
+  notes->addStretch(1);
+  notes->addWidget(Command4);
+  outer->addLayout(notes);
+
+  // Menus.
+  QMenu* edit = AddMenu("&Edit");
+  mnuCut = edit->addAction(QStringLiteral("Cu&t"));
+  mnuCut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+  mnuCopy = edit->addAction(QStringLiteral("&Copy"));
+  mnuCopy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+  mnuPaste = edit->addAction(QStringLiteral("&Paste"));
+  mnuPaste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+  mnuIpicSettings = edit->addAction(QStringLiteral("&IPIC Method Settings"));
+  QMenu* report26 = AddMenu("IPIC Pooling Method Analysis");
+  EnableReport26forallcompaniesOn =
+      report26->addAction(QStringLiteral("Create IPIC Pooling Method Report 26 for all companies"));
+  EnableReport26forallcompaniesOff = report26->addAction(
+      QStringLiteral("Create Report 26 only for companies with Report 26 On option in IPIC Method Settings screen"));
+  EnableReport26forallcompaniesOn->setCheckable(true);
+  EnableReport26forallcompaniesOff->setCheckable(true);
+  mnuHelp = AddMenuCommand(this, "&Help", [this] { mnuHelp_Click(); });
+
+  connect(mnuCut, &QAction::triggered, this, Guarded([this] { mnuCut_Click(); }));
+  connect(mnuCopy, &QAction::triggered, this, Guarded([this] { mnuCopy_Click(); }));
+  connect(mnuPaste, &QAction::triggered, this, Guarded([this] { mnuPaste_Click(); }));
+  connect(mnuIpicSettings, &QAction::triggered, this, Guarded([this] { mnuIpicSettings_Click(); }));
+  connect(EnableReport26forallcompaniesOn, &QAction::triggered, this,
+          Guarded([this] { EnableReport26forallcompaniesOn_Click(); }));
+  connect(EnableReport26forallcompaniesOff, &QAction::triggered, this,
+          Guarded([this] { EnableReport26forallcompaniesOff_Click(); }));
+  connect(cmdContinuea, &QPushButton::clicked, this, Guarded([this] { cmdContinuea_Click(); }));
+  connect(Command3, &QPushButton::clicked, this, Guarded([this] { Command3_Click(); }));
+  connect(Command2, &QPushButton::clicked, this, Guarded([this] { Command2_Click(); }));
+  connect(Command4, &QPushButton::clicked, this, Guarded([this] { Command4_Click(); }));
+  connect(CiInf68, QOverload<int>::of(&QComboBox::activated), this, Guarded([this] { CiInf68_Click(); }));
+  connect(Calendar1, &QCalendarWidget::activated, this,
+          [this](const QDate& date) { RunEventHandler([this, date] { Calendar1_DblClick(date); }); });
+  connect(SpinButton1, &SpinButton::SpinUp, this, Guarded([this] { SpinButton1_SpinUp(); }));
+  connect(SpinButton1, &SpinButton::SpinDown, this, Guarded([this] { SpinButton1_SpinDown(); }));
+  connect(SpinButton2, &SpinButton::SpinUp, this, Guarded([this] { SpinButton2_SpinUp(); }));
+  connect(SpinButton2, &SpinButton::SpinDown, this, Guarded([this] { SpinButton2_SpinDown(); }));
+
+  GridEvents& events = F1Book1->Book().Events();
+  events.click = [this](Long row, Long col) { RunEventHandler([=, this] { F1Book1_Click(row, col); }); };
+  events.double_click = [this](Long row, Long col) { RunEventHandler([=, this] { F1Book1_DblClick(row, col); }); };
+  events.edited = [this] { RunEventHandler([this] { F1Book1_EndEdit(); }); };
+
+  focusFields_ = {CiInf60, CiInf61, CiInf65, CiInf66, CiInf67, CiInf68, CiInf69, CiInf70};
+  for (QWidget* field : focusFields_) field->installEventFilter(this);
+}
+
+// ---- Loading --------------------------------------------------------------------------------
+
+void FrmCoInfoA::Form_Load() {
+  SetMainCaption(kPoolsTitle);
+  SetCaption("");
+  g.CrLf = "\r\n";
+  Command3->setText(QString::fromLatin1(kToPeriods));
+  Label3->setText(QString::fromLatin1(kPoolsTable));
+  ReadReport26Switch();
+  const bool history = g.PeriodsClosed > 0 && Exist(g.DiskDriveDefault + "bhist.dat");
+  SetFields(LoadCompanySetupFields(history));
+  for (QWidget* field : focusFields_) SetFieldColours(field, kWhite);
+  markedPeriodsClosed_ = g.PeriodsClosed;
+  BuildPoolsSheet(F1Book1->Book(), g.PeriodsClosed);
+  ShowCalendarMode(false);
+  Text3->hide();
+  Text4->hide();
+  Label1->hide();
+  Label2->hide();
+  mnuIpicSettings->setEnabled(MenuTargetAvailable(MenuTarget::IpicMethodSettings));
+  Command4->setEnabled(MenuTargetAvailable(MenuTarget::Rebase));
+  Command4->setToolTip(QStringLiteral("Rebase every pool's history to a chosen period"));
+  LogTrace(" ........................ FrmCoInfoA Load: " + g.CompanyName + " ..................... ");
+}
+
+void FrmCoInfoA::ReadReport26Switch() {
+  g.GlobalReport26 = 0;
+  try {
+    const String path = OptionsFilePath();
+    if (FileExists(path)) {
+      for (const String& line : ReadTextLines(path)) {
+        if (line.empty()) continue;
+        const String upper = UCase(line);
+        if (InStr(upper, "REPORT 26") > 0 && InStr(upper, "YES") > 0) g.GlobalReport26 = 1;
+      }
+    }
+  } catch (const std::exception& e) {
+    LogTrace(" FrmCoInfoA: options file not read: " + String(e.what()));
+  }
+  SetReport26Checks();
+}
+
+void FrmCoInfoA::SetReport26Checks() {
+  EnableReport26forallcompaniesOn->setChecked(g.GlobalReport26 == 1);
+  EnableReport26forallcompaniesOff->setChecked(g.GlobalReport26 != 1);
+}
+
+CompanySetupFields FrmCoInfoA::Fields() const {
+  CompanySetupFields f;
+  f.companyName = FromQString(CiInf60->text());
+  f.retailOrCost = CiInf68->currentIndex();
+  f.layerPricing = CiInf65->currentIndex();
+  f.unicapMode = CiInf67->currentIndex();
+  f.precision = CiInf70->currentIndex();
+  f.periodsClosedText = FromQString(CiInf61->text());
+  f.periodsClosedShown = !CiInf61->isHidden();
+  f.roundThousands = CiInf69->currentIndex();
+  f.addback = CiInf66->currentIndex();
+  f.addbackShown = !CiInf66->isHidden();
+  f.legalSize = List2->currentIndex();
+  f.yearsOption = Combo1->currentIndex();
+  return f;
+}
+
+void FrmCoInfoA::SetFields(const CompanySetupFields& f) {
+  CiInf60->setText(ToQString(f.companyName));
+  CiInf68->setCurrentIndex(f.retailOrCost);
+  CiInf65->setCurrentIndex(f.layerPricing);
+  CiInf67->setCurrentIndex(f.unicapMode);
+  CiInf70->setCurrentIndex(f.precision);
+  CiInf61->setText(ToQString(f.periodsClosedText));
+  CiInf61->setVisible(f.periodsClosedShown);
+  lblCiInf61->setVisible(f.periodsClosedShown);
+  CiInf69->setCurrentIndex(f.roundThousands);
+  CiInf66->setCurrentIndex(f.addback);
+  CiInf66->setVisible(f.addbackShown);
+  lblCiInf66->setVisible(f.addbackShown);
+  List2->setCurrentIndex(f.legalSize);
+  Combo1->setCurrentIndex(f.yearsOption);
+}
+
+// ---- Focus colouring ---------------------------------------------------------------------------
+
+bool FrmCoInfoA::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+    const auto reason = static_cast<QFocusEvent*>(event)->reason();
+    // A list's own drop-down and a message box of this program do not move the focus.
+    if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
+      auto* field = qobject_cast<QWidget*>(watched);
+      if (event->type() == QEvent::FocusIn) {
+        RunEventHandler([this, field] { Field_GotFocus(field); });
+      } else {
+        RunEventHandler([this, field] {
+          Field_LostFocus(field);
+          if (field == CiInf61 && IsLoaded()) CiInf61_LostFocus();
+        });
+      }
+    }
+  }
+  return Form::eventFilter(watched, event);
+}
+
+String FrmCoInfoA::FieldText(QWidget* field) const {
+  if (auto* edit = qobject_cast<QLineEdit*>(field)) return FromQString(edit->text());
+  if (auto* combo = qobject_cast<QComboBox*>(field)) return FromQString(combo->currentText());
+  return String();
+}
+
+void FrmCoInfoA::SetFieldColours(QWidget* field, const char* background) {
+  const QString type = qobject_cast<QComboBox*>(field) ? QStringLiteral("QComboBox") : QStringLiteral("QLineEdit");
+  field->setStyleSheet(QStringLiteral("%1 { background-color: %2; color: black; }").arg(type, QLatin1String(background)));
+  field->setProperty("twBackground", QString::fromLatin1(background));
+}
+
+void FrmCoInfoA::Field_GotFocus(QWidget* field) {
+  SetFieldColours(field, kYellow);
+  g.FieldTextOnFocus = FieldText(field);
+}
+
+void FrmCoInfoA::Field_LostFocus(QWidget* field) {
+  SetFieldColours(field, FieldText(field) != g.FieldTextOnFocus ? kRed : kWhite);
+}
+
+void FrmCoInfoA::CiInf61_LostFocus() {
+  const std::optional<Integer> entry = PeriodsClosedEntry(FromQString(CiInf61->text()));
+  if (!entry) {
+    MsgBox(InvalidPeriodsClosedMessage(), vbOKOnly);
+    CiInf61->setFocus();
+    return;
+  }
+  MarkLastClosedPeriodRow(F1Book1->Book(), markedPeriodsClosed_, *entry);
+  markedPeriodsClosed_ = *entry;
+  if (PeriodsSheetShown()) {
+    Label1->show();
+    Label2->show();
+  }
+}
+
+void FrmCoInfoA::CiInf68_Click() {
+  ShowBlsGroupColumn(F1Book1->Book(), InStr(UCase(FromQString(CiInf68->currentText())), "R") > 0);
+}
+
+// ---- The sheets ------------------------------------------------------------------------------------
+
+bool FrmCoInfoA::PeriodsSheetShown() const { return F1Book1->Book().Sheet() == kPeriodsSheet; }
+
+bool FrmCoInfoA::CalendarModeOn() const { return !Calendar1->isHidden(); }
+
+void FrmCoInfoA::ShowCalendarMode(bool on) {
+  Calendar1->setVisible(on);
+  SpinButton1->setVisible(on);
+  SpinButton2->setVisible(on);
+  Command2->setVisible(on);
+}
+
+void FrmCoInfoA::ShowPoolsSheetTexts() {
+  Command3->setText(QString::fromLatin1(kToPeriods));
+  SetMainCaption(kPoolsTitle);
+  Label3->setText(QString::fromLatin1(kPoolsTable));
+}
+
+void FrmCoInfoA::Command3_Click() {
+  WorkbookGrid& book = F1Book1->Book();
+  if (!PeriodsSheetShown()) {
+    BuildPeriodsSheet(book, markedPeriodsClosed_);
+    Command3->setText(QString::fromLatin1(kToPools));
+    SetMainCaption(kPeriodsTitle);
+    Label3->setText(QString::fromLatin1(kPeriodsTable));
+    Text3->show();
+    Text4->show();
+    Label1->setVisible(markedPeriodsClosed_ > 0);
+    Label2->show();
+  } else {
+    ShowPoolsSheetTexts();
+    book.SetSheet(kPoolsSheet);
+    ApplyPoolsSheetHeadings(book);
+    Text3->hide();
+    Text4->hide();
+    Label1->hide();
+    Label2->hide();
+  }
+  Command3->show();
+  ShowCalendarMode(false);
+  F1Book1->Sync();
+  F1Book1->setFocus();
+}
+
+void FrmCoInfoA::F1Book1_Click(Long row, Long col) {
+  if (PeriodsSheetShown()) {
+    Text3->show();
+    Text4->show();
+  } else {
+    ShowPoolsSheetTexts();
+  }
+  Command3->show();
+  if (CalendarModeOn() && col == 1) HighlightLabelCell(F1Book1->Book(), row, col, lastLabelRow_, lastLabelCol_);
+}
+
+void FrmCoInfoA::F1Book1_DblClick(Long row, Long col) {
+  WorkbookGrid& book = F1Book1->Book();
+  if (!PeriodsSheetShown()) return;
+  if (col == 1) {
+    HighlightLabelCell(book, row, col, lastLabelRow_, lastLabelCol_);
+    ShowCalendarMode(true);
+    const String label = Trim(book.EntryRC(row, 1));
+    DateTime date;
+    if (Date2Num(label) > 0 && TryParseDate(label, date)) Calendar1->setSelectedDate(QDate(Year(date), Month(date), Day(date)));
+    Text3->setText(QString::fromLatin1(kCalendarHint));
+    Text3->show();
+    QFont days(QStringLiteral("Times New Roman"), 12);
+    days.setItalic(true);
+    Calendar1->setFont(days);
+    QTextCharFormat header;
+    QFont headerFont(QStringLiteral("Times New Roman"), 14);
+    headerFont.setBold(true);
+    header.setFont(headerFont);
+    Calendar1->setHeaderTextFormat(header);
+  } else if (col >= 2) {
+    TogglePoolMark(book, row, col);
+  }
+}
+
+void FrmCoInfoA::F1Book1_EndEdit() { EndOfSheetEdit(F1Book1->Book()); }
+
+void FrmCoInfoA::Command2_Click() {
+  ClearLabelHighlights(F1Book1->Book());
+  lastLabelRow_ = 0;
+  lastLabelCol_ = 0;
+  ShowCalendarMode(false);
+  Text3->setText(QString::fromLatin1(kLabelHint));
+  Text4->setText(QString::fromLatin1(kPoolHint));
+}
+
+void FrmCoInfoA::Calendar1_DblClick(const QDate& date) {
+  if (!PeriodsSheetShown()) return;
+  WriteCalendarLabel(F1Book1->Book(), DateSerial(date.year(), date.month(), date.day()));
+}
+
+void FrmCoInfoA::MoveCalendarMonth(int months) {
+  QDate date = Calendar1->selectedDate();
+  if (!date.isValid()) date = QDate::currentDate();
+  Calendar1->setSelectedDate(date.addMonths(months));
+}
+
+void FrmCoInfoA::SpinButton1_SpinDown() { MoveCalendarMonth(-1); }
+void FrmCoInfoA::SpinButton1_SpinUp() { MoveCalendarMonth(1); }
+void FrmCoInfoA::SpinButton2_SpinDown() { MoveCalendarMonth(-12); }
+void FrmCoInfoA::SpinButton2_SpinUp() { MoveCalendarMonth(12); }
+
+// ---- Main Menu -----------------------------------------------------------------------------------------
+
+void FrmCoInfoA::cmdContinuea_Click() {
+  WorkbookGrid& book = F1Book1->Book();
+  const CompanySetupFields fields = Fields();
+
+  // Every entry is checked before anything is taken.
+  if (fields.periodsClosedShown && !Trim(fields.periodsClosedText).empty() &&
+      !PeriodsClosedEntry(fields.periodsClosedText)) {
+    MsgBox(InvalidPeriodsClosedMessage(), vbOKOnly);
+    CiInf61->setFocus();
+    return;
+  }
+  const PeriodsSheetValues periods = ReadPeriodsSheet(book);
+  if (periods.poolWithSeveralMarks != 0) {
+    MsgBox("Multiple Base periods for Pool " + CStr(periods.poolWithSeveralMarks) + " Please Correct.", vbOKOnly);
+    return;
+  }
+  const PoolsSheetValues pools = ReadPoolsSheet(book);
+  if (pools.poolCount == 0) {
+    g.MessageText = "Pool names and base years must be entered before entering LIFO historical data." + g.CrLf +
+                    g.CrLf + "These need not be entered to run IPIC index calculations." + g.CrLf + g.CrLf +
+                    "Do you want to enter these now?";
+    if (MsgBox(g.MessageText, vbYesNo + vbCritical, "ENTER POOL DATA") == vbYes) return;
+  }
+
+  // Everything is taken, then written; a failed write puts the company back as it was
+  // (the writer has shown why) and the screen stays with what the user typed.
+  const CompanySetupSnapshot before;
+  ApplyCompanySetupValues(CompanySetupValuesFromFields(fields));
+  ApplyPeriodsSheetValues(periods);
+  ApplyPoolsSheetValues(pools);
+  const FileResult written = WriteCompanySetup();
+  if (!written.ok) {
+    before.Restore();
+    LogTrace(" FrmCoInfoA Main Menu: coinfow.dat not written; the screen stays open");
+    return;
+  }
+  g.HoldGetCoinfoWhereFrom = "frmCoInfoA-1";
+  ReadCompanySetup();
+
+  if (frmMAIN* menu = Forms::Find<frmMAIN>()) {
+    menu->RefreshProjection();
+    menu->RefreshMainMenuButtons(false);
+    menu->RefreshFifoPoolsMenu();
+    if (g.PoolCount > 0 && g.PeriodsClosed > 0) menu->RefreshMainMenuCaptions(CaptionWording::CompanySetup);
+  }
+  Forms::Unload(this);
+  // A new company came from the company selection, which the main menu replaces.
+  if (g.NewCompanyFlag != 0) Forms::Unload<frmCoSelect>();
+  frmMAIN* menu = Forms::Get<frmMAIN>();
+  if (!menu->IsLoaded()) return;
+  menu->SetWindowState(WindowState::Maximized);
+  menu->Show();
+}
+
+// ---- Other buttons and menus ----------------------------------------------------------------------------
+
+void FrmCoInfoA::Command4_Click() {
+  g.RebaseMode = 1;
+  if (!OpenMenuTarget(MenuTarget::Rebase)) g.ErrorFlag = 1;
+}
+
+void FrmCoInfoA::mnuCut_Click() {
+  F1Book1->Book().CutToClipboard();
+  F1Book1->setFocus();
+}
+
+void FrmCoInfoA::mnuCopy_Click() {
+  F1Book1->Book().CopyToClipboard();
+  F1Book1->setFocus();
+}
+
+void FrmCoInfoA::mnuPaste_Click() {
+  F1Book1->Book().PasteFromClipboard();
+  F1Book1->setFocus();
+}
+
+void FrmCoInfoA::mnuIpicSettings_Click() {
+  if (OpenMenuTarget(MenuTarget::IpicMethodSettings)) Forms::Unload(this);
+}
+
+void FrmCoInfoA::EnableReport26forallcompaniesOn_Click() {
+  const FileResult result = SetGlobalReport26(true);
+  SetReport26Checks();
+  if (!result.ok) MsgBox(result.message, vbOKOnly + vbExclamation);
+}
+
+void FrmCoInfoA::EnableReport26forallcompaniesOff_Click() {
+  const FileResult result = SetGlobalReport26(false);
+  SetReport26Checks();
+  if (!result.ok) MsgBox(result.message, vbOKOnly + vbExclamation);
+}
+
+void FrmCoInfoA::mnuHelp_Click() { ShowHelp(); }
+
+// ---- Entry points ------------------------------------------------------------------------------------------
+
+void ShowCompanySetup() {
+  FrmCoInfoA* setup = Forms::Get<FrmCoInfoA>();
+  if (!setup->IsLoaded()) return;
+  setup->SetWindowState(WindowState::Maximized);
+  setup->Show();
+}
+
+void ShowCompanySetupForNewCompany() {
+  Forms::Unload<FrmCoInfoA>();
+  ClearCompanyForNewSetup();
+  g.NewCompanyFlag = 1;
+  LogValue(" New company setup in ", g.DiskDriveDefault);
+  ShowCompanySetup();
+}
+
+}  // namespace tw

@@ -1,0 +1,215 @@
+#include "shell/logic/company_setup_fields.h"
+
+#include "core/helpers/number_helpers.h"
+#include "core/state/shared_state.h"
+#include "platform/basic/convert.h"
+#include "platform/basic/strings.h"
+
+namespace tw {
+namespace {
+
+// The list's value at `index`, or `loaded` when nothing is selected.
+Integer ValueOr(const std::vector<SetupItem>& items, int index, Integer loaded) {
+  if (index < 0 || index >= static_cast<int>(items.size())) return loaded;
+  return items[static_cast<std::size_t>(index)].value;
+}
+
+}  // namespace
+
+const std::vector<SetupItem>& RetailOrCostItems() {
+  static const std::vector<SetupItem> items{{"Cost", 0}, {"Retail", 1}};
+  return items;
+}
+
+const std::vector<SetupItem>& LayerPricingItems() {
+  static const std::vector<SetupItem> items{
+      {"Single index, Inflator=deflator index", SingleIndex},
+      {"Dual index", DualIndex},
+      {"Dual index, Inflator=Prior y/e index", DualPriorYearEnd},
+      {"Dual index, Inflator=Simple average of c/y & l/y indexes", DualAverage},
+      {"Dual index, Custom", DualCustom},
+  };
+  return items;
+}
+
+const std::vector<SetupItem>& UnicapModeItems() {
+  static const std::vector<SetupItem> items{
+      {"One UNICAP rate used for all pools", UnicapOneRate},
+      {"Multiple UNICAP rates used for at least one year", UnicapMultipleRates},
+      {"N/A or UNICAP Costs not calculated by Tarnwick", UnicapNone},
+  };
+  return items;
+}
+
+const std::vector<SetupItem>& PrecisionItems() {
+  static const std::vector<SetupItem> items{{"Unlimited", 0}, {"3", 3}, {"4", 4}, {"5", 5}, {"6", 6}, {"7", 7}};
+  return items;
+}
+
+const std::vector<SetupItem>& RoundThousandsItems() {
+  static const std::vector<SetupItem> items{{"No", 0}, {"Yes", -3}};
+  return items;
+}
+
+const std::vector<SetupItem>& AddbackItems() {
+  static const std::vector<SetupItem> items{{"No", 0}, {"Yes", 1}};
+  return items;
+}
+
+const std::vector<SetupItem>& LegalSizeItems() {
+  static const std::vector<SetupItem> items{{"No", 0}, {"Yes", 1}};
+  return items;
+}
+
+const std::vector<SetupItem>& YearsOptionItems() {
+  static const std::vector<SetupItem> items{{"Yes", 0}, {"No", 1}};
+  return items;
+}
+
+int SetupItemIndex(const std::vector<SetupItem>& items, Integer value) {
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (items[i].value == value) return static_cast<int>(i);
+  return -1;
+}
+
+CompanySetupFields LoadCompanySetupFields(bool hasLayerHistory) {
+  CompanySetupFields f;
+  f.companyName = g.CompanyName;
+  if (g.PeriodsClosed > 0) f.periodsClosedText = CStr(g.PeriodsClosed);
+  f.periodsClosedShown = !(g.PeriodsClosed > 0 && hasLayerHistory);
+  f.yearsOption = g.YearsOptionOff == 1 ? 1 : 0;
+  f.layerPricing = g.LayerPricingMethod == 0 ? 0 : SetupItemIndex(LayerPricingItems(), g.LayerPricingMethod);
+  f.addback = g.NegativeReserveAddback != 0 ? 1 : 0;
+  f.addbackShown = InStr(UCase(g.CompanyName), "TAX") == 0;
+  f.unicapMode = g.UnicapMode == UnicapOneRate ? 0 : (g.UnicapMode == UnicapMultipleRates ? 1 : 2);
+  f.retailOrCost = g.RetailOrCost == RetailMethod ? 1 : 0;
+  f.roundThousands = g.RoundToThousands != 0 ? 1 : 0;
+  f.precision = g.IndexRoundingPrecision == 0 ? 0 : SetupItemIndex(PrecisionItems(), g.IndexRoundingPrecision);
+  f.legalSize = g.LegalSizePaper == 1 ? 1 : 0;
+  return f;
+}
+
+std::optional<Integer> PeriodsClosedEntry(const String& text) {
+  const Double x = ParseNumber(text);
+  if (x < 1 || x > kMaxPeriods) return std::nullopt;
+  return CInt(x);
+}
+
+String InvalidPeriodsClosedMessage() { return "Invalid year entry." + g.CrLf + "Please re-enter."; }
+
+CompanySetupValues CompanySetupValuesFromFields(const CompanySetupFields& f) {
+  CompanySetupValues v;
+  v.renamed = UCase(Trim(f.companyName)) != UCase(Trim(g.CompanyName));
+  v.yearsOptionOff = f.yearsOption == 1 ? 1 : 0;
+  v.companyName = f.companyName;
+  v.periodsClosed = g.PeriodsClosed;
+  if (f.periodsClosedShown) {
+    if (const std::optional<Integer> entry = PeriodsClosedEntry(f.periodsClosedText)) v.periodsClosed = *entry;
+  }
+  if (v.periodsClosed < 1) v.periodsClosed = 1;
+  v.layerPricingMethod = ValueOr(LayerPricingItems(), f.layerPricing, g.LayerPricingMethod);
+  v.negativeReserveAddback = ValueOr(AddbackItems(), f.addback, g.NegativeReserveAddback);
+  const Integer basis = ValueOr(RetailOrCostItems(), f.retailOrCost, g.RetailOrCost == RetailMethod ? 1 : 0);
+  v.retailOrCost = basis == 0 ? CostMethod : RetailMethod;
+  v.roundToThousands = ValueOr(RoundThousandsItems(), f.roundThousands, g.RoundToThousands);
+  v.indexRoundingPrecision = ValueOr(PrecisionItems(), f.precision, g.IndexRoundingPrecision);
+  v.saveFileType = kFileTypeDefault;
+  v.legalSizePaper = ValueOr(LegalSizeItems(), f.legalSize, g.LegalSizePaper);
+  v.unicapMode = ValueOr(UnicapModeItems(), f.unicapMode, g.UnicapMode);
+  return v;
+}
+
+void ApplyCompanySetupValues(const CompanySetupValues& v) {
+  g.SelectedPeriod = 0;
+  if (v.renamed) g.PeriodsChanged = 1;
+  g.YearsOptionOff = v.yearsOptionOff;
+  g.CompanyName = v.companyName;
+  g.PeriodsClosed = v.periodsClosed;
+  g.LayerPricingMethod = v.layerPricingMethod;
+  g.NegativeReserveAddback = v.negativeReserveAddback;
+  g.RetailOrCost = v.retailOrCost;
+  g.RoundToThousands = v.roundToThousands;
+  g.IndexRoundingPrecision = v.indexRoundingPrecision;
+  g.SaveFileType = v.saveFileType;
+  g.LegalSizePaper = v.legalSizePaper;
+  g.UnicapMode = v.unicapMode;
+}
+
+CompanySetupSnapshot::CompanySetupSnapshot()
+    : companyName_(g.CompanyName),
+      periodsClosed_(g.PeriodsClosed),
+      layerPricingMethod_(g.LayerPricingMethod),
+      unicapMode_(g.UnicapMode),
+      retailOrCost_(g.RetailOrCost),
+      roundToThousands_(g.RoundToThousands),
+      indexRoundingPrecision_(g.IndexRoundingPrecision),
+      negativeReserveAddback_(g.NegativeReserveAddback),
+      saveFileType_(g.SaveFileType),
+      legalSizePaper_(g.LegalSizePaper),
+      yearsOptionOff_(g.YearsOptionOff),
+      poolCount_(g.PoolCount),
+      unnamedPoolCount_(g.UnnamedPoolCount),
+      periodsChanged_(g.PeriodsChanged),
+      selectedPeriod_(g.SelectedPeriod),
+      currentPool_(g.CurrentPool),
+      periodName_(g.PeriodName),
+      poolName_(g.PoolName),
+      poolBlsGroup_(g.PoolBlsGroup),
+      poolBasePeriod_(g.PoolBasePeriod),
+      unnamedPools_(g.UnnamedPools) {}
+
+void CompanySetupSnapshot::Restore() const {
+  g.CompanyName = companyName_;
+  g.PeriodsClosed = periodsClosed_;
+  g.LayerPricingMethod = layerPricingMethod_;
+  g.UnicapMode = unicapMode_;
+  g.RetailOrCost = retailOrCost_;
+  g.RoundToThousands = roundToThousands_;
+  g.IndexRoundingPrecision = indexRoundingPrecision_;
+  g.NegativeReserveAddback = negativeReserveAddback_;
+  g.SaveFileType = saveFileType_;
+  g.LegalSizePaper = legalSizePaper_;
+  g.YearsOptionOff = yearsOptionOff_;
+  g.PoolCount = poolCount_;
+  g.UnnamedPoolCount = unnamedPoolCount_;
+  g.PeriodsChanged = periodsChanged_;
+  g.SelectedPeriod = selectedPeriod_;
+  g.CurrentPool = currentPool_;
+  g.PeriodName = periodName_;
+  g.PoolName = poolName_;
+  g.PoolBlsGroup = poolBlsGroup_;
+  g.PoolBasePeriod = poolBasePeriod_;
+  g.UnnamedPools = unnamedPools_;
+}
+
+void ClearCompanyForNewSetup() {
+  g.CompanyName.clear();
+  g.PeriodsClosed = 0;
+  g.LastFiscalYear = 0;
+  g.CurrentInputsFile.clear();
+  g.LayerPricingMethod = 0;
+  g.UnicapMode = UnicapNone;
+  g.RetailOrCost = 0;
+  g.RoundToThousands = 0;
+  g.IndexRoundingPrecision = 0;
+  g.NegativeReserveAddback = 0;
+  g.SaveFileType = kFileTypeDefault;
+  g.LegalSizePaper = 0;
+  g.YearsOptionOff = 0;
+  g.PeriodName.Clear();
+  g.PeriodYear.Clear();
+  g.YearPeriod.Clear();
+  g.DoubleCalcYears.Clear();
+  g.NoCalcYears.Clear();
+  g.PoolCount = 0;
+  g.PoolName.Clear();
+  g.PoolBasePeriod.Clear();
+  g.PoolBlsGroup.Clear();
+  for (long p = g.PoolBaseYearText.LBound(); p <= g.PoolBaseYearText.UBound(); ++p) g.PoolBaseYearText(p) = "";
+  g.UnnamedPools.Clear();
+  g.UnnamedPoolCount = 0;
+  g.NamedPoolCount = 0;
+  ResizeCompanyArrays();
+}
+
+}  // namespace tw

@@ -1,0 +1,80 @@
+#include "shell/logic/main_menu_captions.h"
+
+#include <exception>
+
+#include "core/state/shared_state.h"
+#include "platform/basic/strings.h"
+#include "platform/kestrix/kestrix.h"
+
+namespace tw {
+namespace {
+
+constexpr const char* kNoFurtherPeriod = "(all 100 periods closed)";
+
+// A file test that never raises (an unreadable or unmapped folder counts as missing).
+bool Exists(const String& path) {
+  try {
+    return Exist(path);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+String Last() { return MenuPeriodLabel(g.PeriodsClosed); }
+String Next() { return MenuPeriodLabel(static_cast<long>(g.PeriodsClosed) + 1); }
+String First() { return MenuPeriodLabel(1); }
+
+}  // namespace
+
+String MenuPeriodLabel(long period) {
+  if (period < 0 || period > kMaxPeriods) return String();
+  return g.PeriodName.Get(period);
+}
+
+bool NextPeriodExists() { return g.PeriodsClosed < kMaxPeriods; }
+
+MainMenuLoadCaptions ComputeMainMenuLoadCaptions() {
+  MainMenuLoadCaptions c;
+  const bool next = NextPeriodExists();
+  c.frame1 = g.PeriodsClosed < 1 ? String("HISTORICAL DATA") : "HISTORICAL DATA(" + First() + " to " + Last() + ")";
+  c.label4 = "Version " + (g.ProgramVersion.empty() ? String(kProgramVersion) : g.ProgramVersion);
+  c.frame6 = next ? "PROJECTION(" + Next() + ")Report" : String("PROJECTION Report ") + kNoFurtherPeriod;
+  c.command9 = next ? "Close " + Next() : String("No Further Period to Close");
+  c.command10 = "Unclose " + Last();
+  c.command11 = next ? "Enter Values For " + Next() + " (Screen 3)" : String("No Further Period to Enter (Screen 3)");
+  c.command20 = "IPIC(Simplified LIFO) Data input/calc/reports/methods";
+  c.frame5 = next ? "NON-IPIC METHOD DATA INPUT FOR " + Next() : String("NON-IPIC METHOD DATA INPUT ") + kNoFurtherPeriod;
+  c.text3 = LastPeriodClosedText();
+  c.command31 = "Reports 23 and 24-IPIC Index Calculation Reports";
+  return c;
+}
+
+MainMenuPeriodCaptions ComputeMainMenuRefreshCaptions(CaptionWording wording) {
+  MainMenuPeriodCaptions c;
+  const bool next = NextPeriodExists();
+  c.text3 = (wording == CaptionWording::CloseUnclose ? "Last Period Closed = " : "Last Period Closed=") + Last();
+  c.frame1 = "HISTORICAL DATA(" + First() + " to " + Last() + ")";
+  c.frame5 = next ? "DATA INPUT FOR " + Next() : String("DATA INPUT ") + kNoFurtherPeriod;
+  c.command11 = next ? "Data Input For " + Next() + " (Screen 3)" : String("No Further Period to Enter (Screen 3)");
+  c.command9 = next ? "Close " + Next() : String("No Further Period to Close");
+  c.command10 = "Unclose " + Last();
+  return c;
+}
+
+String LastPeriodClosedText() { return "Last Period Closed=" + Last(); }
+
+bool ProjectionShown() { return g.RetailOrCost != RetailMethod; }
+
+bool NonIpicInputShown() { return Exists(g.WherePath + "*Bhist.dat"); }
+
+bool UnicapButtonsShown() { return Exists(g.DiskDriveDefault + "uccrates.xlp") && Exists(g.WherePath + "Bhist.dat"); }
+
+bool IpicReportsButtonShown() { return Exists(g.DiskDriveDefault + "i*.xlp"); }
+
+bool FifoPoolsNamed() {
+  for (long p = 1; p <= kMaxPools; ++p)
+    if (InStr(g.PoolName(p), "~") > 0) return true;
+  return false;
+}
+
+}  // namespace tw

@@ -1,0 +1,289 @@
+#include "shell/logic/main_menu_checks.h"
+
+#include <cmath>
+#include <exception>
+
+#include "core/files/ipic_info.h"
+#include "core/files/layer_history.h"
+#include "core/helpers/number_helpers.h"
+#include "core/log/problem_log.h"
+#include "core/state/shared_state.h"
+#include "platform/basic/convert.h"
+#include "platform/basic/dialogs.h"
+#include "platform/basic/error.h"
+#include "platform/basic/format.h"
+#include "platform/basic/strings.h"
+#include "platform/fs/fs.h"
+#include "platform/gridio/excel_file_grid.h"
+#include "platform/kestrix/kestrix.h"
+
+namespace tw {
+namespace {
+
+bool Exists(const String& path) {
+  try {
+    return Exist(path);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+String ErrorText(const std::exception& e) {
+  if (const auto* basic = dynamic_cast<const BasicError*>(&e)) return basic->Description();
+  return e.what();
+}
+
+// A file of the company folder, spelled as on disk when it exists.
+String CompanyFile(const String& name) {
+  const String folder = g.DiskDriveDefault;
+  String found;
+  try {
+    found = FindEntryNoCase(folder.empty() ? String(".") : folder, name);
+  } catch (const std::exception&) {
+  }
+  return JoinPath(folder, found.empty() ? name : found);
+}
+
+std::function<void(const String&)>& MigrationHook() {
+  static std::function<void(const String&)> hook;
+  return hook;
+}
+
+// Calls fn(target record, source file, source record) for every record the move copies:
+// every named pool with a base period, periods base..PeriodsClosed (at most 75).
+template <typename Fn>
+void ForEachMovedRecord(Fn&& fn) {
+  const long last = g.PeriodsClosed < kPairLastPeriod ? g.PeriodsClosed : kPairLastPeriod;
+  for (long p = 1; p <= g.PoolCount && p <= kMaxPools; ++p) {
+    if (Trim(g.PoolName(p)).empty()) continue;
+    const long b = g.PoolBasePeriod(p);
+    if (b < 1) continue;
+    for (long k = b; k <= last; ++k) {
+      const long target = HistoryRecordNumber(HistoryFile::kLayerHistory, p, b, k);
+      const bool second = k > kBhistBlock;
+      const long n = HistoryRecordNumber(second ? HistoryFile::kBhist1 : HistoryFile::kBhist, p, b, k);
+      if (target == 0 || n == 0) continue;
+      fn(p, k, target, second, n);
+    }
+  }
+}
+
+void RemoveQuietly(const String& path) {
+  try {
+    if (FileExists(path)) RemoveFile(path);
+  } catch (const std::exception&) {
+  }
+}
+
+}  // namespace
+
+// ---- History migration ----------------------------------------------------------------
+
+void SetMigrationCheckHook(std::function<void(const String& tempPath)> hook) { MigrationHook() = std::move(hook); }
+
+MigrationResult MigrateLayerHistory() {
+  MigrationResult result;
+  g.HistoryMigration = 0;
+  const String bhist = CompanyFile(kBhistFileName);
+  if (g.PeriodsClosed < kMigrationPeriods || !Exists(bhist) || Exists(CompanyFile(kLayerHistoryFileName)))
+    return result;
+  result.attempted = true;
+  const String bhist1 = CompanyFile(kBhist1FileName);
+  const String temp = CompanyFile(kMigrationTempFileName);
+  const String target = JoinPath(g.DiskDriveDefault, kLayerHistoryFileName);
+  LogTrace(" MigrateLayerHistory: moving the history of " + g.CompanyName + " to " + target);
+  try {
+    RemoveQuietly(temp);  // a file left by an earlier attempt
+    g.HistoryMigration = 1;
+    {
+      const RecordFile from(bhist, kLayerHistoryRecordSize);
+      const RecordFile from1(bhist1, kLayerHistoryRecordSize);  // may be missing: reads as empty
+      RecordFile to(temp, kLayerHistoryRecordSize);
+      ForEachMovedRecord([&](long, long, long rec, bool second, long n) { to.Put(rec, (second ? from1 : from).Get(n)); });
+      to.Commit();
+    }
+    if (MigrationHook()) MigrationHook()(temp);
+    {
+      const RecordFile from(bhist, kLayerHistoryRecordSize);
+      const RecordFile from1(bhist1, kLayerHistoryRecordSize);
+      const RecordFile back(temp, kLayerHistoryRecordSize);
+      ForEachMovedRecord([&](long p, long k, long rec, bool second, long n) {
+        if (back.Get(rec) != (second ? from1 : from).Get(n))
+          RaiseError(57, "pool " + CStr(p) + ", period " + CStr(k) + " did not read back as it was copied");
+      });
+    }
+    RenameFile(temp, target);
+    result.migrated = true;
+    LogTrace(" MigrateLayerHistory: layerhistory.dat written and checked");
+  } catch (const std::exception& e) {
+    RemoveQuietly(temp);
+    result.message = "The layer history of " + Trim(g.CompanyName) + " could not be moved to layerhistory.dat: " +
+                     ErrorText(e) + "." + g.CrLf + g.CrLf +
+                     "The company goes on with its history in bhist.dat and bhist1.dat, which are unchanged.";
+    LogTrace(" MigrateLayerHistory failed: " + ErrorText(e));
+    MsgBox(result.message, vbOKOnly + vbExclamation, "LAYER HISTORY NOT MOVED");
+  }
+  g.HistoryMigration = 0;
+  return result;
+}
+
+// ---- IPIC settings panel -----------------------------------------------------------------
+
+Double CheckLayerBalance(std::vector<Integer>* unbalanced) {
+  Double total = 0;
+  const long last = g.PeriodsClosed;
+  for (Integer p = 1; p <= g.PoolCount && p <= kMaxPools; ++p) {
+    if (Trim(g.PoolName(p)).empty()) continue;
+    g.CurrentPool = p;
+    GetLapse();
+    total += g.LifoReserve.Get(last);
+    Double layers = 0;
+    for (long k = 1; k <= last; ++k) layers += g.RemainingLayerAtCost.Get(k);
+    if (std::fabs(g.LifoInventory.Get(last) - layers) >= 5.0) {
+      if (unbalanced) unbalanced->push_back(p);
+      MsgBox("The LIFO inventory balance differs from the sum of the LIFO layers for pool number " + CStr(p),
+             vbOKOnly + vbCritical, "Layer History Imbalance Warning!");
+    }
+  }
+  return total;
+}
+
+String FormatReserveDollars(Double amount) { return Format(amount, "$#,###"); }
+
+IpicPanelTexts FillIpicSettingsPanel() {
+  IpicPanelTexts t;
+  GetIpicInfo();
+  t.label1 = "Year end month: " + g.S(5);
+  t.label2 = g.S(6) != g.S(7) ? "Appropriate months:C/Y " + g.S(6) + " P/Y " + g.S(7)
+                              : "C/Y and P/Y Appropriate month: " + g.S(6);
+  t.label6 = g.DisableWebDownloads == 1 ? "Auto PPI/CPI Files Download = Disabled for this company"
+                                        : "Auto PPI/CPI Files Download = Enabled";
+  switch (g.TenPercentPools(0)) {
+    case 0:
+      t.label3Set = true;
+      t.label3 = "10% method used?: No";
+      break;
+    case 1:
+      t.label3Set = true;
+      t.label3 = "10% method used?: Yes";
+      break;
+    case 2:
+      t.label3Set = true;
+      t.label3 = "10% method used?: Mixed";
+      break;
+    default:
+      break;
+  }
+  t.grandTotalReserve = CheckLayerBalance();
+  if (t.grandTotalReserve != 0) {
+    t.label5Set = true;
+    t.label5 = "Grand total of last yr. closed(" + g.PeriodName.Get(g.PeriodsClosed) + ") LIFO Reserve :" +
+               FormatReserveDollars(t.grandTotalReserve);
+  }
+  t.label7 = "Last Excel Input file loaded:" + g.CrLf + g.S(9);
+  return t;
+}
+
+// ---- IPIC period ----------------------------------------------------------------------------
+
+Integer DecemberAdjustment(const String& label, const String& yearEndMonth) {
+  if (UCase(Left(yearEndMonth, 3)) != "DEC") return 0;
+  if (InStr(UCase(label), "JAN") > 0) return 1;
+  const Long slash = InStr(label, "/");
+  if (slash >= 2 && ParseNumber(Left(label, slash - 1)) == 1) return 1;
+  return 0;
+}
+
+void DeriveIpicPeriod() {
+  const String month = g.S(5);
+  g.IpicOpt(10) = 0;
+  for (long m = 1; m <= 12; ++m)
+    if (InStr(UCase(month), UCase(MonthName(m))) > 0) g.IpicOpt(10) = static_cast<Integer>(m);
+  if (g.IpicOpt(10) == 0) g.IpicOpt(10) = 1;
+
+  g.IpicPeriodName = g.PeriodName.Get(g.PeriodsClosed);
+  const Integer adjustment = DecemberAdjustment(g.IpicPeriodName, month);
+  long fileYear = 0;
+  if (Len(g.IpicPeriodName) >= 4) {
+    const Double y = Val(Right(g.IpicPeriodName, 4));
+    if (y > kFirstFiscalYear && y < 2080) {
+      g.IpicYear = CInt(y - adjustment);
+      g.IpicPeriodTitle = Left(month, 3) + ", " + CStr(g.IpicYear);
+      long year = 0;
+      for (long k = kMaxPeriods; k >= 1; --k) {
+        const String label = g.PeriodName.Get(k);
+        // A label shorter than four characters carries over the year before it.
+        if (Len(label) >= 4) year = static_cast<long>(std::lround(Val(Right(label, 4)))) - DecemberAdjustment(label, month);
+        if (year > kFirstFiscalYear && year < 2080 && year == g.IpicYear) {
+          g.IpicPeriod = static_cast<Integer>(k);
+          break;
+        }
+      }
+      fileYear = year;
+    }
+  }
+  g.IpicReportsFile = g.DiskDriveDefault + "IPICRpts" + CStr(g.IpicOpt(10)) + CStr(fileYear) + ".xlp";
+}
+
+// ---- Last year's IPIC reserve ---------------------------------------------------------------
+
+void LookUpLastIpicReserve(ExcelFileGrid& spread, Double grandTotalReserve) {
+  g.HoldXLPFound = "0";
+  g.HoldXLPReserveAmt = 0;
+  g.HoldGTReserve = 0;
+  g.HoldXLPMonth.clear();
+  g.HoldApprMonth.clear();
+  if (!Exists(g.IpicReportsFile)) {
+    g.HoldXLPFound = "3 - .xlp file not found";
+    return;
+  }
+  g.HoldXLPFound = "1 - .xlp Found";
+  const bool read = spread.ImportWorkbook(g.IpicReportsFile, kReadXlpLogFileName);
+  LogTrace(" holdfpspreadreadresult = ");
+  LogTrace(CStr(read));
+  Double amount = 0;
+  if (!read) {
+    g.HoldXLPFound = "2 - .xlp found, but was unreadable";
+  } else {
+    for (Long s = 1; s <= spread.SheetCount(); ++s) {
+      spread.SetActiveSheetNumber(s);
+      const String name = spread.SheetName();
+      if (name != "Report 23S" && name != "Report 23S ") continue;
+      Long reserveCol = 0;
+      for (Long c = 1; c <= spread.UsedColCount() && reserveCol == 0; ++c) {
+        spread.SetRow(7);
+        spread.SetCol(c);
+        if (spread.Text() == "RESERVE") reserveCol = c;
+      }
+      if (reserveCol == 0) {
+        g.HoldXLPFound = "4 - .xlp Found, but no Reserve amt found";
+        amount = 0;
+        continue;
+      }
+      amount = 0;
+      for (Long r = 1; r <= spread.UsedRowCount(); ++r) {
+        spread.SetRow(r);
+        spread.SetCol(2);
+        if (spread.Text() != "  Total/Averages") continue;
+        spread.SetCol(reserveCol);
+        Double value = 0;
+        // A total that is no number counts as none (the look-up serves diagnostics only).
+        amount = TryParseNumeric(spread.Value(), value) ? value : 0;
+        break;
+      }
+    }
+    for (Long s = 1; s <= spread.SheetCount(); ++s) {
+      spread.SetActiveSheetNumber(s);
+      const String name = spread.SheetName();
+      if (name != "Report 24" && name != "Report 24 ") continue;
+      spread.SetRow(6);
+      spread.SetCol(4);
+      g.HoldXLPMonth = spread.Value();
+    }
+  }
+  g.HoldXLPReserveAmt = amount;
+  g.HoldGTReserve = grandTotalReserve;
+  g.HoldApprMonth = g.S(6);
+}
+
+}  // namespace tw

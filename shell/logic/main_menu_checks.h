@@ -1,0 +1,92 @@
+// What the main menu does each time it becomes the active window, apart from its controls:
+// moving an older company's layer history into layerhistory.dat, the IPIC settings panel
+// texts with the layer-balance check, the IPIC period of the last closed period and the
+// look-up of last year's IPIC reserve.
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "platform/basic/types.h"
+
+namespace tw {
+
+class ExcelFileGrid;
+
+// ---- History migration ------------------------------------------------------------
+
+// A company of the older layout (bhist.dat / bhist1.dat, at most 75 periods) moves its
+// history into layerhistory.dat once 49 or more periods are closed. The new file is built
+// under a temporary name beside the old ones ("layerhistory.migrating"), every record of
+// every named pool (its base period to the last closed one) is read back from it and
+// compared byte for byte with the old files, and only then is it renamed to
+// layerhistory.dat. bhist.dat and bhist1.dat stay as they are. When any step fails, the
+// temporary file is removed, the company keeps working on its old files and a message
+// says so.
+inline constexpr const char* kMigrationTempFileName = "layerhistory.migrating";
+inline constexpr Integer kMigrationPeriods = 49;
+
+struct MigrationResult {
+  bool attempted = false;  // the company needed the move
+  bool migrated = false;   // layerhistory.dat now holds the history
+  String message;          // why it failed (shown to the user)
+};
+MigrationResult MigrateLayerHistory();
+
+// Tests: called with the temporary file's path after it was written and before it is
+// checked (a test may damage it to see the check refuse it). Empty: none.
+void SetMigrationCheckHook(std::function<void(const String& tempPath)> hook);
+
+// ---- IPIC settings panel ------------------------------------------------------------
+
+inline constexpr const char* kReserveLabelDesigned =
+    "N/A because no bhist.dat LIFO layer history is present or has been created";
+
+struct IpicPanelTexts {
+  String label1;       // "Year end month: DECEMBER"
+  String label2;       // appropriate months
+  bool label3Set = false;
+  String label3;       // "10% method used?: No" / "Yes" / "Mixed"
+  bool label5Set = false;
+  String label5;       // grand total LIFO reserve of the last closed period
+  String label6;       // automatic downloads
+  String label7;       // last Excel input file loaded
+  Double grandTotalReserve = 0;
+};
+
+// Reads the IPIC settings (GetIpicInfo), runs CheckLayerBalance and gives the panel's texts.
+IpicPanelTexts FillIpicSettingsPanel();
+
+// For each named pool: loads its history, adds its LIFO reserve of the last closed period
+// to the grand total, and warns ("Layer History Imbalance Warning!") when its LIFO
+// inventory differs from the sum of its remaining layers at cost by 5 or more. Returns
+// the grand total; the pools warned about are added to `unbalanced` when given.
+Double CheckLayerBalance(std::vector<Integer>* unbalanced = nullptr);
+
+// A dollar amount as "$#,###": 1234567.4 gives "$1,234,567".
+String FormatReserveDollars(Double amount);
+
+// ---- IPIC period ----------------------------------------------------------------------
+
+// Works out the IPIC year-end month number (IpicOpt(10)), IpicPeriodName, IpicYear,
+// IpicPeriodTitle and IpicPeriod from the last closed period's label and the year-end
+// month setting S(5), and names last year's IPIC reports workbook IpicReportsFile
+// (DiskDriveDefault & "IPICRpts" & month & year & ".xlp").
+//
+// With a December year-end, a label in January belongs to the year before the label's
+// year. A label is in January when it holds "JAN" or when the number before its first "/"
+// is 1 ("1/31/2016" and "01/31/2016" alike); the same rule serves the last closed period
+// and the search of the labels.
+void DeriveIpicPeriod();
+// The December adjustment of one label (1 or 0) under the year-end month text.
+Integer DecemberAdjustment(const String& label, const String& yearEndMonth);
+
+// ---- Last year's IPIC reserve -----------------------------------------------------------
+
+inline constexpr const char* kReadXlpLogFileName = "ReadXLPInMain.log";
+
+// Reads IpicReportsFile through the spreadsheet-file component and leaves HoldXLPFound,
+// HoldXLPReserveAmt (Report 23S total reserve), HoldGTReserve (`grandTotalReserve`),
+// HoldXLPMonth (Report 24, row 6, column 4) and HoldApprMonth (S(6)).
+void LookUpLastIpicReserve(ExcelFileGrid& spread, Double grandTotalReserve);
+
+}  // namespace tw

@@ -1,0 +1,308 @@
+#include "shell/logic/pools_periods_sheets.h"
+
+#include <algorithm>
+#include <exception>
+#include <map>
+#include <set>
+
+#include "core/log/problem_log.h"
+#include "core/state/shared_state.h"
+#include "platform/basic/convert.h"
+#include "platform/basic/dates.h"
+#include "platform/basic/strings.h"
+
+namespace tw {
+namespace {
+
+// Restores the current sheet when it goes out of scope.
+class KeepSheet {
+ public:
+  explicit KeepSheet(WorkbookGrid& book) : book_(book), sheet_(book.Sheet()) {}
+  ~KeepSheet() {
+    try {
+      book_.SetSheet(sheet_);
+    } catch (const std::exception&) {
+    }
+  }
+  KeepSheet(const KeepSheet&) = delete;
+  KeepSheet& operator=(const KeepSheet&) = delete;
+
+ private:
+  WorkbookGrid& book_;
+  Long sheet_;
+};
+
+struct NamedPool {
+  Integer pool;
+  String name;
+};
+
+// The named rows of the pools sheet, in pool order.
+std::vector<NamedPool> NamedPoolsOnSheet(WorkbookGrid& book) {
+  KeepSheet keep(book);
+  book.SetSheet(kPoolsSheet);
+  std::vector<NamedPool> named;
+  for (Long r = 1; r <= kPoolsSheetRows; ++r) {
+    const String name = Trim(book.TextRC(r, 1));
+    if (!name.empty()) named.push_back({static_cast<Integer>(r), name});
+  }
+  return named;
+}
+
+Integer ColumnPool(const WorkbookGrid& book, Long col) { return static_cast<Integer>(CLng(Val(book.ColHeadingText(col)))); }
+
+void SizePoolsSheet(WorkbookGrid& book) {
+  book.SetColWidth(1, 12000);
+  book.SetColWidth(2, 4500);
+  book.SetGridOptionI(true);
+  book.SetMaxRow(kPoolsSheetRows);
+  book.SetSheetTabsMode(0);
+  book.SetMaxCol(2);
+  book.SizeRows(1, kPoolsSheetRows, 250, true);
+}
+
+}  // namespace
+
+void ApplyPoolsSheetHeadings(WorkbookGrid& book) {
+  book.SetCornerHeadingText("Pool");
+  book.SetColHeadingHeight(500);
+  book.SetRowHeadingWidth(1200);
+}
+
+void ApplyPeriodsSheetHeadings(WorkbookGrid& book) {
+  book.SetCornerHeadingText("Period");
+  book.SetRowHeadingWidth(2048);
+  book.SetColHeadingHeight(360);
+}
+
+void BuildPoolsSheet(WorkbookGrid& book, Integer periodsClosed) {
+  book.SetNumSheets(2);
+  book.SetSheet(kPeriodsSheet);
+  book.SetMaxRow(70);
+  book.SetSheet(kPoolsSheet);
+  ApplyPoolsSheetHeadings(book);
+  book.SetColHeadingText(1, "Pool Name");
+  book.SetColHeadingText(2, "BLS Group");
+  SizePoolsSheet(book);
+  for (Long p = 1; p <= kMaxPools; ++p) {
+    const String name = Trim(g.PoolName(p));
+    if (name.empty()) continue;
+    book.SetTextRC(p, 1, name);
+    book.SetTextRC(p, 2, Trim(g.PoolBlsGroup(p)));
+  }
+  book.SetSelection(1, 2, kPoolsSheetRows, 2);
+  book.SetSelectionFontName("Arial");
+  book.AlignSelection(kHAlignRight, false, kVAlignCenter, 0);
+  book.SetColHiddenAt(2, !Trim(g.CompanyName).empty());
+  g.NamedPoolCount = 0;  // the periods sheet has no pool column yet
+  BuildPeriodsSheet(book, periodsClosed);
+  book.SetSheet(kPoolsSheet);
+  ApplyPoolsSheetHeadings(book);
+  book.PlaceActiveCell(1, 1);
+  book.SetModified(false);
+}
+
+bool BuildPeriodsSheet(WorkbookGrid& book, Integer periodsClosed) {
+  g.IpicYear = 1;
+  try {
+    const std::vector<NamedPool> named = NamedPoolsOnSheet(book);
+    book.SetSheet(kPeriodsSheet);
+
+    // The marks each pool has in the sheet now, by pool number.
+    std::map<Integer, std::vector<Long>> marks;
+    const Long oldCols = std::min<Long>(book.MaxCol(), g.NamedPoolCount + 1);
+    for (Long c = 2; c <= oldCols; ++c) {
+      const Integer pool = ColumnPool(book, c);
+      if (pool < 1) continue;
+      std::vector<Long>& rows = marks[pool];
+      for (Long r = 1; r <= kPeriodsSheetRows; ++r)
+        if (book.EntryRC(r, c) == kBaseMark) rows.push_back(r);
+    }
+    const Long n = static_cast<Long>(named.size());
+    g.NamedPoolCount = static_cast<Integer>(n);
+    const Long clearTo = std::max<Long>(oldCols, n + 1);
+    if (clearTo >= 2) {
+      book.ClearCells(1, 2, kPeriodsSheetRows, clearTo, kClearAll);
+      for (Long c = 2; c <= clearTo; ++c) book.SetColHeadingText(c, "");
+    }
+    book.SetMaxCol(n + 1);
+    book.SetMaxRow(kPeriodsSheetRows);
+
+    for (Long r = 1; r <= kPeriodsSheetRows; ++r) {
+      const String stored = Trim(g.PeriodName.Get(r));
+      if (book.EntryRC(r, 1).empty() && !stored.empty()) {
+        book.SetSelection(r, 1, r, 1);
+        book.SetActiveCellText(stored);
+      }
+      if (r == periodsClosed) book.SetRowHeadingText(r, CStr(r) + " *");
+    }
+
+    Long c = 1;
+    for (const NamedPool& pool : named) {
+      ++c;
+      book.SetColHeadingText(c, CStr(pool.pool));
+      auto it = marks.find(pool.pool);
+      if (it != marks.end()) {
+        for (Long r : it->second) book.SetTextRC(r, c, kBaseMark);
+      } else {
+        const Integer base = g.PoolBasePeriod(pool.pool);
+        if (base >= 1 && base <= kPeriodsSheetRows) book.SetTextRC(base, c, kBaseMark);
+      }
+      book.SetColWidth(c, 768);
+    }
+    if (n > 0) {
+      book.SetSelection(1, 2, kPeriodsSheetRows, n + 1);
+      book.SetSelectionFontName(kBaseMarkFont);
+      book.SetSelectionFontSize(12);
+      book.AlignSelection(kHAlignCenter, false, kVAlignCenter, 0);
+    }
+
+    ApplyPeriodsSheetHeadings(book);
+    book.SetColHeadingText(1, "Period Labels");
+    book.SetColWidth(1, 4060);
+    book.SetGridOptionI(true);
+    book.SetSheetTabsMode(0);
+    book.SizeRows(1, kPeriodsSheetRows, 275, true);
+    if (periodsClosed > 0) {
+      book.PlaceActiveCell(1, 1);
+      book.ScrollToActiveCell();
+      book.PlaceActiveCell(std::min<Long>(periodsClosed + 1, kPeriodsSheetRows), 1);
+      book.ScrollToActiveCell();
+    } else {
+      book.PlaceActiveCell(1, 1);
+    }
+  } catch (const std::exception& e) {
+    LogTrace(" BuildPeriodsSheet failed: " + String(e.what()));
+    g.ErrorFlag = 1;
+    return false;
+  }
+  g.IpicYear = 0;
+  book.SetModified(false);
+  return true;
+}
+
+void MarkLastClosedPeriodRow(WorkbookGrid& book, Integer before, Integer now) {
+  KeepSheet keep(book);
+  book.SetSheet(kPeriodsSheet);
+  if (before >= 1 && before <= kPeriodsSheetRows && before != now) book.SetRowHeadingText(before, "");
+  if (now >= 1 && now <= kPeriodsSheetRows) book.SetRowHeadingText(now, CStr(now) + " *");
+}
+
+void ShowBlsGroupColumn(WorkbookGrid& book, bool show) {
+  KeepSheet keep(book);
+  book.SetSheet(kPoolsSheet);
+  book.SetColHiddenAt(2, !show);
+}
+
+PoolsSheetValues ReadPoolsSheet(WorkbookGrid& book) {
+  KeepSheet keep(book);
+  book.SetSheet(kPoolsSheet);
+  PoolsSheetValues values;
+  for (Long r = 1; r <= kPoolsSheetRows; ++r) {
+    const String name = Trim(book.TextRC(r, 1));
+    if (name.empty()) continue;
+    values.names(r) = name;
+    values.blsGroups(r) = Trim(book.TextRC(r, 2));
+    values.poolCount = static_cast<Integer>(r);
+  }
+  return values;
+}
+
+void ApplyPoolsSheetValues(const PoolsSheetValues& values) {
+  g.UnnamedPools.Clear();
+  g.UnnamedPoolCount = 0;
+  for (Long r = 1; r <= kPoolsSheetRows; ++r) {
+    g.PoolName(r) = values.names(r);
+    if (!values.names(r).empty()) {
+      g.PoolBlsGroup(r) = values.blsGroups(r);
+    } else if (r <= values.poolCount) {
+      g.UnnamedPools(++g.UnnamedPoolCount) = static_cast<Integer>(r);
+    }
+  }
+  g.PoolCount = values.poolCount;
+}
+
+PeriodsSheetValues ReadPeriodsSheet(WorkbookGrid& book) {
+  KeepSheet keep(book);
+  book.SetSheet(kPeriodsSheet);
+  PeriodsSheetValues values;
+  for (Long k = 1; k <= g.NamedPoolCount; ++k) {
+    const Integer pool = ColumnPool(book, k + 1);
+    Integer base = 0;
+    int count = 0;
+    for (Long r = 1; r <= kPeriodsSheetRows; ++r) {
+      if (book.EntryRC(r, k + 1) != kBaseMark) continue;
+      base = static_cast<Integer>(r);
+      ++count;
+    }
+    if (count > 1) {
+      values.poolWithSeveralMarks = pool;
+      return values;
+    }
+    if (pool >= 1 && pool <= kMaxPools) values.basePeriods.push_back({pool, base});
+  }
+  for (Long r = 1; r <= kPeriodsSheetRows; ++r) values.labels(r) = Trim(book.EntryRC(r, 1));
+  return values;
+}
+
+void ApplyPeriodsSheetValues(const PeriodsSheetValues& values) {
+  for (const PeriodsSheetValues::Base& b : values.basePeriods) g.PoolBasePeriod(b.pool) = b.period;
+  for (Long r = 1; r <= kPeriodsSheetRows; ++r) g.PeriodName(r) = values.labels(r);
+}
+
+void TogglePoolMark(WorkbookGrid& book, Long row, Long col) {
+  if (col < 2 || row < 1) return;
+  if (book.EntryRC(row, col) != kBaseMark) {
+    for (Long r = 1; r <= book.MaxRow(); ++r)
+      if (r != row && !Trim(book.TextRC(r, col)).empty()) book.SetTextRC(r, col, kClearedMark);
+    book.SetTextRC(row, col, kBaseMark);
+  } else {
+    book.SetTextRC(row, col, kClearedMark);
+  }
+}
+
+void HighlightLabelCell(WorkbookGrid& book, Long row, Long col, Long& lastRow, Long& lastCol) {
+  book.SetSelection(row, col, row, col);
+  book.FillSelection(4, kLabelHighlightColor, kLabelHighlightColor);
+  if (lastCol == 1 && lastRow >= 1 && lastRow <= book.MaxRow() && !(lastRow == row && lastCol == col)) {
+    book.SetSelection(lastRow, 1, lastRow, 1);
+    book.FillSelection(0, 0, kColorWhite);
+    book.SetSelection(row, col, row, col);
+  }
+  lastRow = row;
+  lastCol = col;
+}
+
+void ClearLabelHighlights(WorkbookGrid& book) {
+  book.SetSelection(1, 1, book.MaxRow(), book.MaxCol());
+  book.FillSelection(0, 0, kColorWhite);
+  book.PlaceActiveCell(1, 1);
+}
+
+void EndOfSheetEdit(WorkbookGrid& book) {
+  if (book.Sheet() == kPeriodsSheet) {
+    Long row = 0;
+    Long col = 0;
+    book.ReadActiveCell(row, col);
+    if (col == 1 && row >= 1) {
+      const String entry = Trim(book.EntryRC(row, 1));
+      book.SetSelection(row, 1, row, 1);
+      book.SetActiveCellText(entry);
+    }
+  }
+  if (g.IpicYear == 0) book.SetModified(false);
+}
+
+void WriteCalendarLabel(WorkbookGrid& book, const DateTime& date) {
+  const Long row = book.SelectionFirstRow();
+  if (row < 1) return;
+  book.SetTextRC(row, 1, ShortDateText(date));
+}
+
+bool IsBaseMarkCell(const WorkbookGrid& book, Long row, Long col) {
+  if (col < 2 || book.Sheet() != kPeriodsSheet) return false;
+  if (book.TextRC(row, col) != kBaseMark) return false;
+  return book.CellStyle(row, col).font_name == kBaseMarkFont;
+}
+
+}  // namespace tw

@@ -1,0 +1,101 @@
+// The two sheets of the company setup screen's grid: the pools sheet (one row per pool
+// number with the pool's name and BLS group) and the periods sheet (one row per period
+// with its label, and one column per named pool in which a check mark shows the pool's
+// base period). Built from the shared company settings, edited by the user, and read back
+// by the screen's "Main Menu", which applies what was read only after every check passed.
+//
+// The check mark is the character "R" in the font "Wingdings 2" (the grid's own way of
+// holding it); the screen's grid view draws it as a check mark glyph.
+#pragma once
+#include <vector>
+
+#include "platform/basic/barray.h"
+#include "platform/basic/types.h"
+#include "platform/grid/workbook_grid.h"
+
+namespace tw {
+
+inline constexpr Long kPoolsSheet = 1;
+inline constexpr Long kPeriodsSheet = 2;
+inline constexpr Long kPoolsSheetRows = 150;    // every pool number 1..150
+inline constexpr Long kPeriodsSheetRows = 100;  // every period 1..100
+inline constexpr const char* kBaseMark = "R";
+inline constexpr const char* kBaseMarkFont = "Wingdings 2";
+inline constexpr const char* kClearedMark = " ";
+inline constexpr GridColor kLabelHighlightColor = 250;  // red 250, green 0, blue 0
+
+// The grid part of the setup screen's load: both sheets (the periods sheet through
+// BuildPeriodsSheet), ending with the pools sheet current. Every named pool 1..150 is
+// listed with its name trimmed. The BLS group column is shown only for a new company
+// (CompanyName blank). `periodsClosed` marks the row heading of the last closed period.
+void BuildPoolsSheet(WorkbookGrid& book, Integer periodsClosed);
+
+// Builds the periods sheet from the pools sheet as it stands (pool names and numbers) and
+// leaves it current. The pool columns are cleared and rebuilt: a pool that already had a
+// column keeps the marks it had (found by the pool number in the column heading, so naming
+// a pool between others moves nothing to the wrong pool); a pool without one gets its
+// stored base period. Label cells left empty get the stored labels (trimmed); labels typed
+// into the sheet stay. IpicYear is 1 while it runs and 0 after; NamedPoolCount := the
+// number of named pools. A failure of the grid sets ErrorFlag := 1 and returns false.
+bool BuildPeriodsSheet(WorkbookGrid& book, Integer periodsClosed);
+
+// The headings of each sheet (corner text, heading sizes are the book's, so they are set
+// again whenever a sheet is shown).
+void ApplyPoolsSheetHeadings(WorkbookGrid& book);
+void ApplyPeriodsSheetHeadings(WorkbookGrid& book);
+
+// The row heading "n *" of the last closed period moves from `before` to `now` (0: none).
+// The current sheet stays current.
+void MarkLastClosedPeriodRow(WorkbookGrid& book, Integer before, Integer now);
+
+// Shows or hides the pools sheet's BLS group column; the current sheet stays current.
+void ShowBlsGroupColumn(WorkbookGrid& book, bool show);
+
+// What the pools sheet holds.
+struct PoolsSheetValues {
+  BArray<String> names{1, kPoolsSheetRows};      // trimmed; "" for a row without a name
+  BArray<String> blsGroups{1, kPoolsSheetRows};  // trimmed (rows with a name)
+  Integer poolCount = 0;                         // highest named pool number, 0 when none
+};
+PoolsSheetValues ReadPoolsSheet(WorkbookGrid& book);
+// PoolName, PoolBlsGroup (named pools), PoolCount and the unnamed pools of the shared state.
+void ApplyPoolsSheetValues(const PoolsSheetValues& values);
+
+// What the periods sheet holds.
+struct PeriodsSheetValues {
+  struct Base {
+    Integer pool = 0;
+    Integer period = 0;  // 0: the pool's column holds no mark
+  };
+  std::vector<Base> basePeriods;                // one per pool column, in column order
+  BArray<String> labels{0, kPeriodsSheetRows};  // labels 1..100, trimmed
+  Integer poolWithSeveralMarks = 0;             // the first pool column holding more than one mark
+};
+// Reads the base-period marks of every pool column (all 100 rows) and the labels. With a
+// column holding several marks it stops there (poolWithSeveralMarks is that pool).
+PeriodsSheetValues ReadPeriodsSheet(WorkbookGrid& book);
+// PoolBasePeriod of each pool read and PeriodName 1..100 of the shared state.
+void ApplyPeriodsSheetValues(const PeriodsSheetValues& values);
+
+// ---- Edits on the periods sheet ---------------------------------------------------------
+
+// Double-click on a pool column's cell: the mark moves to this row (the column's other
+// non-blank cells become a blank), or, on the mark itself, is cleared.
+void TogglePoolMark(WorkbookGrid& book, Long row, Long col);
+
+// Calendar mode's highlight of the label cell last clicked: the clicked cell gets the red
+// fill, the one highlighted before loses it. `lastRow` / `lastCol` remember that cell.
+void HighlightLabelCell(WorkbookGrid& book, Long row, Long col, Long& lastRow, Long& lastCol);
+// "Finish": every highlight of the current sheet goes; the active cell is (1, 1).
+void ClearLabelHighlights(WorkbookGrid& book);
+// The end of a cell edit: on the periods sheet, a label (column 1) is written back as text
+// without leading and trailing blanks, so a label typed in the form of a date stays
+// exactly the characters typed. Modified := False when no build is running (IpicYear 0).
+void EndOfSheetEdit(WorkbookGrid& book);
+// The calendar's date as the label of the first row of the selection (short date form).
+void WriteCalendarLabel(WorkbookGrid& book, const DateTime& date);
+
+// True when the cell is a pool column's cell holding the base-period mark (for drawing).
+bool IsBaseMarkCell(const WorkbookGrid& book, Long row, Long col);
+
+}  // namespace tw

@@ -1,0 +1,252 @@
+#include "shell/logic/report_buttons.h"
+
+#include <exception>
+
+#include "core/files/layer_history.h"
+#include "core/log/problem_log.h"
+#include "core/state/shared_state.h"
+#include "platform/basic/dialogs.h"
+#include "platform/basic/strings.h"
+#include "platform/grid/workbook_grid.h"
+#include "platform/kestrix/kestrix.h"
+#include "shell/logic/menu_targets.h"
+
+namespace tw {
+namespace {
+
+constexpr const char* kProgramTitle = "Tarnwick";
+
+bool Exists(const String& path) {
+  try {
+    return Exist(path);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+void TraceFolders(const String& banner) {
+  LogSeparator(2);
+  LogCompanyBanner(banner);
+  LogValue(" DiskDriveDefault = ", g.DiskDriveDefault);
+  LogValue(" WherePath = ", g.WherePath);
+  LogValue(" WhereFile = ", g.WhereFile);
+  LogValue(" ReportSelector = ", g.ReportSelector);
+  LogValue(" NoHistoryFileFlag = ", g.NoHistoryFileFlag);
+  LogSeparator(2);
+}
+
+// "No pools have been defined yet." when the company has no pool.
+bool PoolsDefined() {
+  if (g.PoolCount > 0) return true;
+  MsgBox("No pools have been defined yet." + g.CrLf + g.CrLf + "Go to Company Setup screen to enter pool names.",
+         vbOKOnly, "POOLS NOT YET DEFINED!");
+  return false;
+}
+
+bool AskCreateHistoryFile() {
+  if (MsgBox("Do you want to create history file?", vbYesNo + vbDefaultButton2, "No LIFO history file exists") !=
+      vbYes)
+    return false;
+  g.NoHistoryFileFlag = 1;
+  return true;
+}
+
+ReportRoute PeriodChoice() { return PeriodChoiceSkipped() ? ReportRoute::ReportAtOnce : ReportRoute::PeriodSelection; }
+
+// Reports 16a and 17 after their own first steps.
+ReportRoute AllYearsReport(Integer selector) {
+  if (!RequireHistoryFile()) return ReportRoute::Stop;
+  g.ReportSelector = selector;
+  g.SelectedPeriod = 0;
+  return PeriodChoice();
+}
+
+}  // namespace
+
+bool RequireHistoryFile() {
+  g.DiskDriveDefault = g.WherePath;
+  g.WhereFile = g.DiskDriveDefault + kBhistFileName;
+  if (Exists(g.WhereFile)) return true;
+  MsgBox("No History File Available For This Company", vbOKOnly, kProgramTitle);
+  g.NoHistoryFileFlag = 1;
+  return false;
+}
+
+void LoadUnicapRates() {
+  g.WithUnicap = "T";
+  g.RateTableRequest = 16;
+  OpenMenuTarget(MenuTarget::UnicapRatesLoader);
+}
+
+bool PeriodChoiceSkipped() { return g.SkipPrintDialog == 1.0f || g.YearsOptionOff != 0; }
+
+ReportRoute Report16Step() {
+  TraceFolders("+++++++++++++++ frmMain Report 16 Button Before Processing ++++++++++++++++   ");
+  g.WithUnicap = "";
+  g.SelectedPeriod = 0;
+  if (!PoolsDefined()) return ReportRoute::Stop;
+  g.WhereFile = g.DiskDriveDefault + kBhistFileName;
+  const bool exists = Exists(g.WhereFile);
+  if (!exists && !AskCreateHistoryFile()) return ReportRoute::Stop;
+  ReportRoute route = ReportRoute::ReportAtOnce;
+  if (g.ReportSelector != HistoryEdit && exists) {
+    g.ReportSelector = HistoryReport16;
+    route = PeriodChoice();
+  }
+  TraceFolders("+++++++++++++++ frmMain Report 16 Button After Processing ++++++++++++++++   ");
+  return route;
+}
+
+ReportRoute Report16UnicapStep() {
+  TraceFolders("+++++++++++++++ frmMain Report 16 With UNICAP Button ++++++++++++++++   ");
+  g.Report18UnicapFlag = 0;
+  g.DiskDriveDefault = g.WherePath;
+  if (!Exists(g.DiskDriveDefault + kBhistFileName)) {
+    MsgBox("No LIFO history file exists. LIFO history data must first be input.", vbOKOnly,
+           "MISSING LIFO HISTORY FILE");
+    return ReportRoute::Stop;
+  }
+  g.ReportSelector = HistoryReport16Unicap;
+  if (!PeriodChoiceSkipped()) return ReportRoute::PeriodSelection;
+  LoadUnicapRates();
+  return ReportRoute::ReportAtOnce;
+}
+
+ReportRoute Report16aStep(bool unicap) {
+  if (unicap) {
+    LoadUnicapRates();
+  } else {
+    g.WithUnicap = "";
+  }
+  return AllYearsReport(HistoryReport16a);
+}
+
+ReportRoute Report17Step(bool unicap) {
+  if (unicap) {
+    LoadUnicapRates();
+    g.Report18UnicapFlag = 0;
+  } else {
+    g.WithUnicap = "";
+  }
+  return AllYearsReport(HistoryReport17);
+}
+
+bool Report18Step(bool unicap) {
+  if (unicap) {
+    g.Report18UnicapFlag = 1;
+    LoadUnicapRates();
+  } else {
+    g.WithUnicap = "";
+  }
+  return RequireHistoryFile();
+}
+
+void Report18Finished() { g.Report18UnicapFlag = 0; }
+
+bool Report18aStep(bool unicap) {
+  if (unicap) {
+    LoadUnicapRates();
+  } else {
+    g.WithUnicap = "";
+  }
+  return RequireHistoryFile();
+}
+
+ReportRoute Report15Step() {
+  TraceFolders("+++++++++++++++ frmMain Report 15 Button Before Processing ++++++++++++++++   ");
+  g.Report15SelectedPeriod = 0;
+  g.WithUnicap = "";
+  g.SelectedPeriod = 0;
+  if (!PoolsDefined()) return ReportRoute::Stop;
+  g.WhereFile = g.DiskDriveDefault + kBhistFileName;
+  const bool exists = Exists(g.WhereFile);
+  if (!exists && !Exists(g.DiskDriveDefault + kLayerHistoryFileName) && !AskCreateHistoryFile())
+    return ReportRoute::Stop;
+  // Report 15 shows a stored history only: nothing opens while the history is still to be
+  // created, lives in layerhistory.dat alone, or editing was asked for.
+  if (g.ReportSelector == HistoryEdit || !exists) return ReportRoute::Stop;
+  g.ReportSelector = HistoryReport16;
+  const ReportRoute route = PeriodChoice();
+  TraceFolders("+++++++++++++++ frmMain Report 15 Button After Processing ++++++++++++++++   ");
+  return route;
+}
+
+void StartConsolidationFolders() {
+  g.OrigDiskDriveDefault = g.DiskDriveDefault;
+  if (Trim(g.OrigDiskDriveDefault).empty() && !Trim(g.HoldFoundPath(0)).empty())
+    g.OrigDiskDriveDefault = g.HoldFoundPath(0) + "\\";
+  g.WherePath = g.OrigDiskDriveDefault;
+}
+
+void PrepareConsolidatedReport19() {
+  g.ConsolidatedReport19 = 1;
+  g.ConsolSavedCompany(1) = g.DiskDriveDefault;
+  g.ConsolSavedCompany(2) = CStr(g.RetailOrCost);
+}
+
+String IncompletePoolHistoryWarning(Integer pool) {
+  const Integer base = g.PoolBasePeriod(pool);
+  const String b = g.PeriodName.Get(base);
+  const String last = g.PeriodName.Get(g.PeriodsClosed);
+  const String gap = g.CrLf + g.CrLf;
+  String text = "Pool " + CStr(pool) + " -" + Trim(g.PoolName(pool)) +
+                ", is a pool listed in the Pool Maintenance Screen with a base year of " + b + ".";
+  text += gap;
+  if (base == g.PeriodsClosed) {
+    text += "If you wish to exit and enter the layers history for this pool for " + last +
+            ", Click No to return to Main Menu and ";
+  } else {
+    text += "If you wish to exit and enter the layers history for this pool for " + b + " through " + last +
+            ",Click No to return to Main Menu and ";
+  }
+  text += gap;
+  text +=
+      "click Input/Edit Historical Data button to input layers history for this pool or delete this pool from the "
+      "Pool Maintenance Screen.";
+  text += gap;
+  text += "If you wish to continue, click Yes.";
+  return text;
+}
+
+bool WarnIncompletePoolHistory() {
+  g.WorkFile = g.DiskDriveDefault + kBhistFileName;
+  if (!Exists(g.WorkFile)) return true;
+  for (Integer p = 1; p <= g.PoolCount && p <= kMaxPools; ++p) {
+    if (Trim(g.PoolName(p)).empty()) continue;
+    const Integer base = g.PoolBasePeriod(p);
+    if (base > g.PeriodsClosed) continue;
+    g.CurrentPool = p;
+    GetLapse();
+    bool empty = true;
+    for (long k = base < 0 ? 0 : base; k <= g.PeriodsClosed && empty; ++k) empty = g.CurrentYearCost.Get(k) == 0;
+    if (!empty) continue;
+    // One warning per click: the first pool found; Yes goes on without further warnings.
+    return MsgBox(IncompletePoolHistoryWarning(p), vbYesNo + vbDefaultButton2, "INCOMPLETE POOL LAYERS HISTORY") ==
+           vbYes;
+  }
+  return true;
+}
+
+void PrepareIpicMenu() {
+  g.StaleIndexFileCount(0) = 0;
+  g.StaleIndexFileCount(1) = 0;
+  g.Use23ForProj = 0;
+  g.AutoDownloadOff = 0;
+}
+
+void FinishReportGrid(WorkbookGrid& grid) {
+  grid.SetGridOptionI(false);
+  grid.SetGridOptionI(true);
+  grid.SetSheetTabsMode(2);
+  grid.SetFocus();
+}
+
+String ApplyReportZoom(WorkbookGrid& grid) {
+  grid.SetZoomPercent(85);
+  g.ReportZoom = static_cast<Integer>(grid.ZoomPercent());
+  grid.SetSheetTabsMode(2);
+  grid.SetFocus();
+  return "Zoom " + CStr(g.ReportZoom) + " %";
+}
+
+}  // namespace tw

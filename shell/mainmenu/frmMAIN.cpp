@@ -1,0 +1,712 @@
+#include "shell/mainmenu/frmMAIN.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "core/engine/period_close.h"
+#include "core/files/company_setup.h"
+#include "core/files/ipic_info.h"
+#include "core/log/problem_log.h"
+#include "core/state/shared_state.h"
+#include "platform/basic/strings.h"
+#include "platform/fs/path.h"
+#include "platform/grid/view/grid_view.h"
+#include "platform/kestrix/kestrix.h"
+#include "platform/ui/events.h"
+#include "platform/ui/qt_text.h"
+#include "platform/ui/runtime.h"
+#include "platform/ui/show_help.h"
+#include "shell/cosetup/FrmCoInfoA.h"
+#include "shell/logic/main_menu_checks.h"
+#include "shell/logic/menu_targets.h"
+#include "shell/logic/problem_log_copy.h"
+#include "shell/logic/report_buttons.h"
+#include "shell/mainmenu/frmAbout.h"
+#include "shell/mainmenu/main_menu_style.h"
+#include "shell/screens/frmCoSelect.h"
+#include "shell/screens/frmCopyR.h"
+#include "shell/screens/frmSysInfo.h"
+#include "shell/screens/shell_ui.h"
+
+namespace tw {
+namespace {
+
+bool Exists(const String& path) {
+  try {
+    return Exist(path);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const String& caption) {
+  auto* button = new QPushButton(ToQString(caption), parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setAutoDefault(false);
+  return button;
+}
+
+QGroupBox* MakeFrame(QWidget* parent, const char* name, const String& caption) {
+  auto* frame = new QGroupBox(ToQString(caption), parent);
+  frame->setObjectName(QString::fromLatin1(name));
+  return frame;
+}
+
+QLabel* MakePanelLabel(QWidget* parent, const char* name, const String& caption) {
+  auto* label = new QLabel(ToQStringLines(caption), parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  return label;
+}
+
+QLineEdit* MakeReadOnlyText(QWidget* parent, const char* name) {
+  auto* text = new QLineEdit(parent);
+  text->setObjectName(QString::fromLatin1(name));
+  text->setReadOnly(true);
+  text->setFocusPolicy(Qt::ClickFocus);
+  return text;
+}
+
+void Connect(QPushButton* button, frmMAIN* menu, void (frmMAIN::*handler)()) {
+  QObject::connect(button, &QPushButton::clicked, menu, Guarded([menu, handler] { (menu->*handler)(); }));
+}
+
+void SetText(QLineEdit* edit, const String& text) { edit->setText(ToQString(text)); }
+
+// The button shows when its screen is available.
+void Enable(QWidget* widget, std::initializer_list<MenuTarget> targets) {
+  bool available = true;
+  for (MenuTarget t : targets) available = available && MenuTargetAvailable(t);
+  widget->setEnabled(available);
+}
+
+}  // namespace
+
+frmMAIN::frmMAIN() {
+  setObjectName(QStringLiteral("frmMAIN"));
+  SetWindowState(WindowState::Maximized);
+  ApplyProgramBackground(this);
+
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(16, 10, 16, 10);
+  outer->setSpacing(8);
+
+  // The company, its folder and its last closed period.
+  auto* top = new QGridLayout();
+  top->setHorizontalSpacing(10);
+  top->setVerticalSpacing(6);
+  Text1 = MakeReadOnlyText(this, "Text1");
+  QFont nameFont = Text1->font();
+  nameFont.setBold(true);
+  nameFont.setPointSize(nameFont.pointSize() + 4);
+  Text1->setFont(nameFont);
+  Text2 = MakeReadOnlyText(this, "Text2");
+  Text3 = MakeReadOnlyText(this, "Text3");
+  Label4 = new QLabel(this);
+  Label4->setObjectName(QStringLiteral("Label4"));
+  Label4->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  Command28 = MakeButton(this, "Command28", "");
+  Command28->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+  Command28->setToolTip(QStringLiteral("Show or hide the spreadsheet file component"));
+  Command28->setFixedSize(28, 28);
+  Command8 = MakeButton(this, "Command8", "Exit Program");
+  top->addWidget(Text1, 0, 0, 1, 2);
+  auto* corner = new QHBoxLayout();
+  corner->addWidget(Label4, 1);
+  corner->addWidget(Command28);
+  corner->addWidget(Command8);
+  top->addLayout(corner, 0, 2);
+  top->addWidget(Text2, 1, 0, 1, 2);
+  top->addWidget(Text3, 1, 2);
+  top->setColumnStretch(0, 3);
+  top->setColumnStretch(1, 2);
+  top->setColumnStretch(2, 2);
+  outer->addLayout(top);
+
+  auto* columns = new QHBoxLayout();
+  columns->setSpacing(14);
+  auto* left = new QVBoxLayout();
+  auto* right = new QVBoxLayout();
+  columns->addLayout(left, 3);
+  columns->addLayout(right, 2);
+  outer->addLayout(columns, 1);
+
+  // The history reports, each with its "With UNICAP" twin.
+  Frame1 = MakeFrame(this, "Frame1", "HISTORICAL DATA");
+  auto* history = new QGridLayout(Frame1);
+  history->setHorizontalSpacing(10);
+  history->setVerticalSpacing(6);
+  Command5 = MakeButton(Frame1, "Command5", "Report 16-All years, by pool");
+  Command23 = MakeButton(Frame1, "Command23", "With UNICAP");
+  Command32 = MakeButton(Frame1, "Command32", "Report 16a-All years, by pool");
+  Command33 = MakeButton(Frame1, "Command33", "With UNICAP");
+  Command2 = MakeButton(Frame1, "Command2", "Report 17-All years, by pool");
+  Command24 = MakeButton(Frame1, "Command24", "With UNICAP");
+  Command1 = MakeButton(Frame1, "Command1", "Report 18-All pools, by year");
+  Command25 = MakeButton(Frame1, "Command25", "With UNICAP");
+  Command34 = MakeButton(Frame1, "Command34", "Report 18a-All pools, by year");
+  Command18 = MakeButton(Frame1, "Command18", "With UNICAP");
+  Command22 = MakeButton(Frame1, "Command22", "Report 18c-Consolidated Companies");
+  Command26 = MakeButton(Frame1, "Command26", "With UNICAP");
+  Command15 = MakeButton(Frame1, "Command15", "Report 19-LIFO Provision Components");
+  Command29 = MakeButton(Frame1, "Command29", "Consol. Rpt. 19");
+  Command30 = MakeButton(Frame1, "Command30", "Report 15-All years, by pool");
+  Command31 = MakeButton(Frame1, "Command31", "Reports 23 and 24-IPIC Index Calculation Reports");
+  Command16 = MakeButton(Frame1, "Command16", "Input/Edit Historical Data");
+  const std::pair<QPushButton*, QPushButton*> pairs[] = {
+      {Command5, Command23},  {Command32, Command33}, {Command2, Command24}, {Command1, Command25},
+      {Command34, Command18}, {Command22, Command26}, {Command15, Command29},
+  };
+  int row = 0;
+  for (const auto& [report, twin] : pairs) {
+    history->addWidget(report, row, 0);
+    history->addWidget(twin, row, 1);
+    ++row;
+  }
+  for (QPushButton* single : {Command30, Command31, Command16}) history->addWidget(single, row++, 0, 1, 2);
+  history->setColumnStretch(0, 3);
+  history->setColumnStretch(1, 1);
+  left->addWidget(Frame1);
+
+  Frame9 = MakeFrame(this, "Frame9", "IPIC Settings");
+  auto* panel = new QGridLayout(Frame9);
+  panel->setHorizontalSpacing(16);
+  Label1 = MakePanelLabel(Frame9, "Label1", "Year end month:");
+  Label2 = MakePanelLabel(Frame9, "Label2", "Appropriate months:");
+  Label3 = MakePanelLabel(Frame9, "Label3", "10% method used?:");
+  Label5 = MakePanelLabel(Frame9, "Label5", kReserveLabelDesigned);
+  Label6 = MakePanelLabel(Frame9, "Label6", "Auto PPI/CPI Files Download =");
+  Label7 = MakePanelLabel(Frame9, "Label7", "Last Excel Input file loaded:");
+  panel->addWidget(Label1, 0, 0);
+  panel->addWidget(Label2, 0, 1);
+  panel->addWidget(Label3, 1, 0);
+  panel->addWidget(Label6, 1, 1);
+  panel->addWidget(Label5, 2, 0, 1, 2);
+  panel->addWidget(Label7, 3, 0, 1, 2);
+  left->addWidget(Frame9);
+  left->addStretch(1);
+
+  Frame2 = MakeFrame(this, "Frame2", "COMPANY SETUP INFORMATION");
+  auto* setup = new QVBoxLayout(Frame2);
+  Command3 = MakeButton(Frame2, "Command3", "Company Setup, Methods Settings, Pools and Periods");
+  Command7 = MakeButton(Frame2, "Command7", "UNICAP Rates");
+  setup->addWidget(Command3);
+  setup->addWidget(Command7);
+  right->addWidget(Frame2);
+
+  Frame5 = MakeFrame(this, "Frame5", "DATA INPUT FOR ");
+  auto* input = new QVBoxLayout(Frame5);
+  Command11 = MakeButton(Frame5, "Command11", "Enter Values For (Screen 3)");
+  input->addWidget(Command11);
+  right->addWidget(Frame5);
+
+  Frame4 = MakeFrame(this, "Frame4", " YEAR-END CLOSE/UNCLOSE");
+  auto* close = new QHBoxLayout(Frame4);
+  Command9 = MakeButton(Frame4, "Command9", "Close");
+  Command10 = MakeButton(Frame4, "Command10", "Unclose");
+  close->addWidget(Command9);
+  close->addWidget(Command10);
+  right->addWidget(Frame4);
+
+  Frame6 = MakeFrame(this, "Frame6", "PROJECTION REPORT");
+  auto* projection = new QVBoxLayout(Frame6);
+  Command12 = MakeButton(Frame6, "Command12", "Report 1-Range of Inv. Levels and Indexes, one pool");
+  projection->addWidget(Command12);
+  right->addWidget(Frame6);
+
+  Frame8 = MakeFrame(this, "Frame8", " INDEX CALCULATIONS");
+  auto* index = new QVBoxLayout(Frame8);
+  Command20 = MakeButton(Frame8, "Command20", "IPIC(Simplified LIFO) Data input/calc/reports/methods");
+  index->addWidget(Command20);
+  right->addWidget(Frame8);
+
+  Frame3 = MakeFrame(this, "Frame3", "COMPANY SELECTION");
+  auto* selection = new QVBoxLayout(Frame3);
+  Command6 = MakeButton(Frame3, "Command6", "Select different company (Company Selection Menu)");
+  selection->addWidget(Command6);
+  right->addWidget(Frame3);
+  right->addStretch(1);
+
+  txtStatus = MakeReadOnlyText(this, "txtStatus");
+  txtStatus->hide();
+  outer->addWidget(txtStatus);
+  fpSpread1View = new GridView(this);
+  fpSpread1View->setObjectName(QStringLiteral("fpSpread1"));
+  fpSpread1View->setMinimumHeight(160);
+  fpSpread1View->hide();
+  outer->addWidget(fpSpread1View, 1);
+
+  // Menu bar.
+  frmSysInfo1 = AddMenuCommand(this, "&Specify Top Level Data Path", [this] { frmSysInfo1_Click(); });
+  FIFOPools = AddMenu("&FIFOPools");
+  ExFIFO = FIFOPools->addAction(QStringLiteral("E&xclude FIFO Pools from reports"));
+  InFIFO = FIFOPools->addAction(QStringLiteral("&Include FIFO Pools in reports"));
+  ExFIFO->setCheckable(true);
+  InFIFO->setCheckable(true);
+  connect(ExFIFO, &QAction::triggered, this, Guarded([this] { ExFIFO_Click(); }));
+  connect(InFIFO, &QAction::triggered, this, Guarded([this] { InFIFO_Click(); }));
+  AutoPrintReports = AddMenuCommand(this, "&Print Standard Reports Automatically", [this] { AutoPrintReports_Click(); });
+  savelogfile = AddMenu("&Save Log File");
+  WriteLogFile = savelogfile->addAction(QStringLiteral("Save Log File"));
+  WriteLogFile->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+  WriteLogFile->setShortcutContext(Qt::WindowShortcut);
+  addAction(WriteLogFile);  // Ctrl+A works while the main menu is active, menu open or not
+  connect(WriteLogFile, &QAction::triggered, this, Guarded([this] { WriteLogFile_Click(); }));
+  ExitSystem = AddMenuCommand(this, "&Exit Program", [this] { ExitSystem_Click(); });
+  Help_File = AddMenuCommand(this, "&Help", [this] { Help_File_Click(); });
+  About_Box = AddMenuCommand(this, "&About", [this] { About_Box_Click(); });
+
+  Connect(Command1, this, &frmMAIN::Command1_Click);
+  Connect(Command2, this, &frmMAIN::Command2_Click);
+  Connect(Command3, this, &frmMAIN::Command3_Click);
+  Connect(Command5, this, &frmMAIN::Command5_Click);
+  Connect(Command6, this, &frmMAIN::Command6_Click);
+  Connect(Command7, this, &frmMAIN::Command7_Click);
+  Connect(Command8, this, &frmMAIN::Command8_Click);
+  Connect(Command9, this, &frmMAIN::Command9_Click);
+  Connect(Command10, this, &frmMAIN::Command10_Click);
+  Connect(Command11, this, &frmMAIN::Command11_Click);
+  Connect(Command12, this, &frmMAIN::Command12_Click);
+  Connect(Command15, this, &frmMAIN::Command15_Click);
+  Connect(Command16, this, &frmMAIN::Command16_Click);
+  Connect(Command18, this, &frmMAIN::Command18_Click);
+  Connect(Command20, this, &frmMAIN::Command20_Click);
+  Connect(Command22, this, &frmMAIN::Command22_Click);
+  Connect(Command23, this, &frmMAIN::Command23_Click);
+  Connect(Command24, this, &frmMAIN::Command24_Click);
+  Connect(Command25, this, &frmMAIN::Command25_Click);
+  Connect(Command26, this, &frmMAIN::Command26_Click);
+  Connect(Command28, this, &frmMAIN::Command28_Click);
+  Connect(Command29, this, &frmMAIN::Command29_Click);
+  Connect(Command30, this, &frmMAIN::Command30_Click);
+  Connect(Command31, this, &frmMAIN::Command31_Click);
+  Connect(Command32, this, &frmMAIN::Command32_Click);
+  Connect(Command33, this, &frmMAIN::Command33_Click);
+  Connect(Command34, this, &frmMAIN::Command34_Click);
+}
+
+void frmMAIN::TraceEvent(const String& banner) {
+  LogSeparator(2);
+  LogCompanyBanner(banner);
+  LogValue(" DiskDriveDefault = ", g.DiskDriveDefault);
+  LogValue(" WherePath = ", g.WherePath);
+  LogValue(" HoldSysInfoProg = ", g.HoldSysInfoProg);
+  LogValue(" HoldSysInfoData = ", g.HoldSysInfoData);
+  LogValue(" S$(9)= ", g.S(9));
+  LogSeparator(2);
+}
+
+// ---- Load and activation ------------------------------------------------------------------
+
+void frmMAIN::Form_Load() {
+  g.ComputerName = ComputerName();
+  SetMainCaption(kMainMenuFrameCaption);
+  SetCaption("");
+  RefreshProjection();
+  TraceEvent("+++++++++++++++ Entry frmMain Form Load ++++++++++++++++   ");
+  g.DISDontAutoLoadOption = 0;
+
+  const MainMenuLoadCaptions c = ComputeMainMenuLoadCaptions();
+  Frame1->setTitle(ToQString(c.frame1));
+  Label4->setText(ToQString(c.label4));
+  Frame6->setTitle(ToQString(c.frame6));
+  Command9->setText(ToQString(c.command9));
+  Command10->setText(ToQString(c.command10));
+  Command11->setText(ToQString(c.command11));
+  Command20->setText(ToQString(c.command20));
+  if (NonIpicInputShown()) {
+    Frame5->setTitle(ToQString(c.frame5));
+    Frame5->show();
+    Command11->show();
+  } else {
+    Frame5->hide();
+    Command11->hide();
+  }
+  SetText(Text1, g.CompanyName);
+  SetText(Text2, "Data Path = " + FileDialog1.FileName);
+  SetText(Text3, c.text3);
+  RefreshMainMenuButtons(false);
+  Command31->setVisible(IpicReportsButtonShown());
+  Command31->setText(ToQString(c.command31));
+  RefreshAvailability();
+
+  // Close and unclose bring the captions up to date while this screen stays loaded.
+  SetMainMenuCaptionRefresh([] {
+    if (frmMAIN* menu = Forms::Find<frmMAIN>()) menu->RefreshMainMenuCaptions(CaptionWording::CloseUnclose);
+  });
+}
+
+void frmMAIN::Form_Activate() {
+  SetWindowState(WindowState::Maximized);
+  SetMainCaption(kMainMenuFrameCaption);
+  SetCaption("");
+  LogSeparator(2);
+  LogCompanyBanner("+++++++++++++++ Entry frmMain Form Activate++++++++++++++++   ");
+  LogValue(" DiskDriveDefault = ", g.DiskDriveDefault);
+  LogValue(" WherePath = ", g.WherePath);
+  LogValue(" S$(5) = ", g.S(5));
+  LogValue(" S$(9)= ", g.S(9));
+
+  g.UseSpread8 = 1;
+  g.IpicOpt(24) = 1;
+  if (g.StartupState == 0) {
+    RefreshProjection();
+    try {
+      if (!Trim(g.HoldSysInfoProg).empty()) SetCurrentDirectory(g.HoldSysInfoProg);
+    } catch (const std::exception&) {
+      // Stays where it is.
+    }
+    if (g.CompanyLoaded == 0) {
+      g.HoldGetCoinfoWhereFrom = "frmMain-7";
+      ReadCompanySetup();
+    }
+  }
+  MigrateLayerHistory();
+  SetText(Text1, g.CompanyName);
+  SetText(Text2, "Data Path = " + g.DiskDriveDefault);
+  SetText(Text3, LastPeriodClosedText());
+  g.StartupState = 1;
+  RefreshFifoPoolsMenu();
+  if (g.LayerPricingMethod != SingleIndex) Command30->hide();
+  if (g.LayerPricingMethod == DualCustom &&
+      (Exists(g.DiskDriveDefault + "twiw.xls") || Exists(g.DiskDriveDefault + "twi.dat")))
+    g.ResizeScreen21Data();
+  ApplyPanel();
+  DeriveIpicPeriod();
+  LookUpLastIpicReserve(fpSpread1, g.HoldGTReserve);
+  RefreshAvailability();
+
+  LogValue("HoldXLPFound = ", g.HoldXLPFound);
+  LogValue("HoldXLPReserveAmt = ", g.HoldXLPReserveAmt);
+  LogValue("HoldGTReserve = ", g.HoldGTReserve);
+  LogValue("HoldXLPMonth = ", g.HoldXLPMonth);
+  LogValue("HoldApprMonth = ", g.HoldApprMonth);
+  LogSeparator(2);
+  SetWindowState(WindowState::Maximized);
+}
+
+// The IPIC settings panel (and the layer-balance check) for a company with IPIC settings.
+// The grand total reserve it sums is handed to the look-up in HoldGTReserve.
+void frmMAIN::ApplyPanel() {
+  g.HoldGTReserve = 0;
+  Frame9->hide();
+  if (!Exists(g.DiskDriveDefault + kIpicInfoFileName)) return;
+  Frame9->show();
+  const IpicPanelTexts t = FillIpicSettingsPanel();
+  Label1->setText(ToQString(t.label1));
+  Label2->setText(ToQString(t.label2));
+  Label6->setText(ToQString(t.label6));
+  if (t.label3Set) Label3->setText(ToQString(t.label3));
+  if (t.label5Set) Label5->setText(ToQString(t.label5));
+  Label7->setText(ToQStringLines(t.label7));
+  g.HoldGTReserve = t.grandTotalReserve;
+}
+
+// ---- Refreshes ------------------------------------------------------------------------------
+
+void frmMAIN::RefreshMainMenuCaptions(CaptionWording wording) {
+  const MainMenuPeriodCaptions c = ComputeMainMenuRefreshCaptions(wording);
+  SetText(Text3, c.text3);
+  Frame1->setTitle(ToQString(c.frame1));
+  Frame5->setTitle(ToQString(c.frame5));
+  Command11->setText(ToQString(c.command11));
+  Command9->setText(ToQString(c.command9));
+  Command10->setText(ToQString(c.command10));
+  Command9->setEnabled(NextPeriodExists());
+}
+
+void frmMAIN::RefreshMainMenuButtons(bool bothSteps) {
+  const bool unicap = UnicapButtonsShown();
+  for (QPushButton* twin : {Command23, Command33, Command24, Command25, Command18, Command26}) twin->setVisible(unicap);
+  if (bothSteps && Exists(g.DiskDriveDefault + "bhist.dat")) {
+    Command11->show();
+    Frame5->show();
+    Command11->setText(ToQString(ComputeMainMenuRefreshCaptions(CaptionWording::CompanySetup).command11));
+  }
+}
+
+void frmMAIN::RefreshFifoPoolsMenu() {
+  if (FifoPoolsNamed()) {
+    FIFOPools->menuAction()->setVisible(true);
+    InFIFO->setChecked(g.ExcludeFifoPools == 0);
+    ExFIFO->setChecked(g.ExcludeFifoPools == 1);
+  } else {
+    FIFOPools->menuAction()->setVisible(false);
+  }
+}
+
+void frmMAIN::RefreshProjection() {
+  const bool shown = ProjectionShown();
+  Frame6->setVisible(shown);
+  Command12->setVisible(shown);
+}
+
+void frmMAIN::RefreshAvailability() {
+  using T = MenuTarget;
+  Enable(Command5, {T::Report16, T::Report16PeriodSelection});
+  Enable(Command16, {T::Report16, T::Report16PeriodSelection});
+  Enable(Command23, {T::Report16, T::Report16PeriodSelection, T::UnicapRatesLoader});
+  Enable(Command32, {T::Report16a, T::Report16PeriodSelection});
+  Enable(Command33, {T::Report16a, T::Report16PeriodSelection, T::UnicapRatesLoader});
+  Enable(Command2, {T::Report17, T::Report16PeriodSelection});
+  Enable(Command24, {T::Report17, T::Report16PeriodSelection, T::UnicapRatesLoader});
+  Enable(Command1, {T::Report18});
+  Enable(Command25, {T::Report18, T::UnicapRatesLoader});
+  Enable(Command34, {T::Report18a});
+  Enable(Command18, {T::Report18a, T::UnicapRatesLoader});
+  Enable(Command22, {T::ConsolidationSelection});
+  Enable(Command26, {T::ConsolidationSelection});
+  Enable(Command29, {T::ConsolidationSelection});
+  Enable(Command15, {T::Report19});
+  Enable(Command30, {T::Report15, T::Report15PeriodSelection});
+  Enable(Command12, {T::Report1});
+  Enable(Command31, {T::IpicReports});
+  Enable(Command20, {T::IpicMenu});
+  Enable(Command11, {T::Screen3});
+  Enable(Command7, {T::UnicapRates});
+  AutoPrintReports->setEnabled(MenuTargetAvailable(T::AutoPrintReports));
+  Command9->setEnabled(NextPeriodExists());
+}
+
+void frmMAIN::SetStatusText(const String& text) { SetText(txtStatus, text); }
+
+// ---- Report buttons -----------------------------------------------------------------------------
+
+void frmMAIN::SkipYearSel() {
+  g.SelectedPeriod = 0;
+  OpenMenuTarget(MenuTarget::Report16);
+  LogValue(" SkipYearSel ReportSelector = ", g.ReportSelector);
+  g.IpicYear = 0;
+}
+
+void frmMAIN::Command5_Click() {
+  switch (Report16Step()) {
+    case ReportRoute::PeriodSelection:
+      OpenMenuTarget(MenuTarget::Report16PeriodSelection);
+      break;
+    case ReportRoute::ReportAtOnce:
+      SkipYearSel();
+      break;
+    case ReportRoute::Stop:
+      break;
+  }
+}
+
+void frmMAIN::Command16_Click() {
+  g.ReportSelector = HistoryEdit;
+  g.SelectedPeriod = 0;
+  Command5_Click();
+}
+
+void frmMAIN::Command23_Click() {
+  switch (Report16UnicapStep()) {
+    case ReportRoute::PeriodSelection:
+      OpenMenuTarget(MenuTarget::Report16PeriodSelection);
+      break;
+    case ReportRoute::ReportAtOnce:
+      SkipYearSel();
+      break;
+    case ReportRoute::Stop:
+      break;
+  }
+}
+
+void frmMAIN::Command32_Click() {
+  const ReportRoute route = Report16aStep(false);
+  if (route == ReportRoute::ReportAtOnce) OpenMenuTarget(MenuTarget::Report16a);
+  if (route == ReportRoute::PeriodSelection) OpenMenuTarget(MenuTarget::Report16PeriodSelection);
+}
+
+void frmMAIN::Command33_Click() {
+  const ReportRoute route = Report16aStep(true);
+  if (route == ReportRoute::ReportAtOnce) OpenMenuTarget(MenuTarget::Report16a);
+  if (route == ReportRoute::PeriodSelection) OpenMenuTarget(MenuTarget::Report16PeriodSelection);
+}
+
+void frmMAIN::Command2_Click() {
+  const ReportRoute route = Report17Step(false);
+  if (route == ReportRoute::ReportAtOnce) OpenMenuTarget(MenuTarget::Report17);
+  if (route == ReportRoute::PeriodSelection) OpenMenuTarget(MenuTarget::Report16PeriodSelection);
+}
+
+void frmMAIN::Command24_Click() {
+  const ReportRoute route = Report17Step(true);
+  if (route == ReportRoute::ReportAtOnce) OpenMenuTarget(MenuTarget::Report17);
+  if (route == ReportRoute::PeriodSelection) OpenMenuTarget(MenuTarget::Report16PeriodSelection);
+}
+
+void frmMAIN::Command1_Click() {
+  if (Report18Step(false)) OpenMenuTarget(MenuTarget::Report18);
+}
+
+void frmMAIN::Command25_Click() {
+  if (Report18Step(true)) OpenMenuTarget(MenuTarget::Report18);
+  Report18Finished();
+}
+
+void frmMAIN::Command34_Click() {
+  if (!Report18aStep(false)) return;
+  HourglassCursor hourglass;
+  OpenMenuTarget(MenuTarget::Report18a);
+}
+
+void frmMAIN::Command18_Click() {
+  if (Report18aStep(true)) OpenMenuTarget(MenuTarget::Report18a);
+}
+
+void frmMAIN::Command22_Click() {
+  g.WithUnicap = "";
+  StartConsolidationFolders();
+  Forms::Unload(this);
+  OpenMenuTarget(MenuTarget::ConsolidationSelection);
+}
+
+void frmMAIN::Command26_Click() {
+  Forms::Unload(this);
+  g.Report18UnicapFlag = 1;
+  g.WithUnicap = "T";
+  StartConsolidationFolders();
+  OpenMenuTarget(MenuTarget::ConsolidationSelection);
+}
+
+void frmMAIN::Command15_Click() { OpenMenuTarget(MenuTarget::Report19); }
+
+void frmMAIN::Command29_Click() {
+  PrepareConsolidatedReport19();
+  Forms::Unload(this);
+  OpenMenuTarget(MenuTarget::ConsolidationSelection);
+}
+
+void frmMAIN::Command30_Click() {
+  switch (Report15Step()) {
+    case ReportRoute::PeriodSelection:
+      OpenMenuTarget(MenuTarget::Report15PeriodSelection);
+      break;
+    case ReportRoute::ReportAtOnce:
+      g.SelectedPeriod = 0;
+      g.Report15SelectedPeriod = 0;
+      OpenMenuTarget(MenuTarget::Report15);
+      g.IpicYear = 0;
+      break;
+    case ReportRoute::Stop:
+      break;
+  }
+}
+
+void frmMAIN::Command12_Click() { OpenMenuTarget(MenuTarget::Report1); }
+
+void frmMAIN::Command31_Click() {
+  g.IpicYear = 0;
+  g.S(9).clear();
+  if (!IpicReportsButtonShown()) return;
+  OpenMenuTarget(MenuTarget::IpicReports);  // the window unloads itself when nothing was opened
+  if (g.IpicYear == IpicRunAbandoned) g.IpicYear = 0;
+}
+
+void frmMAIN::Command20_Click() {
+  TraceEvent("+++++++++++++++ frmMain IPIC Button Before Processing ++++++++++++++++   ");
+  if (!WarnIncompletePoolHistory()) return;
+  PrepareIpicMenu();
+  OpenMenuTarget(MenuTarget::IpicMenu);
+  g.OpenDataFileInExcel = 0;
+  TraceEvent("+++++++++++++++ frmMain IPIC Button After Processing ++++++++++++++++   ");
+}
+
+void frmMAIN::Command11_Click() {
+  g.WithUnicap = "";
+  OpenMenuTarget(MenuTarget::Screen3);  // Screen 3 unloads itself when its load gave up
+  if (g.IpicYear < 0) g.IpicYear = 0;
+}
+
+// ---- Company buttons ----------------------------------------------------------------------------
+
+void frmMAIN::Command9_Click() {
+  if (!NextPeriodExists()) return;
+  ClosePeriod();
+}
+
+void frmMAIN::Command10_Click() { UnclosePeriod(); }
+
+void frmMAIN::Command3_Click() { ShowCompanySetup(); }
+
+void frmMAIN::Command7_Click() { OpenMenuTarget(MenuTarget::UnicapRates); }
+
+void frmMAIN::Command6_Click() {
+  Forms::Unload(this);
+  if (g.PeriodsChanged != 0) {
+    // A close, unclose or rename happened: the start screen searches the folders anew.
+    Forms::Unload<frmCopyR>();
+    Forms::Get<frmCopyR>();
+    return;
+  }
+  frmCoSelect* selection = Forms::Get<frmCoSelect>();
+  if (!selection->IsLoaded()) return;
+  selection->SetWindowState(WindowState::Maximized);
+  selection->Show();
+}
+
+void frmMAIN::Command8_Click() { EndProgram(0); }
+
+void frmMAIN::Command28_Click() {
+  if (fpSpread1View->isHidden()) {
+    // A copy of the component's sheets, so that nothing typed here reaches the component.
+    WorkbookGrid& view = fpSpread1View->Book();
+    const WorkbookGrid& source = fpSpread1.Book();
+    view.Reset();
+    view.SetNumSheets(source.NumSheets());
+    for (Long s = 1; s <= source.NumSheets(); ++s) {
+      view.SetSheetName(s, source.SheetName(s));
+      const GridSheet& sheet = source.SheetData(s);
+      const Long rows = sheet.LastFormattedRow();
+      const Long cols = sheet.LastFormattedCol();
+      if (rows > 0 && cols > 0) view.CopyCellsFrom(s, 1, 1, rows, cols, source.BookHandle(), s, 1, 1, rows, cols);
+    }
+    view.SetSheet(1);
+    fpSpread1View->show();
+  } else {
+    fpSpread1View->hide();
+  }
+}
+
+// ---- Menu bar ------------------------------------------------------------------------------------
+
+void frmMAIN::frmSysInfo1_Click() {
+  TraceEvent("+++++++++++++++ Select Top Level Path - frmMain ++++++++++++++++   ");
+  g.S(9).clear();
+  frmSysInfo* dataPath = Forms::Get<frmSysInfo>();
+  if (!dataPath->IsLoaded()) return;
+  dataPath->SetWindowState(WindowState::Maximized);
+  dataPath->Show();
+}
+
+void frmMAIN::ExFIFO_Click() {
+  g.ExcludeFifoPools = 1;
+  ExFIFO->setChecked(true);
+  InFIFO->setChecked(false);
+}
+
+void frmMAIN::InFIFO_Click() {
+  g.ExcludeFifoPools = 0;
+  InFIFO->setChecked(true);
+  ExFIFO->setChecked(false);
+}
+
+void frmMAIN::AutoPrintReports_Click() { OpenMenuTarget(MenuTarget::AutoPrintReports); }
+
+void frmMAIN::WriteLogFile_Click() { SaveProblemLog(); }
+
+void frmMAIN::ExitSystem_Click() { EndProgram(0); }
+
+void frmMAIN::Help_File_Click() { ShowHelp(); }
+
+void frmMAIN::About_Box_Click() {
+  Hide();
+  ShowAboutBox();
+}
+
+}  // namespace tw

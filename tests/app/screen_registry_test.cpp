@@ -1,0 +1,23 @@
+#include "app/screen_registry.h"
+
+#include <gtest/gtest.h>
+
+#include "shell/logic/menu_targets.h"
+
+namespace tw {
+namespace {
+
+TEST(ScreenRegistry, InputScreensAreReachableFromTheMainMenu) {
+  ClearMenuTargets();
+  EXPECT_FALSE(MenuTargetAvailable(MenuTarget::Screen3));
+  RegisterProgramScreens();
+  EXPECT_TRUE(MenuTargetAvailable(MenuTarget::Screen3));
+  EXPECT_TRUE(MenuTargetAvailable(MenuTarget::UnicapRates));
+  EXPECT_TRUE(MenuTargetAvailable(MenuTarget::UnicapRatesLoader));
+  // Screens of later parts stay unavailable, so their buttons stay disabled.
+  EXPECT_FALSE(MenuTargetAvailable(MenuTarget::IpicMenu));
+  ClearMenuTargets();
+}
+
+}  // namespace
+}  // namespace tw

@@ -1,0 +1,420 @@
+// The company setup screen driven through its handlers, offscreen: loading the fields, the
+// checks of "Main Menu" (nothing is taken or written before all of them pass), the write,
+// the read-back and the main menu's captions, and a new company set up end to end.
+#include <gtest/gtest.h>
+
+#include "core/files/company_setup.h"
+#include "core/state/shared_state.h"
+#include "mainmenu_test_support.h"
+#include "platform/basic/scripted_dialogs.h"
+#include "platform/basic/strings.h"
+#include "platform/ui/mdi_form.h"
+#include "platform/ui/qt_text.h"
+#include "shell/cosetup/FrmCoInfoA.h"
+#include "shell/logic/company_setup_fields.h"
+#include "shell/logic/menu_targets.h"
+#include "shell/logic/pools_periods_sheets.h"
+#include "shell/mainmenu/frmMAIN.h"
+#include "shell/screens/frmCoSelect.h"
+
+namespace tw {
+namespace {
+
+using testing_mainmenu::MainMenuTest;
+
+String Text(const QLineEdit* edit) { return FromQString(edit->text()); }
+String Text(const QComboBox* combo) { return FromQString(combo->currentText()); }
+bool Shown(const QWidget* widget) { return !widget->isHidden(); }
+
+class CompanySetupScreenTest : public MainMenuTest {
+ protected:
+  void SetUp() override {
+    MainMenuTest::SetUp();
+    main_ = std::make_unique<MDIForm1>();
+    main_->showMaximized();
+  }
+  void TearDown() override {
+    main_.reset();
+    MainMenuTest::TearDown();
+  }
+  // The company with its main menu open, then the setup screen from its button.
+  FrmCoInfoA* OpenSetupFromMainMenu() {
+    ScriptedDialogs dialogs;
+    frmMAIN* menu = Forms::Show<frmMAIN>();
+    EXPECT_NE(menu, nullptr);
+    if (!menu) return nullptr;
+    menu->Command3_Click();
+    return Forms::Find<FrmCoInfoA>();
+  }
+  String SetupFile() const { return Bytes(InCompany("coinfow.dat")); }
+
+  std::unique_ptr<MDIForm1> main_;
+};
+
+TEST_F(CompanySetupScreenTest, LoadShowsTheSettings) {
+  MakeSyntheticCompany(3, 4);
+  g.CompanyName = "Acme Tax Reporting";
+  g.LayerPricingMethod = 0;
+  g.IndexRoundingPrecision = 5;
+  g.UnicapMode = UnicapMultipleRates;
+  g.YearsOptionOff = 1;
+  g.RoundToThousands = -3;
+  FrmCoInfoA* setup = OpenSetupFromMainMenu();
+  ASSERT_NE(setup, nullptr);
+  EXPECT_EQ(main_->Caption(), "COMPANY SETUP, METHODS SETTINGS & POOLS MAINTENANCE");
+  EXPECT_EQ(Text(setup->CiInf60), "Acme Tax Reporting");
+  EXPECT_EQ(Text(setup->CiInf65), "Single index, Inflator=deflator index");
+  EXPECT_EQ(Text(setup->CiInf70), "5");
+  EXPECT_EQ(Text(setup->CiInf67), "Multiple UNICAP rates used for at least one year");
+  EXPECT_EQ(Text(setup->CiInf68), "Cost");
+  EXPECT_EQ(Text(setup->CiInf69), "Yes");
+  EXPECT_EQ(Text(setup->Combo1), "No");
+  EXPECT_FALSE(Shown(setup->CiInf66));  // a "tax" company: no add-back choice
+  EXPECT_FALSE(Shown(setup->lblCiInf66));
+  EXPECT_FALSE(Shown(setup->CiInf61));  // the company has a layer history
+  EXPECT_EQ(FromQString(setup->Command3->text()), "Go to Period Maintenance");
+  EXPECT_EQ(FromQString(setup->Label3->text()), "POOLS MAINTENANCE TABLE");
+  EXPECT_FALSE(setup->CalendarModeOn());
+  EXPECT_EQ(g.IpicYear, 0);
+  // Screens not built yet: their entries stay disabled.
+  EXPECT_FALSE(setup->mnuIpicSettings->isEnabled());
+  EXPECT_FALSE(setup->Command4->isEnabled());
+}
+
+TEST_F(CompanySetupScreenTest, FocusColoursMarkAChangedField) {
+  MakeSyntheticCompany(1, 2);
+  FrmCoInfoA* setup = OpenSetupFromMainMenu();
+  ASSERT_NE(setup, nullptr);
+  setup->Field_GotFocus(setup->CiInf60);
+  EXPECT_EQ(setup->CiInf60->property("twBackground").toString(), QStringLiteral("rgb(255, 255, 0)"));
+  EXPECT_EQ(g.FieldTextOnFocus, "ACME SUPPLY");
+  setup->Field_LostFocus(setup->CiInf60);
+  EXPECT_EQ(setup->CiInf60->property("twBackground").toString(), QStringLiteral("rgb(255, 255, 255)"));
+  setup->Field_GotFocus(setup->CiInf65);
+  setup->CiInf65->setCurrentIndex(1);
+  setup->Field_LostFocus(setup->CiInf65);
+  EXPECT_EQ(setup->CiInf65->property("twBackground").toString(), QStringLiteral("rgb(255, 0, 0)"));
+}
+
+TEST_F(CompanySetupScreenTest, NumberOfClosedPeriodsMustLieFrom1To100) {
+  MakeSyntheticCompany(1, 3);
+  std::filesystem::remove(InCompany("bhist.dat"));  // without history the number can be changed
+  FrmCoInfoA* setup = OpenSetupFromMainMenu();
+  ASSERT_NE(setup, nullptr);
+  ASSERT_TRUE(Shown(setup->CiInf61));
+  EXPECT_EQ(Text(setup->CiInf61), "3");
+  for (const char* bad : {"0", "101", ""}) {
+    setup->CiInf61->setText(QString::fromLatin1(bad));
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox(TextMatch::Any(), "Invalid year entry.\r\nPlease re-enter.", vbOK, vbOKOnly);
+    setup->CiInf61_LostFocus();
+  }
+  setup->CiInf61->setText(QStringLiteral("7"));
+  {
+    ScriptedDialogs dialogs;
+    setup->CiInf61_LostFocus();
+  }
+  EXPECT_EQ(g.PeriodsClosed, 3);  // taken only by "Main Menu"
+  setup->Book().SetSheet(kPeriodsSheet);
+  EXPECT_EQ(setup->Book().RowHeadingText(7), "7 *");
+  EXPECT_EQ(setup->Book().RowHeadingText(3), "");
+
+  // "Main Menu" refuses 101 too, and takes nothing.
+  const std::string before = SetupFile();
+  setup->CiInf61->setText(QStringLiteral("101"));
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox(TextMatch::Any(), "Invalid year entry.\r\nPlease re-enter.", vbOK);
+    setup->cmdContinuea_Click();
+  }
+  EXPECT_TRUE(Forms::IsLoaded<FrmCoInfoA>());
+  EXPECT_EQ(SetupFile(), before);
+  setup->CiInf61->setText(QStringLiteral("7"));
+  ScriptedDialogs dialogs;
+  setup->cmdContinuea_Click();
+  EXPECT_EQ(g.PeriodsClosed, 7);
+}
+
+TEST_F(CompanySetupScreenTest, NoNamedPoolAsksToEnterPoolData) {
+  MakeSyntheticCompany(2, 2);
+  FrmCoInfoA* setup = OpenSetupFromMainMenu();
+  ASSERT_NE(setup, nullptr);
+  setup->Book().SetSheet(kPoolsSheet);
+  setup->Book().SetTextRC(1, 1, "");
+  setup->Book().SetTextRC(2, 1, "  ");
+  const std::string before = SetupFile();
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("ENTER POOL DATA",
+                         "Pool names and base years must be entered before entering LIFO historical data.\r\n\r\n"
+                         "These need not be entered to run IPIC index calculations.\r\n\r\n"
+                         "Do you want to enter these now?",
+                         vbYes, vbYesNo + vbCritical);
+    setup->cmdContinuea_Click();
+  }
+  EXPECT_TRUE(Forms::IsLoaded<FrmCoInfoA>());
+  EXPECT_EQ(SetupFile(), before);
+  EXPECT_EQ(g.PoolName(1), "Pool 1");
+  // No: saved without pools.
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMsgBox("ENTER POOL DATA", TextMatch::Any(), vbNo);
+  setup->cmdContinuea_Click();
+  EXPECT_FALSE(Forms::IsLoaded<FrmCoInfoA>());
+  EXPECT_EQ(g.PoolCount, 0);
+}
+
+TEST_F(CompanySetupScreenTest, TwoBasePeriodsForAPoolAreRefusedAndNothingIsWritten) {
+  MakeSyntheticCompany(3, 4);
+  FrmCoInfoA* setup = OpenSetupFromMainMenu();
+  ASSERT_NE(setup, nullptr);
+  setup->CiInf60->setText(QStringLiteral("Renamed Co"));
+  {
+    ScriptedDialogs dialogs;
+    setup->Command3_Click();  // to the periods sheet
+  }
+  ASSERT_TRUE(setup->PeriodsSheetShown());
+  setup->Book().SetTextRC(3, 4, kBaseMark);  // pool 3: a second mark
+  const std::string before = SetupFile();
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox(TextMatch::Any(), "Multiple Base periods for Pool 3 Please Correct.", vbOK, vbOKOnly);
+    setup->cmdContinuea_Click();
+  }
+  EXPECT_TRUE(Forms::IsLoaded<FrmCoInfoA>());
+  EXPECT_EQ(SetupFile(), before);
+  EXPECT_EQ(g.CompanyName, "ACME SUPPLY");  // nothing taken
+  EXPECT_EQ(g.PoolBasePeriod(3), 1);
+  EXPECT_EQ(g.PeriodsChanged, 0);
+}
+
+TEST_F(CompanySetupScreenTest, MainMenuWritesReadsBackAndRefreshesTheMainMenu) {
+  MakeSyntheticCompany(2, 3);
+  FrmCoInfoA* setup = OpenSetupFromMainMenu();
+  ASSERT_NE(setup, nullptr);
+  setup->CiInf60->setText(QStringLiteral(" acme supply "));  // letter case and blanks only
+  setup->CiInf65->setCurrentIndex(1);                        // "Dual index"
+  setup->Combo1->setCurrentIndex(1);                         // years option off
+  setup->List2->setCurrentIndex(1);
+  {
+    ScriptedDialogs dialogs;
+    setup->Command3_Click();
+  }
+  WorkbookGrid& book = setup->Book();
+  ASSERT_TRUE(book.UserEdit(3, 1, "FY 2002"));
+  book.UserDoubleClick(2, 3);  // pool 2 based in period 2
+  g.PeriodsChanged = 0;
+  {
+    ScriptedDialogs dialogs;
+    setup->cmdContinuea_Click();
+  }
+  EXPECT_FALSE(Forms::IsLoaded<FrmCoInfoA>());
+  EXPECT_EQ(g.PeriodsChanged, 0);
+  EXPECT_EQ(g.HoldGetCoinfoWhereFrom, "frmCoInfoA-1");
+  // What the file now holds, read back.
+  EXPECT_EQ(g.CompanyName, "acme supply");
+  EXPECT_EQ(g.LayerPricingMethod, DualIndex);
+  EXPECT_EQ(g.YearsOptionOff, 1);
+  EXPECT_EQ(g.LegalSizePaper, 1);
+  EXPECT_EQ(g.PoolBasePeriod(2), 2);
+  EXPECT_EQ(g.PoolBasePeriod(1), 1);
+  EXPECT_EQ(g.PeriodName(3), "FY 2002");
+  EXPECT_EQ(g.SaveFileType, kFileTypeDefault);
+  frmMAIN* menu = Forms::Find<frmMAIN>();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(menu->Visible());
+  EXPECT_EQ(main_->Caption(), "MAIN MENU");
+  EXPECT_EQ(Text(menu->Text3), "Last Period Closed=FY 2002");
+  EXPECT_EQ(FromQString(menu->Frame1->title()), "HISTORICAL DATA(12/31/2000 to FY 2002)");
+  EXPECT_EQ(FromQString(menu->Command10->text()), "Unclose FY 2002");
+  EXPECT_FALSE(Shown(menu->Command30));  // layer pricing method 5: no Report 15
+
+  // A real rename marks the company list stale.
+  setup = OpenSetupFromMainMenu();
+  ASSERT_NE(setup, nullptr);
+  setup->CiInf60->setText(QStringLiteral("Acme Supply West"));
+  ScriptedDialogs dialogs;
+  setup->cmdContinuea_Click();
+  EXPECT_EQ(g.PeriodsChanged, 1);
+}
+
+TEST_F(CompanySetupScreenTest, SettingsTheListsDoNotOfferAreKept) {
+  MakeSyntheticCompany(1, 2);
+  g.LayerPricingMethod = 7;
+  g.IndexRoundingPrecision = 9;
+  ASSERT_TRUE(WriteCompanySetup().ok);
+  ASSERT_TRUE(ReadCompanySetup().ok);
+  FrmCoInfoA* setup = OpenSetupFromMainMenu();
+  ASSERT_NE(setup, nullptr);
+  EXPECT_EQ(setup->CiInf65->currentIndex(), -1);
+  EXPECT_EQ(setup->CiInf70->currentIndex(), -1);
+  ScriptedDialogs dialogs;
+  setup->cmdContinuea_Click();
+  EXPECT_EQ(g.LayerPricingMethod, 7);
+  EXPECT_EQ(g.IndexRoundingPrecision, 9);
+  EXPECT_NE(SetupFile().find("Layer Pricing Method:7"), std::string::npos);
+}
+
+TEST_F(CompanySetupScreenTest, AFailedWriteKeepsTheScreenAndTheCompanyAsTheyWere) {
+  MakeSyntheticCompany(2, 3);
+  FrmCoInfoA* setup = OpenSetupFromMainMenu();
+  ASSERT_NE(setup, nullptr);
+  setup->CiInf60->setText(QStringLiteral("New Name Inc"));
+  setup->Book().SetSheet(kPoolsSheet);
+  setup->Book().SetTextRC(4, 1, "Paint");
+  const String folder = g.DiskDriveDefault;
+  g.DiskDriveDefault = Company() + "/missing/";  // the folder is gone
+  {
+    ScriptedDialogs dialogs;
+    setup->cmdContinuea_Click();
+  }
+  ASSERT_EQ(fileMessages_.size(), 1u);
+  EXPECT_NE(fileMessages_[0].find("could not be written"), String::npos) << fileMessages_[0];
+  EXPECT_TRUE(Forms::IsLoaded<FrmCoInfoA>());
+  EXPECT_EQ(Text(setup->CiInf60), "New Name Inc");
+  EXPECT_EQ(setup->Book().TextRC(4, 1), "Paint");
+  EXPECT_EQ(g.CompanyName, "ACME SUPPLY");
+  EXPECT_EQ(g.PoolCount, 2);
+  EXPECT_EQ(g.PoolName(4), "");
+  EXPECT_EQ(g.PeriodsChanged, 0);
+  // The folder is back: the same entries are saved.
+  g.DiskDriveDefault = folder;
+  ScriptedDialogs dialogs;
+  setup->cmdContinuea_Click();
+  EXPECT_FALSE(Forms::IsLoaded<FrmCoInfoA>());
+  EXPECT_EQ(g.CompanyName, "New Name Inc");
+  EXPECT_EQ(Trim(g.PoolName(4)), "Paint");
+}
+
+TEST_F(CompanySetupScreenTest, RegisteredScreensEnableRebaseAndIpicSettings) {
+  MakeSyntheticCompany(1, 2);
+  int rebase = 0, settings = 0;
+  RegisterMenuTarget(MenuTarget::Rebase, [&] {
+    ++rebase;
+    EXPECT_EQ(g.RebaseMode, 1);
+  });
+  RegisterMenuTarget(MenuTarget::IpicMethodSettings, [&] { ++settings; });
+  FrmCoInfoA* setup = OpenSetupFromMainMenu();
+  ASSERT_NE(setup, nullptr);
+  EXPECT_TRUE(setup->Command4->isEnabled());
+  EXPECT_TRUE(setup->mnuIpicSettings->isEnabled());
+  setup->Command4_Click();
+  EXPECT_EQ(rebase, 1);
+  EXPECT_TRUE(Forms::IsLoaded<FrmCoInfoA>());
+  const std::string before = SetupFile();
+  setup->CiInf60->setText(QStringLiteral("Not saved"));
+  setup->mnuIpicSettings_Click();
+  EXPECT_EQ(settings, 1);
+  EXPECT_FALSE(Forms::IsLoaded<FrmCoInfoA>());
+  EXPECT_EQ(SetupFile(), before);
+}
+
+TEST_F(CompanySetupScreenTest, ANewCompanyIsSetUpEndToEnd) {
+  // A company opened before leaves nothing behind in the new one.
+  MakeSyntheticCompany(3, 4);
+  const String newFolder = Company() + "/newco";
+  std::filesystem::create_directories(newFolder);
+  UseCompanyFolder(newFolder);
+  g.CompanyName.clear();
+  g.PeriodsClosed = 0;
+  ShowCompanySetupForNewCompany();
+  FrmCoInfoA* setup = Forms::Find<FrmCoInfoA>();
+  ASSERT_NE(setup, nullptr);
+  EXPECT_EQ(g.NewCompanyFlag, 1);
+  EXPECT_EQ(Text(setup->CiInf60), "");
+  EXPECT_TRUE(Shown(setup->CiInf61));
+  EXPECT_EQ(Text(setup->CiInf61), "");
+  WorkbookGrid& book = setup->Book();
+  EXPECT_EQ(book.TextRC(1, 1), "");  // no pool of the company before
+  EXPECT_FALSE(book.ColHiddenAt(2));  // the BLS group column for a new company
+
+  setup->CiInf60->setText(QStringLiteral("Beta Retail Co"));
+  setup->CiInf68->setCurrentIndex(1);  // Retail
+  setup->CiInf68_Click();
+  setup->CiInf65->setCurrentIndex(2);  // "Dual index, Inflator=Prior y/e index"
+  setup->CiInf61->setText(QStringLiteral("2"));
+  {
+    ScriptedDialogs dialogs;
+    setup->CiInf61_LostFocus();
+  }
+  ASSERT_TRUE(book.UserEdit(1, 1, "Apparel"));
+  ASSERT_TRUE(book.UserEdit(1, 2, "3"));
+  ASSERT_TRUE(book.UserEdit(2, 1, "Home"));
+  {
+    ScriptedDialogs dialogs;
+    setup->Command3_Click();
+  }
+  ASSERT_TRUE(book.UserEdit(1, 1, "1/31/2015"));
+  ASSERT_TRUE(book.UserEdit(2, 1, "1/31/2016"));
+  book.UserDoubleClick(1, 2);
+  book.UserDoubleClick(2, 3);
+  {
+    ScriptedDialogs dialogs;
+    setup->cmdContinuea_Click();
+  }
+  EXPECT_FALSE(Forms::IsLoaded<FrmCoInfoA>());
+  ASSERT_TRUE(FileThere(newFolder + "/coinfow.dat"));
+  EXPECT_EQ(g.CompanyName, "Beta Retail Co");
+  EXPECT_EQ(g.RetailOrCost, RetailMethod);
+  EXPECT_EQ(g.LayerPricingMethod, DualPriorYearEnd);
+  EXPECT_EQ(g.PeriodsClosed, 2);
+  EXPECT_EQ(g.PoolCount, 2);
+  EXPECT_EQ(Trim(g.PoolName(1)), "Apparel");
+  EXPECT_EQ(g.PoolBlsGroup(1), "3");
+  EXPECT_EQ(g.PoolBasePeriod(2), 2);
+  EXPECT_EQ(g.PoolName(3), "");
+  EXPECT_EQ(g.PeriodName(2), "1/31/2016");
+  frmMAIN* menu = Forms::Find<frmMAIN>();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(menu->Visible());
+  EXPECT_EQ(Text(menu->Text1), "Beta Retail Co");
+  EXPECT_EQ(Text(menu->Text3), "Last Period Closed=1/31/2016");
+  EXPECT_FALSE(Shown(menu->Frame6));  // retail
+}
+
+TEST_F(CompanySetupScreenTest, Report26SwitchForAllCompaniesLivesInTheOptionsFile) {
+  MakeSyntheticCompany(1, 2);
+  WriteText(InProg("tarnwick.ini"), "enable report 26 for all companies = yes\r\nIPICCheckBox1 = NO\r\n");
+  FrmCoInfoA* setup = OpenSetupFromMainMenu();
+  ASSERT_NE(setup, nullptr);
+  EXPECT_EQ(g.GlobalReport26, 1);
+  EXPECT_TRUE(setup->EnableReport26forallcompaniesOn->isChecked());
+  EXPECT_FALSE(setup->EnableReport26forallcompaniesOff->isChecked());
+  setup->EnableReport26forallcompaniesOff_Click();
+  EXPECT_EQ(g.GlobalReport26, 0);
+  EXPECT_TRUE(setup->EnableReport26forallcompaniesOff->isChecked());
+  EXPECT_FALSE(setup->EnableReport26forallcompaniesOn->isChecked());
+  EXPECT_NE(Bytes(InProg("tarnwick.ini")).find("ENABLE REPORT 26 FOR ALL COMPANIES = NO"), std::string::npos);
+}
+
+TEST_F(CompanySetupScreenTest, CompanySelectionLeadsANewCompanyThroughSetupToTheMainMenu) {
+  const String folder = Company() + "/fresh";
+  WriteText(folder + "/notes.txt", "x");
+  frmCoSelect* selection = nullptr;
+  {
+    ScriptedDialogs dialogs;
+    selection = Forms::Show<frmCoSelect>();
+    ASSERT_NE(selection, nullptr);
+    dialogs.ExpectOpenFile(TextMatch::Any(), folder + "/notes.txt");
+    dialogs.ExpectMsgBox("CREATE NEW Tarnwick COMPANY DATA FILES", TextMatch::Any(), vbYes);
+    selection->Command2_Click();
+  }
+  FrmCoInfoA* setup = Forms::Find<FrmCoInfoA>();
+  ASSERT_NE(setup, nullptr);
+  EXPECT_EQ(g.DiskDriveDefault, folder + "/");
+  setup->CiInf60->setText(QStringLiteral("Fresh Foods"));
+  setup->Book().SetSheet(kPoolsSheet);
+  ASSERT_TRUE(setup->Book().UserEdit(1, 1, "Grocery"));
+  ScriptedDialogs dialogs;
+  setup->cmdContinuea_Click();
+  EXPECT_TRUE(FileThere(folder + "/coinfow.dat"));
+  EXPECT_FALSE(Forms::IsLoaded<FrmCoInfoA>());
+  EXPECT_FALSE(Forms::IsLoaded<frmCoSelect>());
+  frmMAIN* menu = Forms::Find<frmMAIN>();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(Text(menu->Text1), "Fresh Foods");
+  EXPECT_EQ(g.PeriodsClosed, 1);
+  EXPECT_EQ(g.PeriodsChanged, 1);  // the company list gains a company
+}
+
+}  // namespace
+}  // namespace tw

@@ -1,0 +1,279 @@
+// What the main menu does at each activation: the move of an older history into
+// layerhistory.dat, the layer-balance check and the IPIC settings panel, the IPIC period
+// and the look-up of last year's IPIC reserve.
+#include <gtest/gtest.h>
+
+#include "core/files/ipic_info.h"
+#include "core/files/layer_history.h"
+#include "core/files/layer_history_record.h"
+#include "core/state/shared_state.h"
+#include "mainmenu_test_support.h"
+#include "platform/basic/scripted_dialogs.h"
+#include "platform/grid/workbook_grid.h"
+#include "platform/gridio/excel_file_grid.h"
+#include "platform/gridio/workbook_io.h"
+#include "shell/logic/main_menu_checks.h"
+
+namespace tw {
+namespace {
+
+using testing_mainmenu::MainMenuTest;
+
+class MainMenuChecksTest : public MainMenuTest {
+ protected:
+  // Every record of the older pair that the move copies, as bytes, per pool and period.
+  static std::string PairRecord(long pool, long period) {
+    const bool second = period > kBhistBlock;
+    const String file = g.DiskDriveDefault + (second ? kBhist1FileName : kBhistFileName);
+    const long n = HistoryRecordNumber(second ? HistoryFile::kBhist1 : HistoryFile::kBhist, pool, 1, period);
+    const LayerHistoryRecord rec = ReadLayerHistoryRecord(file, n);
+    return std::string(rec.bytes.begin(), rec.bytes.end());
+  }
+  static std::string SingleRecord(long pool, long period) {
+    const long n = HistoryRecordNumber(HistoryFile::kLayerHistory, pool, 1, period);
+    const LayerHistoryRecord rec = ReadLayerHistoryRecord(g.DiskDriveDefault + kLayerHistoryFileName, n);
+    return std::string(rec.bytes.begin(), rec.bytes.end());
+  }
+  // Pool p's LIFO inventory of the last period made to differ from its layers by `gap`.
+  static void Unbalance(Integer pool, Double gap) {
+    g.CurrentPool = pool;
+    ASSERT_TRUE(GetLapse().ok);
+    g.LifoInventory(g.PeriodsClosed) += gap;
+    ASSERT_TRUE(WriteLayerHistory().ok);
+  }
+};
+
+TEST_F(MainMenuChecksTest, HistoryMovesToLayerHistoryAtFortyNinePeriodsNotFortyEight) {
+  MakeHistoryCompany({"Hardware"}, 48);
+  ScriptedDialogs dialogs;
+  EXPECT_FALSE(MigrateLayerHistory().attempted);
+  EXPECT_FALSE(FileThere(InCompany("layerhistory.dat")));
+
+  MakeHistoryCompany({"Hardware"}, 49);
+  const MigrationResult moved = MigrateLayerHistory();
+  EXPECT_TRUE(moved.attempted);
+  EXPECT_TRUE(moved.migrated) << moved.message;
+  EXPECT_TRUE(FileThere(InCompany("layerhistory.dat")));
+  EXPECT_EQ(g.HistoryMigration, 0);
+  // Done once: the next activation finds the file.
+  EXPECT_FALSE(MigrateLayerHistory().attempted);
+}
+
+TEST_F(MainMenuChecksTest, MovedHistoryIsByteForByteTheOldOneAndTheOldFilesStay) {
+  MakeHistoryCompany({"Hardware", "", "Lumber"}, 60);
+  const std::string bhist = Bytes(InCompany("bhist.dat"));
+  const std::string bhist1 = Bytes(InCompany("bhist1.dat"));
+  ScriptedDialogs dialogs;
+  ASSERT_TRUE(MigrateLayerHistory().migrated);
+  for (long p : {1L, 3L})
+    for (long k = 1; k <= 60; ++k) ASSERT_EQ(SingleRecord(p, k), PairRecord(p, k)) << p << " " << k;
+  // The pool without a name gets no records.
+  for (long k = 1; k <= 60; ++k) EXPECT_EQ(SingleRecord(2, k), std::string(kLayerHistoryRecordSize, '\0'));
+  EXPECT_EQ(Bytes(InCompany("bhist.dat")), bhist);
+  EXPECT_EQ(Bytes(InCompany("bhist1.dat")), bhist1);
+  EXPECT_FALSE(FileThere(InCompany(kMigrationTempFileName)));
+  // The history reads the same from the new file.
+  g.CurrentPool = 3;
+  ASSERT_TRUE(GetLapse().ok);
+  EXPECT_EQ(g.CurrentYearCost(55), 3055.0);
+  EXPECT_EQ(g.LifoInventory(60), 360.0);
+}
+
+TEST_F(MainMenuChecksTest, AMoveThatDoesNotReadBackLeavesTheCompanyOnItsOldFiles) {
+  MakeHistoryCompany({"Hardware", "Paint"}, 55);
+  const std::string bhist = Bytes(InCompany("bhist.dat"));
+  SetMigrationCheckHook([](const String& temp) {
+    std::string bytes = ReadFileBytes(temp);
+    const long record = HistoryRecordNumber(HistoryFile::kLayerHistory, 2, 1, 1);  // pool 2's first record
+    bytes[kLayerHistoryRecordSize * static_cast<std::size_t>(record - 1) + 3] ^= 0x5A;
+    AtomicWriteFile(temp, bytes);
+  });
+  MigrationResult failed;
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("LAYER HISTORY NOT MOVED", TextMatch::Contains("bhist.dat and bhist1.dat, which are unchanged"),
+                         vbOK, vbOKOnly + vbExclamation);
+    failed = MigrateLayerHistory();
+  }
+  SetMigrationCheckHook(nullptr);
+  EXPECT_TRUE(failed.attempted);
+  EXPECT_FALSE(failed.migrated);
+  EXPECT_NE(failed.message.find("pool 2, period 1"), String::npos) << failed.message;
+  EXPECT_FALSE(FileThere(InCompany("layerhistory.dat")));
+  EXPECT_FALSE(FileThere(InCompany(kMigrationTempFileName)));
+  EXPECT_EQ(Bytes(InCompany("bhist.dat")), bhist);
+  EXPECT_EQ(g.HistoryMigration, 0);
+  g.CurrentPool = 2;
+  ASSERT_TRUE(GetLapse().ok);
+  EXPECT_EQ(g.CurrentYearCost(52), 2052.0);
+  // The next activation tries again, and succeeds.
+  ScriptedDialogs dialogs;
+  EXPECT_TRUE(MigrateLayerHistory().migrated);
+}
+
+TEST_F(MainMenuChecksTest, LayerBalanceWarnsFromADifferenceOfFive) {
+  struct Case {
+    Double gap;
+    bool warned;
+  };
+  for (const Case c : {Case{5.0, true}, Case{4.99, false}, Case{-5.0, true}, Case{0.0, false}}) {
+    MakeHistoryCompany({"Hardware"}, 3);
+    Unbalance(1, c.gap);
+    std::vector<Integer> unbalanced;
+    ScriptedDialogs dialogs;
+    if (c.warned)
+      dialogs.ExpectMsgBox("Layer History Imbalance Warning!",
+                           "The LIFO inventory balance differs from the sum of the LIFO layers for pool number 1", vbOK,
+                           vbOKOnly + vbCritical);
+    CheckLayerBalance(&unbalanced);
+    EXPECT_EQ(unbalanced.size(), c.warned ? 1u : 0u) << c.gap;
+  }
+}
+
+TEST_F(MainMenuChecksTest, TwoUnbalancedPoolsGiveTwoWarningsInPoolOrderAndTheGrandTotal) {
+  MakeHistoryCompany({"Hardware", "Paint", "Lumber"}, 4);
+  Unbalance(3, 10);
+  Unbalance(1, 7);
+  std::vector<Integer> unbalanced;
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMsgBox("Layer History Imbalance Warning!", TextMatch::Contains("pool number 1"), vbOK);
+  dialogs.ExpectMsgBox("Layer History Imbalance Warning!", TextMatch::Contains("pool number 3"), vbOK);
+  EXPECT_EQ(CheckLayerBalance(&unbalanced), 60.0);  // reserves 10 + 20 + 30
+  EXPECT_EQ(unbalanced, (std::vector<Integer>{1, 3}));
+}
+
+TEST_F(MainMenuChecksTest, PanelTextsAndTheReserveInDollars) {
+  EXPECT_EQ(FormatReserveDollars(1234567.4), "$1,234,567");
+  MakeHistoryCompany({"Hardware"}, 2);
+  WriteText(InCompany("ipicinfw.dat"),
+            "MONTH OF COMPANY YEAR-END:DECEMBER\r\nINDEX MONTH:NOVEMBER\r\nPRIOR YEAR INDEX MONTH:OCTOBER\r\n");
+  ScriptedDialogs dialogs;
+  IpicPanelTexts t = FillIpicSettingsPanel();
+  EXPECT_EQ(t.label1, "Year end month: DECEMBER");
+  EXPECT_EQ(t.label6.rfind("Auto PPI/CPI Files Download = ", 0), 0u);
+  EXPECT_TRUE(t.label3Set);
+  EXPECT_EQ(t.label3.rfind("10% method used?: ", 0), 0u);
+  EXPECT_TRUE(t.label5Set);
+  EXPECT_EQ(t.label5, "Grand total of last yr. closed(12/31/1952) LIFO Reserve :$10");
+  EXPECT_EQ(t.label7, "Last Excel Input file loaded:\r\n" + g.S(9));
+  EXPECT_EQ(t.grandTotalReserve, 10.0);
+
+  g.S(6) = "NOVEMBER";
+  g.S(7) = "NOVEMBER";
+  // Reserves of zero leave the designed text of Label5.
+  g.CurrentPool = 1;
+  ASSERT_TRUE(GetLapse().ok);
+  g.LifoReserve(2) = 0;
+  ASSERT_TRUE(WriteLayerHistory().ok);
+  t = FillIpicSettingsPanel();
+  EXPECT_FALSE(t.label5Set);
+}
+
+TEST_F(MainMenuChecksTest, IpicPeriodFromTheLastClosedLabel) {
+  struct Case {
+    const char* month;
+    const char* lastLabel;
+    Integer monthNumber;
+    Integer year;        // -7: left unchanged
+    const char* title;
+    const char* file;
+  };
+  const Case cases[] = {
+      {"DECEMBER", "01/31/2016", 12, 2015, "DEC, 2015", "IPICRpts122015.xlp"},
+      {"DECEMBER", "1/31/2016", 12, 2015, "DEC, 2015", "IPICRpts122015.xlp"},  // one month rule for both tests
+      {"DECEMBER", "JAN 2016", 12, 2015, "DEC, 2015", "IPICRpts122015.xlp"},
+      {"DECEMBER", "12/31/2015", 12, 2015, "DEC, 2015", "IPICRpts122015.xlp"},
+      {"JUNE", "06/30/2016", 6, 2016, "JUN, 2016", "IPICRpts62016.xlp"},
+      {"", "12/31/2015", 1, 2015, ", 2015", "IPICRpts12015.xlp"},
+      {"DECEMBER", "12/31/1937", 12, -7, "unchanged", "IPICRpts120.xlp"},
+  };
+  for (const Case& c : cases) {
+    g.S(5) = c.month;
+    g.PeriodName.Clear();
+    g.PeriodName(1) = "12/31/2013";
+    g.PeriodName(2) = "12/31/2014";
+    g.PeriodName(3) = c.lastLabel;
+    g.PeriodsClosed = 3;
+    g.IpicYear = -7;
+    g.IpicPeriod = -7;
+    g.IpicPeriodTitle = "unchanged";
+    DeriveIpicPeriod();
+    EXPECT_EQ(g.IpicOpt(10), c.monthNumber) << c.month << " " << c.lastLabel;
+    EXPECT_EQ(g.IpicYear, c.year) << c.lastLabel;
+    EXPECT_EQ(g.IpicPeriodTitle, c.title) << c.lastLabel;
+    EXPECT_EQ(g.IpicPeriodName, c.lastLabel);
+    EXPECT_EQ(g.IpicReportsFile, g.DiskDriveDefault + c.file) << c.lastLabel;
+    if (c.year != -7) EXPECT_EQ(g.IpicPeriod, 3) << c.lastLabel;
+    else EXPECT_EQ(g.IpicPeriod, -7);
+  }
+  // The search finds the period whose label gives the IPIC year (here period 2).
+  g.S(5) = "DECEMBER";
+  g.PeriodName(3) = "1/31/2016";
+  g.PeriodName(2) = "01/31/2015";
+  g.PeriodName(1) = "1/31/2014";
+  g.PeriodName(4) = "1/31/2017";
+  g.PeriodsClosed = 2;
+  DeriveIpicPeriod();
+  EXPECT_EQ(g.IpicYear, 2014);
+  EXPECT_EQ(g.IpicPeriod, 2);
+}
+
+class LastIpicReserveTest : public MainMenuChecksTest {
+ protected:
+  // A saved IPIC reports workbook: Report 23S with the reserve column (or not) and the
+  // total row, Report 24 with the month in row 6, column 4.
+  void WriteReports(const String& name, bool reserveColumn) {
+    WorkbookGrid book;
+    book.SetNumSheets(3);
+    book.SetSheetName(1, "Report 23");
+    book.SetSheetName(2, "Report 23S ");
+    book.SetSheetName(3, "Report 24");
+    book.SetSheet(2);
+    book.SetTextRC(7, 2, "POOL");
+    book.SetTextRC(7, 5, reserveColumn ? "RESERVE" : "RESERVES");
+    book.SetTextRC(9, 2, "  Hardware");
+    book.SetNumberRC(9, 5, 1000);
+    book.SetTextRC(12, 2, "  Total/Averages");
+    book.SetNumberRC(12, 5, 98765.25);
+    book.SetSheet(3);
+    book.SetTextRC(6, 4, "NOVEMBER 2015");
+    WriteWorkbook(book, InCompany(name));
+  }
+};
+
+TEST_F(LastIpicReserveTest, ReadsTheReserveTotalAndTheMonthAndWritesItsLog) {
+  WriteReports("IPICRpts122015.xlp", true);
+  g.IpicReportsFile = g.DiskDriveDefault + "ipicrpts122015.xlp";
+  g.S(6) = "NOVEMBER";
+  ExcelFileGrid spread;
+  LookUpLastIpicReserve(spread, 4321.5);
+  EXPECT_EQ(g.HoldXLPFound, "1 - .xlp Found");
+  EXPECT_EQ(g.HoldXLPReserveAmt, 98765.25);
+  EXPECT_EQ(g.HoldXLPMonth, "NOVEMBER 2015");
+  EXPECT_EQ(g.HoldGTReserve, 4321.5);
+  EXPECT_EQ(g.HoldApprMonth, "NOVEMBER");
+  EXPECT_TRUE(FileThere(InProg("ReadXLPInMain.log")));
+}
+
+TEST_F(LastIpicReserveTest, StatusOfAMissingUnreadableOrReserveLessWorkbook) {
+  ExcelFileGrid spread;
+  g.IpicReportsFile = g.DiskDriveDefault + "IPICRpts122015.xlp";
+  LookUpLastIpicReserve(spread, 5);
+  EXPECT_EQ(g.HoldXLPFound, "3 - .xlp file not found");
+  EXPECT_EQ(g.HoldGTReserve, 0.0);
+
+  WriteText(InCompany("IPICRpts122015.xlp"), "this is no workbook");
+  LookUpLastIpicReserve(spread, 5);
+  EXPECT_EQ(g.HoldXLPFound, "2 - .xlp found, but was unreadable");
+  EXPECT_EQ(g.HoldXLPReserveAmt, 0.0);
+  EXPECT_EQ(g.HoldGTReserve, 5.0);
+
+  WriteReports("IPICRpts122015.xlp", false);
+  LookUpLastIpicReserve(spread, 5);
+  EXPECT_EQ(g.HoldXLPFound, "4 - .xlp Found, but no Reserve amt found");
+  EXPECT_EQ(g.HoldXLPReserveAmt, 0.0);
+  EXPECT_EQ(g.HoldXLPMonth, "NOVEMBER 2015");
+}
+
+}  // namespace
+}  // namespace tw

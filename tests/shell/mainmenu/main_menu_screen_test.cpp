@@ -1,0 +1,299 @@
+// The main menu screen driven through its handlers, offscreen, with the scripted dialog
+// service answering: its load and activation, close and unclose, the menu bar, the about
+// box and the buttons whose screens are not part of this screen.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <filesystem>
+
+#include "core/files/layer_history.h"
+#include "core/log/problem_log.h"
+#include "core/state/shared_state.h"
+#include "mainmenu_test_support.h"
+#include "platform/basic/runtime.h"
+#include "platform/basic/scripted_dialogs.h"
+#include "platform/grid/view/grid_view.h"
+#include "platform/gridio/workbook_io.h"
+#include "platform/ui/mdi_form.h"
+#include "platform/ui/qt_text.h"
+#include "shell/logic/menu_targets.h"
+#include "shell/mainmenu/frmAbout.h"
+#include "shell/mainmenu/frmMAIN.h"
+#include "shell/screens/frmCoSelect.h"
+
+namespace tw {
+namespace {
+
+using testing_mainmenu::MainMenuTest;
+
+String Title(const QGroupBox* frame) { return FromQString(frame->title()); }
+String Caption(const QPushButton* button) { return FromQString(button->text()); }
+String Value(const QLineEdit* edit) { return FromQString(edit->text()); }
+bool Shown(const QWidget* widget) { return !widget->isHidden(); }
+
+class MainMenuScreenTest : public MainMenuTest {
+ protected:
+  void SetUp() override {
+    MainMenuTest::SetUp();
+    main_ = std::make_unique<MDIForm1>();
+    main_->showMaximized();  // screens become active only in a shown frame
+    g.ProgramVersion = "5.4.14";
+  }
+  void TearDown() override {
+    main_.reset();
+    MainMenuTest::TearDown();
+  }
+  frmMAIN* ShowMenu() {
+    frmMAIN* menu = Forms::Show<frmMAIN>();
+    EXPECT_NE(menu, nullptr);
+    return menu;
+  }
+  std::unique_ptr<MDIForm1> main_;
+};
+
+TEST_F(MainMenuScreenTest, LoadAndActivationCaptions) {
+  MakeSyntheticCompany(2, 3);
+  WriteText(InCompany("uccrates.xlp"), "x");
+  WriteText(InCompany("IPICRpts122001.xlp"), "x");
+  ScriptedDialogs dialogs;
+  frmMAIN* menu = ShowMenu();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(main_->Caption(), "MAIN MENU");
+  EXPECT_EQ(menu->Caption(), "");
+  EXPECT_EQ(Title(menu->Frame1), "HISTORICAL DATA(12/31/2000 to 12/31/2002)");
+  EXPECT_EQ(FromQString(menu->Label4->text()), "Version 5.4.14");
+  EXPECT_EQ(Caption(menu->Command9), "Close 12/31/2003");
+  EXPECT_EQ(Caption(menu->Command10), "Unclose 12/31/2002");
+  EXPECT_EQ(Caption(menu->Command11), "Enter Values For 12/31/2003 (Screen 3)");
+  EXPECT_EQ(Title(menu->Frame5), "NON-IPIC METHOD DATA INPUT FOR 12/31/2003");
+  EXPECT_EQ(Title(menu->Frame6), "PROJECTION(12/31/2003)Report");
+  EXPECT_EQ(Value(menu->Text1), "ACME SUPPLY");
+  EXPECT_EQ(Value(menu->Text2), "Data Path = " + g.DiskDriveDefault);
+  EXPECT_EQ(Value(menu->Text3), "Last Period Closed=12/31/2002");
+  EXPECT_TRUE(Shown(menu->Frame6));
+  EXPECT_TRUE(Shown(menu->Command12));
+  for (QPushButton* twin : {menu->Command23, menu->Command33, menu->Command24, menu->Command25, menu->Command18,
+                            menu->Command26})
+    EXPECT_TRUE(Shown(twin)) << FromQString(twin->objectName());
+  EXPECT_TRUE(Shown(menu->Command31));
+  EXPECT_EQ(Caption(menu->Command31), "Reports 23 and 24-IPIC Index Calculation Reports");
+  EXPECT_FALSE(Shown(menu->Frame9));  // no IPIC settings file
+  EXPECT_FALSE(menu->FIFOPools->menuAction()->isVisible());
+  EXPECT_EQ(g.StartupState, 1);
+  EXPECT_EQ(g.ComputerName, ComputerName());
+  EXPECT_EQ(g.IpicReportsFile, g.DiskDriveDefault + "IPICRpts12002.xlp");  // no year-end month: month 1
+  EXPECT_EQ(g.HoldXLPFound, "3 - .xlp file not found");
+
+  // Screens of other parts are not there yet: their buttons stay disabled.
+  for (QPushButton* button : {menu->Command5, menu->Command1, menu->Command2, menu->Command15, menu->Command20,
+                              menu->Command31, menu->Command11, menu->Command7, menu->Command12, menu->Command22})
+    EXPECT_FALSE(button->isEnabled()) << FromQString(button->objectName());
+  for (QPushButton* button : {menu->Command9, menu->Command10, menu->Command3, menu->Command6, menu->Command8})
+    EXPECT_TRUE(button->isEnabled()) << FromQString(button->objectName());
+  EXPECT_FALSE(menu->AutoPrintReports->isEnabled());
+}
+
+TEST_F(MainMenuScreenTest, RetailCompanyWithoutRatesOrIpicReportsShowsFewerButtons) {
+  MakeSyntheticCompany(1, 2, /*retail=*/true);
+  ScriptedDialogs dialogs;
+  frmMAIN* menu = ShowMenu();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_FALSE(Shown(menu->Frame6));
+  EXPECT_FALSE(Shown(menu->Command12));
+  EXPECT_FALSE(Shown(menu->Command23));
+  EXPECT_FALSE(Shown(menu->Command26));
+  EXPECT_FALSE(Shown(menu->Command31));
+  // Layer pricing method 1: Report 15 stays.
+  EXPECT_TRUE(Shown(menu->Command30));
+}
+
+TEST_F(MainMenuScreenTest, ARegisteredScreenEnablesItsButtonWhichOpensIt) {
+  MakeSyntheticCompany(1, 2);
+  int opened = 0;
+  RegisterMenuTarget(MenuTarget::Report18, [&] {
+    ++opened;
+    EXPECT_EQ(g.WithUnicap, " ");
+  });
+  ScriptedDialogs dialogs;
+  frmMAIN* menu = ShowMenu();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(menu->Command1->isEnabled());
+  EXPECT_FALSE(menu->Command25->isEnabled());  // needs the UNICAP rates loader too
+  menu->Command1->click();
+  EXPECT_EQ(opened, 1);
+}
+
+TEST_F(MainMenuScreenTest, CloseAndUncloseRefreshTheCaptionsInPlace) {
+  MakeSyntheticCompany(2, 1);
+  frmMAIN* menu = nullptr;
+  {
+    ScriptedDialogs dialogs;
+    menu = ShowMenu();
+    ASSERT_NE(menu, nullptr);
+  }
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Any(), vbYes);
+    menu->Command9_Click();
+  }
+  ASSERT_EQ(g.PeriodsClosed, 2);
+  EXPECT_EQ(Value(menu->Text3), "Last Period Closed = 12/31/2001");
+  EXPECT_EQ(Title(menu->Frame1), "HISTORICAL DATA(12/31/2000 to 12/31/2001)");
+  EXPECT_EQ(Caption(menu->Command9), "Close 12/31/2002");
+  EXPECT_EQ(Caption(menu->Command10), "Unclose 12/31/2001");
+  EXPECT_EQ(Caption(menu->Command11), "Data Input For 12/31/2002 (Screen 3)");
+  EXPECT_EQ(Title(menu->Frame5), "DATA INPUT FOR 12/31/2002");
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("UNCLOSE PERIOD END", TextMatch::Any(), vbYes);
+    menu->Command10_Click();
+  }
+  ASSERT_EQ(g.PeriodsClosed, 1);
+  EXPECT_EQ(Value(menu->Text3), "Last Period Closed = 12/31/2000");
+  EXPECT_EQ(Caption(menu->Command9), "Close 12/31/2001");
+}
+
+TEST_F(MainMenuScreenTest, HundredClosedPeriodsDisableTheClose) {
+  MakeSyntheticCompany(1, 100);
+  ScriptedDialogs dialogs;
+  frmMAIN* menu = ShowMenu();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_FALSE(menu->Command9->isEnabled());
+  EXPECT_EQ(Caption(menu->Command9), "No Further Period to Close");
+  menu->Command9_Click();  // nothing happens, nothing is asked
+  EXPECT_EQ(g.PeriodsClosed, 100);
+}
+
+TEST_F(MainMenuScreenTest, EveryActivationChecksTheBalanceAndFillsThePanel) {
+  MakeHistoryCompany({"Hardware", "~Imports"}, 3);
+  g.CurrentPool = 1;
+  ASSERT_TRUE(GetLapse().ok);
+  g.LifoReserve(3) = 1234567.4 - 20.0;  // pool 2 holds 20
+  g.LifoInventory(3) += 5;
+  ASSERT_TRUE(WriteLayerHistory().ok);
+  WriteText(InCompany("ipicinfw.dat"), "MONTH OF COMPANY YEAR-END:DECEMBER\r\nINDEX MONTH:DECEMBER\r\n");
+  frmMAIN* menu = nullptr;
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("Layer History Imbalance Warning!",
+                         "The LIFO inventory balance differs from the sum of the LIFO layers for pool number 1", vbOK);
+    menu = ShowMenu();
+    ASSERT_NE(menu, nullptr);
+  }
+  EXPECT_TRUE(Shown(menu->Frame9));
+  EXPECT_EQ(FromQString(menu->Label1->text()), "Year end month: DECEMBER");
+  EXPECT_EQ(FromQString(menu->Label2->text()), "C/Y and P/Y Appropriate month: DECEMBER");
+  EXPECT_EQ(FromQString(menu->Label5->text()), "Grand total of last yr. closed(12/31/1953) LIFO Reserve :$1,234,567");
+  EXPECT_EQ(g.HoldXLPFound, "3 - .xlp file not found");
+  // The FIFO pool switch.
+  EXPECT_TRUE(menu->FIFOPools->menuAction()->isVisible());
+  EXPECT_TRUE(menu->InFIFO->isChecked());
+  menu->ExFIFO_Click();
+  EXPECT_EQ(g.ExcludeFifoPools, 1);
+  EXPECT_TRUE(menu->ExFIFO->isChecked());
+  EXPECT_FALSE(menu->InFIFO->isChecked());
+  // Back from another screen: the warning again.
+  menu->Hide();
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMsgBox("Layer History Imbalance Warning!", TextMatch::Contains("pool number 1"), vbOK);
+  menu->Show();
+  EXPECT_TRUE(menu->ExFIFO->isChecked());
+}
+
+TEST_F(MainMenuScreenTest, ActivationMovesAFortyNinePeriodHistory) {
+  MakeHistoryCompany({"Hardware"}, 49);
+  ScriptedDialogs dialogs;
+  ASSERT_NE(ShowMenu(), nullptr);
+  EXPECT_TRUE(FileThere(InCompany("layerhistory.dat")));
+  EXPECT_TRUE(FileThere(InCompany("bhist.dat")));
+}
+
+TEST_F(MainMenuScreenTest, AboutBoxHidesAndBringsBackTheMainMenu) {
+  MakeSyntheticCompany(1, 2);
+  ScriptedDialogs dialogs;
+  frmMAIN* menu = ShowMenu();
+  ASSERT_NE(menu, nullptr);
+  menu->About_Box_Click();
+  frmAbout* about = Forms::Find<frmAbout>();
+  ASSERT_NE(about, nullptr);
+  EXPECT_FALSE(menu->Visible());
+  EXPECT_EQ(about->Caption(), "About Tarnwick");
+  EXPECT_EQ(FromQString(about->Label4->text()), "Version 5.4.14");
+  EXPECT_EQ(FromQString(about->Text1->text()), Prog());
+  about->Command2_Click();
+  EXPECT_EQ(g.Report18aTrimSheets, 1);
+  main_->SetCaption("About");
+  about->Command1_Click();
+  EXPECT_FALSE(Forms::IsLoaded<frmAbout>());
+  EXPECT_TRUE(menu->Visible());
+  EXPECT_EQ(main_->Caption(), "MAIN MENU");
+}
+
+TEST_F(MainMenuScreenTest, CompanySelectionButtonGoesBackToTheCompanyList) {
+  MakeSyntheticCompany(1, 2);
+  ScriptedDialogs dialogs;
+  frmMAIN* menu = ShowMenu();
+  ASSERT_NE(menu, nullptr);
+  g.PeriodsChanged = 0;
+  menu->Command6_Click();
+  EXPECT_FALSE(Forms::IsLoaded<frmMAIN>());
+  EXPECT_TRUE(Forms::IsLoaded<frmCoSelect>());
+  EXPECT_EQ(main_->Caption(), "COMPANY SELECTION MENU");
+}
+
+TEST_F(MainMenuScreenTest, SaveLogFileKeepsACopyOfTheProblemLog) {
+  MakeSyntheticCompany(1, 2);
+  ASSERT_TRUE(OpenProblemLogForOutput());
+  ScriptedDialogs dialogs;
+  frmMAIN* menu = ShowMenu();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->WriteLogFile->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
+  dialogs.ExpectInputBox("Tarnwick Problem Log", TextMatch::Any(), "Report 16 totals look wrong");
+  menu->WriteLogFile_Click();
+  bool copied = false;
+  for (const auto& entry : std::filesystem::directory_iterator(Prog())) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("TWSLogFileACME SUPPLY-", 0) == 0) {
+      copied = true;
+      EXPECT_NE(ReadFileBytes(entry.path().string()).find("Report 16 totals look wrong"), std::string::npos);
+    }
+  }
+  EXPECT_TRUE(copied);
+}
+
+TEST_F(MainMenuScreenTest, ExitProgramEndsAtOnceWithoutSaving) {
+  MakeSyntheticCompany(1, 2);
+  ScriptedDialogs dialogs;
+  frmMAIN* menu = ShowMenu();
+  ASSERT_NE(menu, nullptr);
+  const std::string setup = Bytes(InCompany("coinfow.dat"));
+  ASSERT_TRUE(main_->isVisible());
+  menu->Command8_Click();
+  EXPECT_FALSE(main_->isVisible());
+  EXPECT_EQ(Bytes(InCompany("coinfow.dat")), setup);
+}
+
+TEST_F(MainMenuScreenTest, PictureButtonShowsTheSpreadsheetComponentsSheets) {
+  MakeSyntheticCompany(1, 2);
+  WorkbookGrid book;
+  book.SetNumSheets(2);
+  book.SetSheetName(1, "Report 23S");
+  book.SetSheetName(2, "Report 24");
+  book.SetTextRC(7, 5, "RESERVE");
+  WriteWorkbook(book, InCompany("reports.xlp"));
+  ScriptedDialogs dialogs;
+  frmMAIN* menu = ShowMenu();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(menu->fpSpread1.ImportWorkbook(InCompany("reports.xlp")));
+  EXPECT_FALSE(Shown(menu->fpSpread1View));
+  menu->Command28_Click();
+  ASSERT_TRUE(Shown(menu->fpSpread1View));
+  EXPECT_EQ(menu->fpSpread1View->Book().NumSheets(), 2);
+  EXPECT_EQ(menu->fpSpread1View->Book().SheetName(2), "Report 24");
+  EXPECT_EQ(menu->fpSpread1View->Book().DisplayText(1, 7, 5), "RESERVE");
+  menu->Command28_Click();
+  EXPECT_FALSE(Shown(menu->fpSpread1View));
+}
+
+}  // namespace
+}  // namespace tw

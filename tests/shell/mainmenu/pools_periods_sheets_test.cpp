@@ -1,0 +1,193 @@
+// The pools sheet and the periods sheet of the company setup screen's grid: building them
+// from the company settings, the edits the user makes, and reading them back.
+#include <gtest/gtest.h>
+
+#include "core/state/shared_state.h"
+#include "mainmenu_test_support.h"
+#include "platform/basic/dates.h"
+#include "platform/grid/workbook_grid.h"
+#include "shell/logic/pools_periods_sheets.h"
+
+namespace tw {
+namespace {
+
+using testing_mainmenu::MainMenuTest;
+
+class SheetsTest : public MainMenuTest {
+ protected:
+  void SetUp() override {
+    MainMenuTest::SetUp();
+    g.CompanyName = "ACME SUPPLY";
+    g.PoolCount = 150;
+    g.PoolName(3) = "Hardware";
+    g.PoolBasePeriod(3) = 2;
+    g.PoolName(5) = "  Paint  ";  // two leading blanks: still a named pool
+    g.PoolBasePeriod(5) = 1;
+    g.PoolName(141) = "Lumber";
+    g.PoolBasePeriod(141) = 7;
+    g.PoolBlsGroup(141) = "12";
+    g.PoolName(150) = "~Imports";
+    g.PoolBasePeriod(150) = 0;
+    for (int k = 1; k <= 7; ++k) g.PeriodName(k) = " 12/31/" + std::to_string(2000 + k) + " ";
+    g.PeriodsClosed = 7;
+  }
+  // The pool numbers heading the periods sheet's pool columns.
+  static std::vector<String> PoolColumns(WorkbookGrid& book) {
+    std::vector<String> headings;
+    book.SetSheet(kPeriodsSheet);
+    for (Long c = 2; c <= book.MaxCol(); ++c) headings.push_back(book.ColHeadingText(c));
+    return headings;
+  }
+  static std::vector<Long> MarkedRows(WorkbookGrid& book, Long col) {
+    std::vector<Long> rows;
+    for (Long r = 1; r <= kPeriodsSheetRows; ++r)
+      if (book.EntryRC(r, col) == kBaseMark) rows.push_back(r);
+    return rows;
+  }
+  WorkbookGrid book_;
+};
+
+TEST_F(SheetsTest, PoolsSheetListsEveryNamedPoolUpTo150Trimmed) {
+  BuildPoolsSheet(book_, g.PeriodsClosed);
+  EXPECT_EQ(book_.Sheet(), kPoolsSheet);
+  EXPECT_EQ(book_.MaxRow(), 150);
+  EXPECT_EQ(book_.TextRC(5, 1), "Paint");
+  EXPECT_EQ(book_.TextRC(141, 1), "Lumber");
+  EXPECT_EQ(book_.TextRC(141, 2), "12");
+  EXPECT_EQ(book_.TextRC(150, 1), "~Imports");
+  EXPECT_TRUE(book_.ColHiddenAt(2));  // an existing company: no BLS group column
+  EXPECT_EQ(g.IpicYear, 0);
+
+  const PoolsSheetValues pools = ReadPoolsSheet(book_);
+  EXPECT_EQ(pools.poolCount, 150);
+  EXPECT_EQ(pools.names(5), "Paint");
+  EXPECT_EQ(pools.names(4), "");
+  ApplyPoolsSheetValues(pools);
+  EXPECT_EQ(g.PoolName(141), "Lumber");
+  EXPECT_EQ(g.PoolBlsGroup(141), "12");
+  EXPECT_EQ(g.UnnamedPoolCount, 146);
+}
+
+TEST_F(SheetsTest, NewCompanyShowsTheBlsGroupColumn) {
+  g.CompanyName = "   ";
+  BuildPoolsSheet(book_, 0);
+  EXPECT_FALSE(book_.ColHiddenAt(2));
+  ShowBlsGroupColumn(book_, false);
+  EXPECT_TRUE(book_.ColHiddenAt(2));
+}
+
+TEST_F(SheetsTest, PeriodsSheetHasOneColumnPerNamedPoolAndTheMarks) {
+  BuildPoolsSheet(book_, g.PeriodsClosed);
+  EXPECT_EQ(PoolColumns(book_), (std::vector<String>{"3", "5", "141", "150"}));
+  EXPECT_EQ(g.NamedPoolCount, 4);
+  EXPECT_EQ(book_.MaxRow(), 100);
+  EXPECT_EQ(book_.RowHeadingText(7), "7 *");
+  EXPECT_EQ(book_.TextRC(1, 1), "12/31/2001");  // trimmed
+  EXPECT_EQ(MarkedRows(book_, 2), (std::vector<Long>{2}));
+  EXPECT_EQ(MarkedRows(book_, 4), (std::vector<Long>{7}));
+  EXPECT_TRUE(MarkedRows(book_, 5).empty());
+  EXPECT_EQ(book_.CellStyle(2, 2).font_name, kBaseMarkFont);
+  EXPECT_TRUE(IsBaseMarkCell(book_, 2, 2));
+  EXPECT_FALSE(IsBaseMarkCell(book_, 3, 2));
+
+  MarkLastClosedPeriodRow(book_, 7, 9);
+  EXPECT_EQ(book_.RowHeadingText(7), "");
+  EXPECT_EQ(book_.RowHeadingText(9), "9 *");
+}
+
+TEST_F(SheetsTest, DoubleClickMovesOrClearsAMark) {
+  BuildPoolsSheet(book_, g.PeriodsClosed);
+  book_.SetSheet(kPeriodsSheet);
+  TogglePoolMark(book_, 5, 2);
+  EXPECT_EQ(MarkedRows(book_, 2), (std::vector<Long>{5}));
+  EXPECT_EQ(book_.EntryRC(2, 2), " ");
+  TogglePoolMark(book_, 5, 2);
+  EXPECT_TRUE(MarkedRows(book_, 2).empty());
+
+  const PeriodsSheetValues values = ReadPeriodsSheet(book_);
+  ASSERT_EQ(values.poolWithSeveralMarks, 0);
+  ApplyPeriodsSheetValues(values);
+  EXPECT_EQ(g.PoolBasePeriod(3), 0);
+  EXPECT_EQ(g.PoolBasePeriod(141), 7);
+  EXPECT_EQ(g.PeriodName(3), "12/31/2003");
+}
+
+TEST_F(SheetsTest, NamingAPoolBetweenOthersKeepsEveryMarkWithItsPool) {
+  BuildPoolsSheet(book_, g.PeriodsClosed);
+  book_.SetSheet(kPeriodsSheet);
+  TogglePoolMark(book_, 4, 2);  // pool 3 moved to period 4 on the sheet
+  book_.SetSheet(kPoolsSheet);
+  book_.SetTextRC(4, 1, "Tools");  // a new pool 4, between 3 and 5
+  ASSERT_TRUE(BuildPeriodsSheet(book_, g.PeriodsClosed));
+  EXPECT_EQ(PoolColumns(book_), (std::vector<String>{"3", "4", "5", "141", "150"}));
+  EXPECT_EQ(MarkedRows(book_, 2), (std::vector<Long>{4}));  // pool 3: the moved mark only
+  EXPECT_TRUE(MarkedRows(book_, 3).empty());                // pool 4: no base period yet
+  EXPECT_EQ(MarkedRows(book_, 4), (std::vector<Long>{1}));  // pool 5
+  EXPECT_EQ(MarkedRows(book_, 5), (std::vector<Long>{7}));  // pool 141
+
+  // Removing a pool's name drops its column, and the rest stay with their pools.
+  book_.SetSheet(kPoolsSheet);
+  book_.SetTextRC(3, 1, "");
+  ASSERT_TRUE(BuildPeriodsSheet(book_, g.PeriodsClosed));
+  EXPECT_EQ(PoolColumns(book_), (std::vector<String>{"4", "5", "141", "150"}));
+  EXPECT_TRUE(MarkedRows(book_, 2).empty());
+  EXPECT_EQ(MarkedRows(book_, 3), (std::vector<Long>{1}));
+  EXPECT_EQ(book_.ColHeadingText(6), "");
+}
+
+TEST_F(SheetsTest, MarksAreReadInAllHundredRowsAndTwoMarksNameThePool) {
+  BuildPoolsSheet(book_, g.PeriodsClosed);
+  book_.SetSheet(kPeriodsSheet);
+  TogglePoolMark(book_, 100, 5);  // pool 150 based in period 100 (labels only up to 7)
+  PeriodsSheetValues values = ReadPeriodsSheet(book_);
+  ASSERT_EQ(values.poolWithSeveralMarks, 0);
+  ASSERT_EQ(values.basePeriods.size(), 4u);
+  EXPECT_EQ(values.basePeriods[3].pool, 150);
+  EXPECT_EQ(values.basePeriods[3].period, 100);
+
+  book_.SetTextRC(9, 4, kBaseMark);  // a second mark for pool 141
+  book_.SetTextRC(3, 1, "changed");
+  values = ReadPeriodsSheet(book_);
+  EXPECT_EQ(values.poolWithSeveralMarks, 141);
+  EXPECT_EQ(values.labels(3), "");  // reading stopped before the labels
+}
+
+TEST_F(SheetsTest, TypedLabelsStayTextAndTheCalendarWritesAShortDate) {
+  BuildPoolsSheet(book_, g.PeriodsClosed);
+  book_.SetSheet(kPeriodsSheet);
+  book_.Events().edited = [this] { EndOfSheetEdit(book_); };
+  ASSERT_TRUE(book_.UserEdit(8, 1, " 06/30/09 "));
+  EXPECT_EQ(book_.CellTypeRC(8, 1), GridCellType::kText);
+  EXPECT_EQ(book_.EntryRC(8, 1), "06/30/09");
+  EXPECT_FALSE(book_.Modified());
+
+  book_.SetSelection(9, 1, 9, 1);
+  WriteCalendarLabel(book_, DateSerial(2010, 6, 30));
+  EXPECT_EQ(book_.EntryRC(9, 1), "6/30/2010");
+  EXPECT_EQ(ReadPeriodsSheet(book_).labels(9), "6/30/2010");
+  // A label typed into an empty row stays through a rebuild.
+  ASSERT_TRUE(BuildPeriodsSheet(book_, g.PeriodsClosed));
+  EXPECT_EQ(book_.EntryRC(8, 1), "06/30/09");
+}
+
+TEST_F(SheetsTest, CalendarHighlightMovesFromLabelToLabelAndFinishClearsIt) {
+  BuildPoolsSheet(book_, g.PeriodsClosed);
+  book_.SetSheet(kPeriodsSheet);
+  Long lastRow = 0, lastCol = 0;
+  HighlightLabelCell(book_, 3, 1, lastRow, lastCol);
+  EXPECT_EQ(book_.CellStyle(3, 1).fill_pattern, 4);
+  EXPECT_EQ(book_.CellStyle(3, 1).fill_fore, kLabelHighlightColor);
+  HighlightLabelCell(book_, 5, 1, lastRow, lastCol);
+  EXPECT_EQ(book_.CellStyle(3, 1).fill_pattern, 0);
+  EXPECT_EQ(book_.CellStyle(5, 1).fill_pattern, 4);
+  EXPECT_EQ(lastRow, 5);
+  ClearLabelHighlights(book_);
+  EXPECT_EQ(book_.CellStyle(5, 1).fill_pattern, 0);
+  Long row = 0, col = 0;
+  book_.ReadActiveCell(row, col);
+  EXPECT_EQ(row, 1);
+  EXPECT_EQ(col, 1);
+}
+
+}  // namespace
+}  // namespace tw
