@@ -3,6 +3,8 @@
 #include "input/input_screens.h"
 #include "input/logic/rate_table_loader.h"
 #include "platform/ui/forms.h"
+#include "reports/report16/frmRpt16.h"
+#include "reports/report16/yearselect/frm16Year.h"
 #include "shell/logic/menu_targets.h"
 #include "shell/mainmenu/frmMAIN.h"
 #include "shell/screens/main_menu_route.h"
@@ -13,6 +15,8 @@ void RegisterProgramScreens() {
   RegisterMenuTarget(MenuTarget::Screen3, [] { ShowScreen3(); });
   RegisterMenuTarget(MenuTarget::UnicapRates, [] { ShowUnicapRates(); });
   RegisterMenuTarget(MenuTarget::UnicapRatesLoader, [] { HiddenRateTableLoader(); });
+  RegisterReport16Screens();         // Report 16 (main menu and period selection)
+  RegisterPeriodSelectionScreens();  // frm16Year for Reports 16, 16a and 17
 
   SetShowMainMenu([] { ShowMainMenu(); });
   SetRefreshUnicapButtons([] {

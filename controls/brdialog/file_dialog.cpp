@@ -38,7 +38,14 @@ FileDialogRequest FileDialog::BuildRequest(FileDialogKind kind) const {
   r.filters = ParseFilterText(Filter);
   r.filterIndex = FilterIndex;
   const size_t maxName = static_cast<size_t>(MaxFileSize < kMinFileSize ? kMinFileSize : MaxFileSize) - 1;
-  r.fileName = FileName.size() > maxName ? FileName.substr(0, maxName) : FileName;
+  // A path stored on another machine ("C:\DATA\ACME\x.prn") is proposed as the file it
+  // names here (the same name in the starting folder when the drive is not mapped).
+  String proposed = FileName;
+  if (proposed.find('\\') != String::npos || (proposed.size() >= 2 && proposed[1] == ':')) {
+    const String local = ResolveStoredPath(proposed, r.initialDir);
+    if (!local.empty()) proposed = local;
+  }
+  r.fileName = proposed.size() > maxName ? proposed.substr(0, maxName) : proposed;
   r.defaultExt = DefaultExt;
   r.flags = Flags & kFlagsMask;
   return r;

@@ -66,7 +66,10 @@ ReportRoute AllYearsReport(Integer selector) {
 bool RequireHistoryFile() {
   g.DiskDriveDefault = g.WherePath;
   g.WhereFile = g.DiskDriveDefault + kBhistFileName;
-  if (Exists(g.WhereFile)) return true;
+  if (Exists(g.WhereFile)) {
+    g.NoHistoryFileFlag = 0;
+    return true;
+  }
   MsgBox("No History File Available For This Company", vbOKOnly, kProgramTitle);
   g.NoHistoryFileFlag = 1;
   return false;
@@ -87,6 +90,9 @@ ReportRoute Report16Step() {
   if (!PoolsDefined()) return ReportRoute::Stop;
   g.WhereFile = g.DiskDriveDefault + kBhistFileName;
   const bool exists = Exists(g.WhereFile);
+  // The flag belongs to this company's history file: a company with history never keeps
+  // the mark another company's missing file left.
+  if (exists) g.NoHistoryFileFlag = 0;
   if (!exists && !AskCreateHistoryFile()) return ReportRoute::Stop;
   ReportRoute route = ReportRoute::ReportAtOnce;
   if (g.ReportSelector != HistoryEdit && exists) {

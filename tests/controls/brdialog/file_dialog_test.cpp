@@ -127,6 +127,23 @@ TEST(FileDialog, InitialDirHoldingAFileStartsInItsFolder) {
   fs::remove_all(dir);
 }
 
+TEST(FileDialog, AWindowsPathIsProposedAsTheFileItNamesHere) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / "tw_brdialog_stored";
+  fs::create_directories(dir);
+  std::ofstream(dir / "Inputs12_31_2023.prn") << "x";
+  ScriptedDialogs script;
+  script.ExpectOpenFileCancel("LOAD LIFO DATA FILE");
+  FileDialog d;
+  d.DlgTitle = "LOAD LIFO DATA FILE";
+  d.InitialDir = dir.string();
+  d.FileName = "C:\\ACME\\inputs12_31_2023.prn";
+  EXPECT_THROW(d.SetAction(1), BasicError);
+  EXPECT_EQ(script.Shown()[0].fileRequest.fileName, (dir / "Inputs12_31_2023.prn").string());
+  EXPECT_EQ(d.FileName, "C:\\ACME\\inputs12_31_2023.prn");  // unchanged by a cancel
+  fs::remove_all(dir);
+}
+
 TEST(FileDialog, MaxFileSizeAtLeast256AndLongNamesCut) {
   ScriptedDialogs script;
   script.ExpectOpenFile("File Open", "/a/b.txt");

@@ -161,6 +161,14 @@ TEST_F(MainMenuLogicTest, Report16ChecksPoolsThenOffersToCreateTheHistory) {
     EXPECT_EQ(Report16Step(), ReportRoute::ReportAtOnce);
   }
   EXPECT_EQ(g.NoHistoryFileFlag, 1);
+
+  // The next company has its history: the mark the previous one left is gone.
+  WriteText(InCompany("bhist.dat"), "");
+  {
+    ScriptedDialogs dialogs;
+    Report16Step();
+  }
+  EXPECT_EQ(g.NoHistoryFileFlag, 0);
 }
 
 TEST_F(MainMenuLogicTest, PeriodChoiceIsSkippedDuringAutomatedPrintingOrWithTheYearsOptionOff) {

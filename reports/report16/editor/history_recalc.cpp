@@ -1,0 +1,295 @@
+#include "reports/report16/editor/history_recalc.h"
+
+#include <cmath>
+
+#include "core/engine/current_period.h"
+#include "core/engine/pool_layers.h"
+#include "core/helpers/number_helpers.h"
+#include "core/state/shared_state.h"
+#include "platform/basic/strings.h"
+#include "platform/grid/workbook_grid.h"
+#include "reports/report16/logic/picture_round.h"
+#include "reports/report16/logic/report16_sheets.h"
+
+namespace tw {
+namespace {
+
+constexpr Report16Column C2 = ColCurrentYearCost;
+constexpr Report16Column C3 = ColCurYrDeflatorIndex;
+constexpr Report16Column C4 = ColCumDeflatorIndex;
+constexpr Report16Column C5 = ColInventoryAtBase;
+constexpr Report16Column C6 = ColChangeAtBase;
+constexpr Report16Column C7 = ColCurYrInflatorIndex;
+constexpr Report16Column C8 = ColCumInflatorIndex;
+constexpr Report16Column C9 = ColLayerChange;
+constexpr Report16Column C10 = ColLifoCostComp;
+constexpr Report16Column C11 = ColLayerChangeAtCost;
+constexpr Report16Column C15 = ColCostFifoInventory;
+constexpr Report16Column C16 = ColFifoCostComp;
+
+HistoryEngineHook& EngineHook() {
+  static HistoryEngineHook hook;
+  return hook;
+}
+void BeforeEngineCall(const char* call, Integer period) {
+  if (EngineHook()) EngineHook()(call, period);
+}
+
+// Decimals of the write-back pictures.
+constexpr int kAmount = 3;       // "#,###,###,##0.000"
+constexpr int kIndex = 10;       // "0.0000000000" and "#.0000000000"
+constexpr int kComplement = 8;   // "#.00000000"
+
+// The LIFO cost complement typed with the "W" marker, or 0.
+double WMarkedValue(const String& text) {
+  if (!HasWMarker(text)) return 0;
+  const double w = ParseNumber(text);
+  return w > 0 ? w : 0;
+}
+
+// Runs one engine computation under DualIndex when `asDualIndex`, putting SingleIndex back
+// on every way out.
+class MethodSwitch {
+ public:
+  explicit MethodSwitch(bool asDualIndex) : switched_(asDualIndex) {
+    if (switched_) g.LayerPricingMethod = DualIndex;
+  }
+  ~MethodSwitch() {
+    if (switched_) g.LayerPricingMethod = SingleIndex;
+  }
+  MethodSwitch(const MethodSwitch&) = delete;
+  MethodSwitch& operator=(const MethodSwitch&) = delete;
+
+ private:
+  bool switched_;
+};
+
+// Step 4: a row after the base row that lacks a key amount is computed by the engine.
+void ComputeIncompleteRow(HistoryEditSheet& s, const HistoryEditRun& run, Long r, Integer p) {
+  g.CurrentFifo = s.Number(r, C2);
+  g.CurrentIndexInput = s.Number(r, C3);
+  g.CurrentInventoryAtBase = s.Number(r, C5);
+  g.CurrentLayerPricingIndex = 0;
+  if (run.method != DualCustom) {
+    if (s.Number(r, C8) > 0) {
+      if (s.Number(r - 1, C4) > 0) g.CurrentLayerPricingIndex = s.Number(r, C8) / s.Number(r - 1, C4);
+    } else if (std::nearbyint(s.Number(r, C6)) != 0 && s.Number(r, C9) > 0) {
+      s.SetNumber(r, C8, s.Number(r, C9) / s.Number(r, C6));
+      if (s.Number(r - 1, C4) > 0) g.CurrentLayerPricingIndex = s.Number(r, C8) / s.Number(r - 1, C4);
+    } else {
+      switch (run.method) {
+        case DualPriorYearEnd:
+          g.CurrentLayerPricingIndex = 1.0;
+          break;
+        case DualIndex:
+          g.CurrentLayerPricingIndex = s.Number(r, C7) > 0 ? s.Number(r, C7) : 1.0;
+          break;
+        case DualAverage:
+          if (g.CurrentIndexInput > 0) {
+            const Single change = static_cast<Single>(g.CurrentIndexInput - 1);
+            g.CurrentLayerPricingIndex = static_cast<Double>(change) / 2 + 1;
+          } else {
+            g.CurrentLayerPricingIndex = 1.0;
+          }
+          break;
+        default:  // SingleIndex: no layer pricing index
+          break;
+      }
+    }
+  }
+  if (run.retail) {
+    g.CurrentLifoCostComplement = s.Number(r, C10);
+    const double w = WMarkedValue(s.Text(r, C10));
+    if (w > 0) g.CurrentLifoCostComplement = w;
+    g.CurrentFifoCostComplement = s.Number(r, C16);
+    if (g.CurrentFifoCostComplement == 0 && s.Number(r, C2) > 0) {
+      g.CurrentFifoCostComplement = s.Number(r, C15) / s.Number(r, C2);
+    }
+  }
+  {
+    MethodSwitch method(g.CurrentLayerPricingIndex > 0 && g.LayerPricingMethod == SingleIndex);
+    BeforeEngineCall("ComputeCurrentPeriod", p);
+    engine_detail::ComputeCurrentPeriodOrThrow();
+  }
+  g.CurrentYearCost(p) = g.CurrentFifo;
+  g.InventoryAtBase(p) = g.CurrentInventoryAtBase;
+  g.LayerChange(p) = g.CurrentLayerChange;
+  g.LayerChangeAtCost(p) = g.CurrentLayerChangeAtCost;
+  g.CostFifoInventory(p) = g.CurrentCostFifoInventory;
+  if (!(g.LayerChangeAtCost(p) > 0)) g.LifoCostComplement(p) = static_cast<Single>(g.CurrentLifoCostComplement);
+}
+
+// Step 5: a typed inflator index steers the layer pricing index of a period whose
+// inventory at base did not grow.
+void SteerByTypedInflator(const HistoryEditRun& run, Integer p) {
+  const Double d = g.InventoryAtBase(p) - g.InventoryAtBase(p - 1);
+  const Double cum = run.enteredCumInflator.Get(p);
+  const Double cur = run.enteredCurInflator.Get(p);
+  // The typed cumulative inflator over the prior cumulative index (1.0 without one).
+  auto ratio = [&]() -> Double {
+    const Double prior = g.CumulativeIndex(p - 1);
+    return prior > 0 ? cum / prior : 1.0;
+  };
+  if (d == 0) {
+    if (cum > 0) {
+      g.CurrentLayerPricingIndex = ratio();
+    } else if (cur > 0) {
+      g.CurrentLayerPricingIndex = cur;
+    }
+  } else if (d < 0) {
+    if (cur > 0) {
+      g.CurrentLayerPricingIndex = cur;
+    } else if (cum > 0) {
+      const Single r = static_cast<Single>(ratio());
+      if (std::fabs(r - g.LayerChange(p) / d) > 1e-6) g.CurrentLayerPricingIndex = r;
+    }
+  }
+}
+
+// The erosion ratio test of the current-year inflator column: a decrement period priced at
+// its own layer / change ratio shows "N/A".
+bool InflatorIsErosionRatio(Integer p) {
+  const Double change = g.ChangeAtBase(p);
+  if (change == 0 || !(change < 1e-6)) return false;
+  const Single ratio = static_cast<Single>(g.LayerChange(p) / change);
+  return std::fabs(static_cast<Single>(ratio - g.InflatorIndex(p))) < 1e-6f;
+}
+
+}  // namespace
+
+void SetHistoryEngineHook(HistoryEngineHook hook) { EngineHook() = std::move(hook); }
+
+void CopyGridToHistory(HistoryEditSheet& s, const HistoryEditRun& run) {
+  struct OverrideReset {
+    ~OverrideReset() { g.PeriodOverride = 0; }
+  } overrideReset;
+  g.CurrentPool = run.pool;
+  for (Long r = kFirstPeriodRow; r <= run.lastRow; ++r) {
+    const Integer p = run.PeriodOfRow(r);
+    g.PeriodOverride = p;
+    // Only this row's own values steer the engine for this period.
+    g.CurrentLayerPricingIndex = 0;
+    g.CurrentIndexInput = s.Number(r, C3);
+
+    g.CurrentYearCost(p) = s.Number(r, C2);
+    g.InventoryAtBase(p) = s.Number(r, C5);
+    g.LayerChange(p) = s.Number(r, C9);
+    if (run.retail) {
+      g.LayerChangeAtCost(p) = s.Number(r, C11);
+      g.CostFifoInventory(p) = s.Number(r, C15);
+      const double complement = s.Number(r, C10);
+      const double w = WMarkedValue(s.Text(r, C10));
+      if (g.LayerChangeAtCost(p) > 0) {
+        g.LifoCostComplement(p) = static_cast<Single>(complement);
+      } else {
+        if (g.LayerChangeAtCost(p) == 0 && complement > 0) g.LifoCostComplement(p) = static_cast<Single>(complement);
+        if (w > 0) g.LifoCostComplement(p) = static_cast<Single>(w);
+      }
+    } else {
+      g.LayerChangeAtCost(p) = g.LayerChange(p);
+      g.CostFifoInventory(p) = g.CurrentYearCost(p);
+    }
+
+    if (r > kFirstPeriodRow) {
+      const bool incomplete = s.Blank(r, C2) || s.Blank(r, C5) || s.Blank(r, C9) || (run.retail && s.Blank(r, C11));
+      if (incomplete) ComputeIncompleteRow(s, run, r, p);
+    }
+    if (p > 1) SteerByTypedInflator(run, p);
+    BeforeEngineCall("ComputePoolLayers", p);
+    engine_detail::ComputePoolLayersOrThrow();
+  }
+}
+
+void WriteBackHistory(HistoryEditSheet& s, const HistoryEditRun& run) {
+  for (Long r = run.lastRow; r >= kFirstPeriodRow; --r) {
+    g.ReportGridRow = r;
+    const Integer p = run.PeriodOfRow(r);
+    s.SetText(r, ColPeriod, g.PeriodName(p));
+    s.SetNumber(r, C2, PictureRound(g.CurrentYearCost(p), kAmount));
+    s.SetNumber(r, C3, PictureRound(g.CurrentYearIndex(p), kIndex));
+    s.SetNumber(r, C4, PictureRound(g.CumulativeIndex(p), kIndex));
+    s.SetNumber(r, C5, PictureRound(g.InventoryAtBase(p), kAmount));
+    s.SetNumber(r, C6, PictureRound(g.ChangeAtBase(p), kAmount));
+    if (s.Shown(C7)) {
+      const Single prior = g.CumulativeIndex(p - 1);
+      const bool first = r == kFirstPeriodRow;
+      if (g.InflatorIndex(p) == 0 || InflatorIsErosionRatio(p) || (!first && prior == 0)) {
+        s.SetEntry(r, C7, "N/A");
+      } else {
+        const Single value = first ? g.InflatorIndex(p) : g.InflatorIndex(p) / prior;
+        s.SetNumber(r, C7, PictureRound(value, kIndex));
+      }
+    }
+    if (std::fabs(g.ChangeAtBase(p)) > 1e-7) {
+      s.SetNumber(r, C8, PictureRound(g.LayerChange(p) / g.ChangeAtBase(p), kIndex));
+    } else {
+      s.SetNumber(r, C8, PictureRound(g.InflatorIndex(p), kIndex));
+    }
+    s.SetNumber(r, C9, PictureRound(g.LayerChange(p), kAmount));
+    if (s.Shown(C10)) {
+      if (g.LayerChange(p) != 0) {
+        s.SetNumber(r, C10, PictureRound(g.LayerChangeAtCost(p) / g.LayerChange(p), kComplement));
+      } else {
+        s.SetNumber(r, C10, PictureRound(g.LifoCostComplement(p), kComplement));
+      }
+    }
+    s.SetNumber(r, C11, PictureRound(g.LayerChangeAtCost(p), kAmount));
+    s.SetNumber(r, ColLifoInventory, PictureRound(g.LifoInventory(p), kAmount));
+    s.SetNumber(r, C15, PictureRound(g.CostFifoInventory(p), kAmount));
+    if (s.Shown(C16)) {
+      s.SetNumber(r, C16, g.CurrentYearCost(p) != 0 ? PictureRound(g.CostFifoInventory(p) / g.CurrentYearCost(p), kIndex)
+                                                   : 0.0);
+    }
+    s.SetNumber(r, ColLifoReserve, PictureRound(g.LifoReserve(p), kAmount));
+    s.SetNumber(r, ColLifoExpense, PictureRound(g.LifoExpense(p), kAmount));
+    s.SetNumber(r, ColLayerAtBase, PictureRound(g.RemainingLayerAtBase(p), kAmount));
+    if (s.Shown(ColLayerAtRetail)) {
+      if (g.LayerChangeAtCost(p) > 0 && g.LayerChange(p) > 0) {
+        s.SetNumber(r, ColLayerAtRetail,
+                    PictureRound(g.RemainingLayerAtCost(p) / (g.LayerChangeAtCost(p) / g.LayerChange(p)), kAmount));
+      }
+      if (g.RemainingLayerAtBase(p) > 0 && std::fabs(g.RemainingLayerAtBase(p) - g.ChangeAtBase(p)) < 0.5) {
+        s.SetNumber(r, ColLayerAtRetail, PictureRound(g.LayerChange(p), kAmount));
+      }
+    }
+    s.SetNumber(r, ColLayerAtCost, PictureRound(g.RemainingLayerAtCost(p), kAmount));
+  }
+}
+
+Long MinimumCalculatedColumnWidth(const String& heading) {
+  const bool indexLike = InStr(heading, "RATE") > 0 || InStr(heading, "COMP") > 0 || InStr(heading, "INDEX") > 0;
+  return indexLike ? kIndexColumnWidth : kAmountColumnWidth;
+}
+
+void RaiseCalculatedColumnWidths(WorkbookGrid& grid) {
+  for (Long c = 2; c <= grid.MaxCol(); ++c) {
+    const Long minimum = MinimumCalculatedColumnWidth(grid.TextRC(6, c));
+    if (grid.ColWidth(c) < minimum) grid.SetColWidth(c, minimum);
+  }
+}
+
+void FormatCalculatedSheet(WorkbookGrid& grid, const Report16Map& map) {
+  CalcTotals(grid);
+  grid.RangeCommandC(4, 2, grid.MaxRow(), grid.MaxCol(), true);
+  grid.SetSelection(grid.MaxRow(), 2, grid.MaxRow(), 2);
+  grid.SetSheetLocked(false);
+  g.CalcSheetNumber = static_cast<Integer>(grid.Sheet());
+  for (Integer k = ColCurrentYearCost; k <= kReport16ColumnCount; ++k) {
+    const auto column = static_cast<Report16Column>(k);
+    const Long col = k <= ColChangeAtBase ? k : map.Get(k);
+    if (col <= 0) continue;
+    const bool indexLike = column == ColCurYrDeflatorIndex || column == ColCumDeflatorIndex ||
+                           column == ColCurYrInflatorIndex || column == ColCumInflatorIndex ||
+                           column == ColLifoCostComp || column == ColFifoCostComp;
+    FormatGridColumn(grid, g.CalcSheetNumber, static_cast<Integer>(col), String(),
+                     indexLike ? "0.000000" : kAmountColumnFormat, indexLike ? kIndexColumnWidth : kAmountColumnWidth);
+  }
+  grid.RangeCommandC(4, 2, grid.MaxRow(), grid.MaxCol(), true);
+  RaiseCalculatedColumnWidths(grid);
+  grid.SetSelection(7, -1, grid.MaxRow(), -1);
+  grid.DrawSelectionBorder(2, 1, 1, 1, 1, 1, 3, 4, 4, 4, 4);
+  grid.SetSelection(7, 2, 7, 2);
+  grid.SetFocus();
+}
+
+}  // namespace tw

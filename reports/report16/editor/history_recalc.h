@@ -1,0 +1,50 @@
+// The recalculation half of the history editor's Calculate: the completed sheet is copied
+// into the pool's history arrays row by row (the LIFO engine computes every row that still
+// lacks one of its key amounts, and recomputes the pool's layers through that row's
+// period), the recalculated history is written back into the sheet rounded by fixed
+// number pictures, and the sheet gets its totals, formats and borders again. Nothing is
+// written to a file: Save New Data stores the arrays.
+#pragma once
+
+#include <functional>
+
+#include "platform/basic/types.h"
+#include "reports/report16/editor/history_rules.h"
+
+namespace tw {
+
+class WorkbookGrid;
+
+// CopyGridToHistory. Each row takes the layer pricing index and the current index that
+// the engine may use for it from the row itself (nothing is carried over from earlier rows
+// or from earlier engine use). Under SingleIndex a row with a layer pricing index of its
+// own is computed as DualIndex; the method is put back right after the engine call, also
+// when the call fails. An engine failure is raised (tw::BasicError) to the caller.
+// PeriodOverride is 0 again when it returns.
+void CopyGridToHistory(HistoryEditSheet& sheet, const HistoryEditRun& run);
+
+// WriteBackHistory: rows from the last data row up to row 7, every shown column of the
+// table, each value rounded through its picture. A current-year inflator index whose
+// prior cumulative index is 0 has no value and reads "N/A".
+void WriteBackHistory(HistoryEditSheet& sheet, const HistoryEditRun& run);
+
+// FormatCalculatedSheet (current sheet of the grid): totals row and layer balance check
+// (CalcTotals), the sheet unlocked, column formats and widths (columns whose row-6
+// heading holds "RATE", "COMP" or "INDEX" at least 2400 wide, the others at least 3100),
+// the period rows' borders, cell (7, 2) selected and the focus asked for.
+void FormatCalculatedSheet(WorkbookGrid& grid, const Report16Map& map);
+
+// The minimum width of a column by its row-6 heading (2400 for "RATE", "COMP", "INDEX",
+// else 3100).
+Long MinimumCalculatedColumnWidth(const String& heading);
+// Raises every column 2 to MaxCol of the current sheet that is narrower than its minimum
+// to that minimum; wider columns keep their width.
+void RaiseCalculatedColumnWidths(WorkbookGrid& grid);
+
+// For tests: told before each engine call of the recalculation ("ComputeCurrentPeriod" or
+// "ComputePoolLayers", with the period of the row); a hook that throws a tw::BasicError
+// makes that call fail. An empty function removes it.
+using HistoryEngineHook = std::function<void(const char* call, Integer period)>;
+void SetHistoryEngineHook(HistoryEngineHook hook);
+
+}  // namespace tw

@@ -1,0 +1,121 @@
+// Completing a typed or pasted pool history on its Report 16 sheet: every cell that the
+// identities of a LIFO history derive from the cells around it is filled in (cumulative
+// index = cost / inventory at base, inventory at base = prior inventory at base + change,
+// layer = LIFO inventory - prior LIFO inventory, ...) and typed conventions are normalised
+// (an index typed as a percentage, a negative index, the "W" marker that stores a typed
+// inflator index or cost complement directly into the history).
+//
+// The rules form two ordered tables. The row rules R1 to R40 run for each period row from
+// row 7 down, strictly in table order; each reads the cells as they stand, so it sees what
+// earlier rules wrote in its row and in the rows above. The base-row rules B1 to B11 then
+// run on row 7 alone, twice over. A rule whose conditions do not all hold does nothing;
+// every division is guarded by its rule's own conditions.
+//
+// Besides the sheet, the rules change a few entries of the pool's history arrays (typed
+// inflator indexes under DualCustom, "W" values), LayerCostRatio, PeriodOverride (the
+// period of the row being completed) and collect the typed inflator indexes of the rows
+// after the base row for the recalculation.
+#pragma once
+
+#include <array>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/state/program_state.h"
+#include "platform/basic/barray.h"
+#include "platform/basic/types.h"
+#include "reports/report16/editor/history_edit_sheet.h"
+
+namespace tw {
+
+// One run of the history editor on one pool sheet.
+struct HistoryEditRun {
+  Integer pool = 0;
+  Integer base = 0;                       // the pool's base period (row 7)
+  Long lastRow = 0;                       // PeriodsClosed - base + 7
+  Report16Column layer = ColLayerChange;  // L: the layer column (retail: at cost)
+  bool retail = false;
+  Integer method = SingleIndex;           // LayerPricingMethod
+  // The typed inflator indexes of the rows after row 7 (0 where none), 1..PeriodsClosed.
+  BArray<Double> enteredCumInflator;
+  BArray<Double> enteredCurInflator;
+  // The rules that applied, in order ("R14@7": rule R14 on row 7; "B5@7/1": B5 in the
+  // first base-row pass).
+  std::vector<std::string> applied;
+
+  Integer PeriodOfRow(Long row) const { return static_cast<Integer>(base + row - kFirstPeriodRow); }
+};
+
+// A run for pool `pool` from the shared state (base period, PeriodsClosed, valuation
+// basis, layer pricing method); the two inflator arrays are created all 0.
+HistoryEditRun NewHistoryEditRun(Integer pool);
+
+// The state a row rule sees: the sheet, the run, the row and its period, and which rules
+// of this row have applied so far (for the rules that run only "otherwise").
+class HistoryRuleRow {
+ public:
+  HistoryRuleRow(HistoryEditSheet& sheet, HistoryEditRun& run, Long row);
+
+  HistoryEditSheet& sheet;
+  HistoryEditRun& run;
+  const Long r;
+  const Integer p;
+
+  // Readings of the row (n, t) and of the row above (nu, tu).
+  double n(Report16Column c) const { return sheet.Number(r, c); }
+  double nu(Report16Column c) const { return sheet.Number(r - 1, c); }
+  String t(Report16Column c) const { return sheet.Text(r, c); }
+  bool blank(Report16Column c) const { return sheet.Blank(r, c); }
+  bool filled(Report16Column c) const { return sheet.Filled(r, c); }
+  bool filledAbove(Report16Column c) const { return sheet.Filled(r - 1, c); }
+  bool empty(Report16Column c) const { return sheet.Empty(r, c); }
+  void put(Report16Column c, double v) { sheet.SetNumber(r, c, v); }
+  bool first() const { return r == kFirstPeriodRow; }
+  bool last() const { return r == run.lastRow; }
+
+  bool Applied(int rule) const { return applied_[static_cast<size_t>(rule)]; }
+  void MarkApplied(int rule) { applied_[static_cast<size_t>(rule)] = true; }
+
+  // Snapshots taken where a block of rules starts: n(4) = 0 before R16 (R16 to R19 run
+  // when it held, R20 and R21 when it did not), and the cost FIFO gate of R36 to R39.
+  bool cumDeflatorWasZero = false;
+  bool costFifoBlock = false;
+
+ private:
+  std::array<bool, 41> applied_{};
+};
+
+using HistoryRowRuleFn = bool (*)(HistoryRuleRow& row);  // true when the rule applied
+
+struct HistoryRowRule {
+  int number;      // 1..40 for R1..R40
+  const char* id;  // "R1" ...
+  HistoryRowRuleFn apply;
+};
+struct HistoryBaseRule {
+  int number;      // 1..11 for B1..B11
+  const char* id;  // "B1" ...
+  HistoryRowRuleFn apply;
+};
+
+// The row rules R1..R40 and the base-row rules B1..B11, in the order they run.
+const std::vector<HistoryRowRule>& HistoryRowRules();
+const std::vector<HistoryBaseRule>& HistoryBaseRules();
+
+// The rules on one row (the row pass for row `row`), limited to the ids in `only` when it
+// is not empty. Sets PeriodOverride to the row's period first.
+void ApplyHistoryRowRules(HistoryEditSheet& sheet, HistoryEditRun& run, Long row,
+                          const std::set<std::string>& only = {});
+// One base-row pass on row 7 (`pass` 1 or 2 names it in the run's trace).
+void ApplyHistoryBaseRules(HistoryEditSheet& sheet, HistoryEditRun& run, int pass,
+                           const std::set<std::string>& only = {});
+
+// FillMissingHistoryCells: the row pass for rows 7 to the last data row, then the base-row
+// pass twice.
+void FillMissingHistoryCells(HistoryEditSheet& sheet, HistoryEditRun& run, const std::set<std::string>& only = {});
+
+// The "W" marker: the text, upper-cased, contains "W".
+bool HasWMarker(const String& text);
+
+}  // namespace tw

@@ -1,0 +1,244 @@
+#include "reports/report16/editor/report16_editor.h"
+
+#include "core/files/layer_history.h"
+#include "core/log/problem_log.h"
+#include "core/state/shared_state.h"
+#include "platform/basic/convert.h"
+#include "platform/basic/dialogs.h"
+#include "platform/basic/error.h"
+#include "platform/fs/fs.h"
+#include "platform/grid/workbook_grid.h"
+#include "reports/report16/editor/alt_display.h"
+#include "reports/report16/editor/history_calculate.h"
+#include "shell/logic/problem_log_copy.h"
+
+namespace tw {
+
+String Screen3ButtonCaption() {
+  return "Data Input For " + g.PeriodName.Get(static_cast<long>(g.PeriodsClosed) + 1) + " (Screen 3)";
+}
+
+Report16Editor::Report16Editor(WorkbookGrid& grid) : grid_(grid) {}
+
+void Report16Editor::Changed() {
+  if (menusChanged) menusChanged();
+}
+
+void Report16Editor::ClearPending() {
+  unsaved_ = false;
+  pendingPool_ = 0;
+  pendingSheet_ = 0;
+  menus_.saveNewData = false;
+}
+
+void Report16Editor::HideEditMenus() {
+  menus_.editHdVisible = false;
+  menus_.calculate = false;
+  menus_.saveNewData = false;
+  Changed();
+}
+
+void Report16Editor::OpenedForEditing() {
+  menus_.editDataMode = true;
+  menus_.viewOnlyMode = false;
+  Changed();
+}
+
+void Report16Editor::EditDataMode_Click() {
+  if (g.WithUnicap == "T") {
+    MsgBox(kUnicapEditRefusal, vbOKOnly);
+    return;
+  }
+  // Every sheet takes typing (a locked sheet would refuse the entries).
+  const Long current = grid_.Sheet();
+  for (Long s = 1; s <= grid_.NumSheets(); ++s) {
+    grid_.SetSheet(s);
+    grid_.SetSheetLocked(false);
+  }
+  grid_.SetSheet(current);
+  menus_.viewOnlyMode = false;
+  menus_.editDataMode = true;
+  Changed();
+}
+
+void Report16Editor::ViewOnlyMode_Click() {
+  menus_.viewOnlyMode = true;
+  menus_.editDataMode = false;
+  menus_.calculate = false;
+  ClearPending();
+  Changed();
+}
+
+void Report16Editor::Calculate_Click() {
+  const HistoryCalculateResult result = CalculateHistorySheet(grid_);
+  switch (result.outcome) {
+    case HistoryCalculateOutcome::Refused:
+      menus_.calculate = false;
+      ClearPending();
+      break;
+    case HistoryCalculateOutcome::Failed:
+      // Nothing half-calculated may be saved.
+      ClearPending();
+      break;
+    case HistoryCalculateOutcome::Calculated:
+      menus_.calculate = false;
+      menus_.saveNewData = true;
+      menus_.displayLcc = false;
+      unsaved_ = true;
+      pendingPool_ = result.pool;
+      pendingSheet_ = result.sheet;
+      break;
+  }
+  Changed();
+}
+
+Long Report16Editor::SavedPoolSheet() const {
+  if (pendingSheet_ > 0 && pendingSheet_ <= grid_.NumSheets()) return pendingSheet_;
+  for (Long s = 1; s <= grid_.NumSheets(); ++s) {
+    if (grid_.SheetName(s) != kCombinedSheetName && Val(grid_.SheetName(s)) == g.CurrentPool) return s;
+  }
+  return grid_.Sheet();
+}
+
+SaveNewDataOutcome Report16Editor::SaveNewData_Click() {
+  const bool historyFileExists = FileExists(g.DiskDriveDefault + kBhistFileName);
+  const Long sheet = SavedPoolSheet();
+  if (g.SheetHasNewHistory.Get(sheet) == 0 && historyFileExists) {
+    const String title = g.LastActiveSheet == g.CurrentPool ? "Pool " + CStr(g.CurrentPool) + " history already exists!"
+                                                             : String("History file already exists!");
+    g.CrLf = "\r\n";
+    g.MessageText = "Saving will overwrite existing history file." + g.CrLf + g.CrLf +
+                    "Are you sure you want to overwrite existing history file?";
+    if (MsgBox(g.MessageText, vbYesNo + vbCritical + vbDefaultButton2, title) != vbYes) {
+      g.SelectedPeriod = 0;
+      ClearPending();
+      Changed();
+      return SaveNewDataOutcome::Declined;
+    }
+  }
+  const FileResult written = WriteLayerHistory();
+  if (!written.ok) {
+    // WriteLayerHistory has shown what failed; the calculated history stays on the screen
+    // and can be saved again.
+    LogTrace(" Report 16 Save New Data failed: " + written.message);
+    Changed();
+    return SaveNewDataOutcome::Failed;
+  }
+  if (g.SheetHasNewHistory.InBounds(sheet)) g.SheetHasNewHistory(sheet) = 0;
+  g.NoHistoryFileFlag = 0;  // the company has its history file now
+  ClearPending();
+  menus_.displayLcc = true;
+  if (screen3ButtonChanged) screen3ButtonChanged(Screen3ButtonCaption());
+  grid_.SetFocus();
+  g.SelectedPeriod = 0;
+  Changed();
+  return SaveNewDataOutcome::Saved;
+}
+
+void Report16Editor::Command5_Click() {
+  // The shortcut saves calculated history only: without any, it would write back whatever
+  // the history arrays happen to hold.
+  if (menus_.editDataMode && !menus_.viewOnlyMode && menus_.saveNewData) SaveNewData_Click();
+}
+
+void Report16Editor::DisplayLcc_Click() { ToggleAltDisplay(grid_); }
+
+bool Report16Editor::WriteLogFile_Click() {
+  const String description = InputBox(kReport16ProblemLogPrompt, kProblemLogTitle);
+  const ProblemLogSaveResult result = SaveProblemLogCopy(description);
+  if (!result.saved) MsgBox(result.message, vbOKOnly + vbExclamation, kProblemLogTitle);
+  return result.saved;
+}
+
+void Report16Editor::Paste_Click() {
+  const Long s = grid_.Sheet();
+  if (g.SheetHasNewHistory.Get(s) != 0) {
+    menus_.viewOnlyMode = false;
+    menus_.editDataMode = true;
+    menus_.editHdVisible = true;
+  }
+  // Pasted as the user's own entries, so that a pasted percentage stays the text the
+  // editor reads as an index ("5%" is 1.05), as a typed one does; the grid reports the
+  // paste as an edit of the sheet.
+  bool pasted = false;
+  try {
+    pasted = grid_.UserPaste();
+  } catch (const BasicError& e) {
+    LogTrace(" Report 16 Paste: " + e.Description());
+  }
+  if (!pasted) {
+    // A paste the grid refuses (a locked sheet) changes nothing.
+    Changed();
+    return;
+  }
+  if (menus_.editDataMode) menus_.calculate = true;
+  Changed();
+}
+
+void Report16Editor::Edited() {
+  // The build's new-history marks stay as they are: an edit on another sheet must not
+  // make a pool without history look like one with history.
+  const Long s = grid_.Sheet();
+  if (g.IpicYear == 0 && g.SheetHasNewHistory.UBound() > 0) {
+    if (g.SheetHasNewHistory.Get(s) != 0) {
+      menus_.viewOnlyMode = false;
+      menus_.editDataMode = true;
+      menus_.editHdVisible = true;
+      if (g.ReportSelector == s) menus_.calculate = true;
+    } else if (menus_.editDataMode) {
+      if (g.ReportSelector == s) menus_.calculate = true;
+    }
+  }
+  g.ReportSelector = static_cast<Integer>(s);
+  grid_.SetModified(false);
+  Changed();
+}
+
+void Report16Editor::SheetChanged() {
+  const Long s = grid_.Sheet();
+  const bool left = s != g.LastActiveSheet && g.LastActiveSheet > 0;
+  if (left && menus_.saveNewData) {
+    g.CrLf = "\r\n";
+    g.MessageText = "Tarnwick pool history data is saved to file one pool at a time." + g.CrLf + g.CrLf +
+                    "Do you want to save modified data for pool " +
+                    CStr(Val(grid_.SheetName(g.LastActiveSheet))) + " before leaving sheet for this pool?";
+    const int answer = MsgBox(g.MessageText, vbYesNo, kUnsavedHistoryTitle);
+    menus_.calculate = false;
+    g.SelectedPeriod = 0;
+    if (answer == vbYes) {
+      SaveNewData_Click();
+    } else {
+      ClearPending();
+    }
+  }
+  if (left) menus_.calculate = false;
+  g.LastActiveSheet = static_cast<Integer>(s);
+  Changed();
+}
+
+bool Report16Editor::KeepScreenForUnsavedHistory() {
+  if (!menus_.saveNewData) return false;
+  g.CrLf = "\r\n";
+  g.MessageText = "Do you want to save modified data before exiting screen?";
+  const int answer = MsgBox(g.MessageText, vbYesNo + vbCritical, kUnsavedHistoryTitle);
+  g.SelectedPeriod = 0;
+  if (answer == vbYes) {
+    SaveNewData_Click();
+    return true;
+  }
+  ClearPending();
+  Changed();
+  return false;
+}
+
+bool Report16Editor::ReadyForExport() {
+  if (!unsaved_) return true;
+  g.CrLf = "\r\n";
+  g.MessageText = "The recalculated history of pool " + CStr(pendingPool_) + " has not been saved yet." + g.CrLf +
+                  g.CrLf + "Report 16 is saved as an Excel file from the saved history. Do you want to save the " +
+                  "new history now?";
+  if (MsgBox(g.MessageText, vbYesNo + vbQuestion, kUnsavedHistoryTitle) != vbYes) return false;
+  return SaveNewData_Click() == SaveNewDataOutcome::Saved;
+}
+
+}  // namespace tw

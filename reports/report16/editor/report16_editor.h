@@ -1,0 +1,110 @@
+// The editing commands of the Report 16 screen, without the screen: Edit Data Mode, View
+// Only Mode, Calculate, Save New Data (also from the small save button and from the
+// questions when leaving a sheet or the screen), Alt. Display, the grid's edit and
+// sheet-change events, Paste, and the question before an export. The screen owns one
+// Report16Editor over its grid, forwards its menu clicks and grid events to it and shows
+// the menu states it keeps (menusChanged tells it when they changed).
+//
+// Unsaved history is tracked by a flag of its own (UnsavedHistory): it is set when
+// Calculate has recomputed a pool and cleared when that history is saved or the user
+// gives it up. Calculate never changes SelectedPeriod, so a rebuild of the screen (the
+// export) always shows the report for the period the user chose.
+#pragma once
+
+#include <functional>
+
+#include "platform/basic/types.h"
+
+namespace tw {
+
+class WorkbookGrid;
+
+// The menus of the screen that the commands switch.
+struct Report16EditMenus {
+  bool editHdVisible = true;   // "&Historical Data Edit" shown
+  bool editDataMode = false;   // "&Edit Data Mode" ticked
+  bool viewOnlyMode = true;    // "&View Only Mode" ticked
+  bool calculate = false;      // "&Calculate" enabled
+  bool saveNewData = false;    // "&Save New Data" enabled
+  bool displayLcc = true;      // "&Alt. Display" enabled
+  bool operator==(const Report16EditMenus&) const = default;
+};
+
+inline constexpr const char* kUnsavedHistoryTitle = "History data has been changed but not saved!";
+inline constexpr const char* kUnicapEditRefusal =
+    "Cannot edit historical data in Report 16 with UNICAP. Go to Report 16 without UNICAP to edit historical "
+    "LIFO data.";
+
+inline constexpr const char* kReport16ProblemLogPrompt =
+    "Enter the problem you have identified.  Use as much room as you need to fully explain the problem.  ALSO, "
+    "PLEASE DO A SCREEN PRINT AND PLACE IN THE C:\\ FOLDER:";
+
+// What Save New Data did.
+enum class SaveNewDataOutcome { Saved, Declined, Failed };
+
+class Report16Editor {
+ public:
+  explicit Report16Editor(WorkbookGrid& grid);
+
+  Report16EditMenus& Menus() { return menus_; }
+  const Report16EditMenus& Menus() const { return menus_; }
+  // Calculated history waits to be saved.
+  bool UnsavedHistory() const { return unsaved_; }
+  // The pool and sheet whose calculated history waits (0 when none).
+  Integer PendingPool() const { return pendingPool_; }
+  Long PendingSheet() const { return pendingSheet_; }
+
+  // Told after a command changed the menus (the screen shows them).
+  std::function<void()> menusChanged;
+  // Told after a save with the main menu's new Screen 3 caption ("Data Input For " & the
+  // next period's label & " (Screen 3)"): the main menu shows its Screen 3 button with it.
+  std::function<void(const String& caption)> screen3ButtonChanged;
+
+  // The build hides the editing menus (an earlier period or the UNICAP variant).
+  void HideEditMenus();
+  // The main menu's "Input/Edit Historical Data": Edit Data Mode ticked, View Only Mode
+  // unticked (the sheets are not unlocked).
+  void OpenedForEditing();
+
+  void EditDataMode_Click();
+  void ViewOnlyMode_Click();
+  void Calculate_Click();
+  SaveNewDataOutcome SaveNewData_Click();
+  // The small save button: Save New Data while Edit Data Mode is on and calculated history
+  // waits to be saved.
+  void Command5_Click();
+  void DisplayLcc_Click();
+  void Paste_Click();
+  // "Save Log File": the problem log is saved under a new name of its own (as the main
+  // menu saves it) after the user has described the problem; the log starts again only
+  // after the copy was made. False when no copy was made (the reason was shown).
+  bool WriteLogFile_Click();
+  // The grid's events.
+  void Edited();
+  // The sheet-change event after the frame has applied the zoom to the new sheet.
+  void SheetChanged();
+
+  // The return command's question: with history waiting, asks whether to save it. True
+  // when the screen is to stay open (the user chose to save); false to go on returning.
+  bool KeepScreenForUnsavedHistory();
+  // Before Save as Excel rebuilds the screen: with history waiting, the user is offered
+  // to save it first. True when the export may go on (nothing waits, or it was saved).
+  bool ReadyForExport();
+
+ private:
+  void Changed();
+  void ClearPending();
+  Long SavedPoolSheet() const;
+
+  WorkbookGrid& grid_;
+  Report16EditMenus menus_;
+  bool unsaved_ = false;
+  Integer pendingPool_ = 0;
+  Long pendingSheet_ = 0;
+};
+
+// The main menu's Screen 3 caption after a save: "Data Input For " & label of period
+// PeriodsClosed + 1 & " (Screen 3)".
+String Screen3ButtonCaption();
+
+}  // namespace tw

@@ -1,0 +1,330 @@
+#include "reports/report16/logic/report16_build.h"
+
+#include <exception>
+#include <vector>
+
+#include "core/engine/pool_layers.h"
+#include "core/files/layer_history.h"
+#include "core/helpers/number_helpers.h"
+#include "core/log/problem_log.h"
+#include "core/state/shared_state.h"
+#include "platform/basic/convert.h"
+#include "platform/basic/dates.h"
+#include "platform/basic/dialogs.h"
+#include "platform/basic/strings.h"
+#include "platform/grid/workbook_grid.h"
+#include "reports/report16/logic/report16_columns.h"
+#include "reports/report16/logic/report16_sheets.h"
+
+namespace tw {
+
+namespace {
+
+std::function<void(Integer, const String&)>& StepHook() {
+  static std::function<void(Integer, const String&)> hook;
+  return hook;
+}
+
+// Where the build is, for the message of a failure.
+struct BuildPlace {
+  Integer pool = 0;       // 0 before the first pool sheet
+  bool combined = false;  // building the Combined sheet
+  String step = "preparing the workbook";
+
+  void Enter(Integer p, const String& name) {
+    step = name;
+    if (StepHook()) StepHook()(p, name);
+  }
+};
+
+// The heading shading of the screen view: pattern 2, white on light cyan.
+constexpr Integer kShadePattern = 2;
+constexpr GridColor kShadeFore = 0xFFFFFF;
+constexpr GridColor kShadeBack = 0xFFFF80;
+constexpr GridColor kReportGridColor = 0xC0C0C0;
+constexpr int kLegalPaper = 5;
+constexpr int kLetterPaper = 1;
+constexpr Long kExportRowHeadingWidth = 300;
+constexpr Long kDataPathLongest = 85;  // a longer data path is printed in 9 points
+
+// Opens the LIFO inventory without UNICAP column in front of the UNICAP rate: a running
+// total of the column to its left (the priced increase, or the increase at cost under the
+// retail method). Whole columns move, with their widths and formats, so every moved column
+// keeps its look; the new column is formatted as an amount.
+void InsertInventoryWithoutUnicap(WorkbookGrid& book) {
+  const Integer k = MapCol(ColUnicapRate);
+  if (k == 0) return;
+  book.SetMaxCol(book.MaxCol() + 1);
+  book.InsertCells(-1, k, -1, k, 20);
+  FormatGridColumn(book, book.Sheet(), k, String(), kAmountColumnFormat, kAmountColumnWidth);
+  const Report16Heading h = Report16InsertedHeading();
+  for (int i = 0; i < 3; ++i) book.SetTextRC(4 + i, k, h.rows[static_cast<size_t>(i)]);
+
+  Long last = 0;
+  for (Long r = book.MaxRow(); r >= 7; --r) {
+    if (!book.TextRC(r, 2).empty()) {
+      last = r;
+      break;
+    }
+  }
+  if (last == 0) return;
+  for (Long r = 7; r <= last; ++r) {
+    book.SetNumberRC(r, k, book.NumberRC(r, k - 1) + book.NumberRC(r - 1, k));
+  }
+  book.SetTextRC(last + 1, MapCol(ColLifoReserve) + 2, String());
+}
+
+void WriteHeadings(WorkbookGrid& book, const Report16Variant& variant) {
+  for (Integer k = 1; k <= kReport16ColumnCount; ++k) {
+    const Integer col = MapCol(static_cast<Report16Column>(k));
+    if (col == 0) continue;
+    const Report16Heading h = Report16HeadingOf(static_cast<Report16Column>(k), variant);
+    if (h.row4Written) book.SetTextRC(4, col, h.rows[0]);
+    book.SetTextRC(5, col, h.rows[1]);
+    book.SetTextRC(6, col, h.rows[2]);
+  }
+}
+
+String FailureMessage(const BuildPlace& place, const String& detail) {
+  String where;
+  if (place.combined) {
+    where = "the Combined sheet";
+  } else if (place.pool > 0) {
+    where = "pool " + CStr(place.pool);
+  } else {
+    where = "the workbook";
+  }
+  return "Report 16 stopped while building " + where + " (" + place.step + "):" + g.CrLf + detail + g.CrLf +
+         g.CrLf + "The sheets shown are incomplete.";
+}
+
+}  // namespace
+
+void SetReport16StepHook(std::function<void(Integer, const String&)> hook) { StepHook() = std::move(hook); }
+
+String LoadingStatusText(Integer pool, Integer poolCount) {
+  return "Loading Pool " + Str(pool) + " of " + CStr(poolCount) + "...Please Be Patient.";
+}
+
+String Report16Title(bool unicap) {
+  return unicap ? "LIFO HISTORY WITH UNICAP COSTS     REPORT 16 " : "LIFO INVENTORY HISTORY SCHEDULE     REPORT 16";
+}
+
+Report16BuildResult BuildReport16Workbook(WorkbookGrid& book, const Report16BuildHooks& hooks) {
+  Report16BuildResult result;
+  const Integer savedClosed = g.PeriodsClosed;
+  const Integer savedIpicYear = g.IpicYear;
+  String statusText;
+  auto status = [&](bool visible) {
+    if (hooks.status) hooks.status(visible, statusText);
+  };
+  BuildPlace place;
+  LogTrace(" Report 16 build: SelectedPeriod = " + CStr(g.SelectedPeriod) + "  WithUnicap = " + String(g.WithUnicap));
+
+  try {
+    if (g.SelectedPeriod < 1 || g.SelectedPeriod > g.PeriodsClosed) g.SelectedPeriod = g.PeriodsClosed;
+    g.PeriodsClosed = g.SelectedPeriod;
+    const Integer closed = g.PeriodsClosed;
+    g.AltDisplay = 0;
+    g.CrLf = "\r\n";
+    g.ResizeReportTotals(closed);
+    result.hidePrintAll = g.PoolCount == 1;
+
+    const Report16Variant variant = CurrentReport16Variant();
+    Report16ColumnMap = BuildReport16ColumnMap(variant);
+    const Integer shown = Report16ShownColumns(variant);
+
+    std::vector<Integer> pools;
+    for (Integer p = 1; p <= g.PoolCount; ++p) {
+      if (ReportablePool(p)) pools.push_back(p);
+    }
+    const Long numSheets = static_cast<Long>(pools.size()) + (pools.size() > 1 ? 1 : 0);
+    result.sheets = numSheets;
+    if (numSheets > 0) book.SetNumSheets(numSheets);
+    g.ResizeSheetArrays(numSheets);
+    g.IpicYear = 1;
+    book.SetModified(true);
+
+    for (Long s = 1; s <= numSheets; ++s) {
+      const bool combined = s > static_cast<Long>(pools.size());
+      const Integer p = combined ? Integer{0} : pools[static_cast<size_t>(s - 1)];
+      place.pool = p;
+      place.combined = combined;
+      place.Enter(p, "laying out the sheet");
+
+      book.SetSheet(s);
+      book.SetGridOptionA(false);
+      book.SetMaxRow(closed + 7);
+      book.SetMaxCol(shown);
+      book.SetGridOptionI(true);
+      book.SetShowColHeading(false);
+      book.SetShowRowHeading(false);
+      book.SetSelection(1, 1, book.MaxRow(), book.MaxCol());
+      book.UseSelectionAsPrintRange();
+      book.FitPrintToPages(400, true, 1, 1);
+      g.ReportZoom = static_cast<Integer>(book.ZoomPercent());
+
+      if (!combined) statusText = LoadingStatusText(p, g.PoolCount);
+      status(true);
+
+      if (combined) {
+        book.SetSheetName(s, "Combined");
+        book.SetTextRC(3, 1, "All Pools Combined");
+      } else {
+        g.CurrentPool = p;
+        book.SetSheetName(s, CStr(p));
+        book.SetTextRC(3, 1, "Pool: " + CStr(p));
+      }
+
+      book.SetLandscapePages(true);
+      book.SetPageHeaderText(String());
+      book.SetPageFooterText(String());
+      book.SetPageMarginTop(closed <= 40 ? 1.0 : 0.65);
+      book.SetPageMarginLeft(0.4);
+      book.SetPageMarginRight(0.25);
+      book.SetPageOptionD(true);
+      book.SetPageOptionA(false);
+      book.SetPageOptionC(true);
+
+      book.SetSelection(1, -1, 6, -1);
+      book.SetSelectionFontBold(true);
+      book.SetFrozenColCount(1);
+      book.SetFrozenRowCount(6);
+
+      book.SetTextRC(1, 1, g.CompanyName);
+      book.SetTextRC(2, 1, Report16Title(variant.unicap));
+      book.SetTextRC(1, MapCol(ColLifoInventory), ShortDateText(Date() + g.ReportDateOffsetDays));
+      if (!combined) book.SetTextRC(3, 2, Trim(g.PoolName(p)));
+
+      const Long maxRow = book.MaxRow();
+      if (maxRow - 1 >= 7) {
+        book.SetSelection(7, -1, maxRow - 1, -1);
+        book.AlignSelection(kHAlignRight, false, kVAlignCenter, 0);
+      }
+      book.SetSelection(4, -1, 6, -1);
+      book.AlignSelection(kHAlignCenter, false, kVAlignBottom, 0);
+      if (g.SavingAsExcel == 0) {
+        book.SetScreenGridColor(kReportGridColor);
+        g.ShadePattern = kShadePattern;
+        g.ShadeForeColor = static_cast<Long>(kShadeFore);
+        g.ShadeBackColor = static_cast<Long>(kShadeBack);
+        book.FillSelection(kShadePattern, kShadeFore, kShadeBack);
+      }
+
+      book.SetSelection(7, 1, maxRow, book.MaxCol());
+      book.DrawSelectionBorder(1, 7, 7, 7, 7, 7, 3, 4, 4, 4, 4);
+      book.SetSelection(7, 2, 7, 2);
+
+      book.SetColWidth(1, Report16ColumnWidth(ColPeriod));
+      for (Integer k = 2; k <= kReport16ColumnCount; ++k) {
+        const auto column = static_cast<Report16Column>(k);
+        const Integer col = MapCol(column);
+        if (col == 0) continue;
+        FormatGridColumn(book, s, col, String(), Report16ColumnFormat(column), Report16ColumnWidth(column));
+      }
+
+      book.SetTextRC(4, 1, " ");
+      book.SetTextRC(5, 1, " ");
+      book.SetTextRC(6, 1, "PERIOD");
+      if (g.PrintDataPath == 1) {
+        book.SetTextRC(3, 5, "Data path:" + g.DiskDriveDefault);
+        if (Len(g.DiskDriveDefault) > kDataPathLongest) {
+          book.SetSelection(3, 5, 3, 5);
+          book.SetSelectionFontSize(9);
+        }
+      }
+      if (g.RoundToThousands == -3) book.SetTextRC(2, 7, kThousandsNote);
+      WriteHeadings(book, variant);
+
+      if (combined) {
+        place.Enter(p, "combining the pools");
+        g.CurrentPool = 1;
+        CalcConsolidated(book);
+      } else {
+        place.Enter(p, "loading the layer history");
+        if (!Trim(g.WherePath).empty()) g.DiskDriveDefault = g.WherePath;
+        const FileResult loaded = GetLapse();
+        if (!loaded.ok) RaiseError(kErrPathFileAccess, loaded.message);
+        if (g.PeriodsClosed != savedClosed || variant.unicap) {
+          place.Enter(p, "recomputing the layers");
+          engine_detail::ComputePoolLayersOrThrow();
+        }
+        g.SheetHasNewHistory(s) = PoolHasHistory() ? 0 : 1;
+        if (g.SheetHasNewHistory(s) == 0) {
+          place.Enter(p, "adding the pool to the combined totals");
+          AddPoolToTotals(p);
+        }
+        place.Enter(p, "filling the sheet");
+        g.GridPoolNumber = p;
+        FillGrid(book);
+      }
+
+      place.Enter(p, "adding the totals");
+      Long rows = combined ? Long{closed} + 8 : Long{closed} - g.PoolBasePeriod(p) + 9;
+      book.SetMaxRow(rows);
+      g.SheetLastRow(s) = static_cast<Integer>(rows);
+      const Integer base = g.PoolBasePeriod(g.CurrentPool);
+      if (base > 1) {
+        const Long r0 = rows;
+        rows = r0 + base - 1;
+        book.SetMaxRow(rows);
+        book.SetSelection(r0 + 1, -1, rows, -1);
+        book.DrawSelectionBorder(0, 0, 0, 0, 0, 1, 3, 4, 4, 4, 4);
+      }
+      if (g.SheetHasNewHistory(s) == 1) {
+        if (rows - 1 >= 7) book.ClearCells(7, 2, rows - 1, book.MaxCol(), kClearValues);
+        book.SetTextRC(rows, 1, kNewHistoryNote);
+        book.SetSelection(rows, 1, rows, 1);
+        book.AlignSelection(kHAlignLeft, false, kVAlignBottom, 0);
+        if (!variant.retail) book.SetSelectionFontSize(9);
+      } else {
+        CalcTotals(book);
+      }
+
+      place.Enter(p, "finishing the sheet");
+      GridPageSetup paper = book.PageSetupObject();
+      paper.PaperSizeCode = g.LegalSizePaper != 0 ? kLegalPaper : kLetterPaper;
+      book.ApplyPageSetup(paper);
+      if (g.SavingAsExcel == 1) {
+        book.SetShowColHeading(true);
+        book.SetShowRowHeading(true);
+        book.SetRowHeadingWidth(kExportRowHeadingWidth);
+      }
+      if (variant.unicap) InsertInventoryWithoutUnicap(book);
+      book.RangeCommandC(4, 2, book.MaxRow(), book.MaxCol(), true);
+      book.SetSelection(7, 2, 7, 2);
+    }
+
+    place = BuildPlace{};
+    result.hideEditMenus =
+        g.SelectedPeriod > 0 && (variant.unicap || g.SelectedPeriod < savedClosed);
+    book.SetModified(false);
+    g.LastActiveSheet = 1;
+    if (numSheets > 0) book.SetSheet(1);
+    g.ReportSelector = 1;
+    book.SetSelection(7, 2, 7, 2);
+    statusText.clear();
+    status(false);
+    book.SetGridOptionI(true);
+    g.PeriodsClosed = savedClosed;
+    result.completed = true;
+    return result;
+  } catch (const NoDialogServiceError&) {
+    g.PeriodsClosed = savedClosed;
+    g.IpicYear = savedIpicYear;
+    throw;
+  } catch (const std::exception& e) {
+    g.PeriodsClosed = savedClosed;
+    g.IpicYear = savedIpicYear;
+    statusText.clear();
+    status(false);
+    const BasicError* basic = dynamic_cast<const BasicError*>(&e);
+    const String detail = basic ? basic->Description() : String(e.what());
+    result.failure = FailureMessage(place, detail);
+    LogTrace(" Report 16 build failed: " + result.failure);
+    MsgBox(result.failure, vbOKOnly + vbCritical, "Report 16");
+    return result;
+  }
+}
+
+}  // namespace tw

@@ -1,0 +1,58 @@
+// The Report 16 workbook build: one sheet per reportable pool, named by the pool number,
+// and a last sheet "Combined" when there is more than one, each showing the LIFO history
+// period by period. The build runs every time the Report 16 screen loads, from the shared
+// state (`tw::g`): it lowers PeriodsClosed to SelectedPeriod while it builds, loads each
+// pool's history, recomputes the layers where needed (an earlier period or the UNICAP
+// variant), fills the pool's sheet, adds its totals row and layer balance check and the
+// pool into the all-pool sums, and finally fills the combined sheet.
+//
+// SavingAsExcel = 1 builds the export view (no grid colour, no heading shading, heading
+// bars shown) that the Save-as-Excel command writes.
+//
+// A failure anywhere in the build is reported: a message names the pool and the step,
+// the status text is hidden, PeriodsClosed and IpicYear get their values back, and the
+// sheets built so far stay on the screen.
+#pragma once
+#include <functional>
+
+#include "platform/basic/types.h"
+
+namespace tw {
+
+class WorkbookGrid;
+
+struct Report16BuildHooks {
+  // The main menu's status box: shown with its text while the sheets are built, and
+  // refreshed at once; hidden (visible false) at the end.
+  std::function<void(bool visible, const String& text)> status;
+};
+
+struct Report16BuildResult {
+  bool completed = false;      // every sheet was built
+  Long sheets = 0;             // the number of sheets (pools + Combined)
+  bool hidePrintAll = false;   // a single pool: "Print all Pools" is hidden, the other reads "Print"
+  bool hideEditMenus = false;  // an earlier period or the UNICAP variant: the editing menus are hidden
+  String failure;              // the message shown when the build stopped ("" when completed)
+};
+
+Report16BuildResult BuildReport16Workbook(WorkbookGrid& tblRpt16, const Report16BuildHooks& hooks = {});
+
+// The status text for pool p: "Loading Pool  7 of 12...Please Be Patient." (the pool
+// number with the blank of its sign position).
+String LoadingStatusText(Integer pool, Integer poolCount);
+
+// The title of the sheets: "LIFO INVENTORY HISTORY SCHEDULE     REPORT 16", or with
+// UNICAP "LIFO HISTORY WITH UNICAP COSTS     REPORT 16 ".
+String Report16Title(bool unicap);
+
+inline constexpr const char* kReport16MainWindowCaption = "REPORT 16(Pool Histories)";
+inline constexpr const char* kNewHistoryNote =
+    "Enter layers history data in appropriate columns(Refer to Online Help) & then Click on Calculate menu "
+    "option to calculate all fields & then Save New Data if input is correct.";
+inline constexpr const char* kThousandsNote = "Dollars balances in thousands";
+
+// Tests: called before each step of a pool sheet with the pool and the step's name; a
+// hook that throws makes that step fail. Empty: none.
+void SetReport16StepHook(std::function<void(Integer pool, const String& step)> hook);
+
+}  // namespace tw

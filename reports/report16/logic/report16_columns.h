@@ -1,0 +1,87 @@
+// The columns of the Report 16 sheets: the 23 logical columns, the grid column each one
+// takes in the variant shown (Report16ColumnMap), the three heading rows, the column
+// widths and the number formats.
+//
+// Which logical columns are shown depends on three switches: the valuation basis (retail
+// or cost), the With-UNICAP variant, and whether the layer pricing method is 5 (the
+// current-year inflator index is shown only then). Shown columns always stand side by
+// side from grid column 1 without gaps. Columns 1 to 6 are the same in every variant and
+// are addressed by their numbers; every other column is addressed through the map.
+#pragma once
+#include <array>
+
+#include "platform/basic/barray.h"
+#include "platform/basic/types.h"
+
+namespace tw {
+
+enum Report16Column : Integer {
+  ColPeriod = 1,              // the period label
+  ColCurrentYearCost = 2,     // FIFO inventory at current-year cost (retail: at retail)
+  ColCurYrDeflatorIndex = 3,  // current-year deflator index
+  ColCumDeflatorIndex = 4,    // cumulative deflator index
+  ColInventoryAtBase = 5,     // inventory at base-year prices
+  ColChangeAtBase = 6,        // increase (decrease) at base prices
+  ColCurYrInflatorIndex = 7,  // current-year inflator index (layer pricing method 5 only)
+  ColCumInflatorIndex = 8,    // cumulative inflator index
+  ColLayerChange = 9,         // the period's layer priced (retail: increase at retail)
+  ColLifoCostComp = 10,       // LIFO cost complement (retail)
+  ColLayerChangeAtCost = 11,  // increase (decrease) at cost (retail)
+  ColUnicapRate = 12,         // UNICAP rate (With UNICAP)
+  ColUnicapCostsApplied = 13, // UNICAP costs applied to the period's layer (With UNICAP)
+  ColLifoInventory = 14,      // LIFO inventory (With UNICAP: plus UNICAP)
+  ColCostFifoInventory = 15,  // FIFO inventory at cost (retail)
+  ColFifoCostComp = 16,       // FIFO cost complement (retail)
+  ColLifoReserve = 17,        // LIFO reserve
+  ColLifoExpense = 18,        // LIFO expense
+  ColLayerAtBase = 19,        // the period's layer at base still standing
+  ColLayerAtRetail = 20,      // the standing layer at retail (retail)
+  ColLayerAtCost = 21,        // the standing layer at cost, before UNICAP
+  ColUnicapLayer = 22,        // UNICAP costs of the standing layer (With UNICAP)
+  ColLayerWithUnicap = 23,    // the standing layer including UNICAP (With UNICAP)
+};
+inline constexpr Integer kReport16ColumnCount = 23;
+
+// The three switches that choose the columns.
+struct Report16Variant {
+  bool retail = false;   // RetailOrCost = 1
+  bool unicap = false;   // WithUnicap = "T"
+  bool method5 = false;  // LayerPricingMethod = 5
+};
+// The variant of the company and report in the shared state.
+Report16Variant CurrentReport16Variant();
+
+// Logical column to grid column (0 = not shown), elements 1 to 23 (element 0 unused).
+using Report16Map = BArray<Integer>;
+Report16Map BuildReport16ColumnMap(const Report16Variant& variant);
+// The number of shown columns: 23 - 5 (cost) - 4 (no UNICAP) - 1 (method below 5).
+Integer Report16ShownColumns(const Report16Variant& variant);
+
+// The map of the Report 16 screen: rebuilt by every build, read by the fill, the totals,
+// the combined sheet, the editor and the export until the next build.
+extern Report16Map Report16ColumnMap;
+
+// Grid column of a logical column in the current map (0 = not shown).
+inline Integer MapCol(Report16Column k) { return Report16ColumnMap.Get(k); }
+
+// The heading rows 4, 5 and 6 of a shown column. `row4Written` is false where row 4 is
+// left alone (the current-year cost of the cost variant).
+struct Report16Heading {
+  bool row4Written = true;
+  std::array<String, 3> rows;  // rows 4, 5, 6
+};
+Report16Heading Report16HeadingOf(Report16Column k, const Report16Variant& variant);
+// The headings of the LIFO inventory without UNICAP column that the UNICAP variants insert.
+Report16Heading Report16InsertedHeading();
+inline constexpr const char* kWithoutUnicapHeading = "W/O UNICAP";
+
+// Column width (1/256 character) and number format ("" for the period column).
+Long Report16ColumnWidth(Report16Column k);
+String Report16ColumnFormat(Report16Column k);
+inline constexpr Long kPeriodColumnWidth = 2800;
+inline constexpr Long kIndexColumnWidth = 2400;
+inline constexpr Long kAmountColumnWidth = 3100;
+inline constexpr const char* kIndexColumnFormat = "#.000000";
+inline constexpr const char* kAmountColumnFormat = "#,###,###,##0";
+
+}  // namespace tw

@@ -1,0 +1,134 @@
+// CalcConsolidated and AddPoolToTotals: the combined sheet of all pools.
+#include <cmath>
+
+#include "core/state/shared_state.h"
+#include "platform/basic/convert.h"
+#include "platform/basic/format.h"
+#include "platform/basic/strings.h"
+#include "platform/grid/workbook_grid.h"
+#include "reports/report16/logic/report16_columns.h"
+#include "reports/report16/logic/report16_sheets.h"
+
+namespace tw {
+
+namespace {
+
+constexpr const char* kRatePicture = "#.0000000000";
+constexpr const char* kAmountPicture = "#,###,###,##0.000";
+
+}  // namespace
+
+bool ReportablePool(Integer p) {
+  const String& name = g.PoolName(p);
+  if (Trim(name).empty()) return false;
+  if (InStr(name, "~") + g.ExcludeFifoPools == 2) return false;
+  return g.PoolBasePeriod(p) <= g.PeriodsClosed;
+}
+
+bool PoolHasHistory() {
+  auto holds = [](Double v) { return v != 0 && v + 1 > 1.0001 && v < 1.5E10; };
+  for (long q = 1; q <= g.PeriodsClosed; ++q) {
+    if (holds(g.LifoInventory(q)) || holds(g.CurrentYearCost(q))) return true;
+  }
+  return false;
+}
+
+void AddPoolToTotals(Integer pool) {
+  for (long q = g.PoolBasePeriod(pool); q <= g.PeriodsClosed; ++q) {
+    g.TotalCurrentYearCost(q) += g.CurrentYearCost(q);
+    if (g.CurrentYearIndex(q) > 0) g.TotalPriorYearCost(q) += g.CurrentYearCost(q) / g.CurrentYearIndex(q);
+    g.TotalInventoryAtBase(q) += g.InventoryAtBase(q);
+    g.TotalChangeAtBase(q) += g.ChangeAtBase(q);
+    g.TotalLayerChange(q) += g.LayerChange(q);
+    g.TotalLayerChangeAtCost(q) += g.LayerChangeAtCost(q);
+    g.TotalUnicapLayer(q) += g.UnicapLayer(q);
+    g.TotalLifoInventory(q) += g.LifoInventory(q);
+    g.TotalLifoReserve(q) += g.LifoReserve(q);
+    g.TotalLifoExpense(q) += g.LifoExpense(q);
+    g.TotalCostFifoInventory(q) += g.CostFifoInventory(q);
+    g.TotalRemainingLayerAtBase(q) += g.RemainingLayerAtBase(q);
+    g.TotalRemainingLayerAtCost(q) += g.RemainingLayerAtCost(q);
+    if (std::fabs(g.RemainingLayerAtBase(q) - g.ChangeAtBase(q)) < 0.5) {
+      g.TotalRemainingLayerPriced(q) += g.LayerChange(q);  // the layer stands whole
+    } else if (g.LayerChangeAtCost(q) != 0 && g.LayerChange(q) > 0) {
+      g.TotalRemainingLayerPriced(q) += g.RemainingLayerAtCost(q) / (g.LayerChangeAtCost(q) / g.LayerChange(q));
+    }
+    g.TotalRemainingUnicapCost(q) += g.RemainingUnicapCost(q);
+    g.TotalRemainingLayerWithUnicap(q) += g.RemainingLayerAtCost(q) + g.RemainingUnicapCost(q);
+    if (g.ChangeAtBase(q) > 0) {
+      g.TotalIncrementAtBase(q) += g.ChangeAtBase(q);
+      g.TotalIncrementLayer(q) += g.LayerChange(q);
+      g.TotalIncrementLayerAtCost(q) += g.LayerChangeAtCost(q);
+    }
+  }
+}
+
+void CalcConsolidated(WorkbookGrid& book) {
+  const bool unicap = g.WithUnicap == "T";
+  Double unicapToDate = 0;
+  // Values are entered as a user would type them; the grid stores the number.
+  auto enter = [&book](Long row, Report16Column k, const String& text) {
+    const Integer col = k <= ColChangeAtBase ? static_cast<Integer>(k) : MapCol(k);
+    if (col != 0) book.SetEntryRC(row, col, text);
+  };
+  auto general = [](Double v) { return CStr(v); };
+  auto amount = [](Double v) { return Format(v, kAmountPicture); };
+
+  for (long i = 1; i <= g.PeriodsClosed; ++i) {
+    const Long r = 6 + i;
+    const Double cost = g.TotalCurrentYearCost(i);
+    const Double atBase = g.TotalInventoryAtBase(i);
+    const Double change = g.TotalChangeAtBase(i);
+    const Double layer = g.TotalLayerChange(i);
+    const Double layerAtCost = g.TotalLayerChangeAtCost(i);
+
+    book.SetTextRC(r, ColPeriod, g.PeriodName(i));
+    enter(r, ColCurrentYearCost, general(cost));
+    // Only a period whose combined cost and inventory at base agree (every pool at its
+    // base prices) has a cumulative deflator index of its own here.
+    if (atBase != 0 && std::fabs(cost - atBase) < std::fabs(0.000002 * cost)) {
+      enter(r, ColCumDeflatorIndex, general(Divide(cost, atBase)));
+    }
+    if (r > 7 && g.TotalPriorYearCost(i) > 0) {
+      enter(r, ColCurYrDeflatorIndex, general(Divide(cost, g.TotalPriorYearCost(i))));
+    }
+    enter(r, ColInventoryAtBase, general(atBase));
+    enter(r, ColChangeAtBase, general(change));
+    enter(r, ColCumInflatorIndex, change != 0 ? general(Divide(layer, change)) : String("0"));
+    enter(r, ColLayerChange, general(layer));
+    if (MapCol(ColLifoCostComp) != 0) {
+      enter(r, ColLifoCostComp, layer != 0 ? general(Divide(layerAtCost, layer)) : String("0"));
+    }
+    enter(r, ColLayerChangeAtCost, general(layerAtCost));
+    if (MapCol(ColUnicapRate) != 0) {
+      String rate = "0";
+      if (layerAtCost != 0) {
+        const Double remainingAtCost = g.TotalRemainingLayerAtCost(i);
+        const Double v = remainingAtCost > 0 ? Divide(g.TotalRemainingUnicapCost(i), remainingAtCost)
+                                             : Divide(g.TotalUnicapLayer(i), layerAtCost);
+        rate = Format(v, kRatePicture);
+      }
+      enter(r, ColUnicapRate, rate);
+    }
+    enter(r, ColUnicapCostsApplied, general(g.TotalUnicapLayer(i)));
+    if (unicap) {
+      unicapToDate += g.TotalUnicapLayer(i);
+      enter(r, ColLifoInventory, general(g.TotalLifoInventory(i) + unicapToDate));
+    } else {
+      enter(r, ColLifoInventory, general(g.TotalLifoInventory(i)));
+    }
+    enter(r, ColCostFifoInventory, general(g.TotalCostFifoInventory(i)));
+    if (MapCol(ColFifoCostComp) != 0 && cost > 0) {
+      enter(r, ColFifoCostComp, Format(Divide(g.TotalCostFifoInventory(i), cost), kRatePicture));
+    }
+    enter(r, ColLifoReserve, amount(g.TotalLifoReserve(i)));
+    enter(r, ColLifoExpense, amount(g.TotalLifoExpense(i)));
+    enter(r, ColLayerAtBase, amount(g.TotalRemainingLayerAtBase(i)));
+    enter(r, ColLayerAtRetail, amount(g.TotalRemainingLayerPriced(i)));
+    enter(r, ColLayerAtCost, amount(g.TotalRemainingLayerAtCost(i)));
+    enter(r, ColUnicapLayer, amount(g.TotalRemainingUnicapCost(i)));
+    enter(r, ColLayerWithUnicap, amount(g.TotalRemainingLayerWithUnicap(i)));
+  }
+}
+
+}  // namespace tw

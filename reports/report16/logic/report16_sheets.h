@@ -1,0 +1,52 @@
+// The sheet procedures of the Report 16 workbook: the pool sheet fill, the totals row with
+// the layer balance check, the combined sheet and the all-pool sums behind it. Each works
+// on the current sheet of the Report 16 grid and on the shared state (`tw::g`): the
+// history arrays of CurrentPool, PeriodsClosed (already lowered to the report period),
+// the pool table, and Report16ColumnMap.
+#pragma once
+#include "platform/basic/types.h"
+
+namespace tw {
+
+class WorkbookGrid;
+
+// Writes the history of pool GridPoolNumber (held in the history arrays) into the current
+// sheet: one row per period from the pool's base period (row 7) to PeriodsClosed, each
+// value rounded through its picture. Ratio columns are recomputed from the row's amounts
+// where the amounts allow it. A sheet flagged in SheetHasNewHistory gets its period labels
+// only. A current-year inflator index that would divide by a zero prior cumulative index
+// reads "N/A" like the other rows without one. A failure of the grid or of a period
+// outside the label table is raised to the caller.
+void FillGrid(WorkbookGrid& tblRpt16);
+
+// The totals row T (below the last period row) of the current sheet, the ratio cells of
+// that row, and the check that the last period's LIFO inventory equals the sum of the
+// standing layers. A difference above the tolerance (5.0, or 1.5 with balances in
+// thousands) is written in row T + 1 and shown in a message box, whatever its size.
+// Calling it again on the same sheet gives the same row. The sheet's row count becomes T
+// (balanced) or T + 1.
+void CalcTotals(WorkbookGrid& tblRpt16);
+
+// The texts of the layer balance message (without the amount's "$" picture applied).
+String LayerBalanceMessage(bool combined, Double difference, Integer pool);
+// The tolerance of the check: 1.5 with balances in thousands, else 5.0.
+Single LayerBalanceTolerance();
+// Whether a difference D (LIFO inventory minus the layers) is reported.
+bool LayerBalanceFails(Double difference);
+
+// Fills the period rows of the combined sheet (the current sheet) from the all-pool sums.
+void CalcConsolidated(WorkbookGrid& tblRpt16);
+
+// Adds pool p's history (the arrays as loaded and recomputed) into the all-pool sums for
+// its periods base .. PeriodsClosed.
+void AddPoolToTotals(Integer pool);
+
+// Whether pool p gets a sheet: a name that is not blank, not a FIFO pool ("~") while
+// ExcludeFifoPools is 1, and a base period not after PeriodsClosed.
+bool ReportablePool(Integer pool);
+
+// Whether the loaded history of the current pool holds anything: a LIFO inventory or a
+// current-year cost above 0.0001 and below 1.5E10 in any period 1 .. PeriodsClosed.
+bool PoolHasHistory();
+
+}  // namespace tw

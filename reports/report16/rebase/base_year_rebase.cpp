@@ -1,0 +1,217 @@
+#include "reports/report16/rebase/base_year_rebase.h"
+
+#include <cmath>
+#include <exception>
+#include <limits>
+#include <vector>
+
+#include "core/engine/pool_layers.h"
+#include "core/files/layer_history.h"
+#include "core/log/problem_log.h"
+#include "core/state/shared_state.h"
+#include "platform/basic/convert.h"
+#include "platform/basic/dialogs.h"
+#include "platform/basic/error.h"
+#include "platform/basic/strings.h"
+#include "platform/fs/fs.h"
+
+namespace tw {
+namespace {
+
+std::function<void(Integer)>& WriteHook() {
+  static std::function<void(Integer)> hook;
+  return hook;
+}
+
+// The history files of the company and the backup each gets.
+struct HistoryFileBackup {
+  const char* file;
+  const char* backup;
+  bool existed = false;
+};
+
+// The base period the rebase starts each pool at (a named pool without one counts as
+// based in period 1, as the engine takes it).
+Integer PoolBase(Integer pool) {
+  const Integer b = g.PoolBasePeriod(pool);
+  return b < 1 ? Integer{1} : b;
+}
+
+bool FiniteSingle(Double v) {
+  return std::isfinite(v) && std::fabs(v) <= static_cast<Double>(std::numeric_limits<Single>::max());
+}
+
+// The pools the rebase works on: every pool with a name (a name of blanks counts; FIFO
+// pools marked "~" are included) that has closed periods. A pool based after the last
+// closed period has no history to restate.
+std::vector<Integer> RebasedPools() {
+  std::vector<Integer> pools;
+  for (Integer p = 1; p <= g.PoolCount && p <= kMaxPools; ++p) {
+    if (!g.PoolName(p).empty() && PoolBase(p) <= g.PeriodsClosed) pools.push_back(p);
+  }
+  return pools;
+}
+
+String PoolText(Integer pool) { return "pool " + CStr(pool); }
+
+// Checks pool CurrentPool's loaded history for the rebase to period s: its factor and every
+// amount and index the restatement gives. Returns "" when the pool can be rebased, else
+// the reason.
+String CheckPool(Integer s) {
+  const Double m = RebaseFactor(s);
+  if (!std::isfinite(m) || !(m > 0)) {
+    return PoolText(g.CurrentPool) + " has no inventory at base and no cumulative index for " + Trim(g.PeriodName(s)) +
+           ", so its history cannot be restated in that base (factor " + CStr(m) + ")";
+  }
+  const bool divideIndexes = g.InventoryAtBase(s) == 0;
+  for (Integer i = PoolBase(g.CurrentPool); i <= g.PeriodsClosed; ++i) {
+    const Double restated = m * g.InventoryAtBase(i);
+    bool ok = std::isfinite(restated);
+    if (divideIndexes) {
+      ok = ok && FiniteSingle(g.CumulativeIndex(i) / m) && FiniteSingle(g.InflatorIndex(i) / m);
+    }
+    if (!ok) {
+      return "the restated history of " + PoolText(g.CurrentPool) + " overflows in period " + Trim(g.PeriodName(i)) +
+             " (factor " + CStr(m) + ")";
+    }
+  }
+  return String();
+}
+
+void RestoreBackups(const String& folder, const std::vector<HistoryFileBackup>& files) {
+  for (const HistoryFileBackup& f : files) {
+    const String path = folder + f.file;
+    try {
+      if (f.existed) {
+        CopyFileAtomic(folder + f.backup, path);
+      } else if (FileExists(path)) {
+        RemoveFile(path);  // created by the rebase (the move to layerhistory.dat)
+      }
+    } catch (const std::exception& e) {
+      LogTrace(" UpdateBaseYear: could not restore " + path + ": " + e.what());
+    }
+  }
+}
+
+}  // namespace
+
+void SetRebaseWriteHook(std::function<void(Integer pool)> hook) { WriteHook() = std::move(hook); }
+
+String RebaseQuestionText(Integer period) {
+  const String crlf = String("\n") + "\r";
+  return "Click Yes to rebase all pools so that the cumulative deflator indexes for " + g.PeriodName(period) +
+         " will be set to 1.000." + crlf + crlf + "Click No Cancel.";
+}
+
+Double RebaseFactor(Integer s) {
+  if (g.InventoryAtBase(s) != 0) return g.CurrentYearCost(s) / g.InventoryAtBase(s);
+  return g.CumulativeIndex(s);
+}
+
+void RestateHistory(Integer s, Double m) {
+  const Integer base = PoolBase(g.CurrentPool);
+  for (Integer i = base; i <= g.PeriodsClosed; ++i) {
+    g.InventoryAtBase(i) = m * g.InventoryAtBase(i);
+    if (g.InventoryAtBase(s) == 0) {
+      g.CumulativeIndex(i) = static_cast<Single>(g.CumulativeIndex(i) / m);
+      g.InflatorIndex(i) = static_cast<Single>(g.InflatorIndex(i) / m);
+      if (i == base) g.CurrentYearIndex(i) = g.CumulativeIndex(i);
+    }
+  }
+}
+
+RebaseResult UpdateBaseYear() {
+  RebaseResult result;
+  const Integer s = g.SelectedPeriod;
+  g.CrLf = String("\n") + "\r";
+  g.MessageText = RebaseQuestionText(s);
+  if (MsgBox(g.MessageText, vbYesNo + vbDefaultButton2, kRebaseQuestionTitle) != vbYes) {
+    result.outcome = RebaseOutcome::Declined;
+    return result;
+  }
+
+  auto refuse = [&](RebaseOutcome outcome, Integer pool, const String& text) {
+    result.outcome = outcome;
+    result.pool = pool;
+    result.message = text;
+    g.ErrorFlag = 1;
+    LogTrace(" UpdateBaseYear: " + text);
+    MsgBox(text, vbOKOnly + vbCritical, kRebaseFailureTitle);
+    return result;
+  };
+
+  if (s < 1 || s > g.PeriodsClosed) {
+    return refuse(RebaseOutcome::Refused, 0,
+                  "The base year was not updated: period " + CStr(s) + " is not a closed period.");
+  }
+  const String folder = g.DiskDriveDefault;
+  std::vector<HistoryFileBackup> files = {{kBhistFileName, kBhistRebaseBackupName},
+                                          {kBhist1FileName, kBhist1RebaseBackupName},
+                                          {kLayerHistoryFileName, kLayerHistoryRebaseBackupName}};
+  bool anyHistory = false;
+  for (HistoryFileBackup& f : files) {
+    f.existed = FileExists(folder + f.file);
+    anyHistory = anyHistory || f.existed;
+  }
+  if (!anyHistory) {
+    return refuse(RebaseOutcome::Refused, 0,
+                  "The base year was not updated: the company folder " + folder + " holds no history file.");
+  }
+  const std::vector<Integer> pools = RebasedPools();
+
+  // Every pool is checked before anything is written.
+  for (Integer p : pools) {
+    g.CurrentPool = p;
+    g.PoolIndex = p;
+    const FileResult loaded = GetLapse();
+    if (!loaded.ok) {
+      return refuse(RebaseOutcome::Refused, p,
+                    "The base year was not updated: the history of " + PoolText(p) + " could not be read. " +
+                        loaded.message);
+    }
+    const String problem = CheckPool(s);
+    if (!problem.empty()) {
+      return refuse(RebaseOutcome::Refused, p,
+                    "The base year was not updated: " + problem + ". No pool has been changed.");
+    }
+  }
+
+  // Backups of the files that exist, replacing those of an earlier rebase.
+  for (const HistoryFileBackup& f : files) {
+    if (!f.existed) continue;
+    try {
+      CopyFileAtomic(folder + f.file, folder + f.backup);
+    } catch (const std::exception& e) {
+      return refuse(RebaseOutcome::Refused, 0,
+                    String("The base year was not updated: the backup ") + f.backup + " could not be written (" +
+                        e.what() + "). No pool has been changed.");
+    }
+  }
+
+  for (Integer p : pools) {
+    g.CurrentPool = p;
+    g.PoolIndex = p;
+    String failure;
+    try {
+      const FileResult loaded = GetLapse();
+      if (!loaded.ok) RaiseError(kErrPathFileAccess, loaded.message);
+      RestateHistory(s, RebaseFactor(s));
+      engine_detail::ComputePoolLayersOrThrow();
+      if (WriteHook()) WriteHook()(p);
+      const FileResult written = WriteLayerHistory();
+      if (!written.ok) failure = written.message;
+    } catch (const std::exception& e) {
+      failure = e.what();
+    }
+    if (!failure.empty()) {
+      RestoreBackups(folder, files);
+      return refuse(RebaseOutcome::Failed, p,
+                    "The base year was not updated: " + PoolText(p) + " failed (" + failure +
+                        "). The history files have been put back as they were before the rebase.");
+    }
+  }
+  result.outcome = RebaseOutcome::Rebased;
+  return result;
+}
+
+}  // namespace tw

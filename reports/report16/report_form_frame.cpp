@@ -1,0 +1,282 @@
+#include "reports/report16/report_form_frame.h"
+
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "core/log/problem_log.h"
+#include "core/state/shared_state.h"
+#include "platform/basic/convert.h"
+#include "platform/basic/dialogs.h"
+#include "platform/fs/fs.h"
+#include "platform/gridio/workbook_io.h"
+#include "platform/print/printing.h"
+#include "platform/ui/events.h"
+#include "platform/ui/qt_text.h"
+#include "platform/ui/show_help.h"
+#include "reports/report16/main_menu_link.h"
+
+namespace tw {
+
+namespace {
+
+ReportFormFrame::Printer& PrinterSlot() {
+  static ReportFormFrame::Printer printer;
+  return printer;
+}
+
+String PrintOn(const WorkbookGrid& book, bool showDialog, bool selection) {
+  if (PrinterSlot()) return PrinterSlot()(book, showDialog, selection);
+  return PrintWorkbook(book, showDialog, selection);
+}
+
+bool AutomatedPrinting() { return g.SkipPrintDialog == 1.0f; }
+
+}  // namespace
+
+// ---- Frame ------------------------------------------------------------------------------------
+
+void ReportFormFrame::SetPrinter(Printer printer) { PrinterSlot() = std::move(printer); }
+
+String ReportFormFrame::ZoomText(Integer zoom) { return "Zoom " + CStr(zoom) + " %"; }
+
+ReportFormFrame::ReportFormFrame(const String& report, bool printSelected) : catalog_(ReportCatalogFor(report)) {
+  setObjectName(ToQString(catalog_.screen));
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(4, 4, 4, 4);
+  outer->setSpacing(4);
+
+  buttons_ = new QHBoxLayout;
+  buttons_->setSpacing(6);
+  Text1 = new QLineEdit(this);
+  Text1->setObjectName(QStringLiteral("Text1"));
+  Text1->setReadOnly(true);
+  Text1->setText(QStringLiteral("Zoom 100%"));
+  Text1->setFixedWidth(90);
+  Text1->setStyleSheet(QStringLiteral("QLineEdit { background: #c0c0c0; }"));
+  buttons_->addWidget(Text1);
+  SpinButton1 = new SpinButton(this);
+  SpinButton1->setObjectName(QStringLiteral("SpinButton1"));
+  SpinButton1->OnSpinUp([this] { ZoomIn(); });
+  SpinButton1->OnSpinDown([this] { ZoomOut(); });
+  buttons_->addWidget(SpinButton1);
+  buttons_->addSpacing(12);
+  if (printSelected) {
+    PrintSelectedButton = new QPushButton(QStringLiteral("Print Selected Sheet(s)"), this);
+    connect(PrintSelectedButton, &QPushButton::clicked, this, Guarded([this] { PrintSelectedSheets(); }));
+    buttons_->addWidget(PrintSelectedButton);
+  }
+  PrintAllButton = new QPushButton(printSelected ? QStringLiteral("Print all Pools") : QStringLiteral("Print Report"),
+                                   this);
+  connect(PrintAllButton, &QPushButton::clicked, this, Guarded([this] { PrintAllSheets(); }));
+  buttons_->addWidget(PrintAllButton);
+  MainMenuButton = new QPushButton(QStringLiteral("Main Menu"), this);
+  connect(MainMenuButton, &QPushButton::clicked, this, Guarded([this] { ReturnToMainMenu(); }));
+  buttons_->addWidget(MainMenuButton);
+  buttons_->addStretch(1);
+  outer->addLayout(buttons_);
+
+  grid_ = new GridView(this);
+  outer->addWidget(grid_, 1);
+  Book().Events().sheet_changed = [this] {
+    ReapplyZoom();
+    SheetChangedAfterZoom();
+  };
+
+  Edit = AddMenu("&Edit");
+  Cut = Edit->addAction(QStringLiteral("Cu&t"));
+  Cut->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
+  Copy = Edit->addAction(QStringLiteral("&Copy"));
+  Copy->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
+  Paste = Edit->addAction(QStringLiteral("&Paste"));
+  Paste->setShortcut(QKeySequence(QStringLiteral("Ctrl+V")));
+  connect(Cut, &QAction::triggered, this, Guarded([this] { Cut_Click(); }));
+  connect(Copy, &QAction::triggered, this, Guarded([this] { Copy_Click(); }));
+  connect(Paste, &QAction::triggered, this, Guarded([this] { Paste_Click(); }));
+}
+
+QAction* ReportFormFrame::AddCommand(const String& title, std::function<void()> handler) {
+  QMenu* menu = AddMenu(title);
+  QAction* action = menu->menuAction();
+  // With no menu behind it, the menu bar triggers the entry itself.
+  action->setMenu(static_cast<QMenu*>(nullptr));
+  connect(action, &QAction::triggered, this, Guarded(std::move(handler)));
+  return action;
+}
+
+void ReportFormFrame::AddFrameTailMenus() {
+  SaveAsExcel = AddCommand(catalog_.saveMenuCaption, [this] { SaveasExcelFile_Click(); });
+  HelpFile = AddCommand("&Help", [this] { HelpFile_Click(); });
+}
+
+// ---- Zoom ---------------------------------------------------------------------------------------
+
+void ReportFormFrame::ZoomOut() {
+  Book().SetZoomPercent(IntegerSub(g.ReportZoom, 5));
+  g.ReportZoom = static_cast<Integer>(Book().ZoomPercent());
+  Text1->setText(ToQString(ZoomText(static_cast<Integer>(Book().ZoomPercent()))));
+  Book().SetFocus();
+}
+
+void ReportFormFrame::ZoomIn() {
+  Book().SetZoomPercent(IntegerAdd(g.ReportZoom, 5));
+  g.ReportZoom = static_cast<Integer>(Book().ZoomPercent());
+  Text1->setText(ToQString(ZoomText(static_cast<Integer>(Book().ZoomPercent()))));
+  Book().SetFocus();
+}
+
+void ReportFormFrame::ReapplyZoom() {
+  if (g.ReportZoom == 0) g.ReportZoom = 100;
+  Book().SetZoomPercent(g.ReportZoom);
+  Text1->setText(ToQString(ZoomText(g.ReportZoom)));
+}
+
+// ---- Printing -----------------------------------------------------------------------------------
+
+Long ReportFormFrame::SelectedSheetsLastRow() {
+  Long last = 0;
+  for (Long s = 1; s <= Book().NumSheets(); ++s) {
+    if (Book().SheetIsSelected(s)) last = std::max<Long>(last, g.SheetLastRow.Get(s));
+  }
+  return last;
+}
+
+void ReportFormFrame::Print(bool showDialog, bool selection) {
+  try {
+    PrintOn(Book(), showDialog, selection);
+  } catch (const NoDialogServiceError&) {
+    throw;
+  } catch (const BasicError& e) {
+    // A print that fails is said so; in automated printing only the problem log hears it.
+    LogTrace(" Printing " + Book().PrintJobName() + " failed: " + e.Description());
+    if (!AutomatedPrinting()) {
+      MsgBox(Book().PrintJobName() + " could not be printed:" + g.CrLf + e.Description(), vbOKOnly + vbExclamation,
+             catalog_.mainWindowTitle);
+    }
+  }
+}
+
+void ReportFormFrame::PrintSelectedSheets() {
+  WorkbookGrid& book = Book();
+  const Long last = SelectedSheetsLastRow();
+  if (last >= 1) {
+    book.SetSelection(1, 1, last, book.MaxCol());
+    book.UseSelectionAsPrintRange();
+  }
+  book.SetPrintJobName(g.ReportFilePrefix + catalog_.printJobSelected);
+  if (AutomatedPrinting()) {
+    Print(false, true);
+  } else {
+    Print(true, false);
+  }
+  book.SetSelection(7, 2, 7, 2);
+  book.SetFocus();
+}
+
+void ReportFormFrame::PrintAllSheets() {
+  WorkbookGrid& book = Book();
+  for (Long s = 1; s <= book.NumSheets(); ++s) book.SetSheetIsSelected(s, true);
+  for (Long s = 1; s <= book.NumSheets(); ++s) {
+    book.SetSheet(s);
+    book.SetSelection(1, 1, book.MaxRow(), book.MaxCol());
+    book.UseSelectionAsPrintRange();
+  }
+  book.SetPrintJobName(g.ReportFilePrefix + catalog_.printJobAll);
+  // Automated printing prints without a dialog here too.
+  if (AutomatedPrinting()) {
+    Print(false, true);
+  } else {
+    Print(true, false);
+  }
+  book.SetSelection(7, 2, 7, 2);
+  book.SetFocus();
+}
+
+// ---- Return -----------------------------------------------------------------------------------
+
+void ReportFormFrame::ReturnToMainMenu() {
+  if (KeepScreenOnReturn()) return;
+  RefreshMainMenuOnReturn();
+  g.WithUnicap = "";
+  const bool minimised = AutomatedPrinting();
+  ShowMainMenuWindow(minimised);
+  Forms::Unload(this);
+  // The main menu maximises itself when it becomes the active screen again; while reports
+  // are printed automatically it is to stay minimised.
+  if (minimised) ShowMainMenuWindow(true);
+}
+
+// ---- Edit and help ------------------------------------------------------------------------------
+
+void ReportFormFrame::Cut_Click() { Book().UserCut(); }
+void ReportFormFrame::Copy_Click() { Book().CopyToClipboard(); }
+void ReportFormFrame::Paste_Click() { Book().UserPaste(); }
+void ReportFormFrame::HelpFile_Click() { ShowHelp(); }
+
+// ---- Save as Excel ------------------------------------------------------------------------------
+
+ReportWriteResult ReportFormFrame::WriteWorkbookFile(const String& path) {
+  ReportWriteResult r;
+  try {
+    const Integer type = g.SaveFileType == kWorkbookTypeExcel5 ? kWorkbookTypeExcel5 : kWorkbookTypeDefault;
+    r.path = WriteWorkbook(Book(), path, type);
+    r.written = true;
+  } catch (const BasicError& e) {
+    r.error = e.Description();
+  }
+  return r;
+}
+
+void ReportFormFrame::SaveasExcelFile_Click() {
+  if (!ReadyForExport()) return;
+  const ReportCatalogEntry catalog = catalog_;
+  const String folder = CurrentDirectory();
+  QPointer<ReportFormFrame> exportView;
+  ReportWriteResult written;
+  String failure;
+  bool cancelled = false;
+
+  g.SavingAsExcel = 1;
+  try {
+    exportView = LoadAgain();  // this screen is unloaded now: only exportView from here on
+    if (!exportView) RaiseError(kErrPathFileAccess, "the report could not be built for the workbook");
+    g.SaveAsFileName = g.ReportFilePrefix + catalog.exportFile;
+    FileDialog& dialog = exportView->FileDialog1;
+    dialog.InitialDir = g.DiskDriveDefault;
+    dialog.DlgTitle = catalog.saveDialogTitle;
+    dialog.Filter = kExcelSaveFilter;
+    dialog.FileName = g.SaveAsFileName;
+    dialog.SetAction(2);
+    written = exportView->WriteWorkbookFile(dialog.FileName);
+    if (!written.written) failure = written.error;
+  } catch (const NoDialogServiceError&) {
+    g.SavingAsExcel = 0;
+    throw;
+  } catch (const BasicError& e) {
+    if (e.Number() == kErrCancel) {
+      cancelled = true;
+    } else {
+      failure = e.Description();
+    }
+  }
+  g.SavingAsExcel = 0;
+  // The screen view again (from the export view, or from this screen when no export view
+  // could be built).
+  ReportFormFrame* screen = exportView ? exportView->LoadAgain() : LoadAgain();
+  if (screen) screen->AfterExportRebuild();
+  try {
+    if (!folder.empty()) SetCurrentDirectory(folder);
+  } catch (const BasicError&) {
+    // The folder may have gone meanwhile; the save itself is what counts.
+  }
+  if (cancelled) return;
+  if (!failure.empty()) {
+    LogTrace(" " + catalog.saveDialogTitle + " failed: " + failure);
+    MsgBox("The workbook could not be saved:" + g.CrLf + failure, vbOKOnly + vbExclamation, catalog.saveDialogTitle);
+  } else if (!written.warning.empty()) {
+    MsgBox(written.warning, vbOKOnly + vbInformation, catalog.saveDialogTitle);
+  }
+}
+
+}  // namespace tw

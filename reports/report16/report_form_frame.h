@@ -1,0 +1,122 @@
+// ReportFormFrame: what every report screen shares around its workbook grid. A report
+// screen derives from it, names its report (a key of the ReportCatalog), builds its
+// workbook in BuildReport and adds its own commands; the frame gives it:
+//   - the zoom box Text1 with the spin button SpinButton1 (steps of 5 %; the zoom is
+//     shared by all report screens through ReportZoom) and the zoom of each sheet shown;
+//   - the print buttons: print the selected sheets (reports with one sheet per pool) and
+//     print all sheets, under the catalog's print-job names; in automated printing
+//     (SkipPrintDialog 1.0) no print dialog is shown;
+//   - "Main Menu": leave the screen for the main menu (minimised while reports are printed
+//     automatically, maximised otherwise);
+//   - the Edit menu (Cut, Copy, Paste on the grid), the Save-as-Excel command (the screen
+//     is rebuilt in its export view, the user names the file, the workbook is written,
+//     the screen is rebuilt for the screen again) and Help.
+// The catalog's texts (captions, job names, workbook name, dialog title) come from
+// reports/report16/logic/report_catalog.h. Every failure of a print or a save is told to
+// the user; a cancelled dialog is not a failure.
+#pragma once
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <functional>
+
+#include "controls/brdialog/file_dialog.h"
+#include "platform/grid/view/grid_view.h"
+#include "platform/grid/workbook_grid.h"
+#include "platform/ui/forms.h"
+#include "platform/ui/spin_button.h"
+#include "reports/report16/logic/report_catalog.h"
+
+class QHBoxLayout;
+
+namespace tw {
+
+// What a Save-as-Excel write did.
+struct ReportWriteResult {
+  bool written = false;
+  String path;     // the file written
+  String error;    // why it was not written
+  String warning;  // written, but with something the user should know
+};
+
+class ReportFormFrame : public Form {
+  Q_OBJECT
+ public:
+  // `report`: the catalog key ("16"). `printSelected`: the screen prints selected sheets.
+  ReportFormFrame(const String& report, bool printSelected);
+
+  const ReportCatalogEntry& Catalog() const { return catalog_; }
+  WorkbookGrid& Book() { return grid_->Book(); }
+  GridView* Grid() const { return grid_; }
+
+  // ---- Roles ----
+  void ZoomOut();
+  void ZoomIn();
+  void ReapplyZoom();
+  void PrintSelectedSheets();
+  void PrintAllSheets();
+  void ReturnToMainMenu();
+  void SaveasExcelFile_Click();
+  void Cut_Click();
+  void Copy_Click();
+  virtual void Paste_Click();
+  void HelpFile_Click();
+
+  // ---- Controls ----
+  QLineEdit* Text1 = nullptr;
+  SpinButton* SpinButton1 = nullptr;
+  QPushButton* PrintSelectedButton = nullptr;  // nullptr on screens that print one way
+  QPushButton* PrintAllButton = nullptr;
+  QPushButton* MainMenuButton = nullptr;
+  FileDialog FileDialog1;
+  QMenu* Edit = nullptr;
+  QAction* Cut = nullptr;
+  QAction* Copy = nullptr;
+  QAction* Paste = nullptr;
+  QAction* SaveAsExcel = nullptr;
+  QAction* HelpFile = nullptr;
+
+  // The zoom box text for a zoom: "Zoom 95 %".
+  static String ZoomText(Integer zoom);
+
+  // Where prints go; the default is PrintWorkbook of platform/print. Tests replace it
+  // (nullptr restores the default). Returns the PDF written ("" for a printer).
+  using Printer = std::function<String(const WorkbookGrid&, bool showDialog, bool selection)>;
+  static void SetPrinter(Printer printer);
+
+ protected:
+  // The screen's menus and buttons beyond the frame's are added after the frame's; the
+  // button row is open to them.
+  QHBoxLayout* ButtonRow() const { return buttons_; }
+  // Adds the Save-as-Excel command and Help to the menu bar (after the screen's own menus).
+  void AddFrameTailMenus();
+  // A menu-bar entry that acts when clicked (no menu opens).
+  QAction* AddCommand(const String& title, std::function<void()> handler);
+
+  // ---- What each report decides ----
+  // Unloads this screen and shows it again (a fresh build). Returns the new screen.
+  virtual ReportFormFrame* LoadAgain() = 0;
+  // Writes the workbook of the export view to `path` (default: the grid's own writer).
+  virtual ReportWriteResult WriteWorkbookFile(const String& path);
+  // Before Save as Excel: false stops the command (the user kept pending work).
+  virtual bool ReadyForExport() { return true; }
+  // After the final rebuild of Save as Excel.
+  virtual void AfterExportRebuild() {}
+  // The return's question about unsaved work: true keeps the screen open.
+  virtual bool KeepScreenOnReturn() { return false; }
+  // The return's refresh of the main menu's buttons.
+  virtual void RefreshMainMenuOnReturn() {}
+  // The grid's sheet change after the zoom was applied.
+  virtual void SheetChangedAfterZoom() {}
+  // The largest last row to print of the selected sheets (Report 16: SheetLastRow).
+  virtual Long SelectedSheetsLastRow();
+
+ private:
+  void Print(bool showDialog, bool selection);
+
+  ReportCatalogEntry catalog_;
+  GridView* grid_ = nullptr;
+  QHBoxLayout* buttons_ = nullptr;
+};
+
+}  // namespace tw

@@ -1,0 +1,309 @@
+// The Report 16 workbook build over company folders written by the test fixture.
+#include <gtest/gtest.h>
+
+#include "platform/basic/scripted_dialogs.h"
+#include "platform/grid/workbook_grid.h"
+#include "report16_company.h"
+#include "reports/report16/logic/report16_build.h"
+#include "reports/report16/logic/report16_columns.h"
+#include "tests/platform/fs/temp_dir.h"
+
+namespace tw {
+namespace {
+
+using r16test::CompanySpec;
+using r16test::GrowingPool;
+using r16test::PoolHistory;
+
+class BuildTest : public ::testing::Test {
+ protected:
+  void TearDown() override { SetReport16StepHook(nullptr); }
+  String Folder() const { return dir.path() + "/"; }
+  void Write(const CompanySpec& spec) { r16test::WriteCompany(Folder(), spec); }
+  // A company of `pools` growing pools based in period 1.
+  CompanySpec Company(int periods, int pools, bool retail = false, int method = SingleIndex) {
+    CompanySpec spec;
+    spec.periodsClosed = periods;
+    spec.retail = retail;
+    spec.method = method;
+    for (int p = 1; p <= pools; ++p) spec.pools.push_back(GrowingPool("POOL " + std::to_string(p), 1, periods, 1000.0 * p));
+    return spec;
+  }
+  Report16BuildResult Build() {
+    Report16BuildHooks hooks;
+    hooks.status = [this](bool visible, const String& text) { status.emplace_back(visible, text); };
+    return BuildReport16Workbook(book, hooks);
+  }
+  testing::TempDir dir;
+  WorkbookGrid book;
+  std::vector<std::pair<bool, String>> status;
+};
+
+TEST_F(BuildTest, ReportablePoolsMakeTheSheets) {
+  CompanySpec spec;
+  spec.periodsClosed = 4;
+  spec.pools = {GrowingPool("ONE", 1, 4, 1000), GrowingPool("TWO", 2, 3, 2000), PoolHistory{},
+                GrowingPool("FOUR", 1, 4, 4000), PoolHistory{"FIVE", 5, {}, {}}};
+  Write(spec);
+  const Report16BuildResult r = Build();
+  ASSERT_TRUE(r.completed) << r.failure;
+  ASSERT_EQ(book.NumSheets(), 4);
+  EXPECT_EQ(book.SheetName(1), "1");
+  EXPECT_EQ(book.SheetName(2), "2");
+  EXPECT_EQ(book.SheetName(3), "4");
+  EXPECT_EQ(book.SheetName(4), "Combined");
+  EXPECT_FALSE(r.hidePrintAll);
+  // The status box counts each pool against the pool count, then is hidden.
+  ASSERT_GE(status.size(), 4u);
+  EXPECT_EQ(status[0], std::make_pair(true, String("Loading Pool  1 of 5...Please Be Patient.")));
+  EXPECT_EQ(status[1], std::make_pair(true, String("Loading Pool  2 of 5...Please Be Patient.")));
+  EXPECT_EQ(status[2], std::make_pair(true, String("Loading Pool  4 of 5...Please Be Patient.")));
+  EXPECT_TRUE(status[3].first);  // the Combined sheet keeps the last text
+  EXPECT_EQ(status[3].second, status[2].second);
+  EXPECT_FALSE(status.back().first);
+  // End state: sheet 1, cell (7, 2), not modified, PeriodsClosed as it was.
+  EXPECT_EQ(book.Sheet(), 1);
+  EXPECT_EQ(book.Selection(), "B7");
+  EXPECT_FALSE(book.Modified());
+  EXPECT_EQ(g.PeriodsClosed, 4);
+  EXPECT_EQ(g.IpicYear, 1);
+  EXPECT_EQ(g.ReportSelector, 1);
+  // Pool 2 starts in period 2: its sheet has three period rows, then the totals row.
+  book.SetSheet(2);
+  EXPECT_EQ(book.TextRC(7, 1), "12/31/2002");
+  EXPECT_EQ(book.TextRC(9, 1), "12/31/2004");
+  EXPECT_EQ(book.TextRC(10, 1), "");
+  EXPECT_NE(book.NumberRC(10, MapCol(ColLayerAtCost)), 0);
+  EXPECT_EQ(book.TextRC(3, 1), "Pool: 2");
+  EXPECT_EQ(book.TextRC(3, 2), "TWO");
+  // The combined sheet adds the pools period by period.
+  book.SetSheet(4);
+  EXPECT_EQ(book.TextRC(3, 1), "All Pools Combined");
+  const Long lifo = MapCol(ColLifoInventory);
+  double sum = 0;
+  for (Long s : {1, 2, 3}) {
+    book.SetSheet(s);
+    const Long lastRow = s == 2 ? 9 : 10;
+    sum += book.NumberRC(lastRow, lifo);
+  }
+  book.SetSheet(4);
+  EXPECT_NEAR(book.NumberRC(10, lifo), sum, 0.01);
+}
+
+TEST_F(BuildTest, OnePoolHidesPrintAll) {
+  Write(Company(3, 1));
+  const Report16BuildResult r = Build();
+  ASSERT_TRUE(r.completed);
+  EXPECT_TRUE(r.hidePrintAll);
+  EXPECT_EQ(book.NumSheets(), 1);
+  EXPECT_EQ(book.SheetName(1), "1");
+  EXPECT_EQ(LoadingStatusText(7, 12), "Loading Pool  7 of 12...Please Be Patient.");
+}
+
+TEST_F(BuildTest, EarlierPeriodStopsTheRowsAndRestoresPeriodsClosed) {
+  Write(Company(5, 2));
+  // The figures of periods 1 to 3 as the full report shows them.
+  ASSERT_TRUE(Build().completed);
+  std::vector<double> full;
+  for (Long r = 7; r <= 9; ++r) full.push_back(book.NumberRC(r, MapCol(ColLifoInventory)));
+  EXPECT_FALSE(Build().hideEditMenus);
+
+  WorkbookGrid earlier;
+  g.SelectedPeriod = 3;
+  const Report16BuildResult r = BuildReport16Workbook(earlier);
+  ASSERT_TRUE(r.completed);
+  EXPECT_TRUE(r.hideEditMenus);
+  EXPECT_EQ(g.PeriodsClosed, 5);
+  EXPECT_EQ(g.SelectedPeriod, 3);
+  earlier.SetSheet(1);
+  EXPECT_EQ(earlier.TextRC(9, 1), "12/31/2003");
+  EXPECT_EQ(earlier.TextRC(10, 1), "");  // the totals row
+  EXPECT_EQ(earlier.MaxRow(), 10);
+  for (Long r = 7; r <= 9; ++r) EXPECT_EQ(earlier.NumberRC(r, MapCol(ColLifoInventory)), full[static_cast<size_t>(r - 7)]);
+  earlier.SetSheet(3);
+  EXPECT_EQ(earlier.SheetName(3), "Combined");
+  EXPECT_EQ(earlier.TextRC(9, 1), "12/31/2003");
+}
+
+TEST_F(BuildTest, FailureNamesPoolAndStepAndRestoresTheState) {
+  Write(Company(4, 3));
+  g.SelectedPeriod = 3;  // an earlier period: the pools are recomputed
+  g.IpicYear = 0;
+  SetReport16StepHook([](Integer pool, const String& step) {
+    if (pool == 2 && step == "recomputing the layers") RaiseError(kErrDivisionByZero);
+  });
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMsgBox("Report 16", TextMatch::Contains("building pool 2 (recomputing the layers)"), vbOK,
+                       vbOKOnly + vbCritical);
+  const Report16BuildResult r = Build();
+  EXPECT_FALSE(r.completed);
+  EXPECT_NE(r.failure.find("Division by zero"), String::npos);
+  EXPECT_EQ(g.PeriodsClosed, 4);
+  EXPECT_EQ(g.IpicYear, 0);
+  ASSERT_FALSE(status.empty());
+  EXPECT_FALSE(status.back().first);
+  // The first pool's sheet stays as it was built.
+  EXPECT_EQ(book.SheetName(1), "1");
+}
+
+TEST_F(BuildTest, TitlesAndVariantHeadingOfColumnNine) {
+  struct Case {
+    bool retail;
+    int method;
+    bool unicap;
+    const char* row6col9;
+  };
+  const Case cases[] = {
+      {true, DualIndex, false, " AT RETAIL "}, {true, SingleIndex, false, "  COMP"},
+      {false, DualIndex, false, "  INC(DEC)"}, {false, SingleIndex, false, " INVENTORY "},
+      {false, SingleIndex, true, "W/O UNICAP"}, {true, DualIndex, true, " AT RETAIL "},
+  };
+  for (const Case& c : cases) {
+    CompanySpec spec = Company(3, 2, c.retail, c.method);
+    spec.unicapMode = c.unicap ? UnicapOneRate : UnicapNone;
+    Write(spec);
+    g.WithUnicap = c.unicap ? "T" : " ";
+    for (int p = 1; p <= 2; ++p)
+      for (int k = 1; k <= 3; ++k) g.PoolUnicapRate(p, k) = 0.05;
+    WorkbookGrid b;
+    ASSERT_TRUE(BuildReport16Workbook(b).completed);
+    for (Long s = 1; s <= b.NumSheets(); ++s) {
+      b.SetSheet(s);
+      EXPECT_EQ(b.TextRC(6, 9), c.row6col9) << c.retail << c.method << c.unicap << " sheet " << s;
+      EXPECT_EQ(b.TextRC(2, 1), Report16Title(c.unicap));
+    }
+    EXPECT_EQ(b.MaxCol(), Report16ShownColumns(CurrentReport16Variant()) + (c.unicap ? 1 : 0));
+  }
+  EXPECT_EQ(Report16Title(false), "LIFO INVENTORY HISTORY SCHEDULE     REPORT 16");
+  EXPECT_EQ(Report16Title(true), "LIFO HISTORY WITH UNICAP COSTS     REPORT 16 ");
+}
+
+TEST_F(BuildTest, WithoutUnicapColumnIsTheRunningTotalOfItsLeftNeighbour) {
+  CompanySpec spec = Company(4, 2);
+  spec.unicapMode = UnicapOneRate;
+  Write(spec);
+  g.WithUnicap = "T";
+  for (int p = 1; p <= 2; ++p)
+    for (int k = 1; k <= 4; ++k) g.PoolUnicapRate(p, k) = 0.1;
+  ASSERT_TRUE(Build().completed);
+  EXPECT_TRUE(Build().hideEditMenus);
+  for (Long s = 1; s <= 3; ++s) {
+    book.SetSheet(s);
+    EXPECT_EQ(book.MaxCol(), 18);
+    EXPECT_EQ(book.TextRC(4, 9), "    LIFO     ");
+    EXPECT_EQ(book.TextRC(6, 10), "   RATE");  // the UNICAP rate moved one to the right
+    double running = 0;
+    for (Long r = 7; r <= 10; ++r) {
+      running += book.NumberRC(r, 8);
+      EXPECT_NEAR(book.NumberRC(r, 9), running, 1e-6) << "sheet " << s << " row " << r;
+    }
+    // The LIFO inventory with UNICAP is above the one without.
+    EXPECT_EQ(book.TextRC(6, 12), "PLUS UNICAP");
+    EXPECT_GT(book.NumberRC(10, 12), book.NumberRC(10, 9));
+    // The totals-row cell of the moved LIFO expense column is empty.
+    EXPECT_EQ(book.TextRC(11, MapCol(ColLifoReserve) + 2), "");
+  }
+}
+
+TEST_F(BuildTest, TopMarginAtFortyAndFortyOnePeriods) {
+  Write(Company(41, 1));
+  for (auto [period, margin] : {std::pair{40, 1.0}, std::pair{41, 0.65}}) {
+    WorkbookGrid b;
+    g.SelectedPeriod = static_cast<Integer>(period);
+    ASSERT_TRUE(BuildReport16Workbook(b).completed);
+    EXPECT_DOUBLE_EQ(b.PageMarginTop(), margin) << period;
+    EXPECT_DOUBLE_EQ(b.PageMarginLeft(), 0.4);
+    EXPECT_DOUBLE_EQ(b.PageMarginRight(), 0.25);
+    EXPECT_TRUE(b.LandscapePages());
+  }
+}
+
+TEST_F(BuildTest, LongDataPathIsPrintedSmaller) {
+  for (int length : {85, 86}) {
+    testing::TempDir base;
+    String folder = base.path() + "/";
+    const int pad = length - static_cast<int>(folder.size()) - 1;
+    ASSERT_GT(pad, 0);
+    folder += String(static_cast<size_t>(pad), 'd') + "/";
+    ASSERT_EQ(static_cast<int>(folder.size()), length);
+    MakeFolder(folder);
+    r16test::CompanySpec spec = Company(2, 1);
+    r16test::WriteCompany(folder, spec);
+    g.PrintDataPath = 1;
+    WorkbookGrid b;
+    ASSERT_TRUE(BuildReport16Workbook(b).completed);
+    EXPECT_EQ(b.TextRC(3, 5), "Data path:" + folder);
+    EXPECT_EQ(b.CellStyle(3, 5).font_size, length > 85 ? 9.0 : 10.0) << length;
+  }
+}
+
+TEST_F(BuildTest, BaseThreeOfTenAndTheNewHistoryNote) {
+  CompanySpec spec;
+  spec.periodsClosed = 10;
+  spec.pools = {GrowingPool("HAS HISTORY", 3, 8, 1000), PoolHistory{"WAITS FOR HISTORY", 3, {}, {}}};
+  Write(spec);
+  ASSERT_TRUE(Build().completed);
+  EXPECT_EQ(g.SheetLastRow(1), 16);
+  EXPECT_EQ(g.SheetLastRow(2), 16);
+  EXPECT_EQ(g.SheetHasNewHistory(1), 0);
+  EXPECT_EQ(g.SheetHasNewHistory(2), 1);
+  book.SetSheet(1);
+  EXPECT_EQ(book.MaxRow(), 15);  // the totals row of a balanced sheet
+  book.SetSheet(2);
+  EXPECT_EQ(book.MaxRow(), 18);
+  EXPECT_EQ(book.TextRC(18, 1), kNewHistoryNote);
+  EXPECT_EQ(book.TextRC(14, 1), "12/31/2010");
+  EXPECT_EQ(book.CellTypeRC(14, 2), GridCellType::kEmpty);
+  EXPECT_EQ(book.CellStyle(18, 1).font_size, 9.0);  // cost variant
+  for (Long r : {17, 18}) {
+    EXPECT_EQ(book.CellStyle(r, 3).border_left.style, 0) << r;
+    EXPECT_EQ(book.CellStyle(r, 3).border_top.style, 0) << r;
+  }
+  EXPECT_NE(book.CellStyle(8, 3).border_left.style, 0);
+  // The combined sheet holds pool 1 only (the new-history pool stays out of the sums).
+  book.SetSheet(3);
+  book.SetSheet(1);
+  const double pool1 = book.NumberRC(14, MapCol(ColLifoInventory));
+  book.SetSheet(3);
+  EXPECT_NEAR(book.NumberRC(16, MapCol(ColLifoInventory)), pool1, 0.01);
+}
+
+TEST_F(BuildTest, FifoPoolsAndThousandsNote) {
+  CompanySpec spec = Company(2, 2);
+  spec.pools[1].name = "~FIFO POOL";
+  spec.roundToThousands = -3;
+  Write(spec);
+  g.ExcludeFifoPools = 1;
+  ASSERT_TRUE(Build().completed);
+  EXPECT_EQ(book.NumSheets(), 1);
+  EXPECT_EQ(book.TextRC(2, 7), kThousandsNote);
+  g.ExcludeFifoPools = 0;
+  WorkbookGrid b;
+  ASSERT_TRUE(BuildReport16Workbook(b).completed);
+  EXPECT_EQ(b.NumSheets(), 3);
+}
+
+TEST_F(BuildTest, ScreenAndExportViews) {
+  Write(Company(2, 2));
+  ASSERT_TRUE(Build().completed);
+  EXPECT_FALSE(book.ShowColHeading());
+  EXPECT_EQ(book.ScreenGridColor(), 0xC0C0C0u);
+  EXPECT_EQ(book.CellStyle(5, 3).fill_pattern, 2);
+  EXPECT_EQ(book.CellStyle(5, 3).fill_back, 0xFFFF80u);
+  EXPECT_TRUE(book.CellStyle(2, 1).bold);
+  EXPECT_EQ(book.FrozenRowCount(), 6);
+  EXPECT_EQ(book.FrozenColCount(), 1);
+  EXPECT_EQ(book.ColWidth(1), 2800);
+
+  g.SavingAsExcel = 1;
+  WorkbookGrid b;
+  ASSERT_TRUE(BuildReport16Workbook(b).completed);
+  g.SavingAsExcel = 0;
+  EXPECT_TRUE(b.ShowColHeading());
+  EXPECT_TRUE(b.ShowRowHeading());
+  EXPECT_EQ(b.RowHeadingWidth(), 300);
+  EXPECT_EQ(b.CellStyle(5, 3).fill_pattern, 0);
+}
+
+}  // namespace
+}  // namespace tw

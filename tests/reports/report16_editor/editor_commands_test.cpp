@@ -1,0 +1,348 @@
+// The editing commands of the Report 16 screen without the screen: saving, the questions
+// around unsaved history, edit and view modes, the grid's events, Paste and Alt. Display.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "editor_test_support.h"
+#include "core/files/layer_history.h"
+#include "core/log/problem_log.h"
+#include "platform/basic/scripted_dialogs.h"
+#include "platform/fs/fs.h"
+#include "reports/report16/editor/alt_display.h"
+#include "reports/report16/editor/history_rules.h"
+#include "reports/report16/editor/report16_editor.h"
+
+namespace tw {
+namespace {
+
+using editor_test::CompanyShape;
+using editor_test::EditorTest;
+
+constexpr int kOverwriteStyle = vbYesNo + vbCritical + vbDefaultButton2;
+const char* const kOverwriteText =
+    "Saving will overwrite existing history file.\r\n\r\nAre you sure you want to overwrite existing history file?";
+
+class CommandsTest : public EditorTest {
+ protected:
+  // Three pools on sheets 1 to 3 and "Combined"; pool 3 waits for new history.
+  void ThreePools() {
+    Company({.periods = 3, .bases = {1, 1, 1}});
+    Sheets();
+    g.ResizeSheetArrays(grid_.NumSheets());
+    g.SheetHasNewHistory(3) = 1;
+    g.LastActiveSheet = 1;
+    g.ReportSelector = 1;
+    g.IpicYear = 0;
+    editor_ = std::make_unique<Report16Editor>(grid_);
+    editor_->screen3ButtonChanged = [this](const String& caption) { screen3Caption_ = caption; };
+  }
+  // Pool `sheet` typed and calculated on its sheet.
+  void CalculateSheet(Long sheet) {
+    grid_.SetSheet(sheet);
+    Type(7, ColCurrentYearCost, "1000");
+    Type(8, ColCurrentYearCost, "1100");
+    Type(8, ColCurYrDeflatorIndex, "1.1");
+    editor_->Calculate_Click();
+    ASSERT_TRUE(editor_->UnsavedHistory());
+  }
+  String Bhist() const { return Path(kBhistFileName); }
+
+  std::unique_ptr<Report16Editor> editor_;
+  String screen3Caption_;
+};
+
+TEST_F(CommandsTest, NewHistoryOrNoHistoryFileIsSavedWithoutAQuestion) {
+  for (bool historyFile : {false, true}) {
+    ThreePools();
+    std::filesystem::remove(Bhist());
+    Long sheet = 1;
+    if (historyFile) {
+      AtomicWriteFile(Bhist(), std::string());
+      sheet = 3;  // a sheet of new history
+    }
+    CalculateSheet(sheet);
+    ScriptedDialogs dialogs;  // no dialog expected
+    EXPECT_EQ(editor_->SaveNewData_Click(), SaveNewDataOutcome::Saved) << historyFile;
+    EXPECT_TRUE(FileExists(Bhist()));
+    EXPECT_EQ(screen3Caption_, "Data Input For DEC2004 (Screen 3)");
+    EXPECT_FALSE(editor_->Menus().saveNewData);
+    EXPECT_TRUE(editor_->Menus().displayLcc);
+    EXPECT_EQ(g.SelectedPeriod, 0);
+    EXPECT_EQ(g.SheetHasNewHistory(3), historyFile ? 0 : 1);  // only the saved pool's mark goes
+    g.CurrentPool = static_cast<Integer>(sheet);
+    GetLapse();
+    EXPECT_DOUBLE_EQ(g.CurrentYearCost(2), 1100) << historyFile;
+  }
+}
+
+TEST_F(CommandsTest, OverwriteQuestionTitlesAndNoWritesNothing) {
+  struct Case {
+    Integer lastActiveSheet;
+    const char* title;
+  } cases[] = {{2, "Pool 2 history already exists!"}, {1, "History file already exists!"}};
+  for (const Case& c : cases) {
+    ThreePools();
+    AtomicWriteFile(Bhist(), std::string(10, 'x'));
+    CalculateSheet(2);
+    g.LastActiveSheet = c.lastActiveSheet;
+    {
+      ScriptedDialogs dialogs;
+      dialogs.ExpectMsgBox(c.title, kOverwriteText, vbNo, kOverwriteStyle);
+      EXPECT_EQ(editor_->SaveNewData_Click(), SaveNewDataOutcome::Declined);
+    }
+    EXPECT_EQ(ReadFileBytes(Bhist()), std::string(10, 'x'));
+    EXPECT_FALSE(editor_->Menus().saveNewData);
+    EXPECT_FALSE(editor_->UnsavedHistory());
+    EXPECT_EQ(g.SelectedPeriod, 0);
+  }
+}
+
+TEST_F(CommandsTest, AFailedWriteIsReportedAndTheHistoryStillWaits) {
+  ThreePools();
+  CalculateSheet(1);
+  std::filesystem::create_directories(Bhist());  // a folder where the history file goes
+  EXPECT_EQ(editor_->SaveNewData_Click(), SaveNewDataOutcome::Failed);
+  ASSERT_EQ(fileMessages_.size(), 1u);
+  EXPECT_NE(fileMessages_[0].find("could not be written"), std::string::npos) << fileMessages_[0];
+  EXPECT_TRUE(editor_->Menus().saveNewData);
+  EXPECT_TRUE(editor_->UnsavedHistory());
+  EXPECT_TRUE(screen3Caption_.empty());
+}
+
+TEST_F(CommandsTest, LeavingTheSheetAsksOnceAndYesSavesThatPoolsSheet) {
+  ThreePools();
+  AtomicWriteFile(Bhist(), std::string());
+  CalculateSheet(3);  // pool 3: new history
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("History data has been changed but not saved!",
+                         "Tarnwick pool history data is saved to file one pool at a time.\r\n\r\nDo you want to save "
+                         "modified data for pool 1 before leaving sheet for this pool?",
+                         vbYes, vbYesNo);
+    grid_.SetSheet(2);  // the user moved to sheet 2; the last active sheet was 1
+    editor_->SheetChanged();
+    grid_.SetSheet(1);
+    editor_->SheetChanged();  // nothing waits any more: no second question
+  }
+  EXPECT_EQ(g.SheetHasNewHistory(3), 0);  // the saved pool's sheet, not the sheet shown
+  EXPECT_FALSE(editor_->Menus().saveNewData);
+  EXPECT_FALSE(editor_->Menus().calculate);
+  EXPECT_EQ(g.LastActiveSheet, 1);
+  g.CurrentPool = 3;
+  GetLapse();
+  EXPECT_DOUBLE_EQ(g.CurrentYearCost(2), 1100);
+}
+
+TEST_F(CommandsTest, NoToTheSheetQuestionGivesUpTheSave) {
+  ThreePools();
+  CalculateSheet(1);
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("History data has been changed but not saved!", TextMatch::Contains("pool 1 before"), vbNo);
+    grid_.SetSheet(2);
+    editor_->SheetChanged();
+    grid_.SetSheet(3);
+    editor_->SheetChanged();
+  }
+  EXPECT_FALSE(FileExists(Bhist()));
+  EXPECT_FALSE(editor_->UnsavedHistory());
+  EXPECT_EQ(g.SelectedPeriod, 0);
+}
+
+TEST_F(CommandsTest, EditsKeepTheNewHistoryMarksAndEnableCalculateOnTheRecordedSheet) {
+  ThreePools();
+  editor_->EditDataMode_Click();
+  grid_.SetSheet(2);
+  ASSERT_TRUE(grid_.UserEdit(7, 2, "5"));
+  editor_->Edited();
+  EXPECT_FALSE(editor_->Menus().calculate);  // the first edit on sheet 2 records the sheet
+  EXPECT_EQ(g.ReportSelector, 2);
+  EXPECT_EQ(g.SheetHasNewHistory(3), 1);     // the marks of the build stay
+  editor_->Edited();
+  EXPECT_TRUE(editor_->Menus().calculate);
+  EXPECT_FALSE(grid_.Modified());
+
+  // An edit on a sheet of new history switches to edit mode by itself.
+  editor_->ViewOnlyMode_Click();
+  EXPECT_FALSE(editor_->Menus().calculate);
+  grid_.SetSheet(3);
+  editor_->Edited();
+  EXPECT_TRUE(editor_->Menus().editDataMode);
+  EXPECT_FALSE(editor_->Menus().viewOnlyMode);
+}
+
+TEST_F(CommandsTest, EditModeIsRefusedInTheUnicapVariantAndSaveButtonNeedsIt) {
+  ThreePools();
+  g.WithUnicap = "T";
+  const Report16EditMenus before = editor_->Menus();
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox(ApplicationTitle(), "Cannot edit historical data in Report 16 with UNICAP. Go to Report 16 without UNICAP to "
+                             "edit historical LIFO data.",
+                         vbOK, vbOKOnly);
+    editor_->EditDataMode_Click();
+  }
+  EXPECT_EQ(editor_->Menus(), before);
+  g.WithUnicap = " ";
+
+  CalculateSheet(1);
+  editor_->Command5_Click();  // View Only Mode: nothing
+  EXPECT_FALSE(FileExists(Bhist()));
+  editor_->EditDataMode_Click();
+  editor_->Menus().saveNewData = true;
+  editor_->Command5_Click();  // Edit Data Mode: saves (no history file: no question)
+  EXPECT_TRUE(FileExists(Bhist()));
+}
+
+TEST_F(CommandsTest, PasteOnANewHistorySheetSwitchesToEditMode) {
+  ThreePools();
+  grid_.SetSheet(3);
+  grid_.SetSelection(7, 2, 7, 2);
+  CurrentGridClipboard().SetText("1234");
+  editor_->Paste_Click();
+  EXPECT_TRUE(editor_->Menus().editDataMode);
+  EXPECT_TRUE(editor_->Menus().calculate);
+  EXPECT_DOUBLE_EQ(grid_.NumberRC(7, 2), 1234);
+  // A pasted percentage stays text, read as an index by the editor.
+  grid_.SetSelection(8, 3, 8, 3);
+  CurrentGridClipboard().SetText("5%");
+  editor_->Paste_Click();
+  EXPECT_EQ(grid_.TextRC(8, 3), "5%");
+  HistoryEditRun run = NewHistoryEditRun(3);
+  GridHistoryEditSheet sheet(grid_);
+  ApplyHistoryRowRules(sheet, run, 8, {"R1", "R2"});
+  EXPECT_DOUBLE_EQ(grid_.NumberRC(8, 3), 1.05);
+}
+
+TEST_F(CommandsTest, ExportAndReturnOfferToSaveTheCalculatedHistoryFirst) {
+  ThreePools();
+  EXPECT_TRUE(editor_->ReadyForExport());  // nothing waits
+  CalculateSheet(1);
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("History data has been changed but not saved!",
+                         TextMatch::Contains("The recalculated history of pool 1 has not been saved yet."), vbNo);
+    EXPECT_FALSE(editor_->ReadyForExport());
+  }
+  EXPECT_TRUE(editor_->UnsavedHistory());  // still waiting, still on the sheet
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("History data has been changed but not saved!", TextMatch::Any(), vbYes);
+    EXPECT_TRUE(editor_->ReadyForExport());
+  }
+  EXPECT_TRUE(FileExists(Bhist()));
+  EXPECT_FALSE(editor_->UnsavedHistory());
+
+  CalculateSheet(2);
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("History data has been changed but not saved!",
+                         "Do you want to save modified data before exiting screen?", vbNo, vbYesNo + vbCritical);
+    EXPECT_FALSE(editor_->KeepScreenForUnsavedHistory());
+  }
+  EXPECT_FALSE(editor_->Menus().saveNewData);
+}
+
+TEST_F(CommandsTest, SaveLogFileCopiesTheLogUnderAFreeNameAndOnlyThenEmptiesIt) {
+  ThreePools();
+  const std::filesystem::path saved = std::filesystem::current_path();
+  std::filesystem::current_path(folder_);
+  ASSERT_TRUE(OpenProblemLogForOutput());
+  LogTrace(" before the problem");
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectInputBox("Tarnwick Problem Log", TextMatch::Contains("Enter the problem you have identified."),
+                           "totals do not add up");
+    EXPECT_TRUE(editor_->WriteLogFile_Click());
+  }
+  const std::vector<String> copies = FindMatches(Folder(), "TWSLogFileEDITOR TEST-*.txt");
+  ASSERT_EQ(copies.size(), 1u);
+  const std::string copy = ReadFileBytes(Path(copies[0]));
+  EXPECT_NE(copy.find(" before the problem"), std::string::npos);
+  EXPECT_NE(copy.find("PROBLEM ENCOUNTERED ^^^^^^^^^^^^^   =  totals do not add up"), std::string::npos);
+  EXPECT_EQ(ReadFileBytes(Path("TWSLogFile.txt")).find(" before the problem"), std::string::npos);
+
+  // Without a log to copy, the log is left alone and the user is told.
+  CloseProblemLog();
+  std::filesystem::remove(Path("TWSLogFile.txt"));
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectInputBox("Tarnwick Problem Log", TextMatch::Any(), "again");
+    dialogs.ExpectMsgBox("Tarnwick Problem Log", TextMatch::Contains("nothing to save"), vbOK);
+    EXPECT_FALSE(editor_->WriteLogFile_Click());
+  }
+  std::filesystem::current_path(saved);
+}
+
+class AltDisplayTest : public EditorTest {};
+
+TEST_F(AltDisplayTest, TogglesEveryPoolSheetAndNeverTouchesCombined) {
+  Company({.periods = 2, .bases = {1, 1, 1}, .retail = true, .unicap = true});
+  Sheets();
+  g.ResizeSheetArrays(grid_.NumSheets());
+  g.SheetHasNewHistory(2) = 1;
+  // Pool 1's stored history.
+  g.CurrentPool = 1;
+  g.InflatorIndex(1) = 1.0f;
+  g.InflatorIndex(2) = 1.07f;
+  g.LifoCostComplement(2) = 0.61f;
+  ASSERT_TRUE(WriteLayerHistory().ok);
+  g.PoolUnicapRate(1, 2) = 0.04;
+  // The sheets after the build's column insertion: the UNICAP rate column stands one
+  // grid column right of its map entry.
+  const Long rate = Report16ColumnMap(ColUnicapRate) + 1;
+  for (Long s = 1; s <= 4; ++s) {
+    grid_.SetSheet(s);
+    grid_.SetNumberRC(8, Report16ColumnMap(ColCumInflatorIndex), 9);
+    grid_.SetTextRC(6, rate, "   RATE");
+  }
+  grid_.SetSheet(4);
+  const std::uint64_t combined = grid_.Revision();
+  grid_.SetSheet(4);
+
+  ASSERT_TRUE(ToggleAltDisplay(grid_));
+  EXPECT_EQ(g.AltDisplay, 1);
+  EXPECT_EQ(grid_.Sheet(), 4);
+  grid_.SetSheet(1);
+  EXPECT_FLOAT_EQ(static_cast<float>(N(8, ColCumInflatorIndex)), 1.07f);
+  EXPECT_FLOAT_EQ(static_cast<float>(N(8, ColLifoCostComp)), 0.61f);
+  EXPECT_DOUBLE_EQ(grid_.NumberRC(8, rate), 0.04);
+  EXPECT_EQ(T(6, ColCumInflatorIndex), "  INDEX~");
+  EXPECT_EQ(T(6, ColLifoCostComp), "   COMP.~");
+  EXPECT_EQ(grid_.TextRC(6, rate), "   RATE~");
+  grid_.SetSheet(2);  // waiting for new history: untouched
+  EXPECT_EQ(N(8, ColCumInflatorIndex), 9);
+  EXPECT_EQ(T(6, ColCumInflatorIndex), "  INDEX");
+  grid_.SetSheet(4);
+  EXPECT_EQ(T(6, ColCumInflatorIndex), "  INDEX");
+  EXPECT_EQ(N(8, ColCumInflatorIndex), 9);
+
+  // And back: increments keep the stored value, headings lose their "~".
+  ASSERT_TRUE(ToggleAltDisplay(grid_));
+  EXPECT_EQ(g.AltDisplay, 0);
+  grid_.SetSheet(1);
+  EXPECT_EQ(T(6, ColCumInflatorIndex), "  INDEX");
+  EXPECT_EQ(T(6, ColLifoCostComp), "   COMP.");
+  EXPECT_EQ(grid_.TextRC(6, rate), "   RATE");
+  EXPECT_FLOAT_EQ(static_cast<float>(N(8, ColCumInflatorIndex)), 1.07f);
+  (void)combined;
+}
+
+TEST_F(AltDisplayTest, BackToNormalRecomputesDecrementRowsFromTheSheet) {
+  Company({.periods = 2});
+  Sheets();
+  g.ResizeSheetArrays(1);
+  grid_.SetNumberRC(8, 6, -50);                                 // change at base
+  grid_.SetNumberRC(8, Report16ColumnMap(ColLayerChange), -60);  // priced decrement
+  g.AltDisplay = 1;
+  ASSERT_TRUE(ToggleAltDisplay(grid_));
+  EXPECT_DOUBLE_EQ(N(8, ColCumInflatorIndex), 1.2);
+  // A row whose label is no period is left alone.
+  EXPECT_EQ(PeriodOfRowLabel("DEC2099"), 0);
+  EXPECT_EQ(PeriodOfRowLabel(""), 0);
+  EXPECT_EQ(PeriodOfRowLabel("DEC2002"), 2);
+}
+
+}  // namespace
+}  // namespace tw

@@ -1,0 +1,189 @@
+// The base-year rebase on company folders built through the program's own writers and
+// closes.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "company_builder.h"
+#include "core/engine/period_close.h"
+#include "core/files/company_setup.h"
+#include "core/files/layer_history.h"
+#include "core/state/shared_state.h"
+#include "platform/basic/error.h"
+#include "platform/basic/scripted_dialogs.h"
+#include "platform/fs/fs.h"
+#include "reports/report16/rebase/base_year_rebase.h"
+
+namespace tw {
+namespace {
+
+using engine_test::CompanySpec;
+using engine_test::CreateCompany;
+using engine_test::WriteInputs;
+
+constexpr int kYesNoDefaultNo = vbYesNo + vbDefaultButton2;
+
+class RebaseTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetSharedState();
+    static int counter = 0;
+    folder_ = std::filesystem::temp_directory_path() /
+              ("tw_rebase_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    SetFileMessageSink([this](const String& message, const String& title) { fileMessages_.push_back(title + ": " + message); });
+    SetFileBeepSink([] {});
+  }
+  void TearDown() override {
+    SetRebaseWriteHook(nullptr);
+    SetFileMessageSink(nullptr);
+    SetFileBeepSink(nullptr);
+    std::filesystem::remove_all(folder_);
+    ResetSharedState();
+  }
+  String Folder() const { return folder_.string() + "/"; }
+  String Path(const String& name) const { return (folder_ / name).string(); }
+
+  // Pool 1 reaches cost 1440 at base 1200 in period 2 (factor 1.2); pool 2 is liquidated
+  // in period 2 with an index of 1.25 (no inventory at base there: factor 1.25).
+  void MakeCompany() {
+    CompanySpec spec;
+    spec.labels = {"DEC2020", "DEC2021", "DEC2022", "DEC2023"};
+    spec.pools = {{"HARDWARE", 1, 1000}, {"PAINT", 1, 500}};
+    CreateCompany(Folder(), spec);
+    WriteInputs("act2021.prn", {{1, {1440, 1.2}}, {2, {0, 1.25}}});
+    g.QuietMode = 1;
+    ClosePeriod();
+    ASSERT_EQ(g.ErrorFlag, 0);
+    WriteInputs("act2022.prn", {{1, {1500, 1.02}}, {2, {300, 1.0}}});
+    g.QuietMode = 1;
+    ClosePeriod();
+    ASSERT_EQ(g.ErrorFlag, 0);
+    g.HoldGetCoinfoWhereFrom = "test";
+    ReadCompanySetup();
+    // The liquidated period carries the index of 1.25 it was closed with.
+    g.CurrentPool = 2;
+    GetLapse();
+    g.CumulativeIndex(2) = 1.25f;
+    ASSERT_TRUE(WriteLayerHistory().ok);
+  }
+
+  std::map<String, std::string> Snapshot() const {
+    std::map<String, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+      files[entry.path().filename().string()] = ReadFileBytes(entry.path().string());
+    }
+    return files;
+  }
+  void Load(Integer pool) {
+    g.CurrentPool = pool;
+    GetLapse();
+  }
+  RebaseResult Rebase(Integer period, int answer) {
+    g.SelectedPeriod = period;
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("ARE YOU SURE YOU WANT TO UPDATE THE BASE YEAR?",
+                         "Click Yes to rebase all pools so that the cumulative deflator indexes for DEC2021 will be "
+                         "set to 1.000.\n\r\n\rClick No Cancel.",
+                         answer, kYesNoDefaultNo);
+    if (answer == vbYes && expectFailure_) {
+      dialogs.ExpectMsgBox("BASE YEAR NOT UPDATED", TextMatch::Contains(expectFailure_), vbOK);
+    }
+    return UpdateBaseYear();
+  }
+
+  std::filesystem::path folder_;
+  std::vector<String> fileMessages_;
+  const char* expectFailure_ = nullptr;
+};
+
+TEST_F(RebaseTest, NoChangesNothing) {
+  MakeCompany();
+  const auto before = Snapshot();
+  EXPECT_EQ(Rebase(2, vbNo).outcome, RebaseOutcome::Declined);
+  EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(RebaseTest, EachPoolsNewBasePeriodGetsIndexOne) {
+  MakeCompany();
+  Load(1);
+  const double base1 = g.InventoryAtBase(1);
+  const double base3 = g.InventoryAtBase(3);
+  Load(2);
+  ASSERT_EQ(g.InventoryAtBase(2), 0);
+  ASSERT_FLOAT_EQ(g.CumulativeIndex(2), 1.25f);
+  const double pool2base1 = g.InventoryAtBase(1);
+
+  // A pool that starts after the last closed period has nothing to restate.
+  g.PoolCount = 3;
+  g.PoolName(3) = "NEXT YEAR";
+  g.PoolBasePeriod(3) = 4;
+  EXPECT_EQ(Rebase(2, vbYes).outcome, RebaseOutcome::Rebased);
+
+  Load(1);  // factor 1.2
+  EXPECT_FLOAT_EQ(g.CumulativeIndex(2), 1.0f);
+  EXPECT_DOUBLE_EQ(g.InventoryAtBase(1), base1 * 1.2);
+  EXPECT_DOUBLE_EQ(g.InventoryAtBase(3), base3 * 1.2);
+  Load(2);  // factor 1.25: the indexes are divided by it, zero stays zero
+  EXPECT_FLOAT_EQ(g.CumulativeIndex(2), 1.0f);
+  EXPECT_DOUBLE_EQ(g.InventoryAtBase(1), pool2base1 * 1.25);
+  EXPECT_EQ(g.InventoryAtBase(2), 0);
+  EXPECT_FLOAT_EQ(g.CumulativeIndex(1), 0.8f);
+}
+
+TEST_F(RebaseTest, BackupsAreByteCopiesOfTheFilesThatExist) {
+  MakeCompany();
+  const std::string bhist = ReadFileBytes(Path("bhist.dat"));
+  EXPECT_EQ(Rebase(2, vbYes).outcome, RebaseOutcome::Rebased);
+  EXPECT_EQ(ReadFileBytes(Path(kBhistRebaseBackupName)), bhist);
+  EXPECT_FALSE(FileExists(Path(kBhist1RebaseBackupName)));
+  EXPECT_FALSE(FileExists(Path(kLayerHistoryRebaseBackupName)));
+
+  // A later rebase replaces the backups; bhist1.dat and layerhistory.dat get theirs too.
+  AtomicWriteFile(Path("bhist1.dat"), std::string(148, '\x01'));
+  const std::string bhistNow = ReadFileBytes(Path("bhist.dat"));
+  ASSERT_TRUE(CopyHistoryPairToLayerHistory().ok);
+  const std::string single = ReadFileBytes(Path("layerhistory.dat"));
+  EXPECT_EQ(Rebase(2, vbYes).outcome, RebaseOutcome::Rebased);
+  EXPECT_EQ(ReadFileBytes(Path(kBhistRebaseBackupName)), bhistNow);
+  EXPECT_EQ(ReadFileBytes(Path(kBhist1RebaseBackupName)), std::string(148, '\x01'));
+  EXPECT_EQ(ReadFileBytes(Path(kLayerHistoryRebaseBackupName)), single);
+}
+
+TEST_F(RebaseTest, APoolWithoutAFactorStopsTheRebaseBeforeAnythingIsWritten) {
+  MakeCompany();
+  // Pool 3 gets a name and a base period after the new base period: no factor.
+  g.PoolCount = 3;
+  g.PoolName(3) = "LATE";
+  g.PoolBasePeriod(3) = 3;
+  const auto before = Snapshot();
+  expectFailure_ = "pool 3 has no inventory at base and no cumulative index for DEC2021";
+  const RebaseResult result = Rebase(2, vbYes);
+  EXPECT_EQ(result.outcome, RebaseOutcome::Refused);
+  EXPECT_EQ(result.pool, 3);
+  EXPECT_EQ(g.ErrorFlag, 1);
+  EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(RebaseTest, AWriteFailurePutsTheHistoryBack) {
+  MakeCompany();
+  ASSERT_TRUE(CopyHistoryPairToLayerHistory().ok);  // layerhistory.dat is written, the pair kept
+  const auto before = Snapshot();
+  SetRebaseWriteHook([](Integer pool) {
+    if (pool == 2) RaiseError(kErrPathFileAccess, "Path/File access error");
+  });
+  expectFailure_ = "pool 2 failed (Path/File access error)";
+  const RebaseResult result = Rebase(2, vbYes);
+  EXPECT_EQ(result.outcome, RebaseOutcome::Failed);
+  EXPECT_EQ(result.pool, 2);
+  auto after = Snapshot();
+  for (const char* backup : {kBhistRebaseBackupName, kLayerHistoryRebaseBackupName}) after.erase(backup);
+  EXPECT_EQ(after, before);
+}
+
+}  // namespace
+}  // namespace tw

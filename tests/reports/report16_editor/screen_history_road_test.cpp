@@ -1,0 +1,185 @@
+// The roads through the screens: the main menu's Report 16 button through the period
+// selection, and "Input/Edit Historical Data" for a new company whose history is typed,
+// calculated and saved on the Report 16 screen.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QKeySequence>
+#include <filesystem>
+
+#include "company_builder.h"
+#include "core/files/company_setup.h"
+#include "core/files/layer_history.h"
+#include "core/log/problem_log.h"
+#include "core/state/shared_state.h"
+#include "platform/basic/convert.h"
+#include "platform/basic/scripted_dialogs.h"
+#include "platform/fs/path.h"
+#include "platform/ui/forms.h"
+#include "platform/ui/mdi_form.h"
+#include "platform/ui/qt_text.h"
+#include "reports/report16/editor/report16_editor.h"
+#include "reports/report16/frmRpt16.h"
+#include "reports/report16/logic/report16_columns.h"
+#include "reports/report16/yearselect/frm16Year.h"
+#include "shell/logic/menu_targets.h"
+#include "shell/mainmenu/frmMAIN.h"
+
+namespace tw {
+namespace {
+
+class HistoryRoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetSharedState();
+    static int counter = 0;
+    root_ = std::filesystem::temp_directory_path() /
+            ("tw_r16road_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(root_ / "prog");
+    std::filesystem::create_directories(root_ / "co");
+    savedCwd_ = std::filesystem::current_path();
+    std::filesystem::current_path(root_ / "prog");
+    SetFileMessageSink([](const String& message, const String& title) { ADD_FAILURE() << title << ": " << message; });
+    SetFileBeepSink([] {});
+    ClearMenuTargets();
+    RegisterReport16Screens();
+    RegisterPeriodSelectionScreens();
+    frame_ = std::make_unique<MDIForm1>();
+  }
+  void TearDown() override {
+    Forms::UnloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    frame_.reset();
+    ClearMenuTargets();
+    CloseProblemLog();
+    SetFileMessageSink(nullptr);
+    SetFileBeepSink(nullptr);
+    std::filesystem::current_path(savedCwd_);
+    std::filesystem::remove_all(root_);
+    ResetSharedState();
+  }
+  String Folder() const { return (root_ / "co").string() + "/"; }
+
+  // A new company: one pool based in period 1, three closed periods, an empty history file.
+  void NewCompany() {
+    engine_test::CompanySpec spec;
+    spec.labels = {"DEC2021", "DEC2022", "DEC2023", "DEC2024"};
+    spec.pools = {{"HARDWARE", 2, 0}};  // written without history
+    engine_test::CreateCompany(Folder(), spec);
+    g.PoolBasePeriod(1) = 1;
+    g.PeriodsClosed = 3;
+    WriteCompanySetup();
+    g.HoldGetCoinfoWhereFrom = "test";
+    ReadCompanySetup();
+    g.WherePath = Folder();
+  }
+
+  std::filesystem::path root_;
+  std::filesystem::path savedCwd_;
+  std::unique_ptr<MDIForm1> frame_;
+};
+
+TEST_F(HistoryRoadTest, ReportSixteenButtonGoesThroughThePeriodSelectionToZoom85) {
+  NewCompany();
+  ScriptedDialogs dialogs;
+  frmMAIN* menu = Forms::Show<frmMAIN>();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(menu->Command5->isEnabled());
+  g.ReportZoom = 120;
+  menu->Command5_Click();
+  frm16Year* selection = Forms::Find<frm16Year>();
+  ASSERT_NE(selection, nullptr);
+  EXPECT_EQ(selection->ComboText(), "DEC2023 (last period closed)");
+  selection->SetComboText("DEC2022");
+  selection->Command1_Click();
+  EXPECT_FALSE(Forms::IsLoaded<frm16Year>());
+  frmRpt16* report = Forms::Find<frmRpt16>();
+  ASSERT_NE(report, nullptr);
+  EXPECT_EQ(report->Book().ZoomPercent(), 85);
+  EXPECT_EQ(g.ReportZoom, 85);
+  EXPECT_EQ(FromQString(report->Text1->text()), "Zoom 85 %");
+  EXPECT_EQ(g.SelectedPeriod, 2);
+  EXPECT_EQ(g.IpicYear, 0);
+  EXPECT_EQ(g.ReportSelector, 0);
+}
+
+TEST_F(HistoryRoadTest, NewCompanyHistoryIsTypedCalculatedAndSaved) {
+  NewCompany();
+  ScriptedDialogs dialogs;
+  frmMAIN* menu = Forms::Show<frmMAIN>();
+  ASSERT_NE(menu, nullptr);
+  menu->Command16_Click();  // Input/Edit Historical Data
+  frmRpt16* report = Forms::Find<frmRpt16>();
+  ASSERT_NE(report, nullptr);
+  EXPECT_TRUE(report->EditDataMode->isChecked());
+  WorkbookGrid& book = report->Book();
+  const char* typed[][3] = {{"7", "2", "1000"}, {"7", "3", "1"},   {"8", "2", "1320"},
+                            {"8", "3", "1.1"},  {"9", "2", "1200"}, {"9", "3", "1.05"}};
+  for (const auto& cell : typed) ASSERT_TRUE(book.UserEdit(std::stol(cell[0]), std::stol(cell[1]), cell[2]));
+  ASSERT_TRUE(report->Calculate->isEnabled());
+  report->Calculate->trigger();
+  EXPECT_TRUE(report->SaveNewData->isEnabled());
+  EXPECT_FALSE(report->Calculate->isEnabled());
+  EXPECT_FALSE(report->DisplayLcc->isEnabled());
+  EXPECT_TRUE(report->Command5->isEnabled());
+  report->Command5->click();  // the small save button, in Edit Data Mode
+  EXPECT_FALSE(report->SaveNewData->isEnabled());
+  EXPECT_EQ(FromQString(menu->Command11->text()), "Data Input For DEC2024 (Screen 3)");
+  EXPECT_TRUE(menu->Command11->isVisibleTo(menu));
+
+  // "Save Log File" (Ctrl+A) saves a copy of the problem log beside it.
+  ASSERT_NE(report->WriteLogFile, nullptr);
+  EXPECT_EQ(report->WriteLogFile->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
+  ASSERT_TRUE(OpenProblemLogForOutput());
+  dialogs.ExpectInputBox("Tarnwick Problem Log", TextMatch::Any(), "typed history");
+  report->WriteLogFile->trigger();
+  EXPECT_FALSE(FindMatches((root_ / "prog").string(), "TWSLogFile*-*.txt").empty());
+
+  g.CurrentPool = 1;
+  ASSERT_TRUE(GetLapse().ok);
+  EXPECT_DOUBLE_EQ(g.LifoInventory(1), 1000);
+  EXPECT_NEAR(g.InventoryAtBase(2), 1200, 1e-9);
+  EXPECT_NEAR(g.LifoInventory(2), 1000 + 200 * 1.1, 1e-6);
+}
+
+// Save as Excel right after Calculate offers to save the new history first, then exports
+// the whole report (every period), rebuilt from the saved history.
+TEST_F(HistoryRoadTest, SaveAsExcelAfterCalculateSavesFirstAndExportsEveryPeriod) {
+  NewCompany();
+  ScriptedDialogs dialogs;
+  frmMAIN* menu = Forms::Show<frmMAIN>();
+  ASSERT_NE(menu, nullptr);
+  menu->Command16_Click();
+  frmRpt16* report = Forms::Find<frmRpt16>();
+  ASSERT_NE(report, nullptr);
+  const char* typed[][3] = {{"7", "2", "1000"}, {"7", "3", "1"}, {"8", "2", "1320"}, {"8", "3", "1.1"}};
+  for (const auto& cell : typed) ASSERT_TRUE(report->Book().UserEdit(std::stol(cell[0]), std::stol(cell[1]), cell[2]));
+  report->Calculate->trigger();
+  ASSERT_TRUE(report->SaveNewData->isEnabled());
+
+  // No: nothing is exported and the calculated history still waits.
+  dialogs.ExpectMsgBox("History data has been changed but not saved!",
+                       TextMatch::Contains("The recalculated history of pool 1 has not been saved yet."), vbNo);
+  report->SaveasExcelFile_Click();
+  report = Forms::Find<frmRpt16>();
+  ASSERT_NE(report, nullptr);
+  EXPECT_TRUE(report->SaveNewData->isEnabled());
+
+  const String path = (root_ / "co" / "Report16.xlsx").string();
+  dialogs.ExpectMsgBox("History data has been changed but not saved!", TextMatch::Any(), vbYes);
+  dialogs.ExpectSaveFile("Save Report 16 To Excel", path);
+  report->SaveasExcelFile_Click();
+  EXPECT_TRUE(FileExists(path));
+  report = Forms::Find<frmRpt16>();
+  ASSERT_NE(report, nullptr);
+  WorkbookGrid& book = report->Book();
+  book.SetSheet(1);
+  EXPECT_EQ(book.TextRC(9, 1), "DEC2023");  // all three periods, not one
+  EXPECT_NEAR(book.NumberRC(8, MapCol(ColLifoInventory)), 1220, 1e-6);
+  EXPECT_EQ(g.SavingAsExcel, 0);
+}
+
+}  // namespace
+}  // namespace tw
