@@ -2,6 +2,9 @@
 // rates per pool:
 //   BM_RecomputeCompany  ComputePoolLayers (UNICAP run) for every pool of the company;
 //   BM_CloseAccepted     ClosePeriod of period 100, with every file write;
+//   BM_CloseUnbatched    the same with history batches switched off (every pool's write
+//                        rewrites layerhistory.dat), for comparison;
+//   BM_UncloseAccepted   UnclosePeriod of period 99;
 //   BM_CloseRefused      ClosePeriod when 100 periods are closed (refused).
 // Report medians with --benchmark_repetitions=9 --benchmark_report_aggregates_only=true.
 #include <benchmark/benchmark.h>
@@ -123,11 +126,15 @@ void BuildCompany(Company& c) {
     AtomicWriteFile(g.DiskDriveDefault + kBhistFileName, std::string());
     AtomicWriteFile(g.DiskDriveDefault + kLayerHistoryFileName, std::string());
     c.pools.resize(kPools + 1);
-    for (int p = 1; p <= kPools; ++p) {
-      g.CurrentPool = g.PoolIndex = static_cast<Integer>(p);
-      SimulatePool(p, g.PoolBasePeriod(p), kClosed);
-      WriteLayerHistory();
-      c.pools[p] = static_cast<PoolHistoryState&>(g);
+    {
+      LayerHistoryBatch batch;
+      for (int p = 1; p <= kPools; ++p) {
+        g.CurrentPool = g.PoolIndex = static_cast<Integer>(p);
+        SimulatePool(p, g.PoolBasePeriod(p), kClosed);
+        WriteLayerHistory();
+        c.pools[p] = static_cast<PoolHistoryState&>(g);
+      }
+      batch.Commit();
     }
     g.ResizePoolInputArrays(kPools);
     for (int p = 1; p <= kPools; ++p) {
@@ -168,10 +175,11 @@ void BM_RecomputeCompany(benchmark::State& state) {
 }
 BENCHMARK(BM_RecomputeCompany)->Unit(benchmark::kMillisecond);
 
-void BM_CloseAccepted(benchmark::State& state) {
+void RunClose(benchmark::State& state, bool batches) {
   Company& company = TheCompany();
   AnswerYes answers;
   SetDialogService(&answers);
+  SetLayerHistoryBatchesEnabled(batches);
   const std::filesystem::path work = company.folder / "work";
   for (auto _ : state) {
     state.PauseTiming();
@@ -185,9 +193,35 @@ void BM_CloseAccepted(benchmark::State& state) {
     ClosePeriod();
     if (g.PeriodsClosed != kClosed + 1) state.SkipWithError("the close did not happen");
   }
+  SetLayerHistoryBatchesEnabled(true);
   SetDialogService(nullptr);
 }
+
+void BM_CloseAccepted(benchmark::State& state) { RunClose(state, true); }
 BENCHMARK(BM_CloseAccepted)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_CloseUnbatched(benchmark::State& state) { RunClose(state, false); }
+BENCHMARK(BM_CloseUnbatched)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_UncloseAccepted(benchmark::State& state) {
+  Company& company = TheCompany();
+  AnswerYes answers;
+  SetDialogService(&answers);
+  const std::filesystem::path work = company.folder / "work";
+  for (auto _ : state) {
+    state.PauseTiming();
+    CopyFolder(company.folder / "template", work);
+    ResetSharedState();
+    g.DiskDriveDefault = work.string() + "/";
+    ReadCompanySetup();
+    g.QuietMode = 1;
+    state.ResumeTiming();
+    UnclosePeriod();
+    if (g.PeriodsClosed != kClosed - 1) state.SkipWithError("the unclose did not happen");
+  }
+  SetDialogService(nullptr);
+}
+BENCHMARK(BM_UncloseAccepted)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The file work inside a close, for comparison: one GetLapse and one WriteLayerHistory
 // of every pool of the company (layerhistory.dat of 150 pools x 150 periods).
@@ -221,6 +255,26 @@ void BM_WriteEveryPool(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WriteEveryPool)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same inside one batch: one load and one write of layerhistory.dat.
+void BM_WriteEveryPoolBatched(benchmark::State& state) {
+  Company& company = TheCompany();
+  const std::filesystem::path work = company.folder / "work";
+  CopyFolder(company.folder / "template", work);
+  ResetSharedState();
+  g.DiskDriveDefault = work.string() + "/";
+  ReadCompanySetup();
+  for (auto _ : state) {
+    LayerHistoryBatch batch;
+    for (int p = 1; p <= kPools; ++p) {
+      g.CurrentPool = static_cast<Integer>(p);
+      static_cast<PoolHistoryState&>(g) = company.pools[p];
+      WriteLayerHistory();
+    }
+    if (!batch.Commit().ok) state.SkipWithError("the batch was not written");
+  }
+}
+BENCHMARK(BM_WriteEveryPoolBatched)->Unit(benchmark::kMillisecond);
 
 void BM_CloseRefused(benchmark::State& state) {
   TheCompany();

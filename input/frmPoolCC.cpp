@@ -1,71 +1,35 @@
 #include "input/frmPoolCC.h"
 
-#include <QApplication>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
-
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "input/input_screens.h"
 #include "input/input_ui.h"
 #include "input/logic/poolcc_sheet.h"
-#include "platform/basic/dialogs.h"
-#include "platform/basic/error.h"
+#include "platform/grid/view/grid_dialogs.h"
 #include "platform/grid/view/grid_view.h"
-#include "platform/print/printing.h"
 #include "platform/ui/events.h"
 #include "platform/ui/show_help.h"
 
 namespace tw {
-namespace {
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption) {
-  auto* b = new QPushButton(QString::fromLatin1(caption), parent);
-  b->setObjectName(QString::fromLatin1(name));
-  QFont f = b->font();
-  f.setBold(true);
-  b->setFont(f);
-  return b;
-}
-
-}  // namespace
 
 frmPoolCC::frmPoolCC() {
   setObjectName(QStringLiteral("frmPoolCC"));
   SetCaption("IpicPoolCC");
   SetWindowState(WindowState::Maximized);
-  QPalette p = palette();
-  p.setColor(QPalette::Window, QColor(0x22, 0x43, 0x89));
-  setAutoFillBackground(true);
-  setPalette(p);
+  SetInputBackColour(this);
 
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(4, 4, 4, 4);
-  auto* bar = new QHBoxLayout();
-  Command1 = MakeButton(this, "Command1", "Print");
-  Command2 = MakeButton(this, "Command2", "Exit and Save");
-  bar->addStretch();
-  bar->addWidget(Command1);
-  bar->addWidget(Command2);
-  bar->addStretch();
-  outer->addLayout(bar);
-  F1Book1 = new GridView(this);
-  F1Book1->setObjectName(QStringLiteral("F1Book1"));
-  outer->addWidget(F1Book1, 1);
+  Command1 = MakeInputButton(this, "Command1", "Print");
+  Command2 = MakeInputButton(this, "Command2", "Exit and Save");
+  F1Book1 = LayOutBarAndGrid(this, CentredButtonRow({Command1, Command2}));
 
   connect(Command1, &QPushButton::clicked, this, Guarded([this] { Command1_Click(); }));
   connect(Command2, &QPushButton::clicked, this, Guarded([this] { Command2_Click(); }));
 
   QMenu* file = AddMenu("&File");
-  AddCommand(file, "&Save File", [this] { Save_File_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_S));
-  QMenu* print = file->addMenu(QStringLiteral("&Print"));
-  AddCommand(print, "&Print", [this] { Command1_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_P));
-  AddCommand(print, "Page &Setup", [] {})->setEnabled(false);
-  AddCommand(file, "E&xit", [this] { Exit_Click(); });
-  QMenu* edit = AddMenu("&Edit");
-  AddCommand(edit, "Cu&t", [this] { Cut_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_X));
-  AddCommand(edit, "&Copy", [this] { Copy_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_C));
-  AddCommand(edit, "&Paste", [this] { Paste_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_V));
+  AddMenuEntry(file, "&Save File", [this] { Save_File_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_S));
+  AddPrintMenu(file, [this] { Command1_Click(); }, [this] { PageSetup_Click(); });
+  AddMenuEntry(file, "E&xit", [this] { Exit_Click(); });
+  AddClipboardEntries(AddMenu("&Edit"), [this] { Cut_Click(); }, [this] { Copy_Click(); }, [this] { Paste_Click(); });
   AddMenuBarCommand(this, "Save IPICPoolCC as &Excel File", [] {})->setEnabled(false);
   AddMenuBarCommand(this, "&Help", [this] { HelpFile_Click(); });
 
@@ -97,22 +61,14 @@ void frmPoolCC::Form_Load() {
 
 bool frmPoolCC::MayDropChanges() {
   if (!dirty_ || leaving_) return true;
-  return MsgBox("Are you sure you want to Exit without saving file?", vbYesNo + vbDefaultButton2,
-                "Exit without saving file") == vbYes;
+  return ConfirmExitWithoutSaving();
 }
 
 void frmPoolCC::Form_Unload(Integer& cancel) {
   if (!MayDropChanges()) cancel = 1;
 }
 
-void frmPoolCC::Command1_Click() {
-  try {
-    SetupPoolCCPrint(Book());
-    PrintWorkbook(Book(), g.SkipPrintDialog != 1.0f, false);
-  } catch (const BasicError& e) {
-    LogTrace(" frmPoolCC print: " + e.Description());
-  }
-}
+void frmPoolCC::Command1_Click() { PrintInputSheet(Book(), SetupPoolCCPrint, "frmPoolCC"); }
 
 void frmPoolCC::Command2_Click() {
   if (!SavePoolCCSheet(Book(), target_)) return;
@@ -131,26 +87,24 @@ void frmPoolCC::Save_File_Click() {
 void frmPoolCC::Exit_Click() { Forms::Unload(this); }
 
 void frmPoolCC::Cut_Click() {
-  try {
+  BeepOnRefusal([this] {
     Book().CutToClipboard();
     dirty_ = true;
-  } catch (const BasicError&) {
-    QApplication::beep();
-  }
+  });
 }
 
 void frmPoolCC::Copy_Click() { Book().CopyToClipboard(); }
 
 void frmPoolCC::Paste_Click() {
-  try {
+  BeepOnRefusal([this] {
     Book().PasteFromClipboard();
     dirty_ = true;
-  } catch (const BasicError&) {
-    QApplication::beep();
-  }
+  });
 }
 
 void frmPoolCC::HelpFile_Click() { ShowHelp(); }
+
+void frmPoolCC::PageSetup_Click() { RunPageSetupDialog(Book(), this); }
 
 void frmPoolCC::F1Book1_Edited() {
   PoolCCCellEdited(Book());

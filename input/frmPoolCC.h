@@ -26,6 +26,7 @@ class frmPoolCC : public Form {
   void Copy_Click();
   void Paste_Click();
   void HelpFile_Click();
+  void PageSetup_Click();  // the grid's page-setup dialog
   void F1Book1_Edited();
   void F1Book1_EndRecalc();
 

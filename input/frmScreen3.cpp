@@ -1,12 +1,11 @@
 #include "input/frmScreen3.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
-#include <QVBoxLayout>
 #include <exception>
 
 #include "core/files/lifo_inputs.h"
 #include "core/log/problem_log.h"
+#include "core/startup/sysinfo.h"
 #include "core/state/shared_state.h"
 #include "input/input_screens.h"
 #include "input/logic/screen3_commands.h"
@@ -16,8 +15,8 @@
 #include "platform/basic/error.h"
 #include "platform/basic/strings.h"
 #include "platform/fs/path.h"
+#include "platform/grid/view/grid_dialogs.h"
 #include "platform/grid/view/grid_view.h"
-#include "platform/print/printing.h"
 #include "platform/ui/events.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/show_help.h"
@@ -27,15 +26,6 @@ namespace {
 
 String Label(long period) { return g.PeriodName.Get(period); }
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption) {
-  auto* b = new QPushButton(QString::fromLatin1(caption), parent);
-  b->setObjectName(QString::fromLatin1(name));
-  QFont f = b->font();
-  f.setBold(true);
-  b->setFont(f);
-  return b;
-}
-
 }  // namespace
 
 frmScreen3::frmScreen3() {
@@ -43,15 +33,12 @@ frmScreen3::frmScreen3() {
   SetCaption("Screen 3");
   SetWindowState(WindowState::Maximized);
 
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(4, 4, 4, 4);
-  outer->setSpacing(4);
   auto* bar = new QHBoxLayout();
-  Command1 = MakeButton(this, "Command1", "Load Different File");
-  Command2 = MakeButton(this, "Command2", "Print");
-  Command3 = MakeButton(this, "Command3", "Close Year");
-  Command4 = MakeButton(this, "Command4", "Exit and Don't Save");
-  Command5 = MakeButton(this, "Command5", "Exit and Save");
+  Command1 = MakeInputButton(this, "Command1", "Load Different File");
+  Command2 = MakeInputButton(this, "Command2", "Print");
+  Command3 = MakeInputButton(this, "Command3", "Close Year");
+  Command4 = MakeInputButton(this, "Command4", "Exit and Don't Save");
+  Command5 = MakeInputButton(this, "Command5", "Exit and Save");
   Text1 = new QLineEdit(this);
   Text1->setObjectName(QStringLiteral("Text1"));
   Text1->setReadOnly(true);
@@ -63,10 +50,7 @@ frmScreen3::frmScreen3() {
   bar->addWidget(Text1);
   bar->addWidget(SpinButton1);
   bar->addStretch();
-  outer->addLayout(bar);
-  F1Book1 = new GridView(this);
-  F1Book1->setObjectName(QStringLiteral("F1Book1"));
-  outer->addWidget(F1Book1, 1);
+  F1Book1 = LayOutBarAndGrid(this, bar, 4);
 
   connect(Command1, &QPushButton::clicked, this, Guarded([this] { Command1_Click(); }));
   connect(Command2, &QPushButton::clicked, this, Guarded([this] { Command2_Click(); }));
@@ -78,63 +62,52 @@ frmScreen3::frmScreen3() {
 
   // Menus.
   QMenu* file = AddMenu("&File");
-  AddCommand(file, "&Save File", [this] { Save_File_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_S))
+  AddMenuEntry(file, "&Save File", [this] { Save_File_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_S))
       ->setObjectName(QStringLiteral("Save_File"));
-  AddCommand(file, "Save File &As", [this] { Save_File_As_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_A))
+  AddMenuEntry(file, "Save File &As", [this] { Save_File_As_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_A))
       ->setObjectName(QStringLiteral("Save_File_As"));
-  AddCommand(file, "&Open", [this] { Open_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_O))
+  AddMenuEntry(file, "&Open", [this] { Open_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_O))
       ->setObjectName(QStringLiteral("Open"));
-  QMenu* print = file->addMenu(QStringLiteral("&Print"));
-  AddCommand(print, "&Print", [this] { Command2_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_P))
-      ->setObjectName(QStringLiteral("PrintSel"));
-  // The grid has no page-setup dialog of its own; the print settings come from the sheet.
-  PageSetup = AddCommand(print, "Page &Setup", [] {});
-  PageSetup->setObjectName(QStringLiteral("PageSetup"));
-  PageSetup->setEnabled(false);
-  AddCommand(file, "E&xit", [this] { Exit_Click(); })->setObjectName(QStringLiteral("Exit"));
+  PageSetup = AddPrintMenu(file, [this] { Command2_Click(); }, [this] { PageSetup_Click(); });
+  AddMenuEntry(file, "E&xit", [this] { Exit_Click(); })->setObjectName(QStringLiteral("Exit"));
 
   QMenu* edit = AddMenu("&Edit");
-  AddCommand(edit, "Cu&t", [this] { Cut_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_X))
-      ->setObjectName(QStringLiteral("Cut"));
-  AddCommand(edit, "&Copy", [this] { Copy_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_C))
-      ->setObjectName(QStringLiteral("Copy"));
-  AddCommand(edit, "&Paste", [this] { Paste_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_V))
-      ->setObjectName(QStringLiteral("Paste"));
-  AddCommand(edit, "Paste from this &Screen", [this] { PasteScreen_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_T))
+  AddClipboardEntries(edit, [this] { Cut_Click(); }, [this] { Copy_Click(); }, [this] { Paste_Click(); });
+  AddMenuEntry(edit, "Paste from this &Screen", [this] { PasteScreen_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_T))
       ->setObjectName(QStringLiteral("PasteScreen"));
 
   AddMenuBarCommand(this, "Save Report 3 as &Excel File", [this] { SaveasExcelFile_Click(); })
       ->setObjectName(QStringLiteral("SaveasExcelFile"));
 
   QMenu* showLy = AddMenu("&Show L/Y");
-  Show_LYSel = AddCommand(showLy, "&Show L/Y Cols", [this] { Show_LYSel_Click(); });
+  Show_LYSel = AddMenuEntry(showLy, "&Show L/Y Cols", [this] { Show_LYSel_Click(); });
   Show_LYSel->setObjectName(QStringLiteral("Show_LYSel"));
-  Hide_LY_Cols = AddCommand(showLy, "&Hide L/Y Cols", [this] { Hide_LY_Cols_Click(); });
+  Hide_LY_Cols = AddMenuEntry(showLy, "&Hide L/Y Cols", [this] { Hide_LY_Cols_Click(); });
   Hide_LY_Cols->setObjectName(QStringLiteral("Hide_LY_Cols"));
   Show_LYSel->setCheckable(true);
   Hide_LY_Cols->setCheckable(true);
 
   QMenu* global = AddMenu("&Global Var");
-  AddCommand(global, "&Mult x L/Y", [this] { MultLY_Click(); }, QKeySequence(Qt::Key_F5))
+  AddMenuEntry(global, "&Mult x L/Y", [this] { MultLY_Click(); }, QKeySequence(Qt::Key_F5))
       ->setObjectName(QStringLiteral("MultLY"));
-  AddCommand(global, "&Copy", [this] { CopyGlobal_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_F5))
+  AddMenuEntry(global, "&Copy", [this] { CopyGlobal_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_F5))
       ->setObjectName(QStringLiteral("CopyGlobal"));
 
   QMenu* prov = AddMenu("&Prov Components");
-  AddCommand(prov, "Show &This Pool", [this] { ShowThisPool_Click(); }, QKeySequence(Qt::Key_F8))
+  AddMenuEntry(prov, "Show &This Pool", [this] { ShowThisPool_Click(); }, QKeySequence(Qt::Key_F8))
       ->setObjectName(QStringLiteral("ShowThisPool"));
-  AddCommand(prov, "Show &All Pools", [this] { ShowAllPools_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_F8))
+  AddMenuEntry(prov, "Show &All Pools", [this] { ShowAllPools_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_F8))
       ->setObjectName(QStringLiteral("ShowAllPools"));
-  AddCommand(prov, "Hide This &Pool", [this] { HideThisPool_Click(); }, QKeySequence(Qt::SHIFT | Qt::Key_F8))
+  AddMenuEntry(prov, "Hide This &Pool", [this] { HideThisPool_Click(); }, QKeySequence(Qt::SHIFT | Qt::Key_F8))
       ->setObjectName(QStringLiteral("HideThisPool"));
-  AddCommand(prov, "Hide All Pool&s", [this] { HideAllPools_Click(); },
-             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F8))
+  AddMenuEntry(prov, "Hide All Pool&s", [this] { HideAllPools_Click(); },
+               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F8))
       ->setObjectName(QStringLiteral("HideAllPools"));
 
   constantMenu_ = AddMenu("&Constant Cost FIFO");
-  Cost_FIFO_Constant = AddCommand(constantMenu_, "&Cost FIFO $ Constant", [this] { Cost_FIFO_Constant_Click(); });
+  Cost_FIFO_Constant = AddMenuEntry(constantMenu_, "&Cost FIFO $ Constant", [this] { Cost_FIFO_Constant_Click(); });
   Cost_FIFO_Constant->setObjectName(QStringLiteral("Cost_FIFO_Constant"));
-  FIFO_CC_Constant = AddCommand(constantMenu_, "&FIFO CC % Constant", [this] { FIFO_CC_Constant_Click(); });
+  FIFO_CC_Constant = AddMenuEntry(constantMenu_, "&FIFO CC % Constant", [this] { FIFO_CC_Constant_Click(); });
   FIFO_CC_Constant->setObjectName(QStringLiteral("FIFO_CC_Constant"));
   Cost_FIFO_Constant->setCheckable(true);
   FIFO_CC_Constant->setCheckable(true);
@@ -186,13 +159,6 @@ QAction* frmScreen3::Action(const char* name) const {
 
 String frmScreen3::ZoomText() const { return FromQString(Text1->text()); }
 
-void frmScreen3::ProgramFolderCurrent() {
-  try {
-    if (!Trim(g.HoldSysInfoProg).empty() && FolderExists(g.HoldSysInfoProg)) SetCurrentDirectory(g.HoldSysInfoProg);
-  } catch (const std::exception&) {
-  }
-}
-
 void frmScreen3::Form_Load() {
   LogTrace(" ");
   LogTrace(" ........................ frmScreen3 entry..................... ");
@@ -227,7 +193,7 @@ void frmScreen3::Form_Load() {
     if (session_.layout.dualIndex && book.ColWidth(2) > 5850) zoom = 110;
     book.SetZoomPercent(zoom);
   }
-  Text1->setText(ToQString("Zoom " + std::to_string(book.ZoomPercent()) + " %"));
+  ShowZoom();
   book.SetSelection(7, 4, 7, 4);
   book.PlaceActiveCell(7, 4);
   book.SetModified(false);
@@ -291,7 +257,7 @@ void frmScreen3::F1Book1_RecalcEnd() {
 void frmScreen3::Command1_Click() {
   const bool reload = ChooseDifferentInputsFile(FileDialog1);
   F1Book1->setFocus();
-  ProgramFolderCurrent();
+  MakeProgramFolderCurrent();
   if (!reload) return;
   // The load reads the chosen file.
   Forms::Unload(this);
@@ -299,12 +265,7 @@ void frmScreen3::Command1_Click() {
 }
 
 void frmScreen3::Command2_Click() {
-  try {
-    PrepareReport3Print(Book());
-    PrintWorkbook(Book(), g.SkipPrintDialog != 1.0f, false);
-  } catch (const BasicError& e) {
-    LogTrace(" frmScreen3 print: " + e.Description());
-  }
+  PrintInputSheet(Book(), PrepareReport3Print, "frmScreen3");
   F1Book1->setFocus();
 }
 
@@ -315,7 +276,7 @@ void frmScreen3::Command3_Click() {
     case CloseYearResult::kSaveCancelled:
     case CloseYearResult::kSaveFailed:
       F1Book1->setFocus();
-      ProgramFolderCurrent();
+      MakeProgramFolderCurrent();
       return;
     case CloseYearResult::kClosed:
     case CloseYearResult::kNotClosed:
@@ -325,22 +286,19 @@ void frmScreen3::Command3_Click() {
 }
 
 void frmScreen3::Command4_Click() {
-  if (MsgBox("Are you sure you want to Exit without saving file?", vbYesNo + vbDefaultButton2,
-             "Exit without saving file") != vbYes) {
-    return;
-  }
+  if (!ConfirmExitWithoutSaving()) return;
   ReturnToMainMenu();
 }
 
 void frmScreen3::Command5_Click() {
   if (g.DataModified != 0) {
     if (SaveCurrentDataFile(FileDialog1, g.DiskDriveDefault) != SaveStepResult::kSaved) {
-      ProgramFolderCurrent();
+      MakeProgramFolderCurrent();
       return;
     }
   }
   ReturnToMainMenu();
-  ProgramFolderCurrent();
+  MakeProgramFolderCurrent();
 }
 
 // ---- Menus ------------------------------------------------------------------------------------
@@ -354,19 +312,17 @@ void frmScreen3::Save_File_As_Click() { SaveInputsFileAs(Book(), FileDialog1, se
 
 void frmScreen3::Open_Click() {
   Command1_Click();
-  ProgramFolderCurrent();
+  MakeProgramFolderCurrent();
 }
 
 void frmScreen3::Exit_Click() { Forms::Unload(this); }
 
 void frmScreen3::Cut_Click() {
-  try {
-    Book().CutToClipboard();
+  BeepOnRefusal([this] {
+    Book().CutToClipboard();  // locked cells are not cut
     MarkChanged();
     Recalculate();
-  } catch (const BasicError&) {
-    QApplication::beep();  // locked cells are not cut
-  }
+  });
   F1Book1->setFocus();
 }
 
@@ -385,13 +341,11 @@ void frmScreen3::Paste_Click() {
 
 void frmScreen3::PasteScreen_Click() {
   // The clipboard as it is, at the active cell; locked cells refuse it.
-  try {
+  BeepOnRefusal([this] {
     Book().PasteFromClipboard();
     MarkChanged();
     Recalculate();
-  } catch (const BasicError&) {
-    QApplication::beep();
-  }
+  });
   F1Book1->setFocus();
 }
 
@@ -461,18 +415,22 @@ void frmScreen3::FIFO_CC_Constant_Click() {
 
 void frmScreen3::HelpFile_Click() { ShowHelp(); }
 
-void frmScreen3::SpinButton1_SpinUp() {
-  WorkbookGrid& book = Book();
-  g.PreviousZoom = static_cast<Integer>(book.ZoomPercent());
-  book.SetZoomPercent(book.ZoomPercent() + 5);
-  Text1->setText(ToQString("Zoom " + std::to_string(book.ZoomPercent()) + " %"));
+void frmScreen3::PageSetup_Click() {
+  RunPageSetupDialog(Book(), this);
+  F1Book1->setFocus();
 }
 
-void frmScreen3::SpinButton1_SpinDown() {
+void frmScreen3::SpinButton1_SpinUp() { StepZoom(5); }
+
+void frmScreen3::SpinButton1_SpinDown() { StepZoom(-5); }
+
+void frmScreen3::StepZoom(int step) {
   WorkbookGrid& book = Book();
   g.PreviousZoom = static_cast<Integer>(book.ZoomPercent());
-  book.SetZoomPercent(book.ZoomPercent() - 5);
-  Text1->setText(ToQString("Zoom " + std::to_string(book.ZoomPercent()) + " %"));
+  book.SetZoomPercent(book.ZoomPercent() + step);
+  ShowZoom();
 }
+
+void frmScreen3::ShowZoom() { Text1->setText(ToQString("Zoom " + std::to_string(Book().ZoomPercent()) + " %")); }
 
 }  // namespace tw

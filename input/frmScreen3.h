@@ -41,6 +41,7 @@ class frmScreen3 : public Form {
   void Save_File_Click();
   void Save_File_As_Click();
   void Open_Click();
+  void PageSetup_Click();  // the grid's page-setup dialog
   void Exit_Click();
   void Cut_Click();
   void Copy_Click();
@@ -81,7 +82,8 @@ class frmScreen3 : public Form {
   void MarkChanged();
   void SyncMenuMarks();
   void ReturnToMainMenu();
-  void ProgramFolderCurrent();
+  void StepZoom(int step);  // the spin button: the grid's zoom up or down by `step` percent
+  void ShowZoom();          // the zoom box shows the grid's zoom
 
   GridView* F1Book1 = nullptr;
   QPushButton* Command1 = nullptr;

@@ -1,84 +1,41 @@
 #include "input/frmUCC.h"
 
-#include <QApplication>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
-
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "input/input_screens.h"
 #include "input/input_ui.h"
 #include "input/logic/ucc_sheet.h"
-#include "platform/basic/dialogs.h"
-#include "platform/basic/error.h"
+#include "platform/grid/view/grid_dialogs.h"
 #include "platform/grid/view/grid_view.h"
-#include "platform/print/printing.h"
 #include "platform/ui/events.h"
 #include "platform/ui/show_help.h"
 
 namespace tw {
-namespace {
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption) {
-  auto* b = new QPushButton(QString::fromLatin1(caption), parent);
-  b->setObjectName(QString::fromLatin1(name));
-  QFont f = b->font();
-  f.setBold(true);
-  b->setFont(f);
-  return b;
-}
-
-void SetBackColour(QWidget* w) {
-  QPalette p = w->palette();
-  p.setColor(QPalette::Window, QColor(0x22, 0x43, 0x89));
-  w->setAutoFillBackground(true);
-  w->setPalette(p);
-}
-
-}  // namespace
 
 frmUCC::frmUCC() {
   setObjectName(QStringLiteral("frmUCC"));
   SetCaption("UCC Form");
   SetWindowState(WindowState::Maximized);
-  SetBackColour(this);
+  SetInputBackColour(this);
 
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(4, 4, 4, 4);
-  auto* bar = new QHBoxLayout();
-  Command3 = MakeButton(this, "Command3", "Print");
-  Command1 = MakeButton(this, "Command1", "Exit and Save");
-  Command2 = MakeButton(this, "Command2", "Exit and Don't Save");
-  bar->addStretch();
-  bar->addWidget(Command3);
-  bar->addWidget(Command1);
-  bar->addWidget(Command2);
-  bar->addStretch();
-  outer->addLayout(bar);
-  F1Book1 = new GridView(this);
-  F1Book1->setObjectName(QStringLiteral("F1Book1"));
-  outer->addWidget(F1Book1, 1);
+  Command3 = MakeInputButton(this, "Command3", "Print");
+  Command1 = MakeInputButton(this, "Command1", "Exit and Save");
+  Command2 = MakeInputButton(this, "Command2", "Exit and Don't Save");
+  F1Book1 = LayOutBarAndGrid(this, CentredButtonRow({Command3, Command1, Command2}));
 
   connect(Command1, &QPushButton::clicked, this, Guarded([this] { Command1_Click(); }));
   connect(Command2, &QPushButton::clicked, this, Guarded([this] { Command2_Click(); }));
   connect(Command3, &QPushButton::clicked, this, Guarded([this] { Command3_Click(); }));
 
   QMenu* file = AddMenu("&File");
-  AddCommand(file, "&Save File", [this] { Save_File_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_S));
-  QMenu* print = file->addMenu(QStringLiteral("&Print"));
-  AddCommand(print, "&Print", [this] { Command3_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_P));
-  // No page-setup dialog: the print settings come from the sheet.
-  AddCommand(print, "Page &Setup", [] {})->setEnabled(false);
-  AddCommand(file, "E&xit", [this] { Command1_Click(); });
-  QMenu* edit = AddMenu("&Edit");
-  AddCommand(edit, "Cu&t", [this] { Cut_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_X));
-  AddCommand(edit, "&Copy", [this] { Copy_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_C));
-  AddCommand(edit, "&Paste", [this] { Paste_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_V));
-  // The grid has no insert dialog; inserting is not offered.
-  AddMenuBarCommand(this, "&Insert", [] {})->setEnabled(false);
+  AddMenuEntry(file, "&Save File", [this] { Save_File_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_S));
+  AddPrintMenu(file, [this] { Command3_Click(); }, [this] { PageSetup_Click(); });
+  AddMenuEntry(file, "E&xit", [this] { Command1_Click(); });
+  AddClipboardEntries(AddMenu("&Edit"), [this] { Cut_Click(); }, [this] { Copy_Click(); }, [this] { Paste_Click(); });
+  AddMenuBarCommand(this, "&Insert", [this] { Insert_Click(); })->setObjectName(QStringLiteral("Insert"));
   QMenu* del = AddMenu("&Delete");
-  AddCommand(del, "Delete &Column", [this] { Delete_Column_Click(); });
-  AddCommand(del, "Delete Row", [this] { Delete_Row_Click(); });
+  AddMenuEntry(del, "Delete &Column", [this] { Delete_Column_Click(); });
+  AddMenuEntry(del, "Delete Row", [this] { Delete_Row_Click(); });
   AddMenuBarCommand(this, "Save UCC Report as &Excel File", [] {})->setEnabled(false);
   AddMenuBarCommand(this, "&Help", [this] { HelpFile_Click(); });
 
@@ -104,8 +61,7 @@ void frmUCC::Form_Load() {
 
 bool frmUCC::MayDropChanges() {
   if (!dirty_ || leaving_) return true;
-  return MsgBox("Are you sure you want to Exit without saving file?", vbYesNo + vbDefaultButton2,
-                "Exit without saving file") == vbYes;
+  return ConfirmExitWithoutSaving();
 }
 
 void frmUCC::Form_Unload(Integer& cancel) {
@@ -136,12 +92,7 @@ void frmUCC::Command2_Click() {
 }
 
 void frmUCC::Command3_Click() {
-  try {
-    SetupUccPrint(Book());
-    PrintWorkbook(Book(), g.SkipPrintDialog != 1.0f, false);
-  } catch (const BasicError& e) {
-    LogTrace(" frmUCC print: " + e.Description());
-  }
+  PrintInputSheet(Book(), SetupUccPrint, "frmUCC");
   F1Book1->setFocus();
 }
 
@@ -152,23 +103,19 @@ void frmUCC::Save_File_Click() {
 }
 
 void frmUCC::Cut_Click() {
-  try {
+  BeepOnRefusal([this] {
     Book().CutToClipboard();
     dirty_ = true;
-  } catch (const BasicError&) {
-    QApplication::beep();
-  }
+  });
 }
 
 void frmUCC::Copy_Click() { Book().CopyToClipboard(); }
 
 void frmUCC::Paste_Click() {
-  try {
+  BeepOnRefusal([this] {
     Book().PasteFromClipboard();
     dirty_ = true;
-  } catch (const BasicError&) {
-    QApplication::beep();
-  }
+  });
 }
 
 void frmUCC::Delete_Column_Click() {
@@ -182,6 +129,12 @@ void frmUCC::Delete_Row_Click() {
 }
 
 void frmUCC::HelpFile_Click() { ShowHelp(); }
+
+void frmUCC::PageSetup_Click() { RunPageSetupDialog(Book(), this); }
+
+void frmUCC::Insert_Click() {
+  if (RunInsertCellsDialog(Book(), this)) dirty_ = true;
+}
 
 void frmUCC::F1Book1_Edited() { dirty_ = true; }
 

@@ -30,6 +30,8 @@ class frmUCC : public Form {
   void Delete_Column_Click();
   void Delete_Row_Click();
   void HelpFile_Click();
+  void PageSetup_Click();  // the grid's page-setup dialog
+  void Insert_Click();     // the grid's insert dialog
   void F1Book1_Edited();
 
   WorkbookGrid& Book();

@@ -1,38 +1,93 @@
 #include "input/input_ui.h"
 
+#include <QApplication>
 #include <QVBoxLayout>
 
-#include "platform/ui/events.h"
-#include "platform/ui/mdi_form.h"
-#include "platform/ui/qt_text.h"
+#include "core/log/problem_log.h"
+#include "core/state/shared_state.h"
+#include "platform/basic/dialogs.h"
+#include "platform/basic/error.h"
+#include "platform/grid/view/grid_view.h"
+#include "platform/print/printing.h"
 
 namespace tw {
 
-void SetMainWindowCaption(const String& caption) {
-  if (MDIForm1* main = MDIForm1::Instance()) main->SetCaption(caption);
+QPushButton* MakeInputButton(QWidget* parent, const char* name, const char* caption) {
+  auto* b = new QPushButton(QString::fromLatin1(caption), parent);
+  b->setObjectName(QString::fromLatin1(name));
+  QFont f = b->font();
+  f.setBold(true);
+  b->setFont(f);
+  return b;
 }
 
-String MainWindowCaption() {
-  MDIForm1* main = MDIForm1::Instance();
-  return main ? main->Caption() : String();
+void SetInputBackColour(QWidget* screen) {
+  QPalette p = screen->palette();
+  p.setColor(QPalette::Window, QColor(0x22, 0x43, 0x89));
+  screen->setAutoFillBackground(true);
+  screen->setPalette(p);
 }
 
-QAction* AddCommand(QMenu* menu, const String& caption, std::function<void()> handler, const QKeySequence& shortcut) {
-  QAction* action = menu->addAction(ToQString(caption));
-  if (!shortcut.isEmpty()) {
-    action->setShortcut(shortcut);
-    action->setShortcutContext(Qt::WindowShortcut);
+QHBoxLayout* CentredButtonRow(std::initializer_list<QPushButton*> buttons) {
+  auto* bar = new QHBoxLayout();
+  bar->addStretch();
+  for (QPushButton* b : buttons) bar->addWidget(b);
+  bar->addStretch();
+  return bar;
+}
+
+GridView* LayOutBarAndGrid(QWidget* screen, QLayout* bar, int spacing) {
+  auto* outer = new QVBoxLayout(screen);
+  outer->setContentsMargins(4, 4, 4, 4);
+  if (spacing >= 0) outer->setSpacing(spacing);
+  outer->addLayout(bar);
+  auto* grid = new GridView(screen);
+  grid->setObjectName(QStringLiteral("F1Book1"));
+  outer->addWidget(grid, 1);
+  return grid;
+}
+
+QAction* AddPrintMenu(QMenu* file, std::function<void()> print, std::function<void()> page_setup) {
+  QMenu* menu = file->addMenu(QStringLiteral("&Print"));
+  AddMenuEntry(menu, "&Print", std::move(print), QKeySequence(Qt::CTRL | Qt::Key_P))
+      ->setObjectName(QStringLiteral("PrintSel"));
+  const bool enabled = static_cast<bool>(page_setup);
+  if (!enabled) page_setup = [] {};
+  QAction* pageSetup = AddMenuEntry(menu, "Page &Setup", std::move(page_setup));
+  pageSetup->setObjectName(QStringLiteral("PageSetup"));
+  pageSetup->setEnabled(enabled);
+  return pageSetup;
+}
+
+void AddClipboardEntries(QMenu* edit, std::function<void()> cut, std::function<void()> copy,
+                         std::function<void()> paste) {
+  AddMenuEntry(edit, "Cu&t", std::move(cut), QKeySequence(Qt::CTRL | Qt::Key_X))->setObjectName(QStringLiteral("Cut"));
+  AddMenuEntry(edit, "&Copy", std::move(copy), QKeySequence(Qt::CTRL | Qt::Key_C))
+      ->setObjectName(QStringLiteral("Copy"));
+  AddMenuEntry(edit, "&Paste", std::move(paste), QKeySequence(Qt::CTRL | Qt::Key_V))
+      ->setObjectName(QStringLiteral("Paste"));
+}
+
+bool ConfirmExitWithoutSaving() {
+  return MsgBox("Are you sure you want to Exit without saving file?", vbYesNo + vbDefaultButton2,
+                "Exit without saving file") == vbYes;
+}
+
+void BeepOnRefusal(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const BasicError&) {
+    QApplication::beep();
   }
-  QObject::connect(action, &QAction::triggered, menu, Guarded(std::move(handler)));
-  return action;
 }
 
-QAction* AddMenuBarCommand(Form* form, const String& caption, std::function<void()> handler) {
-  QMenu* menu = form->AddMenu(caption);
-  QAction* action = menu->menuAction();
-  action->setMenu(static_cast<QMenu*>(nullptr));
-  QObject::connect(action, &QAction::triggered, form, Guarded(std::move(handler)));
-  return action;
+void PrintInputSheet(WorkbookGrid& book, void (*setup)(WorkbookGrid&), const char* screen) {
+  try {
+    setup(book);
+    PrintWorkbook(book, g.SkipPrintDialog != 1.0f, false);
+  } catch (const BasicError& e) {
+    LogTrace(String(" ") + screen + " print: " + e.Description());
+  }
 }
 
 }  // namespace tw

@@ -1,29 +1,49 @@
-// Small pieces the input screens share: the main window's caption, menu entries with
-// shortcuts, and the two-arrow spin button.
+// Pieces the input screens share: their bold buttons and background, the button row above
+// the grid, the File menu's Print entries and the Edit menu, the question before typed
+// values are dropped, printing the sheet, and clipboard commands that locked cells refuse.
 #pragma once
-#include "platform/ui/spin_button.h"
 #include <QAction>
-#include <QKeySequence>
+#include <QHBoxLayout>
 #include <QMenu>
-#include <QToolButton>
+#include <QPushButton>
 #include <QWidget>
 #include <functional>
+#include <initializer_list>
 
 #include "platform/basic/types.h"
-#include "platform/ui/forms.h"
+#include "platform/ui/mdi_form.h"
+#include "platform/ui/menu_command.h"
+#include "platform/ui/spin_button.h"
 
 namespace tw {
 
-// Sets the main window's caption (nothing without a main window, as in tests).
-void SetMainWindowCaption(const String& caption);
-String MainWindowCaption();
+class GridView;
+class WorkbookGrid;
 
-// A menu entry running `handler` under the event-handler guard.
-QAction* AddCommand(QMenu* menu, const String& caption, std::function<void()> handler,
-                    const QKeySequence& shortcut = QKeySequence());
-// A menu-bar entry that is a command of its own (no entries below it).
-QAction* AddMenuBarCommand(Form* form, const String& caption, std::function<void()> handler);
+// A push button with a bold caption, named `name`.
+QPushButton* MakeInputButton(QWidget* parent, const char* name, const char* caption);
+// The dark blue background of the rate screens.
+void SetInputBackColour(QWidget* screen);
+// The buttons in one row, centred.
+QHBoxLayout* CentredButtonRow(std::initializer_list<QPushButton*> buttons);
+// Lays the screen out: `bar` at the top, the grid "F1Book1" filling the rest. A `spacing`
+// of 0 or more sets the space between them. Returns the grid.
+GridView* LayOutBarAndGrid(QWidget* screen, QLayout* bar, int spacing = -1);
 
-// Up and down arrows stacked, as the spin button beside a grid.
+// The File menu's "&Print" submenu: "&Print" (Ctrl+P) running `print`, and "Page &Setup"
+// running `page_setup` (disabled without one). Returns the Page Setup entry.
+QAction* AddPrintMenu(QMenu* file, std::function<void()> print, std::function<void()> page_setup = nullptr);
+// The Edit menu's "Cu&t", "&Copy" and "&Paste" entries (Ctrl+X, Ctrl+C, Ctrl+V).
+void AddClipboardEntries(QMenu* edit, std::function<void()> cut, std::function<void()> copy,
+                         std::function<void()> paste);
+
+// "Are you sure you want to Exit without saving file?" (Yes/No, No the default); true on Yes.
+bool ConfirmExitWithoutSaving();
+// Runs `action` (a cut or paste and what follows it); a runtime error, such as locked
+// cells refusing the clipboard, ends it with a beep.
+void BeepOnRefusal(const std::function<void()>& action);
+// Prints the sheet after `setup` prepared its print settings (the print dialog unless
+// printing is automated). A failure is written to the problem log under `screen`.
+void PrintInputSheet(WorkbookGrid& book, void (*setup)(WorkbookGrid&), const char* screen);
 
 }  // namespace tw

@@ -14,6 +14,7 @@
 namespace tw {
 
 using engine_detail::BasePeriod;
+using engine_detail::PeriodsClosedGuard;
 using engine_detail::RetailMethodInUse;
 using engine_detail::UnicapRun;
 
@@ -21,31 +22,6 @@ namespace {
 
 using engine_detail::RoundToIndexPrecision;
 using engine_detail::UnicapRateOf;
-
-class PeriodsClosedGuard {
- public:
-  PeriodsClosedGuard() : saved_(g.PeriodsClosed) {}
-  ~PeriodsClosedGuard() { g.PeriodsClosed = saved_; }
-  Integer Saved() const { return saved_; }
-  PeriodsClosedGuard(const PeriodsClosedGuard&) = delete;
-  PeriodsClosedGuard& operator=(const PeriodsClosedGuard&) = delete;
-
- private:
-  Integer saved_;
-};
-
-void ClearResults() {
-  g.CurrentCumulativeIndex = 0;
-  g.CurrentInflatorIndex = 0;
-  g.CurrentChangeAtBase = 0;
-  g.CurrentLayerChange = 0;
-  g.CurrentLayerChangeAtCost = 0;
-  g.CurrentCostFifoInventory = 0;
-  g.CurrentLifoInventory = 0;
-  g.CurrentLifoExpense = 0;
-  g.CurrentUnicapLayer = 0;
-  g.PendingUnicapLayer = 0;
-}
 
 // The Screen 21 figures of period n and the pool (layer pricing method 4); entries
 // outside the table read 0.
@@ -121,7 +97,7 @@ void CustomLayerPrices(Integer p, Integer n, Integer b, Integer lastClosed, bool
 }
 
 void Compute() {
-  ClearResults();
+  ClearCurrentPeriodResults();
   const bool overrideRun = g.PeriodOverride > 0;
   if (!overrideRun) {
     FileResult loaded = GetLapse();
@@ -322,6 +298,19 @@ void Compute() {
 namespace engine_detail {
 void ComputeCurrentPeriodOrThrow() { Compute(); }
 }  // namespace engine_detail
+
+void ClearCurrentPeriodResults() {
+  g.CurrentCumulativeIndex = 0;
+  g.CurrentInflatorIndex = 0;
+  g.CurrentChangeAtBase = 0;
+  g.CurrentLayerChange = 0;
+  g.CurrentLayerChangeAtCost = 0;
+  g.CurrentCostFifoInventory = 0;
+  g.CurrentLifoInventory = 0;
+  g.CurrentLifoExpense = 0;
+  g.CurrentUnicapLayer = 0;
+  g.PendingUnicapLayer = 0;
+}
 
 void ComputeCurrentPeriod() {
   const Integer saved = g.PeriodsClosed;

@@ -15,6 +15,11 @@ namespace tw {
 // it quietly (trace line in the problem log) with PeriodsClosed restored.
 void ComputeCurrentPeriod();
 
+// Every result of the computation above to 0 (CurrentCumulativeIndex ...
+// CurrentLifoExpense, CurrentUnicapLayer, PendingUnicapLayer): a pool whose history cannot
+// be read has no result.
+void ClearCurrentPeriodResults();
+
 namespace engine_detail {
 // The same computation, letting a run-time error (tw::BasicError) through to the caller
 // after PeriodsClosed has been restored. Period close uses it to stop cleanly.

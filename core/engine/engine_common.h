@@ -13,6 +13,19 @@ inline Integer BasePeriod() {
   return b < 1 ? Integer{1} : b;
 }
 
+// Puts PeriodsClosed back when a run lowered or raised it (an override), on every way out.
+class PeriodsClosedGuard {
+ public:
+  PeriodsClosedGuard() : saved_(g.PeriodsClosed) {}
+  ~PeriodsClosedGuard() { g.PeriodsClosed = saved_; }
+  Integer Saved() const { return saved_; }
+  PeriodsClosedGuard(const PeriodsClosedGuard&) = delete;
+  PeriodsClosedGuard& operator=(const PeriodsClosedGuard&) = delete;
+
+ private:
+  Integer saved_;
+};
+
 // A run that computes UNICAP layers: the report asked for them and the company has rates.
 inline bool UnicapRun() { return g.WithUnicap == "T" && g.UnicapMode > 0; }
 

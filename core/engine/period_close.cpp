@@ -20,6 +20,7 @@
 #include "platform/basic/format.h"
 #include "platform/basic/strings.h"
 #include "platform/fs/path.h"
+#include "platform/fs/textfile.h"
 #include "platform/basic/dialogs.h"
 
 namespace tw {
@@ -93,13 +94,14 @@ class CompanyFilesBackup {
   }
 
   // Puts every remembered file back as it was (a file that did not exist is removed).
+  // A file that still holds what its copy holds is left alone (it may not be writable).
   // True when everything was restored.
   bool Restore() {
     bool ok = true;
     for (const Entry& e : entries_) {
       try {
         if (e.existed) {
-          CopyFileAtomic(e.copy, e.path);
+          if (!SameContent(e.copy, e.path)) CopyFileAtomic(e.copy, e.path);
         } else if (FileExists(e.path)) {
           RemoveFile(e.path);
         }
@@ -132,6 +134,13 @@ class CompanyFilesBackup {
     String copy;
     bool existed = false;
   };
+  static bool SameContent(const String& copy, const String& path) {
+    try {
+      return FileExists(path) && ReadFileBytes(copy) == ReadFileBytes(path);
+    } catch (const std::exception&) {
+      return false;
+    }
+  }
   std::vector<Entry> entries_;
   bool kept_ = false;
 };
@@ -193,17 +202,9 @@ void ClearHistoryPeriod(long k) {
   }
 }
 
+// The engine's results to 0, and no inventory at base supplied.
 void ClearCurrentResults() {
-  g.CurrentCumulativeIndex = 0;
-  g.CurrentInflatorIndex = 0;
-  g.CurrentChangeAtBase = 0;
-  g.CurrentLayerChange = 0;
-  g.CurrentLayerChangeAtCost = 0;
-  g.CurrentCostFifoInventory = 0;
-  g.CurrentLifoInventory = 0;
-  g.CurrentLifoExpense = 0;
-  g.CurrentUnicapLayer = 0;
-  g.PendingUnicapLayer = 0;
+  ClearCurrentPeriodResults();
   g.CurrentInventoryAtBase = 0;
 }
 
@@ -310,11 +311,7 @@ bool ReadInputsForClose(Integer d, const std::set<Integer>& excluded, std::vecto
   if (!read.ok || read.missing || g.ErrorFlag == 1) return false;
   for (Integer p = 1; p <= g.PoolCount && g.InputFifo.InBounds(p); ++p) {
     if (!std::isnan(g.InputFifo(p))) continue;
-    g.InputFifo(p) = 0;
-    g.InputCurrentIndex(p) = 0;
-    g.InputLayerPricingIndex(p) = 0;
-    g.InputLifoCostComplement(p) = 0;
-    g.InputFifoCostComplement(p) = 0;
+    ClearPoolInputs(p);
     if (Trim(g.PoolName(p)).empty() || g.PoolBasePeriod(p) > d || excluded.count(p) > 0) continue;
     missing.push_back(p);
   }
@@ -408,6 +405,11 @@ void ClosePeriod() {
   g.ClosingInProgress = 1;
   g.UncloseRecalc = 0;
   NormaliseBasePeriods();
+
+  // Every pool is loaded and written several times: the history files are read once and
+  // written once, when the pools are done (nothing reaches them before).
+  std::optional<LayerHistoryBatch> historyBatch;
+  historyBatch.emplace();
 
   StepState state;
   std::set<Integer> excluded;  // pools without any stored history
@@ -527,6 +529,12 @@ void ClosePeriod() {
       if (!newBase) reserveAfter = reserveAfter + g.LifoReserve(n - 1);
     }
 
+    // The history goes to disk before the setup file counts the new period. The batch
+    // stays open for the rebuild of the inputs file below, which reads every pool again.
+    Step(state, 0, "saving the layer history");
+    const FileResult historySaved = historyBatch->Commit();
+    if (!historySaved.ok) RaiseFileFailure(historySaved);
+
     g.PeriodsClosed = n;
     if (std::fabs(reserveBefore - reserveAfter) > 1.5) {
       MsgBox("The " + Label(n - 1) + " LIFO reserve balance prior to the year end close was " +
@@ -552,6 +560,7 @@ void ClosePeriod() {
     const FileResult rebuilt = RebuildLifoInputsFile();
     if (!rebuilt.ok) RaiseFileFailure(rebuilt);
   } catch (const std::exception& e) {
+    historyBatch.reset();  // drops what was not saved; the files are put back below
     const bool restored = backup.Restore();
     saved.Restore();
     if (setupRead) {
@@ -568,6 +577,7 @@ void ClosePeriod() {
     return;
   }
 
+  historyBatch.reset();
   backup.Discard();
   g.Screen21State = 0;
   g.QuietMode = 0;
@@ -599,6 +609,9 @@ void UnclosePeriod() {
   CompanyFilesBackup backup;
   StepState state;
   bool setupRead = false;
+  // The history files are read once and written once, when every pool is recomputed.
+  std::optional<LayerHistoryBatch> historyBatch;
+  historyBatch.emplace();
   try {
     NormaliseBasePeriods();
     Step(state, 0, "copying the company files");
@@ -631,6 +644,11 @@ void UnclosePeriod() {
       if (!written.ok) RaiseFileFailure(written);
     }
 
+    Step(state, 0, "saving the layer history");
+    const FileResult historySaved = historyBatch->Commit();
+    if (!historySaved.ok) RaiseFileFailure(historySaved);
+    historyBatch.reset();
+
     Step(state, 0, "writing the company setup file");
     const FileResult setupWritten = WriteCompanySetup();
     if (!setupWritten.ok) RaiseFileFailure(setupWritten);
@@ -640,6 +658,7 @@ void UnclosePeriod() {
     const FileResult setupReread = ReadCompanySetup();
     if (!setupReread.ok) RaiseFileFailure(setupReread);
   } catch (const std::exception& e) {
+    historyBatch.reset();  // drops what was not saved; the files are put back below
     const bool restored = backup.Restore();
     saved.Restore();
     if (setupRead) {

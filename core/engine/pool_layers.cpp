@@ -9,23 +9,11 @@
 namespace tw {
 
 using engine_detail::BasePeriod;
+using engine_detail::PeriodsClosedGuard;
 
 namespace {
 
 enum class Mode { Ordinary, Close, Unclose, Override };
-
-// Puts PeriodsClosed back when an override lowered or raised it, on every way out.
-class PeriodsClosedGuard {
- public:
-  PeriodsClosedGuard() : saved_(g.PeriodsClosed) {}
-  ~PeriodsClosedGuard() { g.PeriodsClosed = saved_; }
-  Integer Saved() const { return saved_; }
-  PeriodsClosedGuard(const PeriodsClosedGuard&) = delete;
-  PeriodsClosedGuard& operator=(const PeriodsClosedGuard&) = delete;
-
- private:
-  Integer saved_;
-};
 
 // Current-year index of period k from the cumulative indexes.
 void CurrentYearIndexOf(Integer k, Integer b) {

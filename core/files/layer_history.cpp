@@ -2,7 +2,10 @@
 
 #include <cmath>
 #include <exception>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/files/files_internal.h"
 #include "core/state/shared_state.h"
@@ -133,6 +136,178 @@ String PeriodLabel(long k) { return g.PeriodName.InBounds(k) ? g.PeriodName(k) :
 
 }  // namespace
 
+// ---------------------------------------------------------------------------------------
+// Batch
+
+struct LayerHistoryBatch::State {
+  // One history file inside the batch.
+  struct File {
+    const char* name = nullptr;
+    String path;                        // full path when first used
+    std::unique_ptr<RecordFile> file;   // the copy, loaded at first use
+    bool saved = false;                 // a write saved the file: Commit writes it
+  };
+  String folder;  // DiskDriveDefault when the batch was opened
+  File files[3];  // in the order Commit writes them
+};
+
+namespace {
+
+using BatchFile = LayerHistoryBatch::State::File;
+
+LayerHistoryBatch::State*& ActiveBatch() {
+  static LayerHistoryBatch::State* active = nullptr;
+  return active;
+}
+
+bool& BatchesEnabled() {
+  static bool enabled = true;
+  return enabled;
+}
+
+// The batch's entry of a history file, or nullptr when no batch of this folder is open.
+BatchFile* BatchEntry(const char* name) {
+  LayerHistoryBatch::State* batch = ActiveBatch();
+  if (batch == nullptr || batch->folder != g.DiskDriveDefault) return nullptr;
+  for (BatchFile& f : batch->files) {
+    if (f.name == name) return &f;
+  }
+  return nullptr;
+}
+
+// Whether a history file exists, as GetLapse and WriteLayerHistory decide which layout
+// to use: a file that a write in the open batch saved exists already.
+bool HistoryFileExists(const char* name) {
+  const BatchFile* entry = BatchEntry(name);
+  if (entry != nullptr && entry->saved) return true;
+  return Exists(files_detail::CompanyFilePath(name));
+}
+
+// A history file opened for reading or writing: the batch's copy while a batch of this
+// folder is open, otherwise the whole file read from disk. Save() is the commit of a
+// write: at once without a batch, at the batch's Commit with one.
+class OpenHistoryFile {
+ public:
+  explicit OpenHistoryFile(const char* name) : entry_(BatchEntry(name)) {
+    const String path = files_detail::CompanyFilePath(name);
+    if (entry_ == nullptr) {
+      own_ = std::make_unique<RecordFile>(path, kLayerHistoryRecordSize);
+      file_ = own_.get();
+      return;
+    }
+    if (!entry_->file) {
+      // A failed load keeps nothing, so the next use tries again, as an open would.
+      auto loaded = std::make_unique<RecordFile>(path, kLayerHistoryRecordSize);
+      entry_->path = path;
+      entry_->file = std::move(loaded);
+    }
+    file_ = entry_->file.get();
+  }
+  RecordFile& operator*() const { return *file_; }
+  RecordFile* operator->() const { return file_; }
+  void Save() {
+    if (entry_ != nullptr) {
+      entry_->saved = true;
+    } else {
+      own_->Commit();
+    }
+  }
+
+ private:
+  BatchFile* entry_;
+  std::unique_ptr<RecordFile> own_;
+  RecordFile* file_ = nullptr;
+};
+
+}  // namespace
+
+LayerHistoryBatch::LayerHistoryBatch() {
+  if (!BatchesEnabled() || ActiveBatch() != nullptr) return;  // off, or joins the open batch
+  state_ = std::make_unique<State>();
+  state_->folder = g.DiskDriveDefault;
+  state_->files[0].name = kBhistFileName;
+  state_->files[1].name = kBhist1FileName;
+  state_->files[2].name = kLayerHistoryFileName;
+  ActiveBatch() = state_.get();
+}
+
+LayerHistoryBatch::~LayerHistoryBatch() {
+  if (!state_) return;
+  if (Pending()) Trace(" Layer history batch closed without saving; the history files are unchanged");
+  ActiveBatch() = nullptr;
+}
+
+bool LayerHistoryBatch::Pending() const {
+  if (!state_) return false;
+  for (const BatchFile& f : state_->files) {
+    if (f.saved) return true;
+  }
+  return false;
+}
+
+FileResult LayerHistoryBatch::Commit() {
+  FileResult result;
+  if (!state_) return result;
+  std::vector<BatchFile*> toWrite;
+  for (BatchFile& f : state_->files) {
+    if (f.saved) toWrite.push_back(&f);
+  }
+  // What a file held before it was replaced, to put it back when a later file fails. The
+  // last file written needs none: its own replacement is all or nothing.
+  struct Previous {
+    BatchFile* file;
+    bool existed;
+    std::string bytes;
+  };
+  std::vector<Previous> replaced;
+  BatchFile* current = nullptr;
+  try {
+    for (size_t i = 0; i < toWrite.size(); ++i) {
+      BatchFile& f = *toWrite[i];
+      current = &f;
+      result.file = f.path;
+      g.WorkFile = f.path;
+      Previous previous{&f, false, std::string()};
+      if (i + 1 < toWrite.size()) {
+        previous.existed = FileExists(f.path);
+        if (previous.existed) previous.bytes = ReadFileBytes(f.path);
+      }
+      f.file->Commit();
+      replaced.push_back(std::move(previous));
+    }
+  } catch (const std::exception& e) {
+    // Put back the files already replaced, so that the history stays as it was.
+    String notRestored;
+    for (const Previous& previous : replaced) {
+      const String& path = previous.file->path;
+      try {
+        if (previous.existed) {
+          AtomicWriteFile(path, previous.bytes);
+        } else if (FileExists(path)) {
+          RemoveFile(path);
+        }
+      } catch (const std::exception& restoreError) {
+        notRestored += (notRestored.empty() ? "" : ", ") + path;
+        Trace(" Layer history batch: " + path + " could not be put back: " +
+              files_detail::ErrorDescription(restoreError));
+      }
+    }
+    const String path = current != nullptr ? current->path : String();
+    Fail(result,
+         "The layer history could not be written to " + path + ": " + files_detail::ErrorDescription(e) +
+             (notRestored.empty() ? String(". The history files keep their previous contents.")
+                                  : ". These history files could not be put back as they were: " + notRestored + "."),
+         kHistoryTitle);
+    return result;
+  }
+  for (BatchFile* f : toWrite) f->saved = false;
+  return result;
+}
+
+void SetLayerHistoryBatchesEnabled(bool enabled) { BatchesEnabled() = enabled; }
+
+// ---------------------------------------------------------------------------------------
+
 Double AcceptHistoryValue(Double v) {
   if (!std::isfinite(v)) return 0;
   if (std::fabs(v) <= 1e-8) return 0;
@@ -162,26 +337,26 @@ FileResult GetLapse() {
     const String bhist = files_detail::CompanyFilePath(kBhistFileName);
     g.WorkFile = single;
     result.file = single;
-    if (Exists(single) && g.HistoryMigration == 0) {
-      RecordFile file(single, kLayerHistoryRecordSize);
+    if (HistoryFileExists(kLayerHistoryFileName) && g.HistoryMigration == 0) {
+      OpenHistoryFile file(kLayerHistoryFileName);
       for (k = b; k <= pc; ++k) {
         long n = HistoryRecordNumber(HistoryFile::kLayerHistory, p, b, k);
         if (n == 0) continue;
-        Buffer() = FromBytes(file.Get(n));
+        Buffer() = FromBytes(file->Get(n));
         AcceptRecord(Buffer(), p, k, result);
       }
       return result;
     }
     g.WorkFile = bhist;
-    if (!Exists(bhist)) return result;  // no history: all zero, nothing shown
+    if (!HistoryFileExists(kBhistFileName)) return result;  // no history: all zero, nothing shown
     result.file = bhist;
     {
-      RecordFile file(bhist, kLayerHistoryRecordSize);
+      OpenHistoryFile file(kBhistFileName);
       long last = pc < kBhistBlock ? pc : kBhistBlock;
       for (k = b; k <= last; ++k) {
         long n = HistoryRecordNumber(HistoryFile::kBhist, p, b, k);
         if (n == 0) continue;  // would be another pool's record
-        Buffer() = FromBytes(file.Get(n));
+        Buffer() = FromBytes(file->Get(n));
         AcceptRecord(Buffer(), p, k, result);
       }
     }
@@ -189,11 +364,11 @@ FileResult GetLapse() {
       const String bhist1 = files_detail::CompanyFilePath(kBhist1FileName);
       g.WorkFile = bhist1;
       result.file = bhist1;
-      RecordFile file(bhist1, kLayerHistoryRecordSize);  // a missing file reads as empty
+      OpenHistoryFile file(kBhist1FileName);  // a missing file reads as empty
       for (k = kBhist1FirstPeriod; k <= pc; ++k) {
         long n = HistoryRecordNumber(HistoryFile::kBhist1, p, b, k);
         if (n == 0) continue;  // after period 75 the pair holds nothing
-        Buffer() = FromBytes(file.Get(n));
+        Buffer() = FromBytes(file->Get(n));
         AcceptRecord(Buffer(), p, k, result);
       }
     }
@@ -209,14 +384,30 @@ FileResult GetLapse() {
 
 namespace {
 
-// Writes periods first..last of pool p into an open record file.
-void PutPeriods(RecordFile& file, HistoryFile layout, long p, long b, long first, long last) {
+// The new records of periods first..last of pool p in an open history file: each record
+// as stored, its persisted fields replaced. Nothing is changed yet, so that a write that
+// fails half-way leaves a batch's copies as they were.
+struct NewRecords {
+  RecordFile* file = nullptr;
+  std::vector<std::pair<long, LayerHistoryRecord>> records;  // record number, record
+};
+
+NewRecords PreparePeriods(RecordFile& file, HistoryFile layout, long p, long b, long first, long last) {
+  NewRecords out;
+  out.file = &file;
   for (long k = first; k <= last; ++k) {
     long n = HistoryRecordNumber(layout, p, b, k);
     if (n == 0) RaiseError(kErrSubscript, "period " + Num(k) + " has no place in " + file.Path());
     LayerHistoryRecord rec = FromBytes(file.Get(n));
     FillRecord(rec, k);
-    file.Put(n, ToBytes(rec));
+    out.records.emplace_back(n, rec);
+  }
+  return out;
+}
+
+void PutRecords(const NewRecords& records) {
+  for (const auto& [n, rec] : records.records) {
+    records.file->Put(n, ToBytes(rec));
     Buffer() = rec;
   }
 }
@@ -244,7 +435,7 @@ FileResult WriteLayerHistory() {
     return result;
   }
   try {
-    bool useSingle = Exists(single) || g.HistoryMigration == 1;
+    bool useSingle = HistoryFileExists(kLayerHistoryFileName) || g.HistoryMigration == 1;
     if (!useSingle && pc > kPairLastPeriod) {
       // The older pair has no room after period 75: move the company to the single file.
       Trace(" WriteLayerHistory: period " + Num(pc) + " needs layerhistory.dat; copying bhist.dat/bhist1.dat");
@@ -253,26 +444,30 @@ FileResult WriteLayerHistory() {
       useSingle = true;
     }
     if (useSingle) {
-      RecordFile file(single, kLayerHistoryRecordSize);
-      PutPeriods(file, HistoryFile::kLayerHistory, p, b, b, pc);
-      file.Commit();
+      OpenHistoryFile file(kLayerHistoryFileName);
+      PutRecords(PreparePeriods(*file, HistoryFile::kLayerHistory, p, b, b, pc));
+      file.Save();
       return result;
     }
     const String bhist = files_detail::CompanyFilePath(kBhistFileName);
     g.WorkFile = bhist;
     result.file = bhist;
-    RecordFile first(bhist, kLayerHistoryRecordSize);
-    PutPeriods(first, HistoryFile::kBhist, p, b, b, pc < kBhistBlock ? pc : kBhistBlock);
+    OpenHistoryFile first(kBhistFileName);
+    const NewRecords firstRecords =
+        PreparePeriods(*first, HistoryFile::kBhist, p, b, b, pc < kBhistBlock ? pc : kBhistBlock);
     if (pc > kBhistBlock) {
       const String bhist1 = files_detail::CompanyFilePath(kBhist1FileName);
-      RecordFile second(bhist1, kLayerHistoryRecordSize);
-      PutPeriods(second, HistoryFile::kBhist1, p, b, kBhist1FirstPeriod, pc);
-      first.Commit();
+      OpenHistoryFile second(kBhist1FileName);
+      const NewRecords secondRecords = PreparePeriods(*second, HistoryFile::kBhist1, p, b, kBhist1FirstPeriod, pc);
+      PutRecords(firstRecords);
+      PutRecords(secondRecords);
+      first.Save();
       g.WorkFile = bhist1;
       result.file = bhist1;
-      second.Commit();
+      second.Save();
     } else {
-      first.Commit();
+      PutRecords(firstRecords);
+      first.Save();
     }
   } catch (const std::exception& e) {
     Fail(result,
@@ -289,11 +484,12 @@ FileResult CopyHistoryPairToLayerHistory() {
   const String bhist = files_detail::CompanyFilePath(kBhistFileName);
   const String bhist1 = files_detail::CompanyFilePath(kBhist1FileName);
   result.file = single;
-  if (!Exists(bhist)) return result;
+  if (!HistoryFileExists(kBhistFileName)) return result;
   try {
-    RecordFile from(bhist, kLayerHistoryRecordSize);
-    RecordFile from1(bhist1, kLayerHistoryRecordSize);  // may be missing: reads as empty
-    RecordFile to(single, kLayerHistoryRecordSize);
+    OpenHistoryFile from(kBhistFileName);
+    OpenHistoryFile from1(kBhist1FileName);  // may be missing: reads as empty
+    OpenHistoryFile to(kLayerHistoryFileName);
+    std::vector<std::pair<long, std::string>> copied;  // record number in layerhistory.dat, bytes
     const long pc = g.PeriodsClosed < kPairLastPeriod ? g.PeriodsClosed : kPairLastPeriod;
     for (long p = 1; p <= g.PoolCount && p <= kMaxPools; ++p) {
       if (Trim(g.PoolName(p)).empty()) continue;
@@ -304,10 +500,11 @@ FileResult CopyHistoryPairToLayerHistory() {
         long n = k <= kBhistBlock ? HistoryRecordNumber(HistoryFile::kBhist, p, b, k)
                                   : HistoryRecordNumber(HistoryFile::kBhist1, p, b, k);
         if (target == 0 || n == 0) continue;
-        to.Put(target, k <= kBhistBlock ? from.Get(n) : from1.Get(n));
+        copied.emplace_back(target, k <= kBhistBlock ? from->Get(n) : from1->Get(n));
       }
     }
-    to.Commit();
+    for (const auto& [target, bytes] : copied) to->Put(target, bytes);
+    to.Save();
     Trace(" Layer history copied from bhist.dat/bhist1.dat to " + single);
   } catch (const std::exception& e) {
     Fail(result,

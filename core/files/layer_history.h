@@ -7,7 +7,13 @@
 //   bhist1.dat        25 records per pool, periods 51 .. 75 (older layout).
 // Records are LayerHistoryRecord (layer_history_record.h). Every write replaces the file
 // through a temporary file, so a failed write leaves the old file as it was.
+//
+// Code that reads and writes many pools in a row (a period close) opens a
+// LayerHistoryBatch: the history files are then read once and kept in memory, and written
+// once when the batch commits.
 #pragma once
+#include <memory>
+
 #include "core/files/file_result.h"
 #include "core/files/layer_history_record.h"
 #include "platform/basic/types.h"
@@ -42,11 +48,56 @@ FileResult WriteLayerHistory();
 // with a history). Does nothing (ok) when bhist.dat does not exist.
 FileResult CopyHistoryPairToLayerHistory();
 
+// A batch of history reads and writes. While a batch is open, GetLapse, WriteLayerHistory
+// and CopyHistoryPairToLayerHistory work on copies of bhist.dat, bhist1.dat and
+// layerhistory.dat of the company folder (DiskDriveDefault when the batch was opened),
+// each read from disk at its first use; a write changes only the copy. Commit() writes
+// every file that a write changed (or that an unbatched write would have saved), each
+// once, through a temporary file; the files are byte for byte what the same calls
+// without a batch would have written. Without Commit() nothing reaches the disk.
+//
+//   LayerHistoryBatch batch;
+//   for (each pool) { GetLapse(); ...; WriteLayerHistory(); }
+//   if (!batch.Commit().ok) ...   // the files keep their previous contents
+//
+// Calls for another folder (DiskDriveDefault changed meanwhile) go straight to the files.
+// A batch opened while another is open joins it: its Commit() writes nothing, and what it
+// writes is committed by the outer batch. Not for use from more than one thread.
+class LayerHistoryBatch {
+ public:
+  LayerHistoryBatch();
+  ~LayerHistoryBatch();  // drops what was not committed (the files stay as they are)
+  LayerHistoryBatch(const LayerHistoryBatch&) = delete;
+  LayerHistoryBatch& operator=(const LayerHistoryBatch&) = delete;
+
+  // Writes the changed files, one after another (bhist.dat, bhist1.dat, layerhistory.dat),
+  // each through a temporary file. When one of them cannot be written, the files already
+  // replaced are put back as they were (a file the batch created is removed), the result
+  // fails and the failure is shown like a failed WriteLayerHistory. After a successful
+  // Commit the batch stays open, its copies equal to the files: later reads are still
+  // served from memory and later writes need another Commit.
+  FileResult Commit();
+  // True while changes wait for Commit (always false for a batch that joined another).
+  bool Pending() const;
+  // True when this scope holds the batch (false when it joined an outer one or batches
+  // are switched off).
+  bool Owner() const { return state_ != nullptr; }
+
+  struct State;
+
+ private:
+  std::unique_ptr<State> state_;
+};
+
+// For tests and benchmarks: with false, a LayerHistoryBatch opened afterwards does nothing
+// and every call reads and writes the files at once, as without a batch. True by default.
+void SetLayerHistoryBatchesEnabled(bool enabled);
+
 // The record last read or written by GetLapse / WriteLayerHistory.
 LayerHistoryRecord& LayerHistoryBuffer();
 
-// Reads record `recordNumber` (from 1) of a history file; zeros past the end of the file.
-// Raises BasicError when the file cannot be read.
+// Reads record `recordNumber` (from 1) of a history file on disk (an open batch is not
+// consulted); zeros past the end of the file. Raises BasicError when the file cannot be read.
 LayerHistoryRecord ReadLayerHistoryRecord(const String& path, long recordNumber);
 
 // Takes a stored value into the history (the test GetLapse applies): 0 for a value that

@@ -65,6 +65,13 @@ void PlaceAt(String& line, size_t column, const String& text) {
   line += text;
 }
 
+// The layer pricing index has its column for the methods that price a new layer with it:
+// the dual index method and custom layer prices (which take it when no Screen 21 figures
+// price the layer), so that the index entered for the period survives a save and a load.
+bool WritesLayerPricingIndex() {
+  return g.LayerPricingMethod == DualIndex || g.LayerPricingMethod == DualCustom;
+}
+
 bool PoolIsWritten(long p) {
   if (!Trim(g.PoolName(p)).empty()) return true;
   return g.IpicOpt(5) == 1 && g.IpicPoolName.InBounds(p) && !Trim(g.IpicPoolName(p)).empty();
@@ -89,14 +96,14 @@ String LifoInputsFieldList() {
   String text = "Data fields included in file:Pool number";
   text += g.RetailOrCost == RetailMethod ? ",Retail FIFO" : ",FIFO";
   text += ",Current index";
-  if (g.LayerPricingMethod == DualIndex) text += ",Layer pricing current index";
+  if (WritesLayerPricingIndex()) text += ",Layer pricing current index";
   if (g.RetailOrCost == RetailMethod) text += ",LIFO Cost Complement,Cost FIFO";
   return text;
 }
 
 String LifoInputsPoolLine(int p) {
   const bool retail = g.RetailOrCost == RetailMethod;
-  const bool dual = g.LayerPricingMethod == DualIndex;
+  const bool dual = WritesLayerPricingIndex();
   String line = Num(p);
   PlaceAt(line, 5, FormatLifoFifo(g.InputFifo(p)));
   PlaceAt(line, 24, FormatLifoIndex(g.InputCurrentIndex(p)));
@@ -188,6 +195,31 @@ namespace {
 Double ThroughText(Single v) { return Val(CStr(v)); }
 }  // namespace
 
+void ClearPoolInputs(Integer p) {
+  g.InputFifo(p) = 0;
+  g.InputCurrentIndex(p) = 0;
+  g.InputLayerPricingIndex(p) = 0;
+  g.InputLifoCostComplement(p) = 0;
+  g.InputFifoCostComplement(p) = 0;
+}
+
+void SeedPoolInputsFromHistory(Integer p, long pc) {
+  g.InputFifo(p) = g.CurrentYearCost(pc);
+  g.InputCurrentIndex(p) = ThroughText(g.CurrentYearIndex(pc));
+  if (g.LifoInventory(pc) <= 0) g.InputCurrentIndex(p) = 1;
+  if (pc - 1 < 1 || g.LayerPricingMethod < 2) {
+    g.InputLayerPricingIndex(p) = 1;
+  } else if (g.InflatorIndex(pc) > 0 && g.CumulativeIndex(pc - 1) > 0 && g.LifoInventory(pc) > 0) {
+    g.InputLayerPricingIndex(p) = DivideSingle(g.InflatorIndex(pc), g.CumulativeIndex(pc - 1));
+  } else {
+    g.InputLayerPricingIndex(p) = 1;
+  }
+  if (g.RetailOrCost == RetailMethod) {
+    g.InputLifoCostComplement(p) = ThroughText(g.LifoCostComplement(pc));
+    if (g.CurrentYearCost(pc) > 0) g.InputFifoCostComplement(p) = g.CostFifoInventory(pc) / g.CurrentYearCost(pc);
+  }
+}
+
 FileResult RebuildLifoInputsFile() {
   FileResult result;
   const String previous = g.CurrentInputsFile;
@@ -196,6 +228,7 @@ FileResult RebuildLifoInputsFile() {
     g.CurrentInputsFile = LifoInputsFileNameForLabel(g.DiskDriveDefault, g.PeriodName(pc));
     result.file = g.CurrentInputsFile;
     EnsureInputArrays(g.PoolCount);
+    LayerHistoryBatch reads;  // the history files are read once for all pools
     for (Integer p = 1; p <= g.PoolCount; ++p) {
       if (Trim(g.PoolName(p)).empty() || g.PoolBasePeriod(p) > pc) continue;
       g.CurrentPool = p;
@@ -204,20 +237,7 @@ FileResult RebuildLifoInputsFile() {
         result.ok = false;
         result.message = loaded.message;
       }
-      g.InputFifo(p) = g.CurrentYearCost(pc);
-      g.InputCurrentIndex(p) = ThroughText(g.CurrentYearIndex(pc));
-      if (g.LifoInventory(pc) <= 0) g.InputCurrentIndex(p) = 1;
-      if (pc - 1 < 1 || g.LayerPricingMethod < 2) {
-        g.InputLayerPricingIndex(p) = 1;
-      } else if (g.InflatorIndex(pc) > 0 && g.CumulativeIndex(pc - 1) > 0 && g.LifoInventory(pc) > 0) {
-        g.InputLayerPricingIndex(p) = DivideSingle(g.InflatorIndex(pc), g.CumulativeIndex(pc - 1));
-      } else {
-        g.InputLayerPricingIndex(p) = 1;
-      }
-      if (g.RetailOrCost == RetailMethod) {
-        g.InputLifoCostComplement(p) = ThroughText(g.LifoCostComplement(pc));
-        if (g.CurrentYearCost(pc) > 0) g.InputFifoCostComplement(p) = g.CostFifoInventory(pc) / g.CurrentYearCost(pc);
-      }
+      SeedPoolInputsFromHistory(p, pc);
     }
     FileResult written = WriteLifoInputsFile();
     if (!written.ok) {

@@ -8,9 +8,9 @@
 //   [<empty> and "FIFO CC=Constant": retail method with CostFifoConstant 0]
 //
 // Values stand at fixed columns: pool number 1, FIFO 5, current index 24, then the layer
-// pricing index, LIFO cost complement and cost FIFO at 36/48/60 as the method and basis
-// require. A value wider than its column is still followed by one blank, so that two
-// numbers never run together.
+// pricing index (layer pricing methods 4 and 5), LIFO cost complement and cost FIFO (retail
+// method) at 36/48/60 as the method and basis require. A value wider than its column is
+// still followed by one blank, so that two numbers never run together.
 #pragma once
 #include <functional>
 #include <string>
@@ -34,6 +34,14 @@ String LifoInputsFileNameForLabel(const String& folder, const String& label);
 // Recreates the inputs file of the last closed period from the layer history under the
 // derived name; CurrentInputsFile keeps its previous value unless that was empty.
 FileResult RebuildLifoInputsFile();
+// The inputs of pool p (input arrays) for the period after `period`, carried over from that
+// period of the pool's history as the history arrays hold it: the FIFO, the current index
+// (1 without a LIFO inventory), the layer pricing index (layer pricing methods 2 and up:
+// the inflator over the previous cumulative index, else 1) and, in the retail method, the
+// cost complements.
+void SeedPoolInputsFromHistory(Integer p, long period);
+// Pool p without inputs: its FIFO, indexes and cost complements 0.
+void ClearPoolInputs(Integer p);
 
 // Reads CurrentInputsFile into the per-pool input arrays (and CostFifoConstant in the
 // retail method). The whole file is read and checked before any value is stored; a line

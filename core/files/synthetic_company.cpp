@@ -43,6 +43,7 @@ FileResult CreateSyntheticCompany(const SyntheticCompanySpec& spec) {
   if (!FileExists(folder + kBhistFileName)) AtomicWriteFile(folder + kBhistFileName, std::string());
   const double lcc = spec.retail ? 0.6 : 1.0;
   const double fcc = spec.retail ? 0.75 : 1.0;
+  LayerHistoryBatch batch;  // the history files are written once, after every pool
   for (int p = 1; p <= spec.pools; ++p) {
     const double fifo = 10000.0 * p;
     g.CurrentPool = static_cast<Integer>(p);
@@ -65,6 +66,10 @@ FileResult CreateSyntheticCompany(const SyntheticCompanySpec& spec) {
     g.RemainingLayerAux1(1) = g.RemainingLayerAtBase(1);
     FileResult written = WriteLayerHistory();
     if (!written.ok) return written;
+  }
+  {
+    FileResult saved = batch.Commit();
+    if (!saved.ok) return saved;
   }
 
   g.PeriodsClosed = static_cast<Integer>(spec.periodsClosed);

@@ -129,4 +129,12 @@ FirstScreen StartUp() {
   return g.StartupState == 0 ? FirstScreen::kStartScreen : FirstScreen::kNone;
 }
 
+void MakeProgramFolderCurrent() {
+  try {
+    if (!Trim(g.HoldSysInfoProg).empty() && FolderExists(g.HoldSysInfoProg)) SetCurrentDirectory(g.HoldSysInfoProg);
+  } catch (const std::exception&) {
+    // Stays where it is; the next file dialog or search sets it again.
+  }
+}
+
 }  // namespace tw

@@ -52,6 +52,11 @@ struct SysinfoComboBoxContent {
 // content above and writes the trace line " LoadSysinfoComboBox = " + data folder.
 SysinfoComboBoxContent LoadSysinfoComboBox();
 
+// Makes the program folder (g.HoldSysInfoProg) the current folder again, as after a file
+// dialog, so the options file and the problem log are found by bare name. Nothing changes
+// when it is blank, missing or cannot be entered.
+void MakeProgramFolderCurrent();
+
 // The screen that start-up shows first.
 enum class FirstScreen {
   kNone,            // start-up has run before in this process (StartupState not 0)

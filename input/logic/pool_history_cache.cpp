@@ -133,16 +133,7 @@ void ComputeCurrentPeriodCached(PoolHistoryCache& cache, Integer pool) {
   FileResult loaded = cache.Load(pool);
   if (!loaded.ok) {
     // Without its history the pool has no result (as when the engine's own read fails).
-    g.CurrentCumulativeIndex = 0;
-    g.CurrentInflatorIndex = 0;
-    g.CurrentChangeAtBase = 0;
-    g.CurrentLayerChange = 0;
-    g.CurrentLayerChangeAtCost = 0;
-    g.CurrentCostFifoInventory = 0;
-    g.CurrentLifoInventory = 0;
-    g.CurrentLifoExpense = 0;
-    g.CurrentUnicapLayer = 0;
-    g.PendingUnicapLayer = 0;
+    ClearCurrentPeriodResults();
     return;
   }
   // The next period computed from the history in memory: the engine's override run of

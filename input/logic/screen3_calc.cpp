@@ -51,6 +51,27 @@ String Label(long period) { return g.PeriodName.Get(period); }
 
 }  // namespace
 
+void ComputePoolProvision(WorkbookGrid& grid, PoolHistoryCache& history, Integer p, Long r, Long c, bool isNew,
+                          bool retail, bool dualIndex) {
+  g.CurrentFifo = g.InputFifo(p);
+  g.CurrentIndexInput = g.InputCurrentIndex(p);
+  if (dualIndex) g.CurrentLayerPricingIndex = g.InputLayerPricingIndex(p);
+  g.CurrentLifoCostComplement = g.InputLifoCostComplement(p);
+  g.CurrentFifoCostComplement = g.InputFifoCostComplement(p);
+  g.CurrentInventoryAtBase = 0;
+  if (!isNew) {
+    ComputeCurrentPeriodCached(history, p);
+  } else if (retail) {
+    g.CurrentLifoInventory = g.CurrentLifoCostComplement * g.CurrentFifo;
+    g.CurrentLifoExpense = g.CurrentFifo * g.CurrentFifoCostComplement - g.CurrentLifoInventory;
+  } else {
+    g.CurrentLifoInventory = g.CurrentFifo;
+    g.CurrentLifoExpense = 0;
+  }
+  grid.SetNumberRC(r, c, g.CurrentLifoExpense);
+  grid.SetNumberRC(r, c + 1, g.CurrentLifoInventory);
+}
+
 void ProvisionComponentsOf(bool newPool, bool layerIndexGiven, Double (&comp)[6]) {
   for (Double& v : comp) v = 0;
   const Integer pc = g.PeriodsClosed;
@@ -233,24 +254,7 @@ void CalcScreen3(WorkbookGrid& grid, Screen3Session& session) {
         }
       }
 
-      g.CurrentFifo = g.InputFifo(p);
-      g.CurrentIndexInput = g.InputCurrentIndex(p);
-      if (dual) g.CurrentLayerPricingIndex = g.InputLayerPricingIndex(p);
-      g.CurrentLifoCostComplement = g.InputLifoCostComplement(p);
-      g.CurrentFifoCostComplement = g.InputFifoCostComplement(p);
-      g.CurrentInventoryAtBase = 0;
-
-      if (!isNew) {
-        ComputeCurrentPeriodCached(session.history, p);
-      } else if (retail) {
-        g.CurrentLifoInventory = g.CurrentLifoCostComplement * g.CurrentFifo;
-        g.CurrentLifoExpense = g.CurrentFifo * g.CurrentFifoCostComplement - g.CurrentLifoInventory;
-      } else {
-        g.CurrentLifoInventory = g.CurrentFifo;
-        g.CurrentLifoExpense = 0;
-      }
-      grid.SetNumberRC(r, c, g.CurrentLifoExpense);
-      grid.SetNumberRC(r, c + 1, g.CurrentLifoInventory);
+      ComputePoolProvision(grid, session.history, p, r, c, isNew, retail, dual);
 
       // Last year's FIFO at this year's prices above this year's FIFO erodes the layers.
       const Double lastYearAtNewPrices = grid.NumberRC(r, 3) * g.InputCurrentIndex(p);

@@ -58,6 +58,13 @@ void SetScreen3PrintLayout(WorkbookGrid& grid, const Screen3Layout& layout);
 // Hides or shows the last-year columns as the session's view says.
 void ApplyLastYearColumns(WorkbookGrid& grid, const Screen3Session& session);
 
+// Pool p's LIFO expense and LIFO inventory for the period under way from its inputs (the
+// engine on its history; a pool new this period: its FIFO at the LIFO cost complement,
+// no expense at cost), left in the engine's results and written to columns c and c + 1
+// of row r.
+void ComputePoolProvision(WorkbookGrid& grid, PoolHistoryCache& history, Integer p, Long r, Long c, bool isNew,
+                          bool retail, bool dualIndex);
+
 // The components of pool `pool`'s expense from the engine's inputs and results of the
 // shared state and the pool's history at PeriodsClosed (as the history cache left it).
 // Without a layer pricing index (`layerIndexGiven` false) there is no layer pricing

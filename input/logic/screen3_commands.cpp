@@ -24,27 +24,6 @@ constexpr const char* kExcelFilter = "Excel files(.xlsx)|*.xlsx|ALL FILES|*.*||"
 
 String Label(long period) { return g.PeriodName.Get(period); }
 
-class CurrentDirectoryGuard {
- public:
-  CurrentDirectoryGuard() {
-    try {
-      saved_ = CurrentDirectory();
-    } catch (const std::exception&) {
-    }
-  }
-  ~CurrentDirectoryGuard() {
-    try {
-      if (!saved_.empty()) SetCurrentDirectory(saved_);
-    } catch (const std::exception&) {
-    }
-  }
-  CurrentDirectoryGuard(const CurrentDirectoryGuard&) = delete;
-  CurrentDirectoryGuard& operator=(const CurrentDirectoryGuard&) = delete;
-
- private:
-  String saved_;
-};
-
 // Runs the dialog; false when the user cancelled it.
 bool RunDialog(FileDialog& dialog, Integer action) {
   try {

@@ -7,6 +7,7 @@
 #include "core/files/company_setup.h"
 #include "core/files/lifo_inputs.h"
 #include "core/log/problem_log.h"
+#include "core/startup/sysinfo.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/dialogs.h"
@@ -25,41 +26,6 @@ constexpr GridColor kShadeBack = 0xFFFF80;
 
 String Label(long period) { return g.PeriodName.Get(period); }
 String Num(long v) { return std::to_string(v); }
-
-// A Single taken through its decimal text (seven significant digits), so 1.05 stays 1.05.
-Double ThroughText(Single v) { return Val(CStr(v)); }
-
-// Puts the current directory back when the load's steps are done.
-class CurrentDirectoryGuard {
- public:
-  CurrentDirectoryGuard() {
-    try {
-      saved_ = CurrentDirectory();
-    } catch (const std::exception&) {
-      saved_.clear();
-    }
-  }
-  ~CurrentDirectoryGuard() {
-    try {
-      if (!saved_.empty()) SetCurrentDirectory(saved_);
-    } catch (const std::exception&) {
-      // Stays where it is.
-    }
-  }
-  CurrentDirectoryGuard(const CurrentDirectoryGuard&) = delete;
-  CurrentDirectoryGuard& operator=(const CurrentDirectoryGuard&) = delete;
-
- private:
-  String saved_;
-};
-
-void ProgramFolderCurrent() {
-  try {
-    if (!Trim(g.HoldSysInfoProg).empty() && FolderExists(g.HoldSysInfoProg)) SetCurrentDirectory(g.HoldSysInfoProg);
-  } catch (const std::exception&) {
-    // Stays where it is.
-  }
-}
 
 void FormatBlock(WorkbookGrid& grid, Long row1, Long col1, Long row2, Long col2, const String& format) {
   if (row2 < row1 || col2 < col1) return;
@@ -99,20 +65,7 @@ void SeedInputsFromLastClosedPeriod(PoolHistoryCache& history) {
     if (Trim(g.PoolName(p)).empty() || g.PoolBasePeriod(p) > pc) continue;
     if (!g.InputFifo.InBounds(p)) continue;
     if (!history.Load(p).ok) continue;
-    g.InputFifo(p) = g.CurrentYearCost(pc);
-    g.InputCurrentIndex(p) = ThroughText(g.CurrentYearIndex(pc));
-    if (g.LifoInventory(pc) <= 0) g.InputCurrentIndex(p) = 1;
-    if (pc - 1 < 1 || g.LayerPricingMethod < 2) {
-      g.InputLayerPricingIndex(p) = 1;
-    } else if (g.InflatorIndex(pc) > 0 && g.CumulativeIndex(pc - 1) > 0 && g.LifoInventory(pc) > 0) {
-      g.InputLayerPricingIndex(p) = DivideSingle(g.InflatorIndex(pc), g.CumulativeIndex(pc - 1));
-    } else {
-      g.InputLayerPricingIndex(p) = 1;
-    }
-    if (g.RetailOrCost == RetailMethod) {
-      g.InputLifoCostComplement(p) = ThroughText(g.LifoCostComplement(pc));
-      if (g.CurrentYearCost(pc) > 0) g.InputFifoCostComplement(p) = g.CostFifoInventory(pc) / g.CurrentYearCost(pc);
-    }
+    SeedPoolInputsFromHistory(p, pc);
   }
 }
 
@@ -145,7 +98,7 @@ Screen3LoadStatus PrepareScreen3Inputs(FileDialog& dialog, PoolHistoryCache& his
         dialog.SetAction(1);
       } catch (const BasicError& e) {
         if (e.Number() != kErrCancel) throw;
-        ProgramFolderCurrent();
+        MakeProgramFolderCurrent();
         return Screen3LoadStatus::kCancelled;
       }
       g.CurrentInputsFile = dialog.FileName;
@@ -154,7 +107,7 @@ Screen3LoadStatus PrepareScreen3Inputs(FileDialog& dialog, PoolHistoryCache& his
     return Screen3LoadStatus::kLoaded;
   } catch (const BasicError& e) {
     LogTrace(" frmScreen3 load: " + e.Description());
-    ProgramFolderCurrent();
+    MakeProgramFolderCurrent();
     return Screen3LoadStatus::kFailed;
   }
 }
@@ -275,23 +228,7 @@ Screen3LoadStatus BuildScreen3Sheet(WorkbookGrid& grid, Screen3Session& session)
         grid.SetNumberRC(r, c0 + 4, fcc > 0 ? fcc * g.InputFifo(p) : 0);
       }
 
-      g.CurrentFifo = g.InputFifo(p);
-      g.CurrentIndexInput = g.InputCurrentIndex(p);
-      if (L.dualIndex) g.CurrentLayerPricingIndex = g.InputLayerPricingIndex(p);
-      g.CurrentLifoCostComplement = g.InputLifoCostComplement(p);
-      g.CurrentFifoCostComplement = g.InputFifoCostComplement(p);
-      g.CurrentInventoryAtBase = 0;
-      if (!isNew) {
-        ComputeCurrentPeriodCached(session.history, p);
-      } else if (L.retail) {
-        g.CurrentLifoInventory = g.CurrentLifoCostComplement * g.CurrentFifo;
-        g.CurrentLifoExpense = g.CurrentFifo * g.CurrentFifoCostComplement - g.CurrentLifoInventory;
-      } else {
-        g.CurrentLifoInventory = g.CurrentFifo;
-        g.CurrentLifoExpense = 0;
-      }
-      grid.SetNumberRC(r, c, g.CurrentLifoExpense);
-      grid.SetNumberRC(r, c + 1, g.CurrentLifoInventory);
+      ComputePoolProvision(grid, session.history, p, r, c, isNew, L.retail, L.dualIndex);
       grid.SetTextRC(r, c + 2, !isNew && lyFifo * g.InputCurrentIndex(p) > g.InputFifo(p) ? "E" : " ");
 
       if (!isNew) {
@@ -379,7 +316,7 @@ Screen3LoadStatus BuildScreen3Sheet(WorkbookGrid& grid, Screen3Session& session)
     throw;
   } catch (const BasicError& e) {
     LogTrace(" frmScreen3 load: " + e.Description());
-    ProgramFolderCurrent();
+    MakeProgramFolderCurrent();
     return Screen3LoadStatus::kFailed;
   }
 }

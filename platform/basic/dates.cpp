@@ -11,13 +11,6 @@
 
 namespace tw {
 
-namespace {
-
-constexpr long kSecondsPerDay = 86400;
-constexpr long kMinSerial = -657434;  // 1 January 100
-constexpr long kMaxSerial = 2958465;  // 31 December 9999
-
-// Days since 1 January 1970 of a proleptic Gregorian date.
 long DaysFromCivil(long y, long m, long d) {
   y -= m <= 2 ? 1 : 0;
   const long era = (y >= 0 ? y : y - 399) / 400;
@@ -39,15 +32,22 @@ void CivilFromDays(long z, long& y, long& m, long& d) {
   y = yoe + era * 400 + (m <= 2 ? 1 : 0);
 }
 
+bool IsLeapYear(long y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+long DaysInMonth(long y, long m) {
+  static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return m == 2 && IsLeapYear(y) ? 29 : kDays[m - 1];
+}
+
+namespace {
+
+constexpr long kSecondsPerDay = 86400;
+constexpr long kMinSerial = -657434;  // 1 January 100
+constexpr long kMaxSerial = 2958465;  // 31 December 9999
+
 const long kEpoch = DaysFromCivil(1899, 12, 30);
 
 long SerialOfDate(long y, long m, long d) { return DaysFromCivil(y, m, d) - kEpoch; }
-
-bool IsLeap(long y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-long DaysInMonth(long y, long m) {
-  static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return m == 2 && IsLeap(y) ? 29 : kDays[m - 1];
-}
 
 long WindowYear(long y) { return y < 30 ? 2000 + y : 1900 + y; }
 

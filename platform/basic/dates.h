@@ -49,6 +49,16 @@ DateTime TimeValue(std::string_view text);
 bool TryParseDate(std::string_view text, DateTime& result);
 
 // ---------------------------------------------------------------------------
+// Calendar arithmetic on the proleptic Gregorian calendar (any year), for the layers that
+// count dates from other days.
+
+// Days from 1 January 1970 to year/month/day (month 1-12), and the date of such a count.
+long DaysFromCivil(long year, long month, long day);
+void CivilFromDays(long days, long& year, long& month, long& day);
+bool IsLeapYear(long year);
+long DaysInMonth(long year, long month);  // month 1-12
+
+// ---------------------------------------------------------------------------
 // Parts of a date.
 Integer Year(const DateTime& d);
 Integer Month(const DateTime& d);

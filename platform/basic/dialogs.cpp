@@ -115,26 +115,27 @@ DialogService* SetDialogService(DialogService* service) {
   return previous;
 }
 
-FileDialogResult OpenFileDialog(const String& title, const String& initialDir,
+namespace {
+FileDialogResult ShowFileDialog(FileDialogKind kind, const String& title, const String& initialDir,
                                 const std::vector<FileFilter>& filters, const String& fileName) {
   FileDialogRequest r;
-  r.kind = FileDialogKind::Open;
+  r.kind = kind;
   r.title = title;
   r.initialDir = initialDir;
   r.filters = filters;
   r.fileName = fileName;
   return Dialogs().FileDialog(std::move(r));
 }
+}  // namespace
+
+FileDialogResult OpenFileDialog(const String& title, const String& initialDir,
+                                const std::vector<FileFilter>& filters, const String& fileName) {
+  return ShowFileDialog(FileDialogKind::Open, title, initialDir, filters, fileName);
+}
 
 FileDialogResult SaveFileDialog(const String& title, const String& initialDir,
                                 const std::vector<FileFilter>& filters, const String& fileName) {
-  FileDialogRequest r;
-  r.kind = FileDialogKind::Save;
-  r.title = title;
-  r.initialDir = initialDir;
-  r.filters = filters;
-  r.fileName = fileName;
-  return Dialogs().FileDialog(std::move(r));
+  return ShowFileDialog(FileDialogKind::Save, title, initialDir, filters, fileName);
 }
 
 }  // namespace tw

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <exception>
 #include <map>
 #include <mutex>
 #include <system_error>
@@ -182,6 +183,23 @@ String FromNative(const std::string& bytes) {
   return out;
 }
 
+namespace {
+// The local folder a mapped drive or share (`key`, folded) stands for, resolved; false when
+// it is not mapped to a usable local folder.
+bool ResolveMappedRoot(const String& key, Resolved& root) {
+  String local;
+  {
+    std::lock_guard<std::mutex> lock(DriveMutex());
+    auto it = DriveMap().find(key);
+    if (it == DriveMap().end()) return false;
+    local = it->second;
+  }
+  if (!IsLocalFolderText(local)) return false;
+  root = Resolve(local);
+  return root.mappable;
+}
+}  // namespace
+
 Resolved Resolve(const String& path) {
   Resolved r;
   if (path.empty()) return r;
@@ -194,33 +212,15 @@ Resolved Resolve(const String& path) {
     // UNC: //server/share/...
     std::size_t p1 = s.find('/', 2);
     std::size_t p2 = p1 == String::npos ? String::npos : s.find('/', p1 + 1);
-    String key = Fold(s.substr(0, p2));
-    String local;
-    {
-      std::lock_guard<std::mutex> lock(DriveMutex());
-      auto it = DriveMap().find(key);
-      if (it == DriveMap().end()) return r;
-      local = it->second;
-    }
-    if (!IsLocalFolderText(local)) return r;
-    Resolved root = Resolve(local);
-    if (!root.mappable) return r;
+    Resolved root;
+    if (!ResolveMappedRoot(Fold(s.substr(0, p2)), root)) return r;
     base = root.native;
     display = root.display;
     restFrom = p2 == String::npos ? s.size() : p2;
     fixedRoot = true;
   } else if (IsDriveLetterPath(s)) {
-    String key = Fold(s.substr(0, 2));
-    String local;
-    {
-      std::lock_guard<std::mutex> lock(DriveMutex());
-      auto it = DriveMap().find(key);
-      if (it == DriveMap().end()) return r;
-      local = it->second;
-    }
-    if (!IsLocalFolderText(local)) return r;
-    Resolved root = Resolve(local);
-    if (!root.mappable) return r;
+    Resolved root;
+    if (!ResolveMappedRoot(Fold(s.substr(0, 2)), root)) return r;
     base = root.native;
     display = root.display;
     restFrom = 2;
@@ -648,6 +648,22 @@ void SetCurrentDirectory(const String& path) {
   std::error_code ec;
   stdfs::current_path(r.native, ec);
   if (ec) Raise(ErrorFromErrno(ec.value()) == 53 ? 76 : ErrorFromErrno(ec.value()), path);
+}
+
+CurrentDirectoryGuard::CurrentDirectoryGuard() {
+  try {
+    saved_ = CurrentDirectory();
+  } catch (const std::exception&) {
+    saved_.clear();
+  }
+}
+
+CurrentDirectoryGuard::~CurrentDirectoryGuard() {
+  try {
+    if (!saved_.empty()) SetCurrentDirectory(saved_);
+  } catch (const std::exception&) {
+    // Stays where it is.
+  }
 }
 
 }  // namespace tw

@@ -117,4 +117,18 @@ void SetReadOnly(const String& path, bool readOnly);
 String CurrentDirectory();
 void SetCurrentDirectory(const String& path);
 
+// Puts the current directory back, when it goes out of scope, to what it was when it was
+// made (a dialog or a search on the way may change it). Nothing is raised: a directory that
+// cannot be read or entered again is left as it is.
+class CurrentDirectoryGuard {
+ public:
+  CurrentDirectoryGuard();
+  ~CurrentDirectoryGuard();
+  CurrentDirectoryGuard(const CurrentDirectoryGuard&) = delete;
+  CurrentDirectoryGuard& operator=(const CurrentDirectoryGuard&) = delete;
+
+ private:
+  String saved_;
+};
+
 }  // namespace tw

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "platform/basic/dates.h"
+
 namespace tw {
 
 namespace {
@@ -122,26 +124,6 @@ String FormatGeneralNumber(double value) { return NumberEntryText(value); }
 // ---- Dates (1900 system with its phantom 29 February 1900) ----
 
 namespace {
-long DaysFromCivil(int y, int m, int d) {
-  y -= m <= 2;
-  const long era = (y >= 0 ? y : y - 399) / 400;
-  const long yoe = y - era * 400;
-  const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-void CivilFromDays(long z, int& y, int& m, int& d) {
-  z += 719468;
-  const long era = (z >= 0 ? z : z - 146096) / 146097;
-  const long doe = z - era * 146097;
-  const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  long yy = yoe + era * 400;
-  const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const long mp = (5 * doy + 2) / 153;
-  d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  y = static_cast<int>(yy + (m <= 2));
-}
 const long kEpoch = DaysFromCivil(1899, 12, 31);  // serial 0
 }  // namespace
 
@@ -159,7 +141,11 @@ void GridSerialToDate(double serial, int& year, int& month, int& day) {
   long s = static_cast<long>(std::floor(serial));
   if (s == 60) { year = 1900; month = 2; day = 29; return; }
   if (s > 60) --s;
-  CivilFromDays(s + kEpoch, year, month, day);
+  long y = 0, m = 0, d = 0;
+  CivilFromDays(s + kEpoch, y, m, d);
+  year = static_cast<int>(y);
+  month = static_cast<int>(m);
+  day = static_cast<int>(d);
 }
 
 // ---- Picture sections ----

@@ -339,6 +339,16 @@ GridCell* GridSheet::CellForWrite(Long row, Long col) {
   return &r[static_cast<size_t>(col - 1)];
 }
 
+void GridSheet::ClearValue(Long row, Long col) {
+  if (GridCell* c = CellMutable(row, col)) {
+    c->type = GridCellType::kEmpty;
+    c->formula = false;
+    c->text.clear();
+    c->number = 0;
+    TrimRow(row);
+  }
+}
+
 void GridSheet::TrimRow(Long row) {
   if (row < 1 || static_cast<size_t>(row) > rows_.size()) return;
   Row& r = rows_[static_cast<size_t>(row - 1)];
@@ -727,13 +737,7 @@ void WorkbookGrid::SetTextRC(Long row, Long col, const String& text) {
   CheckCell(row, col);
   GridSheet& s = Cur();
   if (text.empty()) {
-    if (GridCell* c = s.CellMutable(row, col)) {
-      c->type = GridCellType::kEmpty;
-      c->formula = false;
-      c->text.clear();
-      c->number = 0;
-      s.TrimRow(row);
-    }
+    s.ClearValue(row, col);
   } else {
     GridCell* c = s.CellForWrite(row, col);
     c->type = GridCellType::kText;
@@ -801,13 +805,7 @@ String WorkbookGrid::EntryRC(Long row, Long col) const {
 // there, where a number -0.03 would be taken for a negative index).
 void WorkbookGrid::StoreEntryAs(GridSheet& s, Long row, Long col, const String& entry, bool user) {
   if (entry.empty()) {
-    if (GridCell* c = s.CellMutable(row, col)) {
-      c->type = GridCellType::kEmpty;
-      c->formula = false;
-      c->text.clear();
-      c->number = 0;
-      s.TrimRow(row);
-    }
+    s.ClearValue(row, col);
     return;
   }
   GridCell* c = s.CellForWrite(row, col);
@@ -986,43 +984,33 @@ Long WorkbookGrid::SelectionLastCol() const {
 
 // The formatting-range puts change one corner of the first selected range. A whole-row or
 // whole-column range first becomes the block it covers.
-namespace {
-void Concrete(GridRange& r, Long max_row, Long max_col) {
-  if (r.WholeColumns()) { r.row1 = 1; r.row2 = max_row; }
-  if (r.WholeRows()) { r.col1 = 1; r.col2 = max_col; }
+GridRange& WorkbookGrid::SingleBlockSelection() {
+  GridSheet& s = Cur();
+  s.selection_.resize(1);
+  GridRange& r = s.selection_[0];
+  if (r.WholeColumns()) { r.row1 = 1; r.row2 = s.max_row_; }
+  if (r.WholeRows()) { r.col1 = 1; r.col2 = s.max_col_; }
+  return r;
 }
-}  // namespace
 
 void WorkbookGrid::SetSelectionFirstRow(Long row) {
   CheckCell(row, 1);
-  GridSheet& s = Cur();
-  s.selection_.resize(1);
-  Concrete(s.selection_[0], s.max_row_, s.max_col_);
-  s.selection_[0].row1 = row;
+  SingleBlockSelection().row1 = row;
   Touch();
 }
 void WorkbookGrid::SetSelectionFirstCol(Long col) {
   CheckCell(1, col);
-  GridSheet& s = Cur();
-  s.selection_.resize(1);
-  Concrete(s.selection_[0], s.max_row_, s.max_col_);
-  s.selection_[0].col1 = col;
+  SingleBlockSelection().col1 = col;
   Touch();
 }
 void WorkbookGrid::SetSelectionLastRow(Long row) {
   CheckCell(row, 1);
-  GridSheet& s = Cur();
-  s.selection_.resize(1);
-  Concrete(s.selection_[0], s.max_row_, s.max_col_);
-  s.selection_[0].row2 = row;
+  SingleBlockSelection().row2 = row;
   Touch();
 }
 void WorkbookGrid::SetSelectionLastCol(Long col) {
   CheckCell(1, col);
-  GridSheet& s = Cur();
-  s.selection_.resize(1);
-  Concrete(s.selection_[0], s.max_row_, s.max_col_);
-  s.selection_[0].col2 = col;
+  SingleBlockSelection().col2 = col;
   Touch();
 }
 
@@ -1049,53 +1037,36 @@ bool WorkbookGrid::TakeScrollRequest() {
 // ---------------------------------------------------------------------------------------
 // Formats
 
-namespace {
-// The style of the first cell of the selection (the active cell when it lies in it).
-}  // namespace
-
-String WorkbookGrid::NumberFormat() const {
+const GridStyle& WorkbookGrid::ActiveCellStyle() const {
   const GridSheet& s = Cur();
-  return StyleById(s.EffectiveStyleId(s.active_row_, s.active_col_)).number_format;
+  return StyleById(s.EffectiveStyleId(s.active_row_, s.active_col_));
 }
+
+String WorkbookGrid::NumberFormat() const { return ActiveCellStyle().number_format; }
 
 void WorkbookGrid::SetNumberFormat(const String& format) {
   String f = format.empty() ? String("General") : format;
   ApplyToSelection([&](GridStyle& st) { st.number_format = f; });
 }
 
-String WorkbookGrid::SelectionFontName() const {
-  const GridSheet& s = Cur();
-  return StyleById(s.EffectiveStyleId(s.active_row_, s.active_col_)).font_name;
-}
+String WorkbookGrid::SelectionFontName() const { return ActiveCellStyle().font_name; }
 void WorkbookGrid::SetSelectionFontName(const String& name) {
   ApplyToSelection([&](GridStyle& st) { st.font_name = name; });
 }
-double WorkbookGrid::SelectionFontSize() const {
-  const GridSheet& s = Cur();
-  return StyleById(s.EffectiveStyleId(s.active_row_, s.active_col_)).font_size;
-}
+double WorkbookGrid::SelectionFontSize() const { return ActiveCellStyle().font_size; }
 void WorkbookGrid::SetSelectionFontSize(double points) {
   if (!(points > 0 && points <= 409)) BadArgument();
   ApplyToSelection([&](GridStyle& st) { st.font_size = points; });
 }
-bool WorkbookGrid::SelectionFontBold() const {
-  const GridSheet& s = Cur();
-  return StyleById(s.EffectiveStyleId(s.active_row_, s.active_col_)).bold;
-}
+bool WorkbookGrid::SelectionFontBold() const { return ActiveCellStyle().bold; }
 void WorkbookGrid::SetSelectionFontBold(bool bold) {
   ApplyToSelection([&](GridStyle& st) { st.bold = bold; });
 }
-bool WorkbookGrid::SelectionFontItalic() const {
-  const GridSheet& s = Cur();
-  return StyleById(s.EffectiveStyleId(s.active_row_, s.active_col_)).italic;
-}
+bool WorkbookGrid::SelectionFontItalic() const { return ActiveCellStyle().italic; }
 void WorkbookGrid::SetSelectionFontItalic(bool italic) {
   ApplyToSelection([&](GridStyle& st) { st.italic = italic; });
 }
-bool WorkbookGrid::SelectionFontUnderline() const {
-  const GridSheet& s = Cur();
-  return StyleById(s.EffectiveStyleId(s.active_row_, s.active_col_)).underline;
-}
+bool WorkbookGrid::SelectionFontUnderline() const { return ActiveCellStyle().underline; }
 void WorkbookGrid::SetSelectionFontUnderline(bool underline) {
   ApplyToSelection([&](GridStyle& st) { st.underline = underline; });
 }
@@ -1198,6 +1169,21 @@ void ShiftKeys(std::set<K>& m, K from, K by, K limit) {
 }
 }  // namespace
 
+void GridSheet::ShiftColumnSettings(Long from, Long by) {
+  ShiftKeys(col_styles_, from, by, kMaxGridCols);
+  ShiftKeys(col_widths_, from, by, kMaxGridCols);
+  ShiftKeys(hidden_cols_, from, by, kMaxGridCols);
+  ShiftKeys(col_heading_texts_, from, by, kMaxGridCols);
+}
+
+void GridSheet::ShiftRowSettings(Long from, Long by) {
+  ShiftKeys(row_styles_, from, by, kMaxGridRows);
+  ShiftKeys(row_heights_, from, by, kMaxGridRows);
+  ShiftKeys(hidden_rows_, from, by, kMaxGridRows);
+  ShiftKeys(row_heading_texts_, from, by, kMaxGridRows);
+  ShiftKeys(print_.row_page_breaks, from, by, kMaxGridRows);
+}
+
 void WorkbookGrid::ClearCells(Long row1, Long col1, Long row2, Long col2, int what) {
   GridSheet& s = Cur();
   const bool whole_cols = row1 == -1 && row2 == -1;
@@ -1265,25 +1251,33 @@ void ShiftRowCells(GridSheet::Row& row, Long c, Long n) {
 }
 }  // namespace
 
+void WorkbookGrid::CheckShiftBlock(Long& row1, Long& col1, Long& row2, Long& col2, bool& whole_cols,
+                                   bool& whole_rows) const {
+  whole_cols = row1 == -1 && row2 == -1;
+  whole_rows = col1 == -1 && col2 == -1;
+  if (!whole_cols) { CheckCell(row1, 1); CheckCell(row2, 1); if (row1 > row2) std::swap(row1, row2); }
+  if (!whole_rows) { CheckCell(1, col1); CheckCell(1, col2); if (col1 > col2) std::swap(col1, col2); }
+}
+
+void WorkbookGrid::ShiftSideways(GridSheet& s, Long row1, Long row2, Long col, Long n, bool whole_cols, Long& r1,
+                                 Long& r2) {
+  r1 = whole_cols ? 1 : row1;
+  r2 = whole_cols ? static_cast<Long>(s.rows_.size()) : std::min<Long>(row2, static_cast<Long>(s.rows_.size()));
+  for (Long r = r1; r <= r2; ++r) ShiftRowCells(s.rows_[static_cast<size_t>(r - 1)], col, n);
+  if (whole_cols) s.ShiftColumnSettings(col, n);
+}
+
 void WorkbookGrid::InsertCells(Long row1, Long col1, Long row2, Long col2, int shift) {
   GridSheet& s = Cur();
   const int mode = shift & 0xF;
-  const bool whole_cols = row1 == -1 && row2 == -1;
-  const bool whole_rows = col1 == -1 && col2 == -1;
-  if (!whole_cols) { CheckCell(row1, 1); CheckCell(row2, 1); if (row1 > row2) std::swap(row1, row2); }
-  if (!whole_rows) { CheckCell(1, col1); CheckCell(1, col2); if (col1 > col2) std::swap(col1, col2); }
+  bool whole_cols = false;
+  bool whole_rows = false;
+  CheckShiftBlock(row1, col1, row2, col2, whole_cols, whole_rows);
   if (mode == kShiftColumns || mode == kShiftHorizontal) {
     if (whole_rows) BadArgument();
-    const Long n = col2 - col1 + 1;
-    Long r1 = whole_cols ? 1 : row1;
-    Long r2 = whole_cols ? static_cast<Long>(s.rows_.size()) : std::min<Long>(row2, static_cast<Long>(s.rows_.size()));
-    for (Long r = r1; r <= r2; ++r) ShiftRowCells(s.rows_[static_cast<size_t>(r - 1)], col1, n);
-    if (whole_cols) {
-      ShiftKeys(s.col_styles_, col1, n, kMaxGridCols);
-      ShiftKeys(s.col_widths_, col1, n, kMaxGridCols);
-      ShiftKeys(s.hidden_cols_, col1, n, kMaxGridCols);
-      ShiftKeys(s.col_heading_texts_, col1, n, kMaxGridCols);
-    }
+    Long r1 = 0;
+    Long r2 = 0;
+    ShiftSideways(s, row1, row2, col1, col2 - col1 + 1, whole_cols, r1, r2);
   } else if (mode == kShiftRows || mode == kShiftVertical) {
     if (whole_cols) BadArgument();
     const Long n = row2 - row1 + 1;
@@ -1292,11 +1286,7 @@ void WorkbookGrid::InsertCells(Long row1, Long col1, Long row2, Long col2, int s
         s.rows_.insert(s.rows_.begin() + (row1 - 1), static_cast<size_t>(n), GridSheet::Row{});
         if (s.rows_.size() > static_cast<size_t>(kMaxGridRows)) s.rows_.resize(static_cast<size_t>(kMaxGridRows));
       }
-      ShiftKeys(s.row_styles_, row1, n, kMaxGridRows);
-      ShiftKeys(s.row_heights_, row1, n, kMaxGridRows);
-      ShiftKeys(s.hidden_rows_, row1, n, kMaxGridRows);
-      ShiftKeys(s.row_heading_texts_, row1, n, kMaxGridRows);
-      ShiftKeys(s.print_.row_page_breaks, row1, n, kMaxGridRows);
+      s.ShiftRowSettings(row1, n);
     } else {
       // Cells of columns col1..col2 from row1 down move down by n.
       Long last = static_cast<Long>(s.rows_.size());
@@ -1323,22 +1313,14 @@ void WorkbookGrid::InsertCells(Long row1, Long col1, Long row2, Long col2, int s
 void WorkbookGrid::RemoveCells(Long row1, Long col1, Long row2, Long col2, int shift) {
   GridSheet& s = Cur();
   const int mode = shift & 0xF;
-  const bool whole_cols = row1 == -1 && row2 == -1;
-  const bool whole_rows = col1 == -1 && col2 == -1;
-  if (!whole_cols) { CheckCell(row1, 1); CheckCell(row2, 1); if (row1 > row2) std::swap(row1, row2); }
-  if (!whole_rows) { CheckCell(1, col1); CheckCell(1, col2); if (col1 > col2) std::swap(col1, col2); }
+  bool whole_cols = false;
+  bool whole_rows = false;
+  CheckShiftBlock(row1, col1, row2, col2, whole_cols, whole_rows);
   if (mode == kShiftColumns || mode == kShiftHorizontal) {
     if (whole_rows) BadArgument();
-    const Long n = col2 - col1 + 1;
-    Long r1 = whole_cols ? 1 : row1;
-    Long r2 = whole_cols ? static_cast<Long>(s.rows_.size()) : std::min<Long>(row2, static_cast<Long>(s.rows_.size()));
-    for (Long r = r1; r <= r2; ++r) ShiftRowCells(s.rows_[static_cast<size_t>(r - 1)], col1, -n);
-    if (whole_cols) {
-      ShiftKeys(s.col_styles_, col1, -n, kMaxGridCols);
-      ShiftKeys(s.col_widths_, col1, -n, kMaxGridCols);
-      ShiftKeys(s.hidden_cols_, col1, -n, kMaxGridCols);
-      ShiftKeys(s.col_heading_texts_, col1, -n, kMaxGridCols);
-    }
+    Long r1 = 0;
+    Long r2 = 0;
+    ShiftSideways(s, row1, row2, col1, -(col2 - col1 + 1), whole_cols, r1, r2);
     for (Long r = r2; r >= r1; --r) s.TrimRow(r);
   } else if (mode == kShiftRows || mode == kShiftVertical) {
     if (whole_cols) BadArgument();
@@ -1349,11 +1331,7 @@ void WorkbookGrid::RemoveCells(Long row1, Long col1, Long row2, Long col2, int s
         auto last = static_cast<size_t>(row2) >= s.rows_.size() ? s.rows_.end() : s.rows_.begin() + row2;
         s.rows_.erase(first, last);
       }
-      ShiftKeys(s.row_styles_, row1, -n, kMaxGridRows);
-      ShiftKeys(s.row_heights_, row1, -n, kMaxGridRows);
-      ShiftKeys(s.hidden_rows_, row1, -n, kMaxGridRows);
-      ShiftKeys(s.row_heading_texts_, row1, -n, kMaxGridRows);
-      ShiftKeys(s.print_.row_page_breaks, row1, -n, kMaxGridRows);
+      s.ShiftRowSettings(row1, -n);
     } else {
       Long last = static_cast<Long>(s.rows_.size());
       for (Long r = row1; r <= last; ++r) {
@@ -1889,12 +1867,7 @@ bool WorkbookGrid::UserEdit(Long row, Long col, const String& text, bool ended_b
 }
 
 void WorkbookGrid::UserClick(Long row, Long col) {
-  CheckCell(row, col);
-  GridSheet& s = Cur();
-  s.active_row_ = row;
-  s.active_col_ = col;
-  s.selection_.assign(1, GridRange{row, col, row, col});
-  Touch();
+  PlaceActiveCell(row, col);
   if (auto h = events_.click) Raise([h, row, col] { h(row, col); });
 }
 

@@ -227,6 +227,12 @@ class GridSheet {
   GridCell* CellForWrite(Long row, Long col);  // creates
   GridCell* CellMutable(Long row, Long col);   // nullptr when absent
   void TrimRow(Long row);
+  // Empties the cell's value (its style stays) and trims its row.
+  void ClearValue(Long row, Long col);
+  // The column (row) settings kept by number - style, width, hidden, heading text (and a
+  // row's page break) - of column (row) `from` on moved by `by`; negative: dropped first.
+  void ShiftColumnSettings(Long from, Long by);
+  void ShiftRowSettings(Long from, Long by);
 
   String name_;
   Long max_row_ = 16384;
@@ -584,6 +590,19 @@ class WorkbookGrid {
   void ContentChanged();
   void Widen(GridSheet& s, Long row, Long col);
   String Display(const GridSheet& s, Long row, Long col) const;
+  // The style of the active cell of the current sheet.
+  const GridStyle& ActiveCellStyle() const;
+  // The selection cut down to its first range, a whole-row or whole-column range made the
+  // block it covers; the range, for one of its corners to be set.
+  GridRange& SingleBlockSelection();
+  // Checks the block of an insert or remove and puts its corners in order: both rows -1
+  // stand for whole columns, both columns -1 for whole rows.
+  void CheckShiftBlock(Long& row1, Long& col1, Long& row2, Long& col2, bool& whole_cols, bool& whole_rows) const;
+  // Moves the cells of rows row1..row2 (every stored row for whole columns) from column
+  // `col` on by `n` columns (negative: to the left, over the cells removed), with the
+  // column settings when whole columns move. The rows it went through: r1..r2.
+  static void ShiftSideways(GridSheet& s, Long row1, Long row2, Long col, Long n, bool whole_cols, Long& r1,
+                            Long& r2);
   template <typename Fn>
   void ApplyToSelection(Fn&& change);
   template <typename Fn>

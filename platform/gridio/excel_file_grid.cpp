@@ -456,37 +456,45 @@ void ExcelFileGrid::SetTypeNumberSeparator(const String& symbol) {
   });
 }
 
-Integer ExcelFileGrid::TypeNumberDecPlaces() const {
-  if (const CellAttrs* a = AttrsAt(row_, col_); a && a->settings_put) return static_cast<Integer>(a->places);
-  int places = 0;
-  bool sep = false;
+void ExcelFileGrid::NumberSettings(int& places, bool& sep) const {
+  if (const CellAttrs* a = AttrsAt(row_, col_); a && a->settings_put) {
+    places = a->places;
+    sep = a->show_sep;
+    return;
+  }
+  places = 0;
+  sep = false;
   PictureSettings(StyleAt(row_, col_).number_format, places, sep);
-  return static_cast<Integer>(places);
 }
-void ExcelFileGrid::SetTypeNumberDecPlaces(Integer places) {
-  if (places < 0 || places > 15) BadValue();
+
+void ExcelFileGrid::PutNumberSetting(const std::function<void(CellAttrs&)>& put) {
   ForBlock([&](Long r, Long c) {
     CellAttrs& a = AttrsForWrite(r, c);
-    a.places = places;
+    put(a);
     a.settings_put = true;
     ApplyNumberPicture(r, c);
   });
 }
 
-bool ExcelFileGrid::TypeNumberShowSep() const {
-  if (const CellAttrs* a = AttrsAt(row_, col_); a && a->settings_put) return a->show_sep;
+Integer ExcelFileGrid::TypeNumberDecPlaces() const {
   int places = 0;
   bool sep = false;
-  PictureSettings(StyleAt(row_, col_).number_format, places, sep);
+  NumberSettings(places, sep);
+  return static_cast<Integer>(places);
+}
+void ExcelFileGrid::SetTypeNumberDecPlaces(Integer places) {
+  if (places < 0 || places > 15) BadValue();
+  PutNumberSetting([&](CellAttrs& a) { a.places = places; });
+}
+
+bool ExcelFileGrid::TypeNumberShowSep() const {
+  int places = 0;
+  bool sep = false;
+  NumberSettings(places, sep);
   return sep;
 }
 void ExcelFileGrid::SetTypeNumberShowSep(bool show) {
-  ForBlock([&](Long r, Long c) {
-    CellAttrs& a = AttrsForWrite(r, c);
-    a.show_sep = show;
-    a.settings_put = true;
-    ApplyNumberPicture(r, c);
-  });
+  PutNumberSetting([&](CellAttrs& a) { a.show_sep = show; });
 }
 
 Integer ExcelFileGrid::TypeNumberLeadingZero() const {
@@ -494,12 +502,7 @@ Integer ExcelFileGrid::TypeNumberLeadingZero() const {
   return static_cast<Integer>(a ? a->leading_zero : 0);
 }
 void ExcelFileGrid::SetTypeNumberLeadingZero(Integer code) {
-  ForBlock([&](Long r, Long c) {
-    CellAttrs& a = AttrsForWrite(r, c);
-    a.leading_zero = code;
-    a.settings_put = true;
-    ApplyNumberPicture(r, c);
-  });
+  PutNumberSetting([&](CellAttrs& a) { a.leading_zero = code; });
 }
 
 Integer ExcelFileGrid::TypeNumberNegStyle() const {
@@ -507,12 +510,7 @@ Integer ExcelFileGrid::TypeNumberNegStyle() const {
   return static_cast<Integer>(a ? a->neg_style : 0);
 }
 void ExcelFileGrid::SetTypeNumberNegStyle(Integer code) {
-  ForBlock([&](Long r, Long c) {
-    CellAttrs& a = AttrsForWrite(r, c);
-    a.neg_style = code;
-    a.settings_put = true;
-    ApplyNumberPicture(r, c);
-  });
+  PutNumberSetting([&](CellAttrs& a) { a.neg_style = code; });
 }
 
 Integer ExcelFileGrid::TypeHAlign() const {

@@ -175,6 +175,11 @@ class ExcelFileGrid {
   void ForBlock(Fn&& fn);
   void ChangeStyle(Long row, Long col, const std::function<void(GridStyle&)>& change);
   void ApplyNumberPicture(Long row, Long col);
+  // The active cell's decimal places and thousands separator: as put, else as its number
+  // format shows them.
+  void NumberSettings(int& places, bool& sep) const;
+  // Puts one number setting on every cell of the block and applies the picture.
+  void PutNumberSetting(const std::function<void(CellAttrs&)>& put);
   void StoreValue(Long row, Long col, const GridCell& value);
   void Grow(Long row, Long col);
   bool ReadInto(const String& file, const String& logFile, const char* operation);

@@ -1,8 +1,10 @@
 #include "platform/kestrix/kestrix.h"
 
 #include <cctype>
+#include <exception>
 #include <vector>
 
+#include "platform/basic/dates.h"
 #include "platform/basic/error.h"
 #include "platform/fs/path.h"
 
@@ -32,6 +34,14 @@ bool Exist(const String& path) {
   // that matches everything tells that the folder exists.
   if (last == "*.*" || last == "*") return true;
   return AnyMatch(folder, last, EntryKind::kFiles);
+}
+
+bool ExistQuietly(const String& path) {
+  try {
+    return Exist(path);
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 // --- ParseString ---------------------------------------------------------------------------
@@ -96,23 +106,6 @@ int MonthOfWord(const String& word) {
     if (up.size() <= full.size() && full.compare(0, up.size(), up) == 0) return m + 1;
   }
   return 0;
-}
-
-bool IsLeap(long y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
-int DaysInMonth(long y, int m) {
-  static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return m == 2 && IsLeap(y) ? 29 : kDays[m - 1];
-}
-
-// Days from 1970-01-01 of a proleptic Gregorian date.
-long DaysFromCivil(long y, int m, int d) {
-  y -= m <= 2;
-  const long era = (y >= 0 ? y : y - 399) / 400;
-  const long yoe = y - era * 400;
-  const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
 }
 
 struct Token {
@@ -182,11 +175,9 @@ Long Date2Num(const String& text) {
   } else {
     return 0;
   }
-  if (y < 1900 || y > 9999 || m < 1 || m > 12 || d < 1 || d > DaysInMonth(y, static_cast<int>(m)))
-    return 0;
+  if (y < 1900 || y > 9999 || m < 1 || m > 12 || d < 1 || d > DaysInMonth(y, m)) return 0;
   // The runtime's date serial: day 0 is 30 December 1899.
-  return static_cast<Long>(DaysFromCivil(y, static_cast<int>(m), static_cast<int>(d)) -
-                           DaysFromCivil(1899, 12, 30));
+  return static_cast<Long>(DaysFromCivil(y, m, d) - DaysFromCivil(1899, 12, 30));
 }
 
 // --- Compact, KXTrim -----------------------------------------------------------------------

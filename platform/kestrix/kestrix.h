@@ -10,6 +10,9 @@ namespace tw {
 // "\" and "/" both separate; names are compared without regard to case; a name without a
 // folder is looked up in the current directory; drive letters as MapDrive registered them.
 bool Exist(const String& path);
+// Exist, with a look-up that fails (a folder that cannot be read, a name the file system
+// refuses) taken as "not there" instead of raising.
+bool ExistQuietly(const String& path);
 
 // Next field of `text` from `position` (1-based, passed by reference): the text up to,
 // not including, the next character that is one of `delimiters` (each character of

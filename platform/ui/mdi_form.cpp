@@ -103,4 +103,13 @@ void MDIForm1::Refresh(Form* active) {
   setWindowTitle(title);
 }
 
+void SetMainWindowCaption(const String& caption) {
+  if (MDIForm1* main = MDIForm1::Instance()) main->SetCaption(caption);
+}
+
+String MainWindowCaption() {
+  MDIForm1* main = MDIForm1::Instance();
+  return main ? main->Caption() : String();
+}
+
 }  // namespace tw

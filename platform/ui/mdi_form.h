@@ -48,4 +48,9 @@ class MDIForm1 : public QMainWindow {
   bool loadScheduled_ = false;
 };
 
+// Sets the main window's caption (nothing when there is no main window, as in tests).
+void SetMainWindowCaption(const String& caption);
+// The main window's caption ("" without a main window).
+String MainWindowCaption();
+
 }  // namespace tw

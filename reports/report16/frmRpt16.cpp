@@ -9,6 +9,7 @@
 #include "platform/basic/convert.h"
 #include "platform/ui/events.h"
 #include "platform/ui/mdi_form.h"
+#include "platform/ui/menu_command.h"
 #include "platform/ui/qt_text.h"
 #include "reports/report16/editor/report16_editor.h"
 #include "reports/report16/logic/report16_export.h"
@@ -48,9 +49,9 @@ frmRpt16::frmRpt16() : ReportFormFrame("16", true), editor_(std::make_unique<Rep
   ViewOnlyMode->setCheckable(true);
   connect(EditDataMode, &QAction::triggered, this, Guarded([this] { editor_->EditDataMode_Click(); }));
   connect(ViewOnlyMode, &QAction::triggered, this, Guarded([this] { editor_->ViewOnlyMode_Click(); }));
-  Calculate = AddCommand("&Calculate", [this] { editor_->Calculate_Click(); });
-  SaveNewData = AddCommand("&Save New Data", [this] { editor_->SaveNewData_Click(); });
-  DisplayLcc = AddCommand("&Alt. Display", [this] { editor_->DisplayLcc_Click(); });
+  Calculate = AddMenuBarCommand(this, "&Calculate", [this] { editor_->Calculate_Click(); });
+  SaveNewData = AddMenuBarCommand(this, "&Save New Data", [this] { editor_->SaveNewData_Click(); });
+  DisplayLcc = AddMenuBarCommand(this, "&Alt. Display", [this] { editor_->DisplayLcc_Click(); });
   savelogfile = AddMenu("&Save Log File");
   WriteLogFile = savelogfile->addAction(QStringLiteral("Save Log File"));
   WriteLogFile->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
@@ -80,7 +81,7 @@ void frmRpt16::ShowEditMenus() {
 }
 
 void frmRpt16::Form_Load() {
-  if (MDIForm1* main = MDIForm1::Instance()) main->SetCaption(Catalog().mainWindowTitle);
+  SetMainWindowCaption(Catalog().mainWindowTitle);
   SetCaption(String());
   SetWindowState(WindowState::Maximized);
 

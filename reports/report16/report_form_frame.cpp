@@ -13,6 +13,7 @@
 #include "platform/gridio/workbook_io.h"
 #include "platform/print/printing.h"
 #include "platform/ui/events.h"
+#include "platform/ui/menu_command.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/show_help.h"
 #include "reports/report16/main_menu_link.h"
@@ -85,42 +86,24 @@ ReportFormFrame::ReportFormFrame(const String& report, bool printSelected) : cat
   };
 
   Edit = AddMenu("&Edit");
-  Cut = Edit->addAction(QStringLiteral("Cu&t"));
-  Cut->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
-  Copy = Edit->addAction(QStringLiteral("&Copy"));
-  Copy->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
-  Paste = Edit->addAction(QStringLiteral("&Paste"));
-  Paste->setShortcut(QKeySequence(QStringLiteral("Ctrl+V")));
-  connect(Cut, &QAction::triggered, this, Guarded([this] { Cut_Click(); }));
-  connect(Copy, &QAction::triggered, this, Guarded([this] { Copy_Click(); }));
-  connect(Paste, &QAction::triggered, this, Guarded([this] { Paste_Click(); }));
-}
-
-QAction* ReportFormFrame::AddCommand(const String& title, std::function<void()> handler) {
-  QMenu* menu = AddMenu(title);
-  QAction* action = menu->menuAction();
-  // With no menu behind it, the menu bar triggers the entry itself.
-  action->setMenu(static_cast<QMenu*>(nullptr));
-  connect(action, &QAction::triggered, this, Guarded(std::move(handler)));
-  return action;
+  Cut = AddMenuEntry(Edit, "Cu&t", [this] { Cut_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_X));
+  Copy = AddMenuEntry(Edit, "&Copy", [this] { Copy_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_C));
+  Paste = AddMenuEntry(Edit, "&Paste", [this] { Paste_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_V));
 }
 
 void ReportFormFrame::AddFrameTailMenus() {
-  SaveAsExcel = AddCommand(catalog_.saveMenuCaption, [this] { SaveasExcelFile_Click(); });
-  HelpFile = AddCommand("&Help", [this] { HelpFile_Click(); });
+  SaveAsExcel = AddMenuBarCommand(this, catalog_.saveMenuCaption, [this] { SaveasExcelFile_Click(); });
+  HelpFile = AddMenuBarCommand(this, "&Help", [this] { HelpFile_Click(); });
 }
 
 // ---- Zoom ---------------------------------------------------------------------------------------
 
-void ReportFormFrame::ZoomOut() {
-  Book().SetZoomPercent(IntegerSub(g.ReportZoom, 5));
-  g.ReportZoom = static_cast<Integer>(Book().ZoomPercent());
-  Text1->setText(ToQString(ZoomText(static_cast<Integer>(Book().ZoomPercent()))));
-  Book().SetFocus();
-}
+void ReportFormFrame::ZoomOut() { StepZoom(-5); }
 
-void ReportFormFrame::ZoomIn() {
-  Book().SetZoomPercent(IntegerAdd(g.ReportZoom, 5));
+void ReportFormFrame::ZoomIn() { StepZoom(5); }
+
+void ReportFormFrame::StepZoom(Integer step) {
+  Book().SetZoomPercent(IntegerAdd(g.ReportZoom, step));
   g.ReportZoom = static_cast<Integer>(Book().ZoomPercent());
   Text1->setText(ToQString(ZoomText(static_cast<Integer>(Book().ZoomPercent()))));
   Book().SetFocus();
@@ -164,14 +147,7 @@ void ReportFormFrame::PrintSelectedSheets() {
     book.SetSelection(1, 1, last, book.MaxCol());
     book.UseSelectionAsPrintRange();
   }
-  book.SetPrintJobName(g.ReportFilePrefix + catalog_.printJobSelected);
-  if (AutomatedPrinting()) {
-    Print(false, true);
-  } else {
-    Print(true, false);
-  }
-  book.SetSelection(7, 2, 7, 2);
-  book.SetFocus();
+  PrintRanges(g.ReportFilePrefix + catalog_.printJobSelected);
 }
 
 void ReportFormFrame::PrintAllSheets() {
@@ -182,8 +158,12 @@ void ReportFormFrame::PrintAllSheets() {
     book.SetSelection(1, 1, book.MaxRow(), book.MaxCol());
     book.UseSelectionAsPrintRange();
   }
-  book.SetPrintJobName(g.ReportFilePrefix + catalog_.printJobAll);
-  // Automated printing prints without a dialog here too.
+  PrintRanges(g.ReportFilePrefix + catalog_.printJobAll);
+}
+
+void ReportFormFrame::PrintRanges(const String& jobName) {
+  WorkbookGrid& book = Book();
+  book.SetPrintJobName(jobName);
   if (AutomatedPrinting()) {
     Print(false, true);
   } else {

@@ -90,8 +90,6 @@ class ReportFormFrame : public Form {
   QHBoxLayout* ButtonRow() const { return buttons_; }
   // Adds the Save-as-Excel command and Help to the menu bar (after the screen's own menus).
   void AddFrameTailMenus();
-  // A menu-bar entry that acts when clicked (no menu opens).
-  QAction* AddCommand(const String& title, std::function<void()> handler);
 
   // ---- What each report decides ----
   // Unloads this screen and shows it again (a fresh build). Returns the new screen.
@@ -113,6 +111,11 @@ class ReportFormFrame : public Form {
 
  private:
   void Print(bool showDialog, bool selection);
+  // Prints the print ranges set under `jobName` (without a dialog in automated printing)
+  // and puts the selection back at the top of the report.
+  void PrintRanges(const String& jobName);
+  // Changes the shared report zoom by `step` percent and shows it.
+  void StepZoom(Integer step);
 
   ReportCatalogEntry catalog_;
   GridView* grid_ = nullptr;

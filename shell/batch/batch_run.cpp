@@ -184,11 +184,7 @@ void ProcessInputsCompany(Integer mode, BatchCompanyResult& r, const std::vector
   std::vector<Integer> wouldClose;
   for (Integer p = 1; p <= pools && g.InputFifo.InBounds(p); ++p) {
     if (!std::isnan(g.InputFifo(p))) continue;
-    g.InputFifo(p) = 0;
-    g.InputCurrentIndex(p) = 0;
-    g.InputLayerPricingIndex(p) = 0;
-    g.InputLifoCostComplement(p) = 0;
-    g.InputFifoCostComplement(p) = 0;
+    ClearPoolInputs(p);
     if (Trim(g.PoolName(p)).empty()) continue;
     withoutInputs.push_back(p);
     if (g.PoolBasePeriod(p) <= g.PeriodsClosed + 1) wouldClose.push_back(p);

@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "core/log/problem_log.h"
+#include "core/startup/sysinfo.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/error.h"
@@ -15,6 +16,7 @@
 #include "platform/gridio/workbook_io.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/events.h"
+#include "platform/ui/menu_command.h"
 #include "platform/ui/qt_text.h"
 #include "shell/screens/dir_list_box.h"
 #include "shell/screens/frmCoSelect.h"
@@ -33,16 +35,6 @@ constexpr int kCancelSelected = 32755;
 std::function<void()>& ConsolidationOpener() {
   static std::function<void()> opener;
   return opener;
-}
-
-// After a file dialog the program folder is the current folder again, where the options
-// file and the problem log are opened by bare name.
-void ProgramFolderCurrent() {
-  try {
-    if (!Trim(g.HoldSysInfoProg).empty() && FolderExists(g.HoldSysInfoProg)) SetCurrentDirectory(g.HoldSysInfoProg);
-  } catch (const std::exception&) {
-    // Stays where it is.
-  }
 }
 
 bool AskYesNo(const String& text, const String& title) {
@@ -171,15 +163,9 @@ frmFlem::frmFlem() {
   });
 
   QMenu* edit = AddMenu("&Edit");
-  QAction* cut = edit->addAction(QStringLiteral("Cu&t"));
-  cut->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
-  connect(cut, &QAction::triggered, this, Guarded([this] { EditCut_Click(); }));
-  QAction* copy = edit->addAction(QStringLiteral("&Copy"));
-  copy->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
-  connect(copy, &QAction::triggered, this, Guarded([this] { EditCopy_Click(); }));
-  QAction* paste = edit->addAction(QStringLiteral("&Paste"));
-  paste->setShortcut(QKeySequence(QStringLiteral("Ctrl+V")));
-  connect(paste, &QAction::triggered, this, Guarded([this] { EditPaste_Click(); }));
+  AddMenuEntry(edit, "Cu&t", [this] { EditCut_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_X));
+  AddMenuEntry(edit, "&Copy", [this] { EditCopy_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_C));
+  AddMenuEntry(edit, "&Paste", [this] { EditPaste_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_V));
   // An entry of the menu bar that has never done anything.
   QMenu* save = AddMenu("Save Multi-Folder Report as &Excel File");
   save->setEnabled(false);
@@ -209,24 +195,18 @@ void frmFlem::Form_Load() {
   Command8->setEnabled(static_cast<bool>(ConsolidationOpener()));
 }
 
-void frmFlem::Command3_Click() {
-  for (QWidget* w : std::initializer_list<QWidget*>{Label1, Label2, Combo1, Text2, Dir1, F1Book1View, Command1})
-    w->show();
-  Command3->hide();
-  Command4->hide();
-  Command5->hide();
-  Combo1->setEditText(QStringLiteral("proj") + Combo1->currentText());
-  g.BatchMode = kBatchProjections;
-}
+void frmFlem::Command3_Click() { ChooseRunMode("proj", kBatchProjections); }
 
-void frmFlem::Command4_Click() {
+void frmFlem::Command4_Click() { ChooseRunMode("act", kBatchCalculateAndClose); }
+
+void frmFlem::ChooseRunMode(const char* prefix, Integer mode) {
   for (QWidget* w : std::initializer_list<QWidget*>{Label1, Label2, Combo1, Text2, Dir1, F1Book1View, Command1})
     w->show();
   Command3->hide();
   Command4->hide();
   Command5->hide();
-  Combo1->setEditText(QStringLiteral("act") + Combo1->currentText());
-  g.BatchMode = kBatchCalculateAndClose;
+  Combo1->setEditText(QString::fromLatin1(prefix) + Combo1->currentText());
+  g.BatchMode = mode;
 }
 
 void frmFlem::Command5_Click() {
@@ -288,11 +268,11 @@ void frmFlem::LoadBatchFileOrUncloseAll() {
   try {
     FileDialog1.SetAction(1);
   } catch (const BasicError& e) {
-    ProgramFolderCurrent();
+    MakeProgramFolderCurrent();
     if (e.Number() == kCancelSelected) return;  // nothing chosen: the screen stays as it is
     throw;
   }
-  ProgramFolderCurrent();
+  MakeProgramFolderCurrent();
   const String path = FileDialog1.FileName;
   if (!FileExists(path)) {
     MsgBox("The file " + path + " does not exist.", vbOKOnly + vbExclamation, kBatchTitle);
@@ -375,22 +355,9 @@ void frmFlem::RunBatchCalculations() {
   }
 
   LogBanner("+++++++++++++++ frmFlem batch run, mode " + CStr(mode) + " ++++++++++++++++");
-  QPointer<frmFlem> self(this);
-  BatchSummary summary;
-  {
-    ShowMeter(true);
-    stopRequested_ = false;
-    cmdStop->setEnabled(true);
-    SetHourglass(true);
-    BusyGuard busy;
-    busy.Allow(cmdStop);
-    ScreenProgress progress(this);
-    summary = RunBatchInputs(mode, companies, rows.rows, base, &progress);
-  }
-  summary.folder = folder;
-  if (!self) return;
-  SetHourglass(false);
-  Finish(summary);
+  RunWithMeter(folder, [&](BatchProgress* progress) {
+    return RunBatchInputs(mode, companies, rows.rows, base, progress);
+  });
 }
 
 void frmFlem::UncloseAll() {
@@ -414,6 +381,10 @@ void frmFlem::UncloseAll() {
     return;
 
   LogBanner("+++++++++++++++ frmFlem batch unclose ++++++++++++++++");
+  RunWithMeter(folder, [&](BatchProgress* progress) { return RunBatchUnclose(companies, years.reference, progress); });
+}
+
+void frmFlem::RunWithMeter(const String& folder, const std::function<BatchSummary(BatchProgress*)>& run) {
   QPointer<frmFlem> self(this);
   BatchSummary summary;
   {
@@ -424,7 +395,7 @@ void frmFlem::UncloseAll() {
     BusyGuard busy;
     busy.Allow(cmdStop);
     ScreenProgress progress(this);
-    summary = RunBatchUnclose(companies, years.reference, &progress);
+    summary = run(&progress);
   }
   summary.folder = folder;
   if (!self) return;

@@ -94,6 +94,12 @@ class frmFlem : public Form {
   void Finish(const BatchSummary& summary);
   void EndOnStartScreen();
   void ShowMeter(bool on);
+  // Commands 3 and 4: the folder and the batch file's controls shown for running `mode`,
+  // the file name suggested with `prefix`.
+  void ChooseRunMode(const char* prefix, Integer mode);
+  // Runs the batch over the companies of `folder` with the meter and the stop button shown
+  // and the rest of the program's input held off, then reports the summary.
+  void RunWithMeter(const String& folder, const std::function<BatchSummary(BatchProgress*)>& run);
 
   BatchSummary summary_;
   bool stopRequested_ = false;

@@ -22,6 +22,8 @@
 #include "platform/fs/textfile.h"
 #include "platform/kestrix/kestrix.h"
 #include "platform/ui/events.h"
+#include "platform/ui/mdi_form.h"
+#include "platform/ui/menu_command.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/show_help.h"
 #include "shell/logic/menu_targets.h"
@@ -30,7 +32,6 @@
 #include "shell/mainmenu/frmMAIN.h"
 #include "shell/mainmenu/main_menu_style.h"
 #include "shell/screens/frmCoSelect.h"
-#include "shell/screens/shell_ui.h"
 
 namespace tw {
 namespace {
@@ -244,7 +245,7 @@ FrmCoInfoA::FrmCoInfoA() {
       QStringLiteral("Create Report 26 only for companies with Report 26 On option in IPIC Method Settings screen"));
   EnableReport26forallcompaniesOn->setCheckable(true);
   EnableReport26forallcompaniesOff->setCheckable(true);
-  mnuHelp = AddMenuCommand(this, "&Help", [this] { mnuHelp_Click(); });
+  mnuHelp = AddMenuBarCommand(this, "&Help", [this] { mnuHelp_Click(); });
 
   connect(mnuCut, &QAction::triggered, this, Guarded([this] { mnuCut_Click(); }));
   connect(mnuCopy, &QAction::triggered, this, Guarded([this] { mnuCopy_Click(); }));
@@ -278,7 +279,7 @@ FrmCoInfoA::FrmCoInfoA() {
 // ---- Loading --------------------------------------------------------------------------------
 
 void FrmCoInfoA::Form_Load() {
-  SetMainCaption(kPoolsTitle);
+  SetMainWindowCaption(kPoolsTitle);
   SetCaption("");
   g.CrLf = "\r\n";
   Command3->setText(QString::fromLatin1(kToPeriods));
@@ -432,7 +433,7 @@ void FrmCoInfoA::ShowCalendarMode(bool on) {
 
 void FrmCoInfoA::ShowPoolsSheetTexts() {
   Command3->setText(QString::fromLatin1(kToPeriods));
-  SetMainCaption(kPoolsTitle);
+  SetMainWindowCaption(kPoolsTitle);
   Label3->setText(QString::fromLatin1(kPoolsTable));
 }
 
@@ -441,7 +442,7 @@ void FrmCoInfoA::Command3_Click() {
   if (!PeriodsSheetShown()) {
     BuildPeriodsSheet(book, markedPeriodsClosed_);
     Command3->setText(QString::fromLatin1(kToPools));
-    SetMainCaption(kPeriodsTitle);
+    SetMainWindowCaption(kPeriodsTitle);
     Label3->setText(QString::fromLatin1(kPeriodsTable));
     Text3->show();
     Text4->show();

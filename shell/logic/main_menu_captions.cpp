@@ -11,15 +11,6 @@ namespace {
 
 constexpr const char* kNoFurtherPeriod = "(all 100 periods closed)";
 
-// A file test that never raises (an unreadable or unmapped folder counts as missing).
-bool Exists(const String& path) {
-  try {
-    return Exist(path);
-  } catch (const std::exception&) {
-    return false;
-  }
-}
-
 String Last() { return MenuPeriodLabel(g.PeriodsClosed); }
 String Next() { return MenuPeriodLabel(static_cast<long>(g.PeriodsClosed) + 1); }
 String First() { return MenuPeriodLabel(1); }
@@ -65,11 +56,13 @@ String LastPeriodClosedText() { return "Last Period Closed=" + Last(); }
 
 bool ProjectionShown() { return g.RetailOrCost != RetailMethod; }
 
-bool NonIpicInputShown() { return Exists(g.WherePath + "*Bhist.dat"); }
+bool NonIpicInputShown() { return ExistQuietly(g.WherePath + "*Bhist.dat"); }
 
-bool UnicapButtonsShown() { return Exists(g.DiskDriveDefault + "uccrates.xlp") && Exists(g.WherePath + "Bhist.dat"); }
+bool UnicapButtonsShown() {
+  return ExistQuietly(g.DiskDriveDefault + "uccrates.xlp") && ExistQuietly(g.WherePath + "Bhist.dat");
+}
 
-bool IpicReportsButtonShown() { return Exists(g.DiskDriveDefault + "i*.xlp"); }
+bool IpicReportsButtonShown() { return ExistQuietly(g.DiskDriveDefault + "i*.xlp"); }
 
 bool FifoPoolsNamed() {
   for (long p = 1; p <= kMaxPools; ++p)

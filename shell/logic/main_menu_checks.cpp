@@ -20,14 +20,6 @@
 namespace tw {
 namespace {
 
-bool Exists(const String& path) {
-  try {
-    return Exist(path);
-  } catch (const std::exception&) {
-    return false;
-  }
-}
-
 String ErrorText(const std::exception& e) {
   if (const auto* basic = dynamic_cast<const BasicError*>(&e)) return basic->Description();
   return e.what();
@@ -85,7 +77,8 @@ MigrationResult MigrateLayerHistory() {
   MigrationResult result;
   g.HistoryMigration = 0;
   const String bhist = CompanyFile(kBhistFileName);
-  if (g.PeriodsClosed < kMigrationPeriods || !Exists(bhist) || Exists(CompanyFile(kLayerHistoryFileName)))
+  if (g.PeriodsClosed < kMigrationPeriods || !ExistQuietly(bhist) ||
+      ExistQuietly(CompanyFile(kLayerHistoryFileName)))
     return result;
   result.attempted = true;
   const String bhist1 = CompanyFile(kBhist1FileName);
@@ -233,7 +226,7 @@ void LookUpLastIpicReserve(ExcelFileGrid& spread, Double grandTotalReserve) {
   g.HoldGTReserve = 0;
   g.HoldXLPMonth.clear();
   g.HoldApprMonth.clear();
-  if (!Exists(g.IpicReportsFile)) {
+  if (!ExistQuietly(g.IpicReportsFile)) {
     g.HoldXLPFound = "3 - .xlp file not found";
     return;
   }

@@ -16,14 +16,6 @@ namespace {
 
 constexpr const char* kProgramTitle = "Tarnwick";
 
-bool Exists(const String& path) {
-  try {
-    return Exist(path);
-  } catch (const std::exception&) {
-    return false;
-  }
-}
-
 void TraceFolders(const String& banner) {
   LogSeparator(2);
   LogCompanyBanner(banner);
@@ -66,7 +58,7 @@ ReportRoute AllYearsReport(Integer selector) {
 bool RequireHistoryFile() {
   g.DiskDriveDefault = g.WherePath;
   g.WhereFile = g.DiskDriveDefault + kBhistFileName;
-  if (Exists(g.WhereFile)) {
+  if (ExistQuietly(g.WhereFile)) {
     g.NoHistoryFileFlag = 0;
     return true;
   }
@@ -89,7 +81,7 @@ ReportRoute Report16Step() {
   g.SelectedPeriod = 0;
   if (!PoolsDefined()) return ReportRoute::Stop;
   g.WhereFile = g.DiskDriveDefault + kBhistFileName;
-  const bool exists = Exists(g.WhereFile);
+  const bool exists = ExistQuietly(g.WhereFile);
   // The flag belongs to this company's history file: a company with history never keeps
   // the mark another company's missing file left.
   if (exists) g.NoHistoryFileFlag = 0;
@@ -107,7 +99,7 @@ ReportRoute Report16UnicapStep() {
   TraceFolders("+++++++++++++++ frmMain Report 16 With UNICAP Button ++++++++++++++++   ");
   g.Report18UnicapFlag = 0;
   g.DiskDriveDefault = g.WherePath;
-  if (!Exists(g.DiskDriveDefault + kBhistFileName)) {
+  if (!ExistQuietly(g.DiskDriveDefault + kBhistFileName)) {
     MsgBox("No LIFO history file exists. LIFO history data must first be input.", vbOKOnly,
            "MISSING LIFO HISTORY FILE");
     return ReportRoute::Stop;
@@ -165,8 +157,8 @@ ReportRoute Report15Step() {
   g.SelectedPeriod = 0;
   if (!PoolsDefined()) return ReportRoute::Stop;
   g.WhereFile = g.DiskDriveDefault + kBhistFileName;
-  const bool exists = Exists(g.WhereFile);
-  if (!exists && !Exists(g.DiskDriveDefault + kLayerHistoryFileName) && !AskCreateHistoryFile())
+  const bool exists = ExistQuietly(g.WhereFile);
+  if (!exists && !ExistQuietly(g.DiskDriveDefault + kLayerHistoryFileName) && !AskCreateHistoryFile())
     return ReportRoute::Stop;
   // Report 15 shows a stored history only: nothing opens while the history is still to be
   // created, lives in layerhistory.dat alone, or editing was asked for.
@@ -216,7 +208,7 @@ String IncompletePoolHistoryWarning(Integer pool) {
 
 bool WarnIncompletePoolHistory() {
   g.WorkFile = g.DiskDriveDefault + kBhistFileName;
-  if (!Exists(g.WorkFile)) return true;
+  if (!ExistQuietly(g.WorkFile)) return true;
   for (Integer p = 1; p <= g.PoolCount && p <= kMaxPools; ++p) {
     if (Trim(g.PoolName(p)).empty()) continue;
     const Integer base = g.PoolBasePeriod(p);

@@ -6,6 +6,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 #include <exception>
+#include <functional>
+#include <initializer_list>
 
 #include "core/engine/period_close.h"
 #include "core/files/company_setup.h"
@@ -17,6 +19,8 @@
 #include "platform/grid/view/grid_view.h"
 #include "platform/kestrix/kestrix.h"
 #include "platform/ui/events.h"
+#include "platform/ui/mdi_form.h"
+#include "platform/ui/menu_command.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/runtime.h"
 #include "platform/ui/show_help.h"
@@ -30,18 +34,9 @@
 #include "shell/screens/frmCoSelect.h"
 #include "shell/screens/frmCopyR.h"
 #include "shell/screens/frmSysInfo.h"
-#include "shell/screens/shell_ui.h"
 
 namespace tw {
 namespace {
-
-bool Exists(const String& path) {
-  try {
-    return Exist(path);
-  } catch (const std::exception&) {
-    return false;
-  }
-}
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const String& caption) {
   auto* button = new QPushButton(ToQString(caption), parent);
@@ -54,6 +49,14 @@ QGroupBox* MakeFrame(QWidget* parent, const char* name, const String& caption) {
   auto* frame = new QGroupBox(ToQString(caption), parent);
   frame->setObjectName(QString::fromLatin1(name));
   return frame;
+}
+
+// Lays the frame's buttons out in a column (or a row) and adds the frame to `column`.
+void PlaceButtons(QGroupBox* frame, std::initializer_list<QPushButton*> buttons, QBoxLayout* column,
+                  QBoxLayout::Direction direction = QBoxLayout::TopToBottom) {
+  auto* layout = new QBoxLayout(direction, frame);
+  for (QPushButton* button : buttons) layout->addWidget(button);
+  column->addWidget(frame);
 }
 
 QLabel* MakePanelLabel(QWidget* parent, const char* name, const String& caption) {
@@ -77,6 +80,18 @@ void Connect(QPushButton* button, frmMAIN* menu, void (frmMAIN::*handler)()) {
 }
 
 void SetText(QLineEdit* edit, const String& text) { edit->setText(ToQString(text)); }
+
+// Follows a report button's route: the period selection `selection`, or `atOnce` when the
+// report is built without one (nothing when the route stops).
+void FollowRoute(ReportRoute route, MenuTarget selection, const std::function<void()>& atOnce) {
+  if (route == ReportRoute::PeriodSelection) OpenMenuTarget(selection);
+  if (route == ReportRoute::ReportAtOnce) atOnce();
+}
+
+// A report whose period selection is Report 16's: the report itself at once, or the selection.
+void OpenReport(ReportRoute route, MenuTarget report) {
+  FollowRoute(route, MenuTarget::Report16PeriodSelection, [report] { OpenMenuTarget(report); });
+}
 
 // The button shows when its screen is available.
 void Enable(QWidget* widget, std::initializer_list<MenuTarget> targets) {
@@ -192,44 +207,30 @@ frmMAIN::frmMAIN() {
   left->addStretch(1);
 
   Frame2 = MakeFrame(this, "Frame2", "COMPANY SETUP INFORMATION");
-  auto* setup = new QVBoxLayout(Frame2);
   Command3 = MakeButton(Frame2, "Command3", "Company Setup, Methods Settings, Pools and Periods");
   Command7 = MakeButton(Frame2, "Command7", "UNICAP Rates");
-  setup->addWidget(Command3);
-  setup->addWidget(Command7);
-  right->addWidget(Frame2);
+  PlaceButtons(Frame2, {Command3, Command7}, right);
 
   Frame5 = MakeFrame(this, "Frame5", "DATA INPUT FOR ");
-  auto* input = new QVBoxLayout(Frame5);
   Command11 = MakeButton(Frame5, "Command11", "Enter Values For (Screen 3)");
-  input->addWidget(Command11);
-  right->addWidget(Frame5);
+  PlaceButtons(Frame5, {Command11}, right);
 
   Frame4 = MakeFrame(this, "Frame4", " YEAR-END CLOSE/UNCLOSE");
-  auto* close = new QHBoxLayout(Frame4);
   Command9 = MakeButton(Frame4, "Command9", "Close");
   Command10 = MakeButton(Frame4, "Command10", "Unclose");
-  close->addWidget(Command9);
-  close->addWidget(Command10);
-  right->addWidget(Frame4);
+  PlaceButtons(Frame4, {Command9, Command10}, right, QBoxLayout::LeftToRight);
 
   Frame6 = MakeFrame(this, "Frame6", "PROJECTION REPORT");
-  auto* projection = new QVBoxLayout(Frame6);
   Command12 = MakeButton(Frame6, "Command12", "Report 1-Range of Inv. Levels and Indexes, one pool");
-  projection->addWidget(Command12);
-  right->addWidget(Frame6);
+  PlaceButtons(Frame6, {Command12}, right);
 
   Frame8 = MakeFrame(this, "Frame8", " INDEX CALCULATIONS");
-  auto* index = new QVBoxLayout(Frame8);
   Command20 = MakeButton(Frame8, "Command20", "IPIC(Simplified LIFO) Data input/calc/reports/methods");
-  index->addWidget(Command20);
-  right->addWidget(Frame8);
+  PlaceButtons(Frame8, {Command20}, right);
 
   Frame3 = MakeFrame(this, "Frame3", "COMPANY SELECTION");
-  auto* selection = new QVBoxLayout(Frame3);
   Command6 = MakeButton(Frame3, "Command6", "Select different company (Company Selection Menu)");
-  selection->addWidget(Command6);
-  right->addWidget(Frame3);
+  PlaceButtons(Frame3, {Command6}, right);
   right->addStretch(1);
 
   txtStatus = MakeReadOnlyText(this, "txtStatus");
@@ -242,7 +243,7 @@ frmMAIN::frmMAIN() {
   outer->addWidget(fpSpread1View, 1);
 
   // Menu bar.
-  frmSysInfo1 = AddMenuCommand(this, "&Specify Top Level Data Path", [this] { frmSysInfo1_Click(); });
+  frmSysInfo1 = AddMenuBarCommand(this, "&Specify Top Level Data Path", [this] { frmSysInfo1_Click(); });
   FIFOPools = AddMenu("&FIFOPools");
   ExFIFO = FIFOPools->addAction(QStringLiteral("E&xclude FIFO Pools from reports"));
   InFIFO = FIFOPools->addAction(QStringLiteral("&Include FIFO Pools in reports"));
@@ -250,16 +251,16 @@ frmMAIN::frmMAIN() {
   InFIFO->setCheckable(true);
   connect(ExFIFO, &QAction::triggered, this, Guarded([this] { ExFIFO_Click(); }));
   connect(InFIFO, &QAction::triggered, this, Guarded([this] { InFIFO_Click(); }));
-  AutoPrintReports = AddMenuCommand(this, "&Print Standard Reports Automatically", [this] { AutoPrintReports_Click(); });
+  AutoPrintReports = AddMenuBarCommand(this, "&Print Standard Reports Automatically", [this] { AutoPrintReports_Click(); });
   savelogfile = AddMenu("&Save Log File");
   WriteLogFile = savelogfile->addAction(QStringLiteral("Save Log File"));
   WriteLogFile->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
   WriteLogFile->setShortcutContext(Qt::WindowShortcut);
   addAction(WriteLogFile);  // Ctrl+A works while the main menu is active, menu open or not
   connect(WriteLogFile, &QAction::triggered, this, Guarded([this] { WriteLogFile_Click(); }));
-  ExitSystem = AddMenuCommand(this, "&Exit Program", [this] { ExitSystem_Click(); });
-  Help_File = AddMenuCommand(this, "&Help", [this] { Help_File_Click(); });
-  About_Box = AddMenuCommand(this, "&About", [this] { About_Box_Click(); });
+  ExitSystem = AddMenuBarCommand(this, "&Exit Program", [this] { ExitSystem_Click(); });
+  Help_File = AddMenuBarCommand(this, "&Help", [this] { Help_File_Click(); });
+  About_Box = AddMenuBarCommand(this, "&About", [this] { About_Box_Click(); });
 
   Connect(Command1, this, &frmMAIN::Command1_Click);
   Connect(Command2, this, &frmMAIN::Command2_Click);
@@ -305,7 +306,7 @@ void frmMAIN::TraceEvent(const String& banner) {
 
 void frmMAIN::Form_Load() {
   g.ComputerName = ComputerName();
-  SetMainCaption(kMainMenuFrameCaption);
+  SetMainWindowCaption(kMainMenuFrameCaption);
   SetCaption("");
   RefreshProjection();
   TraceEvent("+++++++++++++++ Entry frmMain Form Load ++++++++++++++++   ");
@@ -343,7 +344,7 @@ void frmMAIN::Form_Load() {
 
 void frmMAIN::Form_Activate() {
   SetWindowState(WindowState::Maximized);
-  SetMainCaption(kMainMenuFrameCaption);
+  SetMainWindowCaption(kMainMenuFrameCaption);
   SetCaption("");
   LogSeparator(2);
   LogCompanyBanner("+++++++++++++++ Entry frmMain Form Activate++++++++++++++++   ");
@@ -374,7 +375,7 @@ void frmMAIN::Form_Activate() {
   RefreshFifoPoolsMenu();
   if (g.LayerPricingMethod != SingleIndex) Command30->hide();
   if (g.LayerPricingMethod == DualCustom &&
-      (Exists(g.DiskDriveDefault + "twiw.xls") || Exists(g.DiskDriveDefault + "twi.dat")))
+      (ExistQuietly(g.DiskDriveDefault + "twiw.xls") || ExistQuietly(g.DiskDriveDefault + "twi.dat")))
     g.ResizeScreen21Data();
   ApplyPanel();
   DeriveIpicPeriod();
@@ -395,7 +396,7 @@ void frmMAIN::Form_Activate() {
 void frmMAIN::ApplyPanel() {
   g.HoldGTReserve = 0;
   Frame9->hide();
-  if (!Exists(g.DiskDriveDefault + kIpicInfoFileName)) return;
+  if (!ExistQuietly(g.DiskDriveDefault + kIpicInfoFileName)) return;
   Frame9->show();
   const IpicPanelTexts t = FillIpicSettingsPanel();
   Label1->setText(ToQString(t.label1));
@@ -423,7 +424,7 @@ void frmMAIN::RefreshMainMenuCaptions(CaptionWording wording) {
 void frmMAIN::RefreshMainMenuButtons(bool bothSteps) {
   const bool unicap = UnicapButtonsShown();
   for (QPushButton* twin : {Command23, Command33, Command24, Command25, Command18, Command26}) twin->setVisible(unicap);
-  if (bothSteps && Exists(g.DiskDriveDefault + "bhist.dat")) {
+  if (bothSteps && ExistQuietly(g.DiskDriveDefault + "bhist.dat")) {
     Command11->show();
     Frame5->show();
     Command11->setText(ToQString(ComputeMainMenuRefreshCaptions(CaptionWording::CompanySetup).command11));
@@ -485,16 +486,7 @@ void frmMAIN::SkipYearSel() {
 }
 
 void frmMAIN::Command5_Click() {
-  switch (Report16Step()) {
-    case ReportRoute::PeriodSelection:
-      OpenMenuTarget(MenuTarget::Report16PeriodSelection);
-      break;
-    case ReportRoute::ReportAtOnce:
-      SkipYearSel();
-      break;
-    case ReportRoute::Stop:
-      break;
-  }
+  FollowRoute(Report16Step(), MenuTarget::Report16PeriodSelection, [this] { SkipYearSel(); });
 }
 
 void frmMAIN::Command16_Click() {
@@ -504,41 +496,16 @@ void frmMAIN::Command16_Click() {
 }
 
 void frmMAIN::Command23_Click() {
-  switch (Report16UnicapStep()) {
-    case ReportRoute::PeriodSelection:
-      OpenMenuTarget(MenuTarget::Report16PeriodSelection);
-      break;
-    case ReportRoute::ReportAtOnce:
-      SkipYearSel();
-      break;
-    case ReportRoute::Stop:
-      break;
-  }
+  FollowRoute(Report16UnicapStep(), MenuTarget::Report16PeriodSelection, [this] { SkipYearSel(); });
 }
 
-void frmMAIN::Command32_Click() {
-  const ReportRoute route = Report16aStep(false);
-  if (route == ReportRoute::ReportAtOnce) OpenMenuTarget(MenuTarget::Report16a);
-  if (route == ReportRoute::PeriodSelection) OpenMenuTarget(MenuTarget::Report16PeriodSelection);
-}
+void frmMAIN::Command32_Click() { OpenReport(Report16aStep(false), MenuTarget::Report16a); }
 
-void frmMAIN::Command33_Click() {
-  const ReportRoute route = Report16aStep(true);
-  if (route == ReportRoute::ReportAtOnce) OpenMenuTarget(MenuTarget::Report16a);
-  if (route == ReportRoute::PeriodSelection) OpenMenuTarget(MenuTarget::Report16PeriodSelection);
-}
+void frmMAIN::Command33_Click() { OpenReport(Report16aStep(true), MenuTarget::Report16a); }
 
-void frmMAIN::Command2_Click() {
-  const ReportRoute route = Report17Step(false);
-  if (route == ReportRoute::ReportAtOnce) OpenMenuTarget(MenuTarget::Report17);
-  if (route == ReportRoute::PeriodSelection) OpenMenuTarget(MenuTarget::Report16PeriodSelection);
-}
+void frmMAIN::Command2_Click() { OpenReport(Report17Step(false), MenuTarget::Report17); }
 
-void frmMAIN::Command24_Click() {
-  const ReportRoute route = Report17Step(true);
-  if (route == ReportRoute::ReportAtOnce) OpenMenuTarget(MenuTarget::Report17);
-  if (route == ReportRoute::PeriodSelection) OpenMenuTarget(MenuTarget::Report16PeriodSelection);
-}
+void frmMAIN::Command24_Click() { OpenReport(Report17Step(true), MenuTarget::Report17); }
 
 void frmMAIN::Command1_Click() {
   if (Report18Step(false)) OpenMenuTarget(MenuTarget::Report18);
@@ -583,19 +550,12 @@ void frmMAIN::Command29_Click() {
 }
 
 void frmMAIN::Command30_Click() {
-  switch (Report15Step()) {
-    case ReportRoute::PeriodSelection:
-      OpenMenuTarget(MenuTarget::Report15PeriodSelection);
-      break;
-    case ReportRoute::ReportAtOnce:
-      g.SelectedPeriod = 0;
-      g.Report15SelectedPeriod = 0;
-      OpenMenuTarget(MenuTarget::Report15);
-      g.IpicYear = 0;
-      break;
-    case ReportRoute::Stop:
-      break;
-  }
+  FollowRoute(Report15Step(), MenuTarget::Report15PeriodSelection, [] {
+    g.SelectedPeriod = 0;
+    g.Report15SelectedPeriod = 0;
+    OpenMenuTarget(MenuTarget::Report15);
+    g.IpicYear = 0;
+  });
 }
 
 void frmMAIN::Command12_Click() { OpenMenuTarget(MenuTarget::Report1); }

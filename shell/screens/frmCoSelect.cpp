@@ -9,6 +9,7 @@
 
 #include "core/files/company_setup.h"
 #include "core/log/problem_log.h"
+#include "core/startup/sysinfo.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/error.h"
 #include "platform/basic/strings.h"
@@ -16,6 +17,8 @@
 #include "platform/kestrix/kestrix.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/events.h"
+#include "platform/ui/mdi_form.h"
+#include "platform/ui/menu_command.h"
 #include "platform/ui/qt_text.h"
 #include "shell/logic/company_search.h"
 #include "shell/batch/frmFlem.h"
@@ -24,7 +27,6 @@
 #include "shell/screens/frmCopyR.h"
 #include "shell/screens/frmSysInfo.h"
 #include "shell/screens/main_menu_route.h"
-#include "shell/screens/shell_ui.h"
 
 namespace tw {
 namespace {
@@ -34,14 +36,6 @@ constexpr int kItemRole = Qt::UserRole + 1;
 constexpr const char* kNotACompanyMessage =
     "You have not selected a Company.  Please select an entry with a Company name.";
 constexpr const char* kCompanyFilter = "COMPANY DATA FILES|Coinfow.dat|ALL FILES|*.*||";
-
-void ProgramFolderCurrent() {
-  try {
-    if (!Trim(g.HoldSysInfoProg).empty() && Exist(g.HoldSysInfoProg)) SetCurrentDirectory(g.HoldSysInfoProg);
-  } catch (const std::exception&) {
-    // Stays where it is; the bare-named program files are looked for there.
-  }
-}
 
 // The chosen file's folder, up to and including its last separator.
 String FolderOfFile(const String& file) {
@@ -92,17 +86,17 @@ frmCoSelect::frmCoSelect() {
   // The batch button shows for holding companies and when the options file asks for it.
   Command4->hide();
 
-  AddMenuCommand(this, "&Specify Top Level Data Path", [this] { ChangeData_Click(); });
-  AddMenuCommand(this, "&Refresh Screen", [this] { Refresh_Screen_Click(); });
-  QAction* newco = AddMenuCommand(this, "Set up &New Company", [this] { Newco_Click(); });
+  AddMenuBarCommand(this, "&Specify Top Level Data Path", [this] { ChangeData_Click(); });
+  AddMenuBarCommand(this, "&Refresh Screen", [this] { Refresh_Screen_Click(); });
+  QAction* newco = AddMenuBarCommand(this, "Set up &New Company", [this] { Newco_Click(); });
   newco->setVisible(false);
   newco->setEnabled(false);
   // Screens not part of this version yet: the consolidation selection, the help file and
   // the about box.
-  AddMenuCommand(this, "&Consol Report 18", [] {})->setEnabled(false);
-  AddMenuCommand(this, "&MF_DIS", [] { ShowMultiFolderBatch(); });
-  AddMenuCommand(this, "&Exit Program", [this] { ExitProg_Click(); });
-  AddMenuCommand(this, "&Help", [] {})->setEnabled(false);
+  AddMenuBarCommand(this, "&Consol Report 18", [] {})->setEnabled(false);
+  AddMenuBarCommand(this, "&MF_DIS", [] { ShowMultiFolderBatch(); });
+  AddMenuBarCommand(this, "&Exit Program", [this] { ExitProg_Click(); });
+  AddMenuBarCommand(this, "&Help", [] {})->setEnabled(false);
   QMenu* downloads = AddMenu("Index File Downloads");
   GlobalDisableDownloadsOn =
       downloads->addAction(QStringLiteral("Disable Automatic FTP Downloads of PPI or CPI files for all companies"));
@@ -110,7 +104,7 @@ frmCoSelect::frmCoSelect() {
       QStringLiteral("Disable these downloads only if IPIC Method Settings screen checkbox for this company is checked"));
   GlobalDisableDownloadsOn->setCheckable(true);
   GlobalDisableDownloadsOff->setCheckable(true);
-  AddMenuCommand(this, "&About", [] {})->setEnabled(false);
+  AddMenuBarCommand(this, "&About", [] {})->setEnabled(false);
 
   connect(Command1, &QPushButton::clicked, this, Guarded([this] { Command1_Click(); }));
   connect(Command2, &QPushButton::clicked, this, Guarded([this] { Command2_Click(); }));
@@ -131,7 +125,7 @@ void frmCoSelect::Form_Load() {
   LogTrace(" ........................ frmCoSelect entry..................... ");
   LogTrace("  ");
   try {
-    SetMainCaption("COMPANY SELECTION MENU");
+    SetMainWindowCaption("COMPANY SELECTION MENU");
     SetCaption("");
     g.ReportDateOffsetDays = 0;
     g.PrintDataPath = 1;
@@ -290,11 +284,11 @@ void frmCoSelect::Command2_Click() {
   try {
     FileDialog1.SetAction(1);
   } catch (const BasicError& e) {
-    ProgramFolderCurrent();
+    MakeProgramFolderCurrent();
     if (e.Number() != kErrCancel) MsgBox(e.Description(), vbOKOnly + vbExclamation);
     return;
   }
-  ProgramFolderCurrent();
+  MakeProgramFolderCurrent();
   const String chosen = FileDialog1.FileName;
   g.WherePath = FolderOfFile(chosen);
   g.DiskDriveDefault = g.WherePath;
@@ -310,7 +304,7 @@ void frmCoSelect::Command2_Click() {
       // The new company is set up in the folder chosen; this screen stays beneath.
       ShowCompanySetupForNewCompany();
     } else {
-      ProgramFolderCurrent();
+      MakeProgramFolderCurrent();
     }
     return;
   }

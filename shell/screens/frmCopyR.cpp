@@ -12,16 +12,17 @@
 
 #include "core/files/company_setup.h"
 #include "core/log/problem_log.h"
+#include "core/startup/sysinfo.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/strings.h"
 #include "platform/fs/path.h"
 #include "platform/kestrix/kestrix.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/mdi_form.h"
 #include "platform/ui/qt_text.h"
 #include "shell/logic/options_file.h"
 #include "shell/screens/frmCoSelect.h"
 #include "shell/screens/frmSysInfo.h"
-#include "shell/screens/shell_ui.h"
 
 namespace tw {
 namespace {
@@ -63,14 +64,6 @@ QLabel* TextBox(QWidget* parent, const char* name, int pointDelta, bool bold) {
   font.setBold(bold);
   label->setFont(font);
   return label;
-}
-
-void ProgramFolderCurrent() {
-  try {
-    if (!Trim(g.HoldSysInfoProg).empty() && Exist(g.HoldSysInfoProg)) SetCurrentDirectory(g.HoldSysInfoProg);
-  } catch (const std::exception&) {
-    // The program folder stays where it was; the next file dialog or search sets it again.
-  }
 }
 
 }  // namespace
@@ -134,7 +127,7 @@ String frmCopyR::VersionText() const { return FromQString(txtText5->text()); }
 
 void frmCopyR::Form_Load() {
   try {
-    SetMainCaption("Tarnwick CALCULATION SOFWARE");
+    SetMainWindowCaption("Tarnwick CALCULATION SOFWARE");
     SetCaption("");
     g.ProgramVersion = kProgramVersion;
     OpenProblemLogAtStartScreenLoad();
@@ -181,12 +174,12 @@ void frmCopyR::SearchDataFolder() {
     }
     for (const String& skipped : search_.skipped) LogValue(" Folder skipped, it cannot be read = ", skipped);
     lblCount->setNum(static_cast<int>(search_.companies.size()));
-    ProgramFolderCurrent();
+    MakeProgramFolderCurrent();
     SetScreenHourglass(false);
     if (self) SetHourglass(false);
   } catch (const std::exception& e) {
     SetScreenHourglass(false);
-    ProgramFolderCurrent();
+    MakeProgramFolderCurrent();
     MsgBox(String("The search for company folders failed: ") + e.what());
     HandOverToDataPathScreen();
     return;
@@ -211,7 +204,7 @@ void frmCopyR::SearchDataFolder() {
   } else {
     Timer1.SetInterval(kTimerInterval);
   }
-  ProgramFolderCurrent();
+  MakeProgramFolderCurrent();
   if (Trim(g.HoldSysInfoData).empty()) g.HoldSysInfoData = g.HoldSysInfoProg;
 }
 
@@ -223,7 +216,7 @@ void frmCopyR::HandOverToDataPathScreen() {
     dataPath->SetWindowState(WindowState::Maximized);
     dataPath->Show();
   }
-  ProgramFolderCurrent();
+  MakeProgramFolderCurrent();
 }
 
 void frmCopyR::Timer1_Timer() {

@@ -15,11 +15,12 @@
 #include "platform/kestrix/kestrix.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/events.h"
+#include "platform/ui/mdi_form.h"
+#include "platform/ui/menu_command.h"
 #include "platform/ui/qt_text.h"
 #include "shell/logic/company_search.h"
 #include "shell/logic/data_path.h"
 #include "shell/screens/frmCopyR.h"
-#include "shell/screens/shell_ui.h"
 
 namespace tw {
 namespace {
@@ -149,8 +150,8 @@ frmSysInfo::frmSysInfo() {
 
   // "&Help" opens the help file, which this version does not have yet; the hidden entry
   // "&Set Up New Company" is never enabled.
-  AddMenuCommand(this, "&Help", [] {})->setEnabled(false);
-  QAction* setUp = AddMenuCommand(this, "&Set Up New Company", [] {});
+  AddMenuBarCommand(this, "&Help", [] {})->setEnabled(false);
+  QAction* setUp = AddMenuBarCommand(this, "&Set Up New Company", [] {});
   setUp->setEnabled(false);
   setUp->setVisible(false);
 
@@ -166,13 +167,13 @@ frmSysInfo::frmSysInfo() {
 }
 
 void frmSysInfo::Form_Load() {
-  SetMainCaption("SYSTEM INFORMATION UPDATE SCREEN");
+  SetMainWindowCaption("SYSTEM INFORMATION UPDATE SCREEN");
   SetCaption("");
   FillFromSysInfoFile();
 }
 
 void frmSysInfo::Form_Activate() {
-  SetMainCaption("SYSTEM INFORMATION UPDATE SCREEN");
+  SetMainWindowCaption("SYSTEM INFORMATION UPDATE SCREEN");
   FillFromSysInfoFile();
 }
 

@@ -29,6 +29,17 @@ class Screen3CalcTest : public CompanyTest {
     return c;
   }
 
+  // A fresh shared state and a cost company of `pools` pools in the test's folder, the
+  // inputs of pool p a FIFO of 1000 p at index 1.
+  void FreshCostCompanyWithInputs(int pools) {
+    ResetSharedState();
+    g.DiskDriveDefault = folder_.string() + "/";
+    Create(CostCompany(pools));
+    std::map<int, Input> in;
+    for (int p = 1; p <= pools; ++p) in[p] = {1000.0 * p, 1.0};
+    SetInputs(in);
+  }
+
   ScriptedDialogs dialogs_;
   WorkbookGrid grid_;
   Screen3Session session_;
@@ -41,12 +52,7 @@ TEST_F(Screen3CalcTest, CostLayoutFollowsThePoolCount) {
   };
   for (const Case& k : {Case{12, 31, 39}, Case{11, 29, 38}, Case{0, 7, 38}}) {
     SCOPED_TRACE(k.pools);
-    ResetSharedState();
-    g.DiskDriveDefault = Folder();
-    Create(CostCompany(k.pools));
-    std::map<int, Input> in;
-    for (int p = 1; p <= k.pools; ++p) in[p] = {1000.0 * p, 1.0};
-    SetInputs(in);
+    FreshCostCompanyWithInputs(k.pools);
     WorkbookGrid grid;
     Screen3Session session;
     ASSERT_EQ(BuildScreen3Sheet(grid, session), Screen3LoadStatus::kLoaded);
@@ -357,12 +363,7 @@ TEST_F(Screen3CalcTest, Report3PageSetupFollowsTheLastRow) {
   for (const Case& k : {Case{0, "A1:I11", true, 1, ""}, Case{20, "A1:I51", false, 1, ""},
                         Case{35, "A1:I81", false, 2, "&A     Page &P of &N"}}) {
     SCOPED_TRACE(k.pools);
-    ResetSharedState();
-    g.DiskDriveDefault = Folder();
-    Create(CostCompany(k.pools));
-    std::map<int, Input> in;
-    for (int p = 1; p <= k.pools; ++p) in[p] = {1000.0 * p, 1.0};
-    SetInputs(in);
+    FreshCostCompanyWithInputs(k.pools);
     WorkbookGrid grid;
     Screen3Session session;
     ASSERT_EQ(BuildScreen3Sheet(grid, session), Screen3LoadStatus::kLoaded);

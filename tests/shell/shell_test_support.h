@@ -5,10 +5,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -18,33 +15,28 @@
 #include "core/state/shared_state.h"
 #include "platform/fs/fs.h"
 #include "platform/ui/forms.h"
+#include "tests/support/test_files.h"
 
 namespace tw::testing_shell {
 
 class ShellTest : public ::testing::Test {
  protected:
+  // `prefix` names the test's root folder under the temporary folder.
+  explicit ShellTest(std::string prefix = "tw_shell_") : prefix_(std::move(prefix)) {}
+
   void SetUp() override {
     ResetSharedState();
-    static int counter = 0;
-    root_ = std::filesystem::temp_directory_path() /
-            ("tw_shell_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_ / "prog");
-    std::filesystem::create_directories(root_ / "data");
-    savedCwd_ = std::filesystem::current_path();
-    std::filesystem::current_path(root_ / "prog");
+    root_ = test_support::FreshTempFolder(prefix_, {"prog", "data"});
+    savedCwd_ = test_support::EnterFolder(root_ / "prog");
     g.HoldSysInfoProg = Prog();
     g.HoldSysInfoData = Data();
-    SetFileMessageSink([this](const String& message, const String& title) { fileMessages_.push_back(title + ": " + message); });
-    SetFileBeepSink([] {});
+    test_support::CaptureFileMessages(fileMessages_);
   }
   void TearDown() override {
     Forms::UnloadAll();
     CloseProblemLog();
-    SetFileMessageSink(nullptr);
-    SetFileBeepSink(nullptr);
-    std::filesystem::current_path(savedCwd_);
-    std::filesystem::remove_all(root_);
+    test_support::ReleaseFileMessages();
+    test_support::LeaveAndRemove(savedCwd_, root_);
     ResetSharedState();
   }
 
@@ -53,11 +45,7 @@ class ShellTest : public ::testing::Test {
   String InData(const String& relative) const { return (root_ / "data" / relative).string(); }
   String InProg(const String& relative) const { return (root_ / "prog" / relative).string(); }
 
-  static void WriteText(const String& path, const std::string& text) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-  }
+  static void WriteText(const String& path, const std::string& text) { test_support::WriteTextFile(path, text); }
   static std::string ReadText(const String& path) { return ReadFileBytes(path); }
   static std::vector<String> Lines(const String& path) { return ReadTextLines(path); }
 
@@ -100,6 +88,7 @@ class ShellTest : public ::testing::Test {
     g.WorkFile = where;
   }
 
+  std::string prefix_;
   std::filesystem::path root_;
   std::filesystem::path savedCwd_;
   std::vector<String> fileMessages_;

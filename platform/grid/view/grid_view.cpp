@@ -683,8 +683,28 @@ void GridView::paintEvent(QPaintEvent*) {
   p.fillRect(viewport()->rect(), kOutsideColor);
   const auto row_panes = RowPanes();
   const auto col_panes = ColPanes();
-  for (const Pane& rp : row_panes)
-    for (const Pane& cp : col_panes) PaintPane(p, rp, cp);
+  // While the scrolled columns show from the first one after the frozen columns, the two
+  // column panes meet without a gap and the cells are drawn as one stretch: a text of a
+  // frozen column runs on over the empty cells to its right, across the frozen line, as
+  // it does without frozen columns. Scrolled away, each pane keeps its texts to itself.
+  const bool joined = col_panes.size() == 2 && cols_.ScrollIndex() == 0;
+  for (const Pane& rp : row_panes) {
+    if (joined) {
+      Pane both = col_panes[0];
+      both.last = col_panes[1].last;
+      both.max_item = col_panes[1].max_item;
+      both.end = col_panes[1].end;
+      PaintCells(p, rp, both);
+    } else {
+      for (const Pane& cp : col_panes) PaintCells(p, rp, cp);
+    }
+    for (const Pane& cp : col_panes) {
+      const QRect clip = PaneClip(rp, cp);
+      if (clip.isEmpty()) continue;
+      p.setClipRect(clip);
+      PaintSelection(p, rp, cp);
+    }
+  }
   p.setClipping(false);
   PaintHeadings(p, row_panes, col_panes);
 
@@ -704,10 +724,14 @@ void GridView::paintEvent(QPaintEvent*) {
   }
 }
 
-void GridView::PaintPane(QPainter& p, const Pane& rp, const Pane& cp) {
+QRect GridView::PaneClip(const Pane& rp, const Pane& cp) const {
   const int right = std::min(cp.end, cols_.PanePosition(cp.last) + cols_.Size(cp.last));
   const int bottom = std::min(rp.end, rows_.PanePosition(rp.last) + rows_.Size(rp.last));
-  const QRect clip(cp.start, rp.start, right - cp.start, bottom - rp.start);
+  return QRect(cp.start, rp.start, right - cp.start, bottom - rp.start);
+}
+
+void GridView::PaintCells(QPainter& p, const Pane& rp, const Pane& cp) {
+  const QRect clip = PaneClip(rp, cp);
   if (clip.isEmpty()) return;
   p.setClipRect(clip);
   std::vector<Long> cols;
@@ -720,7 +744,6 @@ void GridView::PaintPane(QPainter& p, const Pane& rp, const Pane& cp) {
     if (h == 0) continue;
     PaintRow(p, r, rows_.PanePosition(r), h, cols, cp);
   }
-  PaintSelection(p, rp, cp);
 }
 
 void GridView::PaintRow(QPainter& p, Long row, int y, int h, const std::vector<Long>& cols, const Pane&) {

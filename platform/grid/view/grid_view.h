@@ -117,7 +117,10 @@ class GridView : public QAbstractScrollArea {
   int RowPixels(Long twips) const;
 
   // Painting.
-  void PaintPane(QPainter& p, const Pane& rp, const Pane& cp);
+  // The cells of one row pane across one stretch of columns (a column pane, or both
+  // column panes when they meet), clipped to it.
+  void PaintCells(QPainter& p, const Pane& rp, const Pane& cp);
+  QRect PaneClip(const Pane& rp, const Pane& cp) const;
   void PaintRow(QPainter& p, Long row, int y, int h, const std::vector<Long>& cols, const Pane& cp);
   void PaintHeadings(QPainter& p, const std::vector<Pane>& row_panes, const std::vector<Pane>& col_panes);
   void PaintSelection(QPainter& p, const Pane& rp, const Pane& cp);

@@ -8,24 +8,14 @@
 #include "core/state/shared_state.h"
 #include "platform/basic/strings.h"
 #include "platform/grid/workbook_grid.h"
+#include "reports/report16/editor/history_columns.h"
 #include "reports/report16/logic/picture_round.h"
 #include "reports/report16/logic/report16_sheets.h"
 
 namespace tw {
 namespace {
 
-constexpr Report16Column C2 = ColCurrentYearCost;
-constexpr Report16Column C3 = ColCurYrDeflatorIndex;
-constexpr Report16Column C4 = ColCumDeflatorIndex;
-constexpr Report16Column C5 = ColInventoryAtBase;
-constexpr Report16Column C6 = ColChangeAtBase;
-constexpr Report16Column C7 = ColCurYrInflatorIndex;
-constexpr Report16Column C8 = ColCumInflatorIndex;
-constexpr Report16Column C9 = ColLayerChange;
-constexpr Report16Column C10 = ColLifoCostComp;
-constexpr Report16Column C11 = ColLayerChangeAtCost;
-constexpr Report16Column C15 = ColCostFifoInventory;
-constexpr Report16Column C16 = ColFifoCostComp;
+using namespace history_columns;
 
 HistoryEngineHook& EngineHook() {
   static HistoryEngineHook hook;

@@ -3,27 +3,12 @@
 #include "core/helpers/number_helpers.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/strings.h"
+#include "reports/report16/editor/history_columns.h"
 
 namespace tw {
 namespace {
 
-// Shorter names for the columns the rules use.
-constexpr Report16Column C2 = ColCurrentYearCost;
-constexpr Report16Column C3 = ColCurYrDeflatorIndex;
-constexpr Report16Column C4 = ColCumDeflatorIndex;
-constexpr Report16Column C5 = ColInventoryAtBase;
-constexpr Report16Column C6 = ColChangeAtBase;
-constexpr Report16Column C7 = ColCurYrInflatorIndex;
-constexpr Report16Column C8 = ColCumInflatorIndex;
-constexpr Report16Column C9 = ColLayerChange;
-constexpr Report16Column C10 = ColLifoCostComp;
-constexpr Report16Column C11 = ColLayerChangeAtCost;
-constexpr Report16Column C14 = ColLifoInventory;
-constexpr Report16Column C15 = ColCostFifoInventory;
-constexpr Report16Column C16 = ColFifoCostComp;
-constexpr Report16Column C19 = ColLayerAtBase;
-constexpr Report16Column C20 = ColLayerAtRetail;
-constexpr Report16Column C21 = ColLayerAtCost;
+using namespace history_columns;
 
 // A value rounded to 6 decimals through its text.
 double Round6(double v) { return ParseNumber(FormatDecimals(v, 6)); }
@@ -31,28 +16,23 @@ double Round6(double v) { return ParseNumber(FormatDecimals(v, 6)); }
 bool DualCustomMethod(const HistoryRuleRow& x) { return x.run.method == DualCustom; }
 
 // ---- Typed index conventions ----
-bool R1(HistoryRuleRow& x) {
-  if (!(x.n(C3) < 0)) return false;
-  x.put(C3, x.n(C3) - 2.0);
+// An index typed negative is taken as that index less 2.
+bool NegativeIndex(HistoryRuleRow& x, Report16Column c) {
+  if (!(x.n(c) < 0)) return false;
+  x.put(c, x.n(c) - 2.0);
   return true;
 }
-bool R2(HistoryRuleRow& x) {
-  const String t = x.t(C3);
+// An index typed as a percentage change ("5%") becomes 1 plus that fraction.
+bool PercentIndex(HistoryRuleRow& x, Report16Column c) {
+  const String t = x.t(c);
   if (InStr(t, "%") == 0) return false;
-  x.put(C3, ParseNumber(t) / 100 + 1);
+  x.put(c, ParseNumber(t) / 100 + 1);
   return true;
 }
-bool R3(HistoryRuleRow& x) {
-  if (!(x.n(C4) < 0)) return false;
-  x.put(C4, x.n(C4) - 2.0);
-  return true;
-}
-bool R4(HistoryRuleRow& x) {
-  const String t = x.t(C4);
-  if (InStr(t, "%") == 0) return false;
-  x.put(C4, ParseNumber(t) / 100 + 1);
-  return true;
-}
+bool R1(HistoryRuleRow& x) { return NegativeIndex(x, C3); }
+bool R2(HistoryRuleRow& x) { return PercentIndex(x, C3); }
+bool R3(HistoryRuleRow& x) { return NegativeIndex(x, C4); }
+bool R4(HistoryRuleRow& x) { return PercentIndex(x, C4); }
 
 // ---- The layer from the LIFO inventory ----
 bool R5(HistoryRuleRow& x) {
@@ -317,41 +297,27 @@ bool R40(HistoryRuleRow& x) {
 }
 
 // ---- Base-row rules (numbers only) ----
-bool B1(HistoryRuleRow& x) {
-  if (x.n(C5) != 0 || x.n(C6) == 0) return false;
-  x.put(C5, x.n(C6));
+// A zero `target` takes the non-zero value of `source`.
+bool ZeroTakes(HistoryRuleRow& x, Report16Column target, Report16Column source) {
+  if (x.n(target) != 0 || x.n(source) == 0) return false;
+  x.put(target, x.n(source));
   return true;
 }
-bool B2(HistoryRuleRow& x) {
-  if (x.n(C9) != 0 || x.n(C2) == 0) return false;
-  x.put(C9, x.n(C2));
-  return true;
-}
-bool B3(HistoryRuleRow& x) {
-  if (x.n(C5) != 0 || x.n(C2) == 0) return false;
-  x.put(C5, x.n(C2));
-  return true;
-}
+bool B1(HistoryRuleRow& x) { return ZeroTakes(x, C5, C6); }
+bool B2(HistoryRuleRow& x) { return ZeroTakes(x, C9, C2); }
+bool B3(HistoryRuleRow& x) { return ZeroTakes(x, C5, C2); }
 bool B4(HistoryRuleRow& x) {
   if (x.n(C4) != 0 || !(x.n(C3) > 0)) return false;
   x.put(C4, x.n(C3));
   return true;
 }
-bool B5(HistoryRuleRow& x) {
-  if (x.n(C2) != 0 || x.n(C9) == 0) return false;
-  x.put(C2, x.n(C9));
-  return true;
-}
+bool B5(HistoryRuleRow& x) { return ZeroTakes(x, C2, C9); }
 bool B6(HistoryRuleRow& x) {
   if (x.n(C2) != 0 || x.n(C4) == 0 || x.n(C5) == 0) return false;
   x.put(C2, x.n(C4) * x.n(C5));
   return true;
 }
-bool B7(HistoryRuleRow& x) {
-  if (x.n(C2) != 0 || x.n(C5) == 0) return false;
-  x.put(C2, x.n(C5));
-  return true;
-}
+bool B7(HistoryRuleRow& x) { return ZeroTakes(x, C2, C5); }
 bool B8(HistoryRuleRow& x) {
   if (!x.run.retail || x.n(C11) != 0) return false;
   if (x.n(C14) != 0) {
@@ -370,16 +336,8 @@ bool B9(HistoryRuleRow& x) {
   x.put(C11, x.n(C10) * x.n(C9));
   return true;
 }
-bool B10(HistoryRuleRow& x) {
-  if (!x.run.retail || x.n(C11) != 0 || x.n(C15) == 0) return false;
-  x.put(C11, x.n(C15));
-  return true;
-}
-bool B11(HistoryRuleRow& x) {
-  if (!x.run.retail || x.n(C15) != 0 || x.n(C11) == 0) return false;
-  x.put(C15, x.n(C11));
-  return true;
-}
+bool B10(HistoryRuleRow& x) { return x.run.retail && ZeroTakes(x, C11, C15); }
+bool B11(HistoryRuleRow& x) { return x.run.retail && ZeroTakes(x, C15, C11); }
 
 bool Selected(const std::set<std::string>& only, const char* id) { return only.empty() || only.count(id) != 0; }
 

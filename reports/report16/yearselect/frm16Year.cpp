@@ -27,10 +27,6 @@ QLabel* TextLabel(QWidget* parent, const char* name) {
   return label;
 }
 
-void SetMainWindowCaption(const String& caption) {
-  if (MDIForm1* main = MDIForm1::Instance()) main->SetCaption(caption);
-}
-
 }  // namespace
 
 PeriodSelectionForm::PeriodSelectionForm(PeriodSelectionVariant variant) : variant_(std::move(variant)) {

@@ -1,6 +1,5 @@
 // Period close and unclose on company folders built through the program's own writers.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -12,10 +11,12 @@
 #include "core/files/company_setup.h"
 #include "core/files/layer_history.h"
 #include "core/files/lifo_inputs.h"
+#include "core/files/synthetic_company.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/error.h"
 #include "platform/fs/fs.h"
 #include "platform/basic/scripted_dialogs.h"
+#include "tests/support/company_folder_test.h"
 
 namespace tw {
 namespace {
@@ -28,17 +29,12 @@ using engine_test::WriteInputs;
 
 constexpr int kYesNoDefaultNo = vbYesNo + vbDefaultButton2;
 
-class PeriodCloseTest : public ::testing::Test {
+class PeriodCloseTest : public test_support::CompanyFolderTest {
  protected:
+  PeriodCloseTest() : CompanyFolderTest("tw_engine_") {}
+
   void SetUp() override {
-    ResetSharedState();
-    static int counter = 0;
-    folder_ = std::filesystem::temp_directory_path() /
-              ("tw_engine_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-    SetFileMessageSink([this](const String& message, const String& title) { fileMessages_.push_back(title + ": " + message); });
-    SetFileBeepSink([] {});
+    CompanyFolderTest::SetUp();
     SetMainMenuCaptionRefresh([this] {
       ++refreshes_;
       captions_ = CloseUncloseCaptions();
@@ -47,14 +43,8 @@ class PeriodCloseTest : public ::testing::Test {
   void TearDown() override {
     SetMainMenuCaptionRefresh(nullptr);
     SetPeriodCloseStepHook(nullptr);
-    SetFileMessageSink(nullptr);
-    SetFileBeepSink(nullptr);
-    std::filesystem::remove_all(folder_);
-    ResetSharedState();
+    CompanyFolderTest::TearDown();
   }
-
-  String Folder() const { return folder_.string() + "/"; }
-  String Path(const String& name) const { return (folder_ / name).string(); }
 
   // Cost company, labels 12/31/2009 ...; pools 1 and 2 start in period 1, pool 3 in 2.
   void MakeCostCompany(std::vector<DemoPool> pools = {}) {
@@ -68,23 +58,12 @@ class PeriodCloseTest : public ::testing::Test {
     WriteInputs("inputs2010.prn", {{1, {1320, 1.1}}, {2, {330, 1.1}}, {3, {800, 1.0}}});
   }
 
-  // Every file of the company folder with its bytes.
-  std::map<String, std::string> Snapshot() const {
-    std::map<String, std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
-      files[entry.path().filename().string()] = ReadFileBytes(entry.path().string());
-    }
-    return files;
-  }
-
   // The stored history of one pool as GetLapse reads it.
   void Load(int pool) {
     g.CurrentPool = static_cast<Integer>(pool);
     GetLapse();
   }
 
-  std::filesystem::path folder_;
-  std::vector<String> fileMessages_;
   int refreshes_ = 0;
   MainMenuPeriodCaptions captions_;
 };
@@ -496,6 +475,172 @@ TEST_F(PeriodCloseTest, FailureAtAnyStepLeavesTheCompanyAsBefore) {
     EXPECT_EQ(g.QuietMode, 0);
     EXPECT_EQ(g.CurrentYearCost.UBound(), 11);  // arrays sized for one closed period
   }
+}
+
+// Answers every box with its first button (Yes / OK) and keeps the titles shown.
+class AnswerFirstButton : public DialogService {
+ public:
+  std::vector<String> titles;
+
+ protected:
+  int DoMsgBox(const String&, int buttons, const String& title) override {
+    titles.push_back(title);
+    return MsgBoxAnswers(buttons).front();
+  }
+  String DoInputBox(const String&, const String&, const String&) override { return String(); }
+  FileDialogResult DoFileDialog(const FileDialogRequest&) override { return FileDialogResult::Cancelled(); }
+};
+
+// Close and unclose read and write the history through one batch; the company files they
+// leave are byte for byte those of writing every pool's history at once (batches off), in
+// each layout of the history files.
+TEST_F(PeriodCloseTest, BatchedHistoryGivesTheSameFilesAsPoolByPoolWrites) {
+  struct Case {
+    const char* name;
+    int periodsClosed;
+    bool singleFile;
+    bool retail;
+  };
+  const Case cases[] = {
+      {"layerhistory.dat", 3, true, false},
+      {"bhist.dat and bhist1.dat, closing 51 and 52", 50, false, true},
+      {"bhist.dat, closing 76 moves the history to layerhistory.dat", 75, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto run = [&](bool batches) {
+      std::vector<std::map<String, std::string>> states;
+      std::filesystem::remove_all(folder_);
+      std::filesystem::create_directories(folder_);
+      ResetSharedState();
+      SyntheticCompanySpec spec;
+      spec.folder = Folder();
+      spec.pools = 4;
+      spec.periodsClosed = c.periodsClosed;
+      spec.singleHistoryFile = c.singleFile;
+      spec.retail = c.retail;
+      EXPECT_TRUE(CreateSyntheticCompany(spec).ok);
+      for (int k = c.periodsClosed + 1; k <= c.periodsClosed + 2; ++k) g.PeriodName(k) = "12/31/" + std::to_string(3000 + k);
+      g.PoolBasePeriod(4) = static_cast<Integer>(c.periodsClosed + 2);  // a pool that starts later
+      WriteCompanySetup();
+      AnswerFirstButton answers;
+      SetDialogService(&answers);
+      SetLayerHistoryBatchesEnabled(batches);
+      for (int step = 0; step < 3; ++step) {
+        g.QuietMode = 1;
+        if (step < 2) {
+          ClosePeriod();
+        } else {
+          UnclosePeriod();
+        }
+        EXPECT_EQ(g.ErrorFlag, 0);
+        EXPECT_EQ(g.PeriodsClosed, c.periodsClosed + (step < 2 ? step + 1 : 1));
+        states.push_back(Snapshot());
+      }
+      SetLayerHistoryBatchesEnabled(true);
+      SetDialogService(nullptr);
+      for (const String& title : answers.titles) {
+        // The synthetic history (nothing between the base period and the last closed one)
+        // changes last year's reserve; nothing else is to be shown.
+        EXPECT_EQ(title, "P/Y LIFO Reserve Total Imbalance Warning!");
+      }
+      return std::make_pair(states, answers.titles);
+    };
+    const auto poolByPool = run(false);
+    const auto batched = run(true);
+    EXPECT_EQ(batched.second, poolByPool.second);
+    ASSERT_EQ(batched.first.size(), poolByPool.first.size());
+    for (size_t i = 0; i < batched.first.size(); ++i) {
+      EXPECT_EQ(batched.first[i], poolByPool.first[i]) << "after step " << i + 1;
+    }
+  }
+}
+
+// A failure while the batched history is saved leaves the company as it was: injected
+// before the save, or the second history file (bhist1.dat) refusing to be replaced after
+// bhist.dat has been, which is then put back.
+TEST_F(PeriodCloseTest, FailureWhileSavingTheHistoryLeavesTheCompanyAsBefore) {
+  MakeCostCompany();
+  WritePeriod2Inputs();
+  auto failAtSave = [](Integer pool, const String& step) {
+    if (pool == 0 && step == "saving the layer history") RaiseError(kErrPathFileAccess, "disk full");
+  };
+  auto before = Snapshot();
+  SetPeriodCloseStepHook(failAtSave);
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("PERIOD CLOSE FAILED", TextMatch::Contains("Step: saving the layer history failed."), vbOK);
+    g.QuietMode = 1;
+    ClosePeriod();
+  }
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(g.PeriodsClosed, 1);
+  SetPeriodCloseStepHook(nullptr);
+  g.QuietMode = 1;
+  ClosePeriod();
+  ASSERT_EQ(g.PeriodsClosed, 2);
+  before = Snapshot();
+  SetPeriodCloseStepHook(failAtSave);
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("PERIOD UNCLOSE FAILED", TextMatch::Contains("Step: saving the layer history failed."),
+                         vbOK);
+    g.QuietMode = 1;
+    UnclosePeriod();
+  }
+  SetPeriodCloseStepHook(nullptr);
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(g.PeriodsClosed, 2);
+
+  // The second of two history files cannot be replaced.
+  std::filesystem::remove_all(folder_);
+  std::filesystem::create_directories(folder_);
+  ResetSharedState();
+  SyntheticCompanySpec spec;
+  spec.folder = Folder();
+  spec.pools = 3;
+  spec.periodsClosed = 50;
+  ASSERT_TRUE(CreateSyntheticCompany(spec).ok);
+  AtomicWriteFile(Path("bhist1.dat"), std::string());
+  SetReadOnly(Path("bhist1.dat"), true);
+  before = Snapshot();
+  fileMessages_.clear();
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("PERIOD CLOSE FAILED", TextMatch::Contains("Step: saving the layer history failed."), vbOK);
+    g.QuietMode = 1;
+    ClosePeriod();
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_NE(dialogs.Shown()[0].text.find("have been restored"), String::npos) << dialogs.Shown()[0].text;
+  }
+  ASSERT_EQ(fileMessages_.size(), 1u);
+  EXPECT_NE(fileMessages_[0].find("bhist1.dat"), String::npos) << fileMessages_[0];
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(g.PeriodsClosed, 50);
+  SetReadOnly(Path("bhist1.dat"), false);
+}
+
+// The layer pricing index entered for custom layer prices (method 4) travels in the
+// inputs file: a close in a later run of the program, with nothing left in memory, prices
+// the increment of 200 at 1.0 x 1.2 = 240 (not at the 1.0 of a missing index).
+TEST_F(PeriodCloseTest, CustomLayerPricingIndexIsKeptInTheInputsFile) {
+  CompanySpec spec;
+  spec.method = DualCustom;
+  spec.labels = {"12/31/2009", "12/31/2010"};
+  spec.pools = {{"HARDWARE", 1, 1000}};
+  CreateCompany(Folder(), spec);
+  WriteInputs("inputs2010.prn", {{1, {1320, 1.1, 1.2}}});
+  ResetSharedState();
+  g.DiskDriveDefault = Folder();
+  g.HoldGetCoinfoWhereFrom = "test";
+  ASSERT_TRUE(ReadCompanySetup().ok);
+  ASSERT_EQ(g.InputLayerPricingIndex.Get(1), 0);
+  g.QuietMode = 1;
+  ClosePeriod();
+  ASSERT_EQ(g.PeriodsClosed, 2);
+  Load(1);
+  EXPECT_NEAR(g.LayerChange(2), 240, 1e-4);
+  EXPECT_FLOAT_EQ(g.InflatorIndex(2), 1.2f);
 }
 
 TEST_F(PeriodCloseTest, UncloseOfTheFirstPeriodIsRefused) {

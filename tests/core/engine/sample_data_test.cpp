@@ -4,6 +4,7 @@
 // (or TW_WRITE_SAMPLE_DATA=<folder> to write them elsewhere). The companies' stored paths
 // read as on Windows ("C:\..."), the drive mapped to the sample-data folder.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -144,19 +145,22 @@ String InputsFileName(const String& label) {
   return "inputs" + name + ".prn";
 }
 
-TEST(SampleData, WriteDemoCompanies) {
-  const char* request = std::getenv("TW_WRITE_SAMPLE_DATA");
-  if (request == nullptr || *request == '\0') GTEST_SKIP() << "set TW_WRITE_SAMPLE_DATA to write sample-data/";
-  const std::filesystem::path root =
-      std::string(request) == "1" ? std::filesystem::path(TW_SOURCE_DIR) / "sample-data" : std::filesystem::path(request);
+// Writes every demo company into its folder under `root`, the drive C: mapped to `root`.
+void WriteDemoCompanies(const std::filesystem::path& root) {
   std::filesystem::create_directories(root);
   MapDrive("C:", root.string());
   SetFileMessageSink([](const String& message, const String& title) { ADD_FAILURE() << title << ": " << message; });
 
   for (const DemoCompany& company : DemoCompanies()) {
     SCOPED_TRACE(company.folderName);
+    // Workbooks saved by the screens (the UNICAP rates) are not made here: keep them.
+    const std::filesystem::path rates = root / company.folderName / "uccrates.xlp";
+    const bool keepRates = std::filesystem::exists(rates);
+    const std::filesystem::path saved = root / (company.folderName + ".uccrates.keep");
+    if (keepRates) std::filesystem::copy_file(rates, saved, std::filesystem::copy_options::overwrite_existing);
     std::filesystem::remove_all(root / company.folderName);
     std::filesystem::create_directories(root / company.folderName);
+    if (keepRates) std::filesystem::rename(saved, rates);
     ResetSharedState();
     const String folder = "C:\\" + company.folderName + "\\";
     CreateCompany(folder, company.spec);
@@ -175,6 +179,38 @@ TEST(SampleData, WriteDemoCompanies) {
   SetFileMessageSink(nullptr);
   UnmapDrive("C:");
   ResetSharedState();
+}
+
+TEST(SampleData, WriteDemoCompanies) {
+  const char* request = std::getenv("TW_WRITE_SAMPLE_DATA");
+  if (request == nullptr || *request == '\0') GTEST_SKIP() << "set TW_WRITE_SAMPLE_DATA to write sample-data/";
+  const std::filesystem::path root =
+      std::string(request) == "1" ? std::filesystem::path(TW_SOURCE_DIR) / "sample-data" : std::filesystem::path(request);
+  WriteDemoCompanies(root);
+}
+
+// Closing the demo companies again gives the files of sample-data/ byte for byte (the
+// history written through the close's batch included).
+TEST(SampleData, ClosingAgainGivesTheStoredFiles) {
+  const std::filesystem::path stored = std::filesystem::path(TW_SOURCE_DIR) / "sample-data";
+  if (!std::filesystem::is_directory(stored)) GTEST_SKIP() << "sample-data/ is not there";
+  const std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("tw_sample_data_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(root);
+  WriteDemoCompanies(root);
+  int compared = 0;
+  for (const DemoCompany& company : DemoCompanies()) {
+    for (const auto& entry : std::filesystem::directory_iterator(root / company.folderName)) {
+      const std::filesystem::path name = entry.path().filename();
+      const std::filesystem::path expected = stored / company.folderName / name;
+      ASSERT_TRUE(std::filesystem::exists(expected)) << company.folderName << "/" << name.string();
+      EXPECT_TRUE(ReadFileBytes(entry.path().string()) == ReadFileBytes(expected.string()))
+          << company.folderName << "/" << name.string() << " differs from sample-data";
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 20);
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace

@@ -3,10 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +11,7 @@
 #include "core/state/shared_state.h"
 #include "platform/basic/strings.h"
 #include "platform/fs/fs.h"
+#include "tests/support/test_files.h"
 
 namespace tw::testing_files {
 
@@ -21,28 +19,17 @@ class CompanyFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetSharedState();
-    static int counter = 0;
-    folder_ = std::filesystem::temp_directory_path() /
-              ("tw_files_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
+    folder_ = test_support::FreshTempFolder("tw_files_");
     g.DiskDriveDefault = folder_.string() + "/";
-    SetFileMessageSink([this](const String& message, const String& title) {
-      messages_.push_back(title + ": " + message);
-    });
-    SetFileBeepSink([this]() { ++beeps_; });
+    test_support::CaptureFileMessages(messages_, &beeps_);
   }
   void TearDown() override {
-    SetFileMessageSink(nullptr);
-    SetFileBeepSink(nullptr);
+    test_support::ReleaseFileMessages();
     std::filesystem::remove_all(folder_);
     ResetSharedState();
   }
   String Path(const String& name) const { return (folder_ / name).string(); }
-  void WriteBytes(const String& name, const std::string& bytes) const {
-    std::ofstream out(folder_ / name, std::ios::binary);
-    out << bytes;
-  }
+  void WriteBytes(const String& name, const std::string& bytes) const { test_support::WriteTextFile(folder_ / name, bytes); }
   std::string Bytes(const String& name) const { return ReadFileBytes(Path(name)); }
   std::vector<String> Lines(const String& name) const { return ReadTextLines(Path(name)); }
   static std::string Fixture(const std::string& relative) {

@@ -65,6 +65,12 @@ TEST_F(LifoInputsTest, PoolLineLayouts) {
       {CostMethod, 5, 47, {{24, "1.0523"}, {36, "1.02"}}},
       {RetailMethod, 1, 62, {{24, "1.0523"}, {36, "0.6"}, {48, "925,926"}}},
       {RetailMethod, 5, 74, {{36, "1.02"}, {48, "0.6"}, {60, "925,926"}}},
+      // Custom layer prices keep the entered layer pricing index as the dual index does;
+      // the other dual methods derive theirs and have no column for it.
+      {CostMethod, 4, 47, {{24, "1.0523"}, {36, "1.02"}}},
+      {RetailMethod, 4, 74, {{36, "1.02"}, {48, "0.6"}, {60, "925,926"}}},
+      {CostMethod, 2, 35, {{24, "1.0523"}}},
+      {RetailMethod, 3, 62, {{36, "0.6"}, {48, "925,926"}}},
   };
   for (const auto& c : cases) {
     Company(c.basis, c.method, 3);
@@ -138,6 +144,40 @@ TEST_F(LifoInputsTest, WriterReaderRoundTripToThePictures) {
   EXPECT_DOUBLE_EQ(g.InputFifo(4), 98765.432);
   EXPECT_EQ(g.InputFifo(2), 0);
   EXPECT_EQ(g.CostFifoConstant, 0);
+}
+
+// The layer pricing index entered for custom layer prices (method 4) comes back from the
+// file, with the field list naming it, for both bases; a pool without one reads 1.
+TEST_F(LifoInputsTest, CustomLayerPricesKeepTheirLayerPricingIndex) {
+  struct Case {
+    Integer basis;
+    const char* fieldList;
+  };
+  const Case cases[] = {
+      {CostMethod, "Data fields included in file:Pool number,FIFO,Current index,Layer pricing current index"},
+      {RetailMethod,
+       "Data fields included in file:Pool number,Retail FIFO,Current index,Layer pricing current index,"
+       "LIFO Cost Complement,Cost FIFO"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.basis);
+    Company(c.basis, DualCustom, 2);
+    Inputs(1, 1320, 1.1, 1.234567891, 0.6, 0.7);
+    Inputs(2, 500, 1.05, 0, 0.6, 0.7);
+    g.CostFifoConstant = 1;
+    ASSERT_TRUE(WriteLifoInputsFile().ok);
+    EXPECT_EQ(Lines("act12_10.prn")[2], c.fieldList);
+    ResizeCompanyArrays();  // a fresh start: nothing left in memory
+    ASSERT_TRUE(ReadLifoInputsFile().ok);
+    EXPECT_DOUBLE_EQ(g.InputLayerPricingIndex(1), 1.23456789);  // to the picture's 8 decimals
+    EXPECT_DOUBLE_EQ(g.InputLayerPricingIndex(2), 1);
+    EXPECT_DOUBLE_EQ(g.InputFifo(1), 1320);
+    EXPECT_DOUBLE_EQ(g.InputCurrentIndex(1), 1.1);
+    if (c.basis == RetailMethod) {
+      EXPECT_DOUBLE_EQ(g.InputLifoCostComplement(1), 0.6);
+      EXPECT_DOUBLE_EQ(g.InputFifoCostComplement(1), 924.0 / 1320);
+    }
+  }
 }
 
 TEST_F(LifoInputsTest, ReaderVariants) {

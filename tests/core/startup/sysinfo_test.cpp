@@ -158,6 +158,25 @@ TEST_F(SysInfoTest, DataFolderKeepsItsCaseAndIsFoundWithoutRegardToCase) {
   EXPECT_EQ(g.DataFolderList(1), "C:\\Client Data");
 }
 
+TEST_F(SysInfoTest, ProgramFolderIsMadeCurrentWhenItExists) {
+  const std::string data = Folder("data");
+  struct Case {
+    std::string program;  // HoldSysInfoProg
+    std::string current;  // the current directory afterwards
+  };
+  const std::vector<Case> cases = {
+      {prog_, prog_},                     // back from the data folder
+      {"", data},                         // blank: stays
+      {(root_ / "gone").string(), data},  // missing: stays, nothing raised
+  };
+  for (const Case& c : cases) {
+    SetCurrentDirectory(data);
+    g.HoldSysInfoProg = c.program;
+    MakeProgramFolderCurrent();
+    EXPECT_EQ(CurrentDirectory(), c.current) << c.program;
+  }
+}
+
 TEST_F(SysInfoTest, RoundTrip) {
   const std::string data = Folder("Data One");
   g.HoldSysInfoProg = prog_;

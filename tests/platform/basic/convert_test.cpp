@@ -5,18 +5,12 @@
 #include <climits>
 #include <functional>
 
+#include "tests/support/error_of.h"
+
 namespace tw {
 namespace {
 
-// Runs f and returns the runtime error number it raised (0 when none).
-int ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const BasicError& e) {
-    return e.Number();
-  }
-  return 0;
-}
+using test_support::ErrorOf;
 
 TEST(CheckedArithmetic, IntegerAndLongOverflowRaiseSix) {
   EXPECT_EQ(IntegerAdd(32766, 1), 32767);

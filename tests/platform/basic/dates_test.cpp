@@ -6,18 +6,12 @@
 
 #include "platform/basic/convert.h"
 #include "platform/basic/error.h"
+#include "tests/support/error_of.h"
 
 namespace tw {
 namespace {
 
-int ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const BasicError& e) {
-    return e.Number();
-  }
-  return 0;
-}
+using test_support::ErrorOf;
 
 TEST(Dates, SerialsCountDaysFromTheEpoch) {
   EXPECT_EQ(DateSerial(1899, 12, 30).serial, 0);
@@ -55,6 +49,23 @@ TEST(Dates, SerialsCountDaysFromTheEpoch) {
   EXPECT_EQ(MonthNameOf(2), "February");
   EXPECT_EQ(MonthNameOf(9, true), "Sep");
   EXPECT_EQ(ErrorOf([] { MonthNameOf(13); }), 5);
+}
+
+TEST(Dates, CalendarArithmeticRoundTripsAndKnowsLeapYears) {
+  EXPECT_EQ(DaysFromCivil(1970, 1, 1), 0);
+  EXPECT_EQ(DaysFromCivil(1899, 12, 30), -25569);
+  EXPECT_EQ(DaysFromCivil(2000, 3, 1) - DaysFromCivil(2000, 2, 28), 2);  // 2000 is a leap year
+  EXPECT_EQ(DaysFromCivil(1900, 3, 1) - DaysFromCivil(1900, 2, 28), 1);  // 1900 is not
+  for (long days : {-719468L, -25569L, -1L, 0L, 59L, 10956L, 2932896L}) {
+    long y = 0, m = 0, d = 0;
+    CivilFromDays(days, y, m, d);
+    EXPECT_EQ(DaysFromCivil(y, m, d), days) << y << "-" << m << "-" << d;
+  }
+  EXPECT_TRUE(IsLeapYear(2024));
+  EXPECT_FALSE(IsLeapYear(2100));
+  EXPECT_EQ(DaysInMonth(2024, 2), 29);
+  EXPECT_EQ(DaysInMonth(2023, 2), 28);
+  EXPECT_EQ(DaysInMonth(2023, 12), 31);
 }
 
 TEST(Dates, DateTextsAreReadTheRuntimeWay) {

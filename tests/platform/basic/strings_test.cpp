@@ -5,18 +5,12 @@
 #include <functional>
 
 #include "platform/basic/error.h"
+#include "tests/support/error_of.h"
 
 namespace tw {
 namespace {
 
-int ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const BasicError& e) {
-    return e.Number();
-  }
-  return 0;
-}
+using test_support::ErrorOf;
 
 TEST(Strings, MidLeftRightAreOneBasedAndClamp) {
   EXPECT_EQ(Mid("12/31/2009", 4), "31/2009");

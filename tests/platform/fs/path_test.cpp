@@ -2,25 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "platform/basic/error.h"
 #include "platform/fs/textfile.h"
 #include "tests/platform/fs/temp_dir.h"
+#include "tests/support/error_of.h"
 
 namespace tw {
 namespace {
 
+using test_support::ErrorOf;
 using testing::TempDir;
-
-int ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const BasicError& e) {
-    return e.Number();
-  }
-  return 0;
-}
 
 class PathTest : public ::testing::Test {
  protected:
@@ -114,6 +108,27 @@ TEST_F(PathTest, RelativePathsUseTheCurrentDirectory) {
   EXPECT_TRUE(FileExists("twsysinf.dat"));
   EXPECT_EQ(ResolveExistingPath("..\\PROG\\TWSYSINF.DAT"), dir / "prog/TWSysInf.dat");
   EXPECT_EQ(ErrorOf([&] { SetCurrentDirectory(dir / "nowhere"); }), 76);
+}
+
+TEST_F(PathTest, CurrentDirectoryGuardPutsTheFolderBack) {
+  dir.Write("prog/x", "x");
+  dir.Write("data/y", "y");
+  SetCurrentDirectory(dir / "prog");
+  {
+    CurrentDirectoryGuard guard;
+    SetCurrentDirectory(dir / "data");
+    EXPECT_EQ(CurrentDirectory(), dir / "data");
+  }
+  EXPECT_EQ(CurrentDirectory(), dir / "prog");
+  // A folder that is gone by then leaves the current directory where it is.
+  dir.Write("gone/z", "z");
+  SetCurrentDirectory(dir / "gone");
+  {
+    CurrentDirectoryGuard guard;
+    SetCurrentDirectory(dir / "data");
+    std::filesystem::remove_all(dir / "gone");
+  }
+  EXPECT_EQ(CurrentDirectory(), dir / "data");
 }
 
 TEST_F(PathTest, JoinBaseAndParentAcceptEitherSeparator) {

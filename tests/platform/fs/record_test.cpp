@@ -8,20 +8,13 @@
 #include "platform/basic/error.h"
 #include "platform/fs/path.h"
 #include "tests/platform/fs/temp_dir.h"
+#include "tests/support/error_of.h"
 
 namespace tw {
 namespace {
 
+using test_support::ErrorOf;
 using testing::TempDir;
-
-int ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const BasicError& e) {
-    return e.Number();
-  }
-  return 0;
-}
 
 std::string Hex(const std::string& bytes) {
   static const char* digits = "0123456789ABCDEF";

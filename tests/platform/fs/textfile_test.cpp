@@ -7,20 +7,13 @@
 
 #include "platform/basic/error.h"
 #include "tests/platform/fs/temp_dir.h"
+#include "tests/support/error_of.h"
 
 namespace tw {
 namespace {
 
+using test_support::ErrorOf;
 using testing::TempDir;
-
-int ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const BasicError& e) {
-    return e.Number();
-  }
-  return 0;
-}
 
 std::string HighBytes() {
   std::string s;

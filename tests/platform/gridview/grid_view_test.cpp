@@ -5,11 +5,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QEventLoop>
+#include <QImage>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -245,6 +247,50 @@ TEST_F(GridViewTest, FrozenRowsAndColumnsStayWhileTheRestScrolls) {
   Key(Qt::Key_Home, Qt::ControlModifier);
   EXPECT_EQ(Active(), std::make_pair(Long{3}, Long{2}));
   EXPECT_EQ(view->TopRow(), 3);
+}
+
+// Dark (text) pixels of the viewport inside row `row`, from x1 to x2 (both included).
+int DarkPixels(const QImage& img, const QRect& row, int x1, int x2) {
+  int n = 0;
+  for (int y = row.top(); y < row.bottom(); ++y)
+    for (int x = std::max(0, x1); x <= std::min(img.width() - 1, x2); ++x)
+      if (qGray(img.pixel(x, y)) < 100) ++n;
+  return n;
+}
+
+TEST_F(GridViewTest, FrozenColumnTextRunsOverTheFrozenLineOnlyWhenScrolledLeft) {
+  Book().SetMaxRow(40);
+  Book().SetMaxCol(30);
+  Book().SetFrozenRowCount(2);
+  Book().SetFrozenColCount(1);
+  struct Case {
+    Long row;
+    bool number;     // a number never runs over its neighbours (it shows "#" when too wide)
+    bool overflows;  // when scrolled fully left
+  } cases[] = {{1, false, true}, {2, true, false}, {4, false, true}};
+  for (const Case& c : cases) {
+    if (c.number) Book().SetNumberRC(c.row, 1, 123456789012345.0);
+    else Book().SetTextRC(c.row, 1, "HARBOR HARDWARE SUPPLY COMPANY - ALL YEARS BY POOL");
+  }
+  Book().PlaceActiveCell(20, 8);  // keep the active cell's frame away from the rows looked at
+  view->Sync();
+  const int line = view->CellRect(1, 1).right();  // the frozen line
+  for (int scroll : {0, 3, 0}) {
+    view->ColumnScrollBar()->setValue(scroll);
+    view->Sync();
+    ASSERT_EQ(view->LeftCol(), 2 + scroll);
+    const QImage img = Port()->grab().toImage();
+    const QRect right_cell = view->CellRect(1, view->LeftCol());
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << "row " << c.row << " scroll " << scroll);
+      const QRect row = view->CellRect(c.row, 1);
+      ASSERT_FALSE(row.isEmpty());
+      EXPECT_GT(DarkPixels(img, row, row.left() + 1, line - 1), 0);  // its own cell shows it
+      const int beyond = DarkPixels(img, row, line + 1, right_cell.right() - 1);
+      if (c.overflows && scroll == 0) EXPECT_GT(beyond, 0);
+      else EXPECT_EQ(beyond, 0);
+    }
+  }
 }
 
 TEST_F(GridViewTest, ZoomScalesWidthsAndHeights) {

@@ -2,7 +2,6 @@
 // again holds the same history as a company that reached the same FIFO balances and
 // indexes through a sequence of period closes.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -22,6 +21,7 @@
 #include "reports/report16/editor/report16_editor.h"
 #include "reports/report16/logic/report16_build.h"
 #include "reports/report16/logic/report16_columns.h"
+#include "tests/support/test_files.h"
 
 namespace tw {
 namespace {
@@ -77,18 +77,12 @@ class RoundTripTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetSharedState();
-    static int counter = 0;
-    root_ = std::filesystem::temp_directory_path() /
-            ("tw_r16rt_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_ / "closed");
-    std::filesystem::create_directories(root_ / "typed");
+    root_ = test_support::FreshTempFolder("tw_r16rt_", {"closed", "typed"});
     SetFileMessageSink([](const String& message, const String& title) { ADD_FAILURE() << title << ": " << message; });
     SetFileBeepSink([] {});
   }
   void TearDown() override {
-    SetFileMessageSink(nullptr);
-    SetFileBeepSink(nullptr);
+    test_support::ReleaseFileMessages();
     std::filesystem::remove_all(root_);
     ResetSharedState();
   }

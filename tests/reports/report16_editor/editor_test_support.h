@@ -4,7 +4,6 @@
 // column 1, the column formats) so that cells can be typed into them as a user would.
 #pragma once
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -17,6 +16,7 @@
 #include "platform/grid/workbook_grid.h"
 #include "reports/report16/editor/history_edit_sheet.h"
 #include "reports/report16/logic/report16_columns.h"
+#include "tests/support/company_folder_test.h"
 
 namespace tw::editor_test {
 
@@ -30,25 +30,9 @@ struct CompanyShape {
 
 inline String Label(int period) { return "DEC" + std::to_string(2000 + period); }
 
-class EditorTest : public ::testing::Test {
+class EditorTest : public test_support::CompanyFolderTest {
  protected:
-  void SetUp() override {
-    ResetSharedState();
-    static int counter = 0;
-    folder_ = std::filesystem::temp_directory_path() /
-              ("tw_r16edit_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-    SetFileMessageSink([this](const String& message, const String& title) { fileMessages_.push_back(title + ": " + message); });
-  }
-  void TearDown() override {
-    SetFileMessageSink(nullptr);
-    std::filesystem::remove_all(folder_);
-    ResetSharedState();
-  }
-
-  String Folder() const { return folder_.string() + "/"; }
-  String Path(const String& name) const { return (folder_ / name).string(); }
+  EditorTest() : CompanyFolderTest("tw_r16edit_") {}
 
   // The company in the shared state (no files written).
   void Company(const CompanyShape& shape) {
@@ -113,8 +97,6 @@ class EditorTest : public ::testing::Test {
   double N(Long row, Report16Column c) const { return grid_.NumberRC(row, Report16ColumnMap(c)); }
   String T(Long row, Report16Column c) const { return grid_.TextRC(row, Report16ColumnMap(c)); }
 
-  std::filesystem::path folder_;
-  std::vector<String> fileMessages_;
   CompanyShape shape_;
   WorkbookGrid grid_;
 };

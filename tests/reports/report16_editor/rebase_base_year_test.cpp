@@ -1,7 +1,6 @@
 // The base-year rebase on company folders built through the program's own writers and
 // closes.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -16,6 +15,7 @@
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/fs/fs.h"
 #include "reports/report16/rebase/base_year_rebase.h"
+#include "tests/support/company_folder_test.h"
 
 namespace tw {
 namespace {
@@ -26,27 +26,14 @@ using engine_test::WriteInputs;
 
 constexpr int kYesNoDefaultNo = vbYesNo + vbDefaultButton2;
 
-class RebaseTest : public ::testing::Test {
+class RebaseTest : public test_support::CompanyFolderTest {
  protected:
-  void SetUp() override {
-    ResetSharedState();
-    static int counter = 0;
-    folder_ = std::filesystem::temp_directory_path() /
-              ("tw_rebase_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-    SetFileMessageSink([this](const String& message, const String& title) { fileMessages_.push_back(title + ": " + message); });
-    SetFileBeepSink([] {});
-  }
+  RebaseTest() : CompanyFolderTest("tw_rebase_") {}
+
   void TearDown() override {
     SetRebaseWriteHook(nullptr);
-    SetFileMessageSink(nullptr);
-    SetFileBeepSink(nullptr);
-    std::filesystem::remove_all(folder_);
-    ResetSharedState();
+    CompanyFolderTest::TearDown();
   }
-  String Folder() const { return folder_.string() + "/"; }
-  String Path(const String& name) const { return (folder_ / name).string(); }
 
   // Pool 1 reaches cost 1440 at base 1200 in period 2 (factor 1.2); pool 2 is liquidated
   // in period 2 with an index of 1.25 (no inventory at base there: factor 1.25).
@@ -72,13 +59,6 @@ class RebaseTest : public ::testing::Test {
     ASSERT_TRUE(WriteLayerHistory().ok);
   }
 
-  std::map<String, std::string> Snapshot() const {
-    std::map<String, std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
-      files[entry.path().filename().string()] = ReadFileBytes(entry.path().string());
-    }
-    return files;
-  }
   void Load(Integer pool) {
     g.CurrentPool = pool;
     GetLapse();
@@ -96,8 +76,6 @@ class RebaseTest : public ::testing::Test {
     return UpdateBaseYear();
   }
 
-  std::filesystem::path folder_;
-  std::vector<String> fileMessages_;
   const char* expectFailure_ = nullptr;
 };
 

@@ -2,7 +2,6 @@
 // selection, and "Input/Edit Historical Data" for a new company whose history is typed,
 // calculated and saved on the Report 16 screen.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QKeySequence>
@@ -25,6 +24,7 @@
 #include "reports/report16/yearselect/frm16Year.h"
 #include "shell/logic/menu_targets.h"
 #include "shell/mainmenu/frmMAIN.h"
+#include "tests/support/test_files.h"
 
 namespace tw {
 namespace {
@@ -33,14 +33,8 @@ class HistoryRoadTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetSharedState();
-    static int counter = 0;
-    root_ = std::filesystem::temp_directory_path() /
-            ("tw_r16road_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_ / "prog");
-    std::filesystem::create_directories(root_ / "co");
-    savedCwd_ = std::filesystem::current_path();
-    std::filesystem::current_path(root_ / "prog");
+    root_ = test_support::FreshTempFolder("tw_r16road_", {"prog", "co"});
+    savedCwd_ = test_support::EnterFolder(root_ / "prog");
     SetFileMessageSink([](const String& message, const String& title) { ADD_FAILURE() << title << ": " << message; });
     SetFileBeepSink([] {});
     ClearMenuTargets();
@@ -54,10 +48,8 @@ class HistoryRoadTest : public ::testing::Test {
     frame_.reset();
     ClearMenuTargets();
     CloseProblemLog();
-    SetFileMessageSink(nullptr);
-    SetFileBeepSink(nullptr);
-    std::filesystem::current_path(savedCwd_);
-    std::filesystem::remove_all(root_);
+    test_support::ReleaseFileMessages();
+    test_support::LeaveAndRemove(savedCwd_, root_);
     ResetSharedState();
   }
   String Folder() const { return (root_ / "co").string() + "/"; }

@@ -4,8 +4,6 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <map>
 #include <string>
@@ -16,11 +14,11 @@
 #include "core/files/file_result.h"
 #include "core/files/lifo_inputs.h"
 #include "core/files/synthetic_company.h"
-#include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "platform/fs/fs.h"
 #include "platform/grid/workbook_grid.h"
-#include "platform/ui/forms.h"
+#include "tests/shell/shell_test_support.h"
+#include "tests/support/test_files.h"
 
 namespace tw::batch_test {
 
@@ -31,37 +29,15 @@ struct Row {
   double index;
 };
 
-class BatchTest : public ::testing::Test {
+// The shell's program and data folders, with the period close's step hook cleared after.
+class BatchTest : public testing_shell::ShellTest {
  protected:
-  void SetUp() override {
-    ResetSharedState();
-    static int counter = 0;
-    root_ = std::filesystem::temp_directory_path() /
-            ("tw_batch_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_ / "prog");
-    std::filesystem::create_directories(root_ / "data");
-    savedCwd_ = std::filesystem::current_path();
-    std::filesystem::current_path(root_ / "prog");
-    g.HoldSysInfoProg = Prog();
-    g.HoldSysInfoData = Data();
-    SetFileMessageSink([this](const String& message, const String& title) { fileMessages_.push_back(title + ": " + message); });
-    SetFileBeepSink([] {});
-  }
-  void TearDown() override {
-    Forms::UnloadAll();
-    SetPeriodCloseStepHook(nullptr);
-    CloseProblemLog();
-    SetFileMessageSink(nullptr);
-    SetFileBeepSink(nullptr);
-    std::filesystem::current_path(savedCwd_);
-    std::filesystem::remove_all(root_);
-    ResetSharedState();
-  }
+  BatchTest() : ShellTest("tw_batch_") {}
 
-  String Prog() const { return (root_ / "prog").string(); }
-  String Data() const { return (root_ / "data").string(); }
-  String InData(const String& relative) const { return (root_ / "data" / relative).string(); }
+  void TearDown() override {
+    SetPeriodCloseStepHook(nullptr);
+    ShellTest::TearDown();
+  }
 
   // A cost company with `pools` pools ("Pool 1" ...) based in period 1, whose last closed
   // period is labelled `labels.back()`; every period after the first is closed by the
@@ -141,15 +117,9 @@ class BatchTest : public ::testing::Test {
   }
 
   // Every file of a folder with its bytes.
-  static std::map<String, std::string> Snapshot(const String& folder) {
-    std::map<String, std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-      if (entry.is_regular_file()) files[entry.path().filename().string()] = ReadFileBytes(entry.path().string());
-    return files;
-  }
+  static std::map<String, std::string> Snapshot(const String& folder) { return test_support::FolderSnapshot(folder); }
   static void Restore(const String& folder, const std::map<String, std::string>& files) {
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) std::filesystem::remove(entry.path());
-    for (const auto& [name, bytes] : files) AtomicWriteFile(folder + "/" + name, bytes);
+    test_support::RestoreFolder(folder, files);
   }
 
   // The company's closed periods and current inputs file as its setup file holds them.
@@ -159,10 +129,6 @@ class BatchTest : public ::testing::Test {
     EXPECT_TRUE(ReadCompanySetup().ok);
     return g.PeriodsClosed;
   }
-
-  std::filesystem::path root_;
-  std::filesystem::path savedCwd_;
-  std::vector<String> fileMessages_;
 };
 
 }  // namespace tw::batch_test

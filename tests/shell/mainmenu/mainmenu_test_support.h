@@ -5,10 +5,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +18,7 @@
 #include "platform/fs/fs.h"
 #include "platform/ui/forms.h"
 #include "shell/logic/menu_targets.h"
+#include "tests/support/test_files.h"
 
 namespace tw::testing_mainmenu {
 
@@ -29,29 +27,19 @@ class MainMenuTest : public ::testing::Test {
   void SetUp() override {
     ResetSharedState();
     ClearMenuTargets();
-    static int counter = 0;
-    root_ = std::filesystem::temp_directory_path() /
-            ("tw_mainmenu_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_ / "prog");
-    std::filesystem::create_directories(root_ / "data" / "co");
-    savedCwd_ = std::filesystem::current_path();
-    std::filesystem::current_path(root_ / "prog");
+    root_ = test_support::FreshTempFolder("tw_mainmenu_", {"prog", std::filesystem::path("data") / "co"});
+    savedCwd_ = test_support::EnterFolder(root_ / "prog");
     g.HoldSysInfoProg = Prog();
     g.HoldSysInfoData = (root_ / "data").string();
     UseCompanyFolder(Company());
-    SetFileMessageSink(
-        [this](const String& message, const String& title) { fileMessages_.push_back(title + ": " + message); });
-    SetFileBeepSink([] {});
+    test_support::CaptureFileMessages(fileMessages_);
   }
   void TearDown() override {
     Forms::UnloadAll();
     ClearMenuTargets();
     CloseProblemLog();
-    SetFileMessageSink(nullptr);
-    SetFileBeepSink(nullptr);
-    std::filesystem::current_path(savedCwd_);
-    std::filesystem::remove_all(root_);
+    test_support::ReleaseFileMessages();
+    test_support::LeaveAndRemove(savedCwd_, root_);
     ResetSharedState();
   }
 
@@ -65,11 +53,7 @@ class MainMenuTest : public ::testing::Test {
     g.WherePath = g.DiskDriveDefault;
   }
 
-  static void WriteText(const String& path, const std::string& text) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-  }
+  static void WriteText(const String& path, const std::string& text) { test_support::WriteTextFile(path, text); }
   static bool FileThere(const String& path) { return std::filesystem::exists(path); }
   static std::string Bytes(const String& path) { return ReadFileBytes(path); }
 

@@ -1,0 +1,120 @@
+// The input screens' menu entries that open the grid's own dialogs: "Page &Setup" on
+// Screen 3, the UNICAP rates screen and the pool cost complements screen, and "&Insert"
+// on the UNICAP rates screen. The dialogs are driven without a modal loop.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <utility>
+
+#include "input/frmPoolCC.h"
+#include "input/frmScreen3.h"
+#include "input/frmUCC.h"
+#include "input/input_screens.h"
+#include "input_test_support.h"
+#include "platform/basic/scripted_dialogs.h"
+#include "platform/grid/view/grid_dialogs.h"
+#include "platform/grid/view/grid_view.h"
+
+namespace tw::input_test {
+namespace {
+
+class GridDialogMenusTest : public CompanyTest {
+ protected:
+  void SetUp() override {
+    CompanyTest::SetUp();
+    SetShowMainMenu([] {});
+    Company c;
+    c.pools = {{"Hardware", 1, 1000, 0.6, 0.8}, {"Paint", 1, 2000, 0.5, 0.7}};
+    Create(c);
+    WriteInputs("current.prn", {{1, {1100, 1.05, 1, 0.6, 0.8}}, {2, {2100, 1.02, 1, 0.5, 0.7}}});
+    SetCurrentDirectory(Folder());
+    g.DataModified = 0;
+  }
+  void TearDown() override {
+    SetGridDialogDriver(nullptr);
+    Forms::UnloadAll();
+    QApplication::processEvents();
+    SetShowMainMenu(nullptr);
+    SetRefreshUnicapButtons(nullptr);
+    CompanyTest::TearDown();
+  }
+
+  static QAction* Entry(QWidget* screen, const char* name) {
+    QAction* a = screen->findChild<QAction*>(QString::fromLatin1(name));
+    EXPECT_NE(a, nullptr) << name;
+    return a;
+  }
+
+  // Chooses "Page &Setup" on `screen`; the dialog (over the screen) turns the page to
+  // landscape, sets a header and is accepted.
+  void SetUpPageThroughTheMenu(QWidget* screen, WorkbookGrid& book) {
+    QAction* entry = Entry(screen, "PageSetup");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->isEnabled());
+    book.SetLandscapePages(false);
+    int opened = 0;
+    SetGridDialogDriver([&](QDialog& d) {
+      ++opened;
+      EXPECT_EQ(d.parentWidget(), screen);
+      d.findChild<QRadioButton*>(QStringLiteral("Landscape"))->setChecked(true);
+      d.findChild<QLineEdit*>(QStringLiteral("Header"))->setText(QStringLiteral("&A"));
+      d.accept();
+    });
+    entry->trigger();
+    SetGridDialogDriver(nullptr);
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(book.LandscapePages());
+    EXPECT_EQ(book.PageHeaderText(), "&A");
+  }
+
+  ScriptedDialogs dialogs_;
+};
+
+TEST_F(GridDialogMenusTest, Screen3PageSetupOpensTheGridsDialog) {
+  dialogs_.ExpectOpenFile("LOAD LIFO DATA FILE", Folder() + "current.prn");
+  frmScreen3* s = ShowScreen3();
+  ASSERT_NE(s, nullptr);
+  SetUpPageThroughTheMenu(s, s->Book());
+}
+
+TEST_F(GridDialogMenusTest, UnicapRatesPageSetupAndInsert) {
+  g.UnicapMode = UnicapOneRate;
+  SetRefreshUnicapButtons([] {});
+  frmUCC* u = ShowUnicapRates();
+  ASSERT_NE(u, nullptr);
+  SetUpPageThroughTheMenu(u, u->Book());
+  EXPECT_FALSE(u->Dirty());  // page settings are not typed values
+
+  WorkbookGrid& book = u->Book();
+  book.SetEntryRC(6, 2, "0.045");
+  QAction* insert = Entry(u, "Insert");
+  ASSERT_NE(insert, nullptr);
+  EXPECT_TRUE(insert->isEnabled());
+  book.SetSelection(6, 2, 6, 2);
+  SetGridDialogDriver([](QDialog& d) { d.reject(); });
+  insert->trigger();
+  EXPECT_EQ(book.NumberRC(6, 2), 0.045);
+  EXPECT_FALSE(u->Dirty());
+  SetGridDialogDriver([](QDialog& d) {
+    d.findChild<QRadioButton*>(QStringLiteral("ShiftCellsDown"))->setChecked(true);
+    d.accept();
+  });
+  insert->trigger();
+  EXPECT_EQ(book.TextRC(6, 2), "");
+  EXPECT_EQ(book.NumberRC(7, 2), 0.045);
+  EXPECT_NE(book.TextRC(6, 1), "");  // the period labels stay
+  EXPECT_TRUE(u->Dirty());
+}
+
+TEST_F(GridDialogMenusTest, PoolCostComplementsPageSetupOpensTheGridsDialog) {
+  dialogs_.ExpectMsgBox("MISSING FILE", TextMatch::Any(), vbYes);
+  frmPoolCC* s = ShowPoolCostComplements();
+  ASSERT_NE(s, nullptr);
+  SetUpPageThroughTheMenu(s, s->Book());
+}
+
+}  // namespace
+}  // namespace tw::input_test
