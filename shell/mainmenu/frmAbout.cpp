@@ -1,5 +1,7 @@
 #include "shell/mainmenu/frmAbout.h"
 
+#include <utility>
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMdiSubWindow>
@@ -80,8 +82,19 @@ void frmAbout::Form_Load() {
   Text1->setText(ToQString(g.HoldSysInfoProg));
 }
 
+namespace {
+std::function<void()>& AboutReturn() {
+  static std::function<void()> returnTo;
+  return returnTo;
+}
+}  // namespace
+
 void frmAbout::Command1_Click() {
   Forms::Unload(this);
+  if (auto returnTo = std::exchange(AboutReturn(), nullptr)) {
+    returnTo();
+    return;
+  }
   frmMAIN* menu = Forms::Get<frmMAIN>();
   if (!menu->IsLoaded()) return;
   menu->SetWindowState(WindowState::Maximized);
@@ -90,7 +103,8 @@ void frmAbout::Command1_Click() {
 
 void frmAbout::Command2_Click() { g.Report18aTrimSheets = g.Report18aTrimSheets == 0 ? 1 : 0; }
 
-void ShowAboutBox() {
+void ShowAboutBox(std::function<void()> returnTo) {
+  AboutReturn() = std::move(returnTo);
   frmAbout* box = Forms::Get<frmAbout>();
   if (!box->IsLoaded()) return;
   box->Show();

@@ -3,6 +3,7 @@
 // the main menu back; a tiny unlabelled button in its lower right corner switches Report
 // 18a's trimming of long workbooks (Report18aTrimSheets).
 #pragma once
+#include <functional>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,7 +31,9 @@ class frmAbout : public Form {
   QPushButton* Command2 = nullptr;
 };
 
-// Shows the about box (the main menu hides itself first).
-void ShowAboutBox();
+// Shows the about box (the caller hides itself first). OK shows the main menu again, or,
+// when `returnTo` is given (the box was opened from company selection, where no company
+// is open), runs it instead.
+void ShowAboutBox(std::function<void()> returnTo = nullptr);
 
 }  // namespace tw

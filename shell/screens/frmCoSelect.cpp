@@ -21,7 +21,9 @@
 #include "platform/ui/menu_command.h"
 #include "platform/ui/qt_text.h"
 #include "shell/logic/company_search.h"
+#include "platform/ui/show_help.h"
 #include "shell/batch/frmFlem.h"
+#include "shell/mainmenu/frmAbout.h"
 #include "shell/cosetup/FrmCoInfoA.h"
 #include "shell/logic/options_file.h"
 #include "shell/screens/frmCopyR.h"
@@ -91,12 +93,11 @@ frmCoSelect::frmCoSelect() {
   QAction* newco = AddMenuBarCommand(this, "Set up &New Company", [this] { Newco_Click(); });
   newco->setVisible(false);
   newco->setEnabled(false);
-  // Screens not part of this version yet: the consolidation selection, the help file and
-  // the about box.
+  // The consolidation selection is not part of this version yet.
   AddMenuBarCommand(this, "&Consol Report 18", [] {})->setEnabled(false);
   AddMenuBarCommand(this, "&MF_DIS", [] { ShowMultiFolderBatch(); });
   AddMenuBarCommand(this, "&Exit Program", [this] { ExitProg_Click(); });
-  AddMenuBarCommand(this, "&Help", [] {})->setEnabled(false);
+  AddMenuBarCommand(this, "&Help", [this] { HelpFile_Click(); });
   QMenu* downloads = AddMenu("Index File Downloads");
   GlobalDisableDownloadsOn =
       downloads->addAction(QStringLiteral("Disable Automatic FTP Downloads of PPI or CPI files for all companies"));
@@ -104,7 +105,7 @@ frmCoSelect::frmCoSelect() {
       QStringLiteral("Disable these downloads only if IPIC Method Settings screen checkbox for this company is checked"));
   GlobalDisableDownloadsOn->setCheckable(true);
   GlobalDisableDownloadsOff->setCheckable(true);
-  AddMenuBarCommand(this, "&About", [] {})->setEnabled(false);
+  AddMenuBarCommand(this, "&About", [this] { About_Click(); });
 
   connect(Command1, &QPushButton::clicked, this, Guarded([this] { Command1_Click(); }));
   connect(Command2, &QPushButton::clicked, this, Guarded([this] { Command2_Click(); }));
@@ -356,6 +357,16 @@ void frmCoSelect::GlobalDisableDownloadsOff_Click() {
   const FileResult result = SetGlobalDisableDownloads(false);
   SetDownloadChecks();
   if (!result.ok) MsgBox(result.message, vbOKOnly + vbExclamation);
+}
+
+void frmCoSelect::HelpFile_Click() { ShowHelp(); }
+
+// The about box comes back here: no company is open yet, so it must not open the main menu.
+void frmCoSelect::About_Click() {
+  Hide();
+  ShowAboutBox([] {
+    if (frmCoSelect* selection = Forms::Find<frmCoSelect>()) selection->Show();
+  });
 }
 
 }  // namespace tw

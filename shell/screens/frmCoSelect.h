@@ -38,6 +38,8 @@ class frmCoSelect : public Form {
   void Refresh_Screen_Click();
   // "&Exit Program".
   void ExitProg_Click();
+  void HelpFile_Click();
+  void About_Click();
   // "Index File Downloads": the two entries switching downloads for all companies.
   void GlobalDisableDownloadsOn_Click();
   void GlobalDisableDownloadsOff_Click();

@@ -14,6 +14,7 @@
 #include "shell/cosetup/FrmCoInfoA.h"
 #include "shell/logic/options_file.h"
 #include "shell/mainmenu/frmMAIN.h"
+#include "shell/mainmenu/frmAbout.h"
 #include "shell/screens/frmCoSelect.h"
 #include "shell/screens/frmCopyR.h"
 #include "shell/screens/frmSysInfo.h"
@@ -317,6 +318,26 @@ TEST_F(ScreensTest, DownloadsMenuRewritesTheOptionsLineAndTheChecks) {
   selection->GlobalDisableDownloadsOff_Click();
   EXPECT_EQ(Lines(InProg("tarnwick.ini"))[1], "DISABLE AUTOMATIC WEB DOWNLOADS FOR ALL COMPANIES = NO");
   EXPECT_TRUE(selection->DownloadsOffChecked());
+}
+
+TEST_F(ScreensTest, AboutBoxReturnsToCompanySelectionNotToAMainMenuWithoutACompany) {
+  MakeCompany("ACME", "ACME INC.", "12/31/2023");
+  ScriptedDialogs dialogs;
+  frmCoSelect* selection = OpenCompanySelection();
+  ASSERT_NE(selection, nullptr);
+  // Hidden or shown by the screen itself, whatever the windows around it do offscreen.
+  auto shown = [selection] {
+    return selection->SubWindow() ? !selection->SubWindow()->isHidden() : !selection->isHidden();
+  };
+  selection->Show();
+  ASSERT_TRUE(shown());
+  selection->About_Click();
+  EXPECT_FALSE(shown());
+  auto* box = Forms::Find<frmAbout>();
+  ASSERT_NE(box, nullptr);
+  box->Command1_Click();
+  EXPECT_TRUE(shown());
+  EXPECT_FALSE(Forms::IsLoaded<frmMAIN>());
 }
 
 TEST_F(ScreensTest, RefreshSearchesAgainAndSpecifyDataPathShowsTheDataPathScreen) {
