@@ -125,6 +125,7 @@ MigrationResult MigrateLayerHistory() {
 Double CheckLayerBalance(std::vector<Integer>* unbalanced) {
   Double total = 0;
   const long last = g.PeriodsClosed;
+  LayerHistoryBatch historyReadOnce;  // every pool's history from one read of the files
   for (Integer p = 1; p <= g.PoolCount && p <= kMaxPools; ++p) {
     if (Trim(g.PoolName(p)).empty()) continue;
     g.CurrentPool = p;

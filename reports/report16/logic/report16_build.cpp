@@ -112,6 +112,8 @@ String Report16Title(bool unicap) {
 
 Report16BuildResult BuildReport16Workbook(WorkbookGrid& book, const Report16BuildHooks& hooks) {
   Report16BuildResult result;
+  // Every pool's history comes from the same files: read them once for the whole build.
+  LayerHistoryBatch historyReadOnce;
   const Integer savedClosed = g.PeriodsClosed;
   const Integer savedIpicYear = g.IpicYear;
   String statusText;
