@@ -3,6 +3,9 @@ JOBS ?= $(shell nproc)
 REL := build/release
 DBG := build/debug
 PROGDIR := build/program
+# A compiler cache speeds up rebuilds where one is installed; builds work the same without it.
+CCACHE := $(shell command -v ccache 2>/dev/null)
+LAUNCH := $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE) -DCMAKE_C_COMPILER_LAUNCHER=$(CCACHE))
 
 .PHONY: run test build deps bench clean
 
@@ -10,7 +13,7 @@ deps:
 	@bash scripts/install-deps.sh
 
 build: deps
-	@cmake -S . -B $(REL) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake -S . -B $(REL) -G Ninja -DCMAKE_BUILD_TYPE=Release $(LAUNCH) >/dev/null
 	@cmake --build $(REL) -j$(JOBS)
 
 # The program folder is the current directory at start; it holds TWSysInf.dat.
@@ -23,12 +26,12 @@ run: build
 	@cd $(PROGDIR) && $(abspath $(REL))/app/tarnwick
 
 test: deps
-	@cmake -S . -B $(DBG) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTW_SANITIZE=ON -DTW_BUILD_BENCH=OFF >/dev/null
+	@cmake -S . -B $(DBG) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTW_SANITIZE=ON -DTW_BUILD_BENCH=OFF $(LAUNCH) >/dev/null
 	@cmake --build $(DBG) -j$(JOBS)
 	@cd $(DBG) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS)
 
 bench: deps
-	@cmake -S . -B $(REL) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake -S . -B $(REL) -G Ninja -DCMAKE_BUILD_TYPE=Release $(LAUNCH) >/dev/null
 	@cmake --build $(REL) -j$(JOBS)
 	@for b in $(REL)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
