@@ -4,6 +4,7 @@
 #include <exception>
 #include <vector>
 
+#include "core/files/bls_folders.h"
 #include "core/files/files_internal.h"
 #include "core/helpers/number_helpers.h"
 #include "core/state/shared_state.h"
@@ -33,27 +34,6 @@ bool Has(const String& text, const char* what) { return text.find(what) != Strin
 String Num(long v) { return std::to_string(v); }
 
 Integer FromY(const String& upperValue) { return Has(upperValue, "Y") ? 1 : 0; }
-
-bool ReferenceFileFound(const char* pattern) {
-  std::vector<String> folders;
-  folders.push_back(g.DiskDriveDefault);
-  if (!g.HoldSysInfoProg.empty()) {
-    folders.push_back(JoinPath(g.HoldSysInfoProg, "bls"));
-    folders.push_back(g.HoldSysInfoProg);
-  }
-  if (!g.HoldSysInfoData.empty()) {
-    folders.push_back(JoinPath(g.HoldSysInfoData, "bls"));
-    folders.push_back(g.HoldSysInfoData);
-  }
-  for (const String& folder : folders) {
-    if (folder.empty()) continue;
-    try {
-      if (AnyMatch(folder, pattern)) return true;
-    } catch (const std::exception&) {
-    }
-  }
-  return false;
-}
 
 // The text after the first ":" of a line, or after the first ">" when it has no ":".
 String MonthValue(const String& line) {
@@ -234,8 +214,8 @@ void ClosingDefaults(bool fileExists, const ReadState& st, bool cpiFound) {
 
 }  // namespace
 
-bool CpiReferenceFileFound() { return ReferenceFileFound("*.cpi"); }
-bool PpiReferenceFileFound() { return ReferenceFileFound("*.ppi"); }
+bool CpiReferenceFileFound() { return !FindInBlsFolders("*.cpi").empty(); }
+bool PpiReferenceFileFound() { return !FindInBlsFolders("*.ppi").empty(); }
 
 FileResult GetIpicInfoFromBytes(const std::string& bytes, const String& fileName, bool exists) {
   FileResult result;

@@ -26,9 +26,10 @@ FileResult GetIpicInfoFromBytes(const std::string& bytes, const String& fileName
 // the old file stays as it was when the write fails).
 FileResult WriteIpicInfo();
 
-// Whether a BLS reference file ("*.cpi" / "*.ppi") is found in the company folder, the
-// "bls" folder of the program folder, the program folder, the "bls" folder of the data
-// folder or the data folder.
+// Whether a BLS reference file ("*.cpi" / "*.ppi") is found in one of the places of
+// BlsFolderSearchOrder (core/files/bls_folders.h): the company folder, the "bls" folder of
+// the program folder, the program folder, the "bls" folder of the data folder or the data
+// folder.
 bool CpiReferenceFileFound();
 bool PpiReferenceFileFound();
 

@@ -1,0 +1,36 @@
+#include "core/files/bls_folders.h"
+
+#include "core/state/shared_state.h"
+#include "platform/basic/strings.h"
+#include "platform/kestrix/kestrix.h"
+
+namespace tw {
+
+bool DataRootIsProgramFolder() {
+  return UCase(Trim(g.HoldSysInfoData)) == UCase(Trim(g.HoldSysInfoProg));
+}
+
+std::vector<String> BlsFolderSearchOrder(bool skipSameDataRoot) {
+  std::vector<String> folders;
+  if (!g.DiskDriveDefault.empty()) folders.push_back(g.DiskDriveDefault);
+  if (!g.HoldSysInfoProg.empty()) {
+    folders.push_back(g.HoldSysInfoProg + "\\bls\\");
+    folders.push_back(g.HoldSysInfoProg + "\\");
+  }
+  if (!g.HoldSysInfoData.empty() && !(skipSameDataRoot && DataRootIsProgramFolder())) {
+    folders.push_back(g.HoldSysInfoData + "\\bls\\");
+    folders.push_back(g.HoldSysInfoData + "\\");
+  }
+  return folders;
+}
+
+String FindInBlsFolders(const String& name, bool skipSameDataRoot) {
+  if (name.empty()) return String();
+  for (const String& folder : BlsFolderSearchOrder(skipSameDataRoot)) {
+    const String path = folder + name;
+    if (ExistQuietly(path)) return path;
+  }
+  return String();
+}
+
+}  // namespace tw

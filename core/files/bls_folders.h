@@ -1,0 +1,33 @@
+// Where the BLS reference files (category lists, weights, yearly index files and the
+// release schedule dates.bls) are looked for: one search order for the whole program.
+//
+//   1 the company folder            DiskDriveDefault & N   (it ends in "\")
+//   2 the program folder's "bls"    HoldSysInfoProg & "\bls\" & N
+//   3 the program folder            HoldSysInfoProg & "\" & N
+//   4 the data root's "bls"         HoldSysInfoData & "\bls\" & N
+//   5 the data root                 HoldSysInfoData & "\" & N
+//
+// The first place where the name exists wins. A place whose base folder is not known
+// (an empty folder variable) is not tried, so nothing is ever looked for at the root of a
+// drive. Some users leave places 4 and 5 out when the data root is the program folder.
+#pragma once
+#include <vector>
+
+#include "platform/basic/types.h"
+
+namespace tw {
+
+// The folders of the search order, each ending in "\", in order. Places whose base is
+// empty are left out; with `skipSameDataRoot`, places 4 and 5 are left out too when the
+// data root is the program folder (trimmed, compared without regard to case).
+std::vector<String> BlsFolderSearchOrder(bool skipSameDataRoot = false);
+
+// True when the data root, trimmed and upper-cased, equals the program folder so treated.
+bool DataRootIsProgramFolder();
+
+// The full path (folder of the order & name) of the first place where `name` exists, or
+// "" when none holds it. `name` may be a wildcard pattern ("*.cpi"); the folder part is
+// then returned with the pattern. A folder that cannot be read counts as not holding it.
+String FindInBlsFolders(const String& name, bool skipSameDataRoot = false);
+
+}  // namespace tw

@@ -1,0 +1,541 @@
+#include "ipic/indexfiles/logic/bls_files.h"
+
+#include <cctype>
+
+#include "platform/basic/dialogs.h"
+#include "platform/basic/error.h"
+#include "platform/basic/strings.h"
+#include "platform/fs/fs.h"
+
+namespace tw {
+
+namespace {
+
+constexpr const char* kMonths[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                     "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+
+String Upper(std::string_view s) { return UCase(s); }
+
+String RightTrimmed(std::string_view s) {
+  std::size_t end = s.size();
+  while (end > 0 && (s[end - 1] == ' ' || s[end - 1] == '\t')) --end;
+  return String(s.substr(0, end));
+}
+
+String Trimmed(std::string_view s) {
+  std::size_t b = 0;
+  while (b < s.size() && (s[b] == ' ' || s[b] == '\t')) ++b;
+  return RightTrimmed(s.substr(b));
+}
+
+// s[pos, pos + len), clipped to the line.
+std::string_view Window(std::string_view s, std::size_t pos, std::size_t len) {
+  if (pos >= s.size()) return std::string_view();
+  return s.substr(pos, len);
+}
+
+bool BeginsWithDigit(std::string_view s) {
+  return !s.empty() && std::isdigit(static_cast<unsigned char>(s[0]));
+}
+
+struct Token {
+  std::string_view text;
+  std::size_t column;
+};
+
+std::vector<Token> Tokens(std::string_view line) {
+  std::vector<Token> out;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    if (i >= line.size()) break;
+    std::size_t b = i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+    out.push_back(Token{line.substr(b, i - b), b});
+  }
+  return out;
+}
+
+// Number of digits in the text.
+std::size_t DigitCount(std::string_view s) {
+  std::size_t n = 0;
+  for (char c : s) n += std::isdigit(static_cast<unsigned char>(c)) ? 1 : 0;
+  return n;
+}
+
+// Year digits in a file name "indx2016.ppi" / "indx95.cpi": 4, 2 or 0.
+std::size_t NameYearDigits(const String& fileName) {
+  const String base = Upper(BaseName(fileName));
+  if (base.rfind("INDX", 0) != 0) return 0;
+  std::size_t n = 0;
+  for (std::size_t i = 4; i < base.size() && std::isdigit(static_cast<unsigned char>(base[i])); ++i) ++n;
+  return n;
+}
+
+}  // namespace
+
+Integer CodeWidthOfHeader(std::string_view line) {
+  return Upper(line).find("COMMCODE____") != String::npos ? kWideCodeWidth : kNarrowCodeWidth;
+}
+
+Double BlsFieldNumber(std::string_view field) {
+  String kept;
+  kept.reserve(field.size());
+  for (char c : field) {
+    if (c != ' ' && c != '\t') kept.push_back(c);
+  }
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < kept.size() && (kept[i] == '-' || kept[i] == '+')) {
+    negative = kept[i] == '-';
+    ++i;
+  }
+  double whole = 0;
+  double fraction = 0;
+  double scale = 1;
+  bool point = false;
+  bool digits = false;
+  for (; i < kept.size(); ++i) {
+    const char c = kept[i];
+    if (std::isdigit(static_cast<unsigned char>(c))) {
+      digits = true;
+      if (point) {
+        scale /= 10;
+        fraction += (c - '0') * scale;
+      } else {
+        whole = whole * 10 + (c - '0');
+      }
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (!digits) return 0;
+  const double v = whole + fraction;
+  return negative ? -v : v;
+}
+
+bool LineHasMarker(std::string_view line, std::string_view marker) {
+  return Upper(line).find(marker) != String::npos;
+}
+
+Integer LabelMonth(std::string_view label) {
+  if (label.size() < 3) return 0;
+  const String head = Upper(label.substr(0, 3));
+  for (int m = 0; m < 12; ++m) {
+    if (head == kMonths[m]) return static_cast<Integer>(m + 1);
+  }
+  return 0;
+}
+
+Integer LabelYear(std::string_view label) {
+  long v = 0;
+  std::size_t n = 0;
+  for (char c : label) {
+    if (std::isdigit(static_cast<unsigned char>(c)) && n < 4) {
+      v = v * 10 + (c - '0');
+      ++n;
+    }
+  }
+  if (n == 0) return 0;
+  if (n <= 2) v += 1900;
+  return static_cast<Integer>(v);
+}
+
+std::vector<String> SplitBlsLines(const std::string& bytes, const String& name) {
+  if (bytes.size() > kMaxBlsFileBytes) {
+    RaiseError(7, "The file " + name + " is larger than a BLS reference file can be; it was not read.");
+  }
+  std::vector<String> lines = SplitLines(bytes);
+  if (lines.size() > kMaxBlsLines) {
+    RaiseError(7, "The file " + name + " has more lines than a BLS reference file can have; it was not read.");
+  }
+  return lines;
+}
+
+std::vector<String> ReadBlsLines(const String& path) {
+  if (FileExists(path) && FileLength(path) > static_cast<std::int64_t>(kMaxBlsFileBytes)) {
+    RaiseError(7, "The file " + path + " is larger than a BLS reference file can be; it was not read.");
+  }
+  return SplitBlsLines(ReadFileBytes(path), path);
+}
+
+BlsKind BlsKindOfName(const String& fileName) {
+  const String u = Upper(fileName);
+  return u.size() >= 4 && u.compare(u.size() - 4, 4, ".CPI") == 0 ? BlsKind::Cpi : BlsKind::Ppi;
+}
+
+// ---- Index files ---------------------------------------------------------------------
+
+BlsIndexFile BlsIndexFile::Load(const String& path) { return FromLines(ReadBlsLines(path), path); }
+
+BlsIndexFile BlsIndexFile::FromLines(std::vector<String> lines, const String& fileName) {
+  BlsIndexFile f;
+  f.name_ = fileName;
+  f.kind_ = BlsKindOfName(fileName);
+  f.lines_ = std::move(lines);
+  f.Index();
+  return f;
+}
+
+void BlsIndexFile::Index() {
+  header_line_ = lines_.size();
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    if (LineHasMarker(lines_[i], "COMMCODE")) {
+      header_line_ = i;
+      break;
+    }
+  }
+  if (header_line_ == lines_.size()) return;
+  header_ = Upper(lines_[header_line_]);
+  code_width_ = CodeWidthOfHeader(header_);
+  for (const Token& t : Tokens(header_)) {
+    const Integer month = LabelMonth(t.text);
+    const std::size_t digits = DigitCount(t.text);
+    if (month == 0 || digits == 0) continue;
+    BlsPeriodLabel label;
+    label.text = String(t.text);
+    label.month = month;
+    label.year = LabelYear(t.text);
+    label.column = t.column;
+    label.fourDigitYear = digits >= 4;
+    labels_.push_back(label);
+  }
+  if (!labels_.empty()) file_year_ = labels_.front().year;
+
+  const std::size_t width = static_cast<std::size_t>(code_width_);
+  std::size_t i = header_line_ + 1;
+  for (; i < lines_.size(); ++i) {
+    const String& line = lines_[i];
+    if (kind_ == BlsKind::Cpi && LineHasMarker(line, "NEW CPI")) {
+      new_series_line_ = i;
+      break;
+    }
+    String code = Upper(RightTrimmed(Window(line, 0, width)));
+    if (!code.empty()) old_codes_[code] = i;
+  }
+  if (new_series_line_ == 0) return;
+  for (++i; i < lines_.size(); ++i) {
+    const String& line = lines_[i];
+    if (LineHasMarker(line, "COMMCODE")) continue;  // the new series' own header
+    String code = Upper(RightTrimmed(Window(line, 0, width)));
+    if (!code.empty()) new_codes_[code] = i;
+  }
+}
+
+String BlsIndexFile::EarliestPeriod() const { return labels_.empty() ? String() : labels_.front().text; }
+String BlsIndexFile::LatestPeriod() const { return labels_.empty() ? String() : labels_.back().text; }
+
+String BlsIndexFile::LatestLabel(CpiSeries series) const {
+  String header = header_;
+  if (series == CpiSeries::New) {
+    header.clear();
+    if (new_series_line_ != 0) {
+      for (std::size_t i = new_series_line_ + 1; i < lines_.size(); ++i) {
+        if (LineHasMarker(lines_[i], "COMMCODE")) {
+          header = Upper(lines_[i]);
+          break;
+        }
+      }
+    }
+  }
+  header = RightTrimmed(header);
+  const std::size_t n = NameYearDigits(name_) == 2 ? 5 : 7;
+  return header.size() <= n ? header : header.substr(header.size() - n);
+}
+
+std::optional<std::size_t> BlsIndexFile::ColumnOf(std::string_view label) const {
+  if (label.empty()) return std::nullopt;
+  const std::size_t at = header_.find(Upper(label));
+  if (at == String::npos) return std::nullopt;
+  return at;
+}
+
+std::size_t BlsIndexFile::ValueWindow(IndexValueReader reader, std::string_view label) const {
+  if (reader == IndexValueReader::HistoryBuilder) {
+    return kind_ == BlsKind::Cpi && file_year_ >= 2007 ? 8 : 6;
+  }
+  if (kind_ == BlsKind::Cpi) return 8;
+  return DigitCount(label) >= 4 ? 7 : 6;
+}
+
+BlsIndexValue BlsIndexFile::Read(std::string_view code, std::string_view label, CpiSeries series,
+                                 IndexValueReader reader) const {
+  BlsIndexValue out;
+  const std::optional<std::size_t> column = ColumnOf(label);
+  if (!column) {
+    out.monthMissing = true;
+    return out;
+  }
+  const String key = Upper(RightTrimmed(code));
+  std::size_t lineIndex = 0;
+  bool hit = false;
+  if (series == CpiSeries::New) {
+    auto it = new_codes_.find(key);
+    if (it != new_codes_.end()) {
+      lineIndex = it->second;
+      hit = true;
+    }
+  }
+  if (!hit) {
+    auto it = old_codes_.find(key);
+    if (it != old_codes_.end()) {
+      lineIndex = it->second;
+      hit = true;
+    }
+  }
+  if (!hit) return out;
+  out.found = true;
+  out.line = lines_[lineIndex];
+  out.lineNumber = lineIndex + 1;
+  const std::string_view field = Window(out.line, *column, ValueWindow(reader, label));
+  out.value = BlsFieldNumber(field);
+  out.corrupt = kind_ == BlsKind::Ppi && file_year_ >= 2000 && out.value > 0 && !field.empty() &&
+                field[0] == ' ';
+  return out;
+}
+
+std::vector<String> BlsIndexFile::Codes(CpiSeries series) const {
+  std::vector<String> out;
+  if (header_line_ >= lines_.size()) return out;
+  const std::size_t width = static_cast<std::size_t>(code_width_);
+  std::size_t begin = header_line_ + 1;
+  std::size_t end = new_series_line_ != 0 ? new_series_line_ : lines_.size();
+  if (series == CpiSeries::New && new_series_line_ != 0) {
+    begin = new_series_line_ + 1;
+    end = lines_.size();
+  }
+  for (std::size_t i = begin; i < end; ++i) {
+    if (LineHasMarker(lines_[i], "COMMCODE")) continue;
+    String code = Upper(RightTrimmed(Window(lines_[i], 0, width)));
+    if (!code.empty()) out.push_back(code);
+  }
+  return out;
+}
+
+void IndexCorruptReporter::Report(const BlsIndexValue& value, std::string_view label) {
+  if (!value.corrupt || !reported_.insert(value.lineNumber).second) return;
+  const String text = "There is a problem with the " + Trimmed(Window(value.line, 0, 12)) + " PPI code for " +
+                      String(label) + " !" + "\r\n\r\n" +
+                      "Do not use any report created with this file until you have contacted Tarnwick, Inc.";
+  MsgBox(text, vbOKOnly, "INDEX FILE CORRUPT!");
+}
+
+// ---- Category lists ------------------------------------------------------------------
+
+CpiCategoryList ReadCpiCategoryList(const std::vector<String>& lines) {
+  CpiCategoryList list;
+  if (!lines.empty()) list.customerList = LineHasMarker(lines[0], "MORVAL");
+  if (lines.size() > 1) list.header = lines[1];
+  bool inNew = false;
+  for (std::size_t i = 2; i < lines.size(); ++i) {
+    const String& line = lines[i];
+    if (LineHasMarker(line, "NEW CPI INDEX")) {
+      inNew = true;
+      list.hasNewSeriesMarker = true;
+      continue;
+    }
+    const Double row = BlsFieldNumber(Window(line, 0, 4));
+    if (!(row >= 1) || row > 32767) continue;
+    CpiCategoryRow r;
+    r.row = static_cast<Integer>(row);
+    r.code = Upper(RightTrimmed(Window(line, 4, 8)));
+    r.listNumber = static_cast<Integer>(BlsFieldNumber(Window(line, 13, 1)));
+    r.level = static_cast<Integer>(BlsFieldNumber(Window(line, 15, 1)));
+    r.recoding = RightTrimmed(Window(line, 17, 23));
+    r.name = RightTrimmed(Window(line, 41, 85));
+    r.lineNumber = i + 1;
+    (inNew ? list.newSeries : list.oldSeries).push_back(std::move(r));
+  }
+  return list;
+}
+
+PpiCategoryList ReadPpiCategoryList(const std::vector<String>& lines) {
+  PpiCategoryList list;
+  if (lines.size() > 1) list.header = lines[1];
+  list.codeWidth = CodeWidthOfHeader(list.header);
+  const std::size_t width = static_cast<std::size_t>(list.codeWidth);
+  enum class Section { Main, Table5, Ignored, Discontinued, Recoded } section = Section::Main;
+  bool table5Open = false;
+  auto changed = [&](const String& line) {
+    PpiChangedEntry e;
+    e.code = Upper(Trimmed(Window(line, 0, width)));
+    e.date = Trimmed(Window(line, width + 1, 7));
+    e.replacement = Trimmed(Window(line, width + 9, String::npos));
+    return e;
+  };
+  for (std::size_t i = 2; i < lines.size(); ++i) {
+    const String& line = lines[i];
+    const String upper = Upper(line);
+    if (upper.find("DISCONTIN") != String::npos) {
+      if (upper.find('/') == String::npos) list.olderList = true;
+      section = Section::Discontinued;
+      continue;
+    }
+    if (upper.find("RECODED PPI CATEGORIES") != String::npos) {
+      section = Section::Recoded;
+      continue;
+    }
+    if (upper.find("TABLE 5 CATEGORIES") != String::npos) {
+      section = Section::Table5;
+      table5Open = true;
+      continue;
+    }
+    switch (section) {
+      case Section::Main:
+        if (BlsFieldNumber(Window(line, 0, 4)) > 0) {
+          list.mainList.push_back(PpiCategoryEntry{Upper(RightTrimmed(Window(line, 0, width))),
+                                                   RightTrimmed(Window(line, width + 1, String::npos))});
+        }
+        break;
+      case Section::Table5:
+        if (table5Open && BeginsWithDigit(line) && list.table5.size() < 10) {
+          list.table5.push_back(PpiCategoryEntry{Upper(RightTrimmed(Window(line, 0, width))),
+                                                 RightTrimmed(Window(line, width + 1, String::npos))});
+        } else {
+          table5Open = false;
+          section = Section::Ignored;
+        }
+        break;
+      case Section::Ignored:
+        break;
+      case Section::Discontinued:
+      case Section::Recoded:
+        if (BeginsWithDigit(line)) {
+          PpiChangedEntry e = changed(line);
+          list.discontinuedCodes.push_back(e.code);
+          (section == Section::Discontinued ? list.discontinued : list.recoded).push_back(std::move(e));
+        }
+        break;
+    }
+  }
+  if (list.olderList) {
+    list.discontinued.clear();
+    list.recoded.clear();
+  }
+  return list;
+}
+
+// ---- Weights files -------------------------------------------------------------------
+
+namespace {
+
+Integer WeightsLabelYear(std::string_view label) {
+  const std::size_t digits = DigitCount(label);
+  long v = 0;
+  for (char c : label) {
+    if (std::isdigit(static_cast<unsigned char>(c))) v = v * 10 + (c - '0');
+  }
+  if (digits == 4) return static_cast<Integer>(v);
+  if (digits == 2) return static_cast<Integer>(v < 40 ? 2000 + v : 1900 + v);
+  return 0;
+}
+
+void ReadWeightsHeader(BlsWeightsTable& table, const String& line) {
+  table.header = Upper(Trimmed(line));
+  const std::vector<Token> tokens = Tokens(table.header);
+  for (std::size_t k = 1; k < tokens.size(); ++k) {
+    const std::string_view t = tokens[k].text;
+    const std::size_t digits = DigitCount(t);
+    const bool year4 = t.size() == 4 && digits == 4;
+    const bool dec = t.size() == 5 && t.substr(0, 3) == "DEC" && digits == 2;
+    if (!year4 && !dec) continue;
+    table.labels.push_back(BlsWeightsLabel{String(t), WeightsLabelYear(t), tokens[k].column});
+  }
+}
+
+}  // namespace
+
+BlsWeightsFile BlsWeightsFile::Load(const String& path) { return FromLines(ReadBlsLines(path), path); }
+
+BlsWeightsFile BlsWeightsFile::FromLines(const std::vector<String>& lines, const String& fileName) {
+  BlsWeightsFile f;
+  if (lines.size() < 2) return f;
+  ReadWeightsHeader(f.old_, lines[1]);
+  f.code_width_ = CodeWidthOfHeader(f.old_.header);
+  const std::size_t width = static_cast<std::size_t>(f.code_width_);
+  BlsWeightsTable* table = &f.old_;
+  bool awaitingHeader = false;
+  for (std::size_t i = 2; i < lines.size(); ++i) {
+    const String line = Upper(Trimmed(lines[i]));
+    if (table == &f.old_ && BlsKindOfName(fileName) == BlsKind::Cpi && line.find("NEW CPI") != String::npos) {
+      f.has_new_series_ = true;
+      table = &f.new_;
+      awaitingHeader = true;
+      continue;
+    }
+    if (awaitingHeader) {
+      awaitingHeader = false;
+      ReadWeightsHeader(*table, line);
+      continue;
+    }
+    if (line.empty()) continue;
+    const String code = RightTrimmed(Window(line, 0, width));
+    table->lines.push_back(line);
+    if (!code.empty()) table->codes[code] = table->lines.size() - 1;
+  }
+  return f;
+}
+
+const BlsWeightsTable& BlsWeightsFile::Table(CpiSeries series) const {
+  return series == CpiSeries::New && has_new_series_ ? new_ : old_;
+}
+
+BlsWeightsColumn BlsWeightsFile::ChooseColumn(Integer year, CpiSeries series) const {
+  const BlsWeightsTable& t = Table(series);
+  BlsWeightsColumn c;
+  if (t.labels.empty()) return c;
+  c.valid = true;
+  String wanted;
+  if (t.header.find("DEC") != String::npos) {
+    const Integer yy = static_cast<Integer>(((year % 100) + 100) % 100);
+    wanted = String("DEC") + static_cast<char>('0' + yy / 10) + static_cast<char>('0' + yy % 10);
+  } else {
+    wanted = std::to_string(year);
+  }
+  for (std::size_t k = 0; k < t.labels.size(); ++k) {
+    if (t.labels[k].text == wanted) {
+      c.column = t.labels[k].column;
+      c.year = t.labels[k].year;
+      c.labelIndex = k;
+      c.exact = true;
+      return c;
+    }
+  }
+  const std::size_t k = year >= t.labels.front().year ? t.labels.size() - 1 : 0;
+  c.column = t.labels[k].column;
+  c.year = t.labels[k].year;
+  c.labelIndex = k;
+  return c;
+}
+
+BlsWeight BlsWeightsFile::WeightOf(std::string_view code, const BlsWeightsColumn& column, CpiSeries series) const {
+  BlsWeight w;
+  const BlsWeightsTable& t = Table(series);
+  auto it = t.codes.find(Upper(RightTrimmed(code)));
+  if (it == t.codes.end() || !column.valid) return w;
+  w.found = true;
+  const String& line = t.lines[it->second];
+  const std::string_view field = Window(line, column.column, 6);
+  if (Trimmed(field).empty()) {
+    if (line.size() >= column.column + 1 + 13) {
+      w.value = BlsFieldNumber(Window(line, column.column + 8, 6));
+      w.fromOtherYear = true;
+    }
+    return w;
+  }
+  w.value = BlsFieldNumber(field);
+  return w;
+}
+
+Double BlsWeightsFile::AllItemsWeight(std::string_view code, const BlsWeightsColumn& column, CpiSeries series) const {
+  const BlsWeightsTable& t = Table(series);
+  auto it = t.codes.find(Upper(RightTrimmed(code)));
+  if (it == t.codes.end() || !column.valid) return 0;
+  const std::vector<Token> tokens = Tokens(t.lines[it->second]);
+  const std::size_t k = column.labelIndex + 1;
+  return k < tokens.size() ? BlsFieldNumber(tokens[k].text) : 0;
+}
+
+}  // namespace tw

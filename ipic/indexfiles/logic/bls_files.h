@@ -1,0 +1,247 @@
+// The BLS reference files as the IPIC road reads them: the category lists (catname.cpi,
+// catname.ppi), the weights files (blswts.cpi, blswts.ppi) and the yearly index files
+// (indx<yyyy>.cpi/.ppi, indx<yy>.cpi/.ppi, indx<yyyy>Final.ppi). These readers are the one
+// parser of each layout; the screens and the calculation add their own passes on top.
+//
+// Common rules:
+//   - line 1 is a title, line 2 the column header, the body follows;
+//   - the code stands in the first CodeWidth characters: 12 when the header, upper-cased,
+//     holds "COMMCODE____", otherwise 8;
+//   - markers ("NEW CPI", "DISCONTIN", "TABLE 5 CATEGORIES", "RECODED PPI CATEGORIES")
+//     are found anywhere in a line, without regard to case;
+//   - a numeric field reads leniently (BlsFieldNumber).
+// Every reader bounds what a file may cost (kMaxBlsFileBytes, kMaxBlsLines) and refuses a
+// file beyond them whole with a BasicError naming the file (error 7 "Out of memory" class
+// is not used: the text says what was refused).
+#pragma once
+#include <cstddef>
+#include <optional>
+#include <set>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/basic/types.h"
+
+namespace tw {
+
+inline constexpr Integer kWideCodeWidth = 12;   // "COMMCODE____" files
+inline constexpr Integer kNarrowCodeWidth = 8;
+inline constexpr std::size_t kMaxBlsFileBytes = 64u * 1024u * 1024u;
+inline constexpr std::size_t kMaxBlsLines = 1000000;
+
+// 12 when the line, upper-cased, contains "COMMCODE____", otherwise 8.
+Integer CodeWidthOfHeader(std::string_view line);
+
+// The lenient number of a field: blanks anywhere are skipped, then an optional sign,
+// digits and one decimal point are taken up to the first other character; an empty or
+// non-numeric field is 0.
+Double BlsFieldNumber(std::string_view field);
+
+// True when the line, upper-cased, contains `marker` (given in capitals).
+bool LineHasMarker(std::string_view line, std::string_view marker);
+
+// Month 1..12 of a period label's first three letters ("DEC2016", "jan95"), 0 when none.
+Integer LabelMonth(std::string_view label);
+// Year of a period label: four digits as they stand, two digits 19yy ("JAN95" -> 1995).
+// 0 when the label holds no digits.
+Integer LabelYear(std::string_view label);
+
+// The lines of a BLS file, read within the bounds above (53/76 when it cannot be read; a
+// BasicError 7 naming the file when it is larger than the bounds).
+std::vector<String> ReadBlsLines(const String& path);
+std::vector<String> SplitBlsLines(const std::string& bytes, const String& name);
+
+// ---- Index files ---------------------------------------------------------------------
+
+enum class BlsKind { Cpi, Ppi };
+// The kind from a file name's extension (".cpi" is CPI, everything else PPI).
+BlsKind BlsKindOfName(const String& fileName);
+
+// Which reader takes a value: the calculation, or the index history builder.
+enum class IndexValueReader { Calculation, HistoryBuilder };
+// Which part of a CPI index file: the old series stops at the "NEW CPI" line; the new series
+// compares the codes of both sections, a code of the new section winning.
+enum class CpiSeries { Old, New };
+
+struct BlsPeriodLabel {
+  String text;            // "DEC2016", as in the header (upper-cased)
+  Integer month = 0;      // 1..12
+  Integer year = 0;       // 1995, 2016
+  std::size_t column = 0; // 0-based column of the label's first character
+  bool fourDigitYear = true;
+};
+
+struct BlsIndexValue {
+  bool monthMissing = false;  // the month's label is not in the header: nothing read
+  bool found = false;         // the code has a line
+  Double value = 0;
+  bool corrupt = false;       // PPI file of 2000 or later: a positive value whose field begins with a blank
+  String line;                // the line the value came from
+  std::size_t lineNumber = 0; // 1-based
+};
+
+class BlsIndexFile {
+ public:
+  // Reads the file (name tells the kind and whether the year has four digits).
+  static BlsIndexFile Load(const String& path);
+  static BlsIndexFile FromLines(std::vector<String> lines, const String& fileName);
+
+  const String& FileName() const { return name_; }
+  BlsKind Kind() const { return kind_; }
+  Integer CodeWidth() const { return code_width_; }
+  // The header line (upper-cased): the first line that contains "COMMCODE" ("" when none).
+  const String& HeaderLine() const { return header_; }
+  const std::vector<BlsPeriodLabel>& Labels() const { return labels_; }
+  // The first and last period label of the header ("" when none).
+  String EarliestPeriod() const;
+  String LatestPeriod() const;
+  // The latest label as the calculation's index selection takes it: the last 7 (four-digit
+  // year) or 5 characters of the header, trailing blanks removed; for the new CPI series
+  // from the header after the "NEW CPI" line.
+  String LatestLabel(CpiSeries series = CpiSeries::Old) const;
+  bool HasNewSeries() const { return new_series_line_ != 0; }
+  // The year of the file: from its labels (0 when none).
+  Integer FileYear() const { return file_year_; }
+  // The 0-based column of a label in the header, none when the month is not in the file.
+  std::optional<std::size_t> ColumnOf(std::string_view label) const;
+  // The width of the value window the reader takes from the label's column.
+  std::size_t ValueWindow(IndexValueReader reader, std::string_view label) const;
+  // The value of one code for one month ("DEC2016"). The file is indexed once; each call
+  // is a look-up.
+  BlsIndexValue Read(std::string_view code, std::string_view label, CpiSeries series = CpiSeries::Old,
+                     IndexValueReader reader = IndexValueReader::Calculation) const;
+  // The codes of the body lines, in file order (the section of the series).
+  std::vector<String> Codes(CpiSeries series = CpiSeries::Old) const;
+  const std::vector<String>& Lines() const { return lines_; }
+
+ private:
+  void Index();
+  String name_;
+  BlsKind kind_ = BlsKind::Ppi;
+  std::vector<String> lines_;
+  String header_;
+  std::size_t header_line_ = 0;       // 0-based index into lines_, lines_.size() when none
+  std::size_t new_series_line_ = 0;   // 0-based index of the "NEW CPI" line, 0 when none
+  Integer code_width_ = kNarrowCodeWidth;
+  Integer file_year_ = 0;
+  std::vector<BlsPeriodLabel> labels_;
+  std::unordered_map<String, std::size_t> old_codes_;  // code -> line index (old series / whole file)
+  std::unordered_map<String, std::size_t> new_codes_;  // code -> line index (new section)
+};
+
+// The message box of a corrupt PPI value ("INDEX FILE CORRUPT!"), shown once per line for
+// as long as the reporter lives. The value itself stays in use.
+class IndexCorruptReporter {
+ public:
+  // Shows the box when the value is corrupt and its line was not reported yet.
+  void Report(const BlsIndexValue& value, std::string_view label);
+  std::size_t Count() const { return reported_.size(); }
+
+ private:
+  std::set<std::size_t> reported_;
+};
+
+// ---- Category lists ------------------------------------------------------------------
+
+struct CpiCategoryRow {
+  Integer row = 0;         // columns 1-4
+  String code;             // columns 5-12, trailing blanks removed, upper-cased
+  Integer listNumber = 0;  // column 14; 0 marks a heading line
+  Integer level = 0;       // column 16
+  String recoding;         // columns 18-40, trailing blanks removed
+  String name;             // columns 42-126, trailing blanks removed
+  std::size_t lineNumber = 0;
+};
+
+struct CpiCategoryList {
+  bool customerList = false;  // line 1 holds "MORVAL"
+  String header;              // line 2
+  std::vector<CpiCategoryRow> oldSeries;  // rows before the "NEW CPI INDEX" line
+  std::vector<CpiCategoryRow> newSeries;  // rows after it
+  bool hasNewSeriesMarker = false;
+};
+CpiCategoryList ReadCpiCategoryList(const std::vector<String>& lines);
+
+struct PpiCategoryEntry {
+  String code;  // trailing blanks removed, upper-cased
+  String name;  // from column CodeWidth + 2, trailing blanks removed
+};
+struct PpiChangedEntry {
+  String code;         // columns 1..CodeWidth, trimmed, upper-cased
+  String date;         // 7 characters from column CodeWidth + 2, trimmed
+  String replacement;  // from column CodeWidth + 10, trimmed
+};
+
+struct PpiCategoryList {
+  Integer codeWidth = kNarrowCodeWidth;  // from line 2
+  String header;
+  std::vector<PpiCategoryEntry> mainList;
+  std::vector<PpiCategoryEntry> table5;        // at most 10
+  std::vector<PpiChangedEntry> discontinued;   // empty for an older list
+  std::vector<PpiChangedEntry> recoded;        // empty for an older list
+  // Some line holds "DISCONTIN" without "/": the data screen ignores the discontinued and
+  // recoded entries (the vectors above are then empty).
+  bool olderList = false;
+  // What the calculation takes as discontinued codes: every line after the discontinued
+  // heading that begins with a number, its code field trimmed and upper-cased (the recoded
+  // entries included), also for an older list.
+  std::vector<String> discontinuedCodes;
+};
+PpiCategoryList ReadPpiCategoryList(const std::vector<String>& lines);
+
+// ---- Weights files -------------------------------------------------------------------
+
+struct BlsWeightsLabel {
+  String text;            // "DEC12" or "2012"
+  Integer year = 0;       // 2012
+  std::size_t column = 0; // 0-based column in the trimmed, upper-cased line
+};
+
+struct BlsWeightsTable {
+  String header;  // trimmed, upper-cased
+  std::vector<BlsWeightsLabel> labels;
+  std::vector<String> lines;                            // body lines, trimmed, upper-cased
+  std::unordered_map<String, std::size_t> codes;        // code -> index into lines
+};
+
+struct BlsWeightsColumn {
+  std::size_t column = 0;  // 0-based
+  Integer year = 0;        // the year of the column taken
+  std::size_t labelIndex = 0;
+  bool exact = false;      // the wanted year's own label
+  bool valid = false;      // false when the table has no label at all
+};
+
+struct BlsWeight {
+  bool found = false;          // the code has a line
+  Double value = 0;
+  bool fromOtherYear = false;  // the field was blank and the next column's value was taken
+};
+
+class BlsWeightsFile {
+ public:
+  static BlsWeightsFile Load(const String& path);
+  static BlsWeightsFile FromLines(const std::vector<String>& lines, const String& fileName);
+
+  Integer CodeWidth() const { return code_width_; }
+  const BlsWeightsTable& Table(CpiSeries series = CpiSeries::Old) const;
+  bool HasNewSeries() const { return has_new_series_; }
+  // The column for a wanted year: its own label when there is one; otherwise the last
+  // column when the year is at least the first column's, else the first column.
+  BlsWeightsColumn ChooseColumn(Integer year, CpiSeries series = CpiSeries::Old) const;
+  BlsWeight WeightOf(std::string_view code, const BlsWeightsColumn& column,
+                     CpiSeries series = CpiSeries::Old) const;
+  // The all-items line ("SA0", a code beginning "00") split into blank-separated tokens:
+  // the token in the place of the column's label.
+  Double AllItemsWeight(std::string_view code, const BlsWeightsColumn& column,
+                        CpiSeries series = CpiSeries::Old) const;
+
+ private:
+  Integer code_width_ = kNarrowCodeWidth;
+  BlsWeightsTable old_;
+  BlsWeightsTable new_;
+  bool has_new_series_ = false;
+};
+
+}  // namespace tw
