@@ -3,7 +3,7 @@
 set -euo pipefail
 pkgs=(build-essential cmake ninja-build pkg-config qt6-base-dev libxlsxwriter-dev libzip-dev
       libpugixml-dev libfreexl-dev libcurl4-openssl-dev xvfb
-      libgtest-dev libgmock-dev libbenchmark-dev poppler-utils python3-openpyxl)
+      libgtest-dev libgmock-dev libbenchmark-dev poppler-utils python3-openpyxl python3-pyftpdlib)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
