@@ -15,7 +15,7 @@
 #include "platform/gridio/excel_file_grid.h"
 #include "reports/report16/logic/report16_build.h"
 #include "reports/report16/logic/report16_export.h"
-#include "tests/reports/report16/report16_company.h"
+#include "tests/support/history_company.h"
 
 namespace {
 
@@ -28,13 +28,13 @@ const std::string& CompanyFolder() {
     std::string dir = (std::filesystem::temp_directory_path() / "tw-bench-report16").string();
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    tw::r16test::CompanySpec spec;
+    tw::histco::CompanySpec spec;
     spec.periodsClosed = kPeriods;
     spec.firstYear = 1925;
     for (int p = 1; p <= kPools; ++p) {
-      spec.pools.push_back(tw::r16test::GrowingPool("POOL " + std::to_string(p), 1, kPeriods, 1000.0 * p));
+      spec.pools.push_back(tw::histco::GrowingPool("POOL " + std::to_string(p), 1, kPeriods, 1000.0 * p));
     }
-    tw::r16test::WriteCompany(dir + "/", spec);
+    tw::histco::WriteCompany(dir + "/", spec);
     return dir + "/";
   }();
   return folder;

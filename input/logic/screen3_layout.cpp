@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/state/pool_names.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/strings.h"
 
@@ -41,8 +42,7 @@ bool PoolShownOnScreen3(Integer pool) {
   if (pool < 1 || pool > g.PoolCount || !g.PoolName.InBounds(pool)) return false;
   const String& name = g.PoolName(pool);
   if (Trim(name).empty()) return false;
-  // A FIFO pool's name begins with "~"; ExcludeFifoPools 1 leaves such pools out.
-  if (g.ExcludeFifoPools == 1 && !name.empty() && name.front() == '~') return false;
+  if (FifoPoolLeftOut(name)) return false;
   return g.PoolBasePeriod(pool) <= g.PeriodsClosed + 1;
 }
 

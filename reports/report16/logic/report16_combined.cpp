@@ -1,6 +1,7 @@
 // CalcConsolidated and AddPoolToTotals: the combined sheet of all pools.
 #include <cmath>
 
+#include "core/state/pool_names.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/format.h"
@@ -18,12 +19,14 @@ constexpr const char* kAmountPicture = "#,###,###,##0.000";
 
 }  // namespace
 
-bool ReportablePool(Integer p) {
+bool ReportablePool(Integer p, Integer lastPeriod) {
   const String& name = g.PoolName(p);
   if (Trim(name).empty()) return false;
-  if (InStr(name, "~") + g.ExcludeFifoPools == 2) return false;
-  return g.PoolBasePeriod(p) <= g.PeriodsClosed;
+  if (FifoPoolLeftOut(name)) return false;
+  return g.PoolBasePeriod(p) <= lastPeriod;
 }
+
+bool ReportablePool(Integer p) { return ReportablePool(p, g.PeriodsClosed); }
 
 bool PoolHasHistory() {
   auto holds = [](Double v) { return v != 0 && v + 1 > 1.0001 && v < 1.5E10; };

@@ -41,8 +41,12 @@ void CalcConsolidated(WorkbookGrid& tblRpt16);
 // its periods base .. PeriodsClosed.
 void AddPoolToTotals(Integer pool);
 
-// Whether pool p gets a sheet: a name that is not blank, not a FIFO pool ("~") while
-// ExcludeFifoPools is 1, and a base period not after PeriodsClosed.
+// Whether pool p is reported: a name that is not blank, not a FIFO pool (a name beginning
+// with "~") while ExcludeFifoPools is 1 (the rule of FifoPoolLeftOut, which Screen 3
+// applies too), and a base period not after `lastPeriod` (PeriodsClosed by default; a
+// report of the unclosed period passes PeriodsClosed + 1). Every report builds its own
+// pool choice on this test.
+bool ReportablePool(Integer pool, Integer lastPeriod);
 bool ReportablePool(Integer pool);
 
 // Whether the loaded history of the current pool holds anything: a LIFO inventory or a

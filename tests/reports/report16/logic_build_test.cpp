@@ -3,7 +3,7 @@
 
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/grid/workbook_grid.h"
-#include "report16_company.h"
+#include "tests/support/history_company.h"
 #include "reports/report16/logic/report16_build.h"
 #include "reports/report16/logic/report16_columns.h"
 #include "tests/platform/fs/temp_dir.h"
@@ -11,15 +11,15 @@
 namespace tw {
 namespace {
 
-using r16test::CompanySpec;
-using r16test::GrowingPool;
-using r16test::PoolHistory;
+using histco::CompanySpec;
+using histco::GrowingPool;
+using histco::PoolHistory;
 
 class BuildTest : public ::testing::Test {
  protected:
   void TearDown() override { SetReport16StepHook(nullptr); }
   String Folder() const { return dir.path() + "/"; }
-  void Write(const CompanySpec& spec) { r16test::WriteCompany(Folder(), spec); }
+  void Write(const CompanySpec& spec) { histco::WriteCompany(Folder(), spec); }
   // A company of `pools` growing pools based in period 1.
   CompanySpec Company(int periods, int pools, bool retail = false, int method = SingleIndex) {
     CompanySpec spec;
@@ -227,8 +227,8 @@ TEST_F(BuildTest, LongDataPathIsPrintedSmaller) {
     folder += String(static_cast<size_t>(pad), 'd') + "/";
     ASSERT_EQ(static_cast<int>(folder.size()), length);
     MakeFolder(folder);
-    r16test::CompanySpec spec = Company(2, 1);
-    r16test::WriteCompany(folder, spec);
+    histco::CompanySpec spec = Company(2, 1);
+    histco::WriteCompany(folder, spec);
     g.PrintDataPath = 1;
     WorkbookGrid b;
     ASSERT_TRUE(BuildReport16Workbook(b).completed);

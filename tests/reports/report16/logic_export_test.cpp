@@ -10,7 +10,7 @@
 #include "platform/gridio/column_width.h"
 #include "platform/gridio/excel_file_grid.h"
 #include "platform/gridio/workbook_io.h"
-#include "report16_company.h"
+#include "tests/support/history_company.h"
 #include "reports/report16/logic/report16_build.h"
 #include "reports/report16/logic/report16_export.h"
 #include "tests/platform/fs/temp_dir.h"
@@ -40,13 +40,13 @@ class ExportTest : public ::testing::Test {
  protected:
   // Builds the export view of a company of two pools.
   void BuildCompany(bool retail, bool unicap, int method = SingleIndex) {
-    r16test::CompanySpec spec;
+    histco::CompanySpec spec;
     spec.periodsClosed = 4;
     spec.retail = retail;
     spec.method = method;
     spec.unicapMode = unicap ? UnicapOneRate : UnicapNone;
-    spec.pools = {r16test::GrowingPool("HARDWARE", 1, 4, 125000.5), r16test::GrowingPool("PAINT", 2, 3, 98000.25)};
-    r16test::WriteCompany(dir.path() + "/", spec);
+    spec.pools = {histco::GrowingPool("HARDWARE", 1, 4, 125000.5), histco::GrowingPool("PAINT", 2, 3, 98000.25)};
+    histco::WriteCompany(dir.path() + "/", spec);
     g.WithUnicap = unicap ? "T" : " ";
     for (int p = 1; p <= 2; ++p)
       for (int k = 1; k <= 4; ++k) g.PoolUnicapRate(p, k) = 0.04;

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "core/helpers/number_helpers.h"
+#include "core/state/pool_names.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/scripted_dialogs.h"
@@ -12,6 +13,9 @@
 #include "reports/report16/logic/picture_round.h"
 #include "reports/report16/logic/report16_columns.h"
 #include "reports/report16/logic/report16_sheets.h"
+#if defined(TW_HAVE_TW_INPUT)
+#include "input/logic/screen3_layout.h"
+#endif
 
 namespace tw {
 namespace {
@@ -332,6 +336,36 @@ TEST_F(SheetTest, CombinedRowsFromTheSums) {
   EXPECT_EQ(book.NumberRC(7, Col(ColUnicapRate)), 0.1);
   EXPECT_NEAR(book.NumberRC(9, Col(ColUnicapRate)), 30.0 / 110.0, 1e-10);
   EXPECT_EQ(book.NumberRC(7, Col(ColLifoReserve)), 1234.568);
+}
+
+// Only a leading "~" marks a FIFO pool, and only ExcludeFifoPools 1 leaves it out: a
+// "~" in second place ("A~B") once dropped the pool from the reports while FIFO pools
+// were included. Reports and Screen 3 apply the one rule.
+TEST(ReportablePoolTest, FifoPoolsAreNamesBeginningWithTilde) {
+  struct Case {
+    const char* name;
+    Integer exclude;
+    bool reportable;
+  };
+  const Case cases[] = {
+      {"ONE", 0, true},        {"ONE", 1, true},         {"~USED", 0, true}, {"~USED", 1, false},
+      {"A~B", 0, true},        {"A~B", 1, true},         {"~", 1, false},    {" ~X", 1, true},
+      {"   ", 0, false},       {"", 0, false},
+  };
+  for (const Case& c : cases) {
+    ResetSharedState();
+    g.PeriodsClosed = 2;
+    g.PoolCount = 1;
+    g.PoolName(1) = c.name;
+    g.PoolBasePeriod(1) = 1;
+    g.ExcludeFifoPools = c.exclude;
+    EXPECT_EQ(ReportablePool(1), c.reportable) << "'" << c.name << "' exclude " << c.exclude;
+    EXPECT_EQ(FifoPoolLeftOut(c.name), c.exclude == 1 && c.name[0] == '~') << c.name;
+#if defined(TW_HAVE_TW_INPUT)
+    EXPECT_EQ(PoolShownOnScreen3(1), c.reportable) << "'" << c.name << "' exclude " << c.exclude;
+#endif
+  }
+  ResetSharedState();
 }
 
 }  // namespace

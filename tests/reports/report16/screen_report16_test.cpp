@@ -11,7 +11,7 @@
 #include "platform/ui/forms.h"
 #include "platform/ui/mdi_form.h"
 #include "platform/ui/qt_text.h"
-#include "report16_company.h"
+#include "tests/support/history_company.h"
 #include "reports/report16/editor/report16_editor.h"
 #include "reports/report16/frmRpt16.h"
 #include "shell/logic/menu_targets.h"
@@ -51,13 +51,13 @@ class Report16ScreenTest : public ::testing::Test {
     ResetSharedState();
   }
   void Company(int pools, int periods = 4) {
-    r16test::CompanySpec spec;
+    histco::CompanySpec spec;
     spec.name = "ACME HARDWARE";
     spec.periodsClosed = periods;
     for (int p = 1; p <= pools; ++p)
-      spec.pools.push_back(r16test::GrowingPool("POOL " + std::to_string(p), p == 2 ? 2 : 1, p == 2 ? periods - 1 : periods,
+      spec.pools.push_back(histco::GrowingPool("POOL " + std::to_string(p), p == 2 ? 2 : 1, p == 2 ? periods - 1 : periods,
                                                 5000.0 * p));
-    r16test::WriteCompany(dir.path() + "/", spec);
+    histco::WriteCompany(dir.path() + "/", spec);
   }
   frmRpt16* Open() {
     OpenReport16Screen();

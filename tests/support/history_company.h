@@ -1,7 +1,7 @@
-// A company folder for the Report 16 tests and benchmark: the setup file and a
-// layerhistory.dat whose pools follow a small LIFO model (increments priced at the
-// period's cumulative index, decrements taking back the newest layers), completed by the
-// program's own pool recomputation, exactly as stored histories look.
+// A company folder for the history report tests and benchmarks (Reports 16, 18 ...): the
+// setup file and a layerhistory.dat whose pools follow a small LIFO model (increments
+// priced at the period's cumulative index, decrements taking back the newest layers),
+// completed by the program's own pool recomputation, exactly as stored histories look.
 #pragma once
 
 #include <string>
@@ -14,7 +14,7 @@
 #include "core/state/shared_state.h"
 #include "platform/fs/fs.h"
 
-namespace tw::r16test {
+namespace tw::histco {
 
 struct PoolHistory {
   String name;
@@ -170,4 +170,4 @@ inline PoolHistory GrowingPool(const String& name, int base, int periods, double
   return pool;
 }
 
-}  // namespace tw::r16test
+}  // namespace tw::histco
