@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/fs/path.h"
+#include "platform/fs/textfile.h"
 #include "platform/kestrix/kestrix.h"
 
 namespace {
@@ -40,6 +41,18 @@ void BM_ExistPattern(benchmark::State& state) {
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_ExistPattern)->Arg(10)->Arg(1000);
+
+// Whole read of a history file the size of a large company's (3.3 MB).
+void BM_ReadFileBytes(benchmark::State& state) {
+  std::string dir = MakeFolder(0);
+  std::string file = dir + "/bhist.dat";
+  std::string bytes(3'300'000, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 131u);
+  std::ofstream(file, std::ios::binary) << bytes;
+  for (auto _ : state) benchmark::DoNotOptimize(tw::ReadFileBytes(file).size());
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_ReadFileBytes)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

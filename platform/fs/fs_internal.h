@@ -1,6 +1,7 @@
 // Shared by the file layer's sources only: name encoding, path resolution, errors.
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/basic/types.h"
@@ -36,8 +37,11 @@ stdfs::path ExistingFileForRead(const String& path);
 // Resolves a file to be (re)written: 52 empty path, 76 folder missing or unmappable,
 // 75 a folder or a read-only file. Symbolic links are followed to their target.
 stdfs::path FileForWrite(const String& path);
-// Whole content of a native file.
+// Whole content of a native file: as many bytes as it holds when opened, read in one
+// piece, then whatever was appended while it was read.
 std::string ReadNative(const stdfs::path& native, const String& name);
+// For tests: called by ReadNative once it has taken the file's size, before reading.
+std::function<void()>& ReadNativeSizeTakenHook();
 // Writes bytes to a native path through a temporary file in the same folder.
 void AtomicWriteNative(const stdfs::path& native, const std::string& bytes, const String& name);
 

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <functional>
 #include <utility>
 
 #include "platform/basic/error.h"
@@ -38,22 +39,53 @@ mode_t NewFileMode() {
 
 }  // namespace
 
+std::function<void()>& ReadNativeSizeTakenHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+
 std::string ReadNative(const stdfs::path& native, const String& name) {
   int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) Raise(ErrorFromErrno(errno), name);
-  std::string out;
-  char buf[65536];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int err = errno;
-      ::close(fd);
-      Raise(err == EISDIR ? 75 : ErrorFromErrno(err), name);
+  auto fail = [&](int err) {
+    ::close(fd);
+    Raise(err == EISDIR ? 75 : ErrorFromErrno(err), name);
+  };
+  // Reads into out[got..want); stops early at the end of the file. False with errno set.
+  auto readInto = [&](std::string& out, std::size_t& got, std::size_t want) {
+    while (got < want) {
+      ssize_t n = ::read(fd, out.data() + got, want - got);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return false;
+      }
+      if (n == 0) break;
+      got += static_cast<std::size_t>(n);
     }
-    if (n == 0) break;
-    out.append(buf, static_cast<std::size_t>(n));
+    return true;
+  };
+
+  // The size the file has now is read in one piece; the file may still grow or shrink
+  // while it is read, so the read goes on to the real end of the file either way.
+  struct stat st {};
+  std::size_t expected = 0;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+    expected = static_cast<std::size_t>(st.st_size);
+  if (ReadNativeSizeTakenHook()) ReadNativeSizeTakenHook()();
+  std::string out(expected, '\0');
+  std::size_t got = 0;
+  if (!readInto(out, got, expected)) fail(errno);
+  if (got == expected) {
+    // Whatever was appended meanwhile (and, for a file without a size, everything).
+    constexpr std::size_t kChunk = 65536;
+    for (;;) {
+      std::size_t before = got;
+      out.resize(got + kChunk);
+      if (!readInto(out, got, got + kChunk)) fail(errno);
+      if (got - before < kChunk) break;
+    }
   }
+  out.resize(got);
   ::close(fd);
   return out;
 }

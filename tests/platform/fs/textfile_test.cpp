@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/basic/error.h"
+#include "platform/fs/fs_internal.h"
 #include "tests/platform/fs/temp_dir.h"
 #include "tests/support/error_of.h"
 
@@ -165,6 +166,48 @@ TEST_F(TextFileTest, ReplacedFileKeepsItsPermissions) {
   std::filesystem::permissions(dir / "tarnwick.ini", std::filesystem::perms(0640));
   AtomicWriteFile(dir / "tarnwick.ini", "new");
   EXPECT_EQ(std::filesystem::status(dir / "tarnwick.ini").permissions(), std::filesystem::perms(0640));
+}
+
+// Whole files of sizes around the read's own pieces.
+TEST_F(TextFileTest, ReadFileBytesGivesEveryByteOfFilesOfAnySize) {
+  for (std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{65535}, std::size_t{65536},
+                           std::size_t{65537}, std::size_t{3'300'000}}) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 131u) ^ (i >> 9));
+    dir.Write("bhist.dat", bytes);
+    EXPECT_EQ(ReadFileBytes(dir / "bhist.dat"), bytes) << size;
+  }
+}
+
+// A file that changes between taking its size and reading it: what was appended is read
+// too; a file cut short gives what it still holds.
+TEST_F(TextFileTest, ReadFileBytesFollowsAFileThatGrowsOrShrinksWhileRead) {
+  struct HookReset {
+    ~HookReset() { fs_detail::ReadNativeSizeTakenHook() = nullptr; }
+  } reset;
+  const std::string path = dir / "bhist.dat";
+  struct Case {
+    std::size_t size;
+    std::string appended;
+    std::size_t cutTo;  // npos: not cut
+  } cases[] = {
+      {100'000, std::string(70'000, 'x'), std::string::npos},
+      {65536, "tail", std::string::npos},
+      {0, "all of it", std::string::npos},
+      {200'000, "", 1000},
+      {5, "", 0},
+  };
+  for (const Case& c : cases) {
+    const std::string original(c.size, 'a');
+    dir.Write("bhist.dat", original);
+    fs_detail::ReadNativeSizeTakenHook() = [&] {
+      if (c.cutTo != std::string::npos) std::filesystem::resize_file(path, c.cutTo);
+      std::ofstream(path, std::ios::binary | std::ios::app) << c.appended;
+    };
+    const std::string expected =
+        c.cutTo != std::string::npos ? original.substr(0, c.cutTo) + c.appended : original + c.appended;
+    EXPECT_EQ(ReadFileBytes(path), expected) << c.size;
+  }
 }
 
 }  // namespace
