@@ -165,6 +165,11 @@ bool& BatchesEnabled() {
   return enabled;
 }
 
+std::map<std::string, long>& ReadCounts() {
+  static std::map<std::string, long> counts;
+  return counts;
+}
+
 // The batch's entry of a history file, or nullptr when no batch of this folder is open.
 BatchFile* BatchEntry(const char* name) {
   LayerHistoryBatch::State* batch = ActiveBatch();
@@ -191,12 +196,14 @@ class OpenHistoryFile {
   explicit OpenHistoryFile(const char* name) : entry_(BatchEntry(name)) {
     const String path = files_detail::CompanyFilePath(name);
     if (entry_ == nullptr) {
+      ++ReadCounts()[name];
       own_ = std::make_unique<RecordFile>(path, kLayerHistoryRecordSize);
       file_ = own_.get();
       return;
     }
     if (!entry_->file) {
       // A failed load keeps nothing, so the next use tries again, as an open would.
+      ++ReadCounts()[name];
       auto loaded = std::make_unique<RecordFile>(path, kLayerHistoryRecordSize);
       entry_->path = path;
       entry_->file = std::move(loaded);
@@ -306,6 +313,10 @@ FileResult LayerHistoryBatch::Commit() {
 
 void SetLayerHistoryBatchesEnabled(bool enabled) { BatchesEnabled() = enabled; }
 
+std::map<std::string, long> LayerHistoryReadCounts() { return ReadCounts(); }
+
+void ResetLayerHistoryReadCounts() { ReadCounts().clear(); }
+
 // ---------------------------------------------------------------------------------------
 
 Double AcceptHistoryValue(Double v) {
@@ -317,6 +328,8 @@ Double AcceptHistoryValue(Double v) {
 LayerHistoryRecord& LayerHistoryBuffer() { return Buffer(); }
 
 LayerHistoryRecord ReadLayerHistoryRecord(const String& path, long recordNumber) {
+  const std::size_t slash = path.find_last_of("\\/");
+  ++ReadCounts()[slash == String::npos ? path : path.substr(slash + 1)];
   RecordFile file(path, kLayerHistoryRecordSize);
   return FromBytes(file.Get(recordNumber));
 }

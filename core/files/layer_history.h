@@ -12,7 +12,9 @@
 // LayerHistoryBatch: the history files are then read once and kept in memory, and written
 // once when the batch commits.
 #pragma once
+#include <map>
 #include <memory>
+#include <string>
 
 #include "core/files/file_result.h"
 #include "core/files/layer_history_record.h"
@@ -92,6 +94,12 @@ class LayerHistoryBatch {
 // For tests and benchmarks: with false, a LayerHistoryBatch opened afterwards does nothing
 // and every call reads and writes the files at once, as without a batch. True by default.
 void SetLayerHistoryBatchesEnabled(bool enabled);
+
+// For tests and benchmarks: how often each history file was read from disk (by its name,
+// "bhist.dat", "bhist1.dat", "layerhistory.dat") since the last reset. A read inside a
+// batch counts once, at the batch's first use of the file.
+std::map<std::string, long> LayerHistoryReadCounts();
+void ResetLayerHistoryReadCounts();
 
 // The record last read or written by GetLapse / WriteLayerHistory.
 LayerHistoryRecord& LayerHistoryBuffer();

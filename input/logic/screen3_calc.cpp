@@ -4,6 +4,7 @@
 #include <exception>
 #include <vector>
 
+#include "core/files/layer_history.h"
 #include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
@@ -222,6 +223,8 @@ void CalcScreen3(WorkbookGrid& grid, Screen3Session& session) {
   bool labelWritten = false;
   const Long editedCol = g.ActiveCell.Get(2);
 
+  // Histories not yet in the cache (the first pass) come from one read of the files.
+  LayerHistoryBatch historyReadOnce;
   for (Long r = kScreen3FirstPoolRow; r <= L.T - 1; ++r) {
     if (!(grid.NumberRC(r, 1) > 0)) continue;
     const Integer p = PoolOfRow(grid, r);

@@ -32,6 +32,7 @@ void FillScreen3FromInputs(WorkbookGrid& grid) {
     Long r = 6;
     Double sumCost = 0, sumIndex = 0, sumLayerIndex = 0, sumLifoCc = 0, sumCostFifo = 0;
     Double sumExpense = 0, sumInventory = 0;
+    LayerHistoryBatch historyReadOnce;  // every pool's history from one read of the files
     for (Integer p = 1; p <= g.PoolCount; ++p) {
       if (Unnamed(p)) continue;
       g.CurrentPool = p;

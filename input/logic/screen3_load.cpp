@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/files/company_setup.h"
+#include "core/files/layer_history.h"
 #include "core/files/lifo_inputs.h"
 #include "core/log/problem_log.h"
 #include "core/startup/sysinfo.h"
@@ -61,6 +62,7 @@ bool LifoInputsFileExists(const String& stored) {
 
 void SeedInputsFromLastClosedPeriod(PoolHistoryCache& history) {
   const Integer pc = g.PeriodsClosed;
+  LayerHistoryBatch historyReadOnce;  // the pools' histories from one read of the files
   for (Integer p = 1; p <= g.PoolCount; ++p) {
     if (Trim(g.PoolName(p)).empty() || g.PoolBasePeriod(p) > pc) continue;
     if (!g.InputFifo.InBounds(p)) continue;
@@ -168,6 +170,7 @@ Screen3LoadStatus BuildScreen3Sheet(WorkbookGrid& grid, Screen3Session& session)
     g.CrLf = "\r\n\r\n";
     bool askedNewPool = false;
     Double s1 = 0, s2 = 0, s3 = 0, s4 = 0, s5 = 0, s6 = 0, s7 = 0;
+    LayerHistoryBatch historyReadOnce;  // the pools' histories from one read of the files
     for (Long k = 1; k <= L.n(); ++k) {
       const Integer p = L.pools[static_cast<size_t>(k - 1)];
       const Long r = L.PoolRow(k);

@@ -209,20 +209,27 @@ String IncompletePoolHistoryWarning(Integer pool) {
 bool WarnIncompletePoolHistory() {
   g.WorkFile = g.DiskDriveDefault + kBhistFileName;
   if (!ExistQuietly(g.WorkFile)) return true;
-  for (Integer p = 1; p <= g.PoolCount && p <= kMaxPools; ++p) {
-    if (Trim(g.PoolName(p)).empty()) continue;
-    const Integer base = g.PoolBasePeriod(p);
-    if (base > g.PeriodsClosed) continue;
-    g.CurrentPool = p;
-    GetLapse();
-    bool empty = true;
-    for (long k = base < 0 ? 0 : base; k <= g.PeriodsClosed && empty; ++k) empty = g.CurrentYearCost.Get(k) == 0;
-    if (!empty) continue;
-    // One warning per click: the first pool found; Yes goes on without further warnings.
-    return MsgBox(IncompletePoolHistoryWarning(p), vbYesNo + vbDefaultButton2, "INCOMPLETE POOL LAYERS HISTORY") ==
-           vbYes;
+  Integer incomplete = 0;
+  {
+    LayerHistoryBatch historyReadOnce;  // every pool's history from one read of the files
+    for (Integer p = 1; p <= g.PoolCount && p <= kMaxPools; ++p) {
+      if (Trim(g.PoolName(p)).empty()) continue;
+      const Integer base = g.PoolBasePeriod(p);
+      if (base > g.PeriodsClosed) continue;
+      g.CurrentPool = p;
+      GetLapse();
+      bool empty = true;
+      for (long k = base < 0 ? 0 : base; k <= g.PeriodsClosed && empty; ++k) empty = g.CurrentYearCost.Get(k) == 0;
+      if (empty) {
+        incomplete = p;
+        break;
+      }
+    }
   }
-  return true;
+  if (incomplete == 0) return true;
+  // One warning per click: the first pool found; Yes goes on without further warnings.
+  return MsgBox(IncompletePoolHistoryWarning(incomplete), vbYesNo + vbDefaultButton2,
+                "INCOMPLETE POOL LAYERS HISTORY") == vbYes;
 }
 
 void PrepareIpicMenu() {

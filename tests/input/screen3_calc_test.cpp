@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/engine/current_period.h"
+#include "core/files/layer_history.h"
+#include "input/logic/screen3_fill.h"
 #include "input/logic/screen3_calc.h"
 #include "input/logic/screen3_load.h"
 #include "input_test_support.h"
@@ -72,6 +74,29 @@ TEST_F(Screen3CalcTest, CostLayoutFollowsThePoolCount) {
     EXPECT_FALSE(grid.ColHiddenAt(3));
     EXPECT_TRUE(grid.SheetLocked());
   }
+}
+
+// Opening Screen 3, a pass with an empty cache and the fill from the inputs file each read
+// every history file once, not once per pool.
+TEST_F(Screen3CalcTest, EachWholeCompanyLoopReadsTheHistoryFilesOnce) {
+  FreshCostCompanyWithInputs(5);
+  const std::map<std::string, long> once{{"bhist.dat", 1}};
+  ResetLayerHistoryReadCounts();
+  ASSERT_EQ(Build(), Screen3LoadStatus::kLoaded);
+  EXPECT_EQ(LayerHistoryReadCounts(), once);
+  const Double expense = grid_.NumberRC(7, 7);
+
+  session_.history.Clear();
+  ResetLayerHistoryReadCounts();
+  CalcScreen3(grid_, session_);
+  EXPECT_EQ(LayerHistoryReadCounts(), once);
+  EXPECT_EQ(grid_.NumberRC(7, 7), expense);
+
+  ResetLayerHistoryReadCounts();
+  WorkbookGrid filled;
+  FillScreen3FromInputs(filled);
+  EXPECT_EQ(LayerHistoryReadCounts(), once);
+  EXPECT_EQ(filled.NumberRC(7 + 2 * 4, 1), 5);
 }
 
 TEST_F(Screen3CalcTest, RetailDualIndexLayoutHidesTheLastYearColumns) {

@@ -158,6 +158,9 @@ RebaseResult UpdateBaseYear() {
                   "The base year was not updated: the company folder " + folder + " holds no history file.");
   }
   const std::vector<Integer> pools = RebasedPools();
+  // The history files are read once for every pool and written once, at the commit after
+  // the last pool; until then the files on disk stay as they are.
+  LayerHistoryBatch history;
 
   // Every pool is checked before anything is written.
   for (Integer p : pools) {
@@ -209,6 +212,13 @@ RebaseResult UpdateBaseYear() {
                     "The base year was not updated: " + PoolText(p) + " failed (" + failure +
                         "). The history files have been put back as they were before the rebase.");
     }
+  }
+  const FileResult committed = history.Commit();
+  if (!committed.ok) {
+    RestoreBackups(folder, files);
+    return refuse(RebaseOutcome::Failed, 0,
+                  "The base year was not updated: the history files could not be written (" + committed.message +
+                      "). The history files have been put back as they were before the rebase.");
   }
   result.outcome = RebaseOutcome::Rebased;
   return result;

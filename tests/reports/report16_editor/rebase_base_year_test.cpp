@@ -32,6 +32,7 @@ class RebaseTest : public test_support::CompanyFolderTest {
 
   void TearDown() override {
     SetRebaseWriteHook(nullptr);
+    SetLayerHistoryBatchesEnabled(true);
     CompanyFolderTest::TearDown();
   }
 
@@ -78,6 +79,55 @@ class RebaseTest : public test_support::CompanyFolderTest {
 
   const char* expectFailure_ = nullptr;
 };
+
+// Five pools: each history file is read once and written once, and the files and backups
+// are byte for byte those of a rebase that reads and writes pool by pool.
+TEST_F(RebaseTest, HistoryIsReadOnceAndGivesTheSameFilesAsPoolByPool) {
+  CompanySpec spec;
+  spec.labels = {"DEC2020", "DEC2021", "DEC2022", "DEC2023"};
+  spec.pools = {{"HARDWARE", 1, 1000}, {"PAINT", 1, 500}, {"LUMBER", 1, 800}, {"TOOLS", 1, 300},
+                {"GARDEN", 1, 650}};
+  CreateCompany(Folder(), spec);
+  WriteInputs("act2021.prn", {{1, {1440, 1.2}}, {2, {0, 1.25}}, {3, {900, 1.1}}, {4, {310, 1.3}}, {5, {700, 1.05}}});
+  g.QuietMode = 1;
+  ClosePeriod();
+  ASSERT_EQ(g.ErrorFlag, 0);
+  WriteInputs("act2022.prn", {{1, {1500, 1.02}}, {2, {300, 1.0}}, {3, {850, 1.2}}, {4, {400, 1.1}}, {5, {720, 1.0}}});
+  g.QuietMode = 1;
+  ClosePeriod();
+  ASSERT_EQ(g.ErrorFlag, 0);
+  g.HoldGetCoinfoWhereFrom = "test";
+  ASSERT_TRUE(ReadCompanySetup().ok);
+
+  for (bool singleFile : {false, true}) {
+    SCOPED_TRACE(singleFile ? "layerhistory.dat" : "bhist.dat");
+    if (singleFile) {
+      ASSERT_TRUE(CopyHistoryPairToLayerHistory().ok);
+    }
+    const auto start = Snapshot();
+    auto restore = [&] {
+      for (const auto& [name, bytes] : Snapshot())
+        if (!start.count(name)) RemoveFile(Path(name));
+      for (const auto& [name, bytes] : start) AtomicWriteFile(Path(name), bytes);
+    };
+
+    SetLayerHistoryBatchesEnabled(false);
+    ResetLayerHistoryReadCounts();
+    EXPECT_EQ(Rebase(2, vbYes).outcome, RebaseOutcome::Rebased);
+    SetLayerHistoryBatchesEnabled(true);
+    const auto poolByPool = Snapshot();
+    EXPECT_GT(LayerHistoryReadCounts()[singleFile ? "layerhistory.dat" : "bhist.dat"], 5);
+    ASSERT_NE(poolByPool, start);
+
+    restore();
+    ResetLayerHistoryReadCounts();
+    EXPECT_EQ(Rebase(2, vbYes).outcome, RebaseOutcome::Rebased);
+    EXPECT_EQ(Snapshot(), poolByPool);
+    EXPECT_EQ(LayerHistoryReadCounts(),
+              (std::map<std::string, long>{{singleFile ? "layerhistory.dat" : "bhist.dat", 1}}));
+    restore();
+  }
+}
 
 TEST_F(RebaseTest, NoChangesNothing) {
   MakeCompany();
@@ -160,6 +210,22 @@ TEST_F(RebaseTest, AWriteFailurePutsTheHistoryBack) {
   EXPECT_EQ(result.pool, 2);
   auto after = Snapshot();
   for (const char* backup : {kBhistRebaseBackupName, kLayerHistoryRebaseBackupName}) after.erase(backup);
+  EXPECT_EQ(after, before);
+}
+
+// The files are written once at the end: when that write fails, nothing has changed.
+TEST_F(RebaseTest, AFailedFinalWriteLeavesTheHistoryAsItWas) {
+  MakeCompany();
+  SetReadOnly(Path("bhist.dat"), true);
+  const auto before = Snapshot();
+  expectFailure_ = "The history files have been put back as they were before the rebase.";
+  const RebaseResult result = Rebase(2, vbYes);
+  SetReadOnly(Path("bhist.dat"), false);
+  EXPECT_EQ(result.outcome, RebaseOutcome::Failed);
+  EXPECT_EQ(g.ErrorFlag, 1);
+  EXPECT_NE(result.message.find("bhist.dat"), String::npos) << result.message;
+  auto after = Snapshot();
+  after.erase(kBhistRebaseBackupName);
   EXPECT_EQ(after, before);
 }
 

@@ -250,6 +250,27 @@ TEST_F(MainMenuLogicTest, IncompletePoolHistoryWarnsAboutTheFirstEmptyPoolOnly) 
             "click Yes.");
 }
 
+// The IPIC button's check reads each history file once, however many pools it loads.
+TEST_F(MainMenuLogicTest, IncompletePoolHistoryCheckReadsEachHistoryFileOnce) {
+  MakeHistoryCompany({"Hardware", "Paint", "Lumber", "Tools", "Garden"}, 3);
+  ResetLayerHistoryReadCounts();
+  {
+    ScriptedDialogs dialogs;
+    EXPECT_TRUE(WarnIncompletePoolHistory());  // every pool has a history: no question
+  }
+  EXPECT_EQ(LayerHistoryReadCounts(), (std::map<std::string, long>{{"bhist.dat", 1}}));
+  // With the last pool empty, the warning names it after the same single read.
+  g.CurrentPool = 5;
+  for (int k = 1; k <= 3; ++k) g.CurrentYearCost(k) = 0;
+  ASSERT_TRUE(WriteLayerHistory().ok);
+  ResetLayerHistoryReadCounts();
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMsgBox("INCOMPLETE POOL LAYERS HISTORY", TextMatch::Contains("Pool 5 -Garden"), vbNo);
+  EXPECT_FALSE(WarnIncompletePoolHistory());
+  EXPECT_EQ(g.CurrentPool, 5);
+  EXPECT_EQ(LayerHistoryReadCounts(), (std::map<std::string, long>{{"bhist.dat", 1}}));
+}
+
 TEST_F(MainMenuLogicTest, ConsolidationFoldersAndReportGridSteps) {
   g.DiskDriveDefault = "  ";
   g.HoldFoundPath(0) = "/data/acme";
