@@ -4,7 +4,7 @@ set -euo pipefail
 # fonts-liberation2: the workbooks and message boxes ask for Arial; tests measure text in
 # its metric-compatible stand-in, not in whatever wider font the machine falls back to.
 pkgs=(build-essential cmake ninja-build pkg-config qt6-base-dev libxlsxwriter-dev libzip-dev
-      libpugixml-dev libfreexl-dev libcurl4-openssl-dev xvfb
+      zlib1g-dev libpugixml-dev libfreexl-dev libcurl4-openssl-dev xvfb
       libgtest-dev libgmock-dev libbenchmark-dev poppler-utils python3-openpyxl python3-pyftpdlib
       fonts-liberation2)
 missing=()

@@ -1,5 +1,5 @@
-// The xlsx writer: a grid's sheets through libxlsxwriter, then two finishing touches
-// the library cannot make itself (exact column widths, the book's default font).
+// The xlsx writer: the workbook's frame through libxlsxwriter, the sheets written here
+// (exact numbers and column widths), every part compressed once.
 #include <unistd.h>
 #include <xlsxwriter.h>
 
@@ -8,6 +8,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <limits>
+#include <set>
+#include <string_view>
 #include <map>
 #include <sstream>
 #include <unordered_map>
@@ -19,6 +23,7 @@
 #include "platform/gridio/column_width.h"
 #include "platform/gridio/workbook_io.h"
 #include "platform/gridio/zip_util.h"
+#include "platform/gridio/zip_writer.h"
 
 namespace tw {
 
@@ -94,6 +99,16 @@ class FormatCache {
     cache_.emplace(id, f);
     return f;
   }
+  // The index of the style's cell format in the styles part (given out on first use, so
+  // that the library writes exactly the formats the sheets use).
+  int XfIndex(std::uint32_t id) {
+    auto it = xf_.find(id);
+    if (it != xf_.end()) return it->second;
+    const int32_t index = lxw_format_get_xf_index(Get(id));
+    if (index < 0) WriteFailure("out of memory");
+    xf_.emplace(id, index);
+    return index;
+  }
 
  private:
   lxw_format* Make(const GridStyle& s) {
@@ -140,6 +155,7 @@ class FormatCache {
   lxw_workbook* wb_;
   const WorkbookGrid& grid_;
   std::unordered_map<std::uint32_t, lxw_format*> cache_;
+  std::unordered_map<std::uint32_t, int> xf_;
 };
 
 void Check(lxw_error e, const char* what) {
@@ -174,127 +190,378 @@ String SectionedHeader(const String& text) {
   return "&C" + text;
 }
 
-void WritePrintSetup(lxw_worksheet* ws, const GridPrintSettings& p) {
-  if (p.landscape) worksheet_set_landscape(ws);
-  else worksheet_set_portrait(ws);
-  if (p.paper_size > 0 && p.paper_size < 256) worksheet_set_paper(ws, static_cast<uint8_t>(p.paper_size));
-  worksheet_set_margins(ws, p.margin_left, p.margin_right, p.margin_top, p.margin_bottom);
-  lxw_header_footer_options header{p.header_margin, nullptr, nullptr, nullptr};
-  lxw_header_footer_options footer{p.footer_margin, nullptr, nullptr, nullptr};
-  Check(worksheet_set_header_opt(ws, Utf8Limited(SectionedHeader(p.header_text), kMaxHeaderText).c_str(), &header), "page header");
-  Check(worksheet_set_footer_opt(ws, Utf8Limited(SectionedHeader(p.footer_text), kMaxHeaderText).c_str(), &footer), "page footer");
+// The book-level parts of the page setup: the print area and the repeated rows are
+// defined names of the workbook part, which the library writes.
+void WritePrintNames(lxw_worksheet* ws, const GridPrintSettings& p) {
   lxw_row_t r1, r2;
   lxw_col_t c1, c2;
   if (PrintRange(p.print_range, r1, c1, r2, c2)) Check(worksheet_print_area(ws, r1, c1, r2, c2), "print area");
   if (PrintRange(p.repeat_titles, r1, c1, r2, c2) && r2 < LXW_ROW_MAX - 1)
     Check(worksheet_repeat_rows(ws, r1, r2), "repeated rows");
-  if (p.fit_to_pages) {
-    worksheet_fit_to_pages(ws, static_cast<uint16_t>(std::max(0, p.fit_pages_wide)),
-                           static_cast<uint16_t>(std::max(0, p.fit_pages_tall)));
-  } else if (p.fit_scale != 100 && p.fit_scale > 0) {
-    worksheet_set_print_scale(ws, static_cast<uint16_t>(std::clamp(p.fit_scale, 10, 400)));
-  }
-  std::vector<lxw_row_t> breaks;
-  for (Long r : p.row_page_breaks)
-    if (r > 1 && breaks.size() < 1023) breaks.push_back(static_cast<lxw_row_t>(r - 1));
-  if (!breaks.empty()) {
-    breaks.push_back(0);
-    Check(worksheet_set_h_pagebreaks(ws, breaks.data()), "page breaks");
+}
+
+// --- Sheet parts ------------------------------------------------------------------------
+// The sheets are written here rather than by the library: the library writes numbers with
+// 16 significant digits (not always the same double back) and rounds column widths to
+// pixels, and a sheet it wrote would have to be unpacked, mended and packed again. Each
+// sheet part is built once and deflated once.
+
+void AppendNumber(std::string& out, double v) {
+  char buf[40];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, r.ptr);
+}
+
+void AppendInt(std::string& out, long v) {
+  char buf[24];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, r.ptr);
+}
+
+void AppendCellRef(std::string& out, Long row, Long col) {
+  char letters[8];
+  int n = 0;
+  for (Long c = col; c > 0; c = (c - 1) / 26) letters[n++] = static_cast<char>('A' + (c - 1) % 26);
+  while (n > 0) out += letters[--n];
+  AppendInt(out, row);
+}
+
+bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+
+// UTF-8 text as XML character data: markup characters escaped, control characters (which
+// XML cannot carry) and a literal "_xHHHH_" written in the _xHHHH_ form readers undo.
+void AppendText(std::string& out, std::string_view s) {
+  for (size_t i = 0; i < s.size(); ++i) {
+    const char c = s[i];
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '_':
+        if (i + 6 < s.size() && s[i + 1] == 'x' && IsHex(s[i + 2]) && IsHex(s[i + 3]) && IsHex(s[i + 4]) &&
+            IsHex(s[i + 5]) && s[i + 6] == '_')
+          out += "_x005F_";
+        else
+          out += c;
+        break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n') {
+          char buf[10];
+          std::snprintf(buf, sizeof buf, "_x%04X_", static_cast<unsigned>(c));
+          out += buf;
+        } else {
+          out += c;
+        }
+    }
   }
 }
 
-// Column widths exactly as the grid holds them (the library rounds them to pixels).
-std::string ExactColumnWidths(const std::string& xml, const std::map<Long, Long>& widths) {
-  std::string out;
-  out.reserve(xml.size() + 64);
-  size_t pos = 0;
-  for (;;) {
-    size_t col = xml.find("<col ", pos);
-    if (col == std::string::npos) break;
-    size_t end = xml.find('>', col);
-    if (end == std::string::npos) break;
-    std::string element = xml.substr(col, end - col);
-    size_t min_at = element.find(" min=\"");
-    size_t width_at = element.find(" width=\"");
-    if (min_at != std::string::npos && width_at != std::string::npos) {
-      Long first = std::atol(element.c_str() + min_at + 6);
-      auto it = widths.find(first);
-      size_t value_start = width_at + 8;
-      size_t value_end = element.find('"', value_start);
-      if (it != widths.end() && value_end != std::string::npos) {
-        char buf[40];
-        std::snprintf(buf, sizeof buf, "%.10g", GridWidthToExcelWidth(it->second));
-        element = element.substr(0, value_start) + buf + element.substr(value_end);
+constexpr double kExcelDefaultRowHeight = 15.0;  // points
+
+class SheetXmlWriter {
+ public:
+  SheetXmlWriter(const GridSheet& sheet, FormatCache& formats) : sheet_(sheet), formats_(formats) {}
+
+  std::string Build(bool selected) {
+    out_.reserve(4096 + 48 * CellCountHint());
+    out_ += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+            "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+            "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">";
+    const GridPrintSettings& p = sheet_.Print();
+    if (p.fit_to_pages) out_ += "<sheetPr><pageSetUpPr fitToPage=\"1\"/></sheetPr>";
+    Dimension();
+    Views(selected);
+    default_height_ = sheet_.DefaultRowHeight() / 20.0;
+    out_ += "<sheetFormatPr defaultRowHeight=\"";
+    AppendNumber(out_, default_height_);
+    out_ += default_height_ != kExcelDefaultRowHeight ? "\" customHeight=\"1\"/>" : "\"/>";
+    Columns();
+    Rows();
+    PageSetup(p);
+    out_ += "</worksheet>";
+    return std::move(out_);
+  }
+
+ private:
+  size_t CellCountHint() const {
+    return static_cast<size_t>(std::max<Long>(sheet_.LastFormattedRow(), 0)) *
+           static_cast<size_t>(std::max<Long>(sheet_.LastFormattedCol(), 0));
+  }
+
+  void Dimension() {
+    Long r1 = 0, r2 = 0, c1 = 0, c2 = 0;
+    sheet_.ForEachCell([&](Long r, Long c, const GridCell&) {
+      if (r1 == 0) r1 = r;
+      r2 = r;
+      c1 = c1 == 0 ? c : std::min(c1, c);
+      c2 = std::max(c2, c);
+    });
+    out_ += "<dimension ref=\"";
+    if (r1 == 0) {
+      out_ += "A1";
+    } else {
+      AppendCellRef(out_, r1, c1);
+      if (r1 != r2 || c1 != c2) {
+        out_ += ':';
+        AppendCellRef(out_, r2, c2);
       }
     }
-    out.append(xml, pos, col - pos);
-    out += element;
-    pos = end;
+    out_ += "\"/>";
   }
-  out.append(xml, pos, std::string::npos);
-  return out;
-}
 
-// Numbers exactly as the grid holds them: the library writes 16 significant digits, which
-// do not always give the same double back; the shortest exact form does.
-std::string ExactNumbers(const std::string& xml, const GridSheet& sheet) {
-  std::string out;
-  out.reserve(xml.size() + xml.size() / 16);
-  size_t pos = 0;
-  for (;;) {
-    size_t c = xml.find("<c r=\"", pos);
-    if (c == std::string::npos) break;
-    size_t tag_end = xml.find('>', c);
-    if (tag_end == std::string::npos) break;
-    std::string_view tag(xml.data() + c, tag_end - c);
-    size_t v = tag_end + 1;
-    if (tag.find(" t=\"") != std::string_view::npos || tag.back() == '/' || xml.compare(v, 3, "<v>") != 0) {
-      out.append(xml, pos, tag_end + 1 - pos);
-      pos = tag_end + 1;
-      continue;
+  void Views(bool selected) {
+    out_ += "<sheetViews><sheetView";
+    if (selected) out_ += " tabSelected=\"1\"";
+    const int zoom = std::clamp(sheet_.ZoomPercent(), 10, 400);
+    if (sheet_.ZoomPercent() != 100) {
+      out_ += " zoomScale=\"";
+      AppendInt(out_, zoom);
+      out_ += "\" zoomScaleNormal=\"";
+      AppendInt(out_, zoom);
+      out_ += '"';
     }
-    size_t v_end = xml.find("</v>", v);
-    if (v_end == std::string::npos) break;
-    // The cell reference: letters then digits.
-    Long col = 0, row = 0;
-    size_t i = c + 6;
-    while (i < tag_end && xml[i] >= 'A' && xml[i] <= 'Z') col = col * 26 + (xml[i++] - 'A' + 1);
-    while (i < tag_end && xml[i] >= '0' && xml[i] <= '9') row = row * 10 + (xml[i++] - '0');
-    out.append(xml, pos, v + 3 - pos);
-    const GridCell* cell = sheet.Cell(row, col);
-    if (cell && cell->type == GridCellType::kNumber && std::isfinite(cell->number)) {
+    out_ += " workbookViewId=\"0\"";
+    const Long rows = std::max<Long>(sheet_.FrozenRowCount(), 0), cols = std::max<Long>(sheet_.FrozenColCount(), 0);
+    if (rows == 0 && cols == 0) {
+      out_ += "/></sheetViews>";
+      return;
+    }
+    const char* pane = rows > 0 && cols > 0 ? "bottomRight" : rows > 0 ? "bottomLeft" : "topRight";
+    out_ += "><pane";
+    if (cols > 0) {
+      out_ += " xSplit=\"";
+      AppendInt(out_, cols);
+      out_ += '"';
+    }
+    if (rows > 0) {
+      out_ += " ySplit=\"";
+      AppendInt(out_, rows);
+      out_ += '"';
+    }
+    out_ += " topLeftCell=\"";
+    AppendCellRef(out_, rows + 1, cols + 1);
+    out_ += "\" activePane=\"";
+    out_ += pane;
+    out_ += "\" state=\"frozen\"/>";
+    if (rows > 0 && cols > 0) out_ += "<selection pane=\"topRight\"/><selection pane=\"bottomLeft\"/>";
+    out_ += "<selection pane=\"";
+    out_ += pane;
+    out_ += "\"/></sheetView></sheetViews>";
+  }
+
+  // Every column up to the last one with content, a width, a format or a hidden mark gets
+  // its width exactly as the grid holds it, so that Excel shows the grid's widths.
+  void Columns() {
+    Long last_col = sheet_.LastFormattedCol();
+    if (!sheet_.ColWidths().empty()) last_col = std::max(last_col, sheet_.ColWidths().rbegin()->first);
+    if (!sheet_.ColStyles().empty()) last_col = std::max(last_col, sheet_.ColStyles().rbegin()->first);
+    if (!sheet_.HiddenCols().empty()) last_col = std::max(last_col, *sheet_.HiddenCols().rbegin());
+    if (last_col < 1) return;
+    out_ += "<cols>";
+    for (Long c = 1; c <= last_col; ++c) {
+      out_ += "<col min=\"";
+      AppendInt(out_, c);
+      out_ += "\" max=\"";
+      AppendInt(out_, c);
+      out_ += "\" width=\"";
       char buf[40];
-      auto r = std::to_chars(buf, buf + sizeof buf, cell->number);
-      out.append(buf, r.ptr);
-    } else {
-      out.append(xml, v + 3, v_end - v - 3);
+      std::snprintf(buf, sizeof buf, "%.10g", GridWidthToExcelWidth(sheet_.ColWidth(c)));
+      out_ += buf;
+      out_ += '"';
+      auto st = sheet_.ColStyles().find(c);
+      if (st != sheet_.ColStyles().end()) {
+        if (int xf = formats_.XfIndex(st->second); xf != 0) {
+          out_ += " style=\"";
+          AppendInt(out_, xf);
+          out_ += '"';
+        }
+      }
+      if (sheet_.ColHidden(c)) out_ += " hidden=\"1\"";
+      out_ += " customWidth=\"1\"/>";
     }
-    pos = v_end;
+    out_ += "</cols>";
   }
-  out.append(xml, pos, std::string::npos);
-  return out;
-}
 
-// The workbook's first font is the font of every cell without a format of its own.
-std::string DefaultFont(const std::string& styles, const GridStyle& book_default) {
-  size_t fonts = styles.find("<fonts");
-  if (fonts == std::string::npos) return styles;
-  size_t start = styles.find("<font>", fonts);
-  size_t end = start == std::string::npos ? start : styles.find("</font>", start);
-  if (end == std::string::npos) return styles;
-  char size[32];
-  std::snprintf(size, sizeof size, "%g", book_default.font_size > 0 ? book_default.font_size : 10.0);
-  std::string name = Cp1252ToUtf8(book_default.font_name.empty() ? String("Arial") : book_default.font_name);
-  std::string escaped;
-  for (char c : name) {
-    if (c == '&') escaped += "&amp;";
-    else if (c == '"') escaped += "&quot;";
-    else if (c == '<') escaped += "&lt;";
-    else escaped += c;
+  void RowStart(Long r) {
+    out_ += "<row r=\"";
+    AppendInt(out_, r);
+    out_ += '"';
+    double height = default_height_;
+    auto st = sheet_.RowStyles().find(r);
+    if (st != sheet_.RowStyles().end()) {
+      out_ += " s=\"";
+      AppendInt(out_, formats_.XfIndex(st->second));
+      out_ += "\" customFormat=\"1\"";
+    }
+    auto h = sheet_.RowHeights().find(r);
+    if (h != sheet_.RowHeights().end()) height = h->second / 20.0;
+    if (height != kExcelDefaultRowHeight) {
+      out_ += " ht=\"";
+      AppendNumber(out_, height);
+      out_ += '"';
+    }
+    if (sheet_.RowHidden(r)) out_ += " hidden=\"1\"";
+    if (height != kExcelDefaultRowHeight) out_ += " customHeight=\"1\"";
   }
-  std::string font = "<font><sz val=\"" + std::string(size) + "\"/><name val=\"" + escaped +
-                     "\"/><family val=\"2\"/></font>";
-  return styles.substr(0, start) + font + styles.substr(end + 7);
+
+  // Rows in order: every row with cells, a height, a format or a hidden mark.
+  void Rows() {
+    std::set<Long> marked;
+    for (const auto& [r, h] : sheet_.RowHeights()) marked.insert(r);
+    for (const auto& [r, st] : sheet_.RowStyles()) marked.insert(r);
+    for (Long r : sheet_.HiddenRows()) marked.insert(r);
+    auto next_marked = marked.begin();
+    Long open_row = 0;
+    auto close_row = [&] {
+      if (open_row != 0) out_ += "</row>";
+      open_row = 0;
+    };
+    auto flush_marked_before = [&](Long row) {
+      while (next_marked != marked.end() && *next_marked < row) {
+        RowStart(*next_marked++);
+        out_ += "/>";
+      }
+      if (next_marked != marked.end() && *next_marked == row) ++next_marked;
+    };
+    out_ += "<sheetData>";
+    sheet_.ForEachCell([&](Long r, Long c, const GridCell& cell) {
+      if (r != open_row) {
+        close_row();
+        flush_marked_before(r);
+        RowStart(r);
+        out_ += '>';
+        open_row = r;
+      }
+      Cell(r, c, cell);
+    });
+    close_row();
+    flush_marked_before(std::numeric_limits<Long>::max());
+    out_ += "</sheetData>";
+  }
+
+  void Cell(Long r, Long c, const GridCell& cell) {
+    const std::uint32_t id = cell.style != kInheritStyle ? cell.style : sheet_.EffectiveStyleId(r, c);
+    const int xf = formats_.XfIndex(id);
+    out_ += "<c r=\"";
+    AppendCellRef(out_, r, c);
+    out_ += '"';
+    if (xf != 0) {
+      out_ += " s=\"";
+      AppendInt(out_, xf);
+      out_ += '"';
+    }
+    switch (cell.type) {
+      case GridCellType::kNumber:
+        if (std::isfinite(cell.number)) {
+          out_ += "><v>";
+          AppendNumber(out_, cell.number);
+          out_ += "</v></c>";
+        } else {
+          out_ += " t=\"inlineStr\"><is><t>#NUM!</t></is></c>";
+        }
+        return;
+      case GridCellType::kText:
+        if (!cell.text.empty()) {
+          const std::string text = Utf8Limited(cell.text, kMaxCellText);
+          const bool keep_blanks = text.front() == ' ' || text.back() == ' ' || text.front() == '\t' ||
+                                   text.back() == '\t' || text.find('\n') != std::string::npos;
+          out_ += keep_blanks ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">" : " t=\"inlineStr\"><is><t>";
+          AppendText(out_, text);
+          out_ += "</t></is></c>";
+          return;
+        }
+        break;
+      case GridCellType::kEmpty:
+        break;
+    }
+    out_ += "/>";
+  }
+
+  void PageSetup(const GridPrintSettings& p) {
+    out_ += "<pageMargins left=\"";
+    AppendNumber(out_, p.margin_left);
+    out_ += "\" right=\"";
+    AppendNumber(out_, p.margin_right);
+    out_ += "\" top=\"";
+    AppendNumber(out_, p.margin_top);
+    out_ += "\" bottom=\"";
+    AppendNumber(out_, p.margin_bottom);
+    out_ += "\" header=\"";
+    AppendNumber(out_, p.header_margin);
+    out_ += "\" footer=\"";
+    AppendNumber(out_, p.footer_margin);
+    out_ += "\"/><pageSetup";
+    if (p.paper_size > 0 && p.paper_size < 256) {
+      out_ += " paperSize=\"";
+      AppendInt(out_, p.paper_size);
+      out_ += '"';
+    }
+    if (!p.fit_to_pages && p.fit_scale != 100 && p.fit_scale > 0) {
+      out_ += " scale=\"";
+      AppendInt(out_, std::clamp(p.fit_scale, 10, 400));
+      out_ += '"';
+    }
+    if (p.fit_to_pages) {
+      const int wide = std::clamp(p.fit_pages_wide, 0, 32767), tall = std::clamp(p.fit_pages_tall, 0, 32767);
+      if (wide != 1) {
+        out_ += " fitToWidth=\"";
+        AppendInt(out_, wide);
+        out_ += '"';
+      }
+      if (tall != 1) {
+        out_ += " fitToHeight=\"";
+        AppendInt(out_, tall);
+        out_ += '"';
+      }
+    }
+    out_ += p.landscape ? " orientation=\"landscape\"/>" : " orientation=\"portrait\"/>";
+    const String header = SectionedHeader(p.header_text), footer = SectionedHeader(p.footer_text);
+    if (!header.empty() || !footer.empty()) {
+      out_ += "<headerFooter>";
+      if (!header.empty()) {
+        out_ += "<oddHeader>";
+        AppendText(out_, Utf8Limited(header, kMaxHeaderText));
+        out_ += "</oddHeader>";
+      }
+      if (!footer.empty()) {
+        out_ += "<oddFooter>";
+        AppendText(out_, Utf8Limited(footer, kMaxHeaderText));
+        out_ += "</oddFooter>";
+      }
+      out_ += "</headerFooter>";
+    }
+    std::vector<Long> breaks;
+    for (Long r : p.row_page_breaks)
+      if (r > 1 && breaks.size() < 1023) breaks.push_back(r - 1);
+    if (!breaks.empty()) {
+      out_ += "<rowBreaks count=\"";
+      AppendInt(out_, static_cast<long>(breaks.size()));
+      out_ += "\" manualBreakCount=\"";
+      AppendInt(out_, static_cast<long>(breaks.size()));
+      out_ += "\">";
+      for (Long b : breaks) {
+        out_ += "<brk id=\"";
+        AppendInt(out_, b);
+        out_ += "\" max=\"16383\" man=\"1\"/>";
+      }
+      out_ += "</rowBreaks>";
+    }
+  }
+
+  const GridSheet& sheet_;
+  FormatCache& formats_;
+  double default_height_ = kExcelDefaultRowHeight;
+  std::string out_;
+};
+
+// The workbook's first cell format is the format of every cell without one of its own:
+// it takes the book's default font.
+void SetBookDefaultFont(lxw_workbook* wb, const GridStyle& book_default) {
+  lxw_format* first = STAILQ_FIRST(wb->formats);
+  if (first == nullptr) return;
+  format_set_font_name(first, Cp1252ToUtf8(book_default.font_name.empty() ? String("Arial") : book_default.font_name).c_str());
+  format_set_font_size(first, book_default.font_size > 0 ? book_default.font_size : 10.0);
 }
 
 struct TempFile {
@@ -313,112 +580,78 @@ struct TempFile {
 
 }  // namespace
 
+namespace gridio_detail {
+std::function<void(const std::string&)>& LibraryArchiveHookForTest() {
+  static std::function<void(const std::string&)> hook;
+  return hook;
+}
+}  // namespace gridio_detail
+
+// The library writes the workbook's frame (content types, relationships, workbook part
+// with the sheet names and defined names, styles, theme, document properties) with empty
+// sheets; the sheets come from SheetXmlWriter. The final archive holds the library's parts
+// with their compressed bytes as the library wrote them and our sheets, deflated once.
 std::string WorkbookToXlsx(const WorkbookGrid& grid) {
   TempFile temp;
   lxw_workbook* wb = workbook_new(temp.path.c_str());
   if (!wb) WriteFailure("the workbook cannot be created");
+  SetBookDefaultFont(wb, grid.StyleById(0));
   FormatCache formats(wb, grid);
   const std::vector<String> names = ExcelSheetNames(grid);
-  std::vector<std::map<Long, Long>> widths(static_cast<size_t>(grid.NumSheets()));
+  gridio_detail::ZipBuilder zip;
 
   try {
     for (Long s = 1; s <= grid.NumSheets(); ++s) {
       const GridSheet& sheet = grid.SheetData(s);
       lxw_worksheet* ws = workbook_add_worksheet(wb, Cp1252ToUtf8(names[static_cast<size_t>(s - 1)]).c_str());
       if (!ws) WriteFailure("sheet " + names[static_cast<size_t>(s - 1)]);
-
-      // Rows: the sheet's row height, then every row with a height, format or hidden mark.
-      const double default_height = sheet.DefaultRowHeight() / 20.0;
-      worksheet_set_default_row(ws, default_height, LXW_FALSE);
-      std::set<Long> rows;
-      for (const auto& [r, h] : sheet.RowHeights()) rows.insert(r);
-      for (const auto& [r, st] : sheet.RowStyles()) rows.insert(r);
-      for (Long r : sheet.HiddenRows()) rows.insert(r);
-      for (Long r : rows) {
-        auto h = sheet.RowHeights().find(r);
-        auto st = sheet.RowStyles().find(r);
-        lxw_row_col_options opt{};
-        opt.hidden = sheet.RowHidden(r) ? 1 : 0;
-        Check(worksheet_set_row_opt(ws, static_cast<lxw_row_t>(r - 1),
-                                    h != sheet.RowHeights().end() ? h->second / 20.0 : default_height,
-                                    st != sheet.RowStyles().end() ? formats.Get(st->second) : nullptr, &opt),
-              "row");
-      }
-
-      // Columns: every column up to the last one with content, a width, a format or a
-      // hidden mark gets its width, so that Excel shows the grid's widths.
-      Long last_col = sheet.LastFormattedCol();
-      if (!sheet.ColWidths().empty()) last_col = std::max(last_col, sheet.ColWidths().rbegin()->first);
-      if (!sheet.ColStyles().empty()) last_col = std::max(last_col, sheet.ColStyles().rbegin()->first);
-      if (!sheet.HiddenCols().empty()) last_col = std::max(last_col, *sheet.HiddenCols().rbegin());
-      auto& sheet_widths = widths[static_cast<size_t>(s - 1)];
-      for (Long c = 1; c <= last_col; ++c) {
-        Long w = sheet.ColWidth(c);
-        sheet_widths[c] = w;
-        auto st = sheet.ColStyles().find(c);
-        lxw_row_col_options opt{};
-        opt.hidden = sheet.ColHidden(c) ? 1 : 0;
-        Check(worksheet_set_column_opt(ws, static_cast<lxw_col_t>(c - 1), static_cast<lxw_col_t>(c - 1),
-                                       w / 256.0, st != sheet.ColStyles().end() ? formats.Get(st->second) : nullptr,
-                                       &opt),
-              "column");
-      }
-
-      // Cells.
-      sheet.ForEachCell([&](Long r, Long c, const GridCell& cell) {
-        std::uint32_t id = cell.style != kInheritStyle ? cell.style : sheet.EffectiveStyleId(r, c);
-        lxw_format* f = formats.Get(id);
-        const auto row = static_cast<lxw_row_t>(r - 1);
-        const auto col = static_cast<lxw_col_t>(c - 1);
-        switch (cell.type) {
-          case GridCellType::kNumber:
-            if (std::isfinite(cell.number)) Check(worksheet_write_number(ws, row, col, cell.number, f), "number");
-            else Check(worksheet_write_string(ws, row, col, "#NUM!", f), "number");
-            break;
-          case GridCellType::kText:
-            if (cell.text.empty()) Check(worksheet_write_blank(ws, row, col, f), "cell");
-            else Check(worksheet_write_string(ws, row, col, Utf8Limited(cell.text, kMaxCellText).c_str(), f), "text");
-            break;
-          case GridCellType::kEmpty:
-            if (cell.style != kInheritStyle) Check(worksheet_write_blank(ws, row, col, f), "cell");
-            break;
-        }
-      });
-
-      if (sheet.FrozenRowCount() > 0 || sheet.FrozenColCount() > 0)
-        worksheet_freeze_panes(ws, static_cast<lxw_row_t>(sheet.FrozenRowCount()),
-                               static_cast<lxw_col_t>(sheet.FrozenColCount()));
-      if (sheet.ZoomPercent() != 100)
-        worksheet_set_zoom(ws, static_cast<uint16_t>(std::clamp(sheet.ZoomPercent(), 10, 400)));
-      WritePrintSetup(ws, sheet.Print());
+      WritePrintNames(ws, sheet.Print());
       if (s == grid.Sheet()) worksheet_activate(ws);
     }
   } catch (...) {
     workbook_close(wb);
     throw;
   }
+
+  std::vector<std::string> sheet_xml(static_cast<size_t>(grid.NumSheets()));
+  try {
+    for (Long s = 1; s <= grid.NumSheets(); ++s)
+      sheet_xml[static_cast<size_t>(s - 1)] = SheetXmlWriter(grid.SheetData(s), formats).Build(s == grid.Sheet());
+  } catch (...) {
+    workbook_close(wb);
+    throw;
+  }
   Check(workbook_close(wb), "closing");
 
-  // Finishing touches.
   try {
-    std::ifstream in(temp.path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    gridio_detail::ZipReader zip(bytes);
-    std::map<std::string, std::string> replaced;
-    for (Long s = 1; s <= grid.NumSheets(); ++s) {
-      std::string part = "xl/worksheets/sheet" + std::to_string(s) + ".xml";
-      replaced[part] = ExactNumbers(ExactColumnWidths(zip.Read(part), widths[static_cast<size_t>(s - 1)]),
-                                    grid.SheetData(s));
+    std::string library;
+    {
+      std::ifstream in(temp.path, std::ios::binary);
+      library.assign((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      if (!in.good() && !in.eof()) WriteFailure("the workbook's parts cannot be read back");
     }
-    replaced["xl/styles.xml"] = DefaultFont(zip.Read("xl/styles.xml"), grid.StyleById(0));
-    gridio_detail::ReplaceZipEntries(temp.path, replaced);
+    if (auto& hook = gridio_detail::LibraryArchiveHookForTest()) hook(library);
+    for (const gridio_detail::RawZipEntry& e : gridio_detail::RawZipEntries(library)) {
+      static constexpr std::string_view kSheetPrefix = "xl/worksheets/sheet";
+      if (e.name.rfind(kSheetPrefix, 0) == 0 && e.name.size() > kSheetPrefix.size() + 4 &&
+          e.name.compare(e.name.size() - 4, 4, ".xml") == 0) {
+        const std::string number = e.name.substr(kSheetPrefix.size(), e.name.size() - kSheetPrefix.size() - 4);
+        const long index = std::atol(number.c_str());
+        if (index >= 1 && index <= static_cast<long>(sheet_xml.size()) && std::to_string(index) == number) {
+          std::string& xml = sheet_xml[static_cast<size_t>(index - 1)];
+          zip.AddDeflated(e.name, xml);
+          std::string().swap(xml);
+          continue;
+        }
+      }
+      zip.AddRaw(e);
+    }
+    std::string bytes = zip.Finish();
+    if (bytes.empty()) WriteFailure("the new workbook is empty");
+    return bytes;
   } catch (const ZipProblem& e) {
     WriteFailure(e.what());
   }
-  std::ifstream in(temp.path, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (bytes.empty()) WriteFailure("the new workbook is empty");
-  return bytes;
 }
 
 String WorkbookWritePath(const String& path) {

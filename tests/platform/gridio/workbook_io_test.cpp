@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <xlsxwriter.h>
 #include <zip.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,8 @@
 
 #include "platform/basic/encoding.h"
 #include "platform/gridio/column_width.h"
+#include "platform/gridio/zip_util.h"
+#include "platform/gridio/zip_writer.h"
 #include "tests/platform/fs/temp_dir.h"
 #include "tests/platform/gridio/biff8_writer.h"
 #include "tests/platform/gridio/sample_book.h"
@@ -121,6 +124,88 @@ TEST(WorkbookIo, RoundTripKeepsEverythingTheModelHolds) {
   EXPECT_EQ(back.PrintJobName(), "Report16");
   EXPECT_EQ(back.Sheet(), book.Sheet());
   EXPECT_FALSE(back.Modified());
+}
+
+// The sample book as the earlier writer stored it (libxlsxwriter's sheets mended after
+// the fact) and as the writer stores it now read back to the same book.
+TEST(WorkbookIo, EarlierWriterAndThisOneGiveTheSameBook) {
+  TempDir dir;
+  WorkbookGrid book;
+  testing::FillSampleBook(book);
+  WriteWorkbook(book, dir / "now.xlsx");
+  WorkbookGrid now, earlier;
+  Integer type = 0;
+  ReadWorkbook(now, dir / "now.xlsx", type);
+  ReadWorkbook(earlier, TW_FIXTURES_DIR "/gridio/sample_book_pixel_widths_writer.xlsx", type);
+  ExpectSameBook(earlier, now);
+  EXPECT_EQ(earlier.Sheet(), now.Sheet());
+}
+
+// Our sheets are deflated once each; the parts libxlsxwriter wrote are copied with their
+// compressed bytes; every entry reads back with its checksum checked.
+TEST(WorkbookIo, EachPartIsCompressedOnce) {
+  WorkbookGrid book;
+  testing::FillSampleBook(book);
+  std::string library;
+  gridio_detail::LibraryArchiveHookForTest() = [&](const std::string& archive) { library = archive; };
+  gridio_detail::DeflatePassesForTest().clear();
+  const std::string bytes = WorkbookToXlsx(book);
+  gridio_detail::LibraryArchiveHookForTest() = nullptr;
+  EXPECT_EQ(gridio_detail::DeflatePassesForTest(),
+            (std::map<std::string, int>{{"xl/worksheets/sheet1.xml", 1},
+                                        {"xl/worksheets/sheet2.xml", 1},
+                                        {"xl/worksheets/sheet3.xml", 1}}));
+
+  std::map<std::string, gridio_detail::RawZipEntry> kept;
+  for (const auto& e : gridio_detail::RawZipEntries(library)) kept[e.name] = e;
+  const auto written = gridio_detail::RawZipEntries(bytes);
+  ASSERT_EQ(written.size(), kept.size());
+  gridio_detail::ZipReader reader(bytes);
+  for (const auto& e : written) {
+    SCOPED_TRACE(e.name);
+    ASSERT_TRUE(kept.count(e.name));
+    EXPECT_EQ(e.method, 8);
+    EXPECT_EQ(e.flags & 0x0008, 0);  // sizes in the local header, no data descriptor
+    const std::string data = reader.Read(e.name);
+    EXPECT_EQ(data.size(), e.size);
+    EXPECT_EQ(crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())), e.crc);
+    if (e.name.rfind("xl/worksheets/", 0) != 0) {
+      EXPECT_EQ(e.data, kept[e.name].data);
+      EXPECT_EQ(e.crc, kept[e.name].crc);
+    }
+  }
+  EXPECT_NE(reader.Read("xl/styles.xml").find("<name val=\"Arial\"/>"), std::string::npos);
+  EXPECT_EQ(reader.Read("xl/styles.xml").find("Calibri"), std::string::npos);
+}
+
+// A failure while compressing is a write failure: error 57 with the reason, the old file
+// kept and no temporary file left.
+TEST(WorkbookIo, ACompressionFailureKeepsTheOldFile) {
+  TempDir dir;
+  WorkbookGrid book;
+  testing::FillSampleBook(book);
+  struct HookReset {
+    ~HookReset() { gridio_detail::DeflateFailureHookForTest() = nullptr; }
+  } reset;
+  for (int code : {Z_MEM_ERROR, Z_BUF_ERROR, Z_STREAM_ERROR}) {
+    SCOPED_TRACE(code);
+    dir.Write("report16.xlsx", "old workbook");
+    gridio_detail::DeflateFailureHookForTest() = [code](const std::string& part) {
+      return part == "xl/worksheets/sheet2.xml" ? code : Z_OK;
+    };
+    try {
+      WriteWorkbook(book, dir / "report16.xlsx");
+      ADD_FAILURE() << "no error";
+    } catch (const BasicError& e) {
+      EXPECT_EQ(e.Number(), 57);
+      EXPECT_NE(std::string(e.what()).find("xl/worksheets/sheet2.xml cannot be compressed (" +
+                                           std::string(zError(code)) + ")"),
+                std::string::npos)
+          << e.what();
+    }
+    EXPECT_EQ(dir.Read("report16.xlsx"), "old workbook");
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"report16.xlsx"});
+  }
 }
 
 TEST(WorkbookIo, ColumnWidthsSurviveExcelsUnit) {
