@@ -21,6 +21,7 @@
 #include "platform/basic/encoding.h"
 #include "platform/basic/error.h"
 #include "platform/fs/path.h"
+#include "platform/grid/view/oriented_text.h"
 #include "platform/print/print_layout.h"
 #include "platform/ui/dialogs.h"
 
@@ -255,6 +256,11 @@ void DrawPage(QPainter& p, const WorkbookGrid& grid, Long sheet_no, const SheetP
       int h = st.h_align;
       if (h == kHAlignGeneral) h = number ? kHAlignRight : kHAlignLeft;
       if (h == kHAlignJustify) h = kHAlignLeft;
+      if (st.orientation != 0) {  // turned texts stay inside their cell
+        DrawOrientedText(p, QRectF(QPointF(xs[j] + pad, ys[i] + pad), QPointF(xs[j + 1] - pad, ys[i + 1] - pad)),
+                         st.orientation, h, st.v_align, text);
+        continue;
+      }
       double left = xs[j], right = xs[j + 1];
       const double width = fm.horizontalAdvance(text);
       if (h == kHAlignCenterAcross) {

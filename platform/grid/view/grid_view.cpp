@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "platform/basic/encoding.h"
+#include "platform/grid/view/oriented_text.h"
 #include "platform/grid/view/system_clipboard.h"
 
 namespace tw {
@@ -254,6 +255,7 @@ GridView::GridView(QWidget* parent)
   setFocusPolicy(Qt::StrongFocus);
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
   viewport()->setAutoFillBackground(false);
+  viewport()->setMouseTracking(true);  // the sizing cursor over heading borders
   // The columns scroll with a bar of the view's own, which shares the strip below the
   // cells with the sheet tabs.
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -628,6 +630,48 @@ void GridView::CellAt(const QPoint& pos, Long& row, Long& col) const {
   if (col > cols_.Count()) col = -1;
 }
 
+namespace {
+
+constexpr int kBorderGrab = 3;  // pixels either side of a heading border that grab it
+
+// The item of `axis` whose end border lies within kBorderGrab of `pos`, or 0.
+Long BorderAt(const GridAxis& axis, int pos) {
+  if (pos < axis.HeadingExtent()) return 0;
+  Long item = axis.ItemAt(pos);
+  if (item < 1) return 0;
+  if (item > axis.Count()) {
+    // Past the last item: its end border, when it is close.
+    Long last = axis.Count();
+    if (last >= 1 && axis.Size(last) == 0) last = axis.NextVisible(last, -1);
+    if (last < 1 || axis.Size(last) == 0) return 0;
+    const int start = axis.Position(last);
+    return start >= 0 && pos - (start + axis.Size(last)) < kBorderGrab ? last : 0;
+  }
+  const int start = axis.Position(item);
+  if (start < 0) return 0;
+  if (start + axis.Size(item) - pos <= kBorderGrab) return item;
+  if (pos - start < kBorderGrab) {
+    const Long before = axis.NextVisible(item, -1);
+    if (before != item && before >= 1) {
+      const int b = axis.Position(before);
+      if (b >= 0 && b + axis.Size(before) == start) return before;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+Long GridView::ColBorderAt(const QPoint& pos) const {
+  if (pos.y() < 0 || pos.y() >= rows_.HeadingExtent()) return 0;
+  return BorderAt(cols_, pos.x());
+}
+
+Long GridView::RowBorderAt(const QPoint& pos) const {
+  if (pos.x() < 0 || pos.x() >= cols_.HeadingExtent()) return 0;
+  return BorderAt(rows_, pos.y());
+}
+
 std::vector<GridView::Pane> GridView::RowPanes() const {
   std::vector<Pane> panes;
   const int extent = viewport()->height();
@@ -773,6 +817,7 @@ void GridView::PaintRow(QPainter& p, Long row, int y, int h, const std::vector<L
     if (rc.text.isEmpty()) continue;
     rc.has_text = true;
     rc.align = EffectiveHAlign(rc.cell, *rc.style);
+    if (rc.style->orientation != 0) continue;  // turned texts stay inside their cell
     const QFontMetrics& fm = static_cast<const FontEntry*>(rc.font)->metrics;
     const int room = rc.text_x2 - rc.text_x1;
     int need = fm.horizontalAdvance(rc.text);
@@ -886,6 +931,10 @@ void GridView::PaintRow(QPainter& p, Long row, int y, int h, const std::vector<L
       font_set = fe;
     }
     p.setPen(ToQColor(st.font_color));
+    if (st.orientation != 0) {
+      DrawOrientedText(p, QRectF(rc.x + 1, y + 1, rc.w - 3, h - 3), st.orientation, rc.align, st.v_align, rc.text);
+      continue;
+    }
     const int box_w = rc.text_x2 - rc.text_x1 + 1;
     if (!st.word_wrap && rc.text_w <= box_w && h - 3 >= fe->metrics.height()) {
       int x = rc.text_x1;
@@ -1068,16 +1117,89 @@ void GridView::MoveActive(Long row, Long col, bool) {
 
 void GridView::ExtendTo(Long row, Long col) {
   const auto& ranges = book_->SelectionRanges();
-  const bool anchored = ranges.size() == 1 && ranges.front() == extended_;
+  // The range the view set last still stands: it is the one that stretches (the last of
+  // several that Ctrl+click added).
+  const bool anchored = !ranges.empty() && ranges.back() == extended_;
+  const bool several = anchored && ranges.size() > 1;
   if (!anchored) {
     book_->ReadActiveCell(anchor_row_, anchor_col_);
   }
   end_row_ = std::clamp<Long>(row, 1, std::max<Long>(1, max_row_));
   end_col_ = std::clamp<Long>(col, 1, std::max<Long>(1, max_col_));
+  const GridRange stretched{std::min(anchor_row_, end_row_), std::min(anchor_col_, end_col_),
+                            std::max(anchor_row_, end_row_), std::max(anchor_col_, end_col_)};
+  if (several) {
+    ReplaceLastRange(stretched);
+    return;
+  }
   if (!Act([&] { book_->SetSelection(anchor_row_, anchor_col_, end_row_, end_col_); })) return;
-  extended_ = GridRange{std::min(anchor_row_, end_row_), std::min(anchor_col_, end_col_),
-                        std::max(anchor_row_, end_row_), std::max(anchor_col_, end_col_)};
+  extended_ = stretched;
   Sync();
+}
+
+void GridView::ReplaceLastRange(const GridRange& range) {
+  const std::vector<GridRange> kept(book_->SelectionRanges().begin(), book_->SelectionRanges().end() - 1);
+  if (!Act([&] {
+        if (kept.empty()) {
+          book_->SetSelection(range.row1, range.col1, range.row2, range.col2);
+          return;
+        }
+        const GridRange& f = kept.front();
+        book_->SetSelection(f.row1, f.col1, f.row2, f.col2);
+        for (size_t i = 1; i < kept.size(); ++i)
+          book_->RangeCommandA(kept[i].row1, kept[i].col1, kept[i].row2, kept[i].col2);
+        book_->RangeCommandA(range.row1, range.col1, range.row2, range.col2);
+      }))
+    return;
+  extended_ = range;
+  Sync();
+}
+
+Long GridView::DataEdge(Long from, Long fixed, int step, bool rows) const {
+  const GridSheet& s = book_->CurrentSheetData();
+  const GridAxis& axis = rows ? rows_ : cols_;
+  auto filled = [&](Long i) {
+    const GridCell* cell = rows ? s.Cell(i, fixed) : s.Cell(fixed, i);
+    return cell != nullptr && cell->HasValue();
+  };
+  Long next = axis.NextVisible(from, step);
+  if (next == from || next < 1 || next > axis.Count()) return from;  // at the edge already
+  if (filled(from) && filled(next)) {
+    // Along the filled block to its last cell.
+    for (;;) {
+      const Long after = axis.NextVisible(next, step);
+      if (after == next || !filled(after)) return next;
+      next = after;
+    }
+  }
+  // To the next filled cell, or the sheet's edge.
+  for (;;) {
+    if (filled(next)) return next;
+    const Long after = axis.NextVisible(next, step);
+    if (after == next) return next;
+    next = after;
+  }
+}
+
+void GridView::JumpToDataEdge(int drow, int dcol, bool extend) {
+  Long r = 1, c = 1;
+  const auto& ranges = book_->SelectionRanges();
+  if (extend && !ranges.empty() && ranges.back() == extended_) {
+    r = end_row_;
+    c = end_col_;
+  } else {
+    book_->ReadActiveCell(r, c);
+  }
+  r = std::clamp<Long>(r, 1, std::max<Long>(1, max_row_));
+  c = std::clamp<Long>(c, 1, std::max<Long>(1, max_col_));
+  if (drow != 0) r = DataEdge(r, c, drow, true);
+  else c = DataEdge(c, r, dcol, false);
+  if (extend) {
+    ExtendTo(r, c);
+    EnsureVisible(r, c);
+  } else {
+    MoveActive(r, c, false);
+  }
 }
 
 void GridView::MoveBy(int drow, int dcol, bool extend) {
@@ -1124,10 +1246,10 @@ void GridView::keyPressEvent(QKeyEvent* e) {
   };
   e->accept();
   switch (e->key()) {
-    case Qt::Key_Up: MoveBy(-1, 0, shift); return;
-    case Qt::Key_Down: MoveBy(1, 0, shift); return;
-    case Qt::Key_Left: MoveBy(0, -1, shift); return;
-    case Qt::Key_Right: MoveBy(0, 1, shift); return;
+    case Qt::Key_Up: ctrl ? JumpToDataEdge(-1, 0, shift) : MoveBy(-1, 0, shift); return;
+    case Qt::Key_Down: ctrl ? JumpToDataEdge(1, 0, shift) : MoveBy(1, 0, shift); return;
+    case Qt::Key_Left: ctrl ? JumpToDataEdge(0, -1, shift) : MoveBy(0, -1, shift); return;
+    case Qt::Key_Right: ctrl ? JumpToDataEdge(0, 1, shift) : MoveBy(0, 1, shift); return;
     case Qt::Key_Tab: MoveBy(0, shift ? -1 : 1, false); return;
     case Qt::Key_Backtab: MoveBy(0, -1, false); return;
     case Qt::Key_Return:
@@ -1212,9 +1334,26 @@ void GridView::mousePressEvent(QMouseEvent* e) {
   }
   setFocus(Qt::MouseFocusReason);
   Sync();
+  const QPoint pos = e->position().toPoint();
+  // A border between two headings: sizing, not selecting.
+  if (const Long col = ColBorderAt(pos)) {
+    drag_ = Drag::ColSize;
+    resize_item_ = col;
+    resize_press_ = pos.x();
+    resize_start_ = cols_.Size(col);
+    return;
+  }
+  if (const Long row = RowBorderAt(pos)) {
+    drag_ = Drag::RowSize;
+    resize_item_ = row;
+    resize_press_ = pos.y();
+    resize_start_ = rows_.Size(row);
+    return;
+  }
   Long r = 0, c = 0;
-  CellAt(e->position().toPoint(), r, c);
+  CellAt(pos, r, c);
   const bool shift = (e->modifiers() & Qt::ShiftModifier) != 0;
+  const bool ctrl = (e->modifiers() & Qt::ControlModifier) != 0;
   if (r == 0 && c == 0) {
     drag_ = Drag::None;
     if (Act([&] { book_->SetSelection(-1, -1, -1, -1); })) Sync();
@@ -1248,6 +1387,14 @@ void GridView::mousePressEvent(QMouseEvent* e) {
     ExtendTo(r, c);
     return;
   }
+  if (ctrl) {  // one more range; the active cell stays where it is
+    anchor_row_ = end_row_ = r;
+    anchor_col_ = end_col_ = c;
+    if (!Act([&] { book_->RangeCommandA(r, c, r, c); })) return;
+    extended_ = GridRange{r, c, r, c};
+    Sync();
+    return;
+  }
   anchor_row_ = end_row_ = r;
   anchor_col_ = end_col_ = c;
   extended_ = GridRange{r, c, r, c};
@@ -1255,9 +1402,42 @@ void GridView::mousePressEvent(QMouseEvent* e) {
   Sync();
 }
 
+void GridView::UpdateResizeCursor(const QPoint& pos) {
+  if (ColBorderAt(pos)) viewport()->setCursor(Qt::SplitHCursor);
+  else if (RowBorderAt(pos)) viewport()->setCursor(Qt::SplitVCursor);
+  else viewport()->unsetCursor();
+}
+
+void GridView::ResizeDragTo(const QPoint& pos) {
+  const bool col = drag_ == Drag::ColSize;
+  const int pixels = std::max(kMinDragPixels, resize_start_ + (col ? pos.x() : pos.y()) - resize_press_);
+  if (pixels == (col ? cols_.Size(resize_item_) : rows_.Size(resize_item_))) return;
+  const double zoom = std::max(1, zoom_) / 100.0;
+  if (!Act([&] {
+        if (col) {
+          // One character of the default font is 105 twips (the book's unit of widths).
+          const double chars = pixels / (char_width_ * zoom);
+          book_->SetColWidthTwips(resize_item_, std::min<Long>(255 * 105, std::lround(chars * 105.0)));
+        } else {
+          const double points = pixels * 72.0 / logicalDpiY() / zoom;
+          book_->SetRowHeightAt(resize_item_, std::min<Long>(8192, std::lround(points * 20.0)));
+        }
+      }))
+    return;
+  Sync();
+  viewport()->repaint();
+}
+
 void GridView::mouseMoveEvent(QMouseEvent* e) {
-  if (drag_ == Drag::None || !(e->buttons() & Qt::LeftButton)) return;
   const QPoint pos = e->position().toPoint();
+  if (drag_ == Drag::ColSize || drag_ == Drag::RowSize) {
+    if (e->buttons() & Qt::LeftButton) ResizeDragTo(pos);
+    return;
+  }
+  if (drag_ == Drag::None || !(e->buttons() & Qt::LeftButton)) {
+    if (!(e->buttons() & Qt::LeftButton)) UpdateResizeCursor(pos);
+    return;
+  }
   const QSize vp = viewport()->size();
   // Dragging past an edge scrolls that way.
   if (pos.y() >= vp.height() && rows_.ScrollIndex() < verticalScrollBar()->maximum()) {
@@ -1290,12 +1470,25 @@ void GridView::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void GridView::mouseReleaseEvent(QMouseEvent* e) {
+  if ((drag_ == Drag::ColSize || drag_ == Drag::RowSize) && e->button() == Qt::LeftButton)
+    ResizeDragTo(e->position().toPoint());
   drag_ = Drag::None;
   QAbstractScrollArea::mouseReleaseEvent(e);
 }
 
 void GridView::mouseDoubleClickEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton) return;
+  Sync();
+  // A double-click on a column's right border fits the column to its texts.
+  if (const Long col = ColBorderAt(e->position().toPoint())) {
+    drag_ = Drag::None;
+    if (Act([&] { book_->RangeCommandE(col, col); })) Sync();
+    return;
+  }
+  if (RowBorderAt(e->position().toPoint())) {
+    drag_ = Drag::None;
+    return;
+  }
   Long r = 0, c = 0;
   CellAt(e->position().toPoint(), r, c);
   if (r < 1 || c < 1) return;

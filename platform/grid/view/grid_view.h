@@ -8,8 +8,14 @@
 // - column and row headings, frozen rows and columns, hidden rows and columns, widths,
 //   heights and zoom as the sheet holds them; cell fonts, fills, borders, alignment and
 //   the displayed texts of the book;
-// - selection by mouse (drag, headings, corner) and Shift with the arrow keys; keyboard
-//   moves (arrows, Tab, Enter, Page Up/Down, Home/End, Ctrl+Home/End);
+// - selection by mouse (drag, headings, corner) and Shift with the arrow keys; Ctrl+click
+//   adds a range (Ctrl+drag stretches it, Shift+click stretches the last range); keyboard
+//   moves (arrows, Tab, Enter, Page Up/Down, Home/End, Ctrl+Home/End, Ctrl+arrows to the
+//   edge of the data);
+// - column widths and row heights dragged at the border between two headings (the
+//   cursor shows where), a double-click on a column's right border fits the column; the
+//   sizes go into the book, which is not marked as modified;
+// - texts turned as their format's orientation says (stacked, upwards, downwards);
 // - in-place editing: typing starts an entry, F2 or a double-click (unless the screen's
 //   double-click handler acted on it) edits the cell's entry; Enter, Tab or an arrow ends
 //   it through UserEdit, Esc drops it; locked cells of a locked sheet cannot be edited;
@@ -82,6 +88,13 @@ class GridView : public QAbstractScrollArea {
   // with (General resolved: numbers right, everything else left).
   static int EffectiveHAlign(const GridCell* cell, const GridStyle& style);
 
+  // The narrowest a column or row can be dragged (so that its border can still be grabbed).
+  static constexpr int kMinDragPixels = 4;
+  // The column whose right border / the row whose bottom border lies under a viewport
+  // point in the headings (within a few pixels), or 0.
+  Long ColBorderAt(const QPoint& pos) const;
+  Long RowBorderAt(const QPoint& pos) const;
+
  protected:
   bool event(QEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
@@ -133,6 +146,14 @@ class GridView : public QAbstractScrollArea {
   void MoveActive(Long row, Long col, bool extend);
   void MoveBy(int drow, int dcol, bool extend);
   void ExtendTo(Long row, Long col);
+  // The selection's last range becomes `range`; the others stay.
+  void ReplaceLastRange(const GridRange& range);
+  // Ctrl+arrow: the item where a jump from `from` along the rows (or columns) stops, the
+  // other coordinate being `fixed`.
+  Long DataEdge(Long from, Long fixed, int step, bool rows) const;
+  void JumpToDataEdge(int drow, int dcol, bool extend);
+  void ResizeDragTo(const QPoint& pos);
+  void UpdateResizeCursor(const QPoint& pos);
   void SelectSheetFromTab(int index, Qt::KeyboardModifiers mods);
   void StartEdit(const QString& initial, bool replace);
   void CommitEdit(EditMove move);
@@ -163,8 +184,11 @@ class GridView : public QAbstractScrollArea {
   bool tabs_updating_ = false;
 
   // Selection by mouse or Shift: the anchor cell and the moving corner.
-  enum class Drag { None, Cells, Rows, Cols };
+  enum class Drag { None, Cells, Rows, Cols, ColSize, RowSize };
   Drag drag_ = Drag::None;
+  // Sizing by a heading border: the column or row, where the press was, its pixels then.
+  Long resize_item_ = 0;
+  int resize_press_ = 0, resize_start_ = 0;
   Long anchor_row_ = 1, anchor_col_ = 1, end_row_ = 1, end_col_ = 1;
   GridRange extended_{};  // what the last extension set (to know whether it still stands)
 

@@ -9,13 +9,19 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QFontMetricsF>
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <regex>
 #include <memory>
 #include <vector>
 
 #include "platform/grid/view/grid_axis.h"
+#include "platform/print/printing.h"
 
 namespace tw {
 namespace {
@@ -566,6 +572,277 @@ TEST_F(GridViewTest, ShowsAnotherBookAndGoesBack) {
 }
 
 // ---- Axis geometry ----
+
+// ---- Sizing by the heading borders ----
+
+class GridViewSizingTest : public GridViewTest {
+ protected:
+  // A point on column `col`'s right border in the column headings (dx beside it).
+  QPoint ColBorder(Long col, int dx = 0) {
+    view->Sync();
+    const QRect r = view->CellRect(1, col);
+    return QPoint(r.x() + r.width() - 1 + dx, r.y() / 2);
+  }
+  QPoint RowBorder(Long row, int dy = 0) {
+    view->Sync();
+    const QRect r = view->CellRect(row, 1);
+    return QPoint(r.x() / 2, r.y() + r.height() - 1 + dy);
+  }
+  void Drag(QPoint from, QPoint to) {
+    QTest::mousePress(Port(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(Port(), (from + to) / 2);
+    QTest::mouseMove(Port(), to);
+    QTest::mouseRelease(Port(), Qt::LeftButton, {}, to);
+    view->Sync();
+  }
+  // Drags column `col` to `pixels` wide.
+  void DragColumnTo(Long col, int pixels) {
+    const QPoint from = ColBorder(col);
+    Drag(from, from + QPoint(pixels - view->ColWidthPixels(col), 0));
+  }
+  // Twips of a width in pixels, from the default font's character width.
+  Long TwipsOf(int pixels) {
+    const double char_w = QFontMetricsF(QFont("Arial", 10)).horizontalAdvance(QLatin1Char('0'));
+    return std::lround(pixels / char_w * 105.0);
+  }
+};
+
+TEST_F(GridViewSizingTest, DraggingAColumnBorderSetsTheWidthInTheBook) {
+  Book().SetTextRC(1, 2, "entry");
+  Book().SetSheetLocked(true);  // a size is no cell content: allowed on a locked sheet
+  Book().SetModified(false);
+  DragColumnTo(2, 100);
+  EXPECT_EQ(view->ColWidthPixels(2), 100);
+  DragColumnTo(2, 160);
+  EXPECT_EQ(view->ColWidthPixels(2), 160);
+  EXPECT_NEAR(Book().ColWidthTwips(2), TwipsOf(160), 1);
+  EXPECT_EQ(edited, 0);
+  EXPECT_EQ(recalcs, 0);
+  EXPECT_TRUE(clicks.empty());
+  EXPECT_FALSE(Book().Modified());
+  EXPECT_EQ(Book().Selection(), "A1");  // the press on the border selected nothing
+
+  // Never narrower than can still be grabbed, however far the drag goes (past the left
+  // edge of the view too).
+  Drag(ColBorder(2), QPoint(-300, ColBorder(2).y()));
+  EXPECT_EQ(view->ColWidthPixels(2), GridView::kMinDragPixels);
+  EXPECT_GT(Book().ColWidthTwips(2), 0);
+  DragColumnTo(2, 50);
+  EXPECT_EQ(view->ColWidthPixels(2), 50);
+}
+
+TEST_F(GridViewSizingTest, HiddenColumnsStayHiddenAndRowsSizeToo) {
+  Book().SetColHiddenAt(3, true);
+  view->Sync();
+  // The border between B and D belongs to B: D's left edge grabs it too.
+  EXPECT_EQ(view->ColBorderAt(ColBorder(2)), 2);
+  const QRect d = view->CellRect(1, 4);
+  EXPECT_EQ(view->ColBorderAt(QPoint(d.x() + 1, d.y() / 2)), 2);
+  EXPECT_EQ(view->ColBorderAt(At(1, 2)), 0);  // a cell, not a heading
+  DragColumnTo(2, 120);
+  EXPECT_EQ(view->ColWidthPixels(2), 120);
+  EXPECT_TRUE(Book().ColHiddenAt(3));
+  EXPECT_EQ(view->ColWidthPixels(3), 0);
+
+  const int before = view->RowHeightPixels(2);
+  Drag(RowBorder(2), RowBorder(2, 25));
+  EXPECT_EQ(view->RowHeightPixels(2), before + 25);
+  const double points = (before + 25) * 72.0 / view->logicalDpiY();
+  EXPECT_NEAR(Book().RowHeightAt(2), points * 20.0, 1.0);
+  Drag(RowBorder(2), RowBorder(2, -500));
+  EXPECT_EQ(view->RowHeightPixels(2), GridView::kMinDragPixels);
+  EXPECT_EQ(edited, 0);
+}
+
+TEST_F(GridViewSizingTest, TheCursorShowsABorderThatCanBeDragged) {
+  QTest::mouseMove(Port(), ColBorder(2));
+  EXPECT_EQ(Port()->cursor().shape(), Qt::SplitHCursor);
+  QTest::mouseMove(Port(), RowBorder(3));
+  EXPECT_EQ(Port()->cursor().shape(), Qt::SplitVCursor);
+  QTest::mouseMove(Port(), At(3, 3));
+  EXPECT_EQ(Port()->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(GridViewSizingTest, DoubleClickOnAColumnBorderFitsTheColumn) {
+  Book().SetNumberRC(2, 2, 1234567.89);
+  Book().SetSelection(2, 2, 2, 2);
+  Book().SetNumberFormat("#,##0.00");
+  Book().SetSelectionFontName("Arial");
+  Book().SetSelectionFontSize(10);
+  Book().SetColWidth(2, 5 * 256);
+  view->Sync();
+  ASSERT_EQ(Book().TextRC(2, 2), "1,234,567.89");
+  const Long narrow = Book().ColWidth(2);
+  QTest::mouseDClick(Port(), Qt::LeftButton, {}, ColBorder(2));
+  view->Sync();
+  EXPECT_GT(Book().ColWidth(2), narrow);
+  const int text_w = QFontMetrics(QFont("Arial", 10)).horizontalAdvance("1,234,567.89");
+  EXPECT_GE(view->ColWidthPixels(2), text_w);
+  EXPECT_TRUE(double_clicks.empty());  // a border is no cell
+  EXPECT_FALSE(view->IsEditing());
+}
+
+// The width dragged is the width printed: the column after it moves right on the page.
+TEST_F(GridViewSizingTest, APrintedPageShowsTheDraggedWidth) {
+  if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "poppler-utils missing";
+  QTemporaryDir dir;
+  SetPdfPrintFolder(dir.path().toStdString());
+  Book().SetTextRC(1, 1, "LEFT");
+  Book().SetTextRC(1, 3, "MARK");
+  Book().SetPrintJobName("widths");
+  auto mark_x = [&] {
+    const String pdf = PrintWorkbook(Book(), false, false);
+    FILE* p = ::popen(("pdftotext -bbox '" + pdf + "' -").c_str(), "r");
+    std::string out;
+    char buf[4096];
+    size_t n;
+    while (p && (n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    if (p) ::pclose(p);
+    std::smatch m;
+    const std::regex word("<word xMin=\"([0-9.]+)\"[^>]*>MARK</word>");
+    return std::regex_search(out, m, word) ? std::stod(m[1]) : -1.0;
+  };
+  DragColumnTo(2, 100);
+  const Long narrow = Book().ColWidthTwips(2);
+  const double before = mark_x();
+  DragColumnTo(2, 160);
+  const double after = mark_x();
+  ResetPrinterChoice();
+  ASSERT_GT(before, 0);
+  EXPECT_NEAR(after - before, (Book().ColWidthTwips(2) - narrow) / 20.0, 1.5);
+  EXPECT_GT(after - before, 30);
+}
+
+// ---- Several ranges and jumps ----
+
+TEST_F(GridViewTest, CtrlClickAddsRangesAndShiftStretchesTheLast) {
+  Click(2, 2);
+  Click(4, 4, Qt::ControlModifier);
+  EXPECT_EQ(Book().Selection(), "B2,D4");
+  EXPECT_EQ(Active(), std::make_pair(Long{2}, Long{2}));  // the model's rule: it stays
+  QTest::mousePress(Port(), Qt::LeftButton, Qt::ControlModifier, At(6, 2));
+  QTest::mouseMove(Port(), At(7, 3));
+  QTest::mouseRelease(Port(), Qt::LeftButton, Qt::ControlModifier, At(7, 3));
+  EXPECT_EQ(Book().Selection(), "B2,D4,B6:C7");
+  Click(8, 5, Qt::ShiftModifier);
+  EXPECT_EQ(Book().Selection(), "B2,D4,B6:E8");
+  EXPECT_EQ(clicks.size(), 1u);  // only the plain click
+
+  // Every range is drawn: the added ones are tinted like the first.
+  QImage shot = Port()->grab().toImage();
+  const QColor plain = shot.pixelColor(view->CellRect(10, 10).center());
+  for (auto [r, c] : {std::pair<Long, Long>{4, 4}, {7, 3}}) {
+    EXPECT_NE(shot.pixelColor(view->CellRect(r, c).center()), plain) << r << "," << c;
+  }
+  Click(3, 3);
+  EXPECT_EQ(Book().Selection(), "C3");
+}
+
+TEST_F(GridViewTest, CtrlArrowsJumpToTheEdgesOfTheData) {
+  for (Long r = 1; r <= 5; ++r) Book().SetNumberRC(r, 1, static_cast<double>(r));
+  Book().SetNumberRC(9, 1, 9);
+  view->Sync();
+  const Long max_row = Book().MaxRow();
+  Book().PlaceActiveCell(1, 1);
+  for (Long expected : {Long{5}, Long{9}, max_row}) {
+    Key(Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(Active(), std::make_pair(expected, Long{1}));
+  }
+  Key(Qt::Key_Down, Qt::ControlModifier);  // at the last row: stays
+  EXPECT_EQ(Active(), std::make_pair(max_row, Long{1}));
+  for (Long expected : {Long{9}, Long{5}, Long{1}, Long{1}}) {
+    Key(Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(Active(), std::make_pair(expected, Long{1}));
+  }
+  // Along a row, and with Shift the selection stretches to the edge.
+  Book().SetTextRC(1, 4, "x");
+  Book().PlaceActiveCell(1, 1);
+  Key(Qt::Key_Right, Qt::ControlModifier);
+  EXPECT_EQ(Active(), std::make_pair(Long{1}, Long{4}));
+  Key(Qt::Key_Right, Qt::ControlModifier);
+  EXPECT_EQ(Active(), std::make_pair(Long{1}, Book().MaxCol()));
+  Book().PlaceActiveCell(1, 1);
+  Key(Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Book().Selection(), "A1:A5");
+  EXPECT_TRUE(clicks.empty());  // as an arrow key: no click
+}
+
+TEST_F(GridViewTest, CtrlArrowsStepOverHiddenRowsAndStayOnEmptySheets) {
+  // A1:A2 and A4:A5 filled, row 3 hidden: one block as the screen shows it.
+  for (Long r : {1, 2, 4, 5}) Book().SetNumberRC(r, 1, 1);
+  Book().SetRowHiddenAt(3, true);
+  Book().SetTextRC(7, 2, "hidden");  // a filled cell in a hidden row is no stop
+  Book().SetRowHiddenAt(7, true);
+  Book().SetTextRC(12, 2, "shown");
+  view->Sync();
+  Book().PlaceActiveCell(1, 1);
+  Key(Qt::Key_Down, Qt::ControlModifier);
+  EXPECT_EQ(Active(), std::make_pair(Long{5}, Long{1}));
+  Book().PlaceActiveCell(1, 2);
+  Key(Qt::Key_Down, Qt::ControlModifier);
+  EXPECT_EQ(Active(), std::make_pair(Long{12}, Long{2}));
+
+  // An empty sheet: to its edges; a sheet whose rows are all hidden: no move.
+  WorkbookGrid empty;
+  empty.SetMaxRow(40);
+  view->SetBook(&empty);
+  Key(Qt::Key_Down, Qt::ControlModifier);
+  Long r = 0, c = 0;
+  empty.ReadActiveCell(r, c);
+  EXPECT_EQ(r, 40);
+  Key(Qt::Key_Right, Qt::ControlModifier);
+  empty.ReadActiveCell(r, c);
+  EXPECT_EQ(c, empty.MaxCol());
+  for (Long row = 1; row <= 40; ++row) empty.SetRowHiddenAt(row, true);
+  empty.PlaceActiveCell(1, 1);
+  view->Sync();
+  Key(Qt::Key_Down, Qt::ControlModifier);
+  Key(Qt::Key_Up, Qt::ControlModifier);
+  empty.ReadActiveCell(r, c);
+  EXPECT_EQ(r, 1);
+  view->SetBook(nullptr);
+}
+
+// ---- Turned texts ----
+
+// The box of the dark pixels inside a rectangle of an image.
+QRect InkBox(const QImage& image, const QRect& area) {
+  QRect box;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (qGray(image.pixel(x, y)) < 110) box |= QRect(x, y, 1, 1);
+  return box;
+}
+
+TEST_F(GridViewTest, TurnedTextsAreDrawnInTheirOrientation) {
+  Book().SetRowHeightAt(2, 1600);  // 80 points
+  for (Long c = 1; c <= 4; ++c) Book().SetColWidth(c, 12 * 256);
+  const char* texts[] = {"LEVEL TEXT", "STACKED", "UPWARDS", "DOWNWARDS"};
+  for (int o = 0; o <= 3; ++o) {
+    Book().SetTextRC(2, o + 1, texts[o]);
+    Book().SetSelection(2, o + 1, 2, o + 1);
+    Book().AlignSelection(kHAlignCenter, false, kVAlignBottom, o);
+  }
+  Book().PlaceActiveCell(10, 10);
+  view->Sync();
+  const QImage shot = Port()->grab().toImage();
+  std::vector<QRect> ink;
+  for (Long c = 1; c <= 4; ++c) {
+    const QRect cell = view->CellRect(2, c).adjusted(2, 2, -3, -3);
+    ink.push_back(InkBox(shot, cell));
+    ASSERT_FALSE(ink.back().isEmpty()) << texts[c - 1];
+  }
+  EXPECT_GT(ink[0].width(), ink[0].height());  // level
+  for (int o = 1; o <= 3; ++o) EXPECT_GT(ink[o].height(), 2 * ink[o].width()) << texts[o];  // tall and narrow
+  // Bottom-aligned turned text ends at the cell's bottom, well below its top.
+  for (int o = 2; o <= 3; ++o) {
+    EXPECT_GT(ink[o].top(), view->CellRect(2, o + 1).top() + 10) << texts[o];
+    EXPECT_GT(ink[o].bottom(), view->CellRect(2, o + 1).bottom() - 10) << texts[o];
+  }
+  // Upwards and downwards differ (one is the other turned over).
+  const QImage up = shot.copy(ink[2]), down = shot.copy(ink[3]);
+  EXPECT_NE(up, down);
+}
 
 TEST(GridAxis, PositionsHitsAndScrolling) {
   GridAxis axis;
