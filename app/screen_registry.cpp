@@ -5,6 +5,7 @@
 #include "platform/ui/forms.h"
 #include "reports/report16/frmRpt16.h"
 #include "reports/report16/yearselect/frm16Year.h"
+#include "reports/report18/frmRpt18.h"
 #include "shell/logic/menu_targets.h"
 #include "shell/mainmenu/frmMAIN.h"
 #include "shell/screens/main_menu_route.h"
@@ -17,6 +18,7 @@ void RegisterProgramScreens() {
   RegisterMenuTarget(MenuTarget::UnicapRatesLoader, [] { HiddenRateTableLoader(); });
   RegisterReport16Screens();         // Report 16 (main menu and period selection)
   RegisterPeriodSelectionScreens();  // frm16Year for Reports 16, 16a and 17
+  RegisterReport18Screens();         // Report 18 and Report 18 With UNICAP
 
   SetShowMainMenu([] { ShowMainMenu(); });
   SetRefreshUnicapButtons([] {

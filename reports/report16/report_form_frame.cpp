@@ -161,7 +161,7 @@ void ReportFormFrame::PrintAllSheets() {
   PrintRanges(g.ReportFilePrefix + catalog_.printJobAll);
 }
 
-void ReportFormFrame::PrintRanges(const String& jobName) {
+void ReportFormFrame::PrintRanges(const String& jobName, Long row, Long col) {
   WorkbookGrid& book = Book();
   book.SetPrintJobName(jobName);
   if (AutomatedPrinting()) {
@@ -169,7 +169,7 @@ void ReportFormFrame::PrintRanges(const String& jobName) {
   } else {
     Print(true, false);
   }
-  book.SetSelection(7, 2, 7, 2);
+  book.SetSelection(row, col, row, col);
   book.SetFocus();
 }
 

@@ -54,7 +54,8 @@ class ReportFormFrame : public Form {
   void ZoomIn();
   void ReapplyZoom();
   void PrintSelectedSheets();
-  void PrintAllSheets();
+  // Every sheet, each with its used rows and columns (a screen may print otherwise).
+  virtual void PrintAllSheets();
   void ReturnToMainMenu();
   void SaveasExcelFile_Click();
   void Cut_Click();
@@ -108,12 +109,12 @@ class ReportFormFrame : public Form {
   virtual void SheetChangedAfterZoom() {}
   // The largest last row to print of the selected sheets (Report 16: SheetLastRow).
   virtual Long SelectedSheetsLastRow();
+  // Prints the print ranges set under `jobName` (without a dialog in automated printing)
+  // and puts the selection back at the top of the report, cell (row, col).
+  void PrintRanges(const String& jobName, Long row = 7, Long col = 2);
 
  private:
   void Print(bool showDialog, bool selection);
-  // Prints the print ranges set under `jobName` (without a dialog in automated printing)
-  // and puts the selection back at the top of the report.
-  void PrintRanges(const String& jobName);
   // Changes the shared report zoom by `step` percent and shows it.
   void StepZoom(Integer step);
 

@@ -14,6 +14,7 @@ TEST(ScreenRegistry, InputScreensAreReachableFromTheMainMenu) {
   EXPECT_TRUE(MenuTargetAvailable(MenuTarget::Screen3));
   EXPECT_TRUE(MenuTargetAvailable(MenuTarget::UnicapRates));
   EXPECT_TRUE(MenuTargetAvailable(MenuTarget::UnicapRatesLoader));
+  EXPECT_TRUE(MenuTargetAvailable(MenuTarget::Report18));
   // Screens of later parts stay unavailable, so their buttons stay disabled.
   EXPECT_FALSE(MenuTargetAvailable(MenuTarget::IpicMenu));
   ClearMenuTargets();

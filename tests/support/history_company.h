@@ -4,6 +4,9 @@
 // completed by the program's own pool recomputation, exactly as stored histories look.
 #pragma once
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,7 @@
 #include "core/files/company_setup.h"
 #include "core/files/layer_history.h"
 #include "core/files/layer_history_record.h"
+#include "core/files/lifo_inputs.h"
 #include "core/state/shared_state.h"
 #include "platform/fs/fs.h"
 
@@ -168,6 +172,57 @@ inline PoolHistory GrowingPool(const String& name, int base, int periods, double
     x *= 1.0 + inflation;
   }
   return pool;
+}
+
+// The inputs of one pool for the period under way.
+struct PoolInput {
+  Integer pool = 0;
+  double fifo = 0;
+  double index = 1;
+  double layerIndex = 1;  // layer pricing methods 4 and 5
+  double lifoCc = 0.6;    // retail
+  double fifoCc = 0.75;   // retail
+};
+
+// Writes the LIFO inputs file `path` of the open company (CurrentInputsFile names it
+// afterwards); the input arrays are cleared again, as a report finds them.
+inline void WriteInputs(const String& path, const std::vector<PoolInput>& inputs) {
+  g.ResizePoolInputArrays(g.PoolCount);
+  for (const PoolInput& in : inputs) {
+    g.InputFifo(in.pool) = in.fifo;
+    g.InputCurrentIndex(in.pool) = in.index;
+    g.InputLayerPricingIndex(in.pool) = in.layerIndex;
+    g.InputLifoCostComplement(in.pool) = in.lifoCc;
+    g.InputFifoCostComplement(in.pool) = in.fifoCc;
+  }
+  g.CurrentInputsFile = path;
+  WriteLifoInputsFile();
+  g.ResizePoolInputArrays(g.PoolCount);
+}
+
+// Changes one stored field of pool `pool` (based in `base`) for period `period` in the
+// layerhistory.dat of `folder`.
+inline void PatchHistory(const String& folder, Integer pool, int base, int period, LayerField field, double value,
+                         bool single = false) {
+  const String path = folder + kLayerHistoryFileName;
+  std::string bytes;
+  {
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  const long n = HistoryRecordNumber(HistoryFile::kLayerHistory, pool, base, period);
+  const size_t at = static_cast<size_t>(n - 1) * kLayerHistoryRecordSize;
+  if (bytes.size() < at + kLayerHistoryRecordSize) bytes.resize(at + kLayerHistoryRecordSize, '\0');
+  LayerHistoryRecord rec;
+  std::copy(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at + kLayerHistoryRecordSize),
+            rec.bytes.begin());
+  if (single) {
+    rec.SetSingle(field, static_cast<Single>(value));
+  } else {
+    rec.SetDouble(field, value);
+  }
+  bytes.replace(at, kLayerHistoryRecordSize, reinterpret_cast<const char*>(rec.bytes.data()), kLayerHistoryRecordSize);
+  AtomicWriteFile(path, bytes);
 }
 
 }  // namespace tw::histco

@@ -1,0 +1,207 @@
+// The Report 18 screen on the report frame, offscreen, with scripted dialogs and a
+// recording printer, opened through the main menu's buttons.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <filesystem>
+
+#include "core/state/shared_state.h"
+#include "platform/basic/convert.h"
+#include "platform/basic/scripted_dialogs.h"
+#include "platform/gridio/workbook_io.h"
+#include "platform/ui/forms.h"
+#include "platform/ui/mdi_form.h"
+#include "platform/ui/qt_text.h"
+#include "reports/report18/frmRpt18.h"
+#include "shell/logic/menu_targets.h"
+#include "shell/mainmenu/frmMAIN.h"
+#include "tests/platform/fs/temp_dir.h"
+#include "tests/support/history_company.h"
+
+namespace tw {
+namespace {
+
+struct PrintCall {
+  String job;
+  bool showDialog;
+  Long sheet;
+  String range;
+};
+
+class Report18ScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(prog.path() + "/prog");
+    std::filesystem::current_path(prog.path() + "/prog");
+    ReportFormFrame::SetPrinter([this](const WorkbookGrid& book, bool showDialog, bool) {
+      prints.push_back({book.PrintJobName(), showDialog, book.Sheet(), book.PrintRangeText()});
+      return String();
+    });
+    histco::CompanySpec spec;
+    spec.name = "ACME HARDWARE";
+    spec.periodsClosed = 3;
+    spec.retail = true;
+    spec.unicapMode = UnicapMultipleRates;
+    spec.pools = {histco::GrowingPool("HAND TOOLS", 1, 3, 5000), histco::GrowingPool("PAINT", 2, 2, 3000)};
+    histco::WriteCompany(dir.path() + "/", spec);
+    histco::WriteInputs(dir.path() + "/act12_04.prn", {{1, 6500, 1.03}, {2, 3500, 1.02}});
+    // The UNICAP rates loader of the input screens, as the With-UNICAP button runs it.
+    RegisterMenuTarget(MenuTarget::UnicapRatesLoader, [] {
+      g.ResizePoolUnicapRate();
+      for (Integer p = 1; p <= 2; ++p)
+        for (Integer k = 1; k <= 4; ++k) g.PoolUnicapRate(p, k) = 0.02 * p;
+    });
+    RegisterReport18Screens();
+    frame.showMaximized();
+    menu = Forms::Show<frmMAIN>();
+  }
+  void TearDown() override {
+    SetReport18StepHook(nullptr);
+    Forms::UnloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ReportFormFrame::SetPrinter(nullptr);
+    ClearMenuTargets();
+    ResetSharedState();
+  }
+  frmRpt18* Open(bool unicap) {
+    if (unicap) {
+      menu->Command25_Click();
+    } else {
+      menu->Command1_Click();
+    }
+    return Forms::Find<frmRpt18>();
+  }
+
+  testing::TempDir prog;
+  testing::TempDir dir;
+  MDIForm1 frame;
+  frmMAIN* menu = nullptr;
+  std::vector<PrintCall> prints;
+};
+
+TEST_F(Report18ScreenTest, MainMenuButtonsOpenTheReport) {
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(menu->Command1->isEnabled());
+  EXPECT_TRUE(menu->Command25->isEnabled());
+  frmRpt18* screen = Open(false);
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(frame.Caption(), "REPORT 18 (Year Histories)");
+  EXPECT_EQ(screen->tblRpt18().NumSheets(), 4);
+  EXPECT_EQ(screen->tblRpt18().Sheet(), 2);
+  EXPECT_EQ(screen->tblRpt18().SheetTabsMode(), 2);
+  EXPECT_TRUE(screen->tblRpt18().GridOptionI());
+  EXPECT_TRUE(menu->txtStatus->isHidden());
+  EXPECT_EQ(FromQString(screen->Text1->text()), "Zoom 100 %");
+  EXPECT_EQ(g.ReportZoom, 90);  // retail, plain: remembered for the next screen
+  EXPECT_EQ(FromQString(screen->Command2->text()), "Print Report");
+  EXPECT_EQ(FromQString(screen->Command1->text()), "Main Menu");
+  EXPECT_EQ(FromQString(screen->SaveAsExcel->text()), "Save Report 18 as &Excel File");
+
+  // With UNICAP: the build runs with Report18UnicapFlag 1, which is 0 again afterwards.
+  std::vector<Integer> flags;
+  SetReport18StepHook([&](Integer, Integer, const String& step) {
+    if (step == "laying out the sheet") flags.push_back(g.Report18UnicapFlag);
+  });
+  screen = Open(true);
+  ASSERT_NE(screen, nullptr);
+  ASSERT_FALSE(flags.empty());
+  EXPECT_EQ(flags.front(), 1);
+  EXPECT_EQ(g.Report18UnicapFlag, 0);
+  screen->tblRpt18().SetSheet(2);
+  EXPECT_EQ(screen->tblRpt18().TextRC(2, 1), "ACTUAL YEAR-END LIFO SUMMARY WITH UNICAP COSTS  REPORT 18 ");
+  EXPECT_EQ(screen->tblRpt18().MaxCol(), 15);  // retail, one index, both UNICAP columns
+}
+
+TEST_F(Report18ScreenTest, PrintReportPrintsTheCurrentSheet) {
+  frmRpt18* screen = Open(false);
+  ASSERT_NE(screen, nullptr);
+  WorkbookGrid& book = screen->tblRpt18();
+  g.ReportFilePrefix = "ACME-";
+  screen->Command2_Click();
+  ASSERT_EQ(prints.size(), 1u);
+  EXPECT_EQ(prints[0].job, "ACME-Report18");
+  EXPECT_TRUE(prints[0].showDialog);
+  EXPECT_EQ(prints[0].sheet, 2);
+  EXPECT_EQ(prints[0].range, "A1:" + GridColumnLetters(book.MaxCol()) + CStr(book.MaxRow()));
+  EXPECT_EQ(book.Selection(), "C8");
+  // Automated printing: no dialog; then Main Menu leaves the main menu minimised.
+  g.SkipPrintDialog = 1.0f;
+  g.WithUnicap = "T";
+  screen->Command2_Click();
+  ASSERT_EQ(prints.size(), 2u);
+  EXPECT_FALSE(prints[1].showDialog);
+  screen->Command1_Click();
+  EXPECT_FALSE(Forms::IsLoaded<frmRpt18>());
+  EXPECT_EQ(String(g.WithUnicap), " ");
+  EXPECT_EQ(menu->GetWindowState(), WindowState::Minimized);
+}
+
+TEST_F(Report18ScreenTest, PrintFailureIsTold) {
+  frmRpt18* screen = Open(false);
+  ASSERT_NE(screen, nullptr);
+  ReportFormFrame::SetPrinter([](const WorkbookGrid&, bool, bool) -> String { RaiseError(482, "no printer"); });
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMsgBox(TextMatch::Any(), TextMatch::Contains("Report18 could not be printed"), vbOK);
+  screen->Command2_Click();
+}
+
+TEST_F(Report18ScreenTest, SaveAsExcelWritesTheExportViewAndRebuilds) {
+  frmRpt18* screen = Open(true);
+  ASSERT_NE(screen, nullptr);
+  g.ReportFilePrefix = "ACME-";
+  std::vector<std::pair<Integer, Integer>> builds;  // SavingAsExcel, Report18UnicapFlag
+  SetReport18StepHook([&](Integer period, Integer, const String& step) {
+    if (step == "laying out the sheet" && period == 4) builds.emplace_back(g.SavingAsExcel, g.Report18UnicapFlag);
+  });
+  const String target = dir.path() + "/ACME-Report18.xlsx";
+  ScriptedDialogs dialogs;
+  dialogs.ExpectSaveFile("Save Report 18 To Excel", target);
+  screen->SaveasExcelFile_Click();
+  ASSERT_EQ(dialogs.Shown().size(), 1u);
+  EXPECT_EQ(dialogs.Shown()[0].fileRequest.fileName, "ACME-Report18.xlsx");
+  EXPECT_EQ(dialogs.Shown()[0].fileRequest.initialDir, g.DiskDriveDefault);
+  ASSERT_TRUE(std::filesystem::exists(target));
+  // Both rebuilds ran as the With-UNICAP variant, and the flag is 0 after each.
+  ASSERT_EQ(builds.size(), 2u);
+  EXPECT_EQ(builds[0], std::make_pair(Integer{1}, Integer{1}));
+  EXPECT_EQ(builds[1], std::make_pair(Integer{0}, Integer{1}));
+  EXPECT_EQ(g.Report18UnicapFlag, 0);
+  EXPECT_EQ(g.SavingAsExcel, 0);
+  frmRpt18* again = Forms::Find<frmRpt18>();
+  ASSERT_NE(again, nullptr);
+  EXPECT_FALSE(again->tblRpt18().ShowColHeading());
+  EXPECT_EQ(again->tblRpt18().SheetTabsMode(), 2);
+  // One sheet per period, numbers as numbers.
+  WorkbookGrid back;
+  Integer type = 0;
+  ReadWorkbook(back, target, type);
+  ASSERT_EQ(back.NumSheets(), 4);
+  EXPECT_EQ(back.SheetName(2), "12-31-2003");
+  back.SetSheet(2);
+  EXPECT_EQ(back.CellTypeRC(8, 3), GridCellType::kNumber);
+}
+
+TEST_F(Report18ScreenTest, SaveAsExcelCancelWritesNothingAndFailureNamesTheFile) {
+  frmRpt18* screen = Open(false);
+  ASSERT_NE(screen, nullptr);
+  const auto before = std::filesystem::current_path();
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectSaveFileCancel("Save Report 18 To Excel");
+    screen->SaveasExcelFile_Click();
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "/Report18.xlsx"));
+  }
+  EXPECT_EQ(std::filesystem::current_path(), before);
+  screen = Forms::Find<frmRpt18>();
+  ASSERT_NE(screen, nullptr);
+  const String bad = dir.path() + "/missing folder/Report18.xlsx";
+  ScriptedDialogs dialogs;
+  dialogs.ExpectSaveFile("Save Report 18 To Excel", bad);
+  dialogs.ExpectMsgBox("Save Report 18 To Excel", TextMatch::Contains("missing folder"), vbOK);
+  screen->SaveasExcelFile_Click();
+  EXPECT_EQ(g.SavingAsExcel, 0);
+  EXPECT_NE(Forms::Find<frmRpt18>(), nullptr);
+}
+
+}  // namespace
+}  // namespace tw
