@@ -16,6 +16,7 @@
 #include "platform/grid/workbook_grid.h"
 #include "platform/gridio/workbook_io.h"
 #include "core/files/file_result.h"
+#include "reports/report16/logic/report_catalog.h"
 #include "reports/report18/logic/report18_build.h"
 #include "reports/report18/logic/report18_columns.h"
 #include "tests/platform/fs/temp_dir.h"
@@ -586,6 +587,24 @@ TEST_F(Report18BuildTest, OddPeriodLabelsStillWriteAWorkbook) {
   EXPECT_EQ(back.TextRC(3, 1), "A very long period label over thirty-one characters? *");
   book.SetSheet(1);
   EXPECT_EQ(back.NumberRC(8, 3), book.NumberRC(8, 3));
+}
+
+// The report catalog's row for Report 18, as the screen and the main menu use it.
+TEST(Report18Catalog, RowMatchesTheScreen) {
+  const ReportCatalogEntry& e = ReportCatalogFor("18");
+  EXPECT_EQ(e.screen, "frmRpt18");
+  EXPECT_EQ(e.mainWindowTitle, "REPORT 18 (Year Histories)");
+  EXPECT_EQ(e.printJobAll, "Report18");
+  EXPECT_EQ(e.printJobSelected, "");
+  EXPECT_EQ(e.exportFile, "Report18.xlsx");
+  EXPECT_EQ(e.saveDialogTitle, "Save Report 18 To Excel");
+  EXPECT_EQ(e.saveMenuCaption, "Save Report 18 as &Excel File");
+  EXPECT_EQ(e.mainMenuButton, "Command1");
+  EXPECT_EQ(e.mainMenuCaption, "Report 18-All pools, by year");
+  EXPECT_EQ(e.mainMenuButtonUnicap, "Command25");
+  EXPECT_EQ(e.periodSelection, "");
+  EXPECT_EQ(e.autoPrintButtons, (std::vector<String>{"Command2", "Command1"}));
+  EXPECT_EQ(Report18Title(false, false), "ACTUAL YEAR-END LIFO CALCULATION SUMMARY    REPORT 18 ");
 }
 
 }  // namespace

@@ -3,12 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <cstdlib>
 #include <filesystem>
 
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/gridio/workbook_io.h"
+#include "core/files/company_setup.h"
+#include "input/logic/rate_table_loader.h"
+#include "platform/print/printing.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/mdi_form.h"
 #include "platform/ui/qt_text.h"
@@ -201,6 +207,69 @@ TEST_F(Report18ScreenTest, SaveAsExcelCancelWritesNothingAndFailureNamesTheFile)
   screen->SaveasExcelFile_Click();
   EXPECT_EQ(g.SavingAsExcel, 0);
   EXPECT_NE(Forms::Find<frmRpt18>(), nullptr);
+}
+
+// The report on the sample companies as a user sees it: set TW_REPORT18_SHOTS to a folder
+// to get a screenshot, the printed PDF and the saved workbook of each (run it under
+// xvfb-run with QT_QPA_PLATFORM=xcb to see real fonts).
+TEST(Report18Look, SampleCompanies) {
+  const char* shots = std::getenv("TW_REPORT18_SHOTS");
+  if (shots == nullptr) GTEST_SKIP() << "set TW_REPORT18_SHOTS=<folder> for the screenshots";
+  const std::string out = shots;
+  std::filesystem::create_directories(out);
+  testing::TempDir data;
+  struct Look {
+    const char* company;
+    bool unicap;
+    Integer excludeFifo;
+    const char* tag;
+  };
+  const Look looks[] = {{"HarborHardware", false, 0, "harbor"},
+                        {"PrairieEquipment", false, 0, "prairie"},
+                        {"PrairieEquipment", false, 1, "prairie-nofifo"},
+                        {"LakesideStores", true, 0, "lakeside-unicap"}};
+  MDIForm1 frame;
+  frame.resize(1500, 900);
+  frame.showMaximized();
+  RegisterMenuTarget(MenuTarget::UnicapRatesLoader, [] { HiddenRateTableLoader(); });
+  RegisterReport18Screens();
+  for (const Look& look : looks) {
+    const std::string folder = data.path() + "/" + look.company;
+    std::filesystem::copy(std::string(TW_SOURCE_DIR) + "/sample-data/" + look.company, folder);
+    ResetSharedState();
+    g.WherePath = g.DiskDriveDefault = folder + "/";
+    g.WhereFile = folder + "/coinfow.dat";
+    g.HoldGetCoinfoWhereFrom = "look";
+    ASSERT_TRUE(ReadCompanySetup().ok);
+    const String stored = g.CurrentInputsFile;
+    g.CurrentInputsFile = folder + "/" + stored.substr(stored.find_last_of("\\/") + 1);
+    g.ExcludeFifoPools = look.excludeFifo;
+    frmMAIN* menu = Forms::Show<frmMAIN>();
+    ASSERT_NE(menu, nullptr);
+    if (look.unicap) {
+      menu->Command25_Click();
+    } else {
+      menu->Command1_Click();
+    }
+    frmRpt18* screen = Forms::Find<frmRpt18>();
+    ASSERT_NE(screen, nullptr) << look.company;
+    QEventLoop loop;
+    QTimer::singleShot(400, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_TRUE(frame.grab().save(QString::fromStdString(out + "/" + look.tag + ".png")));
+    SetPdfPrintFolder(out);
+    g.ReportFilePrefix = std::string(look.tag) + "-";
+    screen->Command2_Click();
+    ScriptedDialogs dialogs;
+    dialogs.ExpectSaveFile("Save Report 18 To Excel", out + "/" + look.tag + "-Report18.xlsx");
+    screen->SaveasExcelFile_Click();
+    ResetPrinterChoice();
+    g.ReportFilePrefix.clear();
+    Forms::Find<frmRpt18>()->Command1_Click();
+    Forms::UnloadAll();
+  }
+  ClearMenuTargets();
+  ResetSharedState();
 }
 
 }  // namespace
