@@ -217,7 +217,10 @@ Report18BuildResult Report18Builder::Run() {
     for (Integer i = static_cast<Integer>(numSheets_); i >= 1; --i) FinalPass(numSheets_ - i + 1, i);
 
     place_ = BuildPlace{};
-    book_.SetSheet(numSheets_ > 1 && projected ? 2 : 1);
+    const Long shown = numSheets_ > 1 && projected ? 2 : 1;
+    book_.SetSheet(shown);
+    // The sheet shown is the selected one (what Print Report prints).
+    for (Long s = 1; s <= numSheets_; ++s) book_.SetSheetIsSelected(s, s == shown);
     statusText_.clear();
     Status(false);
     book_.SetGridOptionI(true);
@@ -293,8 +296,8 @@ void Report18Builder::FirstPass(Long s, Integer i) {
   book_.SetSelectionFontBold(true);
   book_.SetScreenGridColor(kReportGridColor);
   HeaderBlock(i);
-  book_.SetColWidth(1, Report18ColumnWidth(R18PoolNumber));
-  book_.SetColWidth(2, Report18ColumnWidth(R18PoolName));
+  book_.SetColWidthTwips(1, Report18ColumnWidth(R18PoolNumber));
+  book_.SetColWidthTwips(2, Report18ColumnWidth(R18PoolName));
 
   const Integer last = result_.projected ? closed_ + 1 : closed_;
   statusText_ = Report18LoadingText(g.PeriodName(last), g.PeriodName(i));
@@ -303,6 +306,7 @@ void Report18Builder::FirstPass(Long s, Integer i) {
   for (Integer k = R18CurrentYearCost; k <= kReport18FirstPassColumns; ++k) {
     const auto column = static_cast<Report18Column>(k);
     FormatGridColumn(book_, s, k, String(), Report18ColumnFormat(column), Report18ColumnWidth(column));
+    book_.SetColWidthTwips(k, Report18ColumnWidth(column));
   }
   book_.SetGridOptionG(true);
   ColumnHeadings(i);
@@ -317,7 +321,7 @@ void Report18Builder::FirstPass(Long s, Integer i) {
   book_.SetMaxRow(lastRow + 1);
   book_.RangeCommandC(kFirstRow, 2, T - 1, 2, true);
   const Long least = variant_.unicap ? kNameWidthLeastUnicap : kNameWidthLeast;
-  if (book_.ColWidth(2) < least) book_.SetColWidth(2, least);
+  if (book_.ColWidthTwips(2) < least) book_.SetColWidthTwips(2, least);
   if (noHistoryPool_ != 0) {
     // The note goes into the sheet's last row, which stays part of the sheet (shown and
     // printed).
@@ -636,7 +640,7 @@ void Report18Builder::FinalPass(Long s, Integer i) {
   if (variant_.method5) {
     openColumn(6);
     book_.ShiftCells(5, 16, maxRow, 16, 0, -10);
-    book_.SetColWidth(6, Report18ColumnWidth(R18CurYrInflatorIndex));
+    book_.SetColWidthTwips(6, Report18ColumnWidth(R18CurYrInflatorIndex));
     columnShift_ = 1;
   } else {
     book_.RemoveCells(-1, 15, -1, 15, 4);
@@ -684,7 +688,7 @@ void Report18Builder::FinalPass(Long s, Integer i) {
   // The note about a pool without history stays inside the sheet.
   book_.SetMaxRow(note ? bodyLast + 1 : bodyLast);
 
-  g.ReportZoom = Report18RememberedZoom(variant_, book_.ColWidth(2));
+  g.ReportZoom = Report18RememberedZoom(variant_, book_.ColWidthTwips(2));
 
   book_.FitPrintToPages(400, true, 1, 1);
   book_.SetLandscapePages(true);

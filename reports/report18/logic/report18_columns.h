@@ -53,8 +53,9 @@ struct Report18Heading {
 Report18Heading Report18HeadingOf(Report18Column column, bool retail, const String& label,
                                   const String& priorLabel = String());
 
-// Number format and width (1/256 character) of a first-pass column; columns 1 and 2 have
-// no number format.
+// Number format and width of a first-pass column; columns 1 and 2 have no number format.
+// Report 18's widths are twips (1600 for an amount column holds "999,999,999"); in
+// characters of 1/256 they would be too narrow for the amounts, which would show as "#".
 String Report18ColumnFormat(Report18Column column);
 Long Report18ColumnWidth(Report18Column column);
 
@@ -63,7 +64,7 @@ std::vector<Report18Column> Report18FinishedColumns(const Report18Variant& varia
 
 // The zoom remembered after the build for the next screen: 90 / 80 / 75 retail (plain, With
 // UNICAP at one rate, other With UNICAP), 115 / 105 / 95 at cost; a pool name column wider
-// than 3000 lowers it in proportion 12400 / (width + 10000).
+// than 3000 twips lowers it in proportion 12400 / (width + 10000).
 Integer Report18RememberedZoom(const Report18Variant& variant, Long nameColumnWidth);
 
 // The title in cell (2, 1): plain, With UNICAP, or plain with a UNICAP rates workbook in the

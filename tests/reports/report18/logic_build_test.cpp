@@ -89,6 +89,7 @@ TEST_F(Report18BuildTest, SheetsHeaderBlockAndStatus) {
   ASSERT_EQ(book.NumSheets(), 4);
   EXPECT_TRUE(r.projected);
   EXPECT_EQ(book.Sheet(), 2);  // the last closed period comes up first
+  for (Long s = 1; s <= 4; ++s) EXPECT_EQ(book.SheetIsSelected(s), s == 2) << s;
   EXPECT_EQ(book.SheetName(1), "12-31-2004");
   EXPECT_EQ(book.SheetName(4), "12-31-2001");
   book.SetSheet(1);
@@ -425,7 +426,7 @@ TEST_F(Report18BuildTest, WithUnicapSummaryLines) {
   EXPECT_EQ(book.TextRC(T1 + 3, 2), "UNICAP costs ratio for this year: .05");
   for (Long k = 4; k <= 6; ++k) EXPECT_EQ(book.TextRC(T1 + k, 2), "") << k;
   EXPECT_EQ(book.TextRC(T1 + 7, 2), "12/31/2001 LIFO reserve before UNICAP costs applied");
-  EXPECT_GE(book.ColWidth(2), 3000);
+  EXPECT_GE(book.ColWidthTwips(2), 3000);
   // Zero rate on a sheet before the last closed period: the N/A sentence.
   g.PoolUnicapRate(3, 1) = 0;
   WorkbookGrid na;
@@ -478,7 +479,7 @@ TEST_F(Report18BuildTest, RememberedZoomAndNameColumn) {
   book.SetSheet(1);
   EXPECT_EQ(book.ZoomPercent(), 100);
   EXPECT_EQ(g.ReportZoom, 90);
-  EXPECT_EQ(book.ColWidth(2), 1800);
+  EXPECT_EQ(book.ColWidthTwips(2), 1800);  // twips
   // A long pool name widens the column and lowers the remembered zoom.
   CompanySpec wide = Fixture(true);
   wide.pools[1].name = "A VERY LONG POOL NAME THAT NEEDS A WIDE COLUMN";
@@ -486,8 +487,8 @@ TEST_F(Report18BuildTest, RememberedZoomAndNameColumn) {
   WorkbookGrid b;
   ASSERT_TRUE(BuildReport18Workbook(b).completed);
   b.SetSheet(3);
-  ASSERT_GT(b.ColWidth(2), 3000);
-  EXPECT_EQ(g.ReportZoom, Report18RememberedZoom(retailPlain, b.ColWidth(2)));
+  ASSERT_GT(b.ColWidthTwips(2), 3000);
+  EXPECT_EQ(g.ReportZoom, Report18RememberedZoom(retailPlain, b.ColWidthTwips(2)));
   EXPECT_LT(g.ReportZoom, 90);
 }
 

@@ -32,6 +32,7 @@ struct PrintCall {
   bool showDialog;
   Long sheet;
   String range;
+  std::vector<Long> selected;
 };
 
 class Report18ScreenTest : public ::testing::Test {
@@ -40,7 +41,10 @@ class Report18ScreenTest : public ::testing::Test {
     std::filesystem::create_directories(prog.path() + "/prog");
     std::filesystem::current_path(prog.path() + "/prog");
     ReportFormFrame::SetPrinter([this](const WorkbookGrid& book, bool showDialog, bool) {
-      prints.push_back({book.PrintJobName(), showDialog, book.Sheet(), book.PrintRangeText()});
+      PrintCall call{book.PrintJobName(), showDialog, book.Sheet(), book.PrintRangeText(), {}};
+      for (Long s = 1; s <= book.NumSheets(); ++s)
+        if (book.SheetIsSelected(s)) call.selected.push_back(s);
+      prints.push_back(call);
       return String();
     });
     histco::CompanySpec spec;
@@ -128,6 +132,7 @@ TEST_F(Report18ScreenTest, PrintReportPrintsTheCurrentSheet) {
   EXPECT_EQ(prints[0].job, "ACME-Report18");
   EXPECT_TRUE(prints[0].showDialog);
   EXPECT_EQ(prints[0].sheet, 2);
+  EXPECT_EQ(prints[0].selected, std::vector<Long>{2});  // the sheet shown, alone
   EXPECT_EQ(prints[0].range, "A1:" + GridColumnLetters(book.MaxCol()) + CStr(book.MaxRow()));
   EXPECT_EQ(book.Selection(), "C8");
   // Automated printing: no dialog; then Main Menu leaves the main menu minimised.
@@ -234,7 +239,7 @@ TEST(Report18Look, SampleCompanies) {
   RegisterMenuTarget(MenuTarget::UnicapRatesLoader, [] { HiddenRateTableLoader(); });
   RegisterReport18Screens();
   for (const Look& look : looks) {
-    const std::string folder = data.path() + "/" + look.company;
+    const std::string folder = data.path() + "/" + look.tag;
     std::filesystem::copy(std::string(TW_SOURCE_DIR) + "/sample-data/" + look.company, folder);
     ResetSharedState();
     g.WherePath = g.DiskDriveDefault = folder + "/";
