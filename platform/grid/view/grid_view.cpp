@@ -210,7 +210,11 @@ class GridCellEditor : public QLineEdit {
 
   void focusOutEvent(QFocusEvent* e) override {
     QLineEdit::focusOutEvent(e);
-    if (e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason) return;
+    // A menu opened, another window in front or Alt alone (the menu bar's keyboard mode)
+    // keep the entry open; Esc in the menu bar comes back to it.
+    if (e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason ||
+        e->reason() == Qt::MenuBarFocusReason)
+      return;
     view_->CommitEdit(GridView::EditMove::None);
   }
 
@@ -1228,8 +1232,18 @@ void GridView::MoveBy(int drow, int dcol, bool extend) {
 }
 
 void GridView::keyPressEvent(QKeyEvent* e) {
-  if (editing_) {  // keys sent here while the entry is open belong to it
+  if (editing_) {
+    // Keys sent here while the entry is open belong to it. A key the editor does not take
+    // (Shift, Ctrl or Alt alone, say) travels back up to this view while it is being
+    // handed over: it goes on to the screen, never to the editor again.
+    if (key_to_editor_) {
+      e->ignore();
+      return;
+    }
+    key_to_editor_ = true;
     QCoreApplication::sendEvent(editor_, e);
+    key_to_editor_ = false;
+    e->accept();  // the editor's delivery has already passed it up to the screen if unused
     return;
   }
   Sync();

@@ -196,6 +196,7 @@ class GridView : public QAbstractScrollArea {
   GridCellEditor* editor_ = nullptr;
   bool editing_ = false;
   bool edit_by_typing_ = false;  // arrows end the entry (otherwise they move the caret)
+  bool key_to_editor_ = false;   // a key is being handed to the editor
   Long edit_row_ = 0, edit_col_ = 0, edit_sheet_ = 0;
 
   bool idle_scheduled_ = false;

@@ -121,6 +121,49 @@ TEST_F(GridViewTest, F2EditsTheEntryEscDropsItTabEndsIt) {
   EXPECT_EQ(Active(), std::make_pair(Long{1}, Long{2}));
 }
 
+// A key the editor does not take goes back up to the view; the view must not hand it to
+// the editor again (that loop used to overflow the stack on Shift alone).
+TEST_F(GridViewTest, ModifierKeysAloneDuringAnEntryAreHarmless) {
+  for (QWidget* target : {static_cast<QWidget*>(nullptr), static_cast<QWidget*>(view->Editor())}) {
+    Click(1, 1);
+    Type("1");
+    ASSERT_TRUE(view->IsEditing());
+    QWidget* to = target ? target : view.get();
+    for (Qt::Key k : {Qt::Key_Shift, Qt::Key_Control, Qt::Key_Alt, Qt::Key_Meta, Qt::Key_CapsLock}) {
+      QTest::keyPress(to, k);
+      QTest::keyRelease(to, k);
+    }
+    QTest::keyClick(to, 'A', Qt::ShiftModifier);
+    QTest::keyClicks(to, QStringLiteral("b(1,000)$5%"));
+    EXPECT_TRUE(view->IsEditing());
+    EXPECT_EQ(view->Editor()->text(), QStringLiteral("1Ab(1,000)$5%"));
+    QTest::keyClick(to, Qt::Key_Return);
+    EXPECT_FALSE(view->IsEditing());
+    EXPECT_EQ(Book().EntryRC(1, 1), "1Ab(1,000)$5%");
+    Book().SetEntryRC(1, 1, "");
+    view->Sync();
+  }
+}
+
+// Ctrl+C and Ctrl+V inside an entry copy and paste the entry's text, not cells.
+TEST_F(GridViewTest, CopyAndPasteInsideAnEntryWorkOnItsText) {
+  Book().SetEntryRC(2, 2, "other");
+  view->Sync();
+  Click(1, 1);
+  Type("Pool");
+  ASSERT_TRUE(view->IsEditing());
+  view->Editor()->selectAll();
+  Key(Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Pool"));
+  view->Editor()->end(false);
+  Key(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_TRUE(view->IsEditing());
+  EXPECT_EQ(view->Editor()->text(), QStringLiteral("PoolPool"));
+  Key(Qt::Key_Return);
+  EXPECT_EQ(Book().EntryRC(1, 1), "PoolPool");
+  EXPECT_EQ(Book().EntryRC(2, 2), "other");
+}
+
 TEST_F(GridViewTest, ClickingElsewhereEndsTheEntryOnce) {
   Click(1, 1);
   Type("Caf");
