@@ -486,6 +486,7 @@ String GeneralDateText(const DateTime& d) {
 }
 
 void SetClock(ClockFunction clock) { ClockSlot() = std::move(clock); }
+ClockFunction InstalledClock() { return ClockSlot(); }
 
 DateTime Now() {
   DateTime t = ReadClock();
@@ -521,10 +522,10 @@ String TimeStr() {
   return TwoDigits(secs / 3600) + ":" + TwoDigits(secs / 60 % 60) + ":" + TwoDigits(secs % 60);
 }
 
-ScopedFixedClock::ScopedFixedClock(DateTime fixed) {
+ScopedFixedClock::ScopedFixedClock(DateTime fixed) : previous_(InstalledClock()) {
   SetClock([fixed] { return fixed; });
 }
 
-ScopedFixedClock::~ScopedFixedClock() { SetClock(nullptr); }
+ScopedFixedClock::~ScopedFixedClock() { SetClock(std::move(previous_)); }
 
 }  // namespace tw

@@ -88,9 +88,11 @@ String LongTimeText(const DateTime& d);  // "h:mm:ss AM"
 // ---------------------------------------------------------------------------
 // The clock. Now, Date and Time read the local date and time through the clock
 // function; tests install a fixed one with SetClock and put the system clock back
-// with SetClock(nullptr).
+// with SetClock(nullptr). Test time that moves on with the program's timers is
+// ScopedManualTime (platform/ui/events.h).
 using ClockFunction = std::function<DateTime()>;
 void SetClock(ClockFunction clock);
+ClockFunction InstalledClock();  // the installed clock function; empty for the system clock
 DateTime Now();     // date and time of day, to the second
 DateTime Date();    // today, time 0
 DateTime Time();    // the time of day, date 0
@@ -98,13 +100,17 @@ Single Timer();     // seconds since midnight
 String DateStr();   // Date$: today as "mm-dd-yyyy"
 String TimeStr();   // Time$: the time as "hh:mm:ss" (24 hours)
 
-// Installs a fixed time for as long as the object lives (tests).
+// Installs a fixed time for as long as the object lives (tests); the clock installed
+// before it comes back when it ends.
 class ScopedFixedClock {
  public:
   explicit ScopedFixedClock(DateTime fixed);
   ~ScopedFixedClock();
   ScopedFixedClock(const ScopedFixedClock&) = delete;
   ScopedFixedClock& operator=(const ScopedFixedClock&) = delete;
+
+ private:
+  ClockFunction previous_;
 };
 
 }  // namespace tw

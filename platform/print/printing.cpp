@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/basic/dates.h"
 #include "platform/basic/encoding.h"
 #include "platform/basic/error.h"
 #include "platform/fs/path.h"
@@ -61,6 +62,7 @@ HeaderFooter ParseHeaderFooter(const String& cp1252, const PageFacts& f) {
   HeaderFooter hf;
   int cur = 1;  // text before any section code is centred
   const QString text = Q(cp1252);
+  const DateTime now = Now();  // &D and &T
   for (qsizetype i = 0; i < text.size(); ++i) {
     Section& s = hf.sections[cur];
     QChar ch = text[i];
@@ -83,8 +85,8 @@ HeaderFooter ParseHeaderFooter(const String& cp1252, const PageFacts& f) {
       case 'N': s.lines.back() += QString::number(f.pages); break;
       case 'A': s.lines.back() += f.sheet; break;
       case 'F': s.lines.back() += f.job; break;
-      case 'D': s.lines.back() += QDate::currentDate().toString(QStringLiteral("M/d/yyyy")); break;
-      case 'T': s.lines.back() += QTime::currentTime().toString(QStringLiteral("h:mm AP")); break;
+      case 'D': s.lines.back() += QDate(Year(now), Month(now), Day(now)).toString(QStringLiteral("M/d/yyyy")); break;
+      case 'T': s.lines.back() += QTime(Hour(now), Minute(now)).toString(QStringLiteral("h:mm AP")); break;
       case 'B': s.bold = !s.bold; break;
       case 'I': s.italic = !s.italic; break;
       case 'U': s.underline = !s.underline; break;

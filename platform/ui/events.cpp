@@ -5,8 +5,11 @@
 #include <QEvent>
 #include <QWidget>
 #include <algorithm>
+#include <limits>
+#include <stdexcept>
 #include <vector>
 
+#include "platform/basic/dates.h"
 #include "platform/basic/error.h"
 #include "platform/ui/dialogs.h"
 
@@ -209,7 +212,19 @@ void Timer::SetEnabled(bool enabled) {
 
 void Timer::Restart() {
   timer_.stop();
-  if (enabled_ && interval_ > 0) timer_.start(static_cast<int>(interval_));
+  ScopedManualTime* manual = ScopedManualTime::Active();
+  if (manual) manual->CancelTicks(this);
+  if (!enabled_ || interval_ <= 0) return;
+  if (manual)
+    manual->ScheduleTick(this, manual->Elapsed() + interval_);
+  else
+    timer_.start(static_cast<int>(interval_));
+}
+
+bool Timer::Running() const {
+  if (timer_.isActive()) return true;
+  const ScopedManualTime* manual = ScopedManualTime::Active();
+  return manual && manual->TickScheduled(this);
 }
 
 void Timer::Tick() {
@@ -224,6 +239,91 @@ void Timer::Tick() {
     throw;
   }
   if (self) inHandler_ = false;
+}
+
+// ---- Delayed calls and test time ----
+
+namespace {
+ScopedManualTime*& ActiveManualTime() {
+  static ScopedManualTime* active = nullptr;
+  return active;
+}
+}  // namespace
+
+void CallAfter(std::int64_t milliseconds, QObject* context, std::function<void()> handler) {
+  if (milliseconds > 0) {
+    if (ScopedManualTime* manual = ScopedManualTime::Active()) {
+      manual->ScheduleCall(milliseconds, context, std::move(handler));
+      return;
+    }
+  }
+  const int delay = static_cast<int>(std::clamp<std::int64_t>(milliseconds, 0, std::numeric_limits<int>::max()));
+  QTimer::singleShot(delay, context, std::move(handler));
+}
+
+ScopedManualTime::ScopedManualTime() : ScopedManualTime(Now()) {}
+
+ScopedManualTime::ScopedManualTime(DateTime start) : start_(start), previousClock_(InstalledClock()) {
+  if (ActiveManualTime()) throw std::logic_error("ScopedManualTime: another one is active");
+  ActiveManualTime() = this;
+  SetClock([this] { return DateTime(start_.serial + static_cast<double>(now_) / 86400000.0); });
+}
+
+ScopedManualTime::~ScopedManualTime() {
+  ActiveManualTime() = nullptr;
+  SetClock(previousClock_);
+}
+
+ScopedManualTime* ScopedManualTime::Active() { return ActiveManualTime(); }
+
+void ScopedManualTime::ScheduleTick(class Timer* timer, std::int64_t due) {
+  Pending p;
+  p.due = due;
+  p.order = order_++;
+  p.timer = timer;
+  pending_.push_back(std::move(p));
+}
+
+void ScopedManualTime::CancelTicks(const class Timer* timer) {
+  pending_.erase(std::remove_if(pending_.begin(), pending_.end(), [timer](const Pending& p) { return p.timer == timer; }),
+                 pending_.end());
+}
+
+bool ScopedManualTime::TickScheduled(const class Timer* timer) const {
+  return std::any_of(pending_.begin(), pending_.end(), [timer](const Pending& p) { return p.timer == timer; });
+}
+
+void ScopedManualTime::ScheduleCall(std::int64_t delay, QObject* context, std::function<void()> call) {
+  Pending p;
+  p.due = now_ + delay;
+  p.order = order_++;
+  p.context = context;
+  p.call = std::move(call);
+  pending_.push_back(std::move(p));
+}
+
+void ScopedManualTime::Advance(std::int64_t milliseconds) {
+  const std::int64_t target = now_ + std::max<std::int64_t>(0, milliseconds);
+  for (;;) {
+    // Drop what belongs to objects that are gone, then take the earliest due.
+    pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
+                                  [](const Pending& p) { return p.call ? p.context.isNull() : p.timer.isNull(); }),
+                   pending_.end());
+    auto next = std::min_element(pending_.begin(), pending_.end(), [](const Pending& a, const Pending& b) {
+      return a.due != b.due ? a.due < b.due : a.order < b.order;
+    });
+    if (next == pending_.end() || next->due > target) break;
+    Pending due = std::move(*next);
+    pending_.erase(next);
+    now_ = due.due;
+    if (due.call) {
+      due.call();
+    } else if (class Timer* timer = due.timer) {
+      ScheduleTick(timer, now_ + timer->Interval());  // the next tick; a handler that restarts the timer replaces it
+      timer->Tick();
+    }
+  }
+  now_ = std::max(now_, target);  // a handler may have advanced the time further itself
 }
 
 }  // namespace tw

@@ -6,7 +6,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "platform/basic/types.h"
 #include "platform/ui/runtime.h"
@@ -80,6 +82,7 @@ bool ScreenHourglass();
 // handler every Interval milliseconds. Interval 0 stops it. Setting Interval, or
 // switching Enabled on, starts the count again. A tick that falls due while the handler
 // of the previous tick is still running (it yielded) is skipped.
+// While a ScopedManualTime lives, a timer started meanwhile counts in that time.
 class Timer : public QObject {
   Q_OBJECT
  public:
@@ -91,9 +94,10 @@ class Timer : public QObject {
   bool Enabled() const { return enabled_; }
   // The handler (the screen's Timer1_Timer).
   void OnTimer(std::function<void()> handler) { handler_ = std::move(handler); }
-  bool Running() const { return timer_.isActive(); }
+  bool Running() const;
 
  private:
+  friend class ScopedManualTime;
   void Restart();
   void Tick();
 
@@ -102,6 +106,56 @@ class Timer : public QObject {
   bool enabled_ = true;
   bool inHandler_ = false;
   std::function<void()> handler_;
+};
+
+// Calls `handler` once, `milliseconds` from now, unless `context` is gone by then. A
+// delay of 0 (or less) calls it as soon as the event loop runs again. While a
+// ScopedManualTime lives, a delay counts in that time.
+void CallAfter(std::int64_t milliseconds, QObject* context, std::function<void()> handler);
+
+// Test time for the timers and the clock. While an object of this class lives, Timer
+// ticks and CallAfter calls with a delay wait for Advance instead of the wall clock,
+// and the clock behind Now, Date, Time and Timer (platform/basic/dates.h) reads the start
+// plus the time advanced. A test so sees what happens after 2.5 seconds without waiting
+// them. One at a time; the clock installed before it comes back when it ends.
+class ScopedManualTime {
+ public:
+  // Starts at the clock's present reading, or at `start`.
+  ScopedManualTime();
+  explicit ScopedManualTime(DateTime start);
+  ~ScopedManualTime();
+  ScopedManualTime(const ScopedManualTime&) = delete;
+  ScopedManualTime& operator=(const ScopedManualTime&) = delete;
+
+  // Moves the time on by `milliseconds`. Every tick and call that falls due on the way
+  // runs at its own time, earliest first (the clock reads that time meanwhile); a timer
+  // whose interval passes several times ticks several times.
+  void Advance(std::int64_t milliseconds);
+  // Milliseconds advanced since the start.
+  std::int64_t Elapsed() const { return now_; }
+
+  static ScopedManualTime* Active();
+
+ private:
+  friend class Timer;  // the class, not the runtime's Timer function
+  friend void CallAfter(std::int64_t, QObject*, std::function<void()>);
+  struct Pending {
+    std::int64_t due = 0;
+    std::uint64_t order = 0;  // ties run in the order they were set up
+    QPointer<class Timer> timer;  // a tick, or
+    QPointer<QObject> context;
+    std::function<void()> call;  // a single call
+  };
+  void ScheduleTick(class Timer* timer, std::int64_t due);
+  void CancelTicks(const class Timer* timer);
+  bool TickScheduled(const class Timer* timer) const;
+  void ScheduleCall(std::int64_t delay, QObject* context, std::function<void()> call);
+
+  DateTime start_;
+  std::int64_t now_ = 0;
+  std::uint64_t order_ = 0;
+  std::vector<Pending> pending_;
+  std::function<DateTime()> previousClock_;  // the clock installed before
 };
 
 }  // namespace tw

@@ -13,7 +13,6 @@
 #include <QPainterPath>
 #include <QScreen>
 #include <QStyle>
-#include <QTimer>
 #include <algorithm>
 
 #include "platform/basic/convert.h"
@@ -271,7 +270,7 @@ String frmMsgBox::ShowMsgBox(String& Title, String& Prompt, Integer& Mode, const
     raise();
     repaint();
     loop_ = &loop;
-    QTimer::singleShot(std::max<int>(0, DisplaySeconds) * 1000, &loop, &QEventLoop::quit);
+    CallAfter(std::max<std::int64_t>(0, DisplaySeconds) * 1000, &loop, [&loop] { loop.quit(); });
     loop.exec();
     if (!self) return String();
     loop_ = nullptr;

@@ -8,6 +8,7 @@
 
 #include "core/startup/sysinfo.h"
 #include "platform/fs/path.h"
+#include "platform/ui/events.h"
 #include "platform/ui/mdi_form.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/scripted_dialogs.h"
@@ -105,7 +106,14 @@ TEST_F(ScreensTest, TimerReadsCompaniesAndOpensTheCompanyTree) {
   MakeCompany("BETA", "Beta Co", "6/30/2023");
   MakeCompany("GAMMA", "Gamma", "");  // no period: left out of the tree
   ScriptedDialogs dialogs;
-  frmCoSelect* selection = OpenCompanySelection();
+  ScopedManualTime time;
+  frmCopyR* start = LoadStartScreen();
+  ASSERT_NE(start, nullptr);
+  time.Advance(2499);  // the start screen stays up until its timer ticks
+  EXPECT_TRUE(Forms::IsLoaded<frmCopyR>());
+  EXPECT_FALSE(Forms::IsLoaded<frmCoSelect>());
+  time.Advance(1);
+  frmCoSelect* selection = Forms::Find<frmCoSelect>();
   ASSERT_NE(selection, nullptr);
   EXPECT_FALSE(Forms::IsLoaded<frmCopyR>());
   EXPECT_EQ(main_->Caption(), "COMPANY SELECTION MENU");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QClipboard>
 #include <QEventLoop>
@@ -66,10 +67,17 @@ class GridViewTest : public ::testing::Test {
     Book().ReadActiveCell(r, c);
     return {r, c};
   }
-  // Runs the event loop until it has gone idle at least once.
+  // Runs the event loop until it has gone idle: the view's idle work (it starts when the
+  // loop is about to wait) has run, and a further idle turn found nothing more to do.
   void RunIdle() {
     QEventLoop loop;
-    QTimer::singleShot(60, &loop, &QEventLoop::quit);
+    int idle = 0;
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop, [&] {
+      if (++idle == 3)
+        loop.quit();
+      else
+        QTimer::singleShot(0, &loop, [] {});  // wakes the loop for another turn
+    });
     loop.exec();
   }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/basic/dates.h"
 #include "platform/basic/error.h"
 #include "platform/print/print_layout.h"
 #include "tests/platform/fs/temp_dir.h"
@@ -113,11 +114,12 @@ TEST(Printing, ThreeSheetWorkbookToPdf) {
   // Sheet 3: only the print area is printed.
   FillReportSheet(g, 3, "Combined", 20);
   g.SetPrintRangeText("a1:d10");
-  g.SetPageHeaderText("&CCombined totals");
+  g.SetPageHeaderText("&CCombined totals&RPrinted &D &T");
   for (Long s = 1; s <= 3; ++s) g.SetSheetIsSelected(s, true);
   g.SetPrintJobName("TESTReport16");
 
   SetPdfPrintFolder(dir.path());
+  ScopedFixedClock clock(DateSerial(2024, 3, 1) + TimeSerial(21, 5, 30).serial);
   const String pdf = PrintWorkbook(g, true, false);  // the dialog is not shown for PDF files
   ResetPrinterChoice();
   if (const char* keep = std::getenv("TW_KEEP_PRINT_PDF")) std::system(("cp '" + pdf + "' '" + keep + "'").c_str());
@@ -142,6 +144,7 @@ TEST(Printing, ThreeSheetWorkbookToPdf) {
   EXPECT_NE(p3.find("(1,503) ##"), std::string::npos) << p3;
   EXPECT_EQ(p3.find("123456789012"), std::string::npos);
   EXPECT_NE(p4.find("Combined totals"), std::string::npos);
+  EXPECT_NE(p4.find("Printed 3/1/2024 9:05 PM"), std::string::npos) << p4;  // the program's clock
   EXPECT_NE(p4.find("Period 4"), std::string::npos);    // row 10, the last of the area
   EXPECT_EQ(p4.find("Period 5 "), std::string::npos);   // row 11 lies outside it
 

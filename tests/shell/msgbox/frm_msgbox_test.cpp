@@ -4,13 +4,16 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QImage>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <set>
 
+#include "platform/basic/dates.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/scripted_dialogs.h"
+#include "platform/ui/events.h"
 #include "shell/msgbox/frmMsgBox.h"
 #include "shell/msgbox/scripted_msgbox.h"
 
@@ -190,15 +193,38 @@ TEST_F(MsgBoxWidgetTest, ModelessBoxReturnsAtOnceAndStaysUntilDoubleClicked) {
 }
 
 TEST_F(MsgBoxWidgetTest, TimedBoxClosesItselfAfterItsSeconds) {
+  ScopedManualTime time(DateSerial(2024, 3, 1) + TimeSerial(9, 0, 0).serial);
   Call call;
   call.mode = 4;
-  call.seconds = 1;
-  QElapsedTimer clock;
-  clock.start();
+  call.seconds = 30;
+  bool shownUntilDue = false, stillWaitingAtDue = false, leftOpen = false;
+  QElapsedTimer wallClock;
+  wallClock.start();
+  // Runs inside the box's wait: the box stays up to its last millisecond, then goes.
+  QTimer::singleShot(0, [&] {
+    time.Advance(29999);
+    frmMsgBox* box = frmMsgBox::Find();
+    shownUntilDue = box != nullptr && box->isVisible();
+    // The next turn of the box's wait comes only while the box still waits.
+    QTimer::singleShot(0, box, [&, box] {
+      stillWaitingAtDue = true;
+      time.Advance(1);
+      QTimer::singleShot(0, box, [&, box] {  // still waiting now: a failure, not a hang
+        leftOpen = true;
+        box->close();
+      });
+    });
+  });
   EXPECT_EQ(call.Show(), "");
-  EXPECT_GE(clock.elapsed(), 900);
-  EXPECT_LT(clock.elapsed(), 5000);
+  EXPECT_LT(wallClock.elapsed(), 20000);  // test time, not the wall clock
+  EXPECT_TRUE(shownUntilDue);
+  EXPECT_TRUE(stillWaitingAtDue);
+  EXPECT_FALSE(leftOpen);
+  EXPECT_EQ(time.Elapsed(), 30000);
+  EXPECT_EQ(TimeStr(), "09:00:30");
   EXPECT_EQ(frmMsgBox::Find(), nullptr);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the box, and with it what waits on it
+  QCoreApplication::processEvents();
 }
 
 TEST_F(MsgBoxWidgetTest, ModalBoxWithNobodyToAnswerIsRefusedNotShown) {
