@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/gridio/column_width.h"
 #include "platform/gridio/excel_file_grid.h"
@@ -155,15 +157,26 @@ TEST_F(ExportTest, FailedWriteIsReported) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() + "/no such folder"));
 }
 
+// Converts workbooks in `folder` to CSV files beside them with one LibreOffice start: the
+// start is what costs (half a minute or more the first time, when the user profile is
+// made). The profile is kept beside the test program, so later runs reuse it. A check
+// with several workbooks passes them all here rather than starting LibreOffice per file.
+bool ConvertToCsvInLibreOffice(const std::string& folder, const std::vector<std::string>& workbooks) {
+  const std::string profile = "file://" + (std::filesystem::current_path() / "lo-profile").string();
+  std::string cmd = "cd '" + folder + "' && HOME='" + folder + "' soffice -env:UserInstallation=" + profile +
+                    " --headless --convert-to csv";
+  for (const std::string& w : workbooks) cmd += " '" + w + "'";
+  cmd += " >/dev/null 2>&1";
+  return std::system(cmd.c_str()) == 0;
+}
+
 TEST_F(ExportTest, OpensInLibreOffice) {
   if (std::system("command -v soffice >/dev/null 2>&1") != 0) GTEST_SKIP() << "LibreOffice is not installed";
   BuildCompany(false, false);
   ExcelFileGrid spread;
   const String path = dir.path() + "/Report16.xlsx";
   ASSERT_TRUE(WriteReport16Workbook(book, spread, path).written);
-  const std::string cmd = "cd " + dir.path() + " && HOME=" + dir.path() +
-                          " soffice --headless --convert-to csv Report16.xlsx >/dev/null 2>&1";
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  ASSERT_TRUE(ConvertToCsvInLibreOffice(dir.path(), {"Report16.xlsx"}));
   std::ifstream csv(dir.path() + "/Report16.csv");
   std::string first;
   std::getline(csv, first);
