@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 #include <cstdlib>
 #include <string>
@@ -113,6 +114,52 @@ TEST(GridViewDemo, ShowsAReportWorkbook) {
   if (const char* png = std::getenv("TW_GRIDVIEW_DEMO_PNG")) {
     EXPECT_TRUE(view.grab().save(QString::fromLocal8Bit(png)));
   }
+}
+
+// The gestures on the same book: headings turned upwards, two columns widened by
+// dragging their heading borders, three ranges selected with Ctrl+click and Ctrl+drag.
+// Skipped unless TW_GRIDVIEW_GESTURES_PNG names the picture to write.
+TEST(GridViewDemo, ShowsTheGestures) {
+  const char* png = std::getenv("TW_GRIDVIEW_GESTURES_PNG");
+  if (png == nullptr) GTEST_SKIP() << "set TW_GRIDVIEW_GESTURES_PNG=<file> to take the picture";
+  GridView view;
+  FillDemoBook(view.Book());
+  WorkbookGrid& b = view.Book();
+  b.SetFrozenRowCount(0);
+  b.SetRowHeightAt(5, 1500);
+  b.SetSelection(5, 2, 5, 7);
+  b.AlignSelection(kHAlignCenter, false, kVAlignBottom, 2);
+  b.PlaceActiveCell(1, 1);
+  view.setWindowTitle(QStringLiteral("Grid view gestures"));
+  view.resize(1180, 700);
+  view.move(10, 10);
+  view.show();
+  view.Sync();
+  QWidget* port = view.viewport();
+  auto drag_col = [&](Long col, int dx) {
+    const QRect r = view.CellRect(1, col);
+    const QPoint from(r.x() + r.width() - 1, r.y() / 2);
+    QTest::mousePress(port, Qt::LeftButton, {}, from);
+    QTest::mouseMove(port, from + QPoint(dx, 0));
+    QTest::mouseRelease(port, Qt::LeftButton, {}, from + QPoint(dx, 0));
+    view.Sync();
+  };
+  drag_col(1, 60);
+  drag_col(8, 80);
+  auto at = [&](Long r, Long c) { return view.CellRect(r, c).center(); };
+  QTest::mousePress(port, Qt::LeftButton, {}, at(8, 2));
+  QTest::mouseMove(port, at(11, 3));
+  QTest::mouseRelease(port, Qt::LeftButton, {}, at(11, 3));
+  QTest::mouseClick(port, Qt::LeftButton, Qt::ControlModifier, at(14, 5));
+  QTest::mousePress(port, Qt::LeftButton, Qt::ControlModifier, at(16, 4));
+  QTest::mouseMove(port, at(19, 7));
+  QTest::mouseRelease(port, Qt::LeftButton, Qt::ControlModifier, at(19, 7));
+  view.Sync();
+  EXPECT_EQ(b.Selection(), "B8:C11,E14,D16:G19");
+  QEventLoop loop;
+  QTimer::singleShot(300, &loop, &QEventLoop::quit);
+  loop.exec();
+  EXPECT_TRUE(view.grab().save(QString::fromLocal8Bit(png)));
 }
 
 }  // namespace
