@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QMouseEvent>
 #include <cstdlib>
 #include <memory>
 
@@ -92,6 +93,37 @@ void BM_SwitchThroughAllSheets(benchmark::State& state) {
   book.SetSheet(1);
 }
 BENCHMARK(BM_SwitchThroughAllSheets)->Unit(benchmark::kMillisecond);
+
+// One step of a column drag at a heading border on a 110 x 24 sheet: the width goes into
+// the book and the view is laid out and painted again (what each mouse move costs).
+void BM_ColumnDragStep(benchmark::State& state) {
+  tw::WorkbookGrid& book = LargeBook();
+  book.SetSheet(1);
+  tw::GridView view;
+  view.SetBook(&book);
+  view.resize(1200, 800);
+  view.show();
+  QApplication::processEvents();
+  view.Sync();
+  QWidget* port = view.viewport();
+  const QRect cell = view.CellRect(7, 3);
+  const QPoint border(cell.x() + cell.width() - 1, cell.y() > 0 ? view.CellRect(1, 3).y() / 2 : 5);
+  auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+    QMouseEvent e(type, QPointF(at), port->mapToGlobal(QPointF(at)), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(port, &e);
+  };
+  send(QEvent::MouseButtonPress, border, Qt::LeftButton, Qt::LeftButton);
+  PaintCounter paints;
+  port->installEventFilter(&paints);
+  int dx = 0;
+  for (auto _ : state) {
+    dx = dx >= 60 ? 1 : dx + 1;
+    send(QEvent::MouseMove, border + QPoint(dx, 0), Qt::NoButton, Qt::LeftButton);
+  }
+  send(QEvent::MouseButtonRelease, border, Qt::LeftButton, Qt::NoButton);
+  if (paints.count < state.iterations()) state.SkipWithError("the drag did not repaint");
+}
+BENCHMARK(BM_ColumnDragStep)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
