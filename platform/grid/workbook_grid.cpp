@@ -133,15 +133,32 @@ bool ParseDateEntry(const String& raw, double& serial) {
   return true;
 }
 
+// The interning key of a style: every field's bytes, the texts with their lengths (a
+// style is interned for every formatted cell a workbook export writes, so the key is
+// built without streams).
 String StyleKey(const GridStyle& s) {
-  std::ostringstream o;
-  o << s.number_format << '\x1f' << s.font_name << '\x1f' << s.font_size << '\x1f' << s.bold << s.italic
-    << s.underline << '\x1f' << s.font_color << '\x1f' << s.h_align << '\x1f' << s.word_wrap << '\x1f'
-    << s.v_align << '\x1f' << s.orientation << '\x1f' << s.fill_pattern << '\x1f' << s.fill_fore << '\x1f'
-    << s.fill_back << '\x1f' << s.locked << s.hidden;
-  for (const GridBorderEdge* e : {&s.border_left, &s.border_right, &s.border_top, &s.border_bottom})
-    o << '\x1f' << e->style << ':' << e->color;
-  return o.str();
+  String k;
+  k.reserve(s.number_format.size() + s.font_name.size() + 96);
+  auto text = [&k](const String& t) {
+    const auto n = static_cast<std::uint32_t>(t.size());
+    k.append(reinterpret_cast<const char*>(&n), sizeof n);
+    k += t;
+  };
+  auto bytes = [&k](const auto& v) { k.append(reinterpret_cast<const char*>(&v), sizeof v); };
+  text(s.number_format);
+  text(s.font_name);
+  bytes(s.font_size);
+  const char flags[] = {static_cast<char>(s.bold), static_cast<char>(s.italic), static_cast<char>(s.underline),
+                        static_cast<char>(s.word_wrap), static_cast<char>(s.locked), static_cast<char>(s.hidden)};
+  k.append(flags, sizeof flags);
+  for (int v : {static_cast<int>(s.font_color), s.h_align, s.v_align, s.orientation, s.fill_pattern,
+                static_cast<int>(s.fill_fore), static_cast<int>(s.fill_back)})
+    bytes(v);
+  for (const GridBorderEdge* e : {&s.border_left, &s.border_right, &s.border_top, &s.border_bottom}) {
+    bytes(e->style);
+    bytes(e->color);
+  }
+  return k;
 }
 
 // The process-wide in-process clipboard and the one in use.
