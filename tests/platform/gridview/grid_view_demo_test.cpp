@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/grid/view/grid_view.h"
+#include "platform/print/printing.h"
 
 namespace tw {
 namespace {
@@ -118,7 +119,8 @@ TEST(GridViewDemo, ShowsAReportWorkbook) {
 
 // The gestures on the same book: headings turned upwards, two columns widened by
 // dragging their heading borders, three ranges selected with Ctrl+click and Ctrl+drag.
-// Skipped unless TW_GRIDVIEW_GESTURES_PNG names the picture to write.
+// Skipped unless TW_GRIDVIEW_GESTURES_PNG names the picture to write; with
+// TW_GRIDVIEW_GESTURES_PDF_DIR the sheet is also printed to "grid-gestures.pdf" there.
 TEST(GridViewDemo, ShowsTheGestures) {
   const char* png = std::getenv("TW_GRIDVIEW_GESTURES_PNG");
   if (png == nullptr) GTEST_SKIP() << "set TW_GRIDVIEW_GESTURES_PNG=<file> to take the picture";
@@ -160,6 +162,14 @@ TEST(GridViewDemo, ShowsTheGestures) {
   QTimer::singleShot(300, &loop, &QEventLoop::quit);
   loop.exec();
   EXPECT_TRUE(view.grab().save(QString::fromLocal8Bit(png)));
+  if (const char* pdf_dir = std::getenv("TW_GRIDVIEW_GESTURES_PDF_DIR")) {
+    SetPdfPrintFolder(pdf_dir);
+    b.SetPrintJobName("grid-gestures");
+    b.SetSheetIsSelected(3, false);
+    b.SetPrintRangeText("A1:H31");
+    EXPECT_FALSE(PrintWorkbook(b, false, false).empty());
+    ResetPrinterChoice();
+  }
 }
 
 }  // namespace
