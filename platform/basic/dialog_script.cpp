@@ -32,42 +32,54 @@ DialogScript::~DialogScript() {
 }
 
 DialogScript& DialogScript::ExpectMsgBox(TextMatch title, TextMatch text, int answer) {
-  expected_.push_back({DialogKind::MsgBox, std::move(title), std::move(text), answer, -1, {}, false});
+  expected_.push_back({DialogKind::MsgBox, std::move(title), std::move(text), answer, -1, {}, false, {}});
   return *this;
 }
 
 DialogScript& DialogScript::ExpectMsgBox(TextMatch title, TextMatch text, int answer, int buttons) {
-  expected_.push_back({DialogKind::MsgBox, std::move(title), std::move(text), answer, buttons, {}, false});
+  expected_.push_back({DialogKind::MsgBox, std::move(title), std::move(text), answer, buttons, {}, false, {}});
   return *this;
 }
 
 DialogScript& DialogScript::ExpectInputBox(TextMatch title, TextMatch prompt, const String& answer) {
-  expected_.push_back({DialogKind::InputBox, std::move(title), std::move(prompt), 0, -1, answer, false});
+  expected_.push_back({DialogKind::InputBox, std::move(title), std::move(prompt), 0, -1, answer, false, {}});
   return *this;
 }
 
 DialogScript& DialogScript::ExpectInputBoxCancel(TextMatch title, TextMatch prompt) {
-  expected_.push_back({DialogKind::InputBox, std::move(title), std::move(prompt), 0, -1, {}, true});
+  expected_.push_back({DialogKind::InputBox, std::move(title), std::move(prompt), 0, -1, {}, true, {}});
   return *this;
 }
 
 DialogScript& DialogScript::ExpectOpenFile(TextMatch title, const String& path) {
-  expected_.push_back({DialogKind::OpenFile, std::move(title), TextMatch::Any(), 0, -1, path, false});
+  expected_.push_back({DialogKind::OpenFile, std::move(title), TextMatch::Any(), 0, -1, path, false, {}});
   return *this;
 }
 
 DialogScript& DialogScript::ExpectOpenFileCancel(TextMatch title) {
-  expected_.push_back({DialogKind::OpenFile, std::move(title), TextMatch::Any(), 0, -1, {}, true});
+  expected_.push_back({DialogKind::OpenFile, std::move(title), TextMatch::Any(), 0, -1, {}, true, {}});
   return *this;
 }
 
 DialogScript& DialogScript::ExpectSaveFile(TextMatch title, const String& path) {
-  expected_.push_back({DialogKind::SaveFile, std::move(title), TextMatch::Any(), 0, -1, path, false});
+  expected_.push_back({DialogKind::SaveFile, std::move(title), TextMatch::Any(), 0, -1, path, false, {}});
   return *this;
 }
 
 DialogScript& DialogScript::ExpectSaveFileCancel(TextMatch title) {
-  expected_.push_back({DialogKind::SaveFile, std::move(title), TextMatch::Any(), 0, -1, {}, true});
+  expected_.push_back({DialogKind::SaveFile, std::move(title), TextMatch::Any(), 0, -1, {}, true, {}});
+  return *this;
+}
+
+DialogScript& DialogScript::ExpectControlDialog(const String& kind, TextMatch title, std::map<String, String> answer) {
+  Expected e{DialogKind::Control, std::move(title), TextMatch(kind), 0, -1, {}, false, {}};
+  e.values = std::move(answer);
+  expected_.push_back(std::move(e));
+  return *this;
+}
+
+DialogScript& DialogScript::ExpectControlDialogCancel(const String& kind, TextMatch title) {
+  expected_.push_back({DialogKind::Control, std::move(title), TextMatch(kind), 0, -1, {}, true, {}});
   return *this;
 }
 
@@ -85,6 +97,7 @@ void DialogScript::Fail(const std::string& message) {
 std::string DialogScript::Describe(const ShownDialog& s) {
   std::string d = std::string(DialogKindName(s.kind)) + " titled \"" + s.title + "\"";
   if (s.kind == DialogKind::MsgBox || s.kind == DialogKind::InputBox) d += " with text \"" + s.text + "\"";
+  if (s.kind == DialogKind::Control) d += " of kind \"" + s.text + "\"";
   if (s.kind == DialogKind::MsgBox) d += " (buttons " + std::to_string(s.buttons) + ")";
   return d;
 }
@@ -92,6 +105,7 @@ std::string DialogScript::Describe(const ShownDialog& s) {
 std::string DialogScript::Describe(const Expected& e) {
   std::string d = std::string(DialogKindName(e.kind)) + " titled " + e.title.Describe();
   if (e.kind == DialogKind::MsgBox || e.kind == DialogKind::InputBox) d += " with text " + e.text.Describe();
+  if (e.kind == DialogKind::Control) d += " of kind " + e.text.Describe();
   if (e.buttons >= 0) d += " (buttons " + std::to_string(e.buttons) + ")";
   return d;
 }
@@ -164,6 +178,25 @@ FileDialogResult DialogScript::DoFileDialog(const FileDialogRequest& request) {
   }
   shown_.push_back(s);
   return s.cancelled ? FileDialogResult::Cancelled() : FileDialogResult::Chosen(s.textAnswer);
+}
+
+ControlDialogResult DialogScript::DoControlDialog(const ControlDialogRequest& request) {
+  ShownDialog s;
+  s.kind = DialogKind::Control;
+  s.title = request.title;
+  s.text = request.kind;
+  s.controlRequest = request;
+  s.cancelled = true;
+  ControlDialogResult result;
+  Expected e;
+  if (Take(s, e) && !e.cancel) {
+    s.cancelled = false;
+    result.ok = true;
+    result.answer = request.values;
+    for (const auto& [k, v] : e.values) result.answer[k] = v;
+  }
+  shown_.push_back(s);
+  return result;
 }
 
 }  // namespace tw

@@ -43,6 +43,7 @@ struct ShownDialog {
   int buttons = 0;
   String defaultText;
   FileDialogRequest fileRequest;
+  ControlDialogRequest controlRequest;
   int answer = 0;
   String textAnswer;
   bool cancelled = false;
@@ -66,6 +67,10 @@ class DialogScript : public DialogService {
   DialogScript& ExpectOpenFileCancel(TextMatch title);
   DialogScript& ExpectSaveFile(TextMatch title, const String& path);
   DialogScript& ExpectSaveFileCancel(TextMatch title);
+  // A control library's dialog of that kind ("Color", "Font", "About" ...): OK with the
+  // answer values (merged over the starting values), or cancelled.
+  DialogScript& ExpectControlDialog(const String& kind, TextMatch title, std::map<String, String> answer);
+  DialogScript& ExpectControlDialogCancel(const String& kind, TextMatch title);
 
   // Reports every expected dialog not yet shown (the destructor calls it).
   void Verify();
@@ -77,6 +82,7 @@ class DialogScript : public DialogService {
   int DoMsgBox(const String& prompt, int buttons, const String& title) override;
   String DoInputBox(const String& prompt, const String& title, const String& defaultText) override;
   FileDialogResult DoFileDialog(const FileDialogRequest& request) override;
+  ControlDialogResult DoControlDialog(const ControlDialogRequest& request) override;
 
  private:
   struct Expected {
@@ -87,6 +93,7 @@ class DialogScript : public DialogService {
     int buttons = -1;  // -1: not checked
     String textAnswer;
     bool cancel = false;
+    std::map<String, String> values;
   };
   bool Take(const ShownDialog& shown, Expected& out);
   void Fail(const std::string& message);

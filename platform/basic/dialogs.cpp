@@ -50,6 +50,7 @@ const char* DialogKindName(DialogKind kind) {
     case DialogKind::InputBox: return "input box";
     case DialogKind::OpenFile: return "open-file dialog";
     case DialogKind::SaveFile: return "save-file dialog";
+    case DialogKind::Control: return "control dialog";
   }
   return "dialog";
 }
@@ -71,6 +72,9 @@ class HeadlessDialogs final : public DialogService {
   }
   FileDialogResult DoFileDialog(const FileDialogRequest& r) override {
     Fail(r.kind == FileDialogKind::Open ? DialogKind::OpenFile : DialogKind::SaveFile, r.title, r.fileName);
+  }
+  ControlDialogResult DoControlDialog(const ControlDialogRequest& r) override {
+    Fail(DialogKind::Control, r.title, r.kind);
   }
 
  private:
@@ -105,6 +109,18 @@ String DialogService::InputBox(const String& prompt, const String& title, const 
 FileDialogResult DialogService::FileDialog(FileDialogRequest request) {
   if (request.title.empty()) request.title = request.kind == FileDialogKind::Open ? "File Open" : "Save As";
   return DoFileDialog(request);
+}
+
+ControlDialogResult DialogService::ControlDialog(const ControlDialogRequest& request) {
+  return DoControlDialog(request);
+}
+
+ControlDialogResult DialogService::DoControlDialog(const ControlDialogRequest& request) {
+  ControlDialogResult result;
+  if (!request.show) return result;
+  result.answer = request.values;
+  result.ok = request.show(result.answer);
+  return result;
 }
 
 DialogService& Dialogs() { return g_service ? *g_service : Headless(); }

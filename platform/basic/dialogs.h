@@ -2,6 +2,8 @@
 // through it. The program installs a Qt implementation; tests install a DialogScript that
 // answers the dialogs they expect. Qt-free, so calculation code may ask its questions too.
 #pragma once
+#include <functional>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -37,7 +39,7 @@ std::vector<int> MsgBoxAnswers(int buttons);  // the answers the box offers, in 
 int MsgBoxDefaultIndex(int buttons);        // index into MsgBoxAnswers of the default button
 int MsgBoxSafeAnswer(int buttons);          // what closing the box without a choice gives
 
-enum class DialogKind { MsgBox, InputBox, OpenFile, SaveFile };
+enum class DialogKind { MsgBox, InputBox, OpenFile, SaveFile, Control };
 const char* DialogKindName(DialogKind kind);
 
 enum class FileDialogKind { Open, Save };
@@ -63,6 +65,9 @@ struct FileDialogRequest {
   String fileName;      // proposed file name or path
   String defaultExt;
   long flags = 0;
+  // Called by the real service with the dialog window (a QFileDialog*) before it is shown:
+  // a control's placing, colours and Help button.
+  std::function<void(void* dialog)> customize;
 };
 
 struct FileDialogResult {
@@ -70,6 +75,22 @@ struct FileDialogResult {
   String path;
   static FileDialogResult Cancelled() { return FileDialogResult{}; }
   static FileDialogResult Chosen(String path) { return FileDialogResult{false, std::move(path)}; }
+};
+
+// A dialog of a control library (colour, font, print, page setup, find, replace, About box,
+// property frame): the control states its kind, caption and starting values; the real
+// service runs `show`, which runs the dialog and fills in the answer; a test script
+// answers instead. Values are texts by name ("Color" = "255").
+struct ControlDialogRequest {
+  String kind;   // "Color", "Font", "Print", "PageSetup", "Find", "Replace", "About", "Properties"
+  String title;  // the caption
+  std::map<String, String> values;  // starting values
+  std::function<bool(std::map<String, String>& answer)> show;  // true: closed with OK
+};
+
+struct ControlDialogResult {
+  bool ok = false;
+  std::map<String, String> answer;  // the values after OK (starting values not in it stay)
 };
 
 // Raised when a dialog is asked for and no service is installed. Deliberately not a
@@ -86,11 +107,14 @@ class DialogService {
   int MsgBox(const String& prompt, int buttons, const String& title);
   String InputBox(const String& prompt, const String& title, const String& defaultText);
   FileDialogResult FileDialog(FileDialogRequest request);
+  ControlDialogResult ControlDialog(const ControlDialogRequest& request);
 
  protected:
   virtual int DoMsgBox(const String& prompt, int buttons, const String& title) = 0;
   virtual String DoInputBox(const String& prompt, const String& title, const String& defaultText) = 0;
   virtual FileDialogResult DoFileDialog(const FileDialogRequest& request) = 0;
+  // Runs request.show (a service without a window system may refuse: cancelled).
+  virtual ControlDialogResult DoControlDialog(const ControlDialogRequest& request);
 };
 
 // The installed service; without one, a headless service that throws NoDialogServiceError.

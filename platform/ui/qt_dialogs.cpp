@@ -193,6 +193,7 @@ String QtDialogService::DoInputBox(const String& prompt, const String& title, co
 FileDialogResult QtDialogService::DoFileDialog(const FileDialogRequest& request) {
   ArrowWhileDialog arrow;
   std::unique_ptr<QFileDialog> dialog = BuildFileDialog(request, DialogParent());
+  if (request.customize) request.customize(dialog.get());
   if (dialog->exec() != QDialog::Accepted) return FileDialogResult::Cancelled();
   QStringList files = dialog->selectedFiles();
   if (files.isEmpty()) return FileDialogResult::Cancelled();

@@ -87,8 +87,9 @@ TEST(FileDialog, CancelRaises32755AndKeepsProperties) {
   EXPECT_EQ(d.FileName, "Report16.xls");
   EXPECT_EQ(d.FileTitle, "");
   EXPECT_EQ(d.InitialDir, "/co");
-  // Written before the dialog ran, kept after the cancel.
-  EXPECT_EQ(d.DlgTitle, "Save As");
+  // Flags is masked before the dialog runs and stays masked; the defaulted title is
+  // shown but not stored.
+  EXPECT_EQ(d.DlgTitle, "");
   EXPECT_EQ(d.Flags, 0x2);
 }
 
@@ -100,15 +101,18 @@ TEST(FileDialog, OtherActionsRaise380AndShowNothing) {
   EXPECT_EQ(d.DlgTitle, "");
 }
 
-TEST(FileDialog, DefaultTitleStaysForTheNextAction) {
+// A defaulted title is used, not stored: a Save As after an Open without a new title
+// reads "Save As" (it once read "File Open").
+TEST(FileDialog, DefaultTitleIsUsedNotStored) {
   ScriptedDialogs script;
   script.ExpectOpenFile("File Open", "/x/a.xlp");
-  script.ExpectSaveFile("File Open", "/x/b.xlp");
+  script.ExpectSaveFile("Save As", "/x/b.xlp");
   FileDialog d;
   d.SetAction(1);
   d.SetAction(2);
   EXPECT_EQ(d.FileName, "/x/b.xlp");
   EXPECT_EQ(script.Shown()[1].fileRequest.kind, FileDialogKind::Save);
+  EXPECT_EQ(d.DlgTitle, "");
 }
 
 TEST(FileDialog, InitialDirHoldingAFileStartsInItsFolder) {

@@ -1,0 +1,375 @@
+// brdialog's control library: registration through its exports, class factories,
+// the file dialog driven by DISPID only, and the frame every dialog control shares.
+#include <gtest/gtest.h>
+
+#include <QWidget>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "controls/brdialog/library/file_dialog_ctrl.h"
+#include "controls/brdialog/library/frame.h"
+#include "controls/brdialog/library/module.h"
+#include "controls/com/ids.h"
+#include "controls/com/loader.h"
+#include "platform/ui/scripted_dialogs.h"
+
+namespace tw {
+namespace {
+
+namespace stdfs = std::filesystem;
+using com::GetProperty;
+using com::PutProperty;
+using com::Variant;
+
+std::string LibraryPath() {
+  for (const std::string& folder : com::ControlLibraryFolders())
+    if (stdfs::exists(stdfs::path(folder) / "libbrdialog.so")) return (stdfs::path(folder) / "libbrdialog.so").string();
+  return std::string();
+}
+
+std::string Read(const std::string& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Each test gets a configuration folder (and so a registry) of its own.
+class ControlLibrary : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* old = std::getenv("TW_CONFIG_DIR");
+    saved_ = old ? old : "";
+    dir_ = stdfs::temp_directory_path() /
+           ("tw_brdialog_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    stdfs::remove_all(dir_);
+    stdfs::create_directories(dir_);
+    ::setenv("TW_CONFIG_DIR", dir_.c_str(), 1);
+    ASSERT_FALSE(LibraryPath().empty());
+  }
+  void TearDown() override {
+    ::setenv("TW_CONFIG_DIR", saved_.c_str(), 1);
+    stdfs::remove_all(dir_);
+  }
+  std::string RegPath() const { return (dir_ / "controls.reg").string(); }
+  static com::ComPtr<com::Control> NewFileDialog() {
+    return com::CreateControl(com::kClsidFileDialog, "libbrdialog.so");
+  }
+  stdfs::path dir_;
+  std::string saved_;
+};
+
+int ErrorOf(const std::function<void()>& f, int32_t* code = nullptr, std::string* text = nullptr) {
+  try {
+    f();
+  } catch (const com::AutomationError& e) {
+    if (code) *code = e.Code();
+    if (text) *text = e.Description();
+    return e.Number();
+  }
+  return 0;
+}
+
+const char* kOtherLibrary =
+    "; Tarnwick control registry: type libraries, control classes and property pages\n"
+    "\n[TypeLib {6B1D4A10-0C3E-4F52-9A71-2D5E3B8C0300}]\nName=BRMeteLib\nVersion=4.0\nPath=/opt/tw/lib/libbrmeter.so\n";
+
+TEST_F(ControlLibrary, RegisterThenUnregisterThroughTheExports) {
+  std::ofstream(RegPath(), std::ios::binary) << kOtherLibrary;
+  const com::LoadedLibrary& lib = com::LoadControlLibrary(LibraryPath());
+  ASSERT_EQ(lib.registerServer(), com::kOk);
+  const com::Registry reg = com::Registry::Load(RegPath());
+  const com::RegistryRow* row = reg.FindByName("BRDialogLib.FileDialog");
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->id, com::kClsidFileDialog);
+  EXPECT_EQ(reg.FindByName("brdialog.brfiledialogctrl.1"), row);
+  const com::RegistryRow* tl = reg.Find(com::RegistryRow::Kind::TypeLib, com::kLibidBRDialog);
+  ASSERT_NE(tl, nullptr);
+  EXPECT_EQ(tl->Get("HelpDir"), stdfs::path(LibraryPath()).parent_path().string() + "/Help");
+  ASSERT_EQ(lib.unregisterServer(), com::kOk);
+  EXPECT_EQ(Read(RegPath()), kOtherLibrary);
+
+  // A registry that cannot be written: the type library fails and no class is there.
+  const stdfs::path blocker = dir_ / "file";
+  std::ofstream(blocker) << "x";
+  ::setenv("TW_CONFIG_DIR", (blocker / "sub").c_str(), 1);
+  EXPECT_EQ(lib.registerServer(), static_cast<com::HResult>(0x80040200));
+  EXPECT_FALSE(stdfs::exists(blocker / "sub"));
+}
+
+TEST_F(ControlLibrary, TwoFileDialogsAreIndependentAndCounted) {
+  const com::LoadedLibrary& lib = com::LoadControlLibrary(LibraryPath());
+  com::ComPtr<com::Control> a = NewFileDialog();
+  com::ComPtr<com::Control> b = NewFileDialog();
+  ASSERT_TRUE(a && b);
+  EXPECT_NE(a.get(), b.get());
+  EXPECT_EQ(a->ClassId(), com::kClsidFileDialog);
+  PutProperty(*a, 5, "Report16.xlsx");
+  PutProperty(*a, 1, int16_t{720});
+  EXPECT_EQ(GetProperty(*b, 5).ToText(), "*.*");
+  EXPECT_EQ(GetProperty(*b, 1).ToShort(), -1);
+  EXPECT_EQ(GetProperty(*b, 11).ToShort(), 256);
+  EXPECT_EQ(lib.canUnloadNow(), com::kFalse);
+  a.Reset();
+  b.Reset();
+  EXPECT_EQ(lib.canUnloadNow(), com::kOk);
+}
+
+TEST_F(ControlLibrary, FileDialogDrivenByDispIdOnly) {
+  ScriptedDialogs script;
+  script.ExpectSaveFile("Save Report", "/data/Report16.xlsx");
+  script.ExpectOpenFileCancel("File Open");
+  com::ComPtr<com::Control> d = NewFileDialog();
+  PutProperty(*d, 3, "xlsx");
+  PutProperty(*d, 4, "Save Report");
+  PutProperty(*d, 5, "Report16.xlsx");
+  PutProperty(*d, 7, "Excel files(.xls)|*.xls|ALL FILES|*.*||");
+  PutProperty(*d, 10, "/data");
+  PutProperty(*d, 8, int16_t{2});
+  PutProperty(*d, 9, int32_t{0x80002});
+  PutProperty(*d, 11, int16_t{100});
+  PutProperty(*d, 14, int16_t{2});
+  EXPECT_EQ(GetProperty(*d, 5).ToText(), "/data/Report16.xlsx");
+  EXPECT_EQ(GetProperty(*d, 6).ToText(), "Report16.xlsx");
+  EXPECT_EQ(GetProperty(*d, 10).ToText(), "/data/Report16.xlsx");
+  EXPECT_EQ(GetProperty(*d, 9).ToLong(), 0x2);
+  EXPECT_EQ(GetProperty(*d, 8).ToShort(), 2);
+  EXPECT_EQ(GetProperty(*d, 11).ToShort(), 256);
+  EXPECT_EQ(GetProperty(*d, 14).ToShort(), 0);
+  const FileDialogRequest& r = script.Shown()[0].fileRequest;
+  EXPECT_EQ(r.kind, FileDialogKind::Save);
+  ASSERT_EQ(r.filters.size(), 2u);
+  EXPECT_EQ(r.filters[1].description, "ALL FILES");
+  EXPECT_EQ(r.defaultExt, "xlsx");
+  EXPECT_EQ(r.filterIndex, 2);
+
+  // Cancel: 32755 as automation code 0x800A7FF3; FileName as it was.
+  PutProperty(*d, 4, "");
+  int32_t code = 0;
+  std::string text;
+  EXPECT_EQ(ErrorOf([&] { PutProperty(*d, 0, int16_t{1}); }, &code, &text), 32755);
+  EXPECT_EQ(code, static_cast<int32_t>(0x800A7FF3));
+  EXPECT_EQ(text, "Cancel was selected");
+  EXPECT_EQ(GetProperty(*d, 5).ToText(), "/data/Report16.xlsx");
+  EXPECT_EQ(GetProperty(*d, 4).ToText(), "");
+}
+
+TEST_F(ControlLibrary, FileDialogRefusesBadInput) {
+  ScriptedDialogs script;
+  com::ComPtr<com::Control> d = NewFileDialog();
+  struct Case {
+    const char* what;
+    std::function<void()> call;
+    int error;
+  };
+  const std::vector<Case> cases = {
+      {"Action 3", [&] { PutProperty(*d, 14, int16_t{3}); }, 380},
+      {"Action 0 through DISPID 0", [&] { PutProperty(*d, 0, int16_t{0}); }, 380},
+      {"DISPID 99", [&] { GetProperty(*d, 99); }, 438},
+      {"DISPID -1", [&] { PutProperty(*d, -1, int16_t{1}); }, 438},
+      {"text into DialogLeft", [&] { PutProperty(*d, 1, "left"); }, 13},
+      {"number into FileName", [&] { PutProperty(*d, 5, int16_t{5}); }, 13},
+      {"DialogHeight is read-only", [&] { PutProperty(*d, 12, int16_t{5}); }, 383},
+      {"MaxFileSize 40000", [&] { PutProperty(*d, 11, int32_t{40000}); }, 6},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.call), c.error) << c.what;
+  EXPECT_EQ(GetProperty(*d, 0).ToShort(), 0);
+  EXPECT_EQ(GetProperty(*d, 1).ToShort(), -1);  // refused puts changed nothing
+  EXPECT_TRUE(script.Shown().empty());
+}
+
+TEST_F(ControlLibrary, LongTextsPassWholeAndNamesMustFit) {
+  ScriptedDialogs script;
+  const std::string longName = "/data/" + std::string(9990, 'n');
+  std::string filter;
+  while (filter.size() < 10000) filter += "Files " + std::to_string(filter.size()) + "|*.x" + std::to_string(filter.size()) + "|";
+  filter += "|";
+  script.ExpectOpenFile("File Open", longName);
+  script.ExpectOpenFile("File Open", longName);
+  com::ComPtr<com::Control> d = NewFileDialog();
+  PutProperty(*d, 7, filter);
+  PutProperty(*d, 5, longName);
+  PutProperty(*d, 11, int16_t{-1});
+  // With the smallest buffer the proposal is cut and the chosen name does not fit.
+  std::string text;
+  EXPECT_EQ(ErrorOf([&] { PutProperty(*d, 14, int16_t{1}); }, nullptr, &text), 20476);
+  EXPECT_EQ(text, "MaxFileSize property is set too small");
+  EXPECT_EQ(GetProperty(*d, 11).ToShort(), 256);
+  EXPECT_EQ(script.Shown()[0].fileRequest.fileName.size(), 255u);
+  EXPECT_EQ(GetProperty(*d, 5).ToText(), longName);
+  // A buffer large enough: everything passes whole.
+  PutProperty(*d, 11, int16_t{32767});
+  PutProperty(*d, 14, int16_t{1});
+  EXPECT_EQ(GetProperty(*d, 5).ToText(), longName);
+  EXPECT_EQ(script.Shown()[1].fileRequest.fileName, longName);
+  EXPECT_EQ(script.Shown()[1].fileRequest.filters.size(), ParseFilterText(filter).size());
+  EXPECT_GT(script.Shown()[1].fileRequest.filters.size(), 500u);
+}
+
+TEST_F(ControlLibrary, AboutBoxNamesTheLibrary) {
+  ScriptedDialogs script;
+  script.ExpectControlDialog("About", "About BRDialog File Dialog Custom Control", {});
+  com::ComPtr<com::Control> d = NewFileDialog();
+  com::CallMethod(*d, com::kDispIdAboutBox);
+  ASSERT_EQ(script.Shown().size(), 1u);
+  const auto& values = script.Shown()[0].controlRequest.values;
+  EXPECT_EQ(values.at("Control:"), "libbrdialog.so");
+  EXPECT_EQ(values.at("Version:"), "4.0");
+  EXPECT_FALSE(values.at("Date:").empty());
+  EXPECT_EQ(values.size(), 3u);
+}
+
+TEST_F(ControlLibrary, CannotCreateNamesTheReason) {
+  struct Case {
+    std::string registry;
+    std::string expected;
+  };
+  const std::string cls = com::kClsidFileDialog.ToString();
+  const std::vector<Case> cases = {
+      {"[Class " + cls + "]\nLibrary=/nowhere/libbrdialog.so\n", "/nowhere/libbrdialog.so does not exist"},
+      {"[Class " + cls + "]\nLibrary=" + RegPath() + "\n", "cannot be loaded"},
+      {"[Class " + cls + "\n", "line 1"},
+  };
+  for (const auto& c : cases) {
+    std::ofstream(RegPath(), std::ios::binary) << c.registry;
+    std::string text;
+    EXPECT_EQ(ErrorOf([&] { NewFileDialog(); }, nullptr, &text), 429) << c.registry;
+    EXPECT_NE(text.find(c.expected), std::string::npos) << text;
+  }
+  // A library that is not one of ours.
+  const std::string foreign = "/usr/lib/x86_64-linux-gnu/libz.so.1";
+  if (stdfs::exists(foreign)) {
+    std::ofstream(RegPath(), std::ios::binary) << "[Class " + cls + "]\nLibrary=" + foreign + "\n";
+    std::string text;
+    EXPECT_EQ(ErrorOf([&] { NewFileDialog(); }, nullptr, &text), 429);
+    EXPECT_NE(text.find("is not a Tarnwick control library"), std::string::npos) << text;
+  }
+  // Missing from the registry: registered from beside the program on demand.
+  stdfs::remove(RegPath());
+  EXPECT_TRUE(NewFileDialog());
+  EXPECT_NE(com::Registry::Load(RegPath()).FindByName("BRDialogLib.FileDialog"), nullptr);
+}
+
+// ---- The frame (in-process) --------------------------------------------------------------
+
+TEST(CommDlgErrors, CodesNumbersAndTexts) {
+  struct Case {
+    long code;
+    int number;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {0xFFFF, 32767, "Unknown Common Dialog error"},
+      {0x3003, 20476, "MaxFileSize property is set too small"},
+      {0x3002, 20477, "Invalid filename"},
+      {0x2002, 24573, "Maximum font size less than minimum size"},
+      {0x1003, 28668, "Error using PD_RETURNDEFAULT flag"},
+      {0x7FFE, 32766, "Unsupported Common Dialog function"},
+      {0x4001, 20300, "Find/Replace buffer length is zero"},
+  };
+  for (const auto& c : cases) {
+    int32_t code = 0;
+    std::string text;
+    EXPECT_EQ(ErrorOf([&] { brdialog::RaiseCommDlgError(c.code); }, &code, &text), c.number) << c.code;
+    EXPECT_EQ(text, c.text);
+    EXPECT_EQ(code, com::AutomationCode(c.number));
+  }
+  EXPECT_EQ(brdialog::CommDlgErrorNumber(6), 32761);
+  std::string text;
+  EXPECT_EQ(ErrorOf([] { brdialog::RaiseCommDlgError(0); }, nullptr, &text), 32755);
+  EXPECT_EQ(text, "Cancel was selected");
+  EXPECT_EQ(ErrorOf([] { brdialog::RaiseMemoryFailure(); }, nullptr, &text), 32758);
+  EXPECT_EQ(text, "Memory allocation failure");
+}
+
+TEST(DialogFrame, PlacingAndSizes) {
+  using brdialog::Box;
+  using brdialog::CentreRule;
+  const brdialog::ScreenMetrics m96;
+  const Box desk{0, 0, 1024, 768};
+  const Box dlg{100, 50, 572, 297};  // 472 by 247
+  struct Case {
+    int16_t left, top;
+    CentreRule rule;
+    int x, y;
+  };
+  const std::vector<Case> cases = {
+      {1440, 720, CentreRule::WindowRect, 96, 48},
+      {-1, -1, CentreRule::WindowRect, (100 - 572) / 2 + 1024 / 2, (50 - 297) / 2 + 768 / 2},
+      {-5, -1, CentreRule::WindowRect, 276, 261},
+      {-1, -1, CentreRule::ClientSize, (1024 - 472) / 2, (768 - 247) / 2},
+      {0, -1, CentreRule::ClientSize, 0, 260},
+  };
+  for (const auto& c : cases) {
+    int x = 0, y = 0;
+    brdialog::PositionDialog(c.left, c.top, dlg, desk, c.rule, m96, &x, &y);
+    EXPECT_EQ(x, c.x) << c.left;
+    EXPECT_EQ(y, c.y) << c.top;
+  }
+  EXPECT_EQ(brdialog::DialogWidthTwips(472, m96), 7080);
+  EXPECT_EQ(brdialog::DialogHeightTwips(247, m96), 3705);
+  brdialog::ScreenMetrics big;
+  big.baseX = 10;
+  big.baseY = 20;
+  EXPECT_EQ(brdialog::DialogWidthTwips(472, big), 604 * 15);
+  EXPECT_EQ(brdialog::DialogHeightTwips(247, big), 152 * 15);
+}
+
+class RecordingSite : public com::Site {
+ public:
+  bool userMode = false;
+  std::vector<com::DispId> changed;
+  std::vector<int> events;
+  bool UserMode() const override { return userMode; }
+  void OnChanged(com::DispId id) override { changed.push_back(id); }
+  void OnEvent(int number, std::vector<Variant>&) override { events.push_back(number); }
+};
+
+TEST(DialogFrame, DesignWindowNoticesAndPersistence) {
+  auto* raw = new brdialog::CBRFileDialogCtrl(brdialog::BRDialogModule());
+  com::ComPtr<com::Control> c = com::ComPtr<com::Control>::Adopt(raw);
+  RecordingSite site;
+  c->SetSite(&site);
+  QWidget parent;
+  auto* w = static_cast<QWidget*>(c->Window(&parent));
+  EXPECT_EQ(w->size(), QSize(28, 28));
+  EXPECT_FALSE(w->isHidden());
+  w->resize(100, 60);
+  EXPECT_EQ(w->size(), QSize(28, 28));
+  site.userMode = true;
+  c->SetSite(&site);
+  EXPECT_TRUE(w->isHidden());
+
+  PutProperty(*c, 2, int16_t{300});
+  PutProperty(*c, 5, "a.xls");
+  EXPECT_EQ(site.changed, (std::vector<com::DispId>{1, 2, 5}));
+  EXPECT_TRUE(c->Modified());
+  com::PropertyBag bag;
+  ASSERT_EQ(c->Exchange(bag, false), com::kOk);
+  EXPECT_FALSE(c->Modified());
+  EXPECT_EQ(bag.Find("_Version")->ToLong(), 0x40000);
+  EXPECT_EQ(bag.Find("MaxFileSize")->ToShort(), 256);
+  com::ComPtr<com::Control> d =
+      com::ComPtr<com::Control>::Adopt(new brdialog::CBRFileDialogCtrl(brdialog::BRDialogModule()));
+  ASSERT_EQ(d->Exchange(bag, true), com::kOk);
+  EXPECT_EQ(GetProperty(*d, 2).ToShort(), 300);
+  EXPECT_EQ(GetProperty(*d, 5).ToText(), "a.xls");
+  EXPECT_EQ(GetProperty(*d, 1).ToShort(), -1);
+  c->SetSite(nullptr);
+}
+
+TEST(DialogFrame, TypeLibraryMatchesTheDispatchTable) {
+  com::ComPtr<com::Control> c =
+      com::ComPtr<com::Control>::Adopt(new brdialog::CBRFileDialogCtrl(brdialog::BRDialogModule()));
+  const com::TypeInterface* i = c->TypeLibrary().FindInterface(c->DispatchIid());
+  ASSERT_NE(i, nullptr);
+  for (const com::TypeMember& m : i->members) {
+    if (m.id == 0) continue;
+    com::DispId id = 0;
+    ASSERT_EQ(c->IdOfName(m.name, &id), com::kOk) << m.name;
+    EXPECT_EQ(id, m.id) << m.name;
+  }
+}
+
+}  // namespace
+}  // namespace tw
