@@ -3,6 +3,8 @@
 // Flags, the read-only dialog sizes, the stock BackColor and Enabled, AboutBox, the
 // Help event, persistence and the design-time window.
 #pragma once
+#include <QPointer>
+#include <QWidget>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -10,8 +12,6 @@
 
 #include "controls/com/object.h"
 #include "platform/basic/dialogs.h"
-
-class QWidget;
 
 namespace tw::brdialog {
 
@@ -150,7 +150,7 @@ class DialogControl : public com::ObjectBase<com::Control> {
   int32_t flags_ = 0;
   uint32_t backColor_ = 0x8000000F;  // the system's button face
   bool enabled_ = true;
-  QWidget* window_ = nullptr;
+  QPointer<QWidget> window_;  // the container may delete it with its own window
   DispId leftId_ = 1, topId_ = 2;
 };
 

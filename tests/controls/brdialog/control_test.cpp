@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "controls/brdialog/filter_text.h"
 #include "controls/brdialog/library/file_dialog_ctrl.h"
 #include "controls/brdialog/library/frame.h"
 #include "controls/brdialog/library/module.h"

@@ -1,0 +1,472 @@
+// The colour, font, print and find controls and the property pages, in-process.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QCheckBox>
+#include <QScreen>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "controls/brdialog/library/color_dialog_ctrl.h"
+#include "controls/brdialog/library/find_dialog_ctrl.h"
+#include "controls/brdialog/library/font_dialog_ctrl.h"
+#include "controls/brdialog/library/module.h"
+#include "controls/brdialog/library/pages.h"
+#include "controls/brdialog/library/print_dialog_ctrl.h"
+#include "controls/brdialog/library/file_dialog_ctrl.h"
+#include "controls/com/ids.h"
+#include "platform/ui/scripted_dialogs.h"
+
+namespace tw::brdialog {
+namespace {
+
+namespace stdfs = std::filesystem;
+using com::GetProperty;
+using com::PutProperty;
+
+template <class T>
+com::ComPtr<T> Make() {
+  return com::ComPtr<T>::Adopt(new T(BRDialogModule()));
+}
+
+int ErrorOf(const std::function<void()>& f, std::string* text = nullptr) {
+  try {
+    f();
+  } catch (const com::AutomationError& e) {
+    if (text) *text = e.Description();
+    return e.Number();
+  }
+  return 0;
+}
+
+class Site : public com::Site {
+ public:
+  bool userMode = true;
+  std::vector<int> events;
+  std::vector<std::vector<std::string>> eventArgs;
+  std::function<void(int, std::vector<Variant>&)> handler;
+  bool UserMode() const override { return userMode; }
+  void OnChanged(com::DispId) override {}
+  void OnEvent(int number, std::vector<Variant>& args) override {
+    events.push_back(number);
+    std::vector<std::string> texts;
+    for (const Variant& a : args) texts.push_back(a.Deref().type() == Variant::Type::Text ? a.ToText() : std::to_string(a.ToLong()));
+    eventArgs.push_back(texts);
+    if (handler) handler(number, args);
+  }
+};
+
+// A configuration folder (win.ini) of each test's own.
+class Dialogs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* old = std::getenv("TW_CONFIG_DIR");
+    saved_ = old ? old : "";
+    dir_ = stdfs::temp_directory_path() / ("tw_dialogs_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    stdfs::remove_all(dir_);
+    stdfs::create_directories(dir_);
+    ::setenv("TW_CONFIG_DIR", dir_.c_str(), 1);
+  }
+  void TearDown() override {
+    ::setenv("TW_CONFIG_DIR", saved_.c_str(), 1);
+    stdfs::remove_all(dir_);
+  }
+  void WriteWinIni(const std::string& text) { std::ofstream(dir_ / "win.ini", std::ios::binary) << text; }
+  std::string ReadWinIni() {
+    std::ifstream in(dir_ / "win.ini", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  stdfs::path dir_;
+  std::string saved_;
+};
+
+// ---- Colour -------------------------------------------------------------------------------
+
+TEST_F(Dialogs, ColorDialogFlagsCustomColoursAndInitialColour) {
+  ScriptedDialogs script;
+  script.ExpectControlDialog("Color", "Color", {{"Color", "255"}, {"Custom3", "65280"}});
+  script.ExpectControlDialogCancel("Color", "Color");
+  auto c = Make<CBRColorDialogCtrl>();
+  PutProperty(*c, 3, int32_t{0x13});
+  EXPECT_EQ(GetProperty(*c, 7).ToLong(), 532 * 15);  // full width while 0x2 is set
+  PutProperty(*c, 5, int32_t(0x80000005u));
+  PutProperty(*c, 9, int32_t{0x123456}, {Variant(int16_t{0})});
+  PutProperty(*c, 8, int16_t{0});  // any value shows the dialog
+  EXPECT_EQ(GetProperty(*c, 3).ToLong(), 0x3);
+  EXPECT_EQ(GetProperty(*c, 4).ToLong(), 255);
+  EXPECT_EQ(GetProperty(*c, 9, {Variant(int16_t{3})}).ToLong(), 65280);
+  const auto& shown = script.Shown()[0].controlRequest.values;
+  EXPECT_EQ(shown.at("Color"), std::to_string(TranslateColor(0x80000005u)));  // the system colour 5
+  EXPECT_EQ(shown.at("Flags"), std::to_string(0x13));
+  EXPECT_EQ(shown.at("Custom0"), std::to_string(0x123456));
+  // Cancel: 32755, the colour as it was.
+  EXPECT_EQ(ErrorOf([&] { PutProperty(*c, 0, int16_t{1}); }), 32755);
+  EXPECT_EQ(GetProperty(*c, 4).ToLong(), 255);
+  PutProperty(*c, 3, int32_t{0});
+  EXPECT_EQ(GetProperty(*c, 7).ToLong(), 264 * 15);
+}
+
+TEST_F(Dialogs, ColorDialogCustomColourIndexesAndPersistence) {
+  auto c = Make<CBRColorDialogCtrl>();
+  for (int16_t bad : {int16_t{16}, int16_t{-1}}) {
+    EXPECT_EQ(ErrorOf([&] { GetProperty(*c, 9, {Variant(bad)}); }), 381);
+    EXPECT_EQ(ErrorOf([&] { PutProperty(*c, 9, int32_t{0xFF}, {Variant(bad)}); }), 0);
+  }
+  PutProperty(*c, 9, int32_t{0xFF}, {Variant(int16_t{0})});
+  EXPECT_EQ(GetProperty(*c, 9, {Variant(int16_t{0})}).ToLong(), 0xFF);
+  com::PropertyBag bag;
+  ASSERT_EQ(c->Exchange(bag, false), com::kOk);
+  EXPECT_EQ(GetProperty(*c, 9, {Variant(int16_t{0})}).ToLong(), 0xFFFFFF);
+  EXPECT_FALSE(bag.Has("CustomColor"));
+}
+
+// ---- Font ---------------------------------------------------------------------------------
+
+TEST(FontUnits, HeightAndPointSizeAt96Dpi) {
+  struct Case {
+    float size;
+    long height;
+    int points;
+  };
+  for (const Case& c : {Case{12, -16, 120}, Case{10, -13, 100}, Case{8.25f, -11, 82}})
+    EXPECT_EQ(std::make_pair(FontHeightFor(c.size, 96), PointSizeFor(c.size)), std::make_pair(c.height, c.points))
+        << c.size;
+}
+
+TEST_F(Dialogs, FontDialogResultsFlagsAndLimits) {
+  ScriptedDialogs script;
+  script.ExpectControlDialog("Font", "Font",
+                             {{"PointSize", "105"}, {"Weight", "700"}, {"FaceName", std::string(60, 'F')}, {"Italic", "1"}});
+  script.ExpectControlDialog("Font", "Font", {{"Weight", "600"}});
+  script.ExpectControlDialog("Font", "Font", {{"Weight", "800"}});
+  auto c = Make<CBRFontDialogCtrl>();
+  Site site;
+  c->SetSite(&site);
+  PutProperty(*c, 12, 12.0f);
+  PutProperty(*c, 3, int32_t{-1});
+  PutProperty(*c, 4, int16_t{72});
+  PutProperty(*c, 6, int16_t{99});
+  EXPECT_EQ(GetProperty(*c, 3).ToLong(), 524039);
+  const auto& v = script.Shown()[0].controlRequest.values;
+  EXPECT_EQ(v.at("Flags"), std::to_string(0x7FF4F));
+  EXPECT_EQ(v.at("Height"), "-16");
+  EXPECT_EQ(v.at("PointSize"), "120");
+  EXPECT_EQ(GetProperty(*c, 12).ToSingle(), 10.5f);
+  EXPECT_TRUE(GetProperty(*c, 10).ToBool());
+  EXPECT_TRUE(GetProperty(*c, 11).ToBool());
+  EXPECT_EQ(GetProperty(*c, 9).ToText(), std::string(60, 'F'));  // a long face name passes whole
+  PutProperty(*c, 6, int16_t{0});
+  EXPECT_FALSE(GetProperty(*c, 10).ToBool());
+  PutProperty(*c, 6, int16_t{1});
+  EXPECT_FALSE(GetProperty(*c, 10).ToBool());
+
+  // CF_LIMITSIZE with Min above Max.
+  PutProperty(*c, 3, int32_t{0x2000});
+  PutProperty(*c, 5, int16_t{12});
+  PutProperty(*c, 4, int16_t{8});
+  std::string text;
+  EXPECT_EQ(ErrorOf([&] { PutProperty(*c, 6, int16_t{1}); }, &text), 24573);
+  EXPECT_EQ(text, "Maximum font size less than minimum size");
+
+  // Design mode: the font properties cannot be read, but can be written.
+  site.userMode = false;
+  EXPECT_EQ(ErrorOf([&] { GetProperty(*c, 12); }), 394);
+  PutProperty(*c, 12, 9.0f);
+  site.userMode = true;
+  EXPECT_EQ(GetProperty(*c, 12).ToSingle(), 9.0f);
+  c->SetSite(nullptr);
+}
+
+TEST_F(Dialogs, NewFontDialogDefaults) {
+  auto c = Make<CBRFontDialogCtrl>();
+  EXPECT_EQ(GetProperty(*c, 1).ToShort(), -1);
+  EXPECT_EQ(GetProperty(*c, 2).ToShort(), -1);
+  EXPECT_EQ(GetProperty(*c, 3).ToLong(), 0);
+  EXPECT_EQ(GetProperty(*c, 4).ToShort(), 1);
+  EXPECT_EQ(GetProperty(*c, 5).ToShort(), 1);
+}
+
+// ---- Property pages -----------------------------------------------------------------------
+
+struct FlagsCase {
+  com::Guid page;
+  int32_t before;
+  std::vector<int> ticked;
+  int32_t after;
+};
+
+template <class Ctrl>
+void CheckFlagsPage(const FlagsCase& c) {
+  auto control = Make<Ctrl>();
+  PutProperty(*control, com::IdOfNameOrThrow(*control, "Flags"), c.before);
+  TablePage page(BRDialogModule(), *FindPage(c.page));
+  page.SetObjects({control.get()});
+  page.Load();
+  std::vector<int> ticked;
+  for (const PageField& f : page.Spec().fields)
+    if (f.kind == PageField::Kind::FlagBox && page.Value(f.id) == "1") ticked.push_back(f.id);
+  std::sort(ticked.begin(), ticked.end());
+  EXPECT_EQ(ticked, c.ticked) << std::hex << c.before;
+  std::string message;
+  ASSERT_TRUE(page.Apply(&message)) << message;
+  EXPECT_EQ(GetProperty(*control, com::IdOfNameOrThrow(*control, "Flags")).ToLong(), c.after) << std::hex << c.before;
+}
+
+TEST(PropertyPages, FlagsPagesLoadAndSave) {
+  CheckFlagsPage<CBRFileDialogCtrl>({com::kClsidFileDialogFlagsPropPage, 0x1006, {208, 210, 216}, 0x1006});
+  CheckFlagsPage<CBRFileDialogCtrl>({com::kClsidFileDialogFlagsPropPage, 0x80002, {216}, 0x2});
+  CheckFlagsPage<CBRColorDialogCtrl>({com::kClsidColorDialogPropPage, 0x4, {}, 0});
+  CheckFlagsPage<CBRColorDialogCtrl>({com::kClsidColorDialogPropPage, 0x8, {204}, 0x8});
+  CheckFlagsPage<CBRFontDialogCtrl>({com::kClsidFontDialogFlagsPropPage, 0x1, {230, 240}, 0x3});
+  CheckFlagsPage<CBRFontDialogCtrl>({com::kClsidFontDialogFlagsPropPage, 0x20002, {230, 238, 239}, 0x20003});
+  CheckFlagsPage<CBRFontDialogCtrl>({com::kClsidFontDialogFlagsPropPage, 0x48, {}, 0});
+  CheckFlagsPage<CBRPrintDialogCtrl>({com::kClsidPrintDialogFlagsPropPage, 0x1C0FFF,
+                                      {204, 253, 254, 255, 256, 257, 258, 259, 261, 262, 263, 264, 265, 266},
+                                      0x1C0BFF});
+  CheckFlagsPage<CBRPrintDialogCtrl>({com::kClsidPrintDialogFlagsPropPage, 1024, {}, 0});
+  CheckFlagsPage<CBRFindDialogCtrl>({com::kClsidFindDialogPropPage, 0x40, {}, 0});
+  CheckFlagsPage<CBRFindDialogCtrl>({com::kClsidFindDialogPropPage, 0x4, {277}, 0x4});
+}
+
+TEST(PropertyPages, ValidationRefusesAndWritesNothing) {
+  auto file = Make<CBRFileDialogCtrl>();
+  TablePage general(BRDialogModule(), *FindPage(com::kClsidFileDialogPropPage));
+  general.SetObjects({file.get()});
+  general.Load();
+  EXPECT_EQ(general.Value(223), "256");
+  EXPECT_EQ(general.Value(224), "*.*");
+  struct Case {
+    int field;
+    std::string value;
+    std::string message;
+  };
+  for (const Case& c : {Case{220, "xlsx", "Please enter no more than 3 characters."},
+                        Case{223, "abc", "Please enter an integer."}, Case{205, "", "Please enter an integer."}}) {
+    general.Load();
+    general.SetValue(221, "New title");
+    general.SetValue(c.field, c.value);
+    std::string message;
+    EXPECT_FALSE(general.Apply(&message));
+    EXPECT_EQ(message, c.message);
+    EXPECT_EQ(general.FailedField(), c.field);
+    EXPECT_EQ(GetProperty(*file, 4).ToText(), "");  // nothing written
+  }
+  general.Load();
+  general.SetValue(223, "100");  // stored as typed; raised only when a dialog runs
+  general.SetValue(220, "xls");
+  std::string message;
+  ASSERT_TRUE(general.Apply(&message)) << message;
+  EXPECT_EQ(GetProperty(*file, 11).ToShort(), 100);
+  EXPECT_EQ(GetProperty(*file, 3).ToText(), "xls");
+
+  // The font General page's own fields change nothing on the control.
+  auto font = Make<CBRFontDialogCtrl>();
+  TablePage fontPage(BRDialogModule(), *FindPage(com::kClsidFontDialogPropPage));
+  fontPage.SetObjects({font.get()});
+  fontPage.Load();
+  fontPage.SetValue(205, "720");
+  fontPage.SetValue(248, "Courier");
+  fontPage.SetValue(244, "1");
+  ASSERT_TRUE(fontPage.Apply(&message)) << message;
+  EXPECT_EQ(GetProperty(*font, 1).ToShort(), 720);
+  EXPECT_EQ(GetProperty(*font, 9).ToText(), "MS Sans Serif");
+  EXPECT_FALSE(GetProperty(*font, 10).ToBool());
+  fontPage.SetValue(249, "big");
+  EXPECT_FALSE(fontPage.Apply(&message));
+  EXPECT_EQ(message, "Please enter a number.");
+
+  // Print General: Copies 0 and Printer Default.
+  auto print = Make<CBRPrintDialogCtrl>();
+  TablePage printPage(BRDialogModule(), *FindPage(com::kClsidPrintDialogPropPage));
+  printPage.SetObjects({print.get()});
+  printPage.Load();
+  printPage.SetValue(268, "0");
+  printPage.SetValue(267, "1");
+  ASSERT_TRUE(printPage.Apply(&message)) << message;
+  EXPECT_EQ(GetProperty(*print, 1).ToShort(), 0);
+  EXPECT_TRUE(GetProperty(*print, 8).ToBool());
+}
+
+// ---- Print --------------------------------------------------------------------------------
+
+TEST(PrintRecords, DevNamesOffsetsAndFieldBits) {
+  const std::string r = BuildDevNames({"P", "Drv12345", "LPT1:"});
+  ASSERT_EQ(r.size(), 25u);
+  auto at = [&r](size_t i) { return static_cast<unsigned char>(r[i]) | (static_cast<unsigned char>(r[i + 1]) << 8); };
+  EXPECT_EQ(at(2), 8);   // device
+  EXPECT_EQ(at(0), 10);  // driver
+  EXPECT_EQ(at(4), 19);  // output
+  PrinterNames n;
+  ASSERT_TRUE(ReadDevNames(r, &n));
+  EXPECT_EQ(n.driver, "Drv12345");
+  auto c = Make<CBRPrintDialogCtrl>();
+  PutProperty(*c, 4, int32_t{0xFFFF});
+  EXPECT_EQ(static_cast<CBRPrintDialogCtrl*>(c.get())->CurrentDevMode().fields, 0x5E1Fu);
+}
+
+const char* kWinIni =
+    "[windows]\r\ndevice=Office,winspool,Ne00:\r\n\r\n[devices]\r\nOffice=winspool,Ne00:\r\nP=Drv12345,LPT1:\r\n";
+
+TEST_F(Dialogs, PrintSetsTheDefaultPrinterOnlyForAKnownPrinter) {
+  WriteWinIni(kWinIni);
+  auto c = Make<CBRPrintDialogCtrl>();
+  PutProperty(*c, 12, "P");
+  PutProperty(*c, 23, "Drv12345");
+  PutProperty(*c, 22, "LPT1:");
+  PutProperty(*c, 24, int16_t{2});
+  EXPECT_NE(ReadWinIni().find("device=P,Drv12345,LPT1:"), std::string::npos) << ReadWinIni();
+
+  // An unknown printer: 32766 and win.ini as it was.
+  const std::string before = ReadWinIni();
+  PutProperty(*c, 12, "Nowhere");
+  std::string text;
+  EXPECT_EQ(ErrorOf([&] { PutProperty(*c, 24, int16_t{2}); }, &text), 32766);
+  EXPECT_EQ(text, "Unsupported Common Dialog function");
+  EXPECT_EQ(ReadWinIni(), before);
+}
+
+TEST_F(Dialogs, PrintListsPrintersWithoutLimit) {
+  auto c = Make<CBRPrintDialogCtrl>();
+  WriteWinIni("[devices]\r\nA=x\r\nB=y\r\n");
+  PutProperty(*c, 24, int16_t{3});
+  EXPECT_EQ(GetProperty(*c, 10).ToText(), "A=x|B=y||");
+  WriteWinIni("[windows]\r\ndevice=,,,\r\n");
+  PutProperty(*c, 24, int16_t{3});
+  EXPECT_EQ(GetProperty(*c, 10).ToText(), "|");
+  std::string many = "[devices]\r\n", expected;
+  for (int i = 0; i < 300; ++i) {
+    many += "Printer number " + std::to_string(i) + "=" + std::string(100, 'v') + "\r\n";
+    expected += "Printer number " + std::to_string(i) + "=" + std::string(100, 'v') + "|";
+  }
+  WriteWinIni(many);
+  PutProperty(*c, 24, int16_t{3});
+  EXPECT_EQ(GetProperty(*c, 10).ToText(), expected + "|");
+  for (int16_t bad : {int16_t{0}, int16_t{4}}) EXPECT_EQ(ErrorOf([&] { PutProperty(*c, 24, bad); }), 380);
+  WriteWinIni("[devices]\r\nthis line is damaged\r\n");
+  EXPECT_EQ(ErrorOf([&] { PutProperty(*c, 24, int16_t{3}); }), 28669);
+}
+
+TEST_F(Dialogs, PrintDialogDefaultsFlagsAndResults) {
+  WriteWinIni(kWinIni);
+  ScriptedDialogs script;
+  script.ExpectControlDialog("Print", "Print", {{"Printer", "P"}, {"Copies", "3"}, {"Fields", "0"}});
+  script.ExpectControlDialog("Print", "Print", {{"Printer", "Office"}});
+  auto c = Make<CBRPrintDialogCtrl>();
+  PutProperty(*c, 13, int16_t{2});  // Orientation, reset by a device mode without its bit
+  // 1024 alone: no dialog, the default printer's names, page and copy properties kept.
+  PutProperty(*c, 4, int32_t{1024});
+  PutProperty(*c, 1, int16_t{4});
+  PutProperty(*c, 5, int16_t{2});
+  PutProperty(*c, 24, int16_t{1});
+  EXPECT_EQ(GetProperty(*c, 12).ToText(), "Office");
+  EXPECT_EQ(GetProperty(*c, 23).ToText(), "winspool");
+  EXPECT_EQ(GetProperty(*c, 22).ToText(), "Ne00:");
+  EXPECT_EQ(GetProperty(*c, 1).ToShort(), 4);
+  EXPECT_EQ(GetProperty(*c, 5).ToShort(), 2);
+  EXPECT_EQ(GetProperty(*c, 4).ToLong(), 1024);
+  EXPECT_EQ(GetProperty(*c, 27).ToShort(), 0);
+  // Every bit: stored masked, and the return-default bit fails with a default printer.
+  PutProperty(*c, 4, int32_t(0xFFFFFFFFu));
+  std::string text;
+  EXPECT_EQ(ErrorOf([&] { PutProperty(*c, 24, int16_t{1}); }, &text), 28668);
+  EXPECT_EQ(text, "Error using PD_RETURNDEFAULT flag");
+  EXPECT_EQ(GetProperty(*c, 4).ToLong(), 0x1C0FFF);
+  EXPECT_TRUE(script.Shown().empty());
+  // The dialog: results, names from the profile, a printer object only when asked for.
+  PutProperty(*c, 4, int32_t{0x100});
+  PutProperty(*c, 24, int16_t{1});
+  EXPECT_EQ(GetProperty(*c, 1).ToShort(), 3);
+  EXPECT_EQ(GetProperty(*c, 12).ToText(), "P");
+  EXPECT_EQ(GetProperty(*c, 23).ToText(), "Drv12345");
+  EXPECT_EQ(GetProperty(*c, 22).ToText(), "LPT1:");
+  EXPECT_EQ(GetProperty(*c, 13).ToShort(), 0);
+  EXPECT_NE(GetProperty(*c, 27).ToShort(), 0);
+  EXPECT_EQ(script.Shown()[0].controlRequest.values.at("Flags"), std::to_string(0x3100));
+  PutProperty(*c, 4, int32_t{0});
+  PutProperty(*c, 24, int16_t{1});
+  EXPECT_EQ(GetProperty(*c, 27).ToShort(), 0);
+  EXPECT_EQ(GetProperty(*c, 4).ToLong() & 0x3000, 0);
+}
+
+// ---- Find ---------------------------------------------------------------------------------
+
+QPushButton* Button(QDialog* d, const char* name) { return d->findChild<QPushButton*>(name); }
+
+TEST_F(Dialogs, FindDialogEventsAndStates) {
+  ScriptedDialogs script;
+  script.ExpectControlDialog("Find", "Find", {});
+  script.ExpectControlDialog("Replace", "Replace", {});
+  auto c = Make<CBRFindDialogCtrl>();
+  auto* find = static_cast<CBRFindDialogCtrl*>(c.get());
+  Site site;
+  site.handler = [](int number, std::vector<Variant>& args) {
+    if (number == 2) args[0].Deref() = Variant("changed by the handler");
+  };
+  c->SetSite(&site);
+  PutProperty(*c, 2, std::string(200, 'w'));
+  PutProperty(*c, 1, int32_t{0x5});  // down, match case
+  PutProperty(*c, 6, int16_t{1});
+  ASSERT_EQ(find->ActiveDialog(), 1);
+  QDialog* box = find->OpenDialog();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->findChild<QLineEdit*>("findWhat")->text().size(), 127);
+  std::string text;
+  EXPECT_EQ(ErrorOf([&] { PutProperty(*c, 6, int16_t{2}); }, &text), 32764);
+  EXPECT_EQ(text, "Dialog is already active");
+  for (int16_t ignored : {int16_t{0}, int16_t{3}}) EXPECT_EQ(ErrorOf([&] { PutProperty(*c, 6, ignored); }), 0);
+
+  Button(box, "findNext")->click();
+  ASSERT_EQ(site.events, (std::vector<int>{2}));
+  EXPECT_EQ(site.eventArgs[0][1], "13");
+  EXPECT_EQ(GetProperty(*c, 2).ToText(), std::string(200, 'w'));  // the handler's change is discarded
+
+  // DialogLeft -1 while open centres on a client width of 423.
+  const QRect desk = box->screen()->geometry();
+  PutProperty(*c, 4, int16_t{-1});
+  EXPECT_EQ(box->pos().x(), (desk.right() + 1 - 423) / 2);
+
+  box->close();
+  EXPECT_EQ(site.events.back(), 1);
+  EXPECT_EQ(find->ActiveDialog(), 0);
+  QApplication::processEvents();
+
+  PutProperty(*c, 3, "with");
+  PutProperty(*c, 2, "what");
+  PutProperty(*c, 6, int16_t{2});
+  ASSERT_EQ(find->ActiveDialog(), 2);
+  box = find->OpenDialog();
+  Button(box, "replaceAll")->click();
+  ASSERT_EQ(site.events.back(), 4);
+  EXPECT_EQ(site.eventArgs.back()[0], "what");
+  EXPECT_EQ(site.eventArgs.back()[1], "with");
+  EXPECT_EQ(std::stoi(site.eventArgs.back()[2]) & 0x20, 0x20);
+  PutProperty(*c, 4, int16_t{-1});
+  EXPECT_EQ(box->pos().x(), (desk.right() + 1 - 413) / 2);
+  box->close();
+  QApplication::processEvents();
+  c->SetSite(nullptr);
+}
+
+TEST_F(Dialogs, FindDialogThatFailsToOpenLeavesNothingActive) {
+  ScriptedDialogs script;
+  script.ExpectControlDialogCancel("Find", "Find");
+  script.ExpectControlDialog("Find", "Find", {});
+  auto c = Make<CBRFindDialogCtrl>();
+  auto* find = static_cast<CBRFindDialogCtrl*>(c.get());
+  std::string text;
+  EXPECT_EQ(ErrorOf([&] { PutProperty(*c, 6, int16_t{1}); }, &text), 32767);
+  EXPECT_EQ(text, "Unknown Common Dialog error");
+  EXPECT_EQ(find->ActiveDialog(), 0);
+  EXPECT_EQ(find->OpenDialog(), nullptr);
+  PutProperty(*c, 6, int16_t{1});
+  EXPECT_EQ(find->ActiveDialog(), 1);
+}
+
+}  // namespace
+}  // namespace tw::brdialog
