@@ -5,6 +5,8 @@
 // text) and writes them through the controls' puts, Flags as the OR of the ticked boxes
 // (so bits without a box are cleared).
 #pragma once
+#include <QPointer>
+#include <QWidget>
 #include <map>
 #include <string>
 #include <vector>
@@ -62,7 +64,7 @@ class TablePage final : public com::ObjectBase<com::PropertyPage> {
   const PageSpec& spec_;
   std::vector<com::ComPtr<com::Dispatch>> objects_;
   std::map<int, std::string> values_;
-  QWidget* widget_ = nullptr;
+  QPointer<QWidget> widget_;  // a frame may delete it with its own window
   int failed_ = 0;
 };
 

@@ -2,6 +2,10 @@
 // the file dialog driven by DISPID only, and the frame every dialog control shares.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QPushButton>
 #include <QWidget>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +17,7 @@
 #include "controls/brdialog/library/module.h"
 #include "controls/com/ids.h"
 #include "controls/com/loader.h"
+#include "platform/ui/qt_dialogs.h"
 #include "platform/ui/scripted_dialogs.h"
 
 namespace tw {
@@ -370,6 +375,71 @@ TEST(DialogFrame, TypeLibraryMatchesTheDispatchTable) {
     ASSERT_EQ(c->IdOfName(m.name, &id), com::kOk) << m.name;
     EXPECT_EQ(id, m.id) << m.name;
   }
+}
+
+}  // namespace
+}  // namespace tw
+
+namespace tw {
+namespace {
+
+// The real file dialog as the Qt service builds it, with the control's customisation:
+// placed by DialogLeft/DialogTop, coloured from BackColor, and a Help button that raises
+// the Help event.
+class InspectingService : public DialogService {
+ public:
+  std::function<void(QFileDialog&)> inspect;
+
+ protected:
+  int DoMsgBox(const String&, int, const String&) override { return vbOK; }
+  String DoInputBox(const String&, const String&, const String&) override { return String(); }
+  FileDialogResult DoFileDialog(const FileDialogRequest& request) override {
+    std::unique_ptr<QFileDialog> dialog = BuildFileDialog(request);
+    if (request.customize) request.customize(dialog.get());
+    inspect(*dialog);
+    return FileDialogResult::Cancelled();
+  }
+};
+
+class HelpSite : public com::Site {
+ public:
+  std::vector<int> events;
+  bool UserMode() const override { return true; }
+  void OnChanged(com::DispId) override {}
+  void OnEvent(int number, std::vector<Variant>&) override { events.push_back(number); }
+};
+
+TEST(FileDialogWindow, PlacedColouredAndWithHelp) {
+  InspectingService service;
+  DialogService* previous = SetDialogService(&service);
+  com::ComPtr<com::Control> c =
+      com::ComPtr<com::Control>::Adopt(new brdialog::CBRFileDialogCtrl(brdialog::BRDialogModule()));
+  HelpSite site;
+  c->SetSite(&site);
+  PutProperty(*c, 1, int16_t{1440});
+  PutProperty(*c, 2, int16_t{720});
+  PutProperty(*c, 9, int32_t{0x10});
+  PutProperty(*c, com::kDispIdBackColor, int32_t{0x0000FF});  // red
+  bool inspected = false;
+  service.inspect = [&](QFileDialog& d) {
+    inspected = true;
+    EXPECT_FALSE(d.testOption(QFileDialog::DontUseNativeDialog) == false);
+    EXPECT_EQ(d.palette().color(QPalette::Window), QColor(255, 0, 0));
+    QDialogButtonBox* box = d.findChild<QDialogButtonBox*>();
+    ASSERT_NE(box, nullptr);
+    QPushButton* help = box->button(QDialogButtonBox::Help);
+    ASSERT_NE(help, nullptr);
+    help->click();
+    d.show();
+    QApplication::processEvents();
+    EXPECT_EQ(d.pos(), QPoint(1440 / 15, 720 / 15));
+    d.hide();
+  };
+  EXPECT_THROW(PutProperty(*c, 14, int16_t{1}), com::AutomationError);
+  EXPECT_TRUE(inspected);
+  EXPECT_EQ(site.events, std::vector<int>{1});
+  c->SetSite(nullptr);
+  SetDialogService(previous);
 }
 
 }  // namespace

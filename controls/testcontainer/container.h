@@ -1,0 +1,103 @@
+// The test container (a developer tool): places a control by ProgID, switches between
+// design and user mode, opens the control's Properties (a property frame with its own
+// pages, then the stock colour, font and picture pages) and its About box, and logs the
+// control's events and change notices.
+#pragma once
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controls/com/control.h"
+
+class QTabWidget;
+
+namespace tw::testcontainer {
+
+// The container's site for one control.
+class ContainerSite : public com::Site {
+ public:
+  bool userMode = false;
+  std::string displayName;
+  QWidget* window = nullptr;
+  std::vector<std::string> log;
+  bool UserMode() const override { return userMode; }
+  std::string DisplayName() const override { return displayName; }
+  void OnChanged(com::DispId id) override;
+  void OnEvent(int number, std::vector<com::Variant>& args) override;
+  void* ParentWindow() const override { return window; }
+};
+
+// A stock page of the container: edits the control's colour, font or picture properties
+// that it has (BackColor, ForeColor; FontName, FontSize, FontBold, FontItalic; Picture).
+class StockPage final : public com::PropertyPage {
+ public:
+  enum class Kind { Color, Font, Picture };
+  explicit StockPage(Kind kind);
+  com::HResult QueryInterface(const com::Guid&, void**) override { return com::kNoInterface; }
+  uint32_t AddRef() override { return 1; }
+  uint32_t Release() override { return 1; }
+  std::string Caption() const override;
+  int HelpContext() const override { return 0; }
+  void* Widget(void* parent) override;
+  void SetObjects(const std::vector<com::Dispatch*>& objects) override;
+  void Load() override;
+  bool Apply(std::string* message) override;
+  ~StockPage() override;
+
+ private:
+  Kind kind_;
+  std::vector<com::Dispatch*> objects_;
+  std::vector<std::pair<std::string, com::DispId>> props_;  // the properties the control has
+  std::vector<std::string> values_;
+  QPointer<QWidget> widget_;  // a frame may delete it with its own window
+};
+
+// The Properties frame: the control's pages in order. Apply writes every page; a page
+// that refuses shows its message (through the dialog service) and nothing more is written.
+class PropertyFrame {
+ public:
+  PropertyFrame(com::Control& control, const std::string& libraryFile);
+  ~PropertyFrame();
+  size_t PageCount() const { return pages_.size(); }
+  com::PropertyPage& Page(size_t i) { return *pages_[i]; }
+  bool Apply();
+  // Shows the frame (a modal dialog through the dialog service); true for OK.
+  bool Show(QWidget* parent, const std::string& title);
+  // The help file of a page: Help/BRDlg/<context>.html beside the library, when present.
+  static std::string HelpPage(const std::string& libraryPath, int context);
+
+ private:
+  com::Control& control_;
+  std::vector<com::PropertyPage*> pages_;
+  std::vector<std::unique_ptr<StockPage>> stock_;
+  std::vector<com::ComPtr<com::PropertyPage>> owned_;
+  int failedPage_ = -1;
+};
+
+class Container : public QWidget {
+ public:
+  explicit Container(QWidget* parent = nullptr);
+  ~Container() override;
+  // Creates the control of that ProgID and shows its window; false with a message.
+  bool Place(const std::string& progId, std::string* message);
+  void SetUserMode(bool on);
+  bool UserMode() const { return site_.userMode; }
+  com::Control* Placed() const { return control_.get(); }
+  QWidget* ControlWindow() const { return controlWindow_; }
+  ContainerSite& Site() { return site_; }
+  bool ShowProperties();
+  void ShowAbout();
+  // The ProgIDs of the registered controls (the libraries beside the program are registered first).
+  static std::vector<std::string> RegisteredControls();
+
+ private:
+  ContainerSite site_;
+  com::ComPtr<com::Control> control_;
+  std::string library_;
+  QWidget* canvas_ = nullptr;
+  QWidget* controlWindow_ = nullptr;
+};
+
+}  // namespace tw::testcontainer

@@ -1,0 +1,129 @@
+// tw_testcontainer: places a control library's control by ProgID for a developer to try
+// in design and user mode, with its Properties and About box.
+//   tw_testcontainer                  the window
+//   tw_testcontainer --screenshots D  saves a picture of every dialog, page and About box
+//                                     of brdialog's controls into folder D
+#include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <filesystem>
+
+#include "controls/com/dispatch.h"
+#include "controls/testcontainer/container.h"
+#include "platform/ui/qt_dialogs.h"
+
+namespace {
+
+using tw::testcontainer::Container;
+
+// Every modal window that opens is saved as a picture and closed.
+void Screenshots(const std::string& folder) {
+  std::filesystem::create_directories(folder);
+  static int counter = 0;
+  auto* timer = new QTimer(qApp);
+  QObject::connect(timer, &QTimer::timeout, [folder] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w) return;
+    const std::string name = folder + "/" + std::to_string(++counter) + "-" +
+                             w->windowTitle().replace(' ', '_').replace('/', '_').toStdString() + ".png";
+    w->grab().save(QString::fromStdString(name));
+    // A property frame: every page in turn.
+    if (auto* tabs = w->findChild<QTabWidget*>()) {
+      for (int i = 1; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        w->grab().save(QString::fromStdString(folder + "/" + std::to_string(counter) + "-page" + std::to_string(i + 1) +
+                                              "-" + tabs->tabText(i).toStdString() + ".png"));
+      }
+    }
+    w->close();
+  });
+  timer->start(300);
+  Container container;
+  container.resize(300, 200);
+  container.show();
+  for (const char* progId : {"BRDIALOG.BRFileDialogCtrl.1", "BRDIALOG.BRColorDialogCtrl.1", "BRDIALOG.BRFontDialogCtrl.1",
+                             "BRDIALOG.BRPrintDialogCtrl.1", "BRDIALOG.BRFindDialogCtrl.1"}) {
+    std::string message;
+    if (!container.Place(progId, &message)) continue;
+    container.grab().save(QString::fromStdString(folder + "/design-" + progId + ".png"));
+    container.ShowProperties();
+    container.ShowAbout();
+    container.SetUserMode(true);
+    try {
+      tw::com::PutProperty(*container.Placed(), 0, int16_t{1});
+    } catch (const std::exception&) {
+    }
+    if (auto* dialog = QApplication::activeWindow(); dialog && dialog != &container) {
+      QApplication::processEvents();
+      dialog->grab().save(QString::fromStdString(folder + "/" + std::to_string(++counter) + "-" + progId + ".png"));
+      dialog->close();
+    }
+    container.SetUserMode(false);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  tw::QtDialogService dialogs;
+  tw::SetDialogService(&dialogs);
+  if (argc == 3 && std::string(argv[1]) == "--screenshots") {
+    Screenshots(argv[2]);
+    tw::SetDialogService(nullptr);
+    return 0;
+  }
+  QWidget window;
+  window.setWindowTitle(QStringLiteral("Control test container"));
+  auto* layout = new QVBoxLayout(&window);
+  auto* bar = new QHBoxLayout();
+  auto* controls = new QComboBox(&window);
+  for (const std::string& p : Container::RegisteredControls()) controls->addItem(QString::fromStdString(p));
+  auto* place = new QPushButton(QStringLiteral("Place"), &window);
+  auto* mode = new QPushButton(QStringLiteral("User mode"), &window);
+  mode->setCheckable(true);
+  auto* props = new QPushButton(QStringLiteral("Properties..."), &window);
+  auto* about = new QPushButton(QStringLiteral("About..."), &window);
+  auto* action = new QPushButton(QStringLiteral("Action = 1"), &window);
+  for (QWidget* w : {static_cast<QWidget*>(controls), static_cast<QWidget*>(place), static_cast<QWidget*>(mode),
+                     static_cast<QWidget*>(props), static_cast<QWidget*>(about), static_cast<QWidget*>(action)})
+    bar->addWidget(w);
+  layout->addLayout(bar);
+  auto* container = new Container(&window);
+  layout->addWidget(container);
+  auto* log = new QListWidget(&window);
+  layout->addWidget(log);
+  auto refreshLog = [container, log] {
+    log->clear();
+    for (const std::string& line : container->Site().log) log->addItem(QString::fromStdString(line));
+  };
+  QObject::connect(place, &QPushButton::clicked, [&] {
+    std::string message;
+    if (!container->Place(controls->currentText().toStdString(), &message)) tw::MsgBox(message);
+    container->SetUserMode(mode->isChecked());
+  });
+  QObject::connect(mode, &QPushButton::toggled, [container](bool on) { container->SetUserMode(on); });
+  QObject::connect(props, &QPushButton::clicked, [&] {
+    container->ShowProperties();
+    refreshLog();
+  });
+  QObject::connect(about, &QPushButton::clicked, [container] { container->ShowAbout(); });
+  QObject::connect(action, &QPushButton::clicked, [&] {
+    if (!container->Placed()) return;
+    try {
+      tw::com::PutProperty(*container->Placed(), 0, int16_t{1});
+    } catch (const std::exception& e) {
+      tw::MsgBox(e.what());
+    }
+    refreshLog();
+  });
+  window.resize(640, 420);
+  window.show();
+  const int rc = app.exec();
+  tw::SetDialogService(nullptr);
+  return rc;
+}
