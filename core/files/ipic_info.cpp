@@ -1,5 +1,6 @@
 #include "core/files/ipic_info.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <vector>
@@ -48,10 +49,12 @@ String AfterColonRaw(const String& line) {
 }
 
 void SetDefaults() {
-  g.TenPercentPools.ReDim(0, kMaxIpicPools);
-  long names = g.PoolCount > kMaxIpicPools ? g.PoolCount : kMaxIpicPools;
-  g.IpicPoolName.ReDim(0, names);
-  g.ResizeIpicCategoryValue();
+  // The settings file lists pools by number; a company with more than the 100 pools of
+  // the older layout keeps all of its pools (up to the program's 150).
+  const long pools = g.PoolCount > kMaxIpicPools ? std::min<long>(g.PoolCount, kMaxPools) : kMaxIpicPools;
+  g.TenPercentPools.ReDim(0, pools);
+  g.IpicPoolName.ReDim(0, pools);
+  g.ResizeIpicCategoryValue(pools);
   g.CategoryPoolNumber.ReDim(0, 2, 1, kGeneralCategoryCount);
   g.S(9).clear();
   g.SavedIpicDataFile.clear();
@@ -99,7 +102,7 @@ void ApplyLine(const String& line, ReadState& st, bool cpiFound, bool ppiFound, 
       auto flush = [&token]() {
         if (!token.empty()) {
           double n = ParseNumber(token);
-          if (n > 0 && n <= kMaxIpicPools) {
+          if (n > 0 && n <= g.TenPercentPools.UBound()) {
             long k = static_cast<long>(CInt(n));
             if (k >= 1 && k <= g.TenPercentPools.UBound()) g.TenPercentPools(k) = static_cast<Integer>(k);
           }

@@ -6,6 +6,16 @@
 // 1..IpicPoolCount, "rows" = FirstCategoryRow..last row of the category list) start
 // empty and are re-dimensioned by the calculation driver at the start of each run;
 // indexing one before that raises error 9.
+//
+// One storage per thing. Several steps of the run know a table under another name:
+//   last category row          -> CategoryRowIndex
+//   the driver's current slot  -> CurrentYearSlot (always 2)
+//   deepest level of a pool    -> PoolMaxLevel
+//   missing marks present      -> MissingIndexInUse
+//   the Report 23 table        -> InputSheet, after the summary phase
+//   PPI groups on the sheet    -> PpiGroupPresent (element g = g when present, else 0)
+// Per-pool tables are sized to the run's pools (SizeIpicPoolTables), never fewer than the
+// 100 pools of the settings file's layout and never more than the program's 150 pools.
 #pragma once
 
 #include "core/state/barray3.h"
@@ -13,21 +23,51 @@
 #include "platform/basic/barray.h"
 #include "platform/basic/types.h"
 
+#include <vector>
+
 namespace tw {
 
 inline constexpr Integer kIpicPriorYearSlot = 1;
 inline constexpr Integer kIpicCurrentYearSlot = 2;
 inline constexpr Integer kMaxRecodedCategories = 5000;  // Recoded... 0..5000
 inline constexpr Integer kMaxReplacementChoices = 10;
+inline constexpr Integer kPpiGroupCount = 15;               // two-digit PPI groups 01..15
+
+// FIFO $ whose absolute value is at most this count as none. A category present without
+// dollars holds exactly +PresenceEpsilon in LineFifo, one marked not present exactly
+// -PresenceEpsilon; tests against them are exact.
+inline constexpr Double PresenceEpsilon = 0.00001;
+
+// Where a step of the IPIC run gave up: the step's name, the pool and category row it was
+// working on (0 when none), the runtime error's number and text. The driver tells the user
+// from these records instead of showing half-computed results as if they were whole.
+struct IpicRunError {
+  String procedure;
+  Integer pool = 0;
+  Integer row = 0;
+  int number = 0;
+  String text;
+  String detail;  // what the step knew of the failing item (a category code ...)
+};
 
 struct IpicState {
   // ---- Values of the run ----
   Integer IpicPoolCount = 0;
   Integer SavedPoolCount = 0;
   Integer FirstCategoryRow = 0;
-  Integer CategoryRowIndex = 0;
+  Integer CategoryRowIndex = 0;             // the last category row of the run
+  Integer PpiCodesFound = 0;                 // 1 once the sheet scan met a PPI code
   Integer CodeWidth = 0;                     // 8, or 12 for "COMMCODE____" files
   Integer CurrentYearSlot = kIpicCurrentYearSlot;  // always 2
+  Integer IndexTypeSlot = 0;                 // 2: S(14) governs the "Final" choice, else S(15)
+  Integer CurrentMonthMissing = 0;           // 2 when the month's label is not in its file
+  Integer PriorMonthMissing = 0;
+  Integer InflatorCurrentMonthMissing = 0;
+  Integer InflatorPriorMonthMissing = 0;
+  Integer IndexMonthNotFound = 0;            // 2: month missing, the file's year is the wanted one
+  Integer IndexYearNotFound = 0;             // 2: month missing, the file is of another year
+  Integer InflationOver12Months = 0;         // 1: the prior index year is one further back
+  Double TenPercentThreshold = 0;            // the current pool's 10% bar
   Integer IndexYear = 0;
   Integer PriorIndexYear = 0;
   Integer InflatorIndexYear = 0;
@@ -51,6 +91,7 @@ struct IpicState {
   Double InflatorTotalIpicDollars = 0;
   Single AllPoolsInflation = 0;
   Integer MissingIndexNote = 0;              // 1 deflator, -1 inflator
+  Integer MissingIndexInUse = 0;             // 1: a row counted in some pool has a missing mark
   Integer CostCompsApplied = 0;
   Integer CostCompsDeclined = 0;
   Integer CustomerCategoryList = 0;
@@ -72,14 +113,18 @@ struct IpicState {
   Integer Report24Pages = 0;
   String ChosenReportsFile;
 
+  // ---- Failures of the run's steps, in the order they happened ----
+  std::vector<IpicRunError> IpicRunErrors;
+
   // ---- Per-pool arrays ----
   BArray<Integer> PoolInRun;                          // pools
+  BArray<Integer> PoolMaxLevel{0, kMaxIpicPools};     // deepest CategoryLevel of a pool's rows
   BArray<Double> PoolFifoTotal{0, kMaxIpicPools};
   BArray<Double> PoolSecondFifoTotal{0, kMaxIpicPools};
   BArray<Integer> SheetPoolUsed{0, kMaxIpicPools};
   BArray<Double> PoolIndexCategoryTotal{0, kMaxIpicPools};
-  BArray2<Single> PoolIpicIndex;                      // [year slot, pool]
-  BArray2<Single> InflatorPoolIpicIndex;              // [year slot, pool]
+  BArray2<Single> PoolIpicIndex{1, 2, 0, kMaxIpicPools};          // [year slot, pool]
+  BArray2<Single> InflatorPoolIpicIndex{1, 2, 0, kMaxIpicPools};  // [year slot, pool]
   BArray<Double> PoolIndexFifo;
   BArray<Double> InflatorPoolIndexFifo;
   BArray<Double> PoolWeightSum;
@@ -89,6 +134,12 @@ struct IpicState {
   BArray<Double> PoolIpicDollars;
   BArray<Double> InflatorPoolIpicDollars;
   BArray2<Double> ProFormaCumIndex{1, 2, 0, kMaxIpicPools};
+
+  // Sizes the tables over pools that keep their values for the whole run (PoolMaxLevel,
+  // PoolFifoTotal, PoolSecondFifoTotal, SheetPoolUsed, PoolIndexCategoryTotal,
+  // PoolIpicIndex and its twin, ProFormaCumIndex) to 0..pools, at least the settings
+  // file's 100 pools; all elements 0.
+  void SizeIpicPoolTables(long poolCount);
 
   // ---- Per-category-row arrays ----
   BArray<String> CategoryCode;
@@ -104,7 +155,7 @@ struct IpicState {
   BArray<String> SubstituteCode;
   BArray<String> InflatorSubstituteCode;
   BArray<String> RowRecoding;
-  BArray<Integer> PpiGroupOff{0, 15};
+  BArray<Integer> PpiGroupPresent{0, kPpiGroupCount};
   BArray<Double> GeneralCategoryTotals;               // 0..8 or 0..PPI group count
   BArray<Integer> GeneralCategoryCounts;              // 0..8 or 0..15
   BArray<String> CategoryCodeLines{0, 10};
@@ -112,6 +163,8 @@ struct IpicState {
   BArray<Integer> RunFlags{0, 20};
 
   // ---- Per-row-and-pool arrays [pool, row] (first bound 0 where any pool) ----
+  // (p, r): 0 row r is not used in pool p, 1 used, 2 used with a sub-category missing;
+  // (0, r) not 0: the row is used by the run. Readers test "not 0" or "above 0".
   BArray2<Integer> RowInPool;
   BArray2<Integer> RowPresentInPool;
   BArray2<Integer> RowCompanyPool;

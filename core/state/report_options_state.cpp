@@ -10,7 +10,9 @@ void ReportOptionsState::ResizeSheetArrays(long sheetCount) {
 
 void ReportOptionsState::ResizeTenPercentPools(long poolCount) { TenPercentPools.ReDim(0, poolCount); }
 
-void ReportOptionsState::ResizeIpicCategoryValue() { IpicCategoryValue.ReDim(0, kGeneralCategoryCount); }
+void ReportOptionsState::ResizeIpicCategoryValue(long poolCount) {
+  IpicCategoryValue.ReDim(0, poolCount > kGeneralCategoryCount ? poolCount : kGeneralCategoryCount);
+}
 
 void ReportOptionsState::ClearIpicRowPool() { IpicRowPool = BArray2<Integer>{}; }
 

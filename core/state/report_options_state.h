@@ -123,7 +123,8 @@ struct ReportOptionsState {
   // ---- Re-sizing (every element 0 or empty) ----
   void ResizeSheetArrays(long sheetCount);         // the three per-sheet arrays to 0..sheetCount
   void ResizeTenPercentPools(long poolCount);      // 0..poolCount (the IPIC settings screen)
-  void ResizeIpicCategoryValue();                  // 0..15 (the IPIC settings reader)
+  // 0..15, or 0..poolCount when the company has more pools (the run reads it by pool).
+  void ResizeIpicCategoryValue(long poolCount = 0);
   void ClearIpicRowPool();                         // emptied by every company read
 };
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "fuzz_entries.h"
+#include "fuzz_entries_ipic.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
 #if defined(TW_FUZZ_READER_coinfow)
@@ -13,6 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tw::fuzz::LifoInputsFile(data, size);
 #elif defined(TW_FUZZ_READER_ipicinfo)
   tw::fuzz::IpicInfoFile(data, size);
+#elif defined(TW_FUZZ_READER_blswts)
+  tw::fuzz::BlsWeightsFile(data, size);
 #endif
   return 0;
 }

@@ -89,6 +89,26 @@ TEST_F(IpicInfoTest, BlsWeightsOption) {
   }
 }
 
+// A company with all 150 pools keeps every pool's 10% method setting through a write and
+// a read; the file's layout is the same as for 100 pools.
+TEST_F(IpicInfoTest, AHundredAndFiftyPoolsRoundTrip) {
+  g.PoolCount = 150;
+  for (Integer p = 1; p <= 150; ++p) g.PoolName(p) = "Pool " + std::to_string(p);
+  Settings("BLS WEIGHTS OPTION(ON/OFF OR POOL NO.S TO USE FOR):        3,101,150\r\n");
+  ASSERT_TRUE(GetIpicInfo().ok);
+  ASSERT_EQ(g.TenPercentPools.UBound(), 150);
+  EXPECT_EQ(g.IpicPoolName(150), "Pool 150");
+  EXPECT_GE(g.IpicCategoryValue.UBound(), 150);
+  EXPECT_EQ(g.TenPercentPools(101), 101);
+  EXPECT_EQ(g.TenPercentPools(150), 150);
+  ASSERT_TRUE(WriteIpicInfo().ok);
+  EXPECT_EQ(ValueOf("BLS WEIGHTS OPTION"), "3,101,150");
+  g.TenPercentPools(150) = 0;
+  ASSERT_TRUE(GetIpicInfo().ok);
+  EXPECT_EQ(g.TenPercentPools(150), 150);
+  EXPECT_EQ(g.TenPercentPools(0), 2);
+}
+
 TEST_F(IpicInfoTest, CategoryTablesAndNewCpiFill) {
   WriteBytes("indx2010.cpi", "x");
   WriteBytes("indx2010.ppi", "x");
