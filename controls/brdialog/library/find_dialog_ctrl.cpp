@@ -29,14 +29,18 @@ class FindDialogBox : public QDialog {
     setWindowTitle(replace ? QStringLiteral("Replace") : QStringLiteral("Find"));
     setModal(false);
     auto* grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(QStringLiteral("Fi&nd what:"), this), 0, 0);
+    auto* findLabel = new QLabel(QStringLiteral("Fi&nd what:"), this);
+    grid->addWidget(findLabel, 0, 0);
     findEdit_ = new QLineEdit(QString::fromUtf8(find.c_str()), this);
+    findLabel->setBuddy(findEdit_);
     findEdit_->setObjectName(QStringLiteral("findWhat"));
     findEdit_->setMaxLength(static_cast<int>(CBRFindDialogCtrl::kMaxText));
     grid->addWidget(findEdit_, 0, 1);
     if (replace) {
-      grid->addWidget(new QLabel(QStringLiteral("Re&place with:"), this), 1, 0);
+      auto* replaceLabel = new QLabel(QStringLiteral("Re&place with:"), this);
+      grid->addWidget(replaceLabel, 1, 0);
       replaceEdit_ = new QLineEdit(QString::fromUtf8(replaceText.c_str()), this);
+      replaceLabel->setBuddy(replaceEdit_);
       replaceEdit_->setObjectName(QStringLiteral("replaceWith"));
       replaceEdit_->setMaxLength(static_cast<int>(CBRFindDialogCtrl::kMaxText));
       grid->addWidget(replaceEdit_, 1, 1);

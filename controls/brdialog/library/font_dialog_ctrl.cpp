@@ -42,9 +42,12 @@ bool RunFontDialog(QWidget* owner, CBRFontDialogCtrl* control, DialogControl* ba
   QDialog dialog(owner);
   dialog.setWindowTitle(QStringLiteral("Font"));
   auto* grid = new QGridLayout(&dialog);
-  grid->addWidget(new QLabel(QStringLiteral("&Font:"), &dialog), 0, 0);
-  grid->addWidget(new QLabel(QStringLiteral("&Size:"), &dialog), 0, 1);
+  auto* faceLabel = new QLabel(QStringLiteral("&Font:"), &dialog);
+  auto* sizeLabel = new QLabel(QStringLiteral("&Size:"), &dialog);
+  grid->addWidget(faceLabel, 0, 0);
+  grid->addWidget(sizeLabel, 0, 1);
   auto* faces = new QListWidget(&dialog);
+  faceLabel->setBuddy(faces);
   QStringList families = QFontDatabase::families();
   if (flags & 0x4000) {
     QStringList fixed;
@@ -57,6 +60,7 @@ bool RunFontDialog(QWidget* owner, CBRFontDialogCtrl* control, DialogControl* ba
   const auto found = faces->findItems(face, Qt::MatchFixedString);
   if (!found.isEmpty()) faces->setCurrentItem(found.front());
   auto* sizes = new QListWidget(&dialog);
+  sizeLabel->setBuddy(sizes);
   const int from = (flags & 0x2000) ? static_cast<int>(min) : 6, to = (flags & 0x2000) ? static_cast<int>(max) : 72;
   for (int s = from; s <= to; ++s) sizes->addItem(QString::number(s));
   const long point = GetNumber(values, "PointSize", 100);
