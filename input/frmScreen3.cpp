@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "core/files/lifo_inputs.h"
+#include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
 #include "core/startup/sysinfo.h"
 #include "core/state/shared_state.h"
@@ -115,6 +116,12 @@ frmScreen3::frmScreen3() {
   AddMenuBarCommand(this, "&Help", [this] { HelpFile_Click(); })->setObjectName(QStringLiteral("HelpFile"));
 
   GridEvents& events = F1Book1->Book().Events();
+  F1Book1->SetEntryCheck([this](Long row, Long col, const String& entry) {
+    const String problem = Screen3EntryProblem(session_.layout, row, col, entry);
+    if (problem.empty()) return true;
+    MsgBox(problem, vbOKOnly + vbExclamation, kEntryRefusedTitle);
+    return false;
+  });
   events.edited = [this] { RunEventHandler([this] { F1Book1_Edited(); }); };
   events.end_recalc = [this] { RunEventHandler([this] { F1Book1_RecalcEnd(); }); };
 

@@ -1,9 +1,12 @@
 #include "core/helpers/number_helpers.h"
 
 #include <charconv>
+#include <cctype>
 #include <cmath>
+#include <limits>
 
 #include "platform/basic/format.h"
+#include "platform/basic/strings.h"
 #include "platform/grid/workbook_grid.h"
 
 namespace tw {
@@ -50,6 +53,78 @@ Double ParseNumber(const String& text) {
   if (res.ec != std::errc()) return 0.0;  // out of range: no number
   if (v == 0.0) return 0.0;
   return negative ? -v : v;
+}
+
+NumberEntry ReadNumberEntry(const String& text, bool percent_allowed) {
+  NumberEntry out;
+  String s = Trim(text);
+  if (s.empty()) return out;
+  bool negative = false;
+  if (s.size() >= 2 && s.front() == '(' && s.back() == ')') {
+    negative = true;
+    s = Trim(s.substr(1, s.size() - 2));
+  }
+  if (percent_allowed && !s.empty() && s.back() == '%') {
+    out.percent = true;
+    s = Trim(s.substr(0, s.size() - 1));
+  }
+  size_t i = 0;
+  bool dollar = false, sign = false;
+  auto take_dollar = [&] {
+    if (!dollar && i < s.size() && s[i] == '$') { dollar = true; ++i; }
+  };
+  take_dollar();
+  if (!negative && i < s.size() && (s[i] == '-' || s[i] == '+')) {
+    sign = true;
+    if (s[i] == '-') negative = true;
+    ++i;
+  }
+  if (sign) take_dollar();
+  // Whole part: plain digits, or groups of three after the first separator.
+  String digits;
+  size_t group = 0;
+  bool separated = false;
+  while (i < s.size() && (std::isdigit(static_cast<unsigned char>(s[i])) || s[i] == ',')) {
+    if (s[i] == ',') {
+      if (digits.empty() || (separated && group != 3)) return out;
+      separated = true;
+      group = 0;
+    } else {
+      digits += s[i];
+      ++group;
+    }
+    ++i;
+  }
+  if (separated && group != 3) return out;
+  String decimals;
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) decimals += s[i++];
+  }
+  if (i != s.size() || (digits.empty() && decimals.empty())) return out;
+  const String number = (digits.empty() ? String("0") : digits) + (decimals.empty() ? String() : "." + decimals);
+  double v = 0;
+  const auto res = std::from_chars(number.data(), number.data() + number.size(), v);
+  if (res.ec == std::errc::invalid_argument) return out;
+  if (res.ec == std::errc::result_out_of_range) v = std::numeric_limits<double>::infinity();
+  out.number = true;
+  out.value = negative && v != 0 ? -v : v;
+  return out;
+}
+
+String NumberEntryProblem(const String& entry, const String& cell, bool percent_allowed) {
+  if (Trim(entry).empty()) return String();
+  const NumberEntry n = ReadNumberEntry(entry, percent_allowed);
+  const String quoted = "\"" + entry + "\"";
+  if (!n.number) {
+    return "The entry " + quoted + " in cell " + cell + " is not a number; the cell keeps its value.\r\n\r\n" +
+           "Type a number such as 1,234, (12), $5" + (percent_allowed ? ", 5%" : "") + " or 0.95.";
+  }
+  if (!(std::fabs(n.value) <= kLargestNumberEntry)) {
+    return "The entry " + quoted + " in cell " + cell + " is too large to be kept; the cell keeps its value.\r\n\r\n" +
+           "A number here lies between -9,999,999,999,999 and 9,999,999,999,999.";
+  }
+  return String();
 }
 
 String FormatDecimals(Double value, Integer decimals) {

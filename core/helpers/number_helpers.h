@@ -16,6 +16,31 @@ class WorkbookGrid;
 // "1e3" -> 13, ".-5" -> 0, "Pool 12" -> 12.
 Double ParseNumber(const String& text);
 
+// A number typed into a grid cell, read strictly: blanks around it, a "+" or "-" sign,
+// "$" before or after the sign, digits with or without thousands separators (in groups of
+// three), a decimal part, a trailing "%" (only when `percent_allowed`), or the whole in
+// brackets for a negative amount. "1,234", "(12)", "$5", "-$5.50", "5%" are numbers; "abc",
+// "1.2.3", "12-5", "1e3", "5 5" are not. `value` is the number as written (the "%" is
+// not applied) and `percent` tells whether the entry ended in "%".
+struct NumberEntry {
+  bool number = false;
+  bool percent = false;
+  Double value = 0;
+};
+NumberEntry ReadNumberEntry(const String& text, bool percent_allowed);
+
+// The largest size of a typed number: every amount stored by the program keeps its cents
+// below it.
+inline constexpr Double kLargestNumberEntry = 9999999999999.0;
+
+// Why `entry`, typed into cell `cell` ("D7"), cannot be taken as a number, or "" when it
+// can: not a number in the forms above, or larger than kLargestNumberEntry. An empty
+// entry clears the cell and is taken.
+String NumberEntryProblem(const String& entry, const String& cell, bool percent_allowed);
+
+// The caption of the message that refuses an entry.
+inline constexpr const char* kEntryRefusedTitle = "Entry not taken";
+
 // `value` rounded to `decimals` places (halves away from zero) and written as text for the
 // callers to read back as a number: no thousands separators, "." as the point, the whole
 // part left out when it is 0, the point kept when `decimals` is not 0 (0.98765, 4 ->

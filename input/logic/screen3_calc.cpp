@@ -116,6 +116,12 @@ void ProvisionComponentsOf(bool newPool, bool layerIndexGiven, Double (&comp)[6]
   comp[kProvisionWhole] = g.CurrentLifoExpense;
 }
 
+String Screen3EntryProblem(const Screen3Layout& layout, Long row, Long col, const String& entry) {
+  if (!layout.IsPoolRow(row) || col < 3 || col >= layout.c) return String();
+  const bool index = col == 5 || col == 6 || (layout.dualIndex && (col == 7 || col == 8));
+  return NumberEntryProblem(entry, GridColumnLetters(col) + CStr(row), index);
+}
+
 void Screen3CellsEdited(WorkbookGrid& grid, Screen3Session& session) {
   Long row = 0, col = 0;
   grid.ReadActiveCell(row, col);

@@ -47,6 +47,11 @@ void CalcScreen3(WorkbookGrid& grid, Screen3Session& session);
 // Enter moves down, so on the next pool's row) and the data marked as changed.
 void Screen3CellsEdited(WorkbookGrid& grid, Screen3Session& session);
 
+// Why an entry typed into a pool row's FIFO, index or cost complement cell cannot be
+// taken, or "" when it can (other cells take any entry). Index cells take a percentage
+// ("5%" is an index of 1.05).
+String Screen3EntryProblem(const Screen3Layout& layout, Long row, Long col, const String& entry);
+
 // The heading rows 4 to 6 (and the "*" that marks the quantity held constant).
 void WriteScreen3Headings(WorkbookGrid& grid, const Screen3Layout& layout);
 

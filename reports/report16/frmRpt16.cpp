@@ -4,13 +4,17 @@
 #include <QKeySequence>
 #include <QMenu>
 
+#include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
+#include "platform/basic/dialogs.h"
+#include "platform/grid/view/grid_view.h"
 #include "platform/ui/events.h"
 #include "platform/ui/mdi_form.h"
 #include "platform/ui/menu_command.h"
 #include "platform/ui/qt_text.h"
+#include "reports/report16/editor/history_rules.h"
 #include "reports/report16/editor/report16_editor.h"
 #include "reports/report16/logic/report16_export.h"
 #include "reports/report16/main_menu_link.h"
@@ -61,6 +65,14 @@ frmRpt16::frmRpt16() : ReportFormFrame("16", true), editor_(std::make_unique<Rep
   editor_->menusChanged = [this] { ShowEditMenus(); };
   editor_->screen3ButtonChanged = [](const String&) { RefreshMainMenuAfterHistoryReport(); };
   Book().Events().edited = [this] { editor_->Edited(); };
+  Grid()->SetEntryCheck([this](Long row, Long col, const String& entry) {
+    String problem;
+    if (editor_->Menus().viewOnlyMode) problem = kViewOnlyEntryRefusal;
+    else problem = HistoryEntryProblem(row, col, entry);
+    if (problem.empty()) return true;
+    MsgBox(problem, vbOKOnly + vbExclamation, kEntryRefusedTitle);
+    return false;
+  });
   ShowEditMenus();
 }
 

@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QTest>
 
 #include "core/files/lifo_inputs.h"
+#include "core/helpers/number_helpers.h"
 #include "input/frmScreen3.h"
 #include "input/frmUCC.h"
 #include "platform/print/print_layout.h"
@@ -68,6 +71,55 @@ TEST_F(frmScreen3Test, OpensOnTheChosenFile) {
   EXPECT_EQ(g.DataModified, 0);
   EXPECT_EQ(g.IpicYear, 0);
   EXPECT_FALSE(book.RecalcPending());
+}
+
+// An entry that is no number, or too large to keep, is refused where it is typed: a
+// message names the cell, the cell keeps its value and nothing counts as edited. Numbers
+// in their written forms are taken.
+TEST_F(frmScreen3Test, TypedEntriesThatAreNoNumbersAreRefusedAndTheCellKeepsItsValue) {
+  MakeCompany();
+  frmScreen3* s = Open();
+  ASSERT_NE(s, nullptr);
+  GridView* view = s->Grid();
+  WorkbookGrid& book = s->Book();
+  struct Case {
+    Long row, col;
+    const char* entry;
+    const char* cell;  // named by the message when refused, else "" (taken)
+    double taken;      // the cell's number when taken
+  } cases[] = {
+      {7, 4, "abc", "D7", 0},
+      {7, 4, "99999999999999999999", "D7", 0},
+      {9, 6, "1.2.3", "F9", 0},
+      {11, 6, "1.0x", "F11", 0},
+      {9, 4, "2,500", "", 2500},
+      {11, 4, "$3,000", "", 3000},
+      {7, 4, "(1,000)", "", -1000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    const bool refused = *c.cell != 0;
+    const double before = book.NumberRC(c.row, c.col);
+    const String entryBefore = book.EntryRC(c.row, c.col);
+    g.DataModified = 0;
+    book.PlaceActiveCell(c.row, c.col);
+    view->Sync();
+    if (refused)
+      dialogs_.ExpectMsgBox(kEntryRefusedTitle, TextMatch::Contains(String("cell ") + c.cell), vbOK,
+                            vbOKOnly + vbExclamation);
+    QTest::keyClicks(view, QString::fromLatin1(c.entry));
+    ASSERT_TRUE(view->IsEditing());
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_FALSE(view->IsEditing());
+    if (refused) {
+      EXPECT_EQ(book.EntryRC(c.row, c.col), entryBefore);
+      EXPECT_EQ(book.NumberRC(c.row, c.col), before);
+      EXPECT_EQ(g.DataModified, 0);
+    } else {
+      EXPECT_EQ(book.NumberRC(c.row, c.col), c.taken);
+      EXPECT_EQ(g.DataModified, 1);
+    }
+  }
 }
 
 TEST_F(frmScreen3Test, RetailOpensWithTheLastYearColumnsHidden) {

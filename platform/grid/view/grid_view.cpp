@@ -1574,6 +1574,15 @@ void GridView::CommitEdit(EditMove move) {
     Sync();
     return;
   }
+  if (entry_check_) {
+    bool taken = true;
+    if (!Act([&] { taken = entry_check_(r, c, text); })) return;
+    if (!self) return;
+    if (!taken) {
+      Sync();
+      return;
+    }
+  }
   bool accepted = true;
   if (!Act([&] { accepted = book_->UserEdit(r, c, text, move == EditMove::Enter); })) return;
   Sync();

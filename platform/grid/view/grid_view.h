@@ -77,6 +77,11 @@ class GridView : public QAbstractScrollArea {
   // The cell at a viewport point: row/col 0 in a heading, -1 beyond the sheet.
   void CellAt(const QPoint& pos, Long& row, Long& col) const;
 
+  // Checks an entry the user typed before it is stored: false refuses it (the check has
+  // told the user why) and the cell keeps its value. None by default.
+  using EntryCheck = std::function<bool(Long row, Long col, const String& entry)>;
+  void SetEntryCheck(EntryCheck check) { entry_check_ = std::move(check); }
+
   // ---- Parts (for screens and tests) ----
   bool IsEditing() const { return editing_; }
   QLineEdit* Editor() const;
@@ -196,6 +201,7 @@ class GridView : public QAbstractScrollArea {
   GridCellEditor* editor_ = nullptr;
   bool editing_ = false;
   bool edit_by_typing_ = false;  // arrows end the entry (otherwise they move the caret)
+  EntryCheck entry_check_;
   bool key_to_editor_ = false;   // a key is being handed to the editor
   Long edit_row_ = 0, edit_col_ = 0, edit_sheet_ = 0;
 

@@ -2,7 +2,9 @@
 
 #include "core/helpers/number_helpers.h"
 #include "core/state/shared_state.h"
+#include "platform/basic/convert.h"
 #include "platform/basic/strings.h"
+#include "platform/grid/workbook_grid.h"
 #include "reports/report16/editor/history_columns.h"
 
 namespace tw {
@@ -350,6 +352,19 @@ void EnterBlock(HistoryRuleRow& x, int rule) {
 }  // namespace
 
 bool HasWMarker(const String& text) { return InStr(UCase(text), "W") > 0; }
+
+String HistoryEntryProblem(Long row, Long col, const String& entry) {
+  if (row < kFirstPeriodRow || col <= 1) return String();
+  const String cell = GridColumnLetters(col) + CStr(row);
+  String number = entry;
+  if (HasWMarker(entry) && (col == MapCol(C8) || col == MapCol(C10))) {
+    number.clear();
+    for (char ch : entry)
+      if (ch != 'W' && ch != 'w') number += ch;
+    if (Trim(number).empty()) number = entry;  // "W" alone is no number
+  }
+  return NumberEntryProblem(number, cell, false);
+}
 
 HistoryEditRun NewHistoryEditRun(Integer pool) {
   HistoryEditRun run;

@@ -118,4 +118,9 @@ void FillMissingHistoryCells(HistoryEditSheet& sheet, HistoryEditRun& run, const
 // The "W" marker: the text, upper-cased, contains "W".
 bool HasWMarker(const String& text);
 
+// Why an entry typed into a period row of a pool's history sheet cannot be taken, or ""
+// when it can: every column but the period takes a number; the cumulative inflator index
+// and the LIFO cost complement also take one marked with "W".
+String HistoryEntryProblem(Long row, Long col, const String& entry);
+
 }  // namespace tw

@@ -35,6 +35,10 @@ inline constexpr const char* kUnicapEditRefusal =
     "Cannot edit historical data in Report 16 with UNICAP. Go to Report 16 without UNICAP to edit historical "
     "LIFO data.";
 
+inline constexpr const char* kViewOnlyEntryRefusal =
+    "Report 16 is in View Only Mode: the cells cannot be changed. Tick Edit Data Mode in the Historical Data "
+    "Edit menu to edit the history.";
+
 inline constexpr const char* kReport16ProblemLogPrompt =
     "Enter the problem you have identified.  Use as much room as you need to fully explain the problem.  ALSO, "
     "PLEASE DO A SCREEN PRINT AND PLACE IN THE C:\\ FOLDER:";

@@ -23,6 +23,42 @@ TEST(ParseNumber, ReadsEveryTextLeniently) {
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(ParseNumber(c.text), c.expected) << '"' << c.text << '"';
 }
 
+// What a typed number cell takes: the usual written forms of a number, nothing else, and
+// nothing larger than a stored amount keeps to the cent.
+TEST(NumberEntry, TakesWrittenNumbersAndRefusesTheRest) {
+  struct Case {
+    const char* entry;
+    bool percent_allowed;
+    bool taken;
+    double value;  // when taken
+  } cases[] = {
+      {"1,234", false, true, 1234},     {"(12)", false, true, -12},         {"$5", false, true, 5},
+      {"-$5.50", false, true, -5.5},    {"$-5", false, true, -5},           {" 0.95 ", false, true, 0.95},
+      {".5", false, true, 0.5},         {"5%", true, true, 5},              {"(1,000.25)", false, true, -1000.25},
+      {"+7", false, true, 7},           {"1234567.5", false, true, 1234567.5},
+      {"9,999,999,999,999", false, true, 9999999999999},
+      {"5%", false, false, 0},          {"abc", false, false, 0},           {"12abc", false, false, 0},
+      {"1.2.3", false, false, 0},       {"12-5", false, false, 0},          {"1e3", false, false, 0},
+      {"5 5", false, false, 0},         {"1,23", false, false, 0},          {",123", false, false, 0},
+      {"$", false, false, 0},           {"-", false, false, 0},             {"()", false, false, 0},
+      {"(-5)", false, false, 0},        {"%", true, false, 0},              {"99999999999999999999", false, false, 0},
+      {"10,000,000,000,000", false, false, 0}, {"-99999999999999999999", false, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    const String problem = NumberEntryProblem(c.entry, "D7", c.percent_allowed);
+    EXPECT_EQ(problem.empty(), c.taken) << problem;
+    if (!c.taken) {
+      EXPECT_NE(problem.find("cell D7"), String::npos);
+      EXPECT_NE(problem.find(String("\"") + c.entry + "\""), String::npos);
+    } else {
+      EXPECT_DOUBLE_EQ(ReadNumberEntry(c.entry, c.percent_allowed).value, c.value);
+    }
+  }
+  EXPECT_EQ(NumberEntryProblem("   ", "A1", false), "");  // clearing a cell is taken
+  EXPECT_NE(NumberEntryProblem("99999999999999999999", "A1", false).find("too large"), String::npos);
+}
+
 TEST(ParseNumber, DoesNotChangeItsArgumentAndIgnoresLocale) {
   const String text = "1.5";
   EXPECT_DOUBLE_EQ(ParseNumber(text), 1.5);

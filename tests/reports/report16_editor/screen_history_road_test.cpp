@@ -5,16 +5,19 @@
 
 #include <QApplication>
 #include <QKeySequence>
+#include <QTest>
 #include <filesystem>
 
 #include "company_builder.h"
 #include "core/files/company_setup.h"
 #include "core/files/layer_history.h"
+#include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/fs/path.h"
+#include "platform/grid/view/grid_view.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/mdi_form.h"
 #include "platform/ui/qt_text.h"
@@ -134,6 +137,55 @@ TEST_F(HistoryRoadTest, NewCompanyHistoryIsTypedCalculatedAndSaved) {
   EXPECT_DOUBLE_EQ(g.LifoInventory(1), 1000);
   EXPECT_NEAR(g.InventoryAtBase(2), 1200, 1e-9);
   EXPECT_NEAR(g.LifoInventory(2), 1000 + 200 * 1.1, 1e-6);
+}
+
+// In the history editor an entry that is no number is refused where it is typed (the
+// message names the cell, the cell keeps its value, Calculate stays off); in View Only
+// Mode no entry is taken at all.
+TEST_F(HistoryRoadTest, TypedEntriesAreCheckedAndViewOnlyModeTakesNone) {
+  NewCompany();
+  ScriptedDialogs dialogs;
+  frmMAIN* menu = Forms::Show<frmMAIN>();
+  ASSERT_NE(menu, nullptr);
+  menu->Command16_Click();  // Input/Edit Historical Data
+  frmRpt16* report = Forms::Find<frmRpt16>();
+  ASSERT_NE(report, nullptr);
+  GridView* view = report->Grid();
+  WorkbookGrid& book = report->Book();
+  auto type = [&](Long row, Long col, const char* entry) {
+    book.PlaceActiveCell(row, col);
+    view->Sync();
+    QTest::keyClicks(view, QString::fromLatin1(entry));
+    QTest::keyClick(view, Qt::Key_Return);
+  };
+  struct Case {
+    Long row, col;
+    const char* entry;
+    const char* cell;  // named when refused, "" when taken
+  } cases[] = {
+      {7, 2, "abc", "B7"},  {7, 3, "99999999999999999999", "C7"}, {7, 2, "1.0.0", "B7"},
+      {7, 2, "1,000", ""},  {7, 3, "1", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    const String before = book.EntryRC(c.row, c.col);
+    if (*c.cell) {
+      dialogs.ExpectMsgBox(kEntryRefusedTitle, TextMatch::Contains(String("cell ") + c.cell), vbOK);
+      type(c.row, c.col, c.entry);
+      EXPECT_EQ(book.EntryRC(c.row, c.col), before);
+      EXPECT_FALSE(report->Calculate->isEnabled());
+    } else {
+      type(c.row, c.col, c.entry);
+      EXPECT_NE(book.EntryRC(c.row, c.col), before);
+    }
+  }
+  EXPECT_EQ(book.NumberRC(7, 2), 1000);
+
+  report->ViewOnlyMode->trigger();
+  ASSERT_TRUE(report->ViewOnlyMode->isChecked());
+  dialogs.ExpectMsgBox(kEntryRefusedTitle, TextMatch::Contains("View Only Mode"), vbOK);
+  type(8, 2, "1320");
+  EXPECT_EQ(book.EntryRC(8, 2), "");
 }
 
 // Save as Excel right after Calculate offers to save the new history first, then exports
