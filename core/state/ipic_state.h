@@ -226,6 +226,9 @@ struct IpicState {
   Integer FinalPpiFilesFound = 0;
   Integer ShowPrelimAndFinalCaption = 0;
   Integer PpiFilesFound = 0;
+  // 1 once a type (0 CPI, 1 PPI) has been downloaded since the main menu's IPIC button; a
+  // type is downloaded at most once between two presses.
+  BArray<Integer> IndexTypeDownloaded{0, 1};
 
   // ---- IPIC data input screen ----
   BArray<Integer> SheetDateParts{0, 3};               // month, day, year

@@ -1,0 +1,679 @@
+#include "ipic/indexfiles/logic/index_files.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+
+#include "core/files/bls_folders.h"
+#include "core/helpers/number_helpers.h"
+#include "core/log/problem_log.h"
+#include "core/state/shared_state.h"
+#include "ipic/indexfiles/logic/bls_files.h"
+#include "platform/basic/dates.h"
+#include "platform/basic/dialogs.h"
+#include "platform/basic/error.h"
+#include "platform/basic/strings.h"
+#include "platform/fs/fs.h"
+#include "platform/grid/workbook_grid.h"
+#include "platform/inet/inet.h"
+#include "platform/kestrix/kestrix.h"
+
+namespace tw {
+
+namespace {
+
+constexpr const char* kA1 =
+    "Automatic downloads can be disabled or enabled for all companies using the Company Selection Menu top menu "
+    "bar option labeled Index File Downloads. ";
+constexpr const char* kA2 =
+    "Automatic downloads can be disabled on a company-by-company basis by a check in the checkbox so labeled in the "
+    "IPIC Methods Settings Screen if the downloads for all companies is not already disabled.";
+constexpr const char* kPartialSuffix = ".twdownload";
+
+String& Cell(long r, long c) { return g.IndexFolderTable(r, c); }
+
+String Num(long v) { return std::to_string(v); }
+
+// The sentence that sends the user to the maker's Downloads page; it ends in a blank.
+String WebSiteClause(const IndexDownloadSettings& s, bool lowerCase) {
+  return String(lowerCase ? "you" : "You") + " need to download the necessary files by going to the Downloads page of the " +
+         s.webSite + " Web site and clicking on the download links ";
+}
+
+// Runs one step of the survey under its error trap: an error sets ErrorFlag, is logged and
+// the survey goes on. A missing dialog script is a fault of the caller and passes.
+template <typename F>
+void Trapped(const char* step, F&& f) {
+  try {
+    f();
+  } catch (const NoDialogServiceError&) {
+    throw;
+  } catch (const std::exception& e) {
+    g.ErrorFlag = 1;
+    LogTrace(String("CheckIndexFiles error in ") + step + ": " + e.what());
+  }
+}
+
+// 1-based columns from..to of a line, clipped.
+String Columns(const String& line, std::size_t from, std::size_t to) {
+  if (from > line.size()) return String();
+  return line.substr(from - 1, to - from + 1);
+}
+
+String TwoDigits(const String& text) {
+  String t = Trim(text);
+  return t.size() == 1 ? "0" + t : t;
+}
+
+// The lines of a text file, bounded like every BLS file.
+std::vector<String> SurveyLines(const String& path) { return ReadBlsLines(path); }
+
+// First and last blank-separated token whose number is above 0.
+void Periods(const String& line, String& earliest, String& latest) {
+  earliest.clear();
+  latest.clear();
+  Long pos = 1;
+  while (pos != 0) {
+    const String token = ParseString(pos, line, " ");
+    if (ParseNumber(token) > 0) {
+      if (earliest.empty()) earliest = token;
+      latest = token;
+    }
+  }
+}
+
+bool StartsWithNoCase(const String& s, const char* prefix) { return UCase(s).rfind(UCase(prefix), 0) == 0; }
+
+struct IndexName {
+  bool index = false;
+  Integer year = 0;
+  bool cpi = false;
+};
+
+IndexName ClassifyIndexName(const String& name) {
+  IndexName out;
+  const String u = UCase(name);
+  out.cpi = u.size() >= 4 && u.compare(u.size() - 4, 4, ".CPI") == 0;
+  if (u.rfind("INDX", 0) != 0) return out;
+  std::size_t i = 4;
+  long v = 0;
+  while (i < u.size() && u[i] >= '0' && u[i] <= '9') v = v * 10 + (u[i++] - '0');
+  const std::size_t digits = i - 4;
+  if (digits == 2) v += 1900;
+  out.index = digits == 2 || digits == 4;
+  out.year = static_cast<Integer>(v);
+  return out;
+}
+
+// Month number 1..12 of a label's first three letters as MonthName gives them, 0 when none.
+Integer MonthOfLabel(const String& text) {
+  const String head = UCase(text.substr(0, 3));
+  if (head.size() < 3) return 0;
+  for (int n = 1; n <= 12; ++n) {
+    if (UCase(MonthName(n)).find(head) != String::npos) return static_cast<Integer>(n);
+  }
+  return 0;
+}
+
+String TwoDigitNumber(long n) { return n < 10 ? "0" + Num(n) : Num(n); }
+
+// The release date of one schedule line for a type, yyyymmdd, or "" when the line has no
+// date for that type.
+String ReleaseDate(const String& line, bool ppi) {
+  const std::size_t m = ppi ? 15 : 27;
+  const String month = Trim(Columns(line, m, m + 1));
+  const String day = Trim(Columns(line, m + 3, m + 4));
+  const String year = Trim(Columns(line, m + 6, m + 9));
+  if (month.empty() && day.empty() && year.empty()) return String();
+  return year + TwoDigits(month) + TwoDigits(day);
+}
+
+bool IsScheduleLine(const String& line) { return BlsFieldNumber(Columns(line, 10, 13)) > 0; }
+
+String YearName(long year, bool shortBefore2000) {
+  if (shortBefore2000 && year < 2000) return Num(year - 1900);
+  return Num(year);
+}
+
+}  // namespace
+
+IndexDownloadSettings ReadIndexDownloadSettings() {
+  IndexDownloadSettings s;
+  if (g.HoldSysInfoProg.empty()) return s;
+  const String path = g.HoldSysInfoProg + "\\" + kIndexDownloadSettingsFile;
+  if (!ExistQuietly(path)) return s;
+  std::vector<String> lines;
+  try {
+    if (FileLength(path) > 65536) return s;
+    lines = ReadTextLines(path);
+  } catch (const std::exception&) {
+    return s;
+  }
+  for (const String& line : lines) {
+    const std::size_t eq = line.find('=');
+    if (eq == String::npos) continue;
+    const String key = UCase(Trim(line.substr(0, eq)));
+    const String value = Trim(line.substr(eq + 1));
+    if (key == "HOST") s.host = value;
+    else if (key == "PORT") s.port = static_cast<Long>(BlsFieldNumber(value));
+    else if (key == "ACCOUNT") s.account = value;
+    else if (key == "PASSWORD") s.password = value;
+    else if (key == "TIMEOUT SECONDS" && BlsFieldNumber(value) > 0) s.timeoutSeconds = static_cast<Long>(BlsFieldNumber(value));
+    else if (key == "TELEPHONE") s.telephone = value;
+    else if (key == "E-MAIL") s.email = value;
+    else if (key == "WEB SITE") s.webSite = value;
+  }
+  return s;
+}
+
+void ResetIndexFileChecks() {
+  g.AutoDownloadOff = 0;
+  g.StaleIndexFileCount(0) = 0;
+  g.StaleIndexFileCount(1) = 0;
+  g.IndexTypeDownloaded(0) = 0;
+  g.IndexTypeDownloaded(1) = 0;
+}
+
+std::vector<String> ProbedIndexFileNames(const String& e, Integer currentYear) {
+  std::vector<String> names;
+  for (int yy = 99; yy >= 80; --yy) names.push_back("indx" + Num(yy) + "." + e);
+  const long top = std::max<long>(2030, static_cast<long>(currentYear) + 1);
+  for (long y = top; y >= 2000; --y) {
+    names.push_back("indx" + Num(y) + "." + e);
+    names.push_back("indx" + Num(y) + "Final." + e);
+  }
+  names.push_back("blswts." + e);
+  names.push_back("catname." + e);
+  names.push_back("dates.bls");
+  return names;
+}
+
+IndexFileService::IndexFileService(IndexFilesScreen& screen, Inet& inet) : screen_(screen), inet_(inet) {}
+
+void IndexFileService::OnIpicMenuActivated() {
+  if (g.DownloadAttempt == 4) g.DownloadAttempt = 0;
+}
+
+// ---- The survey ------------------------------------------------------------------------
+
+void IndexFileService::ListFiles(bool& multipleFolders, Integer& cpiPresent, Integer& ppiPresent) {
+  WorkbookGrid& grid = screen_.FileGrid();
+  const Integer currentYear = Year(Date());
+  std::vector<String> found;
+  for (const char* e : {"cpi", "ppi"}) {
+    for (const String& folder : BlsFolderSearchOrder(true)) {
+      Trapped("probing", [&] {
+        if (!ExistQuietly(folder + "*." + e)) return;
+        (String(e) == "cpi" ? cpiPresent : ppiPresent) = 1;
+        for (const String& name : ProbedIndexFileNames(e, currentYear)) {
+          const String path = folder + name;
+          if (name == "dates.bls" &&
+              std::any_of(found.begin(), found.end(), [&](const String& p) { return NamesEqualNoCase(p, path); })) {
+            continue;
+          }
+          if (ExistQuietly(path)) found.push_back(path);
+        }
+      });
+    }
+  }
+  g.IndexFileList.ReDim(0, std::max<long>(200, static_cast<long>(found.size())));
+  for (std::size_t i = 0; i < found.size(); ++i) g.IndexFileList(static_cast<long>(i) + 1) = found[i];
+
+  String previousFolder;
+  bool folderWritten = false;
+  for (const String& path : found) {
+    const std::size_t cut = path.find_last_of("\\/");
+    const String folder = path.substr(0, cut + 1);
+    const String name = path.substr(cut + 1);
+    Trapped("listing", [&] {
+      if (!folderWritten || !NamesEqualNoCase(folder, previousFolder)) {
+        ++row_;
+        grid.SetTextRC(row_, 1, folder);
+        if (!folderWritten) Cell(0, 0) = folder;
+        else multipleFolders = true;
+        folderWritten = true;
+      }
+      previousFolder = folder;
+      ++row_;
+      grid.SetTextRC(row_, 1, name);
+    });
+    if (!StartsWithNoCase(name, "indx") && !StartsWithNoCase(name, "blswts")) continue;
+    Trapped("period reading", [&] {
+      const IndexName kind = ClassifyIndexName(name);
+      String earliest, latest, newEarliest, newLatest, newLine;
+      const bool weights = StartsWithNoCase(name, "blswts");
+      if (!weights) {
+        const std::vector<String> lines = SurveyLines(path);
+        if (lines.size() >= 2) Periods(lines[1], earliest, latest);
+        if (kind.cpi && kind.year >= 1997) {
+          for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (LineHasMarker(lines[i], "NEW CPI")) {
+              if (i + 1 < lines.size()) newLine = lines[i + 1];
+              break;
+            }
+          }
+          Periods(newLine, newEarliest, newLatest);
+        }
+      }
+      if (kind.index && kind.cpi && kind.year >= 1999) {
+        grid.SetTextRC(row_, 2, newEarliest);
+        grid.SetTextRC(row_, 3, newLatest);
+      } else {
+        grid.SetTextRC(row_, 2, earliest);
+        grid.SetTextRC(row_, 3, latest);
+        if (kind.index && kind.cpi && (kind.year == 1997 || kind.year == 1998) && !Trim(newLine).empty()) {
+          ++row_;
+          grid.SetTextRC(row_, 1, name);
+          grid.SetTextRC(row_, 2, newEarliest);
+          grid.SetTextRC(row_, 3, newLatest);
+        }
+      }
+      const String text = grid.TextRC(row_, 3);
+      if (text.size() > 4) {
+        const Integer month = MonthOfLabel(text);
+        if (month == 0) return;
+        long year = static_cast<long>(ParseNumber(text.substr(text.size() - 4)));
+        const String yearText = year < 100 ? "19" + Num(year) : Num(year);
+        const String period = yearText + TwoDigitNumber(month);
+        String& cell = Cell(kind.cpi ? 1 : 2, 2);
+        if (ParseNumber(period) > ParseNumber(cell)) cell = period;
+      }
+    });
+  }
+}
+
+bool IndexFileService::ScheduleAndDueTest(Integer cpiPresent, Integer ppiPresent, Integer& cpiDue, Integer& ppiDue,
+                                          String& cpiYear, String& ppiYear, const String& currentIndexYear) {
+  WorkbookGrid& grid = screen_.FileGrid();
+  const String folder = Cell(0, 0);
+  const String schedulePath = folder + "dates.bls";
+  const bool haveSchedule = !folder.empty() && ExistQuietly(schedulePath);
+  std::vector<String> schedule;
+  bool ended = false;
+  if (haveSchedule && (cpiPresent == 1 || ppiPresent == 1)) {
+    Trapped("schedule", [&] {
+      ++row_;
+      if (ppiPresent == 0) {
+        grid.SetTextRC(row_, 1, "SCHEDULE OF FUTURE CPI FILES RELEASE DATES:");
+      } else if (cpiPresent == 0) {
+        grid.SetTextRC(row_, 1, "SCHEDULE OF FUTURE PPI FILES RELEASE DATES:");
+      } else {
+        grid.SetTextRC(row_, 1, "SCHEDULE OF FUTURE CPI & PPI FILES RELEASE DATES:");
+        ++row_;
+        grid.SetTextRC(row_, 1, "MONTH");
+        grid.SetTextRC(row_, 2, "PPI");
+        grid.SetTextRC(row_, 3, "CPI");
+      }
+      schedule = SurveyLines(schedulePath);
+      if (schedule.empty()) {
+        MsgBox("Invalid or Corrupt Dates.bls file.  Contact Tarnwick at " + Settings().telephone + ".", vbOKOnly,
+               "Invalid Dates.bls File!");
+        ended = true;
+        return;
+      }
+      for (const String& line : schedule) {
+        if (!IsScheduleLine(line)) continue;
+        ++row_;
+        const String ppiDate = Trim(Columns(line, 15, 25));
+        const String cpiDate = Trim(Columns(line, 27, 37));
+        grid.SetTextRC(row_, 1, Trim(Columns(line, 1, 14)));
+        grid.SetTextRC(row_, 2, ppiPresent == 0 ? cpiDate : ppiDate);
+        grid.SetTextRC(row_, 3, ppiPresent == 0 || cpiPresent == 0 ? String() : cpiDate);
+      }
+    });
+    if (ended) return false;
+  } else if (haveSchedule) {
+    Trapped("schedule", [&] { schedule = SurveyLines(schedulePath); });
+  }
+
+  const double today = ParseNumber(Cell(0, 1));
+  for (int pass = 0; pass < 2; ++pass) {
+    const bool ppi = pass == 0;
+    if ((ppi ? ppiPresent : cpiPresent) != 1) continue;
+    const String e = ppi ? "ppi" : "cpi";
+    Integer& due = ppi ? ppiDue : cpiDue;
+    String& downloadYear = ppi ? ppiYear : cpiYear;
+    Integer& stale = g.StaleIndexFileCount(ppi ? 1 : 0);
+    bool stop = false;
+    Trapped("due test", [&] {
+      if (ppi) g.PpiFilesFound = 1;
+      const bool priorMissing = !ExistQuietly(folder + "indx" + g.PriorCalendarYear + "." + e);
+      if (!haveSchedule) {
+        due = 1;
+        downloadYear = currentIndexYear;
+        return;
+      }
+      String newestYear, newestMonth;
+      for (const String& line : schedule) {
+        if (!IsScheduleLine(line)) continue;
+        const String date = ReleaseDate(line, ppi);
+        if (date.empty()) continue;  // no release of this type on that line
+        if (today < ParseNumber(date)) break;
+        const Integer month = MonthOfLabel(line);
+        if (month == 0) continue;
+        newestYear = Columns(line, 10, 13);
+        newestMonth = newestYear + TwoDigitNumber(month);
+      }
+      const bool behind = ParseNumber(Cell(ppi ? 2 : 1, 2)) < ParseNumber(newestMonth);
+      if (behind || priorMissing) {
+        due = 1;
+        downloadYear = newestMonth.empty() ? currentIndexYear : Num(static_cast<long>(ParseNumber(newestYear)));
+        stale = static_cast<Integer>(stale + 1);
+        if (stale > 1) {
+          const IndexDownloadSettings s = Settings();
+          MsgBox("The software is trying to download the most recent period's " + String(ppi ? "PPI" : "CPI") +
+                     " file but it has not yet been updated with the latest months' indexes.\r\n\r\n"
+                     "Please try again after 9:30 A.M. EDT on the release date for this index or contact Tarnwick, "
+                     "Inc. at " +
+                     s.telephone + " or " + s.email,
+                 vbOKOnly, "FILE UPDATE ERROR");
+          screen_.SetCommand7Visible(false);
+          g.IndexFilesUpdated = 1;
+          stop = true;
+        }
+      }
+    });
+    if (stop) return false;
+  }
+  return true;
+}
+
+void IndexFileService::BuildDownloadList(Integer cpiDue, Integer ppiDue, const String& cpiYear, const String& ppiYear,
+                                         const String& currentIndexYear) {
+  g.IndexFileList.ReDim(-1, 10);
+  g.IndexFileList(-1) = Cell(0, 0);
+  String cy = cpiYear;
+  String py = ppiYear;
+  if (Cell(0, 0).empty()) {
+    Trapped("bls folder", [&] {
+      if (!g.HoldSysInfoProg.empty() && !ExistQuietly(g.HoldSysInfoProg + "\\bls")) {
+        MakeFolder(g.HoldSysInfoProg + "\\bls");
+      }
+    });
+    cpiDue = ppiDue = 1;
+    cy = py = currentIndexYear;
+  }
+  if (cpiDue == 1) {
+    const long y = static_cast<long>(ParseNumber(cy));
+    g.IndexFileList(0) = "dates.bls";
+    g.IndexFileList(1) = "indx" + YearName(y, false) + ".cpi";
+    g.IndexFileList(2) = "indx" + YearName(y - 1, true) + ".cpi";
+    g.IndexFileList(3) = "indx" + YearName(y - 2, true) + ".cpi";
+    g.IndexFileList(4) = "catname.cpi";
+    g.IndexFileList(5) = "blswts.cpi";
+  }
+  if (ppiDue == 1) {
+    const long y = static_cast<long>(ParseNumber(py));
+    g.IndexFileList(0) = "dates.bls";
+    g.IndexFileList(6) = "indx" + YearName(y, false) + ".ppi";
+    g.IndexFileList(7) = "indx" + YearName(y - 1, true) + ".ppi";
+    g.IndexFileList(8) = "indx" + YearName(y - 2, true) + ".ppi";
+    g.IndexFileList(9) = "catname.ppi";
+    g.IndexFileList(10) = "blswts.ppi";
+  }
+}
+
+void IndexFileService::CheckIndexFiles() {
+  WorkbookGrid& grid = screen_.FileGrid();
+  row_ = 0;
+  bool multipleFolders = false;
+  Integer cpiPresent = 0, ppiPresent = 0;
+  Trapped("reset", [&] {
+    g.IndexFileList.ReDim(0, 200);
+    g.IndexFolderTable.ReDim(-1, 2, -1, 2);
+    grid.ClearCells(-1, -1, -1, -1, kClearValues);
+  });
+  ListFiles(multipleFolders, cpiPresent, ppiPresent);
+  g.CpiDrugIndexState = -1;
+  Trapped("layout", [&] {
+    if (row_ > 15) {
+      for (Long r = 1; r <= grid.MaxRow(); ++r) grid.SetRowHeightAt(r, 200);
+      grid.SetSelection(grid.MaxRow(), grid.MaxCol(), grid.MaxRow(), grid.MaxCol());
+      grid.SetSelectionFontSize(150);
+    }
+  });
+
+  // Today and the index years.
+  String currentIndexYear;
+  Trapped("today", [&] {
+    const String today = DateStr();  // mm-dd-yyyy
+    String parts[3];
+    int k = 0;
+    Long pos = 1;
+    while (pos != 0 && k < 3) {
+      const String token = ParseString(pos, today, "-");
+      if (ParseNumber(token) > 0) parts[k++] = token;
+    }
+    const long year = static_cast<long>(ParseNumber(parts[2]));
+    const long month = static_cast<long>(ParseNumber(parts[0]));
+    const long day = static_cast<long>(ParseNumber(parts[1]));
+    Cell(0, 1) = Num(year) + TwoDigitNumber(month) + TwoDigitNumber(day);
+    currentIndexYear = month == 1 && day < 21 ? Num(year - 1) : Num(year);
+    g.PriorCalendarYear = Num(year - 1);
+  });
+  if (ppiPresent == 0) screen_.SetCommand8Visible(false);
+
+  Integer cpiDue = 0, ppiDue = 0;
+  String cpiYear, ppiYear;
+  if (!ScheduleAndDueTest(cpiPresent, ppiPresent, cpiDue, ppiDue, cpiYear, ppiYear, currentIndexYear)) return;
+  Trapped("download list", [&] { BuildDownloadList(cpiDue, ppiDue, cpiYear, ppiYear, currentIndexYear); });
+
+  const String folder = Cell(0, 0);
+  if ((cpiDue == 1 || ppiDue == 1) && !folder.empty()) {
+    if (Compact(folder).size() < folder.size()) Cell(-1, -1) = "1";
+    if (g.DisableWebDownloads == 0 && g.GlobalDisableDownloads == 0) {
+      // Each type is fetched at most once between two presses of the IPIC button.
+      Trapped("download", [&] {
+        if (g.IndexTypeDownloaded(0) != 0) for (long i = 1; i <= 5; ++i) g.IndexFileList(i).clear();
+        if (g.IndexTypeDownloaded(1) != 0) for (long i = 6; i <= 10; ++i) g.IndexFileList(i).clear();
+        bool any = false;
+        for (long i = 1; i <= 10; ++i) any = any || !g.IndexFileList(i).empty();
+        if (any) DownloadIndexFiles();
+      });
+    } else {
+      const IndexDownloadSettings s = Settings();
+      MsgBox("More recent PPI or CPI index files are now available than the files in your " + folder +
+                 " folder however the ability to automatically download the necessary files has been disabled. " +
+                 kA1 + kA2 +
+                 " If the automatic downloads are not enabled or you don't have an internet connect or the "
+                 "connection is blocked, you need to download the necessary files by going to the Downloads page "
+                 "of the " +
+                 s.webSite + " Web site and clicking on the download links " +
+                 "for the necessary files and downloading them to your " + folder +
+                 " folder as per the instructions on the Downloads Web page.",
+             vbOKOnly, "More recent PPI or CPI index files are now available but automatic downloads are disabled!");
+    }
+  }
+  if (g.DownloadAttempt == 4) screen_.HideDownloadProgress();
+  if (multipleFolders) {
+    MsgBox("This program may not work properly when more than one folder contains .ppi or .cpi files. Delete the "
+           "folder and or files with the older file dates before continuing.",
+           vbOKOnly, "MULTIPLE FOLDERS WITH .PPI OR .CPI FILES!");
+  }
+}
+
+// ---- The download ----------------------------------------------------------------------
+
+bool IndexFileService::WaitForTransfer(long& pollCount) {
+  while (inet_.FtpBusy()) {
+    ++pollCount;
+    screen_.DoEvents();
+    inet_.WaitForActivity(10);
+  }
+  return !inet_.TimedOut();
+}
+
+void IndexFileService::DownloadIndexFiles() {
+  long pollCount = 0;
+  if (running_) return;  // one run at a time
+  if (g.DownloadAttempt > 0 && g.AutoDownloadOff == 1) return;
+  if (g.IndexFileList.LBound() > 0 || g.IndexFileList.UBound() < 10) return;  // no download list
+  running_ = true;
+  struct Running {
+    bool& flag;
+    ~Running() { flag = false; }
+  } runningGuard{running_};
+
+  const IndexDownloadSettings s = Settings();
+  const String folder = Cell(0, 0);
+  const String first = g.IndexFileList(0);
+  for (long i = 1; i <= 5; ++i) if (!g.IndexFileList(i).empty()) g.IndexTypeDownloaded(0) = 1;
+  for (long i = 6; i <= 10; ++i) if (!g.IndexFileList(i).empty()) g.IndexTypeDownloaded(1) = 1;
+
+  bool deletingFile = false;
+  String partial;  // the temporary file of the transfer under way
+  auto dropPartial = [&] {
+    if (partial.empty()) return;
+    try {
+      if (FileExists(partial)) RemoveFile(partial);
+    } catch (const std::exception&) {
+    }
+    partial.clear();
+  };
+  auto hideAll = [&] {
+    screen_.SetCommand7Visible(false);
+    screen_.HideDownloadProgress();
+  };
+  const String tail = "for the necessary files and downloading them to your " + folder +
+                      " folder as per the instructions on the Downloads Web page.";
+  const String failure2Text =
+      "This program attempts to automatically download CPI or PPI files when updated files are available but not yet "
+      "present in your " +
+      folder + " folder. " +
+      "This process has failed for an unknown reason. This could potentially be caused by the Windows Firewall not "
+      "allowing access to the internet. " +
+      WebSiteClause(s, false) + tail;
+  try {
+    screen_.ShowDownloadProgress(
+        "For IPIC method calculations, Tarnwick requires CPI or PPI files containing the proper months' indexes.",
+        "An automatic download of these files from our Web site is in progress.",
+        "Please wait until this message disappears to proceed. This should take 30 seconds or less.",
+        "First file to download: " + first);
+    inet_.FtpConnectOption = 0;
+    inet_.FtpTargetUrl = s.host.empty() ? String() : "ftp://" + s.host + ":" + Num(s.port);
+    inet_.FtpLoginName = s.account;
+    inet_.FtpLoginPassword = s.password;
+    inet_.FtpTimeoutSeconds = s.timeoutSeconds;
+    g.DownloadAttempt = 0;
+    pollCount = 0;
+    inet_.FtpRunCommand("SIZE /www/bls2010/" + first);
+    if (!WaitForTransfer(pollCount)) {
+      g.DownloadAttempt = 4;
+      g.AutoDownloadOff = 1;
+      hideAll();
+      MsgBox(String("The Monthly Index File Download has failed.") +
+                 " This could potentially be caused by the Windows Firewall not allowing access to the internet. If "
+                 "an internet conection can not be restored, " +
+                 WebSiteClause(s, true) + " " + tail + kA1 + kA2,
+             vbOKOnly,
+             "Internet Connection Not Available - 1)" + Num(pollCount) + "----" + Num(pollCount) + "++++" +
+                 Num(g.InetState));
+      inet_.FtpRunCommand("CLOSE");
+      return;
+    }
+    g.DownloadAttempt = g.DownloadAttempt + 1;
+    if (Cell(-1, -1).empty() && Compact(folder).size() < folder.size()) Cell(-1, -1) = "1";
+    const String remoteFolder = Cell(-1, -1).empty() ? "/www/bls2010/" : "/www2010/bls2010/";
+
+    std::vector<String> notUpdated;
+    for (long i = 0; i <= 10; ++i) {
+      const String name = g.IndexFileList(i);
+      if (name.empty()) continue;
+      screen_.SetDownloadText("Downloading file: " + name);
+      if (g.AutoDownloadOff == 1) screen_.ShowBlsDownloadText("Downloading file: " + name);
+      // The file arrives in a temporary file of the index folder and replaces the old one
+      // only when it is complete: a failed transfer leaves the old file as it was.
+      partial = folder + name + kPartialSuffix;
+      deletingFile = true;
+      AtomicWriteFile(partial, std::string());  // the folder must let us write
+      deletingFile = false;
+      inet_.FtpRunCommand("GET " + remoteFolder + name + " " + partial);
+      pollCount = 0;
+      if (!WaitForTransfer(pollCount)) {
+        dropPartial();
+        g.DownloadAttempt = 4;
+        g.AutoDownloadOff = 1;
+        hideAll();
+        MsgBox(failure2Text + kA1 + kA2, vbOKOnly,
+               "Internet Connection Not Available - 2)----" + Num(pollCount) + "++++" + Num(g.InetState));
+        inet_.FtpRunCommand("CLOSE");
+        return;
+      }
+      const std::int64_t length = FileExists(partial) ? FileLength(partial) : -1;
+      const bool whole = inet_.FtpReplyCode() == 0 && !inet_.Aborted() && length > 0 &&
+                         (inet_.RemoteSize() < 0 || inet_.RemoteSize() == length);
+      if (!whole) {
+        if (inet_.FtpReplyCode() != 0) g.ErrorFlag = 1;
+        dropPartial();
+        notUpdated.push_back(name);
+        continue;
+      }
+      deletingFile = true;
+      const String from = ToNativePath(partial);
+      const String to = ToNativePath(folder + name);
+      if (std::rename(from.c_str(), to.c_str()) != 0) RaiseError(75, "Path/File access error: " + folder + name);
+      deletingFile = false;
+      partial.clear();
+    }
+    if (inet_.FtpReplyCode() != 0) g.ErrorFlag = 1;
+    inet_.FtpRunCommand("CLOSE");
+    CheckIndexFiles();
+    if (!notUpdated.empty()) {
+      String names;
+      for (const String& n : notUpdated) names += (names.empty() ? "" : ", ") + n;
+      MsgBox("These files could not be downloaded completely and were left as they were in your " + folder +
+                 " folder: " + names + ". " + WebSiteClause(s, false) + tail,
+             vbOKOnly, "Index File Download Incomplete");
+    } else if (g.IndexFilesUpdated == 0) {
+      MsgBox("Update of CPI or PPI files from Tarnwick Web site Completed!", vbOKOnly, String());
+    }
+    hideAll();
+  } catch (const NoDialogServiceError&) {
+    dropPartial();
+    throw;
+  } catch (const std::exception& e) {
+    dropPartial();
+    const String text = e.what();
+    auto close = [&] {
+      try {
+        inet_.FtpRunCommand("CLOSE");
+      } catch (const std::exception&) {
+      }
+    };
+    if (text.find(kInetNotOfferedText) != String::npos) {
+      close();
+    } else if (text.find(kInetBusyText) != String::npos) {
+      inet_.FtpAbort();
+    } else if (text.find(kInetCannotConnectText) != String::npos) {
+      inet_.FtpAbort();
+      g.DownloadAttempt = 4;
+      g.AutoDownloadOff = 1;
+      hideAll();
+      MsgBox("This program attempts to automatically download CPI or PPI files when updated files are available but "
+             "not yet present in your " +
+                 folder + " folder. " +
+                 "This process has failed for an unknown reason. This could potentially be caused by the Windows "
+                 "Firewall not allowing access to the internet. " +
+                 WebSiteClause(s, false) + "for the necessary files and downloading them to your " + folder +
+                 " folder as per the instructions on the Downloads Web page. " + kA1 + kA2,
+             vbOKOnly, "Internet Connection Not Available - 1)");
+    } else if (deletingFile) {
+      MsgBox("A file access error occurred when Tarnwick attempted to delete superseded files. File delete and "
+             "write priveledges are required for this CPI and PPI automatic download feature to work properly. " +
+                 WebSiteClause(s, false) + tail,
+             vbOKOnly, String());
+      hideAll();
+      close();
+    } else {
+      MsgBox("This program will download the necessary CPI or PPI files automatically. An attempt to do this failed "
+             "because no online connection was found. When you click OK to continue, a Web files download command "
+             "button will appear. Establish an online connection and click on this button to download files.",
+             vbOKOnly, String());
+      screen_.SetCommand7Visible(true);
+      screen_.HideDownloadProgress();
+      close();
+    }
+  }
+}
+
+}  // namespace tw

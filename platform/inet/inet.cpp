@@ -1,0 +1,243 @@
+#include "platform/inet/inet.h"
+
+#include <curl/curl.h>
+
+#include <cstdio>
+#include <mutex>
+
+#include "platform/basic/error.h"
+#include "platform/basic/strings.h"
+#include "platform/fs/path.h"
+
+namespace tw {
+
+namespace {
+
+constexpr int kErrorBusy = 35764;
+constexpr int kErrorCannotConnect = 35754;
+constexpr int kErrorNotOffered = 438;
+
+void GlobalInit() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+size_t WriteToFile(char* data, size_t size, size_t count, void* user) {
+  return std::fwrite(data, size, count, static_cast<FILE*>(user)) * size;
+}
+
+size_t Discard(char*, size_t size, size_t count, void*) { return size * count; }
+
+}  // namespace
+
+struct Inet::Curl {
+  CURLM* multi = nullptr;
+  CURL* easy = nullptr;
+  bool attached = false;
+  FILE* out = nullptr;
+  char error[CURL_ERROR_SIZE] = {0};
+};
+
+Inet::Inet() : curl_(std::make_unique<Curl>()) { GlobalInit(); }
+
+Inet::~Inet() { CloseConnection(); }
+
+void Inet::SetState(Integer state) {
+  if (state == state_) return;
+  state_ = state;
+  if (StateChanged) StateChanged(state);
+}
+
+String Inet::UrlOf(const String& remotePath) const {
+  String base = Trim(FtpTargetUrl);
+  while (!base.empty() && base.back() == '/') base.pop_back();
+  // The remote path is absolute on the server: "%2F" keeps its leading slash.
+  String path = remotePath;
+  while (!path.empty() && path.front() == '/') path.erase(0, 1);
+  return base + "/%2F" + path;
+}
+
+void Inet::FtpRunCommand(const String& command) {
+  if (busy_) RaiseError(kErrorBusy, kInetBusyText);
+  const String text = Trim(command);
+  const std::size_t blank = text.find(' ');
+  const String verb = UCase(text.substr(0, blank));
+  const String rest = blank == String::npos ? String() : text.substr(blank + 1);
+  if (verb == "CLOSE") {
+    CloseConnection();
+    reply_code_ = 0;
+    return;
+  }
+  if (verb != "SIZE" && verb != "GET") RaiseError(kErrorNotOffered, kInetNotOfferedText);
+  String host = Trim(FtpTargetUrl);
+  if (UCase(host.substr(0, 6)) == "FTP://") host = host.substr(6);
+  if (host.empty() || host.front() == ':' || host.front() == '/') {
+    SetState(kInetFailed);
+    RaiseError(kErrorCannotConnect, kInetCannotConnectText);
+  }
+  reply_code_ = 0;
+  remote_size_ = -1;
+  bytes_received_ = 0;
+  timed_out_ = false;
+  aborted_ = false;
+  cannot_connect_ = false;
+  last_error_.clear();
+  get_command_ = verb == "GET";
+  if (get_command_) {
+    const std::size_t split = rest.find(' ');
+    remote_path_ = rest.substr(0, split);
+    local_path_ = split == String::npos ? String() : rest.substr(split + 1);
+    if (local_path_.empty()) RaiseError(5, "GET needs a local file");
+  } else {
+    remote_path_ = Trim(rest);
+  }
+  busy_ = true;
+  StartPhase(Phase::Size);
+}
+
+void Inet::StartPhase(Phase phase) {
+  phase_ = phase;
+  Curl& c = *curl_;
+  if (c.multi == nullptr) c.multi = curl_multi_init();
+  if (c.easy == nullptr) c.easy = curl_easy_init();
+  if (c.attached) {
+    curl_multi_remove_handle(c.multi, c.easy);
+    c.attached = false;
+  }
+  CURL* e = c.easy;
+  curl_easy_reset(e);
+  const String url = UrlOf(remote_path_);
+  const long timeout = FtpTimeoutSeconds > 0 ? static_cast<long>(FtpTimeoutSeconds) : 50L;
+  curl_easy_setopt(e, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "ftp");
+  curl_easy_setopt(e, CURLOPT_USERNAME, FtpLoginName.c_str());
+  curl_easy_setopt(e, CURLOPT_PASSWORD, FtpLoginPassword.c_str());
+  curl_easy_setopt(e, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_NOCWD));
+  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, timeout);
+  curl_easy_setopt(e, CURLOPT_SERVER_RESPONSE_TIMEOUT, timeout);
+  curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, timeout);
+  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(e, CURLOPT_TRANSFERTEXT, 0L);
+  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, c.error);
+  c.error[0] = '\0';
+  if (phase == Phase::Size) {
+    curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, Discard);
+    SetState(kInetConnecting);
+  } else {
+    const String native = ToNativePath(local_path_);
+    c.out = native.empty() ? nullptr : std::fopen(native.c_str(), "wb");
+    if (c.out == nullptr) {
+      last_error_ = "The local file " + local_path_ + " cannot be written.";
+      Finish(CURLE_WRITE_ERROR);
+      return;
+    }
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, WriteToFile);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, c.out);
+    SetState(kInetReceiving);
+  }
+  curl_multi_add_handle(c.multi, e);
+  c.attached = true;
+}
+
+void Inet::Finish(Long code) {
+  Curl& c = *curl_;
+  if (c.out != nullptr) {
+    std::fclose(c.out);
+    c.out = nullptr;
+  }
+  if (c.attached) {
+    curl_multi_remove_handle(c.multi, c.easy);
+    c.attached = false;
+  }
+  busy_ = false;
+  phase_ = Phase::None;
+  reply_code_ = code;
+  SetState(code == 0 ? kInetCompleted : kInetFailed);
+}
+
+bool Inet::FtpBusy() {
+  if (!busy_) return false;
+  Curl& c = *curl_;
+  int running = 0;
+  curl_multi_perform(c.multi, &running);
+  int left = 0;
+  while (CURLMsg* msg = curl_multi_info_read(c.multi, &left)) {
+    if (msg->msg != CURLMSG_DONE || msg->easy_handle != c.easy) continue;
+    const CURLcode result = msg->data.result;
+    if (result == CURLE_OK) {
+      if (phase_ == Phase::Size) {
+        curl_off_t length = -1;
+        curl_easy_getinfo(c.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        remote_size_ = length;
+        if (get_command_) {
+          StartPhase(Phase::Fetch);
+          return busy_;
+        }
+      } else {
+        curl_off_t got = 0;
+        curl_easy_getinfo(c.easy, CURLINFO_SIZE_DOWNLOAD_T, &got);
+        bytes_received_ = got;
+      }
+      Finish(0);
+      return false;
+    }
+    last_error_ = c.error[0] != '\0' ? String(c.error) : String(curl_easy_strerror(result));
+    timed_out_ = result == CURLE_OPERATION_TIMEDOUT;
+    cannot_connect_ = result == CURLE_COULDNT_CONNECT || result == CURLE_COULDNT_RESOLVE_HOST;
+    if (phase_ == Phase::Fetch) {
+      curl_off_t got = 0;
+      curl_easy_getinfo(c.easy, CURLINFO_SIZE_DOWNLOAD_T, &got);
+      bytes_received_ = got;
+    }
+    Finish(static_cast<Long>(result));
+    // A connection that failed is not used again.
+    CloseConnection();
+    SetState(kInetFailed);
+    if (cannot_connect_) RaiseError(kErrorCannotConnect, kInetCannotConnectText);
+    return false;
+  }
+  if (phase_ == Phase::Size && running != 0) SetState(kInetRequesting);
+  return busy_;
+}
+
+void Inet::FtpAbort() {
+  if (!busy_) return;
+  aborted_ = true;
+  last_error_ = "The transfer was cancelled.";
+  Finish(CURLE_ABORTED_BY_CALLBACK);
+  CloseConnection();
+  SetState(kInetFailed);
+}
+
+void Inet::WaitForActivity(int milliseconds) {
+  if (!busy_ || curl_->multi == nullptr) return;
+  curl_multi_poll(curl_->multi, nullptr, 0, milliseconds, nullptr);
+}
+
+void Inet::CloseConnection() {
+  Curl& c = *curl_;
+  if (c.out != nullptr) {
+    std::fclose(c.out);
+    c.out = nullptr;
+  }
+  if (c.attached) {
+    curl_multi_remove_handle(c.multi, c.easy);
+    c.attached = false;
+  }
+  if (c.easy != nullptr) {
+    curl_easy_cleanup(c.easy);
+    c.easy = nullptr;
+  }
+  if (c.multi != nullptr) {
+    curl_multi_cleanup(c.multi);
+    c.multi = nullptr;
+  }
+  const bool wasBusy = busy_;
+  busy_ = false;
+  phase_ = Phase::None;
+  if (!wasBusy) SetState(kInetClosed);
+}
+
+}  // namespace tw

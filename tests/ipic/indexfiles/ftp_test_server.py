@@ -1,0 +1,72 @@
+#!/usr/bin/python3
+"""A local FTP server for the index download tests (127.0.0.1 only).
+
+Usage: ftp_test_server.py ROOT PORTFILE LOGFILE USER PASSWORD SECONDS [--stall] [--throttle BYTES]
+Serves ROOT to one account, writes its port into PORTFILE once listening, logs every
+command (and each disconnection) to LOGFILE, and stops by itself after SECONDS.
+With --stall it accepts connections and never answers (for time-out tests)."""
+import socket
+import sys
+import time
+
+
+def main():
+    root, portfile, logfile, user, password, seconds = sys.argv[1:7]
+    rest = sys.argv[7:]
+    deadline = time.time() + float(seconds)
+    log = open(logfile, "a", buffering=1)
+
+    def publish(port):
+        with open(portfile + ".tmp", "w") as f:
+            f.write(str(port))
+        import os
+        os.replace(portfile + ".tmp", portfile)
+
+    if "--stall" in rest:
+        s = socket.socket()
+        s.bind(("127.0.0.1", 0))
+        s.listen(5)
+        s.settimeout(0.1)
+        publish(s.getsockname()[1])
+        held = []
+        while time.time() < deadline:
+            try:
+                conn, _ = s.accept()
+                held.append(conn)
+                log.write("ACCEPTED\n")
+            except socket.timeout:
+                pass
+        return
+
+    from pyftpdlib.authorizers import DummyAuthorizer
+    from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
+    from pyftpdlib.servers import FTPServer
+    import logging
+    logging.basicConfig(level=logging.CRITICAL)
+
+    auth = DummyAuthorizer()
+    auth.add_user(user, password, root, perm="elr")
+
+    class Handler(FTPHandler):
+        def pre_process_command(self, line, cmd, arg):
+            log.write((cmd + " " + arg).strip() + "\n")
+            return FTPHandler.pre_process_command(self, line, cmd, arg)
+
+        def on_disconnect(self):
+            log.write("DISCONNECT\n")
+
+    Handler.authorizer = auth
+    Handler.passive_ports = None
+    if "--throttle" in rest:
+        dtp = ThrottledDTPHandler
+        dtp.write_limit = int(rest[rest.index("--throttle") + 1])
+        Handler.dtp_handler = dtp
+    server = FTPServer(("127.0.0.1", 0), Handler)
+    publish(server.socket.getsockname()[1])
+    while time.time() < deadline:
+        server.serve_forever(timeout=0.05, blocking=False)
+    server.close_all()
+
+
+if __name__ == "__main__":
+    main()
