@@ -11,6 +11,12 @@
 #include "core/files/layer_history.h"
 #include "core/files/lifo_inputs.h"
 #include "core/state/shared_state.h"
+#include "ipic/indexfiles/logic/bls_files.h"
+#include "ipic/indexfiles/logic/index_files.h"
+#include "platform/basic/dates.h"
+#include "platform/basic/dialogs.h"
+#include "platform/grid/workbook_grid.h"
+#include "platform/inet/inet.h"
 
 namespace tw::fuzz {
 namespace {
@@ -115,6 +121,96 @@ void IpicInfoFile(const std::uint8_t* data, std::size_t size) {
   g.DiskDriveDefault = ScratchFolder().string() + "/";
   g.RoundToThousands = (size > 0 && (data[0] & 1)) ? -3 : 0;
   GetIpicInfoFromBytes(AsBytes(data, size), "fuzz ipicinfw.dat", true);
+}
+
+namespace {
+
+std::vector<String> BlsLines(const std::uint8_t* data, std::size_t size) {
+  return SplitBlsLines(AsBytes(data, size), "fuzz");
+}
+
+// Answers every dialog with its first button.
+class AnswerAll : public DialogService {
+ protected:
+  int DoMsgBox(const String&, int buttons, const String&) override { return MsgBoxAnswers(buttons).front(); }
+  String DoInputBox(const String&, const String&, const String&) override { return String(); }
+  FileDialogResult DoFileDialog(const FileDialogRequest&) override { return FileDialogResult::Cancelled(); }
+};
+
+class QuietScreen : public IndexFilesScreen {
+ public:
+  QuietScreen() { grid.SetMaxCol(4); grid.SetMaxRow(200); }
+  WorkbookGrid& FileGrid() override { return grid; }
+  void SetCommand7Visible(bool) override {}
+  void SetCommand8Visible(bool) override {}
+  void ShowDownloadProgress(const String&, const String&, const String&, const String&) override {}
+  void SetDownloadText(const String&) override {}
+  void HideDownloadProgress() override {}
+  void ShowBlsDownloadText(const String&) override {}
+  void DoEvents() override {}
+  WorkbookGrid grid;
+};
+
+}  // namespace
+
+void BlsIndexFile(const std::uint8_t* data, std::size_t size) {
+  if (size < 1) return;
+  static const char* names[4] = {"indx2012.ppi", "indx95.ppi", "indx2016.cpi", "indx97.cpi"};
+  const tw::BlsIndexFile f = tw::BlsIndexFile::FromLines(BlsLines(data + 1, size - 1), names[data[0] % 4]);
+  f.LatestLabel(CpiSeries::New);
+  std::vector<String> codes = f.Codes(CpiSeries::Old);
+  codes.resize(std::min<std::size_t>(codes.size(), 20));
+  for (const BlsPeriodLabel& label : f.Labels()) {
+    for (const String& code : codes) {
+      f.Read(code, label.text, CpiSeries::New, IndexValueReader::Calculation);
+      f.Read(code, label.text, CpiSeries::Old, IndexValueReader::HistoryBuilder);
+    }
+  }
+}
+
+void BlsCategoryList(const std::uint8_t* data, std::size_t size) {
+  const std::vector<String> lines = BlsLines(data, size);
+  ReadCpiCategoryList(lines);
+  ReadPpiCategoryList(lines);
+}
+
+void BlsWeightsColumns(const std::uint8_t* data, std::size_t size) {
+  if (size < 1) return;
+  const tw::BlsWeightsFile f =
+      tw::BlsWeightsFile::FromLines(BlsLines(data + 1, size - 1), data[0] % 2 ? "blswts.cpi" : "blswts.ppi");
+  for (CpiSeries series : {CpiSeries::Old, CpiSeries::New}) {
+    for (Integer year : {1990, 2012, 2016, 2040}) {
+      const BlsWeightsColumn column = f.ChooseColumn(year, series);
+      int n = 0;
+      for (const auto& [code, line] : f.Table(series).codes) {
+        f.WeightOf(code, column, series);
+        f.AllItemsWeight(code, column, series);
+        if (++n == 20) break;
+      }
+    }
+  }
+}
+
+void ReleaseScheduleFile(const std::uint8_t* data, std::size_t size) {
+  const std::filesystem::path prog = ScratchFolder() / "prog";
+  std::filesystem::create_directories(prog / "bls");
+  {
+    std::ofstream out(prog / "bls" / "dates.bls", std::ios::binary | std::ios::trunc);
+    out << AsBytes(data, size);
+    std::ofstream index(prog / "bls" / "indx2025.ppi", std::ios::binary | std::ios::trunc);
+    index << "PPI\r\nCOMMCODE____ JAN2025 FEB2025\r\n01           100.0   101.0\r\n";
+  }
+  ResetSharedState();
+  g.HoldSysInfoProg = prog.string();
+  g.GlobalDisableDownloads = 1;
+  AnswerAll dialogs;
+  DialogService* previous = SetDialogService(&dialogs);
+  ScopedFixedClock clock(DateSerial(2025, 12, 11));
+  QuietScreen screen;
+  Inet inet;
+  IndexFileService service(screen, inet);
+  service.CheckIndexFiles();
+  SetDialogService(previous);
 }
 
 }  // namespace tw::fuzz

@@ -17,5 +17,15 @@ void LayerHistoryFile(const std::uint8_t* data, std::size_t size);
 void LifoInputsFile(const std::uint8_t* data, std::size_t size);
 // The bytes as an IPIC settings file.
 void IpicInfoFile(const std::uint8_t* data, std::size_t size);
+// One leading byte chooses the file name (PPI or CPI, two- or four-digit year); the rest is
+// a BLS index file, read as the calculation and the history builder read it.
+void BlsIndexFile(const std::uint8_t* data, std::size_t size);
+// The bytes as a CPI and as a PPI category list.
+void BlsCategoryList(const std::uint8_t* data, std::size_t size);
+// One leading byte chooses CPI or PPI; the rest is a weights file.
+void BlsWeightsColumns(const std::uint8_t* data, std::size_t size);
+// The bytes as the release schedule dates.bls of an index folder, surveyed with the due
+// test (downloads disabled, every message answered OK).
+void ReleaseScheduleFile(const std::uint8_t* data, std::size_t size);
 
 }  // namespace tw::fuzz

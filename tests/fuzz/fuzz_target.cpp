@@ -16,6 +16,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tw::fuzz::IpicInfoFile(data, size);
 #elif defined(TW_FUZZ_READER_blswts)
   tw::fuzz::BlsWeightsFile(data, size);
+#elif defined(TW_FUZZ_READER_blsindex)
+  tw::fuzz::BlsIndexFile(data, size);
+#elif defined(TW_FUZZ_READER_catname)
+  tw::fuzz::BlsCategoryList(data, size);
+#elif defined(TW_FUZZ_READER_blsweights)
+  tw::fuzz::BlsWeightsColumns(data, size);
+#elif defined(TW_FUZZ_READER_datesbls)
+  tw::fuzz::ReleaseScheduleFile(data, size);
 #endif
   return 0;
 }

@@ -35,6 +35,10 @@ TEST(FuzzCorpus, CompanySetupFile) { RunCorpus("coinfow", &fuzz::CompanySetupFil
 TEST(FuzzCorpus, LayerHistoryFile) { RunCorpus("history", &fuzz::LayerHistoryFile); }
 TEST(FuzzCorpus, LifoInputsFile) { RunCorpus("prn", &fuzz::LifoInputsFile); }
 TEST(FuzzCorpus, IpicInfoFile) { RunCorpus("ipicinfo", &fuzz::IpicInfoFile); }
+TEST(FuzzCorpus, BlsIndexFile) { RunCorpus("blsindex", &fuzz::BlsIndexFile); }
+TEST(FuzzCorpus, BlsCategoryList) { RunCorpus("catname", &fuzz::BlsCategoryList); }
+TEST(FuzzCorpus, BlsWeightsColumns) { RunCorpus("blsweights", &fuzz::BlsWeightsColumns); }
+TEST(FuzzCorpus, ReleaseScheduleFile) { RunCorpus("datesbls", &fuzz::ReleaseScheduleFile); }
 
 }  // namespace
 }  // namespace tw

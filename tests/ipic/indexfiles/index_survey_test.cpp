@@ -191,6 +191,32 @@ TEST_F(IndexSurvey, ScheduleRows) {
   }
 }
 
+TEST_F(IndexSurvey, SampleDataBlsFolderIsTheIndexFolder) {
+  ScopedFixedClock day(DateSerial(2017, 11, 1));  // October's indexes are the newest released
+  g.HoldSysInfoData = String(TW_SOURCE_DIR) + "/sample-data";
+  DialogScript script;
+  service.CheckIndexFiles();
+  script.Verify();
+  EXPECT_TRUE(script.Failures().empty());
+  EXPECT_EQ(g.IndexFolderTable(0, 0), g.HoldSysInfoData + "\\bls\\");
+  EXPECT_EQ(g.IndexFolderTable(1, 2), "201710");
+  EXPECT_EQ(g.IndexFolderTable(2, 2), "201710");
+  EXPECT_EQ(screen.grid.TextRC(2, 1), "indx2017.cpi");
+  EXPECT_EQ(screen.grid.TextRC(2, 2), "JAN2017");
+  EXPECT_EQ(g.IndexFileList(0), "");  // nothing due
+}
+
+TEST_F(IndexSurvey, AnUnreadableFileIsLoggedAndTheSurveyGoesOn) {
+  std::filesystem::create_directories(f.root / "prog/bls/indx2025.cpi");  // a folder where a file should be
+  f.Put("prog/bls/indx2024.cpi", CpiIndexThrough(2024, 12));
+  f.Put("prog/bls/dates.bls", FutureSchedule());
+  DialogScript script;
+  service.CheckIndexFiles();
+  EXPECT_EQ(g.ErrorFlag, 1);
+  EXPECT_EQ(screen.Column(1, 4), (std::vector<String>{Bls(), "indx2025.cpi", "indx2024.cpi", "dates.bls"}));
+  EXPECT_EQ(g.IndexFolderTable(1, 2), "202412");
+}
+
 // ---- The due test and the download list ----
 
 class DueTest : public IndexSurvey {
