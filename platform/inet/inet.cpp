@@ -192,9 +192,11 @@ bool Inet::FtpBusy() {
       bytes_received_ = got;
     }
     Finish(static_cast<Long>(result));
-    // A connection that failed is not used again.
-    CloseConnection();
-    SetState(kInetFailed);
+    // A connection that failed is not used again; a missing remote file leaves it sound.
+    if (result != CURLE_REMOTE_FILE_NOT_FOUND && result != CURLE_FTP_COULDNT_RETR_FILE) {
+      CloseConnection();
+      SetState(kInetFailed);
+    }
     if (cannot_connect_) RaiseError(kErrorCannotConnect, kInetCannotConnectText);
     return false;
   }

@@ -188,7 +188,10 @@ std::vector<String> ProbedIndexFileNames(const String& e, Integer currentYear) {
   return names;
 }
 
-IndexFileService::IndexFileService(IndexFilesScreen& screen, Inet& inet) : screen_(screen), inet_(inet) {}
+IndexFileService::IndexFileService(IndexFilesScreen& screen, Inet& inet) : screen_(screen), inet_(inet) {
+  // The IPIC menu keeps InetState current; a component nobody listens to reports here.
+  if (!inet_.StateChanged) inet_.StateChanged = [](Integer state) { g.InetState = state; };
+}
 
 void IndexFileService::OnIpicMenuActivated() {
   if (g.DownloadAttempt == 4) g.DownloadAttempt = 0;

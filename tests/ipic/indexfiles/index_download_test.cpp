@@ -302,6 +302,45 @@ TEST_F(IndexDownload, ThrottledButMovingTransferIsNoTimeOut) {
   EXPECT_EQ(f.Read("prog/bls/indx2025.ppi"), PpiIndexThrough(2025, 11));
 }
 
+TEST_F(IndexDownload, NoSecondRunAndActivatingTheMenuDoesNotCutTheTransfer) {
+  Prepare("prog/bls", 11);
+  FtpServer server(f.root / "srv", f.root);
+  Configure(server.Port());
+  int nested = 0;
+  screen.onYield = [&] {
+    if (nested++ > 0) return;
+    EXPECT_TRUE(service.DownloadRunning());
+    service.DownloadIndexFiles();  // the web download button pressed while a run waits
+    service.OnIpicMenuActivated();
+  };
+  DialogScript script;
+  script.ExpectMsgBox(TextMatch::Any(), kCompleted, vbOK);
+  service.CheckIndexFiles();
+  script.Verify();
+  EXPECT_TRUE(script.Failures().empty());
+  EXPECT_GT(nested, 0);
+  const std::vector<std::string> cmds = Commands(server.Log());
+  EXPECT_EQ(std::count(cmds.begin(), cmds.end(), "USER tarnwick"), 1);
+  EXPECT_EQ(f.Read("prog/bls/indx2025.ppi"), PpiIndexThrough(2025, 11));
+}
+
+TEST_F(IndexDownload, MissingScheduleStillDownloadsEachTypeOnce) {
+  Prepare("prog/bls", 11);
+  fs::remove(f.root / "prog/bls/dates.bls");
+  fs::remove(f.root / "srv/www/bls2010/dates.bls");
+  f.Put("srv/www/bls2010/indx2025.ppi", PpiIndexThrough(2025, 11));
+  FtpServer server(f.root / "srv", f.root);
+  Configure(server.Port());
+  DialogScript script;
+  script.ExpectMsgBox("Index File Download Incomplete", TextMatch::Contains(": dates.bls."), vbOK);
+  service.CheckIndexFiles();
+  script.Verify();
+  EXPECT_TRUE(script.Failures().empty());
+  const std::vector<std::string> cmds = Commands(server.Log());
+  EXPECT_EQ(std::count(cmds.begin(), cmds.end(), "USER tarnwick"), 1);
+  EXPECT_EQ(std::count(cmds.begin(), cmds.end(), "RETR /www/bls2010/indx2025.ppi"), 1);
+}
+
 TEST(InetComponent, CommandsOutsideItsLanguageAndWhileBusyAreRefused) {
   Inet inet;
   inet.FtpTargetUrl = "ftp://127.0.0.1:" + std::to_string(UnusedPort());

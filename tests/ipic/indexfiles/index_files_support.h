@@ -2,6 +2,7 @@
 // survey and download tests.
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ class RecordingIndexScreen : public IndexFilesScreen {
   std::vector<String> texts;     // every Text2 / Text1 text, in order
   std::vector<String> blsTexts;  // frmBLS.Text1 texts
   int yields = 0;
+  std::function<void()> onYield;  // what the user does while the download waits
 
   RecordingIndexScreen() {
     grid.SetMaxCol(4);
@@ -47,7 +49,10 @@ class RecordingIndexScreen : public IndexFilesScreen {
     blsTextVisible = true;
     blsTexts.push_back(t);
   }
-  void DoEvents() override { ++yields; }
+  void DoEvents() override {
+    ++yields;
+    if (onYield) onYield();
+  }
   // Column 1 of rows 1..n.
   std::vector<String> Column(long col, long rows) {
     std::vector<String> out;

@@ -217,6 +217,17 @@ TEST_F(IndexSurvey, AnUnreadableFileIsLoggedAndTheSurveyGoesOn) {
   EXPECT_EQ(g.IndexFolderTable(1, 2), "202412");
 }
 
+TEST(ProbedNames, ReachTheLaterOf2030AndNextYear) {
+  const std::vector<String> now = ProbedIndexFileNames("ppi", 2025);
+  EXPECT_EQ(now.front(), "indx99.ppi");
+  EXPECT_EQ(now[20], "indx2030.ppi");
+  EXPECT_EQ(now[21], "indx2030Final.ppi");
+  EXPECT_EQ(now.back(), "dates.bls");
+  const std::vector<String> later = ProbedIndexFileNames("cpi", 2034);
+  EXPECT_EQ(later[20], "indx2035.cpi");
+  EXPECT_EQ(later.size(), now.size() + 10);
+}
+
 // ---- The due test and the download list ----
 
 class DueTest : public IndexSurvey {
