@@ -29,7 +29,9 @@ WorkbookData ReadWorkbookBytes(const std::string& bytes, const String& name) {
   throw WorkbookFileError(name + " is not an Excel workbook.");
 }
 
-WorkbookData ReadWorkbookFile(const String& path) { return ReadWorkbookBytes(ReadFileBytes(path), path); }
+WorkbookData ReadWorkbookFile(const String& path) {
+  return ReadWorkbookBytes(ReadFileBytes(path, kMaxWorkbookFileBytes), path);
+}
 
 namespace {
 
@@ -111,8 +113,11 @@ void LoadWorkbookIntoGrid(const WorkbookData& data, WorkbookGrid& grid) {
       if (col >= 1 && col <= kMaxGridCols) grid.SetColStyleId(k, col, style(st));
     for (const auto& [row, st] : sheet.row_styles)
       if (row >= 1 && row <= kMaxGridRows) grid.SetRowStyleId(k, row, style(st));
-    for (const auto& [row, h] : sheet.row_heights)
+    for (const auto& entry : sheet.row_heights) {
+      const Long row = entry.first;
+      const Long h = entry.second;
       if (row >= 1 && row <= kMaxGridRows) Optional([&] { grid.SetRowHeightAt(row, h); });
+    }
     for (Long col : sheet.hidden_cols)
       if (col >= 1 && col <= kMaxGridCols) grid.SetColHiddenAt(col, true);
     for (Long row : sheet.hidden_rows)
@@ -146,7 +151,7 @@ void LoadWorkbookIntoGrid(const WorkbookData& data, WorkbookGrid& grid) {
 }
 
 void ReadWorkbook(WorkbookGrid& grid, const String& path, Integer& fileType) {
-  const std::string bytes = ReadFileBytes(path);
+  const std::string bytes = ReadFileBytes(path, kMaxWorkbookFileBytes);
   const WorkbookFormat format = DetectWorkbookFormat(bytes);
   WorkbookData data = ReadWorkbookBytes(bytes, path);
   LoadWorkbookIntoGrid(data, grid);

@@ -16,6 +16,7 @@
 // with cells beyond the grid's 65,536 rows or 256 columns raises "Invalid cell
 // reference.". In both cases the grid keeps what it held.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,16 @@ class WorkbookFileError : public BasicError {
  private:
   String detail_;
 };
+
+// What reading one workbook may cost, far above any workbook this program writes or a
+// user would import (the grid holds at most 65,536 rows x 256 columns per sheet); a
+// workbook beyond them is refused before it is parsed, or as soon as a limit is passed.
+inline constexpr unsigned long long kMaxWorkbookFileBytes = 64ull << 20;       // the file itself
+inline constexpr unsigned long long kMaxWorkbookUnpackedBytes = 256ull << 20;  // all xlsx parts unpacked
+inline constexpr std::size_t kMaxPartElements = 4'000'000;                     // markup elements per part
+inline constexpr unsigned long long kMaxWorkbookCells = 2'000'000;            // cells kept, all sheets
+inline constexpr std::size_t kMaxSharedStrings = 1'000'000;
+inline constexpr unsigned long long kMaxSharedStringBytes = 64ull << 20;
 
 enum class WorkbookFormat { kXlsx, kXls, kEmpty, kOther };
 // The format of a file's content, from its first bytes.

@@ -64,11 +64,20 @@ bool ParseDouble(const char* s, double& out) {
   return r.ec == std::errc() && r.ptr == end;
 }
 
+// A number in a workbook part that no workbook can hold (an attribute beyond any index,
+// count or position, not a finite number): the file is damaged.
+class ValueOutOfRange : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 long AttrLong(const pugi::xml_node& n, const char* name, long fallback) {
   pugi::xml_attribute a = n.attribute(name);
   if (!a) return fallback;
   double d = 0;
   if (!ParseDouble(a.value(), d)) return fallback;
+  if (!(d >= -2147483647.0 && d <= 2147483647.0))
+    throw ValueOutOfRange(std::string("the attribute ") + name + "=\"" + a.value() + "\" is out of range");
   return static_cast<long>(d);
 }
 
@@ -131,9 +140,20 @@ void CollectText(const pugi::xml_node& n, std::string& out) {
 struct Reader {
   const ZipReader& zip;
   const String& name;
+  // What the parts read so far cost, against the workbook limits (workbook_io.h).
+  mutable unsigned long long unpacked = 0;
+  mutable unsigned long long cells = 0;
 
   [[noreturn]] void Damaged(const std::string& why) const {
     throw WorkbookFileError(name + " is damaged and cannot be read: " + why + ".");
+  }
+  [[noreturn]] void TooLarge(const std::string& what) const {
+    throw WorkbookFileError(name + " cannot be read: " + what + ", far more than a workbook of this program holds.");
+  }
+
+  void CountCells(std::size_t more) const {
+    cells += more;
+    if (cells > kMaxWorkbookCells) TooLarge("it holds more than " + std::to_string(kMaxWorkbookCells) + " cells");
   }
 
   pugi::xml_document Load(const std::string& part) const {
@@ -143,6 +163,15 @@ struct Reader {
     } catch (const ZipProblem& e) {
       Damaged(e.what());
     }
+    unpacked += data.size();
+    if (unpacked > kMaxWorkbookUnpackedBytes)
+      TooLarge("its parts unpack to more than " + std::to_string(kMaxWorkbookUnpackedBytes >> 20) + " MB");
+    // Every element costs a node of the parsed document: their number is bounded before
+    // the part is parsed.
+    std::size_t marks = 0;
+    for (char ch : data) marks += ch == '<';
+    if (marks > kMaxPartElements)
+      TooLarge("the part " + part + " holds more than " + std::to_string(kMaxPartElements) + " elements");
     pugi::xml_document doc;
     pugi::xml_parse_result r = doc.load_buffer(data.data(), data.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
     if (!r) Damaged("the part " + part + " is not well-formed (" + r.description() + ")");
@@ -516,8 +545,11 @@ void ReadSheet(const Reader& rd, const std::string& part, const std::vector<std:
     if (row_no < 1 || row_no > 1048576) rd.Damaged("a row number is out of range");
     const bool in_grid = row_no <= kMaxGridRows;
     if (in_grid) {
-      if (AttrBool(row, "customHeight", false) && row.attribute("ht"))
-        sheet.row_heights[row_no] = static_cast<Long>(std::lround(AttrDouble(row, "ht", 12.75) * 20.0));
+      if (AttrBool(row, "customHeight", false) && row.attribute("ht")) {
+        const double ht = AttrDouble(row, "ht", 12.75);
+        if (!(ht >= 0 && ht <= 409.5)) rd.Damaged("a row height is out of range");
+        sheet.row_heights[row_no] = static_cast<Long>(std::lround(ht * 20.0));
+      }
       if (AttrBool(row, "hidden", false)) sheet.hidden_rows.insert(row_no);
       if (AttrBool(row, "customFormat", false))
         if (std::uint32_t s = style_index(row)) sheet.row_styles[row_no] = s;
@@ -546,7 +578,8 @@ void ReadSheet(const Reader& rd, const std::string& part, const std::vector<std:
         std::string value = v.text().get();
         if (t == "s") {
           double index = -1;
-          if (!ParseDouble(value.c_str(), index) || index < 0 || index >= static_cast<double>(strings.size()))
+          if (!ParseDouble(value.c_str(), index) || !(index >= 0 && index < static_cast<double>(strings.size())) ||
+              index != std::floor(index))
             rd.Damaged("a cell refers to a missing shared string");
           cell.type = GridCellType::kText;
           cell.text = Text(strings[static_cast<size_t>(index)]);
@@ -584,6 +617,7 @@ void ReadSheet(const Reader& rd, const std::string& part, const std::vector<std:
       } else if (cell.style == 0 || r > kMaxGridRows || col > kMaxGridCols) {
         continue;  // nothing to keep
       }
+      rd.CountCells(1);
       sheet.cells.push_back(std::move(cell));
     }
   }
@@ -628,7 +662,7 @@ void ReadSheet(const Reader& rd, const std::string& part, const std::vector<std:
 
 }  // namespace
 
-WorkbookData ReadXlsx(const std::string& bytes, const String& name) {
+WorkbookData ReadXlsxParts(const std::string& bytes, const String& name) {
   std::unique_ptr<ZipReader> zip;
   try {
     zip = std::make_unique<ZipReader>(bytes);
@@ -664,9 +698,14 @@ WorkbookData ReadXlsx(const std::string& bytes, const String& name) {
   std::vector<std::string> strings;
   if (!strings_part.empty() && zip->Has(strings_part)) {
     pugi::xml_document doc = rd.Load(strings_part);
+    unsigned long long total = 0;
     ForChildren(doc.document_element(), "si", [&](const pugi::xml_node& si) {
       std::string s;
       CollectText(si, s);
+      total += s.size();
+      if (strings.size() >= kMaxSharedStrings || total > kMaxSharedStringBytes)
+        rd.TooLarge("its shared strings exceed " + std::to_string(kMaxSharedStrings) + " strings or " +
+                    std::to_string(kMaxSharedStringBytes >> 20) + " MB");
       strings.push_back(std::move(s));
     });
   }
@@ -713,6 +752,14 @@ WorkbookData ReadXlsx(const std::string& bytes, const String& name) {
   if (active_tab >= 0 && static_cast<size_t>(active_tab) < position.size() && position[static_cast<size_t>(active_tab)] >= 0)
     data.active_sheet = static_cast<Long>(position[static_cast<size_t>(active_tab)] + 1);
   return data;
+}
+
+WorkbookData ReadXlsx(const std::string& bytes, const String& name) {
+  try {
+    return ReadXlsxParts(bytes, name);
+  } catch (const ValueOutOfRange& e) {
+    throw WorkbookFileError(name + " is damaged and cannot be read: " + e.what() + ".");
+  }
 }
 
 }  // namespace tw::gridio_detail

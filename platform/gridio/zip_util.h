@@ -38,6 +38,6 @@ class ZipReader {
 void ReplaceZipEntries(const std::string& native_path, const std::map<std::string, std::string>& entries);
 
 // The largest entry a workbook part may have once unpacked.
-inline constexpr unsigned long long kMaxPartSize = 512ull * 1024 * 1024;
+inline constexpr unsigned long long kMaxPartSize = 64ull * 1024 * 1024;
 
 }  // namespace tw::gridio_detail

@@ -2,8 +2,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#if defined(TW_FUZZ_READER_workbook)
+#include "fuzz_workbook.h"
+#else
 #include "fuzz_entries.h"
 #include "fuzz_entries_ipic.h"
+#endif
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
 #if defined(TW_FUZZ_READER_coinfow)
@@ -24,6 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tw::fuzz::BlsWeightsColumns(data, size);
 #elif defined(TW_FUZZ_READER_datesbls)
   tw::fuzz::ReleaseScheduleFile(data, size);
+#elif defined(TW_FUZZ_READER_workbook)
+  tw::fuzz::WorkbookFile(data, size);
 #endif
   return 0;
 }

@@ -19,6 +19,7 @@
 #include "tests/platform/fs/temp_dir.h"
 #include "tests/platform/gridio/biff8_writer.h"
 #include "tests/platform/gridio/sample_book.h"
+#include "tests/support/file_size_limit.h"
 
 namespace tw {
 namespace {
@@ -250,18 +251,32 @@ TEST(WorkbookIo, WriteReplacesAtomicallyAndKeepsOldFileOnFailure) {
   EXPECT_EQ(back.TextRC(1, 1), "new");
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"conslist.xlp"});  // no temporary file left
 
-  // A read-only target is not replaced; a missing folder is reported.
+  // A read-only target is not replaced (for root too: the attribute is checked); a write
+  // failing half-way (a full disk) leaves the old file; a missing folder is reported.
   dir.Write("ro.xlp", "old");
   ::chmod((dir / "ro.xlp").c_str(), 0444);
-  if (::geteuid() != 0) {
-    try {
-      WriteWorkbook(book, dir / "ro.xlp");
-      FAIL();
-    } catch (const BasicError& e) {
-      EXPECT_EQ(e.Number(), 75);
-    }
-    EXPECT_EQ(dir.Read("ro.xlp"), "old");
+  try {
+    WriteWorkbook(book, dir / "ro.xlp");
+    FAIL();
+  } catch (const BasicError& e) {
+    EXPECT_EQ(e.Number(), 75);
   }
+  EXPECT_EQ(dir.Read("ro.xlp"), "old");
+  std::string noise;  // text that does not compress, so the new file is large
+  for (unsigned v = 12345; noise.size() < 20000;) {
+    v = v * 1103515245u + 12345u;
+    noise += static_cast<char>('A' + (v >> 16) % 26);
+  }
+  book.SetTextRC(2, 2, noise);
+  try {
+    test_support::WithFileSizeLimit(1000, [&] { WriteWorkbook(book, dir / "conslist.xlp"); });
+    FAIL();
+  } catch (const BasicError& e) {
+    EXPECT_TRUE(e.Number() == 61 || e.Number() == 57) << e.Number();  // disk full or device error
+  }
+  ReadWorkbook(back, dir / "conslist.xlp", type);
+  EXPECT_EQ(back.TextRC(1, 1), "new");
+  EXPECT_EQ(back.TextRC(2, 2), "");
   try {
     WriteWorkbook(book, dir / "missing/x.xlp");
     FAIL();

@@ -1,0 +1,62 @@
+// Hostile workbooks: zip bombs, numbers beyond any index and a crafted .xls are refused
+// with a message naming the file; nothing crashes and no limit is passed on the way.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/gridio/workbook_io.h"
+#include "tests/fuzz/fuzz_workbook.h"
+
+namespace tw {
+namespace {
+
+struct Hostile {
+  const char* file;
+  const char* says;
+};
+
+class HostileWorkbookTest : public ::testing::TestWithParam<Hostile> {};
+
+TEST_P(HostileWorkbookTest, IsRefusedWithAMessage) {
+  const std::string path = std::string(TW_FIXTURES_DIR) + "/workbook/hostile/" + GetParam().file;
+  try {
+    ReadWorkbookFile(path);
+    FAIL() << "read without an error";
+  } catch (const WorkbookFileError& e) {
+    EXPECT_EQ(e.Description(), "Invalid file.");
+    EXPECT_NE(e.Detail().find(GetParam().file), String::npos) << e.Detail();
+    EXPECT_NE(e.Detail().find(GetParam().says), String::npos) << e.Detail();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HostileWorkbookTest,
+    ::testing::Values(Hostile{"01_bomb_whitespace_500MB.xlsx", "too large"},
+                      Hostile{"03_bomb_cells_noref_100MB.xlsx", "too large"},
+                      Hostile{"04_bomb_cells_noref_500MB.xlsx", "too large"},
+                      Hostile{"06_bomb_sharedstrings_400MB.xlsx", "too large"},
+                      Hostile{"205_sst_index_nan.xlsx", "missing shared string"},
+                      Hostile{"400_rowattr_4294967297.xlsx", "out of range"},
+                      Hostile{"402_rowattr_1e30.xlsx", "out of range"},
+                      Hostile{"430_style_huge.xlsx", "out of range"},
+                      Hostile{"freexl_iconv_overread.xls", "damaged or not an Excel workbook"}));
+
+// The workbook fuzz entry over its stored corpus (tests/fixtures/fuzz/workbook/).
+TEST(FuzzCorpus, WorkbookFile) {
+  const auto folder = std::filesystem::path(TW_FIXTURES_DIR) / "fuzz" / "workbook";
+  int count = 0;
+  for (const auto& item : std::filesystem::directory_iterator(folder)) {
+    std::ifstream in(item.path(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    SCOPED_TRACE(item.path().string());
+    EXPECT_NO_THROW(fuzz::WorkbookFile(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    ++count;
+  }
+  EXPECT_GT(count, 0);
+}
+
+}  // namespace
+}  // namespace tw
