@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -12,6 +13,7 @@
 #include "core/engine/engine_trace.h"
 #include "core/engine/pool_layers.h"
 #include "core/files/company_setup.h"
+#include "core/files/company_transaction.h"
 #include "core/files/layer_history.h"
 #include "core/files/lifo_inputs.h"
 #include "core/state/shared_state.h"
@@ -38,7 +40,6 @@ PeriodCloseStepHook& StepHook() {
 }
 
 const char* const kLineBreak = "\r\n";
-const char* const kBackupSuffix = ".twbak";
 
 String Label(long period) { return g.PeriodName.Get(period); }
 String PoolText(Integer pool) { return CStr(pool); }
@@ -65,91 +66,6 @@ void Step(StepState& state, Integer pool, const String& step) {
 
 void RaiseFileFailure(const FileResult& result) {
   RaiseError(kErrPathFileAccess, result.message.empty() ? String("the file could not be written") : result.message);
-}
-
-// Copies of the company files a close or unclose rewrites, taken before the first write,
-// put back when a step fails and removed when the work is done.
-class CompanyFilesBackup {
- public:
-  CompanyFilesBackup() = default;
-  CompanyFilesBackup(const CompanyFilesBackup&) = delete;
-  CompanyFilesBackup& operator=(const CompanyFilesBackup&) = delete;
-  ~CompanyFilesBackup() { Discard(); }
-
-  // Remembers a file before it is written (once per path).
-  void Add(const String& path) {
-    for (const Entry& e : entries_) {
-      if (NamesEqualNoCase(e.path, path)) return;
-    }
-    Entry entry;
-    entry.path = path;
-    entry.existed = FileExists(path);
-    if (entry.existed) {
-      // Copies an earlier failed restore kept are left alone.
-      entry.copy = path + kBackupSuffix;
-      for (int i = 2; FileExists(entry.copy); ++i) entry.copy = path + kBackupSuffix + std::to_string(i);
-      CopyFileAtomic(path, entry.copy);
-    }
-    entries_.push_back(entry);
-  }
-
-  // Puts every remembered file back as it was (a file that did not exist is removed).
-  // A file that still holds what its copy holds is left alone (it may not be writable).
-  // True when everything was restored.
-  bool Restore() {
-    bool ok = true;
-    for (const Entry& e : entries_) {
-      try {
-        if (e.existed) {
-          if (!SameContent(e.copy, e.path)) CopyFileAtomic(e.copy, e.path);
-        } else if (FileExists(e.path)) {
-          RemoveFile(e.path);
-        }
-      } catch (const std::exception& ex) {
-        ok = false;
-        kept_ = true;
-        engine_detail::TraceEngine(" Period close: could not restore " + e.path + ": " + ex.what());
-      }
-    }
-    return ok;
-  }
-
-  // Removes the copies (kept when a restore failed, so that they can be put back by hand).
-  void Discard() {
-    if (kept_) return;
-    for (const Entry& e : entries_) {
-      if (!e.existed) continue;
-      try {
-        if (FileExists(e.copy)) RemoveFile(e.copy);
-      } catch (const std::exception&) {
-        // A copy that cannot be removed does no harm.
-      }
-    }
-    entries_.clear();
-  }
-
- private:
-  struct Entry {
-    String path;
-    String copy;
-    bool existed = false;
-  };
-  static bool SameContent(const String& copy, const String& path) {
-    try {
-      return FileExists(path) && ReadFileBytes(copy) == ReadFileBytes(path);
-    } catch (const std::exception&) {
-      return false;
-    }
-  }
-  std::vector<Entry> entries_;
-  bool kept_ = false;
-};
-
-void BackUpHistoryFiles(CompanyFilesBackup& backup) {
-  backup.Add(CompanyFile(kLayerHistoryFileName));
-  backup.Add(CompanyFile(kBhistFileName));
-  backup.Add(CompanyFile(kBhist1FileName));
-  backup.Add(CompanyFile(kCompanySetupFileName));
 }
 
 // The values a close or unclose changes in the shared state besides the arrays that the
@@ -285,7 +201,7 @@ void ShowFailure(const char* title, const String& what, const StepState& state, 
       break;
     case Outcome::NotRestored:
       text += String("Not every company file could be restored; copies of them are kept beside them with the "
-                     "ending ") + kBackupSuffix + ".";
+                     "ending ") + kTransactionBackupSuffix + " and are put back the next time the company is opened.";
       break;
   }
   engine_detail::TraceEngine(" " + text);
@@ -345,11 +261,47 @@ void SetMainMenuCaptionRefresh(std::function<void()> refresh) { CaptionRefresh()
 
 void SetPeriodCloseStepHook(PeriodCloseStepHook hook) { StepHook() = std::move(hook); }
 
-void ClosePeriod() {
-  g.CrLf = kLineBreak;
-  g.IndexFilesUpdated = 0;
-  const Integer d = g.PeriodsClosed;
+namespace {
 
+// Opens the company transaction of a close or unclose; nullptr (with the message shown)
+// when another process is changing the company.
+std::unique_ptr<CompanyTransaction> BeginChange(const char* title) {
+  try {
+    return std::make_unique<CompanyTransaction>(true);
+  } catch (const CompanyBusyError& e) {
+    MsgBox(e.what(), vbOKOnly + vbExclamation, title);
+  } catch (const std::exception& e) {
+    MsgBox("The company folder " + g.DiskDriveDefault + " cannot be changed: " + ErrorText(e), vbOKOnly + vbCritical,
+           title);
+  }
+  g.ErrorFlag = 1;
+  return nullptr;
+}
+
+// Puts a failed close or unclose back: the files from their copies, the shared state as
+// it was, the setup read again when the change had read it; then the message.
+void FailChange(CompanyTransaction& tx, bool setupRead, const char* whereFrom, bool endQuietMode, const char* title,
+                const String& what, const StepState& state, const std::exception& e) {
+  const bool restored = tx.Rollback();  // also restores the saved state
+  if (setupRead) {
+    g.HoldGetCoinfoWhereFrom = whereFrom;
+    const SavedCompanyState kept;
+    const FileResult reread = ReadCompanySetup();
+    if (!reread.ok) engine_detail::TraceEngine(" Period close: setup not read again: " + reread.message);
+    kept.Restore();
+  }
+  if (endQuietMode) g.QuietMode = 0;
+  g.Screen21State = 0;
+  g.ErrorFlag = 1;
+  if (dynamic_cast<const NoDialogServiceError*>(&e)) throw;
+  ShowFailure(title, what, state, ErrorText(e), restored ? Outcome::Restored : Outcome::NotRestored);
+}
+
+// ---- The steps of a close ----------------------------------------------------------------
+
+// Refusals before anything is touched: the period limit, the user's confirmation and the
+// files a close needs. False when the close does not go ahead (ErrorFlag is then 1).
+bool CloseIsPossible(Integer d) {
   if (d >= kMaxPeriods) {
     MsgBox("The company already has " + CStr(d) + " closed periods, the most a company can hold, so no further "
            "period can be closed.",
@@ -357,17 +309,16 @@ void ClosePeriod() {
     g.ErrorFlag = 1;
     g.QuietMode = 0;
     g.Screen21State = 0;
-    return;
+    return false;
   }
   const Integer n = static_cast<Integer>(d + 1);
-
   if (g.QuietMode != 1) {
     g.MessageText = "If Yes is selected, the " + ShortenPeriodLabel(Label(n)) + " period will be closed using the " +
                     g.CrLf + g.CurrentInputsFile + " LIFO inputs file." + g.CrLf + g.CrLf +
                     "Do you want to close this period end?";
     if (MsgBox(g.MessageText, vbYesNo + vbDefaultButton2, "CLOSE PERIOD END") != vbYes) {
       g.ErrorFlag = 1;
-      return;
+      return false;
     }
   }
 
@@ -390,195 +341,229 @@ void ClosePeriod() {
     g.Screen21State = 0;
     g.QuietMode = 0;
     g.ErrorFlag = 1;
-    return;
+    return false;
+  }
+  return true;
+}
+
+enum class Preflight { kProceed, kDeclined, kStopped };
+
+// Preflight and questions: pools without any stored history are left out (the first one
+// is asked about), the inputs file is read and pools without a line are asked about.
+// Nothing is written. Raises when a pool's history cannot be loaded.
+Preflight ClosePreflight(Integer d, Integer n, StepState& state, std::set<Integer>& excluded) {
+  bool asked = false;
+  for (Integer p = 1; p <= g.PoolCount; ++p) {
+    if (Trim(g.PoolName(p)).empty() || g.PoolBasePeriod(p) > d) continue;
+    Step(state, p, "loading the layer history");
+    g.CurrentPool = p;
+    g.PeriodsClosed = d;
+    const FileResult loaded = GetLapse();
+    if (!loaded.ok) RaiseFileFailure(loaded);
+    if (!AllFifoZero(g.PoolBasePeriod(p), d)) continue;
+    excluded.insert(p);
+    if (asked) continue;
+    asked = true;
+    g.CrLf = "\n\r\n\r";
+    g.MessageText = IncompleteHistoryQuestion(p, d, n);
+    if (MsgBox(g.MessageText, vbYesNo + vbDefaultButton2, "INCOMPLETE POOL LAYERS HISTORY") != vbYes) {
+      return Preflight::kDeclined;
+    }
   }
 
-  const SavedCompanyState saved;
-  auto abandon = [&saved](bool declined) {
-    saved.Restore();
+  Step(state, 0, "reading the LIFO inputs file");
+  std::vector<Integer> missingLines;
+  if (!ReadInputsForClose(d, excluded, missingLines)) {
+    MsgBox("The LIFO inputs file " + g.CurrentInputsFile + " could not be read, so the " + Label(n) +
+               " period was not closed.",
+           vbOKOnly + vbExclamation, "CLOSE PERIOD END");
+    return Preflight::kStopped;
+  }
+  if (!missingLines.empty()) {
+    String list;
+    for (Integer p : missingLines) list += String(kLineBreak) + "Pool " + PoolText(p) + " - " + Trim(g.PoolName(p));
+    const String text = "The LIFO inputs file " + g.CurrentInputsFile +
+                        " has no line for these pools, which have layer history:" + kLineBreak + list + kLineBreak +
+                        kLineBreak + "If Yes is selected, these pools will be closed with no inventory for the " +
+                        Label(n) + " period (a full liquidation of their layers)." + kLineBreak + kLineBreak +
+                        "Do you want to close this period end?";
+    if (MsgBox(text, vbYesNo + vbDefaultButton2 + vbExclamation, "POOLS MISSING FROM LIFO INPUTS FILE") != vbYes) {
+      return Preflight::kStopped;
+    }
+  }
+  return Preflight::kProceed;
+}
+
+// The reserve totals of the prior period before and after the close recomputed it.
+struct ReserveTotals {
+  Double before = 0;
+  Double after = 0;
+};
+
+// Per-pool computation: period n of every pool from its inputs, the pool's history
+// recomputed and written into the transaction's history batch (nothing reaches the disk).
+ReserveTotals CloseComputePools(Integer d, Integer n, const std::set<Integer>& excluded, StepState& state) {
+  ReserveTotals reserve;
+  for (Integer p = 1; p <= g.PoolCount; ++p) {
+    g.PoolIndex = p;
+    g.CurrentPool = p;
+    const Integer base = g.PoolBasePeriod(p);
+    if (Trim(g.PoolName(p)).empty() || base > n) continue;
+    g.PeriodsClosed = d;
+    const bool newBase = base == n;
+    if (!newBase && excluded.count(p) > 0) continue;
+
+    ClearCurrentResults();
+    ClearHistoryPeriod(n);
+    ClearHistoryPeriod(n + 1);
+    g.CurrentFifo = g.InputFifo(p);
+    g.CurrentIndexInput = g.InputCurrentIndex(p);
+    g.CurrentLifoCostComplement = g.InputLifoCostComplement(p);
+    g.CurrentFifoCostComplement = g.InputFifoCostComplement(p);
+    if (g.LayerPricingMethod == DualIndex || g.LayerPricingMethod == DualCustom) {
+      g.CurrentLayerPricingIndex = g.InputLayerPricingIndex(p);
+    }
+    g.CurrentInventoryAtBase = 0;
+
+    if (!newBase) {
+      Step(state, p, "computing the new period");
+      engine_detail::ComputeCurrentPeriodOrThrow();  // reloads the pool's history
+      g.PoolIndex = p;
+      reserve.before = reserve.before + g.LifoReserve(d);
+    }
+
+    g.PeriodsClosed = n;
+    g.CurrentYearCost(n) = g.CurrentFifo;
+    g.InventoryAtBase(n) = g.CurrentInventoryAtBase;
+    g.LayerChange(n) = g.CurrentLayerChange;
+    g.LayerChangeAtCost(n) = g.CurrentLayerChangeAtCost;
+    g.CostFifoInventory(n) = g.CurrentCostFifoInventory;
+    g.LifoCostComplement(n) = static_cast<Single>(g.InputLifoCostComplement(p));
+    g.UnicapLayer(n) = g.PendingUnicapLayer;
+
+    if (!newBase) {
+      Step(state, p, "recomputing the layer history");
+      engine_detail::ComputePoolLayersOrThrow();
+    }
+    g.CurrentLayerChange = 0;
+    g.CurrentInventoryAtBase = 0;
+    g.PendingUnicapLayer = 0;
+    if (newBase) StoreNewBasePeriod(n);
+
+    Step(state, p, "writing the layer history");
+    g.ErrorFlag = 0;
+    const FileResult written = WriteLayerHistory();
+    if (!written.ok) RaiseFileFailure(written);
+    if (!newBase) reserve.after = reserve.after + g.LifoReserve(n - 1);
+  }
+  return reserve;
+}
+
+// Writes the company files of the close: the history (before the setup file counts the
+// new period), then coinfow.dat. The history batch stays open for the rebuild of the
+// inputs file, which reads every pool again.
+void CloseWriteCompanyFiles(CompanyTransaction& tx, Integer n, const ReserveTotals& reserve, StepState& state) {
+  Step(state, 0, "saving the layer history");
+  const FileResult historySaved = tx.History()->Commit();
+  if (!historySaved.ok) RaiseFileFailure(historySaved);
+
+  g.PeriodsClosed = n;
+  if (std::fabs(reserve.before - reserve.after) > 1.5) {
+    MsgBox("The " + Label(n - 1) + " LIFO reserve balance prior to the year end close was " +
+               Format(reserve.before, "$#,###") + " but this balance is now " + Format(reserve.after, "$#,###"),
+           vbOKOnly + vbCritical, "P/Y LIFO Reserve Total Imbalance Warning!");
+  }
+  if (n + 1 <= g.PeriodUnicapRate.UBound()) g.PeriodUnicapRate(n + 1) = g.PeriodUnicapRate(n);
+
+  Step(state, 0, "writing the company setup file");
+  const FileResult setupWritten = WriteCompanySetup();
+  if (!setupWritten.ok) RaiseFileFailure(setupWritten);
+}
+
+// Re-read: the company is read again from the files just written, and the inputs file of
+// the closed period is rebuilt from its history.
+void CloseRereadCompany(CompanyTransaction& tx, StepState& state, bool& setupRead) {
+  Step(state, 0, "reading the company setup file");
+  g.HoldGetCoinfoWhereFrom = "Module1-2";
+  setupRead = true;
+  const FileResult setupReread = ReadCompanySetup();
+  if (!setupReread.ok) RaiseFileFailure(setupReread);
+
+  g.ClosingInProgress = 0;
+  g.PeriodsChanged = 1;
+  Step(state, 0, "rebuilding the LIFO inputs file");
+  tx.Protect(LifoInputsFileNameForLabel(g.DiskDriveDefault, g.PeriodName(g.PeriodsClosed)));
+  g.ErrorFlag = 0;
+  const FileResult rebuilt = RebuildLifoInputsFile();
+  if (!rebuilt.ok) RaiseFileFailure(rebuilt);
+}
+
+}  // namespace
+
+void ClosePeriod() {
+  g.CrLf = kLineBreak;
+  g.IndexFilesUpdated = 0;
+  const Integer d = g.PeriodsClosed;
+  if (!CloseIsPossible(d)) return;
+  const Integer n = static_cast<Integer>(d + 1);
+
+  // Every pool is loaded and written several times: the history files are read once and
+  // written once, when the pools are done (the transaction's history batch).
+  const std::unique_ptr<CompanyTransaction> tx = BeginChange("CLOSE PERIOD END");
+  if (!tx) {
     g.QuietMode = 0;
     g.Screen21State = 0;
-    if (declined) g.ErrorFlag = 1;
-  };
+    return;
+  }
+  const SavedCompanyState saved;
+  tx->OnRollback([&saved] { saved.Restore(); });
 
   if (g.LastFiscalYear > 0) g.LastFiscalYear = static_cast<Integer>(g.LastFiscalYear + 1);
   g.ClosingInProgress = 1;
   g.UncloseRecalc = 0;
   NormaliseBasePeriods();
 
-  // Every pool is loaded and written several times: the history files are read once and
-  // written once, when the pools are done (nothing reaches them before).
-  std::optional<LayerHistoryBatch> historyBatch;
-  historyBatch.emplace();
-
   StepState state;
   std::set<Integer> excluded;  // pools without any stored history
-  std::vector<Integer> missingLines;
   try {
-    // Pools without any stored history are left out; the first one is asked about.
-    bool asked = false;
-    for (Integer p = 1; p <= g.PoolCount; ++p) {
-      if (Trim(g.PoolName(p)).empty() || g.PoolBasePeriod(p) > d) continue;
-      Step(state, p, "loading the layer history");
-      g.CurrentPool = p;
-      g.PeriodsClosed = d;
-      const FileResult loaded = GetLapse();
-      if (!loaded.ok) RaiseFileFailure(loaded);
-      if (!AllFifoZero(g.PoolBasePeriod(p), d)) continue;
-      excluded.insert(p);
-      if (asked) continue;
-      asked = true;
-      g.CrLf = "\n\r\n\r";
-      g.MessageText = IncompleteHistoryQuestion(p, d, n);
-      if (MsgBox(g.MessageText, vbYesNo + vbDefaultButton2, "INCOMPLETE POOL LAYERS HISTORY") != vbYes) {
-        abandon(false);
-        return;
-      }
-    }
-
-    Step(state, 0, "reading the LIFO inputs file");
-    if (!ReadInputsForClose(d, excluded, missingLines)) {
-      MsgBox("The LIFO inputs file " + g.CurrentInputsFile + " could not be read, so the " + Label(n) +
-                 " period was not closed.",
-             vbOKOnly + vbExclamation, "CLOSE PERIOD END");
-      abandon(true);
+    const Preflight preflight = ClosePreflight(d, n, state, excluded);
+    if (preflight != Preflight::kProceed) {
+      tx->Rollback();
+      g.QuietMode = 0;
+      g.Screen21State = 0;
+      if (preflight == Preflight::kStopped) g.ErrorFlag = 1;
       return;
-    }
-    if (!missingLines.empty()) {
-      String list;
-      for (Integer p : missingLines) list += String(kLineBreak) + "Pool " + PoolText(p) + " - " + Trim(g.PoolName(p));
-      const String text = "The LIFO inputs file " + g.CurrentInputsFile +
-                          " has no line for these pools, which have layer history:" + kLineBreak + list + kLineBreak +
-                          kLineBreak + "If Yes is selected, these pools will be closed with no inventory for the " +
-                          Label(n) + " period (a full liquidation of their layers)." + kLineBreak + kLineBreak +
-                          "Do you want to close this period end?";
-      if (MsgBox(text, vbYesNo + vbDefaultButton2 + vbExclamation, "POOLS MISSING FROM LIFO INPUTS FILE") != vbYes) {
-        abandon(true);
-        return;
-      }
     }
   } catch (const std::exception& e) {
     if (dynamic_cast<const NoDialogServiceError*>(&e)) {
-      abandon(false);
+      tx->Rollback();
+      g.QuietMode = 0;
+      g.Screen21State = 0;
       throw;
     }
+    tx->Rollback();
     ShowFailure("PERIOD CLOSE FAILED", "The " + Label(n) + " period end was not closed.", state, ErrorText(e),
                 Outcome::NothingWritten);
-    abandon(true);
-    return;
-  }
-
-  CompanyFilesBackup backup;
-  bool setupRead = false;
-  try {
-    Step(state, 0, "copying the company files");
-    BackUpHistoryFiles(backup);
-
-    Double reserveBefore = 0;
-    Double reserveAfter = 0;
-    for (Integer p = 1; p <= g.PoolCount; ++p) {
-      g.PoolIndex = p;
-      g.CurrentPool = p;
-      const Integer base = g.PoolBasePeriod(p);
-      if (Trim(g.PoolName(p)).empty() || base > n) continue;
-      g.PeriodsClosed = d;
-      const bool newBase = base == n;
-      if (!newBase && excluded.count(p) > 0) continue;
-
-      ClearCurrentResults();
-      ClearHistoryPeriod(n);
-      ClearHistoryPeriod(n + 1);
-      g.CurrentFifo = g.InputFifo(p);
-      g.CurrentIndexInput = g.InputCurrentIndex(p);
-      g.CurrentLifoCostComplement = g.InputLifoCostComplement(p);
-      g.CurrentFifoCostComplement = g.InputFifoCostComplement(p);
-      if (g.LayerPricingMethod == DualIndex || g.LayerPricingMethod == DualCustom) {
-        g.CurrentLayerPricingIndex = g.InputLayerPricingIndex(p);
-      }
-      g.CurrentInventoryAtBase = 0;
-
-      if (!newBase) {
-        Step(state, p, "computing the new period");
-        engine_detail::ComputeCurrentPeriodOrThrow();  // reloads the pool's history
-        g.PoolIndex = p;
-        reserveBefore = reserveBefore + g.LifoReserve(d);
-      }
-
-      g.PeriodsClosed = n;
-      g.CurrentYearCost(n) = g.CurrentFifo;
-      g.InventoryAtBase(n) = g.CurrentInventoryAtBase;
-      g.LayerChange(n) = g.CurrentLayerChange;
-      g.LayerChangeAtCost(n) = g.CurrentLayerChangeAtCost;
-      g.CostFifoInventory(n) = g.CurrentCostFifoInventory;
-      g.LifoCostComplement(n) = static_cast<Single>(g.InputLifoCostComplement(p));
-      g.UnicapLayer(n) = g.PendingUnicapLayer;
-
-      if (!newBase) {
-        Step(state, p, "recomputing the layer history");
-        engine_detail::ComputePoolLayersOrThrow();
-      }
-      g.CurrentLayerChange = 0;
-      g.CurrentInventoryAtBase = 0;
-      g.PendingUnicapLayer = 0;
-      if (newBase) StoreNewBasePeriod(n);
-
-      Step(state, p, "writing the layer history");
-      g.ErrorFlag = 0;
-      const FileResult written = WriteLayerHistory();
-      if (!written.ok) RaiseFileFailure(written);
-      if (!newBase) reserveAfter = reserveAfter + g.LifoReserve(n - 1);
-    }
-
-    // The history goes to disk before the setup file counts the new period. The batch
-    // stays open for the rebuild of the inputs file below, which reads every pool again.
-    Step(state, 0, "saving the layer history");
-    const FileResult historySaved = historyBatch->Commit();
-    if (!historySaved.ok) RaiseFileFailure(historySaved);
-
-    g.PeriodsClosed = n;
-    if (std::fabs(reserveBefore - reserveAfter) > 1.5) {
-      MsgBox("The " + Label(n - 1) + " LIFO reserve balance prior to the year end close was " +
-                 Format(reserveBefore, "$#,###") + " but this balance is now " + Format(reserveAfter, "$#,###"),
-             vbOKOnly + vbCritical, "P/Y LIFO Reserve Total Imbalance Warning!");
-    }
-    if (n + 1 <= g.PeriodUnicapRate.UBound()) g.PeriodUnicapRate(n + 1) = g.PeriodUnicapRate(n);
-
-    Step(state, 0, "writing the company setup file");
-    const FileResult setupWritten = WriteCompanySetup();
-    if (!setupWritten.ok) RaiseFileFailure(setupWritten);
-    Step(state, 0, "reading the company setup file");
-    g.HoldGetCoinfoWhereFrom = "Module1-2";
-    setupRead = true;
-    const FileResult setupReread = ReadCompanySetup();
-    if (!setupReread.ok) RaiseFileFailure(setupReread);
-
-    g.ClosingInProgress = 0;
-    g.PeriodsChanged = 1;
-    Step(state, 0, "rebuilding the LIFO inputs file");
-    backup.Add(LifoInputsFileNameForLabel(g.DiskDriveDefault, g.PeriodName(g.PeriodsClosed)));
-    g.ErrorFlag = 0;
-    const FileResult rebuilt = RebuildLifoInputsFile();
-    if (!rebuilt.ok) RaiseFileFailure(rebuilt);
-  } catch (const std::exception& e) {
-    historyBatch.reset();  // drops what was not saved; the files are put back below
-    const bool restored = backup.Restore();
-    saved.Restore();
-    if (setupRead) {
-      g.HoldGetCoinfoWhereFrom = "Module1-2";
-      ReadCompanySetup();
-      saved.Restore();
-    }
     g.QuietMode = 0;
     g.Screen21State = 0;
     g.ErrorFlag = 1;
-    if (dynamic_cast<const NoDialogServiceError*>(&e)) throw;
-    ShowFailure("PERIOD CLOSE FAILED", "The " + Label(n) + " period end was not closed.", state, ErrorText(e),
-                restored ? Outcome::Restored : Outcome::NotRestored);
     return;
   }
 
-  historyBatch.reset();
-  backup.Discard();
+  bool setupRead = false;
+  try {
+    Step(state, 0, "copying the company files");
+    tx->ProtectCompanyFiles();
+    const ReserveTotals reserve = CloseComputePools(d, n, excluded, state);
+    CloseWriteCompanyFiles(*tx, n, reserve, state);
+    CloseRereadCompany(*tx, state, setupRead);
+    tx->Commit();
+  } catch (const std::exception& e) {
+    FailChange(*tx, setupRead, "Module1-2", true, "PERIOD CLOSE FAILED", "The " + Label(n) + " period end was not closed.",
+               state, e);
+    return;
+  }
+
   g.Screen21State = 0;
   g.QuietMode = 0;
   g.ErrorFlag = 0;
@@ -605,18 +590,18 @@ void UnclosePeriod() {
     return;
   }
 
+  // The history files are read once and written once, when every pool is recomputed.
+  const std::unique_ptr<CompanyTransaction> tx = BeginChange("UNCLOSE PERIOD END");
+  if (!tx) return;
   const SavedCompanyState saved;
-  CompanyFilesBackup backup;
+  tx->OnRollback([&saved] { saved.Restore(); });
   StepState state;
   bool setupRead = false;
-  // The history files are read once and written once, when every pool is recomputed.
-  std::optional<LayerHistoryBatch> historyBatch;
-  historyBatch.emplace();
   try {
     NormaliseBasePeriods();
     Step(state, 0, "copying the company files");
-    BackUpHistoryFiles(backup);
-    backup.Add(LifoInputsFileNameForLabel(g.DiskDriveDefault, Label(last)));
+    tx->ProtectCompanyFiles();
+    tx->Protect(LifoInputsFileNameForLabel(g.DiskDriveDefault, Label(last)));
 
     Step(state, 0, "rebuilding the LIFO inputs file");
     g.ErrorFlag = 0;
@@ -645,9 +630,9 @@ void UnclosePeriod() {
     }
 
     Step(state, 0, "saving the layer history");
-    const FileResult historySaved = historyBatch->Commit();
+    const FileResult historySaved = tx->History()->Commit();
     if (!historySaved.ok) RaiseFileFailure(historySaved);
-    historyBatch.reset();
+    tx->CloseHistory();
 
     Step(state, 0, "writing the company setup file");
     const FileResult setupWritten = WriteCompanySetup();
@@ -657,24 +642,13 @@ void UnclosePeriod() {
     setupRead = true;
     const FileResult setupReread = ReadCompanySetup();
     if (!setupReread.ok) RaiseFileFailure(setupReread);
+    tx->Commit();
   } catch (const std::exception& e) {
-    historyBatch.reset();  // drops what was not saved; the files are put back below
-    const bool restored = backup.Restore();
-    saved.Restore();
-    if (setupRead) {
-      g.HoldGetCoinfoWhereFrom = "Module1-1";
-      ReadCompanySetup();
-      saved.Restore();
-    }
-    g.Screen21State = 0;
-    g.ErrorFlag = 1;
-    if (dynamic_cast<const NoDialogServiceError*>(&e)) throw;
-    ShowFailure("PERIOD UNCLOSE FAILED", "The " + Label(last) + " period end was not unclosed.", state,
-                ErrorText(e), restored ? Outcome::Restored : Outcome::NotRestored);
+    FailChange(*tx, setupRead, "Module1-1", false, "PERIOD UNCLOSE FAILED",
+               "The " + Label(last) + " period end was not unclosed.", state, e);
     return;
   }
 
-  backup.Discard();
   g.UncloseRecalc = 0;
   g.Screen21State = 0;
   RunCaptionRefresh();

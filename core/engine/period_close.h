@@ -2,10 +2,17 @@
 //
 // ClosePeriod turns the inputs of the period under way (CurrentInputsFile) into one more
 // period of layer history for every pool and moves the company on by one period;
-// UnclosePeriod takes the last closed period back. Both are all-or-nothing: the history
-// files, coinfow.dat and the inputs file they rewrite are copied first (as
-// "<name>.twbak" beside them) and put back when any step fails, so that the company is
-// left exactly as it was, with a message naming the pool and the step.
+// UnclosePeriod takes the last closed period back. Both are all-or-nothing: each runs as
+// one CompanyTransaction (core/files/company_transaction.h) that holds the company's lock,
+// protects the history files, coinfow.dat and the inputs file before they are rewritten,
+// owns the history batch and the saved shared state, and rolls everything back when a
+// step fails (a message names the pool and the step) or finishes or undoes it on the next
+// read when the program was killed. A company another program is changing is refused
+// with a message. ClosePeriod's steps: CloseIsPossible (refusals and the question),
+// ClosePreflight (pools without history, the inputs file), CloseComputePools (every
+// pool's new period into the history batch), CloseWriteCompanyFiles (history, then
+// coinfow.dat), CloseRereadCompany (setup read again, inputs file rebuilt), then the
+// transaction's commit.
 //
 // Questions and messages go through the dialog service (platform/basic/dialogs.h).
 #pragma once

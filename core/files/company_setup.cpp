@@ -3,7 +3,9 @@
 #include <exception>
 #include <optional>
 
+#include "core/files/company_transaction.h"
 #include "core/files/files_internal.h"
+#include "platform/fs/folder_lock.h"
 #include "core/helpers/number_helpers.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
@@ -117,7 +119,8 @@ class SetupParser {
  public:
   explicit SetupParser(SetupImage& s) : s_(s) {}
 
-  void Line(const String& line) {
+  void Line(size_t lineNo, const String& line) {
+    lineNo_ = lineNo;
     switch (section_) {
       case Section::kKeys:
         KeyLine(line);
@@ -150,8 +153,15 @@ class SetupParser {
       return;
     }
     if (Has(key, "NUMBER OF LIFO PERIODS")) {
-      s_.PeriodsClosed = ValueNumber(value);
-      if (s_.PeriodsClosed > kMaxPeriods) throw SetupLineError{"more than 100 closed periods"};
+      // A count that is not a plain whole number would be read as some other count, and
+      // the next close would overwrite a stored period: such a file is damaged.
+      const String count = Trim(value);
+      bool digits = !count.empty() && count.size() <= 6;
+      for (char c : count) digits = digits && c >= '0' && c <= '9';
+      if (!digits) throw SetupLineError{"a number of closed periods that is not a whole number from 0 to 100"};
+      const long closed = std::stol(count);
+      if (closed > kMaxPeriods) throw SetupLineError{"more than 100 closed periods"};
+      s_.PeriodsClosed = static_cast<Integer>(closed);
       return;
     }
     if (Has(key, "LAYER PRICING")) {
@@ -238,6 +248,12 @@ class SetupParser {
     }
   }
 
+  // Sets label k and remembers the line it came from (for messages about it).
+  void SetLabel(Integer k, const String& text) {
+    s_.PeriodName(k) = text;
+    labelLine_[k] = lineNo_;
+  }
+
   void LabelLine(const String& rawLine) {
     String line = LTrim(rawLine);
     String upper = UCase(line);
@@ -248,7 +264,7 @@ class SetupParser {
       Integer k = CInt(numberText);
       if (k <= 0) return;
       if (k > kMaxPeriods) throw SetupLineError{"a period number above 100"};
-      s_.PeriodName(k) = Trim(Mid(line, 11, 20));
+      SetLabel(k, Trim(Mid(line, 11, 20)));
       if (Len(line) > 30 && ParseNumber(Mid(line, 30, 50)) > 0) {
         String list = Mid(line, 30);
         auto colon = list.find(':');
@@ -267,16 +283,19 @@ class SetupParser {
     } else if (upper.rfind("PERIOD END", 0) != 0) {
       Integer k = CInt(Val(Mid(line, 8, 3)));
       if (k < 0 || k > kMaxPeriods) throw SetupLineError{"a period number outside 0 to 100"};
-      s_.PeriodName(k) = Trim(Mid(line, 11, 20));
+      SetLabel(k, Trim(Mid(line, 11, 20)));
     }
   }
 
  public:
   bool foundPoolsTable_ = false;
+  // Index into the file's lines of the line each period label came from (0: none).
+  size_t labelLine_[kMaxPeriods + 1] = {};
 
  private:
   SetupImage& s_;
   Section section_ = Section::kKeys;
+  size_t lineNo_ = 0;
 };
 
 void TraceSetupRead(const char* when) {
@@ -298,8 +317,21 @@ void TraceSetupRead(const char* when) {
   Trace("  ");
 }
 
-// Steps after a successful parse (or for a missing file): unnamed pools, company loaded,
-// older files' period count, label projection, re-sizing.
+// The steps of a read that work on the parsed image and may still fail: an older file's
+// period count and the projection of the period labels. Nothing of the shared state is
+// touched, so a failure here leaves the company as it was.
+void CompleteImage(SetupImage& s) {
+  // An older file states the fiscal year of the last closed period instead of the
+  // number of closed periods.
+  if (s.PeriodsClosed <= 0 && s.LastFiscalYear > 1940) {
+    long derived = static_cast<long>(s.LastFiscalYear) - s.earliestBaseYear + 1 + s.doubleCalcCount - s.noCalcCount;
+    s.PeriodsClosed = static_cast<Integer>(derived > kMaxPeriods ? kMaxPeriods : (derived < 0 ? 0 : derived));
+  }
+  ProjectPeriodLabels(s.PeriodName);
+}
+
+// Steps after a successful parse (or for a missing file): the image taken over, unnamed
+// pools, company loaded, re-sizing.
 void FinishCompanyRead(const SetupImage* image, Integer rememberedPoolIndex) {
   if (image != nullptr) {
     const SetupImage& s = *image;
@@ -334,13 +366,6 @@ void FinishCompanyRead(const SetupImage* image, Integer rememberedPoolIndex) {
     }
     g.ClearIpicRowPool();
 
-    // An older file states the fiscal year of the last closed period instead of the
-    // number of closed periods.
-    if (g.PeriodsClosed <= 0 && g.LastFiscalYear > 1940) {
-      long derived = static_cast<long>(g.LastFiscalYear) - s.earliestBaseYear + 1 + s.doubleCalcCount - s.noCalcCount;
-      g.PeriodsClosed = static_cast<Integer>(derived > kMaxPeriods ? kMaxPeriods : (derived < 0 ? 0 : derived));
-    }
-    ProjectPeriodLabels(g.PeriodName);
   }
   g.CompanyLoaded = 1;
   if (g.PeriodsClosed <= 0) g.PeriodsClosed = 1;
@@ -371,25 +396,62 @@ void ClearCompanyForMissingFile() {
   g.ResizePoolInputArrays(0);
 }
 
+// Line index (from 0) of the first NUL byte of the file, or npos. Text files of this
+// program never hold one; a file of NUL bytes or UTF-16 text does.
+String LineText(const std::vector<String>& lines, size_t index) {
+  return index < lines.size() ? Left(lines[index], 80) : String();
+}
+
+size_t FirstNulLine(const std::string& bytes) {
+  const size_t nul = bytes.find('\0');
+  if (nul == std::string::npos) return std::string::npos;
+  return SplitLines(bytes.substr(0, nul + 1)).size() - 1;
+}
+
 FileResult ParseAndCommit(const std::string& bytes, const String& fileName, Integer rememberedPoolIndex) {
   FileResult result;
   result.file = fileName;
+  if (bytes.size() > kCompanySetupFileMaxBytes) {
+    Fail(result,
+         "The company setup file " + fileName + " could not be read: it holds " + std::to_string(bytes.size()) +
+             " bytes, far more than a company's setup can need (at most " +
+             std::to_string(kCompanySetupFileMaxBytes) + "). The company was not loaded.",
+         kSetupTitle);
+    return result;
+  }
   std::vector<String> lines = SplitLines(bytes);
+  const size_t nulLine = FirstNulLine(bytes);
+  if (nulLine != std::string::npos) {
+    Fail(result,
+         "The company setup file " + fileName + " could not be read: line " + std::to_string(nulLine + 1) +
+             " holds NUL bytes, so the file is damaged or not a text file. The company was not loaded.",
+         kSetupTitle);
+    return result;
+  }
   SetupImage image = StartImage();
   SetupParser parser(image);
   size_t lineNo = 0;
   try {
-    for (lineNo = 1; lineNo < lines.size(); ++lineNo) parser.Line(lines[lineNo]);
+    for (lineNo = 1; lineNo < lines.size(); ++lineNo) parser.Line(lineNo, lines[lineNo]);
+    // The last label is the one the projection works from.
+    lineNo = 0;
+    for (int k = kMaxPeriods; k >= 1; --k) {
+      if (!Trim(image.PeriodName(k)).empty()) {
+        lineNo = parser.labelLine_[k];
+        break;
+      }
+    }
+    CompleteImage(image);
   } catch (const SetupLineError& e) {
     Fail(result,
          "The company setup file " + fileName + " could not be read: line " + std::to_string(lineNo + 1) +
-             " (" + Left(lines[lineNo], 80) + ") has " + e.reason + ". The company was not loaded.",
+             " (" + LineText(lines, lineNo) + ") has " + e.reason + ". The company was not loaded.",
          kSetupTitle);
     return result;
   } catch (const std::exception& e) {
     Fail(result,
          "The company setup file " + fileName + " could not be read: line " + std::to_string(lineNo + 1) +
-             " (" + Left(lines[lineNo], 80) + "): " + files_detail::ErrorDescription(e) +
+             " (" + LineText(lines, lineNo) + "): " + files_detail::ErrorDescription(e) +
              ". The company was not loaded.",
          kSetupTitle);
     return result;
@@ -608,8 +670,11 @@ FileResult WriteCompanySetup() {
       g.PeriodName(k) = Trim(g.PeriodName(k));
     }
 
+    const auto lock = LockCompanyForWrite(ParentPath(path));
     if (FileExists(path) && IsReadOnly(path)) SetReadOnly(path, false);
     AtomicWriteFile(path, out);
+  } catch (const CompanyBusyError& e) {
+    Fail(result, String(e.what()) + " The company setup file " + path + " was not written.", kSetupTitle);
   } catch (const std::exception& e) {
     Fail(result,
          "The company setup file " + path + " could not be written: " + files_detail::ErrorDescription(e) +
@@ -622,14 +687,43 @@ FileResult WriteCompanySetup() {
 // ---------------------------------------------------------------------------------------
 // Reader
 
+namespace {
+FileResult ReadCompanySetupOrFail();
+}  // namespace
+
 FileResult ReadCompanySetupFromBytes(const std::string& bytes, const String& fileName) {
   Integer remembered = g.PoolIndex > 0 ? g.PoolIndex : 0;
   return ParseAndCommit(bytes, fileName, remembered);
 }
 
 FileResult ReadCompanySetup() {
+  // Nothing may escape the read: whatever goes wrong is a message, and the company in
+  // memory stays as it was.
+  try {
+    return ReadCompanySetupOrFail();
+  } catch (const std::exception& e) {
+    FileResult result;
+    result.file = files_detail::CompanyFilePath(kCompanySetupFileName);
+    Fail(result,
+         "The company setup file " + result.file + " could not be read: " + files_detail::ErrorDescription(e) +
+             ". The company was not loaded.",
+         kSetupTitle);
+    return result;
+  }
+}
+
+namespace {
+
+FileResult ReadCompanySetupOrFail() {
   TraceSetupRead("Before");
   Integer remembered = g.PoolIndex > 0 ? g.PoolIndex : 0;
+
+  // A change of several company files that a killed process left half done is finished
+  // or undone before anything is read.
+  {
+    FileResult recovered = RecoverCompanyFolder(g.DiskDriveDefault);
+    if (!recovered.ok) return recovered;
+  }
 
   // Company files marked read-only would refuse the writes that follow a read.
   for (const char* name : {"coinfow.dat", "bhist.dat", "bhist1.dat", "ipicinfw.dat", "uccrates.xlp", "blsdsi.xlp",
@@ -664,7 +758,7 @@ FileResult ReadCompanySetup() {
   } else {
     std::string bytes;
     try {
-      bytes = ReadFileBytes(g.WhereFile);
+      bytes = ReadFileBytes(g.WhereFile, kCompanySetupFileMaxBytes);
     } catch (const std::exception& e) {
       Fail(result,
            "The company setup file " + g.WhereFile + " could not be read: " + files_detail::ErrorDescription(e) +
@@ -681,6 +775,8 @@ FileResult ReadCompanySetup() {
   Trace("  ");
   return result;
 }
+
+}  // namespace
 
 // ---------------------------------------------------------------------------------------
 // Company list scan
@@ -706,7 +802,7 @@ FileResult Getcoinfodatname() {
     g.CompanyListPeriod(x).clear();
     std::vector<String> lines;
     try {
-      lines = ReadTextLines(g.WhereFile);
+      lines = SplitLines(ReadFileBytes(g.WhereFile, kCompanySetupFileMaxBytes));
     } catch (const std::exception& e) {
       Note(result, "Company setup file not readable, company left out of the list: " + g.WhereFile + " (" +
                        files_detail::ErrorDescription(e) + ")");

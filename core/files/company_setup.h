@@ -5,6 +5,7 @@
 // of the program; they also return a FileResult so that a caller relying on them learns
 // of a failure. Getcoinfodatname fills the company lists of the start-up search.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 namespace tw {
 
 inline constexpr const char* kCompanySetupFileName = "coinfow.dat";
+// A setup file larger than this is refused unread (a full company needs about 20 KB).
+inline constexpr std::size_t kCompanySetupFileMaxBytes = 1u << 20;  // 1 MiB
 
 // Writes DiskDriveDefault & "coinfow.dat" from the shared state, through a temporary file
 // that replaces the old file only when complete. Before writing it completes the period
@@ -27,8 +30,11 @@ FileResult WriteCompanySetup();
 // Reads DiskDriveDefault & "coinfow.dat" into the shared state and re-sizes the company
 // arrays. The file is parsed completely before anything is changed: a malformed line
 // leaves the previously loaded company untouched and the message names the file and
-// the line. A missing file is no failure: the company's name, pools, labels and inputs
-// file are cleared (result.missing is set) and the arrays are sized for one period.
+// the line; so does a file that is not text (NUL bytes), a number of closed periods
+// that is not a whole number from 0 to 100, a label the projection cannot read, or a
+// file beyond kCompanySetupFileMaxBytes. No error escapes the read. A missing file is no
+// failure: the company's name, pools, labels and inputs file are cleared (result.missing
+// is set) and the arrays are sized for one period.
 FileResult ReadCompanySetup();
 
 // The same read from bytes already in memory (`fileName` serves messages only).

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "core/files/bls_folders.h"
+#include "core/files/company_transaction.h"
 #include "core/files/files_internal.h"
+#include "platform/fs/folder_lock.h"
 #include "core/helpers/number_helpers.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
@@ -23,6 +25,8 @@ using files_detail::Trace;
 namespace {
 
 constexpr const char* kIpicTitle = "IPIC Settings File";
+// A settings file larger than this is refused unread (the file holds a few hundred lines).
+constexpr std::size_t kIpicInfoFileMaxBytes = 1u << 20;  // 1 MiB
 constexpr const char* kSampleCompany = "SAMPLE IPIC LIFO INDEX CALC.";
 
 // Tables of CategoryPoolNumber: new CPI (12 categories), CPI (11), PPI (15).
@@ -277,7 +281,7 @@ FileResult GetIpicInfo() {
   std::string bytes;
   if (exists) {
     try {
-      bytes = ReadFileBytes(path);
+      bytes = ReadFileBytes(path, kIpicInfoFileMaxBytes);
     } catch (const std::exception& e) {
       FileResult result;
       result.file = path;
@@ -407,8 +411,11 @@ FileResult WriteIpicInfo() {
       Line(out, "POOL NUMBERS FOR PPI GENERAL CATEGORIES:");
       table(kPpiTable);
     }
+    const auto lock = LockCompanyForWrite(ParentPath(path));
     if (FileExists(path) && IsReadOnly(path)) SetReadOnly(path, false);
     AtomicWriteFile(path, out);
+  } catch (const CompanyBusyError& e) {
+    Fail(result, String(e.what()) + " The IPIC settings file " + path + " was not written.", kIpicTitle);
   } catch (const std::exception& e) {
     Fail(result,
          "The IPIC settings file " + path + " could not be written: " + files_detail::ErrorDescription(e) +

@@ -7,7 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/files/company_transaction.h"
 #include "core/files/files_internal.h"
+#include "platform/fs/folder_lock.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/error.h"
@@ -188,6 +190,19 @@ bool HistoryFileExists(const char* name) {
   return Exists(files_detail::CompanyFilePath(name));
 }
 
+// Loads a history file whole, refusing one that is larger than any company can need or
+// whose size is not a whole number of records (it was cut short or is not ours).
+std::unique_ptr<RecordFile> LoadHistoryFile(const String& path) {
+  auto file = std::make_unique<RecordFile>(path, kLayerHistoryRecordSize, kLayerHistoryFileMaxBytes);
+  const size_t size = file->Content().size();
+  if (size % kLayerHistoryRecordSize != 0) {
+    RaiseError(kErrPathFileAccess, "The history file " + path + " is damaged: its size (" + std::to_string(size) +
+                                       " bytes) is not a whole number of " +
+                                       std::to_string(kLayerHistoryRecordSize) + "-byte records");
+  }
+  return file;
+}
+
 // A history file opened for reading or writing: the batch's copy while a batch of this
 // folder is open, otherwise the whole file read from disk. Save() is the commit of a
 // write: at once without a batch, at the batch's Commit with one.
@@ -197,14 +212,14 @@ class OpenHistoryFile {
     const String path = files_detail::CompanyFilePath(name);
     if (entry_ == nullptr) {
       ++ReadCounts()[name];
-      own_ = std::make_unique<RecordFile>(path, kLayerHistoryRecordSize);
+      own_ = LoadHistoryFile(path);
       file_ = own_.get();
       return;
     }
     if (!entry_->file) {
       // A failed load keeps nothing, so the next use tries again, as an open would.
       ++ReadCounts()[name];
-      auto loaded = std::make_unique<RecordFile>(path, kLayerHistoryRecordSize);
+      auto loaded = LoadHistoryFile(path);
       entry_->path = path;
       entry_->file = std::move(loaded);
     }
@@ -216,6 +231,7 @@ class OpenHistoryFile {
     if (entry_ != nullptr) {
       entry_->saved = true;
     } else {
+      const auto lock = LockCompanyForWrite(ParentPath(own_->Path()));
       own_->Commit();
     }
   }
@@ -268,7 +284,9 @@ FileResult LayerHistoryBatch::Commit() {
   };
   std::vector<Previous> replaced;
   BatchFile* current = nullptr;
+  std::unique_ptr<FolderLock> lock;
   try {
+    lock = LockCompanyForWrite(state_->folder);
     for (size_t i = 0; i < toWrite.size(); ++i) {
       BatchFile& f = *toWrite[i];
       current = &f;
@@ -330,7 +348,7 @@ LayerHistoryRecord& LayerHistoryBuffer() { return Buffer(); }
 LayerHistoryRecord ReadLayerHistoryRecord(const String& path, long recordNumber) {
   const std::size_t slash = path.find_last_of("\\/");
   ++ReadCounts()[slash == String::npos ? path : path.substr(slash + 1)];
-  RecordFile file(path, kLayerHistoryRecordSize);
+  RecordFile file(path, kLayerHistoryRecordSize, kLayerHistoryFileMaxBytes);
   return FromBytes(file.Get(recordNumber));
 }
 
@@ -350,13 +368,32 @@ FileResult GetLapse() {
     const String bhist = files_detail::CompanyFilePath(kBhistFileName);
     g.WorkFile = single;
     result.file = single;
+    // A pool whose first record lies past the end of its file has no stored history yet
+    // (it reads as zeros, as without a file). A pool that has one must have every record
+    // up to the last closed period: a file that ends before one is damaged.
+    bool hasHistory = true;
+    bool anyStored = false;  // a period of the pool read so far has a FIFO
+    auto take = [&](const RecordFile& file, long n) {
+      if (n > file.RecordCount()) {
+        // A pool without any FIFO so far has had no history entered (a pool a close
+        // leaves out): the rest reads as zeros too.
+        if (!anyStored) return;
+        RaiseError(kErrPathFileAccess, "the file " + file.Path() + " ends before the record of pool " + Num(p) +
+                                           " for period " + Num(k) + " (" + Trim(PeriodLabel(k)) +
+                                           "), so the history is incomplete");
+      }
+      Buffer() = FromBytes(file.Get(n));
+      AcceptRecord(Buffer(), p, k, result);
+      anyStored = anyStored || g.CurrentYearCost(k) != 0;
+    };
     if (HistoryFileExists(kLayerHistoryFileName) && g.HistoryMigration == 0) {
       OpenHistoryFile file(kLayerHistoryFileName);
+      if (b >= 1 && b <= pc && HistoryRecordNumber(HistoryFile::kLayerHistory, p, b, b) > file->RecordCount())
+        return result;  // no history stored for this pool
       for (k = b; k <= pc; ++k) {
         long n = HistoryRecordNumber(HistoryFile::kLayerHistory, p, b, k);
         if (n == 0) continue;
-        Buffer() = FromBytes(file->Get(n));
-        AcceptRecord(Buffer(), p, k, result);
+        take(*file, n);
       }
       return result;
     }
@@ -366,23 +403,27 @@ FileResult GetLapse() {
     {
       OpenHistoryFile file(kBhistFileName);
       long last = pc < kBhistBlock ? pc : kBhistBlock;
-      for (k = b; k <= last; ++k) {
+      if (b >= 1 && b <= last && HistoryRecordNumber(HistoryFile::kBhist, p, b, b) > file->RecordCount())
+        hasHistory = false;
+      for (k = b; k <= last && hasHistory; ++k) {
         long n = HistoryRecordNumber(HistoryFile::kBhist, p, b, k);
         if (n == 0) continue;  // would be another pool's record
-        Buffer() = FromBytes(file->Get(n));
-        AcceptRecord(Buffer(), p, k, result);
+        take(*file, n);
       }
     }
-    if (pc > kBhistBlock) {
+    if (pc > kBhistBlock && hasHistory) {
       const String bhist1 = files_detail::CompanyFilePath(kBhist1FileName);
       g.WorkFile = bhist1;
       result.file = bhist1;
       OpenHistoryFile file(kBhist1FileName);  // a missing file reads as empty
-      for (k = kBhist1FirstPeriod; k <= pc; ++k) {
+      // The periods before the pool's base period belong to no layer of this pool.
+      const long first = b > kBhist1FirstPeriod ? b : kBhist1FirstPeriod;
+      if (b > kBhistBlock && b <= pc && HistoryRecordNumber(HistoryFile::kBhist1, p, b, b) > file->RecordCount())
+        return result;  // a pool based after period 50 with no history stored yet
+      for (k = first; k <= pc; ++k) {
         long n = HistoryRecordNumber(HistoryFile::kBhist1, p, b, k);
         if (n == 0) continue;  // after period 75 the pair holds nothing
-        Buffer() = FromBytes(file->Get(n));
-        AcceptRecord(Buffer(), p, k, result);
+        take(*file, n);
       }
     }
   } catch (const std::exception& e) {
@@ -412,10 +453,34 @@ NewRecords PreparePeriods(RecordFile& file, HistoryFile layout, long p, long b, 
     long n = HistoryRecordNumber(layout, p, b, k);
     if (n == 0) RaiseError(kErrSubscript, "period " + Num(k) + " has no place in " + file.Path());
     LayerHistoryRecord rec = FromBytes(file.Get(n));
-    FillRecord(rec, k);
+    if (k < b) {
+      // bhist1.dat's block begins with period 51 whatever the base period: the periods
+      // before a later base period are stored empty, never from another pool's arrays.
+      for (const auto& f : kPersisted) {
+        if (f.doubles) rec.SetDouble(f.field, 0);
+        else rec.SetSingle(f.field, 0);
+      }
+    } else {
+      FillRecord(rec, k);
+    }
     out.records.emplace_back(n, rec);
   }
   return out;
+}
+
+// The first period from first..last of the pool's history arrays holding a value that is
+// not a finite number (0 when none), and the field's name.
+long FirstNonFinitePeriod(long first, long last, const char*& field) {
+  for (long k = first; k <= last; ++k) {
+    for (const auto& f : kPersisted) {
+      const double v = f.doubles ? (g.*f.doubles)(k) : static_cast<double>((g.*f.singles)(k));
+      if (!std::isfinite(v)) {
+        field = f.name;
+        return k;
+      }
+    }
+  }
+  return 0;
 }
 
 void PutRecords(const NewRecords& records) {
@@ -446,6 +511,19 @@ FileResult WriteLayerHistory() {
          "period in the company setup first.",
          kHistoryTitle);
     return result;
+  }
+  {
+    // A computation that overflowed must not reach the files.
+    const char* field = "";
+    const long bad = FirstNonFinitePeriod(b, pc, field);
+    if (bad > 0) {
+      Fail(result,
+           "The layer history of pool " + Num(p) + " was not written: period " + Num(bad) + " (" +
+               Trim(PeriodLabel(bad)) + ") would hold a value that is not a finite number (" + field +
+               "). The history files keep their previous contents.",
+           kHistoryTitle);
+      return result;
+    }
   }
   try {
     bool useSingle = HistoryFileExists(kLayerHistoryFileName) || g.HistoryMigration == 1;

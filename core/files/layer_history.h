@@ -12,6 +12,7 @@
 // LayerHistoryBatch: the history files are then read once and kept in memory, and written
 // once when the batch commits.
 #pragma once
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,6 +26,8 @@ namespace tw {
 inline constexpr const char* kLayerHistoryFileName = "layerhistory.dat";
 inline constexpr const char* kBhistFileName = "bhist.dat";
 inline constexpr const char* kBhist1FileName = "bhist1.dat";
+// A history file larger than this is refused unread (150 pools x 150 records need 3.3 MB).
+inline constexpr std::size_t kLayerHistoryFileMaxBytes = 64u << 20;  // 64 MiB
 
 // Loads pool CurrentPool (pool 1 when it is 0) for periods 1..PeriodsClosed: elements
 // 1..PeriodsClosed of the 21 history arrays are cleared, then filled from
@@ -33,6 +36,12 @@ inline constexpr const char* kBhist1FileName = "bhist1.dat";
 // A stored value is taken unless it is not a finite number or its size is at most 1e-8;
 // unusually large values (FIFO or dollars from 2e10, indexes from 2000, cost complements
 // from 100) are kept and noted in the result and the problem log.
+// A pool whose first record lies past the end of its file, or whose records up to the
+// end of the file hold no FIFO, has no history yet (zeros, as a close leaves it out); a pool with stored history
+// whose file ends before a later record it needs, a file whose size is not a whole
+// number of records, or one beyond kLayerHistoryFileMaxBytes is damaged: the read fails
+// with a message naming the file (and the pool and period).
+// In bhist1.dat the periods from 51 before a later base period are not read.
 FileResult GetLapse();
 
 // Stores the 17 persisted fields of periods base..PeriodsClosed of CurrentPool. Each
@@ -41,7 +50,9 @@ FileResult GetLapse();
 // Writes layerhistory.dat when it exists or HistoryMigration is 1, else the older pair;
 // a period after 75 has no room in the pair, so the pair is first copied into
 // layerhistory.dat (CopyHistoryPairToLayerHistory). A pool without a base period (0) is
-// refused with a message.
+// refused with a message, and so is a history holding a value that is not a finite
+// number (nothing is written). The records of bhist1.dat before a later base period are
+// written empty.
 FileResult WriteLayerHistory();
 
 // Copies the records of every named pool, periods base..PeriodsClosed (at most 75), from

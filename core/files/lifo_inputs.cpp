@@ -5,7 +5,9 @@
 #include <exception>
 #include <vector>
 
+#include "core/files/company_transaction.h"
 #include "core/files/files_internal.h"
+#include "platform/fs/folder_lock.h"
 #include "core/files/layer_history.h"
 #include "core/helpers/number_helpers.h"
 #include "core/state/shared_state.h"
@@ -153,8 +155,11 @@ FileResult WriteLifoInputsFile() {
       line("");
       line(kFifoConstantTrailer);
     }
+    const auto lock = LockCompanyForWrite(ParentPath(path));
     if (FileExists(path) && IsReadOnly(path)) SetReadOnly(path, false);
     AtomicWriteFile(path, out);
+  } catch (const CompanyBusyError& e) {
+    Fail(result, String(e.what()) + " The LIFO inputs file " + path + " was not written.", kInputsTitle);
   } catch (const std::exception& e) {
     Fail(result,
          "The LIFO inputs file " + path + " could not be written: " + files_detail::ErrorDescription(e) +
@@ -522,7 +527,7 @@ FileResult ReadLifoInputsFile() {
   }
   std::string bytes;
   try {
-    bytes = ReadFileBytes(path);
+    bytes = ReadFileBytes(path, kLifoInputsFileMaxBytes);
   } catch (const std::exception& e) {
     Fail(result, "The LIFO inputs file " + path + " could not be read: " + files_detail::ErrorDescription(e) +
                      ". No input was changed.",

@@ -12,6 +12,7 @@
 // method) at 36/48/60 as the method and basis require. A value wider than its column is
 // still followed by one blank, so that two numbers never run together.
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -21,6 +22,8 @@
 namespace tw {
 
 inline constexpr const char* kFifoConstantTrailer = "FIFO CC=Constant";
+// An inputs file larger than this is refused unread (150 pool lines need about 30 KB).
+inline constexpr std::size_t kLifoInputsFileMaxBytes = 1u << 20;  // 1 MiB
 
 // Writes CurrentInputsFile from the per-pool input arrays (replacing the file whole,
 // through a temporary file). Leaves CurrentPool at the last pool.

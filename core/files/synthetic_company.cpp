@@ -1,5 +1,6 @@
 #include "core/files/synthetic_company.h"
 
+#include <exception>
 #include <string>
 
 #include "core/files/company_setup.h"
@@ -70,6 +71,34 @@ FileResult CreateSyntheticCompany(const SyntheticCompanySpec& spec) {
   {
     FileResult saved = batch.Commit();
     if (!saved.ok) return saved;
+  }
+
+  // Every pool has a record (empty after period 1) for each closed period, as a company
+  // whose periods were closed one by one has: the history files are extended with zero
+  // records up to the last pool's last closed period.
+  try {
+    auto extend = [&](const char* name, long records) {
+      if (!FileExists(folder + name) || records <= 0) return;
+      RecordFile file(folder + name, kLayerHistoryRecordSize);
+      if (file.RecordCount() >= records) return;
+      file.Put(records, std::string());
+      file.Commit();
+    };
+    const long last = spec.pools - 1;
+    if (spec.singleHistoryFile) {
+      extend(kLayerHistoryFileName, last * kLayerHistoryBlock + spec.periodsClosed);
+    } else {
+      extend(kBhistFileName, last * kBhistBlock + (spec.periodsClosed < kBhistBlock ? spec.periodsClosed : kBhistBlock));
+      if (spec.periodsClosed > kBhistBlock) {
+        const long upTo = spec.periodsClosed < kPairLastPeriod ? spec.periodsClosed : kPairLastPeriod;
+        if (!FileExists(folder + kBhist1FileName)) AtomicWriteFile(folder + kBhist1FileName, std::string());
+        extend(kBhist1FileName, last * kBhist1Block + upTo - kBhist1FirstPeriod + 1);
+      }
+    }
+  } catch (const std::exception& e) {
+    result.ok = false;
+    result.message = String("The synthetic company's history could not be completed: ") + e.what();
+    return result;
   }
 
   g.PeriodsClosed = static_cast<Integer>(spec.periodsClosed);

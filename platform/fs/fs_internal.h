@@ -38,10 +38,13 @@ stdfs::path ExistingFileForRead(const String& path);
 // 75 a folder or a read-only file. Symbolic links are followed to their target.
 stdfs::path FileForWrite(const String& path);
 // Whole content of a native file: as many bytes as it holds when opened, read in one
-// piece, then whatever was appended while it was read.
-std::string ReadNative(const stdfs::path& native, const String& name);
+// piece, then whatever was appended while it was read. With maxBytes above 0 a larger
+// file raises "File too large" (before it is read when its size says so).
+std::string ReadNative(const stdfs::path& native, const String& name, std::size_t maxBytes = 0);
 // For tests: called by ReadNative once it has taken the file's size, before reading.
 std::function<void()>& ReadNativeSizeTakenHook();
+// Runs the file-change hook of the tests (textfile.h) before a file is replaced or removed.
+void BeforeFileChange(const char* what, const String& path);
 // Writes bytes to a native path through a temporary file in the same folder.
 void AtomicWriteNative(const stdfs::path& native, const std::string& bytes, const String& name);
 

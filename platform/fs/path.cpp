@@ -577,6 +577,7 @@ void RemoveFile(const String& path) {
   if (!r.mappable) Raise(76, path);
   if (!r.exists) Raise(r.parentExists ? 53 : 76, path);
   if (IsDirectory(r.native)) Raise(75, path);
+  BeforeFileChange("remove", path);
   std::error_code ec;
   stdfs::remove(r.native, ec);
   if (ec) Raise(ErrorFromErrno(ec.value()), path);

@@ -71,7 +71,7 @@ void PutFixedString(std::string& record, std::size_t offset, std::size_t length,
 
 // --- RecordFile ----------------------------------------------------------------------------
 
-RecordFile::RecordFile(const String& path, std::size_t recordLength)
+RecordFile::RecordFile(const String& path, std::size_t recordLength, std::size_t maxBytes)
     : path_(path), recordLength_(recordLength) {
   using namespace fs_detail;
   if (recordLength == 0) RaiseRecord(59, "Bad record length", path);
@@ -84,7 +84,7 @@ RecordFile::RecordFile(const String& path, std::size_t recordLength)
   }
   std::error_code ec;
   if (stdfs::is_directory(r.native, ec)) Raise(75, path);
-  data_ = ReadNative(r.native, path);
+  data_ = ReadNative(r.native, path, maxBytes);
 }
 
 long RecordFile::RecordCount() const {

@@ -37,7 +37,8 @@ class RecordFile {
  public:
   // Loads the file (76 when the folder is missing, 75 when the path is a folder; a missing
   // file is empty). recordLength must be above 0 (else 59 "Bad record length").
-  RecordFile(const String& path, std::size_t recordLength);
+  // With maxBytes above 0 a larger file is refused ("File too large", 75) unread.
+  RecordFile(const String& path, std::size_t recordLength, std::size_t maxBytes = 0);
 
   std::size_t RecordLength() const { return recordLength_; }
   // Number of records, a partial last record counted (LOF / record length, rounded up).

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <utility>
@@ -44,7 +45,7 @@ std::function<void()>& ReadNativeSizeTakenHook() {
   return hook;
 }
 
-std::string ReadNative(const stdfs::path& native, const String& name) {
+std::string ReadNative(const stdfs::path& native, const String& name, std::size_t maxBytes) {
   int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) Raise(ErrorFromErrno(errno), name);
   auto fail = [&](int err) {
@@ -71,6 +72,10 @@ std::string ReadNative(const stdfs::path& native, const String& name) {
   std::size_t expected = 0;
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
     expected = static_cast<std::size_t>(st.st_size);
+  if (maxBytes > 0 && expected > maxBytes) {
+    ::close(fd);
+    RaiseTooLarge(name, expected, maxBytes);
+  }
   if (ReadNativeSizeTakenHook()) ReadNativeSizeTakenHook()();
   std::string out(expected, '\0');
   std::size_t got = 0;
@@ -82,12 +87,30 @@ std::string ReadNative(const stdfs::path& native, const String& name) {
       std::size_t before = got;
       out.resize(got + kChunk);
       if (!readInto(out, got, got + kChunk)) fail(errno);
+      if (maxBytes > 0 && got > maxBytes) {  // grew while being read
+        ::close(fd);
+        RaiseTooLarge(name, got, maxBytes);
+      }
       if (got - before < kChunk) break;
     }
   }
   out.resize(got);
   ::close(fd);
   return out;
+}
+
+bool& FlushToDisk() {
+  static bool flush = true;
+  return flush;
+}
+
+FileChangeHook& ChangeHook() {
+  static FileChangeHook hook;
+  return hook;
+}
+
+void BeforeFileChange(const char* what, const String& path) {
+  if (ChangeHook()) ChangeHook()(what, path);
 }
 
 void AtomicWriteNative(const stdfs::path& native, const std::string& bytes, const String& name) {
@@ -109,19 +132,20 @@ void AtomicWriteNative(const stdfs::path& native, const std::string& bytes, cons
   struct stat old {};
   mode_t mode = ::stat(native.c_str(), &old) == 0 ? (old.st_mode & 07777) : NewFileMode();
   if (::fchmod(fd, mode) != 0) fail(errno);
-  if (::fsync(fd) != 0) fail(errno);
+  if (FlushToDisk() && ::fsync(fd) != 0) fail(errno);
   if (::close(fd) != 0) {
     int err = errno;
     ::unlink(tmpl.c_str());
     Raise(ErrorFromErrno(err), name);
   }
+  BeforeFileChange("replace", name);
   if (::rename(tmpl.c_str(), native.c_str()) != 0) {
     int err = errno;
     ::unlink(tmpl.c_str());
     Raise(err == EISDIR ? 75 : ErrorFromErrno(err), name);
   }
   // Make the rename itself durable.
-  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int dfd = FlushToDisk() ? ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
   if (dfd >= 0) {
     ::fsync(dfd);
     ::close(dfd);
@@ -132,7 +156,20 @@ void AtomicWriteNative(const stdfs::path& native, const std::string& bytes, cons
 
 using namespace fs_detail;
 
+void SetFileChangeHook(FileChangeHook hook) { ChangeHook() = std::move(hook); }
+void SetFlushToDisk(bool flush) { FlushToDisk() = flush; }
+
 std::string ReadFileBytes(const String& path) { return ReadNative(ExistingFileForRead(path), path); }
+
+std::string ReadFileBytes(const String& path, std::size_t maxBytes) {
+  return ReadNative(ExistingFileForRead(path), path, maxBytes);
+}
+
+void RaiseTooLarge(const String& path, std::uint64_t size, std::uint64_t maxBytes) {
+  throw BasicError(kErrPathFileAccess, "File too large: " + path + " holds " + std::to_string(size) +
+                                           " bytes, more than the " + std::to_string(maxBytes) +
+                                           " bytes such a file can need");
+}
 
 std::vector<String> SplitLines(const std::string& bytes) {
   std::vector<String> lines;

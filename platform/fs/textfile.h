@@ -11,6 +11,8 @@
 // (AppendLine), which is not atomic but is flushed to the system at once.
 #pragma once
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/basic/types.h"
@@ -19,6 +21,11 @@ namespace tw {
 
 // The whole content of a file (53 file not found, 76 path not found, 75 a folder).
 std::string ReadFileBytes(const String& path);
+// The same for a file that may hold at most maxBytes: a larger one raises 75 "File too
+// large: <path> ..." without being read (readers bound what a damaged file may cost).
+std::string ReadFileBytes(const String& path, std::size_t maxBytes);
+// Raises the "File too large" error of the bounded readers.
+[[noreturn]] void RaiseTooLarge(const String& path, std::uint64_t size, std::uint64_t maxBytes);
 // Splits bytes into lines at CR LF, LF or a lone CR. A final line without terminator is
 // kept; a terminator at the very end does not make an empty last line.
 std::vector<String> SplitLines(const std::string& bytes);
@@ -29,6 +36,15 @@ std::vector<String> ReadTextLines(const String& path);
 // missing, 75 target is a folder or read-only, 70 permission denied, 61 disk full,
 // 57 device error; the old file is then left as it was and no temporary file remains.
 void AtomicWriteFile(const String& path, const std::string& bytes);
+// For tests: called just before a file is replaced by its new content (what "replace",
+// the temporary file written and flushed) or removed (what "remove"), so that a test can
+// stop the program at every change a step makes on disk. An empty function removes it.
+using FileChangeHook = std::function<void(const char* what, const String& path)>;
+void SetFileChangeHook(FileChangeHook hook);
+// For tests that kill the program many times over: false leaves out the flushes to the
+// disk (fsync), which only a power cut needs; a killed process loses nothing the system
+// already holds. True by default.
+void SetFlushToDisk(bool flush);
 // Appends the text and CR LF to the file, creating it when missing.
 void AppendLine(const String& path, const String& line);
 // Appends raw bytes to the file, creating it when missing.

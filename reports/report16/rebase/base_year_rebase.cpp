@@ -3,9 +3,11 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "core/engine/pool_layers.h"
+#include "core/files/company_transaction.h"
 #include "core/files/layer_history.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
@@ -76,21 +78,6 @@ String CheckPool(Integer s) {
     }
   }
   return String();
-}
-
-void RestoreBackups(const String& folder, const std::vector<HistoryFileBackup>& files) {
-  for (const HistoryFileBackup& f : files) {
-    const String path = folder + f.file;
-    try {
-      if (f.existed) {
-        CopyFileAtomic(folder + f.backup, path);
-      } else if (FileExists(path)) {
-        RemoveFile(path);  // created by the rebase (the move to layerhistory.dat)
-      }
-    } catch (const std::exception& e) {
-      LogTrace(" UpdateBaseYear: could not restore " + path + ": " + e.what());
-    }
-  }
 }
 
 }  // namespace
@@ -179,12 +166,33 @@ RebaseResult UpdateBaseYear() {
     }
   }
 
+  // One transaction: the history files and their "b4rebase" backups are protected first,
+  // every pool is written into the history batch, and the files reach the disk together;
+  // a failure (or a killed program) leaves them all as they were.
+  std::unique_ptr<CompanyTransaction> tx;
+  try {
+    tx = std::make_unique<CompanyTransaction>(false, folder);
+    std::vector<String> protect;
+    for (const HistoryFileBackup& f : files) {
+      protect.push_back(folder + f.file);
+      if (f.existed) protect.push_back(folder + f.backup);
+    }
+    tx->Protect(protect);
+  } catch (const CompanyBusyError& e) {
+    return refuse(RebaseOutcome::Refused, 0, String("The base year was not updated. ") + e.what());
+  } catch (const std::exception& e) {
+    return refuse(RebaseOutcome::Refused, 0,
+                  String("The base year was not updated: the history files could not be copied (") + e.what() +
+                      "). No pool has been changed.");
+  }
+
   // Backups of the files that exist, replacing those of an earlier rebase.
   for (const HistoryFileBackup& f : files) {
     if (!f.existed) continue;
     try {
       CopyFileAtomic(folder + f.file, folder + f.backup);
     } catch (const std::exception& e) {
+      tx->Rollback();
       return refuse(RebaseOutcome::Refused, 0,
                     String("The base year was not updated: the backup ") + f.backup + " could not be written (" +
                         e.what() + "). No pool has been changed.");
@@ -207,17 +215,20 @@ RebaseResult UpdateBaseYear() {
       failure = e.what();
     }
     if (!failure.empty()) {
-      RestoreBackups(folder, files);
+      tx->Rollback();
       return refuse(RebaseOutcome::Failed, p,
                     "The base year was not updated: " + PoolText(p) + " failed (" + failure +
                         "). The history files have been put back as they were before the rebase.");
     }
   }
-  const FileResult committed = history.Commit();
-  if (!committed.ok) {
-    RestoreBackups(folder, files);
+  try {
+    const FileResult saved = history.Commit();
+    if (!saved.ok) RaiseError(kErrPathFileAccess, saved.message);
+    tx->Commit();
+  } catch (const std::exception& e) {
+    tx->Rollback();
     return refuse(RebaseOutcome::Failed, 0,
-                  "The base year was not updated: the history files could not be written (" + committed.message +
+                  String("The base year was not updated: the history files could not be written (") + e.what() +
                       "). The history files have been put back as they were before the rebase.");
   }
   result.outcome = RebaseOutcome::Rebased;

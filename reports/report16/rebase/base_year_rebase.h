@@ -10,9 +10,10 @@
 //   - the history files that exist are copied byte for byte to their "b4rebase" backups
 //     first (bhist.dat to bhistb4rebase.bak, bhist1.dat to bhist1b4rebase.bak,
 //     layerhistory.dat to layerhistoryb4rebase.bak); each rebase replaces the backups;
-//   - when a recomputation or a write fails, the history files are put back from the
-//     backups (a history file the rebase created is removed again) and a message says
-//     what failed.
+//   - the whole rebase is one company transaction (core/files/company_transaction.h):
+//     when a recomputation or a write fails, or the program is killed half-way, the
+//     history files and the backups are put back as they were (a history file the rebase
+//     created is removed again); a failure is named in a message.
 //
 // Every named pool is rebased (FIFO pools included); a pool whose base period lies after
 // the last closed period has no history yet and is left alone. The pools' base periods and

@@ -716,5 +716,61 @@ TEST_F(PeriodCloseTest, UncloseFailureLeavesTheCompanyAsBefore) {
   EXPECT_EQ(g.PeriodsClosed, 2);
 }
 
+// A pool whose base period comes after period 51, closed after a pool with a full
+// history: its periods before the base stay empty in either layout, and the rebuilt
+// inputs file offers it a layer pricing index of 1.0 (not one taken from the other pool).
+TEST_F(PeriodCloseTest, NewBasePoolAfterPeriod51InheritsNoHistory) {
+  for (const bool singleFile : {false, true}) {
+    SCOPED_TRACE(singleFile ? "layerhistory.dat" : "bhist.dat and bhist1.dat");
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    ResetSharedState();
+    SyntheticCompanySpec spec;
+    spec.folder = Folder();
+    spec.pools = 12;
+    spec.periodsClosed = 51;
+    spec.singleHistoryFile = singleFile;
+    spec.layerPricingMethod = DualIndex;
+    ASSERT_TRUE(CreateSyntheticCompany(spec).ok);
+    // Pools 1 to 11 with a full history (cumulative index 0.0896 throughout).
+    for (Integer p = 1; p <= 11; ++p) {
+      g.CurrentPool = p;
+      ASSERT_TRUE(GetLapse().ok);
+      for (long k = 1; k <= 51; ++k) {
+        g.CurrentYearCost(k) = 10000.0 * p;
+        g.CurrentYearIndex(k) = 1.0f;
+        g.CumulativeIndex(k) = 0.0896f;
+        g.InflatorIndex(k) = 0.0896f;
+        g.InventoryAtBase(k) = 10000.0 * p / 0.0896;
+        g.LifoInventory(k) = 10000.0 * p;
+      }
+      ASSERT_TRUE(WriteLayerHistory().ok);
+    }
+    g.PeriodName(52) = "12/31/2051";
+    g.PoolBasePeriod(12) = 52;
+    ASSERT_TRUE(WriteCompanySetup().ok);
+    ASSERT_TRUE(ReadCompanySetup().ok);
+    AnswerFirstButton answers;
+    SetDialogService(&answers);
+    g.QuietMode = 1;
+    ClosePeriod();
+    SetDialogService(nullptr);
+    ASSERT_EQ(g.ErrorFlag, 0);
+    ASSERT_EQ(g.PeriodsClosed, 52);
+    EXPECT_FLOAT_EQ(static_cast<float>(g.InputLayerPricingIndex(12)), 1.0f);
+    if (!singleFile) {
+      const LayerHistoryRecord period51 = ReadLayerHistoryRecord(Folder() + "bhist1.dat", 11 * 25 + 1);
+      EXPECT_EQ(period51.GetDouble(LayerField::CurrentYearCost), 0.0);
+      EXPECT_EQ(period51.GetSingle(LayerField::CumulativeIndex), 0.0f);
+      EXPECT_EQ(period51.GetDouble(LayerField::LifoInventory), 0.0);
+    }
+    g.CurrentPool = 12;
+    ASSERT_TRUE(GetLapse().ok);
+    EXPECT_EQ(g.CumulativeIndex(51), 0.0f);
+    EXPECT_EQ(g.CurrentYearCost(51), 0.0);
+    EXPECT_EQ(g.CumulativeIndex(52), 1.0f);
+  }
+}
+
 }  // namespace
 }  // namespace tw

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "files_test_support.h"
+#include "tests/support/file_size_limit.h"
 
 namespace tw {
 namespace {
@@ -337,6 +338,16 @@ TEST_F(CompanySetupTest, FailedWriteKeepsTheOldFile) {
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_NE(messages_[0].find("no such folder"), std::string::npos);
   EXPECT_EQ(Bytes("coinfow.dat"), before);
+
+  // The write of the same file failing half-way (a full disk) leaves it as it was.
+  g.DiskDriveDefault = folder_.string() + "/";
+  messages_.clear();
+  test_support::WithFileSizeLimit(100, [&] { r = WriteCompanySetup(); });
+  EXPECT_FALSE(r.ok);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_NE(messages_[0].find("coinfow.dat"), std::string::npos) << messages_[0];
+  EXPECT_EQ(Bytes("coinfow.dat"), before);
+  EXPECT_EQ(test_support::FolderSnapshot(folder_).size(), 1u);  // no temporary file left
 }
 
 TEST_F(CompanySetupTest, CompanyListScanGoesOnPastAnUnreadableFile) {
@@ -368,6 +379,79 @@ TEST_F(CompanySetupTest, CompanyListScanGoesOnPastAnUnreadableFile) {
   EXPECT_EQ(g.CompanyListName(2), "GAMMA");
   EXPECT_EQ(g.CompanyListPeriod(2), "2004");
   EXPECT_EQ(g.HoldFoundPath(3), "b");
+}
+
+// A damaged setup file is refused whole: the company read before stays in memory exactly
+// as it was, nothing escapes the read, and the message names the file and the line.
+TEST_F(CompanySetupTest, DamagedFileIsRefusedWholeAndNamesTheLine) {
+  const std::string good = "File named x\r\n\r\nCompany name:Damaged Co\r\n";
+  auto withCount = [&](const std::string& count) {
+    return good + "Number of LIFO periods closed:" + count + "\r\nPools data:\r\nNo. Name\r\n1   Steel\r\n";
+  };
+  std::string utf16;
+  for (char c : std::string("Company name:Wide\r\nNumber of LIFO periods closed:2\r\n")) {
+    utf16 += c;
+    utf16 += '\0';
+  }
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* line;  // "line N" the message names
+  };
+  const Case cases[] = {
+      {"label that overflows the projection", Fixture("company/setup/damaged/coinfow_label_overflow.dat"), "line 5"},
+      {"fuzzing find with NUL bytes", Fixture("company/setup/damaged/fuzz_coinfow_crash-2a4c4560.dat"), "line 12"},
+      {"period count abc", withCount("abc"), "line 4"},
+      {"period count empty", withCount(""), "line 4"},
+      {"period count NUL", withCount(std::string(1, '\0')), "line 4"},
+      {"period count -5", withCount("-5"), "line 4"},
+      {"period count 101", withCount("101"), "line 4"},
+      {"a file of NUL bytes", std::string(4096, '\0'), "line 1"},
+      {"UTF-16 text", utf16, "line 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetSharedState();
+    g.DiskDriveDefault = folder_.string() + "/";
+    MakeCompany();
+    ASSERT_TRUE(WriteCompanySetup().ok);
+    ASSERT_TRUE(ReadCompanySetup().ok);
+    const auto historySize = g.CurrentYearCost.UBound();
+    WriteBytes("coinfow.dat", c.bytes);
+    messages_.clear();
+    FileResult r;
+    ASSERT_NO_THROW(r = ReadCompanySetup());
+    EXPECT_FALSE(r.ok);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_NE(messages_[0].find("coinfow.dat"), std::string::npos) << messages_[0];
+    EXPECT_NE(messages_[0].find(c.line), std::string::npos) << messages_[0];
+    EXPECT_EQ(g.CompanyName, "Acme Supply");
+    EXPECT_EQ(g.PeriodsClosed, 3);
+    EXPECT_EQ(g.PoolCount, 4);
+    EXPECT_EQ(Trim(g.PoolName(1)), "Widgets");
+    EXPECT_EQ(g.PoolBasePeriod(1), 3);
+    EXPECT_EQ(g.PeriodName(3), "12/31/2000");
+    EXPECT_EQ(g.CurrentYearCost.UBound(), historySize);
+  }
+}
+
+// A setup file far beyond what any company needs is refused at once, unread.
+TEST_F(CompanySetupTest, OversizedFileIsRefusedUnread) {
+  MakeCompany();
+  ASSERT_TRUE(WriteCompanySetup().ok);
+  ASSERT_TRUE(ReadCompanySetup().ok);
+  std::filesystem::resize_file(folder_ / "coinfow.dat", std::uintmax_t{1} << 30);  // sparse: costs no disk
+  messages_.clear();
+  EXPECT_FALSE(ReadCompanySetup().ok);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_NE(messages_[0].find("File too large"), std::string::npos) << messages_[0];
+  EXPECT_EQ(g.CompanyName, "Acme Supply");
+  // The company list passes it over with a note instead of reading a gigabyte.
+  g.HoldFoundFiles(0) = folder_.string();
+  g.HoldFoundPath(0) = folder_.string();
+  FileResult list = Getcoinfodatname();
+  EXPECT_EQ(list.notes.size(), 1u);
+  EXPECT_EQ(g.HoldFoundPath(0), "b");
 }
 
 }  // namespace

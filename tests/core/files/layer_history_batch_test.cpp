@@ -183,7 +183,9 @@ TEST_F(LayerHistoryBatchTest, FailedSecondFilePutsTheFirstBack) {
       WriteBytes("bhist.dat", "");
       Run({{1, 50}, {3, 50}});
     }
-    WriteBytes("bhist1.dat", std::string(148, '\x01'));
+    // A whole bhist1.dat (75 records: every pool's periods 51 to 75), so that the pools
+    // read back complete.
+    WriteBytes("bhist1.dat", std::string(148 * 75, '\x01'));
     SetReadOnly(Path("bhist1.dat"), true);
     const auto before = Snapshot();
     {

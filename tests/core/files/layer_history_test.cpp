@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <limits>
+#include <vector>
 
 #include "files_test_support.h"
 
@@ -269,12 +271,16 @@ TEST_F(LayerHistoryTest, PeriodAfter75MovesThePairToLayerHistory) {
   // The pair is untouched (pool 2's block in bhist1.dat was not overwritten).
   EXPECT_EQ(Bytes("bhist.dat"), bhist);
   EXPECT_EQ(Bytes("bhist1.dat"), bhist1);
-  // Both pools now read from layerhistory.dat.
+  // Both pools now read from layerhistory.dat. Pool 2 has no record for period 76 yet
+  // (a close writes it next): read through 76 its history is incomplete, through 75 whole.
   ResizeCompanyArrays();
   g.CurrentPool = 2;
+  EXPECT_FALSE(GetLapse().ok);
+  g.PeriodsClosed = 75;
   ASSERT_TRUE(GetLapse().ok);
   EXPECT_EQ(g.CurrentYearCost(75), 2075);
   EXPECT_EQ(g.CurrentYearCost(76), 0);
+  g.PeriodsClosed = 76;
   g.CurrentPool = 1;
   ASSERT_TRUE(GetLapse().ok);
   EXPECT_EQ(g.CurrentYearCost(76), 42);
@@ -333,6 +339,113 @@ TEST_F(LayerHistoryTest, ReadErrorShowsTheGetLapseMessage) {
   EXPECT_EQ(g.ErrorFlag, 0);
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_NE(messages_[0].find("Error in GetLapse for Pool:1 for "), std::string::npos) << messages_[0];
+}
+
+// A history file that is cut short or is not ours is refused with a message naming the
+// file (and the pool and period of the first missing record); a pool whose first record
+// lies past the end of the file has no history yet and reads as zeros, as before.
+TEST_F(LayerHistoryTest, DamagedHistoryFileIsRefusedNotReadAsZeros) {
+  struct Case {
+    const char* name;
+    long keepBytes;          // the file is cut to this size after pool 2 is written
+    Integer pool;            // the pool then read
+    bool ok;
+    std::vector<const char*> inMessage;
+  };
+  // Pools 1 and 2, periods 1..9: layerhistory.dat ends with pool 2's period 9, record
+  // 150 + 9.
+  const long full = 159 * static_cast<long>(kLayerHistoryRecordSize);
+  const Case cases[] = {
+      {"whole file", full, 2, true, {}},
+      {"size not a whole number of records", full - 100, 1, false, {"layerhistory.dat", "not a whole number"}},
+      {"ends before period 9 of pool 2", full - 148, 2, false, {"layerhistory.dat", "pool 2", "period 9"}},
+      {"pool 3 has no record at all", full, 3, true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetSharedState();
+    g.DiskDriveDefault = folder_.string() + "/";
+    Company(9, 3);
+    WriteBytes("layerhistory.dat", "");
+    for (Integer p = 1; p <= 2; ++p) {
+      g.CurrentPool = p;
+      FillHistory(p);
+      ASSERT_TRUE(WriteLayerHistory().ok);
+    }
+    std::filesystem::resize_file(folder_ / "layerhistory.dat", static_cast<std::uintmax_t>(c.keepBytes));
+    messages_.clear();
+    g.CurrentPool = c.pool;
+    const FileResult r = GetLapse();
+    EXPECT_EQ(r.ok, c.ok) << r.message;
+    if (c.ok) {
+      EXPECT_TRUE(messages_.empty());
+      EXPECT_EQ(g.CurrentYearCost(9), c.pool == 3 ? 0.0 : c.pool * 1000.0 + 9);
+    } else {
+      ASSERT_EQ(messages_.size(), 1u);
+      for (const char* text : c.inMessage) EXPECT_NE(messages_[0].find(text), std::string::npos) << messages_[0];
+    }
+  }
+}
+
+// A history file far beyond what 150 pools and 100 periods need is refused unread.
+TEST_F(LayerHistoryTest, OversizedHistoryFileIsRefusedUnread) {
+  Company(3);
+  WriteBytes("bhist.dat", "");
+  std::filesystem::resize_file(folder_ / "bhist.dat", std::uintmax_t{1} << 30);  // sparse
+  g.CurrentPool = 1;
+  const FileResult r = GetLapse();
+  EXPECT_FALSE(r.ok);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_NE(messages_[0].find("File too large"), std::string::npos) << messages_[0];
+}
+
+// A history holding a value that is not a finite number is never written.
+TEST_F(LayerHistoryTest, NonFiniteValueIsNotWritten) {
+  Company(4);
+  g.CurrentPool = 2;
+  FillHistory(2);
+  WriteBytes("layerhistory.dat", "");
+  ASSERT_TRUE(WriteLayerHistory().ok);
+  const std::string before = Bytes("layerhistory.dat");
+  g.LifoReserve(3) = std::numeric_limits<double>::infinity();
+  const FileResult r = WriteLayerHistory();
+  EXPECT_FALSE(r.ok);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_NE(messages_[0].find("pool 2"), std::string::npos) << messages_[0];
+  EXPECT_NE(messages_[0].find("period 3"), std::string::npos) << messages_[0];
+  EXPECT_EQ(Bytes("layerhistory.dat"), before);
+}
+
+// In bhist1.dat a pool's block begins with period 51 whatever its base period: for a pool
+// based later the periods before its base are stored empty and never read, so the pool
+// never takes over another pool's history.
+TEST_F(LayerHistoryTest, PairPeriodsBeforeALaterBaseAreEmpty) {
+  Company(53, 2);
+  g.PoolBasePeriod(2) = 52;
+  WriteBytes("bhist.dat", "");
+  g.CurrentPool = 1;
+  FillHistory(1);
+  ASSERT_TRUE(WriteLayerHistory().ok);
+  // Pool 2 is written with pool 1's values still in the arrays before its base period.
+  g.CurrentPool = 2;
+  for (long k = 52; k <= 53; ++k) g.CurrentYearCost(k) = 2000.0 + k;
+  ASSERT_TRUE(WriteLayerHistory().ok);
+  const LayerHistoryRecord period51 = Record("bhist1.dat", 25 + 1);
+  for (auto f : {LayerField::CurrentYearCost, LayerField::LifoReserve, LayerField::RemainingLayerAux2})
+    EXPECT_EQ(period51.GetDouble(f), 0.0);
+  EXPECT_EQ(period51.GetSingle(LayerField::CumulativeIndex), 0.0f);
+  // A file an earlier close left with pool 1's values there is read without them.
+  FillHistory(1);
+  g.CurrentPool = 1;
+  ASSERT_TRUE(WriteLayerHistory().ok);
+  RecordFile pair1(Path("bhist1.dat"), kLayerHistoryRecordSize);
+  pair1.Put(26, pair1.Get(1));  // pool 1's period 51 copied into pool 2's block
+  pair1.Commit();
+  g.CurrentPool = 2;
+  ASSERT_TRUE(GetLapse().ok);
+  EXPECT_EQ(g.CurrentYearCost(51), 0.0);
+  EXPECT_EQ(g.CumulativeIndex(51), 0.0f);
+  EXPECT_EQ(g.CurrentYearCost(52), 2052.0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "core/files/layer_history.h"
 #include "files_test_support.h"
+#include "tests/support/file_size_limit.h"
 
 namespace tw {
 namespace {
@@ -306,6 +307,16 @@ TEST_F(LifoInputsTest, FailedWriteKeepsTheOldFile) {
   EXPECT_EQ(Bytes("act12_10.prn"), before);
   g.CurrentInputsFile = "";
   EXPECT_FALSE(WriteLifoInputsFile().ok);
+
+  // The write of the same file failing half-way (a full disk) leaves it as it was.
+  g.CurrentInputsFile = Path("act12_10.prn");
+  Inputs(1, 20, 1.2);
+  messages_.clear();
+  test_support::WithFileSizeLimit(50, [&] { r = WriteLifoInputsFile(); });
+  EXPECT_FALSE(r.ok);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_NE(messages_[0].find("act12_10.prn"), std::string::npos) << messages_[0];
+  EXPECT_EQ(Bytes("act12_10.prn"), before);
 }
 
 TEST_F(LifoInputsTest, RebuildFromTheLayerHistory) {

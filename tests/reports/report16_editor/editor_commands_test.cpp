@@ -81,9 +81,12 @@ TEST_F(CommandsTest, OverwriteQuestionTitlesAndNoWritesNothing) {
     Integer lastActiveSheet;
     const char* title;
   } cases[] = {{2, "Pool 2 history already exists!"}, {1, "History file already exists!"}};
+  // A history file of one whole record (no record of pool 2 yet): it exists, so the
+  // save asks before overwriting it.
+  const std::string existing(148, 'x');
   for (const Case& c : cases) {
     ThreePools();
-    AtomicWriteFile(Bhist(), std::string(10, 'x'));
+    AtomicWriteFile(Bhist(), existing);
     CalculateSheet(2);
     g.LastActiveSheet = c.lastActiveSheet;
     {
@@ -91,7 +94,7 @@ TEST_F(CommandsTest, OverwriteQuestionTitlesAndNoWritesNothing) {
       dialogs.ExpectMsgBox(c.title, kOverwriteText, vbNo, kOverwriteStyle);
       EXPECT_EQ(editor_->SaveNewData_Click(), SaveNewDataOutcome::Declined);
     }
-    EXPECT_EQ(ReadFileBytes(Bhist()), std::string(10, 'x'));
+    EXPECT_EQ(ReadFileBytes(Bhist()), existing);
     EXPECT_FALSE(editor_->Menus().saveNewData);
     EXPECT_FALSE(editor_->UnsavedHistory());
     EXPECT_EQ(g.SelectedPeriod, 0);

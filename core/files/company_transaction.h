@@ -1,0 +1,122 @@
+// A change that spans several files of a company folder, made as one transaction: a
+// close, an unclose, the base-year rebase, the move of the history to layerhistory.dat,
+// and any later save of several company files.
+//
+//   CompanyTransaction t;            // takes the company's lock (one writer per company)
+//   t.Protect({bhist.dat, coinfow.dat});  // before a file is written or created
+//   ... write the files through the usual writers (each an atomic replace) ...
+//   t.Commit();                      // the commit point; the copies are removed
+//   // without Commit (a failure, an exception) the destructor rolls everything back
+//
+// How it survives being killed (an undo journal): Protect copies each file first (as
+// "<name>.twbak", flushed) and then records it in the journal "tarnwick.twjournal" of the
+// folder (replaced atomically, flushed), before the first write reaches the file. Commit
+// marks the journal committed, removes the copies, then the journal. Reading a company
+// (RecoverCompanyFolder, called by ReadCompanySetup) finishes what a killed process left:
+//   - a journal not marked committed: every file is put back from its copy (a file the
+//     change created is removed), so the company is exactly as before the change;
+//   - a committed journal: the change is complete; only the copies are removed;
+//   - stray files of ours (copies without a journal, temporary files of an atomic
+//     replace, ".<name>.tw-XXXXXX") are removed.
+// A folder whose lock another process holds is left alone (its change is still running).
+//
+// The transaction also owns what a change keeps in memory: a LayerHistoryBatch (the
+// history files read once and written once) and a restore function for the shared state,
+// run by Rollback.
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/files/file_result.h"
+#include "core/files/layer_history.h"
+#include "platform/basic/types.h"
+
+namespace tw {
+
+class FolderLock;
+
+inline constexpr const char* kTransactionJournalName = "tarnwick.twjournal";
+inline constexpr const char* kTransactionBackupSuffix = ".twbak";
+inline constexpr const char* kCompanyBusyMessage =
+    "This company is being changed by another user or program. Try again when it has finished.";
+
+// Raised by a CompanyTransaction that cannot take the company's lock.
+class CompanyBusyError : public std::exception {
+ public:
+  explicit CompanyBusyError(String message) : message_(std::move(message)) {}
+  const char* what() const noexcept override { return message_.c_str(); }
+
+ private:
+  String message_;
+};
+
+class CompanyTransaction {
+ public:
+  // Begins a change of the company in `folder` (DiskDriveDefault when empty): takes the
+  // company's lock, or raises CompanyBusyError ("<company>: " + kCompanyBusyMessage) when
+  // another process is changing it. With `withHistoryBatch` a LayerHistoryBatch is opened.
+  explicit CompanyTransaction(bool withHistoryBatch = false, const String& folder = String());
+  ~CompanyTransaction();  // rolls back unless committed
+  CompanyTransaction(const CompanyTransaction&) = delete;
+  CompanyTransaction& operator=(const CompanyTransaction&) = delete;
+
+  // Records files about to be written or created (once each): a copy of each existing
+  // one is taken and the journal updated before this returns. Raises on failure (nothing
+  // has been written then).
+  void Protect(const std::vector<String>& paths);
+  void Protect(const String& path) { Protect(std::vector<String>{path}); }
+  // The three history files and coinfow.dat.
+  void ProtectCompanyFiles();
+
+  // The history batch opened with the transaction (nullptr without one).
+  LayerHistoryBatch* History() { return history_ ? &*history_ : nullptr; }
+  // Drops the history batch (what it had not committed is discarded).
+  void CloseHistory() { history_.reset(); }
+
+  // Run by Rollback after the files are back (restores the shared state).
+  void OnRollback(std::function<void()> restore) { restore_ = std::move(restore); }
+
+  // The commit point: marks the journal committed, then removes the copies and the
+  // journal. Raises when the mark cannot be written (the transaction is still open and
+  // rolls back). A copy or the journal that cannot be removed afterwards is left for the
+  // next read of the company and does not fail the commit.
+  void Commit();
+  // Puts every protected file back as it was, then runs the restore function. True when
+  // every file was put back; otherwise the journal and copies stay, for the next read of
+  // the company to finish the undo. A second call does nothing.
+  bool Rollback();
+  bool Committed() const { return state_ == State::kCommitted; }
+
+ private:
+  enum class State { kOpen, kCommitted, kRolledBack };
+  struct Entry {
+    String name;    // as given
+    String backup;  // the copy's path, "" when the file did not exist
+  };
+  void WriteJournal(bool committed);
+  void RemoveCopies();
+
+  String folder_;
+  std::unique_ptr<FolderLock> lock_;
+  std::optional<LayerHistoryBatch> history_;
+  std::vector<Entry> entries_;
+  std::function<void()> restore_;
+  bool journalWritten_ = false;
+  State state_ = State::kOpen;
+};
+
+// The company's lock for one write of its files (re-entrant inside the process, released
+// when the returned object goes). Raises CompanyBusyError when another process is
+// changing the company; returns nullptr when the folder cannot be opened (the write then
+// fails on its own).
+std::unique_ptr<FolderLock> LockCompanyForWrite(const String& folder);
+
+// Finishes or undoes a change a killed process left in `folder` (see above) and removes
+// stray files of ours. Does nothing while this or another process holds the company's
+// lock. The result fails (with a message naming the files) when a file could not be put
+// back; the journal then stays for the next attempt.
+FileResult RecoverCompanyFolder(const String& folder);
+
+}  // namespace tw

@@ -1,0 +1,76 @@
+#include "platform/fs/folder_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <map>
+
+#include "platform/fs/fs_internal.h"
+
+namespace tw {
+namespace {
+
+struct Held {
+  int fd = -1;
+  int users = 0;
+};
+
+// The folders this process holds, by their path on disk.
+std::map<std::string, Held>& HeldFolders() {
+  static std::map<std::string, Held> held;
+  return held;
+}
+
+std::string KeyOf(const String& folder) {
+  fs_detail::Resolved r = fs_detail::Resolve(folder);
+  if (!r.mappable || !r.exists) fs_detail::Raise(76, folder);
+  std::error_code ec;
+  auto canonical = fs_detail::stdfs::weakly_canonical(r.native, ec);
+  return (ec ? r.native : canonical).string();
+}
+
+}  // namespace
+
+std::unique_ptr<FolderLock> FolderLock::TryAcquire(const String& folder) {
+  const std::string key = KeyOf(folder);
+  auto found = HeldFolders().find(key);
+  if (found != HeldFolders().end()) {
+    ++found->second.users;
+    return std::unique_ptr<FolderLock>(new FolderLock(key));
+  }
+  int fd = ::open(key.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) fs_detail::Raise(fs_detail::ErrorFromErrno(errno), folder);
+  int rc;
+  do {
+    rc = ::flock(fd, LOCK_EX | LOCK_NB);
+  } while (rc != 0 && errno == EINTR);
+  if (rc != 0) {
+    const int err = errno;
+    ::close(fd);
+    if (err == EWOULDBLOCK) return nullptr;
+    fs_detail::Raise(fs_detail::ErrorFromErrno(err), folder);
+  }
+  HeldFolders()[key] = Held{fd, 1};
+  return std::unique_ptr<FolderLock>(new FolderLock(key));
+}
+
+bool FolderLock::HeldHere(const String& folder) {
+  try {
+    return HeldFolders().count(KeyOf(folder)) > 0;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+FolderLock::~FolderLock() {
+  auto found = HeldFolders().find(key_);
+  if (found == HeldFolders().end()) return;
+  if (--found->second.users > 0) return;
+  ::flock(found->second.fd, LOCK_UN);
+  ::close(found->second.fd);
+  HeldFolders().erase(found);
+}
+
+}  // namespace tw

@@ -1,0 +1,111 @@
+// A change of a company folder killed at every moment: the change runs in a child process
+// that kills itself (SIGKILL, as a power cut or the task manager would end it) just
+// before its i-th change on disk (a file replaced or removed), for every i in turn. After
+// each, the test process reads the company as the program does (ReadCompanySetup), and
+// every file of the folder must equal, byte for byte, either the state before the change
+// or the state after an uninterrupted one, with no extra file.
+#pragma once
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/files/company_setup.h"
+#include "core/state/shared_state.h"
+#include "platform/basic/dialogs.h"
+#include "platform/fs/fs.h"
+#include "tests/support/test_files.h"
+
+namespace tw::test_support {
+
+// Answers every box with its first button (Yes / OK).
+class FirstButtonDialogs : public DialogService {
+ protected:
+  int DoMsgBox(const String&, int buttons, const String&) override { return MsgBoxAnswers(buttons).front(); }
+  String DoInputBox(const String&, const String&, const String&) override { return String(); }
+  FileDialogResult DoFileDialog(const FileDialogRequest&) override { return FileDialogResult::Cancelled(); }
+};
+
+struct KillRunSummary {
+  int steps = 0;         // changes on disk of an uninterrupted run
+  int endedBefore = 0;   // kills after which the company was as before
+  int endedAfter = 0;    // kills after which the change was complete
+};
+
+// `prepare` loads the company into the shared state (and sets what the change needs);
+// `change` makes the change. Both run in the test process for the uninterrupted run and
+// `change` in a child for every kill.
+inline KillRunSummary ExpectChangeSurvivesKills(const std::filesystem::path& folder,
+                                                const std::function<void()>& prepare,
+                                                const std::function<void()>& change) {
+  KillRunSummary summary;
+  FirstButtonDialogs answers;
+  DialogService* previous = SetDialogService(&answers);
+  SetFlushToDisk(false);  // the kills below are process deaths, not power cuts
+  const auto before = FolderSnapshot(folder);
+  prepare();
+  int count = 0;
+  SetFileChangeHook([&count](const char*, const String&) { ++count; });
+  change();
+  SetFileChangeHook(nullptr);
+  const auto after = FolderSnapshot(folder);
+  summary.steps = count;
+  EXPECT_GT(count, 0);
+  EXPECT_NE(after, before) << "the uninterrupted change changed nothing";
+
+  for (int kill = 1; kill <= count; ++kill) {
+    SCOPED_TRACE("killed before change " + std::to_string(kill) + " of " + std::to_string(count));
+    RestoreFolder(folder, before);
+    prepare();
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child < 0) {
+      ADD_FAILURE() << "fork failed";
+      break;
+    }
+    if (child == 0) {
+      int seen = 0;
+      SetFileChangeHook([&seen, kill](const char*, const String&) {
+        if (++seen == kill) ::raise(SIGKILL);
+      });
+      change();
+      ::_exit(0);  // not killed: the step count differed
+    }
+    int status = 0;
+    EXPECT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child was not killed";
+
+    ResetSharedState();
+    g.DiskDriveDefault = folder.string() + "/";
+    g.HoldGetCoinfoWhereFrom = "test";
+    const FileResult read = ReadCompanySetup();
+    EXPECT_TRUE(read.ok) << read.message;
+    const auto now = FolderSnapshot(folder);
+    if (now == before) {
+      ++summary.endedBefore;
+    } else if (now == after) {
+      ++summary.endedAfter;
+    } else {
+      std::string differs;
+      for (const auto& [name, bytes] : now) {
+        const bool inBefore = before.count(name) > 0 && before.at(name) == bytes;
+        const bool inAfter = after.count(name) > 0 && after.at(name) == bytes;
+        if (!inBefore || !inAfter) differs += " " + name + (inBefore ? "(=before)" : inAfter ? "(=after)" : "(neither)");
+      }
+      for (const auto& [name, bytes] : before)
+        if (now.count(name) == 0) differs += " missing:" + name;
+      ADD_FAILURE() << "the folder is neither as before nor as after the change:" << differs;
+    }
+  }
+  SetDialogService(previous);
+  SetFlushToDisk(true);
+  return summary;
+}
+
+}  // namespace tw::test_support
