@@ -167,6 +167,7 @@ QAction* frmScreen3::Action(const char* name) const {
 String frmScreen3::ZoomText() const { return FromQString(Text1->text()); }
 
 void frmScreen3::Form_Load() {
+  leaving_ = false;
   LogTrace(" ");
   LogTrace(" ........................ frmScreen3 entry..................... ");
   g.Screen3Loaded = 0;
@@ -243,7 +244,14 @@ void frmScreen3::MarkChanged() {
   session_.changed = true;
 }
 
+void frmScreen3::Form_Unload(Integer& cancel) {
+  if (leaving_ || g.Screen3Loaded == 0) return;
+  if (g.DataModified == 0 && !session_.changed) return;
+  if (!ConfirmExitWithoutSaving()) cancel = 1;
+}
+
 void frmScreen3::ReturnToMainMenu() {
+  leaving_ = true;
   Forms::Unload(this);
   ShowMainMenuFromInput();
 }
@@ -267,6 +275,7 @@ void frmScreen3::Command1_Click() {
   MakeProgramFolderCurrent();
   if (!reload) return;
   // The load reads the chosen file.
+  leaving_ = true;
   Forms::Unload(this);
   ShowScreen3();
 }

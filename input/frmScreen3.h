@@ -26,6 +26,9 @@ class frmScreen3 : public Form {
 
   void Form_Load() override;
   void Form_Activate() override;
+  // Every way out that has not saved or asked already (File > Exit, the window's close
+  // button) asks before typed inputs are dropped; No keeps the screen.
+  void Form_Unload(Integer& cancel) override;
 
   // The calculation of every pool (also run after each edit).
   void CalcScreen3();
@@ -101,6 +104,7 @@ class frmScreen3 : public Form {
   QAction* PageSetup = nullptr;
   Screen3Session session_;
   bool reloading_ = false;
+  bool leaving_ = false;  // the way out has saved or asked already
 };
 
 }  // namespace tw

@@ -176,6 +176,30 @@ TEST_F(frmScreen3Test, ExitWithoutSavingAsksWithNoAsTheDefault) {
   EXPECT_EQ(mainMenuShown_, 1);
 }
 
+// Typed inputs are not dropped by File > Exit or the window's close button: both ask,
+// No keeps the screen with the typed figure, Yes leaves without writing.
+TEST_F(frmScreen3Test, ExitMenuAndCloseButtonAskBeforeDroppingTypedInputs) {
+  MakeCompany();
+  frmScreen3* s = Open();
+  ASSERT_NE(s, nullptr);
+  const std::string before = Bytes("current.prn");
+  ASSERT_TRUE(s->Book().UserEdit(9, 4, "2222"));
+  dialogs_.ExpectMsgBox("Exit without saving file", "Are you sure you want to Exit without saving file?", vbNo,
+                        vbYesNo + vbDefaultButton2);
+  s->Exit_Click();
+  EXPECT_TRUE(Forms::IsLoaded<frmScreen3>());
+  dialogs_.ExpectMsgBox("Exit without saving file", TextMatch::Any(), vbNo, vbYesNo + vbDefaultButton2);
+  s->close();
+  QApplication::processEvents();
+  EXPECT_TRUE(Forms::IsLoaded<frmScreen3>());
+  EXPECT_NE(s->Book().TextRC(9, 4).find("2"), String::npos);
+  dialogs_.ExpectMsgBox("Exit without saving file", TextMatch::Any(), vbYes);
+  s->close();
+  QApplication::processEvents();
+  EXPECT_FALSE(Forms::IsLoaded<frmScreen3>());
+  EXPECT_EQ(Bytes("current.prn"), before);
+}
+
 TEST_F(frmScreen3Test, SaveFileWritesAfterEveryEdit) {
   MakeCompany();
   frmScreen3* s = Open();
