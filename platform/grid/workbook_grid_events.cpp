@@ -1,0 +1,121 @@
+// Events of the workbook grid: the user's edits, clicks, sheet choice, paste, cut and
+// clear, and the pending recalculation.
+#include "platform/grid/workbook_grid.h"
+
+#include <algorithm>
+
+#include "platform/grid/workbook_grid_detail.h"
+
+namespace tw {
+
+using namespace grid_detail;
+
+// ---------------------------------------------------------------------------------------
+// Events and user actions
+
+void WorkbookGrid::Raise(const std::function<void()>& handler) {
+  if (!handler || event_depth_ > 0) return;
+  // A copy: the handler may replace itself (or the other handlers) while it runs.
+  const std::function<void()> fn = handler;
+  struct Depth {
+    int& d;
+    explicit Depth(int& x) : d(x) { ++d; }
+    ~Depth() { --d; }
+  } depth(event_depth_);
+  fn();
+}
+
+void WorkbookGrid::EndUserChange() {
+  modified_ = true;
+  ++revision_;
+  if (event_depth_ > 0) return;
+  recalc_pending_ = false;
+  Raise(events_.edited);
+  recalc_pending_ = false;
+  Raise(events_.end_recalc);
+  recalc_pending_ = false;
+}
+
+bool WorkbookGrid::UserEdit(Long row, Long col, const String& text, bool ended_by_enter) {
+  CheckCell(row, col);
+  GridSheet& s = Cur();
+  if (s.locked_ && StyleById(s.EffectiveStyleId(row, col)).locked) return false;
+  s.active_row_ = row;
+  s.active_col_ = col;
+  s.selection_.assign(1, GridRange{row, col, row, col});
+  StoreEntryAs(s, row, col, text, true);
+  const Long sheet_before = current_;
+  EndUserChange();
+  if (ended_by_enter && enter_moves_down_ && current_ == sheet_before) {
+    GridSheet& now = Cur();
+    if (now.active_row_ == row && now.active_col_ == col && row < now.max_row_) {
+      now.active_row_ = row + 1;
+      now.selection_.assign(1, GridRange{row + 1, col, row + 1, col});
+    }
+  }
+  Touch();
+  return true;
+}
+
+void WorkbookGrid::UserClick(Long row, Long col) {
+  PlaceActiveCell(row, col);
+  if (auto h = events_.click) Raise([h, row, col] { h(row, col); });
+}
+
+void WorkbookGrid::UserDoubleClick(Long row, Long col) {
+  CheckCell(row, col);
+  if (auto h = events_.double_click) Raise([h, row, col] { h(row, col); });
+}
+
+void WorkbookGrid::UserSelectSheet(Long sheet, bool extend) {
+  CheckSheet(sheet);
+  if (!extend) {
+    for (auto& s : sheets_) s->selected_ = false;
+  }
+  sheets_[static_cast<size_t>(sheet - 1)]->selected_ = true;
+  Touch();
+  if (sheet == current_) return;
+  current_ = sheet;
+  Raise(events_.sheet_changed);
+}
+
+bool WorkbookGrid::UserPaste() {
+  try {
+    PasteAt(0, 0, true);
+  } catch (const BasicError& e) {
+    if (e.Number() == kGridErrLocked) return false;
+    throw;
+  }
+  EndUserChange();
+  return true;
+}
+
+bool WorkbookGrid::UserCut() {
+  try {
+    CutToClipboard();
+  } catch (const BasicError& e) {
+    if (e.Number() == kGridErrLocked) return false;
+    throw;
+  }
+  EndUserChange();
+  return true;
+}
+
+bool WorkbookGrid::UserClear() {
+  GridRange b = CopyBlock(Cur());
+  if (AnyLocked(b)) return false;
+  ClearCells(b.row1, b.col1, b.row2, b.col2, kClearValues);
+  EndUserChange();
+  return true;
+}
+
+bool WorkbookGrid::ProcessPendingRecalc() {
+  if (!recalc_pending_ || event_depth_ > 0) return false;
+  recalc_pending_ = false;
+  if (!events_.end_recalc) return false;
+  Raise(events_.end_recalc);
+  recalc_pending_ = false;
+  return true;
+}
+
+}  // namespace tw
