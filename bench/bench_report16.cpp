@@ -28,13 +28,13 @@ const std::string& CompanyFolder() {
     std::string dir = (std::filesystem::temp_directory_path() / "tw-bench-report16").string();
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    tw::histco::CompanySpec spec;
-    spec.periodsClosed = kPeriods;
-    spec.firstYear = 1925;
+    tw::histco::CompanyShape shape;
+    shape.periodsClosed = kPeriods;
+    shape.firstYear = 1925;
     for (int p = 1; p <= kPools; ++p) {
-      spec.pools.push_back(tw::histco::GrowingPool("POOL " + std::to_string(p), 1, kPeriods, 1000.0 * p));
+      shape.pools.push_back(tw::histco::GrowingPool("POOL " + std::to_string(p), 1, kPeriods, 1000.0 * p));
     }
-    tw::histco::WriteCompany(dir + "/", spec);
+    tw::histco::WriteCompany(dir + "/", shape);
     return dir + "/";
   }();
   return folder;

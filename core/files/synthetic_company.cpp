@@ -11,41 +11,41 @@
 
 namespace tw {
 
-FileResult CreateSyntheticCompany(const SyntheticCompanySpec& spec) {
+FileResult CreateSyntheticCompany(const SyntheticCompanyShape& shape) {
   FileResult result;
-  if (spec.pools < 1 || spec.pools > kMaxPools || spec.periodsClosed < 1 || spec.periodsClosed > kMaxPeriods) {
+  if (shape.pools < 1 || shape.pools > kMaxPools || shape.periodsClosed < 1 || shape.periodsClosed > kMaxPeriods) {
     result.ok = false;
     result.message = "A synthetic company needs 1 to 150 pools and 1 to 100 closed periods.";
     return result;
   }
-  String folder = spec.folder;
+  String folder = shape.folder;
   if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += "/";
   g.DiskDriveDefault = folder;
-  g.CompanyName = spec.name;
+  g.CompanyName = shape.name;
   g.LastFiscalYear = 0;
-  g.RetailOrCost = spec.retail ? RetailMethod : CostMethod;
-  g.UnicapMode = spec.unicap ? UnicapOneRate : UnicapNone;
-  g.LayerPricingMethod = static_cast<Integer>(spec.layerPricingMethod);
-  g.PoolCount = static_cast<Integer>(spec.pools);
+  g.RetailOrCost = shape.retail ? RetailMethod : CostMethod;
+  g.UnicapMode = shape.unicap ? UnicapOneRate : UnicapNone;
+  g.LayerPricingMethod = static_cast<Integer>(shape.layerPricingMethod);
+  g.PoolCount = static_cast<Integer>(shape.pools);
   g.PeriodName.Clear();
   g.PoolName.Clear();
   g.PoolBasePeriod.Clear();
-  for (int p = 1; p <= spec.pools; ++p) {
+  for (int p = 1; p <= shape.pools; ++p) {
     g.PoolName(p) = "Pool " + std::to_string(p);
     g.PoolBasePeriod(p) = 1;
   }
-  for (int k = 1; k <= spec.periodsClosed; ++k) g.PeriodName(k) = "12/31/" + std::to_string(spec.firstYear + k - 1);
+  for (int k = 1; k <= shape.periodsClosed; ++k) g.PeriodName(k) = "12/31/" + std::to_string(shape.firstYear + k - 1);
   g.CurrentInputsFile = folder + "synthetic.prn";
 
   // The base period of every pool, as a close records a new base period.
   g.PeriodsClosed = 1;
   ResizeCompanyArrays();
-  if (spec.singleHistoryFile) AtomicWriteFile(folder + kLayerHistoryFileName, std::string());
+  if (shape.singleHistoryFile) AtomicWriteFile(folder + kLayerHistoryFileName, std::string());
   if (!FileExists(folder + kBhistFileName)) AtomicWriteFile(folder + kBhistFileName, std::string());
-  const double lcc = spec.retail ? 0.6 : 1.0;
-  const double fcc = spec.retail ? 0.75 : 1.0;
+  const double lcc = shape.retail ? 0.6 : 1.0;
+  const double fcc = shape.retail ? 0.75 : 1.0;
   LayerHistoryBatch batch;  // the history files are written once, after every pool
-  for (int p = 1; p <= spec.pools; ++p) {
+  for (int p = 1; p <= shape.pools; ++p) {
     const double fifo = 10000.0 * p;
     g.CurrentPool = static_cast<Integer>(p);
     g.CurrentYearCost(1) = fifo;
@@ -84,13 +84,13 @@ FileResult CreateSyntheticCompany(const SyntheticCompanySpec& spec) {
       file.Put(records, std::string());
       file.Commit();
     };
-    const long last = spec.pools - 1;
-    if (spec.singleHistoryFile) {
-      extend(kLayerHistoryFileName, last * kLayerHistoryBlock + spec.periodsClosed);
+    const long last = shape.pools - 1;
+    if (shape.singleHistoryFile) {
+      extend(kLayerHistoryFileName, last * kLayerHistoryBlock + shape.periodsClosed);
     } else {
-      extend(kBhistFileName, last * kBhistBlock + (spec.periodsClosed < kBhistBlock ? spec.periodsClosed : kBhistBlock));
-      if (spec.periodsClosed > kBhistBlock) {
-        const long upTo = spec.periodsClosed < kPairLastPeriod ? spec.periodsClosed : kPairLastPeriod;
+      extend(kBhistFileName, last * kBhistBlock + (shape.periodsClosed < kBhistBlock ? shape.periodsClosed : kBhistBlock));
+      if (shape.periodsClosed > kBhistBlock) {
+        const long upTo = shape.periodsClosed < kPairLastPeriod ? shape.periodsClosed : kPairLastPeriod;
         if (!FileExists(folder + kBhist1FileName)) AtomicWriteFile(folder + kBhist1FileName, std::string());
         extend(kBhist1FileName, last * kBhist1Block + upTo - kBhist1FirstPeriod + 1);
       }
@@ -101,10 +101,10 @@ FileResult CreateSyntheticCompany(const SyntheticCompanySpec& spec) {
     return result;
   }
 
-  g.PeriodsClosed = static_cast<Integer>(spec.periodsClosed);
+  g.PeriodsClosed = static_cast<Integer>(shape.periodsClosed);
   g.CostFifoConstant = 1;
   ResizeCompanyArrays();
-  for (int p = 1; p <= spec.pools; ++p) {
+  for (int p = 1; p <= shape.pools; ++p) {
     g.InputFifo(p) = 10000.0 * p * 1.05;
     g.InputCurrentIndex(p) = 1.03;
     g.InputLayerPricingIndex(p) = 1;

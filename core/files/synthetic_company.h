@@ -9,7 +9,7 @@
 
 namespace tw {
 
-struct SyntheticCompanySpec {
+struct SyntheticCompanyShape {
   String folder;                  // an existing folder; becomes DiskDriveDefault
   String name = "SYNTHETIC COMPANY";
   int pools = 5;                  // 1..150, named "Pool 1" ...
@@ -24,6 +24,6 @@ struct SyntheticCompanySpec {
 // Sets the shared state to the company, writes coinfow.dat, the base-period history and
 // the inputs file "synthetic.prn" of period periodsClosed + 1, then reads the company
 // back so that every array is sized for it.
-FileResult CreateSyntheticCompany(const SyntheticCompanySpec& spec);
+FileResult CreateSyntheticCompany(const SyntheticCompanyShape& shape);
 
 }  // namespace tw

@@ -24,7 +24,7 @@
 #include "platform/fs/path.h"
 #include "platform/grid/view/oriented_text.h"
 #include "platform/print/print_layout.h"
-#include "platform/ui/dialogs.h"
+#include "platform/basic/dialogs.h"
 
 namespace tw {
 

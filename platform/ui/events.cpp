@@ -11,7 +11,7 @@
 
 #include "platform/basic/dates.h"
 #include "platform/basic/error.h"
-#include "platform/ui/dialogs.h"
+#include "platform/basic/dialogs.h"
 
 namespace tw {
 

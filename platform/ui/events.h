@@ -1,7 +1,7 @@
 // Event-loop helpers of the user interface: the busy guard that keeps a handler from
 // being entered again while a long loop yields, the hourglass pointer, and the timer.
 //
-// DoEvents, Beep and ComputerName are in the Qt-free platform/ui/runtime.h.
+// DoEvents, Beep and ComputerName are in the Qt-free platform/basic/runtime.h.
 #pragma once
 #include <QObject>
 #include <QPointer>
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/basic/types.h"
-#include "platform/ui/runtime.h"
+#include "platform/basic/runtime.h"
 
 class QWidget;
 

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "platform/ui/dialogs.h"
+#include "platform/basic/dialogs.h"
 
 class QWidget;
 

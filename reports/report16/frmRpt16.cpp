@@ -6,6 +6,7 @@
 
 #include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
+#include "input/logic/rate_table_loader.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/dialogs.h"
@@ -18,13 +19,8 @@
 #include "reports/report16/editor/report16_editor.h"
 #include "reports/report16/logic/report16_export.h"
 #include "reports/report16/main_menu_link.h"
-#if defined(TW_HAVE_TW_SHELL)
 #include "shell/logic/menu_targets.h"
 #include "shell/logic/report_buttons.h"
-#endif
-#if defined(TW_HAVE_TW_INPUT)
-#include "input/logic/rate_table_loader.h"
-#endif
 
 namespace tw {
 
@@ -162,18 +158,14 @@ void ShowReport16(bool withUnicap) {
   g.SelectedPeriod = 0;
   if (withUnicap) {
     g.RateTableRequest = 16;
-#if defined(TW_HAVE_TW_INPUT)
     HiddenRateTableLoader();
-#endif
   }
   OpenReport16Screen();
   g.IpicYear = 0;
 }
 
 void RegisterReport16Screens() {
-#if defined(TW_HAVE_TW_SHELL)
   RegisterMenuTarget(MenuTarget::Report16, [] { OpenReport16Screen(); });
-#endif
 }
 
 }  // namespace tw

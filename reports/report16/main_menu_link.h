@@ -1,6 +1,7 @@
-// What the report screens do to the main menu (frmMAIN): its status line while a report
-// builds, the refresh of its buttons when a history report returns, and its window state
-// on return. Without a loaded main menu nothing happens.
+// What the report screens ask of the main menu: its status line while a report builds,
+// the refresh of its buttons when a history report returns, and its window state on
+// return. They go through the hooks the main menu registers (shell/logic/main_menu_hooks.h);
+// without a main menu nothing happens.
 #pragma once
 #include "platform/basic/types.h"
 

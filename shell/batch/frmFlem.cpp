@@ -14,7 +14,7 @@
 #include "platform/fs/fs.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/gridio/workbook_io.h"
-#include "platform/ui/dialogs.h"
+#include "platform/basic/dialogs.h"
 #include "platform/ui/events.h"
 #include "platform/ui/menu_command.h"
 #include "platform/ui/qt_text.h"

@@ -8,7 +8,7 @@
 #include "platform/basic/dates.h"
 #include "platform/basic/strings.h"
 #include "platform/fs/path.h"
-#include "platform/ui/dialogs.h"
+#include "platform/basic/dialogs.h"
 
 namespace tw {
 namespace {

@@ -8,12 +8,14 @@
 #include <exception>
 #include <functional>
 #include <initializer_list>
+#include <utility>
 
 #include "core/engine/period_close.h"
 #include "core/files/company_setup.h"
 #include "core/files/ipic_info.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
+#include "platform/basic/runtime.h"
 #include "platform/basic/strings.h"
 #include "platform/fs/path.h"
 #include "platform/grid/view/grid_view.h"
@@ -22,10 +24,10 @@
 #include "platform/ui/mdi_form.h"
 #include "platform/ui/menu_command.h"
 #include "platform/ui/qt_text.h"
-#include "platform/ui/runtime.h"
 #include "platform/ui/show_help.h"
 #include "shell/cosetup/FrmCoInfoA.h"
 #include "shell/logic/main_menu_checks.h"
+#include "shell/logic/main_menu_hooks.h"
 #include "shell/logic/menu_targets.h"
 #include "shell/logic/problem_log_copy.h"
 #include "shell/logic/report_buttons.h"
@@ -98,6 +100,28 @@ void Enable(QWidget* widget, std::initializer_list<MenuTarget> targets) {
   bool available = true;
   for (MenuTarget t : targets) available = available && MenuTargetAvailable(t);
   widget->setEnabled(available);
+}
+
+// The hooks through which other screens reach the loaded main menu.
+void RegisterHooks() {
+  MainMenuHooks hooks;
+  hooks.show_status = [](bool visible, const String& text) {
+    if (frmMAIN* menu = Forms::Find<frmMAIN>()) {
+      menu->SetStatusText(text);
+      menu->txtStatus->setVisible(visible);
+      menu->txtStatus->repaint();
+    }
+  };
+  hooks.refresh_after_history_report = [] {
+    if (frmMAIN* menu = Forms::Find<frmMAIN>()) menu->RefreshMainMenuButtons(true);
+  };
+  hooks.show_window = [](bool minimised) {
+    if (frmMAIN* menu = Forms::Find<frmMAIN>()) {
+      menu->SetWindowState(minimised ? WindowState::Minimized : WindowState::Maximized);
+      if (!minimised) menu->Show();
+    }
+  };
+  RegisterMainMenuHooks(std::move(hooks));
 }
 
 }  // namespace
@@ -289,6 +313,7 @@ frmMAIN::frmMAIN() {
   Connect(Command32, this, &frmMAIN::Command32_Click);
   Connect(Command33, this, &frmMAIN::Command33_Click);
   Connect(Command34, this, &frmMAIN::Command34_Click);
+  RegisterHooks();
 }
 
 void frmMAIN::TraceEvent(const String& banner) {

@@ -17,7 +17,7 @@
 #include "platform/basic/strings.h"
 #include "platform/fs/path.h"
 #include "platform/kestrix/kestrix.h"
-#include "platform/ui/dialogs.h"
+#include "platform/basic/dialogs.h"
 #include "platform/ui/mdi_form.h"
 #include "platform/ui/qt_text.h"
 #include "shell/logic/options_file.h"

@@ -3,8 +3,8 @@
 #include "core/files/file_result.h"
 #include "core/startup/sysinfo.h"
 #include "core/state/shared_state.h"
-#include "platform/ui/dialogs.h"
-#include "platform/ui/runtime.h"
+#include "platform/basic/dialogs.h"
+#include "platform/basic/runtime.h"
 #include "shell/screens/frmCopyR.h"
 #include "shell/screens/frmSysInfo.h"
 

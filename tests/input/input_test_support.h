@@ -23,11 +23,11 @@
 
 namespace tw::input_test {
 
-using Pool = test_support::PoolSpec;
+using Pool = test_support::PoolShape;
 using Input = test_support::PoolInput;
 
 // A company of five period labels from 12/31/2008; pools with no FIFO get no layer.
-struct Company : test_support::CompanySpec {
+struct Company : test_support::CompanyShape {
   Company() {
     labels = {"12/31/2008", "12/31/2009", "12/31/2010", "12/31/2011", "12/31/2012"};
     zeroFifoLayers = false;
@@ -58,8 +58,8 @@ class CompanyTest : public ::testing::Test {
 
   // Writes the setup file with one closed period and the base-period history of the
   // pools based in period 1, then reads the company back.
-  void Create(const Company& spec) {
-    const FileResult created = test_support::WriteCompanyFolder(Folder(), spec);
+  void Create(const Company& shape) {
+    const FileResult created = test_support::WriteCompanyFolder(Folder(), shape);
     ASSERT_TRUE(created.ok) << created.message;
     g.ResizePoolInputArrays(g.PoolCount);
   }

@@ -6,7 +6,7 @@
 
 #include "platform/basic/dates.h"
 #include "platform/basic/error.h"
-#include "platform/ui/scripted_dialogs.h"
+#include "platform/basic/scripted_dialogs.h"
 #include "shell_test_support.h"
 
 namespace tw {

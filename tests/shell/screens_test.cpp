@@ -11,7 +11,7 @@
 #include "platform/ui/events.h"
 #include "platform/ui/mdi_form.h"
 #include "platform/ui/qt_text.h"
-#include "platform/ui/scripted_dialogs.h"
+#include "platform/basic/scripted_dialogs.h"
 #include "shell/cosetup/FrmCoInfoA.h"
 #include "shell/logic/options_file.h"
 #include "shell/mainmenu/frmMAIN.h"

@@ -29,7 +29,7 @@ struct PoolHistory {
   double fifoCc = 0.75;       // retail: cost FIFO / FIFO
 };
 
-struct CompanySpec {
+struct CompanyShape {
   String name = "HISTORY TEST COMPANY";
   bool retail = false;
   int method = SingleIndex;
@@ -108,36 +108,36 @@ inline LayerHistoryRecord RecordOf(long k) {
 // Writes coinfow.dat, layerhistory.dat and the marker bhist.dat into `folder` (ending in
 // "/"), then reads the company back as the company selection does. WherePath and
 // DiskDriveDefault name the folder afterwards.
-inline void WriteCompany(const String& folder, const CompanySpec& spec) {
+inline void WriteCompany(const String& folder, const CompanyShape& shape) {
   ResetSharedState();
   g.DiskDriveDefault = folder;
   g.WherePath = folder;
-  g.CompanyName = spec.name;
-  g.PeriodsClosed = static_cast<Integer>(spec.periodsClosed);
-  g.RetailOrCost = spec.retail ? RetailMethod : CostMethod;
-  g.LayerPricingMethod = static_cast<Integer>(spec.method);
-  g.UnicapMode = static_cast<Integer>(spec.unicapMode);
-  g.RoundToThousands = static_cast<Integer>(spec.roundToThousands);
+  g.CompanyName = shape.name;
+  g.PeriodsClosed = static_cast<Integer>(shape.periodsClosed);
+  g.RetailOrCost = shape.retail ? RetailMethod : CostMethod;
+  g.LayerPricingMethod = static_cast<Integer>(shape.method);
+  g.UnicapMode = static_cast<Integer>(shape.unicapMode);
+  g.RoundToThousands = static_cast<Integer>(shape.roundToThousands);
   for (int k = 1; k <= kMaxPeriods; ++k) {
-    g.PeriodName(k) = k <= spec.periodsClosed + 1 ? "12/31/" + std::to_string(spec.firstYear + k - 1) : "";
+    g.PeriodName(k) = k <= shape.periodsClosed + 1 ? "12/31/" + std::to_string(shape.firstYear + k - 1) : "";
   }
-  g.PoolCount = static_cast<Integer>(spec.pools.size());
-  for (size_t i = 0; i < spec.pools.size(); ++i) {
-    g.PoolName(static_cast<long>(i + 1)) = spec.pools[i].name;
-    g.PoolBasePeriod(static_cast<long>(i + 1)) = static_cast<Integer>(spec.pools[i].base);
+  g.PoolCount = static_cast<Integer>(shape.pools.size());
+  for (size_t i = 0; i < shape.pools.size(); ++i) {
+    g.PoolName(static_cast<long>(i + 1)) = shape.pools[i].name;
+    g.PoolBasePeriod(static_cast<long>(i + 1)) = static_cast<Integer>(shape.pools[i].base);
   }
   g.CurrentInputsFile = "";
   WriteCompanySetup();
 
   std::string bytes;
-  for (size_t i = 0; i < spec.pools.size(); ++i) {
-    const PoolHistory& pool = spec.pools[i];
+  for (size_t i = 0; i < shape.pools.size(); ++i) {
+    const PoolHistory& pool = shape.pools[i];
     const Integer p = static_cast<Integer>(i + 1);
     if (pool.name.empty() || pool.fifo.empty()) continue;
-    ModelPool(p, pool, spec.retail);
+    ModelPool(p, pool, shape.retail);
     for (size_t j = 0; j < pool.fifo.size(); ++j) {
       const long k = pool.base + static_cast<long>(j);
-      if (k > spec.periodsClosed) break;
+      if (k > shape.periodsClosed) break;
       const long n = HistoryRecordNumber(HistoryFile::kLayerHistory, p, pool.base, k);
       const size_t at = static_cast<size_t>(n - 1) * kLayerHistoryRecordSize;
       if (bytes.size() < at + kLayerHistoryRecordSize) bytes.resize(at + kLayerHistoryRecordSize, '\0');

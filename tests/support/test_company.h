@@ -18,7 +18,7 @@
 
 namespace tw::test_support {
 
-struct PoolSpec {
+struct PoolShape {
   String name;
   int base = 1;       // base period; pools with base 1 get their first layer written
   double fifo = 0;    // FIFO of the base period (at retail in the retail method)
@@ -26,7 +26,7 @@ struct PoolSpec {
   double fifoCc = 1;  // retail: FIFO cost complement of the base period
 };
 
-struct CompanySpec {
+struct CompanyShape {
   String name = "TEST COMPANY";
   int basis = CostMethod;
   int method = SingleIndex;
@@ -34,7 +34,7 @@ struct CompanySpec {
   int roundToThousands = 0;
   bool zeroFifoLayers = true;   // a pool based in period 1 with no FIFO still gets its (zero) layer
   std::vector<String> labels;   // period labels from period 1
-  std::vector<PoolSpec> pools;  // pool 1, 2, ... (an empty name leaves a gap)
+  std::vector<PoolShape> pools;  // pool 1, 2, ... (an empty name leaves a gap)
 };
 
 // The inputs of one pool for the period under way.
@@ -51,30 +51,30 @@ struct PoolInput {
 // FIFO only, unless zeroFifoLayers), then reads the company back. A company whose pools
 // all start later still gets its (empty) history file. Stops at the first write or read
 // that fails and returns its result.
-inline FileResult WriteCompanyFolder(const String& folder, const CompanySpec& spec) {
+inline FileResult WriteCompanyFolder(const String& folder, const CompanyShape& shape) {
   g.DiskDriveDefault = folder;
-  g.CompanyName = spec.name;
+  g.CompanyName = shape.name;
   g.PeriodsClosed = 1;
-  g.LayerPricingMethod = static_cast<Integer>(spec.method);
-  g.RetailOrCost = static_cast<Integer>(spec.basis);
-  g.UnicapMode = static_cast<Integer>(spec.unicap);
-  g.RoundToThousands = static_cast<Integer>(spec.roundToThousands);
+  g.LayerPricingMethod = static_cast<Integer>(shape.method);
+  g.RetailOrCost = static_cast<Integer>(shape.basis);
+  g.UnicapMode = static_cast<Integer>(shape.unicap);
+  g.RoundToThousands = static_cast<Integer>(shape.roundToThousands);
   for (long k = 1; k <= kMaxPeriods; ++k) g.PeriodName(k) = "";
-  for (size_t i = 0; i < spec.labels.size(); ++i) g.PeriodName(static_cast<long>(i + 1)) = spec.labels[i];
-  g.PoolCount = static_cast<Integer>(spec.pools.size());
-  for (size_t i = 0; i < spec.pools.size(); ++i) {
-    g.PoolName(static_cast<long>(i + 1)) = spec.pools[i].name;
-    g.PoolBasePeriod(static_cast<long>(i + 1)) = static_cast<Integer>(spec.pools[i].base);
+  for (size_t i = 0; i < shape.labels.size(); ++i) g.PeriodName(static_cast<long>(i + 1)) = shape.labels[i];
+  g.PoolCount = static_cast<Integer>(shape.pools.size());
+  for (size_t i = 0; i < shape.pools.size(); ++i) {
+    g.PoolName(static_cast<long>(i + 1)) = shape.pools[i].name;
+    g.PoolBasePeriod(static_cast<long>(i + 1)) = static_cast<Integer>(shape.pools[i].base);
   }
   g.CurrentInputsFile = "";
   if (FileResult r = WriteCompanySetup(); !r.ok) return r;
   g.HoldGetCoinfoWhereFrom = "test";
   if (FileResult r = ReadCompanySetup(); !r.ok) return r;
 
-  const bool retail = spec.basis == RetailMethod;
-  for (size_t i = 0; i < spec.pools.size(); ++i) {
-    const PoolSpec& pool = spec.pools[i];
-    if (Trim(pool.name).empty() || pool.base != 1 || (pool.fifo == 0 && !spec.zeroFifoLayers)) continue;
+  const bool retail = shape.basis == RetailMethod;
+  for (size_t i = 0; i < shape.pools.size(); ++i) {
+    const PoolShape& pool = shape.pools[i];
+    if (Trim(pool.name).empty() || pool.base != 1 || (pool.fifo == 0 && !shape.zeroFifoLayers)) continue;
     g.CurrentPool = static_cast<Integer>(i + 1);
     GetLapse();
     const double f = pool.fifo;

@@ -7,7 +7,7 @@
 
 #include "platform/basic/error.h"
 #include "platform/ui/qt_dialogs.h"
-#include "platform/ui/scripted_dialogs.h"
+#include "platform/basic/scripted_dialogs.h"
 
 namespace tw {
 namespace {

@@ -10,14 +10,14 @@
 
 namespace tw::engine_test {
 
-using DemoPool = test_support::PoolSpec;
-using CompanySpec = test_support::CompanySpec;
+using DemoPool = test_support::PoolShape;
+using CompanyShape = test_support::CompanyShape;
 using PeriodInput = test_support::PoolInput;
 
 // Writes coinfow.dat with one closed period and the base-period history of the pools
 // whose base period is 1, then reads the company back. `folder` ends with "/".
-inline void CreateCompany(const String& folder, const CompanySpec& spec) {
-  test_support::WriteCompanyFolder(folder, spec);
+inline void CreateCompany(const String& folder, const CompanyShape& shape) {
+  test_support::WriteCompanyFolder(folder, shape);
 }
 
 // Writes the inputs of the period under way into `fileName` in the company folder and

@@ -21,7 +21,7 @@
 namespace tw {
 namespace {
 
-using engine_test::CompanySpec;
+using engine_test::CompanyShape;
 using engine_test::CreateCompany;
 using engine_test::DemoPool;
 using engine_test::PeriodInput;
@@ -48,11 +48,11 @@ class PeriodCloseTest : public test_support::CompanyFolderTest {
 
   // Cost company, labels 12/31/2009 ...; pools 1 and 2 start in period 1, pool 3 in 2.
   void MakeCostCompany(std::vector<DemoPool> pools = {}) {
-    CompanySpec spec;
-    spec.labels = {"12/31/2009", "12/31/2010", "12/31/2011"};
-    spec.pools = pools.empty() ? std::vector<DemoPool>{{"HARDWARE", 1, 1000}, {"PAINT", 1, 500}, {"GARDEN", 2, 0}}
+    CompanyShape shape;
+    shape.labels = {"12/31/2009", "12/31/2010", "12/31/2011"};
+    shape.pools = pools.empty() ? std::vector<DemoPool>{{"HARDWARE", 1, 1000}, {"PAINT", 1, 500}, {"GARDEN", 2, 0}}
                                : pools;
-    CreateCompany(Folder(), spec);
+    CreateCompany(Folder(), shape);
   }
   void WritePeriod2Inputs() {
     WriteInputs("inputs2010.prn", {{1, {1320, 1.1}}, {2, {330, 1.1}}, {3, {800, 1.0}}});
@@ -78,10 +78,10 @@ TEST(ShortenPeriodLabel, KeepsTheLabelUpToItsLastDigit) {
 }
 
 TEST_F(PeriodCloseTest, QuestionTextWithNoAsDefaultAndNoChangesNothing) {
-  CompanySpec spec;
-  spec.labels = {"2008 FY", "2009 FY"};
-  spec.pools = {{"HARDWARE", 1, 1000}};
-  CreateCompany(Folder(), spec);
+  CompanyShape shape;
+  shape.labels = {"2008 FY", "2009 FY"};
+  shape.pools = {{"HARDWARE", 1, 1000}};
+  CreateCompany(Folder(), shape);
   WriteInputs("act2009.prn", {{1, {1100, 1.1}}});
   const auto before = Snapshot();
   {
@@ -254,11 +254,11 @@ TEST_F(PeriodCloseTest, ReserveChangeOf150IsNoImbalanceAnd151Is) {
 }
 
 TEST_F(PeriodCloseTest, NewBasePoolOfTheRetailMethodWithoutCostComplements) {
-  CompanySpec spec;
-  spec.basis = RetailMethod;
-  spec.labels = {"12/31/2009", "12/31/2010"};
-  spec.pools = {{"APPAREL", 1, 2000, 0.6, 0.65}, {"SHOES", 2, 0}};
-  CreateCompany(Folder(), spec);
+  CompanyShape shape;
+  shape.basis = RetailMethod;
+  shape.labels = {"12/31/2009", "12/31/2010"};
+  shape.pools = {{"APPAREL", 1, 2000, 0.6, 0.65}, {"SHOES", 2, 0}};
+  CreateCompany(Folder(), shape);
   WriteInputs("inputs2010.prn", {{1, {2200, 1.05, 1, 0.6, 0.65}}, {2, {1000, 1.0, 1, 0, 0}}});
   g.QuietMode = 1;
   ClosePeriod();
@@ -274,11 +274,11 @@ TEST_F(PeriodCloseTest, NewBasePoolOfTheRetailMethodWithoutCostComplements) {
 // Custom layer prices (method 4) take the layer pricing index entered for the period
 // when there are no Screen 21 figures: inflator 1.0 x 1.2; increment 200 -> 240.
 TEST_F(PeriodCloseTest, CustomLayerPricesUseTheEnteredLayerPricingIndex) {
-  CompanySpec spec;
-  spec.method = DualCustom;
-  spec.labels = {"12/31/2009", "12/31/2010"};
-  spec.pools = {{"HARDWARE", 1, 1000}};
-  CreateCompany(Folder(), spec);
+  CompanyShape shape;
+  shape.method = DualCustom;
+  shape.labels = {"12/31/2009", "12/31/2010"};
+  shape.pools = {{"HARDWARE", 1, 1000}};
+  CreateCompany(Folder(), shape);
   g.CurrentInputsFile = Path("custom.prn");
   AtomicWriteFile(g.CurrentInputsFile,
                   "File named custom.prn\r\n\r\n"
@@ -415,10 +415,10 @@ TEST_F(PeriodCloseTest, Period101IsRefused) {
 }
 
 TEST_F(PeriodCloseTest, LabelWithoutADigitDoesNotStopTheClose) {
-  CompanySpec spec;
-  spec.labels = {"Opening", "Final"};
-  spec.pools = {{"HARDWARE", 1, 1000}};
-  CreateCompany(Folder(), spec);
+  CompanyShape shape;
+  shape.labels = {"Opening", "Final"};
+  shape.pools = {{"HARDWARE", 1, 1000}};
+  CreateCompany(Folder(), shape);
   WriteInputs("final.prn", {{1, {1100, 1.1}}});
   {
     ScriptedDialogs dialogs;
@@ -513,13 +513,13 @@ TEST_F(PeriodCloseTest, BatchedHistoryGivesTheSameFilesAsPoolByPoolWrites) {
       std::filesystem::remove_all(folder_);
       std::filesystem::create_directories(folder_);
       ResetSharedState();
-      SyntheticCompanySpec spec;
-      spec.folder = Folder();
-      spec.pools = 4;
-      spec.periodsClosed = c.periodsClosed;
-      spec.singleHistoryFile = c.singleFile;
-      spec.retail = c.retail;
-      EXPECT_TRUE(CreateSyntheticCompany(spec).ok);
+      SyntheticCompanyShape shape;
+      shape.folder = Folder();
+      shape.pools = 4;
+      shape.periodsClosed = c.periodsClosed;
+      shape.singleHistoryFile = c.singleFile;
+      shape.retail = c.retail;
+      EXPECT_TRUE(CreateSyntheticCompany(shape).ok);
       for (int k = c.periodsClosed + 1; k <= c.periodsClosed + 2; ++k) g.PeriodName(k) = "12/31/" + std::to_string(3000 + k);
       g.PoolBasePeriod(4) = static_cast<Integer>(c.periodsClosed + 2);  // a pool that starts later
       WriteCompanySetup();
@@ -596,11 +596,11 @@ TEST_F(PeriodCloseTest, FailureWhileSavingTheHistoryLeavesTheCompanyAsBefore) {
   std::filesystem::remove_all(folder_);
   std::filesystem::create_directories(folder_);
   ResetSharedState();
-  SyntheticCompanySpec spec;
-  spec.folder = Folder();
-  spec.pools = 3;
-  spec.periodsClosed = 50;
-  ASSERT_TRUE(CreateSyntheticCompany(spec).ok);
+  SyntheticCompanyShape shape;
+  shape.folder = Folder();
+  shape.pools = 3;
+  shape.periodsClosed = 50;
+  ASSERT_TRUE(CreateSyntheticCompany(shape).ok);
   AtomicWriteFile(Path("bhist1.dat"), std::string());
   SetReadOnly(Path("bhist1.dat"), true);
   before = Snapshot();
@@ -624,11 +624,11 @@ TEST_F(PeriodCloseTest, FailureWhileSavingTheHistoryLeavesTheCompanyAsBefore) {
 // inputs file: a close in a later run of the program, with nothing left in memory, prices
 // the increment of 200 at 1.0 x 1.2 = 240 (not at the 1.0 of a missing index).
 TEST_F(PeriodCloseTest, CustomLayerPricingIndexIsKeptInTheInputsFile) {
-  CompanySpec spec;
-  spec.method = DualCustom;
-  spec.labels = {"12/31/2009", "12/31/2010"};
-  spec.pools = {{"HARDWARE", 1, 1000}};
-  CreateCompany(Folder(), spec);
+  CompanyShape shape;
+  shape.method = DualCustom;
+  shape.labels = {"12/31/2009", "12/31/2010"};
+  shape.pools = {{"HARDWARE", 1, 1000}};
+  CreateCompany(Folder(), shape);
   WriteInputs("inputs2010.prn", {{1, {1320, 1.1, 1.2}}});
   ResetSharedState();
   g.DiskDriveDefault = Folder();
@@ -654,10 +654,10 @@ TEST_F(PeriodCloseTest, UncloseOfTheFirstPeriodIsRefused) {
 }
 
 TEST_F(PeriodCloseTest, UncloseKeepsTheInputsOfTheUnclosedPeriod) {
-  CompanySpec spec;
-  spec.labels = {"12/31/2009", "12/31/2010", "12/31/2011", "12/31/2012", "12/31/2013", "12/31/2014"};
-  spec.pools = {{"HARDWARE", 1, 1000}, {"PAINT", 1, 500}};
-  CreateCompany(Folder(), spec);
+  CompanyShape shape;
+  shape.labels = {"12/31/2009", "12/31/2010", "12/31/2011", "12/31/2012", "12/31/2013", "12/31/2014"};
+  shape.pools = {{"HARDWARE", 1, 1000}, {"PAINT", 1, 500}};
+  CreateCompany(Folder(), shape);
   const double fifo1[] = {0, 0, 1100, 1250, 1180, 1400, 1520};
   const double fifo2[] = {0, 0, 520, 480, 610, 590, 655};
   for (int period = 2; period <= 6; ++period) {

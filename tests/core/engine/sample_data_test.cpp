@@ -22,14 +22,14 @@
 namespace tw {
 namespace {
 
-using engine_test::CompanySpec;
+using engine_test::CompanyShape;
 using engine_test::CreateCompany;
 using engine_test::PeriodInput;
 using engine_test::WriteInputs;
 
 struct DemoCompany {
   String folderName;
-  CompanySpec spec;
+  CompanyShape shape;
   int indexRoundingPrecision = 0;
   // Inputs of periods 2, 3, ... in order; the last entry stays the current inputs file.
   std::vector<std::map<int, PeriodInput>> periods;
@@ -46,11 +46,11 @@ std::vector<DemoCompany> DemoCompanies() {
   // A hardware distributor on cost LIFO, single index; a fifth pool opened in 2018.
   DemoCompany harbor;
   harbor.folderName = "HarborHardware";
-  harbor.spec.name = "HARBOR HARDWARE SUPPLY CO.";
-  harbor.spec.basis = CostMethod;
-  harbor.spec.method = SingleIndex;
-  harbor.spec.labels = {"12/31/2015"};
-  harbor.spec.pools = {{"HARDWARE", 1, 1250000},
+  harbor.shape.name = "HARBOR HARDWARE SUPPLY CO.";
+  harbor.shape.basis = CostMethod;
+  harbor.shape.method = SingleIndex;
+  harbor.shape.labels = {"12/31/2015"};
+  harbor.shape.pools = {{"HARDWARE", 1, 1250000},
                        {"PLUMBING", 1, 640000},
                        {"ELECTRICAL", 1, 885000},
                        {"PAINT & SUNDRIES", 1, 312500},
@@ -81,12 +81,12 @@ std::vector<DemoCompany> DemoCompanies() {
   // per pool; fiscal years end on January 31.
   DemoCompany lakeside;
   lakeside.folderName = "LakesideStores";
-  lakeside.spec.name = "LAKESIDE DEPARTMENT STORES, INC.";
-  lakeside.spec.basis = RetailMethod;
-  lakeside.spec.method = DualIndex;
-  lakeside.spec.unicap = UnicapMultipleRates;
-  lakeside.spec.labels = {"1/31/2016"};
-  lakeside.spec.pools = {{"WOMEN'S APPAREL", 1, 2400000, 0.58, 0.61},
+  lakeside.shape.name = "LAKESIDE DEPARTMENT STORES, INC.";
+  lakeside.shape.basis = RetailMethod;
+  lakeside.shape.method = DualIndex;
+  lakeside.shape.unicap = UnicapMultipleRates;
+  lakeside.shape.labels = {"1/31/2016"};
+  lakeside.shape.pools = {{"WOMEN'S APPAREL", 1, 2400000, 0.58, 0.61},
                          {"MEN'S APPAREL", 1, 1650000, 0.60, 0.63},
                          {"HOME FURNISHINGS", 1, 3100000, 0.55, 0.59},
                          {"COSMETICS & FRAGRANCES", 1, 980000, 0.52, 0.56}};
@@ -116,12 +116,12 @@ std::vector<DemoCompany> DemoCompanies() {
   // was sold out in 2016 and restocked.
   DemoCompany prairie;
   prairie.folderName = "PrairieEquipment";
-  prairie.spec.name = "PRAIRIE FARM EQUIPMENT";
-  prairie.spec.basis = CostMethod;
-  prairie.spec.method = DualPriorYearEnd;
-  prairie.spec.roundToThousands = -3;
-  prairie.spec.labels = {"2011"};
-  prairie.spec.pools = {{"NEW TRACTORS & COMBINES", 1, 4820}, {"PARTS & ATTACHMENTS", 1, 1215},
+  prairie.shape.name = "PRAIRIE FARM EQUIPMENT";
+  prairie.shape.basis = CostMethod;
+  prairie.shape.method = DualPriorYearEnd;
+  prairie.shape.roundToThousands = -3;
+  prairie.shape.labels = {"2011"};
+  prairie.shape.pools = {{"NEW TRACTORS & COMBINES", 1, 4820}, {"PARTS & ATTACHMENTS", 1, 1215},
                         {"~USED EQUIPMENT", 1, 760}};
   prairie.indexRoundingPrecision = 4;
   const double prairieFifo[3][10] = {{5015, 5380, 4950, 5210, 5640, 5905, 6120, 6870, 7240, 7105},
@@ -163,7 +163,7 @@ void WriteDemoCompanies(const std::filesystem::path& root) {
     if (keepRates) std::filesystem::rename(saved, rates);
     ResetSharedState();
     const String folder = "C:\\" + company.folderName + "\\";
-    CreateCompany(folder, company.spec);
+    CreateCompany(folder, company.shape);
     g.IndexRoundingPrecision = static_cast<Integer>(company.indexRoundingPrecision);
     for (size_t i = 0; i < company.periods.size(); ++i) {
       const Integer next = static_cast<Integer>(g.PeriodsClosed + 1);

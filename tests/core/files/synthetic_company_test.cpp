@@ -15,14 +15,14 @@ class SyntheticCompanyTest : public CompanyFolderTest {};
 
 TEST_F(SyntheticCompanyTest, WritesACompanyThatReadsBack) {
   for (bool retail : {false, true}) {
-    SyntheticCompanySpec spec;
-    spec.folder = folder_.string();
-    spec.pools = 12;
-    spec.periodsClosed = 3;
-    spec.retail = retail;
-    spec.unicap = true;
-    spec.layerPricingMethod = 5;
-    ASSERT_TRUE(CreateSyntheticCompany(spec).ok);
+    SyntheticCompanyShape shape;
+    shape.folder = folder_.string();
+    shape.pools = 12;
+    shape.periodsClosed = 3;
+    shape.retail = retail;
+    shape.unicap = true;
+    shape.layerPricingMethod = 5;
+    ASSERT_TRUE(CreateSyntheticCompany(shape).ok);
     EXPECT_EQ(g.PoolCount, 12);
     EXPECT_EQ(g.PeriodsClosed, 3);
     EXPECT_EQ(g.PeriodName(3), "12/31/2002");

@@ -1,9 +1,9 @@
 // The Qt-free dialog service: style decoding, the headless default and the script.
 #include <gtest/gtest.h>
 
-#include "platform/ui/dialog_script.h"
-#include "platform/ui/dialogs.h"
-#include "platform/ui/scripted_dialogs.h"
+#include "platform/basic/dialog_script.h"
+#include "platform/basic/dialogs.h"
+#include "platform/basic/scripted_dialogs.h"
 
 namespace tw {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "platform/basic/error.h"
 #include "platform/ui/events.h"
-#include "platform/ui/scripted_dialogs.h"
+#include "platform/basic/scripted_dialogs.h"
 
 namespace tw {
 namespace {

@@ -11,7 +11,7 @@
 namespace tw {
 namespace {
 
-using histco::CompanySpec;
+using histco::CompanyShape;
 using histco::GrowingPool;
 using histco::PoolHistory;
 
@@ -19,15 +19,15 @@ class BuildTest : public ::testing::Test {
  protected:
   void TearDown() override { SetReport16StepHook(nullptr); }
   String Folder() const { return dir.path() + "/"; }
-  void Write(const CompanySpec& spec) { histco::WriteCompany(Folder(), spec); }
+  void Write(const CompanyShape& shape) { histco::WriteCompany(Folder(), shape); }
   // A company of `pools` growing pools based in period 1.
-  CompanySpec Company(int periods, int pools, bool retail = false, int method = SingleIndex) {
-    CompanySpec spec;
-    spec.periodsClosed = periods;
-    spec.retail = retail;
-    spec.method = method;
-    for (int p = 1; p <= pools; ++p) spec.pools.push_back(GrowingPool("POOL " + std::to_string(p), 1, periods, 1000.0 * p));
-    return spec;
+  CompanyShape Company(int periods, int pools, bool retail = false, int method = SingleIndex) {
+    CompanyShape shape;
+    shape.periodsClosed = periods;
+    shape.retail = retail;
+    shape.method = method;
+    for (int p = 1; p <= pools; ++p) shape.pools.push_back(GrowingPool("POOL " + std::to_string(p), 1, periods, 1000.0 * p));
+    return shape;
   }
   Report16BuildResult Build() {
     Report16BuildHooks hooks;
@@ -40,11 +40,11 @@ class BuildTest : public ::testing::Test {
 };
 
 TEST_F(BuildTest, ReportablePoolsMakeTheSheets) {
-  CompanySpec spec;
-  spec.periodsClosed = 4;
-  spec.pools = {GrowingPool("ONE", 1, 4, 1000), GrowingPool("TWO", 2, 3, 2000), PoolHistory{},
+  CompanyShape shape;
+  shape.periodsClosed = 4;
+  shape.pools = {GrowingPool("ONE", 1, 4, 1000), GrowingPool("TWO", 2, 3, 2000), PoolHistory{},
                 GrowingPool("FOUR", 1, 4, 4000), PoolHistory{"FIVE", 5, {}, {}}};
-  Write(spec);
+  Write(shape);
   const Report16BuildResult r = Build();
   ASSERT_TRUE(r.completed) << r.failure;
   ASSERT_EQ(book.NumSheets(), 4);
@@ -159,9 +159,9 @@ TEST_F(BuildTest, TitlesAndVariantHeadingOfColumnNine) {
       {false, SingleIndex, true, "W/O UNICAP"}, {true, DualIndex, true, " AT RETAIL "},
   };
   for (const Case& c : cases) {
-    CompanySpec spec = Company(3, 2, c.retail, c.method);
-    spec.unicapMode = c.unicap ? UnicapOneRate : UnicapNone;
-    Write(spec);
+    CompanyShape shape = Company(3, 2, c.retail, c.method);
+    shape.unicapMode = c.unicap ? UnicapOneRate : UnicapNone;
+    Write(shape);
     g.WithUnicap = c.unicap ? "T" : " ";
     for (int p = 1; p <= 2; ++p)
       for (int k = 1; k <= 3; ++k) g.PoolUnicapRate(p, k) = 0.05;
@@ -179,9 +179,9 @@ TEST_F(BuildTest, TitlesAndVariantHeadingOfColumnNine) {
 }
 
 TEST_F(BuildTest, WithoutUnicapColumnIsTheRunningTotalOfItsLeftNeighbour) {
-  CompanySpec spec = Company(4, 2);
-  spec.unicapMode = UnicapOneRate;
-  Write(spec);
+  CompanyShape shape = Company(4, 2);
+  shape.unicapMode = UnicapOneRate;
+  Write(shape);
   g.WithUnicap = "T";
   for (int p = 1; p <= 2; ++p)
     for (int k = 1; k <= 4; ++k) g.PoolUnicapRate(p, k) = 0.1;
@@ -227,8 +227,8 @@ TEST_F(BuildTest, LongDataPathIsPrintedSmaller) {
     folder += String(static_cast<size_t>(pad), 'd') + "/";
     ASSERT_EQ(static_cast<int>(folder.size()), length);
     MakeFolder(folder);
-    histco::CompanySpec spec = Company(2, 1);
-    histco::WriteCompany(folder, spec);
+    histco::CompanyShape shape = Company(2, 1);
+    histco::WriteCompany(folder, shape);
     g.PrintDataPath = 1;
     WorkbookGrid b;
     ASSERT_TRUE(BuildReport16Workbook(b).completed);
@@ -238,10 +238,10 @@ TEST_F(BuildTest, LongDataPathIsPrintedSmaller) {
 }
 
 TEST_F(BuildTest, BaseThreeOfTenAndTheNewHistoryNote) {
-  CompanySpec spec;
-  spec.periodsClosed = 10;
-  spec.pools = {GrowingPool("HAS HISTORY", 3, 8, 1000), PoolHistory{"WAITS FOR HISTORY", 3, {}, {}}};
-  Write(spec);
+  CompanyShape shape;
+  shape.periodsClosed = 10;
+  shape.pools = {GrowingPool("HAS HISTORY", 3, 8, 1000), PoolHistory{"WAITS FOR HISTORY", 3, {}, {}}};
+  Write(shape);
   ASSERT_TRUE(Build().completed);
   EXPECT_EQ(g.SheetLastRow(1), 16);
   EXPECT_EQ(g.SheetLastRow(2), 16);
@@ -269,10 +269,10 @@ TEST_F(BuildTest, BaseThreeOfTenAndTheNewHistoryNote) {
 }
 
 TEST_F(BuildTest, FifoPoolsAndThousandsNote) {
-  CompanySpec spec = Company(2, 2);
-  spec.pools[1].name = "~FIFO POOL";
-  spec.roundToThousands = -3;
-  Write(spec);
+  CompanyShape shape = Company(2, 2);
+  shape.pools[1].name = "~FIFO POOL";
+  shape.roundToThousands = -3;
+  Write(shape);
   g.ExcludeFifoPools = 1;
   ASSERT_TRUE(Build().completed);
   EXPECT_EQ(book.NumSheets(), 1);

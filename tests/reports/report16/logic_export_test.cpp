@@ -42,13 +42,13 @@ class ExportTest : public ::testing::Test {
  protected:
   // Builds the export view of a company of two pools.
   void BuildCompany(bool retail, bool unicap, int method = SingleIndex) {
-    histco::CompanySpec spec;
-    spec.periodsClosed = 4;
-    spec.retail = retail;
-    spec.method = method;
-    spec.unicapMode = unicap ? UnicapOneRate : UnicapNone;
-    spec.pools = {histco::GrowingPool("HARDWARE", 1, 4, 125000.5), histco::GrowingPool("PAINT", 2, 3, 98000.25)};
-    histco::WriteCompany(dir.path() + "/", spec);
+    histco::CompanyShape shape;
+    shape.periodsClosed = 4;
+    shape.retail = retail;
+    shape.method = method;
+    shape.unicapMode = unicap ? UnicapOneRate : UnicapNone;
+    shape.pools = {histco::GrowingPool("HARDWARE", 1, 4, 125000.5), histco::GrowingPool("PAINT", 2, 3, 98000.25)};
+    histco::WriteCompany(dir.path() + "/", shape);
     g.WithUnicap = unicap ? "T" : " ";
     for (int p = 1; p <= 2; ++p)
       for (int k = 1; k <= 4; ++k) g.PoolUnicapRate(p, k) = 0.04;

@@ -51,13 +51,13 @@ class Report16ScreenTest : public ::testing::Test {
     ResetSharedState();
   }
   void Company(int pools, int periods = 4) {
-    histco::CompanySpec spec;
-    spec.name = "ACME HARDWARE";
-    spec.periodsClosed = periods;
+    histco::CompanyShape shape;
+    shape.name = "ACME HARDWARE";
+    shape.periodsClosed = periods;
     for (int p = 1; p <= pools; ++p)
-      spec.pools.push_back(histco::GrowingPool("POOL " + std::to_string(p), p == 2 ? 2 : 1, p == 2 ? periods - 1 : periods,
+      shape.pools.push_back(histco::GrowingPool("POOL " + std::to_string(p), p == 2 ? 2 : 1, p == 2 ? periods - 1 : periods,
                                                 5000.0 * p));
-    histco::WriteCompany(dir.path() + "/", spec);
+    histco::WriteCompany(dir.path() + "/", shape);
   }
   frmRpt16* Open() {
     OpenReport16Screen();

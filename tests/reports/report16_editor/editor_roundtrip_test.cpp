@@ -26,7 +26,7 @@
 namespace tw {
 namespace {
 
-using engine_test::CompanySpec;
+using engine_test::CompanyShape;
 using engine_test::CreateCompany;
 using engine_test::DemoPool;
 using engine_test::PeriodInput;
@@ -89,9 +89,9 @@ class RoundTripTest : public ::testing::Test {
   String Folder(const char* name) const { return (root_ / name).string() + "/"; }
 
   // The company closed period by period from its inputs.
-  StoredHistory CloseSequence(CompanySpec spec, const std::vector<PeriodInput>& periods) {
-    spec.pools = {{"HARDWARE", 1, base_.fifo, base_.lifoCc, base_.fifoCc}};
-    CreateCompany(Folder("closed"), spec);
+  StoredHistory CloseSequence(CompanyShape shape, const std::vector<PeriodInput>& periods) {
+    shape.pools = {{"HARDWARE", 1, base_.fifo, base_.lifoCc, base_.fifoCc}};
+    CreateCompany(Folder("closed"), shape);
     for (size_t i = 0; i < periods.size(); ++i) {
       WriteInputs("act" + std::to_string(i + 2) + ".prn", {{1, periods[i]}});
       g.QuietMode = 1;
@@ -105,9 +105,9 @@ class RoundTripTest : public ::testing::Test {
 
   // A new company with the same setup and no history, the history typed into Report 16:
   // each row's FIFO and current-year index (retail: also its two cost complements).
-  StoredHistory TypeIntoReport16(CompanySpec spec, const std::vector<PeriodInput>& periods, bool retail) {
-    spec.pools = {{"HARDWARE", 2, 0}};  // written without history
-    CreateCompany(Folder("typed"), spec);
+  StoredHistory TypeIntoReport16(CompanyShape shape, const std::vector<PeriodInput>& periods, bool retail) {
+    shape.pools = {{"HARDWARE", 2, 0}};  // written without history
+    CreateCompany(Folder("typed"), shape);
     g.PoolBasePeriod(1) = 1;
     g.PeriodsClosed = static_cast<Integer>(periods.size() + 1);
     WriteCompanySetup();
@@ -182,24 +182,24 @@ class RoundTripTest : public ::testing::Test {
 const std::vector<String> kLabels = {"DEC2019", "DEC2020", "DEC2021", "DEC2022", "DEC2023", "DEC2024"};
 
 TEST_F(RoundTripTest, CostCompanyTypedHistoryEqualsTheClosedOne) {
-  CompanySpec spec;
-  spec.labels = kLabels;
+  CompanyShape shape;
+  shape.labels = kLabels;
   // An increment, a decrement into the base layer, a new increment and a decrement that
   // takes part of it.
   const std::vector<PeriodInput> periods = {{1320, 1.1}, {1200, 1.05}, {1500, 1.04}, {1450, 1.02}};
-  const StoredHistory closed = CloseSequence(spec, periods);
-  const StoredHistory typed = TypeIntoReport16(spec, periods, false);
+  const StoredHistory closed = CloseSequence(shape, periods);
+  const StoredHistory typed = TypeIntoReport16(shape, periods, false);
   ExpectSameHistory(closed, typed, "cost");
 }
 
 TEST_F(RoundTripTest, EveryLayerPricingMethodTypedHistoryEqualsTheClosedOne) {
   for (int method : {DualPriorYearEnd, DualAverage, DualIndex}) {
-    CompanySpec spec;
-    spec.labels = kLabels;
-    spec.method = method;
+    CompanyShape shape;
+    shape.labels = kLabels;
+    shape.method = method;
     const std::vector<PeriodInput> periods = {{1320, 1.1, 1.03}, {1200, 1.05, 1.02}, {1500, 1.04, 1.01}, {1450, 1.02, 1.0}};
-    const StoredHistory closed = CloseSequence(spec, periods);
-    const StoredHistory typed = TypeIntoReport16(spec, periods, false);
+    const StoredHistory closed = CloseSequence(shape, periods);
+    const StoredHistory typed = TypeIntoReport16(shape, periods, false);
     ExpectSameHistory(closed, typed, "method " + std::to_string(method));
     std::filesystem::remove_all(root_ / "closed");
     std::filesystem::remove_all(root_ / "typed");
@@ -210,16 +210,16 @@ TEST_F(RoundTripTest, EveryLayerPricingMethodTypedHistoryEqualsTheClosedOne) {
 }
 
 TEST_F(RoundTripTest, RetailCompanyTypedHistoryEqualsTheClosedOne) {
-  CompanySpec spec;
-  spec.labels = kLabels;
-  spec.basis = RetailMethod;
+  CompanyShape shape;
+  shape.labels = kLabels;
+  shape.basis = RetailMethod;
   base_ = {"HARDWARE", 1, 1000, 0.6, 0.75};
   // The inputs file keeps the cost FIFO in whole dollars: complements that give whole
   // dollars make both companies start from the same figures.
   const std::vector<PeriodInput> periods = {
       {1320, 1.1, 1, 0.62, 0.75}, {1200, 1.05, 1, 0.63, 0.75}, {1500, 1.04, 1, 0.61, 0.72}, {1450, 1.02, 1, 0.6, 0.7}};
-  const StoredHistory closed = CloseSequence(spec, periods);
-  const StoredHistory typed = TypeIntoReport16(spec, periods, true);
+  const StoredHistory closed = CloseSequence(shape, periods);
+  const StoredHistory typed = TypeIntoReport16(shape, periods, true);
   ExpectSameHistory(closed, typed, "retail");
 }
 

@@ -20,7 +20,7 @@
 namespace tw {
 namespace {
 
-using engine_test::CompanySpec;
+using engine_test::CompanyShape;
 using engine_test::CreateCompany;
 using engine_test::WriteInputs;
 
@@ -39,10 +39,10 @@ class RebaseTest : public test_support::CompanyFolderTest {
   // Pool 1 reaches cost 1440 at base 1200 in period 2 (factor 1.2); pool 2 is liquidated
   // in period 2 with an index of 1.25 (no inventory at base there: factor 1.25).
   void MakeCompany() {
-    CompanySpec spec;
-    spec.labels = {"DEC2020", "DEC2021", "DEC2022", "DEC2023"};
-    spec.pools = {{"HARDWARE", 1, 1000}, {"PAINT", 1, 500}};
-    CreateCompany(Folder(), spec);
+    CompanyShape shape;
+    shape.labels = {"DEC2020", "DEC2021", "DEC2022", "DEC2023"};
+    shape.pools = {{"HARDWARE", 1, 1000}, {"PAINT", 1, 500}};
+    CreateCompany(Folder(), shape);
     WriteInputs("act2021.prn", {{1, {1440, 1.2}}, {2, {0, 1.25}}});
     g.QuietMode = 1;
     ClosePeriod();

@@ -59,10 +59,10 @@ class HistoryRoadTest : public ::testing::Test {
 
   // A new company: one pool based in period 1, three closed periods, an empty history file.
   void NewCompany() {
-    engine_test::CompanySpec spec;
-    spec.labels = {"DEC2021", "DEC2022", "DEC2023", "DEC2024"};
-    spec.pools = {{"HARDWARE", 2, 0}};  // written without history
-    engine_test::CreateCompany(Folder(), spec);
+    engine_test::CompanyShape shape;
+    shape.labels = {"DEC2021", "DEC2022", "DEC2023", "DEC2024"};
+    shape.pools = {{"HARDWARE", 2, 0}};  // written without history
+    engine_test::CreateCompany(Folder(), shape);
     g.PoolBasePeriod(1) = 1;
     g.PeriodsClosed = 3;
     WriteCompanySetup();

@@ -45,13 +45,13 @@ class BatchTest : public testing_shell::ShellTest {
   String MakeCompany(const String& relative, std::vector<String> labels = {"12/31/2009"}, int pools = 3) {
     const String folder = InData(relative);
     std::filesystem::create_directories(folder);
-    SyntheticCompanySpec spec;
-    spec.folder = folder;
-    spec.name = "CO " + relative;
-    spec.pools = pools;
-    spec.periodsClosed = 1;
-    spec.firstYear = 2009;
-    EXPECT_TRUE(CreateSyntheticCompany(spec).ok);
+    SyntheticCompanyShape shape;
+    shape.folder = folder;
+    shape.name = "CO " + relative;
+    shape.pools = pools;
+    shape.periodsClosed = 1;
+    shape.firstYear = 2009;
+    EXPECT_TRUE(CreateSyntheticCompany(shape).ok);
     g.PeriodName(1) = labels[0];
     for (size_t k = 1; k < labels.size(); ++k) g.PeriodName(static_cast<long>(k + 1)) = labels[k];
     EXPECT_TRUE(WriteCompanySetup().ok);

@@ -47,7 +47,7 @@ TEST_F(FlemTest, OpensOnTheChoiceOfJobAndNamesTheFileAfterTheNextYear) {
     EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
   for (QWidget* w : std::initializer_list<QWidget*>{f->Command3, f->Command4, f->Command5, f->Command8, f->Command2})
     EXPECT_FALSE(w->isHidden()) << w->objectName().toStdString();
-  EXPECT_FALSE(f->Command8->isEnabled());  // the consolidation selection is not there yet
+  EXPECT_FALSE(f->Command8->isEnabled());  // the consolidation selection has no screen to open
 
   f->Command3_Click();
   EXPECT_EQ(ComboText(f), "proj2010");

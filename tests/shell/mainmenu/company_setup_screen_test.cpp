@@ -76,7 +76,7 @@ TEST_F(CompanySetupScreenTest, LoadShowsTheSettings) {
   EXPECT_EQ(FromQString(setup->Label3->text()), "POOLS MAINTENANCE TABLE");
   EXPECT_FALSE(setup->CalendarModeOn());
   EXPECT_EQ(g.IpicYear, 0);
-  // Screens not built yet: their entries stay disabled.
+  // Entries whose screen has registered no opener stay disabled.
   EXPECT_FALSE(setup->mnuIpicSettings->isEnabled());
   EXPECT_FALSE(setup->Command4->isEnabled());
 }

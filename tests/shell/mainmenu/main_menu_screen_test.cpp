@@ -84,7 +84,7 @@ TEST_F(MainMenuScreenTest, LoadAndActivationCaptions) {
   EXPECT_EQ(g.IpicReportsFile, g.DiskDriveDefault + "IPICRpts12002.xlp");  // no year-end month: month 1
   EXPECT_EQ(g.HoldXLPFound, "3 - .xlp file not found");
 
-  // Screens of other parts are not there yet: their buttons stay disabled.
+  // These tests register no report or input screen: their buttons stay disabled.
   for (QPushButton* button : {menu->Command5, menu->Command1, menu->Command2, menu->Command15, menu->Command20,
                               menu->Command31, menu->Command11, menu->Command7, menu->Command12, menu->Command22})
     EXPECT_FALSE(button->isEnabled()) << FromQString(button->objectName());

@@ -60,13 +60,13 @@ class MainMenuTest : public ::testing::Test {
   // The synthetic company (pools "Pool 1" ..., labels 12/31/2000 ...) in the company folder,
   // read back so that every array is sized; WherePath = DiskDriveDefault.
   void MakeSyntheticCompany(int pools, int periods, bool retail = false) {
-    SyntheticCompanySpec spec;
-    spec.folder = Company();
-    spec.name = "ACME SUPPLY";
-    spec.pools = pools;
-    spec.periodsClosed = periods;
-    spec.retail = retail;
-    const FileResult made = CreateSyntheticCompany(spec);
+    SyntheticCompanyShape shape;
+    shape.folder = Company();
+    shape.name = "ACME SUPPLY";
+    shape.pools = pools;
+    shape.periodsClosed = periods;
+    shape.retail = retail;
+    const FileResult made = CreateSyntheticCompany(shape);
     ASSERT_TRUE(made.ok) << made.message;
     UseCompanyFolder(Company());
   }
