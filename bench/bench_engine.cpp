@@ -8,7 +8,6 @@
 //   BM_CloseRefused      ClosePeriod when 100 periods are closed (refused).
 // Report medians with --benchmark_repetitions=9 --benchmark_report_aggregates_only=true.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -23,7 +22,7 @@
 #include "core/files/layer_history.h"
 #include "core/files/lifo_inputs.h"
 #include "core/state/shared_state.h"
-#include "platform/fs/fs.h"
+#include "bench/bench_support.h"
 #include "platform/basic/dialogs.h"
 
 namespace tw {
@@ -32,13 +31,8 @@ namespace {
 constexpr int kPools = 150;
 constexpr int kClosed = 99;
 
-// Answers every question with its first button (Yes / OK): nobody is there to ask.
-class AnswerYes : public DialogService {
- protected:
-  int DoMsgBox(const String&, int buttons, const String&) override { return MsgBoxAnswers(buttons).front(); }
-  String DoInputBox(const String&, const String&, const String&) override { return String(); }
-  FileDialogResult DoFileDialog(const FileDialogRequest&) override { return FileDialogResult::Cancelled(); }
-};
+using bench::Require;
+using AnswerYes = bench::AnswerFirstButton;
 
 // A deterministic FIFO and index for pool p in period k: growth with dips.
 double FifoOf(int p, int k) {
@@ -66,7 +60,7 @@ void SimulatePool(int p, int base, int last) {
     g.CurrentIndexInput = IndexOf(p, k);
     g.CurrentLifoCostComplement = g.CurrentFifoCostComplement = 1.0;
     g.CurrentInventoryAtBase = 0;
-    ComputeCurrentPeriod();
+    Require(ComputeCurrentPeriod());
     g.PeriodOverride = 0;
     g.CurrentYearCost(k) = g.CurrentFifo;
     g.InventoryAtBase(k) = g.CurrentInventoryAtBase;
@@ -83,12 +77,9 @@ void SimulatePool(int p, int base, int last) {
 }
 
 struct Company {
+  bench::ScratchFolder scratch;
   std::filesystem::path folder;
   std::vector<PoolHistoryState> pools;  // history of each pool after the last close
-  ~Company() {
-    std::error_code ignored;
-    if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
-  }
 };
 
 // Writes the company through the program's writers: setup, layerhistory.dat, an empty
@@ -104,37 +95,25 @@ Company& TheCompany() {
 
 void BuildCompany(Company& c) {
   {
-    c.folder = std::filesystem::temp_directory_path() / ("tw_bench_engine_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(c.folder);
+    c.scratch.Create("tw_bench_engine");
+    c.folder = c.scratch.path;
     std::filesystem::create_directories(c.folder / "template");
-    ResetSharedState();
     SetFileMessageSink(nullptr);
-    g.DiskDriveDefault = (c.folder / "template").string() + "/";
-    g.CompanyName = "BENCH COMPANY";
-    g.PeriodsClosed = kClosed;
-    g.LayerPricingMethod = SingleIndex;
-    g.RetailOrCost = CostMethod;
-    g.UnicapMode = UnicapMultipleRates;
-    for (int k = 1; k <= kMaxPeriods; ++k) g.PeriodName(k) = "12/31/" + std::to_string(1930 + k);
-    g.PoolCount = kPools;
-    for (int p = 1; p <= kPools; ++p) {
-      g.PoolName(p) = "POOL " + std::to_string(p);
-      g.PoolBasePeriod(p) = static_cast<Integer>(p % 10 == 0 ? 20 : 1);
-    }
-    WriteCompanySetup();
-    ReadCompanySetup();
-    AtomicWriteFile(g.DiskDriveDefault + kBhistFileName, std::string());
-    AtomicWriteFile(g.DiskDriveDefault + kLayerHistoryFileName, std::string());
+    bench::WriteBenchCompanySetup(
+        (c.folder / "template").string() + "/",
+        {"BENCH COMPANY", SingleIndex, CostMethod, UnicapMultipleRates, 1930, kClosed, kPools,
+         [](int p) { return "POOL " + std::to_string(p); },
+         [](int p) { return static_cast<Integer>(p % 10 == 0 ? 20 : 1); }});
     c.pools.resize(kPools + 1);
     {
       LayerHistoryBatch batch;
       for (int p = 1; p <= kPools; ++p) {
         g.CurrentPool = g.PoolIndex = static_cast<Integer>(p);
         SimulatePool(p, g.PoolBasePeriod(p), kClosed);
-        WriteLayerHistory();
+        Require(WriteLayerHistory());
         c.pools[p] = static_cast<PoolHistoryState&>(g);
       }
-      batch.Commit();
+      Require(batch.Commit());
     }
     g.ResizePoolInputArrays(kPools);
     for (int p = 1; p <= kPools; ++p) {
@@ -142,8 +121,8 @@ void BuildCompany(Company& c) {
       g.InputCurrentIndex(p) = IndexOf(p, kClosed + 1);
     }
     g.CurrentInputsFile = g.DiskDriveDefault + "inputs100.prn";
-    WriteLifoInputsFile();
-    WriteCompanySetup();
+    Require(WriteLifoInputsFile());
+    Require(WriteCompanySetup());
   }
 }
 
@@ -153,6 +132,15 @@ void CopyFolder(const std::filesystem::path& from, const std::filesystem::path& 
   for (const auto& entry : std::filesystem::directory_iterator(from)) {
     std::filesystem::copy_file(entry.path(), to / entry.path().filename());
   }
+}
+
+// A fresh copy of the company in "work", opened.
+void OpenWorkCopy(const Company& company) {
+  const std::filesystem::path work = company.folder / "work";
+  CopyFolder(company.folder / "template", work);
+  ResetSharedState();
+  g.DiskDriveDefault = work.string() + "/";
+  Require(ReadCompanySetup());
 }
 
 void BM_RecomputeCompany(benchmark::State& state) {
@@ -186,7 +174,7 @@ void RunClose(benchmark::State& state, bool batches) {
     CopyFolder(company.folder / "template", work);
     ResetSharedState();
     g.DiskDriveDefault = work.string() + "/";
-    ReadCompanySetup();
+    Require(ReadCompanySetup());
     g.CurrentInputsFile = g.DiskDriveDefault + "inputs100.prn";
     g.QuietMode = 1;
     state.ResumeTiming();
@@ -213,7 +201,7 @@ void BM_UncloseAccepted(benchmark::State& state) {
     CopyFolder(company.folder / "template", work);
     ResetSharedState();
     g.DiskDriveDefault = work.string() + "/";
-    ReadCompanySetup();
+    Require(ReadCompanySetup());
     g.QuietMode = 1;
     state.ResumeTiming();
     UnclosePeriod();
@@ -229,11 +217,11 @@ void BM_LoadEveryPool(benchmark::State& state) {
   Company& company = TheCompany();
   ResetSharedState();
   g.DiskDriveDefault = (company.folder / "template").string() + "/";
-  ReadCompanySetup();
+  Require(ReadCompanySetup());
   for (auto _ : state) {
     for (int p = 1; p <= kPools; ++p) {
       g.CurrentPool = static_cast<Integer>(p);
-      GetLapse();
+      Require(GetLapse());
     }
   }
 }
@@ -241,16 +229,12 @@ BENCHMARK(BM_LoadEveryPool)->Unit(benchmark::kMillisecond);
 
 void BM_WriteEveryPool(benchmark::State& state) {
   Company& company = TheCompany();
-  const std::filesystem::path work = company.folder / "work";
-  CopyFolder(company.folder / "template", work);
-  ResetSharedState();
-  g.DiskDriveDefault = work.string() + "/";
-  ReadCompanySetup();
+  OpenWorkCopy(company);
   for (auto _ : state) {
     for (int p = 1; p <= kPools; ++p) {
       g.CurrentPool = static_cast<Integer>(p);
       static_cast<PoolHistoryState&>(g) = company.pools[p];
-      WriteLayerHistory();
+      Require(WriteLayerHistory());
     }
   }
 }
@@ -259,17 +243,13 @@ BENCHMARK(BM_WriteEveryPool)->Unit(benchmark::kMillisecond)->Iterations(3);
 // The same inside one batch: one load and one write of layerhistory.dat.
 void BM_WriteEveryPoolBatched(benchmark::State& state) {
   Company& company = TheCompany();
-  const std::filesystem::path work = company.folder / "work";
-  CopyFolder(company.folder / "template", work);
-  ResetSharedState();
-  g.DiskDriveDefault = work.string() + "/";
-  ReadCompanySetup();
+  OpenWorkCopy(company);
   for (auto _ : state) {
     LayerHistoryBatch batch;
     for (int p = 1; p <= kPools; ++p) {
       g.CurrentPool = static_cast<Integer>(p);
       static_cast<PoolHistoryState&>(g) = company.pools[p];
-      WriteLayerHistory();
+      Require(WriteLayerHistory());
     }
     if (!batch.Commit().ok) state.SkipWithError("the batch was not written");
   }

@@ -6,7 +6,6 @@
 //   BM_CalcScreen3Cold   the first pass with an empty cache (every history read once).
 // Report medians with --benchmark_repetitions=9 --benchmark_report_aggregates_only=true.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -18,6 +17,7 @@
 #include "core/files/file_result.h"
 #include "core/files/layer_history.h"
 #include "core/state/shared_state.h"
+#include "bench/bench_support.h"
 #include "input/logic/screen3_calc.h"
 #include "input/logic/screen3_load.h"
 #include "platform/basic/dialogs.h"
@@ -29,12 +29,8 @@ namespace {
 constexpr int kPools = 150;
 constexpr int kClosed = 99;
 
-class FirstButton : public DialogService {
- protected:
-  int DoMsgBox(const String&, int buttons, const String&) override { return MsgBoxAnswers(buttons).front(); }
-  String DoInputBox(const String&, const String&, const String&) override { return String(); }
-  FileDialogResult DoFileDialog(const FileDialogRequest&) override { return FileDialogResult::Cancelled(); }
-};
+using bench::Require;
+using FirstButton = bench::AnswerFirstButton;
 
 double Fifo(int p, int k) { return (800.0 * p + 55.0 * k) * (1.0 + 0.12 * std::cos(0.9 * k + 0.3 * p)); }
 double Index(int p, int k) { return 1.0 + 0.01 * ((k * 5 + p) % 7); }
@@ -61,7 +57,7 @@ void Simulate(int p) {
     g.CurrentLifoCostComplement = 0.6;
     g.CurrentFifoCostComplement = 0.75;
     g.CurrentInventoryAtBase = 0;
-    ComputeCurrentPeriod();
+    Require(ComputeCurrentPeriod());
     g.PeriodOverride = 0;
     g.CurrentYearCost(k) = g.CurrentFifo;
     g.CurrentYearIndex(k) = static_cast<Single>(g.CurrentIndexInput);
@@ -79,39 +75,21 @@ void Simulate(int p) {
 }
 
 struct Company {
-  std::filesystem::path folder;
-  ~Company() {
-    std::error_code ignored;
-    if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
-  }
+  bench::ScratchFolder scratch;
 };
 
 void Build(Company& c) {
-  c.folder = std::filesystem::temp_directory_path() / ("tw_bench_screen3_" + std::to_string(::getpid()));
-  std::filesystem::remove_all(c.folder);
-  std::filesystem::create_directories(c.folder);
-  ResetSharedState();
-  g.DiskDriveDefault = c.folder.string() + "/";
-  g.CompanyName = "BENCH RETAIL COMPANY";
-  g.PeriodsClosed = kClosed;
-  g.LayerPricingMethod = DualIndex;
-  g.RetailOrCost = RetailMethod;
-  for (int k = 1; k <= kMaxPeriods; ++k) g.PeriodName(k) = "12/31/" + std::to_string(1925 + k);
-  g.PoolCount = kPools;
-  for (int p = 1; p <= kPools; ++p) {
-    g.PoolName(p) = "Department " + std::to_string(p);
-    g.PoolBasePeriod(p) = 1;
-  }
-  WriteCompanySetup();
-  ReadCompanySetup();
-  AtomicWriteFile(g.DiskDriveDefault + kBhistFileName, std::string());
-  AtomicWriteFile(g.DiskDriveDefault + kLayerHistoryFileName, std::string());
+  c.scratch.Create("tw_bench_screen3");
+  bench::WriteBenchCompanySetup(c.scratch.path.string() + "/",
+                                {"BENCH RETAIL COMPANY", DualIndex, RetailMethod, UnicapNone, 1925, kClosed, kPools,
+                                 [](int p) { return "Department " + std::to_string(p); },
+                                 [](int) { return Integer{1}; }});
   for (int p = 1; p <= kPools; ++p) {
     g.CurrentPool = g.PoolIndex = static_cast<Integer>(p);
     Simulate(p);
-    WriteLayerHistory();
+    Require(WriteLayerHistory());
   }
-  ReadCompanySetup();
+  Require(ReadCompanySetup());
   for (int p = 1; p <= kPools; ++p) {
     // Every third pool shrinks, so that decrements are priced through the layers.
     g.InputFifo(p) = Fifo(p, kClosed) * (p % 3 == 0 ? 0.8 : 1.06);

@@ -34,6 +34,15 @@ frmScreen3::frmScreen3() {
   SetCaption("Screen 3");
   SetWindowState(WindowState::Maximized);
 
+  BuildButtonBarAndGrid();
+  ConnectButtons();
+  BuildFileMenu();
+  BuildOtherMenus();
+  WireGridAndFillHook();
+}
+
+// The command buttons, the provision-row spin and the grid below them.
+void frmScreen3::BuildButtonBarAndGrid() {
   auto* bar = new QHBoxLayout();
   Command1 = MakeInputButton(this, "Command1", "Load Different File");
   Command2 = MakeInputButton(this, "Command2", "Print");
@@ -53,6 +62,9 @@ frmScreen3::frmScreen3() {
   bar->addStretch();
   F1Book1 = LayOutBarAndGrid(this, bar, 4);
 
+}
+
+void frmScreen3::ConnectButtons() {
   connect(Command1, &QPushButton::clicked, this, Guarded([this] { Command1_Click(); }));
   connect(Command2, &QPushButton::clicked, this, Guarded([this] { Command2_Click(); }));
   connect(Command3, &QPushButton::clicked, this, Guarded([this] { Command3_Click(); }));
@@ -60,8 +72,9 @@ frmScreen3::frmScreen3() {
   connect(Command5, &QPushButton::clicked, this, Guarded([this] { Command5_Click(); }));
   SpinButton1->OnSpinUp([this] { SpinButton1_SpinUp(); });
   SpinButton1->OnSpinDown([this] { SpinButton1_SpinDown(); });
+}
 
-  // Menus.
+void frmScreen3::BuildFileMenu() {
   QMenu* file = AddMenu("&File");
   AddMenuEntry(file, "&Save File", [this] { Save_File_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_S))
       ->setObjectName(QStringLiteral("Save_File"));
@@ -71,7 +84,10 @@ frmScreen3::frmScreen3() {
       ->setObjectName(QStringLiteral("Open"));
   PageSetup = AddPrintMenu(file, [this] { Command2_Click(); }, [this] { PageSetup_Click(); });
   AddMenuEntry(file, "E&xit", [this] { Exit_Click(); })->setObjectName(QStringLiteral("Exit"));
+}
 
+// Edit, Save Report 3, Show L/Y, Global Var, Prov Components, Constant Cost FIFO and Help.
+void frmScreen3::BuildOtherMenus() {
   QMenu* edit = AddMenu("&Edit");
   AddClipboardEntries(edit, [this] { Cut_Click(); }, [this] { Copy_Click(); }, [this] { Paste_Click(); });
   AddMenuEntry(edit, "Paste from this &Screen", [this] { PasteScreen_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_T))
@@ -114,7 +130,10 @@ frmScreen3::frmScreen3() {
   FIFO_CC_Constant->setCheckable(true);
 
   AddMenuBarCommand(this, "&Help", [this] { HelpFile_Click(); })->setObjectName(QStringLiteral("HelpFile"));
+}
 
+// The grid's edit and recalculation events, and the fill the LIFO inputs reader asks for.
+void frmScreen3::WireGridAndFillHook() {
   GridEvents& events = F1Book1->Book().Events();
   F1Book1->SetEntryCheck([this](Long row, Long col, const String& entry) {
     const String problem = Screen3EntryProblem(session_.layout, row, col, entry);
@@ -181,7 +200,6 @@ void frmScreen3::Form_Load() {
   const String next = Label(g.PeriodsClosed + 1);
   book.SetGridOptionI(true);
   SetCaption(next + " DATA INPUT SCREEN FOR " + g.CompanyName);
-  g.CrLf = "\r\n";
   Command3->setText(ToQString("Close " + next));
   book.SetSheetTabsMode(0);
   book.SetShowColHeading(false);

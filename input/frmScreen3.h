@@ -81,6 +81,13 @@ class frmScreen3 : public Form {
   FileDialog FileDialog1;
 
  private:
+  // The constructor's steps, in the order it takes them.
+  void BuildButtonBarAndGrid();
+  void ConnectButtons();
+  void BuildFileMenu();
+  void BuildOtherMenus();
+  void WireGridAndFillHook();
+
   void Recalculate();          // a pass after a command changed inputs
   void MarkChanged();
   void SyncMenuMarks();

@@ -1,10 +1,12 @@
 #include "core/engine/current_period.h"
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "core/engine/engine_common.h"
 #include "core/engine/engine_trace.h"
+#include "core/engine/layer_pricing.h"
 #include "core/files/layer_history.h"
 #include "core/helpers/number_helpers.h"
 #include "core/state/shared_state.h"
@@ -23,16 +25,31 @@ namespace {
 using engine_detail::RoundToIndexPrecision;
 using engine_detail::UnicapRateOf;
 
-// The Screen 21 figures of period n and the pool (layer pricing method 4); entries
-// outside the table read 0.
-struct Screen21Figures {
-  Double s[16] = {};
-  bool HasPrices() const { return s[6] > 0 || s[7] > 0 || s[8] > 0; }
+// The custom layer prices of period n and the pool (layer pricing method 4), by name:
+// the items of Screen21Data they are stored in are given beside them. The layer is priced
+// in up to three tiers, each an amount and its price index; entries outside the table
+// read 0.
+struct CustomTierFigures {
+  Double tierAmount[3] = {};      // items 2, 3, 4: the amount of tier 1, 2, 3
+  Double tierIndex[3] = {};       // items 6, 7, 8: the price index of tier 1, 2, 3
+  Double amountLess = 0;          // item 9: taken off the tiers' amount
+  Double amountPlus = 0;          // item 10: put back onto it
+  Double layerAtCost = 0;         // item 12: the layer at cost (retail complement = cost / net amount)
+  Double lifoCostComplement = 0;  // item 13: the LIFO cost complement given instead
+  bool HasPrices() const { return tierIndex[0] > 0 || tierIndex[1] > 0 || tierIndex[2] > 0; }
 };
 
-Screen21Figures ReadScreen21(Integer n, Integer pool) {
-  Screen21Figures f;
-  for (int i = 0; i <= 15; ++i) f.s[i] = g.Screen21Data.Get(n, pool, i);
+CustomTierFigures ReadCustomTiers(Integer n, Integer pool) {
+  auto item = [&](int i) { return g.Screen21Data.Get(n, pool, i); };
+  CustomTierFigures f;
+  for (int t = 0; t < 3; ++t) {
+    f.tierAmount[t] = item(2 + t);
+    f.tierIndex[t] = item(6 + t);
+  }
+  f.amountLess = item(9);
+  f.amountPlus = item(10);
+  f.layerAtCost = item(12);
+  f.lifoCostComplement = item(13);
   return f;
 }
 
@@ -55,18 +72,20 @@ void PriceCustomLayerAtEnteredIndex(Integer p, Integer n, Integer lastClosed, bo
 
 void CustomLayerPrices(Integer p, Integer n, Integer b, Integer lastClosed, bool overrideRun) {
   const Integer pool = g.CurrentPool;
-  const Screen21Figures f = ReadScreen21(n, pool);
-  const Double* s = f.s;
+  const CustomTierFigures f = ReadCustomTiers(n, pool);
+  const Double (&amount)[3] = f.tierAmount;
+  const Double (&index)[3] = f.tierIndex;
   const Double c = g.CurrentChangeAtBase;
   if (c > 0 && f.HasPrices()) {
-    const Double t1 = s[6] > 0 ? s[2] / s[6] : 0;
-    const Double t2 = s[7] > 0 ? s[3] / s[7] : 0;
+    // The first two tiers at base prices; the change at base fills them in order.
+    const Double t1 = index[0] > 0 ? amount[0] / index[0] : 0;
+    const Double t2 = index[1] > 0 ? amount[1] / index[1] : 0;
     if (t1 + 0.001 >= c) {
-      g.CurrentLayerChange = c * s[6];
+      g.CurrentLayerChange = c * index[0];
     } else if (t1 + t2 > c) {
-      g.CurrentLayerChange = s[2] + (c - t1) * s[7];
+      g.CurrentLayerChange = amount[0] + (c - t1) * index[1];
     } else {
-      g.CurrentLayerChange = s[2] + s[3] + (c - t1 - t2) * s[8];
+      g.CurrentLayerChange = amount[0] + amount[1] + (c - t1 - t2) * index[2];
     }
     g.CurrentInflatorIndex = g.CurrentLayerChange / c;
     if (g.CurrentLayerChange == 0) {
@@ -80,12 +99,12 @@ void CustomLayerPrices(Integer p, Integer n, Integer b, Integer lastClosed, bool
 
   // LIFO cost complement of the period (the cost method keeps its complements of 1.0).
   if (!RetailMethodInUse()) return;
-  const Double d = (s[2] + s[3] + s[4]) - (s[9] - s[10]);
+  const Double d = (amount[0] + amount[1] + amount[2]) - (f.amountLess - f.amountPlus);
   if (d > 0) {
-    g.CurrentLifoCostComplement = ParseNumber(FormatDecimals(s[12] / d, 4));
+    g.CurrentLifoCostComplement = ParseNumber(FormatDecimals(f.layerAtCost / d, 4));
     if (g.InputLifoCostComplement.InBounds(pool)) g.InputLifoCostComplement(pool) = g.CurrentLifoCostComplement;
-  } else if (s[13] > 0) {
-    g.CurrentLifoCostComplement = s[13];
+  } else if (f.lifoCostComplement > 0) {
+    g.CurrentLifoCostComplement = f.lifoCostComplement;
   } else if (g.CurrentLifoCostComplement <= 0) {
     for (Integer k = p; k >= b; --k) {
       if (g.LifoCostComplement(k) > 0) {
@@ -96,8 +115,14 @@ void CustomLayerPrices(Integer p, Integer n, Integer b, Integer lastClosed, bool
   }
 }
 
+std::function<void(Integer)>& CurrentPeriodHook() {
+  static std::function<void(Integer)> hook;
+  return hook;
+}
+
 void Compute() {
   ClearCurrentPeriodResults();
+  if (CurrentPeriodHook()) CurrentPeriodHook()(g.CurrentPool);
   const bool overrideRun = g.PeriodOverride > 0;
   if (!overrideRun) {
     FileResult loaded = GetLapse();
@@ -119,7 +144,7 @@ void Compute() {
   const Integer n = p + 1;
   const Integer b = BasePeriod();
   const Integer pool = g.CurrentPool;
-  const Integer method = g.LayerPricingMethod;
+  const LayerPricingRule pricing = LayerPricingOf(g.LayerPricingMethod);
   const bool unicapRun = UnicapRun();
   const bool pricedDecrements = g.ClosingInProgress == 1 || overrideRun;
 
@@ -175,27 +200,27 @@ void Compute() {
   }
   g.CurrentCumulativeIndex = RoundToIndexPrecision(g.CurrentCumulativeIndex);
 
-  if (method == DualIndex && g.CurrentLayerPricingIndex <= 0) g.CurrentLayerPricingIndex = 1.0;
+  if (pricing.layerIndexEntered && g.CurrentLayerPricingIndex <= 0) g.CurrentLayerPricingIndex = 1.0;
 
   // Inflator index by layer pricing method.
   const Double priorIndex = g.CumulativeIndex(p);
-  switch (method) {
-    case SingleIndex:
+  switch (pricing.inflator) {
+    case InflatorBasis::OwnCumulative:
       g.CurrentInflatorIndex = g.CurrentCumulativeIndex;
       break;
-    case DualPriorYearEnd:
+    case InflatorBasis::PriorCumulative:
       g.CurrentInflatorIndex = priorIndex;
       break;
-    case DualAverage:
+    case InflatorBasis::AverageCumulative:
       g.CurrentInflatorIndex = (priorIndex + g.CurrentCumulativeIndex) / 2;
       break;
-    case DualCustom:
+    case InflatorBasis::CustomPrices:
       if (overrideRun) g.CurrentInflatorIndex = g.InflatorIndex(n);
       break;
-    case DualIndex:
+    case InflatorBasis::PriorTimesLayerIndex:
       g.CurrentInflatorIndex = RoundToIndexPrecision(priorIndex * g.CurrentLayerPricingIndex);
       break;
-    default:
+    case InflatorBasis::None:
       break;
   }
 
@@ -213,18 +238,20 @@ void Compute() {
     g.CurrentCumulativeIndex = Val(CStr(g.CumulativeIndex(p)));
     if (g.CurrentCumulativeIndex != 0) {
       g.CurrentInventoryAtBase = g.CurrentFifo / g.CurrentCumulativeIndex;
-      if (method == SingleIndex) g.CurrentInflatorIndex = g.CurrentCumulativeIndex;
-      if (method == DualAverage) g.CurrentInflatorIndex = (priorIndex + g.CurrentCumulativeIndex) / 2;
+      if (pricing.inflator == InflatorBasis::OwnCumulative) g.CurrentInflatorIndex = g.CurrentCumulativeIndex;
+      if (pricing.inflator == InflatorBasis::AverageCumulative) {
+        g.CurrentInflatorIndex = (priorIndex + g.CurrentCumulativeIndex) / 2;
+      }
     }
     if (g.CurrentFifo == g.CurrentYearCost(p)) g.CurrentInventoryAtBase = g.InventoryAtBase(p);
   }
 
   // Change at base and the priced layer of an increment.
   g.CurrentChangeAtBase = g.CurrentInventoryAtBase - g.InventoryAtBase(p);
-  if (g.CurrentChangeAtBase >= 0 && method != DualCustom) {
+  if (g.CurrentChangeAtBase >= 0 && !pricing.customPrices) {
     g.CurrentLayerChange = g.CurrentInflatorIndex * g.CurrentChangeAtBase;
   }
-  if (method == DualCustom) CustomLayerPrices(p, n, b, lastClosed, overrideRun);
+  if (pricing.customPrices) CustomLayerPrices(p, n, b, lastClosed, overrideRun);
 
   if (g.CurrentChangeAtBase >= 0) {
     // Increment: the layer at LIFO cost and its UNICAP cost.
@@ -297,6 +324,7 @@ void Compute() {
 
 namespace engine_detail {
 void ComputeCurrentPeriodOrThrow() { Compute(); }
+void SetCurrentPeriodHook(std::function<void(Integer pool)> hook) { CurrentPeriodHook() = std::move(hook); }
 }  // namespace engine_detail
 
 void ClearCurrentPeriodResults() {
@@ -312,13 +340,15 @@ void ClearCurrentPeriodResults() {
   g.PendingUnicapLayer = 0;
 }
 
-void ComputeCurrentPeriod() {
+EngineOutcome ComputeCurrentPeriod() {
   const Integer saved = g.PeriodsClosed;
   try {
     Compute();
+    return EngineOutcome{};
   } catch (const BasicError& e) {
     g.PeriodsClosed = saved;
     engine_detail::TraceEngineError("ComputeCurrentPeriod", e);
+    return EngineOutcome{false, e.Description()};
   }
 }
 

@@ -168,7 +168,7 @@ bool AllFifoZero(Integer base, Integer last) {
 
 String IncompleteHistoryQuestion(Integer pool, Integer d, Integer n) {
   const Integer base = g.PoolBasePeriod(pool);
-  const String& br = g.CrLf;
+  const String br = "\n\r\n\r";  // the paragraphs of this question are spaced so
   String text = "Pool " + PoolText(pool) + " -" + Trim(g.PoolName(pool)) +
                 ", is a pool listed in the Pool Maintenance Screen with a base year of " + Label(base) + ".";
   text += br + "If you continue, this pool will be excluded from the " + Label(n) + " year-end closing.";
@@ -183,7 +183,7 @@ String IncompleteHistoryQuestion(Integer pool, Integer d, Integer n) {
 enum class Outcome { NothingWritten, Restored, NotRestored };
 
 void ShowFailure(const char* title, const String& what, const StepState& state, const String& error,
-                 Outcome outcome) {
+                 Outcome outcome, const String& rereadFailure = String()) {
   String text = what;
   if (state.pool > 0) {
     text += String(kLineBreak) + "Pool " + PoolText(state.pool) + " - " + Trim(g.PoolName.Get(state.pool)) + ": " +
@@ -203,6 +203,10 @@ void ShowFailure(const char* title, const String& what, const StepState& state, 
       text += String("Not every company file could be restored; copies of them are kept beside them with the "
                      "ending ") + kTransactionBackupSuffix + " and are put back the next time the company is opened.";
       break;
+  }
+  if (!rereadFailure.empty()) {
+    text += String(kLineBreak) + kLineBreak + "The company setup could not be read again after the restore: " +
+            rereadFailure;
   }
   engine_detail::TraceEngine(" " + text);
   MsgBox(text, vbOKOnly + vbCritical, title);
@@ -283,18 +287,22 @@ std::unique_ptr<CompanyTransaction> BeginChange(const char* title) {
 void FailChange(CompanyTransaction& tx, bool setupRead, const char* whereFrom, bool endQuietMode, const char* title,
                 const String& what, const StepState& state, const std::exception& e) {
   const bool restored = tx.Rollback();  // also restores the saved state
+  String rereadFailure;
   if (setupRead) {
     g.HoldGetCoinfoWhereFrom = whereFrom;
     const SavedCompanyState kept;
     const FileResult reread = ReadCompanySetup();
-    if (!reread.ok) engine_detail::TraceEngine(" Period close: setup not read again: " + reread.message);
+    if (!reread.ok) {
+      engine_detail::TraceEngine(" Period close: setup not read again: " + reread.message);
+      rereadFailure = reread.message;
+    }
     kept.Restore();
   }
   if (endQuietMode) g.QuietMode = 0;
   g.Screen21State = 0;
   g.ErrorFlag = 1;
   if (dynamic_cast<const NoDialogServiceError*>(&e)) throw;
-  ShowFailure(title, what, state, ErrorText(e), restored ? Outcome::Restored : Outcome::NotRestored);
+  ShowFailure(title, what, state, ErrorText(e), restored ? Outcome::Restored : Outcome::NotRestored, rereadFailure);
 }
 
 // ---- The steps of a close ----------------------------------------------------------------
@@ -313,10 +321,10 @@ bool CloseIsPossible(Integer d) {
   }
   const Integer n = static_cast<Integer>(d + 1);
   if (g.QuietMode != 1) {
-    g.MessageText = "If Yes is selected, the " + ShortenPeriodLabel(Label(n)) + " period will be closed using the " +
-                    g.CrLf + g.CurrentInputsFile + " LIFO inputs file." + g.CrLf + g.CrLf +
-                    "Do you want to close this period end?";
-    if (MsgBox(g.MessageText, vbYesNo + vbDefaultButton2, "CLOSE PERIOD END") != vbYes) {
+    const String question = "If Yes is selected, the " + ShortenPeriodLabel(Label(n)) +
+                            " period will be closed using the " + kLineBreak + g.CurrentInputsFile +
+                            " LIFO inputs file." + kLineBreak + kLineBreak + "Do you want to close this period end?";
+    if (MsgBox(question, vbYesNo + vbDefaultButton2, "CLOSE PERIOD END") != vbYes) {
       g.ErrorFlag = 1;
       return false;
     }
@@ -364,9 +372,7 @@ Preflight ClosePreflight(Integer d, Integer n, StepState& state, std::set<Intege
     excluded.insert(p);
     if (asked) continue;
     asked = true;
-    g.CrLf = "\n\r\n\r";
-    g.MessageText = IncompleteHistoryQuestion(p, d, n);
-    if (MsgBox(g.MessageText, vbYesNo + vbDefaultButton2, "INCOMPLETE POOL LAYERS HISTORY") != vbYes) {
+    if (MsgBox(IncompleteHistoryQuestion(p, d, n), vbYesNo + vbDefaultButton2, "INCOMPLETE POOL LAYERS HISTORY") != vbYes) {
       return Preflight::kDeclined;
     }
   }
@@ -501,7 +507,6 @@ void CloseRereadCompany(CompanyTransaction& tx, StepState& state, bool& setupRea
 }  // namespace
 
 void ClosePeriod() {
-  g.CrLf = kLineBreak;
   g.IndexFilesUpdated = 0;
   const Integer d = g.PeriodsClosed;
   if (!CloseIsPossible(d)) return;
@@ -571,7 +576,6 @@ void ClosePeriod() {
 }
 
 void UnclosePeriod() {
-  g.CrLf = kLineBreak;
   if (g.PeriodsClosed <= 1) {
     MsgBox(Trim(Label(1)) + " is the earliest base year, so it cannot be unclosed.", vbOKOnly,
            "CANNOT UNCLOSE BASE YEAR");
@@ -579,9 +583,9 @@ void UnclosePeriod() {
   }
   const Integer last = g.PeriodsClosed;
   if (g.QuietMode != 1) {
-    g.MessageText = "If Yes is selected, the period ended " + ShortenPeriodLabel(Label(last)) + " will be unclosed." +
-                    g.CrLf + g.CrLf + "Do you want to unclose this period end?";
-    if (MsgBox(g.MessageText, vbYesNo + vbDefaultButton2, "UNCLOSE PERIOD END") != vbYes) return;
+    const String question = "If Yes is selected, the period ended " + ShortenPeriodLabel(Label(last)) +
+                            " will be unclosed." + kLineBreak + kLineBreak + "Do you want to unclose this period end?";
+    if (MsgBox(question, vbYesNo + vbDefaultButton2, "UNCLOSE PERIOD END") != vbYes) return;
   }
   if (!FileExists(CompanyFile(kBhistFileName))) {
     MsgBox("The layer history file bhist.dat does not exist in " + g.DiskDriveDefault + ", so the " + Label(last) +

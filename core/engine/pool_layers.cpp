@@ -2,6 +2,7 @@
 
 #include "core/engine/engine_common.h"
 #include "core/engine/engine_trace.h"
+#include "core/engine/layer_pricing.h"
 #include "core/engine/remaining_layers.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/error.h"
@@ -38,7 +39,7 @@ void ComputeLayers(Mode mode, Integer savedPeriodsClosed) {
   const bool overrideRun = mode == Mode::Override;
   const Integer t = g.PeriodsClosed;
   const Integer b = BasePeriod();
-  const Integer method = g.LayerPricingMethod;
+  const LayerPricingRule pricing = LayerPricingOf(g.LayerPricingMethod);
 
   if (g.WithUnicap == "T") {
     for (Integer k = 1; k <= t; ++k) {
@@ -101,23 +102,23 @@ void ComputeLayers(Mode mode, Integer savedPeriodsClosed) {
       // Inflator index.
       const Double change = g.ChangeAtBase(k);
       if (change > 0) {
-        if (method != DualCustom || calculatesNewPeriod) {
+        if (!pricing.customPrices || calculatesNewPeriod) {
           g.InflatorIndex(k) = static_cast<Single>(g.LayerChange(k) / change);
         }
       } else {
         const Double cum = g.CumulativeIndex(k);
         const Double prior = g.CumulativeIndex(k - 1);
-        switch (method) {
-          case SingleIndex:
+        switch (pricing.inflator) {
+          case InflatorBasis::OwnCumulative:
             g.InflatorIndex(k) = static_cast<Single>(cum);
             break;
-          case DualPriorYearEnd:
+          case InflatorBasis::PriorCumulative:
             g.InflatorIndex(k) = static_cast<Single>(k == b ? cum : prior);
             break;
-          case DualAverage:
+          case InflatorBasis::AverageCumulative:
             g.InflatorIndex(k) = static_cast<Single>(k == b ? cum : (cum + prior) / 2);
             break;
-          case DualIndex:
+          case InflatorBasis::PriorTimesLayerIndex:
             if (k == b) {
               g.InflatorIndex(k) = static_cast<Single>(cum);
             } else if (calculatesNewPeriod && k == t) {
@@ -208,7 +209,7 @@ void FillEmptyPeriods() {
     }
     if (g.CurrentYearIndex(k) == 0) g.CurrentYearIndex(k) = 1.0f;
     if (g.InflatorIndex(k) == 0) {
-      if (g.LayerPricingMethod == DualPriorYearEnd) {
+      if (LayerPricingOf(g.LayerPricingMethod).inflator == InflatorBasis::PriorCumulative) {
         if (k > 1) g.InflatorIndex(k) = g.CumulativeIndex(k - 1);
       } else {
         g.InflatorIndex(k) = g.CumulativeIndex(k);

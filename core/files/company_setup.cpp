@@ -380,17 +380,7 @@ void ClearCompanyForMissingFile() {
   g.CompanyName.clear();
   g.LastFiscalYear = 0;
   g.CurrentInputsFile.clear();
-  g.PeriodName.Clear();
-  g.PeriodYear.Clear();
-  g.YearPeriod.Clear();
-  g.DoubleCalcYears.Clear();
-  g.NoCalcYears.Clear();
-  g.PoolName.Clear();
-  g.PoolBasePeriod.Clear();
-  g.PoolBlsGroup.Clear();
-  for (long p = g.PoolBaseYearText.LBound(); p <= g.PoolBaseYearText.UBound(); ++p) g.PoolBaseYearText(p) = "";
-  g.UnnamedPools.Clear();
-  g.UnnamedPoolCount = 0;
+  ClearPeriodAndPoolTables();
   g.ClearIpicRowPool();
   // The per-pool inputs belong to the company as well.
   g.ResizePoolInputArrays(0);

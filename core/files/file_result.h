@@ -5,6 +5,20 @@
 // on a read or a write can learn that it failed. A failure is also shown to the user
 // through the installed message sink (when the user interface installed one) and written
 // to the problem log; ErrorFlag is set as before.
+//
+// The error channels of the program, and where each is used (new code keeps to them):
+// - FileResult (here, [[nodiscard]]): every reader and writer of a company file. The
+//   failure has been shown and logged already; the caller decides whether to go on and
+//   never drops the result unread.
+// - EngineOutcome (core/engine/current_period.h, [[nodiscard]]): the quiet computation of
+//   the next period says that a pool got no result and why; Screen 3 marks such a pool.
+// - tw::BasicError (platform/basic/error.h): run-time errors (number and text) inside a
+//   computation, a grid operation or a step of a close; caught by the command or step
+//   that started the work, which turns it into a message or an outcome.
+// - g.ErrorFlag: the older flag that error traps set when they give up; callers of the
+//   close, the unclose and the batch test it. Not for new code.
+// - Dialog messages: what the user reads, always through the dialog service
+//   (platform/basic/dialogs.h), with the same text traced to the problem log.
 #pragma once
 #include <functional>
 #include <vector>
@@ -13,7 +27,7 @@
 
 namespace tw {
 
-struct FileResult {
+struct [[nodiscard]] FileResult {
   bool ok = true;          // false: the read or write failed; `message` says why
   bool missing = false;    // the file did not exist (for readers that accept that)
   String file;             // full path of the file concerned

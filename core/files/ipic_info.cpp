@@ -60,20 +60,20 @@ void SetDefaults() {
   g.IpicPoolName.ReDim(0, pools);
   g.ResizeIpicCategoryValue(pools);
   g.CategoryPoolNumber.ReDim(0, 2, 1, kGeneralCategoryCount);
-  g.S(9).clear();
+  g.LastIpicDataFile().clear();
   g.SavedIpicDataFile.clear();
   for (long i = g.IpicOpt.LBound(); i <= g.IpicOpt.UBound(); ++i) g.IpicOpt(i) = 0;
   for (long i = 0; i <= 18; ++i) g.S(i).clear();
-  g.IpicOpt(18) = 1;
+  g.IncludePpiMissingIndexes() = 1;
   g.DisablePpiReassignment = 0;
 
   if (Trim(g.CompanyName).empty()) g.CompanyName = kSampleCompany;
-  g.S(1) = g.CompanyName;
+  g.IpicCompanyName() = g.CompanyName;
   if (g.RetailOrCost == 0) g.RetailOrCost = CostMethod;
   g.S(2) = "0";
-  g.IpicOpt(11) = CheckInteger(static_cast<long long>(g.LastFiscalYear) + 1);
+  g.IpicFirstYear() = CheckInteger(static_cast<long long>(g.LastFiscalYear) + 1);
   for (long p = 1; p <= g.PoolCount && p <= g.PoolName.UBound(); ++p) g.IpicPoolName(p) = g.PoolName(p);
-  g.S(3) = g.DiskDriveDefault;
+  g.IpicCompanyFolder() = g.DiskDriveDefault;
 }
 
 struct ReadState {
@@ -94,11 +94,11 @@ void ApplyLine(const String& line, ReadState& st, bool cpiFound, bool ppiFound, 
     if (Has(upperValue, "NO") || Has(upperValue, "OFF")) g.TenPercentPools(0) = 0;
     if (Has(upperValue, "YES") || Has(upperValue, "ALL") || Has(upperValue, "ON")) {
       for (long i = 0; i <= g.TenPercentPools.UBound(); ++i) g.TenPercentPools(i) = 1;
-      g.IpicOpt(2) = Has(upperValue, "POOL TOTAL") ? 1 : 0;
+      g.BlsWeightsPoolTotal() = Has(upperValue, "POOL TOTAL") ? 1 : 0;
     }
     if (ParseNumber(value) > 0) {
       g.TenPercentPools(0) = 2;
-      g.IpicOpt(2) = 1;
+      g.BlsWeightsPoolTotal() = 1;
       String list = value;
       auto quote = list.find('\'');
       if (quote != String::npos) list[quote] = ' ';
@@ -121,48 +121,48 @@ void ApplyLine(const String& line, ReadState& st, bool cpiFound, bool ppiFound, 
     }
     if (!value.empty()) st.blsLinePresent = true;
   }
-  if (Has(upper, "AUTOMATIC POOL NUMBERS ASSIGNMENT FOR PLANNING(N/Y)?") && colon) g.IpicOpt(5) = FromY(upperValue);
-  if (Has(upper, "FACT") && Has(upper, "INFL") && colon) g.S(8) = value.empty() ? String("100%") : value;
-  if (Has(upper, "80% TIMES CUMULATIVE")) g.IpicOpt(15) = FromY(upperValue);
-  if (Has(upper, "PRINT CATEGORY LINES")) g.IpicOpt(4) = Has(upperValue, "MIN") ? 1 : 0;
-  if (Has(upper, "REQU") && Has(upper, "COMP") && Has(upper, "COST") && colon) g.IpicOpt(6) = FromY(upperValue);
-  if (Has(upper, "APPLY POOL COST COMP") && colon) g.IpicOpt(8) = Has(upperValue, "A") ? 1 : 0;
-  if (Has(upper, "HYBRID IPIC POOLING METHOD") && colon) g.IpicOpt(22) = FromY(upperValue);
-  if (Has(upper, "RUN IPIC POOLING METHOD 5% TEST") && colon) g.IpicOpt(23) = FromY(upperValue);
-  if (Has(upper, "COST LIFO BUT RETAIL") && colon) g.IpicOpt(9) = FromY(upperValue);
+  if (Has(upper, "AUTOMATIC POOL NUMBERS ASSIGNMENT FOR PLANNING(N/Y)?") && colon) g.AutoPoolNumbers() = FromY(upperValue);
+  if (Has(upper, "FACT") && Has(upper, "INFL") && colon) g.InflationFactorPercent() = value.empty() ? String("100%") : value;
+  if (Has(upper, "80% TIMES CUMULATIVE")) g.Multiply80PercentCumulative() = FromY(upperValue);
+  if (Has(upper, "PRINT CATEGORY LINES")) g.MinimumCategoryLines() = Has(upperValue, "MIN") ? 1 : 0;
+  if (Has(upper, "REQU") && Has(upper, "COMP") && Has(upper, "COST") && colon) g.CostComplementsRequired() = FromY(upperValue);
+  if (Has(upper, "APPLY POOL COST COMP") && colon) g.PoolCostCompsAfterIndex() = Has(upperValue, "A") ? 1 : 0;
+  if (Has(upper, "HYBRID IPIC POOLING METHOD") && colon) g.HybridPooling() = FromY(upperValue);
+  if (Has(upper, "RUN IPIC POOLING METHOD 5% TEST") && colon) g.FivePercentTest() = FromY(upperValue);
+  if (Has(upper, "COST LIFO BUT RETAIL") && colon) g.CostLifoButRetail() = FromY(upperValue);
   if (Has(upper, "MONTH OF COMPANY YEAR-END")) {
     String v = MonthValue(line);
-    g.S(5) = v.empty() ? String("DECEMBER") : v;
+    g.YearEndMonth() = v.empty() ? String("DECEMBER") : v;
   }
   if (Has(upper, "INDEX MONTH")) {
     String v = MonthValue(line);
     if (Has(upper, "INFLATOR")) {
-      if (!Has(upper, "PRIO") && !Has(upper, "LAST")) g.S(12) = v.empty() ? g.S(5) : v;
-      else g.S(13) = v.empty() ? g.S(12) : v;
+      if (!Has(upper, "PRIO") && !Has(upper, "LAST")) g.InflatorIndexMonth() = v.empty() ? g.YearEndMonth() : v;
+      else g.InflatorPriorYearIndexMonth() = v.empty() ? g.InflatorIndexMonth() : v;
     } else if (Has(upper, "PRIOR YEAR INDEX MONTH")) {
-      g.S(7) = v.empty() ? g.S(6) : v;
+      g.PriorYearIndexMonth() = v.empty() ? g.IndexMonth() : v;
     } else {
-      g.S(6) = v.empty() ? g.S(5) : v;
+      g.IndexMonth() = v.empty() ? g.YearEndMonth() : v;
     }
   }
-  if (Has(upper, "CURRENT YEAR INDEX TYPE")) g.S(14) = MonthValue(line);
-  if (Has(upper, "PRIOR YEAR INDEX TYPE")) g.S(15) = MonthValue(line);
-  if (Has(upper, "RECENT") && Has(upper, "BLS") && colon) g.IpicOpt(3) = FromY(upperValue);
-  if (Has(upper, "TOTAL INV. $S FOR 10% TEST") && colon) g.S(10) = ParseNumber(value) > 0 ? value : String();
-  if (g.RoundToThousands == -3 && Has(upper, "UNROUNDED $S USED FOR IPIC") && colon) g.IpicOpt(14) = FromY(upperValue);
+  if (Has(upper, "CURRENT YEAR INDEX TYPE")) g.CurrentYearIndexType() = MonthValue(line);
+  if (Has(upper, "PRIOR YEAR INDEX TYPE")) g.PriorYearIndexType() = MonthValue(line);
+  if (Has(upper, "RECENT") && Has(upper, "BLS") && colon) g.RecentBlsWeights() = FromY(upperValue);
+  if (Has(upper, "TOTAL INV. $S FOR 10% TEST") && colon) g.TenPercentTestTotal() = ParseNumber(value) > 0 ? value : String();
+  if (g.RoundToThousands == -3 && Has(upper, "UNROUNDED $S USED FOR IPIC") && colon) g.UnroundedForIpic() = FromY(upperValue);
   if (Has(upper, "HARMONIC") && colon) {
-    g.IpicOpt(17) = FromY(upperValue);
+    g.HarmonicMean() = FromY(upperValue);
     st.harmonicRead = true;
   }
-  if (Has(upper, "EXCLUDE") && Has(upper, "PPI MISSING INDEX OPTION")) g.IpicOpt(18) = 0;
-  if (Has(upper, "USE SPREAD 8 TO WRITE ")) g.IpicOpt(24) = Has(line, "Y") ? 1 : 0;
+  if (Has(upper, "EXCLUDE") && Has(upper, "PPI MISSING INDEX OPTION")) g.IncludePpiMissingIndexes() = 0;
+  if (Has(upper, "USE SPREAD 8 TO WRITE ")) g.UseSpread8ForXls() = Has(line, "Y") ? 1 : 0;
   if (Has(upper, "DISABLE AUTOMATIC WEB DOWNLOADS")) g.DisableWebDownloads = Has(AfterColonRaw(line), "Y") ? 1 : 0;
   if (Has(upper, "DISABLE AUTOMATIC PPI CATEGORIES REASSIGNMENT"))
     g.DisablePpiReassignment = Has(AfterColonRaw(line), "Y") ? 1 : 0;
   if (Has(upper, "LAST DATA FILE SAVED") && colon) {
-    Trace("@@@@@@@@@@@@@@@@@ S$(9) Before Change in GetIpicInfo Routine @@@@@@@@@@@@  " + g.S(9));
+    Trace("@@@@@@@@@@@@@@@@@ S$(9) Before Change in GetIpicInfo Routine @@@@@@@@@@@@  " + g.LastIpicDataFile());
     if (!value.empty()) {
-      g.S(9) = value;
+      g.LastIpicDataFile() = value;
       g.SavedIpicDataFile = value;
     }
   }
@@ -187,16 +187,16 @@ void ApplyLine(const String& line, ReadState& st, bool cpiFound, bool ppiFound, 
           if (!st.tableOn[table]) continue;
           g.CategoryPoolNumber(table, c) = pool;
           if (c >= kTableRows[table]) st.tableOn[table] = false;
-          if (g.IpicOpt(22) == 0 && pool > 0) g.PoolNumbersAssigned = 1;
+          if (g.HybridPooling() == 0 && pool > 0) g.PoolNumbersAssigned = 1;
         }
       }
     }
   }
   // Settings that every line puts back.
-  g.IpicOpt(4) = 0;
-  g.IpicOpt(9) = 0;
+  g.MinimumCategoryLines() = 0;
+  g.CostLifoButRetail() = 0;
   g.UseSpread8 = 1;
-  g.IpicOpt(24) = 1;
+  g.UseSpread8ForXls() = 1;
 }
 
 void ClosingDefaults(bool fileExists, const ReadState& st, bool cpiFound) {
@@ -208,15 +208,15 @@ void ClosingDefaults(bool fileExists, const ReadState& st, bool cpiFound) {
       if (pool > 0) g.CategoryPoolNumber(kNewCpiTable, k) = pool;
     }
   }
-  if (!fileExists && !st.harmonicRead) g.IpicOpt(17) = 1;
+  if (!fileExists && !st.harmonicRead) g.HarmonicMean() = 1;
   if (!st.blsLinePresent) {
-    if (g.TenPercentPools(0) == 0 && g.IpicOpt(2) == 0) {
-      g.IpicOpt(2) = 1;
+    if (g.TenPercentPools(0) == 0 && g.BlsWeightsPoolTotal() == 0) {
+      g.BlsWeightsPoolTotal() = 1;
       for (long i = 0; i <= g.TenPercentPools.UBound(); ++i) g.TenPercentPools(i) = 1;
     }
     g.TenPercentPools(0) = 0;
   }
-  Trace("@@@@@@@@@@@@@@@@@ S$(9) AFTER Change in GetIpicInfo Routine @@@@@@@@@@@@  " + g.S(9));
+  Trace("@@@@@@@@@@@@@@@@@ S$(9) AFTER Change in GetIpicInfo Routine @@@@@@@@@@@@  " + g.LastIpicDataFile());
 }
 
 }  // namespace
@@ -234,7 +234,7 @@ FileResult GetIpicInfoFromBytes(const std::string& bytes, const String& fileName
     const bool ppiFound = PpiReferenceFileFound();
     ReadState st;
     if (!exists) {
-      g.IpicOpt(15) = 1;
+      g.Multiply80PercentCumulative() = 1;
     } else {
       std::vector<String> lines = SplitLines(bytes);
       long kept = 0;
@@ -251,7 +251,7 @@ FileResult GetIpicInfoFromBytes(const std::string& bytes, const String& fileName
       if (ignored > 0) {
         Note(result, "IPIC settings file " + fileName + ": " + Num(ignored) + " lines after the first 200 ignored");
       }
-      if (g.S(7).empty()) g.S(7) = g.S(6);
+      if (g.PriorYearIndexMonth().empty()) g.PriorYearIndexMonth() = g.IndexMonth();
     }
     ClosingDefaults(exists, st, cpiFound);
   } catch (const std::exception& e) {
@@ -325,21 +325,21 @@ FileResult WriteIpicInfo() {
     std::string out;
     Line(out, "File named " + path + " containing IPIC setup data for Tarnwick for Windows for " + g.CompanyName);
     Line(out, "");
-    if (g.S(5).empty()) g.S(5) = "DECEMBER";
-    Setting(out, "MONTH OF COMPANY YEAR-END:", g.S(5));
-    if (g.S(6).empty()) g.S(6) = g.S(5);
-    Setting(out, "INDEX MONTH:", g.S(6));
-    if (g.S(7).empty()) g.S(7) = g.S(6);
-    Setting(out, "PRIOR YEAR INDEX MONTH:", g.S(7));
-    Setting(out, "CURRENT YEAR INDEX TYPE (PRELIM/FINAL):", g.S(14));
-    Setting(out, "PRIOR YEAR INDEX TYPE (PRELIM/FINAL):", g.S(15));
-    if (g.LayerPricingMethod > 4 && !g.S(12).empty()) Setting(out, "INFLATOR INDEX MONTH:", g.S(12));
-    if (g.LayerPricingMethod > 4 && !g.S(13).empty()) Setting(out, "INFLATOR PRIOR YEAR INDEX MONTH:", g.S(13));
-    Setting(out, "AUTOMATIC POOL NUMBERS ASSIGNMENT FOR PLANNING(N/Y)?:", g.IpicOpt(5) == 1 ? "Y" : "N");
+    if (g.YearEndMonth().empty()) g.YearEndMonth() = "DECEMBER";
+    Setting(out, "MONTH OF COMPANY YEAR-END:", g.YearEndMonth());
+    if (g.IndexMonth().empty()) g.IndexMonth() = g.YearEndMonth();
+    Setting(out, "INDEX MONTH:", g.IndexMonth());
+    if (g.PriorYearIndexMonth().empty()) g.PriorYearIndexMonth() = g.IndexMonth();
+    Setting(out, "PRIOR YEAR INDEX MONTH:", g.PriorYearIndexMonth());
+    Setting(out, "CURRENT YEAR INDEX TYPE (PRELIM/FINAL):", g.CurrentYearIndexType());
+    Setting(out, "PRIOR YEAR INDEX TYPE (PRELIM/FINAL):", g.PriorYearIndexType());
+    if (g.LayerPricingMethod > 4 && !g.InflatorIndexMonth().empty()) Setting(out, "INFLATOR INDEX MONTH:", g.InflatorIndexMonth());
+    if (g.LayerPricingMethod > 4 && !g.InflatorPriorYearIndexMonth().empty()) Setting(out, "INFLATOR PRIOR YEAR INDEX MONTH:", g.InflatorPriorYearIndexMonth());
+    Setting(out, "AUTOMATIC POOL NUMBERS ASSIGNMENT FOR PLANNING(N/Y)?:", g.AutoPoolNumbers() == 1 ? "Y" : "N");
     String bls;
     switch (g.TenPercentPools(0)) {
       case 1:
-        bls = String("ON") + (g.IpicOpt(2) != 0 ? "-POOL TOTAL" : "-TOTAL INV.");
+        bls = String("ON") + (g.BlsWeightsPoolTotal() != 0 ? "-POOL TOTAL" : "-TOTAL INV.");
         break;
       case 2:
         for (long i = 1; i <= g.TenPercentPools.UBound(); ++i) {
@@ -353,33 +353,33 @@ FileResult WriteIpicInfo() {
         break;
     }
     Setting(out, "BLS WEIGHTS OPTION(ON/OFF OR POOL NO.S TO USE FOR):", bls);
-    Setting(out, "INFLATION FACTOR PERCENTAGE APPLIED(80 or 100):", g.S(8));
-    if (g.IpicOpt(15) != 0) Setting(out, "MULTIPLY 80% TIMES CUMULATIVE INDEX:", "Y");
-    Setting(out, "COST COMPLEMENTS REQUIRED(Y/N)?:", g.IpicOpt(6) == 1 ? "Y" : "N");
-    if (g.IpicOpt(8) != 0) Setting(out, "APPLY POOL COST COMPS. BEFORE/AFTER INDEX CALC(B/A)?:", "A");
-    Setting(out, "USE MOST RECENT AVAILABLE YEAR'S BLS WEIGHTS(Y/N)?:", g.IpicOpt(3) == 1 ? "Y" : "N");
-    Setting(out, "WEIGHTED HARMONIC MEAN METHOD USED?:", g.IpicOpt(17) != 0 ? "Y" : "N");
-    if (ppiFound && g.IpicOpt(18) == 0) Setting(out, "PPI MISSING INDEX OPTION:", "Exclude");
-    Setting(out, "TOTAL INV. $s FOR 10% TEST(IPIC $s NOT 100% OF INV.):", g.S(10));
-    if (g.IpicOpt(4) == 1) Setting(out, "PRINT CATEGORY LINES OPTION(MAX. or MIN.):", "MINIMUM");
+    Setting(out, "INFLATION FACTOR PERCENTAGE APPLIED(80 or 100):", g.InflationFactorPercent());
+    if (g.Multiply80PercentCumulative() != 0) Setting(out, "MULTIPLY 80% TIMES CUMULATIVE INDEX:", "Y");
+    Setting(out, "COST COMPLEMENTS REQUIRED(Y/N)?:", g.CostComplementsRequired() == 1 ? "Y" : "N");
+    if (g.PoolCostCompsAfterIndex() != 0) Setting(out, "APPLY POOL COST COMPS. BEFORE/AFTER INDEX CALC(B/A)?:", "A");
+    Setting(out, "USE MOST RECENT AVAILABLE YEAR'S BLS WEIGHTS(Y/N)?:", g.RecentBlsWeights() == 1 ? "Y" : "N");
+    Setting(out, "WEIGHTED HARMONIC MEAN METHOD USED?:", g.HarmonicMean() != 0 ? "Y" : "N");
+    if (ppiFound && g.IncludePpiMissingIndexes() == 0) Setting(out, "PPI MISSING INDEX OPTION:", "Exclude");
+    Setting(out, "TOTAL INV. $s FOR 10% TEST(IPIC $s NOT 100% OF INV.):", g.TenPercentTestTotal());
+    if (g.MinimumCategoryLines() == 1) Setting(out, "PRINT CATEGORY LINES OPTION(MAX. or MIN.):", "MINIMUM");
     if (g.RoundToThousands == -3)
-      Setting(out, "UNROUNDED $s USED FOR IPIC CALCULATIONS(N/Y)?:", g.IpicOpt(14) == 1 ? "Y" : "N");
+      Setting(out, "UNROUNDED $s USED FOR IPIC CALCULATIONS(N/Y)?:", g.UnroundedForIpic() == 1 ? "Y" : "N");
     Setting(out, "DISABLE AUTOMATIC WEB DOWNLOADS(N/Y)?:", g.DisableWebDownloads > 0 ? "Y" : "N");
     if (g.DisablePpiReassignment == 1) Setting(out, "DISABLE AUTOMATIC PPI CATEGORIES REASSIGNMENT?:", "Y");
-    if (g.IpicOpt(22) != 0) Setting(out, "HYBRID IPIC POOLING METHOD USED?:", "Y");
-    if (g.IpicOpt(23) != 0) Setting(out, "RUN IPIC POOLING METHOD 5% TEST?:", "Y");
-    Setting(out, "Use Spread 8 To Write .xls file?:", g.IpicOpt(24) == 1 || g.UseSpread8 == 1 ? "Y" : "N");
+    if (g.HybridPooling() != 0) Setting(out, "HYBRID IPIC POOLING METHOD USED?:", "Y");
+    if (g.FivePercentTest() != 0) Setting(out, "RUN IPIC POOLING METHOD 5% TEST?:", "Y");
+    Setting(out, "Use Spread 8 To Write .xls file?:", g.UseSpread8ForXls() == 1 || g.UseSpread8 == 1 ? "Y" : "N");
     bool writeDataFile = false;
-    if (!g.S(9).empty()) {
-      if (EndsInDataFileLetter(g.S(9))) {
-        if (LCaseChar(g.S(9).back()) == 'p') g.S(9) = g.SavedIpicDataFile;
-        writeDataFile = !g.S(9).empty();
+    if (!g.LastIpicDataFile().empty()) {
+      if (EndsInDataFileLetter(g.LastIpicDataFile())) {
+        if (LCaseChar(g.LastIpicDataFile().back()) == 'p') g.LastIpicDataFile() = g.SavedIpicDataFile;
+        writeDataFile = !g.LastIpicDataFile().empty();
       }
     } else if (!g.SavedIpicDataFile.empty()) {
-      g.S(9) = g.SavedIpicDataFile;
+      g.LastIpicDataFile() = g.SavedIpicDataFile;
       writeDataFile = true;
     }
-    if (writeDataFile) Line(out, "LAST DATA FILE SAVED:     " + g.S(9));
+    if (writeDataFile) Line(out, "LAST DATA FILE SAVED:     " + g.LastIpicDataFile());
     if (g.Report26Enabled == 1) Setting(out, "Report 26 enabled?:", "Y");
 
     auto table = [&out](int t) {

@@ -76,7 +76,7 @@ bool WritesLayerPricingIndex() {
 
 bool PoolIsWritten(long p) {
   if (!Trim(g.PoolName(p)).empty()) return true;
-  return g.IpicOpt(5) == 1 && g.IpicPoolName.InBounds(p) && !Trim(g.IpicPoolName(p)).empty();
+  return g.AutoPoolNumbers() == 1 && g.IpicPoolName.InBounds(p) && !Trim(g.IpicPoolName(p)).empty();
 }
 
 }  // namespace
@@ -146,7 +146,7 @@ FileResult WriteLifoInputsFile() {
     line("");
     line(LifoInputsFieldList());
     line("");
-    if (g.IpicOpt(5) == 1 && g.IpicPoolName.UBound() < kMaxPools) g.IpicPoolName.ReDimPreserve(kMaxPools);
+    if (g.AutoPoolNumbers() == 1 && g.IpicPoolName.UBound() < kMaxPools) g.IpicPoolName.ReDimPreserve(kMaxPools);
     for (Integer p = 1; p <= g.PoolCount; ++p) {
       g.CurrentPool = p;
       if (PoolIsWritten(p)) line(LifoInputsPoolLine(p));

@@ -117,8 +117,8 @@ struct ProgramState {
   String HoldGetCoinfoWhereFrom;  // caller tag of ReadCompanySetup for its trace lines
   String ProgramVersion;          // set to kProgramVersion by the start screen
   String ComputerName;
-  String MessageText;
-  String CrLf = "\r\n";
+  String MessageText;             // unused: messages are built in locals
+  String CrLf = "\r\n";           // the line break of messages; a constant, never assigned
   Integer ErrorFlag = 0;          // set by error traps that give up; nothing reads it
   Integer ErrorNumber = 0;        // never assigned: always 0
   Integer CancelErrorNumber = 0;  // never assigned: always 0

@@ -95,7 +95,37 @@ struct ReportOptionsState {
 
   // ---- IPIC settings and run values ----
   BArray<Integer> IpicOpt{0, kIpicOptCount};
-  BArray<String> S{0, kIpicTextCount};                 // element 9: last IPIC data file
+  BArray<String> S{0, kIpicTextCount};
+  // The numbered slots of S and IpicOpt by name, as the settings file (ipicinfw.dat) and the
+  // IPIC run use them; the arrays keep their numbered layout for the file.
+  String& IpicCompanyName() { return S(1); }  // company name of the IPIC run
+  String& IpicCompanyFolder() { return S(3); }  // company folder of the IPIC run
+  String& YearEndMonth() { return S(5); }  // month of the company year-end
+  String& IndexMonth() { return S(6); }  // index month
+  String& PriorYearIndexMonth() { return S(7); }  // prior-year index month
+  String& InflationFactorPercent() { return S(8); }  // inflation factor percentage applied ("80%", "100%")
+  String& LastIpicDataFile() { return S(9); }  // last IPIC data file saved
+  String& TenPercentTestTotal() { return S(10); }  // total inventory dollars for the 10% test
+  String& InflatorIndexMonth() { return S(12); }  // inflator index month
+  String& InflatorPriorYearIndexMonth() { return S(13); }  // inflator prior-year index month
+  String& CurrentYearIndexType() { return S(14); }  // current-year index type (PRELIM/FINAL)
+  String& PriorYearIndexType() { return S(15); }  // prior-year index type
+  Integer& BlsWeightsPoolTotal() { return IpicOpt(2); }  // BLS weights on pool totals (1) or total inventory (0)
+  Integer& RecentBlsWeights() { return IpicOpt(3); }  // most recent year's BLS weights
+  Integer& MinimumCategoryLines() { return IpicOpt(4); }  // print the minimum of category lines
+  Integer& AutoPoolNumbers() { return IpicOpt(5); }  // automatic pool numbers for planning
+  Integer& CostComplementsRequired() { return IpicOpt(6); }  // cost complements required
+  Integer& PoolCostCompsAfterIndex() { return IpicOpt(8); }  // pool cost complements applied after the index calculation
+  Integer& CostLifoButRetail() { return IpicOpt(9); }  // cost LIFO but retail
+  Integer& YearEndMonthNumber() { return IpicOpt(10); }  // month number of the year-end (1..12)
+  Integer& IpicFirstYear() { return IpicOpt(11); }  // first year the IPIC run computes
+  Integer& UnroundedForIpic() { return IpicOpt(14); }  // unrounded dollars used for the IPIC calculation
+  Integer& Multiply80PercentCumulative() { return IpicOpt(15); }  // multiply 80% times the cumulative index
+  Integer& HarmonicMean() { return IpicOpt(17); }  // weighted harmonic mean
+  Integer& IncludePpiMissingIndexes() { return IpicOpt(18); }  // PPI missing indexes replaced (0: excluded)
+  Integer& HybridPooling() { return IpicOpt(22); }  // hybrid IPIC pooling method
+  Integer& FivePercentTest() { return IpicOpt(23); }  // IPIC pooling method 5% test
+  Integer& UseSpread8ForXls() { return IpicOpt(24); }  // Spread 8 writes the .xls file
   BArray<Integer> TenPercentPools{0, kMaxIpicPools};   // element 0 the mode 0/1/2
   BArray2<Integer> CategoryPoolNumber{0, 2, 1, kGeneralCategoryCount};  // [table, category]
   BArray<Double> IpicCategoryValue{0, kGeneralCategoryCount};

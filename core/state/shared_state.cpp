@@ -6,6 +6,20 @@ SharedState g;
 
 void ResetSharedState() { g = SharedState{}; }
 
+void ClearPeriodAndPoolTables() {
+  g.PeriodName.Clear();
+  g.PeriodYear.Clear();
+  g.YearPeriod.Clear();
+  g.DoubleCalcYears.Clear();
+  g.NoCalcYears.Clear();
+  g.PoolName.Clear();
+  g.PoolBasePeriod.Clear();
+  g.PoolBlsGroup.Clear();
+  for (long p = g.PoolBaseYearText.LBound(); p <= g.PoolBaseYearText.UBound(); ++p) g.PoolBaseYearText(p) = "";
+  g.UnnamedPools.Clear();
+  g.UnnamedPoolCount = 0;
+}
+
 void ResizeCompanyArrays() {
   g.ResizePeriodHistoryArrays(g.PeriodsClosed);
   g.ResizeUnicapRateTables();

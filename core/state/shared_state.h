@@ -23,4 +23,8 @@ void ResetSharedState();
 // input arrays to 0..PoolCount (with PoolCount 0 they keep their size and contents).
 void ResizeCompanyArrays();
 
+// Empties the company's period table (labels, years, double- and no-calculation years)
+// and pool table (names, base periods, BLS groups, base-year texts, unnamed pools).
+void ClearPeriodAndPoolTables();
+
 }  // namespace tw

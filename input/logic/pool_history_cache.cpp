@@ -129,17 +129,17 @@ FileResult PoolHistoryCache::Load(Integer pool) {
   return loaded;
 }
 
-void ComputeCurrentPeriodCached(PoolHistoryCache& cache, Integer pool) {
+EngineOutcome ComputeCurrentPeriodCached(PoolHistoryCache& cache, Integer pool) {
   FileResult loaded = cache.Load(pool);
   if (!loaded.ok) {
     // Without its history the pool has no result (as when the engine's own read fails).
     ClearCurrentPeriodResults();
-    return;
+    return EngineOutcome{false, loaded.message};
   }
   // The next period computed from the history in memory: the engine's override run of
   // period PeriodsClosed + 1 reads the arrays as they are instead of reloading them.
   OverrideGuard guard(static_cast<Integer>(g.PeriodsClosed + 1));
-  ComputeCurrentPeriod();
+  return ComputeCurrentPeriod();
 }
 
 }  // namespace tw

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 
+#include "core/engine/current_period.h"
 #include "core/files/file_result.h"
 #include "platform/basic/types.h"
 
@@ -43,7 +44,8 @@ class PoolHistoryCache {
 // The LIFO result of the next period (PeriodsClosed + 1) for pool `pool`, from the
 // engine inputs of the shared state (CurrentFifo, CurrentIndexInput ...), with the pool's
 // history taken from the cache: what ComputeCurrentPeriod gives, without reading the
-// history file. Leaves the results in the current-period values of the shared state.
-void ComputeCurrentPeriodCached(PoolHistoryCache& cache, Integer pool);
+// history file. Leaves the results in the current-period values of the shared state; the
+// outcome says whether the pool got a result (a history that cannot be read gives none).
+EngineOutcome ComputeCurrentPeriodCached(PoolHistoryCache& cache, Integer pool);
 
 }  // namespace tw

@@ -150,9 +150,8 @@ PoolCCOpenResult OpenPoolCCSheet(WorkbookGrid& grid) {
       if (!here.empty() && FileExists(here)) source = here;
     }
     if (source.empty()) {
-      g.CrLf = "\n\r";
-      g.MessageText = String("Pool cost complements file(poolcc.xlp) not found.") + g.CrLf + "Select Yes to Create file.";
-      if (MsgBox(g.MessageText, vbYesNo + vbDefaultButton2, "MISSING FILE") != vbYes) {
+      const String question = "Pool cost complements file(poolcc.xlp) not found.\n\rSelect Yes to Create file.";
+      if (MsgBox(question, vbYesNo + vbDefaultButton2, "MISSING FILE") != vbYes) {
         g.IpicYear = 1;
         result.status = PoolCCOpenStatus::kDeclined;
         return result;

@@ -52,16 +52,24 @@ String Label(long period) { return g.PeriodName.Get(period); }
 
 }  // namespace
 
-void ComputePoolProvision(WorkbookGrid& grid, PoolHistoryCache& history, Integer p, Long r, Long c, bool isNew,
-                          bool retail, bool dualIndex) {
+void MarkPoolNotComputed(WorkbookGrid& grid, Long r, Long flagCol, Integer p, const String& reason,
+                         std::map<Integer, String>* notComputed) {
+  grid.SetTextRC(r, flagCol, kPoolNotComputedMark);
+  LogTrace(" Screen 3: the LIFO result of pool " + std::to_string(p) + " could not be computed: " + reason);
+  if (notComputed) (*notComputed)[p] = reason;
+}
+
+EngineOutcome ComputePoolProvision(WorkbookGrid& grid, PoolHistoryCache& history, Integer p, Long r, Long c,
+                                   bool isNew, bool retail, bool dualIndex) {
   g.CurrentFifo = g.InputFifo(p);
   g.CurrentIndexInput = g.InputCurrentIndex(p);
   if (dualIndex) g.CurrentLayerPricingIndex = g.InputLayerPricingIndex(p);
   g.CurrentLifoCostComplement = g.InputLifoCostComplement(p);
   g.CurrentFifoCostComplement = g.InputFifoCostComplement(p);
   g.CurrentInventoryAtBase = 0;
+  EngineOutcome outcome;
   if (!isNew) {
-    ComputeCurrentPeriodCached(history, p);
+    outcome = ComputeCurrentPeriodCached(history, p);
   } else if (retail) {
     g.CurrentLifoInventory = g.CurrentLifoCostComplement * g.CurrentFifo;
     g.CurrentLifoExpense = g.CurrentFifo * g.CurrentFifoCostComplement - g.CurrentLifoInventory;
@@ -71,6 +79,7 @@ void ComputePoolProvision(WorkbookGrid& grid, PoolHistoryCache& history, Integer
   }
   grid.SetNumberRC(r, c, g.CurrentLifoExpense);
   grid.SetNumberRC(r, c + 1, g.CurrentLifoInventory);
+  return outcome;
 }
 
 void ProvisionComponentsOf(bool newPool, bool layerIndexGiven, Double (&comp)[6]) {
@@ -223,6 +232,7 @@ void CalcScreen3(WorkbookGrid& grid, Screen3Session& session) {
   grid.SizeColumns(L.flag, L.flag, 800, false);
 
   session.provisionComponents.ReDim(0, g.PoolCount, 0, 5);
+  session.notComputed.clear();
   Double totalFifo = 0, sumFifoOverIndex = 0, sumFifoOverLayerIndex = 0;
   Double sumLifoCc = 0, sumFifoCc = 0, totalExpense = 0, totalInventory = 0;
   bool erosion = false;
@@ -242,7 +252,8 @@ void CalcScreen3(WorkbookGrid& grid, Screen3Session& session) {
       g.PoolIndex = p;
       g.CurrentPool = p;
       const bool isNew = IsNewPoolOnScreen3(p);
-      if (!isNew) session.history.Load(p);
+      // A history that cannot be read gives the pool no result below (and is marked).
+      if (!isNew) static_cast<void>(session.history.Load(p));
 
       g.InputFifo(p) = grid.NumberRC(r, 4);
       g.InputCurrentIndex(p) = NormaliseIndexCell(grid, r, 6, true);
@@ -263,7 +274,7 @@ void CalcScreen3(WorkbookGrid& grid, Screen3Session& session) {
         }
       }
 
-      ComputePoolProvision(grid, session.history, p, r, c, isNew, retail, dual);
+      const EngineOutcome computed = ComputePoolProvision(grid, session.history, p, r, c, isNew, retail, dual);
 
       // Last year's FIFO at this year's prices above this year's FIFO erodes the layers.
       const Double lastYearAtNewPrices = grid.NumberRC(r, 3) * g.InputCurrentIndex(p);
@@ -273,6 +284,7 @@ void CalcScreen3(WorkbookGrid& grid, Screen3Session& session) {
       } else {
         grid.SetTextRC(r, c + 2, " ");
       }
+      if (!computed) MarkPoolNotComputed(grid, r, c + 2, p, computed.reason, &session.notComputed);
 
       Double comp[6];
       ProvisionComponentsOf(isNew, !dual || g.InputLayerPricingIndex(p) != 0, comp);

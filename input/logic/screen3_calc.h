@@ -6,6 +6,7 @@
 // into its provision components on the pool's provision row, and writes the totals, the
 // headings, the erosion note and the print layout of the sheet (Report 3).
 #pragma once
+#include <map>
 
 #include "input/logic/pool_history_cache.h"
 #include "input/logic/screen3_layout.h"
@@ -26,7 +27,19 @@ struct Screen3Session {
   long passes = 0;  // completed passes
   bool edited = false;   // the user edited a cell since the load (ActiveCell(0) is that row)
   bool changed = false;  // inputs changed since the inputs file was last written
+  // The pools whose LIFO result could not be computed in the last load or pass, with the
+  // reason; their rows carry kPoolNotComputedMark.
+  std::map<Integer, String> notComputed;
 };
+
+// The mark in the erosion-flag column of a pool whose LIFO result could not be computed:
+// its expense and inventory are not a result (the reason is in the problem log).
+inline constexpr const char* kPoolNotComputedMark = "ERR";
+
+// Marks row `r` of pool `p` as not computed: kPoolNotComputedMark in column `flagCol`, the
+// reason in the problem log and in `notComputed` (when given).
+void MarkPoolNotComputed(WorkbookGrid& grid, Long r, Long flagCol, Integer p, const String& reason,
+                         std::map<Integer, String>* notComputed);
 
 // Provision components (see ProvisionComponentsOf).
 enum ProvisionComponent : int {
@@ -66,9 +79,9 @@ void ApplyLastYearColumns(WorkbookGrid& grid, const Screen3Session& session);
 // Pool p's LIFO expense and LIFO inventory for the period under way from its inputs (the
 // engine on its history; a pool new this period: its FIFO at the LIFO cost complement,
 // no expense at cost), left in the engine's results and written to columns c and c + 1
-// of row r.
-void ComputePoolProvision(WorkbookGrid& grid, PoolHistoryCache& history, Integer p, Long r, Long c, bool isNew,
-                          bool retail, bool dualIndex);
+// of row r. The outcome says whether the engine gave the pool a result.
+EngineOutcome ComputePoolProvision(WorkbookGrid& grid, PoolHistoryCache& history, Integer p, Long r, Long c,
+                                   bool isNew, bool retail, bool dualIndex);
 
 // The components of pool `pool`'s expense from the engine's inputs and results of the
 // shared state and the pool's history at PeriodsClosed (as the history cache left it).

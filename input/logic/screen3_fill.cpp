@@ -6,6 +6,7 @@
 #include "core/files/layer_history.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
+#include "input/logic/screen3_calc.h"
 #include "platform/basic/error.h"
 
 namespace tw {
@@ -36,8 +37,16 @@ void FillScreen3FromInputs(WorkbookGrid& grid) {
     for (Integer p = 1; p <= g.PoolCount; ++p) {
       if (Unnamed(p)) continue;
       g.CurrentPool = p;
-      GetLapse();
+      const FileResult loaded = GetLapse();
       ++r;
+      if (!loaded.ok) {
+        // No figures of another pool on this row: only the pool and the mark.
+        grid.SetNumberRC(r, 1, p);
+        grid.SetTextRC(r, 2, g.PoolName(p));
+        grid.SetMaxCol(e + 2);
+        MarkPoolNotComputed(grid, r, e + 2, p, loaded.message, nullptr);
+        continue;
+      }
       const Double cost = g.CurrentYearCost.Get(pc);
       grid.SetNumberRC(r, 1, p);
       grid.SetTextRC(r, 2, g.PoolName(p));
@@ -67,12 +76,13 @@ void FillScreen3FromInputs(WorkbookGrid& grid) {
       g.CurrentLifoCostComplement = g.InputLifoCostComplement(p);
       g.CurrentFifoCostComplement = g.InputFifoCostComplement(p);
       g.CurrentInventoryAtBase = 0;
-      ComputeCurrentPeriod();
+      const EngineOutcome computed = ComputeCurrentPeriod();
 
       grid.SetNumberRC(r, e, g.CurrentLifoExpense);
       grid.SetNumberRC(r, e + 1, g.CurrentLifoInventory);
       grid.SetMaxCol(e + 2);
       grid.SetTextRC(r, e + 2, cost * g.InputCurrentIndex(p) > g.InputFifo(p) ? "E" : " ");
+      if (!computed) MarkPoolNotComputed(grid, r, e + 2, p, computed.reason, nullptr);
 
       sumCost += cost;
       sumIndex += static_cast<Double>(g.CurrentYearIndex.Get(pc)) * cost;

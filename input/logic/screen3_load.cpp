@@ -82,7 +82,10 @@ Screen3LoadStatus PrepareScreen3Inputs(FileDialog& dialog, PoolHistoryCache& his
     const String remembered = g.CurrentInputsFile;
     const String lastPeriodFile = LifoInputsFileNameForLabel(g.DiskDriveDefault, Label(g.PeriodsClosed));
     if (!LifoInputsFileExists(lastPeriodFile)) {
-      RebuildLifoInputsFile();
+      // A file that cannot be written was reported by the writer; the screen still opens
+      // on the inputs seeded from the history.
+      const FileResult rebuilt = RebuildLifoInputsFile();
+      if (!rebuilt.ok) LogTrace(" frmScreen3 load: last period's inputs file not rebuilt: " + rebuilt.message);
     } else {
       SeedInputsFromLastClosedPeriod(history);
       if (Trim(g.CurrentInputsFile).empty()) g.CurrentInputsFile = lastPeriodFile;
@@ -105,7 +108,15 @@ Screen3LoadStatus PrepareScreen3Inputs(FileDialog& dialog, PoolHistoryCache& his
       }
       g.CurrentInputsFile = dialog.FileName;
     }
-    if (g.CurrentInputsFile.find("*.") == String::npos) ReadLifoInputsFile();
+    if (g.CurrentInputsFile.find("*.") == String::npos) {
+      // A damaged inputs file was reported by the reader; the screen does not open on
+      // inputs that are not the file's. A missing one the reader signals by its beeps.
+      const FileResult read = ReadLifoInputsFile();
+      if (!read.ok && !read.missing) {
+        MakeProgramFolderCurrent();
+        return Screen3LoadStatus::kFailed;
+      }
+    }
     return Screen3LoadStatus::kLoaded;
   } catch (const BasicError& e) {
     LogTrace(" frmScreen3 load: " + e.Description());
@@ -114,14 +125,17 @@ Screen3LoadStatus PrepareScreen3Inputs(FileDialog& dialog, PoolHistoryCache& his
   }
 }
 
+// The questions of the sheet build set their paragraphs apart by a blank line.
+constexpr const char* kParagraph = "\r\n\r\n";
+
 String NewPoolQuestion(Integer pool) {
   const String next = Label(g.PeriodsClosed + 1);
-  return next + " is the Base Period for Pool " + Num(pool) + "." + g.CrLf +
+  return next + " is the Base Period for Pool " + Num(pool) + "." + kParagraph +
          "If you continue, the data entered for this pool will be the base period data. "
          "If you want to enter the base period data after this period end is closed, click on No, delete this pool "
          "from the Pool Maintenance screen(accessed from Main Menu), close this period, add this pool in the Pool "
          "Maintenance screen and then enter the base period data for this pool in Screen 16." +
-         g.CrLf + "Do you want to continue?";
+         kParagraph + "Do you want to continue?";
 }
 
 String PoolWithoutHistoryMessage(Integer pool) {
@@ -130,10 +144,10 @@ String PoolWithoutHistoryMessage(Integer pool) {
   const String last = Label(pc);
   const String through = base == pc ? last : Label(base) + " through " + last;
   return "Pool " + Num(pool) + " -" + Trim(g.PoolName(pool)) +
-         ", is a pool listed in the Pool Maintenance Screen with a base period of " + Label(base) + "." + g.CrLf +
-         "This screen is for data input for all pools for the period ended " + Label(pc + 1) + "." + g.CrLf +
+         ", is a pool listed in the Pool Maintenance Screen with a base period of " + Label(base) + "." + kParagraph +
+         "This screen is for data input for all pools for the period ended " + Label(pc + 1) + "." + kParagraph +
          "Data cannot be entered in this screen before the layers history for this pool has been entered for " +
-         through + "." + g.CrLf +
+         through + "." + kParagraph +
          "Click OK to return to Main Menu and click Input/Edit Historical Data button to input layers history for "
          "this pool or delete this pool in the Pool Maintenance Screen.";
 }
@@ -167,8 +181,8 @@ Screen3LoadStatus BuildScreen3Sheet(WorkbookGrid& grid, Screen3Session& session)
     FormatBlock(grid, 7, c, T, c + 1, kDollarFormat);
     FormatBlock(grid, T + 2, 4, T + 2, last - 2, kDollarFormat);
 
-    g.CrLf = "\r\n\r\n";
     bool askedNewPool = false;
+    session.notComputed.clear();
     Double s1 = 0, s2 = 0, s3 = 0, s4 = 0, s5 = 0, s6 = 0, s7 = 0;
     LayerHistoryBatch historyReadOnce;  // the pools' histories from one read of the files
     for (Long k = 1; k <= L.n(); ++k) {
@@ -231,8 +245,9 @@ Screen3LoadStatus BuildScreen3Sheet(WorkbookGrid& grid, Screen3Session& session)
         grid.SetNumberRC(r, c0 + 4, fcc > 0 ? fcc * g.InputFifo(p) : 0);
       }
 
-      ComputePoolProvision(grid, session.history, p, r, c, isNew, L.retail, L.dualIndex);
+      const EngineOutcome computed = ComputePoolProvision(grid, session.history, p, r, c, isNew, L.retail, L.dualIndex);
       grid.SetTextRC(r, c + 2, !isNew && lyFifo * g.InputCurrentIndex(p) > g.InputFifo(p) ? "E" : " ");
+      if (!computed) MarkPoolNotComputed(grid, r, c + 2, p, computed.reason, &session.notComputed);
 
       if (!isNew) {
         s1 += lyFifo;

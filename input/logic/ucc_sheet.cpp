@@ -161,8 +161,7 @@ bool UccSheetIsBlank(const WorkbookGrid& grid) {
 
 UccSaveStatus SaveUccRatesWorkbook(WorkbookGrid& grid, ExcelFileGrid& spread) {
   if (UccSheetIsBlank(grid)) {
-    g.MessageText = "Click Yes to save blank sheet.";
-    if (MsgBox(g.MessageText, vbYesNo + vbDefaultButton2, "BLANK SHEET TO BE SAVED!") != vbYes) {
+    if (MsgBox("Click Yes to save blank sheet.", vbYesNo + vbDefaultButton2, "BLANK SHEET TO BE SAVED!") != vbYes) {
       return UccSaveStatus::kDeclinedBlank;
     }
   }

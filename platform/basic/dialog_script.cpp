@@ -1,6 +1,7 @@
 #include "platform/basic/dialog_script.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tw {
 
@@ -31,56 +32,51 @@ DialogScript::~DialogScript() {
   SetDialogService(previous_);
 }
 
-DialogScript& DialogScript::ExpectMsgBox(TextMatch title, TextMatch text, int answer) {
-  expected_.push_back({DialogKind::MsgBox, std::move(title), std::move(text), answer, -1, {}, false, {}});
+DialogScript& DialogScript::Expect(Expected expected) {
+  expected_.push_back(std::move(expected));
   return *this;
+}
+
+DialogScript& DialogScript::ExpectMsgBox(TextMatch title, TextMatch text, int answer) {
+  return Expect({DialogKind::MsgBox, std::move(title), std::move(text), answer, -1, {}, false, {}});
 }
 
 DialogScript& DialogScript::ExpectMsgBox(TextMatch title, TextMatch text, int answer, int buttons) {
-  expected_.push_back({DialogKind::MsgBox, std::move(title), std::move(text), answer, buttons, {}, false, {}});
-  return *this;
+  return Expect({DialogKind::MsgBox, std::move(title), std::move(text), answer, buttons, {}, false, {}});
 }
 
 DialogScript& DialogScript::ExpectInputBox(TextMatch title, TextMatch prompt, const String& answer) {
-  expected_.push_back({DialogKind::InputBox, std::move(title), std::move(prompt), 0, -1, answer, false, {}});
-  return *this;
+  return Expect({DialogKind::InputBox, std::move(title), std::move(prompt), 0, -1, answer, false, {}});
 }
 
 DialogScript& DialogScript::ExpectInputBoxCancel(TextMatch title, TextMatch prompt) {
-  expected_.push_back({DialogKind::InputBox, std::move(title), std::move(prompt), 0, -1, {}, true, {}});
-  return *this;
+  return Expect({DialogKind::InputBox, std::move(title), std::move(prompt), 0, -1, {}, true, {}});
 }
 
 DialogScript& DialogScript::ExpectOpenFile(TextMatch title, const String& path) {
-  expected_.push_back({DialogKind::OpenFile, std::move(title), TextMatch::Any(), 0, -1, path, false, {}});
-  return *this;
+  return Expect({DialogKind::OpenFile, std::move(title), TextMatch::Any(), 0, -1, path, false, {}});
 }
 
 DialogScript& DialogScript::ExpectOpenFileCancel(TextMatch title) {
-  expected_.push_back({DialogKind::OpenFile, std::move(title), TextMatch::Any(), 0, -1, {}, true, {}});
-  return *this;
+  return Expect({DialogKind::OpenFile, std::move(title), TextMatch::Any(), 0, -1, {}, true, {}});
 }
 
 DialogScript& DialogScript::ExpectSaveFile(TextMatch title, const String& path) {
-  expected_.push_back({DialogKind::SaveFile, std::move(title), TextMatch::Any(), 0, -1, path, false, {}});
-  return *this;
+  return Expect({DialogKind::SaveFile, std::move(title), TextMatch::Any(), 0, -1, path, false, {}});
 }
 
 DialogScript& DialogScript::ExpectSaveFileCancel(TextMatch title) {
-  expected_.push_back({DialogKind::SaveFile, std::move(title), TextMatch::Any(), 0, -1, {}, true, {}});
-  return *this;
+  return Expect({DialogKind::SaveFile, std::move(title), TextMatch::Any(), 0, -1, {}, true, {}});
 }
 
 DialogScript& DialogScript::ExpectControlDialog(const String& kind, TextMatch title, std::map<String, String> answer) {
   Expected e{DialogKind::Control, std::move(title), TextMatch(kind), 0, -1, {}, false, {}};
   e.values = std::move(answer);
-  expected_.push_back(std::move(e));
-  return *this;
+  return Expect(std::move(e));
 }
 
 DialogScript& DialogScript::ExpectControlDialogCancel(const String& kind, TextMatch title) {
-  expected_.push_back({DialogKind::Control, std::move(title), TextMatch(kind), 0, -1, {}, true, {}});
-  return *this;
+  return Expect({DialogKind::Control, std::move(title), TextMatch(kind), 0, -1, {}, true, {}});
 }
 
 void DialogScript::Verify() {

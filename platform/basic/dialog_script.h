@@ -95,6 +95,8 @@ class DialogScript : public DialogService {
     bool cancel = false;
     std::map<String, String> values;
   };
+  // Appends one expected dialog to the script.
+  DialogScript& Expect(Expected expected);
   bool Take(const ShownDialog& shown, Expected& out);
   void Fail(const std::string& message);
   static std::string Describe(const ShownDialog& shown);

@@ -3,6 +3,9 @@
 #include "platform/basic/dialogs.h"
 
 #include <cstdio>
+#include <exception>
+
+#include "platform/basic/error.h"
 
 namespace tw {
 
@@ -152,6 +155,27 @@ FileDialogResult OpenFileDialog(const String& title, const String& initialDir,
 FileDialogResult SaveFileDialog(const String& title, const String& initialDir,
                                 const std::vector<FileFilter>& filters, const String& fileName) {
   return ShowFileDialog(FileDialogKind::Save, title, initialDir, filters, fileName);
+}
+
+bool RunCatchingError(const std::function<void()>& step, String& error) {
+  try {
+    step();
+    return true;
+  } catch (const NoDialogServiceError&) {
+    throw;
+  } catch (const BasicError& e) {
+    error = e.Description();
+  } catch (const std::exception& e) {
+    error = e.what();
+  }
+  return false;
+}
+
+bool TrapAndGoOn(const std::function<void()>& statement) {
+  String error;
+  if (RunCatchingError(statement, error)) return true;
+  MsgBox(error, vbOKOnly, String());
+  return false;
 }
 
 }  // namespace tw

@@ -138,4 +138,13 @@ FileDialogResult OpenFileDialog(const String& title, const String& initialDir,
 FileDialogResult SaveFileDialog(const String& title, const String& initialDir,
                                 const std::vector<FileFilter>& filters, const String& fileName = String());
 
+// Runs `step`; a run-time error or other exception it raises is caught and its text put
+// into `error`, and false returned. A missing dialog service is not caught.
+bool RunCatchingError(const std::function<void()>& step, String& error);
+
+// One statement under an error trap that shows a failure's text in a message box (OK
+// button, no title of its own) and goes on, as the spreadsheet formatters do. Returns false
+// when the statement failed. A missing dialog service is not trapped.
+bool TrapAndGoOn(const std::function<void()>& statement);
+
 }  // namespace tw

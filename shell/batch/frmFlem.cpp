@@ -26,6 +26,12 @@ namespace tw {
 
 namespace {
 
+QPushButton* NamedButton(QWidget* parent, const char* name, const char* caption) {
+  auto* b = new QPushButton(QString::fromLatin1(caption), parent);
+  b->setObjectName(QString::fromLatin1(name));
+  return b;
+}
+
 constexpr const char* kBatchTitle = "MULTI-COMPANY BATCH";
 constexpr const char* kSummaryTitle = "BATCH RUN SUMMARY";
 constexpr int kSummaryLines = 40;  // companies listed in the box; the problem log has all
@@ -73,16 +79,21 @@ frmFlem::frmFlem() {
   SetCaption("Read Multiple Folder Excel LIFO Data Input File");
 
   auto* outer = new QVBoxLayout(this);
-  auto button = [this](const char* name, const char* caption) {
-    auto* b = new QPushButton(QString::fromLatin1(caption), this);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-  };
-  Command3 = button("Command3", "Read Data File and Run Projections-Don't Close Year-End");
-  Command4 = button("Command4", "Read Data File, Calculate and Close Year-End");
-  Command5 = button("Command5", "Unclose Last Year-End");
-  Command8 = button("Command8", "Run Consolidated Report 18");
-  Command2 = button("Command2", "Exit");
+  BuildJobButtons(outer);
+  BuildFolderChoice(outer);
+  BuildGridAndRunButtons(outer);
+  BuildMeter(outer);
+  ConnectButtons();
+  BuildMenus();
+}
+
+// The batch jobs, the consolidated report and Exit.
+void frmFlem::BuildJobButtons(QVBoxLayout* outer) {
+  Command3 = NamedButton(this, "Command3", "Read Data File and Run Projections-Don't Close Year-End");
+  Command4 = NamedButton(this, "Command4", "Read Data File, Calculate and Close Year-End");
+  Command5 = NamedButton(this, "Command5", "Unclose Last Year-End");
+  Command8 = NamedButton(this, "Command8", "Run Consolidated Report 18");
+  Command2 = NamedButton(this, "Command2", "Exit");
   auto* jobs = new QHBoxLayout;
   jobs->addWidget(Command3);
   jobs->addWidget(Command4);
@@ -92,6 +103,10 @@ frmFlem::frmFlem() {
   jobs->addWidget(Command2);
   outer->addLayout(jobs);
 
+}
+
+// The name of the divisions' data files and the folder holding the companies.
+void frmFlem::BuildFolderChoice(QVBoxLayout* outer) {
   Label1 = new QLabel(QStringLiteral("File name Tarnwick will use for individual Division data files"), this);
   Label1->setObjectName(QStringLiteral("Label1"));
   Combo1 = new QComboBox(this);
@@ -117,14 +132,18 @@ frmFlem::frmFlem() {
   outer->addWidget(Text2);
   outer->addWidget(Dir1);
 
+}
+
+// The batch input grid and the buttons that read and run it.
+void frmFlem::BuildGridAndRunButtons(QVBoxLayout* outer) {
   F1Book1View = new GridView(this);
   F1Book1View->setObjectName(QStringLiteral("F1Book1"));
   F1Book1View->SetBook(&F1Book1);
   outer->addWidget(F1Book1View, 1);
 
-  Command1 = button("Command1", "Select Excel Data File");
-  Command7 = button("Command7", "Run Calculations");
-  Command6 = button("Command6", "Unclose Last Year-End");
+  Command1 = NamedButton(this, "Command1", "Select Excel Data File");
+  Command7 = NamedButton(this, "Command7", "Run Calculations");
+  Command6 = NamedButton(this, "Command6", "Unclose Last Year-End");
   auto* runRow = new QHBoxLayout;
   runRow->addWidget(Command1);
   runRow->addWidget(Command7);
@@ -132,11 +151,15 @@ frmFlem::frmFlem() {
   runRow->addStretch();
   outer->addLayout(runRow);
 
+}
+
+// The progress meter with its Stop button (hidden until a run), and the hidden Text1.
+void frmFlem::BuildMeter(QVBoxLayout* outer) {
   MeterLabel = new QLabel(this);
   MeterLabel->setObjectName(QStringLiteral("MeterLabel"));
   Meter = new QProgressBar(this);
   Meter->setObjectName(QStringLiteral("Meter"));
-  cmdStop = button("cmdStop", "Stop after this company");
+  cmdStop = NamedButton(this, "cmdStop", "Stop after this company");
   auto* meterRow = new QHBoxLayout;
   meterRow->addWidget(Meter, 1);
   meterRow->addWidget(cmdStop);
@@ -148,6 +171,9 @@ frmFlem::frmFlem() {
   Text1->setObjectName(QStringLiteral("Text1"));
   Text1->hide();
 
+}
+
+void frmFlem::ConnectButtons() {
   connect(Command1, &QPushButton::clicked, this, Guarded([this] { Command1_Click(); }));
   connect(Command2, &QPushButton::clicked, this, Guarded([this] { Command2_Click(); }));
   connect(Command3, &QPushButton::clicked, this, Guarded([this] { Command3_Click(); }));
@@ -161,7 +187,9 @@ frmFlem::frmFlem() {
     cmdStop->setEnabled(false);
     MeterLabel->setText(MeterLabel->text() + QStringLiteral(" - stopping after this company"));
   });
+}
 
+void frmFlem::BuildMenus() {
   QMenu* edit = AddMenu("&Edit");
   AddMenuEntry(edit, "Cu&t", [this] { EditCut_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_X));
   AddMenuEntry(edit, "&Copy", [this] { EditCopy_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_C));

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <functional>
 
 #include "controls/brdialog/file_dialog.h"
@@ -89,6 +90,14 @@ class frmFlem : public Form {
   QPushButton* cmdStop = nullptr;
 
  private:
+  // The constructor's steps, in the order it takes them.
+  void BuildJobButtons(QVBoxLayout* outer);
+  void BuildFolderChoice(QVBoxLayout* outer);
+  void BuildGridAndRunButtons(QVBoxLayout* outer);
+  void BuildMeter(QVBoxLayout* outer);
+  void ConnectButtons();
+  void BuildMenus();
+
   class ScreenProgress;
   void UncloseAll();
   void Finish(const BatchSummary& summary);

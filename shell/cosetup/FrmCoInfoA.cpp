@@ -88,10 +88,21 @@ FrmCoInfoA::FrmCoInfoA() {
   outer->setContentsMargins(14, 10, 14, 8);
   outer->setSpacing(8);
 
+  BuildFieldsAndMainMenuButton(outer);
+  BuildSheetBar(outer);
+  BuildGridAndCalendar(outer);
+  BuildNotes(outer);
+  BuildMenus();
+  ConnectEvents();
+  focusFields_ = {CiInf60, CiInf61, CiInf65, CiInf66, CiInf67, CiInf68, CiInf69, CiInf70};
+  for (QWidget* field : focusFields_) field->installEventFilter(this);
+}
+
+// The fields, each beside its caption, and the Main Menu button.
+void FrmCoInfoA::BuildFieldsAndMainMenuButton(QVBoxLayout* outer) {
   QFont fieldFont = font();
   fieldFont.setBold(true);
 
-  // The fields, each beside its caption.
   CiInf60 = new QLineEdit(this);
   CiInf60->setObjectName(QStringLiteral("CiInf60"));
   CiInf68 = ListField(this, "CiInf68", RetailOrCostItems());
@@ -154,7 +165,10 @@ FrmCoInfoA::FrmCoInfoA() {
   top->addWidget(cmdContinuea, 0, Qt::AlignTop);
   outer->addLayout(top);
 
-  // Above the grid: the sheet switch, the sheet's name and the hints.
+}
+
+// Above the grid: the sheet switch, the sheet's name and the hints.
+void FrmCoInfoA::BuildSheetBar(QVBoxLayout* outer) {
   Command3 = new QPushButton(QString::fromLatin1(kToPeriods), this);
   Command3->setObjectName(QStringLiteral("Command3"));
   Command3->setStyleSheet(QStringLiteral("QPushButton { background-color: rgb(192, 255, 192); color: black;"
@@ -182,7 +196,10 @@ FrmCoInfoA::FrmCoInfoA() {
   sheetBar->addLayout(hints, 1);
   outer->addLayout(sheetBar);
 
-  // The grid, with the calendar beside it in calendar mode.
+}
+
+// The grid, with the calendar beside it in calendar mode.
+void FrmCoInfoA::BuildGridAndCalendar(QVBoxLayout* outer) {
   F1Book1 = new CheckMarkGridView(this);
   F1Book1->setObjectName(QStringLiteral("F1Book1"));
   Calendar1 = new QCalendarWidget(this);
@@ -210,7 +227,10 @@ FrmCoInfoA::FrmCoInfoA() {
   gridRow->addLayout(calendarPanel);
   outer->addLayout(gridRow, 1);
 
-  // Below the grid: the notes and the Rebase button.
+}
+
+// Below the grid: the notes and the Rebase button.
+void FrmCoInfoA::BuildNotes(QVBoxLayout* outer) {
   Label1 = new QLabel(QStringLiteral("* Last period closed"), this);
   Label1->setObjectName(QStringLiteral("Label1"));
   Label2 = new QLabel(QStringLiteral("Check marks in Pool no. columns indicate base period"), this);
@@ -229,7 +249,9 @@ FrmCoInfoA::FrmCoInfoA() {
   notes->addWidget(Command4);
   outer->addLayout(notes);
 
-  // Menus.
+}
+
+void FrmCoInfoA::BuildMenus() {
   QMenu* edit = AddMenu("&Edit");
   mnuCut = edit->addAction(QStringLiteral("Cu&t"));
   mnuCut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
@@ -247,6 +269,10 @@ FrmCoInfoA::FrmCoInfoA() {
   EnableReport26forallcompaniesOff->setCheckable(true);
   mnuHelp = AddMenuBarCommand(this, "&Help", [this] { mnuHelp_Click(); });
 
+}
+
+// The buttons, menus, fields, calendar, spin buttons and grid events to their handlers.
+void FrmCoInfoA::ConnectEvents() {
   connect(mnuCut, &QAction::triggered, this, Guarded([this] { mnuCut_Click(); }));
   connect(mnuCopy, &QAction::triggered, this, Guarded([this] { mnuCopy_Click(); }));
   connect(mnuPaste, &QAction::triggered, this, Guarded([this] { mnuPaste_Click(); }));
@@ -271,9 +297,6 @@ FrmCoInfoA::FrmCoInfoA() {
   events.click = [this](Long row, Long col) { RunEventHandler([=, this] { F1Book1_Click(row, col); }); };
   events.double_click = [this](Long row, Long col) { RunEventHandler([=, this] { F1Book1_DblClick(row, col); }); };
   events.edited = [this] { RunEventHandler([this] { F1Book1_EndEdit(); }); };
-
-  focusFields_ = {CiInf60, CiInf61, CiInf65, CiInf66, CiInf67, CiInf68, CiInf69, CiInf70};
-  for (QWidget* field : focusFields_) field->installEventFilter(this);
 }
 
 // ---- Loading --------------------------------------------------------------------------------
@@ -281,7 +304,6 @@ FrmCoInfoA::FrmCoInfoA() {
 void FrmCoInfoA::Form_Load() {
   SetMainWindowCaption(kPoolsTitle);
   SetCaption("");
-  g.CrLf = "\r\n";
   Command3->setText(QString::fromLatin1(kToPeriods));
   Label3->setText(QString::fromLatin1(kPoolsTable));
   ReadReport26Switch();
@@ -545,10 +567,10 @@ void FrmCoInfoA::cmdContinuea_Click() {
   }
   const PoolsSheetValues pools = ReadPoolsSheet(book);
   if (pools.poolCount == 0) {
-    g.MessageText = "Pool names and base years must be entered before entering LIFO historical data." + g.CrLf +
-                    g.CrLf + "These need not be entered to run IPIC index calculations." + g.CrLf + g.CrLf +
-                    "Do you want to enter these now?";
-    if (MsgBox(g.MessageText, vbYesNo + vbCritical, "ENTER POOL DATA") == vbYes) return;
+    const String question = "Pool names and base years must be entered before entering LIFO historical data." +
+                            g.CrLf + g.CrLf + "These need not be entered to run IPIC index calculations." + g.CrLf +
+                            g.CrLf + "Do you want to enter these now?";
+    if (MsgBox(question, vbYesNo + vbCritical, "ENTER POOL DATA") == vbYes) return;
   }
 
   // Everything is taken, then written; a failed write puts the company back as it was
@@ -564,7 +586,7 @@ void FrmCoInfoA::cmdContinuea_Click() {
     return;
   }
   g.HoldGetCoinfoWhereFrom = "frmCoInfoA-1";
-  ReadCompanySetup();
+  if (!ReadCompanySetup().ok) LogTrace(" FrmCoInfoA Main Menu: coinfow.dat written but not read back");
 
   if (frmMAIN* menu = Forms::Find<frmMAIN>()) {
     menu->RefreshProjection();

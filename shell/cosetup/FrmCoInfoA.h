@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <vector>
 
 #include "platform/ui/forms.h"
@@ -105,6 +106,14 @@ class FrmCoInfoA : public Form {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The constructor's steps, in the order it takes them.
+  void BuildFieldsAndMainMenuButton(QVBoxLayout* outer);
+  void BuildSheetBar(QVBoxLayout* outer);
+  void BuildGridAndCalendar(QVBoxLayout* outer);
+  void BuildNotes(QVBoxLayout* outer);
+  void BuildMenus();
+  void ConnectEvents();
+
   void ShowCalendarMode(bool on);
   void ShowSheetTexts();
   void ShowPoolsSheetTexts();

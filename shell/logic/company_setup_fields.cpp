@@ -196,18 +196,8 @@ void ClearCompanyForNewSetup() {
   g.SaveFileType = kFileTypeDefault;
   g.LegalSizePaper = 0;
   g.YearsOptionOff = 0;
-  g.PeriodName.Clear();
-  g.PeriodYear.Clear();
-  g.YearPeriod.Clear();
-  g.DoubleCalcYears.Clear();
-  g.NoCalcYears.Clear();
   g.PoolCount = 0;
-  g.PoolName.Clear();
-  g.PoolBasePeriod.Clear();
-  g.PoolBlsGroup.Clear();
-  for (long p = g.PoolBaseYearText.LBound(); p <= g.PoolBaseYearText.UBound(); ++p) g.PoolBaseYearText(p) = "";
-  g.UnnamedPools.Clear();
-  g.UnnamedPoolCount = 0;
+  ClearPeriodAndPoolTables();
   g.NamedPoolCount = 0;
   ResizeCompanyArrays();
 }

@@ -129,7 +129,9 @@ Double CheckLayerBalance(std::vector<Integer>* unbalanced) {
   for (Integer p = 1; p <= g.PoolCount && p <= kMaxPools; ++p) {
     if (Trim(g.PoolName(p)).empty()) continue;
     g.CurrentPool = p;
-    GetLapse();
+    // A history that cannot be read was reported by the reader; it adds nothing to the
+    // total (its arrays would hold another pool's figures).
+    if (!GetLapse().ok) continue;
     total += g.LifoReserve.Get(last);
     Double layers = 0;
     for (long k = 1; k <= last; ++k) layers += g.RemainingLayerAtCost.Get(k);
@@ -146,10 +148,12 @@ String FormatReserveDollars(Double amount) { return Format(amount, "$#,###"); }
 
 IpicPanelTexts FillIpicSettingsPanel() {
   IpicPanelTexts t;
-  GetIpicInfo();
-  t.label1 = "Year end month: " + g.S(5);
-  t.label2 = g.S(6) != g.S(7) ? "Appropriate months:C/Y " + g.S(6) + " P/Y " + g.S(7)
-                              : "C/Y and P/Y Appropriate month: " + g.S(6);
+  // A settings file that cannot be read was reported by the reader; the panel then shows
+  // the defaults it left.
+  static_cast<void>(GetIpicInfo());
+  t.label1 = "Year end month: " + g.YearEndMonth();
+  t.label2 = g.IndexMonth() != g.PriorYearIndexMonth() ? "Appropriate months:C/Y " + g.IndexMonth() + " P/Y " + g.PriorYearIndexMonth()
+                              : "C/Y and P/Y Appropriate month: " + g.IndexMonth();
   t.label6 = g.DisableWebDownloads == 1 ? "Auto PPI/CPI Files Download = Disabled for this company"
                                         : "Auto PPI/CPI Files Download = Enabled";
   switch (g.TenPercentPools(0)) {
@@ -174,7 +178,7 @@ IpicPanelTexts FillIpicSettingsPanel() {
     t.label5 = "Grand total of last yr. closed(" + g.PeriodName.Get(g.PeriodsClosed) + ") LIFO Reserve :" +
                FormatReserveDollars(t.grandTotalReserve);
   }
-  t.label7 = "Last Excel Input file loaded:" + g.CrLf + g.S(9);
+  t.label7 = "Last Excel Input file loaded:" + g.CrLf + g.LastIpicDataFile();
   return t;
 }
 
@@ -189,11 +193,11 @@ Integer DecemberAdjustment(const String& label, const String& yearEndMonth) {
 }
 
 void DeriveIpicPeriod() {
-  const String month = g.S(5);
-  g.IpicOpt(10) = 0;
+  const String month = g.YearEndMonth();
+  g.YearEndMonthNumber() = 0;
   for (long m = 1; m <= 12; ++m)
-    if (InStr(UCase(month), UCase(MonthName(m))) > 0) g.IpicOpt(10) = static_cast<Integer>(m);
-  if (g.IpicOpt(10) == 0) g.IpicOpt(10) = 1;
+    if (InStr(UCase(month), UCase(MonthName(m))) > 0) g.YearEndMonthNumber() = static_cast<Integer>(m);
+  if (g.YearEndMonthNumber() == 0) g.YearEndMonthNumber() = 1;
 
   g.IpicPeriodName = g.PeriodName.Get(g.PeriodsClosed);
   const Integer adjustment = DecemberAdjustment(g.IpicPeriodName, month);
@@ -216,7 +220,7 @@ void DeriveIpicPeriod() {
       fileYear = year;
     }
   }
-  g.IpicReportsFile = g.DiskDriveDefault + "IPICRpts" + CStr(g.IpicOpt(10)) + CStr(fileYear) + ".xlp";
+  g.IpicReportsFile = g.DiskDriveDefault + "IPICRpts" + CStr(g.YearEndMonthNumber()) + CStr(fileYear) + ".xlp";
 }
 
 // ---- Last year's IPIC reserve ---------------------------------------------------------------
@@ -277,7 +281,7 @@ void LookUpLastIpicReserve(ExcelFileGrid& spread, Double grandTotalReserve) {
   }
   g.HoldXLPReserveAmt = amount;
   g.HoldGTReserve = grandTotalReserve;
-  g.HoldApprMonth = g.S(6);
+  g.HoldApprMonth = g.IndexMonth();
 }
 
 }  // namespace tw

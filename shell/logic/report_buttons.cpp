@@ -217,7 +217,8 @@ bool WarnIncompletePoolHistory() {
       const Integer base = g.PoolBasePeriod(p);
       if (base > g.PeriodsClosed) continue;
       g.CurrentPool = p;
-      GetLapse();
+      // A history that cannot be read was reported by the reader; it is not taken for empty.
+      if (!GetLapse().ok) continue;
       bool empty = true;
       for (long k = base < 0 ? 0 : base; k <= g.PeriodsClosed && empty; ++k) empty = g.CurrentYearCost.Get(k) == 0;
       if (empty) {

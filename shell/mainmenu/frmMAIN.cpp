@@ -135,7 +135,29 @@ frmMAIN::frmMAIN() {
   outer->setContentsMargins(16, 10, 16, 10);
   outer->setSpacing(8);
 
-  // The company, its folder and its last closed period.
+  BuildCompanyHeader(outer);
+
+  auto* columns = new QHBoxLayout();
+  columns->setSpacing(14);
+  auto* left = new QVBoxLayout();
+  auto* right = new QVBoxLayout();
+  columns->addLayout(left, 3);
+  columns->addLayout(right, 2);
+  outer->addLayout(columns, 1);
+  BuildHistoryReports(left);
+  BuildIpicPanel(left);
+  left->addStretch(1);
+  BuildCommandFrames(right);
+  right->addStretch(1);
+
+  BuildStatusAndSpreadView(outer);
+  BuildMenuBar();
+  ConnectButtons();
+  RegisterHooks();
+}
+
+// The company, its folder and its last closed period, with the exit button.
+void frmMAIN::BuildCompanyHeader(QVBoxLayout* outer) {
   auto* top = new QGridLayout();
   top->setHorizontalSpacing(10);
   top->setVerticalSpacing(6);
@@ -167,15 +189,10 @@ frmMAIN::frmMAIN() {
   top->setColumnStretch(2, 2);
   outer->addLayout(top);
 
-  auto* columns = new QHBoxLayout();
-  columns->setSpacing(14);
-  auto* left = new QVBoxLayout();
-  auto* right = new QVBoxLayout();
-  columns->addLayout(left, 3);
-  columns->addLayout(right, 2);
-  outer->addLayout(columns, 1);
+}
 
-  // The history reports, each with its "With UNICAP" twin.
+// The history reports, each with its "With UNICAP" twin.
+void frmMAIN::BuildHistoryReports(QVBoxLayout* left) {
   Frame1 = MakeFrame(this, "Frame1", "HISTORICAL DATA");
   auto* history = new QGridLayout(Frame1);
   history->setHorizontalSpacing(10);
@@ -212,6 +229,10 @@ frmMAIN::frmMAIN() {
   history->setColumnStretch(1, 1);
   left->addWidget(Frame1);
 
+}
+
+// The IPIC settings panel (filled by ApplyPanel).
+void frmMAIN::BuildIpicPanel(QVBoxLayout* left) {
   Frame9 = MakeFrame(this, "Frame9", "IPIC Settings");
   auto* panel = new QGridLayout(Frame9);
   panel->setHorizontalSpacing(16);
@@ -228,8 +249,12 @@ frmMAIN::frmMAIN() {
   panel->addWidget(Label5, 2, 0, 1, 2);
   panel->addWidget(Label7, 3, 0, 1, 2);
   left->addWidget(Frame9);
-  left->addStretch(1);
 
+}
+
+// Company setup, data input, close and unclose, projection, index calculations and the
+// company selection, one frame each.
+void frmMAIN::BuildCommandFrames(QVBoxLayout* right) {
   Frame2 = MakeFrame(this, "Frame2", "COMPANY SETUP INFORMATION");
   Command3 = MakeButton(Frame2, "Command3", "Company Setup, Methods Settings, Pools and Periods");
   Command7 = MakeButton(Frame2, "Command7", "UNICAP Rates");
@@ -255,8 +280,12 @@ frmMAIN::frmMAIN() {
   Frame3 = MakeFrame(this, "Frame3", "COMPANY SELECTION");
   Command6 = MakeButton(Frame3, "Command6", "Select different company (Company Selection Menu)");
   PlaceButtons(Frame3, {Command6}, right);
-  right->addStretch(1);
 
+}
+
+// The hidden status line the reports write into, and the view of the spreadsheet-file
+// component.
+void frmMAIN::BuildStatusAndSpreadView(QVBoxLayout* outer) {
   txtStatus = MakeReadOnlyText(this, "txtStatus");
   txtStatus->hide();
   outer->addWidget(txtStatus);
@@ -266,7 +295,9 @@ frmMAIN::frmMAIN() {
   fpSpread1View->hide();
   outer->addWidget(fpSpread1View, 1);
 
-  // Menu bar.
+}
+
+void frmMAIN::BuildMenuBar() {
   frmSysInfo1 = AddMenuBarCommand(this, "&Specify Top Level Data Path", [this] { frmSysInfo1_Click(); });
   FIFOPools = AddMenu("&FIFOPools");
   ExFIFO = FIFOPools->addAction(QStringLiteral("E&xclude FIFO Pools from reports"));
@@ -286,6 +317,9 @@ frmMAIN::frmMAIN() {
   Help_File = AddMenuBarCommand(this, "&Help", [this] { Help_File_Click(); });
   About_Box = AddMenuBarCommand(this, "&About", [this] { About_Box_Click(); });
 
+}
+
+void frmMAIN::ConnectButtons() {
   Connect(Command1, this, &frmMAIN::Command1_Click);
   Connect(Command2, this, &frmMAIN::Command2_Click);
   Connect(Command3, this, &frmMAIN::Command3_Click);
@@ -313,7 +347,6 @@ frmMAIN::frmMAIN() {
   Connect(Command32, this, &frmMAIN::Command32_Click);
   Connect(Command33, this, &frmMAIN::Command33_Click);
   Connect(Command34, this, &frmMAIN::Command34_Click);
-  RegisterHooks();
 }
 
 void frmMAIN::TraceEvent(const String& banner) {
@@ -323,7 +356,7 @@ void frmMAIN::TraceEvent(const String& banner) {
   LogValue(" WherePath = ", g.WherePath);
   LogValue(" HoldSysInfoProg = ", g.HoldSysInfoProg);
   LogValue(" HoldSysInfoData = ", g.HoldSysInfoData);
-  LogValue(" S$(9)= ", g.S(9));
+  LogValue(" S$(9)= ", g.LastIpicDataFile());
   LogSeparator(2);
 }
 
@@ -375,11 +408,11 @@ void frmMAIN::Form_Activate() {
   LogCompanyBanner("+++++++++++++++ Entry frmMain Form Activate++++++++++++++++   ");
   LogValue(" DiskDriveDefault = ", g.DiskDriveDefault);
   LogValue(" WherePath = ", g.WherePath);
-  LogValue(" S$(5) = ", g.S(5));
-  LogValue(" S$(9)= ", g.S(9));
+  LogValue(" S$(5) = ", g.YearEndMonth());
+  LogValue(" S$(9)= ", g.LastIpicDataFile());
 
   g.UseSpread8 = 1;
-  g.IpicOpt(24) = 1;
+  g.UseSpread8ForXls() = 1;
   if (g.StartupState == 0) {
     RefreshProjection();
     try {
@@ -389,7 +422,8 @@ void frmMAIN::Form_Activate() {
     }
     if (g.CompanyLoaded == 0) {
       g.HoldGetCoinfoWhereFrom = "frmMain-7";
-      ReadCompanySetup();
+      // A setup file that cannot be read was reported by the reader.
+      if (!ReadCompanySetup().ok) LogTrace(" frmMAIN load: coinfow.dat not read");
     }
   }
   MigrateLayerHistory();
@@ -587,7 +621,7 @@ void frmMAIN::Command12_Click() { OpenMenuTarget(MenuTarget::Report1); }
 
 void frmMAIN::Command31_Click() {
   g.IpicYear = 0;
-  g.S(9).clear();
+  g.LastIpicDataFile().clear();
   if (!IpicReportsButtonShown()) return;
   OpenMenuTarget(MenuTarget::IpicReports);  // the window unloads itself when nothing was opened
   if (g.IpicYear == IpicRunAbandoned) g.IpicYear = 0;
@@ -662,7 +696,7 @@ void frmMAIN::Command28_Click() {
 
 void frmMAIN::frmSysInfo1_Click() {
   TraceEvent("+++++++++++++++ Select Top Level Path - frmMain ++++++++++++++++   ");
-  g.S(9).clear();
+  g.LastIpicDataFile().clear();
   frmSysInfo* dataPath = Forms::Get<frmSysInfo>();
   if (!dataPath->IsLoaded()) return;
   dataPath->SetWindowState(WindowState::Maximized);

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "controls/brdialog/file_dialog.h"
 #include "platform/gridio/excel_file_grid.h"
@@ -156,6 +157,15 @@ class frmMAIN : public Form {
   GridView* fpSpread1View = nullptr;
 
  private:
+  // The constructor's steps, in the order it takes them.
+  void BuildCompanyHeader(QVBoxLayout* outer);
+  void BuildHistoryReports(QVBoxLayout* left);
+  void BuildIpicPanel(QVBoxLayout* left);
+  void BuildCommandFrames(QVBoxLayout* right);
+  void BuildStatusAndSpreadView(QVBoxLayout* outer);
+  void BuildMenuBar();
+  void ConnectButtons();
+
   void TraceEvent(const String& banner);
   void ApplyPanel();
 };

@@ -211,7 +211,7 @@ void frmCoSelect::TraceNotListedBanner(const String& banner) {
   LogValue(" HoldSysInfoData = ", g.HoldSysInfoData);
   LogValue(" DiskDriveDefault = ", g.DiskDriveDefault);
   LogValue(" origDiskDriveDefault = ", g.OrigDiskDriveDefault);
-  LogValue(" S$(9)= ", g.S(9));
+  LogValue(" S$(9)= ", g.LastIpicDataFile());
   LogSeparator(2);
 }
 
@@ -219,9 +219,9 @@ bool frmCoSelect::OpenCompany(const String& whereFrom) {
   g.HoldGetCoinfoWhereFrom = whereFrom;
   const FileResult read = ReadCompanySetup();
   if (read.missing) {
-    g.MessageText = "The company setup file (coinfow.dat) no longer exists in " + g.DiskDriveDefault + "." + g.CrLf +
-                    "Use Refresh Screen to search the company folders again.";
-    MsgBox(g.MessageText, vbOKOnly + vbExclamation);
+    MsgBox("The company setup file (coinfow.dat) no longer exists in " + g.DiskDriveDefault + "." + g.CrLf +
+               "Use Refresh Screen to search the company folders again.",
+           vbOKOnly + vbExclamation);
     return false;
   }
   // A setup file that cannot be read has been reported; the company is not opened, so
@@ -239,7 +239,7 @@ void frmCoSelect::Command1_Click() {
   LogTrace(" ");
   LogTrace(" ........................ frmCoSelect Conmmand 1 entry..................... ");
   LogTrace("  ");
-  g.S(9).clear();
+  g.LastIpicDataFile().clear();
   int entry = -1;
   if (QTreeWidgetItem* current = Outline1->currentItem()) {
     const int index = current->data(0, kItemRole).toInt();
@@ -249,14 +249,13 @@ void frmCoSelect::Command1_Click() {
     }
   }
   if (entry < 0) {
-    g.MessageText = kNotACompanyMessage;
-    MsgBox(g.MessageText);
+    MsgBox(kNotACompanyMessage);
     return;
   }
   if (g.CompanyListPeriod(entry).empty()) {
-    g.MessageText = "The Company Setup File(coinfow.dat) in this path is not complete." + g.CrLf +
-                    "Select Yes to create Company Setup & Method Settings File or No to Select Another Company.";
-    if (MsgBox(g.MessageText, vbYesNo + vbDefaultButton2, "INCOMPLETE COMPANY SETUP FILE") != vbYes) return;
+    const String question = "The Company Setup File(coinfow.dat) in this path is not complete." + g.CrLf +
+                            "Select Yes to create Company Setup & Method Settings File or No to Select Another Company.";
+    if (MsgBox(question, vbYesNo + vbDefaultButton2, "INCOMPLETE COMPANY SETUP FILE") != vbYes) return;
     // The note leads to the folder choice, which opens exactly the folder the user picks
     // there (or sets up a new company in it); no company is opened here.
     Newco_Click();
@@ -296,8 +295,8 @@ void frmCoSelect::Command2_Click() {
   g.WhereFile = chosen;
   if (InStr(UCase(BaseName(chosen)), "COINFOW.DAT") == 0 || !FileExists(chosen)) {
     g.NewCompanyFlag = 1;
-    g.MessageText = "No Tarnwick data files exist in this folder." + g.CrLf + "Select Yes to set up new company.";
-    if (MsgBox(g.MessageText, vbYesNo + vbCritical, "CREATE NEW Tarnwick COMPANY DATA FILES") == vbYes) {
+    const String question = "No Tarnwick data files exist in this folder." + g.CrLf + "Select Yes to set up new company.";
+    if (MsgBox(question, vbYesNo + vbCritical, "CREATE NEW Tarnwick COMPANY DATA FILES") == vbYes) {
       g.PeriodsClosed = 0;
       g.LastFiscalYear = 0;
       g.CompanyName.clear();
@@ -331,9 +330,9 @@ void frmCoSelect::ChangeData_Click() {
   LogValue(" DiskDriveDefault = ", g.DiskDriveDefault);
   LogTrace(" HoldIpicButton = " + std::to_string(g.HoldIpicButton) +
            "   DISDontAutoLoadOption = " + std::to_string(g.DISDontAutoLoadOption));
-  LogValue(" S$(9)= ", g.S(9));
+  LogValue(" S$(9)= ", g.LastIpicDataFile());
   LogSeparator(2);
-  g.S(9).clear();
+  g.LastIpicDataFile().clear();
   if (auto* dataPath = Forms::Get<frmSysInfo>(); dataPath->IsLoaded()) {
     dataPath->SetWindowState(WindowState::Maximized);
     dataPath->Show();

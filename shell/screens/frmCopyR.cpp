@@ -135,7 +135,6 @@ void frmCopyR::Form_Load() {
     if (!options.ok) MsgBox(options.message, vbOKOnly + vbExclamation);
     g.ReadFileType = kFileTypeDefault;
     g.SaveFileType = kFileTypeDefault;
-    g.CrLf = "\r\n";
   } catch (const std::exception& e) {
     MsgBox(e.what());
   }
@@ -190,8 +189,7 @@ void frmCopyR::SearchDataFolder() {
   if (search_.capped) MsgBox(CompanyListFullMessage(g.HoldSysInfoData), vbOKOnly + vbExclamation);
 
   if (search_.companies.empty()) {
-    g.MessageText = NoCompanyFilesMessage(g.HoldSysInfoData);
-    if (!Trim(g.HoldSysInfoData).empty()) MsgBox(g.MessageText);
+    if (!Trim(g.HoldSysInfoData).empty()) MsgBox(NoCompanyFilesMessage(g.HoldSysInfoData));
     HandOverToDataPathScreen();
     return;
   }
@@ -222,7 +220,9 @@ void frmCopyR::HandOverToDataPathScreen() {
 void frmCopyR::Timer1_Timer() {
   Timer1.SetInterval(0);
   g.HoldGetCoinfoWhereFrom = "frmCopyR-1";
-  Getcoinfodatname();
+  // A company list that cannot be read was reported by the reader; the selection shows
+  // what was found.
+  if (!Getcoinfodatname().ok) LogTrace(" frmCopyR: the company search did not complete");
   Forms::Unload(this);
   // A fresh company selection screen, so that its load builds the tree from this search.
   Forms::Unload<frmCoSelect>();

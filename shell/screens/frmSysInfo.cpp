@@ -70,6 +70,15 @@ frmSysInfo::frmSysInfo() {
   outer->setContentsMargins(40, 40, 40, 40);
   outer->setSpacing(16);
 
+  BuildDataPathRow(outer);
+  BuildFolderChoice(outer);
+  BuildMenus();
+  ConnectEvents();
+}
+
+// The data path with its Continue and Browse buttons, the note below it, and the program
+// and data folders as loaded, kept out of sight.
+void frmSysInfo::BuildDataPathRow(QVBoxLayout* outer) {
   auto* pathRow = new QHBoxLayout();
   Label2 = new QLabel(QStringLiteral("Data Drive and Directory(Top level):"), this);
   Label2->setObjectName(QStringLiteral("Label2"));
@@ -97,7 +106,6 @@ frmSysInfo::frmSysInfo() {
   Label3->setWordWrap(true);
   outer->addWidget(Label3);
 
-  // The program folder and the data folder as loaded, kept out of sight.
   Label1 = new QLabel(QStringLiteral("Program Directory:"), this);
   Label1->setObjectName(QStringLiteral("Label1"));
   Text1 = new QLineEdit(this);
@@ -108,6 +116,10 @@ frmSysInfo::frmSysInfo() {
   Text1->hide();
   Text2->hide();
 
+}
+
+// The drive and folder choice that Browse shows.
+void frmSysInfo::BuildFolderChoice(QVBoxLayout* outer) {
   Frame1 = new QGroupBox(QStringLiteral("Drive and Directories:"), this);
   Frame1->setObjectName(QStringLiteral("Frame1"));
   auto* grid = new QGridLayout(Frame1);
@@ -148,6 +160,9 @@ frmSysInfo::frmSysInfo() {
   outer->addWidget(Frame1);
   outer->addStretch();
 
+}
+
+void frmSysInfo::BuildMenus() {
   // "&Help" opens the help file, which this version does not have yet; the hidden entry
   // "&Set Up New Company" is never enabled.
   AddMenuBarCommand(this, "&Help", [] {})->setEnabled(false);
@@ -155,6 +170,9 @@ frmSysInfo::frmSysInfo() {
   setUp->setEnabled(false);
   setUp->setVisible(false);
 
+}
+
+void frmSysInfo::ConnectEvents() {
   connect(cmdContinuea, &QPushButton::clicked, this, Guarded([this] { cmdContinuea_Click(); }));
   connect(Command1, &QPushButton::clicked, this, Guarded([this] { Command1_Click(); }));
   connect(Command2, &QPushButton::clicked, this, Guarded([this] { Command2_Click(); }));
@@ -209,8 +227,7 @@ void frmSysInfo::cmdContinuea_Click() {
     const String folder = NormalizeDataFolder(ComboText());
     const DataFolderCheck check = CheckDataFolder(folder);
     if (!check.exists) {
-      g.MessageText = check.message;
-      MsgBox(g.MessageText, vbOKOnly, check.title);
+      MsgBox(check.message, vbOKOnly, check.title);
       return;
     }
     g.HoldSysInfoData = folder;

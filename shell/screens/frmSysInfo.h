@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "platform/ui/forms.h"
 #include "shell/screens/dir_list_box.h"
@@ -43,6 +44,12 @@ class frmSysInfo : public Form {
   DirListBox* FolderList() const { return Dir1; }
 
  private:
+  // The constructor's steps, in the order it takes them.
+  void BuildDataPathRow(QVBoxLayout* outer);
+  void BuildFolderChoice(QVBoxLayout* outer);
+  void BuildMenus();
+  void ConnectEvents();
+
   void FillFromSysInfoFile();
 
   QLabel* Label2 = nullptr;

@@ -72,7 +72,7 @@ void FreshCompany() {
 
 void CompanySetupFile(const std::uint8_t* data, std::size_t size) {
   FreshCompany();
-  ReadCompanySetupFromBytes(AsBytes(data, size), "fuzz coinfow.dat");
+  static_cast<void>(ReadCompanySetupFromBytes(AsBytes(data, size), "fuzz coinfow.dat"));
 }
 
 void LayerHistoryFile(const std::uint8_t* data, std::size_t size) {
@@ -100,7 +100,7 @@ void LayerHistoryFile(const std::uint8_t* data, std::size_t size) {
     default:
       break;  // no history file
   }
-  GetLapse();
+  static_cast<void>(GetLapse());
 }
 
 void LifoInputsFile(const std::uint8_t* data, std::size_t size) {
@@ -113,14 +113,14 @@ void LifoInputsFile(const std::uint8_t* data, std::size_t size) {
   for (Integer p = 1; p <= g.PoolCount; ++p) g.PoolName(p) = (p % 4 == 0) ? "" : "P";
   for (Integer p = 4; p <= g.PoolCount; p += 4) g.UnnamedPools(++g.UnnamedPoolCount) = p;
   ResizeCompanyArrays();
-  ReadLifoInputsFileFromBytes(AsBytes(data + 1, size - 1), "fuzz.prn");
+  static_cast<void>(ReadLifoInputsFileFromBytes(AsBytes(data + 1, size - 1), "fuzz.prn"));
 }
 
 void IpicInfoFile(const std::uint8_t* data, std::size_t size) {
   FreshCompany();
   g.DiskDriveDefault = ScratchFolder().string() + "/";
   g.RoundToThousands = (size > 0 && (data[0] & 1)) ? -3 : 0;
-  GetIpicInfoFromBytes(AsBytes(data, size), "fuzz ipicinfw.dat", true);
+  static_cast<void>(GetIpicInfoFromBytes(AsBytes(data, size), "fuzz ipicinfw.dat", true));
 }
 
 namespace {

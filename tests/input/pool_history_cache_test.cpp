@@ -58,10 +58,10 @@ TEST_F(PoolHistoryCacheTest, CachedResultsEqualTheEnginesOwnRead) {
           SCOPED_TRACE("pool " + std::to_string(pool) + " fifo " + std::to_string(in.fifo));
           g.CurrentPool = pool;
           SetEngineInputs(in);
-          ComputeCurrentPeriod();
+          EXPECT_TRUE(ComputeCurrentPeriod().ok);
           const Results direct = Take();
           SetEngineInputs(in);
-          ComputeCurrentPeriodCached(cache, pool);
+          EXPECT_TRUE(ComputeCurrentPeriodCached(cache, pool).ok);
           const Results cached = Take();
           EXPECT_EQ(cached.inventory, direct.inventory);
           EXPECT_EQ(cached.expense, direct.expense);
@@ -96,7 +96,7 @@ TEST_F(PoolHistoryCacheTest, HistoryIsReadOncePerPool) {
   // Another last closed period is another history.
   g.PeriodsClosed = 2;
   g.ResizePeriodHistoryArrays(2);
-  cache.Load(1);
+  static_cast<void>(cache.Load(1));  // what it leaves in the arrays is what counts here
   EXPECT_EQ(g.CurrentYearCost(1), 0);
 }
 

@@ -8,6 +8,7 @@
 #include "input/logic/screen3_calc.h"
 #include "input/logic/screen3_load.h"
 #include "input_test_support.h"
+#include "platform/basic/error.h"
 #include "platform/basic/scripted_dialogs.h"
 
 namespace tw::input_test {
@@ -276,6 +277,38 @@ TEST_F(Screen3CalcTest, ErosionIsFlaggedAndNoted) {
   EXPECT_EQ(grid_.TextRC(7, 9), "E");
   EXPECT_EQ(grid_.TextRC(9, 9), " ");
   EXPECT_EQ(grid_.TextRC(session_.layout.T + 4, 2), "E-Layer erosion occurs for this pool.");
+}
+
+// A pool whose LIFO result cannot be computed does not pass for a pool without expense:
+// its row carries the mark and the reason is kept, the other pools are computed, and the
+// mark goes once the computation works again.
+TEST_F(Screen3CalcTest, APoolWhoseComputationFailsIsMarked) {
+  Create(CostCompany(3));
+  SetInputs({{1, {1100, 1.0}}, {2, {2200, 1.0}}, {3, {3300, 1.0}}});
+  bool failPool2 = true;
+  struct HookGuard {
+    ~HookGuard() { engine_detail::SetCurrentPeriodHook(nullptr); }
+  } guard;
+  engine_detail::SetCurrentPeriodHook([&failPool2](Integer pool) {
+    if (failPool2 && pool == 2) RaiseError(kErrOverflow, "Overflow");
+  });
+  ASSERT_EQ(Build(), Screen3LoadStatus::kLoaded);
+  const Screen3Layout& L = session_.layout;
+  EXPECT_EQ(grid_.TextRC(9, L.flag), kPoolNotComputedMark);
+  EXPECT_EQ(grid_.TextRC(7, L.flag), " ");
+  EXPECT_EQ(grid_.TextRC(11, L.flag), " ");
+  ASSERT_EQ(session_.notComputed.size(), 1u);
+  EXPECT_NE(session_.notComputed.at(2).find("Overflow"), String::npos);
+  EXPECT_NEAR(grid_.NumberRC(7, L.c + 1), 1100, 1e-6);
+  EXPECT_NEAR(grid_.NumberRC(11, L.c + 1), 3300, 1e-6);
+
+  CalcScreen3(grid_, session_);
+  EXPECT_EQ(grid_.TextRC(9, L.flag), kPoolNotComputedMark);
+  failPool2 = false;
+  CalcScreen3(grid_, session_);
+  EXPECT_EQ(grid_.TextRC(9, L.flag), " ");
+  EXPECT_TRUE(session_.notComputed.empty());
+  EXPECT_NEAR(grid_.NumberRC(9, L.c + 1), 2200, 1e-6);
 }
 
 TEST_F(Screen3CalcTest, TotalsWeighTheIndexByFifo) {

@@ -50,7 +50,7 @@ TEST_F(Screen3FillTest, RetailDualIndexColumns) {
   WriteInputs("in.prn", {{1, {1100, 1.02, 1.01, 0.62, 0.79}}});
   SetScreen3FillHook([this] { FillScreen3FromInputs(grid_); });
   g.DataModified = -1;
-  ReadLifoInputsFile();
+  EXPECT_TRUE(ReadLifoInputsFile().ok);
   EXPECT_FLOAT_EQ(static_cast<float>(grid_.NumberRC(7, 9)), 0.6f);
   EXPECT_NEAR(grid_.NumberRC(7, 10), 0.62, 1e-9);
   EXPECT_NEAR(grid_.NumberRC(7, 11), 0.8, 1e-9);
@@ -61,7 +61,7 @@ TEST_F(Screen3FillTest, RetailDualIndexColumns) {
   // Without DataModified -1 the reader leaves the grid alone.
   WorkbookGrid untouched;
   SetScreen3FillHook([&untouched] { FillScreen3FromInputs(untouched); });
-  ReadLifoInputsFile();
+  EXPECT_TRUE(ReadLifoInputsFile().ok);
   EXPECT_EQ(untouched.LastUsedRow(), 0);
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -127,7 +128,7 @@ inline void WriteCompany(const String& folder, const CompanyShape& shape) {
     g.PoolBasePeriod(static_cast<long>(i + 1)) = static_cast<Integer>(shape.pools[i].base);
   }
   g.CurrentInputsFile = "";
-  WriteCompanySetup();
+  if (const FileResult r = WriteCompanySetup(); !r.ok) throw std::runtime_error(r.message);
 
   std::string bytes;
   for (size_t i = 0; i < shape.pools.size(); ++i) {
@@ -150,7 +151,7 @@ inline void WriteCompany(const String& folder, const CompanyShape& shape) {
   AtomicWriteFile(folder + kBhistFileName, std::string());
 
   g.HoldGetCoinfoWhereFrom = "report16 test";
-  ReadCompanySetup();
+  if (const FileResult r = ReadCompanySetup(); !r.ok) throw std::runtime_error(r.message);
   g.WherePath = folder;
   g.DiskDriveDefault = folder;
   g.WithUnicap = " ";

@@ -76,7 +76,7 @@ inline FileResult WriteCompanyFolder(const String& folder, const CompanyShape& s
     const PoolShape& pool = shape.pools[i];
     if (Trim(pool.name).empty() || pool.base != 1 || (pool.fifo == 0 && !shape.zeroFifoLayers)) continue;
     g.CurrentPool = static_cast<Integer>(i + 1);
-    GetLapse();
+    if (FileResult r = GetLapse(); !r.ok) return r;
     const double f = pool.fifo;
     const double lifo = retail ? pool.lifoCc * f : f;
     const double costFifo = retail ? pool.fifoCc * f : f;

@@ -17,16 +17,7 @@ void ExportFormatResult::Add(const ExportFormatResult& other) {
 
 bool ExportTrap::operator()(const std::function<void()>& step) {
   String error;
-  try {
-    step();
-    return true;
-  } catch (const NoDialogServiceError&) {
-    throw;
-  } catch (const BasicError& e) {
-    error = e.Description();
-  } catch (const std::exception& e) {
-    error = e.what();
-  }
+  if (RunCatchingError(step, error)) return true;
   if (result_.failures == 0) result_.firstError = error;
   ++result_.failures;
   return false;

@@ -11,22 +11,6 @@
 namespace tw {
 namespace {
 
-// One statement under the formatter's error trap: a failure shows its text (OK button, no
-// title of its own) and the copy goes on. Returns false when the statement failed.
-bool Trap(const std::function<void()>& statement) {
-  try {
-    statement();
-    return true;
-  } catch (const NoDialogServiceError&) {
-    throw;
-  } catch (const BasicError& e) {
-    MsgBox(e.Description(), vbOKOnly, String());
-  } catch (const std::exception& e) {
-    MsgBox(e.what(), vbOKOnly, String());
-  }
-  return false;
-}
-
 enum class Twin { kScreen, kLoader };
 
 constexpr Long kFirstRateRow = 5;
@@ -35,29 +19,29 @@ constexpr Long kRateColumnTwips = 1025;
 
 // Selects the single cell, makes it the active cell and aligns it.
 void FormatCell(WorkbookGrid& grid, Long row, Long col, int horizontal) {
-  Trap([&] { grid.SetSelection(row, col, row, col); });
-  Trap([&] { grid.PlaceActiveCell(row, col); });
-  Trap([&] { grid.AlignSelection(horizontal, false, kVAlignBottom, 0); });
+  TrapAndGoOn([&] { grid.SetSelection(row, col, row, col); });
+  TrapAndGoOn([&] { grid.PlaceActiveCell(row, col); });
+  TrapAndGoOn([&] { grid.AlignSelection(horizontal, false, kVAlignBottom, 0); });
 }
 
 void Copy(ExcelFileGrid& spread, WorkbookGrid& grid, Twin twin) {
   Long usedRows = 0;
   Long usedCols = 0;
-  Trap([&] { usedRows = spread.UsedRowCount(); });
-  Trap([&] { usedCols = spread.UsedColCount(); });
+  TrapAndGoOn([&] { usedRows = spread.UsedRowCount(); });
+  TrapAndGoOn([&] { usedCols = spread.UsedColCount(); });
 
-  Trap([&] { grid.SetSelection(1, 1, 4, usedCols); });
-  Trap([&] { grid.SetSelectionFontBold(true); });
-  Trap([&] { grid.SetMaxRow(usedRows + 1); });
-  Trap([&] { grid.SetMaxCol(usedCols); });
+  TrapAndGoOn([&] { grid.SetSelection(1, 1, 4, usedCols); });
+  TrapAndGoOn([&] { grid.SetSelectionFontBold(true); });
+  TrapAndGoOn([&] { grid.SetMaxRow(usedRows + 1); });
+  TrapAndGoOn([&] { grid.SetMaxCol(usedCols); });
 
   for (Long row = 1; row <= usedRows; ++row) {
     for (Long col = 1; col <= usedCols; ++col) {
-      if (row == 4) Trap([&] { grid.SetColWidthTwips(col, col == 1 ? kLabelColumnTwips : kRateColumnTwips); });
-      Trap([&] { spread.SetRow(row); });
-      Trap([&] { spread.SetCol(col); });
+      if (row == 4) TrapAndGoOn([&] { grid.SetColWidthTwips(col, col == 1 ? kLabelColumnTwips : kRateColumnTwips); });
+      TrapAndGoOn([&] { spread.SetRow(row); });
+      TrapAndGoOn([&] { spread.SetCol(col); });
       if (row < 3 && col == 1) {
-        Trap([&] { grid.SetTextRC(row, col, spread.Text()); });
+        TrapAndGoOn([&] { grid.SetTextRC(row, col, spread.Text()); });
         break;
       }
       if (row < 3) continue;
@@ -66,9 +50,9 @@ void Copy(ExcelFileGrid& spread, WorkbookGrid& grid, Twin twin) {
 
       // Plain copy.
       if (twin == Twin::kLoader) {
-        Trap([&] { grid.SetTextRC(row, col, spread.Text()); });
+        TrapAndGoOn([&] { grid.SetTextRC(row, col, spread.Text()); });
       } else {
-        Trap([&] {
+        TrapAndGoOn([&] {
           const String text = spread.Text();
           // A stored text that begins with "=" is a text, never a formula to evaluate.
           if (!text.empty() && text.front() == '=') {
@@ -83,29 +67,29 @@ void Copy(ExcelFileGrid& spread, WorkbookGrid& grid, Twin twin) {
       if (col == 1) {
         SpreadCellValue content;
         bool isText = false;
-        Trap([&] { isText = spread.ReadCellText(col, row, content) && content.IsText(); });
+        TrapAndGoOn([&] { isText = spread.ReadCellText(col, row, content) && content.IsText(); });
         if (isText) {
-          Trap([&] { grid.SetTextRC(row, col, spread.Text()); });
+          TrapAndGoOn([&] { grid.SetTextRC(row, col, spread.Text()); });
           FormatCell(grid, row, col, kHAlignLeft);
         }
         continue;
       }
 
       bool empty = true;
-      Trap([&] { empty = spread.Value().empty(); });
+      TrapAndGoOn([&] { empty = spread.Value().empty(); });
       if (empty) continue;
       if (twin == Twin::kLoader) {
         FormatCell(grid, row, col, kHAlignRight);
-        Trap([&] { spread.SetCellType(ExcelFileGrid::kCellTypeNumber); });
-        Trap([&] { spread.SetTypeNumberDecPlaces(12); });
-        Trap([&] { grid.SetNumberFormat("#.0###########"); });
-        Trap([&] { grid.SetTextRC(row, col, spread.Text()); });
+        TrapAndGoOn([&] { spread.SetCellType(ExcelFileGrid::kCellTypeNumber); });
+        TrapAndGoOn([&] { spread.SetTypeNumberDecPlaces(12); });
+        TrapAndGoOn([&] { grid.SetNumberFormat("#.0###########"); });
+        TrapAndGoOn([&] { grid.SetTextRC(row, col, spread.Text()); });
       } else {
-        Trap([&] { spread.SetCellType(ExcelFileGrid::kCellTypeNumber); });
-        Trap([&] { spread.SetTypeNumberDecPlaces(12); });
+        TrapAndGoOn([&] { spread.SetCellType(ExcelFileGrid::kCellTypeNumber); });
+        TrapAndGoOn([&] { spread.SetTypeNumberDecPlaces(12); });
         FormatCell(grid, row, col, kHAlignRight);
-        Trap([&] { grid.SetNumberFormat("#.00000000##"); });
-        Trap([&] {
+        TrapAndGoOn([&] { grid.SetNumberFormat("#.00000000##"); });
+        TrapAndGoOn([&] {
           // The stored number itself, at full precision; a text rate converts as typed.
           SpreadCellValue content;
           double rate = 0;
@@ -120,13 +104,13 @@ void Copy(ExcelFileGrid& spread, WorkbookGrid& grid, Twin twin) {
     }
   }
 
-  Trap([&] { grid.SetSelection(1, 1, usedRows, usedCols); });
-  Trap([&] { grid.UseSelectionAsPrintRange(); });
-  Trap([&] { grid.SetRepeatTitlesText("a1:d4"); });
-  Trap([&] { grid.SetLandscapePages(false); });
-  Trap([&] { grid.SetPageOptionA(true); });
-  Trap([&] { grid.SetPageMarginTop(1); });
-  Trap([&] { grid.FitPrintToPages(400, true, 1, 1); });
+  TrapAndGoOn([&] { grid.SetSelection(1, 1, usedRows, usedCols); });
+  TrapAndGoOn([&] { grid.UseSelectionAsPrintRange(); });
+  TrapAndGoOn([&] { grid.SetRepeatTitlesText("a1:d4"); });
+  TrapAndGoOn([&] { grid.SetLandscapePages(false); });
+  TrapAndGoOn([&] { grid.SetPageOptionA(true); });
+  TrapAndGoOn([&] { grid.SetPageMarginTop(1); });
+  TrapAndGoOn([&] { grid.FitPrintToPages(400, true, 1, 1); });
 }
 
 }  // namespace

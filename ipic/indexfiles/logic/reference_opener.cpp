@@ -61,12 +61,11 @@ void OpenIpicReferenceFile(Integer kind, Integer cpiFlag, Integer ppiFlag) {
   const String name = IpicReferenceFileName(kind, cpiFlag, ppiFlag);
   const bool checkFormat = ppiFlag != 0 && ProgramVersionChecksFormat();
   const String found = FindInBlsFolders(name);
-  g.CrLf = "\r\n";
   if (found.empty()) {
     CloseIpicReferenceFile(g.FileNumber);
-    g.MessageText = "The " + name + " file cannot be found." + g.CrLf + g.CrLf + "Select OK to go to IPIC Menu." +
-                    g.CrLf + g.CrLf + "Obtain this file from Tarnwick, Inc. & place file in proper directory.";
-    MsgBox(g.MessageText, vbOKOnly, "MISSING Tarnwick IPIC FILE");
+    MsgBox("The " + name + " file cannot be found." + g.CrLf + g.CrLf + "Select OK to go to IPIC Menu." + g.CrLf +
+               g.CrLf + "Obtain this file from Tarnwick, Inc. & place file in proper directory.",
+           vbOKOnly, "MISSING Tarnwick IPIC FILE");
     g.IpicYear = IpicRunReferenceFileMissing;
     return;
   }
@@ -74,10 +73,10 @@ void OpenIpicReferenceFile(Integer kind, Integer cpiFlag, Integer ppiFlag) {
     const std::vector<String> lines = ReadBlsLines(found);
     g.CodeWidth = lines.size() >= 2 ? CodeWidthOfHeader(lines[1]) : kNarrowCodeWidth;
     if (g.CodeWidth != kWideCodeWidth) {
-      g.MessageText = "Tarnwick Version 5 & later can only read the >8 digit PPI code files & the file named " +
-                      g.CrLf + g.CrLf + found + g.CrLf + g.CrLf +
-                      "is the old 8 digit format. Select OK & download the newer >8 digit files before continuing.";
-      MsgBox(g.MessageText, vbOKOnly, "INCOMPATIBLE .PPI FILE FORMAT");
+      MsgBox("Tarnwick Version 5 & later can only read the >8 digit PPI code files & the file named " + g.CrLf +
+                 g.CrLf + found + g.CrLf + g.CrLf +
+                 "is the old 8 digit format. Select OK & download the newer >8 digit files before continuing.",
+             vbOKOnly, "INCOMPATIBLE .PPI FILE FORMAT");
       g.IpicYear = IpicRunReferenceFileMissing;
       return;
     }

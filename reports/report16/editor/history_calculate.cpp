@@ -50,10 +50,9 @@ HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid, const Report16M
   result.sheet = grid.Sheet();
   const String name = grid.SheetName(result.sheet);
   if (name == kCombinedSheetName) {
-    g.MessageText = kCannotEditCombinedText;
-    MsgBox(g.MessageText, vbOKOnly, kCannotEditCombinedTitle);
+    MsgBox(kCannotEditCombinedText, vbOKOnly, kCannotEditCombinedTitle);
     result.outcome = HistoryCalculateOutcome::Refused;
-    result.message = g.MessageText;
+    result.message = kCannotEditCombinedText;
     return result;
   }
 
@@ -85,17 +84,16 @@ HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid, const Report16M
     step = "formatting the sheet";
     FormatCalculatedSheet(grid, map);
   } catch (const std::runtime_error& e) {
-    g.MessageText = "The history of pool " + CStr(result.pool) +
-                    " could not be calculated (" + step + "): " + e.what() +
-                    g.CrLf + g.CrLf + "Nothing has been saved. Correct the entries and choose Calculate again.";
+    String text = "The history of pool " + CStr(result.pool) + " could not be calculated (" + step + "): " +
+                  e.what() + g.CrLf + g.CrLf + "Nothing has been saved. Correct the entries and choose Calculate again.";
     if (result.pool == 0) {
-      g.MessageText = "The sheet \"" + name + "\" could not be calculated (" + step + "): " + e.what() + g.CrLf +
-                      g.CrLf + "Nothing has been saved.";
+      text = "The sheet \"" + name + "\" could not be calculated (" + step + "): " + e.what() + g.CrLf + g.CrLf +
+             "Nothing has been saved.";
     }
-    LogTrace(" Report 16 Calculate failed: " + g.MessageText);
+    LogTrace(" Report 16 Calculate failed: " + text);
     result.outcome = HistoryCalculateOutcome::Failed;
-    result.message = g.MessageText;
-    MsgBox(g.MessageText, vbOKOnly + vbCritical, kCalculateFailedTitle);
+    result.message = text;
+    MsgBox(text, vbOKOnly + vbCritical, kCalculateFailedTitle);
     return result;
   }
   result.outcome = HistoryCalculateOutcome::Calculated;

@@ -3,19 +3,17 @@
 #include <cmath>
 
 #include "core/engine/current_period.h"
+#include "core/engine/layer_pricing.h"
 #include "core/engine/pool_layers.h"
 #include "core/helpers/number_helpers.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/strings.h"
 #include "platform/grid/workbook_grid.h"
-#include "reports/report16/editor/history_columns.h"
 #include "reports/report16/logic/picture_round.h"
 #include "reports/report16/logic/report16_sheets.h"
 
 namespace tw {
 namespace {
-
-using namespace history_columns;
 
 HistoryEngineHook& EngineHook() {
   static HistoryEngineHook hook;
@@ -56,25 +54,29 @@ class MethodSwitch {
 
 // Step 4: a row after the base row that lacks a key amount is computed by the engine.
 void ComputeIncompleteRow(HistoryEditSheet& s, const HistoryEditRun& run, Long r, Integer p) {
-  g.CurrentFifo = s.Number(r, C2);
-  g.CurrentIndexInput = s.Number(r, C3);
-  g.CurrentInventoryAtBase = s.Number(r, C5);
+  g.CurrentFifo = s.Number(r, ColCurrentYearCost);
+  g.CurrentIndexInput = s.Number(r, ColCurYrDeflatorIndex);
+  g.CurrentInventoryAtBase = s.Number(r, ColInventoryAtBase);
   g.CurrentLayerPricingIndex = 0;
-  if (run.method != DualCustom) {
-    if (s.Number(r, C8) > 0) {
-      if (s.Number(r - 1, C4) > 0) g.CurrentLayerPricingIndex = s.Number(r, C8) / s.Number(r - 1, C4);
-    } else if (std::nearbyint(s.Number(r, C6)) != 0 && s.Number(r, C9) > 0) {
-      s.SetNumber(r, C8, s.Number(r, C9) / s.Number(r, C6));
-      if (s.Number(r - 1, C4) > 0) g.CurrentLayerPricingIndex = s.Number(r, C8) / s.Number(r - 1, C4);
+  const LayerPricingRule pricing = LayerPricingOf(run.method);
+  if (!pricing.customPrices) {
+    if (s.Number(r, ColCumInflatorIndex) > 0) {
+      if (s.Number(r - 1, ColCumDeflatorIndex) > 0)
+        g.CurrentLayerPricingIndex = s.Number(r, ColCumInflatorIndex) / s.Number(r - 1, ColCumDeflatorIndex);
+    } else if (std::nearbyint(s.Number(r, ColChangeAtBase)) != 0 && s.Number(r, ColLayerChange) > 0) {
+      s.SetNumber(r, ColCumInflatorIndex, s.Number(r, ColLayerChange) / s.Number(r, ColChangeAtBase));
+      if (s.Number(r - 1, ColCumDeflatorIndex) > 0)
+        g.CurrentLayerPricingIndex = s.Number(r, ColCumInflatorIndex) / s.Number(r - 1, ColCumDeflatorIndex);
     } else {
-      switch (run.method) {
-        case DualPriorYearEnd:
+      switch (pricing.inflator) {
+        case InflatorBasis::PriorCumulative:
           g.CurrentLayerPricingIndex = 1.0;
           break;
-        case DualIndex:
-          g.CurrentLayerPricingIndex = s.Number(r, C7) > 0 ? s.Number(r, C7) : 1.0;
+        case InflatorBasis::PriorTimesLayerIndex:
+          g.CurrentLayerPricingIndex =
+              s.Number(r, ColCurYrInflatorIndex) > 0 ? s.Number(r, ColCurYrInflatorIndex) : 1.0;
           break;
-        case DualAverage:
+        case InflatorBasis::AverageCumulative:
           if (g.CurrentIndexInput > 0) {
             const Single change = static_cast<Single>(g.CurrentIndexInput - 1);
             g.CurrentLayerPricingIndex = static_cast<Double>(change) / 2 + 1;
@@ -82,18 +84,18 @@ void ComputeIncompleteRow(HistoryEditSheet& s, const HistoryEditRun& run, Long r
             g.CurrentLayerPricingIndex = 1.0;
           }
           break;
-        default:  // SingleIndex: no layer pricing index
+        default:  // the own cumulative index: no layer pricing index
           break;
       }
     }
   }
   if (run.retail) {
-    g.CurrentLifoCostComplement = s.Number(r, C10);
-    const double w = WMarkedValue(s.Text(r, C10));
+    g.CurrentLifoCostComplement = s.Number(r, ColLifoCostComp);
+    const double w = WMarkedValue(s.Text(r, ColLifoCostComp));
     if (w > 0) g.CurrentLifoCostComplement = w;
-    g.CurrentFifoCostComplement = s.Number(r, C16);
-    if (g.CurrentFifoCostComplement == 0 && s.Number(r, C2) > 0) {
-      g.CurrentFifoCostComplement = s.Number(r, C15) / s.Number(r, C2);
+    g.CurrentFifoCostComplement = s.Number(r, ColFifoCostComp);
+    if (g.CurrentFifoCostComplement == 0 && s.Number(r, ColCurrentYearCost) > 0) {
+      g.CurrentFifoCostComplement = s.Number(r, ColCostFifoInventory) / s.Number(r, ColCurrentYearCost);
     }
   }
   {
@@ -159,16 +161,16 @@ void CopyGridToHistory(HistoryEditSheet& s, const HistoryEditRun& run) {
     g.PeriodOverride = p;
     // Only this row's own values steer the engine for this period.
     g.CurrentLayerPricingIndex = 0;
-    g.CurrentIndexInput = s.Number(r, C3);
+    g.CurrentIndexInput = s.Number(r, ColCurYrDeflatorIndex);
 
-    g.CurrentYearCost(p) = s.Number(r, C2);
-    g.InventoryAtBase(p) = s.Number(r, C5);
-    g.LayerChange(p) = s.Number(r, C9);
+    g.CurrentYearCost(p) = s.Number(r, ColCurrentYearCost);
+    g.InventoryAtBase(p) = s.Number(r, ColInventoryAtBase);
+    g.LayerChange(p) = s.Number(r, ColLayerChange);
     if (run.retail) {
-      g.LayerChangeAtCost(p) = s.Number(r, C11);
-      g.CostFifoInventory(p) = s.Number(r, C15);
-      const double complement = s.Number(r, C10);
-      const double w = WMarkedValue(s.Text(r, C10));
+      g.LayerChangeAtCost(p) = s.Number(r, ColLayerChangeAtCost);
+      g.CostFifoInventory(p) = s.Number(r, ColCostFifoInventory);
+      const double complement = s.Number(r, ColLifoCostComp);
+      const double w = WMarkedValue(s.Text(r, ColLifoCostComp));
       if (g.LayerChangeAtCost(p) > 0) {
         g.LifoCostComplement(p) = static_cast<Single>(complement);
       } else {
@@ -181,7 +183,8 @@ void CopyGridToHistory(HistoryEditSheet& s, const HistoryEditRun& run) {
     }
 
     if (r > kFirstPeriodRow) {
-      const bool incomplete = s.Blank(r, C2) || s.Blank(r, C5) || s.Blank(r, C9) || (run.retail && s.Blank(r, C11));
+      const bool incomplete = s.Blank(r, ColCurrentYearCost) || s.Blank(r, ColInventoryAtBase) ||
+                              s.Blank(r, ColLayerChange) || (run.retail && s.Blank(r, ColLayerChangeAtCost));
       if (incomplete) ComputeIncompleteRow(s, run, r, p);
     }
     if (p > 1) SteerByTypedInflator(run, p);
@@ -195,40 +198,41 @@ void WriteBackHistory(HistoryEditSheet& s, const HistoryEditRun& run) {
     g.ReportGridRow = r;
     const Integer p = run.PeriodOfRow(r);
     s.SetText(r, ColPeriod, g.PeriodName(p));
-    s.SetNumber(r, C2, PictureRound(g.CurrentYearCost(p), kAmount));
-    s.SetNumber(r, C3, PictureRound(g.CurrentYearIndex(p), kIndex));
-    s.SetNumber(r, C4, PictureRound(g.CumulativeIndex(p), kIndex));
-    s.SetNumber(r, C5, PictureRound(g.InventoryAtBase(p), kAmount));
-    s.SetNumber(r, C6, PictureRound(g.ChangeAtBase(p), kAmount));
-    if (s.Shown(C7)) {
+    s.SetNumber(r, ColCurrentYearCost, PictureRound(g.CurrentYearCost(p), kAmount));
+    s.SetNumber(r, ColCurYrDeflatorIndex, PictureRound(g.CurrentYearIndex(p), kIndex));
+    s.SetNumber(r, ColCumDeflatorIndex, PictureRound(g.CumulativeIndex(p), kIndex));
+    s.SetNumber(r, ColInventoryAtBase, PictureRound(g.InventoryAtBase(p), kAmount));
+    s.SetNumber(r, ColChangeAtBase, PictureRound(g.ChangeAtBase(p), kAmount));
+    if (s.Shown(ColCurYrInflatorIndex)) {
       const Single prior = g.CumulativeIndex(p - 1);
       const bool first = r == kFirstPeriodRow;
       if (g.InflatorIndex(p) == 0 || InflatorIsErosionRatio(p) || (!first && prior == 0)) {
-        s.SetEntry(r, C7, "N/A");
+        s.SetEntry(r, ColCurYrInflatorIndex, "N/A");
       } else {
         const Single value = first ? g.InflatorIndex(p) : g.InflatorIndex(p) / prior;
-        s.SetNumber(r, C7, PictureRound(value, kIndex));
+        s.SetNumber(r, ColCurYrInflatorIndex, PictureRound(value, kIndex));
       }
     }
     if (std::fabs(g.ChangeAtBase(p)) > 1e-7) {
-      s.SetNumber(r, C8, PictureRound(g.LayerChange(p) / g.ChangeAtBase(p), kIndex));
+      s.SetNumber(r, ColCumInflatorIndex, PictureRound(g.LayerChange(p) / g.ChangeAtBase(p), kIndex));
     } else {
-      s.SetNumber(r, C8, PictureRound(g.InflatorIndex(p), kIndex));
+      s.SetNumber(r, ColCumInflatorIndex, PictureRound(g.InflatorIndex(p), kIndex));
     }
-    s.SetNumber(r, C9, PictureRound(g.LayerChange(p), kAmount));
-    if (s.Shown(C10)) {
+    s.SetNumber(r, ColLayerChange, PictureRound(g.LayerChange(p), kAmount));
+    if (s.Shown(ColLifoCostComp)) {
       if (g.LayerChange(p) != 0) {
-        s.SetNumber(r, C10, PictureRound(g.LayerChangeAtCost(p) / g.LayerChange(p), kComplement));
+        s.SetNumber(r, ColLifoCostComp, PictureRound(g.LayerChangeAtCost(p) / g.LayerChange(p), kComplement));
       } else {
-        s.SetNumber(r, C10, PictureRound(g.LifoCostComplement(p), kComplement));
+        s.SetNumber(r, ColLifoCostComp, PictureRound(g.LifoCostComplement(p), kComplement));
       }
     }
-    s.SetNumber(r, C11, PictureRound(g.LayerChangeAtCost(p), kAmount));
+    s.SetNumber(r, ColLayerChangeAtCost, PictureRound(g.LayerChangeAtCost(p), kAmount));
     s.SetNumber(r, ColLifoInventory, PictureRound(g.LifoInventory(p), kAmount));
-    s.SetNumber(r, C15, PictureRound(g.CostFifoInventory(p), kAmount));
-    if (s.Shown(C16)) {
-      s.SetNumber(r, C16, g.CurrentYearCost(p) != 0 ? PictureRound(g.CostFifoInventory(p) / g.CurrentYearCost(p), kIndex)
-                                                   : 0.0);
+    s.SetNumber(r, ColCostFifoInventory, PictureRound(g.CostFifoInventory(p), kAmount));
+    if (s.Shown(ColFifoCostComp)) {
+      s.SetNumber(
+          r, ColFifoCostComp,
+          g.CurrentYearCost(p) != 0 ? PictureRound(g.CostFifoInventory(p) / g.CurrentYearCost(p), kIndex) : 0.0);
     }
     s.SetNumber(r, ColLifoReserve, PictureRound(g.LifoReserve(p), kAmount));
     s.SetNumber(r, ColLifoExpense, PictureRound(g.LifoExpense(p), kAmount));

@@ -1,21 +1,19 @@
 #include "reports/report16/editor/history_rules.h"
 
+#include "core/engine/layer_pricing.h"
 #include "core/helpers/number_helpers.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/strings.h"
 #include "platform/grid/workbook_grid.h"
-#include "reports/report16/editor/history_columns.h"
 
 namespace tw {
 namespace {
 
-using namespace history_columns;
-
 // A value rounded to 6 decimals through its text.
 double Round6(double v) { return ParseNumber(FormatDecimals(v, 6)); }
 
-bool DualCustomMethod(const HistoryRuleRow& x) { return x.run.method == DualCustom; }
+bool DualCustomMethod(const HistoryRuleRow& x) { return LayerPricingOf(x.run.method).customPrices; }
 
 // ---- Typed index conventions ----
 // An index typed negative is taken as that index less 2.
@@ -31,37 +29,38 @@ bool PercentIndex(HistoryRuleRow& x, Report16Column c) {
   x.put(c, ParseNumber(t) / 100 + 1);
   return true;
 }
-bool R1(HistoryRuleRow& x) { return NegativeIndex(x, C3); }
-bool R2(HistoryRuleRow& x) { return PercentIndex(x, C3); }
-bool R3(HistoryRuleRow& x) { return NegativeIndex(x, C4); }
-bool R4(HistoryRuleRow& x) { return PercentIndex(x, C4); }
+bool R1NegativeCurYrIndex(HistoryRuleRow& x) { return NegativeIndex(x, ColCurYrDeflatorIndex); }
+bool R2PercentCurYrIndex(HistoryRuleRow& x) { return PercentIndex(x, ColCurYrDeflatorIndex); }
+bool R3NegativeCumIndex(HistoryRuleRow& x) { return NegativeIndex(x, ColCumDeflatorIndex); }
+bool R4PercentCumIndex(HistoryRuleRow& x) { return PercentIndex(x, ColCumDeflatorIndex); }
 
 // ---- The layer from the LIFO inventory ----
-bool R5(HistoryRuleRow& x) {
-  if (x.n(x.run.layer) != 0 || !x.first() || !(x.n(C14) > 0)) return false;
-  x.put(x.run.layer, x.n(C14));
+bool R5FirstLayerFromLifoInventory(HistoryRuleRow& x) {
+  if (x.n(x.run.layer) != 0 || !x.first() || !(x.n(ColLifoInventory) > 0)) return false;
+  x.put(x.run.layer, x.n(ColLifoInventory));
   return true;
 }
-bool R6(HistoryRuleRow& x) {
-  if (x.n(x.run.layer) != 0 || x.first() || !x.filledAbove(C14) || !x.filled(C14)) return false;
-  x.put(x.run.layer, x.n(C14) - x.nu(C14));
+bool R6LayerFromLifoInventoryChange(HistoryRuleRow& x) {
+  if (x.n(x.run.layer) != 0 || x.first() || !x.filledAbove(ColLifoInventory) || !x.filled(ColLifoInventory))
+    return false;
+  x.put(x.run.layer, x.n(ColLifoInventory) - x.nu(ColLifoInventory));
   return true;
 }
 
 // ---- Typed inflator indexes (DualCustom) ----
-bool R7(HistoryRuleRow& x) {
+bool R7TypedCustomInflator(HistoryRuleRow& x) {
   if (!DualCustomMethod(x)) return false;
-  if (!(x.n(C6) > 0 && x.n(C8) > 0 && x.n(C9) > 0)) return false;
+  if (!(x.n(ColChangeAtBase) > 0 && x.n(ColCumInflatorIndex) > 0 && x.n(ColLayerChange) > 0)) return false;
   const double a = Round6(g.InflatorIndex(x.p));
-  const double b = Round6(x.n(C9) / x.n(C6));
-  const double c = Round6(x.n(C8));
+  const double b = Round6(x.n(ColLayerChange) / x.n(ColChangeAtBase));
+  const double c = Round6(x.n(ColCumInflatorIndex));
   if (c == b || c == a) return false;
-  g.InflatorIndex(x.p) = static_cast<Single>(x.n(C8));
+  g.InflatorIndex(x.p) = static_cast<Single>(x.n(ColCumInflatorIndex));
   return true;
 }
-bool R8(HistoryRuleRow& x) {
+bool R8WMarkedCustomInflator(HistoryRuleRow& x) {
   if (!DualCustomMethod(x)) return false;
-  const String t = x.t(C8);
+  const String t = x.t(ColCumInflatorIndex);
   if (!HasWMarker(t)) return false;
   const double w = ParseNumber(t);
   if (!(w > 0)) return false;
@@ -77,10 +76,10 @@ bool R8(HistoryRuleRow& x) {
 }
 
 // ---- Typed LIFO cost complement (retail) ----
-bool R9(HistoryRuleRow& x) {
+bool R9WMarkedLifoCostComplement(HistoryRuleRow& x) {
   if (!x.run.retail) return false;
-  const String t = x.t(C10);
-  if (!HasWMarker(t) || !(x.n(C9) <= 0) || !(x.n(C11) <= 0)) return false;
+  const String t = x.t(ColLifoCostComp);
+  if (!HasWMarker(t) || !(x.n(ColLayerChange) <= 0) || !(x.n(ColLayerChangeAtCost) <= 0)) return false;
   const double w = ParseNumber(t);
   if (!(w > 0)) return false;
   g.LifoCostComplement(x.p) = static_cast<Single>(w);
@@ -89,210 +88,225 @@ bool R9(HistoryRuleRow& x) {
 
 // ---- A row given only by its standing layer ----
 bool RowOnlyLayers(const HistoryRuleRow& x) {
-  return x.empty(C14) && x.empty(x.run.layer) && x.empty(C6) && x.empty(C5) && x.empty(C2);
+  return x.empty(ColLifoInventory) && x.empty(x.run.layer) && x.empty(ColChangeAtBase) && x.empty(ColInventoryAtBase) &&
+         x.empty(ColCurrentYearCost);
 }
-bool R10(HistoryRuleRow& x) {
+bool R10RetailRowFromStandingLayers(HistoryRuleRow& x) {
   if (!x.run.retail || !RowOnlyLayers(x)) return false;
-  if (x.t(C21).empty() || x.t(C20).empty() || x.t(C19).empty()) return false;
-  x.put(C6, x.n(C19));
-  x.put(C9, x.n(C20));
-  x.put(C11, x.n(C21));
-  if (x.first() && x.empty(C16) && x.empty(C15)) x.put(C15, x.n(C21));
+  if (x.t(ColLayerAtCost).empty() || x.t(ColLayerAtRetail).empty() || x.t(ColLayerAtBase).empty()) return false;
+  x.put(ColChangeAtBase, x.n(ColLayerAtBase));
+  x.put(ColLayerChange, x.n(ColLayerAtRetail));
+  x.put(ColLayerChangeAtCost, x.n(ColLayerAtCost));
+  if (x.first() && x.empty(ColFifoCostComp) && x.empty(ColCostFifoInventory))
+    x.put(ColCostFifoInventory, x.n(ColLayerAtCost));
   return true;
 }
-bool R11(HistoryRuleRow& x) {
+bool R11CostRowFromStandingLayers(HistoryRuleRow& x) {
   if (x.run.retail || !RowOnlyLayers(x)) return false;
-  if (x.t(C21).empty() || x.t(C19).empty()) return false;
-  x.put(C6, x.n(C19));
-  x.put(C9, x.n(C21));
+  if (x.t(ColLayerAtCost).empty() || x.t(ColLayerAtBase).empty()) return false;
+  x.put(ColChangeAtBase, x.n(ColLayerAtBase));
+  x.put(ColLayerChange, x.n(ColLayerAtCost));
   return true;
 }
 
 // ---- Cumulative inflator index (R12/R13, again as R25/R26) ----
 bool CumInflatorFromLayer(HistoryRuleRow& x) {
-  if (!x.blank(C8) || x.n(C6) == 0 || x.n(C9) == 0) return false;
-  x.put(C8, x.n(C9) / x.n(C6));
+  if (!x.blank(ColCumInflatorIndex) || x.n(ColChangeAtBase) == 0 || x.n(ColLayerChange) == 0) return false;
+  x.put(ColCumInflatorIndex, x.n(ColLayerChange) / x.n(ColChangeAtBase));
   return true;
 }
 bool CumInflatorFromDeflator(HistoryRuleRow& x) {
-  if (!x.blank(C8) || !(x.n(C4) > 0) || x.run.method != SingleIndex) return false;
-  x.put(C8, x.n(C4));
+  if (!x.blank(ColCumInflatorIndex) || !(x.n(ColCumDeflatorIndex) > 0) ||
+      LayerPricingOf(x.run.method).inflator != InflatorBasis::OwnCumulative)
+    return false;
+  x.put(ColCumInflatorIndex, x.n(ColCumDeflatorIndex));
   return true;
 }
-bool R12(HistoryRuleRow& x) { return CumInflatorFromLayer(x); }
-bool R13(HistoryRuleRow& x) { return !x.Applied(12) && CumInflatorFromDeflator(x); }
+bool R12CumInflatorFromLayer(HistoryRuleRow& x) { return CumInflatorFromLayer(x); }
+bool R13CumInflatorFromDeflator(HistoryRuleRow& x) { return !x.Applied(12) && CumInflatorFromDeflator(x); }
 
 // ---- Inventory and change at base ----
-bool R14(HistoryRuleRow& x) {
-  if (!x.filled(C5) || !x.filledAbove(C5)) return false;
-  x.put(C6, x.n(C5) - x.nu(C5));
+bool R14ChangeAtBaseFromInventories(HistoryRuleRow& x) {
+  if (!x.filled(ColInventoryAtBase) || !x.filledAbove(ColInventoryAtBase)) return false;
+  x.put(ColChangeAtBase, x.n(ColInventoryAtBase) - x.nu(ColInventoryAtBase));
   return true;
 }
-bool R15(HistoryRuleRow& x) {
-  if (!x.blank(C5) || !x.filled(C6)) return false;
-  x.put(C5, x.nu(C5) + x.n(C6));
+bool R15InventoryAtBaseFromChange(HistoryRuleRow& x) {
+  if (!x.blank(ColInventoryAtBase) || !x.filled(ColChangeAtBase)) return false;
+  x.put(ColInventoryAtBase, x.nu(ColInventoryAtBase) + x.n(ColChangeAtBase));
   return true;
 }
 
-// ---- Cumulative deflator index while n(4) = 0: one chain R16, else R17, else R18, else R19 ----
-bool R16(HistoryRuleRow& x) {
+// ---- Cumulative deflator index while it is 0: one chain R16, else R17, else R18, else R19 ----
+bool R16CumDeflatorFromCostOverBase(HistoryRuleRow& x) {
   if (!x.cumDeflatorWasZero) return false;
-  if (!x.filled(C5) || !x.filled(C2)) return false;
-  x.put(C4, x.n(C5) != 0 ? x.n(C2) / x.n(C5) : 0.0);
+  if (!x.filled(ColInventoryAtBase) || !x.filled(ColCurrentYearCost)) return false;
+  x.put(ColCumDeflatorIndex, x.n(ColInventoryAtBase) != 0 ? x.n(ColCurrentYearCost) / x.n(ColInventoryAtBase) : 0.0);
   return true;
 }
-bool R17(HistoryRuleRow& x) {
+bool R17CumDeflatorFromInflator(HistoryRuleRow& x) {
   if (!x.cumDeflatorWasZero || x.Applied(16)) return false;
-  if (!(x.n(C6) > 0) || !(x.run.method < DualIndex)) return false;
-  x.put(C4, x.n(C8));
+  if (!(x.n(ColChangeAtBase) > 0) || !(x.run.method < DualIndex)) return false;
+  x.put(ColCumDeflatorIndex, x.n(ColCumInflatorIndex));
   return true;
 }
-bool R18(HistoryRuleRow& x) {
+bool R18FirstCumDeflatorFromCurYr(HistoryRuleRow& x) {
   if (!x.cumDeflatorWasZero || x.Applied(16) || x.Applied(17)) return false;
-  if (!x.first() || !(x.n(C3) > 0)) return false;
-  x.put(C4, x.n(C3));
+  if (!x.first() || !(x.n(ColCurYrDeflatorIndex) > 0)) return false;
+  x.put(ColCumDeflatorIndex, x.n(ColCurYrDeflatorIndex));
   return true;
 }
-bool R19(HistoryRuleRow& x) {
+bool R19CumDeflatorChainedFromAbove(HistoryRuleRow& x) {
   if (!x.cumDeflatorWasZero || x.Applied(16) || x.Applied(17) || x.Applied(18)) return false;
-  if (x.first() || !(x.nu(C4) > 0)) return false;
-  x.put(C4, x.n(C3) > 0 ? x.n(C3) * x.nu(C4) : x.nu(C4));
+  if (x.first() || !(x.nu(ColCumDeflatorIndex) > 0)) return false;
+  x.put(ColCumDeflatorIndex, x.n(ColCurYrDeflatorIndex) > 0 ? x.n(ColCurYrDeflatorIndex) * x.nu(ColCumDeflatorIndex)
+                                                            : x.nu(ColCumDeflatorIndex));
   return true;
 }
 
 // ---- ... and while it was not 0 instead ----
-bool R20(HistoryRuleRow& x) {
+bool R20InventoryAtBaseFromCumDeflator(HistoryRuleRow& x) {
   if (x.cumDeflatorWasZero) return false;
-  if (!x.blank(C6) || !x.blank(C5) || !x.filled(C4) || !x.filled(C2)) return false;
-  if (x.n(C4) == 0) return false;  // the branch was taken on a non-zero index
-  x.put(C5, x.n(C2) / x.n(C4));
-  if (x.nu(C5) != 0) x.put(C6, x.n(C5) - x.nu(C5));
+  if (!x.blank(ColChangeAtBase) || !x.blank(ColInventoryAtBase) || !x.filled(ColCumDeflatorIndex) ||
+      !x.filled(ColCurrentYearCost))
+    return false;
+  if (x.n(ColCumDeflatorIndex) == 0) return false;  // the branch was taken on a non-zero index
+  x.put(ColInventoryAtBase, x.n(ColCurrentYearCost) / x.n(ColCumDeflatorIndex));
+  if (x.nu(ColInventoryAtBase) != 0) x.put(ColChangeAtBase, x.n(ColInventoryAtBase) - x.nu(ColInventoryAtBase));
   return true;
 }
-bool R21(HistoryRuleRow& x) {
+bool R21CurYrIndexFromCumDeflators(HistoryRuleRow& x) {
   if (x.cumDeflatorWasZero) return false;
-  if (!x.filled(C4) || !x.blank(C3) || x.nu(C4) == 0) return false;
-  x.put(C3, x.n(C4) / x.nu(C4));
+  if (!x.filled(ColCumDeflatorIndex) || !x.blank(ColCurYrDeflatorIndex) || x.nu(ColCumDeflatorIndex) == 0) return false;
+  x.put(ColCurYrDeflatorIndex, x.n(ColCumDeflatorIndex) / x.nu(ColCumDeflatorIndex));
   return true;
 }
 
-// ---- Current-year deflator index while n(3) = 0 ----
-bool R22(HistoryRuleRow& x) {
-  if (x.n(C3) != 0 || !x.first() || x.n(C4) == 0) return false;
-  x.put(C3, x.n(C4));
+// ---- Current-year deflator index while it is 0 ----
+bool R22FirstCurYrIndexFromCum(HistoryRuleRow& x) {
+  if (x.n(ColCurYrDeflatorIndex) != 0 || !x.first() || x.n(ColCumDeflatorIndex) == 0) return false;
+  x.put(ColCurYrDeflatorIndex, x.n(ColCumDeflatorIndex));
   return true;
 }
-bool R23(HistoryRuleRow& x) {
-  if (x.n(C3) != 0 || x.first() || !(x.nu(C4) > 0) || !(x.n(C4) > 0)) return false;
-  x.put(C3, x.n(C4) / x.nu(C4));
+bool R23CurYrIndexFromCumDeflators(HistoryRuleRow& x) {
+  if (x.n(ColCurYrDeflatorIndex) != 0 || x.first() || !(x.nu(ColCumDeflatorIndex) > 0) ||
+      !(x.n(ColCumDeflatorIndex) > 0))
+    return false;
+  x.put(ColCurYrDeflatorIndex, x.n(ColCumDeflatorIndex) / x.nu(ColCumDeflatorIndex));
   return true;
 }
 
 // ---- Current-year cost, and the cumulative inflator index again ----
-bool R24(HistoryRuleRow& x) {
-  if (!x.blank(C2) || !(x.n(C4) > 0) || !x.filled(C5)) return false;
-  x.put(C2, x.n(C4) * x.n(C5));
+bool R24CostFromIndexAndBase(HistoryRuleRow& x) {
+  if (!x.blank(ColCurrentYearCost) || !(x.n(ColCumDeflatorIndex) > 0) || !x.filled(ColInventoryAtBase)) return false;
+  x.put(ColCurrentYearCost, x.n(ColCumDeflatorIndex) * x.n(ColInventoryAtBase));
   return true;
 }
-bool R25(HistoryRuleRow& x) { return CumInflatorFromLayer(x); }
-bool R26(HistoryRuleRow& x) { return !x.Applied(25) && CumInflatorFromDeflator(x); }
+bool R25CumInflatorFromLayerAgain(HistoryRuleRow& x) { return CumInflatorFromLayer(x); }
+bool R26CumInflatorFromDeflatorAgain(HistoryRuleRow& x) { return !x.Applied(25) && CumInflatorFromDeflator(x); }
 
 // ---- Retail: the layer at retail, the layer at cost and the LIFO cost complement (twice) ----
 bool RetailLayer(HistoryRuleRow& x) {
-  if (!x.run.retail || !x.blank(C9) || x.n(C8) == 0 || !(x.n(C6) > 0)) return false;
-  x.put(C9, x.n(C6) * x.n(C8));
+  if (!x.run.retail || !x.blank(ColLayerChange) || x.n(ColCumInflatorIndex) == 0 || !(x.n(ColChangeAtBase) > 0))
+    return false;
+  x.put(ColLayerChange, x.n(ColChangeAtBase) * x.n(ColCumInflatorIndex));
   return true;
 }
 bool RetailLayerAtCost(HistoryRuleRow& x) {
-  if (!x.run.retail || !x.blank(C11) || x.n(C10) == 0 || !(x.n(C9) > 0)) return false;
-  x.put(C11, x.n(C9) * x.n(C10));
+  if (!x.run.retail || !x.blank(ColLayerChangeAtCost) || x.n(ColLifoCostComp) == 0 || !(x.n(ColLayerChange) > 0))
+    return false;
+  x.put(ColLayerChangeAtCost, x.n(ColLayerChange) * x.n(ColLifoCostComp));
   return true;
 }
 bool RetailCostComplement(HistoryRuleRow& x) {
-  if (!x.run.retail || !x.blank(C10) || x.n(C11) == 0 || x.n(C9) == 0) return false;
-  x.put(C10, x.n(C11) / x.n(C9));
+  if (!x.run.retail || !x.blank(ColLifoCostComp) || x.n(ColLayerChangeAtCost) == 0 || x.n(ColLayerChange) == 0)
+    return false;
+  x.put(ColLifoCostComp, x.n(ColLayerChangeAtCost) / x.n(ColLayerChange));
   return true;
 }
-bool R27(HistoryRuleRow& x) { return RetailLayer(x); }
-bool R28(HistoryRuleRow& x) { return RetailLayerAtCost(x); }
-bool R29(HistoryRuleRow& x) { return RetailCostComplement(x); }
-bool R30(HistoryRuleRow& x) { return RetailLayer(x); }
-bool R31(HistoryRuleRow& x) { return RetailLayerAtCost(x); }
-bool R32(HistoryRuleRow& x) { return RetailCostComplement(x); }
+bool R27RetailLayer(HistoryRuleRow& x) { return RetailLayer(x); }
+bool R28RetailLayerAtCost(HistoryRuleRow& x) { return RetailLayerAtCost(x); }
+bool R29RetailCostComplement(HistoryRuleRow& x) { return RetailCostComplement(x); }
+bool R30RetailLayerAgain(HistoryRuleRow& x) { return RetailLayer(x); }
+bool R31RetailLayerAtCostAgain(HistoryRuleRow& x) { return RetailLayerAtCost(x); }
+bool R32RetailCostComplementAgain(HistoryRuleRow& x) { return RetailCostComplement(x); }
 
 // ---- Values carried down from the row above, and the LIFO inventory ----
-bool R33(HistoryRuleRow& x) {
-  if (!x.blank(C2) || !x.filledAbove(C2)) return false;
-  x.put(C2, x.nu(C2));
+bool R33CostCarriedDown(HistoryRuleRow& x) {
+  if (!x.blank(ColCurrentYearCost) || !x.filledAbove(ColCurrentYearCost)) return false;
+  x.put(ColCurrentYearCost, x.nu(ColCurrentYearCost));
   return true;
 }
 // The row can work out its own inventory at base: a cost, and a cumulative index or the
 // index above with a current-year index of its own.
 bool CanDeriveBase(const HistoryRuleRow& x) {
-  return x.filled(C2) && (x.filled(C4) || (x.filledAbove(C4) && x.filled(C3)));
+  return x.filled(ColCurrentYearCost) &&
+         (x.filled(ColCumDeflatorIndex) || (x.filledAbove(ColCumDeflatorIndex) && x.filled(ColCurYrDeflatorIndex)));
 }
-bool R34(HistoryRuleRow& x) {
-  if (x.first() || !x.blank(C5) || CanDeriveBase(x) || !x.filledAbove(C5)) return false;
-  x.put(C5, x.nu(C5));
-  x.put(C6, x.n(C5) - x.nu(C5));
+bool R34InventoryAtBaseCarriedDown(HistoryRuleRow& x) {
+  if (x.first() || !x.blank(ColInventoryAtBase) || CanDeriveBase(x) || !x.filledAbove(ColInventoryAtBase)) return false;
+  x.put(ColInventoryAtBase, x.nu(ColInventoryAtBase));
+  x.put(ColChangeAtBase, x.n(ColInventoryAtBase) - x.nu(ColInventoryAtBase));
   return true;
 }
-bool R35(HistoryRuleRow& x) {
-  if (!x.filled(x.run.layer) || x.n(C14) != 0) return false;
-  x.put(C14, x.nu(C14) + x.n(x.run.layer));
+bool R35LifoInventoryFromLayer(HistoryRuleRow& x) {
+  if (!x.filled(x.run.layer) || x.n(ColLifoInventory) != 0) return false;
+  x.put(ColLifoInventory, x.nu(ColLifoInventory) + x.n(x.run.layer));
   return true;
 }
 
-// ---- Retail: cost FIFO inventory, while n(15) = 0 and n(2) <> 0 ----
-bool R36(HistoryRuleRow& x) {
-  if (!x.costFifoBlock || x.t(C2) != "0") return false;
-  x.put(C15, x.n(C2));
+// ---- Retail: cost FIFO inventory, while it is 0 and the current-year cost is not ----
+bool R36CostFifoOfZeroCost(HistoryRuleRow& x) {
+  if (!x.costFifoBlock || x.t(ColCurrentYearCost) != "0") return false;
+  x.put(ColCostFifoInventory, x.n(ColCurrentYearCost));
   return true;
 }
-bool R37(HistoryRuleRow& x) {
-  if (!x.costFifoBlock || x.Applied(36) || x.n(C16) == 0) return false;
-  x.put(C15, x.n(C16) * x.n(C2));
+bool R37CostFifoFromFifoComplement(HistoryRuleRow& x) {
+  if (!x.costFifoBlock || x.Applied(36) || x.n(ColFifoCostComp) == 0) return false;
+  x.put(ColCostFifoInventory, x.n(ColFifoCostComp) * x.n(ColCurrentYearCost));
   return true;
 }
-bool R38(HistoryRuleRow& x) {
+bool R38CostFifoCarriedDown(HistoryRuleRow& x) {
   if (!x.costFifoBlock || x.Applied(36) || x.Applied(37)) return false;
-  if (x.first() || x.nu(C2) != x.n(C2) || !(x.nu(C15) > 0)) return false;
-  x.put(C15, x.nu(C15));
+  if (x.first() || x.nu(ColCurrentYearCost) != x.n(ColCurrentYearCost) || !(x.nu(ColCostFifoInventory) > 0))
+    return false;
+  x.put(ColCostFifoInventory, x.nu(ColCostFifoInventory));
   return true;
 }
-bool R39(HistoryRuleRow& x) {
+bool R39LastCostFifoFromComplement(HistoryRuleRow& x) {
   if (!x.costFifoBlock || x.Applied(36) || x.Applied(37) || !x.last()) return false;
   // The cost complement to apply: the typed LIFO cost complement, else the layer at cost
   // over the layer at retail.
   double c = 0;
-  if (x.n(C10) > 0) {
-    c = x.n(C10);
-  } else if (x.n(C9) > 0 && x.n(x.run.layer) > 0) {
-    c = x.n(x.run.layer) / x.n(C9);
+  if (x.n(ColLifoCostComp) > 0) {
+    c = x.n(ColLifoCostComp);
+  } else if (x.n(ColLayerChange) > 0 && x.n(x.run.layer) > 0) {
+    c = x.n(x.run.layer) / x.n(ColLayerChange);
   }
   bool changed = false;
-  if (c > 0 && x.n(C15) == 0) {
-    x.put(C15, x.n(C2) * c);
+  if (c > 0 && x.n(ColCostFifoInventory) == 0) {
+    x.put(ColCostFifoInventory, x.n(ColCurrentYearCost) * c);
     changed = true;
   }
-  if (x.n(C15) == 0 && x.nu(C15) != 0) {
-    x.put(C15, x.nu(C15));
-    x.put(C16, x.n(C15) / x.n(C2));
+  if (x.n(ColCostFifoInventory) == 0 && x.nu(ColCostFifoInventory) != 0) {
+    x.put(ColCostFifoInventory, x.nu(ColCostFifoInventory));
+    x.put(ColFifoCostComp, x.n(ColCostFifoInventory) / x.n(ColCurrentYearCost));
     changed = true;
   }
   return changed;
 }
 
 // ---- Hand-over of the typed inflator indexes ----
-bool R40(HistoryRuleRow& x) {
+bool R40TypedInflatorsHandedOver(HistoryRuleRow& x) {
   if (x.first()) return false;
   bool any = false;
-  if (x.n(C8) > 0 && x.run.enteredCumInflator.InBounds(x.p)) {
-    x.run.enteredCumInflator(x.p) = x.n(C8);
+  if (x.n(ColCumInflatorIndex) > 0 && x.run.enteredCumInflator.InBounds(x.p)) {
+    x.run.enteredCumInflator(x.p) = x.n(ColCumInflatorIndex);
     any = true;
   }
-  if (x.sheet.Shown(C7) && x.n(C7) > 0 && x.run.enteredCurInflator.InBounds(x.p)) {
-    x.run.enteredCurInflator(x.p) = x.n(C7);
+  if (x.sheet.Shown(ColCurYrInflatorIndex) && x.n(ColCurYrInflatorIndex) > 0 &&
+      x.run.enteredCurInflator.InBounds(x.p)) {
+    x.run.enteredCurInflator(x.p) = x.n(ColCurYrInflatorIndex);
     any = true;
   }
   return any;
@@ -305,48 +319,49 @@ bool ZeroTakes(HistoryRuleRow& x, Report16Column target, Report16Column source) 
   x.put(target, x.n(source));
   return true;
 }
-bool B1(HistoryRuleRow& x) { return ZeroTakes(x, C5, C6); }
-bool B2(HistoryRuleRow& x) { return ZeroTakes(x, C9, C2); }
-bool B3(HistoryRuleRow& x) { return ZeroTakes(x, C5, C2); }
-bool B4(HistoryRuleRow& x) {
-  if (x.n(C4) != 0 || !(x.n(C3) > 0)) return false;
-  x.put(C4, x.n(C3));
+bool B1BaseFromChange(HistoryRuleRow& x) { return ZeroTakes(x, ColInventoryAtBase, ColChangeAtBase); }
+bool B2LayerFromCost(HistoryRuleRow& x) { return ZeroTakes(x, ColLayerChange, ColCurrentYearCost); }
+bool B3BaseFromCost(HistoryRuleRow& x) { return ZeroTakes(x, ColInventoryAtBase, ColCurrentYearCost); }
+bool B4CumIndexFromCurYr(HistoryRuleRow& x) {
+  if (x.n(ColCumDeflatorIndex) != 0 || !(x.n(ColCurYrDeflatorIndex) > 0)) return false;
+  x.put(ColCumDeflatorIndex, x.n(ColCurYrDeflatorIndex));
   return true;
 }
-bool B5(HistoryRuleRow& x) { return ZeroTakes(x, C2, C9); }
-bool B6(HistoryRuleRow& x) {
-  if (x.n(C2) != 0 || x.n(C4) == 0 || x.n(C5) == 0) return false;
-  x.put(C2, x.n(C4) * x.n(C5));
+bool B5CostFromLayer(HistoryRuleRow& x) { return ZeroTakes(x, ColCurrentYearCost, ColLayerChange); }
+bool B6CostFromIndexAndBase(HistoryRuleRow& x) {
+  if (x.n(ColCurrentYearCost) != 0 || x.n(ColCumDeflatorIndex) == 0 || x.n(ColInventoryAtBase) == 0) return false;
+  x.put(ColCurrentYearCost, x.n(ColCumDeflatorIndex) * x.n(ColInventoryAtBase));
   return true;
 }
-bool B7(HistoryRuleRow& x) { return ZeroTakes(x, C2, C5); }
-bool B8(HistoryRuleRow& x) {
-  if (!x.run.retail || x.n(C11) != 0) return false;
-  if (x.n(C14) != 0) {
-    x.put(C11, x.n(C14));
-  } else if (x.n(C2) != 0 && x.n(C10) != 0) {
-    x.put(C11, x.n(C10) * x.n(C2));
-  } else if (x.n(C9) != 0 && x.n(C10) != 0) {
-    x.put(C11, x.n(C10) * x.n(C9));
+bool B7CostFromBase(HistoryRuleRow& x) { return ZeroTakes(x, ColCurrentYearCost, ColInventoryAtBase); }
+bool B8LayerAtCost(HistoryRuleRow& x) {
+  if (!x.run.retail || x.n(ColLayerChangeAtCost) != 0) return false;
+  if (x.n(ColLifoInventory) != 0) {
+    x.put(ColLayerChangeAtCost, x.n(ColLifoInventory));
+  } else if (x.n(ColCurrentYearCost) != 0 && x.n(ColLifoCostComp) != 0) {
+    x.put(ColLayerChangeAtCost, x.n(ColLifoCostComp) * x.n(ColCurrentYearCost));
+  } else if (x.n(ColLayerChange) != 0 && x.n(ColLifoCostComp) != 0) {
+    x.put(ColLayerChangeAtCost, x.n(ColLifoCostComp) * x.n(ColLayerChange));
   } else {
     return false;
   }
   return true;
 }
-bool B9(HistoryRuleRow& x) {
-  if (!x.run.retail || x.n(C11) != 0 || x.n(C9) == 0 || x.n(C10) == 0) return false;
-  x.put(C11, x.n(C10) * x.n(C9));
+bool B9LayerAtCostFromComplement(HistoryRuleRow& x) {
+  if (!x.run.retail || x.n(ColLayerChangeAtCost) != 0 || x.n(ColLayerChange) == 0 || x.n(ColLifoCostComp) == 0)
+    return false;
+  x.put(ColLayerChangeAtCost, x.n(ColLifoCostComp) * x.n(ColLayerChange));
   return true;
 }
-bool B10(HistoryRuleRow& x) { return x.run.retail && ZeroTakes(x, C11, C15); }
-bool B11(HistoryRuleRow& x) { return x.run.retail && ZeroTakes(x, C15, C11); }
+bool B10LayerAtCostFromCostFifo(HistoryRuleRow& x) { return x.run.retail && ZeroTakes(x, ColLayerChangeAtCost, ColCostFifoInventory); }
+bool B11CostFifoFromLayerAtCost(HistoryRuleRow& x) { return x.run.retail && ZeroTakes(x, ColCostFifoInventory, ColLayerChangeAtCost); }
 
 bool Selected(const std::set<std::string>& only, const char* id) { return only.empty() || only.count(id) != 0; }
 
 // The conditions that open a block of rules are taken once, where the block starts.
 void EnterBlock(HistoryRuleRow& x, int rule) {
-  if (rule == 16) x.cumDeflatorWasZero = x.n(C4) == 0;
-  if (rule == 36) x.costFifoBlock = x.run.retail && x.n(C15) == 0 && x.n(C2) != 0;
+  if (rule == 16) x.cumDeflatorWasZero = x.n(ColCumDeflatorIndex) == 0;
+  if (rule == 36) x.costFifoBlock = x.run.retail && x.n(ColCostFifoInventory) == 0 && x.n(ColCurrentYearCost) != 0;
 }
 
 }  // namespace
@@ -357,7 +372,7 @@ String HistoryEntryProblem(Long row, Long col, const String& entry) {
   if (row < kFirstPeriodRow || col <= 1) return String();
   const String cell = GridColumnLetters(col) + CStr(row);
   String number = entry;
-  if (HasWMarker(entry) && (col == MapCol(C8) || col == MapCol(C10))) {
+  if (HasWMarker(entry) && (col == MapCol(ColCumInflatorIndex) || col == MapCol(ColLifoCostComp))) {
     number.clear();
     for (char ch : entry)
       if (ch != 'W' && ch != 'w') number += ch;
@@ -385,22 +400,63 @@ HistoryRuleRow::HistoryRuleRow(HistoryEditSheet& s, HistoryEditRun& rn, Long row
 
 const std::vector<HistoryRowRule>& HistoryRowRules() {
   static const std::vector<HistoryRowRule> rules = {
-      {1, "R1", R1},    {2, "R2", R2},    {3, "R3", R3},    {4, "R4", R4},    {5, "R5", R5},
-      {6, "R6", R6},    {7, "R7", R7},    {8, "R8", R8},    {9, "R9", R9},    {10, "R10", R10},
-      {11, "R11", R11}, {12, "R12", R12}, {13, "R13", R13}, {14, "R14", R14}, {15, "R15", R15},
-      {16, "R16", R16}, {17, "R17", R17}, {18, "R18", R18}, {19, "R19", R19}, {20, "R20", R20},
-      {21, "R21", R21}, {22, "R22", R22}, {23, "R23", R23}, {24, "R24", R24}, {25, "R25", R25},
-      {26, "R26", R26}, {27, "R27", R27}, {28, "R28", R28}, {29, "R29", R29}, {30, "R30", R30},
-      {31, "R31", R31}, {32, "R32", R32}, {33, "R33", R33}, {34, "R34", R34}, {35, "R35", R35},
-      {36, "R36", R36}, {37, "R37", R37}, {38, "R38", R38}, {39, "R39", R39}, {40, "R40", R40},
+      {1, "R1", R1NegativeCurYrIndex},
+      {2, "R2", R2PercentCurYrIndex},
+      {3, "R3", R3NegativeCumIndex},
+      {4, "R4", R4PercentCumIndex},
+      {5, "R5", R5FirstLayerFromLifoInventory},
+      {6, "R6", R6LayerFromLifoInventoryChange},
+      {7, "R7", R7TypedCustomInflator},
+      {8, "R8", R8WMarkedCustomInflator},
+      {9, "R9", R9WMarkedLifoCostComplement},
+      {10, "R10", R10RetailRowFromStandingLayers},
+      {11, "R11", R11CostRowFromStandingLayers},
+      {12, "R12", R12CumInflatorFromLayer},
+      {13, "R13", R13CumInflatorFromDeflator},
+      {14, "R14", R14ChangeAtBaseFromInventories},
+      {15, "R15", R15InventoryAtBaseFromChange},
+      {16, "R16", R16CumDeflatorFromCostOverBase},
+      {17, "R17", R17CumDeflatorFromInflator},
+      {18, "R18", R18FirstCumDeflatorFromCurYr},
+      {19, "R19", R19CumDeflatorChainedFromAbove},
+      {20, "R20", R20InventoryAtBaseFromCumDeflator},
+      {21, "R21", R21CurYrIndexFromCumDeflators},
+      {22, "R22", R22FirstCurYrIndexFromCum},
+      {23, "R23", R23CurYrIndexFromCumDeflators},
+      {24, "R24", R24CostFromIndexAndBase},
+      {25, "R25", R25CumInflatorFromLayerAgain},
+      {26, "R26", R26CumInflatorFromDeflatorAgain},
+      {27, "R27", R27RetailLayer},
+      {28, "R28", R28RetailLayerAtCost},
+      {29, "R29", R29RetailCostComplement},
+      {30, "R30", R30RetailLayerAgain},
+      {31, "R31", R31RetailLayerAtCostAgain},
+      {32, "R32", R32RetailCostComplementAgain},
+      {33, "R33", R33CostCarriedDown},
+      {34, "R34", R34InventoryAtBaseCarriedDown},
+      {35, "R35", R35LifoInventoryFromLayer},
+      {36, "R36", R36CostFifoOfZeroCost},
+      {37, "R37", R37CostFifoFromFifoComplement},
+      {38, "R38", R38CostFifoCarriedDown},
+      {39, "R39", R39LastCostFifoFromComplement},
+      {40, "R40", R40TypedInflatorsHandedOver},
   };
   return rules;
 }
 
 const std::vector<HistoryBaseRule>& HistoryBaseRules() {
   static const std::vector<HistoryBaseRule> rules = {
-      {1, "B1", B1}, {2, "B2", B2}, {3, "B3", B3}, {4, "B4", B4},   {5, "B5", B5},   {6, "B6", B6},
-      {7, "B7", B7}, {8, "B8", B8}, {9, "B9", B9}, {10, "B10", B10}, {11, "B11", B11},
+      {1, "B1", B1BaseFromChange},
+      {2, "B2", B2LayerFromCost},
+      {3, "B3", B3BaseFromCost},
+      {4, "B4", B4CumIndexFromCurYr},
+      {5, "B5", B5CostFromLayer},
+      {6, "B6", B6CostFromIndexAndBase},
+      {7, "B7", B7CostFromBase},
+      {8, "B8", B8LayerAtCost},
+      {9, "B9", B9LayerAtCostFromComplement},
+      {10, "B10", B10LayerAtCostFromCostFifo},
+      {11, "B11", B11CostFifoFromLayerAtCost},
   };
   return rules;
 }

@@ -10,6 +10,8 @@
 // earlier rules wrote in its row and in the rows above. The base-row rules B1 to B11 then
 // run on row 7 alone, twice over. A rule whose conditions do not all hold does nothing;
 // every division is guarded by its rule's own conditions.
+// Each rule's function carries its number, which fixes its place in the order, and what
+// it does (R14ChangeAtBaseFromInventories, B4CumIndexFromCurYr).
 //
 // Besides the sheet, the rules change a few entries of the pool's history arrays (typed
 // inflator indexes under DualCustom, "W" values), LayerCostRatio, PeriodOverride (the
@@ -77,8 +79,9 @@ class HistoryRuleRow {
   bool Applied(int rule) const { return applied_[static_cast<size_t>(rule)]; }
   void MarkApplied(int rule) { applied_[static_cast<size_t>(rule)] = true; }
 
-  // Snapshots taken where a block of rules starts: n(4) = 0 before R16 (R16 to R19 run
-  // when it held, R20 and R21 when it did not), and the cost FIFO gate of R36 to R39.
+  // Snapshots taken where a block of rules starts: the cumulative deflator index 0 before
+  // R16 (R16 to R19 run when it held, R20 and R21 when it did not), and the cost FIFO
+  // gate of R36 to R39.
   bool cumDeflatorWasZero = false;
   bool costFifoBlock = false;
 

@@ -106,10 +106,9 @@ SaveNewDataOutcome Report16Editor::SaveNewData_Click() {
   if (g.SheetHasNewHistory.Get(sheet) == 0 && historyFileExists) {
     const String title = g.LastActiveSheet == g.CurrentPool ? "Pool " + CStr(g.CurrentPool) + " history already exists!"
                                                              : String("History file already exists!");
-    g.CrLf = "\r\n";
-    g.MessageText = "Saving will overwrite existing history file." + g.CrLf + g.CrLf +
-                    "Are you sure you want to overwrite existing history file?";
-    if (MsgBox(g.MessageText, vbYesNo + vbCritical + vbDefaultButton2, title) != vbYes) {
+    const String question = "Saving will overwrite existing history file." + g.CrLf + g.CrLf +
+                            "Are you sure you want to overwrite existing history file?";
+    if (MsgBox(question, vbYesNo + vbCritical + vbDefaultButton2, title) != vbYes) {
       g.SelectedPeriod = 0;
       ClearPending();
       Changed();
@@ -198,11 +197,10 @@ void Report16Editor::SheetChanged() {
   const Long s = grid_.Sheet();
   const bool left = s != g.LastActiveSheet && g.LastActiveSheet > 0;
   if (left && menus_.saveNewData) {
-    g.CrLf = "\r\n";
-    g.MessageText = "Tarnwick pool history data is saved to file one pool at a time." + g.CrLf + g.CrLf +
-                    "Do you want to save modified data for pool " +
-                    CStr(Val(grid_.SheetName(g.LastActiveSheet))) + " before leaving sheet for this pool?";
-    const int answer = MsgBox(g.MessageText, vbYesNo, kUnsavedHistoryTitle);
+    const String question = "Tarnwick pool history data is saved to file one pool at a time." + g.CrLf + g.CrLf +
+                            "Do you want to save modified data for pool " +
+                            CStr(Val(grid_.SheetName(g.LastActiveSheet))) + " before leaving sheet for this pool?";
+    const int answer = MsgBox(question, vbYesNo, kUnsavedHistoryTitle);
     menus_.calculate = false;
     g.SelectedPeriod = 0;
     if (answer == vbYes) {
@@ -218,9 +216,7 @@ void Report16Editor::SheetChanged() {
 
 bool Report16Editor::KeepScreenForUnsavedHistory() {
   if (!menus_.saveNewData) return false;
-  g.CrLf = "\r\n";
-  g.MessageText = "Do you want to save modified data before exiting screen?";
-  const int answer = MsgBox(g.MessageText, vbYesNo + vbCritical, kUnsavedHistoryTitle);
+  const int answer = MsgBox("Do you want to save modified data before exiting screen?", vbYesNo + vbCritical, kUnsavedHistoryTitle);
   g.SelectedPeriod = 0;
   if (answer == vbYes) {
     SaveNewData_Click();
@@ -233,11 +229,11 @@ bool Report16Editor::KeepScreenForUnsavedHistory() {
 
 bool Report16Editor::ReadyForExport() {
   if (!unsaved_) return true;
-  g.CrLf = "\r\n";
-  g.MessageText = "The recalculated history of pool " + CStr(pendingPool_) + " has not been saved yet." + g.CrLf +
-                  g.CrLf + "Report 16 is saved as an Excel file from the saved history. Do you want to save the " +
-                  "new history now?";
-  if (MsgBox(g.MessageText, vbYesNo + vbQuestion, kUnsavedHistoryTitle) != vbYes) return false;
+  const String question = "The recalculated history of pool " + CStr(pendingPool_) + " has not been saved yet." +
+                          g.CrLf + g.CrLf +
+                          "Report 16 is saved as an Excel file from the saved history. Do you want to save the " +
+                          "new history now?";
+  if (MsgBox(question, vbYesNo + vbQuestion, kUnsavedHistoryTitle) != vbYes) return false;
   return SaveNewData_Click() == SaveNewDataOutcome::Saved;
 }
 

@@ -128,7 +128,6 @@ Report16BuildResult BuildReport16Workbook(WorkbookGrid& book, const Report16Buil
     g.PeriodsClosed = g.SelectedPeriod;
     const Integer closed = g.PeriodsClosed;
     g.AltDisplay = 0;
-    g.CrLf = "\r\n";
     g.ResizeReportTotals(closed);
     result.hidePrintAll = g.PoolCount == 1;
 

@@ -110,9 +110,7 @@ void RestateHistory(Integer s, Double m) {
 RebaseResult UpdateBaseYear() {
   RebaseResult result;
   const Integer s = g.SelectedPeriod;
-  g.CrLf = String("\n") + "\r";
-  g.MessageText = RebaseQuestionText(s);
-  if (MsgBox(g.MessageText, vbYesNo + vbDefaultButton2, kRebaseQuestionTitle) != vbYes) {
+  if (MsgBox(RebaseQuestionText(s), vbYesNo + vbDefaultButton2, kRebaseQuestionTitle) != vbYes) {
     result.outcome = RebaseOutcome::Declined;
     return result;
   }

@@ -47,8 +47,8 @@ struct RebaseResult {
   String message;    // the text shown for Refused and Failed
 };
 
-// The question asked before a rebase to period `period` (CrLf is line feed then carriage
-// return, as this question has always been built).
+// The question asked before a rebase to period `period` (its line break is line feed then
+// carriage return, as this question has always been built).
 String RebaseQuestionText(Integer period);
 
 // The rebase factor of the loaded history of CurrentPool for the new base period s: the

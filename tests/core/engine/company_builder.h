@@ -4,6 +4,8 @@
 // are added by ClosePeriod.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <map>
 
 #include "tests/support/test_company.h"
@@ -17,13 +19,15 @@ using PeriodInput = test_support::PoolInput;
 // Writes coinfow.dat with one closed period and the base-period history of the pools
 // whose base period is 1, then reads the company back. `folder` ends with "/".
 inline void CreateCompany(const String& folder, const CompanyShape& shape) {
-  test_support::WriteCompanyFolder(folder, shape);
+  const FileResult written = test_support::WriteCompanyFolder(folder, shape);
+  EXPECT_TRUE(written.ok) << written.message;
 }
 
 // Writes the inputs of the period under way into `fileName` in the company folder and
 // makes it the company's current inputs file (saved in coinfow.dat, as Screen 3 does).
 inline void WriteInputs(const String& fileName, const std::map<int, PeriodInput>& inputs) {
-  test_support::WriteInputsFile(fileName, inputs, 0);
+  const FileResult written = test_support::WriteInputsFile(fileName, inputs, 0);
+  EXPECT_TRUE(written.ok) << written.message;
 }
 
 }  // namespace tw::engine_test

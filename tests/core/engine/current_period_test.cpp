@@ -235,7 +235,7 @@ TEST_P(CurrentPeriodTable, ComputesThePeriodAfterTheHistory) {
   g.CurrentInventoryAtBase = c.in.atBase;
   g.PeriodOverride = static_cast<Integer>(c.periods + 1);
 
-  ComputeCurrentPeriod();
+  EXPECT_TRUE(ComputeCurrentPeriod().ok);
 
   EXPECT_EQ(g.PeriodsClosed, c.periods);
   Check("CurrentCumulativeIndex", g.CurrentCumulativeIndex, c.out.cumIndex);
@@ -269,7 +269,7 @@ TEST(ComputeCurrentPeriod, NegativeIndexesAreStoredBack) {
   g.CurrentIndexInput = -0.05;
   g.CurrentLayerPricingIndex = -0.1;
   g.PeriodOverride = 3;
-  ComputeCurrentPeriod();
+  EXPECT_TRUE(ComputeCurrentPeriod().ok);
   EXPECT_DOUBLE_EQ(g.CurrentIndexInput, 1.95);
   EXPECT_DOUBLE_EQ(g.CurrentLayerPricingIndex, 1.9);
 }
@@ -281,8 +281,11 @@ TEST(ComputeCurrentPeriod, OverrideRestoresPeriodsClosedAlsoOnError) {
   g.CurrentPool = 200;  // outside the pool table: the computation fails
   g.CurrentFifo = 100;
   g.CurrentIndexInput = 1.0;
-  ComputeCurrentPeriod();
+  const EngineOutcome outcome = ComputeCurrentPeriod();
   EXPECT_EQ(g.PeriodsClosed, 2);
+  // The failure is told to the caller, with its reason.
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_FALSE(outcome.reason.empty());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "platform/basic/error.h"
 #include "platform/fs/fs.h"
 #include "platform/basic/scripted_dialogs.h"
+#include "platform/basic/strings.h"
 #include "tests/support/company_folder_test.h"
 
 namespace tw {
@@ -61,7 +63,7 @@ class PeriodCloseTest : public test_support::CompanyFolderTest {
   // The stored history of one pool as GetLapse reads it.
   void Load(int pool) {
     g.CurrentPool = static_cast<Integer>(pool);
-    GetLapse();
+    EXPECT_TRUE(GetLapse().ok);
   }
 
   int refreshes_ = 0;
@@ -149,7 +151,7 @@ TEST_F(PeriodCloseTest, GoldenCloseOfTwoPeriods) {
   // The inputs file of the closed period, rebuilt under its "act" name.
   ASSERT_TRUE(FileExists(Path("act12_10.prn")));
   g.CurrentInputsFile = Path("act12_10.prn");
-  ReadLifoInputsFile();
+  EXPECT_TRUE(ReadLifoInputsFile().ok);
   EXPECT_NEAR(g.InputFifo(1), 1320, 1e-9);
   EXPECT_NEAR(g.InputFifo(2), 330, 1e-9);
   EXPECT_NEAR(g.InputFifo(3), 800, 1e-9);
@@ -199,6 +201,7 @@ TEST_F(PeriodCloseTest, IncompleteHistoryIsAskedOnceAndYesSkipsThePools) {
     g.QuietMode = 1;
     ClosePeriod();
   }
+  EXPECT_EQ(g.CrLf, "\r\n");  // the question's own spacing is not left behind
   EXPECT_EQ(g.PeriodsClosed, 2);
   Load(1);
   EXPECT_NEAR(g.LifoInventory(2), 1220, 1e-9);
@@ -219,6 +222,7 @@ TEST_F(PeriodCloseTest, IncompleteHistoryNoWritesNothing) {
     dialogs.ExpectMsgBox("INCOMPLETE POOL LAYERS HISTORY", TextMatch::Contains("Pool 2 -PAINT"), vbNo);
     ClosePeriod();
   }
+  EXPECT_EQ(g.CrLf, "\r\n");
   EXPECT_EQ(Snapshot(), before);
   EXPECT_EQ(g.PeriodsClosed, 1);
   EXPECT_EQ(g.LastFiscalYear, 2009);
@@ -238,7 +242,7 @@ TEST_F(PeriodCloseTest, ReserveChangeOf150IsNoImbalanceAnd151Is) {
     Load(1);
     g.LifoInventory(1) = 0;
     g.LifoReserve(1) = stored;
-    WriteLayerHistory();
+    EXPECT_TRUE(WriteLayerHistory().ok);
     WriteInputs("inputs2010.prn", {{1, {1320, 1.1}}});
     ScriptedDialogs dialogs;
     if (stored > 1.5) {
@@ -314,7 +318,7 @@ TEST_F(PeriodCloseTest, UncoveredDecrementTakesThePoolsOwnLayers) {
   Load(2);
   g.RemainingLayerAtBase(1) = g.RemainingLayerAux1(1) = 100;
   g.RemainingLayerAtCost(1) = g.RemainingLayerAux2(1) = 100;
-  WriteLayerHistory();
+  EXPECT_TRUE(WriteLayerHistory().ok);
   WritePeriod2Inputs();
   g.QuietMode = 1;
   ClosePeriod();
@@ -477,6 +481,35 @@ TEST_F(PeriodCloseTest, FailureAtAnyStepLeavesTheCompanyAsBefore) {
   }
 }
 
+// When the company setup cannot be read back after a failed close has put the files back,
+// the failure message says so instead of leaving it unnoticed (a damaged kept copy of
+// coinfow.dat stands for any such read failure).
+TEST_F(PeriodCloseTest, ASetupThatCannotBeReadAgainAfterTheRestoreIsReported) {
+  MakeCostCompany();
+  WritePeriod2Inputs();
+  SetPeriodCloseStepHook([&](Integer p, const String& s) {
+    if (p != 0 || s != "rebuilding the LIFO inputs file") return;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+      const std::string name = entry.path().filename().string();
+      if (name.find(".twbak") == std::string::npos || UCase(name).find("COINFOW") != 0) continue;
+      std::string bytes = ReadFileBytes(entry.path().string());
+      const std::regex periods("(Number of LIFO periods closed:)[0-9]+", std::regex::icase);
+      bytes = std::regex_replace(bytes, periods, "$01999");
+      test_support::WriteTextFile(entry.path(), bytes);
+    }
+    RaiseError(kErrPathFileAccess, "disk full");
+  });
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("PERIOD CLOSE FAILED",
+                         TextMatch::Contains("The company setup could not be read again after the restore: "), vbOK,
+                         vbOKOnly + vbCritical);
+    g.QuietMode = 1;
+    ClosePeriod();
+  }
+  EXPECT_EQ(g.ErrorFlag, 1);
+}
+
 // Answers every box with its first button (Yes / OK) and keeps the titles shown.
 class AnswerFirstButton : public DialogService {
  public:
@@ -522,7 +555,7 @@ TEST_F(PeriodCloseTest, BatchedHistoryGivesTheSameFilesAsPoolByPoolWrites) {
       EXPECT_TRUE(CreateSyntheticCompany(shape).ok);
       for (int k = c.periodsClosed + 1; k <= c.periodsClosed + 2; ++k) g.PeriodName(k) = "12/31/" + std::to_string(3000 + k);
       g.PoolBasePeriod(4) = static_cast<Integer>(c.periodsClosed + 2);  // a pool that starts later
-      WriteCompanySetup();
+      EXPECT_TRUE(WriteCompanySetup().ok);
       AnswerFirstButton answers;
       SetDialogService(&answers);
       SetLayerHistoryBatchesEnabled(batches);
@@ -684,7 +717,7 @@ TEST_F(PeriodCloseTest, UncloseKeepsTheInputsOfTheUnclosedPeriod) {
   EXPECT_EQ(captions_.command9, "Close 12/31/2014");
   // The inputs file of period 6 holds the stored period 6 and is the current one again.
   EXPECT_EQ(BaseName(g.CurrentInputsFile), "act12_14.prn");
-  ReadLifoInputsFile();
+  EXPECT_TRUE(ReadLifoInputsFile().ok);
   EXPECT_NEAR(g.InputFifo(1), 1520, 1e-9);
   EXPECT_NEAR(g.InputFifo(2), 655, 1e-9);
   EXPECT_NEAR(g.InputCurrentIndex(1), 1.08, 1e-9);

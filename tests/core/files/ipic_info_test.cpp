@@ -211,7 +211,7 @@ TEST_F(IpicInfoTest, DataFileNameEndingCaseInsensitive) {
       {"", "C:\\A\\saved.xls", "C:\\A\\saved.xls"},
   };
   for (const auto& c : cases) {
-    GetIpicInfo();
+    EXPECT_TRUE(GetIpicInfo().ok);
     g.S(9) = c.s9;
     g.SavedIpicDataFile = c.saved;
     ASSERT_TRUE(WriteIpicInfo().ok);

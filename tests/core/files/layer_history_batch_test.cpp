@@ -59,7 +59,8 @@ class LayerHistoryBatchTest : public CompanyFolderTest {
       g.CurrentPool = static_cast<Integer>(w.pool);
       g.PeriodsClosed = static_cast<Integer>(w.periods);
       g.HistoryMigration = w.migration;
-      GetLapse();
+      // After a write that failed on purpose the read may fail too; the writes are compared.
+      static_cast<void>(GetLapse());
       Fill(w.pool, ++seed);
       results.push_back(WriteLayerHistory().ok);
       g.HistoryMigration = 0;
@@ -147,13 +148,13 @@ TEST_F(LayerHistoryBatchTest, ReadsSeeTheBatchAndNothingStaysWithoutCommit) {
   {
     LayerHistoryBatch batch;
     g.CurrentPool = 3;
-    GetLapse();
+    EXPECT_TRUE(GetLapse().ok);
     g.LifoReserve(4) = 1234.5;
     ASSERT_TRUE(WriteLayerHistory().ok);
     g.CurrentPool = 1;
-    GetLapse();
+    EXPECT_TRUE(GetLapse().ok);
     g.CurrentPool = 3;
-    GetLapse();
+    EXPECT_TRUE(GetLapse().ok);
     EXPECT_EQ(g.LifoReserve(4), 1234.5);
     // A second batch opened meanwhile joins this one: its Commit writes nothing.
     {
@@ -166,7 +167,7 @@ TEST_F(LayerHistoryBatchTest, ReadsSeeTheBatchAndNothingStaysWithoutCommit) {
   }
   EXPECT_EQ(Snapshot(), before);
   g.CurrentPool = 3;
-  GetLapse();
+  EXPECT_TRUE(GetLapse().ok);
   EXPECT_EQ(g.LifoReserve(4), 0);
 }
 

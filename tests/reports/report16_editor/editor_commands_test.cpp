@@ -71,7 +71,7 @@ TEST_F(CommandsTest, NewHistoryOrNoHistoryFileIsSavedWithoutAQuestion) {
     EXPECT_EQ(g.SelectedPeriod, 0);
     EXPECT_EQ(g.SheetHasNewHistory(3), historyFile ? 0 : 1);  // only the saved pool's mark goes
     g.CurrentPool = static_cast<Integer>(sheet);
-    GetLapse();
+    EXPECT_TRUE(GetLapse().ok);
     EXPECT_DOUBLE_EQ(g.CurrentYearCost(2), 1100) << historyFile;
   }
 }
@@ -133,7 +133,7 @@ TEST_F(CommandsTest, LeavingTheSheetAsksOnceAndYesSavesThatPoolsSheet) {
   EXPECT_FALSE(editor_->Menus().calculate);
   EXPECT_EQ(g.LastActiveSheet, 1);
   g.CurrentPool = 3;
-  GetLapse();
+  EXPECT_TRUE(GetLapse().ok);
   EXPECT_DOUBLE_EQ(g.CurrentYearCost(2), 1100);
 }
 

@@ -99,7 +99,7 @@ class RoundTripTest : public ::testing::Test {
       EXPECT_EQ(g.ErrorFlag, 0) << "close of period " << i + 2;
     }
     g.HoldGetCoinfoWhereFrom = "test";
-    ReadCompanySetup();
+    EXPECT_TRUE(ReadCompanySetup().ok);
     return ReadStored(1);
   }
 
@@ -110,9 +110,9 @@ class RoundTripTest : public ::testing::Test {
     CreateCompany(Folder("typed"), shape);
     g.PoolBasePeriod(1) = 1;
     g.PeriodsClosed = static_cast<Integer>(periods.size() + 1);
-    WriteCompanySetup();
+    EXPECT_TRUE(WriteCompanySetup().ok);
     g.HoldGetCoinfoWhereFrom = "test";
-    ReadCompanySetup();
+    EXPECT_TRUE(ReadCompanySetup().ok);
     g.WherePath = g.DiskDriveDefault;
 
     WorkbookGrid grid;
@@ -160,7 +160,7 @@ class RoundTripTest : public ::testing::Test {
     ResetSharedState();
     g.DiskDriveDefault = g.WherePath = Folder("typed");
     g.HoldGetCoinfoWhereFrom = "test";
-    ReadCompanySetup();
+    EXPECT_TRUE(ReadCompanySetup().ok);
     WorkbookGrid reopened;
     EXPECT_TRUE(BuildReport16Workbook(reopened).completed);
     EXPECT_EQ(g.SheetHasNewHistory.Get(1), 0);

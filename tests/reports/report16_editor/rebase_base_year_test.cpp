@@ -52,17 +52,17 @@ class RebaseTest : public test_support::CompanyFolderTest {
     ClosePeriod();
     ASSERT_EQ(g.ErrorFlag, 0);
     g.HoldGetCoinfoWhereFrom = "test";
-    ReadCompanySetup();
+    EXPECT_TRUE(ReadCompanySetup().ok);
     // The liquidated period carries the index of 1.25 it was closed with.
     g.CurrentPool = 2;
-    GetLapse();
+    EXPECT_TRUE(GetLapse().ok);
     g.CumulativeIndex(2) = 1.25f;
     ASSERT_TRUE(WriteLayerHistory().ok);
   }
 
   void Load(Integer pool) {
     g.CurrentPool = pool;
-    GetLapse();
+    EXPECT_TRUE(GetLapse().ok);
   }
   RebaseResult Rebase(Integer period, int answer) {
     g.SelectedPeriod = period;

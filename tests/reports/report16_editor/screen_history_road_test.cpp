@@ -65,9 +65,9 @@ class HistoryRoadTest : public ::testing::Test {
     engine_test::CreateCompany(Folder(), shape);
     g.PoolBasePeriod(1) = 1;
     g.PeriodsClosed = 3;
-    WriteCompanySetup();
+    EXPECT_TRUE(WriteCompanySetup().ok);
     g.HoldGetCoinfoWhereFrom = "test";
-    ReadCompanySetup();
+    EXPECT_TRUE(ReadCompanySetup().ok);
     g.WherePath = Folder();
   }
 
