@@ -3,7 +3,6 @@
 // restated, recomputed and written. The history files are put back before each run.
 // Report medians with --benchmark_repetitions=9 --benchmark_report_aggregates_only=true.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include "core/files/company_setup.h"
 #include "core/files/layer_history.h"
 #include "core/state/shared_state.h"
+#include "bench/bench_support.h"
 #include "platform/basic/dialogs.h"
 #include "platform/fs/fs.h"
 #include "reports/report16/rebase/base_year_rebase.h"
@@ -25,12 +25,8 @@ namespace {
 constexpr int kPools = 150;
 constexpr int kClosed = 100;
 
-class FirstButton : public DialogService {
- protected:
-  int DoMsgBox(const String&, int buttons, const String&) override { return MsgBoxAnswers(buttons).front(); }
-  String DoInputBox(const String&, const String&, const String&) override { return String(); }
-  FileDialogResult DoFileDialog(const FileDialogRequest&) override { return FileDialogResult::Cancelled(); }
-};
+using bench::Require;
+using FirstButton = bench::AnswerFirstButton;
 
 double Fifo(int p, int k) { return (800.0 * p + 55.0 * k) * (1.0 + 0.12 * std::cos(0.9 * k + 0.3 * p)); }
 double Index(int p, int k) { return 1.0 + 0.01 * ((k * 5 + p) % 7); }
@@ -51,7 +47,7 @@ void Simulate(int p) {
     g.CurrentFifo = Fifo(p, k);
     g.CurrentIndexInput = Index(p, k);
     g.CurrentInventoryAtBase = 0;
-    ComputeCurrentPeriod();
+    Require(ComputeCurrentPeriod());
     g.PeriodOverride = 0;
     g.CurrentYearCost(k) = g.CurrentFifo;
     g.CurrentYearIndex(k) = static_cast<Single>(g.CurrentIndexInput);
@@ -67,12 +63,8 @@ void Simulate(int p) {
 }
 
 struct Company {
-  std::filesystem::path folder;
+  bench::ScratchFolder scratch;
   std::map<std::string, std::string> files;  // the history files as built
-  ~Company() {
-    std::error_code ignored;
-    if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
-  }
 };
 
 Company& TheCompany() {
@@ -80,35 +72,21 @@ Company& TheCompany() {
   static Company c;
   static const bool built = [] {
     SetDialogService(&dialogs);
-    c.folder = std::filesystem::temp_directory_path() / ("tw_bench_rebase_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(c.folder);
-    std::filesystem::create_directories(c.folder);
-    ResetSharedState();
-    g.DiskDriveDefault = c.folder.string() + "/";
-    g.CompanyName = "BENCH REBASE COMPANY";
-    g.PeriodsClosed = kClosed;
-    g.RetailOrCost = CostMethod;
-    g.LayerPricingMethod = SingleIndex;
-    for (int k = 1; k <= kMaxPeriods; ++k) g.PeriodName(k) = "12/31/" + std::to_string(1925 + k);
-    g.PoolCount = kPools;
-    for (int p = 1; p <= kPools; ++p) {
-      g.PoolName(p) = "Department " + std::to_string(p);
-      g.PoolBasePeriod(p) = 1;
-    }
-    WriteCompanySetup();
-    ReadCompanySetup();
-    AtomicWriteFile(g.DiskDriveDefault + kBhistFileName, std::string());
-    AtomicWriteFile(g.DiskDriveDefault + kLayerHistoryFileName, std::string());
+    c.scratch.Create("tw_bench_rebase");
+    bench::WriteBenchCompanySetup(c.scratch.path.string() + "/",
+                                  {"BENCH REBASE COMPANY", SingleIndex, CostMethod, UnicapNone, 1925, kClosed, kPools,
+                                   [](int p) { return "Department " + std::to_string(p); },
+                                   [](int) { return Integer{1}; }});
     {
       LayerHistoryBatch batch;
       for (int p = 1; p <= kPools; ++p) {
         g.CurrentPool = g.PoolIndex = static_cast<Integer>(p);
         Simulate(p);
-        WriteLayerHistory();
+        Require(WriteLayerHistory());
       }
-      batch.Commit();
+      Require(batch.Commit());
     }
-    ReadCompanySetup();
+    Require(ReadCompanySetup());
     for (const char* name : {kBhistFileName, kLayerHistoryFileName})
       c.files[name] = ReadFileBytes(g.DiskDriveDefault + name);
     return true;

@@ -30,16 +30,16 @@ const std::string& CompanyFolder() {
     std::string dir = FolderPath();
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    tw::histco::CompanySpec spec;
-    spec.periodsClosed = kPeriods;
-    spec.firstYear = 1925;
-    spec.retail = true;
-    spec.method = tw::DualIndex;
-    spec.unicapMode = tw::UnicapMultipleRates;
+    tw::histco::CompanyShape shape;
+    shape.periodsClosed = kPeriods;
+    shape.firstYear = 1925;
+    shape.retail = true;
+    shape.method = tw::DualIndex;
+    shape.unicapMode = tw::UnicapMultipleRates;
     for (int p = 1; p <= kPools; ++p) {
-      spec.pools.push_back(tw::histco::GrowingPool("POOL " + std::to_string(p), 1, kPeriods, 1000.0 * p));
+      shape.pools.push_back(tw::histco::GrowingPool("POOL " + std::to_string(p), 1, kPeriods, 1000.0 * p));
     }
-    tw::histco::WriteCompany(dir + "/", spec);
+    tw::histco::WriteCompany(dir + "/", shape);
     std::vector<tw::histco::PoolInput> inputs;
     for (int p = 1; p <= kPools; ++p) inputs.push_back({static_cast<tw::Integer>(p), 2000.0 * p, 1.03, 1.01});
     tw::histco::WriteInputs(dir + "/act12_23.prn", inputs);

@@ -181,10 +181,10 @@ TEST_F(TypingInGridsTest, CompanySetupPoolsAndPeriodsSheets) {
 }
 
 TEST_F(TypingInGridsTest, ScreenThree) {
-  test_support::CompanySpec spec;
-  spec.labels = {"12/31/2008", "12/31/2009"};
-  spec.pools = {{"Hardware", 1, 1000}, {"Paint", 1, 2000}};
-  ASSERT_TRUE(test_support::WriteCompanyFolder(Folder(), spec).ok);
+  test_support::CompanyShape shape;
+  shape.labels = {"12/31/2008", "12/31/2009"};
+  shape.pools = {{"Hardware", 1, 1000}, {"Paint", 1, 2000}};
+  ASSERT_TRUE(test_support::WriteCompanyFolder(Folder(), shape).ok);
   g.ResizePoolInputArrays(g.PoolCount);
   ASSERT_TRUE(test_support::WriteInputsFile("current.prn", {{1, {1100, 1.05, 1}}, {2, {2100, 1.02, 1}}}, 1).ok);
   g.DataModified = 0;
@@ -199,10 +199,10 @@ TEST_F(TypingInGridsTest, ScreenThree) {
 }
 
 TEST_F(TypingInGridsTest, HistoryEditor) {
-  test_support::CompanySpec spec;
-  spec.labels = {"DEC2021", "DEC2022", "DEC2023", "DEC2024"};
-  spec.pools = {{"HARDWARE", 2, 0}};
-  ASSERT_TRUE(test_support::WriteCompanyFolder(Folder(), spec).ok);
+  test_support::CompanyShape shape;
+  shape.labels = {"DEC2021", "DEC2022", "DEC2023", "DEC2024"};
+  shape.pools = {{"HARDWARE", 2, 0}};
+  ASSERT_TRUE(test_support::WriteCompanyFolder(Folder(), shape).ok);
   g.PoolBasePeriod(1) = 1;
   g.PeriodsClosed = 3;
   WriteCompanySetup();

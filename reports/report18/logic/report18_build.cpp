@@ -177,7 +177,6 @@ Report18BuildResult Report18Builder::Run() {
   LayerHistoryBatch historyReadOnce;
   LogTrace(" Report 18 build: WithUnicap = " + String(g.WithUnicap) + "  SavingAsExcel = " + CStr(g.SavingAsExcel));
   try {
-    if (g.CrLf.empty()) g.CrLf = "\r\n";
     closed_ = g.PeriodsClosed;
     variant_ = CurrentReport18Variant();
     ratesWorkbook_ = ExistQuietly(g.DiskDriveDefault + kRatesWorkbook);

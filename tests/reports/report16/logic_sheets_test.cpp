@@ -7,15 +7,13 @@
 #include "core/helpers/number_helpers.h"
 #include "core/state/pool_names.h"
 #include "core/state/shared_state.h"
+#include "input/logic/screen3_layout.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/grid/workbook_grid.h"
 #include "reports/report16/logic/picture_round.h"
 #include "reports/report16/logic/report16_columns.h"
 #include "reports/report16/logic/report16_sheets.h"
-#if defined(TW_HAVE_TW_INPUT)
-#include "input/logic/screen3_layout.h"
-#endif
 
 namespace tw {
 namespace {
@@ -361,9 +359,7 @@ TEST(ReportablePoolTest, FifoPoolsAreNamesBeginningWithTilde) {
     g.ExcludeFifoPools = c.exclude;
     EXPECT_EQ(ReportablePool(1), c.reportable) << "'" << c.name << "' exclude " << c.exclude;
     EXPECT_EQ(FifoPoolLeftOut(c.name), c.exclude == 1 && c.name[0] == '~') << c.name;
-#if defined(TW_HAVE_TW_INPUT)
     EXPECT_EQ(PoolShownOnScreen3(1), c.reportable) << "'" << c.name << "' exclude " << c.exclude;
-#endif
   }
   ResetSharedState();
 }

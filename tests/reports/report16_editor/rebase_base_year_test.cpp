@@ -83,11 +83,11 @@ class RebaseTest : public test_support::CompanyFolderTest {
 // Five pools: each history file is read once and written once, and the files and backups
 // are byte for byte those of a rebase that reads and writes pool by pool.
 TEST_F(RebaseTest, HistoryIsReadOnceAndGivesTheSameFilesAsPoolByPool) {
-  CompanySpec spec;
-  spec.labels = {"DEC2020", "DEC2021", "DEC2022", "DEC2023"};
-  spec.pools = {{"HARDWARE", 1, 1000}, {"PAINT", 1, 500}, {"LUMBER", 1, 800}, {"TOOLS", 1, 300},
+  CompanyShape shape;
+  shape.labels = {"DEC2020", "DEC2021", "DEC2022", "DEC2023"};
+  shape.pools = {{"HARDWARE", 1, 1000}, {"PAINT", 1, 500}, {"LUMBER", 1, 800}, {"TOOLS", 1, 300},
                 {"GARDEN", 1, 650}};
-  CreateCompany(Folder(), spec);
+  CreateCompany(Folder(), shape);
   WriteInputs("act2021.prn", {{1, {1440, 1.2}}, {2, {0, 1.25}}, {3, {900, 1.1}}, {4, {310, 1.3}}, {5, {700, 1.05}}});
   g.QuietMode = 1;
   ClosePeriod();

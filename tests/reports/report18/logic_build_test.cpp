@@ -25,7 +25,7 @@
 namespace tw {
 namespace {
 
-using histco::CompanySpec;
+using histco::CompanyShape;
 using histco::PoolHistory;
 using histco::PoolInput;
 
@@ -42,20 +42,20 @@ class Report18BuildTest : public ::testing::Test {
   String Folder() const { return dir.path() + "/"; }
   // Three pools and three closed periods: ALPHA erodes its layer in period 3, BETA's
   // index falls (negative reserves), GAMMA starts in the unclosed period 4.
-  CompanySpec Fixture(bool retail = false, int method = SingleIndex, int unicapMode = UnicapNone) {
-    CompanySpec spec;
-    spec.name = "FIXTURE CO";
-    spec.retail = retail;
-    spec.method = method;
-    spec.unicapMode = unicapMode;
-    spec.periodsClosed = 3;
-    spec.pools = {PoolHistory{"ALPHA", 1, {1000, 1200, 1100}, {1.0, 1.05, 1.10}},
+  CompanyShape Fixture(bool retail = false, int method = SingleIndex, int unicapMode = UnicapNone) {
+    CompanyShape shape;
+    shape.name = "FIXTURE CO";
+    shape.retail = retail;
+    shape.method = method;
+    shape.unicapMode = unicapMode;
+    shape.periodsClosed = 3;
+    shape.pools = {PoolHistory{"ALPHA", 1, {1000, 1200, 1100}, {1.0, 1.05, 1.10}},
                   PoolHistory{"BETA", 1, {500, 600, 650}, {1.0, 0.95, 0.90}},
                   PoolHistory{"GAMMA", 4, {}, {}}};
-    return spec;
+    return shape;
   }
-  void Write(const CompanySpec& spec, bool inputs = true) {
-    histco::WriteCompany(Folder(), spec);
+  void Write(const CompanyShape& shape, bool inputs = true) {
+    histco::WriteCompany(Folder(), shape);
     if (inputs) {
       histco::WriteInputs(Folder() + "act12_04.prn",
                           {{1, 1300, 1.15, 1.02}, {2, 700, 0.92, 1.0}, {3, 300, 1.0, 1.0}});
@@ -79,9 +79,9 @@ std::vector<std::array<String, 3>> Headings(WorkbookGrid& book) {
 }
 
 TEST_F(Report18BuildTest, SheetsHeaderBlockAndStatus) {
-  CompanySpec spec = Fixture();
-  spec.roundToThousands = -3;
-  Write(spec);
+  CompanyShape shape = Fixture();
+  shape.roundToThousands = -3;
+  Write(shape);
   g.PrintDataPath = 1;
   g.ReportDateOffsetDays = 2;
   const Report18BuildResult r = Build();
@@ -264,7 +264,7 @@ TEST_F(Report18BuildTest, ProjectedSheetIsTheEngineResultAndANewPoolStartsAtBase
     g.CurrentIndexInput = g.InputCurrentIndex(pool);
     g.CurrentInventoryAtBase = 0;
     g.PeriodOverride = 0;
-    ComputeCurrentPeriod();
+    EXPECT_TRUE(ComputeCurrentPeriod().ok);
     const Long row = 7 + pool;
     EXPECT_NEAR(book.NumberRC(row, 3), g.InputFifo(pool), 0.0005);
     EXPECT_NEAR(book.NumberRC(row, 7), g.CurrentLifoInventory, 0.0005) << pool;
@@ -291,10 +291,10 @@ TEST_F(Report18BuildTest, ProjectedSheetIsTheEngineResultAndANewPoolStartsAtBase
 // The cash-flow of the add-back lines: two pools based before period i - 1 with reserves
 // 100 and -30 (last period 80 and -10) and expenses 20 and -20.
 TEST_F(Report18BuildTest, NegativeReserveAddBackLines) {
-  CompanySpec spec;
-  spec.periodsClosed = 3;
-  spec.pools = {histco::GrowingPool("ONE", 1, 3, 1000), histco::GrowingPool("TWO", 1, 3, 500)};
-  Write(spec, false);
+  CompanyShape shape;
+  shape.periodsClosed = 3;
+  shape.pools = {histco::GrowingPool("ONE", 1, 3, 1000), histco::GrowingPool("TWO", 1, 3, 500)};
+  Write(shape, false);
   using F = LayerField;
   auto patch = [this](Integer pool, int period, F f, double v) { histco::PatchHistory(Folder(), pool, 1, period, f, v); };
   patch(1, 3, F::LifoReserve, 100);
@@ -369,8 +369,8 @@ TEST_F(Report18BuildTest, TotalsRowRatiosAndAnEmptySheet) {
 TEST_F(Report18BuildTest, InflatorCellsByRule) {
   // A zero inflator in an eroded period, layer pricing method 4 and a zero previous
   // cumulative index.
-  CompanySpec spec = Fixture(false, DualCustom);
-  Write(spec, false);
+  CompanyShape shape = Fixture(false, DualCustom);
+  Write(shape, false);
   WorkbookGrid m4;
   ASSERT_TRUE(BuildReport18Workbook(m4).completed);
   m4.SetSheet(1);
@@ -438,9 +438,9 @@ TEST_F(Report18BuildTest, WithUnicapSummaryLines) {
 
 // Rows are known by kind: a pool named "Totals Store" does not end the prior reserve.
 TEST_F(Report18BuildTest, PoolNamedTotalsKeepsThePriorReserveGoing) {
-  CompanySpec spec = Fixture();
-  spec.pools[0].name = "Totals Store";
-  Write(spec, false);
+  CompanyShape shape = Fixture();
+  shape.pools[0].name = "Totals Store";
+  Write(shape, false);
   const Report18BuildResult r = Build();
   ASSERT_TRUE(r.completed);
   book.SetSheet(1);
@@ -481,7 +481,7 @@ TEST_F(Report18BuildTest, RememberedZoomAndNameColumn) {
   EXPECT_EQ(g.ReportZoom, 90);
   EXPECT_EQ(book.ColWidthTwips(2), 1800);  // twips
   // A long pool name widens the column and lowers the remembered zoom.
-  CompanySpec wide = Fixture(true);
+  CompanyShape wide = Fixture(true);
   wide.pools[1].name = "A VERY LONG POOL NAME THAT NEEDS A WIDE COLUMN";
   Write(wide, false);
   WorkbookGrid b;
@@ -555,10 +555,10 @@ TEST_F(Report18BuildTest, UnreadableInputsFileLeavesOutTheProjection) {
 }
 
 TEST_F(Report18BuildTest, NothingToShow) {
-  CompanySpec spec = Fixture();
-  spec.periodsClosed = 0;
-  for (PoolHistory& p : spec.pools) p.fifo.clear(), p.index.clear();
-  Write(spec, false);
+  CompanyShape shape = Fixture();
+  shape.periodsClosed = 0;
+  for (PoolHistory& p : shape.pools) p.fifo.clear(), p.index.clear();
+  Write(shape, false);
   g.PeriodsClosed = 0;  // the setup reader counts at least one period
   ScriptedDialogs dialogs;
   dialogs.ExpectMsgBox("Report 18", kReport18NoPeriods, vbOK);

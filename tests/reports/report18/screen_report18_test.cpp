@@ -47,13 +47,13 @@ class Report18ScreenTest : public ::testing::Test {
       prints.push_back(call);
       return String();
     });
-    histco::CompanySpec spec;
-    spec.name = "ACME HARDWARE";
-    spec.periodsClosed = 3;
-    spec.retail = true;
-    spec.unicapMode = UnicapMultipleRates;
-    spec.pools = {histco::GrowingPool("HAND TOOLS", 1, 3, 5000), histco::GrowingPool("PAINT", 2, 2, 3000)};
-    histco::WriteCompany(dir.path() + "/", spec);
+    histco::CompanyShape shape;
+    shape.name = "ACME HARDWARE";
+    shape.periodsClosed = 3;
+    shape.retail = true;
+    shape.unicapMode = UnicapMultipleRates;
+    shape.pools = {histco::GrowingPool("HAND TOOLS", 1, 3, 5000), histco::GrowingPool("PAINT", 2, 2, 3000)};
+    histco::WriteCompany(dir.path() + "/", shape);
     histco::WriteInputs(dir.path() + "/act12_04.prn", {{1, 6500, 1.03}, {2, 3500, 1.02}});
     // The UNICAP rates loader of the input screens, as the With-UNICAP button runs it.
     RegisterMenuTarget(MenuTarget::UnicapRatesLoader, [] {
