@@ -197,7 +197,7 @@ inline void WriteInputs(const String& path, const std::vector<PoolInput>& inputs
     g.InputFifoCostComplement(in.pool) = in.fifoCc;
   }
   g.CurrentInputsFile = path;
-  WriteLifoInputsFile();
+  if (const FileResult r = WriteLifoInputsFile(); !r.ok) throw std::runtime_error(r.message);
   g.ResizePoolInputArrays(g.PoolCount);
 }
 

@@ -205,9 +205,9 @@ TEST_F(TypingInGridsTest, HistoryEditor) {
   ASSERT_TRUE(test_support::WriteCompanyFolder(Folder(), shape).ok);
   g.PoolBasePeriod(1) = 1;
   g.PeriodsClosed = 3;
-  WriteCompanySetup();
+  ASSERT_TRUE(WriteCompanySetup().ok);
   g.HoldGetCoinfoWhereFrom = "test";
-  ReadCompanySetup();
+  ASSERT_TRUE(ReadCompanySetup().ok);
   g.WherePath = Folder();
   RegisterReport16Screens();
   RegisterPeriodSelectionScreens();

@@ -257,7 +257,7 @@ TEST_F(Report18BuildTest, ProjectedSheetIsTheEngineResultAndANewPoolStartsAtBase
   ASSERT_TRUE(r.completed);
   book.SetSheet(1);
   // The engine on its own for period 4 of each existing pool.
-  ReadLifoInputsFile();
+  ASSERT_TRUE(ReadLifoInputsFile().ok);
   for (Integer pool : {1, 2}) {
     g.CurrentPool = pool;
     g.CurrentFifo = g.InputFifo(pool);
