@@ -18,7 +18,7 @@
 #include "controls/com/ids.h"
 #include "controls/com/loader.h"
 #include "platform/ui/qt_dialogs.h"
-#include "platform/ui/scripted_dialogs.h"
+#include "platform/basic/scripted_dialogs.h"
 
 namespace tw {
 namespace {

@@ -20,7 +20,7 @@
 #include "controls/brdialog/library/print_dialog_ctrl.h"
 #include "controls/brdialog/library/file_dialog_ctrl.h"
 #include "controls/com/ids.h"
-#include "platform/ui/scripted_dialogs.h"
+#include "platform/basic/scripted_dialogs.h"
 
 namespace tw::brdialog {
 namespace {
