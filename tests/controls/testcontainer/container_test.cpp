@@ -11,7 +11,7 @@
 #include <fstream>
 
 #include "controls/com/dispatch.h"
-#include "platform/ui/scripted_dialogs.h"
+#include "platform/basic/scripted_dialogs.h"
 
 namespace tw::testcontainer {
 namespace {
