@@ -758,13 +758,13 @@ TEST_F(PeriodCloseTest, NewBasePoolAfterPeriod51InheritsNoHistory) {
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
     ResetSharedState();
-    SyntheticCompanySpec spec;
-    spec.folder = Folder();
-    spec.pools = 12;
-    spec.periodsClosed = 51;
-    spec.singleHistoryFile = singleFile;
-    spec.layerPricingMethod = DualIndex;
-    ASSERT_TRUE(CreateSyntheticCompany(spec).ok);
+    SyntheticCompanyShape shape;
+    shape.folder = Folder();
+    shape.pools = 12;
+    shape.periodsClosed = 51;
+    shape.singleHistoryFile = singleFile;
+    shape.layerPricingMethod = DualIndex;
+    ASSERT_TRUE(CreateSyntheticCompany(shape).ok);
     // Pools 1 to 11 with a full history (cumulative index 0.0896 throughout).
     for (Integer p = 1; p <= 11; ++p) {
       g.CurrentPool = p;
