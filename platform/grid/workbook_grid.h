@@ -298,6 +298,9 @@ class WorkbookGrid {
   Long Sheet() const { return current_; }
   void SetSheet(Long sheet);      // program change: raises no event
   String SheetName(Long sheet) const;
+  // Any non-empty name is kept as given (an empty one raises 5): names need not be unique
+  // nor valid in a workbook file (":", "\\", "?", "*", "[", "]", more than 31 characters);
+  // the workbook writer makes them so in the file it writes, the grid keeps its own.
   void SetSheetName(Long sheet, const String& name);
   void AddSheets(Long position, Long count);  // new sheets before `position`
   void RemoveSheets(Long first, Long count);

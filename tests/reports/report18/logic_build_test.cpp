@@ -203,6 +203,9 @@ TEST_F(Report18BuildTest, ColumnTablesOfTheVariants) {
     b.SetSheet(1);
     EXPECT_EQ(Headings(b), c.columns);
     EXPECT_EQ(b.MaxCol(), static_cast<Long>(c.columns.size()));
+    // The prior reserve column is as wide as the reserve column before it.
+    const auto at = std::find(c.columns.begin(), c.columns.end(), prior) - c.columns.begin() + 1;
+    EXPECT_EQ(b.ColWidth(at), b.ColWidth(at - 1));
     // Period 1's sheet has no prior reserve column.
     b.SetSheet(3);
     EXPECT_EQ(b.MaxCol(), static_cast<Long>(c.columns.size()) - 1);
@@ -364,6 +367,17 @@ TEST_F(Report18BuildTest, TotalsRowRatiosAndAnEmptySheet) {
     EXPECT_EQ(b.NumberRC(8, c), 0) << c;
   }
   for (Long c : {4, 12, 13}) EXPECT_EQ(b.TextRC(8, c), "") << c;
+}
+
+// A pool without current-year cost in a period has no FIFO cost complement there.
+TEST_F(Report18BuildTest, ZeroCostLeavesTheFifoCostComplementEmpty) {
+  Write(Fixture(true), false);
+  histco::PatchHistory(Folder(), 2, 1, 3, LayerField::CurrentYearCost, 0);
+  ASSERT_TRUE(Build().completed);
+  book.SetSheet(1);  // period 3: 13 is the FIFO cost complement
+  EXPECT_EQ(book.TextRC(9, 13), "");
+  EXPECT_NE(book.TextRC(8, 13), "");
+  EXPECT_EQ(book.TextRC(9, 3), "0");
 }
 
 TEST_F(Report18BuildTest, InflatorCellsByRule) {
