@@ -214,6 +214,27 @@ TEST_F(Report18ScreenTest, SaveAsExcelCancelWritesNothingAndFailureNamesTheFile)
   EXPECT_NE(Forms::Find<frmRpt18>(), nullptr);
 }
 
+// An export view that could not be built completely is not saved as if it were whole.
+TEST_F(Report18ScreenTest, IncompleteExportBuildIsNotSaved) {
+  frmRpt18* screen = Open(false);
+  ASSERT_NE(screen, nullptr);
+  SetReport18StepHook([](Integer period, Integer pool, const String& step) {
+    if (g.SavingAsExcel == 1 && period == 3 && pool == 1 && step == "loading the layer history") {
+      RaiseError(53, "File not found");
+    }
+  });
+  const String target = dir.path() + "/Report18.xlsx";
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMsgBox("Report 18", TextMatch::Contains("sheet 12/31/2003 (sheet 2), pool 1 (loading the layer history)"),
+                       vbOK);
+  dialogs.ExpectSaveFile("Save Report 18 To Excel", target);
+  dialogs.ExpectMsgBox("Save Report 18 To Excel", TextMatch::Contains(target + " was not written"), vbOK);
+  screen->SaveasExcelFile_Click();
+  EXPECT_FALSE(std::filesystem::exists(target));
+  ASSERT_NE(Forms::Find<frmRpt18>(), nullptr);
+  EXPECT_TRUE(Forms::Find<frmRpt18>()->LastBuild().completed);  // the screen view again, whole
+}
+
 // The report on the sample companies as a user sees it: set TW_REPORT18_SHOTS to a folder
 // to get a screenshot, the printed PDF and the saved workbook of each (run it under
 // xvfb-run with QT_QPA_PLATFORM=xcb to see real fonts).
