@@ -17,7 +17,6 @@ namespace {
 constexpr Integer kOldCpiGroups = 11;
 constexpr Integer kNewCpiGroups = 12;
 constexpr Integer kPpiGroups = 15;
-constexpr Double kDollarsPresent = 0.00001;  // |LineFifo| above this counts
 
 // A row name as a pool name: one trailing ":" dropped.
 String WithoutTrailingColon(const String& name) {
@@ -82,7 +81,7 @@ void RunPoolingTest(BArray<Integer>& runFlags, Integer& cpiInUse, Integer& ppiIn
       place.row = row;
       hooks.Pump();
       Double amount = 0;
-      if (std::abs(lineFifo(0, row)) > kDollarsPresent) {
+      if (std::abs(lineFifo(0, row)) > PresenceEpsilon) {
         amount = lineFifo(0, row);
         sheetTotal += amount;
       }
