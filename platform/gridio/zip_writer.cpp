@@ -139,6 +139,23 @@ void ZipBuilder::AddRaw(const RawZipEntry& entry) {
   entries_.push_back(std::move(e));
 }
 
+namespace {
+
+// The fields the local header and the central directory entry share, in the order both
+// store them: flags, method, time, date, CRC, sizes and the name's length.
+void PutSharedHeaderFields(std::string& out, const RawZipEntry& h) {
+  Put16(out, h.flags);
+  Put16(out, h.method);
+  Put16(out, h.time);
+  Put16(out, h.date);
+  Put32(out, h.crc);
+  Put32(out, h.compressed_size);
+  Put32(out, h.size);
+  Put16(out, static_cast<std::uint16_t>(h.name.size()));
+}
+
+}  // namespace
+
 std::string ZipBuilder::Finish() {
   std::uint64_t total = 22;
   for (const Entry& e : entries_) total += 30 + 46 + 2 * e.header.name.size() + e.header.compressed_size;
@@ -154,14 +171,7 @@ std::string ZipBuilder::Finish() {
     e.header.flags = static_cast<std::uint16_t>(h.flags & ~kDataDescriptor);
     Put32(out, kLocalSig);
     Put16(out, kVersion);
-    Put16(out, h.flags);
-    Put16(out, h.method);
-    Put16(out, h.time);
-    Put16(out, h.date);
-    Put32(out, h.crc);
-    Put32(out, h.compressed_size);
-    Put32(out, h.size);
-    Put16(out, static_cast<std::uint16_t>(h.name.size()));
+    PutSharedHeaderFields(out, h);
     Put16(out, 0);
     out += h.name;
     if (e.raw) out.append(h.data);
@@ -173,14 +183,7 @@ std::string ZipBuilder::Finish() {
     Put32(out, kCentralSig);
     Put16(out, kVersion);
     Put16(out, kVersion);
-    Put16(out, h.flags);
-    Put16(out, h.method);
-    Put16(out, h.time);
-    Put16(out, h.date);
-    Put32(out, h.crc);
-    Put32(out, h.compressed_size);
-    Put32(out, h.size);
-    Put16(out, static_cast<std::uint16_t>(h.name.size()));
+    PutSharedHeaderFields(out, h);
     Put16(out, 0);  // extra
     Put16(out, 0);  // comment
     Put16(out, 0);  // disk
