@@ -13,6 +13,7 @@
 #include "platform/basic/dialogs.h"
 #include "platform/basic/strings.h"
 #include "platform/grid/workbook_grid.h"
+#include "reports/report16/logic/period_limit.h"
 #include "reports/report16/logic/report16_columns.h"
 #include "reports/report16/logic/report16_sheets.h"
 
@@ -114,7 +115,6 @@ Report16BuildResult BuildReport16Workbook(WorkbookGrid& book, const Report16Buil
   Report16BuildResult result;
   // Every pool's history comes from the same files: read them once for the whole build.
   LayerHistoryBatch historyReadOnce;
-  const Integer savedClosed = g.PeriodsClosed;
   const Integer savedIpicYear = g.IpicYear;
   String statusText;
   auto status = [&](bool visible) {
@@ -122,10 +122,10 @@ Report16BuildResult BuildReport16Workbook(WorkbookGrid& book, const Report16Buil
   };
   BuildPlace place;
   LogTrace(" Report 16 build: SelectedPeriod = " + CStr(g.SelectedPeriod) + "  WithUnicap = " + String(g.WithUnicap));
+  PeriodsLimitedToSelection limit;
+  const Integer savedClosed = limit.SavedClosed();
 
   try {
-    if (g.SelectedPeriod < 1 || g.SelectedPeriod > g.PeriodsClosed) g.SelectedPeriod = g.PeriodsClosed;
-    g.PeriodsClosed = g.SelectedPeriod;
     const Integer closed = g.PeriodsClosed;
     g.AltDisplay = 0;
     g.ResizeReportTotals(closed);
@@ -307,15 +307,15 @@ Report16BuildResult BuildReport16Workbook(WorkbookGrid& book, const Report16Buil
     statusText.clear();
     status(false);
     book.SetGridOptionI(true);
-    g.PeriodsClosed = savedClosed;
+    limit.Restore();
     result.completed = true;
     return result;
   } catch (const NoDialogServiceError&) {
-    g.PeriodsClosed = savedClosed;
+    limit.Restore();
     g.IpicYear = savedIpicYear;
     throw;
   } catch (const std::exception& e) {
-    g.PeriodsClosed = savedClosed;
+    limit.Restore();
     g.IpicYear = savedIpicYear;
     statusText.clear();
     status(false);
