@@ -34,6 +34,11 @@ enum class MenuTarget {
   AutoPrintReports,         // frmSelectAppPrinter
   Rebase,                   // frm16Year with RebaseMode 1
   IpicMethodSettings,       // frmIpicInfo
+  IpicDataInput,            // frmIpicData (reads HoldIpicButton, Use23ForProj, DISDontAutoLoadOption)
+  IpicPoolNumbers,          // frmIpicPoolNo, focus on its grid
+  IpicIndexHistory,         // frmPPIHistory (reads PpiHistoryState, CpiHistoryState)
+  IpicDownloadChoice,       // frmBLS: which index files to download
+  IpicReportsOfRun,         // frmIpicRpts after a finished run, a new window each time
 };
 
 // Registers (or, with an empty function, removes) the opener of a screen.

@@ -13,7 +13,6 @@
 namespace tw {
 namespace {
 
-constexpr const char* kSavedBanner = "+++++++++++++++ LOG FILE SAVED IN frmMain ++++++++++++++++";
 constexpr int kMaxNameAttempts = 999;
 
 String TwoDigits(Integer value) {
@@ -55,12 +54,21 @@ String ProblemLogPrompt() {
          ", where the copy of this log is saved.";
 }
 
+String ProblemLogSavedBanner(const String& screen) {
+  return "+++++++++++++++ LOG FILE SAVED IN " + screen + " ++++++++++++++++";
+}
+
 ProblemLogSaveResult SaveProblemLogCopy(const String& description, const ProblemLogCopier& copier) {
+  return SaveProblemLogCopy(description, kMainMenuLogSavedBanner, copier);
+}
+
+ProblemLogSaveResult SaveProblemLogCopy(const String& description, const String& banner,
+                                        const ProblemLogCopier& copier) {
   ProblemLogSaveResult result;
   LogSeparator(2);
   LogBanner("^^^^^^^^^^^^^ PROBLEM ENCOUNTERED ^^^^^^^^^^^^^   =  " + description);
   LogSeparator(2);
-  LogCompanyBanner(kSavedBanner);
+  LogCompanyBanner(banner);
   LogSeparator(2);
 
   String source = ProblemLogPath();
@@ -106,15 +114,17 @@ ProblemLogSaveResult SaveProblemLogCopy(const String& description, const Problem
   } else {
     OpenProblemLogForOutput();
   }
-  LogCompanyBanner(kSavedBanner);
+  LogCompanyBanner(banner);
   return result;
 }
 
-ProblemLogSaveResult SaveProblemLog() {
-  const String description = InputBox(ProblemLogPrompt(), kProblemLogTitle);
-  ProblemLogSaveResult result = SaveProblemLogCopy(description);
+ProblemLogSaveResult SaveProblemLog(const String& prompt, const String& banner) {
+  const String description = InputBox(prompt, kProblemLogTitle);
+  ProblemLogSaveResult result = SaveProblemLogCopy(description, banner);
   if (!result.saved) MsgBox(result.message, vbOKOnly + vbExclamation, kProblemLogTitle);
   return result;
 }
+
+ProblemLogSaveResult SaveProblemLog() { return SaveProblemLog(ProblemLogPrompt(), kMainMenuLogSavedBanner); }
 
 }  // namespace tw

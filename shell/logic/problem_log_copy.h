@@ -10,6 +10,12 @@ namespace tw {
 
 inline constexpr const char* kProblemLogTitle = "Tarnwick Problem Log";
 
+// The line that marks a saved log, written into the copy and as the first line of the
+// restarted live log; each screen with a "Save Log File" names itself in it.
+inline constexpr const char* kMainMenuLogSavedBanner = "+++++++++++++++ LOG FILE SAVED IN frmMain ++++++++++++++++";
+// "+++++++++++++++ LOG FILE SAVED IN " + screen + " ++++++++++++++++" (frmIpicMenu, ...).
+String ProblemLogSavedBanner(const String& screen);
+
 // The company name as a piece of a file name: characters that Windows or this machine do
 // not allow in names (\ / : * ? " < > | and control characters) become "_"; surrounding
 // blanks and dots are removed.
@@ -37,16 +43,20 @@ using ProblemLogCopier = std::function<void(const String& source, const String& 
 
 // Writes the problem lines with `description` (two blanks; "^^^^^^^^^^^^^ PROBLEM
 // ENCOUNTERED ^^^^^^^^^^^^^   =  " + description + three blanks + date and time; two
-// blanks; "+++++++++++++++ LOG FILE SAVED IN frmMain ++++++++++++++++" + company part; two
-// blanks), copies the log to a new name in the log's folder (never over an existing
-// file), then empties the live log and writes the "LOG FILE SAVED IN frmMain" line into it
-// again. When the copy fails, the live log is kept as it is, a line saying so is added,
-// and the result holds the reason.
+// blanks; `banner` + company part; two blanks), copies the log to a new name in the log's
+// folder (never over an existing file), then empties the live log and writes the banner
+// line into it again. When the copy fails, the live log is kept as it is, a line saying so
+// is added, and the result holds the reason.
+ProblemLogSaveResult SaveProblemLogCopy(const String& description, const String& banner,
+                                        const ProblemLogCopier& copier = nullptr);
+// The same with the main menu's banner "LOG FILE SAVED IN frmMain".
 ProblemLogSaveResult SaveProblemLogCopy(const String& description, const ProblemLogCopier& copier = nullptr);
 
 // The menu command "Save Log File": asks for the description (input box titled
-// "Tarnwick Problem Log"; Cancel gives an empty description) and saves the copy; a copy
-// that could not be made is reported in a message box.
+// "Tarnwick Problem Log" with `prompt`; Cancel gives an empty description) and saves the
+// copy with `banner`; a copy that could not be made is reported in a message box.
+ProblemLogSaveResult SaveProblemLog(const String& prompt, const String& banner);
+// The main menu's: its prompt (ProblemLogPrompt) and banner.
 ProblemLogSaveResult SaveProblemLog();
 
 }  // namespace tw

@@ -17,6 +17,9 @@ TEST(ScreenRegistry, InputScreensAreReachableFromTheMainMenu) {
   EXPECT_TRUE(MenuTargetAvailable(MenuTarget::Report18));
   // Screens of later parts stay unavailable, so their buttons stay disabled.
   EXPECT_FALSE(MenuTargetAvailable(MenuTarget::IpicMenu));
+  for (MenuTarget target : {MenuTarget::IpicDataInput, MenuTarget::IpicPoolNumbers, MenuTarget::IpicIndexHistory,
+                            MenuTarget::IpicDownloadChoice, MenuTarget::IpicReportsOfRun})
+    EXPECT_FALSE(MenuTargetAvailable(target));
   ClearMenuTargets();
 }
 

@@ -82,6 +82,24 @@ TEST_F(ProblemLogSaveTest, ASecondSaveInTheSameSecondNeverOverwrites) {
   EXPECT_EQ(ReadText(second.copyPath).find("=  first"), std::string::npos);
 }
 
+TEST_F(ProblemLogSaveTest, AScreenSavesWithItsOwnPromptAndBanner) {
+  ScopedFixedClock clock(DateSerial(2024, 3, 15) + (42 * 60 + 5) / 86400.0);
+  const String banner = ProblemLogSavedBanner("frmIpicMenu");
+  EXPECT_EQ(banner, "+++++++++++++++ LOG FILE SAVED IN frmIpicMenu ++++++++++++++++");
+  ScriptedDialogs dialogs;
+  dialogs.ExpectInputBoxCancel("Tarnwick Problem Log", "Describe it here:");
+  const ProblemLogSaveResult result = SaveProblemLog("Describe it here:", banner);
+  ASSERT_TRUE(result.saved) << result.message;
+  const String stamp = LogTimeText();
+  const String bannerLine = banner + "Acme/West  Computer Name = PC1   " + stamp;
+  // Cancel logs the empty description like any other.
+  const std::vector<String> copy = Lines(result.copyPath);
+  ASSERT_EQ(copy.size(), 5u);
+  EXPECT_EQ(copy[1], "^^^^^^^^^^^^^ PROBLEM ENCOUNTERED ^^^^^^^^^^^^^   =     " + stamp);
+  EXPECT_EQ(copy[3], bannerLine);
+  EXPECT_EQ(Lines(Log()), std::vector<String>{bannerLine});
+}
+
 TEST_F(ProblemLogSaveTest, FailedCopyShowsAMessageAndKeepsTheLiveLog) {
   LogTrace("before the save");
   ScriptedDialogs dialogs;
