@@ -1,63 +1,30 @@
 // frmRpt16: the Report 16 screen, the LIFO history of every pool, one sheet per pool and
 // a "Combined" sheet, built by its load for the period in SelectedPeriod (0: the last
-// closed one), with or without UNICAP (WithUnicap). The frame (ReportFormFrame) gives it
-// zoom, printing, the return to the main menu, the Edit menu, Save as Excel and Help; the
-// history editor (Report16Editor) gives it the editing menus.
+// closed one), with or without UNICAP (WithUnicap): the pool history screen
+// (PoolHistoryForm) in Report 16's configuration, saved as Excel through the export
+// formatters.
 #pragma once
-#include <memory>
-
 #include "platform/gridio/excel_file_grid.h"
-#include "reports/report16/logic/report16_build.h"
-#include "reports/report16/report_form_frame.h"
+#include "reports/report16/pool_history_form.h"
 
 namespace tw {
 
-class Report16Editor;
-
-class frmRpt16 : public ReportFormFrame {
+class frmRpt16 : public PoolHistoryForm {
   Q_OBJECT
  public:
   frmRpt16();
-  ~frmRpt16() override;
-
-  void Form_Load() override;
-  void Paste_Click() override;
 
   WorkbookGrid& tblRpt16() { return Book(); }
-  Report16Editor& Editor() { return *editor_; }
-  const Report16BuildResult& LastBuild() const { return build_; }
-  // Shows the editor's menu states on the menus.
-  void ShowEditMenus();
-
-  // ---- Controls (the frame's buttons under this screen's names) ----
-  QPushButton* Command1 = nullptr;  // "Print Selected Sheet(s)" ("Print" with one pool)
-  QPushButton* Command4 = nullptr;  // "Print all Pools"
-  QPushButton* Command2 = nullptr;  // "Main Menu"
-  QPushButton* Command5 = nullptr;  // the small unlabelled Save New Data button
-  QMenu* EditHD = nullptr;          // "&Historical Data Edit"
-  QAction* EditDataMode = nullptr;
-  QAction* ViewOnlyMode = nullptr;
-  QAction* Calculate = nullptr;
-  QAction* SaveNewData = nullptr;
-  QAction* DisplayLcc = nullptr;    // "&Alt. Display"
-  QMenu* savelogfile = nullptr;     // "&Save Log File"
-  QAction* WriteLogFile = nullptr;  // "Save Log File" (Ctrl+A)
   // The hidden spreadsheet-file component the export fills.
   ExcelFileGrid fpSpread1;
 
  protected:
   ReportFormFrame* LoadAgain() override;
   ReportWriteResult WriteWorkbookFile(const String& path) override;
-  bool ReadyForExport() override;
-  void AfterExportRebuild() override;
-  bool KeepScreenOnReturn() override;
-  void RefreshMainMenuOnReturn() override;
-  void SheetChangedAfterZoom() override;
-
- private:
-  std::unique_ptr<Report16Editor> editor_;
-  Report16BuildResult build_;
 };
+
+// Report 16's configuration of the pool history screen.
+PoolHistoryFormConfig Report16FormConfig();
 
 // Shows the Report 16 screen anew (its load builds the workbook), then gives its grid the
 // report zoom of 85 % (ReportZoom and the zoom box follow what the grid accepted), shows

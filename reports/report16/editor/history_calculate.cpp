@@ -45,7 +45,8 @@ void RebuildLayerCostRatios(Integer base) {
 
 HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid) { return CalculateHistorySheet(grid, Report16ColumnMap); }
 
-HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid, const Report16Map& map) {
+HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid, const Report16Map& map, const PoolSheetRules& rules,
+                                             const String& report) {
   HistoryCalculateResult result;
   result.sheet = grid.Sheet();
   const String name = grid.SheetName(result.sheet);
@@ -82,7 +83,7 @@ HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid, const Report16M
     step = "writing the results into the sheet";
     WriteBackHistory(sheet, run);
     step = "formatting the sheet";
-    FormatCalculatedSheet(grid, map);
+    FormatCalculatedSheet(grid, map, rules);
   } catch (const std::runtime_error& e) {
     String text = "The history of pool " + CStr(result.pool) + " could not be calculated (" + step + "): " +
                   e.what() + g.CrLf + g.CrLf + "Nothing has been saved. Correct the entries and choose Calculate again.";
@@ -90,7 +91,7 @@ HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid, const Report16M
       text = "The sheet \"" + name + "\" could not be calculated (" + step + "): " + e.what() + g.CrLf + g.CrLf +
              "Nothing has been saved.";
     }
-    LogTrace(" Report 16 Calculate failed: " + text);
+    LogTrace(" " + report + " Calculate failed: " + text);
     result.outcome = HistoryCalculateOutcome::Failed;
     result.message = text;
     MsgBox(text, vbOKOnly + vbCritical, kCalculateFailedTitle);

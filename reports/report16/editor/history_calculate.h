@@ -10,6 +10,7 @@
 #pragma once
 
 #include "platform/basic/types.h"
+#include "reports/report16/logic/pool_history_config.h"
 #include "reports/report16/logic/report16_columns.h"
 
 namespace tw {
@@ -35,8 +36,11 @@ struct HistoryCalculateResult {
   String message;     // the text shown (Refused, Failed)
 };
 
-// Runs the whole command on the grid's current sheet with the given column map.
-HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid, const Report16Map& map);
+// Runs the whole command on the grid's current sheet with the given column map; the
+// totals row follows the report's sheet rules (Report 16's by default). `report` names
+// the report in the trace line of a failure.
+HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid, const Report16Map& map,
+                                             const PoolSheetRules& rules = {}, const String& report = "Report 16");
 // The same with the screen's Report16ColumnMap.
 HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid);
 

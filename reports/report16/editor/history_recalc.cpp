@@ -262,8 +262,8 @@ void RaiseCalculatedColumnWidths(WorkbookGrid& grid) {
   }
 }
 
-void FormatCalculatedSheet(WorkbookGrid& grid, const Report16Map& map) {
-  CalcTotals(grid);
+void FormatCalculatedSheet(WorkbookGrid& grid, const Report16Map& map, const PoolSheetRules& rules) {
+  CalcTotals(grid, rules);
   grid.RangeCommandC(4, 2, grid.MaxRow(), grid.MaxCol(), true);
   grid.SetSelection(grid.MaxRow(), 2, grid.MaxRow(), 2);
   grid.SetSheetLocked(false);

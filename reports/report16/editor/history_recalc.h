@@ -10,6 +10,7 @@
 
 #include "platform/basic/types.h"
 #include "reports/report16/editor/history_rules.h"
+#include "reports/report16/logic/pool_history_config.h"
 
 namespace tw {
 
@@ -32,7 +33,8 @@ void WriteBackHistory(HistoryEditSheet& sheet, const HistoryEditRun& run);
 // (CalcTotals), the sheet unlocked, column formats and widths (columns whose row-6
 // heading holds "RATE", "COMP" or "INDEX" at least 2400 wide, the others at least 3100),
 // the period rows' borders, cell (7, 2) selected and the focus asked for.
-void FormatCalculatedSheet(WorkbookGrid& grid, const Report16Map& map);
+// `rules` are the report's totals rules (Report 16's by default).
+void FormatCalculatedSheet(WorkbookGrid& grid, const Report16Map& map, const PoolSheetRules& rules = {});
 
 // The minimum width of a column by its row-6 heading (2400 for "RATE", "COMP", "INDEX",
 // else 3100).

@@ -18,7 +18,13 @@ String Screen3ButtonCaption() {
   return "Data Input For " + g.PeriodName.Get(static_cast<long>(g.PeriodsClosed) + 1) + " (Screen 3)";
 }
 
-Report16Editor::Report16Editor(WorkbookGrid& grid) : grid_(grid) {}
+String ViewOnlyEntryRefusal(const String& reportName) {
+  return reportName +
+         " is in View Only Mode: the cells cannot be changed. Tick Edit Data Mode in the Historical Data Edit menu to "
+         "edit the history.";
+}
+
+Report16Editor::Report16Editor(WorkbookGrid& grid, HistoryEditorConfig config) : grid_(grid), config_(std::move(config)) {}
 
 void Report16Editor::Changed() {
   if (menusChanged) menusChanged();
@@ -46,7 +52,7 @@ void Report16Editor::OpenedForEditing() {
 
 void Report16Editor::EditDataMode_Click() {
   if (g.WithUnicap == "T") {
-    MsgBox(kUnicapEditRefusal, vbOKOnly);
+    MsgBox(config_.unicapEditRefusal, vbOKOnly);
     return;
   }
   // Every sheet takes typing (a locked sheet would refuse the entries).
@@ -70,7 +76,8 @@ void Report16Editor::ViewOnlyMode_Click() {
 }
 
 void Report16Editor::Calculate_Click() {
-  const HistoryCalculateResult result = CalculateHistorySheet(grid_);
+  const HistoryCalculateResult result =
+      CalculateHistorySheet(grid_, Report16ColumnMap, config_.sheetRules, config_.reportName);
   switch (result.outcome) {
     case HistoryCalculateOutcome::Refused:
       menus_.calculate = false;
@@ -87,6 +94,13 @@ void Report16Editor::Calculate_Click() {
       unsaved_ = true;
       pendingPool_ = result.pool;
       pendingSheet_ = result.sheet;
+      if (config_.afterCalculate) {
+        try {
+          config_.afterCalculate(grid_);
+        } catch (const BasicError& e) {
+          LogTrace(" " + config_.reportName + " Calculate, last step: " + e.Description());
+        }
+      }
       break;
   }
   Changed();
@@ -119,7 +133,7 @@ SaveNewDataOutcome Report16Editor::SaveNewData_Click() {
   if (!written.ok) {
     // WriteLayerHistory has shown what failed; the calculated history stays on the screen
     // and can be saved again.
-    LogTrace(" Report 16 Save New Data failed: " + written.message);
+    LogTrace(" " + config_.reportName + " Save New Data failed: " + written.message);
     Changed();
     return SaveNewDataOutcome::Failed;
   }
@@ -163,7 +177,7 @@ void Report16Editor::Paste_Click() {
   try {
     pasted = grid_.UserPaste();
   } catch (const BasicError& e) {
-    LogTrace(" Report 16 Paste: " + e.Description());
+    LogTrace(" " + config_.reportName + " Paste: " + e.Description());
   }
   if (!pasted) {
     // A paste the grid refuses (a locked sheet) changes nothing.
@@ -231,7 +245,7 @@ bool Report16Editor::ReadyForExport() {
   if (!unsaved_) return true;
   const String question = "The recalculated history of pool " + CStr(pendingPool_) + " has not been saved yet." +
                           g.CrLf + g.CrLf +
-                          "Report 16 is saved as an Excel file from the saved history. Do you want to save the " +
+                          config_.reportName + " is saved as an Excel file from the saved history. Do you want to save the " +
                           "new history now?";
   if (MsgBox(question, vbYesNo + vbQuestion, kUnsavedHistoryTitle) != vbYes) return false;
   return SaveNewData_Click() == SaveNewDataOutcome::Saved;

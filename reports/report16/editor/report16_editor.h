@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "platform/basic/types.h"
+#include "reports/report16/logic/pool_history_config.h"
 
 namespace tw {
 
@@ -43,12 +44,26 @@ inline constexpr const char* kReport16ProblemLogPrompt =
     "Enter the problem you have identified.  Use as much room as you need to fully explain the problem.  ALSO, "
     "PLEASE DO A SCREEN PRINT AND PLACE IN THE C:\\ FOLDER:";
 
+// The texts and steps in which one report's editor differs (Report 16's by default).
+struct HistoryEditorConfig {
+  String reportName = "Report 16";
+  String unicapEditRefusal = kUnicapEditRefusal;
+  // The rules of the totals row Calculate writes.
+  PoolSheetRules sheetRules;
+  // After a successful Calculate, on the calculated sheet.
+  std::function<void(WorkbookGrid&)> afterCalculate;
+};
+
+// The refusal of a typed entry in View Only Mode.
+String ViewOnlyEntryRefusal(const String& reportName);
+
 // What Save New Data did.
 enum class SaveNewDataOutcome { Saved, Declined, Failed };
 
 class Report16Editor {
  public:
-  explicit Report16Editor(WorkbookGrid& grid);
+  explicit Report16Editor(WorkbookGrid& grid, HistoryEditorConfig config = {});
+  const HistoryEditorConfig& Config() const { return config_; }
 
   Report16EditMenus& Menus() { return menus_; }
   const Report16EditMenus& Menus() const { return menus_; }
@@ -101,6 +116,7 @@ class Report16Editor {
   Long SavedPoolSheet() const;
 
   WorkbookGrid& grid_;
+  HistoryEditorConfig config_;
   Report16EditMenus menus_;
   bool unsaved_ = false;
   Integer pendingPool_ = 0;

@@ -14,6 +14,7 @@
 #include "platform/basic/strings.h"
 #include "platform/grid/workbook_grid.h"
 #include "reports/report16/logic/period_limit.h"
+#include "reports/report16/logic/pool_history_config.h"
 #include "reports/report16/logic/report16_columns.h"
 #include "reports/report16/logic/report16_sheets.h"
 
@@ -75,18 +76,19 @@ void InsertInventoryWithoutUnicap(WorkbookGrid& book) {
   book.SetTextRC(last + 1, MapCol(ColLifoReserve) + 2, String());
 }
 
-void WriteHeadings(WorkbookGrid& book, const Report16Variant& variant) {
+void WriteHeadings(WorkbookGrid& book, const Report16Variant& variant, const PoolHistoryBuildConfig& config) {
   for (Integer k = 1; k <= kReport16ColumnCount; ++k) {
     const Integer col = MapCol(static_cast<Report16Column>(k));
     if (col == 0) continue;
-    const Report16Heading h = Report16HeadingOf(static_cast<Report16Column>(k), variant);
+    const Report16Heading h = config.heading ? config.heading(static_cast<Report16Column>(k), variant)
+                                             : Report16HeadingOf(static_cast<Report16Column>(k), variant);
     if (h.row4Written) book.SetTextRC(4, col, h.rows[0]);
     book.SetTextRC(5, col, h.rows[1]);
     book.SetTextRC(6, col, h.rows[2]);
   }
 }
 
-String FailureMessage(const BuildPlace& place, const String& detail) {
+String FailureMessage(const String& report, const BuildPlace& place, const String& detail) {
   String where;
   if (place.combined) {
     where = "the Combined sheet";
@@ -95,7 +97,7 @@ String FailureMessage(const BuildPlace& place, const String& detail) {
   } else {
     where = "the workbook";
   }
-  return "Report 16 stopped while building " + where + " (" + place.step + "):" + g.CrLf + detail + g.CrLf +
+  return report + " stopped while building " + where + " (" + place.step + "):" + g.CrLf + detail + g.CrLf +
          g.CrLf + "The sheets shown are incomplete.";
 }
 
@@ -111,7 +113,29 @@ String Report16Title(bool unicap) {
   return unicap ? "LIFO HISTORY WITH UNICAP COSTS     REPORT 16 " : "LIFO INVENTORY HISTORY SCHEDULE     REPORT 16";
 }
 
+PoolHistoryBuildConfig Report16BuildConfig() {
+  PoolHistoryBuildConfig c;
+  c.reportName = "Report 16";
+  c.title = Report16Title(false);
+  c.titleUnicap = Report16Title(true);
+  c.selectedPeriod = []() -> Integer& { return g.SelectedPeriod; };
+  c.combinedSheet = true;
+  c.poolNameColumn = 2;
+  c.dataPathColumn = 5;
+  c.smallLongDataPath = true;
+  c.heading = Report16HeadingOf;
+  c.finishSheet = [](WorkbookGrid& book, const PoolSheetDone& done) {
+    if (done.variant.unicap) InsertInventoryWithoutUnicap(book);
+  };
+  return c;
+}
+
 Report16BuildResult BuildReport16Workbook(WorkbookGrid& book, const Report16BuildHooks& hooks) {
+  return BuildPoolHistoryWorkbook(book, Report16BuildConfig(), hooks);
+}
+
+Report16BuildResult BuildPoolHistoryWorkbook(WorkbookGrid& book, const PoolHistoryBuildConfig& config,
+                                             const Report16BuildHooks& hooks) {
   Report16BuildResult result;
   // Every pool's history comes from the same files: read them once for the whole build.
   LayerHistoryBatch historyReadOnce;
@@ -121,8 +145,10 @@ Report16BuildResult BuildReport16Workbook(WorkbookGrid& book, const Report16Buil
     if (hooks.status) hooks.status(visible, statusText);
   };
   BuildPlace place;
-  LogTrace(" Report 16 build: SelectedPeriod = " + CStr(g.SelectedPeriod) + "  WithUnicap = " + String(g.WithUnicap));
-  PeriodsLimitedToSelection limit;
+  Integer& selectedPeriod = config.selectedPeriod();
+  LogTrace(" " + config.reportName + " build: selected period = " + CStr(selectedPeriod) +
+           "  WithUnicap = " + String(g.WithUnicap));
+  PeriodsLimitedToSelection limit(selectedPeriod);
   const Integer savedClosed = limit.SavedClosed();
 
   try {
@@ -139,9 +165,19 @@ Report16BuildResult BuildReport16Workbook(WorkbookGrid& book, const Report16Buil
     for (Integer p = 1; p <= g.PoolCount; ++p) {
       if (ReportablePool(p)) pools.push_back(p);
     }
-    const Long numSheets = static_cast<Long>(pools.size()) + (pools.size() > 1 ? 1 : 0);
+    const Long numSheets =
+        static_cast<Long>(pools.size()) + (config.combinedSheet && pools.size() > 1 ? 1 : 0);
     result.sheets = numSheets;
-    if (numSheets > 0) book.SetNumSheets(numSheets);
+    if (numSheets > 0) {
+      book.SetNumSheets(numSheets);
+    } else {
+      // No pool to show: one sheet says so, rather than an empty workbook.
+      book.SetNumSheets(1);
+      book.SetSheet(1);
+      book.SetTextRC(1, 1, g.CompanyName);
+      book.SetTextRC(2, 1, variant.unicap ? config.titleUnicap : config.title);
+      book.SetTextRC(7, 1, kNoReportablePoolNote);
+    }
     g.ResizeSheetArrays(numSheets);
     g.IpicYear = 1;
     book.SetModified(true);
@@ -193,9 +229,9 @@ Report16BuildResult BuildReport16Workbook(WorkbookGrid& book, const Report16Buil
       book.SetFrozenRowCount(6);
 
       book.SetTextRC(1, 1, g.CompanyName);
-      book.SetTextRC(2, 1, Report16Title(variant.unicap));
+      book.SetTextRC(2, 1, variant.unicap ? config.titleUnicap : config.title);
       book.SetTextRC(1, MapCol(ColLifoInventory), ShortDateText(Date() + g.ReportDateOffsetDays));
-      if (!combined) book.SetTextRC(3, 2, Trim(g.PoolName(p)));
+      if (!combined) book.SetTextRC(3, config.poolNameColumn, Trim(g.PoolName(p)));
 
       const Long maxRow = book.MaxRow();
       if (maxRow - 1 >= 7) {
@@ -228,14 +264,15 @@ Report16BuildResult BuildReport16Workbook(WorkbookGrid& book, const Report16Buil
       book.SetTextRC(5, 1, " ");
       book.SetTextRC(6, 1, "PERIOD");
       if (g.PrintDataPath == 1) {
-        book.SetTextRC(3, 5, "Data path:" + g.DiskDriveDefault);
-        if (Len(g.DiskDriveDefault) > kDataPathLongest) {
-          book.SetSelection(3, 5, 3, 5);
+        const Long c = config.dataPathColumn;
+        book.SetTextRC(3, c, "Data path:" + g.DiskDriveDefault);
+        if (config.smallLongDataPath && Len(g.DiskDriveDefault) > kDataPathLongest) {
+          book.SetSelection(3, c, 3, c);
           book.SetSelectionFontSize(9);
         }
       }
       if (g.RoundToThousands == -3) book.SetTextRC(2, 7, kThousandsNote);
-      WriteHeadings(book, variant);
+      WriteHeadings(book, variant, config);
 
       if (combined) {
         place.Enter(p, "combining the pools");
@@ -257,7 +294,7 @@ Report16BuildResult BuildReport16Workbook(WorkbookGrid& book, const Report16Buil
         }
         place.Enter(p, "filling the sheet");
         g.GridPoolNumber = p;
-        FillGrid(book);
+        FillGrid(book, config.sheetRules);
       }
 
       place.Enter(p, "adding the totals");
@@ -279,7 +316,7 @@ Report16BuildResult BuildReport16Workbook(WorkbookGrid& book, const Report16Buil
         book.AlignSelection(kHAlignLeft, false, kVAlignBottom, 0);
         if (!variant.retail) book.SetSelectionFontSize(9);
       } else {
-        CalcTotals(book);
+        CalcTotals(book, config.sheetRules);
       }
 
       place.Enter(p, "finishing the sheet");
@@ -291,14 +328,21 @@ Report16BuildResult BuildReport16Workbook(WorkbookGrid& book, const Report16Buil
         book.SetShowRowHeading(true);
         book.SetRowHeadingWidth(kExportRowHeadingWidth);
       }
-      if (variant.unicap) InsertInventoryWithoutUnicap(book);
+      if (config.finishSheet) {
+        PoolSheetDone done;
+        done.sheet = s;
+        done.pool = p;
+        done.newHistory = g.SheetHasNewHistory(s) != 0;
+        done.variant = variant;
+        config.finishSheet(book, done);
+      }
       book.RangeCommandC(4, 2, book.MaxRow(), book.MaxCol(), true);
       book.SetSelection(7, 2, 7, 2);
     }
 
     place = BuildPlace{};
     result.hideEditMenus =
-        g.SelectedPeriod > 0 && (variant.unicap || g.SelectedPeriod < savedClosed);
+        selectedPeriod > 0 && (variant.unicap || selectedPeriod < savedClosed);
     book.SetModified(false);
     g.LastActiveSheet = 1;
     if (numSheets > 0) book.SetSheet(1);
@@ -321,9 +365,9 @@ Report16BuildResult BuildReport16Workbook(WorkbookGrid& book, const Report16Buil
     status(false);
     const BasicError* basic = dynamic_cast<const BasicError*>(&e);
     const String detail = basic ? basic->Description() : String(e.what());
-    result.failure = FailureMessage(place, detail);
-    LogTrace(" Report 16 build failed: " + result.failure);
-    MsgBox(result.failure, vbOKOnly + vbCritical, "Report 16");
+    result.failure = FailureMessage(config.reportName, place, detail);
+    LogTrace(" " + config.reportName + " build failed: " + result.failure);
+    MsgBox(result.failure, vbOKOnly + vbCritical, config.reportName);
     return result;
   }
 }

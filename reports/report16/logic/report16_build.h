@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "platform/basic/types.h"
+#include "reports/report16/logic/pool_history_config.h"
 
 namespace tw {
 
@@ -36,6 +37,9 @@ struct Report16BuildResult {
 };
 
 Report16BuildResult BuildReport16Workbook(WorkbookGrid& tblRpt16, const Report16BuildHooks& hooks = {});
+// The same build for any pool history report (Report 16 is Report16BuildConfig()).
+Report16BuildResult BuildPoolHistoryWorkbook(WorkbookGrid& book, const PoolHistoryBuildConfig& config,
+                                             const Report16BuildHooks& hooks = {});
 
 // The status text for pool p: "Loading Pool  7 of 12...Please Be Patient." (the pool
 // number with the blank of its sign position).

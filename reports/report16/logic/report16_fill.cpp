@@ -47,13 +47,13 @@ void WriteCurYrInflator(WorkbookGrid& book, Long row, Long col, long p, bool bas
 
 }  // namespace
 
-void FillGrid(WorkbookGrid& book) {
+void FillGrid(WorkbookGrid& book, const PoolSheetRules& rules) {
   const Integer pool = g.GridPoolNumber;
   const long b = g.PoolBasePeriod(pool);
   const long last = static_cast<long>(g.PeriodsClosed) - b + 7;
   if (last < 7) return;
   const bool newHistory = g.SheetHasNewHistory.Get(book.Sheet()) != 0;
-  const bool unicap = g.WithUnicap == "T";
+  const bool unicap = g.WithUnicap == "T" && rules.lifoInventoryWithUnicap;
 
   // The running UNICAP sum of the LIFO inventory with UNICAP: periods B..p.
   Double unicapToDate = 0;

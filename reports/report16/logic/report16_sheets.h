@@ -5,6 +5,7 @@
 // the pool table, and Report16ColumnMap.
 #pragma once
 #include "platform/basic/types.h"
+#include "reports/report16/logic/pool_history_config.h"
 
 namespace tw {
 
@@ -17,7 +18,8 @@ class WorkbookGrid;
 // only. A current-year inflator index that would divide by a zero prior cumulative index
 // reads "N/A" like the other rows without one. A failure of the grid or of a period
 // outside the label table is raised to the caller.
-void FillGrid(WorkbookGrid& tblRpt16);
+// `rules` say whether the LIFO inventory carries the UNICAP layers (Report 16's by default).
+void FillGrid(WorkbookGrid& tblRpt16, const PoolSheetRules& rules = {});
 
 // The totals row T (below the last period row) of the current sheet, the ratio cells of
 // that row, and the check that the last period's LIFO inventory equals the sum of the
@@ -25,10 +27,12 @@ void FillGrid(WorkbookGrid& tblRpt16);
 // thousands) is written in row T + 1 and shown in a message box, whatever its size.
 // Calling it again on the same sheet gives the same row. The sheet's row count becomes T
 // (balanced) or T + 1.
-void CalcTotals(WorkbookGrid& tblRpt16);
+// `rules` say whether the last sheet is the all-pool sheet and whether the message names
+// the pool (Report 16's by default).
+void CalcTotals(WorkbookGrid& tblRpt16, const PoolSheetRules& rules = {});
 
 // The texts of the layer balance message (without the amount's "$" picture applied).
-String LayerBalanceMessage(bool combined, Double difference, Integer pool);
+String LayerBalanceMessage(bool combined, Double difference, Integer pool, bool namePool = true);
 // The tolerance of the check: 1.5 with balances in thousands, else 5.0.
 Single LayerBalanceTolerance();
 // Whether a difference D (LIFO inventory minus the layers) is reported.

@@ -29,20 +29,21 @@ bool LayerBalanceFails(Double difference) {
   return static_cast<Single>(std::fabs(difference)) > LayerBalanceTolerance();
 }
 
-String LayerBalanceMessage(bool combined, Double difference, Integer pool) {
+String LayerBalanceMessage(bool combined, Double difference, Integer pool, bool namePool) {
   const String amount = Format(std::fabs(difference), "$###,###");
   const char* direction = difference > 0 ? "higher" : "less";
   if (combined) {
     return String("The grand total(all pools) LIFO inventory balance is ") + direction +
            " than the sum of the LIFO layers by " + amount;
   }
-  return String("The LIFO inventory balance is ") + direction + " than the sum of the LIFO layers by " + amount +
-         " for pool number " + CStr(pool);
+  String text = String("The LIFO inventory balance is ") + direction + " than the sum of the LIFO layers by " + amount;
+  if (namePool) text += " for pool number " + CStr(pool);
+  return text;
 }
 
-void CalcTotals(WorkbookGrid& book) {
+void CalcTotals(WorkbookGrid& book, const PoolSheetRules& rules) {
   const Long sheet = book.Sheet();
-  const bool combined = book.NumSheets() > 1 && sheet == book.NumSheets();
+  const bool combined = rules.lastSheetCombined && book.NumSheets() > 1 && sheet == book.NumSheets();
   Long lastPeriodRow = 0;
   if (combined) {
     lastPeriodRow = static_cast<Long>(g.PeriodsClosed) + 6;
@@ -102,7 +103,7 @@ void CalcTotals(WorkbookGrid& book) {
     book.SetMaxRow(t);
     return;
   }
-  book.SetTextRC(t + 1, 1, LayerBalanceMessage(combined, difference, g.CurrentPool));
+  book.SetTextRC(t + 1, 1, LayerBalanceMessage(combined, difference, g.CurrentPool, rules.balanceMessageNamesPool));
   const String shown = book.TextRC(t + 1, 1);
   MsgBox(shown, vbOKOnly, String());
   book.SetMaxRow(t + 1);

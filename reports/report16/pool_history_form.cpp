@@ -1,0 +1,131 @@
+#include "reports/report16/pool_history_form.h"
+
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QMenu>
+
+#include "core/helpers/number_helpers.h"
+#include "core/state/shared_state.h"
+#include "platform/basic/dialogs.h"
+#include "platform/grid/view/grid_view.h"
+#include "platform/ui/events.h"
+#include "platform/ui/mdi_form.h"
+#include "platform/ui/menu_command.h"
+#include "platform/ui/qt_text.h"
+#include "reports/report16/editor/history_rules.h"
+#include "reports/report16/main_menu_link.h"
+#include "shell/logic/report_buttons.h"
+
+namespace tw {
+
+namespace {
+constexpr Integer kOpeningZoom = 85;
+}
+
+PoolHistoryForm::PoolHistoryForm(PoolHistoryFormConfig config)
+    : ReportFormFrame(config.report, true),
+      config_(std::move(config)),
+      editor_(std::make_unique<Report16Editor>(Book(), config_.editor)) {
+  Command1 = PrintSelectedButton;
+  Command4 = PrintAllButton;
+  Command2 = MainMenuButton;
+  Command1->setObjectName(QStringLiteral("Command1"));
+  Command4->setObjectName(QStringLiteral("Command4"));
+  Command2->setObjectName(QStringLiteral("Command2"));
+  Command5 = new QPushButton(this);
+  Command5->setObjectName(QStringLiteral("Command5"));
+  Command5->setFixedSize(14, 14);
+  Command5->setToolTip(QStringLiteral("Save New Data"));
+  ButtonRow()->insertWidget(ButtonRow()->count() - 1, Command5);
+  connect(Command5, &QPushButton::clicked, this, Guarded([this] { editor_->Command5_Click(); }));
+
+  EditHD = AddMenu("&Historical Data Edit");
+  EditDataMode = EditHD->addAction(QStringLiteral("&Edit Data Mode"));
+  ViewOnlyMode = EditHD->addAction(QStringLiteral("&View Only Mode"));
+  EditDataMode->setCheckable(true);
+  ViewOnlyMode->setCheckable(true);
+  connect(EditDataMode, &QAction::triggered, this, Guarded([this] { editor_->EditDataMode_Click(); }));
+  connect(ViewOnlyMode, &QAction::triggered, this, Guarded([this] { editor_->ViewOnlyMode_Click(); }));
+  Calculate = AddMenuBarCommand(this, "&Calculate", [this] { editor_->Calculate_Click(); });
+  SaveNewData = AddMenuBarCommand(this, "&Save New Data", [this] { editor_->SaveNewData_Click(); });
+  DisplayLcc = AddMenuBarCommand(this, "&Alt. Display", [this] { editor_->DisplayLcc_Click(); });
+  savelogfile = AddMenu("&Save Log File");
+  WriteLogFile = savelogfile->addAction(QStringLiteral("Save Log File"));
+  WriteLogFile->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+  connect(WriteLogFile, &QAction::triggered, this, Guarded([this] { editor_->WriteLogFile_Click(); }));
+  AddFrameTailMenus();
+
+  editor_->menusChanged = [this] { ShowEditMenus(); };
+  editor_->screen3ButtonChanged = [](const String&) { RefreshMainMenuAfterHistoryReport(); };
+  Book().Events().edited = [this] { editor_->Edited(); };
+  const String viewOnlyRefusal = ViewOnlyEntryRefusal(config_.editor.reportName);
+  Grid()->SetEntryCheck([this, viewOnlyRefusal](Long row, Long col, const String& entry) {
+    String problem;
+    if (editor_->Menus().viewOnlyMode) problem = viewOnlyRefusal;
+    else problem = HistoryEntryProblem(row, col, entry);
+    if (problem.empty()) return true;
+    MsgBox(problem, vbOKOnly + vbExclamation, kEntryRefusedTitle);
+    return false;
+  });
+  ShowEditMenus();
+}
+
+PoolHistoryForm::~PoolHistoryForm() = default;
+
+void PoolHistoryForm::ShowEditMenus() {
+  const Report16EditMenus& m = editor_->Menus();
+  EditHD->menuAction()->setVisible(m.editHdVisible);
+  EditDataMode->setChecked(m.editDataMode);
+  ViewOnlyMode->setChecked(m.viewOnlyMode);
+  Calculate->setEnabled(m.calculate);
+  Calculate->setVisible(m.editHdVisible);
+  SaveNewData->setEnabled(m.saveNewData);
+  SaveNewData->setVisible(m.editHdVisible);
+  DisplayLcc->setEnabled(m.displayLcc);
+  Command5->setEnabled(m.saveNewData);
+  Forms::NotifyChanged(this);
+}
+
+void PoolHistoryForm::Form_Load() {
+  SetMainWindowCaption(Catalog().mainWindowTitle);
+  SetCaption(String());
+  SetWindowState(WindowState::Maximized);
+
+  Report16BuildHooks hooks;
+  hooks.status = [](bool visible, const String& text) { ShowMainMenuStatus(visible, text); };
+  build_ = BuildPoolHistoryWorkbook(Book(), config_.build, hooks);
+  if (build_.hidePrintAll) {
+    Command4->hide();
+    Command1->setText(QStringLiteral("Print"));
+  }
+  if (build_.hideEditMenus) editor_->HideEditMenus();
+  ShowEditMenus();
+}
+
+void PoolHistoryForm::Paste_Click() { editor_->Paste_Click(); }
+
+bool PoolHistoryForm::ReadyForExport() { return editor_->ReadyForExport(); }
+
+void PoolHistoryForm::AfterExportRebuild() { Book().SetSheetTabsMode(2); }
+
+bool PoolHistoryForm::KeepScreenOnReturn() { return editor_->KeepScreenForUnsavedHistory(); }
+
+void PoolHistoryForm::RefreshMainMenuOnReturn() { RefreshMainMenuAfterHistoryReport(); }
+
+void PoolHistoryForm::SheetChangedAfterZoom() { editor_->SheetChanged(); }
+
+void OpenPoolHistoryScreen(const std::function<PoolHistoryForm*()>& show) {
+  const bool editing = g.ReportSelector == HistoryEdit;
+  PoolHistoryForm* screen = show();  // every opening builds the workbook anew
+  if (!screen) return;
+  WorkbookGrid& book = screen->Book();
+  book.SetZoomPercent(kOpeningZoom);
+  g.ReportZoom = static_cast<Integer>(book.ZoomPercent());
+  screen->Text1->setText(ToQString(ReportFormFrame::ZoomText(g.ReportZoom)));
+  book.SetSheetTabsMode(2);
+  book.SetFocus();
+  if (editing) screen->Editor().OpenedForEditing();
+  screen->ShowEditMenus();
+}
+
+}  // namespace tw

@@ -1,0 +1,71 @@
+// PoolHistoryForm: the screen of the pool history workbooks (Reports 16 and 15). Its load
+// builds one sheet per reportable pool for the report's chosen period (the Qt-free build
+// of logic/report16_build.h, configured by PoolHistoryBuildConfig); the frame
+// (ReportFormFrame) gives it zoom, printing, the return to the main menu, the Edit menu,
+// Save as Excel and Help; the history editor (Report16Editor, configured by
+// HistoryEditorConfig) gives it the editing menus. Each report is one configuration of
+// this class: frmRpt16 and frmrpt15 only name themselves and pass their configuration.
+#pragma once
+#include <memory>
+
+#include "reports/report16/editor/report16_editor.h"
+#include "reports/report16/logic/report16_build.h"
+#include "reports/report16/report_form_frame.h"
+
+namespace tw {
+
+struct PoolHistoryFormConfig {
+  String report;                 // the catalog key: "16", "15"
+  PoolHistoryBuildConfig build;  // the workbook
+  HistoryEditorConfig editor;    // the history editor
+};
+
+class PoolHistoryForm : public ReportFormFrame {
+  Q_OBJECT
+ public:
+  explicit PoolHistoryForm(PoolHistoryFormConfig config);
+  ~PoolHistoryForm() override;
+
+  void Form_Load() override;
+  void Paste_Click() override;
+
+  Report16Editor& Editor() { return *editor_; }
+  const Report16BuildResult& LastBuild() const { return build_; }
+  const PoolHistoryFormConfig& Config() const { return config_; }
+  // Shows the editor's menu states on the menus.
+  void ShowEditMenus();
+
+  // ---- Controls (the frame's buttons under the screens' names) ----
+  QPushButton* Command1 = nullptr;  // "Print Selected Sheet(s)" ("Print" with one pool)
+  QPushButton* Command4 = nullptr;  // "Print all Pools"
+  QPushButton* Command2 = nullptr;  // "Main Menu"
+  QPushButton* Command5 = nullptr;  // the small unlabelled Save New Data button
+  QMenu* EditHD = nullptr;          // "&Historical Data Edit"
+  QAction* EditDataMode = nullptr;
+  QAction* ViewOnlyMode = nullptr;
+  QAction* Calculate = nullptr;
+  QAction* SaveNewData = nullptr;
+  QAction* DisplayLcc = nullptr;    // "&Alt. Display"
+  QMenu* savelogfile = nullptr;     // "&Save Log File"
+  QAction* WriteLogFile = nullptr;  // "Save Log File" (Ctrl+A)
+
+ protected:
+  bool ReadyForExport() override;
+  void AfterExportRebuild() override;
+  bool KeepScreenOnReturn() override;
+  void RefreshMainMenuOnReturn() override;
+  void SheetChangedAfterZoom() override;
+
+ private:
+  PoolHistoryFormConfig config_;
+  std::unique_ptr<Report16Editor> editor_;
+  Report16BuildResult build_;
+};
+
+// Shows a pool history screen anew (its load builds the workbook), then gives its grid the
+// report zoom of 85 % (ReportZoom and the zoom box follow what the grid accepted), shows
+// the sheet tabs and gives the grid the focus; opened for editing (ReportSelector 5 before
+// the show) it ticks Edit Data Mode. `show` unloads and shows the screen.
+void OpenPoolHistoryScreen(const std::function<PoolHistoryForm*()>& show);
+
+}  // namespace tw
