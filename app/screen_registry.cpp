@@ -6,6 +6,7 @@
 #include "reports/report16/frmRpt16.h"
 #include "reports/report16/yearselect/frm16Year.h"
 #include "reports/report18/frmRpt18.h"
+#include "reports/report18a-19-1/report18a_19_1_screens.h"
 #include "shell/logic/menu_targets.h"
 #include "shell/mainmenu/frmMAIN.h"
 #include "shell/screens/main_menu_route.h"
@@ -19,6 +20,7 @@ void RegisterProgramScreens() {
   RegisterReport16Screens();         // Report 16 (main menu and period selection)
   RegisterPeriodSelectionScreens();  // frm16Year for Reports 16, 16a and 17
   RegisterReport18Screens();         // Report 18 and Report 18 With UNICAP
+  RegisterReport18a19And1Screens();  // Reports 18a, 19 and 1
 
   SetShowMainMenu([] { ShowMainMenu(); });
   SetRefreshUnicapButtons([] {

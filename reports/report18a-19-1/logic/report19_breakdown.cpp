@@ -1,0 +1,237 @@
+#include "reports/report18a-19-1/logic/report19_breakdown.h"
+
+#include <cmath>
+
+#include "core/engine/current_period.h"
+#include "core/state/shared_state.h"
+
+namespace tw {
+
+namespace {
+
+using H = PoolHistoryCopy;
+
+constexpr Double kNoInventory = 1.0;
+constexpr Double kLeastIncrement = 0.5;
+constexpr Double kLeastPricedDecrement = -0.4999;
+constexpr Double kLeastComplementChange = 1e-05;
+
+// Spreads what is left of the expense over the balancing component.
+void Balance(BreakdownComponents& c, Double expense, Double realChange, bool retail) {
+  c.quantity = expense - (c.inflator + c.index + c.lifoComplement + c.fifoComplement + c.unicap + c.erosion);
+  if (!retail) {
+    c.erosion = expense - c.index - c.inflator - c.unicap;
+    if (realChange > 0 && c.erosion != 0) {
+      c.index += c.erosion;
+      c.erosion = 0;
+    }
+  }
+}
+
+BreakdownComponents BaseCase(const H& h, Integer p, const BreakdownOptions& o) {
+  BreakdownComponents c;
+  Double cost = H::At(h.cost, p);
+  if (p <= o.periodsClosed && cost <= 0) cost = kNoInventory;
+  const Double expense = H::At(h.expense, p);
+  c.unicap = o.withUnicap ? -H::At(h.unicapLayer, p) : 0;
+  if (!o.retail && expense != 0) c.quantity = expense;
+  c.expense = expense;
+  if (o.retail) c.lifoComplement = c.expense - (c.inflator + c.index + c.quantity + c.fifoComplement + c.unicap);
+  if (c.expense == 0 && cost <= 0) {
+    const Double unicap = c.unicap;
+    c = BreakdownComponents{};
+    c.unicap = unicap;
+  }
+  if (p == o.basePeriod && H::At(h.reserve, p) != 0) c.index = H::At(h.reserve, p);
+  return c;
+}
+
+BreakdownComponents ClosedCase(const H& h, Integer p, const BreakdownOptions& o) {
+  BreakdownComponents c;
+  Double cost = H::At(h.cost, p);
+  if (cost <= 0) cost = kNoInventory;
+  const Double prevCost = H::At(h.cost, p - 1);
+  const Double atBase = H::At(h.inventoryAtBase, p);
+  const Double prevAtBase = H::At(h.inventoryAtBase, p - 1);
+  const Double change = H::At(h.changeAtBase, p);
+  const Double prevCostFifo = H::At(h.costFifo, p - 1);
+  const Double costFifo = H::At(h.costFifo, p);
+  const Double expense = H::At(h.expense, p);
+  const Double cum = H::At(h.cumulativeIndex, p);
+  const Double inflator = H::At(h.inflatorIndex, p);
+
+  c.erosionMark = change <= 0;
+  c.unicap = o.withUnicap ? -H::At(h.unicapLayer, p) : 0;
+  Double rate = 0;
+  if (atBase != 0 && prevAtBase != 0 && prevCost != 0) rate = (cost / atBase) / (prevCost / prevAtBase) - 1;
+  c.index = rate != 0 && prevCostFifo > 0 ? rate * prevCostFifo : 0;
+  Double real = cost - static_cast<Double>(H::At(h.currentIndex, p)) * prevCost;
+  if (cost <= kNoInventory && change < 0) real = -prevCost;
+  c.inflator = 0;
+  if (real >= 0) {
+    c.lifoComplement = o.retail ? (static_cast<Double>(H::At(h.lifoCostComplement, p - 1)) -
+                                   static_cast<Double>(H::At(h.lifoCostComplement, p))) *
+                                      real
+                                : 0;
+    if (real >= kLeastIncrement && cum > 0 && inflator > 0) {
+      const Double layer = H::At(h.layerChangeAtCost, p);
+      c.inflator = layer / inflator * cum - layer;
+    }
+    c.erosion = 0;
+  } else {
+    c.lifoComplement = 0;
+    c.erosion = 0;
+    const Double layer = H::At(h.layerChange, p);
+    if (real < kLeastPricedDecrement && o.retail && layer < 0) {
+      c.erosion = (cum * change - layer) * (H::At(h.layerChangeAtCost, p) / layer);
+    }
+    if (cost <= kNoInventory) {
+      c.erosion = expense;
+      c.quantity = c.index = c.fifoComplement = c.inflator = c.unicap = 0;
+    }
+  }
+  c.fifoComplement = 0;
+  if (o.retail && cost > 0 && prevCost > 0) {
+    const Double d = costFifo / cost - prevCostFifo / prevCost;
+    if (std::fabs(d) >= kLeastComplementChange && costFifo > kNoInventory) c.fifoComplement = d * cost;
+  }
+  Balance(c, expense, real, o.retail);
+  c.expense = expense;
+  if (c.expense == 0 && cost <= kNoInventory && prevCost <= kNoInventory) {
+    c.quantity = c.index = c.lifoComplement = c.fifoComplement = c.erosion = c.inflator = 0;
+  }
+  return c;
+}
+
+BreakdownComponents UnclosedCase(const H& h, Integer p, const ProjectedPeriod& j, const BreakdownOptions& o) {
+  BreakdownComponents c;
+  const Integer P = o.periodsClosed;
+  const Double prevCost = H::At(h.cost, p - 1);
+  const Double prevAtBase = H::At(h.inventoryAtBase, p - 1);
+  const Double prevCostFifo = H::At(h.costFifo, p - 1);
+  const Double prevCum = H::At(h.cumulativeIndex, p - 1);
+  const Double fifo = j.fifo;
+  Double expense = j.lifoExpense;
+
+  const Double priorAtCurrentPrices = j.indexInput * H::At(h.inventoryAtBase, P) * H::At(h.cumulativeIndex, P);
+  c.erosionMark = priorAtCurrentPrices > fifo;
+  // The inputs are never changed: an empty FIFO counts as 1.0 in the no-data test only.
+  const Double inputFifo = j.inputFifo <= 0 ? kNoInventory : j.inputFifo;
+
+  Double rate = 0;
+  if (j.inventoryAtBase != 0 && prevAtBase != 0 && prevCost != 0) {
+    rate = (fifo / j.inventoryAtBase) / (prevCost / prevAtBase) - 1;
+  }
+  c.index = rate != 0 && prevCostFifo > 0 ? rate * prevCostFifo : 0;
+  if (prevCost <= 0 && expense != 0) c.index = expense;
+  c.unicap = o.withUnicap ? -j.pendingUnicapLayer : 0;
+  const Double real = fifo - j.indexInput * prevCost;
+  if (real >= 0) {
+    c.lifoComplement =
+        o.retail ? (static_cast<Double>(H::At(h.lifoCostComplement, p - 1)) - j.lifoCostComplement) * real : 0;
+    c.inflator = 0;
+    if (real >= kLeastIncrement && o.layerPricingMethod > 1) {
+      Double pricing = j.layerPricingIndex;
+      bool priced = prevCum * pricing > 0;
+      if (o.layerPricingMethod == 4) {
+        priced = prevCum * j.indexInput > 0;
+        if (priced) {
+          pricing = j.inflatorIndex / prevCum;
+          if (pricing == 0) pricing = 1.0;
+        }
+      }
+      if (priced && prevCum * pricing != 0) {
+        const Double atDeflator = j.layerChangeAtCost / (prevCum * pricing) * prevCum * j.indexInput;
+        c.inflator = atDeflator - j.layerChangeAtCost;
+      }
+    }
+    c.erosion = 0;
+  } else {
+    c.lifoComplement = c.inflator = c.erosion = 0;
+    if (real < kLeastPricedDecrement && o.retail && j.closingRun) {
+      // The decrease priced layer by layer: the engine's results are those of that run.
+      expense = j.closingLifoExpense;
+      if (j.closingLayerChange != 0) {
+        c.erosion = ((j.closingInventoryAtBase - H::At(h.inventoryAtBase, P)) * H::At(h.cumulativeIndex, P) *
+                         j.indexInput -
+                     j.closingLayerChange) *
+                    (j.closingLayerChangeAtCost / j.closingLayerChange);
+      }
+    }
+  }
+  c.fifoComplement = 0;
+  if (o.retail && prevCost > 0) {
+    const Double d = j.fifoCostComplement - prevCostFifo / prevCost;
+    if (std::fabs(d) >= kLeastComplementChange && fifo > kNoInventory) c.fifoComplement = d * fifo;
+  }
+  if (fifo > 0) Balance(c, expense, real, o.retail);
+  c.expense = expense;
+  if (c.expense == 0 && prevCost <= 0 && inputFifo <= kNoInventory) {
+    c.quantity = c.index = c.fifoComplement = c.erosion = c.inflator = 0;
+  }
+  // Full liquidation, tested as the engine tests it (balances in thousands scale it).
+  if (fifo * 1000.0 / std::pow(10.0, o.roundToThousands + 3) < 0.5) {
+    c.erosion = -H::At(h.reserve, P);
+    c.quantity = c.index = c.fifoComplement = c.inflator = c.unicap = 0;
+  }
+  return c;
+}
+
+}  // namespace
+
+BreakdownComponents BreakdownPoolPeriod(const PoolHistoryCopy& h, Integer p, const ProjectedPeriod* projection,
+                                        const BreakdownOptions& options) {
+  if (p - 1 < options.basePeriod) return BaseCase(h, p, options);
+  if (p == options.periodsClosed + 1) {
+    const ProjectedPeriod none;
+    return UnclosedCase(h, p, projection ? *projection : none, options);
+  }
+  return ClosedCase(h, p, options);
+}
+
+ProjectedPeriod ProjectPoolPeriod(Integer pool) {
+  ProjectedPeriod j;
+  auto setInputs = [pool] {
+    g.CurrentPool = pool;
+    g.PoolIndex = pool;
+    g.CurrentFifo = g.InputFifo.Get(pool);
+    g.CurrentIndexInput = g.InputCurrentIndex.Get(pool);
+    g.CurrentLifoCostComplement = g.InputLifoCostComplement.Get(pool);
+    g.CurrentFifoCostComplement = g.InputFifoCostComplement.Get(pool);
+    g.CurrentLayerPricingIndex =
+        g.LayerPricingMethod > 1 ? g.InputLayerPricingIndex.Get(pool) : g.InputCurrentIndex.Get(pool);
+    g.CurrentInventoryAtBase = 0;
+  };
+  setInputs();
+  j.inputFifo = g.InputFifo.Get(pool);
+  g.PeriodOverride = 0;
+  const EngineOutcome first = ComputeCurrentPeriod();
+  (void)first;  // a pool the engine cannot compute projects nothing (results cleared)
+  j.fifo = g.CurrentFifo;
+  j.indexInput = g.CurrentIndexInput;
+  j.layerPricingIndex = g.CurrentLayerPricingIndex;
+  j.lifoCostComplement = g.CurrentLifoCostComplement;
+  j.fifoCostComplement = g.CurrentFifoCostComplement;
+  j.inventoryAtBase = g.CurrentInventoryAtBase;
+  j.layerChange = g.CurrentLayerChange;
+  j.layerChangeAtCost = g.CurrentLayerChangeAtCost;
+  j.lifoExpense = g.CurrentLifoExpense;
+  j.pendingUnicapLayer = g.PendingUnicapLayer;
+  j.inflatorIndex = g.CurrentInflatorIndex;
+  if (g.RetailOrCost == RetailMethod) {
+    const Integer closing = g.ClosingInProgress;
+    setInputs();
+    g.ClosingInProgress = 1;
+    const EngineOutcome second = ComputeCurrentPeriod();
+    (void)second;
+    g.ClosingInProgress = closing;
+    j.closingRun = true;
+    j.closingInventoryAtBase = g.CurrentInventoryAtBase;
+    j.closingLayerChange = g.CurrentLayerChange;
+    j.closingLayerChangeAtCost = g.CurrentLayerChangeAtCost;
+    j.closingLifoExpense = g.CurrentLifoExpense;
+  }
+  return j;
+}
+
+}  // namespace tw

@@ -1,0 +1,12 @@
+#include "reports/report18a-19-1/report18a_19_1_screens.h"
+
+#include "reports/report18a-19-1/frmRpt19.h"
+#include "shell/logic/menu_targets.h"
+
+namespace tw {
+
+void RegisterReport18a19And1Screens() {
+  RegisterMenuTarget(MenuTarget::Report19, [] { OpenReport19Screen(); });
+}
+
+}  // namespace tw

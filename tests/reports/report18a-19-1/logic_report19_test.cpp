@@ -1,0 +1,158 @@
+// The Report 19 run over company folders written by the test fixture.
+#include <gtest/gtest.h>
+
+#include "core/state/shared_state.h"
+#include "platform/basic/dates.h"
+#include "platform/basic/strings.h"
+#include "platform/grid/workbook_grid.h"
+#include "reports/report18a-19-1/logic/report19_run.h"
+#include "tests/platform/fs/temp_dir.h"
+#include "tests/support/history_company.h"
+
+namespace tw {
+namespace {
+
+using histco::CompanyShape;
+using histco::PoolHistory;
+
+class Report19RunTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SetClock([] { return DateSerial(2025, 3, 14) + 0.5; }); }
+  void TearDown() override {
+    SetClock(nullptr);
+    ResetSharedState();
+  }
+  String Folder() const { return dir.path() + "/"; }
+  // The worked example (P1 1000, P2 1210 at 1.1, P3 1080 at 1.1) and a growing second pool.
+  CompanyShape Example(bool secondPool) {
+    CompanyShape shape;
+    shape.name = "EXAMPLE CO";
+    shape.periodsClosed = 3;
+    shape.pools = {PoolHistory{"SHRINKING", 1, {1000, 1210, 1080}, {1.0, 1.1, 1.1}}};
+    if (secondPool) shape.pools.push_back(PoolHistory{"GROWING", 1, {500, 600, 700}, {1.0, 1.1, 1.1}});
+    return shape;
+  }
+  Report19RunResult Run(const Report19Selection& s, bool autoPrint = false) {
+    const Report19Parameters p = Report19ParametersOf(s, g.PeriodsClosed, false, g.PoolCount, autoPrint, false);
+    Report19Hooks hooks;
+    hooks.message = [this](const String& text) { messages.push_back(text); };
+    return RunReport19(book, p, hooks);
+  }
+  testing::TempDir dir;
+  WorkbookGrid book;
+  std::vector<String> messages;
+};
+
+TEST_F(Report19RunTest, WorkedExampleByYearOnePool) {
+  histco::WriteCompany(Folder(), Example(false));
+  Report19Selection s;
+  s.pool = 1;
+  s.yearOption = 1;  // all closed years
+  const Report19RunResult r = Run(s);
+  ASSERT_TRUE(r.completed) << r.failure;
+  EXPECT_EQ(book.TextRC(1, 1), "EXAMPLE CO");
+  EXPECT_EQ(book.TextRC(2, 1), "BREAKDOWN OF LIFO EXPENSE COMPONENTS    REPORT 19 ");
+  EXPECT_EQ(book.TextRC(3, 1), "Pool:1    SHRINKING");
+  EXPECT_EQ(book.TextRC(9, 1), "YEAR");
+  EXPECT_EQ(book.TextRC(8, 3), "INFLATION");
+  // Cost, method 1: columns 10, 6 to 9 and 4 are gone: year, name, index, erosion,
+  // expense, mark.
+  EXPECT_EQ(book.MaxCol(), 7);
+  struct Row {
+    Long row;
+    const char* year;
+    double index, erosion, expense;
+    const char* mark;
+  };
+  for (const Row& w : {Row{11, "12/31/2002", 100, 0, 100, "   "}, Row{12, "12/31/2003", 0, -1.818, -1.818, "E  "}}) {
+    SCOPED_TRACE(w.year);
+    EXPECT_EQ(book.TextRC(w.row, 1), w.year);
+    EXPECT_NEAR(book.NumberRC(w.row, 3), w.index, 0.001);
+    EXPECT_NEAR(book.NumberRC(w.row, 4), w.erosion, 0.001);
+    EXPECT_NEAR(book.NumberRC(w.row, 5), w.expense, 0.001);
+    EXPECT_EQ(book.TextRC(w.row, 6), w.mark);
+  }
+  EXPECT_EQ(Trim(book.TextRC(13, 2)), "TOTAL");
+  EXPECT_EQ(book.TextRC(14, 1), "E-Layer erosion.");
+  EXPECT_EQ(book.MaxRow(), 12 + 3);
+  EXPECT_EQ(book.PrintRangeText(), "$A$1:$g$15");
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(Report19RunTest, AllPoolsByPoolTotalsAndNoErosionNote) {
+  histco::WriteCompany(Folder(), Example(true));
+  Report19Selection s;
+  s.yearOption = 1;
+  s.rowsForPools = true;
+  const Report19RunResult r = Run(s);
+  ASSERT_TRUE(r.completed) << r.failure;
+  EXPECT_EQ(book.TextRC(3, 1), "YEARS:12/31/2001 THROUGH 12/31/2003");
+  EXPECT_EQ(book.TextRC(9, 1), "NO.");
+  EXPECT_EQ(book.TextRC(10, 1), "1");
+  EXPECT_EQ(book.TextRC(10, 2), "SHRINKING");
+  EXPECT_EQ(book.TextRC(11, 2), "GROWING");
+  // Totals: the sum of the pool rows, in every amount column.
+  for (Long c : {3, 4, 5}) EXPECT_NEAR(book.NumberRC(12, c), book.NumberRC(10, c) + book.NumberRC(11, c), 1e-9);
+  // Several pools over several periods: no marks, no footnote.
+  EXPECT_EQ(book.TextRC(10, 6), "");
+  EXPECT_EQ(book.TextRC(13, 1), "");
+  EXPECT_EQ(book.MaxRow(), 12 + 2);
+}
+
+TEST_F(Report19RunTest, SelectionRules) {
+  struct Case {
+    const char* name;
+    Report19Selection s;
+    bool autoPrint;
+    Integer first, last;
+    const char* rowsFor;
+  };
+  auto sel = [](Integer pool, Integer option, Integer from, Integer to, bool pools) {
+    Report19Selection s;
+    s.pool = pool;
+    s.yearOption = option;
+    s.fromIndex = from;
+    s.toIndex = to;
+    s.rowsForPools = pools;
+    return s;
+  };
+  // Five closed periods, no inputs file; lists run latest first.
+  const std::vector<Case> cases = {
+      {"last closed, all pools", sel(0, 0, 0, 0, true), false, 5, 5, ""},
+      {"all closed, rows per pool", sel(0, 1, 0, 0, true), false, 1, 5, "P"},
+      {"range, rows per year", sel(0, 2, 3, 1, false), false, 2, 4, "Y"},
+      {"range reversed runs the From year", sel(0, 2, 1, 3, true), false, 4, 4, ""},
+      {"one pool over years", sel(2, 1, 0, 0, true), false, 1, 5, "Y"},
+      {"batch: all closed years by year", sel(0, 0, 0, 0, true), true, 1, 5, "Y"},
+      {"batch keeps a range", sel(0, 2, 2, 0, true), true, 3, 5, "Y"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Report19Parameters p = Report19ParametersOf(c.s, 5, false, 7, c.autoPrint, false);
+    EXPECT_EQ(p.firstPeriod, c.first);
+    EXPECT_EQ(p.lastPeriod, c.last);
+    EXPECT_EQ(p.rowsFor, c.rowsFor);
+    EXPECT_EQ(p.lastPool, c.s.pool == 0 ? 7 : c.s.pool);
+  }
+}
+
+TEST_F(Report19RunTest, UnclosedPeriodWithoutInputsFile) {
+  histco::WriteCompany(Folder(), Example(true));
+  g.CurrentInputsFile = Folder() + "gone.prn";
+  Report19Parameters p;
+  p.firstPool = 1;
+  p.lastPool = 2;
+  p.firstPeriod = p.lastPeriod = 4;
+  Report19Hooks hooks;
+  hooks.message = [this](const String& text) { messages.push_back(text); };
+  const Report19RunResult r = RunReport19(book, p, hooks);
+  ASSERT_TRUE(r.completed) << r.failure;
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "12/31/2004 not Available for EXAMPLE CO and will not be included in totals.");
+  EXPECT_EQ(book.TextRC(9, 1),
+            "EXAMPLE CO  Data path:" + Folder() + "  No LIFO inputs file exists for this company yet.");
+  EXPECT_EQ(book.TextRC(10, 2), "");
+}
+
+}  // namespace
+}  // namespace tw

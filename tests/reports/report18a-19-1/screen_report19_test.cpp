@@ -1,0 +1,155 @@
+// The Report 19 screen, offscreen, with scripted dialogs and a recording printer, opened
+// through the main menu's button.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/files/company_setup.h"
+#include "core/state/shared_state.h"
+#include "platform/basic/scripted_dialogs.h"
+#include "platform/fs/path.h"
+#include "platform/gridio/workbook_io.h"
+#include "platform/print/printing.h"
+#include "platform/ui/forms.h"
+#include "platform/ui/mdi_form.h"
+#include "platform/ui/qt_text.h"
+#include "reports/report18a-19-1/frmRpt19.h"
+#include "reports/report18a-19-1/report18a_19_1_screens.h"
+#include "shell/logic/menu_targets.h"
+#include "shell/mainmenu/frmMAIN.h"
+#include "tests/platform/fs/temp_dir.h"
+#include "tests/support/history_company.h"
+
+namespace tw {
+namespace {
+
+struct PrintCall {
+  String job;
+  bool showDialog;
+  String range;
+  String footer;
+};
+
+class Report19ScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(prog.path() + "/prog");
+    std::filesystem::current_path(prog.path() + "/prog");
+    ReportFormFrame::SetPrinter([this](const WorkbookGrid& book, bool showDialog, bool) {
+      prints.push_back({book.PrintJobName(), showDialog, book.PrintRangeText(), book.PageFooterText()});
+      return String();
+    });
+    histco::CompanyShape shape;
+    shape.name = "EXAMPLE CO";
+    shape.periodsClosed = 3;
+    shape.pools = {histco::PoolHistory{"SHRINKING", 1, {1000, 1210, 1080}, {1.0, 1.1, 1.1}},
+                   histco::GrowingPool("GROWING", 1, 3, 500)};
+    histco::WriteCompany(dir.path() + "/", shape);
+    histco::WriteInputs(dir.path() + "/act12_04.prn", {{1, 1200, 1.0}, {2, 700, 1.02}});
+    RegisterReport18a19And1Screens();
+    frame.showMaximized();
+    menu = Forms::Show<frmMAIN>();
+  }
+  void TearDown() override {
+    Forms::UnloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ReportFormFrame::SetPrinter(nullptr);
+    ClearMenuTargets();
+    ResetSharedState();
+  }
+  frmRpt19* Open() {
+    menu->Command15_Click();
+    return Forms::Find<frmRpt19>();
+  }
+  testing::TempDir prog;
+  testing::TempDir dir;
+  MDIForm1 frame;
+  frmMAIN* menu = nullptr;
+  std::vector<PrintCall> prints;
+};
+
+TEST_F(Report19ScreenTest, FormListsAndRun) {
+  ASSERT_TRUE(menu->Command15->isEnabled());
+  frmRpt19* screen = Open();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(frame.Caption(), "REPORT 19 (LIFO Provision Breakdown)");
+  EXPECT_TRUE(screen->Grid()->isHidden());
+  EXPECT_TRUE(screen->Command3->isHidden());
+  // With an inputs file: five year options; the From/To lists start on the unclosed period.
+  ASSERT_EQ(screen->List2->count(), 5);
+  EXPECT_EQ(FromQString(screen->List2->item(3)->text()), "Unclosed year=12/31/2004");
+  EXPECT_EQ(FromQString(screen->List3->item(0)->text()), "12/31/2004");
+  EXPECT_EQ(FromQString(screen->List3->currentItem()->text()), "12/31/2003");
+  EXPECT_EQ(screen->List1->count(), 3);
+  EXPECT_TRUE(screen->Frame3->isHidden());
+  // "All years closed" with all pools offers the row order.
+  screen->List2->setCurrentRow(1);
+  screen->List2_Click();
+  EXPECT_FALSE(screen->Frame3->isHidden());
+  screen->List1->setCurrentRow(1);
+  screen->List1_Click();
+  EXPECT_TRUE(screen->Frame3->isHidden());
+  screen->Command1_Click();
+  ASSERT_TRUE(screen->LastRun().completed) << screen->LastRun().failure;
+  EXPECT_FALSE(screen->Command3->isHidden());
+  EXPECT_TRUE(screen->Frame1->isHidden());
+  WorkbookGrid& book = screen->Book();
+  EXPECT_EQ(book.TextRC(3, 1), "Pool:1    SHRINKING");
+  EXPECT_NEAR(book.NumberRC(12, 4), -1.818, 0.001);
+  EXPECT_EQ(screen->Report19Options, (std::vector<String>{"1", "1", "1", "3"}));
+}
+
+TEST_F(Report19ScreenTest, AutomatedPrintingOrderRunsWithoutDialogs) {
+  g.AutoPrintMode = 1;
+  g.SkipPrintDialog = 1.0f;
+  g.ReportFilePrefix = "ACME-";
+  frmRpt19* screen = Open();
+  ASSERT_NE(screen, nullptr);
+  screen->Command1_Click();
+  screen->Command3_Click();
+  ASSERT_EQ(prints.size(), 1u);
+  EXPECT_EQ(prints[0].job, "ACME-Report19");
+  EXPECT_FALSE(prints[0].showDialog);
+  EXPECT_EQ(prints[0].footer, "");
+  // All closed years, one row per year: rows 10 to 12, the total and the footnote row.
+  EXPECT_EQ(screen->Book().TextRC(12, 1), "12/31/2003");
+  screen->Command4_Click();
+  EXPECT_EQ(Forms::Find<frmRpt19>(), nullptr);
+}
+
+TEST_F(Report19ScreenTest, SaveWritesOneWorkbookAndFailuresAreTold) {
+  frmRpt19* screen = Open();
+  ASSERT_NE(screen, nullptr);
+  screen->Command1_Click();
+  const String before = CurrentDirectory();
+  const String target = dir.path() + "/out/Report19.xlsx";
+  std::filesystem::create_directories(dir.path() + "/out");
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectSaveFile("Save Report 19 To Excel", target);
+    screen->SaveasExcelFile_Click();
+  }
+  EXPECT_TRUE(std::filesystem::exists(target));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path() + "/out"),
+                          std::filesystem::directory_iterator{}),
+            1);
+  EXPECT_EQ(CurrentDirectory(), before);
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectSaveFileCancel("Save Report 19 To Excel");
+    screen->SaveasExcelFile_Click();
+  }
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectSaveFile("Save Report 19 To Excel", dir.path() + "/missing folder/Report19.xlsx");
+    dialogs.ExpectMsgBox("Save Report 19 To Excel", TextMatch::Contains("missing folder"), vbOK);
+    screen->SaveasExcelFile_Click();
+  }
+}
+
+}  // namespace
+}  // namespace tw
