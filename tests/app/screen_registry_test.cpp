@@ -15,6 +15,7 @@ TEST(ScreenRegistry, InputScreensAreReachableFromTheMainMenu) {
   EXPECT_TRUE(MenuTargetAvailable(MenuTarget::UnicapRates));
   EXPECT_TRUE(MenuTargetAvailable(MenuTarget::UnicapRatesLoader));
   EXPECT_TRUE(MenuTargetAvailable(MenuTarget::Report18));
+  EXPECT_TRUE(MenuTargetAvailable(MenuTarget::Report18a));
   EXPECT_TRUE(MenuTargetAvailable(MenuTarget::Report19));
   // Screens of later parts stay unavailable, so their buttons stay disabled.
   EXPECT_FALSE(MenuTargetAvailable(MenuTarget::IpicMenu));

@@ -1,0 +1,1033 @@
+#include "reports/report18a-19-1/logic/report18a_build.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <map>
+#include <optional>
+
+#include "core/engine/current_period.h"
+#include "core/engine/pool_layers.h"
+#include "core/files/layer_history.h"
+#include "core/files/lifo_inputs.h"
+#include "core/helpers/number_helpers.h"
+#include "core/log/problem_log.h"
+#include "core/state/shared_state.h"
+#include "platform/basic/convert.h"
+#include "platform/basic/dates.h"
+#include "platform/basic/dialogs.h"
+#include "platform/basic/format.h"
+#include "platform/basic/strings.h"
+#include "platform/grid/workbook_grid.h"
+#include "platform/kestrix/kestrix.h"
+#include "reports/report16/logic/report16_sheets.h"
+#include "reports/report18a-19-1/logic/pool_history_copy.h"
+
+namespace tw {
+
+namespace {
+
+using H = PoolHistoryCopy;
+
+std::function<void(Integer, Integer)>& StepHook() {
+  static std::function<void(Integer, Integer)> hook;
+  return hook;
+}
+
+constexpr const char* kAmount = "#,##0";
+constexpr const char* kIndex = "#.000000";
+constexpr const char* kProofAmount = "###,#";
+constexpr Long kSpacerHeight = 80;
+constexpr int kLegalPaper = 5;
+constexpr int kLetterPaper = 1;
+
+// The line-item rows of a sheet: cost and retail number them differently.
+struct Rows {
+  bool retail = false;
+  bool unicap = false;
+  Long retailChange = 0, lifoCc = 0;  // retail only (15, 16)
+  Long lifoCost = 15, priorLifo = 16, curLifo = 17, costFifo = 0, reserve = 18, priorReserve = 19, expense = 20;
+  Long spacer = 0, ratio = 0, uLayer = 0, uPrior = 0, uCur = 0, uPlus = 0;
+  Long last = 20;  // the last line-item row (E)
+
+  static Rows For(bool retail, bool unicap) {
+    Rows r;
+    r.retail = retail;
+    r.unicap = unicap;
+    if (retail) {
+      r.retailChange = 15;
+      r.lifoCc = 16;
+      r.lifoCost = 17;
+      r.priorLifo = 18;
+      r.curLifo = 19;
+      r.costFifo = 20;
+      r.reserve = 21;
+      r.priorReserve = 22;
+      r.expense = 23;
+    }
+    r.last = r.expense;
+    if (unicap) {
+      r.spacer = r.expense + 1;
+      r.ratio = r.expense + 2;
+      r.uLayer = r.expense + 3;
+      r.uPrior = r.expense + 4;
+      r.uCur = r.expense + 5;
+      r.uPlus = r.expense + 6;
+      r.last = r.uPlus;
+    }
+    return r;
+  }
+};
+
+// What the engine projected for a pool in the period under way.
+struct Projection {
+  Double fifo = 0, indexInput = 0, layerPricingIndex = 0, inventoryAtBase = 0, layerChange = 0, layerChangeAtCost = 0,
+         costFifo = 0, lifoInventory = 0, lifoExpense = 0;
+};
+
+// One pool column of a sheet.
+struct PoolColumn {
+  Integer pool = 0;
+  Long column = 0;
+  bool newPool = false;  // based in the projected period
+  H history;             // the values the sheet shows (period P set for the projected sheet)
+  std::optional<Projection> projection;
+  std::vector<ErodedLayer> eroded;
+  Double baseSum = 0, retailSum = 0, costSum = 0, unicapSum = 0;
+  Double shownAverage = 0;  // the pool's average index of its eroded layers, as shown
+  bool hasAverage = false;
+};
+
+Double UnicapRate(Integer pool, long period) { return g.PoolUnicapRate.Get(pool, period); }
+
+String Yy(Integer k) { return Right(g.PeriodName.Get(k), 2); }
+
+// The value of a number rendered by a picture and read back, as a cell shows it.
+Double AsShown(Double v, const char* picture) { return ParseNumber(Format(v, picture)); }
+
+// " 23": a row number with a blank before it.
+String R(Long n) { return " " + CStr(n); }
+
+class Report18aBuilder {
+ public:
+  Report18aBuilder(WorkbookGrid& book, const Report18aBuildHooks& hooks) : book_(book), hooks_(hooks) {}
+  Report18aBuildResult Run();
+
+ private:
+  void Sheet(Long s, Integer P);
+  void Header(Integer P);
+  void Labels();
+  void PoolValues(PoolColumn& pc, Integer P);
+  void UnicapValues(PoolColumn& pc, Integer P);
+  void Detail(Integer P);
+  void Proof(Integer P);
+  void Totals();
+  void Finish(Long s, Integer P);
+  const H& Stored(Integer pool);
+  const H& WithUnicapLayers(Integer pool);
+  void Status(bool visible) {
+    if (hooks_.status) hooks_.status(visible, status_);
+  }
+  void Step(Integer period, Integer pool) {
+    if (StepHook()) StepHook()(period, pool);
+  }
+  bool Projected(Integer P) const { return P == closed_ + 1; }
+
+  WorkbookGrid& book_;
+  const Report18aBuildHooks& hooks_;
+  Report18aBuildResult result_;
+  Rows rows_;
+  Integer closed_ = 0;
+  Integer start_ = 0;
+  String status_;
+  size_t longestName_ = 0;
+  String ipicSuffix_;
+  std::map<Integer, H> stored_, unicapLayers_;
+  // Per sheet.
+  std::vector<PoolColumn> pools_;
+  Long poolColumn_ = 1;  // the last pool column (1: none)
+  Long maxEroded_ = 0;
+  Long baseRow_ = 0, indexRow_ = 0, retailRow_ = 0, complementRow_ = 0, costRow_ = 0, unicapRateRow_ = 0,
+       unicapRow_ = 0;
+  Long lastFilled_ = 0;
+  Long proofRow_ = 0;
+  bool inflatorFlag_ = false;
+  Double proofExpense_ = 0;
+};
+
+Report18aBuildResult Report18aBuilder::Run() {
+  LayerHistoryBatch historyReadOnce;
+  const Integer savedClosed = g.PeriodsClosed;
+  closed_ = g.PeriodsClosed;
+  rows_ = Rows::For(g.RetailOrCost == RetailMethod, g.WithUnicap == "T");
+  Long s = 0;
+  Integer P = 0;
+  try {
+    bool projected = !Trim(g.CurrentInputsFile).empty() && ExistQuietly(g.CurrentInputsFile) &&
+                     closed_ + 1 <= kMaxPeriods;
+    if (projected) {
+      // Read once, before any sheet: a file that cannot be read (or went away meanwhile)
+      // leaves out the projected sheet instead of projecting from stale inputs.
+      const FileResult read = ReadLifoInputsFile();
+      if (!read.ok || read.missing) {
+        projected = false;
+        if (hooks_.message) {
+          hooks_.message("The LIFO inputs file " + g.CurrentInputsFile +
+                         " could not be read; Report 18a shows the closed periods only.");
+        }
+      }
+    }
+    result_.projected = projected;
+    start_ = static_cast<Integer>(closed_ + (projected ? 1 : 0));
+    Long sheets = start_;
+    if (g.Report18aTrimSheets != 0 && sheets > 5) sheets = 5;
+    if (sheets < 1) {
+      result_.failure = "Report 18a has nothing to show: the company has no closed period and no LIFO inputs file.";
+      if (hooks_.message) hooks_.message(result_.failure);
+      return result_;
+    }
+    book_.SetNumSheets(sheets);
+    result_.sheetRows.assign(static_cast<size_t>(sheets), 0);
+    for (P = start_; P >= 1 && s < sheets; --P) {
+      ++s;
+      Sheet(s, P);
+      result_.sheets = s;
+    }
+    g.PeriodsClosed = savedClosed;
+    book_.SetSheet(sheets > 1 && projected ? 2 : 1);
+    for (Long k = 1; k <= sheets; ++k) book_.SetSheetIsSelected(k, k == book_.Sheet());
+    status_.clear();
+    Status(false);
+    book_.SetGridOptionI(true);
+    result_.completed = true;
+  } catch (const NoDialogServiceError&) {
+    g.PeriodsClosed = savedClosed;
+    g.PeriodOverride = 0;
+    throw;
+  } catch (const std::exception& e) {
+    g.PeriodsClosed = savedClosed;
+    g.PeriodOverride = 0;
+    g.ErrorFlag = 1;
+    status_.clear();
+    Status(false);
+    const BasicError* basic = dynamic_cast<const BasicError*>(&e);
+    result_.failure = "Error " + (basic ? basic->Description() : String(e.what()));
+    LogTrace(" Report 18a build stopped at period " + CStr(P) + ": " + result_.failure);
+    if (hooks_.message) hooks_.message(result_.failure);
+  }
+  return result_;
+}
+
+const H& Report18aBuilder::Stored(Integer pool) {
+  auto it = stored_.find(pool);
+  if (it != stored_.end()) return it->second;
+  g.CurrentPool = pool;
+  g.PoolIndex = pool;
+  const FileResult loaded = GetLapse();
+  if (!loaded.ok) RaiseError(kErrPathFileAccess, loaded.message);
+  return stored_.emplace(pool, H::FromSharedState(closed_ + 1)).first->second;
+}
+
+const H& Report18aBuilder::WithUnicapLayers(Integer pool) {
+  auto it = unicapLayers_.find(pool);
+  if (it != unicapLayers_.end()) return it->second;
+  g.CurrentPool = pool;
+  g.PoolIndex = pool;
+  const FileResult loaded = GetLapse();
+  if (!loaded.ok) RaiseError(kErrPathFileAccess, loaded.message);
+  g.PeriodOverride = 0;
+  engine_detail::ComputePoolLayersOrThrow();
+  return unicapLayers_.emplace(pool, H::FromSharedState(closed_ + 1)).first->second;
+}
+
+void Report18aBuilder::Header(Integer P) {
+  book_.SetTextRC(3, 1, g.PeriodName.Get(P));
+  if (g.SavingAsExcel == 0) {
+    book_.SetShowColHeading(false);
+    book_.SetShowRowHeading(false);
+  }
+  book_.SetFrozenColCount(1);
+  book_.SetFrozenRowCount(6);
+  book_.SizeColumns(1, 1, rows_.unicap ? 4200 : 4100, false);
+  book_.SetTextRC(1, 1, g.CompanyName);
+  book_.SetTextRC(2, 1, "CALCULATION OF LIFO RESERVE       REPORT 18a ");
+  book_.SetTextRC(1, 3, GeneralDateText(Now() + static_cast<double>(g.ReportDateOffsetDays)));
+  if (g.PrintDataPath == 1) book_.SetTextRC(4, 1, "Data path:" + g.DiskDriveDefault);
+  if (Len(g.DiskDriveDefault) > 70) {
+    book_.SetSelection(4, 1, 4, 1);
+    book_.SetSelectionFontSize(7);
+  }
+  if (Projected(P)) {
+    book_.SetTextRC(3, 1,
+                    g.PeriodName.Get(P) + " Projected balances-This year not yet closed. Variables file used:" +
+                        g.CurrentInputsFile);
+    if (g.PoolCount <= 23) {
+      book_.SetSelection(3, 1, 3, 1);
+      book_.SetSelectionFontSize(8);
+    }
+  }
+  if (g.RoundToThousands == -3) book_.SetTextRC(3, 2, "Dollar balances rounded to thousands");
+}
+
+void Report18aBuilder::Labels() {
+  const Long s = book_.Sheet();
+  auto format = [this, s](Long row, const char* f) {
+    if (row > 0) FormatGridRow(book_, s, row, String(), f);
+  };
+  for (Long r = 7; r <= 14; ++r) format(r, (r == 8 || r == 9 || r == 10 || r == 14) ? kIndex : kAmount);
+  format(rows_.retailChange, kAmount);
+  format(rows_.lifoCc, kIndex);
+  for (Long r = rows_.lifoCost; r <= rows_.expense; ++r) format(r, kAmount);
+  if (rows_.unicap) {
+    format(rows_.ratio, kIndex);
+    for (Long r = rows_.uLayer; r <= rows_.uPlus; ++r) format(r, kAmount);
+  }
+  book_.SetGridOptionG(true);
+  const bool u = rows_.unicap;
+  auto label = [this](Long row, const String& text) {
+    if (row > 0) book_.SetTextRC(row, 1, text);
+  };
+  label(5, "Pool number");
+  label(6, "Pool name");
+  label(7, rows_.retail ? "Retail current-year cost" : "Current-year cost");
+  label(8, "Current year deflator index");
+  label(9, "Prior year cumulative deflator index");
+  label(10, "Current year cumulative deflator index");
+  label(11, "Current year inventory at base");
+  label(12, "Prior year inventory at base");
+  label(13, "Increase(decrease) at base");
+  label(14, "Current year cumulative inflator index");
+  label(rows_.retailChange, "Increase(decrease) at retail");
+  label(rows_.lifoCc, "LIFO cost complement");
+  label(rows_.lifoCost, "Increase(decrease) in LIFO cost");
+  label(rows_.priorLifo, u ? "Prior year LIFO inventory before UNICAP" : "Prior year LIFO inventory");
+  label(rows_.curLifo, u ? "Current year LIFO inventory before UNICAP" : "Current year LIFO inventory");
+  label(rows_.costFifo, "Current year Cost FIFO inventory");
+  label(rows_.reserve, "Current year LIFO reserve");
+  label(rows_.priorReserve, "Prior year LIFO reserve");
+  label(rows_.expense, "Current year LIFO expense(income)");
+  if (u) {
+    book_.SetRowHeightAt(rows_.spacer, kSpacerHeight);
+    label(rows_.ratio, "Current year UNICAP ratio");
+    label(rows_.uLayer, "Current year UNICAP layer(decrement)");
+    label(rows_.uPrior, "Prior year UNICAP costs capitalized");
+    label(rows_.uCur, "Current year UNICAP costs capitalized");
+    label(rows_.uPlus, "Current year LIFO inventory plus UNICAP");
+  }
+}
+
+void Report18aBuilder::Sheet(Long s, Integer P) {
+  if (hooks_.events) hooks_.events();
+  Step(P, 0);
+  pools_.clear();
+  poolColumn_ = 1;
+  maxEroded_ = 0;
+  baseRow_ = indexRow_ = retailRow_ = complementRow_ = costRow_ = unicapRateRow_ = unicapRow_ = 0;
+  lastFilled_ = proofRow_ = 0;
+  inflatorFlag_ = false;
+  proofExpense_ = 0;
+
+  book_.SetSheet(s);
+  book_.SetGridOptionI(true);
+  book_.SetGridOptionA(false);
+  String tab = g.PeriodName.Get(P);
+  for (char& c : tab) {
+    if (c == '/') c = '-';
+  }
+  book_.SetSheetName(s, tab.empty() ? "Period " + CStr(P) : tab);
+  Header(P);
+  status_ = Report18aLoadingText(g.PeriodName.Get(start_), g.PeriodName.Get(P));
+  Status(true);
+  Labels();
+
+  for (Integer pool = 1; pool <= g.PoolCount; ++pool) {
+    if (!ReportablePool(pool, P)) continue;
+    Step(P, pool);
+    PoolColumn pc;
+    pc.pool = pool;
+    pc.column = ++poolColumn_;
+    pc.newPool = Projected(P) && g.PoolBasePeriod(pool) == P;
+    longestName_ = std::max(longestName_, Trim(g.PoolName(pool)).size());
+    PoolValues(pc, P);
+    if (rows_.unicap) UnicapValues(pc, P);
+    pools_.push_back(std::move(pc));
+  }
+  Detail(P);
+  g.PeriodsClosed = closed_;
+  Proof(P);
+  Totals();
+  Finish(s, P);
+  g.ReportZoom = static_cast<Integer>(book_.ZoomPercent());
+}
+
+void Report18aBuilder::PoolValues(PoolColumn& pc, Integer P) {
+  const Integer pool = pc.pool;
+  const Long c = pc.column;
+  const Integer base = g.PoolBasePeriod(pool);
+  std::vector<Double> remaining;
+  if (pc.newPool) {
+    // A pool new in the projected period starts from nothing: no other pool's history.
+    pc.history = H::Empty(P);
+    const Double fifo = g.InputFifo.Get(pool);
+    const Double lcc = g.InputLifoCostComplement.Get(pool);
+    const Double fcc = g.InputFifoCostComplement.Get(pool);
+    H& h = pc.history;
+    H::Put(h.cost, P, fifo);
+    H::Put(h.currentIndex, P, 1.0f);
+    H::Put(h.cumulativeIndex, P, 1.0f);
+    H::Put(h.inflatorIndex, P, 1.0f);
+    H::Put(h.inventoryAtBase, P, fifo);
+    H::Put(h.changeAtBase, P, fifo);
+    if (rows_.retail) {
+      H::Put(h.lifoInventory, P, fifo * lcc);
+      H::Put(h.expense, P, fifo * fcc - fifo * lcc);
+      H::Put(h.costFifo, P, fifo * fcc);
+      H::Put(h.lifoCostComplement, P, static_cast<Single>(lcc));
+      H::Put(h.layerChange, P, fifo);
+    } else {
+      H::Put(h.lifoInventory, P, fifo);
+      H::Put(h.expense, P, 0.0);
+      H::Put(h.costFifo, P, fifo);
+    }
+    H::Put(h.layerChangeAtCost, P, H::At(h.lifoInventory, P));
+    H::Put(h.reserve, P, H::At(h.expense, P));
+  } else if (Projected(P)) {
+    g.CurrentPool = pool;
+    g.PoolIndex = pool;
+    const FileResult loaded = GetLapse();
+    if (!loaded.ok) RaiseError(kErrPathFileAccess, loaded.message);
+    const H before = H::FromSharedState(P);
+    remaining = before.remainingAtBase;
+    g.CurrentFifo = g.InputFifo.Get(pool);
+    g.CurrentIndexInput = g.InputCurrentIndex.Get(pool);
+    g.CurrentLayerPricingIndex = g.InputLayerPricingIndex.Get(pool);
+    if (rows_.retail) {
+      g.CurrentLifoCostComplement = g.InputLifoCostComplement.Get(pool);
+      g.CurrentFifoCostComplement = g.InputFifoCostComplement.Get(pool);
+    }
+    g.CurrentInventoryAtBase = 0;
+    g.PeriodOverride = P;
+    engine_detail::ComputeCurrentPeriodOrThrow();
+    g.PeriodOverride = 0;
+    Projection j;
+    j.fifo = g.CurrentFifo;
+    j.indexInput = g.CurrentIndexInput;
+    j.layerPricingIndex = g.CurrentLayerPricingIndex;
+    j.inventoryAtBase = g.CurrentInventoryAtBase;
+    j.layerChange = g.CurrentLayerChange;
+    j.layerChangeAtCost = g.CurrentLayerChangeAtCost;
+    j.costFifo = g.CurrentCostFifoInventory;
+    j.lifoInventory = g.CurrentLifoInventory;
+    j.lifoExpense = g.CurrentLifoExpense;
+    pc.projection = j;
+    H h = before;
+    H::Put(h.cost, P, j.fifo);
+    H::Put(h.inventoryAtBase, P, j.inventoryAtBase);
+    H::Put(h.layerChange, P, j.layerChange);
+    H::Put(h.layerChangeAtCost, P, j.layerChangeAtCost);
+    H::Put(h.costFifo, P, j.costFifo);
+    H::Put(h.lifoCostComplement, P, static_cast<Single>(g.InputLifoCostComplement.Get(pool)));
+    H::Put(h.changeAtBase, P, j.inventoryAtBase - H::At(h.inventoryAtBase, P - 1));
+    H::Put(h.lifoInventory, P, j.lifoInventory);
+    H::Put(h.reserve, P, j.costFifo - j.lifoInventory);
+    H::Put(h.expense, P, j.costFifo - j.lifoInventory - H::At(h.reserve, P - 1));
+    pc.history = std::move(h);
+  } else {
+    pc.history = Stored(pool);
+  }
+  const H& h = pc.history;
+
+  // The decrease: the layers as they stood at the end of the period before.
+  if (!pc.newPool && H::At(h.changeAtBase, P) < 0) {
+    if (!Projected(P)) {
+      g.CurrentPool = pool;
+      g.PoolIndex = pool;
+      const FileResult loaded = GetLapse();
+      if (!loaded.ok) RaiseError(kErrPathFileAccess, loaded.message);
+      g.PeriodOverride = static_cast<Integer>(P - 1);
+      engine_detail::ComputePoolLayersOrThrow();
+      g.PeriodOverride = 0;
+      remaining = H::FromSharedState(P).remainingAtBase;
+    }
+    pc.eroded = AllocateDecrement(-H::At(h.changeAtBase, P), P, base, remaining);
+    maxEroded_ = std::max<Long>(maxEroded_, static_cast<Long>(pc.eroded.size()));
+  }
+
+  book_.SetColWidth(c, 1400);
+  book_.SetTextRC(5, c, CStr(pool));
+  book_.SetTextRC(6, c, Trim(g.PoolName(pool)));
+  auto entry = [this, c](Long row, Double v) { book_.SetEntryRC(row, c, CStr(v)); };
+  auto single = [this, c](Long row, Single v) { book_.SetEntryRC(row, c, CStr(v)); };
+  const bool projectedWithHistory = pc.projection.has_value();
+  const Double prevCum = H::At(h.cumulativeIndex, P - 1);
+  entry(7, H::At(h.cost, P));
+  if (projectedWithHistory) {
+    const Projection& j = *pc.projection;
+    entry(8, j.indexInput);
+    single(9, H::At(h.cumulativeIndex, P - 1));
+    entry(10, prevCum * j.indexInput);
+    entry(11, j.inventoryAtBase);
+    entry(12, H::At(h.inventoryAtBase, P - 1));
+    entry(13, j.inventoryAtBase - H::At(h.inventoryAtBase, P - 1));
+    const bool priced = g.LayerPricingMethod > 1 && j.layerPricingIndex > 0;
+    entry(14, prevCum * (priced ? j.layerPricingIndex : j.indexInput));
+  } else {
+    single(8, H::At(h.currentIndex, P));
+    single(9, pc.newPool ? 0.0f : H::At(h.cumulativeIndex, P - 1));
+    single(10, H::At(h.cumulativeIndex, P));
+    entry(11, H::At(h.inventoryAtBase, P));
+    entry(12, pc.newPool ? 0.0 : H::At(h.inventoryAtBase, P - 1));
+    entry(13, H::At(h.changeAtBase, P));
+    if (H::At(h.changeAtBase, P) > 0) {
+      single(14, H::At(h.inflatorIndex, P));
+    } else {
+      book_.SetSelection(14, c, 14, c);
+      book_.AlignSelection(kHAlignCenter, false, kVAlignBottom, 0);
+      book_.SetEntryRC(14, c, "n/a");
+    }
+  }
+  if (rows_.retail) {
+    entry(rows_.retailChange, H::At(h.layerChange, P));
+    const Single lcc = H::At(h.lifoCostComplement, P);
+    if (lcc != 0) single(rows_.lifoCc, lcc);
+  }
+  entry(rows_.lifoCost, H::At(h.layerChangeAtCost, P));
+  entry(rows_.priorLifo, pc.newPool ? 0.0 : H::At(h.lifoInventory, P - 1));
+  entry(rows_.curLifo, H::At(h.lifoInventory, P));
+  if (rows_.retail) entry(rows_.costFifo, H::At(h.costFifo, P));
+  book_.SetNumberRC(rows_.reserve, c, H::At(h.reserve, P));
+  book_.SetNumberRC(rows_.priorReserve, c, pc.newPool ? 0.0 : H::At(h.reserve, P - 1));
+  book_.SetNumberRC(rows_.expense, c, H::At(h.expense, P));
+}
+
+void Report18aBuilder::UnicapValues(PoolColumn& pc, Integer P) {
+  if (pc.newPool) return;  // no history: the UNICAP rows stay empty
+  const Integer pool = pc.pool;
+  const Long c = pc.column;
+  const Integer base = g.PoolBasePeriod(pool);
+  const H& u = WithUnicapLayers(pool);
+  const H& h = pc.history;
+  const Double layerAtCost = H::At(h.layerChangeAtCost, P);
+  const Double rate = UnicapRate(pool, P);
+  if (layerAtCost <= 0 && rate == 0) {
+    book_.SetTextRC(rows_.ratio, c, "n/a; decrement");
+  } else {
+    book_.SetEntryRC(rows_.ratio, c, Format(rate, "#.#####0"));
+  }
+  const Double layer = layerAtCost > 0 ? layerAtCost * rate : 0;
+  if (layerAtCost > 0) book_.SetEntryRC(rows_.uLayer, c, CStr(layer));
+  Double prior = 0;
+  for (long k = base; k <= P - 1 && k <= closed_; ++k) prior += H::At(u.unicapLayer, k);
+  book_.SetEntryRC(rows_.uPrior, c, CStr(prior));
+  Double current = prior;
+  if (Projected(P)) {
+    current = prior + layer;
+  } else {
+    current += H::At(u.unicapLayer, P);
+  }
+  book_.SetEntryRC(rows_.uCur, c, CStr(current));
+  book_.SetEntryRC(rows_.uPlus, c, CStr(current + book_.NumberRC(rows_.curLifo, c)));
+}
+
+void Report18aBuilder::Detail(Integer P) {
+  const Long E = rows_.last;
+  const Long M = maxEroded_;
+  if (M > 0) {
+    const Long G = M > 1 ? M + 1 : M;
+    book_.SetRowHeightAt(E + 1, kSpacerHeight);
+    book_.SetTextRC(E + 2, 1, "Detail of decrements calculation:");
+    book_.SetSelection(E + 2, 1, E + 2, 1);
+    book_.SetSelectionFontBold(true);
+    Long row = E + 3;
+    auto group = [this, &row, G](Long& slot, const char* text) {
+      slot = row;
+      book_.SetTextRC(row, 1, text);
+      row += G + 1;
+    };
+    group(baseRow_, "Decrease at base by year:");
+    group(indexRow_, "Cumulative inflator indexes for decrements:");
+    if (rows_.retail) {
+      group(retailRow_, "Decrease at retail by year:");
+      group(complementRow_, "LIFO cost complements for decrements:");
+    }
+    group(costRow_, "Decrease at LIFO cost by year:");
+    if (rows_.unicap) {
+      group(unicapRateRow_, "UNICAP rates for decrements:");
+      group(unicapRow_, "Decrease in UNICAP costs:");
+    }
+  }
+  for (PoolColumn& pc : pools_) {
+    const Long c = pc.column;
+    const H& h = pc.history;
+    Long j = 0;
+    for (const ErodedLayer& layer : pc.eroded) {
+      ++j;
+      const Integer k = layer.period;
+      const Double taken = layer.takenAtBase;
+      const Double infl = H::At(h.inflatorIndex, k);
+      const Double lcc = H::At(h.lifoCostComplement, k);
+      const Double rate = UnicapRate(pc.pool, k);
+      const String yy = " " + Yy(k);
+      book_.SetTextRC(baseRow_ + j, c, Format(-taken, kAmount) + yy);
+      if (H::At(h.changeAtBase, k) > 0) {
+        book_.SetTextRC(indexRow_ + j, c, Format(H::At(h.layerChange, k) / H::At(h.changeAtBase, k), "#.#####0") + yy);
+      }
+      if (rows_.retail) {
+        book_.SetEntryRC(retailRow_ + j, c, Format(-(infl * taken), kAmount) + yy);
+        book_.SetTextRC(complementRow_ + j, c, Format(lcc, "#.#####0") + yy);
+      }
+      book_.SetTextRC(costRow_ + j, c, Format(-(infl * taken * lcc), kAmount) + yy);
+      if (rows_.unicap) {
+        book_.SetEntryRC(unicapRateRow_ + j, c, Format(rate, "#.#####0") + yy);
+        book_.SetTextRC(unicapRow_ + j, c, Format(-(taken * infl * lcc * rate), kAmount) + yy);
+      }
+      pc.baseSum -= taken;
+      pc.retailSum -= infl * taken;
+      pc.costSum -= infl * taken * lcc;
+      pc.unicapSum -= taken * infl * lcc * rate;
+    }
+    // The pool's own average index of the layers it eroded, as the detail shows it.
+    if (pc.eroded.size() > 1 && pc.baseSum != 0) {
+      pc.shownAverage = AsShown((rows_.retail ? pc.retailSum : pc.costSum) / pc.baseSum, "#.#####0");
+      pc.hasAverage = true;
+    } else if (pc.eroded.size() == 1) {
+      const Integer k = pc.eroded.front().period;
+      const Double atBase = H::At(h.changeAtBase, k);
+      pc.shownAverage = atBase > 0 ? AsShown(H::At(h.layerChange, k) / atBase, "#.#####0")
+                                   : AsShown(static_cast<Double>(H::At(h.inflatorIndex, k)), "#.#####0");
+      pc.hasAverage = true;
+    }
+    if (M > 1 && !pc.eroded.empty()) {
+      const String tail = "     ";
+      book_.SetTextRC(baseRow_ + M + 1, c, Format(pc.baseSum, kAmount) + tail);
+      if (pc.eroded.size() > 1 && pc.baseSum != 0) {
+        book_.SetTextRC(indexRow_ + M + 1, c, Format(pc.shownAverage, "#.#####0") + tail);
+        book_.SetTextRC(indexRow_ + M + 1, 1, "    Average index for decrement");
+      }
+      if (rows_.retail) book_.SetTextRC(retailRow_ + M + 1, c, Format(pc.retailSum, kAmount) + tail);
+      book_.SetTextRC(costRow_ + M + 1, c, Format(pc.costSum, kAmount) + tail);
+      if (rows_.unicap) book_.SetTextRC(unicapRow_ + M + 1, c, Format(pc.unicapSum, kAmount) + tail);
+    }
+    // Row 13 is row 11 minus row 12 as shown; the UNICAP rows follow from their neighbours.
+    book_.SetEntryRC(13, c, CStr(book_.NumberRC(11, c) - book_.NumberRC(12, c)));
+    if (rows_.unicap && !pc.newPool) {
+      auto n = [this, c](Long r) { return book_.NumberRC(r, c); };
+      auto set = [this, c](Long r, Double v) { book_.SetEntryRC(r, c, CStr(v)); };
+      if (pc.unicapSum < 0) set(rows_.uLayer, pc.unicapSum);
+      if (Projected(P)) {
+        set(rows_.uCur, n(rows_.uPrior) + n(rows_.uLayer));
+        set(rows_.uPlus, n(rows_.uCur) + n(rows_.curLifo));
+        set(rows_.expense, n(rows_.reserve) - n(rows_.priorReserve));
+      }
+      set(rows_.priorReserve, n(rows_.reserve) - n(rows_.expense));
+      set(rows_.priorLifo, n(rows_.curLifo) - n(rows_.lifoCost));
+    }
+  }
+  // The last filled row: the detail, or the last line item (never a row cut off).
+  const Long lastPoolColumn = std::min<Long>(poolColumn_, std::max<Long>(book_.MaxCol(), 1));
+  lastFilled_ = 0;
+  const Long top = std::max(book_.MaxRow(), book_.LastUsedRow());
+  for (Long c = lastPoolColumn; c >= 1; --c) {
+    for (Long r = top; r >= 1; --r) {
+      if (!book_.TextRC(r, c).empty()) {
+        lastFilled_ = std::max(lastFilled_, r);
+        break;
+      }
+    }
+  }
+}
+
+void Report18aBuilder::Proof(Integer P) {
+  const Long s = book_.Sheet();
+  if (!rows_.retail) {
+    proofRow_ = lastFilled_ + 1;
+    const Long p = proofRow_;
+    book_.SetTextRC(p, 1, "Proof of current year LIFO expense(income):");
+    book_.SetSelection(p, 1, p, 1);
+    book_.SetSelectionFontBold(true);
+    const std::pair<const char*, const char*> lines[] = {
+        {"Current year inflation(deflation)", kIndex},
+        {"Prior year current-year cost", kProofAmount},
+        {"C/Y expense(income) due to inflation", kProofAmount},
+        {"C/Y cum. def. index minus avg. index of layers eroded", kIndex},
+        {"Expense(income) due to layer erosions", kProofAmount},
+        {"C/Y exp.(income) due to inflator index effect", kProofAmount},
+        {"Total current year LIFO expense(income)", kProofAmount}};
+    for (Long i = 0; i < 7; ++i) {
+      FormatGridRow(book_, s, p + 1 + i, String(), lines[i].second);
+      book_.SetTextRC(p + 1 + i, 1, lines[i].first);
+    }
+    book_.SetSelection(p + 4, 1, p + 4, 1);
+    book_.SetSelectionFontSize(8);
+  }
+  bool raised = false;
+  for (PoolColumn& pc : pools_) {
+    if (rows_.retail) continue;
+    const Long c = pc.column;
+    const Long p = proofRow_;
+    const H& h = pc.history;
+    Double inflation = 0, inflatorEffect = 0, fifo = 0, expense = 0;
+    const Double prevCost = H::At(h.cost, P - 1);
+    if (pc.projection) {
+      const Projection& j = *pc.projection;
+      fifo = j.fifo;
+      expense = j.lifoExpense;
+      if (j.inventoryAtBase != 0 && H::At(h.inventoryAtBase, P - 1) != 0 && prevCost != 0) {
+        inflation = (j.fifo / j.inventoryAtBase) / (prevCost / H::At(h.inventoryAtBase, P - 1));
+      }
+      if (!(j.layerChangeAtCost <= 0 || g.LayerPricingMethod <= 1 ||
+            std::fabs(j.layerPricingIndex - j.indexInput) <= 0.000001)) {
+        const Double q = H::At(h.cumulativeIndex, P - 1) * j.layerPricingIndex;
+        const Double v = q != 0 ? j.layerChangeAtCost / q * H::At(h.cumulativeIndex, P - 1) * j.indexInput : 0;
+        inflatorEffect = v - j.layerChangeAtCost;
+      }
+    } else {
+      fifo = H::At(h.cost, P);
+      expense = H::At(h.expense, P);
+      if (H::At(h.inventoryAtBase, P) != 0 && H::At(h.inventoryAtBase, P - 1) != 0 && prevCost != 0) {
+        inflation = (H::At(h.cost, P) / H::At(h.inventoryAtBase, P)) / (prevCost / H::At(h.inventoryAtBase, P - 1));
+      }
+      const Single diff = H::At(h.cumulativeIndex, P) - H::At(h.inflatorIndex, P);
+      if (std::fabs(diff) > 0.000001f && H::At(h.changeAtBase, P) > 0) {
+        inflatorEffect = static_cast<Double>(diff) * H::At(h.changeAtBase, P);
+      }
+    }
+    if (std::fabs(inflatorEffect) > 0.5) inflatorFlag_ = true;
+    inflation -= 1;
+    Double inflationEffect = inflation * prevCost;
+    if (prevCost <= 0 && expense != 0) inflationEffect = expense;
+    book_.SetEntryRC(p + 1, c, Format(book_.NumberRC(8, c) - 1, "#0.000%"));
+    book_.SetEntryRC(p + 2, c, Format(prevCost, "#,##0"));
+    book_.SetEntryRC(p + 3, c, Format(inflationEffect, "#,##0"));
+    if (book_.NumberRC(13, c) < 0) {
+      if (pc.hasAverage) {
+        book_.SetEntryRC(p + 4, c, Format(book_.NumberRC(10, c) - pc.shownAverage, "#.0#####"));
+      } else {
+        book_.SetSelection(p + 4, c, p + 4, c);
+        book_.AlignSelection(kHAlignCenter, false, kVAlignBottom, 0);
+        book_.SetEntryRC(p + 4, c, "n/a");
+      }
+      if (fifo <= 0.5) {
+        inflationEffect = 0;
+        book_.SetEntryRC(p + 3, c, Format(0.0, "#,##0"));
+      }
+      book_.SetNumberRC(p + 5, c, book_.NumberRC(rows_.expense, c) - inflationEffect);
+    } else {
+      book_.SetSelection(p + 4, c, p + 5, c);
+      book_.AlignSelection(kHAlignCenter, false, kVAlignBottom, 0);
+      book_.SetEntryRC(p + 4, c, "n/a");
+      book_.SetEntryRC(p + 5, c, "n/a");
+    }
+    if (inflatorEffect != 0) book_.SetNumberRC(p + 6, c, AsShown(inflatorEffect, "#,##0"));
+    book_.SetNumberRC(p + 7, c, AsShown(expense, "#,##0"));
+    proofExpense_ += expense;
+    if (!raised) {
+      ++lastFilled_;
+      raised = true;
+    }
+  }
+  if (!rows_.retail && !inflatorFlag_) {
+    book_.RemoveCells(proofRow_ + 6, -1, proofRow_ + 6, -1, 3);
+    --lastFilled_;
+  }
+}
+
+void Report18aBuilder::Totals() {
+  if (poolColumn_ <= 2) return;
+  const Long T = poolColumn_ + 1;
+  book_.SetTextRC(6, T, "TOTALS/AVG.");
+  book_.SetColWidth(T, 1500);
+  for (Long r = 7; r <= rows_.last; ++r) {
+    if (r == 9 || r == 10 || r == 14 || r == rows_.lifoCc) continue;
+    if (r == rows_.spacer || r == rows_.ratio) continue;
+    Double sum = 0;
+    for (Long c = 2; c <= poolColumn_; ++c) sum += book_.NumberRC(r, c);
+    book_.SetNumberRC(r, T, sum);
+  }
+  Double costs = 0, deflated = 0;
+  for (Long c = 2; c <= poolColumn_; ++c) {
+    costs += book_.NumberRC(7, c);
+    if (book_.NumberRC(8, c) != 0) deflated += book_.NumberRC(7, c) / book_.NumberRC(8, c);
+  }
+  if (deflated != 0) book_.SetNumberRC(8, T, costs / deflated);
+}
+
+void Report18aBuilder::Finish(Long s, Integer P) {
+  const Long E = rows_.last;
+  const Long M = maxEroded_;
+  const bool totals = poolColumn_ > 2;
+  const Long T = poolColumn_ + 1;
+  Long lastReportColumn = totals ? T : 2;
+  const Long p = proofRow_;
+  const Long totalRow = inflatorFlag_ ? p + 7 : p + 6;
+  if (!rows_.retail && totals) {
+    for (Long r = p + 2; r <= totalRow; ++r) {
+      if (r == p + 4) continue;
+      Double sum = 0;
+      for (Long c = 2; c <= poolColumn_; ++c) sum += book_.NumberRC(r, c);
+      book_.SetNumberRC(r, T, sum);
+    }
+    book_.SetNumberRC(totalRow, T, proofExpense_);
+    book_.SetEntryRC(p + 1, T, Format(book_.NumberRC(8, T) - 1, "#0.000%"));
+  }
+  // The sheet ends at its last filled row.
+  Long maxRow = 0;
+  const Long top = std::max(book_.MaxRow(), book_.LastUsedRow());
+  for (Long c = 1; c <= lastReportColumn; ++c) {
+    for (Long r = top; r >= 1; --r) {
+      if (!book_.TextRC(r, c).empty()) {
+        maxRow = std::max(maxRow, r);
+        break;
+      }
+    }
+  }
+  book_.SetMaxRow(std::max<Long>(maxRow, 1));
+  result_.sheetRows[static_cast<size_t>(s - 1)] = maxRow;
+  book_.SetMaxCol(lastReportColumn);
+
+  if (M > 0) {
+    book_.SetSelection(baseRow_ + 1, 2, maxRow, lastReportColumn);
+    book_.AlignSelection(kHAlignRight, false, kVAlignBottom, 0);
+  }
+  book_.SetSelection(5, 2, 6, lastReportColumn);
+  book_.AlignSelection(kHAlignCenter, false, kVAlignBottom, 0);
+  book_.SetSelection(1, 2, 6, lastReportColumn);
+  book_.SetSelectionFontBold(true);
+  book_.SetSelection(1, -1, 4, -1);
+  book_.SetSelectionFontBold(true);
+  const Long K = lastReportColumn == 2 ? 2 : lastReportColumn - 1;
+  if (longestName_ >= 14) {
+    book_.SetSelection(6, 2, 6, K);
+    book_.SetSelectionFontSize(8);
+  }
+  if (longestName_ >= 20) {
+    book_.SetSelection(6, 1, 6, K);
+    book_.AlignSelection(kHAlignLeft, false, kVAlignBottom, 0);
+  }
+
+  bool increase = false, decrease = false;
+  for (Long c = 2; c <= lastReportColumn; ++c) {
+    if (c == T && totals) continue;
+    if (book_.NumberRC(13, c) < 0) decrease = true;
+    if (book_.NumberRC(13, c) > 0) increase = true;
+  }
+  const int changeCase = increase ? (decrease ? 2 : 1) : 0;
+
+  book_.InsertCells(-1, 2, -1, 3, 20);
+  book_.SetMaxCol(lastReportColumn + 2);
+  lastReportColumn += 2;
+  book_.SetColWidth(2, 500);
+  book_.SetColWidth(3, 3400);
+  book_.SetTextRC(6, 2, "Row");
+  book_.SetTextRC(6, 3, "Formula/Source");
+  for (Long r = 7; r <= maxRow; ++r) book_.SetTextRC(r, 2, R(r));
+  if (M > 0) book_.ClearCells(E + 1, 2, E + 2, 2, 3);
+  if (lastFilled_ + 1 <= maxRow) book_.ClearCells(lastFilled_ + 1, 2, lastFilled_ + 1, 2, 3);
+
+  const String folder = g.DiskDriveDefault;
+  const bool ipicWorkbook = ExistQuietly(folder + "*ip*.xlp");
+  if (ExistQuietly(folder + "ipicinfw.dat")) ipicSuffix_ = " per Report 23s";
+  auto src = [this](Long row, const String& text) {
+    if (row > 0) book_.SetTextRC(row, 3, text);
+  };
+  src(7, "Inventory total" + (ipicWorkbook ? ipicSuffix_ : String()));
+  src(8, "Pool index calculated" + (ipicWorkbook ? ipicSuffix_ : String()));
+  src(9, "Layer history Report 16");
+  src(10, "Row 8 times Row 9");
+  src(11, "Row 7 divided by Row 10");
+  src(12, "Layer history Report 16");
+  src(13, "Row 11 minus Row 12");
+  src(14, g.LayerPricingMethod == 1 ? "Same as Row 10 for increment" : "Inflator index calculated for increment");
+  // The rows the decrement texts name, this sheet's own.
+  const Long Lr = rows_.unicap ? unicapRateRow_ - 1 : (rows_.retail ? maxRow : p - 1);
+  const Long Cr = complementRow_ - 1;
+  const Long Ur = rows_.retail ? maxRow : p - 1;
+  // A sheet without a decrement cites the increment formulas.
+  const int texts = (changeCase == 0 && M == 0) ? 1 : changeCase;
+  if (rows_.retail) {
+    src(rows_.retailChange, texts == 0   ? "Row" + R(Cr)
+                            : texts == 1 ? String("Row 13 x Row 14")
+                                         : "13 x 14; Row" + R(Cr) + " for decrement");
+    if (texts != 0) src(rows_.lifoCc, "Client prepared schedule");
+    src(rows_.lifoCost, texts == 0   ? "Row" + R(Lr)
+                        : texts == 1 ? String("Row 15 x Row 16")
+                                     : "15 x 16; Row" + R(Lr) + " for decrement");
+  } else {
+    src(rows_.lifoCost, texts == 0   ? "Row" + R(Lr)
+                        : texts == 1 ? String("Row 13 x Row 14")
+                                     : "13 x 14; Row" + R(Lr) + " for decrement");
+  }
+  src(rows_.priorLifo, "Layer history Report 16");
+  src(rows_.curLifo, rows_.retail ? "Row 17 plus Row 18" : "Row 15 plus Row 16");
+  if (rows_.retail) src(rows_.costFifo, String("Inventory total") + (ipicWorkbook ? " per Report 23s" : ""));
+  src(rows_.reserve, rows_.retail ? "Row 20 minus Row 19" : "Row 7 minus Row 17");
+  src(rows_.priorReserve, "Layer history Report 16");
+  src(rows_.expense, rows_.retail ? "Row 21 minus Row 22" : "Row 18 minus Row 19");
+  if (rows_.unicap) {
+    const Long U = rows_.ratio;
+    src(U, "Client prepared schedule");
+    src(U + 1, texts == 0   ? "Row" + R(Ur)
+               : texts == 1 ? "Row" + R(U) + " x Row 15"
+                            : CStr(U) + " x 15; Row" + R(Ur) + " for decrement");
+    src(U + 2, "Report 16 with UNICAP costs");
+    src(U + 3, "Row" + R(U + 1) + " plus Row" + R(U + 2));
+    src(U + 4, String(rows_.retail ? "Row 19" : "Row 17") + " plus Row" + R(U + 3));
+  }
+  if (M > 0) {
+    auto groupTexts = [&](Long label, const char* extra) {
+      if (label <= 0) return;
+      for (Long j = 1; j <= M; ++j) src(label + j, "Report 16a");
+      if (M > 1 && extra != nullptr) src(label + M + 1, extra + R(label + 1) + " to" + R(label + M));
+    };
+    groupTexts(baseRow_, "Sum of rows");
+    groupTexts(indexRow_, "Weighted avg. index of rows");
+    groupTexts(retailRow_, "Sum of rows");
+    groupTexts(complementRow_, nullptr);
+    groupTexts(costRow_, "Sum of rows");
+    groupTexts(unicapRateRow_, nullptr);
+    groupTexts(unicapRow_, "Sum of rows");
+  }
+  if (!rows_.retail) {
+    const String decr = g.PoolCount > 1 ? " (pools w/decr only)" : "";
+    src(p + 1, "Row 8 minus one as a percentage");
+    book_.SetTextRC(p + 1, 2, " " + CStr(p + 1));
+    src(p + 2, "Layer history Report 16");
+    src(p + 3, "Row" + R(p + 1) + " times Row" + R(p + 2));
+    src(p + 4, M > 0 ? "Row 10 - Row" + R(costRow_ - 1) + decr : String("n/a-no decrement was created"));
+    book_.SetSelection(p + 4, 2, p + 4, 3);
+    book_.SetSelectionFontSize(10);
+    src(p + 5, M > 0 ? "Row 13 * Row" + R(p + 4) + decr : String("n/a-no decrement was created"));
+    if (inflatorFlag_) {
+      src(p + 6, "Row 13 x(Row 10 - Row 14)");
+      src(totalRow, "Row" + R(p + 3) + " plus Row" + R(p + 5) + " plus Row" + R(p + 6));
+      book_.SetSelection(totalRow, 3, totalRow, 3);
+      book_.SetSelectionFontSize(7);
+    } else {
+      src(totalRow, "Row" + R(p + 3) + " plus Row" + R(p + 5));
+    }
+    book_.SetTextRC(totalRow, 3, book_.TextRC(totalRow, 3) + "(ties to Row 20)");
+  }
+
+  const Long sheetCols = book_.MaxCol();
+  book_.SetSelection(7, 1, std::max<Long>(maxRow, 7), lastReportColumn);
+  book_.DrawSelectionBorder(1, 7, 7, 7, 7, 7, 3, 4, 4, 4, 4);
+  if (g.PoolCount > 3) {
+    book_.SetSelection(1, 1, std::max<Long>(maxRow, 1), sheetCols);
+  } else {
+    book_.SetSelection(1, 1, std::max<Long>(maxRow, 1), 5);
+  }
+  book_.UseSelectionAsPrintRange();
+  book_.SetPageMarginLeft(0.5);
+  book_.SetPageMarginRight(0.5);
+  book_.SetPageMarginTop(1.0);
+  if (maxRow > 45 && lastReportColumn < 5) {
+    book_.SetLandscapePages(false);
+    book_.SetPageMarginLeft(1.0);
+    book_.SetPageMarginRight(0.5);
+    book_.SetPageMarginTop(1);
+  }
+  book_.SetPageOptionD(true);
+  book_.SetPageOptionA(false);
+  book_.SetPageHeaderText(String());
+  book_.SetPageFooterText(String());
+  book_.SetPageOptionC(true);
+  if (g.ReportZoom == 0) g.ReportZoom = 100;
+  book_.SetZoomPercent(g.ReportZoom);
+  if (hooks_.zoomText) hooks_.zoomText("Zoom " + CStr(g.ReportZoom) + " %");
+  if (g.SavingAsExcel == 1) {
+    book_.SetShowColHeading(true);
+    book_.SetShowRowHeading(true);
+    book_.SetRowHeadingWidth(300);
+  }
+  GridPageSetup paper = book_.PageSetupObject();
+  paper.PaperSizeCode = g.LegalSizePaper != 0 ? kLegalPaper : kLetterPaper;
+  book_.ApplyPageSetup(paper);
+  book_.SetSelection(8, 3, 8, 3);
+  (void)P;
+}
+
+}  // namespace
+
+std::vector<ErodedLayer> AllocateDecrement(Double decreaseAtBase, Integer period, Integer basePeriod,
+                                           const std::vector<Double>& remaining) {
+  std::vector<ErodedLayer> out;
+  Double cumulative = 0, taken = 0;
+  for (Integer k = static_cast<Integer>(period - 1); k >= basePeriod && k >= 0; --k) {
+    const Double r = H::At(remaining, k);
+    if (r <= 0) continue;
+    cumulative += r;
+    if (decreaseAtBase <= cumulative) {
+      out.push_back({k, decreaseAtBase - taken});
+      break;
+    }
+    out.push_back({k, r});
+    taken = cumulative;
+  }
+  return out;
+}
+
+String Report18aLoadingText(const String& fromLabel, const String& toLabel) {
+  return "Loading Year " + fromLabel + " to " + toLabel + "  ...Please Be Patient.";
+}
+
+void SetReport18aStepHook(std::function<void(Integer, Integer)> hook) { StepHook() = std::move(hook); }
+
+Report18aPrintLayout Report18aPrintSetup(WorkbookGrid& book, const std::vector<Long>& sheetRows) {
+  Report18aPrintLayout out;
+  for (Long s = 1; s <= book.NumSheets(); ++s) {
+    if (book.SheetIsSelected(s) && static_cast<size_t>(s) <= sheetRows.size()) {
+      out.maxRows = std::max(out.maxRows, sheetRows[static_cast<size_t>(s - 1)]);
+    }
+  }
+  const Long maxRows = std::max<Long>(out.maxRows, 1);
+  const Integer rounded = CInt(static_cast<Double>(maxRows) / 60.0 + 0.5);
+  out.pagesTall = maxRows <= 60 ? 1 : rounded;
+  const Long maxCol = book.MaxCol();
+  const String footer = out.pagesTall > 1 ? "Report 18a for &A     Page &P of &N" : "";
+  if (maxCol > 5) {
+    out.wide = true;
+    out.fitWide = maxCol <= 9 ? 1 : static_cast<Integer>(maxCol / 12 + 1);
+    if (static_cast<Double>(maxRows) / static_cast<Double>(maxCol) < 13) {
+      book.SetLandscapePages(true);
+      out.fitTall = rounded;
+      book.FitPrintToPages(400, true, out.fitTall, out.fitWide);
+    }
+    book.SetPageFooterText(footer);
+    book.SetPageMarginLeft(0.5);
+    book.SetPageMarginRight(0.25);
+    book.SetPageMarginTop(1.0);
+    book.SetPageMarginBottom(0.7);
+    book.SetFooterMargin(0.25);
+    book.SetPageHeaderText("");
+    book.SetSelection(1, 1, maxRows, maxCol);
+    book.UseSelectionAsPrintRange();
+    book.SetSelection(-1, 1, -1, 1);
+    book.UseSelectionAsRepeatTitles();
+    book.SetPageOptionC(false);
+  } else {
+    book.SetLandscapePages(false);
+    book.SetSelection(1, -1, 6, -1);
+    book.UseSelectionAsRepeatTitles();
+    out.fitTall = out.pagesTall;
+    out.fitWide = 1;
+    book.FitPrintToPages(400, true, out.pagesTall, 1);
+    book.SetPageFooterText(footer);
+    book.SetPageMarginLeft(1.0);
+    book.SetPageMarginRight(0.25);
+    book.SetPageMarginTop(1.0);
+    book.SetPageMarginBottom(0.9);
+    book.SetFooterMargin(0.4);
+    book.SetPageHeaderText("");
+    book.SetPageOptionC(false);
+    book.SetSelection(1, 1, std::max<Long>(book.MaxRow(), 1), maxCol + 1);
+    book.UseSelectionAsPrintRange();
+  }
+  return out;
+}
+
+Report18aBuildResult BuildReport18aWorkbook(WorkbookGrid& book, const Report18aBuildHooks& hooks) {
+  Report18aBuilder builder(book, hooks);
+  return builder.Run();
+}
+
+}  // namespace tw

@@ -1,0 +1,244 @@
+// The Report 18a workbook over company folders written by the test fixture.
+#include <gtest/gtest.h>
+
+#include "core/state/shared_state.h"
+#include "platform/basic/dates.h"
+#include "platform/basic/error.h"
+#include "platform/basic/strings.h"
+#include "platform/grid/workbook_grid.h"
+#include "reports/report18a-19-1/logic/report18a_build.h"
+#include "tests/platform/fs/temp_dir.h"
+#include "tests/support/history_company.h"
+
+namespace tw {
+namespace {
+
+using histco::CompanyShape;
+using histco::PoolHistory;
+
+TEST(Report18aAllocateDecrement, LatestLayersFirst) {
+  struct Case {
+    const char* name;
+    double decrease;
+    Integer period, base;
+    std::vector<double> remaining;  // by period
+    std::vector<std::pair<Integer, double>> taken;
+  };
+  const std::vector<Case> cases = {
+      {"layers 7 and 5, 6 empty", 130, 8, 1, {0, 50, 0, 0, 0, 100, 0, 80}, {{7, 80}, {5, 50}}},
+      {"ends exactly at a layer", 80, 8, 1, {0, 50, 0, 0, 0, 100, 0, 80}, {{7, 80}}},
+      {"more than every layer", 999, 8, 1, {0, 50, 0, 0, 0, 100, -3, 80}, {{7, 80}, {5, 100}, {1, 50}}},
+      {"decrease in the base period", 10, 3, 3, {0, 0, 0, 40}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<ErodedLayer> got = AllocateDecrement(c.decrease, c.period, c.base, c.remaining);
+    ASSERT_EQ(got.size(), c.taken.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].period, c.taken[i].first);
+      EXPECT_DOUBLE_EQ(got[i].takenAtBase, c.taken[i].second);
+    }
+  }
+}
+
+class Report18aBuildTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SetClock([] { return DateSerial(2025, 3, 14) + 0.5; }); }
+  void TearDown() override {
+    SetReport18aStepHook(nullptr);
+    SetClock(nullptr);
+    ResetSharedState();
+  }
+  String Folder() const { return dir.path() + "/"; }
+  CompanyShape Example(bool secondPool) {
+    CompanyShape shape;
+    shape.name = "EXAMPLE CO";
+    shape.periodsClosed = 3;
+    shape.firstYear = 2001;
+    shape.pools = {PoolHistory{"SHRINKING", 1, {1000, 1210, 1080}, {1.0, 1.1, 1.1}}};
+    if (secondPool) shape.pools.push_back(PoolHistory{"GROWING", 1, {500, 600, 700}, {1.0, 1.1, 1.1}});
+    return shape;
+  }
+  Report18aBuildResult Build() {
+    Report18aBuildHooks hooks;
+    hooks.status = [this](bool visible, const String& text) { status.emplace_back(visible, text); };
+    hooks.message = [this](const String& text) { messages.push_back(text); };
+    return BuildReport18aWorkbook(book, hooks);
+  }
+  testing::TempDir dir;
+  WorkbookGrid book;
+  std::vector<std::pair<bool, String>> status;
+  std::vector<String> messages;
+};
+
+TEST_F(Report18aBuildTest, WorkedExampleDecrementDetailAndProof) {
+  histco::WriteCompany(Folder(), Example(false));
+  const Report18aBuildResult r = Build();
+  ASSERT_TRUE(r.completed) << r.failure;
+  ASSERT_EQ(book.NumSheets(), 3);
+  EXPECT_EQ(book.SheetName(1), "12-31-2003");
+  EXPECT_EQ(book.SheetName(3), "12-31-2001");
+  EXPECT_EQ(book.Sheet(), 1);
+  book.SetSheet(1);
+  EXPECT_EQ(book.TextRC(2, 1), "CALCULATION OF LIFO RESERVE       REPORT 18a ");
+  EXPECT_EQ(book.TextRC(3, 1), "12/31/2003");
+  EXPECT_EQ(book.TextRC(6, 2), "Row");
+  EXPECT_EQ(book.TextRC(6, 3), "Formula/Source");
+  const Long c = 4;  // the pool's column after "Row" and "Formula/Source"
+  EXPECT_EQ(book.TextRC(5, c), "1");
+  EXPECT_NEAR(book.NumberRC(11, c), 981.818, 0.001);
+  EXPECT_NEAR(book.NumberRC(13, c), -118.182, 0.001);
+  EXPECT_EQ(book.TextRC(14, c), "n/a");
+  EXPECT_NEAR(book.NumberRC(17, c), 981.818, 0.001);
+  EXPECT_NEAR(book.NumberRC(18, c), 98.182, 0.001);
+  EXPECT_NEAR(book.NumberRC(20, c), -1.818, 0.001);
+  EXPECT_EQ(book.TextRC(22, 1), "Detail of decrements calculation:");
+  EXPECT_EQ(book.TextRC(23, 1), "Decrease at base by year:");
+  EXPECT_EQ(book.TextRC(24, c), "-100 02");
+  EXPECT_EQ(book.TextRC(25, c), "-18 01");
+  EXPECT_EQ(book.TextRC(27, 1), "Cumulative inflator indexes for decrements:");
+  EXPECT_EQ(book.TextRC(28, c), "1.100000 02");
+  EXPECT_EQ(book.TextRC(29, c), "1.000000 01");
+  EXPECT_EQ(book.TextRC(30, c), "1.084615     ");
+  EXPECT_EQ(book.TextRC(30, 1), "    Average index for decrement");
+  EXPECT_EQ(book.TextRC(31, 1), "Decrease at LIFO cost by year:");
+  EXPECT_EQ(book.TextRC(32, c), "-110 02");
+  EXPECT_EQ(book.TextRC(34, c), "-128     ");
+  EXPECT_EQ(book.TextRC(35, 1), "Proof of current year LIFO expense(income):");
+  EXPECT_NEAR(book.NumberRC(38, c), 0, 1e-9);
+  EXPECT_NEAR(book.NumberRC(39, c), 0.015385, 1e-9);
+  EXPECT_NEAR(book.NumberRC(40, c), -1.818, 0.001);
+  EXPECT_EQ(book.TextRC(40, c), "-2");
+  // One pool in the company: no "(pools w/decr only)"; the inflator line is gone.
+  EXPECT_EQ(book.TextRC(39, 3), "Row 10 - Row 30");
+  EXPECT_EQ(book.TextRC(41, 1), "Total current year LIFO expense(income)");
+  EXPECT_EQ(book.TextRC(41, 3), "Row 38 plus Row 40(ties to Row 20)");
+  EXPECT_EQ(book.MaxRow(), 41);
+  EXPECT_EQ(r.sheetRows[0], 41);
+  // The earlier sheet has no decrement: the proof reads "n/a", the increment formula is cited.
+  book.SetSheet(2);
+  EXPECT_EQ(book.TextRC(15, 3), "Row 13 x Row 14");
+  EXPECT_EQ(book.TextRC(21, 1), "Proof of current year LIFO expense(income):");
+  EXPECT_EQ(book.TextRC(25, 4), "n/a");
+  EXPECT_EQ(book.TextRC(25, 3), "n/a-no decrement was created");
+  ASSERT_FALSE(status.empty());
+  EXPECT_EQ(status.front().second, "Loading Year 12/31/2003 to 12/31/2003  ...Please Be Patient.");
+  EXPECT_FALSE(status.back().first);
+}
+
+TEST_F(Report18aBuildTest, TwoPoolsCiteTheDecrementRowsAndTotal) {
+  histco::WriteCompany(Folder(), Example(true));
+  const Report18aBuildResult r = Build();
+  ASSERT_TRUE(r.completed) << r.failure;
+  book.SetSheet(1);
+  EXPECT_EQ(book.TextRC(6, 6), "TOTALS/AVG.");
+  EXPECT_EQ(book.TextRC(23, 1), "Decrease at base by year:");
+  EXPECT_EQ(book.TextRC(26, 3), "Sum of rows 24 to 25");
+  EXPECT_EQ(book.TextRC(30, 3), "Weighted avg. index of rows 28 to 29");
+  EXPECT_EQ(book.TextRC(34, 3), "Sum of rows 32 to 33");
+  EXPECT_EQ(book.TextRC(35, 1), "Proof of current year LIFO expense(income):");
+  EXPECT_EQ(book.TextRC(39, 3), "Row 10 - Row 30 (pools w/decr only)");
+  EXPECT_EQ(book.TextRC(41, 3), "Row 38 plus Row 40(ties to Row 20)");
+  EXPECT_EQ(book.TextRC(15, 3), "13 x 14; Row 34 for decrement");
+  // The growing pool's erosion lines read "n/a"; the totals add the pools' expense.
+  EXPECT_EQ(book.TextRC(39, 5), "n/a");
+  EXPECT_NEAR(book.NumberRC(41, 6), book.NumberRC(20, 4) + book.NumberRC(20, 5), 1e-6);
+  // Row 8 of the totals: the cost-weighted average index; rows 9 and 10 stay empty.
+  EXPECT_EQ(book.TextRC(9, 6), "");
+  EXPECT_NEAR(book.NumberRC(8, 6), (1080.0 + 700.0) / (1080.0 / 1.0 + 700.0 / 1.0), 1e-6);
+}
+
+TEST_F(Report18aBuildTest, ProjectedSheetTrimAndRetailRows) {
+  CompanyShape shape = Example(true);
+  shape.periodsClosed = 7;
+  shape.pools = {histco::GrowingPool("ALPHA", 1, 7, 1000), histco::GrowingPool("BETA", 1, 7, 500)};
+  shape.retail = true;
+  histco::WriteCompany(Folder(), shape);
+  histco::WriteInputs(Folder() + "act.prn", {{1, 2000, 1.02}, {2, 900, 1.01}});
+  g.Report18aTrimSheets = 1;
+  const Report18aBuildResult r = Build();
+  ASSERT_TRUE(r.completed) << r.failure;
+  EXPECT_TRUE(r.projected);
+  EXPECT_EQ(book.NumSheets(), 5);
+  EXPECT_EQ(book.SheetName(5), "12-31-2004");
+  EXPECT_EQ(book.Sheet(), 2);  // the latest closed period
+  book.SetSheet(1);
+  EXPECT_EQ(book.TextRC(3, 1), "12/31/2008 Projected balances-This year not yet closed. Variables file used:" +
+                                   Folder() + "act.prn");
+  EXPECT_EQ(book.TextRC(23, 1), "Current year LIFO expense(income)");
+  EXPECT_NEAR(book.NumberRC(7, 4), 2000, 1e-9);
+  EXPECT_NEAR(book.NumberRC(8, 4), 1.02, 1e-6);
+  // Retail: no proof.
+  EXPECT_EQ(book.TextRC(25, 1), "");
+}
+
+TEST_F(Report18aBuildTest, FailureIsToldAndRestores) {
+  histco::WriteCompany(Folder(), Example(true));
+  SetReport18aStepHook([](Integer period, Integer pool) {
+    if (period == 2 && pool == 2) RaiseError(6, "Overflow");
+  });
+  const Report18aBuildResult r = Build();
+  EXPECT_FALSE(r.completed);
+  EXPECT_EQ(r.sheets, 1);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "Error Overflow");
+  EXPECT_EQ(g.PeriodsClosed, 3);
+  EXPECT_FALSE(status.back().first);
+  book.SetSheet(1);
+  EXPECT_EQ(book.TextRC(2, 1), "CALCULATION OF LIFO RESERVE       REPORT 18a ");
+}
+
+TEST_F(Report18aBuildTest, NoPeriodIsAMessage) {
+  CompanyShape shape = Example(false);
+  shape.pools = {PoolHistory{"EMPTY", 1, {}, {}}};
+  histco::WriteCompany(Folder(), shape);
+  g.PeriodsClosed = 0;
+  const Report18aBuildResult r = Build();
+  EXPECT_FALSE(r.completed);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("nothing to show"), String::npos);
+}
+
+}  // namespace
+}  // namespace tw
+
+namespace tw {
+namespace {
+
+TEST(Report18aPrint, PagesFooterAndOrientation) {
+  struct Case {
+    const char* name;
+    Long rows, maxCol;
+    Integer pagesTall, fitTall;
+    bool landscape;
+    const char* footer;
+  };
+  const std::vector<Case> cases = {
+      {"60 rows, wide", 60, 7, 1, 2, true, ""},
+      {"61 rows, wide", 61, 7, 2, 2, true, "Report 18a for &A     Page &P of &N"},
+      {"one pool", 130, 4, 3, 3, false, "Report 18a for &A     Page &P of &N"},
+      {"long and narrow: no fit", 100, 7, 2, 0, false, "Report 18a for &A     Page &P of &N"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WorkbookGrid book;
+    book.SetNumSheets(2);
+    book.SetSheet(1);
+    book.SetMaxCol(c.maxCol);
+    book.SetMaxRow(c.rows);
+    book.SetSheetIsSelected(1, true);
+    book.SetSheetIsSelected(2, false);
+    const Report18aPrintLayout layout = Report18aPrintSetup(book, {c.rows, 500});
+    EXPECT_EQ(layout.maxRows, c.rows);
+    EXPECT_EQ(layout.pagesTall, c.pagesTall);
+    EXPECT_EQ(layout.fitTall, c.fitTall);
+    EXPECT_EQ(book.LandscapePages(), c.landscape);
+    EXPECT_EQ(book.PageFooterText(), c.footer);
+    if (c.maxCol <= 5) {
+      EXPECT_FALSE(book.RepeatTitlesText().empty());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tw

@@ -1,0 +1,107 @@
+// The Report 18a screen on the report frame, offscreen, opened through the main menu.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <filesystem>
+
+#include "core/state/shared_state.h"
+#include "platform/basic/scripted_dialogs.h"
+#include "platform/ui/forms.h"
+#include "platform/ui/mdi_form.h"
+#include "platform/ui/qt_text.h"
+#include "reports/report18a-19-1/frmrpt18a.h"
+#include "reports/report18a-19-1/report18a_19_1_screens.h"
+#include "shell/logic/menu_targets.h"
+#include "shell/mainmenu/frmMAIN.h"
+#include "tests/platform/fs/temp_dir.h"
+#include "tests/support/history_company.h"
+
+namespace tw {
+namespace {
+
+class Report18aScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(prog.path() + "/prog");
+    std::filesystem::current_path(prog.path() + "/prog");
+    ReportFormFrame::SetPrinter([this](const WorkbookGrid& book, bool showDialog, bool) {
+      jobs.push_back(book.PrintJobName());
+      dialogs.push_back(showDialog);
+      return String();
+    });
+    histco::CompanyShape shape;
+    shape.name = "EXAMPLE CO";
+    shape.periodsClosed = 3;
+    shape.unicapMode = UnicapMultipleRates;
+    shape.pools = {histco::PoolHistory{"SHRINKING", 1, {1000, 1210, 1080}, {1.0, 1.1, 1.1}},
+                   histco::GrowingPool("GROWING", 1, 3, 500)};
+    histco::WriteCompany(dir.path() + "/", shape);
+    histco::WriteInputs(dir.path() + "/act12_04.prn", {{1, 1200, 1.0}, {2, 700, 1.02}});
+    RegisterMenuTarget(MenuTarget::UnicapRatesLoader, [] {
+      g.ResizePoolUnicapRate();
+      for (Integer p = 1; p <= 2; ++p)
+        for (Integer k = 1; k <= 4; ++k) g.PoolUnicapRate(p, k) = 0.02 * p;
+    });
+    RegisterReport18a19And1Screens();
+    frame.showMaximized();
+    menu = Forms::Show<frmMAIN>();
+  }
+  void TearDown() override {
+    Forms::UnloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ReportFormFrame::SetPrinter(nullptr);
+    ClearMenuTargets();
+    ResetSharedState();
+  }
+  testing::TempDir prog;
+  testing::TempDir dir;
+  MDIForm1 frame;
+  frmMAIN* menu = nullptr;
+  std::vector<String> jobs;
+  std::vector<bool> dialogs;
+};
+
+TEST_F(Report18aScreenTest, OpensOnTheLatestClosedSheetAndPrintsInBatch) {
+  ASSERT_TRUE(menu->Command34->isEnabled());
+  menu->Command34_Click();
+  frmrpt18a* screen = Forms::Find<frmrpt18a>();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(frame.Caption(), "REPORT 18a (Year Histories)");
+  EXPECT_EQ(screen->tblRpt18a().NumSheets(), 4);
+  EXPECT_EQ(screen->tblRpt18a().Sheet(), 2);
+  EXPECT_TRUE(menu->txtStatus->isHidden());
+  EXPECT_EQ(FromQString(screen->Command2->text()), "Print Report");
+  g.AutoPrintMode = 1;
+  g.SkipPrintDialog = 1.0f;
+  g.ReportFilePrefix = "ACME-";
+  screen->Command2_Click();
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(jobs[0], "ACME-Report18A");
+  EXPECT_FALSE(dialogs[0]);
+  screen->Command1_Click();
+  EXPECT_EQ(Forms::Find<frmrpt18a>(), nullptr);
+}
+
+TEST_F(Report18aScreenTest, WithUnicapAndSaveAsExcel) {
+  menu->Command18_Click();
+  frmrpt18a* screen = Forms::Find<frmrpt18a>();
+  ASSERT_NE(screen, nullptr);
+  WorkbookGrid& book = screen->tblRpt18a();
+  book.SetSheet(2);
+  EXPECT_EQ(book.TextRC(26, 1), "Current year LIFO inventory plus UNICAP");
+  EXPECT_EQ(book.RowHeightAt(21), 80);
+  const String target = dir.path() + "/saved.xlsx";
+  {
+    ScriptedDialogs script;
+    script.ExpectSaveFile("Save Report 18a To Excel", target);
+    screen->SaveasExcelFile_Click();
+  }
+  EXPECT_TRUE(std::filesystem::exists(target));
+  screen = Forms::Find<frmrpt18a>();
+  ASSERT_NE(screen, nullptr);
+  screen->Command1_Click();
+  EXPECT_NE(g.WithUnicap, "T");
+}
+
+}  // namespace
+}  // namespace tw
