@@ -3,6 +3,7 @@
 #include "input/input_screens.h"
 #include "input/logic/rate_table_loader.h"
 #include "platform/ui/forms.h"
+#include "reports/report15/frmrpt15.h"
 #include "reports/report16/frmRpt16.h"
 #include "reports/report16/yearselect/frm16Year.h"
 #include "reports/report18/frmRpt18.h"
@@ -21,6 +22,7 @@ void RegisterProgramScreens() {
   RegisterPeriodSelectionScreens();  // frm16Year for Reports 16, 16a and 17
   RegisterReport18Screens();         // Report 18 and Report 18 With UNICAP
   RegisterReport18a19And1Screens();  // Reports 18a, 19 and 1
+  RegisterReport15Screens();         // Report 15 and frm15Year
 
   SetShowMainMenu([] { ShowMainMenu(); });
   SetRefreshUnicapButtons([] {

@@ -104,6 +104,21 @@ void PoolHistoryForm::Form_Load() {
 
 void PoolHistoryForm::Paste_Click() { editor_->Paste_Click(); }
 
+void PoolHistoryForm::PrintAllSheets() {
+  if (!config_.printAllFromLastSheet) {
+    ReportFormFrame::PrintAllSheets();
+    return;
+  }
+  WorkbookGrid& book = Book();
+  for (Long s = 1; s <= book.NumSheets(); ++s) book.SetSheetIsSelected(s, true);
+  for (Long s = book.NumSheets(); s >= 1; --s) {
+    book.SetSheet(s);
+    book.SetSelection(1, 1, book.MaxRow(), book.MaxCol());
+    book.UseSelectionAsPrintRange();
+  }
+  PrintRanges(g.ReportFilePrefix + Catalog().printJobAll, 7, 2, true);
+}
+
 bool PoolHistoryForm::ReadyForExport() { return editor_->ReadyForExport(); }
 
 void PoolHistoryForm::AfterExportRebuild() { Book().SetSheetTabsMode(2); }

@@ -18,6 +18,9 @@ struct PoolHistoryFormConfig {
   String report;                 // the catalog key: "16", "15"
   PoolHistoryBuildConfig build;  // the workbook
   HistoryEditorConfig editor;    // the history editor
+  // Print all Pools sets the print areas from the last sheet to the first, so that sheet 1
+  // is current when it prints, and always shows the print dialog.
+  bool printAllFromLastSheet = false;
 };
 
 class PoolHistoryForm : public ReportFormFrame {
@@ -28,6 +31,7 @@ class PoolHistoryForm : public ReportFormFrame {
 
   void Form_Load() override;
   void Paste_Click() override;
+  void PrintAllSheets() override;
 
   Report16Editor& Editor() { return *editor_; }
   const Report16BuildResult& LastBuild() const { return build_; }

@@ -161,10 +161,10 @@ void ReportFormFrame::PrintAllSheets() {
   PrintRanges(g.ReportFilePrefix + catalog_.printJobAll);
 }
 
-void ReportFormFrame::PrintRanges(const String& jobName, Long row, Long col) {
+void ReportFormFrame::PrintRanges(const String& jobName, Long row, Long col, bool alwaysShowDialog) {
   WorkbookGrid& book = Book();
   book.SetPrintJobName(jobName);
-  if (AutomatedPrinting()) {
+  if (AutomatedPrinting() && !alwaysShowDialog) {
     Print(false, true);
   } else {
     Print(true, false);

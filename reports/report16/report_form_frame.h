@@ -109,9 +109,10 @@ class ReportFormFrame : public Form {
   virtual void SheetChangedAfterZoom() {}
   // The largest last row to print of the selected sheets (Report 16: SheetLastRow).
   virtual Long SelectedSheetsLastRow();
-  // Prints the print ranges set under `jobName` (without a dialog in automated printing)
-  // and puts the selection back at the top of the report, cell (row, col).
-  void PrintRanges(const String& jobName, Long row = 7, Long col = 2);
+  // Prints the print ranges set under `jobName` (without a dialog in automated printing,
+  // unless `alwaysShowDialog`) and puts the selection back at the top of the report, cell
+  // (row, col).
+  void PrintRanges(const String& jobName, Long row = 7, Long col = 2, bool alwaysShowDialog = false);
 
  private:
   void Print(bool showDialog, bool selection);

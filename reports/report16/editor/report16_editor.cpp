@@ -115,7 +115,10 @@ Long Report16Editor::SavedPoolSheet() const {
 }
 
 SaveNewDataOutcome Report16Editor::SaveNewData_Click() {
-  const bool historyFileExists = FileExists(g.DiskDriveDefault + kBhistFileName);
+  // The question is about the file WriteLayerHistory writes: layerhistory.dat when the
+  // company keeps one, else bhist.dat.
+  const bool historyFileExists =
+      FileExists(g.DiskDriveDefault + kLayerHistoryFileName) || FileExists(g.DiskDriveDefault + kBhistFileName);
   const Long sheet = SavedPoolSheet();
   if (g.SheetHasNewHistory.Get(sheet) == 0 && historyFileExists) {
     const String title = g.LastActiveSheet == g.CurrentPool ? "Pool " + CStr(g.CurrentPool) + " history already exists!"

@@ -107,9 +107,10 @@ void RestateHistory(Integer s, Double m) {
   }
 }
 
-RebaseResult UpdateBaseYear() {
+RebaseResult UpdateBaseYear() { return UpdateBaseYear(g.SelectedPeriod); }
+
+RebaseResult UpdateBaseYear(Integer s) {
   RebaseResult result;
-  const Integer s = g.SelectedPeriod;
   if (MsgBox(RebaseQuestionText(s), vbYesNo + vbDefaultButton2, kRebaseQuestionTitle) != vbYes) {
     result.outcome = RebaseOutcome::Declined;
     return result;

@@ -67,6 +67,8 @@ void RestateHistory(Integer s, Double m);
 // history. RebaseMode and SelectedPeriod are not changed here (the period selection does
 // that). ErrorFlag is 1 after Refused or Failed.
 RebaseResult UpdateBaseYear();
+// The same for the new base period `period` (a period selection of another report).
+RebaseResult UpdateBaseYear(Integer period);
 
 // For tests: called before each pool's history is written (after its recomputation); a
 // hook that throws a tw::BasicError makes that step fail. An empty function removes it.

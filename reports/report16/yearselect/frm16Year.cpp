@@ -76,7 +76,7 @@ String PeriodSelectionForm::LabelText(int n) const { return FromQString(Labels.a
 String PeriodSelectionForm::Command1Caption() const { return FromQString(Command1->text()); }
 
 void PeriodSelectionForm::Form_Load() {
-  SetMainWindowCaption(kPeriodSelectionMainCaption);
+  SetMainWindowCaption(variant_.mainCaption);
   SetCaption(String());
   Combo1->clear();
   for (const String& entry : PeriodSelectionEntries()) Combo1->addItem(ToQString(entry));
@@ -105,19 +105,21 @@ void PeriodSelectionForm::Command1_Click() {
     Command1Steps();
   } catch (const std::runtime_error& e) {
     g.ErrorFlag = 1;
-    LogTrace(" " + variant_.screenName + " Command1 Click failed: " + e.what());
+    LogTrace(" " + (variant_.traceName.empty() ? variant_.screenName : variant_.traceName) +
+             " Command1 Click failed: " + e.what());
   }
 }
 
 void PeriodSelectionForm::Command1Steps() {
   // The screen may unload itself below: work on copies from here on.
   const PeriodSelectionVariant variant = variant_;
-  TracePeriodSelection(variant.screenName, true);
+  const String trace = variant.traceName.empty() ? variant.screenName : variant.traceName;
+  TracePeriodSelection(trace, true);
   Integer& selected = variant.selectedPeriod();
   selected = MatchSelectedPeriod(ComboText(), selected);
 
   if (g.RebaseMode == 1 && variant.rebaseAllowed) {
-    const RebaseResult result = UpdateBaseYear();
+    const RebaseResult result = UpdateBaseYear(selected);
     if (result.outcome == RebaseOutcome::Refused || result.outcome == RebaseOutcome::Failed) {
       g.ErrorFlag = 1;  // the screen stays open for another choice
       return;
@@ -125,22 +127,22 @@ void PeriodSelectionForm::Command1Steps() {
     g.RebaseMode = 0;
     selected = 0;
     Forms::Unload(this);
-    TracePeriodSelection(variant.screenName, false);
+    TracePeriodSelection(trace, false);
     return;
   }
   if (g.RebaseMode == 0) {
     LogTrace(" ");
-    LogTrace(" ........................ " + variant.screenName +
+    LogTrace(" ........................ " + trace +
              "  Check RebaseNow if = 0 then Unload From..................... " + CStr(g.RebaseMode));
     LogTrace("  ");
     Forms::Unload(this);
     LogTrace(" ");
-    LogTrace(" ........................ " + variant.screenName + " Click Select Case Lastsheet ..................... ");
+    LogTrace(" ........................ " + trace + " Click Select Case Lastsheet ..................... ");
     LogTrace("  ");
   }
   variant.openReport(g.ReportSelector);
   g.ReportSelector = 0;
-  TracePeriodSelection(variant.screenName, false);
+  TracePeriodSelection(trace, false);
 }
 
 void PeriodSelectionForm::Command2_Click() {

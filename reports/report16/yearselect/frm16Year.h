@@ -22,12 +22,15 @@
 namespace tw {
 
 struct PeriodSelectionVariant {
-  String screenName;            // in the trace lines: "frm16Year"
+  String screenName;            // the screen's name: "frm16Year"
+  String traceName;             // in the trace lines ("" for screenName)
+  String mainCaption = kPeriodSelectionMainCaption;  // the main window's caption
   String designCaption;         // the window caption before the load sets it
   String designButtonCaption;   // Command1's caption before the load sets it
   bool rebaseAllowed = true;    // RebaseMode 1 runs the base-year rebase
   std::function<PeriodSelectionTexts(Integer reportSelector)> texts;
-  // The period variable the choice goes to (SelectedPeriod for Reports 16, 16a, 17).
+  // The period variable the choice goes to (SelectedPeriod for Reports 16, 16a, 17); the
+  // rebase takes it as the new base period.
   std::function<Integer&()> selectedPeriod;
   // Opens the report ReportSelector names, after the screen has unloaded itself.
   std::function<void(Integer reportSelector)> openReport;
