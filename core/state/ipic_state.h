@@ -113,6 +113,13 @@ struct IpicState {
   Integer Report24Pages = 0;
   String ChosenReportsFile;
 
+  // ---- The PPI category list as the 10% method reads it, once per run ----
+  // PpiCodeListRead: 0 not read yet in this run, 1 read, -1 it could not be opened or read
+  // (the opener's message has been shown). ForgetPpiCodeList sets it back to 0.
+  Integer PpiCodeListRead = 0;
+  Integer PpiCodeListWidth = 0;              // CodeWidth of the list's header
+  std::vector<String> PpiCodeListLines;      // the lines before the discontinued section
+
   // ---- Failures of the run's steps, in the order they happened ----
   std::vector<IpicRunError> IpicRunErrors;
 
