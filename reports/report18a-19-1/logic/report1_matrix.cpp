@@ -1,0 +1,230 @@
+#include "reports/report18a-19-1/logic/report1_matrix.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/engine/current_period.h"
+#include "core/files/layer_history.h"
+#include "core/helpers/number_helpers.h"
+#include "core/state/shared_state.h"
+#include "platform/basic/convert.h"
+#include "platform/basic/dates.h"
+#include "platform/basic/format.h"
+#include "platform/basic/strings.h"
+#include "platform/grid/workbook_grid.h"
+#include "reports/report16/logic/report16_sheets.h"
+
+namespace tw {
+
+namespace {
+
+// A whole number, halves to even.
+Double RoundEven(Double v) { return std::nearbyint(v); }
+
+bool HasDigit(const String& s) {
+  return std::any_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// f x 10^(d - 1): the value cut to its leading digit (0 and negatives give 0).
+Double LeadingDigit(Double v) {
+  if (v <= 0) return 0;
+  if (v < 10) return std::floor(v);
+  const Double scale = std::pow(10.0, std::floor(std::log10(v)));
+  Double f = std::floor(v / scale);
+  if (f >= 10) f = 9;  // guards the rounding of log10 at exact powers
+  return f * scale;
+}
+
+}  // namespace
+
+Double Report1StepSize(Double lastFifo) {
+  Double step = 1000;
+  Double limit = 7500;
+  while (!(lastFifo < limit) && limit < 1e300) {
+    step *= 10;
+    limit *= 10;
+  }
+  return step;
+}
+
+void Report1FifoRange(Double lastFifo, Double& first, Double& increment) {
+  const Double step = Report1StepSize(lastFifo);
+  const Double seventy = RoundEven(lastFifo * 0.7);
+  first = std::trunc(seventy / RoundEven(step)) * step;
+  if (first <= 0) first = std::trunc(seventy / 10000) * 10000;
+  first = LeadingDigit(first);
+  increment = step / 10;
+  const Single spread = static_cast<Single>(lastFifo * 1.5 - first);
+  if (spread / increment > 50) increment *= 2;
+  if (spread / increment > 50) increment *= 5;
+  if (lastFifo * 2 < increment * 25 + first) increment /= 2;
+}
+
+Report1Matrix CalcReport1Matrix(Integer pool, const Report1Entries& entries) {
+  Report1Matrix m;
+  if (pool < 1) {
+    m.message = "No pool is chosen.";
+    return m;
+  }
+  // Every cell computes from the pool's history as read once.
+  LayerHistoryBatch historyReadOnce;
+  g.CurrentPool = pool;
+  g.PoolIndex = pool;
+  const FileResult loaded = GetLapse();
+  if (!loaded.ok) {
+    m.message = loaded.message;
+    return m;
+  }
+  if (!PoolHasHistory()) {
+    m.message = "Pool " + CStr(pool) + " has no layer history: there is nothing to project.";
+    return m;
+  }
+  const Integer P = g.PeriodsClosed;
+  m.lastFifo = g.CurrentYearCost.Get(P);
+  m.lastIndex = g.CurrentYearIndex.Get(P);
+  for (size_t k = 0; k < 4; ++k) {
+    if (entries.edited[k] && !HasDigit(entries.text[k])) {
+      m.message = "\"" + entries.text[k] + "\" is not a number: type a number in the box.";
+      return m;
+    }
+  }
+  Single first = 0.97f;
+  if (entries.edited[2]) first = static_cast<Single>(ParseNumber(entries.text[2]));
+  Single step = 0.01f;
+  if (entries.edited[3]) step = static_cast<Single>(ParseNumber(entries.text[3]));
+  if (step <= 0) {
+    m.message = "The index increment must be above 0.";
+    return m;
+  }
+  m.index[0] = first;
+  for (size_t k = 1; k < 10; ++k) m.index[k] = m.index[k - 1] + step;
+
+  Double fifo1 = 0, increment = 0;
+  Report1FifoRange(m.lastFifo, fifo1, increment);
+  m.stepSize = Report1StepSize(m.lastFifo);
+  if (entries.edited[0]) fifo1 = ParseNumber(entries.text[0]);
+  if (entries.edited[1]) increment = ParseNumber(entries.text[1]);
+  if (increment <= 0) {
+    m.message = "The FIFO value increment must be above 0.";
+    return m;
+  }
+  if (fifo1 < 0) {
+    m.message = "The first FIFO value cannot be below 0.";
+    return m;
+  }
+  Double rows = RoundEven((m.lastFifo - fifo1) / increment * 2);
+  if (rows < 25) rows = 25;
+  if (rows > kReport1MaxRows) {
+    rows = kReport1MaxRows;
+    m.message = "The matrix is limited to " + CStr(kReport1MaxRows) + " rows of FIFO values.";
+  }
+  const size_t n = static_cast<size_t>(rows);
+  m.fifo.resize(n);
+  m.fifo[0] = fifo1;
+  for (size_t k = 1; k < n; ++k) m.fifo[k] = m.fifo[k - 1] + increment;
+  m.shown.edited = {true, true, true, true};
+  m.shown.text = {Format(fifo1, "###,###"), Format(increment, "###,###"), Format(first, "#.00#"),
+                  Format(step, "#.00#")};
+
+  // Below 10 shows as 0; in thousands below 0.01.
+  const Double least = g.RoundToThousands == -3 ? 0.01 : 10.0;
+  const Integer savedOverride = g.PeriodOverride;
+  m.expense.assign(n, {});
+  for (size_t r = 0; r < n; ++r) {
+    for (size_t c = 0; c < 10; ++c) {
+      const Double index = ParseNumber(CStr(m.index[c]));
+      g.CurrentPool = pool;
+      g.PoolIndex = pool;
+      g.CurrentFifo = m.fifo[r];
+      g.CurrentIndexInput = index;
+      g.CurrentLayerPricingIndex = index;
+      g.CurrentLifoCostComplement = 1.0;
+      g.CurrentFifoCostComplement = 1.0;
+      g.CurrentInventoryAtBase = 0;
+      g.PeriodOverride = static_cast<Integer>(P + 1);
+      const EngineOutcome outcome = ComputeCurrentPeriod();
+      g.PeriodOverride = savedOverride;
+      Double expense = outcome.ok ? g.CurrentLifoExpense : 0;
+      if (std::fabs(expense) < least) expense = 0;
+      Double shown = RoundEven(expense);
+      if (index == 1.0 && index * m.lastFifo < m.fifo[r] && g.LayerPricingMethod == 1) shown = 0;
+      m.expense[r][c] = shown;
+    }
+  }
+  m.ok = true;
+  return m;
+}
+
+void FillReport1Grid(WorkbookGrid& book, Integer pool, const Report1Matrix& m) {
+  const Integer P = g.PeriodsClosed;
+  const Long n = static_cast<Long>(m.fifo.size());
+  book.SetTextRC(1, 1, g.CompanyName);
+  book.SetTextRC(1, 7, GeneralDateText(Now() + static_cast<double>(g.ReportDateOffsetDays)));
+  book.SetTextRC(2, 1, "LIFO PROJECTION REPORT FOR RANGE OF FIFO INVENTORY VALUES & INDEXES    REPORT 1 ");
+  book.SetTextRC(3, 1,
+                 "PROJECTION FOR:" + g.PeriodName.Get(P + 1) + "    For Pool " + CStr(pool) + "  " +
+                     g.PoolName.Get(pool));
+  book.SetTextRC(5, 1, "FIFO");
+  book.SetTextRC(5, 2, "---------------LIFO EXPENSE (INCOME) USING INDEXES ON FOLLOWING ROW---------------");
+  book.SetColWidth(1, 3500);
+  // Everything below the headings goes: an earlier, longer matrix leaves nothing behind.
+  const Long old = std::max(book.LastUsedRow(), book.MaxRow());
+  if (old >= 6) book.ClearCells(6, 1, old, std::max<Long>(book.MaxCol(), 11), 3);
+  if (old > n + 12) book.RemoveCells(n + 13, 1, old, 11, 3);
+  book.SetMaxRow(std::max<Long>(n + 12, 12));
+  book.SetMaxCol(11);
+  book.SetTextRC(6, 1, "VALUES");
+  for (Long k = 1; k <= 10; ++k) {
+    book.SetEntryRC(6, k + 1, CStr(m.index[static_cast<size_t>(k - 1)]));
+    book.SetSelection(6, k + 1, 6, k + 1);
+    book.SetNumberFormat("#.00#");
+  }
+  for (Long r = 0; r < n; ++r) {
+    book.SetNumberRC(r + 7, 1, m.fifo[static_cast<size_t>(r)]);
+    for (Long c = 0; c < 10; ++c) book.SetNumberRC(r + 7, c + 2, m.expense[static_cast<size_t>(r)][static_cast<size_t>(c)]);
+  }
+  if (n > 0) {
+    book.SetSelection(7, 2, n + 6, 11);
+    book.SetNumberFormat("#,##0");
+    book.SetSelection(7, 1, n + 6, 1);
+    book.SetNumberFormat("#,###");
+    book.RangeCommandC(7, 2, n + 6, 11, true);
+  }
+  book.SetTextRC(n + 8, 1,
+                 "Actual FIFO balance at " + g.PeriodName.Get(P) + " year end: " + Format(m.lastFifo, "###,###"));
+  book.SetTextRC(n + 9, 1,
+                 "Actual current year LIFO index for " + g.PeriodName.Get(P) + " year end: " +
+                     Format(m.lastIndex, "#.00#"));
+  book.SetTextRC(n + 11, 1,
+                 g.PeriodName.Get(P + 1) + " Minimum FIFO balance required to avoid LIFO layer erosions:");
+  const Long minimumRow = n + 12;
+  for (Long c = 2; c <= 11; ++c) {
+    book.SetNumberRC(minimumRow, c, book.NumberRC(6, c) * m.lastFifo);
+  }
+  book.SetSelection(minimumRow, 2, minimumRow, 11);
+  book.SetNumberFormat("#,###");
+  book.SetSelection(1, 1, 6, 11);
+  book.SetSelectionFontBold(true);
+  book.PlaceActiveCell(1, 1);
+  book.ScrollToActiveCell();
+  book.SetSelection(6, 1, 6, 11);
+  book.AlignSelection(kHAlignCenter, false, kVAlignBottom, 0);
+  book.SetSelection(5, 1, 5, 1);
+  book.AlignSelection(kHAlignCenter, false, kVAlignBottom, 0);
+  book.RangeCommandC(6, 2, minimumRow, 11, true);
+  book.SetPageMarginTop(0.8);
+  book.SetPageMarginLeft(0.8);
+  book.SetPageMarginRight(0.8);
+  book.SetPageMarginBottom(0.8);
+  book.SetPageHeaderText("");
+  book.SetRepeatTitlesText("");
+  book.SetSelection(1, 1, minimumRow, 11);
+  book.UseSelectionAsPrintRange();
+  book.SetSelection(7, 2, 7, 2);
+  book.SetPageFooterText("");
+  book.SetLandscapePages(false);
+  book.SetPageOptionA(true);
+  book.FitPrintToPages(400, true, 1, 1);
+}
+
+}  // namespace tw

@@ -1,0 +1,125 @@
+// Report 1: the FIFO and index ranges and the matrix of projected expenses.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/engine/current_period.h"
+#include "core/state/shared_state.h"
+#include "platform/basic/dates.h"
+#include "platform/grid/workbook_grid.h"
+#include "reports/report18a-19-1/logic/report1_matrix.h"
+#include "tests/platform/fs/temp_dir.h"
+#include "tests/support/history_company.h"
+
+namespace tw {
+namespace {
+
+TEST(Report1Range, FirstValueIncrementAndRows) {
+  struct Case {
+    double lastFifo, step, first, increment;
+  };
+  const std::vector<Case> cases = {
+      {5000000, 1e6, 3000000, 100000},
+      {1234567, 1e6, 800000, 50000},
+      {1000, 1000, 0, 50},
+      {0, 1000, 0, 50},
+      {7.5e9, 1e10, 5e9, 5e8},  // beyond the old table: the steps go on
+      {1e12, 1e12, 7e11, 5e10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lastFifo);
+    EXPECT_EQ(Report1StepSize(c.lastFifo), c.step);
+    double first = -1, increment = -1;
+    Report1FifoRange(c.lastFifo, first, increment);
+    EXPECT_EQ(first, c.first);
+    EXPECT_EQ(increment, c.increment);
+  }
+}
+
+class Report1MatrixTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetClock([] { return DateSerial(2025, 3, 14) + 0.5; });
+    histco::CompanyShape shape;
+    shape.name = "EXAMPLE CO";
+    shape.periodsClosed = 3;
+    shape.pools = {histco::PoolHistory{"SHRINKING", 1, {1000, 1210, 5000000}, {1.0, 1.1, 1.1}},
+                   histco::PoolHistory{"EMPTY", 2, {}, {}}};
+    histco::WriteCompany(dir.path() + "/", shape);
+  }
+  void TearDown() override {
+    SetClock(nullptr);
+    ResetSharedState();
+  }
+  testing::TempDir dir;
+};
+
+TEST_F(Report1MatrixTest, MatrixAndGrid) {
+  const Report1Matrix m = CalcReport1Matrix(1, {});
+  ASSERT_TRUE(m.ok) << m.message;
+  EXPECT_EQ(m.lastFifo, 5000000);
+  ASSERT_EQ(m.fifo.size(), 40u);
+  EXPECT_EQ(m.fifo.back(), 6900000);
+  EXPECT_EQ(m.index[3], 1.0f);
+  EXPECT_EQ(m.shown.text[0], "3,000,000");
+  EXPECT_EQ(m.shown.text[1], "100,000");
+  EXPECT_EQ(m.shown.text[2], ".97");
+  // Method 1, column 1.00: every FIFO above the last balance shows 0.
+  for (size_t r = 0; r < m.fifo.size(); ++r) {
+    if (m.fifo[r] > m.lastFifo) {
+      EXPECT_EQ(m.expense[r][3], 0) << m.fifo[r];
+    }
+  }
+  // A cell is the engine's projection of that FIFO and index, rounded.
+  g.CurrentPool = 1;
+  g.CurrentFifo = m.fifo[5];
+  g.CurrentIndexInput = 0.97;
+  g.CurrentLayerPricingIndex = 0.97;
+  g.CurrentInventoryAtBase = 0;
+  ASSERT_TRUE(ComputeCurrentPeriod().ok);
+  EXPECT_EQ(m.expense[5][0], std::nearbyint(g.CurrentLifoExpense));
+
+  WorkbookGrid book;
+  FillReport1Grid(book, 1, m);
+  EXPECT_EQ(book.TextRC(3, 1), "PROJECTION FOR:12/31/2004    For Pool 1  SHRINKING");
+  EXPECT_EQ(book.TextRC(6, 2), ".97");
+  EXPECT_EQ(book.TextRC(6, 11), "1.06");
+  EXPECT_EQ(book.TextRC(48, 1), "Actual FIFO balance at 12/31/2003 year end: 5,000,000");
+  EXPECT_EQ(book.TextRC(51, 1), "12/31/2004 Minimum FIFO balance required to avoid LIFO layer erosions:");
+  EXPECT_NEAR(book.NumberRC(52, 2), 0.97 * 5000000, 1e-3);
+}
+
+TEST_F(Report1MatrixTest, EntriesThatGiveNoMatrix) {
+  struct Case {
+    const char* name;
+    Integer pool;
+    size_t box;
+    const char* text;
+  };
+  const std::vector<Case> cases = {
+      {"letters", 1, 0, "abc"},          {"negative increment", 1, 1, "-5"}, {"zero increment", 1, 1, "0"},
+      {"zero index step", 1, 3, "0"},     {"pool without history", 2, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Report1Entries e;
+    if (c.text[0] != 0) {
+      e.text[c.box] = c.text;
+      e.edited[c.box] = true;
+    }
+    const Report1Matrix m = CalcReport1Matrix(c.pool, e);
+    EXPECT_FALSE(m.ok);
+    EXPECT_FALSE(m.message.empty());
+  }
+  // A small increment: rows stop at 500, with a note.
+  Report1Entries e;
+  e.text[1] = "1";
+  e.edited[1] = true;
+  const Report1Matrix m = CalcReport1Matrix(1, e);
+  ASSERT_TRUE(m.ok);
+  EXPECT_EQ(m.fifo.size(), 500u);
+  EXPECT_FALSE(m.message.empty());
+}
+
+}  // namespace
+}  // namespace tw

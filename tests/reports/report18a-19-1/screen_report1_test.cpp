@@ -1,0 +1,117 @@
+// The Report 1 screen, offscreen, opened through the main menu.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <filesystem>
+
+#include "core/state/shared_state.h"
+#include "platform/basic/scripted_dialogs.h"
+#include "platform/ui/forms.h"
+#include "platform/ui/mdi_form.h"
+#include "platform/ui/qt_text.h"
+#include "reports/report18a-19-1/frmRpt1.h"
+#include "reports/report18a-19-1/report18a_19_1_screens.h"
+#include "shell/logic/menu_targets.h"
+#include "shell/mainmenu/frmMAIN.h"
+#include "tests/platform/fs/temp_dir.h"
+#include "tests/support/history_company.h"
+
+namespace tw {
+namespace {
+
+class Report1ScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(prog.path() + "/prog");
+    std::filesystem::current_path(prog.path() + "/prog");
+    ReportFormFrame::SetPrinter([this](const WorkbookGrid& book, bool showDialog, bool) {
+      jobs.emplace_back(book.PrintJobName(), showDialog);
+      return String();
+    });
+    frmRpt1::Report1Edited() = {};
+    RegisterReport18a19And1Screens();
+    frame.showMaximized();
+  }
+  void Company(bool retail) {
+    histco::CompanyShape shape;
+    shape.name = "EXAMPLE CO";
+    shape.periodsClosed = 3;
+    shape.retail = retail;
+    shape.pools = {histco::PoolHistory{"SHRINKING", 1, {1000, 1210, 1080}, {1.0, 1.1, 1.1}},
+                   histco::GrowingPool("GROWING", 1, 3, 500000)};
+    histco::WriteCompany(dir.path() + "/", shape);
+    menu = Forms::Show<frmMAIN>();
+  }
+  void TearDown() override {
+    Forms::UnloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ReportFormFrame::SetPrinter(nullptr);
+    ClearMenuTargets();
+    ResetSharedState();
+  }
+  testing::TempDir prog;
+  testing::TempDir dir;
+  MDIForm1 frame;
+  frmMAIN* menu = nullptr;
+  std::vector<std::pair<String, bool>> jobs;
+};
+
+TEST_F(Report1ScreenTest, TypedValuesStayForThePoolAndGoWithAnother) {
+  Company(false);
+  ASSERT_FALSE(menu->Command12->isHidden());
+  menu->Command12_Click();
+  frmRpt1* screen = Forms::Find<frmRpt1>();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(frame.Caption(), "REPORT 1 (Range of Inv. Levels and Indexes for One Pool)");
+  ASSERT_TRUE(screen->LastMatrix().ok) << screen->LastMatrix().message;
+  EXPECT_EQ(FromQString(screen->Text3->text()), ".97");
+  screen->Text3->setText(QStringLiteral("1.02"));
+  screen->Command1_Click();
+  EXPECT_EQ(screen->LastMatrix().index[0], 1.02f);
+  // The same pool again keeps the typed value.
+  screen->List1->setCurrentRow(0);
+  screen->List1_Click();
+  EXPECT_EQ(FromQString(screen->Text3->text()), "1.02");
+  // Another pool starts from the defaults.
+  screen->List1->setCurrentRow(1);
+  screen->List1_Click();
+  EXPECT_EQ(FromQString(screen->Text3->text()), ".97");
+  EXPECT_EQ(g.CurrentPool, 2);
+  // A letter in a box: a message, the matrix stays as it was.
+  screen->Text2->setText(QStringLiteral("abc"));
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("Report 1", TextMatch::Contains("not a number"), vbOK);
+    screen->Command1_Click();
+  }
+  // Automated printing: no dialog, the job named.
+  g.AutoPrintMode = 1;
+  g.SkipPrintDialog = 1.0f;
+  screen->Command2_Click();
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(jobs[0].first, "Report1");
+  EXPECT_FALSE(jobs[0].second);
+  screen->Command3_Click();
+  EXPECT_EQ(Forms::Find<frmRpt1>(), nullptr);
+}
+
+TEST_F(Report1ScreenTest, RetailCompaniesHaveNoReport1) {
+  Company(true);
+  EXPECT_TRUE(menu->Command12->isHidden());
+}
+
+TEST_F(Report1ScreenTest, SaveWritesTheMatrix) {
+  Company(false);
+  menu->Command12_Click();
+  frmRpt1* screen = Forms::Find<frmRpt1>();
+  ASSERT_NE(screen, nullptr);
+  const String target = dir.path() + "/r1.xlsx";
+  ScriptedDialogs dialogs;
+  dialogs.ExpectSaveFile("Save Report 1 To Excel", target);
+  screen->SaveasExcelFile_Click();
+  EXPECT_TRUE(std::filesystem::exists(target));
+  EXPECT_NE(Forms::Find<frmRpt1>(), nullptr);
+}
+
+}  // namespace
+}  // namespace tw
