@@ -6,6 +6,7 @@
 #include "reports/report15/frmrpt15.h"
 #include "reports/report16/frmRpt16.h"
 #include "reports/report16/yearselect/frm16Year.h"
+#include "reports/report18/frm18sl.h"
 #include "reports/report18/frmRpt18.h"
 #include "reports/report18a-19-1/report18a_19_1_screens.h"
 #include "shell/logic/menu_targets.h"
@@ -21,6 +22,7 @@ void RegisterProgramScreens() {
   RegisterReport16Screens();         // Report 16 (main menu and period selection)
   RegisterPeriodSelectionScreens();  // frm16Year for Reports 16, 16a and 17
   RegisterReport18Screens();         // Report 18 and Report 18 With UNICAP
+  RegisterConsolidationScreens();    // the consolidation selection (main menu, company selection, batch)
   RegisterReport18a19And1Screens();  // Reports 18a, 19 and 1
   RegisterReport15Screens();         // Report 15 and frm15Year
 

@@ -42,6 +42,8 @@ struct [[nodiscard]] FileResult {
 // the message box (tests capture the messages with one).
 using FileMessageSink = std::function<void(const String& message, const String& title)>;
 void SetFileMessageSink(FileMessageSink sink);
+// The sink installed now (empty when none), so that a caller can put it back.
+FileMessageSink CurrentFileMessageSink();
 
 // The system beep the LIFO inputs reader sounds for a missing file (six times); without a
 // sink tw::Beep().

@@ -21,6 +21,7 @@ FileBeepSink& BeepSink() {
 }  // namespace
 
 void SetFileMessageSink(FileMessageSink sink) { MessageSink() = std::move(sink); }
+FileMessageSink CurrentFileMessageSink() { return MessageSink(); }
 void SetFileBeepSink(FileBeepSink sink) { BeepSink() = std::move(sink); }
 
 namespace files_detail {

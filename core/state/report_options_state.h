@@ -83,6 +83,12 @@ struct ReportOptionsState {
   BArray<Integer> ConsolPeriodIndex{0, kMaxConsolCompanies};
   Integer ConsolidatedReport19 = 0;
   BArray<String> ConsolSavedCompany{0, 2};  // 1 folder, 2 RetailOrCost as text
+  String ConsolLastCompanyPath;       // folder of the last listed company (period screen)
+  String ConsolDataFolder;            // the folder above it, with its trailing "\"
+  Integer ConsolReportPeriod = 0;     // the period the consolidation build reports for a company
+  // Per listed company (1 on): 1 when it rounds to thousands; element 0: 0 none, 1 all, 2 some.
+  BArray<Integer> ConsolRoundingFlags{0, kMaxConsolCompanies + 1};
+  String ConsolidationListPath;       // the saved list workbook found (never cleared)
 
   // ---- Last year's IPIC reports workbook ----
   String IpicReportsFile;

@@ -126,19 +126,27 @@ Long ReportFormFrame::SelectedSheetsLastRow() {
 }
 
 void ReportFormFrame::Print(bool showDialog, bool selection) {
+  PrintGrid(Book(), showDialog, selection, catalog_.mainWindowTitle);
+}
+
+bool ReportFormFrame::PrintGrid(const WorkbookGrid& book, bool showDialog, bool selection, const String& title) {
   try {
-    PrintOn(Book(), showDialog, selection);
+    PrintOn(book, showDialog, selection);
+    return true;
   } catch (const NoDialogServiceError&) {
     throw;
   } catch (const BasicError& e) {
     // A print that fails is said so; in automated printing only the problem log hears it.
-    LogTrace(" Printing " + Book().PrintJobName() + " failed: " + e.Description());
+    LogTrace(" Printing " + book.PrintJobName() + " failed: " + e.Description());
     if (!AutomatedPrinting()) {
-      MsgBox(Book().PrintJobName() + " could not be printed:" + g.CrLf + e.Description(), vbOKOnly + vbExclamation,
-             catalog_.mainWindowTitle);
+      MsgBox(book.PrintJobName() + " could not be printed:" + g.CrLf + e.Description(), vbOKOnly + vbExclamation,
+             title);
     }
+    return false;
   }
 }
+
+String ReportFormFrame::SaveDialogFolder() const { return g.DiskDriveDefault; }
 
 void ReportFormFrame::PrintSelectedSheets() {
   WorkbookGrid& book = Book();
@@ -223,7 +231,7 @@ void ReportFormFrame::SaveasExcelFile_Click() {
     if (!exportView) RaiseError(kErrPathFileAccess, "the report could not be built for the workbook");
     g.SaveAsFileName = g.ReportFilePrefix + catalog.exportFile;
     FileDialog& dialog = exportView->FileDialog1;
-    dialog.InitialDir = g.DiskDriveDefault;
+    dialog.InitialDir = exportView->SaveDialogFolder();
     dialog.DlgTitle = catalog.saveDialogTitle;
     dialog.Filter = kExcelSaveFilter;
     dialog.FileName = g.SaveAsFileName;

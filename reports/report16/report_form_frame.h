@@ -84,6 +84,10 @@ class ReportFormFrame : public Form {
   // (nullptr restores the default). Returns the PDF written ("" for a printer).
   using Printer = std::function<String(const WorkbookGrid&, bool showDialog, bool selection)>;
   static void SetPrinter(Printer printer);
+  // Prints a grid of any screen the same way: a failure is told (titled `title`; in
+  // automated printing only the problem log hears it), a cancelled dialog is not.
+  // Returns false when the print failed.
+  static bool PrintGrid(const WorkbookGrid& book, bool showDialog, bool selection, const String& title);
 
  protected:
   // The screen's menus and buttons beyond the frame's are added after the frame's; the
@@ -97,6 +101,8 @@ class ReportFormFrame : public Form {
   virtual ReportFormFrame* LoadAgain() = 0;
   // Writes the workbook of the export view to `path` (default: the grid's own writer).
   virtual ReportWriteResult WriteWorkbookFile(const String& path);
+  // The folder the Save-as-Excel dialog opens in (default: the company folder).
+  virtual String SaveDialogFolder() const;
   // Before Save as Excel: false stops the command (the user kept pending work).
   virtual bool ReadyForExport() { return true; }
   // After the final rebuild of Save as Excel.

@@ -520,8 +520,8 @@ void frmMAIN::RefreshAvailability() {
   Enable(Command34, {T::Report18a});
   Enable(Command18, {T::Report18a, T::UnicapRatesLoader});
   Enable(Command22, {T::ConsolidationSelection});
-  Enable(Command26, {T::ConsolidationSelection});
-  Enable(Command29, {T::ConsolidationSelection});
+  Enable(Command26, {T::ConsolidationSelection, T::UnicapRatesLoader});
+  Enable(Command29, {T::ConsolidationSelection, T::Report19});
   Enable(Command15, {T::Report19});
   Enable(Command30, {T::Report15, T::Report15PeriodSelection});
   Enable(Command12, {T::Report1});

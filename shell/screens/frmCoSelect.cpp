@@ -25,7 +25,9 @@
 #include "shell/batch/frmFlem.h"
 #include "shell/mainmenu/frmAbout.h"
 #include "shell/cosetup/FrmCoInfoA.h"
+#include "shell/logic/menu_targets.h"
 #include "shell/logic/options_file.h"
+#include "shell/logic/report_buttons.h"
 #include "shell/screens/frmCopyR.h"
 #include "shell/screens/frmSysInfo.h"
 #include "shell/screens/main_menu_route.h"
@@ -93,8 +95,8 @@ frmCoSelect::frmCoSelect() {
   QAction* newco = AddMenuBarCommand(this, "Set up &New Company", [this] { Newco_Click(); });
   newco->setVisible(false);
   newco->setEnabled(false);
-  // The consolidation selection is not part of this version yet.
-  AddMenuBarCommand(this, "&Consol Report 18", [] {})->setEnabled(false);
+  Consol18 = AddMenuBarCommand(this, "&Consol Report 18", [this] { Consol18_Click(); });
+  Consol18->setEnabled(MenuTargetAvailable(MenuTarget::ConsolidationSelection));
   AddMenuBarCommand(this, "&MF_DIS", [] { ShowMultiFolderBatch(); });
   AddMenuBarCommand(this, "&Exit Program", [this] { ExitProg_Click(); });
   AddMenuBarCommand(this, "&Help", [this] { HelpFile_Click(); });
@@ -134,6 +136,7 @@ void frmCoSelect::Form_Load() {
     g.Check23Totals = 0;
     SetScreenHourglass(false);
     SetDownloadChecks();
+    Consol18->setEnabled(MenuTargetAvailable(MenuTarget::ConsolidationSelection));
     bool batchButton = ReadOptionsExtraKeys();
     BuildTree();
     for (const CompanyTreeItem& item : items_) {
@@ -192,6 +195,14 @@ bool frmCoSelect::SelectTreeItem(int index) {
   if (index < 0 || index >= static_cast<int>(treeItems_.size())) return false;
   Outline1->setCurrentItem(treeItems_[static_cast<std::size_t>(index)]);
   return true;
+}
+
+void frmCoSelect::Consol18_Click() {
+  if (!MenuTargetAvailable(MenuTarget::ConsolidationSelection)) return;
+  g.WithUnicap = "";
+  StartConsolidationFolders();
+  Forms::Unload(this);
+  OpenMenuTarget(MenuTarget::ConsolidationSelection);
 }
 
 void frmCoSelect::SetDownloadChecks() {

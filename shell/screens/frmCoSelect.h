@@ -40,6 +40,9 @@ class frmCoSelect : public Form {
   void ExitProg_Click();
   void HelpFile_Click();
   void About_Click();
+  // "&Consol Report 18": the consolidation selection for the company now current (the
+  // first found company when none is); enabled once that selection is part of the program.
+  void Consol18_Click();
   // "Index File Downloads": the two entries switching downloads for all companies.
   void GlobalDisableDownloadsOn_Click();
   void GlobalDisableDownloadsOff_Click();
@@ -52,6 +55,7 @@ class frmCoSelect : public Form {
   QTreeWidget* Outline() const { return Outline1; }
   bool BatchButtonVisible() const { return !Command4->isHidden(); }
   bool BatchButtonEnabled() const { return Command4->isEnabled(); }
+  bool Consol18Enabled() const { return Consol18->isEnabled(); }
   bool DownloadsOnChecked() const { return GlobalDisableDownloadsOn->isChecked(); }
   bool DownloadsOffChecked() const { return GlobalDisableDownloadsOff->isChecked(); }
 
@@ -73,6 +77,7 @@ class frmCoSelect : public Form {
   QPushButton* Command2 = nullptr;
   QPushButton* Command3 = nullptr;
   QPushButton* Command4 = nullptr;
+  QAction* Consol18 = nullptr;
   QAction* GlobalDisableDownloadsOn = nullptr;
   QAction* GlobalDisableDownloadsOff = nullptr;
   std::vector<CompanyTreeItem> items_;

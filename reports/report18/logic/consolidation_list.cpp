@@ -1,0 +1,189 @@
+#include "reports/report18/logic/consolidation_list.h"
+
+#include <algorithm>
+
+#include "core/files/company_setup.h"
+#include "core/helpers/number_helpers.h"
+#include "core/state/shared_state.h"
+#include "platform/basic/convert.h"
+#include "platform/basic/error.h"
+#include "platform/basic/strings.h"
+#include "platform/fs/path.h"
+#include "platform/fs/textfile.h"
+#include "platform/grid/workbook_grid.h"
+
+namespace tw {
+
+namespace {
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// The text after the first ":" of a line, trimmed; empty when there is none.
+String AfterColon(const String& line) {
+  const auto at = line.find(':');
+  return at == String::npos ? String() : Trim(line.substr(at + 1));
+}
+
+}  // namespace
+
+String FindConsolidationListFile() {
+  for (const char* ext : {"xlp", "xls"}) {
+    for (const String* folder : {&g.HoldSysInfoData, &g.HoldSysInfoProg}) {
+      if (folder->empty()) continue;
+      const String path = *folder + "\\conslist." + ext;
+      if (FileExists(path)) return path;
+    }
+  }
+  return String();
+}
+
+String ConsolidationListSaveTarget() {
+  if (!g.ConsolidationListPath.empty() && FileExists(g.ConsolidationListPath)) {
+    const String& p = g.ConsolidationListPath;
+    if (p.size() > 4 && LCase(p.substr(p.size() - 4)) == ".xls") return p.substr(0, p.size() - 4) + ".xlp";
+    return p;
+  }
+  return g.HoldSysInfoProg + "\\conslist.xlp";
+}
+
+void FormatConsolListSheet(WorkbookGrid& grid, bool newSheet) {
+  if (newSheet) {
+    grid.SetMaxRow(kConsolListRows);
+    grid.SetSelection(1, 1, 1, 1);
+  } else if (grid.MaxRow() < kConsolListRows) {
+    grid.SetMaxRow(kConsolListRows);
+  }
+  grid.SetMaxCol(3);
+  grid.SetColHeadingHeight(500);
+  grid.SetRowHeadingWidth(1000);
+  grid.SetColHeadingText(1, "Paths Containing Companies'" + g.CrLf + "Data to Consolidate");
+  grid.SetColHeadingText(2, "Company Name");
+  grid.SetColHeadingText(3, "Last Period" + g.CrLf + "Closed");
+  grid.SetColWidth(1, 17000);
+  grid.SetColWidth(2, 15000);
+  grid.SetColWidth(3, 3500);
+  grid.SetShowColHeading(true);
+  grid.SetShowRowHeading(true);
+  grid.SetGridOptionI(true);
+  grid.SetSheetTabsMode(2);
+}
+
+String ConsolListHelpText(const String& file) {
+  return "Paths listed above will be used for Consolidated Reports. "
+         "If more than one list of paths is maintained in separate sheets, "
+         "the list in the visible sheet will be used when the Run Report button is clicked."
+         "This data is saved in a single file named " +
+         file + " so different lists must be saved in separate sheets above.";
+}
+
+Long ConsolListLastRow(const WorkbookGrid& grid) {
+  for (Long r = std::max(grid.MaxRow(), grid.LastUsedRow()); r >= 1; --r) {
+    if (!Trim(grid.TextRC(r, 1)).empty()) return r;
+  }
+  return 0;
+}
+
+ConsolListCheck ValidateConsolList(WorkbookGrid& grid) {
+  g.ConsolCompanyPaths.Clear();
+  ConsolListCheck check;
+  std::vector<String> acceptedFolders;
+  const Long last = ConsolListLastRow(grid);
+  for (Long r = 1; r <= last; ++r) {
+    String path = Trim(grid.TextRC(r, 1));
+    if (path.empty()) continue;
+    grid.SetTextRC(r, 2, String());
+    grid.SetTextRC(r, 3, String());
+    if (path.size() > 1 && IsSeparator(path.back())) path.pop_back();
+
+    const String folder = ResolveExistingPath(path);
+    if (folder.empty() || !FolderExists(folder)) {
+      grid.SetTextRC(r, 2, kConsolListNotAPath);
+      continue;
+    }
+    const String setupName = FindEntryNoCase(folder, kCompanySetupFileName);
+    if (setupName.empty()) {
+      grid.SetTextRC(r, 2, kConsolListNoData);
+      continue;
+    }
+    std::vector<String> lines;
+    try {
+      lines = SplitLines(ReadFileBytes(JoinPath(folder, setupName), kCompanySetupFileMaxBytes));
+    } catch (const BasicError&) {
+      grid.SetTextRC(r, 2, kConsolListUnreadable);
+      continue;
+    }
+    grid.SetTextRC(r, 2, kConsolListNoName);
+    bool nameFound = false;
+    String periodText;
+    bool periodLineRead = false;
+    String lastFiscalYear;
+    for (const String& raw : lines) {
+      const String line = UCase(Trim(raw));
+      if (Left(line, 10) == "FILE NAMED") continue;  // the file's own title line
+      if (!nameFound && InStr(line, "COMPANY NAME") > 0 && !AfterColon(line).empty()) {
+        nameFound = true;
+        grid.SetTextRC(r, 2, AfterColon(line));
+      } else if (lastFiscalYear.empty() && InStr(line, "LAST FISCAL YEAR") > 0 && !AfterColon(line).empty()) {
+        lastFiscalYear = line;
+      } else if (!periodLineRead && InStr(line, "PERIOD NAME FOR LAST PERIOD") > 0 && !AfterColon(line).empty()) {
+        periodLineRead = true;
+        periodText = AfterColon(line);
+      }
+    }
+    if (!periodLineRead && !lastFiscalYear.empty()) periodText = AfterColon(lastFiscalYear);
+    if (periodText.empty() || ParseNumber(periodText) == 0) continue;
+    grid.SetTextRC(r, 3, periodText);
+    if (!nameFound) continue;
+
+    if (std::find(acceptedFolders.begin(), acceptedFolders.end(), folder) != acceptedFolders.end()) {
+      grid.SetTextRC(r, 2, kConsolListDuplicate);
+      grid.SetTextRC(r, 3, String());
+      continue;
+    }
+    acceptedFolders.push_back(folder);
+    if (check.accepted > kMaxConsolCompanies) {
+      ++check.beyond;
+      grid.SetTextRC(r, 2, kConsolListBeyond);
+      continue;
+    }
+    g.ConsolCompanyPaths(check.accepted) = folder + "\\";
+    ++check.accepted;
+  }
+  const Long next = last + 1;
+  grid.SetSelection(next, 1, next, 1);
+  grid.PlaceActiveCell(next, 1);
+  g.ActiveCell(1) = next;
+  g.ActiveCell(2) = 1;
+  return check;
+}
+
+String ConsolListBeyondMessage(int beyond) {
+  return "This list holds more companies than a consolidated report takes (" + CStr(kMaxConsolCompanies + 1) +
+         ").  The first " + CStr(kMaxConsolCompanies + 1) + " are used; " + CStr(beyond) +
+         " rows are marked as not used.";
+}
+
+void PrepareConsolListPrint(WorkbookGrid& grid) {
+  const Long last = std::max<Long>(ConsolListLastRow(grid), 1);
+  grid.SetPageOptionA(true);
+  grid.SetPageOptionB(true);
+  grid.SetPageOptionE(true);
+  grid.SetPageMarginLeft(0.75);
+  grid.SetPageMarginRight(0.75);
+  grid.SetPageMarginTop(0.75);
+  grid.SetPageMarginBottom(0.75);
+  grid.SetPageFooterText("Listing of Tarnwick company data paths to use for consolidated reports" + g.CrLf +
+                         "Contained in Sheet named " + grid.SheetName(grid.Sheet()));
+  grid.SetPageHeaderText(String());
+  grid.SetLandscapePages(false);
+  grid.SetPrintRangeText("a1:c" + CStr(last));
+  grid.FitPrintToPages(400, true, 1, 1);
+  grid.SetPrintJobName(g.ReportFilePrefix + "ReportConList");
+}
+
+String ConsolListFolderVerdict(const String& folder) {
+  return !FindEntryNoCase(folder, kCompanySetupFileName).empty() ? "This path contains Tarnwick data files."
+                                                                 : "Tarnwick data files not present in this path.";
+}
+
+}  // namespace tw

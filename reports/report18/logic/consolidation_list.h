@@ -1,0 +1,62 @@
+// The saved lists of company folders for consolidated reports: one workbook
+// ("conslist.xlp", also read as "conslist.xls"), one list per sheet, column 1 the
+// company folder, columns 2 and 3 the verdict of the validation (company name or what is
+// wrong, last closed period). The validation fills ConsolCompanyPaths from the sheet shown.
+#pragma once
+#include <vector>
+
+#include "platform/basic/types.h"
+
+namespace tw {
+
+class WorkbookGrid;
+
+inline constexpr Long kConsolListRows = 200;
+
+inline constexpr const char* kConsolListNotAPath = "This is not a valid path!!!!!!";
+inline constexpr const char* kConsolListNoData = "Valid path but does not contain Tarnwick data files!!";
+inline constexpr const char* kConsolListNoName = "Coinfow.dat file found but not company name!";
+inline constexpr const char* kConsolListDuplicate = "Duplicate path!!!";
+inline constexpr const char* kConsolListUnreadable = "Coinfow.dat file found but it cannot be read!";
+inline constexpr const char* kConsolListBeyond = "Not used: a consolidated report takes 201 companies";
+
+// The list file found: HoldSysInfoData & "\conslist.xlp", HoldSysInfoProg &
+// "\conslist.xlp", then the same with ".xls"; "" when none exists.
+String FindConsolidationListFile();
+// Where a save goes: the file found (a ".xls" list is saved as ".xlp" beside it, since
+// workbooks are written in the newer format), else HoldSysInfoProg & "\conslist.xlp".
+String ConsolidationListSaveTarget();
+
+// Formats the current sheet as a list: 3 columns with their headings and widths, heading
+// sizes, options and sheet tabs; `newSheet` also gives it 200 rows and puts the
+// selection on cell (1, 1).
+void FormatConsolListSheet(WorkbookGrid& grid, bool newSheet);
+
+// The help text under the grid, naming the file found.
+String ConsolListHelpText(const String& file);
+
+struct ConsolListCheck {
+  int accepted = 0;     // rows that entered ConsolCompanyPaths
+  int beyond = 0;       // accepted rows past the 201 the list holds (not used)
+};
+
+// The validation of the sheet shown (RecalcSS): ConsolCompanyPaths emptied, then every
+// non-blank row up to the last one: columns 2 and 3 cleared and written anew; a folder
+// with a company setup whose name and last period can be read enters the list as its
+// folder & "\" (duplicates judged on the folder as it is on disk). The selection goes to
+// column 1 of the row after the last row.
+ConsolListCheck ValidateConsolList(WorkbookGrid& grid);
+// The message for more accepted rows than the list holds.
+String ConsolListBeyondMessage(int beyond);
+
+// The last row whose column 1 is not blank (0 when none).
+Long ConsolListLastRow(const WorkbookGrid& grid);
+
+// The print settings of "Print List" on the sheet shown (job ReportFilePrefix &
+// "ReportConList").
+void PrepareConsolListPrint(WorkbookGrid& grid);
+
+// The verdict on a folder chosen with Browse.
+String ConsolListFolderVerdict(const String& folder);
+
+}  // namespace tw

@@ -1,0 +1,852 @@
+#include "reports/report18/logic/report18c_build.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <exception>
+
+#include "core/engine/current_period.h"
+#include "core/engine/pool_layers.h"
+#include "core/files/company_setup.h"
+#include "core/files/layer_history.h"
+#include "core/files/lifo_inputs.h"
+#include "core/log/problem_log.h"
+#include "core/state/shared_state.h"
+#include "platform/basic/convert.h"
+#include "platform/basic/dates.h"
+#include "platform/basic/dialogs.h"
+#include "platform/basic/error.h"
+#include "platform/basic/format.h"
+#include "platform/basic/strings.h"
+#include "platform/grid/workbook_grid.h"
+#include "platform/kestrix/kestrix.h"
+#include "reports/report18/logic/consolidation_selection.h"
+#include "reports/report18/logic/report18_build.h"
+#include "reports/report18/logic/report18_columns.h"
+
+namespace tw {
+
+namespace {
+
+std::function<void(const String&, Integer, const String&)>& StepHook() {
+  static std::function<void(const String&, Integer, const String&)> hook;
+  return hook;
+}
+
+constexpr const char* kTitle = "CONSOLIDATED REPORT 18";
+constexpr const char* kNotApplicable = "       N/A";
+constexpr const char* kIndexPicture = "#.000000";
+constexpr Long kFirstRow = 8;
+constexpr Integer kShadePattern = 2;
+constexpr GridColor kShadeFore = 0xFFFFFF;
+constexpr GridColor kShadeBack = 0xFFFF80;
+constexpr Double kImbalanceTolerance = 5.0;
+constexpr Long kNameWidthUnicap = 7800;
+constexpr Long kNameWidthLeast = 1800;
+
+// Logical columns: the fifteen of Report18Columns and the prior-year reserve (16).
+constexpr int kColumns = 16;
+
+// Money amounts go into the grid rounded to three decimals, as their text shows them.
+Double Round3(Double x) { return Val(Replace(Format(x, "#,###,###,##0.000"), ",", "")); }
+String F6(Double x) { return Format(x, kIndexPicture); }
+
+struct Cell {
+  enum Type { kNone, kText, kNumber, kEntry } type = kNone;
+  String text;
+  Double number = 0;
+};
+
+struct Line {
+  Report18cRowKind kind = Report18cRowKind::kBlank;
+  int company = -1;                       // index among the companies reported
+  std::array<Cell, kColumns + 1> cells{};  // by Report18Column (1..16)
+  Double prior = 0;                        // PriorReserveByRow
+
+  Cell& At(Report18Column c) { return cells[static_cast<size_t>(c)]; }
+  void Text(Report18Column c, const String& t) { At(c) = Cell{Cell::kText, t, 0}; }
+  void Number(Report18Column c, Double v) { At(c) = Cell{Cell::kNumber, String(), v}; }
+  void Entry(Report18Column c, const String& t) { At(c) = Cell{Cell::kEntry, t, 0}; }
+};
+
+// The values of one pool at the company's period P (and what the sums need of P - 1).
+struct PoolValues {
+  Integer pool = 0;
+  String name;
+  Integer base = 0;
+  Double cost = 0, changeAtBase = 0, lifo = 0, reserve = 0, expense = 0, costFifo = 0, applied = 0, rate = 0;
+  Single curIndex = 0, cumIndex = 0, inflator = 0, lifoCc = 0, cumPrev = 0;
+  Double reservePrev = 0;
+  bool imbalance = false;
+};
+
+using Sums = std::array<Double, 24>;
+
+// Why a company is left out, as an exception that the walk catches for that company.
+struct LeaveOut {
+  String why;
+};
+
+struct Place {
+  String company;
+  Integer pool = 0;
+  String step = "preparing the report";
+  void Enter(Integer p, const String& name) {
+    pool = p;
+    step = name;
+    if (StepHook()) StepHook()(company, p, name);
+  }
+};
+
+bool InputsFileExists() { return !Trim(g.CurrentInputsFile).empty() && ExistQuietly(g.CurrentInputsFile); }
+
+String Label(long period) { return g.PeriodName.InBounds(period) ? g.PeriodName(period) : String(); }
+
+Double RateOf(Integer pool, long period) {
+  return g.PoolUnicapRate.InBounds(pool, period) ? g.PoolUnicapRate(pool, period) : 0;
+}
+
+// The company that was current when the consolidation began is current again when the
+// build ends, however it ends; no later report runs with the With-UNICAP flag.
+class HomeAgain {
+ public:
+  ~HomeAgain() {
+    try {
+      CollectFileMessages quiet;
+      (void)RestoreConsolidationHome("frmRpt18S-3");
+    } catch (...) {
+      // The build's own result says what went wrong; the restore is best effort here.
+    }
+    g.Report18UnicapFlag = 0;
+    g.PeriodOverride = 0;
+  }
+};
+
+class Report18cBuilder {
+ public:
+  Report18cBuilder(WorkbookGrid& book, const Report18cHooks& hooks) : book_(book), hooks_(hooks) {}
+  Report18cBuildResult Run();
+
+ private:
+  void RoundingPass();
+  void Company(int entry);
+  std::vector<PoolValues> ReadPools(Integer P, bool unclosed);
+  void AddToSums(Sums& s, const PoolValues& v, Integer P);
+  void CompanyTotals(int company, Integer P, const Sums& s, size_t firstPoolLine);
+  void GrandLines();
+  void FinalValues();
+  void LayOut();
+  void SetUpSheet(Long sheet, bool showRoundingBox);
+  void WriteSheet(Long sheet, const std::vector<Report18Column>& columns, const std::vector<const Line*>& lines);
+  std::vector<Report18Column> SheetColumns(Long sheet) const;
+  Line& NewLine(Report18cRowKind kind, int company) {
+    lines_.push_back(Line{});
+    lines_.back().kind = kind;
+    lines_.back().company = company;
+    return lines_.back();
+  }
+
+  WorkbookGrid& book_;
+  const Report18cHooks& hooks_;
+  Report18cBuildResult result_;
+  Place place_;
+  bool unicap_ = false;
+  bool anyData_ = false;
+  bool anyAddBack_ = false;
+  bool anyUnclosed_ = false;
+  std::vector<Line> lines_;
+  Sums grand_{};
+  Double grandUnicap_ = 0;
+  Long grandRow_ = 0;    // index into lines_ of the grand total line
+  bool grandAddBack_ = false;
+  // Per company reported with add-back lines: the index of its add-back line.
+  struct AddBackSpan {
+    size_t firstPool;
+    size_t total;
+    size_t addBack;
+  };
+  std::vector<AddBackSpan> addBackSpans_;
+  std::vector<std::pair<size_t, size_t>> poolSpans_;  // per company: first and end pool line
+};
+
+Report18cBuildResult Report18cBuilder::Run() {
+  HomeAgain home;
+  unicap_ = g.WithUnicap == "T";
+  LogTrace(" Report 18c build: WithUnicap = " + String(g.WithUnicap) + "  SavingAsExcel = " + CStr(g.SavingAsExcel) +
+           "  companies = " + CStr(static_cast<Long>(ConsolListCount())));
+  try {
+    RoundingPass();
+    const int count = ConsolListCount();
+    for (int j = 0; j < count; ++j) {
+      place_ = Place{};
+      place_.company = g.ConsolCompanyPaths(j);
+      Company(j);
+      if (hooks_.events) hooks_.events();
+    }
+    place_ = Place{};
+    place_.step = "writing the grand totals";
+    GrandLines();
+    FinalValues();
+    place_.step = "laying out the sheets";
+    LayOut();
+    result_.completed = true;
+  } catch (const NoDialogServiceError&) {
+    throw;
+  } catch (const std::exception& e) {
+    const BasicError* basic = dynamic_cast<const BasicError*>(&e);
+    const String detail = basic ? basic->Description() : String(e.what());
+    String where = place_.company.empty() ? String("the report") : "the company " + place_.company;
+    if (place_.pool > 0) where += ", pool " + CStr(place_.pool);
+    result_.failure = "Report 18c stopped while building " + where + " (" + place_.step + "):" + g.CrLf + detail +
+                      g.CrLf + g.CrLf + "The report is incomplete.";
+    LogTrace(" Report 18c build failed: " + result_.failure);
+    g.ErrorFlag = 1;
+    MsgBox(result_.failure, vbOKOnly + vbCritical, kTitle);
+  }
+  if (!result_.leftOut.empty()) {
+    String text = "These companies are left out of Report 18c:";
+    for (const String& why : result_.leftOut) text += g.CrLf + why;
+    LogTrace(" Report 18c: " + text);
+    MsgBox(text, vbOKOnly + vbExclamation, kTitle);
+  }
+  return result_;
+}
+
+void Report18cBuilder::RoundingPass() {
+  place_.step = "checking the rounding of the companies";
+  g.ConsolRoundingFlags.Clear();
+  const int count = ConsolListCount();
+  int rounding = 0;
+  int readable = 0;
+  CollectFileMessages quiet;  // a company that cannot be read is named by the walk
+  for (int k = 1; k <= count; ++k) {
+    g.DiskDriveDefault = g.ConsolCompanyPaths(k - 1);
+    g.PeriodsClosed = 0;
+    g.HoldGetCoinfoWhereFrom = "frmRpt18S-2";
+    const FileResult r = ReadCompanySetup();
+    if (!r.ok || r.missing) continue;
+    ++readable;
+    if (g.RoundToThousands == -3) {
+      g.ConsolRoundingFlags(k) = 1;
+      ++rounding;
+    }
+  }
+  g.ConsolRoundingFlags(0) = rounding == 0 ? 0 : (rounding == readable ? 1 : 2);
+}
+
+void Report18cBuilder::Company(int entry) {
+  const String folder = g.ConsolCompanyPaths(entry);
+  place_.Enter(0, "reading the company setup");
+  g.WhereFile = folder + "CoInfow.Dat";
+  g.WherePath = folder;
+  g.DiskDriveDefault = folder;
+  g.PeriodsClosed = 0;
+  g.HoldGetCoinfoWhereFrom = "frmRpt18S-3";
+  {
+    CollectFileMessages quiet;
+    const FileResult r = ReadCompanySetup();
+    if (r.missing) {
+      result_.leftOut.push_back(folder + ": the folder or its company setup file is missing");
+      return;
+    }
+    if (!r.ok) {
+      result_.leftOut.push_back(folder + ": " + r.message);
+      return;
+    }
+  }
+  if (g.RetailOrCost == RetailMethod) result_.anyRetail = true;
+  if (g.LayerPricingMethod > DualCustom) result_.anyDualIndex = true;
+  if (unicap_ && g.UnicapMode > 0 && g.UnicapMode > result_.highestUnicapMode) result_.highestUnicapMode = g.UnicapMode;
+
+  const Integer P = g.ConsolPeriodIndex(entry);
+  const bool unclosed = P == g.PeriodsClosed + 1;
+  const bool hasData = (unclosed && InputsFileExists()) || (P >= 1 && P <= g.PeriodsClosed);
+  if (!hasData) return;
+  g.ConsolReportPeriod = P;
+
+  std::vector<PoolValues> pools;
+  try {
+    pools = ReadPools(P, unclosed);
+  } catch (const LeaveOut& out) {
+    result_.leftOut.push_back(folder + ": " + out.why);
+    return;
+  }
+
+  const int company = static_cast<int>(poolSpans_.size());
+  anyData_ = true;
+  place_.Enter(0, "writing the company's lines");
+  String header = g.CompanyName + " " + Label(P);
+  if (unclosed) {
+    header += "*  LIFO inputs file is " + g.CurrentInputsFile;
+    anyUnclosed_ = true;
+  } else if (g.PrintDataPath == 1) {
+    header += "   Data path:" + g.DiskDriveDefault;
+  }
+  if (unicap_) {
+    if (g.UnicapMode == UnicapOneRate) {
+      const Double rate = RateOf(g.PoolCount, P);
+      header += rate > 0 ? "   UNICAP Rate= " + Format(rate, "#.########") : String("   UNICAP Rate= 0");
+    } else if (g.UnicapMode == UnicapNone) {
+      header += "   No UNICAP costs are included";
+    }
+  }
+  NewLine(Report18cRowKind::kCompanyHeader, company).Text(R18PoolNumber, header);
+
+  Sums s{};
+  const size_t firstPool = lines_.size();
+  for (const PoolValues& v : pools) {
+    Line& line = NewLine(Report18cRowKind::kPool, company);
+    line.Text(R18PoolNumber, CStr(v.pool));
+    line.Text(R18PoolName, Trim(v.name));
+    line.Number(R18CurrentYearCost, Round3(v.cost));
+    line.Entry(R18CurYrDeflatorIndex, F6(v.curIndex));
+    line.Entry(R18CumDeflatorIndex, F6(v.cumIndex));
+    if (v.changeAtBase > 0) {
+      line.Entry(R18CumInflatorIndex, F6(v.inflator));
+    } else {
+      line.Text(R18CumInflatorIndex, v.inflator > 0 ? "E " + F6(v.inflator) : String(kNotApplicable));
+      if (g.LayerPricingMethod == DualCustom) line.Text(R18CumInflatorIndex, kNotApplicable);
+    }
+    line.Number(R18LifoInventory, Round3(v.lifo));
+    line.Number(R18LifoReserve, Round3(v.reserve));
+    line.Number(R18LifoExpense, Round3(v.expense));
+    line.Number(R18CostFifoInventory, Round3(v.costFifo));
+    line.Number(R18LifoCostComp, v.lifoCc);
+    if (v.cost > 0) line.Number(R18FifoCostComp, v.costFifo / v.cost);
+    if (unicap_ && g.UnicapMode > 0) line.Number(R18UnicapCostsApplied, Round3(v.applied));
+    if (g.UnicapMode > 0) line.Number(R18UnicapRate, v.rate);
+    if (v.inflator > 0 && P == v.base) {
+      line.Entry(R18CurYrInflatorIndex, CStr(v.inflator));
+    } else if (v.inflator > 0 && v.cumPrev > 0) {
+      line.Entry(R18CurYrInflatorIndex, CStr(static_cast<Single>(v.inflator / v.cumPrev)));
+    } else if (!(v.inflator > 0)) {
+      line.Text(R18CurYrInflatorIndex, kNotApplicable);
+    }
+    if (P > 1) line.prior = v.reservePrev;
+    AddToSums(s, v, P);
+  }
+  poolSpans_.emplace_back(firstPool, lines_.size());
+  CompanyTotals(company, P, s, firstPool);
+
+  for (const PoolValues& v : pools) {
+    if (!v.imbalance) continue;
+    ++result_.imbalanceWarnings;
+    const String text = "The LIFO inventory balance differs from the sum of the LIFO layers for pool number " +
+                        CStr(v.pool) + " for " + g.CompanyName;
+    LogTrace(" Report 18c: " + text);
+    MsgBox(text, vbOKOnly + vbCritical, "Layer History Imbalance Warning!");
+  }
+}
+
+std::vector<PoolValues> Report18cBuilder::ReadPools(Integer P, bool unclosed) {
+  // Every pool of the company comes from the same history files: read them once.
+  LayerHistoryBatch historyReadOnce;
+  CollectFileMessages quiet;
+  if (unicap_) {
+    place_.Enter(0, "loading the UNICAP rates");
+    g.RateTableRequest = 16;
+    if (hooks_.loadUnicapRates) hooks_.loadUnicapRates();
+  }
+  if (unclosed) {
+    place_.Enter(0, "reading the LIFO inputs file");
+    const FileResult inputs = ReadLifoInputsFile();
+    if (!inputs.ok) throw LeaveOut{"the LIFO inputs file " + g.CurrentInputsFile + " cannot be read: " + inputs.message};
+  }
+  std::vector<PoolValues> pools;
+  for (Integer p = 1; p <= g.PoolCount; ++p) {
+    if (!Report18ListsPool(p, P)) continue;
+    place_.Enter(p, "loading the layer history");
+    g.CurrentPool = p;
+    const FileResult loaded = GetLapse();
+    if (!loaded.ok) throw LeaveOut{"the layer history of pool " + CStr(p) + " cannot be read: " + loaded.message};
+    if (unclosed) {
+      place_.Enter(p, "projecting the unclosed period");
+      g.CurrentFifo = g.InputFifo.Get(p);
+      g.CurrentIndexInput = g.InputCurrentIndex.Get(p);
+      if (g.LayerPricingMethod > 1) g.CurrentLayerPricingIndex = g.InputLayerPricingIndex.Get(p);
+      if (g.RetailOrCost == RetailMethod) {
+        g.CurrentLifoCostComplement = g.InputLifoCostComplement.Get(p);
+        g.CurrentFifoCostComplement = g.InputFifoCostComplement.Get(p);
+      }
+      g.CurrentInventoryAtBase = 0;
+      g.PeriodOverride = P;
+      engine_detail::ComputeCurrentPeriodOrThrow();
+      g.CurrentYearCost(P) = g.CurrentFifo;
+      g.InventoryAtBase(P) = g.CurrentInventoryAtBase;
+      g.LayerChange(P) = g.CurrentLayerChange;
+      g.LayerChangeAtCost(P) = g.CurrentLayerChangeAtCost;
+      g.CostFifoInventory(P) = g.CurrentCostFifoInventory;
+      g.LifoCostComplement(P) = static_cast<Single>(g.InputLifoCostComplement.Get(p));
+    }
+    if ((unicap_ && g.UnicapMode > 0) || unclosed) {
+      place_.Enter(p, "recomputing the layers");
+      engine_detail::ComputePoolLayersOrThrow();
+    }
+    g.PeriodOverride = 0;
+
+    place_.Enter(p, "taking the pool's values");
+    PoolValues v;
+    v.pool = p;
+    v.name = g.PoolName(p);
+    v.base = g.PoolBasePeriod(p);
+    v.cost = g.CurrentYearCost(P);
+    v.curIndex = g.CurrentYearIndex(P);
+    v.cumIndex = g.CumulativeIndex(P);
+    v.changeAtBase = g.ChangeAtBase(P);
+    v.inflator = g.InflatorIndex(P);
+    v.lifo = g.LifoInventory(P);
+    v.reserve = g.LifoReserve(P);
+    v.expense = g.LifoExpense(P);
+    v.costFifo = g.CostFifoInventory(P);
+    v.lifoCc = g.LifoCostComplement(P);
+    if (P - 1 >= 0) {
+      v.cumPrev = g.CumulativeIndex(P - 1);
+      v.reservePrev = g.LifoReserve(P - 1);
+    }
+    if (unicap_ && g.UnicapMode > 0) {
+      for (long t = v.base; t <= P; ++t) v.applied += g.UnicapLayer(t);
+    }
+    if (g.UnicapMode > 0) v.rate = RateOf(p, P);
+    if (!unclosed) {
+      Double layers = 0;
+      for (long t = v.base; t <= g.PeriodsClosed; ++t) layers += g.RemainingLayerAtCost(t);
+      v.imbalance = std::fabs(g.LifoInventory(g.PeriodsClosed) - layers) >= kImbalanceTolerance;
+    }
+    pools.push_back(v);
+  }
+  return pools;
+}
+
+void Report18cBuilder::AddToSums(Sums& s, const PoolValues& v, Integer P) {
+  auto add = [&](size_t slot, Double amount) {
+    s[slot] += amount;
+    grand_[slot] += amount;
+  };
+  const Double fifo = v.cost;
+  add(0, fifo);
+  if (v.inflator > 0) add(1, fifo);
+  add(3, fifo);
+  if (v.curIndex > 0) add(4, fifo / v.curIndex);
+  add(7, v.lifo);
+  add(8, v.reserve);
+  add(9, v.expense);
+  add(10, v.costFifo);
+  if (v.lifoCc > 0) add(11, v.lifoCc * fifo);
+  if (unicap_ && g.UnicapMode > 0) {
+    add(13, v.applied);
+    if (v.rate > 0) {
+      add(14, v.rate * fifo);
+      add(18, fifo);
+    }
+  }
+  if (v.reserve < 0) add(19, v.reserve);
+  if (P - 1 > v.base && v.reservePrev < 0) add(20, v.reservePrev);
+  if (v.inflator > 0) {
+    if (P == v.base) {
+      add(22, v.inflator * fifo);
+    } else if (v.cumPrev > 0) {
+      add(22, static_cast<Double>(v.inflator) / v.cumPrev * fifo);
+    }
+  }
+  if (P > 1) add(23, v.reservePrev);
+}
+
+void Report18cBuilder::CompanyTotals(int company, Integer P, const Sums& s, size_t firstPool) {
+  Line& total = NewLine(Report18cRowKind::kCompanyTotal, company);
+  if (unicap_) {
+    total.Text(R18PoolName, " Total excluding UNICAP costs");
+  } else {
+    total.Text(R18PoolNumber, "Totals");
+    total.Text(R18PoolName, g.CompanyName + " " + Label(P));
+  }
+  total.Number(R18CurrentYearCost, s[3]);
+  if (s[4] > 0) total.Number(R18CurYrDeflatorIndex, s[3] / s[4]);
+  total.Number(R18LifoInventory, s[7]);
+  total.Number(R18LifoReserve, s[8]);
+  total.Number(R18LifoExpense, s[9]);
+  total.Number(R18CostFifoInventory, s[10]);
+  if (s[0] > 0) total.Number(R18LifoCostComp, s[11] / s[0]);
+  if (s[3] > 0) total.Number(R18FifoCostComp, s[10] / s[3]);
+  if (g.UnicapMode > 0) {
+    if (s[13] > 0) total.Number(R18UnicapCostsApplied, s[13]);
+    if (s[18] > 0) total.Number(R18UnicapRate, s[14] / s[18]);
+  }
+  if (s[1] > 0) total.Entry(R18CurYrInflatorIndex, CStr(s[22] / s[1]));
+  total.prior = s[23];
+  const size_t totalIndex = lines_.size() - 1;
+
+  if (unicap_) {
+    NewLine(Report18cRowKind::kUnicapCosts, company).Text(R18PoolName, " Total UNICAP costs");
+    lines_.back().Number(R18LifoInventory, s[13]);
+    NewLine(Report18cRowKind::kIncludingUnicap, company).Text(R18PoolName, " Total including UNICAP costs");
+    lines_.back().Number(R18LifoInventory, s[13] + s[7]);
+    grandUnicap_ += s[13];
+  } else if (g.NegativeReserveAddback != 0 && (s[19] < 0 || s[20] < 0)) {
+    Line& addBack = NewLine(Report18cRowKind::kAddBack, company);
+    addBack.Text(R18PoolNumber, "Add back negative LIFO Reserve effect");
+    addBack.Number(R18LifoInventory, -s[19]);
+    addBack.Number(R18LifoReserve, -s[19]);
+    const size_t addBackIndex = lines_.size() - 1;
+    Line& balances = NewLine(Report18cRowKind::kBalancesExcluding, company);
+    balances.Text(R18PoolNumber, "Balances excluding negative LIFO Reserves");
+    balances.Number(R18LifoInventory, s[7] + s[19]);
+    balances.Number(R18LifoReserve, s[8] - s[19]);
+    anyAddBack_ = true;
+    addBackSpans_.push_back({firstPool, totalIndex, addBackIndex});
+  }
+}
+
+void Report18cBuilder::GrandLines() {
+  const Sums& G = grand_;
+  Line& total = NewLine(Report18cRowKind::kGrandTotal, -1);
+  total.Text(R18PoolName, unicap_ ? "  Grand total excluding UNICAP costs" : "  Grand total");
+  total.Number(R18CurrentYearCost, G[3]);
+  if (G[4] > 0) total.Number(R18CurYrDeflatorIndex, G[3] / G[4]);
+  total.Number(R18LifoInventory, G[7]);
+  total.Number(R18LifoReserve, G[8]);
+  total.Number(R18LifoExpense, G[9]);
+  total.Number(R18CostFifoInventory, G[10]);
+  if (G[0] > 0) total.Number(R18LifoCostComp, G[11] / G[0]);
+  if (G[3] > 0) total.Number(R18FifoCostComp, G[10] / G[3]);
+  total.Number(R18UnicapCostsApplied, G[13]);
+  if (G[18] > 0) total.Number(R18UnicapRate, G[14] / G[18]);
+  if (G[1] > 0) total.Entry(R18CurYrInflatorIndex, CStr(G[22] / G[1]));
+  total.prior = G[23];
+  grandRow_ = static_cast<Long>(lines_.size() - 1);
+
+  if (unicap_) {
+    NewLine(Report18cRowKind::kGrandUnicapCosts, -1).Text(R18PoolName, " Grand Total UNICAP costs");
+    lines_.back().Number(R18LifoInventory, grandUnicap_);
+    NewLine(Report18cRowKind::kGrandIncludingUnicap, -1).Text(R18PoolName, " Grand Total including UNICAP costs");
+    lines_.back().Number(R18LifoInventory, grandUnicap_ + G[7]);
+  } else if (anyAddBack_ && (G[19] < 0 || G[20] < 0)) {
+    Line& addBack = NewLine(Report18cRowKind::kGrandAddBack, -1);
+    addBack.Text(R18PoolNumber, "Add back negative LIFO Reserve effect");
+    addBack.Number(R18LifoInventory, -G[19]);
+    addBack.Number(R18LifoReserve, -G[19]);
+    Line& balances = NewLine(Report18cRowKind::kGrandBalancesExcluding, -1);
+    balances.Text(R18PoolNumber, "Balances excluding negative LIFO Reserves");
+    balances.Number(R18LifoInventory, G[7] + G[19]);
+    balances.Number(R18LifoReserve, G[8] - G[19]);
+    grandAddBack_ = true;
+  }
+}
+
+// The prior-year cells and the prior-year and expense cells of the add-back lines.
+void Report18cBuilder::FinalValues() {
+  for (Line& line : lines_) {
+    if (line.prior != 0) line.Number(R18PriorLifoReserve, line.prior);
+  }
+  auto negativePrior = [this](size_t from, size_t to) {
+    Double a = 0;
+    for (size_t i = from; i < to; ++i) {
+      if (lines_[i].kind == Report18cRowKind::kPool && lines_[i].prior < 0) a -= lines_[i].prior;
+    }
+    return a;
+  };
+  auto setPriorAndExpense = [this](size_t index, Double prior) {
+    Line& line = lines_[index];
+    line.Number(R18PriorLifoReserve, prior);
+    line.Number(R18LifoExpense, line.At(R18LifoReserve).number - prior);
+  };
+  for (const AddBackSpan& span : addBackSpans_) {
+    const Double a = negativePrior(span.firstPool, span.total);
+    setPriorAndExpense(span.addBack, a);
+    setPriorAndExpense(span.addBack + 1, lines_[span.total].prior + a);
+  }
+  if (grandAddBack_) {
+    // Over every company, as the this-year cells of the grand add-back lines are.
+    Double all = 0;
+    for (const auto& span : poolSpans_) all += negativePrior(span.first, span.second);
+    const size_t gRow = static_cast<size_t>(grandRow_);
+    setPriorAndExpense(gRow + 1, all);
+    setPriorAndExpense(gRow + 2, lines_[gRow].prior + all);
+  }
+  NewLine(Report18cRowKind::kBlank, -1);
+  Line& last = NewLine(Report18cRowKind::kUnclosedNote, -1);
+  if (anyUnclosed_) {
+    last.Text(R18PoolNumber, " * ");
+    last.Text(R18PoolName, "This year not yet closed. Values shown are using current LIFO inputs file.");
+  }
+}
+
+// ---- Layout ------------------------------------------------------------------------------------
+
+struct ColumnLook {
+  const char* rows[3];
+  const char* format;  // nullptr: none
+  Long width;          // 1/256 character
+};
+
+ColumnLook LookOf(Report18Column c) {
+  switch (c) {
+    case R18PoolNumber: return {{" ", "POOL", " NO. "}, nullptr, 1400};
+    case R18PoolName: return {{"  ", "", "POOL NAME"}, nullptr, 6000};
+    case R18CurrentYearCost: return {{" ", "CURRENT", "YEAR COST"}, "###,###,##0", 3600};
+    case R18CurYrDeflatorIndex: return {{"  CURRENT  ", "  DEFLATOR  ", "  INDEX"}, kIndexPicture, 2600};
+    case R18CumDeflatorIndex: return {{"  CUMLTV ", "  DEFLATOR  ", "  INDEX"}, kIndexPicture, 2600};
+    case R18CumInflatorIndex: return {{"  CUMLTV ", "INFLATOR", "  INDEX"}, kIndexPicture, 2600};
+    case R18LifoInventory: return {{"         ", "    LIFO     ", "INVENTORY"}, "###,###,##0", 3600};
+    case R18LifoReserve: return {{"THIS YEAR", "   LIFO ", "  RESERVE"}, "###,###,##0", 3300};
+    case R18LifoExpense: return {{"    ", "  LIFO   ", "  EXPENSE"}, "###,###,##0", 3200};
+    case R18CostFifoInventory: return {{"", " COST  ", " FIFO "}, "###,###,##0", 3600};
+    case R18LifoCostComp: return {{"LIFO", "COST", "COMP."}, kIndexPicture, 2200};
+    case R18FifoCostComp: return {{"FIFO", "COST", "COMP."}, kIndexPicture, 2200};
+    case R18UnicapCostsApplied: return {{"UNICAP", " COSTS  ", "APPLIED "}, "###,###,##0", 3100};
+    case R18UnicapRate: return {{"UNICAP", " COSTS ", " RATE "}, kIndexPicture, 2200};
+    case R18CurYrInflatorIndex: return {{"  CURRENT  ", "  INFLATOR  ", "  INDEX"}, kIndexPicture, 2600};
+    case R18PriorLifoReserve: return {{"PRIOR YEAR", "   LIFO ", "  RESERVE"}, "###,###,##0", 3300};
+  }
+  return {{"", "", ""}, nullptr, 2600};
+}
+
+std::vector<Report18Column> Report18cBuilder::SheetColumns(Long sheet) const {
+  std::vector<Report18Column> cols{R18PoolNumber, R18PoolName, R18CurrentYearCost, R18CurYrDeflatorIndex,
+                                   R18CumDeflatorIndex};
+  if (result_.anyDualIndex) cols.push_back(R18CurYrInflatorIndex);
+  cols.insert(cols.end(), {R18CumInflatorIndex, R18LifoInventory, R18LifoReserve, R18PriorLifoReserve, R18LifoExpense});
+  if (result_.anyRetail) cols.insert(cols.end(), {R18CostFifoInventory, R18LifoCostComp, R18FifoCostComp});
+  if (unicap_) {
+    cols.push_back(R18UnicapCostsApplied);
+    if (result_.highestUnicapMode != UnicapOneRate) cols.push_back(R18UnicapRate);
+  }
+  if (sheet == 2) {
+    std::erase_if(cols, [](Report18Column c) {
+      return c == R18PoolNumber || c == R18CumDeflatorIndex || c == R18CumInflatorIndex;
+    });
+  }
+  return cols;
+}
+
+void Report18cBuilder::SetUpSheet(Long sheet, bool showRoundingBox) {
+  book_.SetSheet(sheet);
+  book_.SetSheetName(1, "Pool Detail");
+  if (book_.NumSheets() >= 2) book_.SetSheetName(2, "Company Totals Only");
+  book_.SetShowColHeading(g.SavingAsExcel != 0);
+  book_.SetShowRowHeading(g.SavingAsExcel != 0);
+  if (g.SavingAsExcel != 0) book_.SetRowHeadingWidth(300);
+  book_.SetGridOptionI(true);
+  book_.SetLandscapePages(false);
+  book_.SetPageMarginLeft(0.7);
+  book_.SetPageMarginRight(0.4);
+  book_.SetPageOptionD(true);
+  book_.SetPageOptionA(false);
+  book_.SetPageHeaderText(String());
+  book_.SetFrozenColCount(1);
+  book_.SetFrozenRowCount(7);
+  book_.SetGridOptionA(false);
+  if (showRoundingBox && g.ConsolRoundingFlags(0) == 2) {
+    MsgBox("Dollar balances are rounded to thousands for one or more companies but not for all!",
+           vbOKOnly + vbCritical, "INCONSISTENT ROUNDING FORMAT");
+  }
+}
+
+void Report18cBuilder::WriteSheet(Long sheet, const std::vector<Report18Column>& columns,
+                                  const std::vector<const Line*>& lines) {
+  book_.SetSheet(sheet);
+  const Long maxCol = static_cast<Long>(columns.size());
+  const Long maxRow = kFirstRow - 1 + static_cast<Long>(lines.size());
+  book_.SetMaxCol(maxCol);
+  book_.SetMaxRow(std::max<Long>(maxRow, 7));
+  auto colOf = [&](Report18Column c) -> Long {
+    for (size_t i = 0; i < columns.size(); ++i)
+      if (columns[i] == c) return static_cast<Long>(i + 1);
+    return 0;
+  };
+  if (anyData_) {
+    // Title block: titles in the first column, the date over the LIFO inventory, the
+    // rounding note over the current deflator index.
+    book_.SetTextRC(1, 1, "CONSOLIDATED REPORT 18");
+    book_.SetTextRC(2, 1, unicap_ ? "ACTUAL YEAR-END LIFO SUMMARY WITH UNICAP COSTS    REPORT 18c"
+                                  : "ACTUAL YEAR-END LIFO CALCULATION SUMMARY      REPORT 18c ");
+    book_.SetTextRC(3, 1, sheet == 1 ? "POOL DETAIL" : "COMPANY TOTALS ONLY");
+    if (const Long c = colOf(R18LifoInventory)) {
+      book_.SetTextRC(2, c, GeneralDateText(Now() + static_cast<double>(g.ReportDateOffsetDays)));
+    }
+    const Integer rounding = g.ConsolRoundingFlags(0);
+    if (rounding != 0) {
+      if (const Long c = colOf(R18CurYrDeflatorIndex)) {
+        book_.SetTextRC(4, c, rounding == 1 ? "Dollar balances rounded to thousands"
+                                            : "Dollar balances rounded to thousands for one or more companies but not "
+                                              "for all!");
+      }
+    }
+    book_.SetSelection(1, -1, 3, -1);
+    book_.SetSelectionFontBold(true);
+    for (Long c = 1; c <= maxCol; ++c) {
+      const Report18Column col = columns[static_cast<size_t>(c - 1)];
+      ColumnLook look = LookOf(col);
+      Long width = look.width;
+      if (col == R18PoolName) width = sheet == 1 ? 6000 : 8500;
+      if (col == R18CurrentYearCost && result_.anyRetail) look.rows[0] = "RETAIL";
+      if (col == R18PoolName && sheet == 2) look.rows[2] = "COMPANY NAME";
+      if (col == R18PoolName && sheet == 2) look.rows[0] = "";
+      if (look.format) {
+        book_.SetSelection(-1, c, -1, c);
+        book_.SetNumberFormat(look.format);
+      }
+      book_.SetColWidth(c, width);
+      for (int r = 0; r < 3; ++r) book_.SetTextRC(5 + r, c, look.rows[r]);
+      if (col == R18CurYrDeflatorIndex || col == R18CumDeflatorIndex) {
+        book_.SetSelection(6, c, 6, c);
+        book_.SetSelectionFontSize(9);
+      }
+    }
+    book_.SetSelection(5, 3, 7, maxCol);
+    book_.AlignSelection(kHAlignCenter, false, kVAlignBottom, 0);
+    if (g.SavingAsExcel == 0) {
+      g.ShadeBackColor = static_cast<Long>(kShadeBack);
+      g.ShadeForeColor = static_cast<Long>(kShadeFore);
+      g.ShadePattern = kShadePattern;
+      book_.SetSelection(5, -1, 7, -1);
+      book_.FillSelection(kShadePattern, kShadeFore, kShadeBack);
+    }
+  }
+  if (!g.ConsolLastCompanyPath.empty()) {
+    g.ConsolDataFolder = ConsolDataFolderOf(g.ConsolLastCompanyPath);
+    book_.SetTextRC(4, 1, "Consolidated Data Folder: " + g.ConsolDataFolder);
+  }
+
+  Long r = kFirstRow;
+  for (const Line* line : lines) {
+    for (Long c = 1; c <= maxCol; ++c) {
+      const Cell& cell = line->cells[static_cast<size_t>(columns[static_cast<size_t>(c - 1)])];
+      switch (cell.type) {
+        case Cell::kNone: break;
+        case Cell::kText: book_.SetTextRC(r, c, cell.text); break;
+        case Cell::kNumber: book_.SetNumberRC(r, c, cell.number); break;
+        case Cell::kEntry: book_.SetEntryRC(r, c, cell.text); break;
+      }
+    }
+    ++r;
+  }
+  if (maxRow >= kFirstRow && anyData_) {
+    book_.SetSelection(kFirstRow, -1, maxRow, -1);
+    if (sheet == 1) book_.DrawSelectionBorder(2, 1, 1, 1, 1, 1, 3, 4, 4, 4, 4);
+  }
+}
+
+void Report18cBuilder::LayOut() {
+  // Sheet 1 holds every line, with the company totals shown as "  Totals/avg."; sheet 2
+  // the company total, add-back and grand lines, named in the name column.
+  std::vector<const Line*> detail;
+  std::vector<Line> summary;
+  for (Line& line : lines_) {
+    result_.kinds.push_back(line.kind);
+    detail.push_back(&line);
+  }
+  for (const Line& line : lines_) {
+    switch (line.kind) {
+      case Report18cRowKind::kCompanyTotal:
+      case Report18cRowKind::kGrandTotal:
+      case Report18cRowKind::kGrandUnicapCosts:
+      case Report18cRowKind::kGrandIncludingUnicap:
+        if (line.kind == Report18cRowKind::kCompanyTotal && unicap_) break;
+        summary.push_back(line);
+        break;
+      case Report18cRowKind::kAddBack:
+      case Report18cRowKind::kGrandAddBack:
+        summary.push_back(line);
+        summary.back().Text(R18PoolName, "Add back negative LIFO Reserve effect");
+        break;
+      case Report18cRowKind::kBalancesExcluding:
+      case Report18cRowKind::kGrandBalancesExcluding:
+        summary.push_back(line);
+        summary.back().Text(R18PoolName, "Balances excluding negative LIFO Reserves");
+        break;
+      default: break;
+    }
+  }
+  for (Line& line : lines_) {
+    if (line.kind == Report18cRowKind::kCompanyTotal && !unicap_) {
+      line.At(R18PoolNumber) = Cell{};
+      line.Text(R18PoolName, "  Totals/avg.");
+    }
+  }
+  std::vector<const Line*> summaryLines;
+  for (const Line& line : summary) summaryLines.push_back(&line);
+  result_.lastRow = kFirstRow - 1 + static_cast<Long>(lines_.size());
+
+  const Long sheets = unicap_ ? 1 : 2;
+  book_.SetNumSheets(sheets);
+  if (anyData_) {
+    if (sheets == 2) SetUpSheet(2, false);
+    SetUpSheet(1, true);
+  }
+  if (sheets == 2) WriteSheet(2, SheetColumns(2), summaryLines);
+  WriteSheet(1, SheetColumns(1), detail);
+
+  // The name columns: the Pool Detail name column holds the company total texts of the
+  // With-UNICAP variant, and at cost without UNICAP it has the room of the columns left out.
+  book_.SetSheet(1);
+  if (unicap_ && book_.ColWidth(2) < kNameWidthUnicap) book_.SetColWidth(2, kNameWidthUnicap);
+  if (!unicap_ && !result_.anyRetail) book_.SetColWidth(2, book_.ColWidth(2) + 3200);
+  if (sheets == 2) {
+    book_.SetSheet(2);
+    const Long last = kFirstRow - 1 + static_cast<Long>(summaryLines.size());
+    if (last >= 9) book_.RangeCommandC(9, 1, last, 1, false);
+    if (book_.ColWidth(1) < kNameWidthLeast) book_.SetColWidth(1, kNameWidthLeast);
+    book_.SetColWidth(1, book_.ColWidth(1) + 1200);
+  }
+
+  // Zoom remembered for the report screens.
+  Integer zoom = 0;
+  if (!unicap_) {
+    zoom = result_.anyRetail ? 90 : 115;
+  } else if (result_.highestUnicapMode == UnicapOneRate) {
+    zoom = result_.anyRetail ? 80 : 105;
+  } else {
+    zoom = result_.anyRetail ? 75 : 95;
+  }
+  g.ReportZoom = zoom;
+  for (Long s = sheets; s >= 1; --s) {
+    book_.SetSheet(s);
+    book_.SetZoomPercent(zoom);
+    book_.SetSheetTabsMode(2);
+    book_.SetSelection(8, 6, 8, 6);
+  }
+  book_.SetSheet(1);
+}
+
+}  // namespace
+
+Report18cBuildResult BuildReport18cWorkbook(WorkbookGrid& book, const Report18cHooks& hooks) {
+  Report18cBuilder builder(book, hooks);
+  return builder.Run();
+}
+
+String Report18cPrintRange(Long maxRow, Long maxCol) {
+  return "a1:" + LCase(GridColumnLetters(std::max<Long>(maxCol, 1))) + CStr(maxRow);
+}
+
+void PrepareReport18cPrint(WorkbookGrid& book) {
+  const Long maxRow = book.MaxRow();
+  const int tall = maxRow <= 70 ? 1 : static_cast<int>(maxRow / 70) + 1;
+  book.FitPrintToPages(400, true, tall, 1);
+  book.SetPageMarginTop(0.5);
+  book.SetPageMarginBottom(0.5);
+  book.SetFooterMargin(0.3);
+  book.SetPageMarginLeft(1.2);
+  if (maxRow < 30) {
+    book.SetLandscapePages(true);
+    book.SetPageMarginTop(1.2);
+    book.SetPageMarginBottom(0.8);
+    book.SetFooterMargin(0.5);
+    book.SetPageMarginLeft(0.8);
+  } else {
+    book.SetLandscapePages(false);
+  }
+  book.SetPageFooterText(tall > 1 ? String("Consol Report 18  Page &P of &N") : String());
+  book.SetRepeatTitlesText("a5:iv7");
+  book.SetPrintRangeText(Report18cPrintRange(maxRow, book.MaxCol()));
+  GridPageSetup paper = book.PageSetupObject();
+  paper.PaperSizeCode = g.LegalSizePaper != 0 ? 5 : 1;
+  book.ApplyPageSetup(paper);
+  book.SetPrintJobName(g.ReportFilePrefix + "Report18S");
+}
+
+void SetReport18cStepHook(std::function<void(const String&, Integer, const String&)> hook) {
+  StepHook() = std::move(hook);
+}
+
+}  // namespace tw

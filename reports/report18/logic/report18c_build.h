@@ -1,0 +1,81 @@
+// The consolidated Report 18 (Report 18c): for every company of ConsolCompanyPaths, at the
+// period chosen for it in ConsolPeriodIndex, a header line, one line per reportable pool
+// and the company's total lines, then the grand lines over all companies; sheet 1 "Pool
+// Detail" holds every line, sheet 2 "Company Totals Only" the total and grand lines
+// (the With-UNICAP variant, WithUnicap "T", keeps sheet 1 only). The columns are those of
+// Report 18 with the prior-year LIFO reserve after this year's; columns no listed company
+// needs are left out.
+//
+// The build makes each listed company current in turn (its setup and histories are read
+// once, each company's history files through one LayerHistoryBatch) and makes the company
+// the consolidation began with current again on every way out (RestoreConsolidationHome).
+// A company whose folder, setup, inputs file or history cannot be read is left out and
+// named in one message at the end; any other failure stops the build with a message that
+// names the company, the pool and the step. Report18UnicapFlag is 0 afterwards.
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "platform/basic/types.h"
+
+namespace tw {
+
+class WorkbookGrid;
+
+// What a line of the Pool Detail sheet is. Lines are known by their kind, never by their
+// text (a pool may be named "Grand Rapids", a company "Total Foods").
+enum class Report18cRowKind {
+  kCompanyHeader,
+  kPool,
+  kCompanyTotal,         // "Totals" / " Total excluding UNICAP costs"
+  kUnicapCosts,          // " Total UNICAP costs"
+  kIncludingUnicap,      // " Total including UNICAP costs"
+  kAddBack,              // "Add back negative LIFO Reserve effect"
+  kBalancesExcluding,    // "Balances excluding negative LIFO Reserves"
+  kGrandTotal,
+  kGrandUnicapCosts,
+  kGrandIncludingUnicap,
+  kGrandAddBack,
+  kGrandBalancesExcluding,
+  kBlank,
+  kUnclosedNote,
+};
+
+struct Report18cHooks {
+  // Loads the UNICAP rates of the company now current into PoolUnicapRate (the hidden
+  // rate-table loader with RateTableRequest 16). Empty: the rates stay as the setup read
+  // left them (zero).
+  std::function<void()> loadUnicapRates;
+  // Lets the window system run (once per company).
+  std::function<void()> events;
+};
+
+struct Report18cBuildResult {
+  bool completed = false;
+  String failure;                        // the message of a build that stopped
+  std::vector<String> leftOut;           // "<folder>: <why>" per company left out
+  std::vector<Report18cRowKind> kinds;   // Pool Detail rows from 8 on
+  Long lastRow = 0;                      // MaxRow of the Pool Detail sheet
+  Integer imbalanceWarnings = 0;
+  bool anyRetail = false;
+  bool anyDualIndex = false;
+  Integer highestUnicapMode = 0;
+
+  Report18cRowKind KindOf(Long row) const { return kinds.at(static_cast<size_t>(row - 8)); }
+};
+
+Report18cBuildResult BuildReport18cWorkbook(WorkbookGrid& book, const Report18cHooks& hooks = {});
+
+// The print settings of "Print Report" on the current sheet: pages tall by 70 rows,
+// landscape below 30 rows, footer with page numbers on more than one page, titles rows
+// 5 to 7, the print area "a1:" & the last column's letter & MaxRow, paper, job name
+// ReportFilePrefix & "Report18S".
+void PrepareReport18cPrint(WorkbookGrid& book);
+// "a1:h25" for 25 rows and 8 columns; the letter follows every column count.
+String Report18cPrintRange(Long maxRow, Long maxCol);
+
+// Tests: called before each step with the company's folder, the pool (0 outside a pool)
+// and the step's name; a hook that throws makes that step fail. Empty: none.
+void SetReport18cStepHook(std::function<void(const String& company, Integer pool, const String& step)> hook);
+
+}  // namespace tw

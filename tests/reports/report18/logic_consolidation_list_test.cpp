@@ -1,0 +1,126 @@
+// The saved lists of company folders: where the list file is found, the validation of a
+// sheet's rows against the folders on disk, and the print settings of a list.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/state/shared_state.h"
+#include "platform/basic/convert.h"
+#include "platform/basic/strings.h"
+#include "platform/grid/workbook_grid.h"
+#include "reports/report18/logic/consolidation_list.h"
+#include "reports/report18/logic/consolidation_selection.h"
+#include "tests/platform/fs/temp_dir.h"
+
+namespace tw {
+namespace {
+
+class ConsolidationListTest : public ::testing::Test {
+ protected:
+  void TearDown() override { ResetSharedState(); }
+  String Company(const std::string& name, const std::string& setup) {
+    dir.Write(name + "/coinfow.dat", setup);
+    return dir.path() + "/" + name;
+  }
+  testing::TempDir dir;
+  WorkbookGrid grid;
+};
+
+TEST_F(ConsolidationListTest, EachRowGetsItsVerdictAndOnlyGoodFoldersAreListed) {
+  const String alpha = Company("alpha", "File named C:\\alpha\\coinfow.dat containing company setup data\r\n"
+                                        "Company name:Alpha Inc\r\nPeriod name for last period closed:12/31/2022\r\n");
+  Company("beta", "Company name:Beta Co\r\nLAST FISCAL YEAR: 2021\r\n");
+  Company("gamma", "Company name:Gamma\r\n");
+  Company("delta", "Company name:Delta\r\nPeriod name for last period closed:DEC\r\n");
+  Company("eps", "Period name for last period closed:12/31/2020\r\n");
+  std::filesystem::create_directories(dir.path() + "/empty");
+
+  struct Row {
+    String typed;
+    String name;    // column 2 afterwards
+    String period;  // column 3 afterwards
+  };
+  const std::vector<Row> rows{
+      {"  " + alpha + "\\  ", "ALPHA INC", "12/31/2022"},
+      {dir.path() + "/missing", kConsolListNotAPath, ""},
+      {dir.path() + "/empty", kConsolListNoData, ""},
+      {dir.path() + "\\beta", "BETA CO", "2021"},
+      {dir.path() + "/gamma", "GAMMA", ""},
+      {dir.path() + "/delta", "DELTA", ""},
+      {dir.path() + "/eps", kConsolListNoName, "12/31/2020"},
+      {"", "", ""},
+      {dir.path() + "/ALPHA/", kConsolListDuplicate, ""},
+  };
+  FormatConsolListSheet(grid, true);
+  for (size_t i = 0; i < rows.size(); ++i) grid.SetTextRC(static_cast<Long>(i + 1), 1, rows[i].typed);
+  grid.SetTextRC(2, 3, "12/31/1999");  // an old verdict is not kept
+
+  const ConsolListCheck check = ValidateConsolList(grid);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const Long r = static_cast<Long>(i + 1);
+    EXPECT_EQ(grid.TextRC(r, 2), rows[i].name) << r;
+    EXPECT_EQ(grid.TextRC(r, 3), rows[i].period) << r;
+  }
+  EXPECT_EQ(check.accepted, 2);
+  EXPECT_EQ(ConsolListCount(), 2);
+  EXPECT_EQ(g.ConsolCompanyPaths(0), alpha + "\\");
+  EXPECT_EQ(g.ConsolCompanyPaths(1), dir.path() + "/beta\\");
+  Long row = 0, col = 0;
+  grid.ReadActiveCell(row, col);
+  EXPECT_EQ(row, 10);
+  EXPECT_EQ(col, 1);
+  EXPECT_EQ(grid.MaxRow(), kConsolListRows);
+  EXPECT_EQ(grid.ColHeadingText(1), "Paths Containing Companies'\r\nData to Consolidate");
+}
+
+TEST_F(ConsolidationListTest, MoreThanTheListHoldsIsMarkedNotUsed) {
+  FormatConsolListSheet(grid, true);
+  for (int i = 0; i < 203; ++i) {
+    const String folder = Company("co" + std::to_string(i), "Company name:C\r\nPeriod name for last period closed:2020\r\n");
+    grid.SetTextRC(i + 1, 1, folder);
+  }
+  const ConsolListCheck check = ValidateConsolList(grid);
+  EXPECT_EQ(check.accepted, 201);
+  EXPECT_EQ(check.beyond, 2);
+  EXPECT_EQ(grid.TextRC(203, 2), kConsolListBeyond);
+  EXPECT_EQ(grid.MaxRow(), 203);  // the sheet grew with the rows typed, never shrinks
+}
+
+TEST_F(ConsolidationListTest, TheListFileIsSoughtInItsOrderAndSavedBesideIt) {
+  g.HoldSysInfoData = dir.path() + "/data";
+  g.HoldSysInfoProg = dir.path() + "/prog";
+  std::filesystem::create_directories(g.HoldSysInfoData);
+  std::filesystem::create_directories(g.HoldSysInfoProg);
+  EXPECT_EQ(FindConsolidationListFile(), "");
+  EXPECT_EQ(ConsolidationListSaveTarget(), g.HoldSysInfoProg + "\\conslist.xlp");
+
+  dir.Write("prog/conslist.xls", "x");
+  EXPECT_EQ(FindConsolidationListFile(), g.HoldSysInfoProg + "\\conslist.xls");
+  dir.Write("data/conslist.xls", "x");
+  EXPECT_EQ(FindConsolidationListFile(), g.HoldSysInfoData + "\\conslist.xls");
+  dir.Write("prog/conslist.xlp", "x");
+  EXPECT_EQ(FindConsolidationListFile(), g.HoldSysInfoProg + "\\conslist.xlp");
+  dir.Write("data/conslist.xlp", "x");
+  EXPECT_EQ(FindConsolidationListFile(), g.HoldSysInfoData + "\\conslist.xlp");
+
+  g.ConsolidationListPath = g.HoldSysInfoData + "\\conslist.xls";
+  EXPECT_EQ(ConsolidationListSaveTarget(), g.HoldSysInfoData + "\\conslist.xlp");
+}
+
+TEST_F(ConsolidationListTest, PrintSettingsOfAList) {
+  FormatConsolListSheet(grid, true);
+  grid.SetSheetName(1, "West");
+  grid.SetTextRC(1, 1, "a");
+  grid.SetTextRC(7, 1, "b");
+  g.ReportFilePrefix = "P-";
+  PrepareConsolListPrint(grid);
+  EXPECT_EQ(grid.PrintJobName(), "P-ReportConList");
+  EXPECT_EQ(UCase(grid.PrintRangeText()), "A1:C7");
+  EXPECT_EQ(grid.PageFooterText(),
+            "Listing of Tarnwick company data paths to use for consolidated reports\r\nContained in Sheet named West");
+  EXPECT_FALSE(grid.LandscapePages());
+  EXPECT_DOUBLE_EQ(grid.PageMarginTop(), 0.75);
+}
+
+}  // namespace
+}  // namespace tw
