@@ -33,6 +33,12 @@ class TenPercentCall {
   std::vector<String> PoolPpiCodeList;    // the PPI codes of the pool's groups
   BArray2<Single> GeneralCategoryIndex;   // [year slot, general category]
 
+  // Lets the window repaint now and then; called at every row of the long loops and walks
+  // (the host is asked every few rows, since asking reads the clock).
+  void Tick() {
+    if ((ticks_++ & 31U) == 0) hooks.Pump();
+  }
+
   bool PoolRow(long r) const { return a.IpicRowPool(p, r) == p; }
   // FIFO $ above the presence placeholders.
   bool WithFifo(long r) const { return std::fabs(a.LineFifo(p, r)) > PresenceEpsilon; }
@@ -62,6 +68,7 @@ class TenPercentCall {
 
  private:
   void BuildListing();
+  unsigned ticks_ = 0;
   bool listing_built_ = false;
   std::vector<std::vector<Integer>> members_;  // by row - first
   std::vector<std::vector<Integer>> listers_;  // by row - first

@@ -41,7 +41,7 @@ void CompleteMissingPoolIndexes(TenPercentCall& c) {
                                                FillMode::MemberChain};
   for (long y = slot - 1; y <= slot; ++y) {
     for (long r = c.first; r <= c.last; ++r) {
-      c.hooks.Pump();
+      c.Tick();
       c.place.row = static_cast<Integer>(r);
       if (!Participating(c, r)) continue;
       const FillMode* modes = nullptr;

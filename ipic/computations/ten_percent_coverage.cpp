@@ -1,7 +1,9 @@
 // Sub-category coverage (PPI: a line some of whose next-level BLS categories are missing
 // from the pool), member-list resolution (a line takes over its members' mark, or is
 // withdrawn as a roll-up line) and the reset of the not-present placeholders.
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <unordered_map>
 
 #include "core/state/shared_state.h"
@@ -20,20 +22,28 @@ void CheckSubCategoryCoverage(TenPercentCall& c) {
   for (long j = c.first; j <= c.last; ++j) {
     if (a.RowInPool(p, j) != 0) lastRowOfCode[Trim(c.Code(j))] = j;
   }
-  std::vector<String> codes;
-  codes.reserve(c.PoolPpiCodeList.size());
-  for (const String& code : c.PoolPpiCodeList) codes.push_back(Trim(code));
+  // The list's codes, trimmed, by length and in order, so that the codes of one length
+  // that begin with a row's code are found by a search (the marks do not depend on the
+  // order in which the codes are tried).
+  std::unordered_map<Long, std::vector<String>> codesByLength;
+  for (const String& code : c.PoolPpiCodeList) {
+    String trimmed = Trim(code);
+    codesByLength[Len(trimmed)].push_back(std::move(trimmed));
+  }
+  for (auto& [length, codes] : codesByLength) std::sort(codes.begin(), codes.end());
   for (long r = c.first; r <= c.last; ++r) {
-    c.hooks.Pump();
+    c.Tick();
     c.place.row = static_cast<Integer>(r);
     if (!(c.PoolRow(r) && a.RowInPool(p, r) != 0 && c.Level(r) < 3 && !c.Code(r).empty())) continue;
     const Integer level = c.Level(r);
     const Long width = level == 0 ? 3 : level == 1 ? 4 : level == 2 ? 6 : 0;
+    auto bucket = codesByLength.find(width);
+    if (bucket == codesByLength.end()) continue;
+    const std::vector<String>& codes = bucket->second;
     const String& own = c.Code(r);
-    const Long ownLength = Len(own);
-    for (const String& code : codes) {
-      if (Len(code) != width || Left(code, ownLength) != own) continue;
-      auto hit = lastRowOfCode.find(code);
+    for (auto it = std::lower_bound(codes.begin(), codes.end(), own);
+         it != codes.end() && it->compare(0, own.size(), own) == 0; ++it) {
+      auto hit = lastRowOfCode.find(*it);
       if (hit == lastRowOfCode.end() || hit->second <= r) a.RowInPool(p, r) = 2;
     }
   }
@@ -49,7 +59,7 @@ void ResolveMemberLists(TenPercentCall& c) {
   std::vector<Integer> accepted;  // the members accepted for the row being examined
   for (long lvl = a.PoolMaxLevel(p); lvl >= 0; --lvl) {
     for (long r = c.first; r <= c.last; ++r) {
-      c.hooks.Pump();
+      c.Tick();
       c.place.row = static_cast<Integer>(r);
       if (!(c.PoolRow(r) && c.Level(r) == lvl && a.RowInPool(p, r) != 0 && !a.RowRecoding(r).empty())) continue;
       bool blocked = g.RowTenPctFlag(p, r) != 0;

@@ -74,7 +74,7 @@ void MarkNoSpreadFamilies(TenPercentCall& c) {
   const TenPercentArgs& a = c.a;
   const Integer p = c.p;
   for (long r = c.first; r <= c.last; ++r) {
-    c.hooks.Pump();
+    c.Tick();
     c.place.row = static_cast<Integer>(r);
     if (!(c.PoolRow(r) && !a.RowRecoding(r).empty() && c.WithFifo(r))) continue;
     const long end = FamilyEnd(c, r);
@@ -91,7 +91,7 @@ void SpreadPresencePlaceholders(TenPercentCall& c) {
   const TenPercentArgs& a = c.a;
   const Integer p = c.p;
   for (long r = c.first; r <= c.last; ++r) {
-    c.hooks.Pump();
+    c.Tick();
     c.place.row = static_cast<Integer>(r);
     if (!(c.PoolRow(r) && !a.RowRecoding(r).empty() && c.WithFifo(r) && g.RowTenPctFlag(p, r) == 0 &&
           c.NoSpreadMark(r) == 0)) {

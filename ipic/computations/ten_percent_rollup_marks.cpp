@@ -70,7 +70,7 @@ void MarkRolledLines(TenPercentCall& c) {
   const TenPercentArgs& a = c.a;
   const Integer p = c.p;
   for (long r = c.first; r <= c.last; ++r) {
-    c.hooks.Pump();
+    c.Tick();
     c.place.row = static_cast<Integer>(r);
     if (!(c.PoolRow(r) && c.WithFifo(r) && a.RowTenPctState(p, r) == 0 && a.RollUpMarks(p, r).empty())) continue;
     const long t = c.RolledIntoRow(r);

@@ -76,7 +76,7 @@ void FlagAncestorLines(TenPercentCall& c, long r) {
   const bool branchEnds = r >= c.last || c.Level(r + 1) < rowLevel;
   long lvl = rowLevel;
   for (long k = r - 1; k >= c.first; --k) {
-    c.hooks.Pump();
+    c.Tick();
     if (!(c.PoolRow(k) && c.Level(k) < lvl)) continue;
     lvl -= 1;
     if (c.Level(k) == 0) return;

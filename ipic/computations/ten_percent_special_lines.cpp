@@ -27,7 +27,7 @@ void ReleaseParentsWithOpenDetail(TenPercentCall& c) {
   if (g.TenPercentPools(p) <= 0) return;
   const TenPercentArgs& a = c.a;
   for (long r = c.first; r <= c.last; ++r) {
-    c.hooks.Pump();
+    c.Tick();
     c.place.row = static_cast<Integer>(r);
     if (!(a.RowIndexUse(p, r) != 0 && c.PoolRow(r) && !TenPercentCall::Has(a.RollUpMarks(p, r), "~"))) continue;
     const Integer category = c.GeneralCategory(r);

@@ -276,6 +276,29 @@ TEST_F(MarksTest, RowRolledIntoNoLineIsARemainingItem) {
   EXPECT_EQ(Mark(12), "");
 }
 
+TEST_F(MarksTest, WalkEndsAfterAScanThatPassedATopRowOrAnotherGroup) {
+  // Row 13's parent 11 is no line; the scan to it passed row 12 (a coded level-0 row, or
+  // a row of another group): the walk ends there, and line 10 above is never reached.
+  for (const char* between : {"BB", "AB12"}) {
+    call_.reset();
+    List(10, 13);
+    Ppi();
+    Row(10, 0, "AA", "11", 0);
+    Row(11, 1, "AA1", "13", 0);
+    Row(12, between[2] == 0 ? 0 : 2, between, "", 0);
+    Row(13, 2, "AA11", "", 5);
+    g.RowTenPctState(1, 10) = 1;
+    Call().RolledIntoRow(11) = 10;
+    Call().RolledIntoRow(13) = 11;
+    ASSERT_TRUE(Step("MarkRolledRowsWithLineCode"));
+    EXPECT_EQ(Mark(13), "") << between;
+    g.CategoryCode(12) = "AA12";  // a row of the same group, not at level 0
+    g.CategoryLevel(12) = 2;
+    ASSERT_TRUE(Step("MarkRolledRowsWithLineCode"));
+    EXPECT_EQ(Mark(13), "AA") << between;
+  }
+}
+
 TEST_F(MarksTest, WalkWithoutAnyParentEnds) {
   // Nothing lists row 12 and nothing above it ends the scan: the walk ends after a pass
   // that found no parent.
