@@ -1,0 +1,163 @@
+// A small PPI run worked by hand: the category list of tests/fixtures/ipic/ten_percent in
+// the BLS layout, a sheet of two pools (group 01 in pool 1, group 02 in pool 2), each pool
+// with the 10% method on and off; every row's five results are checked.
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "ipic/indexfiles/logic/bls_files.h"
+#include "tests/ipic/computations/ten_percent_test_support.h"
+
+namespace tw::test_support {
+namespace {
+
+// The sheet: code, pool, FIFO $ (the codes of the list that are on no sheet line stay out
+// of the run).
+struct SheetLine {
+  const char* code;
+  Integer pool;
+  Double fifo;
+};
+const SheetLine kSheet[] = {
+    {"01", 1, 0},         {"0111", 1, 0},       {"011102", 1, 0},   {"01110209", 1, 300}, {"0113", 1, 0},
+    {"011301", 1, 0},     {"0113011", 1, 0},    {"01130119", 1, 50}, {"011303", 1, 40},   {"011306", 1, 700},
+    {"012", 1, 0},        {"0122", 1, 0},       {"012201", 1, 20},  {"012202", 1, 30},    {"013", 1, 0},
+    {"0131", 1, 0},       {"013101", 1, 400},   {"013102", 1, 60},  {"013103", 1, 0},     {"0132", 1, 0},
+    {"013201", 1, 100},   {"02", 2, 0},         {"021", 2, 0},      {"0211", 2, 0},       {"021130", 2, 80},
+    {"0214", 2, 0},       {"021402", 2, 15},    {"021409", 2, 5},
+};
+
+// A row's results; rows not listed hold none (0 and an empty mark).
+struct Result {
+  Integer row;
+  Integer use;
+  Integer state;
+  Integer flag;
+  Double rolled;
+  const char* mark;
+};
+
+class GoldenTest : public TenPercentTest {
+ protected:
+  // The run state as the driver leaves it before the pool loop: rows in list order, the
+  // level from the code's length, each row's member list naming the rows directly below it.
+  void LoadRun() {
+    std::ifstream in(std::string(TW_FIXTURES_DIR) + "/ipic/ten_percent/catname.ppi", std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    const PpiCategoryList list = ReadPpiCategoryList(SplitBlsLines(bytes.str(), "catname.ppi"));
+    std::map<std::string, SheetLine> sheet;
+    for (const SheetLine& line : kSheet) sheet[line.code] = line;
+    std::vector<std::string> codes;
+    for (const PpiCategoryEntry& e : list.mainList) {
+      if (sheet.count(e.code) != 0) codes.push_back(e.code);
+    }
+    ASSERT_EQ(codes.size(), std::size(kSheet));
+    const Integer last = static_cast<Integer>(codes.size());
+    List(1, last, 2, 1, 0);
+    Ppi();
+    for (Integer r = 1; r <= last; ++r) {
+      const std::string& code = codes[static_cast<std::size_t>(r - 1)];
+      const std::map<std::size_t, Integer> levels{{2, 0}, {3, 1}, {4, 2}, {6, 3}, {7, 4}, {8, 5}};
+      const Integer level = levels.at(code.size());
+      Row(r, level, code, "", sheet[code].fifo, sheet[code].pool);
+      g.CategoryListNumber(r) = level;
+      // The parent: the nearest row before whose code begins this one.
+      for (Integer k = static_cast<Integer>(r - 1); k >= 1; --k) {
+        if (code.compare(0, g.CategoryCode(k).size(), g.CategoryCode(k)) == 0) {
+          g.RowRecoding(k) += (g.RowRecoding(k).empty() ? "" : "+") + std::to_string(r);
+          break;
+        }
+      }
+    }
+    PutLines("catname.ppi", SplitBlsLines(bytes.str(), "catname.ppi"));
+    g.IpicOpt(2) = 1;  // the bar is a tenth of the pool's own dollars
+    g.TenPercentPools(0) = 2;
+    g.TenPercentPools(1) = 1;
+    g.TenPercentPools(2) = 2;
+  }
+
+  void RunPool(Integer p, bool tenPercent) {
+    g.PoolIndex = p;
+    if (!tenPercent) g.TenPercentPools(p) = 0;
+    Double total = 0;
+    for (const SheetLine& line : kSheet) total += line.pool == p ? line.fifo : 0;
+    g.TenPercentThreshold = total / 10 / (tenPercent ? 1 : 100000000);
+    ApplyTenPercentMethod(TenPercentArgsOfRun());
+    trace_ += "pool " + std::to_string(p) + (tenPercent ? " under" : " outside") + " the 10% method\n" + Column();
+  }
+
+  void Expect(Integer p, std::initializer_list<Result> results, std::initializer_list<Integer> missingSub) {
+    std::map<Integer, Result> byRow;
+    for (const Result& r : results) byRow[r.row] = r;
+    for (long r = g.FirstCategoryRow; r <= g.CategoryRowIndex; ++r) {
+      if (g.IpicRowPool(p, r) != p) continue;
+      const Result want = byRow.count(static_cast<Integer>(r)) != 0 ? byRow[static_cast<Integer>(r)]
+                                                                    : Result{static_cast<Integer>(r), 0, 0, 0, 0, ""};
+      EXPECT_EQ(g.RowIndexUse(p, r), want.use) << "row " << r;
+      EXPECT_EQ(g.RowTenPctState(p, r), want.state) << "row " << r;
+      EXPECT_EQ(g.RowTenPctFlag(p, r), want.flag) << "row " << r;
+      EXPECT_EQ(g.RolledUpFifo(p, r), want.rolled) << "row " << r;
+      EXPECT_EQ(g.RollUpMarks(p, r), want.mark) << "row " << r;
+      const bool missing = std::find(missingSub.begin(), missingSub.end(), r) != missingSub.end();
+      EXPECT_EQ(g.RowInPool(p, r), missing ? 2 : 1) << "row " << r;
+      EXPECT_EQ(g.PoolCategoryIndex(p, 1, r), 1.0F) << "row " << r;
+      EXPECT_EQ(g.PoolCategoryIndex(p, 2, r), 1.0F) << "row " << r;
+    }
+    EXPECT_EQ(g.ErrorFlag, 0);
+  }
+};
+
+TEST_F(GoldenTest, TenPercentMethodOn) {
+  LoadRun();
+  RunPool(1, true);
+  RunPool(2, true);
+  // Pool 1 (bar 170): rows 4, 10, 17 reach the bar on their own; everything else rolls up
+  // to row 1 (300). The marks move up the member lists: row 8's "01" to row 7 and then
+  // row 6; rows whose own dollars stand in row 1 through the lists get "01$".
+  Expect(1,
+         {{1, 0, 1, 0, 300, ""},
+          {4, 1, 0, 0, 300, "01110209"},
+          {6, 0, 0, 0, 0, "01"},
+          {8, 0, 0, 0, 0, "01$"},
+          {9, 0, 0, 0, 0, "01"},
+          {10, 1, 0, 0, 700, "011306"},
+          {11, 0, 0, 0, 0, "01"},
+          {13, 0, 0, 0, 0, "01$"},
+          {14, 0, 0, 0, 0, "01$"},
+          {17, 1, 0, 0, 400, "013101"},
+          {18, 0, 0, 0, 0, "01"},
+          {20, 0, 0, 0, 0, "01"},
+          {21, 0, 0, 0, 0, "01$"}},
+         {1, 5});
+  // Pool 2 (bar 10): rows 25 and 27 on their own; row 28's 5 climb to row 22, which
+  // stays open (one coded top row, no dollars of its own): row 28 is a remaining item.
+  Expect(2,
+         {{25, 2, 0, 0, 80, "021130"}, {27, 2, 0, 0, 15, "021402"}, {28, 0, 0, 0, 0, "REMAINING"}},
+         {26});
+  EXPECT_EQ(g.RunFlags(9), 1);
+  EXPECT_EQ(g.RunFlags(13), 0);
+  EXPECT_EQ(g.CodeWidth, 12);
+}
+
+TEST_F(GoldenTest, TenPercentMethodOff) {
+  LoadRun();
+  RunPool(1, false);
+  RunPool(2, false);
+  Expect(1,
+         {{4, 1, 0, 0, 300, ""},
+          {8, 1, 0, 0, 50, ""},
+          {9, 1, 0, 0, 40, ""},
+          {10, 1, 0, 0, 700, ""},
+          {13, 1, 0, 0, 20, ""},
+          {14, 1, 0, 0, 30, ""},
+          {17, 1, 0, 0, 400, ""},
+          {18, 1, 0, 0, 60, ""},
+          {21, 1, 0, 0, 100, ""}},
+         {1, 5});
+  Expect(2, {{25, 2, 0, 0, 80, ""}, {27, 2, 0, 0, 15, ""}, {28, 2, 0, 0, 5, ""}}, {26});
+  EXPECT_EQ(g.RunFlags(9), 0);
+}
+
+}  // namespace
+}  // namespace tw::test_support
