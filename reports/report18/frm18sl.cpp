@@ -14,6 +14,7 @@
 #include "platform/ui/show_help.h"
 #include "reports/report18/frm18SYr.h"
 #include "reports/report18/frmConslist.h"
+#include "reports/report18/frmRpt18S.h"
 #include "shell/batch/frmFlem.h"
 #include "shell/logic/menu_targets.h"
 #include "shell/screens/frmCoSelect.h"
@@ -163,6 +164,7 @@ void OpenConsolidationSelection() {
 void RegisterConsolidationScreens() {
   RegisterMenuTarget(MenuTarget::ConsolidationSelection, [] { OpenConsolidationSelection(); });
   frmFlem::SetConsolidationSelectionOpener([] { OpenConsolidationSelection(); });
+  frm18SYr::SetReport18cOpener([] { OpenReport18cScreen(); });
 }
 
 }  // namespace tw

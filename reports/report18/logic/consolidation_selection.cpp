@@ -1,12 +1,14 @@
 #include "reports/report18/logic/consolidation_selection.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "core/files/company_setup.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/strings.h"
+#include "platform/fs/path.h"
 #include "platform/grid/workbook_grid.h"
 #include "platform/kestrix/kestrix.h"
 #include "shell/logic/company_tree.h"
@@ -166,6 +168,15 @@ void WriteConsolPeriodCell(WorkbookGrid& grid, Long row, Long col, const String&
   }
 }
 
+bool ConsolInputsFileExists() {
+  if (Trim(g.CurrentInputsFile).empty()) return false;
+  try {
+    return FileExists(ResolveStoredPath(g.CurrentInputsFile, g.DiskDriveDefault));
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 int ConsolListCount() {
   int n = 0;
   while (n <= kMaxConsolCompanies && !g.ConsolCompanyPaths(n).empty()) ++n;
@@ -174,7 +185,7 @@ int ConsolListCount() {
 
 namespace {
 
-bool InputsFileExists() { return !Trim(g.CurrentInputsFile).empty() && ExistQuietly(g.CurrentInputsFile); }
+bool InputsFileExists() { return ConsolInputsFileExists(); }
 
 String Label(long period) { return g.PeriodName.InBounds(period) ? g.PeriodName(period) : String(); }
 

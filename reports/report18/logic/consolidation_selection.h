@@ -109,6 +109,10 @@ bool ConsolLabelIsDate(const String& label);
 // Writes a period label into a cell by that rule (a date in "m/d/yyyy", else text).
 void WriteConsolPeriodCell(WorkbookGrid& grid, Long row, Long col, const String& label);
 
+// Whether the current company's inputs file (CurrentInputsFile, as stored: "\" and drive
+// letters resolve through the path layer, else the company folder) exists.
+bool ConsolInputsFileExists();
+
 // The list's entries (from 0 up to the first empty one).
 int ConsolListCount();
 

@@ -98,7 +98,7 @@ struct Place {
   }
 };
 
-bool InputsFileExists() { return !Trim(g.CurrentInputsFile).empty() && ExistQuietly(g.CurrentInputsFile); }
+bool InputsFileExists() { return ConsolInputsFileExists(); }
 
 String Label(long period) { return g.PeriodName.InBounds(period) ? g.PeriodName(period) : String(); }
 

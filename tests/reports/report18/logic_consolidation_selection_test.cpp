@@ -126,6 +126,8 @@ class ConsolidationPeriodsTest : public ::testing::Test {
       histco::WriteCompany(folder, shape);
       if (c == 1) {
         histco::WriteInputs(folder + "next.prn", {{1, 1500, 1.2}, {2, 600, 1.1}});
+        // As a company copied from another machine stores it: found in its own folder.
+        g.CurrentInputsFile = "C:\\OLDPC\\CO1\\next.prn";
         ASSERT_TRUE(WriteCompanySetup().ok);
       }
       folders.push_back(folder);
@@ -159,7 +161,7 @@ TEST_F(ConsolidationPeriodsTest, RowsOptionsAndTheYearOptions) {
   EXPECT_EQ(grid.TextRC(1, 5), "12/31/2020");
   EXPECT_EQ(grid.TextRC(1, 6), "12/31/2019");
   EXPECT_EQ(grid.TextRC(1, 7), kConsolNoInputsFile);
-  EXPECT_EQ(grid.TextRC(2, 7), folders[1] + "next.prn");
+  EXPECT_EQ(grid.TextRC(2, 7), "C:\\OLDPC\\CO1\\next.prn");
   EXPECT_EQ(g.ConsolPeriodIndex(0), 10);
   EXPECT_EQ(grid.ColHeadingText(6), "Period\r\nto be\r\nPrinted");
   EXPECT_EQ(grid.PrintRangeText(), "A1:G3");

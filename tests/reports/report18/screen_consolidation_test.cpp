@@ -125,7 +125,7 @@ TEST_F(ConsolidationScreensTest, TreeLeadsToThePeriodsAndBackRestoresTheCompany)
   EXPECT_EQ(periods->List1->count(), 4);  // next, last, minus 1, earliest
   EXPECT_EQ(periods->Book().TextRC(2, 1), "MEMBER BETA");
   EXPECT_EQ(g.CompanyName, "MEMBER BETA");
-  EXPECT_FALSE(periods->Command1->isEnabled());  // Report 18c not registered here
+  EXPECT_TRUE(periods->Command1->isEnabled());  // Report 18c is registered with the selection
 
   periods->List1_Click(3);  // earliest base period
   EXPECT_EQ(g.ConsolPeriodIndex(0), 1);

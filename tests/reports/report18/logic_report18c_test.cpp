@@ -1,0 +1,426 @@
+// The consolidated Report 18 build over company folders written by the test fixture.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/files/company_setup.h"
+#include "core/files/layer_history.h"
+#include "core/state/shared_state.h"
+#include "platform/basic/convert.h"
+#include "platform/basic/dates.h"
+#include "platform/basic/scripted_dialogs.h"
+#include "platform/basic/strings.h"
+#include "platform/grid/workbook_grid.h"
+#include "reports/report18/logic/consolidation_selection.h"
+#include "reports/report18/logic/report18c_build.h"
+#include "tests/platform/fs/temp_dir.h"
+#include "tests/support/history_company.h"
+
+namespace tw {
+namespace {
+
+using histco::CompanyShape;
+using histco::PoolHistory;
+
+class Report18cBuildTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SetClock([] { return DateSerial(2025, 3, 14) + 0.5; }); }
+  void TearDown() override {
+    SetReport18cStepHook(nullptr);
+    SetClock(nullptr);
+    ResetSharedState();
+  }
+  // A company of three closed periods (labels 12/31/2001 ..), pools growing from 1000.
+  String Company(const String& name, CompanyShape shape, int addBack = 0) {
+    const String folder = dir.path() + "/GROUP/" + name + "/";
+    std::filesystem::create_directories(folder);
+    if (shape.pools.empty()) {
+      shape.pools = {histco::GrowingPool("HARDWARE", 1, shape.periodsClosed, 1000),
+                     histco::GrowingPool("PAINT", 1, shape.periodsClosed, 500, 0.05, -0.02)};
+    }
+    if (shape.name == "HISTORY TEST COMPANY") shape.name = name;
+    histco::WriteCompany(folder, shape);
+    if (addBack != 0) {
+      g.NegativeReserveAddback = addBack;
+      EXPECT_TRUE(WriteCompanySetup().ok);
+    }
+    return folder;
+  }
+  // The list and the periods as the selection screens leave them, HOME the company current.
+  void Select(const std::vector<String>& folders, const std::vector<Integer>& periods) {
+    const String homeFolder = dir.path() + "/HOME/";
+    if (!std::filesystem::exists(homeFolder)) {
+      std::filesystem::create_directories(homeFolder);
+      CompanyShape shape;
+      shape.name = "HOME CO";
+      shape.pools = {histco::GrowingPool("ONE", 1, 3, 100)};
+      histco::WriteCompany(homeFolder, shape);
+    }
+    g.DiskDriveDefault = homeFolder;
+    g.HoldGetCoinfoWhereFrom = "test";
+    ASSERT_TRUE(ReadCompanySetup().ok);
+    g.OrigDiskDriveDefault = homeFolder;
+    g.WherePath = homeFolder;
+    KeepConsolidationHome();
+    g.ConsolCompanyPaths.Clear();
+    g.ConsolPeriodIndex.Clear();
+    for (size_t i = 0; i < folders.size(); ++i) {
+      g.ConsolCompanyPaths(static_cast<long>(i)) = folders[i];
+      g.ConsolPeriodIndex(static_cast<long>(i)) = periods[i];
+    }
+    g.ConsolLastCompanyPath = folders.empty() ? String() : folders.back();
+  }
+  Report18cBuildResult Build() {
+    Report18cHooks hooks;
+    hooks.loadUnicapRates = [this] {
+      for (Integer p = 1; p <= g.PoolCount; ++p)
+        for (Integer k = 1; k <= g.PeriodsClosed + 1; ++k) g.PoolUnicapRate(p, k) = rates;
+    };
+    return BuildReport18cWorkbook(book, hooks);
+  }
+  void ExpectHomeCurrent() {
+    EXPECT_EQ(g.CompanyName, "HOME CO");
+    EXPECT_EQ(g.DiskDriveDefault, dir.path() + "/HOME/");
+    EXPECT_EQ(g.WhereFile, g.WhereFileHold);
+    EXPECT_EQ(g.Report18UnicapFlag, 0);
+  }
+  Long RowOf(Report18cRowKind kind, const Report18cBuildResult& r, int nth = 0) {
+    for (size_t i = 0; i < r.kinds.size(); ++i)
+      if (r.kinds[i] == kind && nth-- == 0) return static_cast<Long>(i) + 8;
+    return 0;
+  }
+  std::vector<String> Row(Long sheet, Long row, Long cols) {
+    book.SetSheet(sheet);
+    std::vector<String> out;
+    for (Long c = 1; c <= cols; ++c) out.push_back(book.TextRC(row, c));
+    return out;
+  }
+
+  testing::TempDir dir;
+  WorkbookGrid book;
+  double rates = 0.05;
+};
+
+TEST_F(Report18cBuildTest, CostCompaniesGiveTwoSheetsWithTheirColumnsAndLines) {
+  const String a = Company("ALPHA", CompanyShape{});
+  const String b = Company("BETA", CompanyShape{});
+  Select({a, b}, {3, 2});
+  g.PrintDataPath = 1;
+  ResetLayerHistoryReadCounts();
+  const Report18cBuildResult r = Build();
+  ASSERT_TRUE(r.completed) << r.failure;
+  EXPECT_EQ(LayerHistoryReadCounts()["layerhistory.dat"], 2);  // once per company
+  ExpectHomeCurrent();
+  EXPECT_EQ(g.ReportZoom, 115);
+  EXPECT_EQ(g.ConsolDataFolder, dir.path() + "/GROUP/");
+
+  ASSERT_EQ(book.NumSheets(), 2);
+  EXPECT_EQ(book.SheetName(1), "Pool Detail");
+  EXPECT_EQ(book.SheetName(2), "Company Totals Only");
+  book.SetSheet(1);
+  EXPECT_EQ(book.MaxCol(), 10);
+  EXPECT_EQ(book.TextRC(1, 1), "CONSOLIDATED REPORT 18");
+  EXPECT_EQ(book.TextRC(2, 1), "ACTUAL YEAR-END LIFO CALCULATION SUMMARY      REPORT 18c ");
+  EXPECT_EQ(book.TextRC(3, 1), "POOL DETAIL");
+  EXPECT_EQ(book.TextRC(4, 1), "Consolidated Data Folder: " + dir.path() + "/GROUP/");
+  EXPECT_EQ(book.TextRC(4, 4), "");  // nobody rounds
+  EXPECT_EQ(Row(1, 7, 10), (std::vector<String>{" NO. ", "POOL NAME", "YEAR COST", "  INDEX", "  INDEX", "  INDEX",
+                                                 "INVENTORY", "  RESERVE", "  RESERVE", "  EXPENSE"}));
+  EXPECT_EQ(book.TextRC(5, 8), "THIS YEAR");
+  EXPECT_EQ(book.TextRC(5, 9), "PRIOR YEAR");
+  EXPECT_EQ(book.TextRC(5, 3), " ");
+
+  ASSERT_EQ(r.kinds.size(), 11u);  // 2 x (header, 2 pools, total), grand, blank, last row
+  EXPECT_EQ(book.TextRC(8, 1), "ALPHA 12/31/2003   Data path:" + a);
+  EXPECT_EQ(book.TextRC(9, 1), "1");
+  EXPECT_EQ(book.TextRC(9, 2), "HARDWARE");
+  const Long total = RowOf(Report18cRowKind::kCompanyTotal, r);
+  EXPECT_EQ(total, 11);
+  EXPECT_EQ(book.TextRC(total, 1), "");
+  EXPECT_EQ(book.TextRC(total, 2), "  Totals/avg.");
+  EXPECT_DOUBLE_EQ(book.NumberRC(total, 7), book.NumberRC(9, 7) + book.NumberRC(10, 7));
+  EXPECT_NE(book.NumberRC(total, 9), 0);  // the prior year's reserve
+  const Long grand = RowOf(Report18cRowKind::kGrandTotal, r);
+  EXPECT_EQ(book.TextRC(grand, 2), "  Grand total");
+  EXPECT_DOUBLE_EQ(book.NumberRC(grand, 7), book.NumberRC(total, 7) + book.NumberRC(RowOf(Report18cRowKind::kCompanyTotal, r, 1), 7));
+  EXPECT_EQ(book.MaxRow(), grand + 2);
+
+  // Company Totals Only: no pool number, no cumulative indexes, the company named.
+  book.SetSheet(2);
+  EXPECT_EQ(book.MaxCol(), 7);
+  EXPECT_EQ(book.TextRC(3, 1), "COMPANY TOTALS ONLY");
+  EXPECT_EQ(book.TextRC(7, 1), "COMPANY NAME");
+  EXPECT_EQ(book.TextRC(8, 1), "ALPHA 12/31/2003");
+  EXPECT_EQ(book.TextRC(9, 1), "BETA 12/31/2002");
+  EXPECT_EQ(book.TextRC(10, 1), "  Grand total");
+  EXPECT_EQ(book.TextRC(5, 5), "THIS YEAR");
+  EXPECT_EQ(book.TextRC(5, 6), "PRIOR YEAR");
+}
+
+TEST_F(Report18cBuildTest, RetailDualIndexAndUnicapVariantsShapeTheColumns) {
+  CompanyShape retail;
+  retail.retail = true;
+  retail.method = DualIndex;
+  retail.unicapMode = UnicapMultipleRates;
+  CompanyShape oneRate;
+  oneRate.unicapMode = UnicapOneRate;
+  CompanyShape none;
+  const String a = Company("RETAILER", retail);
+  const String b = Company("ONERATE", oneRate);
+  const String c = Company("NOUNICAP", none);
+
+  Select({a, c}, {3, 3});
+  ASSERT_TRUE(Build().completed);
+  book.SetSheet(1);
+  // Retail and a dual index: the current-year inflator after the cumulative deflator, the
+  // cost columns for everyone.
+  EXPECT_EQ(book.MaxCol(), 14);
+  EXPECT_EQ(book.TextRC(5, 3), "RETAIL");
+  EXPECT_EQ(book.TextRC(6, 6), "  INFLATOR  ");
+  EXPECT_EQ(book.TextRC(6, 7), "INFLATOR");
+  EXPECT_EQ(book.TextRC(7, 12), " FIFO ");
+  EXPECT_EQ(book.TextRC(7, 13), "COMP.");
+  EXPECT_EQ(g.ReportZoom, 90);
+
+  // With UNICAP: one sheet, three total lines per company and in the grand block.
+  g.WithUnicap = "T";
+  g.Report18UnicapFlag = 1;
+  Select({a, b, c}, {3, 3, 3});
+  Report18cBuildResult r = Build();
+  ASSERT_TRUE(r.completed) << r.failure;
+  EXPECT_EQ(g.Report18UnicapFlag, 0);
+  EXPECT_EQ(book.NumSheets(), 1);
+  EXPECT_EQ(book.TextRC(2, 1), "ACTUAL YEAR-END LIFO SUMMARY WITH UNICAP COSTS    REPORT 18c");
+  EXPECT_EQ(book.MaxCol(), 16);  // both UNICAP columns: the highest mode is 2
+  EXPECT_EQ(book.TextRC(RowOf(Report18cRowKind::kCompanyHeader, r, 0), 1), "RETAILER 12/31/2003");
+  EXPECT_EQ(book.TextRC(RowOf(Report18cRowKind::kCompanyHeader, r, 1), 1), "ONERATE 12/31/2003   UNICAP Rate= .05");
+  EXPECT_EQ(book.TextRC(RowOf(Report18cRowKind::kCompanyHeader, r, 2), 1),
+            "NOUNICAP 12/31/2003   No UNICAP costs are included");
+  const Long total = RowOf(Report18cRowKind::kCompanyTotal, r, 2);
+  EXPECT_EQ(book.TextRC(total, 2), " Total excluding UNICAP costs");
+  EXPECT_EQ(book.TextRC(total + 1, 2), " Total UNICAP costs");
+  // (the dual index puts the current-year inflator at 6: the LIFO inventory is column 8)
+  EXPECT_EQ(book.NumberRC(total + 1, 8), 0);
+  EXPECT_EQ(book.NumberRC(total + 2, 8), book.NumberRC(total, 8));
+  const Long grand = RowOf(Report18cRowKind::kGrandTotal, r);
+  EXPECT_EQ(book.TextRC(grand, 2), "  Grand total excluding UNICAP costs");
+  EXPECT_EQ(book.TextRC(grand + 1, 2), " Grand Total UNICAP costs");
+  EXPECT_GT(book.NumberRC(grand + 1, 8), 0);
+  EXPECT_EQ(book.TextRC(grand + 1, 10), "");  // no prior year on the UNICAP cost lines
+  EXPECT_EQ(g.ReportZoom, 75);
+
+  // Highest mode 1: the rate column goes; a zero rate shows as 0 on the header.
+  rates = 0;
+  Select({b, c}, {3, 3});
+  r = Build();
+  ASSERT_TRUE(r.completed);
+  EXPECT_EQ(book.MaxCol(), 11);
+  EXPECT_EQ(book.TextRC(8, 1), "ONERATE 12/31/2003   UNICAP Rate= 0");
+  EXPECT_EQ(g.ReportZoom, 105);
+}
+
+TEST_F(Report18cBuildTest, RoundingNoteAndItsWarning) {
+  CompanyShape thousands;
+  thousands.roundToThousands = -3;
+  const String r1 = Company("R1", thousands);
+  const String r2 = Company("R2", thousands);
+  const String plain = Company("PLAIN", CompanyShape{});
+  struct Case {
+    std::vector<String> folders;
+    String note;
+    int boxes;
+  };
+  const std::vector<Case> cases{
+      {{r1, r2}, "Dollar balances rounded to thousands", 0},
+      {{r1, plain, r2}, "Dollar balances rounded to thousands for one or more companies but not for all!", 1},
+      {{plain}, "", 0},
+  };
+  for (const Case& c : cases) {
+    ScriptedDialogs dialogs;
+    for (int i = 0; i < c.boxes; ++i)
+      dialogs.ExpectMsgBox("INCONSISTENT ROUNDING FORMAT",
+                           "Dollar balances are rounded to thousands for one or more companies but not for all!", vbOK);
+    book.SetNumSheets(1);
+    book.ClearCells(-1, -1, -1, -1, 3);
+    Select(c.folders, std::vector<Integer>(c.folders.size(), 3));
+    ASSERT_TRUE(Build().completed);
+    for (Long s = 1; s <= 2; ++s) {
+      book.SetSheet(s);
+      EXPECT_EQ(book.TextRC(4, s == 1 ? 4 : 3), c.note) << c.folders.size() << " sheet " << s;
+    }
+  }
+}
+
+TEST_F(Report18cBuildTest, AddBackLinesTakeThePriorYearOfEveryCompany) {
+  // A (add-back on): reserves 100 and -30, last year 80 and -10; B (off): -20, last year -5.
+  const String a = Company("A", CompanyShape{}, 1);
+  const String b = Company("B", CompanyShape{});
+  histco::PatchHistory(a, 1, 1, 3, LayerField::LifoReserve, 100);
+  histco::PatchHistory(a, 2, 1, 3, LayerField::LifoReserve, -30);
+  histco::PatchHistory(a, 1, 1, 2, LayerField::LifoReserve, 80);
+  histco::PatchHistory(a, 2, 1, 2, LayerField::LifoReserve, -10);
+  histco::PatchHistory(b, 1, 1, 3, LayerField::LifoReserve, 0.0);
+  histco::PatchHistory(b, 2, 1, 3, LayerField::LifoReserve, -20);
+  histco::PatchHistory(b, 1, 1, 2, LayerField::LifoReserve, 0.0);
+  histco::PatchHistory(b, 2, 1, 2, LayerField::LifoReserve, -5);
+  Select({a, b}, {3, 3});
+  const Report18cBuildResult r = Build();
+  ASSERT_TRUE(r.completed) << r.failure;
+  book.SetSheet(1);
+  struct Expect {
+    Long row;
+    double inventory, reserve, prior, expense;
+  };
+  const Long addBack = RowOf(Report18cRowKind::kAddBack, r);
+  const Long grandAddBack = RowOf(Report18cRowKind::kGrandAddBack, r);
+  ASSERT_GT(addBack, 0);
+  ASSERT_GT(grandAddBack, 0);
+  EXPECT_EQ(RowOf(Report18cRowKind::kAddBack, r, 1), 0);  // B shows none
+  EXPECT_EQ(book.TextRC(addBack, 1), "Add back negative LIFO Reserve effect");
+  for (const Expect& e : {Expect{addBack, 30, 30, 10, 20}, Expect{grandAddBack, 50, 50, 15, 35}}) {
+    EXPECT_DOUBLE_EQ(book.NumberRC(e.row, 7), e.inventory) << e.row;
+    EXPECT_DOUBLE_EQ(book.NumberRC(e.row, 8), e.reserve) << e.row;
+    EXPECT_DOUBLE_EQ(book.NumberRC(e.row, 9), e.prior) << e.row;
+    EXPECT_DOUBLE_EQ(book.NumberRC(e.row, 10), e.expense) << e.row;
+  }
+  for (Long row : {addBack + 1, grandAddBack + 1}) {
+    EXPECT_DOUBLE_EQ(book.NumberRC(row, 8), 100) << row;
+    EXPECT_DOUBLE_EQ(book.NumberRC(row, 9), 80) << row;
+    EXPECT_DOUBLE_EQ(book.NumberRC(row, 10), 20) << row;
+  }
+  // On Company Totals Only the add-back lines are named in the name column.
+  book.SetSheet(2);
+  EXPECT_EQ(book.TextRC(9, 1), "Add back negative LIFO Reserve effect");
+  EXPECT_EQ(book.TextRC(10, 1), "Balances excluding negative LIFO Reserves");
+}
+
+TEST_F(Report18cBuildTest, LinesAreKnownByKindNotByText) {
+  CompanyShape shape;
+  shape.name = "Total Foods";
+  shape.pools = {histco::GrowingPool("Grand Rapids", 1, 3, 1000), histco::GrowingPool("UNICAP costs", 1, 3, 800)};
+  const String a = Company("TF", shape);
+  Select({a}, {3});
+  const Report18cBuildResult r = Build();
+  ASSERT_TRUE(r.completed);
+  book.SetSheet(1);
+  EXPECT_EQ(book.TextRC(8, 1), "Total Foods 12/31/2003");
+  EXPECT_EQ(book.TextRC(8, 2), "");
+  EXPECT_NE(book.NumberRC(10, 9), 0);  // the pool "UNICAP costs" keeps its prior year
+  book.SetSheet(2);
+  EXPECT_EQ(book.TextRC(8, 1), "Total Foods 12/31/2003");
+  EXPECT_EQ(book.TextRC(9, 1), "  Grand total");
+  EXPECT_EQ(book.LastUsedRow(), 9);  // no pool line on Company Totals Only
+}
+
+TEST_F(Report18cBuildTest, ImbalanceOfTheLastClosedPeriodIsWarnedFromFiveOn) {
+  const String a = Company("IMB", CompanyShape{});
+  for (double off : {5.0, 4.99}) {
+    histco::PatchHistory(a, 2, 1, 1, LayerField::RemainingLayerAtCost, 0.0);
+    histco::PatchHistory(a, 2, 1, 2, LayerField::RemainingLayerAtCost, 0.0);
+    histco::PatchHistory(a, 2, 1, 3, LayerField::RemainingLayerAtCost, 400);
+    histco::PatchHistory(a, 2, 1, 3, LayerField::LifoInventory, 400 + off);
+    ScriptedDialogs dialogs;
+    if (off >= 5.0) {
+      dialogs.ExpectMsgBox("Layer History Imbalance Warning!",
+                           "The LIFO inventory balance differs from the sum of the LIFO layers for pool number 2 for IMB",
+                           vbOK);
+    }
+    Select({a}, {2});  // the test takes the last closed period whatever period is shown
+    const Report18cBuildResult r = Build();
+    ASSERT_TRUE(r.completed);
+    EXPECT_EQ(r.imbalanceWarnings, off >= 5.0 ? 1 : 0);
+  }
+}
+
+TEST_F(Report18cBuildTest, UnclosedPeriodFromTheInputsFileWithItsNote) {
+  const String a = Company("OPEN", CompanyShape{});
+  histco::WriteInputs(a + "next.prn", {{1, 1500, 1.2}, {2, 600, 1.1}});
+  ASSERT_TRUE(WriteCompanySetup().ok);
+  const String b = Company("CLOSED", CompanyShape{});
+  Select({a, b}, {4, 3});
+  const Report18cBuildResult r = Build();
+  ASSERT_TRUE(r.completed) << r.failure;
+  book.SetSheet(1);
+  EXPECT_EQ(book.TextRC(8, 1), "OPEN 12/31/2004*  LIFO inputs file is " + a + "next.prn");
+  EXPECT_DOUBLE_EQ(book.NumberRC(9, 3), 1500);
+  const Long last = book.MaxRow();
+  EXPECT_EQ(last, RowOf(Report18cRowKind::kGrandTotal, r) + 2);
+  EXPECT_EQ(book.TextRC(last, 1), " * ");
+  EXPECT_EQ(book.TextRC(last, 2), "This year not yet closed. Values shown are using current LIFO inputs file.");
+  EXPECT_EQ(book.TextRC(last - 1, 2), "");
+}
+
+TEST_F(Report18cBuildTest, UnreadableCompaniesAreLeftOutAndNamedAndFailuresRestoreTheCompany) {
+  const String a = Company("GOOD", CompanyShape{});
+  const String gone = Company("GONE", CompanyShape{});
+  const String damaged = Company("DAMAGED", CompanyShape{});
+  std::filesystem::remove_all(gone);
+  dir.Write("GROUP/DAMAGED/layerhistory.dat", std::string(100, 'x'));  // not a whole number of records
+  Select({a, gone, damaged}, {3, 3, 3});
+  Report18cBuildResult r;
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("CONSOLIDATED REPORT 18", TextMatch::Contains(gone + ": the folder"), vbOK);
+    r = Build();
+  }
+  ASSERT_TRUE(r.completed);
+  ASSERT_EQ(r.leftOut.size(), 2u);
+  EXPECT_EQ(r.leftOut[1].rfind(damaged + ": the layer history of pool 1", 0), 0u) << r.leftOut[1];
+  EXPECT_EQ(RowOf(Report18cRowKind::kCompanyHeader, r, 1), 0);  // only GOOD is reported
+  ExpectHomeCurrent();
+
+  // A failure inside a step names company, pool and step; the company comes back.
+  SetReport18cStepHook([&](const String& company, Integer pool, const String& step) {
+    if (company == a && pool == 2 && step == "loading the layer history") RaiseError(kErrPathFileAccess, "disk gone");
+  });
+  g.WithUnicap = "T";
+  g.Report18UnicapFlag = 1;
+  Select({a}, {3});
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("CONSOLIDATED REPORT 18",
+                         TextMatch::Contains("the company " + a + ", pool 2 (loading the layer history)"), vbOK);
+    r = Build();
+  }
+  EXPECT_FALSE(r.completed);
+  ExpectHomeCurrent();
+}
+
+TEST(Report18cPrint, PagesMarginsFooterAndRange) {
+  struct Case {
+    Long rows, cols;
+    int tall;
+    bool landscape;
+    String footer, range;
+  };
+  const std::vector<Case> cases{
+      {70, 10, 1, false, "", "a1:j70"},
+      {71, 10, 2, false, "Consol Report 18  Page &P of &N", "a1:j71"},
+      {140, 10, 3, false, "Consol Report 18  Page &P of &N", "a1:j140"},
+      {29, 10, 1, true, "", "a1:j29"},
+      {30, 10, 1, false, "", "a1:j30"},
+      {25, 8, 1, true, "", "a1:h25"},
+      {40, 16, 1, false, "", "a1:p40"},
+  };
+  for (const Case& c : cases) {
+    WorkbookGrid book;
+    book.SetMaxRow(c.rows);
+    book.SetMaxCol(c.cols);
+    g.ReportFilePrefix = "X-";
+    PrepareReport18cPrint(book);
+    const GridPrintSettings& p = book.PrintSettings(1);
+    EXPECT_EQ(p.fit_pages_tall, c.tall) << c.rows;
+    EXPECT_EQ(book.LandscapePages(), c.landscape) << c.rows;
+    EXPECT_DOUBLE_EQ(book.PageMarginTop(), c.landscape ? 1.2 : 0.5) << c.rows;
+    EXPECT_DOUBLE_EQ(book.PageMarginLeft(), c.landscape ? 0.8 : 1.2) << c.rows;
+    EXPECT_DOUBLE_EQ(book.FooterMargin(), c.landscape ? 0.5 : 0.3) << c.rows;
+    EXPECT_EQ(book.PageFooterText(), c.footer) << c.rows;
+    EXPECT_EQ(LCase(book.PrintRangeText()), c.range) << c.rows;
+    EXPECT_EQ(LCase(book.RepeatTitlesText()), "a5:iv7") << c.rows;
+    EXPECT_EQ(book.PrintJobName(), "X-Report18S");
+  }
+  ResetSharedState();
+}
+
+}  // namespace
+}  // namespace tw

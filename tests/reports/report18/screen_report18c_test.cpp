@@ -1,0 +1,242 @@
+// Report 18c over the three demo companies (cost and retail, thousands rounding in one),
+// reached from the main menu through the tree and the periods, printed to PDF, saved as a
+// workbook and left for the main menu of the company the user started from.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/files/company_setup.h"
+#include "core/state/shared_state.h"
+#include "input/logic/rate_table_loader.h"
+#include "platform/basic/convert.h"
+#include "platform/basic/scripted_dialogs.h"
+#include "platform/fs/path.h"
+#include "platform/gridio/workbook_io.h"
+#include "platform/print/printing.h"
+#include "platform/ui/forms.h"
+#include "platform/ui/mdi_form.h"
+#include "platform/ui/qt_text.h"
+#include "reports/report18/frm18SYr.h"
+#include "reports/report18/frm18sl.h"
+#include "reports/report18/frmConslist.h"
+#include "reports/report18/frmRpt18S.h"
+#include "shell/logic/menu_targets.h"
+#include "shell/mainmenu/frmMAIN.h"
+#include "tests/platform/fs/temp_dir.h"
+
+namespace tw {
+namespace {
+
+std::string RunCommand(const std::string& cmd) {
+  std::string out;
+  FILE* p = ::popen(cmd.c_str(), "r");
+  char buf[512];
+  while (p && fgets(buf, sizeof buf, p)) out += buf;
+  if (p) ::pclose(p);
+  return out;
+}
+
+class Report18cScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* names[] = {"HarborHardware", "LakesideStores", "PrairieEquipment"};
+    for (long i = 0; i < 3; ++i) {
+      const std::string folder = dir.path() + "/CLIENTS/" + names[i];
+      std::filesystem::create_directories(folder);
+      std::filesystem::copy(std::string(TW_SOURCE_DIR) + "/sample-data/" + names[i], folder,
+                            std::filesystem::copy_options::recursive);
+      g.HoldFoundPath(i) = folder;
+      g.CompanyListName(i) = names[i];
+      g.CompanyListPeriod(i) = "last";
+    }
+    home = dir.path() + "/CLIENTS/HarborHardware/";
+    g.DiskDriveDefault = home;
+    g.WherePath = home;
+    g.HoldGetCoinfoWhereFrom = "test";
+    ASSERT_TRUE(ReadCompanySetup().ok);
+    homeWhereFile = g.WhereFile;
+    g.HoldSysInfoData = dir.path() + "/CLIENTS";
+    g.HoldSysInfoProg = dir.path();
+    g.PrintDataPath = 1;
+    RegisterConsolidationScreens();
+    RegisterMenuTarget(MenuTarget::UnicapRatesLoader, [] { HiddenRateTableLoader(); });
+    frame.showMaximized();
+    menu = Forms::Show<frmMAIN>();
+  }
+  void TearDown() override {
+    Forms::UnloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ReportFormFrame::SetPrinter(nullptr);
+    ResetPrinterChoice();
+    frm18SYr::SetReport18cOpener(nullptr);
+    ClearMenuTargets();
+    ResetSharedState();
+  }
+  // Main menu button (Command22, or Command26 With UNICAP), the folder of the three
+  // companies, their last closed periods, Continue.
+  frmRpt18S* Open(bool unicap) {
+    if (unicap) {
+      menu->Command26_Click();
+    } else {
+      menu->Command22_Click();
+    }
+    frm18sl* tree = Forms::Find<frm18sl>();
+    if (!tree) return nullptr;
+    const auto& items = tree->TreeItems();
+    for (size_t i = 0; i < items.size(); ++i)
+      if (items[i].text == "CLIENTS") tree->SelectTreeItem(static_cast<int>(i));
+    tree->Command1_Click();
+    frm18SYr* periods = Forms::Find<frm18SYr>();
+    if (!periods || !periods->Command1->isEnabled()) return nullptr;
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("INCONSISTENT ROUNDING FORMAT", TextMatch::Any(), vbOK);
+    periods->Command1_Click();
+    return Forms::Find<frmRpt18S>();
+  }
+  void ExpectHomeCurrent() {
+    EXPECT_EQ(g.CompanyName, "HARBOR HARDWARE SUPPLY CO.");
+    EXPECT_EQ(g.DiskDriveDefault, home);
+    EXPECT_EQ(g.WhereFile, homeWhereFile);
+    EXPECT_EQ(g.WherePath, home);
+    EXPECT_EQ(g.Report18UnicapFlag, 0);
+  }
+
+  testing::TempDir dir;
+  String home;
+  String homeWhereFile;
+  MDIForm1 frame;
+  frmMAIN* menu = nullptr;
+};
+
+TEST_F(Report18cScreenTest, ThreeCompaniesPrintedSavedAndBackToTheMainMenu) {
+  frmRpt18S* screen = Open(false);
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(screen->LastBuild().completed) << screen->LastBuild().failure;
+  EXPECT_EQ(MainWindowCaption(), "CONSOLIDATED REPORT 18");
+  ExpectHomeCurrent();  // the build made the first company current again
+  WorkbookGrid& book = screen->F1Book1();
+  ASSERT_EQ(book.NumSheets(), 2);
+  book.SetSheet(1);
+  EXPECT_EQ(book.TextRC(4, 4), "Dollar balances rounded to thousands for one or more companies but not for all!");
+  EXPECT_EQ(book.TextRC(5, 3), "RETAIL");
+  EXPECT_EQ(FromQString(screen->SaveAsExcel->text()), "Save Report 18s as &Excel File");
+
+  // Print to PDF: the sheet shown, as Report18S.
+  if (std::system("command -v pdftotext >/dev/null 2>&1") == 0) {
+    const String pdfDir = dir.path() + "/pdf";
+    std::filesystem::create_directories(pdfDir);
+    SetPdfPrintFolder(pdfDir);
+    screen->Command2_Click();
+    const std::string pdf = pdfDir + "/Report18S.pdf";
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    const std::string text = RunCommand("pdftotext -layout '" + pdf + "' -");
+    EXPECT_NE(text.find("CONSOLIDATED REPORT 18"), std::string::npos);
+    EXPECT_NE(text.find("LAKESIDE DEPARTMENT STORES"), std::string::npos);
+  }
+
+  // Save as Excel: proposed in the folder of the companies; the workbook holds both sheets.
+  const String target = dir.path() + "/Report18c.xlsx";
+  {
+    ScriptedDialogs dialogs;
+    // Each rebuild (the workbook's, then the screen's) warns of the rounding again.
+    dialogs.ExpectMsgBox("INCONSISTENT ROUNDING FORMAT", TextMatch::Any(), vbOK);
+    dialogs.ExpectSaveFile("Save Report 18c To Excel", target);
+    dialogs.ExpectMsgBox("INCONSISTENT ROUNDING FORMAT", TextMatch::Any(), vbOK);
+    screen->SaveasExcelFile_Click();
+    ASSERT_GE(dialogs.Shown().size(), 2u);
+    EXPECT_EQ(dialogs.Shown()[1].fileRequest.initialDir, dir.path() + "/CLIENTS/");
+  }
+  ASSERT_TRUE(FileExists(target));
+  ExpectHomeCurrent();
+  EXPECT_EQ(g.WhereFileHold, homeWhereFile);  // the rebuilds kept the first hold
+  if (std::system("/usr/bin/python3 -c 'import openpyxl' >/dev/null 2>&1") == 0) {
+    const std::string out = RunCommand("/usr/bin/python3 -c \"import openpyxl,sys; wb=openpyxl.load_workbook(sys.argv[1]); "
+                                "print(wb.sheetnames); print(wb['Pool Detail']['A1'].value)\" '" + target + "'");
+    EXPECT_NE(out.find("['Pool Detail', 'Company Totals Only']"), std::string::npos) << out;
+    EXPECT_NE(out.find("CONSOLIDATED REPORT 18"), std::string::npos) << out;
+  }
+
+  screen = Forms::Find<frmRpt18S>();
+  ASSERT_NE(screen, nullptr);
+  screen->Command1_Click();  // Main Menu
+  EXPECT_FALSE(Forms::IsLoaded<frmRpt18S>());
+  frmMAIN* again = Forms::Find<frmMAIN>();
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->GetWindowState(), WindowState::Maximized);
+  ExpectHomeCurrent();
+  EXPECT_EQ(g.PeriodsClosed, 8);
+}
+
+TEST_F(Report18cScreenTest, WithUnicapOneSheetAndTheFlagIsClearedAfterEveryBuild) {
+  frmRpt18S* screen = Open(true);
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(screen->LastBuild().completed) << screen->LastBuild().failure;
+  EXPECT_EQ(screen->F1Book1().NumSheets(), 1);
+  EXPECT_EQ(screen->F1Book1().TextRC(2, 1), "ACTUAL YEAR-END LIFO SUMMARY WITH UNICAP COSTS    REPORT 18c");
+  ExpectHomeCurrent();
+  {
+    // A cancelled save rebuilds twice and writes nothing, and says nothing.
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("INCONSISTENT ROUNDING FORMAT", TextMatch::Any(), vbOK);
+    dialogs.ExpectSaveFileCancel("Save Report 18c To Excel");
+    dialogs.ExpectMsgBox("INCONSISTENT ROUNDING FORMAT", TextMatch::Any(), vbOK);
+    screen->SaveasExcelFile_Click();
+  }
+  EXPECT_EQ(g.Report18UnicapFlag, 0);
+  EXPECT_FALSE(FileExists(dir.path() + "/CLIENTS/Report18c.xlsx"));
+  ExpectHomeCurrent();
+}
+
+
+// Pictures of the four screens along the way: TW_CONSOL_SHOTS=<folder> (under Xvfb).
+TEST_F(Report18cScreenTest, Look) {
+  const char* shots = std::getenv("TW_CONSOL_SHOTS");
+  if (shots == nullptr) GTEST_SKIP() << "set TW_CONSOL_SHOTS=<folder> for the screenshots";
+  const std::string out = shots;
+  std::filesystem::create_directories(out);
+  auto snap = [&](const char* name) {
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    EXPECT_TRUE(frame.grab().save(QString::fromStdString(out + "/" + name + ".png")));
+  };
+  menu->Command22_Click();
+  frm18sl* tree = Forms::Find<frm18sl>();
+  ASSERT_NE(tree, nullptr);
+  snap("1-frm18sl-tree");
+  tree->Command2_Click();
+  frmConslist* list = Forms::Find<frmConslist>();
+  ASSERT_NE(list, nullptr);
+  list->Book().UserEdit(1, 1, dir.path() + "/CLIENTS/HarborHardware");
+  list->Book().UserEdit(2, 1, dir.path() + "/CLIENTS/PrairieEquipment\\");
+  list->Book().UserEdit(3, 1, dir.path() + "/CLIENTS/Nowhere");
+  list->Command3_Click();
+  snap("2-frmConslist-saved-list");
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("Exit without saving file", TextMatch::Any(), vbYes);
+    list->Command2_Click();
+  }
+  for (const auto& item : tree->TreeItems())
+    if (item.text == "CLIENTS") tree->SelectTreeItem(static_cast<int>(&item - &tree->TreeItems()[0]));
+  tree->Command1_Click();
+  frm18SYr* periods = Forms::Find<frm18SYr>();
+  ASSERT_NE(periods, nullptr);
+  snap("3-frm18SYr-periods");
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("INCONSISTENT ROUNDING FORMAT", TextMatch::Any(), vbOK);
+    periods->Command1_Click();
+  }
+  ASSERT_NE(Forms::Find<frmRpt18S>(), nullptr);
+  snap("4-frmRpt18S-pool-detail");
+  Forms::Find<frmRpt18S>()->F1Book1().UserSelectSheet(2);
+  snap("5-frmRpt18S-company-totals");
+  SetPdfPrintFolder(out);
+  Forms::Find<frmRpt18S>()->F1Book1().UserSelectSheet(1);
+  Forms::Find<frmRpt18S>()->Command2_Click();
+}
+
+}  // namespace
+}  // namespace tw
