@@ -9,6 +9,7 @@
 #include "reports/report18/frm18sl.h"
 #include "reports/report18/frmRpt18.h"
 #include "reports/report18a-19-1/report18a_19_1_screens.h"
+#include "reports/report16a-17/frmRpt16a.h"
 #include "shell/logic/menu_targets.h"
 #include "shell/mainmenu/frmMAIN.h"
 #include "shell/screens/main_menu_route.h"
@@ -25,6 +26,7 @@ void RegisterProgramScreens() {
   RegisterConsolidationScreens();    // the consolidation selection (main menu, company selection, batch)
   RegisterReport18a19And1Screens();  // Reports 18a, 19 and 1
   RegisterReport15Screens();         // Report 15 and frm15Year
+  RegisterReport16a17Screens();      // Reports 16a and 17 (main menu and period selection)
 
   SetShowMainMenu([] { ShowMainMenu(); });
   SetRefreshUnicapButtons([] {

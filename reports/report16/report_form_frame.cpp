@@ -103,6 +103,7 @@ void ReportFormFrame::ZoomOut() { StepZoom(-5); }
 void ReportFormFrame::ZoomIn() { StepZoom(5); }
 
 void ReportFormFrame::StepZoom(Integer step) {
+  g.PreviousZoom = g.ReportZoom;
   Book().SetZoomPercent(IntegerAdd(g.ReportZoom, step));
   g.ReportZoom = static_cast<Integer>(Book().ZoomPercent());
   Text1->setText(ToQString(ZoomText(static_cast<Integer>(Book().ZoomPercent()))));

@@ -1,0 +1,26 @@
+// What the Report 16a and 17 builds share beyond the layer matrices.
+#pragma once
+#include "platform/basic/types.h"
+
+namespace tw {
+
+class WorkbookGrid;
+
+// Shows the text of a failed build in an OK box with the application's title, or, while
+// reports are printed automatically (AutoPrintMode 1), writes it to the problem log only,
+// so that the printing never waits.
+void TellBuildFailure(const String& text);
+
+// The header date: today's date and time plus ReportDateOffsetDays, in the general date form.
+String ReportHeaderDate();
+
+// Whether pool p is named and not a FIFO pool left out (its base period not considered).
+bool NamedReportedPool(Integer pool);
+
+// Counting the visible columns from column 1, the one at which the count reaches `count`;
+// the last visible column up to `lastCol` when fewer are visible (1 when none is).
+Long VisibleColumnNumber(const WorkbookGrid& book, Long count, Long lastCol);
+
+inline constexpr const char* kRoundedThousandsNote = "Dollar balances rounded to thousands";
+
+}  // namespace tw

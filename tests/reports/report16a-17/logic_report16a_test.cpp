@@ -1,0 +1,229 @@
+// The Report 16a workbook build over company folders written by the test fixture.
+#include <gtest/gtest.h>
+
+#include "core/state/shared_state.h"
+#include "platform/basic/scripted_dialogs.h"
+#include "platform/grid/workbook_grid.h"
+#include "reports/report16a-17/logic/report16a_build.h"
+#include "tests/platform/fs/temp_dir.h"
+#include "tests/support/history_company.h"
+
+namespace tw {
+namespace {
+
+using histco::CompanyShape;
+using histco::GrowingPool;
+using histco::PoolHistory;
+
+PoolHistory Pool(const String& name, int base, std::vector<double> fifo) {
+  PoolHistory p;
+  p.name = name;
+  p.base = base;
+  p.fifo = std::move(fifo);
+  p.index.assign(p.fifo.size(), 1.0);
+  return p;
+}
+
+// Rising every period: every period builds a layer.
+PoolHistory Rising(const String& name, int base, int periods) {
+  std::vector<double> f;
+  for (int i = 0; i < periods; ++i) f.push_back(100.0 * (i + 1));
+  return Pool(name, base, f);
+}
+
+Long FindRow(const WorkbookGrid& book, const String& label) {
+  for (Long r = 1; r <= book.MaxRow() + 40; ++r) {
+    if (book.TextRC(r, 1) == label) return r;
+  }
+  return 0;
+}
+
+class Report16aTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    SetReport16aStepHook(nullptr);
+    ResetSharedState();
+  }
+  void Write(const CompanyShape& shape) { histco::WriteCompany(dir.path() + "/", shape); }
+  CompanyShape Company(int periods, std::vector<PoolHistory> pools, bool retail = false) {
+    CompanyShape shape;
+    shape.periodsClosed = periods;
+    shape.retail = retail;
+    shape.unicapMode = UnicapMultipleRates;
+    shape.pools = std::move(pools);
+    return shape;
+  }
+  testing::TempDir dir;
+  WorkbookGrid book;
+};
+
+TEST_F(Report16aTest, DecrementDetailOfTheBaseBlock) {
+  // Layers of 100 and 50, then a decrement of 80 taking 50 and 30.
+  Write(Company(3, {Pool("PROOF", 1, {100, 150, 70})}));
+  g.PrintDataPath = 1;
+  const Report16aBuildResult r = BuildReport16aWorkbook(book, {});
+  ASSERT_TRUE(r.completed) << r.failure;
+  EXPECT_EQ(book.SheetName(1), "1");
+  EXPECT_EQ(book.TextRC(2, 1), "LIFO LAYER HISTORY PROOF     REPORT 16a ");
+  EXPECT_EQ(book.TextRC(3, 1), "DECREMENT & LAYERS REMAINING AS OF " + g.PeriodName(3) + " CALCULATION DETAIL");
+  EXPECT_EQ(book.TextRC(4, 1), "Pool: 1 PROOF");
+  EXPECT_EQ(book.TextRC(6, 1), "LAYERS AT BASE:");
+  // Period 3 built no layer: its column is gone and the right-hand column is column 4.
+  EXPECT_EQ(book.TextRC(6, 2), g.PeriodName(1));
+  EXPECT_EQ(book.TextRC(6, 3), g.PeriodName(2));
+  EXPECT_EQ(book.TextRC(4, 4), "Increase");
+  EXPECT_EQ(book.TextRC(5, 4), "(Decrease)");
+  EXPECT_EQ(book.TextRC(6, 4), "At Base");
+  EXPECT_EQ(book.MaxCol(), 8);
+  struct Row {
+    Long row;
+    const char* label;
+    double c2, c3, right;
+    bool c2Empty, c3Empty;
+  };
+  const Row rows[] = {{7, nullptr, 100, 0, 100, false, true},
+                      {8, nullptr, 0, 50, 50, true, false},
+                      {9, nullptr, -30, -50, -80, false, false},
+                      {10, " Layer remaining", 70, 0, 70, false, false}};
+  for (const Row& w : rows) {
+    if (w.label) {
+      EXPECT_EQ(book.TextRC(w.row, 1), w.label);
+    }
+    EXPECT_EQ(book.TextRC(w.row, 2).empty(), w.c2Empty) << w.row;
+    EXPECT_EQ(book.TextRC(w.row, 3).empty(), w.c3Empty) << w.row;
+    EXPECT_DOUBLE_EQ(book.NumberRC(w.row, 2), w.c2) << w.row;
+    EXPECT_DOUBLE_EQ(book.NumberRC(w.row, 3), w.c3) << w.row;
+    EXPECT_DOUBLE_EQ(book.NumberRC(w.row, 4), w.right) << w.row;
+  }
+  // The cost block: its price row and the heading of the right-hand column.
+  const Long cost = FindRow(book, "LIFO LAYERS AT COST:");
+  ASSERT_GT(cost, 0);
+  EXPECT_EQ(book.TextRC(cost - 1, 1), "Cum. inflator index");
+  EXPECT_EQ(book.TextRC(cost - 2, 4), "Inc(Dec)");
+  EXPECT_EQ(book.TextRC(cost - 1, 4), "in LIFO");
+  EXPECT_EQ(book.TextRC(cost, 4), "Inventory");
+  EXPECT_DOUBLE_EQ(book.NumberRC(cost + 3, 3), -50);  // every erosion shows in every block
+  EXPECT_EQ(book.MaxRow(), cost + 4);                 // the last " Layer remaining" row
+  EXPECT_EQ(g.PeriodsClosed, 3);
+  EXPECT_EQ(g.PrintDataPath, 1);  // the user's choice stays
+}
+
+TEST_F(Report16aTest, PriceRowsAndHeadingsPerVariant) {
+  struct Case {
+    bool retail, unicap;
+    std::vector<std::pair<const char*, const char*>> priceAbove;  // price row title, block label
+    const char* lastHeading[3];
+    const char* title;
+  };
+  const Case cases[] = {
+      {true, false, {{"Cum. inflator index", "LAYERS AT RETAIL:"}, {"LIFO Cost Comp.", "LIFO LAYERS AT COST:"}},
+       {"Inc(Dec)", "in LIFO", "Inventory"}, "LIFO LAYER HISTORY PROOF     REPORT 16a "},
+      {false, true,
+       {{"Cum. inflator index", "LIFO LAYERS AT COST BEFORE UNICAP COSTS:"}, {"UNICAP ratio", "UNICAP COST LAYERS:"}},
+       {"Inc(Dec)", "in LIFO w/", "Ucc Costs"}, "LIFO LAYER HISTORY PROOF WITH UNICAP COSTS    REPORT 16a "},
+  };
+  for (const Case& c : cases) {
+    Write(Company(3, {Pool("PROOF", 1, {100, 150, 70})}, c.retail));
+    g.WithUnicap = c.unicap ? "T" : "";
+    for (Integer k = 1; k <= 3; ++k) g.PoolUnicapRate(1, k) = 0.1;
+    WorkbookGrid b;
+    ASSERT_TRUE(BuildReport16aWorkbook(b, {}).completed);
+    EXPECT_EQ(b.TextRC(2, 1), c.title);
+    EXPECT_EQ(b.PrintSettings(1).landscape, !(c.retail && c.unicap));
+    for (const auto& [price, label] : c.priceAbove) {
+      const Long row = FindRow(b, label);
+      ASSERT_GT(row, 0) << label;
+      EXPECT_EQ(b.TextRC(row - 1, 1), price) << label;
+    }
+    const Long last = c.unicap ? FindRow(b, "LIFO LAYERS INCLUDING UNICAP COSTS:") : FindRow(b, "LIFO LAYERS AT COST:");
+    ASSERT_GT(last, 0);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(b.TextRC(last - 2 + i, 4), c.lastHeading[i]);
+    if (c.unicap) {
+      EXPECT_TRUE(b.TextRC(last - 1, 1).empty());
+    }
+  }
+}
+
+TEST_F(Report16aTest, PeriodsBeforeTheBaseAreTakenOutOfView) {
+  struct Case {
+    int base;
+    std::vector<Long> hiddenCols;
+    int baseRowsDeleted;
+  };
+  const Case cases[] = {{1, {}, 0}, {2, {2}, 1}, {4, {2, 3, 4}, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.base);
+    Write(Company(6, {Rising("LATE", c.base, 7 - c.base)}));
+    WorkbookGrid b;
+    ASSERT_TRUE(BuildReport16aWorkbook(b, {}).completed);
+    for (Long col = 2; col <= 7; ++col) {
+      const bool hidden = std::find(c.hiddenCols.begin(), c.hiddenCols.end(), col) != c.hiddenCols.end();
+      EXPECT_EQ(b.ColHiddenAt(col), hidden) << col;
+    }
+    // The base block's rows start at row 7 with the first period not deleted.
+    EXPECT_EQ(b.TextRC(7, 1), g.PeriodName(c.baseRowsDeleted + 1));
+    for (int k = c.baseRowsDeleted + 1; k <= 6; ++k) {
+      EXPECT_EQ(b.RowHiddenAt(7 + k - c.baseRowsDeleted - 1), k < c.base) << "base block period " << k;
+    }
+    const Long cost = FindRow(b, "LIFO LAYERS AT COST:");
+    for (int k = 1; k <= 6; ++k) EXPECT_EQ(b.RowHiddenAt(cost + k), k < c.base) << "cost block period " << k;
+  }
+}
+
+TEST_F(Report16aTest, ZeroChangeRowsGoOnlyOnLongSheets) {
+  // Period 3 has no change at base: its column always goes, its rows only on a long sheet.
+  Write(Company(4, {Pool("FLAT", 1, {100, 150, 150, 200})}));
+  ASSERT_TRUE(BuildReport16aWorkbook(book, {}).completed);
+  EXPECT_EQ(FindRow(book, g.PeriodName(3)), 0);  // MaxRow > 20 (cost: 2*4+17)
+  EXPECT_EQ(book.TextRC(6, 4), g.PeriodName(4));  // period 3's column is gone
+
+  // Labels without a digit keep their rows.
+  Write(Company(4, {Pool("FLAT", 1, {100, 150, 150, 200})}));
+  g.PeriodName(3) = "FY";
+  WorkbookGrid b;
+  ASSERT_TRUE(BuildReport16aWorkbook(b, {}).completed);
+  EXPECT_GT(FindRow(b, "FY"), 0);
+}
+
+TEST_F(Report16aTest, SheetsAndAnEarlierPeriod) {
+  Write(Company(8, {Rising("A", 1, 8), Pool("  ", 1, {}), Rising("B", 7, 2), Rising("C", 1, 8)}));
+  g.SelectedPeriod = 5;
+  Report16aBuildResult r = BuildReport16aWorkbook(book, {});
+  ASSERT_TRUE(r.completed);
+  EXPECT_EQ(r.pools, (std::vector<Integer>{1, 4}));
+  ASSERT_EQ(book.NumSheets(), 2);
+  EXPECT_EQ(book.SheetName(2), "4");
+  book.SetSheet(1);
+  for (Long c = 2; c <= 6; ++c) EXPECT_EQ(book.TextRC(6, c), g.PeriodName(static_cast<Integer>(c - 1)));
+  EXPECT_EQ(book.TextRC(4, 7), "Increase");
+  EXPECT_EQ(book.MaxCol(), 8);
+  EXPECT_EQ(g.PeriodsClosed, 8);
+
+  // No pool based by the period: the last pool number gets the one sheet.
+  Write(Company(8, {Rising("A", 6, 3), Rising("B", 7, 2)}));
+  g.SelectedPeriod = 4;
+  WorkbookGrid one;
+  r = BuildReport16aWorkbook(one, {});
+  ASSERT_TRUE(r.completed);
+  EXPECT_EQ(r.pools, (std::vector<Integer>{2}));
+  EXPECT_EQ(one.SheetName(1), "2");
+}
+
+TEST_F(Report16aTest, AnErrorOnTheThirdSheetKeepsTwo) {
+  Write(Company(3, {Rising("A", 1, 3), Rising("B", 1, 3), Rising("C", 1, 3)}));
+  SetReport16aStepHook([](Integer pool, const String& step) {
+    if (pool == 3 && step == "writing the decrement detail") throw BasicError(6, "Overflow");
+  });
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMsgBox(TextMatch::Any(), TextMatch::Exactly("Error Overflow"), vbOK);
+  const Report16aBuildResult r = BuildReport16aWorkbook(book, {});
+  EXPECT_FALSE(r.completed);
+  EXPECT_EQ(g.PeriodsClosed, 3);
+  book.SetSheet(2);
+  EXPECT_EQ(book.TextRC(4, 4 + 1), "Increase");  // sheet 2 finished (three layers: columns 2 to 4, right 5)
+  book.SetSheet(3);
+  EXPECT_EQ(book.TextRC(4, 1), "LAYERS AT BASE:");  // sheet 3 half built
+}
+
+}  // namespace
+}  // namespace tw

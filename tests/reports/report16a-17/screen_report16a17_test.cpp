@@ -1,0 +1,266 @@
+// The Report 17 and 16a screens on the report frame, offscreen, with scripted dialogs and a
+// recording printer, opened through the main menu's buttons.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/files/company_setup.h"
+#include "core/state/shared_state.h"
+#include "platform/basic/convert.h"
+#include "platform/basic/scripted_dialogs.h"
+#include "platform/gridio/workbook_io.h"
+#include "platform/print/printing.h"
+#include "platform/ui/forms.h"
+#include "platform/ui/mdi_form.h"
+#include "platform/ui/qt_text.h"
+#include "reports/report16a-17/frmRpt16a.h"
+#include "reports/report16a-17/frmRpt17.h"
+#include "reports/report16/yearselect/frm16Year.h"
+#include "shell/logic/menu_targets.h"
+#include "shell/mainmenu/frmMAIN.h"
+#include "tests/platform/fs/temp_dir.h"
+#include "tests/support/history_company.h"
+
+namespace tw {
+namespace {
+
+struct PrintCall {
+  String job;
+  bool showDialog;
+  std::vector<Long> selected;
+};
+
+class Report16a17ScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(prog.path() + "/prog");
+    std::filesystem::current_path(prog.path() + "/prog");
+    ReportFormFrame::SetPrinter([this](const WorkbookGrid& book, bool showDialog, bool) {
+      PrintCall call{book.PrintJobName(), showDialog, {}};
+      for (Long s = 1; s <= book.NumSheets(); ++s)
+        if (book.SheetIsSelected(s)) call.selected.push_back(s);
+      prints.push_back(call);
+      return String();
+    });
+    histco::CompanyShape shape;
+    shape.name = "ACME HARDWARE";
+    shape.periodsClosed = 4;
+    shape.retail = true;
+    shape.unicapMode = UnicapMultipleRates;
+    shape.pools = {histco::GrowingPool("HAND TOOLS", 1, 4, 5000), histco::GrowingPool("PAINT", 2, 3, 3000)};
+    histco::WriteCompany(dir.path() + "/", shape);
+    g.YearsOptionOff = 1;  // the reports open at once, without the period selection
+    RegisterMenuTarget(MenuTarget::UnicapRatesLoader, [] {
+      g.ResizePoolUnicapRate();
+      for (Integer p = 1; p <= 2; ++p)
+        for (Integer k = 1; k <= 5; ++k) g.PoolUnicapRate(p, k) = 0.02 * p;
+    });
+    RegisterReport16a17Screens();
+    RegisterPeriodSelectionScreens();
+    frame.showMaximized();
+    menu = Forms::Show<frmMAIN>();
+  }
+  void TearDown() override {
+    Forms::UnloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ReportFormFrame::SetPrinter(nullptr);
+    ClearMenuTargets();
+    ResetSharedState();
+  }
+  frmRpt17* Open17(bool unicap) {
+    if (unicap) {
+      menu->Command24_Click();
+    } else {
+      menu->Command2_Click();
+    }
+    return Forms::Find<frmRpt17>();
+  }
+  frmRpt16a* Open16a(bool unicap) {
+    if (unicap) {
+      menu->Command33_Click();
+    } else {
+      menu->Command32_Click();
+    }
+    return Forms::Find<frmRpt16a>();
+  }
+
+  testing::TempDir prog;
+  testing::TempDir dir;
+  MDIForm1 frame;
+  frmMAIN* menu = nullptr;
+  std::vector<PrintCall> prints;
+};
+
+TEST_F(Report16a17ScreenTest, MainMenuButtonsOpenBothReports) {
+  ASSERT_NE(menu, nullptr);
+  for (QPushButton* b : {menu->Command2, menu->Command24, menu->Command32, menu->Command33}) {
+    EXPECT_TRUE(b->isEnabled()) << FromQString(b->objectName());
+  }
+  frmRpt17* r17 = Open17(true);
+  ASSERT_NE(r17, nullptr);
+  EXPECT_EQ(frame.Caption(), "REPORT 17 (Pool Histories)");
+  EXPECT_EQ(r17->tblRpt17().NumSheets(), 3);
+  EXPECT_EQ(r17->tblRpt17().TextRC(2, 1), "LIFO HISTORY WITH UNICAP COSTS    REPORT 17 ");
+  EXPECT_EQ(FromQString(r17->Command1->text()), "Print Selected Sheet(s)");
+  EXPECT_FALSE(r17->Command3->isHidden());
+  EXPECT_EQ(FromQString(r17->SaveAsExcel->text()), "Save Report 17 to &Excel File");
+  EXPECT_TRUE(menu->txtStatus->isHidden());
+  // Main Menu: WithUnicap cleared, the main menu maximised also while printing automatically.
+  g.SkipPrintDialog = 1.0f;
+  r17->Command2_Click();
+  EXPECT_FALSE(Forms::IsLoaded<frmRpt17>());
+  EXPECT_NE(String(g.WithUnicap), "T");
+  EXPECT_EQ(menu->GetWindowState(), WindowState::Maximized);
+
+  frmRpt16a* r16a = Open16a(false);
+  ASSERT_NE(r16a, nullptr);
+  EXPECT_EQ(frame.Caption(), "REPORT 16a(LIFO Layer History Proof)");
+  EXPECT_EQ(r16a->tblRpt16a().NumSheets(), 2);
+  // Main Menu of 16a leaves the main menu minimised while printing automatically.
+  r16a->Command2_Click();
+  EXPECT_FALSE(Forms::IsLoaded<frmRpt16a>());
+  EXPECT_EQ(menu->GetWindowState(), WindowState::Minimized);
+}
+
+TEST_F(Report16a17ScreenTest, PrintCommandsAndJobNames) {
+  g.ReportFilePrefix = "ACME-";
+  struct Case {
+    bool report17;
+    bool automated;
+    bool selected;
+    const char* job;
+    bool dialog;
+  };
+  const Case cases[] = {{true, false, true, "ACME-Report17SelPools", true},
+                        {true, false, false, "ACME-Report17", true},
+                        {true, true, false, "ACME-Report17", false},
+                        {false, false, true, "ACME-Report16aSelPools", true},
+                        {false, false, false, "ACME-Report16a", true},
+                        {false, true, false, "ACME-Report16a", false}};
+  for (const Case& c : cases) {
+    g.SkipPrintDialog = c.automated ? 1.0f : 0.0f;
+    prints.clear();
+    WorkbookGrid* book = nullptr;
+    if (c.report17) {
+      frmRpt17* s = Open17(false);
+      ASSERT_NE(s, nullptr);
+      book = &s->tblRpt17();
+      c.selected ? s->Command1_Click() : s->Command3_Click();
+    } else {
+      frmRpt16a* s = Open16a(false);
+      ASSERT_NE(s, nullptr);
+      book = &s->tblRpt16a();
+      c.selected ? s->Command1_Click() : s->Command3_Click();
+    }
+    ASSERT_EQ(prints.size(), 1u) << c.job;
+    EXPECT_EQ(prints[0].job, c.job);
+    EXPECT_EQ(prints[0].showDialog, c.dialog) << c.job;
+    if (!c.selected) {
+      EXPECT_EQ(prints[0].selected.size(), static_cast<size_t>(book->NumSheets())) << c.job;
+      for (Long s = 1; s <= book->NumSheets(); ++s) EXPECT_TRUE(book->SheetIsSelected(s));
+    } else {
+      EXPECT_EQ(book->Selection(), GridColumnLetters(book->MaxCol()) + "5");
+    }
+    Forms::UnloadAll();
+    menu = Forms::Show<frmMAIN>();
+  }
+}
+
+TEST_F(Report16a17ScreenTest, PrintSelectedBreaksOnlyAtATypedUnicapRateLabel) {
+  frmRpt16a* s = Open16a(true);
+  ASSERT_NE(s, nullptr);
+  WorkbookGrid& book = s->tblRpt16a();
+  s->Command1_Click();
+  EXPECT_TRUE(book.PrintSettings(1).row_page_breaks.empty());  // "UNICAP ratio" is no such label
+  book.SetTextRC(20, 1, "UNICAP rate 2%");
+  s->Command1_Click();
+  EXPECT_EQ(book.PrintSettings(1).row_page_breaks, std::set<Long>{20});
+}
+
+TEST_F(Report16a17ScreenTest, ZoomAndSheetChange) {
+  frmRpt17* s = Open17(false);
+  ASSERT_NE(s, nullptr);
+  g.ReportZoom = 100;
+  s->ZoomOut();
+  EXPECT_EQ(s->tblRpt17().ZoomPercent(), 95);
+  EXPECT_EQ(FromQString(s->Text1->text()), "Zoom 95 %");
+  EXPECT_EQ(g.PreviousZoom, 100);
+  EXPECT_EQ(g.ReportZoom, 95);
+  g.ReportZoom = 0;
+  s->tblRpt17().UserSelectSheet(2);
+  EXPECT_EQ(g.ReportZoom, 100);
+  EXPECT_EQ(s->tblRpt17().ZoomPercent(), 100);
+  EXPECT_EQ(FromQString(s->Text1->text()), "Zoom 100 %");
+}
+
+TEST_F(Report16a17ScreenTest, SaveAsExcelWritesAndCancelWritesNothing) {
+  struct Case {
+    bool report17;
+    const char* title;
+    const char* file;
+  };
+  const Case cases[] = {{true, "Save Report 17 To Excel", "ACME-Report17.xlsx"},
+                        {false, "Save Report 16a To Excel", "ACME-Report16a.xlsx"}};
+  g.ReportFilePrefix = "ACME-";
+  for (const Case& c : cases) {
+    ReportFormFrame* screen = c.report17 ? static_cast<ReportFormFrame*>(Open17(false)) : Open16a(false);
+    ASSERT_NE(screen, nullptr);
+    const auto before = std::filesystem::current_path();
+    {
+      ScriptedDialogs dialogs;
+      dialogs.ExpectSaveFileCancel(c.title);
+      screen->SaveasExcelFile_Click();
+      ASSERT_EQ(dialogs.Shown().size(), 1u);
+      EXPECT_EQ(dialogs.Shown()[0].fileRequest.fileName, c.file);
+    }
+    EXPECT_EQ(g.SavingAsExcel, 0);
+    EXPECT_EQ(std::filesystem::current_path(), before);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "/" + c.file));
+    screen = c.report17 ? static_cast<ReportFormFrame*>(Forms::Find<frmRpt17>()) : Forms::Find<frmRpt16a>();
+    ASSERT_NE(screen, nullptr);  // rebuilt for the screen
+    EXPECT_FALSE(screen->Book().ShowColHeading());
+
+    const String target = dir.path() + "/" + c.file;
+    {
+      ScriptedDialogs dialogs;
+      dialogs.ExpectSaveFile(c.title, target);
+      screen->SaveasExcelFile_Click();
+    }
+    ASSERT_TRUE(std::filesystem::exists(target));
+    WorkbookGrid back;
+    Integer type = 0;
+    ReadWorkbook(back, target, type);
+    EXPECT_EQ(back.SheetName(1), "1");
+    EXPECT_EQ(back.CellTypeRC(7, 2), GridCellType::kNumber);
+
+    // A write that fails is told.
+    screen = c.report17 ? static_cast<ReportFormFrame*>(Forms::Find<frmRpt17>()) : Forms::Find<frmRpt16a>();
+    ScriptedDialogs dialogs;
+    dialogs.ExpectSaveFile(c.title, dir.path() + "/missing folder/x.xlsx");
+    dialogs.ExpectMsgBox(c.title, TextMatch::Contains("missing folder"), vbOK);
+    screen->SaveasExcelFile_Click();
+    EXPECT_EQ(g.SavingAsExcel, 0);
+    Forms::UnloadAll();
+    menu = Forms::Show<frmMAIN>();
+  }
+}
+
+TEST_F(Report16a17ScreenTest, OnePoolHidesPrintAll) {
+  histco::CompanyShape shape;
+  shape.periodsClosed = 3;
+  shape.pools = {histco::GrowingPool("ONLY", 1, 3, 5000)};
+  histco::WriteCompany(dir.path() + "/", shape);
+  g.YearsOptionOff = 1;
+  frmRpt17* s = Open17(false);
+  ASSERT_NE(s, nullptr);
+  EXPECT_TRUE(s->Command3->isHidden());
+  EXPECT_EQ(FromQString(s->Command1->text()), "Print");
+  EXPECT_EQ(s->tblRpt17().NumSheets(), 1);
+}
+
+}  // namespace
+}  // namespace tw
