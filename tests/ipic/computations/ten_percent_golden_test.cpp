@@ -1,6 +1,8 @@
-// A small PPI run worked by hand: the category list of tests/fixtures/ipic/ten_percent in
-// the BLS layout, a sheet of two pools (group 01 in pool 1, group 02 in pool 2), each pool
-// with the 10% method on and off; every row's five results are checked.
+// Small runs worked by hand: the category lists of tests/fixtures/ipic/ten_percent in the
+// BLS layouts and sheets of two pools (PPI: group 01 in pool 1, group 02 in pool 2; CPI:
+// food in pool 1, tobacco in pool 2), each pool with the 10% method on and off; every
+// row's five results are checked.
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -156,6 +158,127 @@ TEST_F(GoldenTest, TenPercentMethodOff) {
           {21, 1, 0, 0, 100, ""}},
          {1, 5});
   Expect(2, {{25, 2, 0, 0, 80, ""}, {27, 2, 0, 0, 15, ""}, {28, 2, 0, 0, 5, ""}}, {26});
+  EXPECT_EQ(g.RunFlags(9), 0);
+}
+
+// The CPI sheet: row, pool, FIFO $ (row 108 is on no sheet line).
+struct CpiSheetLine {
+  Integer row;
+  Integer pool;
+  Double fifo;
+};
+const CpiSheetLine kCpiSheet[] = {{101, 1, 0},  {102, 1, 0},  {103, 1, 0},  {104, 1, 30}, {105, 1, 25},
+                                  {106, 1, 10}, {107, 1, 0},  {109, 1, 0},  {110, 1, 400}, {111, 1, 35},
+                                  {112, 1, 45}, {113, 1, 0},  {190, 2, 60}};
+
+class CpiGoldenTest : public TenPercentTest {
+ protected:
+  void LoadRun() {
+    std::ifstream in(std::string(TW_FIXTURES_DIR) + "/ipic/ten_percent/catname.cpi", std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    const CpiCategoryList list = ReadCpiCategoryList(SplitBlsLines(bytes.str(), "catname.cpi"));
+    List(101, 200, 2, 1, 0);
+    g.CpiInUse = 1;
+    g.NewCpiSeries = 0;
+    for (const CpiCategoryRow& row : list.oldSeries) {
+      g.CategoryCode(row.row) = row.code;
+      g.CategoryName(row.row) = row.name;
+      g.CategoryLevel(row.row) = row.level;
+      g.CategoryListNumber(row.row) = row.listNumber;
+      g.RowRecoding(row.row) = row.recoding;
+    }
+    for (const CpiSheetLine& line : kCpiSheet) {
+      g.IpicRowPool(line.pool, line.row) = line.pool;
+      g.RowInPool(line.pool, line.row) = 1;
+      g.LineFifo(line.pool, line.row) = line.fifo;
+      g.PoolMaxLevel(line.pool) = std::max(g.PoolMaxLevel(line.pool), g.CategoryLevel(line.row));
+    }
+    g.IpicOpt(2) = 1;
+    g.TenPercentPools(0) = 2;
+    g.TenPercentPools(1) = 1;
+    g.TenPercentPools(2) = 2;
+  }
+
+  void RunPool(Integer p, bool tenPercent) {
+    g.PoolIndex = p;
+    if (!tenPercent) g.TenPercentPools(p) = 0;
+    Double total = 0;
+    for (const CpiSheetLine& line : kCpiSheet) total += line.pool == p ? line.fifo : 0;
+    g.TenPercentThreshold = total / 10 / (tenPercent ? 1 : 100000000);
+    ApplyTenPercentMethod(TenPercentArgsOfRun());
+    trace_ += "pool " + std::to_string(p) + (tenPercent ? " under" : " outside") + " the 10% method\n" + Column();
+  }
+
+  // Every row of the list: the five results, and for the rows taking part the pool index
+  // placeholders 1.0 of both years.
+  void Expect(Integer p, std::initializer_list<Result> results) {
+    std::map<Integer, Result> byRow;
+    for (const Result& r : results) byRow[r.row] = r;
+    for (long r = g.FirstCategoryRow; r <= g.CategoryRowIndex; ++r) {
+      const Result want = byRow.count(static_cast<Integer>(r)) != 0 ? byRow[static_cast<Integer>(r)]
+                                                                    : Result{static_cast<Integer>(r), 0, 0, 0, 0, ""};
+      EXPECT_EQ(g.RowIndexUse(p, r), want.use) << "row " << r;
+      EXPECT_EQ(g.RowTenPctState(p, r), want.state) << "row " << r;
+      EXPECT_EQ(g.RowTenPctFlag(p, r), want.flag) << "row " << r;
+      EXPECT_EQ(g.RolledUpFifo(p, r), want.rolled) << "row " << r;
+      EXPECT_EQ(g.RollUpMarks(p, r), want.mark) << "row " << r;
+      const Single index = g.IpicRowPool(p, r) == p && g.RowInPool(p, r) != 0 ? 1.0F : 0.0F;
+      EXPECT_EQ(g.PoolCategoryIndex(p, 1, r), index) << "row " << r;
+      EXPECT_EQ(g.PoolCategoryIndex(p, 2, r), index) << "row " << r;
+    }
+    EXPECT_EQ(g.ErrorFlag, 0);
+  }
+  // Row 106's dollars make the bread rows below it present; row 108, on no sheet line,
+  // joins pool 1 that way.
+  void ExpectPlaceholders() {
+    EXPECT_EQ(g.LineFifo(1, 107), 0.00001);
+    EXPECT_EQ(g.LineFifo(1, 108), 0.00001);
+    EXPECT_EQ(g.IpicRowPool(1, 108), 1);
+    EXPECT_EQ(g.RowInPool(1, 108), 0);
+    EXPECT_EQ(g.LineFifo(1, 114), 0);  // the block of row 112 ends at row 113
+  }
+};
+
+TEST_F(CpiGoldenTest, TenPercentMethodOn) {
+  LoadRun();
+  RunPool(1, true);
+  RunPool(2, true);
+  // Pool 1 (bar 54.5): row 110 on its own, the special line 112 always; rows 104 and 105
+  // make line 103 (55), which the member-list pass withdraws (-1) and whose rows then get
+  // "SEFA$"; rows 107, 108 and 111 are remaining items, row 106 is "REMAINING$" through
+  // row 107.
+  Expect(1, {{103, 0, -1, 0, 55, ""},
+             {104, 0, 0, 0, 0, "SEFA$"},
+             {105, 0, 0, 0, 0, "SEFA$"},
+             {106, 0, 0, 0, 0, "REMAINING$"},
+             {107, 0, 0, 0, 0, "REMAINING"},
+             {108, 0, 0, 0, 0, "REMAINING"},
+             {110, 1, 0, 0, 400, "SEFV01"},
+             {111, 0, 0, 0, 0, "REMAINING"},
+             {112, 1, 0, 0, 45, "SS112"}});
+  ExpectPlaceholders();
+  // Pool 2: tobacco has one coded row, which keeps its index (its list number is 0).
+  Expect(2, {{190, 2, 0, 0, 60, "SAG"}});
+  EXPECT_EQ(g.RunFlags(9), 1);
+}
+
+TEST_F(CpiGoldenTest, TenPercentMethodOff) {
+  LoadRun();
+  RunPool(1, false);
+  RunPool(2, false);
+  // Outside the method the bar is so low that the present placeholders of rows 107 and
+  // 108 reach it: each becomes a line of its own 0.00001.
+  Expect(1, {{104, 1, 0, 0, 30, ""},
+             {105, 1, 0, 0, 25, ""},
+             {106, 1, 0, 0, 10, ""},
+             {107, 0, 1, 0, 0.00001, ""},
+             {108, 0, 1, 0, 0.00001, ""},
+             {110, 1, 0, 0, 400, ""},
+             {111, 1, 0, 0, 35, ""},
+             {112, 1, 0, 0, 45, ""}});
+  ExpectPlaceholders();
+  Expect(2, {{190, 2, 0, 0, 60, ""}});
   EXPECT_EQ(g.RunFlags(9), 0);
 }
 
