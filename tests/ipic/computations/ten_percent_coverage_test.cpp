@@ -173,6 +173,25 @@ TEST_F(RollUpMarksTest, DollarMarks) {
   }
 }
 
+TEST_F(RollUpMarksTest, ChainWalksWithoutAParentEnd) {
+  // A CPI list where nothing lists row 12 and no coded level-0 row lies above it: both the
+  // climb of a line without dollars and the withdrawn-chain check end after a pass that
+  // found no parent.
+  for (const char* targetMark : {"B", "REMAINING"}) {
+    call_.reset();
+    List(10, 12);
+    g.CpiInUse = 1;
+    Row(10, 1, "A", "", 0);
+    Row(11, 1, "B", "", 0);
+    Row(12, 2, "B1", "", 5);
+    g.RollUpMarks(1, 11) = targetMark;
+    g.RolledUpFifo(1, 11) = targetMark[0] == 'B' ? 0 : 40;  // chain case / direct case
+    Call().RolledIntoRow(12) = 11;
+    ASSERT_TRUE(Step("MarkRolledLines")) << targetMark;
+    EXPECT_EQ(Mark(12), targetMark[0] == 'B' ? "" : "REMAINING$") << targetMark;
+  }
+}
+
 TEST_F(RollUpMarksTest, RowWithMembersUnderRemainingItemsGetsRemainingDollar) {
   Lines(0, "");
   g.RowTenPctState(1, 2) = 0;

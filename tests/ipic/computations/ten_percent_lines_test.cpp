@@ -139,6 +139,21 @@ TEST_F(LinesTest, NoSpreadListedRowsCountTheirOwnFamilies) {
   EXPECT_EQ(Call().NoSpreadMark(1), 1);
 }
 
+TEST_F(LinesTest, NoSpreadTokensThatNameNoRowAreSkipped) {
+  // "99999" does not fit a row number and "250" names no row of the list: both are passed
+  // over, and the listed row 4 still counts.
+  List(1, 5, 1, 1, 50);
+  Ppi();
+  Row(1, 1, "011", "99999+250+4", 9);
+  Row(2, 2, "0111", "", 45);
+  Row(3, 2, "0112", "", 46);
+  Row(4, 1, "021", "", 60);
+  Row(5, 1, "031", "", 0);
+  ASSERT_TRUE(Step("MarkNoSpreadFamilies"));
+  EXPECT_EQ(Call().NoSpreadMark(1), 1);
+  EXPECT_EQ(g.ErrorFlag, 0);
+}
+
 TEST_F(LinesTest, PlaceholdersSpreadBelowAMemberListWithDollars) {
   List(101, 260, 2);
   g.CpiInUse = 1;
