@@ -20,6 +20,7 @@
 #include "platform/basic/strings.h"
 #include "platform/grid/workbook_grid.h"
 #include "platform/kestrix/kestrix.h"
+#include "reports/report16/logic/period_limit.h"
 #include "reports/report16/logic/report16_sheets.h"
 #include "reports/report18a-19-1/logic/pool_history_copy.h"
 
@@ -157,7 +158,9 @@ class Report18aBuilder {
 
 Report18aBuildResult Report18aBuilder::Run() {
   LayerHistoryBatch historyReadOnce;
-  const Integer savedClosed = g.PeriodsClosed;
+  // Every sheet up to the last closed period; PeriodsClosed is what it was on every exit.
+  Integer wholeHistory = 0;
+  PeriodsLimitedToSelection periods(wholeHistory);
   closed_ = g.PeriodsClosed;
   rows_ = Rows::For(g.RetailOrCost == RetailMethod, g.WithUnicap == "T");
   Long s = 0;
@@ -193,7 +196,7 @@ Report18aBuildResult Report18aBuilder::Run() {
       Sheet(s, P);
       result_.sheets = s;
     }
-    g.PeriodsClosed = savedClosed;
+    periods.Restore();
     book_.SetSheet(sheets > 1 && projected ? 2 : 1);
     for (Long k = 1; k <= sheets; ++k) book_.SetSheetIsSelected(k, k == book_.Sheet());
     status_.clear();
@@ -201,11 +204,10 @@ Report18aBuildResult Report18aBuilder::Run() {
     book_.SetGridOptionI(true);
     result_.completed = true;
   } catch (const NoDialogServiceError&) {
-    g.PeriodsClosed = savedClosed;
     g.PeriodOverride = 0;
     throw;
   } catch (const std::exception& e) {
-    g.PeriodsClosed = savedClosed;
+    periods.Restore();
     g.PeriodOverride = 0;
     g.ErrorFlag = 1;
     status_.clear();
@@ -626,7 +628,7 @@ void Report18aBuilder::Detail(Integer P) {
   // The last filled row: the detail, or the last line item (never a row cut off).
   const Long lastPoolColumn = std::min<Long>(poolColumn_, std::max<Long>(book_.MaxCol(), 1));
   lastFilled_ = 0;
-  const Long top = std::max(book_.MaxRow(), book_.LastUsedRow());
+  const Long top = book_.LastUsedRow();  // no written row lies below it
   for (Long c = lastPoolColumn; c >= 1; --c) {
     for (Long r = top; r >= 1; --r) {
       if (!book_.TextRC(r, c).empty()) {
@@ -772,7 +774,7 @@ void Report18aBuilder::Finish(Long s, Integer P) {
   }
   // The sheet ends at its last filled row.
   Long maxRow = 0;
-  const Long top = std::max(book_.MaxRow(), book_.LastUsedRow());
+  const Long top = book_.LastUsedRow();  // no written row lies below it
   for (Long c = 1; c <= lastReportColumn; ++c) {
     for (Long r = top; r >= 1; --r) {
       if (!book_.TextRC(r, c).empty()) {

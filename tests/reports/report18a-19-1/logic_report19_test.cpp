@@ -1,6 +1,8 @@
 // The Report 19 run over company folders written by the test fixture.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core/state/shared_state.h"
 #include "platform/basic/dates.h"
 #include "platform/basic/strings.h"
@@ -152,6 +154,118 @@ TEST_F(Report19RunTest, UnclosedPeriodWithoutInputsFile) {
   EXPECT_EQ(book.TextRC(9, 1),
             "EXAMPLE CO  Data path:" + Folder() + "  No LIFO inputs file exists for this company yet.");
   EXPECT_EQ(book.TextRC(10, 2), "");
+}
+
+}  // namespace
+}  // namespace tw
+
+namespace tw {
+namespace {
+
+// Report 19c over company folders: each listed company reports its own period.
+class Report19cRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SetClock([] { return DateSerial(2025, 3, 14) + 0.5; }); }
+  void TearDown() override {
+    SetClock(nullptr);
+    ResetSharedState();
+  }
+  String Write(const char* name, const char* company, int closed, bool retail = false) {
+    const String folder = dir.path() + "/" + name + "/";
+    std::filesystem::create_directories(folder);
+    CompanyShape shape;
+    shape.name = company;
+    shape.periodsClosed = closed;
+    shape.retail = retail;
+    shape.pools = {PoolHistory{"SHRINKING", 1, {1000, 1210, 1080}, {1.0, 1.1, 1.1}},
+                   PoolHistory{"GROWING", 1, {500, 600, 700}, {1.0, 1.1, 1.1}}};
+    histco::WriteCompany(folder, shape);
+    return folder;
+  }
+  Report19RunResult Run() {
+    Report19Parameters p;
+    p.firstPool = 1;
+    p.lastPool = 0;  // all pools: the run finds the highest
+    p.rowsFor = "P";
+    Report19Hooks hooks;
+    hooks.message = [this](const String& text) { messages.push_back(text); };
+    hooks.status = [this](const String& text) { status = text; };
+    return RunReport19(book, p, hooks);
+  }
+  testing::TempDir dir;
+  WorkbookGrid book;
+  std::vector<String> messages;
+  String status;
+};
+
+TEST_F(Report19cRunTest, CompanyBlocksGrandTotalAndTheCompanyBefore) {
+  const String home = Write("home", "HOME CO", 3);
+  const String a = Write("a", "ALPHA CO", 3);
+  const String b = Write("b", "BRAVO CO", 3);
+  const String c = Write("c", "CHARLIE CO", 3);
+  g.ConsolCompanyPaths(0) = a;
+  g.ConsolPeriodIndex(0) = 3;
+  g.ConsolCompanyPaths(1) = b;
+  g.ConsolPeriodIndex(1) = 9;  // no such period
+  g.ConsolCompanyPaths(2) = c;
+  g.ConsolPeriodIndex(2) = 3;
+  g.ConsolSavedCompany(1) = home;
+  g.ConsolSavedCompany(2) = "2";
+  g.ConsolidatedReport19 = 1;
+  g.DiskDriveDefault = c;  // the last listed company is loaded when the form opens
+  const Report19RunResult r = Run();
+  ASSERT_TRUE(r.completed) << r.failure;
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "No data exists for this period for BRAVO CO and will not be included in totals.");
+  book.SetSheet(1);
+  EXPECT_EQ(book.SheetName(1), "Pools Detail");
+  EXPECT_EQ(book.TextRC(1, 1), "CONSOLIDATED REPORT 19");
+  EXPECT_EQ(book.TextRC(2, 1), "BREAKDOWN OF LIFO EXPENSE COMPONENTS    REPORT 19c ");
+  EXPECT_EQ(book.TextRC(3, 1), "LIFO SUMMARY FOR 12/31/2003     ALL POOLS ");
+  EXPECT_EQ(book.TextRC(10, 1), "ALPHA CO 12/31/2003");
+  EXPECT_EQ(book.TextRC(13, 2), "  TOTAL");
+  EXPECT_EQ(book.TextRC(14, 1), "CHARLIE CO 12/31/2003");
+  EXPECT_EQ(book.TextRC(17, 2), "  TOTAL");
+  EXPECT_EQ(book.TextRC(18, 2), "GRAND TOTAL");
+  // Cost method 1 everywhere: year/pool, name, index, erosion, expense, mark remain.
+  const Long expense = 5;
+  EXPECT_NEAR(book.NumberRC(18, expense), book.NumberRC(13, expense) + book.NumberRC(17, expense), 1e-9);
+  EXPECT_NEAR(book.NumberRC(11, expense), -1.818, 1e-3);  // the worked example's pool
+  EXPECT_NEAR(book.NumberRC(13, expense), book.NumberRC(11, expense) + book.NumberRC(12, expense), 1e-9);
+  EXPECT_EQ(book.PrintRangeText().substr(0, 6), "$A$1:$");
+  EXPECT_EQ(book.PrintRangeText()[6], 'g');
+  book.SetSheet(2);
+  EXPECT_EQ(book.SheetName(2), "Company Totals Only");
+  EXPECT_EQ(book.TextRC(10, 1), "ALPHA CO 12/31/2003");
+  EXPECT_EQ(book.TextRC(11, 1), "CHARLIE CO 12/31/2003");
+  EXPECT_EQ(book.TextRC(12, 1), "GRAND TOTAL");
+  EXPECT_EQ(book.PrintRangeText()[6], 'f');
+  // The company open before the consolidation is current again.
+  EXPECT_EQ(g.DiskDriveDefault, home);
+  EXPECT_EQ(g.WherePath, home);
+  EXPECT_EQ(g.CompanyName, "HOME CO");
+  EXPECT_EQ(status, "Data Path = " + home);
+}
+
+TEST_F(Report19cRunTest, UnreadableFolderIsSkippedAndTheListEndsAtSlot200) {
+  const String home = Write("home", "HOME CO", 3);
+  const String a = Write("a", "ALPHA CO", 3);
+  // Every slot is used: the list ends at slot 200 all the same.
+  for (Integer k = 0; k <= kMaxConsolCompanies; ++k) {
+    g.ConsolCompanyPaths(k) = k == 0 ? a : dir.path() + "/missing" + std::to_string(k) + "/";
+    g.ConsolPeriodIndex(k) = 3;
+  }
+  g.ConsolSavedCompany(1) = home;
+  g.ConsolSavedCompany(2) = "2";
+  g.ConsolidatedReport19 = 1;
+  const Report19RunResult r = Run();
+  ASSERT_TRUE(r.completed) << r.failure;
+  ASSERT_EQ(messages.size(), static_cast<size_t>(kMaxConsolCompanies));
+  EXPECT_NE(messages[0].find("missing1/"), String::npos);
+  book.SetSheet(2);
+  EXPECT_EQ(book.TextRC(10, 1), "ALPHA CO 12/31/2003");
+  EXPECT_EQ(book.TextRC(11, 1), "GRAND TOTAL");
+  EXPECT_EQ(g.CompanyName, "HOME CO");
 }
 
 }  // namespace
