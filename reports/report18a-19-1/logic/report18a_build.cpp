@@ -250,7 +250,7 @@ void Report18aBuilder::Header(Integer P) {
   }
   book_.SetFrozenColCount(1);
   book_.SetFrozenRowCount(6);
-  book_.SizeColumns(1, 1, rows_.unicap ? 4200 : 4100, false);
+  book_.SetColWidthTwips(1, rows_.unicap ? 4200 : 4100);  // widths in twips
   book_.SetTextRC(1, 1, g.CompanyName);
   book_.SetTextRC(2, 1, "CALCULATION OF LIFO RESERVE       REPORT 18a ");
   book_.SetTextRC(1, 3, GeneralDateText(Now() + static_cast<double>(g.ReportDateOffsetDays)));
@@ -455,7 +455,7 @@ void Report18aBuilder::PoolValues(PoolColumn& pc, Integer P) {
     maxEroded_ = std::max<Long>(maxEroded_, static_cast<Long>(pc.eroded.size()));
   }
 
-  book_.SetColWidth(c, 1400);
+  book_.SetColWidthTwips(c, 1400);
   book_.SetTextRC(5, c, CStr(pool));
   book_.SetTextRC(6, c, Trim(g.PoolName(pool)));
   auto entry = [this, c](Long row, Double v) { book_.SetEntryRC(row, c, CStr(v)); };
@@ -738,7 +738,7 @@ void Report18aBuilder::Totals() {
   if (poolColumn_ <= 2) return;
   const Long T = poolColumn_ + 1;
   book_.SetTextRC(6, T, "TOTALS/AVG.");
-  book_.SetColWidth(T, 1500);
+  book_.SetColWidthTwips(T, 1500);
   for (Long r = 7; r <= rows_.last; ++r) {
     if (r == 9 || r == 10 || r == 14 || r == rows_.lifoCc) continue;
     if (r == rows_.spacer || r == rows_.ratio) continue;
@@ -818,8 +818,8 @@ void Report18aBuilder::Finish(Long s, Integer P) {
   book_.InsertCells(-1, 2, -1, 3, 20);
   book_.SetMaxCol(lastReportColumn + 2);
   lastReportColumn += 2;
-  book_.SetColWidth(2, 500);
-  book_.SetColWidth(3, 3400);
+  book_.SetColWidthTwips(2, 500);
+  book_.SetColWidthTwips(3, 3400);
   book_.SetTextRC(6, 2, "Row");
   book_.SetTextRC(6, 3, "Formula/Source");
   for (Long r = 7; r <= maxRow; ++r) book_.SetTextRC(r, 2, R(r));

@@ -187,16 +187,16 @@ Report19RunResult Report19Runner::Run() {
 void Report19Runner::Prepare() {
   book_.SetShowColHeading(false);
   book_.SetShowRowHeading(false);
-  book_.SetColWidth(1, 900);
-  book_.SetColWidth(11, 800);
+  book_.SetColWidthTwips(1, 900);
+  book_.SetColWidthTwips(11, 800);
   if (g.RetailOrCost == RetailMethod) {
-    book_.SetColWidth(2, 6000);
+    book_.SetColWidthTwips(2, 6000);
     if (g.LayerPricingMethod > 1) {
-      book_.SetColWidth(2, 5000);
+      book_.SetColWidthTwips(2, 5000);
       book_.SetZoomPercent(90);
     }
   } else {
-    book_.SetColWidth(2, 8000);
+    book_.SetColWidthTwips(2, 8000);
   }
   savedFolder_ = g.DiskDriveDefault;
   savedBasis_ = g.RetailOrCost;
@@ -489,7 +489,7 @@ void Report19Runner::FinishDetailSheet() {
   }
   book_.RangeCommandC(9, 3, maxRow, 11, true);
   if (g.RetailOrCost == RetailMethod || g.LayerPricingMethod > 1 || dualIndexInRun_) book_.SetColHiddenAt(13, true);
-  if (run_.rowsFor == "Y") book_.SetColWidth(1, 1600);
+  if (run_.rowsFor == "Y") book_.SetColWidthTwips(1, 1600);
   book_.SetSelection(10, 3, 10, 3);
   book_.SetFrozenRowCount(9);
 }
@@ -502,15 +502,15 @@ void Report19Runner::TotalsSheet() {
   const Long C = book_.MaxCol();
   const Long R = book_.MaxRow();
   std::vector<Long> widths(static_cast<size_t>(C + 1), 0);
-  for (Long j = 1; j <= C; ++j) widths[static_cast<size_t>(j)] = book_.ColWidth(j);
+  for (Long j = 1; j <= C; ++j) widths[static_cast<size_t>(j)] = book_.ColWidthTwips(j);
   const GridBookHandle handle = book_.BookHandle();
   book_.SetSheet(2);
   book_.SetShowColHeading(false);
   book_.SetShowRowHeading(false);
   book_.SetMaxCol(C - 1);
   book_.SetMaxRow(companyCount_ + 11);
-  for (Long j = 1; j <= C - 1; ++j) book_.SetColWidth(j, widths[static_cast<size_t>(j + 1)]);
-  book_.SetColWidth(1, CInt(static_cast<Double>(book_.ColWidth(1)) * 1.4));
+  for (Long j = 1; j <= C - 1; ++j) book_.SetColWidthTwips(j, widths[static_cast<size_t>(j + 1)]);
+  book_.SetColWidthTwips(1, CInt(static_cast<Double>(book_.ColWidthTwips(1)) * 1.4));
   book_.RangeCommandG(2, 1, 1, 9, C - 1, handle, 1, 1, 2, 9, C);
   book_.RangeCommandG(2, 1, 1, 3, C - 5, handle, 1, 1, 1, 3, C - 4);
   book_.SetTextRC(9, 1, "");
@@ -541,7 +541,7 @@ void Report19Runner::TotalsSheet() {
     book_.SetNumberFormat("#,##0");
   }
   book_.SetSheet(1);
-  if (g.RetailOrCost != RetailMethod) book_.SetColWidth(12, 10000);
+  if (g.RetailOrCost != RetailMethod) book_.SetColWidthTwips(12, 10000);
   book_.SetSheet(2);
   book_.RangeCommandC(9, 2, book_.MaxRow(), 10, true);
   const String suffix = run_.firstPool == run_.lastPool ? "     POOL " + CStr(run_.lastPool) : "     ALL POOLS ";

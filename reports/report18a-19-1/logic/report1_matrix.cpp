@@ -166,7 +166,7 @@ void FillReport1Grid(WorkbookGrid& book, Integer pool, const Report1Matrix& m) {
                      g.PoolName.Get(pool));
   book.SetTextRC(5, 1, "FIFO");
   book.SetTextRC(5, 2, "---------------LIFO EXPENSE (INCOME) USING INDEXES ON FOLLOWING ROW---------------");
-  book.SetColWidth(1, 3500);
+  book.SetColWidthTwips(1, 3500);
   // Everything below the headings goes: an earlier, longer matrix leaves nothing behind.
   const Long old = std::max(book.LastUsedRow(), book.MaxRow());
   if (old >= 6) book.ClearCells(6, 1, old, std::max<Long>(book.MaxCol(), 11), 3);
