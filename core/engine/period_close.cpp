@@ -272,6 +272,15 @@ namespace {
 std::unique_ptr<CompanyTransaction> BeginChange(const char* title) {
   try {
     return std::make_unique<CompanyTransaction>(true);
+  } catch (const CompanyChangedError& e) {
+    // Another program closed, unclosed or saved the company after it was read here: the
+    // company is read again, so that what the user sees is what is on disk.
+    MsgBox(String(e.what()) + " It has been read again: look at it and try again.", vbOKOnly + vbExclamation,
+           title);
+    g.HoldGetCoinfoWhereFrom = "Module1-2";
+    const FileResult reread = ReadCompanySetup();
+    if (!reread.ok) engine_detail::TraceEngine(" Period close: setup not read again: " + reread.message);
+    RunCaptionRefresh();
   } catch (const CompanyBusyError& e) {
     MsgBox(e.what(), vbOKOnly + vbExclamation, title);
   } catch (const std::exception& e) {

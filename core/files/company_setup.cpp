@@ -726,6 +726,10 @@ FileResult ReadCompanySetupOrFail() {
     }
   }
 
+  // What the company's files are before they are read: a later write of this process
+  // is refused when another program has changed them since.
+  const CompanyDiskState onDisk(g.DiskDriveDefault.empty() ? String(".") : g.DiskDriveDefault);
+
   g.WhereFile = files_detail::CompanyFilePath(kCompanySetupFileName);
   Trace(" WhereFile = " + g.WhereFile);
   FileResult result;
@@ -760,6 +764,7 @@ FileResult ReadCompanySetupOrFail() {
     result = ParseAndCommit(bytes, shown.empty() ? g.WhereFile : shown, remembered);
     if (!result.ok) return result;
   }
+  onDisk.Remember();
   TraceSetupRead("After");
   Trace(" WhereFile = " + g.WhereFile);
   Trace("  ");

@@ -53,28 +53,84 @@ bool IsStrayName(const String& name) {
   return !name.empty() && name[0] == '.' && tmp != String::npos && upper.size() - (tmp + 4) == 6;
 }
 
-}  // namespace
-
-[[noreturn]] void RaiseBusy(const String& folder) {
-  const String company = Trim(g.CompanyName).empty() ? WithoutTrailingSeparator(folder) : Trim(g.CompanyName);
-  throw CompanyBusyError(company + ": " + kCompanyBusyMessage);
+// The folder as the remembered states are keyed: the same folder however it is spelt.
+String FolderKey(const String& folder) {
+  const String resolved = ResolveExistingPath(folder.empty() ? String(".") : folder);
+  return UCase(NormalizeSeparators(WithoutTrailingSeparator(resolved.empty() ? folder : resolved)));
 }
 
-std::unique_ptr<FolderLock> LockCompanyForWrite(const String& folder) {
-  std::unique_ptr<FolderLock> lock;
+std::map<String, std::vector<FileStamp>>& RememberedStates() { return g.CompanyFilesSeen; }
+
+String CompanyOf(const String& folder) {
+  return Trim(g.CompanyName).empty() ? WithoutTrailingSeparator(folder) : Trim(g.CompanyName);
+}
+
+// Takes the lock of a company folder for a write; the outermost lock of this process
+// first checks that the folder is still what this process read.
+std::unique_ptr<CompanyWriteLock> AcquireForWrite(const String& folder) {
+  const bool outermost = !FolderLock::HeldHere(folder);
+  std::unique_ptr<FolderLock> lock = FolderLock::TryAcquire(folder);
+  if (!lock) throw CompanyBusyError(CompanyOf(folder) + ": " + kCompanyBusyMessage);
+  if (outermost && CompanyChangedOnDisk(folder)) {
+    throw CompanyChangedError(CompanyOf(folder) + ": " + kCompanyChangedMessage);
+  }
+  return std::make_unique<CompanyWriteLock>(std::move(lock), folder, outermost);
+}
+
+}  // namespace
+
+CompanyDiskState::CompanyDiskState(const String& folder) : key_(FolderKey(folder)) {
+  for (const char* name : {kCompanySetupFileName, kLayerHistoryFileName, kBhistFileName, kBhist1FileName}) {
+    const String found = FindEntryNoCase(folder, name);
+    files_.push_back(found.empty() ? FileStamp() : StampOfFile(JoinPath(folder, found)));
+  }
+}
+
+void CompanyDiskState::Remember() const { RememberedStates()[key_] = files_; }
+
+void RememberCompanyOnDisk(const String& folder) { CompanyDiskState(folder).Remember(); }
+
+void ForgetCompanyOnDisk(const String& folder) { RememberedStates().erase(FolderKey(folder)); }
+
+bool CompanyChangedOnDisk(const String& folder) {
+  const CompanyDiskState now(folder);
+  const auto& states = RememberedStates();
+  const auto it = states.find(FolderKey(folder));
+  return it != states.end() && it->second != now.Files();
+}
+
+CompanyWriteLock::CompanyWriteLock(std::unique_ptr<FolderLock> lock, String folder, bool outermost)
+    : lock_(std::move(lock)), folder_(std::move(folder)), outermost_(outermost) {}
+
+CompanyWriteLock::~CompanyWriteLock() {
+  // Whatever changed while the lock was held is this process's own doing.
+  if (!outermost_) return;
   try {
-    lock = FolderLock::TryAcquire(folder.empty() ? String(".") : folder);
+    if (RememberedStates().count(FolderKey(folder_)) > 0) RememberCompanyOnDisk(folder_);
+  } catch (const std::exception& e) {
+    Trace(String(" Company state not remembered: ") + e.what());
+  }
+}
+
+std::unique_ptr<CompanyWriteLock> LockCompanyForWrite(const String& folder) {
+  const String f = folder.empty() ? String(".") : folder;
+  try {
+    if (!FolderExists(f)) return nullptr;
   } catch (const std::exception&) {
     return nullptr;
   }
-  if (!lock) RaiseBusy(folder);
-  return lock;
+  try {
+    return AcquireForWrite(f);
+  } catch (const CompanyBusyError&) {
+    throw;
+  } catch (const std::exception&) {
+    return nullptr;
+  }
 }
 
 CompanyTransaction::CompanyTransaction(bool withHistoryBatch, const String& folder)
     : folder_(folder.empty() ? g.DiskDriveDefault : folder) {
-  lock_ = FolderLock::TryAcquire(folder_);
-  if (!lock_) RaiseBusy(folder_);
+  lock_ = AcquireForWrite(folder_);
   if (withHistoryBatch) history_.emplace();
 }
 

@@ -32,15 +32,20 @@
 #include "core/files/file_result.h"
 #include "core/files/layer_history.h"
 #include "platform/basic/types.h"
+#include "platform/fs/path.h"
 
 namespace tw {
 
 class FolderLock;
+class CompanyWriteLock;
 
 inline constexpr const char* kTransactionJournalName = "tarnwick.twjournal";
 inline constexpr const char* kTransactionBackupSuffix = ".twbak";
 inline constexpr const char* kCompanyBusyMessage =
     "This company is being changed by another user or program. Try again when it has finished.";
+
+inline constexpr const char* kCompanyChangedMessage =
+    "This company was changed by another user or program after it was opened here, so nothing was changed.";
 
 // Raised by a CompanyTransaction that cannot take the company's lock.
 class CompanyBusyError : public std::exception {
@@ -52,11 +57,42 @@ class CompanyBusyError : public std::exception {
   String message_;
 };
 
+// Raised instead when the lock is free but the company's files are no longer those this
+// process read ("<company>: " + kCompanyChangedMessage): another program closed, unclosed
+// or saved it meanwhile, and a change made from what was read would undo that.
+class CompanyChangedError : public CompanyBusyError {
+ public:
+  using CompanyBusyError::CompanyBusyError;
+};
+
+// What this process last saw of a company's files (coinfow.dat and the history files):
+// ReadCompanySetup remembers it, taken before the setup is read; a write of this process
+// under the company's lock brings it up to date when the lock is released. The first
+// write lock on a remembered folder compares it with the disk and refuses the write with
+// CompanyChangedError when they differ. A folder never read is not checked.
+void RememberCompanyOnDisk(const String& folder);
+// Drops what this process saw of a folder: a company is being made there anew.
+void ForgetCompanyOnDisk(const String& folder);
+// The state taken before a read, remembered once the read has succeeded.
+class CompanyDiskState {
+ public:
+  explicit CompanyDiskState(const String& folder);
+  void Remember() const;
+  const std::vector<FileStamp>& Files() const { return files_; }
+
+ private:
+  String key_;
+  std::vector<FileStamp> files_;
+};
+// True when the folder was read by this process and its files have changed since.
+bool CompanyChangedOnDisk(const String& folder);
+
 class CompanyTransaction {
  public:
   // Begins a change of the company in `folder` (DiskDriveDefault when empty): takes the
   // company's lock, or raises CompanyBusyError ("<company>: " + kCompanyBusyMessage) when
-  // another process is changing it. With `withHistoryBatch` a LayerHistoryBatch is opened.
+  // another process is changing it, CompanyChangedError when another process changed it
+  // after this one read it. With `withHistoryBatch` a LayerHistoryBatch is opened.
   explicit CompanyTransaction(bool withHistoryBatch = false, const String& folder = String());
   ~CompanyTransaction();  // rolls back unless committed
   CompanyTransaction(const CompanyTransaction&) = delete;
@@ -99,7 +135,7 @@ class CompanyTransaction {
   void RemoveCopies();
 
   String folder_;
-  std::unique_ptr<FolderLock> lock_;
+  std::unique_ptr<CompanyWriteLock> lock_;
   std::optional<LayerHistoryBatch> history_;
   std::vector<Entry> entries_;
   std::function<void()> restore_;
@@ -107,11 +143,27 @@ class CompanyTransaction {
   State state_ = State::kOpen;
 };
 
-// The company's lock for one write of its files (re-entrant inside the process, released
-// when the returned object goes). Raises CompanyBusyError when another process is
-// changing the company; returns nullptr when the folder cannot be opened (the write then
-// fails on its own).
-std::unique_ptr<FolderLock> LockCompanyForWrite(const String& folder);
+// The company's lock held for one write of its files (re-entrant inside the process).
+// The outermost one brings the remembered state of the folder up to date when it goes,
+// before the lock is released.
+class CompanyWriteLock {
+ public:
+  CompanyWriteLock(std::unique_ptr<FolderLock> lock, String folder, bool outermost);
+  ~CompanyWriteLock();
+  CompanyWriteLock(const CompanyWriteLock&) = delete;
+  CompanyWriteLock& operator=(const CompanyWriteLock&) = delete;
+
+ private:
+  std::unique_ptr<FolderLock> lock_;
+  String folder_;
+  bool outermost_;
+};
+
+// The company's lock for one write of its files (released when the returned object goes).
+// Raises CompanyBusyError when another process is changing the company, and
+// CompanyChangedError when another process has changed it since this one read it;
+// returns nullptr when the folder cannot be opened (the write then fails on its own).
+std::unique_ptr<CompanyWriteLock> LockCompanyForWrite(const String& folder);
 
 // Finishes or undoes a change a killed process left in `folder` (see above) and removes
 // stray files of ours. Does nothing while this or another process holds the company's

@@ -284,7 +284,7 @@ FileResult LayerHistoryBatch::Commit() {
   };
   std::vector<Previous> replaced;
   BatchFile* current = nullptr;
-  std::unique_ptr<FolderLock> lock;
+  std::unique_ptr<CompanyWriteLock> lock;
   try {
     lock = LockCompanyForWrite(state_->folder);
     for (size_t i = 0; i < toWrite.size(); ++i) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/files/company_setup.h"
+#include "core/files/company_transaction.h"
 #include "core/files/layer_history.h"
 #include "core/files/lifo_inputs.h"
 #include "core/state/shared_state.h"
@@ -21,6 +22,7 @@ FileResult CreateSyntheticCompany(const SyntheticCompanyShape& shape) {
   String folder = shape.folder;
   if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += "/";
   g.DiskDriveDefault = folder;
+  ForgetCompanyOnDisk(folder);  // a new company replaces whatever the folder held
   g.CompanyName = shape.name;
   g.LastFiscalYear = 0;
   g.RetailOrCost = shape.retail ? RetailMethod : CostMethod;

@@ -9,9 +9,13 @@
 // periods by the period number 1..kMaxPeriods (element 0 unused where so noted).
 #pragma once
 
+#include <map>
+#include <vector>
+
 #include "core/state/fixed_string.h"
 #include "platform/basic/barray.h"
 #include "platform/basic/types.h"
+#include "platform/fs/path.h"
 
 namespace tw {
 
@@ -96,6 +100,10 @@ struct ProgramState {
   String HoldSysInfoData;                              // top data folder
   BArray<String> DataFolderList{0, kMaxDataFolders};   // remembered data folders 1..60
   String DiskDriveDefault;                             // open company's folder, ending in "\"
+  // What this process last saw of each company folder it read (coinfow.dat and the
+  // history files; see CompanyDiskState in core/files/company_transaction.h), keyed by
+  // the folder in upper case.
+  std::map<String, std::vector<FileStamp>> CompanyFilesSeen;
   String OrigDiskDriveDefault;
   String WherePath;
   String WherePathHold;

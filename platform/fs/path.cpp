@@ -564,6 +564,25 @@ std::int64_t FileLength(const String& path) {
   return static_cast<std::int64_t>(size);
 }
 
+FileStamp StampOfFile(const String& path) {
+  FileStamp stamp;
+  try {
+    if (path.empty()) return stamp;
+    Resolved r = Resolve(path);
+    if (!r.mappable || !r.exists) return stamp;
+    struct stat st {};
+    if (::stat(r.native.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return stamp;
+    stamp.exists = true;
+    stamp.device = static_cast<std::uint64_t>(st.st_dev);
+    stamp.inode = static_cast<std::uint64_t>(st.st_ino);
+    stamp.size = static_cast<std::int64_t>(st.st_size);
+    stamp.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+  } catch (const std::exception&) {
+    stamp = FileStamp();
+  }
+  return stamp;
+}
+
 void CopyFileAtomic(const String& source, const String& target) {
   stdfs::path from = ExistingFileForRead(source);
   std::string bytes = ReadNative(from, source);

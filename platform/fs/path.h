@@ -99,6 +99,18 @@ bool AnyMatch(const String& folder, const String& pattern, EntryKind kind = Entr
 
 // Size in bytes of an existing file (53 when missing).
 std::int64_t FileLength(const String& path);
+// What tells one version of a file from another: which file it is (a replace by rename
+// makes a new one), its size and the time of its last change. `exists` is false for a
+// missing file or one that cannot be looked at; this never raises.
+struct FileStamp {
+  bool exists = false;
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::int64_t size = 0;
+  std::int64_t modifiedNs = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+FileStamp StampOfFile(const String& path);
 // Copies a file byte for byte; the target is written through a temporary file and renamed,
 // so it is either the old file or the complete copy. 53 when the source is missing.
 void CopyFileAtomic(const String& source, const String& target);

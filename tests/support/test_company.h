@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/files/company_setup.h"
+#include "core/files/company_transaction.h"
 #include "core/files/file_result.h"
 #include "core/files/layer_history.h"
 #include "core/files/lifo_inputs.h"
@@ -53,6 +54,7 @@ struct PoolInput {
 // that fails and returns its result.
 inline FileResult WriteCompanyFolder(const String& folder, const CompanyShape& shape) {
   g.DiskDriveDefault = folder;
+  ForgetCompanyOnDisk(folder);  // a new company replaces whatever the folder held
   g.CompanyName = shape.name;
   g.PeriodsClosed = 1;
   g.LayerPricingMethod = static_cast<Integer>(shape.method);
@@ -92,6 +94,7 @@ inline FileResult WriteCompanyFolder(const String& folder, const CompanyShape& s
     if (FileResult r = WriteLayerHistory(); !r.ok) return r;
   }
   if (!FileExists(folder + kBhistFileName)) AtomicWriteFile(folder + kBhistFileName, std::string());
+  RememberCompanyOnDisk(folder);  // the company as the program has it open
   return FileResult();
 }
 

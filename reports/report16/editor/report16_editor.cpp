@@ -1,5 +1,6 @@
 #include "reports/report16/editor/report16_editor.h"
 
+#include "core/files/company_transaction.h"
 #include "core/files/layer_history.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
@@ -114,6 +115,10 @@ Long Report16Editor::SavedPoolSheet() const {
   return grid_.Sheet();
 }
 
+namespace {
+constexpr const char* kSaveNewDataTitle = "SAVE NEW DATA";
+}  // namespace
+
 SaveNewDataOutcome Report16Editor::SaveNewData_Click() {
   // The question is about the file WriteLayerHistory writes: layerhistory.dat when the
   // company keeps one, else bhist.dat.
@@ -132,7 +137,24 @@ SaveNewDataOutcome Report16Editor::SaveNewData_Click() {
       return SaveNewDataOutcome::Declined;
     }
   }
-  const FileResult written = WriteLayerHistory();
+  // The pool's history can span two files (bhist.dat and bhist1.dat): they are replaced
+  // together or not at all.
+  FileResult written;
+  try {
+    CompanyTransaction tx;
+    tx.ProtectCompanyFiles();
+    written = WriteLayerHistory();
+    if (written.ok) tx.Commit();
+  } catch (const CompanyBusyError& e) {
+    written.ok = false;
+    written.message = String(e.what()) + " The layer history was not saved.";
+    MsgBox(written.message, vbOKOnly + vbExclamation, kSaveNewDataTitle);
+  } catch (const std::exception& e) {
+    written.ok = false;
+    written.message = "The layer history could not be saved: " + String(e.what()) +
+                      ". The history files keep their previous contents.";
+    MsgBox(written.message, vbOKOnly + vbExclamation, kSaveNewDataTitle);
+  }
   if (!written.ok) {
     // WriteLayerHistory has shown what failed; the calculated history stays on the screen
     // and can be saved again.

@@ -1,5 +1,7 @@
 // Period close and unclose on company folders built through the program's own writers.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -10,6 +12,7 @@
 #include "company_builder.h"
 #include "core/engine/period_close.h"
 #include "core/files/company_setup.h"
+#include "core/files/company_transaction.h"
 #include "core/files/layer_history.h"
 #include "core/files/lifo_inputs.h"
 #include "core/files/synthetic_company.h"
@@ -636,6 +639,7 @@ TEST_F(PeriodCloseTest, FailureWhileSavingTheHistoryLeavesTheCompanyAsBefore) {
   ASSERT_TRUE(CreateSyntheticCompany(shape).ok);
   AtomicWriteFile(Path("bhist1.dat"), std::string());
   SetReadOnly(Path("bhist1.dat"), true);
+  RememberCompanyOnDisk(Folder());  // as the program opened it
   before = Snapshot();
   fileMessages_.clear();
   {
@@ -802,6 +806,67 @@ TEST_F(PeriodCloseTest, NewBasePoolAfterPeriod51InheritsNoHistory) {
     EXPECT_EQ(g.CumulativeIndex(51), 0.0f);
     EXPECT_EQ(g.CurrentYearCost(51), 0.0);
     EXPECT_EQ(g.CumulativeIndex(52), 1.0f);
+  }
+}
+
+// A change made from a stale view: after this program read the company, another one
+// unclosed its last period. A close, an unclose or a save of the setup made from what was
+// read is refused with a message and changes nothing; a close or unclose reads the company
+// again, so the next try works from what is on disk.
+TEST_F(PeriodCloseTest, ChangeFromAViewAnotherProgramMadeStaleIsRefused) {
+  enum class Change { kClose, kUnclose, kSetupSave };
+  const std::pair<Change, const char*> cases[] = {
+      {Change::kClose, "CLOSE PERIOD END"}, {Change::kUnclose, "UNCLOSE PERIOD END"}, {Change::kSetupSave, ""}};
+  for (const auto& [change, title] : cases) {
+    SCOPED_TRACE(static_cast<int>(change));
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    ResetSharedState();
+    MakeCostCompany();
+    WritePeriod2Inputs();
+    g.QuietMode = 1;
+    ClosePeriod();
+    ASSERT_EQ(g.PeriodsClosed, 2);
+    WriteInputs("inputs2011.prn", {{1, {1400, 1.2}}, {2, {300, 1.2}}, {3, {900, 1.1}}});
+
+    // Another program unCloses period 2 meanwhile.
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+      g.QuietMode = 1;
+      const bool read = ReadCompanySetup().ok;
+      UnclosePeriod();
+      ::_exit(read && g.PeriodsClosed == 1 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(other, &status, 0), other);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const auto afterOther = Snapshot();
+    ASSERT_EQ(g.PeriodsClosed, 2);  // what this program read
+
+    {
+      ScriptedDialogs dialogs;
+      g.QuietMode = 1;
+      if (change == Change::kSetupSave) {
+        const FileResult saved = WriteCompanySetup();
+        EXPECT_FALSE(saved.ok);
+        EXPECT_NE(saved.message.find(kCompanyChangedMessage), String::npos) << saved.message;
+        EXPECT_EQ(g.PeriodsClosed, 2);  // the screen's values are not thrown away
+      } else {
+        dialogs.ExpectMsgBox(title, TextMatch::Contains(kCompanyChangedMessage), vbOK);
+        if (change == Change::kClose) ClosePeriod(); else UnclosePeriod();
+        EXPECT_EQ(g.ErrorFlag, 1);
+        EXPECT_EQ(g.PeriodsClosed, 1);  // read again
+      }
+    }
+    EXPECT_EQ(Snapshot(), afterOther);
+    if (change == Change::kSetupSave) continue;
+    // From the fresh view the change goes ahead.
+    g.QuietMode = 1;
+    g.CurrentInputsFile = Folder() + "inputs2010.prn";
+    ClosePeriod();
+    EXPECT_EQ(g.ErrorFlag, 0);
+    EXPECT_EQ(g.PeriodsClosed, 2);
   }
 }
 

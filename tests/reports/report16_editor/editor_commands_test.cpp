@@ -113,6 +113,42 @@ TEST_F(CommandsTest, AFailedWriteIsReportedAndTheHistoryStillWaits) {
   EXPECT_TRUE(screen3Caption_.empty());
 }
 
+// A pool whose history runs past period 50 lies in bhist.dat and bhist1.dat: when the
+// second cannot be replaced, the first is put back, so the files never disagree.
+TEST_F(CommandsTest, HistoryInBothFilesIsSavedWholeOrNotAtAll) {
+  Company({.periods = 55, .bases = {1}});
+  Sheets();
+  g.ResizeSheetArrays(grid_.NumSheets());
+  g.LastActiveSheet = 1;
+  g.ReportSelector = 1;
+  editor_ = std::make_unique<Report16Editor>(grid_);
+  const std::string bhist;  // no pool has stored history yet
+  const std::string bhist1(148, 'b');
+  AtomicWriteFile(Bhist(), bhist);
+  AtomicWriteFile(Path(kBhist1FileName), bhist1);
+  SetReadOnly(Path(kBhist1FileName), true);
+  CalculateSheet(1);
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox(TextMatch::Any(), TextMatch::Any(), vbYes);  // overwrite the history file
+    EXPECT_EQ(editor_->SaveNewData_Click(), SaveNewDataOutcome::Failed);
+  }
+  EXPECT_EQ(ReadFileBytes(Bhist()), bhist);
+  EXPECT_EQ(ReadFileBytes(Path(kBhist1FileName)), bhist1);
+  EXPECT_EQ(Snapshot().size(), 2u);  // no copy or journal left behind
+  EXPECT_TRUE(editor_->Menus().saveNewData);
+
+  SetReadOnly(Path(kBhist1FileName), false);
+  fileMessages_.clear();
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox(TextMatch::Any(), TextMatch::Any(), vbYes);
+    EXPECT_EQ(editor_->SaveNewData_Click(), SaveNewDataOutcome::Saved);
+  }
+  EXPECT_NE(ReadFileBytes(Bhist()), bhist);
+  EXPECT_NE(ReadFileBytes(Path(kBhist1FileName)), bhist1);
+}
+
 TEST_F(CommandsTest, LeavingTheSheetAsksOnceAndYesSavesThatPoolsSheet) {
   ThreePools();
   AtomicWriteFile(Bhist(), std::string());

@@ -2,6 +2,8 @@
 // closes.
 #include <gtest/gtest.h>
 
+#include "core/files/company_transaction.h"
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -109,6 +111,7 @@ TEST_F(RebaseTest, HistoryIsReadOnceAndGivesTheSameFilesAsPoolByPool) {
       for (const auto& [name, bytes] : Snapshot())
         if (!start.count(name)) RemoveFile(Path(name));
       for (const auto& [name, bytes] : start) AtomicWriteFile(Path(name), bytes);
+      RememberCompanyOnDisk(Folder());  // the files put back are the company the program has open
     };
 
     SetLayerHistoryBatchesEnabled(false);
@@ -173,6 +176,7 @@ TEST_F(RebaseTest, BackupsAreByteCopiesOfTheFilesThatExist) {
 
   // A later rebase replaces the backups; bhist1.dat and layerhistory.dat get theirs too.
   AtomicWriteFile(Path("bhist1.dat"), std::string(148, '\x01'));
+  RememberCompanyOnDisk(Folder());  // as the program opened it
   const std::string bhistNow = ReadFileBytes(Path("bhist.dat"));
   ASSERT_TRUE(CopyHistoryPairToLayerHistory().ok);
   const std::string single = ReadFileBytes(Path("layerhistory.dat"));

@@ -99,6 +99,7 @@ TEST_F(CompanySetupScreenTest, FocusColoursMarkAChangedField) {
 TEST_F(CompanySetupScreenTest, NumberOfClosedPeriodsMustLieFrom1To100) {
   MakeSyntheticCompany(1, 3);
   std::filesystem::remove(InCompany("bhist.dat"));  // without history the number can be changed
+  ASSERT_TRUE(ReadCompanySetup().ok);               // the company as the program opens it
   FrmCoInfoA* setup = OpenSetupFromMainMenu();
   ASSERT_NE(setup, nullptr);
   ASSERT_TRUE(Shown(setup->CiInf61));
