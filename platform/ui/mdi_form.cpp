@@ -1,12 +1,15 @@
 #include "platform/ui/mdi_form.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <vector>
 
 #include "platform/ui/events.h"
 #include "platform/ui/qt_text.h"
@@ -48,6 +51,30 @@ MDIForm1::~MDIForm1() {
 }
 
 MDIForm1* MDIForm1::Instance() { return g_instance; }
+
+void MDIForm1::closeEvent(QCloseEvent* event) {
+  // Every screen is asked first, as its own close button would ask it; the screens go
+  // with the window afterwards, so none is asked twice.
+  bool cancelled = false;
+  RunEventHandler([&cancelled] {
+    std::vector<QPointer<Form>> forms;
+    for (Form* form : Forms::Loaded()) forms.emplace_back(form);
+    for (const QPointer<Form>& form : forms) {
+      if (!form || !form->IsLoaded()) continue;
+      Integer cancel = 0;
+      form->Form_Unload(cancel);
+      if (cancel != 0) {
+        cancelled = true;
+        return;
+      }
+    }
+  });
+  if (cancelled) {
+    event->ignore();
+    return;
+  }
+  QMainWindow::closeEvent(event);
+}
 
 void MDIForm1::SetLoadHandler(std::function<void()> handler) { LoadHandler() = std::move(handler); }
 

@@ -37,6 +37,9 @@ class MDIForm1 : public QMainWindow {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Leaving the program asks every screen first, as its own close button does: a screen
+  // that keeps unsaved entries (its Form_Unload cancelled) keeps the program open.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   // Shows the active screen's menus and the caption (with the screen's in brackets

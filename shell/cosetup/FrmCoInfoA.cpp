@@ -320,7 +320,27 @@ void FrmCoInfoA::Form_Load() {
   mnuIpicSettings->setEnabled(MenuTargetAvailable(MenuTarget::IpicMethodSettings));
   Command4->setEnabled(MenuTargetAvailable(MenuTarget::Rebase));
   Command4->setToolTip(QStringLiteral("Rebase every pool's history to a chosen period"));
+  loadedFields_ = Fields();
+  loadedPools_ = ReadPoolsSheet(F1Book1->Book());
+  loadedPeriods_ = ReadPeriodsSheet(F1Book1->Book());
   LogTrace(" ........................ FrmCoInfoA Load: " + g.CompanyName + " ..................... ");
+}
+
+bool FrmCoInfoA::EntriesChanged() {
+  WorkbookGrid& book = F1Book1->Book();
+  return !(Fields() == loadedFields_) || !SameSheetValues(ReadPoolsSheet(book), loadedPools_) ||
+         !SameSheetValues(ReadPeriodsSheet(book), loadedPeriods_);
+}
+
+bool FrmCoInfoA::MayLeave() {
+  if (leaving_ || !EntriesChanged()) return true;
+  const String question = "The company setup has changes that have not been saved." + g.CrLf + g.CrLf +
+                          "Do you want to leave without saving them?";
+  return MsgBox(question, vbYesNo + vbDefaultButton2 + vbExclamation, "COMPANY SETUP NOT SAVED") == vbYes;
+}
+
+void FrmCoInfoA::Form_Unload(Integer& cancel) {
+  if (!MayLeave()) cancel = 1;
 }
 
 void FrmCoInfoA::ReadReport26Switch() {
@@ -594,6 +614,7 @@ void FrmCoInfoA::cmdContinuea_Click() {
     menu->RefreshFifoPoolsMenu();
     if (g.PoolCount > 0 && g.PeriodsClosed > 0) menu->RefreshMainMenuCaptions(CaptionWording::CompanySetup);
   }
+  leaving_ = true;
   Forms::Unload(this);
   // A new company came from the company selection, which the main menu replaces.
   if (g.NewCompanyFlag != 0) Forms::Unload<frmCoSelect>();
@@ -626,7 +647,10 @@ void FrmCoInfoA::mnuPaste_Click() {
 }
 
 void FrmCoInfoA::mnuIpicSettings_Click() {
-  if (OpenMenuTarget(MenuTarget::IpicMethodSettings)) Forms::Unload(this);
+  if (!MayLeave()) return;
+  if (!OpenMenuTarget(MenuTarget::IpicMethodSettings)) return;
+  leaving_ = true;
+  Forms::Unload(this);
 }
 
 void FrmCoInfoA::EnableReport26forallcompaniesOn_Click() {

@@ -18,6 +18,7 @@
 #include "shell/cosetup/check_mark_grid_view.h"
 #include "platform/ui/spin_button.h"
 #include "shell/logic/company_setup_fields.h"
+#include "shell/logic/pools_periods_sheets.h"
 
 namespace tw {
 
@@ -27,6 +28,13 @@ class FrmCoInfoA : public Form {
   FrmCoInfoA();
 
   void Form_Load() override;
+  // Leaving by the window's close button or with the program: entries changed since the
+  // screen was loaded are not dropped without asking.
+  void Form_Unload(Integer& cancel) override;
+  // True when an entry differs from what the screen loaded.
+  bool EntriesChanged();
+  // True when the screen may go: nothing changed, saved, or the user lets the changes go.
+  bool MayLeave();
 
   // "Main Menu": checks, saves and closes.
   void cmdContinuea_Click();
@@ -128,6 +136,11 @@ class FrmCoInfoA : public Form {
   Long lastLabelCol_ = 0;
   // The number of closed periods the periods sheet marks ("7 *").
   Integer markedPeriodsClosed_ = 0;
+  // What the screen showed when it was loaded, and whether "Main Menu" has saved.
+  CompanySetupFields loadedFields_;
+  PoolsSheetValues loadedPools_;
+  PeriodsSheetValues loadedPeriods_;
+  bool leaving_ = false;
   std::vector<QWidget*> focusFields_;
 };
 

@@ -42,6 +42,7 @@ struct CompanySetupFields {
   bool addbackShown = true;
   int legalSize = 0;          // List2
   int yearsOption = 0;        // Combo1
+  bool operator==(const CompanySetupFields&) const = default;
 };
 
 // What loading shows for the shared settings: the method 0 shows the first item, a method or

@@ -305,4 +305,20 @@ bool IsBaseMarkCell(const WorkbookGrid& book, Long row, Long col) {
   return book.CellStyle(row, col).font_name == kBaseMarkFont;
 }
 
+bool SameSheetValues(const PoolsSheetValues& a, const PoolsSheetValues& b) {
+  if (a.poolCount != b.poolCount) return false;
+  for (Long r = 1; r <= kPoolsSheetRows; ++r) {
+    if (a.names(r) != b.names(r) || a.blsGroups(r) != b.blsGroups(r)) return false;
+  }
+  return true;
+}
+
+bool SameSheetValues(const PeriodsSheetValues& a, const PeriodsSheetValues& b) {
+  if (a.basePeriods != b.basePeriods || a.poolWithSeveralMarks != b.poolWithSeveralMarks) return false;
+  for (Long r = 0; r <= kPeriodsSheetRows; ++r) {
+    if (a.labels(r) != b.labels(r)) return false;
+  }
+  return true;
+}
+
 }  // namespace tw

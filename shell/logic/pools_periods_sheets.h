@@ -66,6 +66,7 @@ struct PeriodsSheetValues {
   struct Base {
     Integer pool = 0;
     Integer period = 0;  // 0: the pool's column holds no mark
+    bool operator==(const Base&) const = default;
   };
   std::vector<Base> basePeriods;                // one per pool column, in column order
   BArray<String> labels{0, kPeriodsSheetRows};  // labels 1..100, trimmed
@@ -74,6 +75,9 @@ struct PeriodsSheetValues {
 // Reads the base-period marks of every pool column (all 100 rows) and the labels. With a
 // column holding several marks it stops there (poolWithSeveralMarks is that pool).
 PeriodsSheetValues ReadPeriodsSheet(WorkbookGrid& book);
+// True when the two sheets' readings hold the same pools, groups, labels and marks.
+bool SameSheetValues(const PoolsSheetValues& a, const PoolsSheetValues& b);
+bool SameSheetValues(const PeriodsSheetValues& a, const PeriodsSheetValues& b);
 // PoolBasePeriod of each pool read and PeriodName 1..100 of the shared state.
 void ApplyPeriodsSheetValues(const PeriodsSheetValues& values);
 

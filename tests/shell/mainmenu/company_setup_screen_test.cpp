@@ -3,6 +3,8 @@
 // the read-back and the main menu's captions, and a new company set up end to end.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include "core/files/company_setup.h"
 #include "core/state/shared_state.h"
 #include "mainmenu_test_support.h"
@@ -94,6 +96,57 @@ TEST_F(CompanySetupScreenTest, FocusColoursMarkAChangedField) {
   setup->CiInf65->setCurrentIndex(1);
   setup->Field_LostFocus(setup->CiInf65);
   EXPECT_EQ(setup->CiInf65->property("twBackground").toString(), QStringLiteral("rgb(255, 0, 0)"));
+}
+
+// Typed entries are not dropped on the way out: the window's close button and leaving
+// the program ask (No keeps the screen, and the program, with the entry); an unchanged
+// screen goes without a question; Yes leaves the company as it was on disk.
+TEST_F(CompanySetupScreenTest, LeavingWithUnsavedEntriesAsksFirst) {
+  MakeSyntheticCompany(2, 2);
+  FrmCoInfoA* setup = OpenSetupFromMainMenu();
+  ASSERT_NE(setup, nullptr);
+  const std::string before = SetupFile();
+  EXPECT_FALSE(setup->EntriesChanged());
+  setup->CiInf60->setText(QStringLiteral("ACME SUPPLY WEST"));
+  setup->Book().SetSheet(1);
+  setup->Book().UserEdit(3, 2, "FASTENERS");
+  ASSERT_TRUE(setup->EntriesChanged());
+
+  const char* title = "COMPANY SETUP NOT SAVED";
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox(title, TextMatch::Contains("have not been saved"), vbNo,
+                         vbYesNo + vbDefaultButton2 + vbExclamation);
+    setup->close();
+    QApplication::processEvents();
+  }
+  ASSERT_TRUE(Forms::IsLoaded<FrmCoInfoA>());
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox(title, TextMatch::Any(), vbNo);
+    EXPECT_FALSE(main_->close());  // the program stays open
+  }
+  ASSERT_TRUE(Forms::IsLoaded<FrmCoInfoA>());
+  EXPECT_EQ(Text(setup->CiInf60), "ACME SUPPLY WEST");
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox(title, TextMatch::Any(), vbYes);
+    setup->close();
+    QApplication::processEvents();
+  }
+  EXPECT_FALSE(Forms::IsLoaded<FrmCoInfoA>());
+  EXPECT_EQ(SetupFile(), before);
+
+  // Saved by "Main Menu": nothing more to ask.
+  setup = OpenSetupFromMainMenu();
+  ASSERT_NE(setup, nullptr);
+  setup->CiInf60->setText(QStringLiteral("ACME SUPPLY EAST"));
+  {
+    ScriptedDialogs dialogs;
+    setup->cmdContinuea_Click();
+  }
+  EXPECT_FALSE(Forms::IsLoaded<FrmCoInfoA>());
+  EXPECT_EQ(Trim(g.CompanyName), "ACME SUPPLY EAST");
 }
 
 TEST_F(CompanySetupScreenTest, NumberOfClosedPeriodsMustLieFrom1To100) {
@@ -303,7 +356,14 @@ TEST_F(CompanySetupScreenTest, RegisteredScreensEnableRebaseAndIpicSettings) {
   EXPECT_TRUE(Forms::IsLoaded<FrmCoInfoA>());
   const std::string before = SetupFile();
   setup->CiInf60->setText(QStringLiteral("Not saved"));
-  setup->mnuIpicSettings_Click();
+  {
+    ScriptedDialogs dialogs;  // the typed name is let go only when the user says so
+    dialogs.ExpectMsgBox("COMPANY SETUP NOT SAVED", TextMatch::Any(), vbNo);
+    setup->mnuIpicSettings_Click();
+    EXPECT_EQ(settings, 0);
+    dialogs.ExpectMsgBox("COMPANY SETUP NOT SAVED", TextMatch::Any(), vbYes);
+    setup->mnuIpicSettings_Click();
+  }
   EXPECT_EQ(settings, 1);
   EXPECT_FALSE(Forms::IsLoaded<FrmCoInfoA>());
   EXPECT_EQ(SetupFile(), before);
