@@ -28,6 +28,15 @@
 namespace tw {
 namespace {
 
+std::string RunCommand(const std::string& cmd) {
+  std::string out;
+  FILE* p = ::popen(cmd.c_str(), "r");
+  char buf[512];
+  while (p && fgets(buf, sizeof buf, p)) out += buf;
+  if (p) ::pclose(p);
+  return out;
+}
+
 struct PrintCall {
   String job;
   bool showDialog;
@@ -247,6 +256,51 @@ TEST_F(Report16a17ScreenTest, SaveAsExcelWritesAndCancelWritesNothing) {
     Forms::UnloadAll();
     menu = Forms::Show<frmMAIN>();
   }
+}
+
+// Both reports print every pool sheet to a PDF named by the job, and their saved workbooks
+// read back in an independent reader.
+TEST_F(Report16a17ScreenTest, PrintToPdfAndWorkbookReadElsewhere) {
+  ReportFormFrame::SetPrinter(nullptr);
+  SetPdfPrintFolder(dir.path());
+  g.SkipPrintDialog = 1.0f;
+  struct Case {
+    bool report17;
+    const char* job;
+    const char* sheets;
+  };
+  const Case cases[] = {{true, "Report17", "['1', '2', 'Combined']"}, {false, "Report16a", "['1', '2']"}};
+  for (const Case& c : cases) {
+    ReportFormFrame* screen = c.report17 ? static_cast<ReportFormFrame*>(Open17(true)) : Open16a(true);
+    ASSERT_NE(screen, nullptr);
+    screen->PrintAllSheets();
+    const std::string pdf = dir.path() + "/" + c.job + ".pdf";
+    ASSERT_TRUE(std::filesystem::exists(pdf)) << pdf;
+    const std::string info = RunCommand("pdfinfo '" + pdf + "'");
+    EXPECT_NE(info.find(std::string("Title:           ") + c.job), std::string::npos) << info;
+    const size_t at = info.find("Pages:");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_GE(std::stoi(info.substr(at + 6)), c.report17 ? 3 : 2);
+    const std::string text = RunCommand("pdftotext -layout '" + pdf + "' -");
+    EXPECT_NE(text.find(c.report17 ? "All Pools Combined" : "CALCULATION DETAIL"), std::string::npos);
+
+    const String file = dir.path() + "/" + c.job + ".xlsx";
+    {
+      ScriptedDialogs dialogs;
+      dialogs.ExpectSaveFile(screen->Catalog().saveDialogTitle, file);
+      screen->SaveasExcelFile_Click();
+    }
+    if (std::system("/usr/bin/python3 -c 'import openpyxl' >/dev/null 2>&1") == 0) {
+      const std::string out = RunCommand(
+          "/usr/bin/python3 -c \"import openpyxl,sys; wb=openpyxl.load_workbook(sys.argv[1]); "
+          "print(wb.sheetnames); print(wb['1']['A2'].value)\" '" + file + "'");
+      EXPECT_NE(out.find(c.sheets), std::string::npos) << out;
+      EXPECT_NE(out.find(c.report17 ? "REPORT 17" : "REPORT 16a"), std::string::npos) << out;
+    }
+    Forms::UnloadAll();
+    menu = Forms::Show<frmMAIN>();
+  }
+  ResetPrinterChoice();
 }
 
 TEST_F(Report16a17ScreenTest, OnePoolHidesPrintAll) {
