@@ -161,7 +161,8 @@ void BuildSheet(WorkbookGrid& book, Long s, Integer p, Integer pc, Integer saved
   Step(p, "loading the layer history");
   g.PoolIndex = p;
   const FileResult loaded = GetLapse();
-  if (!loaded.ok) TellBuildFailure(loaded.message);
+  // The history read tells the user what is wrong; the sheet shows what could be read.
+  if (!loaded.ok) LogTrace(" Report 16a: " + loaded.message);
   if (pc != savedClosed || unicap) {
     Step(p, "recomputing the layers");
     engine_detail::ComputePoolLayersOrThrow();

@@ -395,10 +395,8 @@ Report17BuildResult BuildReport17Workbook(WorkbookGrid& book, const Report17Buil
         Step(p, "loading the layer history");
         g.PoolIndex = p;
         const FileResult loaded = GetLapse();
-        if (!loaded.ok) {
-          // The history read says what is wrong; the sheet shows what could be read.
-          TellBuildFailure(loaded.message);
-        }
+        // The history read tells the user what is wrong; the sheet shows what could be read.
+        if (!loaded.ok) LogTrace(" Report 17: " + loaded.message);
         if (g.PeriodsClosed != savedClosed || unicap) {
           Step(p, "recomputing the layers");
           engine_detail::ComputePoolLayersOrThrow();

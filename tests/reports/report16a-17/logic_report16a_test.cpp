@@ -5,6 +5,7 @@
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/grid/workbook_grid.h"
 #include "reports/report16a-17/logic/report16a_build.h"
+#include "reports/report16a-17/logic/report17_build.h"
 #include "tests/platform/fs/temp_dir.h"
 #include "tests/support/history_company.h"
 
@@ -223,6 +224,42 @@ TEST_F(Report16aTest, AnErrorOnTheThirdSheetKeepsTwo) {
   EXPECT_EQ(book.TextRC(4, 4 + 1), "Increase");  // sheet 2 finished (three layers: columns 2 to 4, right 5)
   book.SetSheet(3);
   EXPECT_EQ(book.TextRC(4, 1), "LAYERS AT BASE:");  // sheet 3 half built
+}
+
+}  // namespace
+}  // namespace tw
+
+namespace tw {
+namespace {
+
+// A damaged history file: the reader tells it for each pool, and both reports still build.
+TEST(Report16a17DamagedHistory, TheReadersMessageOnceAndTheBuildGoesOn) {
+  testing::TempDir dir;
+  histco::CompanyShape shape;
+  shape.periodsClosed = 3;
+  shape.pools = {histco::GrowingPool("A", 1, 3, 1000), histco::GrowingPool("B", 1, 3, 2000)};
+  histco::WriteCompany(dir.path() + "/", shape);
+  {
+    std::ofstream f(dir.path() + "/" + kLayerHistoryFileName, std::ios::app | std::ios::binary);
+    f << "xyz";  // no longer a whole number of records
+  }
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox(TextMatch::Any(), TextMatch::Contains(kLayerHistoryFileName), vbOK);
+    dialogs.ExpectMsgBox(TextMatch::Any(), TextMatch::Contains(kLayerHistoryFileName), vbOK);
+    WorkbookGrid book;
+    EXPECT_TRUE(BuildReport16aWorkbook(book, {}).completed);
+    EXPECT_EQ(book.NumSheets(), 2);
+  }
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox(TextMatch::Any(), TextMatch::Contains(kLayerHistoryFileName), vbOK);
+    dialogs.ExpectMsgBox(TextMatch::Any(), TextMatch::Contains(kLayerHistoryFileName), vbOK);
+    WorkbookGrid book;
+    EXPECT_TRUE(BuildReport17Workbook(book, {}).completed);
+    EXPECT_EQ(book.NumSheets(), 3);
+  }
+  ResetSharedState();
 }
 
 }  // namespace
