@@ -242,3 +242,31 @@ TEST(Report18aPrint, PagesFooterAndOrientation) {
 
 }  // namespace
 }  // namespace tw
+
+namespace tw {
+namespace {
+
+// A pool based in the projected period starts from nothing, whatever pool came before it.
+TEST_F(Report18aBuildTest, PoolNewInTheProjectedPeriod) {
+  CompanyShape shape = Example(true);
+  shape.pools.push_back(PoolHistory{"NEW LINE", 4, {}, {}});
+  histco::WriteCompany(Folder(), shape);
+  histco::WriteInputs(Folder() + "act.prn", {{1, 1100, 1.0}, {2, 800, 1.05}, {3, 300, 1.0}});
+  const Report18aBuildResult r = Build();
+  ASSERT_TRUE(r.completed) << r.failure;
+  book.SetSheet(1);
+  const Long c = 6;  // pools 1, 2 and 3 in columns 4, 5 and 6
+  EXPECT_EQ(book.TextRC(6, c), "NEW LINE");
+  struct Row {
+    Long row;
+    double value;
+  };
+  for (const Row& w : {Row{7, 300}, Row{9, 0}, Row{10, 1}, Row{11, 300}, Row{12, 0}, Row{13, 300}, Row{14, 1},
+                       Row{15, 300}, Row{16, 0}, Row{17, 300}, Row{18, 0}, Row{19, 0}, Row{20, 0}}) {
+    SCOPED_TRACE(w.row);
+    EXPECT_NEAR(book.NumberRC(w.row, c), w.value, 1e-9);
+  }
+}
+
+}  // namespace
+}  // namespace tw

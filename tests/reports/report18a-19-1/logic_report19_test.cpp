@@ -270,3 +270,68 @@ TEST_F(Report19cRunTest, UnreadableFolderIsSkippedAndTheListEndsAtSlot200) {
 
 }  // namespace
 }  // namespace tw
+
+namespace tw {
+namespace {
+
+TEST(Report19Print, PagesTallFooterAndTitles) {
+  struct Case {
+    Long lastRow;
+    Integer pages;
+    const char* footer;
+  };
+  for (const Case& c : {Case{70, 1, ""}, Case{71, 2, "    Page &P of &N"}, Case{140, 3, "    Page &P of &N"}}) {
+    SCOPED_TRACE(c.lastRow);
+    WorkbookGrid book;
+    book.SetMaxRow(c.lastRow + 2);
+    book.SetMaxCol(7);
+    book.SetTextRC(1, 5, "12/12/2026");
+    book.SetTextRC(c.lastRow, 1, "12/31/2003");
+    book.SetNumberRC(c.lastRow, 4, 5);
+    Long width = 0;
+    EXPECT_EQ(Report19PrintSetup(book, &width), c.pages);
+    EXPECT_EQ(width, 6);  // one column beyond the title's date
+    EXPECT_EQ(book.PageFooterText(), c.footer);
+    EXPECT_EQ(book.RepeatTitlesText(), "a7:iv9");
+    EXPECT_FALSE(book.LandscapePages());
+  }
+}
+
+TEST_F(Report19RunTest, HeadingVariants) {
+  struct Case {
+    bool retail;
+    int method;
+    const char* col3row7;
+    const char* col3row8;
+    const char* erosionRow9;
+    bool complements;
+  };
+  const std::vector<Case> cases = {
+      {false, 1, "", "INFLATION", "  EFFECT  ", false},
+      {true, 1, "", "INDEX", "(INFLATION)", true},
+      {false, 2, "DEFLATOR", "INDEX", "  EFFECT  ", false},
+      {true, 2, "DEFLATOR", "INDEX", "(INFLATION)", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.retail) + " " + std::to_string(c.method));
+    CompanyShape shape = Example(true);
+    shape.retail = c.retail;
+    shape.method = c.method;
+    histco::WriteCompany(Folder(), shape);
+    WorkbookGrid sheet;
+    Report19Selection s;
+    s.yearOption = 0;
+    const Report19Parameters p = Report19ParametersOf(s, g.PeriodsClosed, false, g.PoolCount, false, false);
+    ASSERT_TRUE(RunReport19(sheet, p).completed);
+    EXPECT_EQ(sheet.TextRC(7, 3), c.col3row7);
+    EXPECT_EQ(sheet.TextRC(8, 3), c.col3row8);
+    // The erosion column is 5, or 4 once the inflator column went (method 1).
+    EXPECT_EQ(sheet.TextRC(9, c.method > 1 ? 5 : 4), c.erosionRow9);
+    EXPECT_EQ(sheet.TextRC(9, c.method > 1 ? 9 : 8) == "   TOTAL   ", c.complements);
+    // A single period: "LIFO SUMMARY FOR".
+    EXPECT_EQ(sheet.TextRC(3, 1), "LIFO SUMMARY FOR 12/31/2003");
+  }
+}
+
+}  // namespace
+}  // namespace tw
