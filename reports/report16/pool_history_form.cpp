@@ -125,6 +125,10 @@ void PoolHistoryForm::AfterExportRebuild() { Book().SetSheetTabsMode(2); }
 
 bool PoolHistoryForm::KeepScreenOnReturn() { return editor_->KeepScreenForUnsavedHistory(); }
 
+void PoolHistoryForm::Form_Unload(Integer& cancel) {
+  if (editor_ && !editor_->MayCloseWithUnsavedHistory()) cancel = 1;
+}
+
 void PoolHistoryForm::RefreshMainMenuOnReturn() { RefreshMainMenuAfterHistoryReport(); }
 
 void PoolHistoryForm::SheetChangedAfterZoom() { editor_->SheetChanged(); }

@@ -30,6 +30,7 @@ class PoolHistoryForm : public ReportFormFrame {
   ~PoolHistoryForm() override;
 
   void Form_Load() override;
+  void Form_Unload(Integer& cancel) override;
   void Paste_Click() override;
   void PrintAllSheets() override;
 

@@ -266,6 +266,17 @@ bool Report16Editor::KeepScreenForUnsavedHistory() {
   return false;
 }
 
+bool Report16Editor::MayCloseWithUnsavedHistory() {
+  if (!menus_.saveNewData) return true;
+  const int answer = MsgBox("Do you want to save modified data before exiting screen?", vbYesNo + vbCritical,
+                            kUnsavedHistoryTitle);
+  g.SelectedPeriod = 0;
+  if (answer == vbYes) return SaveNewData_Click() == SaveNewDataOutcome::Saved;
+  ClearPending();
+  Changed();
+  return true;
+}
+
 bool Report16Editor::ReadyForExport() {
   if (!unsaved_) return true;
   const String question = "The recalculated history of pool " + CStr(pendingPool_) + " has not been saved yet." +

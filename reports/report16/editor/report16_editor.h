@@ -106,6 +106,10 @@ class Report16Editor {
   // The return command's question: with history waiting, asks whether to save it. True
   // when the screen is to stay open (the user chose to save); false to go on returning.
   bool KeepScreenForUnsavedHistory();
+  // The screen closed by its window's close button or with the program: calculated
+  // history not yet saved is offered for saving first. False (the screen stays) only when
+  // the save was chosen and failed.
+  bool MayCloseWithUnsavedHistory();
   // Before Save as Excel rebuilds the screen: with history waiting, the user is offered
   // to save it first. True when the export may go on (nothing waits, or it was saved).
   bool ReadyForExport();

@@ -283,6 +283,43 @@ TEST_F(CommandsTest, ExportAndReturnOfferToSaveTheCalculatedHistoryFirst) {
   EXPECT_FALSE(editor_->Menus().saveNewData);
 }
 
+// The window's close button or leaving the program with calculated history unsaved:
+// Yes saves it and lets the screen go, No lets it go unsaved, a failed save keeps it.
+TEST_F(CommandsTest, ClosingWithUnsavedHistoryOffersToSaveItFirst) {
+  struct Case {
+    const char* name;
+    int answer;
+    bool writable;
+    bool mayClose;
+    bool saved;
+  } cases[] = {{"yes", vbYes, true, true, true},
+               {"no", vbNo, true, true, false},
+               {"yes, save fails", vbYes, false, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ThreePools();
+    AtomicWriteFile(Bhist(), std::string());
+    EXPECT_TRUE(editor_->MayCloseWithUnsavedHistory());  // nothing waits: no question
+    CalculateSheet(3);
+    if (!c.writable) {  // a folder where the history file goes
+      std::filesystem::remove(Bhist());
+      std::filesystem::create_directories(Bhist());
+    }
+    fileMessages_.clear();
+    {
+      ScriptedDialogs dialogs;
+      dialogs.ExpectMsgBox("History data has been changed but not saved!",
+                           "Do you want to save modified data before exiting screen?", c.answer, vbYesNo + vbCritical);
+      EXPECT_EQ(editor_->MayCloseWithUnsavedHistory(), c.mayClose);
+    }
+    EXPECT_EQ(editor_->UnsavedHistory(), !c.mayClose);
+    if (c.writable) {
+      EXPECT_EQ(ReadFileBytes(Bhist()).empty(), !c.saved);
+    }
+    std::filesystem::remove_all(Bhist());
+  }
+}
+
 TEST_F(CommandsTest, SaveLogFileCopiesTheLogUnderAFreeNameAndOnlyThenEmptiesIt) {
   ThreePools();
   const std::filesystem::path saved = std::filesystem::current_path();
