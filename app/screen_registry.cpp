@@ -2,6 +2,7 @@
 
 #include "input/input_screens.h"
 #include "input/logic/rate_table_loader.h"
+#include "ipic/indexfiles/frmIpicMenu.h"
 #include "platform/ui/forms.h"
 #include "reports/report15/frmrpt15.h"
 #include "reports/report16/frmRpt16.h"
@@ -27,6 +28,7 @@ void RegisterProgramScreens() {
   RegisterReport18a19And1Screens();  // Reports 18a, 19 and 1
   RegisterReport15Screens();         // Report 15 and frm15Year
   RegisterReport16a17Screens();      // Reports 16a and 17 (main menu and period selection)
+  RegisterIpicMenuScreens();         // the IPIC menu (main menu's IPIC button)
 
   SetShowMainMenu([] { ShowMainMenu(); });
   SetRefreshUnicapButtons([] {

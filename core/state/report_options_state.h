@@ -152,6 +152,9 @@ struct ReportOptionsState {
   Integer DISDontAutoLoadOption = 0;
   Integer Use23ForProj = 0;
   Integer HoldIpicButton = 0;
+  // 1 when the user chose more than 12 months of inflation at the IPIC menu's index-month
+  // question: the calculation takes the prior-year index year one year earlier and clears it.
+  Integer MoreThan12MonthsInflation = 0;
   Integer AutoDownloadOff = 0;
   BArray<Integer> StaleIndexFileCount{0, 1};  // [0] CPI, [1] PPI
   BArray2<String> IndexFolderTable{-1, 2, -1, 2};

@@ -192,7 +192,7 @@ Integer DecemberAdjustment(const String& label, const String& yearEndMonth) {
   return 0;
 }
 
-void DeriveIpicPeriod() {
+Long DeriveIpicPeriod() {
   const String month = g.YearEndMonth();
   g.YearEndMonthNumber() = 0;
   for (long m = 1; m <= 12; ++m)
@@ -221,6 +221,7 @@ void DeriveIpicPeriod() {
     }
   }
   g.IpicReportsFile = g.DiskDriveDefault + "IPICRpts" + CStr(g.YearEndMonthNumber()) + CStr(fileYear) + ".xlp";
+  return static_cast<Long>(fileYear);
 }
 
 // ---- Last year's IPIC reserve ---------------------------------------------------------------

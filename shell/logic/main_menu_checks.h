@@ -75,8 +75,9 @@ String FormatReserveDollars(Double amount);
 // With a December year-end, a label in January belongs to the year before the label's
 // year. A label is in January when it holds "JAN" or when the number before its first "/"
 // is 1 ("1/31/2016" and "01/31/2016" alike); the same rule serves the last closed period
-// and the search of the labels.
-void DeriveIpicPeriod();
+// and the search of the labels. Returns the year of the workbook's name (0 when the last
+// closed label gives no year).
+Long DeriveIpicPeriod();
 // The December adjustment of one label (1 or 0) under the year-end month text.
 Integer DecemberAdjustment(const String& label, const String& yearEndMonth);
 

@@ -17,6 +17,7 @@
 #include "platform/ui/events.h"
 #include "platform/ui/mdi_form.h"
 #include "platform/ui/menu_command.h"
+#include "platform/ui/show_help.h"
 #include "platform/ui/qt_text.h"
 #include "shell/logic/company_search.h"
 #include "shell/logic/data_path.h"
@@ -163,9 +164,8 @@ void frmSysInfo::BuildFolderChoice(QVBoxLayout* outer) {
 }
 
 void frmSysInfo::BuildMenus() {
-  // "&Help" opens the help file, which this version does not have yet; the hidden entry
-  // "&Set Up New Company" is never enabled.
-  AddMenuBarCommand(this, "&Help", [] {})->setEnabled(false);
+  // The hidden entry "&Set Up New Company" is never enabled.
+  AddMenuBarCommand(this, "&Help", [] { ShowHelp(); });
   QAction* setUp = AddMenuBarCommand(this, "&Set Up New Company", [] {});
   setUp->setEnabled(false);
   setUp->setVisible(false);

@@ -20,8 +20,8 @@ TEST(ScreenRegistry, InputScreensAreReachableFromTheMainMenu) {
   EXPECT_TRUE(MenuTargetAvailable(MenuTarget::Report1));
   EXPECT_TRUE(MenuTargetAvailable(MenuTarget::Report17));
   EXPECT_TRUE(MenuTargetAvailable(MenuTarget::Report16a));
+  EXPECT_TRUE(MenuTargetAvailable(MenuTarget::IpicMenu));
   // Screens of later parts stay unavailable, so their buttons stay disabled.
-  EXPECT_FALSE(MenuTargetAvailable(MenuTarget::IpicMenu));
   for (MenuTarget target : {MenuTarget::IpicDataInput, MenuTarget::IpicPoolNumbers, MenuTarget::IpicIndexHistory,
                             MenuTarget::IpicDownloadChoice, MenuTarget::IpicReportsOfRun})
     EXPECT_FALSE(MenuTargetAvailable(target));

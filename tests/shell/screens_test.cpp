@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMenu>
+#include <QUrl>
 #include <algorithm>
 #include <filesystem>
 
@@ -11,6 +13,7 @@
 #include "platform/ui/events.h"
 #include "platform/ui/mdi_form.h"
 #include "platform/ui/qt_text.h"
+#include "platform/ui/show_help.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "shell/cosetup/FrmCoInfoA.h"
 #include "shell/logic/options_file.h"
@@ -444,6 +447,26 @@ TEST_F(ScreensTest, TimerWithOnlyIncompleteCompaniesGoesToTheDataPathScreen) {
   EXPECT_FALSE(Forms::IsLoaded<frmCoSelect>());
   EXPECT_FALSE(Forms::IsLoaded<frmCopyR>());
   EXPECT_TRUE(Forms::IsLoaded<frmSysInfo>());
+}
+
+TEST_F(ScreensTest, DataPathHelpOpensTheHelp) {
+  WriteText(InProg("index.html"), "<html></html>");
+  SetHelpFolder(ToQString(Prog()));
+  std::vector<QUrl> opened;
+  SetHelpOpener([&](const QUrl& url) {
+    opened.push_back(url);
+    return true;
+  });
+  frmSysInfo* screen = Forms::Get<frmSysInfo>();
+  QAction* help = nullptr;
+  for (QMenu* menu : screen->Menus())
+    if (menu->title() == QStringLiteral("&Help")) help = menu->menuAction();
+  ASSERT_NE(help, nullptr);
+  EXPECT_TRUE(help->isEnabled());
+  help->trigger();
+  EXPECT_EQ(opened.size(), 1u);
+  SetHelpOpener(nullptr);
+  SetHelpFolder(QString());
 }
 
 TEST_F(ScreensTest, DataPathContinueChecksRemembersWritesAndSearches) {

@@ -1,0 +1,399 @@
+#include "ipic/indexfiles/frmIpicMenu.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFont>
+#include <QKeySequence>
+#include <QMouseEvent>
+#include <QResizeEvent>
+#include <algorithm>
+
+#include "core/log/problem_log.h"
+#include "core/state/shared_state.h"
+#include "input/input_screens.h"
+#include "platform/grid/view/grid_view.h"
+#include "platform/grid/workbook_grid.h"
+#include "platform/ui/events.h"
+#include "platform/ui/mdi_form.h"
+#include "platform/ui/menu_command.h"
+#include "platform/ui/qt_text.h"
+#include "platform/ui/show_help.h"
+#include "shell/logic/main_menu_hooks.h"
+#include "shell/logic/menu_targets.h"
+#include "shell/screens/frmSysInfo.h"
+
+namespace tw {
+namespace {
+
+// The design size of the screen in twips; the controls keep their places relative to it.
+constexpr double kDesignWidth = 13440;
+constexpr double kDesignHeight = 8748;
+constexpr double kTwipsPerPixel = 15;
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const String& caption, const QString& look) {
+  auto* button = new QPushButton(ToQStringLines(caption), parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setAutoDefault(false);
+  if (!look.isEmpty()) button->setStyleSheet(look);
+  return button;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& look = QString()) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  if (!look.isEmpty()) label->setStyleSheet(look);
+  return label;
+}
+
+QString ColouredButton(const char* background) {
+  return QStringLiteral("QPushButton { background-color: %1; color: black; font-family: 'Arial Narrow', 'Liberation Sans "
+                        "Narrow', sans-serif; font-weight: bold; border: 2px outset rgb(200, 200, 200); padding: 2px; }"
+                        "QPushButton:disabled { color: rgb(110, 110, 110); }")
+      .arg(QString::fromLatin1(background));
+}
+
+const QString kBoldButton = QStringLiteral("QPushButton { font-weight: bold; }");
+const QString kProgressLook =
+    QStringLiteral("background-color: rgb(128, 255, 255); color: black; font-weight: bold; font-size: 10pt;");
+
+void SetLabel(QLabel* label, const String& text) { label->setText(ToQStringLines(text)); }
+
+}  // namespace
+
+frmIpicMenu::frmIpicMenu() : indexFiles_(*this, Inet1) {
+  setObjectName(QStringLiteral("frmIpicMenu"));
+  SetWindowState(WindowState::Maximized);
+  setAttribute(Qt::WA_StyledBackground, true);
+  setStyleSheet(QStringLiteral("#frmIpicMenu { background-color: rgb(34, 67, 137); }"
+                               "#frmIpicMenu QLabel { color: white; }"
+                               "#frmIpicMenu QGroupBox { color: white; font-weight: bold; border: 1px solid rgb(140, 165, "
+                               "215); margin-top: 14px; }"
+                               "#frmIpicMenu QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 4px; }"));
+  SetCaption("                      IPIC MENU");
+  BuildControls();
+  BuildMenus();
+  ConnectEvents();
+  Inet1.StateChanged = [this](Integer state) { Inet1_StateChanged(state); };
+  SetIpicMenuIndexFiles(&indexFiles_);
+  resize(static_cast<int>(kDesignWidth / kTwipsPerPixel), static_cast<int>(kDesignHeight / kTwipsPerPixel));
+}
+
+frmIpicMenu::~frmIpicMenu() {
+  if (IpicMenuIndexFiles() == &indexFiles_) SetIpicMenuIndexFiles(nullptr);
+}
+
+void frmIpicMenu::BuildControls() {
+  Frame1 = new QGroupBox(QStringLiteral("Load Inventory balances w/PPI codes File, Run Calculations and View Reports"), this);
+  Frame1->setObjectName(QStringLiteral("Frame1"));
+  Command1 = MakeButton(this, "Command1", "", ColouredButton("rgb(128, 255, 128)"));
+  Command11 = MakeButton(this, "Command11", "C", ColouredButton("rgb(255, 255, 255)"));
+  Command13 = MakeButton(this, "Command13", "P", ColouredButton("rgb(255, 255, 128)"));
+  Command12 = MakeButton(this, "Command12", "P", ColouredButton("rgb(255, 128, 0)"));
+  Command2 = MakeButton(this, "Command2", "", kBoldButton);
+  Command3 = MakeButton(this, "Command3", "", kBoldButton);
+  Command4 = MakeButton(this, "Command4", "", kBoldButton);
+  Command6 = MakeButton(this, "Command6", "", kBoldButton);
+  Command5 = MakeButton(this, "Command5", kIpicMenuCommand5Caption, QString());
+  Command7 = MakeButton(this, "Command7", "Web Download of CPI or PPI index files", kBoldButton);
+  Command7->hide();
+  Command8 = MakeButton(this, "Command8", "Create PPI Indexes History Excel File for all yrs and codes", QString());
+  Command9 = MakeButton(this, "Command9", "Create CPI Indexes History Excel File for all yrs and codes", QString());
+  Label6 = MakeLabel(this, "Label6", kProgressLook);
+  Label7 = MakeLabel(this, "Label7", kProgressLook);
+  Label8 = MakeLabel(this, "Label8", kProgressLook);
+  Text2 = new QLineEdit(this);
+  Text2->setObjectName(QStringLiteral("Text2"));
+  Text2->setStyleSheet(
+      QStringLiteral("background-color: rgb(128, 255, 255); color: rgb(0, 0, 64); font-weight: bold; font-size: 10pt;"));
+  for (QWidget* w : std::initializer_list<QWidget*>{Label6, Label7, Label8, Text2}) w->hide();
+  Label1 = MakeLabel(this, "Label1");
+  Label1->setCursor(Qt::PointingHandCursor);
+  Label1->installEventFilter(this);
+  Text1 = new QLineEdit(this);
+  Text1->setObjectName(QStringLiteral("Text1"));
+  Text1->setReadOnly(true);
+  Label3 = MakeLabel(this, "Label3");
+  Label4 = MakeLabel(this, "Label4");
+  Label5 = MakeLabel(this, "Label5");
+  Label9 = MakeLabel(this, "Label9");
+  Label2 = MakeLabel(this, "Label2", QStringLiteral("font-weight: bold;"));
+  F1Book1 = new GridView(this);
+  F1Book1->setObjectName(QStringLiteral("F1Book1"));
+}
+
+void frmIpicMenu::BuildMenus() {
+  ChangeTopLevel = AddMenuBarCommand(this, "&Specify Top Level Data Path", [this] { ChangeTopLevel_Click(); });
+  HelpFile = AddMenuBarCommand(this, "&Help", [this] { HelpFile_Click(); });
+  QMenu* logMenu = AddMenu("Save Log File");
+  savelogfile = AddMenuEntry(logMenu, "Save Log File", [this] { savelogfile_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_A));
+  addAction(savelogfile);  // Ctrl+A works while the menu is the active screen
+}
+
+void frmIpicMenu::ConnectEvents() {
+  const auto hook = [this](QPushButton* button, void (frmIpicMenu::*handler)()) {
+    connect(button, &QPushButton::clicked, this, Guarded([this, handler] { (this->*handler)(); }));
+  };
+  hook(Command1, &frmIpicMenu::Command1_Click);
+  hook(Command11, &frmIpicMenu::Command11_Click);
+  hook(Command13, &frmIpicMenu::Command13_Click);
+  hook(Command12, &frmIpicMenu::Command12_Click);
+  hook(Command2, &frmIpicMenu::Command2_Click);
+  hook(Command3, &frmIpicMenu::Command3_Click);
+  hook(Command4, &frmIpicMenu::Command4_Click);
+  hook(Command5, &frmIpicMenu::Command5_Click);
+  hook(Command6, &frmIpicMenu::Command6_Click);
+  hook(Command7, &frmIpicMenu::Command7_Click);
+  hook(Command8, &frmIpicMenu::Command8_Click);
+  hook(Command9, &frmIpicMenu::Command9_Click);
+}
+
+// The places of the design (left, top, width, height in twips), scaled with the window.
+void frmIpicMenu::PlaceControls() {
+  const double scale = std::max(0.5, std::min(width() / (kDesignWidth / kTwipsPerPixel),
+                                              height() / (kDesignHeight / kTwipsPerPixel)));
+  const auto place = [scale](QWidget* w, double left, double top, double wide, double high) {
+    const double k = scale / kTwipsPerPixel;
+    w->setGeometry(static_cast<int>(left * k), static_cast<int>(top * k), static_cast<int>(wide * k),
+                   static_cast<int>(high * k));
+  };
+  place(Frame1, 120, 120, 6855, 1095);
+  place(Command1, 240, 405, 1525, 735);
+  place(Command11, 1920, 405, 1525, 735);
+  place(Command13, 3600, 405, 1525, 735);
+  place(Command12, 5280, 405, 1525, 735);
+  place(Command2, 480, 1320, 5775, 390);
+  place(Command3, 480, 1800, 5775, 390);
+  place(Command4, 480, 2280, 5775, 390);
+  place(Command6, 480, 2880, 5775, 390);
+  place(Command5, 480, 3480, 5775, 255);
+  place(Command7, 960, 3720, 4815, 495);
+  place(Command8, 480, 3840, 5775, 255);
+  place(Command9, 480, 4200, 5775, 255);
+  place(Label6, 480, 4560, 6015, 615);
+  place(Label7, 480, 5160, 6015, 615);
+  place(Label8, 480, 5760, 6015, 615);
+  place(Text2, 480, 6480, 5655, 285);
+  place(Label1, 0, 6840, 2772, 252);
+  place(Text1, 0, 7080, 7380, 285);
+  place(Label3, 0, 7440, 7380, 252);
+  place(Label4, 0, 7680, 7380, 252);
+  place(Label5, 0, 7920, 7380, 252);
+  place(Label9, 0, 8280, 7380, 495);
+  place(Label2, 7476, 120, 4812, 252);
+  // The file list takes the rest of the window to the right and below.
+  const double k = scale / kTwipsPerPixel;
+  F1Book1->setGeometry(static_cast<int>(7440 * k), static_cast<int>(360 * k),
+                       std::max(100, width() - static_cast<int>(7440 * k) - 4),
+                       std::max(100, height() - static_cast<int>(360 * k) - 4));
+  Command7->raise();  // over the history buttons when a failed download shows it
+}
+
+void frmIpicMenu::resizeEvent(QResizeEvent* event) {
+  Form::resizeEvent(event);
+  PlaceControls();
+}
+
+bool frmIpicMenu::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Label1 && event->type() == QEvent::MouseButtonRelease) {
+    Guarded([this] { Label1_Click(); })();
+    return true;
+  }
+  return Form::eventFilter(watched, event);
+}
+
+// ---- Load and activation ------------------------------------------------------------------
+
+void frmIpicMenu::Form_Load() {
+  SetMainWindowCaption(IpicMenuMainCaption());
+  SetCaption("");
+  const IpicMenuLoad load = LoadIpicMenu();
+  Command2->setVisible(load.command2Visible);
+  Command12->setVisible(load.command12Visible);
+  Command13->setVisible(load.command13Visible);
+  if (!load.command13Caption.empty()) Command13->setText(ToQStringLines(load.command13Caption));
+  Command1->setText(QStringLiteral("Load Last EXCEL Data Input File"));
+  Command11->setText(QStringLiteral("Load Different EXCEL Data Input File"));
+  Command12->setText(QStringLiteral("Load Different Report 23 for Projection"));
+  Command2->setText(QStringLiteral("VIEW PREVIOUSLY CALCULATED IPIC REPORTS 23 and 24"));
+  Command3->setText(QStringLiteral("IPIC METHODS SETTINGS"));
+  Command4->setText(QStringLiteral("IPIC POOLING METHOD POOL NUMBER ASSIGNMENTS"));
+  Command5->setVisible(load.command5Visible);
+  Command5->setText(ToQString(load.command5Caption));
+  Command6->setText(QStringLiteral("RETURN TO MAIN MENU"));
+  Command7->setText(ToQStringLines(load.command7Caption));
+  SetLabel(Label1, load.label1);
+  Text1->setText(ToQString(load.text1));
+  SetLabel(Label3, load.label3);
+  SetLabel(Label4, load.label4);
+  SetLabel(Label5, load.label5);
+  SetLabel(Label9, load.label9);
+
+  WorkbookGrid& grid = F1Book1->Book();
+  grid.SetColHeadingHeight(500);
+  grid.SetRowHeadingWidth(1000);
+  grid.SetMaxCol(4);
+  grid.SetMaxRow(200);
+  grid.SetColHeadingText(1, "File Name");
+  grid.SetColHeadingText(2, "Earliest" + g.CrLf + "Period");
+  grid.SetColHeadingText(3, "Latest" + g.CrLf + "Period");
+  grid.SetColHeadingText(4, "");
+  grid.SetColWidth(1, 4000);
+  grid.SetColWidth(2, 2740);
+  grid.SetColWidth(3, 2740);
+  grid.SetColWidth(4, 10200);
+  grid.SetShowRowHeading(false);
+  grid.SetGridOptionI(false);
+  grid.SetSheetTabsMode(0);
+
+  QFont bold = Command8->font();
+  bold.setBold(true);
+  Command8->setFont(bold);
+  Command9->setFont(bold);
+  Command8->setVisible(load.command8Visible);
+  Command9->setVisible(load.command9Visible);
+  SetLabel(Label2, load.label2);
+  grid.PlaceActiveCell(1, 1);
+  grid.ScrollToActiveCell();
+  RefreshAvailability();
+}
+
+void frmIpicMenu::RefreshAvailability() {
+  const bool dataInput = MenuTargetAvailable(MenuTarget::IpicDataInput);
+  Command1->setEnabled(dataInput);
+  Command11->setEnabled(dataInput);
+  // The projections from a Report 23 workbook need the projection's run as well, which
+  // is not built yet.
+  Command12->setEnabled(false);
+  Command13->setEnabled(false);
+  Command2->setEnabled(MenuTargetAvailable(MenuTarget::IpicReports));
+  Command3->setEnabled(MenuTargetAvailable(MenuTarget::IpicMethodSettings));
+  Command4->setEnabled(MenuTargetAvailable(MenuTarget::IpicPoolNumbers));
+  const bool history = MenuTargetAvailable(MenuTarget::IpicIndexHistory);
+  Command8->setEnabled(history);
+  Command9->setEnabled(history);
+}
+
+void frmIpicMenu::Form_Activate() {
+  IpicMenuActivated();
+  SetMainWindowCaption(IpicMenuMainCaption());
+}
+
+void frmIpicMenu::Form_Unload(Integer& /*cancel*/) { IpicMenuUnload(); }
+
+// ---- Buttons --------------------------------------------------------------------------------
+
+IpicLoadStepsView frmIpicMenu::LoadView() {
+  IpicLoadStepsView view;
+  view.setText1 = [this](const String& text) {
+    Text1->setText(ToQString(text));
+    Label1->repaint();
+    Text1->repaint();
+  };
+  return view;
+}
+
+void frmIpicMenu::Command1_Click() { IpicLoadLastDataFile(LoadView()); }
+void frmIpicMenu::Command11_Click() { IpicLoadDifferentDataFile(LoadView()); }
+void frmIpicMenu::Command13_Click() { IpicLoadLastYearReport23(LoadView()); }
+void frmIpicMenu::Command12_Click() { IpicLoadDifferentReport23(LoadView()); }
+void frmIpicMenu::Command2_Click() { IpicViewReports(); }
+void frmIpicMenu::Command3_Click() { OpenMenuTarget(MenuTarget::IpicMethodSettings); }
+void frmIpicMenu::Command4_Click() { OpenMenuTarget(MenuTarget::IpicPoolNumbers); }
+void frmIpicMenu::Command5_Click() { ShowPoolCostComplements(); }
+
+void frmIpicMenu::Command6_Click() {
+  if (!IpicMenuReturn()) return;
+  Forms::Unload(this);
+  if (const auto& show = CurrentMainMenuHooks().show_window) show(false);
+}
+
+void frmIpicMenu::Command7_Click() { indexFiles_.DownloadIndexFiles(); }
+
+void frmIpicMenu::Command8_Click() {
+  SetHourglass(true);
+  IpicIndexHistory(true);
+  SetHourglass(false);
+}
+
+void frmIpicMenu::Command9_Click() {
+  SetHourglass(true);
+  IpicIndexHistory(false);
+  SetHourglass(false);
+}
+
+void frmIpicMenu::Label1_Click() { ShowIpicAudit(); }
+
+void frmIpicMenu::Inet1_StateChanged(Integer state) { g.InetState = state; }
+
+void frmIpicMenu::ChangeTopLevel_Click() {
+  IpicMenuChangeTopLevel();
+  frmSysInfo* dataPath = Forms::Get<frmSysInfo>();
+  if (!dataPath->IsLoaded()) return;
+  dataPath->SetWindowState(WindowState::Maximized);
+  dataPath->Show();
+}
+
+void frmIpicMenu::HelpFile_Click() { ShowHelp(); }
+
+void frmIpicMenu::savelogfile_Click() { IpicMenuSaveLog(); }
+
+// ---- IndexFilesScreen -----------------------------------------------------------------------
+
+WorkbookGrid& frmIpicMenu::FileGrid() { return F1Book1->Book(); }
+void frmIpicMenu::SetCommand7Visible(bool visible) { Command7->setVisible(visible); }
+void frmIpicMenu::SetCommand8Visible(bool visible) { Command8->setVisible(visible); }
+
+void frmIpicMenu::ShowDownloadProgress(const String& label6, const String& label7, const String& label8,
+                                       const String& text2) {
+  SetLabel(Label6, label6);
+  SetLabel(Label7, label7);
+  SetLabel(Label8, label8);
+  Text2->setText(ToQString(text2));
+  for (QWidget* w : std::initializer_list<QWidget*>{Label6, Label7, Label8, Text2}) {
+    w->show();
+    w->raise();
+  }
+}
+
+void frmIpicMenu::SetDownloadText(const String& text2) {
+  Text2->setText(ToQString(text2));
+  Text2->repaint();
+}
+
+void frmIpicMenu::HideDownloadProgress() {
+  for (QWidget* w : std::initializer_list<QWidget*>{Label6, Label7, Label8, Text2}) w->hide();
+}
+
+// The download choice screen shows its own progress text; until it exists the menu's
+// Text2 carries it.
+void frmIpicMenu::ShowBlsDownloadText(const String& text1) { SetDownloadText(text1); }
+
+void frmIpicMenu::DoEvents() { tw::DoEvents(); }
+
+// ---- Opening ----------------------------------------------------------------------------------
+
+frmIpicMenu* ShowIpicMenu() {
+  frmIpicMenu* menu = Forms::Get<frmIpicMenu>();
+  if (!menu->IsLoaded()) return nullptr;
+  menu->SetWindowState(WindowState::Maximized);
+  menu->Show();
+  QPointer<frmIpicMenu> guard(menu);
+  menu->CheckIndexFiles();
+  if (!guard || !guard->IsLoaded()) return nullptr;
+  if (g.DisableWebDownloads == 0 && g.IndexFolderTable(0, 0).empty()) {
+    g.IndexFolderTable(0, 0) = g.HoldSysInfoProg + "\\bls\\";
+    OpenMenuTarget(MenuTarget::IpicDownloadChoice);
+  }
+  return guard && guard->IsLoaded() ? guard.data() : nullptr;
+}
+
+void RegisterIpicMenuScreens() {
+  RegisterMenuTarget(MenuTarget::IpicMenu, [] { ShowIpicMenu(); });
+  SetShowIpicMenu([] {
+    if (frmIpicMenu* menu = Forms::Find<frmIpicMenu>()) menu->Show();
+  });
+}
+
+}  // namespace tw

@@ -1,0 +1,413 @@
+#include "ipic/indexfiles/logic/ipic_menu.h"
+
+#include "core/files/company_setup.h"
+#include "core/files/ipic_info.h"
+#include "core/log/problem_log.h"
+#include "core/state/shared_state.h"
+#include "ipic/indexfiles/logic/index_files.h"
+#include "platform/basic/convert.h"
+#include "platform/basic/dates.h"
+#include "platform/basic/dialogs.h"
+#include "platform/basic/strings.h"
+#include "platform/fs/path.h"
+#include "platform/kestrix/kestrix.h"
+#include "shell/logic/main_menu_checks.h"
+#include "shell/logic/menu_targets.h"
+#include "shell/logic/problem_log_copy.h"
+
+namespace tw {
+namespace {
+
+IndexFileService* g_menuIndexFiles = nullptr;
+
+String Digits(Long n) { return CStr(n); }
+
+// The trace shorthands: D (company and folders, S(9)), C(h, d[, u]).
+void LogCompanyLines(bool withOrigin, bool withS9 = true) {
+  LogTrace(" CompanyName = " + g.CompanyName);
+  LogTrace(" HoldSysInfoData = " + g.HoldSysInfoData);
+  LogTrace(" DiskDriveDefault = " + g.DiskDriveDefault);
+  if (withOrigin) LogTrace(" OrigDiskDriveDefault = " + g.OrigDiskDriveDefault);
+  if (withS9) LogTrace(" S$(9)= " + g.LastIpicDataFile());
+}
+
+String TripleText(bool withProjection) {
+  String text = "HoldIpicButton = " + Digits(g.HoldIpicButton) + "  DISdontAutoLoadOption = " +
+                Digits(g.DISDontAutoLoadOption);
+  if (withProjection) text += "  Use23ForProj = " + Digits(g.Use23ForProj);
+  return text;
+}
+
+void SetTriple(Integer button, Integer projection, Integer autoLoad) {
+  g.HoldIpicButton = button;
+  g.Use23ForProj = projection;
+  g.DISDontAutoLoadOption = autoLoad;
+}
+
+// Load steps 2 to 9 (step 1, HoldIpicButton, is the caller's).
+IpicLoadStepsEnd RunLoadSteps(const IpicLoadStepsView& view) {
+  if (!ExistQuietly(g.DiskDriveDefault + kIpicInfoFileName)) {
+    g.MessageText =
+        "Click on the Yes button to go to the IPIC Settings Menu to specify and save the proper method settings and "
+        "pool number assignments.";
+    MsgBox(g.MessageText, vbOKOnly, "IPIC METHOD SETTINGS NOT YET SELECTED!");
+    OpenMenuTarget(MenuTarget::IpicMethodSettings);
+    return IpicLoadStepsEnd::NoSettings;
+  }
+  g.DisablePpiReassignment = 0;
+  g.MoreThan12MonthsInflation = 0;
+  g.InputGrandTotal = 0;
+  if (g.IndexMonth() != g.PriorYearIndexMonth()) {
+    // The question's line breaks are line feed first, as the message has always had them.
+    const String br = String("\n\r");
+    g.MessageText =
+        "The current and prior year index months are different which will result in less than 12 months inflation "
+        "being calculated for the index calculations." +
+        br + br + "Click Yes if this is correct." + br + br + "Click on No for more than 12 months inflation." + br +
+        br +
+        "Click on Cancel if neither is not correct and you wish to select different index months in the IPIC "
+        "Settings Screen.";
+    const int answer = MsgBox(g.MessageText, vbYesNoCancel, "DIFFERENT CURRENT AND PRIOR YEAR INDEX MONTHS!");
+    if (answer == vbNo) {
+      g.MoreThan12MonthsInflation = 1;
+    } else if (answer != vbYes) {
+      OpenMenuTarget(MenuTarget::IpicMethodSettings);
+      return IpicLoadStepsEnd::SettingsChosen;
+    }
+  }
+  g.SavedIpicDataFile.clear();
+  (void)GetIpicInfo();  // a damaged file has been reported; its defaults stand
+  if (view.setText1) view.setText1(kIpicMenuDataInputWork);
+  const bool shown = OpenMenuTarget(MenuTarget::IpicDataInput);
+  if (view.setText1) view.setText1(g.LastIpicDataFile() + "\\" + g.S(11));
+  return shown ? IpicLoadStepsEnd::DataScreen : IpicLoadStepsEnd::NoDataScreen;
+}
+
+}  // namespace
+
+// ---- Temporary settings ---------------------------------------------------------------
+
+void UndoTemporaryIpicSettings() {
+  if (!g.S(19).empty()) {
+    g.IndexMonth() = g.S(19);
+    g.S(19).clear();
+  }
+  if (!g.S(20).empty()) {
+    g.PriorYearIndexMonth() = g.S(20);
+    g.S(20).clear();
+  }
+  if (!g.S(21).empty() && g.TenPercentPools.InBounds(0)) {
+    const String code = g.S(21);
+    if (code == "1") {
+      g.TenPercentPools(0) = 0;
+    } else if (code == "2") {
+      g.TenPercentPools(0) = 1;
+      g.BlsWeightsPoolTotal() = 1;
+    } else if (code == "3") {
+      // On with the total-dollar denominator: the temporary pool-dollar denominator goes too.
+      g.TenPercentPools(0) = 1;
+      g.BlsWeightsPoolTotal() = 0;
+    }
+    for (long p = g.TenPercentPools.LBound(); p <= g.TenPercentPools.UBound(); ++p)
+      g.TenPercentPools(p) = g.TenPercentPools(0);
+    g.S(21).clear();
+  }
+}
+
+// ---- Load -------------------------------------------------------------------------------
+
+String IpicMenuMainCaption() { return "IPIC MENU FOR" + Space(22) + g.CompanyName; }
+
+std::vector<String> IpicMenuIndexFolders() {
+  std::vector<String> folders;
+  const String current = CurrentDirectory();
+  if (!current.empty()) {
+    folders.push_back(current + "\\");
+    folders.push_back(current + "\\bls\\");
+  }
+  if (!g.DiskDriveDefault.empty()) folders.push_back(g.DiskDriveDefault);
+  if (!g.HoldSysInfoData.empty()) {
+    folders.push_back(g.HoldSysInfoData + "\\bls\\");
+    folders.push_back(g.HoldSysInfoData + "\\");
+  }
+  return folders;
+}
+
+void FindIndexFilesForMenu() {
+  g.PpiHistoryState = 0;
+  g.CpiHistoryState = 0;
+  g.FinalPpiFilesFound = 0;
+  for (const String& folder : IpicMenuIndexFolders()) {
+    if (ExistQuietly(folder + "*.cpi")) g.CpiHistoryState = 1;
+    if (ExistQuietly(folder + "*.ppi")) g.PpiHistoryState = 1;
+    if (ExistQuietly(folder + "*final.ppi")) g.FinalPpiFilesFound = 1;
+  }
+}
+
+String IpicFileListCaption() {
+  String caption;
+  if (g.CpiInUse != 0) caption = "List of CPI files available:";
+  if (g.PpiInUse != 0) caption = "List of PPI files available:";
+  if ((g.CpiInUse != 0) == (g.PpiInUse != 0)) caption = "List of CPI and PPI files available:";
+  return caption;
+}
+
+bool IsEarlyJanuaryLabel(const String& label) {
+  if (!IsDate(label)) return false;
+  const DateTime date = DateValue(label);
+  return Month(date) == 1 && Day(date) < 15;
+}
+
+IpicMenuLoad LoadIpicMenu() {
+  IpicMenuLoad out;
+  LogSeparator(2);
+  LogCompanyBanner("+++++++++++++++ Entry frmIpicMenu Form Load ++++++++++++++++   ");
+  LogCompanyLines(false, false);
+  LogTrace(" HoldIpicButton = " + Digits(g.HoldIpicButton) + "   DISDontAutoLoadOption = " +
+           Digits(g.DISDontAutoLoadOption));
+  LogTrace(" S$(9)= " + g.LastIpicDataFile());
+  LogSeparator(2);
+  LogTrace("+++++++++++++++ Entry frmIpicMenu Form Load ++++++++++++++++ " + g.CompanyName);
+  LogValue("HoldXLPFound = ", g.HoldXLPFound);
+  LogValue("HoldXLPReserveAmt = ", g.HoldXLPReserveAmt);
+  LogValue("HoldGTReserve = ", g.HoldGTReserve);
+  LogValue("HoldXLPMonth = ", g.HoldXLPMonth);
+  LogValue("HoldApprMonth = ", g.HoldApprMonth);
+
+  g.HoldIpicButton = 0;
+  if (g.CompanyName.empty()) {
+    g.HoldGetCoinfoWhereFrom = "frmIpicMenu-1";
+    (void)ReadCompanySetup();  // a failed read has been reported
+  }
+  g.IpicPeriod = 0;
+  (void)GetIpicInfo();  // a damaged settings file has been reported; its defaults stand
+  const Long workbookYear = DeriveIpicPeriod();
+  g.PpiFilesFound = 0;
+
+  // Last year's reports workbook and the projection buttons.
+  out.command2Visible = out.command12Visible = ExistQuietly(g.DiskDriveDefault + "i*.xlp");
+  const String month = Digits(g.YearEndMonthNumber());
+  g.IpicReportsFile = g.DiskDriveDefault + "IPICRpts" + month + Digits(workbookYear) + ".xlp";
+  g.LastYearReportsFound = 0;
+  LogSeparator(3);
+  LogTrace("----- CHECK TO SEE IF CALCULATED .XLP FILE IS AVAILABLE -----  " + g.IpicReportsFile);
+  LogSeparator(3);
+  if (ExistQuietly(g.IpicReportsFile)) {
+    out.command13Caption = "Use " + month + "/" + Digits(workbookYear) + " Year end Report 23 for Projection";
+    LogTrace("     ----- CALCULATED .XLP FILE IS AVAILABLE -----  ");
+  } else {
+    LogTrace("     ----- Check for 52-53 week year -----  " + g.IpicReportsFile);
+    if (IsEarlyJanuaryLabel(g.IpicPeriodName)) {
+      // A 52-53 week year closed early in January belongs to the year before; that
+      // workbook is not looked for here (the data screen reports it when it is missing).
+      g.IpicReportsFile = g.DiskDriveDefault + "IPICRpts" + month + Digits(workbookYear - 1) + ".xlp";
+      out.command13Caption = "Use " + month + "/" + Digits(workbookYear - 1) + " Year end Report 23 for Projection";
+      g.LastYearReportsFound = 1;
+    } else {
+      out.command13Visible = false;
+      LogTrace("     ----- CALCULATED .XLP FILE IS NOT AVAILABLE -----  ");
+    }
+  }
+
+  if (g.CostComplementsRequired() == 0) {
+    out.command5Visible = false;
+    out.command5Caption.clear();
+  } else {
+    out.command5Caption = kIpicMenuCommand5Caption;
+  }
+  out.command7Caption = "Web Download of CPI or PPI files" + g.CrLf + g.CrLf + "Internet connection required!!!!!";
+  out.label1 = "Last Excel Input File Loaded:";
+  out.text1 = g.LastIpicDataFile() + "\\" + g.S(11);
+  out.label3 = "Program file path= " + g.HoldSysInfoProg;
+  out.label5 = "Top level data file path= " + g.HoldSysInfoData;
+  out.label4 = "Current directory= " + CurrentDirectory();
+  out.label9 = "Company data path: " + g.DiskDriveDefault;
+
+  FindIndexFilesForMenu();
+  if ((g.CurrentYearIndexType() == "Final" || g.PriorYearIndexType() == "Final") && g.FinalPpiFilesFound == 0) {
+    MsgBox("You have specified that Final Indexes to be used, but there are no Final index files available!", vbOKOnly,
+           "Final Indexes Specified");
+  }
+  out.command8Visible = g.PpiHistoryState != 0;
+  out.command9Visible = g.CpiHistoryState != 0;
+  out.label2 = IpicFileListCaption();
+  g.Use23ForProj = 0;
+  return out;
+}
+
+// ---- Load buttons -------------------------------------------------------------------------
+
+IpicLoadStepsEnd IpicLoadLastDataFile(const IpicLoadStepsView& view) {
+  LogTrace("Entry Selection " + StringOf(71, '1'));
+  LogCompanyBanner("+++++++++++++++ frmIpicMenu button 1 click Entry ++++++++++++++++   ");
+  LogCompanyLines(true);
+  LogSeparator(2);
+  LogSeparator(3);
+  if (g.HoldIpicButton != 0) {
+    LogTrace("+++++++++++++++++++COMMAND 1 CODE ENTERED FROM ANOTHER BUTTON ++++++++++++++++");
+  } else {
+    g.HoldIpicButton = 1;
+    LogTrace("------------COMMAND 1 PRESSED --------------------------");
+  }
+  LogTrace(TripleText(true) + "   " + g.LastIpicDataFile());
+  LogSeparator(3);
+  const IpicLoadStepsEnd end = RunLoadSteps(view);
+  if (end == IpicLoadStepsEnd::DataScreen || end == IpicLoadStepsEnd::NoDataScreen) {
+    LogTrace(TripleText(false));
+    LogCompanyLines(false);
+    LogTrace("Exit Selection " + StringOf(71, '1'));
+    LogSeparator(2);
+  }
+  return end;
+}
+
+IpicLoadStepsEnd IpicLoadDifferentDataFile(const IpicLoadStepsView& view) {
+  LogTrace("Entry Selection " + StringOf(72, '2'));
+  LogCompanyBanner("+++++++++++++++ frmIpicMenu button 2 click Entry ++++++++++++++++   ");
+  LogCompanyLines(false);
+  LogSeparator(2);
+  g.HoldIpicButton = 2;
+  g.DISDontAutoLoadOption = 2;
+  LogTrace("");
+  LogTrace(TripleText(false));
+  LogSeparator(3);
+  const IpicLoadStepsEnd end = IpicLoadLastDataFile(view);
+  SetTriple(0, 0, 0);
+  LogSeparator(3);
+  LogTrace("------------Selection 2 RESET --------------------------");
+  LogTrace(TripleText(false));
+  LogSeparator(3);
+  LogCompanyLines(false);
+  LogTrace("Exit Selection " + StringOf(72, '2'));
+  LogSeparator(2);
+  return end;
+}
+
+IpicLoadStepsEnd IpicLoadLastYearReport23(const IpicLoadStepsView& view) {
+  LogTrace("Entry Selection " + StringOf(71, '3'));
+  LogCompanyBanner("+++++++++++++++ frmIpicMenu button 3 click Entry ++++++++++++++++   ");
+  LogCompanyLines(false);
+  LogSeparator(2);
+  SetTriple(3, 2, 1);
+  LogTrace("");
+  LogTrace(TripleText(true) + "   Next Period to Close = " + g.PeriodName.Get(g.PeriodsClosed + 1));
+  LogSeparator(3);
+  const IpicLoadStepsEnd end = IpicLoadLastDataFile(view);
+  SetTriple(0, 0, 0);
+  LogSeparator(3);
+  LogTrace("------------COMMAND 3 RESET --------------------------   s$(9) =  " + g.LastIpicDataFile());
+  LogTrace(TripleText(true));
+  LogSeparator(3);
+  LogCompanyLines(false);
+  LogTrace("Exit Selection " + StringOf(62, '3'));
+  LogSeparator(2);
+  return end;
+}
+
+IpicLoadStepsEnd IpicLoadDifferentReport23(const IpicLoadStepsView& view) {
+  LogTrace("Entry Selection " + StringOf(72, '4'));
+  LogCompanyBanner("+++++++++++++++ frmIpicMenu button 4 click Entry ++++++++++++++++   ");
+  LogCompanyLines(false);
+  LogSeparator(2);
+  SetTriple(4, 1, 1);
+  LogTrace("");
+  LogTrace(TripleText(true));
+  LogSeparator(3);
+  const IpicLoadStepsEnd end = IpicLoadLastDataFile(view);
+  SetTriple(0, 0, 0);
+  LogSeparator(3);
+  LogTrace("------------COMMAND 4 RESET --------------------------");
+  LogTrace(TripleText(true));
+  LogSeparator(3);
+  LogCompanyBanner("+++++++++++++++ frmIpicMenu button 4 click Exit ++++++++++++++++   ");
+  LogCompanyLines(false);
+  LogTrace("Exit Selection " + StringOf(72, '4'));
+  LogSeparator(2);
+  return end;
+}
+
+// ---- Other buttons --------------------------------------------------------------------------
+
+void IpicViewReports() {
+  g.IpicYear = 0;
+  g.LastIpicDataFile().clear();
+  if (!ExistQuietly(g.DiskDriveDefault + "i*.xlp")) return;
+  OpenMenuTarget(MenuTarget::IpicReports);  // the window unloads itself when nothing was opened
+  if (g.IpicYear == IpicRunAbandoned) g.IpicYear = 0;
+}
+
+void IpicIndexHistory(bool ppi) {
+  Integer& state = ppi ? g.PpiHistoryState : g.CpiHistoryState;
+  if (state == 1) {
+    state = 2;
+    OpenMenuTarget(MenuTarget::IpicIndexHistory);
+  } else {
+    MsgBox(ppi ? "No PPI files are available to create this report." : "No CPI files are available to create this report.");
+  }
+}
+
+bool IpicMenuReturn() {
+  UndoTemporaryIpicSettings();
+  const FileResult written = WriteIpicInfo();
+  if (!written.ok) {
+    // WriteIpicInfo has shown the message naming the file; the settings stay in memory and
+    // the menu stays open, so the user can try again.
+    LogTrace(" IPIC menu return: settings not written: " + written.message);
+    return false;
+  }
+  LogSeparator(3);
+  LogTrace("============= Leaving frmIpicMenu Screen ============S$(9) = " + g.LastIpicDataFile());
+  LogTrace(TripleText(true) + "   " + g.LastIpicDataFile());
+  LogSeparator(3);
+  return true;
+}
+
+void IpicMenuUnload() {
+  UndoTemporaryIpicSettings();
+  LogCompanyBanner("+++++++++++++++ frmIpicMenu form unload event Probably Form X'ed ++++++++++++++++   ");
+  LogTrace(" HoldSysInfoData = " + g.HoldSysInfoData);
+  LogTrace(" DiskDriveDefault = " + g.DiskDriveDefault);
+  LogTrace(" origDiskDriveDefault = " + g.OrigDiskDriveDefault);
+  LogTrace(" S$(9)= " + g.LastIpicDataFile());
+  LogSeparator(2);
+}
+
+void IpicMenuActivated() {
+  if (g_menuIndexFiles) {
+    g_menuIndexFiles->OnIpicMenuActivated();
+  } else if (g.DownloadAttempt == 4) {
+    g.DownloadAttempt = 0;
+  }
+}
+
+void IpicMenuChangeTopLevel() {
+  LogSeparator(2);
+  LogCompanyBanner("+++++++++++++++ Menu Specify Top Level Path - frmMain ++++++++++++++++   ");
+  LogTrace(" PeriodName(endyear) = " + g.PeriodName.Get(g.PeriodsClosed));
+  LogTrace(" HoldSysInfoProg = " + g.HoldSysInfoProg);
+  LogTrace(" HoldSysInfoData = " + g.HoldSysInfoData);
+  LogTrace(" CurDir = " + CurrentDirectory());
+  LogTrace(" DiskDriveDefault = " + g.DiskDriveDefault);
+  LogTrace(" HoldIpicButton = " + Digits(g.HoldIpicButton) + "   DISDontAutoLoadOption = " +
+           Digits(g.DISDontAutoLoadOption));
+  LogTrace(" S$(9)= " + g.LastIpicDataFile());
+  LogSeparator(2);
+  g.LastIpicDataFile().clear();
+}
+
+String IpicAuditText() {
+  return "Company Data Path = " + g.DiskDriveDefault + g.CrLf + "HoldXLPFound = " + g.HoldXLPFound + g.CrLf +
+         "HoldXLPReserveAmt = " + CStr(g.HoldXLPReserveAmt) + g.CrLf + "HoldGTReserve = " + CStr(g.HoldGTReserve) +
+         g.CrLf + "HoldXLPMonth = " + g.HoldXLPMonth + g.CrLf + "HoldApprMonth = " + g.HoldApprMonth;
+}
+
+void ShowIpicAudit() { MsgBox(IpicAuditText(), vbOKOnly, "Tarnwick .XLP Audit"); }
+
+bool IpicMenuSaveLog() {
+  return SaveProblemLog(kIpicMenuLogPrompt, ProblemLogSavedBanner("frmIpicMenu")).saved;
+}
+
+IndexFileService* IpicMenuIndexFiles() { return g_menuIndexFiles; }
+void SetIpicMenuIndexFiles(IndexFileService* service) { g_menuIndexFiles = service; }
+
+}  // namespace tw

@@ -1,0 +1,133 @@
+// The IPIC menu's steps without windows: what its load works out (the IPIC year and period,
+// last year's reports workbook, which index files lie about, the captions), the load
+// buttons and their load steps, the return and the restore of temporary settings, the
+// audit box and the trace lines. The screen frmIpicMenu (ipic/indexfiles) shows the
+// results; these procedures work on the shared state and talk to the user only through
+// the dialog service.
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "platform/basic/types.h"
+
+namespace tw {
+
+class IndexFileService;
+
+// ---- Temporary settings ---------------------------------------------------------------
+
+// Puts back what the IPIC settings screen's "use these settings for the next calculation
+// but don't save them" put aside: the index months kept in S(19) and S(20) go back into
+// S(6) and S(7), and the 10% option kept as its code in S(21) is restored ("1" off for
+// every pool; "2" on for every pool with IpicOpt(2) 1; "3" on for every pool with IpicOpt(2)
+// 0); S(19), S(20) and S(21) are emptied. Nothing changes when nothing was put aside.
+void UndoTemporaryIpicSettings();
+
+// ---- Load -------------------------------------------------------------------------------
+
+inline constexpr const char* kIpicMenuDataInputWork = "IPIC Data Input file now loading...";
+
+// "IPIC MENU FOR" + 22 blanks + CompanyName: the main window's caption while the menu is up.
+String IpicMenuMainCaption();
+
+// What the load decides about the screen's controls.
+struct IpicMenuLoad {
+  bool command2Visible = false;   // "VIEW PREVIOUSLY CALCULATED IPIC REPORTS 23 and 24"
+  bool command12Visible = false;  // "Load Different Report 23 for Projection"
+  bool command13Visible = true;   // projection from last year's Report 23
+  String command13Caption;
+  bool command5Visible = true;    // cost complements (hidden when IpicOpt(6) is 0)
+  String command5Caption;
+  String command7Caption;
+  bool command8Visible = false;   // PPI history
+  bool command9Visible = false;   // CPI history
+  String label1, text1, label2, label3, label4, label5, label9;
+};
+
+inline constexpr const char* kIpicMenuCommand5Caption = "INPUT COST COMPLEMENTS BY POOL(If applicable)";
+
+// The menu's load on the shared state, in order: trace lines; HoldIpicButton 0 (the
+// company setup read first when no company is read); the IPIC settings; the year-end month
+// number, the IPIC year and period (DeriveIpicPeriod); last year's reports workbook and the
+// projection button; the captions; which index files lie in the five places (with the
+// "Final Indexes Specified" warning); Use23ForProj 0.
+IpicMenuLoad LoadIpicMenu();
+
+// The five places the menu looks for index files, each ending in "\": the current
+// directory, its "bls", the company folder, the data root's "bls", the data root. A place
+// whose base is not known is left out.
+std::vector<String> IpicMenuIndexFolders();
+
+// PpiHistoryState, CpiHistoryState and FinalPpiFilesFound from the five places.
+void FindIndexFilesForMenu();
+
+// The caption of the file list from CpiInUse and PpiInUse.
+String IpicFileListCaption();
+
+// The early-January test of the last closed label: a date in January before the 15th.
+// A label that does not read as a date is not one.
+bool IsEarlyJanuaryLabel(const String& label);
+
+// ---- Load buttons -------------------------------------------------------------------------
+
+// What the load steps need of the screen.
+struct IpicLoadStepsView {
+  std::function<void(const String&)> setText1;  // Text1, repainted at once
+};
+
+enum class IpicLoadStepsEnd {
+  NoSettings,      // no ipicinfw.dat: the settings message, then the settings screen
+  SettingsChosen,  // Cancel at the index-month question: the settings screen
+  DataScreen,      // the data input screen was opened
+  NoDataScreen,    // the data input screen is not available
+};
+
+// Command1_Click: the load steps (with HoldIpicButton 1 when it was 0) and their trace lines.
+IpicLoadStepsEnd IpicLoadLastDataFile(const IpicLoadStepsView& view);
+// Command11_Click, Command13_Click, Command12_Click: the button's triple, the load steps,
+// the triple back at rest (0, 0, 0), with their trace lines.
+IpicLoadStepsEnd IpicLoadDifferentDataFile(const IpicLoadStepsView& view);
+IpicLoadStepsEnd IpicLoadLastYearReport23(const IpicLoadStepsView& view);
+IpicLoadStepsEnd IpicLoadDifferentReport23(const IpicLoadStepsView& view);
+
+// ---- Other buttons --------------------------------------------------------------------------
+
+// Command2_Click: IpicYear 0, S(9) emptied; the reports window when an "i*.xlp" workbook
+// exists; a cancelled pick (IpicYear -1) becomes 0 again.
+void IpicViewReports();
+// Command8_Click (PPI, `ppi` true) and Command9_Click: the history builder when its files
+// exist (state 1 becomes 2 while it builds), else "No PPI files are available to create
+// this report." ("No CPI ...").
+void IpicIndexHistory(bool ppi);
+
+// Command6_Click before the menu goes: restores the temporary settings and writes
+// ipicinfw.dat. False when the write failed (the message naming the file has been shown;
+// the menu stays).
+bool IpicMenuReturn();
+
+// The close box: the temporary settings restored in memory, nothing written; trace lines.
+void IpicMenuUnload();
+
+// Form_Activate: a failed download may be tried again (DownloadAttempt 4 becomes 0); a
+// transfer under way goes on.
+void IpicMenuActivated();
+
+// ChangeTopLevel_Click before the data-path screen shows: trace lines, S(9) emptied.
+void IpicMenuChangeTopLevel();
+
+// Label1_Click: the audit box "Tarnwick .XLP Audit".
+String IpicAuditText();
+void ShowIpicAudit();
+
+// savelogfile_Click: the problem log saved with the menu's prompt and banner.
+inline constexpr const char* kIpicMenuLogPrompt =
+    "Enter the problem you have identified.  Use as much room as you need to fully explain the problem.  "
+    "ALSO, PLEASE DO A SCREEN PRINT AND PLACE IN THE C:\\ FOLDER:";
+bool IpicMenuSaveLog();
+
+// The loaded menu's index-file service (nullptr while no menu is loaded): the download
+// choice screen downloads through it.
+IndexFileService* IpicMenuIndexFiles();
+void SetIpicMenuIndexFiles(IndexFileService* service);
+
+}  // namespace tw

@@ -1,0 +1,539 @@
+// The IPIC menu: its load (the IPIC year and period, last year's reports workbook, the
+// index files about, the captions), the load buttons and their steps, the return and the
+// restore of temporary settings, the close box, activation, the audit box, Save Log File
+// and the trace lines; offscreen, with the scripted dialog service answering.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <algorithm>
+#include <filesystem>
+
+#include "core/files/ipic_info.h"
+#include "core/log/problem_log.h"
+#include "core/state/shared_state.h"
+#include "ipic/indexfiles/frmIpicMenu.h"
+#include "ipic/indexfiles/logic/ipic_menu.h"
+#include "platform/basic/dates.h"
+#include "platform/basic/scripted_dialogs.h"
+#include "platform/grid/view/grid_view.h"
+#include "platform/ui/mdi_form.h"
+#include "platform/ui/qt_text.h"
+#include "shell/logic/main_menu_hooks.h"
+#include "shell/logic/menu_targets.h"
+#include "shell/logic/problem_log_copy.h"
+#include "tests/shell/mainmenu/mainmenu_test_support.h"
+
+namespace tw {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_mainmenu::MainMenuTest;
+
+String Caption(const QPushButton* button) { return FromQString(button->text()); }
+String Text(const QLabel* label) { return FromQString(label->text()); }
+bool Shown(const QWidget* widget) { return !widget->isHidden(); }
+std::vector<String> Lines(const String& path) { return ReadTextLines(path); }
+
+class IpicMenuTest : public MainMenuTest {
+ protected:
+  void SetUp() override {
+    MainMenuTest::SetUp();
+    g.CompanyName = "ACME SUPPLY";
+    g.ComputerName = "PC1";
+    g.PeriodName(1) = "12/31/2011";
+    g.PeriodName(2) = "12/31/2012";
+    g.PeriodsClosed = 2;
+  }
+  // ipicinfw.dat written from the defaults with the year-end month, the index months and
+  // cost complements as given.
+  void WriteSettings(const String& yearEnd = "DECEMBER", const String& month = "DECEMBER",
+                     const String& priorMonth = "DECEMBER", Integer costComplements = 0) {
+    (void)GetIpicInfo();
+    g.YearEndMonth() = yearEnd;
+    g.IndexMonth() = month;
+    g.PriorYearIndexMonth() = priorMonth;
+    g.CostComplementsRequired() = costComplements;
+    g.DisableWebDownloads = disableDownloads_;  // a company switch of the settings file
+    ASSERT_TRUE(WriteIpicInfo().ok);
+  }
+  // The data input screen stand-in: records the load variables it was opened with.
+  void RegisterDataInput() {
+    RegisterMenuTarget(MenuTarget::IpicDataInput, [this] {
+      seen_.push_back({g.HoldIpicButton, g.Use23ForProj, g.DISDontAutoLoadOption});
+      g.LastIpicDataFile() = "C:\\data\\input.xls";
+      g.S(11) = "Sheet1";
+    });
+  }
+  struct Triple {
+    Integer button, projection, autoLoad;
+    bool operator==(const Triple&) const = default;
+  };
+  std::vector<Triple> seen_;
+  Integer disableDownloads_ = 1;  // no test reaches for a server unless it says so
+};
+
+// ---- Temporary settings -----------------------------------------------------------------
+
+TEST_F(IpicMenuTest, UndoTemporarySettingsRestoresMonthsAndTheTenPercentOption) {
+  struct Case {
+    String code;
+    Integer pools0, opt2;             // before
+    Integer expectPools, expectOpt2;  // every pool, IpicOpt(2) after
+  };
+  const std::vector<Case> cases = {
+      {"1", 1, 1, 0, 1},   // off again; the denominator stays as it is
+      {"2", 0, 0, 1, 1},   // on with the pool-dollar denominator
+      {"3", 1, 1, 1, 0},   // on with the total-dollar denominator: a temporary "2" does not outlive it
+      {"9", 1, 1, 1, 1},   // an unknown code changes no option
+      {"", 0, 1, -1, 1},   // nothing put aside: nothing changes
+  };
+  for (const Case& c : cases) {
+    g.ResizeTenPercentPools(3);
+    for (long p = 0; p <= 3; ++p) g.TenPercentPools(p) = (p == 0) ? c.pools0 : 7;
+    g.BlsWeightsPoolTotal() = c.opt2;
+    g.IndexMonth() = "JUNE";
+    g.PriorYearIndexMonth() = "MAY";
+    g.S(19) = c.code.empty() ? "" : "DECEMBER";
+    g.S(20) = "";
+    g.S(21) = c.code;
+    UndoTemporaryIpicSettings();
+    EXPECT_EQ(g.IndexMonth(), c.code.empty() ? "JUNE" : "DECEMBER") << c.code;
+    EXPECT_EQ(g.PriorYearIndexMonth(), "MAY") << c.code;  // S(20) empty: kept
+    EXPECT_EQ(g.BlsWeightsPoolTotal(), c.expectOpt2) << c.code;
+    for (long p = 1; p <= 3; ++p)
+      EXPECT_EQ(g.TenPercentPools(p), c.expectPools < 0 ? 7 : c.expectPools) << c.code << " pool " << p;
+    EXPECT_TRUE(g.S(19).empty() && g.S(20).empty() && g.S(21).empty()) << c.code;
+  }
+}
+
+// ---- Load -------------------------------------------------------------------------------
+
+TEST_F(IpicMenuTest, YearPeriodAndLastYearsReportsWorkbook) {
+  struct Case {
+    const char* name;
+    String yearEnd, lastLabel;
+    std::vector<String> files;  // in the company folder
+    Integer month, year;
+    String title;
+    Integer period;
+    String workbook;
+    Single lastYearFound;
+    bool command13;
+    String command13Caption;
+  };
+  const std::vector<Case> cases = {
+      {"december, found", "DECEMBER", "01/03/2013", {"IPICRpts122012.xlp"}, 12, 2012, "DEC, 2012", 2,
+       "IPICRpts122012.xlp", 0, true, "Use 12/2012 Year end Report 23 for Projection"},
+      // The one January rule: 1/03/2013 reads as 01/03/2013 does.
+      {"short month", "DECEMBER", "1/03/2013", {"IPICRpts122012.xlp"}, 12, 2012, "DEC, 2012", 2,
+       "IPICRpts122012.xlp", 0, true, "Use 12/2012 Year end Report 23 for Projection"},
+      {"early january, missing", "DECEMBER", "01/10/2013", {}, 12, 2012, "DEC, 2012", 2, "IPICRpts122011.xlp", 1,
+       true, "Use 12/2011 Year end Report 23 for Projection"},
+      {"mid january, missing", "DECEMBER", "01/15/2013", {"ipicold.xlp"}, 12, 2012, "DEC, 2012", 2,
+       "IPICRpts122012.xlp", 0, false, ""},
+      {"june", "JUNE", "06/30/2012", {}, 6, 2012, "JUN, 2012", 2, "IPICRpts62012.xlp", 0, false, ""},
+      {"no month name", "FISCAL", "06/30/2012", {}, 1, 2012, "FIS, 2012", 2, "IPICRpts12012.xlp", 0, false, ""},
+      {"not a date", "DECEMBER", "JAN2013", {}, 12, 2012, "DEC, 2012", 2, "IPICRpts122012.xlp", 0, false, ""},
+      {"short label", "DECEMBER", "ab", {}, 12, 1999, "OLD", 0, "IPICRpts120.xlp", 0, false, ""},
+      {"year beyond", "DECEMBER", "12/31/2090", {}, 12, 1999, "OLD", 0, "IPICRpts120.xlp", 0, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& entry : fs::directory_iterator(Company())) fs::remove(entry.path());
+    WriteSettings(c.yearEnd);
+    for (const String& f : c.files) WriteText(InCompany(f), "x");
+    g.PeriodName(2) = c.lastLabel;
+    g.IpicYear = 1999;
+    g.IpicPeriodTitle = "OLD";
+    g.IpicPeriod = 5;
+    ScriptedDialogs dialogs;
+    const IpicMenuLoad load = LoadIpicMenu();
+    EXPECT_EQ(g.YearEndMonthNumber(), c.month);
+    EXPECT_EQ(g.IpicYear, c.year);
+    EXPECT_EQ(g.IpicPeriodTitle, c.title);
+    EXPECT_EQ(g.IpicPeriod, c.period);
+    EXPECT_EQ(g.IpicReportsFile, g.DiskDriveDefault + c.workbook);
+    EXPECT_EQ(g.LastYearReportsFound, c.lastYearFound);
+    EXPECT_EQ(load.command13Visible, c.command13);
+    if (c.command13) {
+      EXPECT_EQ(load.command13Caption, c.command13Caption);
+    }
+    // The reports and the projection from a picked workbook need some "i*.xlp".
+    EXPECT_EQ(load.command2Visible, !c.files.empty());
+    EXPECT_EQ(load.command12Visible, !c.files.empty());
+    EXPECT_EQ(g.HoldIpicButton, 0);
+    EXPECT_EQ(g.Use23ForProj, 0);
+  }
+}
+
+TEST_F(IpicMenuTest, LoadCaptionsAndLabels) {
+  WriteSettings("DECEMBER", "DECEMBER", "DECEMBER", 0);
+  g.LastIpicDataFile() = "C:\\in\\data.xls";
+  ScriptedDialogs dialogs;
+  IpicMenuLoad load = LoadIpicMenu();
+  EXPECT_FALSE(load.command5Visible);
+  EXPECT_EQ(load.command5Caption, "");
+  EXPECT_EQ(load.command7Caption, "Web Download of CPI or PPI files\r\n\r\nInternet connection required!!!!!");
+  EXPECT_EQ(load.label1, "Last Excel Input File Loaded:");
+  EXPECT_EQ(load.label3, "Program file path= " + g.HoldSysInfoProg);
+  EXPECT_EQ(load.label4, "Current directory= " + Prog());
+  EXPECT_EQ(load.label5, "Top level data file path= " + g.HoldSysInfoData);
+  EXPECT_EQ(load.label9, "Company data path: " + g.DiskDriveDefault);
+  EXPECT_EQ(IpicMenuMainCaption(), "IPIC MENU FOR                      ACME SUPPLY");
+  WriteSettings("DECEMBER", "DECEMBER", "DECEMBER", 1);
+  load = LoadIpicMenu();
+  EXPECT_TRUE(load.command5Visible);
+  EXPECT_EQ(load.command5Caption, "INPUT COST COMPLEMENTS BY POOL(If applicable)");
+
+  struct ListCase {
+    Integer cpi, ppi;
+    const char* caption;
+  };
+  for (const ListCase& c : std::vector<ListCase>{{1, 0, "List of CPI files available:"},
+                                                 {0, 1, "List of PPI files available:"},
+                                                 {2, 1, "List of CPI and PPI files available:"},
+                                                 {0, 0, "List of CPI and PPI files available:"}}) {
+    g.CpiInUse = c.cpi;
+    g.PpiInUse = c.ppi;
+    EXPECT_EQ(IpicFileListCaption(), c.caption) << c.cpi << c.ppi;
+  }
+}
+
+TEST_F(IpicMenuTest, IndexFilesInTheFivePlacesAndTheFinalIndexWarning) {
+  const String warning = "You have specified that Final Indexes to be used, but there are no Final index files available!";
+  struct Case {
+    const char* name;
+    std::vector<String> files;  // relative to the test's root
+    String current, prior;      // S(14), S(15)
+    Integer ppi, cpi, final;
+    bool warns;
+  };
+  const std::vector<Case> cases = {
+      {"none", {}, "", "", 0, 0, 0, false},
+      {"current folder", {"prog/indx2012.cpi"}, "", "", 0, 1, 0, false},
+      {"current bls", {"prog/bls/indx2012.ppi"}, "", "Final", 1, 0, 0, true},
+      {"company folder", {"data/co/indx2012final.ppi"}, "Final", "", 1, 0, 1, false},
+      {"data bls", {"data/bls/indx2012.ppi"}, "final", "", 1, 0, 0, false},  // case counts
+      {"data root", {"data/indx2012.ppi", "data/indx2012.cpi"}, "Final", "Final", 1, 1, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* place : {"prog/bls", "data/bls"}) fs::remove_all(root_ / place);
+    for (const char* f : {"prog/indx2012.cpi", "data/co/indx2012final.ppi", "data/indx2012.ppi", "data/indx2012.cpi"})
+      fs::remove(root_ / f);
+    for (const String& f : c.files) WriteText((root_ / f).string(), "x");
+    WriteSettings();
+    g.CurrentYearIndexType() = c.current;
+    g.PriorYearIndexType() = c.prior;
+    ASSERT_TRUE(WriteIpicInfo().ok);
+    ScriptedDialogs dialogs;
+    if (c.warns) dialogs.ExpectMsgBox("Final Indexes Specified", warning, vbOK);
+    const IpicMenuLoad load = LoadIpicMenu();
+    EXPECT_EQ(g.PpiHistoryState, c.ppi);
+    EXPECT_EQ(g.CpiHistoryState, c.cpi);
+    EXPECT_EQ(g.FinalPpiFilesFound, c.final);
+    EXPECT_EQ(load.command8Visible, c.ppi != 0);
+    EXPECT_EQ(load.command9Visible, c.cpi != 0);
+  }
+}
+
+// ---- Load buttons ---------------------------------------------------------------------------
+
+TEST_F(IpicMenuTest, WithoutSettingsFileTheLoadStopsAtTheSettingsMessage) {
+  RegisterDataInput();
+  int settingsShown = 0;
+  RegisterMenuTarget(MenuTarget::IpicMethodSettings, [&] { ++settingsShown; });
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMsgBox("IPIC METHOD SETTINGS NOT YET SELECTED!",
+                       "Click on the Yes button to go to the IPIC Settings Menu to specify and save the proper method "
+                       "settings and pool number assignments.",
+                       vbOK, vbOKOnly);
+  EXPECT_EQ(IpicLoadDifferentDataFile({}), IpicLoadStepsEnd::NoSettings);
+  EXPECT_EQ(settingsShown, 1);
+  EXPECT_TRUE(seen_.empty());
+  EXPECT_EQ((Triple{g.HoldIpicButton, g.Use23ForProj, g.DISDontAutoLoadOption}), (Triple{0, 0, 0}));
+}
+
+TEST_F(IpicMenuTest, DifferentIndexMonthsAskAndEachAnswerLeadsOn) {
+  const String question =
+      "The current and prior year index months are different which will result in less than 12 months inflation "
+      "being calculated for the index calculations.\n\r\n\rClick Yes if this is correct.\n\r\n\rClick on No for more "
+      "than 12 months inflation.\n\r\n\rClick on Cancel if neither is not correct and you wish to select different "
+      "index months in the IPIC Settings Screen.";
+  struct Case {
+    int answer;  // 0: equal months, no question
+    IpicLoadStepsEnd end;
+    Integer moreThan12;
+    int dataScreens, settingsScreens;
+  };
+  for (const Case& c : std::vector<Case>{{0, IpicLoadStepsEnd::DataScreen, 0, 1, 0},
+                                         {vbYes, IpicLoadStepsEnd::DataScreen, 0, 1, 0},
+                                         {vbNo, IpicLoadStepsEnd::DataScreen, 1, 1, 0},
+                                         {vbCancel, IpicLoadStepsEnd::SettingsChosen, 0, 0, 1}}) {
+    SCOPED_TRACE(c.answer);
+    seen_.clear();
+    RegisterDataInput();
+    int settingsShown = 0;
+    RegisterMenuTarget(MenuTarget::IpicMethodSettings, [&] { ++settingsShown; });
+    WriteSettings("DECEMBER", "DECEMBER", c.answer == 0 ? "DECEMBER" : "NOVEMBER");
+    g.MoreThan12MonthsInflation = 1;
+    g.HoldIpicButton = 0;
+    ScriptedDialogs dialogs;
+    if (c.answer != 0)
+      dialogs.ExpectMsgBox("DIFFERENT CURRENT AND PRIOR YEAR INDEX MONTHS!", question, c.answer, vbYesNoCancel);
+    std::vector<String> texts;
+    IpicLoadStepsView view;
+    view.setText1 = [&](const String& t) { texts.push_back(t); };
+    EXPECT_EQ(IpicLoadLastDataFile(view), c.end);
+    EXPECT_EQ(g.MoreThan12MonthsInflation, c.moreThan12);
+    EXPECT_EQ(static_cast<int>(seen_.size()), c.dataScreens);
+    EXPECT_EQ(settingsShown, c.settingsScreens);
+    EXPECT_EQ(g.HoldIpicButton, 1);  // set from 0 and left at 1
+    if (c.dataScreens == 1) {
+      EXPECT_EQ(texts, (std::vector<String>{"IPIC Data Input file now loading...", "C:\\data\\input.xls\\Sheet1"}));
+    }
+  }
+}
+
+TEST_F(IpicMenuTest, EachLoadButtonHandsItsTripleToTheDataScreenAndRestsAfterwards) {
+  WriteSettings();
+  RegisterDataInput();
+  ScriptedDialogs dialogs;
+  g.HoldIpicButton = 0;
+  IpicLoadLastDataFile({});
+  IpicLoadDifferentDataFile({});
+  IpicLoadLastYearReport23({});
+  IpicLoadDifferentReport23({});
+  EXPECT_EQ(seen_, (std::vector<Triple>{{1, 0, 0}, {2, 0, 2}, {3, 2, 1}, {4, 1, 1}}));
+  EXPECT_EQ((Triple{g.HoldIpicButton, g.Use23ForProj, g.DISDontAutoLoadOption}), (Triple{0, 0, 0}));
+  // Without a data screen the steps end there, and the triple rests as well.
+  ClearMenuTargets();
+  EXPECT_EQ(IpicLoadLastYearReport23({}), IpicLoadStepsEnd::NoDataScreen);
+  EXPECT_EQ((Triple{g.HoldIpicButton, g.Use23ForProj, g.DISDontAutoLoadOption}), (Triple{0, 0, 0}));
+}
+
+// ---- Return, close box, activation, audit ---------------------------------------------------
+
+TEST_F(IpicMenuTest, ReturnRestoresTemporarySettingsAndWritesThemAFailedWriteKeepsThem) {
+  WriteSettings("DECEMBER", "JUNE", "JUNE");
+  g.IndexMonth() = "MARCH";  // a temporary month
+  g.S(19) = "JUNE";
+  EXPECT_TRUE(IpicMenuReturn());
+  EXPECT_EQ(g.IndexMonth(), "JUNE");
+  EXPECT_NE(Bytes(InCompany("ipicinfw.dat")).find("JUNE"), std::string::npos);
+  EXPECT_EQ(Bytes(InCompany("ipicinfw.dat")).find("MARCH"), std::string::npos);
+
+  // A company folder that is gone: the write fails with the file named, nothing is lost.
+  g.DiskDriveDefault = (root_ / "gone").string() + "/";
+  g.S(19) = "APRIL";
+  fileMessages_.clear();
+  EXPECT_FALSE(IpicMenuReturn());
+  ASSERT_FALSE(fileMessages_.empty());
+  EXPECT_NE(fileMessages_.back().find("ipicinfw.dat"), String::npos);
+  EXPECT_EQ(g.IndexMonth(), "APRIL");
+}
+
+TEST_F(IpicMenuTest, ActivationAndAuditBox) {
+  for (Integer attempt : {4, 3, 0}) {
+    g.DownloadAttempt = attempt;
+    IpicMenuActivated();
+    EXPECT_EQ(g.DownloadAttempt, attempt == 4 ? 0 : attempt);
+  }
+  g.HoldXLPFound = "1 - .xlp Found";
+  g.HoldXLPReserveAmt = 1234.5;
+  g.HoldGTReserve = 99;
+  g.HoldXLPMonth = "DEC";
+  g.HoldApprMonth = "DECEMBER";
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMsgBox("Tarnwick .XLP Audit",
+                       "Company Data Path = " + g.DiskDriveDefault +
+                           "\r\nHoldXLPFound = 1 - .xlp Found\r\nHoldXLPReserveAmt = 1234.5\r\nHoldGTReserve = "
+                           "99\r\nHoldXLPMonth = DEC\r\nHoldApprMonth = DECEMBER",
+                       vbOK, vbOKOnly);
+  ShowIpicAudit();
+}
+
+TEST_F(IpicMenuTest, IndexHistoryButtonsWithoutFilesSaySo) {
+  int built = 0;
+  RegisterMenuTarget(MenuTarget::IpicIndexHistory, [&] { ++built; });
+  struct Case {
+    bool ppi;
+    Integer state;
+    const char* message;  // "" when the builder opens
+  };
+  for (const Case& c : std::vector<Case>{{true, 0, "No PPI files are available to create this report."},
+                                         {true, 2, "No PPI files are available to create this report."},
+                                         {false, 0, "No CPI files are available to create this report."},
+                                         {true, 1, ""},
+                                         {false, 1, ""}}) {
+    g.PpiHistoryState = g.CpiHistoryState = c.state;
+    built = 0;
+    ScriptedDialogs dialogs;
+    if (*c.message) dialogs.ExpectMsgBox(TextMatch::Any(), c.message, vbOK);
+    IpicIndexHistory(c.ppi);
+    EXPECT_EQ(built, *c.message ? 0 : 1);
+    EXPECT_EQ(c.ppi ? g.PpiHistoryState : g.CpiHistoryState, *c.message ? c.state : 2);
+  }
+}
+
+// ---- The trace of a visit -------------------------------------------------------------------
+
+TEST_F(IpicMenuTest, TraceLinesOfLoadCommand1AndReturn) {
+  ScopedFixedClock clock(DateSerial(2024, 3, 15) + 0.5);
+  WriteSettings();
+  RegisterDataInput();
+  ASSERT_TRUE(OpenProblemLogForOutput());
+  g.HoldSysInfoData = "D:\\data";
+  g.OrigDiskDriveDefault = "D:\\orig\\";
+  g.HoldXLPFound = "0";
+  ScriptedDialogs dialogs;
+  LogTrace("start");
+  (void)LoadIpicMenu();
+  IpicLoadLastDataFile({});
+  ASSERT_TRUE(IpicMenuReturn());
+  const String t = LogTimeText();
+  const String co = "ACME SUPPLY  Computer Name = PC1   " + t;
+  const String dd = g.DiskDriveDefault;
+  const String workbook = dd + "IPICRpts122012.xlp";
+  const std::vector<String> expected = {
+      "start", "  ", "+++++++++++++++ Entry frmIpicMenu Form Load ++++++++++++++++   " + co,
+      " CompanyName = ACME SUPPLY", " HoldSysInfoData = D:\\data", " DiskDriveDefault = " + dd,
+      " HoldIpicButton = 0   DISDontAutoLoadOption = 0", " S$(9)= ", "  ",
+      "+++++++++++++++ Entry frmIpicMenu Form Load ++++++++++++++++ ACME SUPPLY", "HoldXLPFound = 0",
+      "HoldXLPReserveAmt = 0", "HoldGTReserve = 0", "HoldXLPMonth = ", "HoldApprMonth = ", "   ",
+      "----- CHECK TO SEE IF CALCULATED .XLP FILE IS AVAILABLE -----  " + workbook, "   ",
+      "     ----- Check for 52-53 week year -----  " + workbook,
+      "     ----- CALCULATED .XLP FILE IS NOT AVAILABLE -----  ",
+      // Command1
+      "Entry Selection " + String(71, '1'), "+++++++++++++++ frmIpicMenu button 1 click Entry ++++++++++++++++   " + co,
+      " CompanyName = ACME SUPPLY", " HoldSysInfoData = D:\\data", " DiskDriveDefault = " + dd,
+      " OrigDiskDriveDefault = D:\\orig\\", " S$(9)= ", "  ", "   ", "------------COMMAND 1 PRESSED --------------------------",
+      "HoldIpicButton = 1  DISdontAutoLoadOption = 0  Use23ForProj = 0   ", "   ",
+      "HoldIpicButton = 1  DISdontAutoLoadOption = 0", " CompanyName = ACME SUPPLY", " HoldSysInfoData = D:\\data",
+      " DiskDriveDefault = " + dd, " S$(9)= C:\\data\\input.xls", "Exit Selection " + String(71, '1'), "  ",
+      // Return
+      "   ", "============= Leaving frmIpicMenu Screen ============S$(9) = C:\\data\\input.xls",
+      "HoldIpicButton = 1  DISdontAutoLoadOption = 0  Use23ForProj = 0   C:\\data\\input.xls", "   "};
+  std::vector<String> lines = Lines(InProg("TWSLogFile.txt"));
+  // The log may hold lines of the settings reader before "start".
+  const auto start = std::find(lines.begin(), lines.end(), String("start"));
+  ASSERT_NE(start, lines.end());
+  lines.erase(lines.begin(), start);
+  // The settings reader's own line is its business.
+  std::erase_if(lines, [](const String& l) { return l.find("AFTER Change in GetIpicInfo") != String::npos; });
+  EXPECT_EQ(lines, expected);
+}
+
+// ---- The screen ---------------------------------------------------------------------------------
+
+class IpicMenuScreenTest : public IpicMenuTest {
+ protected:
+  void SetUp() override {
+    IpicMenuTest::SetUp();
+    main_ = std::make_unique<MDIForm1>();
+    main_->showMaximized();
+    RegisterIpicMenuScreens();
+  }
+  void TearDown() override {
+    main_.reset();
+    IpicMenuTest::TearDown();
+  }
+  std::unique_ptr<MDIForm1> main_;
+};
+
+TEST_F(IpicMenuScreenTest, OpenedFromTheMainMenuTheSurveyFillsTheGrid) {
+  WriteSettings("DECEMBER", "DECEMBER", "DECEMBER", 1);
+  WriteText(InCompany("IPICRpts122012.xlp"), "x");
+  g.PeriodName(2) = "12/31/2012";
+  fs::create_directories(root_ / "data" / "bls");
+  WriteText((root_ / "data" / "bls" / "catname.ppi").string(), "x");
+  ScriptedDialogs dialogs;
+  // No release schedule beside the file: the survey says newer files may be due.
+  dialogs.ExpectMsgBox(TextMatch::Contains("automatic downloads are disabled"), TextMatch::Any(), vbOK);
+  ASSERT_TRUE(OpenMenuTarget(MenuTarget::IpicMenu));
+  frmIpicMenu* menu = Forms::Find<frmIpicMenu>();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(main_->Caption(), "IPIC MENU FOR                      ACME SUPPLY");
+  EXPECT_EQ(menu->GetWindowState(), WindowState::Maximized);
+  EXPECT_EQ(Caption(menu->Command13), "Use 12/2012 Year end Report 23 for Projection");
+  EXPECT_TRUE(Shown(menu->Command13) && Shown(menu->Command2) && Shown(menu->Command12));
+  EXPECT_TRUE(Shown(menu->Command5));
+  EXPECT_FALSE(Shown(menu->Command7));
+  EXPECT_TRUE(Shown(menu->Command8));
+  EXPECT_FALSE(Shown(menu->Command9));
+  EXPECT_EQ(Text(menu->Label1), "Last Excel Input File Loaded:");
+  // Screens of later parts are not registered: their buttons stay disabled.
+  for (QPushButton* b : {menu->Command1, menu->Command11, menu->Command12, menu->Command13, menu->Command2,
+                         menu->Command3, menu->Command4, menu->Command8, menu->Command9})
+    EXPECT_FALSE(b->isEnabled()) << FromQString(b->objectName());
+  for (QPushButton* b : {menu->Command5, menu->Command6, menu->Command7}) EXPECT_TRUE(b->isEnabled());
+  const WorkbookGrid& grid = menu->F1Book1->Book();
+  EXPECT_EQ(grid.ColHeadingText(1), "File Name");
+  EXPECT_EQ(grid.ColHeadingText(2), "Earliest\r\nPeriod");
+  EXPECT_FALSE(grid.ShowRowHeading());
+  EXPECT_EQ(grid.MaxCol(), 4);
+  EXPECT_NE(grid.TextRC(1, 1).find("bls"), String::npos);  // the survey listed the data root's bls folder
+}
+
+TEST_F(IpicMenuScreenTest, WithDownloadsAllowedAndNoIndexFolderTheProgramsBlsIsNamed) {
+  disableDownloads_ = 0;
+  WriteSettings();
+  int choices = 0;
+  RegisterMenuTarget(MenuTarget::IpicDownloadChoice, [&] { ++choices; });
+  ScriptedDialogs dialogs;
+  ASSERT_NE(ShowIpicMenu(), nullptr);
+  EXPECT_EQ(g.IndexFolderTable(0, 0), g.HoldSysInfoProg + "\\bls\\");
+  EXPECT_EQ(choices, 1);
+}
+
+TEST_F(IpicMenuScreenTest, ReturnGoesBackToTheMainMenuCloseBoxWritesNothing) {
+  WriteSettings("DECEMBER", "JUNE", "JUNE");
+  ScriptedDialogs dialogs;
+  frmIpicMenu* menu = Forms::Show<frmIpicMenu>();
+  ASSERT_NE(menu, nullptr);
+  const std::string before = Bytes(InCompany("ipicinfw.dat"));
+  g.IndexMonth() = "MARCH";
+  g.S(19) = "JUNE";
+  menu->close();  // the close box
+  QApplication::processEvents();
+  EXPECT_FALSE(Forms::IsLoaded<frmIpicMenu>());
+  EXPECT_EQ(g.IndexMonth(), "JUNE");
+  EXPECT_TRUE(g.S(19).empty());
+  EXPECT_EQ(Bytes(InCompany("ipicinfw.dat")), before);
+
+  bool mainShown = false;
+  MainMenuHooks hooks;
+  hooks.show_window = [&](bool minimised) { mainShown = !minimised; };
+  RegisterMainMenuHooks(hooks);
+  menu = Forms::Show<frmIpicMenu>();
+  ASSERT_NE(menu, nullptr);
+  menu->Command6->click();
+  EXPECT_FALSE(Forms::IsLoaded<frmIpicMenu>());
+  EXPECT_TRUE(mainShown);
+  RegisterMainMenuHooks({});
+}
+
+TEST_F(IpicMenuScreenTest, SaveLogFileWithItsPromptAndBanner) {
+  WriteSettings();
+  ASSERT_TRUE(OpenProblemLogForOutput());
+  ScriptedDialogs dialogs;
+  frmIpicMenu* menu = Forms::Show<frmIpicMenu>();
+  ASSERT_NE(menu, nullptr);
+  g.CompanyName = "A/B";  // not a safe file name
+  dialogs.ExpectInputBoxCancel(
+      "Tarnwick Problem Log",
+      "Enter the problem you have identified.  Use as much room as you need to fully explain the problem.  ALSO, "
+      "PLEASE DO A SCREEN PRINT AND PLACE IN THE C:\\ FOLDER:");
+  menu->savelogfile->trigger();
+  dialogs.Verify();
+  const std::vector<String> live = Lines(InProg("TWSLogFile.txt"));
+  ASSERT_EQ(live.size(), 1u);
+  EXPECT_EQ(live[0].rfind("+++++++++++++++ LOG FILE SAVED IN frmIpicMenu ++++++++++++++++A/B  Computer Name", 0), 0u);
+  bool copied = false;
+  for (const auto& e : fs::directory_iterator(root_ / "prog"))
+    copied = copied || e.path().filename().string().rfind("TWSLogFileA_B-", 0) == 0;
+  EXPECT_TRUE(copied);
+}
+
+}  // namespace
+}  // namespace tw
