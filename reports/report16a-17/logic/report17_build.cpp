@@ -349,7 +349,8 @@ Report17BuildResult BuildReport17Workbook(WorkbookGrid& book, const Report17Buil
     const Long numSheets = static_cast<Long>(result.pools.size()) + (result.combined ? 1 : 0);
     result.sheets = numSheets;
     if (numSheets == 0) {
-      result.failure = "Report 17 has no pool to show.";
+      result.failure = "Report 17 has no pool to show: every pool is unnamed or left out.";
+      TellBuildFailure(result.failure);
       statusText.clear();
       status(false);
       return result;

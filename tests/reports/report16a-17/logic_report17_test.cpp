@@ -282,6 +282,19 @@ TEST_F(Report17Test, CombinedSheetOfAFullPoolTable) {
   EXPECT_EQ(book.SheetName(kMaxPools + 1), "Combined");
 }
 
+TEST_F(Report17Test, NoPoolToShowIsTold) {
+  CompanyShape shape = Company(3, 1);
+  shape.pools[0].name = "~FIFO STOCK";
+  Write(shape);
+  g.ExcludeFifoPools = 1;
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMsgBox(TextMatch::Any(), TextMatch::Contains("Report 17 has no pool to show"), vbOK);
+  const Report17BuildResult r = Build();
+  EXPECT_FALSE(r.completed);
+  EXPECT_EQ(r.sheets, 0);
+  EXPECT_EQ(g.PeriodsClosed, 3);
+}
+
 TEST_F(Report17Test, AFailureIsToldAndKeepsWhatWasBuilt) {
   Write(Company(4, 2));
   g.SelectedPeriod = 3;
