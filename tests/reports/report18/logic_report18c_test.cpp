@@ -297,7 +297,9 @@ TEST_F(Report18cBuildTest, AddBackLinesTakeThePriorYearOfEveryCompany) {
 TEST_F(Report18cBuildTest, LinesAreKnownByKindNotByText) {
   CompanyShape shape;
   shape.name = "Total Foods";
-  shape.pools = {histco::GrowingPool("Grand Rapids", 1, 3, 1000), histco::GrowingPool("UNICAP costs", 1, 3, 800)};
+  // "Grand Rapids" shrinks in period 3: an erosion.
+  shape.pools = {PoolHistory{"Grand Rapids", 1, {1000, 1200, 900}, {1.0, 1.05, 1.10}},
+                 histco::GrowingPool("UNICAP costs", 1, 3, 800)};
   const String a = Company("TF", shape);
   Select({a}, {3});
   const Report18cBuildResult r = Build();
@@ -306,6 +308,8 @@ TEST_F(Report18cBuildTest, LinesAreKnownByKindNotByText) {
   EXPECT_EQ(book.TextRC(8, 1), "Total Foods 12/31/2003");
   EXPECT_EQ(book.TextRC(8, 2), "");
   EXPECT_NE(book.NumberRC(10, 9), 0);  // the pool "UNICAP costs" keeps its prior year
+  EXPECT_EQ(book.TextRC(9, 6).substr(0, 2), "E ") << book.TextRC(9, 6);  // the erosion's mark
+  EXPECT_EQ(book.CellTypeRC(9, 6), GridCellType::kText);
   book.SetSheet(2);
   EXPECT_EQ(book.TextRC(8, 1), "Total Foods 12/31/2003");
   EXPECT_EQ(book.TextRC(9, 1), "  Grand total");

@@ -16,7 +16,9 @@
 #include "platform/gridio/workbook_io.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/mdi_form.h"
+#include "reports/report16/report_form_frame.h"
 #include "reports/report18/frm18SYr.h"
+#include "shell/screens/dir_list_box.h"
 #include "reports/report18/frm18sl.h"
 #include "reports/report18/frmConslist.h"
 #include "reports/report18/logic/consolidation_list.h"
@@ -127,6 +129,17 @@ TEST_F(ConsolidationScreensTest, TreeLeadsToThePeriodsAndBackRestoresTheCompany)
   EXPECT_EQ(g.CompanyName, "MEMBER BETA");
   EXPECT_TRUE(periods->Command1->isEnabled());  // Report 18c is registered with the selection
 
+  // Print: the grid of the periods, as the job "ReportB".
+  std::vector<String> jobs;
+  ReportFormFrame::SetPrinter([&](const WorkbookGrid& book, bool, bool) {
+    jobs.push_back(book.PrintJobName());
+    return String();
+  });
+  g.ReportFilePrefix = "ACME-";
+  periods->Print_Click();
+  ReportFormFrame::SetPrinter(nullptr);
+  EXPECT_EQ(jobs, std::vector<String>{"ACME-ReportB"});
+
   periods->List1_Click(3);  // earliest base period
   EXPECT_EQ(g.ConsolPeriodIndex(0), 1);
   periods->Command2_Click();  // Back
@@ -227,6 +240,15 @@ TEST_F(ConsolidationScreensTest, SavedListIsEditedSavedAndRun) {
   book2.UserEdit(2, 1, dir.path() + "/HOME");
   EXPECT_EQ(g.DataModified, 1);
   EXPECT_EQ(book2.TextRC(1, 2), "MEMBER ALPHA");
+  // Browse: the folder list at the top data folder, its verdict on the folder chosen.
+  list->Command3_Click();
+  EXPECT_TRUE(list->Frame1->isVisibleTo(list));
+  EXPECT_EQ(list->Text2->text().toStdString(), "Tarnwick data files not present in this path.");
+  ASSERT_TRUE(list->Dir1->SetPath(home));
+  list->DataPath();
+  EXPECT_EQ(list->Text2->text().toStdString(), "This path contains Tarnwick data files.");
+  list->Command6_Click();
+  EXPECT_FALSE(list->Frame1->isVisibleTo(list));
   EXPECT_EQ(ConsolListCount(), 2);
   {
     // Leaving without saving asks first; No (the default) keeps the screen.

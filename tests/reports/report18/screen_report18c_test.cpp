@@ -148,6 +148,7 @@ TEST_F(Report18cScreenTest, ThreeCompaniesPrintedSavedAndBackToTheMainMenu) {
     screen->SaveasExcelFile_Click();
     ASSERT_GE(dialogs.Shown().size(), 2u);
     EXPECT_EQ(dialogs.Shown()[1].fileRequest.initialDir, dir.path() + "/CLIENTS/");
+    EXPECT_EQ(dialogs.Shown()[1].fileRequest.fileName, "Report18c.xlsx");
   }
   ASSERT_TRUE(FileExists(target));
   ExpectHomeCurrent();
