@@ -14,6 +14,7 @@ PoolHistoryFormConfig Report15FormConfig() {
   c.report = "15";
   c.build = Report15BuildConfig();
   c.editor.reportName = "Report 15";
+  c.editor.screenName = "frmrpt15";
   c.editor.unicapEditRefusal = kReport15UnicapEditRefusal;
   c.editor.sheetRules = Report15SheetRules();
   c.editor.afterCalculate = RecomputeLayerReserveColumns;

@@ -103,8 +103,8 @@ bool ToggleAltDisplay(WorkbookGrid& grid) { return ToggleAltDisplay(grid, Report
 
 bool ToggleAltDisplay(WorkbookGrid& grid, const Report16Map& map) {
   const Long s0 = grid.Sheet();
-  const Long n = grid.NumSheets();
-  const Long poolSheets = n >= 2 ? n - 1 : n;
+  // Every pool sheet, the last one included: the all-pool sheet is known by its name.
+  const Long poolSheets = grid.NumSheets();
   const bool toAlternate = g.AltDisplay == 0;
   Long s = 0;
   try {

@@ -182,10 +182,7 @@ void Report16Editor::Command5_Click() {
 void Report16Editor::DisplayLcc_Click() { ToggleAltDisplay(grid_); }
 
 bool Report16Editor::WriteLogFile_Click() {
-  const String description = InputBox(kReport16ProblemLogPrompt, kProblemLogTitle);
-  const ProblemLogSaveResult result = SaveProblemLogCopy(description);
-  if (!result.saved) MsgBox(result.message, vbOKOnly + vbExclamation, kProblemLogTitle);
-  return result.saved;
+  return SaveProblemLog(kReport16ProblemLogPrompt, ProblemLogSavedBanner(config_.screenName)).saved;
 }
 
 void Report16Editor::Paste_Click() {

@@ -47,6 +47,7 @@ inline constexpr const char* kReport16ProblemLogPrompt =
 // The texts and steps in which one report's editor differs (Report 16's by default).
 struct HistoryEditorConfig {
   String reportName = "Report 16";
+  String screenName = "frmRpt16";  // in the banner of a saved problem log
   String unicapEditRefusal = kUnicapEditRefusal;
   // The rules of the totals row Calculate writes.
   PoolSheetRules sheetRules;

@@ -1,0 +1,402 @@
+// The Report 15 screen and its period selection, offscreen, with scripted dialogs and a
+// recording printer: the roads from the main menu, the history editor on Report 15's
+// sheets and the screen's commands.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "company_builder.h"
+#include "core/files/company_setup.h"
+#include "core/files/layer_history.h"
+#include "core/log/problem_log.h"
+#include "core/state/shared_state.h"
+#include "platform/basic/scripted_dialogs.h"
+#include "platform/fs/path.h"
+#include "platform/ui/forms.h"
+#include "platform/ui/mdi_form.h"
+#include "platform/ui/qt_text.h"
+#include "reports/report15/frmrpt15.h"
+#include "reports/report15/logic/report15_columns.h"
+#include "reports/report16/frmRpt16.h"
+#include "shell/logic/menu_targets.h"
+#include "shell/mainmenu/frmMAIN.h"
+#include "tests/platform/fs/temp_dir.h"
+#include "tests/support/history_company.h"
+#include "tests/support/test_files.h"
+
+namespace tw {
+namespace {
+
+struct PrintCall {
+  String job;
+  bool showDialog;
+  Long sheet;
+  String range;
+};
+
+class Report15ScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetSharedState();
+    root_ = test_support::FreshTempFolder("tw_r15_", {"prog", "co", "co16"});
+    savedCwd_ = test_support::EnterFolder(root_ / "prog");
+    ClearMenuTargets();
+    RegisterReport15Screens();
+    RegisterReport16Screens();
+    frame_ = std::make_unique<MDIForm1>();
+    ReportFormFrame::SetPrinter([this](const WorkbookGrid& book, bool showDialog, bool) {
+      prints.push_back({book.PrintJobName(), showDialog, book.Sheet(), book.PrintRangeText()});
+      return String();
+    });
+  }
+  void TearDown() override {
+    Forms::UnloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    frame_.reset();
+    ReportFormFrame::SetPrinter(nullptr);
+    ClearMenuTargets();
+    CloseProblemLog();
+    test_support::LeaveAndRemove(savedCwd_, root_);
+    ResetSharedState();
+  }
+  String Folder(const char* name = "co") const { return (root_ / name).string() + "/"; }
+  // Two growing pools (pool 2 a period later) of a cost company, layer pricing method 1.
+  void Company(int periods = 4) {
+    histco::CompanyShape shape;
+    shape.name = "HARBOR HARDWARE";
+    shape.periodsClosed = periods;
+    shape.pools = {histco::GrowingPool("TOOLS", 1, periods, 5000), histco::GrowingPool("PAINT", 2, periods - 1, 3000)};
+    histco::WriteCompany(Folder(), shape);
+  }
+  // Report 15 as the period screen opens it (nothing recorded as edited yet).
+  frmrpt15* OpenThroughPeriodScreen(const String& choice = String()) {
+    g.ReportSelector = HistoryReport16;
+    g.Report15SelectedPeriod = 0;
+    EXPECT_TRUE(OpenMenuTarget(MenuTarget::Report15PeriodSelection));
+    frm15Year* screen = Forms::Find<frm15Year>();
+    EXPECT_NE(screen, nullptr);
+    if (!screen) return nullptr;
+    if (!choice.empty()) screen->SetComboText(choice);
+    screen->Command1_Click();
+    return Forms::Find<frmrpt15>();
+  }
+  static std::vector<char> Bytes(const String& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  std::filesystem::path root_;
+  std::filesystem::path savedCwd_;
+  std::unique_ptr<MDIForm1> frame_;
+  std::vector<PrintCall> prints;
+};
+
+TEST_F(Report15ScreenTest, PeriodScreenTextsAndTheReportItOpens) {
+  Company();
+  g.ReportSelector = HistoryReport16;
+  ASSERT_TRUE(OpenMenuTarget(MenuTarget::Report15PeriodSelection));
+  frm15Year* year = Forms::Find<frm15Year>();
+  ASSERT_NE(year, nullptr);
+  EXPECT_EQ(frame_->Caption(), "REPORT 15 PERIOD SELECTION");
+  EXPECT_EQ(year->Caption(), " Report 15 Period Selection");
+  EXPECT_EQ(year->Command1Caption(), "View Report 15");
+  ASSERT_EQ(year->Combo1->count(), 4);
+  EXPECT_EQ(FromQString(year->Combo1->itemText(0)), "12/31/2004 (last period closed)");
+  EXPECT_EQ(FromQString(year->Combo1->itemText(1)), "12/31/2003");
+  EXPECT_EQ(year->ComboText(), "12/31/2004 (last period closed)");
+  EXPECT_EQ(year->LabelText(2), "Report 15 displays each pool's LIFO history with a row for each year the pool has "
+                                "been on LIFO. ");
+  EXPECT_EQ(year->LabelText(6), "If you press the Enter key without specifying a period, Report 15 will be displayed "
+                                "showing the layers remaining as of 12/31/2004.");
+
+  year->SetComboText("12/31/2003");
+  year->Command1_Click();
+  EXPECT_FALSE(Forms::IsLoaded<frm15Year>());
+  frmrpt15* report = Forms::Find<frmrpt15>();
+  ASSERT_NE(report, nullptr);
+  EXPECT_EQ(g.Report15SelectedPeriod, 3);
+  EXPECT_EQ(g.ReportSelector, 0);
+  EXPECT_EQ(g.IpicYear, 0);
+  EXPECT_EQ(g.PeriodsClosed, 4);
+  EXPECT_EQ(frame_->Caption(), "Report 15(Pool Histories)");
+  EXPECT_EQ(report->Book().ZoomPercent(), 85);
+  EXPECT_EQ(FromQString(report->Text1->text()), "Zoom 85 %");
+  EXPECT_EQ(report->Book().SheetTabsMode(), 2);
+  report->Book().SetSheet(1);
+  EXPECT_EQ(report->Book().TextRC(9, 1), "12/31/2003");
+  EXPECT_EQ(report->Book().TextRC(11, 1), "");
+  // An earlier period: the history editor is not offered on it.
+  EXPECT_FALSE(report->EditHD->menuAction()->isVisible());
+  EXPECT_FALSE(report->Calculate->isVisible());
+  EXPECT_FALSE(report->SaveNewData->isVisible());
+
+  // Nothing chosen: the last closed period, and the editor offered.
+  report = OpenThroughPeriodScreen();
+  ASSERT_NE(report, nullptr);
+  EXPECT_EQ(g.Report15SelectedPeriod, 4);
+  EXPECT_TRUE(report->EditHD->menuAction()->isVisible());
+}
+
+TEST_F(Report15ScreenTest, PeriodScreenModes) {
+  Company();
+  struct Case {
+    Integer selector;
+    const char* button;
+    bool report16aOpened;
+  };
+  int report16a = 0;
+  RegisterMenuTarget(MenuTarget::Report16a, [&report16a] { ++report16a; });
+  for (const Case c : {Case{HistoryReport16a, "View Report 16a", true}, Case{9, "View Report 16", false}}) {
+    g.ReportSelector = c.selector;
+    ASSERT_TRUE(OpenMenuTarget(MenuTarget::Report15PeriodSelection));
+    frm15Year* year = Forms::Find<frm15Year>();
+    ASSERT_NE(year, nullptr);
+    EXPECT_EQ(year->Command1Caption(), c.button);
+    const int before = report16a;
+    year->Command1_Click();
+    EXPECT_EQ(report16a - before, c.report16aOpened ? 1 : 0);
+    EXPECT_EQ(g.ReportSelector, 0);
+    EXPECT_FALSE(Forms::IsLoaded<frmrpt15>());
+  }
+
+  // The With-UNICAP view: rates loaded by the UNICAP request, the UNICAP title, no editor.
+  g.ReportSelector = HistoryReport16Unicap;
+  g.Report15SelectedPeriod = 0;
+  ASSERT_TRUE(OpenMenuTarget(MenuTarget::Report15PeriodSelection));
+  Forms::Find<frm15Year>()->Command1_Click();
+  frmrpt15* report = Forms::Find<frmrpt15>();
+  ASSERT_NE(report, nullptr);
+  EXPECT_EQ(String(g.WithUnicap), "T");
+  EXPECT_EQ(g.RateTableRequest, 16);
+  EXPECT_EQ(g.IpicYear, 0);
+  EXPECT_EQ(report->Book().TextRC(2, 1), kReport15TitleUnicap);
+  EXPECT_FALSE(report->EditHD->menuAction()->isVisible());
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMsgBox(TextMatch::Any(), kReport15UnicapEditRefusal, vbOK, vbOKOnly);
+  report->Editor().EditDataMode_Click();
+  EXPECT_FALSE(report->EditDataMode->isChecked());
+
+  // Rebase mode: its texts; No changes nothing and ends the mode.
+  g.RebaseMode = 1;
+  ASSERT_TRUE(OpenMenuTarget(MenuTarget::Report15PeriodSelection));
+  frm15Year* year = Forms::Find<frm15Year>();
+  ASSERT_NE(year, nullptr);
+  EXPECT_EQ(year->Command1Caption(), "UPDATE BASE YEAR");
+  EXPECT_EQ(year->Caption(), "UPDATE BASE YEAR FOR ALL POOLS");
+  EXPECT_EQ(g.Report15SelectedPeriod, 4);
+  const auto history = Bytes(Folder() + kLayerHistoryFileName);
+  dialogs.ExpectMsgBox("ARE YOU SURE YOU WANT TO UPDATE THE BASE YEAR?", TextMatch::Contains("12/31/2003"), vbNo);
+  year->SetComboText("12/31/2003");
+  year->Command1_Click();
+  EXPECT_EQ(g.RebaseMode, 0);
+  EXPECT_EQ(g.Report15SelectedPeriod, 0);
+  EXPECT_FALSE(Forms::IsLoaded<frm15Year>());
+  EXPECT_EQ(Bytes(Folder() + kLayerHistoryFileName), history);
+  // "Return to Main Menu" clears a pending rebase.
+  g.RebaseMode = 1;
+  ASSERT_TRUE(OpenMenuTarget(MenuTarget::Report15PeriodSelection));
+  Forms::Find<frm15Year>()->Command2_Click();
+  EXPECT_EQ(g.RebaseMode, 0);
+  EXPECT_FALSE(Forms::IsLoaded<frm15Year>());
+}
+
+TEST_F(Report15ScreenTest, EditorEnablingLeavingAndOverwriteQuestions) {
+  Company();
+  frmrpt15* report = OpenThroughPeriodScreen();
+  ASSERT_NE(report, nullptr);
+  WorkbookGrid& book = report->Book();
+  ScriptedDialogs dialogs;
+  report->EditDataMode->trigger();
+  ASSERT_TRUE(report->EditDataMode->isChecked());
+  // The first edit only records its sheet; a second on the same sheet enables Calculate.
+  ASSERT_TRUE(book.UserEdit(8, 2, "5600"));
+  EXPECT_FALSE(report->Calculate->isEnabled());
+  ASSERT_TRUE(book.UserEdit(8, 3, "1.05"));
+  ASSERT_TRUE(report->Calculate->isEnabled());
+  report->Calculate->trigger();
+  EXPECT_TRUE(report->SaveNewData->isEnabled());
+  EXPECT_FALSE(report->DisplayLcc->isEnabled());
+  // The five columns follow the recalculated sheet: no zero total beside it.
+  const Long total = 11;  // pool 1: periods 1 to 4 in rows 7 to 10
+  EXPECT_NEAR(book.NumberRC(total, 14), book.NumberRC(total, 12) * book.NumberRC(10, 4), 1e-6);
+  EXPECT_GT(book.NumberRC(total, 14), 0);
+
+  // Leaving the sheet asks; No writes nothing.
+  const auto history = Bytes(Folder() + kLayerHistoryFileName);
+  dialogs.ExpectMsgBox("History data has been changed but not saved!",
+                       "Tarnwick pool history data is saved to file one pool at a time.\r\n\r\nDo you want to save "
+                       "modified data for pool 1 before leaving sheet for this pool?",
+                       vbNo, vbYesNo);
+  book.UserSelectSheet(2);
+  EXPECT_FALSE(report->SaveNewData->isEnabled());
+  EXPECT_EQ(Bytes(Folder() + kLayerHistoryFileName), history);
+
+  // On pool 2's sheet: the company keeps layerhistory.dat only, which is the file written,
+  // so overwriting it is asked first; No writes nothing.
+  std::filesystem::remove(Folder() + "bhist.dat");
+  ASSERT_TRUE(book.UserEdit(8, 2, "3500"));
+  ASSERT_TRUE(book.UserEdit(8, 3, "1.02"));
+  report->Calculate->trigger();
+  ASSERT_TRUE(report->SaveNewData->isEnabled());
+  dialogs.ExpectMsgBox("Pool 2 history already exists!",
+                       "Saving will overwrite existing history file.\r\n\r\nAre you sure you want to overwrite "
+                       "existing history file?",
+                       vbNo, vbYesNo + vbCritical + vbDefaultButton2);
+  report->SaveNewData->trigger();
+  EXPECT_FALSE(report->SaveNewData->isEnabled());
+  EXPECT_EQ(Bytes(Folder() + kLayerHistoryFileName), history);
+  // The small button saves nothing without a calculation.
+  report->Command5->click();
+  EXPECT_EQ(Bytes(Folder() + kLayerHistoryFileName), history);
+}
+
+TEST_F(Report15ScreenTest, AltDisplayMainMenuQuestionAndPrinting) {
+  Company();
+  frmrpt15* report = OpenThroughPeriodScreen();
+  ASSERT_NE(report, nullptr);
+  WorkbookGrid& book = report->Book();
+  const Long inflator = MapCol(ColCumInflatorIndex);
+  report->DisplayLcc->trigger();
+  book.SetSheet(2);
+  EXPECT_EQ(book.TextRC(6, inflator), "  INDEX~");
+  report->DisplayLcc->trigger();
+  EXPECT_EQ(book.TextRC(6, inflator), "  INDEX");
+
+  // Print Selected Sheet(s): the print area of the current sheet reaches the longest.
+  g.SheetLastRow(1) = 20;
+  g.SheetLastRow(2) = 35;
+  book.UserSelectSheet(1);
+  book.UserSelectSheet(2, true);
+  book.SetSheet(1);
+  report->Command1->click();
+  ASSERT_EQ(prints.size(), 1u);
+  EXPECT_EQ(prints[0].job, "Report15SelectedPools");
+  EXPECT_EQ(prints[0].range, "A1:R35");
+  // Print all Pools: sheet 1 current at the end, with the dialog even when it is skipped.
+  g.SkipPrintDialog = 1.0f;
+  book.SetSheet(2);
+  report->Command4->click();
+  ASSERT_EQ(prints.size(), 2u);
+  EXPECT_EQ(prints[1].job, "Report15");
+  EXPECT_TRUE(prints[1].showDialog);
+  EXPECT_EQ(prints[1].sheet, 1);
+  EXPECT_EQ(book.Selection(), "B7");
+  g.SkipPrintDialog = 0;
+
+  // Main Menu with unsaved results asks; No leaves the screen.
+  report->Editor().Menus().saveNewData = true;
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMsgBox("History data has been changed but not saved!",
+                       "Do you want to save modified data before exiting screen?", vbNo, vbYesNo + vbCritical);
+  report->Command2->click();
+  EXPECT_FALSE(Forms::IsLoaded<frmrpt15>());
+  EXPECT_EQ(g.SelectedPeriod, 0);
+}
+
+TEST_F(Report15ScreenTest, SaveAsExcelProposesTheReportFifteenWorkbook) {
+  Company();
+  frmrpt15* report = OpenThroughPeriodScreen();
+  ASSERT_NE(report, nullptr);
+  g.ReportFilePrefix = "HH-";
+  const String target = Folder() + "HH-Report15.xlsx";
+  ScriptedDialogs dialogs;
+  dialogs.ExpectSaveFile("Save Report 15 To Excel", target);
+  report->SaveAsExcel->trigger();
+  ASSERT_EQ(dialogs.Shown().size(), 1u);
+  EXPECT_EQ(dialogs.Shown()[0].fileRequest.fileName, "HH-Report15.xlsx");
+  EXPECT_TRUE(std::filesystem::exists(target));
+  EXPECT_EQ(g.SavingAsExcel, 0);
+  frmrpt15* again = Forms::Find<frmrpt15>();
+  ASSERT_NE(again, nullptr);
+  EXPECT_FALSE(again->Book().ShowColHeading());
+}
+
+TEST_F(Report15ScreenTest, SaveLogFileKeepsACopyAndRestartsTheLog) {
+  Company();
+  frmrpt15* report = OpenThroughPeriodScreen();
+  ASSERT_NE(report, nullptr);
+  ASSERT_TRUE(OpenProblemLogForOutput());
+  ScriptedDialogs dialogs;
+  dialogs.ExpectInputBox("Tarnwick Problem Log", TextMatch::Any(), "totals look odd");
+  report->WriteLogFile->trigger();
+  const std::vector<String> copies = FindMatches((root_ / "prog").string(), "TWSLogFile*-*.txt");
+  ASSERT_EQ(copies.size(), 1u);
+  std::ifstream copy((root_ / "prog" / copies[0]).string());
+  const std::string text{std::istreambuf_iterator<char>(copy), std::istreambuf_iterator<char>()};
+  EXPECT_NE(text.find("^^^^^^^^^^^^^ PROBLEM ENCOUNTERED ^^^^^^^^^^^^^   =  totals look odd   "), std::string::npos);
+  EXPECT_NE(text.find("LOG FILE SAVED IN frmrpt15"), std::string::npos);
+  CloseProblemLog();
+  std::ifstream live(ProblemLogPath());
+  const std::string restarted{std::istreambuf_iterator<char>(live), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(restarted.find("PROBLEM ENCOUNTERED"), std::string::npos);
+}
+
+// History typed on a new pool's Report 15 sheet is stored exactly as the same entry made
+// on Report 16, and a rebuilt Report 15 shows the five columns of it.
+TEST_F(Report15ScreenTest, TypedHistoryIsStoredAsReportSixteenStoresIt) {
+  auto newCompany = [this](const char* folder) {
+    engine_test::CompanyShape shape;
+    shape.labels = {"DEC2021", "DEC2022", "DEC2023", "DEC2024"};
+    shape.pools = {{"HARDWARE", 2, 0}};
+    engine_test::CreateCompany(Folder(folder), shape);
+    g.PoolBasePeriod(1) = 1;
+    g.PeriodsClosed = 3;
+    EXPECT_TRUE(WriteCompanySetup().ok);
+    g.HoldGetCoinfoWhereFrom = "test";
+    EXPECT_TRUE(ReadCompanySetup().ok);
+    g.WherePath = Folder(folder);
+    g.NoHistoryFileFlag = 1;
+  };
+  auto type = [](PoolHistoryForm* report) {
+    WorkbookGrid& book = report->Book();
+    report->EditDataMode->trigger();
+    const char* typed[][3] = {{"7", "2", "1000"}, {"7", "3", "1"},   {"8", "2", "1320"},
+                              {"8", "3", "1.1"},  {"9", "2", "1200"}, {"9", "3", "1.05"}};
+    for (const auto& cell : typed) ASSERT_TRUE(book.UserEdit(std::stol(cell[0]), std::stol(cell[1]), cell[2]));
+    ASSERT_TRUE(report->Calculate->isEnabled());
+    report->Calculate->trigger();
+    ASSERT_TRUE(report->SaveNewData->isEnabled());
+    report->SaveNewData->trigger();
+    EXPECT_FALSE(report->SaveNewData->isEnabled());
+  };
+  ScriptedDialogs dialogs;
+  newCompany("co");
+  frmrpt15* r15 = OpenThroughPeriodScreen();
+  ASSERT_NE(r15, nullptr);
+  type(r15);
+  r15->Command2->click();
+
+  newCompany("co16");
+  g.SelectedPeriod = 0;
+  OpenReport16Screen();
+  g.IpicYear = 0;
+  frmRpt16* r16 = Forms::Find<frmRpt16>();
+  ASSERT_NE(r16, nullptr);
+  type(r16);
+  r16->Command2->click();
+
+  for (const char* file : {"layerhistory.dat", "bhist.dat", "bhist1.dat"}) {
+    SCOPED_TRACE(file);
+    EXPECT_EQ(std::filesystem::exists(Folder("co") + file), std::filesystem::exists(Folder("co16") + file));
+    EXPECT_EQ(Bytes(Folder("co") + file), Bytes(Folder("co16") + file));
+  }
+
+  // Report 15 built again from the saved history.
+  g.DiskDriveDefault = Folder("co");
+  g.WherePath = Folder("co");
+  ASSERT_TRUE(ReadCompanySetup().ok);
+  g.NoHistoryFileFlag = 0;
+  r15 = OpenThroughPeriodScreen();
+  ASSERT_NE(r15, nullptr);
+  WorkbookGrid& book = r15->Book();
+  const double idx = book.NumberRC(9, 4);
+  EXPECT_NEAR(idx, 1.05 * 1.1, 1e-6);
+  EXPECT_NEAR(book.NumberRC(8, 14), book.NumberRC(8, 12) * idx, 1e-6);  // the 1,320 layer at today's prices
+  EXPECT_NEAR(book.NumberRC(7, 14), 1000 * idx, 1e-3);
+}
+
+}  // namespace
+}  // namespace tw
