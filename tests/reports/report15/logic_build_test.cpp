@@ -35,14 +35,18 @@ class Report15BuildTest : public ::testing::Test {
 TEST_F(Report15BuildTest, PoolSheetsHeadingsAndFiveColumns) {
   struct Case {
     bool retail;
+    int method;
     Long historyCols;  // before the five
     Long hidden;       // ColCumInvAtBase
     const char* col2row4;
   };
-  for (const Case c : {Case{false, 13, 17, " "}, Case{true, 18, 22, " RETAIL  "}}) {
-    SCOPED_TRACE(c.retail ? "retail" : "cost");
+  // Layer pricing method 5 shows the current-year inflator index: one column more.
+  for (const Case c : {Case{false, SingleIndex, 13, 17, " "}, Case{true, SingleIndex, 18, 22, " RETAIL  "},
+                       Case{false, DualIndex, 14, 18, " "}}) {
+    SCOPED_TRACE(std::string(c.retail ? "retail" : "cost") + " method " + std::to_string(c.method));
     CompanyShape shape;
     shape.retail = c.retail;
+    shape.method = c.method;
     shape.periodsClosed = 4;
     shape.roundToThousands = -3;
     shape.pools = {GrowingPool("ONE", 1, 4, 1000), PoolHistory{}, GrowingPool("THREE", 2, 3, 3000)};

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,6 +19,7 @@
 #include "core/state/shared_state.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/fs/path.h"
+#include "platform/print/printing.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/mdi_form.h"
 #include "platform/ui/qt_text.h"
@@ -396,6 +401,74 @@ TEST_F(Report15ScreenTest, TypedHistoryIsStoredAsReportSixteenStoresIt) {
   EXPECT_NEAR(idx, 1.05 * 1.1, 1e-6);
   EXPECT_NEAR(book.NumberRC(8, 14), book.NumberRC(8, 12) * idx, 1e-6);  // the 1,320 layer at today's prices
   EXPECT_NEAR(book.NumberRC(7, 14), 1000 * idx, 1e-3);
+}
+
+// The sample companies: Report 15 is offered to HarborHardware (layer pricing method 1)
+// and not to PrairieEquipment (method 2); it prints to PDF and saves a workbook that
+// openpyxl reads. TW_REPORT15_SHOTS=<folder> keeps a screenshot, the PDF and the workbook
+// there (run under xvfb-run with QT_QPA_PLATFORM=xcb to see real fonts).
+TEST_F(Report15ScreenTest, SampleCompanies) {
+  const char* shots = std::getenv("TW_REPORT15_SHOTS");
+  const std::string out = shots != nullptr ? std::string(shots) : (root_ / "out").string();
+  std::filesystem::create_directories(out);
+  frame_->resize(1500, 900);
+  frame_->showMaximized();
+  for (const char* company : {"HarborHardware", "PrairieEquipment"}) {
+    SCOPED_TRACE(company);
+    const std::string folder = (root_ / company).string();
+    std::filesystem::copy(std::string(TW_SOURCE_DIR) + "/sample-data/" + company, folder);
+    ResetSharedState();
+    g.WherePath = g.DiskDriveDefault = folder + "/";
+    g.WhereFile = folder + "/coinfow.dat";
+    g.HoldGetCoinfoWhereFrom = "look";
+    ASSERT_TRUE(ReadCompanySetup().ok);
+    frmMAIN* menu = Forms::Show<frmMAIN>();
+    ASSERT_NE(menu, nullptr);
+    const bool offered = g.LayerPricingMethod == SingleIndex;
+    EXPECT_EQ(String(company) == "HarborHardware", offered);
+    EXPECT_EQ(menu->Command30->isVisibleTo(menu), offered);
+    if (!offered) {
+      Forms::UnloadAll();
+      continue;
+    }
+    EXPECT_TRUE(menu->Command30->isEnabled());
+    menu->Command30_Click();
+    frm15Year* year = Forms::Find<frm15Year>();
+    ASSERT_NE(year, nullptr);
+    year->Command1_Click();
+    frmrpt15* report = Forms::Find<frmrpt15>();
+    ASSERT_NE(report, nullptr);
+    ASSERT_TRUE(report->LastBuild().completed) << report->LastBuild().failure;
+    if (shots != nullptr) {
+      QEventLoop loop;
+      QTimer::singleShot(400, &loop, &QEventLoop::quit);
+      loop.exec();
+      EXPECT_TRUE(frame_->grab().save(QString::fromStdString(out + "/report15-harbor.png")));
+    }
+    ReportFormFrame::SetPrinter(nullptr);
+    SetPdfPrintFolder(out);
+    g.ReportFilePrefix = "harbor-";
+    report->Command4->click();
+    ResetPrinterChoice();
+    EXPECT_FALSE(FindMatches(out, "harbor-Report15*.pdf").empty());
+    const std::string xlsx = out + "/harbor-Report15.xlsx";
+    ScriptedDialogs dialogs;
+    dialogs.ExpectSaveFile("Save Report 15 To Excel", xlsx);
+    report->SaveAsExcel->trigger();
+    ASSERT_TRUE(std::filesystem::exists(xlsx));
+    if (std::system("/usr/bin/python3 -c 'import openpyxl' >/dev/null 2>&1") == 0) {
+      const std::string cmd = "/usr/bin/python3 -c \"import sys, openpyxl; ws = openpyxl.load_workbook(sys.argv[1])"
+                              ".worksheets[0]; print(ws.cell(2, 1).value); print(ws.cell(6, 18).value)\" " + xlsx;
+      std::string text;
+      FILE* p = popen(cmd.c_str(), "r");
+      char buf[256];
+      while (p != nullptr && fgets(buf, sizeof buf, p) != nullptr) text += buf;
+      ASSERT_EQ(pclose(p), 0) << text;
+      EXPECT_EQ(text, std::string(kReport15Title) + "\n THIS LAYER\n");
+    }
+    g.ReportFilePrefix.clear();
+    Forms::UnloadAll();
+  }
 }
 
 }  // namespace
