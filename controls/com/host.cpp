@@ -17,7 +17,9 @@ class ForwardingDialogs final : public DialogService {
     return target().MsgBox(prompt, buttons, title);
   }
   String DoInputBox(const String& prompt, const String& title, const String& defaultText) override {
-    return target().InputBox(prompt, title, defaultText);
+    String answer = target().InputBox(prompt, title, defaultText);
+    SetInputBoxCancelled(target().InputBoxCancelled());
+    return answer;
   }
   FileDialogResult DoFileDialog(const FileDialogRequest& request) override { return target().FileDialog(request); }
   ControlDialogResult DoControlDialog(const ControlDialogRequest& request) override {

@@ -68,7 +68,9 @@ class DialogRecorder : public DialogService {
     return answer;
   }
   String DoInputBox(const String& prompt, const String& title, const String& defaultText) override {
-    return Inner().InputBox(prompt, title, defaultText);
+    String answer = Inner().InputBox(prompt, title, defaultText);
+    SetInputBoxCancelled(Inner().InputBoxCancelled());
+    return answer;
   }
   FileDialogResult DoFileDialog(const FileDialogRequest& request) override { return Inner().FileDialog(request); }
 

@@ -156,6 +156,7 @@ String DialogScript::DoInputBox(const String& prompt, const String& title, const
     s.cancelled = false;
     s.textAnswer = e.textAnswer;
   }
+  SetInputBoxCancelled(s.cancelled);
   shown_.push_back(s);
   return s.textAnswer;
 }

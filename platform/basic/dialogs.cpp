@@ -106,6 +106,7 @@ int DialogService::MsgBox(const String& prompt, int buttons, const String& title
 }
 
 String DialogService::InputBox(const String& prompt, const String& title, const String& defaultText) {
+  inputBoxCancelled_ = false;
   return DoInputBox(prompt, title.empty() ? ApplicationTitle() : title, defaultText);
 }
 

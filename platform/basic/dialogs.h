@@ -106,6 +106,9 @@ class DialogService {
   // An empty title becomes the application title ("File Open"/"Save As" for file dialogs).
   int MsgBox(const String& prompt, int buttons, const String& title);
   String InputBox(const String& prompt, const String& title, const String& defaultText);
+  // True when the last InputBox was left with Cancel (or closed): its answer is "" then,
+  // as for an empty entry, and this tells the two apart.
+  bool InputBoxCancelled() const { return inputBoxCancelled_; }
   FileDialogResult FileDialog(FileDialogRequest request);
   ControlDialogResult ControlDialog(const ControlDialogRequest& request);
 
@@ -115,6 +118,11 @@ class DialogService {
   virtual FileDialogResult DoFileDialog(const FileDialogRequest& request) = 0;
   // Runs request.show (a service without a window system may refuse: cancelled).
   virtual ControlDialogResult DoControlDialog(const ControlDialogRequest& request);
+  // Called by DoInputBox when the box was cancelled.
+  void SetInputBoxCancelled(bool cancelled) { inputBoxCancelled_ = cancelled; }
+
+ private:
+  bool inputBoxCancelled_ = false;
 };
 
 // The installed service; without one, a headless service that throws NoDialogServiceError.
@@ -133,6 +141,7 @@ inline String InputBox(const String& prompt, const String& title = String(),
                        const String& defaultText = String()) {
   return Dialogs().InputBox(prompt, title, defaultText);
 }
+inline bool InputBoxCancelled() { return Dialogs().InputBoxCancelled(); }
 FileDialogResult OpenFileDialog(const String& title, const String& initialDir,
                                 const std::vector<FileFilter>& filters, const String& fileName = String());
 FileDialogResult SaveFileDialog(const String& title, const String& initialDir,

@@ -186,7 +186,10 @@ String QtDialogService::DoInputBox(const String& prompt, const String& title, co
     label->setWordWrap(true);
   }
   dialog.setTextValue(ToQString(defaultText));
-  if (dialog.exec() != QDialog::Accepted) return String();
+  if (dialog.exec() != QDialog::Accepted) {
+    SetInputBoxCancelled(true);
+    return String();
+  }
   return FromQString(dialog.textValue());
 }
 

@@ -120,6 +120,7 @@ ProblemLogSaveResult SaveProblemLogCopy(const String& description, const String&
 
 ProblemLogSaveResult SaveProblemLog(const String& prompt, const String& banner) {
   const String description = InputBox(prompt, kProblemLogTitle);
+  if (InputBoxCancelled()) return ProblemLogSaveResult();  // Cancel changes nothing
   ProblemLogSaveResult result = SaveProblemLogCopy(description, banner);
   if (!result.saved) MsgBox(result.message, vbOKOnly + vbExclamation, kProblemLogTitle);
   return result;

@@ -87,12 +87,20 @@ TEST_F(ProblemLogSaveTest, AScreenSavesWithItsOwnPromptAndBanner) {
   const String banner = ProblemLogSavedBanner("frmIpicMenu");
   EXPECT_EQ(banner, "+++++++++++++++ LOG FILE SAVED IN frmIpicMenu ++++++++++++++++");
   ScriptedDialogs dialogs;
+  // Cancel changes nothing: no copy, the live log as it was.
+  const std::vector<String> live = Lines(Log());
   dialogs.ExpectInputBoxCancel("Tarnwick Problem Log", "Describe it here:");
+  EXPECT_FALSE(SaveProblemLog("Describe it here:", banner).saved);
+  EXPECT_EQ(dialogs.Shown().size(), 1u);  // no message either
+  EXPECT_EQ(Lines(Log()), live);
+  EXPECT_FALSE(std::filesystem::exists(root_ / "prog" / "TWSLogFileAcme_West-0542.txt"));
+
+  dialogs.ExpectInputBox("Tarnwick Problem Log", "Describe it here:", "");
   const ProblemLogSaveResult result = SaveProblemLog("Describe it here:", banner);
   ASSERT_TRUE(result.saved) << result.message;
   const String stamp = LogTimeText();
   const String bannerLine = banner + "Acme/West  Computer Name = PC1   " + stamp;
-  // Cancel logs the empty description like any other.
+  // An empty entry logs the empty description like any other.
   const std::vector<String> copy = Lines(result.copyPath);
   ASSERT_EQ(copy.size(), 5u);
   EXPECT_EQ(copy[1], "^^^^^^^^^^^^^ PROBLEM ENCOUNTERED ^^^^^^^^^^^^^   =     " + stamp);
@@ -103,7 +111,7 @@ TEST_F(ProblemLogSaveTest, AScreenSavesWithItsOwnPromptAndBanner) {
 TEST_F(ProblemLogSaveTest, FailedCopyShowsAMessageAndKeepsTheLiveLog) {
   LogTrace("before the save");
   ScriptedDialogs dialogs;
-  dialogs.ExpectInputBoxCancel("Tarnwick Problem Log", TextMatch::Any());
+  dialogs.ExpectInputBox("Tarnwick Problem Log", TextMatch::Any(), "");
   const ProblemLogSaveResult result = SaveProblemLogCopy("", [](const String&, const String&) {
     throw BasicError(61, "Disk full");
   });

@@ -520,10 +520,11 @@ TEST_F(IpicMenuScreenTest, SaveLogFileWithItsPromptAndBanner) {
   frmIpicMenu* menu = Forms::Show<frmIpicMenu>();
   ASSERT_NE(menu, nullptr);
   g.CompanyName = "A/B";  // not a safe file name
-  dialogs.ExpectInputBoxCancel(
+  dialogs.ExpectInputBox(
       "Tarnwick Problem Log",
       "Enter the problem you have identified.  Use as much room as you need to fully explain the problem.  ALSO, "
-      "PLEASE DO A SCREEN PRINT AND PLACE IN THE C:\\ FOLDER:");
+      "PLEASE DO A SCREEN PRINT AND PLACE IN THE C:\\ FOLDER:",
+      "");
   menu->savelogfile->trigger();
   dialogs.Verify();
   const std::vector<String> live = Lines(InProg("TWSLogFile.txt"));
