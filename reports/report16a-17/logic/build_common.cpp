@@ -4,6 +4,7 @@
 #include "core/state/shared_state.h"
 #include "platform/basic/dates.h"
 #include "platform/basic/dialogs.h"
+#include "platform/basic/error.h"
 #include "platform/grid/workbook_grid.h"
 #include "reports/report16/logic/report16_sheets.h"
 
@@ -13,6 +14,18 @@ void TellBuildFailure(const String& text) {
   LogTrace(" " + text);
   if (g.AutoPrintMode == 1) return;
   MsgBox(text, vbOKOnly);
+}
+
+String BuildFailureText(const std::exception& e) {
+  const BasicError* basic = dynamic_cast<const BasicError*>(&e);
+  return "Error " + (basic ? basic->Description() : String(e.what()));
+}
+
+void CentreAndShowLastColumn(WorkbookGrid& book) {
+  book.RangeCommandC(4, 2, book.MaxRow(), book.MaxCol(), true);
+  book.SetSelection(5, book.MaxCol(), 5, book.MaxCol());
+  book.PlaceActiveCell(5, book.MaxCol());
+  book.ScrollToActiveCell();
 }
 
 String ReportHeaderDate() { return GeneralDateText(Now() + static_cast<double>(g.ReportDateOffsetDays)); }

@@ -1,5 +1,7 @@
 // What the Report 16a and 17 builds share beyond the layer matrices.
 #pragma once
+#include <exception>
+
 #include "platform/basic/types.h"
 
 namespace tw {
@@ -10,6 +12,11 @@ class WorkbookGrid;
 // reports are printed automatically (AutoPrintMode 1), writes it to the problem log only,
 // so that the printing never waits.
 void TellBuildFailure(const String& text);
+// "Error " and the description of what ended a build (a runtime error's own text).
+String BuildFailureText(const std::exception& e);
+// The finished workbook's view: rows 4 on of every column centred, the cursor on row 5 of
+// the last column, scrolled to it.
+void CentreAndShowLastColumn(WorkbookGrid& book);
 
 // The header date: today's date and time plus ReportDateOffsetDays, in the general date form.
 String ReportHeaderDate();

@@ -388,10 +388,7 @@ Report16aBuildResult BuildReport16aWorkbook(WorkbookGrid& book, const Report16aB
     }
     book.SetSheetTabsMode(2);
     if (g.PoolCount - g.UnnamedPoolCount <= 1 || noneQualifies) {
-      book.RangeCommandC(4, 2, book.MaxRow(), book.MaxCol(), true);
-      book.SetSelection(5, book.MaxCol(), 5, book.MaxCol());
-      book.PlaceActiveCell(5, book.MaxCol());
-      book.ScrollToActiveCell();
+      CentreAndShowLastColumn(book);
     }
     book.SetSheet(1);
     statusText.clear();
@@ -403,8 +400,7 @@ Report16aBuildResult BuildReport16aWorkbook(WorkbookGrid& book, const Report16aB
     throw;
   } catch (const std::exception& e) {
     limit.Restore();
-    const BasicError* basic = dynamic_cast<const BasicError*>(&e);
-    result.failure = "Error " + (basic ? basic->Description() : String(e.what()));
+    result.failure = BuildFailureText(e);
     TellBuildFailure(result.failure);
     return result;
   }

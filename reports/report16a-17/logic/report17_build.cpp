@@ -458,10 +458,7 @@ Report17BuildResult BuildReport17Workbook(WorkbookGrid& book, const Report17Buil
     }
 
     book.SetSheetTabsMode(2);
-    book.RangeCommandC(4, 2, book.MaxRow(), book.MaxCol(), true);
-    book.SetSelection(5, book.MaxCol(), 5, book.MaxCol());
-    book.PlaceActiveCell(5, book.MaxCol());
-    book.ScrollToActiveCell();
+    CentreAndShowLastColumn(book);
     book.SetSheet(1);
     statusText.clear();
     status(false);
@@ -472,8 +469,7 @@ Report17BuildResult BuildReport17Workbook(WorkbookGrid& book, const Report17Buil
     throw;
   } catch (const std::exception& e) {
     limit.Restore();
-    const BasicError* basic = dynamic_cast<const BasicError*>(&e);
-    result.failure = "Error " + (basic ? basic->Description() : String(e.what()));
+    result.failure = BuildFailureText(e);
     TellBuildFailure(result.failure);
     return result;
   }
