@@ -19,6 +19,7 @@
 #pragma once
 
 #include "core/state/barray3.h"
+#include "core/state/ipic_report_table.h"
 #include "core/state/program_state.h"
 #include "platform/basic/barray.h"
 #include "platform/basic/types.h"
@@ -195,11 +196,11 @@ struct IpicState {
 
   // ---- Report tables [row, column], every cell a String ----
   BArray2<String> InputSheet;                         // after the run: the Report 23 table
-  BArray2<String> Report23STable;
-  BArray2<String> Report23SITable;
-  BArray2<String> Report23ITable;
-  BArray2<String> Report24Table;
-  BArray2<String> Report24ITable;
+  IpicReportTable Report23STable;
+  IpicReportTable Report23SITable;
+  IpicReportTable Report23ITable;
+  IpicReportTable Report24Table;
+  IpicReportTable Report24ITable;
 
   // ---- Reassigned and recoded categories (Report 25): 1..Report25RowCount ----
   Integer Report25RowCount = 0;

@@ -1,0 +1,463 @@
+#include "ipic/computations/report23s.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "core/files/company_setup.h"
+#include "core/files/layer_history.h"
+#include "core/files/lifo_inputs.h"
+#include "core/helpers/number_helpers.h"
+#include "core/state/shared_state.h"
+#include "ipic/computations/ipic_trap.h"
+#include "ipic/computations/report_text.h"
+#include "ipic/computations/run_hooks.h"
+#include "platform/basic/convert.h"
+#include "platform/basic/format.h"
+#include "platform/basic/strings.h"
+#include "platform/fs/path.h"
+
+namespace tw {
+namespace {
+
+constexpr const char* kIndexPicture = "0.######";
+
+// The run's per-call values that the steps share.
+struct Report23SRun {
+  Integer layout = 0;
+  Integer shift = 0;  // s: 1 in layout 2
+  bool dual = false;
+  bool ccAfter = false;
+  Single factor = 0;
+  Integer row = 0;
+  // the sums of the all-pools line
+  Double shownFifo = 0, nonLifoFifo = 0;
+  Double w1 = 0, w2 = 0, w4 = 0, w5 = 0, w6 = 0, w7 = 0;
+  // the pools whose last closed LIFO cost complement is exactly 1
+  std::vector<bool> unitCostComplement;
+  // the sheet's LIFO cost complements while the inputs file is read
+  std::vector<String> savedLifoCostComplements;
+  bool currentInputsExist = false;
+};
+
+Report23SRun run;
+
+bool Named(Integer p) {
+  return p >= g.PoolName.LBound() && p <= g.PoolName.UBound() && !Trim(g.PoolName(p)).empty();
+}
+
+bool HistoryExists() { return FileExists(g.DiskDriveDefault + "bhist.dat"); }
+
+Double CostComplementFactor(Integer p) {
+  const Double cc1 = g.PoolCostComplement(p, 1);
+  const Double cc2 = g.PoolCostComplement(p, 2);
+  Double f = cc2 > 0 ? cc1 / cc2 : 1;
+  return f == 0 ? 1 : f;
+}
+
+// The index at the factor; 0 stays 0 (a pool without an index never closes at 1 - F).
+Single AtFactor(Single index) {
+  if (index == 0) return 0;
+  return static_cast<Single>((index - 1) * run.factor + 1);
+}
+
+Single AdjustedIndex(Integer p) {
+  const Single cc1 = g.PoolCostComplement(p, 1);
+  const Single cc2 = g.PoolCostComplement(p, 2);
+  const Single i = g.PoolIpicIndex(g.CurrentYearSlot, p);
+  return cc2 > 0 ? static_cast<Single>(i * cc1 / cc2) : Single{0};
+}
+
+// The deflator (or inflator) index at 100% as layout 0 shows it.
+Single Layout0Index(Single index, Integer p) {
+  return run.ccAfter ? static_cast<Single>(index * CostComplementFactor(p)) : index;
+}
+
+void SetPicture(IpicReportTable& t, Integer r, Integer c, const String& text) {
+  t(r, c) = ReportPicture(text, kIndexPicture);
+}
+
+void WriteTitle() {
+  IpicReportTable& t = g.Report23STable;
+  t(1, 1) = g.CompanyName;
+  t(1, 6) = ReportDateText();
+  if (g.RoundToThousands == -3) {
+    t(4, 1) = "Dollar balances rounded to thousands";
+    if (run.dual) g.Report23SITable(4, 1) = "Dollar balances rounded to thousands";
+  }
+  t(2, 1) = "SUMMARY OF IPIC LIFO INDEX CALCULATIONS BY POOL SUMMARY REPORT 23S";
+  t(3, 1) = "FOR PERIOD ENDED " + g.IpicPeriodTitle;
+}
+
+void WriteHeadings() {
+  IpicReportTable& t = g.Report23STable;
+  const Integer s = run.shift;
+  const String atFactor = " AT " + g.InflationFactorText;
+  Integer r = 6;
+  if (run.layout != 0) {
+    t(6, 5) = " RETAIL";
+    t(6, 6) = " RETAIL";
+    t(6, 7) = CStr(g.IndexYear);
+    t(6, 8) = CStr(g.PriorIndexYear);
+    t(6, 9) = "  COST";
+    t(6, 10) = "  COST";
+    t(6, 11) = "  COST";
+    r = 7;
+  }
+  t(r, 1) = g.IpicOpt(15) != 0 ? String(30, '-') + "POOL" + String(30, '-') : String(20, '-') + "POOL" + String(20, '-');
+  if (run.layout == 0) {
+    t(r, 3) = "  CURRENT  ";
+    t(r, 4) = " INDEX";
+    t(r, 5) = " INDEX";
+  } else {
+    if (run.layout == 1) {
+      t(r, 3) = "    YEAR-END DOLLARS";
+    } else {
+      t(r, 3) = "   IPIC CALC. DOLLARS";
+      t(r, 4) = "  YEAR-END";
+    }
+    t(r, s + 5) = " INDEX";
+    t(r, s + 6) = " INDEX";
+    t(r, s + 7) = "  COST";
+    t(r, s + 8) = "  COST";
+    t(r, s + 9) = "  COMP.";
+    t(r, s + 10) = " INDEX";
+    t(r, s + 11) = " INDEX";
+  }
+  ++r;
+  t(r, 1) = "NO.";
+  t(r, 2) = "   NAME";
+  if (run.layout == 0) {
+    t(r, 3) = "YEAR COST";
+    t(r, 4) = "AT 100%";
+    t(r, 5) = atFactor;
+  } else {
+    t(r, 3) = "   RETAIL";
+    t(r, 4) = "    COST";
+    if (run.layout == 2) t(r, 5) = "   COST $s";
+    t(r, s + 5) = "AT 100%";
+    t(r, s + 6) = atFactor;
+    t(r, s + 7) = "  COMP.";
+    t(r, s + 8) = "  COMP.";
+    t(r, s + 9) = " FACTOR";
+    t(r, s + 10) = "AT 100%";
+    t(r, s + 11) = atFactor;
+  }
+  if (g.RetailOrCost == 1) t(5, 3) = "      RETAIL";
+  run.row = r + 1;
+}
+
+void WritePoolRow(Integer p) {
+  IpicReportTable& t = g.Report23STable;
+  const Integer r = run.row;
+  const Integer s = run.shift;
+  const Double fifo = g.PoolFifoTotal(p);
+  const Single i = g.PoolIpicIndex(g.CurrentYearSlot, p);
+  const Single j = g.InflatorPoolIpicIndex(g.CurrentYearSlot, p);
+  t(r, 1) = CStr(p);
+  t(r, 2) = g.IpicPoolName(p);
+  t(r, 3) = g.IpicOpt(14) != 0 ? ReportText(ReportRounded(fifo / 1000, 3)) : ReportText(fifo);
+  run.shownFifo += fifo;
+  if (g.IpicOpt(5) == 0 && p <= g.PoolName.UBound() &&
+      (Trim(g.PoolName(p)).empty() || g.PoolName(p).find('~') != String::npos))
+    run.nonLifoFifo += fifo;
+  if (run.layout == 0) {
+    const Single a = Layout0Index(i, p);
+    SetPicture(t, r, 4, ReportText(a));
+    SetPicture(t, r, 5, ReportText(AtFactor(a)));
+    if (run.dual && j != 0) {
+      const Single b = Layout0Index(j, p);
+      SetPicture(g.Report23SITable, r, 4, ReportText(b));
+      SetPicture(g.Report23SITable, r, 5, ReportText(AtFactor(b)));
+    }
+    return;
+  }
+  const Single cc1 = g.PoolCostComplement(p, 1);
+  const Single cc2 = g.PoolCostComplement(p, 2);
+  SetPicture(t, r, 4, ReportText(static_cast<Double>(cc1) * fifo));
+  run.w1 += cc1 * fifo;
+  run.w4 += cc2 * fifo;
+  if (run.layout == 2) {
+    if (p > g.IpicCategoryValue.UBound()) g.IpicCategoryValue.ReDimPreserve(p);
+    if (g.IpicCategoryValue(p) < 1.2) g.IpicCategoryValue(p) = fifo * g.IpicCategoryValue(p);
+    SetPicture(t, r, 5, ReportText(g.IpicCategoryValue(p)));
+    run.w7 += g.IpicCategoryValue(p);
+  }
+  SetPicture(t, r, s + 5, ReportText(i));
+  SetPicture(t, r, s + 6, ReportText(AtFactor(i)));
+  SetPicture(t, r, s + 7, ReportText(cc1));
+  SetPicture(t, r, s + 8, ReportText(cc2));
+  if (cc2 != 0) SetPicture(t, r, s + 9, ReportText(static_cast<Single>(cc1 / cc2)));
+  const Single adj = AdjustedIndex(p);
+  SetPicture(t, r, s + 10, ReportText(adj));
+  SetPicture(t, r, s + 11, ReportText(AtFactor(adj)));
+  if (cc2 > 0) {
+    run.w2 += cc1 * fifo * AtFactor(adj);
+    run.w5 += (static_cast<Double>(cc1) / cc2) * fifo;
+    run.w6 += static_cast<Double>(adj) * cc1 * fifo;
+  }
+}
+
+// A pool with no dollars that the sheet does not list gives up its row; the row is
+// emptied so that the next writer does not inherit its cells.
+void AdvanceRow(Integer p) {
+  const bool noDollars = g.PoolFifoTotal(p) == 0 && (g.SecondDollarColumn == 0 || g.PoolSecondFifoTotal(p) == 0);
+  if (!(noDollars && g.SheetPoolUsed(p) == 0)) {
+    ++run.row;
+    return;
+  }
+  for (IpicReportTable* t : {&g.Report23STable, &g.Report23SITable})
+    if (run.row <= t->UBound(1))
+      for (long c = 1; c <= t->UBound(2); ++c) (*t)(run.row, c).clear();
+}
+
+void CheckTie() {
+  const Double total = run.shownFifo;
+  if (!(g.InputGrandTotal > 0)) return;
+  const Double difference = std::fabs(g.InputGrandTotal - total);
+  if (!(difference > 1.5)) return;
+  IpicRunHooks().Beep();
+  IpicRunHooks().Message("The Report 23S FIFO $s grand total of $" + Format(total, "#,###") +
+                             " does not tie to the Excel input file total of $" + Format(g.InputGrandTotal, "#,###") +
+                             " which is a difference of $" + Format(std::nearbyint(difference), "#,###"),
+                         0, "IMBALANCE IN TARNWICK REPORT 23S");
+}
+
+void WriteAllPoolsLine() {
+  IpicReportTable& t = g.Report23STable;
+  const Integer r = run.row;
+  const Integer s = run.shift;
+  const Double total = run.shownFifo;
+  const Double lifo = total - run.nonLifoFifo;
+  const bool thousands = g.IpicOpt(14) != 0;
+  t(r, 3) = thousands ? ReportText(ReportRounded(total / 1000, 3)) : ReportText(total);
+  if (run.nonLifoFifo != 0) {
+    t(r + 1, 3) = thousands ? ReportText(ReportRounded(lifo / 1000, 3)) : ReportText(lifo);
+    t(r + 1, 2) = "  LIFO pools total";
+  }
+  if (run.layout == 0) {
+    Double a100 = 0, af = 0, h100 = 0, hf = 0, a100i = 0, afi = 0, h100i = 0, hfi = 0;
+    for (Integer p = 1; p <= g.IpicPoolCount; ++p) {
+      if (g.PoolInRun(p) == 0) continue;
+      const Double fifo = g.PoolFifoTotal(p);
+      const Single a = Layout0Index(g.PoolIpicIndex(g.CurrentYearSlot, p), p);
+      const Single f = AtFactor(a);
+      a100 += a * fifo;
+      af += f * fifo;
+      if (a != 0) h100 += fifo / a;
+      if (f != 0) hf += fifo / f;
+      if (run.dual) {
+        const Single b = Layout0Index(g.InflatorPoolIpicIndex(g.CurrentYearSlot, p), p);
+        const Single fb = AtFactor(b);
+        a100i += b * fifo;
+        afi += fb * fifo;
+        if (b != 0) h100i += fifo / b;
+        if (fb != 0) hfi += fifo / fb;
+      }
+    }
+    const bool harmonic = g.IpicOpt(17) != 0;
+    if (harmonic) {
+      if (h100 != 0) t(r, 4) = ReportText(total / h100);
+      if (hf != 0) t(r, 5) = ReportText(total / hf);
+    } else if (total != 0) {
+      t(r, 4) = ReportText(a100 / total);
+      t(r, 5) = ReportText(af / total);
+    }
+    if (run.dual) {
+      IpicReportTable& ti = g.Report23SITable;
+      if (total != 0) {
+        ti(r, 4) = ReportText(a100i / total);
+        ti(r, 5) = ReportText(afi / total);
+      }
+      if (harmonic) {
+        if (h100i != 0) ti(r, 4) = ReportText(total / h100i);
+        if (hfi != 0) ti(r, 5) = ReportText(total / hfi);
+      }
+    }
+    return;
+  }
+  t(r, 4) = ReportText(run.w1);
+  if (run.layout == 2) t(r, 5) = ReportText(run.w7);
+  if (total != 0) {
+    const Double index = g.TotalIpicDollars / total;
+    t(r, s + 5) = ReportText(index);
+    t(r, s + 6) = ReportText((index - 1) * run.factor + 1);
+    t(r, s + 7) = ReportText(run.w1 / total);
+    t(r, s + 8) = ReportText(run.w4 / total);
+    t(r, s + 9) = ReportText(run.w5 / total);
+  }
+  if (run.w1 != 0) {
+    t(r, s + 10) = ReportText(run.w6 / run.w1);
+    t(r, s + 11) = ReportText(run.w2 / run.w1);
+  }
+}
+
+void RecordSaveFailure(const String& text) {
+  g.IpicRunErrors.push_back(IpicRunError{"SaveLifoInputs", 0, 0, 0, text, ""});
+  g.ErrorFlag = 1;
+}
+
+}  // namespace
+
+String LifoInputsBaseName(const String& dataFilePath) {
+  const auto slash = dataFilePath.find_last_of("\\/");
+  String name = slash == String::npos ? dataFilePath : dataFilePath.substr(slash + 1);
+  const auto dot = name.rfind('.');
+  if (dot != String::npos) name.erase(dot);
+  return name;
+}
+
+void PrepareLifoInputs() {
+  const bool history = HistoryExists();
+  run.currentInputsExist = !g.CurrentInputsFile.empty() && FileExists(g.CurrentInputsFile) && history;
+  const long periods = g.PeriodsClosed;
+  run.savedLifoCostComplements.assign(static_cast<std::size_t>(g.InputLifoCostComplement.UBound() + 1), String());
+  if (run.currentInputsExist) {
+    if (g.SecondDollarColumn == 2)
+      for (long i = 1; i <= g.InputLifoCostComplement.UBound(); ++i)
+        if (g.InputLifoCostComplement(i) > 0) run.savedLifoCostComplements[static_cast<std::size_t>(i)] = CStr(g.InputLifoCostComplement(i));
+    (void)ReadLifoInputsFile();
+  } else if (history) {
+    for (Integer p = 1; p <= g.PoolCount; ++p) {
+      if (!Named(p)) continue;
+      g.CurrentPool = p;
+      (void)GetLapse();
+      g.InputFifo(p) = g.CurrentYearCost(periods);
+      g.InputCurrentIndex(p) = ParseNumber(CStr(g.CurrentYearIndex(periods)));
+      if (g.InputFifo(p) == 0) g.InputCurrentIndex(p) = 1;
+      if (g.LayerPricingMethod > 1) {
+        if (periods - 1 > 0 && g.CumulativeIndex(periods - 1) > 0)
+          g.InputLayerPricingIndex(p) = static_cast<Single>(g.InflatorIndex(periods) / g.CumulativeIndex(periods - 1));
+        else
+          g.InputLayerPricingIndex(p) = g.CumulativeIndex(periods);
+      }
+      if (g.RetailOrCost == 1) {
+        if (g.SecondDollarColumn != 2) g.InputLifoCostComplement(p) = ParseNumber(CStr(g.LifoCostComplement(periods)));
+        if (g.CurrentYearCost(periods) > 0)
+          g.InputFifoCostComplement(p) = g.CostFifoInventory(periods) / g.CurrentYearCost(periods);
+      }
+    }
+  }
+  run.unitCostComplement.assign(static_cast<std::size_t>(std::max<Integer>(g.PoolCount, 100) + 1), false);
+  if (g.RetailOrCost == 1 && history) {
+    for (Integer p = 1; p <= g.PoolCount; ++p) {
+      if (!Named(p)) continue;
+      g.CurrentPool = p;
+      (void)GetLapse();
+      if (g.LifoCostComplement(periods) == 1) run.unitCostComplement[static_cast<std::size_t>(p)] = true;
+    }
+  }
+  if (g.SecondDollarColumn == 2 && run.currentInputsExist) {
+    const long upper = std::min<long>(g.InputLifoCostComplement.UBound(), static_cast<long>(run.savedLifoCostComplements.size()) - 1);
+    for (long i = 1; i <= upper; ++i) {
+      const String& saved = run.savedLifoCostComplements[static_cast<std::size_t>(i)];
+      if (!saved.empty() && ParseNumber(saved) > 0) g.InputLifoCostComplement(i) = ParseNumber(saved);
+    }
+  }
+}
+
+void AbsentPoolsPass() {
+  if (g.IpicOpt(22) != 0 || g.IpicOpt(5) != 0) return;
+  const Integer table = g.PpiInUse != 0 ? 2 : (g.NewCpiSeries == 0 ? 1 : 0);
+  for (Integer p = 1; p <= g.PoolCount; ++p) {
+    if (!Named(p)) continue;
+    const bool inRun = p <= g.PoolInRun.UBound() && g.PoolInRun(p) != 0;
+    if (inRun || g.SheetPoolNumber != 0) continue;
+    bool categoryPool = false;
+    for (long k = 1; k <= g.CategoryPoolNumber.UBound(2); ++k)
+      if (g.CategoryPoolNumber(table, k) == p) categoryPool = true;
+    if (g.SheetHasPoolColumn == 0 && categoryPool) g.InputFifo(p) = 0;
+    if (g.SheetHasPoolColumn > 0) g.SheetPoolUsed(p) = p;
+  }
+  for (Integer p = 1; p <= g.PoolCount; ++p) {
+    if (!Named(p) || g.SheetPoolUsed(p) == 0) continue;
+    if (g.PoolFifoTotal(p) != 0)
+      g.SheetPoolUsed(p) = 0;
+    else
+      g.InputFifo(p) = 0;
+  }
+}
+
+void HandOverPoolInputs(Integer p) {
+  Double second = 0;
+  if (g.IpicOpt(14) != 0) {
+    g.InputFifo(p) = ReportRounded(g.PoolFifoTotal(p) / 1000, 3);
+    second = g.PoolSecondFifoTotal(p) / 1000;
+  } else {
+    g.InputFifo(p) = g.PoolFifoTotal(p);
+    second = g.PoolSecondFifoTotal(p);
+  }
+  if (g.SecondDollarColumn > 0) {
+    g.InputFifoCostComplement(p) = g.InputFifo(p) == 0 ? 0 : second / g.InputFifo(p);
+    if (g.IpicOpt(21) == 0 && g.SecondDollarColumn == 1) g.InputLifoCostComplement(p) = g.InputFifoCostComplement(p);
+  }
+  if (g.IpicOpt(21) == 0 && g.RetailOrCost == 1 && g.SecondDollarColumn != 2 &&
+      p < static_cast<Integer>(run.unitCostComplement.size()) && run.unitCostComplement[static_cast<std::size_t>(p)])
+    g.InputLifoCostComplement(p) = 1;
+  const Single i = g.PoolIpicIndex(g.CurrentYearSlot, p);
+  const Single v = run.layout == 0 ? AtFactor(Layout0Index(i, p)) : AtFactor(AdjustedIndex(p));
+  g.InputCurrentIndex(p) = ParseNumber(Format(v, kIndexPicture));
+  if (g.LayerPricingMethod > 4) {
+    const Single j = g.InflatorPoolIpicIndex(g.CurrentYearSlot, p);
+    if (run.ccAfter)
+      g.InputLayerPricingIndex(p) = AtFactor(static_cast<Single>(j * CostComplementFactor(p)));
+    else
+      g.InputLayerPricingIndex(p) = j == 0 ? 0 : ParseNumber(Format(AtFactor(j), "0.########"));
+  }
+}
+
+bool SaveLifoInputs() {
+  if (g.IpicPeriod != g.PeriodsClosed + 1) return true;
+  const String path = g.S(9);
+  const String name = LifoInputsBaseName(path);
+  if (name.empty()) return true;
+  const String previous = g.CurrentInputsFile;
+  g.CurrentInputsFile = g.DiskDriveDefault + name + ".prn";
+  const FileResult inputs = WriteLifoInputsFile();
+  if (!inputs.ok) {
+    g.CurrentInputsFile = previous;
+    RecordSaveFailure(inputs.message);
+    return false;
+  }
+  const FileResult setup = WriteCompanySetup();
+  if (!setup.ok) {
+    RecordSaveFailure(setup.message);
+    return false;
+  }
+  g.DataModified = 1;
+  return true;
+}
+
+void BuildReport23S() {
+  run = Report23SRun{};
+  run.layout = g.IpicOpt(9);
+  run.shift = run.layout == 2 ? 1 : 0;
+  run.dual = g.LayerPricingMethod > 4;
+  run.ccAfter = g.IpicOpt(6) == 1 && g.IpicOpt(8) == 1;
+  run.factor = g.InflationFactor;
+  IpicTrapPlace place;
+  const bool handedOver = RunUnderIpicTrap("BuildReport23S", place, [&] {
+    PrepareLifoInputs();
+    AbsentPoolsPass();
+    WriteTitle();
+    WriteHeadings();
+    for (Integer p = 1; p <= g.IpicPoolCount; ++p) {
+      place.pool = p;
+      if (g.PoolInRun(p) == 0 && g.SheetPoolUsed(p) == 0) continue;
+      WritePoolRow(p);
+      AdvanceRow(p);
+      if (p <= g.PoolCount) HandOverPoolInputs(p);
+      IpicRunHooks().Pump();
+    }
+  });
+  if (!handedOver) return;
+  place.pool = 0;
+  (void)RunUnderIpicTrap("BuildReport23S", place, [&] {
+    CheckTie();
+    WriteAllPoolsLine();
+  });
+  (void)SaveLifoInputs();
+}
+
+}  // namespace tw

@@ -1,0 +1,348 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "core/files/lifo_inputs.h"
+#include "core/state/ipic_report_table.h"
+#include "core/state/shared_state.h"
+#include "ipic/computations/report23s.h"
+#include "ipic/computations/report_text.h"
+#include "ipic/computations/run_hooks.h"
+#include "ipic_test_support.h"
+
+namespace tw {
+namespace {
+
+struct Box {
+  String prompt, title;
+};
+
+class RecordingHost : public RunHooks {
+ public:
+  int beeps = 0;
+  std::vector<Box> boxes;
+  void Beep() override { ++beeps; }
+  int Message(const String& prompt, int, const String& title) override {
+    boxes.push_back({prompt, title});
+    return 1;
+  }
+};
+
+TEST(IpicReportTable, GrowsOnWriteAndKeepsItsCells) {
+  IpicReportTable t;
+  t.ReDim(0, 60, 0, 7);
+  t(1, 1) = "A";
+  t(60, 7) = "B";
+  t(75, 9) = "C";  // past the sized rows and columns
+  EXPECT_EQ(t.UBound(1), 75);
+  EXPECT_EQ(t.UBound(2), 9);
+  EXPECT_EQ(t(1, 1), "A");
+  EXPECT_EQ(t(60, 7), "B");
+  EXPECT_EQ(t(75, 9), "C");
+  EXPECT_EQ(t.Get(200, 200), "");
+  const IpicReportTable& ct = t;
+  EXPECT_EQ(ct(500, 1), "");
+  EXPECT_THROW(t(-1, 1), BasicError);
+}
+
+TEST(ReportText, NumbersEnterTheTableAsTheirTexts) {
+  EXPECT_EQ(ReportText(Single(1.0523f)), "1.0523");
+  EXPECT_EQ(ReportText(Double(1234567.891)), "1234567.891");
+  EXPECT_EQ(ReportText(Double(-0.5)), "-0.5");
+  struct Case {
+    String cell, picture, text;
+  } cases[] = {
+      {"1", "0.######", "1."},       {"1.04184", "0.######", "1.04184"}, {"0.1234567", "0.######", "0.123457"},
+      {"", "0.######", ""},          {"0", "0.######", "0."},            {"1234.5", "#,###", "1,235"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReportPicture(c.cell, c.picture), c.text) << c.cell << " " << c.picture;
+  EXPECT_EQ(ReportRounded(1234.567891, 3), 1234.568);
+}
+
+TEST(LifoInputsBaseName, FileNameUpToItsLastDot) {
+  struct Case {
+    String path, name;
+  } cases[] = {{"C:\\DATA\\IPIC2019.XLS", "IPIC2019"},
+               {"C:\\DATA.V2\\IPICDATA", "IPICDATA"},
+               {"C:\\DATA\\A.B.XLSX", "A.B"},
+               {"/home/x/IPIC.xls", "IPIC"},
+               {"C:\\DATA\\", ""},
+               {"", ""}};
+  for (const Case& c : cases) EXPECT_EQ(LifoInputsBaseName(c.path), c.name) << c.path;
+}
+
+class Report23STest : public test_support::IpicRunTest {
+ protected:
+  void SetUp() override {
+    IpicRunTest::SetUp();
+    previous_ = SetIpicRunHooks(&host_);
+  }
+  void TearDown() override {
+    SetIpicRunHooks(previous_);
+    IpicRunTest::TearDown();
+  }
+  // A run of `pools` pools, each in the run with FIFO 100 and index 1.
+  void Pools(Integer pools, Integer layout = 0) {
+    g.IpicPoolCount = pools;
+    g.PoolCount = pools;
+    g.SizeIpicPoolTables(pools);
+    g.PoolInRun.ReDim(0, pools);
+    g.ResizePoolInputArrays(pools);
+    g.ResizePoolCostComplement(pools);
+    g.IpicOpt(9) = layout;
+    const Integer columns = layout == 0 ? 7 : (layout == 1 ? 13 : 14);
+    g.Report23STable.ReDim(0, 60, 0, columns);
+    g.Report23SITable.ReDim(0, 60, 0, columns);
+    g.InflationFactor = 0.8f;
+    g.InflationFactorText = "80%";
+    g.CompanyName = "ACME";
+    for (Integer p = 1; p <= pools; ++p) {
+      g.PoolName(p) = "POOL " + std::to_string(p);
+      g.IpicPoolName(p) = "NAME" + std::to_string(p);
+      g.PoolInRun(p) = 1;
+      g.PoolFifoTotal(p) = 100;
+      g.PoolIpicIndex(2, p) = 1;
+    }
+  }
+  const IpicReportTable& T() const { return g.Report23STable; }
+  RecordingHost host_;
+  RunHooks* previous_ = nullptr;
+};
+
+TEST_F(Report23STest, Layout0HeadingsAndPoolRows) {
+  Pools(2);
+  g.RetailOrCost = 1;
+  g.IpicPeriodTitle = "12/31/2019";
+  g.PoolIpicIndex(2, 1) = 1.0523f;
+  g.PoolIpicIndex(2, 2) = 0;
+  BuildReport23S();
+  EXPECT_EQ(g.ErrorFlag, 0);
+  struct Cell {
+    Integer r, c;
+    String text;
+  } cells[] = {
+      {1, 1, "ACME"},
+      {2, 1, "SUMMARY OF IPIC LIFO INDEX CALCULATIONS BY POOL SUMMARY REPORT 23S"},
+      {3, 1, "FOR PERIOD ENDED 12/31/2019"},
+      {5, 3, "      RETAIL"},
+      {6, 1, String(20, '-') + "POOL" + String(20, '-')},
+      {6, 3, "  CURRENT  "},
+      {6, 4, " INDEX"},
+      {7, 1, "NO."},
+      {7, 3, "YEAR COST"},
+      {7, 4, "AT 100%"},
+      {7, 5, " AT 80%"},
+      {8, 1, "1"},
+      {8, 2, "NAME1"},
+      {8, 3, "100"},
+      {8, 4, "1.0523"},
+      {8, 5, "1.04184"},
+      {9, 1, "2"},
+      {9, 4, "0."},
+      {9, 5, "0."},  // a zero index stays 0 at the factor, never 1 - F
+      {10, 3, "200"},
+  };
+  for (const Cell& c : cells) EXPECT_EQ(T()(c.r, c.c), c.text) << c.r << "," << c.c;
+  EXPECT_FALSE(T()(1, 6).empty());
+  EXPECT_DOUBLE_EQ(g.InputCurrentIndex(1), 1.04184);
+  EXPECT_DOUBLE_EQ(g.InputCurrentIndex(2), 0);
+  EXPECT_DOUBLE_EQ(g.InputFifo(1), 100);
+}
+
+TEST_F(Report23STest, WideRulerWithOption15) {
+  Pools(1);
+  g.IpicOpt(15) = 1;
+  BuildReport23S();
+  EXPECT_EQ(T()(6, 1), String(30, '-') + "POOL" + String(30, '-'));
+}
+
+TEST_F(Report23STest, AllPoolsLineArithmeticAndHarmonic) {
+  Pools(2);
+  g.PoolFifoTotal(1) = 100;
+  g.PoolIpicIndex(2, 1) = 1.1f;
+  g.PoolFifoTotal(2) = 300;
+  g.PoolIpicIndex(2, 2) = 1.2f;
+  BuildReport23S();
+  EXPECT_EQ(T()(10, 3), "400");
+  EXPECT_EQ(T()(10, 4), "1.17500004172325");
+  EXPECT_EQ(T()(10, 5), "1.14000007510185");
+  g.IpicOpt(17) = 1;
+  Pools(2);
+  g.PoolIpicIndex(2, 1) = 0.5f;
+  g.PoolIpicIndex(2, 2) = 0.5f;
+  BuildReport23S();
+  EXPECT_EQ(T()(10, 4), "0.5");
+}
+
+TEST_F(Report23STest, ZeroIndexLeavesTheAllPoolsSumsAlone) {
+  Pools(2);
+  g.PoolIpicIndex(2, 1) = 0;
+  g.PoolIpicIndex(2, 2) = 1.5f;
+  BuildReport23S();
+  // 0 x 100 + 1.4 x 100 over 200, never 0.2 x 100 for the pool without an index
+  EXPECT_EQ(T()(10, 5), "0.699999988079071");
+}
+
+TEST_F(Report23STest, Layouts1And2BandAndPoolRows) {
+  for (Integer layout : {1, 2}) {
+    SCOPED_TRACE(layout);
+    Pools(1, layout);
+    g.IndexYear = 2019;
+    g.PriorIndexYear = 2018;
+    g.PoolIpicIndex(2, 1) = 1.1f;
+    g.PoolCostComplement(1, 1) = 0.6f;
+    g.PoolCostComplement(1, 2) = 0;  // no positive CC2: the adjusted index is 0
+    const Integer s = layout == 2 ? 1 : 0;
+    BuildReport23S();
+    EXPECT_EQ(g.ErrorFlag, 0);
+    EXPECT_EQ(T()(6, 5), " RETAIL");
+    EXPECT_EQ(T()(6, 7), "2019");
+    EXPECT_EQ(T()(6, 8), "2018");
+    EXPECT_EQ(T()(7, 1), String(20, '-') + "POOL" + String(20, '-'));
+    EXPECT_EQ(T()(8, 1), "NO.");
+    EXPECT_EQ(T()(8, s + 6), " AT 80%");
+    EXPECT_EQ(T()(9, 1), "1");
+    EXPECT_EQ(T()(9, 4), "60.000002");  // the Single cost complement times the dollars
+    EXPECT_EQ(T()(9, s + 5), "1.1");
+    EXPECT_EQ(T()(9, s + 6), "1.08");
+    EXPECT_EQ(T()(9, s + 7), "0.6");
+    EXPECT_EQ(T()(9, s + 9), "");
+    EXPECT_EQ(T()(9, s + 10), "0.");
+    EXPECT_EQ(T()(9, s + 11), "0.");
+    EXPECT_DOUBLE_EQ(g.InputCurrentIndex(1), 0);
+    if (layout == 2) {
+      EXPECT_EQ(T()(8, 5), "   COST $s");
+    }
+    EXPECT_EQ(T()(10, 3), "100");
+  }
+}
+
+TEST_F(Report23STest, TieCheck) {
+  struct Case {
+    Double grand;
+    Double fifo;
+    String prompt;  // "" no box
+  } cases[] = {
+      {0, 100, ""},
+      {101.5, 100, ""},
+      {101.51, 100, "The Report 23S FIFO $s grand total of $100 does not tie to the Excel input file total of $102 which is a difference of $2"},
+      {5, 0, "The Report 23S FIFO $s grand total of $ does not tie to the Excel input file total of $5 which is a difference of $5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.grand);
+    host_.boxes.clear();
+    host_.beeps = 0;
+    Pools(1);
+    g.PoolFifoTotal(1) = c.fifo;
+    g.SheetPoolUsed(1) = 1;
+    g.InputGrandTotal = c.grand;
+    BuildReport23S();
+    if (c.prompt.empty()) {
+      EXPECT_TRUE(host_.boxes.empty());
+      EXPECT_EQ(host_.beeps, 0);
+    } else {
+      ASSERT_EQ(host_.boxes.size(), 1u);
+      EXPECT_EQ(host_.boxes[0].prompt, c.prompt);
+      EXPECT_EQ(host_.boxes[0].title, "IMBALANCE IN TARNWICK REPORT 23S");
+      EXPECT_EQ(host_.beeps, 1);
+    }
+  }
+}
+
+TEST_F(Report23STest, NonLifoPoolsLeftOutOfTheLifoTotal) {
+  Pools(2);
+  g.PoolName(2) = "~FIFO";
+  g.PoolFifoTotal(2) = 50;
+  BuildReport23S();
+  EXPECT_EQ(T()(10, 3), "150");
+  EXPECT_EQ(T()(11, 2), "  LIFO pools total");
+  EXPECT_EQ(T()(11, 3), "100");
+}
+
+TEST_F(Report23STest, SkippedLastPoolLeavesNoNumberOnTheAllPoolsLine) {
+  Pools(2);
+  g.PoolFifoTotal(2) = 0;  // no dollars, not on the sheet: gives up its row
+  g.PoolIpicIndex(2, 2) = 1.3f;
+  BuildReport23S();
+  EXPECT_EQ(T()(9, 1), "");
+  EXPECT_EQ(T()(9, 2), "");
+  EXPECT_EQ(T()(9, 3), "100");
+}
+
+TEST_F(Report23STest, TableGrowsPastItsSizedRows) {
+  Pools(80);
+  BuildReport23S();
+  EXPECT_EQ(g.ErrorFlag, 0);
+  EXPECT_EQ(T()(87, 1), "80");
+  EXPECT_EQ(T()(88, 3), "8000");
+}
+
+TEST_F(Report23STest, OptionFourteenDividesByAThousand) {
+  Pools(1);
+  g.IpicOpt(14) = 1;
+  g.PoolFifoTotal(1) = 1234567.891;
+  BuildReport23S();
+  EXPECT_EQ(T()(8, 3), "1234.568");
+  EXPECT_EQ(T()(9, 3), "1234.568");
+  EXPECT_DOUBLE_EQ(g.InputFifo(1), 1234.568);
+}
+
+TEST_F(Report23STest, RetailCostDollarsGiveTheCostComplements) {
+  Pools(1);
+  g.RetailOrCost = 1;
+  g.SecondDollarColumn = 1;
+  g.PoolFifoTotal(1) = 1000;
+  g.PoolSecondFifoTotal(1) = 600;
+  BuildReport23S();
+  EXPECT_DOUBLE_EQ(g.InputFifoCostComplement(1), 0.6);
+  EXPECT_DOUBLE_EQ(g.InputLifoCostComplement(1), 0.6);
+}
+
+TEST_F(Report23STest, DualIndexLayerPricingInput) {
+  Pools(2);
+  g.LayerPricingMethod = 5;
+  g.InflatorPoolIpicIndex(2, 1) = 1.0523f;
+  g.InflatorPoolIpicIndex(2, 2) = 0;
+  BuildReport23S();
+  EXPECT_DOUBLE_EQ(g.InputLayerPricingIndex(1), 1.04184);
+  EXPECT_DOUBLE_EQ(g.InputLayerPricingIndex(2), 0);  // never 1 - F
+  EXPECT_EQ(g.Report23SITable(8, 5), "1.04184");
+  EXPECT_EQ(g.Report23SITable(9, 5), "");
+}
+
+TEST_F(Report23STest, NextPeriodSavesTheInputsFileNamedAfterTheDataFile) {
+  Pools(1);
+  g.PeriodsClosed = 0;
+  g.S(9) = "C:\\DATA\\IPIC2019.XLS";
+  g.IpicPeriod = 2;  // not the next period: nothing on disk
+  BuildReport23S();
+  EXPECT_FALSE(std::filesystem::exists(root_ / "data/ACME/IPIC2019.prn"));
+  EXPECT_EQ(g.DataModified, 0);
+  g.IpicPeriod = 1;
+  BuildReport23S();
+  EXPECT_EQ(g.ErrorFlag, 0);
+  EXPECT_TRUE(std::filesystem::exists(root_ / "data/ACME/IPIC2019.prn"));
+  EXPECT_EQ(g.CurrentInputsFile, g.DiskDriveDefault + "IPIC2019.prn");
+  EXPECT_EQ(g.DataModified, 1);
+  // the file reads back as the inputs of the run
+  g.InputFifo(1) = 0;
+  EXPECT_TRUE(ReadLifoInputsFile().ok);
+  EXPECT_DOUBLE_EQ(g.InputFifo(1), 100);
+}
+
+TEST_F(Report23STest, FailedHandOverWritesNothingAndIsRecorded) {
+  Pools(2);
+  g.ResizePoolInputArrays(1);  // the inputs stop short of pool 2
+  g.PoolCount = 2;
+  g.S(9) = "C:\\DATA\\IPIC2019.XLS";
+  g.IpicPeriod = 1;
+  BuildReport23S();
+  EXPECT_EQ(g.ErrorFlag, 1);
+  ASSERT_FALSE(g.IpicRunErrors.empty());
+  EXPECT_EQ(g.IpicRunErrors.back().procedure, "BuildReport23S");
+  EXPECT_FALSE(std::filesystem::exists(root_ / "data/ACME/IPIC2019.prn"));
+}
+
+}  // namespace
+}  // namespace tw
