@@ -293,6 +293,129 @@ void WriteAllPoolsLine() {
   }
 }
 
+String Left3(const String& text) { return text.substr(0, 3); }
+
+Integer NonEmptyCount(const BArray<String>& codes) {
+  Integer n = 0;
+  for (long i = codes.LBound(); i <= codes.UBound(); ++i)
+    if (!codes(i).empty()) ++n;
+  return n;
+}
+
+// The inflation-rates texts: the deflator note (returned), the inflator note and
+// InflationRatesNote.
+String InflationNotes(String& inflatorNote) {
+  const String family = g.CpiInUse != 0 ? " CPI" : " PPI";
+  String type1, type2;
+  if (g.PpiInUse != 0) {
+    type1 = g.S(14) == "Final" ? "Final" : "Prelim";
+    type2 = g.S(15) == "Final" ? "Final" : "Prelim";
+  }
+  String suffix;
+  if (g.IpicOpt(6) == 1)
+    suffix = g.IpicOpt(8) != 0 ? "& adjusted by Cost Comp.s as shown on Report 23" : "& adjusted by Cost Comp.s as shown on Report 24";
+  else
+    suffix = "as shown on Report 24";
+  auto note = [&](const String& month, Integer year, const String& priorMonth, Integer priorYear) {
+    return "Inflation rates are " + Left3(month) + " " + CStr(year) + family + " " + type1 + " indexes divided by " +
+           Left3(priorMonth) + " " + CStr(priorYear) + " " + type2 + " indexes " + suffix;
+  };
+  inflatorNote = note(g.S(12), g.InflatorIndexYear, g.S(13), g.InflatorPriorIndexYear);
+  g.InflationRatesNote = Left3(g.S(6)) + " " + CStr(g.IndexYear) + " and " + Left3(g.S(7)) + " " + CStr(g.PriorIndexYear) + family;
+  return note(g.S(6), g.IndexYear, g.S(7), g.PriorIndexYear);
+}
+
+void WriteNotes() {
+  IpicReportTable& t = g.Report23STable;
+  IpicReportTable& ti = g.Report23SITable;
+  const Integer columns = run.layout == 0 ? 7 : (run.layout == 1 ? 13 : 14);
+  Integer r = run.row + 2;
+  String inflatorNote;
+  String deflatorNote = InflationNotes(inflatorNote);
+  const bool temporaryMonth =
+      !g.S(20).empty() || !g.S(19).empty() ||
+      ((!g.SavedPriorIndexMonth.empty() || !g.SavedIndexMonth.empty()) &&
+       (g.S(7) != g.SavedPriorIndexMonth || g.S(6) != g.SavedIndexMonth));
+  if (temporaryMonth) deflatorNote += " <<<<<<<<<<<Temporary Index month used for pro forma calculation >>>>>>>>>>>";
+  t(r, 1) = deflatorNote;
+  if (run.dual) {
+    ti(r, 1) = inflatorNote;
+    for (Integer row = 1; row <= r; ++row)
+      for (Integer c = 1; c <= columns; ++c)
+        if (ti(row, c).empty()) ti(row, c) = t.Get(row, c);
+    t(2, 1) = "SUMMARY OF IPIC LIFO DEFLATOR INDEX CALCULATIONS BY POOL SUMMARY REPORT 23S";
+    ti(2, 1) = "SUMMARY OF IPIC LIFO INFLATOR INDEX CALCULATIONS BY POOL  SUMMARY REPORT 23S-I";
+  }
+  if (g.RunFlags(12) != 0) {
+    ++r;
+    t(r, 1) = "This is not this company's index month(Appropriate month).";
+    if (g.CostCompsDeclined != 0) t(r, 1) += " Cost complements were not applied.";
+    if (run.dual) ti(r, 1) = t(r, 1);
+  }
+  ++r;
+  if (g.PrintDataPath == 1) t(r, 1) = "IPIC data file used for calculations:" + g.S(9);
+  if (!g.S(11).empty()) t(r, 1) += "-" + g.S(11);
+  if (run.dual) ti(r, 1) = t(r, 1);
+  if (g.IpicOpt(18) == 0 && g.MissingIndexInUse != 0 &&
+      (g.IndexMonthNotFound != 0 || g.IndexYearNotFound != 0 || g.MissingIndexNote != 0)) {
+    ++r;
+    t(r, 1) = "There were missing indexes for one or more category. See Reports 23 & 24 for details";
+    if (run.dual && g.MissingIndexNote == -1)
+      ti(r, 1) = "There were missing indexes for one or more category. See Reports 23-I & 24-I for details";
+  }
+  if (g.IpicOpt(18) != 0) {
+    const String used = " Indexes used were those for the next less detailed category.";
+    const Integer n = NonEmptyCount(g.SubstituteCode);
+    if (n > 0) {
+      ++r;
+      t(r, 1) = n == 1 ? "There were missing indexes for one category." + used
+                       : "There were missing indexes for " + CStr(n) + " categories." + used;
+      if (g.IpicOpt(15) != 0) t(r, 1) += " See Reports 23 & 24 for details.";
+    }
+    if (g.LayerPricingMethod == 5) {
+      const Integer m = NonEmptyCount(g.InflatorSubstituteCode);
+      if (m > 0) {
+        if (n == 0) ++r;
+        ti(r, 1) = (m == 1 ? "There were missing indexes for one category." + used
+                           : "There were missing indexes for " + CStr(m) + " categories." + used) +
+                   " See Reports 23-I & 24-I for details.";
+      }
+    }
+  }
+  // The weights note follows the Report 25 lines when there are any, else the last note.
+  Integer q = r;
+  if (g.Report25RowCount > 0) {
+    Integer k = 0;
+    bool several = false;
+    for (Integer i = 1; i <= g.Report25RowCount; ++i) {
+      if (g.ManualReassignment(i) > 0) ++k;
+      if (g.ReplacementCategoryCode(i).find(',') != String::npos && g.ManualReassignment(i) == 0) several = true;
+    }
+    if (k < g.Report25RowCount) {
+      t(r + 1, 1) = "One or more PPI categories to which FIFO balances were originally assigned in the Excel data input sheet are no longer";
+      t(r + 2, 1) = "valid categories and were automatically replaced with the proper valid category. These categories are shown on Report 25.";
+      if (several) {
+        t(r + 4, 1) = "Report 25 shows the PPI categories discontinued for which no reassignment was made because there is more than one";
+        t(r + 5, 1) = "PPI category that could be used in its place. Manual reassignment of categorie(s) are required for these on the Excel";
+        t(r + 6, 1) = "data input schedule listing FIFO balances by PPI category.";
+        q = r + 6;
+      } else {
+        q = r + 2;
+      }
+    }
+    if (k > 0) {
+      t(q + 2, 1) = "FIFO balances are assigned to PPI categories that have since been discontinued and will need to be reassigned for future";
+      t(q + 3, 1) = "periods. See Report 25 for details.";
+      q = q + 3;
+    }
+  }
+  if (g.IpicOpt(13) != 0) {
+    r = q + 1;
+    t(r, 1) = "No BLS Weights data present for " + CStr(g.IpicOpt(12)) + " so Weights for " + CStr(g.IpicOpt(13)) + " were used.";
+    if (run.dual) ti(r, 1) = t(r, 1);
+  }
+}
+
 void RecordSaveFailure(const String& text) {
   g.IpicRunErrors.push_back(IpicRunError{"SaveLifoInputs", 0, 0, 0, text, ""});
   g.ErrorFlag = 1;
@@ -456,6 +579,7 @@ void BuildReport23S() {
   (void)RunUnderIpicTrap("BuildReport23S", place, [&] {
     CheckTie();
     WriteAllPoolsLine();
+    WriteNotes();
   });
   (void)SaveLifoInputs();
 }

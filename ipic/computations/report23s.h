@@ -3,7 +3,9 @@
 //
 // BuildReport23S fills Report23STable (and, under the dual index method, the pool cells
 // of Report23SITable) from the run state: title block, heading rows, one row per shown
-// pool, the all-pools line and the tie check against the input sheet's grand total. Along
+// pool, the all-pools line, the tie check against the input sheet's grand total and the
+// notes; under the dual index method the twin takes every cell it lacks from Report 23S
+// and both get their own titles. Along
 // the way it loads the current LIFO inputs (PrepareLifoInputs), clears the inputs of
 // pools the sheet no longer carries (AbsentPoolsPass), replaces each company pool's
 // inputs by its IPIC results (HandOverPoolInputs) and, for a run of the next period to

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "core/files/layer_history.h"
 #include "core/files/lifo_inputs.h"
 #include "core/state/ipic_report_table.h"
 #include "core/state/shared_state.h"
@@ -309,6 +310,147 @@ TEST_F(Report23STest, DualIndexLayerPricingInput) {
   EXPECT_DOUBLE_EQ(g.InputLayerPricingIndex(2), 0);  // never 1 - F
   EXPECT_EQ(g.Report23SITable(8, 5), "1.04184");
   EXPECT_EQ(g.Report23SITable(9, 5), "");
+}
+
+TEST_F(Report23STest, InflationNotes) {
+  struct Case {
+    Integer ppi;
+    String type;
+    Integer costComps;
+    String note;
+  } cases[] = {
+      {0, "", 0, "Inflation rates are DEC 2019 CPI  indexes divided by DEC 2018  indexes as shown on Report 24"},
+      {1, "Final", 0, "Inflation rates are DEC 2019 PPI Final indexes divided by DEC 2018 Final indexes as shown on Report 24"},
+      {1, "final", 1, "Inflation rates are DEC 2019 PPI Prelim indexes divided by DEC 2018 Prelim indexes & adjusted by Cost Comp.s as shown on Report 24"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.note);
+    Pools(1);
+    g.CpiInUse = c.ppi == 0 ? 1 : 0;
+    g.PpiInUse = c.ppi;
+    g.S(14) = c.type;
+    g.S(15) = c.type;
+    g.IpicOpt(6) = c.costComps;
+    g.S(6) = "DECEMBER";
+    g.S(7) = "DECEMBER";
+    g.IndexYear = 2019;
+    g.PriorIndexYear = 2018;
+    BuildReport23S();
+    EXPECT_EQ(T()(11, 1), c.note);
+    EXPECT_EQ(g.InflationRatesNote, c.ppi == 0 ? "DEC 2019 and DEC 2018 CPI" : "DEC 2019 and DEC 2018 PPI");
+  }
+}
+
+TEST_F(Report23STest, SubstituteNotesOneOrMany) {
+  for (Integer n : {1, 2}) {
+    Pools(1);
+    g.IpicOpt(18) = 1;
+    g.SubstituteCode.ReDim(1, 3);
+    for (Integer i = 1; i <= n; ++i) g.SubstituteCode(i) = "X";
+    BuildReport23S();
+    EXPECT_EQ(T()(13, 1), n == 1 ? "There were missing indexes for one category. Indexes used were those for the next less detailed category."
+                                 : "There were missing indexes for 2 categories. Indexes used were those for the next less detailed category.");
+  }
+}
+
+TEST_F(Report23STest, Report25AllManualGivesOnlyTheReassignLines) {
+  Pools(1);
+  g.Report25RowCount = 2;
+  g.ManualReassignment.ReDim(1, 2);
+  g.ReplacementCategoryCode.ReDim(1, 2);
+  g.ManualReassignment(1) = 1;
+  g.ManualReassignment(2) = 1;
+  BuildReport23S();
+  // the last note is the data-file row 12
+  EXPECT_EQ(T()(13, 1), "");
+  EXPECT_EQ(T()(14, 1),
+            "FIFO balances are assigned to PPI categories that have since been discontinued and will need to be reassigned for future");
+  EXPECT_EQ(T()(15, 1), "periods. See Report 25 for details.");
+}
+
+TEST_F(Report23STest, WeightsNoteWithoutReport25RowsKeepsTheCompanyName) {
+  Pools(1);
+  g.IpicOpt(12) = 2022;
+  g.IpicOpt(13) = 2021;
+  BuildReport23S();
+  EXPECT_EQ(T()(1, 1), "ACME");
+  EXPECT_EQ(T()(13, 1), "No BLS Weights data present for 2022 so Weights for 2021 were used.");
+}
+
+TEST_F(Report23STest, DualTwinTakesTheCellsItLacksAndBothGetTheirTitles) {
+  Pools(2);
+  g.LayerPricingMethod = 5;
+  g.PrintDataPath = 1;
+  g.S(9) = "C:\\DATA\\IPIC.XLS";
+  g.S(11) = "Sheet1";
+  g.InflatorPoolIpicIndex(2, 1) = 1.5f;
+  BuildReport23S();
+  const IpicReportTable& ti = g.Report23SITable;
+  EXPECT_EQ(T()(2, 1), "SUMMARY OF IPIC LIFO DEFLATOR INDEX CALCULATIONS BY POOL SUMMARY REPORT 23S");
+  EXPECT_EQ(ti(2, 1), "SUMMARY OF IPIC LIFO INFLATOR INDEX CALCULATIONS BY POOL  SUMMARY REPORT 23S-I");
+  EXPECT_EQ(ti(1, 1), "ACME");
+  EXPECT_EQ(ti(8, 5), "1.4");    // its own index
+  EXPECT_EQ(ti(9, 5), "1.");     // pool 2 has no inflator index: the deflator's cell
+  EXPECT_EQ(ti(9, 2), "NAME2");
+  EXPECT_EQ(T()(13, 1), "IPIC data file used for calculations:C:\\DATA\\IPIC.XLS-Sheet1");
+  EXPECT_EQ(ti(13, 1), T()(13, 1));
+}
+
+TEST_F(Report23STest, WithoutAnInputsFileTheInputsComeFromTheHistory) {
+  Pools(2);
+  g.RetailOrCost = 1;
+  g.SecondDollarColumn = 1;
+  g.PoolInRun(1) = 0;  // pool 1 keeps what its history gives
+  g.PoolFifoTotal(2) = 1000;
+  g.PoolSecondFifoTotal(2) = 600;
+  g.PeriodsClosed = 1;
+  g.ResizePeriodHistoryArrays(1);
+  for (Integer p = 1; p <= 2; ++p) {
+    g.PoolBasePeriod(p) = 1;
+    g.CurrentPool = p;
+    g.CurrentYearCost(1) = p == 1 ? 500 : 0;
+    g.CurrentYearIndex(1) = 1.05f;
+    g.CumulativeIndex(1) = 1.05f;
+    g.LifoCostComplement(1) = p == 1 ? 0.7f : 1.0f;
+    g.CostFifoInventory(1) = p == 1 ? 400 : 0;
+    ASSERT_TRUE(WriteLayerHistory().ok);
+  }
+  BuildReport23S();
+  EXPECT_EQ(g.ErrorFlag, 0);
+  EXPECT_DOUBLE_EQ(g.InputFifo(1), 500);
+  EXPECT_DOUBLE_EQ(g.InputCurrentIndex(1), 1.05);  // through its text, not 1.0499999523
+  EXPECT_DOUBLE_EQ(g.InputLifoCostComplement(1), 0.7);
+  EXPECT_DOUBLE_EQ(g.InputFifoCostComplement(1), 0.8);
+  // pool 2: handed over; its last LIFO cost complement of exactly 1 stays 1
+  EXPECT_DOUBLE_EQ(g.InputFifo(2), 1000);
+  EXPECT_DOUBLE_EQ(g.InputFifoCostComplement(2), 0.6);
+  EXPECT_DOUBLE_EQ(g.InputLifoCostComplement(2), 1);
+}
+
+TEST_F(Report23STest, FailingNotesStillSaveTheHandedOverInputs) {
+  Pools(1);
+  g.Report25RowCount = 3;  // ManualReassignment never sized: the notes step fails
+  g.S(9) = "C:\\DATA.V2\\IPICDATA";
+  g.IpicPeriod = 1;
+  BuildReport23S();
+  EXPECT_EQ(g.ErrorFlag, 1);
+  EXPECT_TRUE(std::filesystem::exists(root_ / "data/ACME/IPICDATA.prn"));
+  EXPECT_EQ(g.DataModified, 1);
+}
+
+TEST_F(Report23STest, HundredFiftyPoolsWithoutIndexesAndOddNames) {
+  Pools(150);
+  for (Integer p = 1; p <= 150; ++p) {
+    g.PoolIpicIndex(2, p) = 0;
+    g.IpicPoolName(p) = p % 2 == 0 ? String() : String(10000, 'N');
+  }
+  BuildReport23S();
+  EXPECT_EQ(g.ErrorFlag, 0);
+  EXPECT_EQ(T()(157, 1), "150");
+  EXPECT_EQ(T()(157, 5), "0.");
+  EXPECT_EQ(T()(158, 3), "15000");
+  EXPECT_EQ(T()(158, 4), "0");
+  EXPECT_DOUBLE_EQ(g.InputCurrentIndex(150), 0);
 }
 
 TEST_F(Report23STest, NextPeriodSavesTheInputsFileNamedAfterTheDataFile) {
