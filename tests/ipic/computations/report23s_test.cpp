@@ -91,6 +91,7 @@ class Report23STest : public test_support::IpicRunTest {
     g.PoolInRun.ReDim(0, pools);
     g.ResizePoolInputArrays(pools);
     g.ResizePoolCostComplement(pools);
+    if (pools > g.IpicPoolName.UBound()) g.IpicPoolName.ReDimPreserve(pools);  // the driver's sizing
     g.IpicOpt(9) = layout;
     const Integer columns = layout == 0 ? 7 : (layout == 1 ? 13 : 14);
     g.Report23STable.ReDim(0, 60, 0, columns);
@@ -309,7 +310,7 @@ TEST_F(Report23STest, DualIndexLayerPricingInput) {
   EXPECT_DOUBLE_EQ(g.InputLayerPricingIndex(1), 1.04184);
   EXPECT_DOUBLE_EQ(g.InputLayerPricingIndex(2), 0);  // never 1 - F
   EXPECT_EQ(g.Report23SITable(8, 5), "1.04184");
-  EXPECT_EQ(g.Report23SITable(9, 5), "");
+  EXPECT_EQ(g.Report23SITable(9, 5), "1.");  // no inflator index: the deflator's cell
 }
 
 TEST_F(Report23STest, InflationNotes) {
