@@ -271,6 +271,25 @@ TEST_F(Report17Test, CombinedSheetHoldsTheSums) {
   EXPECT_EQ(book.TextRC(l.reserveRow, 1), "LIFO RESERVE BEFORE UNICAP");
 }
 
+// A period in which no pool holds any inventory: the combined retail "FIFO cost comp."
+// has no cost to divide by, so its cell stays empty and the build goes on.
+TEST_F(Report17Test, CombinedFifoCostComplementOfAPeriodWithoutCostStaysEmpty) {
+  CompanyShape shape = Company(3, 2, true);
+  for (auto& pool : shape.pools) {
+    pool.fifo = {1000, 0, 1200};
+    pool.index = {1.0, 1.05, 1.1};
+  }
+  Write(shape);
+  const Report17BuildResult r = Build();
+  ASSERT_TRUE(r.completed) << r.failure;
+  ASSERT_EQ(book.NumSheets(), 3);
+  book.SetSheet(3);
+  ASSERT_EQ(book.TextRC(r.layout.rowFifoCc, 1), "FIFO cost comp.");
+  EXPECT_GT(book.NumberRC(r.layout.rowFifoCc, 2), 0.0);  // period 1 has its cost
+  EXPECT_TRUE(book.TextRC(r.layout.rowFifoCc, 3).empty());
+  EXPECT_GT(book.NumberRC(r.layout.rowFifoCc, 4), 0.0);
+}
+
 TEST_F(Report17Test, CombinedSheetOfAFullPoolTable) {
   CompanyShape shape;
   shape.periodsClosed = 2;
