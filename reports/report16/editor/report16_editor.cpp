@@ -250,28 +250,25 @@ void Report16Editor::SheetChanged() {
   Changed();
 }
 
-bool Report16Editor::KeepScreenForUnsavedHistory() {
-  if (!menus_.saveNewData) return false;
-  const int answer = MsgBox("Do you want to save modified data before exiting screen?", vbYesNo + vbCritical, kUnsavedHistoryTitle);
+bool Report16Editor::AskToSaveBeforeLeaving() {
+  const int answer = MsgBox("Do you want to save modified data before exiting screen?", vbYesNo + vbCritical,
+                            kUnsavedHistoryTitle);
   g.SelectedPeriod = 0;
-  if (answer == vbYes) {
-    SaveNewData_Click();
-    return true;
-  }
+  if (answer == vbYes) return true;
   ClearPending();
   Changed();
   return false;
 }
 
-bool Report16Editor::MayCloseWithUnsavedHistory() {
-  if (!menus_.saveNewData) return true;
-  const int answer = MsgBox("Do you want to save modified data before exiting screen?", vbYesNo + vbCritical,
-                            kUnsavedHistoryTitle);
-  g.SelectedPeriod = 0;
-  if (answer == vbYes) return SaveNewData_Click() == SaveNewDataOutcome::Saved;
-  ClearPending();
-  Changed();
+bool Report16Editor::KeepScreenForUnsavedHistory() {
+  if (!menus_.saveNewData || !AskToSaveBeforeLeaving()) return false;
+  SaveNewData_Click();
   return true;
+}
+
+bool Report16Editor::MayCloseWithUnsavedHistory() {
+  if (!menus_.saveNewData || !AskToSaveBeforeLeaving()) return true;
+  return SaveNewData_Click() == SaveNewDataOutcome::Saved;
 }
 
 bool Report16Editor::ReadyForExport() {

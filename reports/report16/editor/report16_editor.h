@@ -116,6 +116,9 @@ class Report16Editor {
   bool ReadyForExport();
 
  private:
+  // "Do you want to save modified data before exiting screen?": true for Yes; No gives up
+  // the calculated history.
+  bool AskToSaveBeforeLeaving();
   void Changed();
   void ClearPending();
   Long SavedPoolSheet() const;
