@@ -4,7 +4,10 @@
 //   BM_DriveFileDialogs 1,000 FileDialogs created by class identifier, driven (six puts,
 //                       one get) and released.
 // Report medians with --benchmark_repetitions=9 --benchmark_report_aggregates_only=true.
+// Qt is loaded and its application object made before any timing, as in the program.
 #include <benchmark/benchmark.h>
+
+#include <QApplication>
 #include <unistd.h>
 
 #include <chrono>
@@ -62,4 +65,12 @@ BENCHMARK(BM_DriveFileDialogs)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace tw
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,7 +1,8 @@
 // Program side: creating a control by class identifier. The class is looked up in the
 // registry, its library loaded (once per process, then handed the program's services),
 // its class factory asked for, and a new object created. A class missing from the
-// registry makes the program register the library that should hold it when that file
+// registry, or registered with a library file that no longer exists (the program was
+// moved), makes the program register the library that should hold it when that file
 // lies beside the program (the program's folder, ../lib, or the build's library folder);
 // otherwise the error names the library.
 #pragma once

@@ -10,7 +10,11 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QDialog>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 #include "controls/com/dispatch.h"
 #include "controls/testcontainer/container.h"
@@ -23,6 +27,13 @@ using tw::testcontainer::Container;
 // Every modal window that opens is saved as a picture and closed.
 void Screenshots(const std::string& folder) {
   std::filesystem::create_directories(folder);
+  // A configuration folder of its own, with a printer named in its win.ini, so the print
+  // dialog opens on a machine without printers.
+  const std::filesystem::path config = std::filesystem::temp_directory_path() / ("tw_screenshots_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(config);
+  std::ofstream(config / "win.ini", std::ios::binary)
+      << "[windows]\r\ndevice=Office Printer,winspool,Ne00:\r\n\r\n[devices]\r\nOffice Printer=winspool,Ne00:\r\n";
+  ::setenv("TW_CONFIG_DIR", config.c_str(), 1);
   static int counter = 0;
   auto* timer = new QTimer(qApp);
   QObject::connect(timer, &QTimer::timeout, [folder] {
@@ -53,17 +64,33 @@ void Screenshots(const std::string& folder) {
     container.ShowProperties();
     container.ShowAbout();
     container.SetUserMode(true);
-    try {
-      tw::com::PutProperty(*container.Placed(), 0, int16_t{1});
-    } catch (const std::exception&) {
+    // The Help button where the dialog has one.
+    tw::com::Dispatch& control = *container.Placed();
+    tw::com::DispId flags = 0;
+    if (tw::com::Succeeded(control.IdOfName("Flags", &flags))) {
+      const std::string id = progId;
+      const int32_t help = id.find("Print") != std::string::npos  ? 0x800
+                           : id.find("Find") != std::string::npos ? 0x80
+                           : id.find("Font") != std::string::npos ? 0x104
+                           : id.find("Color") != std::string::npos ? 0x8
+                                                                   : 0x10;
+      tw::com::PutProperty(control, flags, help);
     }
-    if (auto* dialog = QApplication::activeWindow(); dialog && dialog != &container) {
-      QApplication::processEvents();
+    try {
+      tw::com::PutProperty(control, 0, int16_t{1});
+    } catch (const std::exception& e) {
+      if (std::string(e.what()) != "Cancel was selected") std::fprintf(stderr, "%s: %s\n", progId, e.what());
+    }
+    // A modeless dialog (Find) is still open.
+    QApplication::processEvents();
+    for (QWidget* dialog : QApplication::topLevelWidgets()) {
+      if (dialog == &container || !dialog->isVisible() || !qobject_cast<QDialog*>(dialog)) continue;
       dialog->grab().save(QString::fromStdString(folder + "/" + std::to_string(++counter) + "-" + progId + ".png"));
       dialog->close();
     }
     container.SetUserMode(false);
   }
+  std::filesystem::remove_all(config);
 }
 
 }  // namespace

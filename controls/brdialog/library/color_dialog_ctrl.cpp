@@ -1,8 +1,6 @@
 #include "controls/brdialog/library/color_dialog_ctrl.h"
 
 #include <QColorDialog>
-#include <QDialogButtonBox>
-#include <QPushButton>
 
 namespace tw::brdialog {
 
@@ -99,9 +97,7 @@ void CBRColorDialogCtrl::ShowColorDialog() {
       QColorDialog::setCustomColor(i, ToQColor(Number(answer, ("Custom" + std::to_string(i)).c_str(), 0xFFFFFF)));
     dialog.setCurrentColor((dialogFlags & 0x1) ? ToQColor(Number(answer, "Color", 0)) : QColor(Qt::black));
     KeepPlaced(&dialog, this, CentreRule::ClientSize);
-    if (dialogFlags & 0x8)
-      if (auto* box = dialog.findChild<QDialogButtonBox*>())
-        QObject::connect(box->addButton(QDialogButtonBox::Help), &QPushButton::clicked, &dialog, [this] { FireHelp(); });
+    if (dialogFlags & 0x8) AddHelpButton(&dialog);
     if (dialog.exec() != QDialog::Accepted) return false;
     answer["Color"] = std::to_string(FromQColor(dialog.selectedColor()));
     for (int i = 0; i < 16 && i < QColorDialog::customCount(); ++i)

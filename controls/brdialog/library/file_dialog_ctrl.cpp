@@ -2,8 +2,6 @@
 
 #include <QFileDialog>
 #include <QPalette>
-#include <QPushButton>
-#include <QDialogButtonBox>
 
 #include "controls/brdialog/filter_text.h"
 #include "platform/fs/path.h"
@@ -94,12 +92,7 @@ void CBRFileDialogCtrl::SetAction(int16_t action) {
     pal.setColor(QPalette::Window, QColor(back & 0xFF, (back >> 8) & 0xFF, (back >> 16) & 0xFF));
     pal.setColor(QPalette::Button, pal.color(QPalette::Window));
     dialog->setPalette(pal);
-    if (help) {
-      if (auto* box = dialog->findChild<QDialogButtonBox*>()) {
-        QPushButton* button = box->addButton(QDialogButtonBox::Help);
-        QObject::connect(button, &QPushButton::clicked, dialog, [this] { FireHelp(); });
-      }
-    }
+    if (help) AddHelpButton(dialog);
   };
   const FileDialogResult result = Dialogs().FileDialog(std::move(request));
   if (result.cancelled) RaiseCommDlgError(0);

@@ -121,27 +121,26 @@ CBRFontDialogCtrl::CBRFontDialogCtrl(com::Module& module)
   AddStoredShort("Min", min_);
   AddAction([this](int16_t) { ShowFontDialog(); });
   AddDialogSizes([] { return 268; }, [] { return 472; });
-  auto fontProperty = [this](const std::string& name, std::function<Variant()> get, std::function<void(const Variant&)> put) {
+  font_ = com::StockFont::Create(com::FontValue{}, [this] {
+    modified_ = true;
+    Changed({com::kDispIdFont});
+  });
+  // FontName ... FontUnderline read and write the stock font; at design time they cannot be read.
+  auto fontProperty = [this](const std::string& name, DispId member) {
     table_.AddProperty(
         name,
-        [this, get](const auto&) {
+        [this, member](const auto&) {
           RequireRunMode();
-          return get();
+          return com::GetProperty(*font_, member);
         },
-        [this, put](const auto&, const Variant& v) {
-          put(v);
-          modified_ = true;
-        });
+        [this, member](const auto&, const Variant& v) { com::PutProperty(*font_, member, v); });
   };
-  fontProperty("FontName", [this] { return Variant(fontName_); }, [this](const Variant& v) { fontName_ = v.ToText(); });
-  fontProperty("FontBold", [this] { return Variant(bold_); }, [this](const Variant& v) { bold_ = v.ToBool(); });
-  fontProperty("FontItalic", [this] { return Variant(italic_); }, [this](const Variant& v) { italic_ = v.ToBool(); });
-  fontProperty(
-      "FontSize", [this] { return Variant(static_cast<float>(static_cast<double>(fontSize_) / 10000.0)); },
-      [this](const Variant& v) { fontSize_ = std::llround(static_cast<double>(v.ToSingle()) * 10000.0); });
-  fontProperty("FontStrikethru", [this] { return Variant(strike_); }, [this](const Variant& v) { strike_ = v.ToBool(); });
-  fontProperty("FontUnderline", [this] { return Variant(underline_); },
-               [this](const Variant& v) { underline_ = v.ToBool(); });
+  fontProperty("FontName", com::StockFont::kName);
+  fontProperty("FontBold", com::StockFont::kBold);
+  fontProperty("FontItalic", com::StockFont::kItalic);
+  fontProperty("FontSize", com::StockFont::kSize);
+  fontProperty("FontStrikethru", com::StockFont::kStrikethrough);
+  fontProperty("FontUnderline", com::StockFont::kUnderline);
   AddStock();
   table_.AddFixedProperty(
       com::kDispIdForeColor, "ForeColor", [this](const auto&) { return Variant(static_cast<int32_t>(foreColor_)); },
@@ -149,6 +148,18 @@ CBRFontDialogCtrl::CBRFontDialogCtrl(com::Module& module)
         foreColor_ = static_cast<uint32_t>(v.ToLong());
         Changed({com::kDispIdForeColor});
       });
+  table_.AddFixedProperty(
+      com::kDispIdFont, "Font", [this](const auto&) { return Variant(static_cast<com::Dispatch*>(font_)); },
+      [this](const auto&, const Variant& v) {
+        com::Dispatch* other = v.ToObject();
+        if (!other) com::ThrowAutomation(380, "Invalid property value");
+        font_->Set(com::StockFont::Read(*other));
+      });
+}
+
+CBRFontDialogCtrl::~CBRFontDialogCtrl() {
+  font_->Detach();
+  font_->Release();
 }
 
 void CBRFontDialogCtrl::RequireRunMode() const {
@@ -162,26 +173,20 @@ void CBRFontDialogCtrl::ExchangeOwn(com::PropertyExchange& px) {
   int32_t fore = static_cast<int32_t>(foreColor_);
   px.Long("ForeColor", fore, static_cast<int32_t>(0x80000012));
   foreColor_ = static_cast<uint32_t>(fore);
-  float size = static_cast<float>(static_cast<double>(fontSize_) / 10000.0);
-  px.Text("FontName", fontName_, "MS Sans Serif");
-  px.Single("FontSize", size, 8.25f);
-  fontSize_ = std::llround(static_cast<double>(size) * 10000.0);
-  px.Bool("FontBold", bold_, false);
-  px.Bool("FontItalic", italic_, false);
-  px.Bool("FontStrikethru", strike_, false);
-  px.Bool("FontUnderline", underline_, false);
+  font_->Exchange(px, com::FontValue{});
 }
 
 void CBRFontDialogCtrl::ShowFontDialog() {
-  const float size = static_cast<float>(static_cast<double>(fontSize_) / 10000.0);
+  const com::FontValue& font = font_->Value();
+  const float size = font.Points();
   LogFont lf;
-  lf.faceName = fontName_;
-  lf.weight = bold_ ? 700 : 400;
+  lf.faceName = font.name;
+  lf.weight = font.bold ? 700 : 400;
   lf.height = FontHeightFor(size, CurrentMetrics().logPixelsY);
   lf.pointSize = PointSizeFor(size);
-  lf.italic = italic_;
-  lf.strikeOut = strike_;
-  lf.underline = underline_;
+  lf.italic = font.italic;
+  lf.strikeOut = font.strikethrough;
+  lf.underline = font.underline;
   flags_ &= kFlagsMask;
   const int32_t dialogFlags = flags_ | kAddedFlags;
   // The dialog cannot offer an empty range of sizes, nor fonts when there are none.
@@ -208,13 +213,14 @@ void CBRFontDialogCtrl::ShowFontDialog() {
   const ControlDialogResult result = Dialogs().ControlDialog(request);
   if (!result.ok) RaiseCommDlgError(0);
   const auto& a = result.answer;
-  italic_ = Get(a, "Italic") == "1";
-  strike_ = Get(a, "StrikeOut") == "1";
-  underline_ = Get(a, "Underline") == "1";
-  const float newSize = static_cast<float>(GetNumber(a, "PointSize", lf.pointSize)) * 0.1f;
-  fontSize_ = std::llround(static_cast<double>(newSize) * 10000.0);
-  bold_ = GetNumber(a, "Weight", 400) == 700;
-  fontName_ = Get(a, "FaceName");
+  com::FontValue chosen;
+  chosen.italic = Get(a, "Italic") == "1";
+  chosen.strikethrough = Get(a, "StrikeOut") == "1";
+  chosen.underline = Get(a, "Underline") == "1";
+  chosen.size = com::FontValue::SizeOf(static_cast<float>(GetNumber(a, "PointSize", lf.pointSize)) * 0.1f);
+  chosen.bold = GetNumber(a, "Weight", 400) == 700;
+  chosen.name = Get(a, "FaceName");
+  font_->Set(chosen);
   modified_ = true;
 }
 

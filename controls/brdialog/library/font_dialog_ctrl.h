@@ -1,9 +1,10 @@
 // FontDialog (CBRFontDialogCtrl): the font dialog. Dispatch table: 1 DialogLeft,
 // 2 DialogTop, 3 Flags, 4 Max, 5 Min, 6 Action, 7 DialogHeight, 8 DialogWidth,
 // 9 FontName, 10 FontBold, 11 FontItalic, 12 FontSize, 13 FontStrikethru,
-// 14 FontUnderline; 0 Action; BackColor, Enabled, ForeColor, AboutBox. Event 1 Help.
+// 14 FontUnderline; 0 Action; BackColor, Enabled, ForeColor, Font, AboutBox. Event 1 Help.
 #pragma once
 #include "controls/brdialog/library/frame.h"
+#include "controls/com/stock_font.h"
 
 namespace tw::brdialog {
 
@@ -24,6 +25,8 @@ class CBRFontDialogCtrl final : public DialogControl {
   static constexpr int32_t kFlagsMask = 0x7FF07;
   static constexpr int32_t kAddedFlags = 0x48;
   explicit CBRFontDialogCtrl(com::Module& module);
+  ~CBRFontDialogCtrl() override;
+  const com::FontValue& Font() const { return font_->Value(); }
 
  private:
   void ExchangeOwn(com::PropertyExchange& px) override;
@@ -33,10 +36,8 @@ class CBRFontDialogCtrl final : public DialogControl {
   int16_t max_ = 1;
   int16_t min_ = 1;
   uint32_t foreColor_ = 0x80000012;  // the system's button text
-  // The stock font: size kept as currency (ten-thousandths of a point).
-  std::string fontName_ = "MS Sans Serif";
-  int64_t fontSize_ = 82500;
-  bool bold_ = false, italic_ = false, strike_ = false, underline_ = false;
+  // The stock font (DISPID -512), the object behind FontName ... FontUnderline.
+  com::StockFont* font_ = nullptr;
 };
 
 }  // namespace tw::brdialog

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "controls/com/object.h"
+#include "controls/com/ui/control_ui.h"
 #include "platform/basic/dialogs.h"
 
 namespace tw::brdialog {
@@ -121,6 +122,9 @@ class DialogControl : public com::ObjectBase<com::Control> {
   QWidget* OwnerWindow() const;
   // Raises the Help event (from a dialog's Help button).
   void FireHelp();
+  // Gives a Qt dialog (its button box) a Help button that raises the Help event; false
+  // when the dialog has no button box.
+  bool AddHelpButton(QWidget* dialog);
 
  protected:
   // The persisted properties after DialogLeft, DialogTop and Flags.
@@ -154,17 +158,10 @@ class DialogControl : public com::ObjectBase<com::Control> {
   DispId leftId_ = 1, topId_ = 2;
 };
 
-// The window a dialog without a control owner belongs to: the active modal dialog or window.
-QWidget* ActiveDialogOwner();
-// The Qt About box (what the real dialog service shows).
-bool RunAboutDialog(const ControlDialogRequest& request);
-// The About box of a control: "Control:" the library file, "Version:", "Date:".
+using com::ActiveDialogOwner;
+using com::RunAboutDialog;
+using com::TranslateColor;
+// The About box of a brdialog control: "Control:" the library file, "Version:", "Date:".
 void ShowAboutBox(const std::string& caption);
-extern const char* const kLibraryVersion;
-extern const char* const kLibraryDate;
-
-// The OLE colour as RGB: the system colour of the index in the low byte when the high
-// bit is set (Qt's palette stands in for the system colours).
-uint32_t TranslateColor(uint32_t oleColor);
 
 }  // namespace tw::brdialog

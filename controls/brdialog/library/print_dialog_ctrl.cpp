@@ -79,7 +79,7 @@ long SetDefaultPrinter(const DevMode& mode, const std::string& devNames) {
   uint16_t flags = 0;
   if (!ReadDevNames(devNames, &names, &flags)) return kFailed;
   try {
-    const std::string path = WinIni::DefaultPath();
+    const std::string path = WinIniPath();
     WinIni ini = WinIni::Load(path);
     // Check the printer before anything is written: a failure changes nothing.
     if (!ini.Has("devices", names.device)) return kFailed;
@@ -180,7 +180,7 @@ void CBRPrintDialogCtrl::RunAction(int16_t action) {
 }
 
 WinIni CBRPrintDialogCtrl::ReadProfile() {
-  const std::string path = WinIni::DefaultPath();
+  const std::string path = WinIniPath();
   try {
     const bool fresh = !std::filesystem::exists(path);
     WinIni ini = WinIni::Load(path);
@@ -284,13 +284,15 @@ void CBRPrintDialogCtrl::ShowPrintDialog() {
     //   PD_PRINTTOFILE                  output to a file
     //   PD_DISABLEPRINTTOFILE / PD_HIDEPRINTTOFILE  no print-to-file option
     //   PD_PRINTSETUP                   the page setup dialog instead
-    //   PD_SHOWHELP, PD_NOWARNING, PD_USEDEVMODECOPIES: nothing to change in Qt's dialog
+    //   PD_SHOWHELP                     a Help button raising the Help event
+    //   PD_NOWARNING, PD_USEDEVMODECOPIES: nothing to change in Qt's dialog
     printer->setPrinterName(QString::fromUtf8(a["Printer"].c_str()));
     printer->setCopyCount(static_cast<int>(Num(a, "Copies", 1)));
     QWidget* owner = OwnerWindow() ? OwnerWindow() : ActiveDialogOwner();
     if (setup) {
       QPageSetupDialog dialog(printer.get(), owner);
       KeepPlaced(&dialog, this, CentreRule::WindowRect);
+      if (dialogFlags & 0x800) AddHelpButton(&dialog);
       if (dialog.exec() != QDialog::Accepted) return false;
     } else {
       QPrintDialog dialog(printer.get(), owner);
@@ -306,6 +308,7 @@ void CBRPrintDialogCtrl::ShowPrintDialog() {
       if (dialogFlags & 0x2) dialog.setPrintRange(QAbstractPrintDialog::PageRange);
       if (dialogFlags & 0x10) printer->setCollateCopies(true);
       KeepPlaced(&dialog, this, CentreRule::WindowRect);
+      if (dialogFlags & 0x800) AddHelpButton(&dialog);
       if (dialog.exec() != QDialog::Accepted) return false;
       long f = dialogFlags & ~0x3L & ~0x10L;
       if (dialog.printRange() == QAbstractPrintDialog::Selection) f |= 0x1;

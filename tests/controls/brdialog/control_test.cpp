@@ -232,7 +232,6 @@ TEST_F(ControlLibrary, CannotCreateNamesTheReason) {
   };
   const std::string cls = com::kClsidFileDialog.ToString();
   const std::vector<Case> cases = {
-      {"[Class " + cls + "]\nLibrary=/nowhere/libbrdialog.so\n", "/nowhere/libbrdialog.so does not exist"},
       {"[Class " + cls + "]\nLibrary=" + RegPath() + "\n", "cannot be loaded"},
       {"[Class " + cls + "\n", "line 1"},
   };
@@ -254,6 +253,26 @@ TEST_F(ControlLibrary, CannotCreateNamesTheReason) {
   stdfs::remove(RegPath());
   EXPECT_TRUE(NewFileDialog());
   EXPECT_NE(com::Registry::Load(RegPath()).FindByName("BRDialogLib.FileDialog"), nullptr);
+}
+
+// A registry entry whose library file is gone (the program was moved): the library beside
+// the program is registered in its place, so the screens' file dialogs still open; with
+// none beside the program the error names the missing file.
+TEST_F(ControlLibrary, MovedLibraryIsRegisteredAgainFromBesideTheProgram) {
+  const std::string cls = com::kClsidFileDialog.ToString();
+  std::ofstream(RegPath(), std::ios::binary) << "[Class " + cls + "]\nLibrary=/nowhere/libbrdialog.so\n";
+  EXPECT_TRUE(NewFileDialog());
+  const com::Registry reg = com::Registry::Load(RegPath());
+  const com::RegistryRow* row = reg.Find(com::RegistryRow::Kind::Class, com::kClsidFileDialog);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(stdfs::weakly_canonical(row->Get("Library")), stdfs::weakly_canonical(LibraryPath()));
+
+  std::ofstream(RegPath(), std::ios::binary) << "[Class " + cls + "]\nLibrary=/nowhere/libbrdialog.so\n";
+  std::string text;
+  EXPECT_EQ(ErrorOf([&] { com::CreateControl(com::kClsidFileDialog, "libnotbesideit.so"); }, nullptr, &text), 429);
+  EXPECT_NE(text.find("/nowhere/libbrdialog.so does not exist"), std::string::npos) << text;
+  EXPECT_NE(text.find("libnotbesideit.so was not found beside the program"), std::string::npos) << text;
+  EXPECT_EQ(Read(RegPath()), "[Class " + cls + "]\nLibrary=/nowhere/libbrdialog.so\n");
 }
 
 // ---- The frame (in-process) --------------------------------------------------------------

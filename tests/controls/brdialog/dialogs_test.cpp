@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -180,6 +182,60 @@ TEST_F(Dialogs, FontDialogResultsFlagsAndLimits) {
   PutProperty(*c, 12, 9.0f);
   site.userMode = true;
   EXPECT_EQ(GetProperty(*c, 12).ToSingle(), 9.0f);
+  c->SetSite(nullptr);
+}
+
+// The stock font (DISPID -512) is the object behind FontName ... FontUnderline: a change
+// through either shows in the other, notifies Font and marks the control modified; a put of
+// another font object takes its attributes; the font persists with the control.
+TEST_F(Dialogs, StockFontObjectBehindTheFontProperties) {
+  auto c = Make<CBRFontDialogCtrl>();
+  struct NoticeSite : Site {
+    std::vector<com::DispId> changed;
+    void OnChanged(com::DispId id) override { changed.push_back(id); }
+  } site;
+  c->SetSite(&site);
+  com::Dispatch* font = GetProperty(*c, com::kDispIdFont).ToObject();
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(GetProperty(*font, com::IdOfNameOrThrow(*font, "Name")).ToText(), "MS Sans Serif");
+  EXPECT_EQ(GetProperty(*font, com::IdOfNameOrThrow(*font, "Size")).ToSingle(), 8.25f);
+  EXPECT_FALSE(c->Modified());
+
+  PutProperty(*c, 9, "Liberation Sans");
+  PutProperty(*c, 12, 12.0f);
+  EXPECT_EQ(GetProperty(*font, com::IdOfNameOrThrow(*font, "name")).ToText(), "Liberation Sans");
+  EXPECT_EQ(GetProperty(*font, com::IdOfNameOrThrow(*font, "Size")).ToSingle(), 12.0f);
+  PutProperty(*font, com::IdOfNameOrThrow(*font, "Bold"), true);
+  PutProperty(*font, com::IdOfNameOrThrow(*font, "Underline"), true);
+  EXPECT_TRUE(GetProperty(*c, 10).ToBool());
+  EXPECT_TRUE(GetProperty(*c, 14).ToBool());
+  EXPECT_EQ(site.changed, (std::vector<com::DispId>{com::kDispIdFont, com::kDispIdFont, com::kDispIdFont,
+                                                    com::kDispIdFont}));
+  EXPECT_TRUE(c->Modified());
+  // The same value again is no change.
+  PutProperty(*c, 10, true);
+  EXPECT_EQ(site.changed.size(), 4u);
+  // Sizes that are no size are refused and change nothing.
+  for (float bad : {0.0f, -3.0f, 1e9f})
+    EXPECT_EQ(ErrorOf([&] { PutProperty(*c, 12, bad); }), 380) << bad;
+  EXPECT_EQ(GetProperty(*c, 12).ToSingle(), 12.0f);
+
+  // Another control's font put as this one's: its attributes are taken.
+  auto other = Make<CBRFontDialogCtrl>();
+  PutProperty(*other, 9, "Courier");
+  PutProperty(*other, 11, true);
+  PutProperty(*c, com::kDispIdFont, GetProperty(*other, com::kDispIdFont));
+  EXPECT_EQ(GetProperty(*c, 9).ToText(), "Courier");
+  EXPECT_TRUE(GetProperty(*c, 11).ToBool());
+  EXPECT_EQ(GetProperty(*c, 12).ToSingle(), 8.25f);
+  EXPECT_EQ(ErrorOf([&] { PutProperty(*c, com::kDispIdFont, "Arial"); }), 13);
+
+  // Persistence: the font travels with the control.
+  com::PropertyBag bag;
+  ASSERT_EQ(c->Exchange(bag, false), com::kOk);
+  auto loaded = Make<CBRFontDialogCtrl>();
+  ASSERT_EQ(loaded->Exchange(bag, true), com::kOk);
+  EXPECT_EQ(loaded->Font(), c->Font());
   c->SetSite(nullptr);
 }
 
@@ -392,6 +448,52 @@ TEST_F(Dialogs, PrintDialogDefaultsFlagsAndResults) {
   PutProperty(*c, 24, int16_t{1});
   EXPECT_EQ(GetProperty(*c, 27).ToShort(), 0);
   EXPECT_EQ(GetProperty(*c, 4).ToLong() & 0x3000, 0);
+}
+
+// The real print and print setup dialogs get a Help button with PD_SHOWHELP (0x800), and it
+// raises the Help event; without the bit there is none.
+class HelpPressingService : public DialogService {
+ public:
+  bool pressHelp = true;
+  int helpButtons = 0;
+
+ protected:
+  int DoMsgBox(const String&, int, const String&) override { return vbOK; }
+  String DoInputBox(const String&, const String&, const String&) override { return String(); }
+  FileDialogResult DoFileDialog(const FileDialogRequest&) override { return FileDialogResult::Cancelled(); }
+  ControlDialogResult DoControlDialog(const ControlDialogRequest& request) override {
+    ControlDialogResult result;
+    result.answer = request.values;
+    QTimer::singleShot(0, [this] {
+      QWidget* w = QApplication::activeModalWidget();
+      if (!w) return;
+      if (auto* box = w->findChild<QDialogButtonBox*>())
+        if (QPushButton* help = box->button(QDialogButtonBox::Help)) {
+          ++helpButtons;
+          help->click();
+        }
+      if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+    });
+    result.ok = request.show(result.answer);
+    return result;
+  }
+};
+
+TEST_F(Dialogs, PrintDialogsShowHelpWithTheirFlag) {
+  WriteWinIni(kWinIni);
+  HelpPressingService service;
+  DialogService* previous = SetDialogService(&service);
+  auto c = Make<CBRPrintDialogCtrl>();
+  Site site;
+  c->SetSite(&site);
+  for (int32_t flags : {0x800, 0x840, 0x0, 0x40}) {
+    PutProperty(*c, 4, flags);
+    EXPECT_EQ(ErrorOf([&] { PutProperty(*c, 24, int16_t{1}); }), 32755) << flags;
+  }
+  EXPECT_EQ(service.helpButtons, 2);
+  EXPECT_EQ(site.events, (std::vector<int>{1, 1}));
+  c->SetSite(nullptr);
+  SetDialogService(previous);
 }
 
 // ---- Find ---------------------------------------------------------------------------------
