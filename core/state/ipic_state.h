@@ -12,7 +12,6 @@
 //   the driver's current slot  -> CurrentYearSlot (always 2)
 //   deepest level of a pool    -> PoolMaxLevel
 //   missing marks present      -> MissingIndexInUse
-//   the Report 23 table        -> InputSheet, after the summary phase
 //   PPI groups on the sheet    -> PpiGroupPresent (element g = g when present, else 0)
 // Per-pool tables are sized to the run's pools (SizeIpicPoolTables), never fewer than the
 // 100 pools of the settings file's layout and never more than the program's 150 pools.
@@ -169,6 +168,10 @@ struct IpicState {
   BArray<String> CategoryCodeLines{0, 10};
   BArray<String> CategoryNameLines{0, 10};
   BArray<Integer> RunFlags{0, 20};
+  // Rows whose code Report 23 marked with "]" (shown after the code in the later pools of
+  // Report 23 and in Report 24; comparisons of codes use the code without it). Sized by
+  // BuildReport23.
+  BArray<Integer> BracketMarkedRow;
 
   // ---- Per-row-and-pool arrays [pool, row] (first bound 0 where any pool) ----
   // (p, r): 0 row r is not used in pool p, 1 used, 2 used with a sub-category missing;
@@ -195,8 +198,9 @@ struct IpicState {
   BArray3<Single> PoolCategoryIndex;                  // [pool, year slot, row]
 
   // ---- Report tables [row, column], every cell a String ----
-  BArray2<String> InputSheet;                         // after the run: the Report 23 table
+  BArray2<String> InputSheet;                         // the data input sheet of the run
   IpicReportTable Report23STable;
+  IpicReportTable Report23Table;
   IpicReportTable Report23SITable;
   IpicReportTable Report23ITable;
   IpicReportTable Report24Table;

@@ -11,6 +11,7 @@
 #include "core/helpers/number_helpers.h"
 #include "core/state/shared_state.h"
 #include "ipic/computations/ipic_trap.h"
+#include "ipic/computations/report_common.h"
 #include "ipic/computations/report_text.h"
 #include "ipic/computations/run_hooks.h"
 #include "platform/basic/convert.h"
@@ -48,13 +49,6 @@ bool Named(Integer p) {
 }
 
 bool HistoryExists() { return FileExists(g.DiskDriveDefault + "bhist.dat"); }
-
-Double CostComplementFactor(Integer p) {
-  const Double cc1 = g.PoolCostComplement(p, 1);
-  const Double cc2 = g.PoolCostComplement(p, 2);
-  Double f = cc2 > 0 ? cc1 / cc2 : 1;
-  return f == 0 ? 1 : f;
-}
 
 // The index at the factor; 0 stays 0 (a pool without an index never closes at 1 - F).
 Single AtFactor(Single index) {
@@ -293,8 +287,6 @@ void WriteAllPoolsLine() {
   }
 }
 
-String Left3(const String& text) { return text.substr(0, 3); }
-
 Integer NonEmptyCount(const BArray<String>& codes) {
   Integer n = 0;
   for (long i = codes.LBound(); i <= codes.UBound(); ++i)
@@ -308,8 +300,8 @@ String InflationNotes(String& inflatorNote) {
   const String family = g.CpiInUse != 0 ? " CPI" : " PPI";
   String type1, type2;
   if (g.PpiInUse != 0) {
-    type1 = g.S(14) == "Final" ? "Final" : "Prelim";
-    type2 = g.S(15) == "Final" ? "Final" : "Prelim";
+    type1 = IndexTypeWord(g.S(14));
+    type2 = IndexTypeWord(g.S(15));
   }
   String suffix;
   if (g.IpicOpt(6) == 1)
@@ -317,11 +309,11 @@ String InflationNotes(String& inflatorNote) {
   else
     suffix = "as shown on Report 24";
   auto note = [&](const String& month, Integer year, const String& priorMonth, Integer priorYear) {
-    return "Inflation rates are " + Left3(month) + " " + CStr(year) + family + " " + type1 + " indexes divided by " +
-           Left3(priorMonth) + " " + CStr(priorYear) + " " + type2 + " indexes " + suffix;
+    return "Inflation rates are " + MonthAbbreviation(month) + " " + CStr(year) + family + " " + type1 + " indexes divided by " +
+           MonthAbbreviation(priorMonth) + " " + CStr(priorYear) + " " + type2 + " indexes " + suffix;
   };
   inflatorNote = note(g.S(12), g.InflatorIndexYear, g.S(13), g.InflatorPriorIndexYear);
-  g.InflationRatesNote = Left3(g.S(6)) + " " + CStr(g.IndexYear) + " and " + Left3(g.S(7)) + " " + CStr(g.PriorIndexYear) + family;
+  g.InflationRatesNote = MonthAbbreviation(g.S(6)) + " " + CStr(g.IndexYear) + " and " + MonthAbbreviation(g.S(7)) + " " + CStr(g.PriorIndexYear) + family;
   return note(g.S(6), g.IndexYear, g.S(7), g.PriorIndexYear);
 }
 
@@ -353,8 +345,7 @@ void WriteNotes() {
     if (run.dual) ti(r, 1) = t(r, 1);
   }
   ++r;
-  if (g.PrintDataPath == 1) t(r, 1) = "IPIC data file used for calculations:" + g.S(9);
-  if (!g.S(11).empty()) t(r, 1) += "-" + g.S(11);
+  t(r, 1) = DataFileLine();
   if (run.dual) ti(r, 1) = t(r, 1);
   if (g.IpicOpt(18) == 0 && g.MissingIndexInUse != 0 &&
       (g.IndexMonthNotFound != 0 || g.IndexYearNotFound != 0 || g.MissingIndexNote != 0)) {

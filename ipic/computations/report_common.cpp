@@ -1,0 +1,139 @@
+#include "ipic/computations/report_common.h"
+
+#include <cmath>
+
+#include "core/state/shared_state.h"
+#include "platform/basic/convert.h"
+#include "platform/basic/format.h"
+#include "platform/basic/strings.h"
+
+namespace tw {
+
+Integer DetailReportRowCount() {
+  long n = 0;
+  for (Integer p = 1; p <= g.IpicPoolCount; ++p) {
+    if (g.PoolInRun.Get(p) == 0) continue;
+    for (long r = g.FirstCategoryRow; r <= g.CategoryRowIndex; ++r)
+      if (g.IpicRowPool.Get(p, r) == p) ++n;
+  }
+  const Single rows = static_cast<Single>(static_cast<Single>(n) * 1.05f) + 20.0f;
+  return static_cast<Integer>(std::nearbyint(rows));
+}
+
+void SizeReport23STables() {
+  const Integer layout = g.IpicOpt(9);
+  const long columns = layout == 0 ? 7 : (layout == 1 ? 13 : 14);
+  g.Report23STable.ReDim(0, 60, 0, columns);
+  if (g.LayerPricingMethod > 4) g.Report23SITable.ReDim(0, 60, 0, columns);
+}
+
+void SizeReport23Tables() {
+  const Integer rows = DetailReportRowCount();
+  g.Report23Table.ReDim(0, rows, 0, 11);
+  if (g.LayerPricingMethod > 4) g.Report23ITable.ReDim(0, rows, 0, 11);
+}
+
+void SizeReport24Tables() {
+  const Integer rows = DetailReportRowCount();
+  const long columns = g.IpicOpt(6) == 1 && g.IpicOpt(8) == 0 ? 12 : 8;
+  g.Report24Table.ReDim(0, rows, 0, columns);
+  if (g.LayerPricingMethod > 4) g.Report24ITable.ReDim(0, rows, 0, columns);
+}
+
+Double CostComplementFactor(Integer p) {
+  const Double cc1 = g.PoolCostComplement(p, 1);
+  const Double cc2 = g.PoolCostComplement(p, 2);
+  const Double f = cc2 > 0 ? cc1 / cc2 : 1;
+  return f == 0 ? 1 : f;
+}
+
+String MonthAbbreviation(const String& month) { return Left(month, 3); }
+
+String IndexTypeWord(const String& setting) { return setting == "Final" ? "Final" : "Prelim"; }
+
+String ReportPercent(Double part, Double base) {
+  if (base == 0) return String();
+  return Format(part / base * 100, "##0.00") + "%";
+}
+
+Single LineRatio(Single poolNow, Single poolBefore, Single now, Single before) {
+  if (poolBefore == 0 || before == 0) return 0;
+  const Single pool = poolNow / poolBefore;
+  const Single index = now / before;
+  return pool * index;
+}
+
+Double LineRatioDouble(Single poolNow, Single poolBefore, Single now, Single before) {
+  if (poolBefore == 0 || before == 0) return 0;
+  return (static_cast<Double>(poolNow) / poolBefore) * (static_cast<Double>(now) / before);
+}
+
+String DisplayCode(Integer r) {
+  return g.BracketMarkedRow.Get(r) != 0 ? g.CategoryCode(r) + "]" : g.CategoryCode(r);
+}
+
+String MarkedCode(Integer p, Integer r, CodeMarkFindings& found) {
+  const String& code = g.CategoryCode(r);
+  const String shown = DisplayCode(r);
+  String cell = shown;
+  if (g.RowCompanyPool.Get(p, r) != 0) {
+    cell = shown + "^";
+    found.caret = 1;
+  }
+  if (g.Report25RowCount <= 0) return cell;
+  bool replaced = false, discontinued = false, recoded = false;
+  for (long k = 1; k <= g.ReplacementCategoryCode.UBound() && !replaced; ++k)
+    if (g.ReplacementCategoryCode(k) == code && g.ManualReassignment(k) == 0) replaced = true;
+  for (long k = 1; k <= g.ReplacementCategoryCode.UBound() && !discontinued; ++k)
+    if (g.DiscontinuedCode(k) == code && g.ManualReassignment(k) > 0) discontinued = true;
+  for (long k = 1; k <= g.RecodedNewCode.UBound() && !recoded; ++k)
+    if (g.RecodedNewCode(k) == code) recoded = true;
+  if (replaced) ++found.replaced;
+  if (discontinued) ++found.discontinued;
+  if (recoded) {
+    if (replaced) {
+      cell = shown + ">";
+      ++found.recoded;
+    }
+    return cell;
+  }
+  if (replaced) cell = shown + "@";
+  if (discontinued) cell = shown + "#";
+  return cell;
+}
+
+String DataFileLine() {
+  String line;
+  if (g.PrintDataPath == 1) line = "IPIC data file used for calculations:" + g.S(9);
+  if (!g.S(11).empty()) line += "-" + g.S(11);
+  return line;
+}
+
+void WriteCodeMarkNotes(IpicReportTable& t, long& row, const CodeMarkFindings& found) {
+  auto line = [&](const String& text) { t(++row, 1) = text; };
+  if (found.replaced != 0)
+    line("@ This category replaced the category these FIFO $s were originally assigned to because that category has "
+         "been discontinued. See Report 25 for details.");
+  if (found.discontinued > 0) {
+    line("# This category has been discontinued after " + g.S(7) + " " + CStr(g.PriorIndexYear) +
+         ". The FIFO $s that would otherwise be assigned to this category should be assigned");
+    line("to a valid category shown on Report 25, but not until next year.");
+  }
+  if (found.recoded > 0)
+    line("> This category replaced the category these FIFO $s were originally assigned to because that category has "
+         "been recoded. See Report 25 for details.");
+  if (found.otherYearWeight != 0) {
+    const Integer y = g.IpicOpt(13) > 0 ? g.IpicOpt(13) : g.IpicOpt(12);
+    const String next = CStr(static_cast<long>(y) + 1);
+    line("& There was no BLS Weight published for this category until " + next + ", so the " + next +
+         " BLS Weight was used instead of the " + CStr(y) + " BLS Weight");
+    line("that would otherwise be used as per the IRS Regs.");
+  }
+  if (found.caret != 0) {
+    line("^This category subsumes a more detailed PPI category but it is not listed because there is a single such "
+         "category and");
+    line("the inflation rate is identical to this category's and no $s were assigned to it.");
+  }
+}
+
+}  // namespace tw

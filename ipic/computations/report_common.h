@@ -1,0 +1,65 @@
+// What the IPIC report builders (Reports 23S, 23 and 24) share: the pool cost-complement
+// factor, the category code of a line with its tick marks, the data-file line and the
+// notes that explain the code marks, the guarded ratios and percentages of the detail
+// reports, and the sizing of the report tables that the driver does before each builder.
+#pragma once
+#include "core/state/ipic_report_table.h"
+#include "platform/basic/types.h"
+
+namespace tw {
+
+// ---- Sizing (the driver's, before each builder; every cell empty) ----
+// Rows of the detail tables (Reports 23 and 24): n x 1.05 + 20 in single precision,
+// rounded half to even, n the (pool, row) pairs of the run's pools that belong to the
+// pool. The tables grow when a report needs more.
+Integer DetailReportRowCount();
+// Report23STable (and its twin under the dual index method): rows 0..60, columns 0..7, 13
+// or 14 by the layout (option 9).
+void SizeReport23STables();
+// Report23Table (and Report23ITable under the dual index method): 0..N by 0..11.
+void SizeReport23Tables();
+// Report24Table (and Report24ITable): 0..N by 0..12 with cost complements applied before
+// the index calculation (options 6 = 1 and 8 = 0), else 0..8.
+void SizeReport24Tables();
+
+// ---- Values ----
+// The pool's cost-complement factor: this year's over last year's cost complement when
+// last year's is above 0, else 1; a factor of exactly 0 is 1 as well.
+Double CostComplementFactor(Integer p);
+// The first three characters of a month name.
+String MonthAbbreviation(const String& month);
+// "Final" when the setting is exactly "Final", else "Prelim".
+String IndexTypeWord(const String& setting);
+// part / base x 100 laid out "##0.00" followed by "%"; "" when base is 0.
+String ReportPercent(Double part, Double base);
+// The index ratio of a category line, (pool index now / before) x (index now / before):
+// in single precision, or afresh in double precision. 0 when a prior value is 0.
+Single LineRatio(Single poolNow, Single poolBefore, Single now, Single before);
+Double LineRatioDouble(Single poolNow, Single poolBefore, Single now, Single before);
+
+// ---- Codes and their marks ----
+// The row's code as the reports show it: with "]" after it once Report 23 marked the row.
+String DisplayCode(Integer r);
+
+// What the code column of the detail reports met, for their notes.
+struct CodeMarkFindings {
+  Integer caret = 0;        // a code written with "^"
+  Integer replaced = 0;     // codes that replace a discontinued category ("@")
+  Integer discontinued = 0; // discontinued codes reassigned by hand ("#")
+  Integer recoded = 0;      // recoded replacements (">")
+  Integer otherYearWeight = 0;  // a weight taken from the following year ("&")
+};
+// The code column of category row r in pool p: the displayed code, "^" after it when the
+// row stands for a single more detailed category that is not listed, or one Report 25 mark
+// in its place (">" recoded and replaced, "#" discontinued, "@" replaced). The lists are
+// searched with the code itself, without a display mark.
+String MarkedCode(Integer p, Integer r, CodeMarkFindings& found);
+
+// The line naming the IPIC data file (when the data path is printed) and its sheet.
+String DataFileLine();
+
+// The notes that explain the code marks, in their fixed order ("@", "#", ">", "&", "^"),
+// each on the rows after `row`; `row` ends on the last row written.
+void WriteCodeMarkNotes(IpicReportTable& t, long& row, const CodeMarkFindings& found);
+
+}  // namespace tw
