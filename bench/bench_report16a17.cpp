@@ -1,10 +1,13 @@
 // Reports 17 and 16a on large companies, the workbook model only: 150 pools of 100 closed
 // periods, retail With UNICAP at a rate per pool (Report 17 about 4 million cells), and a
-// company of 30 pools of 20 periods. Each pool's history is read once per build.
+// company of 30 pools of 20 periods. Each pool's history is read once per build. Then
+// the cost of the whole-row and whole-column inserts and deletes the sheets are shaped by.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <filesystem>
+#include <map>
+#include <memory>
 
 #include "core/state/shared_state.h"
 #include "platform/basic/dialog_script.h"
@@ -91,6 +94,57 @@ void BM_Report16aBuild(benchmark::State& state) {
   state.counters["peak_MB"] = PeakMegabytes();
 }
 BENCHMARK(BM_Report16aBuild)->Args({30, 20})->Args({150, 100})->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The reports open, delete and hide whole rows and columns of finished sheets. A whole
+// row or column inserted and removed again must cost what it moves (the rows below it,
+// the cells right of it in every row), not what the sheet holds: the same insert near the
+// end of a sheet of 20,000 rows takes as long as on one of 600. Every row carries a
+// format and a height, as the reports' sheets do.
+tw::WorkbookGrid& FilledSheet(tw::Long rows, tw::Long cols) {
+  static std::map<std::pair<tw::Long, tw::Long>, std::unique_ptr<tw::WorkbookGrid>> books;
+  auto& book = books[{rows, cols}];
+  if (!book) {
+    book = std::make_unique<tw::WorkbookGrid>();
+    for (tw::Long r = 1; r <= rows; ++r) {
+      for (tw::Long c = 1; c <= cols; ++c) book->SetNumberRC(r, c, static_cast<double>(r * 1000 + c));
+      book->SetSelection(r, -1, r, -1);
+      book->SetNumberFormat("#,##0.000");
+      book->SetRowHeightAt(r, 240 + static_cast<int>(r % 7));
+    }
+  }
+  return *book;
+}
+
+void BM_WholeRowInsertDelete(benchmark::State& state) {
+  const tw::Long rows = state.range(0), moved = state.range(1), cols = 101;
+  tw::WorkbookGrid& book = FilledSheet(rows, cols);
+  const tw::Long at = rows - moved + 1;
+  for (auto _ : state) {
+    book.InsertCells(at, -1, at, -1, tw::kShiftRows);
+    book.RemoveCells(at, -1, at, -1, tw::kShiftRows);
+  }
+  if (book.NumberRC(rows, cols) != static_cast<double>(rows * 1000 + cols)) state.SkipWithError("rows moved wrongly");
+  state.counters["moved_cells"] = static_cast<double>(2 * moved * cols);
+}
+BENCHMARK(BM_WholeRowInsertDelete)
+    ->Args({600, 1})->Args({600, 60})->Args({600, 600})
+    ->Args({20000, 1})->Args({20000, 60})->Args({20000, 600})->Args({20000, 20000})
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_WholeColumnInsertDelete(benchmark::State& state) {
+  const tw::Long cols = state.range(0), moved = state.range(1), rows = 528;
+  tw::WorkbookGrid& book = FilledSheet(rows, cols);
+  const tw::Long at = cols - moved + 1;
+  for (auto _ : state) {
+    book.InsertCells(-1, at, -1, at, tw::kShiftColumns);
+    book.RemoveCells(-1, at, -1, at, tw::kShiftColumns);
+  }
+  if (book.NumberRC(rows, cols) != static_cast<double>(rows * 1000 + cols)) state.SkipWithError("columns moved wrongly");
+  state.counters["moved_cells"] = static_cast<double>(2 * moved * rows);
+}
+BENCHMARK(BM_WholeColumnInsertDelete)
+    ->Args({101, 1})->Args({101, 10})->Args({101, 101})->Args({250, 1})->Args({250, 10})->Args({250, 250})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

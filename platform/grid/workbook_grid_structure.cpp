@@ -3,6 +3,7 @@
 #include "platform/grid/workbook_grid.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/grid/workbook_grid_detail.h"
 
@@ -18,28 +19,29 @@ namespace {
 Long StoredRows(const GridSheet& s) { return std::max<Long>(s.LastFormattedRow(), s.MaxRow()); }
 Long StoredCols(const GridSheet& s) { return std::max<Long>(s.LastFormattedCol(), s.MaxCol()); }
 
-template <typename K, typename V>
-void ShiftKeys(std::map<K, V>& m, K from, K by, K limit) {
-  // Moves keys >= from by `by` (negative: the keys from..from-by-1 are dropped first).
-  std::map<K, V> out;
-  for (auto& [k, v] : m) {
-    if (k < from) { out.emplace(k, v); continue; }
-    if (by < 0 && k < from - by) continue;
-    K nk = k + by;
-    if (nk >= 1 && nk <= limit) out.emplace(nk, v);
+// Moves the keys >= from by `by` (negative: the keys from..from-by-1 are dropped first);
+// keys that leave 1..limit are dropped. Only the entries at or after `from` are touched,
+// so a shift near the end of a long sheet costs no more than the settings it moves.
+template <typename Node>
+auto& NodeKey(Node& n) {
+  if constexpr (requires { n.key(); }) {
+    return n.key();
+  } else {
+    return n.value();
   }
-  m.swap(out);
 }
-template <typename K>
-void ShiftKeys(std::set<K>& m, K from, K by, K limit) {
-  std::set<K> out;
-  for (K k : m) {
-    if (k < from) { out.insert(k); continue; }
+template <typename M, typename K>
+void ShiftKeys(M& m, K from, K by, K limit) {
+  std::vector<typename M::node_type> tail;
+  for (auto it = m.lower_bound(from); it != m.end();) tail.push_back(m.extract(it++));
+  for (auto& node : tail) {
+    const K k = NodeKey(node);
     if (by < 0 && k < from - by) continue;
-    K nk = k + by;
-    if (nk >= 1 && nk <= limit) out.insert(nk);
+    const K nk = k + by;
+    if (nk < 1 || nk > limit) continue;
+    NodeKey(node) = nk;
+    m.insert(m.end(), std::move(node));  // still in order, after every key below `from`
   }
-  m.swap(out);
 }
 }  // namespace
 

@@ -470,6 +470,28 @@ TEST(GridStructure, WholeColumnsCarryWidthsFormatsAndHidden) {
   EXPECT_TRUE(g.RowHiddenAt(7));
 }
 
+TEST(GridStructure, WholeRowsMoveTheSettingsBelowThemOnly) {
+  WorkbookGrid g;
+  for (Long r : {2, 5, 6, 9}) g.SetRowHiddenAt(r, true);
+  g.SetRowHeightAt(9, 700);
+  g.AddRowPageBreak(9);
+  g.AddRowPageBreak(3);
+  auto hidden = [&] { return std::vector<Long>(g.SheetData(1).HiddenRows().begin(), g.SheetData(1).HiddenRows().end()); };
+  g.RemoveCells(5, -1, 6, -1, kShiftRows);  // the hidden rows 5 and 6 go with their rows
+  EXPECT_EQ(hidden(), (std::vector<Long>{2, 7}));
+  EXPECT_EQ(g.RowHeightAt(7), 700);
+  EXPECT_EQ(g.PrintSettings(1).row_page_breaks, (std::set<Long>{3, 7}));
+  g.InsertCells(3, -1, 4, -1, kShiftRows);  // rows from 3 on move down by two
+  EXPECT_EQ(hidden(), (std::vector<Long>{2, 9}));
+  EXPECT_EQ(g.RowHeightAt(9), 700);
+  EXPECT_EQ(g.PrintSettings(1).row_page_breaks, (std::set<Long>{5, 9}));
+  g.InsertCells(kMaxGridRows - 1, -1, kMaxGridRows, -1, kShiftRows);  // nothing below: nothing moves
+  EXPECT_EQ(hidden(), (std::vector<Long>{2, 9}));
+  g.SetRowHiddenAt(kMaxGridRows, true);
+  g.InsertCells(kMaxGridRows, -1, kMaxGridRows, -1, kShiftRows);  // pushed off the sheet
+  EXPECT_EQ(hidden(), (std::vector<Long>{2, 9}));
+}
+
 TEST(GridStructure, InsertThenShiftMovesAColumnIntoTheOpening) {
   // Open a column at 3 below the header row, then bring column 5's cells (now 6) into it.
   WorkbookGrid g;

@@ -175,6 +175,59 @@ TEST_F(Report17Test, LayerBlocksRemainPeriodByPeriod) {
   EXPECT_EQ(l.expenseRow, 25);  // 2PC + 17
 }
 
+// A retail pool whose second layer is partly eroded in period 3 at a custom unit cost:
+// layer 2 is 50 at base, 60 at retail (P 1.2) and 45 at LIFO cost (C 0.75); period 3
+// keeps 20 of it at base, and the stored LIFO inventory of 75 leaves it 15 at cost.
+// Layer pricing method 4 prices the remainder from its cost (K x LayerChange /
+// LayerChangeAtCost = 15 x 60 / 45 = 20 at retail, 15 at cost); every other method
+// from its base (P x B = 24 at retail, P x B x C = 18 at cost). Whole layers agree.
+TEST_F(Report17Test, Method4PricesRetailLayersFromTheirRemainingCost) {
+  struct Case {
+    Integer method;
+    double retail23, cost23;
+  };
+  const Case cases[] = {{DualCustom, 20, 15}, {DualIndex, 24, 18}, {SingleIndex, 24, 18}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.method);
+    CompanyShape shape = Company(3, 0, true);
+    shape.method = c.method;
+    shape.pools.push_back(FlatIndexPool("CUSTOM", 1, {100, 150, 120}));
+    Write(shape);
+    struct Stored {
+      LayerField field;
+      double p1, p2, p3;
+    };
+    const Stored stored[] = {
+        {LayerField::InventoryAtBase, 100, 150, 120}, {LayerField::ChangeAtBase, 100, 50, -30},
+        {LayerField::LayerChange, 100, 60, -36},      {LayerField::LayerChangeAtCost, 60, 45, -30},
+        {LayerField::LifoInventory, 60, 105, 75},
+    };
+    for (const Stored& s : stored) {
+      const double v[3] = {s.p1, s.p2, s.p3};
+      for (int k = 1; k <= 3; ++k) histco::PatchHistory(dir.path() + "/", 1, 1, k, s.field, v[k - 1]);
+    }
+    const Report17BuildResult r = Build();
+    ASSERT_TRUE(r.completed) << r.failure;
+    const auto* retail = r.layout.Find(Report17Block::kRetail);
+    const auto* cost = r.layout.Find(Report17Block::kCost);
+    ASSERT_NE(retail, nullptr);
+    ASSERT_NE(cost, nullptr);
+    EXPECT_EQ(book.TextRC(retail->labelRow, 1), "LAYERS AT RETAIL:");
+    // Layer 1 stays whole: its retail and cost values are the same for every method.
+    for (Long col = 2; col <= 4; ++col) {
+      EXPECT_DOUBLE_EQ(book.NumberRC(retail->labelRow + 1, col), 100);
+      EXPECT_DOUBLE_EQ(book.NumberRC(cost->labelRow + 1, col), 60);
+    }
+    EXPECT_DOUBLE_EQ(book.NumberRC(retail->labelRow + 2, 3), 60);  // layer 2 whole in period 2
+    EXPECT_DOUBLE_EQ(book.NumberRC(cost->labelRow + 2, 3), 45);
+    EXPECT_DOUBLE_EQ(book.NumberRC(retail->labelRow + 2, 4), c.retail23);
+    EXPECT_DOUBLE_EQ(book.NumberRC(cost->labelRow + 2, 4), c.cost23);
+    EXPECT_DOUBLE_EQ(book.NumberRC(r.layout.TotalsRow(*retail), 4), 100 + c.retail23);
+    EXPECT_DOUBLE_EQ(book.NumberRC(r.layout.TotalsRow(*cost), 4), 60 + c.cost23);
+    TearDown();
+  }
+}
+
 TEST_F(Report17Test, ItemRowsGuardTheirDivisions) {
   CompanyShape shape = Company(3, 0);
   shape.pools.push_back(FlatIndexPool("EMPTY MIDDLE", 1, {100, 0, 50}));
