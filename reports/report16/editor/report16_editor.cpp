@@ -39,6 +39,7 @@ void Report16Editor::ClearPending() {
 }
 
 void Report16Editor::HideEditMenus() {
+  editingHidden_ = true;
   menus_.editHdVisible = false;
   menus_.calculate = false;
   menus_.saveNewData = false;
@@ -187,7 +188,7 @@ bool Report16Editor::WriteLogFile_Click() {
 
 void Report16Editor::Paste_Click() {
   const Long s = grid_.Sheet();
-  if (g.SheetHasNewHistory.Get(s) != 0) {
+  if (!editingHidden_ && g.SheetHasNewHistory.Get(s) != 0) {
     menus_.viewOnlyMode = false;
     menus_.editDataMode = true;
     menus_.editHdVisible = true;
@@ -206,7 +207,7 @@ void Report16Editor::Paste_Click() {
     Changed();
     return;
   }
-  if (menus_.editDataMode) menus_.calculate = true;
+  if (menus_.editDataMode && !editingHidden_) menus_.calculate = true;
   Changed();
 }
 
@@ -214,7 +215,7 @@ void Report16Editor::Edited() {
   // The build's new-history marks stay as they are: an edit on another sheet must not
   // make a pool without history look like one with history.
   const Long s = grid_.Sheet();
-  if (g.IpicYear == 0 && g.SheetHasNewHistory.UBound() > 0) {
+  if (!editingHidden_ && g.IpicYear == 0 && g.SheetHasNewHistory.UBound() > 0) {
     if (g.SheetHasNewHistory.Get(s) != 0) {
       menus_.viewOnlyMode = false;
       menus_.editDataMode = true;

@@ -80,7 +80,9 @@ class Report16Editor {
   // next period's label & " (Screen 3)"): the main menu shows its Screen 3 button with it.
   std::function<void(const String& caption)> screen3ButtonChanged;
 
-  // The build hides the editing menus (an earlier period or the UNICAP variant).
+  // The build hides the editing menus (an earlier period or the UNICAP variant) for as
+  // long as the screen shows that build: typing or pasting on a sheet of new history
+  // does not bring them back.
   void HideEditMenus();
   // The main menu's "Input/Edit Historical Data": Edit Data Mode ticked, View Only Mode
   // unticked (the sheets are not unlocked).
@@ -126,6 +128,8 @@ class Report16Editor {
   WorkbookGrid& grid_;
   HistoryEditorConfig config_;
   Report16EditMenus menus_;
+  // The build hid the editing menus: no edit or paste brings them back on this screen.
+  bool editingHidden_ = false;
   bool unsaved_ = false;
   Integer pendingPool_ = 0;
   Long pendingSheet_ = 0;

@@ -173,6 +173,7 @@ void OpenReportAfterPeriodSelection(Integer reportSelector) {
     case HistoryReport16Unicap:
       LoadUnicapRates();  // WithUnicap "T", RateTableRequest 16, the hidden loader
       OpenReport16AtReportZoom();
+      g.IpicYear = 0;  // the build's running mark never outlives the build
       break;
     case HistoryReport17:
       OpenMenuTarget(MenuTarget::Report17);

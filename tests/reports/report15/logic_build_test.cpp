@@ -300,6 +300,51 @@ TEST_F(Report15BuildTest, EarlierPeriodEmptyHistoryAndNoPool) {
   EXPECT_EQ(none.TextRC(7, 1), kNoReportablePoolNote);
 }
 
+// A pool based in the period the report is built for has one period row (L = 7) and its
+// totals in row 8: the five columns take IDX from row 7; the running sum of the layers
+// at base starts and ends in row 7, so no formula gives that hidden column a format.
+TEST_F(Report15BuildTest, APoolBasedInTheChosenPeriod) {
+  struct Case {
+    int base;
+    Integer selected;
+  };
+  for (const Case c : {Case{3, 3}, Case{4, 0}}) {
+    SCOPED_TRACE(c.base);
+    CompanyShape shape;
+    shape.periodsClosed = 4;
+    shape.pools = {GrowingPool("ONE", 1, 4, 1000), GrowingPool("NEW LINE", c.base, 5 - c.base, 2500, 0.08, 0.1)};
+    Write(shape);
+    g.Report15SelectedPeriod = c.selected;
+    WorkbookGrid b;
+    const Report16BuildResult r = Build(b);
+    ASSERT_TRUE(r.completed) << r.failure;
+    ASSERT_EQ(b.NumSheets(), 2);
+    b.SetSheet(2);
+    EXPECT_EQ(b.SheetName(2), "2");
+    EXPECT_EQ(b.TextRC(7, 1), g.PeriodName(c.base));
+    EXPECT_EQ(b.TextRC(8, 1), "");  // the totals row has no label
+    EXPECT_EQ(b.MaxRow(), 8);
+    const Long lb = MapCol(ColLayerAtBase), inf = 7;
+    const double layer = b.NumberRC(7, lb), idx = b.NumberRC(7, 4);
+    ASSERT_GT(layer, 0);
+    ASSERT_GT(idx, 0);
+    EXPECT_DOUBLE_EQ(b.NumberRC(7, 14), layer * idx);                               // FIFO layer
+    EXPECT_DOUBLE_EQ(b.NumberRC(7, 15), idx - b.NumberRC(7, inf));                  // inflation difference
+    EXPECT_DOUBLE_EQ(b.NumberRC(7, 16), layer * (idx - b.NumberRC(7, inf)));        // reserve of the layer
+    EXPECT_DOUBLE_EQ(b.NumberRC(7, 17), layer);                                     // cumulative, hidden
+    EXPECT_EQ(b.CellStyle(7, 17).number_format, "General");
+    EXPECT_TRUE(b.ColHiddenAt(17));
+    EXPECT_DOUBLE_EQ(b.NumberRC(7, 18), layer * idx);                               // FIFO to erode it
+    // The totals row: the FIFO value and the reserve of all layers only.
+    EXPECT_DOUBLE_EQ(b.NumberRC(8, 14), b.NumberRC(8, lb) * idx);
+    EXPECT_DOUBLE_EQ(b.NumberRC(8, 16), b.NumberRC(8, lb) * (idx - b.NumberRC(8, inf)));
+    for (Long col : {15, 17, 18}) EXPECT_EQ(b.TextRC(8, col), "") << col;
+    EXPECT_EQ(b.TextRC(9, 14), "");
+    EXPECT_EQ(g.PeriodsClosed, 4);
+    ResetSharedState();
+  }
+}
+
 TEST_F(Report15BuildTest, FailureNamesThePoolAndRestoresTheState) {
   CompanyShape shape;
   shape.periodsClosed = 4;

@@ -25,6 +25,7 @@
 #include "platform/ui/qt_text.h"
 #include "reports/report15/frmrpt15.h"
 #include "reports/report15/logic/report15_columns.h"
+#include "reports/report16/editor/history_recalc.h"
 #include "reports/report16/frmRpt16.h"
 #include "shell/logic/menu_targets.h"
 #include "shell/mainmenu/frmMAIN.h"
@@ -58,6 +59,7 @@ class Report15ScreenTest : public ::testing::Test {
     });
   }
   void TearDown() override {
+    SetHistoryEngineHook(nullptr);
     Forms::UnloadAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     frame_.reset();
@@ -337,6 +339,108 @@ TEST_F(Report15ScreenTest, SaveLogFileKeepsACopyAndRestartsTheLog) {
   std::ifstream live(ProblemLogPath());
   const std::string restarted{std::istreambuf_iterator<char>(live), std::istreambuf_iterator<char>()};
   EXPECT_EQ(restarted.find("PROBLEM ENCOUNTERED"), std::string::npos);
+}
+
+// The history editor's mends hold on Report 15 as on Report 16: PeriodOverride is 0 after
+// every Calculate, the save that leaving a sheet starts saves the pool left and clears
+// only that sheet's new-history mark, and Save as Excel offers Save New Data first.
+TEST_F(Report15ScreenTest, SharedEditorMendsHoldOnReportFifteen) {
+  histco::CompanyShape shape;
+  shape.name = "HARBOR HARDWARE";
+  shape.periodsClosed = 4;
+  shape.pools = {histco::GrowingPool("TOOLS", 1, 4, 5000), histco::PoolHistory{"NEW A", 1, {}, {}},
+                 histco::PoolHistory{"NEW B", 1, {}, {}}};
+  histco::WriteCompany(Folder(), shape);
+  frmrpt15* report = OpenThroughPeriodScreen();
+  ASSERT_NE(report, nullptr);
+  WorkbookGrid& book = report->Book();
+  ASSERT_EQ(book.NumSheets(), 3);
+  const String historyFile = Folder() + kLayerHistoryFileName;
+  auto typeNewHistory = [&] {
+    const char* typed[][2] = {{"1000", "1"}, {"1100", "1.05"}, {"1150", "1.02"}, {"1300", "1.03"}};
+    for (Long r = 0; r < 4; ++r) {
+      ASSERT_TRUE(book.UserEdit(7 + r, 2, typed[r][0]));
+      ASSERT_TRUE(book.UserEdit(7 + r, 3, typed[r][1]));
+    }
+  };
+  auto calculate = [&](Integer leftOver) {
+    g.PeriodOverride = leftOver;  // whatever an earlier run left there
+    ASSERT_TRUE(report->Calculate->isEnabled());
+    report->Calculate->trigger();
+    EXPECT_EQ(g.PeriodOverride, 0);
+  };
+  ScriptedDialogs dialogs;
+  report->EditDataMode->trigger();
+
+  // Pool 1: calculated, then its sheet left with Yes: saved over its stored history.
+  ASSERT_TRUE(book.UserEdit(8, 2, "5600"));
+  ASSERT_TRUE(book.UserEdit(8, 3, "1.05"));
+  calculate(3);
+  ASSERT_TRUE(report->SaveNewData->isEnabled());
+  const auto before = Bytes(historyFile);
+  dialogs.ExpectMsgBox("History data has been changed but not saved!",
+                       TextMatch::Contains("Do you want to save modified data for pool 1 before leaving sheet"), vbYes,
+                       vbYesNo);
+  dialogs.ExpectMsgBox(TextMatch::Any(),
+                       "Saving will overwrite existing history file.\r\n\r\nAre you sure you want to overwrite "
+                       "existing history file?",
+                       vbYes, vbYesNo + vbCritical + vbDefaultButton2);
+  book.UserSelectSheet(2);
+  EXPECT_EQ(dialogs.Remaining(), 0u);
+  EXPECT_FALSE(report->SaveNewData->isEnabled());
+  EXPECT_NE(Bytes(historyFile), before);
+  g.CurrentPool = 1;
+  ASSERT_TRUE(GetLapse().ok);
+  EXPECT_DOUBLE_EQ(g.CurrentYearCost(2), 5600);
+
+  // Pool 2, new history: saved by leaving its sheet without the overwrite question; only
+  // its own mark goes, pool 3's sheet still waits for its first history.
+  typeNewHistory();
+  calculate(4);
+  dialogs.ExpectMsgBox("History data has been changed but not saved!",
+                       TextMatch::Contains("Do you want to save modified data for pool 2 before leaving sheet"), vbYes,
+                       vbYesNo);
+  book.UserSelectSheet(3);
+  EXPECT_EQ(dialogs.Remaining(), 0u);
+  EXPECT_EQ(g.SheetHasNewHistory(2), 0);
+  EXPECT_EQ(g.SheetHasNewHistory(3), 1);
+  g.CurrentPool = 2;
+  ASSERT_TRUE(GetLapse().ok);
+  EXPECT_DOUBLE_EQ(g.CurrentYearCost(4), 1300);
+
+  // Pool 3: an engine step that fails ends Calculate with its message, which still
+  // leaves PeriodOverride at 0 and nothing to save.
+  typeNewHistory();
+  const auto saved = Bytes(historyFile);
+  SetHistoryEngineHook([](const char* call, Integer) {
+    if (std::string(call) == "ComputePoolLayers") RaiseError(kErrOverflow, "Overflow");
+  });
+  dialogs.ExpectMsgBox("HISTORY NOT CALCULATED", TextMatch::Contains("could not be calculated"), vbOK);
+  calculate(5);
+  SetHistoryEngineHook(nullptr);
+  EXPECT_FALSE(report->SaveNewData->isEnabled());
+  calculate(5);
+  ASSERT_TRUE(report->SaveNewData->isEnabled());
+
+  // Save as Excel with the calculation unsaved: Save New Data is offered first; No keeps
+  // the history waiting and writes no workbook; Yes saves, then asks for the workbook.
+  const String workbook = Folder() + "Report15.xlsx";
+  dialogs.ExpectMsgBox("History data has been changed but not saved!",
+                       TextMatch::Contains("The recalculated history of pool 3 has not been saved yet."), vbNo);
+  report->SaveAsExcel->trigger();
+  EXPECT_EQ(dialogs.Remaining(), 0u);
+  EXPECT_FALSE(std::filesystem::exists(workbook));
+  EXPECT_EQ(Bytes(historyFile), saved);
+  EXPECT_TRUE(report->SaveNewData->isEnabled());
+  dialogs.ExpectMsgBox("History data has been changed but not saved!", TextMatch::Any(), vbYes);
+  dialogs.ExpectSaveFile("Save Report 15 To Excel", workbook);
+  report->SaveAsExcel->trigger();
+  EXPECT_EQ(dialogs.Remaining(), 0u);
+  EXPECT_TRUE(std::filesystem::exists(workbook));
+  g.CurrentPool = 3;
+  ASSERT_TRUE(GetLapse().ok);
+  EXPECT_DOUBLE_EQ(g.CurrentYearCost(1), 1000);
+  EXPECT_EQ(g.PeriodOverride, 0);
 }
 
 // History typed on a new pool's Report 15 sheet is stored exactly as the same entry made

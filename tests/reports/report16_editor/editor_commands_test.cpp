@@ -254,6 +254,28 @@ TEST_F(CommandsTest, PasteOnANewHistorySheetSwitchesToEditMode) {
   EXPECT_DOUBLE_EQ(grid_.NumberRC(8, 3), 1.05);
 }
 
+// A screen built for an earlier period or With UNICAP hides the editor: neither a paste
+// nor typing on a sheet of new history brings Calculate back, so history is never
+// calculated from such a view.
+TEST_F(CommandsTest, HiddenEditingStaysHiddenOnNewHistorySheets) {
+  ThreePools();
+  editor_->HideEditMenus();
+  grid_.SetSheet(3);
+  grid_.SetSelection(7, 2, 7, 2);
+  CurrentGridClipboard().SetText("1234");
+  editor_->Paste_Click();
+  for (const char* typed : {"1100", "1200"}) {
+    Type(8, ColCurrentYearCost, typed);
+    editor_->Edited();
+  }
+  const Report16EditMenus& m = editor_->Menus();
+  EXPECT_FALSE(m.editHdVisible);
+  EXPECT_FALSE(m.editDataMode);
+  EXPECT_TRUE(m.viewOnlyMode);
+  EXPECT_FALSE(m.calculate);
+  EXPECT_FALSE(m.saveNewData);
+}
+
 TEST_F(CommandsTest, ExportAndReturnOfferToSaveTheCalculatedHistoryFirst) {
   ThreePools();
   EXPECT_TRUE(editor_->ReadyForExport());  // nothing waits

@@ -124,14 +124,16 @@ TEST_F(PeriodSelectionTest, OpensTheReportAskedAndNothingForOtherModes) {
     EXPECT_EQ(g.ReportSelector, 0);
     EXPECT_FALSE(Forms::IsLoaded<frm16Year>()) << c.selector;
   }
-  // With UNICAP: the flag is set and IpicYear is left to the report's build.
+  // With UNICAP: the flag is set and the rates are loaded. IpicYear is 0 afterwards, as
+  // on the path without UNICAP: the build marks itself running with 1, and that mark must
+  // not outlive the build, since IpicYear is the IPIC year everywhere else.
   opened_.clear();
   g.IpicYear = 1;
   Open(HistoryReport16Unicap)->Command1_Click();
   EXPECT_EQ(opened_, std::vector<MenuTarget>{MenuTarget::Report16});
   EXPECT_EQ(g.WithUnicap, "T");
   EXPECT_EQ(g.RateTableRequest, 16);
-  EXPECT_EQ(g.IpicYear, 1);
+  EXPECT_EQ(g.IpicYear, 0);
 }
 
 TEST_F(PeriodSelectionTest, ReturnLeavesEverythingAsItWas) {
