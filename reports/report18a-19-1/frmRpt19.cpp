@@ -16,6 +16,7 @@
 #include "platform/ui/menu_command.h"
 #include "platform/ui/qt_text.h"
 #include "reports/report16/main_menu_link.h"
+#include "shell/screens/main_menu_route.h"
 
 namespace tw {
 
@@ -246,12 +247,15 @@ void frmRpt19::Command3_Click() {
 
 void frmRpt19::Leave() {
   Report19Options.clear();
-  if (g.ConsolidatedReport19 != 0) {
+  const bool consolidated = g.ConsolidatedReport19 != 0;
+  if (consolidated) {
     // Whatever happened on the way, the company of before the consolidation is current.
     RestoreCompanyBeforeConsolidation(Hooks());
     g.ConsolidatedReport19 = 0;
   }
   ReturnToMainMenu();
+  // The consolidation selection closed the main menu: it opens again for that company.
+  if (consolidated && !MainMenuLoaded()) ShowMainMenu();
 }
 
 void frmRpt19::Command2_Click() { Leave(); }

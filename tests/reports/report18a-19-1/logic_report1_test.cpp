@@ -121,5 +121,46 @@ TEST_F(Report1MatrixTest, EntriesThatGiveNoMatrix) {
   EXPECT_FALSE(m.message.empty());
 }
 
+// A company that keeps its balances in thousands: a projected expense shows as 0 only
+// below 0.01 (ten dollars), not below 10 (ten thousand dollars). Each cell is checked
+// against the engine's own projection of its FIFO value and index.
+TEST(Report1Thousands, SmallExpensesFollowTheScaleOfTheBalances) {
+  testing::TempDir dir;
+  histco::CompanyShape shape;
+  shape.roundToThousands = -3;
+  shape.pools = {histco::PoolHistory{"SMALL", 1, {100, 105, 110}, {1.0, 1.02, 1.04}}};
+  histco::WriteCompany(dir.path() + "/", shape);
+  Report1Entries e;
+  e.text[0] = "100";  // FIFO values 100, 101, ... thousand around the last balance
+  e.text[1] = "1";
+  e.edited[0] = e.edited[1] = true;
+  for (const Integer scale : {Integer{-3}, Integer{0}}) {
+    SCOPED_TRACE(scale);
+    g.RoundToThousands = scale;
+    const Report1Matrix m = CalcReport1Matrix(1, e);
+    ASSERT_TRUE(m.ok) << m.message;
+    int small = 0;  // cells whose expense lies between 0.5 and 10
+    for (size_t r = 0; r < m.fifo.size(); ++r) {
+      for (size_t c = 0; c < 10; ++c) {
+        const double index = std::nearbyint(m.index[c] * 1000.0) / 1000.0;
+        if (index == 1.0 && m.fifo[r] > m.lastFifo) continue;  // shown as 0 by its own rule
+        g.CurrentPool = 1;
+        g.CurrentFifo = m.fifo[r];
+        g.CurrentIndexInput = index;
+        g.CurrentLayerPricingIndex = index;
+        g.CurrentInventoryAtBase = 0;
+        ASSERT_TRUE(ComputeCurrentPeriod().ok);
+        const double expense = g.CurrentLifoExpense;
+        if (std::fabs(expense) >= 0.5 && std::fabs(expense) < 10) ++small;
+        const double least = scale == -3 ? 0.01 : 10.0;
+        EXPECT_EQ(m.expense[r][c], std::fabs(expense) < least ? 0.0 : std::nearbyint(expense))
+            << m.fifo[r] << " at " << index;
+      }
+    }
+    EXPECT_GT(small, 0);  // the fixture reaches the cells the two scales show differently
+  }
+  ResetSharedState();
+}
+
 }  // namespace
 }  // namespace tw

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "core/files/company_setup.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/scripted_dialogs.h"
+#include "platform/basic/strings.h"
 #include "platform/grid/workbook_grid.h"
 #include "platform/print/printing.h"
 #include "platform/ui/forms.h"
@@ -50,6 +52,10 @@ int Pages(const std::string& pdf) {
 }
 
 std::string Text(const std::string& pdf) { return Run("pdftotext -layout '" + pdf + "' -"); }
+std::string PageText(const std::string& pdf, int page) {
+  const std::string n = std::to_string(page);
+  return Run("pdftotext -layout -f " + n + " -l " + n + " '" + pdf + "' -");
+}
 
 // The sheet names of a workbook as openpyxl reads them, or "ERROR ...".
 std::string SheetNames(const std::string& xlsx) {
@@ -195,6 +201,76 @@ TEST_F(SampleCompaniesTest, ConsolidatedReport19OverTheThreeCompanies) {
   EXPECT_TRUE(std::filesystem::exists(data.path() + "/pdf/Report19C.pdf"));
   screen->Command4_Click();
   EXPECT_EQ(g.ConsolidatedReport19, 0);
+}
+
+// The page footers of a report longer than a page, read back from the printed PDF:
+// Report 19 over 75 closed years (two pages, the heading rows repeated) and a Report 18a
+// sheet whose decrement erodes fifty layers.
+TEST_F(SampleCompaniesTest, MultiPageFootersInPrintedPdfs) {
+  const std::string pdf = data.path() + "/pdf";
+  const std::string folder = data.path() + "/LongHistory";
+  std::filesystem::create_directories(folder);
+  histco::CompanyShape shape;
+  shape.name = "LONG HISTORY CO";
+  shape.periodsClosed = 75;
+  shape.firstYear = 1940;
+  histco::PoolHistory tools{"TOOLS", 1, {}, {}};
+  for (int k = 0; k < 75; ++k) {
+    tools.fifo.push_back(k < 74 ? 1000.0 + 100.0 * k : 400.0);  // the last year takes back 50-odd layers
+    tools.index.push_back(1.0 + 0.01 * k);
+  }
+  shape.pools = {tools};
+  histco::WriteCompany(folder + "/", shape);
+  frmMAIN* menu = Forms::Show<frmMAIN>();
+  ASSERT_NE(menu, nullptr);
+  SetPdfPrintFolder(pdf);
+  g.AutoPrintMode = 1;
+  g.SkipPrintDialog = 1.0f;
+  g.ReportFilePrefix = "long-";
+  g.Report18aTrimSheets = 1;
+  ScriptedDialogs noDialogs;
+
+  // Report 19, every closed year by year: rows 10 to 84 and the total, two pages tall.
+  menu->Command15_Click();
+  frmRpt19* r19 = Forms::Find<frmRpt19>();
+  ASSERT_NE(r19, nullptr);
+  r19->Command1_Click();
+  ASSERT_TRUE(r19->LastRun().completed) << r19->LastRun().failure;
+  const String heading = Trim(r19->Book().TextRC(9, 3));
+  ASSERT_FALSE(heading.empty());
+  r19->Command3_Click();
+  r19->Command4_Click();
+  const std::string r19pdf = pdf + "/long-Report19.pdf";
+  ASSERT_EQ(Pages(r19pdf), 2);
+  const std::string page1 = PageText(r19pdf, 1);
+  const std::string page2 = PageText(r19pdf, 2);
+  EXPECT_NE(page1.find("Page 1 of 2"), std::string::npos) << page1;
+  EXPECT_NE(page2.find("Page 2 of 2"), std::string::npos) << page2;
+  EXPECT_NE(page2.find(heading), std::string::npos) << "the heading rows repeat on page 2";
+
+  // Report 18a: the latest sheet holds the decrement detail of every eroded layer.
+  menu->Command34_Click();
+  frmrpt18a* r18a = Forms::Find<frmrpt18a>();
+  ASSERT_NE(r18a, nullptr);
+  ASSERT_GT(r18a->tblRpt18a().NumSheets(), 1);
+  const String latest = r18a->tblRpt18a().SheetName(1);
+  r18a->Command2_Click();
+  r18a->Command1_Click();
+  const std::string r18apdf = pdf + "/long-Report18A.pdf";
+  ASSERT_TRUE(std::filesystem::exists(r18apdf));
+  const int pages = Pages(r18apdf);
+  EXPECT_GE(pages, 2);
+  for (int k = 1; k <= pages; ++k) {
+    // The footer's blanks are the layout's; pdftotext spaces the words as they stand.
+    std::string page = PageText(r18apdf, k);
+    page.erase(std::unique(page.begin(), page.end(), [](char a, char b) { return a == ' ' && b == ' '; }), page.end());
+    const std::string footer = "Report 18a for " + latest + " Page " + std::to_string(k) + " of " + std::to_string(pages);
+    EXPECT_NE(page.find(footer), std::string::npos) << footer << "\n" << page;
+  }
+  g.AutoPrintMode = 0;
+  g.SkipPrintDialog = 0;
+  g.Report18aTrimSheets = 0;
+  g.ReportFilePrefix.clear();
 }
 
 // The reports as a user sees them: set TW_REPORT18A_SHOTS to a folder for screenshots

@@ -1,0 +1,180 @@
+// Consolidated Report 19 as a user reaches it: the main menu's "Consol. Rpt. 19", the
+// folder tree and the periods of the consolidation selection, then the Report 19 screen,
+// over copies of the three sample companies. Every way back leaves the company the
+// consolidation began with current.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <filesystem>
+
+#include "core/files/company_setup.h"
+#include "core/state/shared_state.h"
+#include "platform/basic/scripted_dialogs.h"
+#include "platform/grid/workbook_grid.h"
+#include "platform/ui/forms.h"
+#include "platform/ui/mdi_form.h"
+#include "platform/ui/qt_text.h"
+#include "reports/report18/frm18SYr.h"
+#include "reports/report18/frm18sl.h"
+#include "reports/report18a-19-1/frmRpt19.h"
+#include "reports/report18a-19-1/report18a_19_1_screens.h"
+#include "shell/logic/main_menu_hooks.h"
+#include "shell/logic/menu_targets.h"
+#include "shell/mainmenu/frmMAIN.h"
+#include "tests/platform/fs/temp_dir.h"
+
+namespace tw {
+namespace {
+
+const char* const kSamples[] = {"HarborHardware", "LakesideStores", "PrairieEquipment"};
+
+class ConsolidatedReport19Test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    samples = data.path() + "/SAMPLES/";
+    std::filesystem::create_directories(data.path() + "/prog");
+    std::filesystem::create_directories(samples);
+    std::filesystem::current_path(data.path() + "/prog");
+    for (long i = 0; i < 3; ++i) {
+      std::filesystem::copy(std::string(TW_SOURCE_DIR) + "/sample-data/" + kSamples[i], samples + kSamples[i]);
+    }
+    // HarborHardware is open, as the company selection leaves it; the start-up search
+    // found the three companies.
+    harbor = samples + "HarborHardware/";
+    g.WherePath = g.DiskDriveDefault = harbor;
+    g.WhereFile = harbor + "coinfow.dat";
+    g.HoldGetCoinfoWhereFrom = "sample";
+    ASSERT_TRUE(ReadCompanySetup().ok);
+    harborName = g.CompanyName;
+    harborClosed = g.PeriodsClosed;
+    g.HoldSysInfoData = data.path();
+    g.HoldSysInfoProg = data.path() + "/prog";
+    for (long i = 0; i < 3; ++i) {
+      g.HoldFoundPath(i) = samples + kSamples[i];
+      g.CompanyListName(i) = kSamples[i];
+      g.CompanyListPeriod(i) = "12/31/2003";
+    }
+    RegisterConsolidationScreens();
+    RegisterReport18a19And1Screens();
+    RegisterMenuTarget(MenuTarget::UnicapRatesLoader, [] {});
+    frame.showMaximized();
+    menu = Forms::Show<frmMAIN>();
+  }
+  void TearDown() override {
+    Forms::UnloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    RegisterMainMenuHooks({});
+    ClearMenuTargets();
+    ResetSharedState();
+  }
+  // "Consol. Rpt. 19", the folder of the three companies, Continue: the Report 19 screen.
+  frmRpt19* OpenThroughTheSelection() {
+    EXPECT_TRUE(menu->Command29->isEnabled());
+    menu->Command29_Click();
+    frm18sl* tree = Forms::Find<frm18sl>();
+    EXPECT_NE(tree, nullptr);
+    if (tree == nullptr) return nullptr;
+    int folder = -1;
+    for (size_t i = 0; i < tree->TreeItems().size(); ++i) {
+      if (tree->TreeItems()[i].text.rfind("SAMPLES", 0) == 0) folder = static_cast<int>(i);
+    }
+    EXPECT_TRUE(tree->SelectTreeItem(folder));
+    tree->Command1_Click();
+    frm18SYr* periods = Forms::Find<frm18SYr>();
+    EXPECT_NE(periods, nullptr);
+    if (periods == nullptr) return nullptr;
+    EXPECT_EQ(FromQString(periods->Label1->text()), "Run Consolidated Report 19 for:");
+    periods->Command1_Click();
+    EXPECT_FALSE(Forms::IsLoaded<frm18SYr>());
+    return Forms::Find<frmRpt19>();
+  }
+  void ExpectHarborCurrent() {
+    EXPECT_EQ(g.DiskDriveDefault, harbor);
+    EXPECT_EQ(g.WherePath, harbor);
+    EXPECT_EQ(g.CompanyName, harborName);
+    EXPECT_EQ(g.PeriodsClosed, harborClosed);
+  }
+
+  testing::TempDir data;
+  String samples;
+  String harbor;
+  String harborName;
+  Integer harborClosed = 0;
+  MDIForm1 frame;
+  frmMAIN* menu = nullptr;
+};
+
+TEST_F(ConsolidatedReport19Test, RunsOverTheSampleCompaniesAndSavesAboveTheCompanyFolder) {
+  frmRpt19* screen = OpenThroughTheSelection();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_TRUE(screen->Consolidated());
+  EXPECT_EQ(g.ConsolidatedReport19, 1);
+  EXPECT_EQ(MainWindowCaption(), "REPORT 19 (LIFO Provision Breakdown)");
+  EXPECT_TRUE(screen->Frame2->isHidden());  // the periods were chosen on the selection
+  // The main menu is closed while the consolidation runs: its status line is followed
+  // through the hooks it leaves.
+  std::vector<String> statuses;
+  MainMenuHooks hooks;
+  hooks.show_status = [&statuses](bool visible, const String& text) {
+    if (visible) statuses.push_back(text);
+  };
+  RegisterMainMenuHooks(hooks);
+  {
+    ScriptedDialogs noDialogs;  // every sample company has data for its period
+    screen->Command1_Click();
+  }
+  RegisterMainMenuHooks({});
+  ASSERT_TRUE(screen->LastRun().completed) << screen->LastRun().failure;
+  WorkbookGrid& book = screen->Book();
+  ASSERT_EQ(book.NumSheets(), 2);
+  EXPECT_EQ(book.SheetName(2), "Company Totals Only");
+  book.SetSheet(2);
+  for (Long row = 10; row <= 12; ++row) EXPECT_FALSE(book.TextRC(row, 1).empty()) << row;
+  EXPECT_EQ(book.TextRC(13, 1), "GRAND TOTAL");
+  double sum = 0;
+  for (Long row = 10; row <= 12; ++row) sum += book.NumberRC(row, 11);
+  EXPECT_NEAR(book.NumberRC(13, 11), sum, 0.01);
+  // The company the consolidation began with is current, and the status line says so.
+  ExpectHarborCurrent();
+  EXPECT_EQ(g.ConsolidatedReport19, 1);
+  ASSERT_FALSE(statuses.empty());
+  EXPECT_EQ(statuses.back(), "Data Path = " + harbor);
+
+  // Save as Excel proposes Report19c.xlsx in the folder above the company folder.
+  const String target = samples + "Report19c.xlsx";
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectSaveFile("Save Consolidated Report 19 To Excel", target);
+    screen->SaveasExcelFile_Click();
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_EQ(dialogs.Shown()[0].fileRequest.fileName, "Report19c.xlsx");
+    EXPECT_EQ(dialogs.Shown()[0].fileRequest.initialDir, samples);
+  }
+  EXPECT_TRUE(std::filesystem::exists(target));
+
+  screen->Command4_Click();
+  EXPECT_FALSE(Forms::IsLoaded<frmRpt19>());
+  EXPECT_EQ(g.ConsolidatedReport19, 0);
+  ExpectHarborCurrent();
+  // The main menu is back, for the company the consolidation began with.
+  frmMAIN* back = Forms::Find<frmMAIN>();
+  ASSERT_NE(back, nullptr);
+  EXPECT_TRUE(back->Command29->isEnabled());
+}
+
+// Main Menu before a run: the selection made another company current (the last one it
+// read); leaving puts the company of before back.
+TEST_F(ConsolidatedReport19Test, MainMenuBeforeARunPutsTheCompanyBack) {
+  frmRpt19* screen = OpenThroughTheSelection();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_NE(g.DiskDriveDefault, harbor);
+  EXPECT_FALSE(screen->Command2->isHidden());
+  screen->Command2_Click();
+  EXPECT_FALSE(Forms::IsLoaded<frmRpt19>());
+  EXPECT_EQ(g.ConsolidatedReport19, 0);
+  ExpectHarborCurrent();
+  EXPECT_TRUE(Forms::IsLoaded<frmMAIN>());
+}
+
+}  // namespace
+}  // namespace tw
