@@ -12,6 +12,7 @@ inline constexpr Guid kIidClassFactory = MakeGuid(0x7A1C0000, 0x5E21, 0x4B7D, 0x
 inline constexpr Guid kIidControl = MakeGuid(0x7A1C0000, 0x5E21, 0x4B7D, 0x8C40000000000004);
 inline constexpr Guid kIidPropertyPage = MakeGuid(0x7A1C0000, 0x5E21, 0x4B7D, 0x8C40000000000005);
 inline constexpr Guid kIidFont = MakeGuid(0x7A1C0000, 0x5E21, 0x4B7D, 0x8C40000000000006);
+inline constexpr Guid kIidPicture = MakeGuid(0x7A1C0000, 0x5E21, 0x4B7D, 0x8C40000000000007);
 
 // brdialog.
 inline constexpr Guid kLibidBRDialog = MakeGuid(0x6B1D4A10, 0x0C3E, 0x4F52, 0x9A712D5E3B8C0100);

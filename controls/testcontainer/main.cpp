@@ -2,11 +2,15 @@
 // in design and user mode, with its Properties and About box.
 //   tw_testcontainer                  the window
 //   tw_testcontainer --screenshots D  saves a picture of every dialog, page and About box
-//                                     of brdialog's controls into folder D
+//                                     of brdialog's controls and the meter into folder D
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QListWidget>
+#include <QEventLoop>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -23,6 +27,59 @@
 namespace {
 
 using tw::testcontainer::Container;
+
+// The meter in each border effect and fill type, its hover tip, its pages and About box.
+void MeterScreenshots(Container& container, const std::string& folder) {
+  using tw::com::PutProperty;
+  std::string message;
+  if (!container.Place("BRMETER.BRMeterCtrl.1", &message)) {
+    std::fprintf(stderr, "%s\n", message.c_str());
+    return;
+  }
+  tw::com::Dispatch& meter = *container.Placed();
+  QWidget* window = container.ControlWindow();
+  window->show();
+  PutProperty(meter, 1, int16_t{1});     // ShowPercent
+  PutProperty(meter, 22, 10.0f);         // FontSize
+  PutProperty(meter, 2, int16_t{60});    // PercentValue
+  for (int16_t effect = 0; effect <= 3; ++effect)
+    for (int16_t fill = 0; fill <= 3; ++fill) {
+      window->resize(fill < 2 ? QSize(240, 28) : QSize(60, 90));
+      PutProperty(meter, 8, effect);                        // BorderEffect
+      PutProperty(meter, 10, static_cast<int16_t>(effect == 0 ? 1 : 0));  // BorderStyle
+      PutProperty(meter, 7, fill);                          // FillType
+      QApplication::processEvents();
+      window->grab().save(QString::fromStdString(folder + "/meter-effect" + std::to_string(effect) + "-fill" +
+                                                 std::to_string(fill) + ".png"));
+    }
+  // The tip: the cursor rests on the meter for a second.
+  window->resize(240, 28);
+  PutProperty(meter, 8, int16_t{1});
+  PutProperty(meter, 7, int16_t{0});
+  container.SetUserMode(true);
+  QMouseEvent move(QEvent::MouseMove, QPointF(40, 10), window->mapToGlobal(QPointF(40, 10)), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(window, &move);
+  QEventLoop wait;
+  QTimer::singleShot(1300, &wait, &QEventLoop::quit);
+  wait.exec();
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QStringLiteral("BRMeterTip") && w->isVisible()) {
+      w->grab().save(QString::fromStdString(folder + "/meter-tip.png"));
+      // The tip beside the meter, as the user sees them.
+      const QRect both = QRect(window->mapToGlobal(QPoint(0, 0)), window->size()).united(w->geometry());
+      QPixmap shot(both.size());
+      shot.fill(Qt::white);
+      QPainter p(&shot);
+      p.drawPixmap(window->mapToGlobal(QPoint(0, 0)) - both.topLeft(), window->grab());
+      p.drawPixmap(w->pos() - both.topLeft(), w->grab());
+      p.end();
+      shot.save(QString::fromStdString(folder + "/meter-with-tip.png"));
+    }
+  container.SetUserMode(false);
+  container.ShowProperties();
+  container.ShowAbout();
+}
 
 // Every modal window that opens is saved as a picture and closed.
 void Screenshots(const std::string& folder) {
@@ -90,6 +147,7 @@ void Screenshots(const std::string& folder) {
     }
     container.SetUserMode(false);
   }
+  MeterScreenshots(container, folder);
   std::filesystem::remove_all(config);
 }
 

@@ -62,9 +62,7 @@ frmRpt19::frmRpt19() : ReportFormFrame(g.ConsolidatedReport19 != 0 ? "19c" : "19
   connect(Command2, &QPushButton::clicked, this, Guarded([this] { Command2_Click(); }));
   ButtonRow()->insertWidget(0, Command1);
   ButtonRow()->insertWidget(1, Command2);
-  BRMeter1 = new QProgressBar(this);
-  BRMeter1->setObjectName(QStringLiteral("BRMeter1"));
-  BRMeter1->setRange(0, 100);
+  BRMeter1 = new BRMeter(this);
   ButtonRow()->addWidget(BRMeter1);
 
   auto* selection = new QWidget(this);
@@ -188,8 +186,9 @@ Report19Hooks frmRpt19::Hooks() {
     MsgBox(text, vbOKOnly);
   };
   hooks.meter = [this](bool visible, Integer percent) {
+    // Hiding leaves the value where the run took it.
     BRMeter1->setVisible(visible);
-    BRMeter1->setValue(percent);
+    if (visible) BRMeter1->SetPercentValue(percent);
     if (visible) DoEvents();
   };
   hooks.status = [](const String& text) { ShowMainMenuStatus(true, text); };

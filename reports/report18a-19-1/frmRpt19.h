@@ -7,8 +7,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
-#include <QProgressBar>
 
+#include "controls/brmeter/meter.h"
 #include "reports/report16/report_form_frame.h"
 #include "reports/report18a-19-1/logic/report19_run.h"
 
@@ -57,7 +57,7 @@ class frmRpt19 : public ReportFormFrame {
   QPushButton* Command2 = nullptr;  // "Main Menu" (before a run)
   QPushButton* Command3 = nullptr;  // "Print"
   QPushButton* Command4 = nullptr;  // "Main Menu" (after a run)
-  QProgressBar* BRMeter1 = nullptr;
+  BRMeter* BRMeter1 = nullptr;  // brmeter's meter, shown while Report 19c runs
   // The selection of the last run as text: first and last pool, first and last period.
   std::vector<String> Report19Options;
 

@@ -153,3 +153,72 @@ TEST_F(Report19ScreenTest, SaveWritesOneWorkbookAndFailuresAreTold) {
 
 }  // namespace
 }  // namespace tw
+
+namespace tw {
+namespace {
+
+// Report 19c shows brmeter's meter over the company loop: a message shown in the middle of
+// the run finds it visible at the first company's share; it ends at 100 and hidden.
+class MeterWatchingDialogs : public DialogService {
+ public:
+  std::function<void()> onMessage;
+  std::vector<String> messages;
+
+ protected:
+  int DoMsgBox(const String& prompt, int, const String&) override {
+    messages.push_back(prompt);
+    if (onMessage) onMessage();
+    return vbOK;
+  }
+  String DoInputBox(const String&, const String&, const String&) override { return String(); }
+  FileDialogResult DoFileDialog(const FileDialogRequest&) override { return FileDialogResult::Cancelled(); }
+};
+
+TEST_F(Report19ScreenTest, ConsolidatedRunAdvancesTheMeter) {
+  testing::TempDir second, third;
+  histco::CompanyShape shape;
+  shape.name = "SECOND CO";
+  shape.periodsClosed = 2;
+  shape.pools = {histco::GrowingPool("ONLY", 1, 2, 300)};
+  histco::WriteCompany(second.path() + "/", shape);
+  shape.name = "THIRD CO";
+  histco::WriteCompany(third.path() + "/", shape);
+  g.ConsolCompanyPaths.Clear();
+  g.ConsolPeriodIndex.Clear();
+  g.ConsolCompanyPaths(0) = dir.path() + "/";
+  g.ConsolCompanyPaths(1) = second.path() + "/";
+  g.ConsolCompanyPaths(2) = third.path() + "/";
+  g.ConsolPeriodIndex(0) = 1;
+  g.ConsolPeriodIndex(1) = 9;  // no data: told, skipped, the meter stays
+  g.ConsolPeriodIndex(2) = 2;
+  g.ConsolidatedReport19 = 1;
+  frmRpt19* screen = Open();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(screen->Consolidated());
+  EXPECT_TRUE(screen->BRMeter1->isHidden());
+
+  MeterWatchingDialogs dialogs;
+  DialogService* previous = SetDialogService(&dialogs);
+  bool visible = false;
+  Integer percent = -1;
+  dialogs.onMessage = [&] {
+    visible = screen->BRMeter1->isVisible();
+    percent = screen->BRMeter1->PercentValue();
+    // Under Xvfb, TW_SHOT_DIR keeps a picture of the screen in the middle of the run.
+    if (const char* shots = std::getenv("TW_SHOT_DIR"))
+      screen->window()->grab().save(QString::fromUtf8(shots) + QStringLiteral("/report19c-meter-mid-run.png"));
+  };
+  screen->Command1_Click();
+  SetDialogService(previous);
+  ASSERT_TRUE(screen->LastRun().completed) << screen->LastRun().failure;
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_NE(dialogs.messages[0].find("No data exists for this period for SECOND CO"), String::npos);
+  EXPECT_TRUE(visible);
+  EXPECT_EQ(percent, 33);
+  ASSERT_NE(screen->BRMeter1->Control(), nullptr);
+  EXPECT_EQ(screen->BRMeter1->PercentValue(), 100);
+  EXPECT_TRUE(screen->BRMeter1->isHidden());
+}
+
+}  // namespace
+}  // namespace tw

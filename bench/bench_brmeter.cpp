@@ -1,0 +1,53 @@
+// brmeter's meter as the IPIC run drives it:
+//   BM_IpicRunPuts  the 21 PercentValue puts of a run (5, 10, ... 75 once per pool, ...
+//                   100) into a visible meter through the registry-made control, each
+//                   repainting at once.
+// Report medians with --benchmark_repetitions=9 --benchmark_report_aggregates_only=true.
+// Qt is loaded and its application object made before any timing, as in the program.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <filesystem>
+
+#include "controls/brmeter/meter.h"
+
+namespace tw {
+namespace {
+
+void UseOwnRegistry() {
+  static const std::string dir = [] {
+    const auto d = std::filesystem::temp_directory_path() / ("tw_bench_brmeter_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(d);
+    ::setenv("TW_CONFIG_DIR", d.c_str(), 1);
+    return d.string();
+  }();
+}
+
+void BM_IpicRunPuts(benchmark::State& state) {
+  UseOwnRegistry();
+  QWidget screen;
+  BRMeter meter(&screen);
+  meter.resize(300, 24);
+  screen.resize(320, 40);
+  screen.show();
+  meter.SetShowPercent(true);
+  QApplication::processEvents();
+  const Integer values[] = {5, 10, 15, 20, 25, 30, 33, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80, 85, 90, 95, 100};
+  for (auto _ : state)
+    for (Integer v : values) meter.SetPercentValue(v);
+}
+BENCHMARK(BM_IpicRunPuts)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tw
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
