@@ -7,6 +7,7 @@
 #include "platform/ui/mdi_form.h"
 #include "platform/ui/qt_dialogs.h"
 #include "platform/ui/show_help.h"
+#include "shell/logic/leave_company.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     tw::MDIForm1::SetLoadHandler(tw::MainWindowLoad);
     main.Show();
     result = QApplication::exec();
+    tw::RunLeaveCompanySteps();  // the open company's unfinished work, as the program ends
   }
   tw::SetDialogService(nullptr);
   return result;

@@ -2,6 +2,7 @@
 
 #include "input/input_screens.h"
 #include "input/logic/rate_table_loader.h"
+#include "ipic/indexfiles/frmIpicInfo.h"
 #include "ipic/indexfiles/frmIpicMenu.h"
 #include "platform/ui/forms.h"
 #include "reports/report15/frmrpt15.h"
@@ -29,6 +30,7 @@ void RegisterProgramScreens() {
   RegisterReport15Screens();         // Report 15 and frm15Year
   RegisterReport16a17Screens();      // Reports 16a and 17 (main menu and period selection)
   RegisterIpicMenuScreens();         // the IPIC menu (main menu's IPIC button)
+  RegisterIpicSettingsScreens();     // IPIC method settings and the download choice
 
   SetShowMainMenu([] { ShowMainMenu(); });
   SetRefreshUnicapButtons([] {

@@ -11,6 +11,7 @@
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "input/input_screens.h"
+#include "ipic/indexfiles/frmBLS.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/grid/workbook_grid.h"
 #include "platform/ui/events.h"
@@ -366,9 +367,10 @@ void frmIpicMenu::HideDownloadProgress() {
   for (QWidget* w : std::initializer_list<QWidget*>{Label6, Label7, Label8, Text2}) w->hide();
 }
 
-// The download choice screen shows its own progress text; until it exists the menu's
-// Text2 carries it.
-void frmIpicMenu::ShowBlsDownloadText(const String& text1) { SetDownloadText(text1); }
+// The download choice screen shows its own progress text while it is open.
+void frmIpicMenu::ShowBlsDownloadText(const String& text1) {
+  if (frmBLS* choice = Forms::Find<frmBLS>()) choice->ShowDownloadText(text1);
+}
 
 void frmIpicMenu::DoEvents() { tw::DoEvents(); }
 

@@ -25,6 +25,7 @@
 #include "shell/batch/frmFlem.h"
 #include "shell/mainmenu/frmAbout.h"
 #include "shell/cosetup/FrmCoInfoA.h"
+#include "shell/logic/leave_company.h"
 #include "shell/logic/menu_targets.h"
 #include "shell/logic/options_file.h"
 #include "shell/logic/report_buttons.h"
@@ -272,6 +273,7 @@ void frmCoSelect::Command1_Click() {
     Newco_Click();
     return;
   }
+  RunLeaveCompanySteps();  // the open company's unfinished work, before its folder is left
   g.WherePath = WithTrailingSeparator(g.HoldFoundPath(entry));
   g.DiskDriveDefault = g.WherePath;
   g.WhereFile = g.WherePath + "Coinfow.dat";
@@ -301,6 +303,7 @@ void frmCoSelect::Command2_Click() {
   }
   MakeProgramFolderCurrent();
   const String chosen = FileDialog1.FileName;
+  RunLeaveCompanySteps();
   g.WherePath = FolderOfFile(chosen);
   g.DiskDriveDefault = g.WherePath;
   g.WhereFile = chosen;

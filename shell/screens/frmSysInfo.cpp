@@ -21,6 +21,7 @@
 #include "platform/ui/qt_text.h"
 #include "shell/logic/company_search.h"
 #include "shell/logic/data_path.h"
+#include "shell/logic/leave_company.h"
 #include "shell/screens/frmCopyR.h"
 
 namespace tw {
@@ -230,6 +231,7 @@ void frmSysInfo::cmdContinuea_Click() {
       MsgBox(check.message, vbOKOnly, check.title);
       return;
     }
+    RunLeaveCompanySteps();  // a new search follows: the open company is left
     g.HoldSysInfoData = folder;
     RememberDataFolder(folder);
     g.ErrorFlag = 0;

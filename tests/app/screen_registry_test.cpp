@@ -21,9 +21,11 @@ TEST(ScreenRegistry, InputScreensAreReachableFromTheMainMenu) {
   EXPECT_TRUE(MenuTargetAvailable(MenuTarget::Report17));
   EXPECT_TRUE(MenuTargetAvailable(MenuTarget::Report16a));
   EXPECT_TRUE(MenuTargetAvailable(MenuTarget::IpicMenu));
+  EXPECT_TRUE(MenuTargetAvailable(MenuTarget::IpicMethodSettings));
+  EXPECT_TRUE(MenuTargetAvailable(MenuTarget::IpicDownloadChoice));
   // Screens of later parts stay unavailable, so their buttons stay disabled.
   for (MenuTarget target : {MenuTarget::IpicDataInput, MenuTarget::IpicPoolNumbers, MenuTarget::IpicIndexHistory,
-                            MenuTarget::IpicDownloadChoice, MenuTarget::IpicReportsOfRun})
+                            MenuTarget::IpicReportsOfRun})
     EXPECT_FALSE(MenuTargetAvailable(target));
   ClearMenuTargets();
 }

@@ -87,7 +87,72 @@ IpicLoadStepsEnd RunLoadSteps(const IpicLoadStepsView& view) {
 
 // ---- Temporary settings ---------------------------------------------------------------
 
-void UndoTemporaryIpicSettings() {
+namespace {
+
+// What a temporary use put aside beyond S(19)..S(21).
+struct PutAside {
+  bool optionKept = false;
+  BArray<Integer> pools;
+  Integer poolTotal = 0;  // IpicOpt(2)
+  String folder;          // DiskDriveDefault of the temporary use
+};
+
+PutAside& Aside() {
+  static PutAside aside;
+  return aside;
+}
+
+bool AnythingPutAside() { return !g.S(19).empty() || !g.S(20).empty() || !g.S(21).empty(); }
+
+bool SamePools(const BArray<Integer>& a, const BArray<Integer>& b) {
+  if (a.LBound() != b.LBound() || a.UBound() != b.UBound()) return false;
+  for (long p = a.LBound(); p <= a.UBound(); ++p)
+    if (a(p) != b(p)) return false;
+  return true;
+}
+
+void RestoreOptionByCode(const String& code) {
+  if (!g.TenPercentPools.InBounds(0)) return;
+  if (code == "1") {
+    g.TenPercentPools(0) = 0;
+  } else if (code == "2") {
+    g.TenPercentPools(0) = 1;
+    g.BlsWeightsPoolTotal() = 1;
+  } else if (code == "3") {
+    // On with the total-dollar denominator: the temporary pool-dollar denominator goes too.
+    g.TenPercentPools(0) = 1;
+    g.BlsWeightsPoolTotal() = 0;
+  }
+  // Every pool takes the option of element 0 (an unknown code changes only that).
+  for (long p = g.TenPercentPools.LBound(); p <= g.TenPercentPools.UBound(); ++p)
+    g.TenPercentPools(p) = g.TenPercentPools(0);
+}
+
+}  // namespace
+
+void PutAsideTenPercentOption() {
+  PutAside& a = Aside();
+  a.optionKept = true;
+  a.pools = g.TenPercentPools;
+  a.poolTotal = g.BlsWeightsPoolTotal();
+}
+
+bool TenPercentOptionAsPutAside() {
+  const PutAside& a = Aside();
+  return a.optionKept && a.poolTotal == g.BlsWeightsPoolTotal() && SamePools(a.pools, g.TenPercentPools);
+}
+
+void NoteTemporaryIpicSettingsFolder() { Aside().folder = g.DiskDriveDefault; }
+
+void ForgetTemporaryIpicSettings() {
+  g.S(19).clear();
+  g.S(20).clear();
+  g.S(21).clear();
+  Aside() = PutAside{};
+}
+
+bool UndoTemporaryIpicSettings() {
+  const bool any = AnythingPutAside();
   if (!g.S(19).empty()) {
     g.IndexMonth() = g.S(19);
     g.S(19).clear();
@@ -96,22 +161,34 @@ void UndoTemporaryIpicSettings() {
     g.PriorYearIndexMonth() = g.S(20);
     g.S(20).clear();
   }
-  if (!g.S(21).empty() && g.TenPercentPools.InBounds(0)) {
-    const String code = g.S(21);
-    if (code == "1") {
-      g.TenPercentPools(0) = 0;
-    } else if (code == "2") {
-      g.TenPercentPools(0) = 1;
-      g.BlsWeightsPoolTotal() = 1;
-    } else if (code == "3") {
-      // On with the total-dollar denominator: the temporary pool-dollar denominator goes too.
-      g.TenPercentPools(0) = 1;
-      g.BlsWeightsPoolTotal() = 0;
+  if (!g.S(21).empty()) {
+    PutAside& a = Aside();
+    if (a.optionKept) {
+      g.TenPercentPools = a.pools;
+      g.BlsWeightsPoolTotal() = a.poolTotal;
+    } else {
+      RestoreOptionByCode(g.S(21));
     }
-    for (long p = g.TenPercentPools.LBound(); p <= g.TenPercentPools.UBound(); ++p)
-      g.TenPercentPools(p) = g.TenPercentPools(0);
     g.S(21).clear();
   }
+  Aside() = PutAside{};
+  return any;
+}
+
+bool EndTemporaryIpicSettings() {
+  if (!AnythingPutAside()) {
+    Aside() = PutAside{};
+    return true;
+  }
+  const String folder = Aside().folder;
+  UndoTemporaryIpicSettings();
+  // The settings in memory are still those of the company the temporary use was made in.
+  const String current = g.DiskDriveDefault;
+  if (!folder.empty()) g.DiskDriveDefault = folder;
+  const FileResult written = WriteIpicInfo();
+  g.DiskDriveDefault = current;
+  if (!written.ok) LogTrace(" Temporary IPIC settings restored but not written: " + written.message);
+  return written.ok;
 }
 
 // ---- Load -------------------------------------------------------------------------------
@@ -363,7 +440,9 @@ bool IpicMenuReturn() {
 }
 
 void IpicMenuUnload() {
-  UndoTemporaryIpicSettings();
+  // The file holds the temporary values too: it is written back with the restored ones
+  // (only when something was put aside).
+  (void)EndTemporaryIpicSettings();
   LogCompanyBanner("+++++++++++++++ frmIpicMenu form unload event Probably Form X'ed ++++++++++++++++   ");
   LogTrace(" HoldSysInfoData = " + g.HoldSysInfoData);
   LogTrace(" DiskDriveDefault = " + g.DiskDriveDefault);

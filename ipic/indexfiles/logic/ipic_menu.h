@@ -18,10 +18,30 @@ class IndexFileService;
 
 // Puts back what the IPIC settings screen's "use these settings for the next calculation
 // but don't save them" put aside: the index months kept in S(19) and S(20) go back into
-// S(6) and S(7), and the 10% option kept as its code in S(21) is restored ("1" off for
-// every pool; "2" on for every pool with IpicOpt(2) 1; "3" on for every pool with IpicOpt(2)
-// 0); S(19), S(20) and S(21) are emptied. Nothing changes when nothing was put aside.
-void UndoTemporaryIpicSettings();
+// S(6) and S(7), and the 10% option whose code S(21) holds is restored exactly as it was
+// (TenPercentPools with its bounds, and IpicOpt(2)) when the temporary use kept it; a code
+// alone restores by its meaning ("1" off for every pool; "2" on for every pool with
+// IpicOpt(2) 1; "3" on for every pool with IpicOpt(2) 0). S(19), S(20) and S(21) are
+// emptied. Nothing changes when nothing was put aside; true when something was.
+bool UndoTemporaryIpicSettings();
+
+// The same, and then ipicinfw.dat written in the company folder the temporary use was made
+// in, so that the file keeps no temporary values: run before another company is opened
+// and when the program ends. True when nothing was put aside or the file was written.
+bool EndTemporaryIpicSettings();
+
+// For the temporary use: keeps the 10% option in force (TenPercentPools with its bounds,
+// IpicOpt(2)) before it changes, with the company folder; the snapshot lives until the
+// option is restored or forgotten.
+void PutAsideTenPercentOption();
+// True when the option in force is the one put aside (nothing to restore).
+bool TenPercentOptionAsPutAside();
+// Remembers the company folder of a temporary use (called by the first one while none is
+// pending).
+void NoteTemporaryIpicSettingsFolder();
+// S(19), S(20), S(21) and the snapshot dropped: the settings in force are the company's own
+// (a save on the settings screen).
+void ForgetTemporaryIpicSettings();
 
 // ---- Load -------------------------------------------------------------------------------
 
@@ -105,7 +125,8 @@ void IpicIndexHistory(bool ppi);
 // the menu stays).
 bool IpicMenuReturn();
 
-// The close box: the temporary settings restored in memory, nothing written; trace lines.
+// The close box: the temporary settings restored, and the file written back when it held
+// temporary values; trace lines.
 void IpicMenuUnload();
 
 // Form_Activate: a failed download may be tried again (DownloadAttempt 4 becomes 0); a

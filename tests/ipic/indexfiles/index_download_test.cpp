@@ -14,6 +14,7 @@
 #include <sstream>
 #include <thread>
 
+#include "ftp_test_server.h"
 #include "index_files_support.h"
 #include "platform/basic/dates.h"
 #include "platform/basic/dialog_script.h"
@@ -23,68 +24,14 @@ namespace {
 
 namespace fs = std::filesystem;
 using test_support::BlsFolders;
+using test_support::FtpServer;
+using test_support::UnusedPort;
 using test_support::PpiIndexThrough;
 using test_support::RecordingIndexScreen;
 using test_support::Schedule;
 using test_support::ScheduleLine;
 
 const char* kCompleted = "Update of CPI or PPI files from Tarnwick Web site Completed!";
-
-// The FTP server process of one test.
-class FtpServer {
- public:
-  FtpServer(const fs::path& root, const fs::path& work, const std::vector<std::string>& extra = {}) {
-    portFile_ = (work / "port").string();
-    logFile_ = (work / "ftp.log").string();
-    const std::string script = std::string(TW_SOURCE_DIR) + "/tests/ipic/indexfiles/ftp_test_server.py";
-    std::vector<std::string> args = {"/usr/bin/python3", script, root.string(), portFile_, logFile_,
-                                     "tarnwick", "mesk81", "60"};
-    args.insert(args.end(), extra.begin(), extra.end());
-    pid_ = fork();
-    if (pid_ == 0) {
-      std::vector<char*> argv;
-      for (std::string& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-    // Bounded wait for the server to listen.
-    for (int i = 0; i < 500 && !fs::exists(portFile_); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    std::ifstream in(portFile_);
-    in >> port_;
-  }
-  ~FtpServer() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  int Port() const { return port_; }
-  std::vector<std::string> Log() const {
-    std::vector<std::string> lines;
-    std::ifstream in(logFile_);
-    for (std::string l; std::getline(in, l);) lines.push_back(l);
-    return lines;
-  }
-
- private:
-  pid_t pid_ = -1;
-  int port_ = 0;
-  std::string portFile_, logFile_;
-};
-
-int UnusedPort() {
-  int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t len = sizeof a;
-  getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-  const int port = ntohs(a.sin_port);
-  close(s);
-  return port;
-}
 
 std::string TheSchedule() {
   return Schedule({ScheduleLine("Oct", 2025, "11-13-2025", "11-14-2025"),

@@ -486,20 +486,31 @@ TEST_F(IpicMenuScreenTest, WithDownloadsAllowedAndNoIndexFolderTheProgramsBlsIsN
   EXPECT_EQ(choices, 1);
 }
 
-TEST_F(IpicMenuScreenTest, ReturnGoesBackToTheMainMenuCloseBoxWritesNothing) {
+TEST_F(IpicMenuScreenTest, ReturnGoesBackToTheMainMenuCloseBoxWritesBackOnlyRestoredSettings) {
   WriteSettings("DECEMBER", "JUNE", "JUNE");
   ScriptedDialogs dialogs;
   frmIpicMenu* menu = Forms::Show<frmIpicMenu>();
   ASSERT_NE(menu, nullptr);
-  const std::string before = Bytes(InCompany("ipicinfw.dat"));
+  // Nothing put aside: the close box writes nothing.
+  std::string before = Bytes(InCompany("ipicinfw.dat"));
+  menu->close();
+  QApplication::processEvents();
+  EXPECT_FALSE(Forms::IsLoaded<frmIpicMenu>());
+  EXPECT_EQ(Bytes(InCompany("ipicinfw.dat")), before);
+  // A temporary month, written to the file as the temporary use writes it: the close box
+  // puts the month back in memory and in the file.
+  menu = Forms::Show<frmIpicMenu>();
+  ASSERT_NE(menu, nullptr);
   g.IndexMonth() = "MARCH";
   g.S(19) = "JUNE";
+  ASSERT_TRUE(WriteIpicInfo().ok);
   menu->close();  // the close box
   QApplication::processEvents();
   EXPECT_FALSE(Forms::IsLoaded<frmIpicMenu>());
   EXPECT_EQ(g.IndexMonth(), "JUNE");
   EXPECT_TRUE(g.S(19).empty());
-  EXPECT_EQ(Bytes(InCompany("ipicinfw.dat")), before);
+  EXPECT_NE(Bytes(InCompany("ipicinfw.dat")).find("JUNE"), std::string::npos);
+  EXPECT_EQ(Bytes(InCompany("ipicinfw.dat")).find("MARCH"), std::string::npos);
 
   bool mainShown = false;
   MainMenuHooks hooks;

@@ -1,0 +1,303 @@
+#include "ipic/indexfiles/logic/ipic_settings.h"
+
+#include <cmath>
+
+#include "core/files/ipic_info.h"
+#include "core/helpers/number_helpers.h"
+#include "core/log/problem_log.h"
+#include "core/state/shared_state.h"
+#include "ipic/indexfiles/logic/ipic_menu.h"
+#include "platform/basic/convert.h"
+#include "platform/basic/format.h"
+#include "platform/basic/strings.h"
+#include "platform/kestrix/kestrix.h"
+
+namespace tw {
+namespace {
+
+bool Has(const String& text, const char* what) { return text.find(what) != String::npos; }
+
+// The pool list of TenPercentPools: the elements above 0 from 1 up, joined by ",".
+String PoolListText() {
+  String list;
+  for (long p = 1; p <= g.TenPercentPools.UBound(); ++p) {
+    if (g.TenPercentPools(p) <= 0) continue;
+    if (!list.empty()) list += ",";
+    list += CStr(static_cast<Long>(g.TenPercentPools(p)));
+  }
+  return list;
+}
+
+// The BLS-weights options of the list (save steps 1 and 2): off, or on for every pool with
+// the denominator the text names. False when the text is not one of them.
+bool ApplyBlsWeightsOption(const String& upper) {
+  if (!Has(upper, "BLS WEIGHTS")) return false;
+  if (Has(upper, "DON'T")) {
+    g.TenPercentPools(0) = 0;
+    for (long p = g.TenPercentPools.LBound(); p <= g.TenPercentPools.UBound(); ++p) g.TenPercentPools(p) = 0;
+  } else {
+    for (long p = g.TenPercentPools.LBound(); p <= g.TenPercentPools.UBound(); ++p) g.TenPercentPools(p) = 1;
+    g.BlsWeightsPoolTotal() = Has(upper, "OLD") ? 0 : 1;
+  }
+  return true;
+}
+
+// The pool list (save step 3): pool numbers cut at blanks, ",", ";", "/", "+" and "&";
+// numbers from 1 to PoolCount are taken. A list without any number leaves the option.
+void ApplyPoolList(const String& poolList) {
+  const String text = poolList + ",";
+  if (ParseNumber(text) <= 0) return;
+  g.ResizeTenPercentPools(g.PoolCount);
+  g.TenPercentPools(0) = 2;
+  g.BlsWeightsPoolTotal() = 1;
+  String token;
+  auto take = [&token]() {
+    const Double n = Val(token);
+    if (n > 0 && n <= g.PoolCount) {
+      const Integer pool = CInt(n);
+      if (g.TenPercentPools.InBounds(pool) && pool > 0) g.TenPercentPools(pool) = pool;
+    }
+    token.clear();
+  };
+  for (char c : text) {
+    if (c == ' ' || c == ',' || c == ';' || c == '/' || c == '+' || c == '&') take();
+    else token += c;
+  }
+  take();
+}
+
+String MoneyText(Double amount) { return Format(amount, "###,###"); }
+
+}  // namespace
+
+std::vector<String> IpicSettingsMonthItems() {
+  return {"January", "February", "March",     "April",   "May",      "June",
+          "July",    "August",   "September", "October", "November", "December"};
+}
+std::vector<String> IpicSettingsTenPercentItems() {
+  return {kTenPercentOff, kTenPercentPoolDollars, kTenPercentTotalDollars, kTenPercentPoolList};
+}
+std::vector<String> IpicSettingsConventionItems() { return {kConventionCumulative, kConventionCurrent}; }
+std::vector<String> IpicSettingsIndexTypeItems() { return {kIndexPreliminary, kIndexFinal}; }
+std::vector<String> IpicSettingsBlsWeightsItems() { return {kBlsWeightsIrs, kBlsWeightsRecent}; }
+std::vector<String> IpicSettingsWeightingItems() { return {kWeightingHarmonic, kWeightingArithmetic}; }
+
+String IpicSettingsMainCaption() { return "IPIC METHOD SETTINGS FOR" + Space(12) + g.CompanyName; }
+
+String SelectedMonthItem(const String& setting) {
+  const String wanted = Trim(setting);
+  String chosen;
+  for (const String& month : IpicSettingsMonthItems())
+    if (UCase(month).find(wanted) != String::npos) chosen = month;
+  return chosen;
+}
+
+String SelectedIndexTypeItem(const String& setting) {
+  return UCase(Trim(setting)).rfind("FINAL", 0) == 0 ? String(kIndexFinal) : String(kIndexPreliminary);
+}
+
+bool FinalPpiFilesExist() {
+  for (const String& folder : IpicMenuIndexFolders())
+    if (ExistQuietly(folder + "*final.ppi")) return true;
+  return false;
+}
+
+String TenPercentOptionCode() {
+  if (!g.TenPercentPools.InBounds(0) || g.TenPercentPools(0) == 0) return "1";
+  return g.BlsWeightsPoolTotal() == 1 ? "2" : "3";
+}
+
+void ApplyTenPercentOption(const String& optionText, const String& poolList, bool withPoolList) {
+  const String upper = UCase(optionText);
+  if (ApplyBlsWeightsOption(upper)) return;
+  if (withPoolList && Has(upper, "ONLY")) ApplyPoolList(poolList);
+}
+
+// ---- Load ---------------------------------------------------------------------------------
+
+void ApplyTenPercentVisibility(IpicSettingsForm& form, bool poolListToo) {
+  const String upper = UCase(form.combo3);
+  if (poolListToo) form.text2Shown = !Has(upper, "DON'T") && !Has(upper, "OLD") && Has(upper, "ONLY");
+  if (Has(upper, "DON'T")) {
+    form.text1Shown = false;
+    form.list1Shown = false;
+  } else {
+    form.list1Shown = true;
+    form.text1Shown = Has(upper, "OLD");
+  }
+}
+
+void ApplyInflationVisibility(IpicSettingsForm& form) { form.combo8Shown = !Has(UCase(form.combo5), "100"); }
+
+void ApplyCostComplementsCheck(IpicSettingsForm& form) {
+  if (form.check3) {
+    form.check4Shown = true;
+    form.check4 = g.PoolCostCompsAfterIndex() != 0;
+    form.label8 = kCostLifoRetailCaption;
+  } else {
+    form.check4Shown = false;
+    form.label8.clear();
+  }
+  form.check5 = form.check3 && form.check5;
+}
+
+IpicSettingsForm LoadIpicSettingsForm() {
+  IpicSettingsForm form;
+  LogCompanyBanner("+++++++++++++++ Entry frmIpicInfo Form Load ++++++++++++++++   ");
+  (void)GetIpicInfo();  // a damaged settings file has been reported; its defaults stand
+  form.check6Shown = g.GlobalDisableDownloads != 1;
+  const bool dualIndex = g.LayerPricingMethod > 4;
+
+  // The 10% option.
+  const Integer option = g.TenPercentPools.InBounds(0) ? g.TenPercentPools(0) : 0;
+  if (option == 2) {
+    form.combo3 = kTenPercentPoolListShown;
+    form.text2Shown = true;
+    form.text2 = PoolListText();
+  } else if (option == 1) {
+    form.combo3 = g.BlsWeightsPoolTotal() == 1 ? kTenPercentPoolDollars : kTenPercentTotalDollarsShown;
+  } else if (option == 0) {
+    form.combo3 = kTenPercentOff;
+  }
+  form.list1 = g.RecentBlsWeights() != 0 ? kBlsWeightsRecent : kBlsWeightsIrs;
+  form.list2 = g.HarmonicMean() != 0 ? kWeightingHarmonic : kWeightingArithmetic;
+
+  // The months, compared in upper case.
+  g.YearEndMonth() = UCase(g.YearEndMonth());
+  g.IndexMonth() = UCase(g.IndexMonth());
+  g.PriorYearIndexMonth() = UCase(g.PriorYearIndexMonth());
+  if (!g.InflatorIndexMonth().empty()) {
+    g.InflatorIndexMonth() = UCase(g.InflatorIndexMonth());
+    if (!g.InflatorPriorYearIndexMonth().empty()) g.InflatorPriorYearIndexMonth() = UCase(g.InflatorPriorYearIndexMonth());
+  }
+  form.combo1 = SelectedMonthItem(g.YearEndMonth());
+  form.combo2 = SelectedMonthItem(g.IndexMonth());
+  form.combo4 = SelectedMonthItem(g.PriorYearIndexMonth());
+  if (dualIndex) {
+    form.combo6 = SelectedMonthItem(g.InflatorIndexMonth());
+    form.combo7 = SelectedMonthItem(g.InflatorPriorYearIndexMonth());
+  }
+
+  form.check1 = g.AutoPoolNumbers() != 1;
+  form.check3 = g.CostComplementsRequired() != 0;
+  const Double total = ParseNumber(g.TenPercentTestTotal());
+  form.text1 = total != 0 ? MoneyText(total) : String();
+  g.TenPercentTestTotal() = form.text1;
+
+  // The inflation factor: a percentage other than 100% and 80% becomes a third item.
+  form.combo5Items = {kInflation100, kInflation80};
+  const String& factor = g.InflationFactorPercent();
+  if (Val(factor) > 0 && !Has(factor, "8") && !Has(factor, "1")) form.combo5Items.push_back(factor);
+  form.combo5 = factor.empty() ? String(kInflation100) : factor;
+
+  if (form.check3) {
+    form.check4 = g.PoolCostCompsAfterIndex() == 1;
+    form.label8 = kCostLifoRetailCaption;
+    form.check5 = g.CostLifoButRetail() == 1;
+  } else {
+    form.check4Shown = false;
+    form.label8.clear();
+    form.check5 = false;
+  }
+  form.check6 = g.DisableWebDownloads > 0;
+  form.check2 = g.MinimumCategoryLines() == 1;
+  if (g.RoundToThousands == -3) {
+    form.check7Shown = true;
+    form.check7 = g.UnroundedForIpic() != 0;
+  }
+  form.check9 = g.HybridPooling() != 0;
+  form.check10 = g.FivePercentTest() != 0;
+  form.check11 = g.UseSpread8ForXls() != 0;
+  // The hidden list carries the missing PPI index option through a save, as the hidden
+  // check boxes carry theirs.
+  form.list3 = g.IncludePpiMissingIndexes() == 0 ? kMissingPpiExclude : "";
+  if (dualIndex) {
+    form.label2 = "Deflator index month";
+    form.label13 = "Deflator prior index month";
+    form.label14 = "Inflator index month";
+    form.label15 = "Inflator prior index month";
+    form.inflatorShown = true;
+  }
+  form.combo8 = g.Multiply80PercentCumulative() != 0 ? kConventionCumulative : kConventionCurrent;
+  form.combo9 = SelectedIndexTypeItem(g.CurrentYearIndexType());
+  form.combo10 = SelectedIndexTypeItem(g.PriorYearIndexType());
+  form.indexTypesShown = FinalPpiFilesExist();
+  ApplyTenPercentVisibility(form, false);
+  ApplyInflationVisibility(form);
+  if (g.GlobalReport26 == 1) {
+    form.check12Shown = false;
+  } else {
+    form.check12 = g.Report26Enabled == 1;
+  }
+  return form;
+}
+
+// ---- The exits ----------------------------------------------------------------------------
+
+bool SaveIpicSettingsForm(const IpicSettingsForm& form) {
+  g.InflationFactorPercent() = Trim(CStr(static_cast<Long>(ParseNumber(form.combo5))) + "%");
+  g.YearEndMonth() = form.combo1;
+  g.IndexMonth() = form.combo2;
+  g.CurrentYearIndexType() = form.combo9;
+  g.PriorYearIndexType() = form.combo10;
+  g.PriorYearIndexMonth() = form.combo4.empty() ? g.IndexMonth() : form.combo4;
+  if (g.LayerPricingMethod > 4) {
+    g.InflatorIndexMonth() = form.combo6;
+    g.InflatorPriorYearIndexMonth() = form.combo7.empty() ? g.InflatorIndexMonth() : form.combo7;
+  }
+  g.HybridPooling() = form.check9 ? 1 : 0;
+  g.FivePercentTest() = form.check10 ? 1 : 0;
+  g.AutoPoolNumbers() = form.check1 ? 0 : 1;
+  g.Multiply80PercentCumulative() = Has(UCase(form.combo8), "CUM") ? 1 : 0;
+  ApplyTenPercentOption(form.combo3, form.text2, true);
+  g.CostComplementsRequired() = form.check3 ? 1 : 0;
+  if (form.check3) {
+    g.PoolCostCompsAfterIndex() = form.check4 ? 1 : 0;
+    g.CostLifoButRetail() = form.check5 ? 1 : 0;
+  }
+  g.RecentBlsWeights() = Has(UCase(form.list1), "RECENT") ? 1 : 0;
+  g.HarmonicMean() = Has(UCase(form.list2), "HARMONIC") ? 1 : 0;
+  const Double total = ParseNumber(form.text1);
+  g.TenPercentTestTotal() = total > 1 ? MoneyText(total) : String();
+  g.DisableWebDownloads = form.check6 ? 1 : 0;
+  if (g.RoundToThousands == -3) g.UnroundedForIpic() = form.check7 ? 1 : 0;
+  g.MinimumCategoryLines() = form.check2 ? 1 : 0;
+  g.IncludePpiMissingIndexes() = Has(form.list3, kMissingPpiExclude) ? 0 : 1;
+  g.UseSpread8ForXls() = form.check11 ? 1 : 0;
+  g.UseSpread8 = g.UseSpread8ForXls();
+  if (form.check12Shown) g.Report26Enabled = form.check12 ? 1 : 0;
+  // The saved settings are the company's own now: nothing of an earlier temporary use is
+  // put back over them.
+  ForgetTemporaryIpicSettings();
+  const FileResult written = WriteIpicInfo();
+  LogTrace(" frmIpicInfo Exit and Save Settings: " + String(written.ok ? "ipicinfw.dat written" : written.message));
+  return written.ok;
+}
+
+bool UseIpicSettingsForNextCalculation(const IpicSettingsForm& form) {
+  const bool pendingBefore = !g.S(19).empty() || !g.S(20).empty() || !g.S(21).empty();
+  if (UCase(Trim(form.combo2)) != UCase(Trim(g.IndexMonth()))) {
+    // A second temporary use keeps the month the first one put aside.
+    if (g.S(19).empty()) g.S(19) = g.IndexMonth();
+    g.IndexMonth() = form.combo2;
+  }
+  if (UCase(Trim(form.combo4)) != UCase(Trim(g.PriorYearIndexMonth()))) {
+    if (g.S(20).empty()) g.S(20) = g.PriorYearIndexMonth();
+    g.PriorYearIndexMonth() = form.combo4;
+  }
+  const bool firstOptionChange = g.S(21).empty();
+  if (firstOptionChange) {
+    g.S(21) = TenPercentOptionCode();
+    PutAsideTenPercentOption();
+  }
+  if (Has(UCase(form.combo3), "BLS WEIGHTS")) ApplyTenPercentOption(form.combo3, "", false);
+  // Nothing to restore when the option in force is the one put aside.
+  if (TenPercentOptionAsPutAside()) g.S(21).clear();
+  if (!pendingBefore) NoteTemporaryIpicSettingsFolder();
+  const FileResult written = WriteIpicInfo();
+  LogTrace(" frmIpicInfo Exit and Use These Settings for Next Calculation: S$(19)= " + g.S(19) + "  S$(20)= " + g.S(20) +
+           "  S$(21)= " + g.S(21));
+  return written.ok;
+}
+
+}  // namespace tw

@@ -1,0 +1,143 @@
+// The IPIC method settings screen (frmIpicInfo) without windows: what each control shows
+// of the IPIC settings (IpicOpt, S, TenPercentPools and the company switches), which
+// controls are visible, and what the three exits do with the controls' values: the save,
+// the use for the next calculation only, and leaving without saving (nothing to do).
+// The screen copies an IpicSettingsForm into its controls and back.
+#pragma once
+#include <vector>
+
+#include "platform/basic/types.h"
+
+namespace tw {
+
+// ---- Texts of the lists ------------------------------------------------------------------
+
+inline constexpr const char* kTenPercentOff = "Don't use 10% method & BLS Weights(Optional per New Regs.)";
+inline constexpr const char* kTenPercentPoolDollars =
+    "Use 10% method & BLS Weights-Pool $s denominator(Optional per New Regs.)";
+inline constexpr const char* kTenPercentTotalDollars =
+    "Use 10% method & BLS Weights-Total $s denominator(Mandatory per Old Regs.)";
+inline constexpr const char* kTenPercentPoolList =
+    "Use 10% method but only for those pools specified in the text box below";
+// What the load shows for a pool list and for the total-dollar option (as the screen has
+// always typed them).
+inline constexpr const char* kTenPercentPoolListShown =
+    "Use 10% method but only for those pools speciifed in the text box below";
+inline constexpr const char* kTenPercentTotalDollarsShown =
+    "Use 10% method BLS Weights-Total $s denominator(Mandatory per Old Regs.)";
+
+inline constexpr const char* kInflation100 = "100%-New Regs.";
+inline constexpr const char* kInflation80 = "80%-Old Regs.";
+inline constexpr const char* kConventionCumulative = "Multiply 80% times cumulative index";
+inline constexpr const char* kConventionCurrent = "Multiply 80% times current index";
+inline constexpr const char* kIndexPreliminary = "Preliminary";
+inline constexpr const char* kIndexFinal = "Final";
+inline constexpr const char* kBlsWeightsIrs = "As per IRS Regulations";
+inline constexpr const char* kBlsWeightsRecent = "Most recent available year";
+inline constexpr const char* kWeightingHarmonic = "Weighted Harmonic(/) Mean-New Regs.";
+inline constexpr const char* kWeightingArithmetic = "Weighted Arithmetic(*) Mean-Old Regs.(before 2002)";
+// The missing PPI index option kept in the hidden list List3.
+inline constexpr const char* kMissingPpiExclude = "Exclude category from pool index calculation";
+inline constexpr const char* kCostLifoRetailCaption = "Cost LIFO, but Retail $s used for IPIC calc?";
+inline constexpr const char* kUnroundedCaption = "Use unrounded $s for IPIC calculations?";
+inline constexpr const char* kIpicMenuCostComplementsCaption = "IPIC POOL COST COMPLEMENTS";
+
+std::vector<String> IpicSettingsMonthItems();       // "January" ... "December"
+std::vector<String> IpicSettingsTenPercentItems();  // Combo3
+std::vector<String> IpicSettingsConventionItems();  // Combo8
+std::vector<String> IpicSettingsIndexTypeItems();   // Combo9, Combo10
+std::vector<String> IpicSettingsBlsWeightsItems();  // List1
+std::vector<String> IpicSettingsWeightingItems();   // List2
+
+// "IPIC METHOD SETTINGS FOR" + 12 blanks + CompanyName.
+String IpicSettingsMainCaption();
+
+// ---- The screen's controls ---------------------------------------------------------------
+
+// Every control of the screen that shows a setting, by its name on the screen; texts of
+// lists and combos are the text shown (for a drop-down list, the item selected or "").
+// `...Shown` flags cover the control with its label (and note) as the screen pairs them.
+struct IpicSettingsForm {
+  // Captions that change with the layer pricing method.
+  String label2 = "Current year appropriate index month";
+  String label13 = "Prior year appropriate index month";
+  String label14, label15;
+  String label8;  // the hidden cost-LIFO question's caption
+  String label12 = kUnroundedCaption;
+
+  String combo1, combo2, combo4;  // year-end, index month, prior index month
+  bool inflatorShown = false;     // Label14, Combo6, Label15, Combo7 (filled only then)
+  String combo6, combo7;
+  bool indexTypesShown = false;   // Label28, Combo9, Label29, Combo10
+  String combo9, combo10;
+  String combo3;                  // the 10% option
+  bool text2Shown = false;        // Label25, Text2: the pool list
+  String text2;
+  std::vector<String> combo5Items;
+  String combo5;                  // inflation factor
+  bool combo8Shown = true;        // Label16, Combo8: the 80% convention
+  String combo8;
+  bool check3 = false;            // cost complements required
+  bool check4Shown = true;        // Label7, Check4, Label17
+  bool check4 = false;
+  bool check5 = false;            // hidden
+  bool check6Shown = true;        // Label21, Check6
+  bool check6 = false;
+  bool check8 = false;            // hidden, never read
+  String list2;                   // dollar weighting method
+  bool text1Shown = false;        // Label10, Text1, Label18
+  String text1;
+  bool list1Shown = false;        // Label11, List1
+  String list1;
+  bool check1 = false;            // pool numbers already assigned
+  bool check9 = false;            // hybrid pooling
+  bool check12Shown = true;       // Label27, Check12: Report 26
+  bool check12 = false;
+  bool check2 = false;            // hidden: minimum documentation lines
+  String list3;                   // hidden: the missing PPI index option
+  bool check7Shown = false;       // Label12, Check7: unrounded dollars
+  bool check7 = false;
+  bool check11 = false;           // hidden: Spread 8
+  bool check10 = false;           // hidden: 5% test
+};
+
+// Form_Load: reads the company's settings file afresh (GetIpicInfo; a damaged file has been
+// reported and its defaults stand) and fills the form. Upper-cases S(5), S(6), S(7) (and
+// S(12), S(13) when not empty) and re-formats S(10) as the screen shows it.
+IpicSettingsForm LoadIpicSettingsForm();
+
+// The visibility of the rows that hang on the 10% option (Combo3_Click also re-decides the
+// pool-list box; the load leaves it as its step set it) and on the inflation factor.
+void ApplyTenPercentVisibility(IpicSettingsForm& form, bool poolListToo);
+void ApplyInflationVisibility(IpicSettingsForm& form);
+// Check3_Click: the after-index question follows the cost-complements box.
+void ApplyCostComplementsCheck(IpicSettingsForm& form);
+
+// The month item a setting selects: the last of the twelve whose upper-case name contains
+// the trimmed setting (so "" selects "December"); "" when none does.
+String SelectedMonthItem(const String& setting);
+// The index-type item a setting selects: "Final" for a text beginning with "final" (case
+// ignored), else "Preliminary".
+String SelectedIndexTypeItem(const String& setting);
+// Whether a "*Final.ppi" lies in one of the five places the IPIC menu looks in.
+bool FinalPpiFilesExist();
+
+// The 10% option applied from the option text and the pool list (save step 9); `withPoolList`
+// false: the pool-list item is not applied (temporary use).
+void ApplyTenPercentOption(const String& optionText, const String& poolList, bool withPoolList);
+
+// TenPercentOptionCode: "1" off, "2" on with the pool-dollar denominator (a pool list
+// included), "3" on with the total-dollar denominator.
+String TenPercentOptionCode();
+
+// Command1_Click: copies the form into the settings and writes ipicinfw.dat. A save makes
+// the settings the company's own: anything a temporary use had put aside is forgotten.
+// False when the write failed (its message naming the file has been shown).
+bool SaveIpicSettingsForm(const IpicSettingsForm& form);
+
+// Command3_Click: the index months and the 10% option applied for the next calculation,
+// what they replace put aside (kept from the first such use while one is pending), and
+// the file written with them. False when the write failed.
+bool UseIpicSettingsForNextCalculation(const IpicSettingsForm& form);
+
+}  // namespace tw

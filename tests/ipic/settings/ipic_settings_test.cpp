@@ -1,0 +1,555 @@
+// The IPIC method settings without windows: what the form shows of ipicinfw.dat, the
+// visibility rules, the save, the use for the next calculation and its restore (also when
+// another company is opened or the program ends).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/files/ipic_info.h"
+#include "core/state/shared_state.h"
+#include "ipic/indexfiles/logic/ipic_menu.h"
+#include "ipic/indexfiles/logic/ipic_settings.h"
+#include "platform/basic/scripted_dialogs.h"
+#include "platform/basic/strings.h"
+#include "platform/fs/textfile.h"
+#include "shell/logic/leave_company.h"
+#include "tests/shell/mainmenu/mainmenu_test_support.h"
+
+namespace tw {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_mainmenu::MainMenuTest;
+
+std::vector<Integer> Pools() {
+  std::vector<Integer> out;
+  for (long p = g.TenPercentPools.LBound(); p <= g.TenPercentPools.UBound(); ++p) out.push_back(g.TenPercentPools(p));
+  return out;
+}
+
+class IpicSettingsTest : public MainMenuTest {
+ protected:
+  void SetUp() override {
+    MainMenuTest::SetUp();
+    g.CompanyName = "ACME SUPPLY";
+    g.PoolCount = 5;
+    g.LayerPricingMethod = SingleIndex;
+  }
+  void TearDown() override {
+    ForgetTemporaryIpicSettings();
+    MainMenuTest::TearDown();
+  }
+  // ipicinfw.dat with the title, a blank line and these setting lines.
+  void WriteFile(const std::vector<std::string>& lines) {
+    std::string text = "File named ipicinfw.dat\r\n\r\n";
+    for (const std::string& l : lines) text += l + "\r\n";
+    WriteText(InCompany("ipicinfw.dat"), text);
+  }
+  std::string File() { return Bytes(InCompany("ipicinfw.dat")); }
+  bool FileHas(const std::string& key, const std::string& value) {
+    std::string line = key;
+    line.append(59 - key.size(), ' ');
+    return File().find(line + value + "\r\n") != std::string::npos;
+  }
+  // The values of the lines that a temporary use changes, in upper case.
+  std::vector<String> TemporaryLines() {
+    std::vector<String> out;
+    for (const String& line : ReadTextLines(InCompany("ipicinfw.dat"))) {
+      const String upper = UCase(line);
+      if (upper.rfind("INDEX MONTH:", 0) == 0 || upper.rfind("PRIOR YEAR INDEX MONTH:", 0) == 0 ||
+          upper.rfind("BLS WEIGHTS OPTION", 0) == 0)
+        out.push_back(upper);
+    }
+    return out;
+  }
+  // Saved from a form loaded afresh and changed by `change`.
+  template <class F>
+  void SaveWith(F change) {
+    IpicSettingsForm form = LoadIpicSettingsForm();
+    change(form);
+    ASSERT_TRUE(SaveIpicSettingsForm(form));
+  }
+  template <class F>
+  void UseWith(F change) {
+    IpicSettingsForm form = LoadIpicSettingsForm();
+    change(form);
+    ASSERT_TRUE(UseIpicSettingsForNextCalculation(form));
+  }
+};
+
+TEST_F(IpicSettingsTest, WithoutSettingsFileEveryListShowsItsDefault) {
+  const IpicSettingsForm form = LoadIpicSettingsForm();
+  EXPECT_EQ(IpicSettingsMainCaption(), "IPIC METHOD SETTINGS FOR            ACME SUPPLY");
+  EXPECT_EQ(form.combo1, "December");
+  EXPECT_EQ(form.combo2, "December");
+  EXPECT_EQ(form.combo4, "December");
+  EXPECT_EQ(form.combo3, "Don't use 10% method & BLS Weights(Optional per New Regs.)");
+  EXPECT_EQ(form.combo5, "100%-New Regs.");
+  EXPECT_EQ(form.combo9, "Preliminary");
+  EXPECT_EQ(form.combo10, "Preliminary");
+  EXPECT_EQ(form.combo8, "Multiply 80% times cumulative index");
+  EXPECT_EQ(form.list2, "Weighted Harmonic(/) Mean-New Regs.");
+  EXPECT_EQ(form.list1, "As per IRS Regulations");
+  EXPECT_FALSE(form.combo8Shown);  // "100" in the inflation factor
+  EXPECT_FALSE(form.text1Shown);
+  EXPECT_FALSE(form.list1Shown);
+  EXPECT_FALSE(form.text2Shown);
+  EXPECT_FALSE(form.inflatorShown);
+  EXPECT_FALSE(form.indexTypesShown);
+  EXPECT_EQ(form.label2, "Current year appropriate index month");
+}
+
+TEST_F(IpicSettingsTest, EveryOpeningReadsTheFileAgain) {
+  WriteFile({"INDEX MONTH:                                               JUNE"});
+  EXPECT_EQ(LoadIpicSettingsForm().combo2, "June");
+  g.IndexMonth() = "MARCH";  // left in memory, not in the file
+  EXPECT_EQ(LoadIpicSettingsForm().combo2, "June");
+  WriteFile({"INDEX MONTH:                                               AUGUST"});
+  EXPECT_EQ(LoadIpicSettingsForm().combo2, "August");
+}
+
+TEST_F(IpicSettingsTest, InflationFactorItemsAndWhatASaveStores) {
+  struct Case {
+    const char* inFile;
+    std::vector<String> items;
+    String shown;
+    String chosen;  // "" keeps what is shown
+    String stored;
+  };
+  const std::vector<Case> cases = {
+      {"90%", {kInflation100, kInflation80, "90%"}, "90%", "", "90%"},
+      {"85%", {kInflation100, kInflation80}, "85%", "", "85%"},
+      {"abc", {kInflation100, kInflation80}, "abc", kInflation100, "100%"},
+      {"100%", {kInflation100, kInflation80}, "100%", kInflation80, "80%"},
+      {"80%", {kInflation100, kInflation80}, "80%", kInflation100, "100%"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.inFile);
+    WriteFile({std::string("INFLATION FACTOR PERCENTAGE APPLIED(80 or 100):            ") + c.inFile});
+    IpicSettingsForm form = LoadIpicSettingsForm();
+    EXPECT_EQ(form.combo5Items, c.items);
+    EXPECT_EQ(form.combo5, c.shown);
+    if (!c.chosen.empty()) form.combo5 = c.chosen;
+    ASSERT_TRUE(SaveIpicSettingsForm(form));
+    EXPECT_EQ(g.InflationFactorPercent(), c.stored);
+    EXPECT_TRUE(FileHas("INFLATION FACTOR PERCENTAGE APPLIED(80 or 100):", c.stored));
+  }
+}
+
+TEST_F(IpicSettingsTest, MonthsAsTypedAndTheEmptyPriorMonths) {
+  SaveWith([](IpicSettingsForm& f) {
+    f.combo2 = "March";
+    f.combo4 = "JU";
+  });
+  EXPECT_EQ(g.PriorYearIndexMonth(), "JU");
+  EXPECT_TRUE(FileHas("PRIOR YEAR INDEX MONTH:", "JU"));
+  EXPECT_EQ(LoadIpicSettingsForm().combo4, "July");  // the last month holding "JU"
+
+  SaveWith([](IpicSettingsForm& f) {
+    f.combo2 = "May";
+    f.combo4 = "";
+  });
+  EXPECT_EQ(g.PriorYearIndexMonth(), "May");
+
+  g.LayerPricingMethod = 5;
+  IpicSettingsForm form = LoadIpicSettingsForm();
+  EXPECT_TRUE(form.inflatorShown);
+  EXPECT_EQ(form.label2, "Deflator index month");
+  EXPECT_EQ(form.label13, "Deflator prior index month");
+  EXPECT_EQ(form.label14, "Inflator index month");
+  EXPECT_EQ(form.label15, "Inflator prior index month");
+  form.combo6 = "October";
+  form.combo7 = "";
+  ASSERT_TRUE(SaveIpicSettingsForm(form));
+  EXPECT_EQ(g.InflatorPriorYearIndexMonth(), "October");
+  EXPECT_TRUE(FileHas("INFLATOR PRIOR YEAR INDEX MONTH:", "October"));
+  form = LoadIpicSettingsForm();
+  EXPECT_EQ(form.combo6, "October");
+  EXPECT_EQ(form.combo7, "October");
+}
+
+TEST_F(IpicSettingsTest, PoolListOfTheTenPercentMethod) {
+  struct Case {
+    const char* name;
+    String before;  // the option saved first
+    String list;
+    std::vector<Integer> pools;  // TenPercentPools afterwards
+    Integer opt2;
+    String shown;  // Text2 at the next load
+  };
+  const std::vector<Integer> allOn(101, 1);
+  const std::vector<Case> cases = {
+      {"three separators", kTenPercentOff, "3 5;7", {2, 0, 0, 3, 0, 5}, 1, "3,5"},
+      {"slash, plus, ampersand", kTenPercentOff, "1/2+4&9", {2, 1, 2, 0, 4, 0}, 1, "1,2,4"},
+      {"empty list changes nothing", kTenPercentPoolDollars, "", allOn, 1, ""},
+      {"numbers above the pools", kTenPercentOff, "6, 12", {2, 0, 0, 0, 0, 0}, 1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(InCompany("ipicinfw.dat"));
+    SaveWith([&](IpicSettingsForm& f) { f.combo3 = c.before; });
+    SaveWith([&](IpicSettingsForm& f) {
+      f.combo3 = kTenPercentPoolList;
+      f.text2 = c.list;
+    });
+    EXPECT_EQ(Pools(), c.pools);
+    EXPECT_EQ(g.BlsWeightsPoolTotal(), c.opt2);
+    const IpicSettingsForm form = LoadIpicSettingsForm();
+    EXPECT_EQ(form.text2, c.shown);
+    if (!c.shown.empty()) {
+      EXPECT_TRUE(form.text2Shown);
+    }
+  }
+}
+
+TEST_F(IpicSettingsTest, TotalInventoryForTheTenPercentTest) {
+  struct Case {
+    String typed, stored;
+  };
+  for (const Case& c : std::vector<Case>{{"1234567.4", "1,234,567"}, {"1", ""}, {"", ""}, {"$2,500", "2,500"}, {"1.2.3", "1"}}) {
+    SCOPED_TRACE(c.typed);
+    SaveWith([&](IpicSettingsForm& f) { f.text1 = c.typed; });
+    EXPECT_EQ(g.TenPercentTestTotal(), c.stored);
+    EXPECT_EQ(LoadIpicSettingsForm().text1, c.stored);
+  }
+}
+
+TEST_F(IpicSettingsTest, VisibilityOfTheRows) {
+  // What the load shows, by the settings and switches.
+  struct LoadCase {
+    const char* name;
+    std::function<void()> arrange;
+    std::function<bool(const IpicSettingsForm&)> holds;
+  };
+  const std::vector<LoadCase> loads = {
+      {"report 26 question with the global switch off", [] { g.GlobalReport26 = 0; },
+       [](const IpicSettingsForm& f) { return f.check12Shown; }},
+      {"report 26 question hidden by the global switch", [] { g.GlobalReport26 = 1; },
+       [](const IpicSettingsForm& f) { return !f.check12Shown; }},
+      {"downloads question hidden by the global switch", [] { g.GlobalDisableDownloads = 1; },
+       [](const IpicSettingsForm& f) { return !f.check6Shown; }},
+      {"unrounded question when rounded to thousands", [] { g.RoundToThousands = -3; },
+       [](const IpicSettingsForm& f) { return f.check7Shown && f.label12 == kUnroundedCaption; }},
+      {"no unrounded question otherwise", [] { g.RoundToThousands = 0; },
+       [](const IpicSettingsForm& f) { return !f.check7Shown; }},
+      {"inflator rows for the dual index", [] { g.LayerPricingMethod = 5; },
+       [](const IpicSettingsForm& f) { return f.inflatorShown && f.combo6 == "December"; }},
+      {"no inflator rows for a single index", [] { g.LayerPricingMethod = 4; },
+       [](const IpicSettingsForm& f) { return !f.inflatorShown && f.combo6.empty(); }},
+  };
+  for (const LoadCase& c : loads) {
+    SCOPED_TRACE(c.name);
+    g.GlobalReport26 = g.GlobalDisableDownloads = g.RoundToThousands = 0;
+    g.LayerPricingMethod = SingleIndex;
+    c.arrange();
+    EXPECT_TRUE(c.holds(LoadIpicSettingsForm()));
+  }
+
+  // A "*Final.ppi" in any of the five places shows the index-type rows.
+  for (const char* place : {"prog/indx2024Final.ppi", "prog/bls/INDX2024FINAL.PPI", "data/co/indx2024final.ppi",
+                            "data/bls/indx2024Final.ppi", "data/indx2024Final.ppi", ""}) {
+    SCOPED_TRACE(place);
+    for (const char* p : {"prog/bls", "data/bls"}) fs::remove_all(root_ / p);
+    for (const char* p : {"prog/indx2024Final.ppi", "data/co/indx2024final.ppi", "data/indx2024Final.ppi"})
+      fs::remove(root_ / p);
+    if (*place) WriteText((root_ / place).string(), "x");
+    EXPECT_EQ(LoadIpicSettingsForm().indexTypesShown, *place != 0);
+  }
+
+  // The 10% option and the inflation factor, as chosen in the lists.
+  struct ChoiceCase {
+    String option;
+    bool text1, list1, text2;
+  };
+  for (const ChoiceCase& c : std::vector<ChoiceCase>{{kTenPercentOff, false, false, false},
+                                                     {kTenPercentPoolDollars, false, true, false},
+                                                     {kTenPercentTotalDollars, true, true, false},
+                                                     {kTenPercentPoolList, false, true, true}}) {
+    SCOPED_TRACE(c.option);
+    IpicSettingsForm form = LoadIpicSettingsForm();
+    form.combo3 = c.option;
+    ApplyTenPercentVisibility(form, true);
+    EXPECT_EQ(form.text1Shown, c.text1);
+    EXPECT_EQ(form.list1Shown, c.list1);
+    EXPECT_EQ(form.text2Shown, c.text2);
+  }
+  IpicSettingsForm form = LoadIpicSettingsForm();
+  for (const auto& [factor, shown] : std::vector<std::pair<String, bool>>{{kInflation80, true}, {kInflation100, false}}) {
+    form.combo5 = factor;
+    ApplyInflationVisibility(form);
+    EXPECT_EQ(form.combo8Shown, shown) << factor;
+  }
+}
+
+TEST_F(IpicSettingsTest, HiddenQuestionsKeepTheirSettingsThroughASave) {
+  WriteFile({"Report 26 enabled?:                                        Y",
+             "UNROUNDED $s USED FOR IPIC CALCULATIONS(N/Y)?:             Y",
+             "COST COMPLEMENTS REQUIRED(Y/N)?:                           Y",
+             "APPLY POOL COST COMPS. BEFORE/AFTER INDEX CALC(B/A)?:      A",
+             "PPI MISSING INDEX OPTION:                                  Exclude"});
+  WriteText(InCompany("indx2024.ppi"), "x");  // PPI files exist: the option is written
+  // Report 26 hidden by the global switch: kept although the box is not checked.
+  g.GlobalReport26 = 1;
+  g.RoundToThousands = -3;
+  SaveWith([](IpicSettingsForm& f) {
+    f.check12 = false;
+    f.check3 = false;  // cost complements off: the after-index answer is kept
+  });
+  EXPECT_EQ(g.Report26Enabled, 1);
+  EXPECT_EQ(g.CostComplementsRequired(), 0);
+  EXPECT_EQ(g.PoolCostCompsAfterIndex(), 1);
+  EXPECT_EQ(g.UnroundedForIpic(), 1);
+  EXPECT_EQ(g.IncludePpiMissingIndexes(), 0);  // "Exclude" survives a save
+  EXPECT_TRUE(FileHas("PPI MISSING INDEX OPTION:", "Exclude"));
+  // Not rounded to thousands: the unrounded setting is not touched by the box.
+  g.RoundToThousands = 0;
+  g.GlobalReport26 = 0;
+  IpicSettingsForm form = LoadIpicSettingsForm();
+  EXPECT_TRUE(form.check12Shown);
+  EXPECT_TRUE(form.check12);
+  EXPECT_FALSE(form.check4Shown);
+  form.check3 = true;
+  ApplyCostComplementsCheck(form);
+  EXPECT_TRUE(form.check4Shown);
+  EXPECT_TRUE(form.check4);  // IpicOpt(8) still 1
+  EXPECT_EQ(form.label8, kCostLifoRetailCaption);
+  form.check12 = false;
+  ASSERT_TRUE(SaveIpicSettingsForm(form));
+  EXPECT_EQ(g.Report26Enabled, 0);
+  EXPECT_EQ(g.CostComplementsRequired(), 1);
+}
+
+TEST_F(IpicSettingsTest, IndexTypesOtherThanTheTwoItems) {
+  struct Case {
+    const char* inFile;
+    String shown;
+  };
+  for (const Case& c : std::vector<Case>{{"Final", kIndexFinal},
+                                         {"FINAL", kIndexFinal},
+                                         {" final indexes", kIndexFinal},
+                                         {"Preliminary", kIndexPreliminary},
+                                         {"PRELIM", kIndexPreliminary},
+                                         {"xyz", kIndexPreliminary},
+                                         {"", kIndexPreliminary}}) {
+    SCOPED_TRACE(c.inFile);
+    WriteFile({std::string("CURRENT YEAR INDEX TYPE (PRELIM/FINAL):                    ") + c.inFile,
+               std::string("PRIOR YEAR INDEX TYPE (PRELIM/FINAL):                      ") + c.inFile});
+    const IpicSettingsForm form = LoadIpicSettingsForm();
+    EXPECT_EQ(form.combo9, c.shown);
+    EXPECT_EQ(form.combo10, c.shown);
+  }
+}
+
+TEST_F(IpicSettingsTest, BadSettingsFilesLoadWithoutError) {
+  WriteFile({"MONTH OF COMPANY YEAR-END:                                 SMARCH",
+             "INDEX MONTH:                                               13",
+             "INFLATION FACTOR PERCENTAGE APPLIED(80 or 100):            abc",
+             "TOTAL INV. $s FOR 10% TEST(IPIC $s NOT 100% OF INV.):      1.2.3",
+             "BLS WEIGHTS OPTION(ON/OFF OR POOL NO.S TO USE FOR):        ,,;;999"});
+  ScriptedDialogs dialogs;  // no message
+  const IpicSettingsForm form = LoadIpicSettingsForm();
+  EXPECT_EQ(form.combo1, "");  // no month holds "SMARCH"
+  EXPECT_EQ(form.combo2, "");
+  EXPECT_EQ(form.combo5, "abc");
+  EXPECT_EQ(form.text1, "1");  // the number "1.2.3" begins with
+  EXPECT_TRUE(fileMessages_.empty());
+}
+
+TEST_F(IpicSettingsTest, EverySettingTheScreenChangesRoundTripsThroughTheFile) {
+  g.RoundToThousands = -3;
+  g.LayerPricingMethod = 5;
+  WriteText(InCompany("indx2024.ppi"), "x");
+  SaveWith([](IpicSettingsForm& f) {
+    f.combo1 = "June";
+    f.combo2 = "May";
+    f.combo4 = "April";
+    f.combo6 = "March";
+    f.combo7 = "February";
+    f.combo9 = kIndexFinal;
+    f.combo10 = kIndexFinal;
+    f.combo3 = kTenPercentTotalDollars;
+    f.combo5 = kInflation80;
+    f.combo8 = kConventionCurrent;
+    f.check3 = true;
+    f.check4 = true;
+    f.check6 = true;
+    f.list2 = kWeightingArithmetic;
+    f.text1 = "5000000";
+    f.list1 = kBlsWeightsRecent;
+    f.check1 = false;
+    f.check9 = true;
+    f.check12 = true;
+    f.check7 = true;
+  });
+  const IpicSettingsForm saved = LoadIpicSettingsForm();
+  EXPECT_EQ(saved.combo1, "June");
+  EXPECT_EQ(saved.combo2, "May");
+  EXPECT_EQ(saved.combo4, "April");
+  EXPECT_EQ(saved.combo6, "March");
+  EXPECT_EQ(saved.combo7, "February");
+  EXPECT_EQ(saved.combo9, kIndexFinal);
+  EXPECT_EQ(saved.combo10, kIndexFinal);
+  EXPECT_EQ(saved.combo3, kTenPercentTotalDollarsShown);
+  EXPECT_EQ(saved.combo5, "80%");
+  EXPECT_TRUE(saved.combo8Shown);
+  EXPECT_EQ(saved.combo8, kConventionCurrent);
+  EXPECT_TRUE(saved.check3 && saved.check4 && saved.check6 && saved.check9 && saved.check12 && saved.check7);
+  EXPECT_FALSE(saved.check1);
+  EXPECT_EQ(saved.list2, kWeightingArithmetic);
+  EXPECT_EQ(saved.text1, "5,000,000");
+  EXPECT_TRUE(saved.text1Shown);
+  EXPECT_EQ(saved.list1, kBlsWeightsRecent);
+  // And back to the other values.
+  SaveWith([](IpicSettingsForm& f) {
+    f.combo3 = kTenPercentPoolDollars;
+    f.check3 = false;
+    f.check6 = false;
+    f.check1 = true;
+    f.check9 = false;
+    f.check12 = false;
+    f.check7 = false;
+    f.list2 = kWeightingHarmonic;
+    f.list1 = kBlsWeightsIrs;
+    f.combo8 = kConventionCumulative;
+  });
+  const IpicSettingsForm back = LoadIpicSettingsForm();
+  EXPECT_EQ(back.combo3, kTenPercentPoolDollars);
+  EXPECT_FALSE(back.check3 || back.check6 || back.check9 || back.check12 || back.check7);
+  EXPECT_TRUE(back.check1);
+  EXPECT_EQ(back.list2, kWeightingHarmonic);
+  EXPECT_EQ(back.list1, kBlsWeightsIrs);
+  EXPECT_EQ(back.combo8, kConventionCumulative);
+}
+
+TEST_F(IpicSettingsTest, AFailedWriteSaysSoAndReportsIt) {
+  SaveWith([](IpicSettingsForm&) {});
+  IpicSettingsForm form = LoadIpicSettingsForm();
+  g.DiskDriveDefault = (root_ / "gone").string() + "/";
+  fileMessages_.clear();
+  EXPECT_FALSE(SaveIpicSettingsForm(form));
+  EXPECT_FALSE(UseIpicSettingsForNextCalculation(form));
+  ASSERT_EQ(fileMessages_.size(), 2u);
+  EXPECT_NE(fileMessages_[0].find("ipicinfw.dat"), String::npos);
+}
+
+// ---- Temporary use ----------------------------------------------------------------------------
+
+TEST_F(IpicSettingsTest, TemporaryUseKeepsWhatItReplacesAndTheMenuReturnPutsItBack) {
+  struct Case {
+    const char* name;
+    String savedOption;  // saved first
+    String month, priorMonth, option;  // chosen for the next calculation
+    String s19, s20, s21;
+  };
+  const std::vector<Case> cases = {
+      {"no change", kTenPercentOff, "December", "December", kTenPercentOff, "", "", ""},
+      {"off to pool dollars", kTenPercentOff, "December", "December", kTenPercentPoolDollars, "", "", "1"},
+      {"pool list item applies nothing", kTenPercentTotalDollars, "December", "December", kTenPercentPoolList, "", "",
+       ""},
+      {"total to pool dollars", kTenPercentTotalDollars, "December", "December", kTenPercentPoolDollars, "", "", "3"},
+      {"months", kTenPercentOff, "June", "May", kTenPercentOff, "DECEMBER", "DECEMBER", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(InCompany("ipicinfw.dat"));
+    SaveWith([&](IpicSettingsForm& f) { f.combo3 = c.savedOption; });
+    (void)LoadIpicSettingsForm();  // the settings as the screen finds them when it opens again
+    const std::vector<String> saved = TemporaryLines();
+    const std::vector<Integer> pools = Pools();
+    const Integer opt2 = g.BlsWeightsPoolTotal();
+    UseWith([&](IpicSettingsForm& f) {
+      f.combo2 = c.month;
+      f.combo4 = c.priorMonth;
+      f.combo3 = c.option;
+      f.text2 = "1,2";
+    });
+    EXPECT_EQ(g.S(19), c.s19);
+    EXPECT_EQ(g.S(20), c.s20);
+    EXPECT_EQ(g.S(21), c.s21);
+    // The file holds the temporary values.
+    EXPECT_TRUE(FileHas("INDEX MONTH:", c.month == "December" ? "DECEMBER" : c.month));
+    EXPECT_EQ(TemporaryLines() == saved, c.s19.empty() && c.s21.empty());
+    // The IPIC menu's return puts the saved values back and writes the file again.
+    ASSERT_TRUE(IpicMenuReturn());
+    EXPECT_EQ(Pools(), pools);
+    EXPECT_EQ(g.BlsWeightsPoolTotal(), opt2);
+    EXPECT_EQ(TemporaryLines(), saved);
+  }
+}
+
+TEST_F(IpicSettingsTest, SecondTemporaryUseKeepsTheFirstsValuesAndAPoolListComesBackExactly) {
+  SaveWith([](IpicSettingsForm& f) {
+    f.combo2 = "June";
+    f.combo3 = kTenPercentPoolList;
+    f.text2 = "2,4";
+  });
+  const std::vector<String> saved = TemporaryLines();
+  UseWith([](IpicSettingsForm& f) {
+    f.combo2 = "July";
+    f.combo3 = kTenPercentOff;
+  });
+  EXPECT_EQ(g.S(19), "JUNE");
+  EXPECT_EQ(g.S(21), "2");
+  UseWith([](IpicSettingsForm& f) {
+    f.combo2 = "August";
+    f.combo3 = kTenPercentTotalDollars;
+  });
+  EXPECT_EQ(g.S(19), "JUNE");  // not July
+  EXPECT_EQ(g.S(21), "2");
+  EXPECT_EQ(g.IndexMonth(), "August");
+  ASSERT_TRUE(IpicMenuReturn());
+  EXPECT_EQ(g.IndexMonth(), "JUNE");
+  std::vector<Integer> list(101, 0);  // the list as the screen loaded it, not every pool
+  list[0] = 2;
+  list[2] = 2;
+  list[4] = 4;
+  EXPECT_EQ(Pools(), list);
+  EXPECT_EQ(TemporaryLines(), saved);
+  EXPECT_EQ(LoadIpicSettingsForm().text2, "2,4");
+
+  // A temporary use that ends where it started has nothing to restore.
+  UseWith([](IpicSettingsForm& f) { f.combo3 = kTenPercentOff; });
+  EXPECT_EQ(g.S(21), "2");
+  UseWith([](IpicSettingsForm& f) { f.combo3 = kTenPercentPoolList; });  // not applied: still off
+  EXPECT_EQ(g.S(21), "2");
+  ASSERT_TRUE(IpicMenuReturn());
+  EXPECT_EQ(TemporaryLines(), saved);
+}
+
+TEST_F(IpicSettingsTest, ASaveAfterATemporaryUseIsNotUndone) {
+  SaveWith([](IpicSettingsForm& f) { f.combo2 = "June"; });
+  UseWith([](IpicSettingsForm& f) {
+    f.combo2 = "July";
+    f.combo3 = kTenPercentPoolDollars;
+  });
+  SaveWith([](IpicSettingsForm& f) { f.combo2 = "September"; });
+  EXPECT_TRUE(g.S(19).empty() && g.S(20).empty() && g.S(21).empty());
+  ASSERT_TRUE(IpicMenuReturn());
+  EXPECT_EQ(g.IndexMonth(), "September");
+  EXPECT_EQ(g.TenPercentPools(0), 1);  // the saved option, which the screen showed
+  EXPECT_TRUE(FileHas("INDEX MONTH:", "September"));
+}
+
+TEST_F(IpicSettingsTest, LeavingTheCompanyEndsTheTemporaryUseInItsOwnFolder) {
+  RegisterLeaveCompanyStep("IPIC temporary settings", [] { (void)EndTemporaryIpicSettings(); });
+  SaveWith([](IpicSettingsForm& f) { f.combo2 = "June"; });
+  const std::vector<String> saved = TemporaryLines();
+  UseWith([](IpicSettingsForm& f) { f.combo2 = "July"; });
+  EXPECT_NE(TemporaryLines(), saved);
+  // Another company's folder is being opened (the company selection sets it first).
+  fs::create_directories(root_ / "data" / "other");
+  UseCompanyFolder((root_ / "data" / "other").string());
+  RunLeaveCompanySteps();
+  EXPECT_EQ(TemporaryLines(), saved);
+  EXPECT_FALSE(FileThere((root_ / "data" / "other" / "ipicinfw.dat").string()));
+  EXPECT_TRUE(g.S(19).empty());
+  // Nothing put aside: nothing is written.
+  fs::remove(InCompany("ipicinfw.dat"));
+  UseCompanyFolder(Company());
+  RunLeaveCompanySteps();
+  EXPECT_FALSE(FileThere(InCompany("ipicinfw.dat")));
+  RegisterLeaveCompanyStep("IPIC temporary settings", nullptr);
+}
+
+}  // namespace
+}  // namespace tw
