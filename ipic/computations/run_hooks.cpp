@@ -21,6 +21,21 @@ int RunHooks::Message(const String& prompt, int buttons, const String& title) {
   return MsgBox(prompt, buttons, title);
 }
 
+String RunHooks::ShowMsgBox(const CustomMsgBoxRequest& box) {
+  String prompt = box.prompt;
+  const String* captions[] = {&box.button1, &box.button2, &box.button3};
+  const char* keys[] = {"Yes", "No", "Cancel"};
+  for (int i = 0; i < 3; ++i) {
+    if (!captions[i]->empty()) prompt += "\r\n" + String(keys[i]) + ": " + *captions[i];
+  }
+  switch (MsgBox(prompt, vbYesNoCancel, box.title)) {
+    case vbYes: return "0";
+    case vbNo: return "1";
+    case vbCancel: return "2";
+    default: return "3";
+  }
+}
+
 RunHooks& IpicRunHooks() { return installed != nullptr ? *installed : plainHooks; }
 
 RunHooks* SetIpicRunHooks(RunHooks* hooks) {

@@ -10,11 +10,21 @@ namespace tw {
 inline QString ToQString(const String& cp1252) { return QString::fromStdString(Cp1252ToUtf8(cp1252)); }
 inline String FromQString(const QString& text) { return Utf8ToCp1252(text.toStdString()); }
 
-// Message texts are built with CR LF line breaks; Qt breaks lines at LF only.
+// Message texts are built with CR LF line breaks (some with LF CR, or LF alone); Qt breaks
+// lines at LF only. A CR LF or LF CR pair is one line break, a lone CR or LF one too.
 inline QString ToQStringLines(const String& cp1252) {
-  QString s = ToQString(cp1252);
-  s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  const QString in = ToQString(cp1252);
+  QString s;
+  s.reserve(in.size());
+  for (qsizetype i = 0; i < in.size(); ++i) {
+    const QChar c = in[i];
+    if (c != QLatin1Char('\r') && c != QLatin1Char('\n')) {
+      s += c;
+      continue;
+    }
+    s += QLatin1Char('\n');
+    if (i + 1 < in.size() && (in[i + 1] == QLatin1Char('\r') || in[i + 1] == QLatin1Char('\n')) && in[i + 1] != c) ++i;
+  }
   return s;
 }
 

@@ -1,0 +1,162 @@
+#include "ipic/driver/ipic_run.h"
+
+#include <cmath>
+#include <new>
+#include <string>
+
+#include "core/helpers/number_helpers.h"
+#include "core/state/shared_state.h"
+#include "ipic/computations/general_category.h"
+#include "ipic/computations/ten_percent_method.h"
+#include "ipic/driver/ipic_run_internal.h"
+#include "ipic/indexfiles/logic/index_files.h"
+#include "platform/basic/convert.h"
+#include "platform/basic/dialogs.h"
+#include "platform/basic/error.h"
+#include "platform/basic/strings.h"
+
+namespace tw {
+
+namespace {
+
+using PhaseFunction = bool (*)(IpicRunContext&);
+
+constexpr PhaseFunction kPhases[] = {
+    PrepareRun,   ScanInputSheet,     LoadCategoryList, LoadCategoryNames, CheckPoolNumbers,
+    AssignPools,  CheckPresence,      LoadBlsWeights,   LoadIndexes,       PrepareResults,
+    ComputePoolIndexes, BuildSummary, BuildDetails,
+};
+
+// The largest amount a currency value holds.
+constexpr Double kLargestCurrency = 922337203685477.5807;
+
+void ReportUnexpectedError(IpicRunContext& run, const String& description) {
+  g.ErrorFlag = 1;
+  Host().CloseDataScreen();
+  Host().Message(description + " An Error has occurred.  Please write down the error message from above and call "
+                 "Tarnwick at " + ReadIndexDownloadSettings().telephone + " to report the problem. ",
+                 vbOKOnly, String());
+  EndRun(run, IpicRunAbandoned);
+}
+
+}  // namespace
+
+Double CellNumber(const String& text) {
+  try {
+    const Double v = Val(text);
+    return std::isfinite(v) ? v : 0;
+  } catch (const BasicError&) {
+    return 0;
+  }
+}
+
+Double DollarValue(const String& cell) {
+  const Double v = ParseNumber(cell);
+  return std::isnan(v) ? 0 : v;
+}
+
+Double SheetAmount(const String& cell, long sheetRow) {
+  const Double v = ParseNumber(cell);
+  if (!std::isfinite(v) || std::fabs(v) > kLargestCurrency) {
+    RaiseError(kErrOverflow, "The amount \"" + Left(Trim(cell), 40) + "\" in row " + std::to_string(sheetRow) +
+                                 " of the IPIC data input sheet is larger than an amount can be.");
+  }
+  return std::round(v * 10000.0) / 10000.0;
+}
+
+String SheetCell(long row, long column) {
+  if (!g.InputSheet.InBounds(row, column)) return String();
+  return g.InputSheet(row, column);
+}
+
+Integer PoolNumberSeries() {
+  Integer series = 2;
+  if (g.CpiInUse != 0) series = 1;
+  if (g.NewCpiSeries != 0) series = 0;
+  return series;
+}
+
+Integer CategoryPool(Integer series, Integer category) {
+  return g.CategoryPoolNumber.InBounds(series, category) ? g.CategoryPoolNumber(series, category) : 0;
+}
+
+String LevelDashes(Integer level) { return String(static_cast<std::size_t>(std::clamp<Integer>(level, 0, 9)), '-'); }
+
+std::vector<Integer> GeneralCategoriesOfRows(Integer cpiKind, Integer ppiInUse) {
+  std::vector<Integer> categories;
+  Integer category = 0;
+  for (Integer r = g.FirstCategoryRow; r <= g.CategoryRowIndex; ++r) {
+    GeneralCategoryOfRow(cpiKind, ppiInUse, r, category, g.CategoryCode);
+    categories.push_back(category);
+  }
+  return categories;
+}
+
+bool EndRun(IpicRunContext& run, Integer status, EarlyEndScreens screens) {
+  g.IpicYear = status;
+  const IpicSettingsAtStart& s = run.SettingsAtStart;
+  if (s.IpicOpt.InBounds(6)) g.IpicOpt(6) = s.IpicOpt(6);
+  if (s.S.InBounds(7)) {
+    g.S(6) = s.S(6);
+    g.S(7) = s.S(7);
+  }
+  g.PoolCount = run.CompanyPoolCount;
+  if (screens.unloadReports) Host().UnloadReportsWindow();
+  if (screens.closeDataScreen) Host().CloseDataScreen();
+  if (screens.showMenu) Host().ShowIpicMenuMaximized();
+  return false;
+}
+
+bool NoRecordedFailure(IpicRunContext& run, std::size_t before) {
+  if (g.IpicRunErrors.size() <= before) return true;
+  const IpicRunError& e = g.IpicRunErrors[before];
+  String where = e.procedure;
+  if (e.pool != 0) where += " at pool " + std::to_string(e.pool);
+  if (e.row != 0) where += String(e.pool != 0 ? "," : " at") + " category row " + std::to_string(e.row);
+  if (!e.detail.empty()) where += " (" + e.detail + ")";
+  const bool fileMissing = g.IpicYear == IpicRunReferenceFileMissing;
+  Host().Message("The IPIC calculation stopped in " + where + ": " + e.text + kRunBreak + kRunBreak +
+                     "Its results are not complete, so no reports are made from it." + kRunBreak + kRunBreak +
+                     "Select OK to go to IPIC Menu.",
+                 vbOKOnly, "IPIC CALCULATION NOT COMPLETE");
+  return EndRun(run, run.Report23SBuilt || fileMissing ? IpicRunReferenceFileMissing : IpicRunAbandoned);
+}
+
+bool MonthSettingNamesNoMonth(IpicRunContext& run, const String& settingName, const String& text) {
+  Host().Message("The " + settingName + " setting \"" + text + "\" names no month." + kRunBreak + kRunBreak +
+                     "Correct it in the IPIC Methods Setup Screen(accessed from IPIC Menu)." + kRunBreak + kRunBreak +
+                     "Click OK to return to IPIC Menu.",
+                 vbOKOnly, "IPIC MONTH SETTING NOT RECOGNISED");
+  return EndRun(run, IpicRunAbandoned, {true, false, true});
+}
+
+void RunIpicCalculation() {
+  IpicRunContext run;
+  RunIpicCalculation(run);
+}
+
+void RunIpicCalculation(IpicRunContext& run) {
+  {
+    IpicRunContext fresh;
+    fresh.OpenIndexFile = std::move(run.OpenIndexFile);
+    fresh.LoadIndexes = std::move(run.LoadIndexes);
+    fresh.ComputePoolIndexes = std::move(run.ComputePoolIndexes);
+    fresh.BuildReport23 = std::move(run.BuildReport23);
+    fresh.BuildReport24 = std::move(run.BuildReport24);
+    run = std::move(fresh);
+  }
+  run.SettingsAtStart = IpicSettingsAtStart{g.IpicOpt, g.S, g.TenPercentPools, g.CategoryPoolNumber};
+  run.CompanyPoolCount = g.PoolCount;
+  run.ErrorsAtStart = g.IpicRunErrors.size();
+  try {
+    for (PhaseFunction phase : kPhases) {
+      if (!phase(run)) return;
+    }
+  } catch (const BasicError& e) {
+    ReportUnexpectedError(run, e.Description());
+  } catch (const std::bad_alloc&) {
+    ReportUnexpectedError(run, "Out of memory.");
+  }
+}
+
+}  // namespace tw

@@ -1,0 +1,156 @@
+// The IPIC calculation run: from the data input sheet, the IPIC settings and the BLS
+// reference files to the pools' indexes and the Report 23S, 23 and 24 tables.
+//
+// RunIpicCalculation runs thirteen phases in a fixed order over one run context. A phase
+// that ends the run early has shown its message, left the run's status in g.IpicYear
+// (-1 abandoned, -2 pool numbers needed, -3 a BLS file missing) and returns false; no later
+// phase runs. A completed run leaves g.IpicYear at the year the caller set.
+//
+// Everything the run shows or moves outside the shared state goes through its host, the
+// installed RunHooks (ipic/computations/run_hooks.h): the meter, message boxes, the custom
+// message box, closing the data input screen and the reports window, showing the IPIC
+// menu. Long loops let the host repaint (RunHooks::Pump).
+//
+// A runtime error no step handles ends the run (not the program): the error's text and
+// the request to report it are shown, ErrorFlag is 1, the data input screen closes and the
+// status is -1. A failure a category step recorded (g.IpicRunErrors) ends the run with a
+// message naming the step, pool and row: -1 before Report 23S is built (-3 when a BLS
+// file was missing), -3 from then on. Every early end puts back the settings the run
+// changed for itself (IpicOpt(6), S(6), S(7)).
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "platform/basic/barray.h"
+#include "platform/basic/types.h"
+
+namespace tw {
+
+class RunHooks;
+
+enum class IpicRunPhase : int {
+  PrepareRun = 1,
+  ScanInputSheet,
+  LoadCategoryList,
+  LoadCategoryNames,
+  CheckPoolNumbers,
+  AssignPools,
+  CheckPresence,
+  LoadBlsWeights,
+  LoadIndexes,
+  PrepareResults,
+  ComputePoolIndexes,
+  BuildSummary,
+  BuildDetails,
+};
+
+// The settings as they stood when the run began.
+struct IpicSettingsAtStart {
+  BArray<Integer> IpicOpt;
+  BArray<String> S;
+  BArray<Integer> TenPercentPools;
+  BArray2<Integer> CategoryPoolNumber;
+};
+
+struct IpicRunContext;
+using IpicRunStep = std::function<bool(IpicRunContext&)>;
+
+// The values that pass from one phase of a run to the next; one per run, discarded when
+// the run returns.
+struct IpicRunContext {
+  Integer FirstSheetRow = 0;              // first sheet row holding a PPI or CPI code
+  std::vector<String> SheetPpiCodes;      // PPI run: 1..n the listed sheet codes (0 empty)
+  std::vector<Double> SheetPpiAmounts;    // their FIFO $; -1 "*"/"#", -2 "X"
+  Integer CurrentSlot = 2;                // the current-year slot of the index tables
+  Integer CategoryLineCount = 0;          // code lines of the PPI category list
+  Integer SavedIndexYear = 0;             // IndexYear before the index month choice
+  Integer FirstRunPool = 0;               // first pool of the run's pool loops
+  std::vector<String> DiscontinuedCodes;  // 1..n (0 empty) after "DISCONTIN"
+  std::vector<Integer> DiscontinuedUsed;  // twin: 1 when the sheet uses the code
+  std::vector<String> PpiCodeList;        // 1..n the tree's codes the run needs, else ""
+  Integer PpiCodeCount = 0;
+  Integer CodeListMode = 0;               // 1 while the index reader reads the code list
+  Integer MaxCategoryLevel = 0;           // deepest level of the PPI rows
+  Integer InflatorPass = 0;               // 1 while the index reader reads inflator months
+  BArray2<Single> RawCategoryIndex;       // PPI values as read, before the range check
+  BArray2<Single> InflatorRawCategoryIndex;
+  Integer LastRecodedEntry = 0;
+  Double LineIpicDollars = 0;
+  Double InflatorLineIpicDollars = 0;
+  Double PoolIpicDollarSum = 0;
+  Double InflatorPoolIpicDollarSum = 0;
+  Double PoolUsedFifoSum = 0;
+  Double InflatorPoolUsedFifoSum = 0;
+  Integer Report24ColumnCount = 0;
+  Integer FoundMonthNumber = 0;           // MonthNumberFromName's result, kept between calls
+
+  // The company's pool count as the run found it (before automatic pooling zeroes it).
+  Integer CompanyPoolCount = 0;
+  IpicSettingsAtStart SettingsAtStart;
+  // How many failures g.IpicRunErrors held when the run began.
+  std::size_t ErrorsAtStart = 0;
+  bool Report23SBuilt = false;
+
+  // Steps taken from elsewhere: the index file reader and the detail report builders.
+  // Empty ones do nothing (the run goes on). Tests replace them.
+  IpicRunStep OpenIndexFile;
+  IpicRunStep LoadIndexes;
+  IpicRunStep ComputePoolIndexes;
+  std::function<void()> BuildReport23;
+  std::function<void()> BuildReport24;
+};
+
+// The run as the data input screen's Start button calls it.
+void RunIpicCalculation();
+// The same over a context the caller prepared (its steps); the context is reset to a
+// fresh run first except for the steps.
+void RunIpicCalculation(IpicRunContext& run);
+
+// The phases, in order. Each returns false when the run has ended.
+bool PrepareRun(IpicRunContext& run);
+bool ScanInputSheet(IpicRunContext& run);
+bool LoadCategoryList(IpicRunContext& run);
+bool LoadCategoryNames(IpicRunContext& run);
+bool CheckPoolNumbers(IpicRunContext& run);
+bool AssignPools(IpicRunContext& run);
+bool CheckPresence(IpicRunContext& run);
+bool LoadBlsWeights(IpicRunContext& run);
+bool LoadIndexes(IpicRunContext& run);          // the index phase (stand-in, see ipic_run_index.cpp)
+bool PrepareResults(IpicRunContext& run);
+bool ComputePoolIndexes(IpicRunContext& run);   // the pool loop (stand-in, see ipic_run_index.cpp)
+bool BuildSummary(IpicRunContext& run);
+bool BuildDetails(IpicRunContext& run);
+
+// Internal routines.
+// The month number 1..12 whose three-letter name occurs in the text (the last that does);
+// run.FoundMonthNumber keeps the previous result when none does. True when one matched.
+bool MonthNumberFromName(IpicRunContext& run, const String& text);
+// Decides the index months and files; false when the user cancelled (the run has ended).
+bool SelectIndexFiles(IpicRunContext& run);
+// Opens and reads one index file as the run context says (the index reader's step);
+// false when the run has ended. Without a reader installed it reads nothing.
+bool OpenIndexFile(IpicRunContext& run);
+// The PPI code tree of the category list's second half (run inside LoadCategoryList).
+bool BuildPpiCodeTree(IpicRunContext& run);
+// The two PPI roll-up passes of the summary.
+void AdjustPpiRollUps(IpicRunContext& run);
+
+// The category rows from the category list's lines (LoadCategoryNames' reading).
+void FillCpiCategoryRows(IpicRunContext& run, const std::vector<String>& lines);
+void FillPpiCategoryRows(IpicRunContext& run, const std::vector<String>& lines);
+
+// Ends the run early: the status, the screens (data input screen closed, reports window
+// closed, IPIC menu maximised as asked) and the settings the run changed put back.
+struct EarlyEndScreens {
+  bool closeDataScreen = false;
+  bool unloadReports = false;
+  bool showMenu = false;
+};
+bool EndRun(IpicRunContext& run, Integer status, EarlyEndScreens screens = {});
+
+// The line breaks of the run's messages: line feed then carriage return, and carriage
+// return then line feed for the pool number consistency message.
+inline const String kRunBreak = "\n\r";
+inline const String kRunCrLf = "\r\n";
+
+}  // namespace tw

@@ -1,0 +1,48 @@
+// Helpers shared by the phases of the IPIC run (not for other callers).
+#pragma once
+#include <cstddef>
+
+#include "ipic/computations/run_hooks.h"
+#include "ipic/driver/ipic_run.h"
+#include "platform/basic/types.h"
+
+namespace tw {
+
+inline RunHooks& Host() { return IpicRunHooks(); }
+
+// The numeric value of a cell that is no dollar amount (a code, a POOL cell): the number
+// its text begins with; a number too large to hold reads as 0 (no pool, no code).
+Double CellNumber(const String& text);
+
+// A dollar cell's amount: its number read leniently ("$1,000", "$ 1,000.50" are 1000 and
+// 1000.5; markers read 0), rounded to four decimals as a currency amount. An amount beyond
+// what a currency holds raises error 6 naming the sheet row.
+Double SheetAmount(const String& cell, long sheetRow);
+// The leniently read number of a dollar cell, for "is there an amount" tests.
+Double DollarValue(const String& cell);
+
+// The cell of InputSheet, "" outside the sheet.
+String SheetCell(long row, long column);
+
+// After a category step: when it recorded a failure since `before`, tells the user which
+// step failed where and ends the run (-1, or -3 once Report 23S is built or when a BLS
+// file was missing). True when the run goes on.
+bool NoRecordedFailure(IpicRunContext& run, std::size_t before);
+
+// The settings' month text that names no month: the message naming the setting and the
+// end of the run (-1).
+bool MonthSettingNamesNoMonth(IpicRunContext& run, const String& settingName, const String& text);
+
+// The pool number table's series: 0 new CPI series, 1 old CPI series, 2 PPI.
+Integer PoolNumberSeries();
+// CategoryPoolNumber(series, category), 0 for a category the table has no entry for.
+Integer CategoryPool(Integer series, Integer category);
+
+// "-" repeated for a level (at most nine).
+String LevelDashes(Integer level);
+
+// Every row's general category, in row order, each call starting from the category the
+// previous row gave (as one variable through a loop): rows first..last, element r - first.
+std::vector<Integer> GeneralCategoriesOfRows(Integer cpiKind, Integer ppiInUse);
+
+}  // namespace tw

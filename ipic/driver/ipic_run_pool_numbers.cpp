@@ -1,0 +1,140 @@
+// Phase 5: the pool number table checked against the company's pools, and every input
+// sheet line matched to its category row and pool with its dollars and presence marks.
+#include <cmath>
+#include <unordered_map>
+
+#include "core/state/shared_state.h"
+#include "ipic/computations/general_category.h"
+#include "ipic/driver/ipic_run_internal.h"
+#include "platform/basic/dialogs.h"
+#include "platform/basic/strings.h"
+#include "platform/kestrix/kestrix.h"
+
+namespace tw {
+
+namespace {
+
+// The presence mark of a cell: each mark found overwrites the one before, in the order
+// "*", "#", "X", "~"; 0 when none.
+Integer PresenceMarkOf(const String& cell) {
+  Integer mark = 0;
+  if (InStr(cell, "*") > 0) mark = -1;
+  if (InStr(cell, "#") > 0) mark = 1;
+  if (InStr(UCase(cell), "X") > 0) mark = 2;
+  if (InStr(cell, "~") > 0) mark = -2;
+  return mark;
+}
+
+bool CheckPoolNumberConsistency(IpicRunContext& run) {
+  Host().Message("There are pool number assignments in the IPIC POOL NUMBER ASSIGNMENTS Screen that are higher than "
+                 "the highest pool number entered in the COMPANY SETUP Screen." + kRunCrLf + kRunCrLf +
+                     "Click OK to go to the IPIC POOL NUMBER ASSIGNMENTS Screen to make sure no pool number "
+                     "assignments are higher than the highest pool number.",
+                 vbOKOnly, "INCONSISTENT POOL NUMBERS!");
+  return EndRun(run, IpicRunPoolNumbersNeeded);
+}
+
+// Records one matched sheet line in pool `pool` (0 = the all-lines pool).
+void RecordLine(Integer pool, long row, long sheetRow, const String& first, const String& second, bool ownPool) {
+  const bool firstEmpty = first.empty();
+  if (ownPool) g.IpicRowPool(pool, row) = pool;
+  Integer mark = PresenceMarkOf(first);
+  if (mark != 0) g.RowPresentInPool(pool, row) = mark;
+  if (g.SecondDollarColumn != 0 && firstEmpty) {
+    mark = PresenceMarkOf(second);
+    if (mark != 0) g.RowPresentInPool(pool, row) = mark;
+  }
+  if (DollarValue(first) != 0) g.LineFifo(pool, row) += SheetAmount(first, sheetRow);
+  if (g.SecondDollarColumn != 0 && DollarValue(second) != 0) {
+    g.LineSecondFifo(pool, row) += SheetAmount(second, sheetRow);
+    if (ownPool && DollarValue(first) == 0 && g.LineFifo(pool, row) == 0) g.LineFifo(pool, row) = 0.001;
+  }
+}
+
+}  // namespace
+
+bool CheckPoolNumbers(IpicRunContext& run) {
+  Host().PercentValue(25);
+  const Integer series = PoolNumberSeries();
+  if (g.IpicOpt(5) == 0 && g.PpiInUse == 1 && g.SheetHasPoolColumn == 0 && g.PoolCount == 1 &&
+      ExistQuietly(g.DiskDriveDefault + "bhist.dat")) {
+    for (Integer c = 1; c <= kGeneralCategoryCount; ++c) g.CategoryPoolNumber(2, c) = 1;
+  }
+  for (Integer c = 1; c <= kGeneralCategoryCount; ++c) {
+    if (g.CategoryPoolNumber(series, c) > g.PoolCount) return CheckPoolNumberConsistency(run);
+  }
+
+  // The first category row of each code.
+  std::unordered_map<String, long> rowOfCode;
+  for (long r = g.FirstCategoryRow; r <= g.CategoryRowIndex; ++r) rowOfCode.emplace(g.CategoryCode(r), r);
+  const long h = g.SheetHasPoolColumn;
+  const bool costColumns = g.IpicOpt(6) != 0 && g.IpicOpt(9) == 0 && g.InputSheet.UBound(2) >= 4 &&
+                           g.SecondDollarColumn == 0;
+  // A sheet-wide pool number puts every line into that pool.
+  const Integer sheetPool =
+      h == 0 && g.SheetPoolNumber >= run.FirstRunPool && g.SheetPoolNumber <= g.IpicPoolCount ? g.SheetPoolNumber : 0;
+  Integer pool = 0;
+  Integer lastSheetPool = 0;
+  Integer category = 0;
+  long lastLine = 0;
+  for (long x = g.InputSheet.UBound(1); x >= run.FirstSheetRow && x >= 1 && lastLine == 0; --x) {
+    if (!Trim(SheetCell(x, 1)).empty()) lastLine = x;
+  }
+  for (long x = run.FirstSheetRow; x >= 1 && x <= lastLine; ++x) {
+    const String codeCell = Trim(SheetCell(x, 1));
+    if (codeCell.empty()) continue;
+    Host().Pump();
+    auto match = rowOfCode.find(UCase(codeCell));
+    if (match == rowOfCode.end()) continue;
+    const long row = match->second;
+    GeneralCategoryOfRow(g.CpiInUse, g.PpiInUse, static_cast<Integer>(row), category, g.CategoryCode);
+    const Integer categoryPool = CategoryPool(series, category);
+    if (h == 1) {
+      const String poolCell = SheetCell(x, 2);
+      const Double v = CellNumber(poolCell);
+      if (v >= run.FirstRunPool && v <= g.IpicPoolCount) {
+        pool = static_cast<Integer>(std::nearbyint(v));
+        lastSheetPool = pool;
+      } else if (categoryPool >= run.FirstRunPool && categoryPool <= g.IpicPoolCount) {
+        pool = categoryPool;
+      } else if (lastSheetPool >= run.FirstRunPool && lastSheetPool <= g.IpicPoolCount) {
+        pool = Trim(poolCell).empty() ? lastSheetPool : 0;
+      }
+    } else if (sheetPool != 0) {
+      pool = sheetPool;
+    } else if (categoryPool != 0 && categoryPool <= g.IpicPoolCount) {
+      pool = categoryPool;
+    }
+    const String first = SheetCell(x, 2 + h);
+    const String second = g.SecondDollarColumn != 0 ? SheetCell(x, 3 + h) : String();
+    if (pool != 0) RecordLine(pool, row, x, first, second, true);
+    RecordLine(0, row, x, first, second, false);
+    if (costColumns) {
+      const String current = SheetCell(x, 3 + h);
+      const String prior = SheetCell(x, 4 + h);
+      if (DollarValue(current) > 0) {
+        const Single value = static_cast<Single>(SheetAmount(current, x));
+        g.PoolCategoryIndex(pool, g.CurrentYearSlot, row) = value;
+        g.PoolCategoryIndex(0, g.CurrentYearSlot, row) = value;
+      }
+      if (DollarValue(prior) > 0) {
+        const Single value = static_cast<Single>(SheetAmount(prior, x));
+        g.PoolCategoryIndex(pool, g.CurrentYearSlot - 1, row) = value;
+        g.PoolCategoryIndex(0, g.CurrentYearSlot - 1, row) = value;
+      }
+    }
+  }
+
+  // Marks of rows that hold dollars in a named pool are cleared ("~" stays).
+  const Integer lastPool = std::min(g.PoolCount, g.IpicPoolCount);
+  for (Integer p = 1; p <= lastPool; ++p) {
+    if (g.PoolName(p).empty()) continue;
+    for (long r = g.FirstCategoryRow; r <= g.CategoryRowIndex; ++r) {
+      const Integer mark = g.RowPresentInPool(p, r);
+      if (g.LineFifo(p, r) != 0 && (mark == -1 || mark == 1 || mark == 2)) g.RowPresentInPool(p, r) = 0;
+    }
+  }
+  return true;
+}
+
+}  // namespace tw

@@ -1,0 +1,261 @@
+// Phases 1 and 2: the run's preparation and the input sheet scan with the index years.
+#include <cmath>
+
+#include "core/helpers/number_helpers.h"
+#include "core/state/shared_state.h"
+#include "ipic/computations/ten_percent_method.h"
+#include "ipic/driver/ipic_run_internal.h"
+#include "platform/basic/convert.h"
+#include "platform/basic/dialogs.h"
+#include "platform/basic/strings.h"
+#include "platform/kestrix/kestrix.h"
+
+namespace tw {
+
+namespace {
+
+bool CompanyHasLayerHistory() { return ExistQuietly(g.DiskDriveDefault + "bhist.dat"); }
+
+bool HasDollarMarker(const String& cell) {
+  return InStr(cell, "*") > 0 || InStr(cell, "#") > 0;
+}
+bool HasPresentMarker(const String& cell) { return InStr(UCase(cell), "X") > 0; }
+
+// Step A: a CPI or a PPI sheet.
+void FindSheetKind(IpicRunContext& run) {
+  g.PpiGroupPresent.ReDim(0, kPpiGroupCount);
+  g.CpiInUse = 0;
+  g.PpiInUse = 0;
+  g.PpiCodesFound = 0;
+  const long last = g.InputSheet.UBound(1);
+  for (long r = 5; r <= last; ++r) {
+    const String code = SheetCell(r, 1);
+    const String c = LTrim(code);
+    const String two = Left(c, 2);
+    if (DollarValue(two) > 0 || InStr(two, "0") > 0) {
+      g.PpiInUse = 1;
+      g.PpiCodesFound = 1;
+      run.FirstSheetRow = static_cast<Integer>(r);
+      return;
+    }
+    const String lead = LTrim(UCase(Left(code, 2)));
+    if (lead == "SA" || lead == "SE" || lead == "SS") {
+      g.CpiInUse = 1;
+      run.FirstSheetRow = static_cast<Integer>(r);
+      const String third = Mid(code, 3, 1);
+      if (CellNumber(third) < 1 && third != "0") g.NewCpiSeries = 1;
+      for (long x = r; x <= last; ++x) {
+        const String three = Left(SheetCell(x, 1), 3);
+        if (InStr(three, "0") > 0 || DollarValue(three) > 0) g.InputSheet(x, 1) = UCase(g.InputSheet(x, 1));
+      }
+      return;
+    }
+  }
+}
+
+// Step B: the PPI rows with their dollars or markers.
+void ListPpiRows(IpicRunContext& run) {
+  const long last = g.InputSheet.UBound(1);
+  const long h = g.SheetHasPoolColumn;
+  run.SheetPpiCodes.assign(1, String());
+  run.SheetPpiAmounts.assign(1, 0.0);
+  if (g.PpiInUse != 1) return;
+  for (long r = run.FirstSheetRow; r <= last; ++r) {
+    const String code = SheetCell(r, 1);
+    String first = SheetCell(r, 2 + h);
+    const String second = g.SecondDollarColumn == 1 ? SheetCell(r, 3 + h) : String();
+    if (g.SecondDollarColumn == 1 && DollarValue(second) != 0 && DollarValue(first) == 0 &&
+        g.InputSheet.InBounds(r, 2 + h)) {
+      first = ".001";
+      g.InputSheet(r, 2 + h) = first;
+    }
+    if (!(CellNumber(code) > 0 && CellNumber(Left(code, 2)) <= kPpiGroupCount)) continue;
+    const String listed = UCase(Compact(code));
+    if (DollarValue(first) != 0) {
+      const Double group = CellNumber(Left(listed, 2));
+      if (group >= 1 && group <= kPpiGroupCount && group == std::floor(group)) {
+        g.PpiGroupPresent(static_cast<long>(group)) = static_cast<Integer>(group);
+      }
+      run.SheetPpiCodes.push_back(listed);
+      run.SheetPpiAmounts.push_back(SheetAmount(first, r));
+      continue;
+    }
+    // A marker in the first $ cell, or, when that cell holds nothing, in the second.
+    const String marked = Trim(first).empty() && g.SecondDollarColumn == 1 ? second : first;
+    if (HasDollarMarker(marked)) {
+      run.SheetPpiCodes.push_back(listed);
+      run.SheetPpiAmounts.push_back(-1);
+    } else if (HasPresentMarker(marked)) {
+      run.SheetPpiCodes.push_back(listed);
+      run.SheetPpiAmounts.push_back(-2);
+    } else if (!first.empty() && g.SheetHasPoolColumn == 1) {
+      const Double p = std::round(DollarValue(SheetCell(r, 2)));
+      if (p >= 1 && p <= g.SheetPoolUsed.UBound()) g.SheetPoolUsed(static_cast<long>(p)) = 1;
+    }
+  }
+}
+
+// The year offset of a month against another: 1 when the month comes after it (or, for
+// `orSame`, equals it).
+Integer YearOffset(Integer month, Integer against, bool orSame) {
+  return (orSame ? month >= against : month > against) ? 1 : 0;
+}
+
+}  // namespace
+
+bool MonthNumberFromName(IpicRunContext& run, const String& text) {
+  const String upper = UCase(text);
+  bool found = false;
+  for (Integer m = 1; m <= 12; ++m) {
+    if (InStr(upper, UCase(MonthName(m))) > 0) {
+      run.FoundMonthNumber = m;
+      found = true;
+    }
+  }
+  return found;
+}
+
+bool PrepareRun(IpicRunContext& run) {
+  ForgetPpiCodeList();
+  if (g.TenPercentPools(0) == 0) g.IpicOpt(2) = 1;
+  g.CustomerCategoryList = 0;
+  g.SheetPoolUsed.ReDim(0, kMaxIpicPools);
+  run.CompanyPoolCount = g.PoolCount;
+  if (g.IpicOpt(5) == 1) g.PoolCount = 0;
+  if (g.PoolCount == 0) g.IpicOpt(5) = 1;
+  g.CostCompsApplied = g.IpicOpt(6) != 0 ? 1 : 0;
+  if ((g.IpicOpt(8) & g.CostCompsApplied) != 0) g.IpicOpt(6) = 0;
+  g.CostCompsDeclined = 0;
+  g.NewCpiSeries = 0;
+  g.PoolIndexCategoryTotal.ReDim(0, kMaxIpicPools);
+  g.InflatorTotalIpicDollars = 0;
+  g.TotalIpicDollars = 0;
+  // The company's own count, taken before automatic pooling sets it to 0.
+  if (CompanyHasLayerHistory()) g.SavedPoolCount = run.CompanyPoolCount;
+  const long columns = g.IpicOpt(9) == 1 ? 13 : g.IpicOpt(9) == 2 ? 14 : 7;
+  g.Report23STable.ReDim(0, 60, 0, columns);
+  if (g.LayerPricingMethod > 4) g.Report23SITable.ReDim(0, 60, 0, columns);
+  g.RunFlags.ReDim(0, 20);
+  run.CategoryLineCount = 7000;
+  Single factor = static_cast<Single>(ParseNumber(g.S(8)));
+  if (factor > 1) factor = factor / 100;
+  g.InflationFactor = factor;
+  g.InflationFactorText = Trim(CStr(static_cast<Single>(factor * 100))) + "%";
+  Host().PercentValue(5);
+  return true;
+}
+
+bool ScanInputSheet(IpicRunContext& run) {
+  FindSheetKind(run);
+  if (g.CpiInUse == 0 && g.PpiInUse == 0) {
+    Host().Message("The IPIC Data Input Sheet holds no CPI or PPI category code from its fifth row on." + kRunBreak +
+                       kRunBreak + "Click OK to return to IPIC Menu.",
+                   vbOKOnly, "NO IPIC CATEGORIES ON THE DATA INPUT SHEET");
+    return EndRun(run, IpicRunAbandoned, {true, false, true});
+  }
+  ListPpiRows(run);
+  g.IpicOpt(11) = g.IpicYear;
+  run.CurrentSlot = kIpicCurrentYearSlot;
+  g.CurrentYearSlot = kIpicCurrentYearSlot;
+
+  // Index years.
+  if (!MonthNumberFromName(run, g.S(6))) return MonthSettingNamesNoMonth(run, "INDEX MONTH", g.S(6));
+  const Integer indexMonth = run.FoundMonthNumber;
+  g.IndexYear = g.IpicOpt(11) - YearOffset(indexMonth, g.IpicOpt(10), false);
+  const bool priorNamed = MonthNumberFromName(run, g.S(7));
+  const Double priorNumber = CellNumber(g.S(7));
+  if (priorNumber <= 12) {
+    if (!priorNamed) return MonthSettingNamesNoMonth(run, "PRIOR YEAR INDEX MONTH", g.S(7));
+    g.PriorIndexYear = g.IndexYear - YearOffset(run.FoundMonthNumber, indexMonth, true);
+  } else {
+    // A number of months back instead of a month name.
+    const Integer months = CInt(std::min<Double>(std::round(priorNumber), 32767));
+    Integer years = months / 12;
+    const Integer m = run.FoundMonthNumber;
+    const Integer d = m - years;
+    Integer month = m - d;
+    if (d <= 0) {
+      years = years + 1;
+      month = d + 12;
+    }
+    if (month < 1 || month > 12) return MonthSettingNamesNoMonth(run, "PRIOR YEAR INDEX MONTH", g.S(7));
+    g.PriorIndexYear = g.IndexYear - years;
+    g.S(7) = UCase(MonthName(month));
+  }
+  if (g.MoreThan12MonthsInflation != 0) g.PriorIndexYear = g.PriorIndexYear - 1;
+  g.MoreThan12MonthsInflation = 0;
+
+  // Inflator years under the dual index method.
+  if (g.LayerPricingMethod > 4) {
+    if (g.S(12).empty() || g.S(13).empty()) {
+      Host().Message("The dual index method is specified in the Company Setup Screen(accessed from Main Menu) but no" +
+                         kRunBreak +
+                         "inflator index months have been specified in the IPIC Methods Setup Screen(accessed from IPIC "
+                         "Menu)." + kRunBreak + kRunBreak + "Click OK to return to IPIC Menu.",
+                     vbOKOnly, "INFLATOR INDEX MONTHS NOT SPECIFIED!");
+      return EndRun(run, IpicRunAbandoned, {true, false, true});
+    }
+    if (!MonthNumberFromName(run, g.S(12))) return MonthSettingNamesNoMonth(run, "INFLATOR INDEX MONTH", g.S(12));
+    const Integer inflatorMonth = run.FoundMonthNumber;
+    g.InflatorIndexYear = g.IpicOpt(11) - YearOffset(inflatorMonth, g.IpicOpt(10), false);
+    const bool named = MonthNumberFromName(run, g.S(13));
+    if (CellNumber(g.S(13)) <= 12) {
+      if (!named) return MonthSettingNamesNoMonth(run, "INFLATOR PRIOR YEAR INDEX MONTH", g.S(13));
+      g.InflatorPriorIndexYear = g.InflatorIndexYear - YearOffset(run.FoundMonthNumber, inflatorMonth, true);
+    }
+  }
+
+  // BLS weight year.
+  const bool earlyYearEnd = g.IpicOpt(10) < 6 || (g.IpicOpt(10) == 6 && g.TenPercentPools(0) > 0);
+  g.IpicOpt(12) = g.IpicYear - (g.IpicOpt(3) == 0 && earlyYearEnd ? 2 : 1);
+
+  // Period label.
+  if (g.IpicPeriodLabel.empty()) {
+    Integer yearEnd = 0;
+    for (Integer m = 1; m <= 12 && yearEnd == 0; ++m) {
+      if (InStr(UCase(g.S(5)), UCase(MonthName(m))) > 0) yearEnd = m;
+    }
+    if (yearEnd == 0) return MonthSettingNamesNoMonth(run, "YEAR END MONTH", g.S(5));
+    if (yearEnd == indexMonth) {
+      g.IpicPeriodLabel = g.S(5) + ", " + Str(g.IpicYear);
+    } else {
+      g.IpicPeriodLabel = MonthName(yearEnd) + "., " + Str(indexMonth > yearEnd ? g.IpicYear : g.IpicYear + 1);
+    }
+  }
+
+  // Series checks.
+  if (g.NewCpiSeries == 1) {
+    String month;
+    Integer year = 0;
+    if (g.PriorIndexYear < 1997) {
+      month = g.S(7);
+      year = g.PriorIndexYear;
+    }
+    if (g.InflatorPriorIndexYear > 0 && g.InflatorPriorIndexYear < 1997) {
+      month = g.S(13);
+      year = g.InflatorPriorIndexYear;
+    }
+    if (year != 0) {
+      Host().Message("The IPIC Data Input Sheet contains New 1998 CPI Series categories." + kRunBreak +
+                         "Tarnwick NEW 1998 CPI Series index files are not available for years before 1997 and this "
+                         "IPIC calculation requires" + kRunBreak + "indexes for " + month + " " + Trim(CStr(year)) +
+                         "." + kRunBreak +
+                         "Old(Pre-1998) Series CPI categories must be used in the The IPIC Data Input Sheet for an "
+                         "IPIC calculation for this period.",
+                     vbOKOnly, "NEW 1998 CPI SERIES CATEGORIES INCOMPATIBLE WITH PRIOR INDEX YEAR SELECTED");
+      return EndRun(run, IpicRunAbandoned, {true, true, true});
+    }
+  } else if (g.CpiInUse == 1 && g.IndexYear > 1997 && (g.IndexYear > 1998 || indexMonth > 6)) {
+    Host().Message("The IPIC Data Input Sheet contains Old(Pre-1998) CPI Series categories." + kRunBreak +
+                       "Tarnwick Old(Pre-1998) Series CPI index files are not available for months after June 1998 "
+                       "and this IPIC calculation requires" + kRunBreak + "indexes for " + g.S(6) + " " +
+                       Trim(CStr(g.IndexYear)) + "." + kRunBreak +
+                       "New 1998 CPI Series categories must be used in the The IPIC Data Input Sheet for an IPIC "
+                       "calculation for this period.",
+                   vbOKOnly, "OLD(PRE-1998) CPI SERIES CATEGORIES INCOMPATIBLE WITH INDEX MONTH & YEAR SELECTED");
+    return EndRun(run, IpicRunAbandoned, {true, true, true});
+  }
+  return true;
+}
+
+}  // namespace tw

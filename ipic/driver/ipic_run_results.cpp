@@ -1,0 +1,218 @@
+// Phases 9 to 13: the index phase and the pool loop (stand-ins until the index reader and
+// the pool index computation are built), the result tables, the run summary with Report
+// 23S and the PPI roll-up adjustments, and the detail reports.
+#include <algorithm>
+#include <cmath>
+
+#include "core/state/shared_state.h"
+#include "ipic/computations/report23s.h"
+#include "ipic/driver/ipic_run_internal.h"
+#include "ipic/indexfiles/logic/reference_opener.h"
+#include "platform/basic/convert.h"
+#include "platform/basic/strings.h"
+
+namespace tw {
+
+namespace {
+
+bool NoDollars(Integer p, long r) { return std::fabs(g.LineFifo(p, r)) <= PresenceEpsilon; }
+bool Contains(const String& text, const String& piece) { return InStr(text, piece) > 0; }
+
+template <typename T>
+void CreateLineTable(BArray2<T>& table) {
+  table.ReDim(1, g.IpicPoolCount, g.FirstCategoryRow, g.CategoryRowIndex);
+}
+
+void PassA(Integer p) {
+  const long first = g.FirstCategoryRow;
+  for (long r = g.CategoryRowIndex - 1; r >= first + 2; --r) {
+    if (g.IpicRowPool(p, r) != p || !(g.CategoryLevel(r - 1) < g.CategoryLevel(r)) ||
+        !(g.CategoryLevel(r + 1) < g.CategoryLevel(r)) || !Contains(g.CategoryCode(r), g.CategoryCode(r - 1)) ||
+        !NoDollars(p, r)) {
+      continue;
+    }
+    long top = 0;
+    for (long r2 = r - 1; r2 >= first; --r2) {
+      if (Len(g.CategoryCode(r2)) <= 3) break;
+      top = r2;
+      if (!NoDollars(p, r2)) break;
+      if (r2 == first) break;
+      if (!(g.CategoryLevel(r2 - 1) < g.CategoryLevel(r2))) break;
+      if (!Contains(g.CategoryCode(r2), g.CategoryCode(r2 - 1))) break;
+      if (Contains(g.CategoryCode(r + 1), g.CategoryCode(r2 - 1))) break;
+    }
+    if (top <= 0) continue;
+    g.RowCompanyPool(p, top) = 1;
+    g.CategoryListNumber(top) = 1;
+    if (g.LineFifo(p, r) == PresenceEpsilon && g.LineFifo(p, top) == 0) g.LineFifo(p, top) = PresenceEpsilon;
+    for (long r3 = top + 1; r3 <= r; ++r3) {
+      g.RowInPool(p, r3) = 0;
+      if (g.LineFifo(p, r3) == PresenceEpsilon) g.LineFifo(p, r3) = 0;
+    }
+    r = top;
+  }
+}
+
+void PassB(Integer p) {
+  struct Heading {
+    Long length;
+    Long childMinimum;
+  };
+  static constexpr Heading kHeadings[] = {{3, 3}, {4, 4}, {6, 7}};
+  const long last = g.CategoryRowIndex;
+  for (long r = g.FirstCategoryRow; r <= last; ++r) {
+    if (g.IpicRowPool(p, r) != p) continue;
+    Host().Pump();
+    if (g.LineFifo(p, r) == 0 && Contains(g.CategoryName(r), "Table 5")) g.RowInPool(p, r) = 0;
+    for (const Heading& h : kHeadings) {
+      if (g.LineFifo(p, r) != 0 || Len(g.CategoryCode(r)) != h.length) continue;
+      for (long r2 = r + 1; r2 <= last; ++r2) {
+        if (!(Len(g.CategoryCode(r + 1)) > h.childMinimum)) break;
+        if (Contains(g.CategoryCode(r2), g.CategoryCode(r))) {
+          if (g.LineFifo(p, r2) != 0) break;
+          continue;
+        }
+        for (long r3 = r2 - 1; r3 >= r + 1; --r3) g.RowInPool(p, r3) = 0;
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+bool LoadIndexes(IpicRunContext& run) {
+  if (run.LoadIndexes) return run.LoadIndexes(run);
+  // Stand-in until the index reader is built: the weights file is closed and the tables
+  // the later phases read exist, without indexes.
+  Host().PercentValue(50);
+  CloseIpicReferenceFile(g.FileNumber);
+  g.MissingIndexMarks.ReDim(g.FirstCategoryRow, g.CategoryRowIndex);
+  if (g.LayerPricingMethod > 4) g.InflatorMissingIndexMarks.ReDim(g.FirstCategoryRow, g.CategoryRowIndex);
+  return true;
+}
+
+bool ComputePoolIndexes(IpicRunContext& run) {
+  if (run.ComputePoolIndexes) return run.ComputePoolIndexes(run);
+  // Stand-in until the pool index computation is built: the meter moves for every pool in
+  // the run; no index is computed.
+  for (Integer p = 1; p <= g.IpicPoolCount; ++p) {
+    if (g.PoolInRun(p) != 0) Host().PercentValue(75);
+  }
+  return true;
+}
+
+bool PrepareResults(IpicRunContext& run) {
+  Host().PercentValue(55);
+  run.RawCategoryIndex = BArray2<Single>();
+  if (g.LayerPricingMethod == 5) run.InflatorRawCategoryIndex = BArray2<Single>();
+  for (long r = g.MissingIndexMarks.LBound(); r <= g.MissingIndexMarks.UBound(); ++r) {
+    if (g.MissingIndexMarks(r) >= "0") g.MissingIndexInUse = 1;
+  }
+  Host().PercentValue(60);
+  Host().PercentValue(65);
+  g.PoolMaxLevel.ReDim(0, std::max<long>(kMaxIpicPools, g.IpicPoolCount));
+  for (Integer p = 1; p <= g.IpicPoolCount; ++p) {
+    g.PoolIndex = p;
+    if (g.PoolInRun(p) == 0) continue;
+    for (long r = g.FirstCategoryRow; r <= g.CategoryRowIndex; ++r) {
+      if (g.IpicRowPool(p, r) == p && g.CategoryLevel(r) > g.PoolMaxLevel(p)) g.PoolMaxLevel(p) = g.CategoryLevel(r);
+    }
+  }
+  CreateLineTable(g.RowIndexUse);
+  CreateLineTable(g.RowTenPctFlag);
+  CreateLineTable(g.RowTenPctState);
+  CreateLineTable(g.TenPctMarkA);
+  CreateLineTable(g.LineWeightSum);
+  CreateLineTable(g.LineWeightedRelative);
+  CreateLineTable(g.LineIndexFifo);
+  CreateLineTable(g.RolledUpFifo);
+  CreateLineTable(g.RollUpMarks);
+  for (BArray<Double>* pool : {&g.PoolWeightSum, &g.PoolWeightedRelative, &g.PoolIpicDollars, &g.PoolIndexFifo}) {
+    pool->ReDim(1, g.IpicPoolCount);
+  }
+  if (g.LayerPricingMethod > 4) {
+    CreateLineTable(g.InflatorLineWeightSum);
+    CreateLineTable(g.InflatorLineWeightedRelative);
+    CreateLineTable(g.InflatorLineIndexFifo);
+    CreateLineTable(g.InflatorRolledUpFifo);
+    CreateLineTable(g.TenPctMarkB);
+    for (BArray<Double>* pool : {&g.InflatorPoolWeightSum, &g.InflatorPoolWeightedRelative,
+                                 &g.InflatorPoolIpicDollars, &g.InflatorPoolIndexFifo}) {
+      pool->ReDim(1, g.IpicPoolCount);
+    }
+  }
+  Host().PercentValue(70);
+  return true;
+}
+
+void AdjustPpiRollUps(IpicRunContext& run) {
+  for (Integer p = run.FirstRunPool; p <= g.IpicPoolCount; ++p) PassA(p);
+  for (Integer p = run.FirstRunPool; p <= g.IpicPoolCount; ++p) PassB(p);
+}
+
+bool BuildSummary(IpicRunContext& run) {
+  Host().PercentValue(80);
+  g.RowRecoding = BArray<String>();
+  run.DiscontinuedCodes.clear();
+  run.DiscontinuedUsed.clear();
+  bool found = false;
+  for (Integer p = 1; p <= g.IpicPoolCount; ++p) {
+    for (long r = g.FirstCategoryRow; r <= g.CategoryRowIndex; ++r) {
+      if (g.IpicRowPool(p, r) != p || g.RowInPool(p, r) == 0) continue;
+      const String marks = g.RollUpMarks.Get(p, r);
+      const bool counted = !Contains(marks, "$") &&
+                           (g.RowIndexUse.Get(p, r) != 0 || !marks.empty() || g.RowTenPctState.Get(p, r) < 0);
+      if (counted && !g.MissingIndexMarks.Get(r).empty()) {
+        found = true;
+        break;
+      }
+    }
+  }
+  if (!found) g.MissingIndexInUse = 0;
+  Host().PercentValue(85);
+  if ((g.IpicOpt(8) & g.CostCompsApplied) != 0) g.IpicOpt(6) = 1;
+  // The company setup Report 23S may write keeps the company's own pool count.
+  if (run.CompanyPoolCount > 0) g.PoolCount = run.CompanyPoolCount;
+  const std::size_t before = g.IpicRunErrors.size();
+  BuildReport23S();
+  run.Report23SBuilt = true;
+  if (!NoRecordedFailure(run, before)) return false;
+  if (g.PpiInUse != 0) AdjustPpiRollUps(run);
+
+  Double lines = 0;
+  for (Integer p = run.FirstRunPool; p <= g.IpicPoolCount; ++p) {
+    for (long r = g.FirstCategoryRow; r <= g.CategoryRowIndex; ++r) {
+      if (g.IpicRowPool(p, r) == p) lines += 1;
+    }
+  }
+  run.Report24ColumnCount = g.IpicOpt(6) == 1 ? 12 : 8;
+  if ((g.IpicOpt(6) & g.IpicOpt(8)) != 0) run.Report24ColumnCount = 8;
+  const Single bound = static_cast<Single>(lines * 1.05 + 20);
+  const long rows = CLng(static_cast<Double>(bound));
+  g.InputSheet.ReDim(0, rows, 0, 11);
+  g.Report24Table.ReDim(0, rows, 0, run.Report24ColumnCount);
+  if (g.LayerPricingMethod > 4) {
+    g.Report23ITable.ReDim(0, rows, 0, 11);
+    g.Report24ITable.ReDim(0, rows, 0, run.Report24ColumnCount);
+  }
+  return true;
+}
+
+bool BuildDetails(IpicRunContext& run) {
+  Host().PercentValue(90);
+  std::size_t before = g.IpicRunErrors.size();
+  if (run.BuildReport23) run.BuildReport23();
+  if (!NoRecordedFailure(run, before)) return false;
+  Host().PercentValue(95);
+  const bool afterIndex = g.IpicOpt(8) == 1 && g.CostCompsApplied == 1;
+  if (afterIndex) g.IpicOpt(6) = 0;
+  before = g.IpicRunErrors.size();
+  if (run.BuildReport24) run.BuildReport24();
+  if (afterIndex) g.IpicOpt(6) = 1;
+  if (!NoRecordedFailure(run, before)) return false;
+  Host().PercentValue(100);
+  return true;
+}
+
+}  // namespace tw

@@ -1,0 +1,102 @@
+// The run's frame: the phases in order with the meter, the early ends, the error handler
+// and the settings an early end puts back.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "driver_test_support.h"
+#include "platform/basic/dialog_script.h"
+#include "platform/basic/error.h"
+
+namespace tw {
+namespace {
+
+using test_support::IpicDriverTest;
+
+constexpr const char* kBlsData = "/work/shared/data/bls/";
+
+class RunFrame : public IpicDriverTest {
+ protected:
+  void SetUp() override {
+    IpicDriverTest::SetUp();
+    for (const char* name : {"catname.cpi", "blswts.cpi", "indx2016.cpi", "indx2015.cpi"}) {
+      std::filesystem::copy_file(std::filesystem::path(kBlsData) / name, root_ / "prog/bls" / name);
+    }
+    // New CPI series: food in pool 1, household furnishings in pool 2.
+    g.CategoryPoolNumber(0, 1) = 1;
+    g.CategoryPoolNumber(0, 3) = 2;
+    SetSheet({{"SEFA01", "1000"}, {"SEHJ01", "$500"}});
+  }
+};
+
+TEST_F(RunFrame, CompletedRunMovesTheMeterThroughEveryPhaseAndKeepsTheYear) {
+  RunIpicCalculation();
+  EXPECT_EQ(g.IpicYear, 2016);
+  EXPECT_TRUE(host_.messages.empty()) << host_.messages[0].prompt;
+  EXPECT_EQ(host_.meter, (std::vector<Integer>{5, 10, 15, 20, 25, 30, 33, 35, 40, 45, 50, 55, 60, 65, 70, 75, 75, 80,
+                                              85, 90, 95, 100}));
+  EXPECT_EQ(g.PoolFifoTotal(1), 1000);
+  EXPECT_EQ(g.PoolFifoTotal(2), 500);
+  EXPECT_EQ(g.IndexKindLabel, "CPI");
+  EXPECT_TRUE(host_.screens.empty());
+  EXPECT_EQ(OpenIpicReferenceFileCount(), 0);
+}
+
+TEST_F(RunFrame, DualIndexRunWithoutInflatorMonthsStopsAtTheStart) {
+  g.LayerPricingMethod = 5;
+  RunIpicCalculation();
+  EXPECT_EQ(g.IpicYear, -1);
+  EXPECT_EQ(host_.meter, std::vector<Integer>{5});
+  EXPECT_EQ(host_.Titles(), std::vector<std::string>{"INFLATOR INDEX MONTHS NOT SPECIFIED!"});
+  EXPECT_EQ(host_.screens, (std::vector<std::string>{"close data", "menu"}));
+  EXPECT_EQ(g.CategoryCode.UBound(), g.CategoryCode.LBound() - 1);  // no table filled
+}
+
+TEST_F(RunFrame, MissingCategoryListEndsTheRunWithItsStatus) {
+  std::filesystem::remove(root_ / "prog/bls/catname.cpi");
+  DialogScript script;
+  script.ExpectMsgBox("MISSING Tarnwick IPIC FILE", TextMatch::Contains("catname.cpi"), vbOK);
+  RunIpicCalculation();
+  EXPECT_EQ(g.IpicYear, -3);
+  EXPECT_EQ(host_.meter, (std::vector<Integer>{5, 10, 15, 20}));
+}
+
+TEST_F(RunFrame, MissingWeightsFileEndsTheRunAtOnce) {
+  std::filesystem::remove(root_ / "prog/bls/blswts.cpi");
+  DialogScript script;
+  script.ExpectMsgBox("MISSING Tarnwick IPIC FILE", TextMatch::Contains("blswts.cpi"), vbOK);
+  RunIpicCalculation();
+  EXPECT_EQ(g.IpicYear, -3);
+  EXPECT_EQ(host_.meter.back(), 45);
+}
+
+TEST_F(RunFrame, RuntimeErrorEndsTheRunNotTheProgram) {
+  g.IpicOpt(6) = 1;
+  g.IpicOpt(8) = 1;
+  IpicRunContext run;
+  run.LoadIndexes = [](IpicRunContext&) -> bool { RaiseError(kErrSubscript); };
+  RunIpicCalculation(run);
+  EXPECT_EQ(g.IpicYear, -1);
+  EXPECT_EQ(g.ErrorFlag, 1);
+  ASSERT_EQ(host_.messages.size(), 1u);
+  EXPECT_NE(host_.messages[0].prompt.find("Subscript out of range An Error has occurred.  Please write down"),
+            String::npos);
+  EXPECT_NE(host_.messages[0].prompt.find("call Tarnwick at 1-800-555-0199 to report the problem."), String::npos);
+  EXPECT_EQ(host_.screens, std::vector<std::string>{"close data"});
+  EXPECT_EQ(g.IpicOpt(6), 1);  // the run's own change put back
+}
+
+TEST_F(RunFrame, FailureRecordedByACategoryStepEndsTheRunNamingIt) {
+  IpicRunContext run;
+  run.BuildReport23 = [] { g.IpicRunErrors.push_back(IpicRunError{"BuildReport23", 2, 117, 9, "Subscript out of range", "SEFA01"}); };
+  RunIpicCalculation(run);
+  EXPECT_EQ(g.IpicYear, -3);
+  ASSERT_EQ(host_.messages.size(), 1u);
+  EXPECT_EQ(host_.messages[0].title, "IPIC CALCULATION NOT COMPLETE");
+  EXPECT_NE(host_.messages[0].prompt.find("BuildReport23 at pool 2, category row 117 (SEFA01): Subscript out of range"),
+            String::npos);
+  EXPECT_EQ(host_.meter.back(), 90);
+}
+
+}  // namespace
+}  // namespace tw

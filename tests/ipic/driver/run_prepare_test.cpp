@@ -1,0 +1,302 @@
+// The run's preparation and the input sheet scan.
+#include <gtest/gtest.h>
+
+#include "driver_test_support.h"
+
+namespace tw {
+namespace {
+
+using test_support::IpicDriverTest;
+
+class RunPrepare : public IpicDriverTest {
+ protected:
+  IpicRunContext run;
+};
+
+TEST_F(RunPrepare, ReportSummaryTablesTakeTheLayoutOfTheRetailOption) {
+  g.IpicOpt(9) = 2;
+  g.LayerPricingMethod = 5;
+  ASSERT_TRUE(PrepareRun(run));
+  EXPECT_EQ(g.Report23STable.UBound(1), 60);
+  EXPECT_EQ(g.Report23STable.UBound(2), 14);
+  EXPECT_EQ(g.Report23SITable.UBound(1), 60);
+  EXPECT_EQ(g.Report23SITable.UBound(2), 14);
+  EXPECT_EQ(host_.meter, std::vector<Integer>{5});
+  EXPECT_EQ(run.CategoryLineCount, 7000);
+}
+
+TEST_F(RunPrepare, InflationFactorFromTheSetting) {
+  struct Case {
+    const char* setting;
+    Single factor;
+    const char* text;
+  };
+  for (const Case& c : {Case{"80", 0.8f, "80%"}, Case{"100%", 1.0f, "100%"}, Case{"1", 1.0f, "100%"},
+                        Case{"", 0.0f, "0%"}}) {
+    g.S(8) = c.setting;
+    ASSERT_TRUE(PrepareRun(run));
+    EXPECT_FLOAT_EQ(g.InflationFactor, c.factor) << c.setting;
+    EXPECT_EQ(g.InflationFactorText, c.text) << c.setting;
+  }
+}
+
+TEST_F(RunPrepare, CostComplementsAppliedAfterTheIndexAreOffDuringTheRun) {
+  g.IpicOpt(6) = 1;
+  g.IpicOpt(8) = 1;
+  ASSERT_TRUE(PrepareRun(run));
+  EXPECT_EQ(g.CostCompsApplied, 1);
+  EXPECT_EQ(g.IpicOpt(6), 0);
+  g.IpicOpt(6) = 1;
+  g.IpicOpt(8) = 0;
+  ASSERT_TRUE(PrepareRun(run));
+  EXPECT_EQ(g.IpicOpt(6), 1);
+}
+
+TEST_F(RunPrepare, CompanyWithoutPoolsPoolsAutomatically) {
+  g.PoolCount = 0;
+  ASSERT_TRUE(PrepareRun(run));
+  EXPECT_EQ(g.IpicOpt(5), 1);
+}
+
+TEST_F(RunPrepare, SavedPoolCountIsTheCompanysCountBeforeAutomaticPooling) {
+  PutLines("bhist.dat", {"x"});
+  g.PoolCount = 12;
+  g.IpicOpt(5) = 1;
+  ASSERT_TRUE(PrepareRun(run));
+  EXPECT_EQ(g.PoolCount, 0);
+  EXPECT_EQ(g.SavedPoolCount, 12);
+  EXPECT_EQ(run.CompanyPoolCount, 12);
+}
+
+TEST_F(RunPrepare, TenPercentMethodOffUsesThePoolDenominator) {
+  g.TenPercentPools(0) = 0;
+  g.IpicOpt(2) = 0;
+  ASSERT_TRUE(PrepareRun(run));
+  EXPECT_EQ(g.IpicOpt(2), 1);
+  g.TenPercentPools(0) = 1;
+  g.IpicOpt(2) = 0;
+  ASSERT_TRUE(PrepareRun(run));
+  EXPECT_EQ(g.IpicOpt(2), 0);
+}
+
+class SheetScan : public IpicDriverTest {
+ protected:
+  bool Scan() {
+    PrepareRun(run);
+    return ScanInputSheet(run);
+  }
+  IpicRunContext run;
+};
+
+TEST_F(SheetScan, PpiSheetListsItsCodesAmountsAndMarkers) {
+  SetSheet({{"0511", "250"}, {"0512", "*"}, {"0513", "x"}, {"0514", ""}});
+  ASSERT_TRUE(Scan());
+  EXPECT_EQ(g.PpiInUse, 1);
+  EXPECT_EQ(g.CpiInUse, 0);
+  EXPECT_EQ(run.FirstSheetRow, 5);
+  ASSERT_EQ(run.SheetPpiCodes.size(), 4u);
+  EXPECT_EQ(run.SheetPpiCodes[1], "0511");
+  EXPECT_EQ(run.SheetPpiAmounts[1], 250);
+  EXPECT_EQ(run.SheetPpiCodes[2], "0512");
+  EXPECT_EQ(run.SheetPpiAmounts[2], -1);
+  EXPECT_EQ(run.SheetPpiCodes[3], "0513");
+  EXPECT_EQ(run.SheetPpiAmounts[3], -2);
+  for (Integer group = 1; group <= 15; ++group) EXPECT_EQ(g.PpiGroupPresent(group), group == 5 ? 5 : 0) << group;
+}
+
+TEST_F(SheetScan, DollarCellsWithCurrencySignsReadAsTheirAmounts) {
+  SetSheet({{"0511", "$1,000"}, {"0512", "$ 1,000.50"}, {"0513", "(5)"}, {"0514", "12,3,4"}});
+  ASSERT_TRUE(Scan());
+  ASSERT_EQ(run.SheetPpiAmounts.size(), 5u);
+  EXPECT_EQ(run.SheetPpiAmounts[1], 1000);
+  EXPECT_EQ(run.SheetPpiAmounts[2], 1000.5);
+  EXPECT_EQ(run.SheetPpiAmounts[3], 5);
+  EXPECT_EQ(run.SheetPpiAmounts[4], 1234);
+}
+
+TEST_F(SheetScan, RetailRowWithOnlyTheSecondAmountGetsAToken) {
+  g.SecondDollarColumn = 1;
+  SetSheet({{"0511", "", "100"}, {"0512", "", "*"}});
+  ASSERT_TRUE(Scan());
+  EXPECT_EQ(g.InputSheet(5, 2), ".001");
+  ASSERT_EQ(run.SheetPpiAmounts.size(), 3u);
+  EXPECT_DOUBLE_EQ(run.SheetPpiAmounts[1], 0.001);
+  EXPECT_EQ(run.SheetPpiAmounts[2], -1);  // a marker in the second cell alone lists the row too
+}
+
+TEST_F(SheetScan, CpiSeriesFromTheFirstCode) {
+  struct Case {
+    const char* code;
+    Integer newSeries;
+  };
+  for (const Case& c : {Case{"SA0", 0}, Case{"SEFA01", 1}}) {
+    g.S(6) = "JUNE";
+    g.S(7) = "JUNE";
+    g.IpicYear = 1998;
+    g.IpicOpt(10) = 12;
+    SetSheet({{"", ""}, {c.code, "100"}});
+    ASSERT_TRUE(Scan()) << c.code;
+    EXPECT_EQ(g.CpiInUse, 1);
+    EXPECT_EQ(g.NewCpiSeries, c.newSeries) << c.code;
+    EXPECT_EQ(run.FirstSheetRow, 6);
+  }
+}
+
+TEST_F(SheetScan, IndexYearsFromTheMonths) {
+  struct Case {
+    Integer yearEnd;
+    const char* index;
+    const char* prior;
+    Integer over12;
+    Integer indexYear;
+    Integer priorYear;
+  };
+  for (const Case& c : {Case{6, "DECEMBER", "DECEMBER", 0, 2015, 2014}, Case{6, "MARCH", "MARCH", 0, 2016, 2015},
+                        Case{6, "MARCH", "MARCH", 1, 2016, 2014}, Case{12, "DEC", "JUN", 0, 2016, 2016}}) {
+    g.IpicOpt(10) = c.yearEnd;
+    g.S(6) = c.index;
+    g.S(7) = c.prior;
+    g.MoreThan12MonthsInflation = c.over12;
+    SetSheet({{"0511", "250"}});
+    ASSERT_TRUE(Scan());
+    EXPECT_EQ(g.IndexYear, c.indexYear) << c.index;
+    EXPECT_EQ(g.PriorIndexYear, c.priorYear) << c.prior;
+    EXPECT_EQ(g.MoreThan12MonthsInflation, 0);
+  }
+}
+
+TEST_F(SheetScan, PriorMonthGivenAsANumberOfMonths) {
+  g.S(6) = "DECEMBER";
+  g.S(7) = "18";
+  SetSheet({{"0511", "250"}});
+  ASSERT_TRUE(Scan());
+  EXPECT_EQ(g.S(7), "JAN");
+  EXPECT_EQ(g.PriorIndexYear, 2015);
+}
+
+TEST_F(SheetScan, WeightYear) {
+  struct Case {
+    Integer yearEnd;
+    Integer recent;
+    Integer tenPercent;
+    Integer weightYear;
+  };
+  for (const Case& c : {Case{12, 0, 0, 2015}, Case{3, 0, 0, 2014}, Case{3, 1, 0, 2015}, Case{6, 0, 1, 2014},
+                        Case{6, 0, 0, 2015}}) {
+    g.IpicOpt(10) = c.yearEnd;
+    g.IpicOpt(3) = c.recent;
+    g.TenPercentPools(0) = c.tenPercent;
+    SetSheet({{"0511", "250"}});
+    ASSERT_TRUE(Scan());
+    EXPECT_EQ(g.IpicOpt(12), c.weightYear) << c.yearEnd << " " << c.recent;
+  }
+}
+
+TEST_F(SheetScan, PeriodLabelWhenTheCallerLeftItEmpty) {
+  struct Case {
+    const char* yearEnd;
+    Integer yearEndNumber;
+    const char* index;
+    const char* label;
+  };
+  for (const Case& c : {Case{"DECEMBER", 12, "DECEMBER", "DECEMBER,  2016"}, Case{"JUNE", 6, "DECEMBER", "Jun.,  2016"},
+                        Case{"JUNE", 6, "MARCH", "Jun.,  2017"}}) {
+    g.IpicPeriodLabel.clear();
+    g.YearEndMonth() = c.yearEnd;
+    g.IpicOpt(10) = c.yearEndNumber;
+    g.S(6) = c.index;
+    g.S(7) = c.index;
+    SetSheet({{"0511", "250"}});
+    ASSERT_TRUE(Scan());
+    EXPECT_EQ(g.IpicPeriodLabel, c.label);
+  }
+}
+
+TEST_F(SheetScan, SeriesThatTheIndexFilesCannotServeEndTheRun) {
+  struct Case {
+    const char* code;
+    const char* index;
+    Integer year;
+    const char* title;  // "" = no message
+  };
+  for (const Case& c :
+       {Case{"SEFA01", "DECEMBER", 1997, "NEW 1998 CPI SERIES CATEGORIES INCOMPATIBLE WITH PRIOR INDEX YEAR SELECTED"},
+        Case{"SA0", "JULY", 1998, "OLD(PRE-1998) CPI SERIES CATEGORIES INCOMPATIBLE WITH INDEX MONTH & YEAR SELECTED"},
+        Case{"SA0", "JUNE", 1998, ""}}) {
+    host_.messages.clear();
+    host_.screens.clear();
+    g.IpicYear = c.year;
+    g.S(6) = c.index;
+    g.S(7) = c.index;
+    SetSheet({{c.code, "100"}});
+    const bool goesOn = Scan();
+    if (std::string(c.title).empty()) {
+      EXPECT_TRUE(goesOn);
+      EXPECT_TRUE(host_.messages.empty());
+      continue;
+    }
+    EXPECT_FALSE(goesOn);
+    EXPECT_EQ(g.IpicYear, -1);
+    ASSERT_EQ(host_.messages.size(), 1u);
+    EXPECT_EQ(host_.messages[0].title, c.title);
+    EXPECT_EQ(host_.screens, (std::vector<std::string>{"unload reports", "close data", "menu"}));
+  }
+  EXPECT_NE(host_.messages.size(), 1u);
+}
+
+TEST_F(SheetScan, NewSeriesMessageNamesThePriorMonthAndYear) {
+  g.IpicYear = 1997;
+  SetSheet({{"SEFA01", "100"}});
+  EXPECT_FALSE(Scan());
+  ASSERT_EQ(host_.messages.size(), 1u);
+  EXPECT_NE(host_.messages[0].prompt.find("indexes for DECEMBER 1996.\n\rOld(Pre-1998)"), String::npos);
+}
+
+TEST_F(SheetScan, DualIndexMethodWithoutInflatorMonthsEndsTheRun) {
+  g.LayerPricingMethod = 5;
+  SetSheet({{"0511", "250"}});
+  EXPECT_FALSE(Scan());
+  EXPECT_EQ(g.IpicYear, -1);
+  ASSERT_EQ(host_.messages.size(), 1u);
+  EXPECT_EQ(host_.messages[0].title, "INFLATOR INDEX MONTHS NOT SPECIFIED!");
+  EXPECT_EQ(host_.screens, (std::vector<std::string>{"close data", "menu"}));
+}
+
+TEST_F(SheetScan, MonthSettingThatNamesNoMonthEndsTheRun) {
+  for (int setting : {6, 7}) {
+    host_.messages.clear();
+    g.IpicYear = 2016;
+    g.S(6) = "DECEMBER";
+    g.S(7) = "DECEMBER";
+    g.S(setting) = "XYZ";
+    SetSheet({{"0511", "250"}});
+    EXPECT_FALSE(Scan());
+    EXPECT_EQ(g.IpicYear, -1);
+    ASSERT_EQ(host_.messages.size(), 1u);
+    EXPECT_NE(host_.messages[0].prompt.find("\"XYZ\" names no month"), String::npos);
+    EXPECT_EQ(g.S(setting), "XYZ");
+  }
+}
+
+TEST_F(SheetScan, SheetWithoutCategoryCodesEndsTheRun) {
+  SetSheet({{"", "100"}, {"Total", "100"}});
+  EXPECT_FALSE(Scan());
+  EXPECT_EQ(g.IpicYear, -1);
+  ASSERT_EQ(host_.messages.size(), 1u);
+  EXPECT_EQ(host_.messages[0].title, "NO IPIC CATEGORIES ON THE DATA INPUT SHEET");
+}
+
+TEST_F(SheetScan, HostileCellsGiveAStatusNeverACrash) {
+  const std::string longCode(200, '7');
+  SetSheet({{"0511", "1e400"}, {longCode, "5"}, {"0512", std::string(20, '9')}});
+  PrepareRun(run);
+  try {
+    (void)ScanInputSheet(run);
+    FAIL() << "an amount beyond a currency must be refused";
+  } catch (const BasicError& e) {
+    EXPECT_NE(e.Description().find("row 7"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace tw
