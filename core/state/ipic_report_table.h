@@ -19,42 +19,42 @@ class IpicReportTable {
   void ReDim(long lowerRow, long rows, long lowerColumn, long columns) {
     (void)lowerRow;
     (void)lowerColumn;
-    rows_ = rows < 0 ? 0 : rows;
     columns_ = columns < 0 ? 0 : columns;
-    cells_.assign(static_cast<std::size_t>((rows_ + 1) * (columns_ + 1)), String());
+    rows_.assign(static_cast<std::size_t>((rows < 0 ? 0 : rows) + 1),
+                 std::vector<String>(static_cast<std::size_t>(columns_ + 1)));
   }
-  void Clear() { for (auto& c : cells_) c.clear(); }
+  void Clear() {
+    for (auto& row : rows_)
+      for (auto& c : row) c.clear();
+  }
   long LBound(int = 1) const { return 0; }
-  long UBound(int dim = 1) const { return dim == 1 ? rows_ : columns_; }
-  bool InBounds(long r, long c) const { return r >= 0 && c >= 0 && r <= rows_ && c <= columns_; }
+  long UBound(int dim = 1) const { return dim == 1 ? static_cast<long>(rows_.size()) - 1 : columns_; }
+  bool InBounds(long r, long c) const { return r >= 0 && c >= 0 && r <= UBound(1) && c <= columns_; }
 
-  // The cell for writing; grows the table when (r, c) lies beyond it. A negative row or
-  // column raises error 9 like an array.
+  // The cell for writing; grows the table when (r, c) lies beyond it (new rows cost no
+  // copy of the rows before them). A negative row or column raises error 9 like an array.
+  // A reference into the table is valid until the next write that grows it: copy a cell
+  // through Get when the same statement writes another one.
   String& operator()(long r, long c) {
     if (r < 0 || c < 0) RaiseSubscript();
-    if (r > rows_ || c > columns_) Grow(r > rows_ ? r : rows_, c > columns_ ? c : columns_);
-    return cells_[Offset(r, c)];
+    if (c > columns_) {
+      columns_ = c;
+      for (auto& row : rows_) row.resize(static_cast<std::size_t>(columns_ + 1));
+    }
+    while (r > UBound(1)) rows_.emplace_back(static_cast<std::size_t>(columns_ + 1));
+    return rows_[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
   }
-  String Get(long r, long c) const { return InBounds(r, c) ? cells_[Offset(r, c)] : String(); }
+  String Get(long r, long c) const { return InBounds(r, c) ? At(r, c) : String(); }
   const String& operator()(long r, long c) const {
     static const String empty;
-    return InBounds(r, c) ? cells_[Offset(r, c)] : empty;
+    return InBounds(r, c) ? At(r, c) : empty;
   }
 
  private:
-  std::size_t Offset(long r, long c) const { return static_cast<std::size_t>(r * (columns_ + 1) + c); }
-  void Grow(long rows, long columns) {
-    std::vector<String> cells(static_cast<std::size_t>((rows + 1) * (columns + 1)));
-    for (long r = 0; r <= rows_; ++r)
-      for (long c = 0; c <= columns_; ++c)
-        cells[static_cast<std::size_t>(r * (columns + 1) + c)] = std::move(cells_[Offset(r, c)]);
-    cells_ = std::move(cells);
-    rows_ = rows;
-    columns_ = columns;
-  }
+  const String& At(long r, long c) const { return rows_[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]; }
   [[noreturn]] static void RaiseSubscript() { RaiseError(kErrSubscript); }
-  long rows_ = -1, columns_ = -1;
-  std::vector<String> cells_;
+  long columns_ = -1;
+  std::vector<std::vector<String>> rows_;
 };
 
 }  // namespace tw

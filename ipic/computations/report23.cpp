@@ -194,7 +194,7 @@ void LineHead(Build& b, Integer p, Integer r) {
   if (g.CategoryLinesPresent > 0 && g.CategoryLinesUsed > 0)
     for (long k = 1; k <= 10; ++k)
       if (g.CategoryCode(r) == g.CategoryCodeLines(k)) g.CategoryCode(r) = g.CategoryNameLines(k);
-  t(b.R, 2) = MarkedCode(p, r, b.marks);
+  t(b.R, 2) = MarkedCode(p, r, b.report25, b.marks);
   PresenceText(b, p, r);
 }
 
@@ -395,6 +395,7 @@ void BuildReport23(const String& blsFolderText) {
   (void)RunUnderIpicTrap("BuildReport23", place, [&] {
     g.BracketMarkedRow.ReDim(g.FirstCategoryRow, g.CategoryRowIndex);
     PreliminaryPasses();
+    b.report25 = ReadReport25Codes();
     g.IpicOpt(4) = 0;
     WriteTitle();
     WriteHeadings(b);

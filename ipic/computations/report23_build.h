@@ -17,6 +17,7 @@ struct Build {
   Single lineRatio = 0;
   Integer remainingSeen = 0, inflatorRemainingSeen = 0;
   CodeMarkFindings marks;
+  Report25Codes report25;
   Integer presentHash = 0, presentX = 0, notPresentStar = 0;
 };
 

@@ -26,6 +26,7 @@ struct Build {
   bool costLayout = false;
   long R = 0;
   CodeMarkFindings marks;
+  Report25Codes report25;
   Integer cpiSeriesNote = 0, inflatorCpiSeriesNote = 0;
 };
 
@@ -209,7 +210,7 @@ void CategoryRow(Build& b, Integer p, Integer r) {
   IpicReportTable& ti = Twin();
   const long R = ++b.R;
   t(R, 1) = g.CategoryName(r);
-  t(R, 2) = MarkedCode(p, r, b.marks);
+  t(R, 2) = MarkedCode(p, r, b.report25, b.marks);
   if (g.TenPercentPools.Get(p) > 0) {
     const Single weight = g.CategoryWeight(r);
     if (weight > 0) {
@@ -353,6 +354,7 @@ void BuildReport24() {
   b.W = b.costLayout ? 12 : 8;
   Integer pool = 0, row = 0;
   try {
+    b.report25 = ReadReport25Codes();
     WriteTitle();
     WriteReport24Headings(b);
     for (Integer p = 1; p <= g.IpicPoolCount; ++p) {

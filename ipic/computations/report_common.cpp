@@ -72,7 +72,19 @@ String DisplayCode(Integer r) {
   return g.BracketMarkedRow.Get(r) != 0 ? g.CategoryCode(r) + "]" : g.CategoryCode(r);
 }
 
-String MarkedCode(Integer p, Integer r, CodeMarkFindings& found) {
+Report25Codes ReadReport25Codes() {
+  Report25Codes lists;
+  lists.any = g.Report25RowCount > 0;
+  if (!lists.any) return lists;
+  for (long k = 1; k <= g.ReplacementCategoryCode.UBound(); ++k) {
+    if (g.ManualReassignment(k) == 0) lists.replaced.insert(g.ReplacementCategoryCode(k));
+    if (g.ManualReassignment(k) > 0) lists.discontinued.insert(g.DiscontinuedCode(k));
+  }
+  for (long k = 1; k <= g.RecodedNewCode.UBound(); ++k) lists.recoded.insert(g.RecodedNewCode(k));
+  return lists;
+}
+
+String MarkedCode(Integer p, Integer r, const Report25Codes& lists, CodeMarkFindings& found) {
   const String& code = g.CategoryCode(r);
   const String shown = DisplayCode(r);
   String cell = shown;
@@ -80,14 +92,10 @@ String MarkedCode(Integer p, Integer r, CodeMarkFindings& found) {
     cell = shown + "^";
     found.caret = 1;
   }
-  if (g.Report25RowCount <= 0) return cell;
-  bool replaced = false, discontinued = false, recoded = false;
-  for (long k = 1; k <= g.ReplacementCategoryCode.UBound() && !replaced; ++k)
-    if (g.ReplacementCategoryCode(k) == code && g.ManualReassignment(k) == 0) replaced = true;
-  for (long k = 1; k <= g.ReplacementCategoryCode.UBound() && !discontinued; ++k)
-    if (g.DiscontinuedCode(k) == code && g.ManualReassignment(k) > 0) discontinued = true;
-  for (long k = 1; k <= g.RecodedNewCode.UBound() && !recoded; ++k)
-    if (g.RecodedNewCode(k) == code) recoded = true;
+  if (!lists.any) return cell;
+  const bool replaced = lists.replaced.count(code) != 0;
+  const bool discontinued = lists.discontinued.count(code) != 0;
+  const bool recoded = lists.recoded.count(code) != 0;
   if (replaced) ++found.replaced;
   if (discontinued) ++found.discontinued;
   if (recoded) {

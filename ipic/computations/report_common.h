@@ -3,6 +3,8 @@
 // notes that explain the code marks, the guarded ratios and percentages of the detail
 // reports, and the sizing of the report tables that the driver does before each builder.
 #pragma once
+#include <unordered_set>
+
 #include "core/state/ipic_report_table.h"
 #include "platform/basic/types.h"
 
@@ -49,11 +51,19 @@ struct CodeMarkFindings {
   Integer recoded = 0;      // recoded replacements (">")
   Integer otherYearWeight = 0;  // a weight taken from the following year ("&")
 };
+// The codes of the Report 25 lists, read once per build: replacements made automatically,
+// discontinued codes reassigned by hand, and the new codes of recoded categories.
+struct Report25Codes {
+  bool any = false;  // Report25RowCount above 0
+  std::unordered_set<String> replaced, discontinued, recoded;
+};
+Report25Codes ReadReport25Codes();
+
 // The code column of category row r in pool p: the displayed code, "^" after it when the
 // row stands for a single more detailed category that is not listed, or one Report 25 mark
 // in its place (">" recoded and replaced, "#" discontinued, "@" replaced). The lists are
 // searched with the code itself, without a display mark.
-String MarkedCode(Integer p, Integer r, CodeMarkFindings& found);
+String MarkedCode(Integer p, Integer r, const Report25Codes& lists, CodeMarkFindings& found);
 
 // The line naming the IPIC data file (when the data path is printed) and its sheet.
 String DataFileLine();

@@ -5,6 +5,7 @@
 
 #include "core/files/layer_history.h"
 #include "core/files/lifo_inputs.h"
+#include "core/helpers/number_helpers.h"
 #include "core/state/ipic_report_table.h"
 #include "core/state/shared_state.h"
 #include "ipic/computations/report23s.h"
@@ -51,6 +52,13 @@ TEST(ReportText, NumbersEnterTheTableAsTheirTexts) {
   EXPECT_EQ(ReportText(Single(1.0523f)), "1.0523");
   EXPECT_EQ(ReportText(Double(1234567.891)), "1234567.891");
   EXPECT_EQ(ReportText(Double(-0.5)), "-0.5");
+  // never in exponent form, which ParseNumber would misread (1E-05 as 105)
+  EXPECT_EQ(ReportText(Double(0.00001)), "0.00001");
+  EXPECT_EQ(ReportText(Double(-1.5e-7)), "-0.00000015");
+  EXPECT_EQ(ReportText(Single(12345678.0f)), "12345680");
+  EXPECT_EQ(ReportText(Double(1e16)), "10000000000000000");
+  EXPECT_EQ(ReportText(Double(1.25e17)), "125000000000000000");
+  EXPECT_EQ(ParseNumber(ReportText(Double(0.00002))), 0.00002);
   struct Case {
     String cell, picture, text;
   } cases[] = {
