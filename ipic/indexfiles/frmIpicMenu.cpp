@@ -6,6 +6,8 @@
 #include <QKeySequence>
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <algorithm>
 
 #include "core/log/problem_log.h"
@@ -31,8 +33,39 @@ constexpr double kDesignWidth = 13440;
 constexpr double kDesignHeight = 8748;
 constexpr double kTwipsPerPixel = 15;
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const String& caption, const QString& look) {
-  auto* button = new QPushButton(ToQStringLines(caption), parent);
+// A load button: its caption is wrapped over as many lines as the button's width needs,
+// and drawn smaller when even so it would not fit, so no word is ever cut off whatever
+// font the system offers. The caption itself (text()) stays one text.
+class WrappedCaptionButton : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QString caption = option.text;
+    option.text.clear();
+    painter.drawControl(QStyle::CE_PushButton, option);  // the face, without the caption
+    const QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this).adjusted(2, 1, -2, -1);
+    QFont face = font();
+    constexpr int kFlags = Qt::AlignCenter | Qt::TextWordWrap;
+    while (face.pointSizeF() > 6.0) {
+      const QRect needed = QFontMetrics(face).boundingRect(area, kFlags, caption);
+      if (needed.width() <= area.width() && needed.height() <= area.height()) break;
+      face.setPointSizeF(face.pointSizeF() - 0.5);
+    }
+    painter.setFont(face);
+    painter.setPen(option.palette.buttonText().color());
+    painter.drawText(area, kFlags, caption);
+  }
+};
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const String& caption, const QString& look,
+                        bool wrapped = false) {
+  QPushButton* button = wrapped ? new WrappedCaptionButton(ToQStringLines(caption), parent)
+                                : new QPushButton(ToQStringLines(caption), parent);
   button->setObjectName(QString::fromLatin1(name));
   button->setAutoDefault(false);
   if (!look.isEmpty()) button->setStyleSheet(look);
@@ -69,7 +102,8 @@ frmIpicMenu::frmIpicMenu() : indexFiles_(*this, Inet1) {
   setAttribute(Qt::WA_StyledBackground, true);
   setStyleSheet(QStringLiteral("#frmIpicMenu { background-color: rgb(34, 67, 137); }"
                                "#frmIpicMenu QLabel { color: white; }"
-                               "#frmIpicMenu QGroupBox { color: white; font-weight: bold; border: 1px solid rgb(140, 165, "
+                               "#frmIpicMenu QGroupBox { color: white; font-weight: bold; font-family: 'Liberation Sans', Arial, sans-serif; "
+                               "font-size: 8pt; border: 1px solid rgb(140, 165, "
                                "215); margin-top: 14px; }"
                                "#frmIpicMenu QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 4px; }"));
   SetCaption("                      IPIC MENU");
@@ -88,10 +122,10 @@ frmIpicMenu::~frmIpicMenu() {
 void frmIpicMenu::BuildControls() {
   Frame1 = new QGroupBox(QStringLiteral("Load Inventory balances w/PPI codes File, Run Calculations and View Reports"), this);
   Frame1->setObjectName(QStringLiteral("Frame1"));
-  Command1 = MakeButton(this, "Command1", "", ColouredButton("rgb(128, 255, 128)"));
-  Command11 = MakeButton(this, "Command11", "C", ColouredButton("rgb(255, 255, 255)"));
-  Command13 = MakeButton(this, "Command13", "P", ColouredButton("rgb(255, 255, 128)"));
-  Command12 = MakeButton(this, "Command12", "P", ColouredButton("rgb(255, 128, 0)"));
+  Command1 = MakeButton(this, "Command1", "", ColouredButton("rgb(128, 255, 128)"), true);
+  Command11 = MakeButton(this, "Command11", "C", ColouredButton("rgb(255, 255, 255)"), true);
+  Command13 = MakeButton(this, "Command13", "P", ColouredButton("rgb(255, 255, 128)"), true);
+  Command12 = MakeButton(this, "Command12", "P", ColouredButton("rgb(255, 128, 0)"), true);
   Command2 = MakeButton(this, "Command2", "", kBoldButton);
   Command3 = MakeButton(this, "Command3", "", kBoldButton);
   Command4 = MakeButton(this, "Command4", "", kBoldButton);
@@ -239,7 +273,7 @@ void frmIpicMenu::Form_Load() {
   grid.SetColHeadingText(1, "File Name");
   grid.SetColHeadingText(2, "Earliest" + g.CrLf + "Period");
   grid.SetColHeadingText(3, "Latest" + g.CrLf + "Period");
-  grid.SetColHeadingText(4, "");
+  grid.SetColHeadingText(4, " ");  // a blank heading (an empty text would give the column's letter)
   grid.SetColWidth(1, 4000);
   grid.SetColWidth(2, 2740);
   grid.SetColWidth(3, 2740);

@@ -55,14 +55,27 @@ TEST(IpicMenuLook, SampleCompany) {
   frame.resize(1500, 900);
   frame.showMaximized();
   RegisterIpicMenuScreens();
+  RegisterMenuTarget(MenuTarget::IpicDataInput, [] {});  // the load buttons enabled, as in use
   frmMAIN* menu = Forms::Show<frmMAIN>();
   ASSERT_NE(menu, nullptr);
   menu->Command20_Click();
-  ASSERT_NE(Forms::Find<frmIpicMenu>(), nullptr);
-  QEventLoop loop;
-  QTimer::singleShot(400, &loop, &QEventLoop::quit);
-  loop.exec();
+  frmIpicMenu* ipic = Forms::Find<frmIpicMenu>();
+  ASSERT_NE(ipic, nullptr);
+  auto settle = [] {
+    QEventLoop loop;
+    QTimer::singleShot(400, &loop, &QEventLoop::quit);
+    loop.exec();
+  };
+  settle();
   EXPECT_TRUE(frame.grab().save(QString::fromStdString(out + "/ipic-menu.png")));
+  // The four load buttons with the longest captions the load gives, in the design's size.
+  ipic->Command13->setText(QStringLiteral("Use 12/2017 Year end Report 23 for Projection"));
+  ipic->Command12->show();
+  ipic->Command13->show();
+  frame.showNormal();
+  frame.resize(960, 700);
+  settle();
+  EXPECT_TRUE(frame.grab().save(QString::fromStdString(out + "/ipic-menu-small.png")));
   Forms::UnloadAll();
   ClearMenuTargets();
   SetDialogService(previous);

@@ -15,12 +15,15 @@
 #include "ipic/indexfiles/logic/ipic_menu.h"
 #include "platform/basic/dates.h"
 #include "platform/basic/scripted_dialogs.h"
+#include "platform/basic/strings.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/ui/mdi_form.h"
 #include "platform/ui/qt_text.h"
 #include "shell/logic/main_menu_hooks.h"
 #include "shell/logic/menu_targets.h"
 #include "shell/logic/problem_log_copy.h"
+#include "tests/ipic/indexfiles/ftp_test_server.h"
+#include "tests/ipic/indexfiles/index_files_support.h"
 #include "tests/shell/mainmenu/mainmenu_test_support.h"
 
 namespace tw {
@@ -473,6 +476,87 @@ TEST_F(IpicMenuScreenTest, OpenedFromTheMainMenuTheSurveyFillsTheGrid) {
   EXPECT_FALSE(grid.ShowRowHeading());
   EXPECT_EQ(grid.MaxCol(), 4);
   EXPECT_NE(grid.TextRC(1, 1).find("bls"), String::npos);  // the survey listed the data root's bls folder
+}
+
+// Once the data input screen is registered, the load buttons open it through the
+// registry (never by knowing the screen): each with its own hand-over of the load
+// variables, which rest at 0 again afterwards. The projection buttons wait for their run.
+TEST_F(IpicMenuScreenTest, LoadButtonsOpenTheRegisteredDataInputScreen) {
+  WriteSettings();
+  RegisterDataInput();
+  ScriptedDialogs dialogs;
+  frmIpicMenu* menu = Forms::Show<frmIpicMenu>();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(menu->Command1->isEnabled());
+  ASSERT_TRUE(menu->Command11->isEnabled());
+  EXPECT_FALSE(menu->Command12->isEnabled());
+  EXPECT_FALSE(menu->Command13->isEnabled());
+  g.HoldIpicButton = 0;
+  menu->Command1->click();
+  menu->Command11->click();
+  EXPECT_EQ(seen_, (std::vector<Triple>{{1, 0, 0}, {2, 0, 2}}));
+  EXPECT_EQ((Triple{g.HoldIpicButton, g.Use23ForProj, g.DISDontAutoLoadOption}), (Triple{0, 0, 0}));
+  EXPECT_EQ(FromQString(menu->Text1->text()), "C:\\data\\input.xls\\Sheet1");
+  // The file list's fourth heading is blank, not the column's letter.
+  const String heading = menu->F1Book1->Book().ColHeadingText(4);
+  EXPECT_FALSE(heading.empty());
+  EXPECT_EQ(Trim(heading), "");
+}
+
+// The web download button run against a local FTP server: the program's PPI files are a
+// month behind and automatic downloads are off for the company, so the survey only says
+// so; the button (shown after a failed download) then fetches the files, the survey runs
+// again and lists the new month, and the progress texts and the button go.
+TEST_F(IpicMenuScreenTest, WebDownloadButtonFetchesTheIndexFilesFromTheServer) {
+  using test_support::PpiIndexThrough;
+  using test_support::Schedule;
+  using test_support::ScheduleLine;
+  ScopedFixedClock clock(DateSerial(2025, 12, 11));
+  const std::string schedule = Schedule({ScheduleLine("Oct", 2025, "11-13-2025", "11-14-2025"),
+                                         ScheduleLine("Nov", 2025, "12-11-2025", "12-10-2025"),
+                                         ScheduleLine("Dec", 2025, "01-14-2026", "01-13-2026")});
+  WriteText(InProg("bls/indx2025.ppi"), PpiIndexThrough(2025, 10));
+  WriteText(InProg("bls/indx2024.ppi"), PpiIndexThrough(2024, 12));
+  WriteText(InProg("bls/blswts.ppi"), "OLD WEIGHTS\r\n");
+  WriteText(InProg("bls/dates.bls"), schedule);
+  const fs::path remote = root_ / "srv" / "www" / "bls2010";
+  WriteText((remote / "dates.bls").string(), schedule);
+  WriteText((remote / "indx2025.ppi").string(), PpiIndexThrough(2025, 11));
+  WriteText((remote / "indx2024.ppi").string(), PpiIndexThrough(2024, 12));
+  WriteText((remote / "indx2023.ppi").string(), PpiIndexThrough(2023, 12));
+  WriteText((remote / "catname.ppi").string(), "PPI LIST\r\nCOMMCODE____ NAME\r\n01           Farm\r\n");
+  WriteText((remote / "blswts.ppi").string(), "NEW WEIGHTS\r\nCOMMCODE____  DEC24\r\n");
+  test_support::FtpServer server(root_ / "srv", root_);
+  ASSERT_GT(server.Port(), 0);
+  WriteText(InProg("indexdownload.ini"),
+            "HOST = 127.0.0.1\r\nPORT = " + std::to_string(server.Port()) + "\r\nTIMEOUT SECONDS = 5\r\n");
+  WriteSettings();  // automatic downloads off for this company
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMsgBox(TextMatch::Contains("automatic downloads are disabled"), TextMatch::Any(), vbOK);
+  frmIpicMenu* menu = ShowIpicMenu();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(server.Log().empty());  // nothing fetched by itself
+
+  menu->SetCommand7Visible(true);
+  EXPECT_EQ(FromQString(menu->Command7->text()), "Web Download of CPI or PPI files\n\nInternet connection required!!!!!");
+  dialogs.ExpectMsgBox(TextMatch::Any(), "Update of CPI or PPI files from Tarnwick Web site Completed!", vbOK, vbOKOnly);
+  menu->Command7->click();
+  dialogs.Verify();
+  EXPECT_EQ(Bytes(InProg("bls/indx2025.ppi")), PpiIndexThrough(2025, 11));
+  EXPECT_EQ(Bytes(InProg("bls/blswts.ppi")), Bytes((remote / "blswts.ppi").string()));
+  EXPECT_TRUE(FileThere(InProg("bls/indx2023.ppi")));
+  const std::vector<std::string> log = server.Log();
+  EXPECT_NE(std::find(log.begin(), log.end(), "RETR /www/bls2010/indx2025.ppi"), log.end());
+  EXPECT_NE(std::find(log.begin(), log.end(), "QUIT"), log.end());
+  EXPECT_FALSE(Shown(menu->Command7));
+  for (const QWidget* w : std::initializer_list<const QWidget*>{menu->Label6, menu->Label7, menu->Label8, menu->Text2})
+    EXPECT_FALSE(Shown(w));
+  EXPECT_EQ(g.IndexFolderTable(2, 2), "202511");  // the survey after the download
+  const WorkbookGrid& grid = menu->F1Book1->Book();
+  bool listed = false;
+  for (Long r = 1; r <= 20; ++r) listed = listed || (grid.TextRC(r, 1) == "indx2025.ppi" && grid.TextRC(r, 3) == "NOV2025");
+  EXPECT_TRUE(listed);
+  EXPECT_NE(g.InetState, 0);  // the transfer component's state reached the menu
 }
 
 TEST_F(IpicMenuScreenTest, WithDownloadsAllowedAndNoIndexFolderTheProgramsBlsIsNamed) {
