@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QUrl>
 #include <algorithm>
 #include <filesystem>
 
 #include "core/files/ipic_info.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
+#include "input/frmPoolCC.h"
 #include "ipic/indexfiles/frmIpicMenu.h"
 #include "ipic/indexfiles/logic/ipic_menu.h"
 #include "platform/basic/dates.h"
@@ -18,10 +20,12 @@
 #include "platform/basic/strings.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/ui/mdi_form.h"
+#include "platform/ui/show_help.h"
 #include "platform/ui/qt_text.h"
 #include "shell/logic/main_menu_hooks.h"
 #include "shell/logic/menu_targets.h"
 #include "shell/logic/problem_log_copy.h"
+#include "shell/screens/frmSysInfo.h"
 #include "tests/ipic/indexfiles/ftp_test_server.h"
 #include "tests/ipic/indexfiles/index_files_support.h"
 #include "tests/shell/mainmenu/mainmenu_test_support.h"
@@ -557,6 +561,52 @@ TEST_F(IpicMenuScreenTest, WebDownloadButtonFetchesTheIndexFilesFromTheServer) {
   for (Long r = 1; r <= 20; ++r) listed = listed || (grid.TextRC(r, 1) == "indx2025.ppi" && grid.TextRC(r, 3) == "NOV2025");
   EXPECT_TRUE(listed);
   EXPECT_NE(g.InetState, 0);  // the transfer component's state reached the menu
+}
+
+// The pool cost complements button (a declined creation of poolcc.xlp closes the screen
+// and leaves IpicYear at 0), the data path menu and Help, through the menu's handlers.
+TEST_F(IpicMenuScreenTest, PoolCostComplementsDataPathAndHelp) {
+  WriteSettings("DECEMBER", "DECEMBER", "DECEMBER", 1);
+  ScriptedDialogs dialogs;
+  frmIpicMenu* menu = Forms::Show<frmIpicMenu>();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(Shown(menu->Command5));
+  const String missing = "Pool cost complements file(poolcc.xlp) not found.\n\rSelect Yes to Create file.";
+  dialogs.ExpectMsgBox("MISSING FILE", missing, vbNo);
+  menu->Command5->click();
+  EXPECT_FALSE(Forms::IsLoaded<frmPoolCC>());
+  EXPECT_EQ(g.IpicYear, 0);
+  dialogs.ExpectMsgBox("MISSING FILE", missing, vbYes);
+  menu->Command5->click();
+  EXPECT_TRUE(Forms::IsLoaded<frmPoolCC>());
+  dialogs.Verify();
+  Forms::Unload<frmPoolCC>();
+
+  // "&Specify Top Level Data Path": the last data file is forgotten and the data path
+  // screen shows maximised.
+  g.LastIpicDataFile() = "C:\\data\\input.xls";
+  menu->ChangeTopLevel->trigger();
+  EXPECT_TRUE(g.LastIpicDataFile().empty());
+  frmSysInfo* dataPath = Forms::Find<frmSysInfo>();
+  ASSERT_NE(dataPath, nullptr);
+  EXPECT_EQ(dataPath->GetWindowState(), WindowState::Maximized);
+  Forms::Unload<frmSysInfo>();
+
+  // Help opens the program's help page.
+  const fs::path help = root_ / "help";
+  WriteText((help / "index.html").string(), "<html></html>");
+  SetHelpFolder(QString::fromStdString(help.string()));
+  std::vector<QUrl> opened;
+  SetHelpOpener([&opened](const QUrl& url) {
+    opened.push_back(url);
+    return true;
+  });
+  menu->activateWindow();
+  menu->HelpFile->trigger();
+  SetHelpOpener(nullptr);
+  SetHelpFolder(QString());
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_TRUE(opened[0].isLocalFile());
 }
 
 TEST_F(IpicMenuScreenTest, WithDownloadsAllowedAndNoIndexFolderTheProgramsBlsIsNamed) {

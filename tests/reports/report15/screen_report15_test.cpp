@@ -554,7 +554,21 @@ TEST_F(Report15ScreenTest, SampleCompanies) {
     g.ReportFilePrefix = "harbor-";
     report->Command4->click();
     ResetPrinterChoice();
-    EXPECT_FALSE(FindMatches(out, "harbor-Report15*.pdf").empty());
+    const std::vector<String> pdfs = FindMatches(out, "harbor-Report15*.pdf");
+    ASSERT_FALSE(pdfs.empty());
+    if (std::system("command -v pdftotext >/dev/null 2>&1") == 0) {
+      // Every pool printed, from the last sheet back, each page headed by the report's title.
+      std::string text;
+      FILE* p = popen(("pdftotext -layout '" + out + "/" + pdfs[0] + "' -").c_str(), "r");
+      char buf[4096];
+      while (p != nullptr && fgets(buf, sizeof buf, p) != nullptr) text += buf;
+      if (p != nullptr) pclose(p);
+      size_t titles = 0;
+      for (size_t at = text.find("REPORT 15"); at != std::string::npos; at = text.find("REPORT 15", at + 1)) ++titles;
+      EXPECT_EQ(titles, static_cast<size_t>(report->Book().NumSheets()));
+      EXPECT_NE(text.find("LIFO Reserve by Layer Schedule"), std::string::npos);
+      EXPECT_NE(text.find("FIFO BALANCE"), std::string::npos);
+    }
     const std::string xlsx = out + "/harbor-Report15.xlsx";
     ScriptedDialogs dialogs;
     dialogs.ExpectSaveFile("Save Report 15 To Excel", xlsx);
