@@ -112,8 +112,8 @@ void frmIpicInfo::BuildControls() {
   grid_ = new QGridLayout();
   grid_->setHorizontalSpacing(12);
   grid_->setVerticalSpacing(4);
-  grid_->setColumnStretch(1, 1);
-  grid_->setColumnStretch(2, 1);
+  grid_->setColumnMinimumWidth(0, 400);
+  grid_->setColumnStretch(3, 1);  // the rows keep to the left; notes stand beside their control
   outer->addLayout(grid_);
   outer->addStretch(1);
 
@@ -122,7 +122,7 @@ void frmIpicInfo::BuildControls() {
   const auto row = [this](QLabel* label, QWidget* control, QWidget* note = nullptr) {
     grid_->addWidget(label, row_, 0);
     grid_->addWidget(control, row_, 1, Qt::AlignLeft | Qt::AlignVCenter);
-    if (note) grid_->addWidget(note, row_, 2);
+    if (note) grid_->addWidget(note, row_, 2, Qt::AlignLeft | Qt::AlignVCenter);
     ++row_;
   };
   Label1 = MakeLabel(this, "Label1", "Month of company year end");

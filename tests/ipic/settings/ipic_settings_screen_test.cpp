@@ -1,0 +1,219 @@
+// The IPIC method settings screen frmIpicInfo as the user meets it: opened from the IPIC
+// menu and from the company setup screen, its rows shown and hidden by the choices, the
+// three exits, the IPIC menu's cost-complements button; offscreen, with the scripted
+// dialog service answering.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "core/files/ipic_info.h"
+#include "core/state/shared_state.h"
+#include "ipic/indexfiles/frmIpicInfo.h"
+#include "ipic/indexfiles/frmIpicMenu.h"
+#include "ipic/indexfiles/logic/ipic_menu.h"
+#include "platform/basic/scripted_dialogs.h"
+#include "platform/ui/mdi_form.h"
+#include "platform/ui/qt_text.h"
+#include "shell/cosetup/FrmCoInfoA.h"
+#include "shell/logic/main_menu_hooks.h"
+#include "shell/logic/menu_targets.h"
+#include "tests/shell/mainmenu/mainmenu_test_support.h"
+
+namespace tw {
+namespace {
+
+using testing_mainmenu::MainMenuTest;
+
+String Text(const QComboBox* combo) { return FromQString(combo->currentText()); }
+String Text(const QAbstractButton* button) { return FromQString(button->text()); }
+bool Shown(const QWidget* widget) { return !widget->isHidden(); }
+
+class IpicSettingsScreenTest : public MainMenuTest {
+ protected:
+  void SetUp() override {
+    MainMenuTest::SetUp();
+    g.CompanyName = "ACME SUPPLY";
+    g.PoolCount = 5;
+    g.LayerPricingMethod = SingleIndex;
+    g.DisableWebDownloads = 1;
+    main_ = std::make_unique<MDIForm1>();
+    main_->showMaximized();
+    RegisterIpicMenuScreens();
+    RegisterIpicSettingsScreens();
+  }
+  void TearDown() override {
+    ForgetTemporaryIpicSettings();
+    RegisterMainMenuHooks({});
+    main_.reset();
+    MainMenuTest::TearDown();
+  }
+  // ipicinfw.dat from the defaults with downloads off (no test reaches for a server).
+  void WriteDefaults() {
+    (void)GetIpicInfo();
+    g.DisableWebDownloads = 1;
+    ASSERT_TRUE(WriteIpicInfo().ok);
+  }
+  frmIpicInfo* OpenSettings() {
+    EXPECT_TRUE(OpenMenuTarget(MenuTarget::IpicMethodSettings));
+    return Forms::Find<frmIpicInfo>();
+  }
+  static void Choose(QComboBox* combo, const char* item) {
+    combo->setCurrentIndex(combo->findText(QString::fromLatin1(item)));
+    emit combo->activated(combo->currentIndex());
+  }
+  std::string File() { return Bytes(InCompany("ipicinfw.dat")); }
+  std::unique_ptr<MDIForm1> main_;
+};
+
+TEST_F(IpicSettingsScreenTest, ShowsTheSettingsAndTheRowsFollowTheChoices) {
+  WriteDefaults();
+  ScriptedDialogs dialogs;
+  frmIpicInfo* s = OpenSettings();
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(main_->Caption(), "IPIC METHOD SETTINGS FOR            ACME SUPPLY");
+  EXPECT_EQ(s->GetWindowState(), WindowState::Maximized);
+  EXPECT_EQ(s->Combo1->count(), 12);
+  EXPECT_EQ(Text(s->Combo1), "December");
+  EXPECT_EQ(Text(s->Combo3), kTenPercentOff);
+  EXPECT_EQ(Text(s->Combo5), "100%");
+  EXPECT_EQ(Text(s->Command3), "Exit and Use These Settings for Next Calculation but Don't Save Settings");
+  EXPECT_FALSE(s->Combo1->isEditable());
+  EXPECT_TRUE(s->Combo4->isEditable());
+  // Rows the screen never shows.
+  for (QWidget* w : std::initializer_list<QWidget*>{s->Check8, s->Check5, s->Check2, s->List3, s->Check11, s->Check10})
+    EXPECT_FALSE(Shown(w)) << FromQString(w->objectName());
+  EXPECT_FALSE(Shown(s->Text1) || Shown(s->List1) || Shown(s->Label11) || Shown(s->Combo8) || Shown(s->Check4));
+
+  Choose(s->Combo3, kTenPercentTotalDollars);
+  EXPECT_TRUE(Shown(s->Text1) && Shown(s->Label10) && Shown(s->Label18) && Shown(s->List1));
+  Choose(s->Combo3, kTenPercentPoolList);
+  EXPECT_TRUE(Shown(s->Text2) && Shown(s->Label25));
+  EXPECT_FALSE(Shown(s->Text1));
+  Choose(s->Combo3, kTenPercentOff);
+  EXPECT_FALSE(Shown(s->Text2) || Shown(s->Text1) || Shown(s->List1));
+  Choose(s->Combo5, kInflation80);
+  EXPECT_TRUE(Shown(s->Combo8) && Shown(s->Label16));
+  Choose(s->Combo5, kInflation100);
+  EXPECT_FALSE(Shown(s->Combo8));
+  s->Check3->click();
+  EXPECT_TRUE(Shown(s->Check4) && Shown(s->Label7) && Shown(s->Label17));
+  EXPECT_EQ(FromQString(s->Label8->text()), kCostLifoRetailCaption);
+  s->Check3->click();
+  EXPECT_FALSE(Shown(s->Check4));
+
+  // Saved: the choices reach the file and the screen goes.
+  Choose(s->Combo2, "June");
+  Choose(s->Combo3, kTenPercentPoolList);
+  s->Text2->setText(QStringLiteral("3 5;7"));
+  s->Command1->click();
+  EXPECT_FALSE(Forms::IsLoaded<frmIpicInfo>());
+  EXPECT_NE(File().find("INDEX MONTH:                                               June\r\n"), std::string::npos);
+  EXPECT_NE(File().find("USE FOR):        3,5\r\n"), std::string::npos);
+  // Opened again, it shows the file.
+  s = OpenSettings();
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(Text(s->Combo2), "June");
+  EXPECT_EQ(FromQString(s->Text2->text()), "3,5");
+  EXPECT_TRUE(Shown(s->Text2));
+  // Leaving without saving keeps the file.
+  const std::string before = File();
+  Choose(s->Combo2, "July");
+  s->Command2->click();
+  EXPECT_FALSE(Forms::IsLoaded<frmIpicInfo>());
+  EXPECT_EQ(File(), before);
+}
+
+TEST_F(IpicSettingsScreenTest, TheMenusCostComplementsButtonFollowsASaveWhenTheMenuIsOpen) {
+  WriteDefaults();
+  ScriptedDialogs dialogs;
+  // Without the IPIC menu the save does not create it.
+  frmIpicInfo* s = OpenSettings();
+  ASSERT_NE(s, nullptr);
+  s->Check3->click();
+  s->Command1->click();
+  EXPECT_FALSE(Forms::IsLoaded<frmIpicMenu>());
+  EXPECT_EQ(g.CostComplementsRequired(), 1);
+
+  frmIpicMenu* menu = Forms::Show<frmIpicMenu>();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(menu->Command3->isEnabled());  // the settings screen is registered
+  menu->Command3->click();
+  s = Forms::Find<frmIpicInfo>();
+  ASSERT_NE(s, nullptr);
+  EXPECT_TRUE(s->Check3->isChecked());
+  s->Check3->click();
+  s->Command1->click();
+  EXPECT_FALSE(Shown(menu->Command5));
+  EXPECT_EQ(Text(menu->Command5), "");
+  menu->Command3->click();
+  s = Forms::Find<frmIpicInfo>();
+  ASSERT_NE(s, nullptr);
+  s->Check3->click();
+  s->Command1->click();
+  EXPECT_TRUE(Shown(menu->Command5));
+  EXPECT_EQ(Text(menu->Command5), "IPIC POOL COST COMPLEMENTS");
+  EXPECT_TRUE(menu->isVisible());
+}
+
+TEST_F(IpicSettingsScreenTest, TemporaryUseThenReturnToTheMainMenu) {
+  WriteDefaults();
+  ScriptedDialogs dialogs;
+  bool mainShown = false;
+  MainMenuHooks hooks;
+  hooks.show_window = [&](bool minimised) { mainShown = !minimised; };
+  RegisterMainMenuHooks(hooks);
+  frmIpicMenu* menu = Forms::Show<frmIpicMenu>();
+  ASSERT_NE(menu, nullptr);
+  menu->Command3->click();
+  frmIpicInfo* s = Forms::Find<frmIpicInfo>();
+  ASSERT_NE(s, nullptr);
+  Choose(s->Combo2, "June");
+  Choose(s->Combo3, kTenPercentPoolDollars);
+  s->Command3->click();
+  EXPECT_FALSE(Forms::IsLoaded<frmIpicInfo>());
+  EXPECT_EQ(g.S(19), "DECEMBER");
+  EXPECT_EQ(g.S(21), "1");
+  EXPECT_NE(File().find("June"), std::string::npos);
+  EXPECT_NE(File().find("ON-POOL TOTAL"), std::string::npos);
+  menu->Command6->click();  // RETURN TO MAIN MENU
+  EXPECT_TRUE(mainShown);
+  EXPECT_FALSE(Forms::IsLoaded<frmIpicMenu>());
+  EXPECT_EQ(File().find("June"), std::string::npos);
+  EXPECT_NE(File().find("USE FOR):        OFF\r\n"), std::string::npos);
+  EXPECT_TRUE(g.S(19).empty() && g.S(21).empty());
+}
+
+TEST_F(IpicSettingsScreenTest, AFailedSaveKeepsTheScreenOpen) {
+  WriteDefaults();
+  ScriptedDialogs dialogs;
+  frmIpicInfo* s = OpenSettings();
+  ASSERT_NE(s, nullptr);
+  g.DiskDriveDefault = (root_ / "gone").string() + "/";
+  fileMessages_.clear();
+  s->Command1->click();
+  EXPECT_TRUE(Forms::IsLoaded<frmIpicInfo>());
+  ASSERT_EQ(fileMessages_.size(), 1u);
+  EXPECT_NE(fileMessages_[0].find("ipicinfw.dat"), String::npos);
+  s->close();  // the close box leaves without saving
+  QApplication::processEvents();
+  EXPECT_FALSE(Forms::IsLoaded<frmIpicInfo>());
+}
+
+TEST_F(IpicSettingsScreenTest, TheCompanySetupScreensMenuOpensTheSettings) {
+  MakeSyntheticCompany(2, 2);
+  WriteDefaults();
+  ScriptedDialogs dialogs;
+  ShowCompanySetup();
+  FrmCoInfoA* setup = Forms::Find<FrmCoInfoA>();
+  ASSERT_NE(setup, nullptr);
+  ASSERT_TRUE(setup->mnuIpicSettings->isEnabled());
+  setup->mnuIpicSettings->trigger();
+  EXPECT_FALSE(Forms::IsLoaded<FrmCoInfoA>());
+  frmIpicInfo* s = Forms::Find<frmIpicInfo>();
+  ASSERT_NE(s, nullptr);
+  EXPECT_TRUE(s->isVisible());
+  EXPECT_EQ(main_->Caption(), "IPIC METHOD SETTINGS FOR            " + g.CompanyName);
+}
+
+}  // namespace
+}  // namespace tw
