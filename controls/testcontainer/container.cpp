@@ -24,6 +24,13 @@ namespace stdfs = std::filesystem;
 void ContainerSite::OnChanged(com::DispId id) { log.push_back("changed " + std::to_string(id)); }
 
 void ContainerSite::OnEvent(int number, std::vector<com::Variant>& args) {
+  // A list asking for an item's text (QueryItem: the item, the text by reference).
+  if (number == 1 && args.size() == 2 && args[1].type() == com::Variant::Type::Ref) {
+    const long item = args[0].ToLong();
+    args[1].Deref() = com::Variant("Item " + std::to_string(item) + "\tColumn B " + std::to_string(item) + "\t" +
+                                   std::to_string(item * item));
+    return;
+  }
   std::string line = "event " + std::to_string(number);
   for (const com::Variant& a : args) line += " " + a.Describe();
   log.push_back(line);

@@ -2,7 +2,8 @@
 // in design and user mode, with its Properties and About box.
 //   tw_testcontainer                  the window
 //   tw_testcontainer --screenshots D  saves a picture of every dialog, page and About box
-//                                     of brdialog's controls and the meter into folder D
+//                                     of brdialog's controls, the meter and the list box
+//                                     into folder D
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -81,6 +82,39 @@ void MeterScreenshots(Container& container, const std::string& folder) {
   container.ShowAbout();
 }
 
+// The list with headings and a selection in each border effect, its pages and About box.
+void ListScreenshots(Container& container, const std::string& folder) {
+  using tw::com::PutProperty;
+  using tw::com::Variant;
+  std::string message;
+  if (!container.Place("BRVListLib.BRVList", &message)) {
+    std::fprintf(stderr, "%s\n", message.c_str());
+    return;
+  }
+  tw::com::Dispatch& list = *container.Placed();
+  QWidget* window = container.ControlWindow();
+  window->resize(280, 150);
+  window->show();
+  container.grab().save(QString::fromStdString(folder + "/list-design.png"));
+  container.SetUserMode(true);
+  PutProperty(list, 2, "9;12;6");  // ColWidths
+  const char* headings[] = {"Name", "Column B", "Square"};
+  for (int16_t i = 0; i < 3; ++i) PutProperty(list, 25, Variant(headings[i]), {Variant(i)});  // ColumnHeadings
+  PutProperty(list, 6, int32_t{40});        // ListCount
+  PutProperty(list, 20, int16_t{1});        // MultiSelect: simple
+  for (int32_t i : {1, 3, 4}) PutProperty(list, 24, true, {Variant(i)});  // Selected
+  window->setFocus();
+  for (int16_t effect = 0; effect <= 4; ++effect) {
+    PutProperty(list, 19, effect);  // BorderEffect
+    QApplication::processEvents();
+    // The container's picture: it shows the list's scroll bars too.
+    container.grab().save(QString::fromStdString(folder + "/list-effect" + std::to_string(effect) + ".png"));
+  }
+  container.SetUserMode(false);
+  container.ShowProperties();
+  container.ShowAbout();
+}
+
 // Every modal window that opens is saved as a picture and closed.
 void Screenshots(const std::string& folder) {
   std::filesystem::create_directories(folder);
@@ -148,6 +182,7 @@ void Screenshots(const std::string& folder) {
     container.SetUserMode(false);
   }
   MeterScreenshots(container, folder);
+  ListScreenshots(container, folder);
   std::filesystem::remove_all(config);
 }
 
