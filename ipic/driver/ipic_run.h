@@ -91,8 +91,9 @@ struct IpicRunContext {
   std::size_t ErrorsAtStart = 0;
   bool Report23SBuilt = false;
 
-  // Steps taken from elsewhere: the index file reader and the detail report builders.
-  // Empty ones do nothing (the run goes on). Tests replace them.
+  // Steps taken from elsewhere: the index file reader, the index phase, the pool loop and
+  // the detail report builders. Empty ones use the program's own (Report 23's builder; the
+  // others are stand-ins that change nothing); tests replace them.
   IpicRunStep OpenIndexFile;
   IpicRunStep LoadIndexes;
   IpicRunStep ComputePoolIndexes;

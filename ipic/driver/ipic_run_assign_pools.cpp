@@ -19,7 +19,6 @@ namespace tw {
 
 namespace {
 
-bool Present(Double amount) { return std::fabs(amount) > PresenceEpsilon; }
 
 // Leaf marks and component lists of the PPI rows.
 void BuildPpiTree(IpicRunContext& run) {
@@ -118,7 +117,7 @@ bool CheckMissingPoolNumbers(IpicRunContext& run) {
         g.IpicRowPool(p, r) = CategoryPool(series, category);
       }
       const Double amount = g.SheetHasPoolColumn != 0 ? g.LineFifo(p, r) : g.LineFifo(0, r);
-      if (g.IpicRowPool(p, r) != 0 || !Present(amount) || p > kMaxPools || g.PoolName(p).empty()) continue;
+      if (g.IpicRowPool(p, r) != 0 || !HasDollars(amount) || p > kMaxPools || g.PoolName(p).empty()) continue;
       const String text = "Pool number assignment is not complete." + kRunBreak + kRunBreak +
                           "Your options are to either assign pool numbers to the" + label +
                           "General Categories or let Tarnwick to automatically determine IPIC Method pools using the "
@@ -210,11 +209,11 @@ bool AssignPools(IpicRunContext& run) {
   g.TotalPoolFifo = 0;
   for (Integer p = 1; p <= g.IpicPoolCount; ++p) {
     for (long r = g.FirstCategoryRow; r <= g.CategoryRowIndex; ++r) {
-      if (Present(g.LineFifo(p, r))) {
+      if (HasDollars(g.LineFifo(p, r))) {
         g.PoolFifoTotal(p) += g.LineFifo(p, r);
         if (g.SecondDollarColumn != 0) g.PoolSecondFifoTotal(p) += g.LineSecondFifo(p, r);
         g.PoolInRun(p) = 1;
-      } else if (g.SecondDollarColumn != 0 && Present(g.LineSecondFifo(p, r))) {
+      } else if (g.SecondDollarColumn != 0 && HasDollars(g.LineSecondFifo(p, r))) {
         g.PoolInRun(p) = 1;
       }
     }

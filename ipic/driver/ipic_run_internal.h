@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 
+#include "core/state/ipic_state.h"
 #include "ipic/computations/run_hooks.h"
 #include "ipic/driver/ipic_run.h"
 #include "platform/basic/types.h"
@@ -9,6 +10,9 @@
 namespace tw {
 
 inline RunHooks& Host() { return IpicRunHooks(); }
+
+// An amount counts as dollars when its absolute value is above the presence tokens'.
+inline bool HasDollars(Double amount) { return amount > PresenceEpsilon || amount < -PresenceEpsilon; }
 
 // The numeric value of a cell that is no dollar amount (a code, a POOL cell): the number
 // its text begins with; a number too large to hold reads as 0 (no pool, no code).

@@ -14,7 +14,6 @@ namespace tw {
 
 namespace {
 
-bool Present(Double amount) { return std::fabs(amount) > PresenceEpsilon; }
 bool Leaf(long r) { return g.RowRecoding(r).empty(); }
 
 // Rows of a general category take part in every pool that holds dollars in it.
@@ -67,7 +66,7 @@ void PlacePresenceTokens(IpicRunContext& run) {
 bool CheckConsistency(IpicRunContext& run) {
   for (Integer p = run.FirstRunPool; p <= g.IpicPoolCount; ++p) {
     for (long r = g.FirstCategoryRow; r <= g.CategoryRowIndex; ++r) {
-      if (g.IpicRowPool(p, r) != p || !Present(g.LineFifo(p, r))) continue;
+      if (g.IpicRowPool(p, r) != p || !HasDollars(g.LineFifo(p, r))) continue;
       Integer flag = 0;
       for (long r2 = r + 1; r2 <= g.CategoryRowIndex && g.CategoryLevel(r2) > g.CategoryLevel(r); ++r2) {
         if (!Leaf(r2)) continue;
@@ -168,7 +167,7 @@ void SetGeneralCategoryTotals(IpicRunContext& run) {
   for (Integer p = run.FirstRunPool; p <= g.IpicPoolCount; ++p) {
     for (long r = g.FirstCategoryRow; r <= g.CategoryRowIndex; ++r) {
       Host().Pump();
-      if (!Present(g.LineFifo(p, r))) continue;
+      if (!HasDollars(g.LineFifo(p, r))) continue;
       Integer c = categories[static_cast<std::size_t>(r - g.FirstCategoryRow)];
       if (c < 0 || c > groups) c = 0;
       totals[static_cast<std::size_t>(c)] += g.LineFifo(p, r);

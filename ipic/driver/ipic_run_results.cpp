@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/state/shared_state.h"
+#include "ipic/computations/report23.h"
 #include "ipic/computations/report23s.h"
 #include "ipic/driver/ipic_run_internal.h"
 #include "ipic/indexfiles/logic/reference_opener.h"
@@ -15,7 +16,7 @@ namespace tw {
 
 namespace {
 
-bool NoDollars(Integer p, long r) { return std::fabs(g.LineFifo(p, r)) <= PresenceEpsilon; }
+bool NoDollars(Integer p, long r) { return !HasDollars(g.LineFifo(p, r)); }
 bool Contains(const String& text, const String& piece) { return InStr(text, piece) > 0; }
 
 template <typename T>
@@ -202,7 +203,11 @@ bool BuildSummary(IpicRunContext& run) {
 bool BuildDetails(IpicRunContext& run) {
   Host().PercentValue(90);
   std::size_t before = g.IpicRunErrors.size();
-  if (run.BuildReport23) run.BuildReport23();
+  if (run.BuildReport23) {
+    run.BuildReport23();
+  } else {
+    BuildReport23(g.IndexFolderTable(0, 0));
+  }
   if (!NoRecordedFailure(run, before)) return false;
   Host().PercentValue(95);
   const bool afterIndex = g.IpicOpt(8) == 1 && g.CostCompsApplied == 1;

@@ -13,7 +13,7 @@ namespace tw {
 
 namespace {
 
-bool HasFifo(Integer p, long r) { return std::fabs(g.LineFifo(p, r)) > PresenceEpsilon; }
+bool HasFifo(Integer p, long r) { return HasDollars(g.LineFifo(p, r)); }
 
 void Mark(Integer p, long r) { g.RowInPool(p, r) = 1; }
 void HandPool(Integer p, long r, long from) {

@@ -19,6 +19,7 @@ namespace {
 }  // namespace
 #else
 #include "fuzz_entries.h"
+#include "fuzz_entries_driver.h"
 #include "fuzz_entries_ipic.h"
 #endif
 
@@ -41,6 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tw::fuzz::BlsWeightsColumns(data, size);
 #elif defined(TW_FUZZ_READER_datesbls)
   tw::fuzz::ReleaseScheduleFile(data, size);
+#elif defined(TW_FUZZ_READER_ipicrun)
+  tw::fuzz::IpicRunSheetAndCategoryList(data, size);
 #elif defined(TW_FUZZ_READER_workbook)
   tw::fuzz::WorkbookFile(data, size);
 #endif

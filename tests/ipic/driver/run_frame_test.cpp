@@ -42,6 +42,16 @@ TEST_F(RunFrame, CompletedRunMovesTheMeterThroughEveryPhaseAndKeepsTheYear) {
   EXPECT_EQ(OpenIpicReferenceFileCount(), 0);
 }
 
+TEST_F(RunFrame, CostComplementsAppliedAfterTheIndexAreOnAgainAfterTheRun) {
+  g.IpicOpt(6) = 1;
+  g.IpicOpt(8) = 1;
+  g.ResizePoolCostComplement(g.PoolCount);
+  RunIpicCalculation();
+  EXPECT_EQ(g.IpicYear, 2016);
+  EXPECT_EQ(g.CostCompsApplied, 1);
+  EXPECT_EQ(g.IpicOpt(6), 1);
+}
+
 TEST_F(RunFrame, DualIndexRunWithoutInflatorMonthsStopsAtTheStart) {
   g.LayerPricingMethod = 5;
   RunIpicCalculation();

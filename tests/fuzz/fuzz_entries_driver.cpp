@@ -1,0 +1,116 @@
+#include "fuzz_entries_driver.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/state/shared_state.h"
+#include "ipic/driver/ipic_run.h"
+#include "ipic/indexfiles/logic/reference_opener.h"
+#include "platform/basic/dialogs.h"
+#include "platform/basic/error.h"
+
+namespace tw::fuzz {
+namespace {
+
+const std::filesystem::path& ScratchFolder() {
+  static const std::filesystem::path folder = [] {
+    auto p = std::filesystem::temp_directory_path() / ("tw_fuzz_driver_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(p);
+    return p;
+  }();
+  return folder;
+}
+
+class QuietDialogs : public DialogService {
+ protected:
+  int DoMsgBox(const String&, int buttons, const String&) override { return MsgBoxSafeAnswer(buttons); }
+  String DoInputBox(const String&, const String&, const String&) override { return String(); }
+  FileDialogResult DoFileDialog(const FileDialogRequest&) override { return FileDialogResult{}; }
+};
+
+std::vector<std::vector<std::string>> SheetRows(const std::string& text) {
+  std::vector<std::vector<std::string>> rows(1);
+  std::string cell;
+  for (char c : text) {
+    if (c == '\n') {
+      rows.back().push_back(cell);
+      cell.clear();
+      rows.emplace_back();
+    } else if (c == '\t') {
+      rows.back().push_back(cell);
+      cell.clear();
+    } else if (c != '\r') {
+      cell += c;
+    }
+  }
+  rows.back().push_back(cell);
+  return rows;
+}
+
+}  // namespace
+
+void IpicRunSheetAndCategoryList(const std::uint8_t* data, std::size_t size) {
+  if (size < 1) return;
+  static QuietDialogs quiet;
+  DialogService* previous = SetDialogService(&quiet);
+  ResetSharedState();
+  const int flags = data[0];
+  const std::string rest(reinterpret_cast<const char*>(data + 1), size - 1);
+  const std::size_t split = rest.find('\f');
+  const std::string sheet = rest.substr(0, split);
+  const std::string list = split == std::string::npos ? std::string() : rest.substr(split + 1);
+  const bool ppi = (flags & 1) != 0;
+  {
+    std::ofstream out(ScratchFolder() / (ppi ? "catname.ppi" : "catname.cpi"), std::ios::binary | std::ios::trunc);
+    out.write(list.data(), static_cast<std::streamsize>(list.size()));
+  }
+  g.DiskDriveDefault = ScratchFolder().string() + "/";
+  g.HoldSysInfoProg = ScratchFolder().string();
+  g.HoldSysInfoData = ScratchFolder().string();
+  g.ProgramVersion = "5.4.14";
+  g.IpicYear = 2016;
+  g.IpicPeriodLabel.clear();
+  g.YearEndMonth() = "DECEMBER";
+  g.IpicOpt(10) = 12;
+  g.S(6) = "DECEMBER";
+  g.S(7) = "DECEMBER";
+  g.S(8) = "100%";
+  g.PoolCount = 3;
+  g.SheetHasPoolColumn = (flags & 2) != 0 ? 1 : 0;
+  g.SecondDollarColumn = (flags & 4) != 0 ? 1 : 0;
+  g.CpiDrugReplacement = (flags & 8) != 0 ? 1 : 0;
+  const std::vector<std::vector<std::string>> rows = SheetRows(sheet);
+  g.InputSheet.ReDim(0, static_cast<long>(rows.size()) + 4, 0, 4 + g.SheetHasPoolColumn);
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    for (std::size_t c = 0; c < rows[r].size() && static_cast<long>(c) + 1 <= g.InputSheet.UBound(2); ++c) {
+      g.InputSheet(static_cast<long>(r) + 5, static_cast<long>(c) + 1) = rows[r][c];
+    }
+  }
+  IpicRunContext run;
+  run.SettingsAtStart = IpicSettingsAtStart{g.IpicOpt, g.S, g.TenPercentPools, g.CategoryPoolNumber};
+  try {
+    if (PrepareRun(run) && ScanInputSheet(run)) {
+      // The category rows of the codes the sheet lists, as the code tree would keep them.
+      if (g.PpiInUse == 1) {
+        g.CodeWidth = 12;
+        run.PpiCodeList = run.SheetPpiCodes;
+        run.PpiCodeCount = static_cast<Integer>(run.SheetPpiCodes.size());
+      } else {
+        g.FirstCategoryRow = 101;
+        g.CategoryRowIndex = 400;
+      }
+      g.IpicPoolCount = 12;
+      (void)LoadCategoryNames(run);
+    }
+  } catch (const BasicError&) {
+    // A runtime error is a valid end of the run (the run's handler reports it).
+  }
+  while (OpenIpicReferenceFileCount() > 0) CloseIpicReferenceFile(g.FileNumber--);
+  SetDialogService(previous);
+}
+
+}  // namespace tw::fuzz
