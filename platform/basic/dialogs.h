@@ -47,6 +47,7 @@ enum class FileDialogKind { Open, Save };
 // Flags of a file dialog request.
 constexpr long kFileOverwritePrompt = 0x2;     // Save As asks before replacing a file
 constexpr long kFileAllowMultiSelect = 0x200;  // Open accepts several files
+constexpr long kFileMustExist = 0x1000;        // Open takes only an existing file; without it a name may be typed
 
 struct FileFilter {
   String description;  // "LIFO Input Data(.prn)"

@@ -138,8 +138,16 @@ std::unique_ptr<QFileDialog> BuildFileDialog(const FileDialogRequest& r, QWidget
     d->setOption(QFileDialog::DontConfirmOverwrite, (r.flags & kFileOverwritePrompt) == 0);
   } else {
     d->setAcceptMode(QFileDialog::AcceptOpen);
-    d->setFileMode((r.flags & kFileAllowMultiSelect) ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    // As the system dialog does, Open takes a typed name of a file not there yet unless the
+    // caller asks for an existing one (a new company's folder holds no file at all).
+    if (r.flags & kFileAllowMultiSelect)
+      d->setFileMode(QFileDialog::ExistingFiles);
+    else
+      d->setFileMode((r.flags & kFileMustExist) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
   }
+  // Large enough that the list shows each file's size, type and date beside its name.
+  d->setViewMode(QFileDialog::Detail);
+  d->resize(kFileDialogWidth, kFileDialogHeight);
   // Start folder: the folder named, or the folder of the file named.
   QString dir = QtPath(r.initialDir);
   if (!dir.isEmpty()) {

@@ -34,7 +34,10 @@ QMessageBox::StandardButton StandardButtonOf(int answer);
 // The name-filter list of a file dialog: "Excel files(.xls) (*.xls)"; "*.*" lists every
 // file; several patterns may be separated by ";".
 QStringList FileDialogNameFilters(const std::vector<FileFilter>& filters);
-// A file dialog set up for a request (title, folder, filters, proposed name, options).
+// A file dialog set up for a request (title, folder, filters, proposed name, options). It
+// opens in the detail view at this size, which shows the size, type and date columns.
+constexpr int kFileDialogWidth = 900;
+constexpr int kFileDialogHeight = 540;
 std::unique_ptr<QFileDialog> BuildFileDialog(const FileDialogRequest& request, QWidget* parent = nullptr);
 
 // The window that owns dialogs: the active window, else the main window, else none.

@@ -56,7 +56,15 @@ String LastPeriodClosedText() { return "Last Period Closed=" + Last(); }
 
 bool ProjectionShown() { return g.RetailOrCost != RetailMethod; }
 
-bool NonIpicInputShown() { return ExistQuietly(g.WherePath + "*Bhist.dat"); }
+bool NonIpicInputShown() { return ExistQuietly(g.WherePath + "*Bhist.dat") || PoolBasedInNextPeriod(); }
+
+bool PoolBasedInNextPeriod() {
+  if (!NextPeriodExists()) return false;
+  for (long p = 1; p <= g.PoolCount && p <= kMaxPools; ++p) {
+    if (!Trim(g.PoolName(p)).empty() && g.PoolBasePeriod(p) == g.PeriodsClosed + 1) return true;
+  }
+  return false;
+}
 
 bool UnicapButtonsShown() {
   return ExistQuietly(g.DiskDriveDefault + "uccrates.xlp") && ExistQuietly(g.WherePath + "Bhist.dat");

@@ -43,8 +43,11 @@ String LastPeriodClosedText();
 
 // A retail company (RetailOrCost 1) has no projection frame and no Report 1 button.
 bool ProjectionShown();
-// The non-IPIC data input frame and Screen 3 button: a file matching WherePath & "*Bhist.dat".
+// The non-IPIC data input frame and Screen 3 button: a file matching WherePath & "*Bhist.dat",
+// or a named pool based in the next period (its base data are entered on Screen 3, so a new
+// company whose pools all start there has no history to enter first).
 bool NonIpicInputShown();
+bool PoolBasedInNextPeriod();
 // The six "With UNICAP" buttons: DiskDriveDefault & "uccrates.xlp" and WherePath & "Bhist.dat".
 bool UnicapButtonsShown();
 // The IPIC reports button: a file matching DiskDriveDefault & "i*.xlp".

@@ -302,7 +302,9 @@ void frmCoSelect::Command2_Click() {
     return;
   }
   MakeProgramFolderCurrent();
-  const String chosen = FileDialog1.FileName;
+  String chosen = FileDialog1.FileName;
+  // A folder chosen as such (a new company's empty folder) stands for its setup file.
+  if (FolderExists(chosen)) chosen = WithTrailingSeparator(chosen) + "Coinfow.dat";
   RunLeaveCompanySteps();
   g.WherePath = FolderOfFile(chosen);
   g.DiskDriveDefault = g.WherePath;

@@ -285,6 +285,28 @@ TEST_F(ScreensTest, ChoosingAFileThatIsNoSetupFileAsksToCreateANewCompany) {
   EXPECT_FALSE(Forms::IsLoaded<frmCoSelect>());
 }
 
+// A new company's empty folder: chosen as a folder, or by the proposed name that is not
+// there yet, it leads to the new-company question for that folder.
+TEST_F(ScreensTest, AnEmptyFolderLeadsToTheNewCompanyQuestion) {
+  MakeCompany("ACME", "ACME INC.", "12/31/2023");
+  std::filesystem::create_directories(InData("EMPTY"));
+  ScriptedDialogs dialogs;
+  frmCoSelect* selection = OpenCompanySelection();
+  ASSERT_NE(selection, nullptr);
+  for (const String& answer : {InData("EMPTY"), InData("EMPTY/Coinfow.dat")}) {
+    SCOPED_TRACE(answer);
+    g.NewCompanyFlag = 0;
+    dialogs.ExpectOpenFile(TextMatch::Any(), answer);
+    dialogs.ExpectMsgBox("CREATE NEW Tarnwick COMPANY DATA FILES", TextMatch::Any(), vbYes);
+    selection->Command2_Click();
+    EXPECT_EQ(g.NewCompanyFlag, 1);
+    EXPECT_EQ(g.DiskDriveDefault, InData("EMPTY") + "/");
+    EXPECT_EQ(g.WherePath, InData("EMPTY") + "/");
+    EXPECT_TRUE(Forms::IsLoaded<FrmCoInfoA>());
+    Forms::Unload<FrmCoInfoA>();
+  }
+}
+
 TEST_F(ScreensTest, BatchButtonShowsForHoldingCompaniesAndTheFolderKey) {
   struct Case {
     String company;

@@ -214,15 +214,17 @@ void Report16Editor::Paste_Click() {
 void Report16Editor::Edited() {
   // The build's new-history marks stay as they are: an edit on another sheet must not
   // make a pool without history look like one with history.
+  // Calculate is offered from the first entry on the sheet typed on: a sheet change has
+  // already taken it away from the sheet left (SheetChanged).
   const Long s = grid_.Sheet();
   if (!editingHidden_ && g.IpicYear == 0 && g.SheetHasNewHistory.UBound() > 0) {
     if (g.SheetHasNewHistory.Get(s) != 0) {
       menus_.viewOnlyMode = false;
       menus_.editDataMode = true;
       menus_.editHdVisible = true;
-      if (g.ReportSelector == s) menus_.calculate = true;
+      menus_.calculate = true;
     } else if (menus_.editDataMode) {
-      if (g.ReportSelector == s) menus_.calculate = true;
+      menus_.calculate = true;
     }
   }
   g.ReportSelector = static_cast<Integer>(s);

@@ -57,5 +57,8 @@ PoolHistoryBuildConfig Report16BuildConfig();
 // The note of a workbook without a reportable pool: one sheet holding it in row 7.
 inline constexpr const char* kNoReportablePoolNote =
     "No pool is reportable for this period: no pool has a name and a base period up to the period chosen.";
+// The note for the workbook without a reportable pool: kNoReportablePoolNote, or, when named
+// pools have their base period in the period after the one shown, where their base data go.
+String NoReportablePoolNote();
 
 }  // namespace tw

@@ -105,6 +105,23 @@ String FailureMessage(const String& report, const BuildPlace& place, const Strin
 
 void SetReport16StepHook(std::function<void(Integer, const String&)> hook) { StepHook() = std::move(hook); }
 
+String NoReportablePoolNote() {
+  const Integer next = g.PeriodsClosed + 1;
+  if (next > kMaxPeriods) return kNoReportablePoolNote;
+  String pools;
+  int count = 0;
+  for (Integer p = 1; p <= g.PoolCount; ++p) {
+    if (Trim(g.PoolName(p)).empty() || g.PoolBasePeriod(p) != next) continue;
+    pools += (count++ > 0 ? ", " : "") + std::to_string(p);
+  }
+  if (count == 0) return kNoReportablePoolNote;
+  const String label = Trim(g.PeriodName.Get(next));
+  return String(count == 1 ? "Pool " : "Pools ") + pools + (count == 1 ? " has" : " have") +
+         " its base period in " + label + ", the next period: there is no history to enter here yet. Enter the base "
+         "period data on Screen 3 (\"Enter Values For " + label + " (Screen 3)\" on the Main Menu) and close " + label +
+         "; from then on the history is shown and edited here.";
+}
+
 String LoadingStatusText(Integer pool, Integer poolCount) {
   return "Loading Pool " + Str(pool) + " of " + CStr(poolCount) + "...Please Be Patient.";
 }
@@ -176,7 +193,7 @@ Report16BuildResult BuildPoolHistoryWorkbook(WorkbookGrid& book, const PoolHisto
       book.SetSheet(1);
       book.SetTextRC(1, 1, g.CompanyName);
       book.SetTextRC(2, 1, variant.unicap ? config.titleUnicap : config.title);
-      book.SetTextRC(7, 1, kNoReportablePoolNote);
+      book.SetTextRC(7, 1, NoReportablePoolNote());
     }
     g.ResizeSheetArrays(numSheets);
     g.IpicYear = 1;

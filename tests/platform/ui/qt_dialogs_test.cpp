@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -104,8 +106,41 @@ TEST(QtFileDialog, RequestSetsModeFolderNameSuffixAndOverwritePrompt) {
   open.defaultExt = "*.*";
   auto o = BuildFileDialog(open);
   EXPECT_EQ(o->acceptMode(), QFileDialog::AcceptOpen);
-  EXPECT_EQ(o->fileMode(), QFileDialog::ExistingFile);
+  EXPECT_EQ(o->fileMode(), QFileDialog::AnyFile);  // a name may be typed, as in the system dialog
   EXPECT_EQ(o->defaultSuffix(), "");
+  open.flags = kFileMustExist;
+  EXPECT_EQ(BuildFileDialog(open)->fileMode(), QFileDialog::ExistingFile);
+  open.flags = kFileAllowMultiSelect;
+  EXPECT_EQ(BuildFileDialog(open)->fileMode(), QFileDialog::ExistingFiles);
+}
+
+TEST(QtFileDialog, OpensInTheDetailViewLargeEnoughForItsColumns) {
+  for (FileDialogKind kind : {FileDialogKind::Open, FileDialogKind::Save}) {
+    FileDialogRequest r;
+    r.kind = kind;
+    auto d = BuildFileDialog(r);
+    EXPECT_EQ(d->viewMode(), QFileDialog::Detail);
+    EXPECT_GE(d->width(), 860);
+    EXPECT_GE(d->height(), 500);
+  }
+}
+
+// A new company's folder is empty: Open there takes the proposed setup file's name, so
+// the user reaches the new-company question.
+TEST(QtFileDialog, OpenInAnEmptyFolderTakesTheProposedName) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  FileDialogRequest r;
+  r.initialDir = FromQString(dir.path());
+  r.fileName = "Coinfow.dat";
+  r.filters = {{"COMPANY DATA FILES", "Coinfow.dat"}, {"ALL FILES", "*.*"}};
+  auto d = BuildFileDialog(r);
+  QMetaObject::invokeMethod(d.get(), "accept");  // Open pressed
+  EXPECT_EQ(d->result(), QDialog::Accepted);
+  ASSERT_EQ(d->selectedFiles().size(), 1);
+  EXPECT_EQ(QFileInfo(d->selectedFiles().front()).fileName(), "Coinfow.dat");
+  EXPECT_EQ(QFileInfo(d->selectedFiles().front()).absoluteDir().canonicalPath(), QDir(dir.path()).canonicalPath());
+
 }
 
 // Presses a button of the message box the real service shows next.

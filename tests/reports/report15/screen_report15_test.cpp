@@ -218,9 +218,9 @@ TEST_F(Report15ScreenTest, EditorEnablingLeavingAndOverwriteQuestions) {
   ScriptedDialogs dialogs;
   report->EditDataMode->trigger();
   ASSERT_TRUE(report->EditDataMode->isChecked());
-  // The first edit only records its sheet; a second on the same sheet enables Calculate.
+  // The first edit enables Calculate.
   ASSERT_TRUE(book.UserEdit(8, 2, "5600"));
-  EXPECT_FALSE(report->Calculate->isEnabled());
+  EXPECT_TRUE(report->Calculate->isEnabled());
   ASSERT_TRUE(book.UserEdit(8, 3, "1.05"));
   ASSERT_TRUE(report->Calculate->isEnabled());
   report->Calculate->trigger();

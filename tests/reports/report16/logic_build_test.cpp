@@ -6,6 +6,7 @@
 #include "tests/support/history_company.h"
 #include "reports/report16/logic/report16_build.h"
 #include "reports/report16/logic/report16_columns.h"
+#include "reports/report16/logic/pool_history_config.h"
 #include "tests/platform/fs/temp_dir.h"
 
 namespace tw {
@@ -266,6 +267,28 @@ TEST_F(BuildTest, BaseThreeOfTenAndTheNewHistoryNote) {
   const double pool1 = book.NumberRC(14, MapCol(ColLifoInventory));
   book.SetSheet(3);
   EXPECT_NEAR(book.NumberRC(16, MapCol(ColLifoInventory)), pool1, 0.01);
+}
+
+// Pools that start in the next period have no history yet: the one sheet says where their
+// base data are entered instead of staying empty.
+TEST_F(BuildTest, PoolsBasedInTheNextPeriodAreSentToScreenThree) {
+  CompanyShape shape;
+  shape.periodsClosed = 1;
+  shape.pools = {PoolHistory{"ONE", 2, {}, {}}, PoolHistory{"TWO", 2, {}, {}}};
+  Write(shape);
+  const Report16BuildResult r = Build();
+  ASSERT_TRUE(r.completed) << r.failure;
+  ASSERT_EQ(book.NumSheets(), 1);
+  const String note = book.TextRC(7, 1);
+  EXPECT_NE(note.find("Pools 1, 2 have"), String::npos) << note;
+  EXPECT_NE(note.find("Enter Values For 12/31/2002 (Screen 3)"), String::npos) << note;
+
+  // A pool based two periods ahead gives the plain note.
+  shape.pools = {PoolHistory{"ONE", 3, {}, {}}};
+  Write(shape);
+  WorkbookGrid later;
+  ASSERT_TRUE(BuildReport16Workbook(later).completed);
+  EXPECT_EQ(later.TextRC(7, 1), kNoReportablePoolNote);
 }
 
 TEST_F(BuildTest, FifoPoolsAndThousandsNote) {

@@ -189,18 +189,23 @@ TEST_F(CommandsTest, NoToTheSheetQuestionGivesUpTheSave) {
   EXPECT_EQ(g.SelectedPeriod, 0);
 }
 
-TEST_F(CommandsTest, EditsKeepTheNewHistoryMarksAndEnableCalculateOnTheRecordedSheet) {
+TEST_F(CommandsTest, EditsKeepTheNewHistoryMarksAndEnableCalculateAtTheFirstEntry) {
   ThreePools();
   editor_->EditDataMode_Click();
   grid_.SetSheet(2);
+  editor_->SheetChanged();
   ASSERT_TRUE(grid_.UserEdit(7, 2, "5"));
   editor_->Edited();
-  EXPECT_FALSE(editor_->Menus().calculate);  // the first edit on sheet 2 records the sheet
+  EXPECT_TRUE(editor_->Menus().calculate);  // one entry is enough to calculate the sheet
   EXPECT_EQ(g.ReportSelector, 2);
-  EXPECT_EQ(g.SheetHasNewHistory(3), 1);     // the marks of the build stay
+  EXPECT_EQ(g.SheetHasNewHistory(3), 1);    // the marks of the build stay
+  EXPECT_FALSE(grid_.Modified());
+  // Leaving the sheet takes Calculate away; the next entry on the new sheet gives it back.
+  grid_.SetSheet(1);
+  editor_->SheetChanged();
+  EXPECT_FALSE(editor_->Menus().calculate);
   editor_->Edited();
   EXPECT_TRUE(editor_->Menus().calculate);
-  EXPECT_FALSE(grid_.Modified());
 
   // An edit on a sheet of new history switches to edit mode by itself.
   editor_->ViewOnlyMode_Click();

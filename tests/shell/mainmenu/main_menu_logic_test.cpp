@@ -104,6 +104,39 @@ TEST_F(MainMenuLogicTest, OptionalButtonsFollowTheCompanyFiles) {
   EXPECT_TRUE(FifoPoolsNamed());
 }
 
+// Screen 3's button: with a history file, or, before any history, when a pool's base
+// period is the next period (its base data are entered on Screen 3).
+TEST_F(MainMenuLogicTest, ScreenThreeButtonShowsWithHistoryOrAPoolBasedInTheNextPeriod) {
+  Labels(100);
+  g.PeriodsClosed = 1;
+  g.PoolCount = 2;
+  g.PoolName(1) = "Hardware";
+  g.PoolName(2) = "Paint";
+  struct Case {
+    Integer base1, base2;
+    bool history, shown;
+  } cases[] = {
+      {1, 1, false, false},  // history to be entered first, in the history editor
+      {1, 2, false, true},   // pool 2 starts in the next period
+      {2, 2, false, true},
+      {3, 3, false, false},  // not before the period after next
+      {1, 1, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.base1) + " " + std::to_string(c.base2) + " " + std::to_string(c.history));
+    std::filesystem::remove(InCompany("bhist.dat"));
+    if (c.history) WriteText(InCompany("bhist.dat"), "");
+    g.PoolBasePeriod(1) = c.base1;
+    g.PoolBasePeriod(2) = c.base2;
+    EXPECT_EQ(NonIpicInputShown(), c.shown);
+  }
+  std::filesystem::remove(InCompany("bhist.dat"));
+  g.PoolBasePeriod(2) = 2;
+  g.PoolName(2) = "  ";  // a pool without a name counts for nothing
+  EXPECT_FALSE(PoolBasedInNextPeriod());
+  EXPECT_FALSE(NonIpicInputShown());
+}
+
 TEST_F(MainMenuLogicTest, RequireHistoryFileRefusesWithoutBhistAndSetsTheFlag) {
   g.DiskDriveDefault = "/elsewhere/";
   {

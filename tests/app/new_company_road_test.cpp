@@ -1,0 +1,152 @@
+// A new user's road through the program's screens, as wired by the program itself: from an
+// empty folder chosen on the company selection, through the company setup with two pools
+// based in period 1, the base history typed into the history editor, the first period's
+// inputs on Screen 3, to the closed first period.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <filesystem>
+
+#include "app/screen_registry.h"
+#include "core/files/layer_history.h"
+#include "core/files/lifo_inputs.h"
+#include "core/log/problem_log.h"
+#include "core/state/shared_state.h"
+#include "input/frmScreen3.h"
+#include "platform/basic/format.h"
+#include "platform/basic/scripted_dialogs.h"
+#include "platform/ui/forms.h"
+#include "platform/ui/mdi_form.h"
+#include "platform/ui/qt_text.h"
+#include "reports/report16/frmRpt16.h"
+#include "shell/cosetup/FrmCoInfoA.h"
+#include "shell/logic/menu_targets.h"
+#include "shell/logic/pools_periods_sheets.h"
+#include "shell/mainmenu/frmMAIN.h"
+#include "shell/screens/frmCoSelect.h"
+#include "tests/support/test_files.h"
+
+namespace tw {
+namespace {
+
+class NewCompanyRoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetSharedState();
+    ClearMenuTargets();
+    root_ = test_support::FreshTempFolder("tw_newroad_", {"prog", "data/NEWCO"});
+    savedCwd_ = test_support::EnterFolder(root_ / "prog");
+    g.HoldSysInfoProg = (root_ / "prog").string();
+    g.HoldSysInfoData = (root_ / "data").string();
+    test_support::CaptureFileMessages(messages_);
+    RegisterProgramScreens();
+    frame_ = std::make_unique<MDIForm1>();
+  }
+  void TearDown() override {
+    Forms::UnloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    frame_.reset();
+    ClearMenuTargets();
+    CloseProblemLog();
+    test_support::ReleaseFileMessages();
+    test_support::LeaveAndRemove(savedCwd_, root_);
+    ResetSharedState();
+  }
+  String Folder() const { return (root_ / "data" / "NEWCO").string(); }
+
+  std::filesystem::path root_, savedCwd_;
+  std::unique_ptr<MDIForm1> frame_;
+  std::vector<String> messages_;
+};
+
+TEST_F(NewCompanyRoadTest, FromAnEmptyFolderToAClosedFirstPeriod) {
+  ScriptedDialogs dialogs;
+
+  // 1. The empty folder, chosen on the company selection, leads to the new-company question.
+  frmCoSelect* selection = Forms::Show<frmCoSelect>();
+  ASSERT_NE(selection, nullptr);
+  dialogs.ExpectOpenFile(TextMatch::Any(), Folder());
+  dialogs.ExpectMsgBox("CREATE NEW Tarnwick COMPANY DATA FILES", TextMatch::Any(), vbYes);
+  selection->Command2_Click();
+  FrmCoInfoA* setup = Forms::Find<FrmCoInfoA>();
+  ASSERT_NE(setup, nullptr);
+
+  // 2. Company setup: a name, one closed period (the base period), two pools based in it.
+  setup->CiInf60->setText(QStringLiteral("Road Test Supply"));
+  setup->CiInf61->setText(QStringLiteral("1"));
+  setup->CiInf61_LostFocus();
+  WorkbookGrid& sheets = setup->Book();
+  ASSERT_TRUE(sheets.UserEdit(1, 1, "Hardware"));
+  ASSERT_TRUE(sheets.UserEdit(2, 1, "Paint"));
+  setup->Command3_Click();  // on to the periods sheet
+  ASSERT_EQ(sheets.Sheet(), kPeriodsSheet);
+  ASSERT_TRUE(sheets.UserEdit(1, 1, "12/31/2023"));
+  ASSERT_TRUE(sheets.UserEdit(2, 1, "12/31/2024"));
+  sheets.UserDoubleClick(1, 2);
+  sheets.UserDoubleClick(1, 3);
+  setup->cmdContinuea_Click();
+  ASSERT_FALSE(Forms::IsLoaded<FrmCoInfoA>());
+  frmMAIN* menu = Forms::Find<frmMAIN>();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(FromQString(menu->Text1->text()), "Road Test Supply");
+  EXPECT_EQ(g.PeriodsClosed, 1);
+  EXPECT_EQ(g.PoolBasePeriod(1), 1);
+  EXPECT_EQ(g.PoolBasePeriod(2), 1);
+
+  // 3. The base history of both pools, typed into the history editor and saved.
+  dialogs.ExpectMsgBox("No LIFO history file exists", "Do you want to create history file?", vbYes);
+  menu->Command16_Click();  // Input/Edit Historical Data
+  frmRpt16* editor = Forms::Find<frmRpt16>();
+  ASSERT_NE(editor, nullptr);
+  WorkbookGrid& history = editor->Book();
+  ASSERT_EQ(history.NumSheets(), 3);  // pools 1 and 2 and the combined sheet
+  const double baseCost[] = {100000, 50000};
+  for (Long sheet = 1; sheet <= 2; ++sheet) {
+    SCOPED_TRACE(sheet);
+    history.UserSelectSheet(sheet);
+    ASSERT_TRUE(history.UserEdit(7, 2, Format(baseCost[sheet - 1], "0")));
+    // One entry is enough to calculate: the index of the base period is 1.
+    ASSERT_TRUE(editor->Calculate->isEnabled());
+    ASSERT_TRUE(history.UserEdit(7, 3, "1"));
+    editor->Calculate->trigger();
+    ASSERT_TRUE(editor->SaveNewData->isEnabled());
+    editor->SaveNewData->trigger();
+    EXPECT_FALSE(editor->SaveNewData->isEnabled());
+  }
+  editor->ReturnToMainMenu();
+  ASSERT_FALSE(Forms::IsLoaded<frmRpt16>());
+  ASSERT_TRUE(menu->Command11->isVisibleTo(menu));
+  ASSERT_TRUE(menu->Command11->isEnabled());
+
+  // 4. The first period's inputs on Screen 3, then its close.
+  // The inputs file of the base period is proposed; Open takes it.
+  dialogs.ExpectOpenFile("LOAD LIFO DATA FILE", LifoInputsFileNameForLabel(Folder() + "/", "12/31/2023"));
+  menu->Command11_Click();
+  frmScreen3* screen3 = Forms::Find<frmScreen3>();
+  ASSERT_NE(screen3, nullptr);
+  WorkbookGrid& inputs = screen3->Book();
+  ASSERT_TRUE(inputs.UserEdit(7, 4, "110000"));
+  ASSERT_TRUE(inputs.UserEdit(7, 6, "1.05"));
+  ASSERT_TRUE(inputs.UserEdit(9, 4, "48000"));
+  ASSERT_TRUE(inputs.UserEdit(9, 6, "1.02"));
+  dialogs.ExpectMsgBox("Close 12/31/2024 period end", TextMatch::Any(), vbYes);
+  dialogs.ExpectSaveFile("SAVE LIFO CURRENT DATA FILE", LifoInputsFileNameForLabel(Folder() + "/", "12/31/2024"));
+  dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Any(), vbYes);
+  screen3->Command3_Click();
+  EXPECT_TRUE(messages_.empty()) << messages_.front();
+
+  // The first period is closed: the company moved on and each pool has its layer.
+  EXPECT_EQ(g.PeriodsClosed, 2);
+  EXPECT_FALSE(Forms::IsLoaded<frmScreen3>());
+  EXPECT_EQ(FromQString(menu->Text3->text()).rfind("Last Period Closed", 0), 0u);
+  g.CurrentPool = 1;
+  ASSERT_TRUE(GetLapse().ok);
+  EXPECT_DOUBLE_EQ(g.CurrentYearCost(2), 110000);
+  EXPECT_NEAR(g.InventoryAtBase(2), 110000 / 1.05, 0.5);
+  g.CurrentPool = 2;
+  ASSERT_TRUE(GetLapse().ok);
+  EXPECT_DOUBLE_EQ(g.CurrentYearCost(2), 48000);
+}
+
+}  // namespace
+}  // namespace tw
