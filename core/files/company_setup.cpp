@@ -162,6 +162,7 @@ class SetupParser {
       const long closed = std::stol(count);
       if (closed > kMaxPeriods) throw SetupLineError{"more than 100 closed periods"};
       s_.PeriodsClosed = static_cast<Integer>(closed);
+      closedInFile_ = closed;
       return;
     }
     if (Has(key, "LAYER PRICING")) {
@@ -245,6 +246,7 @@ class SetupParser {
       section_ = Section::kLabels;
     } else if (Has(upper, "UNICAP") && Has(upper, "RATES")) {
       section_ = Section::kKeys;
+      labelsNotRead_ = true;
     }
   }
 
@@ -291,6 +293,10 @@ class SetupParser {
   bool foundPoolsTable_ = false;
   // Index into the file's lines of the line each period label came from (0: none).
   size_t labelLine_[kMaxPeriods + 1] = {};
+  // The number of closed periods the file states (-1: no such line), and whether an older
+  // layout's UNICAP rates section ended the pools table (its labels are then not read).
+  long closedInFile_ = -1;
+  bool labelsNotRead_ = false;
 
  private:
   SetupImage& s_;
@@ -398,31 +404,38 @@ size_t FirstNulLine(const std::string& bytes) {
   return SplitLines(bytes.substr(0, nul + 1)).size() - 1;
 }
 
-FileResult ParseAndCommit(const std::string& bytes, const String& fileName, Integer rememberedPoolIndex) {
-  FileResult result;
-  result.file = fileName;
+// Parses the whole file into `image` (which starts as StartImage()); "" when the file can
+// be taken, else the message that names the file and the line.
+String ParseSetupBytes(const std::string& bytes, const String& fileName, SetupImage& image) {
+  const String cannot = "The company setup file " + fileName + " could not be read: ";
+  const String notLoaded = ". The company was not loaded.";
   if (bytes.size() > kCompanySetupFileMaxBytes) {
-    Fail(result,
-         "The company setup file " + fileName + " could not be read: it holds " + std::to_string(bytes.size()) +
-             " bytes, far more than a company's setup can need (at most " +
-             std::to_string(kCompanySetupFileMaxBytes) + "). The company was not loaded.",
-         kSetupTitle);
-    return result;
+    return cannot + "it holds " + std::to_string(bytes.size()) +
+           " bytes, far more than a company's setup can need (at most " + std::to_string(kCompanySetupFileMaxBytes) +
+           ")" + notLoaded;
   }
   std::vector<String> lines = SplitLines(bytes);
   const size_t nulLine = FirstNulLine(bytes);
   if (nulLine != std::string::npos) {
-    Fail(result,
-         "The company setup file " + fileName + " could not be read: line " + std::to_string(nulLine + 1) +
-             " holds NUL bytes, so the file is damaged or not a text file. The company was not loaded.",
-         kSetupTitle);
-    return result;
+    return cannot + "line " + std::to_string(nulLine + 1) +
+           " holds NUL bytes, so the file is damaged or not a text file" + notLoaded;
   }
-  SetupImage image = StartImage();
+  bool anyText = false;
+  for (const String& line : lines) anyText = anyText || !Trim(line).empty();
+  if (!anyText) return cannot + "line 1: the file is empty, so the company's setup is lost" + notLoaded;
   SetupParser parser(image);
   size_t lineNo = 0;
   try {
     for (lineNo = 1; lineNo < lines.size(); ++lineNo) parser.Line(lineNo, lines[lineNo]);
+    // Every file the program writes holds the label of each closed period: one that ends
+    // before the last closed period's label was cut short.
+    const long closed = parser.closedInFile_;
+    if (closed >= 1 && !parser.labelsNotRead_ &&
+        (parser.labelLine_[closed] == 0 || Trim(image.PeriodName(closed)).empty())) {
+      return cannot + "it ends at line " + std::to_string(lines.size()) + " before the label of period " +
+             std::to_string(closed) + ", the last period closed, so it is incomplete (cut short or damaged)" +
+             notLoaded;
+    }
     // The last label is the one the projection works from.
     lineNo = 0;
     for (int k = kMaxPeriods; k >= 1; --k) {
@@ -433,17 +446,22 @@ FileResult ParseAndCommit(const std::string& bytes, const String& fileName, Inte
     }
     CompleteImage(image);
   } catch (const SetupLineError& e) {
-    Fail(result,
-         "The company setup file " + fileName + " could not be read: line " + std::to_string(lineNo + 1) +
-             " (" + LineText(lines, lineNo) + ") has " + e.reason + ". The company was not loaded.",
-         kSetupTitle);
-    return result;
+    return cannot + "line " + std::to_string(lineNo + 1) + " (" + LineText(lines, lineNo) + ") has " + e.reason +
+           notLoaded;
   } catch (const std::exception& e) {
-    Fail(result,
-         "The company setup file " + fileName + " could not be read: line " + std::to_string(lineNo + 1) +
-             " (" + LineText(lines, lineNo) + "): " + files_detail::ErrorDescription(e) +
-             ". The company was not loaded.",
-         kSetupTitle);
+    return cannot + "line " + std::to_string(lineNo + 1) + " (" + LineText(lines, lineNo) +
+           "): " + files_detail::ErrorDescription(e) + notLoaded;
+  }
+  return String();
+}
+
+FileResult ParseAndCommit(const std::string& bytes, const String& fileName, Integer rememberedPoolIndex) {
+  FileResult result;
+  result.file = fileName;
+  SetupImage image = StartImage();
+  const String problem = ParseSetupBytes(bytes, fileName, image);
+  if (!problem.empty()) {
+    Fail(result, problem, kSetupTitle);
     return result;
   }
   FinishCompanyRead(&image, rememberedPoolIndex);
@@ -773,6 +791,11 @@ FileResult ReadCompanySetupOrFail() {
 
 }  // namespace
 
+String CompanySetupFileProblem(const std::string& bytes, const String& fileName) {
+  SetupImage image = StartImage();
+  return ParseSetupBytes(bytes, fileName, image);
+}
+
 // ---------------------------------------------------------------------------------------
 // Company list scan
 
@@ -795,14 +818,29 @@ FileResult Getcoinfodatname() {
     // Entries are filled afresh so that nothing of an earlier scan stays behind.
     g.CompanyListName(x).clear();
     g.CompanyListPeriod(x).clear();
+    g.CompanyListProblem(x).clear();
     std::vector<String> lines;
+    String problem;
     try {
-      lines = SplitLines(ReadFileBytes(g.WhereFile, kCompanySetupFileMaxBytes));
+      const std::string bytes = ReadFileBytes(g.WhereFile, kCompanySetupFileMaxBytes);
+      lines = SplitLines(bytes);
+      problem = CompanySetupFileProblem(bytes, g.WhereFile);
     } catch (const std::exception& e) {
-      Note(result, "Company setup file not readable, company left out of the list: " + g.WhereFile + " (" +
-                       files_detail::ErrorDescription(e) + ")");
-      g.HoldFoundFiles(x).clear();
-      g.HoldFoundPath(x) = "b";
+      problem = "The company setup file " + g.WhereFile + " could not be read: " + files_detail::ErrorDescription(e) +
+                ". The company was not loaded.";
+    }
+    if (!problem.empty()) {
+      // Listed all the same, marked as damaged: the company does not vanish from the list,
+      // and opening it tells what is wrong.
+      Note(result, "Company setup file damaged, company listed as damaged: " + problem);
+      g.CompanyListProblem(x) = problem;
+      for (const String& raw : lines) {
+        if (Has(KeyPart(UCase(raw)), "COMPANY NAME")) {
+          const String upper = UCase(raw);
+          g.CompanyListName(x) = upper.substr(upper.find(':') + 1);
+          break;
+        }
+      }
       continue;
     }
     bool nameSeen = false;

@@ -30,7 +30,8 @@ FileResult WriteCompanySetup();
 // Reads DiskDriveDefault & "coinfow.dat" into the shared state and re-sizes the company
 // arrays. The file is parsed completely before anything is changed: a malformed line
 // leaves the previously loaded company untouched and the message names the file and
-// the line; so does a file that is not text (NUL bytes), a number of closed periods
+// the line; so does a file that is not text (NUL bytes), an empty file, one that ends
+// before the label of its last closed period (cut short), a number of closed periods
 // that is not a whole number from 0 to 100, a label the projection cannot read, or a
 // file beyond kCompanySetupFileMaxBytes. No error escapes the read. A missing file is no
 // failure: the company's name, pools, labels and inputs file are cleared (result.missing
@@ -42,9 +43,14 @@ FileResult ReadCompanySetupFromBytes(const std::string& bytes, const String& fil
 
 // Reads the company name and the last period label of every folder in HoldFoundFiles
 // into CompanyListName / CompanyListPeriod; a folder without a period is marked "b" in
-// HoldFoundPath and emptied in HoldFoundFiles. A setup file that cannot be read marks its
-// entry the same way (noted in the result) and the scan goes on.
+// HoldFoundPath and emptied in HoldFoundFiles. A setup file that cannot be read or that
+// ReadCompanySetup would refuse (damaged, cut short, empty) stays listed with the reader's
+// message in CompanyListProblem (noted in the result), and the scan goes on.
 FileResult Getcoinfodatname();
+
+// What ReadCompanySetup would refuse in these bytes of a setup file: "" when it can be read,
+// else the message naming the file and the line. Nothing is changed.
+String CompanySetupFileProblem(const std::string& bytes, const String& fileName);
 
 // ---- Pieces used by the procedures above and by the company setup screen ----
 

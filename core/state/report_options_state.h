@@ -79,6 +79,9 @@ struct ReportOptionsState {
   BArray<String> HoldFoundPath{0, kMaxFoundCompanies};
   BArray<String> CompanyListName{0, kMaxFoundCompanies};
   BArray<String> CompanyListPeriod{0, kMaxFoundCompanies};
+  // Why a found company's setup file cannot be read ("" when it can): the company is
+  // listed as damaged, and opening it shows this message.
+  BArray<String> CompanyListProblem{0, kMaxFoundCompanies};
   BArray<String> ConsolCompanyPaths{0, kMaxConsolCompanies};
   BArray<Integer> ConsolPeriodIndex{0, kMaxConsolCompanies};
   Integer ConsolidatedReport19 = 0;

@@ -145,6 +145,8 @@ void OpenPoolHistoryScreen(const std::function<PoolHistoryForm*()>& show) {
   book.SetFocus();
   if (editing) screen->Editor().OpenedForEditing();
   screen->ShowEditMenus();
+  if (!screen->BuildResult().historyWarning.empty())
+    MsgBox(screen->BuildResult().historyWarning, vbOKOnly + vbExclamation, kIncompleteHistoryTitle);
 }
 
 }  // namespace tw

@@ -61,6 +61,9 @@ class PoolHistoryForm : public ReportFormFrame {
   void RefreshMainMenuOnReturn() override;
   void SheetChangedAfterZoom() override;
 
+ public:
+  const Report16BuildResult& BuildResult() const { return build_; }
+
  private:
   PoolHistoryFormConfig config_;
   std::unique_ptr<Report16Editor> editor_;
@@ -72,5 +75,8 @@ class PoolHistoryForm : public ReportFormFrame {
 // the sheet tabs and gives the grid the focus; opened for editing (ReportSelector 5 before
 // the show) it ticks Edit Data Mode. `show` unloads and shows the screen.
 void OpenPoolHistoryScreen(const std::function<PoolHistoryForm*()>& show);
+
+// The title of the warning about pools without history in an existing history file.
+inline constexpr const char* kIncompleteHistoryTitle = "LAYER HISTORY INCOMPLETE";
 
 }  // namespace tw

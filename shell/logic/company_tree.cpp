@@ -42,6 +42,13 @@ SplitCompanyPath SplitCompanyFolderPath(const String& path) {
   return split;
 }
 
+String CompanyLeafText(const String& folderName, long entry) {
+  const String name = Trim(g.CompanyListName(entry));
+  if (!g.CompanyListProblem(entry).empty())
+    return folderName + " - " + (name.empty() ? String() : name + " - ") + kDamagedCompanyMark;
+  return folderName + " - " + name + " - " + g.CompanyListPeriod(entry);
+}
+
 std::vector<CompanyTreeItem> BuildCompanyTree() {
   std::vector<CompanyTreeItem> items;
   std::vector<String> remembered;  // the component last added at each depth
@@ -56,8 +63,8 @@ std::vector<CompanyTreeItem> BuildCompanyTree() {
       remembered.resize(d + 1);
       remembered[d] = split.folders[d];
     }
-    items.push_back({split.name + " - " + Trim(g.CompanyListName(x)) + " - " + g.CompanyListPeriod(x),
-                     static_cast<int>(split.folders.size()), static_cast<int>(x), path});
+    items.push_back({CompanyLeafText(split.name, x), static_cast<int>(split.folders.size()), static_cast<int>(x),
+                     path});
   }
   return items;
 }

@@ -31,6 +31,11 @@ struct SplitCompanyPath {
 };
 SplitCompanyPath SplitCompanyFolderPath(const String& path);
 
+// A leaf's text: "folder - company name - last period"; a company whose setup file cannot
+// be read (CompanyListProblem) reads "folder - company name - " and the damaged mark.
+inline constexpr const char* kDamagedCompanyMark = "DAMAGED SETUP FILE (coinfow.dat): select to see why";
+String CompanyLeafText(const String& folderName, long entry);
+
 // Builds the tree from the shared found lists. Entries run from 0 until the first empty
 // HoldFoundPath; an entry "b" (a setup file without a period) is left out. A folder
 // component is added when it differs (case-sensitive) from the component last added at

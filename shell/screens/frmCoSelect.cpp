@@ -1,5 +1,7 @@
 #include "shell/screens/frmCoSelect.h"
 
+#include <QBrush>
+#include <QColor>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
@@ -170,6 +172,9 @@ void frmCoSelect::BuildTree() {
     node->setData(0, kItemRole, static_cast<int>(i));
     if (item.entry < 0) {
       node->setIcon(0, style()->standardIcon(QStyle::SP_DirIcon));
+    } else if (!g.CompanyListProblem(item.entry).empty()) {
+      node->setIcon(0, style()->standardIcon(QStyle::SP_MessageBoxWarning));
+      node->setForeground(0, QBrush(QColor(160, 0, 0)));
     } else {
       node->setIcon(0, style()->standardIcon(QStyle::SP_FileIcon));
     }
@@ -264,7 +269,8 @@ void frmCoSelect::Command1_Click() {
     MsgBox(kNotACompanyMessage);
     return;
   }
-  if (g.CompanyListPeriod(entry).empty()) {
+  const bool damaged = !g.CompanyListProblem(entry).empty();
+  if (g.CompanyListPeriod(entry).empty() && !damaged) {
     const String question = "The Company Setup File(coinfow.dat) in this path is not complete." + g.CrLf +
                             "Select Yes to create Company Setup & Method Settings File or No to Select Another Company.";
     if (MsgBox(question, vbYesNo + vbDefaultButton2, "INCOMPLETE COMPANY SETUP FILE") != vbYes) return;

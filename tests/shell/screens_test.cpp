@@ -16,6 +16,7 @@
 #include "platform/ui/show_help.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "shell/cosetup/FrmCoInfoA.h"
+#include "shell/logic/company_tree.h"
 #include "shell/logic/options_file.h"
 #include "shell/mainmenu/frmMAIN.h"
 #include "shell/mainmenu/frmAbout.h"
@@ -175,11 +176,51 @@ TEST_F(ScreensTest, ASetupFileThatCannotBeReadKeepsTheUserOnTheList) {
   ScriptedDialogs dialogs;
   frmCoSelect* selection = OpenCompanySelection();
   ASSERT_NE(selection, nullptr);
-  Select(selection, "BAD - BAD CO - 12/31/2011");
+  Select(selection, String("BAD - BAD CO - ") + kDamagedCompanyMark);
   selection->Command1_Click();
   EXPECT_FALSE(fileMessages_.empty());
   EXPECT_TRUE(Forms::IsLoaded<frmCoSelect>());
   EXPECT_FALSE(MainMenuLoaded());
+}
+
+// A company whose setup file is empty, cut short or damaged stays on the list, marked as
+// damaged; choosing it shows the reader's message (the file and the line) and opens no
+// half-empty main menu.
+TEST_F(ScreensTest, DamagedSetupFilesAreListedAsDamagedAndTellWhy) {
+  MakeCompany("ACME", "ACME INC.", "12/31/2023");
+  const std::string whole = ReadText(InData("ACME/coinfow.dat"));
+  struct Case {
+    const char* folder;
+    std::string bytes;
+    String leaf;
+    const char* says;
+  } cases[] = {
+      {"EMPTYCO", "", String("EMPTYCO - ") + kDamagedCompanyMark, "the file is empty"},
+      {"CUTCO", whole.substr(0, whole.find("Pools data:")), String("CUTCO - ACME INC. - ") + kDamagedCompanyMark,
+       "before the label of period 2"},
+      {"WIDECO", ReadText(std::string(TW_FIXTURES_DIR) + "/company/setup/damaged/coinfow_label_overflow.dat"), "",
+       "line 5"},
+  };
+  for (const Case& c : cases) WriteText(InData(String(c.folder) + "/coinfow.dat"), c.bytes);
+  ScriptedDialogs dialogs;
+  frmCoSelect* selection = OpenCompanySelection();
+  ASSERT_NE(selection, nullptr);
+  EXPECT_GE(ItemIndex(selection, "ACME - ACME INC. - 12/31/2023"), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    String leaf = c.leaf;
+    for (const auto& item : selection->TreeItems())
+      if (leaf.empty() && item.text.rfind(String(c.folder) + " - ", 0) == 0) leaf = item.text;
+    EXPECT_NE(leaf.find(kDamagedCompanyMark), String::npos) << leaf;
+    Select(selection, leaf);
+    fileMessages_.clear();
+    selection->Command1_Click();
+    ASSERT_EQ(fileMessages_.size(), 1u);
+    EXPECT_NE(fileMessages_[0].find("coinfow.dat"), String::npos) << fileMessages_[0];
+    EXPECT_NE(fileMessages_[0].find(c.says), String::npos) << fileMessages_[0];
+    EXPECT_TRUE(Forms::IsLoaded<frmCoSelect>());
+    EXPECT_FALSE(MainMenuLoaded());
+  }
 }
 
 TEST_F(ScreensTest, SimilarCompanyNamesEachOpenThemselves) {

@@ -12,6 +12,7 @@
 #include "platform/basic/dates.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/strings.h"
+#include "platform/fs/path.h"
 #include "platform/grid/workbook_grid.h"
 #include "reports/report16/logic/period_limit.h"
 #include "reports/report16/logic/pool_history_config.h"
@@ -122,6 +123,31 @@ String NoReportablePoolNote() {
          "; from then on the history is shown and edited here.";
 }
 
+String MissingHistoryWarning(const std::vector<Integer>& pools, Integer closed) {
+  if (pools.empty()) return String();
+  String file;
+  // Only a file that holds history at all: an empty one is a new company's, whose history
+  // is still to be entered.
+  for (const char* name : {kLayerHistoryFileName, kBhistFileName}) {
+    try {
+      if (file.empty() && FileExists(g.DiskDriveDefault + name) && FileLength(g.DiskDriveDefault + name) > 0)
+        file = name;
+    } catch (const std::exception&) {
+      // a file that cannot be looked at tells nothing here
+    }
+  }
+  if (file.empty()) return String();
+  String list;
+  for (size_t i = 0; i < pools.size(); ++i) list += (i > 0 ? ", " : "") + std::to_string(pools[i]);
+  const bool one = pools.size() == 1;
+  return String(one ? "Pool " : "Pools ") + list + (one ? " shows" : " show") +
+         " no layer history although periods up to " + Trim(g.PeriodName.Get(closed)) + " are closed: the history file " +
+         file + " holds no records for " + (one ? "it" : "them") + "." + g.CrLf + g.CrLf +
+         "If this history was entered before, the file has been cut short or damaged: restore the company folder from a "
+         "backup before saving anything. Otherwise enter the history on " + (one ? "its sheet" : "their sheets") +
+         " (Input/Edit Historical Data on the Main Menu).";
+}
+
 String LoadingStatusText(Integer pool, Integer poolCount) {
   return "Loading Pool " + Str(pool) + " of " + CStr(poolCount) + "...Please Be Patient.";
 }
@@ -182,6 +208,7 @@ Report16BuildResult BuildPoolHistoryWorkbook(WorkbookGrid& book, const PoolHisto
     for (Integer p = 1; p <= g.PoolCount; ++p) {
       if (ReportablePool(p)) pools.push_back(p);
     }
+    std::vector<Integer> missingHistory;  // pools with closed periods after their base but no history
     const Long numSheets =
         static_cast<Long>(pools.size()) + (config.combinedSheet && pools.size() > 1 ? 1 : 0);
     result.sheets = numSheets;
@@ -305,6 +332,7 @@ Report16BuildResult BuildPoolHistoryWorkbook(WorkbookGrid& book, const PoolHisto
           engine_detail::ComputePoolLayersOrThrow();
         }
         g.SheetHasNewHistory(s) = PoolHasHistory() ? 0 : 1;
+        if (g.SheetHasNewHistory(s) == 1 && g.PoolBasePeriod(p) < closed) missingHistory.push_back(p);
         if (g.SheetHasNewHistory(s) == 0) {
           place.Enter(p, "adding the pool to the combined totals");
           AddPoolToTotals(p);
@@ -358,6 +386,7 @@ Report16BuildResult BuildPoolHistoryWorkbook(WorkbookGrid& book, const PoolHisto
     }
 
     place = BuildPlace{};
+    result.historyWarning = MissingHistoryWarning(missingHistory, closed);
     result.hideEditMenus =
         selectedPeriod > 0 && (variant.unicap || selectedPeriod < savedClosed);
     book.SetModified(false);

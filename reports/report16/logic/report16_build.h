@@ -34,7 +34,15 @@ struct Report16BuildResult {
   bool hidePrintAll = false;   // a single pool: "Print all Pools" is hidden, the other reads "Print"
   bool hideEditMenus = false;  // an earlier period or the UNICAP variant: the editing menus are hidden
   String failure;              // the message shown when the build stopped ("" when completed)
+  // Pools whose base period lies before the last period shown but that have no history in
+  // an existing history file (a file cut short, or history never entered): the warning the
+  // screen shows when it opens ("" when every such pool has its history).
+  String historyWarning;
 };
+
+// The warning for those pools, naming them and the history file ("" for none, or when the
+// company has no history file yet).
+String MissingHistoryWarning(const std::vector<Integer>& pools, Integer closed);
 
 Report16BuildResult BuildReport16Workbook(WorkbookGrid& tblRpt16, const Report16BuildHooks& hooks = {});
 // The same build for any pool history report (Report 16 is Report16BuildConfig()).

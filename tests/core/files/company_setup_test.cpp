@@ -373,8 +373,10 @@ TEST_F(CompanySetupTest, CompanyListScanGoesOnPastAnUnreadableFile) {
   FileResult r = Getcoinfodatname();
   EXPECT_EQ(g.CompanyListName(0), "ALPHA");
   EXPECT_EQ(g.CompanyListPeriod(0), "12/31/2009");
-  EXPECT_EQ(g.HoldFoundPath(1), "b");
-  EXPECT_EQ(g.HoldFoundFiles(1), "");
+  EXPECT_EQ(g.CompanyListProblem(0), "");
+  // Listed all the same, with the reason it cannot be opened.
+  EXPECT_EQ(g.HoldFoundPath(1), b);
+  EXPECT_NE(g.CompanyListProblem(1).find("could not be read"), String::npos) << g.CompanyListProblem(1);
   ASSERT_EQ(r.notes.size(), 1u);
   EXPECT_EQ(g.CompanyListName(2), "GAMMA");
   EXPECT_EQ(g.CompanyListPeriod(2), "2004");
@@ -451,7 +453,68 @@ TEST_F(CompanySetupTest, OversizedFileIsRefusedUnread) {
   g.HoldFoundPath(0) = folder_.string();
   FileResult list = Getcoinfodatname();
   EXPECT_EQ(list.notes.size(), 1u);
-  EXPECT_EQ(g.HoldFoundPath(0), "b");
+  EXPECT_EQ(g.HoldFoundPath(0), folder_.string());  // listed as damaged
+  EXPECT_NE(g.CompanyListProblem(0).find("File too large"), String::npos) << g.CompanyListProblem(0);
+}
+
+// A setup file cut short (or emptied) is refused whole by the reader, naming the file and
+// the line, and the company list shows the company as damaged with the same message
+// instead of leaving it out. A file cut after the last closed period's label still reads.
+TEST_F(CompanySetupTest, ACutShortOrEmptyFileIsRefusedAndListedAsDamaged) {
+  MakeCompany();
+  ASSERT_TRUE(WriteCompanySetup().ok);
+  const std::string whole = Bytes("coinfow.dat");
+  auto upTo = [&whole](const char* text, bool including) {
+    const size_t at = whole.find(text);
+    EXPECT_NE(at, std::string::npos) << text;
+    return whole.substr(0, including ? whole.find("\r\n", at) + 2 : at);
+  };
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* says;  // "" when the file reads
+  } cases[] = {
+      {"zero bytes", "", "line 1: the file is empty"},
+      {"blank lines only", "\r\n\r\n  \r\n", "line 1: the file is empty"},
+      {"cut before the pools table", upTo("Pools data:", false), "before the label of period 3"},
+      {"cut before the labels", upTo("Period end labels:", true), "before the label of period 3"},
+      {"cut inside the labels", upTo("Period 2 ", true), "before the label of period 3"},
+      {"cut after the last closed label", upTo("Period 3 ", true), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetSharedState();
+    g.DiskDriveDefault = folder_.string() + "/";
+    MakeCompany();
+    ASSERT_TRUE(WriteCompanySetup().ok);
+    ASSERT_TRUE(ReadCompanySetup().ok);
+    WriteBytes("coinfow.dat", c.bytes);
+    messages_.clear();
+    const FileResult r = ReadCompanySetup();
+    const String problem = CompanySetupFileProblem(c.bytes, "coinfow.dat");
+    g.HoldFoundFiles(0) = folder_.string();
+    g.HoldFoundPath(0) = folder_.string();
+    (void)Getcoinfodatname();
+    if (*c.says == '\0') {
+      EXPECT_TRUE(r.ok) << r.message;
+      EXPECT_EQ(problem, "");
+      EXPECT_EQ(g.CompanyListProblem(0), "");
+      EXPECT_EQ(g.CompanyListPeriod(0), "12/31/2000");
+      continue;
+    }
+    EXPECT_FALSE(r.ok);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_NE(messages_[0].find("coinfow.dat"), std::string::npos) << messages_[0];
+    EXPECT_NE(messages_[0].find(c.says), std::string::npos) << messages_[0];
+    EXPECT_NE(problem.find(c.says), String::npos) << problem;
+    // The company read before stays as it was.
+    EXPECT_EQ(g.CompanyName, "Acme Supply");
+    EXPECT_EQ(g.PeriodsClosed, 3);
+    EXPECT_EQ(g.PeriodName(3), "12/31/2000");
+    // Listed, marked damaged, with the reader's message.
+    EXPECT_EQ(g.HoldFoundPath(0), folder_.string());
+    EXPECT_NE(g.CompanyListProblem(0).find(c.says), String::npos) << g.CompanyListProblem(0);
+  }
 }
 
 }  // namespace

@@ -351,7 +351,13 @@ TEST_F(Report15ScreenTest, SharedEditorMendsHoldOnReportFifteen) {
   shape.pools = {histco::GrowingPool("TOOLS", 1, 4, 5000), histco::PoolHistory{"NEW A", 1, {}, {}},
                  histco::PoolHistory{"NEW B", 1, {}, {}}};
   histco::WriteCompany(Folder(), shape);
-  frmrpt15* report = OpenThroughPeriodScreen();
+  frmrpt15* report = nullptr;
+  {
+    // Pools without history beside one with history: the screen says so as it opens.
+    ScriptedDialogs warning;
+    warning.ExpectMsgBox(kIncompleteHistoryTitle, TextMatch::Contains("Pools 2, 3 show no layer history"), vbOK);
+    report = OpenThroughPeriodScreen();
+  }
   ASSERT_NE(report, nullptr);
   WorkbookGrid& book = report->Book();
   ASSERT_EQ(book.NumSheets(), 3);

@@ -1,7 +1,9 @@
 // The Report 16 workbook build over company folders written by the test fixture.
 #include <gtest/gtest.h>
 
+#include "core/files/layer_history_record.h"
 #include "platform/basic/scripted_dialogs.h"
+#include "platform/fs/fs.h"
 #include "platform/grid/workbook_grid.h"
 #include "tests/support/history_company.h"
 #include "reports/report16/logic/report16_build.h"
@@ -289,6 +291,31 @@ TEST_F(BuildTest, PoolsBasedInTheNextPeriodAreSentToScreenThree) {
   WorkbookGrid later;
   ASSERT_TRUE(BuildReport16Workbook(later).completed);
   EXPECT_EQ(later.TextRC(7, 1), kNoReportablePoolNote);
+}
+
+// A history file that ends after pool 1's records leaves pools 2 and 3 without history
+// although periods after their base are closed: the build says so instead of showing their
+// sheets empty without a word.
+TEST_F(BuildTest, PoolsWithoutHistoryInACutShortFileAreNamed) {
+  Write(Company(4, 3));
+  EXPECT_EQ(Build().historyWarning, "");
+  const String file = Folder() + "layerhistory.dat";
+  const std::string bytes = ReadFileBytes(file);
+  g.CurrentPool = 2;
+  const long firstOfPool2 = HistoryRecordNumber(HistoryFile::kLayerHistory, 2, 1, 1);
+  AtomicWriteFile(file, bytes.substr(0, static_cast<size_t>(firstOfPool2 - 1) * kLayerHistoryRecordSize));
+  WorkbookGrid cut;
+  const Report16BuildResult r = BuildReport16Workbook(cut);
+  ASSERT_TRUE(r.completed) << r.failure;
+  EXPECT_NE(r.historyWarning.find("Pools 2, 3 show no layer history"), String::npos) << r.historyWarning;
+  EXPECT_NE(r.historyWarning.find("layerhistory.dat"), String::npos) << r.historyWarning;
+  EXPECT_NE(r.historyWarning.find("12/31/2004"), String::npos) << r.historyWarning;
+
+  // A pool based in the last closed period has had no chance of a close yet: no warning.
+  CompanyShape fresh = Company(4, 1);
+  fresh.pools.push_back(PoolHistory{"NEW", 4, {}, {}});
+  Write(fresh);
+  EXPECT_EQ(Build().historyWarning, "");
 }
 
 TEST_F(BuildTest, FifoPoolsAndThousandsNote) {
