@@ -23,6 +23,7 @@
 #include "shell/screens/frmCoSelect.h"
 #include "shell/screens/frmCopyR.h"
 #include "shell/screens/frmSysInfo.h"
+#include "shell/logic/leave_company.h"
 #include "shell/screens/main_menu_route.h"
 #include "shell/screens/start_up.h"
 #include "shell_test_support.h"
@@ -641,6 +642,35 @@ TEST_F(ScreensTest, StartUpChoosesTheFirstScreen) {
   ASSERT_NE(start, nullptr);
   EXPECT_EQ(start->Timer1.Interval(), 2500);
   EXPECT_EQ(g.HoldFoundPath(0), InData("ACME"));
+}
+
+TEST_F(ScreensTest, TheOpenCompanysUnfinishedWorkIsDoneBeforeAnotherCompanyOrDataFolder) {
+  MakeCompany("ACME", "ACME INC.", "12/31/2023");
+  MakeCompany("BETA", "Beta Co", "6/30/2023");
+  std::vector<String> folders;  // DiskDriveDefault and HoldSysInfoData as each step ran
+  RegisterLeaveCompanyStep("test", [&] { folders.push_back(g.DiskDriveDefault + " | " + g.HoldSysInfoData); });
+  ScriptedDialogs dialogs;
+  frmCoSelect* selection = OpenCompanySelection();
+  ASSERT_NE(selection, nullptr);
+  g.DiskDriveDefault = InData("ACME") + "/";
+  const String before = g.DiskDriveDefault + " | " + g.HoldSysInfoData;
+  Select(selection, "BETA - BETA CO - 6/30/2023");
+  selection->Command1_Click();
+  EXPECT_EQ(folders, (std::vector<String>{before}));  // still the company being left
+  EXPECT_EQ(g.DiskDriveDefault, InData("BETA") + "/");
+
+  // The data-path screen: only a folder that is taken leaves the company.
+  folders.clear();
+  frmSysInfo* screen = Forms::Get<frmSysInfo>();
+  screen->SetComboText(InData("missing"));
+  dialogs.ExpectMsgBox("Folder Not Found", TextMatch::Any(), vbOK);
+  screen->cmdContinuea_Click();
+  EXPECT_TRUE(folders.empty());
+  const String open = g.DiskDriveDefault + " | " + g.HoldSysInfoData;
+  screen->SetComboText(Data());
+  screen->cmdContinuea_Click();
+  EXPECT_EQ(folders, (std::vector<String>{open}));
+  RegisterLeaveCompanyStep("test", nullptr);
 }
 
 }  // namespace

@@ -20,17 +20,10 @@
 #include "core/state/shared_state.h"
 #include "platform/basic/dialogs.h"
 #include "platform/fs/fs.h"
+#include "tests/support/first_button_dialogs.h"
 #include "tests/support/test_files.h"
 
 namespace tw::test_support {
-
-// Answers every box with its first button (Yes / OK).
-class FirstButtonDialogs : public DialogService {
- protected:
-  int DoMsgBox(const String&, int buttons, const String&) override { return MsgBoxAnswers(buttons).front(); }
-  String DoInputBox(const String&, const String&, const String&) override { return String(); }
-  FileDialogResult DoFileDialog(const FileDialogRequest&) override { return FileDialogResult::Cancelled(); }
-};
 
 struct KillRunSummary {
   int steps = 0;         // changes on disk of an uninterrupted run

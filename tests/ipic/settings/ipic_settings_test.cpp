@@ -305,6 +305,12 @@ TEST_F(IpicSettingsTest, HiddenQuestionsKeepTheirSettingsThroughASave) {
   g.RoundToThousands = 0;
   g.GlobalReport26 = 0;
   IpicSettingsForm form = LoadIpicSettingsForm();
+  EXPECT_FALSE(form.check7Shown);
+  g.UnroundedForIpic() = 1;
+  form.check7 = false;
+  ASSERT_TRUE(SaveIpicSettingsForm(form));
+  EXPECT_EQ(g.UnroundedForIpic(), 1);
+  form = LoadIpicSettingsForm();
   EXPECT_TRUE(form.check12Shown);
   EXPECT_TRUE(form.check12);
   EXPECT_FALSE(form.check4Shown);

@@ -1,0 +1,74 @@
+// The set-up of the look tests, which take screenshots of screens on a sample company: a
+// copy of sample-data in a temporary folder with one of its companies read, the program
+// folder current, every question answered with its first button, a fixed date and the
+// main window shown. `shots` is the folder named by the test's environment variable.
+#pragma once
+#include <QEventLoop>
+#include <QTimer>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/files/company_setup.h"
+#include "core/state/shared_state.h"
+#include "platform/basic/dates.h"
+#include "platform/ui/forms.h"
+#include "platform/ui/mdi_form.h"
+#include "shell/logic/menu_targets.h"
+#include "tests/platform/fs/temp_dir.h"
+#include "tests/support/first_button_dialogs.h"
+
+namespace tw::test_support {
+
+class SampleCompanyLook {
+ public:
+  SampleCompanyLook(const std::string& shots, const std::string& company, DateTime today)
+      : shots_(shots), clock_(today) {
+    std::filesystem::create_directories(shots_);
+    data_ = temp_.path() + "/data";
+    prog_ = temp_.path() + "/prog";
+    std::filesystem::create_directories(prog_);
+    std::filesystem::copy(std::string(TW_SOURCE_DIR) + "/sample-data", data_,
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::current_path(prog_);  // the program folder, as at a start (TempDir restores it)
+    ResetSharedState();
+    previous_ = SetDialogService(&dialogs_);
+    g.HoldSysInfoProg = prog_;
+    g.HoldSysInfoData = data_;
+    g.WherePath = g.DiskDriveDefault = data_ + "/" + company + "/";
+    g.WhereFile = g.DiskDriveDefault + "coinfow.dat";
+    g.HoldGetCoinfoWhereFrom = "look";
+    read_ = ReadCompanySetup().ok;
+    frame_ = std::make_unique<MDIForm1>();
+    frame_->resize(1500, 900);
+    frame_->showMaximized();
+  }
+  ~SampleCompanyLook() {
+    Forms::UnloadAll();
+    frame_.reset();
+    ClearMenuTargets();
+    SetDialogService(previous_);
+    ResetSharedState();
+  }
+  bool CompanyRead() const { return read_; }
+  // Lets the screens settle, then saves the main window's picture under `name`.
+  bool Shot(const std::string& name) {
+    QEventLoop loop;
+    QTimer::singleShot(400, &loop, &QEventLoop::quit);
+    loop.exec();
+    return frame_->grab().save(QString::fromStdString(shots_ + "/" + name));
+  }
+  MDIForm1& Frame() { return *frame_; }
+
+ private:
+  std::string shots_;
+  testing::TempDir temp_;
+  std::string data_, prog_;
+  FirstButtonDialogs dialogs_;
+  DialogService* previous_ = nullptr;
+  ScopedFixedClock clock_;
+  bool read_ = false;
+  std::unique_ptr<MDIForm1> frame_;
+};
+
+}  // namespace tw::test_support
