@@ -5,7 +5,7 @@
 //                       one get) and released.
 // Report medians with --benchmark_repetitions=9 --benchmark_report_aggregates_only=true.
 // Qt is loaded and its application object made before any timing, as in the program.
-#include <benchmark/benchmark.h>
+#include "bench/bench_qt_main.h"
 
 #include <QApplication>
 #include <unistd.h>
@@ -65,12 +65,4 @@ BENCHMARK(BM_DriveFileDialogs)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace tw
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+TW_BENCHMARK_MAIN_WITH_QT()

@@ -4,7 +4,7 @@
 //                   repainting at once.
 // Report medians with --benchmark_repetitions=9 --benchmark_report_aggregates_only=true.
 // Qt is loaded and its application object made before any timing, as in the program.
-#include <benchmark/benchmark.h>
+#include "bench/bench_qt_main.h"
 #include <unistd.h>
 
 #include <QApplication>
@@ -42,12 +42,4 @@ BENCHMARK(BM_IpicRunPuts)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace tw
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+TW_BENCHMARK_MAIN_WITH_QT()

@@ -5,7 +5,7 @@
 //                    largest number of cached texts seen (never above CacheSize).
 // Report medians with --benchmark_repetitions=9 --benchmark_report_aggregates_only=true.
 // Qt is loaded and its application object made before any timing, as in the program.
-#include <benchmark/benchmark.h>
+#include "bench/bench_qt_main.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -93,12 +93,4 @@ BENCHMARK(BM_PageDowns)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace tw
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+TW_BENCHMARK_MAIN_WITH_QT()

@@ -24,47 +24,19 @@ namespace {
 using Rows = std::vector<std::vector<com::Variant>>;
 
 // The connection point of a table: where bound controls advise their sinks.
-class Connections final : public com::ConnectionPointContainer {
+class Connections final : public com::RefCounted<com::ConnectionPointContainer> {
  public:
-  explicit Connections(std::shared_ptr<MemoryTable::Data> data) : data_(std::move(data)) {}
-  com::HResult QueryInterface(const com::Guid& iid, void** out) override {
-    if (!out) return com::kPointer;
-    *out = nullptr;
-    if (iid != com::kIidUnknown && iid != com::kIidConnectionPointContainer) return com::kNoInterface;
-    AddRef();
-    *out = static_cast<com::ConnectionPointContainer*>(this);
-    return com::kOk;
-  }
-  uint32_t AddRef() override { return ++refs_; }
-  uint32_t Release() override {
-    const uint32_t left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
+  explicit Connections(std::shared_ptr<MemoryTable::Data> data)
+      : RefCounted({com::kIidConnectionPointContainer}), data_(std::move(data)) {}
   com::HResult FindConnectionPoint(const com::Guid& iid, com::ConnectionPoint** out) override;
 
  private:
   std::shared_ptr<MemoryTable::Data> data_;
-  std::atomic<uint32_t> refs_{1};
 };
 
-class Point final : public com::ConnectionPoint {
+class Point final : public com::RefCounted<com::ConnectionPoint> {
  public:
-  explicit Point(std::shared_ptr<MemoryTable::Data> data) : data_(std::move(data)) {}
-  com::HResult QueryInterface(const com::Guid& iid, void** out) override {
-    if (!out) return com::kPointer;
-    *out = nullptr;
-    if (iid != com::kIidUnknown) return com::kNoInterface;
-    AddRef();
-    *out = static_cast<com::ConnectionPoint*>(this);
-    return com::kOk;
-  }
-  uint32_t AddRef() override { return ++refs_; }
-  uint32_t Release() override {
-    const uint32_t left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
+  explicit Point(std::shared_ptr<MemoryTable::Data> data) : RefCounted({}), data_(std::move(data)) {}
   com::HResult Advise(com::Unknown* sink, uint32_t* cookie) override {
     if (data_->failing || !sink || !cookie) return com::kFail;
     com::ComPtr<com::NotifyDBEvents> events;
@@ -83,7 +55,6 @@ class Point final : public com::ConnectionPoint {
 
  private:
   std::shared_ptr<MemoryTable::Data> data_;
-  std::atomic<uint32_t> refs_{1};
 };
 
 com::HResult Connections::FindConnectionPoint(const com::Guid& iid, com::ConnectionPoint** out) {

@@ -1,8 +1,16 @@
 #include "controls/com/object.h"
 
+#include <dlfcn.h>
+
 #include <cstdio>
 
 namespace tw::com {
+
+std::string Module::LibraryFileOf(const void* address) {
+  Dl_info info{};
+  if (::dladdr(address, &info) && info.dli_fname) return info.dli_fname;
+  return std::string();
+}
 
 class Module::Factory final : public ClassFactory {
  public:

@@ -48,6 +48,8 @@ class Module {
   // (C:\X\brdialog.ocx gives C:\X\Help\BRDlg.HLP, D:brdialog.ocx D\Help\BRDlg.HLP).
   static std::string HelpPathFor(const std::string& libraryPath, const std::string& helpFileName);
   static std::string HelpDirFor(const std::string& libraryPath);
+  // The file of the shared library that holds `address` (a function of the library).
+  static std::string LibraryFileOf(const void* address);
   void SetLibraryPath(const std::string& path);
   const std::string& LibraryPath() const { return libraryPath_; }
   const std::string& HelpFilePath() const { return helpPath_; }

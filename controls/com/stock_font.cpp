@@ -28,7 +28,7 @@ void StockFont::Member(const std::string& name, T FontValue::*field) {
 }
 
 StockFont::StockFont(FontValue initial, std::function<void()> onChange)
-    : value_(std::move(initial)), onChange_(std::move(onChange)) {
+    : RefCounted({kIidDispatch, kIidFont}), value_(std::move(initial)), onChange_(std::move(onChange)) {
   Member("Name", &FontValue::name);
   table_.AddProperty(
       "Size", [this](const auto&) { return Variant(value_.Points()); },
@@ -71,21 +71,6 @@ void StockFont::Exchange(PropertyExchange& px, const FontValue& defaults) {
   px.Bool("FontItalic", value_.italic, defaults.italic);
   px.Bool("FontStrikethru", value_.strikethrough, defaults.strikethrough);
   px.Bool("FontUnderline", value_.underline, defaults.underline);
-}
-
-HResult StockFont::QueryInterface(const Guid& iid, void** out) {
-  if (!out) return kPointer;
-  *out = nullptr;
-  if (iid != kIidUnknown && iid != kIidDispatch && iid != kIidFont) return kNoInterface;
-  AddRef();
-  *out = static_cast<Dispatch*>(this);
-  return kOk;
-}
-
-uint32_t StockFont::Release() {
-  const uint32_t left = --refs_;
-  if (left == 0) delete this;
-  return left;
 }
 
 }  // namespace tw::com

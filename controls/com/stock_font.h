@@ -5,7 +5,6 @@
 // modified, notifies the container of Font and repaints). A control's FontName ... FontSize
 // properties read and write this object.
 #pragma once
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -25,7 +24,7 @@ struct FontValue {
   static int64_t SizeOf(float points);
 };
 
-class StockFont final : public Dispatch {
+class StockFont final : public RefCounted<Dispatch> {
  public:
   // Font members by DISPID.
   static constexpr DispId kName = 1, kSize = 2, kBold = 3, kItalic = 4, kUnderline = 5, kStrikethrough = 6;
@@ -41,9 +40,6 @@ class StockFont final : public Dispatch {
   // Persistence as FontName, FontSize, FontBold, FontItalic, FontStrikethru, FontUnderline.
   void Exchange(PropertyExchange& px, const FontValue& defaults);
 
-  HResult QueryInterface(const Guid& iid, void** out) override;
-  uint32_t AddRef() override { return ++refs_; }
-  uint32_t Release() override;
   HResult IdOfName(const std::string& name, DispId* id) override { return table_.IdOfName(name, id); }
   HResult Invoke(DispId id, InvokeKind kind, std::vector<Variant>& args, Variant* result, ExcepInfo* error) override {
     return table_.Invoke(id, kind, args, result, error);
@@ -59,7 +55,6 @@ class StockFont final : public Dispatch {
   FontValue value_;
   std::function<void()> onChange_;
   DispatchTable table_;
-  std::atomic<uint32_t> refs_{1};
 };
 
 }  // namespace tw::com

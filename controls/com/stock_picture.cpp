@@ -4,7 +4,8 @@
 
 namespace tw::com {
 
-StockPicture::StockPicture(int16_t type, std::string path) : type_(type), path_(std::move(path)) {
+StockPicture::StockPicture(int16_t type, std::string path)
+    : RefCounted({kIidDispatch, kIidPicture}), type_(type), path_(std::move(path)) {
   table_.AddProperty("Type", [this](const auto&) { return Variant(type_); }, nullptr);
   table_.AddProperty("Path", [this](const auto&) { return Variant(path_); }, nullptr);
 }
@@ -38,21 +39,6 @@ StockPicture* StockPicture::Parse(const std::string& text) {
   const size_t colon = text.find(':');
   if (colon != 1 || text[0] < '0' || text[0] > '4') return nullptr;
   return Create(static_cast<int16_t>(text[0] - '0'), text.substr(2));
-}
-
-HResult StockPicture::QueryInterface(const Guid& iid, void** out) {
-  if (!out) return kPointer;
-  *out = nullptr;
-  if (iid != kIidUnknown && iid != kIidDispatch && iid != kIidPicture) return kNoInterface;
-  AddRef();
-  *out = static_cast<Dispatch*>(this);
-  return kOk;
-}
-
-uint32_t StockPicture::Release() {
-  const uint32_t left = --refs_;
-  if (left == 0) delete this;
-  return left;
 }
 
 }  // namespace tw::com

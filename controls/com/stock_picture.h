@@ -2,7 +2,6 @@
 // 1 bitmap, 2 metafile, 3 icon, 4 enhanced metafile) and the file it was loaded from. A
 // dispatch object with the read-only properties Type (1) and Path (2).
 #pragma once
-#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -10,7 +9,7 @@
 
 namespace tw::com {
 
-class StockPicture final : public Dispatch {
+class StockPicture final : public RefCounted<Dispatch> {
  public:
   enum Type : int16_t { kNone = 0, kBitmap = 1, kMetafile = 2, kIcon = 3, kEnhancedMetafile = 4 };
   static constexpr DispId kType = 1, kPath = 2;
@@ -27,9 +26,6 @@ class StockPicture final : public Dispatch {
   int16_t PictureType() const { return type_; }
   const std::string& Path() const { return path_; }
 
-  HResult QueryInterface(const Guid& iid, void** out) override;
-  uint32_t AddRef() override { return ++refs_; }
-  uint32_t Release() override;
   HResult IdOfName(const std::string& name, DispId* id) override { return table_.IdOfName(name, id); }
   HResult Invoke(DispId id, InvokeKind kind, std::vector<Variant>& args, Variant* result, ExcepInfo* error) override {
     return table_.Invoke(id, kind, args, result, error);
@@ -40,7 +36,6 @@ class StockPicture final : public Dispatch {
   int16_t type_;
   std::string path_;
   DispatchTable table_;
-  std::atomic<uint32_t> refs_{1};
 };
 
 }  // namespace tw::com

@@ -4,11 +4,15 @@
 // control libraries, so objects cross the library boundary as pointers; errors cross it
 // as result codes (a Dispatch call's automation error travels in an ExcepInfo).
 #pragma once
+#include <atomic>
 #include <cstdint>
+#include <initializer_list>
 #include <utility>
+#include <vector>
 
 #include "controls/com/guid.h"
 #include "controls/com/hresult.h"
+#include "controls/com/ids.h"
 
 namespace tw::com {
 
@@ -67,6 +71,37 @@ class ComPtr {
 
  private:
   T* p_ = nullptr;
+};
+
+// Reference counting and QueryInterface for a helper object of interface I (a font, a
+// picture, a sink, a connection point) that answers kIidUnknown and the IIDs given. Made
+// with one reference; not counted among a library's live objects.
+template <class I>
+class RefCounted : public I {
+ public:
+  explicit RefCounted(std::initializer_list<Guid> iids) : iids_(iids) {}
+  RefCounted(const RefCounted&) = delete;
+  RefCounted& operator=(const RefCounted&) = delete;
+  HResult QueryInterface(const Guid& iid, void** out) override {
+    if (!out) return kPointer;
+    *out = nullptr;
+    bool known = iid == kIidUnknown;
+    for (const Guid& g : iids_) known = known || g == iid;
+    if (!known) return kNoInterface;
+    AddRef();
+    *out = static_cast<I*>(this);
+    return kOk;
+  }
+  uint32_t AddRef() override { return ++refs_; }
+  uint32_t Release() override {
+    const uint32_t left = --refs_;
+    if (left == 0) delete this;
+    return left;
+  }
+
+ private:
+  std::vector<Guid> iids_;
+  std::atomic<uint32_t> refs_{1};
 };
 
 }  // namespace tw::com

@@ -1,7 +1,5 @@
 #include "controls/brdialog/library/module.h"
 
-#include <dlfcn.h>
-
 #include "controls/brdialog/library/color_dialog_ctrl.h"
 #include "controls/brdialog/library/file_dialog_ctrl.h"
 #include "controls/brdialog/library/font_dialog_ctrl.h"
@@ -230,11 +228,6 @@ com::TypeLib MakeTypeLib() {
   return t;
 }
 
-std::string ThisLibraryPath() {
-  Dl_info info{};
-  if (::dladdr(reinterpret_cast<void*>(&ThisLibraryPath), &info) && info.dli_fname) return info.dli_fname;
-  return std::string();
-}
 
 constexpr uint32_t kMiscStatus = 0x20191;
 }  // namespace
@@ -293,7 +286,7 @@ com::Module& BRDialogModule() {
       classes.push_back(page);
     }
     auto* m = new com::Module(BRDialogTypeLib(), "BRDlg.HLP", std::move(classes));
-    m->SetLibraryPath(ThisLibraryPath());
+    m->SetLibraryPath(com::Module::LibraryFileOf(reinterpret_cast<const void*>(&BRDialogModule)));
     return m;
   }();
   return *module;

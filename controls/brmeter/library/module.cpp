@@ -1,7 +1,5 @@
 #include "controls/brmeter/library/module.h"
 
-#include <dlfcn.h>
-
 #include "controls/brmeter/library/meter_ctrl.h"
 #include "controls/brmeter/library/meter_page.h"
 
@@ -103,11 +101,6 @@ com::TypeLib MakeTypeLib() {
   return t;
 }
 
-std::string ThisLibraryPath() {
-  Dl_info info{};
-  if (::dladdr(reinterpret_cast<void*>(&ThisLibraryPath), &info) && info.dli_fname) return info.dli_fname;
-  return std::string();
-}
 }  // namespace
 
 const com::TypeLib& BRMeterTypeLib() {
@@ -136,7 +129,7 @@ com::Module& BRMeterModule() {
     page.create = []() -> com::Unknown* { return new CBRMeterPropPage(BRMeterModule(), &MeterDefaults()); };
     classes.push_back(page);
     auto* m = new com::Module(BRMeterTypeLib(), "BRMete.HLP", std::move(classes));
-    m->SetLibraryPath(ThisLibraryPath());
+    m->SetLibraryPath(com::Module::LibraryFileOf(reinterpret_cast<const void*>(&BRMeterModule)));
     return m;
   }();
   return *module;

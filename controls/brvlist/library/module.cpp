@@ -1,7 +1,5 @@
 #include "controls/brvlist/library/module.h"
 
-#include <dlfcn.h>
-
 #include "controls/brvlist/library/vlist_ctrl.h"
 #include "controls/brvlist/library/vlist_page.h"
 
@@ -76,11 +74,6 @@ com::TypeLib MakeTypeLib() {
   return t;
 }
 
-std::string ThisLibraryPath() {
-  Dl_info info{};
-  if (::dladdr(reinterpret_cast<void*>(&ThisLibraryPath), &info) && info.dli_fname) return info.dli_fname;
-  return std::string();
-}
 }  // namespace
 
 const com::TypeLib& BRVListTypeLib() {
@@ -104,7 +97,7 @@ com::Module& BRVListModule() {
     page.create = []() -> com::Unknown* { return new CBrvlistPropPage(BRVListModule()); };
     classes.push_back(page);
     auto* m = new com::Module(BRVListTypeLib(), "BRVLst.HLP", std::move(classes));
-    m->SetLibraryPath(ThisLibraryPath());
+    m->SetLibraryPath(com::Module::LibraryFileOf(reinterpret_cast<const void*>(&BRVListModule)));
     return m;
   }();
   return *module;

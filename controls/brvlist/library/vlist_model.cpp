@@ -63,24 +63,10 @@ std::vector<int16_t> ParseColWidths(const std::string& text) {
 
 // ---- The notification sink -------------------------------------------------------------------
 
-class VListModel::Sink final : public com::NotifyDBEvents {
+class VListModel::Sink final : public com::RefCounted<com::NotifyDBEvents> {
  public:
-  explicit Sink(VListModel* model) : model_(model) {}
+  explicit Sink(VListModel* model) : RefCounted({com::kIidNotifyDBEvents}), model_(model) {}
   void Detach() { model_ = nullptr; }
-  com::HResult QueryInterface(const com::Guid& iid, void** out) override {
-    if (!out) return com::kPointer;
-    *out = nullptr;
-    if (iid != com::kIidUnknown && iid != com::kIidNotifyDBEvents) return com::kNoInterface;
-    AddRef();
-    *out = static_cast<com::NotifyDBEvents*>(this);
-    return com::kOk;
-  }
-  uint32_t AddRef() override { return ++refs_; }
-  uint32_t Release() override {
-    const uint32_t left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
   com::HResult OKToDo(uint32_t) override { return com::kOk; }
   com::HResult Cancelled(uint32_t) override { return com::kOk; }
   com::HResult SyncBefore(uint32_t) override { return com::kOk; }
@@ -94,7 +80,6 @@ class VListModel::Sink final : public com::NotifyDBEvents {
 
  private:
   VListModel* model_;
-  uint32_t refs_ = 1;
 };
 
 VListModel::VListModel() : sink_(new Sink(this)) {}

@@ -266,6 +266,8 @@ TEST_F(Meter, PutRulesErrorsAndRecomputedPercent) {
                        Bad{CBRMeterCtrl::kPercentMode, 2}})
     EXPECT_EQ(ErrorOf([&] { PutProperty(*c, b.id, b.value); }), 380) << b.id;
   EXPECT_EQ(ErrorOf([&] { PutProperty(*c, CBRMeterCtrl::kPercentValue, "x"); }), 13);
+  EXPECT_EQ(ErrorOf([&] { PutProperty(*c, CBRMeterCtrl::kMaxValue, int32_t{70000}); }), 6);
+  EXPECT_EQ(ErrorOf([&] { PutProperty(*c, CBRMeterCtrl::kToolTip, int16_t{3}); }), 13);
   c->SetSite(nullptr);
 }
 

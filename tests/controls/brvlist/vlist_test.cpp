@@ -99,6 +99,11 @@ TEST(VList, NewListAndPropertyErrors) {
   EXPECT_EQ(ErrorOf([&] { PutProperty(*f.list, L::kColWidth, int16_t{3}, {Variant(int16_t{-1})}); }), 8001);
   EXPECT_EQ(ErrorOf([&] { PutProperty(*f.list, L::kColumnHeadings, "x", {Variant(int16_t{-1})}); }), 381);
   EXPECT_NE(ErrorOf([&] { PutProperty(*f.list, L::kSelCount, int32_t{1}); }), 0);
+  // Puts of the wrong type change nothing.
+  EXPECT_EQ(ErrorOf([&] { PutProperty(*f.list, L::kListCount, "many"); }), 13);
+  EXPECT_EQ(ErrorOf([&] { PutProperty(*f.list, L::kColDelim, int16_t{9}); }), 13);
+  EXPECT_EQ(ErrorOf([&] { PutProperty(*f.list, L::kCacheSize, 1e12); }), 6);
+  EXPECT_EQ(GetProperty(*f.list, L::kCacheSize).ToLong(), 1000);
   PutProperty(*f.list, L::kMultiSelect, int16_t{1});
   EXPECT_EQ(ErrorOf([&] { PutProperty(*f.list, L::kValue, "B"); }), 380);
   // Clear keeps ItemData and Selected.
@@ -348,6 +353,11 @@ TEST(VList, BoundToACursor) {
   EXPECT_EQ(f.M().GetItemText(0), "");
   PutProperty(*f.list, L::kListDataFields, "");
   EXPECT_EQ(f.M().DisplayedColumns().size(), 3u);
+  // An empty delimiter joins the bound columns with nothing.
+  PutProperty(*f.list, L::kColDelim, "");
+  EXPECT_EQ(f.M().GetItemText(1), "2BobRome");
+  PutProperty(*f.list, L::kColDelim, "\t");
+  f.M().cache.Clear();
   // A set-of-rows event: the cache emptied, the rows counted again (once the posted call runs).
   EXPECT_EQ(f.M().GetItemText(0), "1\tAnn\tOslo");
   table.AddRow({Variant(int32_t{3}), Variant("Cid"), Variant("Bern")});

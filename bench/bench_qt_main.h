@@ -1,0 +1,18 @@
+// The main of a benchmark program whose code needs Qt: Qt is loaded and its application
+// object made (on the offscreen platform unless one is named) before any timing, as in
+// the program, which always has Qt loaded.
+#pragma once
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#define TW_BENCHMARK_MAIN_WITH_QT()                                                             \
+  int main(int argc, char** argv) {                                                             \
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen"); \
+    QApplication app(argc, argv);                                                               \
+    benchmark::Initialize(&argc, argv);                                                         \
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;                           \
+    benchmark::RunSpecifiedBenchmarks();                                                        \
+    benchmark::Shutdown();                                                                      \
+    return 0;                                                                                   \
+  }
