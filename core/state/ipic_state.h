@@ -66,7 +66,6 @@ struct IpicState {
   Integer InflatorPriorMonthMissing = 0;
   Integer IndexMonthNotFound = 0;            // 2: month missing, the file's year is the wanted one
   Integer IndexYearNotFound = 0;             // 2: month missing, the file is of another year
-  Integer InflationOver12Months = 0;         // 1: the prior index year is one further back
   Double TenPercentThreshold = 0;            // the current pool's 10% bar
   Integer IndexYear = 0;
   Integer PriorIndexYear = 0;

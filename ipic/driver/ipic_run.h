@@ -15,8 +15,9 @@
 // the request to report it are shown, ErrorFlag is 1, the data input screen closes and the
 // status is -1. A failure a category step recorded (g.IpicRunErrors) ends the run with a
 // message naming the step, pool and row: -1 before Report 23S is built (-3 when a BLS
-// file was missing), -3 from then on. Every early end puts back the settings the run
-// changed for itself (IpicOpt(6), S(6), S(7)).
+// file was missing), -3 from then on (Report 24's builder shows its own message). Every
+// early end puts back the settings the run changed for itself (IpicOpt(6), S(6), S(7))
+// and the company's pool count.
 #pragma once
 #include <functional>
 #include <vector>
@@ -92,8 +93,8 @@ struct IpicRunContext {
   bool Report23SBuilt = false;
 
   // Steps taken from elsewhere: the index file reader, the index phase, the pool loop and
-  // the detail report builders. Empty ones use the program's own (Report 23's builder; the
-  // others are stand-ins that change nothing); tests replace them.
+  // the detail report builders. Empty ones use the program's own (the Report 23 and 24
+  // builders; the others are stand-ins that change nothing); tests replace them.
   IpicRunStep OpenIndexFile;
   IpicRunStep LoadIndexes;
   IpicRunStep ComputePoolIndexes;

@@ -7,6 +7,7 @@
 #include "core/state/shared_state.h"
 #include "ipic/computations/report23.h"
 #include "ipic/computations/report23s.h"
+#include "ipic/computations/report24.h"
 #include "ipic/driver/ipic_run_internal.h"
 #include "ipic/indexfiles/logic/reference_opener.h"
 #include "platform/basic/convert.h"
@@ -191,7 +192,7 @@ bool BuildSummary(IpicRunContext& run) {
   if ((g.IpicOpt(6) & g.IpicOpt(8)) != 0) run.Report24ColumnCount = 8;
   const Single bound = static_cast<Single>(lines * 1.05 + 20);
   const long rows = CLng(static_cast<Double>(bound));
-  g.InputSheet.ReDim(0, rows, 0, 11);
+  g.Report23Table.ReDim(0, rows, 0, 11);
   g.Report24Table.ReDim(0, rows, 0, run.Report24ColumnCount);
   if (g.LayerPricingMethod > 4) {
     g.Report23ITable.ReDim(0, rows, 0, 11);
@@ -213,9 +214,14 @@ bool BuildDetails(IpicRunContext& run) {
   const bool afterIndex = g.IpicOpt(8) == 1 && g.CostCompsApplied == 1;
   if (afterIndex) g.IpicOpt(6) = 0;
   before = g.IpicRunErrors.size();
-  if (run.BuildReport24) run.BuildReport24();
+  if (run.BuildReport24) {
+    run.BuildReport24();
+  } else {
+    BuildReport24();
+  }
   if (afterIndex) g.IpicOpt(6) = 1;
-  if (!NoRecordedFailure(run, before)) return false;
+  // Report 24's builder has told the user of its own failure: the run only ends.
+  if (g.IpicRunErrors.size() > before) return EndRun(run, IpicRunReferenceFileMissing);
   Host().PercentValue(100);
   return true;
 }

@@ -108,5 +108,32 @@ TEST_F(RunFrame, FailureRecordedByACategoryStepEndsTheRunNamingIt) {
   EXPECT_EQ(host_.meter.back(), 90);
 }
 
+TEST_F(RunFrame, ReportTwentyFourFailureIsToldOnceByItsBuilder) {
+  IpicRunContext run;
+  run.BuildReport24 = [] {
+    g.IpicRunErrors.push_back(IpicRunError{"BuildReport24", 1, 0, 9, "Subscript out of range", ""});
+    g.IpicYear = -3;
+  };
+  RunIpicCalculation(run);
+  EXPECT_EQ(g.IpicYear, -3);
+  EXPECT_TRUE(host_.messages.empty());
+  EXPECT_EQ(host_.meter.back(), 95);
+}
+
+TEST_F(RunFrame, CompletedRunFillsTheDetailTables) {
+  RunIpicCalculation();
+  ASSERT_EQ(g.IpicYear, 2016);
+  bool report23 = false;
+  bool report24 = false;
+  for (long r = 0; r <= g.Report23Table.UBound(1); ++r) {
+    for (long c = 0; c <= g.Report23Table.UBound(2); ++c) report23 = report23 || !g.Report23Table(r, c).empty();
+  }
+  for (long r = 0; r <= g.Report24Table.UBound(1); ++r) {
+    for (long c = 0; c <= g.Report24Table.UBound(2); ++c) report24 = report24 || !g.Report24Table(r, c).empty();
+  }
+  EXPECT_TRUE(report23);
+  EXPECT_TRUE(report24);
+}
+
 }  // namespace
 }  // namespace tw

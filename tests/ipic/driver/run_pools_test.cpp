@@ -323,8 +323,8 @@ TEST_F(RunRows, DetailTablesSizedForTheLinesOfThePools) {
     g.CostCompsApplied = c.cost;
     ASSERT_TRUE(PrepareResults(run));
     ASSERT_TRUE(BuildSummary(run));
-    EXPECT_EQ(g.InputSheet.UBound(1), c.rows) << c.lines;
-    EXPECT_EQ(g.InputSheet.UBound(2), 11);
+    EXPECT_EQ(g.Report23Table.UBound(1), c.rows) << c.lines;
+    EXPECT_EQ(g.Report23Table.UBound(2), 11);
     EXPECT_EQ(g.Report24Table.UBound(1), c.rows);
     EXPECT_EQ(g.Report24Table.UBound(2), c.columns) << c.lines;
   }
