@@ -14,6 +14,7 @@
 #include "reports/report16a-17/frmRpt16a.h"
 #include "shell/logic/menu_targets.h"
 #include "shell/mainmenu/frmMAIN.h"
+#include "shell/printing/frmSelectAppPrinter.h"
 #include "shell/screens/main_menu_route.h"
 
 namespace tw {
@@ -31,6 +32,7 @@ void RegisterProgramScreens() {
   RegisterReport16a17Screens();      // Reports 16a and 17 (main menu and period selection)
   RegisterIpicMenuScreens();         // the IPIC menu (main menu's IPIC button)
   RegisterIpicSettingsScreens();     // IPIC method settings and the download choice
+  RegisterAutoPrintScreen();         // automated printing (after the reports it prints)
 
   SetShowMainMenu([] { ShowMainMenu(); });
   SetRefreshUnicapButtons([] {

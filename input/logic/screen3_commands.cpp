@@ -47,39 +47,19 @@ bool WriteInputsAs(const String& path) {
 }
 
 // Records the dialogs the period close shows, passing them on to the installed service.
-class DialogRecorder : public DialogService {
+class DialogRecorder : public InterposedDialogs {
  public:
-  DialogRecorder() : previous_(SetDialogService(this)) {}
-  ~DialogRecorder() override { SetDialogService(previous_); }
-  DialogRecorder(const DialogRecorder&) = delete;
-  DialogRecorder& operator=(const DialogRecorder&) = delete;
-
   bool declined = false;  // a Yes/No question was answered No
   bool told = false;      // a message was shown
 
  protected:
-  int DoMsgBox(const String& prompt, int buttons, const String& title) override {
-    const int answer = Inner().MsgBox(prompt, buttons, title);
+  void OnMsgBox(const String& prompt, int buttons, const String& title, int answer) override {
     if (MsgBoxButtonSet(buttons) == vbYesNo || MsgBoxButtonSet(buttons) == vbYesNoCancel) {
       if (answer != vbYes) declined = true;
     } else {
       told = true;
     }
-    return answer;
   }
-  String DoInputBox(const String& prompt, const String& title, const String& defaultText) override {
-    String answer = Inner().InputBox(prompt, title, defaultText);
-    SetInputBoxCancelled(Inner().InputBoxCancelled());
-    return answer;
-  }
-  FileDialogResult DoFileDialog(const FileDialogRequest& request) override { return Inner().FileDialog(request); }
-
- private:
-  DialogService& Inner() {
-    if (!previous_) throw NoDialogServiceError("no dialog service installed");
-    return *previous_;
-  }
-  DialogService* previous_;
 };
 
 bool PoolRowNumber(const WorkbookGrid& grid, Long row) {

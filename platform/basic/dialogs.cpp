@@ -135,6 +135,36 @@ DialogService* SetDialogService(DialogService* service) {
   return previous;
 }
 
+// ---- A service in front of the installed one ----
+
+InterposedDialogs::InterposedDialogs() : earlier_(SetDialogService(this)) {}
+InterposedDialogs::~InterposedDialogs() { SetDialogService(earlier_); }
+
+DialogService& InterposedDialogs::Earlier() {
+  if (earlier_) return *earlier_;
+  throw NoDialogServiceError("No dialog service installed behind an interposed one");
+}
+
+int InterposedDialogs::DoMsgBox(const String& prompt, int buttons, const String& title) {
+  const int answer = Earlier().MsgBox(prompt, buttons, title);
+  OnMsgBox(prompt, buttons, title, answer);
+  return answer;
+}
+
+String InterposedDialogs::DoInputBox(const String& prompt, const String& title, const String& defaultText) {
+  String answer = Earlier().InputBox(prompt, title, defaultText);
+  SetInputBoxCancelled(Earlier().InputBoxCancelled());
+  return answer;
+}
+
+FileDialogResult InterposedDialogs::DoFileDialog(const FileDialogRequest& request) {
+  return Earlier().FileDialog(request);
+}
+
+ControlDialogResult InterposedDialogs::DoControlDialog(const ControlDialogRequest& request) {
+  return Earlier().ControlDialog(request);
+}
+
 namespace {
 FileDialogResult ShowFileDialog(FileDialogKind kind, const String& title, const String& initialDir,
                                 const std::vector<FileFilter>& filters, const String& fileName) {

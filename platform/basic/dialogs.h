@@ -126,6 +126,30 @@ class DialogService {
   bool inputBoxCancelled_ = false;
 };
 
+// A service put in front of the installed one for a while: it installs itself when made
+// and puts the earlier service back when it goes, and passes every dialog on to that
+// service, so the user (or a test script) answers as before. A caller watches what is
+// shown by overriding OnMsgBox (called with the answer the box gave).
+class InterposedDialogs : public DialogService {
+ public:
+  InterposedDialogs();
+  ~InterposedDialogs() override;
+  InterposedDialogs(const InterposedDialogs&) = delete;
+  InterposedDialogs& operator=(const InterposedDialogs&) = delete;
+
+ protected:
+  virtual void OnMsgBox(const String& prompt, int buttons, const String& title, int answer) {}
+  int DoMsgBox(const String& prompt, int buttons, const String& title) override;
+  String DoInputBox(const String& prompt, const String& title, const String& defaultText) override;
+  FileDialogResult DoFileDialog(const FileDialogRequest& request) override;
+  ControlDialogResult DoControlDialog(const ControlDialogRequest& request) override;
+
+ private:
+  // The service that was installed; without one, a request has no one to answer it.
+  DialogService& Earlier();
+  DialogService* earlier_ = nullptr;
+};
+
 // The installed service; without one, a headless service that throws NoDialogServiceError.
 DialogService& Dialogs();
 // Installs a service (nullptr: none) and returns the previous one.

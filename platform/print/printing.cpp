@@ -349,6 +349,8 @@ std::string NativeUtf8(const String& path) {
 
 const PrinterChoice& CurrentPrinterChoice() { return Choice(); }
 
+bool DefaultPrinterAvailable() { return !QPrinterInfo::defaultPrinter().isNull(); }
+
 void SetPdfPrintFolder(const String& folder) {
   if (!FolderExists(folder)) RaiseError(kErrPathNotFound, "Path not found: " + folder);
   Choice() = PrinterChoice{PrinterKind::kPdfFolder, String(), folder};
@@ -402,7 +404,30 @@ int RenderSheets(const WorkbookGrid& grid, const std::vector<Long>& sheets, QPri
   return count;
 }
 
+namespace {
+// The user closed the print dialog without printing.
+struct PrintCancelled {};
+
+String PrintTo(const WorkbookGrid& grid, bool show_dialog);
+}  // namespace
+
 String PrintWorkbook(const WorkbookGrid& grid, bool show_dialog, bool /*selection*/) {
+  PrintRecord record{grid.PrintJobName(), String(), String()};
+  try {
+    record.pdf_file = PrintTo(grid, show_dialog);
+  } catch (const PrintCancelled&) {
+    record.error = "The print dialog was cancelled.";
+  } catch (const BasicError& e) {
+    record.error = e.Description();
+    RecordPrint(record);
+    throw;
+  }
+  RecordPrint(record);
+  return record.pdf_file;
+}
+
+namespace {
+String PrintTo(const WorkbookGrid& grid, bool show_dialog) {
   const std::vector<Long> sheets = SheetsToPrint(grid);
   const PrinterChoice& choice = Choice();
   if (choice.kind == PrinterKind::kPdfFolder) {
@@ -439,32 +464,45 @@ String PrintWorkbook(const WorkbookGrid& grid, bool show_dialog, bool /*selectio
   if (show_dialog) {
     QPrintDialog dialog(&printer);
     dialog.setWindowTitle(Q(grid.PrintJobName().empty() ? String("Print") : grid.PrintJobName()));
-    if (dialog.exec() != QDialog::Accepted) return String();
+    if (dialog.exec() != QDialog::Accepted) throw PrintCancelled{};
   }
   RenderSheets(grid, sheets, printer);
   return String();
 }
+}  // namespace
 
 bool PrinterSetupDialog(const String& job_name) {
-  QDialog dialog;
-  dialog.setWindowTitle(QStringLiteral("Choose a printer"));
-  auto* layout = new QVBoxLayout(&dialog);
-  layout->addWidget(new QLabel(QStringLiteral("Print the reports of this run on:"), &dialog));
-  auto* box = new QComboBox(&dialog);
-  const QString pdf = QStringLiteral("PDF files in a folder");
-  box->addItem(pdf);
-  const QStringList printers = QPrinterInfo::availablePrinterNames();
-  box->addItems(printers);
+  // Asked through the dialog service like every other dialog, so scripts answer it too:
+  // the answer's "Printer" is kPdfFilesChoice or the name of one of the system's printers.
+  ControlDialogRequest request;
+  request.kind = "PrinterChoice";
+  request.title = "Choose a printer";
   const PrinterChoice& now = Choice();
-  if (now.kind == PrinterKind::kNamedPrinter) box->setCurrentText(Q(now.printer_name));
-  layout->addWidget(box);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-  layout->addWidget(buttons);
-  if (dialog.exec() != QDialog::Accepted) return false;
-  if (box->currentText() != pdf) {
-    SetNamedPrinter(Utf8ToCp1252(box->currentText().toStdString()));
+  request.values["Printer"] = now.kind == PrinterKind::kNamedPrinter ? now.printer_name : String(kPdfFilesChoice);
+  request.show = [](std::map<String, String>& answer) {
+    QDialog dialog;
+    dialog.setWindowTitle(QStringLiteral("Choose a printer"));
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLabel(QStringLiteral("Print the reports of this run on:"), &dialog));
+    auto* box = new QComboBox(&dialog);
+    box->addItem(Q(kPdfFilesChoice));
+    box->addItems(QPrinterInfo::availablePrinterNames());
+    box->setCurrentText(Q(answer["Printer"]));
+    layout->addWidget(box);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    answer["Printer"] = Utf8ToCp1252(box->currentText().toStdString());
+    return true;
+  };
+  const ControlDialogResult chosen = Dialogs().ControlDialog(request);
+  if (!chosen.ok) return false;
+  auto it = chosen.answer.find("Printer");
+  const String printer = it == chosen.answer.end() ? String(kPdfFilesChoice) : it->second;
+  if (printer != kPdfFilesChoice) {
+    SetNamedPrinter(printer);
     return true;
   }
   const String start = now.kind == PrinterKind::kPdfFolder ? now.pdf_folder : CurrentDirectory();

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/basic/types.h"
+#include "platform/grid/print_journal.h"
 #include "platform/grid/workbook_grid.h"
 
 class QPrinter;
@@ -37,11 +38,16 @@ const PrinterChoice& CurrentPrinterChoice();
 void SetPdfPrintFolder(const String& folder);
 void SetNamedPrinter(const String& printer_name);
 void ResetPrinterChoice();
+// True when this computer has a default printer (the printer a run prints to when nothing
+// else was chosen).
+bool DefaultPrinterAvailable();
 
-// The printer-choice dialog: the system's printers and "PDF files in a folder". For PDF
-// files the folder is asked for through the dialog service (a Save As dialog proposing
-// "<job name>.pdf"; the folder of the answer counts). Returns false when the user cancels
-// (the earlier choice stays).
+// The printer-choice dialog: the system's printers and "PDF files in a folder", asked
+// through the dialog service (a control dialog of kind "PrinterChoice" whose answer
+// "Printer" is kPdfFilesChoice or a printer's name). For PDF files the folder is asked for
+// next (a Save As dialog proposing "<job name>.pdf"; the folder of the answer counts).
+// Returns false when the user cancels either (the earlier choice stays).
+inline constexpr const char* kPdfFilesChoice = "PDF files in a folder";
 bool PrinterSetupDialog(const String& job_name);
 
 // The PDF file a print job becomes in the chosen folder: the job name without the

@@ -6,6 +6,7 @@
 #include "platform/basic/convert.h"
 #include "platform/ui/forms.h"
 #include "reports/report16/logic/report16_export.h"
+#include "reports/report16/auto_print_link.h"
 #include "shell/logic/menu_targets.h"
 #include "shell/logic/report_buttons.h"
 
@@ -63,6 +64,8 @@ void ShowReport16(bool withUnicap) {
 
 void RegisterReport16Screens() {
   RegisterMenuTarget(MenuTarget::Report16, [] { OpenReport16Screen(); });
+  RegisterAutoPrintHandlers("16", AutoPrintHandlersOf<frmRpt16>({{"Command4", &frmRpt16::PrintAllSheets},
+                                                                 {"Command2", &frmRpt16::ReturnToMainMenu}}));
 }
 
 }  // namespace tw

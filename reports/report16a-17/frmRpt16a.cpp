@@ -10,6 +10,7 @@
 #include "platform/ui/qt_text.h"
 #include "reports/report16/main_menu_link.h"
 #include "reports/report16a-17/frmRpt17.h"
+#include "reports/report16/auto_print_link.h"
 #include "shell/logic/menu_targets.h"
 
 namespace tw {
@@ -93,6 +94,10 @@ void OpenReport16aScreen() {
 void RegisterReport16a17Screens() {
   RegisterMenuTarget(MenuTarget::Report17, [] { OpenReport17Screen(); });
   RegisterMenuTarget(MenuTarget::Report16a, [] { OpenReport16aScreen(); });
+  RegisterAutoPrintHandlers("17", AutoPrintHandlersOf<frmRpt17>({{"Command3", &frmRpt17::Command3_Click},
+                                                                 {"Command2", &frmRpt17::Command2_Click}}));
+  RegisterAutoPrintHandlers("16a", AutoPrintHandlersOf<frmRpt16a>({{"Command3", &frmRpt16a::Command3_Click},
+                                                                   {"Command2", &frmRpt16a::Command2_Click}}));
 }
 
 }  // namespace tw

@@ -9,6 +9,7 @@
 #include "platform/ui/qt_text.h"
 #include "platform/basic/runtime.h"
 #include "reports/report16/main_menu_link.h"
+#include "reports/report16/auto_print_link.h"
 #include "shell/logic/menu_targets.h"
 #include "shell/logic/report_buttons.h"
 
@@ -97,6 +98,13 @@ void OpenReport18Screen() {
 
 void RegisterReport18Screens() {
   RegisterMenuTarget(MenuTarget::Report18, [] { OpenReport18Screen(); });
+  AutoPrintHandlers handlers = AutoPrintHandlersOf<frmRpt18>({{"Command2", &frmRpt18::Command2_Click},
+                                                              {"Command1", &frmRpt18::Command1_Click}});
+  handlers.selectSheets = [] {
+    if (frmRpt18* screen = Forms::Find<frmRpt18>()) SelectReport18AutoPrintSheets(screen->Book());
+  };
+  handlers.release = [] { Forms::Unload<frmRpt18>(); };
+  RegisterAutoPrintHandlers("18", std::move(handlers));
 }
 
 }  // namespace tw

@@ -68,38 +68,18 @@ String WithoutTrailingSeparators(String path) {
 
 // Passes every dialog on to the installed service and keeps the message boxes' texts, so
 // that the summary can say why a close or unclose did not happen.
-class RecordingDialogs : public DialogService {
+class RecordingDialogs : public InterposedDialogs {
  public:
-  RecordingDialogs() : inner_(SetDialogService(this)) {}
-  ~RecordingDialogs() override { SetDialogService(inner_); }
-  RecordingDialogs(const RecordingDialogs&) = delete;
-  RecordingDialogs& operator=(const RecordingDialogs&) = delete;
-
   // The last message shown: its title and its first line.
   String LastMessage() const { return last_; }
 
  protected:
-  int DoMsgBox(const String& prompt, int buttons, const String& title) override {
+  void OnMsgBox(const String& prompt, int buttons, const String& title, int answer) override {
     String first = prompt.substr(0, prompt.find_first_of("\r\n"));
     last_ = title + ": " + Trim(first);
-    return Inner().MsgBox(prompt, buttons, title);
-  }
-  String DoInputBox(const String& prompt, const String& title, const String& defaultText) override {
-    String answer = Inner().InputBox(prompt, title, defaultText);
-    SetInputBoxCancelled(Inner().InputBoxCancelled());
-    return answer;
-  }
-  FileDialogResult DoFileDialog(const FileDialogRequest& request) override {
-    return Inner().FileDialog(request);
   }
 
  private:
-  // The service that was installed; without one, a request has no one to answer it.
-  DialogService& Inner() {
-    if (inner_) return *inner_;
-    throw NoDialogServiceError("No dialog service installed for a message of the batch run");
-  }
-  DialogService* inner_ = nullptr;
   String last_;
 };
 

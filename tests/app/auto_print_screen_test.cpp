@@ -1,0 +1,252 @@
+// Automated printing on the sample companies: the screen opened from the main menu's
+// entry, its boxes, a run into PDF files with scripted dialogs (the files, their pages and
+// titles, the flags afterwards), and a run in which one report's screen refuses to open.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/screen_registry.h"
+#include "core/files/company_setup.h"
+#include "core/log/problem_log.h"
+#include "core/state/shared_state.h"
+#include "platform/basic/error.h"
+#include "platform/basic/scripted_dialogs.h"
+#include "platform/print/printing.h"
+#include "platform/ui/forms.h"
+#include "platform/ui/mdi_form.h"
+#include "platform/ui/qt_text.h"
+#include "shell/logic/auto_print.h"
+#include "shell/logic/menu_targets.h"
+#include "shell/mainmenu/frmMAIN.h"
+#include "shell/printing/frmSelectAppPrinter.h"
+#include "tests/platform/fs/temp_dir.h"
+
+namespace tw {
+namespace {
+
+std::string Run(const std::string& command) {
+  std::string out;
+  FILE* p = ::popen(command.c_str(), "r");
+  if (!p) return out;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  ::pclose(p);
+  return out;
+}
+
+bool Have(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0; }
+
+int Pages(const std::string& pdf) {
+  const std::string info = Run("pdfinfo '" + pdf + "'");
+  const size_t at = info.find("Pages:");
+  return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + 6);
+}
+
+std::string Text(const std::string& pdf) { return Run("pdftotext -layout '" + pdf + "' -"); }
+
+class AutoPrintScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!Have("pdfinfo") || !Have("pdftotext")) GTEST_SKIP() << "poppler-utils missing";
+    std::filesystem::create_directories(data.path() + "/pdf");
+    std::filesystem::current_path(data.path());
+    for (const char* c : {"HarborHardware", "LakesideStores", "PrairieEquipment"}) {
+      std::filesystem::copy(std::string(TW_SOURCE_DIR) + "/sample-data/" + c, data.path() + "/" + c);
+    }
+    RegisterProgramScreens();
+    frame.showMaximized();
+  }
+  void TearDown() override {
+    Forms::UnloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CloseProblemLog();
+    ResetPrinterChoice();
+    ClearMenuTargets();
+    ClearAutoPrintHandlers();
+    ResetSharedState();
+  }
+
+  // Opens a sample company as the company selection does, and its main menu.
+  frmMAIN* OpenSample(const std::string& name) {
+    Forms::UnloadAll();
+    ResetSharedState();
+    const std::string folder = data.path() + "/" + name;
+    g.WherePath = g.DiskDriveDefault = folder + "/";
+    g.WhereFile = folder + "/coinfow.dat";
+    g.HoldGetCoinfoWhereFrom = "sample";
+    EXPECT_TRUE(ReadCompanySetup().ok);
+    const String stored = g.CurrentInputsFile;
+    g.CurrentInputsFile = folder + "/" + stored.substr(stored.find_last_of("\\/") + 1);
+    return Forms::Show<frmMAIN>();
+  }
+
+  frmSelectAppPrinter* OpenScreen(frmMAIN* menu) {
+    EXPECT_TRUE(menu->AutoPrintReports->isEnabled());
+    menu->AutoPrintReports_Click();
+    return Forms::Find<frmSelectAppPrinter>();
+  }
+
+  // Runs the screen into the PDF folder with the printer choice answered.
+  void RunToPdf(frmSelectAppPrinter* screen, const String& prefix) {
+    screen->PDFPrintFilePrefix->setText(QString::fromStdString(prefix));
+    ScriptedDialogs dialogs;
+    dialogs.ExpectControlDialog("PrinterChoice", TextMatch::Any(), {{"Printer", kPdfFilesChoice}});
+    dialogs.ExpectSaveFile("Folder for the PDF files", pdf() + "/ToSetPrinterDeleteWhenFinished.pdf");
+    screen->Command1_Click();
+  }
+
+  std::string pdf() const { return data.path() + "/pdf"; }
+
+  testing::TempDir data;
+  MDIForm1 frame;
+};
+
+TEST_F(AutoPrintScreenTest, OpensWithTheCompanysReportsTicked) {
+  frmMAIN* menu = OpenSample("HarborHardware");
+  ASSERT_NE(menu, nullptr);
+  frmSelectAppPrinter* screen = OpenScreen(menu);
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(MainWindowCaption(), kAutoPrintMainCaption);
+  EXPECT_EQ(screen->Caption(), "");
+  EXPECT_EQ(screen->Text2->text().toStdString(), "Automated Report Printing");
+  EXPECT_EQ(screen->Text2->font().pointSize(), 14);
+  EXPECT_EQ(FromQString(screen->Text1->text()), "Data Path = " + g.DiskDriveDefault);
+  for (QCheckBox* box : {screen->PrintRep18, screen->PrintRep18a, screen->PrintRep16, screen->PrintRep16a,
+                         screen->PrintRep17, screen->PrintRep19}) {
+    EXPECT_TRUE(box->isChecked() && box->isEnabled()) << box->objectName().toStdString();
+  }
+  // Several pools: no Report 1; no IPIC reports workbook in the folder.
+  EXPECT_FALSE(screen->PrintReport1->isChecked() || screen->PrintReport1->isEnabled());
+  EXPECT_FALSE(screen->PrintRepIPIC->isChecked() || screen->PrintRepIPIC->isEnabled());
+  EXPECT_FALSE(screen->UCCReports->isChecked());
+  EXPECT_TRUE(screen->PrintDataPath->isChecked());
+  EXPECT_TRUE(screen->Check2->isChecked());
+  EXPECT_EQ(g.SkipPrintDialog, 0.0f);
+
+  // "Return to Main Menu": the main menu maximised, the screen released.
+  screen->Command3_Click();
+  EXPECT_EQ(Forms::Find<frmSelectAppPrinter>(), nullptr);
+  EXPECT_EQ(menu->GetWindowState(), WindowState::Maximized);
+}
+
+TEST_F(AutoPrintScreenTest, PrintsEachTickedReportIntoItsPdfFileOnTheSampleCompanies) {
+  struct Sample {
+    const char* folder;
+    const char* prefix;
+    bool ucc;
+    std::vector<const char*> files;
+  };
+  for (const Sample& s : {Sample{"HarborHardware", "ACME-", false,
+                                 {"Report18", "Report18A", "Report16", "Report16a", "Report17", "Report19"}},
+                          Sample{"LakesideStores", "", true,
+                                 {"Report18", "Report18A", "Report16", "Report16a", "Report17", "Report19"}}}) {
+    SCOPED_TRACE(s.folder);
+    for (const auto& e : std::filesystem::directory_iterator(pdf())) std::filesystem::remove(e.path());
+    frmMAIN* menu = OpenSample(s.folder);
+    ASSERT_NE(menu, nullptr);
+    g.PrintDataPath = 0;
+    frmSelectAppPrinter* screen = OpenScreen(menu);
+    ASSERT_NE(screen, nullptr);
+    if (s.ucc) {
+      ASSERT_TRUE(screen->UCCReports->isEnabled());
+      screen->UCCReports->setChecked(true);
+    }
+    RunToPdf(screen, s.prefix);
+    for (const char* name : s.files) {
+      const std::string file = pdf() + "/" + s.prefix + name + ".pdf";
+      ASSERT_TRUE(std::filesystem::exists(file)) << file;
+      EXPECT_GE(Pages(file), 1) << file;
+    }
+    EXPECT_NE(Text(pdf() + "/" + s.prefix + "Report17.pdf").find("REPORT 17"), std::string::npos);
+    EXPECT_NE(Text(pdf() + "/" + s.prefix + "Report19.pdf").find("BREAKDOWN OF LIFO EXPENSE COMPONENTS"),
+              std::string::npos);
+    // The data path box ticked: the path is printed, and afterwards the flag is as before.
+    EXPECT_NE(Text(pdf() + "/" + s.prefix + "Report16.pdf").find(s.folder), std::string::npos);
+    EXPECT_EQ(g.PrintDataPath, 0);
+    EXPECT_EQ(g.AutoPrintMode, 0);
+    EXPECT_EQ(g.SkipPrintDialog, 0.0f);
+    EXPECT_EQ(g.ReportFilePrefix, "");
+    EXPECT_EQ(Forms::Find<frmSelectAppPrinter>(), nullptr);
+    EXPECT_EQ(menu->GetWindowState(), WindowState::Maximized);
+  }
+}
+
+TEST_F(AutoPrintScreenTest, AReportThatCannotOpenIsNamedAndTheOthersPrint) {
+  frmMAIN* menu = OpenSample("PrairieEquipment");
+  ASSERT_NE(menu, nullptr);
+  frmSelectAppPrinter* screen = OpenScreen(menu);
+  ASSERT_NE(screen, nullptr);
+  for (QCheckBox* box : {screen->PrintRep18, screen->PrintRep18a, screen->PrintRep16a, screen->PrintRep19}) {
+    box->setChecked(false);
+  }
+  // Report 16's screen fails in its load.
+  RegisterMenuTarget(MenuTarget::Report16, [] { RaiseError(7, "Out of memory"); });
+  screen->PDFPrintFilePrefix->setText(QStringLiteral("P-"));
+  ScriptedDialogs dialogs;
+  dialogs.ExpectControlDialog("PrinterChoice", TextMatch::Any(), {{"Printer", kPdfFilesChoice}});
+  dialogs.ExpectSaveFile("Folder for the PDF files", pdf() + "/x.pdf");
+  dialogs.ExpectMsgBox(kAutoPrintTitle, TextMatch::Contains("Report 16: Out of memory"), vbOK);
+  screen->Command1_Click();
+  EXPECT_FALSE(std::filesystem::exists(pdf() + "/P-Report16.pdf"));
+  EXPECT_TRUE(std::filesystem::exists(pdf() + "/P-Report17.pdf"));
+  EXPECT_FALSE(std::filesystem::exists(pdf() + "/P-Report16a.pdf"));  // not ticked
+  EXPECT_EQ(g.AutoPrintMode, 0);
+  EXPECT_EQ(g.SkipPrintDialog, 0.0f);
+}
+
+TEST_F(AutoPrintScreenTest, CancelledPrinterChoiceKeepsTheScreenAndAPrefixThatCannotNameAFileIsRefused) {
+  frmMAIN* menu = OpenSample("HarborHardware");
+  frmSelectAppPrinter* screen = OpenScreen(menu);
+  ASSERT_NE(screen, nullptr);
+  screen->PDFPrintFilePrefix->setText(QStringLiteral("a/b"));
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox(kAutoPrintTitle, TextMatch::Contains("cannot contain"), vbOK);
+    screen->Command1_Click();
+  }
+  ASSERT_EQ(Forms::Find<frmSelectAppPrinter>(), screen);
+  screen->PDFPrintFilePrefix->setText(QStringLiteral("ACME-"));
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectControlDialogCancel("PrinterChoice", TextMatch::Any());
+    screen->Command1_Click();
+  }
+  EXPECT_EQ(Forms::Find<frmSelectAppPrinter>(), screen);
+  EXPECT_EQ(std::filesystem::directory_iterator(pdf()), std::filesystem::directory_iterator());
+  EXPECT_EQ(g.AutoPrintMode, 0);
+  EXPECT_EQ(g.SkipPrintDialog, 0.0f);
+}
+
+}  // namespace
+}  // namespace tw
+
+namespace tw {
+namespace {
+
+// A picture of the screen over the main menu (set TW_AUTOPRINT_SHOTS=<folder>).
+TEST_F(AutoPrintScreenTest, Look) {
+  const char* shots = std::getenv("TW_AUTOPRINT_SHOTS");
+  if (shots == nullptr) GTEST_SKIP() << "set TW_AUTOPRINT_SHOTS=<folder> for the screenshot";
+  std::filesystem::create_directories(shots);
+  frame.resize(1400, 900);
+  frmMAIN* menu = OpenSample("LakesideStores");
+  ASSERT_NE(menu, nullptr);
+  ASSERT_NE(OpenScreen(menu), nullptr);
+  for (int i = 0; i < 20; ++i) QApplication::processEvents();
+  frame.grab().save(QString::fromStdString(std::string(shots) + "/auto-print-screen.png"));
+  // The run itself, its PDF files beside the picture.
+  frmSelectAppPrinter* screen = Forms::Find<frmSelectAppPrinter>();
+  screen->UCCReports->setChecked(true);
+  screen->PDFPrintFilePrefix->setText(QStringLiteral("LAKESIDE-"));
+  ScriptedDialogs dialogs;
+  dialogs.ExpectControlDialog("PrinterChoice", TextMatch::Any(), {{"Printer", kPdfFilesChoice}});
+  dialogs.ExpectSaveFile("Folder for the PDF files", std::string(shots) + "/x.pdf");
+  screen->Command1_Click();
+}
+
+}  // namespace
+}  // namespace tw
