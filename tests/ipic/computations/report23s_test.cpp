@@ -12,24 +12,12 @@
 #include "ipic/computations/report_text.h"
 #include "ipic/computations/run_hooks.h"
 #include "ipic_test_support.h"
+#include "report_test_support.h"
 
 namespace tw {
 namespace {
 
-struct Box {
-  String prompt, title;
-};
-
-class RecordingHost : public RunHooks {
- public:
-  int beeps = 0;
-  std::vector<Box> boxes;
-  void Beep() override { ++beeps; }
-  int Message(const String& prompt, int, const String& title) override {
-    boxes.push_back({prompt, title});
-    return 1;
-  }
-};
+using test_support::RecordingHost;
 
 TEST(IpicReportTable, GrowsOnWriteAndKeepsItsCells) {
   IpicReportTable t;
