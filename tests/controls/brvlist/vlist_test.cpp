@@ -404,6 +404,51 @@ TEST(VList, PageRefusesTwoCharacterDelimiterAndWritesByName) {
   EXPECT_EQ(message, "Please enter an integer.");
 }
 
+// A selected row keeps the highlight across the whole list width; rows after the last item
+// are painted empty in the unselected colours.
+TEST(VList, RowsPaintSelectionAcrossTheWidthAndEmptyRowsAfterTheLast) {
+  Fixture f(200, 100);
+  f.site.items = {"a", "b"};
+  PutProperty(*f.list, com::kDispIdBackColor, int32_t{0xFFFFFF});
+  PutProperty(*f.list, com::kDispIdForeColor, int32_t{0});
+  PutProperty(*f.list, L::kColWidths, "3");
+  PutProperty(*f.list, L::kListCount, int32_t{2});
+  PutProperty(*f.list, L::kSelected, true, {Variant(int32_t{1})});
+  const QImage img = f.window->grab().toImage();
+  const Area a = f.M().ListArea();
+  const int row = f.M().rowHeight;
+  const QRgb highlight = f.window->palette().color(QPalette::Highlight).rgb();
+  for (int x : {a.left, a.left + a.width / 2, a.Right() - 1})
+    EXPECT_EQ(img.pixel(x, a.top + row + row / 2) | 0xFF000000u, highlight | 0xFF000000u) << x;
+  for (int x : {a.left, a.Right() - 1}) EXPECT_EQ(img.pixel(x, a.top + 3 * row + row / 2), qRgb(255, 255, 255)) << x;
+}
+
+// The mouse through the window: a click on an item raises MouseDown, MouseUp and Click and
+// makes it ListIndex; a press below the last item raises no MouseDown.
+TEST(VList, WindowMouseRaisesStockEvents) {
+  Fixture f(200, 100);
+  f.site.items = {"a", "b", "c"};
+  PutProperty(*f.list, L::kListCount, int32_t{3});
+  const Area a = f.M().ListArea();
+  const QPointF onItem2(a.left + 5, a.top + 2 * f.M().rowHeight + 2);
+  QMouseEvent press(QEvent::MouseButtonPress, onItem2, f.window->mapToGlobal(onItem2), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, onItem2, f.window->mapToGlobal(onItem2), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(f.window, &press);
+  QApplication::sendEvent(f.window, &release);
+  EXPECT_EQ(f.site.Count(kEventMouseDown), 1);
+  EXPECT_EQ(f.site.Count(kEventMouseUp), 1);
+  EXPECT_EQ(f.site.Count(kEventClick), 1);
+  EXPECT_EQ(GetProperty(*f.list, L::kListIndex).ToLong(), 2);
+  EXPECT_EQ(GetProperty(*f.list, L::kValue).ToText(), "c");
+  const QPointF below(a.left + 5, a.top + 5 * f.M().rowHeight + 2);
+  QMouseEvent pressBelow(QEvent::MouseButtonPress, below, f.window->mapToGlobal(below), Qt::LeftButton,
+                         Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(f.window, &pressBelow);
+  EXPECT_EQ(f.site.Count(kEventMouseDown), 1);
+}
+
 TEST(VList, CreatedThroughTheRegistry) {
   com::ComPtr<com::Control> c = com::CreateControl(com::kClsidBRVList, "libbrvlist.so");
   ASSERT_TRUE(c);
