@@ -188,7 +188,7 @@ bool AssignPools(IpicRunContext& run) {
   Host().PercentValue(33);
   const long poolTables = std::max<long>(kMaxIpicPools, g.IpicPoolCount);
   g.PoolIpicIndex.ReDim(1, 2, 0, poolTables);
-  if (g.LayerPricingMethod > 4) g.InflatorPoolIpicIndex.ReDim(1, 2, 0, poolTables);
+  g.InflatorPoolIpicIndex.ReDim(1, 2, 0, poolTables);
   if (g.IpicOpt(5) == 0 && !CheckMissingPoolNumbers(run)) return false;
   g.RowInPool.ReDim(0, g.IpicPoolCount, g.FirstCategoryRow, g.CategoryRowIndex);
   if (g.IpicOpt(5) != 0) {
@@ -204,7 +204,7 @@ bool AssignPools(IpicRunContext& run) {
 
   const long totals = std::max<long>(kMaxIpicPools, g.IpicPoolCount);
   g.PoolFifoTotal.ReDim(0, totals);
-  if (g.SecondDollarColumn != 0) g.PoolSecondFifoTotal.ReDim(0, totals);
+  g.PoolSecondFifoTotal.ReDim(0, totals);
   g.PoolInRun.ReDim(1, g.IpicPoolCount);
   g.TotalPoolFifo = 0;
   for (Integer p = 1; p <= g.IpicPoolCount; ++p) {

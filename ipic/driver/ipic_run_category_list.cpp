@@ -254,6 +254,9 @@ bool LoadCategoryList(IpicRunContext& run) {
       }
     }
   }
+  // The per-pool settings tables reach every pool of the run (up to the program's 150).
+  if (g.IpicPoolName.UBound() < g.IpicPoolCount) g.IpicPoolName.ReDimPreserve(g.IpicPoolCount);
+  if (g.TenPercentPools.UBound() < g.IpicPoolCount) g.TenPercentPools.ReDimPreserve(g.IpicPoolCount);
   if (g.PpiInUse != 1) return true;
   return BuildPpiCodeTree(run);
 }

@@ -119,7 +119,7 @@ bool PrepareRun(IpicRunContext& run) {
   ForgetPpiCodeList();
   if (g.TenPercentPools(0) == 0) g.IpicOpt(2) = 1;
   g.CustomerCategoryList = 0;
-  g.SheetPoolUsed.ReDim(0, kMaxIpicPools);
+  g.SheetPoolUsed.ReDim(0, kMaxPools);
   run.CompanyPoolCount = g.PoolCount;
   if (g.IpicOpt(5) == 1) g.PoolCount = 0;
   if (g.PoolCount == 0) g.IpicOpt(5) = 1;
@@ -127,7 +127,7 @@ bool PrepareRun(IpicRunContext& run) {
   if ((g.IpicOpt(8) & g.CostCompsApplied) != 0) g.IpicOpt(6) = 0;
   g.CostCompsDeclined = 0;
   g.NewCpiSeries = 0;
-  g.PoolIndexCategoryTotal.ReDim(0, kMaxIpicPools);
+  g.PoolIndexCategoryTotal.ReDim(0, kMaxPools);
   g.InflatorTotalIpicDollars = 0;
   g.TotalIpicDollars = 0;
   // The company's own count, taken before automatic pooling sets it to 0.

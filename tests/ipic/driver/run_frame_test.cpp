@@ -52,6 +52,21 @@ TEST_F(RunFrame, CostComplementsAppliedAfterTheIndexAreOnAgainAfterTheRun) {
   EXPECT_EQ(g.IpicOpt(6), 1);
 }
 
+TEST_F(RunFrame, CompanyOfOneHundredFiftyPools) {
+  g.PoolCount = 150;
+  for (Integer p = 1; p <= 150; ++p) g.PoolName(p) = "POOL " + std::to_string(p);
+  g.ResizePoolInputArrays(150);
+  g.CategoryPoolNumber(0, 1) = 150;
+  g.CategoryPoolNumber(0, 3) = 120;
+  RunIpicCalculation();
+  EXPECT_EQ(g.IpicYear, 2016);
+  for (const auto& m : host_.messages) ADD_FAILURE() << m.title << ": " << m.prompt;
+  EXPECT_EQ(g.IpicPoolCount, 150);
+  EXPECT_EQ(g.PoolFifoTotal(150), 1000);
+  EXPECT_EQ(g.PoolFifoTotal(120), 500);
+  EXPECT_EQ(g.PoolCount, 150);
+}
+
 TEST_F(RunFrame, DualIndexRunWithoutInflatorMonthsStopsAtTheStart) {
   g.LayerPricingMethod = 5;
   RunIpicCalculation();
@@ -133,6 +148,59 @@ TEST_F(RunFrame, CompletedRunFillsTheDetailTables) {
   }
   EXPECT_TRUE(report23);
   EXPECT_TRUE(report24);
+}
+
+}  // namespace
+}  // namespace tw
+
+namespace tw {
+namespace {
+
+class PpiRunFrame : public test_support::IpicDriverTest {
+ protected:
+  void SetUp() override {
+    IpicDriverTest::SetUp();
+    for (const char* name : {"catname.ppi", "blswts.ppi", "indx2016.ppi", "indx2015.ppi"}) {
+      std::filesystem::copy_file(std::filesystem::path(kBlsData) / name, root_ / "prog/bls" / name);
+    }
+    g.CategoryPoolNumber(2, 1) = 1;
+    g.CategoryPoolNumber(2, 2) = 2;
+    g.TenPercentPools(0) = 1;
+    SetSheet({{"011102", "1000"}, {"011306", "$500"}, {"021130", "*"}, {"0214", "800"}});
+  }
+};
+
+TEST_F(PpiRunFrame, CompletedPpiRunOverTheSampleFiles) {
+  RunIpicCalculation();
+  EXPECT_EQ(g.IpicYear, 2016);
+  // Without the pool loop no line is priced, so Report 23's tie check speaks for each pool.
+  for (const auto& m : host_.messages) EXPECT_EQ(m.title, "IMBALANCE IN TARNWICK REPORT 23") << m.prompt;
+  EXPECT_EQ(host_.meter, (std::vector<Integer>{5, 10, 15, 20, 25, 30, 33, 35, 40, 45, 50, 55, 60, 65, 70, 75, 75, 80,
+                                              85, 90, 95, 100}));
+  EXPECT_EQ(g.CodeWidth, 12);
+  EXPECT_EQ(g.FirstCategoryRow, 1001);
+  EXPECT_EQ(g.PoolFifoTotal(1), 1500);
+  EXPECT_EQ(g.PoolFifoTotal(2), 800);
+  EXPECT_EQ(g.IndexKindLabel, "PPI");
+  // The sheet's codes are category rows of their pools.
+  bool found = false;
+  for (long r = g.FirstCategoryRow; r <= g.CategoryRowIndex; ++r) {
+    if (g.CategoryCode(r) == "021130") {
+      found = true;
+      EXPECT_EQ(g.RowPresentInPool(2, r), -1);
+    }
+  }
+  EXPECT_TRUE(found);
+  EXPECT_EQ(OpenIpicReferenceFileCount(), 0);
+}
+
+TEST_F(PpiRunFrame, EightCharacterCategoryListEndsTheRun) {
+  PutLines("catname.ppi", {"PPI LIST", "COMMCODE COMMODITY NAME", "01       Farm products"});
+  DialogScript script;
+  script.ExpectMsgBox("INCOMPATIBLE .PPI FILE FORMAT", TextMatch::Any(), vbOK);
+  RunIpicCalculation();
+  EXPECT_EQ(g.IpicYear, -3);
+  EXPECT_EQ(host_.meter, (std::vector<Integer>{5, 10}));
 }
 
 }  // namespace
