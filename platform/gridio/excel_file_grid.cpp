@@ -30,9 +30,9 @@ std::uint64_t Key(Long row, Long col) {
 
 bool IsNumberType(Long type) { return type == ExcelFileGrid::kCellTypeNumber || type == ExcelFileGrid::kCellTypeNumber2; }
 
-// The number a displayed text shows: blanks, "$" and thousands commas are passed over,
-// brackets or a leading "-" make it negative, a trailing "%" divides by 100.
-bool NumberShown(const String& text, double& value) {
+}  // namespace
+
+bool TextShowsNumber(const String& text, double& value) {
   String s;
   for (char c : text)
     if (c != ' ' && c != ',' && c != '$') s += c;
@@ -65,6 +65,8 @@ bool NumberShown(const String& text, double& value) {
   if (negative) value = -value;
   return true;
 }
+
+namespace {
 
 // Decimal places and separator of a number picture's first section (-1: General).
 void PictureSettings(const String& picture, int& places, bool& separator) {
@@ -323,7 +325,7 @@ void ExcelFileGrid::SetValue(const String& value) {
   double number = 0;
   if (value.empty()) {
     cell.type = GridCellType::kEmpty;
-  } else if (IsNumberType(CellType()) && NumberShown(value, number)) {
+  } else if (IsNumberType(CellType()) && TextShowsNumber(value, number)) {
     cell.type = GridCellType::kNumber;
     cell.number = number;
   } else {
@@ -416,8 +418,16 @@ void ExcelFileGrid::ApplyNumberPicture(Long row, Long col) {
   const CellAttrs& a = AttrsForWrite(row, col);
   if (!IsNumberType(a.cell_type)) return;
   const bool lead = a.leading_zero != 2 || a.places == 0;
+  const String decimals = a.places > 0 ? "." + String(static_cast<size_t>(a.places), '0') : String();
+  if (a.cell_type == kCellTypeNumber2) {
+    // A percent cell: the fraction 0.237 with one decimal shows as 23.7%.
+    String picture = (lead ? "0" : "#") + decimals + "%";
+    if (a.neg_style == 1) picture += ";(" + picture + ")";
+    ChangeStyle(row, col, [&](GridStyle& s) { s.number_format = picture; });
+    return;
+  }
   String integer = a.show_sep ? (lead ? "#,##0" : "#,###") : (lead ? "0" : "#");
-  String picture = integer + (a.places > 0 ? "." + String(static_cast<size_t>(a.places), '0') : String());
+  String picture = integer + decimals;
   if (a.neg_style == 1) picture += ";(" + picture + ")";
   ChangeStyle(row, col, [&](GridStyle& s) { s.number_format = picture; });
 }

@@ -7,8 +7,9 @@
 //   widen it to a block. Choosing a row (column) makes the block one row (column) again.
 //   Format puts (cell type, number settings, alignment, font) apply to the whole block;
 //   Value and Text address the current cell.
-// - Cell types: 1 edit (the default), 5 static text, 13 number, 14 number (the further
-//   number type, shown like 13). A number cell shows its number with the cell's number
+// - Cell types: 1 edit (the default), 5 static text, 13 number, 14 percent (a fraction
+//   shown with the cell's decimals and "%": 0.237 with 1 decimal is 23.7%, written with
+//   the percent format "0.0%"). A number cell shows its number with the cell's number
 //   settings: decimal places, thousands separator, leading zero (code 2: none, as ".5";
 //   any other code: "0.5") and negative style (code 1: in parentheses; any other code:
 //   a leading minus). Decimal symbol and separator are always "." and "," in the file.
@@ -41,6 +42,12 @@ struct SpreadCellValue {
   bool IsNumber() const { return kind == Kind::kNumber; }
   bool IsText() const { return kind == Kind::kText; }
 };
+
+// The number a displayed text shows, read in the C locale: blanks, "$" and thousands
+// commas are passed over, brackets or a leading "-" make it negative, a trailing "%"
+// divides by 100 ("12.50%" is 0.125). False for a text that shows no number ("", " N/A",
+// "1e400", "=SUM(A1:A3)").
+bool TextShowsNumber(const String& text, double& value);
 
 // Receives the message of a workbook that could not be read or written by the
 // component (the application shows it in a message box). Empty: no message.

@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/basic/error.h"
 #include "platform/basic/types.h"
@@ -78,6 +79,12 @@ void ReadWorkbook(WorkbookGrid& grid, const String& path, Integer& fileType);
 // WorkbookWritePath). File errors are raised as BasicError (75, 76 ...); the old file is
 // then left as it was.
 String WriteWorkbook(const WorkbookGrid& grid, const String& path, Integer fileType = kWorkbookTypeDefault);
+
+// The sheet names a workbook is written under. Excel refuses some names: too long (over
+// 31 characters), holding []:*?/\, starting or ending with an apostrophe, empty, or the
+// same as another sheet's (case-insensitive). Such names are adjusted as little as
+// possible; every other name is written as it is.
+std::vector<String> ExcelSheetNames(const WorkbookGrid& grid);
 
 // The xlsx content WriteWorkbook would write.
 std::string WorkbookToXlsx(const WorkbookGrid& grid);

@@ -51,32 +51,6 @@ std::string Utf8Limited(const String& cp1252, size_t max_chars) {
                                                 : std::string_view(cp1252));
 }
 
-// Excel refuses some sheet names: too long, holding []:*?/\, starting or ending with
-// an apostrophe, empty, or the same as another sheet's (case-insensitive). Such names
-// are adjusted as little as possible; every other name is written as it is.
-std::vector<String> ExcelSheetNames(const WorkbookGrid& grid) {
-  std::vector<String> names;
-  for (Long s = 1; s <= grid.NumSheets(); ++s) {
-    String n = grid.SheetName(s);
-    for (char& c : n)
-      if (String("[]:*?/\\").find(c) != String::npos) c = '_';
-    if (n.size() > kMaxSheetName) n.resize(kMaxSheetName);
-    if (!n.empty() && n.front() == '\'') n.front() = '_';
-    if (!n.empty() && n.back() == '\'') n.back() = '_';
-    if (n.empty()) n = "Sheet" + std::to_string(s);
-    String candidate = n;
-    for (int k = 2;; ++k) {
-      bool clash = false;
-      for (const auto& other : names) clash = clash || NamesEqualNoCase(other, candidate);
-      if (!clash) break;
-      String suffix = " (" + std::to_string(k) + ")";
-      candidate = n.substr(0, kMaxSheetName - suffix.size()) + suffix;
-    }
-    names.push_back(candidate);
-  }
-  return names;
-}
-
 uint8_t LxwAlign(int h) {
   switch (h) {
     case kHAlignLeft: return LXW_ALIGN_LEFT;
@@ -579,6 +553,29 @@ struct TempFile {
 };
 
 }  // namespace
+
+std::vector<String> ExcelSheetNames(const WorkbookGrid& grid) {
+  std::vector<String> names;
+  for (Long s = 1; s <= grid.NumSheets(); ++s) {
+    String n = grid.SheetName(s);
+    for (char& c : n)
+      if (String("[]:*?/\\").find(c) != String::npos) c = '_';
+    if (n.size() > kMaxSheetName) n.resize(kMaxSheetName);
+    if (!n.empty() && n.front() == '\'') n.front() = '_';
+    if (!n.empty() && n.back() == '\'') n.back() = '_';
+    if (n.empty()) n = "Sheet" + std::to_string(s);
+    String candidate = n;
+    for (int k = 2;; ++k) {
+      bool clash = false;
+      for (const auto& other : names) clash = clash || NamesEqualNoCase(other, candidate);
+      if (!clash) break;
+      String suffix = " (" + std::to_string(k) + ")";
+      candidate = n.substr(0, kMaxSheetName - suffix.size()) + suffix;
+    }
+    names.push_back(candidate);
+  }
+  return names;
+}
 
 namespace gridio_detail {
 std::function<void(const std::string&)>& LibraryArchiveHookForTest() {

@@ -1,5 +1,7 @@
 #include "workbook/export/export_frame.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <exception>
 
 #include "platform/basic/dialogs.h"
@@ -10,9 +12,14 @@
 
 namespace tw {
 
+namespace {
+constexpr double kMaxExportWidth = 255.0;  // characters
+}  // namespace
+
 void ExportFormatResult::Add(const ExportFormatResult& other) {
   if (failures == 0 && other.failures > 0) firstError = other.firstError;
   failures += other.failures;
+  notes.insert(notes.end(), other.notes.begin(), other.notes.end());
 }
 
 bool ExportTrap::operator()(const std::function<void()>& step) {
@@ -39,14 +46,18 @@ void PutArial10(ExportTrap& trap, ExcelFileGrid& t) {
 
 double ExportWidthFromTwips(double twips) {
   if (!(twips > 0)) return 0.0;
-  return twips / GridTwipsPerCharacter();
+  return std::min(twips / GridTwipsPerCharacter(), kMaxExportWidth);
+}
+
+void PutColumnWidthTwips(ExportTrap& trap, ExcelFileGrid& target, Long col, std::int64_t twips) {
+  if (twips <= 0) return;
+  trap([&] { target.SetColumnWidth(col, ExportWidthFromTwips(static_cast<double>(twips))); });
 }
 
 void CopyColumnWidth(ExportTrap& trap, const WorkbookGrid& grid, ExcelFileGrid& target, Long col, Long adjustTwips) {
-  trap([&] {
-    const Long twips = grid.ColWidthTwips(col) + adjustTwips;
-    target.SetColumnWidth(col, ExportWidthFromTwips(static_cast<double>(twips)));
-  });
+  std::int64_t twips = 0;
+  if (!trap([&] { twips = static_cast<std::int64_t>(grid.ColWidthTwips(col)) + adjustTwips; })) return;
+  PutColumnWidthTwips(trap, target, col, twips);
 }
 
 void PutReport16PrintTitles(ExportTrap& trap, WorkbookGrid& grid, ExcelFileGrid& target) {

@@ -12,7 +12,9 @@
 // grid's own widths reads them in twips and converts them with ExportWidthFromTwips; a
 // twips figure is never handed on as if it were characters.
 #pragma once
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "platform/basic/types.h"
 
@@ -24,6 +26,9 @@ class WorkbookGrid;
 struct ExportFormatResult {
   Long failures = 0;  // steps that failed (the copy went on after each)
   String firstError;  // the text of the first failure
+  // Lines for the problem log: what the copy had to change (a text cut to what a cell
+  // keeps); not failures.
+  std::vector<String> notes;
   bool ok() const { return failures == 0; }
   void Add(const ExportFormatResult& other);
 };
@@ -33,6 +38,7 @@ class ExportTrap {
   // Runs one step; false when it failed (recorded). Dialog-service failures pass through.
   bool operator()(const std::function<void()>& step);
   const ExportFormatResult& Result() const { return result_; }
+  void Note(const String& line) { result_.notes.push_back(line); }
 
  private:
   ExportFormatResult result_;
@@ -46,10 +52,16 @@ void PutNumberSettings(ExportTrap& trap, ExcelFileGrid& target, Integer leadingZ
 // Font "Arial", 10 points on the component's current cell (or block).
 void PutArial10(ExportTrap& trap, ExcelFileGrid& target);
 
-// A grid width in twips as the component's characters.
+// A grid width in twips as the component's characters, at most 255 (the widest column a
+// sheet has); 0 for a width of 0 twips or less.
 double ExportWidthFromTwips(double twips);
+// Column `col` of the target `twips` wide (the rule of CopyColumnWidth): 0 or less
+// leaves the width as it is.
+void PutColumnWidthTwips(ExportTrap& trap, ExcelFileGrid& target, Long col, std::int64_t twips);
 // Column `col` of the target as wide as column `col` of the grid's current sheet, plus
-// `adjustTwips` (the IPIC and Report 19 layouts widen or narrow some columns).
+// `adjustTwips` (the IPIC and Report 19 layouts widen or narrow some columns), added in
+// whole numbers that cannot overflow. A width that comes to 0 twips or less leaves the
+// target's width as it is, so a column is never hidden by an adjustment.
 void CopyColumnWidth(ExportTrap& trap, const WorkbookGrid& grid, ExcelFileGrid& target, Long col,
                      Long adjustTwips = 0);
 

@@ -94,6 +94,42 @@ TEST(ExcelFileGrid, ADisplayedTextPutIntoANumberCellBecomesItsNumber) {
   EXPECT_EQ(f.Value(), "");
 }
 
+TEST(ExcelFileGrid, TypeFourteenIsAPercentCell) {
+  struct Case {
+    Integer places;
+    double value;
+    const char* shown;
+    const char* format;
+  };
+  const Case cases[] = {
+      {1, 0.237, "23.7%", "0.0%"},
+      {2, 0.125, "12.50%", "0.00%"},
+      {0, 1.5, "150%", "0%"},
+      {1, -0.05, "-5.0%", "0.0%"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    ExcelFileGrid f;
+    f.SetRow(2);
+    f.SetCol(4);
+    f.SetCellType(14);
+    NumberSettings(f, 1, c.places);
+    f.SetValue(c.value);
+    EXPECT_EQ(f.Text(), c.shown);
+    EXPECT_EQ(f.Book().CellStyle(2, 4).number_format, c.format);
+  }
+  // A percent text put into it is its fraction; type 13 with the same settings is a number.
+  ExcelFileGrid f;
+  f.SetRow(1);
+  f.SetCol(1);
+  f.SetCellType(14);
+  NumberSettings(f, 1, 2);
+  f.SetValue(String("12.50%"));
+  EXPECT_EQ(f.Value(), "0.125");
+  f.SetCellType(13);
+  EXPECT_EQ(f.Text(), "0.13");
+}
+
 TEST(ExcelFileGrid, ABlockTakesTheFormatUntilACellIsChosenAgain) {
   ExcelFileGrid f;
   f.SetRow(4);

@@ -79,7 +79,7 @@ TEST(ExportFrame, TwipsWidthsAreConvertedToCharacters) {
   EXPECT_NEAR(spread.ColumnWidth(1), 14.0, 0.01);
   EXPECT_NEAR(spread.ColumnWidth(2), 150.0 / GridTwipsPerCharacter(), 0.01);
   EXPECT_LT(spread.ColumnWidth(2), 2.0);
-  EXPECT_EQ(spread.ColumnWidth(3), 0.0);
+  EXPECT_EQ(spread.ColumnWidth(3), ExcelFileGrid().ColumnWidth(3));  // the default, not hidden
   EXPECT_NEAR(ExportWidthFromTwips(GridTwipsPerCharacter() * 9.5), 9.5, 1e-9);
 }
 

@@ -1,0 +1,91 @@
+// The cell-by-cell copy that the IPIC report and Report 19 formatters share: one grid
+// sheet (the grid's current sheet) into the component's active sheet, every step under
+// one ExportTrap.
+//
+// Values. A text copy writes the grid's displayed text. Where a layout writes the grid's
+// number, an empty grid cell stays empty (its type and format kept) and a text that shows
+// no number stays that text: the copy never turns a blank or a label into 0. A text that
+// shows a number ("12.50%", "1,234") counts as that number.
+//
+// Widths. A layout sets a column's width in every data row; the last setting of a column
+// is the one the sheet keeps, so the copy remembers the last twips figure per column and
+// puts the widths once at the end (the frame's width rule: 0 or less leaves the default,
+// at most 255 characters).
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/grid/workbook_grid.h"
+#include "platform/gridio/excel_file_grid.h"
+#include "workbook/export/export_frame.h"
+
+namespace tw::sheetcopy {
+
+// A grid cell read as a number: empty, a number, or a text that shows none.
+struct GridNumber {
+  enum class Kind { kEmpty, kNumber, kText };
+  Kind kind = Kind::kEmpty;
+  double value = 0.0;
+  String text;
+  bool IsNumber() const { return kind == Kind::kNumber; }
+};
+
+class SheetCopy {
+ public:
+  SheetCopy(WorkbookGrid& grid, ExcelFileGrid& target);
+
+  ExportTrap trap;
+  WorkbookGrid& grid;
+  ExcelFileGrid& t;
+  Long lastRow = 1;  // one past the grid's last used row
+  Long lastCol = 0;  // the grid's last used column
+
+  // The grid's heading bars off; the target's row count one past the last used row.
+  void HideHeadingBars();
+  void SizeRows();
+
+  String Text(Long r, Long c);
+  GridNumber Number(Long r, Long c);
+
+  void Cell(Long r, Long c);
+  void Bold(bool on);
+  void Type(Long type);
+  void Align(Integer align);
+  void Settings(Integer decimals, Integer leadingZero = 1);
+  void Value(const String& text);
+  void Value(double number);
+  void SetText(const String& text);
+  // Rows 5 to 7 from column 3 to `lastColumn` centred (nothing when it ends before 3).
+  void CentreHeadingBlock(Long lastColumn);
+
+  // Static text holding the grid's text.
+  void TextCopy(Long r, Long c);
+  // The value of a number read from the grid: a number as the number, a text as the
+  // text, nothing for an empty cell (or, with `skipZero`, for a zero).
+  void PutNumber(const GridNumber& n, bool skipZero = false);
+  // A cell that the layout leaves to no rule: a grid number as a number cell with the
+  // decimals the grid shows (a percent as a percent cell), a text as static text, an
+  // empty cell as nothing.
+  void PlainCopy(Long r, Long c);
+
+  // Column `c` is to be w(c) + adjust twips wide.
+  void Width(Long c, Long adjustTwips = 0);
+  // Puts the widths and hands over the record of the copy.
+  ExportFormatResult Finish();
+
+ private:
+  std::vector<std::int64_t> widths_;  // pending twips per column; INT64_MIN: none
+  std::vector<std::int64_t> grid_twips_;
+};
+
+// The heading bound of the BLS-weights layouts: one less than the last column whose
+// row-7 cell is empty (exactly ""), or the last used column when none is.
+Long HeadingBound(SheetCopy& s);
+
+// Report 26's layout, which Report 19 shares: titles in rows 1 to 3, a heading row 4,
+// from row 5 labels in columns 1 and 2, an amount in 3 and a share in 4. With
+// `clearLabelRows` (Report 26) the numbers of section headings and of rows without labels
+// are emptied.
+ExportFormatResult ExportShareSheet(WorkbookGrid& grid, ExcelFileGrid& target, bool clearLabelRows);
+
+}  // namespace tw::sheetcopy
