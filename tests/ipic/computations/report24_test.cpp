@@ -323,6 +323,41 @@ TEST_F(Report24Test, ReportTwentyThreesBracketMarkShowsOnce) {
   EXPECT_EQ(T()(13, 2), "0241]");
 }
 
+// Ten pools of two rows need 57 rows, more than the driver's 41: the table grows and the
+// build does not fail.
+TEST_F(Report24Test, TableGrowsPastTheDriversRows) {
+  Run(10, 20);
+  for (Integer p = 1; p <= 10; ++p)
+    for (Integer k = 0; k < 2; ++k) {
+      const Integer r = (p - 1) * 2 + k + 1;
+      Row(r, "C" + std::to_string(r));
+      Member(p, r, 10);
+      Indexes(p, r, 100, 104);
+    }
+  g.PrintDataPath = 1;
+  g.S(9) = "C:\\DATA\\IPIC.XLS";
+  SizeReport24Tables();
+  ASSERT_EQ(T().UBound(1), 41);
+  g.IpicYear = 2019;
+  BuildReport24();
+  EXPECT_EQ(g.IpicYear, 2019);
+  EXPECT_TRUE(host_.boxes.empty());
+  EXPECT_EQ(T()(53, 1), "POOL NUMBER:10 POOL10");
+  EXPECT_EQ(T()(55, 6), "1.04");
+  EXPECT_EQ(T()(57, 1), "IPIC data file used for calculations:C:\\DATA\\IPIC.XLS");
+}
+
+TEST_F(Report24Test, NoPoolInTheRun) {
+  OneRow();
+  g.PoolInRun(1) = 0;
+  BuildReport24();
+  EXPECT_EQ(g.IpicYear, 0);
+  EXPECT_EQ(RowStarting(T(), "POOL NUMBER:"), 0);
+  BuildReport23("");
+  EXPECT_EQ(g.ErrorFlag, 0);
+  EXPECT_EQ(g.Report23Table(8, 1), "GRAND TOTAL INVENTORY DOLLARS");
+}
+
 TEST_F(Report24Test, AnErrorIsReportedAndEndsTheRunWithMinusThree) {
   OneRow();
   g.RowInPool.ReDim(0, 0, 1, 1);  // pool 1 beyond its bounds
