@@ -82,38 +82,15 @@ class Module {
 // Reference counting and QueryInterface for an object of interface I (Dispatch, Control
 // or PropertyPage): it answers kIidUnknown, the IIDs given, and counts itself in the module.
 template <class I>
-class ObjectBase : public I {
+class ObjectBase : public RefCounted<I> {
  public:
-  ObjectBase(Module& module, std::vector<Guid> iids) : module_(module), iids_(std::move(iids)) {
+  ObjectBase(Module& module, std::vector<Guid> iids) : RefCounted<I>(std::move(iids)), module_(module) {
     module_.ObjectCreated();
   }
   ~ObjectBase() override { module_.ObjectDestroyed(); }
-  ObjectBase(const ObjectBase&) = delete;
-  ObjectBase& operator=(const ObjectBase&) = delete;
-
-  HResult QueryInterface(const Guid& iid, void** out) override {
-    if (!out) return kPointer;
-    *out = nullptr;
-    bool known = iid == kIidUnknown;
-    for (const Guid& g : iids_) known = known || g == iid;
-    if (!known) return kNoInterface;
-    AddRef();
-    *out = static_cast<I*>(this);
-    return kOk;
-  }
-  uint32_t AddRef() override { return ++refs_; }
-  uint32_t Release() override {
-    const uint32_t left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
 
  protected:
   Module& module_;
-
- private:
-  std::vector<Guid> iids_;
-  std::atomic<uint32_t> refs_{1};
 };
 
 }  // namespace tw::com

@@ -80,6 +80,7 @@ template <class I>
 class RefCounted : public I {
  public:
   explicit RefCounted(std::initializer_list<Guid> iids) : iids_(iids) {}
+  explicit RefCounted(std::vector<Guid> iids) : iids_(std::move(iids)) {}
   RefCounted(const RefCounted&) = delete;
   RefCounted& operator=(const RefCounted&) = delete;
   HResult QueryInterface(const Guid& iid, void** out) override {
