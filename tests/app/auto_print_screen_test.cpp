@@ -23,35 +23,19 @@
 #include "shell/mainmenu/frmMAIN.h"
 #include "shell/printing/frmSelectAppPrinter.h"
 #include "tests/platform/fs/temp_dir.h"
+#include "tests/support/command_output.h"
 
 namespace tw {
 namespace {
 
-std::string Run(const std::string& command) {
-  std::string out;
-  FILE* p = ::popen(command.c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  ::pclose(p);
-  return out;
-}
-
-bool Have(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0; }
-
-int Pages(const std::string& pdf) {
-  const std::string info = Run("pdfinfo '" + pdf + "'");
-  const size_t at = info.find("Pages:");
-  return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + 6);
-}
-
-std::string Text(const std::string& pdf) { return Run("pdftotext -layout '" + pdf + "' -"); }
+using test_support::HaveTool;
+using test_support::PdfPageCount;
+using test_support::PdfText;
 
 class AutoPrintScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!Have("pdfinfo") || !Have("pdftotext")) GTEST_SKIP() << "poppler-utils missing";
+    if (!HaveTool("pdfinfo") || !HaveTool("pdftotext")) GTEST_SKIP() << "poppler-utils missing";
     std::filesystem::create_directories(data.path() + "/pdf");
     std::filesystem::current_path(data.path());
     for (const char* c : {"HarborHardware", "LakesideStores", "PrairieEquipment"}) {
@@ -159,13 +143,13 @@ TEST_F(AutoPrintScreenTest, PrintsEachTickedReportIntoItsPdfFileOnTheSampleCompa
     for (const char* name : s.files) {
       const std::string file = pdf() + "/" + s.prefix + name + ".pdf";
       ASSERT_TRUE(std::filesystem::exists(file)) << file;
-      EXPECT_GE(Pages(file), 1) << file;
+      EXPECT_GE(PdfPageCount(file), 1) << file;
     }
-    EXPECT_NE(Text(pdf() + "/" + s.prefix + "Report17.pdf").find("REPORT 17"), std::string::npos);
-    EXPECT_NE(Text(pdf() + "/" + s.prefix + "Report19.pdf").find("BREAKDOWN OF LIFO EXPENSE COMPONENTS"),
+    EXPECT_NE(PdfText(pdf() + "/" + s.prefix + "Report17.pdf").find("REPORT 17"), std::string::npos);
+    EXPECT_NE(PdfText(pdf() + "/" + s.prefix + "Report19.pdf").find("BREAKDOWN OF LIFO EXPENSE COMPONENTS"),
               std::string::npos);
     // The data path box ticked: the path is printed, and afterwards the flag is as before.
-    EXPECT_NE(Text(pdf() + "/" + s.prefix + "Report16.pdf").find(s.folder), std::string::npos);
+    EXPECT_NE(PdfText(pdf() + "/" + s.prefix + "Report16.pdf").find(s.folder), std::string::npos);
     EXPECT_EQ(g.PrintDataPath, 0);
     EXPECT_EQ(g.AutoPrintMode, 0);
     EXPECT_EQ(g.SkipPrintDialog, 0.0f);

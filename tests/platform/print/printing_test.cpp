@@ -10,24 +10,15 @@
 #include "platform/basic/error.h"
 #include "platform/print/print_layout.h"
 #include "tests/platform/fs/temp_dir.h"
+#include "tests/support/command_output.h"
 
 namespace tw {
 namespace {
 
 using testing::TempDir;
 
-std::string RunCommand(const std::string& cmd) {
-  std::string out;
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  ::pclose(p);
-  return out;
-}
-
-bool HaveTool(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0; }
+using test_support::HaveTool;
+using test_support::RunCommand;
 
 // Every run of blanks and line ends made one blank.
 std::string OneBlank(const std::string& raw) {
@@ -40,16 +31,9 @@ std::string OneBlank(const std::string& raw) {
   return out;
 }
 
-std::string PageText(const std::string& pdf, int page) {
-  return OneBlank(RunCommand("pdftotext -layout -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" +
-                             pdf + "' -"));
-}
+std::string PageText(const std::string& pdf, int page) { return OneBlank(test_support::PdfText(pdf, page)); }
 
-int PageCount(const std::string& pdf) {
-  std::string info = RunCommand("pdfinfo '" + pdf + "'");
-  size_t at = info.find("Pages:");
-  return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
-}
+int PageCount(const std::string& pdf) { return test_support::PdfPageCount(pdf); }
 
 // A report sheet: three title lines, three heading rows, then data rows.
 void FillReportSheet(WorkbookGrid& g, Long sheet, const String& name, int data_rows) {

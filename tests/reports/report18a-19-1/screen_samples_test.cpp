@@ -28,34 +28,17 @@
 #include "shell/mainmenu/frmMAIN.h"
 #include "tests/platform/fs/temp_dir.h"
 #include "tests/support/history_company.h"
+#include "tests/support/command_output.h"
 
 namespace tw {
 namespace {
 
-std::string Run(const std::string& command) {
-  std::string out;
-  FILE* p = ::popen(command.c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  ::pclose(p);
-  return out;
-}
-
-bool Have(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0; }
-
-int Pages(const std::string& pdf) {
-  const std::string info = Run("pdfinfo '" + pdf + "'");
-  const size_t at = info.find("Pages:");
-  return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + 6);
-}
-
-std::string Text(const std::string& pdf) { return Run("pdftotext -layout '" + pdf + "' -"); }
-std::string PageText(const std::string& pdf, int page) {
-  const std::string n = std::to_string(page);
-  return Run("pdftotext -layout -f " + n + " -l " + n + " '" + pdf + "' -");
-}
+using test_support::RunCommand;
+std::string Run(const std::string& command) { return RunCommand(command); }
+bool Have(const char* tool) { return test_support::HaveTool(tool); }
+int Pages(const std::string& pdf) { return test_support::PdfPageCount(pdf); }
+std::string Text(const std::string& pdf) { return test_support::PdfText(pdf); }
+std::string PageText(const std::string& pdf, int page) { return test_support::PdfText(pdf, page); }
 
 // The sheet names of a workbook as openpyxl reads them, or "ERROR ...".
 std::string SheetNames(const std::string& xlsx) {
