@@ -27,6 +27,26 @@ bool TitleRow(SheetCopy& s, Long r, Long c) {
   return true;
 }
 
+// The rows of the detail layouts (Reports 23 and 24): rows 1 to 3 bold static text, rows
+// 4 to 7 centred static text (put through `Text` when `headingsAsText`), every data cell
+// to `dataCell`, through one row past the last used row.
+template <typename Fn>
+void CopyDetailRows(SheetCopy& s, bool headingsAsText, Fn&& dataCell) {
+  for (Long r = 1; r <= s.lastRow; ++r) {
+    for (Long c = 1; c <= s.lastCol; ++c) {
+      if (TitleRow(s, r, c)) continue;
+      if (r <= 7) {
+        s.Type(kText);
+        if (headingsAsText) s.SetText(s.Text(r, c));
+        else s.Value(s.Text(r, c));
+        s.Align(2);
+        continue;
+      }
+      dataCell(r, c);
+    }
+  }
+}
+
 }  // namespace
 
 ExportFormatResult ExportReport23SCost(WorkbookGrid& grid, ExcelFileGrid& t) {
@@ -151,70 +171,59 @@ ExportFormatResult ExportReport23(WorkbookGrid& grid, ExcelFileGrid& t) {
   SheetCopy s(grid, t);
   s.HideHeadingBars();
   s.SizeRows();
-  for (Long r = 1; r <= s.lastRow; ++r) {
-    for (Long c = 1; c <= s.lastCol; ++c) {
-      if (TitleRow(s, r, c)) continue;
-      if (r <= 7) {
-        s.Type(kText);
-        s.SetText(s.Text(r, c));
-        s.Align(2);
-        continue;
-      }
-      switch (c) {
-        case 1:
-        case 7:
-          s.Width(c, -1000);
-          s.TextCopy(r, c);
-          break;
-        case 2:
-          s.Width(2);
-          s.TextCopy(r, c);
-          break;
-        case 3:
-        case 6:
-          if (c == 3) s.trap([&] { t.SetCellOption4(true); });
-          s.Width(c);
-          if (c == 3) s.Align(2);
-          s.Type(kNumber);
-          s.Settings(0);
-          s.Type(kNumber);
-          s.PutNumber(s.Number(r, c));
-          break;
-        case 4: {
-          // The share of the inventory, shown by the grid as "12.50%": a percent cell.
-          s.Width(4);
+  CopyDetailRows(s, true, [&](Long r, Long c) {
+    switch (c) {
+      case 1:
+      case 7:
+        s.TextColumn(r, c, -1000);
+        break;
+      case 2:
+        s.TextColumn(r, c);
+        break;
+      case 3:
+      case 6:
+        if (c == 3) s.trap([&] { t.SetCellOption4(true); });
+        s.Width(c);
+        if (c == 3) s.Align(2);
+        s.Type(kNumber);
+        s.Settings(0);
+        s.Type(kNumber);
+        s.PutNumber(s.Number(r, c));
+        break;
+      case 4: {
+        // The share of the inventory, shown by the grid as "12.50%": a percent cell.
+        s.Width(4);
+        s.Type(kPercent);
+        s.Settings(2);
+        const GridNumber n = s.Number(r, 4);
+        if (n.IsNumber() && n.value > 0) {
           s.Type(kPercent);
-          s.Settings(2);
-          const GridNumber n = s.Number(r, 4);
-          if (n.IsNumber() && n.value > 0) {
-            s.Type(kPercent);
-            s.Value(n.value);
-          } else if (!n.IsNumber()) {
-            s.PutNumber(n);
-          }
-          break;
+          s.Value(n.value);
+        } else if (!n.IsNumber()) {
+          s.PutNumber(n);
         }
-        case 5: {
-          const String text = s.Text(r, 5);
-          if (text.empty()) {
-            s.Width(5);
-          } else if (text == "  Pool index") {
-            s.Width(5, -1000);
-            s.Type(kText);
-            s.SetText(text);
-          } else {
-            s.Width(5);
-            s.Type(kNumber);
-            s.Settings(6);
-            s.Type(kNumber);
-            s.PutNumber(s.Number(r, 5));
-          }
-          break;
-        }
-        default: s.PlainCopy(r, c); break;
+        break;
       }
+      case 5: {
+        const String text = s.Text(r, 5);
+        if (text.empty()) {
+          s.Width(5);
+        } else if (text == "  Pool index") {
+          s.Width(5, -1000);
+          s.Type(kText);
+          s.SetText(text);
+        } else {
+          s.Width(5);
+          s.Type(kNumber);
+          s.Settings(6);
+          s.Type(kNumber);
+          s.PutNumber(s.Number(r, 5));
+        }
+        break;
+      }
+      default: s.PlainCopy(r, c); break;
     }
-  }
+  });
   return s.Finish();
 }
 
@@ -226,63 +235,53 @@ ExportFormatResult ExportReport23BlsWeights(WorkbookGrid& grid, ExcelFileGrid& t
   s.SizeRows();
   // The bound limits only the centred headings: every used column is copied.
   s.CentreHeadingBlock(sheetcopy::HeadingBound(s));
-  for (Long r = 1; r <= s.lastRow; ++r) {
-    for (Long c = 1; c <= s.lastCol; ++c) {
-      if (TitleRow(s, r, c)) continue;
-      if (r <= 7) {
-        s.TextCopy(r, c);
+  CopyDetailRows(s, false, [&](Long r, Long c) {
+    // A number column that receives the grid's displayed text.
+    auto shown = [&](Integer decimals) {
+      s.Width(c);
+      s.Settings(decimals);
+      s.Type(kNumber);
+      s.Value(s.Text(r, c));
+    };
+    switch (c) {
+      case 1:
+        s.TextColumn(r, c, -1000);
+        break;
+      case 2:
+      case 3:
+      case 6:
+      case 8:
+        s.TextColumn(r, c);
+        break;
+      case 4:
+        s.trap([&] { t.SetCellOption4(true); });
+        s.Width(4);
         s.Align(2);
-        continue;
-      }
-      // A number column that receives the grid's displayed text.
-      auto shown = [&](Integer decimals) {
-        s.Width(c);
-        s.Settings(decimals);
+        s.Type(kNumber);
+        s.Settings(6);
         s.Type(kNumber);
         s.Value(s.Text(r, c));
-      };
-      switch (c) {
-        case 1:
-          s.Width(1, -1000);
-          s.TextCopy(r, c);
-          break;
-        case 2:
-        case 3:
-        case 6:
-        case 8:
-          s.Width(c);
-          s.TextCopy(r, c);
-          break;
-        case 4:
-          s.trap([&] { t.SetCellOption4(true); });
-          s.Width(4);
-          s.Align(2);
+        break;
+      case 5: {
+        // The balance: a non-zero amount as the number, a zero as the grid shows it.
+        s.Width(5);
+        s.Settings(0);
+        const GridNumber n = s.Number(r, 5);
+        if (n.IsNumber() && n.value != 0) {
           s.Type(kNumber);
-          s.Settings(6);
-          s.Type(kNumber);
+          s.Value(n.value);
+        } else {
           s.Value(s.Text(r, c));
-          break;
-        case 5: {
-          // The balance: a non-zero amount as the number, a zero as the grid shows it.
-          s.Width(5);
-          s.Settings(0);
-          const GridNumber n = s.Number(r, 5);
-          if (n.IsNumber() && n.value != 0) {
-            s.Type(kNumber);
-            s.Value(n.value);
-          } else {
-            s.Value(s.Text(r, c));
-          }
-          break;
         }
-        case 7:
-        case 11: shown(0); break;
-        case 9:
-        case 10: shown(6); break;
-        default: s.PlainCopy(r, c); break;
+        break;
       }
+      case 7:
+      case 11: shown(0); break;
+      case 9:
+      case 10: shown(6); break;
+      default: s.PlainCopy(r, c); break;
     }
-  }
+  });
   return s.Finish();
 }
 
@@ -292,41 +291,33 @@ ExportFormatResult ExportReport24(WorkbookGrid& grid, ExcelFileGrid& t, Integer 
   s.HideHeadingBars();
   s.SizeRows();
   s.CentreHeadingBlock(8);
-  for (Long r = 1; r <= s.lastRow; ++r) {
-    for (Long c = 1; c <= s.lastCol; ++c) {
-      if (TitleRow(s, r, c)) continue;
-      if (r <= 7) {
-        s.TextCopy(r, c);
+  CopyDetailRows(s, false, [&](Long r, Long c) {
+    switch (c) {
+      case 1: s.Width(1, -1500); break;
+      case 2:
+      case 6: s.Width(c); break;
+      case 3:
+        s.trap([&] { t.SetCellOption4(true); });
+        s.Width(3);
         s.Align(2);
-        continue;
-      }
-      switch (c) {
-        case 1: s.Width(1, -1500); break;
-        case 2:
-        case 6: s.Width(c); break;
-        case 3:
-          s.trap([&] { t.SetCellOption4(true); });
-          s.Width(3);
-          s.Align(2);
-          s.Type(kNumber);
-          s.Settings(d);
-          break;
-        case 4:
-          s.Width(4);
-          s.Type(kNumber);
-          s.Settings(d);
-          break;
-        case 5:
-          s.Width(5);
-          s.Type(kNumber);
-          s.Settings(6);
-          break;
-        default: break;
-      }
-      s.Type(c == 1 || c == 2 || c == 6 ? kText : kNumber);
-      s.Value(s.Text(r, c));
+        s.Type(kNumber);
+        s.Settings(d);
+        break;
+      case 4:
+        s.Width(4);
+        s.Type(kNumber);
+        s.Settings(d);
+        break;
+      case 5:
+        s.Width(5);
+        s.Type(kNumber);
+        s.Settings(6);
+        break;
+      default: break;
     }
-  }
+    s.Type(c == 1 || c == 2 || c == 6 ? kText : kNumber);
+    s.Value(s.Text(r, c));
+  });
   return s.Finish();
 }
 
@@ -336,37 +327,27 @@ ExportFormatResult ExportReport24BlsWeights(WorkbookGrid& grid, ExcelFileGrid& t
   s.HideHeadingBars();
   s.SizeRows();
   s.CentreHeadingBlock(8);
-  for (Long r = 1; r <= s.lastRow; ++r) {
-    for (Long c = 1; c <= s.lastCol; ++c) {
-      if (TitleRow(s, r, c)) continue;
-      if (r <= 7) {
-        s.TextCopy(r, c);
-        s.Align(2);
-        continue;
-      }
-      switch (c) {
-        case 1:
-          s.Width(1, -1500);
-          s.TextCopy(r, c);
-          break;
-        case 2:
-        case 3:
-        case 7:
-          s.Width(c);
-          s.TextCopy(r, c);
-          break;
-        case 4:
-        case 5:
-        case 6:
-          s.Width(c);
-          s.Settings(c == 6 ? 6 : d);
-          s.Type(kNumber);
-          s.Value(s.Text(r, c));
-          break;
-        default: s.PlainCopy(r, c); break;
-      }
+  CopyDetailRows(s, false, [&](Long r, Long c) {
+    switch (c) {
+      case 1:
+        s.TextColumn(r, c, -1500);
+        break;
+      case 2:
+      case 3:
+      case 7:
+        s.TextColumn(r, c);
+        break;
+      case 4:
+      case 5:
+      case 6:
+        s.Width(c);
+        s.Settings(c == 6 ? 6 : d);
+        s.Type(kNumber);
+        s.Value(s.Text(r, c));
+        break;
+      default: s.PlainCopy(r, c); break;
     }
-  }
+  });
   return s.Finish();
 }
 
@@ -382,8 +363,7 @@ ExportFormatResult ExportReport25(WorkbookGrid& grid, ExcelFileGrid& t) {
         continue;
       }
       if (c <= 5) {
-        s.Width(c);
-        s.TextCopy(r, c);
+        s.TextColumn(r, c);
         continue;
       }
       if (c == 6) {

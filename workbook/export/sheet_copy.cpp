@@ -110,6 +110,11 @@ void SheetCopy::TextCopy(Long r, Long c) {
   Value(Text(r, c));
 }
 
+void SheetCopy::TextColumn(Long r, Long c, Long adjustTwips) {
+  Width(c, adjustTwips);
+  TextCopy(r, c);
+}
+
 void SheetCopy::PutNumber(const GridNumber& n, bool skipZero) {
   switch (n.kind) {
     case GridNumber::Kind::kEmpty:

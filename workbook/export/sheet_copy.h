@@ -60,6 +60,8 @@ class SheetCopy {
 
   // Static text holding the grid's text.
   void TextCopy(Long r, Long c);
+  // A text column of the data rows: its width w(c) + adjust, then the text copy.
+  void TextColumn(Long r, Long c, Long adjustTwips = 0);
   // The value of a number read from the grid: a number as the number, a text as the
   // text, nothing for an empty cell (or, with `skipZero`, for a zero).
   void PutNumber(const GridNumber& n, bool skipZero = false);
