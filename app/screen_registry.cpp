@@ -4,6 +4,7 @@
 #include "input/logic/rate_table_loader.h"
 #include "ipic/indexfiles/frmIpicInfo.h"
 #include "ipic/indexfiles/frmIpicMenu.h"
+#include "ipic/reportswindow/frmIpicRpts.h"
 #include "platform/ui/forms.h"
 #include "reports/report15/frmrpt15.h"
 #include "reports/report16/frmRpt16.h"
@@ -32,6 +33,7 @@ void RegisterProgramScreens() {
   RegisterReport16a17Screens();      // Reports 16a and 17 (main menu and period selection)
   RegisterIpicMenuScreens();         // the IPIC menu (main menu's IPIC button)
   RegisterIpicSettingsScreens();     // IPIC method settings and the download choice
+  RegisterIpicReportsScreens();      // the IPIC reports window (view only and after a run)
   RegisterAutoPrintScreen();         // automated printing (after the reports it prints)
 
   SetShowMainMenu([] { ShowMainMenu(); });

@@ -136,7 +136,7 @@ String GridRangeText(const GridRange& range);
 
 // Print and page settings of a sheet, kept as data for the printer and the file writer.
 struct GridPrintSettings {
-  String job_name;            // PrintJobName (book-wide, mirrored here for convenience)
+  String job_name;            // SheetPrintJobName: this sheet's print-job title ("" = the book's)
   String header_text;         // PageHeaderText ("&A" sheet name, "&P" page, "&N" pages)
   String footer_text;         // PageFooterText
   double margin_left = 0.75, margin_right = 0.75, margin_top = 1.0, margin_bottom = 1.0;
@@ -493,6 +493,12 @@ class WorkbookGrid {
   // ---- Print settings (current sheet; PrintJobName is the book's) ----
   String PrintJobName() const { return print_job_name_; }
   void SetPrintJobName(const String& name) { print_job_name_ = name; }
+  // The print-job title of the current sheet: a print while this sheet is current goes
+  // under it instead of the book's PrintJobName when it is not empty.
+  String SheetPrintJobName() const;
+  void SetSheetPrintJobName(const String& name);
+  // The title a print goes under now: the current sheet's, else the book's.
+  String EffectivePrintJobName() const;
   String PageHeaderText() const;
   void SetPageHeaderText(const String& text);
   String PageFooterText() const;

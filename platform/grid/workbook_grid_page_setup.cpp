@@ -13,6 +13,12 @@ using namespace grid_detail;
 
 String WorkbookGrid::PageHeaderText() const { return Cur().print_.header_text; }
 void WorkbookGrid::SetPageHeaderText(const String& text) { Cur().print_.header_text = text; }
+String WorkbookGrid::SheetPrintJobName() const { return Cur().print_.job_name; }
+void WorkbookGrid::SetSheetPrintJobName(const String& name) { Cur().print_.job_name = name; }
+String WorkbookGrid::EffectivePrintJobName() const {
+  const String& sheet = Cur().print_.job_name;
+  return sheet.empty() ? print_job_name_ : sheet;
+}
 String WorkbookGrid::PageFooterText() const { return Cur().print_.footer_text; }
 void WorkbookGrid::SetPageFooterText(const String& text) { Cur().print_.footer_text = text; }
 

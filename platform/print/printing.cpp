@@ -389,7 +389,7 @@ int RenderSheets(const WorkbookGrid& grid, const std::vector<Long>& sheets, QPri
     PageFacts facts;
     facts.pages = static_cast<int>(L.pages.size());
     facts.sheet = Q(grid.SheetName(sheets[i]));
-    facts.job = Q(grid.PrintJobName());
+    facts.job = Q(grid.EffectivePrintJobName());
     for (size_t k = 0; k < L.pages.size(); ++k) {
       if (count > 0) {
         printer.setPageLayout(PageLayoutFor(L));
@@ -431,7 +431,7 @@ String PrintTo(const WorkbookGrid& grid, bool show_dialog) {
   const std::vector<Long> sheets = SheetsToPrint(grid);
   const PrinterChoice& choice = Choice();
   if (choice.kind == PrinterKind::kPdfFolder) {
-    const String target = PdfFileForJob(choice.pdf_folder, grid.PrintJobName());
+    const String target = PdfFileForJob(choice.pdf_folder, grid.EffectivePrintJobName());
     if (!FolderExists(choice.pdf_folder)) RaiseError(kErrPathNotFound, "Path not found: " + choice.pdf_folder);
     const std::string final_path = NativeUtf8(choice.pdf_folder) + "/" + Cp1252ToUtf8(BaseName(target));
     const std::string temp_path = final_path + ".tmp";
@@ -439,7 +439,7 @@ String PrintTo(const WorkbookGrid& grid, bool show_dialog) {
       QPrinter printer(QPrinter::HighResolution);
       printer.setOutputFormat(QPrinter::PdfFormat);
       printer.setOutputFileName(QString::fromUtf8(temp_path));
-      printer.setDocName(Q(grid.PrintJobName()));
+      printer.setDocName(Q(grid.EffectivePrintJobName()));
       printer.setCreator(QStringLiteral("Tarnwick"));
       try {
         RenderSheets(grid, sheets, printer);
@@ -457,13 +457,13 @@ String PrintTo(const WorkbookGrid& grid, bool show_dialog) {
   }
 
   QPrinter printer(QPrinter::HighResolution);
-  printer.setDocName(Q(grid.PrintJobName()));
+  printer.setDocName(Q(grid.EffectivePrintJobName()));
   if (choice.kind == PrinterKind::kNamedPrinter) printer.setPrinterName(Q(choice.printer_name));
   if (printer.printerName().isEmpty() && QPrinterInfo::availablePrinterNames().isEmpty() && !show_dialog)
     RaiseError(482, "No printer is available.");
   if (show_dialog) {
     QPrintDialog dialog(&printer);
-    dialog.setWindowTitle(Q(grid.PrintJobName().empty() ? String("Print") : grid.PrintJobName()));
+    dialog.setWindowTitle(Q(grid.EffectivePrintJobName().empty() ? String("Print") : grid.EffectivePrintJobName()));
     if (dialog.exec() != QDialog::Accepted) throw PrintCancelled{};
   }
   RenderSheets(grid, sheets, printer);

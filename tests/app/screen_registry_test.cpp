@@ -23,9 +23,10 @@ TEST(ScreenRegistry, InputScreensAreReachableFromTheMainMenu) {
   EXPECT_TRUE(MenuTargetAvailable(MenuTarget::IpicMenu));
   EXPECT_TRUE(MenuTargetAvailable(MenuTarget::IpicMethodSettings));
   EXPECT_TRUE(MenuTargetAvailable(MenuTarget::IpicDownloadChoice));
+  EXPECT_TRUE(MenuTargetAvailable(MenuTarget::IpicReports));
+  EXPECT_TRUE(MenuTargetAvailable(MenuTarget::IpicReportsOfRun));
   // Screens of later parts stay unavailable, so their buttons stay disabled.
-  for (MenuTarget target : {MenuTarget::IpicDataInput, MenuTarget::IpicPoolNumbers, MenuTarget::IpicIndexHistory,
-                            MenuTarget::IpicReportsOfRun})
+  for (MenuTarget target : {MenuTarget::IpicDataInput, MenuTarget::IpicPoolNumbers, MenuTarget::IpicIndexHistory})
     EXPECT_FALSE(MenuTargetAvailable(target));
   ClearMenuTargets();
 }

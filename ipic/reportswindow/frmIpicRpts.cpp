@@ -1,0 +1,255 @@
+#include "ipic/reportswindow/frmIpicRpts.h"
+
+#include <QFont>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QVBoxLayout>
+
+#include "core/engine/period_close.h"
+#include "core/log/problem_log.h"
+#include "core/state/shared_state.h"
+#include "input/input_screens.h"
+#include "ipic/indexfiles/frmIpicMenu.h"
+#include "ipic/reportswindow/logic/page_setup.h"
+#include "ipic/reportswindow/logic/save_as_excel.h"
+#include "platform/basic/convert.h"
+#include "platform/basic/dates.h"
+#include "platform/basic/dialogs.h"
+#include "platform/basic/runtime.h"
+#include "platform/fs/path.h"
+#include "platform/grid/view/grid_dialogs.h"
+#include "platform/grid/view/grid_view.h"
+#include "platform/ui/events.h"
+#include "platform/ui/mdi_form.h"
+#include "platform/ui/menu_command.h"
+#include "platform/ui/qt_text.h"
+#include "platform/ui/show_help.h"
+#include "platform/ui/spin_button.h"
+#include "reports/report16/report_form_frame.h"
+#include "shell/logic/menu_targets.h"
+#include "shell/mainmenu/frmMAIN.h"
+
+#include <filesystem>
+
+namespace tw {
+
+namespace {
+
+constexpr const char* kTitle = "IPIC Reports";
+
+// The window's side of the load.
+class WindowHost : public IpicReportsHost {
+ public:
+  explicit WindowHost(frmIpicRpts& window) : window_(window) {}
+  void Yield() override {
+    // The event loop runs at most every 50 ms while the big sheets fill.
+    const Single now = Timer();
+    if (now - last_ >= 0.05f || now < last_) {
+      last_ = now;
+      DoEvents();
+    }
+  }
+  void SetFrameCaption(const String& caption) override { SetMainWindowCaption(caption); }
+  void SetCloseCaption(const String& caption) override { window_.Command3->setText(ToQString(caption)); }
+  void CloseDataInputScreen() override {
+    for (Form* form : Forms::Loaded()) {
+      if (form->objectName() == QLatin1String("frmIpicData")) {
+        form->Hide();
+        Forms::Unload(form);
+      }
+    }
+  }
+  void ShowReportsButtons() override {
+    if (frmIpicMenu* menu = Forms::Find<frmIpicMenu>()) menu->Command2->setVisible(true);
+    if (frmMAIN* main = Forms::Find<frmMAIN>()) main->Command31->setVisible(true);
+  }
+
+ private:
+  frmIpicRpts& window_;
+  Single last_ = -1;
+};
+
+// Prints the grid's current sheet; a failure is told (in automated printing only the
+// problem log hears it).
+bool PrintCurrent(WorkbookGrid& grid) {
+  return ReportFormFrame::PrintGrid(grid, g.SkipPrintDialog != 1.0f, false, kTitle);
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption) {
+  auto* button = new QPushButton(QString::fromLatin1(caption), parent);
+  button->setObjectName(QString::fromLatin1(name));
+  QFont font(QStringLiteral("MS Sans Serif"));
+  font.setPointSizeF(7.8);
+  font.setBold(true);
+  button->setFont(font);
+  return button;
+}
+
+}  // namespace
+
+frmIpicRpts::frmIpicRpts() {
+  setObjectName(QStringLiteral("frmIpicRpts"));
+  setStyleSheet(QStringLiteral("tw--frmIpicRpts { background: #224389; }"));
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(4, 4, 4, 4);
+  outer->setSpacing(4);
+  auto* row = new QHBoxLayout;
+  row->setSpacing(6);
+  Label1 = new QLabel(QStringLiteral("Zoom Control"), this);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  Label1->setFrameShape(QFrame::Box);
+  Label1->setStyleSheet(QStringLiteral("QLabel { background: #c0c0c0; padding: 2px; }"));
+  row->addWidget(Label1);
+  SpinButton1 = new SpinButton(this);
+  SpinButton1->setObjectName(QStringLiteral("SpinButton1"));
+  SpinButton1->OnSpinDown([this] { SpinButton1_SpinDown(); });
+  SpinButton1->OnSpinUp([this] { SpinButton1_SpinUp(); });
+  row->addWidget(SpinButton1);
+  row->addSpacing(12);
+  Command1 = MakeButton(this, "Command1", "Print Sheet");
+  Command4 = MakeButton(this, "Command4", "Print all Sheets");
+  Command2 = MakeButton(this, "Command2", "Exit");
+  Command3 = MakeButton(this, "Command3", "Close 12/31/2001");
+  Command5 = MakeButton(this, "Command5", "Go to Screen 3");
+  for (QPushButton* b : {Command1, Command4, Command2, Command3, Command5}) row->addWidget(b);
+  row->addStretch(1);
+  outer->addLayout(row);
+  connect(Command1, &QPushButton::clicked, this, Guarded([this] { Command1_Click(); }));
+  connect(Command4, &QPushButton::clicked, this, Guarded([this] { Command4_Click(); }));
+  connect(Command2, &QPushButton::clicked, this, Guarded([this] { Command2_Click(); }));
+  connect(Command3, &QPushButton::clicked, this, Guarded([this] { Command3_Click(); }));
+  connect(Command5, &QPushButton::clicked, this, Guarded([this] { Command5_Click(); }));
+
+  grid_ = new GridView(this);
+  grid_->setObjectName(QStringLiteral("F1Book1"));
+  outer->addWidget(grid_, 1);
+
+  QMenu* file = AddMenu("&File");
+  QMenu* print = file->addMenu(QStringLiteral("&Print"));
+  AddMenuEntry(print, "&Print", [this] { Command1_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_P));
+  AddMenuEntry(print, "Page &Setup", [this] { PageSetup_Click(); });
+  AddMenuEntry(file, "E&xit", [this] { Command2_Click(); });
+  QMenu* edit = AddMenu("&Edit");
+  AddMenuEntry(edit, "Cu&t", [this] { Cut_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_X));
+  AddMenuEntry(edit, "&Copy", [this] { Copy_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_C));
+  AddMenuEntry(edit, "&Paste", [this] { Paste_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_V));
+  AddMenuBarCommand(this, "Save IPIC Reports as &Excel File", [this] { SaveasExcelFile_Click(); });
+  AddMenuBarCommand(this, "&Help", [this] { HelpFile_Click(); });
+}
+
+frmIpicRpts::~frmIpicRpts() = default;
+
+WorkbookGrid& frmIpicRpts::F1Book1() { return grid_->Book(); }
+
+void frmIpicRpts::EnableButtons(bool on) {
+  for (QPushButton* b : {Command1, Command4, Command2, Command3, Command5}) b->setEnabled(on);
+}
+
+void frmIpicRpts::Form_Load() {
+  SetCaption(String());
+  SetWindowState(WindowState::Maximized);
+  EnableButtons(false);  // nothing can be pressed while the sheets fill
+  WindowHost host(*this);
+  load_ = std::make_unique<IpicReportsLoad>(F1Book1(), host);
+  const bool shown = load_->Run();
+  EnableButtons(true);
+  abandoned_ = !shown;
+  Command3->setVisible(shown && load_->closeButtonsShown);
+  Command5->setVisible(shown && load_->closeButtonsShown);
+}
+
+// ---- Printing ----------------------------------------------------------------------------
+
+void frmIpicRpts::Command1_Click() {
+  if (PrintSelectedReportSheets(F1Book1(), PrintCurrent)) F1Book1().SetFocus();
+}
+
+void frmIpicRpts::Command4_Click() {
+  if (PrintAllReportSheets(F1Book1(), PrintCurrent) && ReportSheetCount() == 3) F1Book1().SetFocus();
+}
+
+// ---- Leaving ------------------------------------------------------------------------------
+
+void frmIpicRpts::Command2_Click() { Forms::Unload(this); }
+
+void frmIpicRpts::Command3_Click() {
+  const String inputsFile = g.CurrentInputsFile;
+  LogTrace("+++++++++++++++ frmRpt16 loaded in frmIPICRpts command 3  ++++++++++++++++   " + g.CompanyName +
+           "  Computer Name = " + ComputerName() + "  TWS Ver = " + g.ProgramVersion + "  " + LogTimeText());
+  LogTrace(" HoldSysInfoData = " + g.HoldSysInfoData);
+  std::error_code ec;
+  LogTrace(" CurDir = " + std::filesystem::current_path(ec).string());
+  LogTrace(" DiskDriveDefault = " + g.DiskDriveDefault);
+  LogTrace(" WherePathHold = " + g.WherePathHold);
+  LogTrace(" OrigDiskDriveDefault = " + g.OrigDiskDriveDefault);
+  LogTrace(" IpicYear = " + Str(g.IpicYear));
+  LogTrace("  ");
+  Forms::Unload<frmIpicMenu>();
+  Forms::Unload(this);
+  g.QuietMode = 1;
+  ClosePeriod();
+  g.QuietMode = 0;
+  if (!inputsFile.empty()) g.CurrentInputsFile = inputsFile;
+}
+
+void frmIpicRpts::Command5_Click() {
+  Forms::Unload<frmIpicMenu>();
+  g.DataModified = 1;
+  ShowScreen3();
+}
+
+// ---- Menus --------------------------------------------------------------------------------
+
+void frmIpicRpts::SaveasExcelFile_Click() {
+  WorkbookGrid& book = F1Book1();
+  ApplySaveAsExcelLayouts(book);
+  const FileDialogResult chosen = SaveFileDialog("Save IPIC Reports To Excel", g.DiskDriveDefault,
+                                                 {{"Excel files(.xlsx)", "*.xlsx"}, {"ALL FILES", "*.*"}},
+                                                 g.ReportFilePrefix + "IPICReports.xlsx");
+  if (chosen.cancelled) return;
+  const String error = WriteReportsAsExcel(book, chosen.path);
+  if (!error.empty()) {
+    LogTrace("IPIC reports Save as Excel: " + error);
+    if (g.AutoPrintMode == 0) MsgBox(error, vbOKOnly, kTitle);
+  }
+}
+
+void frmIpicRpts::PageSetup_Click() { RunPageSetupDialog(F1Book1(), this); }
+void frmIpicRpts::Cut_Click() { F1Book1().CutToClipboard(); }
+void frmIpicRpts::Copy_Click() { F1Book1().CopyToClipboard(); }
+void frmIpicRpts::Paste_Click() { F1Book1().PasteFromClipboard(); }
+void frmIpicRpts::HelpFile_Click() { ShowHelp(); }
+
+void frmIpicRpts::StepZoom(int step) {
+  WorkbookGrid& book = F1Book1();
+  g.PreviousZoom = static_cast<Integer>(book.ZoomPercent());
+  book.SetZoomPercent(book.ZoomPercent() + step);
+  book.SetFocus();
+}
+
+void frmIpicRpts::SpinButton1_SpinDown() { StepZoom(-5); }
+void frmIpicRpts::SpinButton1_SpinUp() { StepZoom(5); }
+
+// ---- Openers ------------------------------------------------------------------------------
+
+void OpenIpicReportsForViewing() {
+  frmIpicRpts* window = Forms::Get<frmIpicRpts>();
+  if (window->IsLoaded() && !window->LoadAbandoned()) {
+    window->Show();
+    window->F1Book1().SetFocus();
+    return;
+  }
+  Forms::Unload<frmIpicRpts>();
+}
+
+void OpenIpicReportsOfRun() {
+  Forms::Unload<frmIpicRpts>();
+  OpenIpicReportsForViewing();
+}
+
+void RegisterIpicReportsScreens() {
+  RegisterMenuTarget(MenuTarget::IpicReports, [] { OpenIpicReportsForViewing(); });
+  RegisterMenuTarget(MenuTarget::IpicReportsOfRun, [] { OpenIpicReportsOfRun(); });
+}
+
+}  // namespace tw

@@ -1,0 +1,79 @@
+// frmIpicRpts, the IPIC reports window: the reports workbook of an IPIC run (Reports 23S,
+// 23, 24, their dual-index twins) built by its load from the shared state and saved in the
+// company folder, or a saved reports workbook opened for viewing (IpicYear 0). From it the
+// user prints one sheet or all sheets, saves the reports as an Excel file, closes the
+// period with the LIFO inputs the load handed over, or goes on to Screen 3. The load and
+// every step without windows are in ipic/reportswindow/logic.
+#pragma once
+#include <QLabel>
+#include <QPushButton>
+#include <memory>
+
+#include "ipic/reportswindow/logic/reports_load.h"
+#include "platform/ui/forms.h"
+
+class QAction;
+
+namespace tw {
+
+class GridView;
+class SpinButton;
+class WorkbookGrid;
+
+class frmIpicRpts : public Form {
+  Q_OBJECT
+ public:
+  frmIpicRpts();
+  ~frmIpicRpts() override;
+
+  void Form_Load() override;
+
+  WorkbookGrid& F1Book1();
+  GridView* Grid() const { return grid_; }
+  const IpicReportsLoad* LastLoad() const { return load_.get(); }
+  // True when the load ended without a workbook to show (the opener unloads the window).
+  bool LoadAbandoned() const { return abandoned_; }
+
+  // ---- Buttons and menus ----
+  void Command1_Click();  // "Print Sheet"
+  void Command4_Click();  // "Print all Sheets" (public: automated printing presses it)
+  void Command2_Click();  // "Exit" (public: automated printing presses it)
+  void Command3_Click();  // "Close <period>": closes the period with the handed-over inputs
+  void Command5_Click();  // "Go to Screen 3"
+  void SaveasExcelFile_Click();
+  void PageSetup_Click();
+  void Cut_Click();
+  void Copy_Click();
+  void Paste_Click();
+  void HelpFile_Click();
+  void SpinButton1_SpinDown();
+  void SpinButton1_SpinUp();
+
+  QLabel* Label1 = nullptr;
+  SpinButton* SpinButton1 = nullptr;
+  QPushButton* Command1 = nullptr;
+  QPushButton* Command4 = nullptr;
+  QPushButton* Command2 = nullptr;
+  QPushButton* Command3 = nullptr;
+  QPushButton* Command5 = nullptr;
+
+ private:
+  void StepZoom(int step);
+  void EnableButtons(bool on);
+
+  GridView* grid_ = nullptr;
+  std::unique_ptr<IpicReportsLoad> load_;
+  bool abandoned_ = false;
+};
+
+// Shows the reports window for viewing a saved workbook (IpicYear 0), unloading it again
+// when its load ended without a workbook. The opener of MenuTarget::IpicReports.
+void OpenIpicReportsForViewing();
+// Releases any reports window and shows a new one for the run that has just finished (its
+// load renders the run's reports). The opener of MenuTarget::IpicReportsOfRun.
+void OpenIpicReportsOfRun();
+
+// Registers both openers.
+void RegisterIpicReportsScreens();
+
+}  // namespace tw

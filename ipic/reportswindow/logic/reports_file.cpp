@@ -1,0 +1,46 @@
+#include "ipic/reportswindow/logic/reports_file.h"
+
+#include "platform/basic/convert.h"
+#include "platform/basic/error.h"
+#include "platform/basic/strings.h"
+#include "platform/fs/path.h"
+#include "platform/grid/workbook_grid.h"
+#include "platform/gridio/workbook_io.h"
+
+namespace tw {
+
+String IpicReportsFileName(Integer month, Integer year, Integer sheetPool, bool hybrid, const String& kindLabel) {
+  const String m = CStr(month);
+  const String y = CStr(year);
+  if (sheetPool != 0) {
+    const String p = CStr(sheetPool);
+    return sheetPool >= 10 ? "ip" + y + p + ".xlp" : "i" + m + y + p + ".xlp";
+  }
+  const String k = Trim(kindLabel);
+  if (hybrid && !k.empty()) return "IPICRpts" + m + y + k + ".xlp";
+  return "IPICRpts" + m + y + ".xlp";
+}
+
+String LastClosedReportsFileName(Integer month, const String& lastClosedLabel) {
+  return "IPICRpts" + CStr(month) + Right(lastClosedLabel, 4) + ".xlp";
+}
+
+void SaveIpicReportsWorkbook(const WorkbookGrid& grid, const String& folder, const String& fileName,
+                             Integer month, Integer year) {
+  const String path = folder + fileName;
+  try {
+    // The writer puts the new file in place by one rename: the old one stays whole until
+    // then, and a read-only old file is replaced as well.
+    WriteWorkbook(grid, path, kWorkbookTypeDefault);
+  } catch (const BasicError& e) {
+    RaiseError(e.Number(), "The IPIC reports could not be saved to " + path + ": " + e.Description() +
+                               " The workbook saved before is kept.");
+  }
+  const String stem = "IPICRpts" + CStr(month) + CStr(year) + "-";
+  for (int n = 1; n <= 10; ++n) {
+    const String older = folder + stem + CStr(n) + ".xlp";
+    if (FileExists(older)) RemoveFile(older);
+  }
+}
+
+}  // namespace tw

@@ -1,0 +1,269 @@
+#include "ipic/reportswindow/logic/reports_load.h"
+
+#include <cmath>
+
+#include "core/files/layer_history.h"
+#include "core/log/problem_log.h"
+#include "core/state/shared_state.h"
+#include "ipic/reportswindow/logic/page_setup.h"
+#include "ipic/reportswindow/logic/reports_file.h"
+#include "platform/basic/convert.h"
+#include "platform/basic/dialogs.h"
+#include "platform/basic/error.h"
+#include "platform/basic/format.h"
+#include "platform/basic/strings.h"
+#include "platform/grid/workbook_grid.h"
+#include "platform/gridio/workbook_io.h"
+#include "platform/kestrix/kestrix.h"
+
+namespace tw {
+
+namespace {
+
+constexpr const char* kInvalidFile = "Invalid file.";
+
+// A step of the load that failed: its name and the error's text.
+struct LoadStepFailure {
+  String step;
+  String text;
+};
+
+}  // namespace
+
+Double RoundIndex(Double value) { return Val(Format(value, "0.######")); }
+
+void SelectRange(WorkbookGrid& grid, Long r1, Long r2, Long c1, Long c2) {
+  grid.SetSelectionFirstRow(r1);
+  grid.SetSelectionLastRow(r2);
+  grid.SetSelectionFirstCol(c1);
+  grid.SetSelectionLastCol(c2);
+}
+
+Integer PagesFor(Long rows, Integer rowsPerPage) {
+  if (rowsPerPage <= 0 || rows <= rowsPerPage) return 1;
+  return static_cast<Integer>(rows / rowsPerPage + 1);
+}
+
+IpicReportsLoad::IpicReportsLoad(WorkbookGrid& grid, IpicReportsHost& host) : grid_(grid), host_(host) {}
+
+void IpicReportsLoad::Tell(const String& text, const String& title) {
+  LogTrace(title + ": " + text);
+  if (g.AutoPrintMode != 0) return;  // automated printing never waits on a message
+  MsgBox(text, vbOKOnly, title);
+}
+
+bool IpicReportsLoad::Run() {
+  // Runs one step under the load's trap; false when the load must end.
+  auto step = [&](const char* name, const std::function<void()>& fn) {
+    try {
+      fn();
+      return true;
+    } catch (const BasicError& e) {
+      if (e.Number() == kErrCancel) {
+        cancelled = true;
+        return false;
+      }
+      if (e.Description() == kInvalidFile) return true;
+      failure = String("The IPIC reports could not be shown: the step \"") + name + "\" failed: " +
+                e.Description();
+      return false;
+    } catch (const std::exception& e) {
+      failure = String("The IPIC reports could not be shown: the step \"") + name + "\" failed: " + e.what();
+      return false;
+    }
+  };
+
+  bool ok = step("window set-up", [&] { Prelude(); });
+  if (ok) {
+    if (g.IpicYear == IpicRunViewOnly) {
+      ok = step("open the saved reports", [&] {
+        if (!OpenSavedWorkbook()) RaiseError(kErrCancel);
+      });
+      if (ok) ok = step("view-only set-up", [&] { ViewOnly(); });
+    } else {
+      ok = step("sheets", [&] { NameSheets(); });
+      if (ok && g.LayerPricingMethod >= 5) ok = step("Report 23S-I", [&] { FillReport23SISheet(); });
+      if (ok) ok = step("column widths of Report 23S", [&] { SetSummaryColumnWidths(); });
+      if (ok) ok = step("Report 23S", [&] { FillReport23SSheet(); });
+      if (ok) ok = step("Report 23", [&] { FillReport23Sheet(false); });
+      if (ok) ok = step("Report 24", [&] { FillReport24Sheet(false); });
+      if (ok && g.LayerPricingMethod >= 5) {
+        ok = step("Report 23-I", [&] { FillReport23Sheet(true); });
+        if (ok) ok = step("Report 24-I", [&] { FillReport24Sheet(true); });
+      }
+      if (ok) ok = step("close the data input screen", [&] { host_.CloseDataInputScreen(); });
+      if (ok) ok = step("page setup", [&] { SetUpReportPages(); });
+      if (ok) ok = step("save the reports workbook", [&] { Render(); });
+    }
+  }
+  if (ok) ok = step("totals row", [&] { Tail(); });
+  if (!ok) {
+    g.IpicYear = IpicRunAbandoned;
+    closeButtonsShown = false;
+    if (!cancelled && !failure.empty()) Tell(failure, "IPIC Reports");
+    return false;
+  }
+  return true;
+}
+
+void IpicReportsLoad::Prelude() {
+  host_.SetFrameCaption("IPIC REPORTS FOR            " + g.CompanyName);
+  RowsPerPage = g.LegalSizePaper != 0 ? 90 : 65;
+  grid_.SetGridOptionI(true);
+  grid_.SetRowHeadingWidth(300);
+  if (g.SavingAsExcel == 0) {
+    grid_.SetShowColHeading(false);
+    grid_.SetShowRowHeading(false);
+  }
+  grid_.SetSheetTabsMode(2);
+  host_.SetCloseCaption("Close " + g.PeriodName(g.PeriodsClosed + 1));
+
+  const bool fullFactor = InStr(g.InflationFactorPercent(), "100") > 0;
+  CumulativeOption = g.Multiply80PercentCumulative();
+  IndexBlockShown = (CumulativeOption != 0 || fullFactor) ? 1 : 0;
+  HistoryPresent = ExistQuietly(g.DiskDriveDefault + kBhistFileName);
+  if (!HistoryPresent) {
+    closeButtonsShown = false;
+    IndexBlockShown = 0;
+  }
+  if (g.IpicYear != 0 && g.IpicPeriod != g.PeriodsClosed + 1) {
+    CumulativeOption = 0;
+    IndexBlockShown = 0;
+  }
+  if (g.AutoPoolNumbers() != 0) {
+    CumulativeOption = 0;
+    IndexBlockShown = 0;
+  }
+  ProFormaLoaded = g.ProFormaIndexesLoaded > 0 ? 1 : 0;
+  FullFactorNoProForma = (IndexBlockShown == 1 && fullFactor && ProFormaLoaded == 0) ? 1 : 0;
+}
+
+void IpicReportsLoad::NameSheets() {
+  if (g.LayerPricingMethod >= 5) {
+    grid_.SetNumSheets(6);
+    grid_.SetSheetName(kSheet23SI, "Report 23S-I");
+    grid_.SetSheetName(kSheet23I, "Report 23-I");
+    grid_.SetSheetName(kSheet24I, "Report 24-I");
+  } else {
+    grid_.SetNumSheets(3);
+  }
+  grid_.SetSheetName(kSheet23S, "Report 23S");
+  grid_.SetSheetName(kSheet23, "Report 23");
+  grid_.SetSheetName(kSheet24, "Report 24");
+
+  LifoResultsShown = 0;
+  if (g.IpicPeriod == g.PeriodsClosed + 1 && HistoryPresent) {
+    if (g.RetailOrCost == CostMethod) {
+      LifoResultsShown = 1;
+    } else if (g.RetailOrCost == RetailMethod &&
+               (g.SecondDollarColumn != 0 ||
+                (!g.CurrentInputsFile.empty() && ExistQuietly(g.CurrentInputsFile)))) {
+      LifoResultsShown = 1;
+    }
+  }
+}
+
+void IpicReportsLoad::SetUpReportPages() { tw::SetUpReportPages(grid_, Report25Rows, RowsPerPage); }
+
+void IpicReportsLoad::Render() {
+  grid_.SetSheet(kSheet23S);
+  SaveWorkbook();
+  g.ProFormaCumIndex.Clear();
+  if (g.SavedPoolCount > 0) g.PoolCount = g.SavedPoolCount;
+  if (g.Multiply80PercentCumulative() != 0) g.Multiply80PercentCumulative() = std::abs(g.Multiply80PercentCumulative());
+  g.CostCompsApplied = 0;
+  if (LifoResultsShown == 0) closeButtonsShown = false;
+}
+
+void IpicReportsLoad::SaveWorkbook() {
+  const Integer month = g.YearEndMonthNumber();
+  const String name = IpicReportsFileName(month, g.IpicYear, g.SheetPoolNumber, g.HybridPooling() == 1,
+                                          g.IndexKindLabel);
+  const String path = g.DiskDriveDefault + name;
+  // A re-run of a period already closed keeps the reports saved when it was closed.
+  if (g.IpicPeriod < g.PeriodsClosed + 1 && HistoryPresent && ExistQuietly(path)) return;
+  SaveIpicReportsWorkbook(grid_, g.DiskDriveDefault, name, month, g.IpicYear);
+  savedPath = path;
+  grid_.SetSheet(kSheet23S);
+  host_.ShowReportsButtons();
+}
+
+void IpicReportsLoad::Tail() {
+  g.ProFormaIndexesLoaded = 0;
+  const Long last = grid_.LastUsedRow();
+  for (Long r = 1; r <= last; ++r) {
+    if (InStr(grid_.TextRC(r, 2), "Total/Averages") == 0) continue;
+    const Long maxCol = grid_.MaxCol();
+    for (Long j = 2; j <= maxCol; ++j) {
+      if (InStr(UCase(grid_.TextRC(5, j)), "CUM") > 0 || (g.AutoPoolNumbers() == 0 && g.PoolCount == 1)) {
+        grid_.SetTextRC(r, j, "");
+      }
+    }
+    break;
+  }
+}
+
+bool IpicReportsLoad::OpenSavedWorkbook() {
+  const String proposed = LastClosedReportsFileName(g.YearEndMonthNumber(), g.PeriodName(g.PeriodsClosed));
+  String path;
+  if (g.AutoPrintMode != 0) {
+    // Automated printing never waits on a dialog: it takes the last closed period's
+    // workbook, and ends like a cancel when there is none.
+    if (!ExistQuietly(g.DiskDriveDefault + proposed)) {
+      LogTrace("IPIC reports: automated printing found no reports workbook " + g.DiskDriveDefault + proposed);
+      return false;
+    }
+    path = g.DiskDriveDefault + proposed;
+  } else {
+    const String fileName = ExistQuietly(g.DiskDriveDefault + proposed) ? proposed : String("i*.xlp");
+    const FileDialogResult chosen =
+        OpenFileDialog("Select Desired Year's Reports", g.DiskDriveDefault,
+                       {{"IPIC Reports(i*.xlp)", "i*.xlp"}, {"ALL FILES", "*.*"}}, fileName);
+    if (chosen.cancelled) return false;
+    path = chosen.path;
+  }
+  g.ChosenReportsFile = path;
+  try {
+    Integer type = kWorkbookTypeDefault;
+    ReadWorkbook(grid_, path, type);
+    g.ReadFileType = type;
+  } catch (const BasicError& e) {
+    // Not a workbook this window can show: told, then as a cancel.
+    Tell("The file " + path + " is not a readable IPIC reports workbook: " + e.Description(), "IPIC Reports");
+    return false;
+  }
+  if (grid_.NumSheets() < 1 || grid_.SheetName(1).empty()) return false;
+  return true;
+}
+
+void IpicReportsLoad::ViewOnly() {
+  // The rows of Report 23 for the page counts of its printing.
+  Long report23 = 0;
+  for (Long s = 1; s <= grid_.NumSheets(); ++s) {
+    if (RTrim(grid_.SheetName(s)) == "Report 23") report23 = s;
+  }
+  if (report23 != 0) {
+    grid_.SetSheet(report23);
+    for (Long r = grid_.LastUsedRow(); r >= 1; --r) {
+      if (!Trim(grid_.TextRC(r, 1)).empty()) {
+        g.Report23Rows = static_cast<Integer>(r);
+        break;
+      }
+    }
+  }
+  grid_.SetSheet(1);
+  g.noPages23 = PagesFor(g.Report23Rows, RowsPerPage);
+  grid_.SetGridOptionI(true);
+  grid_.SetRowHeadingWidth(300);
+  if (g.SavingAsExcel == 0) {
+    grid_.SetShowColHeading(false);
+    grid_.SetShowRowHeading(false);
+  }
+  grid_.SetSheetTabsMode(2);
+  closeButtonsShown = false;
+  g.IpicYear = 0;
+  grid_.SetSheet(1);
+  grid_.SetSelection(8, 3, 8, 3);
+}
+
+}  // namespace tw

@@ -1,0 +1,123 @@
+// The load of the IPIC reports window: the reports workbook of a finished IPIC run built
+// from the report tables in the shared state (render mode, IpicYear holding the run's
+// year), or a saved reports workbook opened for viewing (IpicYear 0).
+//
+// A render builds, in this order: Report 23S-I (dual index only), Report 23S with the
+// LIFO expense, inventory and reserve of each pool and, with the cumulative index option
+// or the 100% factor, the block of cumulative and current indexes whose resulting index is
+// handed back to the period's LIFO inputs file; Reports 23 and 24 and their twins; the
+// page setup of every sheet; then the workbook is saved in the company folder. The load
+// changes no setting: where it decides not to show the cumulative index block, that is a
+// flag of the load, and IpicOpt(15) stays as it was read.
+//
+// Every step runs under one trap. An error reported as "Invalid file." is passed over;
+// any other ends the load with IpicYear -1 and a message naming the step and the error
+// (in automated printing only the problem log hears it). Cancelling the view-only file
+// dialog ends the load silently.
+#pragma once
+#include <array>
+#include <functional>
+
+#include "platform/basic/types.h"
+
+namespace tw {
+
+class WorkbookGrid;
+
+// What the window does for its load; a test gives its own.
+class IpicReportsHost {
+ public:
+  virtual ~IpicReportsHost() = default;
+  // Once per table row of the big sheets: the window lets the event loop run (at most
+  // every 50 ms).
+  virtual void Yield() {}
+  // The main window's caption.
+  virtual void SetFrameCaption(const String& caption) { (void)caption; }
+  // The close button's caption ("Close " & the period's label).
+  virtual void SetCloseCaption(const String& caption) { (void)caption; }
+  // The data input screen is hidden and unloaded (after the methods notes).
+  virtual void CloseDataInputScreen() {}
+  // After a save: the IPIC menu's view button and the main menu's Reports 23 and 24 button.
+  virtual void ShowReportsButtons() {}
+};
+
+// The sheet numbers of the workbook.
+inline constexpr Long kSheet23S = 1;
+inline constexpr Long kSheet23 = 2;
+inline constexpr Long kSheet24 = 3;
+inline constexpr Long kSheet23SI = 4;
+inline constexpr Long kSheet23I = 5;
+inline constexpr Long kSheet24I = 6;
+
+inline constexpr const char* kTotalsLabel = "  Total/Averages";
+
+class IpicReportsLoad {
+ public:
+  IpicReportsLoad(WorkbookGrid& grid, IpicReportsHost& host);
+
+  // Runs the load. True when the workbook is shown; false when the load was abandoned
+  // (IpicYear -1: a failure was told, or the view-only dialog was cancelled).
+  bool Run();
+
+  // ---- What the load leaves (read by the window and by tests) ----
+  bool cancelled = false;          // the view-only dialog was cancelled
+  String failure;                  // the message of an abandoned load ("" otherwise)
+  bool closeButtonsShown = true;   // Command3 and Command5 stay visible
+  String savedPath;                // the workbook written by a render ("" when none)
+
+  // ---- Load-wide state ----
+  Integer RowsPerPage = 65;
+  Integer IndexBlockShown = 0;
+  Integer ProFormaLoaded = 0;
+  Integer FullFactorNoProForma = 0;
+  Integer LifoResultsShown = 0;
+  // The 80% option as this load uses it: IpicOpt(15), cleared here (never in the
+  // settings) when the run is not for the next period or pool numbers are automatic.
+  Integer CumulativeOption = 0;
+  Long SummaryTotalsRow = 0;
+  Long IndexTotalsRow = 0;
+  Long Report25Rows = 0;
+  bool HistoryPresent = false;
+
+  // ---- Steps (public for tests; Run calls them in order) ----
+  void Prelude();               // steps 1 to 8 of both modes
+  void NameSheets();
+  void FillReport23SISheet();   // sheet 4, with its inflator index block
+  void SetSummaryColumnWidths();
+  void FillReport23SSheet();    // sheet 1, LIFO columns, index block and hand-over
+  void FillReport23Sheet(bool inflator);  // sheet 2, or 5 for the inflator twin
+  void FillReport24Sheet(bool inflator);  // sheet 3, or 6
+  void SetUpReportPages();
+  void SaveWorkbook();          // the render's save (or nothing for a closed period's re-run)
+  void Tail();                  // the totals row shown without its cumulative averages
+  bool OpenSavedWorkbook();     // view-only: false when cancelled
+
+ private:
+  // The cell rule of the summary sheets: text, and in the data rows from column 3 on the
+  // number it spells with its format.
+  void PutSummaryCell(Long row, Long col, const String& text);
+  void SummaryNoteSizes(Long row, bool inflator);
+  void LifoResultsOfRow(Long row);
+  void IndexBlockPass(bool inflator);
+  void FormatIndexBlock(bool firstSheet);
+  void HandOverLifoInputs();
+  void Render();
+  void ViewOnly();
+  void Tell(const String& text, const String& title);
+
+  WorkbookGrid& grid_;
+  IpicReportsHost& host_;
+  std::array<Double, 3> lifoSums_{};  // expense, inventory, reserve since the last totals row
+};
+
+// An index rounded as the reports show it: written with at most six decimals and read back.
+Double RoundIndex(Double value);
+
+// The grid's formatting range: rows r1 to r2, columns c1 to c2.
+void SelectRange(WorkbookGrid& grid, Long r1, Long r2, Long c1, Long c2);
+
+// Pages of a report of `rows` rows at `rowsPerPage` a page: 1 when it fits, else
+// rows \ rowsPerPage + 1 (an exact multiple counts one page more).
+Integer PagesFor(Long rows, Integer rowsPerPage);
+
+}  // namespace tw

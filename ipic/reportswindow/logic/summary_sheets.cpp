@@ -1,0 +1,442 @@
+// Reports 23S and 23S-I: the summary of the run by pool, the LIFO expense, inventory and
+// reserve of each pool, the block of cumulative and current indexes and the hand-over of
+// the resulting indexes to the period's LIFO inputs.
+#include <array>
+#include <cmath>
+
+#include "core/engine/current_period.h"
+#include "core/files/file_result.h"
+#include "core/files/layer_history.h"
+#include "core/files/lifo_inputs.h"
+#include "core/helpers/number_helpers.h"
+#include "core/log/problem_log.h"
+#include "core/state/shared_state.h"
+#include "ipic/reportswindow/logic/reports_load.h"
+#include "platform/basic/convert.h"
+#include "platform/basic/format.h"
+#include "platform/basic/strings.h"
+#include "platform/grid/workbook_grid.h"
+
+namespace tw {
+
+namespace {
+
+// A pool number the company's pool table holds; any other row gets no LIFO results.
+bool CompanyPool(Integer pool) { return pool >= 1 && pool <= kMaxPools && pool <= g.PoolCount; }
+
+bool NamedPool(Integer pool) { return CompanyPool(pool) && !Trim(g.PoolName(pool)).empty(); }
+
+Integer PoolOfCell(double value) {
+  const double r = std::nearbyint(value);
+  if (!(r >= -32768 && r <= 32767)) return 0;
+  return static_cast<Integer>(r);
+}
+
+Double ProFormaOf(Integer pool) { return g.ProFormaCumIndex.Get(1, pool, 0.0); }
+
+// Cell (r, c) takes the value of cell (r2, c2): a number stays a number, a text a text.
+void CopyCell(WorkbookGrid& grid, Long r, Long c, Long r2, Long c2) {
+  if (grid.CellTypeRC(r2, c2) == GridCellType::kNumber) {
+    grid.SetNumberRC(r, c, grid.NumberRC(r2, c2));
+  } else {
+    grid.SetTextRC(r, c, grid.TextRC(r2, c2));
+  }
+}
+
+// A number put into a cell; a value that is no finite number leaves the cell empty.
+void PutNumber(WorkbookGrid& grid, Long r, Long c, Double value) {
+  if (std::isfinite(value)) {
+    grid.SetNumberRC(r, c, value);
+  } else {
+    grid.SetTextRC(r, c, "");
+  }
+}
+
+bool IsTotalsRow(const WorkbookGrid& grid, Long row) {
+  return row >= 8 && grid.NumberRC(row, 1) == 0 && grid.NumberRC(row - 1, 1) != 0;
+}
+
+}  // namespace
+
+void IpicReportsLoad::PutSummaryCell(Long row, Long col, const String& text) {
+  grid_.SetTextRC(row, col, text);
+  if (row < 8 || col < 3) return;
+  const Double value = ParseNumber(text);
+  if (value == 0 || !std::isfinite(value)) return;
+  grid_.SetNumberRC(row, col, value);
+  SelectRange(grid_, row, row, col, col);
+  grid_.SetNumberFormat(col >= 4 && InStr(text, ".") > 0 ? "#.000000" : "#,###");
+}
+
+void IpicReportsLoad::SummaryNoteSizes(Long row, bool inflator) {
+  const String text = UCase(grid_.TextRC(row, 1));
+  auto size = [&](double points) {
+    SelectRange(grid_, row, row, 1, 1);
+    grid_.SetSelectionFontSize(points);
+  };
+  if (InStr(text, "COST COMPLEMENTS") > 0 && InStr(text, "NOT") == 0 && IndexBlockShown == 0) {
+    size(!inflator && LifoResultsShown != 0 ? 8 : 7);
+  }
+  if (InStr(text, "IPIC DATA FILE USED FOR") > 0 && Len(grid_.TextRC(row, 1)) > 120) size(8);
+  if (InStr(text, "INDEX CALCULATION METHODS") > 0 && IndexBlockShown == 0) size(8);
+}
+
+void IpicReportsLoad::FillReport23SSheet() {
+  grid_.SetSheet(kSheet23S);
+  grid_.SetMaxCol(10);
+  grid_.SizeColumns(1, 1, 850);
+  grid_.SizeColumns(2, 2, InStr(g.InflationFactorPercent(), "100") > 0 ? 8500 : 7500);
+  SelectRange(grid_, 1, 4, 1, 1);
+  grid_.SetSelectionFontBold(true);
+  SelectRange(grid_, 6, 7, 2, 13);
+  grid_.AlignSelection(kHAlignCenter, false, kVAlignBottom, 0);
+  grid_.SetFrozenColCount(2);
+  grid_.SetFrozenRowCount(7);
+
+  const IpicReportTable& table = g.Report23STable;
+  const long rows = table.UBound(1);
+  const long cols = table.UBound(2);
+  lifoSums_ = {};
+  for (long i = 1; i <= rows; ++i) {
+    if (InStr(table(i, 1), "Temporary Index month") > 0) {
+      SelectRange(grid_, i, i, 1, 1);
+      grid_.SetSelectionFontBold(true);
+    }
+    for (long j = 1; j <= cols; ++j) {
+      if (!table(i, j).empty()) PutSummaryCell(i, j, table(i, j));
+    }
+    if (LifoResultsShown != 0) LifoResultsOfRow(i);
+    if (IsTotalsRow(grid_, i)) {
+      grid_.SetTextRC(i, 2, kTotalsLabel);
+      SummaryTotalsRow = i;
+      if (LifoResultsShown != 0) {
+        SelectRange(grid_, i, i, 6, 8);
+        grid_.SetNumberFormat("#,###");
+        for (int k = 0; k < 3; ++k) PutNumber(grid_, i, 6 + k, lifoSums_[static_cast<size_t>(k)]);
+        lifoSums_ = {};  // a later run of pool rows sums its own pools
+      }
+    }
+    SummaryNoteSizes(i, false);
+  }
+  if (LifoResultsShown != 0) {
+    grid_.SetTextRC(6, 6, "LIFO");
+    grid_.SetTextRC(7, 6, "EXPENSE");
+    grid_.SetTextRC(6, 7, "LIFO");
+    grid_.SetTextRC(7, 7, "INVENTORY");
+    grid_.SetTextRC(6, 8, "LIFO");
+    grid_.SetTextRC(7, 8, "RESERVE");
+  }
+  if (IndexBlockShown != 0) {
+    IndexBlockPass(false);
+    FormatIndexBlock(true);
+    grid_.SetMaxCol(13);
+    HandOverLifoInputs();
+  }
+}
+
+void IpicReportsLoad::LifoResultsOfRow(Long row) {
+  const String text = grid_.TextRC(row, 1);
+  if (row < 2 || Val(Left(text, 2)) == 0 || Left(text, 3) == "10%") return;
+  SelectRange(grid_, row, row, 6, 8);
+  grid_.SetNumberFormat("#,###");
+  const Integer pool = PoolOfCell(grid_.NumberRC(row, 1));
+  // A pool number outside the company's pools gets no LIFO results.
+  if (!CompanyPool(pool) || !g.InputCurrentIndex.InBounds(pool)) {
+    LogTrace("IPIC reports: pool " + CStr(pool) + " of Report 23S is not a pool of the company; no LIFO results");
+    return;
+  }
+  g.CurrentFifo = grid_.NumberRC(row, 3);
+  if (g.InputCurrentIndex(pool) <= 0 && grid_.NumberRC(row, 5) > 0) g.InputCurrentIndex(pool) = grid_.NumberRC(row, 5);
+  if (g.InputCurrentIndex(pool) <= 0) g.InputCurrentIndex(pool) = 1;
+  g.CurrentIndexInput = g.InputCurrentIndex(pool);
+  if (g.LayerPricingMethod > 4) g.CurrentLayerPricingIndex = g.InputLayerPricingIndex.Get(pool);
+  if (g.RetailOrCost == RetailMethod) {
+    g.CurrentLifoCostComplement = g.InputLifoCostComplement.Get(pool);
+    g.CurrentFifoCostComplement = g.InputFifoCostComplement.Get(pool);
+  }
+  g.CurrentInventoryAtBase = 0;
+  if (!NamedPool(pool)) return;
+  g.CurrentPool = pool;
+  if (!GetLapse().ok) return;
+  if (const EngineOutcome outcome = ComputeCurrentPeriod(); !outcome.ok) {
+    LogTrace("IPIC reports: no LIFO results for pool " + CStr(pool) + ": " + outcome.reason);
+    return;
+  }
+  const Double fifo = g.SecondDollarColumn != 0 ? g.PoolSecondFifoTotal.Get(pool) : g.CurrentFifo;
+  const std::array<Double, 3> values{g.CurrentLifoExpense, g.CurrentLifoInventory, fifo - g.CurrentLifoInventory};
+  for (int k = 0; k < 3; ++k) {
+    PutNumber(grid_, row, 6 + k, values[static_cast<size_t>(k)]);
+    lifoSums_[static_cast<size_t>(k)] += values[static_cast<size_t>(k)];
+  }
+}
+
+// The block of cumulative and current indexes on the current sheet (1, or 4 for the
+// inflator). Sums, the totals row and the FIFO of pools outside the LIFO pools belong to
+// the sheet and start again after each totals row.
+void IpicReportsLoad::IndexBlockPass(bool inflator) {
+  std::array<Double, 14> totals{};
+  Double nonLifoFifo = 0;
+  Long totalsRow = 0;
+  const bool harmonic = g.HarmonicMean() != 0;
+  const Double factor = g.InflationFactor;
+  const long rows = (inflator ? g.Report23SITable : g.Report23STable).UBound(1);
+  for (long i = 8; i <= rows; ++i) {
+    if (grid_.NumberRC(i, 1) > 0) {
+      CopyCell(grid_, i, 8, i, 4);
+      CopyCell(grid_, i, 9, i, 5);
+      const Integer pool = PoolOfCell(grid_.NumberRC(i, 1));
+      const bool named = NamedPool(pool);
+      const bool loaded = inflator ? CompanyPool(pool) : named;
+      if (loaded) {
+        g.CurrentPool = pool;
+        (void)GetLapse();  // a history that cannot be read has told the user and reads as zeros
+        if (g.IpicPeriod >= 2) PutNumber(grid_, i, 5, RoundIndex(g.CumulativeIndex.Get(g.IpicPeriod - 1)));
+        const Double prior = grid_.NumberRC(i, 5);
+        const Double proForma = ProFormaOf(pool);
+        if (proForma <= 0 && prior <= 0) {
+          // No prior cumulative index and no pro forma one: nothing to derive.
+          grid_.SetTextRC(i, 4, "");
+          grid_.SetTextRC(i, 6, "");
+          grid_.SetTextRC(i, 7, "");
+        } else {
+          if (proForma > 0) {
+            PutNumber(grid_, i, 4, RoundIndex(proForma));
+          } else if (factor > 0) {
+            PutNumber(grid_, i, 4, RoundIndex((prior - 1) / factor + 1));
+          }
+          const Double c6 = RoundIndex(grid_.NumberRC(i, 8) * grid_.NumberRC(i, 4));
+          PutNumber(grid_, i, 6, c6);
+          Double c7 = RoundIndex((c6 - 1) * factor + 1);
+          if (g.IndexRoundingPrecision > 0) c7 = ParseNumber(FormatDecimals(c7, g.IndexRoundingPrecision));
+          PutNumber(grid_, i, 7, c7);
+          if (prior > 0) {
+            const Double c10 = RoundIndex(c7 / prior);
+            PutNumber(grid_, i, 10, c10);
+            if (inflator) {
+              if (c10 > 0 && g.InputLayerPricingIndex.InBounds(pool)) g.InputLayerPricingIndex(pool) = c10;
+            } else if (g.InputCurrentIndex.InBounds(pool)) {
+              g.InputCurrentIndex(pool) = c10;
+            }
+          }
+        }
+        if (!inflator && g.InputCurrentIndex.InBounds(pool)) {
+          g.CurrentFifo = ParseNumber(FormatDecimals(g.InputFifo.Get(pool), 0));
+          g.CurrentIndexInput = ParseNumber(FormatDecimals(g.InputCurrentIndex(pool), 6));
+          if (g.CurrentIndexInput <= 0) g.CurrentIndexInput = 1;
+          if (g.LayerPricingMethod > 4) {
+            g.CurrentLayerPricingIndex = ParseNumber(FormatDecimals(g.InputLayerPricingIndex.Get(pool), 6));
+          }
+          if (g.RetailOrCost == RetailMethod) {
+            g.CurrentLifoCostComplement = g.InputLifoCostComplement.Get(pool);
+            g.CurrentFifoCostComplement = g.InputFifoCostComplement.Get(pool);
+          }
+          g.CurrentInventoryAtBase = 0;
+          if (LifoResultsShown != 0) {
+            if (const EngineOutcome outcome = ComputeCurrentPeriod(); outcome.ok) {
+              const Double fifo = g.SecondDollarColumn != 0 ? g.PoolSecondFifoTotal.Get(pool) : g.CurrentFifo;
+              const std::array<Double, 3> values{g.CurrentLifoExpense, g.CurrentLifoInventory,
+                                                 fifo - g.CurrentLifoInventory};
+              for (int k = 0; k < 3; ++k) {
+                PutNumber(grid_, i, 11 + k, values[static_cast<size_t>(k)]);
+                totals[static_cast<size_t>(11 + k)] += values[static_cast<size_t>(k)];
+              }
+              SelectRange(grid_, i, i, 13, 13);
+              grid_.SetNumberFormat("#,###");
+            } else {
+              LogTrace("IPIC reports: no LIFO results for pool " + CStr(pool) + ": " + outcome.reason);
+            }
+          }
+        }
+      }
+      if (!named && !inflator) {
+        if (grid_.NumberRC(i, 5) > 0) {
+          CopyCell(grid_, i, 10, i, 9);
+          for (const Long c : {8L, 9L, 4L, 5L}) grid_.SetTextRC(i, c, "");
+        }
+        if (g.AutoPoolNumbers() == 0) nonLifoFifo += grid_.NumberRC(i, 3);
+      }
+      if (inflator && g.AutoPoolNumbers() == 0) {
+        const String name = CompanyPool(pool) ? g.PoolName(pool) : String();
+        if (Trim(name).empty() || InStr(name, "~") > 0) nonLifoFifo += grid_.NumberRC(i, 3);
+      }
+      const Double fifo = grid_.NumberRC(i, 3);
+      totals[3] += fifo;
+      for (Long j = 4; j <= 10; ++j) {
+        const Double x = grid_.NumberRC(i, j);
+        if (harmonic) {
+          if (x != 0) totals[static_cast<size_t>(j)] += fifo / x;
+        } else {
+          totals[static_cast<size_t>(j)] += x * fifo;
+        }
+      }
+    } else if (IsTotalsRow(grid_, i)) {
+      totalsRow = i;
+      grid_.SetTextRC(i, 2, kTotalsLabel);
+      SummaryTotalsRow = i;
+      PutNumber(grid_, i, 3, totals[3]);
+      if (nonLifoFifo != 0) {
+        PutNumber(grid_, i + 1, 3, totals[3] - nonLifoFifo);
+        grid_.SetTextRC(i + 1, 2, "  LIFO pools total");
+        if (inflator) {
+          grid_.SetSelection(i + 1, 3, i + 3, 8);
+        } else {
+          SelectRange(grid_, i + 1, i + 1, 3, 3);
+        }
+        grid_.SetNumberFormat("#,###");
+      }
+      if (!inflator && LifoResultsShown != 0) {
+        for (int k = 0; k < 3; ++k) PutNumber(grid_, i, 11 + k, totals[static_cast<size_t>(11 + k)]);
+        SelectRange(grid_, i, i, 13, 13);
+        grid_.SetNumberFormat("#,###");
+      }
+      for (Long j = 4; j <= 10; ++j) {
+        const Double sum = totals[static_cast<size_t>(j)];
+        if (InStr(UCase(grid_.TextRC(5, j)), "CUM") > 0) {
+          grid_.SetTextRC(i, j, "");
+        } else if (harmonic) {
+          if (sum != 0 && totals[3] != 0) PutNumber(grid_, i, j, totals[3] / sum);
+        } else if (totals[3] != 0) {
+          PutNumber(grid_, i, j, sum / totals[3]);
+        }
+      }
+      totals = {};
+      nonLifoFifo = 0;
+    }
+  }
+  // A sheet without a totals row formats its block down to its own last row.
+  IndexTotalsRow = totalsRow;
+}
+
+void IpicReportsLoad::FormatIndexBlock(bool firstSheet) {
+  if (grid_.MaxRow() > 200) grid_.SetMaxRow(200);
+  if (IndexTotalsRow < 1) IndexTotalsRow = grid_.MaxRow();
+  if (IndexTotalsRow >= 8) {
+    SelectRange(grid_, 8, IndexTotalsRow, 6, 10);
+    grid_.SetNumberFormat("#.000000");
+    SelectRange(grid_, 8, IndexTotalsRow, 11, 12);
+    grid_.SetNumberFormat("#,###");
+  }
+  grid_.SetTextRC(5, 4, "------------CUMULATIVE INDEXES------------");
+  grid_.SetTextRC(5, 8, "-------CURRENT INDEXES-------");
+  for (Long j = 4; j <= 10; ++j) grid_.SetTextRC(4, j, "(" + CStr(j) + ")");
+  SelectRange(grid_, 4, 4, 4, 10);
+  grid_.AlignSelection(kHAlignCenter, false, kVAlignBottom, 0);
+  SelectRange(grid_, 5, 5, 4, 10);
+  grid_.AlignSelection(kHAlignLeft, false, kVAlignBottom, 0);
+
+  const String p = g.IpicPeriod >= 1 && g.IpicPeriod <= kMaxPeriods ? g.PeriodName(g.IpicPeriod) : String();
+  const String q = g.IpicPeriod >= 2 && g.IpicPeriod <= kMaxPeriods + 1 ? g.PeriodName(g.IpicPeriod - 1) : String();
+  const String f = Format(static_cast<Double>(g.InflationFactor) * 100, "##0") + "%";
+  grid_.SetTextRC(6, 4, "100%");
+  grid_.SetTextRC(6, 5, f + "(Used)");
+  grid_.SetTextRC(6, 6, "100%");
+  grid_.SetTextRC(6, 7, f + "(Used)");
+  grid_.SetTextRC(6, 8, "100%");
+  grid_.SetTextRC(6, 9, f);
+  grid_.SetTextRC(6, 10, f + "(Used)");
+  grid_.SetTextRC(7, 4, q);
+  grid_.SetTextRC(7, 5, q);
+  for (Long j = 6; j <= 10; ++j) grid_.SetTextRC(7, j, p);
+  if (firstSheet && LifoResultsShown != 0) {
+    grid_.SetTextRC(6, 11, "LIFO");
+    grid_.SetTextRC(7, 11, "EXPENSE ");
+    grid_.SetTextRC(6, 12, "LIFO");
+    grid_.SetTextRC(7, 12, "INVENTORY");
+    grid_.SetTextRC(6, 13, "LIFO");
+    grid_.SetTextRC(7, 13, "RESERVE");
+  }
+  if (FullFactorNoProForma == 0) {
+    Long last = 0;
+    for (Long r = grid_.MaxRow(); r >= 1 && last == 0; --r) {
+      if (!Trim(grid_.TextRC(r, 1)).empty()) last = r;
+    }
+    grid_.SetTextRC(last + 2, 1, "The calculations involved for the index columns above are explained below:");
+    if (ProFormaOf(g.CurrentPool) > 0) {
+      grid_.SetTextRC(last + 3, 1,
+                      "Column 4-This is the pro-forma cumulative index at 100% as calculated in the " +
+                          g.DiskDriveDefault + "ipiccumi.xlp file.");
+    } else {
+      grid_.SetTextRC(last + 3, 1,
+                      "Column 4-What the Column 5 " + q +
+                          " cumulative index would have been had 100% been allowable under IPIC. =((Col5-1)/" + f +
+                          ")+1");
+    }
+    grid_.SetTextRC(last + 4, 1, "Column 5-The actual " + q + " cumulative index used for LIFO calculations.");
+    grid_.SetTextRC(last + 5, 1,
+                    "Column 6-What the " + p + " cumulative index would be had 100% been allowable under IPIC. =Col4*Col8");
+    grid_.SetTextRC(last + 6, 1,
+                    "Column 7-The actual " + p + " cumulative index to be used for LIFO calculations. =((Col6-1)*" + f +
+                        ")+1");
+    grid_.SetTextRC(last + 7, 1, "Column 8-The " + p + " 100% IPIC inflation rate calculated.");
+    grid_.SetTextRC(last + 8, 1,
+                    "Column 9-Column 8 reduced by " + f + ". =((Col8-1)*" + f +
+                        ")+1. This would be the LIFO inflation rate if " + f + " was applied times the current index.");
+    grid_.SetTextRC(last + 9, 1,
+                    "Column 10-This is the actual " + p + " inflation rate used for the LIFO calculations. =Col7/Col5");
+  }
+  grid_.SetZoomPercent(FullFactorNoProForma != 0 ? 100 : 90);
+  grid_.SetFrozenColCount(0);
+  grid_.SetFrozenRowCount(0);
+}
+
+void IpicReportsLoad::HandOverLifoInputs() {
+  if (Trim(g.CurrentInputsFile).empty()) {
+    Tell("The indexes of the cumulative index block were not handed to the LIFO inputs: the company has no "
+         "current LIFO inputs file.",
+         "IPIC Reports");
+    return;
+  }
+  const FileResult written = WriteLifoInputsFile();
+  if (!written.ok) Tell(written.message, "IPIC Reports");
+}
+
+void IpicReportsLoad::FillReport23SISheet() {
+  grid_.SetSheet(kSheet23SI);
+  grid_.SetMaxCol(10);
+  const IpicReportTable& table = g.Report23SITable;
+  const long rows = table.UBound(1);
+  const long cols = table.UBound(2);
+  for (long i = 1; i <= rows; ++i) {
+    for (long j = 1; j <= cols; ++j) {
+      if (!table(i, j).empty()) PutSummaryCell(i, j, table(i, j));
+    }
+    if (IsTotalsRow(grid_, i)) {
+      grid_.SetTextRC(i, 2, kTotalsLabel);
+      SummaryTotalsRow = i;
+    }
+    SummaryNoteSizes(i, true);
+  }
+  grid_.SizeColumns(1, 1, 850);
+  grid_.SizeColumns(2, 2, 7500);
+  SelectRange(grid_, 1, 4, 1, 1);
+  grid_.SetSelectionFontBold(true);
+  grid_.SetRowHeadingWidth(300);
+  if (g.SavingAsExcel == 0) {
+    grid_.SetShowColHeading(false);
+    grid_.SetShowRowHeading(false);
+  }
+  SelectRange(grid_, 5, 7, 2, 13);
+  grid_.AlignSelection(kHAlignCenter, false, kVAlignBottom, 0);
+  grid_.SetFrozenColCount(2);
+  grid_.SetFrozenRowCount(7);
+  if (IndexBlockShown != 0) {
+    IndexBlockPass(true);
+    FormatIndexBlock(false);
+    grid_.SetMaxCol(12);
+  }
+}
+
+void IpicReportsLoad::SetSummaryColumnWidths() {
+  const Long maxRow = grid_.MaxRow();
+  const Long maxCol = grid_.MaxCol();
+  if (maxRow >= 6 && maxCol >= 3) grid_.RangeCommandC(6, 3, maxRow, maxCol, true);
+  for (Long j = 3; j <= maxCol; ++j) {
+    const Long least = grid_.NumberRC(8, j) >= 3 ? 2800 : 2600;
+    if (grid_.ColWidth(j) < least) grid_.SetColWidth(j, least);
+  }
+  if (grid_.ColWidth(7) < grid_.ColWidth(5)) grid_.SetColWidth(7, grid_.ColWidth(5));
+  if (grid_.ColWidth(11) < grid_.ColWidth(5)) grid_.SetColWidth(11, grid_.ColWidth(5));
+  grid_.SetSelection(8, 3, 8, 3);
+}
+
+}  // namespace tw

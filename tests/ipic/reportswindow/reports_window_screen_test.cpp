@@ -1,0 +1,211 @@
+// The IPIC reports window on screen: its openers, the close of the period with the inputs
+// it handed over, Screen 3, the zoom, Save as Excel. Set TW_IPIC_REPORTS_SHOTS to a folder
+// for screenshots of Report 23S with its index block and of Report 23 (run under xvfb-run
+// with QT_QPA_PLATFORM=xcb for real fonts).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "core/engine/period_close.h"
+#include "core/state/shared_state.h"
+#include "input/frmScreen3.h"
+#include "ipic/reportswindow/frmIpicRpts.h"
+#include "platform/basic/scripted_dialogs.h"
+#include "platform/fs/path.h"
+#include "platform/grid/view/grid_view.h"
+#include "platform/grid/workbook_grid.h"
+#include "platform/gridio/workbook_io.h"
+#include "platform/ui/forms.h"
+#include "platform/ui/mdi_form.h"
+#include "reports/report16/report_form_frame.h"
+#include "shell/logic/menu_targets.h"
+#include "tests/ipic/reportswindow/reports_fixtures.h"
+#include "tests/support/company_folder_test.h"
+
+namespace tw {
+namespace {
+
+std::string Bytes(const String& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class ReportsWindowTest : public test_support::CompanyFolderTest {
+ protected:
+  ReportsWindowTest() : CompanyFolderTest("tw_ipicrptswin_") {}
+  void SetUp() override {
+    CompanyFolderTest::SetUp();
+    ClearMenuTargets();
+    RegisterIpicReportsScreens();
+  }
+  void TearDown() override {
+    Forms::UnloadAll();
+    ClearMenuTargets();
+    ReportFormFrame::SetPrinter(nullptr);
+    CompanyFolderTest::TearDown();
+  }
+  void MakeRun(bool block) {
+    rwtest::WriteTwoPoolCompany(Folder());
+    rwtest::TwoPoolSummary();
+    rwtest::SmallDetailReports();
+    g.Multiply80PercentCumulative() = block ? 1 : 0;
+  }
+  ScriptedDialogs dialogs_;
+};
+
+TEST_F(ReportsWindowTest, RunOpenerRendersAndShowsTheCloseButtons) {
+  MakeRun(true);
+  ASSERT_TRUE(OpenMenuTarget(MenuTarget::IpicReportsOfRun));
+  frmIpicRpts* window = Forms::Find<frmIpicRpts>();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->Command3->text(), QStringLiteral("Close 12/31/2004"));
+  EXPECT_FALSE(window->Command3->isHidden());
+  EXPECT_FALSE(window->Command5->isHidden());
+  EXPECT_TRUE(window->Command1->isEnabled());
+  EXPECT_EQ(g.IpicYear, 2004);
+  EXPECT_TRUE(FileExists(Folder() + "IPICRpts122004.xlp"));
+  // The zoom steps by 5 and remembers the zoom before the step.
+  window->F1Book1().SetZoomPercent(100);
+  for (int i = 0; i < 10; ++i) window->SpinButton1_SpinDown();
+  EXPECT_EQ(window->F1Book1().ZoomPercent(), 50);
+  EXPECT_EQ(g.PreviousZoom, 55);
+  // A second run opens a new window.
+  ASSERT_TRUE(OpenMenuTarget(MenuTarget::IpicReportsOfRun));
+  EXPECT_NE(Forms::Find<frmIpicRpts>(), nullptr);
+}
+
+TEST_F(ReportsWindowTest, ViewOnlyOpenHidesTheCloseButtonsAndCancelUnloads) {
+  MakeRun(false);
+  ASSERT_TRUE(OpenMenuTarget(MenuTarget::IpicReportsOfRun));
+  Forms::UnloadAll();
+  g.IpicYear = 0;
+  g.PeriodsClosed = 4;
+  g.PeriodName(4) = "12/31/2004";
+  dialogs_.ExpectOpenFile("Select Desired Year's Reports", Folder() + "IPICRpts122004.xlp");
+  ASSERT_TRUE(OpenMenuTarget(MenuTarget::IpicReports));
+  frmIpicRpts* window = Forms::Find<frmIpicRpts>();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->Command3->isHidden());
+  EXPECT_TRUE(window->Command5->isHidden());
+  EXPECT_EQ(window->F1Book1().SheetName(1), "Report 23S");
+  Forms::UnloadAll();
+  dialogs_.ExpectOpenFileCancel("Select Desired Year's Reports");
+  ASSERT_TRUE(OpenMenuTarget(MenuTarget::IpicReports));
+  EXPECT_EQ(Forms::Find<frmIpicRpts>(), nullptr);
+  EXPECT_EQ(g.IpicYear, IpicRunAbandoned);  // the opener of the menus sets it back to 0
+  dialogs_.Verify();
+}
+
+TEST_F(ReportsWindowTest, CloseFromTheWindowEqualsACloseFromScreen3WithTheSameInputs) {
+  // The company closed through the window.
+  MakeRun(true);
+  ASSERT_TRUE(OpenMenuTarget(MenuTarget::IpicReportsOfRun));
+  frmIpicRpts* window = Forms::Find<frmIpicRpts>();
+  ASSERT_NE(window, nullptr);
+  const String inputs = g.CurrentInputsFile;
+  const std::string handedOver = Bytes(inputs);
+  window->Command3_Click();
+  QApplication::processEvents();
+  EXPECT_EQ(Forms::Find<frmIpicRpts>(), nullptr);
+  EXPECT_EQ(g.PeriodsClosed, 4);
+  EXPECT_EQ(g.QuietMode, 0);
+  EXPECT_EQ(g.CurrentInputsFile, inputs);
+  const std::string closedByWindow = Bytes(Folder() + "layerhistory.dat");
+
+  // The same company closed as Screen 3 closes it, from the same inputs file.
+  const String other = Folder() + "other/";
+  std::filesystem::create_directories(other);
+  rwtest::WriteTwoPoolCompany(other);
+  {
+    std::ofstream out(other + "act12_04.prn", std::ios::binary);
+    out << handedOver;
+  }
+  g.CurrentInputsFile = other + "act12_04.prn";
+  g.QuietMode = 1;
+  ClosePeriod();
+  EXPECT_EQ(g.PeriodsClosed, 4);
+  EXPECT_EQ(Bytes(other + "layerhistory.dat"), closedByWindow);
+}
+
+TEST_F(ReportsWindowTest, CloseWithoutHistoryClosesNothing) {
+  MakeRun(false);
+  std::filesystem::remove(Path("bhist.dat"));
+  ASSERT_TRUE(OpenMenuTarget(MenuTarget::IpicReportsOfRun));
+  frmIpicRpts* window = Forms::Find<frmIpicRpts>();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->Command3->isHidden());  // no history: the button is not offered
+}
+
+TEST_F(ReportsWindowTest, SaveAsExcelWritesEverySheetAndCancelWritesNothing) {
+  MakeRun(true);
+  ASSERT_TRUE(OpenMenuTarget(MenuTarget::IpicReportsOfRun));
+  frmIpicRpts* window = Forms::Find<frmIpicRpts>();
+  ASSERT_NE(window, nullptr);
+  dialogs_.ExpectSaveFileCancel("Save IPIC Reports To Excel");
+  window->SaveasExcelFile_Click();
+  EXPECT_FALSE(FileExists(Folder() + "IPICReports.xlsx"));
+  dialogs_.ExpectSaveFile("Save IPIC Reports To Excel", Folder() + "IPICReports.xlsx");
+  window->SaveasExcelFile_Click();
+  dialogs_.Verify();
+  ASSERT_TRUE(FileExists(Folder() + "IPICReports.xlsx"));
+  WorkbookGrid back;
+  Integer type = 0;
+  ReadWorkbook(back, Folder() + "IPICReports.xlsx", type);
+  EXPECT_EQ(back.NumSheets(), 3);
+  const std::string check = "/usr/bin/python3 -c \"import openpyxl,sys; wb=openpyxl.load_workbook(sys.argv[1]); "
+                            "print(wb.sheetnames); assert wb.sheetnames==['Report 23S','Report 23','Report 24']; "
+                            "assert wb['Report 23S']['C8'].value==1234567\" " +
+                            Folder() + "IPICReports.xlsx";
+  EXPECT_EQ(std::system(check.c_str()), 0);
+}
+
+TEST_F(ReportsWindowTest, PrintAllSheetsToPdfGivesOneFilePerSheet) {
+  MakeRun(true);
+  ASSERT_TRUE(OpenMenuTarget(MenuTarget::IpicReportsOfRun));
+  frmIpicRpts* window = Forms::Find<frmIpicRpts>();
+  ASSERT_NE(window, nullptr);
+  std::vector<String> jobs;
+  ReportFormFrame::SetPrinter([&](const WorkbookGrid& grid, bool, bool) {
+    jobs.push_back(grid.EffectivePrintJobName());
+    return String();
+  });
+  g.SkipPrintDialog = 1.0f;
+  window->Command4_Click();
+  EXPECT_EQ(jobs, (std::vector<String>{"Report23S", "Report23", "Report24"}));
+}
+
+TEST_F(ReportsWindowTest, Screenshots) {
+  const char* shots = std::getenv("TW_IPIC_REPORTS_SHOTS");
+  if (shots == nullptr) GTEST_SKIP() << "set TW_IPIC_REPORTS_SHOTS=<folder> for the screenshots";
+  const std::string out = shots;
+  std::filesystem::create_directories(out);
+  MakeRun(true);
+  MDIForm1 frame;
+  frame.resize(1500, 900);
+  frame.showMaximized();
+  ASSERT_TRUE(OpenMenuTarget(MenuTarget::IpicReportsOfRun));
+  frmIpicRpts* window = Forms::Find<frmIpicRpts>();
+  ASSERT_NE(window, nullptr);
+  auto settle = [] {
+    QEventLoop loop;
+    QTimer::singleShot(400, &loop, &QEventLoop::quit);
+    loop.exec();
+  };
+  settle();
+  EXPECT_TRUE(frame.grab().save(QString::fromStdString(out + "/report23s-index-block.png")));
+  window->F1Book1().SetSheet(2);
+  settle();
+  EXPECT_TRUE(frame.grab().save(QString::fromStdString(out + "/report23.png")));
+  window->F1Book1().SetSheet(3);
+  settle();
+  EXPECT_TRUE(frame.grab().save(QString::fromStdString(out + "/report24.png")));
+}
+
+}  // namespace
+}  // namespace tw
