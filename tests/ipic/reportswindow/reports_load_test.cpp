@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -344,7 +345,10 @@ TEST_F(ReportsLoadTest, SavedWorkbookReopensViewOnlyAndFeedsTheMainMenusReserveL
   g.PeriodName(4) = "12/31/2004";
   g.IpicReportsFile = load_->savedPath;
   ExcelFileGrid spread;
+  const std::filesystem::path cwd = std::filesystem::current_path();
+  std::filesystem::current_path(folder_);  // the look-up keeps its log in the current folder
   LookUpLastIpicReserve(spread, 0);
+  std::filesystem::current_path(cwd);
   EXPECT_EQ(g.HoldXLPFound, "1 - .xlp Found");
   EXPECT_NEAR(g.HoldXLPReserveAmt, reserve, 0.5);
   EXPECT_EQ(g.HoldXLPMonth, "DEC");
@@ -439,6 +443,19 @@ TEST_F(ReportsLoadTest, PrintAllSheetsUsesTheJobNamesInOrder) {
   }));
   EXPECT_EQ(jobs, (std::vector<String>{"HW Report23S", "HW Report23", "HW Report24", "HW Report23S-I", "HW Report23-I",
                                        "HW Report24-I"}));
+}
+
+TEST(SheetPrintJobName, APrintOfTheSheetGoesUnderItsOwnTitle) {
+  WorkbookGrid grid;
+  grid.SetNumSheets(3);
+  grid.SetPrintJobName("Book");
+  grid.SetSheet(2);
+  grid.SetSheetPrintJobName("Report23 ");
+  EXPECT_EQ(grid.SheetPrintJobName(), "Report23 ");
+  EXPECT_EQ(grid.EffectivePrintJobName(), "Report23 ");
+  grid.SetSheet(1);
+  EXPECT_EQ(grid.SheetPrintJobName(), "");
+  EXPECT_EQ(grid.EffectivePrintJobName(), "Book");
 }
 
 TEST_F(ReportsLoadTest, PrintSheetPrintsTheSelectedTabsFromTheLastAndReselectsThem) {
