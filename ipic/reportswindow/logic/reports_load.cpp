@@ -91,7 +91,11 @@ bool IpicReportsLoad::Run() {
         ok = step("Report 23-I", [&] { FillReport23Sheet(true); });
         if (ok) ok = step("Report 24-I", [&] { FillReport24Sheet(true); });
       }
+      if (ok) ok = step("column adjustments", [&] { AdjustReportColumns(); });
+      if (ok) ok = step("methods notes", [&] { WriteIpicMethodsNotes(); });
       if (ok) ok = step("close the data input screen", [&] { host_.CloseDataInputScreen(); });
+      if (ok) ok = step("Report 25", [&] { FillReport25Sheet(); });
+      if (ok) ok = step("Report 26", [&] { FillReport26Sheet(); });
       if (ok) ok = step("page setup", [&] { SetUpReportPages(); });
       if (ok) ok = step("save the reports workbook", [&] { Render(); });
     }

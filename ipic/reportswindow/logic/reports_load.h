@@ -87,6 +87,10 @@ class IpicReportsLoad {
   void FillReport23SSheet();    // sheet 1, LIFO columns, index block and hand-over
   void FillReport23Sheet(bool inflator);  // sheet 2, or 5 for the inflator twin
   void FillReport24Sheet(bool inflator);  // sheet 3, or 6
+  void AdjustReportColumns();   // columns removed or added by the run's options
+  void WriteIpicMethodsNotes(); // the methods notes below Report 23S
+  void FillReport25Sheet();     // the category reassignments, when the run left any
+  void FillReport26Sheet();     // the 5% pooling proof, when switched on
   void SetUpReportPages();
   void SaveWorkbook();          // the render's save (or nothing for a closed period's re-run)
   void Tail();                  // the totals row shown without its cumulative averages
@@ -101,6 +105,8 @@ class IpicReportsLoad {
   void IndexBlockPass(bool inflator);
   void FormatIndexBlock(bool firstSheet);
   void HandOverLifoInputs();
+  void AddCostDollarsColumn();
+  void SortReport25Section(int section, Long first, Long last);
   void Render();
   void ViewOnly();
   void Tell(const String& text, const String& title);
@@ -109,6 +115,26 @@ class IpicReportsLoad {
   IpicReportsHost& host_;
   std::array<Double, 3> lifoSums_{};  // expense, inventory, reserve since the last totals row
 };
+
+// The regulations of a period by its title ("12/31/2001", "DECEMBER 31, 2001"): the New
+// Regs. from December 2001 on; periods from December 2001 to November 2002 may defer them.
+struct IpicRegulations {
+  bool newRegs = false;
+  bool deferralWindow = false;
+};
+IpicRegulations RegulationsOfPeriod(const String& title);
+
+// The pools listed for the 10% method: "2& 5" for two pools, "2, 5, 7" for more.
+String TenPercentPoolList();
+
+// The sort key of a Report 25 row by its date "m/yyyy" (a trailing "*" ignored): the year
+// then the two-digit month; a date without "/" takes the month of the row before (`month`).
+String Report25SortKey(const String& date, String& month);
+
+// Report 26 is made: the options file "tarnwick.ini" of the program folder holds a line
+// with "REPORT 26" and "YES" (read only when its gate file "sstarnwick.ini" is beside it),
+// or the company's or the global setting switches it on.
+bool Report26SwitchedOn();
 
 // An index rounded as the reports show it: written with at most six decimals and read back.
 Double RoundIndex(Double value);

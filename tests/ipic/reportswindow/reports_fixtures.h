@@ -60,6 +60,9 @@ inline void WriteTwoPoolCompany(const String& folder, bool retail = false, int m
   g.InflationFactor = 0.8f;
   g.IndexKindLabel = "CPI";
   g.CpiInUse = 1;
+  g.TenPercentPools(0) = 1;  // BLS weights on: Reports 23 and 24 keep every column
+  g.IpicPeriodTitle = "12/31/2004";
+  g.InflationRatesNote = "CPI";
   histco::WriteInputs(folder + "act12_04.prn", {{1, 1234567, 1.05, 1.05, 0.6, 0.75}, {2, 500000, 1.02, 1.02, 0.6, 0.75}});
   // The run's inputs in memory, as the run leaves them.
   g.InputFifo(1) = 1234567;

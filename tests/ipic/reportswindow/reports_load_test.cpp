@@ -96,6 +96,7 @@ TEST_F(ReportsLoadTest, LongDataFileLineIsSetSmallerAndFullFactorWidensThePoolNa
     rwtest::WriteTwoPoolCompany(Folder());
     rwtest::TwoPoolSummary();
     g.InflationFactorPercent() = "100";
+    g.ProFormaIndexesLoaded = 1;  // the index block keeps its columns
     String line = "IPIC data file used for calculations: ";
     line += String(static_cast<size_t>(length) - line.size(), 'X');
     g.Report23STable(13, 1) = line;
@@ -203,7 +204,88 @@ TEST_F(ReportsLoadTest, FullFactorWithoutProFormaHasNoExplanationsAndZoom100) {
   EXPECT_EQ(load_->FullFactorNoProForma, 1);
   book_.SetSheet(1);
   EXPECT_EQ(book_.ZoomPercent(), 100);
-  EXPECT_EQ(book_.TextRC(15, 1), "");
+  for (Long r = 1; r <= book_.LastUsedRow(); ++r) EXPECT_EQ(book_.TextRC(r, 1).find("Column 4-"), String::npos) << r;
+  // Three re-headed columns remain of the block: prior cumulative, cumulative used, current used.
+  EXPECT_EQ(book_.TextRC(5, 4), "Cumulative");
+  EXPECT_EQ(book_.TextRC(5, 6), "Current");
+  EXPECT_EQ(book_.TextRC(6, 6), "Year Index ");
+  EXPECT_DOUBLE_EQ(book_.NumberRC(8, 4), 1.1);
+  EXPECT_EQ(book_.TextRC(7, 9), "RESERVE");
+  EXPECT_EQ(book_.ColWidth(2), 12750);
+  // The totals row shows no average under the cumulative headings.
+  EXPECT_EQ(book_.TextRC(10, 4), "");
+  EXPECT_EQ(book_.TextRC(10, 5), "");
+}
+
+TEST_F(ReportsLoadTest, ColumnsOfReports23And24WithoutBlsWeightsAndAtFullFactor) {
+  struct Case {
+    int tenPercent;
+    const char* factor;
+    const char* mark;
+    Long cols23, cols24;
+  };
+  for (const Case& c : {Case{0, "80", "REMAINING ><", 7, 7}, Case{0, "80", "12", 6, 7}, Case{1, "100", "12", 11, 7},
+                        Case{0, "100", "12", 6, 6}}) {
+    rwtest::WriteTwoPoolCompany(Folder());
+    rwtest::TwoPoolSummary();
+    rwtest::SmallDetailReports();
+    g.TenPercentPools(0) = c.tenPercent;
+    g.InflationFactorPercent() = c.factor;
+    g.Report23Table(10, 8) = c.mark;
+    ASSERT_TRUE(Render()) << load_->failure;
+    book_.SetSheet(2);
+    EXPECT_EQ(book_.MaxCol(), c.cols23) << c.tenPercent << c.factor << c.mark;
+    if (c.cols23 == 7) EXPECT_EQ(book_.TextRC(10, 7), "><");
+    book_.SetSheet(3);
+    EXPECT_EQ(book_.MaxCol(), c.cols24) << c.tenPercent << c.factor;
+    const bool changed = c.tenPercent == 0 || String(c.factor) == "100";
+    EXPECT_EQ(book_.ColWidth(1), changed ? 22500 : 15000);
+  }
+}
+
+TEST_F(ReportsLoadTest, MethodsNotesJudgeTheMethodsAgainstTheRegulationsOfThePeriod) {
+  struct Case {
+    const char* title;
+    bool newRegs, deferral;
+  };
+  for (const Case& c : {Case{"12/31/2001", true, true}, Case{"DECEMBER 31, 2001", true, true},
+                        Case{"06/30/2002", true, true}, Case{"12/31/2002", true, false},
+                        Case{"06/30/2003", true, false}, Case{"09/30/2001", false, false}, Case{"2001", false, false}}) {
+    const IpicRegulations regs = RegulationsOfPeriod(c.title);
+    EXPECT_EQ(regs.newRegs, c.newRegs) << c.title;
+    EXPECT_EQ(regs.deferralWindow, c.deferral) << c.title;
+  }
+  // An Old Regs. period with the 10% method off.
+  rwtest::WriteTwoPoolCompany(Folder());
+  rwtest::TwoPoolSummary();
+  g.TenPercentPools(0) = 0;
+  g.IpicPeriodTitle = " 09/30/2001 ";
+  g.InflationRatesNote = "Indexes of the PPI";
+  ASSERT_TRUE(Render()) << load_->failure;
+  book_.SetSheet(1);
+  Long tenRow = 0, lastRow = 0;
+  for (Long r = 1; r <= book_.LastUsedRow(); ++r) {
+    if (book_.TextRC(r, 1) == "10% Method used(BLS Weights used)?: 10% Method not used") tenRow = r;
+    if (!book_.TextRC(r, 1).empty()) lastRow = r;
+  }
+  ASSERT_NE(tenRow, 0);
+  book_.SetSelection(tenRow, 1, tenRow, 1);
+  EXPECT_TRUE(book_.SelectionFontBold());
+  EXPECT_TRUE(book_.SelectionFontUnderline());
+  EXPECT_EQ(book_.TextRC(tenRow - 1, 1), "(Old Regs. Method)");
+  EXPECT_EQ(book_.TextRC(lastRow, 1),
+            "New Regs. methods used for a period before the Dec., 2001 New Regs. effective date.");
+  EXPECT_EQ(book_.TextRC(lastRow - 2, 1),
+            "U.S. Bureau of Labor Statistics inflation indexes source:  PPI Detailed Reports Table 9");
+  EXPECT_EQ(g.IpicOpt(20), 2);
+  EXPECT_EQ(g.IpicPeriodTitle, "09/30/2001");
+  // The listed pools of the 10% method.
+  g.TenPercentPools.ReDim(0, 7);
+  g.TenPercentPools(2) = 1;
+  g.TenPercentPools(5) = 1;
+  EXPECT_EQ(TenPercentPoolList(), "2& 5");
+  g.TenPercentPools(7) = 1;
+  EXPECT_EQ(TenPercentPoolList(), "2, 5, 7");
 }
 
 TEST_F(ReportsLoadTest, PriorIndexOfZeroLeavesTheDerivedColumnsEmpty) {
@@ -286,7 +368,7 @@ TEST_F(ReportsLoadTest, Reports23And24KeepMarksAsTextAndFormatTheirNumbers) {
     book_.SetSelection(10, 8, 10, 8);
     EXPECT_EQ(book_.SelectionFontSize(), 8);  // "REMAINING ><"
     EXPECT_EQ(book_.CellTypeRC(11, 4), GridCellType::kText);  // a pool cost-complement line
-    EXPECT_EQ(book_.ColWidth(1), 15000);
+    EXPECT_EQ(book_.ColWidth(1), 20000);  // wider with the BLS weights option
     EXPECT_EQ(g.Report23Rows, 12);
     EXPECT_EQ(g.noPages23, 1);
   }
@@ -443,6 +525,185 @@ TEST_F(ReportsLoadTest, PrintAllSheetsUsesTheJobNamesInOrder) {
   }));
   EXPECT_EQ(jobs, (std::vector<String>{"HW Report23S", "HW Report23", "HW Report24", "HW Report23S-I", "HW Report23-I",
                                        "HW Report24-I"}));
+}
+
+
+// The reassignment list of the run, row by row.
+struct Reassignment {
+  const char* replacement;
+  const char* code;
+  const char* date;
+  double fifo;
+  int manual = 0;
+  int recoded = 0;
+  std::vector<const char*> choices = {};
+};
+
+void SetReassignments(const std::vector<Reassignment>& rows) {
+  const long n = static_cast<long>(rows.size());
+  g.Report25RowCount = static_cast<Integer>(n);
+  for (auto* a : {&g.DiscontinuedCode, &g.DiscontinuedName, &g.DiscontinuedDate, &g.ReplacementCategoryCode,
+                  &g.ReplacementCategoryName})
+    a->ReDim(0, n);
+  g.ReassignedFifo.ReDim(0, n);
+  g.ManualReassignment.ReDim(0, n);
+  g.ReassignmentBlocked.ReDim(0, n);
+  g.ReplacementChoiceCode.ReDim(0, n, 1, 10);
+  g.ReplacementChoiceName.ReDim(0, n, 1, 10);
+  for (long i = 1; i <= n; ++i) {
+    const Reassignment& r = rows[static_cast<size_t>(i - 1)];
+    g.ReplacementCategoryCode(i) = r.replacement;
+    g.ReplacementCategoryName(i) = String("Name of ") + r.replacement;
+    g.DiscontinuedCode(i) = r.code;
+    g.DiscontinuedName(i) = String("Old ") + r.code;
+    g.DiscontinuedDate(i) = r.date;
+    g.ReassignedFifo(i) = r.fifo;
+    g.ManualReassignment(i) = static_cast<Integer>(r.manual);
+    g.ReassignmentBlocked(i) = static_cast<Integer>(r.recoded);
+    for (size_t k = 0; k < r.choices.size(); ++k) {
+      g.ReplacementChoiceCode(i, static_cast<long>(k + 1)) = r.choices[k];
+      g.ReplacementChoiceName(i, static_cast<long>(k + 1)) = String("Candidate ") + r.choices[k];
+    }
+  }
+}
+
+TEST_F(ReportsLoadTest, Report25ListsTheReassignmentsBySectionInDateOrder) {
+  rwtest::WriteTwoPoolCompany(Folder(), false, DualIndex);
+  rwtest::TwoPoolSummary();
+  rwtest::SmallDetailReports();
+  g.IndexKindLabel = "CPI";
+  g.CpiDrugReplacement = -1;
+  SetReassignments({{"SEHA01", "SEHA02", "11/2010", 1000},
+                    {"SEHB01", "SEHB02", "3/2010", 2000},
+                    {"SEHC01,SEHC02", "SEHC09", "12/2009*", 3000, 0, 0, {"SEHC01", "SEHC02"}},
+                    {"SEHD01,SEHD02", "SEHD09", "12/2009", 4000, 0, 0, {"SEHD01", "SEHD02"}}});
+  book_.Reset();
+  const Long width23 = 3200;
+  ASSERT_TRUE(Render()) << load_->failure;
+  ASSERT_EQ(book_.NumSheets(), 7);
+  EXPECT_EQ(book_.SheetName(7), "Report 25");
+  book_.SetSheet(2);
+  EXPECT_EQ(book_.ColWidth(2), width23 + 300);
+  book_.SetSheet(7);
+  EXPECT_EQ(book_.TextRC(2, 1), "CPI CATEGORY REASSIGNMENTS REQUIRED FOR DISCONTINUED CATEGORIES      REPORT 25");
+  // Section 1 sorted by date: March before November.
+  EXPECT_EQ(book_.TextRC(7, 4), "SEHB02");
+  EXPECT_EQ(book_.TextRC(8, 4), "SEHA02");
+  EXPECT_DOUBLE_EQ(book_.NumberRC(7, 6), 2000);
+  // Section 2 names the run's kind; its candidates fill columns 1 and 2 only, also sorted.
+  Long heading = 0;
+  for (Long r = 1; r <= book_.LastUsedRow(); ++r) {
+    if (book_.TextRC(r, 1).rfind("Categories discontinued but no reassignment made", 0) == 0) heading = r;
+  }
+  ASSERT_NE(heading, 0);
+  EXPECT_NE(book_.TextRC(heading, 1).find("more than one CPI category"), String::npos);
+  const Long first = heading + 2;
+  EXPECT_EQ(book_.TextRC(first, 4), "SEHC09");
+  EXPECT_EQ(book_.TextRC(first, 2), "SEHC01");
+  EXPECT_EQ(book_.TextRC(first + 1, 2), "SEHC02");
+  EXPECT_EQ(book_.TextRC(first + 1, 4), "");
+  EXPECT_EQ(book_.TextRC(first + 1, 3), "");
+  EXPECT_EQ(book_.TextRC(first + 2, 4), "SEHD09");
+  for (Long r = 1; r <= book_.LastUsedRow(); ++r) EXPECT_EQ(book_.TextRC(r, 7), "") << r;
+  // The drug note follows for replaced new drug categories.
+  bool drugNote = false;
+  for (Long r = 1; r <= book_.LastUsedRow(); ++r) drugNote = drugNote || book_.TextRC(r, 1).rfind("* The replaced", 0) == 0;
+  EXPECT_TRUE(drugNote);
+  String month;
+  EXPECT_EQ(Report25SortKey("12/2009", month), Report25SortKey("12/2009*", month));
+  EXPECT_EQ(Report25SortKey("3/2010", month), "201003");
+}
+
+TEST_F(ReportsLoadTest, Report25TitlesByRecodedCount) {
+  for (const auto& [recoded, title] :
+       {std::pair<int, const char*>{0, "PPI CATEGORY REASSIGNMENTS REQUIRED FOR DISCONTINUED CATEGORIES      REPORT 25"},
+        {1, "PPI CATEGORY REASSIGNMENTS REQUIRED FOR DISCONTINUED & RECODED CATEGORIES      REPORT 25"},
+        {2, "PPI CATEGORY REASSIGNMENTS REQUIRED FOR RECODED CATEGORIES      REPORT 25"}}) {
+    rwtest::WriteTwoPoolCompany(Folder());
+    rwtest::TwoPoolSummary();
+    g.IndexKindLabel = "PPI";
+    SetReassignments({{"011", "012", "1/2010", 10, 0, recoded >= 1 ? 1 : 0}, {"021", "022", "2/2010", 20, 0, recoded >= 2 ? 1 : 0}});
+    ASSERT_TRUE(Render()) << load_->failure;
+    ASSERT_EQ(book_.NumSheets(), 4);
+    book_.SetSheet(4);
+    EXPECT_EQ(book_.TextRC(2, 1), title);
+  }
+}
+
+struct Report26Case {
+  std::vector<double> groups;  // CPI groups 1..8
+  int kind;
+  int kindAfter;
+  bool section4;
+};
+
+TEST_F(ReportsLoadTest, Report26PoolsOfTheFivePercentRule) {
+  // Two existing pools of 1,234,567 and 500,000.
+  for (const Report26Case& c : {
+           // Exactly 5% is a pool; the all-other pool is 0, so section 4 combines it with the largest.
+           Report26Case{{1234567, 500000, 0, 0, 0, 0, 0, 0}, 1, 2, true},
+           // A difference of exactly 1 is no match; less than 1 is.
+           Report26Case{{1234567, 499999, 1, 0, 0, 0, 0, 0}, 1, 1, true},
+           Report26Case{{1234567, 499999.5, 0.5, 0, 0, 0, 0, 0}, 1, 2, true},
+           // Three pro forma pools against two existing ones.
+           Report26Case{{1234567, 250000, 250000, 0, 0, 0, 0, 0}, 1, 1, true},
+           Report26Case{{1000000, 700000, 34567, 0, 0, 0, 0, 0}, 3, 3, true},
+       }) {
+    rwtest::WriteTwoPoolCompany(Folder());
+    rwtest::TwoPoolSummary();
+    g.Report26Enabled = 1;
+    g.Report26Kind = c.kind;
+    g.GeneralCategoryTotals.ReDim(0, 8);
+    for (size_t k = 0; k < c.groups.size(); ++k) g.GeneralCategoryTotals(static_cast<long>(k + 1)) = c.groups[k];
+    ASSERT_TRUE(Render()) << load_->failure;
+    ASSERT_EQ(book_.NumSheets(), 4);
+    book_.SetSheet(4);
+    EXPECT_EQ(book_.SheetName(4), "Report 26");
+    EXPECT_EQ(g.Report26Kind, c.kindAfter);
+    static const char* const titles[] = {"", "IPIC POOLING METHOD EXCEPTION REPORT                REPORT 26",
+                                         "IPIC POOLING METHOD 5% METHOD PROOF                 REPORT 26",
+                                         "PRO FORMA POOLS THAT WOULD RESULT FROM USING THE IPIC POOLING METHOD        REPORT 26"};
+    EXPECT_EQ(book_.TextRC(2, 1), titles[c.kindAfter]);
+    // Section 1: the existing pools from row 6, the totals row below them with share 1.
+    EXPECT_DOUBLE_EQ(book_.NumberRC(6, 3), 1234567);
+    EXPECT_EQ(book_.TextRC(8, 2), kTotalsLabel);
+    EXPECT_DOUBLE_EQ(book_.NumberRC(8, 4), 1);
+    bool combined = false;
+    for (Long r = 1; r <= book_.LastUsedRow(); ++r) combined = combined || book_.TextRC(r, 2) == "Food & beverages & All other(< 5%)";
+    EXPECT_EQ(combined, c.section4);
+  }
+  // Kind 0 gives no sheet.
+  rwtest::WriteTwoPoolCompany(Folder());
+  rwtest::TwoPoolSummary();
+  g.Report26Enabled = 1;
+  g.Report26Kind = 0;
+  ASSERT_TRUE(Render()) << load_->failure;
+  EXPECT_EQ(book_.NumSheets(), 3);
+}
+
+TEST_F(ReportsLoadTest, Report26SwitchOfTheOptionsFile) {
+  const std::filesystem::path prog = folder_ / "prog";
+  std::filesystem::create_directories(prog);
+  g.HoldSysInfoProg = prog.string();
+  struct Case {
+    bool gate;
+    const char* line;
+    bool on;
+  };
+  for (const Case& c : {Case{true, "enable report 26 for all companies = yes", true},
+                        Case{true, "ENABLE REPORT 26 FOR ALL COMPANIES = NO", false},
+                        Case{true, "YES: REPORT 26", true}, Case{false, "ENABLE REPORT 26 FOR ALL COMPANIES = YES", false},
+                        Case{true, nullptr, false}}) {
+    std::filesystem::remove(prog / "sstarnwick.ini");
+    std::filesystem::remove(prog / "tarnwick.ini");
+    if (c.gate) test_support::WriteTextFile(prog / "sstarnwick.ini", "");
+    if (c.line != nullptr) {
+      test_support::WriteTextFile(prog / "tarnwick.ini", std::string(10000, 'X') + "\r\n" + c.line + "\r\n");
+    }
+    EXPECT_EQ(Report26SwitchedOn(), c.on) << (c.line ? c.line : "(no options file)");
+  }
+  g.GlobalReport26 = 1;
+  EXPECT_TRUE(Report26SwitchedOn());
 }
 
 TEST(SheetPrintJobName, APrintOfTheSheetGoesUnderItsOwnTitle) {
