@@ -21,6 +21,7 @@
 #include "platform/grid/view/grid_view.h"
 #include "platform/grid/workbook_grid.h"
 #include "platform/gridio/workbook_io.h"
+#include "platform/print/printing.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/mdi_form.h"
 #include "reports/report16/report_form_frame.h"
@@ -178,6 +179,51 @@ TEST_F(ReportsWindowTest, PrintAllSheetsToPdfGivesOneFilePerSheet) {
   g.SkipPrintDialog = 1.0f;
   window->Command4_Click();
   EXPECT_EQ(jobs, (std::vector<String>{"Report23S", "Report23", "Report24"}));
+}
+
+// The number of pages of a PDF file and its text, read with poppler.
+int PdfPages(const String& pdf) {
+  const std::string out = pdf + ".info";
+  const std::string cmd = "pdfinfo '" + pdf + "' > '" + out + "' 2>/dev/null";
+  if (std::system(cmd.c_str()) != 0) return -1;
+  std::ifstream in(out);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("Pages:", 0) == 0) return std::stoi(line.substr(6));
+  }
+  return -1;
+}
+
+std::string PdfText(const String& pdf) {
+  const std::string out = pdf + ".txt";
+  const std::string cmd = "pdftotext -layout '" + pdf + "' '" + out + "'";
+  if (std::system(cmd.c_str()) != 0) return std::string();
+  return Bytes(out);
+}
+
+TEST_F(ReportsWindowTest, PrintAllSheetsToPdfFilesNamedByTheirJobs) {
+  MakeRun(true);
+  // A Report 23 of 130 rows: three pages tall, the paged footer.
+  for (long r = 13; r <= 130; ++r) g.Report23Table(r, 1) = "Footnote line " + std::to_string(r);
+  ASSERT_TRUE(OpenMenuTarget(MenuTarget::IpicReportsOfRun));
+  frmIpicRpts* window = Forms::Find<frmIpicRpts>();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(g.noPages23, 3);
+  const String pdfs = Folder() + "pdf";
+  std::filesystem::create_directories(pdfs);
+  SetPdfPrintFolder(pdfs);
+  g.SkipPrintDialog = 1.0f;
+  g.ReportFilePrefix = "HW ";
+  window->Command4_Click();
+  ResetPrinterChoice();
+  EXPECT_EQ(PdfPages(pdfs + "/HW Report23S.pdf"), 1);
+  const int pages23 = PdfPages(pdfs + "/HW Report23.pdf");
+  EXPECT_GE(pages23, 2);
+  EXPECT_LE(pages23, 3);
+  const std::string text23 = PdfText(pdfs + "/HW Report23.pdf");
+  EXPECT_NE(text23.find("Page 1 of"), std::string::npos) << text23.substr(text23.size() > 600 ? text23.size() - 600 : 0);
+  EXPECT_EQ(PdfPages(pdfs + "/HW Report24.pdf"), 1);
+  EXPECT_NE(PdfText(pdfs + "/HW Report23S.pdf").find("HARDWARE"), std::string::npos);
 }
 
 TEST_F(ReportsWindowTest, Screenshots) {
