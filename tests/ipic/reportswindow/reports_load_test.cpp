@@ -706,6 +706,107 @@ TEST_F(ReportsLoadTest, Report26SwitchOfTheOptionsFile) {
   EXPECT_TRUE(Report26SwitchedOn());
 }
 
+
+TEST_F(ReportsLoadTest, RetailCompanyWithASecondDollarColumnShowsReservesOfItsCostDollars) {
+  rwtest::WriteTwoPoolCompany(Folder(), true);
+  rwtest::TwoPoolSummary();
+  g.IndexKindLabel = "PPI";
+  g.CpiInUse = 0;
+  g.PpiInUse = 1;
+  g.SecondDollarColumn = 1;
+  g.PoolSecondFifoTotal(1) = 740740;
+  g.PoolSecondFifoTotal(2) = 300000;
+  g.InputLifoCostComplement(1) = 0.6;
+  g.InputFifoCostComplement(1) = 0.75;
+  g.InputLifoCostComplement(2) = 0.6;
+  g.InputFifoCostComplement(2) = 0.75;
+  std::filesystem::remove(g.CurrentInputsFile);  // the second dollar column is enough
+  ASSERT_TRUE(Render()) << load_->failure;
+  EXPECT_EQ(load_->LifoResultsShown, 1);
+  book_.SetSheet(1);
+  EXPECT_NEAR(book_.NumberRC(8, 8), 740740 - book_.NumberRC(8, 7), 1e-6);
+  EXPECT_NE(book_.NumberRC(8, 7), 0);
+  // Without the second column and without an inputs file, no LIFO results.
+  rwtest::WriteTwoPoolCompany(Folder(), true);
+  rwtest::TwoPoolSummary();
+  g.SecondDollarColumn = 0;
+  std::filesystem::remove(g.CurrentInputsFile);
+  ASSERT_TRUE(Render()) << load_->failure;
+  EXPECT_EQ(load_->LifoResultsShown, 0);
+  EXPECT_FALSE(load_->closeButtonsShown);
+}
+
+TEST_F(ReportsLoadTest, FullFactorRetailRunGetsTheCostDollarsColumn) {
+  rwtest::WriteTwoPoolCompany(Folder(), true);
+  rwtest::TwoPoolSummary();
+  g.InflationFactorPercent() = "100";
+  g.InflationFactor = 1.0f;
+  g.SecondDollarColumn = 1;
+  g.PoolInRun.ReDim(0, 2);
+  g.PoolInRun(1) = g.PoolInRun(2) = 1;
+  g.PoolSecondFifoTotal(1) = 740740;
+  g.PoolSecondFifoTotal(2) = 300000;
+  g.RoundToThousands = -3;
+  g.UnroundedForIpic() = 1;
+  ASSERT_TRUE(Render()) << load_->failure;
+  book_.SetSheet(1);
+  EXPECT_EQ(book_.TextRC(5, 4), "COST");
+  EXPECT_EQ(book_.TextRC(7, 4), "DOLLARS");
+  EXPECT_DOUBLE_EQ(book_.NumberRC(8, 4), 740740);
+  EXPECT_DOUBLE_EQ(book_.NumberRC(10, 4), 1040.74);  // the total in thousands
+  EXPECT_EQ(book_.TextRC(5, 5), "Cumulative");
+}
+
+TEST_F(ReportsLoadTest, AFailedSaveKeepsTheOldWorkbookAndItsCopiesAndSaysWhy) {
+  rwtest::WriteTwoPoolCompany(Folder());
+  rwtest::TwoPoolSummary();
+  std::filesystem::create_directories(folder_ / "IPICRpts122004.xlp");  // no file can take its place
+  test_support::WriteTextFile(Path("IPICRpts122004-1.xlp"), "old copy");
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMsgBox("IPIC Reports", TextMatch::Contains("IPICRpts122004.xlp"), vbOK);
+  EXPECT_FALSE(Render());
+  dialogs.Verify();
+  EXPECT_EQ(g.IpicYear, IpicRunAbandoned);
+  EXPECT_NE(load_->failure.find("save the reports workbook"), String::npos);
+  EXPECT_TRUE(FileExists(Path("IPICRpts122004-1.xlp")));
+}
+
+TEST_F(ReportsLoadTest, BadInputGivesAMessageOrADefaultAndNeverStopsTheLoad) {
+  // An empty Report 23, a Report 23S without totals row, odd number texts, a Report 25
+  // date without "/", and the block shown without a current inputs file.
+  rwtest::WriteTwoPoolCompany(Folder());
+  rwtest::Summary23SHeadings(g.Report23STable, "REPORT 23S");
+  PutRows(g.Report23STable, 8, {{"1", "HARDWARE", "1e400", "12,3,4", "1.04"}});
+  g.Report23Table.ReDim(0, 0, 0, 11);
+  g.Multiply80PercentCumulative() = 1;
+  g.CurrentInputsFile = "";
+  SetReassignments({{"SEHA01", "SEHA02", "2010", 1000}, {"SEHB01", "SEHB02", "3/2010", 500}});
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMsgBox("IPIC Reports", TextMatch::Contains("no current LIFO inputs file"), vbOK);
+  ASSERT_TRUE(Render()) << load_->failure;
+  dialogs.Verify();
+  book_.SetSheet(1);
+  EXPECT_DOUBLE_EQ(book_.NumberRC(8, 3), 1400);
+  EXPECT_DOUBLE_EQ(book_.NumberRC(8, 8), 1234);  // read leniently, as every report cell is (moved by the block)
+  EXPECT_TRUE(FileExists(load_->savedPath));
+}
+
+TEST_F(ReportsLoadTest, ViewOnlyWorkbookWithoutReport23KeepsTheRowCount) {
+  rwtest::WriteTwoPoolCompany(Folder());
+  WorkbookGrid other;
+  other.SetSheetName(1, "Summary");
+  other.SetTextRC(200, 1, "text");
+  WriteWorkbook(other, Path("IPICRpts122003.xlp"));
+  g.Report23Rows = 77;
+  g.IpicYear = 0;
+  ScriptedDialogs dialogs;
+  dialogs.ExpectOpenFile("Select Desired Year's Reports", Path("IPICRpts122003.xlp"));
+  IpicReportsLoad load(book_, host_);
+  EXPECT_TRUE(load.Run());
+  EXPECT_EQ(g.Report23Rows, 77);
+  EXPECT_EQ(g.noPages23, 2);
+}
+
 TEST(SheetPrintJobName, APrintOfTheSheetGoesUnderItsOwnTitle) {
   WorkbookGrid grid;
   grid.SetNumSheets(3);
