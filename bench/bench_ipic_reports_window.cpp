@@ -88,24 +88,11 @@ struct Fixture {
                                  "1.041848", r % 3 == 0 ? "INDEX USED(SEH)" : "INDEX USED"}});
       }
     }
-    const long n = 200;
-    g.Report25RowCount = static_cast<Integer>(n);
-    for (auto* a : {&g.DiscontinuedCode, &g.DiscontinuedName, &g.DiscontinuedDate, &g.ReplacementCategoryCode,
-                    &g.ReplacementCategoryName})
-      a->ReDim(0, n);
-    g.ReassignedFifo.ReDim(0, n);
-    g.ManualReassignment.ReDim(0, n);
-    g.ReassignmentBlocked.ReDim(0, n);
-    g.ReplacementChoiceCode.ReDim(0, n, 1, 10);
-    g.ReplacementChoiceName.ReDim(0, n, 1, 10);
-    for (long i = 1; i <= n; ++i) {
-      g.ReplacementCategoryCode(i) = "SEHB" + CStr(i);
-      g.ReplacementCategoryName(i) = "Replacement " + CStr(i);
-      g.DiscontinuedCode(i) = "SEHC" + CStr(i);
-      g.DiscontinuedName(i) = "Discontinued " + CStr(i);
-      g.DiscontinuedDate(i) = CStr(1 + i % 12) + "/20" + CStr(10 + i % 5);
-      g.ReassignedFifo(i) = 1000.0 * static_cast<double>(i);
+    std::vector<rwtest::Reassignment> rows;
+    for (int i = 1; i <= 200; ++i) {
+      rows.push_back({"SEHB" + CStr(i), "SEHC" + CStr(i), CStr(1 + i % 12) + "/20" + CStr(10 + i % 5), 1000.0 * i});
     }
+    rwtest::SetReassignments(rows);
   }
   ~Fixture() { SetDialogService(previous); }
 };

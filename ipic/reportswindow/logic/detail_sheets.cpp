@@ -101,11 +101,7 @@ void IpicReportsLoad::FillReport23Sheet(bool inflator) {
   }
   SelectRange(grid_, 4, 7, 2, inflator ? 12 : 13);
   grid_.AlignSelection(kHAlignCenter, false, kVAlignBottom, 0);
-  grid_.SetRowHeadingWidth(300);
-  if (g.SavingAsExcel == 0) {
-    grid_.SetShowColHeading(false);
-    grid_.SetShowRowHeading(false);
-  }
+  HideHeadingBars(grid_);
   grid_.SetMaxCol(11);
   grid_.SetFrozenColCount(2);
   grid_.SetFrozenRowCount(7);
@@ -166,11 +162,7 @@ void IpicReportsLoad::FillReport24Sheet(bool inflator) {
     SelectRange(grid_, r, r, c, c);
     grid_.AlignSelection(kHAlignLeft, false, kVAlignBottom, 0);
   }
-  grid_.SetRowHeadingWidth(300);
-  if (g.SavingAsExcel == 0) {
-    grid_.SetShowColHeading(false);
-    grid_.SetShowRowHeading(false);
-  }
+  HideHeadingBars(grid_);
   grid_.SetMaxCol(lastCol);
   grid_.SetFrozenColCount(2);
   grid_.SetFrozenRowCount(7);

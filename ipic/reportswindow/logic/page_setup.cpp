@@ -187,13 +187,7 @@ void ApplyPaperSize(WorkbookGrid& grid) {
 
 void SetUpReportPages(WorkbookGrid& grid, Long report25Rows, Integer rowsPerPage) {
   grid.SetSheet(1);
-  const Long maxRow = grid.MaxRow();
-  const Long maxCol = grid.MaxCol();
-  if (maxRow >= 6 && maxCol >= 3) grid.RangeCommandC(6, 3, maxRow, maxCol, true);
-  for (Long c = 3; c <= maxCol; ++c) {
-    const Long least = grid.NumberRC(8, c) >= 3 ? 2800 : 2600;
-    if (grid.ColWidth(c) < least) grid.SetColWidth(c, least);
-  }
+  FitSummaryColumnWidths(grid);
   grid.SetGridOption('C', true);
   grid.SetGridOption('B', true);
   grid.SetSelection(8, 3, 8, 3);

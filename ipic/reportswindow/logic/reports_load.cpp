@@ -44,6 +44,30 @@ Integer PagesFor(Long rows, Integer rowsPerPage) {
   return static_cast<Integer>(rows / rowsPerPage + 1);
 }
 
+void HideHeadingBars(WorkbookGrid& grid) {
+  grid.SetRowHeadingWidth(300);
+  if (g.SavingAsExcel == 0) {  // the export keeps the heading bars
+    grid.SetShowColHeading(false);
+    grid.SetShowRowHeading(false);
+  }
+}
+
+void ApplyGridDisplay(WorkbookGrid& grid) {
+  grid.SetGridOptionI(true);
+  HideHeadingBars(grid);
+  grid.SetSheetTabsMode(2);
+}
+
+void FitSummaryColumnWidths(WorkbookGrid& grid) {
+  const Long maxRow = grid.MaxRow();
+  const Long maxCol = grid.MaxCol();
+  if (maxRow >= 6 && maxCol >= 3) grid.RangeCommandC(6, 3, maxRow, maxCol, true);
+  for (Long j = 3; j <= maxCol; ++j) {
+    const Long least = grid.NumberRC(8, j) >= 3 ? 2800 : 2600;  // dollars, else indexes
+    if (grid.ColWidth(j) < least) grid.SetColWidth(j, least);
+  }
+}
+
 IpicReportsLoad::IpicReportsLoad(WorkbookGrid& grid, IpicReportsHost& host) : grid_(grid), host_(host) {}
 
 void IpicReportsLoad::Tell(const String& text, const String& title) {
@@ -113,13 +137,7 @@ bool IpicReportsLoad::Run() {
 void IpicReportsLoad::Prelude() {
   host_.SetFrameCaption("IPIC REPORTS FOR            " + g.CompanyName);
   RowsPerPage = g.LegalSizePaper != 0 ? 90 : 65;
-  grid_.SetGridOptionI(true);
-  grid_.SetRowHeadingWidth(300);
-  if (g.SavingAsExcel == 0) {
-    grid_.SetShowColHeading(false);
-    grid_.SetShowRowHeading(false);
-  }
-  grid_.SetSheetTabsMode(2);
+  ApplyGridDisplay(grid_);
   host_.SetCloseCaption("Close " + g.PeriodName(g.PeriodsClosed + 1));
 
   const bool fullFactor = InStr(g.InflationFactorPercent(), "100") > 0;
@@ -257,13 +275,7 @@ void IpicReportsLoad::ViewOnly() {
   }
   grid_.SetSheet(1);
   g.noPages23 = PagesFor(g.Report23Rows, RowsPerPage);
-  grid_.SetGridOptionI(true);
-  grid_.SetRowHeadingWidth(300);
-  if (g.SavingAsExcel == 0) {
-    grid_.SetShowColHeading(false);
-    grid_.SetShowRowHeading(false);
-  }
-  grid_.SetSheetTabsMode(2);
+  ApplyGridDisplay(grid_);
   closeButtonsShown = false;
   g.IpicYear = 0;
   grid_.SetSheet(1);

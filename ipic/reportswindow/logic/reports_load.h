@@ -139,6 +139,14 @@ bool Report26SwitchedOn();
 // An index rounded as the reports show it: written with at most six decimals and read back.
 Double RoundIndex(Double value);
 
+// The row heading width and, unless the sheets are built for an export, no heading bars.
+void HideHeadingBars(WorkbookGrid& grid);
+// The grid's display for the reports: option I, no heading bars, the sheet tabs.
+void ApplyGridDisplay(WorkbookGrid& grid);
+// The widths of Report 23S's columns 3 and up fitted to rows 6 on, at least 2800 for a
+// dollar column and 2600 for an index column.
+void FitSummaryColumnWidths(WorkbookGrid& grid);
+
 // The grid's formatting range: rows r1 to r2, columns c1 to c2.
 void SelectRange(WorkbookGrid& grid, Long r1, Long r2, Long c1, Long c2);
 

@@ -410,11 +410,7 @@ void IpicReportsLoad::FillReport23SISheet() {
   grid_.SizeColumns(2, 2, 7500);
   SelectRange(grid_, 1, 4, 1, 1);
   grid_.SetSelectionFontBold(true);
-  grid_.SetRowHeadingWidth(300);
-  if (g.SavingAsExcel == 0) {
-    grid_.SetShowColHeading(false);
-    grid_.SetShowRowHeading(false);
-  }
+  HideHeadingBars(grid_);
   SelectRange(grid_, 5, 7, 2, 13);
   grid_.AlignSelection(kHAlignCenter, false, kVAlignBottom, 0);
   grid_.SetFrozenColCount(2);
@@ -427,13 +423,7 @@ void IpicReportsLoad::FillReport23SISheet() {
 }
 
 void IpicReportsLoad::SetSummaryColumnWidths() {
-  const Long maxRow = grid_.MaxRow();
-  const Long maxCol = grid_.MaxCol();
-  if (maxRow >= 6 && maxCol >= 3) grid_.RangeCommandC(6, 3, maxRow, maxCol, true);
-  for (Long j = 3; j <= maxCol; ++j) {
-    const Long least = grid_.NumberRC(8, j) >= 3 ? 2800 : 2600;
-    if (grid_.ColWidth(j) < least) grid_.SetColWidth(j, least);
-  }
+  FitSummaryColumnWidths(grid_);
   if (grid_.ColWidth(7) < grid_.ColWidth(5)) grid_.SetColWidth(7, grid_.ColWidth(5));
   if (grid_.ColWidth(11) < grid_.ColWidth(5)) grid_.SetColWidth(11, grid_.ColWidth(5));
   grid_.SetSelection(8, 3, 8, 3);

@@ -2,6 +2,8 @@
 // (history_company.h) and the report tables a run leaves in the shared state, written
 // here cell by cell as the builders write them.
 #pragma once
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -113,6 +115,50 @@ inline void SmallDetailReports() {
           {{"Tools", "SEHE", "1.234", "102.3", "97.214", "1.052310", "1.041848", "INDEX USED"},
            {"Paint", "SEHD", "0.5", "101.1T", "96.5", "1.048000", "1.038400", "INDEX USED(SEH)"},
            {"REPORT 24 FOOTNOTE"}});
+}
+
+inline std::string FileBytes(const String& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The reassignment list of the run, row by row.
+struct Reassignment {
+  String replacement;
+  String code;
+  String date;
+  double fifo = 0;
+  int manual = 0;
+  int recoded = 0;
+  std::vector<String> choices = {};
+};
+
+inline void SetReassignments(const std::vector<Reassignment>& rows) {
+  const long n = static_cast<long>(rows.size());
+  g.Report25RowCount = static_cast<Integer>(n);
+  for (auto* a : {&g.DiscontinuedCode, &g.DiscontinuedName, &g.DiscontinuedDate, &g.ReplacementCategoryCode,
+                  &g.ReplacementCategoryName})
+    a->ReDim(0, n);
+  g.ReassignedFifo.ReDim(0, n);
+  g.ManualReassignment.ReDim(0, n);
+  g.ReassignmentBlocked.ReDim(0, n);
+  g.ReplacementChoiceCode.ReDim(0, n, 1, 10);
+  g.ReplacementChoiceName.ReDim(0, n, 1, 10);
+  for (long i = 1; i <= n; ++i) {
+    const Reassignment& r = rows[static_cast<size_t>(i - 1)];
+    g.ReplacementCategoryCode(i) = r.replacement;
+    g.ReplacementCategoryName(i) = String("Name of ") + r.replacement;
+    g.DiscontinuedCode(i) = r.code;
+    g.DiscontinuedName(i) = String("Old ") + r.code;
+    g.DiscontinuedDate(i) = r.date;
+    g.ReassignedFifo(i) = r.fifo;
+    g.ManualReassignment(i) = static_cast<Integer>(r.manual);
+    g.ReassignmentBlocked(i) = static_cast<Integer>(r.recoded);
+    for (size_t k = 0; k < r.choices.size(); ++k) {
+      g.ReplacementChoiceCode(i, static_cast<long>(k + 1)) = r.choices[k];
+      g.ReplacementChoiceName(i, static_cast<long>(k + 1)) = String("Candidate ") + r.choices[k];
+    }
+  }
 }
 
 }  // namespace tw::rwtest

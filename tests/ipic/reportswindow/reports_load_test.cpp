@@ -29,11 +29,6 @@ namespace {
 
 using rwtest::PutRows;
 
-std::string FileBytes(const String& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 class ReportsLoadTest : public test_support::CompanyFolderTest {
  protected:
   ReportsLoadTest() : CompanyFolderTest("tw_ipicrpts_") {}
@@ -111,7 +106,7 @@ TEST_F(ReportsLoadTest, LongDataFileLineIsSetSmallerAndFullFactorWidensThePoolNa
 TEST_F(ReportsLoadTest, CostCompanyShowsTheLifoResultsOfEachNamedPoolAndTheirSums) {
   rwtest::WriteTwoPoolCompany(Folder());
   rwtest::TwoPoolSummary();
-  const std::string inputsBefore = FileBytes(g.CurrentInputsFile);
+  const std::string inputsBefore = rwtest::FileBytes(g.CurrentInputsFile);
   ASSERT_TRUE(Render()) << load_->failure;
   EXPECT_EQ(load_->LifoResultsShown, 1);
   EXPECT_EQ(load_->IndexBlockShown, 0);
@@ -132,7 +127,7 @@ TEST_F(ReportsLoadTest, CostCompanyShowsTheLifoResultsOfEachNamedPoolAndTheirSum
   // The "10%" note line is no pool row.
   EXPECT_EQ(book_.TextRC(12, 6), "");
   // Without the block the run's inputs file is left as it was.
-  EXPECT_EQ(FileBytes(g.CurrentInputsFile), inputsBefore);
+  EXPECT_EQ(rwtest::FileBytes(g.CurrentInputsFile), inputsBefore);
   EXPECT_EQ(load_->savedPath, Folder() + "IPICRpts122004.xlp");
 }
 
@@ -141,11 +136,11 @@ TEST_F(ReportsLoadTest, RunForAnotherPeriodLeavesTheInputsFileUntouched) {
   rwtest::TwoPoolSummary();
   g.Multiply80PercentCumulative() = 1;
   g.IpicPeriod = 3;
-  const std::string inputsBefore = FileBytes(g.CurrentInputsFile);
+  const std::string inputsBefore = rwtest::FileBytes(g.CurrentInputsFile);
   ASSERT_TRUE(Render()) << load_->failure;
   EXPECT_EQ(load_->IndexBlockShown, 0);
   EXPECT_EQ(load_->LifoResultsShown, 0);
-  EXPECT_EQ(FileBytes(g.CurrentInputsFile), inputsBefore);
+  EXPECT_EQ(rwtest::FileBytes(g.CurrentInputsFile), inputsBefore);
   // The display decision changes no setting.
   EXPECT_EQ(g.Multiply80PercentCumulative(), 1);
 }
@@ -412,7 +407,7 @@ TEST_F(ReportsLoadTest, ReRunOfAClosedPeriodWritesNothing) {
   g.IpicYear = 2003;
   test_support::WriteTextFile(Path("IPICRpts122003.xlp"), "kept");
   ASSERT_TRUE(Render()) << load_->failure;
-  EXPECT_EQ(FileBytes(Path("IPICRpts122003.xlp")), "kept");
+  EXPECT_EQ(rwtest::FileBytes(Path("IPICRpts122003.xlp")), "kept");
   EXPECT_EQ(load_->savedPath, "");
 }
 
@@ -528,52 +523,13 @@ TEST_F(ReportsLoadTest, PrintAllSheetsUsesTheJobNamesInOrder) {
 }
 
 
-// The reassignment list of the run, row by row.
-struct Reassignment {
-  const char* replacement;
-  const char* code;
-  const char* date;
-  double fifo;
-  int manual = 0;
-  int recoded = 0;
-  std::vector<const char*> choices = {};
-};
-
-void SetReassignments(const std::vector<Reassignment>& rows) {
-  const long n = static_cast<long>(rows.size());
-  g.Report25RowCount = static_cast<Integer>(n);
-  for (auto* a : {&g.DiscontinuedCode, &g.DiscontinuedName, &g.DiscontinuedDate, &g.ReplacementCategoryCode,
-                  &g.ReplacementCategoryName})
-    a->ReDim(0, n);
-  g.ReassignedFifo.ReDim(0, n);
-  g.ManualReassignment.ReDim(0, n);
-  g.ReassignmentBlocked.ReDim(0, n);
-  g.ReplacementChoiceCode.ReDim(0, n, 1, 10);
-  g.ReplacementChoiceName.ReDim(0, n, 1, 10);
-  for (long i = 1; i <= n; ++i) {
-    const Reassignment& r = rows[static_cast<size_t>(i - 1)];
-    g.ReplacementCategoryCode(i) = r.replacement;
-    g.ReplacementCategoryName(i) = String("Name of ") + r.replacement;
-    g.DiscontinuedCode(i) = r.code;
-    g.DiscontinuedName(i) = String("Old ") + r.code;
-    g.DiscontinuedDate(i) = r.date;
-    g.ReassignedFifo(i) = r.fifo;
-    g.ManualReassignment(i) = static_cast<Integer>(r.manual);
-    g.ReassignmentBlocked(i) = static_cast<Integer>(r.recoded);
-    for (size_t k = 0; k < r.choices.size(); ++k) {
-      g.ReplacementChoiceCode(i, static_cast<long>(k + 1)) = r.choices[k];
-      g.ReplacementChoiceName(i, static_cast<long>(k + 1)) = String("Candidate ") + r.choices[k];
-    }
-  }
-}
-
 TEST_F(ReportsLoadTest, Report25ListsTheReassignmentsBySectionInDateOrder) {
   rwtest::WriteTwoPoolCompany(Folder(), false, DualIndex);
   rwtest::TwoPoolSummary();
   rwtest::SmallDetailReports();
   g.IndexKindLabel = "CPI";
   g.CpiDrugReplacement = -1;
-  SetReassignments({{"SEHA01", "SEHA02", "11/2010", 1000},
+  rwtest::SetReassignments({{"SEHA01", "SEHA02", "11/2010", 1000},
                     {"SEHB01", "SEHB02", "3/2010", 2000},
                     {"SEHC01,SEHC02", "SEHC09", "12/2009*", 3000, 0, 0, {"SEHC01", "SEHC02"}},
                     {"SEHD01,SEHD02", "SEHD09", "12/2009", 4000, 0, 0, {"SEHD01", "SEHD02"}}});
@@ -622,7 +578,7 @@ TEST_F(ReportsLoadTest, Report25TitlesByRecodedCount) {
     rwtest::WriteTwoPoolCompany(Folder());
     rwtest::TwoPoolSummary();
     g.IndexKindLabel = "PPI";
-    SetReassignments({{"011", "012", "1/2010", 10, 0, recoded >= 1 ? 1 : 0}, {"021", "022", "2/2010", 20, 0, recoded >= 2 ? 1 : 0}});
+    rwtest::SetReassignments({{"011", "012", "1/2010", 10, 0, recoded >= 1 ? 1 : 0}, {"021", "022", "2/2010", 20, 0, recoded >= 2 ? 1 : 0}});
     ASSERT_TRUE(Render()) << load_->failure;
     ASSERT_EQ(book_.NumSheets(), 4);
     book_.SetSheet(4);
@@ -780,7 +736,7 @@ TEST_F(ReportsLoadTest, BadInputGivesAMessageOrADefaultAndNeverStopsTheLoad) {
   g.Report23Table.ReDim(0, 0, 0, 11);
   g.Multiply80PercentCumulative() = 1;
   g.CurrentInputsFile = "";
-  SetReassignments({{"SEHA01", "SEHA02", "2010", 1000}, {"SEHB01", "SEHB02", "3/2010", 500}});
+  rwtest::SetReassignments({{"SEHA01", "SEHA02", "2010", 1000}, {"SEHB01", "SEHB02", "3/2010", 500}});
   ScriptedDialogs dialogs;
   dialogs.ExpectMsgBox("IPIC Reports", TextMatch::Contains("no current LIFO inputs file"), vbOK);
   ASSERT_TRUE(Render()) << load_->failure;

@@ -32,11 +32,6 @@
 namespace tw {
 namespace {
 
-std::string Bytes(const String& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 class ReportsWindowTest : public test_support::CompanyFolderTest {
  protected:
   ReportsWindowTest() : CompanyFolderTest("tw_ipicrptswin_") {}
@@ -110,14 +105,14 @@ TEST_F(ReportsWindowTest, CloseFromTheWindowEqualsACloseFromScreen3WithTheSameIn
   frmIpicRpts* window = Forms::Find<frmIpicRpts>();
   ASSERT_NE(window, nullptr);
   const String inputs = g.CurrentInputsFile;
-  const std::string handedOver = Bytes(inputs);
+  const std::string handedOver = rwtest::FileBytes(inputs);
   window->Command3_Click();
   QApplication::processEvents();
   EXPECT_EQ(Forms::Find<frmIpicRpts>(), nullptr);
   EXPECT_EQ(g.PeriodsClosed, 4);
   EXPECT_EQ(g.QuietMode, 0);
   EXPECT_EQ(g.CurrentInputsFile, inputs);
-  const std::string closedByWindow = Bytes(Folder() + "layerhistory.dat");
+  const std::string closedByWindow = rwtest::FileBytes(Folder() + "layerhistory.dat");
 
   // The same company closed as Screen 3 closes it, from the same inputs file.
   const String other = Folder() + "other/";
@@ -131,7 +126,7 @@ TEST_F(ReportsWindowTest, CloseFromTheWindowEqualsACloseFromScreen3WithTheSameIn
   g.QuietMode = 1;
   ClosePeriod();
   EXPECT_EQ(g.PeriodsClosed, 4);
-  EXPECT_EQ(Bytes(other + "layerhistory.dat"), closedByWindow);
+  EXPECT_EQ(rwtest::FileBytes(other + "layerhistory.dat"), closedByWindow);
 }
 
 TEST_F(ReportsWindowTest, CloseWithoutHistoryClosesNothing) {
@@ -198,7 +193,7 @@ std::string PdfText(const String& pdf) {
   const std::string out = pdf + ".txt";
   const std::string cmd = "pdftotext -layout '" + pdf + "' '" + out + "'";
   if (std::system(cmd.c_str()) != 0) return std::string();
-  return Bytes(out);
+  return rwtest::FileBytes(out);
 }
 
 TEST_F(ReportsWindowTest, PrintAllSheetsToPdfFilesNamedByTheirJobs) {
