@@ -25,6 +25,7 @@
 #include "platform/ui/qt_text.h"
 #include "platform/ui/show_help.h"
 #include "platform/ui/spin_button.h"
+#include "reports/report16/auto_print_link.h"
 #include "reports/report16/report_form_frame.h"
 #include "shell/logic/menu_targets.h"
 #include "shell/mainmenu/frmMAIN.h"
@@ -250,6 +251,8 @@ void OpenIpicReportsOfRun() {
 void RegisterIpicReportsScreens() {
   RegisterMenuTarget(MenuTarget::IpicReports, [] { OpenIpicReportsForViewing(); });
   RegisterMenuTarget(MenuTarget::IpicReportsOfRun, [] { OpenIpicReportsOfRun(); });
+  RegisterAutoPrintHandlers("IPIC", AutoPrintHandlersOf<frmIpicRpts>({{"Command4", &frmIpicRpts::Command4_Click},
+                                                                       {"Command2", &frmIpicRpts::Command2_Click}}));
 }
 
 }  // namespace tw

@@ -73,7 +73,8 @@ void OpenIpicReportsForViewing();
 // load renders the run's reports). The opener of MenuTarget::IpicReportsOfRun.
 void OpenIpicReportsOfRun();
 
-// Registers both openers.
+// Registers both openers and the handlers automated printing presses ("Print all Sheets",
+// then "Exit").
 void RegisterIpicReportsScreens();
 
 }  // namespace tw

@@ -25,6 +25,7 @@
 #include "platform/ui/forms.h"
 #include "platform/ui/mdi_form.h"
 #include "reports/report16/report_form_frame.h"
+#include "shell/logic/auto_print.h"
 #include "shell/logic/menu_targets.h"
 #include "tests/ipic/reportswindow/reports_fixtures.h"
 #include "tests/support/company_folder_test.h"
@@ -43,6 +44,7 @@ class ReportsWindowTest : public test_support::CompanyFolderTest {
   void TearDown() override {
     Forms::UnloadAll();
     ClearMenuTargets();
+    ClearAutoPrintHandlers();
     ReportFormFrame::SetPrinter(nullptr);
     CompanyFolderTest::TearDown();
   }
@@ -174,6 +176,35 @@ TEST_F(ReportsWindowTest, PrintAllSheetsToPdfGivesOneFilePerSheet) {
   g.SkipPrintDialog = 1.0f;
   window->Command4_Click();
   EXPECT_EQ(jobs, (std::vector<String>{"Report23S", "Report23", "Report24"}));
+}
+
+TEST_F(ReportsWindowTest, AutomatedPrintingOpensTheLastWorkbookPrintsAndLeavesWithoutDialogs) {
+  MakeRun(false);
+  ASSERT_TRUE(OpenMenuTarget(MenuTarget::IpicReportsOfRun));
+  Forms::UnloadAll();
+  g.PeriodsClosed = 4;
+  g.PeriodName(4) = "12/31/2004";
+  g.IpicYear = 0;
+  g.AutoPrintMode = 1;
+  g.SkipPrintDialog = 1.0f;
+  std::vector<String> jobs;
+  ReportFormFrame::SetPrinter([&](const WorkbookGrid& grid, bool showDialog, bool) {
+    EXPECT_FALSE(showDialog);
+    jobs.push_back(grid.EffectivePrintJobName());
+    return String();
+  });
+  ASSERT_TRUE(OpenMenuTarget(MenuTarget::IpicReports));  // no file dialog: the script has none
+  const AutoPrintHandlers* handlers = AutoPrintHandlersFor("IPIC");
+  ASSERT_NE(handlers, nullptr);
+  ASSERT_TRUE(handlers->screenOpen());
+  handlers->commands.at("Command4")();
+  QApplication::processEvents();
+  handlers->commands.at("Command2")();
+  QApplication::processEvents();
+  EXPECT_EQ(Forms::Find<frmIpicRpts>(), nullptr);
+  EXPECT_EQ(jobs, (std::vector<String>{"Report23S", "Report23", "Report24"}));
+  g.AutoPrintMode = 0;
+  g.SkipPrintDialog = 0;
 }
 
 // The number of pages of a PDF file and its text, read with poppler.
