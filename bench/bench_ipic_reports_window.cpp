@@ -6,6 +6,7 @@
 
 #include "bench/bench_support.h"
 #include "ipic/reportswindow/logic/reports_load.h"
+#include "platform/basic/convert.h"
 #include "platform/grid/workbook_grid.h"
 #include "tests/ipic/reportswindow/reports_fixtures.h"
 
@@ -76,7 +77,7 @@ struct Fixture {
       (*t)(2, 1) = "DETAIL OF IPIC LIFO INDEX CALCULATIONS BY POOL  REPORT 23 ";
       for (long r = 8; r <= 5007; ++r) {
         rwtest::PutRows(*t, r, {{"Category line " + CStr(r), "SEHA" + CStr(r % 97), "1.234", "1.052310", "600,000",
-                                 "12.5%", "600,000", r % 7 == 0 ? "REMAINING ><" : CStr(r % 50), "0.012987",
+                                 "12.5%", "600,000", r % 7 == 0 ? String("REMAINING ><") : CStr(r % 50), "0.012987",
                                  "1.052310", "570,177"}});
       }
     }
@@ -85,7 +86,7 @@ struct Fixture {
       (*t)(2, 1) = "DETAIL OF IPIC LIFO INFLATION INDEXES     REPORT 24 ";
       for (long r = 8; r <= 1507; ++r) {
         rwtest::PutRows(*t, r, {{"Category " + CStr(r), "SEHA" + CStr(r % 97), "1.234", "102.3", "97.214", "1.052310",
-                                 "1.041848", r % 3 == 0 ? "INDEX USED(SEH)" : "INDEX USED"}});
+                                 "1.041848", String(r % 3 == 0 ? "INDEX USED(SEH)" : "INDEX USED")}});
       }
     }
     std::vector<rwtest::Reassignment> rows;
