@@ -230,7 +230,9 @@ TEST_F(ReportsLoadTest, ColumnsOfReports23And24WithoutBlsWeightsAndAtFullFactor)
     ASSERT_TRUE(Render()) << load_->failure;
     book_.SetSheet(2);
     EXPECT_EQ(book_.MaxCol(), c.cols23) << c.tenPercent << c.factor << c.mark;
-    if (c.cols23 == 7) EXPECT_EQ(book_.TextRC(10, 7), "><");
+    if (c.cols23 == 7) {
+      EXPECT_EQ(book_.TextRC(10, 7), "><");
+    }
     book_.SetSheet(3);
     EXPECT_EQ(book_.MaxCol(), c.cols24) << c.tenPercent << c.factor;
     const bool changed = c.tenPercent == 0 || String(c.factor) == "100";
