@@ -196,7 +196,9 @@ void frmIpicRpts::Command3_Click() {
 void frmIpicRpts::Command5_Click() {
   Forms::Unload<frmIpicMenu>();
   g.DataModified = 1;
-  ShowScreen3();
+  // Screen 3's load takes the inputs file as read; the handed-over inputs count as changed
+  // and not yet saved there.
+  if (ShowScreen3() != nullptr) g.DataModified = 1;
 }
 
 // ---- Menus --------------------------------------------------------------------------------
