@@ -765,6 +765,64 @@ TEST_F(ReportsLoadTest, ViewOnlyWorkbookWithoutReport23KeepsTheRowCount) {
   EXPECT_EQ(g.noPages23, 2);
 }
 
+
+TEST(ReportsPageSetup, Report25LayoutByItsRows) {
+  struct Case {
+    Long rows;
+    bool landscape;
+    Integer pages;
+    const char* footer;
+  };
+  for (const Case& c : {Case{44, true, 1, "&A"}, Case{45, false, 1, "&A"}, Case{200, false, 4, kPageFooterPaged}}) {
+    ResetSharedState();
+    WorkbookGrid grid;
+    grid.SetNumSheets(4);
+    grid.SetSheetName(4, "Report 25");
+    SetUpReportPages(grid, c.rows, 65);
+    EXPECT_EQ(Report25Pages(), c.pages) << c.rows;
+    grid.SetSheet(4);
+    EXPECT_EQ(grid.LandscapePages(), c.landscape) << c.rows;
+    EXPECT_EQ(grid.PrintSettings(4).fit_pages_tall, c.pages);
+    EXPECT_EQ(grid.PageFooterText(), c.footer);
+    if (c.pages > 1) {
+      EXPECT_EQ(grid.RepeatTitlesText(), "5:6");
+    }
+  }
+}
+
+TEST(ReportsPageSetup, PrintSheetOfAShortReportCountsItsPagesBy55Rows) {
+  for (const auto& [used, pages] : {std::pair<Long, int>{82, 2}, {83, 3}, {55, 1}}) {
+    ResetSharedState();
+    WorkbookGrid grid;
+    grid.SetNumSheets(5);
+    grid.SetSheetName(5, "Report 26");
+    grid.SetSheet(5);
+    grid.SetTextRC(used, 1, "last");
+    grid.SetSheetIsSelected(5, true);
+    g.SkipPrintDialog = 1.0f;  // otherwise the footer of a Report 26 sheet is emptied before it prints
+    std::vector<String> jobs;
+    ASSERT_TRUE(PrintSelectedReportSheets(grid, [&](WorkbookGrid& g2) {
+      jobs.push_back(g2.EffectivePrintJobName());
+      return true;
+    }));
+    EXPECT_EQ(grid.PrintSettings(5).fit_pages_tall, pages) << used;
+    EXPECT_EQ(grid.PrintSettings(5).footer_text, pages > 1 ? String(kPageFooterPaged) : String()) << used;
+  }
+}
+
+TEST(ReportsPageSetup, PrintSheetTitlesCompareTrimmedNames) {
+  ResetSharedState();
+  g.LayerPricingMethod = DualIndex;
+  WorkbookGrid grid;
+  grid.SetNumSheets(8);
+  const char* names[] = {"", "Report 23S", "Report 23", "Report 24", "Report 23S-I", "Report 23-I", "Report 24-I ", "Report 25", "Report 26"};
+  for (Long s = 1; s <= 8; ++s) grid.SetSheetName(s, names[s]);
+  EXPECT_EQ(PrintSheetJobTitle(grid, 5), "Report23-I ");
+  EXPECT_EQ(PrintSheetJobTitle(grid, 6), "Report24-I ");
+  EXPECT_EQ(PrintSheetJobTitle(grid, 4), "Report 23S-I");
+  EXPECT_EQ(PrintSheetJobTitle(grid, 8), "Report26");
+}
+
 TEST(SheetPrintJobName, APrintOfTheSheetGoesUnderItsOwnTitle) {
   WorkbookGrid grid;
   grid.SetNumSheets(3);
