@@ -823,6 +823,42 @@ TEST(ReportsPageSetup, PrintSheetTitlesCompareTrimmedNames) {
   EXPECT_EQ(PrintSheetJobTitle(grid, 8), "Report26");
 }
 
+
+TEST(ReportsPageSetup, PrintSheetPrintsTheSeventhAndEighthSheets) {
+  ResetSharedState();
+  g.LayerPricingMethod = DualIndex;
+  WorkbookGrid grid;
+  grid.SetNumSheets(8);
+  const char* names[] = {"", "Report 23S", "Report 23", "Report 24", "Report 23S-I", "Report 23-I", "Report 24-I", "Report 25", "Report 26"};
+  for (Long s = 1; s <= 8; ++s) grid.SetSheetName(s, names[s]);
+  grid.SetSheetIsSelected(1, false);  // the current sheet's tab is selected in a new book
+  grid.SetSheetIsSelected(7, true);
+  grid.SetSheetIsSelected(8, true);
+  std::vector<String> jobs;
+  ASSERT_TRUE(PrintSelectedReportSheets(grid, [&](WorkbookGrid& book) {
+    jobs.push_back(book.EffectivePrintJobName());
+    return true;
+  }));
+  EXPECT_EQ(jobs, (std::vector<String>{"Report26", "Report 25"}));
+  EXPECT_TRUE(grid.SheetIsSelected(7));
+  EXPECT_TRUE(grid.SheetIsSelected(8));
+  EXPECT_EQ(grid.Sheet(), 7);
+}
+
+TEST_F(ReportsLoadTest, Report24TwinFormatsCpiIndexesWithThreeDecimals) {
+  rwtest::WriteTwoPoolCompany(Folder(), false, DualIndex);
+  rwtest::TwoPoolSummary();
+  rwtest::SmallDetailReports();
+  g.Report24ITable = g.Report24Table;
+  g.Report23ITable = g.Report23Table;
+  ASSERT_TRUE(Render()) << load_->failure;
+  book_.SetSheet(kSheet24I);
+  EXPECT_DOUBLE_EQ(book_.NumberRC(8, 4), 102.3);
+  book_.SetSelection(8, 4, 8, 4);
+  EXPECT_EQ(book_.NumberFormat(), "###.000");
+  EXPECT_EQ(book_.CellTypeRC(8, 2), GridCellType::kText);
+}
+
 TEST(SheetPrintJobName, APrintOfTheSheetGoesUnderItsOwnTitle) {
   WorkbookGrid grid;
   grid.SetNumSheets(3);
