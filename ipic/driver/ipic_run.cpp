@@ -148,6 +148,8 @@ void RunIpicCalculation(IpicRunContext& run) {
   run.SettingsAtStart = IpicSettingsAtStart{g.IpicOpt, g.S, g.TenPercentPools, g.CategoryPoolNumber};
   run.CompanyPoolCount = g.PoolCount;
   run.ErrorsAtStart = g.IpicRunErrors.size();
+  // A month missing from an index file is a finding of this run only.
+  g.CurrentMonthMissing = g.PriorMonthMissing = g.InflatorCurrentMonthMissing = g.InflatorPriorMonthMissing = 0;
   try {
     for (PhaseFunction phase : kPhases) {
       if (!phase(run)) return;

@@ -84,6 +84,8 @@ struct IpicRunContext {
   Double InflatorPoolUsedFifoSum = 0;
   Integer Report24ColumnCount = 0;
   Integer FoundMonthNumber = 0;           // MonthNumberFromName's result, kept between calls
+  Integer DamagedLinesFound = 0;          // damaged pre-2000 PPI lines met (the first is shown)
+  String DamagedLineCode;                 // the code of the last damaged line of 12 characters or more
 
   // The company's pool count as the run found it (before automatic pooling zeroes it).
   Integer CompanyPoolCount = 0;
@@ -117,7 +119,7 @@ bool CheckPoolNumbers(IpicRunContext& run);
 bool AssignPools(IpicRunContext& run);
 bool CheckPresence(IpicRunContext& run);
 bool LoadBlsWeights(IpicRunContext& run);
-bool LoadIndexes(IpicRunContext& run);          // the index phase (stand-in, see ipic_run_index.cpp)
+bool LoadIndexes(IpicRunContext& run);          // ipic_run_load_indexes.cpp
 bool PrepareResults(IpicRunContext& run);
 bool ComputePoolIndexes(IpicRunContext& run);   // the pool loop (stand-in, see ipic_run_index.cpp)
 bool BuildSummary(IpicRunContext& run);
@@ -129,8 +131,9 @@ bool BuildDetails(IpicRunContext& run);
 bool MonthNumberFromName(IpicRunContext& run, const String& text);
 // Decides the index months and files; false when the user cancelled (the run has ended).
 bool SelectIndexFiles(IpicRunContext& run);
-// Opens and reads one index file as the run context says (the index reader's step);
-// false when the run has ended. Without a reader installed it reads nothing.
+// Finds, reads and closes one index file as the run context and g.IndexMonthLabel,
+// g.IndexFileYear, g.IndexTypeSlot say (ipic_run_index_files.cpp); false when the file is
+// missing (the message has been shown, the status is -3: the run has ended).
 bool OpenIndexFile(IpicRunContext& run);
 // The PPI code tree of the category list's second half (run inside LoadCategoryList).
 bool BuildPpiCodeTree(IpicRunContext& run);

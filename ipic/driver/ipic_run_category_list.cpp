@@ -122,8 +122,6 @@ String IndexHeaderLine(const std::vector<String>& lines) {
 
 }  // namespace
 
-bool OpenIndexFile(IpicRunContext& run) { return run.OpenIndexFile ? run.OpenIndexFile(run) : true; }
-
 bool SelectIndexFiles(IpicRunContext& run) {
   const String extension = IndexFileExtension(g.CpiInUse, g.PpiInUse, g.PpiCodesFound);
   const String month = g.S(6);

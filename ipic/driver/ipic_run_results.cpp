@@ -83,17 +83,6 @@ void PassB(Integer p) {
 
 }  // namespace
 
-bool LoadIndexes(IpicRunContext& run) {
-  if (run.LoadIndexes) return run.LoadIndexes(run);
-  // Stand-in until the index reader is built: the weights file is closed and the tables
-  // the later phases read exist, without indexes.
-  Host().PercentValue(50);
-  CloseIpicReferenceFile(g.FileNumber);
-  g.MissingIndexMarks.ReDim(g.FirstCategoryRow, g.CategoryRowIndex);
-  if (g.LayerPricingMethod > 4) g.InflatorMissingIndexMarks.ReDim(g.FirstCategoryRow, g.CategoryRowIndex);
-  return true;
-}
-
 bool ComputePoolIndexes(IpicRunContext& run) {
   if (run.ComputePoolIndexes) return run.ComputePoolIndexes(run);
   // Stand-in until the pool index computation is built: the meter moves for every pool in

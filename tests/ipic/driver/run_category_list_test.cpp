@@ -207,6 +207,9 @@ TEST_F(CategoryListPass, DiscontinuedCodesUsedOnTheSheetAndThoseInsideThem) {
                                    "DISCONTINUED PPI/CATEGORIES", PpiLine("01", "Farm products"), PpiLine("013", "Grains"),
                                    PpiLine("0131", "Wheat"), PpiLine("0132", "Corn")}));
   // Group 01 has no dollars on the sheet: only the codes the sheet uses keep it in the tree.
+  // The index files publish none of the discontinued codes.
+  PutLines("indx2016.ppi", {"PPI 2016", "COMMCODE____ DEC2016"});
+  PutLines("indx2015.ppi", {"PPI 2015", "COMMCODE____ DEC2015"});
   SetSheet({{"0211", "1000"}, {" 0131 ", "x"}});
   Prepare();
   ASSERT_TRUE(LoadCategoryList(run));
