@@ -67,6 +67,22 @@ TEST_F(RunFrame, CompanyOfOneHundredFiftyPools) {
   EXPECT_EQ(g.PoolCount, 150);
 }
 
+TEST_F(RunFrame, EarlyEndPutsBackTheMonthsTheRunReplaced) {
+  std::filesystem::copy_file(std::filesystem::path(kBlsData) / "indx2017.cpi", root_ / "prog/bls/indx2017.cpi");
+  g.IpicYear = 2017;
+  g.CategoryPoolNumber(0, 3) = 0;  // household furnishings without a pool
+  host_.boxAnswers = {"1"};        // the latest 12 months
+  host_.answers = {vbNo};          // no automatic pooling
+  RunIpicCalculation();
+  EXPECT_EQ(g.IpicYear, -2);
+  ASSERT_EQ(host_.boxes.size(), 1u);
+  EXPECT_EQ(host_.boxes[0].button2, "Use the latest 12 months ended OCT2017 indexes.");
+  EXPECT_EQ(host_.Titles(), std::vector<std::string>{"MISSING POOL NUMBERS"});
+  EXPECT_EQ(g.S(6), "DECEMBER");
+  EXPECT_EQ(g.S(7), "DECEMBER");
+  EXPECT_EQ(g.PoolCount, 2);
+}
+
 TEST_F(RunFrame, DualIndexRunWithoutInflatorMonthsStopsAtTheStart) {
   g.LayerPricingMethod = 5;
   RunIpicCalculation();
