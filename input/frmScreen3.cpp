@@ -1,5 +1,8 @@
 #include "input/frmScreen3.h"
 
+#include <QFontMetricsF>
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <exception>
 
@@ -213,6 +216,14 @@ void frmScreen3::Form_Load() {
   SyncMenuMarks();
   SetMainWindowCaption("SCREEN 3");
   SetCaption("");
+  FitPoolNameColumn(book, [&book](const String& text) {
+    const GridStyle& base = book.StyleById(0);
+    QFont font(ToQString(base.font_name));
+    font.setPointSizeF(std::max(1.0, base.font_size));
+    font.setBold(true);  // the widest the name is ever shown
+    const QFontMetricsF metrics(font);
+    return metrics.horizontalAdvance(ToQString(text)) / std::max(1.0, metrics.horizontalAdvance(QLatin1Char('0')));
+  });
 
   if (!session_.layout.retail) {
     int zoom = 115;

@@ -1,6 +1,7 @@
 #include "input/logic/screen3_load.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <string>
 
@@ -127,6 +128,13 @@ Screen3LoadStatus PrepareScreen3Inputs(FileDialog& dialog, PoolHistoryCache& his
 
 // The questions of the sheet build set their paragraphs apart by a blank line.
 constexpr const char* kParagraph = "\r\n\r\n";
+
+void FitPoolNameColumn(WorkbookGrid& grid, const std::function<double(const String&)>& digitsWide) {
+  double widest = 0;
+  for (Integer p = 1; p <= g.PoolCount && p <= kMaxPools; ++p) widest = std::max(widest, digitsWide(Trim(g.PoolName(p))));
+  const Long needed = static_cast<Long>(std::ceil((widest + 1.5) * 256));  // with a margin of a digit and a half
+  if (grid.ColWidth(2) < needed) grid.SetColWidth(2, needed);
+}
 
 String NewPoolQuestion(Integer pool) {
   const String next = Label(g.PeriodsClosed + 1);

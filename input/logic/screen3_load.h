@@ -2,6 +2,8 @@
 // closed period, then read from the chosen LIFO inputs file) and the sheet built from them.
 #pragma once
 
+#include <functional>
+
 #include "controls/brdialog/file_dialog.h"
 #include "input/logic/screen3_calc.h"
 #include "platform/grid/workbook_grid.h"
@@ -42,6 +44,10 @@ Screen3LoadStatus BuildScreen3Sheet(WorkbookGrid& grid, Screen3Session& session)
 
 // The texts the load shows.
 String NewPoolQuestion(Integer pool);
+// Widens the pool-name column (2) so that the longest pool name is not cut, on the screen
+// and in Report 3's print (which takes the sheet's widths). `digitsWide` tells how many
+// digit widths a text takes in the sheet's font; the column is never made narrower.
+void FitPoolNameColumn(WorkbookGrid& grid, const std::function<double(const String&)>& digitsWide);
 String PoolWithoutHistoryMessage(Integer pool);
 
 }  // namespace tw

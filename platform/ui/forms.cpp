@@ -31,7 +31,9 @@ std::function<void(Form*)>& FrameListener() {
   return listener;
 }
 
-void Forget(Form* form) {
+// `handBack`: the screen is being unloaded (not destroyed), so the main window's screen
+// beneath it may take the activation back.
+void Forget(Form* form, bool handBack = false) {
   auto& loaded = Reg().loaded;
   for (auto it = loaded.begin(); it != loaded.end();) {
     if (it->second == form)
@@ -42,6 +44,15 @@ void Forget(Form* form) {
   if (Reg().active == form) {
     Reg().active = nullptr;
     if (auto& listener = FrameListener()) listener(nullptr);
+    // A screen in a window of its own (the period selection) hands the activation back
+    // to the main window's screen, which the main window kept active beneath it: that
+    // screen's menus and caption come back.
+    if (handBack && !form->SubWindow() && Reg().area) {
+      if (QMdiSubWindow* beneath = Reg().area->activeSubWindow()) {
+        auto* next = qobject_cast<Form*>(beneath->widget());
+        if (next && next != form && next->IsLoaded()) RunEventHandler([next] { Forms::Activate(next); });
+      }
+    }
   }
 }
 
@@ -263,7 +274,7 @@ bool Forms::Unload(Form* form) {
     return false;
   }
   form->loaded_ = false;
-  Forget(form);
+  Forget(form, true);
   if (form->modalLoop_) form->modalLoop_->quit();
   QWidget* frame = form->Frame();
   frame->hide();

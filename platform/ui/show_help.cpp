@@ -15,7 +15,9 @@
 #include <memory>
 #include <typeinfo>
 
+#include "platform/basic/dialogs.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/qt_text.h"
 
 namespace tw {
 
@@ -83,18 +85,34 @@ void SetHelpOpener(std::function<bool(const QUrl&)> opener) { Opener() = std::mo
 void ShowHelp() {
   const QDir folder(HelpFolder());
   QString page;
+  QString screenName;
   if (const QObject* screen = ActiveScreen()) {
-    const QString own = folder.filePath(ScreenClassName(screen) + QStringLiteral(".html"));
+    screenName = ScreenClassName(screen);
+    const QString own = folder.filePath(screenName + QStringLiteral(".html"));
     if (QFileInfo(own).isFile()) page = own;
   }
+  const QString index = folder.filePath(QStringLiteral("index.html"));
   if (page.isEmpty()) {
-    const QString index = folder.filePath(QStringLiteral("index.html"));
-    if (QFileInfo(index).isFile()) page = index;
+    // A screen without a page of its own says so, and the contents open instead.
+    const String where = FromQString(QDir::toNativeSeparators(folder.absolutePath()));
+    if (!QFileInfo(index).isFile()) {
+      MsgBox("No help pages were found in " + where + ". The help pages belong in the folder \"help\" beside the program.",
+             vbOKOnly + vbInformation, kHelpTitle);
+      return;
+    }
+    if (!screenName.isEmpty()) {
+      MsgBox("This screen (" + FromQString(screenName) + ") has no help page of its own. The help contents open instead.",
+             vbOKOnly + vbInformation, kHelpTitle);
+    }
+    page = index;
   }
-  if (page.isEmpty()) return;  // no help installed: nothing to show, and nothing to say
   const QUrl url = QUrl::fromLocalFile(QFileInfo(page).absoluteFilePath());
-  if (Opener()) Opener()(url);
-  else QDesktopServices::openUrl(url);
+  const bool opened = Opener() ? Opener()(url) : QDesktopServices::openUrl(url);
+  if (!opened) {
+    MsgBox("The help page " + FromQString(QDir::toNativeSeparators(QFileInfo(page).absoluteFilePath())) +
+               " could not be opened: no program to show web pages was found.",
+           vbOKOnly + vbExclamation, kHelpTitle);
+  }
 }
 
 void InstallHelpKey() {

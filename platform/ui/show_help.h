@@ -1,8 +1,8 @@
 // Help: the help key (F1) on any screen and the screens' "&Help" menus open the program's
 // help, a set of local HTML pages in the folder "help" beside the program, in the
 // desktop's browser. The page of the active screen is its class name with ".html"
-// ("frmRpt16.html"); a screen without a page of its own gets "index.html". When neither
-// page exists, nothing happens and no message is shown.
+// ("frmRpt16.html"); a screen without a page of its own says so and gets "index.html", the
+// contents. Without any page, or when no program can show the page, a message says so.
 #pragma once
 #include <QString>
 #include <functional>
@@ -13,6 +13,7 @@ namespace tw {
 
 // Opens the help page of the active screen (see above).
 void ShowHelp();
+inline constexpr const char* kHelpTitle = "Tarnwick Help";
 
 // The folder the help pages are read from; empty: "help" beside the program.
 QString HelpFolder();

@@ -57,6 +57,7 @@ PoolHistoryForm::PoolHistoryForm(PoolHistoryFormConfig config)
 
   editor_->menusChanged = [this] { ShowEditMenus(); };
   editor_->screen3ButtonChanged = [](const String&) { RefreshMainMenuAfterHistoryReport(); };
+  editor_->historySaved = [this] { RefreshCombinedSheet(Book(), config_.build); };
   Book().Events().edited = [this] { editor_->Edited(); };
   const String viewOnlyRefusal = ViewOnlyEntryRefusal(config_.editor.reportName);
   Grid()->SetEntryCheck([this, viewOnlyRefusal](Long row, Long col, const String& entry) {

@@ -473,6 +473,8 @@ void FrmCoInfoA::ShowCalendarMode(bool on) {
   Command2->setVisible(on);
 }
 
+void FrmCoInfoA::Form_Activate() { SetMainWindowCaption(PeriodsSheetShown() ? kPeriodsTitle : kPoolsTitle); }
+
 void FrmCoInfoA::ShowPoolsSheetTexts() {
   Command3->setText(QString::fromLatin1(kToPeriods));
   SetMainWindowCaption(kPoolsTitle);

@@ -28,6 +28,8 @@ class FrmCoInfoA : public Form {
   FrmCoInfoA();
 
   void Form_Load() override;
+  // The main window's caption names the sheet shown (after a screen on top gave it up).
+  void Form_Activate() override;
   // Leaving by the window's close button or with the program: entries changed since the
   // screen was loaded are not dropped without asking.
   void Form_Unload(Integer& cancel) override;

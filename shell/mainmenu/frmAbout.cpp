@@ -44,7 +44,7 @@ frmAbout::frmAbout() {
                      "Unauthorised copying or distribution is not permitted."),
       this);
   lblNotice->setObjectName(QStringLiteral("lblNotice"));
-  lblFolder = new QLabel(QStringLiteral("Program file(tw32bit.exe) folder:"), this);
+  lblFolder = new QLabel(QStringLiteral("Program file(tarnwick) folder:"), this);
   lblFolder->setObjectName(QStringLiteral("lblFolder"));
   Text1 = new QLineEdit(this);
   Text1->setObjectName(QStringLiteral("Text1"));

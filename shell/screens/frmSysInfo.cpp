@@ -1,5 +1,6 @@
 #include "shell/screens/frmSysInfo.h"
 
+#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -101,8 +102,10 @@ void frmSysInfo::BuildDataPathRow(QVBoxLayout* outer) {
   pathRow->addWidget(Command1);
   outer->addLayout(pathRow);
 
+  // The example is a folder of this system (the user's home), not a Windows drive.
   Label3 = new QLabel(QStringLiteral("This tells Tarnwick the highest level at which drive and path to start seaching "
-                                     "for Tarnwick data files. Enter e.g. C:\\TARNWICK"),
+                                     "for Tarnwick data files. Enter e.g. ") +
+                          QDir::toNativeSeparators(QDir::home().filePath(QStringLiteral("TARNWICK"))),
                       this);
   Label3->setObjectName(QStringLiteral("Label3"));
   Label3->setWordWrap(true);

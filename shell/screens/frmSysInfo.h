@@ -42,6 +42,8 @@ class frmSysInfo : public Form {
   std::vector<String> ComboList() const;
   bool BrowseVisible() const;
   DirListBox* FolderList() const { return Dir1; }
+  // The hint under the box, with its example folder.
+  QString HintText() const { return Label3->text(); }
 
  private:
   // The constructor's steps, in the order it takes them.

@@ -17,6 +17,8 @@
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/grid/view/grid_view.h"
 
+#include <QFontMetricsF>
+
 namespace tw::input_test {
 namespace {
 
@@ -301,6 +303,27 @@ TEST_F(frmScreen3Test, Report3PrintsToPdfTwoPagesTallForThirtyFivePools) {
   EXPECT_FALSE(layout.landscape);
   EXPECT_EQ(s->Book().PageFooterText(), "&A     Page &P of &N");
   EXPECT_EQ(s->Book().PrintJobName(), "AcmeReport3");
+}
+
+// The pool-name column is as wide as the longest name needs, in the font the sheet is
+// shown and printed in, so "OUTDOOR POWER EQUIPMENT" is not cut.
+TEST_F(frmScreen3Test, ThePoolNameColumnFitsTheLongestName) {
+  Company c;
+  c.pools = {{"Hardware", 1, 1000}, {"OUTDOOR POWER EQUIPMENT", 1, 2000}, {"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", 1, 500}};
+  Create(c);
+  WriteInputs("current.prn", {{1, {1100, 1.05, 1}}, {2, {2100, 1.02, 1}}, {3, {600, 1.01, 1}}});
+  g.DataModified = 0;
+  frmScreen3* s = Open();
+  ASSERT_NE(s, nullptr);
+  WorkbookGrid& book = s->Book();
+  const GridStyle& base = book.StyleById(0);
+  QFont font(QString::fromStdString(base.font_name));
+  font.setPointSizeF(base.font_size);
+  font.setBold(true);
+  const QFontMetricsF metrics(font);
+  const double column = book.ColWidth(2) / 256.0 * metrics.horizontalAdvance(QLatin1Char('0'));
+  for (const char* name : {"OUTDOOR POWER EQUIPMENT", "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"})
+    EXPECT_LE(metrics.horizontalAdvance(QString::fromLatin1(name)), column) << name;
 }
 
 TEST_F(frmScreen3Test, TheZoomSpinMovesByFive) {

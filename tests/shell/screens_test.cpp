@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QMenu>
 #include <QUrl>
 #include <algorithm>
@@ -511,6 +512,19 @@ TEST_F(ScreensTest, TimerWithOnlyIncompleteCompaniesGoesToTheDataPathScreen) {
   EXPECT_FALSE(Forms::IsLoaded<frmCoSelect>());
   EXPECT_FALSE(Forms::IsLoaded<frmCopyR>());
   EXPECT_TRUE(Forms::IsLoaded<frmSysInfo>());
+}
+
+// The texts name this system's own example folder and program, not a Windows drive and
+// the Windows program file.
+TEST_F(ScreensTest, ExamplesNameThisSystemsFolderAndProgram) {
+  frmSysInfo* dataPath = Forms::Get<frmSysInfo>();
+  ASSERT_NE(dataPath, nullptr);
+  const QString hint = dataPath->HintText();
+  EXPECT_FALSE(hint.contains(QStringLiteral("C:\\"))) << hint.toStdString();
+  EXPECT_TRUE(hint.endsWith(QDir::toNativeSeparators(QDir::home().filePath(QStringLiteral("TARNWICK"))))) << hint.toStdString();
+  frmAbout* about = Forms::Get<frmAbout>();
+  ASSERT_NE(about, nullptr);
+  EXPECT_EQ(about->lblFolder->text(), QStringLiteral("Program file(tarnwick) folder:"));
 }
 
 TEST_F(ScreensTest, DataPathHelpOpensTheHelp) {

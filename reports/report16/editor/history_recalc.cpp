@@ -276,7 +276,8 @@ void FormatCalculatedSheet(WorkbookGrid& grid, const Report16Map& map, const Poo
                            column == ColCurYrInflatorIndex || column == ColCumInflatorIndex ||
                            column == ColLifoCostComp || column == ColFifoCostComp;
     FormatGridColumn(grid, g.CalcSheetNumber, static_cast<Integer>(col), String(),
-                     indexLike ? "0.000000" : kAmountColumnFormat, indexLike ? kIndexColumnWidth : kAmountColumnWidth);
+                     indexLike ? kIndexColumnFormat : kAmountColumnFormat,
+                     indexLike ? kIndexColumnWidth : kAmountColumnWidth);
   }
   grid.RangeCommandC(4, 2, grid.MaxRow(), grid.MaxCol(), true);
   RaiseCalculatedColumnWidths(grid);

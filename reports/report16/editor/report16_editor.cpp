@@ -167,6 +167,13 @@ SaveNewDataOutcome Report16Editor::SaveNewData_Click() {
   g.NoHistoryFileFlag = 0;  // the company has its history file now
   ClearPending();
   menus_.displayLcc = true;
+  if (historySaved) {
+    try {
+      historySaved();
+    } catch (const BasicError& e) {
+      LogTrace(" " + config_.reportName + " Save New Data, combined sheet: " + e.Description());
+    }
+  }
   if (screen3ButtonChanged) screen3ButtonChanged(Screen3ButtonCaption());
   grid_.SetFocus();
   g.SelectedPeriod = 0;

@@ -79,6 +79,8 @@ class Report16Editor {
   // Told after a save with the main menu's new Screen 3 caption ("Data Input For " & the
   // next period's label & " (Screen 3)"): the main menu shows its Screen 3 button with it.
   std::function<void(const String& caption)> screen3ButtonChanged;
+  // Called after a pool's history was saved (the combined sheet follows it).
+  std::function<void()> historySaved;
 
   // The build hides the editing menus (an earlier period or the UNICAP variant) for as
   // long as the screen shows that build: typing or pasting on a sheet of new history

@@ -23,6 +23,8 @@ namespace tw {
 
 namespace {
 
+constexpr const char* kCombinedSheet = "Combined";  // the all-pool sheet, always the last
+
 std::function<void(Integer, const String&)>& StepHook() {
   static std::function<void(Integer, const String&)> hook;
   return hook;
@@ -121,6 +123,35 @@ String NoReportablePoolNote() {
          " its base period in " + label + ", the next period: there is no history to enter here yet. Enter the base "
          "period data on Screen 3 (\"Enter Values For " + label + " (Screen 3)\" on the Main Menu) and close " + label +
          "; from then on the history is shown and edited here.";
+}
+
+void RefreshCombinedSheet(WorkbookGrid& book, const PoolHistoryBuildConfig& config) {
+  Long combined = 0;
+  for (Long s = 1; s <= book.NumSheets(); ++s)
+    if (book.SheetName(s) == kCombinedSheet) combined = s;
+  if (combined == 0) return;
+  const Long current = book.Sheet();
+  const Integer pool = g.CurrentPool;
+  const Integer ipicYear = g.IpicYear;
+  g.IpicYear = 1;  // the sheet's own writes are no edits of the user
+  g.ResizeReportTotals(g.PeriodsClosed);
+  for (Long s = 1; s <= book.NumSheets(); ++s) {
+    if (s == combined || g.SheetHasNewHistory.Get(s) != 0) continue;
+    g.CurrentPool = static_cast<Integer>(Val(book.SheetName(s)));
+    if (!Trim(g.WherePath).empty()) g.DiskDriveDefault = g.WherePath;
+    const FileResult loaded = GetLapse();
+    if (!loaded.ok) RaiseError(kErrPathFileAccess, loaded.message);
+    AddPoolToTotals(g.CurrentPool);
+  }
+  book.SetSheet(combined);
+  g.CurrentPool = 1;
+  CalcConsolidated(book);
+  CalcTotals(book, config.sheetRules);
+  book.SetSheet(current);
+  g.CurrentPool = pool;
+  (void)GetLapse();
+  book.SetModified(false);
+  g.IpicYear = ipicYear;
 }
 
 String MissingHistoryWarning(const std::vector<Integer>& pools, Integer closed) {
@@ -249,7 +280,7 @@ Report16BuildResult BuildPoolHistoryWorkbook(WorkbookGrid& book, const PoolHisto
       status(true);
 
       if (combined) {
-        book.SetSheetName(s, "Combined");
+        book.SetSheetName(s, kCombinedSheet);
         book.SetTextRC(3, 1, "All Pools Combined");
       } else {
         g.CurrentPool = p;

@@ -49,6 +49,11 @@ Report16BuildResult BuildReport16Workbook(WorkbookGrid& tblRpt16, const Report16
 Report16BuildResult BuildPoolHistoryWorkbook(WorkbookGrid& book, const PoolHistoryBuildConfig& config,
                                              const Report16BuildHooks& hooks = {});
 
+// Fills the Combined sheet (when the workbook has one) again from the saved history of the
+// pool sheets that have history, as the build does: after Save New Data on a pool its
+// totals follow. The current sheet and CurrentPool's history are as before afterwards.
+void RefreshCombinedSheet(WorkbookGrid& book, const PoolHistoryBuildConfig& config);
+
 // The status text for pool p: "Loading Pool  7 of 12...Please Be Patient." (the pool
 // number with the blank of its sign position).
 String LoadingStatusText(Integer pool, Integer poolCount);

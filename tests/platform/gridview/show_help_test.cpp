@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <vector>
 
+#include "platform/basic/scripted_dialogs.h"
 #include "platform/ui/forms.h"
 
 namespace tw {
@@ -57,24 +58,36 @@ class ShowHelpTest : public ::testing::Test {
   std::vector<QUrl> opened;
 };
 
-TEST_F(ShowHelpTest, WithoutPagesNothingHappens) {
+TEST_F(ShowHelpTest, WithoutPagesAMessageSaysSo) {
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMsgBox(kHelpTitle, TextMatch::Contains("No help pages were found in"), vbOK);
   ShowHelp();
   EXPECT_TRUE(opened.empty());
 }
 
-TEST_F(ShowHelpTest, OpensTheScreensOwnPageElseTheIndex) {
+TEST_F(ShowHelpTest, OpensTheScreensOwnPageElseSaysSoAndOpensTheContents) {
+  ScriptedDialogs dialogs;
   Page("index.html");
+  dialogs.ExpectMsgBox(kHelpTitle, TextMatch::Contains("(frmHelpProbe) has no help page of its own"), vbOK);
   ShowHelp();
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0], QUrl::fromLocalFile(dir.filePath(QStringLiteral("index.html"))));
   Page("frmHelpProbe.html");
-  ShowHelp();
+  ShowHelp();  // no message now
   ASSERT_EQ(opened.size(), 2u);
   EXPECT_EQ(opened[1], QUrl::fromLocalFile(dir.filePath(QStringLiteral("frmHelpProbe.html"))));
 }
 
+TEST_F(ShowHelpTest, APageThatCannotBeShownIsTold) {
+  Page("frmHelpProbe.html");
+  SetHelpOpener([](const QUrl&) { return false; });
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMsgBox(kHelpTitle, TextMatch::Contains("could not be opened"), vbOK);
+  ShowHelp();
+}
+
 TEST_F(ShowHelpTest, F1OnAnyWindowShowsHelp) {
-  Page("index.html");
+  Page("frmHelpProbe.html");
   InstallHelpKey();
   InstallHelpKey();  // once is enough; twice changes nothing
   QTest::keyClick(screen.edit, Qt::Key_F1);

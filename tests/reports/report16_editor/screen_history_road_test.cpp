@@ -139,6 +139,55 @@ TEST_F(HistoryRoadTest, NewCompanyHistoryIsTypedCalculatedAndSaved) {
   EXPECT_NEAR(g.LifoInventory(2), 1000 + 200 * 1.1, 1e-6);
 }
 
+// Save New Data on a pool's sheet brings the Combined sheet's figures up to date at once.
+TEST_F(HistoryRoadTest, TheCombinedSheetFollowsSavedHistory) {
+  engine_test::CompanyShape shape;
+  shape.labels = {"DEC2021", "DEC2022"};
+  shape.pools = {{"HARDWARE", 1, 1000}, {"PAINT", 1, 2000}};
+  engine_test::CreateCompany(Folder(), shape);
+  g.WherePath = Folder();
+  ASSERT_EQ(g.PeriodsClosed, 1);
+  ScriptedDialogs dialogs;
+  frmMAIN* menu = Forms::Show<frmMAIN>();
+  ASSERT_NE(menu, nullptr);
+  menu->Command16_Click();  // Input/Edit Historical Data
+  frmRpt16* report = Forms::Find<frmRpt16>();
+  ASSERT_NE(report, nullptr);
+  WorkbookGrid& book = report->Book();
+  ASSERT_EQ(book.NumSheets(), 3);
+  book.SetSheet(3);
+  EXPECT_EQ(book.NumberRC(7, 2), 3000);
+  book.UserSelectSheet(1);
+  ASSERT_TRUE(book.UserEdit(7, 2, "1500"));
+  report->Calculate->trigger();
+  ASSERT_TRUE(report->SaveNewData->isEnabled());
+  dialogs.ExpectMsgBox(TextMatch::Contains("history already exists"), TextMatch::Any(), vbYes);
+  report->SaveNewData->trigger();
+  EXPECT_EQ(book.Sheet(), 1);  // the user stays where he was
+  book.SetSheet(3);
+  EXPECT_EQ(book.NumberRC(7, 2), 3500);
+}
+
+// Indexes keep the one display the report gives them (".950000") through Calculate.
+TEST_F(HistoryRoadTest, IndexesKeepOneDisplayThroughCalculate) {
+  NewCompany();
+  ScriptedDialogs dialogs;
+  frmMAIN* menu = Forms::Show<frmMAIN>();
+  ASSERT_NE(menu, nullptr);
+  menu->Command16_Click();
+  frmRpt16* report = Forms::Find<frmRpt16>();
+  ASSERT_NE(report, nullptr);
+  WorkbookGrid& book = report->Book();
+  const char* typed[][3] = {{"7", "2", "1000"}, {"7", "3", "1"},    {"8", "2", "1320"},
+                            {"8", "3", "1.1"},  {"9", "2", "1200"}, {"9", "3", "0.95"}};
+  for (const auto& cell : typed) ASSERT_TRUE(book.UserEdit(std::stol(cell[0]), std::stol(cell[1]), cell[2]));
+  const String before = book.DisplayText(book.Sheet(), 9, 3);
+  EXPECT_EQ(before, ".950000");
+  report->Calculate->trigger();
+  ASSERT_TRUE(report->SaveNewData->isEnabled());
+  EXPECT_EQ(book.DisplayText(book.Sheet(), 9, 3), before);
+}
+
 // In the history editor an entry that is no number is refused where it is typed (the
 // message names the cell, the cell keeps its value, Calculate stays off); in View Only
 // Mode no entry is taken at all.

@@ -1,0 +1,144 @@
+// Pictures of what a new user sees, for looking at by eye: the main menu of a company just
+// set up, Screen 3 refusing an entry, and a help page. Taken under the real X server only
+// when TW_SHOTS_DIR names the folder to write them to; otherwise skipped.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "app/screen_registry.h"
+#include "core/log/problem_log.h"
+#include "core/state/shared_state.h"
+#include "input/frmScreen3.h"
+#include "input/input_screens.h"
+#include "platform/basic/scripted_dialogs.h"
+#include "platform/grid/view/grid_view.h"
+#include "platform/ui/forms.h"
+#include "platform/ui/mdi_form.h"
+#include "platform/ui/qt_dialogs.h"
+#include "shell/cosetup/FrmCoInfoA.h"
+#include "shell/logic/menu_targets.h"
+#include "shell/logic/pools_periods_sheets.h"
+#include "shell/mainmenu/frmMAIN.h"
+#include "tests/support/test_company.h"
+#include "tests/support/test_files.h"
+
+namespace tw {
+namespace {
+
+class ShotsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* dir = std::getenv("TW_SHOTS_DIR");
+    if (dir == nullptr || *dir == '\0') GTEST_SKIP() << "set TW_SHOTS_DIR to take the pictures";
+    shots_ = dir;
+    std::filesystem::create_directories(shots_);
+    ResetSharedState();
+    ClearMenuTargets();
+    root_ = test_support::FreshTempFolder("tw_shots_", {"prog", "NEWCO"});
+    savedCwd_ = test_support::EnterFolder(root_ / "prog");
+    g.HoldSysInfoProg = (root_ / "prog").string();
+    test_support::CaptureFileMessages(messages_);
+    RegisterProgramScreens();  // the buttons as the program enables them
+    frame_ = std::make_unique<MDIForm1>();
+    frame_->resize(1200, 860);
+    frame_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_.get()));
+  }
+  void TearDown() override {
+    Forms::UnloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    frame_.reset();
+    ClearMenuTargets();
+    CloseProblemLog();
+    test_support::ReleaseFileMessages();
+    if (!root_.empty()) test_support::LeaveAndRemove(savedCwd_, root_);
+    ResetSharedState();
+  }
+  void Save(QWidget* w, const char* name) {
+    QApplication::processEvents();
+    ASSERT_TRUE(w->grab().save(QString::fromStdString((shots_ / name).string())));
+  }
+  String Folder() const { return (root_ / "NEWCO").string() + "/"; }
+
+  std::filesystem::path shots_, root_, savedCwd_;
+  std::unique_ptr<MDIForm1> frame_;
+  std::vector<String> messages_;
+};
+
+TEST_F(ShotsTest, NewCompanyMainMenu) {
+  g.DiskDriveDefault = Folder();
+  g.WherePath = Folder();
+  g.CompanyName.clear();
+  g.PeriodsClosed = 0;
+  ScriptedDialogs dialogs;
+  ShowCompanySetupForNewCompany();
+  FrmCoInfoA* setup = Forms::Find<FrmCoInfoA>();
+  ASSERT_NE(setup, nullptr);
+  setup->CiInf60->setText(QStringLiteral("Road Test Supply"));
+  setup->CiInf61->setText(QStringLiteral("1"));
+  setup->CiInf61_LostFocus();
+  WorkbookGrid& sheets = setup->Book();
+  ASSERT_TRUE(sheets.UserEdit(1, 1, "Hardware"));
+  ASSERT_TRUE(sheets.UserEdit(2, 1, "OUTDOOR POWER EQUIPMENT"));
+  setup->Command3_Click();
+  ASSERT_TRUE(sheets.UserEdit(1, 1, "12/31/2023"));
+  ASSERT_TRUE(sheets.UserEdit(2, 1, "12/31/2024"));
+  sheets.UserDoubleClick(1, 2);
+  sheets.UserDoubleClick(1, 3);
+  setup->cmdContinuea_Click();
+  ASSERT_NE(Forms::Find<frmMAIN>(), nullptr);
+  Save(frame_.get(), "new-company-main-menu.png");
+}
+
+TEST_F(ShotsTest, ScreenThreeRefusesAnEntry) {
+  test_support::CompanyShape shape;
+  shape.labels = {"12/31/2023", "12/31/2024"};
+  shape.pools = {{"Hardware", 1, 100000}, {"OUTDOOR POWER EQUIPMENT", 1, 50000}};
+  ASSERT_TRUE(test_support::WriteCompanyFolder(Folder(), shape).ok);
+  g.ResizePoolInputArrays(g.PoolCount);
+  ASSERT_TRUE(test_support::WriteInputsFile("current.prn", {{1, {110000, 1.05, 1}}, {2, {48000, 1.02, 1}}}, 1).ok);
+  g.DataModified = 0;
+  frmScreen3* s = nullptr;
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectOpenFile("LOAD LIFO DATA FILE", Folder() + "current.prn");
+    s = ShowScreen3();
+  }
+  ASSERT_NE(s, nullptr);
+  QtDialogService real;
+  DialogService* previous = SetDialogService(&real);
+  GridView* view = s->Grid();
+  view->Sync();
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->CellRect(7, 6).center());
+  QTest::keyClicks(view, QStringLiteral("abc"));
+  const std::filesystem::path picture = shots_ / "screen3-refused-entry.png";
+  QTimer::singleShot(0, [picture] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    QApplication::processEvents();
+    QApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(picture.string()));
+    if (box) box->accept();
+  });
+  QTest::keyClick(view, Qt::Key_Return);
+  SetDialogService(previous);
+  EXPECT_TRUE(std::filesystem::exists(picture));
+}
+
+TEST_F(ShotsTest, HelpPage) {
+  QTextBrowser browser;
+  browser.resize(900, 760);
+  browser.setSource(QUrl::fromLocalFile(QString::fromLatin1(TW_SOURCE_DIR "/help/frmScreen3.html")));
+  browser.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&browser));
+  Save(&browser, "help-page-screen3.png");
+}
+
+}  // namespace
+}  // namespace tw
