@@ -7,7 +7,7 @@
 #include <QApplication>
 #include <filesystem>
 
-#include "app/screen_registry.h"
+#include "app_test_support.h"
 #include "core/files/layer_history.h"
 #include "core/files/lifo_inputs.h"
 #include "core/log/problem_log.h"
@@ -29,34 +29,14 @@
 namespace tw {
 namespace {
 
-class NewCompanyRoadTest : public ::testing::Test {
+class NewCompanyRoadTest : public app_test::ProgramScreensTest {
  protected:
   void SetUp() override {
-    ResetSharedState();
-    ClearMenuTargets();
-    root_ = test_support::FreshTempFolder("tw_newroad_", {"prog", "data/NEWCO"});
-    savedCwd_ = test_support::EnterFolder(root_ / "prog");
-    g.HoldSysInfoProg = (root_ / "prog").string();
+    ProgramScreensTest::SetUp();
+    std::filesystem::create_directories(root_ / "data" / "NEWCO");
     g.HoldSysInfoData = (root_ / "data").string();
-    test_support::CaptureFileMessages(messages_);
-    RegisterProgramScreens();
-    frame_ = std::make_unique<MDIForm1>();
-  }
-  void TearDown() override {
-    Forms::UnloadAll();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    frame_.reset();
-    ClearMenuTargets();
-    CloseProblemLog();
-    test_support::ReleaseFileMessages();
-    test_support::LeaveAndRemove(savedCwd_, root_);
-    ResetSharedState();
   }
   String Folder() const { return (root_ / "data" / "NEWCO").string(); }
-
-  std::filesystem::path root_, savedCwd_;
-  std::unique_ptr<MDIForm1> frame_;
-  std::vector<String> messages_;
 };
 
 TEST_F(NewCompanyRoadTest, FromAnEmptyFolderToAClosedFirstPeriod) {

@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <QMenuBar>
 
-#include "app/screen_registry.h"
+#include "app_test_support.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/scripted_dialogs.h"
@@ -21,38 +21,19 @@
 namespace tw {
 namespace {
 
-class ReturnFromPeriodSelectionTest : public ::testing::Test {
+class ReturnFromPeriodSelectionTest : public app_test::ProgramScreensTest {
  protected:
   void SetUp() override {
-    ResetSharedState();
-    ClearMenuTargets();
-    root_ = test_support::FreshTempFolder("tw_return_", {"prog", "co"});
-    savedCwd_ = test_support::EnterFolder(root_ / "prog");
-    test_support::CaptureFileMessages(messages_);
+    ProgramScreensTest::SetUp();
     histco::CompanyShape shape;
     shape.periodsClosed = 3;
     shape.pools = {histco::GrowingPool("HARDWARE", 1, 3, 1000), histco::GrowingPool("PAINT", 1, 3, 2000)};
+    std::filesystem::create_directories(root_ / "co");
     histco::WriteCompany((root_ / "co").string() + "/", shape);
-    g.HoldSysInfoProg = (root_ / "prog").string();
-    RegisterProgramScreens();
-    frame_ = std::make_unique<MDIForm1>();
+    g.HoldSysInfoProg = (root_ / "prog").string();  // the company's writer reset the state
     frame_->show();
   }
-  void TearDown() override {
-    Forms::UnloadAll();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    frame_.reset();
-    ClearMenuTargets();
-    CloseProblemLog();
-    test_support::ReleaseFileMessages();
-    test_support::LeaveAndRemove(savedCwd_, root_);
-    ResetSharedState();
-  }
   bool MenuBarShown() const { return !frame_->menuBar()->actions().isEmpty(); }
-
-  std::filesystem::path root_, savedCwd_;
-  std::unique_ptr<MDIForm1> frame_;
-  std::vector<String> messages_;
 };
 
 TEST_F(ReturnFromPeriodSelectionTest, ReturnToMainMenuGivesBackItsMenuBarAndCaption) {

@@ -1,0 +1,50 @@
+// The set-up of the tests that walk the program's screens: a fresh temporary folder with
+// the program folder "prog" (the current directory), the company files' messages kept,
+// every screen registered as the program registers them, and the main window.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "app/screen_registry.h"
+#include "core/log/problem_log.h"
+#include "core/state/shared_state.h"
+#include "platform/ui/forms.h"
+#include "platform/ui/mdi_form.h"
+#include "shell/logic/menu_targets.h"
+#include "tests/support/test_files.h"
+
+namespace tw::app_test {
+
+class ProgramScreensTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetSharedState();
+    ClearMenuTargets();
+    root_ = test_support::FreshTempFolder("tw_app_", {"prog"});
+    savedCwd_ = test_support::EnterFolder(root_ / "prog");
+    g.HoldSysInfoProg = (root_ / "prog").string();
+    test_support::CaptureFileMessages(messages_);
+    RegisterProgramScreens();
+    frame_ = std::make_unique<MDIForm1>();
+  }
+  void TearDown() override {
+    Forms::UnloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    frame_.reset();
+    ClearMenuTargets();
+    CloseProblemLog();
+    test_support::ReleaseFileMessages();
+    test_support::LeaveAndRemove(savedCwd_, root_);
+    ResetSharedState();
+  }
+
+  std::filesystem::path root_, savedCwd_;
+  std::unique_ptr<MDIForm1> frame_;
+  std::vector<String> messages_;
+};
+
+}  // namespace tw::app_test
