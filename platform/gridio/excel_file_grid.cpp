@@ -316,7 +316,18 @@ void ExcelFileGrid::StoreValue(Long row, Long col, const GridCell& value) {
 String ExcelFileGrid::Value() const {
   const GridCell* cell = CellAt(row_, col_);
   if (!cell || cell->type == GridCellType::kEmpty) return String();
-  if (cell->type == GridCellType::kNumber) return NumberEntryText(cell->number);
+  if (cell->type == GridCellType::kNumber) {
+    // Written with the cell's decimal places; the general form, and a percent cell (whose
+    // places count in the percentage), keep the shortest full text.
+    const Integer places = TypeNumberDecPlaces();
+    if (places < 0 || CellType() == kCellTypeNumber2 || StyleAt(row_, col_).number_format.find('%') != String::npos)
+      return NumberEntryText(cell->number);
+    const DecimalDigits d = RoundDecimal(cell->number, places);
+    String text = d.negative && !d.IsZero() ? "-" : "";
+    text += d.int_digits.empty() ? String("0") : d.int_digits;
+    if (places > 0) text += "." + d.frac_digits;
+    return text;
+  }
   return cell->text;
 }
 

@@ -101,7 +101,11 @@ class ExcelFileGrid {
   void SetBlockEndCol(Long col);
 
   // ---- Cell content (current cell) ----
-  // Get: the unformatted value as text ("" empty, the number in plain digits, the text).
+  // Get: the unformatted value as text: "" for an empty cell, a text cell's text, a number
+  // in plain digits with "." and no separators, written with the cell's decimal places
+  // (1234567.5 with 2 places is "1234567.50"; after SetTypeNumberDecPlaces(12) the full
+  // value); a number in the general form (no number format, as every cell of an .xls
+  // file) or a percent cell gives its shortest full text.
   String Value() const;
   void SetValue(const String& value);
   void SetValue(double value);

@@ -224,7 +224,7 @@ TEST(ExcelFileGrid, ImportReadsTheGridsWorkbookAndWritesTheLog) {
   f.SetRow(6);
   f.SetCol(2);
   EXPECT_EQ(f.CellType(), 13);
-  EXPECT_EQ(f.Value(), "7407407.346");
+  EXPECT_EQ(f.Value(), "7407407");  // with the cell's 0 decimal places
   EXPECT_EQ(f.Text(), "7,407,407");
   EXPECT_EQ(f.TypeNumberDecPlaces(), 0);
   EXPECT_TRUE(f.TypeNumberShowSep());
@@ -245,10 +245,40 @@ TEST(ExcelFileGrid, ImportReadsTheGridsWorkbookAndWritesTheLog) {
   f.SetRow(1);
   f.SetCol(1);
   EXPECT_EQ(f.TypeNumberDecPlaces(), 1);
+  f.SetActiveSheetNumber(1);
+  f.SetRow(6);
+  f.SetCol(2);
+  f.SetTypeNumberDecPlaces(12);
+  EXPECT_EQ(f.Value(), "7407407.346000000000");  // the full value
 
   const std::string log = dir.Read("ReadXLPInMain.log");
   EXPECT_NE(log.find("IPICRpts122015.xlp"), std::string::npos);
   EXPECT_NE(log.find("Read 3 sheet(s)"), std::string::npos);
+}
+
+// Value writes a number with the cell's decimal places, "." and no separators; a number
+// in the general form keeps its shortest text.
+TEST(ExcelFileGrid, ValueFollowsTheDecimalPlaces) {
+  const struct {
+    double number;
+    const char* format;
+    const char* value;
+  } cases[] = {{1234567.5, "#,##0.00", "1234567.50"}, {0, "0.000000", "0.000000"}, {-0.001, "0.00", "0.00"},
+               {-12.5, "#,##0.0", "-12.5"},           {1234567.5, "", "1234567.5"}, {0.1, "General", "0.1"},
+               {2.5, "#,##0", "3"}};
+  for (const auto& c : cases) {
+    WorkbookGrid book;
+    book.SetNumberRC(1, 1, c.number);
+    if (*c.format) {
+      book.SetSelection(1, 1, 1, 1);
+      book.SetNumberFormat(c.format);
+    }
+    TempDir dir;
+    WriteWorkbook(book, dir / "v.xlsx");
+    ExcelFileGrid f;
+    ASSERT_TRUE(f.ImportWorkbook(dir / "v.xlsx"));
+    EXPECT_EQ(f.Value(), c.value) << c.number << " " << c.format;
+  }
 }
 
 TEST(ExcelFileGrid, AFailedReadKeepsWhatWasHeldAndSaysWhy) {
