@@ -10,6 +10,7 @@
 
 #include "app/screen_registry.h"
 #include "core/files/company_setup.h"
+#include "core/files/ipic_info.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/error.h"
@@ -22,6 +23,7 @@
 #include "shell/logic/menu_targets.h"
 #include "shell/mainmenu/frmMAIN.h"
 #include "shell/printing/frmSelectAppPrinter.h"
+#include "tests/ipic/reportswindow/reports_fixtures.h"
 #include "tests/platform/fs/temp_dir.h"
 #include "tests/support/command_output.h"
 
@@ -210,6 +212,45 @@ TEST_F(AutoPrintScreenTest, CancelledPrinterChoiceKeepsTheScreenAndAPrefixThatCa
 
 namespace tw {
 namespace {
+
+// The IPIC reports of a company with a reports workbook of its last closed period: opened
+// view-only by the main menu's button, every report sheet printed into its PDF file.
+TEST_F(AutoPrintScreenTest, PrintsTheIpicReportsOfTheLastClosedPeriod) {
+  const std::string folder = data.path() + "/IpicCo/";
+  std::filesystem::create_directories(folder);
+  ResetSharedState();
+  g.WherePath = g.DiskDriveDefault = folder;
+  {
+    ScriptedDialogs none;
+    rwtest::WriteTwoPoolCompany(folder);
+    ASSERT_TRUE(WriteIpicInfo().ok);  // a company that uses IPIC has its settings file
+    rwtest::TwoPoolSummary();
+    rwtest::SmallDetailReports();
+    ASSERT_TRUE(OpenMenuTarget(MenuTarget::IpicReportsOfRun));  // the run's workbook, IPICRpts122004.xlp
+    Forms::UnloadAll();
+  }
+  // The workbook of the last closed period (12/31/2003) is the one automated printing shows.
+  std::filesystem::copy_file(folder + "IPICRpts122004.xlp", folder + "IPICRpts122003.xlp");
+  ResetSharedState();
+  g.WherePath = g.DiskDriveDefault = folder;
+  g.WhereFile = folder + "coinfow.dat";
+  ASSERT_TRUE(ReadCompanySetup().ok);
+  frmMAIN* menu = Forms::Show<frmMAIN>();
+  ASSERT_NE(menu, nullptr);
+  frmSelectAppPrinter* screen = OpenScreen(menu);
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(screen->PrintRepIPIC->isEnabled());
+  for (const AutoPrintBlock& b : AutoPrintBlocks()) screen->BoxOf(b.report)->setChecked(b.report == AutoPrintReport::Ipic);
+  RunToPdf(screen, "ACME-");
+  for (const char* name : {"ACME-Report23S", "ACME-Report23", "ACME-Report24"}) {
+    const std::string file = pdf() + "/" + name + ".pdf";
+    ASSERT_TRUE(std::filesystem::exists(file)) << file;
+    EXPECT_GE(PdfPageCount(file), 1) << file;
+  }
+  EXPECT_NE(PdfText(pdf() + "/ACME-Report23S.pdf").find("REPORT 23S"), std::string::npos);
+  EXPECT_EQ(g.AutoPrintMode, 0);
+  EXPECT_EQ(Forms::Find<frmSelectAppPrinter>(), nullptr);
+}
 
 // A picture of the screen over the main menu (set TW_AUTOPRINT_SHOTS=<folder>).
 TEST_F(AutoPrintScreenTest, Look) {
