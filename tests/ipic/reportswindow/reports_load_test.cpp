@@ -859,6 +859,39 @@ TEST_F(ReportsLoadTest, Report24TwinFormatsCpiIndexesWithThreeDecimals) {
   EXPECT_EQ(book_.CellTypeRC(8, 2), GridCellType::kText);
 }
 
+
+TEST_F(ReportsLoadTest, PpiRetailRunSavesAndReopensWithItsFormats) {
+  rwtest::WriteTwoPoolCompany(Folder(), true);
+  rwtest::TwoPoolSummary();
+  rwtest::SmallDetailReports();
+  g.IndexKindLabel = "PPI";
+  g.CpiInUse = 0;
+  g.SecondDollarColumn = 1;
+  g.PoolSecondFifoTotal(1) = 740740;
+  g.PoolSecondFifoTotal(2) = 300000;
+  g.HybridPooling() = 1;
+  ASSERT_TRUE(Render()) << load_->failure;
+  EXPECT_EQ(load_->savedPath, Folder() + "IPICRpts122004PPI.xlp");
+  const Double reserve = book_.NumberRC(8, 8);
+  g.IpicYear = 0;
+  g.PeriodsClosed = 4;
+  g.PeriodName(4) = "12/31/2004";
+  ScriptedDialogs dialogs;
+  dialogs.ExpectOpenFile("Select Desired Year's Reports", load_->savedPath);
+  WorkbookGrid view;
+  IpicReportsLoad viewLoad(view, host_);
+  ASSERT_TRUE(viewLoad.Run()) << viewLoad.failure;
+  view.SetSheet(1);
+  EXPECT_DOUBLE_EQ(view.NumberRC(8, 8), reserve);
+  view.SetSelection(8, 8, 8, 8);
+  EXPECT_EQ(view.NumberFormat(), "#,###");
+  view.SetSheet(3);
+  view.SetSelection(8, 4, 8, 4);
+  EXPECT_EQ(view.NumberFormat(), "###.0");
+  EXPECT_DOUBLE_EQ(view.NumberRC(8, 4), 102.3);
+  dialogs.Verify();
+}
+
 TEST(SheetPrintJobName, APrintOfTheSheetGoesUnderItsOwnTitle) {
   WorkbookGrid grid;
   grid.SetNumSheets(3);
