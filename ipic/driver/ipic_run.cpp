@@ -154,6 +154,13 @@ void RunIpicCalculation(IpicRunContext& run) {
     for (PhaseFunction phase : kPhases) {
       if (!phase(run)) return;
     }
+    if (!run.LeftOutLines.empty()) {
+      String list;
+      for (const String& line : run.LeftOutLines) list += kRunBreak + line;
+      Host().Message("These lines were left out of their pool's IPIC index; their FIFO dollars are not in it:" +
+                         list,
+                     vbOKOnly, "IPIC LINES LEFT OUT");
+    }
   } catch (const BasicError& e) {
     ReportUnexpectedError(run, e.Description());
   } catch (const std::bad_alloc&) {

@@ -86,6 +86,7 @@ struct IpicRunContext {
   Integer FoundMonthNumber = 0;           // MonthNumberFromName's result, kept between calls
   Integer DamagedLinesFound = 0;          // damaged pre-2000 PPI lines met (the first is shown)
   String DamagedLineCode;                 // the code of the last damaged line of 12 characters or more
+  std::vector<String> LeftOutLines;       // lines the pool loop left out of their pool's index
 
   // The company's pool count as the run found it (before automatic pooling zeroes it).
   Integer CompanyPoolCount = 0;
@@ -95,8 +96,7 @@ struct IpicRunContext {
   bool Report23SBuilt = false;
 
   // Steps taken from elsewhere: the index file reader, the index phase, the pool loop and
-  // the detail report builders. Empty ones use the program's own (the Report 23 and 24
-  // builders; the others are stand-ins that change nothing); tests replace them.
+  // the detail report builders. Empty ones use the program's own; tests replace them.
   IpicRunStep OpenIndexFile;
   IpicRunStep LoadIndexes;
   IpicRunStep ComputePoolIndexes;
@@ -121,7 +121,7 @@ bool CheckPresence(IpicRunContext& run);
 bool LoadBlsWeights(IpicRunContext& run);
 bool LoadIndexes(IpicRunContext& run);          // ipic_run_load_indexes.cpp
 bool PrepareResults(IpicRunContext& run);
-bool ComputePoolIndexes(IpicRunContext& run);   // the pool loop (stand-in, see ipic_run_index.cpp)
+bool ComputePoolIndexes(IpicRunContext& run);   // ipic_run_pool_indexes.cpp
 bool BuildSummary(IpicRunContext& run);
 bool BuildDetails(IpicRunContext& run);
 

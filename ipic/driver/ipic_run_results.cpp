@@ -1,6 +1,5 @@
-// Phases 9 to 13: the index phase and the pool loop (stand-ins until the index reader and
-// the pool index computation are built), the result tables, the run summary with Report
-// 23S and the PPI roll-up adjustments, and the detail reports.
+// Phases 10, 12 and 13: the result tables, the run summary with Report 23S and the PPI
+// roll-up adjustments, and the detail reports.
 #include <algorithm>
 #include <cmath>
 
@@ -82,16 +81,6 @@ void PassB(Integer p) {
 }
 
 }  // namespace
-
-bool ComputePoolIndexes(IpicRunContext& run) {
-  if (run.ComputePoolIndexes) return run.ComputePoolIndexes(run);
-  // Stand-in until the pool index computation is built: the meter moves for every pool in
-  // the run; no index is computed.
-  for (Integer p = 1; p <= g.IpicPoolCount; ++p) {
-    if (g.PoolInRun(p) != 0) Host().PercentValue(75);
-  }
-  return true;
-}
 
 bool PrepareResults(IpicRunContext& run) {
   Host().PercentValue(55);

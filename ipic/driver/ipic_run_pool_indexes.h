@@ -1,0 +1,30 @@
+// The pool loop of the IPIC run (ComputePoolIndexes) and the routines its row loop calls:
+// the zero-weight PPI pass, the substitution and the exclusion of categories whose index
+// is missing, and each pool's wrap-up into its IPIC index.
+#pragma once
+#include "ipic/driver/ipic_run.h"
+#include "platform/basic/types.h"
+
+namespace tw {
+
+// The text before the first "$" ("" when it begins with one, the whole text without one).
+String StripDollarMark(const String& text);
+
+// Gives a row whose index is missing (mode 1: deflator months, 5: inflator months) both
+// indexes of the nearest preceding row whose code begins its code and whose indexes are
+// present; the row's marks say which of its own were missing, its flag is cleared. A row
+// with no such row keeps its flag.
+void SubstituteMissingIndex(Integer row, Integer mode);
+
+// Under the exclusion option: the FIFO dollars, in the current pool (g.PoolIndex), of the
+// start row and the unbroken run of following rows whose codes contain its code; the line
+// row is marked as having dollars left out. 0 under the substitution option.
+Double CheckRowMarker(Integer startRow, Integer lineRow, Integer inflator);
+
+// The zero-weight PPI categories of a pool made lines of their own.
+void MoveOutZeroWeightRows(Integer pool);
+
+// The pool's remaining part priced and the pool's IPIC index from its sums.
+void WrapUpPool(IpicRunContext& run, Integer pool);
+
+}  // namespace tw
