@@ -1,0 +1,393 @@
+// The pool loop: substitution and exclusion of missing indexes, the zero-weight PPI pass,
+// each pool's wrap-up, and whole runs whose pool indexes are worked by hand.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "driver_test_support.h"
+#include "ipic/driver/ipic_run_pool_indexes.h"
+
+namespace tw {
+namespace {
+
+using test_support::IpicDriverTest;
+
+constexpr const char* kBlsData = "/work/shared/data/bls/";
+
+// Category rows 1..n with codes and levels, one pool, the per-row tables sized.
+class PoolTables : public IpicDriverTest {
+ protected:
+  void Rows(const std::vector<std::string>& codes) {
+    const long n = static_cast<long>(codes.size());
+    g.FirstCategoryRow = 1;
+    g.CategoryRowIndex = static_cast<Integer>(n);
+    g.IpicPoolCount = 1;
+    g.CategoryCode.ReDim(0, n);
+    g.CategoryLevel.ReDim(0, n);
+    g.CategoryWeight.ReDim(0, n);
+    for (long r = 1; r <= n; ++r) {
+      g.CategoryCode(r) = codes[static_cast<std::size_t>(r - 1)];
+      g.CategoryLevel(r) = static_cast<Integer>(codes[static_cast<std::size_t>(r - 1)].size());
+    }
+    g.CategoryIndex.ReDim(1, 2, 0, n);
+    g.InflatorCategoryIndex.ReDim(1, 2, 0, n);
+    g.CategoryIndexFlags.ReDim(1, 5, 1, n);
+    g.MissingIndexMarks.ReDim(1, n);
+    g.InflatorMissingIndexMarks.ReDim(1, n);
+    g.SubstituteCode.ReDim(1, n);
+    g.InflatorSubstituteCode.ReDim(1, n);
+    g.LineFifo.ReDim(0, 1, 0, n);
+    g.IpicRowPool.ReDim(0, 1, 0, n);
+    for (auto* t : {&g.RowIndexUse, &g.RowTenPctState, &g.TenPctMarkA, &g.TenPctMarkB}) t->ReDim(1, 1, 1, n);
+    g.RolledUpFifo.ReDim(1, 1, 1, n);
+    g.RollUpMarks.ReDim(1, 1, 1, n);
+    for (auto* t : {&g.PoolWeightSum, &g.PoolWeightedRelative, &g.PoolIpicDollars, &g.PoolIndexFifo,
+                    &g.InflatorPoolWeightSum, &g.InflatorPoolWeightedRelative, &g.InflatorPoolIpicDollars,
+                    &g.InflatorPoolIndexFifo}) {
+      t->ReDim(1, 1);
+    }
+    g.RunFlags.ReDim(0, 20);
+    g.PoolIndex = 1;
+    for (long r = 1; r <= n; ++r) g.IpicRowPool(1, r) = 1;
+  }
+  IpicRunContext run;
+};
+
+TEST(StripDollarMark, TextBeforeTheFirstDollar) {
+  EXPECT_EQ(StripDollarMark("ab$c$"), "ab");
+  EXPECT_EQ(StripDollarMark("$x"), "");
+  EXPECT_EQ(StripDollarMark("0111"), "0111");
+  EXPECT_EQ(StripDollarMark(""), "");
+}
+
+TEST_F(PoolTables, SubstitutionTakesTheNearestPresentLessDetailedCode) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> codes;
+    std::vector<std::string> marks;  // per row before the call
+    float current, prior;            // the last row's own indexes
+    Integer flag;                    // the last row's kind-1 flag
+    std::string substitute;          // "" none
+    std::string newMarks;
+  };
+  const std::vector<Case> cases = {
+      {"flag 0", {"11", "1101"}, {"", ""}, 0, 0, 0, "", ""},
+      {"both missing", {"11", "1101"}, {"", "T4CP4C"}, 0, 0, 3, "11", "TP"},
+      {"ancestor with marks skipped", {"11", "110", "1101"}, {"", "T", "T4CP4C"}, 0, 50, 1, "11", "T"},
+      {"negative index has no T", {"11", "1101"}, {"", "T"}, -1, 50, 1, "11", ""},
+      {"inside but not at the start", {"10", "1101"}, {"", "T"}, 0, 50, 1, "", "T"},
+      {"empty code", {"", "1101"}, {"", "T"}, 0, 50, 1, "", "T"},
+      {"first row", {"1101"}, {"T"}, 0, 50, 1, "", "T"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rows(c.codes);
+    const long last = static_cast<long>(c.codes.size());
+    for (long r = 1; r <= last; ++r) {
+      g.MissingIndexMarks(r) = c.marks[static_cast<std::size_t>(r - 1)];
+      g.CategoryIndex(2, r) = 200;
+      g.CategoryIndex(1, r) = 100 + static_cast<float>(r);
+    }
+    g.CategoryIndex(2, last) = c.current;
+    g.CategoryIndex(1, last) = c.prior;
+    g.CategoryIndexFlags(1, last) = c.flag;
+    SubstituteMissingIndex(static_cast<Integer>(last), 1);
+    EXPECT_EQ(g.SubstituteCode(last), c.substitute);
+    EXPECT_EQ(g.MissingIndexMarks(last), c.substitute.empty() ? c.marks.back() : c.newMarks);
+    if (!c.substitute.empty()) {
+      EXPECT_EQ(g.CategoryIndexFlags(1, last), 0);
+      EXPECT_FLOAT_EQ(g.CategoryIndex(2, last), 200.0f);
+      EXPECT_FLOAT_EQ(g.CategoryIndex(1, last), 101.0f);
+    } else {
+      EXPECT_EQ(g.CategoryIndexFlags(1, last), c.flag);
+      EXPECT_FLOAT_EQ(g.CategoryIndex(2, last), c.current);
+    }
+    EXPECT_EQ(g.InflatorSubstituteCode(last), "");  // the deflator mode leaves the inflator tables
+  }
+}
+
+TEST_F(PoolTables, InflatorSubstitutionUsesTheInflatorTablesOnly) {
+  g.LayerPricingMethod = 5;
+  Rows({"11", "1101"});
+  g.InflatorCategoryIndex(2, 1) = 150;
+  g.InflatorCategoryIndex(1, 1) = 140;
+  g.CategoryIndexFlags(4, 2) = 3;
+  g.InflatorMissingIndexMarks(2) = "T P";
+  g.MissingIndexMarks(1) = "T";  // the deflator marks do not bar the candidate
+  SubstituteMissingIndex(2, 5);
+  EXPECT_EQ(g.InflatorSubstituteCode(2), "11");
+  EXPECT_EQ(g.InflatorMissingIndexMarks(2), "TP");
+  EXPECT_FLOAT_EQ(g.InflatorCategoryIndex(2, 2), 150.0f);
+  EXPECT_EQ(g.CategoryIndexFlags(4, 2), 0);
+  EXPECT_EQ(g.SubstituteCode(2), "");
+}
+
+TEST_F(PoolTables, ExclusionSumsTheUnbrokenRunOfContainingCodes) {
+  Rows({"0111", "011101", "011102", "0112", "011103"});
+  g.IpicOpt(18) = 0;
+  g.LineFifo(1, 1) = 0;         // the start row's own dollars are 0
+  g.LineFifo(1, 2) = 250;
+  g.LineFifo(1, 3) = 0.00001;   // no more than the presence token
+  g.LineFifo(1, 5) = 999;       // after the break
+  EXPECT_DOUBLE_EQ(CheckRowMarker(1, 1, 0), 250);
+  EXPECT_EQ(g.TenPctMarkA(1, 1), 1);
+  EXPECT_EQ(g.RunFlags(10), 1);
+  EXPECT_EQ(g.RunFlags(11), 0);
+  EXPECT_DOUBLE_EQ(CheckRowMarker(3, 3, 1), 0);
+  EXPECT_EQ(g.TenPctMarkB(1, 3), 0);
+  EXPECT_DOUBLE_EQ(CheckRowMarker(6, 6, 0), 0);  // beyond the last row
+  g.IpicOpt(18) = 1;
+  EXPECT_DOUBLE_EQ(CheckRowMarker(2, 2, 0), 0);
+  EXPECT_EQ(g.TenPctMarkA(1, 2), 0);
+}
+
+TEST_F(PoolTables, ZeroWeightRowMovedOutOfItsLine) {
+  // 0111 is a line with roll-ups; 011101 (weight 0) was rolled into it.
+  Rows({"0111", "011101", "011102"});
+  g.CategoryWeight(1) = 5;
+  g.CategoryWeight(3) = 2;
+  g.RowTenPctState(1, 1) = 1;
+  g.RolledUpFifo(1, 1) = 300;
+  g.LineFifo(1, 1) = 100;
+  g.LineFifo(1, 2) = 200;
+  g.RollUpMarks(1, 1) = "";  // no parent carries the mark
+  g.RollUpMarks(1, 2) = "0111";
+  g.CategoryIndexFlags(2, 2) = 2;
+  MoveOutZeroWeightRows(1);
+  EXPECT_EQ(g.RollUpMarks(1, 2), "011101!");
+  EXPECT_EQ(g.RowIndexUse(1, 2), 1);
+  EXPECT_DOUBLE_EQ(g.RolledUpFifo(1, 2), 200);
+  EXPECT_DOUBLE_EQ(g.RolledUpFifo(1, 1), 100);
+  EXPECT_EQ(g.RowTenPctState(1, 1), 1);
+  EXPECT_EQ(g.CategoryIndexFlags(2, 2), 0);
+  EXPECT_EQ(g.RunFlags(16), 1);
+
+  // A line that falls to 0 is no line any more; a mark that is empty, or a row rolled into
+  // an own line, stays; 0.00001 is no candidate; a parent of non-zero weight carrying the
+  // mark keeps the row.
+  struct Case {
+    const char* name;
+    std::string mark;
+    Integer parentState;
+    double fifo;
+    bool moved;
+  };
+  for (const Case& c : {Case{"falls to 0", "0111", 1, 300, true}, Case{"empty mark", "", 1, 300, false},
+                        Case{"own line", "0111$", -1, 300, false}, Case{"token", "0111", 1, 0.00001, false},
+                        Case{"parent with weight", "0111", 1, 300, false}}) {
+    SCOPED_TRACE(c.name);
+    Rows({"0111", "011101"});
+    g.CategoryWeight(1) = 5;
+    g.RowTenPctState(1, 1) = c.parentState;
+    g.RolledUpFifo(1, 1) = c.fifo;
+    g.LineFifo(1, 2) = c.fifo;
+    g.RollUpMarks(1, 2) = c.mark;
+    if (std::string(c.name) == "parent with weight") g.RollUpMarks(1, 1) = "0111";
+    MoveOutZeroWeightRows(1);
+    EXPECT_EQ(g.RowIndexUse(1, 2), c.moved ? 1 : 0);
+    if (c.moved) EXPECT_EQ(g.RowTenPctState(1, 1), 0);
+  }
+}
+
+TEST_F(PoolTables, ParentOfWeightZeroWithOneMarkedRowIsReleased) {
+  // 011 (weight 0) carries the mark "01"; only 0111 below it carries it too.
+  for (const auto& [parentWeight, moved] : {std::pair<float, bool>{0, true}, {3, false}}) {
+    Rows({"01", "011", "0111"});
+    g.CategoryWeight(1) = 9;
+    g.CategoryWeight(2) = parentWeight;
+    g.RowTenPctState(1, 1) = 1;
+    g.RolledUpFifo(1, 1) = 500;
+    g.LineFifo(1, 3) = 100;
+    g.RollUpMarks(1, 2) = "01";
+    g.RollUpMarks(1, 3) = "01";
+    MoveOutZeroWeightRows(1);
+    EXPECT_EQ(g.RowIndexUse(1, 3), moved ? 1 : 0) << parentWeight;
+    EXPECT_EQ(g.RollUpMarks(1, 2), moved ? "" : "01");
+  }
+}
+
+TEST_F(PoolTables, WrapUpGivesThePoolIndexFromItsSums) {
+  struct Case {
+    const char* name;
+    Integer harmonic;
+    double weightSum, weightedRelative, indexFifo, fifoTotal;
+    double usedBefore, ipicBefore;
+    double indexFifoAfter, categoryTotalAfter;
+    float poolIndex;  // 0: not written (stays at the 7 put there)
+  };
+  const std::vector<Case> cases = {
+      {"no weights: dollars to the category total", 1, 0, 0, 400, 1400, 1000, 800, 0, 400, 1.25f},
+      {"excess of exactly 2 kept", 0, 2, 2.2, 1002, 1000, 0, 0, 1002, 0, 1.1f},
+      {"excess above 2 capped", 0, 2, 2.2, 1002.5, 1000, 0, 0, 1000, 0, 1.1f},
+      {"nothing priced", 1, 0, 0, 0, 0, 0, 0, 0, 0, 7.0f},
+      {"harmonic 1000 / 800", 1, 0, 0, 0, 1000, 1000, 800, 0, 0, 1.25f},
+      {"arithmetic 1250 / 1000", 0, 0, 0, 0, 1000, 1000, 1250, 0, 0, 1.25f},
+      {"harmonic remaining part", 1, 4, 4.4, 1100, 1100, 0, 0, 1100, 0, 1.1f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rows({"SA0"});
+    g.IpicOpt(17) = c.harmonic;
+    g.PoolWeightSum(1) = c.weightSum;
+    g.PoolWeightedRelative(1) = c.weightedRelative;
+    g.PoolIndexFifo(1) = c.indexFifo;
+    g.PoolFifoTotal(1) = c.fifoTotal;
+    g.PoolIndexCategoryTotal(1) = 0;
+    g.PoolIpicIndex(2, 1) = 7;
+    g.InflatorPoolIpicIndex(2, 1) = 7;
+    g.TotalIpicDollars = 0;
+    run.PoolUsedFifoSum = c.usedBefore;
+    run.PoolIpicDollarSum = c.ipicBefore;
+    WrapUpPool(run, 1);
+    EXPECT_DOUBLE_EQ(g.PoolIndexFifo(1), c.indexFifoAfter);
+    EXPECT_DOUBLE_EQ(g.PoolIndexCategoryTotal(1), c.categoryTotalAfter);
+    EXPECT_FLOAT_EQ(g.PoolIpicIndex(2, 1), c.poolIndex);
+    EXPECT_DOUBLE_EQ(g.TotalIpicDollars, run.PoolIpicDollarSum);
+    EXPECT_FLOAT_EQ(g.InflatorPoolIpicIndex(2, 1), 7.0f);  // method 1 touches no inflator table
+  }
+}
+
+TEST_F(PoolTables, InflatorRemainingPartPricedFromItsOwnDollars) {
+  g.LayerPricingMethod = 5;
+  Rows({"SA0"});
+  g.IpicOpt(17) = 0;
+  g.PoolFifoTotal(1) = 1000;
+  g.PoolWeightSum(1) = 1;
+  g.PoolWeightedRelative(1) = 1.1;
+  g.PoolIndexFifo(1) = 1000;
+  // A row excluded from the deflator part only: the inflator part keeps its 1,000.
+  g.PoolIndexFifo(1) = 600;
+  g.InflatorPoolWeightSum(1) = 1;
+  g.InflatorPoolWeightedRelative(1) = 1.05;
+  g.InflatorPoolIndexFifo(1) = 1000;
+  WrapUpPool(run, 1);
+  EXPECT_DOUBLE_EQ(g.PoolIpicDollars(1), 660);
+  EXPECT_DOUBLE_EQ(g.InflatorPoolIpicDollars(1), 1050);
+  EXPECT_FLOAT_EQ(g.PoolIpicIndex(2, 1), 1.1f);
+  EXPECT_FLOAT_EQ(g.InflatorPoolIpicIndex(2, 1), 1.05f);
+}
+
+// Whole CPI runs over the real category list and weights, with index files written here:
+// food (SEFA01) in pool 1, household furnishings (SEHJ01) in pool 2.
+class CpiRunByHand : public IpicDriverTest {
+ protected:
+  void SetUp() override {
+    IpicDriverTest::SetUp();
+    for (const char* name : {"catname.cpi", "blswts.cpi"}) {
+      std::filesystem::copy_file(std::filesystem::path(kBlsData) / name, root_ / "prog/bls" / name);
+    }
+    g.CategoryPoolNumber(0, 1) = 1;
+    g.CategoryPoolNumber(0, 3) = 2;
+    PutCpiIndexes("SEFA01   132.000", "SEHJ01   99.000", "SEFA01   120.000", "SEHJ01   110.000");
+  }
+  void PutCpiIndexes(const std::string& food16, const std::string& home16, const std::string& food15,
+                     const std::string& home15) {
+    PutLines("indx2016.cpi", {"CPI-U 2016", "COMMCODE DEC2016", "SA0      1.000", "NEW CPI SERIES",
+                              "COMMCODE DEC2016", food16, home16});
+    PutLines("indx2015.cpi", {"CPI-U 2015", "COMMCODE DEC2015", "SA0      1.000", "NEW CPI SERIES",
+                              "COMMCODE DEC2015", food15, home15});
+  }
+};
+
+TEST_F(CpiRunByHand, PoolIndexesWorkedByHand) {
+  struct Case {
+    Integer harmonic;
+    double dollars1, dollars2;  // IPIC dollars of the pools
+  };
+  for (const Case& c : {Case{0, 1100, 450}, Case{1, 1000 / 1.1, 500 / 0.9}}) {
+    SCOPED_TRACE(c.harmonic);
+    host_.meter.clear();
+    host_.messages.clear();
+    g.IpicYear = 2016;
+    g.IpicOpt(17) = c.harmonic;
+    SetSheet({{"SEFA01", "1000"}, {"SEHJ01", "$500"}});
+    RunIpicCalculation();
+    ASSERT_EQ(g.IpicYear, 2016);
+    for (const auto& m : host_.messages) ADD_FAILURE() << m.title << ": " << m.prompt;
+    EXPECT_EQ(host_.meter, (std::vector<Integer>{5, 10, 15, 20, 25, 30, 33, 35, 40, 45, 50, 55, 60, 65, 70, 75, 75,
+                                                80, 85, 90, 95, 100}));
+    // Pool 1: 132 / 120 = 1.1; pool 2: 99 / 110 = 0.9.
+    EXPECT_NEAR(g.PoolIpicIndex(2, 1), 1.1, 1e-6);
+    EXPECT_NEAR(g.PoolIpicIndex(2, 2), 0.9, 1e-6);
+    EXPECT_NEAR(g.TotalIpicDollars, c.dollars1 + c.dollars2, 1e-3);
+    EXPECT_TRUE(g.IpicRunErrors.empty());
+  }
+}
+
+TEST_F(CpiRunByHand, MissingIndexSubstitutedOrExcluded) {
+  // Household furnishings (SEHJ01) has no 2016 index; its less detailed category SEHJ has
+  // both (100 and 105).
+  PutLines("indx2016.cpi", {"CPI-U 2016", "COMMCODE DEC2016", "SA0      1.000", "NEW CPI SERIES", "COMMCODE DEC2016",
+                            "SEFA01   132.000", "SEHJ     105.000", "SEHJ01   0"});
+  PutLines("indx2015.cpi", {"CPI-U 2015", "COMMCODE DEC2015", "SA0      1.000", "NEW CPI SERIES", "COMMCODE DEC2015",
+                            "SEFA01   120.000", "SEHJ     100.000", "SEHJ01   110.000"});
+  struct Case {
+    Integer option;
+    const char* substitute;
+    double categoryTotal;  // pool 2's dollars left unpriced
+    double totalIpic;
+  };
+  for (const Case& c : {Case{1, "SEHJ", 0, 1100 + 525}, Case{0, "", 500, 1100}}) {
+    SCOPED_TRACE(c.option);
+    g.IpicYear = 2016;
+    g.IpicOpt(18) = c.option;
+    SetSheet({{"SEFA01", "1000"}, {"SEHJ01", "$500"}});
+    RunIpicCalculation();
+    ASSERT_EQ(g.IpicYear, 2016);
+    long row = 0;
+    for (long r = g.FirstCategoryRow; r <= g.CategoryRowIndex; ++r) {
+      if (g.CategoryCode(r) == "SEHJ01") row = r;
+    }
+    ASSERT_NE(row, 0);
+    EXPECT_EQ(g.MissingIndexMarks(row), "T");
+    if (c.option != 0) {
+      EXPECT_EQ(g.SubstituteCode(row), c.substitute);
+      EXPECT_NEAR(g.PoolIpicIndex(2, 2), 1.05, 1e-6);
+    }
+    EXPECT_NEAR(g.PoolIpicIndex(2, 1), 1.1, 1e-6);
+    EXPECT_DOUBLE_EQ(g.PoolIndexCategoryTotal(2), c.categoryTotal);
+    EXPECT_NEAR(g.TotalIpicDollars, c.totalIpic, 1e-3);
+  }
+}
+
+TEST_F(CpiRunByHand, HarmonicDollarsBelowOneAreRounded) {
+  g.IpicOpt(17) = 1;
+  SetSheet({{"SEFA01", "0.5"}, {"SEHJ01", "$500"}});
+  RunIpicCalculation();
+  ASSERT_EQ(g.IpicYear, 2016);
+  // 0.5 / 1.1 = 0.454545...; pool 2: 500 / 0.9.
+  EXPECT_DOUBLE_EQ(g.TotalIpicDollars, 0.4545455 + 500 / 0.9);
+}
+
+TEST_F(CpiRunByHand, LineOutsideTheRelativeTestIsLeftOutAndListed) {
+  // A relative of exactly 100 passes; 100.001 does not.
+  PutCpiIndexes("SEFA01   100.000", "SEHJ01   100.001", "SEFA01   1.000", "SEHJ01   1.000");
+  g.ErrorFlag = 0;
+  SetSheet({{"SEFA01", "1000"}, {"SEHJ01", "$500"}});
+  RunIpicCalculation();
+  ASSERT_EQ(g.IpicYear, 2016);
+  EXPECT_FLOAT_EQ(g.PoolIpicIndex(2, 1), 100.0f);
+  EXPECT_EQ(g.ErrorFlag, 1);
+  EXPECT_DOUBLE_EQ(g.TotalIpicDollars, 100000);
+  ASSERT_EQ(host_.messages.size(), 1u);
+  EXPECT_EQ(host_.messages[0].title, "IPIC LINES LEFT OUT");
+  EXPECT_NE(host_.messages[0].prompt.find("Pool 2, SEHJ01: its index relative is out of range (100.0010)"),
+            String::npos)
+      << host_.messages[0].prompt;
+}
+
+TEST_F(CpiRunByHand, PriorIndexZeroGivesNoDollarsAndNoError) {
+  PutCpiIndexes("SEFA01   132.000", "SEHJ01   99.000", "SEFA01   120.000", "SEHJ01   0");
+  g.ErrorFlag = 0;
+  SetSheet({{"SEFA01", "1000"}, {"SEHJ01", "$500"}});
+  RunIpicCalculation();
+  ASSERT_EQ(g.IpicYear, 2016);
+  EXPECT_EQ(g.ErrorFlag, 0);
+  EXPECT_NEAR(g.TotalIpicDollars, 1100, 1e-3);
+  EXPECT_DOUBLE_EQ(g.PoolIndexCategoryTotal(2), 500);
+}
+
+}  // namespace
+}  // namespace tw
