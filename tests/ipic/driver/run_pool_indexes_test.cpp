@@ -187,7 +187,9 @@ TEST_F(PoolTables, ZeroWeightRowMovedOutOfItsLine) {
     if (std::string(c.name) == "parent with weight") g.RollUpMarks(1, 1) = "0111";
     MoveOutZeroWeightRows(1);
     EXPECT_EQ(g.RowIndexUse(1, 2), c.moved ? 1 : 0);
-    if (c.moved) EXPECT_EQ(g.RowTenPctState(1, 1), 0);
+    if (c.moved) {
+      EXPECT_EQ(g.RowTenPctState(1, 1), 0);
+    }
   }
 }
 
