@@ -243,7 +243,6 @@ IpicReportsImport ImportIpicReportsWorkbook(const String& fileName, ExcelFileGri
   if (!fpSpread1.ImportWorkbook(fileName, String())) {
     out.message = fpSpread1.LastError();
     if (out.message.find(fileName) == String::npos) out.message = fileName + ": " + out.message;
-    MsgBox(out.message, vbOKOnly + vbExclamation, String());
     return out;
   }
   out.read = true;

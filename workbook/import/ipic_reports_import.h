@@ -58,7 +58,8 @@ struct IpicReportsImport {
 };
 
 // Reads `fileName` into fpSpread1 and rebuilds its sheets in F1Book1. A file that cannot
-// be read shows one message naming the file and the reason and leaves the grid as it was.
+// be read leaves the grid as it was; the result's message names the file and the reason
+// (the caller tells it, then ends as for a cancelled choice).
 IpicReportsImport ImportIpicReportsWorkbook(const String& fileName, ExcelFileGrid& fpSpread1, WorkbookGrid& F1Book1);
 
 }  // namespace tw

@@ -15,6 +15,7 @@
 #include "platform/grid/workbook_grid.h"
 #include "platform/gridio/workbook_io.h"
 #include "platform/kestrix/kestrix.h"
+#include "workbook/import/ipic_reports_import.h"
 
 namespace tw {
 
@@ -245,6 +246,16 @@ bool IpicReportsLoad::OpenSavedWorkbook() {
     path = chosen.path;
   }
   g.ChosenReportsFile = path;
+  if (g.UseSpread8 != 0) {
+    // Through the spreadsheet-file component and the import formatters.
+    ExcelFileGrid spread;
+    const IpicReportsImport imported = ImportIpicReportsWorkbook(path, spread, grid_);
+    if (!imported.read) {
+      Tell(imported.message, "IPIC Reports");
+      return false;
+    }
+    return grid_.NumSheets() >= 1;
+  }
   try {
     Integer type = kWorkbookTypeDefault;
     ReadWorkbook(grid_, path, type);

@@ -483,6 +483,51 @@ TEST_F(ReportsLoadTest, ViewOnlyCancelAndUnreadableFiles) {
   g.AutoPrintMode = 0;
 }
 
+// With the spreadsheet-file option on, a saved workbook is viewed through the import
+// formatters; one that cannot be read is told and ends the load as a cancel.
+TEST_F(ReportsLoadTest, ViewOnlyThroughTheImportFormattersWhenSpread8IsOn) {
+  rwtest::WriteTwoPoolCompany(Folder());
+  rwtest::TwoPoolSummary();
+  rwtest::SmallDetailReports();
+  ASSERT_TRUE(Render()) << load_->failure;  // with BLS weights
+  g.UseSpread8 = 1;
+  g.TenPercentPools(0) = 0;  // the workbook's own layout decides, not today's option
+  g.CpiInUse = 0;
+  g.PpiInUse = 1;
+  g.IpicYear = 0;
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectOpenFile("Select Desired Year's Reports", load_->savedPath);
+    WorkbookGrid view;
+    IpicReportsLoad viewLoad(view, host_);
+    ASSERT_TRUE(viewLoad.Run()) << viewLoad.failure;
+    dialogs.Verify();
+    ASSERT_EQ(view.NumSheets(), 3);
+    view.SetSheet(1);
+    EXPECT_EQ(view.TextRC(6, 1), "POOL");  // rebuilt by the Report 23S formatter
+    EXPECT_DOUBLE_EQ(view.NumberRC(8, 3), 1234567);
+    view.SetSheet(2);
+    EXPECT_EQ(view.TextRC(2, 1), "DETAIL OF IPIC LIFO INDEX CALCULATIONS BY POOL  REPORT 23 ");
+    EXPECT_EQ(view.ColWidthTwips(1), 8000);
+    EXPECT_EQ(view.ColWidthTwips(3), 1500);  // the eleven-column layout
+    view.SetSheet(3);
+    EXPECT_EQ(view.TextRC(5, 4), "-BLS");
+    EXPECT_EQ(view.TextRC(5, 5), "INDEXES-");
+    EXPECT_EQ(g.CpiInUse, 1);
+    EXPECT_EQ(g.PpiInUse, 0);
+    EXPECT_EQ(g.Report23Rows, 12);
+  }
+  test_support::WriteTextFile(Path("IPICRpts122003.xlp"), "not a workbook");
+  g.IpicYear = 0;
+  ScriptedDialogs dialogs;
+  dialogs.ExpectOpenFile("Select Desired Year's Reports", Path("IPICRpts122003.xlp"));
+  dialogs.ExpectMsgBox("IPIC Reports", TextMatch::Contains("IPICRpts122003.xlp"), vbOK);
+  IpicReportsLoad load(book_, host_);
+  EXPECT_FALSE(load.Run());
+  EXPECT_EQ(g.IpicYear, IpicRunAbandoned);
+  dialogs.Verify();
+}
+
 TEST_F(ReportsLoadTest, ViewOnlyPageCountsOfReport23) {
   EXPECT_EQ(PagesFor(65, 65), 1);
   EXPECT_EQ(PagesFor(66, 65), 2);

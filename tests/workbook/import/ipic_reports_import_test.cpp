@@ -419,7 +419,6 @@ TEST_F(ImportTest, AnUnreadableFileIsNamedAndChangesNothing) {
   grid_.SetSheetName(1, "Mine");
   grid_.SetTextRC(1, 1, "kept");
   for (const char* name : {"IPICRpts1.xlp", "IPICRpts2.xlp", "IPICRpts3.xlp", "missing.xlp"}) {
-    dialogs_.ExpectMsgBox(TextMatch::Any(), TextMatch::Contains(name), vbOK);
     IpicReportsImport r = ImportIpicReportsWorkbook(dir / name, spread_, grid_);
     EXPECT_FALSE(r.read) << name;
     EXPECT_NE(r.message.find(name), String::npos) << r.message;

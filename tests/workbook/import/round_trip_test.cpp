@@ -224,8 +224,11 @@ TEST_F(RoundTripTest, TheSameWorkbookAsXlsImportsAlike) {
           ++compared;
         } else if (cell.type == GridCellType::kText && fromXls.CellTypeRC(row, col) == GridCellType::kText) {
           double a = 0, b = 0;
-          if (!TextShowsNumber(cell.text, a)) EXPECT_EQ(fromXls.TextRC(row, col), cell.text);
-          else if (TextShowsNumber(fromXls.TextRC(row, col), b)) EXPECT_NEAR(a, b, 0.5);
+          if (!TextShowsNumber(cell.text, a)) {
+            EXPECT_EQ(fromXls.TextRC(row, col), cell.text);
+          } else if (TextShowsNumber(fromXls.TextRC(row, col), b)) {
+            EXPECT_NEAR(a, b, 0.5);
+          }
           ++compared;
         }
       });
