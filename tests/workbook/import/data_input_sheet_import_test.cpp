@@ -127,7 +127,9 @@ TEST_F(ProjectionTest, GrandTotalAmount) {
   for (const auto& c : cases) {
     double amount = 0;
     EXPECT_EQ(GrandTotalAmount(c.text, amount), c.ok) << c.text;
-    if (c.ok) EXPECT_EQ(amount, c.amount) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(amount, c.amount) << c.text;
+    }
   }
 }
 

@@ -1,0 +1,146 @@
+// Workbooks the import must survive: hostile files, sheets beyond the component's rows,
+// very long cells, formulas, sheets no formatter knows, a Report 23 without its total.
+#include <gtest/gtest.h>
+#include <xlsxwriter.h>
+
+#include "core/log/problem_log.h"
+#include "core/state/shared_state.h"
+#include "platform/basic/scripted_dialogs.h"
+#include "platform/fs/textfile.h"
+#include "tests/workbook/import/import_support.h"
+#include "workbook/import/data_input_sheet_import.h"
+#include "workbook/import/ipic_reports_import.h"
+
+namespace tw {
+namespace {
+
+using testing::SavedBook;
+
+class BadInputTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetSharedState(); }
+  void TearDown() override { CloseProblemLog(); }
+  // The problem log of the test, opened in the test's folder.
+  void OpenLog() {
+    std::filesystem::current_path(dir_.path());
+    ASSERT_TRUE(OpenProblemLogForOutput());
+  }
+  String LogText() {
+    CloseProblemLog();
+    return dir_.Read(kProblemLogFileName);
+  }
+  ScriptedDialogs dialogs_;
+  testing::TempDir dir_;
+};
+
+TEST_F(BadInputTest, HostileFilesAreRefusedWithTheirName) {
+  for (const char* name : {"205_sst_index_nan.xlsx", "430_style_huge.xlsx", "01_bomb_whitespace_500MB.xlsx",
+                           "freexl_iconv_overread.xls"}) {
+    ExcelFileGrid spread;
+    WorkbookGrid grid;
+    const IpicReportsImport r =
+        ImportIpicReportsWorkbook(std::string(TW_FIXTURES_DIR) + "/workbook/hostile/" + name, spread, grid);
+    EXPECT_FALSE(r.read) << name;
+    EXPECT_NE(r.message.find(name), String::npos) << r.message;
+    EXPECT_EQ(grid.NumSheets(), 1);
+  }
+}
+
+// A Report 23 sheet far beyond the 65,536 rows the component keeps: shown cut, with a
+// line in the log; its page count is the whole sheet's.
+TEST_F(BadInputTest, SixtySixThousandRows) {
+  OpenLog();
+  const String path = dir_ / "IPICRpts122008.xlsx";
+  lxw_workbook* wb = workbook_new(path.c_str());
+  lxw_worksheet* ws = workbook_add_worksheet(wb, "Report 23");
+  worksheet_write_string(ws, 0, 0, "ACME", nullptr);
+  worksheet_write_string(ws, 7, 0, "Beef", nullptr);
+  worksheet_write_number(ws, 7, 2, 5, nullptr);
+  worksheet_write_string(ws, 65999, 0, "last", nullptr);
+  ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+  ExcelFileGrid spread;
+  WorkbookGrid grid;
+  const IpicReportsImport r = ImportIpicReportsWorkbook(path, spread, grid);
+  ASSERT_TRUE(r.read) << r.message;
+  EXPECT_TRUE(r.cells.ok()) << r.cells.firstError;
+  EXPECT_EQ(g.noPages23, 66000 / 65 + 1);
+  EXPECT_EQ(grid.MaxRow(), kMaxGridRows);
+  EXPECT_EQ(grid.NumberRC(8, 3), 5);
+  EXPECT_NE(LogText().find("only the first 65535 rows"), std::string::npos);
+}
+
+TEST_F(BadInputTest, LongCellsFormulasAndUnknownSheets) {
+  const String path = dir_ / "IPICRpts122008.xlsx";
+  lxw_workbook* wb = workbook_new(path.c_str());
+  lxw_worksheet* r23 = workbook_add_worksheet(wb, "Report 23");
+  worksheet_write_string(r23, 8, 0, "Beef", nullptr);
+  worksheet_write_string(r23, 8, 1, "SAF11", nullptr);
+  worksheet_write_formula_num(r23, 8, 2, "=1000+234", nullptr, 1234);
+  worksheet_write_formula(r23, 9, 2, "=A1", nullptr);  // no stored result
+  worksheet_write_string(r23, 9, 0, "No result", nullptr);
+  lxw_worksheet* other = workbook_add_worksheet(wb, "Summary");
+  worksheet_write_string(other, 0, 0, "kept", nullptr);
+  worksheet_write_number(other, 1, 1, 2.5, nullptr);
+  ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+  ExcelFileGrid spread;
+  WorkbookGrid grid;
+  const IpicReportsImport r = ImportIpicReportsWorkbook(path, spread, grid);
+  ASSERT_TRUE(r.read) << r.message;
+  grid.SetSheet(1);
+  EXPECT_EQ(grid.NumberRC(9, 3), 1234);           // the stored result, not evaluated
+  EXPECT_EQ(grid.TextRC(10, 3), "");              // a formula without a result is a zero
+  grid.SetSheet(2);
+  EXPECT_EQ(grid.SheetName(2), "Summary");
+  EXPECT_EQ(grid.TextRC(1, 1), "kept");
+  EXPECT_EQ(grid.NumberRC(2, 2), 2.5);
+}
+
+TEST_F(BadInputTest, AFortyThousandCharacterCell) {
+  SavedBook b({"Report 23", "Report 24"});
+  const String longText(40000, 'A');
+  b.Sheet(1).Text(9, 1, longText).Text(9, 2, "SAF11").Text(9, 7, longText);
+  b.Sheet(2).Text(8, 1, longText).Text(8, 6, longText);
+  ExcelFileGrid spread;
+  WorkbookGrid grid;
+  b.Load(spread);
+  const IpicReportsImport r = ImportIpicReportsWorkbook(b.Path("IPICRpts122008.xlp"), spread, grid);
+  ASSERT_TRUE(r.read) << r.message;
+  grid.SetSheet(1);
+  EXPECT_EQ(grid.TextRC(9, 1), spread.Book().SheetData(1).Cell(9, 1)->text);
+  EXPECT_GE(grid.TextRC(9, 1).size(), 32767u);
+  grid.SetSheet(2);
+  EXPECT_EQ(grid.TextRC(8, 6).size(), grid.TextRC(8, 1).size());
+}
+
+TEST_F(BadInputTest, AReport23WithoutGrandTotalProjectsEveryLine) {
+  SavedBook b({"Report 23"});
+  b.Text(8, 1, "POOL NUMBER: 2");
+  b.Text(9, 1, "Beef").Text(9, 2, "SAF1").Num(9, 3, 5, "0");
+  b.Text(10, 1, "Pork").Text(10, 2, "SAF2").Num(10, 3, 6, "0");
+  ExcelFileGrid spread;
+  WorkbookGrid grid;
+  b.Load(spread);
+  EXPECT_TRUE(ImportProjectionReport23(spread, grid));
+  EXPECT_EQ(grid.TextRC(9, 1), "SAF2");
+  EXPECT_EQ(grid.TextRC(9, 2), "2");
+  EXPECT_EQ(grid.LastUsedRow(), 9);
+}
+
+// A conversion that fails is one line in the problem log, never a message per cell.
+TEST_F(BadInputTest, FailedConversionsAreLoggedOnce) {
+  OpenLog();
+  SavedBook b;
+  for (Long r = 8; r < 8 + 30; ++r) b.Text(r, 1, "Cat").Text(r, 3, "n/a");
+  ExcelFileGrid spread;
+  WorkbookGrid grid;
+  b.Load(spread);
+  const ImportResult r = ImportReport24(spread, grid);
+  EXPECT_EQ(r.failures, 30);
+  EXPECT_EQ(grid.TextRC(8, 3), "n/a");
+  const std::string log = LogText();
+  EXPECT_NE(log.find(" Import of Sheet1: row 8, column 3: "), std::string::npos) << log;
+  EXPECT_NE(log.find(": 10 more cells not converted"), std::string::npos) << log;
+}
+
+}  // namespace
+}  // namespace tw
