@@ -114,3 +114,70 @@ void IpicRunSheetAndCategoryList(const std::uint8_t* data, std::size_t size) {
 }
 
 }  // namespace tw::fuzz
+
+namespace tw::fuzz {
+
+void IpicIndexRecords(const std::uint8_t* data, std::size_t size) {
+  if (size < 1) return;
+  static QuietDialogs quiet;
+  DialogService* previous = SetDialogService(&quiet);
+  ResetSharedState();
+  const int flags = data[0];
+  const std::string file(reinterpret_cast<const char*>(data + 1), size - 1);
+  const bool ppi = (flags & 1) != 0;
+  const bool early = (flags & 8) != 0;
+  g.PpiInUse = ppi ? 1 : 0;
+  g.PpiCodesFound = g.PpiInUse;
+  g.CpiInUse = ppi ? 0 : 1;
+  g.NewCpiSeries = (flags & 2) != 0 ? 1 : 0;
+  g.LayerPricingMethod = (flags & 4) != 0 ? 5 : 1;
+  g.IndexYear = early ? 1999 : 2016;
+  g.PriorIndexYear = g.IndexYear - 1;
+  g.InflatorIndexYear = g.IndexYear;
+  g.InflatorPriorIndexYear = g.PriorIndexYear;
+  for (const Integer year : {g.IndexYear, g.PriorIndexYear}) {
+    std::ofstream out(ScratchFolder() / ("indx" + std::to_string(year) + (ppi ? ".ppi" : ".cpi")),
+                      std::ios::binary | std::ios::trunc);
+    out.write(file.data(), static_cast<std::streamsize>(file.size()));
+  }
+  g.DiskDriveDefault = ScratchFolder().string() + "/";
+  g.HoldSysInfoProg = ScratchFolder().string();
+  g.HoldSysInfoData = ScratchFolder().string();
+  g.IpicYear = 2016;
+  g.S(6) = "DECEMBER";
+  g.S(7) = "DECEMBER";
+  g.S(12) = "JUNE";
+  g.S(13) = "JUNE";
+  g.S(14) = "Preliminary";
+  g.S(15) = "Preliminary";
+  g.IpicOpt(18) = 1;
+  for (Integer gr = 1; gr <= kPpiGroupCount; ++gr) g.PpiGroupPresent(gr) = gr;
+  if ((flags & 16) != 0) {
+    g.RecodedCode(1) = "0111";
+    g.RecodedNewCode(1) = "011101";
+    g.RecodedCode(2) = "SA0";
+    g.RecodedNewCode(2) = "SAF";
+  }
+  const std::vector<String> codes = {"SA0", "SAF", "SAF1", "", "0111", "011101", "0112", "COMMCODE", "01", "SA0"};
+  const long n = static_cast<long>(codes.size());
+  g.FirstCategoryRow = 1;
+  g.CategoryRowIndex = static_cast<Integer>(n);
+  g.CategoryCode.ReDim(0, n);
+  g.CategoryLevel.ReDim(0, n);
+  for (long r = 1; r <= n; ++r) {
+    g.CategoryCode(r) = codes[static_cast<std::size_t>(r - 1)];
+    g.CategoryLevel(r) = static_cast<Integer>(g.CategoryCode(r).size());
+  }
+  g.CategoryIndex.ReDim(1, 2, 0, n);
+  g.InflatorCategoryIndex.ReDim(1, 2, 0, n);
+  g.CategoryIndexFlags.ReDim(1, 5, 1, n);
+  IpicRunContext run;
+  try {
+    (void)LoadIndexes(run);
+  } catch (const BasicError&) {
+    // A file beyond the readers' bounds is refused with a runtime error, a valid end.
+  }
+  SetDialogService(previous);
+}
+
+}  // namespace tw::fuzz

@@ -12,3 +12,13 @@ namespace tw::fuzz {
 void IpicRunSheetAndCategoryList(const std::uint8_t* data, std::size_t size);
 
 }  // namespace tw::fuzz
+
+namespace tw::fuzz {
+
+// The fuzz entry of the IPIC run's index files: the first byte chooses the run (bit 0: PPI,
+// bit 1: new CPI series, bit 2: dual index method, bit 3: a 1999 run whose files are
+// checked for damaged lines, bit 4: recoded PPI categories); the rest is the index file,
+// read for both years by the index phase. None may crash or hang.
+void IpicIndexRecords(const std::uint8_t* data, std::size_t size);
+
+}  // namespace tw::fuzz

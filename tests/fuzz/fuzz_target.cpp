@@ -44,6 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tw::fuzz::ReleaseScheduleFile(data, size);
 #elif defined(TW_FUZZ_READER_ipicrun)
   tw::fuzz::IpicRunSheetAndCategoryList(data, size);
+#elif defined(TW_FUZZ_READER_ipicindex)
+  tw::fuzz::IpicIndexRecords(data, size);
 #elif defined(TW_FUZZ_READER_workbook)
   tw::fuzz::WorkbookFile(data, size);
 #endif
