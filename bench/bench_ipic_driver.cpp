@@ -1,6 +1,7 @@
-// The IPIC run's phases 1 to 8 (preparation to BLS weights; the index and pool phases are
-// left out): a PPI run over a 7,000-line catname.ppi and a 2,000-line sheet, and a CPI run
-// over the BLS sample files.
+// The IPIC run: phases 1 to 8 (preparation to BLS weights) and the whole run with its
+// reports, a PPI run over a 7,000-line catname.ppi, 10,000-line index files and a
+// 2,000-line sheet, and a CPI run over the BLS sample files; and the reading of one
+// 10,000-line index file.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -47,6 +48,13 @@ struct RunFixture {
       list.resize(7000);
       WriteLines(folder.path / "catname.ppi", list);
       std::filesystem::copy_file(std::filesystem::path(kBlsData) / "blswts.ppi", folder.path / "blswts.ppi");
+      // The 10,000-line index file as the files of 2016 and 2015.
+      const std::vector<std::string> index = ReadLines(std::filesystem::path(kBlsData) / "large/indx2020.ppi");
+      for (const char* year : {"2016", "2015"}) {
+        std::vector<std::string> lines = index;
+        for (std::size_t at; (at = lines[1].find("2020")) != std::string::npos;) lines[1].replace(at, 4, year);
+        WriteLines(folder.path / ("indx" + std::string(year) + ".ppi"), lines);
+      }
       // Every third code of the list on the sheet: 2,000 lines with amounts and markers.
       for (std::size_t i = 2; i < list.size() && sheet.size() < 2000; i += 3) {
         const std::string code = list[i].substr(0, list[i].find(' '));
@@ -54,7 +62,7 @@ struct RunFixture {
         sheet.push_back({code, cell});
       }
     } else {
-      for (const char* name : {"catname.cpi", "blswts.cpi", "indx2016.cpi"}) {
+      for (const char* name : {"catname.cpi", "blswts.cpi", "indx2016.cpi", "indx2015.cpi"}) {
         std::filesystem::copy_file(std::filesystem::path(kBlsData) / name, folder.path / name);
       }
       for (const char* code : {"SEFA01", "SEFA02", "SEFB01", "SEFC01", "SEHJ01", "SEHJ02", "SEFV01", "SEFJ01"}) {
@@ -125,6 +133,59 @@ void BM_IpicRunPhases1To8Cpi(benchmark::State& state) { RunPhases(state, false);
 
 BENCHMARK(BM_IpicRunPhases1To8Ppi)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IpicRunPhases1To8Cpi)->Unit(benchmark::kMillisecond);
+
+// The whole run through its thirteen phases, reports built, no window. The PPI run uses
+// the dual index method, so the four index months read the 10,000-line files.
+void WholeRun(benchmark::State& state, bool ppi) {
+  AnswerFirstButton answers;
+  DialogService* previous = SetDialogService(&answers);
+  RunFixture fixture;
+  fixture.Setup(ppi);
+  for (auto _ : state) {
+    state.PauseTiming();
+    fixture.State();
+    if (ppi) {
+      g.LayerPricingMethod = 5;
+      g.S(12) = "JUNE";
+      g.S(13) = "JUNE";
+    }
+    state.ResumeTiming();
+    RunIpicCalculation();
+    state.PauseTiming();
+    if (g.IpicYear != 2016) state.SkipWithError("the run ended early");
+    state.ResumeTiming();
+  }
+  SetDialogService(previous);
+}
+
+void BM_IpicWholeRunPpi(benchmark::State& state) { WholeRun(state, true); }
+void BM_IpicWholeRunCpi(benchmark::State& state) { WholeRun(state, false); }
+
+// One 10,000-line PPI index file read for the 7,000 category rows of the run.
+void BM_IpicReadIndexFile(benchmark::State& state) {
+  AnswerFirstButton answers;
+  DialogService* previous = SetDialogService(&answers);
+  RunFixture fixture;
+  fixture.Setup(true);
+  fixture.State();
+  IpicRunContext run;
+  if (!PhasesOneToEight(run)) state.SkipWithError("the run ended early");
+  run.RawCategoryIndex.ReDim(1, 2, g.FirstCategoryRow, g.CategoryRowIndex);
+  g.MissingIndexMarks.ReDim(g.FirstCategoryRow, g.CategoryRowIndex);
+  for (auto _ : state) {
+    g.IndexFileYear = "2";
+    g.IndexMonthLabel = "DEC2016";
+    g.IndexTypeSlot = 2;
+    if (!OpenIndexFile(run)) state.SkipWithError("the file was not found");
+  }
+  state.counters["category_rows"] = static_cast<double>(g.CategoryRowIndex - g.FirstCategoryRow + 1);
+  while (OpenIpicReferenceFileCount() > 0) CloseIpicReferenceFile(g.FileNumber--);
+  SetDialogService(previous);
+}
+
+BENCHMARK(BM_IpicWholeRunPpi)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IpicWholeRunCpi)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IpicReadIndexFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tw::bench

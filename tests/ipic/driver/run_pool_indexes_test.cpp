@@ -391,5 +391,69 @@ TEST_F(CpiRunByHand, PriorIndexZeroGivesNoDollarsAndNoError) {
   EXPECT_DOUBLE_EQ(g.PoolIndexCategoryTotal(2), 500);
 }
 
+TEST_F(CpiRunByHand, DualIndexRunPricesTheInflatorMonthsToo) {
+  g.LayerPricingMethod = 5;
+  g.S(12) = "JUNE";
+  g.S(13) = "JUNE";
+  PutLines("indx2016.cpi", {"CPI-U 2016", "COMMCODE JUN2016 DEC2016", "SA0      1.000   1.000", "NEW CPI SERIES",
+                            "COMMCODE JUN2016 DEC2016", "SEFA01   105.000 132.000", "SEHJ01   90.000  99.000"});
+  PutLines("indx2015.cpi", {"CPI-U 2015", "COMMCODE JUN2015 DEC2015", "SA0      1.000   1.000", "NEW CPI SERIES",
+                            "COMMCODE JUN2015 DEC2015", "SEFA01   100.000 120.000", "SEHJ01   100.000 110.000"});
+  SetSheet({{"SEFA01", "1000"}, {"SEHJ01", "$500"}});
+  RunIpicCalculation();
+  ASSERT_EQ(g.IpicYear, 2016);
+  for (const auto& m : host_.messages) ADD_FAILURE() << m.title << ": " << m.prompt;
+  EXPECT_NEAR(g.PoolIpicIndex(2, 1), 1.1, 1e-6);
+  EXPECT_NEAR(g.PoolIpicIndex(2, 2), 0.9, 1e-6);
+  // June to June: 105 / 100 and 90 / 100.
+  EXPECT_NEAR(g.InflatorPoolIpicIndex(2, 1), 1.05, 1e-6);
+  EXPECT_NEAR(g.InflatorPoolIpicIndex(2, 2), 0.9, 1e-6);
+  bool report23i = false;
+  for (long r = 0; r <= g.Report23ITable.UBound(1); ++r) {
+    for (long c = 0; c <= g.Report23ITable.UBound(2); ++c) report23i = report23i || !g.Report23ITable(r, c).empty();
+  }
+  EXPECT_TRUE(report23i);
+}
+
+// A PPI run over the real BLS files of 2015 and 2016: farm products (group 01) in pool 1,
+// processed foods (group 02) in pool 2, one category each, so each pool's index is its
+// category's December to December relative as the files print it.
+class PpiRealFiles : public IpicDriverTest {
+ protected:
+  void SetUp() override {
+    IpicDriverTest::SetUp();
+    for (const char* name : {"catname.ppi", "blswts.ppi", "indx2016.ppi", "indx2015.ppi"}) {
+      std::filesystem::copy_file(std::filesystem::path(kBlsData) / name, root_ / "prog/bls" / name);
+    }
+    g.CategoryPoolNumber(2, 1) = 1;
+    g.CategoryPoolNumber(2, 2) = 2;
+  }
+};
+
+TEST_F(PpiRealFiles, PoolIndexesAreTheCategoriesRelatives) {
+  for (Integer tenPercent : {1, 0}) {
+    for (Integer harmonic : {0, 1}) {
+      SCOPED_TRACE(std::to_string(tenPercent) + " " + std::to_string(harmonic));
+      g.IpicYear = 2016;
+      g.TenPercentPools(0) = tenPercent;
+      g.IpicOpt(17) = harmonic;
+      SetSheet({{"011102", "1000"}, {"0214", "800"}});
+      RunIpicCalculation();
+      ASSERT_EQ(g.IpicYear, 2016);
+      // indx2016.ppi / indx2015.ppi, December: 011102 127.2 / 119.8, 0214 228.3 / 231.2.
+      EXPECT_NEAR(g.PoolIpicIndex(2, 1), 127.2 / 119.8, 1e-6);
+      EXPECT_NEAR(g.PoolIpicIndex(2, 2), 228.3 / 231.2, 1e-6);
+      const double ipic1 = harmonic != 0 ? 1000 / (127.2 / 119.8) : 1000 * (127.2 / 119.8);
+      const double ipic2 = harmonic != 0 ? 800 / (228.3 / 231.2) : 800 * (228.3 / 231.2);
+      EXPECT_NEAR(g.TotalIpicDollars, ipic1 + ipic2, 1e-3);
+      // Report 23S: each pool's current-year cost and index.
+      EXPECT_EQ(g.Report23STable.Get(8, 1), "1");
+      EXPECT_EQ(g.Report23STable.Get(8, 3), "1000");
+      EXPECT_EQ(g.Report23STable.Get(8, 4), "1.06177");
+      EXPECT_EQ(g.Report23STable.Get(9, 4), "0.987457");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tw
