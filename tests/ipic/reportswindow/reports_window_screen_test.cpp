@@ -279,5 +279,53 @@ TEST_F(ReportsWindowTest, Screenshots) {
   EXPECT_TRUE(frame.grab().save(QString::fromStdString(out + "/report24.png")));
 }
 
+// The same reports viewed from the saved workbook through the import formatters (the
+// spreadsheet-file option on), beside the rendered ones, in both layouts.
+TEST_F(ReportsWindowTest, ViewedScreenshots) {
+  const char* shots = std::getenv("TW_IPIC_REPORTS_SHOTS");
+  if (shots == nullptr) GTEST_SKIP() << "set TW_IPIC_REPORTS_SHOTS=<folder> for the screenshots";
+  const std::string out = shots;
+  std::filesystem::create_directories(out);
+  MDIForm1 frame;
+  frame.resize(1500, 900);
+  frame.showMaximized();
+  auto settle = [] {
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+  };
+  for (Integer weights : {1, 0}) {
+    const std::string layout = weights != 0 ? "weights" : "plain";
+    MakeRun(false);
+    g.TenPercentPools(0) = weights;
+    ASSERT_TRUE(OpenMenuTarget(MenuTarget::IpicReportsOfRun));
+    frmIpicRpts* rendered = Forms::Find<frmIpicRpts>();
+    ASSERT_NE(rendered, nullptr);
+    for (Long sheet : {2, 3}) {
+      rendered->F1Book1().SetSheet(sheet);
+      settle();
+      EXPECT_TRUE(frame.grab().save(
+          QString::fromStdString(out + "/rendered-report2" + std::to_string(sheet + 1) + "-" + layout + ".png")));
+    }
+    Forms::UnloadAll();
+    g.UseSpread8 = 1;
+    g.TenPercentPools(0) = 0;
+    g.IpicYear = 0;
+    g.PeriodsClosed = 4;
+    g.PeriodName(4) = "12/31/2004";
+    dialogs_.ExpectOpenFile("Select Desired Year's Reports", Folder() + "IPICRpts122004.xlp");
+    ASSERT_TRUE(OpenMenuTarget(MenuTarget::IpicReports));
+    frmIpicRpts* viewed = Forms::Find<frmIpicRpts>();
+    ASSERT_NE(viewed, nullptr);
+    for (Long sheet : {2, 3}) {
+      viewed->F1Book1().SetSheet(sheet);
+      settle();
+      EXPECT_TRUE(frame.grab().save(
+          QString::fromStdString(out + "/viewed-report2" + std::to_string(sheet + 1) + "-" + layout + ".png")));
+    }
+    Forms::UnloadAll();
+    g.UseSpread8 = 0;
+    g.PeriodsClosed = 3;
+  }
+}
+
 }  // namespace
 }  // namespace tw
