@@ -149,8 +149,16 @@ TEST_F(ReportsWindowTest, SaveAsExcelWritesEverySheetAndCancelWritesNothing) {
   window->SaveasExcelFile_Click();
   EXPECT_FALSE(FileExists(Folder() + "IPICReports.xlsx"));
   dialogs_.ExpectSaveFile("Save IPIC Reports To Excel", Folder() + "IPICReports.xlsx");
+  g.noPages23 = 3;
   window->SaveasExcelFile_Click();
   dialogs_.Verify();
+  // Reports 23 and 24 print as many pages tall as Report 23 needs, Report 23S on one page.
+  const WorkbookGrid& book = window->F1Book1();
+  EXPECT_EQ(book.PrintSettings(2).fit_pages_tall, 3);
+  EXPECT_EQ(book.PrintSettings(3).fit_pages_tall, 3);
+  EXPECT_EQ(book.PrintSettings(1).fit_pages_tall, 1);
+  EXPECT_TRUE(book.PrintSettings(1).landscape);
+  EXPECT_EQ(book.Sheet(), 1);
   ASSERT_TRUE(FileExists(Folder() + "IPICReports.xlsx"));
   WorkbookGrid back;
   Integer type = 0;
