@@ -17,6 +17,7 @@
 #include "core/files/file_result.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/scripted_dialogs.h"
+#include "platform/basic/strings.h"
 #include "platform/fs/fs.h"
 
 namespace tw {
@@ -175,10 +176,30 @@ void WriteDemoCompanies(const std::filesystem::path& root) {
       ASSERT_EQ(g.PeriodsClosed, next);
       ASSERT_EQ(g.ErrorFlag, 0);
     }
+    // The inputs file under way is named by its file name alone, which the program finds in
+    // the company's own folder wherever the folder is copied (no drive of another system).
+    g.CurrentInputsFile = InputsFileName(g.PeriodName(g.PeriodsClosed + 1));
+    ASSERT_TRUE(WriteCompanySetup().ok);
   }
   SetFileMessageSink(nullptr);
   UnmapDrive("C:");
   ResetSharedState();
+}
+
+// The sample companies name their inputs file without a folder of another system.
+TEST(SampleData, InputsFilesAreNamedInTheirOwnFolder) {
+  const std::filesystem::path stored = std::filesystem::path(TW_SOURCE_DIR) / "sample-data";
+  if (!std::filesystem::is_directory(stored)) GTEST_SKIP() << "sample-data/ is not there";
+  for (const DemoCompany& company : DemoCompanies()) {
+    SCOPED_TRACE(company.folderName);
+    const std::string setup = ReadFileBytes((stored / company.folderName / "coinfow.dat").string());
+    const std::string key = "LAST CURRENT DATA FILE SAVED:";
+    const size_t at = setup.find(key);
+    ASSERT_NE(at, std::string::npos);
+    const std::string value = Trim(setup.substr(at + key.size(), setup.find('\r', at) - at - key.size()));
+    EXPECT_EQ(value.find_first_of(":\\/"), std::string::npos) << value;
+    EXPECT_TRUE(std::filesystem::exists(stored / company.folderName / value)) << value;
+  }
 }
 
 TEST(SampleData, WriteDemoCompanies) {
