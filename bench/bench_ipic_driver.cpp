@@ -134,16 +134,29 @@ void BM_IpicRunPhases1To8Cpi(benchmark::State& state) { RunPhases(state, false);
 BENCHMARK(BM_IpicRunPhases1To8Ppi)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IpicRunPhases1To8Cpi)->Unit(benchmark::kMillisecond);
 
+// Answers like AnswerFirstButton and keeps the last title asked.
+class AnswerAndNote : public AnswerFirstButton {
+ public:
+  std::string lastTitle;
+
+ protected:
+  int DoMsgBox(const String& prompt, int buttons, const String& title) override {
+    lastTitle = title + ": " + prompt;
+    return AnswerFirstButton::DoMsgBox(prompt, buttons, title);
+  }
+};
+
 // The whole run through its thirteen phases, reports built, no window. The PPI run uses
 // the dual index method, so the four index months read the 10,000-line files.
 void WholeRun(benchmark::State& state, bool ppi) {
-  AnswerFirstButton answers;
+  AnswerAndNote answers;
   DialogService* previous = SetDialogService(&answers);
   RunFixture fixture;
   fixture.Setup(ppi);
   for (auto _ : state) {
     state.PauseTiming();
     fixture.State();
+    g.ResizePoolInputArrays(g.PoolCount);
     if (ppi) {
       g.LayerPricingMethod = 5;
       g.S(12) = "JUNE";
@@ -151,9 +164,10 @@ void WholeRun(benchmark::State& state, bool ppi) {
     }
     state.ResumeTiming();
     RunIpicCalculation();
-    state.PauseTiming();
-    if (g.IpicYear != 2016) state.SkipWithError("the run ended early");
-    state.ResumeTiming();
+    if (g.IpicYear != 2016) {
+      state.SkipWithError(("the run ended early: " + answers.lastTitle).c_str());
+      break;
+    }
   }
   SetDialogService(previous);
 }
