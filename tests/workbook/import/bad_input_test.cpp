@@ -5,6 +5,7 @@
 
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
+#include "platform/basic/dates.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/fs/textfile.h"
 #include "tests/workbook/import/import_support.h"
@@ -140,6 +141,35 @@ TEST_F(BadInputTest, FailedConversionsAreLoggedOnce) {
   const std::string log = LogText();
   EXPECT_NE(log.find(" Import of Sheet1: row 8, column 3: "), std::string::npos) << log;
   EXPECT_NE(log.find(": 10 more cells not converted"), std::string::npos) << log;
+}
+
+// The page-count lines of the paged layouts: Report 23 writes its line before and after
+// it sets noPages23, with Report23Rows; the others once, without.
+TEST_F(BadInputTest, PageCountLogLines) {
+  OpenLog();
+  const ScopedFixedClock clock(DateSerial(2009, 1, 15) + TimeSerial(9, 5, 7).serial);
+  SavedBook b({"Report 23", "Report 24"});
+  b.Sheet(1).Text(70, 1, "last");
+  b.Sheet(2).Text(8, 1, "Food");
+  ExcelFileGrid spread;
+  b.Load(spread);
+  g.Report23Rows = 44;
+  g.noPages23 = 0;
+  WorkbookGrid grid;
+  ImportReport23(spread, grid);
+  spread.SetActiveSheetNumber(2);
+  WorkbookGrid grid24;
+  ImportReport24(spread, grid24);
+  const std::string log = LogText();
+  const std::string stamp = "1/15/2009 9:05:07 AM";
+  EXPECT_NE(log.find("+++++++ 3 ++++++++ noPages23 in Spread8Formats ++++++++++++++++   0  44   " + stamp),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("+++++++ 3 ++++++++ noPages23 in Spread8Formats ++++++++++++++++   2  44   " + stamp),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("+++++++ 7 ++++++++ noPages23 in Spread8Formats ++++++++++++++++   2  " + stamp), std::string::npos)
+      << log;
 }
 
 }  // namespace

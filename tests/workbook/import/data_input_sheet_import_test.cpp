@@ -1,6 +1,8 @@
 // The data input sheet projected from last year's Report 23, in both layouts.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "core/state/shared_state.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "tests/workbook/import/import_support.h"
@@ -114,6 +116,54 @@ TEST_F(ProjectionTest, AGrandTotalThatIsNoNumberIsNamedAndLeftOut) {
   EXPECT_EQ(grid_.TextRC(8, 1), "SAF1");
   EXPECT_EQ(grid_.TextRC(9, 4), "");
   EXPECT_EQ(grid_.LastUsedRow(), 8);
+}
+
+// A Report 23 of 300 rows: 12 pools of 20 category lines with balances, 5 more in the
+// first ten pools, and 20 lines without balance, a remaining-items line per pool, the
+// grand total and notes below it. Every balance reaches its pool; the pool sums equal the
+// source's.
+TEST_F(ProjectionTest, ThreeHundredRows) {
+  SavedBook b({"Report 23"});
+  Long r = 8;
+  std::map<Long, double> poolSums;
+  Long retained = 0;
+  double total = 0;
+  for (Long pool = 1; pool <= 12; ++pool) {
+    b.Text(r++, 1, "POOL NUMBER: " + std::to_string(pool * 10));
+    const Long lines = 20 + (pool <= 10 ? 5 : 0);
+    for (Long i = 1; i <= lines; ++i, ++r) {
+      b.Text(r, 1, "Category " + std::to_string(i)).Text(r, 2, "SA" + std::to_string(100 + i) + "^");
+      const double balance = 1000.25 * i + pool;
+      b.Num(r, 3, balance, "#,##0");
+      poolSums[pool * 10] += balance;
+      total += balance;
+      ++retained;
+    }
+    for (Long i = 0; i < (pool <= 8 ? 2 : 1); ++i, ++r) b.Text(r, 1, "No balance").Text(r, 2, "SA999");
+    b.Text(r, 1, "SUM OF REMAINING ITEMS").Text(r, 2, "REM").Num(r, 3, 1, "#,##0");
+    ++r;
+    poolSums[pool * 10] += 1;
+    total += 1;
+    ++retained;
+  }
+  b.Text(r, 1, "GRAND TOTAL INVENTORY DOLLARS").Num(r, 3, total, "#,##0.00");
+  const Long grandRow = r;
+  ++r;
+  for (; r <= 300; ++r) b.Text(r, 1, "Note").Text(r, 2, "SA1").Num(r, 3, 5, "0");
+  ASSERT_GE(grandRow, 280);
+  b.Load(spread_);
+  EXPECT_TRUE(ImportProjectionReport23(spread_, grid_));
+  std::map<Long, double> got;
+  for (Long out = 8; out < 8 + retained; ++out) {
+    ASSERT_FALSE(grid_.TextRC(out, 1).empty()) << out;
+    EXPECT_EQ(grid_.TextRC(out, 1).back() == '^', false);
+    got[static_cast<Long>(grid_.NumberRC(out, 2))] += grid_.NumberRC(out, 3);
+  }
+  for (const auto& [pool, sum] : poolSums) EXPECT_NEAR(got[pool], sum, 1e-6) << pool;
+  const Long grand = 8 + retained;
+  EXPECT_EQ(grid_.TextRC(grand, 4), "GRAND TOTAL INVENTORY DOLLARS");
+  EXPECT_NEAR(grid_.NumberRC(grand, 3), total, 1e-6);
+  EXPECT_EQ(grid_.LastUsedRow(), grand);
 }
 
 TEST_F(ProjectionTest, GrandTotalAmount) {

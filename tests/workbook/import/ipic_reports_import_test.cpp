@@ -334,6 +334,26 @@ TEST_F(ImportTest, Report26) {
   EXPECT_EQ(grid_.RepeatTitlesText(), "a1:d4");
 }
 
+TEST_F(ImportTest, Report26SizesAndTheNoRow) {
+  const std::pair<Long, Long> sizes[] = {{7, 9}, {8, 8}, {10, 10}};
+  for (auto [used, maxCol] : sizes) {
+    SavedBook b;
+    b.Text(4, used, "x");
+    ExcelFileGrid spread;
+    WorkbookGrid grid;
+    b.Load(spread);
+    ImportReport26(spread, grid);
+    EXPECT_EQ(grid.MaxCol(), maxCol) << used;
+  }
+  SavedBook b;
+  b.Text(5, 1, "NO").Text(5, 2, "Group").Num(5, 3, 9, "0").Num(5, 4, 0, "0.0");
+  b.Text(6, 1, "YES").Text(6, 2, "Group").Num(6, 3, 9, "0").Num(6, 4, 0, "0.0");
+  b.Load(spread_);
+  ImportReport26(spread_, grid_);
+  EXPECT_EQ(grid_.TextRC(5, 4), "");
+  EXPECT_EQ(grid_.TextRC(6, 4), ".0%");
+}
+
 // The dispatcher: every sheet in order under its name, the known ones formatted, the rest
 // copied plainly; the layout of Reports 23 and 24 from the sheet.
 TEST_F(ImportTest, DispatcherSendsEachSheetToItsFormatter) {
