@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
@@ -163,31 +162,15 @@ ImportResult Project(ExcelFileGrid& src, WorkbookGrid& grid, bool weighted) {
 }  // namespace
 
 bool GrandTotalAmount(const String& text, double& amount) {
+  // A trailing minus counts as a leading one; a percentage is no amount.
   String s;
   for (char c : text)
-    if (c != ' ' && c != '\t' && c != '$' && c != ',') s.push_back(c);
-  bool negative = false;
-  if (s.size() >= 2 && s.front() == '(' && s.back() == ')') {
-    negative = true;
-    s = s.substr(1, s.size() - 2);
-  }
-  if (!s.empty() && (s.front() == '-' || s.back() == '-')) {
-    if (negative) return false;
-    negative = true;
-    s.erase(s.front() == '-' ? 0 : s.size() - 1, 1);
-  } else if (!s.empty() && s.front() == '+') {
-    s.erase(0, 1);
-  }
-  bool digit = false, point = false;
-  for (char c : s) {
-    if (c >= '0' && c <= '9') digit = true;
-    else if (c == '.' && !point) point = true;
-    else return false;
-  }
-  if (!digit) return false;
-  const double value = std::strtod(s.c_str(), nullptr);
-  if (!std::isfinite(value)) return false;
-  amount = negative ? -value : value;
+    if (c != ' ' && c != '\t') s.push_back(c);
+  if (s.find('%') != String::npos) return false;
+  if (s.size() >= 2 && s.back() == '-' && s.front() != '-') s = "-" + s.substr(0, s.size() - 1);
+  double value = 0;
+  if (!TextShowsNumber(s, value) || !std::isfinite(value)) return false;
+  amount = value;
   return true;
 }
 

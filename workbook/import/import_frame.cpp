@@ -159,6 +159,20 @@ void ImportFrame::NumberFormat(const String& format) {
   Step([&] { grid.SetNumberFormat(format); });
 }
 
+void ImportFrame::NumberOrText(Long r, Long c, const String& value, bool isText, const String& format,
+                               int textAlign) {
+  if (isText) {
+    PutText(r, c, value);
+    FormatCell(r, c, textAlign);
+    return;
+  }
+  if (value.empty()) return;
+  double number = 0;
+  if (ValueNumber(number)) PutNumber(r, c, number);
+  FormatCell(r, c, kHAlignRight);
+  NumberFormat(format);
+}
+
 void ImportFrame::Width(Long c, Long twips) {
   Step([&] { grid.SetColWidthTwips(c, twips); });
 }

@@ -89,6 +89,10 @@ class ImportFrame {
   // 4 right).
   void FormatCell(Long r, Long c, int horizontal);
   void NumberFormat(const String& format);
+  // A column that holds numbers or texts: a text is written as the text and aligned
+  // `textAlign`; a non-empty number is written as the number (its copy kept when it does
+  // not convert), right-aligned with `format`; an empty one is left as it is.
+  void NumberOrText(Long r, Long c, const String& value, bool isText, const String& format, int textAlign);
   void Width(Long c, Long twips);
   String GridText(Long r, Long c);
   bool GridTextContains(Long r, Long c, std::string_view text);

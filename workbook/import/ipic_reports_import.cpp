@@ -15,15 +15,7 @@ constexpr std::array<Long, 10> kReport26Widths = {400, 5500, 1550, 1100, 1200, 1
 
 // Column 6 of Reports 25 and 26: a text right-aligned, a number with separators.
 void AmountColumn(ImportFrame& f, Long r, const String& value) {
-  if (f.IsText(r, 6)) {
-    f.PutText(r, 6, value);
-    f.FormatCell(r, 6, kHAlignRight);
-  } else if (!value.empty()) {
-    double number = 0;
-    if (f.ValueNumber(number)) f.PutNumber(r, 6, number);
-    f.FormatCell(r, 6, kHAlignRight);
-    f.NumberFormat("#,###,###,###");
-  }
+  f.NumberOrText(r, 6, value, f.IsText(r, 6), "#,###,###,###", kHAlignRight);
 }
 
 bool IsReportName(const String& name, const char* report) { return name == report || name == String(report) + " "; }

@@ -100,17 +100,7 @@ ImportResult Report24(ExcelFileGrid& src, WorkbookGrid& grid, bool weighted) {
               f.FormatCell(r, 5, kHAlignRight);
               f.NumberFormat("###.0");
             } else if (c == 6) {
-              if (!isText) {
-                if (!empty) {
-                  double number = 0;
-                  if (f.ValueNumber(number)) f.PutNumber(r, 6, number);
-                  f.FormatCell(r, 6, kHAlignRight);
-                  f.NumberFormat("#,###,###,###");
-                }
-              } else {
-                f.PutText(r, 6, value);
-                f.FormatCell(r, 6, kHAlignLeft);
-              }
+              f.NumberOrText(r, 6, value, isText, "#,###,###,###", kHAlignLeft);
             }
           } else {
             if (c == 3) {
@@ -131,17 +121,8 @@ ImportResult Report24(ExcelFileGrid& src, WorkbookGrid& grid, bool weighted) {
                 f.NumberFormat(g.CpiInUse == 1 ? "###.000" : "###.0");
               }
             } else if (c == 6) {
-              if (!isText) {
-                if (!empty) {
-                  double number = 0;
-                  if (f.ValueNumber(number)) f.PutNumber(r, 6, number);
-                  f.FormatCell(r, 6, kHAlignRight);
-                  f.NumberFormat("#.000000");
-                }
-              } else {
-                f.PutText(r, 6, value);
-              }
-              f.FormatCell(r, 6, kHAlignRight);
+              f.NumberOrText(r, 6, value, isText, "#.000000", kHAlignRight);
+              if (!isText && empty) f.FormatCell(r, 6, kHAlignRight);
             }
           }
         }

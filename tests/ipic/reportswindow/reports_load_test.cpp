@@ -49,6 +49,19 @@ class ReportsLoadTest : public test_support::CompanyFolderTest {
     return {g.CurrentLifoExpense, g.CurrentLifoInventory, fifo - g.CurrentLifoInventory};
   }
 
+  // A chosen file that is no workbook is told, naming it, and ends the load as a cancel.
+  void ExpectUnreadableWorkbookEndsTheViewOnlyLoad() {
+    test_support::WriteTextFile(Path("IPICRpts122003.xlp"), "not a workbook");
+    g.IpicYear = 0;
+    ScriptedDialogs dialogs;
+    dialogs.ExpectOpenFile("Select Desired Year's Reports", Path("IPICRpts122003.xlp"));
+    dialogs.ExpectMsgBox("IPIC Reports", TextMatch::Contains("IPICRpts122003.xlp"), vbOK);
+    IpicReportsLoad load(book_, host_);
+    EXPECT_FALSE(load.Run());
+    EXPECT_EQ(g.IpicYear, IpicRunAbandoned);
+    dialogs.Verify();
+  }
+
   IpicReportsHost host_;
   WorkbookGrid book_;
   std::unique_ptr<IpicReportsLoad> load_;
@@ -464,17 +477,7 @@ TEST_F(ReportsLoadTest, ViewOnlyCancelAndUnreadableFiles) {
     EXPECT_EQ(g.IpicYear, IpicRunAbandoned);
     dialogs.Verify();
   }
-  test_support::WriteTextFile(Path("IPICRpts122003.xlp"), "not a workbook");
-  g.IpicYear = 0;
-  {
-    ScriptedDialogs dialogs;
-    dialogs.ExpectOpenFile("Select Desired Year's Reports", Path("IPICRpts122003.xlp"));
-    dialogs.ExpectMsgBox("IPIC Reports", TextMatch::Contains("IPICRpts122003.xlp"), vbOK);
-    IpicReportsLoad load(book_, host_);
-    EXPECT_FALSE(load.Run());
-    EXPECT_EQ(g.IpicYear, IpicRunAbandoned);
-    dialogs.Verify();
-  }
+  ExpectUnreadableWorkbookEndsTheViewOnlyLoad();
   // Automated printing takes the last closed period's workbook without a dialog, or ends.
   g.IpicYear = 0;
   g.AutoPrintMode = 1;
@@ -517,15 +520,7 @@ TEST_F(ReportsLoadTest, ViewOnlyThroughTheImportFormattersWhenSpread8IsOn) {
     EXPECT_EQ(g.PpiInUse, 0);
     EXPECT_EQ(g.Report23Rows, 12);
   }
-  test_support::WriteTextFile(Path("IPICRpts122003.xlp"), "not a workbook");
-  g.IpicYear = 0;
-  ScriptedDialogs dialogs;
-  dialogs.ExpectOpenFile("Select Desired Year's Reports", Path("IPICRpts122003.xlp"));
-  dialogs.ExpectMsgBox("IPIC Reports", TextMatch::Contains("IPICRpts122003.xlp"), vbOK);
-  IpicReportsLoad load(book_, host_);
-  EXPECT_FALSE(load.Run());
-  EXPECT_EQ(g.IpicYear, IpicRunAbandoned);
-  dialogs.Verify();
+  ExpectUnreadableWorkbookEndsTheViewOnlyLoad();
 }
 
 TEST_F(ReportsLoadTest, ViewOnlyPageCountsOfReport23) {
