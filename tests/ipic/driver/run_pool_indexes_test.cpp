@@ -415,6 +415,42 @@ TEST_F(CpiRunByHand, DualIndexRunPricesTheInflatorMonthsToo) {
   EXPECT_TRUE(report23i);
 }
 
+TEST_F(CpiRunByHand, RowMissingOnlyItsInflatorIndexLeavesTheInflatorIndexOnly) {
+  // Breakfast cereal (SEFA02) has no June 2016 index: the inflator index of pool 1 is
+  // flour's alone (105 / 100), its deflator index takes both.
+  g.LayerPricingMethod = 5;
+  g.S(12) = "JUNE";
+  g.S(13) = "JUNE";
+  PutLines("indx2016.cpi", {"CPI-U 2016", "COMMCODE JUN2016 DEC2016", "SA0      1.000   1.000", "NEW CPI SERIES",
+                            "COMMCODE JUN2016 DEC2016", "SEFA01   105.000 132.000", "SEFA02           132.000",
+                            "SEHJ01   90.000  99.000"});
+  PutLines("indx2015.cpi", {"CPI-U 2015", "COMMCODE JUN2015 DEC2015", "SA0      1.000   1.000", "NEW CPI SERIES",
+                            "COMMCODE JUN2015 DEC2015", "SEFA01   100.000 120.000", "SEFA02   100.000 120.000",
+                            "SEHJ01   100.000 110.000"});
+  SetSheet({{"SEFA01", "1000"}, {"SEFA02", "1000"}, {"SEHJ01", "$500"}});
+  RunIpicCalculation();
+  ASSERT_EQ(g.IpicYear, 2016);
+  EXPECT_NEAR(g.PoolIpicIndex(2, 1), 1.1, 1e-6);
+  EXPECT_NEAR(g.InflatorPoolIpicIndex(2, 1), 1.05, 1e-6);
+}
+
+TEST_F(CpiRunByHand, TwoCategoriesOfAPoolAverageTheirRelatives) {
+  PutLines("indx2016.cpi", {"CPI-U 2016", "COMMCODE DEC2016", "SA0      1.000", "NEW CPI SERIES", "COMMCODE DEC2016",
+                            "SEFA01   132.000", "SEFA02   126.000", "SEHJ01   99.000"});
+  PutLines("indx2015.cpi", {"CPI-U 2015", "COMMCODE DEC2015", "SA0      1.000", "NEW CPI SERIES", "COMMCODE DEC2015",
+                            "SEFA01   120.000", "SEFA02   120.000", "SEHJ01   110.000"});
+  for (Integer harmonic : {0, 1}) {
+    g.IpicYear = 2016;
+    g.IpicOpt(17) = harmonic;
+    SetSheet({{"SEFA01", "1000"}, {"SEFA02", "3000"}, {"SEHJ01", "$500"}});
+    RunIpicCalculation();
+    ASSERT_EQ(g.IpicYear, 2016);
+    // Each category is priced by its own index: 1,000 at 132 / 120 and 3,000 at 126 / 120.
+    const double expected = harmonic != 0 ? 4000 / (1000 / 1.1 + 3000 / 1.05) : (1100.0 + 3150.0) / 4000;
+    EXPECT_NEAR(g.PoolIpicIndex(2, 1), expected, 1e-6) << harmonic;
+  }
+}
+
 // A PPI run over the real BLS files of 2015 and 2016: farm products (group 01) in pool 1,
 // processed foods (group 02) in pool 2, one category each, so each pool's index is its
 // category's December to December relative as the files print it.
