@@ -2,7 +2,10 @@
 // member in both layouts, cost and retail; the same workbook as an Excel 97-2003 file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 
 #include "core/state/shared_state.h"
 #include "platform/basic/scripted_dialogs.h"
@@ -111,6 +114,35 @@ void RenderedWorkbook(WorkbookGrid& g, bool weighted) {
   g.SetSheet(1);
 }
 
+// Compares two views of the same workbook cell by cell: the same sheets; every number of
+// `expected` within 0.5 in `actual`; every text the same, or the same number where it
+// shows one. Returns the cells compared.
+Long CompareViews(WorkbookGrid& expected, WorkbookGrid& actual) {
+  EXPECT_EQ(actual.NumSheets(), expected.NumSheets());
+  Long compared = 0;
+  for (Long s = 1; s <= std::min(expected.NumSheets(), actual.NumSheets()); ++s) {
+    EXPECT_EQ(actual.SheetName(s), expected.SheetName(s));
+    expected.SetSheet(s);
+    actual.SetSheet(s);
+    expected.CurrentSheetData().ForEachCell([&](Long row, Long col, const GridCell& cell) {
+      SCOPED_TRACE(expected.SheetName(s) + " " + std::to_string(row) + "," + std::to_string(col));
+      if (cell.type == GridCellType::kNumber) {
+        EXPECT_NEAR(actual.NumberRC(row, col), cell.number, 0.5);
+        ++compared;
+      } else if (cell.type == GridCellType::kText && actual.CellTypeRC(row, col) == GridCellType::kText) {
+        double a = 0, b = 0;
+        if (!TextShowsNumber(cell.text, a)) {
+          EXPECT_EQ(actual.TextRC(row, col), cell.text);
+        } else if (TextShowsNumber(actual.TextRC(row, col), b)) {
+          EXPECT_NEAR(a, b, 0.5);
+        }
+        ++compared;
+      }
+    });
+  }
+  return compared;
+}
+
 class RoundTripTest : public ::testing::Test {
  protected:
   void SetUp() override { ResetSharedState(); }
@@ -211,30 +243,27 @@ TEST_F(RoundTripTest, TheSameWorkbookAsXlsImportsAlike) {
     WorkbookGrid fromXls;
     const IpicReportsImport r = ImportIpicReportsWorkbook(dir_ / "IPICRpts122008.xls", xls, fromXls);
     ASSERT_TRUE(r.read) << r.message;
-    ASSERT_EQ(fromXls.NumSheets(), fromXlsx.NumSheets());
-    Long compared = 0;
-    for (Long s = 1; s <= fromXlsx.NumSheets(); ++s) {
-      EXPECT_EQ(fromXls.SheetName(s), fromXlsx.SheetName(s));
-      fromXlsx.SetSheet(s);
-      fromXls.SetSheet(s);
-      fromXlsx.CurrentSheetData().ForEachCell([&](Long row, Long col, const GridCell& cell) {
-        SCOPED_TRACE(fromXlsx.SheetName(s) + " " + std::to_string(row) + "," + std::to_string(col));
-        if (cell.type == GridCellType::kNumber) {
-          EXPECT_NEAR(fromXls.NumberRC(row, col), cell.number, 0.5);
-          ++compared;
-        } else if (cell.type == GridCellType::kText && fromXls.CellTypeRC(row, col) == GridCellType::kText) {
-          double a = 0, b = 0;
-          if (!TextShowsNumber(cell.text, a)) {
-            EXPECT_EQ(fromXls.TextRC(row, col), cell.text);
-          } else if (TextShowsNumber(fromXls.TextRC(row, col), b)) {
-            EXPECT_NEAR(a, b, 0.5);
-          }
-          ++compared;
-        }
-      });
-    }
-    EXPECT_GT(compared, 40);
+    EXPECT_GT(CompareViews(fromXlsx, fromXls), 40);
   }
+}
+
+// A copy that LibreOffice re-saves imports alike (skipped where LibreOffice is missing).
+TEST_F(RoundTripTest, ACopyLibreOfficeResavesImportsAlike) {
+  if (std::system("command -v soffice >/dev/null 2>&1") != 0) GTEST_SKIP() << "LibreOffice is not installed";
+  ExcelFileGrid spread;
+  WorkbookGrid fromOurs;
+  SaveAndView(true, 2, spread, fromOurs);
+  std::filesystem::copy_file(dir_ / "IPICRpts122008.xlp", dir_ / "IPICRpts122008.xlsx");
+  const std::string profile = "file://" + (std::filesystem::current_path() / "lo-profile").string();
+  const std::string cmd = "cd '" + dir_.path() + "' && mkdir -p lo && HOME='" + dir_.path() +
+                          "' soffice -env:UserInstallation=" + profile +
+                          " --headless --convert-to xlsx --outdir lo IPICRpts122008.xlsx >/dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  ExcelFileGrid resaved;
+  WorkbookGrid fromLibreOffice;
+  const IpicReportsImport r = ImportIpicReportsWorkbook(dir_ / "lo/IPICRpts122008.xlsx", resaved, fromLibreOffice);
+  ASSERT_TRUE(r.read) << r.message;
+  EXPECT_GT(CompareViews(fromOurs, fromLibreOffice), 40);
 }
 
 }  // namespace
