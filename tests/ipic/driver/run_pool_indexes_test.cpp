@@ -491,5 +491,34 @@ TEST_F(PpiRealFiles, PoolIndexesAreTheCategoriesRelatives) {
   }
 }
 
+TEST_F(PpiRealFiles, SmallCategoriesPricedOnTheirParentsLineFromItsWeight) {
+  // With the 10% method, 0131, 0132 and 0133 (1,000 of 10,000) go to their parent 013,
+  // a line priced from 013's weight and index (147.6 / 159.7); 011102 keeps its own.
+  g.TenPercentPools(0) = 1;
+  g.TenPercentPools(1) = 1;
+  for (Integer harmonic : {0, 1}) {
+    SCOPED_TRACE(harmonic);
+    g.IpicYear = 2016;
+    g.IpicOpt(17) = harmonic;
+    SetSheet({{"011102", "9000"}, {"0131", "300"}, {"0132", "300"}, {"0133", "400"}});
+    RunIpicCalculation();
+    ASSERT_EQ(g.IpicYear, 2016);
+    long line = 0;
+    for (long r = g.FirstCategoryRow; r <= g.CategoryRowIndex; ++r) {
+      if (g.CategoryCode(r) == "013") line = r;
+    }
+    ASSERT_NE(line, 0);
+    const double w = static_cast<double>(0.429f);
+    EXPECT_DOUBLE_EQ(g.LineWeightSum(1, line), w);
+    EXPECT_NEAR(g.LineWeightedRelative(1, line), w * 147.6 / 159.7, 1e-6);
+    const double own = 127.2 / 119.8;
+    const double parent = 147.6 / 159.7;
+    EXPECT_NEAR(g.LineIndexFifo(1, line), harmonic != 0 ? 1000 / parent : 1000 * parent, 1e-3);
+    const double expected =
+        harmonic != 0 ? 10000 / (9000 / own + 1000 / parent) : (9000 * own + 1000 * parent) / 10000;
+    EXPECT_NEAR(g.PoolIpicIndex(2, 1), expected, 1e-6);
+  }
+}
+
 }  // namespace
 }  // namespace tw
