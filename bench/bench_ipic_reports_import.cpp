@@ -74,7 +74,7 @@ void BM_ProjectDataInputSheet(benchmark::State& state) {
   if (!spread.ImportWorkbook(path)) state.SkipWithError("the read failed");
   for (auto _ : state) {
     tw::WorkbookGrid grid;
-    tw::ImportProjectionReport23(spread, grid);
+    tw::ProjectFromReport23Sheets(spread, grid);
     benchmark::DoNotOptimize(grid.LastUsedRow());
   }
   std::filesystem::remove(path);
@@ -91,7 +91,7 @@ void BM_ReadAndProjectDataInputSheet(benchmark::State& state) {
     tw::ExcelFileGrid spread;
     if (!spread.ImportWorkbook(path)) state.SkipWithError("the read failed");
     tw::WorkbookGrid grid;
-    tw::ImportProjectionReport23(spread, grid);
+    tw::ProjectFromReport23Sheets(spread, grid);
     benchmark::DoNotOptimize(grid.LastUsedRow());
   }
   std::filesystem::remove(path);

@@ -182,7 +182,7 @@ ImportResult ImportIpicDataInputSheet(ExcelFileGrid& fpSpread1, WorkbookGrid& F1
   return Project(fpSpread1, F1Book1, false);
 }
 
-bool ImportProjectionReport23(ExcelFileGrid& fpSpread1, WorkbookGrid& F1Book1, ImportResult* result) {
+bool ProjectFromReport23Sheets(ExcelFileGrid& fpSpread1, WorkbookGrid& F1Book1, ImportResult* result) {
   bool found = false;
   for (Long s = 1; s <= fpSpread1.SheetCount(); ++s) {
     fpSpread1.SetActiveSheetNumber(s);

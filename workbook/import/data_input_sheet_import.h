@@ -34,7 +34,7 @@ ImportResult ImportIpicDataInputSheet(ExcelFileGrid& fpSpread1, WorkbookGrid& F1
 // "Report 23" or "Report 23 " is projected into F1Book1's current sheet, by the weighted
 // member when its row 7, column 3 reads "WEIGHT", else by the plain one. False when the
 // workbook has no such sheet (the grid keeps what it held).
-bool ImportProjectionReport23(ExcelFileGrid& fpSpread1, WorkbookGrid& F1Book1, ImportResult* result = nullptr);
+bool ProjectFromReport23Sheets(ExcelFileGrid& fpSpread1, WorkbookGrid& F1Book1, ImportResult* result = nullptr);
 
 // The grand total's balance as the projection reads it; false for a text that reads as
 // no number.

@@ -121,7 +121,7 @@ TEST_F(BadInputTest, AReport23WithoutGrandTotalProjectsEveryLine) {
   ExcelFileGrid spread;
   WorkbookGrid grid;
   b.Load(spread);
-  EXPECT_TRUE(ImportProjectionReport23(spread, grid));
+  EXPECT_TRUE(ProjectFromReport23Sheets(spread, grid));
   EXPECT_EQ(grid.TextRC(9, 1), "SAF2");
   EXPECT_EQ(grid.TextRC(9, 2), "2");
   EXPECT_EQ(grid.LastUsedRow(), 9);

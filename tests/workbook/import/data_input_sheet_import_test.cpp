@@ -43,7 +43,7 @@ TEST_F(ProjectionTest, PlainLayout) {
   b.Text(18, 1, "GRAND TOTAL INVENTORY DOLLARS").Num(18, 3, 2345.25, "#,##0");
   b.Text(19, 1, "Notes").Text(19, 2, "SAF7").Num(19, 3, 1, "0");
   b.Load(spread_);
-  EXPECT_TRUE(ImportProjectionReport23(spread_, grid_));
+  EXPECT_TRUE(ProjectFromReport23Sheets(spread_, grid_));
   EXPECT_EQ(grid_.TextRC(1, 1), "IPIC DATA INPUT SHEET FOR ACME HARDWARE");
   EXPECT_EQ(grid_.TextRC(2, 1), "FOR YEAR ENDED: 12/31/2009");
   EXPECT_EQ(grid_.TextRC(3, 1), "C:\\ACME\\IPICRpts122008.xlp");
@@ -89,7 +89,7 @@ TEST_F(ProjectionTest, WeightedLayout) {
   b.Text(13, 1, "Balance mark").Text(13, 2, "SAF4#").Text(13, 5, "100x");
   b.Text(14, 1, "GRAND TOTAL INVENTORY DOLLARS").Text(14, 5, "$(1,600.75)");
   b.Load(spread_);
-  EXPECT_TRUE(ImportProjectionReport23(spread_, grid_));
+  EXPECT_TRUE(ProjectFromReport23Sheets(spread_, grid_));
   EXPECT_EQ(grid_.TextRC(8, 1), "SAF1^");
   EXPECT_EQ(grid_.TextRC(8, 2), "7");
   EXPECT_EQ(grid_.TextRC(8, 3), "X");
@@ -112,7 +112,7 @@ TEST_F(ProjectionTest, AGrandTotalThatIsNoNumberIsNamedAndLeftOut) {
   b.Text(9, 1, "GRAND TOTAL INVENTORY DOLLARS").Text(9, 3, "see notes");
   b.Load(spread_);
   dialogs_.ExpectMsgBox(TextMatch::Any(), TextMatch::Contains("row 9"), vbOK);
-  EXPECT_TRUE(ImportProjectionReport23(spread_, grid_));
+  EXPECT_TRUE(ProjectFromReport23Sheets(spread_, grid_));
   EXPECT_EQ(grid_.TextRC(8, 1), "SAF1");
   EXPECT_EQ(grid_.TextRC(9, 4), "");
   EXPECT_EQ(grid_.LastUsedRow(), 8);
@@ -152,7 +152,7 @@ TEST_F(ProjectionTest, ThreeHundredRows) {
   for (; r <= 300; ++r) b.Text(r, 1, "Note").Text(r, 2, "SA1").Num(r, 3, 5, "0");
   ASSERT_GE(grandRow, 280);
   b.Load(spread_);
-  EXPECT_TRUE(ImportProjectionReport23(spread_, grid_));
+  EXPECT_TRUE(ProjectFromReport23Sheets(spread_, grid_));
   std::map<Long, double> got;
   for (Long out = 8; out < 8 + retained; ++out) {
     ASSERT_FALSE(grid_.TextRC(out, 1).empty()) << out;
@@ -188,7 +188,7 @@ TEST_F(ProjectionTest, AWorkbookWithoutReport23ProjectsNothing) {
   b.Text(1, 1, "x");
   b.Load(spread_);
   grid_.SetTextRC(1, 1, "kept");
-  EXPECT_FALSE(ImportProjectionReport23(spread_, grid_));
+  EXPECT_FALSE(ProjectFromReport23Sheets(spread_, grid_));
   EXPECT_EQ(grid_.TextRC(1, 1), "kept");
 }
 
