@@ -4,6 +4,7 @@
 #include "input/logic/rate_table_loader.h"
 #include "ipic/indexfiles/frmIpicInfo.h"
 #include "ipic/indexfiles/frmIpicMenu.h"
+#include "ipic/indexfiles/frmPPIHistory.h"
 #include "ipic/reportswindow/frmIpicRpts.h"
 #include "platform/ui/forms.h"
 #include "reports/report15/frmrpt15.h"
@@ -35,6 +36,7 @@ void RegisterProgramScreens() {
   RegisterIpicSettingsScreens();     // IPIC method settings and the download choice
   RegisterIpicReportsScreens();      // the IPIC reports window (view only and after a run)
   RegisterAutoPrintScreen();         // automated printing (after the reports it prints)
+  RegisterIpicPoolNumberAndHistoryScreens();  // the IPIC menu's pool numbers and index histories
 
   SetShowMainMenu([] { ShowMainMenu(); });
   SetRefreshUnicapButtons([] {

@@ -335,6 +335,8 @@ void frmIpicMenu::Command13_Click() { IpicLoadLastYearReport23(LoadView()); }
 void frmIpicMenu::Command12_Click() { IpicLoadDifferentReport23(LoadView()); }
 void frmIpicMenu::Command2_Click() { IpicViewReports(); }
 void frmIpicMenu::Command3_Click() { OpenMenuTarget(MenuTarget::IpicMethodSettings); }
+// The pool numbers open with the focus on their grid; the history buttons build the history
+// of their type when its files exist.
 void frmIpicMenu::Command4_Click() { OpenMenuTarget(MenuTarget::IpicPoolNumbers); }
 void frmIpicMenu::Command5_Click() { ShowPoolCostComplements(); }
 

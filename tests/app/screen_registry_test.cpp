@@ -25,8 +25,10 @@ TEST(ScreenRegistry, InputScreensAreReachableFromTheMainMenu) {
   EXPECT_TRUE(MenuTargetAvailable(MenuTarget::IpicDownloadChoice));
   EXPECT_TRUE(MenuTargetAvailable(MenuTarget::IpicReports));
   EXPECT_TRUE(MenuTargetAvailable(MenuTarget::IpicReportsOfRun));
+  EXPECT_TRUE(MenuTargetAvailable(MenuTarget::IpicPoolNumbers));
+  EXPECT_TRUE(MenuTargetAvailable(MenuTarget::IpicIndexHistory));
   // Screens of later parts stay unavailable, so their buttons stay disabled.
-  for (MenuTarget target : {MenuTarget::IpicDataInput, MenuTarget::IpicPoolNumbers, MenuTarget::IpicIndexHistory})
+  for (MenuTarget target : {MenuTarget::IpicDataInput})
     EXPECT_FALSE(MenuTargetAvailable(target));
   ClearMenuTargets();
 }

@@ -21,6 +21,7 @@ namespace {
 #include "fuzz_entries.h"
 #include "fuzz_entries_driver.h"
 #include "fuzz_entries_ipic.h"
+#include "fuzz_entries_history.h"
 #endif
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -46,6 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tw::fuzz::IpicRunSheetAndCategoryList(data, size);
 #elif defined(TW_FUZZ_READER_ipicindex)
   tw::fuzz::IpicIndexRecords(data, size);
+#elif defined(TW_FUZZ_READER_indexhistory)
+  tw::fuzz::IndexHistoryFiles(data, size);
 #elif defined(TW_FUZZ_READER_workbook)
   tw::fuzz::WorkbookFile(data, size);
 #endif

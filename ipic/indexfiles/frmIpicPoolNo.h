@@ -1,0 +1,58 @@
+// frmIpicPoolNo, the pool numbers of the general categories for the IPIC pooling method:
+// one sheet per list whose BLS files exist ("CPI", "Old(Pre 1998) CPI", "PPI"), the pool
+// number typed beside each category. Its steps without windows are in
+// ipic/indexfiles/logic/pool_numbers.h.
+#pragma once
+#include <QLabel>
+#include <QPushButton>
+
+#include "controls/brdialog/file_dialog.h"
+#include "ipic/indexfiles/logic/pool_numbers.h"
+#include "platform/ui/forms.h"
+
+namespace tw {
+
+class GridView;
+class WorkbookGrid;
+
+class frmIpicPoolNo : public Form {
+  Q_OBJECT
+ public:
+  frmIpicPoolNo();
+
+  void Form_Load() override;
+
+  void Command1_Click();  // "Save": save and back to the IPIC menu
+  void Command2_Click();  // leave without storing anything
+  void Exit_Click();
+  void Save_File_Click();
+  void SaveasExcelFile_Click();
+  void PrintSel_Click();
+  void PageSetup_Click();
+  void Cut_Click();
+  void Copy_Click();
+  void Paste_Click();
+  void HelpFile_Click();
+  void F1Book1_SheetChanged();
+
+  WorkbookGrid& Book();
+  GridView* Grid() const { return F1Book1; }
+  PoolNumberLoadEnd LoadEnd() const { return loadEnd_; }
+
+  QPushButton* Command1 = nullptr;
+  QPushButton* Command2 = nullptr;
+  QLabel* Label1 = nullptr;
+  QLabel* Label2 = nullptr;
+  GridView* F1Book1 = nullptr;
+  FileDialog FileDialog1;
+
+ private:
+  void CloseToIpicMenu();
+  PoolNumberLoadEnd loadEnd_ = PoolNumberLoadEnd::Failed;
+};
+
+// Shows the pool number screen with the focus on its grid (the IPIC menu's pool number
+// button and a run that needs pool numbers).
+frmIpicPoolNo* ShowIpicPoolNumbers();
+
+}  // namespace tw

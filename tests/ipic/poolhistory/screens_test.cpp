@@ -1,0 +1,174 @@
+// The pool number screen and the index history screen as the IPIC menu opens them,
+// offscreen with the scripted dialog service answering: captions, the controls the loads
+// set, the sheet-changed event, the save and its return to the menu, the print to PDF, the
+// history built and saved and the history buttons after leaving it.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMenu>
+#include <cstdio>
+#include <filesystem>
+
+#include "ipic/indexfiles/frmIpicMenu.h"
+#include "ipic/indexfiles/frmIpicPoolNo.h"
+#include "ipic/indexfiles/frmPPIHistory.h"
+#include "platform/grid/view/grid_view.h"
+#include "platform/grid/workbook_grid.h"
+#include "platform/print/printing.h"
+#include "platform/ui/mdi_form.h"
+#include "platform/ui/qt_text.h"
+#include "poolhistory_test_support.h"
+
+namespace tw {
+namespace {
+
+using test_support::PoolHistoryTest;
+using test_support::SamplePpiIndex;
+
+String Caption(const QPushButton* button) { return FromQString(button->text()); }
+String Text(const QLabel* label) { return FromQString(label->text()); }
+
+class IpicScreensTest : public PoolHistoryTest {
+ protected:
+  void SetUp() override {
+    PoolHistoryTest::SetUp();
+    frame_ = std::make_unique<MDIForm1>();
+    frame_->resize(1200, 800);
+    RegisterIpicMenuScreens();
+    RegisterIpicPoolNumberAndHistoryScreens();
+    g.DisableWebDownloads = 1;
+    g.PriorCalendarYear = "2025";
+  }
+  void TearDown() override {
+    Forms::UnloadAll();
+    ResetPrinterChoice();
+    frame_.reset();
+    PoolHistoryTest::TearDown();
+  }
+  frmIpicMenu* OpenMenu() {
+    frmIpicMenu* menu = Forms::Show<frmIpicMenu>();
+    EXPECT_NE(menu, nullptr);
+    return menu;
+  }
+  std::unique_ptr<MDIForm1> frame_;
+};
+
+TEST_F(IpicScreensTest, PoolNumbersFromTheMenuSavedBackToTheMenu) {
+  PutBls("indx2016.cpi", "CPI\r\nCOMMCODE JAN2016\r\n");
+  PutBls("indx2016.ppi", "PPI\r\nCOMMCODE____ JAN2016\r\n");
+  frmIpicMenu* menu = OpenMenu();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(menu->Command4->isEnabled());
+  EXPECT_TRUE(menu->Command8->isEnabled());
+  EXPECT_TRUE(menu->Command9->isEnabled());
+  menu->Command4->click();
+  frmIpicPoolNo* screen = Forms::Find<frmIpicPoolNo>();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(MainWindowCaption(), "IPIC POOL NUMBER MAINTENANCE FOR            ACME SUPPLY");
+  EXPECT_EQ(screen->Caption(), "");
+  EXPECT_EQ(Caption(screen->Command1), "Save");
+  EXPECT_TRUE(screen->Command2->isHidden());
+  EXPECT_EQ(Text(screen->Label1), kPoolNumberLabel1);
+  EXPECT_FALSE(screen->Label2->isHidden());
+  // Label2 belongs to the "CPI" sheet only.
+  screen->Book().UserSelectSheet(3);
+  EXPECT_TRUE(screen->Label2->isHidden());
+  screen->Book().UserSelectSheet(1);
+  EXPECT_FALSE(screen->Label2->isHidden());
+  // A refused cell keeps the screen; a good one saves and returns to the menu.
+  screen->Book().SetEntryRC(2, 2, "x");
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("POOL NUMBERS NOT SAVED", TextMatch::Contains("of sheet \"CPI\""), vbOK);
+    screen->Command1->click();
+  }
+  ASSERT_NE(Forms::Find<frmIpicPoolNo>(), nullptr);
+  screen->Book().SetEntryRC(2, 2, "5");
+  // Save File writes and stays.
+  screen->Save_File_Click();
+  ASSERT_EQ(Forms::Find<frmIpicPoolNo>(), screen);
+  EXPECT_TRUE(FileThere(InCompany("ipicinfw.dat")));
+  screen->Command1->click();
+  EXPECT_EQ(Forms::Find<frmIpicPoolNo>(), nullptr);
+  EXPECT_NE(Forms::Find<frmIpicMenu>(), nullptr);
+  EXPECT_EQ(g.CategoryPoolNumber(0, 2), 5);
+  EXPECT_TRUE(FileThere(InCompany("ipicinfw.dat")));
+}
+
+TEST_F(IpicScreensTest, FinalIndexesWithoutFinalFilesLeaveAnEmptyScreen) {
+  PutBls("indx2016.ppi", "PPI\r\nCOMMCODE____ JAN2016\r\n");
+  g.CurrentYearIndexType() = "Final";
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMsgBox(TextMatch::Any(), kNoFinalPpiFilesText, vbOK);
+  frmIpicPoolNo* screen = ShowIpicPoolNumbers();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->LoadEnd(), PoolNumberLoadEnd::NoFinalFiles);
+  EXPECT_EQ(Caption(screen->Command1), "Exit and Save");
+  EXPECT_EQ(Caption(screen->Command2), "Exit and Don't Save");
+  EXPECT_FALSE(screen->Command2->isHidden());
+  EXPECT_EQ(Text(screen->Label1), "Label1");
+  EXPECT_EQ(screen->Book().LastUsedRow(), 0);
+  EXPECT_EQ(MainWindowCaption(), "IPIC POOL NUMBER MAINTENANCE");
+}
+
+TEST_F(IpicScreensTest, PoolNumbersPrintToPdfWithoutTheMajorGroups) {
+  PutBls("indx2016.cpi", "CPI\r\nCOMMCODE JAN2016\r\n");
+  frmIpicPoolNo* screen = ShowIpicPoolNumbers();
+  ASSERT_NE(screen, nullptr);
+  const std::filesystem::path pdfs = root_ / "pdf";
+  std::filesystem::create_directories(pdfs);
+  SetPdfPrintFolder(pdfs.string());
+  g.ReportFilePrefix = "ACME";
+  screen->PrintSel_Click();
+  const std::filesystem::path pdf = pdfs / "ACMEReportPoolNoMaint.pdf";
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+  const std::string cmd = "pdftotext -layout '" + pdf.string() + "' - 2>/dev/null";
+  std::string text;
+  if (FILE* p = popen(cmd.c_str(), "r")) {
+    char buf[512];
+    while (fgets(buf, sizeof buf, p) != nullptr) text += buf;
+    if (pclose(p) != 0) GTEST_SKIP() << "pdftotext is not installed";
+  }
+  EXPECT_NE(text.find("FOOD & BEVERAGES"), std::string::npos) << text;
+  EXPECT_EQ(text.find("OTHER GOODS"), std::string::npos) << text;
+  // A print that cannot be written is reported.
+  SetPdfPrintFolder(pdfs.string());
+  std::filesystem::remove_all(pdfs);
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMsgBox("IPIC POOL NUMBERS NOT PRINTED", TextMatch::Contains("could not be printed"), vbOK);
+  screen->PrintSel_Click();
+}
+
+TEST_F(IpicScreensTest, PpiHistoryFromTheMenuSavedAndBuiltAgainAfterExit) {
+  PutBls("catname.ppi", "PPI\r\nCOMMCODE____ NAME\r\n01           Farm products\r\n");
+  PutBls("indx2016.ppi", SamplePpiIndex(2016, 3, {{"01", {"98.76", "99.0", "100.0"}}}));
+  frmIpicMenu* menu = OpenMenu();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(g.PpiHistoryState, 1);
+  menu->Command8->click();
+  frmPPIHistory* screen = Forms::Find<frmPPIHistory>();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(g.PpiHistoryState, 2);
+  EXPECT_EQ(MainWindowCaption(), "PRELIMINARY INDEX HISTORY");
+  EXPECT_EQ(Caption(screen->Command2), "Save File");
+  EXPECT_EQ(Caption(screen->Command4), "Exit");
+  EXPECT_EQ(screen->Book().TextRC(2, 1), "Jan2016 through Mar2016");
+  EXPECT_DOUBLE_EQ(screen->Book().NumberRC(5, 3), 98.8);
+  // Leaving without a save: the button builds the history again.
+  screen->Command4->click();
+  EXPECT_EQ(Forms::Find<frmPPIHistory>(), nullptr);
+  EXPECT_EQ(g.PpiHistoryState, 1);
+  menu->Command8->click();
+  screen = Forms::Find<frmPPIHistory>();
+  ASSERT_NE(screen, nullptr);
+  const String saved = Out("ppi.xlsx");
+  ScriptedDialogs dialogs;
+  dialogs.ExpectSaveFile("SAVE INDEXES HISTORY FILE", saved);
+  screen->Command2->click();
+  EXPECT_TRUE(FileThere(saved));
+  EXPECT_EQ(g.PpiHistoryState, 1);
+  EXPECT_EQ(dialogs.Shown().at(0).fileRequest.fileName, "Jan2016ToMar2016PPITable6PreliminaryIndexHistory.xlsx");
+}
+
+}  // namespace
+}  // namespace tw
