@@ -13,6 +13,7 @@
 #include <iterator>
 
 #include "core/engine/period_close.h"
+#include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "input/frmScreen3.h"
 #include "ipic/reportswindow/frmIpicRpts.h"
@@ -129,6 +130,32 @@ TEST_F(ReportsWindowTest, CloseFromTheWindowEqualsACloseFromScreen3WithTheSameIn
   ClosePeriod();
   EXPECT_EQ(g.PeriodsClosed, 4);
   EXPECT_EQ(rwtest::FileBytes(other + "layerhistory.dat"), closedByWindow);
+}
+
+TEST_F(ReportsWindowTest, CloseLeavesItsTraceInTheProblemLog) {
+  MakeRun(false);
+  ASSERT_TRUE(OpenMenuTarget(MenuTarget::IpicReportsOfRun));
+  frmIpicRpts* window = Forms::Find<frmIpicRpts>();
+  ASSERT_NE(window, nullptr);
+  const std::filesystem::path cwd = std::filesystem::current_path();
+  std::filesystem::current_path(folder_);  // the problem log is kept in the current folder
+  ASSERT_TRUE(OpenProblemLogForOutput());
+  const String logPath = ProblemLogPath();
+  g.HoldSysInfoData = "D:\\data";
+  window->Command3_Click();
+  CloseProblemLog();
+  const std::string log = rwtest::FileBytes(logPath);
+  std::filesystem::current_path(cwd);
+  size_t at = 0;
+  for (const char* line : {"+++++++++++++++ frmRpt16 loaded in frmIPICRpts command 3  ++++++++++++++++   TEST HARDWARE CO  Computer Name = ",
+                           " HoldSysInfoData = D:\\data", " CurDir = ", " DiskDriveDefault = ", " WherePathHold = ",
+                           " OrigDiskDriveDefault = ", " IpicYear =  2004"}) {
+    const size_t found = log.find(line, at);
+    ASSERT_NE(found, std::string::npos) << line;
+    at = found;
+  }
+  EXPECT_EQ(g.PeriodsClosed, 4);
+  EXPECT_EQ(g.QuietMode, 0);
 }
 
 TEST_F(ReportsWindowTest, CloseWithoutHistoryClosesNothing) {
