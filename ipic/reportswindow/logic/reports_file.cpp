@@ -1,11 +1,14 @@
 #include "ipic/reportswindow/logic/reports_file.h"
 
+#include "core/log/problem_log.h"
+#include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/error.h"
 #include "platform/basic/strings.h"
 #include "platform/fs/path.h"
 #include "platform/grid/workbook_grid.h"
 #include "platform/gridio/workbook_io.h"
+#include "workbook/export/ipic_reports_export.h"
 
 namespace tw {
 
@@ -25,6 +28,19 @@ String LastClosedReportsFileName(Integer month, const String& lastClosedLabel) {
   return "IPICRpts" + CStr(month) + Right(lastClosedLabel, 4) + ".xlp";
 }
 
+namespace {
+
+// Removes "IPICRpts<m><y>-1.xlp" to "-10.xlp" in `folder`.
+void RemoveOlderCopies(const String& folder, Integer month, Integer year) {
+  const String stem = "IPICRpts" + CStr(month) + CStr(year) + "-";
+  for (int n = 1; n <= 10; ++n) {
+    const String older = folder + stem + CStr(n) + ".xlp";
+    if (FileExists(older)) RemoveFile(older);
+  }
+}
+
+}  // namespace
+
 void SaveIpicReportsWorkbook(const WorkbookGrid& grid, const String& folder, const String& fileName,
                              Integer month, Integer year) {
   const String path = folder + fileName;
@@ -36,11 +52,23 @@ void SaveIpicReportsWorkbook(const WorkbookGrid& grid, const String& folder, con
     RaiseError(e.Number(), "The IPIC reports could not be saved to " + path + ": " + e.Description() +
                                " The workbook saved before is kept.");
   }
-  const String stem = "IPICRpts" + CStr(month) + CStr(year) + "-";
-  for (int n = 1; n <= 10; ++n) {
-    const String older = folder + stem + CStr(n) + ".xlp";
-    if (FileExists(older)) RemoveFile(older);
-  }
+  RemoveOlderCopies(folder, month, year);
+}
+
+void SaveIpicReportsWorkbookThroughComponent(WorkbookGrid& grid, const String& folder,
+                                             const std::vector<String>& fileNames, Integer month, Integer year,
+                                             String& failures) {
+  IpicExportSettings settings;
+  settings.retailOrCost = g.RetailOrCost;
+  settings.tenPercentPools0 = g.TenPercentPools(0);
+  settings.cpiInUse = g.CpiInUse;
+  std::vector<String> paths;
+  for (const String& name : fileNames) paths.push_back(folder + name);
+  const IpicReportsSaveResult r = WriteIpicReportsWorkbook(grid, settings, paths);
+  for (const String& line : r.formats.notes) LogTrace("IPIC reports workbook: " + line);
+  if (!r.ok()) RaiseError(75, "The IPIC reports could not be saved: " + r.error + " The workbook saved before is kept.");
+  failures = IpicReportsSaveMessage(r);
+  RemoveOlderCopies(folder, month, year);
 }
 
 }  // namespace tw

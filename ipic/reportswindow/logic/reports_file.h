@@ -5,6 +5,8 @@
 // Every name begins with "i", so "i*.xlp" finds every reports workbook of a company. The
 // file is our xlsx workbook (read by content, whatever the extension).
 #pragma once
+#include <vector>
+
 #include "platform/basic/types.h"
 
 namespace tw {
@@ -25,5 +27,16 @@ String LastClosedReportsFileName(Integer month, const String& lastClosedLabel);
 // removed. A failure raises an error naming the file; the old workbook is then as it was.
 void SaveIpicReportsWorkbook(const WorkbookGrid& grid, const String& folder, const String& fileName,
                              Integer month, Integer year);
+
+// The same through the spreadsheet-file component, when the IPIC setting to write the
+// workbooks with it is on: every sheet goes through its export formatter (the company's
+// valuation basis, BLS-weights switch and index kind choose them) into the files `fileNames`
+// in `folder`, in order; then the older copies are removed. A failed write raises an error
+// naming the file (the workbook saved before is kept); steps of the formatters that failed
+// are told once, in `failures` (empty when none), and the lines for the problem log are
+// written to it.
+void SaveIpicReportsWorkbookThroughComponent(WorkbookGrid& grid, const String& folder,
+                                             const std::vector<String>& fileNames, Integer month, Integer year,
+                                             String& failures);
 
 }  // namespace tw

@@ -1,6 +1,7 @@
 #include "ipic/reportswindow/logic/reports_load.h"
 
 #include <cmath>
+#include <vector>
 
 #include "core/files/layer_history.h"
 #include "core/log/problem_log.h"
@@ -202,11 +203,24 @@ void IpicReportsLoad::SaveWorkbook() {
   const Integer month = g.YearEndMonthNumber();
   const String name = IpicReportsFileName(month, g.IpicYear, g.SheetPoolNumber, g.HybridPooling() == 1,
                                           g.IndexKindLabel);
-  const String path = g.DiskDriveDefault + name;
-  // A re-run of a period already closed keeps the reports saved when it was closed.
-  if (g.IpicPeriod < g.PeriodsClosed + 1 && HistoryPresent && ExistQuietly(path)) return;
-  SaveIpicReportsWorkbook(grid_, g.DiskDriveDefault, name, month, g.IpicYear);
-  savedPath = path;
+  if (g.UseSpread8 != 0) {
+    // Through the spreadsheet-file component: the run's workbook and, for hybrid pooling,
+    // the one labelled with the index kind as well.
+    std::vector<String> names{IpicReportsFileName(month, g.IpicYear, g.SheetPoolNumber, false, g.IndexKindLabel)};
+    if (name != names.front()) names.push_back(name);
+    const String path = g.DiskDriveDefault + names.front();
+    if (g.IpicPeriod < g.PeriodsClosed + 1 && HistoryPresent && ExistQuietly(path)) return;
+    String failures;
+    SaveIpicReportsWorkbookThroughComponent(grid_, g.DiskDriveDefault, names, month, g.IpicYear, failures);
+    savedPath = path;
+    if (!failures.empty()) Tell(failures, "IPIC Reports");
+  } else {
+    const String path = g.DiskDriveDefault + name;
+    // A re-run of a period already closed keeps the reports saved when it was closed.
+    if (g.IpicPeriod < g.PeriodsClosed + 1 && HistoryPresent && ExistQuietly(path)) return;
+    SaveIpicReportsWorkbook(grid_, g.DiskDriveDefault, name, month, g.IpicYear);
+    savedPath = path;
+  }
   grid_.SetSheet(kSheet23S);
   host_.ShowReportsButtons();
 }

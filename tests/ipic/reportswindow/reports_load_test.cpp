@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "core/engine/current_period.h"
 #include "core/files/company_transaction.h"
@@ -962,6 +963,103 @@ TEST_F(ReportsLoadTest, PrintSheetPrintsTheSelectedTabsFromTheLastAndReselectsTh
   EXPECT_TRUE(book_.SheetIsSelected(3));
   EXPECT_FALSE(book_.SheetIsSelected(2));
   EXPECT_EQ(book_.Sheet(), 1);
+}
+
+// With the spreadsheet-file option on, the render saves the workbook through the export
+// formatters: the sheets in order and by name, numbers as numbers with their formats, read
+// back by openpyxl and reopened view-only through the import formatters.
+TEST_F(ReportsLoadTest, SpreadsheetFileRouteSavesTheFormattedWorkbook) {
+  struct Case {
+    const char* name;
+    bool retail;
+    int method;
+  };
+  for (const Case& c : {Case{"cost", false, SingleIndex}, Case{"retail", true, SingleIndex},
+                        Case{"dual index", false, DualIndex}}) {
+    SCOPED_TRACE(c.name);
+    rwtest::WriteTwoPoolCompany(Folder(), c.retail, c.method);
+    rwtest::TwoPoolSummary();
+    rwtest::SmallDetailReports();
+    g.UseSpread8 = 1;
+    test_support::WriteTextFile(Path("IPICRpts122004-1.xlp"), "old copy");
+    ASSERT_TRUE(Render()) << load_->failure;
+    EXPECT_EQ(load_->savedPath, Path("IPICRpts122004.xlp"));
+    EXPECT_FALSE(FileExists(Path("IPICRpts122004-1.xlp")));
+    ExcelFileGrid back;
+    ASSERT_TRUE(back.ImportWorkbook(load_->savedPath));
+    ASSERT_EQ(back.SheetCount(), book_.NumSheets());
+    for (Long s = 1; s <= book_.NumSheets(); ++s) {
+      back.SetActiveSheetNumber(s);
+      EXPECT_EQ(back.SheetName(), book_.SheetName(s));
+    }
+    back.SetActiveSheetNumber(1);
+    SpreadCellValue v;
+    ASSERT_TRUE(back.ReadCellText(3, 8, v));
+    EXPECT_TRUE(v.IsNumber());
+    EXPECT_DOUBLE_EQ(v.number, 1234567);
+    EXPECT_EQ(back.Book().StyleById(back.Book().SheetData(1).EffectiveStyleId(8, 3)).number_format, "#,##0");
+
+    // openpyxl sees the numbers of Report 23S and Report 23 as numbers.
+    if (std::system("/usr/bin/python3 -c 'import openpyxl' >/dev/null 2>&1") == 0) {
+      std::filesystem::copy_file(load_->savedPath, folder_ / "copy.xlsx", std::filesystem::copy_options::overwrite_existing);
+      const String cmd = "/usr/bin/python3 -c \"import openpyxl,sys; wb=openpyxl.load_workbook(sys.argv[1]); "
+                         "print(wb.worksheets[0]['C8'].value, wb.worksheets[0]['C8'].number_format, "
+                         "wb.worksheets[1]['E9'].value, wb.worksheets[1]['E9'].number_format, len(wb.worksheets))\" " +
+                         (folder_ / "copy.xlsx").string();
+      FILE* p = ::popen(cmd.c_str(), "r");
+      char buf[256] = {};
+      const size_t n = std::fread(buf, 1, sizeof buf - 1, p);
+      EXPECT_EQ(::pclose(p), 0);
+      EXPECT_EQ(String(buf, n), "1234567 #,##0 600000.0 #,##0 " + std::to_string(book_.NumSheets()) + "\n");
+    }
+
+    // Reopened view-only through the import formatters.
+    ScriptedDialogs dialogs;
+    dialogs.ExpectOpenFile("Select Desired Year's Reports", load_->savedPath);
+    g.IpicYear = 0;
+    WorkbookGrid view;
+    IpicReportsLoad viewLoad(view, host_);
+    ASSERT_TRUE(viewLoad.Run()) << viewLoad.failure;
+    dialogs.Verify();
+    ASSERT_EQ(view.NumSheets(), book_.NumSheets());
+    view.SetSheet(1);
+    EXPECT_DOUBLE_EQ(view.NumberRC(8, 3), 1234567);
+    g.UseSpread8 = 0;
+  }
+}
+
+TEST_F(ReportsLoadTest, SpreadsheetFileRouteNamesAndAFailedWrite) {
+  struct Case {
+    const char* name;
+    Integer hybrid, sheetPool;
+    std::vector<const char*> files;
+  };
+  for (const Case& c : {Case{"hybrid pooling", 1, 0, {"IPICRpts122004.xlp", "IPICRpts122004CPI.xlp"}},
+                        Case{"single pool 3", 0, 3, {"i1220043.xlp"}}}) {
+    SCOPED_TRACE(c.name);
+    rwtest::WriteTwoPoolCompany(Folder());
+    rwtest::TwoPoolSummary();
+    g.UseSpread8 = 1;
+    g.HybridPooling() = c.hybrid;
+    g.SheetPoolNumber = c.sheetPool;
+    ASSERT_TRUE(Render()) << load_->failure;
+    for (const char* f : c.files) EXPECT_TRUE(FileExists(Path(f))) << f;
+    EXPECT_EQ(load_->savedPath, Path(c.files.front()));
+    g.UseSpread8 = 0;
+  }
+  // A file that cannot be written: one message naming it, the older copies kept.
+  rwtest::WriteTwoPoolCompany(Folder());
+  rwtest::TwoPoolSummary();
+  g.UseSpread8 = 1;
+  std::filesystem::remove_all(folder_ / "IPICRpts122004.xlp");
+  std::filesystem::create_directories(folder_ / "IPICRpts122004.xlp");
+  test_support::WriteTextFile(Path("IPICRpts122004-1.xlp"), "old copy");
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMsgBox("IPIC Reports", TextMatch::Contains("IPICRpts122004.xlp"), vbOK);
+  EXPECT_FALSE(Render());
+  dialogs.Verify();
+  EXPECT_TRUE(FileExists(Path("IPICRpts122004-1.xlp")));
+  g.UseSpread8 = 0;
 }
 
 }  // namespace
