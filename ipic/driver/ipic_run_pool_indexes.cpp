@@ -76,59 +76,6 @@ void ListLeftOutLine(IpicRunContext& run, Integer p, long r, Double relative, co
   LogValue("IPIC line left out: ", text);
 }
 
-// The one row's line priced from its own index (C3).
-void PriceOwnIndexLine(IpicRunContext& run, Integer p, long r) {
-  run.LineIpicDollars = 0;
-  if (Substituting()) SubstituteMissingIndex(static_cast<Integer>(r), 1);
-  const Double c = CostComplementRatio(p, r);
-  const Double fifo = g.LineFifo(p, r);
-  const bool noRatio = Harmonic() && c == 0;
-  const Double i1 = g.CategoryIndex(1, r);
-  const Double i2 = g.CategoryIndex(2, r);
-  if (i1 > 0 && i2 > 0 && !noRatio) {
-    if (Harmonic()) {
-      run.LineIpicDollars = fifo / ((i2 / i1) * c);
-      if (fifo < 1) run.LineIpicDollars = ParseNumber(Format(run.LineIpicDollars, "###,###.00#####"));
-    } else {
-      run.LineIpicDollars = ((i2 / i1) * c) * fifo;
-    }
-  }
-  const bool missing = !Trim(g.MissingIndexMarks(r)).empty() && g.CategoryIndexFlags(1, r) > 0;
-  if (missing || noRatio) {
-    if (noRatio && !missing && i1 > 0 && i2 > 0) {
-      ListLeftOutLine(run, p, r, 0, "its cost complement for the index month is 0");
-    }
-    run.LineIpicDollars = 0;
-    g.PoolIndexCategoryTotal(p) += g.RolledUpFifo(p, r);
-    g.RolledUpFifo(p, r) = 0;
-  }
-  if (run.LineIpicDollars != 0) {
-    const Double q = fifo / run.LineIpicDollars;
-    if (std::fabs(q) >= 0.01 && std::fabs(q) <= 100) {
-      run.PoolUsedFifoSum += fifo;
-      run.PoolIpicDollarSum += run.LineIpicDollars;
-    } else {
-      g.ErrorFlag = 1;
-      ListLeftOutLine(run, p, r, (i2 / i1) * c, "its index relative is out of range");
-    }
-  }
-  if (!Dual()) return;
-  run.InflatorLineIpicDollars = 0;
-  if (Substituting()) SubstituteMissingIndex(static_cast<Integer>(r), 5);
-  const Double j1 = g.InflatorCategoryIndex(1, r);
-  const Double j2 = g.InflatorCategoryIndex(2, r);
-  if (j1 > 0 && j2 > 0 && !noRatio) {
-    run.InflatorLineIpicDollars = Harmonic() ? fifo / ((j2 / j1) * c) : ((j2 / j1) * c) * fifo;
-  }
-  // The inflator months' own marks say whether the inflator index is missing.
-  if ((!Trim(g.InflatorMissingIndexMarks(r)).empty() && g.CategoryIndexFlags(4, r) > 0) || noRatio) {
-    run.InflatorLineIpicDollars = 0;
-    g.InflatorRolledUpFifo(p, r) = 0;
-  }
-  run.InflatorPoolIpicDollarSum += run.InflatorLineIpicDollars;
-  run.InflatorPoolUsedFifoSum += g.InflatorRolledUpFifo(p, r);
-}
-
 // A line priced from the weights and indexes of its members (C4).
 void PriceWeightedLine(IpicRunContext& run, Integer p, long r, const std::vector<long>& members) {
   Double relative = 0, weight = 0, inflatorRelative = 0, inflatorWeight = 0;
@@ -226,6 +173,58 @@ Double RemainingDollars(Double fifo, Double relative, Double weight) {
 String StripDollarMark(const String& text) {
   const std::size_t at = text.find('$');
   return at == String::npos ? text : text.substr(0, at);
+}
+
+void PriceOwnIndexLine(IpicRunContext& run, Integer p, Integer r) {
+  run.LineIpicDollars = 0;
+  if (Substituting()) SubstituteMissingIndex(static_cast<Integer>(r), 1);
+  const Double c = CostComplementRatio(p, r);
+  const Double fifo = g.LineFifo(p, r);
+  const bool noRatio = Harmonic() && c == 0;
+  const Double i1 = g.CategoryIndex(1, r);
+  const Double i2 = g.CategoryIndex(2, r);
+  if (i1 > 0 && i2 > 0 && !noRatio) {
+    if (Harmonic()) {
+      run.LineIpicDollars = fifo / ((i2 / i1) * c);
+      if (fifo < 1) run.LineIpicDollars = ParseNumber(Format(run.LineIpicDollars, "###,###.00#####"));
+    } else {
+      run.LineIpicDollars = ((i2 / i1) * c) * fifo;
+    }
+  }
+  const bool missing = !Trim(g.MissingIndexMarks(r)).empty() && g.CategoryIndexFlags(1, r) > 0;
+  if (missing || noRatio) {
+    if (noRatio && !missing && i1 > 0 && i2 > 0) {
+      ListLeftOutLine(run, p, r, 0, "its cost complement for the index month is 0");
+    }
+    run.LineIpicDollars = 0;
+    g.PoolIndexCategoryTotal(p) += g.RolledUpFifo(p, r);
+    g.RolledUpFifo(p, r) = 0;
+  }
+  if (run.LineIpicDollars != 0) {
+    const Double q = fifo / run.LineIpicDollars;
+    if (std::fabs(q) >= 0.01 && std::fabs(q) <= 100) {
+      run.PoolUsedFifoSum += fifo;
+      run.PoolIpicDollarSum += run.LineIpicDollars;
+    } else {
+      g.ErrorFlag = 1;
+      ListLeftOutLine(run, p, r, (i2 / i1) * c, "its index relative is out of range");
+    }
+  }
+  if (!Dual()) return;
+  run.InflatorLineIpicDollars = 0;
+  if (Substituting()) SubstituteMissingIndex(static_cast<Integer>(r), 5);
+  const Double j1 = g.InflatorCategoryIndex(1, r);
+  const Double j2 = g.InflatorCategoryIndex(2, r);
+  if (j1 > 0 && j2 > 0 && !noRatio) {
+    run.InflatorLineIpicDollars = Harmonic() ? fifo / ((j2 / j1) * c) : ((j2 / j1) * c) * fifo;
+  }
+  // The inflator months' own marks say whether the inflator index is missing.
+  if ((!Trim(g.InflatorMissingIndexMarks(r)).empty() && g.CategoryIndexFlags(4, r) > 0) || noRatio) {
+    run.InflatorLineIpicDollars = 0;
+    g.InflatorRolledUpFifo(p, r) = 0;
+  }
+  run.InflatorPoolIpicDollarSum += run.InflatorLineIpicDollars;
+  run.InflatorPoolUsedFifoSum += g.InflatorRolledUpFifo(p, r);
 }
 
 void SubstituteMissingIndex(Integer row, Integer mode) {

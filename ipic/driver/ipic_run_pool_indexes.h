@@ -16,6 +16,10 @@ String StripDollarMark(const String& text);
 // with no such row keeps its flag.
 void SubstituteMissingIndex(Integer row, Integer mode);
 
+// A line priced from its own index and FIFO dollars into run.LineIpicDollars (and its
+// inflator twin), counted into the pool's sums when its relative passes the test.
+void PriceOwnIndexLine(IpicRunContext& run, Integer pool, Integer row);
+
 // Under the exclusion option: the FIFO dollars, in the current pool (g.PoolIndex), of the
 // start row and the unbroken run of following rows whose codes contain its code; the line
 // row is marked as having dollars left out. 0 under the substitution option.

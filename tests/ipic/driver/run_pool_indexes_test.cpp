@@ -271,6 +271,56 @@ TEST_F(PoolTables, InflatorRemainingPartPricedFromItsOwnDollars) {
   EXPECT_FLOAT_EQ(g.InflatorPoolIpicIndex(2, 1), 1.05f);
 }
 
+TEST_F(PoolTables, LinePricedFromItsOwnIndex) {
+  struct Case {
+    const char* name;
+    Integer harmonic;
+    float prior, current;
+    double fifo;
+    float ccPrior, ccCurrent;  // cost complements (0 0: none)
+    double dollars;            // the line's IPIC dollars
+    bool counted;
+    double categoryTotal;      // dollars left unpriced
+  };
+  const std::vector<Case> cases = {
+      {"harmonic", 1, 120, 132, 1000, 0, 0, 1000 / 1.1, true, 0},
+      {"arithmetic", 0, 120, 132, 1000, 0, 0, 1100, true, 0},
+      {"harmonic below 1 rounded", 1, 120, 132, 0.5, 0, 0, 0.4545455, true, 0},
+      {"relative exactly 100", 0, 1, 100, 1000, 0, 0, 100000, true, 0},
+      {"relative exactly 0.01", 0, 100, 1, 1000, 0, 0, 10, true, 0},
+      {"relative above 100", 0, 1, 100.001f, 1000, 0, 0, 1000 * static_cast<double>(100.001f), false, 0},
+      {"prior index 0", 0, 0, 132, 1000, 0, 0, 0, false, 0},
+      {"cost complement ratio", 0, 120, 132, 1000, 0.8f, 0.88f,
+       ((132.0 / 120.0) * (static_cast<double>(0.88f) / static_cast<double>(0.8f))) * 1000, true, 0},
+      {"harmonic cost complement 0", 1, 120, 132, 1000, 0.8f, 0, 0, false, 1000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rows({"SEFA01"});
+    g.PoolCategoryIndex.ReDim(0, 1, 1, 2, 0, 1);
+    g.PoolCategoryIndex(1, 1, 1) = c.ccPrior;
+    g.PoolCategoryIndex(1, 2, 1) = c.ccCurrent;
+    g.CostCompsApplied = c.ccPrior > 0 ? 1 : 0;
+    g.IpicOpt(17) = c.harmonic;
+    g.CategoryIndex(1, 1) = c.prior;
+    g.CategoryIndex(2, 1) = c.current;
+    g.LineFifo(1, 1) = c.fifo;
+    g.RolledUpFifo(1, 1) = c.fifo;
+    g.PoolIndexCategoryTotal(1) = 0;
+    g.ErrorFlag = 0;
+    run = IpicRunContext();
+    PriceOwnIndexLine(run, 1, 1);
+    EXPECT_NEAR(run.LineIpicDollars, c.dollars, 1e-9);
+    EXPECT_DOUBLE_EQ(run.PoolUsedFifoSum, c.counted ? c.fifo : 0);
+    EXPECT_DOUBLE_EQ(run.PoolIpicDollarSum, c.counted ? c.dollars : 0);
+    EXPECT_DOUBLE_EQ(g.PoolIndexCategoryTotal(1), c.categoryTotal);
+    const bool leftOut = !c.counted && c.prior > 0;
+    EXPECT_EQ(g.ErrorFlag, leftOut && c.categoryTotal == 0 ? 1 : 0);
+    EXPECT_EQ(run.LeftOutLines.size(), leftOut ? 1u : 0u);
+  }
+  EXPECT_EQ(run.LeftOutLines.at(0), "Pool 1, SEFA01: its cost complement for the index month is 0 (0.0000)");
+}
+
 // Whole CPI runs over the real category list and weights, with index files written here:
 // food (SEFA01) in pool 1, household furnishings (SEHJ01) in pool 2.
 class CpiRunByHand : public IpicDriverTest {
