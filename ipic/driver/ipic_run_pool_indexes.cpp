@@ -76,91 +76,7 @@ void ListLeftOutLine(IpicRunContext& run, Integer p, long r, Double relative, co
   LogValue("IPIC line left out: ", text);
 }
 
-// A line priced from the weights and indexes of its members (C4).
-void PriceWeightedLine(IpicRunContext& run, Integer p, long r, const std::vector<long>& members) {
-  Double relative = 0, weight = 0, inflatorRelative = 0, inflatorWeight = 0;
-  for (long k : members) {
-    if (Substituting()) SubstituteMissingIndex(static_cast<Integer>(k), 1);
-    if (g.CategoryIndexFlags(1, k) == 0 && g.CategoryIndexFlags(2, k) == 0) {
-      AddMember(p, k, g.CategoryIndex, relative, weight);
-    } else {
-      SetAside(1, k);
-      const Double e = CheckRowMarker(static_cast<Integer>(k), static_cast<Integer>(r), 0);
-      if (e != 0) g.RolledUpFifo(p, r) -= e;
-    }
-    if (!Dual()) continue;
-    if (Substituting()) SubstituteMissingIndex(static_cast<Integer>(k), 5);
-    if (g.CategoryIndexFlags(4, k) == 0 && g.CategoryIndexFlags(2, k) == 0) {
-      AddMember(p, k, g.InflatorCategoryIndex, inflatorRelative, inflatorWeight);
-    } else {
-      SetAside(4, k);
-      const Double e = CheckRowMarker(static_cast<Integer>(k), static_cast<Integer>(r), 1);
-      if (e != 0) g.InflatorRolledUpFifo(p, r) -= e;
-    }
-  }
-  run.LineIpicDollars = PricedFromWeights(g.RolledUpFifo(p, r), relative, weight, run.LineIpicDollars);
-  if (Dual()) {
-    run.InflatorLineIpicDollars =
-        PricedFromWeights(g.InflatorRolledUpFifo(p, r), inflatorRelative, inflatorWeight, run.InflatorLineIpicDollars);
-  }
-  if (run.LineIpicDollars == 0) {
-    g.PoolIndexCategoryTotal(p) += g.RolledUpFifo(p, r);
-    g.RolledUpFifo(p, r) = 0;
-  } else {
-    const Double q = g.RolledUpFifo(p, r) / run.LineIpicDollars;
-    if (std::fabs(q) >= 0.01 && std::fabs(q) <= 100) {
-      run.PoolIpicDollarSum += run.LineIpicDollars;
-      g.LineWeightSum(p, r) = weight;
-      g.LineWeightedRelative(p, r) = relative;
-      g.LineIndexFifo(p, r) = run.LineIpicDollars;
-      run.PoolUsedFifoSum += g.RolledUpFifo(p, r);
-    } else {
-      ListLeftOutLine(run, p, r, weight > 0 ? relative / weight : 0, "its index relative is out of range");
-    }
-  }
-  if (!Dual()) return;
-  run.InflatorPoolIpicDollarSum += run.InflatorLineIpicDollars;
-  g.InflatorLineWeightSum(p, r) = inflatorWeight;
-  g.InflatorLineWeightedRelative(p, r) = inflatorRelative;
-  g.InflatorLineIndexFifo(p, r) = run.InflatorLineIpicDollars;
-  if (run.InflatorLineIpicDollars == 0) g.InflatorRolledUpFifo(p, r) = 0;
-  run.InflatorPoolUsedFifoSum += g.InflatorRolledUpFifo(p, r);
-}
 
-// A row of the pool's remaining part (C5).
-void PriceRemainingRow(Integer p, long r) {
-  const String& mark = g.RollUpMarks(p, r);
-  const Double fifo = g.LineFifo(p, r);
-  if (mark == "REMAINING") {
-    if (Substituting()) SubstituteMissingIndex(static_cast<Integer>(r), 1);
-    if (g.CategoryIndexFlags(1, r) == 0 && g.CategoryIndexFlags(2, r) == 0) {
-      AddMember(p, r, g.CategoryIndex, g.PoolWeightedRelative(p), g.PoolWeightSum(p));
-    } else {
-      SetAside(1, r);
-      const Double e = CheckRowMarker(static_cast<Integer>(r), static_cast<Integer>(r), 0);
-      if (e != 0) g.PoolIndexFifo(p) -= e;
-    }
-    if (HasDollars(fifo)) g.PoolIndexFifo(p) += fifo;
-    if (Dual()) {
-      if (Substituting()) SubstituteMissingIndex(static_cast<Integer>(r), 5);
-      if (g.CategoryIndexFlags(4, r) == 0 && g.CategoryIndexFlags(2, r) == 0) {
-        AddMember(p, r, g.InflatorCategoryIndex, g.InflatorPoolWeightedRelative(p), g.InflatorPoolWeightSum(p));
-      } else {
-        SetAside(4, r);
-        const Double e = CheckRowMarker(static_cast<Integer>(r), static_cast<Integer>(r), 1);
-        if (e != 0) g.InflatorPoolIndexFifo(p) -= e;
-      }
-      if (HasDollars(fifo)) g.InflatorPoolIndexFifo(p) += fifo;
-    }
-  }
-  if (HasDollars(fifo) && mark == "REMAINING$") {
-    g.PoolIndexFifo(p) += fifo;
-    if (Dual()) g.InflatorPoolIndexFifo(p) += fifo;
-  }
-  if ((g.CategoryIndex(1, r) == 0 || g.CategoryIndex(2, r) == 0) && !mark.empty() && Substituting()) {
-    SubstituteMissingIndex(static_cast<Integer>(r), 1);
-  }
-}
 
 // The remaining part's IPIC dollars at the weighted relative of its rows.
 Double RemainingDollars(Double fifo, Double relative, Double weight) {
@@ -225,6 +141,90 @@ void PriceOwnIndexLine(IpicRunContext& run, Integer p, Integer r) {
   }
   run.InflatorPoolIpicDollarSum += run.InflatorLineIpicDollars;
   run.InflatorPoolUsedFifoSum += g.InflatorRolledUpFifo(p, r);
+}
+
+void PriceWeightedLine(IpicRunContext& run, Integer p, Integer r, const std::vector<long>& members) {
+  Double relative = 0, weight = 0, inflatorRelative = 0, inflatorWeight = 0;
+  for (long k : members) {
+    if (Substituting()) SubstituteMissingIndex(static_cast<Integer>(k), 1);
+    if (g.CategoryIndexFlags(1, k) == 0 && g.CategoryIndexFlags(2, k) == 0) {
+      AddMember(p, k, g.CategoryIndex, relative, weight);
+    } else {
+      SetAside(1, k);
+      const Double e = CheckRowMarker(static_cast<Integer>(k), static_cast<Integer>(r), 0);
+      if (e != 0) g.RolledUpFifo(p, r) -= e;
+    }
+    if (!Dual()) continue;
+    if (Substituting()) SubstituteMissingIndex(static_cast<Integer>(k), 5);
+    if (g.CategoryIndexFlags(4, k) == 0 && g.CategoryIndexFlags(2, k) == 0) {
+      AddMember(p, k, g.InflatorCategoryIndex, inflatorRelative, inflatorWeight);
+    } else {
+      SetAside(4, k);
+      const Double e = CheckRowMarker(static_cast<Integer>(k), static_cast<Integer>(r), 1);
+      if (e != 0) g.InflatorRolledUpFifo(p, r) -= e;
+    }
+  }
+  run.LineIpicDollars = PricedFromWeights(g.RolledUpFifo(p, r), relative, weight, run.LineIpicDollars);
+  if (Dual()) {
+    run.InflatorLineIpicDollars =
+        PricedFromWeights(g.InflatorRolledUpFifo(p, r), inflatorRelative, inflatorWeight, run.InflatorLineIpicDollars);
+  }
+  if (run.LineIpicDollars == 0) {
+    g.PoolIndexCategoryTotal(p) += g.RolledUpFifo(p, r);
+    g.RolledUpFifo(p, r) = 0;
+  } else {
+    const Double q = g.RolledUpFifo(p, r) / run.LineIpicDollars;
+    if (std::fabs(q) >= 0.01 && std::fabs(q) <= 100) {
+      run.PoolIpicDollarSum += run.LineIpicDollars;
+      g.LineWeightSum(p, r) = weight;
+      g.LineWeightedRelative(p, r) = relative;
+      g.LineIndexFifo(p, r) = run.LineIpicDollars;
+      run.PoolUsedFifoSum += g.RolledUpFifo(p, r);
+    } else {
+      ListLeftOutLine(run, p, r, weight > 0 ? relative / weight : 0, "its index relative is out of range");
+    }
+  }
+  if (!Dual()) return;
+  run.InflatorPoolIpicDollarSum += run.InflatorLineIpicDollars;
+  g.InflatorLineWeightSum(p, r) = inflatorWeight;
+  g.InflatorLineWeightedRelative(p, r) = inflatorRelative;
+  g.InflatorLineIndexFifo(p, r) = run.InflatorLineIpicDollars;
+  if (run.InflatorLineIpicDollars == 0) g.InflatorRolledUpFifo(p, r) = 0;
+  run.InflatorPoolUsedFifoSum += g.InflatorRolledUpFifo(p, r);
+}
+
+void PriceRemainingRow(Integer p, Integer r) {
+  const String& mark = g.RollUpMarks(p, r);
+  const Double fifo = g.LineFifo(p, r);
+  if (mark == "REMAINING") {
+    if (Substituting()) SubstituteMissingIndex(static_cast<Integer>(r), 1);
+    if (g.CategoryIndexFlags(1, r) == 0 && g.CategoryIndexFlags(2, r) == 0) {
+      AddMember(p, r, g.CategoryIndex, g.PoolWeightedRelative(p), g.PoolWeightSum(p));
+    } else {
+      SetAside(1, r);
+      const Double e = CheckRowMarker(static_cast<Integer>(r), static_cast<Integer>(r), 0);
+      if (e != 0) g.PoolIndexFifo(p) -= e;
+    }
+    if (HasDollars(fifo)) g.PoolIndexFifo(p) += fifo;
+    if (Dual()) {
+      if (Substituting()) SubstituteMissingIndex(static_cast<Integer>(r), 5);
+      if (g.CategoryIndexFlags(4, r) == 0 && g.CategoryIndexFlags(2, r) == 0) {
+        AddMember(p, r, g.InflatorCategoryIndex, g.InflatorPoolWeightedRelative(p), g.InflatorPoolWeightSum(p));
+      } else {
+        SetAside(4, r);
+        const Double e = CheckRowMarker(static_cast<Integer>(r), static_cast<Integer>(r), 1);
+        if (e != 0) g.InflatorPoolIndexFifo(p) -= e;
+      }
+      if (HasDollars(fifo)) g.InflatorPoolIndexFifo(p) += fifo;
+    }
+  }
+  if (HasDollars(fifo) && mark == "REMAINING$") {
+    g.PoolIndexFifo(p) += fifo;
+    if (Dual()) g.InflatorPoolIndexFifo(p) += fifo;
+  }
+  if ((g.CategoryIndex(1, r) == 0 || g.CategoryIndex(2, r) == 0) && !mark.empty() && Substituting()) {
+    SubstituteMissingIndex(static_cast<Integer>(r), 1);
+  }
 }
 
 void SubstituteMissingIndex(Integer row, Integer mode) {

@@ -2,6 +2,8 @@
 // the zero-weight PPI pass, the substitution and the exclusion of categories whose index
 // is missing, and each pool's wrap-up into its IPIC index.
 #pragma once
+#include <vector>
+
 #include "ipic/driver/ipic_run.h"
 #include "platform/basic/types.h"
 
@@ -19,6 +21,15 @@ void SubstituteMissingIndex(Integer row, Integer mode);
 // A line priced from its own index and FIFO dollars into run.LineIpicDollars (and its
 // inflator twin), counted into the pool's sums when its relative passes the test.
 void PriceOwnIndexLine(IpicRunContext& run, Integer pool, Integer row);
+
+// A line priced from the weights and indexes of its members (in list order) into
+// run.LineIpicDollars and the line tables; members whose index or weight is missing are set
+// aside (their flags times 10) and, under the exclusion option, their dollars taken out.
+void PriceWeightedLine(IpicRunContext& run, Integer pool, Integer row, const std::vector<long>& members);
+
+// A row that is no line: a "REMAINING" row's weight, weighted relative and dollars go to
+// the pool's remaining part, a "REMAINING$" row's dollars only.
+void PriceRemainingRow(Integer pool, Integer row);
 
 // Under the exclusion option: the FIFO dollars, in the current pool (g.PoolIndex), of the
 // start row and the unbroken run of following rows whose codes contain its code; the line

@@ -42,6 +42,7 @@ class PoolTables : public IpicDriverTest {
     g.IpicRowPool.ReDim(0, 1, 0, n);
     for (auto* t : {&g.RowIndexUse, &g.RowTenPctState, &g.TenPctMarkA, &g.TenPctMarkB}) t->ReDim(1, 1, 1, n);
     g.RolledUpFifo.ReDim(1, 1, 1, n);
+    for (auto* t : {&g.LineWeightSum, &g.LineWeightedRelative, &g.LineIndexFifo}) t->ReDim(1, 1, 1, n);
     g.RollUpMarks.ReDim(1, 1, 1, n);
     for (auto* t : {&g.PoolWeightSum, &g.PoolWeightedRelative, &g.PoolIpicDollars, &g.PoolIndexFifo,
                     &g.InflatorPoolWeightSum, &g.InflatorPoolWeightedRelative, &g.InflatorPoolIpicDollars,
@@ -319,6 +320,74 @@ TEST_F(PoolTables, LinePricedFromItsOwnIndex) {
     EXPECT_EQ(run.LeftOutLines.size(), leftOut ? 1u : 0u);
   }
   EXPECT_EQ(run.LeftOutLines.at(0), "Pool 1, SEFA01: its cost complement for the index month is 0 (0.0000)");
+}
+
+TEST_F(PoolTables, LinePricedFromItsMembersWeights) {
+  // Members 011101 (weight 2, 100 -> 110) and 011102 (weight 3, 100 -> 120) of line 0111
+  // with 1,000 dollars: R = 2 x 1.1 + 3 x 1.2 = 5.8, W = 5.
+  for (Integer harmonic : {0, 1}) {
+    SCOPED_TRACE(harmonic);
+    Rows({"0111", "011101", "011102"});
+    g.IpicOpt(17) = harmonic;
+    g.PoolCategoryIndex.ReDim(0, 1, 1, 2, 0, 3);
+    g.CategoryWeight(2) = 2;
+    g.CategoryWeight(3) = 3;
+    for (long r = 2; r <= 3; ++r) g.CategoryIndex(1, r) = 100;
+    g.CategoryIndex(2, 2) = 110;
+    g.CategoryIndex(2, 3) = 120;
+    g.RolledUpFifo(1, 1) = 1000;
+    run = IpicRunContext();
+    PriceWeightedLine(run, 1, 1, {2, 3});
+    const double r = 2 * (110.0 / 100.0) + 3 * (120.0 / 100.0);
+    const double expected = harmonic != 0 ? 1000 / (r / 5) : (r * 1000) / 5;
+    EXPECT_NEAR(run.LineIpicDollars, expected, 1e-9);
+    EXPECT_NEAR(g.LineWeightedRelative(1, 1), r, 1e-12);
+    EXPECT_DOUBLE_EQ(g.LineWeightSum(1, 1), 5);
+    EXPECT_NEAR(g.LineIndexFifo(1, 1), expected, 1e-9);
+    EXPECT_DOUBLE_EQ(run.PoolUsedFifoSum, 1000);
+  }
+}
+
+TEST_F(PoolTables, MembersWithoutIndexesAreSetAside) {
+  Rows({"0111", "011101", "011102", "011103"});
+  g.PoolCategoryIndex.ReDim(0, 1, 1, 2, 0, 4);
+  g.MissingIndexMarks(1) = "T4CP4C";  // no substitute
+  g.CategoryIndexFlags(1, 2) = 3;
+  g.CategoryIndexFlags(2, 2) = 2;
+  g.CategoryIndexFlags(1, 3) = 10000;  // ten times would not fit: it stays
+  g.CategoryIndexFlags(2, 3) = 20;     // ten times would reach 100: it stays
+  g.CategoryWeight(4) = 1;             // flags 0 but no prior index: neither weight nor relative
+  g.CategoryIndex(2, 4) = 120;
+  g.RolledUpFifo(1, 1) = 1000;
+  PriceWeightedLine(run, 1, 1, {2, 3, 4});
+  EXPECT_EQ(g.CategoryIndexFlags(1, 2), 30);
+  EXPECT_EQ(g.CategoryIndexFlags(2, 2), 20);
+  EXPECT_EQ(g.CategoryIndexFlags(1, 3), 10000);
+  EXPECT_EQ(g.CategoryIndexFlags(2, 3), 20);
+  EXPECT_DOUBLE_EQ(run.LineIpicDollars, 0);
+  EXPECT_DOUBLE_EQ(g.LineWeightSum(1, 1), 0);
+  EXPECT_DOUBLE_EQ(g.PoolIndexCategoryTotal(1), 1000);
+  EXPECT_DOUBLE_EQ(g.RolledUpFifo(1, 1), 0);
+}
+
+TEST_F(PoolTables, RemainingRowsGoToThePoolsRemainingPart) {
+  Rows({"0111", "0112"});
+  g.PoolCategoryIndex.ReDim(0, 1, 1, 2, 0, 2);
+  g.CategoryWeight(1) = 2;
+  g.CategoryIndex(1, 1) = 100;
+  g.CategoryIndex(2, 1) = 110;
+  g.LineFifo(1, 1) = 0.00001;  // the presence token: weight, no dollars
+  g.RollUpMarks(1, 1) = "REMAINING";
+  g.CategoryWeight(2) = 3;
+  g.CategoryIndex(1, 2) = 100;
+  g.CategoryIndex(2, 2) = 120;
+  g.LineFifo(1, 2) = 700;      // dollars only
+  g.RollUpMarks(1, 2) = "REMAINING$";
+  PriceRemainingRow(1, 1);
+  PriceRemainingRow(1, 2);
+  EXPECT_DOUBLE_EQ(g.PoolWeightSum(1), 2);
+  EXPECT_NEAR(g.PoolWeightedRelative(1), 2 * 1.1, 1e-12);
+  EXPECT_DOUBLE_EQ(g.PoolIndexFifo(1), 700);
 }
 
 // Whole CPI runs over the real category list and weights, with index files written here:
