@@ -84,6 +84,23 @@ Double RemainingDollars(Double fifo, Double relative, Double weight) {
   return relative * fifo / weight;
 }
 
+// One member of a line or of the remaining part, deflator or inflator months: substituted
+// when its index is missing (substitution option); its weight and weighted relative added
+// to the sums when present, else set aside with its dollars (exclusion option) taken from
+// `dollars`.
+void PriceMember(Integer p, long k, long lineRow, bool inflator, Double& relativeSum, Double& weightSum,
+                 Double& dollars) {
+  if (Substituting()) SubstituteMissingIndex(static_cast<Integer>(k), inflator ? 5 : 1);
+  const long kind = inflator ? 4 : 1;
+  if (g.CategoryIndexFlags(kind, k) == 0 && g.CategoryIndexFlags(2, k) == 0) {
+    AddMember(p, k, inflator ? g.InflatorCategoryIndex : g.CategoryIndex, relativeSum, weightSum);
+    return;
+  }
+  SetAside(kind, k);
+  const Double e = CheckRowMarker(static_cast<Integer>(k), static_cast<Integer>(lineRow), inflator ? 1 : 0);
+  if (e != 0) dollars -= e;
+}
+
 }  // namespace
 
 String StripDollarMark(const String& text) {
@@ -146,23 +163,8 @@ void PriceOwnIndexLine(IpicRunContext& run, Integer p, Integer r) {
 void PriceWeightedLine(IpicRunContext& run, Integer p, Integer r, const std::vector<long>& members) {
   Double relative = 0, weight = 0, inflatorRelative = 0, inflatorWeight = 0;
   for (long k : members) {
-    if (Substituting()) SubstituteMissingIndex(static_cast<Integer>(k), 1);
-    if (g.CategoryIndexFlags(1, k) == 0 && g.CategoryIndexFlags(2, k) == 0) {
-      AddMember(p, k, g.CategoryIndex, relative, weight);
-    } else {
-      SetAside(1, k);
-      const Double e = CheckRowMarker(static_cast<Integer>(k), static_cast<Integer>(r), 0);
-      if (e != 0) g.RolledUpFifo(p, r) -= e;
-    }
-    if (!Dual()) continue;
-    if (Substituting()) SubstituteMissingIndex(static_cast<Integer>(k), 5);
-    if (g.CategoryIndexFlags(4, k) == 0 && g.CategoryIndexFlags(2, k) == 0) {
-      AddMember(p, k, g.InflatorCategoryIndex, inflatorRelative, inflatorWeight);
-    } else {
-      SetAside(4, k);
-      const Double e = CheckRowMarker(static_cast<Integer>(k), static_cast<Integer>(r), 1);
-      if (e != 0) g.InflatorRolledUpFifo(p, r) -= e;
-    }
+    PriceMember(p, k, r, false, relative, weight, g.RolledUpFifo(p, r));
+    if (Dual()) PriceMember(p, k, r, true, inflatorRelative, inflatorWeight, g.InflatorRolledUpFifo(p, r));
   }
   run.LineIpicDollars = PricedFromWeights(g.RolledUpFifo(p, r), relative, weight, run.LineIpicDollars);
   if (Dual()) {
@@ -197,24 +199,11 @@ void PriceRemainingRow(Integer p, Integer r) {
   const String& mark = g.RollUpMarks(p, r);
   const Double fifo = g.LineFifo(p, r);
   if (mark == "REMAINING") {
-    if (Substituting()) SubstituteMissingIndex(static_cast<Integer>(r), 1);
-    if (g.CategoryIndexFlags(1, r) == 0 && g.CategoryIndexFlags(2, r) == 0) {
-      AddMember(p, r, g.CategoryIndex, g.PoolWeightedRelative(p), g.PoolWeightSum(p));
-    } else {
-      SetAside(1, r);
-      const Double e = CheckRowMarker(static_cast<Integer>(r), static_cast<Integer>(r), 0);
-      if (e != 0) g.PoolIndexFifo(p) -= e;
-    }
+    PriceMember(p, r, r, false, g.PoolWeightedRelative(p), g.PoolWeightSum(p), g.PoolIndexFifo(p));
     if (HasDollars(fifo)) g.PoolIndexFifo(p) += fifo;
     if (Dual()) {
-      if (Substituting()) SubstituteMissingIndex(static_cast<Integer>(r), 5);
-      if (g.CategoryIndexFlags(4, r) == 0 && g.CategoryIndexFlags(2, r) == 0) {
-        AddMember(p, r, g.InflatorCategoryIndex, g.InflatorPoolWeightedRelative(p), g.InflatorPoolWeightSum(p));
-      } else {
-        SetAside(4, r);
-        const Double e = CheckRowMarker(static_cast<Integer>(r), static_cast<Integer>(r), 1);
-        if (e != 0) g.InflatorPoolIndexFifo(p) -= e;
-      }
+      PriceMember(p, r, r, true, g.InflatorPoolWeightedRelative(p), g.InflatorPoolWeightSum(p),
+                  g.InflatorPoolIndexFifo(p));
       if (HasDollars(fifo)) g.InflatorPoolIndexFifo(p) += fifo;
     }
   }

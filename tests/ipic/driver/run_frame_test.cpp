@@ -189,8 +189,7 @@ class PpiRunFrame : public test_support::IpicDriverTest {
 TEST_F(PpiRunFrame, CompletedPpiRunOverTheSampleFiles) {
   RunIpicCalculation();
   EXPECT_EQ(g.IpicYear, 2016);
-  // Without the pool loop no line is priced, so Report 23's tie check speaks for each pool.
-  for (const auto& m : host_.messages) EXPECT_EQ(m.title, "IMBALANCE IN TARNWICK REPORT 23") << m.prompt;
+  for (const auto& m : host_.messages) ADD_FAILURE() << m.title << ": " << m.prompt;
   EXPECT_EQ(host_.meter, (std::vector<Integer>{5, 10, 15, 20, 25, 30, 33, 35, 40, 45, 50, 55, 60, 65, 70, 75, 75, 80,
                                               85, 90, 95, 100}));
   EXPECT_EQ(g.CodeWidth, 12);
