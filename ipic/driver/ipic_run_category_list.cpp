@@ -187,7 +187,10 @@ bool SelectIndexFiles(IpicRunContext& run) {
   box.icon = 5;
   box.left = 100;
   box.top = 500;
-  box.button1 = "Use indexes from " + UCase(Left(LTrim(g.S(7)), 3)) + Trim(CStr(g.PriorIndexYear)) + " to " + latest + ".";
+  // Under the one-year fallback both index years move back a year, so the prior month is
+  // taken from the year before the latest label's.
+  box.button1 = "Use indexes from " + UCase(Left(LTrim(g.S(7)), 3)) + Trim(CStr(g.PriorIndexYear - fallback)) + " to " +
+                latest + ".";
   box.button2 = "Use the latest 12 months ended " + latest + " indexes.";
   box.button3 = " Cancel";
   box.draggable = -1;
@@ -197,7 +200,10 @@ bool SelectIndexFiles(IpicRunContext& run) {
   const String latestMonth = UCase(Left(latest, 3));
   if (answer == 0) {
     g.S(6) = latestMonth;
-    if (fallback == 1) g.IndexYear = g.IndexYear - 1;
+    if (fallback == 1) {
+      g.IndexYear = g.IndexYear - 1;
+      g.PriorIndexYear = g.PriorIndexYear - 1;
+    }
   } else if (answer == 1) {
     g.S(6) = latestMonth;
     g.S(7) = latestMonth;

@@ -570,6 +570,29 @@ TEST_F(CpiRunByHand, TwoCategoriesOfAPoolAverageTheirRelatives) {
   }
 }
 
+TEST_F(CpiRunByHand, LastYearsFileStandingInPricesTheChosenMonthOverTheYearBefore) {
+  // A December 2018 run without indx2018.cpi: indx2017.cpi (to October) stands in, and the
+  // first button prices October 2017 over December 2016.
+  for (const char* name : {"indx2017.cpi", "indx2016.cpi"}) {
+    std::filesystem::copy_file(std::filesystem::path(kBlsData) / name, root_ / "prog/bls" / name,
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+  std::filesystem::remove(root_ / "data/ACME/indx2016.cpi");
+  std::filesystem::remove(root_ / "data/ACME/indx2015.cpi");
+  g.IpicYear = 2018;
+  g.IpicPeriodLabel = "DECEMBER 31, 2018";
+  host_.boxAnswers = {"0"};
+  SetSheet({{"SEFA01", "1000"}, {"SEHJ01", "$500"}});
+  RunIpicCalculation();
+  ASSERT_EQ(g.IpicYear, 2018);
+  ASSERT_EQ(host_.boxes.size(), 1u);
+  EXPECT_EQ(host_.boxes[0].button1, "Use indexes from DEC2016 to OCT2017.");
+  EXPECT_EQ(g.IndexYear, 2017);
+  EXPECT_EQ(g.PriorIndexYear, 2016);
+  // indx2017.cpi and indx2016.cpi, new series: SEFA01 OCT2017 235.462, DEC2016 228.792.
+  EXPECT_NEAR(g.PoolIpicIndex(2, 1), 235.462 / 228.792, 1e-6);
+}
+
 // A PPI run over the real BLS files of 2015 and 2016: farm products (group 01) in pool 1,
 // processed foods (group 02) in pool 2, one category each, so each pool's index is its
 // category's December to December relative as the files print it.
