@@ -60,8 +60,11 @@ bool CheckPoolNumbers(IpicRunContext& run) {
       ExistQuietly(g.DiskDriveDefault + "bhist.dat")) {
     for (Integer c = 1; c <= kGeneralCategoryCount; ++c) g.CategoryPoolNumber(2, c) = 1;
   }
+  // The table is checked against the pools of the company setup (as the message says),
+  // not against PoolCount, which automatic pooling has set to 0 for the run: otherwise any
+  // saved pool number would stop every automatically pooled run.
   for (Integer c = 1; c <= kGeneralCategoryCount; ++c) {
-    if (g.CategoryPoolNumber(series, c) > g.PoolCount) return CheckPoolNumberConsistency(run);
+    if (g.CategoryPoolNumber(series, c) > run.CompanyPoolCount) return CheckPoolNumberConsistency(run);
   }
 
   // The first category row of each code.

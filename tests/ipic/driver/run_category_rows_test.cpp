@@ -145,6 +145,19 @@ TEST_F(PoolNumbers, TableEntryAboveTheCompanysPoolsStopsTheRun) {
   EXPECT_NE(host_.messages[0].prompt.find("COMPANY SETUP Screen.\r\n\r\nClick OK"), String::npos);
 }
 
+TEST_F(PoolNumbers, AutomaticPoolingChecksTheTableAgainstTheCompanysPools) {
+  g.PoolCount = 3;
+  Rows({"05"}, 3);
+  g.PoolCount = 0;  // automatic pool numbers: the run starts without pools
+  g.IpicOpt(5) = 1;
+  g.CategoryPoolNumber(2, 3) = 2;  // saved earlier, within the company's three pools
+  EXPECT_TRUE(CheckPoolNumbers(run));
+  EXPECT_TRUE(host_.messages.empty());
+  g.CategoryPoolNumber(2, 3) = 4;
+  EXPECT_FALSE(CheckPoolNumbers(run));
+  EXPECT_EQ(g.IpicYear, -2);
+}
+
 TEST_F(PoolNumbers, PoolColumnWithItsFallbacks) {
   g.PoolCount = 5;
   for (Integer p = 1; p <= 5; ++p) g.PoolName(p) = "P";
