@@ -593,6 +593,21 @@ TEST_F(CpiRunByHand, LastYearsFileStandingInPricesTheChosenMonthOverTheYearBefor
   EXPECT_NEAR(g.PoolIpicIndex(2, 1), 235.462 / 228.792, 1e-6);
 }
 
+TEST_F(CpiRunByHand, NextPeriodRunWritesTheInputsFileWithThePoolIndexes) {
+  g.PeriodsClosed = 0;
+  g.IpicPeriod = 1;
+  g.S(9) = "C:\\IPIC\\run2016.xlsx";
+  SetSheet({{"SEFA01", "1000"}, {"SEHJ01", "$500"}});
+  RunIpicCalculation();
+  ASSERT_EQ(g.IpicYear, 2016);
+  for (const auto& m : host_.messages) ADD_FAILURE() << m.title << ": " << m.prompt;
+  EXPECT_TRUE(std::filesystem::exists(root_ / "data/ACME/run2016.prn"));
+  // 132 / 120 and 99 / 110 at the factor of 100%.
+  EXPECT_NEAR(g.InputCurrentIndex(1), 1.1, 1e-6);
+  EXPECT_NEAR(g.InputCurrentIndex(2), 0.9, 1e-6);
+  EXPECT_DOUBLE_EQ(g.InputFifo(1), 1000);
+}
+
 // A PPI run over the real BLS files of 2015 and 2016: farm products (group 01) in pool 1,
 // processed foods (group 02) in pool 2, one category each, so each pool's index is its
 // category's December to December relative as the files print it.
@@ -660,6 +675,19 @@ TEST_F(PpiRealFiles, SmallCategoriesPricedOnTheirParentsLineFromItsWeight) {
         harmonic != 0 ? 10000 / (9000 / own + 1000 / parent) : (9000 * own + 1000 * parent) / 10000;
     EXPECT_NEAR(g.PoolIpicIndex(2, 1), expected, 1e-6);
   }
+}
+
+TEST_F(IpicDriverTest, CpiRunOverTheRealFiles) {
+  for (const char* name : {"catname.cpi", "blswts.cpi", "indx2016.cpi", "indx2015.cpi"}) {
+    std::filesystem::copy_file(std::filesystem::path(kBlsData) / name, root_ / "prog/bls" / name);
+  }
+  g.CategoryPoolNumber(0, 1) = 1;
+  SetSheet({{"SEFA01", "1000"}, {"SEFA02", "500"}});
+  RunIpicCalculation();
+  ASSERT_EQ(g.IpicYear, 2016);
+  // CPI-U new series, December: SEFA01 228.792 / 233.272, SEFA02 227.769 / 231.211.
+  const double second = 227.769 / 231.211;
+  EXPECT_NEAR(g.PoolIpicIndex(2, 1), (1000 * (228.792 / 233.272) + 500 * second) / 1500, 1e-6);
 }
 
 }  // namespace
