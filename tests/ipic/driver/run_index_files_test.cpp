@@ -111,6 +111,22 @@ TEST_F(IndexReading, FirstFolderOfTheSearchOrderWins) {
   }
 }
 
+TEST_F(IndexReading, CurrentFolderIsNotSearched) {
+  CpiRun(false);
+  Rows({"SA0"});
+  std::filesystem::create_directories(root_ / "cwd");
+  PutLines("indx2016.cpi", IndexFile({"DEC2016"}, {{"SA0", {"111.0"}}}, "COMMCODE"), "cwd");
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(root_ / "cwd");
+  g.IndexFileYear = "2";
+  g.IndexMonthLabel = "DEC2016";
+  g.IndexTypeSlot = 2;
+  const bool goesOn = OpenIndexFile(run);
+  std::filesystem::current_path(before);
+  EXPECT_FALSE(goesOn);
+  EXPECT_EQ(host_.Titles(), (std::vector<std::string>{"MISSING INDEX FILE"}));
+}
+
 TEST_F(IndexReading, TwoDigitFileReadWithTheShortLabelAndSixCharacters) {
   PpiRun();
   Rows({"0111"});
