@@ -3,6 +3,7 @@
 #include "input/input_screens.h"
 #include "input/logic/rate_table_loader.h"
 #include "ipic/indexfiles/frmIpicInfo.h"
+#include "ipic/datainput/frmIpicData.h"
 #include "ipic/indexfiles/frmIpicMenu.h"
 #include "ipic/indexfiles/frmPPIHistory.h"
 #include "ipic/reportswindow/frmIpicRpts.h"
@@ -37,6 +38,7 @@ void RegisterProgramScreens() {
   RegisterIpicReportsScreens();      // the IPIC reports window (view only and after a run)
   RegisterAutoPrintScreen();         // automated printing (after the reports it prints)
   RegisterIpicPoolNumberAndHistoryScreens();  // the IPIC menu's pool numbers and index histories
+  RegisterIpicDataInputScreens();    // the IPIC data input screen (the IPIC menu's load buttons)
 
   SetShowMainMenu([] { ShowMainMenu(); });
   SetRefreshUnicapButtons([] {

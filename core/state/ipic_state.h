@@ -102,6 +102,7 @@ struct IpicState {
   Integer ProFormaIndexesLoaded = 0;
   Integer RecodedNoteRow = 0;
   Integer CpiDrugIndexState = 0;             // -1, 0 or 1
+  Integer CpiDrugStateFlag = 0;              // 1: the Start found CpiDrugIndexState at -1
   Integer CpiDrugReplacement = 0;
   Integer CpiDrugRecoding = 0;
   Integer CategoryLinesPresent = 0;

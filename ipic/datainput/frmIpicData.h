@@ -1,0 +1,112 @@
+// frmIpicData, the IPIC DATA INPUT SCREEN: the period's IPIC data input workbook in the
+// grid F1Book1, loaded as the IPIC menu's load button chose (the steps without windows are
+// in ipic/datainput/logic), and the Start command that checks the sheet and builds the
+// calculation input from it. Exit and the window's close box lead back to the IPIC menu.
+//
+// The Start button and the tie button stay disabled until the calculation they lead to
+// can run; the print and Lookup Category Names buttons until theirs are built. While a load
+// or a Start runs, the screen's commands are disabled.
+#pragma once
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "controls/brdialog/file_dialog.h"
+#include "ipic/datainput/logic/data_input_load.h"
+#include "ipic/datainput/logic/data_input_screen.h"
+#include "ipic/datainput/logic/start_command.h"
+#include "platform/gridio/excel_file_grid.h"
+#include "platform/ui/forms.h"
+
+namespace tw {
+
+class GridView;
+
+class frmIpicData : public Form, public DataInputScreen {
+  Q_OBJECT
+ public:
+  frmIpicData();
+  ~frmIpicData() override;
+
+  void Form_Load() override;
+  void Form_Activate() override;
+  void Form_Unload(Integer& cancel) override;
+
+  void Command1_Click();  // Load Different File: as Exit
+  void Command3_Click();  // Start IPIC Index Calculation (through the row scan)
+  void Command4_Click();  // Exit
+  void Check1_Click();    // the grand-total check
+
+  // The screen closes when its load failed (the close flag) and the IPIC menu comes back.
+  void CloseAfterFailedLoad();
+  // What the last Start left (tests).
+  const StartContext& LastStart() const { return lastStart_; }
+  StartOutcome LastStartOutcome() const { return lastOutcome_; }
+  DataInputLoadEnd LoadEnd() const { return loadEnd_; }
+
+  // ---- DataInputScreen ----
+  WorkbookGrid& Grid() override;
+  ExcelFileGrid& Spread() override { return fpSpread1; }
+  String ShowOpenDialog(const DataInputDialogRequest& request) override;
+  void SetMainCaption(const String& caption) override;
+  void SetCommand3Caption(const String& caption) override;
+  void SetCommand7Visible(bool visible) override;
+  void SetCheck1(Integer value) override;
+  void ShowTenPercentTotal(bool visible, const String& text) override;
+  String TenPercentText() override;
+  void SetLabel2(const String& text) override;
+  void SetPeriodLabels(bool shown, const String& label6, const String& label7) override;
+  void SetStatus(bool visible, const String& text) override;
+  void SetZoomText(const String& text) override;
+  void SetHourglass(bool on) override;
+  void RefreshMainMenuCaptions() override;
+
+  // ---- Controls (names as the screen uses them) ----
+  GridView* F1Book1 = nullptr;
+  QPushButton* Command1 = nullptr;
+  QPushButton* Command3 = nullptr;
+  QPushButton* Command4 = nullptr;
+  QPushButton* Command5 = nullptr;
+  QPushButton* Command6 = nullptr;
+  QPushButton* Command7 = nullptr;
+  QCheckBox* Check1 = nullptr;
+  QLabel* Label1 = nullptr;
+  QLineEdit* Text1 = nullptr;
+  QLabel* Label2 = nullptr;
+  QLabel* Label6 = nullptr;
+  QLabel* Label7 = nullptr;
+  QLineEdit* Text2 = nullptr;
+  QLineEdit* Text3 = nullptr;
+  QLineEdit* Text4 = nullptr;
+  QLineEdit* Text5 = nullptr;
+  QLineEdit* Text6 = nullptr;
+  QLineEdit* Text7 = nullptr;
+  QProgressBar* BRMeter1 = nullptr;  // the meter, shown while the calculation runs
+  ExcelFileGrid fpSpread1;
+  FileDialog FileDialog1;
+
+ private:
+  void BuildControls();
+  void ConnectEvents();
+  // Disables the commands while a load or Start runs; puts them back afterwards.
+  void SetCommandsEnabled(bool enabled);
+  void ExitToIpicMenu();
+
+  StartContext lastStart_;
+  StartOutcome lastOutcome_ = StartOutcome::Stopped;
+  DataInputLoadEnd loadEnd_ = DataInputLoadEnd::Failed;
+  bool exiting_ = false;
+  float lastRepaint_ = -1;
+};
+
+// Shows the data input screen as the IPIC menu's load buttons do, and afterwards clears the
+// grid's changed flag, remembers its current sheet as the data sheet and gives it the
+// focus; a load that failed closes the screen again.
+void ShowIpicDataInput();
+
+// Registers the data input screen's opener (the IPIC menu's load buttons).
+void RegisterIpicDataInputScreens();
+
+}  // namespace tw

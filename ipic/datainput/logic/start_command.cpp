@@ -1,0 +1,544 @@
+#include "ipic/datainput/logic/start_command.h"
+
+#include <cmath>
+
+#include "core/files/company_setup.h"
+#include "core/helpers/number_helpers.h"
+#include "core/log/problem_log.h"
+#include "core/startup/sysinfo.h"
+#include "core/state/shared_state.h"
+#include "ipic/datainput/logic/data_input_screen.h"
+#include "ipic/datainput/logic/sheet_period.h"
+#include "platform/basic/convert.h"
+#include "platform/basic/dialogs.h"
+#include "platform/basic/format.h"
+#include "platform/basic/strings.h"
+#include "platform/grid/workbook_grid.h"
+#include "platform/kestrix/kestrix.h"
+#include "shell/logic/options_file.h"
+
+namespace tw {
+
+namespace {
+
+// The line break of the Start command's messages (line feed, carriage return): one break.
+const String kBr = "\n\r";
+
+Integer NextPeriod() { return static_cast<Integer>(g.PeriodsClosed + 1); }
+
+String NextLabel() { return g.PeriodName.InBounds(NextPeriod()) ? g.PeriodName(NextPeriod()) : String(); }
+
+bool HasDigitFirst(const String& s) { return !s.empty() && s[0] >= '0' && s[0] <= '9'; }
+
+// The year-end month number: the first month named in S(5); unchanged when none is.
+void SetYearEndMonthNumber() {
+  const Integer m = FirstMonthIn(g.YearEndMonth());
+  if (m > 0) g.YearEndMonthNumber() = m;
+}
+
+// IpicPeriodName := label; the parser; the early-January shift.
+void ParseLabel(const String& label) {
+  g.IpicPeriodName = label;
+  CheckSheetPeriod();
+  ShiftEarlyJanuaryDate();
+}
+
+// One step of the period search for label q; true when the search stops.
+bool FindRunPeriodStep(StartContext& c, Integer q, bool secondLoop) {
+  ParseLabel(g.PeriodName(q));
+  if (g.SheetDateParts(3) != c.sheetYear) return false;
+  if (q <= 1) {
+    g.IpicYear = g.SheetDateParts(3);
+    g.IpicPeriod = q;
+    return true;
+  }
+  const Integer m = g.SheetDateParts(1);
+  const Integer y = g.SheetDateParts(3);
+  ParseLabel(g.PeriodName(q - 1));
+  const auto result = [y](Integer period) {
+    g.IpicYear = y;
+    g.IpicPeriod = period;
+    return true;
+  };
+  if (g.SheetDateParts(3) != y) return result(q);
+  if (m == c.sheetMonth) return result(q);
+  if (g.SheetDateParts(1) == c.sheetMonth) return result(static_cast<Integer>(q - 1));
+  if (m == g.YearEndMonthNumber()) return result(q);
+  if (g.SheetDateParts(1) == g.YearEndMonthNumber()) return result(static_cast<Integer>(q - 1));
+  if (q == NextPeriod()) return result(q);
+  result(q);
+  return secondLoop;  // a later label may still replace it in the first loop
+}
+
+void FindRunPeriod(StartContext& c) {
+  const Integer upper = static_cast<Integer>(g.PeriodName.UBound());
+  Integer start = NextPeriod();
+  bool secondLoop = true;
+  if (start <= 0) {
+    start = upper;
+    secondLoop = false;
+  }
+  for (Integer q = std::min(start, upper); q >= 1; --q)
+    if (FindRunPeriodStep(c, q, false)) break;
+  if (secondLoop && g.IpicPeriod != NextPeriod()) {
+    for (Integer q = upper; q >= NextPeriod() + 1; --q)
+      if (FindRunPeriodStep(c, q, true)) break;
+  }
+}
+
+Integer LastDayOfMonth(Integer month) {
+  if (month == 2) return 28;
+  if (month == 4 || month == 6 || month == 9 || month == 11) return 30;
+  if (month >= 1 && month <= 12) return 31;
+  return 0;
+}
+
+String MonthTitle() { return FullMonthName(g.YearEndMonthNumber()) + ", " + CStr(g.IpicYear); }
+
+void SetPeriodTitle() {
+  const auto& p = g.PeriodDateParts;
+  if (!(p(1) > 0 && p(2) > 0 && p(3) > 0)) {
+    g.IpicPeriodTitle = MonthTitle();
+    return;
+  }
+  const Integer month = g.YearEndMonthNumber();
+  const Integer day = LastDayOfMonth(month);
+  if (!(month > 0 && day > 0 && g.IpicYear > 0)) {
+    g.IpicPeriodTitle = MonthTitle();
+    return;
+  }
+  g.IpicPeriodTitle = CStr(p(1)) + "/" + CStr(p(2)) + "/" + CStr(p(3));
+  const Long yearEnd = Date2Num(CStr(month) + "/" + CStr(day) + "/" + CStr(g.IpicYear));
+  const Long sheet = Date2Num(g.IpicPeriodTitle);
+  if (std::llabs(static_cast<long long>(yearEnd) - static_cast<long long>(sheet)) > 13) g.IpicPeriodTitle = MonthTitle();
+}
+
+// "REPLACE PERIOD NAME?": true to go on, false for Cancel (the failure exit, quiet).
+bool AskReplacePeriodName(DataInputScreen& screen) {
+  const String n = NextLabel();
+  const String t = g.IpicPeriodTitle;
+  const String text = "The period specified on Row 2 of the Spreadsheet, " + t + " is not the same as the " + n +
+                      " date specified in the Company Setup screen(Main Menu), Period Maintenance as the next period "
+                      "to be closed." +
+                      kBr + kBr + "Click on Yes to continue and replace the " + n + " period name with " + t + kBr +
+                      kBr + "Click on No to continue without replacing this date" + kBr + kBr +
+                      "Click on Cancel to return to the Spreadsheet";
+  const int answer = MsgBox(text, vbYesNoCancel + vbDefaultButton3, "REPLACE PERIOD NAME?");
+  if (answer == vbCancel) return false;
+  if (answer == vbYes) {
+    g.PeriodName(NextPeriod()) = t;
+    if (!WriteCompanySetup().ok) {
+      // The writer has said why; the label stays what the company file holds.
+      g.PeriodName(NextPeriod()) = n;
+      throw StartAlreadyReported{};
+    }
+    screen.RefreshMainMenuCaptions();
+  }
+  return true;
+}
+
+struct QuietExit {};  // the failure exit without a message (Cancel, No)
+
+}  // namespace
+
+// ---- Entry and the period of the sheet ------------------------------------------------
+
+bool StartEntryAndPeriod(DataInputScreen& screen, StartContext& c) {
+  WorkbookGrid& grid = screen.Grid();
+  const String k1 = grid.EntryRC(1, 11);
+  if (ParseNumber(k1) > 0) g.ReportDateOffsetDays = CInt(k1);
+  g.CpiInUse = 0;
+  g.PpiInUse = 0;
+  g.NewCpiSeries = 0;
+  g.Report25RowCount = 0;
+  c.entryIpicPeriod = g.IpicPeriod > 0 ? g.IpicPeriod : 0;
+  g.IpicPeriod = 0;
+  g.SheetDateParts.ReDim(0, 3);
+  g.PeriodDateParts.ReDim(0, 3);
+
+  c.dateText.clear();
+  const Long lastCol = std::min<Long>(4, grid.MaxCol());
+  for (Long col = 1; col <= lastCol; ++col) {
+    const String entry = grid.EntryRC(2, col);
+    if (ParseNumber(entry) > 0) c.dateText += entry;
+  }
+  g.IpicPeriodName = UCase(Trim(c.dateText));
+  const String& name = g.IpicPeriodName;
+
+  Integer january = 0;
+  if (UCase(Left(g.YearEndMonth(), 3)) == "DEC") {
+    const Long slash = InStr(name, "/");
+    if (InStr(name, "JAN") > 0 || (slash >= 3 && ParseNumber(Mid(name, slash - 2, 2)) == 1)) january = 1;
+  }
+  if (Len(name) >= 4) {
+    const Double v = LeadingNumber(Right(name, 4));
+    if (v > 1937 && v < 2080) {
+      g.IpicYear = CInt(v - january);
+      g.IpicPeriodTitle = Left(g.YearEndMonth(), 3) + ", " + CStr(g.IpicYear);
+      for (Integer q = static_cast<Integer>(g.PeriodName.UBound()); q >= 1; --q) {
+        const String& label = g.PeriodName(q);
+        if (Len(label) < 4) continue;
+        const Integer year = static_cast<Integer>(LeadingInteger(Right(label, 4)) - (JanuaryLabel(label) ? 1 : 0));
+        if (year > 1937 && year < 2080 && year == g.IpicYear) {
+          g.IpicPeriod = q;
+          break;
+        }
+      }
+    }
+  }
+  if (g.IpicPeriod != NextPeriod()) g.IpicPeriod = 0;
+
+  if (Len(g.IpicPeriodTitle) >= 8 && g.IpicYear > 1937 && g.IpicPeriod > 0) {
+    SetYearEndMonthNumber();
+    return true;  // the label of the next period is the sheet's
+  }
+
+  // Slow path: the sheet's own date, matched against every label.
+  g.IpicPeriodLabel.clear();
+  if (ParseNumber(g.IpicPeriodName) > 0) {
+    for (Integer q = static_cast<Integer>(g.PeriodName.UBound()); q >= 1; --q) {
+      if (g.PeriodName(q) == g.IpicPeriodName) {
+        g.IpicPeriodLabel = g.IpicPeriodName;
+        break;
+      }
+    }
+  } else {
+    // No date on Row 2: the sheet receives the next period's label.
+    grid.SetTextRC(2, 1, "For period ended:");
+    grid.SetSelection(2, 3, 2, 3);
+    if (NextPeriod() > 0 && ParseNumber(NextLabel()) > 0) {
+      grid.SetActiveCellText(NextLabel());
+      g.IpicPeriodName = NextLabel();
+    }
+  }
+  SetYearEndMonthNumber();
+  CheckSheetPeriod();
+  ShiftEarlyJanuaryDate();
+  c.sheetMonth = g.SheetDateParts(1);
+  c.sheetYear = g.SheetDateParts(3);
+
+  if (g.SheetDateParts(3) < 1940 || g.SheetDateParts(3) > 2040) {
+    MsgBox("A valid year must be specified on Row 2 of the spreadsheet to run an IPIC calculation!" + kBr + kBr +
+               "Enter a valid year or date(m/d/yyy format) which includes a valid year.",
+           vbOKOnly, "INVALID YEAR SPECIFIED!");
+    return false;
+  }
+
+  g.IpicYear = 0;
+  g.IpicPeriod = 0;
+  FindRunPeriod(c);
+  // A matched period 70 is taken as the next period too, as it always has been.
+  if (g.IpicYear <= 0 || g.IpicPeriod <= 0 || g.IpicPeriod == 70) {
+    g.IpicPeriod = NextPeriod();
+    g.IpicYear = c.sheetYear;
+  }
+  if (g.IpicYear >= g.PeriodDateParts(3)) {
+    if (g.YearEndMonthNumber() > c.sheetMonth) {
+      g.IpicYear = static_cast<Integer>(g.IpicYear - 1);
+    } else if (g.YearEndMonthNumber() == g.PeriodDateParts(1) && g.PeriodDateParts(2) >= 1 &&
+               g.PeriodDateParts(2) <= 9) {
+      g.IpicYear = static_cast<Integer>(g.IpicYear - 1);
+    }
+  }
+  SetPeriodTitle();
+  const String& title = g.IpicPeriodTitle;
+  if (g.IpicPeriod == NextPeriod() && NextLabel() != title && InStr(title, "/") > 0 &&
+      InStr(title, "/") != InStrRev(title, "/")) {
+    if (!AskReplacePeriodName(screen)) throw QuietExit{};
+  }
+  return true;
+}
+
+// ---- Index years, sheet shape, grand total, the empty input table ------------------------
+
+bool StartIndexYearsAndShape(DataInputScreen& screen, StartContext& c) {
+  WorkbookGrid& grid = screen.Grid();
+  g.IpicFirstYear() = g.IpicYear;
+  g.CurrentYearSlot = kIpicCurrentYearSlot;
+  c.indexMonth = ParseIndexMonth(g.IndexMonth(), 0);
+  g.IndexYear = c.indexMonth > g.YearEndMonthNumber() ? static_cast<Integer>(g.IpicFirstYear() - 1) : g.IpicFirstYear();
+  c.priorIndexMonth = ParseIndexMonth(g.PriorYearIndexMonth(), c.indexMonth);
+  if (LastMonthIn(g.PriorYearIndexMonth()) == 0 && ParseNumber(g.PriorYearIndexMonth()) > 12 && c.indexMonth > 0) {
+    // A number of months typed as the prior index month: the index month a year back.
+    g.PriorYearIndexMonth() = UCase(FullMonthName(c.indexMonth));
+    c.priorIndexMonth = c.indexMonth;
+  }
+  g.PriorIndexYear = c.priorIndexMonth >= c.indexMonth ? static_cast<Integer>(g.IndexYear - 1) : g.IndexYear;
+  if (g.MoreThan12MonthsInflation == 1) g.PriorIndexYear = static_cast<Integer>(g.PriorIndexYear - 1);
+  if (g.CpiDrugIndexState == -1) g.CpiDrugStateFlag = 1;
+  g.CpiDrugIndexState = (g.PriorIndexYear > 2009 ||
+                         (g.PriorIndexYear == 2009 && UCase(Left(g.PriorYearIndexMonth(), 3)) == UCase(MonthName(12))))
+                            ? 1
+                            : 0;
+
+  if (g.IpicPeriod != NextPeriod() && ExistQuietly(g.DiskDriveDefault + "bhist.dat")) {
+    const String n = NextLabel();
+    if (Trim(g.IpicPeriodTitle) == Trim(n)) {
+      g.IpicPeriod = NextPeriod();
+    } else {
+      const String text = "The IPIC calculation will be run for " + g.IpicPeriodTitle +
+                          " but the next period to be closed is " + n + kBr + kBr + "Continue with calculation?";
+      if (MsgBox(text, vbYesNo, "IPIC CALCULATION TO BE RUN FOR PERIOD OTHER THAN " + n) != vbYes) throw QuietExit{};
+    }
+  }
+
+  // The single pool number of row 4.
+  g.SheetPoolNumber = 0;
+  const Long maxCol = grid.MaxCol();
+  Long poolCol = 0;
+  for (Long col = 1; col <= maxCol; ++col)
+    if (InStr(UCase(grid.TextRC(4, col)), "POOL") > 0) poolCol = col;
+  if (poolCol > 0) {
+    for (Long col = poolCol; col <= maxCol; ++col) {
+      const Double n = ParseNumber(grid.TextRC(4, col));
+      if (n != 0) g.SheetPoolNumber = CInt(n);
+    }
+  }
+  const Double tenPercent = ParseNumber(screen.TenPercentText());
+  g.TenPercentTestTotal() = tenPercent > 1 ? Format(tenPercent, "###,###") : String();
+
+  g.SheetHasPoolColumn = 0;
+  for (Long r = 4; r <= 8; ++r)
+    if (InStr(UCase(grid.TextRC(r, 2)), "POOL") > 0) g.SheetHasPoolColumn = 1;
+  g.SecondDollarColumn = 0;
+  if (g.RetailOrCost == RetailMethod) {
+    for (Long r = 4; r <= 7; ++r) {
+      if (InStr(UCase(grid.TextRC(r, g.SheetHasPoolColumn + 2)), "RETAIL") > 0 &&
+          InStr(UCase(grid.TextRC(r, g.SheetHasPoolColumn + 3)), "COST") > 0) {
+        g.SecondDollarColumn = 1;
+        break;
+      }
+    }
+  }
+
+  g.InputGrandTotal = 0;
+  if (g.IpicCheckBox1 == 1) {
+    Long row = 0, col = 0;
+    grid.ReadActiveCell(row, col);
+    const Double n = grid.NumberRC(row, col);
+    if (n > 0) g.InputGrandTotal = n;
+    const bool valid = g.SecondDollarColumn == 1 ? g.InputGrandTotal > 0 && col == g.SheetHasPoolColumn + 2
+                                                 : g.InputGrandTotal > 0;
+    if (!valid) {
+      const String lead =
+          g.SecondDollarColumn == 1
+              ? "You have elected to use the Grand Total Sum feature of the software, however, the cell selected must be "
+                "a cell with a value greater than zero in column " +
+                    String(g.SheetHasPoolColumn == 1 ? "C" : "B")
+              : String("You have elected to use the Grand Total Sum feature of the software, however, the cell selected "
+                       "must be a cell with a value greater than zero.");
+      const String text = lead + kBr + kBr +
+                          "If you would rather not use this feature, please click Cancel below and remove the checkmark "
+                          "from the check box." +
+                          kBr + kBr +
+                          "Click on Yes to select valid grand total cell. Click No to skip check to make sure balances "
+                          "tie." +
+                          kBr;
+      if (MsgBox(text, vbYesNoCancel, "Invalid Grand total sum cell selected!") != vbNo) return false;
+      g.InputGrandTotal = 0;
+    }
+  }
+
+  screen.SetStatus(true, "Calculating...");
+  c.lastSheetRow = static_cast<Single>(grid.LastUsedRow());
+  for (Long r = grid.MaxRow(); r >= 8; --r) {
+    if (!grid.TextRC(r, 1).empty()) {
+      c.lastSheetRow = static_cast<Single>(r);
+      break;
+    }
+  }
+  c.sheetColumnCount = (g.CostComplementsRequired() > 0 && g.CostLifoButRetail() == 0) ? 4 : 2;
+  if (g.RetailOrCost == RetailMethod && g.SecondDollarColumn != 0) c.sheetColumnCount = 3;
+  c.sheetColumnCount = static_cast<Integer>(c.sheetColumnCount + g.SheetHasPoolColumn);
+  g.InputSheet.ReDim(0, CLng(c.lastSheetRow), 0, g.SheetHasPoolColumn + 4);
+  return true;
+}
+
+// ---- The row scan ---------------------------------------------------------------------
+
+namespace {
+
+void EmptyRow(Long r, Long lastCol) {
+  for (Long col = 1; col <= lastCol; ++col) g.InputSheet(r, col).clear();
+}
+
+// The LIFO cost complement rows below row r: pool number in column 1, complement in 2.
+void ReadLifoCostComplements(const WorkbookGrid& grid, Long r, Long lastRow) {
+  if (g.InputLifoCostComplement.UBound() < g.PoolCount) g.InputLifoCostComplement.ReDimPreserve(g.PoolCount);
+  for (Long j = r + 1; j <= lastRow; ++j) {
+    const Double p = std::nearbyint(grid.NumberRC(j, 1));
+    if (p <= 0) continue;
+    g.SecondDollarColumn = 2;
+    const Double value = grid.NumberRC(j, 2);
+    if (value > 0 && p <= static_cast<Double>(g.InputLifoCostComplement.UBound()))
+      g.InputLifoCostComplement(static_cast<long>(p)) = value;
+  }
+}
+
+bool InvalidPoolRow(Long r) {
+  const String& code = g.InputSheet(r, 1);
+  if (code.empty()) return true;
+  const String head = UCase(Left(code, 2));
+  if (ParseNumber(code) == 0 && head != "SA" && head != "SE" && head != "SS") return true;
+  const String& pool = g.InputSheet(r, 2);
+  return pool.empty() || ParseNumber(pool) == 0 || ParseNumber(pool) > 100;
+}
+
+String DroppedRowsMessage(const std::vector<DroppedPpiRow>& rows) {
+  String text =
+      "These rows of the data sheet take no part in the calculation: their PPI codes are not in the PPI category "
+      "list, neither as typed nor with a leading zero." +
+      kBr + kBr;
+  for (const DroppedPpiRow& d : rows) text += "Row " + CStr(d.row) + ":  " + d.code + "   " + Trim(d.dollars) + kBr;
+  return text;
+}
+
+}  // namespace
+
+void RepairPpiCode(DataInputScreen& screen, StartContext& c, Long r) {
+  WorkbookGrid& grid = screen.Grid();
+  String code = g.InputSheet(r, 1);
+  // Trailing zero: the listed code reached by dropping characters; never past the code.
+  if (Right(code, 1) == "0" && code != "10") {
+    String shortened = code;
+    bool found = false;
+    while (!shortened.empty()) {
+      if (c.categoryList.Contains(shortened)) {
+        found = true;
+        break;
+      }
+      shortened.pop_back();
+    }
+    if (found) {
+      code = shortened;
+      grid.SetTextRC(r, 1, code);
+    } else {
+      c.usedUpCodes.push_back(code);
+      LogTrace(" frmIpicData Start: row " + CStr(r) + " code " + code +
+               " is listed at no length; kept as typed");
+    }
+  }
+  const Double first = ParseNumber(Left(code, 1));
+  if (first >= 2 && first <= 9) {
+    const String before = code;
+    bool table5 = false;
+    if (g.CategoryLinesPresent > 0) {
+      for (long k = 1; k <= g.CategoryNameLines.UBound(); ++k) {
+        if (code == g.CategoryNameLines(k)) {
+          code = Trim(g.CategoryCodeLines(k));
+          g.CategoryLinesUsed = 1;
+          table5 = true;
+          break;
+        }
+      }
+    }
+    if (!table5) {
+      if (code == c.previousPpiCode && !c.leadingZeroCode.empty()) {
+        code = c.leadingZeroCode;
+      } else if (c.categoryList.Contains("0" + code)) {
+        code = "0" + code;
+        c.leadingZeroCode = code;
+      } else {
+        const Long dollarCol = g.SheetHasPoolColumn + 2;
+        c.droppedRows.push_back({r, code, g.InputSheet.Get(r, dollarCol)});
+        LogTrace(" frmIpicData Start: row " + CStr(r) + " code " + code + " not in the PPI category list; row left out");
+        for (long col = 1; col <= g.InputSheet.UBound(2); ++col) g.InputSheet(r, col).clear();
+        code.clear();
+        c.leadingZeroCode.clear();
+      }
+      c.previousPpiCode = before;
+      if (!code.empty()) grid.SetTextRC(r, 1, code);
+    }
+  }
+  if ((Left(code, 1) == "0" || Left(code, 1) == "1") && Len(code) > 2 && !g.InputSheet(r, 2).empty())
+    c.ppiRowsPresent = 1;
+  for (const char* marker : {"^", "@", "#"}) {
+    const Long at = InStr(code, marker);
+    if (at > 0) code = Left(code, at - 1);
+  }
+  g.InputSheet(r, 1) = code;
+}
+
+bool StartRowScan(DataInputScreen& screen, StartContext& c) {
+  WorkbookGrid& grid = screen.Grid();
+  const Long lastRow = CLng(c.lastSheetRow);
+  const Long lastCol = c.sheetColumnCount;
+  for (Long r = 1; r <= lastRow; ++r) {
+    if (r >= 9) {
+      const String head = UCase(grid.TextRC(r, 1));
+      if (InStr(head, "LIFO") > 0 && InStr(head, "COST") > 0) {
+        ReadLifoCostComplements(grid, r, lastRow);
+        break;
+      }
+    }
+    for (Long col = 1; col <= lastCol; ++col) {
+      const bool dollars = col == g.SheetHasPoolColumn + 2 || (col == g.SheetHasPoolColumn + 3 && g.SecondDollarColumn != 0);
+      g.InputSheet(r, col) = dollars ? grid.TextRC(r, col) : Trim(grid.TextRC(r, col));
+    }
+    if (r < 8) continue;
+    String& code = g.InputSheet(r, 1);
+    if (!code.empty() && !HasDigitFirst(code) && code[0] != 'S' && code[0] != 's') code = UCase(Trim(" " + code.substr(1)));
+    if (!code.empty() && UCase(Left(code, 1)) != "S") RepairPpiCode(screen, c, r);
+    if (g.InputSheet(r, 1).empty()) {
+      EmptyRow(r, lastCol);
+    } else {
+      g.InputSheet(r, 1) = UCase(g.InputSheet(r, 1));
+    }
+    if (g.SheetHasPoolColumn == 1 && InvalidPoolRow(r)) {
+      for (long col = 1; col <= (g.SecondDollarColumn != 0 ? 4 : 3); ++col) g.InputSheet(r, col).clear();
+    }
+  }
+  if (!c.droppedRows.empty()) MsgBox(DroppedRowsMessage(c.droppedRows), vbOKOnly, "PPI CODES NOT FOUND");
+  return true;
+}
+
+// ---- The command ----------------------------------------------------------------------
+
+const std::vector<StartPhase>& StartPhases() {
+  static const std::vector<StartPhase> phases = {
+      {"Period of the data sheet", StartEntryAndPeriod},
+      {"Index years, sheet shape and grand total", StartIndexYearsAndShape},
+      {"Scan of the data sheet", StartRowScan},
+  };
+  return phases;
+}
+
+StartOutcome RunStartThroughScan(DataInputScreen& screen, StartContext& c) {
+  const auto failureExit = [] {
+    try {
+      MakeProgramFolderCurrent();
+    } catch (const BasicError&) {
+      // the folder is gone: the current folder stays as it is
+    }
+  };
+  try {
+    for (const StartPhase& phase : StartPhases()) {
+      c.phase = phase.name;
+      if (!phase.run(screen, c)) {
+        screen.SetStatus(false, String());
+        return StartOutcome::Stopped;
+      }
+    }
+  } catch (const QuietExit&) {
+    screen.SetStatus(false, String());
+    failureExit();
+    return StartOutcome::Stopped;
+  } catch (const StartAlreadyReported&) {
+    screen.SetStatus(false, String());
+    failureExit();
+    return StartOutcome::Failed;
+  } catch (const BasicError& e) {
+    screen.SetStatus(false, String());
+    LogTrace("!!!!! Error Generated frmIpicData Start = " + c.phase + "   Error = " + e.Description());
+    MsgBox("The IPIC calculation could not be started: the step \"" + c.phase + "\" failed." + kBr + kBr +
+               "Error " + CStr(e.Number()) + ": " + e.Description(),
+           vbOKOnly, "IPIC CALCULATION NOT STARTED");
+    failureExit();
+    return StartOutcome::Failed;
+  }
+  return StartOutcome::ScanDone;
+}
+
+bool GrandTotalCheckChanged(bool ticked) { return RewriteOptionsSwitch(OptionsSwitch::IpicCheckBox1, ticked).ok; }
+
+}  // namespace tw

@@ -1,0 +1,83 @@
+// The Start command of the IPIC data input screen (Command3_Click), from its entry to the
+// end of the row scan: the period of the data sheet, the index years, the sheet's shape
+// and grand total, the empty calculation input and the scan of the sheet's rows into it
+// with the PPI codes repaired. It runs as phases over one context that holds the
+// command's own values; the values the calculation reads go to the shared state.
+//
+// One failure exit: a runtime error in a phase shows one message naming the phase and the
+// error, then the program folder becomes the current folder. A step that has already told
+// the user why it stopped (the BLS file opener) ends the command without a second message;
+// the designed stops (an invalid year, the grand-total question, Cancel of "REPLACE PERIOD
+// NAME?", No to the run for another period) say what they have to say and no more.
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "ipic/datainput/logic/category_codes.h"
+#include "platform/basic/types.h"
+
+namespace tw {
+
+class DataInputScreen;
+
+// A data row left out because neither its code nor the code with a leading "0" is in the
+// category list.
+struct DroppedPpiRow {
+  Long row = 0;
+  String code;
+  String dollars;
+};
+
+struct StartContext {
+  // ---- The period (entry and first phase) ----
+  Integer entryIpicPeriod = 0;
+  String dateText;
+  Integer sheetMonth = 0;
+  Integer sheetYear = 0;
+  // ---- Index years and sheet shape ----
+  Integer indexMonth = 0;       // m6
+  Integer priorIndexMonth = 0;  // m7
+  Single lastSheetRow = 0;
+  Integer sheetColumnCount = 0;
+  // ---- Row scan and code repair ----
+  Integer ppiRowsPresent = 0;
+  String previousPpiCode;
+  String leadingZeroCode;
+  std::vector<DroppedPpiRow> droppedRows;
+  std::vector<String> usedUpCodes;  // codes no shortening made a listed code of (kept as typed)
+  PpiCodeLookup categoryList;
+  // ---- Where the command is ----
+  String phase;
+};
+
+enum class StartOutcome {
+  ScanDone,       // the calculation input is built through the row scan
+  Stopped,        // a designed stop (its message, if any, has been shown)
+  Failed,         // the failure exit (reported once)
+};
+
+// The phases in their order, each with its name (named in the failure message).
+struct StartPhase {
+  const char* name;
+  // false: the command ends (designed stop); a raise: the failure exit.
+  std::function<bool(DataInputScreen&, StartContext&)> run;
+};
+const std::vector<StartPhase>& StartPhases();
+
+// Runs the phases through the row scan.
+StartOutcome RunStartThroughScan(DataInputScreen& screen, StartContext& context);
+
+// ---- The phases (for tests) ----
+bool StartEntryAndPeriod(DataInputScreen& screen, StartContext& c);
+bool StartIndexYearsAndShape(DataInputScreen& screen, StartContext& c);
+bool StartRowScan(DataInputScreen& screen, StartContext& c);
+
+// The repair of one data row's PPI code (row r of g.InputSheet), with the grid cell
+// rewritten where the code changed.
+void RepairPpiCode(DataInputScreen& screen, StartContext& c, Long r);
+
+// Check1_Click: the grand-total check's options-file line rewritten (every other line
+// kept) and IpicCheckBox1 set. False when the file could not be written (reported).
+bool GrandTotalCheckChanged(bool ticked);
+
+}  // namespace tw

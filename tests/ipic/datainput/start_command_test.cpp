@@ -1,0 +1,399 @@
+// The Start command through the row scan: the period of the sheet, the index years, the
+// sheet's shape and grand total, the row scan and the PPI code repair, the one failure
+// exit; on a stand-in screen holding the sheet.
+#include <gtest/gtest.h>
+
+#include "core/files/company_setup.h"
+#include "core/log/problem_log.h"
+#include "datainput_test_support.h"
+#include "ipic/datainput/logic/start_command.h"
+#include "platform/basic/scripted_dialogs.h"
+#include "platform/fs/path.h"
+#include "shell/logic/options_file.h"
+
+namespace tw {
+namespace {
+
+using testing_datainput::DataInputTest;
+using testing_datainput::FakeDataInputScreen;
+
+class StartTest : public DataInputTest {
+ protected:
+  // A sheet: title, Row 2 date in C2, headings, data from row 8.
+  void Sheet(const std::string& date, const std::vector<std::vector<std::string>>& data,
+             const std::vector<std::vector<std::string>>& headings = {{"BLS", "FIFO $"}}) {
+    std::vector<std::vector<std::string>> rows = {{"HARBOR HARDWARE IPIC DATA"}, {"For period ended:", "", date}, {""}};
+    rows.push_back({""});
+    for (const auto& h : headings) rows.push_back(h);
+    while (rows.size() < 7) rows.push_back({""});
+    for (const auto& d : data) rows.push_back(d);
+    FillSheet(screen_.grid, rows);
+  }
+  StartOutcome Run() {
+    context_ = StartContext();
+    return RunStartThroughScan(screen_, context_);
+  }
+  FakeDataInputScreen screen_;
+  StartContext context_;
+};
+
+// ---- Period ---------------------------------------------------------------------------------
+
+TEST_F(StartTest, DecemberYearEndFastPath) {
+  WriteCategoryList({"0121"});
+  Sheet("12/31/2023", {{"0121", "100"}});
+  ScriptedDialogs dialogs;
+  EXPECT_EQ(Run(), StartOutcome::ScanDone);
+  EXPECT_EQ(g.IpicPeriod, 3);
+  EXPECT_EQ(g.IpicYear, 2023);
+  EXPECT_EQ(g.IpicPeriodTitle, "DEC, 2023");
+  EXPECT_EQ(g.YearEndMonthNumber(), 12);
+}
+
+TEST_F(StartTest, PeriodCases) {
+  struct Case {
+    const char* name;
+    std::string row2;     // C2 ("" leaves Row 2 without a date)
+    Integer year;
+    String title;
+    bool asks;            // "REPLACE PERIOD NAME?" (answered No)
+  };
+  const std::vector<Case> cases = {
+      {"January flag", "01/05/2024", 2023, "DEC, 2023", false},
+      {"two-digit year 39", "12/31/39", 2039, "12/31/2039", true},
+      {"1940 accepted", "12/31/1940", 1940, "12/31/1940", true},
+      {"2040 accepted", "12/31/2040", 2040, "12/31/2040", true},
+      {"no date: the next label", "", 2023, "12/31/2023", false},
+  };
+  WriteCategoryList({"0121"});
+  for (const Case& c : cases) {
+    screen_.grid.Reset();
+    Sheet(c.row2, {{"0121", "100"}});
+    if (c.row2.empty()) screen_.grid.SetTextRC(2, 3, "");
+    ScriptedDialogs dialogs;
+    if (c.asks) dialogs.ExpectMsgBox("REPLACE PERIOD NAME?", TextMatch::Any(), vbNo);
+    EXPECT_EQ(Run(), StartOutcome::ScanDone) << c.name;
+    EXPECT_EQ(g.IpicYear, c.year) << c.name;
+    EXPECT_EQ(g.IpicPeriod, 3) << c.name;
+    EXPECT_EQ(g.IpicPeriodTitle, c.title) << c.name;
+    if (c.row2.empty()) {
+      EXPECT_EQ(screen_.grid.TextRC(2, 1), "For period ended:");
+      EXPECT_EQ(screen_.grid.TextRC(2, 3), "12/31/2023");
+    }
+  }
+}
+
+TEST_F(StartTest, InvalidYearIsRefused) {
+  Sheet("7/4/2041", {{"0121", "100"}});
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMsgBox("INVALID YEAR SPECIFIED!", TextMatch::Contains("A valid year must be specified on Row 2"), vbOK);
+  EXPECT_EQ(Run(), StartOutcome::Stopped);
+}
+
+TEST_F(StartTest, ReplacePeriodNameYesWritesTheSetupAndRenamesTheMainMenu) {
+  MakeSyntheticCompany(2, 2);
+  g.PeriodName(3) = "12/31/2023";
+  g.YearEndMonth() = "DECEMBER";
+  g.IndexMonth() = g.PriorYearIndexMonth() = "DECEMBER";
+  ASSERT_TRUE(WriteCompanySetup().ok);
+  WriteCategoryList({"0121"});
+  Sheet("1/3/2024", {{"0121", "100"}});
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMsgBox("REPLACE PERIOD NAME?", TextMatch::Contains("1/3/2024 is not the same as the 12/31/2023 date"),
+                       vbYes, vbYesNoCancel + vbDefaultButton3);
+  EXPECT_EQ(Run(), StartOutcome::ScanDone);
+  EXPECT_EQ(g.IpicYear, 2023);
+  EXPECT_EQ(g.PeriodName(3), "1/3/2024");
+  EXPECT_EQ(screen_.captionRefreshes, 1);
+  g.PeriodName(3).clear();
+  ASSERT_TRUE(ReadCompanySetup().ok);
+  EXPECT_EQ(g.PeriodName(3), "1/3/2024");
+}
+
+TEST_F(StartTest, ReplacePeriodNameCancelEndsQuietlyAndTwoDigitMonthAsksNothing) {
+  WriteCategoryList({"0121"});
+  Sheet("1/3/2024", {{"0121", "100"}});
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("REPLACE PERIOD NAME?", TextMatch::Any(), vbCancel);
+    EXPECT_EQ(Run(), StartOutcome::Stopped);
+    EXPECT_EQ(g.PeriodName(3), "12/31/2023");
+    EXPECT_EQ(CurrentDirectory(), Prog());  // the program folder again
+  }
+  screen_.grid.SetTextRC(2, 3, "01/03/2024");
+  ScriptedDialogs dialogs;  // the fast path: no question
+  EXPECT_EQ(Run(), StartOutcome::ScanDone);
+  EXPECT_EQ(g.IpicYear, 2023);
+}
+
+TEST_F(StartTest, MidYearDateTakesTheNextPeriodAndTheMonthTitle) {
+  WriteCategoryList({"0121"});
+  Sheet("6/30/2024", {{"0121", "100"}});
+  ScriptedDialogs dialogs;
+  EXPECT_EQ(Run(), StartOutcome::ScanDone);
+  EXPECT_EQ(g.IpicPeriod, 3);
+  EXPECT_EQ(g.IpicYear, 2023);
+  EXPECT_EQ(g.IpicPeriodTitle, "December, 2023");
+}
+
+TEST_F(StartTest, ReportDateOffsetFromK1AndAFailureNamesItsPhase) {
+  WriteCategoryList({"0121"});
+  Sheet("12/31/2023", {{"0121", "100"}});
+  screen_.grid.SetEntryRC(1, 11, "3");
+  {
+    ScriptedDialogs dialogs;
+    EXPECT_EQ(Run(), StartOutcome::ScanDone);
+    EXPECT_EQ(g.ReportDateOffsetDays, 3);
+  }
+  screen_.grid.SetEntryRC(1, 11, "3 days");
+  SetCurrentDirectory(Company());
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMsgBox("IPIC CALCULATION NOT STARTED", TextMatch::Contains("\"Period of the data sheet\""), vbOK);
+  EXPECT_EQ(Run(), StartOutcome::Failed);
+  EXPECT_EQ(CurrentDirectory(), Prog());
+}
+
+// ---- Index years and sheet shape ------------------------------------------------------------
+
+TEST_F(StartTest, IndexYears) {
+  struct Case {
+    const char* name;
+    String yearEnd, month, prior;
+    std::string row2;
+    Integer inflation;
+    Integer indexYear, priorYear, drugState;
+  };
+  const std::vector<Case> cases = {
+      {"DEC/DEC", "DECEMBER", "DECEMBER", "DECEMBER", "12/31/2023", 0, 2023, 2022, 1},
+      {"more than 12 months", "DECEMBER", "DECEMBER", "DECEMBER", "12/31/2023", 1, 2023, 2021, 1},
+      {"June, March year-end", "MARCH", "JUNE", "JUNE", "3/31/2024", 0, 2023, 2022, 1},
+      {"prior December 2009", "DECEMBER", "DECEMBER", "DECEMBER", "12/31/2010", 0, 2010, 2009, 1},
+      {"prior November 2009", "DECEMBER", "DECEMBER", "NOVEMBER", "12/31/2009", 0, 2009, 2009, 0},
+      {"prior names no month", "DECEMBER", "JUNE", "none", "12/31/2023", 0, 2023, 2022, 1},
+  };
+  WriteCategoryList({"0121"});
+  for (const Case& c : cases) {
+    g.YearEndMonth() = c.yearEnd;
+    g.IndexMonth() = c.month;
+    g.PriorYearIndexMonth() = c.prior;
+    g.MoreThan12MonthsInflation = c.inflation;
+    g.PeriodName(3) = c.row2;
+    screen_.grid.Reset();
+    Sheet(c.row2, {{"0121", "100"}});
+    ScriptedDialogs dialogs;
+    ASSERT_EQ(Run(), StartOutcome::ScanDone) << c.name;
+    EXPECT_EQ(g.IndexYear, c.indexYear) << c.name;
+    EXPECT_EQ(g.PriorIndexYear, c.priorYear) << c.name;
+    EXPECT_EQ(g.CpiDrugIndexState, c.drugState) << c.name;
+  }
+}
+
+TEST_F(StartTest, OtherPeriodWithAHistoryAsksAndNoEnds) {
+  WriteCategoryList({"0121"});
+  WriteText(InCompany("bhist.dat"), "");
+  Sheet("12/31/2022", {{"0121", "100"}});
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMsgBox("IPIC CALCULATION TO BE RUN FOR PERIOD OTHER THAN 12/31/2023",
+                       TextMatch::Contains("will be run for 12/31/2022 but the next period to be closed is 12/31/2023"),
+                       vbNo);
+  EXPECT_EQ(Run(), StartOutcome::Stopped);
+}
+
+TEST_F(StartTest, SheetShape) {
+  struct Case {
+    const char* name;
+    Integer retailOrCost, costComplements;
+    std::vector<std::vector<std::string>> headings;  // from row 4
+    Integer poolNumber, poolColumn, second, columns;
+  };
+  const std::vector<Case> cases = {
+      {"POOL NUMBER: 3", CostMethod, 0, {{"POOL NUMBER:", "3"}}, 3, 0, 0, 2},
+      {"POOL 3 alone", CostMethod, 0, {{"", "", "POOL 3"}}, 3, 0, 0, 2},
+      {"POOL column, retail", RetailMethod, 0, {{""}, {"BLS", "POOL", "RETAIL", "COST"}}, 0, 1, 1, 4},
+      {"retail without COST", RetailMethod, 0, {{""}, {"BLS", "RETAIL", "FIFO"}}, 0, 0, 0, 2},
+      {"cost complements and POOL", CostMethod, 1, {{""}, {"BLS", "POOL", "FIFO"}}, 0, 1, 0, 5},
+  };
+  WriteCategoryList({"0121"});
+  for (const Case& c : cases) {
+    g.RetailOrCost = c.retailOrCost;
+    g.CostComplementsRequired() = c.costComplements;
+    screen_.grid.Reset();
+    std::vector<std::vector<std::string>> rows = {{"T"}, {"For period ended:", "", "12/31/2023"}, {""}};
+    for (const auto& h : c.headings) rows.push_back(h);
+    while (rows.size() < 7) rows.push_back({""});
+    rows.push_back({"0121", "1", "100", "90"});
+    FillSheet(screen_.grid, rows);
+    ScriptedDialogs dialogs;
+    ASSERT_EQ(Run(), StartOutcome::ScanDone) << c.name;
+    EXPECT_EQ(g.SheetPoolNumber, c.poolNumber) << c.name;
+    EXPECT_EQ(g.SheetHasPoolColumn, c.poolColumn) << c.name;
+    EXPECT_EQ(g.SecondDollarColumn, c.second) << c.name;
+    EXPECT_EQ(context_.sheetColumnCount, c.columns) << c.name;
+    EXPECT_EQ(g.InputSheet.UBound(2), 4 + c.poolColumn) << c.name;
+  }
+}
+
+TEST_F(StartTest, GrandTotalCheck) {
+  WriteCategoryList({"0121"});
+  g.IpicCheckBox1 = 1;
+  g.RetailOrCost = RetailMethod;
+  std::vector<std::vector<std::string>> rows = {{"T"}, {"For period ended:", "", "12/31/2023"}, {""}, {""},
+                                                {"BLS", "POOL", "RETAIL", "COST"}, {""}, {""}};
+  for (int r = 8; r < 20; ++r) rows.push_back({"0121", "1", "10", "9"});
+  rows.push_back({"GRAND TOTAL", "", "", "1000"});
+  FillSheet(screen_.grid, rows);
+  screen_.grid.SetSelection(20, 4, 20, 4);
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("Invalid Grand total sum cell selected!",
+                         TextMatch::Contains("greater than zero in column C"), vbNo);
+    EXPECT_EQ(Run(), StartOutcome::ScanDone);
+    EXPECT_EQ(g.InputGrandTotal, 0);
+  }
+  for (int answer : {vbYes, vbCancel}) {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("Invalid Grand total sum cell selected!", TextMatch::Any(), answer);
+    EXPECT_EQ(Run(), StartOutcome::Stopped);
+  }
+  screen_.grid.SetEntryRC(20, 3, "1,000");
+  screen_.grid.SetSelection(20, 3, 20, 3);
+  ScriptedDialogs dialogs;
+  EXPECT_EQ(Run(), StartOutcome::ScanDone);
+  EXPECT_EQ(g.InputGrandTotal, 1000);
+}
+
+TEST_F(StartTest, LastSheetRowAndStatus) {
+  WriteCategoryList({"0121"});
+  std::vector<std::vector<std::string>> data;
+  for (int r = 8; r <= 250; ++r) data.push_back({"0121", "1"});
+  Sheet("12/31/2023", data);
+  screen_.grid.SetNumberFormat("#,##0");
+  screen_.grid.SetMaxRow(400);
+  ScriptedDialogs dialogs;
+  EXPECT_EQ(Run(), StartOutcome::ScanDone);
+  EXPECT_EQ(context_.lastSheetRow, 250);
+  EXPECT_EQ(g.InputSheet.UBound(1), 250);
+  ASSERT_FALSE(screen_.statuses.empty());
+  EXPECT_EQ(screen_.statuses.back(), "Calculating...");
+}
+
+TEST_F(StartTest, CheckBoxRewritesOnlyItsLine) {
+  WriteText(InProg("tarnwick.ini"), "REPORT 26 = NO, extra\r\nIPICCheckBox1 = NO\r\nMyKey = 1\r\n");
+  ASSERT_TRUE(GrandTotalCheckChanged(true));
+  EXPECT_EQ(Bytes(InProg("tarnwick.ini")), "REPORT 26 = NO, extra\r\nIPICCheckBox1 = YES\r\nMyKey = 1\r\n");
+  EXPECT_EQ(g.IpicCheckBox1, 1);
+}
+
+// ---- Row scan and code repair -----------------------------------------------------------------
+
+TEST_F(StartTest, CodeCleanUpAndPoolCheck) {
+  WriteCategoryList({"0121", "0122"});
+  struct Row {
+    std::string code, pool;
+    String expectCode;  // InputSheet(r, 1) after the scan ("" emptied)
+  };
+  const std::vector<Row> rows = {
+      {"'0121", "3", "0121"}, {"*0121", "3", "0121"}, {"**0121", "3", "*0121"}, {"s123", "3", "S123"},
+      {"GRAND TOTAL", "3", ""}, {"SAF", "3", "SAF"},   {"SA011", "3", "SA011"},  {"SUM", "3", ""},
+      {"0121", "0", ""},        {"0121", "", ""},      {"0121", "101", ""},      {"0121", "X", ""},
+      {"0121", "100", "0121"},
+  };
+  std::vector<std::vector<std::string>> data;
+  for (const Row& r : rows) data.push_back({r.code, r.pool, "1,000"});
+  Sheet("12/31/2023", data, {{"BLS", "POOL", "FIFO"}});
+  ScriptedDialogs dialogs;
+  ASSERT_EQ(Run(), StartOutcome::ScanDone);
+  ASSERT_EQ(g.SheetHasPoolColumn, 1);
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    EXPECT_EQ(g.InputSheet(static_cast<long>(8 + i), 1), rows[i].expectCode) << rows[i].code << " pool " << rows[i].pool;
+}
+
+TEST_F(StartTest, TextsWithoutPoolColumnAndDollarTexts) {
+  WriteCategoryList({"0121"});
+  Sheet("12/31/2023", {{"GRAND TOTAL", " 1,234.50 "}, {"SUM", "X"}, {"", "500"}, {"0121", "*"}});
+  screen_.grid.SetTextRC(3, 1, "  C:\\data\\input.xls  ");
+  screen_.grid.SetTextRC(8, 2, " 1,234.50 ");
+  ScriptedDialogs dialogs;
+  ASSERT_EQ(Run(), StartOutcome::ScanDone);
+  EXPECT_EQ(g.InputSheet(8, 1), "RAND TOTAL");
+  EXPECT_EQ(g.InputSheet(8, 2), " 1,234.50 ");
+  EXPECT_EQ(g.InputSheet(9, 1), "SUM");
+  EXPECT_EQ(g.InputSheet(9, 2), "X");
+  EXPECT_EQ(g.InputSheet(10, 2), "");  // an empty code empties the row
+  EXPECT_EQ(g.InputSheet(11, 2), "*");
+  EXPECT_EQ(g.InputSheet(3, 1), "C:\\data\\input.xls");
+}
+
+TEST_F(StartTest, LifoCostComplementBlock) {
+  WriteCategoryList({"0121"});
+  g.PoolCount = 5;
+  Sheet("12/31/2023",
+        {{"0121", "100"}, {"LIFO COST COMPLEMENTS"}, {"2.5", "0.75"}, {"3.5", "0.5"}, {"0", "0.9"}, {"1", "0"}});
+  g.InputLifoCostComplement.ReDim(0, 5);
+  g.InputLifoCostComplement(1) = 0.3;
+  ScriptedDialogs dialogs;
+  ASSERT_EQ(Run(), StartOutcome::ScanDone);
+  EXPECT_EQ(g.SecondDollarColumn, 2);
+  EXPECT_EQ(g.InputLifoCostComplement(2), 0.75);
+  EXPECT_EQ(g.InputLifoCostComplement(4), 0.5);
+  EXPECT_EQ(g.InputLifoCostComplement(1), 0.3);  // a value of 0 leaves it
+  EXPECT_EQ(g.InputSheet(9, 1), "");              // the block takes no part
+  EXPECT_EQ(g.InputSheet(10, 1), "");
+}
+
+TEST_F(StartTest, PpiCodeRepair) {
+  WriteCategoryList({"0120", "0121", "0211", "11", "012345678901", "0121A", "0400"},
+                    {{"1011", "3311"}});
+  g.CategoryLinesPresent = 0;
+  g.CodeWidth = 12;
+  g.CategoryCodeLines(1) = "1011";
+  g.CategoryNameLines(1) = "3311";
+  g.CategoryLinesPresent = 1;
+  struct Row {
+    std::string code;
+    String expect;  // InputSheet(r, 1)
+    String cell;    // the grid's cell afterwards
+  };
+  const std::vector<Row> rows = {
+      {"0120", "0120", "0120"},   {"01210", "0121", "0121"}, {"10", "10", "10"},     {"110", "11", "11"},
+      {"211", "0211", "0211"},    {"211", "0211", "0211"},   {"355", "", "355"},     {"355", "", "355"},
+      {"3311", "1011", "3311"},   {"0121#X", "0121", "0121#X"}, {"0121^", "0121", "0121^"}, {"0121@2", "0121", "0121@2"},
+      {"012A", "012A", "012A"},   {"400", "0400", "0400"},   {"7770", "", "7770"},
+  };
+  std::vector<std::vector<std::string>> data;
+  for (const Row& r : rows) data.push_back({r.code, "100"});
+  Sheet("12/31/2023", data);
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMsgBox("PPI CODES NOT FOUND", TextMatch::Contains("Row 14:  355"), vbOK);
+  ASSERT_EQ(Run(), StartOutcome::ScanDone);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const long r = static_cast<long>(8 + i);
+    EXPECT_EQ(g.InputSheet(r, 1), rows[i].expect) << rows[i].code;
+    EXPECT_EQ(screen_.grid.TextRC(r, 1), rows[i].cell) << rows[i].code;
+  }
+  EXPECT_EQ(g.CategoryLinesUsed, 1);
+  EXPECT_EQ(context_.ppiRowsPresent, 1);
+  EXPECT_EQ(context_.droppedRows.size(), 3u);
+  EXPECT_EQ(context_.usedUpCodes, (std::vector<String>{"400", "7770"}));
+  EXPECT_EQ(g.CodeWidth, 12);
+  EXPECT_EQ(g.PpiInUse, 0);
+}
+
+TEST_F(StartTest, MissingCategoryListStopsWithTheOpenersMessageOnly) {
+  Sheet("12/31/2023", {{"01210", "100"}});
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMsgBox("MISSING Tarnwick IPIC FILE", TextMatch::Contains("catname.ppi"), vbOK);
+  EXPECT_EQ(Run(), StartOutcome::Failed);
+  EXPECT_EQ(g.IpicYear, IpicRunReferenceFileMissing);
+}
+
+TEST_F(StartTest, CpiSheetNeverReadsTheCategoryList) {
+  Sheet("12/31/2023", {{"SA0", "100"}, {"SAF11^", "50"}});
+  ScriptedDialogs dialogs;
+  EXPECT_EQ(Run(), StartOutcome::ScanDone);
+  EXPECT_EQ(g.InputSheet(9, 1), "SAF11^");
+  EXPECT_FALSE(context_.categoryList.Loaded());
+}
+
+}  // namespace
+}  // namespace tw
