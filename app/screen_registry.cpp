@@ -2,8 +2,8 @@
 
 #include "input/input_screens.h"
 #include "input/logic/rate_table_loader.h"
-#include "ipic/indexfiles/frmIpicInfo.h"
 #include "ipic/datainput/frmIpicData.h"
+#include "ipic/indexfiles/frmIpicInfo.h"
 #include "ipic/indexfiles/frmIpicMenu.h"
 #include "ipic/indexfiles/frmPPIHistory.h"
 #include "ipic/reportswindow/frmIpicRpts.h"
