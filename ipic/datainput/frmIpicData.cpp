@@ -87,6 +87,7 @@ void frmIpicData::BuildControls() {
   Check1->setObjectName(QStringLiteral("Check1"));
   Text7 = MakeBox(this, "Text7", " Click Check Box on right to enable Total Check.  See Below.");
   Text7->setReadOnly(true);
+  Text7->setMinimumWidth(Text7->fontMetrics().horizontalAdvance(Text7->text()) + 16);
   Text6 = MakeBox(this, "Text6", "Select the grand total cell before pressing Start.");
   Text6->setReadOnly(true);
   Label1 = MakeLabel(this, "Label1", "FIFO $s for 10% test if different than total above:");

@@ -13,6 +13,7 @@
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "input/input_screens.h"
+#include "ipic/datainput/logic/projection.h"
 #include "ipic/indexfiles/frmBLS.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/grid/workbook_grid.h"
@@ -298,10 +299,11 @@ void frmIpicMenu::RefreshAvailability() {
   const bool dataInput = MenuTargetAvailable(MenuTarget::IpicDataInput);
   Command1->setEnabled(dataInput);
   Command11->setEnabled(dataInput);
-  // The projections from a Report 23 workbook need the projection's run as well, which
-  // is not built yet.
-  Command12->setEnabled(false);
-  Command13->setEnabled(false);
+  // The projections from a Report 23 workbook need the import of its sheet, which the
+  // spreadsheet import formatters register.
+  const bool projection = dataInput && DataInputSheetImportersRegistered();
+  Command12->setEnabled(projection);
+  Command13->setEnabled(projection);
   Command2->setEnabled(MenuTargetAvailable(MenuTarget::IpicReports));
   Command3->setEnabled(MenuTargetAvailable(MenuTarget::IpicMethodSettings));
   Command4->setEnabled(MenuTargetAvailable(MenuTarget::IpicPoolNumbers));

@@ -19,6 +19,7 @@ namespace {
 }  // namespace
 #else
 #include "fuzz_entries.h"
+#include "fuzz_entries_datainput.h"
 #include "fuzz_entries_driver.h"
 #include "fuzz_entries_ipic.h"
 #include "fuzz_entries_history.h"
@@ -49,6 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tw::fuzz::IpicIndexRecords(data, size);
 #elif defined(TW_FUZZ_READER_indexhistory)
   tw::fuzz::IndexHistoryFiles(data, size);
+#elif defined(TW_FUZZ_READER_sheetperiod)
+  tw::fuzz::SheetPeriodText(data, size);
 #elif defined(TW_FUZZ_READER_workbook)
   tw::fuzz::WorkbookFile(data, size);
 #endif

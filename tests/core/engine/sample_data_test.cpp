@@ -154,14 +154,19 @@ void WriteDemoCompanies(const std::filesystem::path& root) {
 
   for (const DemoCompany& company : DemoCompanies()) {
     SCOPED_TRACE(company.folderName);
-    // Workbooks saved by the screens (the UNICAP rates) are not made here: keep them.
-    const std::filesystem::path rates = root / company.folderName / "uccrates.xlp";
-    const bool keepRates = std::filesystem::exists(rates);
-    const std::filesystem::path saved = root / (company.folderName + ".uccrates.keep");
-    if (keepRates) std::filesystem::copy_file(rates, saved, std::filesystem::copy_options::overwrite_existing);
+    // Files saved by the screens (the UNICAP rates, the IPIC settings and the IPIC data
+    // input workbook) are not made here: keep them.
+    std::vector<std::pair<std::filesystem::path, std::filesystem::path>> kept;
+    for (const char* name : {"uccrates.xlp", "ipicinfw.dat", "IPICDataInput2023.xlsx"}) {
+      const std::filesystem::path file = root / company.folderName / name;
+      if (!std::filesystem::exists(file)) continue;
+      const std::filesystem::path saved = root / (company.folderName + "." + name + ".keep");
+      std::filesystem::copy_file(file, saved, std::filesystem::copy_options::overwrite_existing);
+      kept.emplace_back(saved, file);
+    }
     std::filesystem::remove_all(root / company.folderName);
     std::filesystem::create_directories(root / company.folderName);
-    if (keepRates) std::filesystem::rename(saved, rates);
+    for (const auto& [saved, file] : kept) std::filesystem::rename(saved, file);
     ResetSharedState();
     const String folder = "C:\\" + company.folderName + "\\";
     CreateCompany(folder, company.shape);

@@ -1,0 +1,143 @@
+// The IPIC data input screen without windows: an .xlsx data input workbook of 3 sheets x
+// 20,000 rows x 6 columns read by the spreadsheet-file component and copied into the grid
+// (target: under 1.5 s), and the Start command's phases through the row scan over a
+// 20,000-row PPI sheet against a category list of 6,000 codes, half the sheet's codes
+// repaired (target: under 200 ms).
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <string>
+
+#include "bench_support.h"
+#include "core/state/shared_state.h"
+#include "ipic/datainput/logic/data_input_screen.h"
+#include "ipic/datainput/logic/excel_copy.h"
+#include "ipic/datainput/logic/start_command.h"
+#include "platform/fs/path.h"
+#include "platform/grid/workbook_grid.h"
+#include "platform/gridio/excel_file_grid.h"
+#include "platform/gridio/workbook_io.h"
+
+namespace {
+
+class BenchScreen : public tw::DataInputScreen {
+ public:
+  tw::WorkbookGrid grid;
+  tw::ExcelFileGrid spread;
+  tw::WorkbookGrid& Grid() override { return grid; }
+  tw::ExcelFileGrid& Spread() override { return spread; }
+  tw::String ShowOpenDialog(const tw::DataInputDialogRequest&) override { return tw::String(); }
+  void SetMainCaption(const tw::String&) override {}
+  void SetCommand3Caption(const tw::String&) override {}
+  void SetCommand7Visible(bool) override {}
+  void SetCheck1(tw::Integer) override {}
+  void ShowTenPercentTotal(bool, const tw::String&) override {}
+  tw::String TenPercentText() override { return tw::String(); }
+  void SetLabel2(const tw::String&) override {}
+  void SetPeriodLabels(bool, const tw::String&, const tw::String&) override {}
+  void SetStatus(bool, const tw::String&) override {}
+  void SetZoomText(const tw::String&) override {}
+  void SetHourglass(bool) override {}
+  void RefreshMainMenuCaptions() override {}
+};
+
+// A listed code of the 6,000: "0" + five digits, the group 01..15.
+std::string ListedCode(int i) {
+  const int group = 1 + i % 15;
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d%04d", group, i % 10000);
+  return text;
+}
+
+void CopyXlsxIntoGrid(benchmark::State& state) {
+  tw::bench::ScratchFolder scratch;
+  scratch.Create("tw_bench_datainput_xlsx");
+  const tw::String path = (scratch.path / "input.xlsx").string();
+  {
+    tw::WorkbookGrid book;
+    book.SetNumSheets(3);
+    for (tw::Long s = 1; s <= 3; ++s) {
+      book.SetSheet(s);
+      book.SetTextRC(1, 1, "DATA INPUT");
+      book.SetTextRC(6, 2, "Pool");
+      for (tw::Long r = 8; r < 8 + 20000; ++r) {
+        book.SetTextRC(r, 1, ListedCode(static_cast<int>(r)));
+        book.SetNumberRC(r, 2, static_cast<double>(r % 7 + 1));
+        book.SetNumberRC(r, 3, 1000.0 + static_cast<double>(r));
+        book.SetNumberRC(r, 4, 12.25);
+        book.SetNumberRC(r, 5, 0.5);
+        book.SetTextRC(r, 6, "Category name");
+      }
+    }
+    tw::WriteWorkbook(book, path);
+  }
+  for (auto _ : state) {
+    BenchScreen screen;
+    if (!screen.spread.OpenXlsxWorkbook(path)) std::abort();
+    tw::CopySpreadColumnWidths(screen.spread, screen.grid);
+    tw::CopySpreadSheetsToGrid(screen.spread, screen.grid, 1, [](const tw::String&) {});
+    benchmark::DoNotOptimize(screen.grid.NumberRC(20007, 3));
+  }
+}
+BENCHMARK(CopyXlsxIntoGrid)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Row 2 12/31/2023; 20,000 PPI rows, half of them typed without their leading zero (groups
+// 02..09) or with a trailing zero added.
+void FillPpiSheet(tw::WorkbookGrid& sheet) {
+  sheet.SetTextRC(1, 1, "DATA INPUT");
+  sheet.SetTextRC(2, 1, "For period ended:");
+  sheet.SetTextRC(2, 3, "12/31/2023");
+  for (tw::Long r = 8; r < 8 + 20000; ++r) {
+    const std::string code = ListedCode(static_cast<int>(r * 7 % 6000));
+    std::string typed = code;
+    if (r % 2 == 0) typed = code[1] >= '2' && code[1] <= '9' && code[0] == '0' ? code.substr(1) : code + "0";
+    sheet.SetTextRC(r, 1, typed);
+    sheet.SetNumberRC(r, 2, 1000.0 + static_cast<double>(r));
+  }
+}
+
+void StartThroughRowScan(benchmark::State& state) {
+  using tw::g;
+  tw::bench::ScratchFolder scratch;
+  scratch.Create("tw_bench_datainput_scan");
+  tw::ResetSharedState();
+  tw::bench::AnswerFirstButton dialogs;
+  tw::DialogService* previous = tw::SetDialogService(&dialogs);
+  const std::string company = (scratch.path / "co").string();
+  std::filesystem::create_directories(company);
+  g.HoldSysInfoProg = scratch.path.string();
+  g.HoldSysInfoData = scratch.path.string();
+  g.DiskDriveDefault = company + "/";
+  g.ProgramVersion = tw::kProgramVersion;
+  g.PeriodName(1) = "12/31/2022";
+  g.PeriodName(2) = "12/31/2023";
+  g.PeriodsClosed = 1;
+  g.PoolCount = 3;
+  g.RetailOrCost = tw::CostMethod;
+  g.YearEndMonth() = g.IndexMonth() = g.PriorYearIndexMonth() = "DECEMBER";
+  {
+    std::ofstream list(company + "/catname.ppi", std::ios::binary);
+    list << "PPI COMMODITY CATEGORIES\r\nCOMMCODE____ COMMODITY NAME\r\n";
+    for (int i = 0; i < 6000; ++i) {
+      std::string code = ListedCode(i);
+      code.resize(12, ' ');
+      list << code << " Category " << i << "\r\n";
+    }
+    list << "DISCONTINUED PPI CATEGORIES (OLD CODE / DATE / REPLACEMENT CODES)\r\n";
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    BenchScreen screen;
+    FillPpiSheet(screen.grid);
+    tw::StartContext context;
+    state.ResumeTiming();
+    if (tw::RunStartThroughScan(screen, context) != tw::StartOutcome::ScanDone) std::abort();
+    benchmark::DoNotOptimize(g.InputSheet(20007, 1));
+  }
+  tw::SetDialogService(previous);
+}
+BENCHMARK(StartThroughRowScan)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
