@@ -284,6 +284,18 @@ TEST_F(StartTest, CheckBoxRewritesOnlyItsLine) {
   EXPECT_EQ(g.IpicCheckBox1, 1);
 }
 
+TEST_F(StartTest, MatchedPeriod70IsTakenAsTheNextPeriod) {
+  // Kept as it always was: a label matched at index 70 gives the next period.
+  WriteCategoryList({"0121"});
+  g.PeriodName(70) = "6/30/2031";
+  Sheet("6/30/2031", {{"0121", "100"}});
+  ScriptedDialogs dialogs;
+  EXPECT_EQ(Run(), StartOutcome::ScanDone);
+  EXPECT_EQ(g.IpicPeriod, 3);   // the search stopped at label 70
+  EXPECT_EQ(g.IpicYear, 2030);  // June of a December year-end company
+  EXPECT_EQ(g.IpicPeriodTitle, "December, 2030");
+}
+
 // ---- Row scan and code repair -----------------------------------------------------------------
 
 TEST_F(StartTest, CodeCleanUpAndPoolCheck) {
