@@ -52,6 +52,15 @@ void LogExitLines(const char* banner) {
   LogTrace("");
 }
 
+// The IPIC menu, maximised and shown with the default pointer, as the screen leaves.
+void ShowIpicMenuMaximised() {
+  if (frmIpicMenu* menu = Forms::Find<frmIpicMenu>()) {
+    menu->SetWindowState(WindowState::Maximized);
+    menu->Show();
+    menu->Form::SetHourglass(false);
+  }
+}
+
 }  // namespace
 
 frmIpicData::frmIpicData() {
@@ -169,11 +178,7 @@ void frmIpicData::CloseAfterFailedLoad() {
   g.CloseDataScreenOnActivate = 0;
   exiting_ = true;
   Forms::Unload(this);
-  if (frmIpicMenu* menu = Forms::Find<frmIpicMenu>()) {
-    menu->SetWindowState(WindowState::Maximized);
-    menu->Show();
-    menu->Form::SetHourglass(false);
-  }
+  ShowIpicMenuMaximised();
   SetMainWindowCaption(DataInputMainCaption());
 }
 
@@ -183,11 +188,7 @@ void frmIpicData::ExitToIpicMenu() {
   Grid().SetMousePointer(0);
   exiting_ = true;
   Forms::Unload(this);
-  if (frmIpicMenu* menu = Forms::Find<frmIpicMenu>()) {
-    menu->SetWindowState(WindowState::Maximized);
-    menu->Show();
-    menu->Form::SetHourglass(false);
-  }
+  ShowIpicMenuMaximised();
   LogExitLines("+++++++++++++++ frmIpicData Exit Form ++++++++++++++++   ");
 }
 
@@ -196,10 +197,7 @@ void frmIpicData::Form_Unload(Integer& /*cancel*/) {
   // The window's close box: as Exit.
   LogCompanyBanner("+++++++++++++++ frmIpicData form unload event Probably Form X'ed ++++++++++++++++   ");
   exiting_ = true;
-  if (frmIpicMenu* menu = Forms::Find<frmIpicMenu>()) {
-    menu->SetWindowState(WindowState::Maximized);
-    menu->Show();
-  }
+  ShowIpicMenuMaximised();
 }
 
 void frmIpicData::Command1_Click() {

@@ -29,6 +29,8 @@ TEST(ScreenRegistry, InputScreensAreReachableFromTheMainMenu) {
   EXPECT_TRUE(MenuTargetAvailable(MenuTarget::IpicIndexHistory));
   // Screens of later parts stay unavailable, so their buttons stay disabled.
   for (MenuTarget target : {MenuTarget::IpicDataInput})
+  EXPECT_TRUE(MenuTargetAvailable(MenuTarget::IpicDataInput));
+  for (MenuTarget target : {MenuTarget::IpicPoolNumbers, MenuTarget::IpicIndexHistory})
     EXPECT_FALSE(MenuTargetAvailable(target));
   ClearMenuTargets();
 }
