@@ -27,11 +27,7 @@ TEST(ScreenRegistry, InputScreensAreReachableFromTheMainMenu) {
   EXPECT_TRUE(MenuTargetAvailable(MenuTarget::IpicReportsOfRun));
   EXPECT_TRUE(MenuTargetAvailable(MenuTarget::IpicPoolNumbers));
   EXPECT_TRUE(MenuTargetAvailable(MenuTarget::IpicIndexHistory));
-  // Screens of later parts stay unavailable, so their buttons stay disabled.
-  for (MenuTarget target : {MenuTarget::IpicDataInput})
   EXPECT_TRUE(MenuTargetAvailable(MenuTarget::IpicDataInput));
-  for (MenuTarget target : {MenuTarget::IpicPoolNumbers, MenuTarget::IpicIndexHistory})
-    EXPECT_FALSE(MenuTargetAvailable(target));
   ClearMenuTargets();
 }
 

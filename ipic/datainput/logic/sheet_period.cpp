@@ -9,15 +9,6 @@
 
 namespace tw {
 
-Double LeadingNumber(std::string_view text) {
-  for (char ch : text) {
-    if (ch == ' ' || ch == '\t' || ch == '\n') continue;
-    if (ch == '&') return 0;
-    break;
-  }
-  return Val(text);
-}
-
 Integer LeadingInteger(std::string_view text) { return CInt(LeadingNumber(text)); }
 
 namespace {

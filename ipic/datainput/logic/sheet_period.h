@@ -11,14 +11,9 @@
 #include <string_view>
 
 #include "platform/basic/types.h"
+#include "workbook/import/import_frame.h"  // LeadingNumber: the number a text begins with
 
 namespace tw {
-
-// The number a text begins with: blanks, tabs and line feeds are skipped wherever they
-// stand, then a sign, digits, one decimal point and an exponent ("1,234.50" is 1,
-// "1 234" is 1234, "$12" and "X" are 0). A text beginning with "&" is 0: the sheet's
-// texts know no hexadecimal or octal numbers.
-Double LeadingNumber(std::string_view text);
 
 // The leading number of a piece of text as a 16-bit Integer (halves to even); raises 6
 // when it does not fit.

@@ -21,7 +21,7 @@ class SheetPeriodTest : public ::testing::Test {
   }
 };
 
-TEST_F(SheetPeriodTest, LeadingNumberIsValWithoutHexOrOctal) {
+TEST_F(SheetPeriodTest, LeadingNumberOfCellTexts) {
   struct Case {
     const char* text;
     Double value;
