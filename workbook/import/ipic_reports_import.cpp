@@ -200,7 +200,7 @@ ImportResult ImportPlainSheet(ExcelFileGrid& fpSpread1, WorkbookGrid& F1Book1) {
   const WorkbookGrid& book = fpSpread1.Book();
   const GridSheet& data = book.SheetData(sheet);
   for (const auto& [col, width] : data.ColWidths())
-    if (col <= f.usedCols) f.Step([&] { F1Book1.SetColWidth(col, width); });
+    if (col <= f.usedCols) f.Step([&, col = col, width = width] { F1Book1.SetColWidth(col, width); });
   data.ForEachCell([&](Long r, Long c, const GridCell& cell) {
     if (r > f.usedRows || c > f.usedCols) return;
     if (cell.type == GridCellType::kText) {

@@ -5,14 +5,13 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "controls/brdialog/file_dialog.h"
 #include "ipic/indexfiles/logic/index_history.h"
 #include "platform/fs/fs.h"
 #include "platform/grid/workbook_grid.h"
 #include "poolhistory_test_support.h"
+#include "tests/fuzz/fuzz_corpus.h"
 #include "tests/fuzz/fuzz_entries_history.h"
 
 namespace tw {
@@ -254,20 +253,7 @@ TEST_F(IndexHistoryTest, EventsAreLetThroughAtMostEveryFiftyMilliseconds) {
   EXPECT_LE(yields, 2);
 }
 
-TEST(FuzzCorpus, IndexHistoryFiles) {
-  const auto folder = std::filesystem::path(TW_FIXTURES_DIR) / "fuzz" / "indexhistory";
-  ASSERT_TRUE(std::filesystem::is_directory(folder)) << folder;
-  int count = 0;
-  for (const auto& item : std::filesystem::directory_iterator(folder)) {
-    if (!item.is_regular_file()) continue;
-    std::ifstream in(item.path(), std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    SCOPED_TRACE(item.path().string());
-    EXPECT_NO_THROW(fuzz::IndexHistoryFiles(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-    ++count;
-  }
-  EXPECT_GT(count, 0);
-}
+TEST(FuzzCorpus, IndexHistoryFiles) { fuzz::RunFuzzCorpus("indexhistory", &fuzz::IndexHistoryFiles); }
 
 }  // namespace
 }  // namespace tw
