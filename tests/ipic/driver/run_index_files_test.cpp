@@ -394,6 +394,33 @@ TEST_F(IndexReading, SeriesBreakOf1998TakesTheLessDetailedRowsIndexes) {
   EXPECT_EQ(g.MissingIndexMarks(4), "SAF");
 }
 
+TEST_F(IndexReading, NewSeriesBreakFillsThePriorYearAndTheInflatorMonths) {
+  CpiRun(true);
+  g.LayerPricingMethod = 5;
+  g.IndexYear = 1998;
+  g.PriorIndexYear = 1997;
+  g.InflatorIndexYear = 1998;
+  g.InflatorPriorIndexYear = 1997;
+  g.S(6) = "DEC";
+  g.S(7) = "DEC";
+  g.S(12) = "JUN";
+  g.S(13) = "JUN";
+  PutLines("indx1998.cpi", {"CPI", "COMMCODE JUN1998 DEC1998", "SAF      1.0     1.0", "NEW CPI SERIES",
+                            "COMMCODE JUN1998 DEC1998", "SAF      150.0   160.0", "SAF11    151.0   161.0"});
+  PutLines("indx1997.cpi", {"CPI", "COMMCODE JUN1997 DEC1997", "SAF11    1.0     1.0", "NEW CPI SERIES",
+                            "COMMCODE JUN1997 DEC1997", "SAF      140.0   145.0"});
+  Rows({"SAF", "SAF11"}, {2, 3});
+  ASSERT_TRUE(LoadIndexes(run));
+  EXPECT_FLOAT_EQ(Index(2, 2), 160.0f);  // both years from SAF
+  EXPECT_FLOAT_EQ(Index(1, 2), 145.0f);
+  EXPECT_EQ(g.MissingIndexMarks(2), "SAF");
+  EXPECT_FLOAT_EQ(g.InflatorCategoryIndex(2, 2), 150.0f);
+  EXPECT_FLOAT_EQ(g.InflatorCategoryIndex(1, 2), 140.0f);
+  EXPECT_EQ(g.InflatorMissingIndexMarks(2), "SAF");
+  EXPECT_EQ(g.CategoryIndexFlags(1, 2), 0);
+  EXPECT_EQ(g.CategoryIndexFlags(4, 2), 0);
+}
+
 TEST_F(IndexReading, InflatorMonthsReadIntoTheirOwnTables) {
   PpiRun();
   g.LayerPricingMethod = 5;
