@@ -18,7 +18,8 @@
 namespace tw::bench {
 namespace {
 
-constexpr const char* kBlsData = "/work/shared/data/bls/";
+// The shared BLS data beside the repository (its large/ files are there for benchmarks).
+const std::string kBlsData = std::string(TW_SOURCE_DIR) + "/../shared/data/bls/";
 
 std::vector<std::string> ReadLines(const std::filesystem::path& path) {
   std::ifstream in(path);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 #include "driver_test_support.h"
 #include "platform/basic/dialog_script.h"
@@ -13,7 +14,8 @@ namespace {
 
 using test_support::IpicDriverTest;
 
-constexpr const char* kBlsData = "/work/shared/data/bls/";
+// The real BLS files the sample data ship with.
+const std::string kBlsData = std::string(TW_SOURCE_DIR) + "/sample-data/bls/";
 
 class RunFrame : public IpicDriverTest {
  protected:

@@ -14,7 +14,8 @@ namespace {
 
 using test_support::IpicDriverTest;
 
-constexpr const char* kBlsData = "/work/shared/data/bls/";
+// The real BLS files the sample data ship with.
+const std::string kBlsData = std::string(TW_SOURCE_DIR) + "/sample-data/bls/";
 
 // Category rows 1..n with codes and levels, one pool, the per-row tables sized.
 class PoolTables : public IpicDriverTest {
