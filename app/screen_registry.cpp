@@ -3,6 +3,7 @@
 #include "input/input_screens.h"
 #include "input/logic/rate_table_loader.h"
 #include "ipic/datainput/frmIpicData.h"
+#include "ipic/datainput/logic/projection.h"
 #include "ipic/indexfiles/frmIpicInfo.h"
 #include "ipic/indexfiles/frmIpicMenu.h"
 #include "ipic/indexfiles/frmPPIHistory.h"
@@ -19,6 +20,7 @@
 #include "shell/mainmenu/frmMAIN.h"
 #include "shell/printing/frmSelectAppPrinter.h"
 #include "shell/screens/main_menu_route.h"
+#include "workbook/import/data_input_sheet_import.h"
 
 namespace tw {
 
@@ -39,6 +41,9 @@ void RegisterProgramScreens() {
   RegisterAutoPrintScreen();         // automated printing (after the reports it prints)
   RegisterIpicPoolNumberAndHistoryScreens();  // the IPIC menu's pool numbers and index histories
   RegisterIpicDataInputScreens();    // the IPIC data input screen (the IPIC menu's load buttons)
+  // The data input sheet projected from a Report 23 sheet (the IPIC menu's projection buttons).
+  SetDataInputSheetImporters([](ExcelFileGrid& s, WorkbookGrid& t) { ImportIpicDataInputSheetWeighted(s, t); },
+                             [](ExcelFileGrid& s, WorkbookGrid& t) { ImportIpicDataInputSheet(s, t); });
 
   SetShowMainMenu([] { ShowMainMenu(); });
   SetRefreshUnicapButtons([] {

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "core/state/shared_state.h"
+#include "ipic/datainput/logic/projection.h"
+#include "platform/gridio/excel_file_grid.h"
+#include "platform/gridio/workbook_io.h"
 #include "shell/logic/menu_targets.h"
+#include "tests/platform/fs/temp_dir.h"
 
 namespace tw {
 namespace {
@@ -28,6 +33,35 @@ TEST(ScreenRegistry, InputScreensAreReachableFromTheMainMenu) {
   EXPECT_TRUE(MenuTargetAvailable(MenuTarget::IpicPoolNumbers));
   EXPECT_TRUE(MenuTargetAvailable(MenuTarget::IpicIndexHistory));
   EXPECT_TRUE(MenuTargetAvailable(MenuTarget::IpicDataInput));
+  ClearMenuTargets();
+}
+
+// The import formatters register the data input sheet's projection, so the data input
+// screen projects a Report 23 sheet in either layout.
+TEST(ScreenRegistry, TheProjectionFromReport23IsRegistered) {
+  SetDataInputSheetImporters(nullptr, nullptr);
+  RegisterProgramScreens();
+  EXPECT_TRUE(DataInputSheetImportersRegistered());
+  ResetSharedState();
+  testing::TempDir dir;
+  WorkbookGrid book;
+  book.SetNumSheets(2);
+  book.SetSheetName(1, "Report 23");
+  book.SetSheetName(2, "Report 24");
+  book.SetSheet(1);
+  book.SetTextRC(7, 3, "WEIGHT");
+  book.SetTextRC(8, 1, "POOL NUMBER: 4");
+  book.SetTextRC(9, 1, "Beef");
+  book.SetTextRC(9, 2, "SAF1^");
+  book.SetNumberRC(9, 5, 1500.5);
+  WriteWorkbook(book, dir / "IPICRpts122008.xlp");
+  ExcelFileGrid source;
+  ASSERT_TRUE(source.ImportWorkbook(dir / "IPICRpts122008.xlp"));
+  WorkbookGrid sheet;
+  EXPECT_TRUE(ImportProjectionReport23(source, sheet));
+  EXPECT_EQ(sheet.TextRC(8, 1), "SAF1");
+  EXPECT_EQ(sheet.TextRC(8, 2), "4");
+  EXPECT_EQ(sheet.NumberRC(8, 3), 1500.5);
   ClearMenuTargets();
 }
 

@@ -14,6 +14,7 @@
 #include "core/state/shared_state.h"
 #include "input/frmPoolCC.h"
 #include "ipic/indexfiles/frmIpicMenu.h"
+#include "ipic/datainput/logic/projection.h"
 #include "ipic/indexfiles/logic/ipic_menu.h"
 #include "platform/basic/dates.h"
 #include "platform/basic/scripted_dialogs.h"
@@ -29,6 +30,7 @@
 #include "tests/ipic/indexfiles/ftp_test_server.h"
 #include "tests/ipic/indexfiles/index_files_support.h"
 #include "tests/shell/mainmenu/mainmenu_test_support.h"
+#include "workbook/import/data_input_sheet_import.h"
 
 namespace tw {
 namespace {
@@ -505,6 +507,20 @@ TEST_F(IpicMenuScreenTest, LoadButtonsOpenTheRegisteredDataInputScreen) {
   const String heading = menu->F1Book1->Book().ColHeadingText(4);
   EXPECT_FALSE(heading.empty());
   EXPECT_EQ(Trim(heading), "");
+}
+
+// The projection buttons follow the import formatters' registration of the projection.
+TEST_F(IpicMenuScreenTest, ProjectionButtonsFollowTheRegisteredImport) {
+  WriteSettings();
+  RegisterDataInput();
+  SetDataInputSheetImporters([](ExcelFileGrid& s, WorkbookGrid& t) { ImportIpicDataInputSheetWeighted(s, t); },
+                             [](ExcelFileGrid& s, WorkbookGrid& t) { ImportIpicDataInputSheet(s, t); });
+  ScriptedDialogs dialogs;
+  frmIpicMenu* menu = Forms::Show<frmIpicMenu>();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(menu->Command12->isEnabled());
+  EXPECT_TRUE(menu->Command13->isEnabled());
+  SetDataInputSheetImporters(nullptr, nullptr);
 }
 
 // The web download button run against a local FTP server: the program's PPI files are a
