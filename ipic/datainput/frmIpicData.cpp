@@ -6,6 +6,7 @@
 
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
+#include "ipic/datainput/logic/start_categories.h"
 #include "ipic/indexfiles/frmIpicMenu.h"
 #include "platform/basic/dates.h"
 #include "platform/grid/view/grid_view.h"
@@ -213,8 +214,8 @@ void frmIpicData::Command4_Click() { ExitToIpicMenu(); }
 void frmIpicData::Command3_Click() {
   SetCommandsEnabled(false);
   lastStart_ = StartContext();
-  lastOutcome_ = RunStartThroughScan(*this, lastStart_);
-  // The merge of duplicate rows and the calculation follow the scan once they are built.
+  lastOutcome_ = RunStartBeforeRun(*this, lastStart_);
+  // The calculation follows once the run is enabled on this screen.
   if (lastOutcome_ == StartOutcome::ScanDone) SetStatus(false, String());
   SetCommandsEnabled(true);
 }

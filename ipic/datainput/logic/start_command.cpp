@@ -504,6 +504,10 @@ const std::vector<StartPhase>& StartPhases() {
 }
 
 StartOutcome RunStartThroughScan(DataInputScreen& screen, StartContext& c) {
+  return RunStartPhases(screen, c, StartPhases());
+}
+
+StartOutcome RunStartPhases(DataInputScreen& screen, StartContext& c, const std::vector<StartPhase>& phases) {
   const auto failureExit = [] {
     try {
       MakeProgramFolderCurrent();
@@ -512,7 +516,7 @@ StartOutcome RunStartThroughScan(DataInputScreen& screen, StartContext& c) {
     }
   };
   try {
-    for (const StartPhase& phase : StartPhases()) {
+    for (const StartPhase& phase : phases) {
       c.phase = phase.name;
       if (!phase.run(screen, c)) {
         screen.SetStatus(false, String());

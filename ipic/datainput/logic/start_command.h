@@ -46,6 +46,8 @@ struct StartContext {
   std::vector<DroppedPpiRow> droppedRows;
   std::vector<String> usedUpCodes;  // codes no shortening made a listed code of (kept as typed)
   PpiCodeLookup categoryList;
+  // ---- Discontinued categories ----
+  Integer reassignmentRequired = 0;  // a row with several candidates already applies
   // ---- Where the command is ----
   String phase;
 };
@@ -66,6 +68,8 @@ const std::vector<StartPhase>& StartPhases();
 
 // Runs the phases through the row scan.
 StartOutcome RunStartThroughScan(DataInputScreen& screen, StartContext& context);
+// Runs the given phases in order with the command's failure handling.
+StartOutcome RunStartPhases(DataInputScreen& screen, StartContext& context, const std::vector<StartPhase>& phases);
 
 // ---- The phases (for tests) ----
 bool StartEntryAndPeriod(DataInputScreen& screen, StartContext& c);

@@ -1,0 +1,74 @@
+#include "ipic/datainput/logic/start_categories.h"
+
+#include "core/state/shared_state.h"
+#include "ipic/datainput/logic/category_revisions.h"
+#include "ipic/datainput/logic/data_input_screen.h"
+#include "ipic/datainput/logic/duplicate_rows.h"
+#include "ipic/datainput/logic/start_command.h"
+#include "ipic/indexfiles/logic/reference_opener.h"
+#include "platform/fs/textfile.h"
+
+namespace tw {
+
+std::vector<String> ReadPpiCategoryListLines() {
+  OpenIpicReferenceFile(kIpicCategoryList, 0, 1);
+  TextFileReader* stream = IpicReferenceStream(g.FileNumber);
+  if (stream == nullptr) throw StartAlreadyReported{};
+  const Integer number = g.FileNumber;
+  std::vector<String> lines;
+  try {
+    lines = stream->RemainingLines();
+  } catch (...) {
+    CloseIpicReferenceFile(number);
+    throw;
+  }
+  CloseIpicReferenceFile(number);
+  return lines;
+}
+
+const std::vector<StartPhase>& StartPhasesBeforeRun() {
+  static const std::vector<StartPhase> phases = [] {
+    std::vector<StartPhase> all = StartPhases();
+    all.push_back({"Merge of consecutive rows of one category", StartMergeDuplicateRows});
+    all.push_back({"Discontinued and recoded PPI categories", StartDiscontinuedCategories});
+    all.push_back({"CPI drug categories", StartCpiDrugCategories});
+    return all;
+  }();
+  return phases;
+}
+
+StartOutcome RunStartBeforeRun(DataInputScreen& screen, StartContext& context) {
+  return RunStartPhases(screen, context, StartPhasesBeforeRun());
+}
+
+bool StartMergeDuplicateRows(DataInputScreen& screen, StartContext& c) {
+  const DuplicateRowScan scan = DetectDuplicateCodeRows(screen.Grid());
+  MergeDuplicateCategoryRows(
+      screen.Grid(), scan, c.sheetColumnCount, [&c](const String& code) { return c.categoryList.Contains(code); },
+      c.droppedRows);
+  return true;
+}
+
+bool StartDiscontinuedCategories(DataInputScreen&, StartContext& c) {
+  // Nothing of an earlier run's Report 25 rows or CPI drug notes carries into this one.
+  g.Report25RowCount = 0;
+  g.CpiDrugReplacement = 0;
+  g.CpiDrugRecoding = 0;
+  c.reassignmentRequired = 0;
+  if (c.ppiRowsPresent < 1) return true;
+  g.CpiInUse = 0;
+  g.PpiInUse = 1;
+  CategoryRevisions list = ParseCategoryRevisions(ReadPpiCategoryListLines());
+  if (list.oldForm) return true;
+  g.CodeWidth = list.codeWidth;
+  const RevisionMonths months{g.IndexYear, c.indexMonth, g.PriorIndexYear, c.priorIndexMonth};
+  c.reassignmentRequired = ReassignDiscontinuedCategories(list, months) ? 1 : 0;
+  return true;
+}
+
+bool StartCpiDrugCategories(DataInputScreen&, StartContext&) {
+  ReplaceCpiDrugCategories();
+  return true;
+}
+
+}  // namespace tw

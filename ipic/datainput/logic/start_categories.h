@@ -1,0 +1,25 @@
+// The Start command's steps between the row scan and the run: the merge of consecutive
+// rows of one category, the discontinued and recoded PPI categories, and the Report 25
+// names with the CPI drug categories. Each is a phase of the command (see start_command.h).
+#pragma once
+#include <vector>
+
+#include "ipic/datainput/logic/start_command.h"
+#include "platform/basic/types.h"
+
+namespace tw {
+
+// The phases through the row scan followed by these steps, and their run: the calculation
+// input as the run takes it.
+const std::vector<StartPhase>& StartPhasesBeforeRun();
+StartOutcome RunStartBeforeRun(DataInputScreen& screen, StartContext& context);
+
+bool StartMergeDuplicateRows(DataInputScreen& screen, StartContext& c);
+bool StartDiscontinuedCategories(DataInputScreen& screen, StartContext& c);
+bool StartCpiDrugCategories(DataInputScreen& screen, StartContext& c);
+
+// The lines of the PPI category list through the BLS file opener, or StartAlreadyReported
+// when it could not be opened (the opener has told the user).
+std::vector<String> ReadPpiCategoryListLines();
+
+}  // namespace tw
