@@ -1,9 +1,12 @@
 #include "tests/fuzz/fuzz_entries_datainput.h"
 
 #include <cstdlib>
+#include <set>
+#include <vector>
 #include <string>
 
 #include "core/state/shared_state.h"
+#include "ipic/datainput/logic/category_revisions.h"
 #include "ipic/datainput/logic/sheet_period.h"
 
 namespace tw::fuzz {
@@ -22,6 +25,45 @@ void SheetPeriodText(const std::uint8_t* data, std::size_t size) {
     if (g.SheetDateParts(1) < 0 || g.SheetDateParts(1) > 12 || g.SheetDateParts(2) < 0 || g.SheetDateParts(2) > 31)
       std::abort();
   }
+}
+
+void CategoryRevisionsText(const std::uint8_t* data, std::size_t size) {
+  if (size < 2) return;
+  const RevisionMonths months{static_cast<Integer>(2000 + data[0] % 30), static_cast<Integer>(data[1] % 14),
+                              static_cast<Integer>(2000 + data[0] % 29), static_cast<Integer>(data[1] % 13)};
+  std::vector<String> lines;
+  String line;
+  for (std::size_t i = 2; i < size; ++i) {
+    const char ch = static_cast<char>(data[i]);
+    if (ch == '\n') {
+      lines.push_back(line);
+      line.clear();
+    } else if (ch != '\r') {
+      line += ch;
+    }
+  }
+  lines.push_back(line);
+  CategoryRevisions list = ParseCategoryRevisions(lines);
+  // A calculation input of the main codes and the revised codes, with dollars.
+  const std::size_t rows = list.mainCodes.size() + list.entries.size();
+  g.SheetHasPoolColumn = 0;
+  g.SecondDollarColumn = 0;
+  g.InputSheet.ReDim(0, static_cast<long>(7 + rows), 0, 4);
+  long r = 8;
+  for (const String& code : list.mainCodes) {
+    g.InputSheet(r, 1) = code;
+    g.InputSheet(r++, 2) = "100";
+  }
+  for (const CategoryRevision& e : list.entries) {
+    g.InputSheet(r, 1) = e.code;
+    g.InputSheet(r++, 2) = "X";
+  }
+  ReassignDiscontinuedCategories(list, months);
+  // One row per category, each within the arrays.
+  if (g.Report25RowCount < 0 || g.Report25RowCount > g.DiscontinuedCode.UBound()) std::abort();
+  std::set<String> seen;
+  for (long k = 1; k <= g.Report25RowCount; ++k)
+    if (!seen.insert(g.DiscontinuedCode(k)).second) std::abort();
 }
 
 }  // namespace tw::fuzz

@@ -11,4 +11,9 @@ namespace tw::fuzz {
 // parsed once as the sheet's date and once more as a period label.
 void SheetPeriodText(const std::uint8_t* data, std::size_t size);
 
+// Two leading bytes choose the index years and months; the rest is a PPI category list whose
+// main and revision entries are read, resolved and applied to a calculation input of their
+// codes. One Report 25 row per category.
+void CategoryRevisionsText(const std::uint8_t* data, std::size_t size);
+
 }  // namespace tw::fuzz

@@ -52,6 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tw::fuzz::IndexHistoryFiles(data, size);
 #elif defined(TW_FUZZ_READER_sheetperiod)
   tw::fuzz::SheetPeriodText(data, size);
+#elif defined(TW_FUZZ_READER_catrevisions)
+  tw::fuzz::CategoryRevisionsText(data, size);
 #elif defined(TW_FUZZ_READER_workbook)
   tw::fuzz::WorkbookFile(data, size);
 #endif

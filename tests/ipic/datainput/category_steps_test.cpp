@@ -14,6 +14,8 @@
 #include "ipic/datainput/logic/start_command.h"
 #include "ipic/indexfiles/logic/reference_opener.h"
 #include "platform/basic/scripted_dialogs.h"
+#include "tests/fuzz/fuzz_corpus.h"
+#include "tests/fuzz/fuzz_entries_datainput.h"
 
 namespace tw {
 namespace {
@@ -490,6 +492,12 @@ TEST_F(StartCategoriesTest, CpiSheetLeavesTheListClosedAndPpiRunClearsDrugNotes)
   g.CpiDrugRecoding = 1;
   ASSERT_EQ(Run({{"0121", "100"}}), StartOutcome::ScanDone);
   EXPECT_EQ(g.CpiDrugRecoding, 0);
+}
+
+// The revision reader's fuzz entry over its stored corpus (tests/fixtures/fuzz/catrevisions/).
+TEST(FuzzCorpus, CategoryRevisionsText) {
+  fuzz::RunFuzzCorpus("catrevisions", fuzz::CategoryRevisionsText);
+  ResetSharedState();
 }
 
 }  // namespace

@@ -1,0 +1,204 @@
+#include "ipic/datainput/logic/after_run.h"
+
+#include <cmath>
+
+#include "core/engine/pool_layers.h"
+#include "core/files/company_setup.h"
+#include "core/files/ipic_info.h"
+#include "core/files/layer_history.h"
+#include "core/log/problem_log.h"
+#include "core/state/shared_state.h"
+#include "platform/basic/convert.h"
+#include "platform/basic/dialogs.h"
+#include "platform/basic/runtime.h"
+#include "platform/basic/strings.h"
+#include "platform/fs/textfile.h"
+#include "platform/kestrix/kestrix.h"
+#include "shell/logic/options_file.h"
+
+namespace tw {
+
+namespace {
+
+const String kCrLf = "\n\r";
+
+bool CompanyHasHistoryFile() {
+  for (const char* name : {"bhist.dat", "bhist1.dat", "layerhistory.dat"})
+    if (ExistQuietly(g.DiskDriveDefault + name)) return true;
+  return false;
+}
+
+// The pools with layer history whose names the pooling of the run would change or drop,
+// one line each ("Pool 3: Paint"), or "" when there are none.
+String PoolsWithHistoryRenamed() {
+  if (!CompanyHasHistoryFile()) return String();
+  String lines;
+  for (Integer i = 1; i <= g.PoolCount; ++i) {
+    const String old = Trim(g.PoolName.Get(i));
+    const Integer base = g.PoolBasePeriod.Get(i);
+    if (old.empty() || base < 1 || base > g.PeriodsClosed) continue;
+    if (Trim(g.IpicPoolName.Get(i)) != old) lines += "Pool " + CStr(i) + ": " + old + kCrLf;
+  }
+  return lines;
+}
+
+}  // namespace
+
+void RecordDataSheet(Long sheetCount, Long shownSheet, const String& shownSheetName) {
+  if (sheetCount > 1) {
+    g.S(11) = shownSheetName;
+    g.IpicOpt(16) = static_cast<Integer>(shownSheet);
+  } else {
+    g.S(11).clear();
+    g.IpicOpt(16) = 1;
+  }
+}
+
+RunRoute RouteByRunStatus(const RunRouteOpeners& openers) {
+  if (g.IpicYear == -1 || g.IpicYear == -3) {
+    g.IpicYear = 0;
+    if (openers.ipicMenu) openers.ipicMenu();
+    return RunRoute::IpicMenu;
+  }
+  if (g.IpicYear == -2) {
+    g.IpicYear = 0;
+    if (openers.poolNumbers) openers.poolNumbers();
+    return RunRoute::PoolNumbers;
+  }
+  if (openers.reports) openers.reports();
+  return RunRoute::Reports;
+}
+
+Integer CountCostComplementChanges() {
+  Integer count = 0;
+  LayerHistoryBatch batch;
+  const Integer saved = g.CurrentPool;
+  const long p = g.PeriodsClosed;
+  for (Integer pool = 1; pool <= g.PoolCount; ++pool) {
+    if (Trim(g.PoolName.Get(pool)).empty()) continue;
+    g.CurrentPool = pool;
+    if (!GetLapse().ok) continue;
+    const Double cost = g.CurrentYearCost.Get(p);
+    const Double lifo = g.LifoCostComplement.Get(p);
+    if (cost != 0 && lifo != 1 && std::fabs(lifo - g.CostFifoInventory.Get(p) / cost) > 0.0001) ++count;
+  }
+  g.CurrentPool = saved;
+  return count;
+}
+
+void ShowRunWarnings(Integer reassignmentRequired) {
+  if (g.SecondDollarColumn == 1 && ExistQuietly(g.DiskDriveDefault + "bhist.dat") && CountCostComplementChanges() >= 1) {
+    MsgBox("LIFO and FIFO Cost Complements were not equal last year but will be this year unless other Cost "
+           "Complements are entered either in Screen 3 or at the bottom of Excel FIFO input file. No entry of Cost "
+           "Complements is required if the LIFO and FIFO Cost Complements should be the same.",
+           vbOKOnly, "Entry of LIFO Cost Complements is required!");
+  }
+  g.SheetHasPoolColumn = 0;
+  g.SecondDollarColumn = 0;
+  if (g.IpicOpt(20) != 0) {
+    Beep();
+    MsgBox("See notes at bottom of Report 23S", vbOKOnly,
+           g.IpicOpt(20) == 1 ? "Warning!-Old Regs. Method used for New Regs. Period"
+                              : "Warning!-New Regs. Method used for Old Regs. Period");
+    g.IpicOpt(20) = 0;
+  }
+  if (reassignmentRequired == 1) {
+    MsgBox("Report 25 shows the PPI categories discontinued for which no reassignment was made because there is more "
+           "than one PPI category that could be used in its place. Manual reassignment of categorie(s) are required "
+           "for these on the Excel input schedule listing FIFO balances by PPI category.",
+           vbOKOnly, "REASSIGNMENT OF PPI CATEGORIES REQUIRED!");
+  }
+}
+
+bool CreateBaseLayerFromIpic(const std::function<void()>& refreshMainMenu) {
+  if (g.PoolCount <= 0) return false;
+  if (CompanyHasHistoryFile() || g.IpicPeriod != g.PeriodsClosed || g.PeriodsClosed != 1) return false;
+  if (g.InputFifo.Get(g.PoolCount) <= 0) return false;
+  const String prompt = "Click on yes to use the dollars by pool calculated by Tarnwick to create the " +
+                        g.PeriodName(1) + " base layer." + kCrLf + kCrLf +
+                        "Click on No to continue without creating history.";
+  if (MsgBox(prompt, vbYesNo + vbDefaultButton2, "CREATE BASE PERIOD LAYER FROM IPIC CALCULATION DOLLARS BY POOL?") !=
+      vbYes)
+    return false;
+  const Integer saved = g.CurrentPool;
+  LayerHistoryBatch batch;
+  for (Integer pool = 1; pool <= g.PoolCount; ++pool) {
+    if (Trim(g.PoolName.Get(pool)).empty() || g.PoolBasePeriod.Get(pool) != 1) continue;
+    g.CurrentPool = pool;
+    const Double dollars = g.InputFifo.Get(pool);
+    g.CurrentYearCost(1) = dollars;
+    g.InventoryAtBase(1) = dollars;
+    g.LayerChange(1) = dollars;
+    g.LayerChangeAtCost(1) = dollars;
+    if (g.RetailOrCost == RetailMethod) {
+      g.CostFifoInventory(1) = dollars * g.InputFifoCostComplement.Get(pool);
+      g.LayerChangeAtCost(1) = g.CostFifoInventory(1);
+    }
+    ComputePoolLayers();
+    if (!WriteLayerHistory().ok) {
+      g.CurrentPool = saved;
+      return false;  // the batch drops every pool's layers; the failure has been shown
+    }
+  }
+  g.CurrentPool = saved;
+  if (!batch.Commit().ok) return false;
+  if (refreshMainMenu) refreshMainMenu();
+  return true;
+}
+
+bool SaveAutomaticPooling() {
+  if (g.IpicOpt(5) == 0) return false;
+  String prompt = "The automatic 5% pooling test feature of Tarnwick has assigned pool numbers and names." + kCrLf +
+                  kCrLf + "Do you want to save these?";
+  const String touched = PoolsWithHistoryRenamed();
+  if (!touched.empty())
+    prompt += kCrLf + kCrLf + "These pools have layer history and would be renamed or dropped:" + kCrLf + touched;
+  if (MsgBox(prompt, vbYesNo, "SAVE POOLING INFORMATION?") != vbYes) return false;
+  g.IpicOpt(5) = 0;
+  (void)WriteIpicInfo();
+  const long last = std::min<long>(g.IpicPoolName.UBound(), g.PoolName.UBound());
+  for (long i = g.PoolName.LBound(); i <= g.PoolName.UBound(); ++i) g.PoolName(i).clear();
+  for (long i = 1; i <= last; ++i) {
+    const String name = Trim(g.IpicPoolName.Get(i));
+    if (!name.empty()) {
+      g.PoolName(i) = name;
+      g.PoolBlsGroup(i).clear();
+      g.PoolCount = static_cast<Integer>(i);
+    }
+    if (g.PoolBasePeriod(i) == 0) g.PoolBasePeriod(i) = 1;
+  }
+  Integer unnamed = 0;
+  for (Integer i = 1; i <= g.PoolCount; ++i)
+    if (Trim(g.PoolName(i)).empty()) g.UnnamedPools(++unnamed) = i;
+  g.UnnamedPoolCount = unnamed;
+  return WriteCompanySetup().ok;
+}
+
+void ShowReport26Exception() {
+  Integer wanted = 0;
+  if (OptionsGateFileExists()) {
+    try {
+      TextFileReader reader(OptionsFilePath());
+      for (const String& line : reader.RemainingLines()) {
+        const String upper = UCase(line);
+        if (!Trim(line).empty() && InStr(upper, "REPORT 26") > 0 && InStr(upper, "YES") > 0) {
+          wanted = 1;
+          break;
+        }
+      }
+    } catch (const BasicError& e) {
+      LogTrace("frmIpicData: the options file could not be read: " + e.Description());
+      MsgBox("The options file " + OptionsFilePath() + " could not be read (" + e.Description() +
+                 "). The results of the run are kept.",
+             vbOKOnly, "OPTIONS FILE NOT READ");
+    }
+  }
+  if (g.GlobalReport26 == 1 || g.Report26Enabled == 1 || g.IpicOpt(23) != 0) wanted = 1;
+  if (wanted == 1 && g.Report26Kind == 1) {
+    MsgBox("The application of the IPIC pooling method 5% rules may result in different pools than the actual pools "
+           "used. This calculation is shown in the Report 26 sheet.",
+           vbOKOnly, "IPIC POOLING METHOD EXCEPTION - SEE REPORT 26");
+  }
+}
+
+}  // namespace tw

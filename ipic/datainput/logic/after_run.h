@@ -1,0 +1,50 @@
+// What the Start command of the IPIC data input screen does around the calculation run:
+// the data sheet it records, the route by the run's status, the warnings after a run with
+// results, and the questions that turn results into company data (the base-period layer,
+// the pooling of the 5% test) and the Report 26 exception.
+#pragma once
+#include <functional>
+
+#include "platform/basic/types.h"
+
+namespace tw {
+
+// S(11) and IpicOpt(16): the sheet shown when the workbook has more than one, else "" and 1.
+void RecordDataSheet(Long sheetCount, Long shownSheet, const String& shownSheetName);
+
+// Where the program goes after the run, by the status left in IpicYear.
+enum class RunRoute { IpicMenu, PoolNumbers, Reports };
+
+// The screens the route opens, through the program's registered openers.
+struct RunRouteOpeners {
+  std::function<void()> ipicMenu;     // the IPIC menu shown again, maximised
+  std::function<void()> poolNumbers;  // the pool number screen with the focus on its grid
+  std::function<void()> reports;      // a new reports window of the run
+};
+
+// -1 and -3 (abandoned, a reference file missing): the IPIC menu; -2: the pool numbers;
+// any other value: the reports. IpicYear becomes 0 on the first two routes.
+RunRoute RouteByRunStatus(const RunRouteOpeners& openers);
+
+// The pools whose last LIFO cost complement (not 1) differs from their FIFO cost
+// complement last period; the history is read once through one batch.
+Integer CountCostComplementChanges();
+
+// After a run with results: the cost complement warning (retail and cost dollars, a history
+// file, one pool or more), the sheet's shape cleared, the regs-method warning of Report 23S
+// and the reassignment warning.
+void ShowRunWarnings(Integer reassignmentRequired);
+
+// The base-period layer from the run's dollars by pool, asked only for a company without
+// any history file whose run is for its first and last closed period 1 and whose last pool
+// holds dollars. All pools' layers are written in one batch or none. True when written.
+bool CreateBaseLayerFromIpic(const std::function<void()>& refreshMainMenu);
+
+// The pool names of the 5% pooling test kept as the company's pools when the user agrees.
+// True when they were saved.
+bool SaveAutomaticPooling();
+
+// The Report 26 exception message when Report 26 is wanted and the run found one.
+void ShowReport26Exception();
+
+}  // namespace tw

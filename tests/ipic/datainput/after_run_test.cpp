@@ -1,0 +1,250 @@
+// Around the calculation run of the IPIC data input screen: the data sheet recorded, the
+// route by the run's status, the warnings after a run, the base-period layer, the pooling
+// of the 5% test and the Report 26 exception.
+#include <gtest/gtest.h>
+
+#include "core/files/layer_history.h"
+#include "core/state/shared_state.h"
+#include "datainput_test_support.h"
+#include "ipic/datainput/logic/after_run.h"
+#include "platform/basic/scripted_dialogs.h"
+#include "platform/basic/strings.h"
+
+namespace tw {
+namespace {
+
+using testing_datainput::DataInputTest;
+
+class AfterRunTest : public DataInputTest {};
+
+TEST_F(AfterRunTest, DataSheetRecorded) {
+  g.S(11) = "old";
+  RecordDataSheet(1, 1, "Sheet1");
+  EXPECT_EQ(g.S(11), "");
+  EXPECT_EQ(g.IpicOpt(16), 1);
+  RecordDataSheet(3, 2, "Second");
+  EXPECT_EQ(g.S(11), "Second");
+  EXPECT_EQ(g.IpicOpt(16), 2);
+}
+
+TEST_F(AfterRunTest, RouteByStatus) {
+  struct Case {
+    Integer status;
+    RunRoute route;
+    Integer yearAfter;
+  };
+  const std::vector<Case> cases = {{-1, RunRoute::IpicMenu, 0},
+                                   {-3, RunRoute::IpicMenu, 0},
+                                   {-2, RunRoute::PoolNumbers, 0},
+                                   {2023, RunRoute::Reports, 2023}};
+  for (const Case& c : cases) {
+    std::vector<std::string> opened;
+    const RunRouteOpeners openers{[&] { opened.push_back("menu"); }, [&] { opened.push_back("pools"); },
+                                  [&] { opened.push_back("reports"); }};
+    g.IpicYear = c.status;
+    EXPECT_EQ(RouteByRunStatus(openers), c.route) << c.status;
+    EXPECT_EQ(g.IpicYear, c.yearAfter);
+    ASSERT_EQ(opened.size(), 1u);
+    const char* expect = c.route == RunRoute::IpicMenu ? "menu" : c.route == RunRoute::PoolNumbers ? "pools" : "reports";
+    EXPECT_EQ(opened[0], expect);
+  }
+}
+
+TEST_F(AfterRunTest, RegsAndReassignmentWarnings) {
+  for (Integer opt : {1, 2}) {
+    g.IpicOpt(20) = opt;
+    g.SheetHasPoolColumn = 1;
+    g.SecondDollarColumn = 2;
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox(opt == 1 ? "Warning!-Old Regs. Method used for New Regs. Period"
+                                  : "Warning!-New Regs. Method used for Old Regs. Period",
+                         TextMatch::Exactly("See notes at bottom of Report 23S"), vbOK);
+    dialogs.ExpectMsgBox("REASSIGNMENT OF PPI CATEGORIES REQUIRED!",
+                         TextMatch::Contains("Manual reassignment of categorie(s) are required for these on the Excel"),
+                         vbOK);
+    ShowRunWarnings(1);
+    EXPECT_EQ(g.IpicOpt(20), 0);
+    EXPECT_EQ(g.SheetHasPoolColumn, 0);
+    EXPECT_EQ(g.SecondDollarColumn, 0);
+  }
+  ScriptedDialogs quiet;  // nothing to say
+  ShowRunWarnings(0);
+}
+
+class CostComplementTest : public AfterRunTest {
+ protected:
+  // Pools whose last LIFO cost complement is `lifo` and FIFO cost complement `fifo`.
+  void History(const std::vector<std::pair<Single, Double>>& pools) {
+    std::vector<String> names;
+    for (std::size_t i = 0; i < pools.size(); ++i) names.push_back("Pool " + std::to_string(i + 1));
+    MakeHistoryCompany(names, 1);
+    for (std::size_t i = 0; i < pools.size(); ++i) {
+      g.CurrentPool = static_cast<Integer>(i + 1);
+      ASSERT_TRUE(GetLapse().ok);
+      g.CurrentYearCost(1) = 1000;
+      g.LifoCostComplement(1) = pools[i].first;
+      g.CostFifoInventory(1) = 1000 * pools[i].second;
+      ASSERT_TRUE(WriteLayerHistory().ok);
+    }
+  }
+};
+
+TEST_F(CostComplementTest, CountedPools) {
+  History({{0.6f, 0.65}, {0.6f, 0.65}, {1.0f, 0.65}, {0.65f, 0.65}});
+  EXPECT_EQ(CountCostComplementChanges(), 2);
+}
+
+TEST_F(CostComplementTest, OnePoolIsWarnedToo) {
+  History({{0.6f, 0.65}});
+  g.SecondDollarColumn = 1;
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMsgBox("Entry of LIFO Cost Complements is required!",
+                       TextMatch::Contains("entered either in Screen 3 or at the bottom of Excel FIFO input file."), vbOK);
+  ShowRunWarnings(0);
+}
+
+class BaseLayerTest : public AfterRunTest {
+ protected:
+  void Company(bool retail) {
+    g.CompanyName = "BASE CO";
+    g.PoolCount = 4;
+    for (long p = 1; p <= 4; ++p) {
+      g.PoolName(p) = "Pool " + std::to_string(p);
+      g.PoolBasePeriod(p) = p == 4 ? 2 : 1;
+    }
+    g.PeriodName(1) = "12/31/2022";
+    g.PeriodName(2) = "12/31/2023";
+    g.PeriodsClosed = 1;
+    g.IpicPeriod = 1;
+    g.RetailOrCost = retail ? RetailMethod : CostMethod;
+    ASSERT_TRUE(WriteCompanySetup().ok);
+    ASSERT_TRUE(ReadCompanySetup().ok);
+    g.IpicPeriod = 1;
+    g.InputFifo.ReDim(0, 4);
+    g.InputFifoCostComplement.ReDim(0, 4);
+    for (long p = 1; p <= 4; ++p) {
+      g.InputFifo(p) = 100.0 * p;
+      g.InputFifoCostComplement(p) = 0.5;
+    }
+  }
+  int refreshes = 0;
+  std::function<void()> refresh = [this] { ++refreshes; };
+};
+
+// Yes: period 1 of each pool based there holds its dollars; a pool based in period 2 gets nothing.
+void ExpectBaseLayers(bool retail) {
+  for (Integer p = 1; p <= 4; ++p) {
+    g.CurrentPool = p;
+    ASSERT_TRUE(GetLapse().ok);
+    const Double dollars = p == 4 ? 0 : 100.0 * p;
+    EXPECT_DOUBLE_EQ(g.CurrentYearCost(1), dollars) << p;
+    EXPECT_DOUBLE_EQ(g.InventoryAtBase(1), dollars) << p;
+    EXPECT_DOUBLE_EQ(g.LayerChange(1), dollars) << p;
+    EXPECT_DOUBLE_EQ(g.LayerChangeAtCost(1), retail ? dollars * 0.5 : dollars) << p;
+  }
+}
+
+TEST_F(BaseLayerTest, YesWritesPeriodOneOfThePoolsBasedThere) {
+  Company(false);
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMsgBox("CREATE BASE PERIOD LAYER FROM IPIC CALCULATION DOLLARS BY POOL?",
+                       TextMatch::Contains("to create the 12/31/2022 base layer."), vbYes, vbYesNo + vbDefaultButton2);
+  ASSERT_TRUE(CreateBaseLayerFromIpic(refresh));
+  ExpectBaseLayers(false);
+  EXPECT_EQ(refreshes, 1);
+}
+
+TEST_F(BaseLayerTest, RetailLayerAtCostFromTheFifoCostComplement) {
+  Company(true);
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMsgBox("CREATE BASE PERIOD LAYER FROM IPIC CALCULATION DOLLARS BY POOL?", TextMatch::Any(), vbYes);
+  ASSERT_TRUE(CreateBaseLayerFromIpic(refresh));
+  ExpectBaseLayers(true);
+}
+
+TEST_F(BaseLayerTest, WhenNotAsked) {
+  Company(false);
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("CREATE BASE PERIOD LAYER FROM IPIC CALCULATION DOLLARS BY POOL?", TextMatch::Any(), vbNo);
+    EXPECT_FALSE(CreateBaseLayerFromIpic(refresh));
+    EXPECT_FALSE(FileThere(InCompany("bhist.dat")));
+  }
+  ScriptedDialogs none;  // no question in any of these
+  g.InputFifo(4) = 0;
+  EXPECT_FALSE(CreateBaseLayerFromIpic(refresh));
+  g.InputFifo(4) = 400;
+  g.IpicPeriod = 2;
+  EXPECT_FALSE(CreateBaseLayerFromIpic(refresh));
+  g.IpicPeriod = 1;
+  WriteText(InCompany("layerhistory.dat"), "");
+  EXPECT_FALSE(CreateBaseLayerFromIpic(refresh));
+  EXPECT_EQ(refreshes, 0);
+}
+
+TEST_F(AfterRunTest, SavePoolingInformation) {
+  g.CompanyName = "POOLING CO";
+  g.PoolCount = 2;
+  g.PoolName(1) = "Old 1";
+  g.PoolName(2) = "Old 2";
+  g.PoolBasePeriod(1) = 1;
+  ASSERT_TRUE(WriteCompanySetup().ok);
+  g.IpicOpt(5) = 1;
+  g.IpicPoolName(1) = "Hardware";
+  g.IpicPoolName(2) = " Paint ";
+  g.IpicPoolName(4) = "Garden";
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMsgBox("SAVE POOLING INFORMATION?", TextMatch::Contains("Do you want to save these?"), vbYes);
+  ASSERT_TRUE(SaveAutomaticPooling());
+  EXPECT_EQ(g.IpicOpt(5), 0);
+  EXPECT_EQ(g.PoolCount, 4);
+  EXPECT_EQ(g.PoolName(2), "Paint");
+  EXPECT_EQ(g.PoolName(3), "");
+  EXPECT_EQ(g.UnnamedPoolCount, 1);
+  EXPECT_EQ(g.PoolBasePeriod(3), 1);
+  EXPECT_TRUE(FileThere(InCompany("ipicinfw.dat")));
+  ASSERT_TRUE(ReadCompanySetup().ok);
+  EXPECT_EQ(g.PoolCount, 4);
+  EXPECT_EQ(Trim(g.PoolName(4)), "Garden");
+}
+
+TEST_F(AfterRunTest, PoolingNamesThePoolsWithHistoryItWouldChange) {
+  MakeHistoryCompany({"Hardware", "Paint", "Garden"}, 2);
+  g.IpicOpt(5) = 1;
+  g.IpicPoolName(1) = "Hardware";
+  g.IpicPoolName(2) = "Tools";
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMsgBox("SAVE POOLING INFORMATION?",
+                       TextMatch::Contains("renamed or dropped:\n\rPool 2: Paint\n\rPool 3: Garden\n\r"), vbNo);
+  EXPECT_FALSE(SaveAutomaticPooling());
+  EXPECT_EQ(g.IpicOpt(5), 1);
+  EXPECT_EQ(g.PoolName(2), "Paint");
+}
+
+TEST_F(AfterRunTest, Report26Exception) {
+  struct Case {
+    const char* line;  // tarnwick.ini with the gate file; nullptr: no gate file
+    Integer kind, global;
+    bool message;
+  };
+  const std::vector<Case> cases = {
+      {"report 26 printed = yes", 1, 0, true}, {"REPORT 26 = NO", 1, 0, false}, {nullptr, 1, 0, false},
+      {nullptr, 1, 1, true},                   {"REPORT 26 = YES", 2, 0, false}, {"REPORT 26 = YES", 3, 0, false},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(InProg("sstarnwick.ini"));
+    if (c.line != nullptr) {
+      WriteText(InProg("sstarnwick.ini"), "");
+      WriteText(InProg("tarnwick.ini"), std::string("other\r\n") + c.line + "\r\n");
+    }
+    g.Report26Kind = c.kind;
+    g.GlobalReport26 = c.global;
+    ScriptedDialogs dialogs;
+    if (c.message)
+      dialogs.ExpectMsgBox("IPIC POOLING METHOD EXCEPTION - SEE REPORT 26", TextMatch::Contains("Report 26 sheet."), vbOK);
+    ShowReport26Exception();
+  }
+}
+
+}  // namespace
+}  // namespace tw
