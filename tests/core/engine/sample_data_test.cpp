@@ -157,7 +157,7 @@ void WriteDemoCompanies(const std::filesystem::path& root) {
     // Files saved by the screens (the UNICAP rates, the IPIC settings and the IPIC data
     // input workbook) are not made here: keep them.
     std::vector<std::pair<std::filesystem::path, std::filesystem::path>> kept;
-    for (const char* name : {"uccrates.xlp", "ipicinfw.dat", "IPICDataInput2023.xlsx"}) {
+    for (const char* name : {"uccrates.xlp", "ipicinfw.dat", "IPICDataInput2023.xlsx", "IPICDataInput2022.xlsx"}) {
       const std::filesystem::path file = root / company.folderName / name;
       if (!std::filesystem::exists(file)) continue;
       const std::filesystem::path saved = root / (company.folderName + "." + name + ".keep");

@@ -3,8 +3,9 @@
 // sheet after the Start's row scan (run it under xvfb-run with QT_QPA_PLATFORM=xcb to see
 // real fonts).
 //
-// With TW_WRITE_SAMPLE_DATA=1, IpicSampleData.WriteHarborHardwareIpicInput writes the sample
-// company's IPIC settings (ipicinfw.dat) and its data input workbook into sample-data/.
+// With TW_WRITE_SAMPLE_DATA=1, the IpicSampleData tests write the sample companies' IPIC
+// settings (ipicinfw.dat) and their data input workbooks (HarborHardware's PPI workbook,
+// LakesideStores' CPI workbook) into sample-data/.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,6 +13,8 @@
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "core/files/company_setup.h"
 #include "core/files/ipic_info.h"
@@ -34,6 +37,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kSampleWorkbook = "IPICDataInput2023.xlsx";
+constexpr const char* kLakesideWorkbook = "IPICDataInput2022.xlsx";
 
 // Answers every question with its first button and every file dialog with `file`.
 class FirstButton : public DialogService {
@@ -107,46 +111,55 @@ TEST(IpicDataInputLook, SampleCompany) {
   ResetSharedState();
 }
 
-// The sample company's IPIC settings and data input workbook: PPI codes of sample-data/bls
-// by pool, two of them typed without their leading zero as a spreadsheet program leaves
-// them, and a grand total row.
-TEST(IpicSampleData, WriteHarborHardwareIpicInput) {
-  const char* request = std::getenv("TW_WRITE_SAMPLE_DATA");
-  if (request == nullptr || std::string(request) != "1") GTEST_SKIP() << "set TW_WRITE_SAMPLE_DATA=1 to write";
+// One sample company's IPIC settings and data input workbook, written into sample-data/.
+struct SampleInputLine {
+  const char* code;
+  int pool;
+  double dollars;
+};
+
+struct SampleIpicInput {
+  std::string folderName;
+  std::string title;         // row 1
+  std::string periodEnded;   // C2
+  std::string workbookName;
+  String yearEndMonth;
+  String indexMonth;
+  String priorIndexMonth;
+  String inflatorIndexMonth;       // dual index companies only
+  String inflatorPriorIndexMonth;
+  std::vector<SampleInputLine> lines;
+};
+
+void WriteSampleIpicInput(const SampleIpicInput& sample) {
   // The company folder by the drive the sample companies are written under.
   MapDrive("C:", std::string(TW_SOURCE_DIR) + "/sample-data");
-  const std::string folder = "C:\\HarborHardware\\";
+  const std::string folder = "C:\\" + sample.folderName + "\\";
   ResetSharedState();
   g.DiskDriveDefault = folder;
   g.WherePath = folder;
   g.WhereFile = folder + "coinfow.dat";
   g.HoldGetCoinfoWhereFrom = "sample";
   ASSERT_TRUE(ReadCompanySetup().ok);
+  // The settings start from the defaults of a company without IPIC settings, so writing
+  // again gives the same file.
+  std::filesystem::remove(std::filesystem::path(TW_SOURCE_DIR) / "sample-data" / sample.folderName / "ipicinfw.dat");
   (void)GetIpicInfo();
-  g.YearEndMonth() = "DECEMBER";
-  g.IndexMonth() = "DECEMBER";
-  g.PriorYearIndexMonth() = "DECEMBER";
+  g.YearEndMonth() = sample.yearEndMonth;
+  g.IndexMonth() = sample.indexMonth;
+  g.PriorYearIndexMonth() = sample.priorIndexMonth;
+  g.InflatorIndexMonth() = sample.inflatorIndexMonth;
+  g.InflatorPriorYearIndexMonth() = sample.inflatorPriorIndexMonth;
   g.DisableWebDownloads = 1;
   g.LastIpicDataFile().clear();
   ASSERT_TRUE(WriteIpicInfo().ok);
 
-  struct Line {
-    const char* code;
-    int pool;
-    double dollars;
-  };
-  const Line lines[] = {
-      {"1017", 1, 412500},   {"101704", 1, 96250},  {"1074", 1, 188400},   {"107408", 1, 54300},
-      {"105", 2, 233100},    {"1054", 2, 121800},   {"105402", 2, 64900},  {"106301", 2, 38250},
-      {"117", 3, 301700},    {"1061", 3, 77400},    {"62", 4, 143600},     {"62301", 4, 58900},
-      {"1132", 5, 265300},   {"113211", 5, 91800},  {"1215", 5, 47600},
-  };
   WorkbookGrid book;
   book.SetSheetName(1, "DIS");
-  book.SetTextRC(1, 1, "HARBOR HARDWARE SUPPLY CO. - IPIC DATA INPUT SHEET");
+  book.SetTextRC(1, 1, sample.title);
   book.SetTextRC(2, 1, "For period ended:");
-  book.SetTextRC(2, 3, "12/31/2023");
-  book.SetTextRC(3, 1, "IPICDataInput2023.xlsx");
+  book.SetTextRC(2, 3, sample.periodEnded);
+  book.SetTextRC(3, 1, sample.workbookName);
   book.SetTextRC(5, 1, "BLS");
   book.SetTextRC(6, 1, "CATEGORY NUMBER");
   book.SetTextRC(6, 2, "POOL");
@@ -154,7 +167,7 @@ TEST(IpicSampleData, WriteHarborHardwareIpicInput) {
   book.SetTextRC(6, 4, "CATEGORY DESCRIPTION");
   Long r = 8;
   double total = 0;
-  for (const Line& line : lines) {
+  for (const SampleInputLine& line : sample.lines) {
     book.SetTextRC(r, 1, line.code);
     book.SetNumberRC(r, 2, line.pool);
     book.SetSelection(r, 3, r, 3);
@@ -171,9 +184,58 @@ TEST(IpicSampleData, WriteHarborHardwareIpicInput) {
   book.SetColWidth(3, 14 * 256);
   book.SetColWidth(4, 40 * 256);
   book.SetSelection(8, 2, 8, 2);
-  WriteWorkbook(book, folder + kSampleWorkbook);
+  WriteWorkbook(book, folder + sample.workbookName);
   UnmapDrive("C:");
   ResetSharedState();
+}
+
+bool WritingSampleData() {
+  const char* request = std::getenv("TW_WRITE_SAMPLE_DATA");
+  return request != nullptr && std::string(request) == "1";
+}
+
+// HarborHardware: PPI codes of sample-data/bls by pool, two of them typed without their
+// leading zero as a spreadsheet program leaves them, and a grand total row.
+TEST(IpicSampleData, WriteHarborHardwareIpicInput) {
+  if (!WritingSampleData()) GTEST_SKIP() << "set TW_WRITE_SAMPLE_DATA=1 to write";
+  WriteSampleIpicInput({"HarborHardware",
+                        "HARBOR HARDWARE SUPPLY CO. - IPIC DATA INPUT SHEET",
+                        "12/31/2023",
+                        kSampleWorkbook,
+                        "DECEMBER",
+                        "DECEMBER",
+                        "DECEMBER",
+                        "",
+                        "",
+                        {
+                            {"1017", 1, 412500},   {"101704", 1, 96250},  {"1074", 1, 188400},
+                            {"107408", 1, 54300},  {"105", 2, 233100},    {"1054", 2, 121800},
+                            {"105402", 2, 64900},  {"106301", 2, 38250},  {"117", 3, 301700},
+                            {"1061", 3, 77400},    {"62", 4, 143600},     {"62301", 4, 58900},
+                            {"1132", 5, 265300},   {"113211", 5, 91800},  {"1215", 5, 47600},
+                        }});
+}
+
+// LakesideStores, the CPI company (retail, dual index): CPI-U codes of sample-data/bls
+// (whose CPI index files carry the food categories) by pool, January index months as the
+// January year-end, the inflator months the same.
+TEST(IpicSampleData, WriteLakesideStoresIpicInput) {
+  if (!WritingSampleData()) GTEST_SKIP() << "set TW_WRITE_SAMPLE_DATA=1 to write";
+  WriteSampleIpicInput({"LakesideStores",
+                        "LAKESIDE DEPARTMENT STORES, INC. - IPIC DATA INPUT SHEET",
+                        "1/31/2022",
+                        kLakesideWorkbook,
+                        "JANUARY",
+                        "JANUARY",
+                        "JANUARY",
+                        "JANUARY",
+                        "JANUARY",
+                        {
+                            {"SEFA01", 1, 612400},  {"SEFA02", 1, 388200},  {"SEFB01", 1, 274900},
+                            {"SEFB03", 2, 455300},  {"SEFC01", 2, 301800},  {"SEFD01", 2, 198700},
+                            {"SEFJ01", 3, 822600},  {"SEFJ03", 3, 517300},  {"SEFK02", 3, 264100},
+                            {"SEFL01", 4, 233500},  {"SEFM02", 4, 176900},
+                        }});
 }
 
 }  // namespace
