@@ -17,38 +17,19 @@ void ImportResult::Add(const ImportResult& other) {
 }
 
 Double LeadingNumber(std::string_view text) {
+  // The runtime's Val, the one reading of a leading number, less its "&H" and "&O" forms,
+  // which these cells never mean; a number beyond what a Double holds reads as 0.
   String s;
   s.reserve(text.size());
   for (char c : text)
-    if (c != ' ' && c != '\t' && c != '\n' && c != '\r') s.push_back(c);
-  String number;
-  size_t i = 0;
-  auto digit = [&](size_t k) { return k < s.size() && s[k] >= '0' && s[k] <= '9'; };
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) number.push_back(s[i++]);
-  size_t digits = 0;
-  while (digit(i)) {
-    number.push_back(s[i++]);
-    ++digits;
+    if (c != '\r') s.push_back(c);
+  const size_t first = s.find_first_not_of(" \t\n");
+  if (first != String::npos && s[first] == '&') return 0;
+  try {
+    return Val(s);
+  } catch (const BasicError&) {
+    return 0;
   }
-  if (i < s.size() && s[i] == '.') {
-    number.push_back(s[i++]);
-    while (digit(i)) {
-      number.push_back(s[i++]);
-      ++digits;
-    }
-  }
-  if (digits == 0) return 0;
-  if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
-    size_t k = i + 1;
-    String exponent = "e";
-    if (k < s.size() && (s[k] == '+' || s[k] == '-')) exponent.push_back(s[k++]);
-    if (digit(k)) {
-      while (digit(k)) exponent.push_back(s[k++]);
-      number += exponent;
-    }
-  }
-  const double value = std::strtod(number.c_str(), nullptr);
-  return std::isfinite(value) ? value : 0;
 }
 
 String DecimalPlacesFormat(Integer places, bool sixPlaces) {
