@@ -6,7 +6,9 @@
 
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
+#include "ipic/datainput/logic/after_run.h"
 #include "ipic/datainput/logic/start_categories.h"
+#include "ipic/driver/ipic_run.h"
 #include "ipic/indexfiles/frmIpicMenu.h"
 #include "platform/basic/dates.h"
 #include "platform/grid/view/grid_view.h"
@@ -215,9 +217,32 @@ void frmIpicData::Command3_Click() {
   SetCommandsEnabled(false);
   lastStart_ = StartContext();
   lastOutcome_ = RunStartBeforeRun(*this, lastStart_);
-  // The calculation follows once the run is enabled on this screen.
-  if (lastOutcome_ == StartOutcome::ScanDone) SetStatus(false, String());
-  SetCommandsEnabled(true);
+  if (lastOutcome_ != StartOutcome::ScanDone) {
+    SetCommandsEnabled(true);
+    return;
+  }
+  SetStatus(false, String());
+  WorkbookGrid& grid = Grid();
+  IpicRunFollowUp hooks;
+  hooks.runCalculation = [this] {
+    BRMeter1->setVisible(true);
+    RunIpicCalculation();
+  };
+  hooks.openers.ipicMenu = [this] {
+    exiting_ = true;
+    Forms::Unload(this);
+    ShowIpicMenuMaximised();
+  };
+  hooks.openers.poolNumbers = [this] {
+    exiting_ = true;
+    Forms::Unload(this);
+    (void)OpenMenuTarget(MenuTarget::IpicPoolNumbers);
+  };
+  hooks.openers.reports = [] { (void)OpenMenuTarget(MenuTarget::IpicReportsOfRun); };
+  hooks.refreshMainMenu = [this] { RefreshMainMenuCaptions(); };
+  const RunRoute route = RunCalculationAndFollowUp(grid.NumSheets(), grid.Sheet(), grid.SheetName(grid.Sheet()),
+                                                   lastStart_.reassignmentRequired, hooks);
+  if (route == RunRoute::Reports) SetCommandsEnabled(true);
 }
 
 void frmIpicData::Check1_Click() { (void)GrandTotalCheckChanged(Check1->isChecked()); }

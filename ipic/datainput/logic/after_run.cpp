@@ -8,11 +8,14 @@
 #include "core/files/layer_history.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
+#include "ipic/indexfiles/logic/ipic_menu.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/runtime.h"
 #include "platform/basic/strings.h"
+#include "platform/fs/path.h"
 #include "platform/fs/textfile.h"
+#include "input/logic/rate_table_loader.h"
 #include "platform/kestrix/kestrix.h"
 #include "shell/logic/options_file.h"
 
@@ -52,6 +55,26 @@ void RecordDataSheet(Long sheetCount, Long shownSheet, const String& shownSheetN
     g.S(11).clear();
     g.IpicOpt(16) = 1;
   }
+}
+
+void LoadPoolCostComplements() {
+  if (g.IpicOpt(6) == 0) return;
+  const String inCompany = RTrim(g.DiskDriveDefault) + "poolcc.xlp";
+  const String inCurrent = CurrentDirectory() + "\\poolcc.xlp";
+  g.RateTableFile.clear();
+  if (ExistQuietly(inCompany)) {
+    g.RateTableFile = inCompany;
+  } else if (ExistQuietly(inCurrent)) {
+    g.RateTableFile = inCurrent;
+  }
+  if (g.RateTableFile.empty()) {
+    MsgBox("The pool cost complements file poolcc.xlp is neither in the company folder nor in the current folder. "
+           "The calculation goes on with the cost complements already in memory.",
+           vbOKOnly, "POOL COST COMPLEMENTS NOT FOUND");
+    return;
+  }
+  g.RateTableRequest = 3;
+  (void)HiddenRateTableLoader();
 }
 
 RunRoute RouteByRunStatus(const RunRouteOpeners& openers) {
@@ -199,6 +222,28 @@ void ShowReport26Exception() {
            "used. This calculation is shown in the Report 26 sheet.",
            vbOKOnly, "IPIC POOLING METHOD EXCEPTION - SEE REPORT 26");
   }
+}
+
+RunRoute RunCalculationAndFollowUp(Long sheetCount, Long shownSheet, const String& shownSheetName,
+                                   Integer reassignmentRequired, const IpicRunFollowUp& hooks) {
+  RecordDataSheet(sheetCount, shownSheet, shownSheetName);
+  LoadPoolCostComplements();
+  if (hooks.runCalculation) hooks.runCalculation();
+  const RunRoute route = RouteByRunStatus(hooks.openers);
+  if (route != RunRoute::Reports) return route;
+  // The months the driver put aside while it read the index files (none: S(6), S(7) stay).
+  if (!g.SavedIndexMonth.empty()) g.S(6) = g.SavedIndexMonth;
+  if (!g.SavedPriorIndexMonth.empty()) g.S(7) = g.SavedPriorIndexMonth;
+  (void)UndoTemporaryIpicSettings();
+  (void)WriteIpicInfo();
+  ShowRunWarnings(reassignmentRequired);
+  (void)CreateBaseLayerFromIpic(hooks.refreshMainMenu);
+  if (hooks.focusReports) hooks.focusReports();
+  (void)SaveAutomaticPooling();
+  g.SavedIndexMonth.clear();
+  g.SavedPriorIndexMonth.clear();
+  ShowReport26Exception();
+  return route;
 }
 
 }  // namespace tw

@@ -12,6 +12,11 @@ namespace tw {
 // S(11) and IpicOpt(16): the sheet shown when the workbook has more than one, else "" and 1.
 void RecordDataSheet(Long sheetCount, Long shownSheet, const String& shownSheetName);
 
+// With pool cost complements in use (IpicOpt(6)): poolcc.xlp of the company folder, else of
+// the current folder, loaded into PoolCostComplement; never a file named by another company.
+// Neither there: a message says so, the run goes on with the complements in memory.
+void LoadPoolCostComplements();
+
 // Where the program goes after the run, by the status left in IpicYear.
 enum class RunRoute { IpicMenu, PoolNumbers, Reports };
 
@@ -46,5 +51,20 @@ bool SaveAutomaticPooling();
 
 // The Report 26 exception message when Report 26 is wanted and the run found one.
 void ShowReport26Exception();
+
+// What the run and the steps after it need of the program.
+struct IpicRunFollowUp {
+  std::function<void()> runCalculation;   // the calculation driver
+  RunRouteOpeners openers;
+  std::function<void()> refreshMainMenu;  // the main menu's captions after a base layer
+  std::function<void()> focusReports;     // the focus on the reports window's grid
+};
+
+// The sheet recorded, the pool cost complements loaded, the calculation run and routed by its status; after a run with
+// results: the index months the driver put aside and a temporary use of the IPIC settings
+// undone, the settings file written (the run's index years are kept), the warnings, the
+// base-period layer, the focus on the reports, the pooling and the Report 26 exception.
+RunRoute RunCalculationAndFollowUp(Long sheetCount, Long shownSheet, const String& shownSheetName,
+                                   Integer reassignmentRequired, const IpicRunFollowUp& hooks);
 
 }  // namespace tw

@@ -7,6 +7,8 @@
 #include "core/state/shared_state.h"
 #include "datainput_test_support.h"
 #include "ipic/datainput/logic/after_run.h"
+#include "core/files/ipic_info.h"
+#include "ipic/indexfiles/logic/ipic_menu.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/basic/strings.h"
 
@@ -219,6 +221,90 @@ TEST_F(AfterRunTest, PoolingNamesThePoolsWithHistoryItWouldChange) {
   EXPECT_FALSE(SaveAutomaticPooling());
   EXPECT_EQ(g.IpicOpt(5), 1);
   EXPECT_EQ(g.PoolName(2), "Paint");
+}
+
+// A scripted driver: it records that it ran and leaves the status.
+TEST_F(AfterRunTest, RunAndFollowUpByStatus) {
+  g.CompanyName = "HARBOR HARDWARE";
+  g.PoolCount = 0;
+  for (Integer status : {-1, -2, -3}) {
+    int runs = 0;
+    std::vector<std::string> opened;
+    IpicRunFollowUp hooks;
+    hooks.runCalculation = [&] {
+      ++runs;
+      g.IpicYear = status;
+    };
+    hooks.openers = {[&] { opened.push_back("menu"); }, [&] { opened.push_back("pools"); },
+                     [&] { opened.push_back("reports"); }};
+    ScriptedDialogs none;
+    RunCalculationAndFollowUp(1, 1, "Sheet1", 1, hooks);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(g.IpicYear, 0);
+    EXPECT_EQ(opened, (std::vector<std::string>{status == -2 ? "pools" : "menu"}));
+    EXPECT_FALSE(FileThere(InCompany("ipicinfw.dat")));  // nothing saved
+  }
+}
+
+TEST_F(AfterRunTest, TemporarySettingsUndoneAfterARunWithResults) {
+  g.CompanyName = "HARBOR HARDWARE";
+  g.PoolCount = 0;
+  g.S(6) = "JUNE";
+  g.S(7) = "JUNE";
+  g.S(19) = "DECEMBER";
+  g.S(20) = "DECEMBER";
+  g.IpicOpt(20) = 1;
+  g.SecondDollarColumn = 2;
+  IpicRunFollowUp hooks;
+  hooks.runCalculation = [] {
+    g.IpicYear = 2023;
+    g.IndexYear = 2023;
+    g.PriorIndexYear = 2022;
+  };
+  int reports = 0, focus = 0;
+  hooks.openers.reports = [&] { ++reports; };
+  hooks.focusReports = [&] { ++focus; };
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMsgBox("Warning!-Old Regs. Method used for New Regs. Period", TextMatch::Any(), vbOK);
+  dialogs.ExpectMsgBox("REASSIGNMENT OF PPI CATEGORIES REQUIRED!", TextMatch::Any(), vbOK);
+  EXPECT_EQ(RunCalculationAndFollowUp(3, 2, "Second", 1, hooks), RunRoute::Reports);
+  EXPECT_EQ(reports, 1);
+  EXPECT_EQ(focus, 1);
+  EXPECT_EQ(g.S(11), "Second");
+  EXPECT_EQ(g.IpicOpt(16), 2);
+  EXPECT_EQ(g.S(6), "DECEMBER");
+  EXPECT_EQ(g.S(7), "DECEMBER");
+  EXPECT_EQ(g.S(19), "");
+  EXPECT_EQ(g.S(20), "");
+  EXPECT_EQ(g.IndexYear, 2023);  // the run's years are kept
+  EXPECT_EQ(g.PriorIndexYear, 2022);
+  EXPECT_EQ(g.SecondDollarColumn, 0);
+  ASSERT_TRUE(FileThere(InCompany("ipicinfw.dat")));
+  g.S(6) = "MAY";
+  ASSERT_TRUE(GetIpicInfo().ok);
+  EXPECT_EQ(g.S(6), "DECEMBER");
+}
+
+TEST_F(AfterRunTest, PoolCostComplementsFromThisCompanyOnly) {
+  g.IpicOpt(6) = 1;
+  g.RateTableFile = "C:\\other company\\poolcc.xlp";
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("POOL COST COMPLEMENTS NOT FOUND", TextMatch::Contains("goes on with the cost complements"), vbOK);
+    LoadPoolCostComplements();
+    EXPECT_EQ(g.RateTableFile, "");
+  }
+  WriteText(InCompany("poolcc.xlp"), "not a workbook");
+  WriteText(InProg("poolcc.xlp"), "not a workbook");
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMsgBox(TextMatch::Any(), TextMatch::Any(), vbOK);  // the loader's own report of the damaged file
+  LoadPoolCostComplements();
+  EXPECT_EQ(g.RateTableFile, InCompany("poolcc.xlp"));
+  EXPECT_EQ(g.RateTableRequest, 3);
+  g.IpicOpt(6) = 0;
+  g.RateTableFile.clear();
+  LoadPoolCostComplements();  // not in use: nothing
+  EXPECT_EQ(g.RateTableFile, "");
 }
 
 TEST_F(AfterRunTest, Report26Exception) {
