@@ -2,7 +2,8 @@
 // 20,000 rows x 6 columns read by the spreadsheet-file component and copied into the grid
 // (target: under 1.5 s), and the Start command's phases through the row scan over a
 // 20,000-row PPI sheet against a category list of 6,000 codes, half the sheet's codes
-// repaired (target: under 200 ms).
+// repaired (target: under 200 ms), and through the steps before the run with discontinued
+// categories (target: under 300 ms).
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -12,6 +13,7 @@
 #include "core/state/shared_state.h"
 #include "ipic/datainput/logic/data_input_screen.h"
 #include "ipic/datainput/logic/excel_copy.h"
+#include "ipic/datainput/logic/start_categories.h"
 #include "ipic/datainput/logic/start_command.h"
 #include "platform/fs/path.h"
 #include "platform/grid/workbook_grid.h"
@@ -137,6 +139,72 @@ void StartThroughRowScan(benchmark::State& state) {
   tw::SetDialogService(previous);
 }
 BENCHMARK(StartThroughRowScan)->Unit(benchmark::kMillisecond);
+
+// The Start command through the steps before the run: a 20,000-row PPI sheet in runs of two
+// rows of one code, 500 of its codes discontinued, against a category list of 6,000 codes with
+// 2,000 revision entries (target: under 300 ms).
+
+// Listed code i of the 6,000: "01" .. "15" and four digits.
+std::string RevisedCode(int i) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d%04d", 1 + i % 15, i);
+  return text;
+}
+
+std::string Field(std::string code) {
+  code.resize(12, ' ');
+  return code;
+}
+
+void StartThroughCategorySteps(benchmark::State& state) {
+  using tw::g;
+  tw::bench::ScratchFolder scratch;
+  scratch.Create("tw_bench_datainput_categories");
+  tw::ResetSharedState();
+  tw::bench::AnswerFirstButton dialogs;
+  tw::DialogService* previous = tw::SetDialogService(&dialogs);
+  const std::string company = (scratch.path / "co").string();
+  std::filesystem::create_directories(company);
+  g.HoldSysInfoProg = scratch.path.string();
+  g.HoldSysInfoData = scratch.path.string();
+  g.DiskDriveDefault = company + "/";
+  g.ProgramVersion = tw::kProgramVersion;
+  g.PeriodName(1) = "12/31/2022";
+  g.PeriodName(2) = "12/31/2023";
+  g.PeriodsClosed = 1;
+  g.PoolCount = 3;
+  g.RetailOrCost = tw::CostMethod;
+  g.YearEndMonth() = g.IndexMonth() = g.PriorYearIndexMonth() = "DECEMBER";
+  {
+    std::ofstream list(company + "/catname.ppi", std::ios::binary);
+    list << "PPI COMMODITY CATEGORIES\r\nCOMMCODE____ COMMODITY NAME\r\n";
+    for (int i = 0; i < 6000; ++i) list << Field(RevisedCode(i)) << " Category " << i << "\r\n";
+    list << "DISCONTINUED PPI CATEGORIES (OLD CODE / DATE / REPLACEMENT CODES)\r\n";
+    // Codes 0..499 discontinued (by one code, or by two from every fifth), 500..1999 later.
+    for (int i = 0; i < 2000; ++i) {
+      const std::string replacement = i % 5 == 0 ? RevisedCode(i + 3000) + "," + RevisedCode(i + 3001) : RevisedCode(i + 3000);
+      list << Field(RevisedCode(i)) << (i < 500 ? " 1/2015  " : " 1/2030  ") << replacement << "\r\n";
+    }
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    BenchScreen screen;
+    screen.grid.SetTextRC(1, 1, "DATA INPUT");
+    screen.grid.SetTextRC(2, 1, "For period ended:");
+    screen.grid.SetTextRC(2, 3, "12/31/2023");
+    for (tw::Long r = 8; r < 8 + 20000; ++r) {
+      screen.grid.SetTextRC(r, 1, RevisedCode(static_cast<int>((r - 8) / 2 % 6000)));
+      screen.grid.SetNumberRC(r, 2, 1000.0 + static_cast<double>(r));
+    }
+    tw::StartContext context;
+    state.ResumeTiming();
+    if (tw::RunStartBeforeRun(screen, context) != tw::StartOutcome::ScanDone) std::abort();
+    if (g.Report25RowCount < 500) std::abort();
+    benchmark::DoNotOptimize(g.InputSheet(5000, 1));
+  }
+  tw::SetDialogService(previous);
+}
+BENCHMARK(StartThroughCategorySteps)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

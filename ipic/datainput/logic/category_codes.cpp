@@ -58,25 +58,32 @@ PpiMainSection ReadPpiMainSection(const std::vector<String>& lines) {
   return section;
 }
 
-void PpiCodeLookup::Load() {
-  g.CpiInUse = 0;
-  g.PpiInUse = 1;
+std::vector<String> ReadPpiCategoryListLines() {
   OpenIpicReferenceFile(kIpicCategoryList, 0, 1);
   TextFileReader* stream = IpicReferenceStream(g.FileNumber);
-  if (stream == nullptr) {
-    g.PpiInUse = 0;
-    throw StartAlreadyReported{};
-  }
+  if (stream == nullptr) throw StartAlreadyReported{};
   const Integer number = g.FileNumber;
   std::vector<String> lines;
   try {
     lines = stream->RemainingLines();
   } catch (...) {
     CloseIpicReferenceFile(number);
-    g.PpiInUse = 0;
     throw;
   }
   CloseIpicReferenceFile(number);
+  return lines;
+}
+
+void PpiCodeLookup::Load() {
+  g.CpiInUse = 0;
+  g.PpiInUse = 1;
+  std::vector<String> lines;
+  try {
+    lines = ReadPpiCategoryListLines();
+  } catch (...) {
+    g.PpiInUse = 0;
+    throw;
+  }
   section_ = ReadPpiMainSection(lines);
   loaded_ = true;
 }

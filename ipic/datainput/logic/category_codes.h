@@ -46,4 +46,8 @@ class PpiCodeLookup {
 // command ends without a second message.
 struct StartAlreadyReported {};
 
+// The lines of the PPI category list through the BLS file opener; StartAlreadyReported when
+// it could not be opened (the opener has told the user).
+std::vector<String> ReadPpiCategoryListLines();
+
 }  // namespace tw

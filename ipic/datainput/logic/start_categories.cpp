@@ -5,26 +5,8 @@
 #include "ipic/datainput/logic/data_input_screen.h"
 #include "ipic/datainput/logic/duplicate_rows.h"
 #include "ipic/datainput/logic/start_command.h"
-#include "ipic/indexfiles/logic/reference_opener.h"
-#include "platform/fs/textfile.h"
 
 namespace tw {
-
-std::vector<String> ReadPpiCategoryListLines() {
-  OpenIpicReferenceFile(kIpicCategoryList, 0, 1);
-  TextFileReader* stream = IpicReferenceStream(g.FileNumber);
-  if (stream == nullptr) throw StartAlreadyReported{};
-  const Integer number = g.FileNumber;
-  std::vector<String> lines;
-  try {
-    lines = stream->RemainingLines();
-  } catch (...) {
-    CloseIpicReferenceFile(number);
-    throw;
-  }
-  CloseIpicReferenceFile(number);
-  return lines;
-}
 
 const std::vector<StartPhase>& StartPhasesBeforeRun() {
   static const std::vector<StartPhase> phases = [] {

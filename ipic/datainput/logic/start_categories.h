@@ -18,8 +18,4 @@ bool StartMergeDuplicateRows(DataInputScreen& screen, StartContext& c);
 bool StartDiscontinuedCategories(DataInputScreen& screen, StartContext& c);
 bool StartCpiDrugCategories(DataInputScreen& screen, StartContext& c);
 
-// The lines of the PPI category list through the BLS file opener, or StartAlreadyReported
-// when it could not be opened (the opener has told the user).
-std::vector<String> ReadPpiCategoryListLines();
-
 }  // namespace tw
