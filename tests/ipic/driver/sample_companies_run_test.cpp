@@ -1,8 +1,9 @@
 // The sample companies through a whole IPIC run, as the data input screen's Start takes
 // them: a copy of the company folder, its setup and IPIC settings read, its data input
-// workbook loaded and scanned by the Start's phases, then RunIpicCalculation with the
-// recorder host answering. HarborHardware is the PPI company, LakesideStores the CPI one
-// (retail, dual index, so the inflator twins run too).
+// workbook loaded and taken through the Start's phases before the run, then
+// RunIpicCalculation with the recorder host answering, and the route after it. HarborHardware
+// is the PPI company, LakesideStores the CPI one (retail, dual index, so the inflator twins
+// run too).
 //
 // The sample BLS index files cover 2015 to October 2017, the companies' workbooks later
 // years: the run year is set to one the files cover after the Start (HarborHardware
@@ -12,12 +13,15 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/files/company_setup.h"
 #include "core/files/ipic_info.h"
 #include "driver_test_support.h"
+#include "ipic/datainput/logic/after_run.h"
 #include "ipic/datainput/logic/data_input_load.h"
 #include "ipic/datainput/logic/data_input_screen.h"
+#include "ipic/datainput/logic/start_categories.h"
 #include "ipic/datainput/logic/start_command.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/scripted_dialogs.h"
@@ -100,12 +104,13 @@ TEST_P(SampleCompaniesRun, RunsToTheYearWithFilledReportTables) {
   ASSERT_TRUE(GetIpicInfo().ok);
   g.IpicCheckBox1 = 0;
 
-  // The screen's load and its Start through the row scan.
+  // The screen's load and its Start up to the run (the row scan, the merge of rows, the
+  // discontinued categories).
   SampleScreen screen;
   screen.workbook = g.DiskDriveDefault + company.workbook;
   ASSERT_EQ(LoadDataInputWorkbook(screen), DataInputLoadEnd::Loaded);
   StartContext start;
-  ASSERT_EQ(RunStartThroughScan(screen, start), StartOutcome::ScanDone);
+  ASSERT_EQ(RunStartBeforeRun(screen, start), StartOutcome::ScanDone);
   g.IpicYear = company.runYear;
 
   RunIpicCalculation();
@@ -141,6 +146,12 @@ TEST_P(SampleCompaniesRun, RunsToTheYearWithFilledReportTables) {
     EXPECT_EQ(RowsStarting(g.Report24Table, heading), 1) << heading;
     EXPECT_EQ(RowsStarting(g.Report23Table, "Pool " + std::to_string(p) + " Totals"), 1) << p;
   }
+  // The Start goes on to the reports.
+  std::vector<std::string> opened;
+  const RunRoute route = RouteByRunStatus({[&] { opened.push_back("menu"); }, [&] { opened.push_back("pools"); },
+                                           [&] { opened.push_back("reports"); }});
+  EXPECT_EQ(route, RunRoute::Reports);
+  EXPECT_EQ(opened, std::vector<std::string>{"reports"});
   // One pool worked by hand (harmonic mean of the categories' relatives, the index files'
   // values as printed).
   EXPECT_NEAR(g.PoolIpicIndex(2, company.handPool), company.handIndex, 1e-5);
