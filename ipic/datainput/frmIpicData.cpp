@@ -7,6 +7,7 @@
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "ipic/datainput/logic/after_run.h"
+#include "ipic/datainput/logic/category_lookup.h"
 #include "ipic/datainput/logic/start_categories.h"
 #include "ipic/driver/ipic_run.h"
 #include "ipic/indexfiles/frmIpicMenu.h"
@@ -94,7 +95,7 @@ void frmIpicData::BuildControls() {
   Command6 = MakeButton(this, "Command6", "Lookup Category Names");
   Command4 = MakeButton(this, "Command4", "Exit");
   // The calculation the Start leads to, the print and the name look-up are not built yet.
-  for (QPushButton* b : {Command3, Command7, Command5, Command6}) b->setEnabled(false);
+  for (QPushButton* b : {Command3, Command7, Command5}) b->setEnabled(false);
   Check1 = new QCheckBox(this);
   Check1->setObjectName(QStringLiteral("Check1"));
   Text7 = MakeBox(this, "Text7", " Click Check Box on right to enable Total Check.  See Below.");
@@ -152,6 +153,7 @@ void frmIpicData::ConnectEvents() {
   connect(Command1, &QPushButton::clicked, this, Guarded([this] { Command1_Click(); }));
   connect(Command3, &QPushButton::clicked, this, Guarded([this] { Command3_Click(); }));
   connect(Command4, &QPushButton::clicked, this, Guarded([this] { Command4_Click(); }));
+  connect(Command6, &QPushButton::clicked, this, Guarded([this] { Command6_Click(); }));
   connect(Check1, &QCheckBox::clicked, this, Guarded([this] { Check1_Click(); }));
 }
 
@@ -243,6 +245,15 @@ void frmIpicData::Command3_Click() {
   const RunRoute route = RunCalculationAndFollowUp(grid.NumSheets(), grid.Sheet(), grid.SheetName(grid.Sheet()),
                                                    lastStart_.reassignmentRequired, hooks);
   if (route == RunRoute::Reports) SetCommandsEnabled(true);
+}
+
+void frmIpicData::Command6_Click() {
+  SetCommandsEnabled(false);
+  Command6->setEnabled(false);
+  const LookupOutcome outcome = LookupCategoryNames(*this);
+  Command6->setEnabled(true);
+  SetCommandsEnabled(true);
+  if (outcome == LookupOutcome::Done) F1Book1->setFocus();
 }
 
 void frmIpicData::Check1_Click() { (void)GrandTotalCheckChanged(Check1->isChecked()); }

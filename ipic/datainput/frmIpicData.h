@@ -35,8 +35,9 @@ class frmIpicData : public Form, public DataInputScreen {
   void Form_Unload(Integer& cancel) override;
 
   void Command1_Click();  // Load Different File: as Exit
-  void Command3_Click();  // Start IPIC Index Calculation (through the row scan)
+  void Command3_Click();  // Start IPIC Index Calculation (the run and what follows it)
   void Command4_Click();  // Exit
+  void Command6_Click();  // Lookup Category Names
   void Check1_Click();    // the grand-total check
 
   // The screen closes when its load failed (the close flag) and the IPIC menu comes back.

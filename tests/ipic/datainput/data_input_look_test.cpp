@@ -1,6 +1,6 @@
 // The data input screen on the sample company HarborHardware as a user sees it: set
 // TW_IPIC_DATA_SHOTS to a folder to get screenshots of the loaded workbook and of the
-// sheet after the Start's row scan (run it under xvfb-run with QT_QPA_PLATFORM=xcb to see
+// sheet after Lookup Category Names and after Start (run it under xvfb-run with QT_QPA_PLATFORM=xcb to see
 // real fonts).
 //
 // With TW_WRITE_SAMPLE_DATA=1, the IpicSampleData tests write the sample companies' IPIC
@@ -97,11 +97,14 @@ TEST(IpicDataInputLook, SampleCompany) {
   EXPECT_EQ(screen->LoadEnd(), DataInputLoadEnd::Loaded);
   Settle();
   EXPECT_TRUE(frame.grab().save(QString::fromStdString(out + "/data-input-loaded.png")));
-  screen->Command3_Click();
-  EXPECT_EQ(screen->LastStartOutcome(), StartOutcome::ScanDone);
+  screen->Command6_Click();
   Settle();
-  EXPECT_TRUE(frame.grab().save(QString::fromStdString(out + "/data-input-after-scan.png")));
-  screen->Command4_Click();
+  EXPECT_TRUE(frame.grab().save(QString::fromStdString(out + "/data-input-lookup.png")));
+  // Start runs the calculation; its route may close the screen.
+  screen->Command3_Click();
+  Settle();
+  EXPECT_TRUE(frame.grab().save(QString::fromStdString(out + "/data-input-after-start.png")));
+  if (frmIpicData* still = Forms::Find<frmIpicData>()) still->Command4_Click();
   Settle();
   EXPECT_EQ(Forms::Find<frmIpicData>(), nullptr);
   EXPECT_TRUE(frame.grab().save(QString::fromStdString(out + "/data-input-left.png")));
