@@ -8,6 +8,7 @@
 #include "core/state/shared_state.h"
 #include "ipic/datainput/logic/after_run.h"
 #include "ipic/datainput/logic/category_lookup.h"
+#include "ipic/datainput/logic/screen_commands.h"
 #include "ipic/datainput/logic/start_categories.h"
 #include "ipic/driver/ipic_run.h"
 #include "ipic/indexfiles/frmIpicMenu.h"
@@ -154,6 +155,8 @@ void frmIpicData::ConnectEvents() {
   connect(Command3, &QPushButton::clicked, this, Guarded([this] { Command3_Click(); }));
   connect(Command4, &QPushButton::clicked, this, Guarded([this] { Command4_Click(); }));
   connect(Command6, &QPushButton::clicked, this, Guarded([this] { Command6_Click(); }));
+  connect(Command7, &QPushButton::clicked, this, Guarded([this] { Command7_Click(); }));
+  connect(Text1, &QLineEdit::textEdited, this, Guarded([this] { Text1_Change(); }));
   connect(Check1, &QCheckBox::clicked, this, Guarded([this] { Check1_Click(); }));
 }
 
@@ -255,6 +258,13 @@ void frmIpicData::Command6_Click() {
   SetCommandsEnabled(true);
   if (outcome == LookupOutcome::Done) F1Book1->setFocus();
 }
+
+void frmIpicData::Command7_Click() {
+  TieButtonGrandTotal(Grid());
+  Command3_Click();
+}
+
+void frmIpicData::Text1_Change() { (void)TenPercentTotalChanged(FromQString(Text1->text())); }
 
 void frmIpicData::Check1_Click() { (void)GrandTotalCheckChanged(Check1->isChecked()); }
 

@@ -38,6 +38,8 @@ class frmIpicData : public Form, public DataInputScreen {
   void Command3_Click();  // Start IPIC Index Calculation (the run and what follows it)
   void Command4_Click();  // Exit
   void Command6_Click();  // Lookup Category Names
+  void Command7_Click();  // the tie button: the grand total from the active cell, then Start
+  void Text1_Change();    // the 10% test's total
   void Check1_Click();    // the grand-total check
 
   // The screen closes when its load failed (the close flag) and the IPIC menu comes back.

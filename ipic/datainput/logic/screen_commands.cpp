@@ -1,0 +1,72 @@
+#include "ipic/datainput/logic/screen_commands.h"
+
+#include <cmath>
+
+#include "core/files/ipic_info.h"
+#include "core/helpers/number_helpers.h"
+#include "core/state/shared_state.h"
+#include "platform/basic/convert.h"
+#include "platform/basic/dialogs.h"
+#include "platform/basic/format.h"
+#include "platform/basic/strings.h"
+#include "platform/grid/workbook_grid.h"
+
+namespace tw {
+
+namespace {
+
+Long YearOf(const String& text) { return static_cast<Long>(std::nearbyint(Val(Right(text, 4)))); }
+
+}  // namespace
+
+bool ChangeSheetYear(WorkbookGrid& grid, bool up) {
+  Long col = 1;
+  Long year = YearOf(grid.TextRC(2, 1));
+  if (year < 1940) {
+    col = 2;
+    year = YearOf(grid.TextRC(2, 2));
+  }
+  if (year <= 1940) return false;
+  const String text = grid.TextRC(2, col);
+  grid.SetTextRC(2, col, Left(text, Len(text) - 4) + CStr(up ? year + 1 : year - 1));
+  return true;
+}
+
+bool TenPercentTotalChanged(const String& text) {
+  const Double stored = ParseNumber(g.S(10));
+  const Double typed = ParseNumber(text);
+  if (typed == stored || typed <= 1) return false;
+  g.S(10) = Format(typed, "###,###");
+  return WriteIpicInfo().ok;
+}
+
+bool DataSheetChanged(const WorkbookGrid& grid) {
+  if (g.InputSheetNumber <= 0 || g.InputSheetNumber == grid.Sheet()) return false;
+  g.InputSheetNumber = static_cast<Integer>(grid.Sheet());
+  bool found = false;
+  for (Long r = 1; r <= 10 && r < grid.MaxRow(); ++r)
+    if (InStr(UCase(grid.TextRC(r, 1)), "CATEGORY") > 0) {
+      found = true;
+      break;
+    }
+  if (found) g.S(11) = grid.NumSheets() > 1 ? grid.SheetName(grid.Sheet()) : String();
+  return found;
+}
+
+void TieButtonGrandTotal(const WorkbookGrid& grid) {
+  g.InputGrandTotal = 0;
+  Long row = 0, col = 0;
+  grid.ReadActiveCell(row, col);
+  const Double value = grid.NumberRC(row, col);
+  if (value > 0) g.InputGrandTotal = value;
+}
+
+void ShowCannotSaveFile() {
+  MsgBox("Excel input files must be created and edited using the Excel program. The Tarnwick software will only "
+         "read Excel files.",
+         vbOKOnly, "CANNOT SAVE FILE FROM Tarnwick SOFTWARE!");
+}
+
+String DataInputSaveName() { return g.ReportFilePrefix + "IPICDataInput.xlsx"; }
+
+}  // namespace tw

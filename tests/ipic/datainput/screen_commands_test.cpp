@@ -1,0 +1,110 @@
+// The small commands of the IPIC data input screen: the year spinner, the 10% box, the
+// sheet change, Save File and the Excel save's name.
+#include <gtest/gtest.h>
+
+#include "core/state/shared_state.h"
+#include "datainput_test_support.h"
+#include "ipic/datainput/logic/screen_commands.h"
+#include "platform/basic/scripted_dialogs.h"
+
+namespace tw {
+namespace {
+
+using testing_datainput::DataInputTest;
+
+class ScreenCommandsTest : public DataInputTest {};
+
+TEST_F(ScreenCommandsTest, YearSpinner) {
+  struct Case {
+    std::string a2, b2;
+    bool up;
+    String a2After, b2After;
+    bool changed;
+  };
+  const std::vector<Case> cases = {
+      {"12/31/2023", "", false, "12/31/2022", "", true},
+      {"12/31/2023", "", true, "12/31/2024", "", true},
+      {"12/31/1941", "", false, "12/31/1940", "", true},
+      {"12/31/1940", "", false, "12/31/1940", "", false},  // kept as it is: 1940 stays
+      {"12/31/1940", "", true, "12/31/1940", "", false},
+      {"For period ended:", "6/30/2020", true, "For period ended:", "6/30/2021", true},
+  };
+  for (const Case& c : cases) {
+    WorkbookGrid grid;
+    grid.SetTextRC(2, 1, c.a2);
+    if (!c.b2.empty()) grid.SetTextRC(2, 2, c.b2);
+    EXPECT_EQ(ChangeSheetYear(grid, c.up), c.changed) << c.a2;
+    EXPECT_EQ(grid.TextRC(2, 1), c.a2After);
+    EXPECT_EQ(grid.TextRC(2, 2), c.b2After);
+  }
+}
+
+TEST_F(ScreenCommandsTest, TenPercentBox) {
+  struct Case {
+    String typed;
+    bool stored;
+  };
+  const std::vector<Case> cases = {{"1500000", true}, {"1,500,000", false}, {"1", false}, {"", false}, {"2,000,000.60", true}};
+  g.S(10).clear();
+  for (const Case& c : cases) {
+    std::filesystem::remove(InCompany("ipicinfw.dat"));
+    EXPECT_EQ(TenPercentTotalChanged(c.typed), c.stored) << c.typed;
+    EXPECT_EQ(FileThere(InCompany("ipicinfw.dat")), c.stored) << c.typed;
+  }
+  EXPECT_EQ(g.S(10), "2,000,001");
+  g.S(10).clear();
+  ASSERT_TRUE(TenPercentTotalChanged("1,500,000"));
+  EXPECT_EQ(g.S(10), "1,500,000");
+}
+
+TEST_F(ScreenCommandsTest, SheetChangeTakesTheDataSheet) {
+  WorkbookGrid grid;
+  grid.SetNumSheets(3);
+  grid.SetSheetName(2, "Second");
+  grid.SetSheet(2);
+  grid.SetTextRC(6, 1, "Category Number");
+  g.InputSheetNumber = 1;
+  g.S(11).clear();
+  EXPECT_TRUE(DataSheetChanged(grid));
+  EXPECT_EQ(g.S(11), "Second");
+  EXPECT_EQ(g.InputSheetNumber, 2);
+  grid.SetSheet(3);
+  EXPECT_FALSE(DataSheetChanged(grid));
+  EXPECT_EQ(g.S(11), "Second");
+  EXPECT_EQ(g.InputSheetNumber, 3);
+  g.InputSheetNumber = 0;  // switched off
+  grid.SetSheet(2);
+  EXPECT_FALSE(DataSheetChanged(grid));
+  EXPECT_EQ(g.InputSheetNumber, 0);
+}
+
+TEST_F(ScreenCommandsTest, TieButtonTakesTheActiveCell) {
+  WorkbookGrid grid;
+  grid.SetTextRC(24, 1, "GRAND TOTAL");
+  grid.SetNumberRC(24, 3, 2195800);
+  grid.SetNumberRC(25, 3, -5);
+  struct Case {
+    Long row, col;
+    Double total;
+  };
+  for (const Case& c : std::vector<Case>{{24, 3, 2195800}, {24, 1, 0}, {25, 3, 0}}) {
+    g.InputGrandTotal = 7;
+    grid.SetSelection(c.row, c.col, c.row, c.col);
+    TieButtonGrandTotal(grid);
+    EXPECT_EQ(g.InputGrandTotal, c.total) << c.row << "," << c.col;
+  }
+}
+
+TEST_F(ScreenCommandsTest, SaveFileAndSaveName) {
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMsgBox("CANNOT SAVE FILE FROM Tarnwick SOFTWARE!",
+                       TextMatch::Exactly("Excel input files must be created and edited using the Excel program. The "
+                                          "Tarnwick software will only read Excel files."),
+                       vbOK);
+  ShowCannotSaveFile();
+  g.ReportFilePrefix = "ABC";
+  EXPECT_EQ(DataInputSaveName(), "ABCIPICDataInput.xlsx");
+}
+
+}  // namespace
+}  // namespace tw
