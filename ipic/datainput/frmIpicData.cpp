@@ -5,19 +5,26 @@
 #include <QVBoxLayout>
 
 #include "core/log/problem_log.h"
+#include "input/input_ui.h"
 #include "core/state/shared_state.h"
 #include "ipic/datainput/logic/after_run.h"
 #include "ipic/datainput/logic/category_lookup.h"
+#include "ipic/datainput/logic/report22_print.h"
 #include "ipic/datainput/logic/screen_commands.h"
 #include "ipic/datainput/logic/start_categories.h"
 #include "ipic/driver/ipic_run.h"
 #include "ipic/indexfiles/frmIpicMenu.h"
 #include "platform/basic/dates.h"
+#include "platform/grid/view/grid_dialogs.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/grid/workbook_grid.h"
 #include "platform/ui/events.h"
+#include "platform/print/printing.h"
 #include "platform/ui/mdi_form.h"
+#include "platform/ui/menu_command.h"
 #include "platform/ui/qt_text.h"
+#include "platform/ui/show_help.h"
+#include "platform/ui/spin_button.h"
 #include "shell/logic/main_menu_captions.h"
 #include "shell/logic/menu_targets.h"
 #include "shell/mainmenu/frmMAIN.h"
@@ -95,8 +102,8 @@ void frmIpicData::BuildControls() {
   Command5 = MakeButton(this, "Command5", "Print");
   Command6 = MakeButton(this, "Command6", "Lookup Category Names");
   Command4 = MakeButton(this, "Command4", "Exit");
-  // The calculation the Start leads to, the print and the name look-up are not built yet.
-  for (QPushButton* b : {Command3, Command7, Command5}) b->setEnabled(false);
+  // The calculation the Start leads to is not built yet.
+  for (QPushButton* b : {Command3, Command7}) b->setEnabled(false);
   Check1 = new QCheckBox(this);
   Check1->setObjectName(QStringLiteral("Check1"));
   Text7 = MakeBox(this, "Text7", " Click Check Box on right to enable Total Check.  See Below.");
@@ -120,11 +127,20 @@ void frmIpicData::BuildControls() {
   BRMeter1->hide();
   Text3 = MakeBox(this, "Text3", "Text3");
   Text3->setReadOnly(true);
+  Text3->setFixedWidth(Text3->fontMetrics().horizontalAdvance(QStringLiteral("Zoom 400 %")) + 16);
   Label2 = MakeLabel(this, "Label2");
+  SpinButton1 = new SpinButton(this);
+  SpinButton1->setObjectName(QStringLiteral("SpinButton1"));
+  SpinButton2 = new SpinButton(this);
+  SpinButton2->setObjectName(QStringLiteral("SpinButton2"));
+  SpinButton3 = new SpinButton(this);
+  SpinButton3->setObjectName(QStringLiteral("SpinButton3"));
+  SpinButton3->setToolTip(QStringLiteral("The year of the sheet's period (A2 or B2) one down or up"));
 
   auto* top = new QHBoxLayout;
   top->addWidget(Label6);
   top->addWidget(Label7);
+  top->addWidget(SpinButton3);
   top->addStretch(1);
   top->addWidget(Text7);
   top->addWidget(Check1);
@@ -132,6 +148,7 @@ void frmIpicData::BuildControls() {
   auto* buttons = new QHBoxLayout;
   for (QPushButton* b : {Command3, Command7, Command1, Command5, Command6, Command4}) buttons->addWidget(b);
   buttons->addStretch(1);
+  buttons->addWidget(SpinButton1);
   auto* tenPercent = new QHBoxLayout;
   tenPercent->addWidget(Label1);
   tenPercent->addWidget(Text1);
@@ -140,6 +157,8 @@ void frmIpicData::BuildControls() {
   bottom->addWidget(Text2, 1);
   bottom->addWidget(BRMeter1, 1);
   bottom->addWidget(Text3);
+  bottom->addWidget(SpinButton2);
+  bottom->addStretch(0);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
   layout->addLayout(top);
@@ -148,16 +167,51 @@ void frmIpicData::BuildControls() {
   layout->addWidget(F1Book1, 1);
   layout->addLayout(bottom);
   layout->addWidget(Label2);
+  BuildMenus();
+}
+
+void frmIpicData::BuildMenus() {
+  QMenu* file = AddMenu("&File");
+  AddMenuEntry(file, "&Save File", [this] { Save_File_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_S))
+      ->setObjectName(QStringLiteral("Save_File"));
+  AddMenuEntry(file, "S&ave LOG File ", [this] { Save_File_As_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_A))
+      ->setObjectName(QStringLiteral("Save_File_As"));
+  AddMenuEntry(file, "&Open", [this] { Open_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_O))
+      ->setObjectName(QStringLiteral("Open"));
+  AddPrintMenu(file, [this] { PrintSel_Click(); }, [this] { PageSetup_Click(); });
+  AddMenuEntry(file, "E&xit", [this] { Exit_Click(); })->setObjectName(QStringLiteral("Exit"));
+  AddClipboardEntries(AddMenu("&Edit"), [this] { Cut_Click(); }, [this] { Copy_Click(); }, [this] { Paste_Click(); });
+  QMenu* insert = AddMenu("&Insert");
+  AddMenuEntry(insert, "&Rows or Columns", [this] { Insert_Rows_or_Columns_Click(); })
+      ->setObjectName(QStringLiteral("Insert_Rows_or_Columns"));
+  AddMenuEntry(insert, "&Sheet", [this] { Insert_Sheet_Click(); })->setObjectName(QStringLiteral("Insert_Sheet"));
+  QMenu* del = AddMenu("&Delete");
+  AddMenuEntry(del, "Delete &Column", [this] { Delete_Column_Click(); })->setObjectName(QStringLiteral("Delete_Column"));
+  AddMenuEntry(del, "Delete &Row", [this] { Delete_Row_Click(); })->setObjectName(QStringLiteral("Delete_Row"));
+  AddMenuEntry(del, "Delete &Sheet", [this] { Delete_Sheet_Click(); })->setObjectName(QStringLiteral("Delete_Sheet"));
+  AddMenuEntry(del, "Delete &Folder &Names &on &Reports", [this] { DeleteFolderNames_Click(); })
+      ->setObjectName(QStringLiteral("DeleteFolderNames"));
+  AddMenuBarCommand(this, "Save IPIC Data Input Sheet as &Excel File", [this] { SaveasExcelFile_Click(); })
+      ->setObjectName(QStringLiteral("SaveasExcelFile"));
+  AddMenuBarCommand(this, "&Help", [this] { HelpFile_Click(); })->setObjectName(QStringLiteral("HelpFile"));
 }
 
 void frmIpicData::ConnectEvents() {
   connect(Command1, &QPushButton::clicked, this, Guarded([this] { Command1_Click(); }));
   connect(Command3, &QPushButton::clicked, this, Guarded([this] { Command3_Click(); }));
   connect(Command4, &QPushButton::clicked, this, Guarded([this] { Command4_Click(); }));
+  connect(Command5, &QPushButton::clicked, this, Guarded([this] { Command5_Click(); }));
   connect(Command6, &QPushButton::clicked, this, Guarded([this] { Command6_Click(); }));
   connect(Command7, &QPushButton::clicked, this, Guarded([this] { Command7_Click(); }));
   connect(Text1, &QLineEdit::textEdited, this, Guarded([this] { Text1_Change(); }));
   connect(Check1, &QCheckBox::clicked, this, Guarded([this] { Check1_Click(); }));
+  SpinButton1->OnSpinDown([this] { SpinButton1_Spin(); });
+  SpinButton1->OnSpinUp([this] { SpinButton1_Spin(); });
+  SpinButton2->OnSpinDown([this] { SpinButton2_SpinDown(); });
+  SpinButton2->OnSpinUp([this] { SpinButton2_SpinUp(); });
+  SpinButton3->OnSpinDown([this] { SpinButton3_SpinDown(); });
+  SpinButton3->OnSpinUp([this] { SpinButton3_SpinUp(); });
+  Grid().Events().sheet_changed = [this] { RunEventHandler([this] { F1Book1_SheetChanged(); }); };
 }
 
 void frmIpicData::SetCommandsEnabled(bool enabled) {
@@ -264,9 +318,50 @@ void frmIpicData::Command7_Click() {
   Command3_Click();
 }
 
+void frmIpicData::Command5_Click() {
+  SetCommandsEnabled(false);
+  Command5->setEnabled(false);
+  (void)PrintReport22(Grid(), [](WorkbookGrid& grid) { (void)PrintWorkbook(grid, true, false); });
+  Command5->setEnabled(true);
+  SetCommandsEnabled(true);
+  F1Book1->setFocus();
+}
+
 void frmIpicData::Text1_Change() { (void)TenPercentTotalChanged(FromQString(Text1->text())); }
 
 void frmIpicData::Check1_Click() { (void)GrandTotalCheckChanged(Check1->isChecked()); }
+
+// ---- Spinners and the grid's sheet change -----------------------------------------------
+
+void frmIpicData::SpinButton1_Spin() { (void)RereadIpicSettingsWithoutYearEnd(); }
+void frmIpicData::SpinButton2_SpinDown() { SetZoomText(StepDataSheetZoom(Grid(), -5)); }
+void frmIpicData::SpinButton2_SpinUp() { SetZoomText(StepDataSheetZoom(Grid(), 5)); }
+void frmIpicData::SpinButton3_SpinDown() { (void)ChangeSheetYear(Grid(), false); }
+void frmIpicData::SpinButton3_SpinUp() { (void)ChangeSheetYear(Grid(), true); }
+void frmIpicData::F1Book1_SheetChanged() { (void)DataSheetSelected(Grid()); }
+
+// ---- Menus ------------------------------------------------------------------------------
+
+void frmIpicData::Save_File_Click() { ShowCannotSaveFile(); }
+void frmIpicData::Save_File_As_Click() { (void)SaveDataInputProblemLog(); }
+void frmIpicData::Open_Click() { Command1_Click(); }
+void frmIpicData::PrintSel_Click() { Command5_Click(); }
+void frmIpicData::PageSetup_Click() { (void)RunPageSetupDialog(Grid(), this); }
+// Exit in the File menu leaves the screen as the Exit button does.
+void frmIpicData::Exit_Click() { Command4_Click(); }
+void frmIpicData::Cut_Click() { Grid().CutToClipboard(); }
+void frmIpicData::Copy_Click() { Grid().CopyToClipboard(); }
+void frmIpicData::Paste_Click() {
+  BeepOnRefusal([this] { Grid().PasteFromClipboard(); });
+}
+void frmIpicData::Insert_Rows_or_Columns_Click() { (void)RunInsertCellsDialog(Grid(), this); }
+void frmIpicData::Insert_Sheet_Click() { Grid().AddSheets(Grid().NumSheets() + 1, 1); }
+void frmIpicData::Delete_Column_Click() { Grid().RemoveSelectedLines(kShiftColumns); }
+void frmIpicData::Delete_Row_Click() { Grid().RemoveSelectedLines(kShiftRows); }
+void frmIpicData::Delete_Sheet_Click() { (void)DeleteDataInputSheet(Grid()); }
+void frmIpicData::DeleteFolderNames_Click() { g.PrintDataPath = 0; }
+void frmIpicData::SaveasExcelFile_Click() { (void)SaveDataInputAsExcel(Grid(), FileDialog1); }
+void frmIpicData::HelpFile_Click() { ShowHelp(); }
 
 // ---- DataInputScreen --------------------------------------------------------------------
 

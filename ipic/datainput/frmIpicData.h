@@ -4,8 +4,10 @@
 // calculation input from it. Exit and the window's close box lead back to the IPIC menu.
 //
 // The Start button and the tie button stay disabled until the calculation they lead to
-// can run; the print and Lookup Category Names buttons until theirs are built. While a load
-// or a Start runs, the screen's commands are disabled.
+// can run. Print prints the data sheet as Report 22. While a load, a Start, a look-up or a
+// print runs, the screen's commands are disabled. The menus hold the grid's editing
+// commands, the Excel copy of the workbook and the problem log; three spinners step the
+// settings, the zoom and the sheet's year.
 #pragma once
 #include <QCheckBox>
 #include <QLabel>
@@ -23,6 +25,7 @@
 namespace tw {
 
 class GridView;
+class SpinButton;
 
 class frmIpicData : public Form, public DataInputScreen {
   Q_OBJECT
@@ -37,10 +40,36 @@ class frmIpicData : public Form, public DataInputScreen {
   void Command1_Click();  // Load Different File: as Exit
   void Command3_Click();  // Start IPIC Index Calculation (the run and what follows it)
   void Command4_Click();  // Exit
+  void Command5_Click();  // Print: the data sheet as Report 22
   void Command6_Click();  // Lookup Category Names
   void Command7_Click();  // the tie button: the grand total from the active cell, then Start
   void Text1_Change();    // the 10% test's total
   void Check1_Click();    // the grand-total check
+
+  // ---- Spinners, grid event, menus ----
+  void SpinButton1_Spin();  // either arrow: the IPIC settings read again without a year-end
+  void SpinButton2_SpinDown();
+  void SpinButton2_SpinUp();
+  void SpinButton3_SpinDown();
+  void SpinButton3_SpinUp();
+  void F1Book1_SheetChanged();
+  void Save_File_Click();
+  void Save_File_As_Click();  // Save LOG File
+  void Open_Click();
+  void PrintSel_Click();
+  void PageSetup_Click();
+  void Exit_Click();
+  void Cut_Click();
+  void Copy_Click();
+  void Paste_Click();
+  void Insert_Rows_or_Columns_Click();
+  void Insert_Sheet_Click();
+  void Delete_Column_Click();
+  void Delete_Row_Click();
+  void Delete_Sheet_Click();
+  void DeleteFolderNames_Click();
+  void SaveasExcelFile_Click();
+  void HelpFile_Click();
 
   // The screen closes when its load failed (the close flag) and the IPIC menu comes back.
   void CloseAfterFailedLoad();
@@ -87,11 +116,15 @@ class frmIpicData : public Form, public DataInputScreen {
   QLineEdit* Text6 = nullptr;
   QLineEdit* Text7 = nullptr;
   QProgressBar* BRMeter1 = nullptr;  // the meter, shown while the calculation runs
+  SpinButton* SpinButton1 = nullptr;
+  SpinButton* SpinButton2 = nullptr;  // zoom, beside Text3
+  SpinButton* SpinButton3 = nullptr;  // the sheet's year, right of the period captions
   ExcelFileGrid fpSpread1;
   FileDialog FileDialog1;
 
  private:
   void BuildControls();
+  void BuildMenus();
   void ConnectEvents();
   // Disables the commands while a load or Start runs; puts them back afterwards.
   void SetCommandsEnabled(bool enabled);

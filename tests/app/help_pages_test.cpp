@@ -24,7 +24,7 @@ const char* const kScreens[] = {
     "frmUCC",   "frmPoolCC",  "frmRpt16",    "frm16Year", "frmrpt15",  "frm15Year",  "frmRpt16a",
     "frmRpt17", "frmRpt18",   "frmrpt18a",   "frmRpt19",  "frmRpt1",   "frmRpt18S",  "frm18sl",
     "frmConslist", "frm18SYr", "frmIpicMenu", "frmIpicInfo", "frmBLS", "frmFlem", "frmIpicRpts",
-    "frmIpicPoolNo", "frmPPIHistory", "frmSelectAppPrinter",
+    "frmIpicPoolNo", "frmPPIHistory", "frmSelectAppPrinter", "frmIpicData",
 };
 
 TEST(HelpPages, EveryScreenHasItsPageBesideTheProgram) {

@@ -2,14 +2,18 @@
 
 #include <cmath>
 
+#include "controls/brdialog/file_dialog.h"
 #include "core/files/ipic_info.h"
 #include "core/helpers/number_helpers.h"
 #include "core/state/shared_state.h"
+#include "ipic/indexfiles/logic/save_dialog.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/format.h"
 #include "platform/basic/strings.h"
+#include "platform/fs/path.h"
 #include "platform/grid/workbook_grid.h"
+#include "shell/logic/problem_log_copy.h"
 
 namespace tw {
 
@@ -53,6 +57,32 @@ bool DataSheetChanged(const WorkbookGrid& grid) {
   return found;
 }
 
+bool DataSheetSelected(WorkbookGrid& grid) {
+  if (g.InputSheetNumber <= 0 || g.InputSheetNumber == grid.Sheet()) return false;
+  grid.SetRowHeadingWidth(1000);
+  const bool found = DataSheetChanged(grid);
+  grid.SetFrozenRowCount(0);
+  grid.SetFrozenColCount(0);
+  if (found) {
+    grid.SetSelection(1, 1, 3, 1);
+    grid.SetSelectionFontBold(true);
+    grid.SetSelection(8, 2, 8, 2);
+  }
+  return found;
+}
+
+String StepDataSheetZoom(WorkbookGrid& grid, int step) {
+  g.PreviousZoom = static_cast<Integer>(grid.ZoomPercent());
+  grid.SetZoomPercent(grid.ZoomPercent() + step);
+  return "Zoom " + CStr(grid.ZoomPercent()) + " %";
+}
+
+bool RereadIpicSettingsWithoutYearEnd() {
+  if (!Trim(g.YearEndMonth()).empty()) return false;
+  (void)GetIpicInfo();
+  return true;
+}
+
 void TieButtonGrandTotal(const WorkbookGrid& grid) {
   g.InputGrandTotal = 0;
   Long row = 0, col = 0;
@@ -68,5 +98,26 @@ void ShowCannotSaveFile() {
 }
 
 String DataInputSaveName() { return g.ReportFilePrefix + "IPICDataInput.xlsx"; }
+
+bool SaveDataInputAsExcel(const WorkbookGrid& grid, FileDialog& dialog) {
+  CurrentDirectoryGuard directory;
+  g.SaveAsFileName = DataInputSaveName();
+  dialog.InitialDir = g.DiskDriveDefault;
+  dialog.DlgTitle = kDataInputExcelTitle;
+  dialog.Filter = "Excel files(.xlsx)|*.xlsx|ALL FILES|*.*||";
+  dialog.FileName = g.SaveAsFileName;
+  return WriteGridThroughSaveDialog(grid, dialog, kDataInputExcelTitle, "The IPIC data input sheet");
+}
+
+bool DeleteDataInputSheet(WorkbookGrid& grid) {
+  if (MsgBox("Are you sure you want to delete this sheet?", vbYesNo + vbDefaultButton2, "Delete Sheet") != vbYes)
+    return false;
+  grid.RemoveSheets(grid.Sheet(), 1);
+  return true;
+}
+
+bool SaveDataInputProblemLog() {
+  return SaveProblemLog(kDataInputLogPrompt, ProblemLogSavedBanner("frmIpicData")).saved;
+}
 
 }  // namespace tw

@@ -1,11 +1,13 @@
-// The small commands of the IPIC data input screen without windows: the year spinner, the
-// box for the FIFO dollars of the 10% test, the data sheet taken on a sheet change, the
-// Save File message and the name the Excel save proposes.
+// The small commands of the IPIC data input screen without windows: the year, zoom and
+// settings spinners, the box for the FIFO dollars of the 10% test, the data sheet taken on
+// a sheet change, the tie button, Save File, Delete Sheet, the Excel save and the problem
+// log.
 #pragma once
 #include "platform/basic/types.h"
 
 namespace tw {
 
+class FileDialog;
 class WorkbookGrid;
 
 // The year of A2 (or of B2 when A2 holds none from 1940 on) one down or up; nothing when
@@ -25,10 +27,41 @@ bool DataSheetChanged(const WorkbookGrid& grid);
 // 0, else 0 (the Start follows in either case).
 void TieButtonGrandTotal(const WorkbookGrid& grid);
 
+// The grid's sheet change as the screen shows it: when the selected sheet is not the data
+// sheet already (and the change is switched on), the row headings widen, the frozen panes
+// go, the sheet is taken as by DataSheetChanged and, when it holds "CATEGORY", A1:A3 turn
+// bold and B8 is selected. True when "CATEGORY" was found.
+bool DataSheetSelected(WorkbookGrid& grid);
+
+// The zoom spinner: the zoom one step (+5 or -5) further, within the grid's own bounds;
+// PreviousZoom keeps the zoom before. Returns the zoom box's text, "Zoom 85 %".
+String StepDataSheetZoom(WorkbookGrid& grid, int step);
+
+// The small spinner: when the company's year-end month setting is empty, the IPIC
+// settings are read again. True when they were read.
+bool RereadIpicSettingsWithoutYearEnd();
+
 // File > Save File: the message that the screen saves no input file.
 void ShowCannotSaveFile();
 
 // The file name the Excel save proposes: the report prefix and "IPICDataInput.xlsx".
 String DataInputSaveName();
+
+inline constexpr const char* kDataInputExcelTitle = "Save IPIC Data Input To Excel";
+
+// Save IPIC Data Input Sheet as Excel File: the Save As dialog in the company folder
+// proposing DataInputSaveName, then every sheet of the grid written where the user chose
+// (through a temporary file). A cancel writes nothing and says nothing; a failed write is
+// shown. The current folder is the same afterwards. True when written.
+bool SaveDataInputAsExcel(const WorkbookGrid& grid, FileDialog& dialog);
+
+// Delete > Delete Sheet: asks (No the default) and on Yes removes the current sheet. True
+// when removed.
+bool DeleteDataInputSheet(WorkbookGrid& grid);
+
+// File > Save LOG File: the problem log saved with this screen's prompt and banner.
+inline constexpr const char* kDataInputLogPrompt =
+    "Enter the problem you have identified.  Use as much room as you need to fully explain the problem.:";
+bool SaveDataInputProblemLog();
 
 }  // namespace tw
