@@ -4,14 +4,16 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "controls/brmeter/meter.h"
 #include "core/log/problem_log.h"
-#include "input/input_ui.h"
 #include "core/state/shared_state.h"
+#include "input/input_ui.h"
 #include "ipic/datainput/logic/after_run.h"
 #include "ipic/datainput/logic/category_lookup.h"
 #include "ipic/datainput/logic/report22_print.h"
 #include "ipic/datainput/logic/screen_commands.h"
 #include "ipic/datainput/logic/start_categories.h"
+#include "ipic/datainput/run_host.h"
 #include "ipic/driver/ipic_run.h"
 #include "ipic/indexfiles/frmIpicMenu.h"
 #include "platform/basic/dates.h"
@@ -64,15 +66,6 @@ void LogExitLines(const char* banner) {
   LogTrace("");
 }
 
-// The IPIC menu, maximised and shown with the default pointer, as the screen leaves.
-void ShowIpicMenuMaximised() {
-  if (frmIpicMenu* menu = Forms::Find<frmIpicMenu>()) {
-    menu->SetWindowState(WindowState::Maximized);
-    menu->Show();
-    menu->Form::SetHourglass(false);
-  }
-}
-
 }  // namespace
 
 frmIpicData::frmIpicData() {
@@ -102,8 +95,6 @@ void frmIpicData::BuildControls() {
   Command5 = MakeButton(this, "Command5", "Print");
   Command6 = MakeButton(this, "Command6", "Lookup Category Names");
   Command4 = MakeButton(this, "Command4", "Exit");
-  // The calculation the Start leads to is not built yet.
-  for (QPushButton* b : {Command3, Command7}) b->setEnabled(false);
   Check1 = new QCheckBox(this);
   Check1->setObjectName(QStringLiteral("Check1"));
   Text7 = MakeBox(this, "Text7", " Click Check Box on right to enable Total Check.  See Below.");
@@ -121,9 +112,7 @@ void frmIpicData::BuildControls() {
   Text2->setReadOnly(true);
   Text2->setStyleSheet(QStringLiteral("background-color: rgb(128, 255, 255); font-weight: bold;"));
   Text2->hide();
-  BRMeter1 = new QProgressBar(this);
-  BRMeter1->setObjectName(QStringLiteral("BRMeter1"));
-  BRMeter1->setRange(0, 100);
+  BRMeter1 = new BRMeter(this);
   BRMeter1->hide();
   Text3 = MakeBox(this, "Text3", "Text3");
   Text3->setReadOnly(true);
@@ -219,6 +208,22 @@ void frmIpicData::SetCommandsEnabled(bool enabled) {
   Check1->setEnabled(enabled);
 }
 
+void frmIpicData::SetStartEnabled(bool enabled) {
+  for (QPushButton* b : {Command3, Command7, Command5, Command6}) b->setEnabled(enabled);
+}
+
+void frmIpicData::SetMeterPercent(Integer percent) { BRMeter1->SetPercentValue(percent); }
+
+void frmIpicData::HideMeter() { BRMeter1->hide(); }
+
+void frmIpicData::CloseForRun() {
+  if (!IsLoaded()) return;
+  exiting_ = true;
+  running_ = false;
+  Forms::Unload(this);
+  ShowIpicMenuAgain();
+}
+
 // ---- Load, activation, leaving --------------------------------------------------------
 
 void frmIpicData::Form_Load() {
@@ -240,7 +245,7 @@ void frmIpicData::CloseAfterFailedLoad() {
   g.CloseDataScreenOnActivate = 0;
   exiting_ = true;
   Forms::Unload(this);
-  ShowIpicMenuMaximised();
+  ShowIpicMenuAgain();
   SetMainWindowCaption(DataInputMainCaption());
 }
 
@@ -250,16 +255,21 @@ void frmIpicData::ExitToIpicMenu() {
   Grid().SetMousePointer(0);
   exiting_ = true;
   Forms::Unload(this);
-  ShowIpicMenuMaximised();
+  ShowIpicMenuAgain();
   LogExitLines("+++++++++++++++ frmIpicData Exit Form ++++++++++++++++   ");
 }
 
-void frmIpicData::Form_Unload(Integer& /*cancel*/) {
+void frmIpicData::Form_Unload(Integer& cancel) {
   if (exiting_) return;
+  // The window's close box while the calculation runs: the run finishes first.
+  if (running_) {
+    cancel = 1;
+    return;
+  }
   // The window's close box: as Exit.
   LogCompanyBanner("+++++++++++++++ frmIpicData form unload event Probably Form X'ed ++++++++++++++++   ");
   exiting_ = true;
-  ShowIpicMenuMaximised();
+  ShowIpicMenuAgain();
 }
 
 void frmIpicData::Command1_Click() {
@@ -273,35 +283,57 @@ void frmIpicData::Command1_Click() {
 void frmIpicData::Command4_Click() { ExitToIpicMenu(); }
 
 void frmIpicData::Command3_Click() {
+  if (running_) return;
   SetCommandsEnabled(false);
+  SetStartEnabled(false);
+  QPointer<frmIpicData> alive(this);
+  // Whatever way the Start ends, a screen still loaded gets its commands back.
+  struct Restore {
+    QPointer<frmIpicData>& screen;
+    ~Restore() {
+      if (!screen || !screen->IsLoaded()) return;
+      screen->running_ = false;
+      screen->HideMeter();
+      screen->SetStartEnabled(true);
+      screen->SetCommandsEnabled(true);
+    }
+  } restore{alive};
   lastStart_ = StartContext();
   lastOutcome_ = RunStartBeforeRun(*this, lastStart_);
-  if (lastOutcome_ != StartOutcome::ScanDone) {
-    SetCommandsEnabled(true);
-    return;
-  }
+  if (lastOutcome_ != StartOutcome::ScanDone) return;
   SetStatus(false, String());
   WorkbookGrid& grid = Grid();
   IpicRunFollowUp hooks;
   hooks.runCalculation = [this] {
-    BRMeter1->setVisible(true);
+    running_ = true;
+    DataScreenRunHost host(*this);
+    try {
+      BRMeter1->setVisible(true);
+      BRMeter1->SetShowPercent(true);
+    } catch (const BasicError& e) {
+      LogTrace(" The IPIC run's meter could not be shown: " + e.Description());
+      HideMeter();
+    }
     RunIpicCalculation();
+    running_ = false;
   };
-  hooks.openers.ipicMenu = [this] {
-    exiting_ = true;
-    Forms::Unload(this);
-    ShowIpicMenuMaximised();
-  };
+  hooks.openers.ipicMenu = [this] { CloseForRun(); };
   hooks.openers.poolNumbers = [this] {
-    exiting_ = true;
-    Forms::Unload(this);
+    CloseForRun();
     (void)OpenMenuTarget(MenuTarget::IpicPoolNumbers);
   };
-  hooks.openers.reports = [] { (void)OpenMenuTarget(MenuTarget::IpicReportsOfRun); };
+  hooks.openers.reports = [this] {
+    HideMeter();
+    // The reports window's load closes this screen once the reports are filled; that is
+    // no leaving for the IPIC menu.
+    exiting_ = true;
+    QPointer<frmIpicData> self(this);
+    (void)OpenMenuTarget(MenuTarget::IpicReportsOfRun);
+    if (self && IsLoaded()) exiting_ = false;
+  };
   hooks.refreshMainMenu = [this] { RefreshMainMenuCaptions(); };
-  const RunRoute route = RunCalculationAndFollowUp(grid.NumSheets(), grid.Sheet(), grid.SheetName(grid.Sheet()),
-                                                   lastStart_.reassignmentRequired, hooks);
-  if (route == RunRoute::Reports) SetCommandsEnabled(true);
+  lastRoute_ = RunCalculationAndFollowUp(grid.NumSheets(), grid.Sheet(), grid.SheetName(grid.Sheet()),
+                                         lastStart_.reassignmentRequired, hooks);
 }
 
 void frmIpicData::Command6_Click() {

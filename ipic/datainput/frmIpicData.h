@@ -3,19 +3,20 @@
 // in ipic/datainput/logic), and the Start command that checks the sheet and builds the
 // calculation input from it. Exit and the window's close box lead back to the IPIC menu.
 //
-// The Start button and the tie button stay disabled until the calculation they lead to
-// can run. Print prints the data sheet as Report 22. While a load, a Start, a look-up or a
-// print runs, the screen's commands are disabled. The menus hold the grid's editing
-// commands, the Excel copy of the workbook and the problem log; three spinners step the
-// settings, the zoom and the sheet's year.
+// The Start runs the IPIC calculation with the meter showing its progress and goes on to
+// the reports window, the pool numbers or back to the IPIC menu by the run's status.
+// Print prints the data sheet as Report 22. While a load, a Start, a look-up or a print
+// runs, the screen's commands are disabled (and during the calculation its close box
+// waits). The menus hold the grid's editing commands, the Excel copy of the workbook and
+// the problem log; three spinners step the settings, the zoom and the sheet's year.
 #pragma once
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 
 #include "controls/brdialog/file_dialog.h"
+#include "ipic/datainput/logic/after_run.h"
 #include "ipic/datainput/logic/data_input_load.h"
 #include "ipic/datainput/logic/data_input_screen.h"
 #include "ipic/datainput/logic/start_command.h"
@@ -24,6 +25,7 @@
 
 namespace tw {
 
+class BRMeter;
 class GridView;
 class SpinButton;
 
@@ -77,6 +79,15 @@ class frmIpicData : public Form, public DataInputScreen {
   const StartContext& LastStart() const { return lastStart_; }
   StartOutcome LastStartOutcome() const { return lastOutcome_; }
   DataInputLoadEnd LoadEnd() const { return loadEnd_; }
+  // Where the last Start that reached the calculation went.
+  RunRoute LastRoute() const { return lastRoute_; }
+  bool Running() const { return running_; }
+
+  // ---- What the calculation's host does with the screen ----
+  void SetMeterPercent(Integer percent);
+  void HideMeter();
+  // The screen unloaded by the run (or its route) and the IPIC menu shown again.
+  void CloseForRun();
 
   // ---- DataInputScreen ----
   WorkbookGrid& Grid() override;
@@ -115,7 +126,7 @@ class frmIpicData : public Form, public DataInputScreen {
   QLineEdit* Text5 = nullptr;
   QLineEdit* Text6 = nullptr;
   QLineEdit* Text7 = nullptr;
-  QProgressBar* BRMeter1 = nullptr;  // the meter, shown while the calculation runs
+  BRMeter* BRMeter1 = nullptr;  // the meter, shown while the calculation runs
   SpinButton* SpinButton1 = nullptr;
   SpinButton* SpinButton2 = nullptr;  // zoom, beside Text3
   SpinButton* SpinButton3 = nullptr;  // the sheet's year, right of the period captions
@@ -128,12 +139,16 @@ class frmIpicData : public Form, public DataInputScreen {
   void ConnectEvents();
   // Disables the commands while a load or Start runs; puts them back afterwards.
   void SetCommandsEnabled(bool enabled);
+  // Start, the tie button, Print and Lookup Category Names, off while a Start runs.
+  void SetStartEnabled(bool enabled);
   void ExitToIpicMenu();
 
   StartContext lastStart_;
   StartOutcome lastOutcome_ = StartOutcome::Stopped;
   DataInputLoadEnd loadEnd_ = DataInputLoadEnd::Failed;
   bool exiting_ = false;
+  bool running_ = false;  // the calculation is running
+  RunRoute lastRoute_ = RunRoute::IpicMenu;
   float lastRepaint_ = -1;
 };
 

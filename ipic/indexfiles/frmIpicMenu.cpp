@@ -429,6 +429,14 @@ frmIpicMenu* ShowIpicMenu() {
   return guard && guard->IsLoaded() ? guard.data() : nullptr;
 }
 
+void ShowIpicMenuAgain() {
+  frmIpicMenu* menu = Forms::Find<frmIpicMenu>();
+  if (menu == nullptr) return;
+  menu->SetWindowState(WindowState::Maximized);
+  menu->Show();
+  menu->Form::SetHourglass(false);
+}
+
 void RegisterIpicMenuScreens() {
   RegisterMenuTarget(MenuTarget::IpicMenu, [] { ShowIpicMenu(); });
   SetShowIpicMenu([] {

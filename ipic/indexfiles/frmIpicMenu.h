@@ -121,6 +121,10 @@ class frmIpicMenu : public Form, public IndexFilesScreen {
 // choice.
 frmIpicMenu* ShowIpicMenu();
 
+// Shows the IPIC menu again as a screen over it leaves: maximised, with the default
+// pointer (nothing when the menu is not loaded).
+void ShowIpicMenuAgain();
+
 // Registers the IPIC menu's opener and the hooks through which other screens show it again.
 void RegisterIpicMenuScreens();
 
