@@ -1,8 +1,9 @@
-// The data input screen's Start on the sample company HarborHardware, as a user runs it:
-// the workbook loaded through the IPIC menu's load button, Start pressed, the calculation
-// run with the meter, and the reports window of the run in place of the screen. The
-// sample index files cover 2015 to 2017; the company's period is 2023, so the program
-// folder gets the 2015 and 2016 PPI files again under the years 2022 and 2023.
+// The data input screen's Start on the sample companies, as a user runs it: the workbook
+// loaded through the IPIC menu's load button, Start pressed, the calculation run with the
+// meter, and the reports window of the run in place of the screen. HarborHardware is the
+// PPI company (December 2023), LakesideStores the CPI one with the dual index (January
+// 2022). The sample index files cover 2015 to 2017, so the program folder gets two of them
+// again under the companies' years.
 // TW_IPIC_START_SHOTS=<folder> keeps screenshots of the screen while the run goes on and of
 // the reports after it.
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -54,13 +56,13 @@ class Answering : public DialogService {
   FileDialogResult DoFileDialog(const FileDialogRequest&) override { return FileDialogResult::Chosen(file); }
 };
 
-// A copy of an index file with its title's and month labels' year changed.
+// A copy of an index file with the year of its title and of its month labels changed.
 void Relabel(const fs::path& from, const fs::path& to, const std::string& oldYear, const std::string& newYear) {
   std::ifstream in(from, std::ios::binary);
   std::ostringstream out;
   std::string line;
   for (int n = 1; std::getline(in, line); ++n) {
-    if (n <= 2) {
+    if (n == 1 || line.rfind("COMMCODE", 0) == 0) {
       for (std::size_t at = line.find(oldYear); at != std::string::npos; at = line.find(oldYear, at + 4))
         line.replace(at, 4, newYear);
     }
@@ -69,22 +71,38 @@ void Relabel(const fs::path& from, const fs::path& to, const std::string& oldYea
   std::ofstream(to, std::ios::binary) << out.str();
 }
 
-class IpicStartScreenTest : public ::testing::Test {
+struct SampleCompany {
+  const char* folder;
+  const char* workbook;
+  const char* kind;  // "ppi" or "cpi"
+  const char* fileYears[2][2];  // the sample file's year and the year it stands for
+  Integer runYear;
+  int sheets;  // of the reports workbook (Reports 23S, 23 and 24, and their twins)
+};
+
+void PrintTo(const SampleCompany& company, std::ostream* out) { *out << company.folder; }
+
+class IpicStartScreenTest : public ::testing::TestWithParam<SampleCompany> {
  protected:
   void SetUp() override {
+    const SampleCompany& company = GetParam();
     prog = data.path() + "/prog";
     fs::create_directories(prog + "/bls");
-    fs::copy(std::string(TW_SOURCE_DIR) + "/sample-data/HarborHardware", data.path() + "/HarborHardware");
+    fs::copy(std::string(TW_SOURCE_DIR) + "/sample-data/" + company.folder, data.path() + "/" + company.folder);
     const fs::path bls = fs::path(TW_SOURCE_DIR) / "sample-data/bls";
-    for (const auto& entry : fs::directory_iterator(bls)) fs::copy_file(entry.path(), prog + "/bls/" + entry.path().filename().string());
-    Relabel(bls / "indx2015.ppi", prog + "/bls/indx2022.ppi", "2015", "2022");
-    Relabel(bls / "indx2016.ppi", prog + "/bls/indx2023.ppi", "2016", "2023");
+    for (const auto& entry : fs::directory_iterator(bls)) {
+      fs::copy_file(entry.path(), prog + "/bls/" + entry.path().filename().string());
+    }
+    for (const auto& years : company.fileYears) {
+      Relabel(bls / (std::string("indx") + years[0] + "." + company.kind),
+              prog + "/bls/indx" + years[1] + "." + company.kind, years[0], years[1]);
+    }
     fs::current_path(prog);
     ResetSharedState();
     g.HoldSysInfoProg = prog;
     g.HoldSysInfoData = data.path();
     g.ProgramVersion = kProgramVersion;
-    g.WherePath = g.DiskDriveDefault = data.path() + "/HarborHardware/";
+    g.WherePath = g.DiskDriveDefault = data.path() + "/" + company.folder + "/";
     g.WhereFile = g.DiskDriveDefault + "coinfow.dat";
     g.HoldGetCoinfoWhereFrom = "sample";
     ASSERT_TRUE(ReadCompanySetup().ok);
@@ -92,7 +110,7 @@ class IpicStartScreenTest : public ::testing::Test {
     g.IpicCheckBox1 = 0;
     g.HoldIpicButton = 2;  // Load Different EXCEL Data Input File
     g.DISDontAutoLoadOption = 2;
-    dialogs.file = g.DiskDriveDefault + "IPICDataInput2023.xlsx";
+    dialogs.file = g.DiskDriveDefault + company.workbook;
     previous = SetDialogService(&dialogs);
     RegisterProgramScreens();
     frame.resize(1400, 900);
@@ -128,7 +146,8 @@ class IpicStartScreenTest : public ::testing::Test {
   MDIForm1 frame;
 };
 
-TEST_F(IpicStartScreenTest, StartRunsTheCalculationAndOpensTheReportsOfTheRun) {
+TEST_P(IpicStartScreenTest, StartRunsTheCalculationAndOpensTheReportsOfTheRun) {
+  const SampleCompany& company = GetParam();
   frmIpicData* screen = OpenScreen();
   ASSERT_NE(screen, nullptr);
   EXPECT_TRUE(screen->Command3->isEnabled());
@@ -148,7 +167,7 @@ TEST_F(IpicStartScreenTest, StartRunsTheCalculationAndOpensTheReportsOfTheRun) {
     during.exitEnabled = screen->Command4->isEnabled();
     during.meterShown = screen->BRMeter1->isVisible();
     if (const char* shots = std::getenv("TW_IPIC_START_SHOTS")) {
-      frame.grab().save(QString::fromStdString(std::string(shots) + "/start-running.png"));
+      frame.grab().save(QString::fromStdString(std::string(shots) + "/" + company.folder + "-running.png"));
     }
     screen->close();
     during.stillLoaded = Forms::Find<frmIpicData>() == screen;
@@ -158,7 +177,7 @@ TEST_F(IpicStartScreenTest, StartRunsTheCalculationAndOpensTheReportsOfTheRun) {
   for (const auto& t : dialogs.titles) ADD_FAILURE() << "asked: " << t;
   EXPECT_EQ(screen->LastStartOutcome(), StartOutcome::ScanDone);
   EXPECT_EQ(screen->LastRoute(), RunRoute::Reports);
-  EXPECT_EQ(g.IpicYear, 2023);
+  EXPECT_EQ(g.IpicYear, company.runYear);
   EXPECT_TRUE(g.IpicRunErrors.empty());
   // The meter went to 100 and is put away.
   EXPECT_EQ(screen->BRMeter1->PercentValue(), 100);
@@ -172,8 +191,9 @@ TEST_F(IpicStartScreenTest, StartRunsTheCalculationAndOpensTheReportsOfTheRun) {
   ASSERT_NE(reports, nullptr);
   EXPECT_EQ(Forms::Find<frmIpicData>(), nullptr);
   EXPECT_EQ(Forms::ActiveForm(), reports);
+  EXPECT_EQ(reports->F1Book1().NumSheets(), company.sheets);
   if (const char* shots = std::getenv("TW_IPIC_START_SHOTS")) {
-    frame.grab().save(QString::fromStdString(std::string(shots) + "/start-reports.png"));
+    frame.grab().save(QString::fromStdString(std::string(shots) + "/" + company.folder + "-reports.png"));
   }
   // While it ran: commands off, the meter shown, the close box refused.
   ASSERT_TRUE(during.seen);
@@ -186,7 +206,9 @@ TEST_F(IpicStartScreenTest, StartRunsTheCalculationAndOpensTheReportsOfTheRun) {
   EXPECT_EQ(SetIpicRunHooks(nullptr), nullptr);
 }
 
-TEST_F(IpicStartScreenTest, ARunWithoutItsIndexFileGoesBackToTheIpicMenu) {
+using IpicStartScreenStops = IpicStartScreenTest;
+
+TEST_P(IpicStartScreenStops, ARunWithoutItsIndexFileGoesBackToTheIpicMenu) {
   fs::remove(prog + "/bls/indx2023.ppi");
   fs::remove(prog + "/bls/indx2022.ppi");
   frmIpicData* screen = OpenScreen();
@@ -202,6 +224,16 @@ TEST_F(IpicStartScreenTest, ARunWithoutItsIndexFileGoesBackToTheIpicMenu) {
   EXPECT_EQ(Forms::ActiveForm(), Forms::Find<frmIpicMenu>());
   EXPECT_EQ(SetIpicRunHooks(nullptr), nullptr);
 }
+
+const SampleCompany kHarborHardware{"HarborHardware", "IPICDataInput2023.xlsx", "ppi", {{"2015", "2022"}, {"2016", "2023"}},
+                                   2023, 3};
+const SampleCompany kLakesideStores{"LakesideStores", "IPICDataInput2022.xlsx", "cpi", {{"2016", "2021"}, {"2017", "2022"}},
+                                   2022, 6};
+
+INSTANTIATE_TEST_SUITE_P(Samples, IpicStartScreenTest, ::testing::Values(kHarborHardware, kLakesideStores),
+                         [](const auto& info) { return std::string(info.param.folder); });
+INSTANTIATE_TEST_SUITE_P(Samples, IpicStartScreenStops, ::testing::Values(kHarborHardware),
+                         [](const auto& info) { return std::string(info.param.folder); });
 
 }  // namespace
 }  // namespace tw

@@ -68,7 +68,7 @@ TEST_F(LoadTest, RememberedXlsIsLoadedAndFormatted) {
   EXPECT_EQ(FromQString(screen->Label6->text()), "Last year closed:12/31/2022");
   EXPECT_EQ(FromQString(screen->Label7->text()), "Next year to be closed:12/31/2023");
   EXPECT_EQ(FromQString(screen->Command3->text()), "Calculate Pool Index(Run IPIC Calculation)");
-  EXPECT_FALSE(screen->Command3->isEnabled());  // the calculation is not there yet
+  EXPECT_TRUE(screen->Command3->isEnabled());
   Long row = 0, col = 0;
   grid.ReadActiveCell(row, col);
   EXPECT_EQ(row, 8);
