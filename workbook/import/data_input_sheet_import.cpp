@@ -182,7 +182,7 @@ ImportResult ImportIpicDataInputSheet(ExcelFileGrid& fpSpread1, WorkbookGrid& F1
   return Project(fpSpread1, F1Book1, false);
 }
 
-bool ProjectFromReport23Sheets(ExcelFileGrid& fpSpread1, WorkbookGrid& F1Book1, ImportResult* result) {
+bool ForEachReport23Sheet(ExcelFileGrid& fpSpread1, const std::function<void(bool weighted)>& project) {
   bool found = false;
   for (Long s = 1; s <= fpSpread1.SheetCount(); ++s) {
     fpSpread1.SetActiveSheetNumber(s);
@@ -191,11 +191,17 @@ bool ProjectFromReport23Sheets(ExcelFileGrid& fpSpread1, WorkbookGrid& F1Book1, 
     found = true;
     fpSpread1.SetRow(7);
     fpSpread1.SetCol(3);
-    const ImportResult r = fpSpread1.Text() == "WEIGHT" ? ImportIpicDataInputSheetWeighted(fpSpread1, F1Book1)
-                                                         : ImportIpicDataInputSheet(fpSpread1, F1Book1);
-    if (result) result->Add(r);
+    project(fpSpread1.Text() == "WEIGHT");
   }
   return found;
+}
+
+bool ProjectFromReport23Sheets(ExcelFileGrid& fpSpread1, WorkbookGrid& F1Book1, ImportResult* result) {
+  return ForEachReport23Sheet(fpSpread1, [&](bool weighted) {
+    const ImportResult r = weighted ? ImportIpicDataInputSheetWeighted(fpSpread1, F1Book1)
+                                    : ImportIpicDataInputSheet(fpSpread1, F1Book1);
+    if (result) result->Add(r);
+  });
 }
 
 }  // namespace tw

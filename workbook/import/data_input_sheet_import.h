@@ -21,6 +21,8 @@
 // left out. Plain layout: the balance is column 3, left out when column 5 holds a text.
 #pragma once
 
+#include <functional>
+
 #include "platform/grid/workbook_grid.h"
 #include "platform/gridio/excel_file_grid.h"
 #include "workbook/import/import_frame.h"
@@ -29,6 +31,11 @@ namespace tw {
 
 ImportResult ImportIpicDataInputSheetWeighted(ExcelFileGrid& fpSpread1, WorkbookGrid& F1Book1);
 ImportResult ImportIpicDataInputSheet(ExcelFileGrid& fpSpread1, WorkbookGrid& F1Book1);
+
+// Every sheet of fpSpread1 named "Report 23" or "Report 23 ", in order, made the active sheet
+// with the cursor on row 7, column 3, and handed to `project` with its layout: weighted when
+// that cell reads "WEIGHT". False when the workbook has no such sheet.
+bool ForEachReport23Sheet(ExcelFileGrid& fpSpread1, const std::function<void(bool weighted)>& project);
 
 // The data input screen's projection: every sheet of the workbook fpSpread1 holds named
 // "Report 23" or "Report 23 " is projected into F1Book1's current sheet, by the weighted

@@ -6,6 +6,7 @@
 #include "platform/basic/error.h"
 #include "platform/basic/strings.h"
 #include "platform/gridio/excel_file_grid.h"
+#include "workbook/import/data_input_sheet_import.h"
 
 namespace tw {
 
@@ -60,19 +61,11 @@ void SetDataInputSheetImporters(DataInputSheetImporter weighted, DataInputSheetI
 bool DataInputSheetImportersRegistered() { return Weighted() && Plain(); }
 
 bool ImportProjectionReport23(ExcelFileGrid& source, WorkbookGrid& target) {
-  bool imported = false;
-  for (Long s = 1; s <= source.SheetCount(); ++s) {
-    source.SetActiveSheetNumber(s);
-    const String name = source.SheetName();
-    if (name != "Report 23" && name != "Report 23 ") continue;
-    source.SetRow(7);
-    source.SetCol(3);
-    DataInputSheetImporter& importer = source.Text() == "WEIGHT" ? Weighted() : Plain();
+  return ForEachReport23Sheet(source, [&](bool weighted) {
+    DataInputSheetImporter& importer = weighted ? Weighted() : Plain();
     if (!importer) RaiseError(5, "The projection from a Report 23 sheet is not available.");
     importer(source, target);
-    imported = true;
-  }
-  return imported;
+  });
 }
 
 }  // namespace tw

@@ -28,7 +28,8 @@ void SetDataInputSheetImporters(DataInputSheetImporter weighted, DataInputSheetI
 bool DataInputSheetImportersRegistered();
 
 // Imports every sheet named "Report 23" or "Report 23 " of the component into the grid (a
-// later one over an earlier). False when the workbook has no such sheet (the grid keeps
+// later one over an earlier), through the registered builder of its layout; the sheets and
+// their layouts are found as the import formatters' own projection finds them. False when the workbook has no such sheet (the grid keeps
 // what it held).
 bool ImportProjectionReport23(ExcelFileGrid& source, WorkbookGrid& target);
 

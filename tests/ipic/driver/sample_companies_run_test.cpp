@@ -12,21 +12,26 @@
 
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "core/files/company_setup.h"
 #include "core/files/ipic_info.h"
+#include "core/helpers/number_helpers.h"
 #include "driver_test_support.h"
 #include "ipic/datainput/logic/after_run.h"
 #include "ipic/datainput/logic/data_input_load.h"
 #include "ipic/datainput/logic/data_input_screen.h"
+#include "ipic/datainput/logic/projection.h"
 #include "ipic/datainput/logic/start_categories.h"
 #include "ipic/datainput/logic/start_command.h"
+#include "ipic/reportswindow/logic/reports_load.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/grid/workbook_grid.h"
 #include "platform/gridio/excel_file_grid.h"
+#include "workbook/import/data_input_sheet_import.h"
 
 namespace tw {
 namespace {
@@ -69,6 +74,7 @@ struct SampleCompany {
   int pools;
   int handPool;
   double handIndex;
+  bool blsWeights = false;  // the BLS weights option switched on for every pool
 };
 
 // How many rows of the table have a first cell starting with the text.
@@ -157,17 +163,166 @@ TEST_P(SampleCompaniesRun, RunsToTheYearWithFilledReportTables) {
   EXPECT_NEAR(g.PoolIpicIndex(2, company.handPool), company.handIndex, 1e-5);
 }
 
-INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleCompaniesRun,
-                         ::testing::Values(
-                             // Pool 5: 1132 and 113211 (priced from 1132, 171.6 / 169.8) for 357,100,
-                             // 1215 (263.5 / 258.1) for 47,600.
-                             SampleCompany{"HarborHardware", "IPICDataInput2023.xlsx", 2016, "PPI", 5, 5,
-                                           404700 / (357100 / (171.6 / 169.8) + 47600 / (263.5 / 258.1))},
-                             // Pool 4: SEFL01 (332.772 / 326.236) for 233,500, SEFM02 (147.6 / 147.622)
-                             // for 176,900.
-                             SampleCompany{"LakesideStores", "IPICDataInput2022.xlsx", 2017, "CPI", 4, 4,
-                                           410400 / (233500 / (332.772 / 326.236) + 176900 / (147.6 / 147.622))}),
+// Pool 5: 1132 and 113211 (priced from 1132, 171.6 / 169.8) for 357,100, 1215 (263.5 / 258.1)
+// for 47,600.
+const SampleCompany kHarborHardware{"HarborHardware", "IPICDataInput2023.xlsx", 2016, "PPI", 5, 5,
+                                    404700 / (357100 / (171.6 / 169.8) + 47600 / (263.5 / 258.1))};
+// Pool 4: SEFL01 (332.772 / 326.236) for 233,500, SEFM02 (147.6 / 147.622) for 176,900.
+const SampleCompany kLakesideStores{"LakesideStores", "IPICDataInput2022.xlsx", 2017, "CPI", 4, 4,
+                                    410400 / (233500 / (332.772 / 326.236) + 176900 / (147.6 / 147.622))};
+
+INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleCompaniesRun, ::testing::Values(kHarborHardware, kLakesideStores),
                          [](const auto& info) { return std::string(info.param.folder); });
+
+// Next year's data input sheet projected from a run's saved reports workbook: the run's
+// reports rendered and saved through the export formatters (as the reports window does),
+// the data input screen's projection load of that workbook's Report 23 sheet, then the
+// Start and the run of the projected sheet.
+class SampleCompaniesProjection : public SampleCompaniesRun {
+ protected:
+  // The sheet in the screen taken through the Start up to the run, then the run for the
+  // company's run year; it must end with results.
+  void StartAndRun(SampleScreen& screen) {
+    StartContext start;
+    ASSERT_EQ(RunStartBeforeRun(screen, start), StartOutcome::ScanDone);
+    g.IpicYear = GetParam().runYear;
+    RunIpicCalculation();
+    for (const auto& m : host_.messages) ADD_FAILURE() << m.title << ": " << m.prompt;
+    for (const auto& b : host_.boxes) ADD_FAILURE() << "custom box: " << b.title;
+    host_.messages.clear();
+    host_.boxes.clear();
+    ASSERT_EQ(g.IpicYear, GetParam().runYear);  // not abandoned (-1) nor short of a file (-3)
+  }
+};
+
+// The balances of the "Pool p Totals..." rows of the run's Report 23 table, by pool.
+std::map<int, double> PoolTotalsOf(const IpicReportTable& table) {
+  std::map<int, double> totals;
+  for (long r = 1; r <= table.UBound(1); ++r) {
+    const std::string& line = table.Get(r, 1);
+    if (line.rfind("Pool ", 0) == 0 && line.find(" Totals") != std::string::npos)
+      totals[std::stoi(line.substr(5))] = ParseNumber(table.Get(r, 5));
+  }
+  return totals;
+}
+
+// The same read from the "Report 23" sheet of a saved workbook, under its "BALANCE" heading
+// (column 3, or 5 with the BLS weights), with the grand total.
+std::map<int, double> PoolTotalsOf(ExcelFileGrid& book, double& grandTotal) {
+  std::map<int, double> totals;
+  for (Long s = 1; s <= book.SheetCount(); ++s) {
+    book.SetActiveSheetNumber(s);
+    if (book.SheetName() != "Report 23") continue;
+    Long balanceCol = 0;
+    book.SetRow(7);
+    for (Long c = 1; c <= book.UsedColCount() && balanceCol == 0; ++c) {
+      book.SetCol(c);
+      if (book.Text() == "BALANCE") balanceCol = c;
+    }
+    if (balanceCol == 0) break;
+    for (Long r = 8; r <= book.UsedRowCount(); ++r) {
+      book.SetRow(r);
+      book.SetCol(1);
+      const String line = book.Text();
+      book.SetCol(balanceCol);
+      book.SetTypeNumberDecPlaces(12);
+      if (line.rfind("Pool ", 0) == 0 && line.find(" Totals") != String::npos)
+        totals[std::stoi(line.substr(5))] = LeadingNumber(book.Value());
+      if (line == "GRAND TOTAL INVENTORY DOLLARS") grandTotal = LeadingNumber(book.Value());
+    }
+  }
+  return totals;
+}
+
+// The projected balances of the category lines (a code, a number in column 3) by their
+// pool, with the grand total's balance; the pool totals lines (no code) are not counted.
+std::map<int, double> ProjectedBalances(const WorkbookGrid& sheet, double& grandTotal, Long& lines) {
+  std::map<int, double> totals;
+  for (Long r = 8; r <= sheet.LastUsedRow(); ++r) {
+    if (sheet.TextRC(r, 4).find("GRAND TOTAL") != String::npos) {
+      EXPECT_TRUE(sheet.TextRC(r, 1).empty()) << r;  // no code: never read as a line
+      grandTotal = sheet.NumberRC(r, 3);
+      EXPECT_EQ(r, sheet.LastUsedRow());
+      break;
+    }
+    if (sheet.TextRC(r, 1).empty() || sheet.CellTypeRC(r, 3) != GridCellType::kNumber) continue;
+    totals[std::stoi(sheet.TextRC(r, 2))] += sheet.NumberRC(r, 3);
+    ++lines;
+  }
+  return totals;
+}
+
+TEST_P(SampleCompaniesProjection, GivesThePoolTotalsOfTheSavedReport23AndRunsToThem) {
+  const SampleCompany& company = GetParam();
+  ScriptedDialogs dialogs;
+  ASSERT_TRUE(ReadCompanySetup().ok);
+  ASSERT_TRUE(GetIpicInfo().ok);
+  g.IpicCheckBox1 = 0;
+  if (company.blsWeights)
+    for (long i = 0; i <= g.TenPercentPools.UBound(); ++i) g.TenPercentPools(i) = 1;
+  g.UseSpread8 = 1;  // as the main menu sets it: the reports are written through the export formatters
+
+  SampleScreen first;
+  first.workbook = g.DiskDriveDefault + company.workbook;
+  ASSERT_EQ(LoadDataInputWorkbook(first), DataInputLoadEnd::Loaded);
+  StartAndRun(first);
+  if (HasFatalFailure()) return;
+  const std::map<int, double> runTotals = PoolTotalsOf(g.Report23Table);
+  ASSERT_EQ(runTotals.size(), static_cast<size_t>(company.pools));
+
+  // The route to the reports window, whose load renders the reports and saves them.
+  WorkbookGrid reports;
+  IpicReportsHost reportsHost;
+  String saved;
+  RouteByRunStatus({[] {}, [] {}, [&] {
+                      IpicReportsLoad load(reports, reportsHost);
+                      EXPECT_TRUE(load.Run()) << load.failure;
+                      saved = load.savedPath;
+                    }});
+  ASSERT_FALSE(saved.empty());
+  ExcelFileGrid book;
+  ASSERT_TRUE(book.ImportWorkbook(saved));
+  double savedGrandTotal = 0;
+  const std::map<int, double> savedTotals = PoolTotalsOf(book, savedGrandTotal);
+  EXPECT_EQ(savedTotals, runTotals);
+  EXPECT_GT(savedGrandTotal, 0);
+
+  // The IPIC menu's projection with the workbook chosen in the dialog, through the import
+  // formatters as the program registers them.
+  SetDataInputSheetImporters([](ExcelFileGrid& s, WorkbookGrid& t) { ImportIpicDataInputSheetWeighted(s, t); },
+                             [](ExcelFileGrid& s, WorkbookGrid& t) { ImportIpicDataInputSheet(s, t); });
+  g.HoldIpicButton = 4;
+  g.Use23ForProj = 1;
+  SampleScreen projected;
+  projected.workbook = saved;
+  const DataInputLoadEnd end = LoadDataInputWorkbook(projected);
+  SetDataInputSheetImporters(nullptr, nullptr);
+  ASSERT_EQ(end, DataInputLoadEnd::Loaded);
+  EXPECT_EQ(projected.grid.TextRC(1, 1).rfind("IPIC DATA INPUT SHEET FOR ", 0), 0u);
+  double projectedGrandTotal = 0;
+  Long lines = 0;
+  const std::map<int, double> projectedTotals = ProjectedBalances(projected.grid, projectedGrandTotal, lines);
+  EXPECT_GT(lines, company.pools);
+  EXPECT_EQ(projectedTotals, savedTotals);
+  EXPECT_EQ(projectedGrandTotal, savedGrandTotal);
+
+  // The projected sheet through the Start and the run: the run takes every line and ends
+  // with the same totals by pool.
+  StartAndRun(projected);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(PoolTotalsOf(g.Report23Table), projectedTotals);
+  EXPECT_EQ(g.GrandTotalFifo, projectedGrandTotal);
+  EXPECT_EQ(RouteByRunStatus({[] {}, [] {}, [] {}}), RunRoute::Reports);
+}
+
+// The PPI company's report without BLS weights, the CPI company's with them (the two
+// layouts of Report 23, read by the two projection members).
+INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleCompaniesProjection,
+                         ::testing::Values(kHarborHardware, SampleCompany{"LakesideStores", "IPICDataInput2022.xlsx",
+                                                                          2017, "CPI", 4, 4, 0, true}),
+                         [](const auto& info) {
+                           return std::string(info.param.folder) + (info.param.blsWeights ? "BlsWeights" : "");
+                         });
 
 }  // namespace
 }  // namespace tw
