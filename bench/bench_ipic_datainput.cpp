@@ -11,6 +11,7 @@
 
 #include "bench_support.h"
 #include "core/state/shared_state.h"
+#include "ipic/datainput/logic/category_lookup.h"
 #include "ipic/datainput/logic/data_input_screen.h"
 #include "ipic/datainput/logic/excel_copy.h"
 #include "ipic/datainput/logic/start_categories.h"
@@ -156,13 +157,12 @@ std::string Field(std::string code) {
   return code;
 }
 
-void StartThroughCategorySteps(benchmark::State& state) {
+// A PPI company folder with the 6,000-code category list and its 2,000 revision entries, the
+// shared state of a cost company closing 12/31/2023.
+void PrepareCategoryCompany(tw::bench::ScratchFolder& scratch, const char* name) {
   using tw::g;
-  tw::bench::ScratchFolder scratch;
-  scratch.Create("tw_bench_datainput_categories");
+  scratch.Create(name);
   tw::ResetSharedState();
-  tw::bench::AnswerFirstButton dialogs;
-  tw::DialogService* previous = tw::SetDialogService(&dialogs);
   const std::string company = (scratch.path / "co").string();
   std::filesystem::create_directories(company);
   g.HoldSysInfoProg = scratch.path.string();
@@ -186,6 +186,14 @@ void StartThroughCategorySteps(benchmark::State& state) {
       list << Field(RevisedCode(i)) << (i < 500 ? " 1/2015  " : " 1/2030  ") << replacement << "\r\n";
     }
   }
+}
+
+void StartThroughCategorySteps(benchmark::State& state) {
+  using tw::g;
+  tw::bench::ScratchFolder scratch;
+  PrepareCategoryCompany(scratch, "tw_bench_datainput_categories");
+  tw::bench::AnswerFirstButton dialogs;
+  tw::DialogService* previous = tw::SetDialogService(&dialogs);
   for (auto _ : state) {
     state.PauseTiming();
     BenchScreen screen;
@@ -205,6 +213,31 @@ void StartThroughCategorySteps(benchmark::State& state) {
   tw::SetDialogService(previous);
 }
 BENCHMARK(StartThroughCategorySteps)->Unit(benchmark::kMillisecond);
+
+// Lookup Category Names over a 20,000-row PPI sheet against the 6,000-code list, without
+// painting (target: under 300 ms).
+void LookupCategoryNamesOf20000Rows(benchmark::State& state) {
+  tw::bench::ScratchFolder scratch;
+  PrepareCategoryCompany(scratch, "tw_bench_datainput_lookup");
+  tw::bench::AnswerFirstButton dialogs;
+  tw::DialogService* previous = tw::SetDialogService(&dialogs);
+  for (auto _ : state) {
+    state.PauseTiming();
+    BenchScreen screen;
+    screen.grid.SetTextRC(1, 1, "DATA INPUT");
+    screen.grid.SetTextRC(5, 1, "BLS");
+    screen.grid.SetTextRC(5, 3, "CATEGORY");
+    for (tw::Long r = 6; r < 6 + 20000; ++r) {
+      screen.grid.SetTextRC(r, 1, RevisedCode(static_cast<int>((r - 6) * 7 % 6000)));
+      screen.grid.SetNumberRC(r, 2, 1000.0 + static_cast<double>(r));
+    }
+    state.ResumeTiming();
+    if (tw::LookupCategoryNames(screen) != tw::LookupOutcome::Done) std::abort();
+    benchmark::DoNotOptimize(screen.grid.TextRC(10000, 3));
+  }
+  tw::SetDialogService(previous);
+}
+BENCHMARK(LookupCategoryNamesOf20000Rows)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

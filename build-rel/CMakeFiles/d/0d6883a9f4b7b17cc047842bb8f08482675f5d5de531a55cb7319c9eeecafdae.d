@@ -1,0 +1,31 @@
+shell/tw_shell_logic_autogen/timestamp: \
+  /work/wt/lead/shell/CMakeLists.txt \
+  /work/wt/lead/shell/logic/auto_print.cpp \
+  /work/wt/lead/shell/logic/auto_print.h \
+  /work/wt/lead/shell/logic/company_search.cpp \
+  /work/wt/lead/shell/logic/company_search.h \
+  /work/wt/lead/shell/logic/company_setup_fields.cpp \
+  /work/wt/lead/shell/logic/company_setup_fields.h \
+  /work/wt/lead/shell/logic/company_tree.cpp \
+  /work/wt/lead/shell/logic/company_tree.h \
+  /work/wt/lead/shell/logic/data_path.cpp \
+  /work/wt/lead/shell/logic/data_path.h \
+  /work/wt/lead/shell/logic/leave_company.cpp \
+  /work/wt/lead/shell/logic/leave_company.h \
+  /work/wt/lead/shell/logic/main_menu_captions.cpp \
+  /work/wt/lead/shell/logic/main_menu_captions.h \
+  /work/wt/lead/shell/logic/main_menu_checks.cpp \
+  /work/wt/lead/shell/logic/main_menu_checks.h \
+  /work/wt/lead/shell/logic/main_menu_hooks.cpp \
+  /work/wt/lead/shell/logic/main_menu_hooks.h \
+  /work/wt/lead/shell/logic/menu_targets.cpp \
+  /work/wt/lead/shell/logic/menu_targets.h \
+  /work/wt/lead/shell/logic/options_file.cpp \
+  /work/wt/lead/shell/logic/options_file.h \
+  /work/wt/lead/shell/logic/pools_periods_sheets.cpp \
+  /work/wt/lead/shell/logic/pools_periods_sheets.h \
+  /work/wt/lead/shell/logic/problem_log_copy.cpp \
+  /work/wt/lead/shell/logic/problem_log_copy.h \
+  /work/wt/lead/shell/logic/report_buttons.cpp \
+  /work/wt/lead/shell/logic/report_buttons.h \
+  /usr/bin/cmake

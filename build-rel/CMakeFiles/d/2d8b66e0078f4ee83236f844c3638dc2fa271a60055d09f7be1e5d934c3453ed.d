@@ -1,0 +1,22 @@
+ipic/indexfiles/logic/tw_ipic_indexfiles_logic_autogen/timestamp: \
+  /work/wt/lead/ipic/indexfiles/logic/CMakeLists.txt \
+  /work/wt/lead/ipic/indexfiles/logic/bls_files.cpp \
+  /work/wt/lead/ipic/indexfiles/logic/bls_files.h \
+  /work/wt/lead/ipic/indexfiles/logic/download_choice.cpp \
+  /work/wt/lead/ipic/indexfiles/logic/download_choice.h \
+  /work/wt/lead/ipic/indexfiles/logic/index_files.cpp \
+  /work/wt/lead/ipic/indexfiles/logic/index_files.h \
+  /work/wt/lead/ipic/indexfiles/logic/index_history.cpp \
+  /work/wt/lead/ipic/indexfiles/logic/index_history.h \
+  /work/wt/lead/ipic/indexfiles/logic/index_history_save.cpp \
+  /work/wt/lead/ipic/indexfiles/logic/ipic_menu.cpp \
+  /work/wt/lead/ipic/indexfiles/logic/ipic_menu.h \
+  /work/wt/lead/ipic/indexfiles/logic/ipic_settings.cpp \
+  /work/wt/lead/ipic/indexfiles/logic/ipic_settings.h \
+  /work/wt/lead/ipic/indexfiles/logic/pool_numbers.cpp \
+  /work/wt/lead/ipic/indexfiles/logic/pool_numbers.h \
+  /work/wt/lead/ipic/indexfiles/logic/reference_opener.cpp \
+  /work/wt/lead/ipic/indexfiles/logic/reference_opener.h \
+  /work/wt/lead/ipic/indexfiles/logic/save_dialog.cpp \
+  /work/wt/lead/ipic/indexfiles/logic/save_dialog.h \
+  /usr/bin/cmake

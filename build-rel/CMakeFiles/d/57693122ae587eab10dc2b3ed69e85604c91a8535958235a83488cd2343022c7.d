@@ -1,0 +1,21 @@
+input/tw_input_logic_autogen/timestamp: \
+  /work/wt/lead/input/CMakeLists.txt \
+  /work/wt/lead/input/logic/pool_history_cache.cpp \
+  /work/wt/lead/input/logic/pool_history_cache.h \
+  /work/wt/lead/input/logic/poolcc_sheet.cpp \
+  /work/wt/lead/input/logic/poolcc_sheet.h \
+  /work/wt/lead/input/logic/rate_table_loader.cpp \
+  /work/wt/lead/input/logic/rate_table_loader.h \
+  /work/wt/lead/input/logic/screen3_calc.cpp \
+  /work/wt/lead/input/logic/screen3_calc.h \
+  /work/wt/lead/input/logic/screen3_commands.cpp \
+  /work/wt/lead/input/logic/screen3_commands.h \
+  /work/wt/lead/input/logic/screen3_fill.cpp \
+  /work/wt/lead/input/logic/screen3_fill.h \
+  /work/wt/lead/input/logic/screen3_layout.cpp \
+  /work/wt/lead/input/logic/screen3_layout.h \
+  /work/wt/lead/input/logic/screen3_load.cpp \
+  /work/wt/lead/input/logic/screen3_load.h \
+  /work/wt/lead/input/logic/ucc_sheet.cpp \
+  /work/wt/lead/input/logic/ucc_sheet.h \
+  /usr/bin/cmake

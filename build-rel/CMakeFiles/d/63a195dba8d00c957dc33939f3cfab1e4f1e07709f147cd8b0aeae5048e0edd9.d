@@ -1,0 +1,25 @@
+controls/com/tw_com_autogen/timestamp: \
+  /work/wt/lead/controls/com/CMakeLists.txt \
+  /work/wt/lead/controls/com/dispatch.cpp \
+  /work/wt/lead/controls/com/dispatch.h \
+  /work/wt/lead/controls/com/guid.cpp \
+  /work/wt/lead/controls/com/guid.h \
+  /work/wt/lead/controls/com/host.cpp \
+  /work/wt/lead/controls/com/host.h \
+  /work/wt/lead/controls/com/loader.cpp \
+  /work/wt/lead/controls/com/loader.h \
+  /work/wt/lead/controls/com/object.cpp \
+  /work/wt/lead/controls/com/object.h \
+  /work/wt/lead/controls/com/profile_file.cpp \
+  /work/wt/lead/controls/com/profile_file.h \
+  /work/wt/lead/controls/com/property_bag.cpp \
+  /work/wt/lead/controls/com/property_bag.h \
+  /work/wt/lead/controls/com/registry.cpp \
+  /work/wt/lead/controls/com/registry.h \
+  /work/wt/lead/controls/com/stock_font.cpp \
+  /work/wt/lead/controls/com/stock_font.h \
+  /work/wt/lead/controls/com/stock_picture.cpp \
+  /work/wt/lead/controls/com/stock_picture.h \
+  /work/wt/lead/controls/com/variant.cpp \
+  /work/wt/lead/controls/com/variant.h \
+  /usr/bin/cmake

@@ -1,0 +1,19 @@
+ipic/driver/tw_ipic_driver_autogen/timestamp: \
+  /work/wt/lead/ipic/driver/CMakeLists.txt \
+  /work/wt/lead/ipic/driver/index_file_names.cpp \
+  /work/wt/lead/ipic/driver/index_file_names.h \
+  /work/wt/lead/ipic/driver/ipic_run.cpp \
+  /work/wt/lead/ipic/driver/ipic_run.h \
+  /work/wt/lead/ipic/driver/ipic_run_assign_pools.cpp \
+  /work/wt/lead/ipic/driver/ipic_run_category_list.cpp \
+  /work/wt/lead/ipic/driver/ipic_run_category_names.cpp \
+  /work/wt/lead/ipic/driver/ipic_run_index_files.cpp \
+  /work/wt/lead/ipic/driver/ipic_run_load_indexes.cpp \
+  /work/wt/lead/ipic/driver/ipic_run_pool_indexes.cpp \
+  /work/wt/lead/ipic/driver/ipic_run_pool_indexes.h \
+  /work/wt/lead/ipic/driver/ipic_run_pool_numbers.cpp \
+  /work/wt/lead/ipic/driver/ipic_run_prepare.cpp \
+  /work/wt/lead/ipic/driver/ipic_run_presence.cpp \
+  /work/wt/lead/ipic/driver/ipic_run_results.cpp \
+  /work/wt/lead/ipic/driver/ipic_run_weights.cpp \
+  /usr/bin/cmake

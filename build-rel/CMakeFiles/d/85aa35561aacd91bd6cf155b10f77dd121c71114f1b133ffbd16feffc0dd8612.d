@@ -1,0 +1,23 @@
+platform/basic/tw_basic_autogen/timestamp: \
+  /work/wt/lead/platform/basic/CMakeLists.txt \
+  /work/wt/lead/platform/basic/convert.cpp \
+  /work/wt/lead/platform/basic/convert.h \
+  /work/wt/lead/platform/basic/dates.cpp \
+  /work/wt/lead/platform/basic/dates.h \
+  /work/wt/lead/platform/basic/dialog_script.cpp \
+  /work/wt/lead/platform/basic/dialog_script.h \
+  /work/wt/lead/platform/basic/dialogs.cpp \
+  /work/wt/lead/platform/basic/dialogs.h \
+  /work/wt/lead/platform/basic/encoding.cpp \
+  /work/wt/lead/platform/basic/encoding.h \
+  /work/wt/lead/platform/basic/error.cpp \
+  /work/wt/lead/platform/basic/error.h \
+  /work/wt/lead/platform/basic/format.cpp \
+  /work/wt/lead/platform/basic/format.h \
+  /work/wt/lead/platform/basic/numtext.cpp \
+  /work/wt/lead/platform/basic/numtext.h \
+  /work/wt/lead/platform/basic/runtime.cpp \
+  /work/wt/lead/platform/basic/runtime.h \
+  /work/wt/lead/platform/basic/strings.cpp \
+  /work/wt/lead/platform/basic/strings.h \
+  /usr/bin/cmake

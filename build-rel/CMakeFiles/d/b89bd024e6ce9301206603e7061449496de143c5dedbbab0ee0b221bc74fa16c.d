@@ -1,0 +1,29 @@
+ipic/datainput/logic/tw_ipic_datainput_logic_autogen/timestamp: \
+  /work/wt/lead/ipic/datainput/logic/CMakeLists.txt \
+  /work/wt/lead/ipic/datainput/logic/after_run.cpp \
+  /work/wt/lead/ipic/datainput/logic/after_run.h \
+  /work/wt/lead/ipic/datainput/logic/category_codes.cpp \
+  /work/wt/lead/ipic/datainput/logic/category_codes.h \
+  /work/wt/lead/ipic/datainput/logic/category_lookup.cpp \
+  /work/wt/lead/ipic/datainput/logic/category_lookup.h \
+  /work/wt/lead/ipic/datainput/logic/category_revisions.cpp \
+  /work/wt/lead/ipic/datainput/logic/category_revisions.h \
+  /work/wt/lead/ipic/datainput/logic/data_input_load.cpp \
+  /work/wt/lead/ipic/datainput/logic/data_input_load.h \
+  /work/wt/lead/ipic/datainput/logic/duplicate_rows.cpp \
+  /work/wt/lead/ipic/datainput/logic/duplicate_rows.h \
+  /work/wt/lead/ipic/datainput/logic/excel_copy.cpp \
+  /work/wt/lead/ipic/datainput/logic/excel_copy.h \
+  /work/wt/lead/ipic/datainput/logic/projection.cpp \
+  /work/wt/lead/ipic/datainput/logic/projection.h \
+  /work/wt/lead/ipic/datainput/logic/report22_print.cpp \
+  /work/wt/lead/ipic/datainput/logic/report22_print.h \
+  /work/wt/lead/ipic/datainput/logic/screen_commands.cpp \
+  /work/wt/lead/ipic/datainput/logic/screen_commands.h \
+  /work/wt/lead/ipic/datainput/logic/sheet_period.cpp \
+  /work/wt/lead/ipic/datainput/logic/sheet_period.h \
+  /work/wt/lead/ipic/datainput/logic/start_categories.cpp \
+  /work/wt/lead/ipic/datainput/logic/start_categories.h \
+  /work/wt/lead/ipic/datainput/logic/start_command.cpp \
+  /work/wt/lead/ipic/datainput/logic/start_command.h \
+  /usr/bin/cmake

@@ -1,0 +1,19 @@
+platform/grid/tw_grid_autogen/timestamp: \
+  /work/wt/lead/platform/grid/CMakeLists.txt \
+  /work/wt/lead/platform/grid/grid_reference.cpp \
+  /work/wt/lead/platform/grid/grid_sheet.cpp \
+  /work/wt/lead/platform/grid/number_format.cpp \
+  /work/wt/lead/platform/grid/number_format.h \
+  /work/wt/lead/platform/grid/print_journal.cpp \
+  /work/wt/lead/platform/grid/print_journal.h \
+  /work/wt/lead/platform/grid/workbook_grid.cpp \
+  /work/wt/lead/platform/grid/workbook_grid.h \
+  /work/wt/lead/platform/grid/workbook_grid_cells.cpp \
+  /work/wt/lead/platform/grid/workbook_grid_clipboard.cpp \
+  /work/wt/lead/platform/grid/workbook_grid_events.cpp \
+  /work/wt/lead/platform/grid/workbook_grid_formats.cpp \
+  /work/wt/lead/platform/grid/workbook_grid_layout.cpp \
+  /work/wt/lead/platform/grid/workbook_grid_page_setup.cpp \
+  /work/wt/lead/platform/grid/workbook_grid_selection.cpp \
+  /work/wt/lead/platform/grid/workbook_grid_structure.cpp \
+  /usr/bin/cmake

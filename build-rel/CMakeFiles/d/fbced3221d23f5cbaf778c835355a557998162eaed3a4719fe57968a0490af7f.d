@@ -1,0 +1,23 @@
+controls/brdialog/tw_brdialog_ctl_autogen/timestamp: \
+  /work/wt/lead/controls/brdialog/CMakeLists.txt \
+  /work/wt/lead/controls/brdialog/filter_text.cpp \
+  /work/wt/lead/controls/brdialog/filter_text.h \
+  /work/wt/lead/controls/brdialog/library/color_dialog_ctrl.cpp \
+  /work/wt/lead/controls/brdialog/library/color_dialog_ctrl.h \
+  /work/wt/lead/controls/brdialog/library/file_dialog_ctrl.cpp \
+  /work/wt/lead/controls/brdialog/library/file_dialog_ctrl.h \
+  /work/wt/lead/controls/brdialog/library/find_dialog_ctrl.cpp \
+  /work/wt/lead/controls/brdialog/library/find_dialog_ctrl.h \
+  /work/wt/lead/controls/brdialog/library/font_dialog_ctrl.cpp \
+  /work/wt/lead/controls/brdialog/library/font_dialog_ctrl.h \
+  /work/wt/lead/controls/brdialog/library/frame.cpp \
+  /work/wt/lead/controls/brdialog/library/frame.h \
+  /work/wt/lead/controls/brdialog/library/module.cpp \
+  /work/wt/lead/controls/brdialog/library/module.h \
+  /work/wt/lead/controls/brdialog/library/pages.cpp \
+  /work/wt/lead/controls/brdialog/library/pages.h \
+  /work/wt/lead/controls/brdialog/library/print_dialog_ctrl.cpp \
+  /work/wt/lead/controls/brdialog/library/print_dialog_ctrl.h \
+  /work/wt/lead/controls/brdialog/library/win_ini.cpp \
+  /work/wt/lead/controls/brdialog/library/win_ini.h \
+  /usr/bin/cmake

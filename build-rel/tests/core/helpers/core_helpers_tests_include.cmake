@@ -1,0 +1,15 @@
+if(EXISTS [==[/work/wt/lead/build-rel/tests/core/helpers/core_helpers_tests]==])
+  if(NOT EXISTS [==[/work/wt/lead/build-rel/tests/core/helpers/core_helpers_tests_suites.cmake]==] OR
+     NOT [==[/work/wt/lead/build-rel/tests/core/helpers/core_helpers_tests_suites.cmake]==] IS_NEWER_THAN [==[/work/wt/lead/build-rel/tests/core/helpers/core_helpers_tests]==] OR
+     NOT [==[/work/wt/lead/build-rel/tests/core/helpers/core_helpers_tests_suites.cmake]==] IS_NEWER_THAN [==[/work/wt/lead/tests/support/suite_tests.cmake]==])
+    set(TW_EXE [==[/work/wt/lead/build-rel/tests/core/helpers/core_helpers_tests]==])
+    set(TW_TARGET [==[core_helpers_tests]==])
+    set(TW_WORKDIR [==[/work/wt/lead/build-rel/tests/core/helpers]==])
+    set(TW_ENVIRONMENT [==[TW_CONFIG_DIR=/work/wt/lead/build-rel/test-config;QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=/work/wt/lead/tests/support/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1]==])
+    set(TW_SUITES_FILE [==[/work/wt/lead/build-rel/tests/core/helpers/core_helpers_tests_suites.cmake]==])
+    include([==[/work/wt/lead/tests/support/suite_tests.cmake]==])
+  endif()
+  include([==[/work/wt/lead/build-rel/tests/core/helpers/core_helpers_tests_suites.cmake]==])
+else()
+  add_test([==[core_helpers_tests_NOT_BUILT]==] [==[core_helpers_tests_NOT_BUILT]==])
+endif()
