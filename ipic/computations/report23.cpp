@@ -343,6 +343,10 @@ void IndexCategoryLine(Build& b, Integer p, Integer r) {
       ti(R, 10) = ReportText(g.InflatorLineWeightedRelative(p, r) / g.InflatorLineWeightSum(p, r));
     t(R, 11) = ReportText(indexFifo);
     if (b.dual) ti(R, 11) = ReportText(g.InflatorLineIndexFifo(p, r));
+  } else if (g.RowTenPctFlag(p, r) == 0 && HasDollars(p, r)) {
+    // A line left out of the index still holds inventory: its balance stays on the sheet, so
+    // the lines add up to the pool's total and a projection from the sheet keeps the line.
+    t(R, 5) = ReportText(fifo);
   }
   if (!(g.RowTenPctFlag(p, r) != 0 && g.TenPercentPools(0) > 0)) return;
   R = ++b.R;

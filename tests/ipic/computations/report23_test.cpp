@@ -252,6 +252,8 @@ TEST_F(Report23Test, IndexCategoryGate) {
     Build();
     EXPECT_EQ(T()(9, 4), c.passes ? "1.1" : "");
     EXPECT_EQ(T()(9, 7).empty(), !c.passes);
+    // The line's balance shows either way: the lines add up to the pool's total.
+    EXPECT_EQ(T()(9, 5), "10");
   }
 }
 

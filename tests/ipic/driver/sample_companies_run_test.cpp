@@ -318,8 +318,13 @@ TEST_P(SampleCompaniesProjection, GivesThePoolTotalsOfTheSavedReport23AndRunsToT
 // The PPI company's report without BLS weights, the CPI company's with them (the two
 // layouts of Report 23, read by the two projection members).
 INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleCompaniesProjection,
-                         ::testing::Values(kHarborHardware, SampleCompany{"LakesideStores", "IPICDataInput2022.xlsx",
-                                                                          2017, "CPI", 4, 4, 0, true}),
+                         ::testing::Values(kHarborHardware,
+                                           // Line 1017 has no BLS weight: left out of the index, its
+                                           // balance still belongs to pool 1.
+                                           SampleCompany{"HarborHardware", "IPICDataInput2023.xlsx", 2016, "PPI", 5, 5,
+                                                         0, true},
+                                           SampleCompany{"LakesideStores", "IPICDataInput2022.xlsx",
+                                                         2017, "CPI", 4, 4, 0, true}),
                          [](const auto& info) {
                            return std::string(info.param.folder) + (info.param.blsWeights ? "BlsWeights" : "");
                          });
