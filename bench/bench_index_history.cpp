@@ -1,9 +1,8 @@
 // The PPI index history of 20 yearly files of 8,000 codes by 12 months and an 8,000-line
 // category list (about 2 million cells): the build to the filled sheet model (target: under
-// 1.5 s) and the save of that sheet as a workbook (target: under 5 s). The save is also
-// measured for 4,000 codes: the workbook writer keeps each part of the file within 64 MiB,
-// and the sheet of 8,000 codes is beyond that, so its save is refused (with a message on
-// the screen).
+// 1.5 s), the save of that sheet as a workbook (target: under 5 s; its sheet part is about
+// 70 MB) and the workbook's read back into a grid, as a user would open the saved file.
+// Each runs five times: the median is the figure to read.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -23,7 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 constexpr int kCodes = 8000;
-constexpr int kFewerCodes = 4000;
 constexpr int kFirstYear = 2006;
 constexpr int kYears = 20;
 
@@ -33,9 +31,19 @@ std::string Code(int c) {
   return code;
 }
 
+// The folders written, removed when the program ends.
+struct Folders {
+  std::map<int, fs::path> roots;
+  ~Folders() {
+    std::error_code ec;
+    for (const auto& [codes, root] : roots) fs::remove_all(root, ec);
+  }
+};
+
 // The program folder with its "bls" folder of files of `codes` codes, written once per process.
 fs::path Folder(int codes) {
-  static std::map<int, fs::path> roots;
+  static Folders folders;
+  std::map<int, fs::path>& roots = folders.roots;
   if (roots.count(codes) != 0) return roots[codes];
   const fs::path root = [codes] {
     const fs::path r =
@@ -87,29 +95,69 @@ void BM_BuildPpiHistory(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_BuildPpiHistory)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BuildPpiHistory)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+
+// The history as the screen saves it: built, the top 4 rows and left 2 columns frozen.
+const tw::WorkbookGrid* SaveableHistory() {
+  static std::unique_ptr<tw::WorkbookGrid> grid = [] {
+    Setup(kCodes);
+    auto g = std::make_unique<tw::WorkbookGrid>();
+    if (!tw::BuildIndexHistory(*g, tw::IndexHistoryType::Ppi).built) return std::unique_ptr<tw::WorkbookGrid>();
+    g->SetFrozenRowCount(4);
+    g->SetFrozenColCount(2);
+    return g;
+  }();
+  return grid.get();
+}
+
+std::string SavedPath() { return (Folder(kCodes) / "history.xlsx").string(); }
 
 void BM_SavePpiHistory(benchmark::State& state) {
-  const int codes = static_cast<int>(state.range(0));
-  Setup(codes);
-  tw::WorkbookGrid grid;
-  if (!tw::BuildIndexHistory(grid, tw::IndexHistoryType::Ppi).built) {
+  const tw::WorkbookGrid* grid = SaveableHistory();
+  if (grid == nullptr) {
     state.SkipWithError("the history was not built");
     return;
   }
-  grid.SetFrozenRowCount(4);
-  grid.SetFrozenColCount(2);
-  const std::string path = (Folder(codes) / "history.xlsx").string();
   for (auto _ : state) {
     try {
-      tw::WriteWorkbook(grid, path);
+      tw::WriteWorkbook(*grid, SavedPath());
     } catch (const tw::BasicError& e) {
       state.SkipWithError(e.Description().c_str());
       break;
     }
   }
+  state.counters["file_MB"] = static_cast<double>(fs::file_size(SavedPath())) / (1 << 20);
 }
-BENCHMARK(BM_SavePpiHistory)->Arg(kFewerCodes)->Arg(kCodes)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SavePpiHistory)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+
+void BM_ReadSavedPpiHistory(benchmark::State& state) {
+  const tw::WorkbookGrid* grid = SaveableHistory();
+  if (grid == nullptr || !fs::exists(SavedPath())) {
+    state.SkipWithError("the history was not saved");
+    return;
+  }
+  for (auto _ : state) {
+    auto read = std::make_unique<tw::WorkbookGrid>();
+    try {
+      tw::Integer type = 0;
+      tw::ReadWorkbook(*read, SavedPath(), type);
+    } catch (const tw::WorkbookFileError& e) {
+      state.SkipWithError(e.Detail().c_str());
+      break;
+    } catch (const tw::BasicError& e) {
+      state.SkipWithError(e.Description().c_str());
+      break;
+    }
+    if (read->MaxCol() < grid->MaxCol() || read->NumberRC(4 + kCodes, 2 + 12 * kYears) != grid->NumberRC(4 + kCodes, 2 + 12 * kYears)) {
+      state.SkipWithError("the history did not read back whole");
+      break;
+    }
+    state.PauseTiming();
+    read.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ReadSavedPpiHistory)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
 }  // namespace
 

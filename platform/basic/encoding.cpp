@@ -41,15 +41,15 @@ int ToCp1252(std::uint32_t cp) {
 std::string Cp1252ToUtf8(std::string_view cp1252) {
   std::string out;
   out.reserve(cp1252.size() + cp1252.size() / 4);
-  for (char ch : cp1252) {
-    auto b = static_cast<unsigned char>(ch);
-    if (b < 0x80) {
-      out.push_back(ch);
-    } else if (b < 0xA0) {
-      AppendUtf8(out, kHigh[b - 0x80]);
-    } else {
-      AppendUtf8(out, b);
-    }
+  const size_t n = cp1252.size();
+  for (size_t i = 0; i < n;) {
+    size_t ascii = i;  // a run of ASCII goes over as it is
+    while (ascii < n && static_cast<unsigned char>(cp1252[ascii]) < 0x80) ++ascii;
+    out.append(cp1252.data() + i, ascii - i);
+    if (ascii == n) break;
+    const auto b = static_cast<unsigned char>(cp1252[ascii]);
+    AppendUtf8(out, b < 0xA0 ? kHigh[b - 0x80] : b);
+    i = ascii + 1;
   }
   return out;
 }

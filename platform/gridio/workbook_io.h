@@ -47,13 +47,18 @@ class WorkbookFileError : public BasicError {
   String detail_;
 };
 
-// What reading one workbook may cost, far above any workbook this program writes or a
-// user would import (the grid holds at most 65,536 rows x 256 columns per sheet); a
-// workbook beyond them is refused before it is parsed, or as soon as a limit is passed.
+// What reading one workbook may cost. The largest workbook this program writes is the index
+// history: a row per category of a BLS list and a number in each of the 254 month columns
+// beside the code and name columns (the grid holds at most 65,536 rows x 256 columns per
+// sheet). The bounds admit that sheet for 10,000 categories (2.56 million cells, about
+// 100 MB of sheet markup, about 12 MB packed) with room to spare; a workbook beyond them is
+// refused before it is parsed, or as soon as a limit is passed. The largest part is
+// bounded by kMaxPartSize (128 MB, zip_util.h). Reading a workbook at these bounds takes
+// about 1 GB of memory for a moment (2 million cells: 600 MB).
 inline constexpr unsigned long long kMaxWorkbookFileBytes = 64ull << 20;       // the file itself
 inline constexpr unsigned long long kMaxWorkbookUnpackedBytes = 256ull << 20;  // all xlsx parts unpacked
-inline constexpr std::size_t kMaxPartElements = 4'000'000;                     // markup elements per part
-inline constexpr unsigned long long kMaxWorkbookCells = 2'000'000;            // cells kept, all sheets
+inline constexpr std::size_t kMaxPartElements = 12'500'000;  // markup marks ("<") per part: four per number cell
+inline constexpr unsigned long long kMaxWorkbookCells = 3'000'000;            // cells kept, all sheets
 inline constexpr std::size_t kMaxSharedStrings = 1'000'000;
 inline constexpr unsigned long long kMaxSharedStringBytes = 64ull << 20;
 

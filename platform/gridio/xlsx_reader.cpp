@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <unordered_map>
 
 #include "platform/basic/encoding.h"
@@ -148,7 +149,7 @@ struct Reader {
     throw WorkbookFileError(name + " is damaged and cannot be read: " + why + ".");
   }
   [[noreturn]] void TooLarge(const std::string& what) const {
-    throw WorkbookFileError(name + " cannot be read: " + what + ", far more than a workbook of this program holds.");
+    throw WorkbookFileError(name + " is too large to be read: " + what + ", far more than a workbook of this program holds.");
   }
 
   void CountCells(std::size_t more) const {
@@ -156,26 +157,44 @@ struct Reader {
     if (cells > kMaxWorkbookCells) TooLarge("it holds more than " + std::to_string(kMaxWorkbookCells) + " cells");
   }
 
-  pugi::xml_document Load(const std::string& part) const {
-    std::string data;
+  // A part parsed in place: the document points into the part's text, which it keeps.
+  struct Parsed {
+    std::unique_ptr<std::string> text;
+    pugi::xml_document doc;
+    std::size_t cell_tags = 0;  // "<c" start tags: room for the cells of a sheet part
+    pugi::xml_node Root() const { return doc.document_element(); }
+  };
+
+  Parsed Load(const std::string& part) const {
+    Parsed parsed;
     try {
-      data = zip.Read(part);
+      parsed.text = std::make_unique<std::string>(zip.Read(part));
+    } catch (const ZipPartTooLarge&) {
+      TooLarge("the part " + part + " unpacks to more than " + std::to_string(kMaxPartSize >> 20) + " MB");
     } catch (const ZipProblem& e) {
       Damaged(e.what());
     }
+    std::string& data = *parsed.text;
     unpacked += data.size();
     if (unpacked > kMaxWorkbookUnpackedBytes)
       TooLarge("its parts unpack to more than " + std::to_string(kMaxWorkbookUnpackedBytes >> 20) + " MB");
-    // Every element costs a node of the parsed document: their number is bounded before
-    // the part is parsed.
+    // Each "<" costs at most a node of the parsed document (a number cell, <c><v>1</v></c>,
+    // has four): their number is bounded before the part is parsed.
     std::size_t marks = 0;
-    for (char ch : data) marks += ch == '<';
+    const char* at = data.data();
+    const char* const end = at + data.size();
+    while ((at = static_cast<const char*>(std::memchr(at, '<', static_cast<std::size_t>(end - at)))) != nullptr) {
+      ++marks;
+      if (end - at > 2 && at[1] == 'c' && (at[2] == ' ' || at[2] == '>' || at[2] == '/')) ++parsed.cell_tags;
+      ++at;
+    }
     if (marks > kMaxPartElements)
       TooLarge("the part " + part + " holds more than " + std::to_string(kMaxPartElements) + " elements");
-    pugi::xml_document doc;
-    pugi::xml_parse_result r = doc.load_buffer(data.data(), data.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
+    // Texts are kept in their elements rather than in nodes of their own.
+    pugi::xml_parse_result r = parsed.doc.load_buffer_inplace(
+        data.data(), data.size(), pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_embed_pcdata);
     if (!r) Damaged("the part " + part + " is not well-formed (" + r.description() + ")");
-    return doc;
+    return parsed;
   }
 };
 
@@ -215,8 +234,8 @@ std::map<std::string, Relationship> ReadRelationships(const Reader& rd, const st
   std::map<std::string, Relationship> rels;
   std::string rels_part = Folder(part) + "_rels/" + part.substr(Folder(part).size()) + ".rels";
   if (!rd.zip.Has(rels_part)) return rels;
-  pugi::xml_document doc = rd.Load(rels_part);
-  ForChildren(doc.document_element(), "Relationship", [&](const pugi::xml_node& r) {
+  const Reader::Parsed doc = rd.Load(rels_part);
+  ForChildren(doc.Root(), "Relationship", [&](const pugi::xml_node& r) {
     std::string type = r.attribute("Type").value();
     size_t slash = type.rfind('/');
     rels[r.attribute("Id").value()] = {slash == std::string::npos ? type : type.substr(slash + 1),
@@ -337,8 +356,8 @@ std::vector<GridStyle> ReadStyles(const Reader& rd, const std::string& part) {
     styles.emplace_back();
     return styles;
   }
-  pugi::xml_document doc = rd.Load(part);
-  pugi::xml_node root = doc.document_element();
+  const Reader::Parsed doc = rd.Load(part);
+  pugi::xml_node root = doc.Root();
 
   std::unordered_map<long, String> formats;
   ForChildren(Child(root, "numFmts"), "numFmt", [&](const pugi::xml_node& f) {
@@ -501,8 +520,9 @@ String AreaText(std::string area, bool rows_only) {
 
 void ReadSheet(const Reader& rd, const std::string& part, const std::vector<std::string>& strings,
                const std::vector<GridStyle>& styles, bool date1904, WorkbookSheetData& sheet) {
-  pugi::xml_document doc = rd.Load(part);
-  pugi::xml_node root = doc.document_element();
+  const Reader::Parsed doc = rd.Load(part);
+  pugi::xml_node root = doc.Root();
+  sheet.cells.reserve(std::min<unsigned long long>(doc.cell_tags, kMaxWorkbookCells - std::min(rd.cells, kMaxWorkbookCells)));
   const auto style_count = static_cast<long>(styles.size());
   auto style_index = [&](const pugi::xml_node& n) -> std::uint32_t {
     long s = AttrLong(n, "s", 0);
@@ -697,9 +717,9 @@ WorkbookData ReadXlsxParts(const std::string& bytes, const String& name) {
 
   std::vector<std::string> strings;
   if (!strings_part.empty() && zip->Has(strings_part)) {
-    pugi::xml_document doc = rd.Load(strings_part);
+    const Reader::Parsed doc = rd.Load(strings_part);
     unsigned long long total = 0;
-    ForChildren(doc.document_element(), "si", [&](const pugi::xml_node& si) {
+    ForChildren(doc.Root(), "si", [&](const pugi::xml_node& si) {
       std::string s;
       CollectText(si, s);
       total += s.size();
@@ -710,8 +730,8 @@ WorkbookData ReadXlsxParts(const std::string& bytes, const String& name) {
     });
   }
 
-  pugi::xml_document wb = rd.Load(workbook_part);
-  pugi::xml_node root = wb.document_element();
+  const Reader::Parsed wb = rd.Load(workbook_part);
+  pugi::xml_node root = wb.Root();
   bool date1904 = false;
   if (pugi::xml_node pr = Child(root, "workbookPr")) date1904 = AttrBool(pr, "date1904", false);
   long active_tab = 0;

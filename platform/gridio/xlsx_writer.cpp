@@ -202,10 +202,21 @@ void AppendCellRef(std::string& out, Long row, Long col) {
 
 bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
 
+// A character AppendText writes as it is.
+bool PlainXmlText(char c) {
+  return c != '&' && c != '<' && c != '>' && c != '"' && c != '_' &&
+         (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n');
+}
+
 // UTF-8 text as XML character data: markup characters escaped, control characters (which
 // XML cannot carry) and a literal "_xHHHH_" written in the _xHHHH_ form readers undo.
 void AppendText(std::string& out, std::string_view s) {
   for (size_t i = 0; i < s.size(); ++i) {
+    size_t plain = i;  // a run of characters that need nothing goes over at once
+    while (plain < s.size() && PlainXmlText(s[plain])) ++plain;
+    out.append(s.data() + i, plain - i);
+    if (plain == s.size()) break;
+    i = plain;
     const char c = s[i];
     switch (c) {
       case '&': out += "&amp;"; break;
@@ -237,8 +248,10 @@ class SheetXmlWriter {
  public:
   SheetXmlWriter(const GridSheet& sheet, FormatCache& formats) : sheet_(sheet), formats_(formats) {}
 
-  std::string Build(bool selected) {
-    out_.reserve(4096 + 48 * CellCountHint());
+  // `name` is the sheet's name in messages.
+  std::string Build(bool selected, const String& name) {
+    name_ = &name;
+    out_.reserve(4096 + std::min<size_t>(48 * CellCountHint(), gridio_detail::kMaxPartSize));
     out_ += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
             "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
             "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">";
@@ -357,7 +370,18 @@ class SheetXmlWriter {
     out_ += "</cols>";
   }
 
+  // A sheet beyond the largest part a workbook may hold is refused as soon as its markup
+  // passes the limit, before the rest of it is built.
+  void CheckSize() const {
+    const unsigned long long limit =
+        gridio_detail::SheetPartLimitForTest() != 0 ? gridio_detail::SheetPartLimitForTest() : gridio_detail::kMaxPartSize;
+    if (out_.size() > limit)
+      WriteFailure("the sheet " + *name_ + " holds too much for one workbook: its cells take more than " +
+                   std::to_string(limit >> 20) + " MB");
+  }
+
   void RowStart(Long r) {
+    CheckSize();
     out_ += "<row r=\"";
     AppendInt(out_, r);
     out_ += '"';
@@ -412,6 +436,7 @@ class SheetXmlWriter {
     close_row();
     flush_marked_before(std::numeric_limits<Long>::max());
     out_ += "</sheetData>";
+    CheckSize();
   }
 
   void Cell(Long r, Long c, const GridCell& cell) {
@@ -525,6 +550,7 @@ class SheetXmlWriter {
 
   const GridSheet& sheet_;
   FormatCache& formats_;
+  const String* name_ = nullptr;
   double default_height_ = kExcelDefaultRowHeight;
   std::string out_;
 };
@@ -578,6 +604,11 @@ std::vector<String> ExcelSheetNames(const WorkbookGrid& grid) {
 }
 
 namespace gridio_detail {
+unsigned long long& SheetPartLimitForTest() {
+  static unsigned long long limit = 0;
+  return limit;
+}
+
 std::function<void(const std::string&)>& LibraryArchiveHookForTest() {
   static std::function<void(const std::string&)> hook;
   return hook;
@@ -613,7 +644,8 @@ std::string WorkbookToXlsx(const WorkbookGrid& grid) {
   std::vector<std::string> sheet_xml(static_cast<size_t>(grid.NumSheets()));
   try {
     for (Long s = 1; s <= grid.NumSheets(); ++s)
-      sheet_xml[static_cast<size_t>(s - 1)] = SheetXmlWriter(grid.SheetData(s), formats).Build(s == grid.Sheet());
+      sheet_xml[static_cast<size_t>(s - 1)] =
+          SheetXmlWriter(grid.SheetData(s), formats).Build(s == grid.Sheet(), names[static_cast<size_t>(s - 1)]);
   } catch (...) {
     workbook_close(wb);
     throw;

@@ -64,25 +64,34 @@ std::string ZipReader::Read(const std::string& name) const {
   zip_stat_init(&st);
   if (zip_stat_index(impl_->archive, static_cast<zip_uint64_t>(index), 0, &st) != 0)
     throw ZipProblem("the part " + name + " cannot be read");
-  if ((st.valid & ZIP_STAT_SIZE) && st.size > kMaxPartSize)
-    throw ZipProblem("the part " + name + " is too large");
+  if ((st.valid & ZIP_STAT_SIZE) && st.size > kMaxPartSize) throw ZipPartTooLarge("the part " + name + " is too large");
   zip_file_t* file = zip_fopen_index(impl_->archive, static_cast<zip_uint64_t>(index), 0);
   if (!file) throw ZipProblem("the part " + name + " cannot be opened (" +
                               std::string(zip_strerror(impl_->archive)) + ")");
-  std::string data;
+  auto fail = [&](const std::string& why) {
+    zip_fclose(file);
+    throw ZipProblem("the part " + name + " " + why);
+  };
+  // The stated size (already within the limit) is read in one piece; whatever the archive
+  // states, anything beyond it is read on in pieces, never past the limit.
+  std::string data(static_cast<size_t>(st.valid & ZIP_STAT_SIZE ? st.size : 0), '\0');
+  size_t have = 0;
+  while (have < data.size()) {
+    const zip_int64_t got = zip_fread(file, data.data() + have, data.size() - have);
+    if (got < 0) fail("is damaged (" + std::string(zip_file_strerror(file)) + ")");
+    if (got == 0) break;
+    have += static_cast<size_t>(got);
+  }
+  data.resize(have);
   char buffer[65536];
   for (;;) {
-    zip_int64_t got = zip_fread(file, buffer, sizeof buffer);
-    if (got < 0) {
-      std::string text = zip_file_strerror(file);
-      zip_fclose(file);
-      throw ZipProblem("the part " + name + " is damaged (" + text + ")");
-    }
+    const zip_int64_t got = zip_fread(file, buffer, sizeof buffer);
+    if (got < 0) fail("is damaged (" + std::string(zip_file_strerror(file)) + ")");
     if (got == 0) break;
     data.append(buffer, static_cast<size_t>(got));
     if (data.size() > kMaxPartSize) {
       zip_fclose(file);
-      throw ZipProblem("the part " + name + " is too large");
+      throw ZipPartTooLarge("the part " + name + " is too large");
     }
   }
   if (zip_fclose(file) != 0) throw ZipProblem("the part " + name + " is damaged");

@@ -14,6 +14,12 @@ class ZipProblem : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// An entry larger than kMaxPartSize once unpacked.
+class ZipPartTooLarge : public ZipProblem {
+ public:
+  using ZipProblem::ZipProblem;
+};
+
 // Reads entries of a ZIP archive held in memory. Every failure raises ZipProblem.
 class ZipReader {
  public:
@@ -25,7 +31,7 @@ class ZipReader {
   // True when the archive holds an entry of that name (names compared without regard to case).
   bool Has(const std::string& name) const;
   // The whole entry; its data is checked against the stored checksum. Entries larger
-  // than the limit are refused.
+  // than kMaxPartSize are refused (ZipPartTooLarge).
   std::string Read(const std::string& name) const;
   std::vector<std::string> Names() const;
 
@@ -37,7 +43,10 @@ class ZipReader {
 // Replaces entries of the ZIP file at `native_path` (an existing archive) by new content.
 void ReplaceZipEntries(const std::string& native_path, const std::map<std::string, std::string>& entries);
 
-// The largest entry a workbook part may have once unpacked.
-inline constexpr unsigned long long kMaxPartSize = 64ull * 1024 * 1024;
+// The largest entry a workbook part may have once unpacked, for the writer and the reader
+// alike. The largest part this program writes is the sheet of the index history: at most
+// 254 month columns of numbers beside the code and name columns, about 39 bytes of markup
+// per number, so 10,000 categories take about 100 MB (see the bounds in workbook_io.h).
+inline constexpr unsigned long long kMaxPartSize = 128ull << 20;
 
 }  // namespace tw::gridio_detail

@@ -101,7 +101,9 @@ std::vector<RawZipEntry> RawZipEntries(const std::string& archive) {
 }
 
 void ZipBuilder::AddDeflated(const std::string& name, std::string_view data, int level) {
-  if (data.size() > kMaxPartSize || data.size() > UINT_MAX) throw ZipProblem("the part " + name + " is too large");
+  if (data.size() > kMaxPartSize || data.size() > UINT_MAX)
+    throw ZipPartTooLarge("the part " + name + " is too large: " + std::to_string(data.size() >> 20) +
+                          " MB, more than the " + std::to_string(kMaxPartSize >> 20) + " MB a workbook part may hold");
   ++DeflatePassesForTest()[name];
   Entry e;
   e.header.name = name;

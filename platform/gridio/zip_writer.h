@@ -55,6 +55,10 @@ std::map<std::string, int>& DeflatePassesForTest();
 // that deflate fail with this zlib error code, as if zlib had returned it.
 std::function<int(const std::string& part)>& DeflateFailureHookForTest();
 
+// For tests: the most sheet markup the xlsx writer builds before it refuses the sheet; 0
+// (as it starts) stands for kMaxPartSize.
+unsigned long long& SheetPartLimitForTest();
+
 // For tests: the xlsx writer shows the archive libxlsxwriter wrote (the workbook's frame)
 // before its parts are copied into the workbook.
 std::function<void(const std::string& archive)>& LibraryArchiveHookForTest();

@@ -209,6 +209,35 @@ TEST(WorkbookIo, ACompressionFailureKeepsTheOldFile) {
   }
 }
 
+// A sheet whose part would pass the largest a workbook part may hold (here 1 MB) is
+// refused, naming the sheet, as soon as its markup passes it; the old file stays.
+TEST(WorkbookIo, ASheetBeyondTheLargestPartIsRefusedNamingIt) {
+  struct LimitReset {
+    ~LimitReset() { gridio_detail::SheetPartLimitForTest() = 0; }
+  } reset;
+  gridio_detail::SheetPartLimitForTest() = 1 << 20;
+  TempDir dir;
+  dir.Write("notes.xlsx", "old workbook");
+  WorkbookGrid book;
+  book.SetSheetName(1, "Notes");
+  const String text(32767, 'x');  // the most a cell keeps
+  for (Long r = 1; r <= 31; ++r) book.SetTextRC(r, 1, text);
+  EXPECT_NO_THROW(WriteWorkbook(book, dir / "notes.xlsx"));  // within
+  dir.Write("notes.xlsx", "old workbook");
+  book.SetTextRC(32, 1, text);
+  try {
+    WriteWorkbook(book, dir / "notes.xlsx");
+    ADD_FAILURE() << "no error";
+  } catch (const BasicError& e) {
+    EXPECT_EQ(e.Number(), 57);
+    EXPECT_NE(std::string(e.what()).find("the sheet Notes holds too much for one workbook: its cells take more than 1 MB"),
+              std::string::npos)
+        << e.what();
+  }
+  EXPECT_EQ(dir.Read("notes.xlsx"), "old workbook");
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"notes.xlsx"});
+}
+
 TEST(WorkbookIo, ColumnWidthsSurviveExcelsUnit) {
   for (Long w = 0; w <= 255 * 256; ++w) {
     ASSERT_EQ(ExcelWidthToGridWidth(GridWidthToExcelWidth(w)), w);
