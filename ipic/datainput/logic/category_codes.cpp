@@ -58,10 +58,10 @@ PpiMainSection ReadPpiMainSection(const std::vector<String>& lines) {
   return section;
 }
 
-std::vector<String> ReadPpiCategoryListLines() {
-  OpenIpicReferenceFile(kIpicCategoryList, 0, 1);
+std::optional<std::vector<String>> ReadIpicCategoryListLines(Integer cpiInUse, Integer ppiInUse) {
+  OpenIpicReferenceFile(kIpicCategoryList, cpiInUse, ppiInUse);
   TextFileReader* stream = IpicReferenceStream(g.FileNumber);
-  if (stream == nullptr) throw StartAlreadyReported{};
+  if (stream == nullptr) return std::nullopt;
   const Integer number = g.FileNumber;
   std::vector<String> lines;
   try {
@@ -72,6 +72,12 @@ std::vector<String> ReadPpiCategoryListLines() {
   }
   CloseIpicReferenceFile(number);
   return lines;
+}
+
+std::vector<String> ReadPpiCategoryListLines() {
+  std::optional<std::vector<String>> lines = ReadIpicCategoryListLines(0, 1);
+  if (!lines) throw StartAlreadyReported{};
+  return std::move(*lines);
 }
 
 void PpiCodeLookup::Load() {

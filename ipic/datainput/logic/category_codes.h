@@ -2,6 +2,7 @@
 // CATEGORIES entries when the screen loads, and the codes of the main section that the
 // Start command looks sheet codes up in.
 #pragma once
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -45,6 +46,11 @@ class PpiCodeLookup {
 // Raised inside the Start command when a step stopped after it had told the user why: the
 // command ends without a second message.
 struct StartAlreadyReported {};
+
+// The category list's lines through the BLS file opener with the sheet type's flags (CPI
+// or PPI in use); none when it could not be opened (the opener has told the user). The file
+// is closed again whether or not its lines could be read.
+std::optional<std::vector<String>> ReadIpicCategoryListLines(Integer cpiInUse, Integer ppiInUse);
 
 // The lines of the PPI category list through the BLS file opener; StartAlreadyReported when
 // it could not be opened (the opener has told the user).

@@ -28,24 +28,6 @@ const String kInvalidBelow = "Invalid Category # Below!!!";
 
 bool Digit(const String& s) { return !s.empty() && s[0] >= '0' && s[0] <= '9'; }
 
-// The category list's lines through the BLS file opener with the sheet type's flags; none
-// when it could not be opened.
-std::optional<std::vector<String>> ReadCategoryList() {
-  OpenIpicReferenceFile(kIpicCategoryList, g.CpiInUse, g.PpiInUse);
-  TextFileReader* stream = IpicReferenceStream(g.FileNumber);
-  if (stream == nullptr) return std::nullopt;
-  const Integer number = g.FileNumber;
-  std::vector<String> lines;
-  try {
-    lines = stream->RemainingLines();
-  } catch (...) {
-    CloseIpicReferenceFile(number);
-    throw;
-  }
-  CloseIpicReferenceFile(number);
-  return lines;
-}
-
 struct ListLine {
   String name;
   Integer level = 0;
@@ -132,7 +114,7 @@ void Lookup::FindSheetType() {
 }
 
 bool Lookup::LoadList() {
-  const std::optional<std::vector<String>> file = ReadCategoryList();
+  const std::optional<std::vector<String>> file = ReadIpicCategoryListLines(g.CpiInUse, g.PpiInUse);
   if (!file) return false;
   const std::vector<String>& all = *file;
   if (all.size() >= 2) g.CodeWidth = CodeWidthOfHeader(all[1]);
