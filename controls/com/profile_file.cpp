@@ -1,28 +1,19 @@
 #include "controls/com/profile_file.h"
 
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "controls/com/ini_text.h"
 #include "platform/basic/error.h"
 #include "platform/fs/textfile.h"
 
 namespace tw::com {
 
 namespace {
-bool Same(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
-std::string Trim(const std::string& s) {
-  size_t a = 0, b = s.size();
-  while (a < b && (s[a] == ' ' || s[a] == '\t')) ++a;
-  while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t' || s[b - 1] == '\r')) --b;
-  return s.substr(a, b - a);
-}
+using ini::ForEachLine;
+using ini::SameText;
+using ini::Trim;
 constexpr size_t kMaxBytes = 1 << 20;
 }  // namespace
 
@@ -38,25 +29,18 @@ ProfileFile ProfileFile::Load(const std::string& path) {
   std::ostringstream buf;
   buf << in.rdbuf();
   const std::string text = buf.str();
-  size_t start = 0, lineNo = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    const std::string line = Trim(text.substr(start, end - start));
-    start = end + 1;
-    ++lineNo;
-    if (line.empty() || line[0] == ';') continue;
+  ForEachLine(text, [&](const std::string& line, size_t lineNo) {
     if (line[0] == '[') {
       if (line.back() != ']' || line.size() < 3)
         throw ProfileFileError("The profile " + path + " is damaged at line " + std::to_string(lineNo) + ".");
       ini.sections_.push_back({line.substr(1, line.size() - 2), {}});
-      continue;
+      return;
     }
     const size_t eq = line.find('=');
     if (eq == std::string::npos || eq == 0 || ini.sections_.empty())
       throw ProfileFileError("The profile " + path + " is damaged at line " + std::to_string(lineNo) + ".");
     ini.Set(ini.sections_.back().name, Trim(line.substr(0, eq)), Trim(line.substr(eq + 1)));
-  }
+  });
   return ini;
 }
 
@@ -82,26 +66,26 @@ void ProfileFile::Save(const std::string& path) const {
 
 ProfileFile::Section* ProfileFile::Find(const std::string& name) {
   for (Section& s : sections_)
-    if (Same(s.name, name)) return &s;
+    if (SameText(s.name, name)) return &s;
   return nullptr;
 }
 const ProfileFile::Section* ProfileFile::Find(const std::string& name) const {
   for (const Section& s : sections_)
-    if (Same(s.name, name)) return &s;
+    if (SameText(s.name, name)) return &s;
   return nullptr;
 }
 
 std::string ProfileFile::Get(const std::string& section, const std::string& key, const std::string& def) const {
   if (const Section* s = Find(section))
     for (const auto& [k, v] : s->entries)
-      if (Same(k, key)) return v;
+      if (SameText(k, key)) return v;
   return def;
 }
 
 bool ProfileFile::Has(const std::string& section, const std::string& key) const {
   if (const Section* s = Find(section))
     for (const auto& kv : s->entries)
-      if (Same(kv.first, key)) return true;
+      if (SameText(kv.first, key)) return true;
   return false;
 }
 
@@ -112,7 +96,7 @@ void ProfileFile::Set(const std::string& section, const std::string& key, const 
     s = &sections_.back();
   }
   for (auto& [k, v] : s->entries)
-    if (Same(k, key)) {
+    if (SameText(k, key)) {
       v = value;
       return;
     }
@@ -126,7 +110,7 @@ std::vector<std::pair<std::string, std::string>> ProfileFile::Entries(const std:
 
 bool ProfileFile::RemoveSection(const std::string& section) {
   for (auto it = sections_.begin(); it != sections_.end(); ++it)
-    if (Same(it->name, section)) {
+    if (SameText(it->name, section)) {
       sections_.erase(it);
       return true;
     }

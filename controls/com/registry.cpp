@@ -1,6 +1,5 @@
 #include "controls/com/registry.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -12,17 +11,15 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "controls/com/ini_text.h"
+
 namespace tw::com {
 
 namespace stdfs = std::filesystem;
 
 namespace {
-bool SameText(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
+using ini::SameText;
+using ini::Trim;
 
 const char* KindName(RegistryRow::Kind k) {
   switch (k) {
@@ -31,13 +28,6 @@ const char* KindName(RegistryRow::Kind k) {
     case RegistryRow::Kind::Page: return "Page";
   }
   return "Class";
-}
-
-std::string Trim(const std::string& s) {
-  size_t a = 0, b = s.size();
-  while (a < b && (s[a] == ' ' || s[a] == '\t')) ++a;
-  while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t' || s[b - 1] == '\r')) --b;
-  return s.substr(a, b - a);
 }
 
 std::string BaseName(const std::string& path) {
@@ -85,15 +75,9 @@ Registry Registry::FromText(const std::string& text, const std::string& name) {
       fail(line, std::string(KindName(row.kind)) + " without Library");
     }
   };
-  size_t lineNo = 0, start = 0, rowLine = 0;
+  size_t rowLine = 0;
   RegistryRow* current = nullptr;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    const std::string line = Trim(text.substr(start, end - start));
-    start = end + 1;
-    ++lineNo;
-    if (line.empty() || line[0] == ';') continue;
+  ini::ForEachLine(text, [&](const std::string& line, size_t lineNo) {
     if (line[0] == '[') {
       if (current) check(*current, rowLine);
       const size_t space = line.find(' ');
@@ -111,13 +95,13 @@ Registry Registry::FromText(const std::string& text, const std::string& name) {
       reg.rows_.push_back(std::move(row));
       current = &reg.rows_.back();
       rowLine = lineNo;
-      continue;
+      return;
     }
     const size_t eq = line.find('=');
     if (eq == std::string::npos || eq == 0) fail(lineNo, "expected Key=value");
     if (!current) fail(lineNo, "a value before the first section");
     current->values.emplace_back(Trim(line.substr(0, eq)), Trim(line.substr(eq + 1)));
-  }
+  });
   if (current) check(*current, rowLine);
   return reg;
 }

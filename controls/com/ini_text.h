@@ -1,0 +1,32 @@
+// What the model's two INI-style files (a control's profile and the control registry)
+// share in reading their text: names compared without regard to case, keys and values
+// trimmed of blanks, and the lines walked with their numbers, empty lines and ";" comments
+// passed over.
+#pragma once
+#include <cstddef>
+#include <string>
+
+namespace tw::com::ini {
+
+// Equal but for the case of ASCII letters.
+bool SameText(const std::string& a, const std::string& b);
+// Without leading blanks and tabs, nor trailing blanks, tabs and carriage returns.
+std::string Trim(const std::string& s);
+
+// Calls fn(line, lineNo) for every line of `text` (split at "\n", trimmed, numbered from 1)
+// that is neither empty nor a ";" comment.
+template <class Fn>
+void ForEachLine(const std::string& text, Fn&& fn) {
+  size_t start = 0, lineNo = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = Trim(text.substr(start, end - start));
+    start = end + 1;
+    ++lineNo;
+    if (line.empty() || line[0] == ';') continue;
+    fn(line, lineNo);
+  }
+}
+
+}  // namespace tw::com::ini
