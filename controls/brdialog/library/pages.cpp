@@ -181,25 +181,8 @@ const PageSpec* FindPage(const com::Guid& clsid) {
 }
 
 TablePage::TablePage(com::Module& module, const PageSpec& spec)
-    : ObjectBase(module, {com::kIidPropertyPage}), spec_(spec) {
+    : FieldPage(module), spec_(spec) {
   for (const PageField& f : spec_.fields) values_[f.id] = f.start;
-}
-
-TablePage::~TablePage() { delete widget_; }
-
-void TablePage::SetObjects(const std::vector<com::Dispatch*>& objects) {
-  objects_.clear();
-  for (com::Dispatch* d : objects) objects_.emplace_back(d);
-}
-
-std::string TablePage::Value(int id) const {
-  const auto it = values_.find(id);
-  return it == values_.end() ? std::string() : it->second;
-}
-
-void TablePage::SetValue(int id, const std::string& value) {
-  values_[id] = value;
-  ToWidgets();
 }
 
 void TablePage::Load() {

@@ -5,13 +5,10 @@
 // text) and writes them through the controls' puts, Flags as the OR of the ticked boxes
 // (so bits without a box are cleared).
 #pragma once
-#include <QPointer>
-#include <QWidget>
-#include <map>
 #include <string>
 #include <vector>
 
-#include "controls/com/object.h"
+#include "controls/com/ui/field_page.h"
 
 class QWidget;
 
@@ -38,33 +35,25 @@ struct PageSpec {
   std::vector<PageField> fields;
 };
 
-class TablePage final : public com::ObjectBase<com::PropertyPage> {
+class TablePage final : public com::FieldPage {
  public:
   TablePage(com::Module& module, const PageSpec& spec);
-  ~TablePage() override;
 
   std::string Caption() const override { return spec_.caption; }
   int HelpContext() const override { return spec_.helpContext; }
   void* Widget(void* parent) override;
-  void SetObjects(const std::vector<com::Dispatch*>& objects) override;
   void Load() override;
   bool Apply(std::string* message) override;
 
-  // The field values as the page holds them (text of an edit, "1"/"0" for a box).
-  std::string Value(int id) const;
-  void SetValue(int id, const std::string& value);
   const PageSpec& Spec() const { return spec_; }
   // The field that refused the last Apply (0: none).
   int FailedField() const { return failed_; }
 
  private:
   void FromWidgets();
-  void ToWidgets();
+  void ToWidgets() override;
 
   const PageSpec& spec_;
-  std::vector<com::ComPtr<com::Dispatch>> objects_;
-  std::map<int, std::string> values_;
-  QPointer<QWidget> widget_;  // a frame may delete it with its own window
   int failed_ = 0;
 };
 

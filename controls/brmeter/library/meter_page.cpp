@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <cerrno>
 #include <cstdlib>
 
 #include "controls/brmeter/library/module.h"
@@ -20,15 +19,7 @@ namespace {
 using K = MeterPageField::Kind;
 using com::Variant;
 
-bool ParseLong(const std::string& text, long* out) {
-  if (text.empty()) return false;
-  errno = 0;
-  char* end = nullptr;
-  const long v = std::strtol(text.c_str(), &end, 10);
-  if (*end != '\0' || errno == ERANGE) return false;
-  *out = v;
-  return true;
-}
+using com::ParseLong;
 
 bool ParseNumber(const std::string& text, double* out) {
   if (text.empty()) return false;
@@ -81,25 +72,8 @@ const std::vector<MeterPageField>& MeterPageFields() {
 }
 
 CBRMeterPropPage::CBRMeterPropPage(com::Module& module, IniDefaults* defaults)
-    : ObjectBase(module, {com::kIidPropertyPage}), defaults_(defaults) {
+    : FieldPage(module), defaults_(defaults) {
   for (const MeterPageField& f : MeterPageFields()) values_[f.id] = f.start;
-}
-
-CBRMeterPropPage::~CBRMeterPropPage() { delete widget_; }
-
-void CBRMeterPropPage::SetObjects(const std::vector<com::Dispatch*>& objects) {
-  objects_.clear();
-  for (com::Dispatch* d : objects) objects_.emplace_back(d);
-}
-
-std::string CBRMeterPropPage::Value(int id) const {
-  const auto it = values_.find(id);
-  return it == values_.end() ? std::string() : it->second;
-}
-
-void CBRMeterPropPage::SetValue(int id, const std::string& value) {
-  values_[id] = value;
-  ToWidgets();
 }
 
 std::vector<std::string> CBRMeterPropPage::ListLines(int id) {

@@ -6,14 +6,11 @@
 // Tool Tip and Bevel Width, and hidden fields that carry the font and two colours to
 // "Save Default".
 #pragma once
-#include <QPointer>
-#include <QWidget>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "controls/brmeter/library/ini_defaults.h"
-#include "controls/com/object.h"
+#include "controls/com/ui/field_page.h"
 
 namespace tw::brmeter {
 
@@ -30,7 +27,7 @@ struct MeterPageField {
 
 const std::vector<MeterPageField>& MeterPageFields();
 
-class CBRMeterPropPage final : public com::ObjectBase<com::PropertyPage> {
+class CBRMeterPropPage final : public com::FieldPage {
  public:
   // Field ids.
   enum : int {
@@ -41,12 +38,10 @@ class CBRMeterPropPage final : public com::ObjectBase<com::PropertyPage> {
   };
 
   CBRMeterPropPage(com::Module& module, IniDefaults* defaults);
-  ~CBRMeterPropPage() override;
 
   std::string Caption() const override { return "General"; }
   int HelpContext() const override { return 1; }
   void* Widget(void* parent) override;
-  void SetObjects(const std::vector<com::Dispatch*>& objects) override;
   void Load() override;
   bool Apply(std::string* message) override;
 
@@ -55,22 +50,16 @@ class CBRMeterPropPage final : public com::ObjectBase<com::PropertyPage> {
   // "Reset Default": deletes the stored defaults, shows the built-in values and applies them.
   bool ResetDefault(std::string* message);
 
-  // A field's value as the page holds it (an edit's text, "1"/"0" for a box, the line
-  // number of a list, "-1" for no line).
-  std::string Value(int id) const;
-  void SetValue(int id, const std::string& value);
+  // Value(id) and SetValue: "-1" is a list without a chosen line.
   // The lines of a list: "0 - None" ... from the type library.
   static std::vector<std::string> ListLines(int id);
   int FailedField() const { return failed_; }
 
  private:
-  void ToWidgets();
+  void ToWidgets() override;
   void FromWidgets();
 
   IniDefaults* defaults_;
-  std::vector<com::ComPtr<com::Dispatch>> objects_;
-  std::map<int, std::string> values_;
-  QPointer<QWidget> widget_;
   int failed_ = 0;
 };
 

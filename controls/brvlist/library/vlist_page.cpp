@@ -4,7 +4,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <cerrno>
 #include <cstdlib>
 
 #include "controls/com/ids.h"
@@ -26,42 +25,17 @@ const Field kFields[] = {
     {CBrvlistPropPage::kValueCol, "ValueCol", "&ValueCol:"},
 };
 bool IsList(int id) { return id == CBrvlistPropPage::kBorderEffect || id == CBrvlistPropPage::kMultiSelect; }
-bool ParseLong(const std::string& text, long* out) {
-  if (text.empty()) return false;
-  errno = 0;
-  char* end = nullptr;
-  const long v = std::strtol(text.c_str(), &end, 10);
-  if (*end != '\0' || errno == ERANGE) return false;
-  *out = v;
-  return true;
-}
+using com::ParseLong;
 }  // namespace
 
-CBrvlistPropPage::CBrvlistPropPage(com::Module& module) : ObjectBase(module, {com::kIidPropertyPage}) {
+CBrvlistPropPage::CBrvlistPropPage(com::Module& module) : FieldPage(module) {
   values_ = {{kBorderEffect, "-1"}, {kMultiSelect, "-1"}, {kColDelim, ""}, {kColWidths, ""}, {kValueCol, "0"}};
 }
-
-CBrvlistPropPage::~CBrvlistPropPage() { delete widget_; }
 
 std::vector<std::string> CBrvlistPropPage::ListLines(int id) {
   if (id == kBorderEffect) return {"0 - None", "1 - Pop", "2 - Drop", "3 - Shadow", "4 - Inset"};
   if (id == kMultiSelect) return {"0 - None", "1 - Simple", "2 - Extended"};
   return {};
-}
-
-void CBrvlistPropPage::SetObjects(const std::vector<com::Dispatch*>& objects) {
-  objects_.clear();
-  for (com::Dispatch* d : objects) objects_.emplace_back(d);
-}
-
-std::string CBrvlistPropPage::Value(int id) const {
-  const auto it = values_.find(id);
-  return it == values_.end() ? std::string() : it->second;
-}
-
-void CBrvlistPropPage::SetValue(int id, const std::string& value) {
-  values_[id] = value;
-  ToWidgets();
 }
 
 void CBrvlistPropPage::Load() {

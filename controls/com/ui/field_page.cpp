@@ -1,0 +1,37 @@
+#include "controls/com/ui/field_page.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace tw::com {
+
+FieldPage::FieldPage(Module& module) : ObjectBase(module, {kIidPropertyPage}) {}
+
+FieldPage::~FieldPage() { delete widget_; }
+
+void FieldPage::SetObjects(const std::vector<Dispatch*>& objects) {
+  objects_.clear();
+  for (Dispatch* d : objects) objects_.emplace_back(d);
+}
+
+std::string FieldPage::Value(int id) const {
+  const auto it = values_.find(id);
+  return it == values_.end() ? std::string() : it->second;
+}
+
+void FieldPage::SetValue(int id, const std::string& value) {
+  values_[id] = value;
+  ToWidgets();
+}
+
+bool ParseLong(const std::string& text, long* out) {
+  if (text.empty()) return false;
+  errno = 0;
+  char* end = nullptr;
+  const long v = std::strtol(text.c_str(), &end, 10);
+  if (*end != '\0' || errno == ERANGE) return false;
+  *out = v;
+  return true;
+}
+
+}  // namespace tw::com

@@ -1,0 +1,41 @@
+// What the control libraries' property pages share: the objects the page edits (held while
+// it has them), its fields' values by field id as the page holds them (an edit's text,
+// "1"/"0" for a box, a list's line number), and its widget, which the page owns.
+#pragma once
+#include <QPointer>
+#include <QWidget>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "controls/com/object.h"
+
+namespace tw::com {
+
+class FieldPage : public ObjectBase<PropertyPage> {
+ public:
+  explicit FieldPage(Module& module);
+  ~FieldPage() override;
+
+  void SetObjects(const std::vector<Dispatch*>& objects) override;
+
+  // A field's value as the page holds it; empty for a field it does not know.
+  std::string Value(int id) const;
+  // Sets a field's value and shows it in the widget.
+  void SetValue(int id, const std::string& value);
+
+ protected:
+  // Shows the values in the widget's fields (nothing while there is no widget).
+  virtual void ToWidgets() = 0;
+
+  std::vector<ComPtr<Dispatch>> objects_;
+  std::map<int, std::string> values_;
+  QPointer<QWidget> widget_;  // a frame may delete it with its own window
+};
+
+// A page field's whole number: a decimal number as strtol reads it (leading blanks and a sign
+// allowed) with nothing after it, within the range of long; false (and `out` unchanged) for
+// an empty text or anything else.
+bool ParseLong(const std::string& text, long* out);
+
+}  // namespace tw::com
