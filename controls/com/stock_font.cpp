@@ -73,4 +73,24 @@ void StockFont::Exchange(PropertyExchange& px, const FontValue& defaults) {
   px.Bool("FontUnderline", value_.underline, defaults.underline);
 }
 
+void AddFontMemberProperty(DispatchTable& table, StockFont& font, const std::string& name, DispId member,
+                           std::function<void()> beforeRead) {
+  table.AddProperty(
+      name,
+      [&font, member, beforeRead](const auto&) {
+        if (beforeRead) beforeRead();
+        return GetProperty(font, member);
+      },
+      [&font, member](const auto&, const Variant& v) { PutProperty(font, member, v); });
+}
+
+void AddFontMemberProperties(DispatchTable& table, StockFont& font, std::function<void()> beforeRead) {
+  AddFontMemberProperty(table, font, "FontName", StockFont::kName, beforeRead);
+  AddFontMemberProperty(table, font, "FontBold", StockFont::kBold, beforeRead);
+  AddFontMemberProperty(table, font, "FontItalic", StockFont::kItalic, beforeRead);
+  AddFontMemberProperty(table, font, "FontUnderline", StockFont::kUnderline, beforeRead);
+  AddFontMemberProperty(table, font, "FontSize", StockFont::kSize, beforeRead);
+  AddFontMemberProperty(table, font, "FontStrikethru", StockFont::kStrikethrough, beforeRead);
+}
+
 }  // namespace tw::com

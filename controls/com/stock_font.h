@@ -57,4 +57,13 @@ class StockFont final : public RefCounted<Dispatch> {
   DispatchTable table_;
 };
 
+// Adds to a control's table the property `name` that reads and writes the member `member`
+// of the control's stock font (FontName ... FontUnderline); `beforeRead`, when given, runs
+// before every read (to refuse the read at design time, say).
+void AddFontMemberProperty(DispatchTable& table, StockFont& font, const std::string& name, DispId member,
+                           std::function<void()> beforeRead = nullptr);
+// FontName, FontBold, FontItalic, FontUnderline, FontSize and FontStrikethru, in that order
+// (the next six positions of the table), through AddFontMemberProperty.
+void AddFontMemberProperties(DispatchTable& table, StockFont& font, std::function<void()> beforeRead = nullptr);
+
 }  // namespace tw::com

@@ -127,13 +127,7 @@ CBRFontDialogCtrl::CBRFontDialogCtrl(com::Module& module)
   });
   // FontName ... FontUnderline read and write the stock font; at design time they cannot be read.
   auto fontProperty = [this](const std::string& name, DispId member) {
-    table_.AddProperty(
-        name,
-        [this, member](const auto&) {
-          RequireRunMode();
-          return com::GetProperty(*font_, member);
-        },
-        [this, member](const auto&, const Variant& v) { com::PutProperty(*font_, member, v); });
+    com::AddFontMemberProperty(table_, *font_, name, member, [this] { RequireRunMode(); });
   };
   fontProperty("FontName", com::StockFont::kName);
   fontProperty("FontBold", com::StockFont::kBold);

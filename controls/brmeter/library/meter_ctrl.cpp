@@ -258,17 +258,7 @@ void CBRMeterCtrl::Build() {
         Changed(kMouseIcon);
       });
   // 18 to 23: the stock font's attributes (its change notice repaints and marks modified).
-  auto fontProperty = [this](const std::string& name, DispId member) {
-    table_.AddProperty(
-        name, [this, member](const auto&) { return com::GetProperty(*font_, member); },
-        [this, member](const auto&, const Variant& v) { com::PutProperty(*font_, member, v); });
-  };
-  fontProperty("FontName", com::StockFont::kName);
-  fontProperty("FontBold", com::StockFont::kBold);
-  fontProperty("FontItalic", com::StockFont::kItalic);
-  fontProperty("FontUnderline", com::StockFont::kUnderline);
-  fontProperty("FontSize", com::StockFont::kSize);
-  fontProperty("FontStrikethru", com::StockFont::kStrikethrough);
+  com::AddFontMemberProperties(table_, *font_);
   // Stock properties.
   auto color = [this](DispId id, const char* name, uint32_t CBRMeterCtrl::*field) {
     table_.AddFixedProperty(
@@ -403,13 +393,7 @@ MeterLook CBRMeterCtrl::Look() const {
 }
 
 void CBRMeterCtrl::Paint(QPainter& p, const QRect& bounds, const QRect& invalid) const {
-  const com::FontValue& fv = font_->Value();
-  QFont font(QString::fromUtf8(fv.name.c_str()));
-  font.setPointSizeF(static_cast<double>(fv.Points()));
-  font.setBold(fv.bold);
-  font.setItalic(fv.italic);
-  font.setUnderline(fv.underline);
-  font.setStrikeOut(fv.strikethrough);
+  const QFont font = com::ToQFont(font_->Value());
   p.save();
   p.setFont(font);
   const Rect b = FromQRect(bounds);

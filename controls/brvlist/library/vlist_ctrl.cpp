@@ -164,21 +164,7 @@ void CBRVListCtrl::Build() {
         if (window_) window_->SyncBars();
       });
   // 9 to 14: the stock font's attributes.
-  auto fontProperty = [this](const std::string& name, DispId member) {
-    table_.AddProperty(
-        name,
-        [this, member](const auto&) {
-          RequireRunMode();
-          return com::GetProperty(*font_, member);
-        },
-        [this, member](const auto&, const Variant& v) { com::PutProperty(*font_, member, v); });
-  };
-  fontProperty("FontName", com::StockFont::kName);
-  fontProperty("FontBold", com::StockFont::kBold);
-  fontProperty("FontItalic", com::StockFont::kItalic);
-  fontProperty("FontUnderline", com::StockFont::kUnderline);
-  fontProperty("FontSize", com::StockFont::kSize);
-  fontProperty("FontStrikethru", com::StockFont::kStrikethrough);
+  com::AddFontMemberProperties(table_, *font_, [this] { RequireRunMode(); });
   // 15 SelCount, 16 CacheSize, 17 Value, 18 ListDataFields.
   table_.AddProperty(
       "SelCount",

@@ -78,14 +78,7 @@ VListWindow::VListWindow(CBRVListCtrl* control, QWidget* parent) : QWidget(paren
 
 QFont VListWindow::ListFont() const {
   if (!control_) return font();
-  const com::FontValue& f = control_->Font();
-  QFont q(QString::fromUtf8(f.name.c_str()));
-  q.setPointSizeF(static_cast<double>(f.Points()));
-  q.setBold(f.bold);
-  q.setItalic(f.italic);
-  q.setUnderline(f.underline);
-  q.setStrikeOut(f.strikethrough);
-  return q;
+  return com::ToQFont(control_->Font());
 }
 
 void VListWindow::Measure() {

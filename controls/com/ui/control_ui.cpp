@@ -2,12 +2,15 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFont>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
 #include <QStyle>
+
+#include "controls/com/stock_font.h"
 
 namespace tw::com {
 
@@ -67,6 +70,16 @@ uint32_t TranslateColor(uint32_t ole) {
   }
   return static_cast<uint32_t>(c.red()) | (static_cast<uint32_t>(c.green()) << 8) |
          (static_cast<uint32_t>(c.blue()) << 16);
+}
+
+QFont ToQFont(const FontValue& value) {
+  QFont font(QString::fromUtf8(value.name.c_str()));
+  font.setPointSizeF(static_cast<double>(value.Points()));
+  font.setBold(value.bold);
+  font.setItalic(value.italic);
+  font.setUnderline(value.underline);
+  font.setStrikeOut(value.strikethrough);
+  return font;
 }
 
 }  // namespace tw::com
