@@ -19,6 +19,7 @@
 #include "controls/com/loader.h"
 #include "platform/ui/qt_dialogs.h"
 #include "platform/basic/scripted_dialogs.h"
+#include "tests/controls/control_test_support.h"
 
 namespace tw {
 namespace {
@@ -40,41 +41,20 @@ std::string Read(const std::string& p) {
 }
 
 // Each test gets a configuration folder (and so a registry) of its own.
-class ControlLibrary : public ::testing::Test {
+class ControlLibrary : public control_test::ConfigFolderTest {
  protected:
+  ControlLibrary() : ConfigFolderTest("tw_brdialog") {}
   void SetUp() override {
-    const char* old = std::getenv("TW_CONFIG_DIR");
-    saved_ = old ? old : "";
-    dir_ = stdfs::temp_directory_path() /
-           ("tw_brdialog_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    stdfs::remove_all(dir_);
-    stdfs::create_directories(dir_);
-    ::setenv("TW_CONFIG_DIR", dir_.c_str(), 1);
+    ConfigFolderTest::SetUp();
     ASSERT_FALSE(LibraryPath().empty());
-  }
-  void TearDown() override {
-    ::setenv("TW_CONFIG_DIR", saved_.c_str(), 1);
-    stdfs::remove_all(dir_);
   }
   std::string RegPath() const { return (dir_ / "controls.reg").string(); }
   static com::ComPtr<com::Control> NewFileDialog() {
     return com::CreateControl(com::kClsidFileDialog, "libbrdialog.so");
   }
-  stdfs::path dir_;
-  std::string saved_;
 };
 
-int ErrorOf(const std::function<void()>& f, int32_t* code = nullptr, std::string* text = nullptr) {
-  try {
-    f();
-  } catch (const com::AutomationError& e) {
-    if (code) *code = e.Code();
-    if (text) *text = e.Description();
-    return e.Number();
-  }
-  return 0;
-}
+using control_test::ErrorOf;
 
 const char* kOtherLibrary =
     "; Tarnwick control registry: type libraries, control classes and property pages\n"
@@ -153,7 +133,7 @@ TEST_F(ControlLibrary, FileDialogDrivenByDispIdOnly) {
   PutProperty(*d, 4, "");
   int32_t code = 0;
   std::string text;
-  EXPECT_EQ(ErrorOf([&] { PutProperty(*d, 0, int16_t{1}); }, &code, &text), 32755);
+  EXPECT_EQ(ErrorOf([&] { PutProperty(*d, 0, int16_t{1}); }, &text, &code), 32755);
   EXPECT_EQ(code, static_cast<int32_t>(0x800A7FF3));
   EXPECT_EQ(text, "Cancel was selected");
   EXPECT_EQ(GetProperty(*d, 5).ToText(), "/data/Report16.xlsx");
@@ -198,7 +178,7 @@ TEST_F(ControlLibrary, LongTextsPassWholeAndNamesMustFit) {
   PutProperty(*d, 11, int16_t{-1});
   // With the smallest buffer the proposal is cut and the chosen name does not fit.
   std::string text;
-  EXPECT_EQ(ErrorOf([&] { PutProperty(*d, 14, int16_t{1}); }, nullptr, &text), 20476);
+  EXPECT_EQ(ErrorOf([&] { PutProperty(*d, 14, int16_t{1}); }, &text), 20476);
   EXPECT_EQ(text, "MaxFileSize property is set too small");
   EXPECT_EQ(GetProperty(*d, 11).ToShort(), 256);
   EXPECT_EQ(script.Shown()[0].fileRequest.fileName.size(), 255u);
@@ -238,7 +218,7 @@ TEST_F(ControlLibrary, CannotCreateNamesTheReason) {
   for (const auto& c : cases) {
     std::ofstream(RegPath(), std::ios::binary) << c.registry;
     std::string text;
-    EXPECT_EQ(ErrorOf([&] { NewFileDialog(); }, nullptr, &text), 429) << c.registry;
+    EXPECT_EQ(ErrorOf([&] { NewFileDialog(); }, &text), 429) << c.registry;
     EXPECT_NE(text.find(c.expected), std::string::npos) << text;
   }
   // A library that is not one of ours.
@@ -246,7 +226,7 @@ TEST_F(ControlLibrary, CannotCreateNamesTheReason) {
   if (stdfs::exists(foreign)) {
     std::ofstream(RegPath(), std::ios::binary) << "[Class " + cls + "]\nLibrary=" + foreign + "\n";
     std::string text;
-    EXPECT_EQ(ErrorOf([&] { NewFileDialog(); }, nullptr, &text), 429);
+    EXPECT_EQ(ErrorOf([&] { NewFileDialog(); }, &text), 429);
     EXPECT_NE(text.find("is not a Tarnwick control library"), std::string::npos) << text;
   }
   // Missing from the registry: registered from beside the program on demand.
@@ -269,7 +249,7 @@ TEST_F(ControlLibrary, MovedLibraryIsRegisteredAgainFromBesideTheProgram) {
 
   std::ofstream(RegPath(), std::ios::binary) << "[Class " + cls + "]\nLibrary=/nowhere/libbrdialog.so\n";
   std::string text;
-  EXPECT_EQ(ErrorOf([&] { com::CreateControl(com::kClsidFileDialog, "libnotbesideit.so"); }, nullptr, &text), 429);
+  EXPECT_EQ(ErrorOf([&] { com::CreateControl(com::kClsidFileDialog, "libnotbesideit.so"); }, &text), 429);
   EXPECT_NE(text.find("/nowhere/libbrdialog.so does not exist"), std::string::npos) << text;
   EXPECT_NE(text.find("libnotbesideit.so was not found beside the program"), std::string::npos) << text;
   EXPECT_EQ(Read(RegPath()), "[Class " + cls + "]\nLibrary=/nowhere/libbrdialog.so\n");
@@ -295,15 +275,15 @@ TEST(CommDlgErrors, CodesNumbersAndTexts) {
   for (const auto& c : cases) {
     int32_t code = 0;
     std::string text;
-    EXPECT_EQ(ErrorOf([&] { brdialog::RaiseCommDlgError(c.code); }, &code, &text), c.number) << c.code;
+    EXPECT_EQ(ErrorOf([&] { brdialog::RaiseCommDlgError(c.code); }, &text, &code), c.number) << c.code;
     EXPECT_EQ(text, c.text);
     EXPECT_EQ(code, com::AutomationCode(c.number));
   }
   EXPECT_EQ(brdialog::CommDlgErrorNumber(6), 32761);
   std::string text;
-  EXPECT_EQ(ErrorOf([] { brdialog::RaiseCommDlgError(0); }, nullptr, &text), 32755);
+  EXPECT_EQ(ErrorOf([] { brdialog::RaiseCommDlgError(0); }, &text), 32755);
   EXPECT_EQ(text, "Cancel was selected");
-  EXPECT_EQ(ErrorOf([] { brdialog::RaiseMemoryFailure(); }, nullptr, &text), 32758);
+  EXPECT_EQ(ErrorOf([] { brdialog::RaiseMemoryFailure(); }, &text), 32758);
   EXPECT_EQ(text, "Memory allocation failure");
 }
 

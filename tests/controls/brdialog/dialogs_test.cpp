@@ -23,6 +23,7 @@
 #include "controls/brdialog/library/file_dialog_ctrl.h"
 #include "controls/com/ids.h"
 #include "platform/basic/scripted_dialogs.h"
+#include "tests/controls/control_test_support.h"
 
 namespace tw::brdialog {
 namespace {
@@ -36,15 +37,7 @@ com::ComPtr<T> Make() {
   return com::ComPtr<T>::Adopt(new T(BRDialogModule()));
 }
 
-int ErrorOf(const std::function<void()>& f, std::string* text = nullptr) {
-  try {
-    f();
-  } catch (const com::AutomationError& e) {
-    if (text) *text = e.Description();
-    return e.Number();
-  }
-  return 0;
-}
+using control_test::ErrorOf;
 
 class Site : public com::Site {
  public:
@@ -64,28 +57,11 @@ class Site : public com::Site {
 };
 
 // A configuration folder (win.ini) of each test's own.
-class Dialogs : public ::testing::Test {
+class Dialogs : public control_test::ConfigFolderTest {
  protected:
-  void SetUp() override {
-    const char* old = std::getenv("TW_CONFIG_DIR");
-    saved_ = old ? old : "";
-    dir_ = stdfs::temp_directory_path() / ("tw_dialogs_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    stdfs::remove_all(dir_);
-    stdfs::create_directories(dir_);
-    ::setenv("TW_CONFIG_DIR", dir_.c_str(), 1);
-  }
-  void TearDown() override {
-    ::setenv("TW_CONFIG_DIR", saved_.c_str(), 1);
-    stdfs::remove_all(dir_);
-  }
-  void WriteWinIni(const std::string& text) { std::ofstream(dir_ / "win.ini", std::ios::binary) << text; }
-  std::string ReadWinIni() {
-    std::ifstream in(dir_ / "win.ini", std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  stdfs::path dir_;
-  std::string saved_;
+  Dialogs() : ConfigFolderTest("tw_dialogs") {}
+  void WriteWinIni(const std::string& text) { WriteConfigFile("win.ini", text); }
+  std::string ReadWinIni() { return ReadConfigFile("win.ini"); }
 };
 
 // ---- Colour -------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "controls/brmeter/library/meter_ctrl.h"
 #include "controls/brmeter/library/meter_page.h"
 #include "controls/brmeter/library/module.h"
+#include "tests/controls/control_test_support.h"
 
 namespace tw::brmeter {
 namespace {
@@ -17,16 +18,11 @@ namespace stdfs = std::filesystem;
 using com::GetProperty;
 using P = CBRMeterPropPage;
 
-class MeterPage : public ::testing::Test {
+class MeterPage : public control_test::ConfigFolderTest {
  protected:
+  MeterPage() : ConfigFolderTest("tw_brmeter_page") {}
   void SetUp() override {
-    const char* old = std::getenv("TW_CONFIG_DIR");
-    saved_ = old ? old : "";
-    dir_ = stdfs::temp_directory_path() / ("tw_brmeter_page_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    stdfs::remove_all(dir_);
-    stdfs::create_directories(dir_);
-    ::setenv("TW_CONFIG_DIR", dir_.c_str(), 1);
+    ConfigFolderTest::SetUp();
     meter_ = com::ComPtr<CBRMeterCtrl>::Adopt(new CBRMeterCtrl(BRMeterModule(), &MeterDefaults()));
     meter_->Reset();
     page_ = com::ComPtr<P>::Adopt(new P(BRMeterModule(), &MeterDefaults()));
@@ -36,15 +32,9 @@ class MeterPage : public ::testing::Test {
   void TearDown() override {
     page_.Reset();
     meter_.Reset();
-    ::setenv("TW_CONFIG_DIR", saved_.c_str(), 1);
-    stdfs::remove_all(dir_);
+    ConfigFolderTest::TearDown();
   }
-  std::string ReadDefaults() const {
-    std::ifstream in(dir_ / "IniFile", std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  stdfs::path dir_;
-  std::string saved_;
+  std::string ReadDefaults() const { return ReadConfigFile("IniFile"); }
   com::ComPtr<CBRMeterCtrl> meter_;
   com::ComPtr<P> page_;
 };

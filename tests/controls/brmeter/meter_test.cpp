@@ -16,6 +16,7 @@
 #include "controls/com/ids.h"
 #include "controls/com/loader.h"
 #include "controls/com/stock_picture.h"
+#include "tests/controls/control_test_support.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/ui/events.h"
 
@@ -26,15 +27,7 @@ namespace stdfs = std::filesystem;
 using com::GetProperty;
 using com::PutProperty;
 
-int ErrorOf(const std::function<void()>& f, std::string* text = nullptr) {
-  try {
-    f();
-  } catch (const com::AutomationError& e) {
-    if (text) *text = e.Description();
-    return e.Number();
-  }
-  return 0;
-}
+using control_test::ErrorOf;
 
 class NoticeSite : public com::Site {
  public:
@@ -46,34 +39,17 @@ class NoticeSite : public com::Site {
 };
 
 // Each test has a configuration folder of its own (the defaults file lives there).
-class Meter : public ::testing::Test {
+class Meter : public control_test::ConfigFolderTest {
  protected:
-  void SetUp() override {
-    const char* old = std::getenv("TW_CONFIG_DIR");
-    saved_ = old ? old : "";
-    dir_ = stdfs::temp_directory_path() / ("tw_brmeter_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    stdfs::remove_all(dir_);
-    stdfs::create_directories(dir_);
-    ::setenv("TW_CONFIG_DIR", dir_.c_str(), 1);
-  }
-  void TearDown() override {
-    ::setenv("TW_CONFIG_DIR", saved_.c_str(), 1);
-    stdfs::remove_all(dir_);
-  }
-  void WriteDefaults(const std::string& text) { std::ofstream(dir_ / "IniFile", std::ios::binary) << text; }
-  std::string ReadDefaults() const {
-    std::ifstream in(dir_ / "IniFile", std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  Meter() : ConfigFolderTest("tw_brmeter") {}
+  void WriteDefaults(const std::string& text) { WriteConfigFile("IniFile", text); }
+  std::string ReadDefaults() const { return ReadConfigFile("IniFile"); }
   // A new meter as its class factory makes it.
   static com::ComPtr<CBRMeterCtrl> NewMeter() {
     auto* c = new CBRMeterCtrl(BRMeterModule(), &MeterDefaults());
     c->Reset();
     return com::ComPtr<CBRMeterCtrl>::Adopt(c);
   }
-  stdfs::path dir_;
-  std::string saved_;
 };
 
 // ---- Drawing -------------------------------------------------------------------------------

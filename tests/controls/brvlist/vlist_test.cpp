@@ -17,6 +17,7 @@
 #include "controls/brvlist/memory_table.h"
 #include "controls/com/ids.h"
 #include "controls/com/loader.h"
+#include "tests/controls/control_test_support.h"
 
 namespace tw::brvlist {
 namespace {
@@ -25,15 +26,7 @@ using com::GetProperty;
 using com::PutProperty;
 using L = CBRVListCtrl;
 
-int ErrorOf(const std::function<void()>& f, std::string* text = nullptr) {
-  try {
-    f();
-  } catch (const com::AutomationError& e) {
-    if (text) *text = e.Description();
-    return e.Number();
-  }
-  return 0;
-}
+using control_test::ErrorOf;
 
 // A container: user mode, QueryItem answered from a table of texts, events counted.
 class ListSite : public com::Site {
