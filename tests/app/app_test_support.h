@@ -15,6 +15,7 @@
 #include "platform/ui/forms.h"
 #include "platform/ui/mdi_form.h"
 #include "shell/logic/menu_targets.h"
+#include "tests/support/screen_test_end.h"
 #include "tests/support/test_files.h"
 
 namespace tw::app_test {
@@ -31,16 +32,7 @@ class ProgramScreensTest : public ::testing::Test {
     RegisterProgramScreens();
     frame_ = std::make_unique<MDIForm1>();
   }
-  void TearDown() override {
-    Forms::UnloadAll();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    frame_.reset();
-    ClearMenuTargets();
-    CloseProblemLog();
-    test_support::ReleaseFileMessages();
-    test_support::LeaveAndRemove(savedCwd_, root_);
-    ResetSharedState();
-  }
+  void TearDown() override { test_support::EndScreenTest(frame_, savedCwd_, root_); }
 
   std::filesystem::path root_, savedCwd_;
   std::unique_ptr<MDIForm1> frame_;

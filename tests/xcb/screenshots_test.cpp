@@ -28,6 +28,7 @@
 #include "shell/logic/pools_periods_sheets.h"
 #include "shell/mainmenu/frmMAIN.h"
 #include "tests/support/test_company.h"
+#include "tests/support/screen_test_end.h"
 #include "tests/support/test_files.h"
 
 namespace tw {
@@ -52,16 +53,7 @@ class ShotsTest : public ::testing::Test {
     frame_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_.get()));
   }
-  void TearDown() override {
-    Forms::UnloadAll();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    frame_.reset();
-    ClearMenuTargets();
-    CloseProblemLog();
-    test_support::ReleaseFileMessages();
-    if (!root_.empty()) test_support::LeaveAndRemove(savedCwd_, root_);
-    ResetSharedState();
-  }
+  void TearDown() override { test_support::EndScreenTest(frame_, savedCwd_, root_); }
   void Save(QWidget* w, const char* name) {
     QApplication::processEvents();
     ASSERT_TRUE(w->grab().save(QString::fromStdString((shots_ / name).string())));

@@ -33,6 +33,7 @@
 #include "shell/logic/pools_periods_sheets.h"
 #include "shell/mainmenu/frmMAIN.h"
 #include "tests/support/test_company.h"
+#include "tests/support/screen_test_end.h"
 #include "tests/support/test_files.h"
 
 namespace tw {
@@ -107,16 +108,7 @@ class TypingInGridsTest : public ::testing::Test {
     frame_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_.get()));
   }
-  void TearDown() override {
-    Forms::UnloadAll();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    frame_.reset();
-    ClearMenuTargets();
-    CloseProblemLog();
-    test_support::ReleaseFileMessages();
-    test_support::LeaveAndRemove(savedCwd_, root_);
-    ResetSharedState();
-  }
+  void TearDown() override { test_support::EndScreenTest(frame_, savedCwd_, root_); }
   String Folder() const { return (root_ / "co").string() + "/"; }
 
   // Clicks the cell, runs the case's keys through the window and checks the entry as the

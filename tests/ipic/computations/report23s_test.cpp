@@ -69,16 +69,8 @@ TEST(LifoInputsBaseName, FileNameUpToItsLastDot) {
   for (const Case& c : cases) EXPECT_EQ(LifoInputsBaseName(c.path), c.name) << c.path;
 }
 
-class Report23STest : public test_support::IpicRunTest {
+class Report23STest : public test_support::ReportRunTest {
  protected:
-  void SetUp() override {
-    IpicRunTest::SetUp();
-    previous_ = SetIpicRunHooks(&host_);
-  }
-  void TearDown() override {
-    SetIpicRunHooks(previous_);
-    IpicRunTest::TearDown();
-  }
   // A run of `pools` pools, each in the run with FIFO 100 and index 1.
   void Pools(Integer pools, Integer layout = 0) {
     g.IpicPoolCount = pools;
@@ -104,8 +96,6 @@ class Report23STest : public test_support::IpicRunTest {
     }
   }
   const IpicReportTable& T() const { return g.Report23STable; }
-  RecordingHost host_;
-  RunHooks* previous_ = nullptr;
 };
 
 TEST_F(Report23STest, Layout0HeadingsAndPoolRows) {

@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,12 @@ class IpicDriverTest : public ::testing::Test {
     while (OpenIpicReferenceFileCount() > 0) CloseIpicReferenceFile(g.FileNumber--);
     std::filesystem::remove_all(root_);
     ResetSharedState();
+  }
+  // Copies files of the real BLS data the sample data ship with into the program's BLS folder.
+  void CopyRealBlsFiles(std::initializer_list<const char*> names,
+                        std::filesystem::copy_options options = std::filesystem::copy_options::none) {
+    const std::filesystem::path bls = std::filesystem::path(TW_SOURCE_DIR) / "sample-data/bls";
+    for (const char* name : names) std::filesystem::copy_file(bls / name, root_ / "prog/bls" / name, options);
   }
   // Writes a file into the company folder (CR LF line ends).
   void PutLines(const std::string& name, const std::vector<std::string>& lines, const std::string& folder = "data/ACME") {

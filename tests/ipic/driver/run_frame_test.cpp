@@ -14,16 +14,11 @@ namespace {
 
 using test_support::IpicDriverTest;
 
-// The real BLS files the sample data ship with.
-const std::string kBlsData = std::string(TW_SOURCE_DIR) + "/sample-data/bls/";
-
 class RunFrame : public IpicDriverTest {
  protected:
   void SetUp() override {
     IpicDriverTest::SetUp();
-    for (const char* name : {"catname.cpi", "blswts.cpi", "indx2016.cpi", "indx2015.cpi"}) {
-      std::filesystem::copy_file(std::filesystem::path(kBlsData) / name, root_ / "prog/bls" / name);
-    }
+    CopyRealBlsFiles({"catname.cpi", "blswts.cpi", "indx2016.cpi", "indx2015.cpi"});
     // New CPI series: food in pool 1, household furnishings in pool 2.
     g.CategoryPoolNumber(0, 1) = 1;
     g.CategoryPoolNumber(0, 3) = 2;
@@ -70,7 +65,7 @@ TEST_F(RunFrame, CompanyOfOneHundredFiftyPools) {
 }
 
 TEST_F(RunFrame, EarlyEndPutsBackTheMonthsTheRunReplaced) {
-  std::filesystem::copy_file(std::filesystem::path(kBlsData) / "indx2017.cpi", root_ / "prog/bls/indx2017.cpi");
+  CopyRealBlsFiles({"indx2017.cpi"});
   g.IpicYear = 2017;
   g.CategoryPoolNumber(0, 3) = 0;  // household furnishings without a pool
   host_.boxAnswers = {"1"};        // the latest 12 months
@@ -178,9 +173,7 @@ class PpiRunFrame : public test_support::IpicDriverTest {
  protected:
   void SetUp() override {
     IpicDriverTest::SetUp();
-    for (const char* name : {"catname.ppi", "blswts.ppi", "indx2016.ppi", "indx2015.ppi"}) {
-      std::filesystem::copy_file(std::filesystem::path(kBlsData) / name, root_ / "prog/bls" / name);
-    }
+    CopyRealBlsFiles({"catname.ppi", "blswts.ppi", "indx2016.ppi", "indx2015.ppi"});
     g.CategoryPoolNumber(2, 1) = 1;
     g.CategoryPoolNumber(2, 2) = 2;
     g.TenPercentPools(0) = 1;

@@ -14,9 +14,6 @@ namespace {
 
 using test_support::IpicDriverTest;
 
-// The real BLS files the sample data ship with.
-const std::string kBlsData = std::string(TW_SOURCE_DIR) + "/sample-data/bls/";
-
 // Category rows 1..n with codes and levels, one pool, the per-row tables sized.
 class PoolTables : public IpicDriverTest {
  protected:
@@ -397,9 +394,7 @@ class CpiRunByHand : public IpicDriverTest {
  protected:
   void SetUp() override {
     IpicDriverTest::SetUp();
-    for (const char* name : {"catname.cpi", "blswts.cpi"}) {
-      std::filesystem::copy_file(std::filesystem::path(kBlsData) / name, root_ / "prog/bls" / name);
-    }
+    CopyRealBlsFiles({"catname.cpi", "blswts.cpi"});
     g.CategoryPoolNumber(0, 1) = 1;
     g.CategoryPoolNumber(0, 3) = 2;
     PutCpiIndexes("SEFA01   132.000", "SEHJ01   99.000", "SEFA01   120.000", "SEHJ01   110.000");
@@ -574,10 +569,7 @@ TEST_F(CpiRunByHand, TwoCategoriesOfAPoolAverageTheirRelatives) {
 TEST_F(CpiRunByHand, LastYearsFileStandingInPricesTheChosenMonthOverTheYearBefore) {
   // A December 2018 run without indx2018.cpi: indx2017.cpi (to October) stands in, and the
   // first button prices October 2017 over December 2016.
-  for (const char* name : {"indx2017.cpi", "indx2016.cpi"}) {
-    std::filesystem::copy_file(std::filesystem::path(kBlsData) / name, root_ / "prog/bls" / name,
-                               std::filesystem::copy_options::overwrite_existing);
-  }
+  CopyRealBlsFiles({"indx2017.cpi", "indx2016.cpi"}, std::filesystem::copy_options::overwrite_existing);
   std::filesystem::remove(root_ / "data/ACME/indx2016.cpi");
   std::filesystem::remove(root_ / "data/ACME/indx2015.cpi");
   g.IpicYear = 2018;
@@ -616,9 +608,7 @@ class PpiRealFiles : public IpicDriverTest {
  protected:
   void SetUp() override {
     IpicDriverTest::SetUp();
-    for (const char* name : {"catname.ppi", "blswts.ppi", "indx2016.ppi", "indx2015.ppi"}) {
-      std::filesystem::copy_file(std::filesystem::path(kBlsData) / name, root_ / "prog/bls" / name);
-    }
+    CopyRealBlsFiles({"catname.ppi", "blswts.ppi", "indx2016.ppi", "indx2015.ppi"});
     g.CategoryPoolNumber(2, 1) = 1;
     g.CategoryPoolNumber(2, 2) = 2;
   }
@@ -679,9 +669,7 @@ TEST_F(PpiRealFiles, SmallCategoriesPricedOnTheirParentsLineFromItsWeight) {
 }
 
 TEST_F(IpicDriverTest, CpiRunOverTheRealFiles) {
-  for (const char* name : {"catname.cpi", "blswts.cpi", "indx2016.cpi", "indx2015.cpi"}) {
-    std::filesystem::copy_file(std::filesystem::path(kBlsData) / name, root_ / "prog/bls" / name);
-  }
+  CopyRealBlsFiles({"catname.cpi", "blswts.cpi", "indx2016.cpi", "indx2015.cpi"});
   g.CategoryPoolNumber(0, 1) = 1;
   SetSheet({{"SEFA01", "1000"}, {"SEFA02", "500"}});
   RunIpicCalculation();

@@ -27,6 +27,7 @@
 #include "reports/report16/yearselect/frm16Year.h"
 #include "shell/logic/menu_targets.h"
 #include "shell/mainmenu/frmMAIN.h"
+#include "tests/support/screen_test_end.h"
 #include "tests/support/test_files.h"
 
 namespace tw {
@@ -45,16 +46,7 @@ class HistoryRoadTest : public ::testing::Test {
     RegisterPeriodSelectionScreens();
     frame_ = std::make_unique<MDIForm1>();
   }
-  void TearDown() override {
-    Forms::UnloadAll();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    frame_.reset();
-    ClearMenuTargets();
-    CloseProblemLog();
-    test_support::ReleaseFileMessages();
-    test_support::LeaveAndRemove(savedCwd_, root_);
-    ResetSharedState();
-  }
+  void TearDown() override { test_support::EndScreenTest(frame_, savedCwd_, root_); }
   String Folder() const { return (root_ / "co").string() + "/"; }
 
   // A new company: one pool based in period 1, three closed periods, an empty history file.
