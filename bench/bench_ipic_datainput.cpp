@@ -52,6 +52,57 @@ std::string ListedCode(int i) {
   return text;
 }
 
+// A code in the list's code field, 12 characters wide.
+std::string Field(std::string code) {
+  code.resize(12, ' ');
+  return code;
+}
+
+// A company folder "co" in a scratch folder and the shared state of a cost company with
+// three pools closing 12/31/2023, with a dialog service that answers the first button (the
+// previous service comes back when this goes).
+class BenchCompany {
+ public:
+  explicit BenchCompany(const std::string& stem) {
+    using tw::g;
+    scratch_.Create(stem);
+    tw::ResetSharedState();
+    previous_ = tw::SetDialogService(&dialogs_);
+    folder = (scratch_.path / "co").string();
+    std::filesystem::create_directories(folder);
+    g.HoldSysInfoProg = scratch_.path.string();
+    g.HoldSysInfoData = scratch_.path.string();
+    g.DiskDriveDefault = folder + "/";
+    g.ProgramVersion = tw::kProgramVersion;
+    g.PeriodName(1) = "12/31/2022";
+    g.PeriodName(2) = "12/31/2023";
+    g.PeriodsClosed = 1;
+    g.PoolCount = 3;
+    g.RetailOrCost = tw::CostMethod;
+    g.YearEndMonth() = g.IndexMonth() = g.PriorYearIndexMonth() = "DECEMBER";
+  }
+  ~BenchCompany() { tw::SetDialogService(previous_); }
+  BenchCompany(const BenchCompany&) = delete;
+  BenchCompany& operator=(const BenchCompany&) = delete;
+
+  std::string folder;
+
+ private:
+  tw::bench::ScratchFolder scratch_;
+  tw::bench::AnswerFirstButton dialogs_;
+  tw::DialogService* previous_ = nullptr;
+};
+
+// catname.ppi in `folder`: the 6,000 listed codes and the heading of the discontinued
+// section, whose entries the caller may write to the stream returned.
+std::ofstream WriteCategoryList(const std::string& folder) {
+  std::ofstream list(folder + "/catname.ppi", std::ios::binary);
+  list << "PPI COMMODITY CATEGORIES\r\nCOMMCODE____ COMMODITY NAME\r\n";
+  for (int i = 0; i < 6000; ++i) list << Field(ListedCode(i)) << " Category " << i << "\r\n";
+  list << "DISCONTINUED PPI CATEGORIES (OLD CODE / DATE / REPLACEMENT CODES)\r\n";
+  return list;
+}
+
 void CopyXlsxIntoGrid(benchmark::State& state) {
   tw::bench::ScratchFolder scratch;
   scratch.Create("tw_bench_datainput_xlsx");
@@ -101,33 +152,8 @@ void FillPpiSheet(tw::WorkbookGrid& sheet) {
 
 void StartThroughRowScan(benchmark::State& state) {
   using tw::g;
-  tw::bench::ScratchFolder scratch;
-  scratch.Create("tw_bench_datainput_scan");
-  tw::ResetSharedState();
-  tw::bench::AnswerFirstButton dialogs;
-  tw::DialogService* previous = tw::SetDialogService(&dialogs);
-  const std::string company = (scratch.path / "co").string();
-  std::filesystem::create_directories(company);
-  g.HoldSysInfoProg = scratch.path.string();
-  g.HoldSysInfoData = scratch.path.string();
-  g.DiskDriveDefault = company + "/";
-  g.ProgramVersion = tw::kProgramVersion;
-  g.PeriodName(1) = "12/31/2022";
-  g.PeriodName(2) = "12/31/2023";
-  g.PeriodsClosed = 1;
-  g.PoolCount = 3;
-  g.RetailOrCost = tw::CostMethod;
-  g.YearEndMonth() = g.IndexMonth() = g.PriorYearIndexMonth() = "DECEMBER";
-  {
-    std::ofstream list(company + "/catname.ppi", std::ios::binary);
-    list << "PPI COMMODITY CATEGORIES\r\nCOMMCODE____ COMMODITY NAME\r\n";
-    for (int i = 0; i < 6000; ++i) {
-      std::string code = ListedCode(i);
-      code.resize(12, ' ');
-      list << code << " Category " << i << "\r\n";
-    }
-    list << "DISCONTINUED PPI CATEGORIES (OLD CODE / DATE / REPLACEMENT CODES)\r\n";
-  }
+  BenchCompany company("tw_bench_datainput_scan");
+  WriteCategoryList(company.folder);
   for (auto _ : state) {
     state.PauseTiming();
     BenchScreen screen;
@@ -137,7 +163,6 @@ void StartThroughRowScan(benchmark::State& state) {
     if (tw::RunStartThroughScan(screen, context) != tw::StartOutcome::ScanDone) std::abort();
     benchmark::DoNotOptimize(g.InputSheet(20007, 1));
   }
-  tw::SetDialogService(previous);
 }
 BENCHMARK(StartThroughRowScan)->Unit(benchmark::kMillisecond);
 
@@ -145,55 +170,20 @@ BENCHMARK(StartThroughRowScan)->Unit(benchmark::kMillisecond);
 // rows of one code, 500 of its codes discontinued, against a category list of 6,000 codes with
 // 2,000 revision entries (target: under 300 ms).
 
-// Listed code i of the 6,000: "01" .. "15" and four digits.
-std::string RevisedCode(int i) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d%04d", 1 + i % 15, i);
-  return text;
-}
-
-std::string Field(std::string code) {
-  code.resize(12, ' ');
-  return code;
-}
-
-// A PPI company folder with the 6,000-code category list and its 2,000 revision entries, the
-// shared state of a cost company closing 12/31/2023.
-void PrepareCategoryCompany(tw::bench::ScratchFolder& scratch, const char* name) {
-  using tw::g;
-  scratch.Create(name);
-  tw::ResetSharedState();
-  const std::string company = (scratch.path / "co").string();
-  std::filesystem::create_directories(company);
-  g.HoldSysInfoProg = scratch.path.string();
-  g.HoldSysInfoData = scratch.path.string();
-  g.DiskDriveDefault = company + "/";
-  g.ProgramVersion = tw::kProgramVersion;
-  g.PeriodName(1) = "12/31/2022";
-  g.PeriodName(2) = "12/31/2023";
-  g.PeriodsClosed = 1;
-  g.PoolCount = 3;
-  g.RetailOrCost = tw::CostMethod;
-  g.YearEndMonth() = g.IndexMonth() = g.PriorYearIndexMonth() = "DECEMBER";
-  {
-    std::ofstream list(company + "/catname.ppi", std::ios::binary);
-    list << "PPI COMMODITY CATEGORIES\r\nCOMMCODE____ COMMODITY NAME\r\n";
-    for (int i = 0; i < 6000; ++i) list << Field(RevisedCode(i)) << " Category " << i << "\r\n";
-    list << "DISCONTINUED PPI CATEGORIES (OLD CODE / DATE / REPLACEMENT CODES)\r\n";
-    // Codes 0..499 discontinued (by one code, or by two from every fifth), 500..1999 later.
-    for (int i = 0; i < 2000; ++i) {
-      const std::string replacement = i % 5 == 0 ? RevisedCode(i + 3000) + "," + RevisedCode(i + 3001) : RevisedCode(i + 3000);
-      list << Field(RevisedCode(i)) << (i < 500 ? " 1/2015  " : " 1/2030  ") << replacement << "\r\n";
-    }
+// The 6,000-code category list with 2,000 revision entries in `folder`.
+void WriteRevisedCategoryList(const std::string& folder) {
+  std::ofstream list = WriteCategoryList(folder);
+  // Codes 0..499 discontinued (by one code, or by two from every fifth), 500..1999 later.
+  for (int i = 0; i < 2000; ++i) {
+    const std::string replacement = i % 5 == 0 ? ListedCode(i + 3000) + "," + ListedCode(i + 3001) : ListedCode(i + 3000);
+    list << Field(ListedCode(i)) << (i < 500 ? " 1/2015  " : " 1/2030  ") << replacement << "\r\n";
   }
 }
 
 void StartThroughCategorySteps(benchmark::State& state) {
   using tw::g;
-  tw::bench::ScratchFolder scratch;
-  PrepareCategoryCompany(scratch, "tw_bench_datainput_categories");
-  tw::bench::AnswerFirstButton dialogs;
-  tw::DialogService* previous = tw::SetDialogService(&dialogs);
+  BenchCompany company("tw_bench_datainput_categories");
+  WriteRevisedCategoryList(company.folder);
   for (auto _ : state) {
     state.PauseTiming();
     BenchScreen screen;
@@ -201,7 +191,7 @@ void StartThroughCategorySteps(benchmark::State& state) {
     screen.grid.SetTextRC(2, 1, "For period ended:");
     screen.grid.SetTextRC(2, 3, "12/31/2023");
     for (tw::Long r = 8; r < 8 + 20000; ++r) {
-      screen.grid.SetTextRC(r, 1, RevisedCode(static_cast<int>((r - 8) / 2 % 6000)));
+      screen.grid.SetTextRC(r, 1, ListedCode(static_cast<int>((r - 8) / 2 % 6000)));
       screen.grid.SetNumberRC(r, 2, 1000.0 + static_cast<double>(r));
     }
     tw::StartContext context;
@@ -210,17 +200,14 @@ void StartThroughCategorySteps(benchmark::State& state) {
     if (g.Report25RowCount < 500) std::abort();
     benchmark::DoNotOptimize(g.InputSheet(5000, 1));
   }
-  tw::SetDialogService(previous);
 }
 BENCHMARK(StartThroughCategorySteps)->Unit(benchmark::kMillisecond);
 
 // Lookup Category Names over a 20,000-row PPI sheet against the 6,000-code list, without
 // painting (target: under 300 ms).
 void LookupCategoryNamesOf20000Rows(benchmark::State& state) {
-  tw::bench::ScratchFolder scratch;
-  PrepareCategoryCompany(scratch, "tw_bench_datainput_lookup");
-  tw::bench::AnswerFirstButton dialogs;
-  tw::DialogService* previous = tw::SetDialogService(&dialogs);
+  BenchCompany company("tw_bench_datainput_lookup");
+  WriteRevisedCategoryList(company.folder);
   for (auto _ : state) {
     state.PauseTiming();
     BenchScreen screen;
@@ -228,14 +215,13 @@ void LookupCategoryNamesOf20000Rows(benchmark::State& state) {
     screen.grid.SetTextRC(5, 1, "BLS");
     screen.grid.SetTextRC(5, 3, "CATEGORY");
     for (tw::Long r = 6; r < 6 + 20000; ++r) {
-      screen.grid.SetTextRC(r, 1, RevisedCode(static_cast<int>((r - 6) * 7 % 6000)));
+      screen.grid.SetTextRC(r, 1, ListedCode(static_cast<int>((r - 6) * 7 % 6000)));
       screen.grid.SetNumberRC(r, 2, 1000.0 + static_cast<double>(r));
     }
     state.ResumeTiming();
     if (tw::LookupCategoryNames(screen) != tw::LookupOutcome::Done) std::abort();
     benchmark::DoNotOptimize(screen.grid.TextRC(10000, 3));
   }
-  tw::SetDialogService(previous);
 }
 BENCHMARK(LookupCategoryNamesOf20000Rows)->Unit(benchmark::kMillisecond);
 
