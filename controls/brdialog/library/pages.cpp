@@ -180,8 +180,8 @@ const PageSpec* FindPage(const com::Guid& clsid) {
   return nullptr;
 }
 
-TablePage::TablePage(com::Module& module, const PageSpec& spec)
-    : FieldPage(module), spec_(spec) {
+TablePage::TablePage(com::Module& module, const PageSpec& pageSpec)
+    : FieldPage(module), spec_(pageSpec) {
   for (const PageField& f : spec_.fields) values_[f.id] = f.start;
 }
 

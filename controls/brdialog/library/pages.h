@@ -37,7 +37,7 @@ struct PageSpec {
 
 class TablePage final : public com::FieldPage {
  public:
-  TablePage(com::Module& module, const PageSpec& spec);
+  TablePage(com::Module& module, const PageSpec& pageSpec);
 
   std::string Caption() const override { return spec_.caption; }
   int HelpContext() const override { return spec_.helpContext; }
