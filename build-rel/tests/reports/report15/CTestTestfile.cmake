@@ -1,8 +1,0 @@
-# CMake generated Testfile for 
-# Source directory: /work/wt/lead/tests/reports/report15
-# Build directory: /work/wt/lead/build-rel/tests/reports/report15
-# 
-# This file includes the relevant testing commands required for 
-# testing this directory and lists subdirectories to be tested as well.
-include("/work/wt/lead/build-rel/tests/reports/report15/report15_logic_tests_include.cmake")
-include("/work/wt/lead/build-rel/tests/reports/report15/report15_screen_tests_include.cmake")
