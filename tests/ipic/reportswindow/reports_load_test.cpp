@@ -30,6 +30,15 @@ namespace {
 
 using rwtest::PutRows;
 
+// Prints the selected sheets of `book` to a printer that only keeps each job's name in
+// `jobs`; what PrintSelectedReportSheets answers.
+bool PrintJobNames(WorkbookGrid& book, std::vector<String>& jobs) {
+  return PrintSelectedReportSheets(book, [&](WorkbookGrid& printed) {
+    jobs.push_back(printed.EffectivePrintJobName());
+    return true;
+  });
+}
+
 class ReportsLoadTest : public test_support::CompanyFolderTest {
  protected:
   ReportsLoadTest() : CompanyFolderTest("tw_ipicrpts_") {}
@@ -842,10 +851,7 @@ TEST(ReportsPageSetup, PrintSheetOfAShortReportCountsItsPagesBy55Rows) {
     grid.SetSheetIsSelected(5, true);
     g.SkipPrintDialog = 1.0f;  // otherwise the footer of a Report 26 sheet is emptied before it prints
     std::vector<String> jobs;
-    ASSERT_TRUE(PrintSelectedReportSheets(grid, [&](WorkbookGrid& g2) {
-      jobs.push_back(g2.EffectivePrintJobName());
-      return true;
-    }));
+    ASSERT_TRUE(PrintJobNames(grid, jobs));
     EXPECT_EQ(grid.PrintSettings(5).fit_pages_tall, pages) << used;
     EXPECT_EQ(grid.PrintSettings(5).footer_text, pages > 1 ? String(kPageFooterPaged) : String()) << used;
   }
@@ -876,10 +882,7 @@ TEST(ReportsPageSetup, PrintSheetPrintsTheSeventhAndEighthSheets) {
   grid.SetSheetIsSelected(7, true);
   grid.SetSheetIsSelected(8, true);
   std::vector<String> jobs;
-  ASSERT_TRUE(PrintSelectedReportSheets(grid, [&](WorkbookGrid& book) {
-    jobs.push_back(book.EffectivePrintJobName());
-    return true;
-  }));
+  ASSERT_TRUE(PrintJobNames(grid, jobs));
   EXPECT_EQ(jobs, (std::vector<String>{"Report26", "Report 25"}));
   EXPECT_TRUE(grid.SheetIsSelected(7));
   EXPECT_TRUE(grid.SheetIsSelected(8));
@@ -954,10 +957,7 @@ TEST_F(ReportsLoadTest, PrintSheetPrintsTheSelectedTabsFromTheLastAndReselectsTh
   book_.SetSheetIsSelected(1, true);
   book_.SetSheetIsSelected(3, true);
   std::vector<String> jobs;
-  ASSERT_TRUE(PrintSelectedReportSheets(book_, [&](WorkbookGrid& grid) {
-    jobs.push_back(grid.EffectivePrintJobName());
-    return true;
-  }));
+  ASSERT_TRUE(PrintJobNames(book_, jobs));
   EXPECT_EQ(jobs, (std::vector<String>{"Report24 ", "Report23S "}));
   EXPECT_TRUE(book_.SheetIsSelected(1));
   EXPECT_TRUE(book_.SheetIsSelected(3));

@@ -48,6 +48,15 @@ class HistoryRoadTest : public ::testing::Test {
   }
   void TearDown() override { test_support::EndScreenTest(frame_, savedCwd_, root_); }
   String Folder() const { return (root_ / "co").string() + "/"; }
+  // The main menu's Input/Edit Historical Data button: the Report 16 screen it opens (null
+  // when the menu or the screen is missing).
+  frmRpt16* OpenHistoryFromTheMenu() {
+    frmMAIN* menu = Forms::Show<frmMAIN>();
+    EXPECT_NE(menu, nullptr);
+    if (menu == nullptr) return nullptr;
+    menu->Command16_Click();
+    return Forms::Find<frmRpt16>();
+  }
 
   // A new company: one pool based in period 1, three closed periods, an empty history file.
   void NewCompany() {
@@ -140,10 +149,7 @@ TEST_F(HistoryRoadTest, TheCombinedSheetFollowsSavedHistory) {
   g.WherePath = Folder();
   ASSERT_EQ(g.PeriodsClosed, 1);
   ScriptedDialogs dialogs;
-  frmMAIN* menu = Forms::Show<frmMAIN>();
-  ASSERT_NE(menu, nullptr);
-  menu->Command16_Click();  // Input/Edit Historical Data
-  frmRpt16* report = Forms::Find<frmRpt16>();
+  frmRpt16* report = OpenHistoryFromTheMenu();
   ASSERT_NE(report, nullptr);
   WorkbookGrid& book = report->Book();
   ASSERT_EQ(book.NumSheets(), 3);
@@ -164,10 +170,7 @@ TEST_F(HistoryRoadTest, TheCombinedSheetFollowsSavedHistory) {
 TEST_F(HistoryRoadTest, IndexesKeepOneDisplayThroughCalculate) {
   NewCompany();
   ScriptedDialogs dialogs;
-  frmMAIN* menu = Forms::Show<frmMAIN>();
-  ASSERT_NE(menu, nullptr);
-  menu->Command16_Click();
-  frmRpt16* report = Forms::Find<frmRpt16>();
+  frmRpt16* report = OpenHistoryFromTheMenu();
   ASSERT_NE(report, nullptr);
   WorkbookGrid& book = report->Book();
   const char* typed[][3] = {{"7", "2", "1000"}, {"7", "3", "1"},    {"8", "2", "1320"},
@@ -186,10 +189,7 @@ TEST_F(HistoryRoadTest, IndexesKeepOneDisplayThroughCalculate) {
 TEST_F(HistoryRoadTest, TypedEntriesAreCheckedAndViewOnlyModeTakesNone) {
   NewCompany();
   ScriptedDialogs dialogs;
-  frmMAIN* menu = Forms::Show<frmMAIN>();
-  ASSERT_NE(menu, nullptr);
-  menu->Command16_Click();  // Input/Edit Historical Data
-  frmRpt16* report = Forms::Find<frmRpt16>();
+  frmRpt16* report = OpenHistoryFromTheMenu();
   ASSERT_NE(report, nullptr);
   GridView* view = report->Grid();
   WorkbookGrid& book = report->Book();
@@ -234,10 +234,7 @@ TEST_F(HistoryRoadTest, TypedEntriesAreCheckedAndViewOnlyModeTakesNone) {
 TEST_F(HistoryRoadTest, SaveAsExcelAfterCalculateSavesFirstAndExportsEveryPeriod) {
   NewCompany();
   ScriptedDialogs dialogs;
-  frmMAIN* menu = Forms::Show<frmMAIN>();
-  ASSERT_NE(menu, nullptr);
-  menu->Command16_Click();
-  frmRpt16* report = Forms::Find<frmRpt16>();
+  frmRpt16* report = OpenHistoryFromTheMenu();
   ASSERT_NE(report, nullptr);
   const char* typed[][3] = {{"7", "2", "1000"}, {"7", "3", "1"}, {"8", "2", "1320"}, {"8", "3", "1.1"}};
   for (const auto& cell : typed) ASSERT_TRUE(report->Book().UserEdit(std::stol(cell[0]), std::stol(cell[1]), cell[2]));
