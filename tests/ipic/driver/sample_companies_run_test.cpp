@@ -171,6 +171,56 @@ const SampleCompany kHarborHardware{"HarborHardware", "IPICDataInput2023.xlsx", 
 const SampleCompany kLakesideStores{"LakesideStores", "IPICDataInput2022.xlsx", 2017, "CPI", 4, 4,
                                     410400 / (233500 / (332.772 / 326.236) + 176900 / (147.6 / 147.622))};
 
+// The Start's hand-over of HarborHardware's sheet, worked by hand: every line's code, pool
+// and dollars as the sheet gives them (none of its codes is discontinued in the sample
+// category list), and one line added with a code the list discontinued in 10/2015 in favour
+// of 101702: rewritten to 101702 and listed once in Report 25 with its dollars.
+using SampleStartByHand = SampleCompaniesRun;
+
+TEST_P(SampleStartByHand, HandsOverTheSheetAndReassignsADiscontinuedCode) {
+  ScriptedDialogs dialogs;
+  ASSERT_TRUE(ReadCompanySetup().ok);
+  ASSERT_TRUE(GetIpicInfo().ok);
+  g.IpicCheckBox1 = 0;
+  SampleScreen screen;
+  screen.workbook = g.DiskDriveDefault + GetParam().workbook;
+  ASSERT_EQ(LoadDataInputWorkbook(screen), DataInputLoadEnd::Loaded);
+  ASSERT_EQ(screen.grid.TextRC(24, 1), "GRAND TOTAL");
+  screen.grid.SetTextRC(23, 1, "10170205");
+  screen.grid.SetNumberRC(23, 2, 1);
+  screen.grid.SetNumberRC(23, 3, 10000);
+  StartContext start;
+  ASSERT_EQ(RunStartBeforeRun(screen, start), StartOutcome::ScanDone);
+
+  struct Line {
+    const char* code;
+    const char* pool;
+    double dollars;
+  };
+  const Line lines[] = {{"1017", "1", 412500},  {"101704", "1", 96250}, {"1074", "1", 188400},
+                        {"107408", "1", 54300}, {"105", "2", 233100},   {"1054", "2", 121800},
+                        {"105402", "2", 64900}, {"106301", "2", 38250}, {"117", "3", 301700},
+                        {"1061", "3", 77400},   {"062", "4", 143600},   {"062301", "4", 58900},
+                        {"1132", "5", 265300},  {"113211", "5", 91800}, {"1215", "5", 47600},
+                        {"101702", "1", 10000}};
+  for (int i = 0; i < 16; ++i) {
+    const long row = 8 + i;
+    SCOPED_TRACE(row);
+    EXPECT_EQ(g.InputSheet(row, 1), lines[i].code);
+    EXPECT_EQ(g.InputSheet(row, 2), lines[i].pool);
+    EXPECT_DOUBLE_EQ(ParseNumber(g.InputSheet(row, 3)), lines[i].dollars);
+  }
+  ASSERT_EQ(g.Report25RowCount, 1);
+  EXPECT_EQ(g.DiscontinuedCode(1), "10170205");
+  EXPECT_EQ(g.DiscontinuedDate(1), "10/2015");
+  EXPECT_EQ(g.ReplacementCategoryCode(1), "101702");
+  EXPECT_DOUBLE_EQ(g.ReassignedFifo(1), 10000);
+  EXPECT_EQ(start.reassignmentRequired, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleStartByHand, ::testing::Values(kHarborHardware),
+                         [](const auto& info) { return std::string(info.param.folder); });
+
 INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleCompaniesRun, ::testing::Values(kHarborHardware, kLakesideStores),
                          [](const auto& info) { return std::string(info.param.folder); });
 
