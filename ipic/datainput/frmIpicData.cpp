@@ -102,6 +102,9 @@ void frmIpicData::BuildControls() {
   Text7->setMinimumWidth(Text7->fontMetrics().horizontalAdvance(Text7->text()) + 16);
   Text6 = MakeBox(this, "Text6", "Select the grand total cell before pressing Start.");
   Text6->setReadOnly(true);
+  // The whole sentence shows, from its start, however narrow the row gets.
+  Text6->setMinimumWidth(Text6->fontMetrics().horizontalAdvance(Text6->text()) + 16);
+  Text6->setCursorPosition(0);
   Label1 = MakeLabel(this, "Label1", "FIFO $s for 10% test if different than total above:");
   Text1 = MakeBox(this, "Text1");
   Label1->hide();
