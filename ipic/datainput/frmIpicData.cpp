@@ -3,6 +3,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <functional>
 
 #include "controls/brmeter/meter.h"
 #include "core/log/problem_log.h"
@@ -215,16 +217,31 @@ void frmIpicData::SetStartEnabled(bool enabled) {
   for (QPushButton* b : {Command3, Command7, Command5, Command6}) b->setEnabled(enabled);
 }
 
-void frmIpicData::SetMeterPercent(Integer percent) { BRMeter1->SetPercentValue(percent); }
+void frmIpicData::WithMeter(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const BasicError& e) {
+    // The meter only shows progress: without it the calculation goes on.
+    LogTrace(" The IPIC run's meter could not be shown: " + e.Description());
+    HideMeter();
+  }
+}
+
+void frmIpicData::SetMeterPercent(Integer percent) {
+  WithMeter([this, percent] { BRMeter1->SetPercentValue(std::clamp<Integer>(percent, 0, 100)); });
+}
 
 void frmIpicData::HideMeter() { BRMeter1->hide(); }
 
-void frmIpicData::CloseForRun() {
-  if (!IsLoaded()) return;
+void frmIpicData::LeaveForIpicMenu() {
   exiting_ = true;
   running_ = false;
   Forms::Unload(this);
   ShowIpicMenuAgain();
+}
+
+void frmIpicData::CloseForRun() {
+  if (IsLoaded()) LeaveForIpicMenu();
 }
 
 // ---- Load, activation, leaving --------------------------------------------------------
@@ -246,9 +263,7 @@ void frmIpicData::Form_Activate() {
 
 void frmIpicData::CloseAfterFailedLoad() {
   g.CloseDataScreenOnActivate = 0;
-  exiting_ = true;
-  Forms::Unload(this);
-  ShowIpicMenuAgain();
+  LeaveForIpicMenu();
   SetMainWindowCaption(DataInputMainCaption());
 }
 
@@ -256,9 +271,7 @@ void frmIpicData::ExitToIpicMenu() {
   LogExitLines("+++++++++++++++ frmIpicData Exit Click Command 4 ++++++++++++++++   ");
   SetScreenHourglass(false);
   Grid().SetMousePointer(0);
-  exiting_ = true;
-  Forms::Unload(this);
-  ShowIpicMenuAgain();
+  LeaveForIpicMenu();
   LogExitLines("+++++++++++++++ frmIpicData Exit Form ++++++++++++++++   ");
 }
 
@@ -310,13 +323,10 @@ void frmIpicData::Command3_Click() {
   hooks.runCalculation = [this] {
     running_ = true;
     DataScreenRunHost host(*this);
-    try {
+    WithMeter([this] {
       BRMeter1->setVisible(true);
       BRMeter1->SetShowPercent(true);
-    } catch (const BasicError& e) {
-      LogTrace(" The IPIC run's meter could not be shown: " + e.Description());
-      HideMeter();
-    }
+    });
     RunIpicCalculation();
     running_ = false;
   };

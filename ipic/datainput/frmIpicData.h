@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <functional>
 
 #include "controls/brdialog/file_dialog.h"
 #include "ipic/datainput/logic/after_run.h"
@@ -84,6 +85,7 @@ class frmIpicData : public Form, public DataInputScreen {
   bool Running() const { return running_; }
 
   // ---- What the calculation's host does with the screen ----
+  // The meter's value (0 to 100); a meter that cannot be shown is hidden, never an error.
   void SetMeterPercent(Integer percent);
   void HideMeter();
   // The screen unloaded by the run (or its route) and the IPIC menu shown again.
@@ -142,6 +144,11 @@ class frmIpicData : public Form, public DataInputScreen {
   // Start, the tie button, Print and Lookup Category Names, off while a Start runs.
   void SetStartEnabled(bool enabled);
   void ExitToIpicMenu();
+  // Unloads the screen as leaving it (no IPIC menu shown from its unload) and shows the
+  // IPIC menu again.
+  void LeaveForIpicMenu();
+  // Runs a step on the meter; a failure hides the meter and is logged.
+  void WithMeter(const std::function<void()>& step);
 
   StartContext lastStart_;
   StartOutcome lastOutcome_ = StartOutcome::Stopped;

@@ -1,13 +1,10 @@
 #include "ipic/datainput/run_host.h"
 
 #include <QApplication>
-#include <algorithm>
 
-#include "core/log/problem_log.h"
 #include "ipic/datainput/frmIpicData.h"
 #include "ipic/indexfiles/frmIpicMenu.h"
 #include "ipic/reportswindow/frmIpicRpts.h"
-#include "platform/basic/error.h"
 #include "shell/msgbox/frmMsgBox.h"
 
 namespace tw {
@@ -23,13 +20,7 @@ void DataScreenRunHost::Yield() { QCoreApplication::processEvents(QEventLoop::Ex
 void DataScreenRunHost::Beep() { QApplication::beep(); }
 
 void DataScreenRunHost::PercentValue(Integer percent) {
-  if (!screen_) return;
-  try {
-    screen_->SetMeterPercent(std::clamp<Integer>(percent, 0, 100));
-  } catch (const BasicError& e) {
-    LogTrace(" The IPIC run's meter could not be shown: " + e.Description());
-    screen_->HideMeter();
-  }
+  if (screen_) screen_->SetMeterPercent(percent);
 }
 
 String DataScreenRunHost::ShowMsgBox(const CustomMsgBoxRequest& box) {
