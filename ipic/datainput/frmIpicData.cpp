@@ -268,6 +268,7 @@ void frmIpicData::CloseAfterFailedLoad() {
 }
 
 void frmIpicData::ExitToIpicMenu() {
+  if (!MayLeaveDataInputSheet(Grid(), FileDialog1)) return;
   LogExitLines("+++++++++++++++ frmIpicData Exit Click Command 4 ++++++++++++++++   ");
   SetScreenHourglass(false);
   Grid().SetMousePointer(0);
@@ -283,6 +284,10 @@ void frmIpicData::Form_Unload(Integer& cancel) {
     return;
   }
   // The window's close box: as Exit.
+  if (!MayLeaveDataInputSheet(Grid(), FileDialog1)) {
+    cancel = 1;
+    return;
+  }
   LogCompanyBanner("+++++++++++++++ frmIpicData form unload event Probably Form X'ed ++++++++++++++++   ");
   exiting_ = true;
   ShowIpicMenuAgain();

@@ -22,6 +22,8 @@
 #include "core/state/shared_state.h"
 #include "input/frmScreen3.h"
 #include "input/input_screens.h"
+#include "ipic/datainput/frmIpicData.h"
+#include "platform/gridio/workbook_io.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/ui/forms.h"
@@ -213,6 +215,43 @@ TEST_F(TypingInGridsTest, HistoryEditor) {
   for (const TypedCase& c : Cases()) TypeCase(report->Grid(), 7, 2, c, false);
   TypeCase(report->Grid(), 7, 2, Cases()[2 + 2], true);  // "12", typed with modifiers between
   EXPECT_EQ(report->Book().NumberRC(7, 2), 12);
+}
+
+// The IPIC data input sheet: what the keys make in a cell, then the window closed with the
+// typed entry in the sheet: the question keeps the screen on Cancel and lets it go on No.
+TEST_F(TypingInGridsTest, IpicDataInputSheet) {
+  g.DiskDriveDefault = Folder();
+  g.PeriodName(1) = "12/31/2022";
+  g.PeriodName(2) = "12/31/2023";
+  g.PeriodsClosed = 1;
+  g.YearEndMonth() = "DECEMBER";
+  WorkbookGrid book;
+  book.SetTextRC(1, 1, "HARBOR");
+  book.SetTextRC(2, 3, "12/31/2023");
+  book.SetTextRC(8, 1, "0121");
+  book.SetNumberRC(8, 2, 100);
+  WriteWorkbook(book, Folder() + "input.xlsx");
+  g.HoldIpicButton = 2;
+  g.DISDontAutoLoadOption = 2;
+  g.IpicCheckBox1 = 0;
+  RegisterIpicDataInputScreens();
+  ScriptedDialogs dialogs;
+  dialogs.ExpectOpenFile(TextMatch::Any(), Folder() + "input.xlsx");
+  ASSERT_TRUE(OpenMenuTarget(MenuTarget::IpicDataInput));
+  QPointer<frmIpicData> screen = Forms::Find<frmIpicData>();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(screen->F1Book1->window()));
+  for (const TypedCase& c : Cases()) TypeCase(screen->F1Book1, 9, 1, c, false);
+  TypeCase(screen->F1Book1, 9, 1, Cases()[0], true);  // a mixed-case text kept in A9
+  EXPECT_EQ(screen->Grid().TextRC(9, 1), "Outdoor Power Equipment");
+  QTest::keyClick(screen->F1Book1->window()->windowHandle(), Qt::Key_Tab);
+  ASSERT_TRUE(screen->Grid().Modified());
+  dialogs.ExpectMsgBox("IPIC DATA INPUT SHEET NOT SAVED", TextMatch::Any(), vbCancel);
+  screen->close();
+  ASSERT_TRUE(screen && screen->IsLoaded());
+  dialogs.ExpectMsgBox("IPIC DATA INPUT SHEET NOT SAVED", TextMatch::Any(), vbNo);
+  screen->close();
+  EXPECT_TRUE(!screen || !screen->IsLoaded());
 }
 
 }  // namespace

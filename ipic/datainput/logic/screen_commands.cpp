@@ -109,6 +109,20 @@ bool SaveDataInputAsExcel(const WorkbookGrid& grid, FileDialog& dialog) {
   return WriteGridThroughSaveDialog(grid, dialog, kDataInputExcelTitle, "The IPIC data input sheet");
 }
 
+bool MayLeaveDataInputSheet(WorkbookGrid& grid, FileDialog& dialog) {
+  if (!grid.Modified()) return true;
+  switch (MsgBox(String("The IPIC data input sheet has changes that no file holds.\r\n\r\n") +
+                     "Do you want to save it as an Excel file before leaving?",
+                 vbYesNoCancel + vbExclamation, "IPIC DATA INPUT SHEET NOT SAVED")) {
+    case vbYes:
+      if (!SaveDataInputAsExcel(grid, dialog)) return false;
+      grid.SetModified(false);
+      return true;
+    case vbNo: return true;
+    default: return false;
+  }
+}
+
 bool DeleteDataInputSheet(WorkbookGrid& grid) {
   if (MsgBox("Are you sure you want to delete this sheet?", vbYesNo + vbDefaultButton2, "Delete Sheet") != vbYes)
     return false;

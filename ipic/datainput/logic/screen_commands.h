@@ -55,6 +55,11 @@ inline constexpr const char* kDataInputExcelTitle = "Save IPIC Data Input To Exc
 // shown. The current folder is the same afterwards. True when written.
 bool SaveDataInputAsExcel(const WorkbookGrid& grid, FileDialog& dialog);
 
+// Before the screen is left with changes to its sheet that no file holds: asks whether to
+// save them as an Excel file (Yes saves, No drops them, Cancel stays). True when the screen
+// may be left; a save that is cancelled or fails keeps the screen.
+bool MayLeaveDataInputSheet(WorkbookGrid& grid, FileDialog& dialog);
+
 // Delete > Delete Sheet: asks (No the default) and on Yes removes the current sheet. True
 // when removed.
 bool DeleteDataInputSheet(WorkbookGrid& grid);

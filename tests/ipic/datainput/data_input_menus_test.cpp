@@ -16,6 +16,8 @@
 #include "core/log/problem_log.h"
 #include "datainput_test_support.h"
 #include "ipic/datainput/frmIpicData.h"
+#include "platform/gridio/workbook_data.h"
+#include "platform/gridio/workbook_io.h"
 #include "ipic/datainput/logic/report22_print.h"
 #include "ipic/datainput/logic/screen_commands.h"
 #include "platform/basic/dates.h"
@@ -221,6 +223,27 @@ TEST_F(DataInputMenusTest, ExitAndOpenLeaveTheScreen) {
     Entry(screen, entry)->trigger();
     EXPECT_EQ(Forms::Find<frmIpicData>(), nullptr) << entry;
   }
+}
+
+// Leaving with a changed sheet: Yes saves it first (a cancelled save keeps the screen).
+TEST_F(DataInputMenusTest, ExitWithAChangedSheetOffersToSaveIt) {
+  ScriptedDialogs dialogs;
+  frmIpicData* screen = OpenWorkbook();
+  ASSERT_NE(screen, nullptr);
+  screen->Grid().SetTextRC(9, 1, "0121");
+  screen->Grid().SetModified(true);
+  dialogs.ExpectMsgBox("IPIC DATA INPUT SHEET NOT SAVED", TextMatch::Contains("save it as an Excel file"), vbYes);
+  dialogs.ExpectSaveFileCancel(kDataInputExcelTitle);
+  Entry(screen, "Exit")->trigger();
+  ASSERT_EQ(Forms::Find<frmIpicData>(), screen);
+  dialogs.ExpectMsgBox("IPIC DATA INPUT SHEET NOT SAVED", TextMatch::Any(), vbYes);
+  dialogs.ExpectSaveFile(kDataInputExcelTitle, InCompany("kept.xlsx"));
+  Entry(screen, "Exit")->trigger();
+  EXPECT_EQ(Forms::Find<frmIpicData>(), nullptr);
+  ASSERT_TRUE(FileThere(InCompany("kept.xlsx")));
+  WorkbookGrid kept;
+  LoadWorkbookIntoGrid(ReadWorkbookFile(InCompany("kept.xlsx")), kept);
+  EXPECT_EQ(kept.TextRC(9, 1), "0121");
 }
 
 TEST_F(DataInputMenusTest, SpinnersAndSheetChange) {
