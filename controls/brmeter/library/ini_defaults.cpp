@@ -78,11 +78,19 @@ bool IniDefaults::Save() {
   }
 }
 
-bool IniDefaults::WriteInt(const char* key, long value) {
+bool IniDefaults::WriteAll(std::initializer_list<std::pair<const char*, std::string>> entries) {
   Reload();
-  file_.Set(section_, key, std::to_string(value));
+  for (const auto& [key, value] : entries) {
+    // A line break would end the value early and make the rest a damaged line.
+    std::string clean = value;
+    for (char& c : clean)
+      if (c == '\r' || c == '\n') c = ' ';
+    file_.Set(section_, key, clean);
+  }
   return Save();
 }
+
+bool IniDefaults::WriteInt(const char* key, long value) { return WriteAll({{key, std::to_string(value)}}); }
 
 std::string IniDefaults::FloatText(float value) {
   char buf[32];
@@ -92,21 +100,9 @@ std::string IniDefaults::FloatText(float value) {
   return text;
 }
 
-bool IniDefaults::WriteFloat(const char* key, float value) {
-  Reload();
-  file_.Set(section_, key, FloatText(value));
-  return Save();
-}
+bool IniDefaults::WriteFloat(const char* key, float value) { return WriteAll({{key, FloatText(value)}}); }
 
-bool IniDefaults::WriteString(const char* key, const std::string& value) {
-  Reload();
-  // A line break would end the value early and make the rest a damaged line.
-  std::string clean = value;
-  for (char& c : clean)
-    if (c == '\r' || c == '\n') c = ' ';
-  file_.Set(section_, key, clean);
-  return Save();
-}
+bool IniDefaults::WriteString(const char* key, const std::string& value) { return WriteAll({{key, value}}); }
 
 bool IniDefaults::ClearSection() {
   Reload();

@@ -8,7 +8,9 @@
 // be read (missing, damaged, too large) gives every default. Writes replace the file
 // atomically; a write that fails changes nothing and answers false.
 #pragma once
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "controls/com/profile_file.h"
 
@@ -65,6 +67,8 @@ class IniDefaults {
   bool WriteInt(const char* key, long value);
   bool WriteFloat(const char* key, float value);
   bool WriteString(const char* key, const std::string& value);
+  // Several keys' texts (as the writes above make them) in one replacement of the file.
+  bool WriteAll(std::initializer_list<std::pair<const char*, std::string>> entries);
   // Deletes the section with all its keys; false when the file cannot be written.
   bool ClearSection();
 

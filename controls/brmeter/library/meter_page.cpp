@@ -170,25 +170,26 @@ bool CBRMeterPropPage::SaveDefault(std::string* message) {
   };
   double size = 8;
   ParseNumber(Value(kFontSize), &size);
-  d.WriteInt(key::kMaxValue, number(kMaxValue));
-  d.WriteInt(key::kMinValue, number(kMinValue));
-  d.WriteInt(key::kPercentValue, number(kPercentValue));
-  d.WriteString(key::kToolTip, Value(kToolTip));
-  d.WriteInt(key::kUserValue, number(kUserValue));
-  d.WriteInt(key::kBevelWidth, number(kBevelWidth));
-  d.WriteInt(key::kBorderEffect, number(kBorderEffect));
-  d.WriteInt(key::kFillType, number(kFillType));
-  d.WriteInt(key::kBorderStyle, number(kBorderStyle));
-  d.WriteInt(key::kMousePointer, number(kMousePointer));
-  d.WriteInt(key::kPercentMode, number(kPercentMode));
-  d.WriteInt(key::kEnabled, number(kEnabled));
-  d.WriteInt(key::kShowPercent, number(kShowPercent));
-  d.WriteString(key::kFontName, Value(kFontName));
-  d.WriteFloat(key::kFontSize, static_cast<float>(size));
-  d.WriteInt(key::kFontBold, number(kFontBold));
-  d.WriteInt(key::kFontItalic, number(kFontItalic));
-  d.WriteInt(key::kFontUnderline, number(kFontUnderline));
-  d.WriteInt(key::kFontStrikeThru, number(kFontStrikeThru));
+  auto text = [&](int id) { return std::to_string(number(id)); };
+  d.WriteAll({{key::kMaxValue, text(kMaxValue)},
+              {key::kMinValue, text(kMinValue)},
+              {key::kPercentValue, text(kPercentValue)},
+              {key::kToolTip, Value(kToolTip)},
+              {key::kUserValue, text(kUserValue)},
+              {key::kBevelWidth, text(kBevelWidth)},
+              {key::kBorderEffect, text(kBorderEffect)},
+              {key::kFillType, text(kFillType)},
+              {key::kBorderStyle, text(kBorderStyle)},
+              {key::kMousePointer, text(kMousePointer)},
+              {key::kPercentMode, text(kPercentMode)},
+              {key::kEnabled, text(kEnabled)},
+              {key::kShowPercent, text(kShowPercent)},
+              {key::kFontName, Value(kFontName)},
+              {key::kFontSize, IniDefaults::FloatText(static_cast<float>(size))},
+              {key::kFontBold, text(kFontBold)},
+              {key::kFontItalic, text(kFontItalic)},
+              {key::kFontUnderline, text(kFontUnderline)},
+              {key::kFontStrikeThru, text(kFontStrikeThru)}});
   return true;
 }
 
