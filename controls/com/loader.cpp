@@ -91,42 +91,31 @@ void* CreateObjectRaw(const Guid& clsid, const Guid& iid, const std::string& lib
       CannotCreate(e.what());
     }
   };
-  auto besideProgram = [&]() -> std::string {
+  RegistryRow row = findRow();
+  const bool registered = row.id == clsid;
+  if (std::error_code ec; !registered || !stdfs::exists(row.Get("Library"), ec)) {
+    // Not registered, or registered but the file is gone (the program was moved or
+    // reinstalled elsewhere): register the library beside the program.
+    std::string found;
     for (const std::string& folder : ControlLibraryFolders()) {
-      std::error_code ec;
       const stdfs::path candidate = stdfs::path(folder) / libraryFile;
-      if (stdfs::is_regular_file(candidate, ec)) return candidate.string();
+      if (stdfs::is_regular_file(candidate, ec)) {
+        found = candidate.string();
+        break;
+      }
     }
-    return std::string();
-  };
-  auto registerFound = [&](const std::string& found) {
+    if (found.empty())
+      CannotCreate((registered ? "the control library " + row.Get("Library") + " does not exist and "
+                               : "the class " + clsid.ToString() + " is not registered and the control library ") +
+                   libraryFile + " was not found beside the program.");
     const HResult hr = RegisterControlLibrary(found);
     if (Failed(hr)) {
       char code[16];
       std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(hr));
       CannotCreate("the control library " + found + " could not be registered in " + regPath + " (" + code + ").");
     }
-    const RegistryRow again = findRow();
-    if (again.id != clsid)
-      CannotCreate("the control library " + found + " does not hold the class " + clsid.ToString() + ".");
-    return again;
-  };
-  RegistryRow row = findRow();
-  if (row.id != clsid) {
-    // Not registered: register the library beside the program.
-    const std::string found = besideProgram();
-    if (found.empty())
-      CannotCreate("the class " + clsid.ToString() + " is not registered and the control library " + libraryFile +
-                   " was not found beside the program.");
-    row = registerFound(found);
-  } else if (std::error_code ec; !stdfs::exists(row.Get("Library"), ec)) {
-    // Registered, but the file is gone (the program was moved or reinstalled elsewhere):
-    // register the library beside the program in its place.
-    const std::string found = besideProgram();
-    if (found.empty())
-      CannotCreate("the control library " + row.Get("Library") + " does not exist and " + libraryFile +
-                   " was not found beside the program.");
-    row = registerFound(found);
+    row = findRow();
+    if (row.id != clsid) CannotCreate("the control library " + found + " does not hold the class " + clsid.ToString() + ".");
   }
   const LoadedLibrary& lib = LoadControlLibrary(row.Get("Library"));
   ComPtr<ClassFactory> factory;
