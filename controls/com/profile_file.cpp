@@ -27,7 +27,9 @@ ProfileFile ProfileFile::Load(const std::string& path) {
   if (size > kMaxBytes) throw ProfileFileError("The profile " + path + " is larger than 1 MiB and was not read.");
   std::ifstream in(path, std::ios::binary);
   std::ostringstream buf;
-  buf << in.rdbuf();
+  if (in) buf << in.rdbuf();
+  // A file that cannot be read is no empty profile: a later save would replace it.
+  if (!in.is_open() || in.bad()) throw ProfileFileError("The profile " + path + " cannot be read.");
   const std::string text = buf.str();
   ForEachLine(text, [&](const std::string& line, size_t lineNo) {
     if (line[0] == '[') {
