@@ -130,9 +130,25 @@ void RefreshCombinedSheet(WorkbookGrid& book, const PoolHistoryBuildConfig& conf
   for (Long s = 1; s <= book.NumSheets(); ++s)
     if (book.SheetName(s) == kCombinedSheet) combined = s;
   if (combined == 0) return;
-  const Long current = book.Sheet();
-  const Integer pool = g.CurrentPool;
-  const Integer ipicYear = g.IpicYear;
+  // The current sheet, pool (with its history loaded) and running mark are back on every
+  // way out: a history file that fails to load must leave neither another pool's history
+  // nor the mark that stops edits from counting.
+  struct Restore {
+    WorkbookGrid& book;
+    const Long sheet;
+    const Integer pool;
+    const Integer ipicYear;
+    ~Restore() {
+      book.SetSheet(sheet);
+      g.CurrentPool = pool;
+      try {
+        (void)GetLapse();
+      } catch (const std::exception&) {
+        // the refresh's own failure is what the caller hears of
+      }
+      g.IpicYear = ipicYear;
+    }
+  } restore{book, book.Sheet(), g.CurrentPool, g.IpicYear};
   g.IpicYear = 1;  // the sheet's own writes are no edits of the user
   g.ResizeReportTotals(g.PeriodsClosed);
   for (Long s = 1; s <= book.NumSheets(); ++s) {
@@ -147,11 +163,8 @@ void RefreshCombinedSheet(WorkbookGrid& book, const PoolHistoryBuildConfig& conf
   g.CurrentPool = 1;
   CalcConsolidated(book);
   CalcTotals(book, config.sheetRules);
-  book.SetSheet(current);
-  g.CurrentPool = pool;
-  (void)GetLapse();
+  book.SetSheet(restore.sheet);
   book.SetModified(false);
-  g.IpicYear = ipicYear;
 }
 
 String MissingHistoryWarning(const std::vector<Integer>& pools, Integer closed) {

@@ -15,6 +15,7 @@
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
+#include "platform/basic/error.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/fs/path.h"
 #include "platform/grid/view/grid_view.h"
@@ -23,6 +24,8 @@
 #include "platform/ui/qt_text.h"
 #include "reports/report16/editor/report16_editor.h"
 #include "reports/report16/frmRpt16.h"
+#include "reports/report16/logic/pool_history_config.h"
+#include "reports/report16/logic/report16_build.h"
 #include "reports/report16/logic/report16_columns.h"
 #include "reports/report16/yearselect/frm16Year.h"
 #include "shell/logic/menu_targets.h"
@@ -164,6 +167,34 @@ TEST_F(HistoryRoadTest, TheCombinedSheetFollowsSavedHistory) {
   EXPECT_EQ(book.Sheet(), 1);  // the user stays where he was
   book.SetSheet(3);
   EXPECT_EQ(book.NumberRC(7, 2), 3500);
+}
+
+// A pool's history that fails to load while the Combined sheet is refreshed: the failure
+// is raised, and the sheet, the current pool and the running mark (which stops edits from
+// counting) are as before.
+TEST_F(HistoryRoadTest, AFailedCombinedRefreshLeavesTheScreensStateAsItWas) {
+  engine_test::CompanyShape shape;
+  shape.labels = {"DEC2021", "DEC2022"};
+  shape.pools = {{"HARDWARE", 1, 1000}, {"PAINT", 1, 2000}};
+  engine_test::CreateCompany(Folder(), shape);
+  g.WherePath = Folder();
+  ScriptedDialogs dialogs;
+  frmRpt16* report = OpenHistoryFromTheMenu();
+  ASSERT_NE(report, nullptr);
+  WorkbookGrid& book = report->Book();
+  ASSERT_EQ(book.NumSheets(), 3);
+  book.SetSheetName(2, "999");  // no pool number the history can hold
+  book.SetSheet(1);
+  g.CurrentPool = 1;
+  const Integer ipicYear = g.IpicYear;
+  ASSERT_EQ(ipicYear, 0);
+  SetFileMessageSink([](const String&, const String&) {});  // the load's own message
+  EXPECT_THROW(RefreshCombinedSheet(book, Report16BuildConfig()), BasicError);
+  EXPECT_EQ(g.IpicYear, ipicYear);
+  EXPECT_EQ(g.CurrentPool, 1);
+  EXPECT_EQ(book.Sheet(), 1);
+  ASSERT_TRUE(GetLapse().ok);
+  EXPECT_DOUBLE_EQ(g.LifoInventory(1), 1000);  // pool 1's history is the one loaded
 }
 
 // Indexes keep the one display the report gives them (".950000") through Calculate.
