@@ -4,6 +4,7 @@
 
 #include "core/engine/pool_layers.h"
 #include "core/files/company_setup.h"
+#include "core/files/company_transaction.h"
 #include "core/files/ipic_info.h"
 #include "core/files/layer_history.h"
 #include "core/log/problem_log.h"
@@ -24,6 +25,7 @@ namespace tw {
 namespace {
 
 const String kCrLf = "\n\r";
+constexpr const char* kBaseLayerTitle = "CREATE BASE PERIOD LAYER FROM IPIC CALCULATION DOLLARS BY POOL?";
 
 bool CompanyHasHistoryFile() {
   for (const char* name : {"bhist.dat", "bhist1.dat", "layerhistory.dat"})
@@ -43,6 +45,31 @@ String PoolsWithHistoryRenamed() {
     if (Trim(g.IpicPoolName.Get(i)) != old) lines += "Pool " + CStr(i) + ": " + old + kCrLf;
   }
   return lines;
+}
+
+// Runs `change` as one change of the company: under its lock, with the company files (and
+// ipicinfw.dat with `withIpicInfo`) copied first. Committed when `change` returns true;
+// otherwise every file is put back. A busy or changed company, or a failure to protect or
+// commit, is shown under `title`. True when committed.
+bool ChangeCompany(bool withHistory, bool withIpicInfo, const char* title,
+                   const std::function<bool(CompanyTransaction&)>& change) {
+  try {
+    CompanyTransaction tx(withHistory);
+    tx.ProtectCompanyFiles();
+    if (withIpicInfo) tx.Protect(g.DiskDriveDefault + kIpicInfoFileName);
+    if (!change(tx)) return false;  // the failure has been shown; the files are put back
+    tx.Commit();
+    return true;
+  } catch (const CompanyBusyError& e) {
+    MsgBox(String(e.what()) + " Nothing was saved.", vbOKOnly + vbExclamation, title);
+  } catch (const NoDialogServiceError&) {
+    throw;
+  } catch (const std::exception& e) {
+    MsgBox("The company folder " + g.DiskDriveDefault + " could not be changed: " + String(e.what()) +
+               ". The company files keep their previous contents.",
+           vbOKOnly + vbExclamation, title);
+  }
+  return false;
 }
 
 }  // namespace
@@ -140,31 +167,29 @@ bool CreateBaseLayerFromIpic(const std::function<void()>& refreshMainMenu) {
   const String prompt = "Click on yes to use the dollars by pool calculated by Tarnwick to create the " +
                         g.PeriodName(1) + " base layer." + kCrLf + kCrLf +
                         "Click on No to continue without creating history.";
-  if (MsgBox(prompt, vbYesNo + vbDefaultButton2, "CREATE BASE PERIOD LAYER FROM IPIC CALCULATION DOLLARS BY POOL?") !=
-      vbYes)
+  if (MsgBox(prompt, vbYesNo + vbDefaultButton2, kBaseLayerTitle) != vbYes)
     return false;
   const Integer saved = g.CurrentPool;
-  LayerHistoryBatch batch;
-  for (Integer pool = 1; pool <= g.PoolCount; ++pool) {
-    if (Trim(g.PoolName.Get(pool)).empty() || g.PoolBasePeriod.Get(pool) != 1) continue;
-    g.CurrentPool = pool;
-    const Double dollars = g.InputFifo.Get(pool);
-    g.CurrentYearCost(1) = dollars;
-    g.InventoryAtBase(1) = dollars;
-    g.LayerChange(1) = dollars;
-    g.LayerChangeAtCost(1) = dollars;
-    if (g.RetailOrCost == RetailMethod) {
-      g.CostFifoInventory(1) = dollars * g.InputFifoCostComplement.Get(pool);
-      g.LayerChangeAtCost(1) = g.CostFifoInventory(1);
+  const bool written = ChangeCompany(true, false, kBaseLayerTitle, [&](CompanyTransaction& tx) {
+    for (Integer pool = 1; pool <= g.PoolCount; ++pool) {
+      if (Trim(g.PoolName.Get(pool)).empty() || g.PoolBasePeriod.Get(pool) != 1) continue;
+      g.CurrentPool = pool;
+      const Double dollars = g.InputFifo.Get(pool);
+      g.CurrentYearCost(1) = dollars;
+      g.InventoryAtBase(1) = dollars;
+      g.LayerChange(1) = dollars;
+      g.LayerChangeAtCost(1) = dollars;
+      if (g.RetailOrCost == RetailMethod) {
+        g.CostFifoInventory(1) = dollars * g.InputFifoCostComplement.Get(pool);
+        g.LayerChangeAtCost(1) = g.CostFifoInventory(1);
+      }
+      ComputePoolLayers();
+      if (!WriteLayerHistory().ok) return false;  // every pool's layers are dropped; the failure has been shown
     }
-    ComputePoolLayers();
-    if (!WriteLayerHistory().ok) {
-      g.CurrentPool = saved;
-      return false;  // the batch drops every pool's layers; the failure has been shown
-    }
-  }
+    return tx.History()->Commit().ok;
+  });
   g.CurrentPool = saved;
-  if (!batch.Commit().ok) return false;
+  if (!written) return false;
   if (refreshMainMenu) refreshMainMenu();
   return true;
 }
@@ -177,24 +202,27 @@ bool SaveAutomaticPooling() {
   if (!touched.empty())
     prompt += kCrLf + kCrLf + "These pools have layer history and would be renamed or dropped:" + kCrLf + touched;
   if (MsgBox(prompt, vbYesNo, "SAVE POOLING INFORMATION?") != vbYes) return false;
-  g.IpicOpt(5) = 0;
-  (void)WriteIpicInfo();
-  const long last = std::min<long>(g.IpicPoolName.UBound(), g.PoolName.UBound());
-  for (long i = g.PoolName.LBound(); i <= g.PoolName.UBound(); ++i) g.PoolName(i).clear();
-  for (long i = 1; i <= last; ++i) {
-    const String name = Trim(g.IpicPoolName.Get(i));
-    if (!name.empty()) {
-      g.PoolName(i) = name;
-      g.PoolBlsGroup(i).clear();
-      g.PoolCount = static_cast<Integer>(i);
+  // ipicinfw.dat (pooling off) and coinfow.dat (the pools) are saved together or not at all.
+  return ChangeCompany(false, true, "SAVE POOLING INFORMATION?", [](CompanyTransaction&) {
+    g.IpicOpt(5) = 0;
+    if (!WriteIpicInfo().ok) return false;
+    const long last = std::min<long>(g.IpicPoolName.UBound(), g.PoolName.UBound());
+    for (long i = g.PoolName.LBound(); i <= g.PoolName.UBound(); ++i) g.PoolName(i).clear();
+    for (long i = 1; i <= last; ++i) {
+      const String name = Trim(g.IpicPoolName.Get(i));
+      if (!name.empty()) {
+        g.PoolName(i) = name;
+        g.PoolBlsGroup(i).clear();
+        g.PoolCount = static_cast<Integer>(i);
+      }
+      if (g.PoolBasePeriod(i) == 0) g.PoolBasePeriod(i) = 1;
     }
-    if (g.PoolBasePeriod(i) == 0) g.PoolBasePeriod(i) = 1;
-  }
-  Integer unnamed = 0;
-  for (Integer i = 1; i <= g.PoolCount; ++i)
-    if (Trim(g.PoolName(i)).empty()) g.UnnamedPools(++unnamed) = i;
-  g.UnnamedPoolCount = unnamed;
-  return WriteCompanySetup().ok;
+    Integer unnamed = 0;
+    for (Integer i = 1; i <= g.PoolCount; ++i)
+      if (Trim(g.PoolName(i)).empty()) g.UnnamedPools(++unnamed) = i;
+    g.UnnamedPoolCount = unnamed;
+    return WriteCompanySetup().ok;
+  });
 }
 
 void ShowReport26Exception() {
