@@ -20,6 +20,7 @@
 // and the company's pool count.
 #pragma once
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/basic/barray.h"
@@ -64,6 +65,7 @@ struct IpicRunContext {
   std::vector<Double> SheetPpiAmounts;    // their FIFO $; -1 "*"/"#", -2 "X"
   Integer CurrentSlot = 2;                // the current-year slot of the index tables
   Integer CategoryLineCount = 0;          // code lines of the PPI category list
+  std::optional<std::vector<String>> CategoryListLines;  // the category list, read once a run
   Integer SavedIndexYear = 0;             // IndexYear before the index month choice
   Integer FirstRunPool = 0;               // first pool of the run's pool loops
   std::vector<String> DiscontinuedCodes;  // 1..n (0 empty) after "DISCONTIN"
@@ -115,6 +117,9 @@ bool PrepareRun(IpicRunContext& run);
 bool ScanInputSheet(IpicRunContext& run);
 bool LoadCategoryList(IpicRunContext& run);
 bool LoadCategoryNames(IpicRunContext& run);
+// The category list's lines (catname.cpi or catname.ppi), read from disk once a run;
+// false when the opener could not open it (its message has been shown, the run ends -3).
+bool ReadCategoryList(IpicRunContext& run, std::vector<String>& lines);
 bool CheckPoolNumbers(IpicRunContext& run);
 bool AssignPools(IpicRunContext& run);
 bool CheckPresence(IpicRunContext& run);

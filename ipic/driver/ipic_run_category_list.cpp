@@ -16,20 +16,27 @@
 
 namespace tw {
 
-namespace {
-
-// The category list's lines, or false when the opener could not open it (its message has
-// been shown and the status is -3: the run ends).
 bool ReadCategoryList(IpicRunContext& run, std::vector<String>& lines) {
-  OpenIpicReferenceFile(kIpicCategoryList, g.CpiInUse, g.PpiInUse);
-  TextFileReader* reader = IpicReferenceStream(g.FileNumber);
-  if (g.IpicYear == IpicRunReferenceFileMissing || reader == nullptr) {
-    return EndRun(run, IpicRunReferenceFileMissing);
+  if (!run.CategoryListLines) {
+    OpenIpicReferenceFile(kIpicCategoryList, g.CpiInUse, g.PpiInUse);
+    const Integer number = g.FileNumber;
+    TextFileReader* reader = IpicReferenceStream(number);
+    if (g.IpicYear == IpicRunReferenceFileMissing || reader == nullptr) {
+      return EndRun(run, IpicRunReferenceFileMissing);
+    }
+    try {
+      run.CategoryListLines = reader->RemainingLines();
+    } catch (...) {
+      CloseIpicReferenceFile(number);
+      throw;
+    }
+    CloseIpicReferenceFile(number);
   }
-  lines = reader->RemainingLines();
-  CloseIpicReferenceFile(g.FileNumber);
+  lines = *run.CategoryListLines;
   return true;
 }
+
+namespace {
 
 bool IsCodeLine(const String& line, Long digits) { return CellNumber(Left(line, digits)) > 0; }
 

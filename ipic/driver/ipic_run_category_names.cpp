@@ -172,11 +172,8 @@ bool LoadCategoryNames(IpicRunContext& run) {
   CreateRowTables(g.FirstCategoryRow, g.CategoryRowIndex);
   Host().PercentValue(20);
   if (g.CpiInUse != 0 || (g.PpiInUse != 0 && g.PpiCodesFound == 1)) {
-    OpenIpicReferenceFile(kIpicCategoryList, g.CpiInUse, g.PpiInUse);
-    TextFileReader* reader = IpicReferenceStream(g.FileNumber);
-    if (g.IpicYear == IpicRunReferenceFileMissing || reader == nullptr) return EndRun(run, IpicRunReferenceFileMissing);
-    const std::vector<String> lines = reader->RemainingLines();
-    CloseIpicReferenceFile(g.FileNumber);
+    std::vector<String> lines;
+    if (!ReadCategoryList(run, lines)) return false;
     if (g.PpiInUse != 0) {
       FillPpiCategoryRows(run, lines);
     } else {
