@@ -13,7 +13,7 @@
 #include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
-#include "ipic/driver/index_file_names.h"
+#include "ipic/indexfiles/logic/index_file_names.h"
 #include "ipic/driver/ipic_run_internal.h"
 #include "ipic/indexfiles/logic/bls_files.h"
 #include "ipic/indexfiles/logic/index_files.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/state/shared_state.h"
-#include "ipic/driver/index_file_names.h"
+#include "ipic/indexfiles/logic/index_file_names.h"
 #include "ipic/driver/ipic_run_internal.h"
 #include "ipic/indexfiles/logic/reference_opener.h"
 #include "platform/basic/convert.h"

@@ -7,6 +7,7 @@
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "ipic/indexfiles/logic/bls_files.h"
+#include "ipic/indexfiles/logic/index_file_names.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/dates.h"
 #include "platform/basic/dialogs.h"
@@ -67,12 +68,8 @@ Integer ValueWidth(Integer year, IndexHistoryType type) {
 }
 
 String IndexFileName(Integer year, IndexHistoryType type) {
-  String digits = CStr(year);
-  if (year < 2000) {
-    const Integer yy = static_cast<Integer>(((year % 100) + 100) % 100);
-    digits = String(1, static_cast<char>('0' + yy / 10)) + static_cast<char>('0' + yy % 10);
-  }
-  return "indx" + digits + "." + IndexHistoryExtension(type);
+  const String extension = "." + IndexHistoryExtension(type);
+  return year < 2000 ? TwoDigitIndexFileName(year, extension) : FourDigitIndexFileName(year, String(), extension);
 }
 
 void NotBuilt(const String& text) {

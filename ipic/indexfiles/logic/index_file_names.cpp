@@ -1,4 +1,4 @@
-#include "ipic/driver/index_file_names.h"
+#include "ipic/indexfiles/logic/index_file_names.h"
 
 #include "platform/basic/convert.h"
 #include "platform/basic/strings.h"

@@ -1,4 +1,4 @@
-// The names of the yearly BLS index files, one builder for every reader of the run:
+// The names of the yearly BLS index files, one builder for the run's readers and the index history:
 // "indx" & four-digit year & ("Final" for a PPI run whose index type setting is exactly
 // "Final") & extension, or "indx" & two-digit year & extension for the files of 1980 to
 // 1999. A CPI run never reads a "Final" file (the BLS publishes no final CPI indexes).
