@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "driver_test_support.h"
-#include "ipic/driver/index_file_names.h"
+#include "ipic/indexfiles/logic/index_file_names.h"
 
 namespace tw {
 namespace {
