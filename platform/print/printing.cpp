@@ -412,7 +412,7 @@ String PrintTo(const WorkbookGrid& grid, bool show_dialog);
 }  // namespace
 
 String PrintWorkbook(const WorkbookGrid& grid, bool show_dialog, bool /*selection*/) {
-  PrintRecord record{grid.PrintJobName(), String(), String()};
+  PrintRecord record{grid.EffectivePrintJobName(), String(), String()};
   try {
     record.pdf_file = PrintTo(grid, show_dialog);
   } catch (const PrintCancelled&) {

@@ -226,6 +226,27 @@ TEST(Printing, TheCurrentSheetWhenNoneIsSelectedAndTheJobNameMadeSafe) {
   EXPECT_EQ(PdfFileForJob("/out", ""), "/out/Tarnwick.pdf");
 }
 
+TEST(Printing, TheJournalNamesTheJobThePrintWentUnder) {
+  TempDir dir;
+  WorkbookGrid g;
+  g.SetNumSheets(2);
+  FillReportSheet(g, 1, "Report 23S", 3);
+  FillReportSheet(g, 2, "Report 23", 3);
+  g.SetPrintJobName("ACME Reports");
+  g.SetSheet(2);
+  g.SetSheetPrintJobName("ACME Report23");
+  SetPdfPrintFolder(dir.path());
+  ScopedPrintJournal journal;
+  const String pdf = PrintWorkbook(g, false, false);
+  ResetPrinterChoice();
+  const std::vector<PrintRecord> prints = journal.Since(0);
+  ASSERT_EQ(prints.size(), 1u);
+  EXPECT_EQ(prints[0].job, "ACME Report23");
+  EXPECT_EQ(prints[0].pdf_file, pdf);
+  EXPECT_EQ(pdf, dir / "ACME Report23.pdf");
+  EXPECT_TRUE(prints[0].error.empty());
+}
+
 TEST(Printing, MissingPdfFolderIsRefused) {
   TempDir dir;
   try {
