@@ -6,6 +6,7 @@
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/dialogs.h"
+#include "workbook/import/ipic_reports_import.h"
 
 namespace tw {
 namespace {
@@ -186,8 +187,7 @@ bool ForEachReport23Sheet(ExcelFileGrid& fpSpread1, const std::function<void(boo
   bool found = false;
   for (Long s = 1; s <= fpSpread1.SheetCount(); ++s) {
     fpSpread1.SetActiveSheetNumber(s);
-    const String name = fpSpread1.SheetName();
-    if (name != "Report 23" && name != "Report 23 ") continue;
+    if (!IsReportName(fpSpread1.SheetName(), "Report 23")) continue;
     found = true;
     fpSpread1.SetRow(7);
     fpSpread1.SetCol(3);

@@ -18,9 +18,9 @@ void AmountColumn(ImportFrame& f, Long r, const String& value) {
   f.NumberOrText(r, 6, value, f.IsText(r, 6), "#,###,###,###", kHAlignRight);
 }
 
-bool IsReportName(const String& name, const char* report) { return name == report || name == String(report) + " "; }
-
 }  // namespace
+
+bool IsReportName(const String& name, const char* report) { return name == report || name == String(report) + " "; }
 
 ImportResult ImportReport25(ExcelFileGrid& fpSpread1, WorkbookGrid& F1Book1) {
   ImportFrame f(fpSpread1, F1Book1);

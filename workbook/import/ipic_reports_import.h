@@ -44,6 +44,9 @@ ImportResult ImportReport26(ExcelFileGrid& fpSpread1, WorkbookGrid& F1Book1);
 // the file's column widths.
 ImportResult ImportPlainSheet(ExcelFileGrid& fpSpread1, WorkbookGrid& F1Book1);
 
+// Whether a sheet name is the report's: exactly `report`, or it with one trailing blank.
+bool IsReportName(const String& name, const char* report);
+
 // noPages23 of a Report 23 sheet of `usedRows` rows: usedRows \ 65 + 1 above 65, else 1.
 Integer Report23PageCount(Long usedRows);
 
