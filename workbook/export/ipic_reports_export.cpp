@@ -47,6 +47,16 @@ void CopyDetailRows(SheetCopy& s, bool headingsAsText, Fn&& dataCell) {
   }
 }
 
+// The heading bound of the BLS-weights layouts: one less than the last column whose
+// row-7 text is empty (exactly ""), or the last column when none is.
+template <typename Row7Text>
+Long HeadingBound(Long lastCol, Row7Text&& row7Text) {
+  Long bound = lastCol;
+  for (Long c = 1; c <= lastCol; ++c)
+    if (row7Text(c).empty()) bound = c - 1;
+  return bound;
+}
+
 }  // namespace
 
 ExportFormatResult ExportReport23SCost(WorkbookGrid& grid, ExcelFileGrid& t) {
@@ -234,7 +244,7 @@ ExportFormatResult ExportReport23BlsWeights(WorkbookGrid& grid, ExcelFileGrid& t
   s.HideHeadingBars();
   s.SizeRows();
   // The bound limits only the centred headings: every used column is copied.
-  s.CentreHeadingBlock(sheetcopy::HeadingBound(s));
+  s.CentreHeadingBlock(HeadingBound(s.lastCol, [&](Long c) { return s.Text(7, c); }));
   CopyDetailRows(s, false, [&](Long r, Long c) {
     // A number column that receives the grid's displayed text.
     auto shown = [&](Integer decimals) {
@@ -396,9 +406,7 @@ ExportFormatResult ExportPlainSheet(WorkbookGrid& grid, ExcelFileGrid& t) {
 }
 
 Long IpicHeadingBound(WorkbookGrid& grid) {
-  ExcelFileGrid unused;
-  SheetCopy s(grid, unused);
-  return sheetcopy::HeadingBound(s);
+  return HeadingBound(grid.LastCol(), [&](Long c) { return grid.TextRC(7, c); });
 }
 
 IpicSheetFormat IpicSheetFormatFor(Long sheet, const String& name, const IpicExportSettings& o) {

@@ -161,13 +161,6 @@ ExportFormatResult SheetCopy::Finish() {
   return trap.Result();
 }
 
-Long HeadingBound(SheetCopy& s) {
-  Long bound = s.lastCol;
-  for (Long c = 1; c <= s.lastCol; ++c)
-    if (s.Text(7, c).empty()) bound = c - 1;
-  return bound;
-}
-
 ExportFormatResult ExportShareSheet(WorkbookGrid& grid, ExcelFileGrid& target, bool clearLabelRows) {
   SheetCopy s(grid, target);
   s.HideHeadingBars();

@@ -80,10 +80,6 @@ class SheetCopy {
   std::vector<std::int64_t> grid_twips_;
 };
 
-// The heading bound of the BLS-weights layouts: one less than the last column whose
-// row-7 cell is empty (exactly ""), or the last used column when none is.
-Long HeadingBound(SheetCopy& s);
-
 // Report 26's layout, which Report 19 shares: titles in rows 1 to 3, a heading row 4,
 // from row 5 labels in columns 1 and 2, an amount in 3 and a share in 4. With
 // `clearLabelRows` (Report 26) the numbers of section headings and of rows without labels
