@@ -190,24 +190,40 @@ bool ExcelFileGrid::OpenXlsxWorkbook(const String& file, const String&, Long, Lo
 }
 
 bool ExcelFileGrid::ExportWorkbook(const String& file, const String&, Long) {
+  std::vector<String> written;
+  return ExportWorkbook(std::vector<String>{file}, written);
+}
+
+bool ExcelFileGrid::ExportWorkbook(const std::vector<String>& files, std::vector<String>& written) {
+  if (files.empty()) return true;
+  std::string xlsx;
   try {
-    Long current = book_->Sheet();
+    const Long current = book_->Sheet();
     book_->SetSheet(active_);
-    String written;
     try {
-      written = WriteWorkbook(*book_, file, kWorkbookTypeDefault);
+      xlsx = WorkbookToXlsx(*book_);
     } catch (...) {
       book_->SetSheet(current);
       throw;
     }
     book_->SetSheet(current);
-    last_export_path_ = written;
-    last_error_.clear();
-    return true;
   } catch (const BasicError& e) {
-    Fail(file + " could not be written: " + e.Description());
+    Fail(files.front() + " could not be written: " + e.Description());
     return false;
   }
+  for (const String& file : files) {
+    try {
+      const String target = WorkbookWritePath(file);
+      AtomicWriteFile(target, xlsx);
+      last_export_path_ = target;
+      written.push_back(target);
+    } catch (const BasicError& e) {
+      Fail(file + " could not be written: " + e.Description());
+      return false;
+    }
+  }
+  last_error_.clear();
+  return true;
 }
 
 // ---- Sheets -----------------------------------------------------------------------------

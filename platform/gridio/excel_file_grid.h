@@ -75,6 +75,10 @@ class ExcelFileGrid {
   // Writes every sheet as an xlsx workbook (a ".xls" name is written as ".xlsx"). True
   // when written. The password and flags are accepted and not used.
   bool ExportWorkbook(const String& file, const String& password = String(), Long flags = 0);
+  // The same workbook to each of `files` in order, its content built once; the paths
+  // written are added to `written`. Stops at the first file that cannot be written (false;
+  // the files before it stay written).
+  bool ExportWorkbook(const std::vector<String>& files, std::vector<String>& written);
   // Why the last file operation failed ("" after a success).
   const String& LastError() const { return last_error_; }
   // The path the last successful export wrote.

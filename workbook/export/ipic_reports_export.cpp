@@ -474,13 +474,7 @@ IpicReportsSaveResult WriteIpicReportsWorkbook(WorkbookGrid& grid, const IpicExp
     result.error = e.Description();
     return result;
   }
-  for (const String& path : paths) {
-    if (!spread.ExportWorkbook(path, String(), 0)) {
-      result.error = spread.LastError();
-      return result;
-    }
-    result.written.push_back(spread.LastExportPath());
-  }
+  if (!spread.ExportWorkbook(paths, result.written)) result.error = spread.LastError();
   return result;
 }
 

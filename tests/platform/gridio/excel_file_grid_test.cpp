@@ -4,8 +4,11 @@
 #include <xlsxwriter.h>
 
 #include "platform/basic/error.h"
+#include "platform/fs/path.h"
+#include "platform/fs/textfile.h"
 #include "platform/gridio/column_width.h"
 #include "platform/gridio/workbook_io.h"
+#include "platform/gridio/zip_writer.h"
 #include "tests/platform/fs/temp_dir.h"
 #include "tests/platform/gridio/sample_book.h"
 
@@ -320,6 +323,32 @@ TEST(ExcelFileGrid, ImportTellsHowManyRowsAWorkbookHasBeyondWhatItKeeps) {
   f.SetRow(1);
   f.SetCol(1);
   EXPECT_EQ(f.Value(), "head");
+}
+
+// Several files get the same workbook, built once; a file that cannot be written stops the
+// export, names itself, and leaves the files before it written.
+TEST(ExcelFileGrid, ExportToSeveralFilesBuildsTheWorkbookOnce) {
+  testing::TempDir dir;
+  ExcelFileGrid f;
+  f.SetRow(1);
+  f.SetCol(1);
+  f.SetValue(String("head"));
+  gridio_detail::DeflatePassesForTest().clear();
+  std::vector<String> written;
+  ASSERT_TRUE(f.ExportWorkbook({dir / "a.xls", dir / "b.xlsx"}, written)) << f.LastError();
+  EXPECT_EQ(written, (std::vector<String>{dir / "a.xlsx", dir / "b.xlsx"}));
+  EXPECT_EQ(f.LastExportPath(), dir / "b.xlsx");
+  EXPECT_EQ(gridio_detail::DeflatePassesForTest()["xl/worksheets/sheet1.xml"], 1);
+  EXPECT_EQ(ReadFileBytes(dir / "a.xlsx", 1 << 20), ReadFileBytes(dir / "b.xlsx", 1 << 20));
+
+  written.clear();
+  SetWorkbookMessageHandler([](const String&) {});
+  EXPECT_FALSE(f.ExportWorkbook({dir / "c.xlsx", dir / "no/such/folder/d.xlsx", dir / "e.xlsx"}, written));
+  SetWorkbookMessageHandler(nullptr);
+  EXPECT_EQ(written, std::vector<String>{dir / "c.xlsx"});
+  EXPECT_NE(f.LastError().find(dir / "no/such/folder/d.xlsx"), String::npos) << f.LastError();
+  EXPECT_TRUE(FileExists(dir / "c.xlsx"));
+  EXPECT_FALSE(FileExists(dir / "e.xlsx"));
 }
 
 }  // namespace
