@@ -122,6 +122,11 @@ bool ImportFrame::ValueNumber(double& number) {
   return Step([&] { number = CDbl(src.Value()); });
 }
 
+bool ImportFrame::ValueIsZero() {
+  double number = 0;
+  return ValueNumber(number) && number == 0;
+}
+
 void ImportFrame::PutText(Long r, Long c, const String& text) {
   Step([&] { grid.SetTextRC(r, c, text); });
 }

@@ -81,6 +81,9 @@ class ImportFrame {
   // The value of the cursor cell converted to a number; false (a failure recorded) when it
   // is no number. An empty value fails too.
   bool ValueNumber(double& number);
+  // Whether that value is the number 0 (a value that is no number is not, its failure
+  // recorded).
+  bool ValueIsZero();
 
   // ---- The target ----
   void PutText(Long r, Long c, const String& text);

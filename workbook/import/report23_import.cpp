@@ -72,14 +72,7 @@ void ClearZeroColumn6(ImportFrame& f, Long r, bool isText, const String& value) 
     if (value.empty()) f.PutText(r, 6, "");
     return;
   }
-  double number = 0;
-  if (f.ValueNumber(number) && number == 0) f.PutText(r, 6, "");
-}
-
-// The value of a number cell in column 3 is zero (a text that is no number is not).
-bool IsZeroValue(ImportFrame& f) {
-  double number = 0;
-  return f.ValueNumber(number) && number == 0;
+  if (f.ValueIsZero()) f.PutText(r, 6, "");
 }
 
 // Report 23 with or without BLS weights.
@@ -124,7 +117,7 @@ ImportResult Report23(ExcelFileGrid& src, WorkbookGrid& grid, bool weighted) {
                 f.PutText(r, 3, value);
                 // The category presence lines end after column 3.
                 if (weighted && value.find("Present") != String::npos) endRow = true;
-              } else if (IsZeroValue(f)) {
+              } else if (f.ValueIsZero()) {
                 f.PutText(r, 3, "");
               } else {
                 f.FormatCell(r, 3, kHAlignRight);

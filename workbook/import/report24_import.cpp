@@ -15,13 +15,6 @@ constexpr std::array<Long, 10> kWeighted24Widths = {6100, 1600, 1000, 1000, 1200
 // The notes line below the table ("IPIC data ...") ends every later row after column 1.
 bool NotesBegin(ImportFrame& f, Long r, Long c) { return f.GridText(r, c).rfind("IPIC data", 0) == 0; }
 
-// A value that is no zero (a text that is no number counts as not zero, after its failure
-// is recorded).
-bool NotZero(ImportFrame& f) {
-  double number = 0;
-  return !f.ValueNumber(number) || number != 0;
-}
-
 // The content of the cursor cell as a number: a number cell's number, a text converted.
 bool ContentNumber(ImportFrame& f, Long r, Long c, double& number) {
   return f.Step([&] {
@@ -87,7 +80,7 @@ ImportResult Report24(ExcelFileGrid& src, WorkbookGrid& grid, bool weighted) {
               f.FormatCell(r, c, kHAlignLeft);
             }
           } else if (!weighted) {
-            if ((c == 3 || c == 4) && !empty && NotZero(f)) {
+            if ((c == 3 || c == 4) && !empty && !f.ValueIsZero()) {
               f.FormatCell(r, c, kHAlignRight);
               if (!isText) {
                 f.NumberFormat("#,###.0");
