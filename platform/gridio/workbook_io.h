@@ -62,6 +62,9 @@ inline constexpr unsigned long long kMaxWorkbookCells = 3'000'000;            //
 inline constexpr std::size_t kMaxSharedStrings = 1'000'000;
 inline constexpr unsigned long long kMaxSharedStringBytes = 64ull << 20;
 
+// The characters a workbook cell keeps: a longer text is written cut to them.
+inline constexpr std::size_t kMaxWorkbookCellText = 32767;
+
 enum class WorkbookFormat { kXlsx, kXls, kEmpty, kOther };
 // The format of a file's content, from its first bytes.
 WorkbookFormat DetectWorkbookFormat(std::string_view bytes);

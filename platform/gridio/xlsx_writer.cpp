@@ -31,7 +31,6 @@ namespace {
 
 using gridio_detail::ZipProblem;
 
-constexpr size_t kMaxCellText = 32767;    // characters Excel keeps in a cell
 constexpr size_t kMaxHeaderText = 255;    // characters of a header or footer
 constexpr size_t kMaxSheetName = 31;
 
@@ -462,7 +461,7 @@ class SheetXmlWriter {
         return;
       case GridCellType::kText:
         if (!cell.text.empty()) {
-          const std::string text = Utf8Limited(cell.text, kMaxCellText);
+          const std::string text = Utf8Limited(cell.text, kMaxWorkbookCellText);
           const bool keep_blanks = text.front() == ' ' || text.back() == ' ' || text.front() == '\t' ||
                                    text.back() == '\t' || text.find('\n') != std::string::npos;
           out_ += keep_blanks ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">" : " t=\"inlineStr\"><is><t>";

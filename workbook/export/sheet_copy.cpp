@@ -3,13 +3,13 @@
 #include <limits>
 
 #include "platform/basic/strings.h"
+#include "platform/gridio/workbook_io.h"
 
 namespace tw::sheetcopy {
 
 namespace {
 
 constexpr std::int64_t kNoWidth = std::numeric_limits<std::int64_t>::min();
-constexpr size_t kMaxCellText = 32767;  // characters a workbook cell keeps
 
 // The decimals a displayed number shows ("1,234.50" 2, "12.5%" 1, "7" 0).
 Integer DecimalsShown(const String& text) {
@@ -80,10 +80,11 @@ void SheetCopy::Align(Integer align) {
 void SheetCopy::Settings(Integer decimals, Integer leadingZero) { PutNumberSettings(trap, t, leadingZero, decimals); }
 
 void SheetCopy::Value(const String& text) {
-  if (text.size() > kMaxCellText) {
+  if (text.size() > kMaxWorkbookCellText) {
     trap.Note("Sheet " + t.SheetName() + ", row " + std::to_string(t.Row()) + ", column " + std::to_string(t.Col()) +
-              ": a text of " + std::to_string(text.size()) + " characters is cut to " + std::to_string(kMaxCellText));
-    const String cut = text.substr(0, kMaxCellText);
+              ": a text of " + std::to_string(text.size()) + " characters is cut to " +
+              std::to_string(kMaxWorkbookCellText));
+    const String cut = text.substr(0, kMaxWorkbookCellText);
     trap([&] { t.SetValue(cut); });
     return;
   }
