@@ -146,6 +146,33 @@ TEST(DialogScript, NestedScriptsRestoreTheOuterService) {
   MsgBox("y", vbOKOnly, "Outer");
 }
 
+// A service put in front passes every dialog on, sees each message box with its answer,
+// and puts the earlier service back when it goes.
+TEST(InterposedDialogs, PassesDialogsOnAndRestoresTheEarlierService) {
+  DialogScript script;
+  script.ExpectMsgBox("Close", "Close the period?", vbNo, vbYesNo)
+      .ExpectInputBoxCancel("Name", "Pool name?")
+      .ExpectSaveFile("Save", "/tmp/x.prn");
+  struct Watch : InterposedDialogs {
+    std::vector<int> answers;
+    void OnMsgBox(const String&, int, const String&, int answer) override { answers.push_back(answer); }
+  };
+  {
+    Watch watch;
+    EXPECT_EQ(&Dialogs(), &watch);
+    EXPECT_EQ(MsgBox("Close the period?", vbYesNo, "Close"), vbNo);
+    EXPECT_EQ(InputBox("Pool name?", "Name"), "");
+    EXPECT_TRUE(InputBoxCancelled());
+    const FileDialogResult saved = SaveFileDialog("Save", "/tmp", {});
+    EXPECT_FALSE(saved.cancelled);
+    EXPECT_EQ(saved.path, "/tmp/x.prn");
+    EXPECT_EQ(watch.answers, std::vector<int>{vbNo});
+  }
+  EXPECT_EQ(&Dialogs(), &script);
+  script.Verify();
+  EXPECT_TRUE(script.Failures().empty());
+}
+
 TEST(TextMatch, AnyExactAndContains) {
   EXPECT_TRUE(TextMatch().Matches("whatever"));
   EXPECT_TRUE(TextMatch("abc").Matches("abc"));
