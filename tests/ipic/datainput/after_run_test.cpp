@@ -3,6 +3,8 @@
 // of the 5% test and the Report 26 exception.
 #include <gtest/gtest.h>
 
+#include "core/files/company_setup.h"
+#include "core/files/company_transaction.h"
 #include "core/files/layer_history.h"
 #include "core/state/shared_state.h"
 #include "datainput_test_support.h"
@@ -208,6 +210,27 @@ TEST_F(AfterRunTest, SavePoolingInformation) {
   ASSERT_TRUE(ReadCompanySetup().ok);
   EXPECT_EQ(g.PoolCount, 4);
   EXPECT_EQ(Trim(g.PoolName(4)), "Garden");
+}
+
+// The pooling writes ipicinfw.dat and coinfow.dat as one change of the company: a company
+// another program saved after this one read it refuses it whole, with a message.
+TEST_F(AfterRunTest, PoolingOfACompanyChangedElsewhereWritesNothing) {
+  g.CompanyName = "POOLING CO";
+  g.PoolCount = 1;
+  g.PoolName(1) = "Old 1";
+  ASSERT_TRUE(WriteCompanySetup().ok);
+  ASSERT_TRUE(ReadCompanySetup().ok);
+  const String setup = InCompany("coinfow.dat");
+  WriteText(setup, ReadFileBytes(setup) + "\n");  // another program saves the company meanwhile
+  const std::string before = ReadFileBytes(setup);
+  g.IpicOpt(5) = 1;
+  g.IpicPoolName(1) = "Hardware";
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMsgBox("SAVE POOLING INFORMATION?", TextMatch::Contains("Do you want to save these?"), vbYes);
+  dialogs.ExpectMsgBox("SAVE POOLING INFORMATION?", TextMatch::Contains(kCompanyChangedMessage), vbOK);
+  EXPECT_FALSE(SaveAutomaticPooling());
+  EXPECT_FALSE(FileThere(InCompany("ipicinfw.dat")));
+  EXPECT_EQ(ReadFileBytes(setup), before);
 }
 
 TEST_F(AfterRunTest, PoolingNamesThePoolsWithHistoryItWouldChange) {
