@@ -7,6 +7,7 @@
 #include "core/files/company_transaction.h"
 #include "core/files/ipic_info.h"
 #include "core/files/layer_history.h"
+#include "core/files/options_report26.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "ipic/indexfiles/logic/ipic_menu.h"
@@ -15,7 +16,6 @@
 #include "platform/basic/runtime.h"
 #include "platform/basic/strings.h"
 #include "platform/fs/path.h"
-#include "platform/fs/textfile.h"
 #include "input/logic/rate_table_loader.h"
 #include "platform/kestrix/kestrix.h"
 #include "shell/logic/options_file.h"
@@ -229,14 +229,7 @@ void ShowReport26Exception() {
   Integer wanted = 0;
   if (OptionsGateFileExists()) {
     try {
-      TextFileReader reader(OptionsFilePath());
-      for (const String& line : reader.RemainingLines()) {
-        const String upper = UCase(line);
-        if (!Trim(line).empty() && InStr(upper, "REPORT 26") > 0 && InStr(upper, "YES") > 0) {
-          wanted = 1;
-          break;
-        }
-      }
+      if (OptionsFileAsksForReport26(OptionsFilePath())) wanted = 1;
     } catch (const BasicError& e) {
       LogTrace("frmIpicData: the options file could not be read: " + e.Description());
       MsgBox("The options file " + OptionsFilePath() + " could not be read (" + e.Description() +

@@ -3,9 +3,10 @@
 // becomes the proof of the 5% method.
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <vector>
 
+#include "core/files/options_report26.h"
+#include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "ipic/reportswindow/logic/reports_load.h"
 #include "platform/basic/convert.h"
@@ -28,8 +29,6 @@ constexpr std::array<const char*, 15> kPpiGroups{
     "Metal & metal products(10)",  "Machinery & equipment(11)",  "Furniture & household durables(12)",
     "Nonmetallic mineral products(13)", "Transportation equipment(14)", "Miscellaneous products(15)"};
 
-constexpr std::size_t kOptionsFileMaxBytes = 1u << 20;
-
 // The program folder's file `name`, as the program keeps it ("" without a program folder).
 String ProgramFile(const String& name) {
   if (g.HoldSysInfoProg.empty()) return name;
@@ -43,14 +42,11 @@ String ProgramFile(const String& name) {
 bool Report26SwitchedOn() {
   // The options file of the program folder counts only with its gate file beside it.
   if (FileExists(ProgramFile("sstarnwick.ini"))) {
-    const String options = ResolveExistingPath(ProgramFile("tarnwick.ini"));
-    std::ifstream in(options.empty() ? std::string() : options, std::ios::binary);
-    std::string line;
-    std::size_t read = 0;
-    while (in && std::getline(in, line) && read <= kOptionsFileMaxBytes) {
-      read += line.size() + 1;
-      const String upper = UCase(line);
-      if (InStr(upper, "REPORT 26") > 0 && InStr(upper, "YES") > 0) return true;
+    try {
+      if (OptionsFileAsksForReport26(ProgramFile("tarnwick.ini"))) return true;
+    } catch (const BasicError& e) {
+      // A file that cannot be read whole switches nothing on; the company's own switch holds.
+      LogTrace(" The options file could not be read: " + e.Description());
     }
   }
   return g.Report26Enabled == 1 || g.GlobalReport26 == 1;
