@@ -125,9 +125,9 @@ struct ProgramState {
   String HoldGetCoinfoWhereFrom;  // caller tag of ReadCompanySetup for its trace lines
   String ProgramVersion;          // set to kProgramVersion by the start screen
   String ComputerName;
-  String MessageText;             // unused: messages are built in locals
+  String MessageText;             // the text of a message some IPIC steps build before showing it
   String CrLf = "\r\n";           // the line break of messages; a constant, never assigned
-  Integer ErrorFlag = 0;          // set by error traps that give up; nothing reads it
+  Integer ErrorFlag = 0;          // set by error traps that give up; the engine's callers and the IPIC run test it
   Integer ErrorNumber = 0;        // never assigned: always 0
   Integer CancelErrorNumber = 0;  // never assigned: always 0
 
