@@ -66,7 +66,7 @@ TEST(IndexDownloadShots, AFailedDownloadThenASecondOne) {
                                 "HOST = 127.0.0.1\r\nPORT = " + std::to_string(port) + "\r\n");
   };
   auto first = std::make_unique<test_support::FtpServer>(server, server.parent_path(),
-                                                          std::vector<std::string>{"--throttle", "3000"});
+                                                          std::vector<std::string>{"--throttle", "1000"});
   configure(first->Port());
 
   RegisterIpicMenuScreens();
@@ -85,7 +85,7 @@ TEST(IndexDownloadShots, AFailedDownloadThenASecondOne) {
       box->accept();
     }
   });
-  watcher.start(100);
+  watcher.start(20);
 
   frmIpicMenu* menu = ShowIpicMenu();  // the survey starts the download
   ASSERT_NE(menu, nullptr);
@@ -93,7 +93,9 @@ TEST(IndexDownloadShots, AFailedDownloadThenASecondOne) {
   EXPECT_TRUE(menu->Command7->isVisible());
 
   first.reset();
-  test_support::FtpServer second(server, server.parent_path());
+  const fs::path secondWork = server.parent_path() / "second";
+  fs::create_directories(secondWork);
+  test_support::FtpServer second(server, secondWork);
   configure(second.Port());
   menu->Command7->click();
   EXPECT_TRUE(look.Shot("ipic-menu-after-second-download.png"));

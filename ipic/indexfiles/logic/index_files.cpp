@@ -692,11 +692,14 @@ void IndexFileService::DownloadIndexFiles() {
     }
     afterDownload_ = false;
   };
-  auto endFailed = [&] {
+  // A run that stopped: the list first, so that the message stands over what the folder
+  // now holds, then the message.
+  auto endFailed = [&](const String& text, const String& title) {
     dropEmptyFolder();
     surveyAgain();
     screen_.HideDownloadProgress();
     screen_.SetCommand7Visible(true);
+    MsgBox(text, vbOKOnly, title);
   };
   const String tail = "for the necessary files and downloading them to your " + folder +
                       " folder as per the instructions on the Downloads Web page.";
@@ -725,13 +728,12 @@ void IndexFileService::DownloadIndexFiles() {
       g.AutoDownloadOff = 1;
       screen_.HideDownloadProgress();
       stopAt(0, kNotFetched);
-      MsgBox(failureText("The Monthly Index File Download has failed. The Tarnwick server did not answer within " +
-                         Num(s.timeoutSeconds) + " seconds."),
-             vbOKOnly,
-             "Internet Connection Not Available - 1)" + Num(pollCount) + "----" + Num(pollCount) + "++++" +
-                 Num(g.InetState));
+      const String title = "Internet Connection Not Available - 1)" + Num(pollCount) + "----" + Num(pollCount) +
+                           "++++" + Num(g.InetState);
       inet_.FtpRunCommand("CLOSE");
-      endFailed();
+      endFailed(failureText("The Monthly Index File Download has failed. The Tarnwick server did not answer within " +
+                            Num(s.timeoutSeconds) + " seconds."),
+                title);
       return;
     }
     g.DownloadAttempt = g.DownloadAttempt + 1;
@@ -763,11 +765,11 @@ void IndexFileService::DownloadIndexFiles() {
         g.AutoDownloadOff = 1;
         screen_.HideDownloadProgress();
         stopAt(next, "the transfer stopped");
-        MsgBox(failureText("The Monthly Index File Download has failed. The Tarnwick server sent nothing of " + name +
-                           " for " + Num(s.timeoutSeconds) + " seconds, so the download was stopped."),
-               vbOKOnly, "Internet Connection Not Available - 2)----" + Num(pollCount) + "++++" + Num(g.InetState));
+        const String title = "Internet Connection Not Available - 2)----" + Num(pollCount) + "++++" + Num(g.InetState);
         inet_.FtpRunCommand("CLOSE");
-        endFailed();
+        endFailed(failureText("The Monthly Index File Download has failed. The Tarnwick server sent nothing of " +
+                              name + " for " + Num(s.timeoutSeconds) + " seconds, so the download was stopped."),
+                  title);
         return;
       }
       const std::int64_t length = FileExists(partial) ? FileLength(partial) : -1;
@@ -776,9 +778,8 @@ void IndexFileService::DownloadIndexFiles() {
       if (!whole) {
         if (inet_.FtpReplyCode() != 0) g.ErrorFlag = 1;
         dropPartial();
-        outcome.notUpdated.emplace_back(name, length <= 0 && inet_.FtpReplyCode() != 0 && !inet_.Aborted()
-                                                  ? "the server did not send it"
-                                                  : "it did not arrive whole");
+        outcome.notUpdated.emplace_back(name, inet_.RemoteFileMissing() ? "the server does not hold it"
+                                                                         : "it did not arrive whole");
         continue;
       }
       String fault;
@@ -810,6 +811,10 @@ void IndexFileService::DownloadIndexFiles() {
     afterDownload_ = true;
     CheckIndexFiles();
     afterDownload_ = false;
+    // The menu as the run leaves it before the message: a file not updated may be tried
+    // again with the web download button.
+    screen_.SetCommand7Visible(!outcome.notUpdated.empty());
+    screen_.HideDownloadProgress();
     if (!outcome.notUpdated.empty()) {
       MsgBox("Not every CPI or PPI file could be downloaded.\r\n\r\n" + OutcomeText(folder, outcome) + "\r\n" +
                  WebSiteClause(s, false) + tail,
@@ -817,9 +822,6 @@ void IndexFileService::DownloadIndexFiles() {
     } else if (g.IndexFilesUpdated == 0) {
       MsgBox("Update of CPI or PPI files from Tarnwick Web site Completed!", vbOKOnly, String());
     }
-    // A file not updated may be tried again with the web download button.
-    screen_.SetCommand7Visible(!outcome.notUpdated.empty());
-    screen_.HideDownloadProgress();
   } catch (const NoDialogServiceError&) {
     afterDownload_ = false;
     dropPartial();
@@ -827,7 +829,7 @@ void IndexFileService::DownloadIndexFiles() {
   } catch (const std::exception& e) {
     afterDownload_ = false;
     dropPartial();
-    if (next <= 10) stopAt(next, next == 0 && outcome.replaced.empty() ? String(kNotFetched) : "the transfer broke off");
+    if (next <= 10) stopAt(next, next == 0 && outcome.replaced.empty() ? String(kNotFetched) : "the connection was lost");
     const String text = e.what();
     auto close = [&] {
       try {
@@ -847,27 +849,26 @@ void IndexFileService::DownloadIndexFiles() {
       const bool started = !outcome.replaced.empty() ||
                            std::any_of(outcome.notUpdated.begin(), outcome.notUpdated.end(),
                                        [](const auto& n) { return n.second != kNotFetched; });
-      MsgBox(failureText(started ? String("The Monthly Index File Download has failed. The connection to the Tarnwick "
-                                          "server was lost before every file had arrived.")
-                                 : String("The Monthly Index File Download has failed. The Tarnwick server could not "
-                                          "be reached.")),
-             vbOKOnly, "Internet Connection Not Available - 1)");
-      endFailed();
+      endFailed(failureText(started ? String("The Monthly Index File Download has failed. The connection to the "
+                                             "Tarnwick server was lost before every file had arrived.")
+                                    : String("The Monthly Index File Download has failed. The Tarnwick server could "
+                                             "not be reached.")),
+                "Internet Connection Not Available - 1)");
     } else if (deletingFile) {
-      MsgBox("A file access error occurred when Tarnwick attempted to delete superseded files. File delete and "
-             "write priveledges are required for this CPI and PPI automatic download feature to work properly.\r\n\r\n" +
-                 OutcomeText(folder, outcome) + "\r\n" + WebSiteClause(s, false) + tail,
-             vbOKOnly, String());
       close();
-      endFailed();
+      endFailed("A file access error occurred when Tarnwick attempted to delete superseded files. File delete and "
+                "write priveledges are required for this CPI and PPI automatic download feature to work properly."
+                "\r\n\r\n" +
+                    OutcomeText(folder, outcome) + "\r\n" + WebSiteClause(s, false) + tail,
+                String());
     } else {
-      MsgBox("This program will download the necessary CPI or PPI files automatically. An attempt to do this failed "
-             "because no online connection was found. When you click OK to continue, a Web files download command "
-             "button will appear. Establish an online connection and click on this button to download files.\r\n\r\n" +
-                 OutcomeText(folder, outcome),
-             vbOKOnly, String());
       close();
-      endFailed();
+      endFailed("This program will download the necessary CPI or PPI files automatically. An attempt to do this "
+                "failed because no online connection was found. When you click OK to continue, a Web files download "
+                "command button will appear. Establish an online connection and click on this button to download "
+                "files.\r\n\r\n" +
+                    OutcomeText(folder, outcome),
+                String());
     }
   }
 }

@@ -201,7 +201,7 @@ TEST_F(IndexDownload, IncompleteDownloadKeepsTheOldFileAndNamesIt) {
   Configure(server.Port());
   DialogScript script;
   script.ExpectMsgBox("Index File Download Incomplete",
-                      TextMatch::Contains("Not updated, left as they were: blswts.ppi (the server did not send it)."),
+                      TextMatch::Contains("Not updated, left as they were: blswts.ppi (the server does not hold it)."),
                       vbOK);
   service.CheckIndexFiles();
   script.Verify();
@@ -291,7 +291,7 @@ TEST_F(IndexDownload, MissingScheduleStillDownloadsEachTypeOnce) {
   Configure(server.Port());
   DialogScript script;
   script.ExpectMsgBox("Index File Download Incomplete",
-                      TextMatch::Contains("Not updated, left as they were: dates.bls (the server did not send it)."),
+                      TextMatch::Contains("Not updated, left as they were: dates.bls (the server does not hold it)."),
                       vbOK);
   service.CheckIndexFiles();
   script.Verify();
