@@ -680,8 +680,7 @@ void IndexFileService::DownloadIndexFiles() {
     std::filesystem::remove(std::filesystem::path(ToNativePath(folder)), ignored);  // only when empty
     madeFolder = false;
   };
-  // After a run that stopped: the folder is surveyed again, so the IPIC menu lists what it
-  // now holds, and the web download button offers another try.
+  // The survey that follows a run (the file-update error rests on what the run replaced).
   auto surveyAgain = [&] {
     afterDownload_ = true;
     try {
@@ -692,8 +691,8 @@ void IndexFileService::DownloadIndexFiles() {
     }
     afterDownload_ = false;
   };
-  // A run that stopped: the list first, so that the message stands over what the folder
-  // now holds, then the message.
+  // A run that stopped: the folder surveyed again, so that the message stands over the list
+  // of what it now holds, the web download button shown for another try, then the message.
   auto endFailed = [&](const String& text, const String& title) {
     dropEmptyFolder();
     surveyAgain();
@@ -808,9 +807,7 @@ void IndexFileService::DownloadIndexFiles() {
     if (inet_.FtpReplyCode() != 0) g.ErrorFlag = 1;
     inet_.FtpRunCommand("CLOSE");
     dropEmptyFolder();
-    afterDownload_ = true;
-    CheckIndexFiles();
-    afterDownload_ = false;
+    surveyAgain();
     // The menu as the run leaves it before the message: a file not updated may be tried
     // again with the web download button.
     screen_.SetCommand7Visible(!outcome.notUpdated.empty());
