@@ -1,5 +1,7 @@
 #include "core/state/shared_state.h"
 
+#include "core/state/index_file_checks.h"
+
 namespace tw {
 
 SharedState g;
@@ -18,6 +20,14 @@ void ClearPeriodAndPoolTables() {
   for (long p = g.PoolBaseYearText.LBound(); p <= g.PoolBaseYearText.UBound(); ++p) g.PoolBaseYearText(p) = "";
   g.UnnamedPools.Clear();
   g.UnnamedPoolCount = 0;
+}
+
+void ResetIndexFileChecks() {
+  g.AutoDownloadOff = 0;
+  g.StaleIndexFileCount(0) = 0;
+  g.StaleIndexFileCount(1) = 0;
+  g.IndexTypeDownloaded(0) = 0;
+  g.IndexTypeDownloaded(1) = 0;
 }
 
 void ResizeCompanyArrays() {

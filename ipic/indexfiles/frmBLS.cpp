@@ -4,8 +4,10 @@
 #include <QVBoxLayout>
 
 #include "core/log/problem_log.h"
+#include "ipic/indexfiles/frmIpicMenu.h"
 #include "ipic/indexfiles/logic/index_files.h"
 #include "ipic/indexfiles/logic/ipic_menu.h"
+#include "platform/basic/dialogs.h"
 #include "platform/ui/events.h"
 #include "platform/ui/mdi_form.h"
 #include "platform/ui/qt_text.h"
@@ -58,11 +60,20 @@ frmBLS::frmBLS() {
 void frmBLS::Choose(IndexDownloadChoice choice) {
   LogTrace(" frmBLS download choice: " + FromQString(sender() ? sender()->objectName() : QString()));
   QPointer<frmBLS> guard(this);
-  if (ChooseIndexDownload(choice)) {
-    if (IndexFileService* service = IpicMenuIndexFiles()) service->DownloadIndexFiles();
+  ChooseIndexDownload(choice);
+  if (choice != IndexDownloadChoice::Nothing) {
+    // Each press may download again; a list with nothing to fetch is said so.
+    if (IndexFileService* service = IpicMenuIndexFiles()) {
+      service->DownloadOnRequest();
+    } else {
+      MsgBox("Nothing was downloaded: the IPIC menu, which downloads the index files, is not open.", vbOKOnly,
+             String());
+    }
   }
   // The download lets events through: the screen may have been closed meanwhile.
   if (guard && guard->IsLoaded()) Forms::Unload(guard.data());
+  // The user goes on from the IPIC menu, which now lists what the folder holds.
+  ShowIpicMenuAgain();
 }
 
 void frmBLS::Command1_Click() {

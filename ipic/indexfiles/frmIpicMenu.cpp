@@ -348,7 +348,7 @@ void frmIpicMenu::Command6_Click() {
   if (const auto& show = CurrentMainMenuHooks().show_window) show(false);
 }
 
-void frmIpicMenu::Command7_Click() { indexFiles_.DownloadIndexFiles(); }
+void frmIpicMenu::Command7_Click() { indexFiles_.DownloadOnRequest(); }
 
 void frmIpicMenu::Command8_Click() {
   SetHourglass(true);

@@ -80,6 +80,7 @@ void Inet::FtpRunCommand(const String& command) {
   bytes_received_ = 0;
   timed_out_ = false;
   aborted_ = false;
+  remote_missing_ = false;
   cannot_connect_ = false;
   last_error_.clear();
   get_command_ = verb == "GET";
@@ -186,6 +187,7 @@ bool Inet::FtpBusy() {
     last_error_ = c.error[0] != '\0' ? String(c.error) : String(curl_easy_strerror(result));
     timed_out_ = result == CURLE_OPERATION_TIMEDOUT;
     cannot_connect_ = result == CURLE_COULDNT_CONNECT || result == CURLE_COULDNT_RESOLVE_HOST;
+    remote_missing_ = result == CURLE_REMOTE_FILE_NOT_FOUND || result == CURLE_FTP_COULDNT_RETR_FILE;
     if (phase_ == Phase::Fetch) {
       curl_off_t got = 0;
       curl_easy_getinfo(c.easy, CURLINFO_SIZE_DOWNLOAD_T, &got);

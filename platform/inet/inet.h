@@ -62,6 +62,8 @@ class Inet {
   std::int64_t BytesReceived() const { return bytes_received_; }
   bool TimedOut() const { return timed_out_; }
   bool Aborted() const { return aborted_; }
+  // The last command ended because the server holds no such remote file.
+  bool RemoteFileMissing() const { return remote_missing_; }
   const String& LastError() const { return last_error_; }
   Integer State() const { return state_; }
 
@@ -92,6 +94,7 @@ class Inet {
   std::int64_t bytes_received_ = 0;
   bool timed_out_ = false;
   bool aborted_ = false;
+  bool remote_missing_ = false;
   bool cannot_connect_ = false;
   String last_error_;
   Integer state_ = kInetIdle;

@@ -4,6 +4,7 @@
 
 #include "core/files/layer_history.h"
 #include "core/log/problem_log.h"
+#include "core/state/index_file_checks.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/strings.h"
@@ -234,10 +235,8 @@ bool WarnIncompletePoolHistory() {
 }
 
 void PrepareIpicMenu() {
-  g.StaleIndexFileCount(0) = 0;
-  g.StaleIndexFileCount(1) = 0;
+  ResetIndexFileChecks();
   g.Use23ForProj = 0;
-  g.AutoDownloadOff = 0;
 }
 
 void FinishReportGrid(WorkbookGrid& grid) {

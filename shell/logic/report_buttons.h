@@ -71,8 +71,9 @@ void PrepareConsolidatedReport19();
 bool WarnIncompletePoolHistory();
 // The warning's text for pool p (four paragraphs separated by empty lines).
 String IncompletePoolHistoryWarning(Integer pool);
-// The IPIC button's clearing before the IPIC menu: StaleIndexFileCount (both), Use23ForProj
-// and AutoDownloadOff := 0.
+// The IPIC button's clearing before the IPIC menu: the index-file download bookkeeping
+// (ResetIndexFileChecks: AutoDownloadOff, both stale counts and the per-type download
+// marks, so that each press may download again) and Use23ForProj := 0.
 void PrepareIpicMenu();
 
 // FinishReportGrid, for report screens with one grid, after the screen is shown: option I

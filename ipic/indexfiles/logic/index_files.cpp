@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 
 #include "core/files/bls_folders.h"
 #include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "ipic/indexfiles/logic/bls_files.h"
+#include "ipic/indexfiles/logic/downloaded_file_check.h"
 #include "platform/basic/dates.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/error.h"
@@ -135,6 +137,69 @@ String YearName(long year, bool shortBefore2000) {
   return Num(year);
 }
 
+// The newest index month of a type that the schedule has released by `today` (yyyymmdd):
+// the year as columns 10 to 13 hold it and the month as yyyymm; both empty when no line of
+// the type is released yet. The lines are in order of their release dates: the first one
+// still ahead ends the reading.
+struct NewestRelease {
+  String year;
+  String month;
+};
+NewestRelease NewestReleased(const std::vector<String>& schedule, double today, bool ppi) {
+  NewestRelease newest;
+  for (const String& line : schedule) {
+    if (!IsScheduleLine(line)) continue;
+    const String date = ReleaseDate(line, ppi);
+    if (date.empty()) continue;  // no release of this type on that line
+    if (today < ParseNumber(date)) break;
+    const Integer month = MonthOfLabel(line);
+    if (month == 0) continue;
+    newest.year = Columns(line, 10, 13);
+    newest.month = newest.year + TwoDigitNumber(month);
+  }
+  return newest;
+}
+
+// "NOV2025" of "202511".
+String PeriodLabel(const String& yyyymm) {
+  if (yyyymm.size() != 6) return yyyymm;
+  const long month = static_cast<long>(ParseNumber(yyyymm.substr(4)));
+  return UCase(MonthNameOf(static_cast<Integer>(month), true)) + yyyymm.substr(0, 4);
+}
+
+// Today as the number yyyymmdd, from the date text mm-dd-yyyy as the survey reads it, with
+// the current index year (last year until January 20) and the prior calendar year.
+struct Today {
+  double number = 0;
+  String currentIndexYear;
+  String priorCalendarYear;
+};
+Today TodayFromClock() {
+  const String today = DateStr();  // mm-dd-yyyy
+  String parts[3];
+  int k = 0;
+  Long pos = 1;
+  while (pos != 0 && k < 3) {
+    const String token = ParseString(pos, today, "-");
+    if (ParseNumber(token) > 0) parts[k++] = token;
+  }
+  const long year = static_cast<long>(ParseNumber(parts[2]));
+  const long month = static_cast<long>(ParseNumber(parts[0]));
+  const long day = static_cast<long>(ParseNumber(parts[1]));
+  Today t;
+  t.number = static_cast<double>(year * 10000 + month * 100 + day);
+  t.currentIndexYear = month == 1 && day < 21 ? Num(year - 1) : Num(year);
+  t.priorCalendarYear = Num(year - 1);
+  return t;
+}
+
+// The three yearly index files of a download year: the year, and the two before it.
+void PutYearFiles(std::vector<String>& names, long first, long year, const String& e) {
+  names[static_cast<std::size_t>(first)] = "indx" + YearName(year, false) + "." + e;
+  names[static_cast<std::size_t>(first + 1)] = "indx" + YearName(year - 1, true) + "." + e;
+  names[static_cast<std::size_t>(first + 2)] = "indx" + YearName(year - 2, true) + "." + e;
+}
+
 }  // namespace
 
 IndexDownloadSettings ReadIndexDownloadSettings() {
@@ -164,14 +229,6 @@ IndexDownloadSettings ReadIndexDownloadSettings() {
     else if (key == "WEB SITE") s.webSite = value;
   }
   return s;
-}
-
-void ResetIndexFileChecks() {
-  g.AutoDownloadOff = 0;
-  g.StaleIndexFileCount(0) = 0;
-  g.StaleIndexFileCount(1) = 0;
-  g.IndexTypeDownloaded(0) = 0;
-  g.IndexTypeDownloaded(1) = 0;
 }
 
 std::vector<String> ProbedIndexFileNames(const String& e, Integer currentYear) {
@@ -272,6 +329,7 @@ void IndexFileService::ListFiles(bool& multipleFolders, Integer& cpiPresent, Int
         }
       }
       const String text = grid.TextRC(row_, 3);
+      latestListed_[UCase(path)] = text;
       if (text.size() > 4) {
         const Integer month = MonthOfLabel(text);
         if (month == 0) return;
@@ -346,26 +404,29 @@ bool IndexFileService::ScheduleAndDueTest(Integer cpiPresent, Integer ppiPresent
         downloadYear = currentIndexYear;
         return;
       }
-      String newestYear, newestMonth;
-      for (const String& line : schedule) {
-        if (!IsScheduleLine(line)) continue;
-        const String date = ReleaseDate(line, ppi);
-        if (date.empty()) continue;  // no release of this type on that line
-        if (today < ParseNumber(date)) break;
-        const Integer month = MonthOfLabel(line);
-        if (month == 0) continue;
-        newestYear = Columns(line, 10, 13);
-        newestMonth = newestYear + TwoDigitNumber(month);
-      }
-      const bool behind = ParseNumber(Cell(ppi ? 2 : 1, 2)) < ParseNumber(newestMonth);
+      const NewestRelease newest = NewestReleased(schedule, today, ppi);
+      const String latest = Cell(ppi ? 2 : 1, 2);
+      const bool behind = ParseNumber(latest) < ParseNumber(newest.month);
       if (behind || priorMissing) {
         due = 1;
-        downloadYear = newestMonth.empty() ? currentIndexYear : Num(static_cast<long>(ParseNumber(newestYear)));
+        downloadYear = newest.month.empty() ? currentIndexYear : Num(static_cast<long>(ParseNumber(newest.year)));
         stale = static_cast<Integer>(stale + 1);
-        if (stale > 1) {
+        // Still behind after the download that has just brought the file of the newest
+        // released year: the server's file is older than the schedule says.
+        const String yearFile = "indx" + YearName(static_cast<long>(ParseNumber(downloadYear)), false) + "." + e;
+        const bool broughtNow = std::any_of(lastReplaced_.begin(), lastReplaced_.end(),
+                                            [&](const String& n) { return NamesEqualNoCase(n, yearFile); });
+        if (behind && afterDownload_ && broughtNow) {
           const IndexDownloadSettings s = Settings();
+          const auto held = latestListed_.find(UCase(folder + yearFile));
+          const String runsTo = held == latestListed_.end() || held->second.empty()
+                                    ? String("holds no month's indexes")
+                                    : "runs to " + held->second;
           MsgBox("The software is trying to download the most recent period's " + String(ppi ? "PPI" : "CPI") +
-                     " file but it has not yet been updated with the latest months' indexes.\r\n\r\n"
+                     " file, " + yearFile +
+                     ", but it has not yet been updated with the latest months' indexes: the file on the server " +
+                     runsTo + ", while the release schedule has the indexes of " + PeriodLabel(newest.month) +
+                     " released.\r\n\r\n"
                      "Please try again after 9:30 A.M. EDT on the release date for this index or contact Tarnwick, "
                      "Inc. at " +
                      s.telephone + " or " + s.email,
@@ -388,37 +449,31 @@ void IndexFileService::BuildDownloadList(Integer cpiDue, Integer ppiDue, const S
   String cy = cpiYear;
   String py = ppiYear;
   if (Cell(0, 0).empty()) {
-    Trapped("bls folder", [&] {
-      if (!g.HoldSysInfoProg.empty() && !ExistQuietly(g.HoldSysInfoProg + "\\bls")) {
-        MakeFolder(g.HoldSysInfoProg + "\\bls");
-      }
-    });
+    // No index folder: both types are asked for. The folder itself is made by the download
+    // when a file arrives for it.
     cpiDue = ppiDue = 1;
     cy = py = currentIndexYear;
   }
+  std::vector<String> names(11);
   if (cpiDue == 1) {
-    const long y = static_cast<long>(ParseNumber(cy));
-    g.IndexFileList(0) = "dates.bls";
-    g.IndexFileList(1) = "indx" + YearName(y, false) + ".cpi";
-    g.IndexFileList(2) = "indx" + YearName(y - 1, true) + ".cpi";
-    g.IndexFileList(3) = "indx" + YearName(y - 2, true) + ".cpi";
-    g.IndexFileList(4) = "catname.cpi";
-    g.IndexFileList(5) = "blswts.cpi";
+    names[0] = "dates.bls";
+    PutYearFiles(names, 1, static_cast<long>(ParseNumber(cy)), "cpi");
+    names[4] = "catname.cpi";
+    names[5] = "blswts.cpi";
   }
   if (ppiDue == 1) {
-    const long y = static_cast<long>(ParseNumber(py));
-    g.IndexFileList(0) = "dates.bls";
-    g.IndexFileList(6) = "indx" + YearName(y, false) + ".ppi";
-    g.IndexFileList(7) = "indx" + YearName(y - 1, true) + ".ppi";
-    g.IndexFileList(8) = "indx" + YearName(y - 2, true) + ".ppi";
-    g.IndexFileList(9) = "catname.ppi";
-    g.IndexFileList(10) = "blswts.ppi";
+    names[0] = "dates.bls";
+    PutYearFiles(names, 6, static_cast<long>(ParseNumber(py)), "ppi");
+    names[9] = "catname.ppi";
+    names[10] = "blswts.ppi";
   }
+  for (long i = 0; i <= 10; ++i) g.IndexFileList(i) = names[static_cast<std::size_t>(i)];
 }
 
 void IndexFileService::CheckIndexFiles() {
   WorkbookGrid& grid = screen_.FileGrid();
   row_ = 0;
+  latestListed_.clear();
   bool multipleFolders = false;
   Integer cpiPresent = 0, ppiPresent = 0;
   Trapped("reset", [&] {
@@ -439,20 +494,10 @@ void IndexFileService::CheckIndexFiles() {
   // Today and the index years.
   String currentIndexYear;
   Trapped("today", [&] {
-    const String today = DateStr();  // mm-dd-yyyy
-    String parts[3];
-    int k = 0;
-    Long pos = 1;
-    while (pos != 0 && k < 3) {
-      const String token = ParseString(pos, today, "-");
-      if (ParseNumber(token) > 0) parts[k++] = token;
-    }
-    const long year = static_cast<long>(ParseNumber(parts[2]));
-    const long month = static_cast<long>(ParseNumber(parts[0]));
-    const long day = static_cast<long>(ParseNumber(parts[1]));
-    Cell(0, 1) = Num(year) + TwoDigitNumber(month) + TwoDigitNumber(day);
-    currentIndexYear = month == 1 && day < 21 ? Num(year - 1) : Num(year);
-    g.PriorCalendarYear = Num(year - 1);
+    const Today today = TodayFromClock();
+    Cell(0, 1) = Num(static_cast<long>(today.number));
+    currentIndexYear = today.currentIndexYear;
+    g.PriorCalendarYear = today.priorCalendarYear;
   });
   if (ppiPresent == 0) screen_.SetCommand8Visible(false);
 
@@ -465,13 +510,10 @@ void IndexFileService::CheckIndexFiles() {
   if ((cpiDue == 1 || ppiDue == 1) && !folder.empty()) {
     if (Compact(folder).size() < folder.size()) Cell(-1, -1) = "1";
     if (g.DisableWebDownloads == 0 && g.GlobalDisableDownloads == 0) {
-      // Each type is fetched at most once between two presses of the IPIC button.
+      // Each type is fetched at most once per press (the download leaves out a type it has
+      // fetched since); the list itself stays whole for the web download button.
       Trapped("download", [&] {
-        if (g.IndexTypeDownloaded(0) != 0) for (long i = 1; i <= 5; ++i) g.IndexFileList(i).clear();
-        if (g.IndexTypeDownloaded(1) != 0) for (long i = 6; i <= 10; ++i) g.IndexFileList(i).clear();
-        bool any = false;
-        for (long i = 1; i <= 10; ++i) any = any || !g.IndexFileList(i).empty();
-        if (any) DownloadIndexFiles();
+        if (!FilesToFetch().empty()) DownloadIndexFiles();
       });
     } else {
       const IndexDownloadSettings s = Settings();
@@ -497,6 +539,90 @@ void IndexFileService::CheckIndexFiles() {
 
 // ---- The download ----------------------------------------------------------------------
 
+namespace {
+
+// What a run did to the index folder, file by file.
+struct DownloadOutcome {
+  std::vector<String> replaced;
+  std::vector<std::pair<String, String>> notUpdated;  // the file, and why
+};
+
+String JoinNames(const std::vector<String>& names) {
+  String out;
+  for (const String& n : names) out += (out.empty() ? "" : ", ") + n;
+  return out;
+}
+
+// The folder's files after a run: those the download replaced and those left as they were.
+String OutcomeText(const String& folder, const DownloadOutcome& o) {
+  String text = "Your " + folder + " folder now holds:\r\n";
+  text += o.replaced.empty() ? String("- No file was replaced by the download.\r\n")
+                             : "- Replaced by the download: " + JoinNames(o.replaced) + ".\r\n";
+  if (!o.notUpdated.empty()) {
+    String names;
+    for (const auto& [name, why] : o.notUpdated) names += (names.empty() ? "" : ", ") + name + " (" + why + ")";
+    text += "- Not updated, left as they were: " + names + ".\r\n";
+  }
+  return text;
+}
+
+constexpr const char* kNotFetched = "not downloaded";
+
+}  // namespace
+
+std::vector<String> IndexFileService::FilesToFetch() const {
+  if (!g.IndexFileList.InBounds(-1) || !g.IndexFileList.InBounds(10)) return {};
+  std::vector<String> names(11);
+  for (long i = 0; i <= 10; ++i) names[static_cast<std::size_t>(i)] = g.IndexFileList(i);
+  const auto files = [&] {
+    return std::count_if(names.begin() + 1, names.end(), [](const String& n) { return !n.empty(); });
+  };
+  const auto listed = files();
+  for (int type = 0; type <= 1; ++type) {
+    if (g.IndexTypeDownloaded(type) == 0) continue;
+    for (long i = type == 0 ? 1 : 6, last = i + 4; i <= last; ++i) names[static_cast<std::size_t>(i)].clear();
+  }
+  // A list of the schedule alone is fetched as it stands; one whose types were all fetched
+  // since the press is not fetched again.
+  if (names[0].empty() || (listed > 0 && files() == 0)) return {};
+  return names;
+}
+
+void IndexFileService::DownloadOnRequest() {
+  if (running_) return;  // the progress texts show the run under way
+  g.DownloadAttempt = 0;
+  g.IndexTypeDownloaded(0) = 0;
+  g.IndexTypeDownloaded(1) = 0;
+  if (FilesToFetch().empty()) {
+    const String folder = Cell(0, 0);
+    MsgBox("Nothing was downloaded: no CPI or PPI file is due" +
+               (folder.empty() ? String(".") : " in your " + folder + " folder.") +
+               " The IPIC menu lists the index files there with their latest months.",
+           vbOKOnly, String());
+    return;
+  }
+  DownloadIndexFiles();
+}
+
+// Once a new release schedule has arrived, the yearly files of each type of this run are
+// those of the newest year it has released (the list came from the schedule the folder
+// held before).
+void IndexFileService::RefetchListFromNewSchedule(std::vector<String>& names, const String& folder) {
+  const std::vector<String> schedule = ReadBlsLines(folder + "dates.bls");
+  const double today = TodayFromClock().number;
+  for (const bool ppi : {false, true}) {
+    const long first = ppi ? 6 : 1;
+    if (names[static_cast<std::size_t>(first)].empty()) continue;
+    const NewestRelease newest = NewestReleased(schedule, today, ppi);
+    if (newest.month.empty()) continue;
+    PutYearFiles(names, first, static_cast<long>(ParseNumber(newest.year)), ppi ? "ppi" : "cpi");
+    for (long i = first; i <= first + 2; ++i) {
+      if (g.IndexFileList.InBounds(i)) g.IndexFileList(i) = names[static_cast<std::size_t>(i)];
+    }
+    LogTrace("Download list worked out from the new dates.bls: " + names[static_cast<std::size_t>(first)]);
+  }
+}
+
 bool IndexFileService::WaitForTransfer(long& pollCount) {
   while (inet_.FtpBusy()) {
     ++pollCount;
@@ -510,7 +636,8 @@ void IndexFileService::DownloadIndexFiles() {
   long pollCount = 0;
   if (running_) return;  // one run at a time
   if (g.DownloadAttempt > 0 && g.AutoDownloadOff == 1) return;
-  if (g.IndexFileList.LBound() > 0 || g.IndexFileList.UBound() < 10) return;  // no download list
+  std::vector<String> names = FilesToFetch();
+  if (names.empty()) return;
   running_ = true;
   struct Running {
     bool& flag;
@@ -519,12 +646,26 @@ void IndexFileService::DownloadIndexFiles() {
 
   const IndexDownloadSettings s = Settings();
   const String folder = Cell(0, 0);
-  const String first = g.IndexFileList(0);
-  for (long i = 1; i <= 5; ++i) if (!g.IndexFileList(i).empty()) g.IndexTypeDownloaded(0) = 1;
-  for (long i = 6; i <= 10; ++i) if (!g.IndexFileList(i).empty()) g.IndexTypeDownloaded(1) = 1;
+  const String first = names[0];
+  for (long i = 1; i <= 5; ++i) if (!names[static_cast<std::size_t>(i)].empty()) g.IndexTypeDownloaded(0) = 1;
+  for (long i = 6; i <= 10; ++i) if (!names[static_cast<std::size_t>(i)].empty()) g.IndexTypeDownloaded(1) = 1;
+  lastReplaced_.clear();
 
+  DownloadOutcome outcome;
+  long next = 0;  // the entry under way; the entries from it on are not updated when the run stops
+  auto stopAt = [&](long from, const String& why) {
+    for (long i = from; i <= 10; ++i) {
+      const String& name = names[static_cast<std::size_t>(i)];
+      const bool recorded =
+          std::find(outcome.replaced.begin(), outcome.replaced.end(), name) != outcome.replaced.end() ||
+          std::any_of(outcome.notUpdated.begin(), outcome.notUpdated.end(),
+                      [&](const auto& n) { return n.first == name; });
+      if (!name.empty() && !recorded) outcome.notUpdated.emplace_back(name, i == from ? why : String(kNotFetched));
+    }
+  };
   bool deletingFile = false;
-  String partial;  // the temporary file of the transfer under way
+  bool madeFolder = false;  // the index folder did not exist: it goes again when nothing arrived
+  String partial;           // the temporary file of the transfer under way
   auto dropPartial = [&] {
     if (partial.empty()) return;
     try {
@@ -533,19 +674,40 @@ void IndexFileService::DownloadIndexFiles() {
     }
     partial.clear();
   };
-  auto hideAll = [&] {
-    screen_.SetCommand7Visible(false);
+  auto dropEmptyFolder = [&] {
+    if (!madeFolder || !outcome.replaced.empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove(std::filesystem::path(ToNativePath(folder)), ignored);  // only when empty
+    madeFolder = false;
+  };
+  // The survey that follows a run (the file-update error rests on what the run replaced).
+  auto surveyAgain = [&] {
+    afterDownload_ = true;
+    try {
+      CheckIndexFiles();
+    } catch (...) {
+      afterDownload_ = false;
+      throw;
+    }
+    afterDownload_ = false;
+  };
+  // A run that stopped: the folder surveyed again, so that the message stands over the list
+  // of what it now holds, the web download button shown for another try, then the message.
+  auto endFailed = [&](const String& text, const String& title) {
+    dropEmptyFolder();
+    surveyAgain();
     screen_.HideDownloadProgress();
+    screen_.SetCommand7Visible(true);
+    MsgBox(text, vbOKOnly, title);
   };
   const String tail = "for the necessary files and downloading them to your " + folder +
                       " folder as per the instructions on the Downloads Web page.";
-  const String failure2Text =
-      "This program attempts to automatically download CPI or PPI files when updated files are available but not yet "
-      "present in your " +
-      folder + " folder. " +
-      "This process has failed for an unknown reason. This could potentially be caused by the Windows Firewall not "
-      "allowing access to the internet. " +
-      WebSiteClause(s, false) + tail;
+  auto failureText = [&](const String& what) {
+    return what + "\r\n\r\n" + OutcomeText(folder, outcome) +
+           "\r\nWhen the connection works again, press the \"Web Download of CPI or PPI files\" button of the IPIC "
+           "menu to try again. If it cannot be restored, " +
+           WebSiteClause(s, true) + tail + " " + kA1 + kA2;
+  };
   try {
     screen_.ShowDownloadProgress(
         "For IPIC method calculations, Tarnwick requires CPI or PPI files containing the proper months' indexes.",
@@ -563,31 +725,35 @@ void IndexFileService::DownloadIndexFiles() {
     if (!WaitForTransfer(pollCount)) {
       g.DownloadAttempt = 4;
       g.AutoDownloadOff = 1;
-      hideAll();
-      MsgBox(String("The Monthly Index File Download has failed.") +
-                 " This could potentially be caused by the Windows Firewall not allowing access to the internet. If "
-                 "an internet conection can not be restored, " +
-                 WebSiteClause(s, true) + " " + tail + kA1 + kA2,
-             vbOKOnly,
-             "Internet Connection Not Available - 1)" + Num(pollCount) + "----" + Num(pollCount) + "++++" +
-                 Num(g.InetState));
+      screen_.HideDownloadProgress();
+      stopAt(0, kNotFetched);
+      const String title = "Internet Connection Not Available - 1)" + Num(pollCount) + "----" + Num(pollCount) +
+                           "++++" + Num(g.InetState);
       inet_.FtpRunCommand("CLOSE");
+      endFailed(failureText("The Monthly Index File Download has failed. The Tarnwick server did not answer within " +
+                            Num(s.timeoutSeconds) + " seconds."),
+                title);
       return;
     }
     g.DownloadAttempt = g.DownloadAttempt + 1;
     if (Cell(-1, -1).empty() && Compact(folder).size() < folder.size()) Cell(-1, -1) = "1";
     const String remoteFolder = Cell(-1, -1).empty() ? "/www/bls2010/" : "/www2010/bls2010/";
 
-    std::vector<String> notUpdated;
-    for (long i = 0; i <= 10; ++i) {
-      const String name = g.IndexFileList(i);
+    for (next = 0; next <= 10; ++next) {
+      const String name = names[static_cast<std::size_t>(next)];
       if (name.empty()) continue;
       screen_.SetDownloadText("Downloading file: " + name);
       if (g.AutoDownloadOff == 1) screen_.ShowBlsDownloadText("Downloading file: " + name);
       // The file arrives in a temporary file of the index folder and replaces the old one
-      // only when it is complete: a failed transfer leaves the old file as it was.
+      // only when it is complete and reads by its layout: otherwise the old file stays.
       partial = folder + name + kPartialSuffix;
       deletingFile = true;
+      if (!FolderExists(folder)) {
+        String made = folder;
+        while (!made.empty() && (made.back() == '\\' || made.back() == '/')) made.pop_back();
+        MakeFolder(made);
+        madeFolder = true;
+      }
       AtomicWriteFile(partial, std::string());  // the folder must let us write
       deletingFile = false;
       inet_.FtpRunCommand("GET " + remoteFolder + name + " " + partial);
@@ -596,10 +762,13 @@ void IndexFileService::DownloadIndexFiles() {
         dropPartial();
         g.DownloadAttempt = 4;
         g.AutoDownloadOff = 1;
-        hideAll();
-        MsgBox(failure2Text + kA1 + kA2, vbOKOnly,
-               "Internet Connection Not Available - 2)----" + Num(pollCount) + "++++" + Num(g.InetState));
+        screen_.HideDownloadProgress();
+        stopAt(next, "the transfer stopped");
+        const String title = "Internet Connection Not Available - 2)----" + Num(pollCount) + "++++" + Num(g.InetState);
         inet_.FtpRunCommand("CLOSE");
+        endFailed(failureText("The Monthly Index File Download has failed. The Tarnwick server sent nothing of " +
+                              name + " for " + Num(s.timeoutSeconds) + " seconds, so the download was stopped."),
+                  title);
         return;
       }
       const std::int64_t length = FileExists(partial) ? FileLength(partial) : -1;
@@ -608,7 +777,20 @@ void IndexFileService::DownloadIndexFiles() {
       if (!whole) {
         if (inet_.FtpReplyCode() != 0) g.ErrorFlag = 1;
         dropPartial();
-        notUpdated.push_back(name);
+        outcome.notUpdated.emplace_back(name, inet_.RemoteFileMissing() ? "the server does not hold it"
+                                                                         : "it did not arrive whole");
+        continue;
+      }
+      String fault;
+      try {
+        fault = DownloadedFileFault(ReadFileBytes(partial, kMaxBlsFileBytes), name);
+      } catch (const std::exception& e) {
+        fault = e.what();
+      }
+      if (!fault.empty()) {
+        LogTrace("Downloaded " + name + " refused: " + fault);
+        dropPartial();
+        outcome.notUpdated.emplace_back(name, "refused: " + fault);
         continue;
       }
       deletingFile = true;
@@ -617,25 +799,34 @@ void IndexFileService::DownloadIndexFiles() {
       if (std::rename(from.c_str(), to.c_str()) != 0) RaiseError(75, "Path/File access error: " + folder + name);
       deletingFile = false;
       partial.clear();
+      outcome.replaced.push_back(name);
+      lastReplaced_.push_back(name);
+      if (next == 0) RefetchListFromNewSchedule(names, folder);
     }
+    next = 11;
     if (inet_.FtpReplyCode() != 0) g.ErrorFlag = 1;
     inet_.FtpRunCommand("CLOSE");
-    CheckIndexFiles();
-    if (!notUpdated.empty()) {
-      String names;
-      for (const String& n : notUpdated) names += (names.empty() ? "" : ", ") + n;
-      MsgBox("These files could not be downloaded completely and were left as they were in your " + folder +
-                 " folder: " + names + ". " + WebSiteClause(s, false) + tail,
+    dropEmptyFolder();
+    surveyAgain();
+    // The menu as the run leaves it before the message: a file not updated may be tried
+    // again with the web download button.
+    screen_.SetCommand7Visible(!outcome.notUpdated.empty());
+    screen_.HideDownloadProgress();
+    if (!outcome.notUpdated.empty()) {
+      MsgBox("Not every CPI or PPI file could be downloaded.\r\n\r\n" + OutcomeText(folder, outcome) + "\r\n" +
+                 WebSiteClause(s, false) + tail,
              vbOKOnly, "Index File Download Incomplete");
     } else if (g.IndexFilesUpdated == 0) {
       MsgBox("Update of CPI or PPI files from Tarnwick Web site Completed!", vbOKOnly, String());
     }
-    hideAll();
   } catch (const NoDialogServiceError&) {
+    afterDownload_ = false;
     dropPartial();
     throw;
   } catch (const std::exception& e) {
+    afterDownload_ = false;
     dropPartial();
+    if (next <= 10) stopAt(next, next == 0 && outcome.replaced.empty() ? String(kNotFetched) : "the connection was lost");
     const String text = e.what();
     auto close = [&] {
       try {
@@ -651,30 +842,30 @@ void IndexFileService::DownloadIndexFiles() {
       inet_.FtpAbort();
       g.DownloadAttempt = 4;
       g.AutoDownloadOff = 1;
-      hideAll();
-      MsgBox("This program attempts to automatically download CPI or PPI files when updated files are available but "
-             "not yet present in your " +
-                 folder + " folder. " +
-                 "This process has failed for an unknown reason. This could potentially be caused by the Windows "
-                 "Firewall not allowing access to the internet. " +
-                 WebSiteClause(s, false) + "for the necessary files and downloading them to your " + folder +
-                 " folder as per the instructions on the Downloads Web page. " + kA1 + kA2,
-             vbOKOnly, "Internet Connection Not Available - 1)");
-    } else if (deletingFile) {
-      MsgBox("A file access error occurred when Tarnwick attempted to delete superseded files. File delete and "
-             "write priveledges are required for this CPI and PPI automatic download feature to work properly. " +
-                 WebSiteClause(s, false) + tail,
-             vbOKOnly, String());
-      hideAll();
-      close();
-    } else {
-      MsgBox("This program will download the necessary CPI or PPI files automatically. An attempt to do this failed "
-             "because no online connection was found. When you click OK to continue, a Web files download command "
-             "button will appear. Establish an online connection and click on this button to download files.",
-             vbOKOnly, String());
-      screen_.SetCommand7Visible(true);
       screen_.HideDownloadProgress();
+      const bool started = !outcome.replaced.empty() ||
+                           std::any_of(outcome.notUpdated.begin(), outcome.notUpdated.end(),
+                                       [](const auto& n) { return n.second != kNotFetched; });
+      endFailed(failureText(started ? String("The Monthly Index File Download has failed. The connection to the "
+                                             "Tarnwick server was lost before every file had arrived.")
+                                    : String("The Monthly Index File Download has failed. The Tarnwick server could "
+                                             "not be reached.")),
+                "Internet Connection Not Available - 1)");
+    } else if (deletingFile) {
       close();
+      endFailed("A file access error occurred when Tarnwick attempted to delete superseded files. File delete and "
+                "write priveledges are required for this CPI and PPI automatic download feature to work properly."
+                "\r\n\r\n" +
+                    OutcomeText(folder, outcome) + "\r\n" + WebSiteClause(s, false) + tail,
+                String());
+    } else {
+      close();
+      endFailed("This program will download the necessary CPI or PPI files automatically. An attempt to do this "
+                "failed because no online connection was found. When you click OK to continue, a Web files download "
+                "command button will appear. Establish an online connection and click on this button to download "
+                "files.\r\n\r\n" +
+                    OutcomeText(folder, outcome),
+                String());
     }
   }
 }

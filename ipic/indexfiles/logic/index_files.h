@@ -3,8 +3,10 @@
 // DownloadIndexFiles (the due files fetched from the maker's FTP server into the index
 // folder). No Qt: the screens show what these procedures ask for through IndexFilesScreen.
 #pragma once
+#include <map>
 #include <vector>
 
+#include "core/state/index_file_checks.h"
 #include "platform/basic/types.h"
 
 namespace tw {
@@ -48,9 +50,8 @@ struct IndexDownloadSettings {
 };
 IndexDownloadSettings ReadIndexDownloadSettings();
 
-// The main menu's IPIC button's reset of the download bookkeeping: AutoDownloadOff, both
-// stale counts and the per-type download marks to 0.
-void ResetIndexFileChecks();
+// ResetIndexFileChecks, the main menu's IPIC button's reset of the download bookkeeping, is
+// in core/state/index_file_checks.h.
 
 // The names of the files a survey probes in a folder for one extension ("cpi"/"ppi"), in
 // probing order (the release schedule last).
@@ -61,7 +62,20 @@ class IndexFileService {
   IndexFileService(IndexFilesScreen& screen, Inet& inet);
 
   void CheckIndexFiles();
+  // The download as the survey starts it: nothing while a run is under way, nor after a
+  // probe has answered while AutoDownloadOff is 1; a type already fetched since the press
+  // that started it is left out. It fetches the release schedule first and, once a new one
+  // has arrived, works out the yearly files of each type it fetches again from it. Each
+  // file replaces the old one only when it arrived whole and reads by its layout; the run
+  // ends with a message naming what was replaced and what was not, and the survey again.
   void DownloadIndexFiles();
+  // The web download button and the download choice's buttons: a user's press, which may
+  // download again (the bound of one download per type per press starts afresh); when the
+  // list holds nothing to fetch, a message says so.
+  void DownloadOnRequest();
+  // The files a download would fetch now (entries 0 to 10 of the download list, a type
+  // fetched since the last press left out); empty when there is none but the schedule.
+  std::vector<String> FilesToFetch() const;
   // frmIpicMenu's activation: a failed download (DownloadAttempt 4) may be tried again; a
   // transfer under way goes on.
   void OnIpicMenuActivated();
@@ -78,10 +92,18 @@ class IndexFileService {
   void BuildDownloadList(Integer cpiDue, Integer ppiDue, const String& cpiYear, const String& ppiYear,
                          const String& currentIndexYear);
 
+  void RefetchListFromNewSchedule(std::vector<String>& names, const String& folder);
+
   IndexFilesScreen& screen_;
   Inet& inet_;
   bool running_ = false;
   long row_ = 0;
+  // What the last download replaced, and whether the survey under way is the one that
+  // follows it (the file-update error rests on both).
+  std::vector<String> lastReplaced_;
+  bool afterDownload_ = false;
+  // The latest period listed for each file (full path, upper-cased).
+  std::map<String, String> latestListed_;
 };
 
 }  // namespace tw

@@ -40,10 +40,13 @@ class FtpServer {
     std::ifstream in(portFile_);
     in >> port_;
   }
-  ~FtpServer() {
+  ~FtpServer() { Stop(); }
+  // The server goes away at once (its connections with it), as a server stopped mid-transfer.
+  void Stop() {
     if (pid_ > 0) {
-      kill(pid_, SIGTERM);
+      kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
+      pid_ = -1;
     }
   }
   int Port() const { return port_; }

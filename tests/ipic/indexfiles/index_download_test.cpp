@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -30,6 +32,7 @@ using test_support::PpiIndexThrough;
 using test_support::RecordingIndexScreen;
 using test_support::Schedule;
 using test_support::ScheduleLine;
+using test_support::ServerFile;
 
 const char* kCompleted = "Update of CPI or PPI files from Tarnwick Web site Completed!";
 
@@ -56,10 +59,9 @@ class IndexDownload : public ::testing::Test {
     f.Put(binFolder + "/dates.bls", TheSchedule());
     f.Put("srv/" + remote + "/dates.bls", TheSchedule());
     f.Put("srv/" + remote + "/indx2025.ppi", PpiIndexThrough(2025, serverLastMonth));
-    f.Put("srv/" + remote + "/indx2024.ppi", PpiIndexThrough(2024, 12));
-    f.Put("srv/" + remote + "/indx2023.ppi", PpiIndexThrough(2023, 12));
-    f.Put("srv/" + remote + "/catname.ppi", "PPI LIST\r\nCOMMCODE____ NAME\r\n01           Farm\r\n");
-    f.Put("srv/" + remote + "/blswts.ppi", "NEW WEIGHTS\r\nCOMMCODE____  DEC24\r\n");
+    for (const char* name : {"indx2024.ppi", "indx2023.ppi", "catname.ppi", "blswts.ppi"}) {
+      f.Put("srv/" + remote + "/" + name, ServerFile(name));
+    }
     fs::create_directories(f.root / "srv/www/bls2010");
     fs::create_directories(f.root / "srv/www2010/bls2010");
     ResetIndexFileChecks();
@@ -129,16 +131,23 @@ TEST_F(IndexDownload, ServerStillHoldingTheOldFileGivesTheFileUpdateError) {
   FtpServer server(f.root / "srv", f.root);
   Configure(server.Port());
   DialogScript script;
-  script.ExpectMsgBox("FILE UPDATE ERROR", TextMatch::Contains("most recent period's PPI file"), vbOK);
+  // It names the file and what it holds against what the schedule has released.
+  script.ExpectMsgBox("FILE UPDATE ERROR",
+                      TextMatch::Contains("most recent period's PPI file, indx2025.ppi, but it has not yet been updated "
+                                          "with the latest months' indexes: the file on the server runs to OCT2025, "
+                                          "while the release schedule has the indexes of NOV2025 released."),
+                      vbOK);
   service.CheckIndexFiles();
   script.Verify();
   EXPECT_TRUE(script.Failures().empty());  // and no "Completed!"
   EXPECT_EQ(g.IndexFilesUpdated, 1);
-  // Pressing nothing else, a further survey downloads nothing again.
+  // Pressing nothing else, a further survey downloads nothing again; with no download of
+  // its own behind it, it does not blame the server a second time.
   const size_t retrievals = Commands(server.Log()).size();
   DialogScript again;
-  again.ExpectMsgBox("FILE UPDATE ERROR", TextMatch::Any(), vbOK);
   service.CheckIndexFiles();
+  again.Verify();
+  EXPECT_TRUE(again.Failures().empty());
   EXPECT_EQ(Commands(server.Log()).size(), retrievals);
 }
 
@@ -191,7 +200,9 @@ TEST_F(IndexDownload, IncompleteDownloadKeepsTheOldFileAndNamesIt) {
   FtpServer server(f.root / "srv", f.root);
   Configure(server.Port());
   DialogScript script;
-  script.ExpectMsgBox("Index File Download Incomplete", TextMatch::Contains(": blswts.ppi."), vbOK);
+  script.ExpectMsgBox("Index File Download Incomplete",
+                      TextMatch::Contains("Not updated, left as they were: blswts.ppi (the server does not hold it)."),
+                      vbOK);
   service.CheckIndexFiles();
   script.Verify();
   EXPECT_TRUE(script.Failures().empty());  // no "Completed!"
@@ -279,13 +290,196 @@ TEST_F(IndexDownload, MissingScheduleStillDownloadsEachTypeOnce) {
   FtpServer server(f.root / "srv", f.root);
   Configure(server.Port());
   DialogScript script;
-  script.ExpectMsgBox("Index File Download Incomplete", TextMatch::Contains(": dates.bls."), vbOK);
+  script.ExpectMsgBox("Index File Download Incomplete",
+                      TextMatch::Contains("Not updated, left as they were: dates.bls (the server does not hold it)."),
+                      vbOK);
   service.CheckIndexFiles();
   script.Verify();
   EXPECT_TRUE(script.Failures().empty());
   const std::vector<std::string> cmds = Commands(server.Log());
   EXPECT_EQ(std::count(cmds.begin(), cmds.end(), "USER tarnwick"), 1);
   EXPECT_EQ(std::count(cmds.begin(), cmds.end(), "RETR /www/bls2010/indx2025.ppi"), 1);
+}
+
+std::vector<std::string> Retrievals(const std::vector<std::string>& log) {
+  std::vector<std::string> out;
+  for (const std::string& l : log) {
+    if (l.rfind("RETR", 0) == 0) out.push_back(l.substr(l.find_last_of('/') + 1));
+  }
+  return out;
+}
+
+TEST_F(IndexDownload, TheNewScheduleDecidesTheYearsFetched) {
+  // Files to 2017 and a schedule to 2018 on disk; the server's schedule runs to 2026.
+  ScopedFixedClock late{DateSerial(2026, 12, 11)};
+  const auto schedule = [](int lastYear) {
+    std::vector<std::string> lines;
+    const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    for (int y = 2017; y <= lastYear; ++y) {
+      for (int m = 0; m < 12; ++m) {
+        char date[32];
+        std::snprintf(date, sizeof date, "%02d-%02d-%04d", m == 11 ? 1 : m + 2, 11, m == 11 ? y + 1 : y);
+        lines.push_back(ScheduleLine(months[m], y, date, date));
+      }
+    }
+    return Schedule(lines);
+  };
+  for (const char* name : {"indx2017.cpi", "indx2016.cpi", "indx2017.ppi", "indx2016.ppi"}) {
+    f.Put(std::string("prog/bls/") + name, ServerFile(name));
+  }
+  f.Put("prog/bls/dates.bls", schedule(2018));
+  f.Put("srv/www/bls2010/dates.bls", schedule(2026));
+  for (const char* name : {"indx2026.cpi", "indx2026.ppi"}) f.Put(std::string("srv/www/bls2010/") + name, ServerFile(name, 11));
+  for (const char* name : {"indx2025.cpi", "indx2024.cpi", "catname.cpi", "blswts.cpi", "indx2025.ppi", "indx2024.ppi",
+                           "catname.ppi", "blswts.ppi", "indx2018.cpi", "indx2018.ppi"}) {
+    f.Put(std::string("srv/www/bls2010/") + name, ServerFile(name));
+  }
+  ResetIndexFileChecks();
+  FtpServer server(f.root / "srv", f.root);
+  Configure(server.Port());
+  DialogScript script;
+  script.ExpectMsgBox(TextMatch::Any(), kCompleted, vbOK);
+  service.CheckIndexFiles();
+  script.Verify();
+  EXPECT_TRUE(script.Failures().empty());  // no FILE UPDATE ERROR
+  EXPECT_EQ(Retrievals(server.Log()),
+            (std::vector<std::string>{"dates.bls", "indx2026.cpi", "indx2025.cpi", "indx2024.cpi", "catname.cpi",
+                                      "blswts.cpi", "indx2026.ppi", "indx2025.ppi", "indx2024.ppi", "catname.ppi",
+                                      "blswts.ppi"}));
+  EXPECT_EQ(g.IndexFolderTable(1, 2), "202611");
+  EXPECT_EQ(g.IndexFolderTable(2, 2), "202611");
+  EXPECT_EQ(f.Read("prog/bls/indx2017.ppi"), ServerFile("indx2017.ppi"));  // not asked for
+}
+
+TEST_F(IndexDownload, ACutFileIsRefusedAndTheOldOneKept) {
+  Prepare("prog/bls", 11);
+  const std::string whole = PpiIndexThrough(2025, 11);
+  f.Put("srv/www/bls2010/indx2025.ppi", whole.substr(0, whole.size() - 7));  // cut in its last line
+  FtpServer server(f.root / "srv", f.root);
+  Configure(server.Port());
+  DialogScript script;
+  script.ExpectMsgBox("Index File Download Incomplete",
+                      TextMatch::Contains("- Replaced by the download: dates.bls, indx2024.ppi, indx2023.ppi, "
+                                          "catname.ppi, blswts.ppi.\r\n- Not updated, left as they were: indx2025.ppi "
+                                          "(refused: line 3 is cut short: it does not end in CR LF)."),
+                      vbOK);
+  service.CheckIndexFiles();
+  script.Verify();
+  EXPECT_TRUE(script.Failures().empty());  // neither "Completed!" nor a FILE UPDATE ERROR
+  EXPECT_EQ(f.Read("prog/bls/indx2025.ppi"), PpiIndexThrough(2025, 10));
+  EXPECT_TRUE(Leftovers("prog/bls").empty());
+  EXPECT_EQ(g.IndexFolderTable(2, 2), "202510");  // the list shows the old file
+  EXPECT_TRUE(screen.command7);                  // to try again
+}
+
+TEST_F(IndexDownload, AStoppedServerNamesWhatWasAndWasNotReplaced) {
+  Prepare("prog/bls", 11);
+  f.Put("srv/www/bls2010/indx2024.ppi", PpiIndexThrough(2024, 11));  // differs from the file on disk
+  FtpServer server(f.root / "srv", f.root, {"--throttle", "4000"});
+  Configure(server.Port());
+  screen.onYield = [&] {
+    if (screen.text2 == "Downloading file: indx2024.ppi") server.Stop();
+  };
+  DialogScript script;
+  script.ExpectMsgBox(TextMatch::Contains("Internet Connection Not Available"),
+                      TextMatch::Contains("- Replaced by the download: dates.bls, indx2025.ppi.\r\n"
+                                          "- Not updated, left as they were: indx2024.ppi ("),
+                      vbOK);
+  service.CheckIndexFiles();
+  script.Verify();
+  EXPECT_TRUE(script.Failures().empty());
+  ASSERT_EQ(script.Shown().size(), 1u);
+  const String text = script.Shown()[0].text;
+  EXPECT_NE(text.find("catname.ppi (not downloaded), blswts.ppi (not downloaded)."), String::npos) << text;
+  EXPECT_EQ(text.find("Firewall"), String::npos);
+  EXPECT_EQ(f.Read("prog/bls/indx2025.ppi"), PpiIndexThrough(2025, 11));
+  EXPECT_EQ(f.Read("prog/bls/indx2024.ppi"), PpiIndexThrough(2024, 12));
+  EXPECT_TRUE(Leftovers("prog/bls").empty());
+  // The list is surveyed again and the web download button offers another try.
+  EXPECT_EQ(g.IndexFolderTable(2, 2), "202511");
+  EXPECT_TRUE(screen.command7);
+  EXPECT_FALSE(screen.progressVisible);
+}
+
+TEST_F(IndexDownload, EachPressMayDownloadAgain) {
+  // A first press whose download was refused, then the server mended.
+  Prepare("prog/bls", 11);
+  const std::string whole = PpiIndexThrough(2025, 11);
+  f.Put("srv/www/bls2010/indx2025.ppi", whole.substr(0, 100));
+  FtpServer server(f.root / "srv", f.root);
+  Configure(server.Port());
+  {
+    DialogScript first;
+    first.ExpectMsgBox("Index File Download Incomplete", TextMatch::Contains("indx2025.ppi (refused:"), vbOK);
+    service.CheckIndexFiles();
+    first.Verify();
+  }
+  f.Put("srv/www/bls2010/indx2025.ppi", whole);
+  // Within the same press the survey fetches nothing again.
+  const auto fetchedOf2025 = [&] {
+    const std::vector<std::string> fetched = Retrievals(server.Log());
+    return std::count(fetched.begin(), fetched.end(), "indx2025.ppi");
+  };
+  {
+    DialogScript quiet;
+    service.CheckIndexFiles();
+    EXPECT_TRUE(quiet.Failures().empty());
+  }
+  EXPECT_EQ(fetchedOf2025(), 1);
+
+  struct Press {
+    const char* what;
+    std::function<void()> press;
+  };
+  const std::vector<Press> presses = {
+      {"the IPIC button", [&] {
+         ResetIndexFileChecks();
+         service.CheckIndexFiles();
+       }},
+      {"the web download button", [&] { service.DownloadOnRequest(); }},
+  };
+  int expected = 1;
+  for (const Press& p : presses) {
+    SCOPED_TRACE(p.what);
+    f.Put("prog/bls/indx2025.ppi", PpiIndexThrough(2025, 10));  // behind again
+    {
+      DialogScript quiet;
+      service.CheckIndexFiles();  // the download list of the folder as it is (the bound still holds)
+      EXPECT_TRUE(quiet.Failures().empty());
+    }
+    EXPECT_EQ(fetchedOf2025(), expected);
+    DialogScript script;
+    script.ExpectMsgBox(TextMatch::Any(), kCompleted, vbOK);
+    p.press();
+    script.Verify();
+    EXPECT_TRUE(script.Failures().empty());
+    EXPECT_EQ(fetchedOf2025(), ++expected);
+    EXPECT_EQ(f.Read("prog/bls/indx2025.ppi"), whole);
+  }
+  // A press with nothing due says so.
+  DialogScript nothing;
+  nothing.ExpectMsgBox(TextMatch::Any(), TextMatch::Contains("Nothing was downloaded: no CPI or PPI file is due"), vbOK);
+  service.CheckIndexFiles();
+  service.DownloadOnRequest();
+  nothing.Verify();
+  EXPECT_TRUE(nothing.Failures().empty());
+}
+
+TEST_F(IndexDownload, NoFolderIsMadeUnlessAFileArrivesInIt) {
+  // No index folder: the download list names the program's bls folder.
+  ResetIndexFileChecks();
+  fs::create_directories(f.root / "srv/www/bls2010");
+  FtpServer server(f.root / "srv", f.root);
+  Configure(server.Port());
+  service.CheckIndexFiles();
+  EXPECT_FALSE(f.Has("prog/bls"));
+  g.IndexFolderTable(0, 0) = g.HoldSysInfoProg + "\\bls\\";
+  DialogScript script;
+  script.ExpectMsgBox("Index File Download Incomplete", TextMatch::Contains("- No file was replaced"), vbOK);
+  service.DownloadOnRequest();  // the server holds none of the files
+  script.Verify();
+  EXPECT_TRUE(script.Failures().empty());
+  EXPECT_FALSE(f.Has("prog/bls"));
 }
 
 TEST(InetComponent, CommandsOutsideItsLanguageAndWhileBusyAreRefused) {

@@ -92,6 +92,27 @@ inline std::string CpiIndexThrough(int year, int lastMonth) {
                         {{"SA0", std::vector<std::string>(lastMonth, "241.500")}});
 }
 
+// A file of the download list as the server holds it, in its layout: a yearly index file
+// ("indx2025.ppi", through `lastMonth` of its year), a category list or a weights file.
+inline std::string ServerFile(const std::string& name, int lastMonth = 12) {
+  const bool cpi = name.size() >= 4 && name.compare(name.size() - 4, 4, ".cpi") == 0;
+  if (name.rfind("indx", 0) == 0) {
+    int year = std::stoi(name.substr(4, name.find('.') - 4));
+    if (year < 100) year += 1900;
+    return cpi ? CpiIndexThrough(year, lastMonth) : PpiIndexThrough(year, lastMonth);
+  }
+  if (name.rfind("catname", 0) == 0) {
+    return cpi ? "CPI LIST\r\nROW CODE     L V RECODING                NAME\r\n"
+                 "1   SAF      0 0 2                       FOOD & BEVERAGES\r\n"
+               : "PPI LIST\r\nCOMMCODE____ NAME\r\n01           Farm products\r\n";
+  }
+  if (name.rfind("blswts", 0) == 0) {
+    return cpi ? "WEIGHTS\r\nCOMMCODE  DEC24\r\nSA0       100.0\r\n"
+               : "WEIGHTS\r\nCOMMCODE____  DEC24\r\n00000000      100.0\r\n";
+  }
+  return name + "\r\n";
+}
+
 // dates.bls with two heading lines and the given schedule lines.
 inline std::string Schedule(const std::vector<std::string>& lines) {
   std::string out = "CPI AND PPI INDEX FILE RELEASE DATES\r\nMONTH         PPI RELEASE  CPI RELEASE\r\n";

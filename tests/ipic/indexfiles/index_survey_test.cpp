@@ -323,35 +323,33 @@ TEST_F(DueTest, EmptyScheduleEndsTheCall) {
   EXPECT_FALSE(g.IndexFileList(1).empty());
 }
 
-TEST_F(DueTest, NoIndexFolderCreatesBlsAndAsksForBothTypes) {
+TEST_F(DueTest, NoIndexFolderAsksForBothTypesWithoutMakingAFolder) {
   BlsFolders local;
   DialogScript script;
   service.CheckIndexFiles();
   script.Verify();
   EXPECT_TRUE(script.Failures().empty());
-  EXPECT_TRUE(local.Has("prog/bls"));
-  EXPECT_FALSE(local.Has("prog/BLS") && !local.Has("prog/bls"));
+  // The folder is made by the download when a file arrives for it, not by the survey.
+  EXPECT_FALSE(local.Has("prog/bls"));
   EXPECT_EQ(g.IndexFileList(-1), "");
   EXPECT_EQ(g.IndexFileList(1), "indx2025.cpi");
   EXPECT_EQ(g.IndexFileList(6), "indx2025.ppi");
 }
 
-TEST_F(DueTest, StillBehindAfterItsDownloadIsAFileUpdateError) {
-  g.StaleIndexFileCount(1) = 1;  // the call before the download found PPI due
+TEST_F(DueTest, AStaleCountWithoutADownloadOfTheFileIsNoFileUpdateError) {
+  // A second due finding in one press does not show that the server's file is old: only a
+  // download that brought the file and left the type behind does (the download tests).
+  g.StaleIndexFileCount(1) = 1;  // the call before found PPI due
   screen.command7 = true;
   DialogScript script;
-  script.ExpectMsgBox("FILE UPDATE ERROR",
-                      "The software is trying to download the most recent period's PPI file but it has not yet been "
-                      "updated with the latest months' indexes.\r\n\r\nPlease try again after 9:30 A.M. EDT on the "
-                      "release date for this index or contact Tarnwick, Inc. at 1-800-555-0199 or "
-                      "support@tarnwick.example",
-                      vbOK, vbOKOnly);
+  script.ExpectMsgBox(kDisabledTitle, TextMatch::Any(), vbOK);
   service.CheckIndexFiles();
   script.Verify();
   EXPECT_TRUE(script.Failures().empty());
-  EXPECT_FALSE(screen.command7);
-  EXPECT_EQ(g.IndexFilesUpdated, 1);
-  EXPECT_EQ(g.IndexFileList.LBound(), 0);  // no download list
+  EXPECT_TRUE(screen.command7);
+  EXPECT_EQ(g.IndexFilesUpdated, 0);
+  EXPECT_EQ(g.StaleIndexFileCount(1), 2);
+  EXPECT_EQ(g.IndexFileList(6), "indx2025.ppi");  // the download list
 
   // Once the files are current the count alone brings no error.
   f.Put("prog/bls/indx2025.ppi", PpiIndexThrough(2025, 11));

@@ -544,8 +544,8 @@ TEST_F(IpicMenuScreenTest, WebDownloadButtonFetchesTheIndexFilesFromTheServer) {
   WriteText((remote / "indx2025.ppi").string(), PpiIndexThrough(2025, 11));
   WriteText((remote / "indx2024.ppi").string(), PpiIndexThrough(2024, 12));
   WriteText((remote / "indx2023.ppi").string(), PpiIndexThrough(2023, 12));
-  WriteText((remote / "catname.ppi").string(), "PPI LIST\r\nCOMMCODE____ NAME\r\n01           Farm\r\n");
-  WriteText((remote / "blswts.ppi").string(), "NEW WEIGHTS\r\nCOMMCODE____  DEC24\r\n");
+  WriteText((remote / "catname.ppi").string(), test_support::ServerFile("catname.ppi"));
+  WriteText((remote / "blswts.ppi").string(), test_support::ServerFile("blswts.ppi"));
   test_support::FtpServer server(root_ / "srv", root_);
   ASSERT_GT(server.Port(), 0);
   WriteText(InProg("indexdownload.ini"),

@@ -13,12 +13,16 @@
 #include "ipic/indexfiles/frmIpicMenu.h"
 #include "ipic/indexfiles/logic/download_choice.h"
 #include "ipic/indexfiles/logic/index_files.h"
+#include "ipic/indexfiles/logic/ipic_menu.h"
 #include "platform/basic/dates.h"
 #include "platform/basic/scripted_dialogs.h"
+#include "platform/grid/view/grid_view.h"
+#include "platform/grid/workbook_grid.h"
 #include "platform/ui/mdi_form.h"
 #include "platform/ui/qt_text.h"
 #include "shell/logic/menu_targets.h"
 #include "tests/ipic/indexfiles/ftp_test_server.h"
+#include "tests/ipic/indexfiles/index_files_support.h"
 #include "tests/shell/mainmenu/mainmenu_test_support.h"
 
 namespace tw {
@@ -138,7 +142,12 @@ TEST_F(DownloadChoiceScreenTest, CpiOnlyFetchesTheScheduleAndTheFiveCpiFilesOnce
   frmBLS* choice = OpenFromTheMainMenu();
   ASSERT_NE(choice, nullptr);
   // The server holds every file of the list.
-  for (const String& name : kFullList) WriteText((root_ / "srv" / "www" / "bls2010" / name).string(), name + "\r\n");
+  for (const String& name : kFullList) {
+    const std::string text = name == "dates.bls" ? test_support::Schedule({test_support::ScheduleLine(
+                                                       "Nov", 2025, "12-11-2025", "12-10-2025")})
+                                                 : test_support::ServerFile(name);
+    WriteText((root_ / "srv" / "www" / "bls2010" / name).string(), text);
+  }
   FtpServer server(root_ / "srv", root_);
   ASSERT_GT(server.Port(), 0);
   WriteText(InProg("indexdownload.ini"), "HOST = 127.0.0.1\r\nPORT = " + std::to_string(server.Port()) + "\r\n");
@@ -146,7 +155,12 @@ TEST_F(DownloadChoiceScreenTest, CpiOnlyFetchesTheScheduleAndTheFiveCpiFilesOnce
   choice->Command1->click();
   dialogs.Verify();
   EXPECT_FALSE(Forms::IsLoaded<frmBLS>());
-  EXPECT_EQ(main_->Caption(), "DOWNLOAD CPI or PPI FILES");
+  // After the download the user is on the IPIC menu, which lists what arrived.
+  frmIpicMenu* menu = Forms::Find<frmIpicMenu>();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(menu->isVisible());
+  EXPECT_EQ(main_->Caption(), IpicMenuMainCaption());
+  EXPECT_EQ(menu->F1Book1->Book().TextRC(2, 1), "indx2025.cpi");
   std::vector<std::string> fetched;
   int logins = 0;
   for (const std::string& line : server.Log()) {

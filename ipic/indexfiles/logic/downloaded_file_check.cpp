@@ -1,0 +1,183 @@
+#include "ipic/indexfiles/logic/downloaded_file_check.h"
+
+#include <cctype>
+#include <exception>
+#include <vector>
+
+#include "ipic/indexfiles/logic/bls_files.h"
+#include "platform/basic/strings.h"
+
+namespace tw {
+
+namespace {
+
+String Line(std::size_t zeroBased) { return "line " + std::to_string(zeroBased + 1); }
+
+bool StartsWith(const String& upperName, const char* prefix) { return upperName.rfind(prefix, 0) == 0; }
+
+std::size_t RightTrimmedLength(const String& line) {
+  std::size_t end = line.size();
+  while (end > 0 && (line[end - 1] == ' ' || line[end - 1] == '\t')) --end;
+  return end;
+}
+
+// The year of an index file's name ("INDX2025.PPI" 2025, "INDX95.CPI" 1995), 0 when none.
+Integer NameYear(const String& upperName) {
+  long v = 0;
+  std::size_t n = 0;
+  for (std::size_t i = 4; i < upperName.size() && std::isdigit(static_cast<unsigned char>(upperName[i])); ++i, ++n) {
+    v = v * 10 + (upperName[i] - '0');
+  }
+  if (n == 2) return static_cast<Integer>(1900 + v);
+  return n == 4 ? static_cast<Integer>(v) : 0;
+}
+
+// Every line ends in CR LF: no LF without its CR, no CR without its LF, and the last line
+// ended too.
+String LineEndFault(const std::string& bytes) {
+  std::size_t line = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c == '\r') {
+      if (i + 1 >= bytes.size() || bytes[i + 1] != '\n') return Line(line) + " does not end in CR LF";
+      ++i;
+      ++line;
+    } else if (c == '\n') {
+      return Line(line) + " does not end in CR LF";
+    }
+  }
+  if (bytes.size() < 2 || bytes.compare(bytes.size() - 2, 2, "\r\n") != 0) {
+    return Line(line) + " is cut short: it does not end in CR LF";
+  }
+  return String();
+}
+
+String IndexFileFault(const std::vector<String>& lines, const String& fileName, const String& upperName) {
+  if (lines.size() < 2 || !LineHasMarker(lines[1], "COMMCODE")) return "line 2 is not the header with COMMCODE";
+  const BlsIndexFile file = BlsIndexFile::FromLines(lines, fileName);
+  const std::vector<BlsPeriodLabel>& labels = file.Labels();
+  if (labels.empty()) return "its header (line 2) holds no month";
+  const Integer year = NameYear(upperName);
+  for (std::size_t k = 0; k < labels.size(); ++k) {
+    if (year != 0 && labels[k].year != year) return "its header (line 2) holds " + labels[k].text + ", not a month of " + std::to_string(year);
+    if (k > 0 && labels[k].month <= labels[k - 1].month) return "its header (line 2) holds the months out of order";
+  }
+  const std::size_t width = static_cast<std::size_t>(file.CodeWidth());
+  const std::size_t reach = labels.back().column + 8;  // the last month's value window
+  const bool cpi = file.Kind() == BlsKind::Cpi;
+  std::size_t bodyLines = 0;
+  for (std::size_t i = 2; i < lines.size(); ++i) {
+    const String& line = lines[i];
+    if (cpi && LineHasMarker(line, "NEW CPI")) {
+      if (i + 1 >= lines.size() || !LineHasMarker(lines[i + 1], "COMMCODE")) {
+        return Line(i + 1) + " is not the header of the NEW CPI section";
+      }
+      ++i;
+      continue;
+    }
+    const std::size_t length = RightTrimmedLength(line);
+    if (length == 0) continue;
+    if (Trim(line.substr(0, width)).empty()) return Line(i) + " has no code";
+    if (length > reach) return Line(i) + " is wider than the months of the header";
+    ++bodyLines;
+  }
+  if (bodyLines == 0) return "it holds no index line";
+  return String();
+}
+
+String WeightsFault(const std::vector<String>& lines, const String& fileName) {
+  if (lines.size() < 2 || !LineHasMarker(lines[1], "COMMCODE")) return "line 2 is not the header with COMMCODE";
+  const BlsWeightsFile file = BlsWeightsFile::FromLines(lines, fileName);
+  for (CpiSeries series : {CpiSeries::Old, CpiSeries::New}) {
+    if (series == CpiSeries::New && !file.HasNewSeries()) break;
+    const BlsWeightsTable& table = file.Table(series);
+    const char* which = series == CpiSeries::New ? "the NEW CPI section's header" : "its header (line 2)";
+    if (table.labels.empty()) return String(which) + " holds no year";
+    if (table.lines.empty()) return String(series == CpiSeries::New ? "the NEW CPI section" : "it") + " holds no weight line";
+    const std::size_t reach = table.labels.back().column + 6;
+    for (const String& line : table.lines) {
+      if (line.size() > reach) {
+        // The body lines are kept trimmed; find the line of the file to name it.
+        for (std::size_t i = 2; i < lines.size(); ++i) {
+          if (UCase(Trim(lines[i])) == line) return Line(i) + " is wider than the years of the header";
+        }
+        return "a weight line is wider than the years of the header";
+      }
+    }
+  }
+  return String();
+}
+
+String CategoryListFault(const std::vector<String>& lines, bool cpi) {
+  if (lines.size() < 2 || Trim(lines[1]).empty()) return "line 2 is not its header";
+  if (cpi) {
+    const CpiCategoryList list = ReadCpiCategoryList(lines);
+    if (list.oldSeries.empty() && list.newSeries.empty()) return "it holds no category";
+    for (std::size_t i = 2; i < lines.size(); ++i) {
+      if (RightTrimmedLength(lines[i]) > 126) return Line(i) + " is wider than a category's name may reach";
+    }
+    return String();
+  }
+  const PpiCategoryList list = ReadPpiCategoryList(lines);
+  if (list.codeWidth != kWideCodeWidth) return "its header (line 2) has no COMMCODE____";
+  if (list.mainList.empty()) return "it holds no category";
+  return String();
+}
+
+// "mm-dd-yyyy" (a blank may stand for the leading zero of the month or the day), or blank.
+bool ReleaseDateReads(const String& field) {
+  if (Trim(field).empty()) return true;
+  if (field.size() != 10 || field[2] != '-' || field[5] != '-') return false;
+  const auto digit = [&](std::size_t i, bool blankAllowed) {
+    return std::isdigit(static_cast<unsigned char>(field[i])) || (blankAllowed && field[i] == ' ');
+  };
+  for (std::size_t i : {1, 4, 6, 7, 8, 9}) {
+    if (!digit(i, false)) return false;
+  }
+  if (!digit(0, true) || !digit(3, true)) return false;
+  const auto value = [&](std::size_t i) { return field[i] == ' ' ? 0 : field[i] - '0'; };
+  const int month = value(0) * 10 + value(1);
+  const int day = value(3) * 10 + value(4);
+  return month >= 1 && month <= 12 && day >= 1 && day <= 31;
+}
+
+String Field(const String& line, std::size_t from, std::size_t to) {
+  if (from > line.size()) return String();
+  return line.substr(from - 1, to - from + 1);
+}
+
+String ScheduleFault(const std::vector<String>& lines) {
+  std::size_t scheduleLines = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const String& line = lines[i];
+    if (BlsFieldNumber(Field(line, 10, 13)) <= 0) continue;
+    ++scheduleLines;
+    if (LabelMonth(line) == 0) return Line(i) + " names no month";
+    if (!ReleaseDateReads(Field(line, 15, 24)) || !ReleaseDateReads(Field(line, 27, 36)) ||
+        RightTrimmedLength(line) > 37) {
+      return Line(i) + " does not hold its release dates in their columns";
+    }
+  }
+  if (scheduleLines == 0) return "it holds no release date";
+  return String();
+}
+
+}  // namespace
+
+String DownloadedFileFault(const std::string& bytes, const String& fileName) {
+  if (bytes.empty()) return "it is empty";
+  if (String fault = LineEndFault(bytes); !fault.empty()) return fault;
+  const String upper = UCase(fileName);
+  try {
+    const std::vector<String> lines = SplitBlsLines(bytes, fileName);
+    if (upper == "DATES.BLS") return ScheduleFault(lines);
+    if (StartsWith(upper, "INDX")) return IndexFileFault(lines, fileName, upper);
+    if (StartsWith(upper, "BLSWTS")) return WeightsFault(lines, fileName);
+    if (StartsWith(upper, "CATNAME")) return CategoryListFault(lines, BlsKindOfName(fileName) == BlsKind::Cpi);
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return String();
+}
+
+}  // namespace tw

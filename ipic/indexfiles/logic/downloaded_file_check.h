@@ -1,0 +1,30 @@
+// Whether a BLS file that arrived from the download server reads whole by the layout of
+// its kind, before it may replace the file of the index folder. A transfer can end without
+// the file having arrived whole (a file cut short on the server, a connection dropped at a
+// line's end), and a size the server reports for a cut file matches the cut file; so the
+// arrived bytes are read here with the program's own readers:
+//   - every line ends in CR LF, the last one too (a cut line has no end);
+//   - the bounds of every BLS reader (size, lines, and what they refuse);
+//   - an index file (indx...): the header with COMMCODE as line 2, period labels of the
+//     file's own year in calendar order, at least one body line, no body line without its
+//     code or reaching past the last month's value; a CPI file's NEW CPI line followed by
+//     its header;
+//   - a weights file (blswts...): its header with year labels (and the new series' own),
+//     at least one weight line, none reaching past the last year's weight;
+//   - a category list (catname...): its header, at least one category, no CPI line longer
+//     than the name's columns, a PPI list with 12-character codes;
+//   - the release schedule (dates.bls): at least one schedule line, each naming its month
+//     and holding its release dates as mm-dd-yyyy (or blank).
+// No Qt.
+#pragma once
+#include <string>
+
+#include "platform/basic/types.h"
+
+namespace tw {
+
+// "" when the bytes read whole as the file `fileName` (a bare name such as "indx2025.ppi");
+// otherwise what is wrong, naming the line ("line 41 is cut short: it does not end in CR LF").
+String DownloadedFileFault(const std::string& bytes, const String& fileName);
+
+}  // namespace tw

@@ -1,0 +1,95 @@
+// The check a downloaded BLS file passes before it replaces the file of the index folder:
+// the program's own BLS files read whole, and damaged copies of them are refused with the
+// line named.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "ipic/indexfiles/logic/downloaded_file_check.h"
+#include "platform/fs/fs.h"
+
+namespace tw {
+namespace {
+
+const std::string kBls = std::string(TW_SOURCE_DIR) + "/sample-data/bls/";
+
+std::string SampleFile(const std::string& name) { return ReadFileBytes(kBls + name); }
+
+TEST(DownloadedFileCheck, TheProgramsBlsFilesReadWhole) {
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(kBls)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string name = entry.path().filename().string();
+    EXPECT_EQ(DownloadedFileFault(SampleFile(name), name), "") << name;
+    ++files;
+  }
+  EXPECT_GE(files, 11);
+}
+
+// Replaces the first occurrence of `from` in `text`.
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+// The first n lines of a file, each with its CR LF.
+std::string FirstLines(const std::string& text, int n) {
+  std::size_t at = 0;
+  for (int i = 0; i < n && at != std::string::npos; ++i) at = text.find("\r\n", at) + 2;
+  return text.substr(0, at);
+}
+
+TEST(DownloadedFileCheck, DamagedFilesAreRefusedNamingTheLine) {
+  struct Case {
+    const char* what;
+    std::string name;  // the name it arrives under
+    std::function<std::string()> bytes;
+    std::string fault;
+  };
+  const std::string ppi = SampleFile("indx2017.ppi");
+  const std::string cpi = SampleFile("indx2017.cpi");
+  const std::string dates = SampleFile("dates.bls");
+  const std::vector<Case> cases = {
+      {"empty", "indx2017.ppi", [] { return std::string(); }, "it is empty"},
+      {"cut in the middle of a line", "indx2017.ppi", [&] { return ppi.substr(0, 3000); },
+       "line 33 is cut short: it does not end in CR LF"},
+      {"LF ends", "dates.bls", [&] { return Replaced(dates, "\r\n", "\n"); }, "line 1 does not end in CR LF"},
+      {"a lone CR", "catname.ppi", [] { return std::string("PPI\r\nCOMMCODE____ NAME\r01 Farm\r\n"); },
+       "line 2 does not end in CR LF"},
+      {"cut at a line's end after the header", "indx2017.ppi", [&] { return FirstLines(ppi, 2); },
+       "it holds no index line"},
+      {"the months of another year", "indx2016.ppi", [&] { return ppi; },
+       "its header (line 2) holds JAN2017, not a month of 2016"},
+      {"no header in line 2", "indx2017.ppi", [&] { return "TITLE\r\n" + ppi; }, "line 2 is not the header with COMMCODE"},
+      {"a line past the last month", "indx2017.ppi", [&] { return Replaced(ppi, "124.4\r\n", "124.4   125.0\r\n"); },
+       "line 3 is wider than the months of the header"},
+      {"a line without its code", "indx2017.ppi", [&] { return Replaced(ppi, "011102      ", "            "); },
+       "line 3 has no code"},
+      {"the NEW CPI header missing", "indx2017.cpi",
+       [&] {
+         const std::size_t marker = cpi.find("NEW CPI");
+         const std::size_t header = cpi.find("\r\n", marker) + 2;
+         return cpi.substr(0, header) + cpi.substr(cpi.find("\r\n", header) + 2);
+       },
+       "is not the header of the NEW CPI section"},
+      {"weights cut after the header", "blswts.ppi", [] { return FirstLines(SampleFile("blswts.ppi"), 2); },
+       "it holds no weight line"},
+      {"an old 8-character category list", "catname.ppi",
+       [] { return Replaced(SampleFile("catname.ppi"), "COMMCODE____", "COMMCODE    "); },
+       "its header (line 2) has no COMMCODE____"},
+      {"a release date out of its columns", "dates.bls", [&] { return Replaced(dates, "02-09-2017", "2-9-2017  "); },
+       "line 3 does not hold its release dates in their columns"},
+      {"a schedule without dates", "dates.bls", [&] { return FirstLines(dates, 2); }, "it holds no release date"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const String fault = DownloadedFileFault(c.bytes(), c.name);
+    EXPECT_NE(fault.find(c.fault), String::npos) << fault;
+  }
+}
+
+}  // namespace
+}  // namespace tw
