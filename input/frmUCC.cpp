@@ -1,10 +1,12 @@
 #include "input/frmUCC.h"
 
+#include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "input/input_screens.h"
 #include "input/input_ui.h"
 #include "input/logic/ucc_sheet.h"
+#include "platform/basic/dialogs.h"
 #include "platform/grid/view/grid_dialogs.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/ui/events.h"
@@ -40,6 +42,12 @@ frmUCC::frmUCC() {
   AddMenuBarCommand(this, "&Help", [this] { HelpFile_Click(); });
 
   F1Book1->Book().Events().edited = [this] { RunEventHandler([this] { F1Book1_Edited(); }); };
+  F1Book1->SetEntryCheck([this](Long row, Long col, const String& entry) {
+    const String problem = UccEntryProblem(Book(), row, col, entry);
+    if (problem.empty()) return true;
+    MsgBox(problem, vbOKOnly + vbExclamation, kEntryRefusedTitle);
+    return false;
+  });
 }
 
 WorkbookGrid& frmUCC::Book() { return F1Book1->Book(); }

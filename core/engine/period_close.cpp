@@ -249,18 +249,6 @@ String ShortenPeriodLabel(const String& label) {
   return text;
 }
 
-MainMenuPeriodCaptions CloseUncloseCaptions() {
-  const long last = g.PeriodsClosed;
-  MainMenuPeriodCaptions c;
-  c.text3 = "Last Period Closed = " + Label(last);
-  c.frame1 = "HISTORICAL DATA(" + Label(1) + " to " + Label(last) + ")";
-  c.frame5 = "DATA INPUT FOR " + Label(last + 1);
-  c.command11 = "Data Input For " + Label(last + 1) + " (Screen 3)";
-  c.command9 = "Close " + Label(last + 1);
-  c.command10 = "Unclose " + Label(last);
-  return c;
-}
-
 void SetMainMenuCaptionRefresh(std::function<void()> refresh) { CaptionRefresh() = std::move(refresh); }
 
 void SetPeriodCloseStepHook(PeriodCloseStepHook hook) { StepHook() = std::move(hook); }

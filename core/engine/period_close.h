@@ -38,22 +38,8 @@ void UnclosePeriod();
 // without any digit is used whole (trimmed).
 String ShortenPeriodLabel(const String& label);
 
-// The six main-menu captions after a close or an unclose, L being PeriodsClosed:
-// "Last Period Closed = " & label L, "HISTORICAL DATA(" & label 1 & " to " & label L & ")",
-// "DATA INPUT FOR " & label L+1, "Data Input For " & label L+1 & " (Screen 3)",
-// "Close " & label L+1, "Unclose " & label L.
-struct MainMenuPeriodCaptions {
-  String text3;      // Text3
-  String frame1;     // Frame1
-  String frame5;     // Frame5
-  String command11;  // Command11
-  String command9;   // Command9
-  String command10;  // Command10
-};
-MainMenuPeriodCaptions CloseUncloseCaptions();
-
-// The main menu registers its caption refresh (RefreshMainMenuCaptions in its
-// close-and-unclose wording); close and unclose run it when they have finished.
+// The main menu registers its caption refresh (RefreshMainMenuCaptions); close and unclose
+// run it when they have finished.
 // An empty function removes it.
 void SetMainMenuCaptionRefresh(std::function<void()> refresh);
 

@@ -113,18 +113,30 @@ NumberEntry ReadNumberEntry(const String& text, bool percent_allowed) {
 }
 
 String NumberEntryProblem(const String& entry, const String& cell, bool percent_allowed) {
+  return NumberEntryProblemAt(entry, "in cell " + cell, percent_allowed);
+}
+
+String NumberEntryProblemAt(const String& entry, const String& place, bool percent_allowed) {
   if (Trim(entry).empty()) return String();
   const NumberEntry n = ReadNumberEntry(entry, percent_allowed);
   const String quoted = "\"" + entry + "\"";
   if (!n.number) {
-    return "The entry " + quoted + " in cell " + cell + " is not a number; the cell keeps its value.\r\n\r\n" +
+    return "The entry " + quoted + " " + place + " is not a number; the cell keeps its value.\r\n\r\n" +
            "Type a number such as 1,234, (12), $5" + (percent_allowed ? ", 5%" : "") + " or 0.95.";
   }
   if (!(std::fabs(n.value) <= kLargestNumberEntry)) {
-    return "The entry " + quoted + " in cell " + cell + " is too large to be kept; the cell keeps its value.\r\n\r\n" +
+    return "The entry " + quoted + " " + place + " is too large to be kept; the cell keeps its value.\r\n\r\n" +
            "A number here lies between -9,999,999,999,999 and 9,999,999,999,999.";
   }
   return String();
+}
+
+String NumberEntryOutOfBounds(const String& entry, const String& place, bool percent_allowed, Double low, Double high,
+                              const String& rule) {
+  if (Trim(entry).empty()) return String();
+  const NumberEntry n = ReadNumberEntry(entry, percent_allowed);
+  if (!n.number || (n.value >= low && n.value <= high)) return String();
+  return "The entry \"" + entry + "\" " + place + " cannot be taken; the cell keeps its value.\r\n\r\n" + rule;
 }
 
 String FormatDecimals(Double value, Integer decimals) {

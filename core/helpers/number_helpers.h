@@ -37,6 +37,14 @@ inline constexpr Double kLargestNumberEntry = 9999999999999.0;
 // can: not a number in the forms above, or larger than kLargestNumberEntry. An empty
 // entry clears the cell and is taken.
 String NumberEntryProblem(const String& entry, const String& cell, bool percent_allowed);
+// The same for a place the screen names as the user reads it ("for pool 3 (PAINT), FIFO $
+// 12/31/2024"): the message says "The entry "abc" " followed by `place`.
+String NumberEntryProblemAt(const String& entry, const String& place, bool percent_allowed);
+// Why a number entry at `place` below `low` or above `high` cannot be taken ("" when it is
+// no number, an empty entry or within the bounds): the message names the entry and the
+// place and ends with `rule` ("An inventory is 0 or more.").
+String NumberEntryOutOfBounds(const String& entry, const String& place, bool percent_allowed, Double low, Double high,
+                              const String& rule);
 
 // The caption of the message that refuses an entry.
 inline constexpr const char* kEntryRefusedTitle = "Entry not taken";

@@ -125,10 +125,47 @@ void ProvisionComponentsOf(bool newPool, bool layerIndexGiven, Double (&comp)[6]
   comp[kProvisionWhole] = g.CurrentLifoExpense;
 }
 
+std::pair<String, String> Screen3ColumnHeading(const Screen3Layout& L, Long col) {
+  const String last = Label(g.PeriodsClosed);
+  const String next = Label(g.PeriodsClosed + 1);
+  const String fifo = L.retail ? "RETAIL FIFO" : "FIFO $";
+  if (col == 3) return {fifo, last};
+  if (col == 4) return {fifo, next};
+  if (col == 5) return {"INDEX", last};
+  if (col == 6) return {"INDEX", next};
+  if (L.dualIndex && col == 7) return {"INDEX", last};
+  if (L.dualIndex && col == 8) return {"INDEX", next};
+  if (L.retail) {
+    if (col == L.c0) return {"LIFO CC", last};
+    if (col == L.c0 + 1) return {"LIFO CC", next};
+    if (col == L.c0 + 2) return {"FIFO CC", last};
+    // The "*" marks the quantity held constant.
+    if (col == L.c0 + 3) return {g.CostFifoConstant == 0 ? "*FIFO CC" : "FIFO CC", next};
+    if (col == L.c0 + 4) return {g.CostFifoConstant == 1 ? "*COST FIFO" : "COST FIFO", "INVENTORY"};
+  }
+  if (col == L.c) return {"LIFO", "EXPENSE"};
+  if (col == L.c + 1) return {"LIFO", "INVENTORY"};
+  return {String(), String()};
+}
+
 String Screen3EntryProblem(const Screen3Layout& layout, Long row, Long col, const String& entry) {
   if (!layout.IsPoolRow(row) || col < 3 || col >= layout.c) return String();
   const bool index = col == 5 || col == 6 || (layout.dualIndex && (col == 7 || col == 8));
-  return NumberEntryProblem(entry, GridColumnLetters(col) + CStr(row), index);
+  // The place as the screen labels it: the pool of the row and the column's heading (with
+  // the deflator or inflator over a dual index's columns).
+  const size_t k = static_cast<size_t>((row - 5) / 2 - 1);
+  const Integer pool = k < layout.pools.size() ? layout.pools[k] : Integer{0};
+  auto [top, bottom] = Screen3ColumnHeading(layout, col);
+  if (!top.empty() && top.front() == '*') top.erase(0, 1);
+  if (layout.dualIndex && col >= 5 && col <= 8) top = (col <= 6 ? "DEFLATOR " : "INFLATOR ") + top;
+  const String place = "for pool " + CStr(pool) + " (" + Trim(g.PoolName.Get(pool)) + "), " + top + " " + bottom;
+  if (String problem = NumberEntryProblemAt(entry, place, index); !problem.empty()) return problem;
+  const bool inventory = col == 4 || (layout.retail && col == layout.c0 + 4);
+  if (inventory) {
+    return NumberEntryOutOfBounds(entry, place, false, 0, kLargestNumberEntry,
+                                  "An inventory is 0 or more: a pool sold out is entered as 0.");
+  }
+  return String();
 }
 
 void Screen3CellsEdited(WorkbookGrid& grid, Screen3Session& session) {
@@ -144,21 +181,16 @@ void Screen3CellsEdited(WorkbookGrid& grid, Screen3Session& session) {
 }
 
 void WriteScreen3Headings(WorkbookGrid& grid, const Screen3Layout& L) {
-  const String last = Label(g.PeriodsClosed);
-  const String next = Label(g.PeriodsClosed + 1);
-  auto heading = [&](Long col, const String& row5, const String& row6) {
+  auto heading = [&](Long col) {
+    const auto [row5, row6] = Screen3ColumnHeading(L, col);
     grid.SetTextRC(5, col, row5);
     grid.SetTextRC(6, col, row6);
   };
-  const String fifo = L.retail ? "RETAIL FIFO" : "FIFO $";
   grid.SetTextRC(6, 2, "POOL");
-  heading(3, fifo, last);
-  heading(4, fifo, next);
-  heading(5, "INDEX", last);
-  heading(6, "INDEX", next);
+  for (Long col : {3L, 4L, 5L, 6L}) heading(col);
   if (L.dualIndex) {
-    heading(7, "INDEX", last);
-    heading(8, "INDEX", next);
+    heading(7);
+    heading(8);
     grid.SetTextRC(4, 5, "DEFLATOR");
     grid.SetTextRC(4, 6, "DEFLATOR");
     grid.SetTextRC(4, 7, "INFLATOR");
@@ -167,17 +199,12 @@ void WriteScreen3Headings(WorkbookGrid& grid, const Screen3Layout& L) {
     grid.SetSelectionFontSize(9);
   }
   if (L.retail) {
-    heading(L.c0, "LIFO CC", last);
-    heading(L.c0 + 1, "LIFO CC", next);
-    heading(L.c0 + 2, "FIFO CC", last);
-    // The "*" marks the quantity held constant.
-    heading(L.c0 + 3, g.CostFifoConstant == 0 ? "*FIFO CC" : "FIFO CC", next);
-    heading(L.c0 + 4, g.CostFifoConstant == 1 ? "*COST FIFO" : "COST FIFO", "INVENTORY");
+    for (Long col = L.c0; col <= L.c0 + 4; ++col) heading(col);
     grid.SetSelection(5, 3, 5, 4);
     grid.SetSelectionFontSize(9);
   }
-  heading(L.c, "LIFO", "EXPENSE");
-  heading(L.c + 1, "LIFO", "INVENTORY");
+  heading(L.c);
+  heading(L.c + 1);
   grid.SetSelection(6, 3, 6, L.flag);
   grid.SetSelectionFontItalic(true);
 }

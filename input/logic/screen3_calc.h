@@ -7,6 +7,7 @@
 // headings, the erosion note and the print layout of the sheet (Report 3).
 #pragma once
 #include <map>
+#include <utility>
 
 #include "input/logic/pool_history_cache.h"
 #include "input/logic/screen3_layout.h"
@@ -61,9 +62,14 @@ void CalcScreen3(WorkbookGrid& grid, Screen3Session& session);
 void Screen3CellsEdited(WorkbookGrid& grid, Screen3Session& session);
 
 // Why an entry typed into a pool row's FIFO, index or cost complement cell cannot be
-// taken, or "" when it can (other cells take any entry). Index cells take a percentage
-// ("5%" is an index of 1.05).
+// taken, or "" when it can (other cells take any entry): no number, or a negative FIFO or
+// cost FIFO inventory. The message names the pool and the column as the headings label
+// them. Index cells take a percentage ("5%" is an index of 1.05).
 String Screen3EntryProblem(const Screen3Layout& layout, Long row, Long col, const String& entry);
+
+// The headings of column `col` in rows 5 and 6 ("FIFO $" over the next period's label ...);
+// empty texts for a column without a heading.
+std::pair<String, String> Screen3ColumnHeading(const Screen3Layout& layout, Long col);
 
 // The heading rows 4 to 6 (and the "*" that marks the quantity held constant).
 void WriteScreen3Headings(WorkbookGrid& grid, const Screen3Layout& layout);

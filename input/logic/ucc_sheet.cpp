@@ -76,7 +76,9 @@ bool OpenUccSheet(WorkbookGrid& grid, ExcelFileGrid& spread) {
     grid.SetShowRowHeading(false);
 
     const Long named = NamedPoolCount();
-    const bool perPool = g.UnicapMode == UnicapMultipleRates;
+    // Rates per pool, and for a company without a UNICAP mode yet the same: its pools are
+    // shown whatever mode it takes later (the one-rate layout keeps column B).
+    const bool perPool = g.UnicapMode != UnicapOneRate;
     grid.SetMaxRow(g.PeriodName.UBound() + 4);
     grid.SetMaxCol(perPool ? 101 : 5);
     grid.SetFrozenRowCount(4);
@@ -146,6 +148,22 @@ bool OpenUccSheet(WorkbookGrid& grid, ExcelFileGrid& spread) {
     ok = false;
   }
   return ok;
+}
+
+String UccEntryProblem(const WorkbookGrid& grid, Long row, Long col, const String& entry) {
+  if (row < 5 || col < 2) return String();
+  const String heading = Trim(grid.TextRC(4, col));
+  const String name = Trim(grid.TextRC(3, col));
+  String place = "for ";
+  if (heading.empty() || heading == "Rate") {
+    place += "the rate of every pool";
+  } else {
+    place += heading + (name.empty() ? String() : " (" + name + ")");
+  }
+  place += ", period " + Trim(grid.TextRC(row, 1));
+  if (String problem = NumberEntryProblemAt(entry, place, false); !problem.empty()) return problem;
+  return NumberEntryOutOfBounds(entry, place, false, 0, 1,
+                                "A UNICAP rate is a fraction from 0 to 1 (0% to 100%): type 0.045 for 4.5%.");
 }
 
 bool UccSheetIsBlank(const WorkbookGrid& grid) {

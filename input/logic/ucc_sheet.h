@@ -23,9 +23,15 @@ String UccRatesBackupPath();
 // spreadsheet-file component and the import formatter (or, without one, column B seeded
 // from PeriodUnicapRate), then the layout rebuilt for the company's UNICAP mode, rates
 // kept by their pool numbers (mode 2 also fills PoolUnicapRate), the cursor on the rate of
-// the first open period. Returns false, after a message, when an existing workbook could
+// the first open period. A company that keeps no UNICAP rates yet (UNICAP mode 0) gets
+// the per-pool layout, so that its pools are shown. Returns false, after a message, when an existing workbook could
 // not be read (the sheet is then laid out without its rates).
 bool OpenUccSheet(WorkbookGrid& grid, ExcelFileGrid& spread);
+
+// Why an entry typed into a rate cell (rows 5 on, columns 2 on) cannot be taken, or ""
+// when it can: a rate is a fraction from 0 to 1 (0.045 for 4.5%). The message names
+// the pool (or the one rate of every pool) and the period as the sheet labels them.
+String UccEntryProblem(const WorkbookGrid& grid, Long row, Long col, const String& entry);
 
 // The sum of every number in rows 1 to MaxRow, columns 2 to MaxCol is exactly 0.
 bool UccSheetIsBlank(const WorkbookGrid& grid);

@@ -487,7 +487,7 @@ void frmIpicData::SetHourglass(bool on) {
 }
 
 void frmIpicData::RefreshMainMenuCaptions() {
-  if (frmMAIN* menu = Forms::Find<frmMAIN>()) menu->RefreshMainMenuCaptions(CaptionWording::CloseUnclose);
+  if (frmMAIN* menu = Forms::Find<frmMAIN>()) menu->RefreshMainMenuCaptions();
 }
 
 // ---- Opening ------------------------------------------------------------------------------

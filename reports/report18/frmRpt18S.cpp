@@ -4,6 +4,7 @@
 
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
+#include "platform/basic/dialogs.h"
 #include "platform/basic/runtime.h"
 #include "platform/ui/events.h"
 #include "platform/ui/mdi_form.h"
@@ -13,6 +14,16 @@
 #include "shell/screens/main_menu_route.h"
 
 namespace tw {
+
+namespace {
+// Set by the opening of the report, cleared by the load it starts: the rebuilds of the
+// same report (Save as Excel builds it once for the workbook and once for the screen)
+// do not repeat the message about companies converted to dollars.
+bool& FirstBuildOfOpening() {
+  static bool first = false;
+  return first;
+}
+}  // namespace
 
 frmRpt18S::frmRpt18S() : ReportFormFrame("18c", false) {
   Command2 = PrintAllButton;
@@ -34,6 +45,11 @@ void frmRpt18S::Form_Load() {
   hooks.loadUnicapRates = [] { LoadUnicapRates(); };
   hooks.events = [] { DoEvents(); };
   build_ = BuildReport18cWorkbook(Book(), hooks);
+  if (FirstBuildOfOpening()) {
+    FirstBuildOfOpening() = false;
+    if (const String units = Report18cUnitsMessage(build_); !units.empty())
+      MsgBox(units, vbOKOnly + vbExclamation, "INCONSISTENT ROUNDING FORMAT");
+  }
   Text1->setText(ToQString(ZoomText(g.ReportZoom)));
   Book().SetSelection(8, 6, 8, 6);
 }
@@ -83,7 +99,10 @@ String frmRpt18S::SaveDialogFolder() const { return g.ConsolDataFolder; }
 
 void OpenReport18cScreen() {
   Forms::Unload<frmRpt18S>();
-  if (frmRpt18S* screen = Forms::Show<frmRpt18S>()) {
+  FirstBuildOfOpening() = true;
+  frmRpt18S* screen = Forms::Show<frmRpt18S>();
+  FirstBuildOfOpening() = false;
+  if (screen) {
     screen->SetWindowState(WindowState::Maximized);
     screen->F1Book1().SetFocus();
   }

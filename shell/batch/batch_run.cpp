@@ -94,9 +94,9 @@ String PoolList(const std::vector<Integer>& pools) {
   return text;
 }
 
-String LastLabel() {
-  return g.PeriodsClosed >= 0 && g.PeriodsClosed <= kMaxPeriods ? Trim(g.PeriodName(g.PeriodsClosed)) : String();
-}
+String PeriodLabel(long period) { return period >= 0 && period <= kMaxPeriods ? g.PeriodName(period) : String(); }
+
+String LastLabel() { return Trim(PeriodLabel(g.PeriodsClosed)); }
 
 BatchCompanyResult NewResult(Integer index) {
   BatchCompanyResult r;
@@ -179,14 +179,19 @@ void ProcessInputsCompany(Integer mode, BatchCompanyResult& r, const std::vector
     return;
   }
 
-  // The new inputs file, named in the setup file; put back as it was when the setup file
-  // cannot be written.
-  const String fileName = fileBase + ".prn";
+  // The new inputs file, named after the period it holds the inputs of, in the form the
+  // setup file names its inputs file in (a bare file name stays a bare file name). The
+  // batch never writes over a file the company already holds.
+  const String fileName = BatchInputsFileName(fileBase, PeriodLabel(g.PeriodsClosed + 1));
   const String target = g.DiskDriveDefault + fileName;
-  const String existing = ResolveExistingPath(target);
-  const bool existed = !existing.empty() && FileExists(existing);
-  const std::string oldBytes = existed ? ReadFileBytes(existing) : std::string();
-  g.CurrentInputsFile = target;
+  if (!ResolveExistingPath(target).empty()) {
+    r.outcome = BatchOutcome::kSkipped;
+    r.detail = "its folder already holds a file " + fileName +
+               ", which the batch does not write over (give the batch another file name)";
+    return;
+  }
+  const bool storedAsPath = g.CurrentInputsFile.find_first_of("\\/") != String::npos;
+  g.CurrentInputsFile = storedAsPath ? target : fileName;
   const FileResult written = WriteLifoInputsFile();
   if (!written.ok) {
     r.outcome = BatchOutcome::kFailed;
@@ -196,11 +201,7 @@ void ProcessInputsCompany(Integer mode, BatchCompanyResult& r, const std::vector
   const FileResult setup = WriteCompanySetup();
   if (!setup.ok) {
     try {
-      if (existed) {
-        AtomicWriteFile(existing, oldBytes);
-      } else if (const String made = ResolveExistingPath(target); !made.empty()) {
-        RemoveFile(made);
-      }
+      if (const String made = ResolveExistingPath(target); !made.empty()) RemoveFile(made);
     } catch (const BasicError&) {
       // The setup file still names the old inputs file; the new one is only left over.
     }
@@ -376,32 +377,13 @@ String BatchInputsFileProblem(const String& base) {
   return String();
 }
 
-Integer BatchDefaultYear() {
-  auto yearOf = [](const String& label) -> Integer {
-    const String trimmed = Trim(label);
-    const String four = Right(trimmed, 4);
-    const String two = Right(trimmed, 2);
-    // A label ending in a two-digit year ("12/31/09") gives that year, not "1/09".
-    if (four.size() == 4 && !std::all_of(four.begin(), four.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
-        two.size() == 2 && std::all_of(two.begin(), two.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-      return DisplayYear(LabelTwoDigitYear(trimmed));
-    }
-    const Double year = ParseNumber(four);
-    return year > 0 && year < 32767 ? CInt(year) : Integer{0};
-  };
-  Integer year = 0;
-  for (int pass = 0; pass < 2 && year == 0; ++pass) {
-    for (Integer i = 0; i <= kMaxFoundCompanies; ++i) {
-      const String& path = g.HoldFoundPath(i);
-      if (path.empty()) break;
-      const String& label = g.CompanyListPeriod(i);
-      if (ParseNumber(label) <= 40) continue;
-      if (pass == 0 && UCase(path).find("BOOK") == String::npos) continue;
-      g.CompanyListPeriod(i) = Trim(label);
-      year = yearOf(label);
-    }
-  }
-  return year;
+String BatchInputsFileName(const String& fileBase, const String& periodLabel) {
+  // The period part of the name the close gives the inputs file of a period it closes
+  // ("act12_10.prn" -> "12_10", "act2021.prn" -> "2021").
+  String key = LifoInputsFileNameForLabel(String(), periodLabel);
+  if (key.size() >= 7 && LCase(key.substr(0, 3)) == "act" && LCase(Right(key, 4)) == ".prn")
+    key = key.substr(3, key.size() - 7);
+  return fileBase + key + ".prn";
 }
 
 Integer LabelTwoDigitYear(const String& label) {

@@ -74,10 +74,11 @@ String BatchInputsFileBase(const String& nameBoxText);
 // Why a base name cannot name a file in a company folder ("" when it can).
 String BatchInputsFileProblem(const String& base);
 
-// The default year of the name box: the year of the last period closed by the found
-// companies (Integer; 0 when none). Companies whose folder path holds "BOOK" are
-// preferred; the last one counted wins.
-Integer BatchDefaultYear();
+// The inputs file the batch writes for the period labelled `periodLabel`: the name box's
+// base followed by the period as the close names the inputs file of a period it closes
+// ("act" and 12/31/2010 give act12_10.prn, as a close by hand leaves it; "proj" and 2021
+// give proj2021.prn). Each company gets the name of its own next period.
+String BatchInputsFileName(const String& fileBase, const String& periodLabel);
 
 // The two-digit year of a period label: Val of its last two characters ("12/31/2009" -> 9).
 Integer LabelTwoDigitYear(const String& label);
@@ -128,10 +129,13 @@ class BatchProgress {
 
 // Projections (mode 3) or calculate and close (mode 4) over `companies`: for each
 // company the pools take FIFO and index from the first matching row (same folder suffix
-// and pool number; pools named "~..." never), a new inputs file `fileBase`.prn is written
-// and named in the setup file, and in mode 4 the next period is closed quietly.
-// A company no row speaks for is skipped; in mode 4 so is a company with a pool that
-// would be closed on no inputs at all (no row and no line in its current inputs file).
+// and pool number; pools named "~..." never), a new inputs file (BatchInputsFileName of
+// `fileBase` and the company's next period) is written and named in the setup file, in
+// the form the setup file held (a bare file name or a path), and in mode 4 the next
+// period is closed quietly. A company no row speaks for is skipped; so is a company whose
+// folder already holds a file of that name (the batch writes over none), and in mode 4 a
+// company with a pool that would be closed on no inputs at all (no row and no line in its
+// current inputs file).
 BatchSummary RunBatchInputs(Integer mode, const std::vector<Integer>& companies,
                             const std::vector<BatchInputRow>& rows, const String& fileBase,
                             BatchProgress* progress = nullptr);

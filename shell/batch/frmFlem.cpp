@@ -113,6 +113,8 @@ void frmFlem::BuildFolderChoice(QVBoxLayout* outer) {
   Combo1->setObjectName(QStringLiteral("Combo1"));
   Combo1->setEditable(true);
   Combo1->setMinimumWidth(160);
+  Combo1->setToolTip(QStringLiteral("Each company's file is named with this text followed by the company's next "
+                                    "period, as a close names it (act12_10.prn for 12/31/2010)"));
   auto* nameRow = new QHBoxLayout;
   nameRow->addWidget(Label1);
   nameRow->addWidget(Combo1);
@@ -212,8 +214,9 @@ void frmFlem::ShowMeter(bool on) {
 
 void frmFlem::Form_Load() {
   F1Book1.SetRowHeadingWidth(1000);
-  const Integer year = BatchDefaultYear();
-  Combo1->setEditText(ToQString(CStr(static_cast<Long>(year) + 1)));
+  // The job buttons put the base of the file names here; each company's file adds the
+  // company's own next period (BatchInputsFileName).
+  Combo1->setEditText(QString());
   if (!Dir1->SetPath(g.HoldSysInfoData)) Dir1->SetPath(CurrentDirectory());
   Text2->setText(ToQString(Dir1->Path()));
   Text1->hide();

@@ -614,7 +614,7 @@ void FrmCoInfoA::cmdContinuea_Click() {
     menu->RefreshProjection();
     menu->RefreshMainMenuButtons(false);
     menu->RefreshFifoPoolsMenu();
-    if (g.PoolCount > 0 && g.PeriodsClosed > 0) menu->RefreshMainMenuCaptions(CaptionWording::CompanySetup);
+    if (g.PoolCount > 0 && g.PeriodsClosed > 0) menu->RefreshMainMenuCaptions();
   }
   leaving_ = true;
   Forms::Unload(this);

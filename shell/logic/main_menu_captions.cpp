@@ -24,8 +24,8 @@ String MenuPeriodLabel(long period) {
 
 bool NextPeriodExists() { return g.PeriodsClosed < kMaxPeriods; }
 
-MainMenuLoadCaptions ComputeMainMenuLoadCaptions() {
-  MainMenuLoadCaptions c;
+MainMenuCaptions ComputeMainMenuCaptions() {
+  MainMenuCaptions c;
   const bool next = NextPeriodExists();
   c.frame1 = g.PeriodsClosed < 1 ? String("HISTORICAL DATA") : "HISTORICAL DATA(" + First() + " to " + Last() + ")";
   c.label4 = "Version " + (g.ProgramVersion.empty() ? String(kProgramVersion) : g.ProgramVersion);
@@ -37,18 +37,6 @@ MainMenuLoadCaptions ComputeMainMenuLoadCaptions() {
   c.frame5 = next ? "NON-IPIC METHOD DATA INPUT FOR " + Next() : String("NON-IPIC METHOD DATA INPUT ") + kNoFurtherPeriod;
   c.text3 = LastPeriodClosedText();
   c.command31 = "Reports 23 and 24-IPIC Index Calculation Reports";
-  return c;
-}
-
-MainMenuPeriodCaptions ComputeMainMenuRefreshCaptions(CaptionWording wording) {
-  MainMenuPeriodCaptions c;
-  const bool next = NextPeriodExists();
-  c.text3 = (wording == CaptionWording::CloseUnclose ? "Last Period Closed = " : "Last Period Closed=") + Last();
-  c.frame1 = "HISTORICAL DATA(" + First() + " to " + Last() + ")";
-  c.frame5 = next ? "DATA INPUT FOR " + Next() : String("DATA INPUT ") + kNoFurtherPeriod;
-  c.command11 = next ? "Data Input For " + Next() + " (Screen 3)" : String("No Further Period to Enter (Screen 3)");
-  c.command9 = next ? "Close " + Next() : String("No Further Period to Close");
-  c.command10 = "Unclose " + Last();
   return c;
 }
 

@@ -6,7 +6,7 @@
 // is no next period, and the captions that would name it say so instead of naming a
 // period 101 (the close button is then disabled).
 #pragma once
-#include "core/engine/period_close.h"
+#include "core/state/program_state.h"
 #include "platform/basic/types.h"
 
 namespace tw {
@@ -18,8 +18,10 @@ String MenuPeriodLabel(long period);
 // True while fewer than 100 periods are closed (a next period exists).
 bool NextPeriodExists();
 
-// Captions the load writes.
-struct MainMenuLoadCaptions {
+// Every caption of the main menu that follows the company's periods. The load and every
+// later refresh (after a close, an unclose, the company setup or an IPIC run) write these
+// same texts, so the menu reads alike however it came to the current period.
+struct MainMenuCaptions {
   String frame1;     // "HISTORICAL DATA" or "HISTORICAL DATA(first to last)"
   String label4;     // "Version 5.4.14"
   String frame6;     // "PROJECTION(next)Report"
@@ -31,12 +33,7 @@ struct MainMenuLoadCaptions {
   String text3;      // "Last Period Closed=last"
   String command31;  // "Reports 23 and 24-IPIC Index Calculation Reports"
 };
-MainMenuLoadCaptions ComputeMainMenuLoadCaptions();
-
-// The two wordings of RefreshMainMenuCaptions: after a close or an unclose Text3 reads
-// "Last Period Closed = last", after the company setup "Last Period Closed=last".
-enum class CaptionWording { CloseUnclose, CompanySetup };
-MainMenuPeriodCaptions ComputeMainMenuRefreshCaptions(CaptionWording wording);
+MainMenuCaptions ComputeMainMenuCaptions();
 
 // Text3 as the activation writes it: "Last Period Closed=" & last.
 String LastPeriodClosedText();

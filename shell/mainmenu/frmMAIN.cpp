@@ -370,25 +370,12 @@ void frmMAIN::Form_Load() {
   TraceEvent("+++++++++++++++ Entry frmMain Form Load ++++++++++++++++   ");
   g.DISDontAutoLoadOption = 0;
 
-  const MainMenuLoadCaptions c = ComputeMainMenuLoadCaptions();
-  Frame1->setTitle(ToQString(c.frame1));
+  const MainMenuCaptions c = ComputeMainMenuCaptions();
   Label4->setText(ToQString(c.label4));
-  Frame6->setTitle(ToQString(c.frame6));
-  Command9->setText(ToQString(c.command9));
-  Command10->setText(ToQString(c.command10));
-  Command11->setText(ToQString(c.command11));
   Command20->setText(ToQString(c.command20));
-  if (NonIpicInputShown()) {
-    Frame5->setTitle(ToQString(c.frame5));
-    Frame5->show();
-    Command11->show();
-  } else {
-    Frame5->hide();
-    Command11->hide();
-  }
+  ApplyPeriodCaptions(c);
   SetText(Text1, g.CompanyName);
   SetText(Text2, "Data Path = " + FileDialog1.FileName);
-  SetText(Text3, c.text3);
   RefreshMainMenuButtons(false);
   Command31->setVisible(IpicReportsButtonShown());
   Command31->setText(ToQString(c.command31));
@@ -396,7 +383,7 @@ void frmMAIN::Form_Load() {
 
   // Close and unclose bring the captions up to date while this screen stays loaded.
   SetMainMenuCaptionRefresh([] {
-    if (frmMAIN* menu = Forms::Find<frmMAIN>()) menu->RefreshMainMenuCaptions(CaptionWording::CloseUnclose);
+    if (frmMAIN* menu = Forms::Find<frmMAIN>()) menu->RefreshMainMenuCaptions();
   });
 }
 
@@ -469,14 +456,25 @@ void frmMAIN::ApplyPanel() {
 
 // ---- Refreshes ------------------------------------------------------------------------------
 
-void frmMAIN::RefreshMainMenuCaptions(CaptionWording wording) {
-  const MainMenuPeriodCaptions c = ComputeMainMenuRefreshCaptions(wording);
-  SetText(Text3, c.text3);
+void frmMAIN::RefreshMainMenuCaptions() { ApplyPeriodCaptions(ComputeMainMenuCaptions()); }
+
+// The captions that name the company's periods, with the Screen 3 frame and button shown
+// when there is something to enter: the load and every refresh go through here.
+void frmMAIN::ApplyPeriodCaptions(const MainMenuCaptions& c) {
   Frame1->setTitle(ToQString(c.frame1));
-  Frame5->setTitle(ToQString(c.frame5));
-  Command11->setText(ToQString(c.command11));
+  Frame6->setTitle(ToQString(c.frame6));
   Command9->setText(ToQString(c.command9));
   Command10->setText(ToQString(c.command10));
+  Command11->setText(ToQString(c.command11));
+  if (NonIpicInputShown()) {
+    Frame5->setTitle(ToQString(c.frame5));
+    Frame5->show();
+    Command11->show();
+  } else {
+    Frame5->hide();
+    Command11->hide();
+  }
+  SetText(Text3, c.text3);
   Command9->setEnabled(NextPeriodExists());
 }
 
@@ -486,7 +484,7 @@ void frmMAIN::RefreshMainMenuButtons(bool bothSteps) {
   if (bothSteps && ExistQuietly(g.DiskDriveDefault + "bhist.dat")) {
     Command11->show();
     Frame5->show();
-    Command11->setText(ToQString(ComputeMainMenuRefreshCaptions(CaptionWording::CompanySetup).command11));
+    Command11->setText(ToQString(ComputeMainMenuCaptions().command11));
   }
 }
 

@@ -36,8 +36,9 @@ class frmMAIN : public Form {
   // MainMenuActivate: each time the screen becomes the active window.
   void Form_Activate() override;
 
-  // The captions after the periods or the setup changed (close, unclose, company setup).
-  void RefreshMainMenuCaptions(CaptionWording wording);
+  // The captions after the periods or the setup changed (close, unclose, company setup,
+  // an IPIC run): the same texts the load writes.
+  void RefreshMainMenuCaptions();
   // Step 1: the "With UNICAP" buttons; step 2 (the history editors' return, `bothSteps`):
   // the Screen 3 button when the company has a history.
   void RefreshMainMenuButtons(bool bothSteps = false);
@@ -166,6 +167,7 @@ class frmMAIN : public Form {
   void BuildMenuBar();
   void ConnectButtons();
 
+  void ApplyPeriodCaptions(const MainMenuCaptions& c);
   void TraceEvent(const String& banner);
   void ApplyPanel();
 };

@@ -75,53 +75,109 @@ TEST_F(frmScreen3Test, OpensOnTheChosenFile) {
   EXPECT_FALSE(book.RecalcPending());
 }
 
-// An entry that is no number, or too large to keep, is refused where it is typed: a
-// message names the cell, the cell keeps its value and nothing counts as edited. Numbers
-// in their written forms are taken.
-TEST_F(frmScreen3Test, TypedEntriesThatAreNoNumbersAreRefusedAndTheCellKeepsItsValue) {
+// Entries refused where they are typed, on Screen 3 and on the UNICAP rates screen: no
+// number, too large to keep, a negative FIFO inventory, a rate outside 0% to 100%. The
+// message names the pool and the column as the screen labels them, the cell keeps its
+// value and nothing counts as edited. Numbers in their written forms are taken.
+TEST_F(frmScreen3Test, TypedEntriesThatCannotBeTakenAreRefusedAndTheCellKeepsItsValue) {
   MakeCompany();
+  g.UnicapMode = UnicapMultipleRates;
   frmScreen3* s = Open();
   ASSERT_NE(s, nullptr);
-  GridView* view = s->Grid();
-  WorkbookGrid& book = s->Book();
+  const String fifo = "for pool 1 (Hardware), FIFO $ 12/31/2009";
+  const Long open = g.PeriodsClosed + 5;  // the rates sheet's row of the next period
   struct Case {
+    bool rates;  // the UNICAP rates screen, else Screen 3
     Long row, col;
     const char* entry;
-    const char* cell;  // named by the message when refused, else "" (taken)
-    double taken;      // the cell's number when taken
+    String place;  // named by the message when refused, else "" (taken)
+    double taken;  // the cell's number when taken
   } cases[] = {
-      {7, 4, "abc", "D7", 0},
-      {7, 4, "99999999999999999999", "D7", 0},
-      {9, 6, "1.2.3", "F9", 0},
-      {11, 6, "1.0x", "F11", 0},
-      {9, 4, "2,500", "", 2500},
-      {11, 4, "$3,000", "", 3000},
-      {7, 4, "(1,000)", "", -1000},
+      {false, 7, 4, "abc", fifo, 0},
+      {false, 7, 4, "99999999999999999999", fifo, 0},
+      {false, 7, 4, "(1,000)", fifo, 0},
+      {false, 7, 4, "-0.5", fifo, 0},
+      {false, 9, 6, "1.2.3", "for pool 2 (Paint), INDEX 12/31/2009", 0},
+      {false, 11, 6, "1.0x", "for pool 3 (Lumber), INDEX 12/31/2009", 0},
+      {false, 9, 4, "2,500", "", 2500},
+      {false, 11, 4, "$3,000", "", 3000},
+      {false, 7, 4, "0", "", 0},
+      {true, open, 2, "abc", "for Pool 1 (Hardware), period 12/31/2009", 0},
+      {true, open, 3, "(1,000)", "for Pool 2 (Paint), period 12/31/2009", 0},
+      {true, open, 3, "-0.01", "for Pool 2 (Paint), period 12/31/2009", 0},
+      {true, open, 4, "1.5", "for Pool 3 (Lumber), period 12/31/2009", 0},
+      {true, open, 4, "101%", "for Pool 3 (Lumber), period 12/31/2009", 0},
+      {true, open, 2, "0.045", "", 0.045},
+      {true, open, 3, "1", "", 1},
+      {true, open, 4, "0", "", 0},
   };
+  frmUCC* u = nullptr;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
-    const bool refused = *c.cell != 0;
+    if (c.rates && u == nullptr) {
+      u = ShowUnicapRates();
+      ASSERT_NE(u, nullptr);
+      ASSERT_EQ(u->Book().TextRC(4, 3), "Pool 2");
+      ASSERT_EQ(u->Book().TextRC(open, 1), "12/31/2009");
+    }
+    GridView* view = c.rates ? u->Grid() : s->Grid();
+    WorkbookGrid& book = c.rates ? u->Book() : s->Book();
+    const bool refused = !c.place.empty();
     const double before = book.NumberRC(c.row, c.col);
     const String entryBefore = book.EntryRC(c.row, c.col);
     g.DataModified = 0;
     book.PlaceActiveCell(c.row, c.col);
     view->Sync();
-    if (refused)
-      dialogs_.ExpectMsgBox(kEntryRefusedTitle, TextMatch::Contains(String("cell ") + c.cell), vbOK,
-                            vbOKOnly + vbExclamation);
+    if (refused) dialogs_.ExpectMsgBox(kEntryRefusedTitle, TextMatch::Contains(c.place), vbOK, vbOKOnly + vbExclamation);
     QTest::keyClicks(view, QString::fromLatin1(c.entry));
     ASSERT_TRUE(view->IsEditing());
     QTest::keyClick(view, Qt::Key_Return);
     EXPECT_FALSE(view->IsEditing());
+    dialogs_.Verify();
     if (refused) {
       EXPECT_EQ(book.EntryRC(c.row, c.col), entryBefore);
       EXPECT_EQ(book.NumberRC(c.row, c.col), before);
-      EXPECT_EQ(g.DataModified, 0);
+      if (!c.rates) {
+        EXPECT_EQ(g.DataModified, 0);
+      }
     } else {
-      EXPECT_EQ(book.NumberRC(c.row, c.col), c.taken);
-      EXPECT_EQ(g.DataModified, 1);
+      EXPECT_DOUBLE_EQ(book.NumberRC(c.row, c.col), c.taken);
+      if (!c.rates) {
+        EXPECT_EQ(g.DataModified, 1);
+      }
     }
   }
+}
+
+// Tab from the FIFO cell goes on to the next cell that takes input, the next period's
+// index, past the locked last-year index: the index typed next is taken.
+TEST_F(frmScreen3Test, TabFromTheFifoCellGoesToTheNextInputCell) {
+  MakeCompany();
+  frmScreen3* s = Open();
+  ASSERT_NE(s, nullptr);
+  GridView* view = s->Grid();
+  WorkbookGrid& book = s->Book();
+  book.PlaceActiveCell(7, 4);
+  view->Sync();
+  QTest::keyClicks(view, QStringLiteral("1200"));
+  QTest::keyClick(view, Qt::Key_Tab);
+  Long r = 0, c = 0;
+  book.ReadActiveCell(r, c);
+  EXPECT_EQ(r, 7);
+  EXPECT_EQ(c, 6);
+  QTest::keyClicks(view, QStringLiteral("1.07"));
+  QTest::keyClick(view, Qt::Key_Return);
+  EXPECT_DOUBLE_EQ(book.NumberRC(7, 4), 1200);
+  EXPECT_DOUBLE_EQ(book.NumberRC(7, 6), 1.07);
+  // Shift+Tab goes back past the locked column too; Tab without an entry moves alike.
+  book.PlaceActiveCell(7, 6);
+  view->Sync();
+  QTest::keyClick(view, Qt::Key_Backtab);
+  book.ReadActiveCell(r, c);
+  EXPECT_EQ(c, 4);
+  QTest::keyClick(view, Qt::Key_Tab);
+  book.ReadActiveCell(r, c);
+  EXPECT_EQ(c, 6);
 }
 
 TEST_F(frmScreen3Test, RetailOpensWithTheLastYearColumnsHidden) {
@@ -336,6 +392,19 @@ TEST_F(frmScreen3Test, TheZoomSpinMovesByFive) {
   s->SpinButton1_SpinDown();
   s->SpinButton1_SpinDown();
   EXPECT_EQ(s->ZoomText(), "Zoom 110 %");
+}
+
+TEST_F(frmScreen3Test, TheUnicapRatesOfACompanyWithoutRatesShowItsPools) {
+  MakeCompany();
+  g.UnicapMode = UnicapNone;
+  ASSERT_FALSE(Exists("uccrates.xlp"));
+  frmUCC* u = ShowUnicapRates();
+  ASSERT_NE(u, nullptr);
+  const WorkbookGrid& book = u->Book();
+  const std::vector<String> headings{book.TextRC(4, 2), book.TextRC(4, 3), book.TextRC(4, 4)};
+  const std::vector<String> names{book.TextRC(3, 2), book.TextRC(3, 3), book.TextRC(3, 4)};
+  EXPECT_EQ(headings, (std::vector<String>{"Pool 1", "Pool 2", "Pool 3"}));
+  EXPECT_EQ(names, (std::vector<String>{"Hardware", "Paint", "Lumber"}));
 }
 
 TEST_F(frmScreen3Test, TheUnicapRatesScreenAsksBeforeDroppingTypedRates) {

@@ -176,10 +176,10 @@ class GridCellEditor : public QLineEdit {
         view_->CommitEdit(shift ? Move::Up : Move::Enter);
         return;
       case Qt::Key_Tab:
-        view_->CommitEdit(shift ? Move::Left : Move::Right);
+        view_->CommitEdit(shift ? Move::BackTab : Move::Tab);
         return;
       case Qt::Key_Backtab:
-        view_->CommitEdit(Move::Left);
+        view_->CommitEdit(Move::BackTab);
         return;
       case Qt::Key_Escape:
         view_->CancelEdit();
@@ -1231,6 +1231,31 @@ void GridView::MoveBy(int drow, int dcol, bool extend) {
   }
 }
 
+void GridView::TabBy(int dcol) {
+  Long r = 1, c = 1;
+  book_->ReadActiveCell(r, c);
+  TabFrom(r, c, dcol);
+}
+
+void GridView::TabFrom(Long r, Long c, int dcol) {
+  r = std::clamp<Long>(r, 1, std::max<Long>(1, max_row_));
+  c = std::clamp<Long>(c, 1, std::max<Long>(1, max_col_));
+  const int step = dcol > 0 ? 1 : -1;
+  Long to = cols_.NextVisible(c, step);  // one cell on, as any move
+  if (book_->SheetLocked()) {
+    for (Long at = c;;) {
+      const Long next = cols_.NextVisible(at, step);
+      if (next == at) break;  // the edge of the sheet: no cell for input that way
+      at = next;
+      if (CellEditable(r, at)) {
+        to = at;
+        break;
+      }
+    }
+  }
+  MoveActive(r, to, false);
+}
+
 void GridView::keyPressEvent(QKeyEvent* e) {
   if (editing_) {
     // Keys sent here while the entry is open belong to it. A key the editor does not take
@@ -1264,8 +1289,8 @@ void GridView::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_Down: ctrl ? JumpToDataEdge(1, 0, shift) : MoveBy(1, 0, shift); return;
     case Qt::Key_Left: ctrl ? JumpToDataEdge(0, -1, shift) : MoveBy(0, -1, shift); return;
     case Qt::Key_Right: ctrl ? JumpToDataEdge(0, 1, shift) : MoveBy(0, 1, shift); return;
-    case Qt::Key_Tab: MoveBy(0, shift ? -1 : 1, false); return;
-    case Qt::Key_Backtab: MoveBy(0, -1, false); return;
+    case Qt::Key_Tab: TabBy(shift ? -1 : 1); return;
+    case Qt::Key_Backtab: TabBy(-1); return;
     case Qt::Key_Return:
     case Qt::Key_Enter: MoveBy(shift ? -1 : 1, 0, false); return;
     case Qt::Key_PageUp:
@@ -1592,7 +1617,11 @@ void GridView::CommitEdit(EditMove move) {
   }
   Long ar = 0, ac = 0;
   book_->ReadActiveCell(ar, ac);
-  if (ar == r && ac == c) {  // unless a handler placed the active cell elsewhere
+  if (move == EditMove::Tab || move == EditMove::BackTab) {
+    // Tab goes on along the row the entry was typed in, wherever a handler of the edit
+    // put the active cell.
+    TabFrom(r, c, move == EditMove::Tab ? 1 : -1);
+  } else if (ar == r && ac == c) {  // unless a handler placed the active cell elsewhere
     switch (move) {
       case EditMove::Up: MoveBy(-1, 0, false); break;
       case EditMove::Down: MoveBy(1, 0, false); break;

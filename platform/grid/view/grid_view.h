@@ -116,7 +116,7 @@ class GridView : public QAbstractScrollArea {
 
  private:
   friend class GridCellEditor;
-  enum class EditMove { None, Enter, Down, Up, Right, Left };
+  enum class EditMove { None, Enter, Down, Up, Right, Left, Tab, BackTab };
   struct FontEntry;
   struct RowCell;
   struct Pane;
@@ -149,6 +149,11 @@ class GridView : public QAbstractScrollArea {
   template <typename Fn>
   bool Act(Fn&& fn);
   void MoveActive(Long row, Long col, bool extend);
+  // Tab and Shift+Tab: to the next cell of the row that takes input (on a locked sheet a
+  // locked cell is passed over, as Tab does in a protected worksheet); where none is left
+  // in that direction, one cell on as any move.
+  void TabBy(int dcol);
+  void TabFrom(Long row, Long col, int dcol);
   void MoveBy(int drow, int dcol, bool extend);
   void ExtendTo(Long row, Long col);
   // The selection's last range becomes `range`; the others stay.

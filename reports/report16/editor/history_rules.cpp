@@ -368,9 +368,24 @@ void EnterBlock(HistoryRuleRow& x, int rule) {
 
 bool HasWMarker(const String& text) { return InStr(UCase(text), "W") > 0; }
 
-String HistoryEntryProblem(Long row, Long col, const String& entry) {
+String HistoryEntryProblem(const WorkbookGrid& book, Long row, Long col, const String& entry) {
   if (row < kFirstPeriodRow || col <= 1) return String();
-  const String cell = GridColumnLetters(col) + CStr(row);
+  // The place as the sheet labels it: its pool, the period of the row and the column's
+  // heading.
+  const Integer pool = CInt(Val(book.SheetName(book.Sheet())));
+  Report16Column column = ColPeriod;
+  for (Integer k = 1; k <= kReport16ColumnCount; ++k)
+    if (MapCol(static_cast<Report16Column>(k)) == col) column = static_cast<Report16Column>(k);
+  String heading;
+  for (const String& part : Report16HeadingOf(column, CurrentReport16Variant()).rows) {
+    const String text = Trim(part);
+    if (!text.empty()) heading += (heading.empty() ? "" : " ") + text;
+  }
+  const String poolName = g.PoolName.InBounds(pool) ? Trim(g.PoolName(pool)) : String();
+  String place = "for pool " + CStr(pool) + (poolName.empty() ? String() : " (" + poolName + ")") + ", period " +
+                 Trim(book.TextRC(row, 1));
+  if (!heading.empty()) place += ", " + heading;
+
   String number = entry;
   if (HasWMarker(entry) && (col == MapCol(ColCumInflatorIndex) || col == MapCol(ColLifoCostComp))) {
     number.clear();
@@ -378,7 +393,12 @@ String HistoryEntryProblem(Long row, Long col, const String& entry) {
       if (ch != 'W' && ch != 'w') number += ch;
     if (Trim(number).empty()) number = entry;  // "W" alone is no number
   }
-  return NumberEntryProblem(number, cell, false);
+  if (String problem = NumberEntryProblemAt(number, place, false); !problem.empty()) return problem;
+  if (column == ColCurrentYearCost || column == ColCostFifoInventory) {
+    return NumberEntryOutOfBounds(number, place, false, 0, kLargestNumberEntry,
+                                  "An inventory is 0 or more: a pool sold out is entered as 0.");
+  }
+  return String();
 }
 
 HistoryEditRun NewHistoryEditRun(Integer pool) {

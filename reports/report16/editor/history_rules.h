@@ -121,9 +121,11 @@ void FillMissingHistoryCells(HistoryEditSheet& sheet, HistoryEditRun& run, const
 // The "W" marker: the text, upper-cased, contains "W".
 bool HasWMarker(const String& text);
 
-// Why an entry typed into a period row of a pool's history sheet cannot be taken, or ""
-// when it can: every column but the period takes a number; the cumulative inflator index
-// and the LIFO cost complement also take one marked with "W".
-String HistoryEntryProblem(Long row, Long col, const String& entry);
+// Why an entry typed into a period row of a pool's history sheet (the current sheet of
+// `book`, named by its pool number) cannot be taken, or "" when it can: every column but
+// the period takes a number, the FIFO inventory at current-year cost and at cost none
+// below 0; the cumulative inflator index and the LIFO cost complement also take one marked
+// with "W". The message names the pool, the period and the column as the sheet labels them.
+String HistoryEntryProblem(const WorkbookGrid& book, Long row, Long col, const String& entry);
 
 }  // namespace tw

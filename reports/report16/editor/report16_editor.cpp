@@ -11,13 +11,12 @@
 #include "platform/grid/workbook_grid.h"
 #include "reports/report16/editor/alt_display.h"
 #include "reports/report16/editor/history_calculate.h"
+#include "shell/logic/main_menu_captions.h"
 #include "shell/logic/problem_log_copy.h"
 
 namespace tw {
 
-String Screen3ButtonCaption() {
-  return "Data Input For " + g.PeriodName.Get(static_cast<long>(g.PeriodsClosed) + 1) + " (Screen 3)";
-}
+String Screen3ButtonCaption() { return ComputeMainMenuCaptions().command11; }
 
 String ViewOnlyEntryRefusal(const String& reportName) {
   return reportName +

@@ -76,8 +76,8 @@ class Report16Editor {
 
   // Told after a command changed the menus (the screen shows them).
   std::function<void()> menusChanged;
-  // Told after a save with the main menu's new Screen 3 caption ("Data Input For " & the
-  // next period's label & " (Screen 3)"): the main menu shows its Screen 3 button with it.
+  // Told after a save with the main menu's new Screen 3 caption (the one the menu's load
+  // writes): the main menu shows its Screen 3 button with it.
   std::function<void(const String& caption)> screen3ButtonChanged;
   // Called after a pool's history was saved (the combined sheet follows it).
   std::function<void()> historySaved;
@@ -137,8 +137,7 @@ class Report16Editor {
   Long pendingSheet_ = 0;
 };
 
-// The main menu's Screen 3 caption after a save: "Data Input For " & label of period
-// PeriodsClosed + 1 & " (Screen 3)".
+// The main menu's Screen 3 caption after a save, as the main menu words it.
 String Screen3ButtonCaption();
 
 }  // namespace tw

@@ -10,6 +10,7 @@
 #include "core/files/company_setup.h"
 #include "core/files/layer_history.h"
 #include "core/files/lifo_inputs.h"
+#include "core/helpers/consolidated_units.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
@@ -80,6 +81,13 @@ struct PoolValues {
   bool imbalance = false;
 };
 
+// The money amounts of a pool kept in thousands, in dollars (its indexes and ratios stay).
+void ToDollars(PoolValues& v) {
+  for (Double* amount : {&v.cost, &v.changeAtBase, &v.lifo, &v.reserve, &v.expense, &v.costFifo, &v.applied,
+                         &v.reservePrev})
+    *amount *= kThousandsToDollars;
+}
+
 using Sums = std::array<Double, 24>;
 
 // Why a company is left out, as an exception that the walk catches for that company.
@@ -136,7 +144,7 @@ class Report18cBuilder {
   void GrandLines();
   void FinalValues();
   void LayOut();
-  void SetUpSheet(Long sheet, bool showRoundingBox);
+  void SetUpSheet(Long sheet);
   void WriteSheet(Long sheet, const std::vector<Report18Column>& columns, const std::vector<const Line*>& lines);
   std::vector<Report18Column> SheetColumns(Long sheet) const;
   Line& NewLine(Report18cRowKind kind, int company) {
@@ -272,6 +280,13 @@ void Report18cBuilder::Company(int entry) {
     return;
   }
 
+  // A company kept in thousands among companies kept in dollars is brought to dollars
+  // before anything is added, so that every total adds like with like.
+  if (g.ConsolRoundingFlags(0) == 2 && g.ConsolRoundingFlags(entry + 1) == 1) {
+    for (PoolValues& v : pools) ToDollars(v);
+    result_.convertedToDollars.push_back(Trim(g.CompanyName));
+  }
+
   const int company = static_cast<int>(poolSpans_.size());
   anyData_ = true;
   place_.Enter(0, "writing the company's lines");
@@ -398,7 +413,9 @@ std::vector<PoolValues> Report18cBuilder::ReadPools(Integer P, bool unclosed) {
     v.reserve = g.LifoReserve(P);
     v.expense = g.LifoExpense(P);
     v.costFifo = g.CostFifoInventory(P);
-    v.lifoCc = g.LifoCostComplement(P);
+    // A cost company keeps its inventories at cost: its cost complement is 1 whatever the
+    // history holds (an eroded pool's record keeps none).
+    v.lifoCc = g.RetailOrCost == RetailMethod ? g.LifoCostComplement(P) : Single{1};
     if (P - 1 >= 0) {
       v.cumPrev = g.CumulativeIndex(P - 1);
       v.reservePrev = g.LifoReserve(P - 1);
@@ -590,10 +607,11 @@ ColumnLook LookOf(Report18Column c) {
     case R18LifoReserve: return {{"THIS YEAR", "   LIFO ", "  RESERVE"}, "###,###,##0", 3300};
     case R18LifoExpense: return {{"    ", "  LIFO   ", "  EXPENSE"}, "###,###,##0", 3200};
     case R18CostFifoInventory: return {{"", " COST  ", " FIFO "}, "###,###,##0", 3600};
-    case R18LifoCostComp: return {{"LIFO", "COST", "COMP."}, kIndexPicture, 2200};
-    case R18FifoCostComp: return {{"FIFO", "COST", "COMP."}, kIndexPicture, 2200};
+    // Wide enough for 1.000000 printed as well as on screen.
+    case R18LifoCostComp: return {{"LIFO", "COST", "COMP."}, kIndexPicture, 2600};
+    case R18FifoCostComp: return {{"FIFO", "COST", "COMP."}, kIndexPicture, 2600};
     case R18UnicapCostsApplied: return {{"UNICAP", " COSTS  ", "APPLIED "}, "###,###,##0", 3100};
-    case R18UnicapRate: return {{"UNICAP", " COSTS ", " RATE "}, kIndexPicture, 2200};
+    case R18UnicapRate: return {{"UNICAP", " COSTS ", " RATE "}, kIndexPicture, 2600};
     case R18CurYrInflatorIndex: return {{"  CURRENT  ", "  INFLATOR  ", "  INDEX"}, kIndexPicture, 2600};
     case R18PriorLifoReserve: return {{"PRIOR YEAR", "   LIFO ", "  RESERVE"}, "###,###,##0", 3300};
   }
@@ -618,7 +636,7 @@ std::vector<Report18Column> Report18cBuilder::SheetColumns(Long sheet) const {
   return cols;
 }
 
-void Report18cBuilder::SetUpSheet(Long sheet, bool showRoundingBox) {
+void Report18cBuilder::SetUpSheet(Long sheet) {
   book_.SetSheet(sheet);
   book_.SetSheetName(1, "Pool Detail");
   if (book_.NumSheets() >= 2) book_.SetSheetName(2, "Company Totals Only");
@@ -635,10 +653,6 @@ void Report18cBuilder::SetUpSheet(Long sheet, bool showRoundingBox) {
   book_.SetFrozenColCount(1);
   book_.SetFrozenRowCount(7);
   book_.SetGridOptionA(false);
-  if (showRoundingBox && g.ConsolRoundingFlags(0) == 2) {
-    MsgBox("Dollar balances are rounded to thousands for one or more companies but not for all!",
-           vbOKOnly + vbCritical, "INCONSISTENT ROUNDING FORMAT");
-  }
 }
 
 void Report18cBuilder::WriteSheet(Long sheet, const std::vector<Report18Column>& columns,
@@ -663,13 +677,9 @@ void Report18cBuilder::WriteSheet(Long sheet, const std::vector<Report18Column>&
     if (const Long c = colOf(R18LifoInventory)) {
       book_.SetTextRC(2, c, GeneralDateText(Now() + static_cast<double>(g.ReportDateOffsetDays)));
     }
-    const Integer rounding = g.ConsolRoundingFlags(0);
-    if (rounding != 0) {
-      if (const Long c = colOf(R18CurYrDeflatorIndex)) {
-        book_.SetTextRC(4, c, rounding == 1 ? "Dollar balances rounded to thousands"
-                                            : "Dollar balances rounded to thousands for one or more companies but not "
-                                              "for all!");
-      }
+    if (const String note = ConsolidatedUnitNote(g.ConsolRoundingFlags(0) == 1, result_.convertedToDollars);
+        !note.empty()) {
+      if (const Long c = colOf(R18CurYrDeflatorIndex)) book_.SetTextRC(4, c, note);
     }
     book_.SetSelection(1, -1, 3, -1);
     book_.SetSelectionFontBold(true);
@@ -770,8 +780,8 @@ void Report18cBuilder::LayOut() {
   const Long sheets = unicap_ ? 1 : 2;
   book_.SetNumSheets(sheets);
   if (anyData_) {
-    if (sheets == 2) SetUpSheet(2, false);
-    SetUpSheet(1, true);
+    if (sheets == 2) SetUpSheet(2);
+    SetUpSheet(1);
   }
   if (sheets == 2) WriteSheet(2, SheetColumns(2), summaryLines);
   WriteSheet(1, SheetColumns(1), detail);
@@ -813,6 +823,10 @@ void Report18cBuilder::LayOut() {
 Report18cBuildResult BuildReport18cWorkbook(WorkbookGrid& book, const Report18cHooks& hooks) {
   Report18cBuilder builder(book, hooks);
   return builder.Run();
+}
+
+String Report18cUnitsMessage(const Report18cBuildResult& result) {
+  return ConsolidatedUnitsMessage(result.convertedToDollars);
 }
 
 String Report18cPrintRange(Long maxRow, Long maxCol) {

@@ -60,11 +60,18 @@ struct Report18cBuildResult {
   bool anyRetail = false;
   bool anyDualIndex = false;
   Integer highestUnicapMode = 0;
+  // The companies kept in thousands whose figures were brought to dollars because other
+  // listed companies keep dollars (company names, in list order).
+  std::vector<String> convertedToDollars;
 
   Report18cRowKind KindOf(Long row) const { return kinds.at(static_cast<size_t>(row - 8)); }
 };
 
 Report18cBuildResult BuildReport18cWorkbook(WorkbookGrid& book, const Report18cHooks& hooks = {});
+
+// The message the screen shows once when it opens on a build that converted companies
+// from thousands to dollars ("" when none was converted).
+String Report18cUnitsMessage(const Report18cBuildResult& result);
 
 // The print settings of "Print Report" on the current sheet: pages tall by 70 rows,
 // landscape below 30 rows, footer with page numbers on more than one page, titles rows

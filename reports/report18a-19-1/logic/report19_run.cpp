@@ -11,6 +11,7 @@
 #include "core/files/company_setup.h"
 #include "core/files/layer_history.h"
 #include "core/files/lifo_inputs.h"
+#include "core/helpers/consolidated_units.h"
 #include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
@@ -108,6 +109,8 @@ class Report19Runner {
   Integer reportablePoolTotal_ = 0;
   bool retailInRun_ = false;
   bool dualIndexInRun_ = false;
+  std::vector<String> inThousands_;  // listed companies that keep thousands (Report 19c)
+  bool anyInDollars_ = false;         // some listed company keeps dollars (Report 19c)
   String savedFolder_;
   Integer savedBasis_ = 0;
   Long detailRow_ = 9;
@@ -219,6 +222,11 @@ void Report19Runner::Prepare() {
     highest = 0;
     for (Integer k = 0; k < companyCount_; ++k) {
       if (!SwitchCompany(g.ConsolCompanyPaths.Get(k), "frmRpt19-run")) continue;
+      if (g.RoundToThousands == -3) {
+        inThousands_.push_back(Trim(g.CompanyName));
+      } else {
+        anyInDollars_ = true;
+      }
       if (g.RetailOrCost == RetailMethod) retailInRun_ = true;
       if (g.LayerPricingMethod > 1) dualIndexInRun_ = true;
       for (Integer p = 1; p <= g.PoolCount; ++p) {
@@ -255,7 +263,13 @@ void Report19Runner::TitleBlock() {
                                 : "BREAKDOWN OF LIFO EXPENSE COMPONENTS    REPORT 19 ");
   book_.SetTextRC(1, 11, GeneralDateText(Now() + static_cast<double>(g.ReportDateOffsetDays)));
   if (!consolidated_ && g.PrintDataPath == 1) book_.SetTextRC(5, 1, "Data path:" + g.DiskDriveDefault);
-  if (g.RoundToThousands == -3) book_.SetTextRC(4, 1, "Dollar balances rounded to thousands");
+  if (!consolidated_) {
+    if (g.RoundToThousands == -3) book_.SetTextRC(4, 1, "Dollar balances rounded to thousands");
+  } else if (const String note = ConsolidatedUnitNote(!inThousands_.empty() && !anyInDollars_,
+                                                      anyInDollars_ ? inThousands_ : std::vector<String>{});
+             !note.empty()) {
+    book_.SetTextRC(4, 1, note);
+  }
   const Report19Parameters& r = run_;
   String line;
   if (r.lastPool > r.firstPool && r.rowsFor == "Y") line = "ALL POOLS";
@@ -340,7 +354,13 @@ void Report19Runner::PoolPeriod(Integer pool, Integer p, bool /*unclosedOnly*/) 
     }
     projection = ProjectPoolPeriod(pool);
   }
-  const BreakdownComponents c = BreakdownPoolPeriod(h, p, projection ? &*projection : nullptr, o);
+  BreakdownComponents c = BreakdownPoolPeriod(h, p, projection ? &*projection : nullptr, o);
+  // A company kept in thousands among companies kept in dollars is added in dollars.
+  if (consolidated_ && anyInDollars_ && g.RoundToThousands == -3) {
+    for (Double* amount : {&c.index, &c.inflator, &c.erosion, &c.quantity, &c.lifoComplement, &c.fifoComplement,
+                           &c.unicap, &c.expense})
+      *amount *= kThousandsToDollars;
+  }
   if (c.erosionMark) erosionSeen_ = true;
   mark_ = c.erosionMark;
   Add(rowSums_, c);

@@ -42,7 +42,7 @@ class PeriodCloseTest : public test_support::CompanyFolderTest {
     CompanyFolderTest::SetUp();
     SetMainMenuCaptionRefresh([this] {
       ++refreshes_;
-      captions_ = CloseUncloseCaptions();
+      closedAtRefresh_ = g.PeriodsClosed;
     });
   }
   void TearDown() override {
@@ -70,7 +70,7 @@ class PeriodCloseTest : public test_support::CompanyFolderTest {
   }
 
   int refreshes_ = 0;
-  MainMenuPeriodCaptions captions_;
+  Integer closedAtRefresh_ = -1;  // PeriodsClosed when the main menu was told to refresh
 };
 
 TEST(ShortenPeriodLabel, KeepsTheLabelUpToItsLastDigit) {
@@ -162,12 +162,8 @@ TEST_F(PeriodCloseTest, GoldenCloseOfTwoPeriods) {
 
   // The main menu's captions.
   EXPECT_EQ(refreshes_, 1);
-  EXPECT_EQ(captions_.text3, "Last Period Closed = 12/31/2010");
-  EXPECT_EQ(captions_.frame1, "HISTORICAL DATA(12/31/2009 to 12/31/2010)");
-  EXPECT_EQ(captions_.frame5, "DATA INPUT FOR 12/31/2011");
-  EXPECT_EQ(captions_.command11, "Data Input For 12/31/2011 (Screen 3)");
-  EXPECT_EQ(captions_.command9, "Close 12/31/2011");
-  EXPECT_EQ(captions_.command10, "Unclose 12/31/2010");
+  // (told once the company is at its new period: the menu words the captions itself)
+  EXPECT_EQ(closedAtRefresh_, 2);
   // No copies are left behind.
   for (const auto& [name, bytes] : Snapshot()) EXPECT_EQ(name.find(".twbak"), String::npos) << name;
 
@@ -718,7 +714,7 @@ TEST_F(PeriodCloseTest, UncloseKeepsTheInputsOfTheUnclosedPeriod) {
   EXPECT_EQ(g.PeriodsClosed, 5);
   EXPECT_EQ(g.PeriodsChanged, 1);
   EXPECT_EQ(g.UncloseRecalc, 0);
-  EXPECT_EQ(captions_.command9, "Close 12/31/2014");
+  EXPECT_EQ(closedAtRefresh_, 5);
   // The inputs file of period 6 holds the stored period 6 and is the current one again.
   EXPECT_EQ(BaseName(g.CurrentInputsFile), "act12_14.prn");
   EXPECT_TRUE(ReadLifoInputsFile().ok);

@@ -65,7 +65,7 @@ TEST_F(CommandsTest, NewHistoryOrNoHistoryFileIsSavedWithoutAQuestion) {
     ScriptedDialogs dialogs;  // no dialog expected
     EXPECT_EQ(editor_->SaveNewData_Click(), SaveNewDataOutcome::Saved) << historyFile;
     EXPECT_TRUE(FileExists(Bhist()));
-    EXPECT_EQ(screen3Caption_, "Data Input For DEC2004 (Screen 3)");
+    EXPECT_EQ(screen3Caption_, "Enter Values For DEC2004 (Screen 3)");
     EXPECT_FALSE(editor_->Menus().saveNewData);
     EXPECT_TRUE(editor_->Menus().displayLcc);
     EXPECT_EQ(g.SelectedPeriod, 0);

@@ -125,7 +125,7 @@ TEST_F(HistoryRoadTest, NewCompanyHistoryIsTypedCalculatedAndSaved) {
   EXPECT_TRUE(report->Command5->isEnabled());
   report->Command5->click();  // the small save button, in Edit Data Mode
   EXPECT_FALSE(report->SaveNewData->isEnabled());
-  EXPECT_EQ(FromQString(menu->Command11->text()), "Data Input For DEC2024 (Screen 3)");
+  EXPECT_EQ(FromQString(menu->Command11->text()), "Enter Values For DEC2024 (Screen 3)");
   EXPECT_TRUE(menu->Command11->isVisibleTo(menu));
 
   // "Save Log File" (Ctrl+A) saves a copy of the problem log beside it.
@@ -214,9 +214,10 @@ TEST_F(HistoryRoadTest, IndexesKeepOneDisplayThroughCalculate) {
   EXPECT_EQ(book.DisplayText(book.Sheet(), 9, 3), before);
 }
 
-// In the history editor an entry that is no number is refused where it is typed (the
-// message names the cell, the cell keeps its value, Calculate stays off); in View Only
-// Mode no entry is taken at all.
+// In the history editor an entry that is no number, or a negative FIFO inventory, is
+// refused where it is typed (the message names the pool, the period and the column as the
+// sheet labels them, the cell keeps its value, Calculate stays off); in View Only Mode no
+// entry is taken at all.
 TEST_F(HistoryRoadTest, TypedEntriesAreCheckedAndViewOnlyModeTakesNone) {
   NewCompany();
   ScriptedDialogs dialogs;
@@ -230,19 +231,22 @@ TEST_F(HistoryRoadTest, TypedEntriesAreCheckedAndViewOnlyModeTakesNone) {
     QTest::keyClicks(view, QString::fromLatin1(entry));
     QTest::keyClick(view, Qt::Key_Return);
   };
+  const String cost = "for pool 1 (HARDWARE), period DEC2021, CURRENT YEAR COST";
+  const String index = "for pool 1 (HARDWARE), period DEC2021, CUR. YR. DEFLATOR INDEX";
   struct Case {
     Long row, col;
     const char* entry;
-    const char* cell;  // named when refused, "" when taken
+    String place;  // named when refused, "" when taken
   } cases[] = {
-      {7, 2, "abc", "B7"},  {7, 3, "99999999999999999999", "C7"}, {7, 2, "1.0.0", "B7"},
+      {7, 2, "abc", cost},  {7, 3, "99999999999999999999", index}, {7, 2, "1.0.0", cost},
+      {7, 2, "(1,000)", cost}, {7, 2, "-5", cost},
       {7, 2, "1,000", ""},  {7, 3, "1", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
     const String before = book.EntryRC(c.row, c.col);
-    if (*c.cell) {
-      dialogs.ExpectMsgBox(kEntryRefusedTitle, TextMatch::Contains(String("cell ") + c.cell), vbOK);
+    if (!c.place.empty()) {
+      dialogs.ExpectMsgBox(kEntryRefusedTitle, TextMatch::Contains(c.place), vbOK);
       type(c.row, c.col, c.entry);
       EXPECT_EQ(book.EntryRC(c.row, c.col), before);
       EXPECT_FALSE(report->Calculate->isEnabled());

@@ -219,7 +219,7 @@ TEST_F(Report18cBuildTest, RetailDualIndexAndUnicapVariantsShapeTheColumns) {
   EXPECT_EQ(g.ReportZoom, 105);
 }
 
-TEST_F(Report18cBuildTest, RoundingNoteAndItsWarning) {
+TEST_F(Report18cBuildTest, RoundingNoteNamesTheUnitAndTheBuildAsksNothing) {
   CompanyShape thousands;
   thousands.roundToThousands = -3;
   const String r1 = Company("R1", thousands);
@@ -228,27 +228,83 @@ TEST_F(Report18cBuildTest, RoundingNoteAndItsWarning) {
   struct Case {
     std::vector<String> folders;
     String note;
-    int boxes;
+    std::vector<String> converted;
   };
   const std::vector<Case> cases{
-      {{r1, r2}, "Dollar balances rounded to thousands", 0},
-      {{r1, plain, r2}, "Dollar balances rounded to thousands for one or more companies but not for all!", 1},
-      {{plain}, "", 0},
+      {{r1, r2}, "Dollar balances rounded to thousands", {}},
+      {{r1, plain, r2}, "Dollar balances in dollars (kept in thousands and shown here in dollars: R1, R2)", {"R1", "R2"}},
+      {{plain}, "", {}},
   };
   for (const Case& c : cases) {
-    ScriptedDialogs dialogs;
-    for (int i = 0; i < c.boxes; ++i)
-      dialogs.ExpectMsgBox("INCONSISTENT ROUNDING FORMAT",
-                           "Dollar balances are rounded to thousands for one or more companies but not for all!", vbOK);
+    ScriptedDialogs dialogs;  // the build itself shows no box: the screen tells once
     book.SetNumSheets(1);
     book.ClearCells(-1, -1, -1, -1, 3);
     Select(c.folders, std::vector<Integer>(c.folders.size(), 3));
-    ASSERT_TRUE(Build().completed);
+    const Report18cBuildResult r = Build();
+    ASSERT_TRUE(r.completed);
+    EXPECT_EQ(r.convertedToDollars, c.converted);
+    EXPECT_EQ(Report18cUnitsMessage(r).empty(), c.converted.empty());
     for (Long s = 1; s <= 2; ++s) {
       book.SetSheet(s);
       EXPECT_EQ(book.TextRC(4, s == 1 ? 4 : 3), c.note) << c.folders.size() << " sheet " << s;
     }
   }
+}
+
+TEST_F(Report18cBuildTest, ACompanyKeptInThousandsIsAddedInDollars) {
+  // T keeps thousands: one pool, FIFO 1,000 / 1,200 / 1,500 at indexes 1 / 1.1 / 1.25.
+  //   period 2: 1,200 / 1.1 = 1,090.909 at base, layer 90.909 x 1.1 = 100: LIFO 1,100
+  //   period 3: 1,500 / 1.25 = 1,200 at base, layer 109.091 x 1.25 = 136.364:
+  //             LIFO 1,236.364, reserve 263.636 -> in dollars 1,500,000, 1,236,364, 263,636.
+  // D keeps dollars: FIFO 400,000 / 500,000 / 450,000 at 1 / 1.1 / 1.2.
+  //   period 2: 454,545.45 at base, layer 54,545.45 x 1.1 = 60,000: LIFO 460,000
+  //   period 3: 375,000 at base erodes the whole period 2 layer and 25,000 of the base:
+  //             LIFO 375,000, reserve 75,000; an eroded pool of a cost company.
+  // R is a retail company, so that the cost complement columns are shown.
+  CompanyShape t;
+  t.roundToThousands = -3;
+  t.pools = {{"TOOLS", 1, {1000, 1200, 1500}, {1.0, 1.1, 1.25}}};
+  CompanyShape d;
+  d.pools = {{"PARTS", 1, {400000, 500000, 450000}, {1.0, 1.1, 1.2}}};
+  CompanyShape retail;
+  retail.retail = true;
+  const String tf = Company("T CO", t);
+  const String df = Company("D CO", d);
+  const String rf = Company("R CO", retail);
+  Select({tf, df, rf}, {3, 3, 3});
+  ScriptedDialogs dialogs;  // nothing is asked while building
+  const Report18cBuildResult r = Build();
+  ASSERT_TRUE(r.completed) << r.failure;
+  EXPECT_EQ(r.convertedToDollars, std::vector<String>{"T CO"});
+
+  book.SetSheet(1);
+  auto col = [&](const char* heading, int nth = 0) -> Long {
+    for (Long c = 1; c <= book.MaxCol(); ++c)
+      if (Trim(book.TextRC(7, c)) == heading && nth-- == 0) return c;
+    return 0;
+  };
+  const Long cost = col("YEAR COST"), lifo = col("INVENTORY"), reserve = col("RESERVE"), lifoCc = col("COMP.");
+  ASSERT_TRUE(cost && lifo && reserve && lifoCc);
+  const Long tPool = RowOf(Report18cRowKind::kPool, r, 0), tTotal = RowOf(Report18cRowKind::kCompanyTotal, r, 0);
+  const Long dPool = RowOf(Report18cRowKind::kPool, r, 1), dTotal = RowOf(Report18cRowKind::kCompanyTotal, r, 1);
+  const Long rTotal = RowOf(Report18cRowKind::kCompanyTotal, r, 2), grand = RowOf(Report18cRowKind::kGrandTotal, r);
+
+  EXPECT_DOUBLE_EQ(book.NumberRC(tPool, cost), 1500000);
+  EXPECT_NEAR(book.NumberRC(tPool, lifo), 1236364, 1);
+  EXPECT_NEAR(book.NumberRC(tTotal, reserve), 263636, 1);
+  EXPECT_NEAR(book.NumberRC(dPool, lifo), 375000, 1);
+  EXPECT_NEAR(book.NumberRC(dTotal, reserve), 75000, 1);
+  // A cost company's cost complement is 1: its eroded pool and its totals.
+  for (Long row : {tPool, tTotal, dPool, dTotal}) EXPECT_DOUBLE_EQ(book.NumberRC(row, lifoCc), 1) << row;
+  EXPECT_EQ(book.TextRC(dPool, lifoCc), "1.000000");
+
+  // The grand totals add dollars to dollars.
+  EXPECT_NEAR(book.NumberRC(grand, cost), 1500000 + 450000 + book.NumberRC(rTotal, cost), 1);
+  EXPECT_NEAR(book.NumberRC(grand, lifo), 1236364 + 375000 + book.NumberRC(rTotal, lifo), 2);
+  EXPECT_NEAR(book.NumberRC(grand, reserve), 263636 + 75000 + book.NumberRC(rTotal, reserve), 2);
+  const Double rCost = book.NumberRC(rTotal, cost);
+  EXPECT_NEAR(book.NumberRC(grand, lifoCc), (1950000 + book.NumberRC(rTotal, lifoCc) * rCost) / (1950000 + rCost),
+              1e-6);
 }
 
 TEST_F(Report18cBuildTest, AddBackLinesTakeThePriorYearOfEveryCompany) {

@@ -86,7 +86,7 @@ class Report18cScreenTest : public ::testing::Test {
     frm18SYr* periods = Forms::Find<frm18SYr>();
     if (!periods || !periods->Command1->isEnabled()) return nullptr;
     ScriptedDialogs dialogs;
-    dialogs.ExpectMsgBox("INCONSISTENT ROUNDING FORMAT", TextMatch::Any(), vbOK);
+    dialogs.ExpectMsgBox("INCONSISTENT ROUNDING FORMAT", TextMatch::Contains("PRAIRIE FARM EQUIPMENT"), vbOK);
     periods->Command1_Click();
     return Forms::Find<frmRpt18S>();
   }
@@ -114,7 +114,8 @@ TEST_F(Report18cScreenTest, ThreeCompaniesPrintedSavedAndBackToTheMainMenu) {
   WorkbookGrid& book = screen->F1Book1();
   ASSERT_EQ(book.NumSheets(), 2);
   book.SetSheet(1);
-  EXPECT_EQ(book.TextRC(4, 4), "Dollar balances rounded to thousands for one or more companies but not for all!");
+  EXPECT_EQ(book.TextRC(4, 4),
+            "Dollar balances in dollars (kept in thousands and shown here in dollars: PRAIRIE FARM EQUIPMENT)");
   EXPECT_EQ(book.TextRC(5, 3), "RETAIL");
   EXPECT_EQ(FromQString(screen->SaveAsExcel->text()), "Save Report 18s as &Excel File");
 
@@ -129,20 +130,22 @@ TEST_F(Report18cScreenTest, ThreeCompaniesPrintedSavedAndBackToTheMainMenu) {
     const std::string text = RunCommand("pdftotext -layout '" + pdf + "' -");
     EXPECT_NE(text.find("CONSOLIDATED REPORT 18"), std::string::npos);
     EXPECT_NE(text.find("LAKESIDE DEPARTMENT STORES"), std::string::npos);
+    // The cost complements print as the screen shows them, never as "#######".
+    EXPECT_EQ(text.find("###"), std::string::npos) << text;
+    EXPECT_NE(text.find("1.000000"), std::string::npos);
   }
 
   // Save as Excel: proposed in the folder of the companies; the workbook holds both sheets.
   const String target = dir.path() + "/Report18c.xlsx";
   {
     ScriptedDialogs dialogs;
-    // Each rebuild (the workbook's, then the screen's) warns of the rounding again.
-    dialogs.ExpectMsgBox("INCONSISTENT ROUNDING FORMAT", TextMatch::Any(), vbOK);
+    // The rebuilds (the workbook's, then the screen's) do not repeat the message about the
+    // companies converted to dollars: the opening showed it once.
     dialogs.ExpectSaveFile("Save Report 18c To Excel", target);
-    dialogs.ExpectMsgBox("INCONSISTENT ROUNDING FORMAT", TextMatch::Any(), vbOK);
     screen->SaveasExcelFile_Click();
-    ASSERT_GE(dialogs.Shown().size(), 2u);
-    EXPECT_EQ(dialogs.Shown()[1].fileRequest.initialDir, dir.path() + "/CLIENTS/");
-    EXPECT_EQ(dialogs.Shown()[1].fileRequest.fileName, "Report18c.xlsx");
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_EQ(dialogs.Shown()[0].fileRequest.initialDir, dir.path() + "/CLIENTS/");
+    EXPECT_EQ(dialogs.Shown()[0].fileRequest.fileName, "Report18c.xlsx");
   }
   ASSERT_TRUE(FileExists(target));
   ExpectHomeCurrent();
@@ -175,9 +178,7 @@ TEST_F(Report18cScreenTest, WithUnicapOneSheetAndTheFlagIsClearedAfterEveryBuild
   {
     // A cancelled save rebuilds twice and writes nothing, and says nothing.
     ScriptedDialogs dialogs;
-    dialogs.ExpectMsgBox("INCONSISTENT ROUNDING FORMAT", TextMatch::Any(), vbOK);
     dialogs.ExpectSaveFileCancel("Save Report 18c To Excel");
-    dialogs.ExpectMsgBox("INCONSISTENT ROUNDING FORMAT", TextMatch::Any(), vbOK);
     screen->SaveasExcelFile_Click();
   }
   EXPECT_EQ(g.Report18UnicapFlag, 0);

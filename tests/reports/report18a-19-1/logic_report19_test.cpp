@@ -170,13 +170,14 @@ class Report19cRunTest : public ::testing::Test {
     SetClock(nullptr);
     ResetSharedState();
   }
-  String Write(const char* name, const char* company, int closed, bool retail = false) {
+  String Write(const char* name, const char* company, int closed, bool retail = false, bool thousands = false) {
     const String folder = dir.path() + "/" + name + "/";
     std::filesystem::create_directories(folder);
     CompanyShape shape;
     shape.name = company;
     shape.periodsClosed = closed;
     shape.retail = retail;
+    if (thousands) shape.roundToThousands = -3;
     shape.pools = {PoolHistory{"SHRINKING", 1, {1000, 1210, 1080}, {1.0, 1.1, 1.1}},
                    PoolHistory{"GROWING", 1, {500, 600, 700}, {1.0, 1.1, 1.1}}};
     histco::WriteCompany(folder, shape);
@@ -245,6 +246,34 @@ TEST_F(Report19cRunTest, CompanyBlocksGrandTotalAndTheCompanyBefore) {
   EXPECT_EQ(g.WherePath, home);
   EXPECT_EQ(g.CompanyName, "HOME CO");
   EXPECT_EQ(status, "Data Path = " + home);
+}
+
+TEST_F(Report19cRunTest, ACompanyKeptInThousandsIsAddedInDollars) {
+  // Two companies with the same history, ALPHA kept in thousands: its components are
+  // 1,000 times CHARLIE's in dollars (the worked example's pool: -1.818 thousand is
+  // -1,818 dollars), and the grand total adds dollars to dollars.
+  const String home = Write("home", "HOME CO", 3);
+  const String a = Write("a", "ALPHA CO", 3, false, true);
+  const String c = Write("c", "CHARLIE CO", 3);
+  g.ConsolCompanyPaths(0) = a;
+  g.ConsolPeriodIndex(0) = 3;
+  g.ConsolCompanyPaths(1) = c;
+  g.ConsolPeriodIndex(1) = 3;
+  g.ConsolSavedCompany(1) = home;
+  g.ConsolSavedCompany(2) = "2";
+  g.ConsolidatedReport19 = 1;
+  g.DiskDriveDefault = c;
+  const Report19RunResult r = Run();
+  ASSERT_TRUE(r.completed) << r.failure;
+  book.SetSheet(1);
+  EXPECT_EQ(book.TextRC(4, 1), "Dollar balances in dollars (kept in thousands and shown here in dollars: ALPHA CO)");
+  EXPECT_EQ(book.TextRC(10, 1), "ALPHA CO 12/31/2003");
+  EXPECT_EQ(book.TextRC(14, 1), "CHARLIE CO 12/31/2003");
+  const Long expense = 5;
+  EXPECT_NEAR(book.NumberRC(11, expense), -1818, 1);
+  EXPECT_NEAR(book.NumberRC(15, expense), -1.818, 1e-3);
+  for (Long row : {11L, 12L, 13L}) EXPECT_NEAR(book.NumberRC(row, expense), 1000 * book.NumberRC(row + 4, expense), 1e-6);
+  EXPECT_NEAR(book.NumberRC(18, expense), book.NumberRC(13, expense) + book.NumberRC(17, expense), 1e-6);
 }
 
 TEST_F(Report19cRunTest, UnreadableFolderIsSkippedAndTheListEndsAtSlot200) {

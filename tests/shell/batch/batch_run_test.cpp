@@ -10,7 +10,9 @@
 #include "core/files/lifo_inputs.h"
 #include "platform/basic/error.h"
 #include "platform/basic/scripted_dialogs.h"
+#include "platform/basic/strings.h"
 #include "shell/batch/batch_run.h"
+#include "tests/support/first_button_dialogs.h"
 
 namespace tw {
 namespace {
@@ -166,29 +168,20 @@ TEST(BatchYearsTest, TwoDigitYearsAndTheirDisplay) {
   ResetSharedState();
 }
 
-TEST(BatchYearsTest, DefaultYearPrefersBookFoldersAndTheLastCompany) {
+TEST(BatchNamesTest, EachCompanysFileIsNamedAfterItsOwnNextPeriod) {
+  // The period part is the one the close gives the inputs file of the period it closes
+  // (a period ending on the 1st to 3rd counts for the month before).
   struct Case {
-    std::vector<std::pair<const char*, const char*>> found;  // path, last period
-    Integer year;
+    const char* base;
+    const char* label;
+    const char* file;
   };
-  const Case cases[] = {
-      {{{"/d/X", "12/31/2010"}, {"/d/BOOKS/Y", "12/31/2008"}, {"/d/Z", "12/31/2011"}}, 2008},
-      {{{"/d/X", "12/31/2009"}, {"/d/Z", "12/31/2010"}}, 2010},
-      {{{"/d/X", "12/31/09"}}, 2009},  // a two-digit year, not "1/09"
-      {{{"/d/X", "FY"}}, 0},
-      {{}, 0},
-  };
-  for (const Case& c : cases) {
-    ResetSharedState();
-    Integer i = 0;
-    for (const auto& [path, period] : c.found) {
-      g.HoldFoundPath(i) = path;
-      g.CompanyListPeriod(i) = period;
-      ++i;
-    }
-    EXPECT_EQ(BatchDefaultYear(), c.year);
-  }
-  ResetSharedState();
+  const Case cases[] = {{"act", "12/31/2010", "act12_10.prn"},
+                        {"proj", "2021", "proj2021.prn"},
+                        {"act", "1/31/2022", "act1_22.prn"},
+                        {"act", "1/2/2011", "act12_10.prn"},
+                        {"batch", "12/31/2023", "batch12_23.prn"}};
+  for (const Case& c : cases) EXPECT_EQ(BatchInputsFileName(c.base, c.label), c.file) << c.label;
 }
 
 // ---- Runs over company folders ----
@@ -199,7 +192,7 @@ TEST_F(BatchTest, CalculateAndCloseLeavesTheFilesAsAManualCloseWould) {
   const std::vector<Row> rows = {{"CO1", 1, 11111.25, 1.0425}, {"CO1", 2, 22222.5, 1.031}, {"CO1", 3, 0, 1.02}};
 
   // By hand: Screen 3 reads the current inputs, the user types FIFO and index for each pool,
-  // saves them as act2010.prn and closes the period.
+  // saves them under the name the close gives the period's inputs file and closes it.
   g.DiskDriveDefault = folder + "/";
   g.HoldGetCoinfoWhereFrom = "test";
   ASSERT_TRUE(ReadCompanySetup().ok);
@@ -208,12 +201,12 @@ TEST_F(BatchTest, CalculateAndCloseLeavesTheFilesAsAManualCloseWould) {
     g.InputFifo(static_cast<long>(r.pool)) = r.fifo;
     g.InputCurrentIndex(static_cast<long>(r.pool)) = r.index;
   }
-  g.CurrentInputsFile = g.DiskDriveDefault + "act2010.prn";
+  g.CurrentInputsFile = g.DiskDriveDefault + "act12_10.prn";
   ASSERT_TRUE(WriteLifoInputsFile().ok);
   ASSERT_TRUE(WriteCompanySetup().ok);
   {
     ScriptedDialogs dialogs;
-    dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Contains("act2010.prn"), vbYes);
+    dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Contains("act12_10.prn"), vbYes);
     ClosePeriod();
   }
   ASSERT_EQ(g.ErrorFlag, 0);
@@ -226,7 +219,7 @@ TEST_F(BatchTest, CalculateAndCloseLeavesTheFilesAsAManualCloseWould) {
   WorkbookGrid grid;
   FillGrid(grid, rows);
   const BatchSummary summary = RunBatchInputs(kBatchCalculateAndClose, CompaniesInFolder(InData("Division")),
-                                              ReadBatchInputRows(grid).rows, "act2010");
+                                              ReadBatchInputRows(grid).rows, "act");
   ASSERT_EQ(summary.companies.size(), 1u);
   EXPECT_EQ(summary.companies[0].outcome, BatchOutcome::kClosed) << summary.companies[0].detail;
   const auto batch = Snapshot(folder);
@@ -239,23 +232,163 @@ TEST_F(BatchTest, CalculateAndCloseLeavesTheFilesAsAManualCloseWould) {
   EXPECT_EQ(g.QuietMode, 0);
 }
 
+// The line of the setup file that names the current inputs file.
+String InputsFileLine(const std::string& coinfow) {
+  const size_t at = coinfow.find("LAST CURRENT DATA FILE SAVED:");
+  return at == std::string::npos ? String() : Trim(coinfow.substr(at + 29, coinfow.find('\n', at) - at - 29));
+}
+
+TEST_F(BatchTest, OverTheSampleCompaniesNoFileIsOverwrittenAndTheFilesAreThoseOfClosesByHand) {
+  // The workbook gives each pool the FIFO and index of the company's own current inputs
+  // file, so that the batch closes on what a user closing by hand closes on.
+  std::vector<String> folders;
+  std::vector<Row> rows;
+  {
+    test_support::FirstButtonDialogs answers;
+    DialogService* previous = SetDialogService(&answers);
+    for (const char* name : {"HarborHardware", "LakesideStores", "PrairieEquipment"}) {
+      const String folder = InData(String("Samples/") + name);
+      std::filesystem::create_directories(folder);
+      std::filesystem::copy(String(TW_SOURCE_DIR) + "/sample-data/" + name, folder,
+                            std::filesystem::copy_options::recursive);
+      folders.push_back(folder);
+      g.DiskDriveDefault = folder + "/";
+      g.HoldGetCoinfoWhereFrom = "test";
+      ASSERT_TRUE(ReadCompanySetup().ok) << name;
+      ASSERT_TRUE(ReadLifoInputsFile().ok) << name;
+      for (Integer p = 1; p <= g.PoolCount; ++p) {
+        const String pool = Trim(g.PoolName(p));
+        if (!pool.empty() && pool[0] != '~') rows.push_back({name, double(p), g.InputFifo(p), g.InputCurrentIndex(p)});
+      }
+    }
+    SetDialogService(previous);
+  }
+  std::vector<std::map<String, std::string>> original, byHand, unclosedByHand;
+  for (const String& folder : folders) original.push_back(Snapshot(folder));
+
+  // By hand: each company closed from its current inputs file, then unclosed again.
+  {
+    test_support::FirstButtonDialogs answers;
+    DialogService* previous = SetDialogService(&answers);
+    for (const String& folder : folders) {
+      g.DiskDriveDefault = folder + "/";
+      g.HoldGetCoinfoWhereFrom = "test";
+      ASSERT_TRUE(ReadCompanySetup().ok);
+      ASSERT_TRUE(ReadLifoInputsFile().ok);
+      const Integer before = g.PeriodsClosed;
+      ClosePeriod();
+      ASSERT_EQ(g.PeriodsClosed, before + 1) << folder;
+      byHand.push_back(Snapshot(folder));
+      UnclosePeriod();
+      ASSERT_EQ(g.PeriodsClosed, before) << folder;
+      unclosedByHand.push_back(Snapshot(folder));
+    }
+    SetDialogService(previous);
+  }
+
+  // The batch over the same companies as they were.
+  for (size_t i = 0; i < folders.size(); ++i) Restore(folders[i], original[i]);
+  ResetSharedState();
+  SetFound(folders);
+  WorkbookGrid grid;
+  FillGrid(grid, rows);
+  BatchSummary summary;
+  {
+    test_support::FirstButtonDialogs answers;
+    DialogService* previous = SetDialogService(&answers);
+    summary = RunBatchInputs(kBatchCalculateAndClose, CompaniesInFolder(InData("Samples")),
+                             ReadBatchInputRows(grid).rows, "act");
+    SetDialogService(previous);
+  }
+  ASSERT_EQ(summary.companies.size(), folders.size());
+  for (size_t i = 0; i < folders.size(); ++i) {
+    SCOPED_TRACE(folders[i]);
+    EXPECT_EQ(summary.companies[i].outcome, BatchOutcome::kClosed) << summary.companies[i].detail;
+    const auto batch = Snapshot(folders[i]);
+    // No file of the company changed that a close by hand leaves alone, and the company
+    // ends with the files a close by hand leaves, the history byte for byte.
+    for (const auto& [name, bytes] : original[i]) {
+      ASSERT_EQ(batch.count(name), 1u) << name;
+      if (batch.at(name) != bytes) {
+        EXPECT_NE(byHand[i].at(name), bytes) << name << " was written over";
+      }
+    }
+    std::vector<String> batchNames, handNames;
+    for (const auto& entry : batch) batchNames.push_back(entry.first);
+    for (const auto& entry : byHand[i]) handNames.push_back(entry.first);
+    EXPECT_EQ(batchNames, handNames);
+    EXPECT_TRUE(batch.at("bhist.dat") == byHand[i].at("bhist.dat"));
+    // The setup file names the batch's inputs file in the form it named the old one: a
+    // bare file name.
+    const String named = InputsFileLine(batch.at("coinfow.dat"));
+    EXPECT_EQ(named.find_first_of("\\/"), String::npos) << named;
+    EXPECT_EQ(named.substr(0, 3), "act") << named;
+  }
+
+  // A batch unclose of the companies closed by hand leaves what the unclose by hand left.
+  for (size_t i = 0; i < folders.size(); ++i) Restore(folders[i], byHand[i]);
+  ResetSharedState();
+  SetFound(folders);
+  const std::vector<Integer> companies = CompaniesInFolder(InData("Samples"));
+  BatchSummary unclosed;
+  {
+    test_support::FirstButtonDialogs answers;
+    DialogService* previous = SetDialogService(&answers);
+    for (Integer c : companies) {
+      const Integer year = LabelTwoDigitYear(g.CompanyListPeriod(c));
+      const BatchSummary one = RunBatchUnclose({c}, year);
+      unclosed.companies.insert(unclosed.companies.end(), one.companies.begin(), one.companies.end());
+    }
+    SetDialogService(previous);
+  }
+  ASSERT_EQ(unclosed.companies.size(), folders.size());
+  for (size_t i = 0; i < folders.size(); ++i) {
+    SCOPED_TRACE(folders[i]);
+    EXPECT_EQ(unclosed.companies[i].outcome, BatchOutcome::kUnclosed) << unclosed.companies[i].detail;
+    const auto batch = Snapshot(folders[i]);
+    ASSERT_EQ(batch.size(), unclosedByHand[i].size());
+    for (const auto& [name, bytes] : unclosedByHand[i]) {
+      ASSERT_EQ(batch.count(name), 1u) << name;
+      EXPECT_TRUE(batch.at(name) == bytes) << name << " differs from the unclose by hand";
+    }
+  }
+}
+
+TEST_F(BatchTest, AFileTheCompanyAlreadyHoldsIsNeverWrittenOver) {
+  const String folder = MakeCompany("CO1", {"12/31/2009"}, 3);
+  WriteText(folder + "/ACT12_10.PRN", "the company's own file");  // found whatever its case
+  SetFound({folder});
+  const auto before = Snapshot(folder);
+  WorkbookGrid grid;
+  FillGrid(grid, {{"CO1", 1, 11000, 1.05}});
+  for (Integer mode : {kBatchProjections, kBatchCalculateAndClose}) {
+    const BatchSummary summary =
+        RunBatchInputs(mode, CompaniesInFolder(Data()), ReadBatchInputRows(grid).rows, "act");
+    ASSERT_EQ(summary.companies.size(), 1u);
+    EXPECT_EQ(summary.companies[0].outcome, BatchOutcome::kSkipped);
+    EXPECT_NE(summary.companies[0].detail.find("already holds a file act12_10.prn"), String::npos)
+        << summary.companies[0].detail;
+    EXPECT_TRUE(Snapshot(folder) == before);
+  }
+}
+
 TEST_F(BatchTest, UpperRowWinsTildePoolsAreNeverTakenAndTheNameComesFromTheBox) {
   const String folder = MakeCompany("CO1", {"12/31/2009"}, 3);
   RenamePool(folder, 3, "~Old pool");
   SetFound({folder});
   WorkbookGrid grid;
   FillGrid(grid, {{"CO1", 1, 1100, 1.1}, {"CO1", 1, 9999, 9.9}, {"CO1", 3, 777, 1.5}});
-  for (const char* base : {"proj2010", ".x"}) {
+  for (const char* base : {"proj", ".x"}) {
     const BatchSummary summary =
         RunBatchInputs(kBatchProjections, CompaniesInFolder(Data()), ReadBatchInputRows(grid).rows, base);
     ASSERT_EQ(summary.companies.size(), 1u);
     EXPECT_EQ(summary.companies[0].outcome, BatchOutcome::kProjected) << summary.companies[0].detail;
-    const String file = folder + "/" + base + ".prn";
+    const String file = folder + "/" + base + "12_10.prn";
     EXPECT_TRUE(FileExists(file)) << file;
 
     g.DiskDriveDefault = folder + "/";
     ASSERT_TRUE(ReadCompanySetup().ok);
-    EXPECT_EQ(BaseName(g.CurrentInputsFile), String(base) + ".prn");
+    EXPECT_EQ(BaseName(g.CurrentInputsFile), String(base) + "12_10.prn");
     ASSERT_TRUE(ReadLifoInputsFile().ok);
     EXPECT_DOUBLE_EQ(g.InputFifo(1), 1100);   // the upper of the two rows
     EXPECT_DOUBLE_EQ(g.InputCurrentIndex(1), 1.1);
@@ -278,7 +411,7 @@ TEST_F(BatchTest, OnlyCompaniesInTheFolderWithTheWholeSuffixAreClosed) {
   FillGrid(grid, {{"CO1", 1, 12000, 1.04}, {"CO1", 2, 22000, 1.04}, {"CO1", 3, 33000, 1.04}});
 
   const BatchSummary summary =
-      RunBatchInputs(kBatchCalculateAndClose, CompaniesInFolder(InData("A")), ReadBatchInputRows(grid).rows, "act2010");
+      RunBatchInputs(kBatchCalculateAndClose, CompaniesInFolder(InData("A")), ReadBatchInputRows(grid).rows, "act");
   ASSERT_EQ(summary.companies.size(), 2u);
   ASSERT_NE(ResultFor(summary, a1), nullptr);
   EXPECT_EQ(ResultFor(summary, a1)->outcome, BatchOutcome::kClosed);
@@ -304,7 +437,7 @@ TEST_F(BatchTest, CompaniesWithoutInputsAreSkippedNeverClosedOnZero) {
   FillGrid(grid, {{"CO2", 1, 10500, 1.03}, {"CO3", 1, 10500, 1.03}, {"CO3", 2, 21000, 1.03}});
 
   const BatchSummary summary =
-      RunBatchInputs(kBatchCalculateAndClose, CompaniesInFolder(Data()), ReadBatchInputRows(grid).rows, "act2010");
+      RunBatchInputs(kBatchCalculateAndClose, CompaniesInFolder(Data()), ReadBatchInputRows(grid).rows, "act");
   ASSERT_EQ(summary.companies.size(), 3u);
   EXPECT_EQ(summary.companies[0].outcome, BatchOutcome::kSkipped);
   EXPECT_NE(summary.companies[0].detail.find("no row"), String::npos);
@@ -337,7 +470,7 @@ TEST_F(BatchTest, AFailedCloseIsRolledBackAndTheRunGoesOn) {
   dialogs.ExpectMsgBox("PERIOD CLOSE FAILED", TextMatch::Contains("Device I/O error"), vbOK);
 
   const BatchSummary summary =
-      RunBatchInputs(kBatchCalculateAndClose, CompaniesInFolder(Data()), ReadBatchInputRows(grid).rows, "act2010");
+      RunBatchInputs(kBatchCalculateAndClose, CompaniesInFolder(Data()), ReadBatchInputRows(grid).rows, "act");
   ASSERT_EQ(summary.companies.size(), 3u);
   EXPECT_EQ(summary.companies[0].outcome, BatchOutcome::kClosed);
   EXPECT_EQ(summary.companies[1].outcome, BatchOutcome::kFailed);
@@ -347,7 +480,7 @@ TEST_F(BatchTest, AFailedCloseIsRolledBackAndTheRunGoesOn) {
   // Its history is as it was; only the new inputs file and its name in the setup file remain.
   const auto twoAfter = Snapshot(two);
   EXPECT_EQ(twoAfter.at("bhist.dat"), twoBefore.at("bhist.dat"));
-  EXPECT_EQ(twoAfter.count("act2010.prn"), 1u);
+  EXPECT_EQ(twoAfter.count("act12_10.prn"), 1u);
   EXPECT_EQ(g.QuietMode, 0);
 }
 
@@ -366,7 +499,7 @@ TEST_F(BatchTest, AStopEndsTheRunBetweenCompanies) {
     bool StopRequested() override { return true; }
   } progress;
   const BatchSummary summary = RunBatchInputs(kBatchCalculateAndClose, CompaniesInFolder(Data()),
-                                              ReadBatchInputRows(grid).rows, "act2010", &progress);
+                                              ReadBatchInputRows(grid).rows, "act", &progress);
   EXPECT_TRUE(summary.stopped);
   EXPECT_EQ(progress.started, (std::vector<String>{"1/2 " + one}));
   ASSERT_EQ(summary.companies.size(), 2u);

@@ -34,13 +34,13 @@ class FlemTest : public BatchTest {
   }
 };
 
-TEST_F(FlemTest, OpensOnTheChoiceOfJobAndNamesTheFileAfterTheNextYear) {
+TEST_F(FlemTest, OpensOnTheChoiceOfJobAndOffersTheBaseOfTheFileNames) {
   const String co = MakeCompany("CO1", {"12/31/2009"});
   SetFound({co});
   frmFlem* f = ShowMultiFolderBatch();
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->Caption(), "Read Multiple Folder Excel LIFO Data Input File");
-  EXPECT_EQ(ComboText(f), "2010");
+  EXPECT_EQ(ComboText(f), "");  // each company's file adds its own next period
   EXPECT_EQ(FromQString(f->Text2->text()), Data());
   for (QWidget* w : std::initializer_list<QWidget*>{f->Label1, f->Label2, f->Combo1, f->Text2, f->Dir1, f->F1Book1View,
                                                      f->Command1, f->Command6, f->Command7, f->Text1})
@@ -50,7 +50,7 @@ TEST_F(FlemTest, OpensOnTheChoiceOfJobAndNamesTheFileAfterTheNextYear) {
   EXPECT_FALSE(f->Command8->isEnabled());  // the consolidation selection has no screen to open
 
   f->Command3_Click();
-  EXPECT_EQ(ComboText(f), "proj2010");
+  EXPECT_EQ(ComboText(f), "proj");
   EXPECT_EQ(g.BatchMode, kBatchProjections);
   for (QWidget* w : std::initializer_list<QWidget*>{f->Label1, f->Combo1, f->Dir1, f->F1Book1View, f->Command1})
     EXPECT_FALSE(w->isHidden()) << w->objectName().toStdString();
@@ -62,7 +62,7 @@ TEST_F(FlemTest, OpensOnTheChoiceOfJobAndNamesTheFileAfterTheNextYear) {
   frmFlem* again = ShowMultiFolderBatch();
   ASSERT_NE(again, nullptr);
   again->Command4_Click();
-  EXPECT_EQ(ComboText(again), "act2010");
+  EXPECT_EQ(ComboText(again), "act");
   EXPECT_EQ(g.BatchMode, kBatchCalculateAndClose);
 }
 
@@ -81,7 +81,7 @@ TEST_F(FlemTest, CalculateAndCloseFromAChosenWorkbookEndsOnTheStartScreen) {
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(FromQString(f->Text2->text()), InData("A"));
   f->Command4_Click();
-  f->Combo1->setEditText(QStringLiteral("act2010.xls"));
+  f->Combo1->setEditText(QStringLiteral("act.xls"));
 
   ScriptedDialogs dialogs;
   dialogs.ExpectOpenFile("LOAD EXCEL FILE CONTAINING ALL LIFO INPUT DATA", workbook);
@@ -115,7 +115,7 @@ TEST_F(FlemTest, CalculateAndCloseFromAChosenWorkbookEndsOnTheStartScreen) {
   EXPECT_EQ(meterText, "Processing " + co1 + " (1 of 2)");
   EXPECT_EQ(PeriodsClosedOf(co1), 2);
   EXPECT_EQ(PeriodsClosedOf(co2), 2);
-  EXPECT_TRUE(FileExists(co1 + "/act2010.prn"));
+  EXPECT_TRUE(FileExists(co1 + "/act12_10.prn"));
   EXPECT_TRUE(Snapshot(outside) == outsideBefore);
   // The run ends on the start screen, which searches the company folders again at once.
   EXPECT_FALSE(Forms::IsLoaded<frmFlem>());
@@ -158,7 +158,7 @@ TEST_F(FlemTest, ProjectionsCloseOnlyTheBatchScreen) {
                        vbYes, kYesNoDefaultNo);
   dialogs.ExpectMsgBox("BATCH RUN SUMMARY", TextMatch::Contains("1 projected."), vbOK);
   f->RunBatchCalculations();
-  EXPECT_TRUE(FileExists(co1 + "/proj2010.prn"));
+  EXPECT_TRUE(FileExists(co1 + "/proj12_10.prn"));
   EXPECT_EQ(PeriodsClosedOf(co1), 1);
   EXPECT_EQ(g.BatchMode, kBatchIdle);
   EXPECT_FALSE(Forms::IsLoaded<frmFlem>());

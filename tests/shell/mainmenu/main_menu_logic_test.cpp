@@ -26,7 +26,7 @@ TEST_F(MainMenuLogicTest, LoadCaptionsNameFirstLastAndNextPeriod) {
   Labels(100);
   g.ProgramVersion = "5.4.14";
   g.PeriodsClosed = 3;
-  MainMenuLoadCaptions c = ComputeMainMenuLoadCaptions();
+  MainMenuCaptions c = ComputeMainMenuCaptions();
   EXPECT_EQ(c.frame1, "HISTORICAL DATA(12/31/2000 to 12/31/2002)");
   EXPECT_EQ(c.label4, "Version 5.4.14");
   EXPECT_EQ(c.frame6, "PROJECTION(12/31/2003)Report");
@@ -38,41 +38,40 @@ TEST_F(MainMenuLogicTest, LoadCaptionsNameFirstLastAndNextPeriod) {
   EXPECT_EQ(c.command20, "IPIC(Simplified LIFO) Data input/calc/reports/methods");
 
   g.PeriodsClosed = 0;
-  c = ComputeMainMenuLoadCaptions();
+  c = ComputeMainMenuCaptions();
   EXPECT_EQ(c.frame1, "HISTORICAL DATA");
   EXPECT_EQ(c.command9, "Close 12/31/2000");
   EXPECT_EQ(c.command10, "Unclose ");
 }
 
-TEST_F(MainMenuLogicTest, RefreshCaptionsInBothWordings) {
+TEST_F(MainMenuLogicTest, CaptionsAfterThePeriodsChangedReadAsTheLoadWritesThem) {
+  // A close or an unclose refreshes the captions from the same texts as the load: one
+  // wording whatever changed the periods.
   Labels(100);
   g.PeriodsClosed = 4;
-  const MainMenuPeriodCaptions close = ComputeMainMenuRefreshCaptions(CaptionWording::CloseUnclose);
-  EXPECT_EQ(close.text3, "Last Period Closed = 12/31/2003");
-  EXPECT_EQ(close.frame1, "HISTORICAL DATA(12/31/2000 to 12/31/2003)");
-  EXPECT_EQ(close.frame5, "DATA INPUT FOR 12/31/2004");
-  EXPECT_EQ(close.command11, "Data Input For 12/31/2004 (Screen 3)");
-  EXPECT_EQ(close.command9, "Close 12/31/2004");
-  EXPECT_EQ(close.command10, "Unclose 12/31/2003");
-  EXPECT_EQ(ComputeMainMenuRefreshCaptions(CaptionWording::CompanySetup).text3, "Last Period Closed=12/31/2003");
+  const MainMenuCaptions c = ComputeMainMenuCaptions();
+  EXPECT_EQ(c.text3, "Last Period Closed=12/31/2003");
+  EXPECT_EQ(c.frame1, "HISTORICAL DATA(12/31/2000 to 12/31/2003)");
+  EXPECT_EQ(c.frame5, "NON-IPIC METHOD DATA INPUT FOR 12/31/2004");
+  EXPECT_EQ(c.frame6, "PROJECTION(12/31/2004)Report");
+  EXPECT_EQ(c.command11, "Enter Values For 12/31/2004 (Screen 3)");
+  EXPECT_EQ(c.command9, "Close 12/31/2004");
+  EXPECT_EQ(c.command10, "Unclose 12/31/2003");
 }
 
 TEST_F(MainMenuLogicTest, WithAllHundredPeriodsClosedNoCaptionNamesAPeriod101) {
   Labels(100);
   g.PeriodsClosed = 100;
   EXPECT_FALSE(NextPeriodExists());
-  const MainMenuLoadCaptions load = ComputeMainMenuLoadCaptions();
-  const MainMenuPeriodCaptions refresh = ComputeMainMenuRefreshCaptions(CaptionWording::CloseUnclose);
+  const MainMenuCaptions load = ComputeMainMenuCaptions();
   EXPECT_EQ(load.command9, "No Further Period to Close");
-  EXPECT_EQ(refresh.command9, "No Further Period to Close");
   EXPECT_EQ(load.command10, "Unclose 12/31/2099");
-  EXPECT_EQ(refresh.frame1, "HISTORICAL DATA(12/31/2000 to 12/31/2099)");
-  for (const String& text : {load.frame6, load.frame5, refresh.frame5}) {
+  EXPECT_EQ(load.frame1, "HISTORICAL DATA(12/31/2000 to 12/31/2099)");
+  for (const String& text : {load.frame6, load.frame5}) {
     EXPECT_EQ(text.find("2100"), String::npos) << text;
     EXPECT_NE(text.find("all 100 periods closed"), String::npos) << text;
   }
   EXPECT_EQ(load.command11, "No Further Period to Enter (Screen 3)");
-  EXPECT_EQ(refresh.command11, "No Further Period to Enter (Screen 3)");
   EXPECT_EQ(MenuPeriodLabel(101), "");
 }
 

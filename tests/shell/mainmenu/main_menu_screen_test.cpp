@@ -124,33 +124,57 @@ TEST_F(MainMenuScreenTest, ARegisteredScreenEnablesItsButtonWhichOpensIt) {
 }
 
 TEST_F(MainMenuScreenTest, CloseAndUncloseRefreshTheCaptionsInPlace) {
-  MakeSyntheticCompany(2, 1);
+  // Close 2 -> 3, then unclose twice (3 -> 1): after each, every caption that names a
+  // period reads as a menu loaded afresh on that period would show it.
+  MakeSyntheticCompany(2, 2);
   frmMAIN* menu = nullptr;
   {
     ScriptedDialogs dialogs;
     menu = ShowMenu();
     ASSERT_NE(menu, nullptr);
   }
-  {
-    ScriptedDialogs dialogs;
-    dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Any(), vbYes);
-    menu->Command9_Click();
+  struct Step {
+    const char* question;
+    int closedAfter;
+    const char* last;
+    const char* next;
+  };
+  for (const Step& step : {Step{"CLOSE PERIOD END", 3, "12/31/2002", "12/31/2003"},
+                           Step{"UNCLOSE PERIOD END", 2, "12/31/2001", "12/31/2002"},
+                           Step{"UNCLOSE PERIOD END", 1, "12/31/2000", "12/31/2001"}}) {
+    {
+      ScriptedDialogs dialogs;
+      dialogs.ExpectMsgBox(step.question, TextMatch::Any(), vbYes);
+      if (String(step.question) == "CLOSE PERIOD END") {
+        menu->Command9_Click();
+      } else {
+        menu->Command10_Click();
+      }
+    }
+    ASSERT_EQ(g.PeriodsClosed, step.closedAfter) << step.question;
+    const String last = step.last, next = step.next;
+    EXPECT_EQ(Value(menu->Text3), "Last Period Closed=" + last);
+    EXPECT_EQ(Title(menu->Frame1), "HISTORICAL DATA(12/31/2000 to " + last + ")");
+    EXPECT_EQ(Title(menu->Frame6), "PROJECTION(" + next + ")Report");
+    EXPECT_EQ(Title(menu->Frame5), "NON-IPIC METHOD DATA INPUT FOR " + next);
+    EXPECT_EQ(Caption(menu->Command11), "Enter Values For " + next + " (Screen 3)");
+    EXPECT_EQ(Caption(menu->Command9), "Close " + next);
+    EXPECT_EQ(Caption(menu->Command10), "Unclose " + last);
+
+    // A menu loaded afresh shows the same.
+    const std::vector<String> refreshed{Value(menu->Text3),      Title(menu->Frame1),     Title(menu->Frame5),
+                                        Title(menu->Frame6),     Caption(menu->Command9), Caption(menu->Command10),
+                                        Caption(menu->Command11)};
+    Forms::Unload<frmMAIN>();
+    {
+      ScriptedDialogs dialogs;
+      menu = ShowMenu();
+      ASSERT_NE(menu, nullptr);
+    }
+    EXPECT_EQ(refreshed, (std::vector<String>{Value(menu->Text3), Title(menu->Frame1), Title(menu->Frame5),
+                                              Title(menu->Frame6), Caption(menu->Command9), Caption(menu->Command10),
+                                              Caption(menu->Command11)}));
   }
-  ASSERT_EQ(g.PeriodsClosed, 2);
-  EXPECT_EQ(Value(menu->Text3), "Last Period Closed = 12/31/2001");
-  EXPECT_EQ(Title(menu->Frame1), "HISTORICAL DATA(12/31/2000 to 12/31/2001)");
-  EXPECT_EQ(Caption(menu->Command9), "Close 12/31/2002");
-  EXPECT_EQ(Caption(menu->Command10), "Unclose 12/31/2001");
-  EXPECT_EQ(Caption(menu->Command11), "Data Input For 12/31/2002 (Screen 3)");
-  EXPECT_EQ(Title(menu->Frame5), "DATA INPUT FOR 12/31/2002");
-  {
-    ScriptedDialogs dialogs;
-    dialogs.ExpectMsgBox("UNCLOSE PERIOD END", TextMatch::Any(), vbYes);
-    menu->Command10_Click();
-  }
-  ASSERT_EQ(g.PeriodsClosed, 1);
-  EXPECT_EQ(Value(menu->Text3), "Last Period Closed = 12/31/2000");
-  EXPECT_EQ(Caption(menu->Command9), "Close 12/31/2001");
 }
 
 TEST_F(MainMenuScreenTest, HundredClosedPeriodsDisableTheClose) {
