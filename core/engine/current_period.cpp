@@ -194,11 +194,10 @@ void Compute() {
 
   // Cumulative index.
   if (g.CurrentInventoryAtBase > 0 && g.CurrentFifo > 0) {
-    g.CurrentCumulativeIndex = g.CurrentFifo / g.CurrentInventoryAtBase;
+    g.CurrentCumulativeIndex = RoundToIndexPrecision(g.CurrentFifo / g.CurrentInventoryAtBase);
   } else {
-    g.CurrentCumulativeIndex = g.CumulativeIndex(p) * g.CurrentIndexInput;
+    g.CurrentCumulativeIndex = NextCumulativeIndex(g.CumulativeIndex(p), g.CurrentIndexInput);
   }
-  g.CurrentCumulativeIndex = RoundToIndexPrecision(g.CurrentCumulativeIndex);
 
   if (pricing.layerIndexEntered && g.CurrentLayerPricingIndex <= 0) g.CurrentLayerPricingIndex = 1.0;
 
@@ -321,6 +320,10 @@ void Compute() {
 }
 
 }  // namespace
+
+Double NextCumulativeIndex(Double priorCumulative, Double currentIndex) {
+  return RoundToIndexPrecision(priorCumulative * currentIndex);
+}
 
 namespace engine_detail {
 void ComputeCurrentPeriodOrThrow() { Compute(); }

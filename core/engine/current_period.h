@@ -32,6 +32,11 @@ EngineOutcome ComputeCurrentPeriod();
 // be read has no result.
 void ClearCurrentPeriodResults();
 
+// The cumulative index the engine gives the period after the last closed one from the
+// prior period's cumulative index and the current index input: their product at the
+// company's index rounding precision. The history keeps it in single precision.
+Double NextCumulativeIndex(Double priorCumulative, Double currentIndex);
+
 namespace engine_detail {
 // The same computation, letting a run-time error (tw::BasicError) through to the caller
 // after PeriodsClosed has been restored. Period close uses it to stop cleanly.

@@ -102,7 +102,10 @@ struct IpicState {
   Integer ProFormaIndexesLoaded = 0;
   Integer RecodedNoteRow = 0;
   Integer CpiDrugIndexState = 0;             // -1, 0 or 1
-  Integer CpiDrugStateFlag = 0;              // 1: the Start found CpiDrugIndexState at -1
+  // 1: a Start found CpiDrugIndexState at -1. Set there and never cleared while the program
+  // runs (decided): once set, every later Start of the session recodes the old CPI drug
+  // categories to the new ones when its index years call for the new codes.
+  Integer CpiDrugStateFlag = 0;
   Integer CpiDrugReplacement = 0;
   Integer CpiDrugRecoding = 0;
   Integer CategoryLinesPresent = 0;

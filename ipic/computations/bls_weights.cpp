@@ -133,8 +133,10 @@ void ReadWeightLines(BArray<Integer>& ipicOpt, Integer& cpiInUse, Integer& ppiIn
     if (!Blank(field)) {
       categoryWeight(row) = FieldValue(field);
     } else {
-      // The next column: when the line reaches the whole next field, or reaches into it
-      // with a weight there (weights of 5 characters end one short of the whole field).
+      // A blank weight in the wanted year's column takes the weight of the next column
+      // (a kept rule: the category is weighted as the next year weights it, and its
+      // flag 5 marks that): when the line reaches the whole next field, or reaches into
+      // it with a weight there (weights of 5 characters end one short of the whole field).
       const String next = Mid(line, start + kColumnStep, kWeightField);
       if (Len(line) >= start + kNextColumnReach || !Blank(next)) {
         categoryWeight(row) = FieldValue(next);

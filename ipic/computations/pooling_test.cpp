@@ -183,6 +183,9 @@ void RunPoolingTest(BArray<Integer>& runFlags, Integer& cpiInUse, Integer& ppiIn
     }
     runFlags(7) = 1;
 
+    // The company's pool count and input arrays grow to the group count, not to the pools
+    // formed (a kept rule): every pool the run can form has its inputs, which the hand-over
+    // to the LIFO inputs fills.
     if (g.PoolCount < groupCount) {
       g.PoolCount = groupCount;
       for (BArray<Double>* a : {&g.InputFifo, &g.InputCurrentIndex, &g.InputLayerPricingIndex,

@@ -40,6 +40,11 @@ struct Report23SRun {
   // the sheet's LIFO cost complements while the inputs file is read
   std::vector<String> savedLifoCostComplements;
   bool currentInputsExist = false;
+  // the pools the hand-over reaches, and the shown pools beyond them
+  Integer handOverPools = 0;
+  std::vector<Integer> notHandedOver;
+  // the pools of the run left out of the all-pools index: no category of theirs priced
+  std::vector<Integer> unpricedPools;
 };
 
 Report23SRun run;
@@ -230,53 +235,66 @@ void WriteAllPoolsLine() {
     t(r + 1, 3) = thousands ? ReportText(ReportRounded(lifo / 1000, 3)) : ReportText(lifo);
     t(r + 1, 2) = "  LIFO pools total";
   }
+  // The all-pools index is a mean over the pools that have an index: a pool without one
+  // (no category of it priced) is left out of the dollars the mean is taken over as well
+  // as out of the index sums, and the notes name it. Counting its dollars in the one but
+  // not the other would make the mean absurd.
+  for (Integer p = 1; p <= g.IpicPoolCount; ++p) {
+    if (g.PoolInRun(p) != 0 && g.PoolIpicIndex(g.CurrentYearSlot, p) == 0) run.unpricedPools.push_back(p);
+  }
   if (run.layout == 0) {
-    Double a100 = 0, af = 0, h100 = 0, hf = 0, a100i = 0, afi = 0, h100i = 0, hfi = 0;
+    // Each mean: its index sum (a x FIFO, or FIFO / a for the harmonic mean) and the FIFO
+    // of the pools it counts.
+    struct Mean {
+      Double sum = 0, harmonic = 0, fifo = 0;
+      void Add(Single index, Double dollars) {
+        if (index == 0) return;
+        sum += index * dollars;
+        harmonic += dollars / index;
+        fifo += dollars;
+      }
+      void Write(IpicReportTable& table, Integer row, Integer col, bool harmonicMean) const {
+        if (harmonicMean) {
+          if (harmonic != 0) table(row, col) = ReportText(fifo / harmonic);
+        } else if (fifo != 0) {
+          table(row, col) = ReportText(sum / fifo);
+        }
+      }
+    };
+    Mean at100, atFactor, at100i, atFactori;
     for (Integer p = 1; p <= g.IpicPoolCount; ++p) {
       if (g.PoolInRun(p) == 0) continue;
       const Double fifo = g.PoolFifoTotal(p);
       const Single a = Layout0Index(g.PoolIpicIndex(g.CurrentYearSlot, p), p);
-      const Single f = AtFactor(a);
-      a100 += a * fifo;
-      af += f * fifo;
-      if (a != 0) h100 += fifo / a;
-      if (f != 0) hf += fifo / f;
+      at100.Add(a, fifo);
+      atFactor.Add(AtFactor(a), fifo);
       if (run.dual) {
         const Single b = Layout0Index(g.InflatorPoolIpicIndex(g.CurrentYearSlot, p), p);
-        const Single fb = AtFactor(b);
-        a100i += b * fifo;
-        afi += fb * fifo;
-        if (b != 0) h100i += fifo / b;
-        if (fb != 0) hfi += fifo / fb;
+        at100i.Add(b, fifo);
+        atFactori.Add(AtFactor(b), fifo);
       }
     }
     const bool harmonic = g.IpicOpt(17) != 0;
-    if (harmonic) {
-      if (h100 != 0) t(r, 4) = ReportText(total / h100);
-      if (hf != 0) t(r, 5) = ReportText(total / hf);
-    } else if (total != 0) {
-      t(r, 4) = ReportText(a100 / total);
-      t(r, 5) = ReportText(af / total);
-    }
+    at100.Write(t, r, 4, harmonic);
+    atFactor.Write(t, r, 5, harmonic);
     if (run.dual) {
-      IpicReportTable& ti = g.Report23SITable;
-      if (total != 0) {
-        ti(r, 4) = ReportText(a100i / total);
-        ti(r, 5) = ReportText(afi / total);
-      }
-      if (harmonic) {
-        if (h100i != 0) ti(r, 4) = ReportText(total / h100i);
-        if (hfi != 0) ti(r, 5) = ReportText(total / hfi);
-      }
+      at100i.Write(g.Report23SITable, r, 4, harmonic);
+      atFactori.Write(g.Report23SITable, r, 5, harmonic);
     }
     return;
   }
+  Double pricedFifo = 0;
+  for (Integer p = 1; p <= g.IpicPoolCount; ++p) {
+    if (g.PoolInRun(p) != 0 && g.PoolIpicIndex(g.CurrentYearSlot, p) != 0) pricedFifo += g.PoolFifoTotal(p);
+  }
   t(r, 4) = ReportText(run.w1);
   if (run.layout == 2) t(r, 5) = ReportText(run.w7);
-  if (total != 0) {
-    const Double index = g.TotalIpicDollars / total;
+  if (pricedFifo != 0) {
+    const Double index = g.TotalIpicDollars / pricedFifo;
     t(r, s + 5) = ReportText(index);
     t(r, s + 6) = ReportText((index - 1) * run.factor + 1);
+  }
+  if (total != 0) {
     t(r, s + 7) = ReportText(run.w1 / total);
     t(r, s + 8) = ReportText(run.w4 / total);
     t(r, s + 9) = ReportText(run.w5 / total);
@@ -405,6 +423,40 @@ void WriteNotes() {
     t(r, 1) = "No BLS Weights data present for " + CStr(g.IpicOpt(12)) + " so Weights for " + CStr(g.IpicOpt(13)) + " were used.";
     if (run.dual) ti(r, 1) = t(r, 1);
   }
+  if (!run.unpricedPools.empty()) {
+    r = std::max(r, q) + 1;
+    String pools;
+    for (const Integer p : run.unpricedPools) {
+      if (!pools.empty()) pools += ", ";
+      pools += CStr(p) + " ($" + Format(g.PoolFifoTotal(p), "#,##0") + ")";
+    }
+    t(r, 1) = String(run.unpricedPools.size() == 1 ? "Pool " : "Pools ") + pools +
+              " left out of the all-pools index: no category of " + (run.unpricedPools.size() == 1 ? "it" : "them") +
+              " has an index.";
+    if (run.dual) ti(r, 1) = t(r, 1);
+  }
+}
+
+// How many pools the hand-over reaches: the company's pools and, when the run numbers the
+// pools by automatic pooling, every pool it formed, however many pools the company has
+// now; saving the pooling gives the company those pools, and their inputs must be there
+// when it does. Never beyond the pools a company can hold.
+Integer HandOverPoolCount() {
+  Integer count = g.PoolCount;
+  if (g.AutoPoolNumbers() != 0) count = std::max(count, g.IpicPoolCount);
+  return std::min<Integer>(count, kMaxPools);
+}
+
+// A shown pool the hand-over cannot reach is named, never dropped without a word.
+void TellPoolsNotHandedOver() {
+  if (run.notHandedOver.empty()) return;
+  String list;
+  for (const Integer p : run.notHandedOver) {
+    list += "\n\rPool " + CStr(p) + " " + Trim(g.IpicPoolName.Get(p)) + ": FIFO $" + Format(g.PoolFifoTotal(p), "#,##0");
+  }
+  IpicRunHooks().Message("These pools of the run have no place among the company's pools, so their FIFO dollars and "
+                         "indexes are not in the LIFO inputs:" + list,
+                         0, "IPIC POOLS NOT HANDED OVER");
 }
 
 void RecordSaveFailure(const String& text) {
@@ -528,7 +580,12 @@ bool SaveLifoInputs() {
   if (name.empty()) return true;
   const String previous = g.CurrentInputsFile;
   g.CurrentInputsFile = g.DiskDriveDefault + name + ".prn";
+  // The inputs file carries every pool handed over; the company setup keeps the company's
+  // own pool count.
+  const Integer companyPools = g.PoolCount;
+  g.PoolCount = std::max(companyPools, run.handOverPools);
   const FileResult inputs = WriteLifoInputsFile();
+  g.PoolCount = companyPools;
   if (!inputs.ok) {
     g.CurrentInputsFile = previous;
     RecordSaveFailure(inputs.message);
@@ -556,12 +613,17 @@ void BuildReport23S() {
     AbsentPoolsPass();
     WriteTitle();
     WriteHeadings();
+    run.handOverPools = HandOverPoolCount();
     for (Integer p = 1; p <= g.IpicPoolCount; ++p) {
       place.pool = p;
       if (g.PoolInRun(p) == 0 && g.SheetPoolUsed(p) == 0) continue;
       WritePoolRow(p);
       AdvanceRow(p);
-      if (p <= g.PoolCount) HandOverPoolInputs(p);
+      if (p <= run.handOverPools) {
+        HandOverPoolInputs(p);
+      } else {
+        run.notHandedOver.push_back(p);
+      }
       IpicRunHooks().Pump();
     }
   });
@@ -572,6 +634,7 @@ void BuildReport23S() {
     WriteAllPoolsLine();
     WriteNotes();
   });
+  TellPoolsNotHandedOver();
   (void)SaveLifoInputs();
 }
 

@@ -152,7 +152,8 @@ bool BuildSummary(IpicRunContext& run) {
   if (!found) g.MissingIndexInUse = 0;
   Host().PercentValue(85);
   if ((g.IpicOpt(8) & g.CostCompsApplied) != 0) g.IpicOpt(6) = 1;
-  // The company setup Report 23S may write keeps the company's own pool count.
+  // The company setup Report 23S may write keeps the company's own pool count; its
+  // hand-over to the LIFO inputs still reaches every pool automatic pooling formed.
   if (run.CompanyPoolCount > 0) g.PoolCount = run.CompanyPoolCount;
   const std::size_t before = g.IpicRunErrors.size();
   BuildReport23S();

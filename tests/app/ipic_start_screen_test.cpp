@@ -12,9 +12,7 @@
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,6 +32,7 @@
 #include "platform/ui/mdi_form.h"
 #include "shell/logic/menu_targets.h"
 #include "tests/platform/fs/temp_dir.h"
+#include "tests/support/test_files.h"
 
 namespace tw {
 namespace {
@@ -55,21 +54,6 @@ class Answering : public DialogService {
   String DoInputBox(const String&, const String&, const String&) override { return String(); }
   FileDialogResult DoFileDialog(const FileDialogRequest&) override { return FileDialogResult::Chosen(file); }
 };
-
-// A copy of an index file with the year of its title and of its month labels changed.
-void Relabel(const fs::path& from, const fs::path& to, const std::string& oldYear, const std::string& newYear) {
-  std::ifstream in(from, std::ios::binary);
-  std::ostringstream out;
-  std::string line;
-  for (int n = 1; std::getline(in, line); ++n) {
-    if (n == 1 || line.rfind("COMMCODE", 0) == 0) {
-      for (std::size_t at = line.find(oldYear); at != std::string::npos; at = line.find(oldYear, at + 4))
-        line.replace(at, 4, newYear);
-    }
-    out << line << '\n';
-  }
-  std::ofstream(to, std::ios::binary) << out.str();
-}
 
 struct SampleCompany {
   const char* folder;
@@ -94,7 +78,7 @@ class IpicStartScreenTest : public ::testing::TestWithParam<SampleCompany> {
       fs::copy_file(entry.path(), prog + "/bls/" + entry.path().filename().string());
     }
     for (const auto& years : company.fileYears) {
-      Relabel(bls / (std::string("indx") + years[0] + "." + company.kind),
+      test_support::RelabelIndexFile(bls / (std::string("indx") + years[0] + "." + company.kind),
               prog + "/bls/indx" + years[1] + "." + company.kind, years[0], years[1]);
     }
     fs::current_path(prog);

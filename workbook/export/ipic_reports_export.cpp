@@ -57,6 +57,20 @@ Long HeadingBound(Long lastCol, Row7Text&& row7Text) {
   return bound;
 }
 
+// The share of the inventory, shown by the grid as "12.50%": a percent cell holding the
+// number, in either layout of Report 23.
+void PutShareCell(SheetCopy& s, Long r, Long c) {
+  s.Type(kPercent);
+  s.Settings(2);
+  const GridNumber n = s.Number(r, c);
+  if (n.IsNumber() && n.value > 0) {
+    s.Type(kPercent);
+    s.Value(n.value);
+  } else if (!n.IsNumber()) {
+    s.PutNumber(n);
+  }
+}
+
 }  // namespace
 
 ExportFormatResult ExportReport23SCost(WorkbookGrid& grid, ExcelFileGrid& t) {
@@ -200,20 +214,10 @@ ExportFormatResult ExportReport23(WorkbookGrid& grid, ExcelFileGrid& t) {
         s.Type(kNumber);
         s.PutNumber(s.Number(r, c));
         break;
-      case 4: {
-        // The share of the inventory, shown by the grid as "12.50%": a percent cell.
+      case 4:
         s.Width(4);
-        s.Type(kPercent);
-        s.Settings(2);
-        const GridNumber n = s.Number(r, 4);
-        if (n.IsNumber() && n.value > 0) {
-          s.Type(kPercent);
-          s.Value(n.value);
-        } else if (!n.IsNumber()) {
-          s.PutNumber(n);
-        }
+        PutShareCell(s, r, 4);
         break;
-      }
       case 5: {
         const String text = s.Text(r, 5);
         if (text.empty()) {
@@ -259,9 +263,12 @@ ExportFormatResult ExportReport23BlsWeights(WorkbookGrid& grid, ExcelFileGrid& t
         break;
       case 2:
       case 3:
-      case 6:
       case 8:
         s.TextColumn(r, c);
+        break;
+      case 6:
+        s.Width(6);
+        PutShareCell(s, r, 6);
         break;
       case 4:
         s.trap([&] { t.SetCellOption4(true); });

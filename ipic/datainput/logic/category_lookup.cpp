@@ -13,6 +13,7 @@
 #include "ipic/indexfiles/logic/bls_files.h"
 #include "ipic/indexfiles/logic/reference_opener.h"
 #include "platform/basic/convert.h"
+#include "platform/basic/dialogs.h"
 #include "platform/basic/error.h"
 #include "platform/basic/runtime.h"
 #include "platform/basic/strings.h"
@@ -54,7 +55,17 @@ class Lookup {
   std::unordered_map<String, ListLine> lines_;  // the first line of each code
   PpiMainSection main_;
   String pendingTable5_;
+  String rewritten_;  // one line per code rewritten as the list writes it
 };
+
+// The code of a cell without the program's row markers.
+String WithoutMarkers(String code) {
+  for (const char* marker : {"^", "@", "#"}) {
+    const Long at = InStr(code, marker);
+    if (at > 0) code = Left(code, at - 1);
+  }
+  return Trim(code);
+}
 
 void Lookup::FindNameColumn() {
   for (Long r = 4; r <= rowLimit_ && nameCol_ == 0; ++r)
@@ -263,10 +274,21 @@ LookupOutcome Lookup::Run() {
     for (Long r = headingRow_ + 1; r <= lastCodeRow; ++r) {
       const String working = UCase(Trim(Cell(r)));
       if (r > 8 && InStr(working, "LIFO") > 0 && InStr(working, "COST") > 0) break;
+      const String typed = WithoutMarkers(Cell(r));
       LookUpRow(r);
+      const String now = Trim(Cell(r));
+      if (!typed.empty() && UCase(now) != UCase(typed)) {
+        rewritten_ += "\n\rRow " + CStr(r) + ": " + typed + " is now " + now;
+      }
     }
   }
   end();
+  // A code the lookup rewrote (a lost leading zero restored, trailing zeros shortened to
+  // the listed code) is told, so the user knows the sheet no longer holds what was typed.
+  if (!rewritten_.empty()) {
+    MsgBox("These codes were rewritten as the category list writes them:" + rewritten_, vbOKOnly + vbInformation,
+           "CATEGORY CODES REWRITTEN");
+  }
   return LookupOutcome::Done;
 }
 

@@ -265,7 +265,7 @@ bool StartIndexYearsAndShape(DataInputScreen& screen, StartContext& c) {
   }
   g.PriorIndexYear = c.priorIndexMonth >= c.indexMonth ? static_cast<Integer>(g.IndexYear - 1) : g.IndexYear;
   if (g.MoreThan12MonthsInflation == 1) g.PriorIndexYear = static_cast<Integer>(g.PriorIndexYear - 1);
-  if (g.CpiDrugIndexState == -1) g.CpiDrugStateFlag = 1;
+  if (g.CpiDrugIndexState == -1) g.CpiDrugStateFlag = 1;  // never cleared while the program runs
   g.CpiDrugIndexState = (g.PriorIndexYear > 2009 ||
                          (g.PriorIndexYear == 2009 && UCase(Left(g.PriorYearIndexMonth(), 3)) == UCase(MonthName(12))))
                             ? 1

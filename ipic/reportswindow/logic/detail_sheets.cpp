@@ -18,7 +18,7 @@ const char* Report23Format(long col) {
     case 4:
     case 9:
     case 10:
-      return "#.000000";
+      return kIndexCellFormat;
     case 5:
     case 7:
     case 11:
@@ -132,7 +132,7 @@ void IpicReportsLoad::FillReport24Sheet(bool inflator) {
         grid_.SetNumberFormat(indexFormat);
       } else if (j >= 6 && j <= 11) {
         SelectRange(grid_, i, i, j, j);
-        grid_.SetNumberFormat("#.000000");
+        grid_.SetNumberFormat(kIndexCellFormat);
       }
     }
   }

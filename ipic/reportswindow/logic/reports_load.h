@@ -50,6 +50,11 @@ inline constexpr Long kSheet23I = 5;
 inline constexpr Long kSheet24I = 6;
 
 inline constexpr const char* kTotalsLabel = "  Total/Averages";
+// The number formats of the reports' index cells and LIFO dollar cells: an index below 1
+// shows its leading zero (0.996262) as the saved workbook shows it when viewed, and a LIFO
+// expense, inventory or reserve of 0 shows 0, never an empty cell.
+inline constexpr const char* kIndexCellFormat = "0.000000";
+inline constexpr const char* kLifoDollarsFormat = "#,##0";
 
 class IpicReportsLoad {
  public:

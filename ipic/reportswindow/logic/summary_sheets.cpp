@@ -52,6 +52,14 @@ void PutNumber(WorkbookGrid& grid, Long r, Long c, Double value) {
   }
 }
 
+// The LIFO expense, inventory and reserve of the pool the engine has just computed. The
+// reserve is the FIFO inventory at cost the engine valued the expense on, less the LIFO
+// inventory: for a retail company that is the retail dollars at the FIFO cost complement,
+// never the retail dollars themselves, so the sheet's reserve is the one the close books.
+std::array<Double, 3> EngineLifoResults() {
+  return {g.CurrentLifoExpense, g.CurrentLifoInventory, g.CurrentCostFifoInventory - g.CurrentLifoInventory};
+}
+
 bool IsTotalsRow(const WorkbookGrid& grid, Long row) {
   return row >= 8 && grid.NumberRC(row, 1) == 0 && grid.NumberRC(row - 1, 1) != 0;
 }
@@ -65,7 +73,7 @@ void IpicReportsLoad::PutSummaryCell(Long row, Long col, const String& text) {
   if (value == 0 || !std::isfinite(value)) return;
   grid_.SetNumberRC(row, col, value);
   SelectRange(grid_, row, row, col, col);
-  grid_.SetNumberFormat(col >= 4 && InStr(text, ".") > 0 ? "#.000000" : "#,###");
+  grid_.SetNumberFormat(col >= 4 && InStr(text, ".") > 0 ? kIndexCellFormat : "#,###");
 }
 
 void IpicReportsLoad::SummaryNoteSizes(Long row, bool inflator) {
@@ -111,7 +119,7 @@ void IpicReportsLoad::FillReport23SSheet() {
       SummaryTotalsRow = i;
       if (LifoResultsShown != 0) {
         SelectRange(grid_, i, i, 6, 8);
-        grid_.SetNumberFormat("#,###");
+        grid_.SetNumberFormat(kLifoDollarsFormat);
         for (int k = 0; k < 3; ++k) PutNumber(grid_, i, 6 + k, lifoSums_[static_cast<size_t>(k)]);
         lifoSums_ = {};  // a later run of pool rows sums its own pools
       }
@@ -138,7 +146,7 @@ void IpicReportsLoad::LifoResultsOfRow(Long row) {
   const String text = grid_.TextRC(row, 1);
   if (row < 2 || Val(Left(text, 2)) == 0 || Left(text, 3) == "10%") return;
   SelectRange(grid_, row, row, 6, 8);
-  grid_.SetNumberFormat("#,###");
+  grid_.SetNumberFormat(kLifoDollarsFormat);
   const Integer pool = PoolOfCell(grid_.NumberRC(row, 1));
   // A pool number outside the company's pools gets no LIFO results.
   if (!CompanyPool(pool) || !g.InputCurrentIndex.InBounds(pool)) {
@@ -162,8 +170,7 @@ void IpicReportsLoad::LifoResultsOfRow(Long row) {
     LogTrace("IPIC reports: no LIFO results for pool " + CStr(pool) + ": " + outcome.reason);
     return;
   }
-  const Double fifo = g.SecondDollarColumn != 0 ? g.PoolSecondFifoTotal.Get(pool) : g.CurrentFifo;
-  const std::array<Double, 3> values{g.CurrentLifoExpense, g.CurrentLifoInventory, fifo - g.CurrentLifoInventory};
+  const std::array<Double, 3> values = EngineLifoResults();
   for (int k = 0; k < 3; ++k) {
     PutNumber(grid_, row, 6 + k, values[static_cast<size_t>(k)]);
     lifoSums_[static_cast<size_t>(k)] += values[static_cast<size_t>(k)];
@@ -212,6 +219,15 @@ void IpicReportsLoad::IndexBlockPass(bool inflator) {
           if (prior > 0) {
             const Double c10 = RoundIndex(c7 / prior);
             PutNumber(grid_, i, 10, c10);
+            if (!inflator && g.IpicPeriod >= 2) {
+              // Column 7 shows the cumulative index the close stores from column 10 (the
+              // history's prior one times it), rounded once as next year's report shows it
+              // from the history, never the figure column 10 was divided from, which may
+              // differ from it in the sixth decimal.
+              const Single stored = static_cast<Single>(NextCumulativeIndex(
+                  g.CumulativeIndex.Get(g.IpicPeriod - 1), ParseNumber(FormatDecimals(c10, 6))));
+              PutNumber(grid_, i, 7, RoundIndex(stored));
+            }
             if (inflator) {
               if (c10 > 0 && g.InputLayerPricingIndex.InBounds(pool)) g.InputLayerPricingIndex(pool) = c10;
             } else if (g.InputCurrentIndex.InBounds(pool)) {
@@ -233,15 +249,13 @@ void IpicReportsLoad::IndexBlockPass(bool inflator) {
           g.CurrentInventoryAtBase = 0;
           if (LifoResultsShown != 0) {
             if (const EngineOutcome outcome = ComputeCurrentPeriod(); outcome.ok) {
-              const Double fifo = g.SecondDollarColumn != 0 ? g.PoolSecondFifoTotal.Get(pool) : g.CurrentFifo;
-              const std::array<Double, 3> values{g.CurrentLifoExpense, g.CurrentLifoInventory,
-                                                 fifo - g.CurrentLifoInventory};
+              const std::array<Double, 3> values = EngineLifoResults();
               for (int k = 0; k < 3; ++k) {
                 PutNumber(grid_, i, 11 + k, values[static_cast<size_t>(k)]);
                 totals[static_cast<size_t>(11 + k)] += values[static_cast<size_t>(k)];
               }
               SelectRange(grid_, i, i, 13, 13);
-              grid_.SetNumberFormat("#,###");
+              grid_.SetNumberFormat(kLifoDollarsFormat);
             } else {
               LogTrace("IPIC reports: no LIFO results for pool " + CStr(pool) + ": " + outcome.reason);
             }
@@ -287,7 +301,7 @@ void IpicReportsLoad::IndexBlockPass(bool inflator) {
       if (!inflator && LifoResultsShown != 0) {
         for (int k = 0; k < 3; ++k) PutNumber(grid_, i, 11 + k, totals[static_cast<size_t>(11 + k)]);
         SelectRange(grid_, i, i, 13, 13);
-        grid_.SetNumberFormat("#,###");
+        grid_.SetNumberFormat(kLifoDollarsFormat);
       }
       for (Long j = 4; j <= 10; ++j) {
         const Double sum = totals[static_cast<size_t>(j)];
@@ -312,9 +326,9 @@ void IpicReportsLoad::FormatIndexBlock(bool firstSheet) {
   if (IndexTotalsRow < 1) IndexTotalsRow = grid_.MaxRow();
   if (IndexTotalsRow >= 8) {
     SelectRange(grid_, 8, IndexTotalsRow, 6, 10);
-    grid_.SetNumberFormat("#.000000");
+    grid_.SetNumberFormat(kIndexCellFormat);
     SelectRange(grid_, 8, IndexTotalsRow, 11, 12);
-    grid_.SetNumberFormat("#,###");
+    grid_.SetNumberFormat(kLifoDollarsFormat);
   }
   grid_.SetTextRC(5, 4, "------------CUMULATIVE INDEXES------------");
   grid_.SetTextRC(5, 8, "-------CURRENT INDEXES-------");

@@ -163,13 +163,32 @@ TEST_F(Report23STest, AllPoolsLineArithmeticAndHarmonic) {
   EXPECT_EQ(T()(10, 4), "0.5");
 }
 
-TEST_F(Report23STest, ZeroIndexLeavesTheAllPoolsSumsAlone) {
-  Pools(2);
+// A pool without an index (no category of it priced) holding most of the FIFO: the
+// all-pools index is the mean over the pool that has one, by either mean, never its index
+// sums over every pool's dollars (15 by the harmonic mean, 0.15 by the arithmetic one);
+// the notes name the pool left out. Its own index stays 0 at the factor, never 1 - F.
+TEST_F(Report23STest, ZeroIndexPoolIsLeftOutOfTheAllPoolsIndexAndNamedInTheNotes) {
+  for (const Integer harmonic : {0, 1}) {
+    SCOPED_TRACE(harmonic);
+    Pools(2);
+    g.IpicOpt(17) = harmonic;
+    g.PoolFifoTotal(1) = 900;
+    g.PoolIpicIndex(2, 1) = 0;
+    g.PoolIpicIndex(2, 2) = 1.5f;
+    BuildReport23S();
+    EXPECT_EQ(T()(8, 5), "0.");
+    EXPECT_EQ(T()(10, 3), "1000");  // the FIFO total stays every pool's
+    EXPECT_NEAR(ParseNumber(T()(10, 4)), 1.5, 1e-6);
+    EXPECT_NEAR(ParseNumber(T()(10, 5)), 1.4, 1e-6);
+    EXPECT_EQ(T()(14, 1), "Pool 1 ($900) left out of the all-pools index: no category of it has an index.");
+  }
+  // Two pools without an index, one with: the note lists both.
+  Pools(3);
   g.PoolIpicIndex(2, 1) = 0;
-  g.PoolIpicIndex(2, 2) = 1.5f;
+  g.PoolIpicIndex(2, 3) = 0;
   BuildReport23S();
-  // 0 x 100 + 1.4 x 100 over 200, never 0.2 x 100 for the pool without an index
-  EXPECT_EQ(T()(10, 5), "0.699999988079071");
+  EXPECT_EQ(T()(11, 4), "1");
+  EXPECT_EQ(T()(15, 1), "Pools 1 ($100), 3 ($100) left out of the all-pools index: no category of them has an index.");
 }
 
 TEST_F(Report23STest, Layouts1And2BandAndPoolRows) {
@@ -436,7 +455,7 @@ TEST_F(Report23STest, HundredFiftyPoolsWithoutIndexesAndOddNames) {
   EXPECT_EQ(T()(157, 1), "150");
   EXPECT_EQ(T()(157, 5), "0.");
   EXPECT_EQ(T()(158, 3), "15000");
-  EXPECT_EQ(T()(158, 4), "0");
+  EXPECT_EQ(T()(158, 4), "");  // no pool has an index: no all-pools index
   EXPECT_DOUBLE_EQ(g.InputCurrentIndex(150), 0);
 }
 
@@ -458,6 +477,51 @@ TEST_F(Report23STest, NextPeriodSavesTheInputsFileNamedAfterTheDataFile) {
   g.InputFifo(1) = 0;
   EXPECT_TRUE(ReadLifoInputsFile().ok);
   EXPECT_DOUBLE_EQ(g.InputFifo(1), 100);
+}
+
+// Automatic pooling formed five pools for a company of three: every formed pool is handed
+// over to the LIFO inputs and written to the inputs file, while the company setup keeps
+// its three pools until the pooling is saved.
+TEST_F(Report23STest, PoolsFormedBeyondTheCompanysCountAreHandedOver) {
+  Pools(5);
+  g.PoolCount = 3;
+  g.PoolName(4).clear();  // the company has no pools 4 and 5 yet
+  g.PoolName(5).clear();
+  g.AutoPoolNumbers() = 1;
+  g.PeriodsClosed = 0;
+  for (Integer p = 1; p <= 5; ++p) {
+    g.PoolFifoTotal(p) = 1000 * p;
+    g.PoolIpicIndex(2, p) = 1.05f;
+  }
+  g.S(9) = "C:\\DATA\\IPIC2019.XLS";
+  g.IpicPeriod = 1;
+  BuildReport23S();
+  EXPECT_EQ(g.ErrorFlag, 0);
+  EXPECT_TRUE(host_.boxes.empty());
+  EXPECT_EQ(g.PoolCount, 3);
+  for (Integer p = 1; p <= 5; ++p) {
+    EXPECT_DOUBLE_EQ(g.InputFifo(p), 1000 * p) << p;
+    EXPECT_DOUBLE_EQ(g.InputCurrentIndex(p), 1.04) << p;
+  }
+  // The inputs file holds every formed pool, for the company the saved pooling makes.
+  for (Integer p = 1; p <= 5; ++p) g.InputFifo(p) = 0;
+  g.PoolCount = 5;
+  ASSERT_TRUE(ReadLifoInputsFile().ok);
+  for (Integer p = 1; p <= 5; ++p) EXPECT_DOUBLE_EQ(g.InputFifo(p), 1000 * p) << p;
+}
+
+// A pool of the run with no place among the company's pools is named, never dropped
+// without a word.
+TEST_F(Report23STest, PoolWithoutAPlaceInTheCompanyIsNamed) {
+  Pools(3);
+  g.PoolCount = 2;
+  g.PoolFifoTotal(3) = 1234.4;
+  BuildReport23S();
+  ASSERT_EQ(host_.boxes.size(), 1u);
+  EXPECT_EQ(host_.boxes[0].title, "IPIC POOLS NOT HANDED OVER");
+  EXPECT_NE(host_.boxes[0].prompt.find("Pool 3 NAME3: FIFO $1,234"), String::npos) << host_.boxes[0].prompt;
+  EXPECT_DOUBLE_EQ(g.InputFifo(2), 100);
+  EXPECT_DOUBLE_EQ(g.InputFifo(3), 0);
 }
 
 TEST_F(Report23STest, FailedHandOverWritesNothingAndIsRecorded) {

@@ -50,7 +50,13 @@ TEST_F(LookupTest, PpiSheet) {
         {"LIFO COST COMPLEMENTS"},
         {"0121", "8"}});  // 18
   ScriptedDialogs dialogs;
+  // The codes the lookup rewrote are told, with what was typed (row markers aside).
+  dialogs.ExpectMsgBox("CATEGORY CODES REWRITTEN",
+                       "These codes were rewritten as the category list writes them:\n\rRow 7: 221 is now 0221"
+                       "\n\rRow 8: 0120 is now 012",
+                       vbOK);
   EXPECT_EQ(LookupCategoryNames(screen_), LookupOutcome::Done);
+  dialogs.Verify();
   struct Expect {
     Long row;
     String code, name;
@@ -72,7 +78,7 @@ TEST_F(LookupTest, PpiSheet) {
   // Corrected codes: the next run clears the warning.
   screen_.grid.SetTextRC(9, 1, "0121");
   screen_.grid.SetTextRC(13, 1, "0122");
-  EXPECT_EQ(LookupCategoryNames(screen_), LookupOutcome::Done);
+  EXPECT_EQ(LookupCategoryNames(screen_), LookupOutcome::Done);  // nothing rewritten: no message
   EXPECT_EQ(Name(4), "");
   EXPECT_EQ(Name(9), "Name");
 }

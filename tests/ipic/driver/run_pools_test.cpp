@@ -98,6 +98,34 @@ TEST_F(RunRows, MissingPoolNumbersAnsweredYesPoolsAutomaticallyAndSavesTheStarti
   EXPECT_EQ(g.S(6), "JUN");
 }
 
+// Automatic pooling formed five pools for a company of two: the summary hands every
+// formed pool over to the LIFO inputs (none is dropped at the company's count), while the
+// company keeps its own pool count for its setup.
+TEST_F(RunRows, PoolsFormedBeyondTheCompanysCountAreHandedOverByTheSummary) {
+  Ppi();
+  g.PoolCount = 2;
+  Rows(1001, {{"01", 0}, {"02", 0}, {"03", 0}, {"04", 0}, {"05", 0}}, 2);
+  for (long r = 1001; r <= 1005; ++r) g.LineFifo(0, r) = 100.0 * static_cast<double>(r - 1000);
+  host_.answers = {vbYes};
+  ASSERT_TRUE(AssignPools(run));
+  ASSERT_EQ(g.IpicPoolCount, 5);
+  g.InflationFactor = 1.0f;
+  for (Integer p = 1; p <= 5; ++p) g.PoolIpicIndex(2, p) = 1.02f;
+  host_.messages.clear();
+  ASSERT_TRUE(BuildSummary(run));
+  EXPECT_TRUE(host_.messages.empty());
+  EXPECT_EQ(g.PoolCount, 2);
+  double handedOver = 0;
+  for (Integer p = 1; p <= 5; ++p) {
+    SCOPED_TRACE(p);
+    EXPECT_GT(g.PoolFifoTotal(p), 0);
+    EXPECT_DOUBLE_EQ(g.InputFifo(p), g.PoolFifoTotal(p));
+    EXPECT_DOUBLE_EQ(g.InputCurrentIndex(p), 1.02);
+    handedOver += g.InputFifo(p);
+  }
+  EXPECT_DOUBLE_EQ(handedOver, 1500);
+}
+
 TEST_F(RunRows, MissingPoolNumbersAnsweredNoNeedsPoolNumbers) {
   Ppi();
   Rows(1001, {{"01", 0}}, 2);

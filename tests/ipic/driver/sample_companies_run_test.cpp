@@ -16,7 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "core/engine/period_close.h"
 #include "core/files/company_setup.h"
+#include "core/files/layer_history.h"
 #include "core/files/ipic_info.h"
 #include "core/helpers/number_helpers.h"
 #include "driver_test_support.h"
@@ -31,6 +33,7 @@
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/grid/workbook_grid.h"
 #include "platform/gridio/excel_file_grid.h"
+#include "tests/support/test_files.h"
 #include "workbook/import/data_input_sheet_import.h"
 
 namespace tw {
@@ -222,6 +225,89 @@ INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleStartByHand, ::testing::Values(kHarbo
                          [](const auto& info) { return std::string(info.param.folder); });
 
 INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleCompaniesRun, ::testing::Values(kHarborHardware, kLakesideStores),
+                         [](const auto& info) { return std::string(info.param.folder); });
+
+// Each sample company run for the period it closes next (HarborHardware December 2023,
+// LakesideStores January 2022; the last two sample index files of the kind stand in for
+// the run's two years): the LIFO RESERVE the reports window shows for each pool is the
+// reserve the close then books for it, the FIFO at cost less the LIFO inventory. For the
+// retail company (cost complements, one dollar column, an inputs file under way) that is
+// never the retail dollars less the LIFO inventory. The totals row is their sum.
+using SampleReserveThenClose = SampleCompaniesRun;
+
+TEST_P(SampleReserveThenClose, Report23SReserveIsTheReserveTheCloseBooks) {
+  const SampleCompany& company = GetParam();
+  const bool ppi = std::string(company.indexKind) == "PPI";
+  const std::string kind = ppi ? ".ppi" : ".cpi";
+  const int lastSampleYear = ppi ? 2016 : 2017;
+  for (int back = 0; back <= 1; ++back) {
+    const std::string from = std::to_string(lastSampleYear - back);
+    const std::string to = std::to_string(company.runYear - back);
+    test_support::RelabelIndexFile(kSampleData / "bls" / ("indx" + from + kind),
+                                   root_ / "prog/bls" / ("indx" + to + kind), from, to);
+  }
+  ScriptedDialogs dialogs;
+  ASSERT_TRUE(ReadCompanySetup().ok);
+  ASSERT_TRUE(GetIpicInfo().ok);
+  const bool retail = g.RetailOrCost == RetailMethod;
+  EXPECT_EQ(retail, !ppi);
+  g.IpicCheckBox1 = 0;
+  SampleScreen screen;
+  screen.workbook = g.DiskDriveDefault + company.workbook;
+  ASSERT_EQ(LoadDataInputWorkbook(screen), DataInputLoadEnd::Loaded);
+  StartContext start;
+  ASSERT_EQ(RunStartBeforeRun(screen, start), StartOutcome::ScanDone);
+  ASSERT_EQ(g.IpicYear, company.runYear);
+  RunIpicCalculation();
+  for (const auto& m : host_.messages) ADD_FAILURE() << m.title << ": " << m.prompt;
+  ASSERT_EQ(g.IpicYear, company.runYear);
+  const Integer next = g.PeriodsClosed + 1;
+  ASSERT_EQ(g.IpicPeriod, next);
+
+  WorkbookGrid reports;
+  IpicReportsHost reportsHost;
+  IpicReportsLoad load(reports, reportsHost);
+  ASSERT_TRUE(load.Run()) << load.failure;
+  ASSERT_EQ(load.LifoResultsShown, 1);
+  reports.SetSheet(1);
+  Long reserveCol = 0;
+  for (Long c = 1; c <= reports.MaxCol(); ++c)
+    if (reports.TextRC(7, c) == "RESERVE") reserveCol = c;
+  ASSERT_GT(reserveCol, 0);
+  std::map<Integer, double> shown;
+  double shownTotal = 0;
+  for (Long r = 8; r <= reports.LastUsedRow(); ++r) {
+    if (reports.TextRC(r, 2) == kTotalsLabel) {
+      shownTotal = reports.NumberRC(r, reserveCol);
+      break;
+    }
+    const double pool = reports.NumberRC(r, 1);
+    if (pool > 0) shown[static_cast<Integer>(pool)] = reports.NumberRC(r, reserveCol);
+  }
+  ASSERT_EQ(shown.size(), static_cast<size_t>(company.pools));
+
+  g.QuietMode = 1;
+  ClosePeriod();
+  ASSERT_EQ(g.ErrorFlag, 0);
+  ASSERT_EQ(g.PeriodsClosed, next);
+  double booked = 0;
+  for (const auto& [pool, reserve] : shown) {
+    SCOPED_TRACE(pool);
+    g.CurrentPool = pool;
+    ASSERT_TRUE(GetLapse().ok);
+    EXPECT_NEAR(reserve, g.LifoReserve(next), 0.5);
+    EXPECT_NEAR(reserve, g.CostFifoInventory(next) - g.LifoInventory(next), 0.5);
+    if (retail) {
+      EXPECT_LT(reserve, g.CurrentYearCost(next) - g.LifoInventory(next));  // never the retail dollars
+    }
+    booked += g.LifoReserve(next);
+  }
+  EXPECT_NEAR(shownTotal, booked, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleReserveThenClose,
+                         ::testing::Values(SampleCompany{"HarborHardware", "IPICDataInput2023.xlsx", 2023, "PPI", 5, 0, 0},
+                                           SampleCompany{"LakesideStores", "IPICDataInput2022.xlsx", 2022, "CPI", 4, 0, 0}),
                          [](const auto& info) { return std::string(info.param.folder); });
 
 // Next year's data input sheet projected from a run's saved reports workbook: the run's

@@ -16,6 +16,7 @@
 #include "ipic/reportswindow/logic/page_setup.h"
 #include "ipic/reportswindow/logic/reports_file.h"
 #include "ipic/reportswindow/logic/reports_load.h"
+#include "platform/basic/format.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/grid/workbook_grid.h"
 #include "platform/gridio/excel_file_grid.h"
@@ -56,7 +57,7 @@ class ReportsLoadTest : public test_support::CompanyFolderTest {
     g.CurrentIndexInput = index;
     g.CurrentInventoryAtBase = 0;
     EXPECT_TRUE(ComputeCurrentPeriod().ok);
-    return {g.CurrentLifoExpense, g.CurrentLifoInventory, fifo - g.CurrentLifoInventory};
+    return {g.CurrentLifoExpense, g.CurrentLifoInventory, g.CurrentCostFifoInventory - g.CurrentLifoInventory};
   }
 
   // A chosen file that is no workbook is told, naming it, and ends the load as a cancel.
@@ -83,6 +84,7 @@ TEST_F(ReportsLoadTest, Report23SCellsBecomeNumbersWithTheFormatOfTheirColumn) {
   PutRows(g.Report23STable, 6, {{"", "", "", "", "", "", "99"}});  // a number in the headings
   g.Report23STable(9, 4) = "1";
   g.Report23STable(9, 5) = "0";
+  g.Report23STable(8, 5) = ".996262";
   g.PeriodsClosed = 3;
   g.IpicPeriod = 2;  // not the next period: no LIFO columns, no block
   ASSERT_TRUE(Render()) << load_->failure;
@@ -93,7 +95,8 @@ TEST_F(ReportsLoadTest, Report23SCellsBecomeNumbersWithTheFormatOfTheirColumn) {
   EXPECT_EQ(book_.NumberFormat(), "#,###");
   EXPECT_DOUBLE_EQ(book_.NumberRC(8, 4), 1.05);
   book_.SetSelection(8, 4, 8, 4);
-  EXPECT_EQ(book_.NumberFormat(), "#.000000");
+  EXPECT_EQ(book_.NumberFormat(), "0.000000");
+  EXPECT_EQ(book_.DisplayText(1, 8, 5), "0.996262");  // never .996262
   book_.SetSelection(9, 4, 9, 4);  // "1": a whole-number index
   EXPECT_EQ(book_.NumberFormat(), "#,###");
   EXPECT_EQ(book_.CellTypeRC(9, 5), GridCellType::kText);  // "0" stays text
@@ -143,6 +146,10 @@ TEST_F(ReportsLoadTest, CostCompanyShowsTheLifoResultsOfEachNamedPoolAndTheirSum
     EXPECT_NEAR(book_.NumberRC(9, 6 + k), pool2[static_cast<size_t>(k)], 1e-6) << k;
     EXPECT_NEAR(book_.NumberRC(10, 6 + k), pool1[static_cast<size_t>(k)] + pool2[static_cast<size_t>(k)], 1e-6);
   }
+  // A LIFO figure of 0 shows 0, never an empty cell.
+  book_.SetNumberRC(8, 6, 0);
+  EXPECT_EQ(book_.DisplayText(1, 8, 6), "0");
+  EXPECT_EQ(book_.DisplayText(1, 10, 8), Format(book_.NumberRC(10, 8), "#,##0"));
   EXPECT_EQ(book_.TextRC(6, 6), "LIFO");
   EXPECT_EQ(book_.TextRC(7, 6), "EXPENSE");
   EXPECT_EQ(book_.TextRC(7, 7), "INVENTORY");
@@ -211,6 +218,27 @@ TEST_F(ReportsLoadTest, IndexBlockDerivesTheCurrentIndexAndHandsItToTheInputsFil
     g.ProFormaCumIndex.Clear();
     g.ProFormaIndexesLoaded = 0;
   }
+}
+
+// Column 7 is the cumulative index the close stores from column 10, so next year's report,
+// which shows it from the history, shows the same figure: 1.100864, never the 1.100863
+// column 10 was divided from.
+TEST_F(ReportsLoadTest, IndexBlockShowsTheCumulativeIndexTheCloseStores) {
+  rwtest::WriteTwoPoolCompany(Folder());
+  rwtest::TwoPoolSummary();
+  g.Report23STable(8, 4) = "1.000959";
+  g.Multiply80PercentCumulative() = 1;
+  ASSERT_TRUE(Render()) << load_->failure;
+  book_.SetSheet(1);
+  EXPECT_DOUBLE_EQ(book_.NumberRC(8, 5), 1.1);
+  EXPECT_DOUBLE_EQ(book_.NumberRC(8, 10), 1.000785);
+  EXPECT_DOUBLE_EQ(book_.NumberRC(8, 7), 1.100864);
+  g.CurrentPool = 1;
+  g.CurrentFifo = 1234567;
+  g.CurrentIndexInput = 1.000785;
+  g.CurrentInventoryAtBase = 0;
+  ASSERT_TRUE(ComputeCurrentPeriod().ok);
+  EXPECT_EQ(Format(static_cast<Single>(g.CurrentCumulativeIndex), "0.######"), "1.100864");
 }
 
 TEST_F(ReportsLoadTest, FullFactorWithoutProFormaHasNoExplanationsAndZoom100) {
@@ -469,7 +497,7 @@ TEST_F(ReportsLoadTest, SavedWorkbookReopensViewOnlyAndFeedsTheMainMenusReserveL
   view.SetSheet(1);
   EXPECT_DOUBLE_EQ(view.NumberRC(8, 3), 1234567);
   view.SetSelection(8, 4, 8, 4);
-  EXPECT_EQ(view.NumberFormat(), "#.000000");
+  EXPECT_EQ(view.NumberFormat(), "0.000000");
   view.SetSheet(2);
   EXPECT_EQ(view.TextRC(2, 1), "DETAIL OF IPIC LIFO INDEX CALCULATIONS BY POOL  REPORT 23 ");
   EXPECT_EQ(g.Report23Rows, 12);
@@ -732,7 +760,9 @@ TEST_F(ReportsLoadTest, RetailCompanyWithASecondDollarColumnShowsReservesOfItsCo
   ASSERT_TRUE(Render()) << load_->failure;
   EXPECT_EQ(load_->LifoResultsShown, 1);
   book_.SetSheet(1);
-  EXPECT_NEAR(book_.NumberRC(8, 8), 740740 - book_.NumberRC(8, 7), 1e-6);
+  // The reserve is the FIFO at cost the engine valued the expense on (the retail dollars at
+  // the pool's FIFO cost complement, as the close books it), less the LIFO inventory.
+  EXPECT_NEAR(book_.NumberRC(8, 8), 1234567 * 0.75 - book_.NumberRC(8, 7), 1e-6);
   EXPECT_NE(book_.NumberRC(8, 7), 0);
   // Without the second column and without an inputs file, no LIFO results.
   rwtest::WriteTwoPoolCompany(Folder(), true);
@@ -928,7 +958,7 @@ TEST_F(ReportsLoadTest, PpiRetailRunSavesAndReopensWithItsFormats) {
   view.SetSheet(1);
   EXPECT_DOUBLE_EQ(view.NumberRC(8, 8), reserve);
   view.SetSelection(8, 8, 8, 8);
-  EXPECT_EQ(view.NumberFormat(), "#,###");
+  EXPECT_EQ(view.NumberFormat(), "#,##0");  // a reserve of 0 shows 0
   view.SetSheet(3);
   view.SetSelection(8, 4, 8, 4);
   EXPECT_EQ(view.NumberFormat(), "###.0");

@@ -251,7 +251,7 @@ TEST(IpicReportsExport, Report23WithWeights) {
                  {8, 5, kN, V::kNumber, 1234, nullptr, "#,##0", -1, 0},
                  {9, 5, kN, V::kNumber, -1234, nullptr, "#,##0", -1, 0},
                  {10, 5, -1, V::kText, 0, "0", nullptr, -1, 0},  // a zero balance: the grid's text
-                 {8, 6, kT, V::kText, 0, "12.50%", nullptr, -1, 0},
+                 {8, 6, kP, V::kNumber, 0.125, nullptr, "0.00%", -1, 0},  // the share as a number
                  {8, 7, kN, V::kNumber, 5000, nullptr, "#,##0", -1, 0},
                  {8, 8, kT, V::kText, 0, "3", nullptr, -1, 0},
                  {8, 9, kN, V::kNumber, 0.25, nullptr, "#,##0.000000", -1, 0},
