@@ -166,6 +166,11 @@ IndexDownloadSettings ReadIndexDownloadSettings() {
   return s;
 }
 
+String& DisabledDownloadsNoticeFolder() {
+  static String folder;
+  return folder;
+}
+
 void ResetIndexFileChecks() {
   g.AutoDownloadOff = 0;
   g.StaleIndexFileCount(0) = 0;
@@ -416,7 +421,7 @@ void IndexFileService::BuildDownloadList(Integer cpiDue, Integer ppiDue, const S
   }
 }
 
-void IndexFileService::CheckIndexFiles() {
+void IndexFileService::CheckIndexFiles(bool tellDisabledDownloads) {
   WorkbookGrid& grid = screen_.FileGrid();
   row_ = 0;
   bool multipleFolders = false;
@@ -428,13 +433,8 @@ void IndexFileService::CheckIndexFiles() {
   });
   ListFiles(multipleFolders, cpiPresent, ppiPresent);
   g.CpiDrugIndexState = -1;
-  Trapped("layout", [&] {
-    if (row_ > 15) {
-      for (Long r = 1; r <= grid.MaxRow(); ++r) grid.SetRowHeightAt(r, 200);
-      grid.SetSelection(grid.MaxRow(), grid.MaxCol(), grid.MaxRow(), grid.MaxCol());
-      grid.SetSelectionFontSize(150);
-    }
-  });
+  // A long list keeps its rows' height (rows shrunk to fit would clip their text): the list
+  // scrolls.
 
   // Today and the index years.
   String currentIndexYear;
@@ -473,7 +473,8 @@ void IndexFileService::CheckIndexFiles() {
         for (long i = 1; i <= 10; ++i) any = any || !g.IndexFileList(i).empty();
         if (any) DownloadIndexFiles();
       });
-    } else {
+    } else if (tellDisabledDownloads) {
+      DisabledDownloadsNoticeFolder() = g.DiskDriveDefault;
       const IndexDownloadSettings s = Settings();
       MsgBox("More recent PPI or CPI index files are now available than the files in your " + folder +
                  " folder however the ability to automatically download the necessary files has been disabled. " +

@@ -48,6 +48,10 @@ struct IndexDownloadSettings {
 };
 IndexDownloadSettings ReadIndexDownloadSettings();
 
+// The company folder for which the survey last said that newer index files are due while
+// automatic downloads are disabled (emptied when the company is left).
+String& DisabledDownloadsNoticeFolder();
+
 // The main menu's IPIC button's reset of the download bookkeeping: AutoDownloadOff, both
 // stale counts and the per-type download marks to 0.
 void ResetIndexFileChecks();
@@ -60,7 +64,10 @@ class IndexFileService {
  public:
   IndexFileService(IndexFilesScreen& screen, Inet& inet);
 
-  void CheckIndexFiles();
+  // `tellDisabledDownloads` false: newer files due while automatic downloads are disabled are
+  // not told (the IPIC menu tells it once per visit of a company); when told,
+  // DisabledDownloadsNoticeFolder() notes the company folder.
+  void CheckIndexFiles(bool tellDisabledDownloads = true);
   void DownloadIndexFiles();
   // frmIpicMenu's activation: a failed download (DownloadAttempt 4) may be tried again; a
   // transfer under way goes on.
