@@ -457,7 +457,9 @@ String PrintTo(const WorkbookGrid& grid, bool show_dialog) {
   }
 
   QPrinter printer(QPrinter::HighResolution);
-  printer.setDocName(Q(grid.EffectivePrintJobName()));
+  // The print dialog proposes "<document name>.pdf" for a print to a file: the name a PDF file
+  // of the job gets (no blank before the dot).
+  printer.setDocName(Q(SafeFileName(grid.EffectivePrintJobName())));
   if (choice.kind == PrinterKind::kNamedPrinter) printer.setPrinterName(Q(choice.printer_name));
   if (printer.printerName().isEmpty() && QPrinterInfo::availablePrinterNames().isEmpty() && !show_dialog)
     RaiseError(482, "No printer is available.");
