@@ -9,6 +9,7 @@
 #include "ipic/reportswindow/logic/reports_load.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/strings.h"
+#include "platform/grid/heading_widths.h"
 #include "platform/grid/workbook_grid.h"
 
 namespace tw {
@@ -157,12 +158,18 @@ bool SheetNamed(const WorkbookGrid& grid, Long sheet, const char* name) {
 
 bool Kept(const KeptPageSetup& kept, Long sheet) { return kept && kept(sheet); }
 
+// The heading rows (4 to 7) of the current sheet print whole.
+void WidenToReportHeadings(WorkbookGrid& grid) { WidenColumnsToTheirHeadings(grid, 4, 7, grid.LastCol()); }
+
 // Prints sheet `sheet` alone under `title`.
 bool PrintOne(WorkbookGrid& grid, Long sheet, const String& title, const SheetPrint& print,
               const KeptPageSetup& kept) {
   grid.SetSheet(sheet);
   for (Long s = 1; s <= grid.NumSheets(); ++s) grid.SetSheetIsSelected(s, s == sheet);
-  if (!Kept(kept, sheet)) ApplyPaperSize(grid);
+  if (!Kept(kept, sheet)) {
+    WidenToReportHeadings(grid);
+    ApplyPaperSize(grid);
+  }
   grid.SetPrintJobName(g.ReportFilePrefix + title);
   grid.SetSheetPrintJobName("");
   return print(grid);
@@ -229,6 +236,7 @@ void SetUpReportPages(WorkbookGrid& grid, Long report25Rows, Integer rowsPerPage
   for (Long k = ReportSheetCount(); k >= 1; --k) {
     if (k > grid.NumSheets()) continue;
     grid.SetSheet(k);
+    WidenToReportHeadings(grid);
     FindPrintExtent(grid, PagePass::kLoad, k, e);
     CommonPart(grid, PagePass::kLoad, e);
     ReportLayout(grid, PagePass::kLoad, k);
@@ -269,6 +277,7 @@ bool PrintSelectedReportSheets(WorkbookGrid& grid, const SheetPrint& print, cons
     // A sheet whose page the user set up prints as the user set it up.
     const bool own = !Kept(kept, k);
     if (own) {
+      WidenToReportHeadings(grid);
       CommonPart(grid, PagePass::kPrintSheet, e);
       if (k == 1) Report23SLayout(grid, PagePass::kPrintSheet);
       if (k == 2) Report23Layout(grid, PagePass::kPrintSheet, false);
