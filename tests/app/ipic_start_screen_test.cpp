@@ -252,6 +252,10 @@ TEST_P(IpicStartScreenTest, EveryPrintedReportShowsEveryHeadingWhole) {
   fs::create_directories(folder);
   SetPdfPrintFolder(folder);
   g.ReportFilePrefix = String(company.folder) + "-";
+  // Report 26 as well: the company's switch and the 5% test that fills it.
+  std::ofstream(g.DiskDriveDefault + "ipicinfw.dat", std::ios::app | std::ios::binary)
+      << "Report 26 enabled?:                                        Y\r\n"
+      << "RUN IPIC POOLING METHOD 5% TEST?:                          Y\r\n";
   ScopedPrintJournal journal;
   frmIpicData* screen = OpenScreen();
   ASSERT_NE(screen, nullptr);
