@@ -48,4 +48,31 @@ void WidenColumnsToTheirHeadings(WorkbookGrid& grid, Long firstRow, Long lastRow
   }
 }
 
+void WidenLastColumnForRunOnTexts(WorkbookGrid& grid, Long firstRow, Long lastRow, Long lastCol) {
+  const Long sheetNo = grid.Sheet();
+  const GridSheet& sheet = grid.SheetData(sheetNo);
+  firstRow = std::max<Long>(firstRow, 1);
+  lastRow = std::min(lastRow, grid.MaxRow());
+  lastCol = std::min(lastCol, grid.MaxCol());
+  if (lastCol < 1) return;
+  Long lacking = 0;
+  for (Long r = firstRow; r <= lastRow; ++r) {
+    for (Long c = 1; c <= lastCol; ++c) {
+      const GridCell* cell = sheet.Cell(r, c);
+      if (cell == nullptr || !cell->HasValue()) continue;
+      const GridStyle& st = grid.StyleById(sheet.EffectiveStyleId(r, c));
+      const bool number = cell->type == GridCellType::kNumber;
+      const bool left = st.h_align == kHAlignLeft || (st.h_align == kHAlignGeneral && !number);
+      if (!left || st.word_wrap || st.orientation != 0) continue;
+      const String shown = grid.DisplayText(sheetNo, r, c);
+      const Long needed = GenerousTextWidth(shown, st.font_size, st.bold);
+      Long room = grid.ColWidth(c);
+      Long k = c;
+      while (room < needed && k < lastCol && grid.TextRC(r, k + 1).empty()) room += grid.ColWidth(++k);
+      if (k == lastCol && room < needed) lacking = std::max(lacking, needed - room);
+    }
+  }
+  if (lacking > 0) grid.SetColWidth(lastCol, std::min<Long>(grid.ColWidth(lastCol) + lacking, 255 * 256));
+}
+
 }  // namespace tw

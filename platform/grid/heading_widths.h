@@ -20,4 +20,10 @@ Long GenerousTextWidth(const String& text, double points, bool bold);
 // text as shown; a text of dashes only is a rule, not a heading. Columns are never narrowed.
 void WidenColumnsToTheirHeadings(WorkbookGrid& grid, Long firstRow, Long lastRow, Long lastCol);
 
+// Rows `firstRow` to `lastRow` of the current sheet printed up to column `lastCol`: a
+// left-aligned text that runs on over the empty cells to its right up to `lastCol` and still
+// has no room (a long title, the date at the right edge) widens column `lastCol` by what it
+// lacks, so that a page fitted to its width shows it whole.
+void WidenLastColumnForRunOnTexts(WorkbookGrid& grid, Long firstRow, Long lastRow, Long lastCol);
+
 }  // namespace tw

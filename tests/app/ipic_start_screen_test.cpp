@@ -240,9 +240,9 @@ std::string OneBlank(const std::string& text) {
   return out;
 }
 
-// Report 22 and every report sheet of the run printed to PDF files (Print Sheet): no page cuts
-// a heading short (the printer's own account of what it could not show whole), and the page
-// text (pdftotext -layout) holds every heading of the sheet's heading rows.
+// Report 22 and every report sheet of the run (Report 26 included) printed to PDF files (Print
+// Sheet): no page cuts a text short (the printer's own account of what it could not show
+// whole), and the page text (pdftotext -layout) holds every heading of the heading rows.
 // TW_IPIC_PRINT_SHOTS=<folder> keeps the PDF files there.
 TEST_P(IpicStartScreenTest, EveryPrintedReportShowsEveryHeadingWhole) {
   if (ToolOutput("command -v pdftotext").empty()) GTEST_SKIP() << "pdftotext is not installed";
@@ -280,11 +280,7 @@ TEST_P(IpicStartScreenTest, EveryPrintedReportShowsEveryHeadingWhole) {
     ASSERT_EQ(printed.size(), 1u) << name;
     EXPECT_EQ(printed[0].error, "") << name;
     ASSERT_TRUE(fs::exists(printed[0].pdf_file)) << name << " " << printed[0].pdf_file;
-    for (const String& cut : printed[0].cut_texts) {
-      const auto at = cut.find("!R");
-      const Long row = at == String::npos ? 0 : std::atol(cut.c_str() + at + 2);
-      if (row >= 4 && row <= 7) ADD_FAILURE() << company.folder << " " << name << " cuts the heading " << cut;
-    }
+    for (const String& cut : printed[0].cut_texts) ADD_FAILURE() << company.folder << " " << name << " cuts " << cut;
     const std::string text = OneBlank(ToolOutput("pdftotext -layout '" + printed[0].pdf_file + "' -"));
     for (Long r = 4; r <= 7; ++r) {
       for (Long c = 1; c <= book.LastCol(); ++c) {

@@ -143,6 +143,8 @@ void ShortReportLayout(WorkbookGrid& grid, const Extent& e) {
     grid.UseSelectionAsPrintRange();
     grid.SetPageFooterText("");
   }
+  // The titles that run on to the last printed column get their room there.
+  WidenLastColumnForRunOnTexts(grid, 1, e.lastRow + 1, std::max<Long>(e.lastCol, 1));
 }
 
 // The layout of report sheet k of the load and "Print all Sheets".

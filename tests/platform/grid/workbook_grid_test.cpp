@@ -953,6 +953,33 @@ TEST(HeadingWidths, ColumnsWidenToTheHeadingsThatCannotRunOn) {
       EXPECT_EQ(g.ColWidth(1), c.width) << c.name;
     }
   }
+  // A title running on to the last printed column widens that column by what it lacks; one
+  // that fits over the empty cells, or stops at a value, widens nothing.
+  struct RunOn {
+    const char* name;
+    const char* title;
+    bool valueInColumn2;
+    bool widened;
+  };
+  const RunOn runOns[] = {
+      {"long title", "PRO FORMA POOLS THAT WOULD RESULT FROM USING THE IPIC POOLING METHOD", false, true},
+      {"short title", "POOLS", false, false},
+      {"stopped by a value", "PRO FORMA POOLS THAT WOULD RESULT FROM USING THE IPIC POOLING METHOD", true, false},
+  };
+  for (const RunOn& c : runOns) {
+    WorkbookGrid g;
+    for (Long col = 1; col <= 3; ++col) g.SetColWidth(col, 8 * 256);
+    g.SetTextRC(2, 1, c.title);
+    if (c.valueInColumn2) g.SetTextRC(2, 2, "x");
+    g.SetTextRC(3, 3, "last");
+    WidenLastColumnForRunOnTexts(g, 1, 3, 3);
+    EXPECT_EQ(g.ColWidth(3) > 8 * 256, c.widened) << c.name;
+    if (c.widened) {
+      EXPECT_GE(g.ColWidth(1) + g.ColWidth(2) + g.ColWidth(3), GenerousTextWidth(c.title, 10, false)) << c.name;
+    }
+    EXPECT_EQ(g.ColWidth(1), 8 * 256) << c.name;
+  }
+
   // Capitals count wider than digits; bold and a larger font need more room.
   EXPECT_GT(GenerousTextWidth("MMMM", 10, false), GenerousTextWidth("0000", 10, false));
   EXPECT_GT(GenerousTextWidth("NO.", 10, true), GenerousTextWidth("NO.", 10, false));
