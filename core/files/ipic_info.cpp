@@ -66,6 +66,10 @@ void SetDefaults() {
   for (long i = 0; i <= 18; ++i) g.S(i).clear();
   g.IncludePpiMissingIndexes() = 1;
   g.DisablePpiReassignment = 0;
+  // The company switches the file holds: a company whose file does not set them has them off,
+  // whatever the company opened before had.
+  g.Report26Enabled = 0;
+  g.DisableWebDownloads = 0;
 
   if (Trim(g.CompanyName).empty()) g.CompanyName = kSampleCompany;
   g.IpicCompanyName() = g.CompanyName;
@@ -76,8 +80,31 @@ void SetDefaults() {
   g.IpicCompanyFolder() = g.DiskDriveDefault;
 }
 
+// What the last read took from two lines whose reading fills in a value the file does not
+// hold (an empty inflation factor reads as 100%, and Spread 8 is always on): the write puts
+// back the file's own text while the value in force is still the one the read gave, so that
+// writing the settings of a company keeps what was saved for it.
+struct AsRead {
+  String folder;  // DiskDriveDefault of the read; empty when nothing was read
+  bool factorLine = false;
+  String factorText, factorInForce;
+  bool spread8Line = false;
+  String spread8Text, spread8InForce;
+};
+
+AsRead& LastRead() {
+  static AsRead read;
+  return read;
+}
+
+String Spread8InForce() { return g.UseSpread8ForXls() == 1 || g.UseSpread8 == 1 ? "Y" : "N"; }
+
 struct ReadState {
   bool blsLinePresent = false;
+  bool factorLine = false;
+  String factorText;
+  bool spread8Line = false;
+  String spread8Text;
   bool harmonicRead = false;
   bool tableOn[3] = {false, false, false};
 };
@@ -122,7 +149,11 @@ void ApplyLine(const String& line, ReadState& st, bool cpiFound, bool ppiFound, 
     if (!value.empty()) st.blsLinePresent = true;
   }
   if (Has(upper, "AUTOMATIC POOL NUMBERS ASSIGNMENT FOR PLANNING(N/Y)?") && colon) g.AutoPoolNumbers() = FromY(upperValue);
-  if (Has(upper, "FACT") && Has(upper, "INFL") && colon) g.InflationFactorPercent() = value.empty() ? String("100%") : value;
+  if (Has(upper, "FACT") && Has(upper, "INFL") && colon) {
+    g.InflationFactorPercent() = value.empty() ? String("100%") : value;
+    st.factorLine = true;
+    st.factorText = value;
+  }
   if (Has(upper, "80% TIMES CUMULATIVE")) g.Multiply80PercentCumulative() = FromY(upperValue);
   if (Has(upper, "PRINT CATEGORY LINES")) g.MinimumCategoryLines() = Has(upperValue, "MIN") ? 1 : 0;
   if (Has(upper, "REQU") && Has(upper, "COMP") && Has(upper, "COST") && colon) g.CostComplementsRequired() = FromY(upperValue);
@@ -155,7 +186,11 @@ void ApplyLine(const String& line, ReadState& st, bool cpiFound, bool ppiFound, 
     st.harmonicRead = true;
   }
   if (Has(upper, "EXCLUDE") && Has(upper, "PPI MISSING INDEX OPTION")) g.IncludePpiMissingIndexes() = 0;
-  if (Has(upper, "USE SPREAD 8 TO WRITE ")) g.UseSpread8ForXls() = Has(line, "Y") ? 1 : 0;
+  if (Has(upper, "USE SPREAD 8 TO WRITE ")) {
+    g.UseSpread8ForXls() = Has(line, "Y") ? 1 : 0;
+    st.spread8Line = true;
+    st.spread8Text = value;
+  }
   if (Has(upper, "DISABLE AUTOMATIC WEB DOWNLOADS")) g.DisableWebDownloads = Has(AfterColonRaw(line), "Y") ? 1 : 0;
   if (Has(upper, "DISABLE AUTOMATIC PPI CATEGORIES REASSIGNMENT"))
     g.DisablePpiReassignment = Has(AfterColonRaw(line), "Y") ? 1 : 0;
@@ -254,6 +289,15 @@ FileResult GetIpicInfoFromBytes(const std::string& bytes, const String& fileName
       if (g.PriorYearIndexMonth().empty()) g.PriorYearIndexMonth() = g.IndexMonth();
     }
     ClosingDefaults(exists, st, cpiFound);
+    AsRead& read = LastRead();
+    read = AsRead{};
+    read.folder = g.DiskDriveDefault;
+    read.factorLine = st.factorLine;
+    read.factorText = st.factorText;
+    read.factorInForce = g.InflationFactorPercent();
+    read.spread8Line = st.spread8Line;
+    read.spread8Text = st.spread8Text;
+    read.spread8InForce = Spread8InForce();
   } catch (const std::exception& e) {
     Fail(result, "The IPIC settings file " + fileName + " could not be read: " + files_detail::ErrorDescription(e),
          kIpicTitle);
@@ -353,7 +397,12 @@ FileResult WriteIpicInfo() {
         break;
     }
     Setting(out, "BLS WEIGHTS OPTION(ON/OFF OR POOL NO.S TO USE FOR):", bls);
-    Setting(out, "INFLATION FACTOR PERCENTAGE APPLIED(80 or 100):", g.InflationFactorPercent());
+    const AsRead& read = LastRead();
+    const bool sameCompany = !read.folder.empty() && read.folder == g.DiskDriveDefault;
+    Setting(out, "INFLATION FACTOR PERCENTAGE APPLIED(80 or 100):",
+            sameCompany && read.factorLine && g.InflationFactorPercent() == read.factorInForce
+                ? read.factorText
+                : g.InflationFactorPercent());
     if (g.Multiply80PercentCumulative() != 0) Setting(out, "MULTIPLY 80% TIMES CUMULATIVE INDEX:", "Y");
     Setting(out, "COST COMPLEMENTS REQUIRED(Y/N)?:", g.CostComplementsRequired() == 1 ? "Y" : "N");
     if (g.PoolCostCompsAfterIndex() != 0) Setting(out, "APPLY POOL COST COMPS. BEFORE/AFTER INDEX CALC(B/A)?:", "A");
@@ -368,7 +417,9 @@ FileResult WriteIpicInfo() {
     if (g.DisablePpiReassignment == 1) Setting(out, "DISABLE AUTOMATIC PPI CATEGORIES REASSIGNMENT?:", "Y");
     if (g.HybridPooling() != 0) Setting(out, "HYBRID IPIC POOLING METHOD USED?:", "Y");
     if (g.FivePercentTest() != 0) Setting(out, "RUN IPIC POOLING METHOD 5% TEST?:", "Y");
-    Setting(out, "Use Spread 8 To Write .xls file?:", g.UseSpread8ForXls() == 1 || g.UseSpread8 == 1 ? "Y" : "N");
+    Setting(out, "Use Spread 8 To Write .xls file?:",
+            sameCompany && read.spread8Line && Spread8InForce() == read.spread8InForce ? read.spread8Text
+                                                                                        : Spread8InForce());
     bool writeDataFile = false;
     if (!g.LastIpicDataFile().empty()) {
       if (EndsInDataFileLetter(g.LastIpicDataFile())) {

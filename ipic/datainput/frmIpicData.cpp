@@ -493,6 +493,15 @@ void frmIpicData::RefreshMainMenuCaptions() {
 // ---- Opening ------------------------------------------------------------------------------
 
 void ShowIpicDataInput() {
+  // A data screen still loaded from an earlier load button goes first (after the question
+  // about a sheet no file holds): each load button runs its own load, which asks for its file.
+  if (frmIpicData* open = Forms::Find<frmIpicData>()) {
+    if (!Forms::Unload(open)) {
+      open->SetWindowState(WindowState::Maximized);
+      open->Show();
+      return;
+    }
+  }
   frmIpicData* screen = Forms::Show<frmIpicData>();
   if (screen == nullptr) return;
   if (g.CloseDataScreenOnActivate == 1) {

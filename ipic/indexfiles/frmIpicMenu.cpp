@@ -22,6 +22,7 @@
 #include "platform/ui/menu_command.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/show_help.h"
+#include "shell/logic/leave_company.h"
 #include "shell/logic/main_menu_hooks.h"
 #include "shell/logic/menu_targets.h"
 #include "shell/screens/frmSysInfo.h"
@@ -348,6 +349,10 @@ void frmIpicMenu::Command6_Click() {
   if (const auto& show = CurrentMainMenuHooks().show_window) show(false);
 }
 
+void frmIpicMenu::CheckIndexFiles() {
+  indexFiles_.CheckIndexFiles(DisabledDownloadsNoticeFolder() != g.DiskDriveDefault);
+}
+
 void frmIpicMenu::Command7_Click() { indexFiles_.DownloadOnRequest(); }
 
 void frmIpicMenu::Command8_Click() {
@@ -415,7 +420,11 @@ void frmIpicMenu::DoEvents() { tw::DoEvents(); }
 // ---- Opening ----------------------------------------------------------------------------------
 
 frmIpicMenu* ShowIpicMenu() {
-  frmIpicMenu* menu = Forms::Get<frmIpicMenu>();
+  // A menu still loaded from an earlier visit (left through a screen that went to the main
+  // menu, perhaps of another company) loads again: it shows the open company's state.
+  frmIpicMenu* menu = Forms::Find<frmIpicMenu>();
+  if (menu != nullptr) menu->Form_Load();
+  else menu = Forms::Get<frmIpicMenu>();
   if (!menu->IsLoaded()) return nullptr;
   menu->SetWindowState(WindowState::Maximized);
   menu->Show();
@@ -439,6 +448,8 @@ void ShowIpicMenuAgain() {
 
 void RegisterIpicMenuScreens() {
   RegisterMenuTarget(MenuTarget::IpicMenu, [] { ShowIpicMenu(); });
+  // The next visit of a company is told again that newer index files cannot be downloaded.
+  RegisterLeaveCompanyStep("IPIC index files notice", [] { DisabledDownloadsNoticeFolder().clear(); });
   SetShowIpicMenu([] {
     if (frmIpicMenu* menu = Forms::Find<frmIpicMenu>()) menu->Show();
   });

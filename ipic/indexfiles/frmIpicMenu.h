@@ -54,7 +54,8 @@ class frmIpicMenu : public Form, public IndexFilesScreen {
   void savelogfile_Click();
 
   // The survey (after the menu is shown) and the download.
-  void CheckIndexFiles() { indexFiles_.CheckIndexFiles(); }
+  // The survey tells that newer files cannot be downloaded once per visit of the company.
+  void CheckIndexFiles();
   IndexFileService& IndexFiles() { return indexFiles_; }
   // Enables the buttons whose screens have registered.
   void RefreshAvailability();
@@ -115,7 +116,8 @@ class frmIpicMenu : public Form, public IndexFilesScreen {
   IndexFileService indexFiles_;
 };
 
-// Opens the IPIC menu as the main menu's IPIC button asks: shows it maximised, runs the
+// Opens the IPIC menu as the main menu's IPIC button asks: loads it (again, when it is still
+// loaded from an earlier visit, so that it shows the open company), shows it maximised, runs the
 // index-file survey, and when automatic downloads are allowed and no index folder was
 // found, names the program's "bls" folder as the index folder and offers the download
 // choice.

@@ -79,11 +79,19 @@ void frmIpicPoolNo::Form_Load() {
 }
 
 void frmIpicPoolNo::CloseToIpicMenu() {
+  leaving_ = true;
   Forms::Unload(this);
-  if (frmIpicMenu* menu = Forms::Find<frmIpicMenu>()) {
-    menu->SetWindowState(WindowState::Maximized);
-    menu->Show();
+  ShowIpicMenuAgain();
+}
+
+void frmIpicPoolNo::Form_Unload(Integer& cancel) {
+  if (leaving_) return;
+  if (!MayLeavePoolNumbers(Book(), loadEnd_)) {
+    cancel = 1;
+    return;
   }
+  leaving_ = true;
+  ShowIpicMenuAgain();
 }
 
 void frmIpicPoolNo::Command1_Click() {
@@ -92,7 +100,10 @@ void frmIpicPoolNo::Command1_Click() {
   CloseToIpicMenu();
 }
 
-void frmIpicPoolNo::Command2_Click() { Forms::Unload(this); }
+void frmIpicPoolNo::Command2_Click() {
+  if (!MayLeavePoolNumbers(Book(), loadEnd_)) return;  // Cancel, or a save that failed: the entries stay
+  CloseToIpicMenu();
+}
 void frmIpicPoolNo::Exit_Click() { Command2_Click(); }
 
 void frmIpicPoolNo::Save_File_Click() { (void)SavePoolNumbers(Book(), loadEnd_, false); }

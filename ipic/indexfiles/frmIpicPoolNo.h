@@ -21,9 +21,11 @@ class frmIpicPoolNo : public Form {
   frmIpicPoolNo();
 
   void Form_Load() override;
+  // The close box: as Exit (the question when entries are not saved).
+  void Form_Unload(Integer& cancel) override;
 
   void Command1_Click();  // "Save": save and back to the IPIC menu
-  void Command2_Click();  // leave without storing anything
+  void Command2_Click();  // Exit: back to the IPIC menu, after the question when entries are not saved
   void Exit_Click();
   void Save_File_Click();
   void SaveasExcelFile_Click();
@@ -49,6 +51,7 @@ class frmIpicPoolNo : public Form {
  private:
   void CloseToIpicMenu();
   PoolNumberLoadEnd loadEnd_ = PoolNumberLoadEnd::Failed;
+  bool leaving_ = false;
 };
 
 // Shows the pool number screen with the focus on its grid (the IPIC menu's pool number

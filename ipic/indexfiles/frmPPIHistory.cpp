@@ -3,6 +3,7 @@
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "input/input_ui.h"
+#include "ipic/indexfiles/frmIpicMenu.h"
 #include "ipic/indexfiles/frmIpicPoolNo.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/grid/workbook_grid.h"
@@ -48,10 +49,12 @@ void frmPPIHistory::Form_Load() {
   Book().SetModified(false);
 }
 
-// A history that was not saved may be built again from the menu's button.
+// A history that was not saved may be built again from the menu's button. The IPIC menu
+// beneath is shown again (Exit, the menu's Exit and the close box all come here).
 void frmPPIHistory::Form_Unload(Integer& /*cancel*/) {
   Integer& state = build_.type == IndexHistoryType::Cpi ? g.CpiHistoryState : g.PpiHistoryState;
   if (state == 2) state = 1;
+  ShowIpicMenuAgain();
 }
 
 void frmPPIHistory::Command2_Click() { (void)SaveIndexHistory(Book(), build_.type, FileDialog1); }

@@ -27,6 +27,7 @@
 #include "platform/ui/spin_button.h"
 #include "reports/report16/auto_print_link.h"
 #include "reports/report16/report_form_frame.h"
+#include "shell/logic/main_menu_hooks.h"
 #include "shell/logic/menu_targets.h"
 #include "shell/mainmenu/frmMAIN.h"
 
@@ -38,10 +39,12 @@ namespace {
 
 constexpr const char* kTitle = "IPIC Reports";
 
+}  // namespace
+
 // The window's side of the load.
-class WindowHost : public IpicReportsHost {
+class IpicReportsWindowHost : public IpicReportsHost {
  public:
-  explicit WindowHost(frmIpicRpts& window) : window_(window) {}
+  explicit IpicReportsWindowHost(frmIpicRpts& window) : window_(window) {}
   void Yield() override {
     // The event loop runs at most every 50 ms while the big sheets fill.
     const Single now = Timer();
@@ -50,7 +53,10 @@ class WindowHost : public IpicReportsHost {
       DoEvents();
     }
   }
-  void SetFrameCaption(const String& caption) override { SetMainWindowCaption(caption); }
+  void SetFrameCaption(const String& caption) override {
+    window_.frameCaption_ = caption;
+    SetMainWindowCaption(caption);
+  }
   void SetCloseCaption(const String& caption) override { window_.Command3->setText(ToQString(caption)); }
   void CloseDataInputScreen() override {
     for (Form* form : Forms::Loaded()) {
@@ -69,6 +75,8 @@ class WindowHost : public IpicReportsHost {
   frmIpicRpts& window_;
   Single last_ = -1;
 };
+
+namespace {
 
 // Prints the grid's current sheet; a failure is told (in automated printing only the
 // problem log hears it).
@@ -127,15 +135,18 @@ frmIpicRpts::frmIpicRpts() {
 
   QMenu* file = AddMenu("&File");
   QMenu* print = file->addMenu(QStringLiteral("&Print"));
-  AddMenuEntry(print, "&Print", [this] { Command1_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_P));
-  AddMenuEntry(print, "Page &Setup", [this] { PageSetup_Click(); });
-  AddMenuEntry(file, "E&xit", [this] { Command2_Click(); });
+  print->menuAction()->setObjectName(QStringLiteral("Print"));
+  const auto named = [](QAction* action, const char* name) { action->setObjectName(QString::fromLatin1(name)); };
+  named(AddMenuEntry(print, "&Print", [this] { Command1_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_P)), "PrintSel");
+  named(AddMenuEntry(print, "Page &Setup", [this] { PageSetup_Click(); }), "PageSetup");
+  named(AddMenuEntry(file, "E&xit", [this] { Command2_Click(); }), "Exit");
   QMenu* edit = AddMenu("&Edit");
-  AddMenuEntry(edit, "Cu&t", [this] { Cut_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_X));
-  AddMenuEntry(edit, "&Copy", [this] { Copy_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_C));
-  AddMenuEntry(edit, "&Paste", [this] { Paste_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_V));
-  AddMenuBarCommand(this, "Save IPIC Reports as &Excel File", [this] { SaveasExcelFile_Click(); });
-  AddMenuBarCommand(this, "&Help", [this] { HelpFile_Click(); });
+  named(AddMenuEntry(edit, "Cu&t", [this] { Cut_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_X)), "Cut");
+  named(AddMenuEntry(edit, "&Copy", [this] { Copy_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_C)), "Copy");
+  named(AddMenuEntry(edit, "&Paste", [this] { Paste_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_V)), "Paste");
+  named(AddMenuBarCommand(this, "Save IPIC Reports as &Excel File", [this] { SaveasExcelFile_Click(); }),
+        "SaveasExcelFile");
+  named(AddMenuBarCommand(this, "&Help", [this] { HelpFile_Click(); }), "HelpFile");
 }
 
 frmIpicRpts::~frmIpicRpts() = default;
@@ -150,7 +161,7 @@ void frmIpicRpts::Form_Load() {
   SetCaption(String());
   SetWindowState(WindowState::Maximized);
   EnableButtons(false);  // nothing can be pressed while the sheets fill
-  WindowHost host(*this);
+  IpicReportsWindowHost host(*this);
   load_ = std::make_unique<IpicReportsLoad>(F1Book1(), host);
   const bool shown = load_->Run();
   EnableButtons(true);
@@ -159,19 +170,36 @@ void frmIpicRpts::Form_Load() {
   Command5->setVisible(shown && load_->closeButtonsShown);
 }
 
+void frmIpicRpts::Form_Activate() {
+  if (!frameCaption_.empty()) SetMainWindowCaption(frameCaption_);
+}
+
 // ---- Printing ----------------------------------------------------------------------------
 
 void frmIpicRpts::Command1_Click() {
-  if (PrintSelectedReportSheets(F1Book1(), PrintCurrent)) F1Book1().SetFocus();
+  if (PrintSelectedReportSheets(F1Book1(), PrintCurrent, KeptPages())) F1Book1().SetFocus();
 }
 
 void frmIpicRpts::Command4_Click() {
-  if (PrintAllReportSheets(F1Book1(), PrintCurrent) && ReportSheetCount() == 3) F1Book1().SetFocus();
+  if (PrintAllReportSheets(F1Book1(), PrintCurrent, KeptPages()) && ReportSheetCount() == 3) F1Book1().SetFocus();
+}
+
+KeptPageSetup frmIpicRpts::KeptPages() const {
+  return [this](Long sheet) { return keptPageSetup_.count(sheet) > 0; };
 }
 
 // ---- Leaving ------------------------------------------------------------------------------
 
-void frmIpicRpts::Command2_Click() { Forms::Unload(this); }
+void frmIpicRpts::Command2_Click() {
+  if (!Forms::Unload(this)) return;
+  // The screen beneath is shown by name: the MDI area would otherwise activate whichever
+  // window it met last, such as a data path screen left open earlier.
+  if (Forms::IsLoaded<frmIpicMenu>()) {
+    ShowIpicMenuAgain();
+  } else if (const auto& show = CurrentMainMenuHooks().show_window) {
+    show(false);
+  }
+}
 
 void frmIpicRpts::Command3_Click() {
   const String inputsFile = g.CurrentInputsFile;
@@ -217,7 +245,10 @@ void frmIpicRpts::SaveasExcelFile_Click() {
   }
 }
 
-void frmIpicRpts::PageSetup_Click() { RunPageSetupDialog(F1Book1(), this); }
+// A page set up by the user is printed as the user set it up.
+void frmIpicRpts::PageSetup_Click() {
+  if (RunPageSetupDialog(F1Book1(), this)) keptPageSetup_.insert(F1Book1().Sheet());
+}
 void frmIpicRpts::Cut_Click() { F1Book1().CutToClipboard(); }
 void frmIpicRpts::Copy_Click() { F1Book1().CopyToClipboard(); }
 void frmIpicRpts::Paste_Click() { F1Book1().PasteFromClipboard(); }
@@ -236,6 +267,7 @@ void frmIpicRpts::SpinButton1_SpinUp() { StepZoom(5); }
 // ---- Openers ------------------------------------------------------------------------------
 
 void OpenIpicReportsForViewing() {
+  Forms::Unload<frmIpicRpts>();
   frmIpicRpts* window = Forms::Get<frmIpicRpts>();
   if (window->IsLoaded() && !window->LoadAbandoned()) {
     window->Show();
@@ -245,10 +277,7 @@ void OpenIpicReportsForViewing() {
   Forms::Unload<frmIpicRpts>();
 }
 
-void OpenIpicReportsOfRun() {
-  Forms::Unload<frmIpicRpts>();
-  OpenIpicReportsForViewing();
-}
+void OpenIpicReportsOfRun() { OpenIpicReportsForViewing(); }
 
 void RegisterIpicReportsScreens() {
   RegisterMenuTarget(MenuTarget::IpicReports, [] { OpenIpicReportsForViewing(); });

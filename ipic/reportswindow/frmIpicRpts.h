@@ -8,7 +8,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <memory>
+#include <set>
 
+#include "ipic/reportswindow/logic/page_setup.h"
 #include "ipic/reportswindow/logic/reports_load.h"
 #include "platform/ui/forms.h"
 
@@ -27,6 +29,9 @@ class frmIpicRpts : public Form {
   ~frmIpicRpts() override;
 
   void Form_Load() override;
+  // The main window's caption is the window's own again whenever it becomes active (a dialog
+  // of the load over the IPIC menu gave the caption back to the menu).
+  void Form_Activate() override;
 
   WorkbookGrid& F1Book1();
   GridView* Grid() const { return grid_; }
@@ -37,7 +42,9 @@ class frmIpicRpts : public Form {
   // ---- Buttons and menus ----
   void Command1_Click();  // "Print Sheet"
   void Command4_Click();  // "Print all Sheets" (public: automated printing presses it)
-  void Command2_Click();  // "Exit" (public: automated printing presses it)
+  // "Exit" (public: automated printing presses it): the window goes, and the IPIC menu is
+  // shown when it is open, else the main menu.
+  void Command2_Click();
   void Command3_Click();  // "Close <period>": closes the period with the handed-over inputs
   void Command5_Click();  // "Go to Screen 3"
   void SaveasExcelFile_Click();
@@ -59,15 +66,22 @@ class frmIpicRpts : public Form {
 
  private:
   void StepZoom(int step);
+  KeptPageSetup KeptPages() const;
   void EnableButtons(bool on);
 
   GridView* grid_ = nullptr;
   std::unique_ptr<IpicReportsLoad> load_;
   bool abandoned_ = false;
+  String frameCaption_;  // the main window's caption the load set
+  std::set<Long> keptPageSetup_;  // sheets whose page the user set up (Page Setup)
+
+  friend class IpicReportsWindowHost;
 };
 
-// Shows the reports window for viewing a saved workbook (IpicYear 0), unloading it again
-// when its load ended without a workbook. The opener of MenuTarget::IpicReports.
+// Shows a new reports window for viewing a saved workbook (IpicYear 0): a window still
+// loaded from an earlier run or view goes first, so the view runs its own load (no Close, no
+// Go to Screen 3). The window is unloaded again when its load ended without a workbook. The
+// opener of MenuTarget::IpicReports.
 void OpenIpicReportsForViewing();
 // Releases any reports window and shows a new one for the run that has just finished (its
 // load renders the run's reports). The opener of MenuTarget::IpicReportsOfRun.

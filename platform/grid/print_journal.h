@@ -14,6 +14,9 @@ struct PrintRecord {
   String job;
   String pdf_file;
   String error;  // "" when the print was made
+  // The texts the pages cut short (no room to show them whole), each as
+  // "<sheet name>!R<row>C<col>: <text>".
+  std::vector<String> cut_texts;
 };
 
 class ScopedPrintJournal {

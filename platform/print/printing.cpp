@@ -14,6 +14,7 @@
 #include <QTime>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -203,7 +204,7 @@ void DrawHeaderFooter(QPainter& p, const HeaderFooter& hf, const SheetPrintLayou
 }
 
 void DrawPage(QPainter& p, const WorkbookGrid& grid, Long sheet_no, const SheetPrintLayout& L, const PrintPage& page,
-              const PageFacts& facts, const Device& d) {
+              const PageFacts& facts, const Device& d, std::vector<String>* cut) {
   const GridSheet& sheet = grid.SheetData(sheet_no);
   const GridPrintSettings& ps = sheet.Print();
   const GridStyle& base = grid.StyleById(0);
@@ -292,8 +293,21 @@ void DrawPage(QPainter& p, const WorkbookGrid& grid, Long sheet_no, const SheetP
             if (b + 1 < cols.size() && !has_value(r, cols[b + 1])) ++b;
             if (need() && a > 0 && !has_value(r, cols[a - 1])) --a;
           }
-        left = xs[a];
-        right = xs[b + 1];
+        if (h == kHAlignCenter) {
+          // A centred text stays centred on its own cell, reaching into the empty neighbours
+          // only as far as it needs (not centred on them, over a neighbour's overflow).
+          const double middle = (xs[j] + xs[j + 1]) / 2;
+          const double half = width / 2 + pad;
+          left = std::max(xs[a], middle - half);
+          right = std::min(xs[b + 1], middle + half);
+        } else {
+          left = xs[a];
+          right = xs[b + 1];
+        }
+      }
+      if (cut != nullptr && !number && !st.word_wrap && h != kHAlignFill && width > right - left - 2 * pad + 0.5) {
+        cut->push_back(grid.SheetName(sheet_no) + "!R" + std::to_string(r) + "C" + std::to_string(c) + ": " +
+                       grid.DisplayText(sheet_no, r, c));
       }
       int flags = st.v_align == kVAlignTop ? Qt::AlignTop : st.v_align == kVAlignCenter ? Qt::AlignVCenter : Qt::AlignBottom;
       flags |= h == kHAlignRight ? Qt::AlignRight : (h == kHAlignCenter || h == kHAlignCenterAcross) ? Qt::AlignHCenter : Qt::AlignLeft;
@@ -374,7 +388,8 @@ std::vector<Long> SheetsToPrint(const WorkbookGrid& grid) {
   return sheets;
 }
 
-int RenderSheets(const WorkbookGrid& grid, const std::vector<Long>& sheets, QPrinter& printer) {
+int RenderSheets(const WorkbookGrid& grid, const std::vector<Long>& sheets, QPrinter& printer,
+                 std::vector<String>* cut_texts) {
   std::vector<SheetPrintLayout> layouts;
   for (Long s : sheets) layouts.push_back(LayoutSheetForPrint(grid, s));
   if (layouts.empty()) return 0;
@@ -396,7 +411,7 @@ int RenderSheets(const WorkbookGrid& grid, const std::vector<Long>& sheets, QPri
         printer.newPage();
       }
       facts.page = static_cast<int>(k + 1);
-      DrawPage(painter, grid, sheets[i], L, L.pages[k], facts, d);
+      DrawPage(painter, grid, sheets[i], L, L.pages[k], facts, d, cut_texts);
       ++count;
     }
   }
@@ -408,13 +423,14 @@ namespace {
 // The user closed the print dialog without printing.
 struct PrintCancelled {};
 
-String PrintTo(const WorkbookGrid& grid, bool show_dialog);
+String PrintTo(const WorkbookGrid& grid, bool show_dialog, std::vector<String>& cut_texts);
 }  // namespace
 
 String PrintWorkbook(const WorkbookGrid& grid, bool show_dialog, bool /*selection*/) {
-  PrintRecord record{grid.EffectivePrintJobName(), String(), String()};
+  PrintRecord record;
+  record.job = grid.EffectivePrintJobName();
   try {
-    record.pdf_file = PrintTo(grid, show_dialog);
+    record.pdf_file = PrintTo(grid, show_dialog, record.cut_texts);
   } catch (const PrintCancelled&) {
     record.error = "The print dialog was cancelled.";
   } catch (const BasicError& e) {
@@ -427,7 +443,7 @@ String PrintWorkbook(const WorkbookGrid& grid, bool show_dialog, bool /*selectio
 }
 
 namespace {
-String PrintTo(const WorkbookGrid& grid, bool show_dialog) {
+String PrintTo(const WorkbookGrid& grid, bool show_dialog, std::vector<String>& cut_texts) {
   const std::vector<Long> sheets = SheetsToPrint(grid);
   const PrinterChoice& choice = Choice();
   if (choice.kind == PrinterKind::kPdfFolder) {
@@ -442,7 +458,7 @@ String PrintTo(const WorkbookGrid& grid, bool show_dialog) {
       printer.setDocName(Q(grid.EffectivePrintJobName()));
       printer.setCreator(QStringLiteral("Tarnwick"));
       try {
-        RenderSheets(grid, sheets, printer);
+        RenderSheets(grid, sheets, printer, &cut_texts);
       } catch (...) {
         std::remove(temp_path.c_str());
         throw;
@@ -457,7 +473,9 @@ String PrintTo(const WorkbookGrid& grid, bool show_dialog) {
   }
 
   QPrinter printer(QPrinter::HighResolution);
-  printer.setDocName(Q(grid.EffectivePrintJobName()));
+  // The print dialog proposes "<document name>.pdf" for a print to a file: the name a PDF file
+  // of the job gets (no blank before the dot).
+  printer.setDocName(Q(SafeFileName(grid.EffectivePrintJobName())));
   if (choice.kind == PrinterKind::kNamedPrinter) printer.setPrinterName(Q(choice.printer_name));
   if (printer.printerName().isEmpty() && QPrinterInfo::availablePrinterNames().isEmpty() && !show_dialog)
     RaiseError(482, "No printer is available.");
@@ -466,7 +484,7 @@ String PrintTo(const WorkbookGrid& grid, bool show_dialog) {
     dialog.setWindowTitle(Q(grid.EffectivePrintJobName().empty() ? String("Print") : grid.EffectivePrintJobName()));
     if (dialog.exec() != QDialog::Accepted) throw PrintCancelled{};
   }
-  RenderSheets(grid, sheets, printer);
+  RenderSheets(grid, sheets, printer, &cut_texts);
   return String();
 }
 }  // namespace

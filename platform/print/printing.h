@@ -62,8 +62,10 @@ String PdfFileForJob(const String& folder, const String& job_name);
 String PrintWorkbook(const WorkbookGrid& grid, bool show_dialog, bool selection);
 
 // Renders the sheets to a printer the caller set up (page size and orientation are set
-// here, sheet by sheet). Returns the number of pages.
-int RenderSheets(const WorkbookGrid& grid, const std::vector<Long>& sheets, QPrinter& printer);
+// here, sheet by sheet). Returns the number of pages. With `cut_texts`, the texts the pages
+// cut short are added to it (see PrintRecord).
+int RenderSheets(const WorkbookGrid& grid, const std::vector<Long>& sheets, QPrinter& printer,
+                 std::vector<String>* cut_texts = nullptr);
 
 // The sheets PrintWorkbook prints.
 std::vector<Long> SheetsToPrint(const WorkbookGrid& grid);

@@ -10,8 +10,11 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -28,6 +31,10 @@
 #include "ipic/reportswindow/frmIpicRpts.h"
 #include "platform/basic/dates.h"
 #include "platform/basic/dialogs.h"
+#include "platform/basic/strings.h"
+#include "platform/grid/print_journal.h"
+#include "platform/grid/workbook_grid.h"
+#include "platform/print/printing.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/mdi_form.h"
 #include "shell/logic/menu_targets.h"
@@ -52,7 +59,13 @@ class Answering : public DialogService {
     return MsgBoxAnswers(buttons).front();
   }
   String DoInputBox(const String&, const String&, const String&) override { return String(); }
-  FileDialogResult DoFileDialog(const FileDialogRequest&) override { return FileDialogResult::Chosen(file); }
+  FileDialogResult DoFileDialog(const FileDialogRequest&) override {
+    ++fileDialogs;
+    return FileDialogResult::Chosen(file);
+  }
+
+ public:
+  int fileDialogs = 0;
 };
 
 struct SampleCompany {
@@ -190,6 +203,82 @@ TEST_P(IpicStartScreenTest, StartRunsTheCalculationAndOpensTheReportsOfTheRun) {
   EXPECT_EQ(SetIpicRunHooks(nullptr), nullptr);
 }
 
+// What a command prints out; empty when the tool is missing.
+std::string ToolOutput(const std::string& command) {
+  std::string text;
+  if (FILE* p = popen((command + " 2>/dev/null").c_str(), "r")) {
+    char buf[512];
+    while (fgets(buf, sizeof buf, p) != nullptr) text += buf;
+    pclose(p);
+  }
+  return text;
+}
+
+// Runs of blanks made one blank, so that a heading is found whatever the layout's spacing.
+std::string OneBlank(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    const bool blank = c == ' ' || c == '\t' || c == '\r';
+    if (blank && (out.empty() || out.back() == ' ')) continue;
+    out += blank ? ' ' : c;
+  }
+  return out;
+}
+
+// Report 22 and every report sheet of the run (Report 26 included) printed to PDF files (Print
+// Sheet): no page cuts a text short (the printer's own account of what it could not show
+// whole), and the page text (pdftotext -layout) holds every heading of the heading rows.
+// TW_IPIC_PRINT_SHOTS=<folder> keeps the PDF files there.
+TEST_P(IpicStartScreenTest, EveryPrintedReportShowsEveryHeadingWhole) {
+  if (ToolOutput("command -v pdftotext").empty()) GTEST_SKIP() << "pdftotext is not installed";
+  const SampleCompany& company = GetParam();
+  std::string folder = data.path() + "/pdf";
+  if (const char* shots = std::getenv("TW_IPIC_PRINT_SHOTS")) folder = shots;
+  fs::create_directories(folder);
+  SetPdfPrintFolder(folder);
+  g.ReportFilePrefix = String(company.folder) + "-";
+  // Report 26 as well: the company's switch and the 5% test that fills it.
+  std::ofstream(g.DiskDriveDefault + "ipicinfw.dat", std::ios::app | std::ios::binary)
+      << "Report 26 enabled?:                                        Y\r\n"
+      << "RUN IPIC POOLING METHOD 5% TEST?:                          Y\r\n";
+  ScopedPrintJournal journal;
+  frmIpicData* screen = OpenScreen();
+  ASSERT_NE(screen, nullptr);
+  screen->PrintSel_Click();  // Report 22
+  ASSERT_EQ(journal.Size(), 1u);
+  const PrintRecord report22 = journal.Since(0).at(0);
+  EXPECT_EQ(report22.error, "");
+  EXPECT_TRUE(fs::exists(report22.pdf_file)) << report22.pdf_file;
+  for (const String& cut : report22.cut_texts) ADD_FAILURE() << company.folder << " Report 22 cuts " << cut;
+
+  screen->Command3_Click();
+  frmIpicRpts* reports = Forms::Find<frmIpicRpts>();
+  ASSERT_NE(reports, nullptr);
+  WorkbookGrid& book = reports->F1Book1();
+  for (Long sheet = 1; sheet <= book.NumSheets(); ++sheet) {
+    const String name = book.SheetName(sheet);
+    for (Long s = 1; s <= book.NumSheets(); ++s) book.SetSheetIsSelected(s, s == sheet);
+    book.SetSheet(sheet);
+    const size_t before = journal.Size();
+    reports->Command1_Click();
+    const std::vector<PrintRecord> printed = journal.Since(before);
+    ASSERT_EQ(printed.size(), 1u) << name;
+    EXPECT_EQ(printed[0].error, "") << name;
+    ASSERT_TRUE(fs::exists(printed[0].pdf_file)) << name << " " << printed[0].pdf_file;
+    for (const String& cut : printed[0].cut_texts) ADD_FAILURE() << company.folder << " " << name << " cuts " << cut;
+    const std::string text = OneBlank(ToolOutput("pdftotext -layout '" + printed[0].pdf_file + "' -"));
+    for (Long r = 4; r <= 7; ++r) {
+      for (Long c = 1; c <= book.LastCol(); ++c) {
+        const std::string heading = OneBlank(Trim(book.TextRC(r, c)));
+        if (heading.empty() || heading.find_first_not_of("-=_ ") == std::string::npos) continue;
+        EXPECT_NE(text.find(heading), std::string::npos)
+            << company.folder << " " << name << " row " << r << " col " << c << ": \"" << heading << "\"";
+      }
+    }
+  }
+  ResetPrinterChoice();
+}
+
 using IpicStartScreenStops = IpicStartScreenTest;
 
 TEST_P(IpicStartScreenStops, ARunWithoutItsIndexFileGoesBackToTheIpicMenu) {
@@ -209,6 +298,60 @@ TEST_P(IpicStartScreenStops, ARunWithoutItsIndexFileGoesBackToTheIpicMenu) {
   EXPECT_EQ(SetIpicRunHooks(nullptr), nullptr);
 }
 
+using IpicStartScreenRoad = IpicStartScreenTest;
+
+// The IPIC road as a user takes it: "Load Different EXCEL Data Input File" opens the chosen
+// workbook in the data input screen, in front, and the menu and the company's settings file
+// remember it; Start, then Exit from the reports lands on the IPIC menu; the projection from
+// the year's Report 23 opens in front; "Load Last" loads the remembered workbook without
+// asking for it.
+TEST_P(IpicStartScreenRoad, EachLoadButtonOpensItsWorkbookInFrontAndExitLandsOnTheMenu) {
+  frmIpicMenu* menu = ShowIpicMenu();
+  ASSERT_NE(menu, nullptr);
+  menu->Command11_Click();
+  frmIpicData* screen = Forms::Find<frmIpicData>();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->LoadEnd(), DataInputLoadEnd::Loaded);
+  EXPECT_EQ(Forms::ActiveForm(), screen);
+  EXPECT_EQ(menu->Text1->text().toStdString(), dialogs.file);
+  std::ifstream settings(g.DiskDriveDefault + "ipicinfw.dat");
+  const std::string saved((std::istreambuf_iterator<char>(settings)), std::istreambuf_iterator<char>());
+  EXPECT_NE(saved.find("LAST DATA FILE SAVED:     " + dialogs.file), std::string::npos) << saved;
+
+  screen->Command3_Click();  // Start
+  frmIpicRpts* reports = Forms::Find<frmIpicRpts>();
+  ASSERT_NE(reports, nullptr);
+  reports->Command2_Click();  // Exit
+  EXPECT_EQ(Forms::Find<frmIpicRpts>(), nullptr);
+  EXPECT_EQ(Forms::ActiveForm(), Forms::Find<frmIpicMenu>());
+
+  // The run's reports workbook stands in for last year's, the source of the projection.
+  const std::string year = std::to_string(GetParam().runYear);
+  const std::string lastYear = std::to_string(GetParam().runYear - 1);
+  ASSERT_TRUE(fs::exists(g.DiskDriveDefault + "IPICRpts12" + year + ".xlp"));
+  fs::copy_file(g.DiskDriveDefault + "IPICRpts12" + year + ".xlp", g.DiskDriveDefault + "IPICRpts12" + lastYear + ".xlp",
+                fs::copy_options::overwrite_existing);
+  menu = ShowIpicMenu();  // the main menu's IPIC button again
+  ASSERT_NE(menu, nullptr);
+  ASSERT_FALSE(menu->Command13->isHidden()) << g.IpicReportsFile;
+  menu->Command13_Click();  // the projection from the year's Report 23
+  screen = Forms::Find<frmIpicData>();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->LoadEnd(), DataInputLoadEnd::Loaded);
+  EXPECT_EQ(Forms::ActiveForm(), screen);
+  screen->Command4_Click();  // Exit
+  EXPECT_EQ(Forms::ActiveForm(), Forms::Find<frmIpicMenu>());
+
+  const int asked = dialogs.fileDialogs;
+  menu->Command1_Click();  // Load Last EXCEL Data Input File
+  screen = Forms::Find<frmIpicData>();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->LoadEnd(), DataInputLoadEnd::Loaded);
+  EXPECT_EQ(dialogs.fileDialogs, asked);  // nothing asked
+  EXPECT_EQ(g.LastIpicDataFile(), dialogs.file);
+  EXPECT_EQ(Forms::ActiveForm(), screen);
+}
+
 const SampleCompany kHarborHardware{"HarborHardware", "IPICDataInput2023.xlsx", "ppi", {{"2015", "2022"}, {"2016", "2023"}},
                                    2023, 3};
 const SampleCompany kLakesideStores{"LakesideStores", "IPICDataInput2022.xlsx", "cpi", {{"2016", "2021"}, {"2017", "2022"}},
@@ -217,6 +360,8 @@ const SampleCompany kLakesideStores{"LakesideStores", "IPICDataInput2022.xlsx", 
 INSTANTIATE_TEST_SUITE_P(Samples, IpicStartScreenTest, ::testing::Values(kHarborHardware, kLakesideStores),
                          [](const auto& info) { return std::string(info.param.folder); });
 INSTANTIATE_TEST_SUITE_P(Samples, IpicStartScreenStops, ::testing::Values(kHarborHardware),
+                         [](const auto& info) { return std::string(info.param.folder); });
+INSTANTIATE_TEST_SUITE_P(Samples, IpicStartScreenRoad, ::testing::Values(kHarborHardware),
                          [](const auto& info) { return std::string(info.param.folder); });
 
 }  // namespace

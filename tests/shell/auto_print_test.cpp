@@ -42,9 +42,9 @@ class AutoPrintRunTest : public ::testing::Test {
           if (PrintsOn(key, name)) {
             const String job = g.ReportFilePrefix + "Report" + key;
             if (failingPrints.count(key)) {
-              RecordPrint({job, "", "The PDF file cannot be written: " + job + ".pdf"});
+              RecordPrint({job, "", "The PDF file cannot be written: " + job + ".pdf", {}});
             } else {
-              RecordPrint({job, "/pdf/" + job + ".pdf", ""});
+              RecordPrint({job, "/pdf/" + job + ".pdf", "", {}});
             }
             flagsSeen.push_back({g.AutoPrintMode, g.SkipPrintDialog, g.PrintDataPath, g.ReportFilePrefix});
           }

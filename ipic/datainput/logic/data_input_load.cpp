@@ -1,5 +1,6 @@
 #include "ipic/datainput/logic/data_input_load.h"
 
+#include "core/files/ipic_info.h"
 #include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
@@ -200,6 +201,9 @@ String DataInputMainCaption() { return kDataInputMainCaption + g.CompanyName; }
 DataInputLoadEnd LoadDataInputWorkbook(DataInputScreen& screen) {
   WorkbookGrid& grid = screen.Grid();
   screen.SetMainCaption(DataInputMainCaption());
+  // Set by a failed load, the mark closes the screen when it is shown: a load starts without
+  // the mark of an earlier one.
+  g.CloseDataScreenOnActivate = 0;
   g.PrintDataPath = 1;
   LogSeparator(2);
   LogCompanyBanner("+++++++++++++++ frmIpicData form load event ++++++++++++++++   ");
@@ -246,6 +250,9 @@ DataInputLoadEnd LoadDataInputWorkbook(DataInputScreen& screen) {
       source = Source::Dialog;  // an unreadable workbook: the dialog again
     }
     FinishLoad(screen, folder);
+    // The company's settings file remembers the workbook at once, so that "Load Last" finds
+    // it again whatever becomes of the run (a failed write has been told; the load stands).
+    if (g.Use23ForProj == 0) (void)WriteIpicInfo();
     return DataInputLoadEnd::Loaded;
   } catch (const BasicError& e) {
     g.CloseDataScreenOnActivate = 1;

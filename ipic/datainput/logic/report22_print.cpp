@@ -11,6 +11,7 @@
 #include "platform/basic/error.h"
 #include "platform/basic/format.h"
 #include "platform/basic/strings.h"
+#include "platform/grid/heading_widths.h"
 #include "platform/grid/workbook_grid.h"
 
 namespace tw {
@@ -87,8 +88,13 @@ String Report22HeaderText(const DateTime& now) {
 String Report22JobName() { return g.ReportFilePrefix + "Report22"; }
 
 bool SetUpReport22Print(WorkbookGrid& grid, const DateTime& now) {
-  const Report22Layout L = ComputeReport22Layout(grid);
+  Report22Layout L = ComputeReport22Layout(grid);
   if (L.printLastRow == 0) return false;
+  // The heading rows above the first data row print whole; the layout then sees the widths.
+  if (L.firstDataRow > 0) {
+    WidenColumnsToTheirHeadings(grid, L.firstDataRow - 3, L.firstDataRow - 1, grid.MaxCol());
+    L = ComputeReport22Layout(grid);
+  }
   grid.SetPageMarginTop(0.7);
   grid.SetPageMarginBottom(0.6);
   grid.SetPageMarginLeft(1);

@@ -231,6 +231,11 @@ IndexDownloadSettings ReadIndexDownloadSettings() {
   return s;
 }
 
+String& DisabledDownloadsNoticeFolder() {
+  static String folder;
+  return folder;
+}
+
 std::vector<String> ProbedIndexFileNames(const String& e, Integer currentYear) {
   std::vector<String> names;
   for (int yy = 99; yy >= 80; --yy) names.push_back("indx" + Num(yy) + "." + e);
@@ -470,7 +475,7 @@ void IndexFileService::BuildDownloadList(Integer cpiDue, Integer ppiDue, const S
   for (long i = 0; i <= 10; ++i) g.IndexFileList(i) = names[static_cast<std::size_t>(i)];
 }
 
-void IndexFileService::CheckIndexFiles() {
+void IndexFileService::CheckIndexFiles(bool tellDisabledDownloads) {
   WorkbookGrid& grid = screen_.FileGrid();
   row_ = 0;
   latestListed_.clear();
@@ -483,13 +488,8 @@ void IndexFileService::CheckIndexFiles() {
   });
   ListFiles(multipleFolders, cpiPresent, ppiPresent);
   g.CpiDrugIndexState = -1;
-  Trapped("layout", [&] {
-    if (row_ > 15) {
-      for (Long r = 1; r <= grid.MaxRow(); ++r) grid.SetRowHeightAt(r, 200);
-      grid.SetSelection(grid.MaxRow(), grid.MaxCol(), grid.MaxRow(), grid.MaxCol());
-      grid.SetSelectionFontSize(150);
-    }
-  });
+  // A long list keeps its rows' height (rows shrunk to fit would clip their text): the list
+  // scrolls.
 
   // Today and the index years.
   String currentIndexYear;
@@ -515,7 +515,8 @@ void IndexFileService::CheckIndexFiles() {
       Trapped("download", [&] {
         if (!FilesToFetch().empty()) DownloadIndexFiles();
       });
-    } else {
+    } else if (tellDisabledDownloads) {
+      DisabledDownloadsNoticeFolder() = g.DiskDriveDefault;
       const IndexDownloadSettings s = Settings();
       MsgBox("More recent PPI or CPI index files are now available than the files in your " + folder +
                  " folder however the ability to automatically download the necessary files has been disabled. " +

@@ -50,6 +50,10 @@ struct IndexDownloadSettings {
 };
 IndexDownloadSettings ReadIndexDownloadSettings();
 
+// The company folder for which the survey last said that newer index files are due while
+// automatic downloads are disabled (emptied when the company is left).
+String& DisabledDownloadsNoticeFolder();
+
 // ResetIndexFileChecks, the main menu's IPIC button's reset of the download bookkeeping, is
 // in core/state/index_file_checks.h.
 
@@ -61,7 +65,10 @@ class IndexFileService {
  public:
   IndexFileService(IndexFilesScreen& screen, Inet& inet);
 
-  void CheckIndexFiles();
+  // `tellDisabledDownloads` false: newer files due while automatic downloads are disabled are
+  // not told (the IPIC menu tells it once per visit of a company); when told,
+  // DisabledDownloadsNoticeFolder() notes the company folder.
+  void CheckIndexFiles(bool tellDisabledDownloads = true);
   // The download as the survey starts it: nothing while a run is under way, nor after a
   // probe has answered while AutoDownloadOff is 1; a type already fetched since the press
   // that started it is left out. It fetches the release schedule first and, once a new one

@@ -121,7 +121,7 @@ void IndexHistoryPeriodLabels(const WorkbookGrid& grid, String& first, String& l
 
 // The save: the top 4 rows and left 2 columns frozen, the dialog "SAVE INDEXES HISTORY FILE"
 // in HistoryFilesFolder; at the first save after a build (its state 2, set back to 1) it
-// proposes the first label & "To" & the last label & "PPITable6PreliminaryIndexHistory.xlsx"
+// proposes the first label & "To" & the last label & "PPITable9PreliminaryIndexHistory.xlsx"
 // (or "CPITable3IndexHistory.xlsx"). A cancel writes nothing and says nothing; a failed
 // write shows a message. True when written.
 bool SaveIndexHistory(WorkbookGrid& grid, IndexHistoryType type, FileDialog& dialog);

@@ -26,7 +26,7 @@ bool SaveIndexHistory(WorkbookGrid& grid, IndexHistoryType type, FileDialog& dia
   Integer& state = type == IndexHistoryType::Cpi ? g.CpiHistoryState : g.PpiHistoryState;
   if (state == 2) {
     dialog.FileName = first + "To" + last +
-                      (type == IndexHistoryType::Cpi ? "CPITable3IndexHistory.xlsx" : "PPITable6PreliminaryIndexHistory.xlsx");
+                      (type == IndexHistoryType::Cpi ? "CPITable3IndexHistory.xlsx" : "PPITable9PreliminaryIndexHistory.xlsx");
     state = 1;
   }
   return WriteGridThroughSaveDialog(grid, dialog, kSaveTitle, "The index history");

@@ -79,7 +79,7 @@ IpicLoadStepsEnd RunLoadSteps(const IpicLoadStepsView& view) {
   (void)GetIpicInfo();  // a damaged file has been reported; its defaults stand
   if (view.setText1) view.setText1(kIpicMenuDataInputWork);
   const bool shown = OpenMenuTarget(MenuTarget::IpicDataInput);
-  if (view.setText1) view.setText1(g.LastIpicDataFile() + "\\" + g.S(11));
+  if (view.setText1) view.setText1(IpicLastDataFileText());
   return shown ? IpicLoadStepsEnd::DataScreen : IpicLoadStepsEnd::NoDataScreen;
 }
 
@@ -193,6 +193,11 @@ bool EndTemporaryIpicSettings() {
 
 // ---- Load -------------------------------------------------------------------------------
 
+String IpicLastDataFileText() {
+  if (g.LastIpicDataFile().empty() || g.S(11).empty()) return g.LastIpicDataFile();
+  return g.LastIpicDataFile() + "\\" + g.S(11);
+}
+
 String IpicMenuMainCaption() { return "IPIC MENU FOR" + Space(22) + g.CompanyName; }
 
 std::vector<String> IpicMenuIndexFolders() {
@@ -222,11 +227,13 @@ void FindIndexFilesForMenu() {
 }
 
 String IpicFileListCaption() {
-  String caption;
-  if (g.CpiInUse != 0) caption = "List of CPI files available:";
-  if (g.PpiInUse != 0) caption = "List of PPI files available:";
-  if ((g.CpiInUse != 0) == (g.PpiInUse != 0)) caption = "List of CPI and PPI files available:";
-  return caption;
+  // By the files the menu found (FindIndexFilesForMenu), which are the files the list shows;
+  // the types a run last used say nothing about the list.
+  const bool cpi = g.CpiHistoryState != 0;
+  const bool ppi = g.PpiHistoryState != 0;
+  if (cpi && !ppi) return "List of CPI files available:";
+  if (ppi && !cpi) return "List of PPI files available:";
+  return "List of CPI and PPI files available:";
 }
 
 bool IsEarlyJanuaryLabel(const String& label) {
@@ -294,7 +301,7 @@ IpicMenuLoad LoadIpicMenu() {
   }
   out.command7Caption = "Web Download of CPI or PPI files" + g.CrLf + g.CrLf + "Internet connection required!!!!!";
   out.label1 = "Last Excel Input File Loaded:";
-  out.text1 = g.LastIpicDataFile() + "\\" + g.S(11);
+  out.text1 = IpicLastDataFileText();
   out.label3 = "Program file path= " + g.HoldSysInfoProg;
   out.label5 = "Top level data file path= " + g.HoldSysInfoData;
   out.label4 = "Current directory= " + CurrentDirectory();

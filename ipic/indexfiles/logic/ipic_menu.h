@@ -47,6 +47,10 @@ void ForgetTemporaryIpicSettings();
 
 inline constexpr const char* kIpicMenuDataInputWork = "IPIC Data Input file now loading...";
 
+// What the menu's Text1 shows of the last data input file: its path, and "\" with the sheet
+// name when one was noted (a one-sheet workbook has none).
+String IpicLastDataFileText();
+
 // "IPIC MENU FOR" + 22 blanks + CompanyName: the main window's caption while the menu is up.
 String IpicMenuMainCaption();
 
@@ -81,7 +85,8 @@ std::vector<String> IpicMenuIndexFolders();
 // PpiHistoryState, CpiHistoryState and FinalPpiFilesFound from the five places.
 void FindIndexFilesForMenu();
 
-// The caption of the file list from CpiInUse and PpiInUse.
+// The caption of the file list from the index files found (CpiHistoryState, PpiHistoryState):
+// CPI only, PPI only, else "CPI and PPI".
 String IpicFileListCaption();
 
 // The early-January test of the last closed label: a date in January before the 15th.

@@ -73,7 +73,7 @@ constexpr std::array<const char*, 15> kPpiNames = {
 
 constexpr std::array<Integer, 13> kOldForNew = {0, 1, 3, 4, 5, 6, 7, 8, 11, 11, 9, 10, 11};
 
-constexpr const char* kNotSavedTitle = "POOL NUMBERS NOT SAVED";
+constexpr const char* kNotSavedTitle = kNotSavedPoolNumbersTitle;
 constexpr const char* kExcelTitle = "Save IPIC Pool No Report To Excel";
 constexpr const char* kExcelFilter = "Excel files(.xlsx)|*.xlsx|ALL FILES|*.*||";
 
@@ -96,7 +96,7 @@ void BuildNewCpiSheet(WorkbookGrid& grid) {
   for (Integer k = 1; k <= 12; ++k) grid.SetTextRC(k, 4, UCase(NewCpiMajorGroup(k)));
   grid.SetColHeadingText(1, NewCpiCategoryHeading());
   grid.SetColHeadingText(2, "POOL" + g.CrLf + "NUMBER");
-  grid.SetColHeadingText(3, "");
+  grid.SetColHeadingText(3, " ");  // a blank heading (an empty text would show the column's letter)
   grid.SetColHeadingText(4, NewCpiMajorGroupHeading());
   grid.SetMaxRow(12);
   grid.SetMaxCol(4);
@@ -234,6 +234,7 @@ PoolNumberLoad BuildPoolNumberWorkbook(WorkbookGrid& grid) {
     grid.SetShowRowHeading(true);
     grid.SetSheet(1);
     grid.PlaceActiveCell(1, 2);
+    grid.SetModified(false);  // what the user types from now on is a change
     load.end = PoolNumberLoadEnd::Built;
   } catch (const BasicError& e) {
     LogTrace(" frmIpicPoolNo load stopped: " + e.Description());
@@ -327,7 +328,19 @@ bool SavePoolNumbers(WorkbookGrid& grid, PoolNumberLoadEnd loadEnd, bool derive)
   if (derive) DeriveNewCpiPoolNumbers();
   const FileResult written = WriteIpicInfo();  // a failure has been shown, naming the file
   if (!written.ok) LogTrace(" frmIpicPoolNo: pool numbers not written: " + written.message);
+  if (written.ok) grid.SetModified(false);
   return written.ok;
+}
+
+bool MayLeavePoolNumbers(WorkbookGrid& grid, PoolNumberLoadEnd loadEnd) {
+  if (!grid.Modified()) return true;
+  switch (MsgBox(String("The pool numbers have changes that are not saved.") + g.CrLf + g.CrLf +
+                     "Do you want to save them before leaving?",
+                 vbYesNoCancel + vbExclamation, kNotSavedPoolNumbersTitle)) {
+    case vbYes: return SavePoolNumbers(grid, loadEnd, true);
+    case vbNo: return true;
+    default: return false;
+  }
 }
 
 bool SavePoolNumbersAsExcel(const WorkbookGrid& grid, FileDialog& dialog) {

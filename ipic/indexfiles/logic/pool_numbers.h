@@ -90,6 +90,12 @@ void DeriveNewCpiPoolNumbers();
 // nothing was written (the message has been shown).
 bool SavePoolNumbers(WorkbookGrid& grid, PoolNumberLoadEnd loadEnd, bool derive);
 
+// Leaving the screen (Exit, the close box): with entries no save has written, the question
+// "POOL NUMBERS NOT SAVED": Yes saves as the save button does (true when written), No leaves
+// the entries unsaved (true), Cancel stays (false). Without changes: true, nothing asked.
+inline constexpr const char* kNotSavedPoolNumbersTitle = "POOL NUMBERS NOT SAVED";
+bool MayLeavePoolNumbers(WorkbookGrid& grid, PoolNumberLoadEnd loadEnd);
+
 // "Save IPIC Pool No Report To Excel": the dialog proposes ReportFilePrefix &
 // "IPICPoolNo.xlsx" in the company folder; the grid is written where the user chose. A
 // cancel writes nothing and says nothing; a failed write shows a message. True when

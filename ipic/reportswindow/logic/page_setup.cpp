@@ -9,6 +9,7 @@
 #include "ipic/reportswindow/logic/reports_load.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/strings.h"
+#include "platform/grid/heading_widths.h"
 #include "platform/grid/workbook_grid.h"
 
 namespace tw {
@@ -142,6 +143,8 @@ void ShortReportLayout(WorkbookGrid& grid, const Extent& e) {
     grid.UseSelectionAsPrintRange();
     grid.SetPageFooterText("");
   }
+  // The titles that run on to the last printed column get their room there.
+  WidenLastColumnForRunOnTexts(grid, 1, e.lastRow + 1, std::max<Long>(e.lastCol, 1));
 }
 
 // The layout of report sheet k of the load and "Print all Sheets".
@@ -155,11 +158,20 @@ bool SheetNamed(const WorkbookGrid& grid, Long sheet, const char* name) {
   return sheet >= 1 && sheet <= grid.NumSheets() && RTrim(grid.SheetName(sheet)) == name;
 }
 
+bool Kept(const KeptPageSetup& kept, Long sheet) { return kept && kept(sheet); }
+
+// The heading rows (4 to 7) of the current sheet print whole.
+void WidenToReportHeadings(WorkbookGrid& grid) { WidenColumnsToTheirHeadings(grid, 4, 7, grid.LastCol()); }
+
 // Prints sheet `sheet` alone under `title`.
-bool PrintOne(WorkbookGrid& grid, Long sheet, const String& title, const SheetPrint& print) {
+bool PrintOne(WorkbookGrid& grid, Long sheet, const String& title, const SheetPrint& print,
+              const KeptPageSetup& kept) {
   grid.SetSheet(sheet);
   for (Long s = 1; s <= grid.NumSheets(); ++s) grid.SetSheetIsSelected(s, s == sheet);
-  ApplyPaperSize(grid);
+  if (!Kept(kept, sheet)) {
+    WidenToReportHeadings(grid);
+    ApplyPaperSize(grid);
+  }
   grid.SetPrintJobName(g.ReportFilePrefix + title);
   grid.SetSheetPrintJobName("");
   return print(grid);
@@ -226,6 +238,7 @@ void SetUpReportPages(WorkbookGrid& grid, Long report25Rows, Integer rowsPerPage
   for (Long k = ReportSheetCount(); k >= 1; --k) {
     if (k > grid.NumSheets()) continue;
     grid.SetSheet(k);
+    WidenToReportHeadings(grid);
     FindPrintExtent(grid, PagePass::kLoad, k, e);
     CommonPart(grid, PagePass::kLoad, e);
     ReportLayout(grid, PagePass::kLoad, k);
@@ -249,11 +262,11 @@ String PrintSheetJobTitle(const WorkbookGrid& grid, Long sheet) {
   return title;
 }
 
-bool PrintSelectedReportSheets(WorkbookGrid& grid, const SheetPrint& print) {
+bool PrintSelectedReportSheets(WorkbookGrid& grid, const SheetPrint& print, const KeptPageSetup& kept) {
   const Long n = grid.NumSheets();
   const Long extra = ExtraSheetOf(grid);
   std::vector<bool> chosen(static_cast<size_t>(n + 1), false);  // one flag per sheet
-  grid.SetPageFooterText("");
+  if (!Kept(kept, grid.Sheet())) grid.SetPageFooterText("");
   for (Long k = n; k >= 1; --k) chosen[static_cast<size_t>(k)] = grid.SheetIsSelected(k);
   for (Long k = n; k >= 1; --k) grid.SetSheetIsSelected(k, false);
   Extent e;
@@ -263,15 +276,20 @@ bool PrintSelectedReportSheets(WorkbookGrid& grid, const SheetPrint& print) {
     if (!chosen[static_cast<size_t>(k)]) continue;
     for (Long s = 1; s <= n; ++s) grid.SetSheetIsSelected(s, s == k);
     FindPrintExtent(grid, PagePass::kPrintSheet, k, e);
-    CommonPart(grid, PagePass::kPrintSheet, e);
-    if (k == 1) Report23SLayout(grid, PagePass::kPrintSheet);
-    if (k == 2) Report23Layout(grid, PagePass::kPrintSheet, false);
-    if (k == 3 || k == 6) Report23Layout(grid, PagePass::kPrintSheet, true);
-    if (k == 4 || k == 5) ShortReportLayout(grid, e);
-    if (k == extra && Report25Pages() > 1) grid.FitPrintToPages(400, true, Report25Pages(), 1);
-    ApplyPaperSize(grid);
+    // A sheet whose page the user set up prints as the user set it up.
+    const bool own = !Kept(kept, k);
+    if (own) {
+      WidenToReportHeadings(grid);
+      CommonPart(grid, PagePass::kPrintSheet, e);
+      if (k == 1) Report23SLayout(grid, PagePass::kPrintSheet);
+      if (k == 2) Report23Layout(grid, PagePass::kPrintSheet, false);
+      if (k == 3 || k == 6) Report23Layout(grid, PagePass::kPrintSheet, true);
+      if (k == 4 || k == 5) ShortReportLayout(grid, e);
+      if (k == extra && Report25Pages() > 1) grid.FitPrintToPages(400, true, Report25Pages(), 1);
+      ApplyPaperSize(grid);
+    }
     grid.SetSheetPrintJobName(g.ReportFilePrefix + PrintSheetJobTitle(grid, k));
-    if (g.SkipPrintDialog != 1.0f && (k == 1 || SheetNamed(grid, k, "Report 26"))) grid.SetPageFooterText("");
+    if (own && g.SkipPrintDialog != 1.0f && (k == 1 || SheetNamed(grid, k, "Report 26"))) grid.SetPageFooterText("");
     ok = print(grid);
   }
   if (!ok) return false;
@@ -285,14 +303,14 @@ bool PrintSelectedReportSheets(WorkbookGrid& grid, const SheetPrint& print) {
   return true;
 }
 
-bool PrintAllReportSheets(WorkbookGrid& grid, const SheetPrint& print) {
+bool PrintAllReportSheets(WorkbookGrid& grid, const SheetPrint& print, const KeptPageSetup& kept) {
   const Long remembered = grid.Sheet();
   const Long reportSheets = ReportSheetCount();
   const Long extra = ExtraSheetOf(grid);
   if (extra == 0) {
     Extent e;
     for (Long k = reportSheets; k >= 1; --k) {
-      if (k > grid.NumSheets()) continue;
+      if (k > grid.NumSheets() || Kept(kept, k)) continue;
       grid.SetSheet(k);
       FindPrintExtent(grid, PagePass::kPrintAll, k, e);
       CommonPart(grid, PagePass::kPrintAll, e);
@@ -308,19 +326,19 @@ bool PrintAllReportSheets(WorkbookGrid& grid, const SheetPrint& print) {
     }
   }
   grid.SetSheet(1);
-  grid.SetPageFooterText("");
+  if (!Kept(kept, 1)) grid.SetPageFooterText("");
   static const char* const kTitles[] = {"", "Report23S", "Report23", "Report24", "Report23S-I", "Report23-I", "Report24-I"};
   for (Long k = 1; k <= reportSheets && k <= grid.NumSheets(); ++k) {
-    if (!PrintOne(grid, k, kTitles[k], print)) return false;
+    if (!PrintOne(grid, k, kTitles[k], print, kept)) return false;
   }
   const bool automated = g.AutoPrintMode != 0;
   for (Long k = reportSheets + 1; k <= reportSheets + 2 && k <= grid.NumSheets(); ++k) {
     if (SheetNamed(grid, k, "Report 25")) {
       grid.SetSheet(k);
-      if (Report25Pages() > 1) grid.FitPrintToPages(400, true, Report25Pages(), 1);
-      if (!PrintOne(grid, k, "Report25", print)) return false;
+      if (Report25Pages() > 1 && !Kept(kept, k)) grid.FitPrintToPages(400, true, Report25Pages(), 1);
+      if (!PrintOne(grid, k, "Report25", print, kept)) return false;
     } else if (SheetNamed(grid, k, "Report 26") && !automated) {
-      if (!PrintOne(grid, k, "Report26", print)) return false;
+      if (!PrintOne(grid, k, "Report26", print, kept)) return false;
     }
   }
   for (Long s = 1; s <= grid.NumSheets(); ++s) grid.SetSheetIsSelected(s, false);

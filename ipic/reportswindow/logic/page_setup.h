@@ -41,13 +41,19 @@ String PrintSheetJobTitle(const WorkbookGrid& grid, Long sheet);
 // when the print failed (the printer has told why).
 using SheetPrint = std::function<bool(WorkbookGrid& grid)>;
 
+// The sheets whose page the user set up (Page Setup): the print commands print them with that
+// page setup (orientation, margins, scaling, paper, header and footer) and change nothing of
+// it. Empty: no such sheet.
+using KeptPageSetup = std::function<bool(Long sheet)>;
+
 // "Print Sheet": every sheet whose tab is selected, from the last to the first, each
-// with its page set up again and its own job title; afterwards the same tabs are selected
-// and the lowest of them is the current sheet. False at the first failure.
-bool PrintSelectedReportSheets(WorkbookGrid& grid, const SheetPrint& print);
+// with its page set up again (but a kept one) and its own job title; afterwards the same
+// tabs are selected and the lowest of them is the current sheet. False at the first failure.
+bool PrintSelectedReportSheets(WorkbookGrid& grid, const SheetPrint& print, const KeptPageSetup& kept = {});
 
 // "Print all Sheets": every sheet in order under ReportFilePrefix & "Report23S", "Report23",
-// ... ; Report 26 is not printed in automated printing. False at the first failure.
-bool PrintAllReportSheets(WorkbookGrid& grid, const SheetPrint& print);
+// ... ; Report 26 is not printed in automated printing; kept sheets keep their page setup.
+// False at the first failure.
+bool PrintAllReportSheets(WorkbookGrid& grid, const SheetPrint& print, const KeptPageSetup& kept = {});
 
 }  // namespace tw

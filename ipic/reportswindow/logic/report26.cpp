@@ -13,6 +13,7 @@
 #include "platform/basic/dates.h"
 #include "platform/basic/strings.h"
 #include "platform/fs/path.h"
+#include "platform/grid/heading_widths.h"
 #include "platform/grid/workbook_grid.h"
 
 namespace tw {
@@ -223,6 +224,9 @@ void IpicReportsLoad::FillReport26Sheet() {
   }
   grid_.SetSelection(6, 1, row + 1, 1);
   grid_.AlignSelection(kHAlignLeft, false, kVAlignBottom, 0);
+  // The long titles run on to the last column in use, which gets the room they need (a print
+  // ends at the last column holding a value).
+  WidenLastColumnForRunOnTexts(grid_, 1, row + 1, grid_.LastCol());
   grid_.SetSelection(1, 1, row + 1, grid_.MaxCol());
   grid_.UseSelectionAsPrintRange();
   grid_.SetPageMarginTop(1);

@@ -163,7 +163,8 @@ TEST_F(IpicInfoTest, SettingsReadBackAfterAWrite) {
   ASSERT_TRUE(WriteIpicInfo().ok);
   EXPECT_EQ(ValueOf("DISABLE AUTOMATIC PPI CATEGORIES REASSIGNMENT?:"), "Y");
   EXPECT_TRUE(HasLine("LAST DATA FILE SAVED:     C:\\DATA\\ACME\\IPICDATA.XLS"));
-  EXPECT_EQ(ValueOf("Use Spread 8 To Write .xls file?:"), "Y");
+  // Spread 8 is in force whatever the file says, but the file keeps what was saved in it.
+  EXPECT_EQ(ValueOf("Use Spread 8 To Write .xls file?:"), "N");
   g.DisablePpiReassignment = 0;
   ASSERT_TRUE(GetIpicInfo().ok);
   EXPECT_EQ(g.DisablePpiReassignment, 1);

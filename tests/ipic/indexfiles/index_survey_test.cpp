@@ -123,7 +123,8 @@ TEST_F(IndexSurvey, PeriodsOfOldAndNewCpiSeriesAndLatestPeriods) {
   EXPECT_EQ(g.IndexFolderTable(2, 2), "199512");
 }
 
-TEST_F(IndexSurvey, LongListsGetSmallRows) {
+// A list longer than the window keeps its rows' height (shrunk rows clipped their text).
+TEST_F(IndexSurvey, LongListsKeepTheirRowHeight) {
   for (int rowsWanted : {15, 16}) {
     BlsFolders local;
     RecordingIndexScreen s;
@@ -134,8 +135,10 @@ TEST_F(IndexSurvey, LongListsGetSmallRows) {
     DialogScript script;
     script.ExpectMsgBox(kDisabledTitle, TextMatch::Any(), vbOK);
     svc.CheckIndexFiles();
-    EXPECT_EQ(s.grid.RowHeightAt(1) == 200, rowsWanted == 16) << rowsWanted;
-    EXPECT_EQ(s.grid.RowHeightAt(200) == 200, rowsWanted == 16) << rowsWanted;
+    const Long normal = WorkbookGrid().RowHeightAt(1);  // the height of a row no one set
+    EXPECT_EQ(s.grid.RowHeightAt(1), normal) << rowsWanted;
+    EXPECT_EQ(s.grid.RowHeightAt(rowsWanted), normal) << rowsWanted;
+    EXPECT_EQ(s.grid.RowHeightAt(200), normal) << rowsWanted;
   }
 }
 

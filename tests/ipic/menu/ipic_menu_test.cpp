@@ -23,6 +23,7 @@
 #include "platform/ui/mdi_form.h"
 #include "platform/ui/show_help.h"
 #include "platform/ui/qt_text.h"
+#include "shell/logic/leave_company.h"
 #include "shell/logic/main_menu_hooks.h"
 #include "shell/logic/menu_targets.h"
 #include "shell/logic/problem_log_copy.h"
@@ -194,17 +195,23 @@ TEST_F(IpicMenuTest, LoadCaptionsAndLabels) {
   EXPECT_TRUE(load.command5Visible);
   EXPECT_EQ(load.command5Caption, "INPUT COST COMPLEMENTS BY POOL(If applicable)");
 
+  // The caption names the types of the files found, whatever types a run last used.
   struct ListCase {
-    Integer cpi, ppi;
+    Integer cpiFound, ppiFound, cpiInUse, ppiInUse;
     const char* caption;
   };
-  for (const ListCase& c : std::vector<ListCase>{{1, 0, "List of CPI files available:"},
-                                                 {0, 1, "List of PPI files available:"},
-                                                 {2, 1, "List of CPI and PPI files available:"},
-                                                 {0, 0, "List of CPI and PPI files available:"}}) {
-    g.CpiInUse = c.cpi;
-    g.PpiInUse = c.ppi;
-    EXPECT_EQ(IpicFileListCaption(), c.caption) << c.cpi << c.ppi;
+  for (const ListCase& c : std::vector<ListCase>{{1, 0, 0, 0, "List of CPI files available:"},
+                                                 {0, 1, 0, 0, "List of PPI files available:"},
+                                                 {2, 1, 0, 0, "List of CPI and PPI files available:"},
+                                                 {1, 1, 0, -1, "List of CPI and PPI files available:"},
+                                                 {1, 1, -1, 0, "List of CPI and PPI files available:"},
+                                                 {0, 1, -1, 0, "List of PPI files available:"},
+                                                 {0, 0, 0, 0, "List of CPI and PPI files available:"}}) {
+    g.CpiHistoryState = c.cpiFound;
+    g.PpiHistoryState = c.ppiFound;
+    g.CpiInUse = c.cpiInUse;
+    g.PpiInUse = c.ppiInUse;
+    EXPECT_EQ(IpicFileListCaption(), c.caption) << c.cpiFound << c.ppiFound << c.cpiInUse << c.ppiInUse;
   }
 }
 
@@ -623,6 +630,72 @@ TEST_F(IpicMenuScreenTest, PoolCostComplementsDataPathAndHelp) {
   SetHelpFolder(QString());
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_TRUE(opened[0].isLocalFile());
+}
+
+// The menu left loaded behind a screen that went to the main menu, and the main menu's
+// IPIC button pressed for another company: the menu shows that company's folder, last data
+// file and projection, not the first company's.
+TEST_F(IpicMenuScreenTest, ShownAgainForAnotherCompanyItShowsThatCompany) {
+  (void)GetIpicInfo();
+  g.DisableWebDownloads = 1;
+  g.LastIpicDataFile() = "C:\\harbor\\IPICDataInput2023.xlsx";
+  ASSERT_TRUE(WriteIpicInfo().ok);
+  WriteText(InCompany("IPICRpts122012.xlp"), "x");
+  ScriptedDialogs dialogs;
+  frmIpicMenu* menu = ShowIpicMenu();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(FromQString(menu->Text1->text()), "C:\\harbor\\IPICDataInput2023.xlsx");
+  EXPECT_TRUE(Shown(menu->Command13));
+  menu->Hide();  // a sub-screen went to the main menu; the menu stays loaded
+
+  const String other = (root_ / "data" / "co2").string();
+  fs::create_directories(other);
+  UseCompanyFolder(other);
+  g.CompanyName = "LAKESIDE STORES";
+  (void)GetIpicInfo();
+  g.DisableWebDownloads = 1;
+  g.LastIpicDataFile() = "C:\\lakeside\\IPICDataInput2022.xlsx";
+  ASSERT_TRUE(WriteIpicInfo().ok);
+  g.LastIpicDataFile().clear();  // what the company's selection leaves: the menu reads the file
+
+  ASSERT_EQ(ShowIpicMenu(), menu);
+  EXPECT_EQ(main_->Caption(), "IPIC MENU FOR                      LAKESIDE STORES");
+  EXPECT_EQ(FromQString(menu->Text1->text()), "C:\\lakeside\\IPICDataInput2022.xlsx");
+  EXPECT_EQ(Text(menu->Label9), "Company data path: " + other + "/");
+  EXPECT_FALSE(Shown(menu->Command13));  // no reports workbook in this company's folder
+  EXPECT_EQ(g.IpicReportsFile, other + "/IPICRpts122012.xlp");
+}
+
+// Newer index files due while automatic downloads are disabled: said at the first IPIC entry
+// of a company visit only, and again once the company was left; the list's caption names the
+// types of the files listed.
+TEST_F(IpicMenuScreenTest, TheDisabledDownloadsMessageOncePerCompanyVisit) {
+  WriteSettings();
+  fs::create_directories(root_ / "data" / "bls");
+  WriteText((root_ / "data" / "bls" / "catname.ppi").string(), "x");
+  WriteText((root_ / "data" / "bls" / "catname.cpi").string(), "x");
+  g.CpiInUse = 0;
+  g.PpiInUse = -1;  // the last run used PPI files only
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox(TextMatch::Contains("automatic downloads are disabled"), TextMatch::Any(), vbOK);
+    ASSERT_TRUE(OpenMenuTarget(MenuTarget::IpicMenu));
+    dialogs.Verify();
+  }
+  EXPECT_EQ(Text(Forms::Find<frmIpicMenu>()->Label2), "List of CPI and PPI files available:");
+  {
+    ScriptedDialogs dialogs;  // the same visit: nothing said
+    ASSERT_TRUE(OpenMenuTarget(MenuTarget::IpicMenu));
+    Forms::Find<frmIpicMenu>()->Command6->click();
+    ASSERT_TRUE(OpenMenuTarget(MenuTarget::IpicMenu));
+  }
+  RegisterIpicMenuScreens();  // the leave-company step of the menu
+  RunLeaveCompanySteps();
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox(TextMatch::Contains("automatic downloads are disabled"), TextMatch::Any(), vbOK);
+    ASSERT_TRUE(OpenMenuTarget(MenuTarget::IpicMenu));
+  }
 }
 
 TEST_F(IpicMenuScreenTest, WithDownloadsAllowedAndNoIndexFolderTheProgramsBlsIsNamed) {

@@ -181,7 +181,7 @@ TEST_F(IndexHistoryTest, SaveProposesTheNameOnceAndWritesNumbers) {
     dialogs.ExpectSaveFileCancel("SAVE INDEXES HISTORY FILE");
     EXPECT_FALSE(SaveIndexHistory(grid_, IndexHistoryType::Ppi, dialog));
     ASSERT_EQ(dialogs.Shown().size(), 1u);
-    EXPECT_EQ(dialogs.Shown()[0].fileRequest.fileName, "Jan2006ToMar2009PPITable6PreliminaryIndexHistory.xlsx");
+    EXPECT_EQ(dialogs.Shown()[0].fileRequest.fileName, "Jan2006ToMar2009PPITable9PreliminaryIndexHistory.xlsx");
     EXPECT_EQ(dialogs.Shown()[0].fileRequest.initialDir, g.HoldSysInfoProg + "\\bls\\");
   }
   EXPECT_EQ(g.PpiHistoryState, 1);
@@ -192,7 +192,7 @@ TEST_F(IndexHistoryTest, SaveProposesTheNameOnceAndWritesNumbers) {
     ScriptedDialogs dialogs;
     dialogs.ExpectSaveFile("SAVE INDEXES HISTORY FILE", saved);
     EXPECT_TRUE(SaveIndexHistory(grid_, IndexHistoryType::Ppi, dialog));
-    EXPECT_EQ(dialogs.Shown()[0].fileRequest.fileName, "Jan2006ToMar2009PPITable6PreliminaryIndexHistory.xlsx");
+    EXPECT_EQ(dialogs.Shown()[0].fileRequest.fileName, "Jan2006ToMar2009PPITable9PreliminaryIndexHistory.xlsx");
   }
   ASSERT_TRUE(FileThere(saved));
   if (std::system("/usr/bin/python3 -c 'import openpyxl' >/dev/null 2>&1") == 0) {

@@ -95,6 +95,65 @@ TEST_F(IpicScreensTest, PoolNumbersFromTheMenuSavedBackToTheMenu) {
   EXPECT_TRUE(FileThere(InCompany("ipicinfw.dat")));
 }
 
+// Exit (and the close box) with a pool number typed but not saved asks first: Yes saves and
+// goes back to the IPIC menu, No goes back without saving, Cancel stays with the entry. With
+// nothing typed, Exit asks nothing.
+TEST_F(IpicScreensTest, PoolNumbersExitAsksBeforeDroppingChanges) {
+  frame_->show();  // the screens' activation as the user sees it
+  PutBls("indx2016.ppi", "PPI\r\nCOMMCODE____ JAN2016\r\n");
+  struct Case {
+    const char* name;
+    int answer;
+    bool closeBox;
+    bool left, saved;
+  };
+  const Case cases[] = {
+      {"yes", vbYes, false, true, true},
+      {"no", vbNo, false, true, false},
+      {"cancel", vbCancel, false, false, false},
+      {"close box, cancel", vbCancel, true, false, false},
+      {"close box, yes", vbYes, true, true, true},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(InCompany("ipicinfw.dat"));
+    g.CategoryPoolNumber(2, 10) = 0;
+    frmIpicMenu* menu = OpenMenu();
+    ASSERT_NE(menu, nullptr);
+    menu->Command4->click();
+    frmIpicPoolNo* screen = Forms::Find<frmIpicPoolNo>();
+    ASSERT_NE(screen, nullptr) << c.name;
+    ASSERT_EQ(screen->Book().TextRC(10, 1), "METALS & METAL PRODUCTS(10)");
+    ASSERT_TRUE(screen->Book().UserEdit(10, 2, "1"));  // typed by the user
+    {
+      ScriptedDialogs dialogs;
+      dialogs.ExpectMsgBox("POOL NUMBERS NOT SAVED", TextMatch::Contains("not saved"), c.answer, vbYesNoCancel + vbExclamation);
+      if (c.closeBox) {
+        screen->close();
+        QApplication::processEvents();
+      } else {
+        screen->Exit_Click();
+      }
+      dialogs.Verify();
+    }
+    EXPECT_EQ(Forms::Find<frmIpicPoolNo>() == nullptr, c.left) << c.name;
+    EXPECT_EQ(FileThere(InCompany("ipicinfw.dat")), c.saved) << c.name;
+    EXPECT_EQ(g.CategoryPoolNumber(2, 10), c.saved ? 1 : 0) << c.name;
+    if (c.left) {
+      EXPECT_EQ(Forms::ActiveForm(), menu) << c.name;
+    } else {
+      ScriptedDialogs dialogs;
+      dialogs.ExpectMsgBox("POOL NUMBERS NOT SAVED", TextMatch::Any(), vbNo);
+      screen->Exit_Click();
+      EXPECT_EQ(Forms::Find<frmIpicPoolNo>(), nullptr) << c.name;
+    }
+  }
+  // Nothing typed: nothing asked.
+  OpenMenu()->Command4->click();
+  ScriptedDialogs dialogs;
+  Forms::Find<frmIpicPoolNo>()->Exit_Click();
+  EXPECT_EQ(Forms::Find<frmIpicPoolNo>(), nullptr);
+}
+
 TEST_F(IpicScreensTest, FinalIndexesWithoutFinalFilesLeaveAnEmptyScreen) {
   PutBls("indx2016.ppi", "PPI\r\nCOMMCODE____ JAN2016\r\n");
   g.CurrentYearIndexType() = "Final";
@@ -140,6 +199,7 @@ TEST_F(IpicScreensTest, PoolNumbersPrintToPdfWithoutTheMajorGroups) {
 }
 
 TEST_F(IpicScreensTest, PpiHistoryFromTheMenuSavedAndBuiltAgainAfterExit) {
+  frame_->show();  // the screens' activation as the user sees it
   PutBls("catname.ppi", "PPI\r\nCOMMCODE____ NAME\r\n01           Farm products\r\n");
   PutBls("indx2016.ppi", SamplePpiIndex(2016, 3, {{"01", {"98.76", "99.0", "100.0"}}}));
   frmIpicMenu* menu = OpenMenu();
@@ -157,6 +217,7 @@ TEST_F(IpicScreensTest, PpiHistoryFromTheMenuSavedAndBuiltAgainAfterExit) {
   // Leaving without a save: the button builds the history again.
   screen->Command4->click();
   EXPECT_EQ(Forms::Find<frmPPIHistory>(), nullptr);
+  EXPECT_EQ(Forms::ActiveForm(), menu);  // back on the IPIC menu
   EXPECT_EQ(g.PpiHistoryState, 1);
   menu->Command8->click();
   screen = Forms::Find<frmPPIHistory>();
@@ -167,7 +228,7 @@ TEST_F(IpicScreensTest, PpiHistoryFromTheMenuSavedAndBuiltAgainAfterExit) {
   screen->Command2->click();
   EXPECT_TRUE(FileThere(saved));
   EXPECT_EQ(g.PpiHistoryState, 1);
-  EXPECT_EQ(dialogs.Shown().at(0).fileRequest.fileName, "Jan2016ToMar2016PPITable6PreliminaryIndexHistory.xlsx");
+  EXPECT_EQ(dialogs.Shown().at(0).fileRequest.fileName, "Jan2016ToMar2016PPITable9PreliminaryIndexHistory.xlsx");
 }
 
 }  // namespace

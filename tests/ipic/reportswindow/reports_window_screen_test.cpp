@@ -4,10 +4,15 @@
 // with QT_QPA_PLATFORM=xcb for real fonts).
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QMenu>
 #include <QEventLoop>
 #include <QTimer>
 #include <cstdlib>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,9 +21,11 @@
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "input/frmScreen3.h"
+#include "ipic/indexfiles/frmIpicMenu.h"
 #include "ipic/reportswindow/frmIpicRpts.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/fs/path.h"
+#include "platform/grid/view/grid_dialogs.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/grid/workbook_grid.h"
 #include "platform/gridio/workbook_io.h"
@@ -27,6 +34,7 @@
 #include "platform/ui/mdi_form.h"
 #include "reports/report16/report_form_frame.h"
 #include "shell/logic/auto_print.h"
+#include "shell/logic/main_menu_hooks.h"
 #include "shell/logic/menu_targets.h"
 #include "tests/ipic/reportswindow/reports_fixtures.h"
 #include "tests/support/company_folder_test.h"
@@ -99,6 +107,105 @@ TEST_F(ReportsWindowTest, ViewOnlyOpenHidesTheCloseButtonsAndCancelUnloads) {
   EXPECT_EQ(Forms::Find<frmIpicRpts>(), nullptr);
   EXPECT_EQ(g.IpicYear, IpicRunAbandoned);  // the opener of the menus sets it back to 0
   dialogs_.Verify();
+}
+
+// A view opened while the window of a run is still loaded (beneath Screen 3) is a view of
+// its own: neither Close nor Go to Screen 3, and the main window's caption says reports, also
+// after the IPIC menu was active again during the load's file dialog.
+TEST_F(ReportsWindowTest, AViewAfterARunOffersNeitherCloseNorScreen3) {
+  MDIForm1 frame;
+  MakeRun(false);
+  ASSERT_TRUE(OpenMenuTarget(MenuTarget::IpicReportsOfRun));
+  frmIpicRpts* run = Forms::Find<frmIpicRpts>();
+  ASSERT_NE(run, nullptr);
+  ASSERT_FALSE(run->Command3->isHidden());
+  g.IpicYear = 0;
+  g.PeriodsClosed = 4;
+  g.PeriodName(4) = "12/31/2004";
+  SetMainWindowCaption("IPIC MENU FOR                      " + g.CompanyName);
+  dialogs_.ExpectOpenFile("Select Desired Year's Reports", Folder() + "IPICRpts122004.xlp");
+  ASSERT_TRUE(OpenMenuTarget(MenuTarget::IpicReports));
+  dialogs_.Verify();
+  frmIpicRpts* view = Forms::Find<frmIpicRpts>();
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->Command3->isHidden());
+  EXPECT_TRUE(view->Command5->isHidden());
+  SetMainWindowCaption("IPIC MENU FOR                      " + g.CompanyName);
+  view->Form_Activate();
+  EXPECT_EQ(MainWindowCaption(), "IPIC REPORTS FOR            " + g.CompanyName);
+  Forms::UnloadAll();  // before the frame goes
+}
+
+// Exit leaves the window and shows the screen beneath by name: the IPIC menu when it is
+// open, else the main menu.
+TEST_F(ReportsWindowTest, ExitShowsTheIpicMenuWhenItIsOpenElseTheMainMenu) {
+  MakeRun(false);
+  int mainMenuShown = 0;
+  MainMenuHooks hooks;
+  hooks.show_window = [&mainMenuShown](bool) { ++mainMenuShown; };
+  RegisterMainMenuHooks(hooks);
+  ASSERT_TRUE(OpenMenuTarget(MenuTarget::IpicReportsOfRun));
+  Forms::Find<frmIpicRpts>()->Command2_Click();
+  EXPECT_EQ(Forms::Find<frmIpicRpts>(), nullptr);
+  EXPECT_EQ(mainMenuShown, 1);
+
+  frmIpicMenu* menu = Forms::Show<frmIpicMenu>();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(OpenMenuTarget(MenuTarget::IpicReportsOfRun));
+  frmIpicRpts* window = Forms::Find<frmIpicRpts>();
+  ASSERT_NE(window, nullptr);
+  window->Show();
+  menu->Hide();  // what a screen over it may leave
+  window->Command2_Click();
+  EXPECT_EQ(Forms::Find<frmIpicRpts>(), nullptr);
+  EXPECT_FALSE(menu->isHidden());
+  EXPECT_EQ(Forms::ActiveForm(), menu);
+  EXPECT_EQ(mainMenuShown, 1);
+  RegisterMainMenuHooks({});
+}
+
+// The menu bar: every entry's caption and shortcut as the user sees them.
+TEST_F(ReportsWindowTest, MenuBarCaptionsAndShortcuts) {
+  MakeRun(false);
+  ASSERT_TRUE(OpenMenuTarget(MenuTarget::IpicReportsOfRun));
+  frmIpicRpts* window = Forms::Find<frmIpicRpts>();
+  ASSERT_NE(window, nullptr);
+  QStringList titles;
+  for (QMenu* menu : window->Menus()) titles << menu->title();
+  EXPECT_EQ(titles.join(QStringLiteral("|")).toStdString(),
+            "&File|&Edit|Save IPIC Reports as &Excel File|&Help");
+  struct Case {
+    const char* name;
+    const char* caption;
+    QKeySequence key;
+  };
+  const Case cases[] = {
+      {"Print", "&Print", QKeySequence()},
+      {"PrintSel", "&Print", QKeySequence(Qt::CTRL | Qt::Key_P)},
+      {"PageSetup", "Page &Setup", QKeySequence()},
+      {"Exit", "E&xit", QKeySequence()},
+      {"Cut", "Cu&t", QKeySequence(Qt::CTRL | Qt::Key_X)},
+      {"Copy", "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C)},
+      {"Paste", "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V)},
+      {"SaveasExcelFile", "Save IPIC Reports as &Excel File", QKeySequence()},
+      {"HelpFile", "&Help", QKeySequence()},
+  };
+  for (const Case& c : cases) {
+    QAction* a = window->findChild<QAction*>(QString::fromLatin1(c.name));
+    ASSERT_NE(a, nullptr) << c.name;
+    EXPECT_EQ(a->text().toStdString(), c.caption) << c.name;
+    EXPECT_EQ(a->shortcut(), c.key) << c.name;
+  }
+  // The two print entries sit in the File menu's Print submenu, Exit in the File menu.
+  QMenu* file = window->Menus().at(0);
+  ASSERT_EQ(file->actions().size(), 2);
+  EXPECT_EQ(file->actions().at(0)->objectName(), QStringLiteral("Print"));
+  EXPECT_EQ(file->actions().at(1)->objectName(), QStringLiteral("Exit"));
+  QMenu* print = file->actions().at(0)->menu();
+  ASSERT_NE(print, nullptr);
+  ASSERT_EQ(print->actions().size(), 2);
+  EXPECT_EQ(print->actions().at(0)->objectName(), QStringLiteral("PrintSel"));
+  EXPECT_EQ(print->actions().at(1)->objectName(), QStringLiteral("PageSetup"));
 }
 
 TEST_F(ReportsWindowTest, CloseFromTheWindowEqualsACloseFromScreen3WithTheSameInputs) {
@@ -211,6 +318,62 @@ TEST_F(ReportsWindowTest, PrintAllSheetsToPdfGivesOneFilePerSheet) {
   g.SkipPrintDialog = 1.0f;
   window->Command4_Click();
   EXPECT_EQ(jobs, (std::vector<String>{"Report23S", "Report23", "Report24"}));
+}
+
+// What a command prints out (pdftotext -layout, pdfinfo); empty when the tool is missing.
+std::string ToolOutput(const std::string& command) {
+  std::string text;
+  if (FILE* p = popen((command + " 2>/dev/null").c_str(), "r")) {
+    char buf[512];
+    while (fgets(buf, sizeof buf, p) != nullptr) text += buf;
+    pclose(p);
+  }
+  return text;
+}
+
+// Page Setup on Report 23S (portrait, the paged footer): Print Sheet prints it portrait with
+// the footer, every time, and the page setup shown again is the one chosen; a sheet whose
+// page the user did not set up keeps its own layout (Report 23S landscape).
+TEST_F(ReportsWindowTest, PrintSheetPrintsWithThePageSetupTheUserChose) {
+  MakeRun(true);
+  ASSERT_TRUE(OpenMenuTarget(MenuTarget::IpicReportsOfRun));
+  frmIpicRpts* window = Forms::Find<frmIpicRpts>();
+  ASSERT_NE(window, nullptr);
+  WorkbookGrid& book = window->F1Book1();
+  const std::filesystem::path pdfs = std::filesystem::path(Folder()) / "pdf";
+  std::filesystem::create_directories(pdfs);
+  SetPdfPrintFolder(pdfs.string());
+  const std::string pdf = (pdfs / "Report23S.pdf").string();
+  if (ToolOutput("command -v pdfinfo").empty()) GTEST_SKIP() << "poppler tools are not installed";
+
+  // Not set up by the user: the sheet's own layout, landscape.
+  book.SetSheet(1);
+  window->Command1_Click();
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+  EXPECT_NE(ToolOutput("pdfinfo '" + pdf + "'").find("792 x 612"), std::string::npos);
+
+  const GridDialogDriver previous = SetGridDialogDriver([](QDialog& d) {
+    d.findChild<QRadioButton*>(QStringLiteral("Portrait"))->setChecked(true);
+    d.findChild<QLineEdit*>(QStringLiteral("Footer"))->setText(QStringLiteral("&A Page &P of &N"));
+    d.accept();
+  });
+  book.SetSheet(1);
+  window->PageSetup_Click();
+  SetGridDialogDriver(previous);
+  for (int print = 1; print <= 2; ++print) {
+    std::filesystem::remove(pdf);
+    book.SetSheet(1);
+    book.SetSheetIsSelected(1, true);
+    window->Command1_Click();
+    ASSERT_TRUE(std::filesystem::exists(pdf)) << print;
+    EXPECT_NE(ToolOutput("pdfinfo '" + pdf + "'").find("612 x 792"), std::string::npos) << print;
+    EXPECT_NE(ToolOutput("pdftotext -layout '" + pdf + "' -").find("Report 23S Page 1 of 1"), std::string::npos)
+        << print;
+    book.SetSheet(1);
+    EXPECT_FALSE(book.LandscapePages()) << print;
+    EXPECT_EQ(book.PageFooterText(), "&A Page &P of &N") << print;
+  }
+  ResetPrinterChoice();
 }
 
 TEST_F(ReportsWindowTest, AutomatedPrintingOpensTheLastWorkbookPrintsAndLeavesWithoutDialogs) {

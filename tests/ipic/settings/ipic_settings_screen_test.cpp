@@ -155,6 +155,62 @@ TEST_F(IpicSettingsScreenTest, TheMenusCostComplementsButtonFollowsASaveWhenTheM
   EXPECT_TRUE(menu->isVisible());
 }
 
+// Two companies one after the other: the second company's screen shows its own file, not
+// what was saved for the first; leaving without saving writes no file; and the write a run
+// makes keeps the second company's file as it was saved (its empty inflation factor and its
+// Spread 8 "N" included), with no switch of the first company.
+TEST_F(IpicSettingsScreenTest, EachCompanyShowsAndKeepsOnlyItsOwnSettings) {
+  WriteDefaults();
+  ScriptedDialogs dialogs;
+  frmIpicInfo* s = OpenSettings();
+  ASSERT_NE(s, nullptr);
+  ASSERT_TRUE(Shown(s->Check12));
+  s->Check12->click();  // Report 26 for the first company
+  s->Command1->click();
+  const std::string first = File();
+  ASSERT_NE(first.find("Report 26 enabled?:"), std::string::npos);
+
+  const String second = (root_ / "data" / "co2").string();
+  std::filesystem::create_directories(second);
+  UseCompanyFolder(second);
+  g.CompanyName = "LAKESIDE STORES";
+  const String path = second + "/ipicinfw.dat";
+  const auto row = [](const String& key, const String& value) {
+    return key + String(59 - key.size(), ' ') + value + "\r\n";
+  };
+  const std::string saved =
+      "File named " + path + " containing IPIC setup data for Tarnwick for Windows for LAKESIDE STORES\r\n\r\n" +
+      row("MONTH OF COMPANY YEAR-END:", "JANUARY") + row("INDEX MONTH:", "JANUARY") +
+      row("PRIOR YEAR INDEX MONTH:", "JANUARY") + row("CURRENT YEAR INDEX TYPE (PRELIM/FINAL):", "") +
+      row("PRIOR YEAR INDEX TYPE (PRELIM/FINAL):", "") +
+      row("AUTOMATIC POOL NUMBERS ASSIGNMENT FOR PLANNING(N/Y)?:", "N") +
+      row("BLS WEIGHTS OPTION(ON/OFF OR POOL NO.S TO USE FOR):", "OFF") +
+      row("INFLATION FACTOR PERCENTAGE APPLIED(80 or 100):", "") +
+      row("MULTIPLY 80% TIMES CUMULATIVE INDEX:", "Y") + row("COST COMPLEMENTS REQUIRED(Y/N)?:", "N") +
+      row("USE MOST RECENT AVAILABLE YEAR'S BLS WEIGHTS(Y/N)?:", "N") +
+      row("WEIGHTED HARMONIC MEAN METHOD USED?:", "Y") +
+      row("TOTAL INV. $s FOR 10% TEST(IPIC $s NOT 100% OF INV.):", "") +
+      row("DISABLE AUTOMATIC WEB DOWNLOADS(N/Y)?:", "N") + row("Use Spread 8 To Write .xls file?:", "N");
+  WriteText(path, saved);
+
+  s = OpenSettings();
+  ASSERT_NE(s, nullptr);
+  EXPECT_FALSE(s->Check12->isChecked());
+  EXPECT_FALSE(s->Check6->isChecked());  // downloads of this company stay allowed
+  EXPECT_EQ(Text(s->Combo1), "January");
+  s->Command2->click();  // Exit and Don't Save Settings
+  EXPECT_FALSE(Forms::IsLoaded<frmIpicInfo>());
+  EXPECT_EQ(Bytes(path), saved);
+  EXPECT_EQ(File(), first);
+  EXPECT_EQ(g.Report26Enabled, 0);
+
+  // The run reads the settings and writes them back after its calculation.
+  ASSERT_TRUE(GetIpicInfo().ok);
+  ASSERT_TRUE(WriteIpicInfo().ok);
+  EXPECT_EQ(Bytes(path), saved);
+  EXPECT_EQ(File(), first);
+}
+
 TEST_F(IpicSettingsScreenTest, TemporaryUseThenReturnToTheMainMenu) {
   WriteDefaults();
   ScriptedDialogs dialogs;

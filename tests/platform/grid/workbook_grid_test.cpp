@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "platform/grid/heading_widths.h"
+
 namespace tw {
 namespace {
 
@@ -907,6 +909,81 @@ TEST(GridCells, NumberPutForgetsTheTypedEntry) {
   g.SetNumberFormat("m/d/yyyy");
   g.SetNumberRC(3, 1, 40178);
   EXPECT_EQ(g.EntryRC(3, 1), "12/31/2009");
+}
+
+}  // namespace
+}  // namespace tw
+
+namespace tw {
+namespace {
+
+// The columns that hold their headings whole: a centred or right-aligned heading, or a left
+// one with a value beside it, widens its column; a left heading with an empty cell to its
+// right runs on, a rule of dashes and a number widen nothing, and no column gets narrower.
+TEST(HeadingWidths, ColumnsWidenToTheHeadingsThatCannotRunOn) {
+  struct Case {
+    const char* name;
+    const char* text;
+    int align;
+    bool valueToTheRight;
+    Long width;  // before
+    bool widened;
+  };
+  const Case cases[] = {
+      {"centred", "INVENTORY", kHAlignCenter, false, 2800, true},
+      {"right", "INVENTORY", kHAlignRight, false, 2800, true},
+      {"left, value to the right", "NO.", kHAlignLeft, true, 850, true},
+      {"left, room to the right", "CATEGORY NUMBER", kHAlignLeft, false, 850, false},
+      {"rule", "--------------------", kHAlignCenter, true, 850, false},
+      {"wide enough already", "NO.", kHAlignCenter, true, 4000, false},
+  };
+  for (const Case& c : cases) {
+    WorkbookGrid g;
+    g.SetColWidth(1, c.width);
+    g.SetTextRC(5, 1, c.text);
+    g.SetSelection(5, 1, 5, 1);
+    g.AlignSelection(c.align);
+    if (c.valueToTheRight) g.SetTextRC(5, 2, "NAME");
+    g.SetNumberRC(6, 1, 123456789);
+    WidenColumnsToTheirHeadings(g, 4, 7, 2);
+    if (c.widened) {
+      EXPECT_GT(g.ColWidth(1), c.width) << c.name;
+      EXPECT_GE(g.ColWidth(1), GenerousTextWidth(c.text, 10, false)) << c.name;
+    } else {
+      EXPECT_EQ(g.ColWidth(1), c.width) << c.name;
+    }
+  }
+  // A title running on to the last printed column widens that column by what it lacks; one
+  // that fits over the empty cells, or stops at a value, widens nothing.
+  struct RunOn {
+    const char* name;
+    const char* title;
+    bool valueInColumn2;
+    bool widened;
+  };
+  const RunOn runOns[] = {
+      {"long title", "PRO FORMA POOLS THAT WOULD RESULT FROM USING THE IPIC POOLING METHOD", false, true},
+      {"short title", "POOLS", false, false},
+      {"stopped by a value", "PRO FORMA POOLS THAT WOULD RESULT FROM USING THE IPIC POOLING METHOD", true, false},
+  };
+  for (const RunOn& c : runOns) {
+    WorkbookGrid g;
+    for (Long col = 1; col <= 3; ++col) g.SetColWidth(col, 8 * 256);
+    g.SetTextRC(2, 1, c.title);
+    if (c.valueInColumn2) g.SetTextRC(2, 2, "x");
+    g.SetTextRC(3, 3, "last");
+    WidenLastColumnForRunOnTexts(g, 1, 3, 3);
+    EXPECT_EQ(g.ColWidth(3) > 8 * 256, c.widened) << c.name;
+    if (c.widened) {
+      EXPECT_GE(g.ColWidth(1) + g.ColWidth(2) + g.ColWidth(3), GenerousTextWidth(c.title, 10, false)) << c.name;
+    }
+    EXPECT_EQ(g.ColWidth(1), 8 * 256) << c.name;
+  }
+
+  // Capitals count wider than digits; bold and a larger font need more room.
+  EXPECT_GT(GenerousTextWidth("MMMM", 10, false), GenerousTextWidth("0000", 10, false));
+  EXPECT_GT(GenerousTextWidth("NO.", 10, true), GenerousTextWidth("NO.", 10, false));
+  EXPECT_GT(GenerousTextWidth("NO.", 12, false), GenerousTextWidth("NO.", 10, false));
 }
 
 }  // namespace

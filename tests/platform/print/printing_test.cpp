@@ -247,6 +247,42 @@ TEST(Printing, TheJournalNamesTheJobThePrintWentUnder) {
   EXPECT_TRUE(prints[0].error.empty());
 }
 
+// What a page cannot show whole is named in the journal: a centred heading between two
+// filled cells is cut, the same heading with empty neighbours runs on into them (centred on
+// its own cell, so that it does not drift over a neighbour's overflow) and is not.
+TEST(Printing, TheJournalNamesTheTextsAPageCutsShort) {
+  TempDir dir;
+  struct Case {
+    const char* name;
+    bool neighbours;
+    bool cut;
+  };
+  const Case cases[] = {{"filled neighbours", true, true}, {"empty neighbours", false, false}};
+  for (const Case& c : cases) {
+    WorkbookGrid g;
+    g.SetSheetName(1, "Heads");
+    for (Long col = 1; col <= 3; ++col) g.SetColWidth(col, 9 * 256);
+    g.SetTextRC(1, 2, "INVENTORY BALANCE");
+    g.SetSelection(1, 2, 1, 2);
+    g.AlignSelection(kHAlignCenter);
+    if (c.neighbours) {
+      g.SetTextRC(1, 1, "A");
+      g.SetTextRC(1, 3, "B");
+    }
+    g.SetTextRC(2, 1, "short");
+    g.SetTextRC(2, 3, "short");  // three columns in the print
+    g.SetPrintJobName("Heads");
+    SetPdfPrintFolder(dir.path());
+    ScopedPrintJournal journal;
+    (void)PrintWorkbook(g, false, false);
+    ResetPrinterChoice();
+    const std::vector<PrintRecord> prints = journal.Since(0);
+    ASSERT_EQ(prints.size(), 1u) << c.name;
+    EXPECT_EQ(prints[0].cut_texts, c.cut ? std::vector<String>{"Heads!R1C2: INVENTORY BALANCE"} : std::vector<String>{})
+        << c.name;
+  }
+}
+
 TEST(Printing, MissingPdfFolderIsRefused) {
   TempDir dir;
   try {

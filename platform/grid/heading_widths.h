@@ -1,0 +1,29 @@
+// Column widths that show a sheet's headings whole: a generous estimate of a text's width in
+// the grid's column-width units (1/256 of a digit's width), without any font at hand, and the
+// widening of the columns whose headings would otherwise be cut short (on screen and in
+// print, where a text stops at a neighbour that holds a value).
+#pragma once
+#include "platform/basic/types.h"
+
+namespace tw {
+
+class WorkbookGrid;
+
+// The width `text` needs in a font of `points` (bold or not), with a digit's width of room:
+// capitals and wide letters count 1.35 digits, blanks, stops and narrow letters about half
+// of one, everything else one digit.
+Long GenerousTextWidth(const String& text, double points, bool bold);
+
+// Rows `firstRow` to `lastRow`, columns 1 to `lastCol` of the current sheet: every column
+// whose text in those rows cannot run on into an empty cell (a text that is not
+// left-aligned, or a left-aligned one with a value to its right) is widened to hold that
+// text as shown; a text of dashes only is a rule, not a heading. Columns are never narrowed.
+void WidenColumnsToTheirHeadings(WorkbookGrid& grid, Long firstRow, Long lastRow, Long lastCol);
+
+// Rows `firstRow` to `lastRow` of the current sheet printed up to column `lastCol`: a
+// left-aligned text that runs on over the empty cells to its right up to `lastCol` and still
+// has no room (a long title, the date at the right edge) widens column `lastCol` by what it
+// lacks, so that a page fitted to its width shows it whole.
+void WidenLastColumnForRunOnTexts(WorkbookGrid& grid, Long firstRow, Long lastRow, Long lastCol);
+
+}  // namespace tw
