@@ -5,6 +5,7 @@
 
 #include "core/files/company_transaction.h"
 #include "core/files/files_internal.h"
+#include "core/files/layer_history.h"
 #include "platform/fs/folder_lock.h"
 #include "core/helpers/number_helpers.h"
 #include "core/state/shared_state.h"
@@ -143,6 +144,14 @@ class SetupParser {
     String key = KeyPart(upper);
     String value = ValueOf(line);
 
+    // Written beside the number of closed periods: the label of the last one (no other
+    // key is in this line).
+    if (Has(key, "PERIOD NAME FOR LAST PERIOD CLOSED")) {
+      lastClosedLabel_ = Trim(value);
+      lastClosedLine_ = lineNo_;
+      return;
+    }
+
     // Step A: the first key found wins.
     if (Has(key, "COMPANY NAME")) {
       s_.CompanyName = Trim(value);
@@ -163,6 +172,7 @@ class SetupParser {
       if (closed > kMaxPeriods) throw SetupLineError{"more than 100 closed periods"};
       s_.PeriodsClosed = static_cast<Integer>(closed);
       closedInFile_ = closed;
+      closedLine_ = lineNo_;
       return;
     }
     if (Has(key, "LAYER PRICING")) {
@@ -297,6 +307,11 @@ class SetupParser {
   // layout's UNICAP rates section ended the pools table (its labels are then not read).
   long closedInFile_ = -1;
   bool labelsNotRead_ = false;
+  // Index into the file's lines of the number of closed periods and of the label of the
+  // last one closed (0: no such line), and that label.
+  size_t closedLine_ = 0;
+  size_t lastClosedLine_ = 0;
+  String lastClosedLabel_;
 
  private:
   SetupImage& s_;
@@ -436,6 +451,24 @@ String ParseSetupBytes(const std::string& bytes, const String& fileName, SetupIm
              std::to_string(closed) + ", the last period closed, so it is incomplete (cut short or damaged)" +
              notLoaded;
     }
+    // The number of closed periods and the label of the last one are written together:
+    // a number changed alone would have the next close write over a stored period.
+    const String lastClosedLabel = UCase(Trim(Left(parser.lastClosedLabel_, 20)));
+    if (closed >= 1 && parser.lastClosedLine_ != 0 && !parser.labelsNotRead_ &&
+        lastClosedLabel != UCase(Trim(image.PeriodName(closed)))) {
+      String named;
+      for (int k = 1; k <= kMaxPeriods; ++k) {
+        if (!Trim(image.PeriodName(k)).empty() && UCase(Trim(image.PeriodName(k))) == lastClosedLabel) {
+          named = ", the label of period " + std::to_string(k) + ",";
+          break;
+        }
+      }
+      return cannot + "line " + std::to_string(parser.closedLine_ + 1) + " (" + LineText(lines, parser.closedLine_) +
+             ") says " + std::to_string(closed) + " periods are closed, but line " +
+             std::to_string(parser.lastClosedLine_ + 1) + " names " + parser.lastClosedLabel_ + named +
+             " as the last period closed, not " + Trim(image.PeriodName(closed)) +
+             ". A close on this count would write over stored history" + notLoaded;
+    }
     // The last label is the one the projection works from.
     lineNo = 0;
     for (int k = kMaxPeriods; k >= 1; --k) {
@@ -455,11 +488,50 @@ String ParseSetupBytes(const std::string& bytes, const String& fileName, SetupIm
   return String();
 }
 
-FileResult ParseAndCommit(const std::string& bytes, const String& fileName, Integer rememberedPoolIndex) {
+// The number of closed periods against the layer history the company folder holds: a
+// company with stored history has at least one period closed (a count of 0 would be read
+// as 1, and the next close would write period 2 over the stored one). "" when they agree
+// (or the folder holds no history), else the message naming the file and the line.
+// A count below the history's last period is no disagreement by itself: an unclose leaves
+// the records of the periods it took back in the history file.
+String ClosedPeriodsAgainstHistory(const SetupImage& s, const std::string& bytes, const String& fileName,
+                                   const String& folder) {
+  if (s.PeriodsClosed >= 1) return String();
+  std::vector<std::pair<long, long>> pools;
+  for (Integer p = 1; p <= s.PoolCount && p <= kMaxPools; ++p) {
+    if (!Trim(s.PoolName(p)).empty()) pools.emplace_back(p, s.PoolBasePeriod(p));
+  }
+  const std::vector<bool> held = StoredHistoryPeriods(folder, pools);
+  long lastHeld = 0;
+  for (long k = kMaxPeriods; k >= 1; --k) {
+    if (held[static_cast<size_t>(k)]) {
+      lastHeld = k;
+      break;
+    }
+  }
+  if (lastHeld == 0) return String();
+
+  const std::vector<String> lines = SplitLines(bytes);
+  size_t at = 0;
+  for (size_t i = 1; i < lines.size() && at == 0; ++i) {
+    if (Has(KeyPart(UCase(lines[i])), "NUMBER OF LIFO PERIODS")) at = i;
+  }
+  const String where = at == 0 ? String("the file states no number of closed periods")
+                               : "line " + std::to_string(at + 1) + " (" + LineText(lines, at) + ") says no period is closed";
+  return "The company setup file " + fileName + " disagrees with the company's history: " + where +
+         ", but the layer history in " + folder + " holds periods up to " + std::to_string(lastHeld) +
+         ". The company was not opened, so that no close runs on it.";
+}
+
+FileResult ParseAndCommit(const std::string& bytes, const String& fileName, Integer rememberedPoolIndex,
+                          const String& historyFolder = String()) {
   FileResult result;
   result.file = fileName;
   SetupImage image = StartImage();
-  const String problem = ParseSetupBytes(bytes, fileName, image);
+  String problem = ParseSetupBytes(bytes, fileName, image);
+  if (problem.empty() && !historyFolder.empty()) {
+    problem = ClosedPeriodsAgainstHistory(image, bytes, fileName, historyFolder);
+  }
   if (!problem.empty()) {
     Fail(result, problem, kSetupTitle);
     return result;
@@ -779,7 +851,8 @@ FileResult ReadCompanySetupOrFail() {
       return result;
     }
     String shown = ResolveExistingPath(g.WhereFile);
-    result = ParseAndCommit(bytes, shown.empty() ? g.WhereFile : shown, remembered);
+    const String folder = g.DiskDriveDefault.empty() ? String("./") : g.DiskDriveDefault;
+    result = ParseAndCommit(bytes, shown.empty() ? g.WhereFile : shown, remembered, folder);
     if (!result.ok) return result;
   }
   onDisk.Remember();

@@ -1,5 +1,6 @@
 #include "core/files/layer_history.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "platform/basic/error.h"
 #include "platform/basic/strings.h"
 #include "platform/fs/fs.h"
+#include "platform/fs/path.h"
 
 namespace tw {
 
@@ -336,6 +338,64 @@ std::map<std::string, long> LayerHistoryReadCounts() { return ReadCounts(); }
 void ResetLayerHistoryReadCounts() { ReadCounts().clear(); }
 
 // ---------------------------------------------------------------------------------------
+
+std::vector<bool> StoredHistoryPeriods(const String& folder, const std::vector<std::pair<long, long>>& pools) {
+  std::vector<bool> held(static_cast<size_t>(kMaxPeriods) + 1, false);
+  // The bytes of a history file of the folder ("" when it does not exist); a damaged one
+  // raises.
+  auto load = [&](const char* name, bool& exists) {
+    const String path = ResolveExistingPath(folder + name);
+    exists = !path.empty() && FileExists(path);
+    if (!exists) return std::string();
+    std::string bytes = ReadFileBytes(path, kLayerHistoryFileMaxBytes);
+    if (bytes.size() % kLayerHistoryRecordSize != 0) RaiseError(kErrPathFileAccess, "damaged history file " + path);
+    return bytes;
+  };
+  auto holds = [](const std::string& bytes, long n) {
+    if (n < 1 || static_cast<size_t>(n) * kLayerHistoryRecordSize > bytes.size()) return false;
+    const LayerHistoryRecord rec = FromBytes(bytes.substr(static_cast<size_t>(n - 1) * kLayerHistoryRecordSize,
+                                                          kLayerHistoryRecordSize));
+    for (const auto& f : kPersisted) {
+      const Double v = f.doubles ? rec.GetDouble(f.field) : static_cast<Double>(rec.GetSingle(f.field));
+      if (AcceptHistoryValue(v) != 0) return true;
+    }
+    return false;
+  };
+  try {
+    bool exists = false;
+    const std::string single = load(kLayerHistoryFileName, exists);
+    struct Layout {
+      HistoryFile file;
+      const std::string* bytes;
+      long first, last;
+    };
+    std::vector<Layout> layouts;
+    std::string pair, pair1;
+    if (exists) {
+      layouts.push_back({HistoryFile::kLayerHistory, &single, 1, kMaxPeriods});
+    } else {
+      pair = load(kBhistFileName, exists);
+      if (!exists) return held;
+      bool exists1 = false;
+      pair1 = load(kBhist1FileName, exists1);
+      layouts.push_back({HistoryFile::kBhist, &pair, 1, kBhistBlock});
+      layouts.push_back({HistoryFile::kBhist1, &pair1, kBhist1FirstPeriod, kPairLastPeriod});
+    }
+    for (const auto& [pool, base] : pools) {
+      if (pool < 1 || pool > kMaxPools || base < 1 || base > kMaxPeriods) continue;
+      for (const Layout& l : layouts) {
+        for (long k = std::max(base, l.first); k <= l.last; ++k) {
+          if (!held[static_cast<size_t>(k)] && holds(*l.bytes, HistoryRecordNumber(l.file, pool, base, k)))
+            held[static_cast<size_t>(k)] = true;
+        }
+      }
+    }
+  } catch (const std::exception& e) {
+    Trace(" StoredHistoryPeriods: " + files_detail::ErrorDescription(e));
+    return std::vector<bool>(static_cast<size_t>(kMaxPeriods) + 1, false);
+  }
+  return held;
+}
 
 Double AcceptHistoryValue(Double v) {
   if (!std::isfinite(v)) return 0;

@@ -16,6 +16,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/files/file_result.h"
 #include "core/files/layer_history_record.h"
@@ -122,5 +124,13 @@ LayerHistoryRecord ReadLayerHistoryRecord(const String& path, long recordNumber)
 // Takes a stored value into the history (the test GetLapse applies): 0 for a value that
 // is not finite or whose size is at most 1e-8, the value itself otherwise.
 Double AcceptHistoryValue(Double v);
+
+// Which periods the history files in `folder` (ending in "/" or "\") hold anything for:
+// element k (1..100) is true when the record of period k of one of `pools` (pool
+// number, base period) holds a value GetLapse would take. layerhistory.dat when it
+// exists, else bhist.dat with bhist1.dat, read from disk. Nothing is held when there is
+// no history file; a file that cannot be read, or is damaged, is GetLapse's to report and
+// counts as holding nothing here.
+std::vector<bool> StoredHistoryPeriods(const String& folder, const std::vector<std::pair<long, long>>& pools);
 
 }  // namespace tw

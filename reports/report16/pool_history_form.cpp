@@ -95,6 +95,7 @@ void PoolHistoryForm::Form_Load() {
   Report16BuildHooks hooks;
   hooks.status = [](bool visible, const String& text) { ShowMainMenuStatus(visible, text); };
   build_ = BuildPoolHistoryWorkbook(Book(), config_.build, hooks);
+  editor_->SheetsBuilt();
   if (build_.hidePrintAll) {
     Command4->hide();
     Command1->setText(QStringLiteral("Print"));

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "core/engine/layer_pricing.h"
 #include "core/files/layer_history.h"
 #include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
@@ -33,7 +34,55 @@ class EngineSettingsGuard {
   Integer method_;
 };
 
+// Empties every derived cell of the period rows that nobody has typed into since the
+// sheet's texts were taken.
+void ClearDerivedCells(GridHistoryEditSheet& sheet, const HistoryEditRun& run, const HistorySheetTexts& settled) {
+  WorkbookGrid& grid = sheet.Grid();
+  for (Long r = kFirstPeriodRow; r <= run.lastRow; ++r) {
+    for (Integer k = ColCurrentYearCost; k <= kReport16ColumnCount; ++k) {
+      const auto c = static_cast<Report16Column>(k);
+      if (IsHistoryInputColumn(c, run.method, run.retail)) continue;
+      const Long col = sheet.GridColumn(c);
+      if (col <= 0 || !settled.Unchanged(grid, r, col)) continue;
+      sheet.Clear(r, c);
+    }
+  }
+}
+
 }  // namespace
+
+HistorySheetTexts::HistorySheetTexts(const WorkbookGrid& grid, Long sheet) : sheet_(sheet) {
+  const GridSheet& data = grid.SheetData(sheet);
+  rows_ = data.MaxRow() >= kFirstPeriodRow ? data.MaxRow() - kFirstPeriodRow + 1 : 0;
+  cols_ = data.MaxCol();
+  texts_.reserve(static_cast<size_t>(rows_ * cols_));
+  for (Long r = 0; r < rows_; ++r) {
+    for (Long c = 1; c <= cols_; ++c) texts_.push_back(grid.DisplayText(sheet, kFirstPeriodRow + r, c));
+  }
+}
+
+bool HistorySheetTexts::Unchanged(const WorkbookGrid& grid, Long row, Long col) const {
+  if (sheet_ <= 0 || row < kFirstPeriodRow || row >= kFirstPeriodRow + rows_ || col < 1 || col > cols_) return false;
+  const size_t at = static_cast<size_t>((row - kFirstPeriodRow) * cols_ + (col - 1));
+  return grid.DisplayText(sheet_, row, col) == texts_[at];
+}
+
+bool IsHistoryInputColumn(Report16Column c, Integer layerPricingMethod, bool retail) {
+  switch (c) {
+    case ColCurrentYearCost:
+    case ColCurYrDeflatorIndex:
+      return true;
+    case ColCurYrInflatorIndex:
+      return LayerPricingOf(layerPricingMethod).layerIndexEntered;
+    case ColCumInflatorIndex:
+      return LayerPricingOf(layerPricingMethod).customPrices;
+    case ColLifoCostComp:
+    case ColFifoCostComp:
+      return retail;
+    default:
+      return false;
+  }
+}
 
 void RebuildLayerCostRatios(Integer base) {
   const Integer last = g.PeriodsClosed < 0 ? Integer{0} : g.PeriodsClosed;
@@ -46,7 +95,7 @@ void RebuildLayerCostRatios(Integer base) {
 HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid) { return CalculateHistorySheet(grid, Report16ColumnMap); }
 
 HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid, const Report16Map& map, const PoolSheetRules& rules,
-                                             const String& report) {
+                                             const String& report, const HistorySheetTexts* settled) {
   HistoryCalculateResult result;
   result.sheet = grid.Sheet();
   const String name = grid.SheetName(result.sheet);
@@ -76,6 +125,7 @@ HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid, const Report16M
     RebuildLayerCostRatios(run.base);
 
     GridHistoryEditSheet sheet(grid, map);
+    if (settled != nullptr && settled->Sheet() == result.sheet) ClearDerivedCells(sheet, run, *settled);
     step = "completing the sheet";
     FillMissingHistoryCells(sheet, run);
     step = "recalculating the history";
@@ -83,7 +133,7 @@ HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid, const Report16M
     step = "writing the results into the sheet";
     WriteBackHistory(sheet, run);
     step = "formatting the sheet";
-    FormatCalculatedSheet(grid, map, rules);
+    result.balanceMessage = FormatCalculatedSheet(grid, map, rules);
   } catch (const std::runtime_error& e) {
     String text = "The history of pool " + CStr(result.pool) + " could not be calculated (" + step + "): " +
                   e.what() + g.CrLf + g.CrLf + "Nothing has been saved. Correct the entries and choose Calculate again.";

@@ -9,6 +9,8 @@
 // failed; the screen then keeps Save New Data disabled.
 #pragma once
 
+#include <vector>
+
 #include "platform/basic/types.h"
 #include "reports/report16/logic/pool_history_config.h"
 #include "reports/report16/logic/report16_columns.h"
@@ -34,13 +36,49 @@ struct HistoryCalculateResult {
   Integer pool = 0;   // the sheet's pool (CurrentPool)
   Long sheet = 0;     // the sheet that was calculated
   String message;     // the text shown (Refused, Failed)
+  // Calculated: the layer balance message of the totals check ("" when the last period's
+  // LIFO inventory equals the sum of the standing layers).
+  String balanceMessage;
 };
+
+// The texts of one sheet's period rows (row 7 on, every column) as the report's build or
+// the last Calculate left them. Calculate takes a cell whose text still equals its text
+// here as one nobody has typed into since.
+class HistorySheetTexts {
+ public:
+  HistorySheetTexts() = default;
+  // The texts of sheet `sheet` of the grid as they stand now.
+  HistorySheetTexts(const WorkbookGrid& grid, Long sheet);
+  Long Sheet() const { return sheet_; }
+  // The cell holds the text it held when the texts were taken.
+  bool Unchanged(const WorkbookGrid& grid, Long row, Long col) const;
+
+ private:
+  Long sheet_ = 0;
+  Long rows_ = 0;
+  Long cols_ = 0;
+  std::vector<String> texts_;  // rows 7 .. 7 + rows_ - 1, columns 1 .. cols_
+};
+
+// Whether column `c` of a period row is one of the row's inputs, which Calculate takes as
+// they stand: the current-year cost and index; under DualIndex the current-year inflator
+// index; under DualCustom the cumulative inflator index (the price of the period's
+// layer); in the retail method the LIFO and the FIFO cost complements. Every other column
+// is derived from the inputs.
+bool IsHistoryInputColumn(Report16Column c, Integer layerPricingMethod, bool retail);
 
 // Runs the whole command on the grid's current sheet with the given column map; the
 // totals row follows the report's sheet rules (Report 16's by default). `report` names
 // the report in the trace line of a failure.
+// `settled`: the sheet's texts as the build or the last Calculate left them. Every derived
+// cell of a period row that still holds that text is emptied first, so that it is derived
+// afresh from the row's inputs: a Calculate after an edit gives what a first Calculate on
+// the same inputs gives, and a typed index is never replaced by one derived from stale
+// amounts. Cells typed since (a LIFO inventory, an inventory at base ...) are kept as
+// entries. Without `settled` (or for another sheet) every cell counts as an entry.
 HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid, const Report16Map& map,
-                                             const PoolSheetRules& rules = {}, const String& report = "Report 16");
+                                             const PoolSheetRules& rules = {}, const String& report = "Report 16",
+                                             const HistorySheetTexts* settled = nullptr);
 // The same with the screen's Report16ColumnMap.
 HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid);
 

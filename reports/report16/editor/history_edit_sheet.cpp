@@ -46,4 +46,9 @@ void GridHistoryEditSheet::SetText(Long row, Report16Column c, const String& tex
   if (col > 0) grid_.SetTextRC(row, col, text);
 }
 
+void GridHistoryEditSheet::Clear(Long row, Report16Column c) {
+  const Long col = GridColumn(c);
+  if (col > 0) grid_.ClearCells(row, col, row, col, kClearValues);
+}
+
 }  // namespace tw

@@ -33,6 +33,8 @@ class HistoryEditSheet {
   virtual void SetEntry(Long row, Report16Column c, const String& entry) = 0;
   // The text stored as text.
   virtual void SetText(Long row, Report16Column c, const String& text) = 0;
+  // Empties the cell's value (its format stays): it reads 0 and "".
+  virtual void Clear(Long row, Report16Column c) = 0;
 
   // Blank: the text is empty once leading and trailing blanks are removed.
   bool Blank(Long row, Report16Column c) const;
@@ -54,6 +56,7 @@ class GridHistoryEditSheet final : public HistoryEditSheet {
   void SetNumber(Long row, Report16Column c, double value) override;
   void SetEntry(Long row, Report16Column c, const String& entry) override;
   void SetText(Long row, Report16Column c, const String& text) override;
+  void Clear(Long row, Report16Column c) override;
 
   // The grid column of a logical column (0 when hidden).
   Long GridColumn(Report16Column c) const;

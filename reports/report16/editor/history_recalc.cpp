@@ -138,6 +138,16 @@ void SteerByTypedInflator(const HistoryEditRun& run, Integer p) {
   }
 }
 
+// Custom layer prices: a layer of the sheet with no inflator index stored for its period
+// (a history typed in, never closed) is priced at its own layer / change ratio, as a
+// close prices it; left at 0, the layer recomputation would value what stands of it at
+// nothing and the layers would no longer add up to the LIFO inventory.
+void KeepOwnPriceOfUnpricedCustomLayer(const HistoryEditRun& run, Integer p) {
+  if (!LayerPricingOf(run.method).customPrices || g.InflatorIndex(p) != 0) return;
+  const Double change = p == run.base ? g.InventoryAtBase(p) : g.InventoryAtBase(p) - g.InventoryAtBase(p - 1);
+  if (change > 0 && g.LayerChange(p) > 0) g.InflatorIndex(p) = static_cast<Single>(g.LayerChange(p) / change);
+}
+
 // The erosion ratio test of the current-year inflator column: a decrement period priced at
 // its own layer / change ratio shows "N/A".
 bool InflatorIsErosionRatio(Integer p) {
@@ -188,6 +198,7 @@ void CopyGridToHistory(HistoryEditSheet& s, const HistoryEditRun& run) {
       if (incomplete) ComputeIncompleteRow(s, run, r, p);
     }
     if (p > 1) SteerByTypedInflator(run, p);
+    KeepOwnPriceOfUnpricedCustomLayer(run, p);
     BeforeEngineCall("ComputePoolLayers", p);
     engine_detail::ComputePoolLayersOrThrow();
   }
@@ -262,8 +273,8 @@ void RaiseCalculatedColumnWidths(WorkbookGrid& grid) {
   }
 }
 
-void FormatCalculatedSheet(WorkbookGrid& grid, const Report16Map& map, const PoolSheetRules& rules) {
-  CalcTotals(grid, rules);
+String FormatCalculatedSheet(WorkbookGrid& grid, const Report16Map& map, const PoolSheetRules& rules) {
+  const String balance = CalcTotals(grid, rules);
   grid.RangeCommandC(4, 2, grid.MaxRow(), grid.MaxCol(), true);
   grid.SetSelection(grid.MaxRow(), 2, grid.MaxRow(), 2);
   grid.SetSheetLocked(false);
@@ -285,6 +296,7 @@ void FormatCalculatedSheet(WorkbookGrid& grid, const Report16Map& map, const Poo
   grid.DrawSelectionBorder(2, 1, 1, 1, 1, 1, 3, 4, 4, 4, 4);
   grid.SetSelection(7, 2, 7, 2);
   grid.SetFocus();
+  return balance;
 }
 
 }  // namespace tw

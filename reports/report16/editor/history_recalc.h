@@ -33,8 +33,9 @@ void WriteBackHistory(HistoryEditSheet& sheet, const HistoryEditRun& run);
 // (CalcTotals), the sheet unlocked, column formats and widths (columns whose row-6
 // heading holds "RATE", "COMP" or "INDEX" at least 2400 wide, the others at least 3100),
 // the period rows' borders, cell (7, 2) selected and the focus asked for.
-// `rules` are the report's totals rules (Report 16's by default).
-void FormatCalculatedSheet(WorkbookGrid& grid, const Report16Map& map, const PoolSheetRules& rules = {});
+// `rules` are the report's totals rules (Report 16's by default). Returns the layer
+// balance message the totals check showed ("" when the layers balance).
+String FormatCalculatedSheet(WorkbookGrid& grid, const Report16Map& map, const PoolSheetRules& rules = {});
 
 // The minimum width of a column by its row-6 heading (2400 for "RATE", "COMP", "INDEX",
 // else 3100).

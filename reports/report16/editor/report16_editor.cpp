@@ -24,7 +24,14 @@ String ViewOnlyEntryRefusal(const String& reportName) {
          "edit the history.";
 }
 
-Report16Editor::Report16Editor(WorkbookGrid& grid, HistoryEditorConfig config) : grid_(grid), config_(std::move(config)) {}
+Report16Editor::Report16Editor(WorkbookGrid& grid, HistoryEditorConfig config) : grid_(grid), config_(std::move(config)) {
+  SheetsBuilt();
+}
+
+void Report16Editor::SheetsBuilt() {
+  settled_.clear();
+  for (Long s = 1; s <= grid_.NumSheets(); ++s) settled_.insert_or_assign(s, HistorySheetTexts(grid_, s));
+}
 
 void Report16Editor::Changed() {
   if (menusChanged) menusChanged();
@@ -34,6 +41,7 @@ void Report16Editor::ClearPending() {
   unsaved_ = false;
   pendingPool_ = 0;
   pendingSheet_ = 0;
+  pendingBalance_.clear();
   menus_.saveNewData = false;
 }
 
@@ -77,8 +85,10 @@ void Report16Editor::ViewOnlyMode_Click() {
 }
 
 void Report16Editor::Calculate_Click() {
+  const auto settled = settled_.find(grid_.Sheet());
   const HistoryCalculateResult result =
-      CalculateHistorySheet(grid_, Report16ColumnMap, config_.sheetRules, config_.reportName);
+      CalculateHistorySheet(grid_, Report16ColumnMap, config_.sheetRules, config_.reportName,
+                            settled == settled_.end() ? nullptr : &settled->second);
   switch (result.outcome) {
     case HistoryCalculateOutcome::Refused:
       menus_.calculate = false;
@@ -95,6 +105,7 @@ void Report16Editor::Calculate_Click() {
       unsaved_ = true;
       pendingPool_ = result.pool;
       pendingSheet_ = result.sheet;
+      pendingBalance_ = result.balanceMessage;
       if (config_.afterCalculate) {
         try {
           config_.afterCalculate(grid_);
@@ -102,6 +113,8 @@ void Report16Editor::Calculate_Click() {
           LogTrace(" " + config_.reportName + " Calculate, last step: " + e.Description());
         }
       }
+      // What the sheet shows now is the calculation's, not the user's entries.
+      settled_.insert_or_assign(result.sheet, HistorySheetTexts(grid_, result.sheet));
       break;
   }
   Changed();
@@ -120,6 +133,16 @@ constexpr const char* kSaveNewDataTitle = "SAVE NEW DATA";
 }  // namespace
 
 SaveNewDataOutcome Report16Editor::SaveNewData_Click() {
+  if (unsaved_ && !pendingBalance_.empty()) {
+    // A history whose last LIFO inventory is not the sum of its standing layers would be
+    // stored as wrong figures; the sheet stays as it is to be corrected.
+    const String text = "The history of pool " + CStr(pendingPool_) + " is not saved: " + pendingBalance_ + "." +
+                        g.CrLf + g.CrLf + "Correct the entries and choose Calculate again.";
+    LogTrace(" " + config_.reportName + " Save New Data refused: " + pendingBalance_);
+    MsgBox(text, vbOKOnly + vbExclamation, kHistoryNotSavedTitle);
+    Changed();
+    return SaveNewDataOutcome::Failed;
+  }
   // The question is about the file WriteLayerHistory writes: layerhistory.dat when the
   // company keeps one, else bhist.dat.
   const bool historyFileExists =
@@ -259,25 +282,47 @@ void Report16Editor::SheetChanged() {
   Changed();
 }
 
-bool Report16Editor::AskToSaveBeforeLeaving() {
-  const int answer = MsgBox("Do you want to save modified data before exiting screen?", vbYesNo + vbCritical,
+Report16Editor::LeaveAnswer Report16Editor::AskToSaveBeforeLeaving() {
+  const int answer = MsgBox("Do you want to save modified data before exiting screen?", vbYesNoCancel + vbCritical,
                             kUnsavedHistoryTitle);
-  g.SelectedPeriod = 0;
-  if (answer == vbYes) return true;
-  ClearPending();
-  Changed();
-  return false;
+  if (answer == vbYes) {
+    g.SelectedPeriod = 0;
+    return LeaveAnswer::Save;
+  }
+  if (answer == vbNo) {
+    g.SelectedPeriod = 0;
+    ClearPending();
+    Changed();
+    return LeaveAnswer::Discard;
+  }
+  return LeaveAnswer::Stay;  // Cancel (or the box closed): the screen stays as it is
 }
 
 bool Report16Editor::KeepScreenForUnsavedHistory() {
-  if (!menus_.saveNewData || !AskToSaveBeforeLeaving()) return false;
-  SaveNewData_Click();
+  if (!menus_.saveNewData) return false;
+  switch (AskToSaveBeforeLeaving()) {
+    case LeaveAnswer::Save:
+      SaveNewData_Click();
+      return true;
+    case LeaveAnswer::Discard:
+      return false;
+    case LeaveAnswer::Stay:
+      return true;
+  }
   return true;
 }
 
 bool Report16Editor::MayCloseWithUnsavedHistory() {
-  if (!menus_.saveNewData || !AskToSaveBeforeLeaving()) return true;
-  return SaveNewData_Click() == SaveNewDataOutcome::Saved;
+  if (!menus_.saveNewData) return true;
+  switch (AskToSaveBeforeLeaving()) {
+    case LeaveAnswer::Save:
+      return SaveNewData_Click() == SaveNewDataOutcome::Saved;
+    case LeaveAnswer::Discard:
+      return true;
+    case LeaveAnswer::Stay:
+      return false;
+  }
+  return false;
 }
 
 bool Report16Editor::ReadyForExport() {

@@ -12,8 +12,10 @@
 #pragma once
 
 #include <functional>
+#include <map>
 
 #include "platform/basic/types.h"
+#include "reports/report16/editor/history_calculate.h"
 #include "reports/report16/logic/pool_history_config.h"
 
 namespace tw {
@@ -32,6 +34,7 @@ struct Report16EditMenus {
 };
 
 inline constexpr const char* kUnsavedHistoryTitle = "History data has been changed but not saved!";
+inline constexpr const char* kHistoryNotSavedTitle = "HISTORY NOT SAVED";
 inline constexpr const char* kUnicapEditRefusal =
     "Cannot edit historical data in Report 16 with UNICAP. Go to Report 16 without UNICAP to edit historical "
     "LIFO data.";
@@ -89,6 +92,9 @@ class Report16Editor {
   // The main menu's "Input/Edit Historical Data": Edit Data Mode ticked, View Only Mode
   // unticked (the sheets are not unlocked).
   void OpenedForEditing();
+  // The workbook was built (again): what its sheets hold now is what nobody has typed
+  // (taken by the constructor too, for a workbook built before the editor).
+  void SheetsBuilt();
 
   void EditDataMode_Click();
   void ViewOnlyMode_Click();
@@ -108,21 +114,23 @@ class Report16Editor {
   // The sheet-change event after the frame has applied the zoom to the new sheet.
   void SheetChanged();
 
-  // The return command's question: with history waiting, asks whether to save it. True
-  // when the screen is to stay open (the user chose to save); false to go on returning.
+  // The return command's question: with history waiting, asks whether to save it (Yes,
+  // No, Cancel). True when the screen is to stay open (the user chose to save, or
+  // cancelled); false to go on returning.
   bool KeepScreenForUnsavedHistory();
   // The screen closed by its window's close button or with the program: calculated
-  // history not yet saved is offered for saving first. False (the screen stays) only when
-  // the save was chosen and failed.
+  // history not yet saved is offered for saving first. False (the screen stays) when the
+  // user cancelled, or chose the save and it failed.
   bool MayCloseWithUnsavedHistory();
   // Before Save as Excel rebuilds the screen: with history waiting, the user is offered
   // to save it first. True when the export may go on (nothing waits, or it was saved).
   bool ReadyForExport();
 
  private:
-  // "Do you want to save modified data before exiting screen?": true for Yes; No gives up
-  // the calculated history.
-  bool AskToSaveBeforeLeaving();
+  // "Do you want to save modified data before exiting screen?": Yes, No (gives up the
+  // calculated history) or Cancel (nothing changes).
+  enum class LeaveAnswer { Save, Discard, Stay };
+  LeaveAnswer AskToSaveBeforeLeaving();
   void Changed();
   void ClearPending();
   Long SavedPoolSheet() const;
@@ -135,6 +143,11 @@ class Report16Editor {
   bool unsaved_ = false;
   Integer pendingPool_ = 0;
   Long pendingSheet_ = 0;
+  // The calculated history's layers do not balance: the message of the totals check
+  // ("" when they do). Such a history is not saved.
+  String pendingBalance_;
+  // Per sheet, its texts as the build or the last Calculate left them.
+  std::map<Long, HistorySheetTexts> settled_;
 };
 
 // The main menu's Screen 3 caption after a save, as the main menu words it.

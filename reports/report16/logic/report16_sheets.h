@@ -26,10 +26,10 @@ void FillGrid(WorkbookGrid& tblRpt16, const PoolSheetRules& rules = {});
 // standing layers. A difference above the tolerance (5.0, or 1.5 with balances in
 // thousands) is written in row T + 1 and shown in a message box, whatever its size.
 // Calling it again on the same sheet gives the same row. The sheet's row count becomes T
-// (balanced) or T + 1.
+// (balanced) or T + 1. Returns the message shown ("" when the layers balance).
 // `rules` say whether the last sheet is the all-pool sheet and whether the message names
 // the pool (Report 16's by default).
-void CalcTotals(WorkbookGrid& tblRpt16, const PoolSheetRules& rules = {});
+String CalcTotals(WorkbookGrid& tblRpt16, const PoolSheetRules& rules = {});
 
 // The texts of the layer balance message (without the amount's "$" picture applied).
 String LayerBalanceMessage(bool combined, Double difference, Integer pool, bool namePool = true);

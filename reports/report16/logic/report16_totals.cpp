@@ -41,7 +41,7 @@ String LayerBalanceMessage(bool combined, Double difference, Integer pool, bool 
   return text;
 }
 
-void CalcTotals(WorkbookGrid& book, const PoolSheetRules& rules) {
+String CalcTotals(WorkbookGrid& book, const PoolSheetRules& rules) {
   const Long sheet = book.Sheet();
   const bool combined = rules.lastSheetCombined && book.NumSheets() > 1 && sheet == book.NumSheets();
   Long lastPeriodRow = 0;
@@ -101,7 +101,7 @@ void CalcTotals(WorkbookGrid& book, const PoolSheetRules& rules) {
   const Double difference = inventory - layers;
   if (!LayerBalanceFails(difference)) {
     book.SetMaxRow(t);
-    return;
+    return String();
   }
   book.SetTextRC(t + 1, 1, LayerBalanceMessage(combined, difference, g.CurrentPool, rules.balanceMessageNamesPool));
   const String shown = book.TextRC(t + 1, 1);
@@ -109,6 +109,7 @@ void CalcTotals(WorkbookGrid& book, const PoolSheetRules& rules) {
   book.SetMaxRow(t + 1);
   book.SetSelection(t + 1, 1, t + 1, 1);
   book.AlignSelection(kHAlignLeft, false, kVAlignBottom, 0);
+  return shown;
 }
 
 }  // namespace tw

@@ -48,6 +48,12 @@ BreakdownComponents BaseCase(const H& h, Integer p, const BreakdownOptions& o) {
 
 BreakdownComponents ClosedCase(const H& h, Integer p, const BreakdownOptions& o) {
   BreakdownComponents c;
+  // A cost of 0 or below (the pool sold out) counts as 1.0 in this period's own figures
+  // only. The next period reads the stored cost: carried over as 1.0 it would pass the
+  // test for a prior inventory, and the restocked period would show its whole FIFO at
+  // cost as an effect of a FIFO cost complement rising from 0, offset by an equal and
+  // opposite quantity change; the figures would also differ between rows by pools and
+  // rows by years, which read the periods in different orders.
   Double cost = H::At(h.cost, p);
   if (cost <= 0) cost = kNoInventory;
   const Double prevCost = H::At(h.cost, p - 1);
@@ -133,7 +139,13 @@ BreakdownComponents UnclosedCase(const H& h, Integer p, const ProjectedPeriod& j
     if (real >= kLeastIncrement && o.layerPricingMethod > 1) {
       Double pricing = j.layerPricingIndex;
       bool priced = prevCum * pricing > 0;
-      if (o.layerPricingMethod == 4) {
+      if (o.layerPricingMethod == DualCustom) {
+        // Custom layer prices: the layer was priced at the inflator index the engine
+        // worked out for the period (from the custom tier prices, or the entered layer
+        // pricing index), so that index, over the prior cumulative index, turns the layer
+        // back into base dollars. The history holds no inflator index for the period under
+        // way: a pricing index read from it would be 0, taken as 1.0, and would value every
+        // custom layer as if priced at the prior cumulative index.
         priced = prevCum * j.indexInput > 0;
         if (priced) {
           pricing = j.inflatorIndex / prevCum;

@@ -297,7 +297,8 @@ TEST_F(Report15ScreenTest, AltDisplayMainMenuQuestionAndPrinting) {
   report->Editor().Menus().saveNewData = true;
   ScriptedDialogs dialogs;
   dialogs.ExpectMsgBox("History data has been changed but not saved!",
-                       "Do you want to save modified data before exiting screen?", vbNo, vbYesNo + vbCritical);
+                       "Do you want to save modified data before exiting screen?", vbNo,
+                       vbYesNoCancel + vbCritical);
   report->Command2->click();
   EXPECT_FALSE(Forms::IsLoaded<frmrpt15>());
   EXPECT_EQ(g.SelectedPeriod, 0);

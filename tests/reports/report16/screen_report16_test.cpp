@@ -168,8 +168,16 @@ TEST_F(Report16ScreenTest, ReturnWithUnsavedHistoryAsksFirst) {
   g.WithUnicap = "T";
   screen->Editor().Menus().saveNewData = true;
   ScriptedDialogs dialogs;
+  // Cancel stays on the screen with the history still waiting; No leaves it.
   dialogs.ExpectMsgBox("History data has been changed but not saved!",
-                       "Do you want to save modified data before exiting screen?", vbNo, vbYesNo + vbCritical);
+                       "Do you want to save modified data before exiting screen?", vbCancel,
+                       vbYesNoCancel + vbCritical);
+  screen->ReturnToMainMenu();
+  EXPECT_TRUE(Forms::IsLoaded<frmRpt16>());
+  EXPECT_TRUE(screen->Editor().Menus().saveNewData);
+  dialogs.ExpectMsgBox("History data has been changed but not saved!",
+                       "Do you want to save modified data before exiting screen?", vbNo,
+                       vbYesNoCancel + vbCritical);
   screen->ReturnToMainMenu();
   EXPECT_FALSE(Forms::IsLoaded<frmRpt16>());
   EXPECT_EQ(String(g.WithUnicap), " ");

@@ -302,16 +302,27 @@ TEST_F(CommandsTest, ExportAndReturnOfferToSaveTheCalculatedHistoryFirst) {
 
   CalculateSheet(2);
   {
+    // Cancel: the screen stays, the calculated history still waits.
     ScriptedDialogs dialogs;
     dialogs.ExpectMsgBox("History data has been changed but not saved!",
-                         "Do you want to save modified data before exiting screen?", vbNo, vbYesNo + vbCritical);
+                         "Do you want to save modified data before exiting screen?", vbCancel,
+                         vbYesNoCancel + vbCritical);
+    EXPECT_TRUE(editor_->KeepScreenForUnsavedHistory());
+  }
+  EXPECT_TRUE(editor_->Menus().saveNewData);
+  EXPECT_TRUE(editor_->UnsavedHistory());
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("History data has been changed but not saved!",
+                         "Do you want to save modified data before exiting screen?", vbNo, vbYesNoCancel + vbCritical);
     EXPECT_FALSE(editor_->KeepScreenForUnsavedHistory());
   }
   EXPECT_FALSE(editor_->Menus().saveNewData);
 }
 
 // The window's close button or leaving the program with calculated history unsaved:
-// Yes saves it and lets the screen go, No lets it go unsaved, a failed save keeps it.
+// Yes saves it and lets the screen go, No lets it go unsaved, Cancel and a failed save
+// keep it.
 TEST_F(CommandsTest, ClosingWithUnsavedHistoryOffersToSaveItFirst) {
   struct Case {
     const char* name;
@@ -321,6 +332,7 @@ TEST_F(CommandsTest, ClosingWithUnsavedHistoryOffersToSaveItFirst) {
     bool saved;
   } cases[] = {{"yes", vbYes, true, true, true},
                {"no", vbNo, true, true, false},
+               {"cancel", vbCancel, true, false, false},
                {"yes, save fails", vbYes, false, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -336,7 +348,8 @@ TEST_F(CommandsTest, ClosingWithUnsavedHistoryOffersToSaveItFirst) {
     {
       ScriptedDialogs dialogs;
       dialogs.ExpectMsgBox("History data has been changed but not saved!",
-                           "Do you want to save modified data before exiting screen?", c.answer, vbYesNo + vbCritical);
+                           "Do you want to save modified data before exiting screen?", c.answer,
+                           vbYesNoCancel + vbCritical);
       EXPECT_EQ(editor_->MayCloseWithUnsavedHistory(), c.mayClose);
     }
     EXPECT_EQ(editor_->UnsavedHistory(), !c.mayClose);
