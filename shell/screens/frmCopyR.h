@@ -34,6 +34,7 @@ class frmCopyR : public Form {
  private:
   void SearchDataFolder();
   void HandOverToDataPathScreen();
+  void HandOverToNewCompanySetup();
 
   QLabel* picture_ = nullptr;
   QLabel* txtText1 = nullptr;
