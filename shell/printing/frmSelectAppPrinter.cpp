@@ -241,6 +241,8 @@ void frmSelectAppPrinter::Command1_Click() {
   if (!summary.empty()) MsgBox(summary, vbOKOnly + vbExclamation, kAutoPrintTitle);
 }
 
+void frmSelectAppPrinter::Form_CloseBox() { Command3_Click(); }
+
 void frmSelectAppPrinter::Command3_Click() {
   g.SkipPrintDialog = 0;
   LeaveForMainMenu();
