@@ -225,8 +225,9 @@ void frmSelectAppPrinter::Command1_Click() {
   AutoPrintHost host;
   host.pressMainMenuButton = PressMainMenuButton;
   host.pause = [] { DoEvents(); };
-  host.choosePrinter = [] { return PrinterSetupDialog(kAutoPrinterJobName); };
+  host.choosePrinter = [] { return PrinterSetupDialog(g.DiskDriveDefault); };
   host.useDefaultPrinter = [] { ResetPrinterChoice(); };
+  host.endPrinterChoice = [] { ResetPrinterChoice(); };
   host.defaultPrinterAvailable = [] { return DefaultPrinterAvailable(); };
   const AutoPrintResult result = RunAutomatedPrinting(Choice(), host);
   if (!result.refusal.empty()) {
