@@ -166,6 +166,16 @@ IndexDownloadSettings ReadIndexDownloadSettings() {
   return s;
 }
 
+String NoDownloadServerMessage() {
+  const String shown = NormalizeSeparators(JoinPath(g.HoldSysInfoProg, kIndexDownloadSettingsFile));
+  const bool there = !g.HoldSysInfoProg.empty() && ExistQuietly(g.HoldSysInfoProg + "\\" + kIndexDownloadSettingsFile);
+  return "The index files cannot be downloaded: no download server is set up. The settings file " + shown +
+         (there ? " names no server (it has no HOST line)." : " does not exist.") + g.CrLf + g.CrLf +
+         "It holds lines \"KEY = value\": HOST (the server's name or address, required), PORT (21 when not given), "
+         "ACCOUNT and PASSWORD (the server's login), TIMEOUT SECONDS (50 when not given). An example " +
+         kIndexDownloadSettingsFile + " comes with the program.";
+}
+
 void ResetIndexFileChecks() {
   g.AutoDownloadOff = 0;
   g.StaleIndexFileCount(0) = 0;
@@ -518,6 +528,12 @@ void IndexFileService::DownloadIndexFiles() {
   } runningGuard{running_};
 
   const IndexDownloadSettings s = Settings();
+  if (s.host.empty()) {  // no server to reach: nothing is tried
+    g.DownloadAttempt = 4;
+    g.AutoDownloadOff = 1;
+    MsgBox(NoDownloadServerMessage(), vbOKOnly + vbExclamation, kNoDownloadServerTitle);
+    return;
+  }
   const String folder = Cell(0, 0);
   const String first = g.IndexFileList(0);
   for (long i = 1; i <= 5; ++i) if (!g.IndexFileList(i).empty()) g.IndexTypeDownloaded(0) = 1;

@@ -47,6 +47,10 @@ struct IndexDownloadSettings {
   String webSite = "www.tarnwick.example";
 };
 IndexDownloadSettings ReadIndexDownloadSettings();
+// The message of a download with no server set up: it names the settings file where the
+// program looks for it (missing, or without a HOST line) and the keys it needs.
+String NoDownloadServerMessage();
+inline constexpr const char* kNoDownloadServerTitle = "Index File Download Server Not Set Up";
 
 // The main menu's IPIC button's reset of the download bookkeeping: AutoDownloadOff, both
 // stale counts and the per-type download marks to 0.
