@@ -23,6 +23,7 @@ run: build
 	@if [ ! -d $(PROGDIR)/sample-data ]; then cp -r sample-data $(PROGDIR)/sample-data; \
 	  printf '010File named twsysinf.dat\r\n020Where Program files stored:%s\r\n030Where Data files stored:%s\r\n%s\r\n' \
 	    "$(abspath $(PROGDIR))" "$(abspath $(PROGDIR))/sample-data" "$(abspath $(PROGDIR))/sample-data" > $(PROGDIR)/TWSysInf.dat; fi
+	@[ -f $(PROGDIR)/indexdownload.ini ] || cp app/indexdownload.ini $(PROGDIR)/indexdownload.ini
 	@cd $(PROGDIR) && $(abspath $(REL))/app/tarnwick
 
 test: deps

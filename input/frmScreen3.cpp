@@ -279,6 +279,12 @@ void frmScreen3::Form_Unload(Integer& cancel) {
   if (!ConfirmExitWithoutSaving()) cancel = 1;
 }
 
+// The close box leaves for the main menu, asking first when something was typed.
+void frmScreen3::Form_CloseBox() {
+  if ((g.DataModified != 0 || session_.changed) && !ConfirmExitWithoutSaving()) return;
+  ReturnToMainMenu();
+}
+
 void frmScreen3::ReturnToMainMenu() {
   leaving_ = true;
   Forms::Unload(this);

@@ -25,6 +25,7 @@ class frmScreen3 : public Form {
   ~frmScreen3() override;
 
   void Form_Load() override;
+  void Form_CloseBox() override;
   void Form_Activate() override;
   // Every way out that has not saved or asked already (File > Exit, the window's close
   // button) asks before typed inputs are dropped; No keeps the screen.

@@ -93,17 +93,24 @@ void* CreateObjectRaw(const Guid& clsid, const Guid& iid, const std::string& lib
   };
   RegistryRow row = findRow();
   const bool registered = row.id == clsid;
-  if (std::error_code ec; !registered || !stdfs::exists(row.Get("Library"), ec)) {
-    // Not registered, or registered but the file is gone (the program was moved or
-    // reinstalled elsewhere): register the library beside the program.
-    std::string found;
-    for (const std::string& folder : ControlLibraryFolders()) {
-      const stdfs::path candidate = stdfs::path(folder) / libraryFile;
-      if (stdfs::is_regular_file(candidate, ec)) {
-        found = candidate.string();
-        break;
-      }
+  std::error_code ec;
+  // The program's own library: the one installed beside it.
+  std::string found;
+  for (const std::string& folder : ControlLibraryFolders()) {
+    const stdfs::path candidate = stdfs::path(folder) / libraryFile;
+    if (stdfs::is_regular_file(candidate, ec)) {
+      found = candidate.string();
+      break;
     }
+  }
+  const bool registeredFileThere = registered && stdfs::exists(row.Get("Library"), ec);
+  // A registered file other than the program's own (another installation or version of
+  // the program registered it) is never loaded while the program has its own.
+  const bool foreign = registeredFileThere && !found.empty() && !stdfs::equivalent(row.Get("Library"), found, ec);
+  if (!registeredFileThere || foreign) {
+    // Not registered, registered but the file is gone (the program was moved or
+    // reinstalled elsewhere), or registered from elsewhere: register the library beside
+    // the program.
     if (found.empty())
       CannotCreate((registered ? "the control library " + row.Get("Library") + " does not exist and "
                                : "the class " + clsid.ToString() + " is not registered and the control library ") +

@@ -2,6 +2,7 @@
 
 #include "core/state/shared_state.h"
 #include "platform/basic/strings.h"
+#include "platform/fs/path.h"
 #include "platform/kestrix/kestrix.h"
 
 namespace tw {
@@ -22,6 +23,17 @@ std::vector<String> BlsFolderSearchOrder(bool skipSameDataRoot) {
     folders.push_back(g.HoldSysInfoData + "\\");
   }
   return folders;
+}
+
+String BlsFolderSearchOrderText(bool skipSameDataRoot) {
+  String text;
+  for (const String& folder : BlsFolderSearchOrder(skipSameDataRoot)) {
+    String shown = NormalizeSeparators(folder);
+    if (shown.size() > 1 && shown.back() == '/') shown.pop_back();
+    if (!text.empty()) text += ", ";
+    text += shown;
+  }
+  return text;
 }
 
 String FindInBlsFolders(const String& name, bool skipSameDataRoot) {

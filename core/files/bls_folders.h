@@ -30,4 +30,8 @@ bool DataRootIsProgramFolder();
 // then returned with the pattern. A folder that cannot be read counts as not holding it.
 String FindInBlsFolders(const String& name, bool skipSameDataRoot = false);
 
+// The folders of the search order as a message names them: this system's separators, no
+// trailing separator, separated by ", ".
+String BlsFolderSearchOrderText(bool skipSameDataRoot = false);
+
 }  // namespace tw

@@ -248,7 +248,8 @@ bool OpenIndexFile(IpicRunContext& run) {
     if (!path.empty()) g.IndexMonthLabel = Left(g.IndexMonthLabel, 3) + Right(g.IndexMonthLabel, 2);
   }
   if (path.empty()) {
-    Host().Message("The " + fourDigitName + " index file cannot be found." + kRunBreak + kRunBreak +
+    Host().Message("The " + fourDigitName + " index file cannot be found in " + BlsFolderSearchOrderText() + "." +
+                       kRunBreak + kRunBreak +
                        "Select OK to go to IPIC Menu." + kRunBreak + kRunBreak +
                        "Obtain this file from Tarnwick, Inc. & place file in proper directory.",
                    vbOKOnly, "MISSING INDEX FILE");

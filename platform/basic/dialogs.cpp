@@ -188,6 +188,15 @@ FileDialogResult SaveFileDialog(const String& title, const String& initialDir,
   return ShowFileDialog(FileDialogKind::Save, title, initialDir, filters, fileName);
 }
 
+FileDialogResult ChooseFolderDialog(const String& title, const String& initialDir) {
+  FileDialogRequest r;
+  r.kind = FileDialogKind::Open;
+  r.title = title;
+  r.initialDir = initialDir;
+  r.flags = kFileChooseFolder;
+  return Dialogs().FileDialog(std::move(r));
+}
+
 bool RunCatchingError(const std::function<void()>& step, String& error) {
   try {
     step();

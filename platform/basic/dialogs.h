@@ -48,6 +48,7 @@ enum class FileDialogKind { Open, Save };
 constexpr long kFileOverwritePrompt = 0x2;     // Save As asks before replacing a file
 constexpr long kFileAllowMultiSelect = 0x200;  // Open accepts several files
 constexpr long kFileMustExist = 0x1000;        // Open takes only an existing file; without it a name may be typed
+constexpr long kFileChooseFolder = 0x80000;    // Open chooses a folder (the answer is the folder)
 
 struct FileFilter {
   String description;  // "LIFO Input Data(.prn)"
@@ -171,6 +172,8 @@ FileDialogResult OpenFileDialog(const String& title, const String& initialDir,
                                 const std::vector<FileFilter>& filters, const String& fileName = String());
 FileDialogResult SaveFileDialog(const String& title, const String& initialDir,
                                 const std::vector<FileFilter>& filters, const String& fileName = String());
+// A folder chooser (an Open request with kFileChooseFolder) starting in `initialDir`.
+FileDialogResult ChooseFolderDialog(const String& title, const String& initialDir);
 
 // Runs `step`; a run-time error or other exception it raises is caught and its text put
 // into `error`, and false returned. A missing dialog service is not caught.

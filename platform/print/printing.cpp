@@ -489,7 +489,7 @@ String PrintTo(const WorkbookGrid& grid, bool show_dialog, std::vector<String>& 
 }
 }  // namespace
 
-bool PrinterSetupDialog(const String& job_name) {
+bool PrinterSetupDialog(const String& start_folder) {
   // Asked through the dialog service like every other dialog, so scripts answer it too:
   // the answer's "Printer" is kPdfFilesChoice or the name of one of the system's printers.
   ControlDialogRequest request;
@@ -523,11 +523,10 @@ bool PrinterSetupDialog(const String& job_name) {
     SetNamedPrinter(printer);
     return true;
   }
-  const String start = now.kind == PrinterKind::kPdfFolder ? now.pdf_folder : CurrentDirectory();
-  FileDialogResult r = SaveFileDialog("Folder for the PDF files", start, {{"PDF files", "*.pdf"}},
-                                      SafeFileName(job_name) + ".pdf");
+  const String start = FolderExists(start_folder) ? start_folder : CurrentDirectory();
+  const FileDialogResult r = ChooseFolderDialog("Folder for the PDF files", start);
   if (r.cancelled) return false;
-  SetPdfPrintFolder(ParentPath(r.path));
+  SetPdfPrintFolder(r.path);
   return true;
 }
 

@@ -45,10 +45,10 @@ bool DefaultPrinterAvailable();
 // The printer-choice dialog: the system's printers and "PDF files in a folder", asked
 // through the dialog service (a control dialog of kind "PrinterChoice" whose answer
 // "Printer" is kPdfFilesChoice or a printer's name). For PDF files the folder is asked for
-// next (a Save As dialog proposing "<job name>.pdf"; the folder of the answer counts).
-// Returns false when the user cancels either (the earlier choice stays).
+// next (a folder chooser starting in `start_folder`). Returns false when the user cancels
+// either (the earlier choice stays).
 inline constexpr const char* kPdfFilesChoice = "PDF files in a folder";
-bool PrinterSetupDialog(const String& job_name);
+bool PrinterSetupDialog(const String& start_folder);
 
 // The PDF file a print job becomes in the chosen folder: the job name without the
 // characters a file name cannot hold ("Tarnwick" when nothing is left), then ".pdf".

@@ -218,10 +218,20 @@ QMenu* Form::AddMenu(const String& title) {
   return menu;
 }
 
+void Form::Form_CloseBox() { Forms::Unload(this); }
+
 void Form::closeEvent(QCloseEvent* event) {
-  // The window's close button unloads the screen (its Form_Unload may refuse).
+  // The window's close button does what the screen's exit does (its Form_Unload may
+  // refuse); on a screen that ends the program it closes the main window.
   event->ignore();
-  if (loaded_ && !unloading_) RunEventHandler([this] { Forms::Unload(this); });
+  if (!loaded_ || unloading_) return;
+  if (CloseBoxEndsProgram()) {
+    if (QWidget* main = Owner()) {
+      main->close();
+      return;
+    }
+  }
+  RunEventHandler([this] { Form_CloseBox(); });
 }
 
 void Form::changeEvent(QEvent* event) {

@@ -50,6 +50,14 @@ class Form : public QWidget {
   // Runs when the screen is unloaded (Unload or the window's close button). Setting
   // cancel to a non-zero value keeps the screen loaded.
   virtual void Form_Unload(Integer& cancel) {}
+  // The window's close box: the screen's own, or the main window's while this screen is
+  // the active one. By default the screen is unloaded (its Form_Unload may ask); a screen
+  // whose exit command leads somewhere (the main menu, a list) runs that command instead.
+  virtual void Form_CloseBox();
+  // True for the screens whose close box ends the program (the main menu, the company
+  // selection, the data-path and start screens): the main window's close then asks every
+  // screen before the program ends.
+  virtual bool CloseBoxEndsProgram() const { return false; }
   // A child window of the main window (true) or a window of its own (false).
   virtual bool IsMdiChild() const { return true; }
 

@@ -53,6 +53,16 @@ MDIForm1::~MDIForm1() {
 MDIForm1* MDIForm1::Instance() { return g_instance; }
 
 void MDIForm1::closeEvent(QCloseEvent* event) {
+  // On a screen with an exit of its own the close box does what that exit does, and the
+  // program goes on.
+  QPointer<Form> active = Forms::ActiveForm();
+  if (active && active->IsLoaded() && active->Visible() && !active->CloseBoxEndsProgram()) {
+    event->ignore();
+    RunEventHandler([active] {
+      if (active && active->IsLoaded()) active->Form_CloseBox();
+    });
+    return;
+  }
   // Every screen is asked first, as its own close button would ask it; the screens go
   // with the window afterwards, so none is asked twice.
   bool cancelled = false;

@@ -37,8 +37,10 @@ class MDIForm1 : public QMainWindow {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
-  // Leaving the program asks every screen first, as its own close button does: a screen
-  // that keeps unsaved entries (its Form_Unload cancelled) keeps the program open.
+  // The close box: while a screen with an exit of its own is active, that screen's close
+  // box runs (Form_CloseBox) and the program goes on. Otherwise leaving the program asks
+  // every screen first: a screen that keeps unsaved entries (its Form_Unload cancelled)
+  // keeps the program open.
   void closeEvent(QCloseEvent* event) override;
 
  private:

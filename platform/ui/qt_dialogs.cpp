@@ -140,7 +140,10 @@ std::unique_ptr<QFileDialog> BuildFileDialog(const FileDialogRequest& r, QWidget
     d->setAcceptMode(QFileDialog::AcceptOpen);
     // As the system dialog does, Open takes a typed name of a file not there yet unless the
     // caller asks for an existing one (a new company's folder holds no file at all).
-    if (r.flags & kFileAllowMultiSelect)
+    if (r.flags & kFileChooseFolder) {
+      d->setFileMode(QFileDialog::Directory);
+      d->setOption(QFileDialog::ShowDirsOnly, true);
+    } else if (r.flags & kFileAllowMultiSelect)
       d->setFileMode(QFileDialog::ExistingFiles);
     else
       d->setFileMode((r.flags & kFileMustExist) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);

@@ -57,6 +57,8 @@ class ReportFormFrame : public Form {
   // Every sheet, each with its used rows and columns (a screen may print otherwise).
   virtual void PrintAllSheets();
   void ReturnToMainMenu();
+  // The close box returns to the main menu, as the Main Menu button does.
+  void Form_CloseBox() override { ReturnToMainMenu(); }
   void SaveasExcelFile_Click();
   void Cut_Click();
   void Copy_Click();

@@ -269,6 +269,8 @@ void frmConslist::Command1_Click() {
 
 void frmConslist::Save_File_Click() { (void)SaveList(true); }
 
+void frmConslist::Form_CloseBox() { Command2_Click(); }
+
 void frmConslist::Command2_Click() {
   if (g.DataModified != 0) {
     const int answer = MsgBox("Are you sure you want to Exit without saving file?", vbYesNo + vbDefaultButton2,

@@ -24,6 +24,7 @@ class frmConslist : public Form {
   ~frmConslist() override;
 
   void Form_Load() override;
+  void Form_CloseBox() override;
 
   // The validation of the sheet shown (also run after every edit and change of sheet).
   void RecalcSS();

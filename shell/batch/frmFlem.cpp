@@ -273,6 +273,8 @@ void frmFlem::Command8_Click() {
   open();
 }
 
+void frmFlem::Form_CloseBox() { Command2_Click(); }
+
 void frmFlem::Command2_Click() {
   g.BatchMode = kBatchIdle;
   Forms::Unload(this);

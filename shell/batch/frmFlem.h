@@ -39,6 +39,7 @@ class frmFlem : public Form {
   // Defaults: the inputs file name from the companies' last year, the folder list at the
   // top data folder.
   void Form_Load() override;
+  void Form_CloseBox() override;
 
   void Command3_Click();  // "Read Data File and Run Projections-Don't Close Year-End"
   void Command4_Click();  // "Read Data File, Calculate and Close Year-End"

@@ -339,6 +339,22 @@ bool FrmCoInfoA::MayLeave() {
   return MsgBox(question, vbYesNo + vbDefaultButton2 + vbExclamation, "COMPANY SETUP NOT SAVED") == vbYes;
 }
 
+// The close box leaves without saving (asking when entries changed): a new company goes
+// back to the company selection it came from, an open company to the main menu.
+void FrmCoInfoA::Form_CloseBox() {
+  if (!MayLeave()) return;
+  leaving_ = true;
+  Forms::Unload(this);
+  if (frmCoSelect* selection = Forms::Find<frmCoSelect>(); selection && g.NewCompanyFlag != 0) {
+    selection->Show();
+    return;
+  }
+  frmMAIN* menu = Forms::Get<frmMAIN>();
+  if (!menu->IsLoaded()) return;
+  menu->SetWindowState(WindowState::Maximized);
+  menu->Show();
+}
+
 void FrmCoInfoA::Form_Unload(Integer& cancel) {
   if (!MayLeave()) cancel = 1;
 }

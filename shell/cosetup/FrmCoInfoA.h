@@ -28,6 +28,7 @@ class FrmCoInfoA : public Form {
   FrmCoInfoA();
 
   void Form_Load() override;
+  void Form_CloseBox() override;
   // The main window's caption names the sheet shown (after a screen on top gave it up).
   void Form_Activate() override;
   // Leaving by the window's close button or with the program: entries changed since the

@@ -134,6 +134,20 @@ class RunFlags {
   Integer savedDataPath_;
 };
 
+// Ends the run's printer choice on every way out of the run.
+class PrinterChoiceEnd {
+ public:
+  explicit PrinterChoiceEnd(const AutoPrintHost& host) : host_(host) {}
+  ~PrinterChoiceEnd() {
+    if (host_.endPrinterChoice) host_.endPrinterChoice();
+  }
+  PrinterChoiceEnd(const PrinterChoiceEnd&) = delete;
+  PrinterChoiceEnd& operator=(const PrinterChoiceEnd&) = delete;
+
+ private:
+  const AutoPrintHost& host_;
+};
+
 // Passes every dialog on and keeps the last message a report screen showed.
 class MessageWatch : public InterposedDialogs {
  public:
@@ -262,6 +276,7 @@ AutoPrintOutcome RunBlock(const AutoPrintBlock& block, const AutoPrintChoice& ch
 
 AutoPrintResult RunAutomatedPrinting(const AutoPrintChoice& choice, const AutoPrintHost& host) {
   AutoPrintResult result;
+  const PrinterChoiceEnd choiceEnd(host);
   result.refusal = CheckReportFilePrefix(choice.prefix);
   if (!result.refusal.empty()) return result;
   if (!choice.toPdf && !(host.defaultPrinterAvailable && host.defaultPrinterAvailable())) {

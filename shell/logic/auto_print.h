@@ -104,6 +104,9 @@ struct AutoPrintHost {
   std::function<void()> pause;                  // window messages processed once
   std::function<bool()> choosePrinter;          // the printer choice; false: cancelled
   std::function<void()> useDefaultPrinter;      // prints go to the system's default printer
+  // The run's printer choice ends: later prints ask for their printer as before. Called on
+  // every way out of the run.
+  std::function<void()> endPrinterChoice;
   std::function<bool()> defaultPrinterAvailable;
 };
 
@@ -126,7 +129,7 @@ String CheckReportFilePrefix(const String& prefix);
 
 // The whole run: checks, flags, printer choice, the ticked reports' blocks, flags back.
 // The flags (AutoPrintMode, SkipPrintDialog, ReportFilePrefix, PrintDataPath) are back as
-// before the run on every path.
+// before the run, and the printer choice ended, on every path.
 AutoPrintResult RunAutomatedPrinting(const AutoPrintChoice& choice, const AutoPrintHost& host);
 
 // The closing message: the reports not printed and why; "" when every report printed.

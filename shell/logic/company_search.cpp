@@ -98,7 +98,7 @@ String TooManySubFoldersMessage(const CompanySearchResult& result) {
 
 String NoCompanyFilesMessage(const String& dataFolder) {
   return "No Company Information Files(CoInfow.Dat) exist in or beneath the " + dataFolder +
-         " Directory.  Path may be invalid." + g.CrLf + "Click OK to select another directory.";
+         " Directory." + g.CrLf + g.CrLf + "Click Yes to set up a new company, or No to select another directory.";
 }
 
 String CompanyListFullMessage(const String& dataFolder) {

@@ -43,7 +43,8 @@ CompanySearchResult SearchCompanyFolders(const String& topFolder, const std::fun
 
 // The message for a data folder with too many direct sub-folders.
 String TooManySubFoldersMessage(const CompanySearchResult& result);
-// The message for a search that found nothing ("No Company Information Files ...").
+// The question after a search that found nothing ("No Company Information Files ...";
+// Yes sets up a new company, No leads to another data folder).
 String NoCompanyFilesMessage(const String& dataFolder);
 // The message for a search stopped at the list's capacity.
 String CompanyListFullMessage(const String& dataFolder);

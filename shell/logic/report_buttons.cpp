@@ -37,8 +37,8 @@ bool PoolsDefined() {
 }
 
 bool AskCreateHistoryFile() {
-  if (MsgBox("Do you want to create history file?", vbYesNo + vbDefaultButton2, "No LIFO history file exists") !=
-      vbYes)
+  // Yes is the way on (the history editor), so it is the default answer.
+  if (MsgBox("Do you want to create history file?", vbYesNo, "No LIFO history file exists") != vbYes)
     return false;
   g.NoHistoryFileFlag = 1;
   return true;

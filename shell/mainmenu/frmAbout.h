@@ -17,6 +17,8 @@ class frmAbout : public Form {
  public:
   frmAbout();
   void Form_Load() override;
+  // The close box returns where OK does.
+  void Form_CloseBox() override { Command1_Click(); }
 
   void Command1_Click();  // OK
   void Command2_Click();  // Report 18a sheet trimming on or off

@@ -33,6 +33,8 @@ class frmMAIN : public Form {
 
   // MainMenuLoad: once, when the screen is created.
   void Form_Load() override;
+  // The close box ends the program, as the exit does.
+  bool CloseBoxEndsProgram() const override { return true; }
   // MainMenuActivate: each time the screen becomes the active window.
   void Form_Activate() override;
 

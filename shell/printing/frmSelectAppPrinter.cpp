@@ -225,8 +225,9 @@ void frmSelectAppPrinter::Command1_Click() {
   AutoPrintHost host;
   host.pressMainMenuButton = PressMainMenuButton;
   host.pause = [] { DoEvents(); };
-  host.choosePrinter = [] { return PrinterSetupDialog(kAutoPrinterJobName); };
+  host.choosePrinter = [] { return PrinterSetupDialog(g.DiskDriveDefault); };
   host.useDefaultPrinter = [] { ResetPrinterChoice(); };
+  host.endPrinterChoice = [] { ResetPrinterChoice(); };
   host.defaultPrinterAvailable = [] { return DefaultPrinterAvailable(); };
   const AutoPrintResult result = RunAutomatedPrinting(Choice(), host);
   if (!result.refusal.empty()) {
@@ -240,6 +241,8 @@ void frmSelectAppPrinter::Command1_Click() {
   LeaveForMainMenu();
   if (!summary.empty()) MsgBox(summary, vbOKOnly + vbExclamation, kAutoPrintTitle);
 }
+
+void frmSelectAppPrinter::Form_CloseBox() { Command3_Click(); }
 
 void frmSelectAppPrinter::Command3_Click() {
   g.SkipPrintDialog = 0;

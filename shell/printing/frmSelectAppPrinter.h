@@ -23,6 +23,7 @@ class frmSelectAppPrinter : public Form {
 
   // The defaults: captions, which reports are ticked and which can be.
   void Form_Load() override;
+  void Form_CloseBox() override;
   // "Print Selected Client Reports": the run.
   void Command1_Click();
   // "Return to Main Menu".

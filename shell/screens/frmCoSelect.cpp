@@ -100,7 +100,7 @@ frmCoSelect::frmCoSelect() {
   newco->setEnabled(false);
   Consol18 = AddMenuBarCommand(this, "&Consol Report 18", [this] { Consol18_Click(); });
   Consol18->setEnabled(MenuTargetAvailable(MenuTarget::ConsolidationSelection));
-  AddMenuBarCommand(this, "&MF_DIS", [] { ShowMultiFolderBatch(); });
+  AddMenuBarCommand(this, "Multi-Company &Batch", [] { ShowMultiFolderBatch(); });
   AddMenuBarCommand(this, "&Exit Program", [this] { ExitProg_Click(); });
   AddMenuBarCommand(this, "&Help", [this] { HelpFile_Click(); });
   QMenu* downloads = AddMenu("Index File Downloads");
@@ -289,9 +289,9 @@ void frmCoSelect::Command1_Click() {
 }
 
 void frmCoSelect::Newco_Click() {
-  const String text = "Tarnwick will not create new path if new company path does not exist." + g.CrLf + g.CrLf +
-                      "Click on OK if path already exists & on Cancel if not & go to File Manager or Windows "
-                      "Explorer to create path.";
+  const String text = "Choose the folder of the new company: an empty folder, or the folder to hold its files." +
+                      g.CrLf + g.CrLf +
+                      "Click OK to choose it (the folder choice can also make a new folder), or Cancel to stay here.";
   if (MsgBox(text, vbOKCancel, "New Company Setup") == vbOK) Command2_Click();
 }
 

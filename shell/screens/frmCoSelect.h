@@ -22,6 +22,8 @@ class frmCoSelect : public Form {
   frmCoSelect();
 
   void Form_Load() override;
+  // The close box ends the program, as the exit does.
+  bool CloseBoxEndsProgram() const override { return true; }
 
   // Next: opens the company of the selected tree item (also run by a click on an item
   // and by Enter in the tree).

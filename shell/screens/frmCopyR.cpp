@@ -32,6 +32,7 @@ constexpr Long kStaleListTimerInterval = 10;
 // The search lets windows repaint this often (a yield at every folder would cost more
 // than the listing itself in a large data folder).
 constexpr qint64 kYieldEveryMs = 15;
+constexpr const char* kNoCompanyTitle = "NO COMPANY FOUND";
 
 // The start screen's picture: layers of inventory stacked year on year, the newest on top.
 QPixmap StartPicture() {
@@ -127,7 +128,7 @@ String frmCopyR::VersionText() const { return FromQString(txtText5->text()); }
 
 void frmCopyR::Form_Load() {
   try {
-    SetMainWindowCaption("Tarnwick CALCULATION SOFWARE");
+    SetMainWindowCaption("Tarnwick CALCULATION SOFTWARE");
     SetCaption("");
     g.ProgramVersion = kProgramVersion;
     OpenProblemLogAtStartScreenLoad();
@@ -189,7 +190,13 @@ void frmCopyR::SearchDataFolder() {
   if (search_.capped) MsgBox(CompanyListFullMessage(g.HoldSysInfoData), vbOKOnly + vbExclamation);
 
   if (search_.companies.empty()) {
-    if (!Trim(g.HoldSysInfoData).empty()) MsgBox(NoCompanyFilesMessage(g.HoldSysInfoData));
+    // A data folder without any company (a new installation's first folder): the user
+    // sets up a new company or names another folder.
+    if (!Trim(g.HoldSysInfoData).empty() &&
+        MsgBox(NoCompanyFilesMessage(g.HoldSysInfoData), vbYesNo + vbQuestion, kNoCompanyTitle) == vbYes) {
+      HandOverToNewCompanySetup();
+      return;
+    }
     HandOverToDataPathScreen();
     return;
   }
@@ -215,6 +222,22 @@ void frmCopyR::HandOverToDataPathScreen() {
     dataPath->Show();
   }
   MakeProgramFolderCurrent();
+}
+
+// The company selection screen comes up (with nothing to list) and its choice of a folder
+// for a new company runs at once, starting in the data folder; a cancelled choice leaves
+// the user on the company selection, which offers the new company and the data path again.
+void frmCopyR::HandOverToNewCompanySetup() {
+  Timer1.SetInterval(0);
+  g.StartupState = 7;
+  Forms::Unload(this);
+  MakeProgramFolderCurrent();
+  Forms::Unload<frmCoSelect>();
+  frmCoSelect* selection = Forms::Get<frmCoSelect>();
+  if (!selection->IsLoaded()) return;
+  selection->SetWindowState(WindowState::Maximized);
+  selection->Show();
+  selection->Command2_Click();
 }
 
 void frmCopyR::Timer1_Timer() {

@@ -22,6 +22,8 @@ class frmCopyR : public Form {
 
   // The load sequence: log, options file, the search, then the timer or the hand-over.
   void Form_Load() override;
+  // The close box ends the program, as the exit does.
+  bool CloseBoxEndsProgram() const override { return true; }
   // The timer event: company names and periods, then the company selection screen.
   void Timer1_Timer();
 
@@ -34,6 +36,7 @@ class frmCopyR : public Form {
  private:
   void SearchDataFolder();
   void HandOverToDataPathScreen();
+  void HandOverToNewCompanySetup();
 
   QLabel* picture_ = nullptr;
   QLabel* txtText1 = nullptr;

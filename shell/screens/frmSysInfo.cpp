@@ -103,7 +103,7 @@ void frmSysInfo::BuildDataPathRow(QVBoxLayout* outer) {
   outer->addLayout(pathRow);
 
   // The example is a folder of this system (the user's home), not a Windows drive.
-  Label3 = new QLabel(QStringLiteral("This tells Tarnwick the highest level at which drive and path to start seaching "
+  Label3 = new QLabel(QStringLiteral("This tells Tarnwick the highest level at which drive and path to start searching "
                                      "for Tarnwick data files. Enter e.g. ") +
                           QDir::toNativeSeparators(QDir::home().filePath(QStringLiteral("TARNWICK"))),
                       this);

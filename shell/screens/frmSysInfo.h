@@ -21,6 +21,8 @@ class frmSysInfo : public Form {
   frmSysInfo();
 
   void Form_Load() override;
+  // The close box ends the program, as the exit does.
+  bool CloseBoxEndsProgram() const override { return true; }
   void Form_Activate() override;
 
   // Continue (also Enter in the folder box and "Use this Path").

@@ -81,8 +81,14 @@ class AutoPrintScreenTest : public ::testing::Test {
     screen->PDFPrintFilePrefix->setText(QString::fromStdString(prefix));
     ScriptedDialogs dialogs;
     dialogs.ExpectControlDialog("PrinterChoice", TextMatch::Any(), {{"Printer", kPdfFilesChoice}});
-    dialogs.ExpectSaveFile("Folder for the PDF files", pdf() + "/ToSetPrinterDeleteWhenFinished.pdf");
+    dialogs.ExpectOpenFile("Folder for the PDF files", pdf());
     screen->Command1_Click();
+    // The folder is chosen with a folder chooser starting in the company's data folder.
+    const FileDialogRequest& folderChoice = dialogs.Shown().at(1).fileRequest;
+    EXPECT_NE(folderChoice.flags & kFileChooseFolder, 0);
+    EXPECT_EQ(folderChoice.initialDir, g.DiskDriveDefault);
+    // The run's choice ended with it: a later print asks for its printer as before.
+    EXPECT_EQ(CurrentPrinterChoice().kind, PrinterKind::kDefault);
   }
 
   std::string pdf() const { return data.path() + "/pdf"; }
@@ -174,12 +180,13 @@ TEST_F(AutoPrintScreenTest, AReportThatCannotOpenIsNamedAndTheOthersPrint) {
   screen->PDFPrintFilePrefix->setText(QStringLiteral("P-"));
   ScriptedDialogs dialogs;
   dialogs.ExpectControlDialog("PrinterChoice", TextMatch::Any(), {{"Printer", kPdfFilesChoice}});
-  dialogs.ExpectSaveFile("Folder for the PDF files", pdf() + "/x.pdf");
+  dialogs.ExpectOpenFile("Folder for the PDF files", pdf());
   dialogs.ExpectMsgBox(kAutoPrintTitle, TextMatch::Contains("Report 16: Out of memory"), vbOK);
   screen->Command1_Click();
   EXPECT_FALSE(std::filesystem::exists(pdf() + "/P-Report16.pdf"));
   EXPECT_TRUE(std::filesystem::exists(pdf() + "/P-Report17.pdf"));
   EXPECT_FALSE(std::filesystem::exists(pdf() + "/P-Report16a.pdf"));  // not ticked
+  EXPECT_EQ(CurrentPrinterChoice().kind, PrinterKind::kDefault);
   EXPECT_EQ(g.AutoPrintMode, 0);
   EXPECT_EQ(g.SkipPrintDialog, 0.0f);
 }
@@ -204,6 +211,17 @@ TEST_F(AutoPrintScreenTest, CancelledPrinterChoiceKeepsTheScreenAndAPrefixThatCa
   EXPECT_EQ(Forms::Find<frmSelectAppPrinter>(), screen);
   EXPECT_EQ(std::filesystem::directory_iterator(pdf()), std::filesystem::directory_iterator());
   EXPECT_EQ(g.AutoPrintMode, 0);
+  // The folder chooser cancelled after a PDF folder was chosen in an earlier way: no choice
+  // is left standing.
+  SetPdfPrintFolder(pdf());
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectControlDialog("PrinterChoice", TextMatch::Any(), {{"Printer", kPdfFilesChoice}});
+    dialogs.ExpectOpenFileCancel("Folder for the PDF files");
+    screen->Command1_Click();
+  }
+  EXPECT_EQ(Forms::Find<frmSelectAppPrinter>(), screen);
+  EXPECT_EQ(CurrentPrinterChoice().kind, PrinterKind::kDefault);
   EXPECT_EQ(g.SkipPrintDialog, 0.0f);
 }
 
@@ -269,7 +287,7 @@ TEST_F(AutoPrintScreenTest, Look) {
   screen->PDFPrintFilePrefix->setText(QStringLiteral("LAKESIDE-"));
   ScriptedDialogs dialogs;
   dialogs.ExpectControlDialog("PrinterChoice", TextMatch::Any(), {{"Printer", kPdfFilesChoice}});
-  dialogs.ExpectSaveFile("Folder for the PDF files", std::string(shots) + "/x.pdf");
+  dialogs.ExpectOpenFile("Folder for the PDF files", std::string(shots));
   screen->Command1_Click();
 }
 

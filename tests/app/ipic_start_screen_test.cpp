@@ -292,7 +292,7 @@ TEST_P(IpicStartScreenStops, ARunWithoutItsIndexFileGoesBackToTheIpicMenu) {
   EXPECT_EQ(Forms::Find<frmIpicRpts>(), nullptr);
   EXPECT_EQ(g.IpicYear, 0);
   ASSERT_EQ(dialogs.titles.size(), 1u);  // the run said why it stopped
-  EXPECT_EQ(dialogs.titles[0].rfind("MISSING INDEX FILE: The indx2023.ppi index file cannot be found.", 0), 0u);
+  EXPECT_EQ(dialogs.titles[0].rfind("MISSING INDEX FILE: The indx2023.ppi index file cannot be found in ", 0), 0u);
   ASSERT_NE(Forms::Find<frmIpicMenu>(), nullptr);
   EXPECT_EQ(Forms::ActiveForm(), Forms::Find<frmIpicMenu>());
   EXPECT_EQ(SetIpicRunHooks(nullptr), nullptr);

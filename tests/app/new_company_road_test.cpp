@@ -1,7 +1,8 @@
 // A new user's road through the program's screens, as wired by the program itself: from an
-// empty folder chosen on the company selection, through the company setup with two pools
-// based in period 1, the base history typed into the history editor, the first period's
-// inputs on Screen 3, to the closed first period.
+// empty folder chosen on the company selection (or, on a new installation, from the data
+// folder named on the data-path screen), through the company setup with two pools based in
+// period 1, the base history typed into the history editor, the first period's inputs on
+// Screen 3, to the closed first period.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -24,6 +25,9 @@
 #include "shell/logic/pools_periods_sheets.h"
 #include "shell/mainmenu/frmMAIN.h"
 #include "shell/screens/frmCoSelect.h"
+#include "shell/screens/frmSysInfo.h"
+#include "shell/screens/start_up.h"
+#include "core/startup/sysinfo.h"
 #include "tests/support/test_files.h"
 
 namespace tw {
@@ -37,6 +41,87 @@ class NewCompanyRoadTest : public app_test::ProgramScreensTest {
     g.HoldSysInfoData = (root_ / "data").string();
   }
   String Folder() const { return (root_ / "data" / "NEWCO").string(); }
+
+  // From the company setup of the new company in `Folder()` to its closed first period.
+  void SetUpAndCloseTheFirstPeriod(ScriptedDialogs& dialogs) {
+    FrmCoInfoA* setup = Forms::Find<FrmCoInfoA>();
+    ASSERT_NE(setup, nullptr);
+    // 2. Company setup: a name, one closed period (the base period), two pools based in it.
+    setup->CiInf60->setText(QStringLiteral("Road Test Supply"));
+    setup->CiInf61->setText(QStringLiteral("1"));
+    setup->CiInf61_LostFocus();
+    WorkbookGrid& sheets = setup->Book();
+    ASSERT_TRUE(sheets.UserEdit(1, 1, "Hardware"));
+    ASSERT_TRUE(sheets.UserEdit(2, 1, "Paint"));
+    setup->Command3_Click();  // on to the periods sheet
+    ASSERT_EQ(sheets.Sheet(), kPeriodsSheet);
+    ASSERT_TRUE(sheets.UserEdit(1, 1, "12/31/2023"));
+    ASSERT_TRUE(sheets.UserEdit(2, 1, "12/31/2024"));
+    sheets.UserDoubleClick(1, 2);
+    sheets.UserDoubleClick(1, 3);
+    setup->cmdContinuea_Click();
+    ASSERT_FALSE(Forms::IsLoaded<FrmCoInfoA>());
+    frmMAIN* menu = Forms::Find<frmMAIN>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(FromQString(menu->Text1->text()), "Road Test Supply");
+    EXPECT_EQ(g.PeriodsClosed, 1);
+    EXPECT_EQ(g.PoolBasePeriod(1), 1);
+    EXPECT_EQ(g.PoolBasePeriod(2), 1);
+
+    // 3. The base history of both pools, typed into the history editor and saved.
+    dialogs.ExpectMsgBox("No LIFO history file exists", "Do you want to create history file?", vbYes);
+    menu->Command16_Click();  // Input/Edit Historical Data
+    frmRpt16* editor = Forms::Find<frmRpt16>();
+    ASSERT_NE(editor, nullptr);
+    WorkbookGrid& history = editor->Book();
+    ASSERT_EQ(history.NumSheets(), 3);  // pools 1 and 2 and the combined sheet
+    const double baseCost[] = {100000, 50000};
+    for (Long sheet = 1; sheet <= 2; ++sheet) {
+      SCOPED_TRACE(sheet);
+      history.UserSelectSheet(sheet);
+      ASSERT_TRUE(history.UserEdit(7, 2, Format(baseCost[sheet - 1], "0")));
+      // One entry is enough to calculate: the index of the base period is 1.
+      ASSERT_TRUE(editor->Calculate->isEnabled());
+      ASSERT_TRUE(history.UserEdit(7, 3, "1"));
+      editor->Calculate->trigger();
+      ASSERT_TRUE(editor->SaveNewData->isEnabled());
+      editor->SaveNewData->trigger();
+      EXPECT_FALSE(editor->SaveNewData->isEnabled());
+    }
+    editor->ReturnToMainMenu();
+    ASSERT_FALSE(Forms::IsLoaded<frmRpt16>());
+    ASSERT_TRUE(menu->Command11->isVisibleTo(menu));
+    ASSERT_TRUE(menu->Command11->isEnabled());
+
+    // 4. The first period's inputs on Screen 3, then its close.
+    // The inputs file of the base period is proposed; Open takes it.
+    dialogs.ExpectOpenFile("LOAD LIFO DATA FILE", LifoInputsFileNameForLabel(Folder() + "/", "12/31/2023"));
+    menu->Command11_Click();
+    frmScreen3* screen3 = Forms::Find<frmScreen3>();
+    ASSERT_NE(screen3, nullptr);
+    WorkbookGrid& inputs = screen3->Book();
+    ASSERT_TRUE(inputs.UserEdit(7, 4, "110000"));
+    ASSERT_TRUE(inputs.UserEdit(7, 6, "1.05"));
+    ASSERT_TRUE(inputs.UserEdit(9, 4, "48000"));
+    ASSERT_TRUE(inputs.UserEdit(9, 6, "1.02"));
+    dialogs.ExpectMsgBox("Close 12/31/2024 period end", TextMatch::Any(), vbYes);
+    dialogs.ExpectSaveFile("SAVE LIFO CURRENT DATA FILE", LifoInputsFileNameForLabel(Folder() + "/", "12/31/2024"));
+    dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Any(), vbYes);
+    screen3->Command3_Click();
+    EXPECT_TRUE(messages_.empty()) << messages_.front();
+
+    // The first period is closed: the company moved on and each pool has its layer.
+    EXPECT_EQ(g.PeriodsClosed, 2);
+    EXPECT_FALSE(Forms::IsLoaded<frmScreen3>());
+    EXPECT_EQ(FromQString(menu->Text3->text()).rfind("Last Period Closed", 0), 0u);
+    g.CurrentPool = 1;
+    ASSERT_TRUE(GetLapse().ok);
+    EXPECT_DOUBLE_EQ(g.CurrentYearCost(2), 110000);
+    EXPECT_NEAR(g.InventoryAtBase(2), 110000 / 1.05, 0.5);
+    g.CurrentPool = 2;
+    ASSERT_TRUE(GetLapse().ok);
+    EXPECT_DOUBLE_EQ(g.CurrentYearCost(2), 48000);
+  }
 };
 
 TEST_F(NewCompanyRoadTest, FromAnEmptyFolderToAClosedFirstPeriod) {
@@ -51,81 +136,29 @@ TEST_F(NewCompanyRoadTest, FromAnEmptyFolderToAClosedFirstPeriod) {
   FrmCoInfoA* setup = Forms::Find<FrmCoInfoA>();
   ASSERT_NE(setup, nullptr);
 
-  // 2. Company setup: a name, one closed period (the base period), two pools based in it.
-  setup->CiInf60->setText(QStringLiteral("Road Test Supply"));
-  setup->CiInf61->setText(QStringLiteral("1"));
-  setup->CiInf61_LostFocus();
-  WorkbookGrid& sheets = setup->Book();
-  ASSERT_TRUE(sheets.UserEdit(1, 1, "Hardware"));
-  ASSERT_TRUE(sheets.UserEdit(2, 1, "Paint"));
-  setup->Command3_Click();  // on to the periods sheet
-  ASSERT_EQ(sheets.Sheet(), kPeriodsSheet);
-  ASSERT_TRUE(sheets.UserEdit(1, 1, "12/31/2023"));
-  ASSERT_TRUE(sheets.UserEdit(2, 1, "12/31/2024"));
-  sheets.UserDoubleClick(1, 2);
-  sheets.UserDoubleClick(1, 3);
-  setup->cmdContinuea_Click();
-  ASSERT_FALSE(Forms::IsLoaded<FrmCoInfoA>());
-  frmMAIN* menu = Forms::Find<frmMAIN>();
-  ASSERT_NE(menu, nullptr);
-  EXPECT_EQ(FromQString(menu->Text1->text()), "Road Test Supply");
-  EXPECT_EQ(g.PeriodsClosed, 1);
-  EXPECT_EQ(g.PoolBasePeriod(1), 1);
-  EXPECT_EQ(g.PoolBasePeriod(2), 1);
+  SetUpAndCloseTheFirstPeriod(dialogs);
+}
 
-  // 3. The base history of both pools, typed into the history editor and saved.
-  dialogs.ExpectMsgBox("No LIFO history file exists", "Do you want to create history file?", vbYes);
-  menu->Command16_Click();  // Input/Edit Historical Data
-  frmRpt16* editor = Forms::Find<frmRpt16>();
-  ASSERT_NE(editor, nullptr);
-  WorkbookGrid& history = editor->Book();
-  ASSERT_EQ(history.NumSheets(), 3);  // pools 1 and 2 and the combined sheet
-  const double baseCost[] = {100000, 50000};
-  for (Long sheet = 1; sheet <= 2; ++sheet) {
-    SCOPED_TRACE(sheet);
-    history.UserSelectSheet(sheet);
-    ASSERT_TRUE(history.UserEdit(7, 2, Format(baseCost[sheet - 1], "0")));
-    // One entry is enough to calculate: the index of the base period is 1.
-    ASSERT_TRUE(editor->Calculate->isEnabled());
-    ASSERT_TRUE(history.UserEdit(7, 3, "1"));
-    editor->Calculate->trigger();
-    ASSERT_TRUE(editor->SaveNewData->isEnabled());
-    editor->SaveNewData->trigger();
-    EXPECT_FALSE(editor->SaveNewData->isEnabled());
-  }
-  editor->ReturnToMainMenu();
-  ASSERT_FALSE(Forms::IsLoaded<frmRpt16>());
-  ASSERT_TRUE(menu->Command11->isVisibleTo(menu));
-  ASSERT_TRUE(menu->Command11->isEnabled());
-
-  // 4. The first period's inputs on Screen 3, then its close.
-  // The inputs file of the base period is proposed; Open takes it.
-  dialogs.ExpectOpenFile("LOAD LIFO DATA FILE", LifoInputsFileNameForLabel(Folder() + "/", "12/31/2023"));
-  menu->Command11_Click();
-  frmScreen3* screen3 = Forms::Find<frmScreen3>();
-  ASSERT_NE(screen3, nullptr);
-  WorkbookGrid& inputs = screen3->Book();
-  ASSERT_TRUE(inputs.UserEdit(7, 4, "110000"));
-  ASSERT_TRUE(inputs.UserEdit(7, 6, "1.05"));
-  ASSERT_TRUE(inputs.UserEdit(9, 4, "48000"));
-  ASSERT_TRUE(inputs.UserEdit(9, 6, "1.02"));
-  dialogs.ExpectMsgBox("Close 12/31/2024 period end", TextMatch::Any(), vbYes);
-  dialogs.ExpectSaveFile("SAVE LIFO CURRENT DATA FILE", LifoInputsFileNameForLabel(Folder() + "/", "12/31/2024"));
-  dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Any(), vbYes);
-  screen3->Command3_Click();
-  EXPECT_TRUE(messages_.empty()) << messages_.front();
-
-  // The first period is closed: the company moved on and each pool has its layer.
-  EXPECT_EQ(g.PeriodsClosed, 2);
-  EXPECT_FALSE(Forms::IsLoaded<frmScreen3>());
-  EXPECT_EQ(FromQString(menu->Text3->text()).rfind("Last Period Closed", 0), 0u);
-  g.CurrentPool = 1;
-  ASSERT_TRUE(GetLapse().ok);
-  EXPECT_DOUBLE_EQ(g.CurrentYearCost(2), 110000);
-  EXPECT_NEAR(g.InventoryAtBase(2), 110000 / 1.05, 0.5);
-  g.CurrentPool = 2;
-  ASSERT_TRUE(GetLapse().ok);
-  EXPECT_DOUBLE_EQ(g.CurrentYearCost(2), 48000);
+// A new installation: no TWSysInf.dat, an empty data folder typed on the data-path screen;
+// the search finds no company and the user sets up the first one in that folder.
+TEST_F(NewCompanyRoadTest, ANewInstallationSetsUpItsFirstCompanyInAnEmptyDataFolder) {
+  ASSERT_FALSE(std::filesystem::exists(root_ / "prog" / kSysInfoFileName));
+  g.HoldSysInfoData.clear();
+  ScriptedDialogs dialogs;
+  RunStartUp();
+  frmSysInfo* dataPath = Forms::Find<frmSysInfo>();
+  ASSERT_NE(dataPath, nullptr);
+  ASSERT_TRUE(dataPath->IsLoaded());
+  dataPath->SetComboText(Folder());
+  dialogs.ExpectMsgBox("NO COMPANY FOUND", TextMatch::Contains(Folder() + " Directory."), vbYes);
+  dialogs.ExpectOpenFile(TextMatch::Any(), Folder());  // the folder itself, chosen as such
+  dialogs.ExpectMsgBox("CREATE NEW Tarnwick COMPANY DATA FILES", TextMatch::Any(), vbYes);
+  dataPath->cmdContinuea_Click();
+  EXPECT_EQ(dialogs.Shown()[1].fileRequest.initialDir, Folder());
+  EXPECT_EQ(g.HoldSysInfoData, Folder());
+  EXPECT_TRUE(std::filesystem::exists(root_ / "prog" / kSysInfoFileName));
+  EXPECT_EQ(g.DiskDriveDefault, Folder() + "/");
+  SetUpAndCloseTheFirstPeriod(dialogs);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -68,6 +69,7 @@ class AutoPrintRunTest : public ::testing::Test {
     };
     host.useDefaultPrinter = [this] { presses.push_back("default printer"); };
     host.defaultPrinterAvailable = [this] { return haveDefaultPrinter; };
+    host.endPrinterChoice = [this] { ++choiceEnded; };
   }
   void TearDown() override {
     ClearAutoPrintHandlers();
@@ -95,10 +97,13 @@ class AutoPrintRunTest : public ::testing::Test {
     Integer dataPath;
     String prefix;
   };
+
+ public:  // the cases of a table arrange them
   std::vector<String> presses;
   std::vector<Flags> flagsSeen;
   std::set<String> open, refusing, throwing, failingPrints;
   bool cancelPrinter = false;
+  int choiceEnded = 0;
   bool haveDefaultPrinter = true;
   AutoPrintHost host;
 };
@@ -241,6 +246,61 @@ TEST_F(AutoPrintRunTest, CancelledPrinterChoiceOrNoDefaultPrinterEndsTheRunBefor
   }
   EXPECT_TRUE(result.started);
   EXPECT_EQ(presses.front(), "default printer");
+}
+
+// The run's printer choice ends with the run, whichever way the run ends, so that a later
+// print asks for its printer again.
+TEST_F(AutoPrintRunTest, ThePrinterChoiceEndsWithTheRunOnEveryPath) {
+  struct Case {
+    const char* path;
+    std::function<void(AutoPrintRunTest&, AutoPrintChoice&)> arrange;
+    bool started;
+    bool throws;
+  };
+  const std::vector<Case> cases = {
+      {"PDF files, every report printed", [](AutoPrintRunTest&, AutoPrintChoice&) {}, true, false},
+      {"the default printer",
+       [](AutoPrintRunTest&, AutoPrintChoice& c) { c.toPdf = false; }, true, false},
+      {"a report that fails on the way",
+       [](AutoPrintRunTest& t, AutoPrintChoice&) { t.throwing.insert("17.Command3"); }, true, false},
+      {"the printer choice cancelled", [](AutoPrintRunTest& t, AutoPrintChoice&) { t.cancelPrinter = true; },
+       false, false},
+      {"a prefix that cannot name a file", [](AutoPrintRunTest&, AutoPrintChoice& c) { c.prefix = "a/b"; }, false,
+       false},
+      {"no default printer",
+       [](AutoPrintRunTest& t, AutoPrintChoice& c) {
+         c.toPdf = false;
+         t.haveDefaultPrinter = false;
+       },
+       false, false},
+      {"a failure that ends the run",
+       [](AutoPrintRunTest& t, AutoPrintChoice&) {
+         t.host.pressMainMenuButton = [](const String&) { throw NoDialogServiceError("no dialog service"); };
+       },
+       true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    SetUp();
+    AutoPrintChoice choice = All();
+    c.arrange(*this, choice);
+    ScriptedDialogs none;
+    AutoPrintResult result;
+    if (c.throws) {
+      EXPECT_THROW(RunAutomatedPrinting(choice, host), NoDialogServiceError);
+    } else {
+      result = RunAutomatedPrinting(choice, host);
+      EXPECT_EQ(result.started, c.started);
+    }
+    EXPECT_EQ(choiceEnded, 1);
+    EXPECT_EQ(g.AutoPrintMode, 0);
+    choiceEnded = 0;
+    cancelPrinter = false;
+    haveDefaultPrinter = true;
+    throwing.clear();
+    presses.clear();
+    open.clear();
+  }
 }
 
 TEST_F(AutoPrintRunTest, Report16IsTracedInTheProblemLogBeforeItsButton) {

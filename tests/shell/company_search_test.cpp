@@ -151,8 +151,8 @@ TEST_F(CompanySearchTest, MissingFolderFindsNothingAndMessagesNameTheFolder) {
   EXPECT_TRUE(result.companies.empty());
   EXPECT_EQ(result.topFolder, "");
   EXPECT_EQ(NoCompanyFilesMessage("/d"),
-            "No Company Information Files(CoInfow.Dat) exist in or beneath the /d Directory.  Path may be invalid.\r\n"
-            "Click OK to select another directory.");
+            "No Company Information Files(CoInfow.Dat) exist in or beneath the /d Directory.\r\n\r\n"
+            "Click Yes to set up a new company, or No to select another directory.");
   EXPECT_NE(CompanyListFullMessage("/d").find("1501"), String::npos);
 }
 

@@ -82,7 +82,7 @@ TEST_F(ScreensTest, StartScreenLoadOpensLogReadsOptionsSearchesAndArmsTheTimer) 
   ASSERT_NE(start, nullptr);
   EXPECT_EQ(start->TitleText(), "Tarnwick LIFO CALCULATION PROGRAM");
   EXPECT_EQ(start->VersionText(), "Version 5.4.14");
-  EXPECT_EQ(main_->Caption(), "Tarnwick CALCULATION SOFWARE");
+  EXPECT_EQ(main_->Caption(), "Tarnwick CALCULATION SOFTWARE");
   EXPECT_EQ(start->Timer1.Interval(), 2500);
   EXPECT_EQ(g.HoldFoundPath(0), InData("ACME"));
   EXPECT_EQ(g.HoldFoundFiles(1), InData("BETA"));
@@ -266,7 +266,7 @@ TEST_F(ScreensTest, IncompleteSetupAnsweredYesOpensExactlyTheFolderChosen) {
 
   // Cancelled on the way: nothing opens, nothing changes.
   dialogs.ExpectMsgBox("INCOMPLETE COMPANY SETUP FILE", TextMatch::Contains("is not complete."), vbYes, vbYesNo + vbDefaultButton2);
-  dialogs.ExpectMsgBox("New Company Setup", TextMatch::Contains("will not create new path"), vbOK);
+  dialogs.ExpectMsgBox("New Company Setup", TextMatch::Contains("Choose the folder of the new company"), vbOK);
   dialogs.ExpectOpenFileCancel(TextMatch::Any());
   selection->Command1_Click();
   EXPECT_TRUE(Forms::IsLoaded<frmCoSelect>());
@@ -453,16 +453,35 @@ TEST_F(ScreensTest, ExitEndsTheProgram) {
   EXPECT_FALSE(main_->isVisible());
 }
 
-TEST_F(ScreensTest, NothingFoundHandsOverToTheDataPathScreen) {
-  ScriptedDialogs dialogs;
-  dialogs.ExpectMsgBox(TextMatch::Any(),
-                       "No Company Information Files(CoInfow.Dat) exist in or beneath the " + Data() +
-                           " Directory.  Path may be invalid.\r\nClick OK to select another directory.",
-                       vbOK);
-  EXPECT_EQ(LoadStartScreen(), nullptr);
-  EXPECT_EQ(g.StartupState, 7);
-  EXPECT_TRUE(Forms::IsLoaded<frmSysInfo>());
-  EXPECT_EQ(CurrentDirectory(), Prog());
+// An empty data folder is taken: the user is asked whether to set up a new company there
+// (the company selection's folder choice, starting in the data folder) or to name another
+// folder (the data-path screen).
+TEST_F(ScreensTest, NothingFoundOffersANewCompanyOrAnotherFolder) {
+  const String question = "No Company Information Files(CoInfow.Dat) exist in or beneath the " + Data() +
+                          " Directory.\r\n\r\nClick Yes to set up a new company, or No to select another directory.";
+  {
+    SCOPED_TRACE("No: another folder");
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("NO COMPANY FOUND", question, vbNo);
+    EXPECT_EQ(LoadStartScreen(), nullptr);
+    EXPECT_EQ(g.StartupState, 7);
+    EXPECT_TRUE(Forms::IsLoaded<frmSysInfo>());
+    EXPECT_FALSE(Forms::IsLoaded<frmCoSelect>());
+    EXPECT_EQ(CurrentDirectory(), Prog());
+  }
+  Forms::Unload<frmSysInfo>();
+  g.StartupState = 0;
+  {
+    SCOPED_TRACE("Yes: the folder choice of a new company, cancelled");
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("NO COMPANY FOUND", question, vbYes);
+    dialogs.ExpectOpenFileCancel(TextMatch::Any());
+    EXPECT_EQ(LoadStartScreen(), nullptr);
+    EXPECT_EQ(dialogs.Shown().back().fileRequest.initialDir, Data());
+    EXPECT_FALSE(Forms::IsLoaded<frmSysInfo>());
+    EXPECT_TRUE(Forms::IsLoaded<frmCoSelect>());  // offers the new company and the data path again
+    EXPECT_EQ(CurrentDirectory(), Prog());
+  }
 }
 
 TEST_F(ScreensTest, MoreThan200SubFoldersAreReportedAndTheFirst200Searched) {

@@ -236,6 +236,16 @@ String& DisabledDownloadsNoticeFolder() {
   return folder;
 }
 
+String NoDownloadServerMessage() {
+  const String shown = NormalizeSeparators(JoinPath(g.HoldSysInfoProg, kIndexDownloadSettingsFile));
+  const bool there = !g.HoldSysInfoProg.empty() && ExistQuietly(g.HoldSysInfoProg + "\\" + kIndexDownloadSettingsFile);
+  return "The index files cannot be downloaded: no download server is set up. The settings file " + shown +
+         (there ? " names no server (it has no HOST line)." : " does not exist.") + g.CrLf + g.CrLf +
+         "It holds lines \"KEY = value\": HOST (the server's name or address, required), PORT (21 when not given), "
+         "ACCOUNT and PASSWORD (the server's login), TIMEOUT SECONDS (50 when not given). An example " +
+         kIndexDownloadSettingsFile + " comes with the program.";
+}
+
 std::vector<String> ProbedIndexFileNames(const String& e, Integer currentYear) {
   std::vector<String> names;
   for (int yy = 99; yy >= 80; --yy) names.push_back("indx" + Num(yy) + "." + e);
@@ -646,6 +656,12 @@ void IndexFileService::DownloadIndexFiles() {
   } runningGuard{running_};
 
   const IndexDownloadSettings s = Settings();
+  if (s.host.empty()) {  // no server to reach: nothing is tried
+    g.DownloadAttempt = 4;
+    g.AutoDownloadOff = 1;
+    MsgBox(NoDownloadServerMessage(), vbOKOnly + vbExclamation, kNoDownloadServerTitle);
+    return;
+  }
   const String folder = Cell(0, 0);
   const String first = names[0];
   for (long i = 1; i <= 5; ++i) if (!names[static_cast<std::size_t>(i)].empty()) g.IndexTypeDownloaded(0) = 1;

@@ -49,6 +49,10 @@ struct IndexDownloadSettings {
   String webSite = "www.tarnwick.example";
 };
 IndexDownloadSettings ReadIndexDownloadSettings();
+// The message of a download with no server set up: it names the settings file where the
+// program looks for it (missing, or without a HOST line) and the keys it needs.
+String NoDownloadServerMessage();
+inline constexpr const char* kNoDownloadServerTitle = "Index File Download Server Not Set Up";
 
 // The company folder for which the survey last said that newer index files are due while
 // automatic downloads are disabled (emptied when the company is left).

@@ -85,9 +85,8 @@ String CheckPool(Integer s) {
 void SetRebaseWriteHook(std::function<void(Integer pool)> hook) { WriteHook() = std::move(hook); }
 
 String RebaseQuestionText(Integer period) {
-  const String crlf = String("\n") + "\r";
   return "Click Yes to rebase all pools so that the cumulative deflator indexes for " + g.PeriodName(period) +
-         " will be set to 1.000." + crlf + crlf + "Click No Cancel.";
+         " will be set to 1.000." + g.CrLf + g.CrLf + "Click No to cancel.";
 }
 
 Double RebaseFactor(Integer s) {

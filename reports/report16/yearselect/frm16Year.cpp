@@ -145,6 +145,8 @@ void PeriodSelectionForm::Command1Steps() {
   TracePeriodSelection(trace, false);
 }
 
+void PeriodSelectionForm::Form_CloseBox() { Command2_Click(); }
+
 void PeriodSelectionForm::Command2_Click() {
   g.RebaseMode = 0;
   Forms::Unload(this);

@@ -43,6 +43,7 @@ class PeriodSelectionForm : public Form {
   bool IsMdiChild() const override { return false; }
 
   void Form_Load() override;
+  void Form_CloseBox() override;
   // View (or, in rebase mode, rebase).
   void Command1_Click();
   // "Return to Main Menu": RebaseMode 0 and the screen unloads.

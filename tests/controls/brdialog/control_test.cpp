@@ -205,6 +205,8 @@ TEST_F(ControlLibrary, AboutBoxNamesTheLibrary) {
   EXPECT_EQ(values.size(), 3u);
 }
 
+// Without a library of its own beside the program, the registered one is loaded: one that
+// cannot be loaded is refused with a message naming it.
 TEST_F(ControlLibrary, CannotCreateNamesTheReason) {
   struct Case {
     std::string registry;
@@ -212,13 +214,14 @@ TEST_F(ControlLibrary, CannotCreateNamesTheReason) {
   };
   const std::string cls = com::kClsidFileDialog.ToString();
   const std::vector<Case> cases = {
-      {"[Class " + cls + "]\nLibrary=" + RegPath() + "\n", "cannot be loaded"},
+      {"[Class " + cls + "]\nLibrary=" + RegPath() + "\n", RegPath() + " cannot be loaded"},
       {"[Class " + cls + "\n", "line 1"},
   };
+  const auto notBesideTheProgram = [] { com::CreateControl(com::kClsidFileDialog, "libnotbesideit.so"); };
   for (const auto& c : cases) {
     std::ofstream(RegPath(), std::ios::binary) << c.registry;
     std::string text;
-    EXPECT_EQ(ErrorOf([&] { NewFileDialog(); }, &text), 429) << c.registry;
+    EXPECT_EQ(ErrorOf(notBesideTheProgram, &text), 429) << c.registry;
     EXPECT_NE(text.find(c.expected), std::string::npos) << text;
   }
   // A library that is not one of ours.
@@ -226,8 +229,8 @@ TEST_F(ControlLibrary, CannotCreateNamesTheReason) {
   if (stdfs::exists(foreign)) {
     std::ofstream(RegPath(), std::ios::binary) << "[Class " + cls + "]\nLibrary=" + foreign + "\n";
     std::string text;
-    EXPECT_EQ(ErrorOf([&] { NewFileDialog(); }, &text), 429);
-    EXPECT_NE(text.find("is not a Tarnwick control library"), std::string::npos) << text;
+    EXPECT_EQ(ErrorOf(notBesideTheProgram, &text), 429);
+    EXPECT_NE(text.find(foreign + " is not a Tarnwick control library"), std::string::npos) << text;
   }
   // Missing from the registry: registered from beside the program on demand.
   stdfs::remove(RegPath());
@@ -253,6 +256,34 @@ TEST_F(ControlLibrary, MovedLibraryIsRegisteredAgainFromBesideTheProgram) {
   EXPECT_NE(text.find("/nowhere/libbrdialog.so does not exist"), std::string::npos) << text;
   EXPECT_NE(text.find("libnotbesideit.so was not found beside the program"), std::string::npos) << text;
   EXPECT_EQ(Read(RegPath()), "[Class " + cls + "]\nLibrary=/nowhere/libbrdialog.so\n");
+}
+
+// A registry written by another installation or version of the program names a library
+// elsewhere: the program never loads it while its own library is beside it, and registers
+// its own in its place.
+TEST_F(ControlLibrary, ALibraryRegisteredFromElsewhereIsReplacedByTheProgramsOwn) {
+  const std::string cls = com::kClsidFileDialog.ToString();
+  const stdfs::path other = dir_ / "other-installation";
+  stdfs::create_directories(other);
+  stdfs::copy_file(LibraryPath(), other / "libbrdialog.so");  // another build of the same library
+  std::ofstream(other / "libbrdamaged.so", std::ios::binary) << "not a library";
+  struct Case {
+    const char* what;
+    std::string registered;
+  };
+  const std::vector<Case> cases = {
+      {"another build", (other / "libbrdialog.so").string()},
+      {"a file that cannot be loaded", (other / "libbrdamaged.so").string()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(RegPath(), std::ios::binary) << "[Class " + cls + "]\nLibrary=" + c.registered + "\n";
+    EXPECT_TRUE(NewFileDialog());
+    const com::Registry reg = com::Registry::Load(RegPath());
+    const com::RegistryRow* row = reg.Find(com::RegistryRow::Kind::Class, com::kClsidFileDialog);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(stdfs::weakly_canonical(row->Get("Library")), stdfs::weakly_canonical(LibraryPath()));
+  }
 }
 
 // ---- The frame (in-process) --------------------------------------------------------------

@@ -300,8 +300,8 @@ TEST_F(DataInputMenusTest, PrintsTheDataSheetAsReport22) {
   const std::string pdfs = Company() + "/pdf";
   std::filesystem::create_directories(pdfs);
   dialogs.ExpectControlDialog("PrinterChoice", TextMatch::Any(), {{"Printer", kPdfFilesChoice}});
-  dialogs.ExpectSaveFile("Folder for the PDF files", pdfs + "/Report22.pdf");
-  ASSERT_TRUE(PrinterSetupDialog("Report22"));
+  dialogs.ExpectOpenFile("Folder for the PDF files", pdfs);
+  ASSERT_TRUE(PrinterSetupDialog(Company()));
   g.ReportFilePrefix = "HH ";
   Entry(screen, "PrintSel")->trigger();
   const std::string pdf = pdfs + "/HH Report22.pdf";

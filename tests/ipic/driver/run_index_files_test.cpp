@@ -172,9 +172,13 @@ TEST_F(IndexReading, MissingFileEndsTheRunWithItsMessage) {
   ASSERT_EQ(host_.messages.size(), 1u);
   EXPECT_EQ(host_.messages[0].title, "MISSING INDEX FILE");
   EXPECT_EQ(host_.messages[0].buttons, vbOKOnly);
+  // The folders looked in are named as this system writes paths.
+  const std::string root = root_.string();
   EXPECT_EQ(host_.messages[0].prompt,
-            "The indx2016.cpi index file cannot be found.\n\r\n\rSelect OK to go to IPIC Menu.\n\r\n\r"
-            "Obtain this file from Tarnwick, Inc. & place file in proper directory.");
+            "The indx2016.cpi index file cannot be found in " + root + "/data/ACME, " + root + "/prog/bls, " + root +
+                "/prog, " + root + "/data/bls, " + root +
+                "/data.\n\r\n\rSelect OK to go to IPIC Menu.\n\r\n\r"
+                "Obtain this file from Tarnwick, Inc. & place file in proper directory.");
 }
 
 TEST_F(IndexReading, MissingFileEndsTheWholeRunAtTheIndexPhase) {

@@ -20,6 +20,7 @@
 #include "index_files_support.h"
 #include "platform/basic/dates.h"
 #include "platform/basic/dialog_script.h"
+#include "platform/fs/path.h"
 
 namespace tw {
 namespace {
@@ -212,9 +213,9 @@ TEST_F(IndexDownload, IncompleteDownloadKeepsTheOldFileAndNamesIt) {
 }
 
 TEST_F(IndexDownload, NoServerGivesTheCannotConnectMessage) {
-  for (bool withHost : {true, false}) {
+  {
     Prepare("prog/bls", 11);
-    Configure(UnusedPort(), 5, withHost);
+    Configure(UnusedPort(), 5);
     g.DownloadAttempt = 0;
     DialogScript script;
     script.ExpectMsgBox("Internet Connection Not Available - 1)",
@@ -227,6 +228,41 @@ TEST_F(IndexDownload, NoServerGivesTheCannotConnectMessage) {
     EXPECT_FALSE(screen.progressVisible);
     EXPECT_EQ(f.Read("prog/bls/indx2025.ppi"), PpiIndexThrough(2025, 10));
     EXPECT_TRUE(Leftovers("prog/bls").empty());
+  }
+}
+
+// Without a server named (no settings file, or one without HOST) one message says so,
+// naming the file and the keys it needs, and nothing is tried.
+TEST_F(IndexDownload, NoServerSetUpIsSaidBeforeAnythingIsTried) {
+  const std::string settings = NormalizeSeparators((f.root / "prog" / "indexdownload.ini").string());
+  struct Case {
+    const char* what;
+    bool file;
+    const char* says;
+  };
+  for (const Case& c : {Case{"no settings file", false, " does not exist."},
+                        Case{"a settings file without HOST", true, " names no server (it has no HOST line)."}}) {
+    SCOPED_TRACE(c.what);
+    Prepare("prog/bls", 11);
+    fs::remove(f.root / "prog" / "indexdownload.ini");
+    if (c.file) Configure(UnusedPort(), 5, false);
+    g.DownloadAttempt = 0;
+    screen.texts.clear();
+    screen.progressVisible = false;
+    DialogScript script;
+    script.ExpectMsgBox(kNoDownloadServerTitle, TextMatch::Contains("The settings file " + settings + c.says), vbOK,
+                        vbOKOnly + vbExclamation);
+    service.CheckIndexFiles();
+    script.Verify();
+    EXPECT_TRUE(script.Failures().empty());
+    ASSERT_EQ(script.Shown().size(), 1u);
+    for (const char* key : {"HOST", "PORT", "ACCOUNT", "PASSWORD", "TIMEOUT SECONDS"})
+      EXPECT_NE(script.Shown()[0].text.find(key), std::string::npos) << key;
+    EXPECT_TRUE(screen.texts.empty());  // no download was started
+    EXPECT_FALSE(screen.progressVisible);
+    EXPECT_EQ(g.DownloadAttempt, 4);
+    EXPECT_EQ(g.AutoDownloadOff, 1);
+    EXPECT_EQ(f.Read("prog/bls/indx2025.ppi"), PpiIndexThrough(2025, 10));
   }
 }
 

@@ -71,7 +71,7 @@ class RebaseTest : public test_support::CompanyFolderTest {
     ScriptedDialogs dialogs;
     dialogs.ExpectMsgBox("ARE YOU SURE YOU WANT TO UPDATE THE BASE YEAR?",
                          "Click Yes to rebase all pools so that the cumulative deflator indexes for DEC2021 will be "
-                         "set to 1.000.\n\r\n\rClick No Cancel.",
+                         "set to 1.000.\r\n\r\nClick No to cancel.",
                          answer, kYesNoDefaultNo);
     if (answer == vbYes && expectFailure_) {
       dialogs.ExpectMsgBox("BASE YEAR NOT UPDATED", TextMatch::Contains(expectFailure_), vbOK);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 
 #include "batch_test_support.h"
 #include "core/engine/period_close.h"
@@ -11,6 +13,7 @@
 #include "platform/basic/error.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/basic/strings.h"
+#include "platform/gridio/workbook_io.h"
 #include "shell/batch/batch_run.h"
 #include "tests/support/first_button_dialogs.h"
 
@@ -27,6 +30,76 @@ const BatchCompanyResult* ResultFor(const BatchSummary& s, const String& folder)
 }
 
 // ---- The workbook ----
+
+// The example batch workbook of the sample companies (sample-data/batch-example.xlsx): the
+// inputs of their periods under way, one row per pool. Written on request by
+//   TW_WRITE_SAMPLE_DATA=1 batch_tests --gtest_filter='BatchExample.*'
+const std::vector<Row> kExampleRows = {
+    {"HarborHardware", 1, 1745200, 1.022}, {"HarborHardware", 2, 820400, 1.024},
+    {"HarborHardware", 3, 1222600, 1.02},  {"HarborHardware", 4, 380250, 1.018},
+    {"HarborHardware", 5, 270100, 1.021},  {"LakesideStores", 1, 3012700, 1.038},
+    {"LakesideStores", 2, 1988400, 1.033}, {"LakesideStores", 3, 3605900, 1.041},
+    {"LakesideStores", 4, 1230600, 1.036},
+};
+const String kExampleWorkbook = String(TW_SOURCE_DIR) + "/sample-data/batch-example.xlsx";
+
+TEST(BatchExample, WriteExampleWorkbook) {
+  const char* request = std::getenv("TW_WRITE_SAMPLE_DATA");
+  if (request == nullptr || std::string(request) != "1") GTEST_SKIP() << "set TW_WRITE_SAMPLE_DATA=1 to write";
+  WorkbookGrid grid;
+  grid.SetSheetName(1, "Batch inputs");
+  grid.SetTextRC(1, 1, "Tarnwick multi-company batch: the LIFO inputs of the sample companies");
+  grid.SetTextRC(2, 1, "One row per pool from row 4: company folder, pool number, FIFO inventory, current index");
+  grid.SetTextRC(3, 1, "Company folder");
+  grid.SetTextRC(3, 2, "Pool");
+  grid.SetTextRC(3, 3, "FIFO inventory");
+  grid.SetTextRC(3, 4, "Current index");
+  Long r = 4;
+  for (const Row& row : kExampleRows) {
+    grid.SetTextRC(r, 1, row.suffix);
+    grid.SetNumberRC(r, 2, row.pool);
+    grid.SetSelection(r, 3, r, 3);
+    grid.SetNumberFormat("#,##0");
+    grid.SetNumberRC(r, 3, row.fifo);
+    grid.SetSelection(r, 4, r, 4);
+    grid.SetNumberFormat("0.000");
+    grid.SetNumberRC(r, 4, row.index);
+    ++r;
+  }
+  grid.SetColWidth(1, 22 * 256);
+  grid.SetColWidth(3, 16 * 256);
+  grid.SetColWidth(4, 14 * 256);
+  grid.SetSelection(4, 1, 4, 1);
+  WriteWorkbook(grid, kExampleWorkbook);
+}
+
+// The example workbook runs as it ships: its projections over a copy of the sample
+// companies give every pool of both companies the workbook's figures.
+TEST_F(BatchTest, TheExampleWorkbookProjectsTheSampleCompanies) {
+  for (const char* company : {"HarborHardware", "LakesideStores"})
+    std::filesystem::copy(String(TW_SOURCE_DIR) + "/sample-data/" + company, InData(company));
+  SetFound({InData("HarborHardware"), InData("LakesideStores")});
+  WorkbookGrid grid;
+  Integer fileType = 0;
+  ReadWorkbook(grid, kExampleWorkbook, fileType);
+  const BatchInputRows rows = ReadBatchInputRows(grid);
+  EXPECT_TRUE(rows.problems.empty());
+  ASSERT_EQ(rows.rows.size(), kExampleRows.size());
+  ScriptedDialogs dialogs;
+  const BatchSummary summary =
+      RunBatchInputs(kBatchProjections, CompaniesInFolder(Data()), rows.rows, "batchexample");
+  ASSERT_EQ(summary.companies.size(), 2u);
+  for (const BatchCompanyResult& r : summary.companies) {
+    SCOPED_TRACE(r.folder);
+    EXPECT_EQ(r.outcome, BatchOutcome::kProjected) << r.detail;
+  }
+  g.DiskDriveDefault = InData("LakesideStores") + "/";
+  g.HoldGetCoinfoWhereFrom = "test";
+  ASSERT_TRUE(ReadCompanySetup().ok);
+  ASSERT_TRUE(ReadLifoInputsFile().ok);
+  EXPECT_DOUBLE_EQ(g.InputFifo(3), 3605900);
+  EXPECT_DOUBLE_EQ(g.InputCurrentIndex(3), 1.041);
+}
 
 TEST(BatchInputRowsTest, DataRowsFromRowFourToTheLastNamedRow) {
   WorkbookGrid grid;

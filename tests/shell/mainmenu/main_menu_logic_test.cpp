@@ -182,8 +182,7 @@ TEST_F(MainMenuLogicTest, Report16ChecksPoolsThenOffersToCreateTheHistory) {
   g.PoolCount = 2;
   {
     ScriptedDialogs dialogs;
-    dialogs.ExpectMsgBox("No LIFO history file exists", "Do you want to create history file?", vbNo,
-                         vbYesNo + vbDefaultButton2);
+    dialogs.ExpectMsgBox("No LIFO history file exists", "Do you want to create history file?", vbNo, vbYesNo);
     EXPECT_EQ(Report16Step(), ReportRoute::Stop);
   }
   EXPECT_EQ(g.NoHistoryFileFlag, 0);

@@ -1,0 +1,206 @@
+// The window's close box: on a screen with an exit of its own it does what that exit does
+// (asking first where there are unsaved entries) and the program goes on; on the main menu
+// and the company selection it ends the program.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <functional>
+
+#include "app_test_support.h"
+#include "core/state/shared_state.h"
+#include "input/frmScreen3.h"
+#include "platform/basic/scripted_dialogs.h"
+#include "platform/ui/forms.h"
+#include "platform/ui/mdi_form.h"
+#include "reports/report16/yearselect/frm16Year.h"
+#include "reports/report16a-17/frmRpt17.h"
+#include "reports/report18/frmConslist.h"
+#include "shell/batch/frmFlem.h"
+#include "shell/cosetup/FrmCoInfoA.h"
+#include "shell/mainmenu/frmAbout.h"
+#include "shell/mainmenu/frmMAIN.h"
+#include "shell/printing/frmSelectAppPrinter.h"
+#include "shell/screens/frmCoSelect.h"
+#include "tests/support/history_company.h"
+#include "tests/support/test_files.h"
+
+namespace tw {
+namespace {
+
+class CloseBoxTest : public app_test::ProgramScreensTest {
+ protected:
+  void SetUp() override {
+    ProgramScreensTest::SetUp();
+    histco::CompanyShape shape;
+    shape.periodsClosed = 3;
+    shape.pools = {histco::GrowingPool("HARDWARE", 1, 3, 1000), histco::GrowingPool("PAINT", 1, 3, 2000)};
+    std::filesystem::create_directories(root_ / "co");
+    histco::WriteCompany(Company(), shape);
+    histco::WriteInputs(Company() + "current.prn", {{1, 1500, 1.1}, {2, 2500, 1.2}});
+    g.HoldSysInfoProg = (root_ / "prog").string();  // the company's writer reset the state
+    frame_->show();
+    menu_ = Forms::Show<frmMAIN>();
+    ASSERT_NE(menu_, nullptr);
+  }
+
+ public:
+  String Company() const { return (root_ / "co").string() + "/"; }
+  frmScreen3* OpenScreen3(ScriptedDialogs& dialogs) {
+    dialogs.ExpectOpenFile("LOAD LIFO DATA FILE", Company() + "current.prn");
+    menu_->Command11_Click();
+    return Forms::Find<frmScreen3>();
+  }
+
+  frmMAIN* menu_ = nullptr;
+};
+
+struct CloseBoxCase {
+  const char* screen;
+  // Opens the screen from the main menu and returns it.
+  std::function<Form*(CloseBoxTest&, ScriptedDialogs&)> open;
+  // The screen the exit leads to, found after the close (nullptr: the screen beneath).
+  std::function<Form*()> landing;
+};
+
+// Every screen is closed with the main window's close box and, opened again, with its own:
+// the program stays, the screen is gone, and the screen its exit leads to is the active one.
+TEST_F(CloseBoxTest, TheCloseBoxDoesWhatTheScreensExitDoes) {
+  const auto mainMenu = [] { return static_cast<Form*>(Forms::Find<frmMAIN>()); };
+  const std::vector<CloseBoxCase> cases = {
+      {"company setup",
+       [](CloseBoxTest& t, ScriptedDialogs&) {
+         t.menu_->Command3_Click();
+         return static_cast<Form*>(Forms::Find<FrmCoInfoA>());
+       },
+       mainMenu},
+      {"Screen 3", [](CloseBoxTest& t, ScriptedDialogs& d) { return static_cast<Form*>(t.OpenScreen3(d)); },
+       mainMenu},
+      {"Report 16 period selection",
+       [](CloseBoxTest& t, ScriptedDialogs&) {
+         t.menu_->Command5_Click();
+         return static_cast<Form*>(Forms::Find<frm16Year>());
+       },
+       mainMenu},
+      {"Report 17",
+       [](CloseBoxTest& t, ScriptedDialogs&) {
+         g.YearsOptionOff = 1;  // straight to the report
+         t.menu_->Command2_Click();
+         g.YearsOptionOff = 0;
+         return static_cast<Form*>(Forms::Find<frmRpt17>());
+       },
+       mainMenu},
+      {"automated printing",
+       [](CloseBoxTest&, ScriptedDialogs&) { return static_cast<Form*>(Forms::Show<frmSelectAppPrinter>()); },
+       mainMenu},
+      {"consolidation list",
+       [](CloseBoxTest&, ScriptedDialogs&) { return static_cast<Form*>(Forms::Show<frmConslist>()); }, nullptr},
+      {"batch", [](CloseBoxTest&, ScriptedDialogs&) { return static_cast<Form*>(Forms::Show<frmFlem>()); },
+       nullptr},
+      {"about box",
+       [](CloseBoxTest& t, ScriptedDialogs&) {
+         t.menu_->About_Box_Click();
+         return static_cast<Form*>(Forms::Find<frmAbout>());
+       },
+       mainMenu},
+  };
+  for (const CloseBoxCase& c : cases) {
+    for (const bool ownCloseBox : {false, true}) {
+      SCOPED_TRACE(std::string(c.screen) + (ownCloseBox ? ", its own close box" : ", the main window's close box"));
+      ScriptedDialogs dialogs;
+      Form* screen = c.open(*this, dialogs);
+      ASSERT_NE(screen, nullptr);
+      ASSERT_TRUE(screen->IsLoaded());
+      ASSERT_EQ(Forms::ActiveForm(), screen);
+      const std::type_index type = typeid(*screen);
+      if (ownCloseBox) {
+        screen->close();
+      } else {
+        EXPECT_FALSE(frame_->close());  // the program goes on
+      }
+      QApplication::processEvents();
+      EXPECT_TRUE(frame_->isVisible());
+      EXPECT_TRUE(Forms::IsLoaded<frmMAIN>());
+      bool stillLoaded = false;
+      for (Form* f : Forms::Loaded()) stillLoaded = stillLoaded || std::type_index(typeid(*f)) == type;
+      EXPECT_FALSE(stillLoaded);
+      if (c.landing) {
+        EXPECT_EQ(Forms::ActiveForm(), c.landing());
+      }
+      // Whatever the exit left up is put away before the next screen.
+      Forms::Unload<frmCoSelect>();
+      menu_ = Forms::Show<frmMAIN>();
+      ASSERT_NE(menu_, nullptr);
+    }
+  }
+}
+
+// Unsaved entries are asked about first: No keeps the screen with its entry, Yes leaves
+// for the main menu without writing.
+TEST_F(CloseBoxTest, UnsavedEntriesAreAskedAboutFirst) {
+  struct Case {
+    const char* screen;
+    std::function<Form*(CloseBoxTest&, ScriptedDialogs&)> openAndType;
+    const char* questionTitle;
+  };
+  const std::vector<Case> cases = {
+      {"company setup",
+       [](CloseBoxTest& t, ScriptedDialogs&) {
+         t.menu_->Command3_Click();
+         FrmCoInfoA* setup = Forms::Find<FrmCoInfoA>();
+         if (setup) setup->CiInf60->setText(QStringLiteral("NOT SAVED"));
+         return static_cast<Form*>(setup);
+       },
+       "COMPANY SETUP NOT SAVED"},
+      {"Screen 3",
+       [](CloseBoxTest& t, ScriptedDialogs& d) {
+         frmScreen3* s = t.OpenScreen3(d);
+         if (s) {
+           EXPECT_TRUE(s->Book().UserEdit(9, 4, "2222"));
+         }
+         return static_cast<Form*>(s);
+       },
+       "Exit without saving file"},
+  };
+  auto filesOfTheCompany = [this] {
+    return std::make_pair(ReadFileBytes(Company() + "coinfow.dat", 1 << 20),
+                          ReadFileBytes(Company() + "current.prn", 1 << 20));
+  };
+  const auto before = filesOfTheCompany();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screen);
+    ScriptedDialogs dialogs;
+    Form* screen = c.openAndType(*this, dialogs);
+    ASSERT_NE(screen, nullptr);
+    dialogs.ExpectMsgBox(c.questionTitle, TextMatch::Any(), vbNo);
+    EXPECT_FALSE(frame_->close());
+    QApplication::processEvents();
+    EXPECT_TRUE(screen->IsLoaded());
+    EXPECT_EQ(Forms::ActiveForm(), screen);
+    dialogs.ExpectMsgBox(c.questionTitle, TextMatch::Any(), vbYes);
+    EXPECT_FALSE(frame_->close());
+    QApplication::processEvents();
+    EXPECT_EQ(Forms::ActiveForm(), Forms::Find<frmMAIN>());
+    EXPECT_TRUE(frame_->isVisible());
+    menu_ = Forms::Find<frmMAIN>();
+    ASSERT_NE(menu_, nullptr);
+    EXPECT_EQ(dialogs.Remaining(), 0u);
+  }
+  EXPECT_TRUE(filesOfTheCompany() == before);  // the setup and the inputs as they were
+}
+
+// On the main menu and the company selection the close box ends the program.
+TEST_F(CloseBoxTest, OnTheMainMenuAndTheCompanySelectionTheProgramEnds) {
+  ScriptedDialogs dialogs;
+  EXPECT_TRUE(frame_->close());
+  EXPECT_FALSE(frame_->isVisible());
+
+  frame_->show();
+  Forms::Unload<frmMAIN>();
+  frmCoSelect* selection = Forms::Show<frmCoSelect>();
+  ASSERT_NE(selection, nullptr);
+  EXPECT_TRUE(frame_->close());
+  EXPECT_FALSE(frame_->isVisible());
+}
+
+}  // namespace
+}  // namespace tw
