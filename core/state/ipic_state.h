@@ -50,6 +50,16 @@ struct IpicRunError {
   String detail;  // what the step knew of the failing item (a category code ...)
 };
 
+// FIFO dollars of a pool that the pool loop left out of the pool's IPIC index: the category
+// row whose index (or BLS weight) is missing, or 0 for the pool's remaining items, the
+// dollars and why. The run lists them for the user; Report 23S counts the categories.
+struct IpicLeftOutDollars {
+  Integer pool = 0;
+  Integer row = 0;
+  Double dollars = 0;
+  String reason;
+};
+
 struct IpicState {
   // ---- Values of the run ----
   Integer IpicPoolCount = 0;
@@ -122,6 +132,9 @@ struct IpicState {
 
   // ---- Failures of the run's steps, in the order they happened ----
   std::vector<IpicRunError> IpicRunErrors;
+
+  // ---- Dollars left out of the pool indexes by the run, in the order the pools met them ----
+  std::vector<IpicLeftOutDollars> IpicLeftOut;
 
   // ---- Per-pool arrays ----
   BArray<Integer> PoolInRun;                          // pools

@@ -1,10 +1,12 @@
 #include "ipic/driver/ipic_run.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 #include <string>
 
 #include "core/helpers/number_helpers.h"
+#include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "ipic/computations/general_category.h"
 #include "ipic/computations/ten_percent_method.h"
@@ -13,6 +15,7 @@
 #include "platform/basic/convert.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/error.h"
+#include "platform/basic/format.h"
 #include "platform/basic/strings.h"
 
 namespace tw {
@@ -37,6 +40,38 @@ void ReportUnexpectedError(IpicRunContext& run, const String& description) {
                  "Tarnwick at " + ReadIndexDownloadSettings().telephone + " to report the problem. ",
                  vbOKOnly, String());
   EndRun(run, IpicRunAbandoned);
+}
+
+// The categories whose dollars the pool loop left out of their pool's index, one line each
+// (the same category and pool once), with the share of the pool's FIFO they are.
+String LeftOutCategoriesList() {
+  struct Entry {
+    Integer pool;
+    Integer row;
+    Double dollars;
+    String reason;
+  };
+  std::vector<Entry> entries;
+  for (const IpicLeftOutDollars& d : g.IpicLeftOut) {
+    auto same = std::find_if(entries.begin(), entries.end(),
+                             [&](const Entry& e) { return e.pool == d.pool && e.row == d.row; });
+    if (same == entries.end()) {
+      entries.push_back({d.pool, d.row, d.dollars, d.reason});
+    } else {
+      same->dollars += d.dollars;
+    }
+  }
+  String list;
+  for (const Entry& e : entries) {
+    const String what = e.row == 0 ? String("SUM OF REMAINING ITEMS") : Trim(g.CategoryCode(e.row));
+    const Double fifo = g.PoolFifoTotal.Get(e.pool);
+    String line = "Pool " + CStr(e.pool) + ", " + what + ": " + Format(e.dollars, "#,##0.00");
+    if (fifo != 0) line += " (" + Format(e.dollars / fifo * 100, "0.00") + "% of the pool's FIFO $s)";
+    line += ", " + e.reason;
+    LogValue("IPIC category left out: ", line);
+    list += kRunBreak + line;
+  }
+  return list;
 }
 
 }  // namespace
@@ -148,11 +183,17 @@ void RunIpicCalculation(IpicRunContext& run) {
   run.SettingsAtStart = IpicSettingsAtStart{g.IpicOpt, g.S, g.TenPercentPools, g.CategoryPoolNumber};
   run.CompanyPoolCount = g.PoolCount;
   run.ErrorsAtStart = g.IpicRunErrors.size();
+  g.IpicLeftOut.clear();
   // A month missing from an index file is a finding of this run only.
   g.CurrentMonthMissing = g.PriorMonthMissing = g.InflatorCurrentMonthMissing = g.InflatorPriorMonthMissing = 0;
   try {
     for (PhaseFunction phase : kPhases) {
       if (!phase(run)) return;
+    }
+    if (!g.IpicLeftOut.empty()) {
+      Host().Message("The FIFO dollars of these categories were left out of their pool's IPIC index:" +
+                         LeftOutCategoriesList(),
+                     vbOKOnly, "IPIC CATEGORIES LEFT OUT");
     }
     if (!run.LeftOutLines.empty()) {
       String list;
