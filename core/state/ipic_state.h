@@ -259,6 +259,12 @@ struct IpicState {
   BArray<Integer> SheetDateParts{0, 3};               // month, day, year
   BArray<Integer> PeriodDateParts{0, 3};
   Integer CloseDataScreenOnActivate = 0;
+
+  // Whether the run gave the pool an IPIC index (its current index above 0); a pool without
+  // one gets no LIFO figures and is never closed with an index of 0.
+  bool PoolHasIpicIndex(long pool) const;
+  // Whether some pool of the run has an IPIC index (false when the run has no pool).
+  bool RunHasPoolIndex() const;
 };
 
 }  // namespace tw

@@ -74,6 +74,29 @@ String LeftOutCategoriesList() {
   return list;
 }
 
+// The message on pools of the run left without an IPIC index (none of their categories was
+// priced): they get no LIFO figures and the period is not closed from this run. "" when
+// every pool has its index.
+String PoolsWithoutIndexMessage() {
+  String pools;
+  bool any = false;
+  for (Integer p = 1; p <= g.IpicPoolCount; ++p) {
+    if (!g.PoolInRun.InBounds(p) || g.PoolInRun(p) == 0) continue;
+    if (g.PoolHasIpicIndex(p)) {
+      any = true;
+    } else {
+      pools += (pools.empty() ? "" : ", ") + CStr(p);
+    }
+  }
+  if (pools.empty()) return String();
+  const String what = any ? "Pool(s) " + pools + " of this run have no IPIC index"
+                          : String("No pool of this run has an IPIC index");
+  return what + ": none of their categories could be priced with an index for the index months." + kRunBreak +
+         kRunBreak + "Such pools get no LIFO figures, and the period cannot be closed from this run's reports." +
+         kRunBreak + kRunBreak +
+         "Check the index months of the IPIC method settings and the index files, then run the calculation again.";
+}
+
 }  // namespace
 
 Double CellNumber(const String& text) {
@@ -189,6 +212,10 @@ void RunIpicCalculation(IpicRunContext& run) {
   try {
     for (PhaseFunction phase : kPhases) {
       if (!phase(run)) return;
+    }
+    if (const String noIndex = PoolsWithoutIndexMessage(); !noIndex.empty()) {
+      LogTrace("IPIC run: " + noIndex);
+      Host().Message(noIndex, vbOKOnly, "NO IPIC INDEX");
     }
     if (!g.IpicLeftOut.empty()) {
       Host().Message("The FIFO dollars of these categories were left out of their pool's IPIC index:" +

@@ -489,11 +489,24 @@ TEST_F(CpiRunByHand, LineOutsideTheRelativeTestIsLeftOutAndListed) {
   EXPECT_FLOAT_EQ(g.PoolIpicIndex(2, 1), 100.0f);
   EXPECT_EQ(g.ErrorFlag, 1);
   EXPECT_DOUBLE_EQ(g.TotalIpicDollars, 100000);
-  ASSERT_EQ(host_.messages.size(), 1u);
-  EXPECT_EQ(host_.messages[0].title, "IPIC LINES LEFT OUT");
-  EXPECT_NE(host_.messages[0].prompt.find("Pool 2, SEHJ01: its index relative is out of range (100.0010)"),
+  // Pool 2's only line is left out: the pool has no index, which is said first.
+  ASSERT_EQ(host_.Titles(), (std::vector<std::string>{"NO IPIC INDEX", "IPIC LINES LEFT OUT"}));
+  EXPECT_NE(host_.messages[1].prompt.find("Pool 2, SEHJ01: its index relative is out of range (100.0010)"),
             String::npos)
-      << host_.messages[0].prompt;
+      << host_.messages[1].prompt;
+}
+
+TEST_F(CpiRunByHand, RunWithoutAnyIndexSaysSoOnce) {
+  // The index files hold no index of the sheet's categories for the index months.
+  PutCpiIndexes("SEFA01   0", "SEHJ01   0", "SEFA01   120.000", "SEHJ01   110.000");
+  SetSheet({{"SEFA01", "1000"}, {"SEHJ01", "$500"}});
+  RunIpicCalculation();
+  ASSERT_EQ(g.IpicYear, 2016);
+  EXPECT_FALSE(g.RunHasPoolIndex());
+  EXPECT_FLOAT_EQ(g.PoolIpicIndex(2, 1), 0.0f);
+  ASSERT_EQ(host_.Titles(), (std::vector<std::string>{"NO IPIC INDEX", "IPIC CATEGORIES LEFT OUT"}));
+  EXPECT_EQ(host_.messages[0].prompt.rfind("No pool of this run has an IPIC index", 0), 0u);
+  EXPECT_NE(host_.messages[0].prompt.find("the period cannot be closed"), String::npos);
 }
 
 TEST_F(CpiRunByHand, PriorIndexZeroGivesNoDollarsAndNoError) {

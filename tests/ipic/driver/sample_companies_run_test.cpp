@@ -249,8 +249,11 @@ class SampleCompaniesProjection : public SampleCompaniesRun {
     ASSERT_EQ(RunStartBeforeRun(screen, start), StartOutcome::ScanDone);
     g.IpicYear = GetParam().runYear;
     RunIpicCalculation();
-    for (const auto& m : host_.messages)  // categories without an index are told of by the run test
-      if (m.title != "IPIC CATEGORIES LEFT OUT") ADD_FAILURE() << m.title << ": " << m.prompt;
+    // Categories and pools without an index are told of (the run test checks what); with the
+    // BLS weights HarborHardware's pool 4 has none (its dollars fall to its remaining items,
+    // which have no index or weight).
+    for (const auto& m : host_.messages)
+      if (m.title != "IPIC CATEGORIES LEFT OUT" && m.title != "NO IPIC INDEX") ADD_FAILURE() << m.title << ": " << m.prompt;
     for (const auto& b : host_.boxes) ADD_FAILURE() << "custom box: " << b.title;
     host_.messages.clear();
     host_.boxes.clear();
