@@ -148,7 +148,10 @@ void PriceOwnIndexLine(IpicRunContext& run, Integer p, Integer r) {
       run.LineIpicDollars = ((i2 / i1) * c) * fifo;
     }
   }
-  const bool missing = !Trim(g.MissingIndexMarks(r)).empty() && g.CategoryIndexFlags(1, r) > 0;
+  // A category without a usable index (none in the files, or not above 0) prices nothing:
+  // its dollars are left out, whether or not the index files marked it missing.
+  const bool missing = (!Trim(g.MissingIndexMarks(r)).empty() && g.CategoryIndexFlags(1, r) > 0) ||
+                       !(i1 > 0 && i2 > 0);
   if (missing || noRatio) {
     if (noRatio && !missing && i1 > 0 && i2 > 0) {
       ListLeftOutLine(run, p, r, 0, "its cost complement for the index month is 0");

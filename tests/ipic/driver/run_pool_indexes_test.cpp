@@ -289,7 +289,7 @@ TEST_F(PoolTables, LinePricedFromItsOwnIndex) {
       {"relative exactly 100", 0, 1, 100, 1000, 0, 0, 100000, true, 0},
       {"relative exactly 0.01", 0, 100, 1, 1000, 0, 0, 10, true, 0},
       {"relative above 100", 0, 1, 100.001f, 1000, 0, 0, 1000 * static_cast<double>(100.001f), false, 0},
-      {"prior index 0", 0, 0, 132, 1000, 0, 0, 0, false, 0},
+      {"prior index 0: dollars left out", 0, 0, 132, 1000, 0, 0, 0, false, 1000},
       {"cost complement ratio", 0, 120, 132, 1000, 0.8f, 0.88f,
        ((132.0 / 120.0) * (static_cast<double>(0.88f) / static_cast<double>(0.8f))) * 1000, true, 0},
       {"harmonic cost complement 0", 1, 120, 132, 1000, 0.8f, 0, 0, false, 1000},
@@ -494,6 +494,33 @@ TEST_F(CpiRunByHand, LineOutsideTheRelativeTestIsLeftOutAndListed) {
   EXPECT_NE(host_.messages[1].prompt.find("Pool 2, SEHJ01: its index relative is out of range (100.0010)"),
             String::npos)
       << host_.messages[1].prompt;
+}
+
+TEST_F(CpiRunByHand, CategoryOfTheListWithoutAnIndexIsMarkedCountedAndLeftOut) {
+  // Cereals (SEFA02) is in the category list but the index files have no line for it.
+  SetSheet({{"SEFA01", "1000"}, {"SEFA02", "100"}, {"SEHJ01", "$500"}});
+  RunIpicCalculation();
+  ASSERT_EQ(g.IpicYear, 2016);
+  EXPECT_NEAR(g.PoolIpicIndex(2, 1), 1.1, 1e-6);  // SEFA01's alone
+  EXPECT_DOUBLE_EQ(g.PoolIndexCategoryTotal(1), 100);
+  ASSERT_EQ(host_.Titles(), std::vector<std::string>{"IPIC CATEGORIES LEFT OUT"});
+  EXPECT_NE(host_.messages[0].prompt.find("Pool 1, SEFA02: 100.00 (9.09% of the pool's FIFO $s), no index"),
+            String::npos);
+  // Report 23's pool 1 adds up: 1,000 priced and 100 left out of 1,100.
+  bool tied = false, marked = false, counted = false;
+  for (long r = 1; r <= g.Report23Table.UBound(1); ++r) {
+    if (g.Report23Table.Get(r, 1).rfind("Pool 1 Totals", 0) == 0) {
+      EXPECT_EQ(g.Report23Table.Get(r, 5), "1100");
+      tied = g.Report23Table.Get(r, 7) == "1000";
+    }
+  }
+  for (long r = 1; r <= g.Report24Table.UBound(1); ++r)
+    marked = marked || (g.Report24Table.Get(r, 2) == "SEFA02" && g.Report24Table.Get(r, 8) == "MISSING INDEX");
+  for (long r = 1; r <= g.Report23STable.UBound(1); ++r)
+    counted = counted || g.Report23STable.Get(r, 1).rfind("There were missing indexes for one category: 0 priced", 0) == 0;
+  EXPECT_TRUE(tied);
+  EXPECT_TRUE(marked);
+  EXPECT_TRUE(counted);
 }
 
 TEST_F(CpiRunByHand, RunWithoutAnyIndexSaysSoOnce) {
@@ -728,6 +755,15 @@ TEST_F(PpiRealFiles, LineWithoutItsOwnIndexIsPricedFromTheCategoriesRolledUpToIt
     const double lineIpic = 750000 / (relativeSum / weightSum);
     EXPECT_NEAR(g.LineIndexFifo(1, line), lineIpic, 1e-3);
     EXPECT_NEAR(g.PoolIpicIndex(2, 1), 3250000 / (2500000 / (single(127.2f) / single(119.8f)) + lineIpic), 1e-6);
+    // Report 23 shows the line with the weight sum and weighted relative of its members.
+    bool shown = false;
+    for (long r = 1; r <= g.Report23Table.UBound(1); ++r) {
+      if (g.Report23Table.Get(r, 2) != "0113") continue;
+      shown = true;
+      EXPECT_NEAR(std::stod(g.Report23Table.Get(r, 10)), relativeSum / weightSum, 1e-5);
+      EXPECT_EQ(g.Report23Table.Get(r, 7), "750000");
+    }
+    EXPECT_TRUE(shown);
     // Every dollar priced: Report 23's index category column holds the whole pool.
     EXPECT_DOUBLE_EQ(g.PoolIndexCategoryTotal(1), 0);
     EXPECT_DOUBLE_EQ(Report23CategoryTotal(1), 3250000);
