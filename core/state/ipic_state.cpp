@@ -16,4 +16,14 @@ void IpicState::SizeIpicPoolTables(long poolCount) {
   ProFormaCumIndex.ReDim(1, 2, 0, pools);
 }
 
+bool IpicState::PoolHasIpicIndex(long pool) const {
+  return PoolIpicIndex.InBounds(2, pool) && PoolIpicIndex(2, pool) > 0;
+}
+
+bool IpicState::RunHasPoolIndex() const {
+  for (long p = 1; p <= IpicPoolCount; ++p)
+    if (PoolInRun.InBounds(p) && PoolInRun(p) != 0 && PoolHasIpicIndex(p)) return true;
+  return false;
+}
+
 }  // namespace tw

@@ -50,6 +50,16 @@ struct IpicRunError {
   String detail;  // what the step knew of the failing item (a category code ...)
 };
 
+// FIFO dollars of a pool that the pool loop left out of the pool's IPIC index: the category
+// row whose index (or BLS weight) is missing, or 0 for the pool's remaining items, the
+// dollars and why. The run lists them for the user; Report 23S counts the categories.
+struct IpicLeftOutDollars {
+  Integer pool = 0;
+  Integer row = 0;
+  Double dollars = 0;
+  String reason;
+};
+
 struct IpicState {
   // ---- Values of the run ----
   Integer IpicPoolCount = 0;
@@ -125,6 +135,9 @@ struct IpicState {
 
   // ---- Failures of the run's steps, in the order they happened ----
   std::vector<IpicRunError> IpicRunErrors;
+
+  // ---- Dollars left out of the pool indexes by the run, in the order the pools met them ----
+  std::vector<IpicLeftOutDollars> IpicLeftOut;
 
   // ---- Per-pool arrays ----
   BArray<Integer> PoolInRun;                          // pools
@@ -249,6 +262,12 @@ struct IpicState {
   BArray<Integer> SheetDateParts{0, 3};               // month, day, year
   BArray<Integer> PeriodDateParts{0, 3};
   Integer CloseDataScreenOnActivate = 0;
+
+  // Whether the run gave the pool an IPIC index (its current index above 0); a pool without
+  // one gets no LIFO figures and is never closed with an index of 0.
+  bool PoolHasIpicIndex(long pool) const;
+  // Whether some pool of the run has an IPIC index (false when the run has no pool).
+  bool RunHasPoolIndex() const;
 };
 
 }  // namespace tw

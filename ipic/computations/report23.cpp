@@ -308,8 +308,11 @@ void IndexCategoryLine(Build& b, Integer p, Integer r) {
   long R = b.R;
   const bool gate = indexFifo != 0 && rolled != 0 && std::fabs(rolled / indexFifo) >= 0.01 &&
                     std::fabs(rolled / indexFifo) <= 100;
+  // A line of its own whose code has no index was priced from the categories rolled up to
+  // it: it shows their weight sum and weighted relative as a line with roll-ups does.
+  const bool fromMembers = state < 0 && !(ci1 > 0 && ci2 > 0) && g.LineWeightSum(p, r) > 0;
   if (gate) {
-    if (state < 0) {
+    if (state < 0 && !fromMembers) {
       b.lineRatio = LineRatio(pci2, pci1, ci2, ci1);
       t(R, 4) = ReportText(b.lineRatio);
       if (t(R, 8).empty() && Contains(t(R, 2), "^")) t(R, 8) = DisplayCode(r);

@@ -312,6 +312,23 @@ Integer NonEmptyCount(const BArray<String>& codes) {
   return n;
 }
 
+// The categories whose dollars the run left out of their pool's index (each once).
+Integer LeftOutCategoryCount() {
+  std::vector<Integer> rows;
+  for (const IpicLeftOutDollars& d : g.IpicLeftOut)
+    if (d.row != 0 && std::find(rows.begin(), rows.end(), d.row) == rows.end()) rows.push_back(d.row);
+  return static_cast<Integer>(rows.size());
+}
+
+// Every category without an index counted in two numbers: those priced with a substitute
+// index and those left out of their pool's index.
+String MissingIndexCountNote(Integer substituted, Integer leftOut) {
+  const Integer all = substituted + leftOut;
+  return "There were missing indexes for " + (all == 1 ? String("one category") : CStr(all) + " categories") +
+         ": " + CStr(substituted) + " priced with the indexes of the next less detailed category, " + CStr(leftOut) +
+         " left out of the pool indexes. See Reports 23 & 24 for details.";
+}
+
 // The inflation-rates texts: the deflator note (returned), the inflator note and
 // InflationRatesNote.
 String InflationNotes(String& inflatorNote) {
@@ -372,10 +389,18 @@ void WriteNotes() {
     if (run.dual && g.MissingIndexNote == -1)
       ti(r, 1) = "There were missing indexes for one or more category. See Reports 23-I & 24-I for details";
   }
+  const Integer leftOut = LeftOutCategoryCount();
+  if (g.IpicOpt(18) == 0 && leftOut > 0) {
+    ++r;
+    t(r, 1) = MissingIndexCountNote(0, leftOut);
+  }
   if (g.IpicOpt(18) != 0) {
     const String used = " Indexes used were those for the next less detailed category.";
     const Integer n = NonEmptyCount(g.SubstituteCode);
-    if (n > 0) {
+    if (leftOut > 0) {
+      ++r;
+      t(r, 1) = MissingIndexCountNote(n, leftOut);
+    } else if (n > 0) {
       ++r;
       t(r, 1) = n == 1 ? "There were missing indexes for one category." + used
                        : "There were missing indexes for " + CStr(n) + " categories." + used;

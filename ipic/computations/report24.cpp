@@ -242,9 +242,17 @@ void CategoryRow(Build& b, Integer p, Integer r) {
     if (part) ti(R, b.W) = ui;
     MissingIndexCleanUp(b, ti, R, ui, part);
   }
+  // A category of the run without an index is marked, never left blank.
+  if (part && !(g.CategoryIndex(2, r) > 0 && g.CategoryIndex(1, r) > 0) && Contains(t.Get(R, b.W), "INDEX USED") &&
+      !(g.IpicOpt(18) != 0 && !g.SubstituteCode(r).empty())) {
+    ClearColumns(t, R, 4, b.W - 1);
+    t(R, b.W) = "MISSING INDEX";
+  }
   if (g.CpiInUse != 0 && t.Get(R, b.W).size() > 11) {
     if (Contains(t(R, b.W), "INDEX USED"))
       b.cpiSeriesNote = 1;
+    else if (t(R, b.W) == "MISSING INDEX")
+      ClearColumns(t, R, 4, b.W - 1);
     else
       ClearColumns(t, R, 4, b.W);
   }

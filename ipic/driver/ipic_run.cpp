@@ -1,10 +1,12 @@
 #include "ipic/driver/ipic_run.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 #include <string>
 
 #include "core/helpers/number_helpers.h"
+#include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "ipic/computations/general_category.h"
 #include "ipic/computations/ten_percent_method.h"
@@ -13,6 +15,7 @@
 #include "platform/basic/convert.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/error.h"
+#include "platform/basic/format.h"
 #include "platform/basic/strings.h"
 
 namespace tw {
@@ -37,6 +40,61 @@ void ReportUnexpectedError(IpicRunContext& run, const String& description) {
                  "Tarnwick at " + ReadIndexDownloadSettings().telephone + " to report the problem. ",
                  vbOKOnly, String());
   EndRun(run, IpicRunAbandoned);
+}
+
+// The categories whose dollars the pool loop left out of their pool's index, one line each
+// (the same category and pool once), with the share of the pool's FIFO they are.
+String LeftOutCategoriesList() {
+  struct Entry {
+    Integer pool;
+    Integer row;
+    Double dollars;
+    String reason;
+  };
+  std::vector<Entry> entries;
+  for (const IpicLeftOutDollars& d : g.IpicLeftOut) {
+    auto same = std::find_if(entries.begin(), entries.end(),
+                             [&](const Entry& e) { return e.pool == d.pool && e.row == d.row; });
+    if (same == entries.end()) {
+      entries.push_back({d.pool, d.row, d.dollars, d.reason});
+    } else {
+      same->dollars += d.dollars;
+    }
+  }
+  String list;
+  for (const Entry& e : entries) {
+    const String what = e.row == 0 ? String("SUM OF REMAINING ITEMS") : Trim(g.CategoryCode(e.row));
+    const Double fifo = g.PoolFifoTotal.Get(e.pool);
+    String line = "Pool " + CStr(e.pool) + ", " + what + ": " + Format(e.dollars, "#,##0.00");
+    if (fifo != 0) line += " (" + Format(e.dollars / fifo * 100, "0.00") + "% of the pool's FIFO $s)";
+    line += ", " + e.reason;
+    LogValue("IPIC category left out: ", line);
+    list += kRunBreak + line;
+  }
+  return list;
+}
+
+// The message on pools of the run left without an IPIC index (none of their categories was
+// priced): they get no LIFO figures and the period is not closed from this run. "" when
+// every pool has its index.
+String PoolsWithoutIndexMessage() {
+  String pools;
+  bool any = false;
+  for (Integer p = 1; p <= g.IpicPoolCount; ++p) {
+    if (!g.PoolInRun.InBounds(p) || g.PoolInRun(p) == 0) continue;
+    if (g.PoolHasIpicIndex(p)) {
+      any = true;
+    } else {
+      pools += (pools.empty() ? "" : ", ") + CStr(p);
+    }
+  }
+  if (pools.empty()) return String();
+  const String what = any ? "Pool(s) " + pools + " of this run have no IPIC index"
+                          : String("No pool of this run has an IPIC index");
+  return what + ": none of their categories could be priced with an index for the index months." + kRunBreak +
+         kRunBreak + "Such pools get no LIFO figures, and the period cannot be closed from this run's reports." +
+         kRunBreak + kRunBreak +
+         "Check the index months of the IPIC method settings and the index files, then run the calculation again.";
 }
 
 }  // namespace
@@ -148,11 +206,21 @@ void RunIpicCalculation(IpicRunContext& run) {
   run.SettingsAtStart = IpicSettingsAtStart{g.IpicOpt, g.S, g.TenPercentPools, g.CategoryPoolNumber};
   run.CompanyPoolCount = g.PoolCount;
   run.ErrorsAtStart = g.IpicRunErrors.size();
+  g.IpicLeftOut.clear();
   // A month missing from an index file is a finding of this run only.
   g.CurrentMonthMissing = g.PriorMonthMissing = g.InflatorCurrentMonthMissing = g.InflatorPriorMonthMissing = 0;
   try {
     for (PhaseFunction phase : kPhases) {
       if (!phase(run)) return;
+    }
+    if (const String noIndex = PoolsWithoutIndexMessage(); !noIndex.empty()) {
+      LogTrace("IPIC run: " + noIndex);
+      Host().Message(noIndex, vbOKOnly, "NO IPIC INDEX");
+    }
+    if (!g.IpicLeftOut.empty()) {
+      Host().Message("The FIFO dollars of these categories were left out of their pool's IPIC index:" +
+                         LeftOutCategoriesList(),
+                     vbOKOnly, "IPIC CATEGORIES LEFT OUT");
     }
     if (!run.LeftOutLines.empty()) {
       String list;

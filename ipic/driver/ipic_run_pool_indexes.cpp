@@ -77,6 +77,26 @@ void ListLeftOutLine(IpicRunContext& run, Integer p, long r, Double relative, co
 }
 
 
+// Why a row's dollars take no part in its pool's index: its index or its BLS weight is missing.
+String MissingReason(long row) {
+  if (g.CategoryIndexFlags(1, row) > 0) return "no index";
+  if (g.CategoryIndexFlags(2, row) > 0) return "no BLS weight";
+  return "no index or BLS weight for its categories";
+}
+
+}  // namespace
+
+// Every dollar of a pool is either priced into its index or left out here: added to the
+// pool's left-out total (Report 23 ties its index category column to the pool's FIFO with
+// it) and listed with its reason for the message after the run and Report 23S's note.
+void LeaveOutOfPoolIndex(Integer p, long row, Double dollars, const String& reason) {
+  if (dollars == 0) return;
+  g.PoolIndexCategoryTotal(p) += dollars;
+  if (std::fabs(dollars) < 0.005) return;  // presence tokens only: not a cent to tell of
+  g.IpicLeftOut.push_back({p, static_cast<Integer>(row), dollars, reason});
+}
+
+namespace {
 
 // The remaining part's IPIC dollars at the weighted relative of its rows.
 Double RemainingDollars(Double fifo, Double relative, Double weight) {
@@ -98,7 +118,11 @@ void PriceMember(Integer p, long k, long lineRow, bool inflator, Double& relativ
   }
   SetAside(kind, k);
   const Double e = CheckRowMarker(static_cast<Integer>(k), static_cast<Integer>(lineRow), inflator ? 1 : 0);
-  if (e != 0) dollars -= e;
+  if (e == 0) return;
+  dollars -= e;
+  // The excluded dollars leave the line (or the remaining part) for the pool's left-out
+  // total; the inflator months have no left-out total of their own.
+  if (!inflator) LeaveOutOfPoolIndex(p, k, e, MissingReason(k));
 }
 
 }  // namespace
@@ -124,13 +148,20 @@ void PriceOwnIndexLine(IpicRunContext& run, Integer p, Integer r) {
       run.LineIpicDollars = ((i2 / i1) * c) * fifo;
     }
   }
-  const bool missing = !Trim(g.MissingIndexMarks(r)).empty() && g.CategoryIndexFlags(1, r) > 0;
+  // A category without a usable index (none in the files, or not above 0) prices nothing:
+  // its dollars are left out, whether or not the index files marked it missing.
+  const bool missing = (!Trim(g.MissingIndexMarks(r)).empty() && g.CategoryIndexFlags(1, r) > 0) ||
+                       !(i1 > 0 && i2 > 0);
   if (missing || noRatio) {
     if (noRatio && !missing && i1 > 0 && i2 > 0) {
       ListLeftOutLine(run, p, r, 0, "its cost complement for the index month is 0");
     }
     run.LineIpicDollars = 0;
-    g.PoolIndexCategoryTotal(p) += g.RolledUpFifo(p, r);
+    if (missing) {
+      LeaveOutOfPoolIndex(p, r, g.RolledUpFifo(p, r), "no index");
+    } else {
+      g.PoolIndexCategoryTotal(p) += g.RolledUpFifo(p, r);  // listed among the lines left out
+    }
     g.RolledUpFifo(p, r) = 0;
   }
   if (run.LineIpicDollars != 0) {
@@ -172,7 +203,7 @@ void PriceWeightedLine(IpicRunContext& run, Integer p, Integer r, const std::vec
         PricedFromWeights(g.InflatorRolledUpFifo(p, r), inflatorRelative, inflatorWeight, run.InflatorLineIpicDollars);
   }
   if (run.LineIpicDollars == 0) {
-    g.PoolIndexCategoryTotal(p) += g.RolledUpFifo(p, r);
+    LeaveOutOfPoolIndex(p, r, g.RolledUpFifo(p, r), MissingReason(r));
     g.RolledUpFifo(p, r) = 0;
   } else {
     const Double q = g.RolledUpFifo(p, r) / run.LineIpicDollars;
@@ -327,7 +358,7 @@ void WrapUpPool(IpicRunContext& run, Integer p) {
       run.InflatorPoolIpicDollarSum += di;
     }
   } else if (g.PoolIndexFifo(p) != 0) {
-    g.PoolIndexCategoryTotal(p) += g.PoolIndexFifo(p);
+    LeaveOutOfPoolIndex(p, 0, g.PoolIndexFifo(p), "no index or BLS weight for the remaining items");
     g.PoolIndexFifo(p) = 0;
   }
   run.PoolUsedFifoSum += g.PoolIndexFifo(p);
@@ -376,10 +407,15 @@ bool ComputePoolIndexes(IpicRunContext& run) {
     run.PoolIpicDollarSum = run.LineIpicDollars = run.PoolUsedFifoSum = 0;
     run.InflatorPoolIpicDollarSum = run.InflatorLineIpicDollars = run.InflatorPoolUsedFifoSum = 0;
 
-    // The members of each line with roll-ups: the pool's rows by their roll-up mark.
+    // The members of each line with roll-ups: the pool's rows by their roll-up mark; and the
+    // rows whose dollars were rolled up to a line priced by its own index ("code$").
     std::unordered_map<String, std::vector<long>> rowsByMark;
+    std::unordered_map<String, std::vector<long>> dollarsRolledTo;
     for (long k = first; k <= last; ++k) {
-      if (g.IpicRowPool(p, k) == p) rowsByMark[g.RollUpMarks(p, k)].push_back(k);
+      if (g.IpicRowPool(p, k) != p) continue;
+      const String& mark = g.RollUpMarks(p, k);
+      rowsByMark[mark].push_back(k);
+      if (Contains(mark, "$")) dollarsRolledTo[StripDollarMark(mark)].push_back(k);
     }
     for (long r = first; r <= last; ++r) {
       if (g.IpicRowPool(p, r) != p || Trim(g.CategoryCode(r)).empty()) continue;
@@ -394,7 +430,16 @@ bool ComputePoolIndexes(IpicRunContext& run) {
       if (g.RowIndexUse(p, r) != 0 || g.RowTenPctFlag(p, r) != 0) PriceOwnIndexLine(run, p, r);
       const Integer state = g.RowTenPctState(p, r);
       if (state < 0) {
-        PriceWeightedLine(run, p, r, {r});
+        // A line whose own code has no index (nor a substitute) while the categories rolled
+        // up to it have theirs is priced from those categories and their weights, as a line
+        // with roll-ups is, instead of leaving all its dollars out.
+        if (Substituting()) SubstituteMissingIndex(r, 1);
+        auto rolled = dollarsRolledTo.find(g.CategoryCode(r));
+        if (g.CategoryIndexFlags(1, r) > 0 && rolled != dollarsRolledTo.end()) {
+          PriceWeightedLine(run, p, r, rolled->second);
+        } else {
+          PriceWeightedLine(run, p, r, {r});
+        }
       } else if (state > 0) {
         static const std::vector<long> none;
         auto it = rowsByMark.find(g.CategoryCode(r));

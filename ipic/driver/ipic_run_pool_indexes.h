@@ -27,6 +27,10 @@ void PriceOwnIndexLine(IpicRunContext& run, Integer pool, Integer row);
 // aside (their flags times 10) and, under the exclusion option, their dollars taken out.
 void PriceWeightedLine(IpicRunContext& run, Integer pool, Integer row, const std::vector<long>& members);
 
+// Dollars of a pool that take no part in its index: added to the pool's left-out total and
+// listed (g.IpicLeftOut) with the category row (0: the remaining items) and the reason.
+void LeaveOutOfPoolIndex(Integer pool, long row, Double dollars, const String& reason);
+
 // A row that is no line: a "REMAINING" row's weight, weighted relative and dollars go to
 // the pool's remaining part, a "REMAINING$" row's dollars only.
 void PriceRemainingRow(Integer pool, Integer row);

@@ -203,7 +203,8 @@ void frmIpicInfo::BuildControls() {
   Check2 = MakeCheck(this, "Check2");
   row(Label9, Check2);
   Label20 = MakeLabel(this, "Label20", "Missing PPI Index Option");
-  List3 = MakeList(this, "List3", {});
+  List3 = MakeList(this, "List3", IpicSettingsMissingIndexItems());
+  List3->setMinimumWidth(380);
   row(Label20, List3);
   Label12 = MakeLabel(this, "Label12", kUnroundedCaption);
   Check7 = MakeCheck(this, "Check7");
@@ -215,7 +216,7 @@ void frmIpicInfo::BuildControls() {
   Check10 = MakeCheck(this, "Check10");
   row(Label24, Check10);
   // The rows of settings the screen carries without showing them.
-  SetShown({Label22, Check8, Label8, Check5, Label9, Check2, Label20, List3, Label26, Check11, Label24, Check10}, false);
+  SetShown({Label22, Check8, Label8, Check5, Label9, Check2, Label26, Check11, Label24, Check10}, false);
 }
 
 void frmIpicInfo::ConnectEvents() {
@@ -276,11 +277,7 @@ void frmIpicInfo::ShowForm(const IpicSettingsForm& f) {
   Check9->setChecked(f.check9);
   Check12->setChecked(f.check12);
   Check2->setChecked(f.check2);
-  List3->clear();
-  if (!f.list3.empty()) {
-    List3->addItem(ToQString(f.list3));
-    List3->setCurrentRow(0);
-  }
+  SetListText(List3, f.list3);
   Check7->setChecked(f.check7);
   Check11->setChecked(f.check11);
   Check10->setChecked(f.check10);
@@ -328,7 +325,7 @@ IpicSettingsForm frmIpicInfo::ReadForm() const {
   f.check12Shown = !Check12->isHidden();
   f.check12 = Check12->isChecked();
   f.check2 = Check2->isChecked();
-  f.list3 = List3->count() > 0 ? FromQString(List3->item(0)->text()) : String();
+  f.list3 = ListText(List3);
   f.check7Shown = !Check7->isHidden();
   f.check7 = Check7->isChecked();
   f.check11 = Check11->isChecked();

@@ -202,6 +202,11 @@ void frmIpicRpts::Command2_Click() {
 }
 
 void frmIpicRpts::Command3_Click() {
+  if (const String refusal = ZeroIndexCloseRefusal(); !refusal.empty()) {
+    LogTrace("IPIC reports close refused: " + refusal);
+    MsgBox(refusal, vbOKOnly, "NO IPIC INDEX");
+    return;
+  }
   const String inputsFile = g.CurrentInputsFile;
   LogTrace("+++++++++++++++ frmRpt16 loaded in frmIPICRpts command 3  ++++++++++++++++   " + g.CompanyName +
            "  Computer Name = " + ComputerName() + "  TWS Ver = " + g.ProgramVersion + "  " + LogTimeText());

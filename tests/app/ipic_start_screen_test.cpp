@@ -171,7 +171,13 @@ TEST_P(IpicStartScreenTest, StartRunsTheCalculationAndOpensTheReportsOfTheRun) {
   });
   screen->Command3_Click();
 
-  for (const auto& t : dialogs.titles) ADD_FAILURE() << "asked: " << t;
+  // HarborHardware's 1017, 101704 and 062 have no index in the files: the run names them.
+  for (const auto& t : dialogs.titles)
+    if (!(std::string(company.folder) == "HarborHardware" && t.rfind("IPIC CATEGORIES LEFT OUT: ", 0) == 0))
+      ADD_FAILURE() << "asked: " << t;
+  if (std::string(company.folder) == "HarborHardware") {
+    EXPECT_EQ(dialogs.titles.size(), 1u);
+  }
   EXPECT_EQ(screen->LastStartOutcome(), StartOutcome::ScanDone);
   EXPECT_EQ(screen->LastRoute(), RunRoute::Reports);
   EXPECT_EQ(g.IpicYear, company.runYear);

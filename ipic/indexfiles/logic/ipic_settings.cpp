@@ -81,6 +81,7 @@ std::vector<String> IpicSettingsConventionItems() { return {kConventionCumulativ
 std::vector<String> IpicSettingsIndexTypeItems() { return {kIndexPreliminary, kIndexFinal}; }
 std::vector<String> IpicSettingsBlsWeightsItems() { return {kBlsWeightsIrs, kBlsWeightsRecent}; }
 std::vector<String> IpicSettingsWeightingItems() { return {kWeightingHarmonic, kWeightingArithmetic}; }
+std::vector<String> IpicSettingsMissingIndexItems() { return {kMissingPpiSubstitute, kMissingPpiExclude}; }
 
 String IpicSettingsMainCaption() { return "IPIC METHOD SETTINGS FOR" + Space(12) + g.CompanyName; }
 
@@ -208,9 +209,7 @@ IpicSettingsForm LoadIpicSettingsForm() {
   form.check9 = g.HybridPooling() != 0;
   form.check10 = g.FivePercentTest() != 0;
   form.check11 = g.UseSpread8ForXls() != 0;
-  // The hidden list carries the missing PPI index option through a save, as the hidden
-  // check boxes carry theirs.
-  form.list3 = g.IncludePpiMissingIndexes() == 0 ? kMissingPpiExclude : "";
+  form.list3 = g.IncludePpiMissingIndexes() == 0 ? kMissingPpiExclude : kMissingPpiSubstitute;
   if (dualIndex) {
     form.label2 = "Deflator index month";
     form.label13 = "Deflator prior index month";

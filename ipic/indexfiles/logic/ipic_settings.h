@@ -36,7 +36,9 @@ inline constexpr const char* kBlsWeightsIrs = "As per IRS Regulations";
 inline constexpr const char* kBlsWeightsRecent = "Most recent available year";
 inline constexpr const char* kWeightingHarmonic = "Weighted Harmonic(/) Mean-New Regs.";
 inline constexpr const char* kWeightingArithmetic = "Weighted Arithmetic(*) Mean-Old Regs.(before 2002)";
-// The missing PPI index option kept in the hidden list List3.
+// The missing index option, chosen in List3: substitute the index of the next less detailed
+// category, or exclude the category from the pool index calculation.
+inline constexpr const char* kMissingPpiSubstitute = "Use index of next less detailed category";
 inline constexpr const char* kMissingPpiExclude = "Exclude category from pool index calculation";
 inline constexpr const char* kCostLifoRetailCaption = "Cost LIFO, but Retail $s used for IPIC calc?";
 inline constexpr const char* kUnroundedCaption = "Use unrounded $s for IPIC calculations?";
@@ -48,6 +50,7 @@ std::vector<String> IpicSettingsConventionItems();  // Combo8
 std::vector<String> IpicSettingsIndexTypeItems();   // Combo9, Combo10
 std::vector<String> IpicSettingsBlsWeightsItems();  // List1
 std::vector<String> IpicSettingsWeightingItems();   // List2
+std::vector<String> IpicSettingsMissingIndexItems();  // List3
 
 // "IPIC METHOD SETTINGS FOR" + 12 blanks + CompanyName.
 String IpicSettingsMainCaption();
@@ -94,7 +97,7 @@ struct IpicSettingsForm {
   bool check12Shown = true;       // Label27, Check12: Report 26
   bool check12 = false;
   bool check2 = false;            // hidden: minimum documentation lines
-  String list3;                   // hidden: the missing PPI index option
+  String list3;                   // the missing index option
   bool check7Shown = false;       // Label12, Check7: unrounded dollars
   bool check7 = false;
   bool check11 = false;           // hidden: Spread 8

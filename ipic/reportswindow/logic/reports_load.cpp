@@ -196,7 +196,19 @@ void IpicReportsLoad::Render() {
   if (g.SavedPoolCount > 0) g.PoolCount = g.SavedPoolCount;
   if (g.Multiply80PercentCumulative() != 0) g.Multiply80PercentCumulative() = std::abs(g.Multiply80PercentCumulative());
   g.CostCompsApplied = 0;
-  if (LifoResultsShown == 0) closeButtonsShown = false;
+  if (LifoResultsShown == 0 || !PoolsWithoutIndex.empty()) closeButtonsShown = false;
+}
+
+String ZeroIndexCloseRefusal() {
+  String pools;
+  for (long p = 1; p <= g.PoolCount; ++p) {
+    if (!g.InputFifo.InBounds(p) || !g.InputCurrentIndex.InBounds(p)) continue;
+    if (g.InputFifo(p) != 0 && !(g.InputCurrentIndex(p) > 0)) pools += (pools.empty() ? "" : ", ") + CStr(p);
+  }
+  if (pools.empty()) return String();
+  return "The period cannot be closed: pool(s) " + pools +
+         " have no IPIC index (a current index of 0). Correct the index months or the index files in the IPIC "
+         "settings and run the IPIC calculation again.";
 }
 
 void IpicReportsLoad::SaveWorkbook() {

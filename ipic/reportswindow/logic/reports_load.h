@@ -17,6 +17,7 @@
 #pragma once
 #include <array>
 #include <functional>
+#include <vector>
 
 #include "platform/basic/types.h"
 
@@ -83,6 +84,9 @@ class IpicReportsLoad {
   Long IndexTotalsRow = 0;
   Long Report25Rows = 0;
   bool HistoryPresent = false;
+  // Pools of Report 23S that got no LIFO figures because they have no IPIC index: the close
+  // is not offered while there is one.
+  std::vector<Integer> PoolsWithoutIndex;
 
   // ---- Steps (public for tests; Run calls them in order) ----
   void Prelude();               // steps 1 to 8 of both modes
@@ -120,6 +124,10 @@ class IpicReportsLoad {
   IpicReportsHost& host_;
   std::array<Double, 3> lifoSums_{};  // expense, inventory, reserve since the last totals row
 };
+
+// The close refuses a period whose handed-over inputs give a pool with FIFO dollars a
+// current index of 0 (or less): the message saying which pools, "" when none has one.
+String ZeroIndexCloseRefusal();
 
 // The regulations of a period by its title ("12/31/2001", "DECEMBER 31, 2001"): the New
 // Regs. from December 2001 on; periods from December 2001 to November 2002 may defer them.

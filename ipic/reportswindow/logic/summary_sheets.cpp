@@ -155,7 +155,12 @@ void IpicReportsLoad::LifoResultsOfRow(Long row) {
   }
   g.CurrentFifo = grid_.NumberRC(row, 3);
   if (g.InputCurrentIndex(pool) <= 0 && grid_.NumberRC(row, 5) > 0) g.InputCurrentIndex(pool) = grid_.NumberRC(row, 5);
-  if (g.InputCurrentIndex(pool) <= 0) g.InputCurrentIndex(pool) = 1;
+  // A pool without an IPIC index gets no LIFO figures: none is made up from an index of 1.
+  if (g.InputCurrentIndex(pool) <= 0) {
+    LogTrace("IPIC reports: pool " + CStr(pool) + " has no IPIC index; no LIFO results");
+    PoolsWithoutIndex.push_back(pool);
+    return;
+  }
   g.CurrentIndexInput = g.InputCurrentIndex(pool);
   if (g.LayerPricingMethod > 4) g.CurrentLayerPricingIndex = g.InputLayerPricingIndex.Get(pool);
   if (g.RetailOrCost == RetailMethod) {
@@ -235,7 +240,11 @@ void IpicReportsLoad::IndexBlockPass(bool inflator) {
             }
           }
         }
-        if (!inflator && g.InputCurrentIndex.InBounds(pool)) {
+        const bool noIndex = !inflator && g.InputCurrentIndex.InBounds(pool) && !(g.InputCurrentIndex(pool) > 0);
+        if (noIndex) {
+          LogTrace("IPIC reports: pool " + CStr(pool) + " has no IPIC index; no LIFO results");
+          PoolsWithoutIndex.push_back(pool);
+        } else if (!inflator && g.InputCurrentIndex.InBounds(pool)) {
           g.CurrentFifo = ParseNumber(FormatDecimals(g.InputFifo.Get(pool), 0));
           g.CurrentIndexInput = ParseNumber(FormatDecimals(g.InputCurrentIndex(pool), 6));
           if (g.CurrentIndexInput <= 0) g.CurrentIndexInput = 1;

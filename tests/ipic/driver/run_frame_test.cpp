@@ -29,7 +29,12 @@ class RunFrame : public IpicDriverTest {
 TEST_F(RunFrame, CompletedRunMovesTheMeterThroughEveryPhaseAndKeepsTheYear) {
   RunIpicCalculation();
   EXPECT_EQ(g.IpicYear, 2016);
-  EXPECT_TRUE(host_.messages.empty()) << host_.messages[0].prompt;
+  // SEHJ01 has no index in the files: pool 2 has no index and its dollars are left out, and
+  // the run says so.
+  ASSERT_EQ(host_.Titles(), (std::vector<std::string>{"NO IPIC INDEX", "IPIC CATEGORIES LEFT OUT"}));
+  EXPECT_EQ(host_.messages[0].prompt.rfind("Pool(s) 2 of this run have no IPIC index", 0), 0u);
+  EXPECT_NE(host_.messages[1].prompt.find("Pool 2, SEHJ01: 500.00 (100.00% of the pool's FIFO $s), no index"),
+            String::npos);
   EXPECT_EQ(host_.meter, (std::vector<Integer>{5, 10, 15, 20, 25, 30, 33, 35, 40, 45, 50, 55, 60, 65, 70, 75, 75, 80,
                                               85, 90, 95, 100}));
   EXPECT_EQ(g.PoolFifoTotal(1), 1000);
@@ -57,7 +62,9 @@ TEST_F(RunFrame, CompanyOfOneHundredFiftyPools) {
   g.CategoryPoolNumber(0, 3) = 120;
   RunIpicCalculation();
   EXPECT_EQ(g.IpicYear, 2016);
-  for (const auto& m : host_.messages) ADD_FAILURE() << m.title << ": " << m.prompt;
+  ASSERT_EQ(host_.Titles(), (std::vector<std::string>{"NO IPIC INDEX", "IPIC CATEGORIES LEFT OUT"}));
+  EXPECT_EQ(host_.messages[0].prompt.rfind("Pool(s) 120 of this run have no IPIC index", 0), 0u);
+  EXPECT_NE(host_.messages[1].prompt.find("Pool 120, SEHJ01: 500.00"), String::npos);
   EXPECT_EQ(g.IpicPoolCount, 150);
   EXPECT_EQ(g.PoolFifoTotal(150), 1000);
   EXPECT_EQ(g.PoolFifoTotal(120), 500);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "driver_test_support.h"
@@ -288,7 +289,7 @@ TEST_F(PoolTables, LinePricedFromItsOwnIndex) {
       {"relative exactly 100", 0, 1, 100, 1000, 0, 0, 100000, true, 0},
       {"relative exactly 0.01", 0, 100, 1, 1000, 0, 0, 10, true, 0},
       {"relative above 100", 0, 1, 100.001f, 1000, 0, 0, 1000 * static_cast<double>(100.001f), false, 0},
-      {"prior index 0", 0, 0, 132, 1000, 0, 0, 0, false, 0},
+      {"prior index 0: dollars left out", 0, 0, 132, 1000, 0, 0, 0, false, 1000},
       {"cost complement ratio", 0, 120, 132, 1000, 0.8f, 0.88f,
        ((132.0 / 120.0) * (static_cast<double>(0.88f) / static_cast<double>(0.8f))) * 1000, true, 0},
       {"harmonic cost complement 0", 1, 120, 132, 1000, 0.8f, 0, 0, false, 1000},
@@ -488,11 +489,51 @@ TEST_F(CpiRunByHand, LineOutsideTheRelativeTestIsLeftOutAndListed) {
   EXPECT_FLOAT_EQ(g.PoolIpicIndex(2, 1), 100.0f);
   EXPECT_EQ(g.ErrorFlag, 1);
   EXPECT_DOUBLE_EQ(g.TotalIpicDollars, 100000);
-  ASSERT_EQ(host_.messages.size(), 1u);
-  EXPECT_EQ(host_.messages[0].title, "IPIC LINES LEFT OUT");
-  EXPECT_NE(host_.messages[0].prompt.find("Pool 2, SEHJ01: its index relative is out of range (100.0010)"),
+  // Pool 2's only line is left out: the pool has no index, which is said first.
+  ASSERT_EQ(host_.Titles(), (std::vector<std::string>{"NO IPIC INDEX", "IPIC LINES LEFT OUT"}));
+  EXPECT_NE(host_.messages[1].prompt.find("Pool 2, SEHJ01: its index relative is out of range (100.0010)"),
             String::npos)
-      << host_.messages[0].prompt;
+      << host_.messages[1].prompt;
+}
+
+TEST_F(CpiRunByHand, CategoryOfTheListWithoutAnIndexIsMarkedCountedAndLeftOut) {
+  // Cereals (SEFA02) is in the category list but the index files have no line for it.
+  SetSheet({{"SEFA01", "1000"}, {"SEFA02", "100"}, {"SEHJ01", "$500"}});
+  RunIpicCalculation();
+  ASSERT_EQ(g.IpicYear, 2016);
+  EXPECT_NEAR(g.PoolIpicIndex(2, 1), 1.1, 1e-6);  // SEFA01's alone
+  EXPECT_DOUBLE_EQ(g.PoolIndexCategoryTotal(1), 100);
+  ASSERT_EQ(host_.Titles(), std::vector<std::string>{"IPIC CATEGORIES LEFT OUT"});
+  EXPECT_NE(host_.messages[0].prompt.find("Pool 1, SEFA02: 100.00 (9.09% of the pool's FIFO $s), no index"),
+            String::npos);
+  // Report 23's pool 1 adds up: 1,000 priced and 100 left out of 1,100.
+  bool tied = false, marked = false, counted = false;
+  for (long r = 1; r <= g.Report23Table.UBound(1); ++r) {
+    if (g.Report23Table.Get(r, 1).rfind("Pool 1 Totals", 0) == 0) {
+      EXPECT_EQ(g.Report23Table.Get(r, 5), "1100");
+      tied = g.Report23Table.Get(r, 7) == "1000";
+    }
+  }
+  for (long r = 1; r <= g.Report24Table.UBound(1); ++r)
+    marked = marked || (g.Report24Table.Get(r, 2) == "SEFA02" && g.Report24Table.Get(r, 8) == "MISSING INDEX");
+  for (long r = 1; r <= g.Report23STable.UBound(1); ++r)
+    counted = counted || g.Report23STable.Get(r, 1).rfind("There were missing indexes for one category: 0 priced", 0) == 0;
+  EXPECT_TRUE(tied);
+  EXPECT_TRUE(marked);
+  EXPECT_TRUE(counted);
+}
+
+TEST_F(CpiRunByHand, RunWithoutAnyIndexSaysSoOnce) {
+  // The index files hold no index of the sheet's categories for the index months.
+  PutCpiIndexes("SEFA01   0", "SEHJ01   0", "SEFA01   120.000", "SEHJ01   110.000");
+  SetSheet({{"SEFA01", "1000"}, {"SEHJ01", "$500"}});
+  RunIpicCalculation();
+  ASSERT_EQ(g.IpicYear, 2016);
+  EXPECT_FALSE(g.RunHasPoolIndex());
+  EXPECT_FLOAT_EQ(g.PoolIpicIndex(2, 1), 0.0f);
+  ASSERT_EQ(host_.Titles(), (std::vector<std::string>{"NO IPIC INDEX", "IPIC CATEGORIES LEFT OUT"}));
+  EXPECT_EQ(host_.messages[0].prompt.rfind("No pool of this run has an IPIC index", 0), 0u);
+  EXPECT_NE(host_.messages[0].prompt.find("the period cannot be closed"), String::npos);
 }
 
 TEST_F(CpiRunByHand, PriorIndexZeroGivesNoDollarsAndNoError) {
@@ -665,6 +706,125 @@ TEST_F(PpiRealFiles, SmallCategoriesPricedOnTheirParentsLineFromItsWeight) {
     const double expected =
         harmonic != 0 ? 10000 / (9000 / own + 1000 / parent) : (9000 * own + 1000 * parent) / 10000;
     EXPECT_NEAR(g.PoolIpicIndex(2, 1), expected, 1e-6);
+  }
+}
+
+
+// The row of a category code in the run's list (0 when none).
+long RowOfCode(const std::string& code) {
+  for (long r = g.FirstCategoryRow; r <= g.CategoryRowIndex; ++r)
+    if (g.CategoryCode(r) == code) return r;
+  return 0;
+}
+
+// Report 23's index category total of a pool (column 7 of its "Pool p Totals" row).
+double Report23CategoryTotal(Integer p) {
+  const std::string head = "Pool " + std::to_string(p) + " Totals";
+  for (long r = 1; r <= g.Report23Table.UBound(1); ++r)
+    if (g.Report23Table.Get(r, 1).rfind(head, 0) == 0) return std::stod(g.Report23Table.Get(r, 7));
+  ADD_FAILURE() << "no totals row of pool " << p;
+  return 0;
+}
+
+TEST_F(PpiRealFiles, LineWithoutItsOwnIndexIsPricedFromTheCategoriesRolledUpToIt) {
+  // With the 10% method, 011301, 011303 and 011306 (750,000 of 3,250,000) roll up to 0113,
+  // which has a BLS weight but no index in the files, nor a less detailed category with one.
+  g.TenPercentPools(0) = 1;
+  g.TenPercentPools(1) = 1;
+  for (Integer option : {1, 0}) {
+    SCOPED_TRACE(option != 0 ? "substitute" : "exclude");
+    host_.messages.clear();
+    g.IpicYear = 2016;
+    g.IpicOpt(18) = option;
+    g.IpicOpt(17) = 1;
+    SetSheet({{"011102", "2500000"}, {"011301", "250000"}, {"011303", "250000"}, {"011306", "250000"}});
+    RunIpicCalculation();
+    ASSERT_EQ(g.IpicYear, 2016);
+    for (const auto& m : host_.messages) ADD_FAILURE() << m.title << ": " << m.prompt;
+    // Priced from the members' weights and relatives (December 2016 over December 2015).
+    double relativeSum = 0, weightSum = 0;
+    auto single = [](float v) { return static_cast<double>(v); };  // the index files' values as stored
+    for (const auto& [code, now, before] : {std::tuple<const char*, float, float>{"011301", 191.3f, 158.5f},
+                                            {"011303", 137.4f, 142.4f}, {"011306", 79.5f, 84.6f}}) {
+      const double w = g.CategoryWeight(RowOfCode(code));
+      ASSERT_GT(w, 0) << code;
+      relativeSum += w * single(now) / single(before);
+      weightSum += w;
+    }
+    const long line = RowOfCode("0113");
+    const double lineIpic = 750000 / (relativeSum / weightSum);
+    EXPECT_NEAR(g.LineIndexFifo(1, line), lineIpic, 1e-3);
+    EXPECT_NEAR(g.PoolIpicIndex(2, 1), 3250000 / (2500000 / (single(127.2f) / single(119.8f)) + lineIpic), 1e-6);
+    // Report 23 shows the line with the weight sum and weighted relative of its members.
+    bool shown = false;
+    for (long r = 1; r <= g.Report23Table.UBound(1); ++r) {
+      if (g.Report23Table.Get(r, 2) != "0113") continue;
+      shown = true;
+      EXPECT_NEAR(std::stod(g.Report23Table.Get(r, 10)), relativeSum / weightSum, 1e-5);
+      EXPECT_EQ(g.Report23Table.Get(r, 7), "750000");
+    }
+    EXPECT_TRUE(shown);
+    // Every dollar priced: Report 23's index category column holds the whole pool.
+    EXPECT_DOUBLE_EQ(g.PoolIndexCategoryTotal(1), 0);
+    EXPECT_DOUBLE_EQ(Report23CategoryTotal(1), 3250000);
+    EXPECT_TRUE(g.IpicLeftOut.empty());
+  }
+}
+
+TEST_F(PpiRealFiles, EveryDollarIsPricedOrListedAsLeftOutAndReport23Ties) {
+  // 0111 (200,000) has no index and no less detailed category with one; 0181 (300,000)
+  // lacks its December 2016 index and rolls up with 0183 to 018, which has none; 0122
+  // (100,000) goes to the remaining items with 012, which has none.
+  g.TenPercentPools(0) = 1;
+  g.TenPercentPools(1) = 1;
+  struct Case {
+    Integer option;
+    double leftOut;
+    std::vector<std::string> listed;
+  };
+  const std::vector<Case> cases = {
+      {1, 300000,
+       {"Pool 1, 0111: 200,000.00 (5.88% of the pool's FIFO $s), no index",
+        "Pool 1, SUM OF REMAINING ITEMS: 100,000.00 (2.94% of the pool's FIFO $s), no index or BLS weight for the "
+        "remaining items"}},
+      {0, 600000,
+       {"Pool 1, 0111: 200,000.00 (5.88% of the pool's FIFO $s), no index",
+        "Pool 1, 012: 100,000.00 (2.94% of the pool's FIFO $s), no index",
+        "Pool 1, 0181: 300,000.00 (8.82% of the pool's FIFO $s), no index"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option != 0 ? "substitute" : "exclude");
+    host_.messages.clear();
+    g.IpicYear = 2016;
+    g.IpicOpt(18) = c.option;
+    g.IpicOpt(17) = 1;
+    SetSheet({{"011102", "2500000"}, {"0111", "200000"}, {"0181", "300000"}, {"0183", "300000"}, {"0122", "100000"}});
+    RunIpicCalculation();
+    ASSERT_EQ(g.IpicYear, 2016);
+    EXPECT_DOUBLE_EQ(g.PoolFifoTotal(1), 3400000);
+    EXPECT_DOUBLE_EQ(g.PoolIndexCategoryTotal(1), c.leftOut);
+    EXPECT_NEAR(Report23CategoryTotal(1) + c.leftOut, 3400000, 1e-6);
+    double listed = 0;
+    for (const IpicLeftOutDollars& d : g.IpicLeftOut) listed += d.dollars;
+    EXPECT_NEAR(listed, c.leftOut, 1e-3);
+    // One message after the run names them, with their share of the pool.
+    ASSERT_EQ(host_.messages.size(), 1u);
+    EXPECT_EQ(host_.messages[0].title, "IPIC CATEGORIES LEFT OUT");
+    String expected = "The FIFO dollars of these categories were left out of their pool's IPIC index:";
+    for (const std::string& line : c.listed) expected += kRunBreak + line;
+    EXPECT_EQ(host_.messages[0].prompt, expected);
+    // Report 23S counts the categories without an index in two numbers.
+    bool noted = false;
+    for (long r = 1; r <= g.Report23STable.UBound(1); ++r) {
+      noted = noted || g.Report23STable.Get(r, 1) ==
+                           (c.option != 0 ? "There were missing indexes for one category: 0 priced with the indexes of "
+                                            "the next less detailed category, 1 left out of the pool indexes. See "
+                                            "Reports 23 & 24 for details."
+                                          : "There were missing indexes for 3 categories: 0 priced with the indexes of "
+                                            "the next less detailed category, 3 left out of the pool indexes. See "
+                                            "Reports 23 & 24 for details.");
+    }
+    EXPECT_TRUE(noted);
   }
 }
 

@@ -123,7 +123,19 @@ TEST_P(SampleCompaniesRun, RunsToTheYearWithFilledReportTables) {
   g.IpicYear = company.runYear;
 
   RunIpicCalculation();
-  for (const auto& m : host_.messages) ADD_FAILURE() << m.title << ": " << m.prompt;
+  // HarborHardware's 1017, 101704 and 062 have no index in the files: their 652,350 dollars
+  // are left out of the pool indexes, and the run says so; nothing else is told.
+  std::vector<std::string> told;
+  for (const auto& m : host_.messages) told.push_back(m.title + ": " + m.prompt);
+  if (std::string(company.folder) == "HarborHardware") {
+    EXPECT_EQ(told, std::vector<std::string>{
+                        "IPIC CATEGORIES LEFT OUT: The FIFO dollars of these categories were left out of their pool's "
+                        "IPIC index:\n\rPool 1, 1017: 412,500.00 (54.89% of the pool's FIFO $s), no index\n\rPool 1, "
+                        "101704: 96,250.00 (12.81% of the pool's FIFO $s), no index\n\rPool 4, 062: 143,600.00 (70.91% "
+                        "of the pool's FIFO $s), no index"});
+  } else {
+    EXPECT_TRUE(told.empty()) << told.front();
+  }
   for (const auto& b : host_.boxes) ADD_FAILURE() << "custom box: " << b.title;
   ASSERT_EQ(g.IpicYear, company.runYear);
   EXPECT_EQ(g.IndexKindLabel, company.indexKind);
@@ -323,7 +335,11 @@ class SampleCompaniesProjection : public SampleCompaniesRun {
     ASSERT_EQ(RunStartBeforeRun(screen, start), StartOutcome::ScanDone);
     g.IpicYear = GetParam().runYear;
     RunIpicCalculation();
-    for (const auto& m : host_.messages) ADD_FAILURE() << m.title << ": " << m.prompt;
+    // Categories and pools without an index are told of (the run test checks what); with the
+    // BLS weights HarborHardware's pool 4 has none (its dollars fall to its remaining items,
+    // which have no index or weight).
+    for (const auto& m : host_.messages)
+      if (m.title != "IPIC CATEGORIES LEFT OUT" && m.title != "NO IPIC INDEX") ADD_FAILURE() << m.title << ": " << m.prompt;
     for (const auto& b : host_.boxes) ADD_FAILURE() << "custom box: " << b.title;
     host_.messages.clear();
     host_.boxes.clear();

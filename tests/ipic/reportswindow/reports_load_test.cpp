@@ -161,6 +161,34 @@ TEST_F(ReportsLoadTest, CostCompanyShowsTheLifoResultsOfEachNamedPoolAndTheirSum
   EXPECT_EQ(load_->savedPath, Folder() + "IPICRpts122004.xlp");
 }
 
+// A pool the run gave no index (0) gets no LIFO figures, none made up from an index of 1,
+// and the close is neither offered nor done.
+TEST_F(ReportsLoadTest, PoolWithoutAnIndexGetsNoLifoFiguresAndNoClose) {
+  rwtest::WriteTwoPoolCompany(Folder());
+  rwtest::TwoPoolSummary();
+  g.Report23STable(9, 4) = ".000000";
+  g.Report23STable(9, 5) = ".000000";
+  g.InputCurrentIndex(2) = 0;
+  ASSERT_TRUE(Render()) << load_->failure;
+  EXPECT_EQ(load_->LifoResultsShown, 1);
+  EXPECT_EQ(load_->PoolsWithoutIndex, std::vector<Integer>{2});
+  EXPECT_FALSE(load_->closeButtonsShown);
+  const auto pool1 = EngineResults(1, 1234567, 1.05);
+  book_.SetSheet(1);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_NEAR(book_.NumberRC(8, 6 + k), pool1[static_cast<size_t>(k)], 1e-6) << k;
+    EXPECT_EQ(book_.TextRC(9, 6 + k), "") << k;
+    EXPECT_NEAR(book_.NumberRC(10, 6 + k), pool1[static_cast<size_t>(k)], 1e-6) << k;  // the pool with its index only
+  }
+  EXPECT_EQ(g.InputCurrentIndex(2), 0);
+  // The close refuses the handed-over inputs, naming the pool.
+  EXPECT_EQ(ZeroIndexCloseRefusal(),
+            "The period cannot be closed: pool(s) 2 have no IPIC index (a current index of 0). Correct the index "
+            "months or the index files in the IPIC settings and run the IPIC calculation again.");
+  g.InputCurrentIndex(2) = 1.02;
+  EXPECT_EQ(ZeroIndexCloseRefusal(), "");
+}
+
 TEST_F(ReportsLoadTest, RunForAnotherPeriodLeavesTheInputsFileUntouched) {
   rwtest::WriteTwoPoolCompany(Folder());
   rwtest::TwoPoolSummary();

@@ -80,8 +80,11 @@ TEST_F(IpicSettingsScreenTest, ShowsTheSettingsAndTheRowsFollowTheChoices) {
   EXPECT_FALSE(s->Combo1->isEditable());
   EXPECT_TRUE(s->Combo4->isEditable());
   // Rows the screen never shows.
-  for (QWidget* w : std::initializer_list<QWidget*>{s->Check8, s->Check5, s->Check2, s->List3, s->Check11, s->Check10})
+  for (QWidget* w : std::initializer_list<QWidget*>{s->Check8, s->Check5, s->Check2, s->Check11, s->Check10})
     EXPECT_FALSE(Shown(w)) << FromQString(w->objectName());
+  // The missing index option is offered with both its choices.
+  EXPECT_TRUE(Shown(s->List3) && Shown(s->Label20));
+  EXPECT_EQ(s->List3->count(), 2);
   EXPECT_FALSE(Shown(s->Text1) || Shown(s->List1) || Shown(s->Label11) || Shown(s->Combo8) || Shown(s->Check4));
 
   Choose(s->Combo3, kTenPercentTotalDollars);
@@ -121,6 +124,30 @@ TEST_F(IpicSettingsScreenTest, ShowsTheSettingsAndTheRowsFollowTheChoices) {
   s->Command2->click();
   EXPECT_FALSE(Forms::IsLoaded<frmIpicInfo>());
   EXPECT_EQ(File(), before);
+}
+
+// Both missing index choices are made on the screen and saved; the screen shows the saved one.
+TEST_F(IpicSettingsScreenTest, BothMissingIndexChoicesAreMadeOnTheScreen) {
+  ScriptedDialogs dialogs;
+  WriteDefaults();
+  WriteText(InCompany("indx2024.ppi"), "x");  // index files of the company: the option is kept in the file
+  for (const auto& [choice, included] : {std::pair<const char*, Integer>{kMissingPpiExclude, 0},
+                                         {kMissingPpiSubstitute, 1}}) {
+    SCOPED_TRACE(choice);
+    frmIpicInfo* s = OpenSettings();
+    ASSERT_NE(s, nullptr);
+    const auto found = s->List3->findItems(QString::fromLatin1(choice), Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    s->List3->setCurrentItem(found.first());
+    s->Command1->click();
+    EXPECT_FALSE(Forms::IsLoaded<frmIpicInfo>());
+    EXPECT_EQ(g.IncludePpiMissingIndexes(), included);
+    s = OpenSettings();
+    ASSERT_NE(s, nullptr);
+    ASSERT_NE(s->List3->currentItem(), nullptr);
+    EXPECT_EQ(FromQString(s->List3->currentItem()->text()), choice);
+    s->Command2->click();
+  }
 }
 
 TEST_F(IpicSettingsScreenTest, TheMenusCostComplementsButtonFollowsASaveWhenTheMenuIsOpen) {
