@@ -392,16 +392,8 @@ void ClearCompanyForMissingFile() {
   g.ResizePoolInputArrays(0);
 }
 
-// Line index (from 0) of the first NUL byte of the file, or npos. Text files of this
-// program never hold one; a file of NUL bytes or UTF-16 text does.
 String LineText(const std::vector<String>& lines, size_t index) {
   return index < lines.size() ? Left(lines[index], 80) : String();
-}
-
-size_t FirstNulLine(const std::string& bytes) {
-  const size_t nul = bytes.find('\0');
-  if (nul == std::string::npos) return std::string::npos;
-  return SplitLines(bytes.substr(0, nul + 1)).size() - 1;
 }
 
 // Parses the whole file into `image` (which starts as StartImage()); "" when the file can
@@ -415,9 +407,10 @@ String ParseSetupBytes(const std::string& bytes, const String& fileName, SetupIm
            ")" + notLoaded;
   }
   std::vector<String> lines = SplitLines(bytes);
-  const size_t nulLine = FirstNulLine(bytes);
-  if (nulLine != std::string::npos) {
-    return cannot + "line " + std::to_string(nulLine + 1) +
+  // Text files of this program never hold a NUL byte; a file of NUL bytes or UTF-16 text does.
+  const size_t nulLine = FirstNulLineNumber(bytes);
+  if (nulLine != 0) {
+    return cannot + "line " + std::to_string(nulLine) +
            " holds NUL bytes, so the file is damaged or not a text file" + notLoaded;
   }
   bool anyText = false;

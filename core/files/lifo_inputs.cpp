@@ -325,6 +325,16 @@ FileResult ReadLifoInputsFileFromBytes(const std::string& bytes, const String& f
   const long poolCount = g.PoolCount;
   Integer costFifoConstant = retail ? 1 : g.CostFifoConstant;
 
+  // A file of NUL bytes, UTF-16 text or binary bytes is not an inputs file: read as text it
+  // would give no pool lines, and the close would then ask for the pools as if none were typed.
+  const NonTextPlace damage = FindNonText(bytes);
+  if (damage.line != 0) {
+    Fail(result, "The LIFO inputs file " + fileName + " could not be read: line " + Num(static_cast<long>(damage.line)) +
+                     " " + damage.what + ", so the file is damaged or not a text file. No input was changed.",
+         kInputsTitle);
+    return result;
+  }
+
   // Held lines: upper case, trimmed, not empty.
   std::vector<String> held;
   std::vector<size_t> heldLineNumber;
