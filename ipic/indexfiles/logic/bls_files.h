@@ -29,6 +29,13 @@ inline constexpr Integer kWideCodeWidth = 12;   // "COMMCODE____" files
 inline constexpr Integer kNarrowCodeWidth = 8;
 inline constexpr std::size_t kMaxBlsFileBytes = 64u * 1024u * 1024u;
 inline constexpr std::size_t kMaxBlsLines = 1000000;
+// Labels (blank-separated pieces) a header line may hold: a year's index file has 13 or so,
+// a weights file one per year; far more is a damaged file.
+inline constexpr std::size_t kMaxBlsHeaderLabels = 2000;
+// The error number of a BLS file refused as damaged ("Invalid file format"): bytes that are
+// not text (NUL, binary, UTF-16), a header beyond its bound, a line that cannot be what its
+// place holds. The text names the file and the line.
+inline constexpr int kDamagedBlsFileError = 321;
 
 // 12 when the line, upper-cased, contains "COMMCODE____", otherwise 8.
 Integer CodeWidthOfHeader(std::string_view line);
