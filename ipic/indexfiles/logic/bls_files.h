@@ -10,9 +10,11 @@
 //   - markers ("NEW CPI", "DISCONTIN", "TABLE 5 CATEGORIES", "RECODED PPI CATEGORIES")
 //     are found anywhere in a line, without regard to case;
 //   - a numeric field reads leniently (BlsFieldNumber).
-// Every reader bounds what a file may cost (kMaxBlsFileBytes, kMaxBlsLines) and refuses a
-// file beyond them whole with a BasicError naming the file (error 7 "Out of memory" class
-// is not used: the text says what was refused).
+// Every reader bounds what a file may cost (kMaxBlsFileBytes, kMaxBlsLines,
+// kMaxBlsHeaderLabels) and refuses a file beyond them whole with a BasicError naming the
+// file (the text says what was refused); a file that is not text (NUL bytes, binary bytes,
+// a UTF-16 mark) or a header beyond its bound is refused naming the file and the line
+// (kDamagedBlsFileError).
 #pragma once
 #include <cstddef>
 #include <optional>
@@ -55,8 +57,11 @@ Integer LabelMonth(std::string_view label);
 Integer LabelYear(std::string_view label);
 
 // The lines of a BLS file, read within the bounds above (53/76 when it cannot be read; a
-// BasicError 7 naming the file when it is larger than the bounds).
+// BasicError 7 naming the file when it is larger than the bounds; kDamagedBlsFileError
+// naming the file and the line when it is not text).
 std::vector<String> ReadBlsLines(const String& path);
+// Raises kDamagedBlsFileError naming the file and the line when the bytes are not text.
+void RefuseBlsBytesNotText(const std::string& bytes, const String& name);
 std::vector<String> SplitBlsLines(const std::string& bytes, const String& name);
 
 // ---- Index files ---------------------------------------------------------------------
