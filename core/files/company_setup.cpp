@@ -556,6 +556,34 @@ String CompanySetupPeriodLine(int period, const String& label, const std::vector
 // ---------------------------------------------------------------------------------------
 // Writer
 
+FileResult CreateCompanySetup() {
+  FileResult result;
+  result.file = files_detail::CompanyFilePath(kCompanySetupFileName);
+  try {
+    CompanyTransaction tx;
+    if (FileExists(result.file)) {
+      Fail(result,
+           "The company setup file " + result.file +
+               " was not written: another user or program has set up a company in this folder meanwhile.",
+           kSetupTitle);
+      return result;
+    }
+    tx.Protect(result.file);
+    FileResult written = WriteCompanySetup();
+    if (!written.ok) return written;  // the transaction removes what was made
+    tx.Commit();
+    return written;
+  } catch (const CompanyBusyError& e) {
+    Fail(result, String(e.what()) + " The company setup file " + result.file + " was not written.", kSetupTitle);
+  } catch (const std::exception& e) {
+    Fail(result,
+         "The company setup file " + result.file + " could not be written: " + files_detail::ErrorDescription(e) +
+             ". No company was set up.",
+         kSetupTitle);
+  }
+  return result;
+}
+
 FileResult WriteCompanySetup() {
   FileResult result;
   const String path = files_detail::CompanyFilePath(kCompanySetupFileName);

@@ -5,6 +5,7 @@
 #include <exception>
 #include <vector>
 
+#include "core/files/company_setup.h"
 #include "core/files/company_transaction.h"
 #include "core/files/files_internal.h"
 #include "platform/fs/folder_lock.h"
@@ -166,6 +167,34 @@ FileResult WriteLifoInputsFile() {
              ". The file keeps its previous contents.",
          kInputsTitle);
   }
+  return result;
+}
+
+FileResult SaveLifoInputsFileAndSetup(const String& path) {
+  const String previous = g.CurrentInputsFile;
+  FileResult result;
+  result.file = path;
+  try {
+    CompanyTransaction tx;
+    const String resolved = InputsPath(path);
+    if (!resolved.empty()) tx.Protect({resolved, files_detail::CompanyFilePath(kCompanySetupFileName)});
+    tx.OnRollback([previous] { g.CurrentInputsFile = previous; });
+    g.CurrentInputsFile = path;
+    // The inputs file first: the setup file names it.
+    FileResult written = WriteLifoInputsFile();
+    if (written.ok) written = WriteCompanySetup();
+    if (!written.ok) return written;  // the transaction puts both files and the name back
+    tx.Commit();
+    return written;
+  } catch (const CompanyBusyError& e) {
+    Fail(result, String(e.what()) + " The LIFO inputs file " + path + " was not saved.", kInputsTitle);
+  } catch (const std::exception& e) {
+    Fail(result,
+         "The LIFO inputs file " + path + " and the company setup file could not be saved: " +
+             files_detail::ErrorDescription(e) + ". Both keep their previous contents.",
+         kInputsTitle);
+  }
+  g.CurrentInputsFile = previous;
   return result;
 }
 

@@ -526,17 +526,10 @@ bool SaveLifoInputs() {
   const String path = g.S(9);
   const String name = LifoInputsBaseName(path);
   if (name.empty()) return true;
-  const String previous = g.CurrentInputsFile;
-  g.CurrentInputsFile = g.DiskDriveDefault + name + ".prn";
-  const FileResult inputs = WriteLifoInputsFile();
-  if (!inputs.ok) {
-    g.CurrentInputsFile = previous;
-    RecordSaveFailure(inputs.message);
-    return false;
-  }
-  const FileResult setup = WriteCompanySetup();
-  if (!setup.ok) {
-    RecordSaveFailure(setup.message);
+  // The inputs file and the setup file that names it: both saved, or neither.
+  const FileResult saved = SaveLifoInputsFileAndSetup(g.DiskDriveDefault + name + ".prn");
+  if (!saved.ok) {
+    RecordSaveFailure(saved.message);
     return false;
   }
   g.DataModified = 1;

@@ -179,33 +179,13 @@ void ProcessInputsCompany(Integer mode, BatchCompanyResult& r, const std::vector
     return;
   }
 
-  // The new inputs file, named in the setup file; put back as it was when the setup file
-  // cannot be written.
+  // The new inputs file and the setup file that names it: both saved, or neither.
   const String fileName = fileBase + ".prn";
-  const String target = g.DiskDriveDefault + fileName;
-  const String existing = ResolveExistingPath(target);
-  const bool existed = !existing.empty() && FileExists(existing);
-  const std::string oldBytes = existed ? ReadFileBytes(existing) : std::string();
-  g.CurrentInputsFile = target;
-  const FileResult written = WriteLifoInputsFile();
-  if (!written.ok) {
+  const FileResult saved = SaveLifoInputsFileAndSetup(g.DiskDriveDefault + fileName);
+  if (!saved.ok) {
     r.outcome = BatchOutcome::kFailed;
-    r.detail = "the LIFO inputs file " + fileName + " could not be written: " + written.message;
-    return;
-  }
-  const FileResult setup = WriteCompanySetup();
-  if (!setup.ok) {
-    try {
-      if (existed) {
-        AtomicWriteFile(existing, oldBytes);
-      } else if (const String made = ResolveExistingPath(target); !made.empty()) {
-        RemoveFile(made);
-      }
-    } catch (const BasicError&) {
-      // The setup file still names the old inputs file; the new one is only left over.
-    }
-    r.outcome = BatchOutcome::kFailed;
-    r.detail = "the company setup file could not be written: " + setup.message;
+    r.detail = "the LIFO inputs file " + fileName + " and the company setup file naming it were not saved: " +
+               saved.message;
     return;
   }
   String note;

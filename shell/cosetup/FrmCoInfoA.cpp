@@ -595,7 +595,9 @@ void FrmCoInfoA::cmdContinuea_Click() {
   ApplyCompanySetupValues(CompanySetupValuesFromFields(fields));
   ApplyPeriodsSheetValues(periods);
   ApplyPoolsSheetValues(pools);
-  const FileResult written = WriteCompanySetup();
+  // A folder without a setup file gets its first one as the new company's creation.
+  const bool creating = FindEntryNoCase(g.DiskDriveDefault, kCompanySetupFileName).empty();
+  const FileResult written = creating ? CreateCompanySetup() : WriteCompanySetup();
   if (!written.ok) {
     before.Restore();
     LogTrace(" FrmCoInfoA Main Menu: coinfow.dat not written; the screen stays open");
