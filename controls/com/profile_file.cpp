@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unordered_map>
 
 #include "controls/com/ini_text.h"
 #include "platform/basic/error.h"
@@ -31,17 +32,40 @@ ProfileFile ProfileFile::Load(const std::string& path) {
   // A file that cannot be read is no empty profile: a later save would replace it.
   if (!in.is_open() || in.bad()) throw ProfileFileError("The profile " + path + " cannot be read.");
   const std::string text = buf.str();
+  // Names are indexed while loading (a section or key met again is found at once), so any
+  // file within the bound loads in linear time: a name met again goes where Set puts it,
+  // the first section of that name and the key's first place in it.
+  auto lower = [](std::string s) {
+    for (char& c : s)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+  };
+  std::unordered_map<std::string, size_t> sectionAt;
+  std::vector<std::unordered_map<std::string, size_t>> keyAt;
+  size_t target = 0;
   ForEachLine(text, [&](const std::string& line, size_t lineNo) {
+    const auto damaged = [&] {
+      return ProfileFileError("The profile " + path + " is damaged at line " + std::to_string(lineNo) + ".");
+    };
+    if (FindNonText(line).line != 0) throw damaged();  // NUL, binary bytes, a UTF-16 mark
     if (line[0] == '[') {
-      if (line.back() != ']' || line.size() < 3)
-        throw ProfileFileError("The profile " + path + " is damaged at line " + std::to_string(lineNo) + ".");
+      if (line.back() != ']' || line.size() < 3) throw damaged();
       ini.sections_.push_back({line.substr(1, line.size() - 2), {}});
+      keyAt.emplace_back();
+      target = sectionAt.emplace(lower(ini.sections_.back().name), ini.sections_.size() - 1).first->second;
       return;
     }
     const size_t eq = line.find('=');
-    if (eq == std::string::npos || eq == 0 || ini.sections_.empty())
-      throw ProfileFileError("The profile " + path + " is damaged at line " + std::to_string(lineNo) + ".");
-    ini.Set(ini.sections_.back().name, Trim(line.substr(0, eq)), Trim(line.substr(eq + 1)));
+    if (eq == std::string::npos || eq == 0 || ini.sections_.empty()) throw damaged();
+    std::string key = Trim(line.substr(0, eq));
+    std::string value = Trim(line.substr(eq + 1));
+    auto& entries = ini.sections_[target].entries;
+    const auto [at, fresh] = keyAt[target].emplace(lower(key), entries.size());
+    if (fresh) {
+      entries.emplace_back(std::move(key), std::move(value));
+    } else {
+      entries[at->second].second = std::move(value);
+    }
   });
   return ini;
 }

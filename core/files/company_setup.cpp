@@ -407,16 +407,8 @@ void ClearCompanyForMissingFile() {
   g.ResizePoolInputArrays(0);
 }
 
-// Line index (from 0) of the first NUL byte of the file, or npos. Text files of this
-// program never hold one; a file of NUL bytes or UTF-16 text does.
 String LineText(const std::vector<String>& lines, size_t index) {
   return index < lines.size() ? Left(lines[index], 80) : String();
-}
-
-size_t FirstNulLine(const std::string& bytes) {
-  const size_t nul = bytes.find('\0');
-  if (nul == std::string::npos) return std::string::npos;
-  return SplitLines(bytes.substr(0, nul + 1)).size() - 1;
 }
 
 // Parses the whole file into `image` (which starts as StartImage()); "" when the file can
@@ -430,9 +422,10 @@ String ParseSetupBytes(const std::string& bytes, const String& fileName, SetupIm
            ")" + notLoaded;
   }
   std::vector<String> lines = SplitLines(bytes);
-  const size_t nulLine = FirstNulLine(bytes);
-  if (nulLine != std::string::npos) {
-    return cannot + "line " + std::to_string(nulLine + 1) +
+  // Text files of this program never hold a NUL byte; a file of NUL bytes or UTF-16 text does.
+  const size_t nulLine = FirstNulLineNumber(bytes);
+  if (nulLine != 0) {
+    return cannot + "line " + std::to_string(nulLine) +
            " holds NUL bytes, so the file is damaged or not a text file" + notLoaded;
   }
   bool anyText = false;
@@ -634,6 +627,34 @@ String CompanySetupPeriodLine(int period, const String& label, const std::vector
 
 // ---------------------------------------------------------------------------------------
 // Writer
+
+FileResult CreateCompanySetup() {
+  FileResult result;
+  result.file = files_detail::CompanyFilePath(kCompanySetupFileName);
+  try {
+    CompanyTransaction tx;
+    if (FileExists(result.file)) {
+      Fail(result,
+           "The company setup file " + result.file +
+               " was not written: another user or program has set up a company in this folder meanwhile.",
+           kSetupTitle);
+      return result;
+    }
+    tx.Protect(result.file);
+    FileResult written = WriteCompanySetup();
+    if (!written.ok) return written;  // the transaction removes what was made
+    tx.Commit();
+    return written;
+  } catch (const CompanyBusyError& e) {
+    Fail(result, String(e.what()) + " The company setup file " + result.file + " was not written.", kSetupTitle);
+  } catch (const std::exception& e) {
+    Fail(result,
+         "The company setup file " + result.file + " could not be written: " + files_detail::ErrorDescription(e) +
+             ". No company was set up.",
+         kSetupTitle);
+  }
+  return result;
+}
 
 FileResult WriteCompanySetup() {
   FileResult result;

@@ -26,6 +26,11 @@ inline constexpr std::size_t kCompanySetupFileMaxBytes = 1u << 20;  // 1 MiB
 // A company with more than 100 closed periods or more than 150 pools is refused with a
 // message and the old file stays as it was.
 FileResult WriteCompanySetup();
+// The first save of a new company in DiskDriveDefault: the setup file written as one change
+// of the folder under the company's lock (a CompanyTransaction), like every other change of
+// a company. A setup file that another program made there meanwhile is kept and the save
+// refused.
+FileResult CreateCompanySetup();
 
 // Reads DiskDriveDefault & "coinfow.dat" into the shared state and re-sizes the company
 // arrays. The file is parsed completely before anything is changed: a malformed line

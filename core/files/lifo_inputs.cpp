@@ -5,6 +5,7 @@
 #include <exception>
 #include <vector>
 
+#include "core/files/company_setup.h"
 #include "core/files/company_transaction.h"
 #include "core/files/files_internal.h"
 #include "platform/fs/folder_lock.h"
@@ -169,6 +170,43 @@ FileResult WriteLifoInputsFile() {
   return result;
 }
 
+FileResult SaveLifoInputsFileAndSetup(const String& path, Integer inputsPoolCount) {
+  const String previous = g.CurrentInputsFile;
+  FileResult result;
+  result.file = path;
+  try {
+    CompanyTransaction tx;
+    const String resolved = InputsPath(path);
+    if (!resolved.empty()) tx.Protect({resolved, files_detail::CompanyFilePath(kCompanySetupFileName)});
+    tx.OnRollback([previous] { g.CurrentInputsFile = previous; });
+    g.CurrentInputsFile = path;
+    // The inputs file first: the setup file names it.
+    const Integer companyPools = g.PoolCount;
+    if (inputsPoolCount > companyPools) g.PoolCount = inputsPoolCount;
+    FileResult written;
+    try {
+      written = WriteLifoInputsFile();
+    } catch (...) {
+      g.PoolCount = companyPools;
+      throw;
+    }
+    g.PoolCount = companyPools;
+    if (written.ok) written = WriteCompanySetup();
+    if (!written.ok) return written;  // the transaction puts both files and the name back
+    tx.Commit();
+    return written;
+  } catch (const CompanyBusyError& e) {
+    Fail(result, String(e.what()) + " The LIFO inputs file " + path + " was not saved.", kInputsTitle);
+  } catch (const std::exception& e) {
+    Fail(result,
+         "The LIFO inputs file " + path + " and the company setup file could not be saved: " +
+             files_detail::ErrorDescription(e) + ". Both keep their previous contents.",
+         kInputsTitle);
+  }
+  g.CurrentInputsFile = previous;
+  return result;
+}
+
 // ---------------------------------------------------------------------------------------
 // Name of the last closed period's file and its rebuild
 
@@ -324,6 +362,16 @@ FileResult ReadLifoInputsFileFromBytes(const std::string& bytes, const String& f
   const Integer method = g.LayerPricingMethod;
   const long poolCount = g.PoolCount;
   Integer costFifoConstant = retail ? 1 : g.CostFifoConstant;
+
+  // A file of NUL bytes, UTF-16 text or binary bytes is not an inputs file: read as text it
+  // would give no pool lines, and the close would then ask for the pools as if none were typed.
+  const NonTextPlace damage = FindNonText(bytes);
+  if (damage.line != 0) {
+    Fail(result, "The LIFO inputs file " + fileName + " could not be read: line " + Num(static_cast<long>(damage.line)) +
+                     " " + damage.what + ", so the file is damaged or not a text file. No input was changed.",
+         kInputsTitle);
+    return result;
+  }
 
   // Held lines: upper case, trimmed, not empty.
   std::vector<String> held;

@@ -28,6 +28,14 @@ inline constexpr std::size_t kLifoInputsFileMaxBytes = 1u << 20;  // 1 MiB
 // Writes CurrentInputsFile from the per-pool input arrays (replacing the file whole,
 // through a temporary file). Leaves CurrentPool at the last pool.
 FileResult WriteLifoInputsFile();
+// Saves the inputs file under `path` and the setup file that names it as one change of the
+// company (a CompanyTransaction under the company's lock): both files are written, or
+// neither is and both stay as they were, also when the program is killed in between.
+// CurrentInputsFile becomes `path` when saved and keeps its old name otherwise. A failure
+// has been shown and is in the result. `inputsPoolCount` above the company's pool count
+// writes that many pools into the inputs file (pools an IPIC run formed beyond the company's
+// own); the setup file keeps the company's count.
+FileResult SaveLifoInputsFileAndSetup(const String& path, Integer inputsPoolCount = 0);
 
 // The name of the inputs file of the last closed period, from its label
 // (12/31/2009 → <folder>act12_09.prn, a period ending on the 1st to 3rd of a month counts

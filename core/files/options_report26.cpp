@@ -1,22 +1,59 @@
 #include "core/files/options_report26.h"
 
+#include "core/state/shared_state.h"
 #include "platform/basic/strings.h"
+#include "platform/fs/path.h"
 #include "platform/fs/textfile.h"
 
 namespace tw {
 
 namespace {
-// Far above any options file: a few lines of switches.
-constexpr std::size_t kOptionsFileMaxBytes = 1u << 20;
+
+bool Has(const String& line, const char* part) { return InStr(1, line, part, kTextCompare) > 0; }
+
+String InProgramFolder(const char* name) {
+  const String folder = g.HoldSysInfoProg.empty() ? CurrentDirectory() : g.HoldSysInfoProg;
+  const String onDisk = FindEntryNoCase(folder, name);
+  return JoinPath(folder, onDisk.empty() ? String(name) : onDisk);
+}
+
 }  // namespace
 
-bool OptionsFileAsksForReport26(const String& path) {
-  TextFileReader reader = TextFileReader::FromBytes(ReadFileBytes(path, kOptionsFileMaxBytes), path);
-  for (const String& line : reader.RemainingLines()) {
-    const String upper = UCase(line);
-    if (InStr(upper, "REPORT 26") > 0 && InStr(upper, "YES") > 0) return true;
+String OptionsFilePath() { return InProgramFolder(kOptionsFileName); }
+String OptionsGateFilePath() { return InProgramFolder(kOptionsGateFileName); }
+bool OptionsGateFileExists() { return FileExists(OptionsGateFilePath()); }
+
+std::vector<String> ReadOptionsFileLines(const String& path) {
+  const std::string bytes = ReadFileBytes(path, kOptionsFileMaxBytes);
+  RefuseNonText(bytes, path);
+  return SplitLines(bytes);
+}
+
+bool IsOptionsSwitchLine(OptionsSwitch which, const String& line) {
+  switch (which) {
+    case OptionsSwitch::Report26: return Has(line, "REPORT 26");
+    case OptionsSwitch::Downloads: return Has(line, "DISABLE") && Has(line, "DOWNLOADS");
+    case OptionsSwitch::IpicCheckBox1: return Has(line, "IPICCHECKBOX1");
   }
   return false;
+}
+
+void ApplyOptionsLineTests(const String& line, Integer* report26, Integer* downloads, Integer* ipicCheckBox1) {
+  if (line.empty()) return;
+  auto test = [&](OptionsSwitch which, Integer* target) {
+    if (!target || !IsOptionsSwitchLine(which, line)) return;
+    if (Has(line, "YES")) *target = 1;
+    if (Has(line, "NO")) *target = 0;
+  };
+  test(OptionsSwitch::Report26, report26);
+  test(OptionsSwitch::Downloads, downloads);
+  test(OptionsSwitch::IpicCheckBox1, ipicCheckBox1);
+}
+
+bool OptionsFileAsksForReport26(const String& path) {
+  Integer report26 = 0;
+  for (const String& line : ReadOptionsFileLines(path)) ApplyOptionsLineTests(line, &report26, nullptr, nullptr);
+  return report26 == 1;
 }
 
 }  // namespace tw

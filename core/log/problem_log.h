@@ -17,6 +17,7 @@
 // Writing the log never raises into the caller: a line that cannot be written (log not
 // open, disk full, file removed or read-only) is dropped.
 #pragma once
+#include <cstddef>
 
 #include "platform/basic/convert.h"
 #include "platform/basic/types.h"
@@ -24,6 +25,8 @@
 namespace tw {
 
 inline constexpr const char* kProblemLogFileName = "TWSLogFile.txt";
+// What a saved copy of the problem log may take: far above the trace of any run.
+inline constexpr std::size_t kProblemLogMaxBytes = 64u << 20;
 
 // Opens "TWSLogFile.txt" in the current directory for output, emptying it, and sets
 // g.LogFileNumber to a positive handle. False (log left closed, LogFileNumber 0) when the

@@ -84,9 +84,8 @@ SaveStepResult SaveCurrentDataFile(FileDialog& dialog, const String& initialDir)
   dialog.Filter = kLifoInputsFilter;
   dialog.FileName = g.CurrentInputsFile;
   if (!RunDialog(dialog, 2)) return SaveStepResult::kCancelled;
-  // The inputs file first: the setup file names it only once it is written.
-  if (!WriteInputsAs(dialog.FileName)) return SaveStepResult::kFailed;
-  if (!WriteCompanySetup().ok) return SaveStepResult::kFailed;
+  // The inputs file and the setup file that names it: both saved, or neither.
+  if (!SaveLifoInputsFileAndSetup(dialog.FileName).ok) return SaveStepResult::kFailed;
   g.DataModified = 0;
   return SaveStepResult::kSaved;
 }

@@ -603,22 +603,11 @@ bool SaveLifoInputs() {
   const String path = g.S(9);
   const String name = LifoInputsBaseName(path);
   if (name.empty()) return true;
-  const String previous = g.CurrentInputsFile;
-  g.CurrentInputsFile = g.DiskDriveDefault + name + ".prn";
-  // The inputs file carries every pool handed over; the company setup keeps the company's
-  // own pool count.
-  const Integer companyPools = g.PoolCount;
-  g.PoolCount = std::max(companyPools, run.handOverPools);
-  const FileResult inputs = WriteLifoInputsFile();
-  g.PoolCount = companyPools;
-  if (!inputs.ok) {
-    g.CurrentInputsFile = previous;
-    RecordSaveFailure(inputs.message);
-    return false;
-  }
-  const FileResult setup = WriteCompanySetup();
-  if (!setup.ok) {
-    RecordSaveFailure(setup.message);
+  // The inputs file (with every pool handed over) and the setup file that names it (with the
+  // company's own pool count): both saved, or neither.
+  const FileResult saved = SaveLifoInputsFileAndSetup(g.DiskDriveDefault + name + ".prn", run.handOverPools);
+  if (!saved.ok) {
+    RecordSaveFailure(saved.message);
     return false;
   }
   g.DataModified = 1;

@@ -191,6 +191,44 @@ std::vector<String> SplitLines(const std::string& bytes) {
 
 std::vector<String> ReadTextLines(const String& path) { return SplitLines(ReadFileBytes(path)); }
 
+namespace {
+// The line (from 1) that the byte at `index` belongs to.
+std::size_t LineOfByte(const std::string& bytes, std::size_t index) {
+  std::size_t line = 1;
+  for (std::size_t i = 0; i < index; ++i) {
+    if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 >= bytes.size() || bytes[i + 1] != '\n'))) ++line;
+  }
+  return line;
+}
+}  // namespace
+
+NonTextPlace FindNonText(const std::string& bytes) {
+  if (bytes.size() >= 2) {
+    const auto b0 = static_cast<unsigned char>(bytes[0]);
+    const auto b1 = static_cast<unsigned char>(bytes[1]);
+    if ((b0 == 0xFF && b1 == 0xFE) || (b0 == 0xFE && b1 == 0xFF)) return {1, "starts with a UTF-16 byte-order mark"};
+  }
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    if (c >= 0x20 || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == 0x1A) continue;
+    if (c == 0) return {LineOfByte(bytes, i), "holds NUL bytes"};
+    return {LineOfByte(bytes, i), "holds binary bytes (character " + std::to_string(c) + ")"};
+  }
+  return {};
+}
+
+void RefuseNonText(const std::string& bytes, const String& path) {
+  const NonTextPlace damage = FindNonText(bytes);
+  if (damage.line == 0) return;
+  throw BasicError(kErrPathFileAccess, "File damaged: " + path + " line " + std::to_string(damage.line) + " " +
+                                           damage.what + ", so it is not a text file");
+}
+
+std::size_t FirstNulLineNumber(const std::string& bytes) {
+  const std::size_t nul = bytes.find('\0');
+  return nul == std::string::npos ? 0 : LineOfByte(bytes, nul);
+}
+
 void AtomicWriteFile(const String& path, const std::string& bytes) {
   AtomicWriteNative(FileForWrite(path), bytes, path);
 }

@@ -32,6 +32,22 @@ std::vector<String> SplitLines(const std::string& bytes);
 // ReadFileBytes + SplitLines.
 std::vector<String> ReadTextLines(const String& path);
 
+// Where bytes that should be a text file are not text: the line (from 1, counted as
+// SplitLines counts) of the first NUL byte or other control character no text of ours
+// holds, or line 1 for a UTF-16 byte-order mark; line 0 when the bytes are text. Tab,
+// form feed and the old end-of-file mark (character 26) are text. `what` says what was
+// found, for the reader's message ("holds NUL bytes" ...).
+struct NonTextPlace {
+  std::size_t line = 0;
+  String what;
+};
+NonTextPlace FindNonText(const std::string& bytes);
+// Raises 75 "File damaged: <path> line N holds ..." when the bytes read from `path` are not
+// text (FindNonText), so that a reader refuses the file whole.
+void RefuseNonText(const std::string& bytes, const String& path);
+// The line (from 1) of the first NUL byte, 0 when there is none.
+std::size_t FirstNulLineNumber(const std::string& bytes);
+
 // Writes the bytes as the new content of `path` atomically (see above). Errors: 76 folder
 // missing, 75 target is a folder or read-only, 70 permission denied, 61 disk full,
 // 57 device error; the old file is then left as it was and no temporary file remains.

@@ -58,6 +58,14 @@ class WorkbookFileError : public BasicError {
 inline constexpr unsigned long long kMaxWorkbookFileBytes = 64ull << 20;       // the file itself
 inline constexpr unsigned long long kMaxWorkbookUnpackedBytes = 256ull << 20;  // all xlsx parts unpacked
 inline constexpr std::size_t kMaxPartElements = 12'500'000;  // markup marks ("<") per part: four per number cell
+// The parsed document of a part: a node per element and a record per attribute, of these
+// sizes; one budget bounds both together, so that no part, whatever its mix of elements and
+// attributes, costs more. The largest history needs two of each per cell, 511 MB for its
+// 2.54 million cells; the budget leaves it a tenth to spare, and a hostile part at the
+// budget costs with its text (at most kMaxPartSize) under 700 MB.
+inline constexpr unsigned long long kParsedElementBytes = 64;
+inline constexpr unsigned long long kParsedAttributeBytes = 40;
+inline constexpr unsigned long long kMaxPartParseBytes = 568ull << 20;
 inline constexpr unsigned long long kMaxWorkbookCells = 3'000'000;            // cells kept, all sheets
 inline constexpr std::size_t kMaxSharedStrings = 1'000'000;
 inline constexpr unsigned long long kMaxSharedStringBytes = 64ull << 20;

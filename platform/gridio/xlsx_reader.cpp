@@ -138,6 +138,40 @@ void CollectText(const pugi::xml_node& n, std::string& out) {
 
 // --- Parts and relationships -----------------------------------------------------------
 
+}  // namespace
+
+PartParseCost CountPartParseCost(const std::string& data) {
+  PartParseCost cost;
+  const char* at = data.data();
+  const char* const end = at + data.size();
+  while ((at = static_cast<const char*>(std::memchr(at, '<', static_cast<std::size_t>(end - at)))) != nullptr) {
+    ++cost.marks;
+    ++at;
+    if (at == end) break;
+    const char first = *at;
+    if (first == '/' || first == '?' || first == '!') continue;  // an end tag, a declaration, a comment
+    ++cost.elements;
+    if (end - at > 1 && first == 'c' && (at[1] == ' ' || at[1] == '>' || at[1] == '/')) ++cost.cellTags;
+    // The tag's attributes: each "=" outside the quoted values, up to the ">" that ends it.
+    char quote = 0;
+    for (; at < end; ++at) {
+      const char ch = *at;
+      if (quote != 0) {
+        if (ch == quote) quote = 0;
+      } else if (ch == '"' || ch == '\'') {
+        quote = ch;
+      } else if (ch == '=') {
+        ++cost.attributes;
+      } else if (ch == '>' || ch == '<') {
+        break;
+      }
+    }
+  }
+  return cost;
+}
+
+namespace {
+
 struct Reader {
   const ZipReader& zip;
   const String& name;
@@ -178,18 +212,16 @@ struct Reader {
     unpacked += data.size();
     if (unpacked > kMaxWorkbookUnpackedBytes)
       TooLarge("its parts unpack to more than " + std::to_string(kMaxWorkbookUnpackedBytes >> 20) + " MB");
-    // Each "<" costs at most a node of the parsed document (a number cell, <c><v>1</v></c>,
-    // has four): their number is bounded before the part is parsed.
-    std::size_t marks = 0;
-    const char* at = data.data();
-    const char* const end = at + data.size();
-    while ((at = static_cast<const char*>(std::memchr(at, '<', static_cast<std::size_t>(end - at)))) != nullptr) {
-      ++marks;
-      if (end - at > 2 && at[1] == 'c' && (at[2] == ' ' || at[2] == '>' || at[2] == '/')) ++parsed.cell_tags;
-      ++at;
-    }
-    if (marks > kMaxPartElements)
+    // What the parsed document will cost is bounded before the part is parsed: its marks
+    // (a number cell, <c><v>1</v></c>, has four) and its elements and attributes together.
+    const PartParseCost cost = CountPartParseCost(data);
+    parsed.cell_tags = cost.cellTags;
+    if (cost.marks > kMaxPartElements)
       TooLarge("the part " + part + " holds more than " + std::to_string(kMaxPartElements) + " elements");
+    if (cost.Bytes() > kMaxPartParseBytes)
+      TooLarge("the part " + part + " holds " + std::to_string(cost.elements) + " elements and " +
+               std::to_string(cost.attributes) + " attributes, more than " +
+               std::to_string(kMaxPartParseBytes >> 20) + " MB once parsed");
     // Texts are kept in their elements rather than in nodes of their own.
     pugi::xml_parse_result r = parsed.doc.load_buffer_inplace(
         data.data(), data.size(), pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_embed_pcdata);

@@ -191,22 +191,12 @@ void ProcessInputsCompany(Integer mode, BatchCompanyResult& r, const std::vector
     return;
   }
   const bool storedAsPath = g.CurrentInputsFile.find_first_of("\\/") != String::npos;
-  g.CurrentInputsFile = storedAsPath ? target : fileName;
-  const FileResult written = WriteLifoInputsFile();
-  if (!written.ok) {
+  // The new inputs file and the setup file that names it: both saved, or neither.
+  const FileResult saved = SaveLifoInputsFileAndSetup(storedAsPath ? target : fileName);
+  if (!saved.ok) {
     r.outcome = BatchOutcome::kFailed;
-    r.detail = "the LIFO inputs file " + fileName + " could not be written: " + written.message;
-    return;
-  }
-  const FileResult setup = WriteCompanySetup();
-  if (!setup.ok) {
-    try {
-      if (const String made = ResolveExistingPath(target); !made.empty()) RemoveFile(made);
-    } catch (const BasicError&) {
-      // The setup file still names the old inputs file; the new one is only left over.
-    }
-    r.outcome = BatchOutcome::kFailed;
-    r.detail = "the company setup file could not be written: " + setup.message;
+    r.detail = "the LIFO inputs file " + fileName + " and the company setup file naming it were not saved: " +
+               saved.message;
     return;
   }
   String note;

@@ -363,13 +363,7 @@ void FrmCoInfoA::ReadReport26Switch() {
   g.GlobalReport26 = 0;
   try {
     const String path = OptionsFilePath();
-    if (FileExists(path)) {
-      for (const String& line : ReadTextLines(path)) {
-        if (line.empty()) continue;
-        const String upper = UCase(line);
-        if (InStr(upper, "REPORT 26") > 0 && InStr(upper, "YES") > 0) g.GlobalReport26 = 1;
-      }
-    }
+    if (FileExists(path)) g.GlobalReport26 = OptionsFileAsksForReport26(path) ? 1 : 0;
   } catch (const std::exception& e) {
     LogTrace(" FrmCoInfoA: options file not read: " + String(e.what()));
   }
@@ -617,7 +611,9 @@ void FrmCoInfoA::cmdContinuea_Click() {
   ApplyCompanySetupValues(CompanySetupValuesFromFields(fields));
   ApplyPeriodsSheetValues(periods);
   ApplyPoolsSheetValues(pools);
-  const FileResult written = WriteCompanySetup();
+  // A folder without a setup file gets its first one as the new company's creation.
+  const bool creating = FindEntryNoCase(g.DiskDriveDefault, kCompanySetupFileName).empty();
+  const FileResult written = creating ? CreateCompanySetup() : WriteCompanySetup();
   if (!written.ok) {
     before.Restore();
     LogTrace(" FrmCoInfoA Main Menu: coinfow.dat not written; the screen stays open");

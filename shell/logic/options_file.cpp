@@ -14,12 +14,6 @@ namespace {
 
 bool Has(const String& line, const char* part) { return InStr(1, line, part, kTextCompare) > 0; }
 
-String InCurrentDirectory(const char* name) {
-  const String folder = CurrentDirectory();
-  String onDisk = FindEntryNoCase(folder, name);
-  return JoinPath(folder, onDisk.empty() ? String(name) : onDisk);
-}
-
 FileResult Failure(const String& path, const String& what, const std::exception& e) {
   FileResult result;
   result.ok = false;
@@ -50,31 +44,6 @@ void WriteLines(const String& path, const std::vector<String>& lines) {
 
 }  // namespace
 
-String OptionsFilePath() { return InCurrentDirectory(kOptionsFileName); }
-String OptionsGateFilePath() { return InCurrentDirectory(kOptionsGateFileName); }
-bool OptionsGateFileExists() { return FileExists(OptionsGateFilePath()); }
-
-bool IsOptionsSwitchLine(OptionsSwitch which, const String& line) {
-  switch (which) {
-    case OptionsSwitch::Report26: return Has(line, "REPORT 26");
-    case OptionsSwitch::Downloads: return Has(line, "DISABLE") && Has(line, "DOWNLOADS");
-    case OptionsSwitch::IpicCheckBox1: return Has(line, "IPICCHECKBOX1");
-  }
-  return false;
-}
-
-void ApplyOptionsLineTests(const String& line, Integer* report26, Integer* downloads, Integer* ipicCheckBox1) {
-  if (line.empty()) return;
-  auto test = [&](OptionsSwitch which, Integer* target) {
-    if (!target || !IsOptionsSwitchLine(which, line)) return;
-    if (Has(line, "YES")) *target = 1;
-    if (Has(line, "NO")) *target = 0;
-  };
-  test(OptionsSwitch::Report26, report26);
-  test(OptionsSwitch::Downloads, downloads);
-  test(OptionsSwitch::IpicCheckBox1, ipicCheckBox1);
-}
-
 String OptionsSwitchLine(OptionsSwitch which, bool on) {
   switch (which) {
     case OptionsSwitch::Report26: return on ? kReport26LineOn : kReport26LineOff;
@@ -97,7 +66,7 @@ FileResult ReadOptionsFileAtStartup() {
   }
   std::vector<String> lines;
   try {
-    lines = ReadTextLines(path);
+    lines = ReadOptionsFileLines(path);
   } catch (const std::exception& e) {
     g.IpicCheckBox1 = 0;
     return Failure(path, "read", e);
@@ -127,7 +96,7 @@ void RefreshSwitchesFromOptionsFile() {
     return;
   }
   try {
-    for (const String& line : ReadTextLines(path)) ApplyOptionsLineTests(line, &g.GlobalReport26, &g.GlobalDisableDownloads, nullptr);
+    for (const String& line : ReadOptionsFileLines(path)) ApplyOptionsLineTests(line, &g.GlobalReport26, &g.GlobalDisableDownloads, nullptr);
   } catch (const std::exception& e) {
     LogTrace(" Options file not readable: " + path + " " + String(e.what()));
   }
@@ -141,7 +110,7 @@ FileResult RewriteOptionsSwitch(OptionsSwitch which, bool on) {
   if (FileExists(path)) {
     std::vector<String> old;
     try {
-      old = ReadTextLines(path);
+      old = ReadOptionsFileLines(path);
     } catch (const std::exception& e) {
       return Failure(path, "read", e);
     }
@@ -187,7 +156,7 @@ bool ReadOptionsExtraKeys() {
   if (!OptionsGateFileExists()) return false;
   std::vector<String> lines;
   try {
-    lines = ReadTextLines(OptionsFilePath());
+    lines = ReadOptionsFileLines(OptionsFilePath());
   } catch (const std::exception&) {
     return false;
   }

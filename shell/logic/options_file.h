@@ -8,19 +8,17 @@
 // while the gate file "sstarnwick.ini" exists beside it. Any other line may be present
 // and is kept.
 //
-// The files are addressed by bare name, that is in the current directory (the program
-// folder once the start screen has run); a file copied from Windows may be spelled in
-// another case and is the same file. Every rewrite replaces the file in one step through
-// a temporary file in the same folder, so a failed write leaves the old file whole.
+// Where the files are, the one bounded reader and the line tests are in
+// core/files/options_report26.h. Every rewrite replaces the file in one step through a
+// temporary file in the same folder, so a failed write leaves the old file whole; a file
+// that cannot be read whole (over its bound, NUL or binary bytes) is never rewritten.
 #pragma once
 
 #include "core/files/file_result.h"
+#include "core/files/options_report26.h"
 #include "platform/basic/types.h"
 
 namespace tw {
-
-inline constexpr const char* kOptionsFileName = "tarnwick.ini";
-inline constexpr const char* kOptionsGateFileName = "sstarnwick.ini";
 
 inline constexpr const char* kReport26LineOn = "ENABLE REPORT 26 FOR ALL COMPANIES = YES";
 inline constexpr const char* kReport26LineOff = "ENABLE REPORT 26 FOR ALL COMPANIES = NO";
@@ -29,22 +27,6 @@ inline constexpr const char* kDownloadsLineOff = "DISABLE AUTOMATIC WEB DOWNLOAD
 inline constexpr const char* kIpicCheckBoxLineOn = "IPICCheckBox1 = YES";
 inline constexpr const char* kIpicCheckBoxLineOff = "IPICCheckBox1 = NO";
 
-// The switches one line may set.
-enum class OptionsSwitch { Report26, Downloads, IpicCheckBox1 };
-
-// Path of the options file (or of the gate file) in the current directory, spelled as on
-// disk when it exists.
-String OptionsFilePath();
-String OptionsGateFilePath();
-bool OptionsGateFileExists();
-
-// True when the line is the line of that switch (case-insensitive substring tests:
-// "REPORT 26"; "DISABLE" and "DOWNLOADS"; "IPICCHECKBOX1").
-bool IsOptionsSwitchLine(OptionsSwitch which, const String& line);
-// The line tests of one line: a switch line containing "YES" sets its switch to 1, then
-// one containing "NO" sets it to 0 (so a line holding both ends off). Switches whose
-// pointer is null are not tested. Empty lines change nothing.
-void ApplyOptionsLineTests(const String& line, Integer* report26, Integer* downloads, Integer* ipicCheckBox1);
 // The line a rewrite writes for a switch in the given state.
 String OptionsSwitchLine(OptionsSwitch which, bool on);
 

@@ -8,6 +8,7 @@
 #include "platform/basic/dates.h"
 #include "platform/basic/strings.h"
 #include "platform/fs/path.h"
+#include "platform/fs/textfile.h"
 #include "platform/basic/dialogs.h"
 
 namespace tw {
@@ -96,10 +97,15 @@ ProblemLogSaveResult SaveProblemLogCopy(const String& description, const String&
   }
 
   try {
-    if (copier)
+    if (copier) {
       copier(source, target);
-    else
-      CopyFileAtomic(source, target);
+    } else {
+      // The log is copied only when it can be read whole within its bound and is text; a
+      // damaged log is refused naming its line, and the live log is then kept as it is.
+      const std::string bytes = ReadFileBytes(source, kProblemLogMaxBytes);
+      RefuseNonText(bytes, source);
+      AtomicWriteFile(target, bytes);
+    }
   } catch (const std::exception& e) {
     result.message = "The problem log could not be saved as " + target + ": " + String(e.what()) + g.CrLf +
                      "The log goes on unchanged.";

@@ -15,6 +15,8 @@
 #include "ipic/indexfiles/logic/index_files.h"
 #include "platform/basic/dates.h"
 #include "platform/basic/dialogs.h"
+#include "platform/basic/error.h"
+#include "platform/fs/textfile.h"
 #include "platform/grid/workbook_grid.h"
 #include "platform/inet/inet.h"
 
@@ -129,10 +131,27 @@ std::vector<String> BlsLines(const std::uint8_t* data, std::size_t size) {
   return SplitBlsLines(AsBytes(data, size), "fuzz");
 }
 
-// Answers every dialog with its first button.
+// Runs a BLS reader: a damaged file may be refused, with a message that names its line;
+// any other error escaping the reader is a finding.
+template <class F>
+void ReadOrRefuse(F&& read) {
+  try {
+    read();
+  } catch (const BasicError& e) {
+    if (e.Number() != kDamagedBlsFileError || e.Description().find("line ") == std::string::npos) std::abort();
+  }
+}
+
+// Answers every dialog with its first button and keeps the title and text of each box.
 class AnswerAll : public DialogService {
+ public:
+  std::vector<std::pair<String, String>> shown;
+
  protected:
-  int DoMsgBox(const String&, int buttons, const String&) override { return MsgBoxAnswers(buttons).front(); }
+  int DoMsgBox(const String& prompt, int buttons, const String& title) override {
+    shown.emplace_back(title, prompt);
+    return MsgBoxAnswers(buttons).front();
+  }
   String DoInputBox(const String&, const String&, const String&) override { return String(); }
   FileDialogResult DoFileDialog(const FileDialogRequest&) override { return FileDialogResult::Cancelled(); }
 };
@@ -156,39 +175,46 @@ class QuietScreen : public IndexFilesScreen {
 void BlsIndexFile(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return;
   static const char* names[4] = {"indx2012.ppi", "indx95.ppi", "indx2016.cpi", "indx97.cpi"};
-  const tw::BlsIndexFile f = tw::BlsIndexFile::FromLines(BlsLines(data + 1, size - 1), names[data[0] % 4]);
-  f.LatestLabel(CpiSeries::New);
-  std::vector<String> codes = f.Codes(CpiSeries::Old);
-  codes.resize(std::min<std::size_t>(codes.size(), 20));
-  for (const BlsPeriodLabel& label : f.Labels()) {
-    for (const String& code : codes) {
-      f.Read(code, label.text, CpiSeries::New, IndexValueReader::Calculation);
-      f.Read(code, label.text, CpiSeries::Old, IndexValueReader::HistoryBuilder);
+  ReadOrRefuse([&] {
+    const tw::BlsIndexFile f = tw::BlsIndexFile::FromLines(BlsLines(data + 1, size - 1), names[data[0] % 4]);
+    if (f.Labels().size() > kMaxBlsHeaderLabels) std::abort();
+    f.LatestLabel(CpiSeries::New);
+    std::vector<String> codes = f.Codes(CpiSeries::Old);
+    codes.resize(std::min<std::size_t>(codes.size(), 20));
+    for (const BlsPeriodLabel& label : f.Labels()) {
+      for (const String& code : codes) {
+        f.Read(code, label.text, CpiSeries::New, IndexValueReader::Calculation);
+        f.Read(code, label.text, CpiSeries::Old, IndexValueReader::HistoryBuilder);
+      }
     }
-  }
+  });
 }
 
 void BlsCategoryList(const std::uint8_t* data, std::size_t size) {
-  const std::vector<String> lines = BlsLines(data, size);
-  ReadCpiCategoryList(lines);
-  ReadPpiCategoryList(lines);
+  ReadOrRefuse([&] {
+    const std::vector<String> lines = BlsLines(data, size);
+    ReadCpiCategoryList(lines);
+    ReadPpiCategoryList(lines);
+  });
 }
 
 void BlsWeightsColumns(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return;
-  const tw::BlsWeightsFile f =
-      tw::BlsWeightsFile::FromLines(BlsLines(data + 1, size - 1), data[0] % 2 ? "blswts.cpi" : "blswts.ppi");
-  for (CpiSeries series : {CpiSeries::Old, CpiSeries::New}) {
-    for (Integer year : {1990, 2012, 2016, 2040}) {
-      const BlsWeightsColumn column = f.ChooseColumn(year, series);
-      int n = 0;
-      for (const auto& [code, line] : f.Table(series).codes) {
-        f.WeightOf(code, column, series);
-        f.AllItemsWeight(code, column, series);
-        if (++n == 20) break;
+  ReadOrRefuse([&] {
+    const tw::BlsWeightsFile f =
+        tw::BlsWeightsFile::FromLines(BlsLines(data + 1, size - 1), data[0] % 2 ? "blswts.cpi" : "blswts.ppi");
+    for (CpiSeries series : {CpiSeries::Old, CpiSeries::New}) {
+      for (Integer year : {1990, 2012, 2016, 2040}) {
+        const BlsWeightsColumn column = f.ChooseColumn(year, series);
+        int n = 0;
+        for (const auto& [code, line] : f.Table(series).codes) {
+          f.WeightOf(code, column, series);
+          f.AllItemsWeight(code, column, series);
+          if (++n == 20) break;
+        }
       }
     }
-  }
+  });
 }
 
 void ReleaseScheduleFile(const std::uint8_t* data, std::size_t size) {
@@ -211,6 +237,16 @@ void ReleaseScheduleFile(const std::uint8_t* data, std::size_t size) {
   IndexFileService service(screen, inet);
   service.CheckIndexFiles();
   SetDialogService(previous);
+  // What the survey accepted: a schedule that is not text is refused with the message of a
+  // damaged schedule naming its line, and a text schedule is never called damaged.
+  const NonTextPlace damage = FindNonText(AsBytes(data, size));
+  bool refused = false;
+  for (const auto& [title, text] : dialogs.shown) {
+    if (title != "Invalid Dates.bls File!") continue;
+    refused = refused || text.find("line " + std::to_string(damage.line) + " ") != std::string::npos;
+    if (damage.line == 0 && text.find("not a text file") != std::string::npos) std::abort();
+  }
+  if (damage.line != 0 && !refused) std::abort();
 }
 
 }  // namespace tw::fuzz

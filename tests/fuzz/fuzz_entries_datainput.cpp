@@ -8,6 +8,7 @@
 #include "core/state/shared_state.h"
 #include "ipic/datainput/logic/category_revisions.h"
 #include "ipic/datainput/logic/sheet_period.h"
+#include "platform/basic/error.h"
 
 namespace tw::fuzz {
 
@@ -43,7 +44,14 @@ void CategoryRevisionsText(const std::uint8_t* data, std::size_t size) {
     }
   }
   lines.push_back(line);
-  CategoryRevisions list = ParseCategoryRevisions(lines);
+  CategoryRevisions list;
+  try {
+    list = ParseCategoryRevisions(lines);
+  } catch (const BasicError& e) {
+    // A damaged list is refused whole, naming its line; nothing else may escape.
+    if (e.Number() != kDamagedBlsFileError || e.Description().find("line ") == std::string::npos) std::abort();
+    return;
+  }
   // A calculation input of the main codes and the revised codes, with dollars.
   const std::size_t rows = list.mainCodes.size() + list.entries.size();
   g.SheetHasPoolColumn = 0;

@@ -2,13 +2,16 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "core/state/shared_state.h"
 #include "ipic/computations/bls_weights.h"
+#include "ipic/indexfiles/logic/bls_files.h"
 #include "ipic/indexfiles/logic/reference_opener.h"
+#include "platform/basic/error.h"
 #include "platform/basic/dialogs.h"
 
 namespace tw::fuzz {
@@ -72,8 +75,13 @@ void BlsWeightsFile(const std::uint8_t* data, std::size_t size) {
   Integer cpi = run == 2 ? 2 : (ppi ? 0 : 1);
   Integer ppiFlag = ppi ? 1 : 0;
   Integer codes = 1;
-  OpenIpicReferenceFile(kIpicBlsWeights, cpi, ppiFlag);
-  ReadBlsWeights(g.IpicOpt, 2, cpi, ppiFlag, codes, first, first + count - 1, g.CategoryWeight, g.CategoryCode);
+  try {
+    OpenIpicReferenceFile(kIpicBlsWeights, cpi, ppiFlag);
+    ReadBlsWeights(g.IpicOpt, 2, cpi, ppiFlag, codes, first, first + count - 1, g.CategoryWeight, g.CategoryCode);
+  } catch (const BasicError& e) {
+    // A damaged file is refused whole, naming its line; nothing else may escape.
+    if (e.Number() != kDamagedBlsFileError || e.Description().find("line ") == std::string::npos) std::abort();
+  }
   while (OpenIpicReferenceFileCount() > 0) CloseIpicReferenceFile(g.FileNumber--);
   SetDialogService(previous);
 }

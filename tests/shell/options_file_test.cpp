@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "platform/basic/error.h"
+#include "platform/fs/path.h"
 #include "shell_test_support.h"
 
 namespace tw {
@@ -148,6 +150,60 @@ TEST_F(OptionsFileTest, AnOptionsFileThatCannotBeMadeIsReportedAndReadsAsNew) {
   EXPECT_FALSE(result.ok);
   EXPECT_NE(result.message.find("tarnwick.ini"), String::npos);
   EXPECT_EQ(g.IpicCheckBox1, 0);
+}
+
+// A damaged options file is refused whole by every reading, with the file (and the line)
+// named, and nothing rewrites it: the switches keep what they held.
+TEST_F(OptionsFileTest, DamagedFileIsRefusedByEveryReadingAndNeverRewritten) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* where;  // in the message
+  };
+  const std::string good = "ENABLE REPORT 26 FOR ALL COMPANIES = YES\r\nIPICCheckBox1 = NO\r\n";
+  const Case cases[] = {
+      {"NULs", std::string(4096, '\0'), "line 1 holds NUL"},
+      {"a NUL in the third line", good + "X = 1" + std::string(1, '\0') + "\r\n", "line 3 holds NUL"},
+      {"binary bytes", good + "\x01\x02\x03\r\n", "line 3 holds binary"},
+      {"UTF-16", std::string("\xFF\xFE", 2) + "R\0E\0", "line 1 starts with a UTF-16"},
+      {"over the bound", good + std::string(kOptionsFileMaxBytes, '\n'), "File too large"},
+  };
+  WriteText(InProg("sstarnwick.ini"), "");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteIni(c.bytes);
+    g.GlobalReport26 = 7;
+    g.GlobalDisableDownloads = 7;
+    g.UseSp8 = 0;
+    FileResult startup = ReadOptionsFileAtStartup();
+    EXPECT_FALSE(startup.ok);
+    EXPECT_NE(startup.message.find(Ini()), String::npos) << startup.message;
+    EXPECT_NE(startup.message.find(c.where), String::npos) << startup.message;
+    EXPECT_EQ(g.GlobalReport26, 7);
+    for (const FileResult& r : {SetGlobalReport26(true), SetGlobalDisableDownloads(true), SetIpicCheckBox1(true)}) {
+      EXPECT_FALSE(r.ok);
+      EXPECT_NE(r.message.find(c.where), String::npos) << r.message;
+    }
+    EXPECT_FALSE(ReadOptionsExtraKeys());
+    EXPECT_EQ(g.UseSp8, 0);
+    EXPECT_THROW(OptionsFileAsksForReport26(Ini()), BasicError);
+    EXPECT_EQ(ReadText(Ini()), c.bytes);  // never rewritten
+  }
+}
+
+// Every reading of the options file finds it in the program folder, whatever the current
+// directory, and reads a line holding both YES and NO as off.
+TEST_F(OptionsFileTest, OneFolderAndOneRuleForEveryReading) {
+  WriteIni("REPORT 26 = YES NO\r\nIPICCheckBox1 = NO\r\n");
+  const CurrentDirectoryGuard back;
+  SetCurrentDirectory(Data());
+  EXPECT_EQ(OptionsFilePath(), Ini());
+  g.GlobalReport26 = 1;
+  ASSERT_TRUE(ReadOptionsFileAtStartup().ok);
+  EXPECT_EQ(g.GlobalReport26, 0);
+  EXPECT_FALSE(OptionsFileAsksForReport26(OptionsFilePath()));
+  WriteIni("REPORT 26 = NO\r\nREPORT 26 = YES\r\n");  // a later line wins
+  EXPECT_TRUE(OptionsFileAsksForReport26(OptionsFilePath()));
 }
 
 TEST_F(OptionsFileTest, ExtraKeysOnlyWithTheGateFile) {

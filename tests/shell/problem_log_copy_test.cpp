@@ -7,6 +7,7 @@
 #include "platform/basic/dates.h"
 #include "platform/basic/error.h"
 #include "platform/basic/scripted_dialogs.h"
+#include "platform/fs/textfile.h"
 #include "shell_test_support.h"
 
 namespace tw {
@@ -127,6 +128,21 @@ TEST_F(ProblemLogSaveTest, FailedCopyShowsAMessageAndKeepsTheLiveLog) {
   dialogs.ExpectMsgBox("Tarnwick Problem Log", TextMatch::Contains("nothing to save"), vbOK);
   EXPECT_FALSE(SaveProblemLog().saved);
   std::filesystem::create_directories(root_ / "prog");
+}
+
+// A log that is not text is refused whole, naming its line, and nothing is copied; the live
+// log goes on as it was.
+TEST_F(ProblemLogSaveTest, ALogOfNulBytesIsNotCopied) {
+  LogTrace("first line");
+  AppendBytes(Log(), std::string("bad") + std::string(3, '\0') + "\r\n");
+  const ProblemLogSaveResult result = SaveProblemLogCopy("described");
+  EXPECT_FALSE(result.saved);
+  EXPECT_NE(result.message.find(Log()), String::npos) << result.message;
+  EXPECT_NE(result.message.find("line 2 holds NUL"), String::npos) << result.message;
+  EXPECT_TRUE(result.copyPath.empty());
+  for (const auto& entry : std::filesystem::directory_iterator(root_ / "prog"))
+    EXPECT_EQ(entry.path().filename().string().rfind("TWSLogFileAcme", 0), std::string::npos) << entry.path();
+  EXPECT_EQ(Lines(Log())[0], "first line");
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "core/helpers/number_helpers.h"
 #include "core/state/shared_state.h"
 #include "ipic/indexfiles/logic/bls_files.h"
 #include "platform/basic/convert.h"
+#include "platform/basic/error.h"
 #include "platform/basic/strings.h"
 #include "platform/kestrix/kestrix.h"
 
@@ -17,6 +19,28 @@ namespace {
 bool IsEntryLine(const String& line) { return Val(Trim(Left(line, 2))) > 0; }
 
 bool HoldsComma(const String& s) { return InStr(s, ",") > 0; }
+
+struct RevisionDate {
+  Integer year = 0;
+  Integer month = 12;
+};
+
+// The year (its last four characters) and month (before the "/", December without one) of
+// a revision date; none when either is no year or month of a calendar, as in a damaged
+// line ("1/2e10"), so that nothing out of range is ever taken as a 16-bit number.
+std::optional<RevisionDate> ReadRevisionDate(const String& d) {
+  const Double year = Val(Right(d, 4));
+  if (!(year >= 0 && year <= 9999)) return std::nullopt;
+  RevisionDate date;
+  date.year = static_cast<Integer>(std::nearbyint(year));
+  const Long slash = InStr(d, "/");
+  if (slash > 0) {
+    const Double month = Val(Left(d, slash - 1));
+    if (!(month >= 0 && month <= 12)) return std::nullopt;
+    date.month = static_cast<Integer>(std::nearbyint(month));
+  }
+  return date;
+}
 
 String JoinCodes(const std::vector<String>& codes) {
   String out;
@@ -36,7 +60,7 @@ String CategoryRevisions::LastName(const String& code) const {
   return it == lastMain.end() ? String() : mainNames[it->second];
 }
 
-CategoryRevisions ParseCategoryRevisions(const std::vector<String>& lines) {
+CategoryRevisions ParseCategoryRevisions(const std::vector<String>& lines, const String& fileName) {
   CategoryRevisions list;
   for (std::size_t i = 2; i < lines.size(); ++i) {
     if (LineHasMarker(lines[i], "DISCONTIN") && InStr(lines[i], "/") == 0) {
@@ -65,6 +89,11 @@ CategoryRevisions ParseCategoryRevisions(const std::vector<String>& lines) {
       e.date = Trim(Mid(line, w + 2, 7));
       e.replacement = Trim(Mid(line, w + 10));
       e.recoded = recoded;
+      if (!e.date.empty() && !ReadRevisionDate(e.date)) {
+        RaiseError(kDamagedBlsFileError,
+                   "The PPI category list " + fileName + " is damaged: line " + std::to_string(i + 1) +
+                       " dates a revision \"" + e.date + "\", which is no month and year. The list was not used.");
+      }
       list.entries.push_back(e);
     }
   }
@@ -72,15 +101,13 @@ CategoryRevisions ParseCategoryRevisions(const std::vector<String>& lines) {
 }
 
 bool ReplacementEffective(const CategoryRevision& entry, const RevisionMonths& months) {
-  const String& d = entry.date;
-  const Integer year = static_cast<Integer>(std::nearbyint(Val(Right(d, 4))));
+  const std::optional<RevisionDate> date = ReadRevisionDate(entry.date);
+  if (!date) return false;
   const Integer decidingYear = entry.recoded ? months.indexYear : months.priorIndexYear;
   const Integer decidingMonth = entry.recoded ? months.indexMonth : months.priorIndexMonth;
-  if (year < decidingYear) return true;
-  if (year > decidingYear) return false;
-  const Long slash = InStr(d, "/");
-  const Integer month = slash > 0 ? static_cast<Integer>(std::nearbyint(Val(Left(d, slash - 1)))) : 12;
-  return decidingMonth >= month;
+  if (date->year < decidingYear) return true;
+  if (date->year > decidingYear) return false;
+  return decidingMonth >= date->month;
 }
 
 std::vector<String> SplitReplacementList(const String& list) {

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ipic/indexfiles/logic/bls_files.h"  // kDamagedBlsFileError
 #include "platform/basic/types.h"
 
 namespace tw {
@@ -33,9 +34,11 @@ struct CategoryRevisions {
   bool InMainList(const String& code) const { return firstMain.count(code) != 0; }
 };
 
-// Reads the lines of a category list (two heading lines first). Never fails: lines that
-// are no entries are passed over.
-CategoryRevisions ParseCategoryRevisions(const std::vector<String>& lines);
+// Reads the lines of a category list (two heading lines first). Lines that are no entries
+// are passed over; a revision whose date holds no month and year (a year beyond four
+// digits, a month above 12) raises kDamagedBlsFileError naming the file and the line,
+// and the list is not used.
+CategoryRevisions ParseCategoryRevisions(const std::vector<String>& lines, const String& fileName = "catname.ppi");
 
 // The months that decide whether a revision applies to the run: recoded entries by the
 // current index month, the others by the prior-year index month.
@@ -48,7 +51,7 @@ struct RevisionMonths {
 
 // True when the revision dated `date` applies: its year is before the deciding year, or the
 // same year and its month is not after the deciding month. A date without "/" is taken as
-// December of its year.
+// December of its year; a date of no month and year never applies.
 bool ReplacementEffective(const CategoryRevision& entry, const RevisionMonths& months);
 
 // Follows replacements that were themselves replaced (A by B, B by C: A by C), two passes

@@ -43,10 +43,11 @@ struct Token {
   std::size_t column;
 };
 
-std::vector<Token> Tokens(std::string_view line) {
+// The blank-separated pieces of a line, at most `limit` of them.
+std::vector<Token> Tokens(std::string_view line, std::size_t limit = String::npos) {
   std::vector<Token> out;
   std::size_t i = 0;
-  while (i < line.size()) {
+  while (i < line.size() && out.size() < limit) {
     while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
     if (i >= line.size()) break;
     std::size_t b = i;
@@ -54,6 +55,19 @@ std::vector<Token> Tokens(std::string_view line) {
     out.push_back(Token{line.substr(b, i - b), b});
   }
   return out;
+}
+
+// The pieces of a header line; a header of more than kMaxBlsHeaderLabels pieces refuses the
+// file (a damaged file, however long the line, costs no more than the bound).
+std::vector<Token> HeaderTokens(std::string_view header, const String& fileName, std::size_t lineNumber) {
+  std::vector<Token> tokens = Tokens(header, kMaxBlsHeaderLabels + 1);
+  if (tokens.size() > kMaxBlsHeaderLabels) {
+    RaiseError(kDamagedBlsFileError, "The file " + fileName + " is damaged: its header, line " +
+                                         std::to_string(lineNumber) + ", holds more than " +
+                                         std::to_string(kMaxBlsHeaderLabels) +
+                                         " labels, far more than a BLS reference file has; it was not read.");
+  }
+  return tokens;
 }
 
 // Number of digits in the text.
@@ -143,10 +157,19 @@ Integer LabelYear(std::string_view label) {
   return static_cast<Integer>(v);
 }
 
+void RefuseBlsBytesNotText(const std::string& bytes, const String& name) {
+  const NonTextPlace damage = FindNonText(bytes);
+  if (damage.line != 0) {
+    RaiseError(kDamagedBlsFileError, "The file " + name + " is damaged or not a text file: line " +
+                                         std::to_string(damage.line) + " " + damage.what + "; it was not read.");
+  }
+}
+
 std::vector<String> SplitBlsLines(const std::string& bytes, const String& name) {
   if (bytes.size() > kMaxBlsFileBytes) {
     RaiseError(7, "The file " + name + " is larger than a BLS reference file can be; it was not read.");
   }
+  RefuseBlsBytesNotText(bytes, name);
   std::vector<String> lines = SplitLines(bytes);
   if (lines.size() > kMaxBlsLines) {
     RaiseError(7, "The file " + name + " has more lines than a BLS reference file can have; it was not read.");
@@ -190,7 +213,7 @@ void BlsIndexFile::Index() {
   if (header_line_ == lines_.size()) return;
   header_ = Upper(lines_[header_line_]);
   code_width_ = CodeWidthOfHeader(header_);
-  for (const Token& t : Tokens(header_)) {
+  for (const Token& t : HeaderTokens(header_, name_, header_line_ + 1)) {
     const Integer month = LabelMonth(t.text);
     const std::size_t digits = DigitCount(t.text);
     if (month == 0 || digits == 0) continue;
@@ -432,9 +455,9 @@ Integer WeightsLabelYear(std::string_view label) {
   return 0;
 }
 
-void ReadWeightsHeader(BlsWeightsTable& table, const String& line) {
+void ReadWeightsHeader(BlsWeightsTable& table, const String& line, const String& fileName, std::size_t lineNumber) {
   table.header = Upper(Trimmed(line));
-  const std::vector<Token> tokens = Tokens(table.header);
+  const std::vector<Token> tokens = HeaderTokens(table.header, fileName, lineNumber);
   for (std::size_t k = 1; k < tokens.size(); ++k) {
     const std::string_view t = tokens[k].text;
     const std::size_t digits = DigitCount(t);
@@ -452,7 +475,7 @@ BlsWeightsFile BlsWeightsFile::Load(const String& path) { return FromLines(ReadB
 BlsWeightsFile BlsWeightsFile::FromLines(const std::vector<String>& lines, const String& fileName) {
   BlsWeightsFile f;
   if (lines.size() < 2) return f;
-  ReadWeightsHeader(f.old_, lines[1]);
+  ReadWeightsHeader(f.old_, lines[1], fileName, 2);
   f.code_width_ = CodeWidthOfHeader(f.old_.header);
   const std::size_t width = static_cast<std::size_t>(f.code_width_);
   BlsWeightsTable* table = &f.old_;
@@ -467,7 +490,7 @@ BlsWeightsFile BlsWeightsFile::FromLines(const std::vector<String>& lines, const
     }
     if (awaitingHeader) {
       awaitingHeader = false;
-      ReadWeightsHeader(*table, line);
+      ReadWeightsHeader(*table, line, fileName, i + 1);
       continue;
     }
     if (line.empty()) continue;
@@ -533,8 +556,8 @@ Double BlsWeightsFile::AllItemsWeight(std::string_view code, const BlsWeightsCol
   const BlsWeightsTable& t = Table(series);
   auto it = t.codes.find(Upper(RightTrimmed(code)));
   if (it == t.codes.end() || !column.valid) return 0;
-  const std::vector<Token> tokens = Tokens(t.lines[it->second]);
   const std::size_t k = column.labelIndex + 1;
+  const std::vector<Token> tokens = Tokens(t.lines[it->second], k + 1);
   return k < tokens.size() ? BlsFieldNumber(tokens[k].text) : 0;
 }
 

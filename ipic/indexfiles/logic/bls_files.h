@@ -10,9 +10,11 @@
 //   - markers ("NEW CPI", "DISCONTIN", "TABLE 5 CATEGORIES", "RECODED PPI CATEGORIES")
 //     are found anywhere in a line, without regard to case;
 //   - a numeric field reads leniently (BlsFieldNumber).
-// Every reader bounds what a file may cost (kMaxBlsFileBytes, kMaxBlsLines) and refuses a
-// file beyond them whole with a BasicError naming the file (error 7 "Out of memory" class
-// is not used: the text says what was refused).
+// Every reader bounds what a file may cost (kMaxBlsFileBytes, kMaxBlsLines,
+// kMaxBlsHeaderLabels) and refuses a file beyond them whole with a BasicError naming the
+// file (the text says what was refused); a file that is not text (NUL bytes, binary bytes,
+// a UTF-16 mark) or a header beyond its bound is refused naming the file and the line
+// (kDamagedBlsFileError).
 #pragma once
 #include <cstddef>
 #include <optional>
@@ -29,6 +31,13 @@ inline constexpr Integer kWideCodeWidth = 12;   // "COMMCODE____" files
 inline constexpr Integer kNarrowCodeWidth = 8;
 inline constexpr std::size_t kMaxBlsFileBytes = 64u * 1024u * 1024u;
 inline constexpr std::size_t kMaxBlsLines = 1000000;
+// Labels (blank-separated pieces) a header line may hold: a year's index file has 13 or so,
+// a weights file one per year; far more is a damaged file.
+inline constexpr std::size_t kMaxBlsHeaderLabels = 2000;
+// The error number of a BLS file refused as damaged ("Invalid file format"): bytes that are
+// not text (NUL, binary, UTF-16), a header beyond its bound, a line that cannot be what its
+// place holds. The text names the file and the line.
+inline constexpr int kDamagedBlsFileError = 321;
 
 // 12 when the line, upper-cased, contains "COMMCODE____", otherwise 8.
 Integer CodeWidthOfHeader(std::string_view line);
@@ -48,8 +57,11 @@ Integer LabelMonth(std::string_view label);
 Integer LabelYear(std::string_view label);
 
 // The lines of a BLS file, read within the bounds above (53/76 when it cannot be read; a
-// BasicError 7 naming the file when it is larger than the bounds).
+// BasicError 7 naming the file when it is larger than the bounds; kDamagedBlsFileError
+// naming the file and the line when it is not text).
 std::vector<String> ReadBlsLines(const String& path);
+// Raises kDamagedBlsFileError naming the file and the line when the bytes are not text.
+void RefuseBlsBytesNotText(const std::string& bytes, const String& name);
 std::vector<String> SplitBlsLines(const std::string& bytes, const String& name);
 
 // ---- Index files ---------------------------------------------------------------------

@@ -380,10 +380,18 @@ bool IndexFileService::ScheduleAndDueTest(Integer cpiPresent, Integer ppiPresent
         grid.SetTextRC(row_, 2, "PPI");
         grid.SetTextRC(row_, 3, "CPI");
       }
-      schedule = SurveyLines(schedulePath);
+      // A damaged schedule (not text, beyond the bounds) is refused whole, its message
+      // naming the file and the line.
+      String refused;
+      try {
+        schedule = SurveyLines(schedulePath);
+      } catch (const BasicError& e) {
+        schedule.clear();
+        refused = "\r\n\r\n" + e.Description();
+      }
       if (schedule.empty()) {
-        MsgBox("Invalid or Corrupt Dates.bls file.  Contact Tarnwick at " + Settings().telephone + ".", vbOKOnly,
-               "Invalid Dates.bls File!");
+        MsgBox("Invalid or Corrupt Dates.bls file.  Contact Tarnwick at " + Settings().telephone + "." + refused,
+               vbOKOnly, "Invalid Dates.bls File!");
         ended = true;
         return;
       }

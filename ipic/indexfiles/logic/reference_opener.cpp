@@ -37,6 +37,7 @@ void OpenOnNewNumber(const String& path) {
     RaiseError(7, "The file " + path + " is larger than a BLS reference file can be; it was not read.");
   }
   std::string bytes = ReadFileBytes(path);  // raises to the caller
+  RefuseBlsBytesNotText(bytes, path);
   const Integer n = FreeNumber();
   Table()[n] = OpenFile{path, std::make_unique<TextFileReader>(TextFileReader::FromBytes(std::move(bytes), path))};
   g.FileNumber = n;

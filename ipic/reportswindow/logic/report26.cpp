@@ -30,21 +30,13 @@ constexpr std::array<const char*, 15> kPpiGroups{
     "Metal & metal products(10)",  "Machinery & equipment(11)",  "Furniture & household durables(12)",
     "Nonmetallic mineral products(13)", "Transportation equipment(14)", "Miscellaneous products(15)"};
 
-// The program folder's file `name`, as the program keeps it ("" without a program folder).
-String ProgramFile(const String& name) {
-  if (g.HoldSysInfoProg.empty()) return name;
-  const String& folder = g.HoldSysInfoProg;
-  const char last = folder.back();
-  return folder + (last == '/' || last == '\\' ? "" : "/") + name;
-}
-
 }  // namespace
 
 bool Report26SwitchedOn() {
   // The options file of the program folder counts only with its gate file beside it.
-  if (FileExists(ProgramFile("sstarnwick.ini"))) {
+  if (OptionsGateFileExists()) {
     try {
-      if (OptionsFileAsksForReport26(ProgramFile("tarnwick.ini"))) return true;
+      if (OptionsFileAsksForReport26(OptionsFilePath())) return true;
     } catch (const BasicError& e) {
       // A file that cannot be read whole switches nothing on; the company's own switch holds.
       LogTrace(" The options file could not be read: " + e.Description());

@@ -8,6 +8,7 @@
 
 #include "controls/com/dispatch.h"
 #include "controls/com/object.h"
+#include "controls/com/profile_file.h"
 #include "controls/com/property_bag.h"
 #include "controls/com/registry.h"
 
@@ -248,6 +249,54 @@ TEST_F(RegistryTest, DamagedFilesAreRefusedWholeNamingFileAndLine) {
   EXPECT_TRUE(Registry::Load(Path("empty.reg")).Rows().empty());
   Write(Path("huge.reg"), std::string(Registry::kMaxBytes + 1, ';'));
   EXPECT_THROW(Registry::Load(Path("huge.reg")), RegistryError);
+}
+
+using ProfileTest = TempDir;
+
+TEST_F(ProfileTest, HostileFilesAreRefusedWholeNamingFileAndLine) {
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"only NULs", std::string(4096, '\0'), "line 1."},
+      {"a NUL in a value", "[Meter]\nMin=0\nMax=1" + std::string(1, '\0') + "0\n", "line 3."},
+      {"binary bytes", "[Meter]\nMin=\x01\x02\n", "line 2."},
+      {"UTF-16 with a mark", std::string("\xFF\xFE[\0M\0]\0", 8), "line 1."},
+      {"a key before any section", "Min=0\n[Meter]\n", "line 1."},
+      {"no section end", "[Meter]\n[Other\n", "line 2."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write(Path("bad.ini"), c.text);
+    try {
+      ProfileFile::Load(Path("bad.ini"));
+      ADD_FAILURE() << "accepted";
+    } catch (const ProfileFileError& e) {
+      EXPECT_NE(std::string(e.what()).find(Path("bad.ini")), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.line), std::string::npos) << e.what();
+    }
+  }
+  Write(Path("huge.ini"), "[Meter]\n" + std::string(1 << 20, ';'));
+  EXPECT_THROW(ProfileFile::Load(Path("huge.ini")), ProfileFileError);
+}
+
+// Keys met again while loading (in any case, in a section met again) land where Set puts
+// them: the first section of that name, the key's first place, the last value.
+TEST_F(ProfileTest, RepeatedNamesLoadAsSetWouldStoreThem) {
+  std::string text = "[Meter]\nMin=0\nMax=10\n[other]\nA=1\n[METER]\nmin=5\nStep=2\n";
+  for (int k = 0; k < 20000; ++k) text += "Key" + std::to_string(k) + "=" + std::to_string(k) + "\n";
+  text += "key7=last\n";
+  Write(Path("p.ini"), text);
+  const ProfileFile p = ProfileFile::Load(Path("p.ini"));
+  const auto meter = p.Entries("meter");
+  ASSERT_EQ(meter.size(), 20003u);
+  EXPECT_EQ(meter[0], (std::pair<std::string, std::string>{"Min", "5"}));
+  EXPECT_EQ(meter[2], (std::pair<std::string, std::string>{"Step", "2"}));
+  EXPECT_EQ(p.Get("Meter", "KEY7"), "last");
+  EXPECT_EQ(p.Get("Meter", "Key19999"), "19999");
+  EXPECT_EQ(p.Get("OTHER", "a"), "1");
 }
 
 // A module with one control and one page, its objects counted.

@@ -10,9 +10,11 @@
 #include "core/engine/period_close.h"
 #include "core/files/company_setup.h"
 #include "core/files/company_transaction.h"
+#include "core/files/lifo_inputs.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/fs/folder_lock.h"
+#include "platform/fs/fs.h"
 #include "tests/support/company_folder_test.h"
 #include "tests/support/kill_test.h"
 
@@ -101,8 +103,76 @@ TEST_P(TransactionKillTest, CloseWhileAnotherProcessChangesTheCompany) {
   EXPECT_EQ(Snapshot(), before);
 }
 
+// Screen 3's save, the Report 23S hand-over and the batch save a new inputs file and the
+// setup file that names it as one change: killed at any step, both are saved or neither.
+TEST_P(TransactionKillTest, InputsFileAndItsSetupSavedKilledAtAnyStep) {
+  CopySampleCompany();
+  const auto summary = test_support::ExpectChangeSurvivesKills(
+      folder_,
+      [this] {
+        Load();
+        for (Integer p = 1; p <= g.PoolCount; ++p) {
+          g.InputFifo(p) = 1000.0 * p;
+          g.InputCurrentIndex(p) = 1.05;
+        }
+      },
+      [this] { EXPECT_TRUE(SaveLifoInputsFileAndSetup(Path("act12_30.prn")).ok); });
+  EXPECT_GT(summary.endedBefore, 0);
+  EXPECT_GT(summary.endedAfter, 0);
+}
+
+// When the setup file cannot be written, the new inputs file is not left behind, the old
+// one is as it was and the company keeps naming it.
+TEST_P(TransactionKillTest, InputsFileIsNotSavedWithoutItsSetup) {
+  CopySampleCompany();
+  Load();
+  const String named = g.CurrentInputsFile;
+  const auto before = Snapshot();
+  g.PeriodsClosed = kMaxPeriods + 1;  // a setup the writer refuses, after the inputs file is written
+  const FileResult saved = SaveLifoInputsFileAndSetup(Path("act12_30.prn"));
+  EXPECT_FALSE(saved.ok);
+  EXPECT_NE(saved.message.find("at most 100 periods"), std::string::npos) << saved.message;
+  EXPECT_EQ(g.CurrentInputsFile, named);
+  EXPECT_EQ(Snapshot(), before);
+}
+
 INSTANTIATE_TEST_SUITE_P(SampleCompanies, TransactionKillTest,
                          ::testing::Values("HarborHardware", "LakesideStores", "PrairieEquipment"));
+
+// A new company's first save, killed at any step: the folder holds the complete setup file
+// or none, and a company another program set up meanwhile is not overwritten.
+class CompanyCreationKillTest : public test_support::CompanyFolderTest {
+ protected:
+  CompanyCreationKillTest() : CompanyFolderTest("tw_create_") {}
+  void NewCompany() {
+    ResetSharedState();
+    g.DiskDriveDefault = Folder();
+    g.CompanyName = "New Supply Co";
+    g.RetailOrCost = CostMethod;
+    g.LayerPricingMethod = SingleIndex;
+    g.PoolCount = 2;
+    g.PoolName(1) = "Hardware";
+    g.PoolName(2) = "Lumber";
+  }
+};
+
+TEST_F(CompanyCreationKillTest, FirstSaveKilledAtAnyStep) {
+  test_support::WriteTextFile(folder_ / "notes.txt", "kept\r\n");
+  const auto summary = test_support::ExpectChangeSurvivesKills(
+      folder_, [this] { NewCompany(); }, [] { EXPECT_TRUE(CreateCompanySetup().ok); });
+  EXPECT_GT(summary.endedBefore, 0);
+  EXPECT_GT(summary.endedAfter, 0);
+}
+
+TEST_F(CompanyCreationKillTest, ACompanySetUpMeanwhileIsKept) {
+  NewCompany();
+  test_support::WriteTextFile(folder_ / "Coinfow.dat", "set up by another program\r\n");
+  const auto before = Snapshot();
+  EXPECT_FALSE(CreateCompanySetup().ok);
+  EXPECT_EQ(Snapshot(), before);
+  ASSERT_EQ(fileMessages_.size(), 1u);
+  EXPECT_NE(fileMessages_[0].find("meanwhile"), std::string::npos) << fileMessages_[0];
+}
 
 }  // namespace
 }  // namespace tw

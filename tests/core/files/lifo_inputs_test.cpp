@@ -270,6 +270,43 @@ TEST_F(LifoInputsTest, MalformedFileChangesNothing) {
   EXPECT_NE(messages_[0].find("line 3"), std::string::npos) << messages_[0];
 }
 
+// Files that are not text are refused whole, naming the file and the line, and change no
+// input: read as text they would give no pool lines at all.
+TEST_F(LifoInputsTest, FilesThatAreNotTextAreRefusedWithFileAndLine) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* line;
+    const char* what;
+  };
+  const std::string list = "Data fields included in file:Pool number,FIFO,Current index\r\n";
+  const Case cases[] = {
+      {"only NULs", std::string(4096, '\0'), "line 1 ", "NUL"},
+      {"NULs for blanks", list + "1" + std::string(3, '\0') + "100   1.01\r\n", "line 2 ", "NUL"},
+      {"UTF-16 with a mark", std::string("\xFF\xFE", 2) + "D\0a\0t\0a\0", "line 1 ", "UTF-16"},
+      {"binary bytes", list + "\r\n\r\n1   100\x01\x02  1.01\r\n", "line 4 ", "binary"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Company(RetailMethod, 1, 2);
+    g.InputFifo(1) = 55;
+    g.CostFifoConstant = 0;
+    messages_.clear();
+    FileResult r = ReadText(c.bytes);
+    EXPECT_FALSE(r.ok);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_NE(messages_[0].find("act12_10.prn"), std::string::npos) << messages_[0];
+    EXPECT_NE(messages_[0].find(c.line), std::string::npos) << messages_[0];
+    EXPECT_NE(messages_[0].find(c.what), std::string::npos) << messages_[0];
+    EXPECT_EQ(g.InputFifo(1), 55);
+    EXPECT_EQ(g.CostFifoConstant, 0);
+  }
+  // Tab, form feed and the old end-of-file mark are text.
+  Company(CostMethod, 1, 1);
+  EXPECT_TRUE(ReadText(list + "1   100   1.01\r\n\t\r\n\f\x1A").ok);
+  EXPECT_EQ(g.InputFifo(1), 100);
+}
+
 TEST_F(LifoInputsTest, ManyNamedPoolsAreRead) {
   Company(CostMethod, 1, 150);
   for (int p = 1; p <= 150; ++p) Inputs(p, p * 10.0, 1 + p / 1000.0);

@@ -13,6 +13,7 @@
 #include "ipic/datainput/logic/start_categories.h"
 #include "ipic/datainput/logic/start_command.h"
 #include "ipic/indexfiles/logic/reference_opener.h"
+#include "platform/basic/error.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "tests/fuzz/fuzz_corpus.h"
 #include "tests/fuzz/fuzz_entries_datainput.h"
@@ -338,6 +339,36 @@ TEST_F(RevisionTest, OddLists) {
   parsed = ParseCategoryRevisions(odd);
   ReassignDiscontinuedCategories(parsed, {2011, 12, 2010, 12});
   EXPECT_EQ(g.ReplacementChoiceCode(1, 20), "220");
+}
+
+TEST_F(RevisionTest, DatesOfNoMonthAndYearRefuseTheListNamingTheLine) {
+  struct Case {
+    const char* date;
+    bool damaged;
+  };
+  const Case cases[] = {
+      {"1/2e10", true},  {"2e10", true},   {"9/-999", true}, {"13/2010", true}, {"-1/2010", true},
+      {"1e9/201", true}, {"3/2010", false}, {"2010", false}, {"12/2009", false}, {"N/A", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.date);
+    std::vector<String> lines = CategoryList();
+    lines.insert(lines.begin() + 17, RevisionLine("0122", c.date, "0121"));  // line 18
+    if (!c.damaged) {
+      EXPECT_NO_THROW(ParseCategoryRevisions(lines));
+      continue;
+    }
+    try {
+      ParseCategoryRevisions(lines, "C:\\IPIC\\catname.ppi");
+      ADD_FAILURE() << "accepted";
+    } catch (const BasicError& e) {
+      EXPECT_EQ(e.Number(), kDamagedBlsFileError);
+      EXPECT_NE(e.Description().find("C:\\IPIC\\catname.ppi"), std::string::npos) << e.Description();
+      EXPECT_NE(e.Description().find("line 18 "), std::string::npos) << e.Description();
+    }
+  }
+  // An entry built by hand with such a date never applies.
+  EXPECT_FALSE(ReplacementEffective({"0122", "1/2e10", "0121", false}, {2011, 12, 2010, 12}));
 }
 
 // ---- CPI drug categories -----------------------------------------------------------------------

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "bls_sample_files.h"
 #include "ipic/indexfiles/logic/bls_files.h"
 #include "platform/basic/dialog_script.h"
@@ -303,6 +306,69 @@ TEST(BlsRealFiles, OversizedFileIsRefusedWhole) {
   } catch (const BasicError& e) {
     EXPECT_NE(std::string(e.what()).find("indx2012.ppi"), std::string::npos);
   }
+}
+
+// Damaged files are refused whole, naming the file and the line, by every way a BLS file is
+// read: the lines of a file, an index file and a weights file.
+TEST(BlsHostileFiles, RefusedWholeNamingFileAndLine) {
+  std::string manyLabels = "PPI\r\nCOMMCODE____";
+  for (std::size_t i = 0; i <= kMaxBlsHeaderLabels; ++i) manyLabels += " JAN2016";
+  manyLabels += "\r\n01           100.0\r\n";
+  std::string manyYears = "CPI WEIGHTS\r\nCOMMCODE  DEC14\r\nSA0       100.0\r\nNEW CPI\r\nCOMMCODE ";
+  for (std::size_t i = 0; i <= kMaxBlsHeaderLabels; ++i) manyYears += " 2014";
+  manyYears += "\r\n";
+  std::string utf16 = "\xFF\xFE";
+  for (char c : std::string("PPI\r\nCOMMCODE____ JAN2012\r\n")) utf16 += std::string{c, '\0'};
+  enum class Reader { Lines, Index, Weights };
+  struct Case {
+    const char* name;
+    const char* file;
+    std::string bytes;
+    Reader reader;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"NULs for blanks", "indx2012.ppi",
+       std::string("PPI\r\nCOMMCODE____\0JAN2012\r\n01\0\0\0100.0\r\n", 32), Reader::Index, "line 2 "},
+      {"UTF-16 with a mark", "indx2012.ppi", utf16, Reader::Index, "line 1 "},
+      {"binary bytes", "catname.ppi", "PPI\r\nCOMMCODE____ NAME\r\n01\x01\x02\x03 Farm\r\n", Reader::Lines, "line 3 "},
+      {"only NULs", "dates.bls", std::string(512, '\0'), Reader::Lines, "line 1 "},
+      {"a header of too many labels", "indx2016.ppi", manyLabels, Reader::Index, "line 2,"},
+      {"a new-series header of too many years", "blswts.cpi", manyYears, Reader::Weights, "line 5,"},
+  };
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tw_bls_hostile";
+  std::filesystem::create_directories(folder);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const String path = (folder / c.file).string();
+    {
+      std::ofstream out(path, std::ios::binary | std::ios::trunc);
+      out << c.bytes;
+    }
+    try {
+      switch (c.reader) {
+        case Reader::Lines:
+          ReadBlsLines(path);
+          break;
+        case Reader::Index:
+          BlsIndexFile::Load(path);
+          break;
+        case Reader::Weights:
+          BlsWeightsFile::Load(path);
+          break;
+      }
+      ADD_FAILURE() << "accepted";
+    } catch (const BasicError& e) {
+      EXPECT_EQ(e.Number(), kDamagedBlsFileError);
+      EXPECT_NE(e.Description().find(path), std::string::npos) << e.Description();
+      EXPECT_NE(e.Description().find(c.line), std::string::npos) << e.Description();
+    }
+  }
+  std::filesystem::remove_all(folder);
+  // A header at the bound still reads.
+  std::string atBound = "PPI\r\nCOMMCODE____";
+  for (std::size_t i = 1; i < kMaxBlsHeaderLabels; ++i) atBound += " JAN2016";
+  EXPECT_EQ(BlsIndexFile::FromLines(Lines(atBound), "indx2016.ppi").Labels().size(), kMaxBlsHeaderLabels - 1);
 }
 
 }  // namespace

@@ -326,6 +326,16 @@ TEST_F(DueTest, EmptyScheduleEndsTheCall) {
   EXPECT_FALSE(g.IndexFileList(1).empty());
 }
 
+TEST_F(DueTest, ScheduleThatIsNotTextIsRefusedNamingItsLine) {
+  f.Put("prog/bls/dates.bls", "RELEASE DATES\r\nDec 2025" + std::string(3, '\0') + "01-14-2026\r\n");
+  DialogScript script;
+  script.ExpectMsgBox("Invalid Dates.bls File!", TextMatch::Contains("dates.bls is damaged or not a text file: line 2 "),
+                      vbOK, vbOKOnly);
+  service.CheckIndexFiles();
+  script.Verify();
+  EXPECT_TRUE(script.Failures().empty());
+}
+
 TEST_F(DueTest, NoIndexFolderAsksForBothTypesWithoutMakingAFolder) {
   BlsFolders local;
   DialogScript script;

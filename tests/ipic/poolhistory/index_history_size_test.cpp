@@ -14,6 +14,7 @@
 #include "platform/fs/textfile.h"
 #include "platform/grid/workbook_grid.h"
 #include "platform/gridio/workbook_io.h"
+#include "platform/gridio/xlsx_reader.h"
 #include "platform/gridio/zip_util.h"
 #include "poolhistory_test_support.h"
 
@@ -109,7 +110,7 @@ TEST_F(IndexHistorySizeTest, TheWorkbookBoundsAdmitTheLargestHistory) {
   constexpr Long kLastRow = 4 + kCategories;
   constexpr Long kFew = 4;
   struct Part {
-    unsigned long long bytes = 0, others = 0, marks = 0;
+    unsigned long long bytes = 0, others = 0, marks = 0, parse = 0;
   };
   const auto part_of_last_rows = [&](Long rows) {
     WorkbookGrid grid;
@@ -148,6 +149,7 @@ TEST_F(IndexHistorySizeTest, TheWorkbookBoundsAdmitTheLargestHistory) {
       }
       part.bytes = data.size();
       part.marks = static_cast<unsigned long long>(std::count(data.begin(), data.end(), '<'));
+      part.parse = gridio_detail::CountPartParseCost(data).Bytes();
     }
     return part;
   };
@@ -159,6 +161,7 @@ TEST_F(IndexHistorySizeTest, TheWorkbookBoundsAdmitTheLargestHistory) {
   };
   const unsigned long long bytes = whole(&Part::bytes);
   const unsigned long long marks = whole(&Part::marks);
+  const unsigned long long parse = whole(&Part::parse);
   const unsigned long long cells = 2 + 2 * kMaxGridCols + kCategories * kMaxGridCols;
 
   EXPECT_LE(bytes, gridio_detail::kMaxPartSize) << bytes;
@@ -168,6 +171,7 @@ TEST_F(IndexHistorySizeTest, TheWorkbookBoundsAdmitTheLargestHistory) {
   // Room to spare: a tenth more categories would still be read.
   EXPECT_LE(bytes * 11 / 10, gridio_detail::kMaxPartSize) << bytes;
   EXPECT_LE(marks * 11 / 10, kMaxPartElements) << marks;
+  EXPECT_LE(parse * 11 / 10, kMaxPartParseBytes) << parse;
   EXPECT_LE(cells * 11 / 10, kMaxWorkbookCells);
 }
 

@@ -39,6 +39,32 @@ TEST(SplitLines, CrLfLfAndLoneCr) {
   for (const auto& c : cases) EXPECT_EQ(SplitLines(c.bytes), c.lines) << c.bytes;
 }
 
+// Where bytes that should be text are not: the line counted as SplitLines counts lines.
+TEST(FindNonText, LineAndWhatOfTheFirstDamage) {
+  struct Case {
+    std::string bytes;
+    std::size_t line;
+    const char* what;
+  };
+  const Case cases[] = {
+      {"plain\r\ntext\tand\fform feed\x1A", 0, ""},
+      {"caf\xE9 \x80\xFF CP1252", 0, ""},
+      {std::string("a\r\nb\rc\nd\0", 9), 4, "holds NUL bytes"},
+      {std::string(3, '\0'), 1, "holds NUL bytes"},
+      {"one\n\ntwo\x07", 3, "holds binary bytes (character 7)"},
+      {"\xFF\xFEt\0", 1, "starts with a UTF-16 byte-order mark"},
+      {"\xFE\xFF\0t", 1, "starts with a UTF-16 byte-order mark"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    const NonTextPlace place = FindNonText(c.bytes);
+    EXPECT_EQ(place.line, c.line);
+    EXPECT_EQ(place.what, c.what);
+    EXPECT_EQ(FirstNulLineNumber(c.bytes), c.bytes.find('\0') == std::string::npos ? 0 : c.line);
+  }
+  EXPECT_EQ(ErrorOf([] { RefuseNonText(std::string("x\n\0", 3), "/a/b.txt"); }), kErrPathFileAccess);
+}
+
 TEST(TextFileReader, LineInputAndEof) {
   auto r = TextFileReader::FromBytes("first\r\nsecond\nthird", "t.txt");
   EXPECT_FALSE(r.Eof());

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/gridio/workbook_io.h"
+#include "platform/gridio/xlsx_reader.h"
 #include "tests/fuzz/fuzz_workbook.h"
 
 namespace tw {
@@ -42,7 +43,37 @@ INSTANTIATE_TEST_SUITE_P(
                       Hostile{"400_rowattr_4294967297.xlsx", "out of range"},
                       Hostile{"402_rowattr_1e30.xlsx", "out of range"},
                       Hostile{"430_style_huge.xlsx", "out of range"},
+                      Hostile{"440_attributes_100MB.xlsx", "MB once parsed"},
+                      Hostile{"441_cells_with_attributes_100MB.xlsx", "MB once parsed"},
                       Hostile{"freexl_iconv_overread.xls", "damaged or not an Excel workbook"}));
+
+// What the pre-scan counts of a part before it is parsed: every start tag an element, every
+// "=" of a tag outside its quoted values an attribute, end tags, declarations and comments
+// nothing; text between the tags nothing.
+TEST(PartParseCost, CountsElementsAndAttributes) {
+  struct Case {
+    const char* xml;
+    std::size_t marks, elements, attributes, cells;
+  };
+  const Case cases[] = {
+      {"<c r=\"A1\" s=\"2\"><v>1</v></c>", 4, 2, 2, 1},
+      {"<?xml version=\"1.0\"?><!-- a=b --><row r=\"1\"/>", 3, 1, 1, 0},
+      {"<f a=\"x=y>z\" b='1=2'>a=b</f>", 2, 1, 2, 0},
+      {"<c/><cols/><col min=\"1\" max=\"2\"/>", 3, 3, 2, 1},
+      {"<a b=\"unclosed", 1, 1, 1, 0},
+      {"text = only", 0, 0, 0, 0},
+      {"<", 1, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.xml);
+    const gridio_detail::PartParseCost cost = gridio_detail::CountPartParseCost(c.xml);
+    EXPECT_EQ(cost.marks, c.marks);
+    EXPECT_EQ(cost.elements, c.elements);
+    EXPECT_EQ(cost.attributes, c.attributes);
+    EXPECT_EQ(cost.cellTags, c.cells);
+    EXPECT_EQ(cost.Bytes(), c.elements * kParsedElementBytes + c.attributes * kParsedAttributeBytes);
+  }
+}
 
 // The workbook fuzz entry over its stored corpus (tests/fixtures/fuzz/workbook/).
 TEST(FuzzCorpus, WorkbookFile) {
