@@ -8,6 +8,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +20,7 @@
 
 #include "controls/com/dispatch.h"
 #include "platform/basic/scripted_dialogs.h"
+#include "platform/ui/qt_dialogs.h"
 
 namespace tw::testcontainer {
 namespace {
@@ -274,6 +278,57 @@ TEST(TestContainer, LogNamesChangesAndEventsWithArguments) {
   ASSERT_TRUE(container.Place("BRMETER.BRMeterCtrl.1", &message)) << message;
   EXPECT_TRUE(container.Site().log.empty());
   EXPECT_EQ(shown, before + 1);
+}
+
+// The placed file dialog's window as the program's dialog service builds it, looked at
+// instead of run.
+class InspectingService : public DialogService {
+ public:
+  std::function<void(QFileDialog&)> inspect;
+
+ protected:
+  int DoMsgBox(const String&, int, const String&) override { return vbOK; }
+  String DoInputBox(const String&, const String&, const String&) override { return String(); }
+  FileDialogResult DoFileDialog(const FileDialogRequest& request) override {
+    std::unique_ptr<QFileDialog> dialog = BuildFileDialog(request);
+    if (request.customize) request.customize(dialog.get());
+    inspect(*dialog);
+    return FileDialogResult::Cancelled();
+  }
+};
+
+// The file dialog opened from the container is wide, and its Size, Type and Date columns
+// take the width of what they show while the name takes the rest.
+TEST(TestContainer, FileDialogShowsItsColumnsWhole) {
+  InspectingService service;
+  DialogService* previous = SetDialogService(&service);
+  int inspected = 0;
+  service.inspect = [&inspected](QFileDialog& dialog) {
+    ++inspected;
+    EXPECT_GE(dialog.width(), kFileDialogWidth);
+    auto* list = dialog.findChild<QTreeView*>("treeView");
+    ASSERT_NE(list, nullptr);
+    QHeaderView* header = list->header();
+    ASSERT_EQ(header->count(), 4);
+    EXPECT_EQ(header->sectionResizeMode(0), QHeaderView::Stretch);
+    for (int column : {1, 2, 3}) EXPECT_EQ(header->sectionResizeMode(column), QHeaderView::ResizeToContents) << column;
+    EXPECT_FALSE(header->stretchLastSection());
+  };
+  {
+    Container container;
+    container.SetUserMode(true);
+    std::string message;
+    ASSERT_TRUE(container.Place("BRDIALOG.BRFileDialogCtrl.1", &message)) << message;
+    for (int16_t action : {int16_t{1}, int16_t{2}}) {
+      try {
+        com::PutProperty(*container.Placed(), com::IdOfNameOrThrow(*container.Placed(), "Action"), action);
+      } catch (const com::AutomationError& e) {
+        EXPECT_EQ(e.Description(), "Cancel was selected");
+      }
+    }
+  }
+  EXPECT_EQ(inspected, 2);
+  SetDialogService(previous);
 }
 
 }  // namespace
