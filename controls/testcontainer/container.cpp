@@ -11,6 +11,8 @@
 #include <QTabWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <charconv>
+#include <climits>
 #include <filesystem>
 
 #include "controls/com/ids.h"
@@ -21,19 +23,80 @@ namespace tw::testcontainer {
 
 namespace stdfs = std::filesystem;
 
-void ContainerSite::OnChanged(com::DispId id) { log.push_back("changed " + std::to_string(id)); }
+namespace {
+// The system colours by the index in an OLE colour's low byte.
+const char* const kSystemColors[] = {
+    "Scroll Bars",         "Desktop",           "Active Title Bar",        "Inactive Title Bar",
+    "Menu Bar",            "Window Background", "Window Frame",            "Menu Text",
+    "Window Text",         "Active Title Bar Text", "Active Border",       "Inactive Border",
+    "Application Workspace", "Highlight",       "Highlighted Text",        "Button Face",
+    "Button Shadow",       "Disabled Text",     "Button Text",             "Inactive Title Bar Text",
+    "Button Highlight",    "Button Dark Shadow", "Button Light Shadow",    "ToolTip Text",
+    "ToolTip"};
+constexpr uint32_t kSystemColorCount = sizeof kSystemColors / sizeof kSystemColors[0];
+}  // namespace
+
+std::string ColorText(uint32_t oleColor) {
+  if ((oleColor & 0xFFFFFF00u) == 0x80000000u && (oleColor & 0xFF) < kSystemColorCount)
+    return kSystemColors[oleColor & 0xFF];
+  return std::to_string(static_cast<int32_t>(oleColor));
+}
+
+bool ColorOfText(const std::string& text, uint32_t* oleColor) {
+  for (uint32_t i = 0; i < kSystemColorCount; ++i)
+    if (QString::fromStdString(text).trimmed().compare(QLatin1String(kSystemColors[i]), Qt::CaseInsensitive) == 0) {
+      *oleColor = 0x80000000u | i;
+      return true;
+    }
+  const std::string t = QString::fromStdString(text).trimmed().toStdString();
+  long value = 0;
+  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+  if (t.empty() || ec != std::errc() || end != t.data() + t.size() || value < INT32_MIN || value > 0xFFFFFFL)
+    return false;
+  // A negative number is a system colour's (the high bit set) or nothing.
+  if (value < 0 && (static_cast<uint32_t>(value) & 0xFFFFFF00u) != 0x80000000u) return false;
+  *oleColor = static_cast<uint32_t>(value);
+  return true;
+}
+
+std::string ContainerSite::MemberName(const com::Guid& iid, int id) const {
+  if (control)
+    if (const com::TypeInterface* i = control->TypeLibrary().FindInterface(iid))
+      for (const com::TypeMember& m : i->members)
+        if (m.id == id) return m.name;
+  if (id == com::kDispIdBackColor) return "BackColor";
+  if (id == com::kDispIdFont) return "Font";
+  if (id == com::kDispIdEnabled) return "Enabled";
+  return std::to_string(id);
+}
+
+void ContainerSite::Add(std::string line) {
+  log.push_back(std::move(line));
+  if (onLog) onLog();
+}
+
+void ContainerSite::ClearLog() {
+  log.clear();
+  if (onLog) onLog();
+}
+
+void ContainerSite::OnChanged(com::DispId id) {
+  const std::string name = MemberName(control ? control->DispatchIid() : com::Guid{}, id);
+  Add("changed " + name + (name == std::to_string(id) ? "" : " (" + std::to_string(id) + ")"));
+}
 
 void ContainerSite::OnEvent(int number, std::vector<com::Variant>& args) {
-  // A list asking for an item's text (QueryItem: the item, the text by reference).
+  // A list asking for an item's text (QueryItem: the item, the text by reference); asked
+  // for every row it draws, so answered without a line in the log.
   if (number == 1 && args.size() == 2 && args[1].type() == com::Variant::Type::Ref) {
     const long item = args[0].ToLong();
     args[1].Deref() = com::Variant("Item " + std::to_string(item) + "\tColumn B " + std::to_string(item) + "\t" +
                                    std::to_string(item * item));
     return;
   }
-  std::string line = "event " + std::to_string(number);
-  for (const com::Variant& a : args) line += " " + a.Describe();
-  log.push_back(line);
+  std::string line = "event " + MemberName(control ? control->EventIid() : com::Guid{}, number) + "(";
+  for (size_t i = 0; i < args.size(); ++i) line += (i ? ", " : "") + args[i].Describe();
+  Add(line + ")");
 }
 
 // ---- Stock pages ------------------------------------------------------------------------
@@ -50,18 +113,43 @@ std::string StockPage::Caption() const {
   return "";
 }
 
+com::Dispatch& StockPage::Target(com::Dispatch& control, const Prop& p) {
+  if (!p.onFont) return control;
+  com::Dispatch* font = com::GetProperty(control, com::kDispIdFont).ToObject();
+  if (!font) com::ThrowAutomation(91, "Object variable not set");
+  return *font;
+}
+
 void StockPage::SetObjects(const std::vector<com::Dispatch*>& objects) {
   objects_ = objects;
   props_.clear();
   if (objects_.empty()) return;
-  std::vector<std::string> names;
-  if (kind_ == Kind::Color) names = {"BackColor", "ForeColor"};
-  if (kind_ == Kind::Font) names = {"FontName", "FontSize", "FontBold", "FontItalic"};
-  if (kind_ == Kind::Picture) names = {"Picture"};
-  for (const std::string& n : names) {
+  com::Dispatch& c = *objects_.front();
+  auto add = [&](const std::string& name, bool check) {
     com::DispId id = 0;
-    if (com::Succeeded(objects_.front()->IdOfName(n, &id))) props_.emplace_back(n, id);
+    if (com::Succeeded(c.IdOfName(name, &id))) props_.push_back({name, id, false, check});
+  };
+  if (kind_ == Kind::Color)
+    for (const char* n : {"BackColor", "ForeColor"}) add(n, false);
+  if (kind_ == Kind::Font) {
+    // The Font object's members: readable in design mode, where a control may refuse its
+    // FontName ... FontItalic.
+    com::Dispatch* font = nullptr;
+    com::DispId fontId = 0;
+    try {
+      if (com::Succeeded(c.IdOfName("Font", &fontId))) font = com::GetProperty(c, fontId).ToObject();
+    } catch (const com::AutomationError&) {
+    }
+    const std::pair<const char*, const char*> members[] = {
+        {"FontName", "Name"}, {"FontSize", "Size"}, {"FontBold", "Bold"}, {"FontItalic", "Italic"}};
+    for (const auto& [name, member] : members) {
+      const bool check = std::string(member) == "Bold" || std::string(member) == "Italic";
+      com::DispId id = 0;
+      if (font && com::Succeeded(font->IdOfName(member, &id))) props_.push_back({name, id, true, check});
+      else add(name, check);
+    }
   }
+  if (kind_ == Kind::Picture) add("Picture", false);
   values_.assign(props_.size(), std::string());
 }
 
@@ -69,39 +157,55 @@ void StockPage::Load() {
   if (objects_.empty()) return;
   for (size_t i = 0; i < props_.size(); ++i) {
     try {
-      values_[i] = com::GetProperty(*objects_.front(), props_[i].second).Describe();
+      const com::Variant v = com::GetProperty(Target(*objects_.front(), props_[i]), props_[i].id).Deref();
+      if (kind_ == Kind::Color) values_[i] = ColorText(static_cast<uint32_t>(v.ToLong()));
+      else if (v.type() == com::Variant::Type::Text) values_[i] = v.ToText();
+      else values_[i] = v.Describe();
     } catch (const com::AutomationError& e) {
-      values_[i] = "";  // not readable here (a font property at design time)
+      values_[i] = "";  // not readable here
     }
   }
   if (widget_)
-    for (size_t i = 0; i < props_.size(); ++i)
-      if (auto* e = widget_->findChild<QLineEdit*>(QString::fromStdString(props_[i].first)))
-        e->setText(QString::fromStdString(values_[i]));
+    for (size_t i = 0; i < props_.size(); ++i) {
+      const QString name = QString::fromStdString(props_[i].name);
+      if (auto* e = widget_->findChild<QLineEdit*>(name)) e->setText(QString::fromStdString(values_[i]));
+      if (auto* b = widget_->findChild<QCheckBox*>(name)) b->setChecked(values_[i] == "True");
+    }
 }
 
 bool StockPage::Apply(std::string* message) {
   if (widget_)
-    for (size_t i = 0; i < props_.size(); ++i)
-      if (auto* e = widget_->findChild<QLineEdit*>(QString::fromStdString(props_[i].first)))
-        values_[i] = e->text().toStdString();
+    for (size_t i = 0; i < props_.size(); ++i) {
+      const QString name = QString::fromStdString(props_[i].name);
+      if (auto* e = widget_->findChild<QLineEdit*>(name)) values_[i] = e->text().toStdString();
+      if (auto* b = widget_->findChild<QCheckBox*>(name)) values_[i] = b->isChecked() ? "True" : "False";
+    }
   for (com::Dispatch* o : objects_)
     for (size_t i = 0; i < props_.size(); ++i) {
       const std::string& v = values_[i];
       if (v.empty()) continue;
       try {
-        const com::Variant current = com::GetProperty(*o, props_[i].second);
+        com::Dispatch& target = Target(*o, props_[i]);
+        const com::DispId id = props_[i].id;
+        if (kind_ == Kind::Color) {
+          uint32_t color = 0;
+          if (!ColorOfText(v, &color)) {
+            if (message) *message = props_[i].name + ": not a colour: " + v;
+            return false;
+          }
+          com::PutProperty(target, id, com::Variant(static_cast<int32_t>(color)));
+          continue;
+        }
+        const com::Variant current = com::GetProperty(target, id);
         if (current.Deref().type() == com::Variant::Type::Text) {
-          std::string t = v;
-          if (t.size() >= 2 && t.front() == '"' && t.back() == '"') t = t.substr(1, t.size() - 2);
-          com::PutProperty(*o, props_[i].second, com::Variant(t));
+          com::PutProperty(target, id, com::Variant(v));
         } else if (v == "True" || v == "False") {
-          com::PutProperty(*o, props_[i].second, com::Variant(v == "True"));
+          com::PutProperty(target, id, com::Variant(v == "True"));
         } else {
-          com::PutProperty(*o, props_[i].second, com::Variant(std::stod(v)));
+          com::PutProperty(target, id, com::Variant(std::stod(v)));
         }
       } catch (const std::exception& e) {
-        if (message) *message = props_[i].first + ": " + e.what();
+        if (message) *message = props_[i].name + ": " + e.what();
         return false;
       }
     }
@@ -114,9 +218,17 @@ void* StockPage::Widget(void* parent) {
   auto* form = new QFormLayout(widget_);
   if (props_.empty()) form->addRow(new QLabel(QStringLiteral("The control has no such properties."), widget_));
   for (size_t i = 0; i < props_.size(); ++i) {
-    auto* edit = new QLineEdit(QString::fromStdString(values_[i]), widget_);
-    edit->setObjectName(QString::fromStdString(props_[i].first));
-    form->addRow(QString::fromStdString(props_[i].first + ":"), edit);
+    const QString name = QString::fromStdString(props_[i].name);
+    QWidget* field = nullptr;
+    if (props_[i].check) {
+      auto* box = new QCheckBox(widget_);
+      box->setChecked(values_[i] == "True");
+      field = box;
+    } else {
+      field = new QLineEdit(QString::fromStdString(values_[i]), widget_);
+    }
+    field->setObjectName(name);
+    form->addRow(name + QStringLiteral(":"), field);
   }
   return widget_;
 }
@@ -228,7 +340,9 @@ Container::Container(QWidget* parent) : QWidget(parent) {
 }
 
 Container::~Container() {
+  site_.onLog = nullptr;
   if (control_) control_->SetSite(nullptr);
+  site_.control = nullptr;
 }
 
 std::vector<std::string> Container::RegisteredControls() {
@@ -268,11 +382,19 @@ bool Container::Place(const std::string& progId, std::string* message) {
     }
     library_ = stdfs::path(row->Get("Library")).filename().string();
     if (control_) control_->SetSite(nullptr);
+    site_.control = nullptr;
+    control_ = nullptr;
+    controlWindow_ = nullptr;
+    site_.ClearLog();
     control_ = com::CreateControl(row->id, library_);
     site_.displayName = row->Get("Name");
+    site_.control = control_.get();
     control_->SetSite(&site_);
     controlWindow_ = static_cast<QWidget*>(control_->Window(canvas_));
     controlWindow_->move(8, 8);
+    // A window the control has not shown or hidden itself is shown (the canvas is already
+    // on screen, so a new child stays hidden until told).
+    if (!controlWindow_->testAttribute(Qt::WA_WState_ExplicitShowHide)) controlWindow_->show();
     return true;
   } catch (const std::exception& e) {
     if (message) *message = e.what();

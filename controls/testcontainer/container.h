@@ -5,6 +5,7 @@
 #pragma once
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,16 +22,31 @@ class ContainerSite : public com::Site {
   bool userMode = false;
   std::string displayName;
   QWidget* window = nullptr;
+  com::Control* control = nullptr;  // names the properties and events it logs
+  // One line per change notice and event: "changed Name (id)", "event Name(arguments)".
   std::vector<std::string> log;
+  std::function<void()> onLog;  // after each line
   bool UserMode() const override { return userMode; }
   std::string DisplayName() const override { return displayName; }
   void OnChanged(com::DispId id) override;
   void OnEvent(int number, std::vector<com::Variant>& args) override;
   void* ParentWindow() const override { return window; }
+  void ClearLog();
+
+ private:
+  void Add(std::string line);
+  std::string MemberName(const com::Guid& iid, int id) const;
 };
+
+// The name a colour page shows for an OLE colour: a system colour by its name ("Button
+// Face" for &H8000000F&), any other colour as its number; and back.
+std::string ColorText(uint32_t oleColor);
+bool ColorOfText(const std::string& text, uint32_t* oleColor);
 
 // A stock page of the container: edits the control's colour, font or picture properties
 // that it has (BackColor, ForeColor; FontName, FontSize, FontBold, FontItalic; Picture).
+// Colours show system colours by name; the font page reads and writes the control's Font
+// object (readable in design mode too), bold and italic as check boxes.
 class StockPage final : public com::PropertyPage {
  public:
   enum class Kind { Color, Font, Picture };
@@ -47,9 +63,18 @@ class StockPage final : public com::PropertyPage {
   ~StockPage() override;
 
  private:
+  struct Prop {
+    std::string name;     // as the page shows it: BackColor, FontName ...
+    com::DispId id = 0;   // on the control, or on its Font object
+    bool onFont = false;  // a member of the control's Font object
+    bool check = false;   // shown as a check box (True/False)
+  };
+  // Where a property is read and written: the control or its Font object.
+  static com::Dispatch& Target(com::Dispatch& control, const Prop& p);
+
   Kind kind_;
   std::vector<com::Dispatch*> objects_;
-  std::vector<std::pair<std::string, com::DispId>> props_;  // the properties the control has
+  std::vector<Prop> props_;  // the properties the control has
   std::vector<std::string> values_;
   QPointer<QWidget> widget_;  // a frame may delete it with its own window
 };
@@ -80,7 +105,8 @@ class Container : public QWidget {
  public:
   explicit Container(QWidget* parent = nullptr);
   ~Container() override;
-  // Creates the control of that ProgID and shows its window; false with a message.
+  // Creates the control of that ProgID and shows its window (unless the control hides it
+  // itself, as a dialog control does at run time); the log starts afresh. False with a message.
   bool Place(const std::string& progId, std::string* message);
   void SetUserMode(bool on);
   bool UserMode() const { return site_.userMode; }

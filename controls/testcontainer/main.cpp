@@ -220,7 +220,10 @@ int main(int argc, char** argv) {
   auto refreshLog = [container, log] {
     log->clear();
     for (const std::string& line : container->Site().log) log->addItem(QString::fromStdString(line));
+    log->scrollToBottom();
   };
+  // Every change notice and event shows as it comes (a modeless Find dialog's Find Next too).
+  container->Site().onLog = refreshLog;
   QObject::connect(place, &QPushButton::clicked, [&] {
     std::string message;
     if (!container->Place(controls->currentText().toStdString(), &message)) tw::MsgBox(message);

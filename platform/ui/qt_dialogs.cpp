@@ -4,11 +4,13 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QTreeView>
 
 #include "platform/ui/qt_text.h"
 
@@ -151,6 +153,14 @@ std::unique_ptr<QFileDialog> BuildFileDialog(const FileDialogRequest& r, QWidget
   // Large enough that the list shows each file's size, type and date beside its name.
   d->setViewMode(QFileDialog::Detail);
   d->resize(kFileDialogWidth, kFileDialogHeight);
+  // The list's Size, Type and Date columns as wide as what they show, the name taking the
+  // rest (the columns otherwise keep narrow default widths that cut their texts).
+  if (auto* list = d->findChild<QTreeView*>(QStringLiteral("treeView"))) {
+    QHeaderView* header = list->header();
+    header->setStretchLastSection(false);
+    for (int column = 0; column < header->count(); ++column)
+      header->setSectionResizeMode(column, column == 0 ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+  }
   // Start folder: the folder named, or the folder of the file named.
   QString dir = QtPath(r.initialDir);
   if (!dir.isEmpty()) {

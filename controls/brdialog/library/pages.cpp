@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QWidget>
 #include <cerrno>
@@ -109,11 +110,20 @@ std::vector<PageSpec> MakePages() {
   show.width = 60;
   show.height = 16;
   show.exchanged = false;
+  show.property = "Color";
+  PageField sample;
+  sample.kind = K::Sample;
+  sample.id = 207;
+  sample.x = 220;
+  sample.y = 40;
+  sample.width = 24;
+  sample.height = 16;
+  sample.exchanged = false;
   pages.push_back({com::kClsidColorDialogPropPage, "General", 4001, 250, 62,
                    {Box(202, "Set Initial Color", 0x1, 11, 6, 73), Box(203, "Show Full Dialog Initially", 0x2, 11, 21, 93),
                     Box(204, "Display Help Button", 0x8, 11, 36, 80),
                     Edit(K::Integer, 206, "Dialog Top :", "DialogTop", 168, 20, 47, 12, "-1"),
-                    Edit(K::Integer, 205, "Dialog Left :", "DialogLeft", 168, 4, 47, 13, "-1"), show}});
+                    Edit(K::Integer, 205, "Dialog Left :", "DialogLeft", 168, 4, 47, 13, "-1"), show, sample}});
   // Font: General (the font fields are the page's own) and Flags.
   pages.push_back({com::kClsidFontDialogPropPage, "General", 4005, 250, 110,
                    {Edit(K::Text, 248, "Font Name :", "", 60, 4, 120),
@@ -264,8 +274,21 @@ void* TablePage::Widget(void* parent) {
     switch (f.kind) {
       case K::FlagBox:
       case K::Check: w = new QCheckBox(QString::fromUtf8(f.label.c_str()).replace("&", "&&"), widget_); break;
-      case K::Button: w = new QPushButton(QString::fromUtf8(f.label.c_str()), widget_); break;
+      case K::Button: {
+        auto* button = new QPushButton(QString::fromUtf8(f.label.c_str()), widget_);
+        if (!f.property.empty())
+          QObject::connect(button, &QPushButton::clicked, widget_, [this, property = f.property] { ShowColor(property); });
+        w = button;
+        break;
+      }
       case K::Label: w = new QLabel(QString::fromUtf8(f.label.c_str()), widget_); break;
+      case K::Sample: {
+        auto* sample = new QLabel(widget_);
+        sample->setFrameStyle(QFrame::Box | QFrame::Plain);
+        sample->setAutoFillBackground(true);
+        w = sample;
+        break;
+      }
       default: {
         auto* label = new QLabel(QString::fromUtf8(f.label.c_str()), widget_);
         label->adjustSize();
@@ -281,6 +304,21 @@ void* TablePage::Widget(void* parent) {
   }
   ToWidgets();
   return widget_;
+}
+
+void TablePage::ShowColor(const std::string& property) {
+  if (!widget_ || objects_.empty()) return;
+  com::Dispatch& c = *objects_.front();
+  const uint32_t rgb = TranslateColor(static_cast<uint32_t>(com::GetProperty(c, com::IdOfNameOrThrow(c, property)).ToLong()));
+  const QColor colour(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF), static_cast<int>((rgb >> 16) & 0xFF));
+  for (const PageField& f : spec_.fields) {
+    if (f.kind != K::Sample) continue;
+    if (auto* sample = widget_->findChild<QLabel*>(QString::number(f.id))) {
+      QPalette pal = sample->palette();
+      pal.setColor(QPalette::Window, colour);
+      sample->setPalette(pal);
+    }
+  }
 }
 
 void TablePage::ToWidgets() {

@@ -15,7 +15,9 @@ class QWidget;
 namespace tw::brdialog {
 
 struct PageField {
-  enum class Kind { Integer, Number, Text, Check, FlagBox, Button, Label };
+  // Button with a property: pressing it shows that colour property of the first control
+  // in the page's Sample fields.
+  enum class Kind { Integer, Number, Text, Check, FlagBox, Button, Label, Sample };
   Kind kind = Kind::Integer;
   int id = 0;
   std::string label;
@@ -52,6 +54,7 @@ class TablePage final : public com::FieldPage {
  private:
   void FromWidgets();
   void ToWidgets() override;
+  void ShowColor(const std::string& property);
 
   const PageSpec& spec_;
   int failed_ = 0;

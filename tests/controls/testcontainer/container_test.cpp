@@ -5,13 +5,22 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <filesystem>
 #include <fstream>
 
 #include "controls/com/dispatch.h"
 #include "platform/basic/scripted_dialogs.h"
+#include "platform/ui/qt_dialogs.h"
 
 namespace tw::testcontainer {
 namespace {
@@ -74,8 +83,9 @@ TEST(TestContainer, APageThatRefusesShowsTheRuntimeMessage) {
   ext->setText("xls");
   EXPECT_TRUE(frame.Apply());
   EXPECT_EQ(com::GetProperty(*container.Placed(), 3).ToText(), "xls");
-  // The change notices reached the container.
-  EXPECT_NE(std::find(container.Site().log.begin(), container.Site().log.end(), "changed 3"), container.Site().log.end());
+  // The change notices reached the container, by name.
+  EXPECT_NE(std::find(container.Site().log.begin(), container.Site().log.end(), "changed DefaultExt (3)"),
+            container.Site().log.end());
 }
 
 TEST(TestContainer, UnknownProgIdAndHelpPages) {
@@ -90,6 +100,235 @@ TEST(TestContainer, UnknownProgIdAndHelpPages) {
   EXPECT_EQ(PropertyFrame::HelpPage((dir / "libbrdialog.so").string(), 4002), (dir / "Help" / "BRDlg" / "4002.html").string());
   EXPECT_EQ(PropertyFrame::HelpPage((dir / "libbrdialog.so").string(), 4003), "");
   stdfs::remove_all(dir);
+}
+
+// Every control of the three libraries shows its window when placed; a dialog control hides
+// it at run time, the meter and the list stay on view.
+TEST(TestContainer, EachLibrarysControlIsSeenWhenPlaced) {
+  const struct {
+    const char* progId;
+    bool seenInUserMode;
+  } cases[] = {
+      {"BRDIALOG.BRFileDialogCtrl.1", false}, {"BRDIALOG.BRColorDialogCtrl.1", false},
+      {"BRDIALOG.BRFontDialogCtrl.1", false}, {"BRDIALOG.BRPrintDialogCtrl.1", false},
+      {"BRDIALOG.BRFindDialogCtrl.1", false}, {"BRMETER.BRMeterCtrl.1", true},
+      {"BRVListLib.BRVList", true},
+  };
+  Container container;
+  container.resize(320, 200);
+  container.show();
+  for (const auto& c : cases) {
+    for (bool userMode : {false, true}) {
+      container.SetUserMode(userMode);
+      std::string message;
+      ASSERT_TRUE(container.Place(c.progId, &message)) << message;
+      QWidget* w = container.ControlWindow();
+      ASSERT_NE(w, nullptr);
+      const bool seen = !userMode || c.seenInUserMode;
+      EXPECT_EQ(w->isVisible(), seen) << c.progId << " user mode " << userMode;
+      if (seen) {
+        EXPECT_FALSE(w->size().isEmpty()) << c.progId;
+      }
+      // Switching modes after placing keeps the same rule.
+      container.SetUserMode(!userMode);
+      EXPECT_EQ(w->isVisible(), userMode || c.seenInUserMode) << c.progId;
+    }
+  }
+}
+
+TEST(TestContainer, ShowColorPaintsTheSampleInTheControlsColor) {
+  Container container;
+  std::string message;
+  ASSERT_TRUE(container.Place("BRDIALOG.BRColorDialogCtrl.1", &message)) << message;
+  const struct {
+    int32_t color;
+    QColor shown;
+  } cases[] = {{0x0000FF, QColor(255, 0, 0)}, {0x804020, QColor(0x20, 0x40, 0x80)},
+               {static_cast<int32_t>(0x80000005u), QApplication::palette().color(QPalette::Base)}};
+  for (const auto& c : cases) {
+    com::PutProperty(*container.Placed(), com::IdOfNameOrThrow(*container.Placed(), "Color"), c.color);
+    PropertyFrame frame(*container.Placed(), "libbrdialog.so");
+    auto* general = static_cast<QWidget*>(frame.Page(0).Widget(nullptr));
+    auto* button = general->findChild<QPushButton*>("201");
+    auto* sample = general->findChild<QLabel*>("207");
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(sample, nullptr);
+    EXPECT_EQ(button->text(), "Show Color");
+    button->click();
+    EXPECT_EQ(sample->palette().color(QPalette::Window), c.shown) << c.color;
+    delete general;
+  }
+}
+
+TEST(TestContainer, ColorsShowSystemColorsByName) {
+  const struct {
+    uint32_t color;
+    const char* text;
+  } cases[] = {{0x8000000F, "Button Face"}, {0x80000005, "Window Background"}, {0x80000008, "Window Text"},
+               {0x80000018, "ToolTip"}, {0x80000019, "-2147483623"}, {255, "255"}, {0, "0"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(ColorText(c.color), c.text);
+    uint32_t back = 1;
+    EXPECT_TRUE(ColorOfText(c.text, &back)) << c.text;
+    EXPECT_EQ(back, c.color) << c.text;
+  }
+  uint32_t color = 7;
+  EXPECT_TRUE(ColorOfText(" button face ", &color));
+  EXPECT_EQ(color, 0x8000000Fu);
+  for (const char* refused : {"", "Mauve", "12x", "16777216", "-5"}) EXPECT_FALSE(ColorOfText(refused, &color)) << refused;
+
+  // The Color page of a placed control: BackColor by name, written back by name or number.
+  ScriptedDialogs script;
+  script.ExpectMsgBox(TextMatch::Any(), TextMatch::Contains("Mauve"), vbOK);
+  Container container;
+  std::string message;
+  ASSERT_TRUE(container.Place("BRDIALOG.BRFileDialogCtrl.1", &message)) << message;
+  PropertyFrame frame(*container.Placed(), "libbrdialog.so");
+  com::PropertyPage& page = frame.Page(frame.PageCount() - 1);
+  ASSERT_EQ(page.Caption(), "Color");
+  auto* widget = static_cast<QWidget*>(page.Widget(nullptr));
+  auto* back = widget->findChild<QLineEdit*>("BackColor");
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->text(), "Button Face");
+  back->setText("Window Background");
+  EXPECT_TRUE(frame.Apply());
+  EXPECT_EQ(com::GetProperty(*container.Placed(), com::kDispIdBackColor).ToLong(), static_cast<int32_t>(0x80000005u));
+  EXPECT_EQ(back->text(), "Window Background");
+  back->setText("Mauve");
+  EXPECT_FALSE(frame.Apply());
+  EXPECT_EQ(com::GetProperty(*container.Placed(), com::kDispIdBackColor).ToLong(), static_cast<int32_t>(0x80000005u));
+  back->setText("255");
+  EXPECT_TRUE(frame.Apply());
+  EXPECT_EQ(com::GetProperty(*container.Placed(), com::kDispIdBackColor).ToLong(), 255);
+  delete widget;
+}
+
+// The Font page reads the control's Font object, so its fields are filled in design mode
+// too; bold and italic are check boxes.
+TEST(TestContainer, FontPageShowsAndWritesTheControlsFont) {
+  // The list's font starts as the stock font's default, the meter's from its stored defaults.
+  const struct {
+    const char* progId;
+    const char* size;
+  } cases[] = {{"BRVListLib.BRVList", "8.25"}, {"BRMETER.BRMeterCtrl.1", "8"}};
+  for (const auto& [progId, startSize] : cases) {
+    for (bool userMode : {false, true}) {
+      Container container;
+      container.SetUserMode(userMode);
+      std::string message;
+      ASSERT_TRUE(container.Place(progId, &message)) << message;
+      PropertyFrame frame(*container.Placed(), "");
+      com::PropertyPage* font = nullptr;
+      for (size_t i = 0; i < frame.PageCount(); ++i)
+        if (frame.Page(i).Caption() == "Font") font = &frame.Page(i);
+      ASSERT_NE(font, nullptr) << progId;
+      auto* widget = static_cast<QWidget*>(font->Widget(nullptr));
+      auto* name = widget->findChild<QLineEdit*>("FontName");
+      auto* size = widget->findChild<QLineEdit*>("FontSize");
+      auto* bold = widget->findChild<QCheckBox*>("FontBold");
+      auto* italic = widget->findChild<QCheckBox*>("FontItalic");
+      ASSERT_TRUE(name && size && bold && italic) << progId;
+      EXPECT_EQ(name->text(), "MS Sans Serif") << progId;
+      EXPECT_EQ(size->text(), startSize) << progId;
+      EXPECT_FALSE(bold->isChecked());
+      EXPECT_FALSE(italic->isChecked());
+      name->setText("Arial");
+      size->setText("12");
+      bold->setChecked(true);
+      EXPECT_TRUE(frame.Apply()) << progId;
+      com::Dispatch* object = com::GetProperty(*container.Placed(), com::kDispIdFont).ToObject();
+      ASSERT_NE(object, nullptr);
+      EXPECT_EQ(com::GetProperty(*object, com::IdOfNameOrThrow(*object, "Name")).ToText(), "Arial");
+      EXPECT_FLOAT_EQ(com::GetProperty(*object, com::IdOfNameOrThrow(*object, "Size")).ToSingle(), 12.0f);
+      EXPECT_TRUE(com::GetProperty(*object, com::IdOfNameOrThrow(*object, "Bold")).ToBool());
+      EXPECT_FALSE(com::GetProperty(*object, com::IdOfNameOrThrow(*object, "Italic")).ToBool());
+      EXPECT_TRUE(bold->isChecked());  // reloaded after Apply
+      delete widget;
+    }
+  }
+}
+
+// The log starts afresh with each control and names each change and event with its arguments.
+TEST(TestContainer, LogNamesChangesAndEventsWithArguments) {
+  ScriptedDialogs script;
+  script.ExpectControlDialog("Find", "Find", {});
+  Container container;
+  int shown = 0;
+  container.Site().onLog = [&shown] { ++shown; };
+  std::string message;
+  ASSERT_TRUE(container.Place("BRDIALOG.BRFindDialogCtrl.1", &message)) << message;
+  com::Dispatch& find = *container.Placed();
+  com::PutProperty(find, com::IdOfNameOrThrow(find, "FindWhat"), "stock");
+  EXPECT_EQ(container.Site().log, (std::vector<std::string>{"changed FindWhat (2)"}));
+  container.SetUserMode(true);
+  com::PutProperty(find, com::IdOfNameOrThrow(find, "Action"), int16_t{1});
+  QDialog* box = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* d = qobject_cast<QDialog*>(w); d && d->findChild<QPushButton*>("findNext")) box = d;
+  ASSERT_NE(box, nullptr);
+  box->findChild<QPushButton*>("findNext")->click();
+  ASSERT_FALSE(container.Site().log.empty());
+  EXPECT_EQ(container.Site().log.back().rfind("event Find(\"stock\", ", 0), 0u) << container.Site().log.back();
+  box->close();
+  QApplication::processEvents();
+  EXPECT_EQ(container.Site().log.back(), "event Cancel()");
+  const int before = shown;
+  EXPECT_EQ(before, static_cast<int>(container.Site().log.size()) + 1);  // one for each line, one for the clearing
+
+  ASSERT_TRUE(container.Place("BRMETER.BRMeterCtrl.1", &message)) << message;
+  EXPECT_TRUE(container.Site().log.empty());
+  EXPECT_EQ(shown, before + 1);
+}
+
+// The placed file dialog's window as the program's dialog service builds it, looked at
+// instead of run.
+class InspectingService : public DialogService {
+ public:
+  std::function<void(QFileDialog&)> inspect;
+
+ protected:
+  int DoMsgBox(const String&, int, const String&) override { return vbOK; }
+  String DoInputBox(const String&, const String&, const String&) override { return String(); }
+  FileDialogResult DoFileDialog(const FileDialogRequest& request) override {
+    std::unique_ptr<QFileDialog> dialog = BuildFileDialog(request);
+    if (request.customize) request.customize(dialog.get());
+    inspect(*dialog);
+    return FileDialogResult::Cancelled();
+  }
+};
+
+// The file dialog opened from the container is wide, and its Size, Type and Date columns
+// take the width of what they show while the name takes the rest.
+TEST(TestContainer, FileDialogShowsItsColumnsWhole) {
+  InspectingService service;
+  DialogService* previous = SetDialogService(&service);
+  int inspected = 0;
+  service.inspect = [&inspected](QFileDialog& dialog) {
+    ++inspected;
+    EXPECT_GE(dialog.width(), kFileDialogWidth);
+    auto* list = dialog.findChild<QTreeView*>("treeView");
+    ASSERT_NE(list, nullptr);
+    QHeaderView* header = list->header();
+    ASSERT_EQ(header->count(), 4);
+    EXPECT_EQ(header->sectionResizeMode(0), QHeaderView::Stretch);
+    for (int column : {1, 2, 3}) EXPECT_EQ(header->sectionResizeMode(column), QHeaderView::ResizeToContents) << column;
+    EXPECT_FALSE(header->stretchLastSection());
+  };
+  {
+    Container container;
+    container.SetUserMode(true);
+    std::string message;
+    ASSERT_TRUE(container.Place("BRDIALOG.BRFileDialogCtrl.1", &message)) << message;
+    for (int16_t action : {int16_t{1}, int16_t{2}}) {
+      try {
+        com::PutProperty(*container.Placed(), com::IdOfNameOrThrow(*container.Placed(), "Action"), action);
+      } catch (const com::AutomationError& e) {
+        EXPECT_EQ(e.Description(), "Cancel was selected");
+      }
+    }
+  }
+  EXPECT_EQ(inspected, 2);
+  SetDialogService(previous);
 }
 
 }  // namespace
