@@ -321,12 +321,12 @@ Integer LeftOutCategoryCount() {
 }
 
 // Every category without an index counted in two numbers: those priced with a substitute
-// index and those left out of their pool's index.
+// index and those left out of their pool's index (short enough to print within the page).
 String MissingIndexCountNote(Integer substituted, Integer leftOut) {
   const Integer all = substituted + leftOut;
   return "There were missing indexes for " + (all == 1 ? String("one category") : CStr(all) + " categories") +
-         ": " + CStr(substituted) + " priced with the indexes of the next less detailed category, " + CStr(leftOut) +
-         " left out of the pool indexes. See Reports 23 & 24 for details.";
+         ": " + CStr(substituted) + " priced with the next less detailed category's index, " + CStr(leftOut) +
+         " left out. See Reports 23 & 24.";
 }
 
 // The inflation-rates texts: the deflator note (returned), the inflator note and

@@ -817,12 +817,10 @@ TEST_F(PpiRealFiles, EveryDollarIsPricedOrListedAsLeftOutAndReport23Ties) {
     bool noted = false;
     for (long r = 1; r <= g.Report23STable.UBound(1); ++r) {
       noted = noted || g.Report23STable.Get(r, 1) ==
-                           (c.option != 0 ? "There were missing indexes for one category: 0 priced with the indexes of "
-                                            "the next less detailed category, 1 left out of the pool indexes. See "
-                                            "Reports 23 & 24 for details."
-                                          : "There were missing indexes for 3 categories: 0 priced with the indexes of "
-                                            "the next less detailed category, 3 left out of the pool indexes. See "
-                                            "Reports 23 & 24 for details.");
+                           (c.option != 0 ? "There were missing indexes for one category: 0 priced with the next "
+                                            "less detailed category's index, 1 left out. See Reports 23 & 24."
+                                          : "There were missing indexes for 3 categories: 0 priced with the next "
+                                            "less detailed category's index, 3 left out. See Reports 23 & 24.");
     }
     EXPECT_TRUE(noted);
   }

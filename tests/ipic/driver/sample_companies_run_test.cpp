@@ -271,7 +271,10 @@ TEST_P(SampleReserveThenClose, Report23SReserveIsTheReserveTheCloseBooks) {
   ASSERT_EQ(RunStartBeforeRun(screen, start), StartOutcome::ScanDone);
   ASSERT_EQ(g.IpicYear, company.runYear);
   RunIpicCalculation();
-  for (const auto& m : host_.messages) ADD_FAILURE() << m.title << ": " << m.prompt;
+  // HarborHardware's sheet holds three categories the index files have no index for: the
+  // run lists them; nothing else is said.
+  for (const auto& m : host_.messages)
+    if (!(ppi && m.title == "IPIC CATEGORIES LEFT OUT")) ADD_FAILURE() << m.title << ": " << m.prompt;
   ASSERT_EQ(g.IpicYear, company.runYear);
   const Integer next = g.PeriodsClosed + 1;
   ASSERT_EQ(g.IpicPeriod, next);
