@@ -28,8 +28,8 @@
 namespace tw {
 namespace {
 
-constexpr int kPools = 150;
-constexpr int kClosed = 99;
+const int kPools = bench::FixtureSize(150, 12);
+const int kClosed = bench::FixtureSize(99, 25);
 
 using bench::Require;
 using AnswerYes = bench::AnswerFirstButton;

@@ -9,7 +9,7 @@
 
 #include "core/state/shared_state.h"
 #include "ipic/computations/bls_weights.h"
-#include "ipic/computations/pooling_test.h"
+#include "ipic/computations/five_percent_pooling.h"
 #include "ipic/indexfiles/logic/reference_opener.h"
 
 namespace {

@@ -4,8 +4,12 @@
 // 10,000-line index file.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,8 +22,8 @@
 namespace tw::bench {
 namespace {
 
-// The shared BLS data beside the repository (its large/ files are there for benchmarks).
-const std::string kBlsData = std::string(TW_SOURCE_DIR) + "/../shared/data/bls/";
+// The BLS sample files of the repository.
+const std::string kBlsData = std::string(TW_SOURCE_DIR) + "/sample-data/bls/";
 
 std::vector<std::string> ReadLines(const std::filesystem::path& path) {
   std::ifstream in(path);
@@ -36,6 +40,66 @@ void WriteLines(const std::filesystem::path& path, const std::vector<std::string
   for (const std::string& l : lines) out << l << "\r\n";
 }
 
+std::vector<std::string> Fields(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> fields;
+  for (std::string f; in >> f;) fields.push_back(f);
+  return fields;
+}
+
+std::string Padded(std::string text, std::size_t width) {
+  if (text.size() < width) text.resize(width, ' ');
+  return text;
+}
+
+// A large PPI list and index file made from the sample files: every code of the sample
+// index file, each followed by derived codes (the code and a two-digit suffix) with
+// scaled values, until the index file has `indexRows` codes. The list names the same
+// codes in the same order.
+struct LargePpiFiles {
+  std::vector<std::string> list;   // catname.ppi
+  std::vector<std::string> index;  // index file of the sample's year
+};
+
+LargePpiFiles MakeLargePpiFiles(std::size_t indexRows) {
+  const std::vector<std::string> names = ReadLines(std::filesystem::path(kBlsData) / "catname.ppi");
+  const std::vector<std::string> sample = ReadLines(std::filesystem::path(kBlsData) / "indx2016.ppi");
+  std::map<std::string, std::string> nameOf;
+  for (std::size_t i = 2; i < names.size(); ++i) {
+    const std::string code = names[i].substr(0, names[i].find(' '));
+    const std::size_t at = names[i].find_first_not_of(' ', code.size());
+    nameOf[code] = at == std::string::npos ? code : names[i].substr(at);
+  }
+  std::set<std::string> used;
+  for (std::size_t i = 2; i < sample.size(); ++i) used.insert(Fields(sample[i]).front());
+  LargePpiFiles files;
+  files.list = {names[0], names[1]};
+  files.index = {sample[0], sample[1]};
+  const std::size_t wanted = indexRows + 2;
+  for (int variant = 0; variant < 99 && files.index.size() < wanted; ++variant) {
+    for (std::size_t i = 2; i < sample.size() && files.index.size() < wanted; ++i) {
+      const std::vector<std::string> fields = Fields(sample[i]);
+      const std::string& base = fields.front();
+      std::string code = base;
+      std::string name = nameOf.count(base) > 0 ? nameOf[base] : "Category " + base;
+      if (variant > 0) {
+        code = base + std::to_string(50 + variant);
+        if (!used.insert(code).second) continue;
+        name += " - derived variant " + std::to_string(variant);
+      }
+      std::string row = Padded(code, 13);
+      for (std::size_t m = 1; m < fields.size(); ++m) {
+        char value[32];
+        std::snprintf(value, sizeof value, "%.1f", std::stod(fields[m]) * (1.0 + 0.004 * variant));
+        row += m + 1 < fields.size() ? Padded(value, 8) : std::string(value);
+      }
+      files.index.push_back(row);
+      files.list.push_back(Padded(code, 13) + name);
+    }
+  }
+  return files;
+}
+
 struct RunFixture {
   ScratchFolder folder;
   std::vector<std::vector<std::string>> sheet;
@@ -45,15 +109,19 @@ struct RunFixture {
     ppi = ppiRun;
     folder.Create(ppi ? "tw_bench_driver_ppi" : "tw_bench_driver_cpi");
     if (ppi) {
-      std::vector<std::string> list = ReadLines(std::filesystem::path(kBlsData) / "large/catname.ppi");
-      list.resize(7000);
+      const LargePpiFiles large = MakeLargePpiFiles(static_cast<std::size_t>(FixtureSize(10000, 600)));
+      std::vector<std::string> list = large.list;
+      list.resize(static_cast<std::size_t>(FixtureSize(7000, 420)));
       WriteLines(folder.path / "catname.ppi", list);
       std::filesystem::copy_file(std::filesystem::path(kBlsData) / "blswts.ppi", folder.path / "blswts.ppi");
       // The 10,000-line index file as the files of 2016 and 2015.
-      const std::vector<std::string> index = ReadLines(std::filesystem::path(kBlsData) / "large/indx2020.ppi");
       for (const char* year : {"2016", "2015"}) {
-        std::vector<std::string> lines = index;
-        for (std::size_t at; (at = lines[1].find("2020")) != std::string::npos;) lines[1].replace(at, 4, year);
+        std::vector<std::string> lines = large.index;
+        for (std::size_t h = 0; h < 2; ++h) {
+          for (std::size_t at = 0; (at = lines[h].find("2016", at)) != std::string::npos; at += 4) {
+            lines[h].replace(at, 4, year);
+          }
+        }
         WriteLines(folder.path / ("indx" + std::string(year) + ".ppi"), lines);
       }
       // Every third code of the list on the sheet: 2,000 lines with amounts and markers.

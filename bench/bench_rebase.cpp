@@ -22,8 +22,8 @@
 namespace tw {
 namespace {
 
-constexpr int kPools = 150;
-constexpr int kClosed = 100;
+const int kPools = bench::FixtureSize(150, 10);
+const int kClosed = bench::FixtureSize(100, 60);
 
 using bench::Require;
 using FirstButton = bench::AnswerFirstButton;
@@ -100,6 +100,8 @@ void BM_RebaseWholeCompany(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     for (const auto& [name, bytes] : c.files) AtomicWriteFile(g.DiskDriveDefault + name, bytes);
+    // Opened again, as a user would after the files were put back from elsewhere.
+    Require(ReadCompanySetup());
     g.SelectedPeriod = 50;
     state.ResumeTiming();
     const RebaseResult result = UpdateBaseYear();

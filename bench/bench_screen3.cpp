@@ -26,8 +26,8 @@
 namespace tw {
 namespace {
 
-constexpr int kPools = 150;
-constexpr int kClosed = 99;
+const int kPools = bench::FixtureSize(150, 10);
+const int kClosed = bench::FixtureSize(99, 20);
 
 using bench::Require;
 using FirstButton = bench::AnswerFirstButton;

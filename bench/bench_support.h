@@ -1,6 +1,6 @@
-// What the benchmark programs share: a dialog service that answers every question with
-// its first button, a scratch folder that is removed at exit, a check on the fixture's
-// own file work, and the setup file of a benchmark company.
+// What the benchmark programs share: the size of a fixture, a dialog service that answers
+// every question with its first button, a scratch folder that is removed at exit, a check
+// on the fixture's own file work, and the setup file of a benchmark company.
 #pragma once
 #include <unistd.h>
 
@@ -12,6 +12,7 @@
 
 #include "core/engine/current_period.h"
 #include "core/files/company_setup.h"
+#include "core/files/company_transaction.h"
 #include "core/files/file_result.h"
 #include "core/files/layer_history.h"
 #include "core/state/shared_state.h"
@@ -19,6 +20,10 @@
 #include "platform/fs/fs.h"
 
 namespace tw::bench {
+
+// The size of a fixture: `full` for the figures, `smoke` when CTest runs the program once
+// only to see that it runs to its end (TW_BENCH_SMOKE set).
+inline int FixtureSize(int full, int smoke) { return std::getenv("TW_BENCH_SMOKE") != nullptr ? smoke : full; }
 
 // Answers every question with its first button (Yes / OK): nobody is there to ask.
 class AnswerFirstButton : public DialogService {
@@ -84,10 +89,13 @@ inline void WriteBenchCompanySetup(const String& folder, const BenchCompanyShape
     g.PoolName(p) = shape.poolName(p);
     g.PoolBasePeriod(p) = shape.basePeriod(p);
   }
+  ForgetCompanyOnDisk(folder);  // a new company replaces whatever the folder held
   Require(WriteCompanySetup());
-  Require(ReadCompanySetup());
   AtomicWriteFile(g.DiskDriveDefault + kBhistFileName, std::string());
   AtomicWriteFile(g.DiskDriveDefault + kLayerHistoryFileName, std::string());
+  // Opened as the company selection opens it, once every file is in place: the history
+  // writes that follow are this process's own and pass the check for outside changes.
+  Require(ReadCompanySetup());
 }
 
 }  // namespace tw::bench

@@ -159,6 +159,14 @@ namespace {
 
 using BatchFile = LayerHistoryBatch::State::File;
 
+// The company folder as a message names it: the folder the lock is taken on (the current
+// folder when none is set), spelt as on disk where it exists.
+String CompanyFolderForMessages(const String& folder) {
+  const String f = folder.empty() ? String(".") : folder;
+  const String resolved = ResolveExistingPath(f);
+  return resolved.empty() ? f : resolved;
+}
+
 LayerHistoryBatch::State*& ActiveBatch() {
   static LayerHistoryBatch::State* active = nullptr;
   return active;
@@ -319,7 +327,10 @@ FileResult LayerHistoryBatch::Commit() {
               files_detail::ErrorDescription(restoreError));
       }
     }
-    const String path = current != nullptr ? current->path : String();
+    // Refused before the first file (the company's lock or its check for outside
+    // changes): the message names the company folder instead.
+    const String path = current != nullptr ? current->path : CompanyFolderForMessages(state_->folder);
+    if (current == nullptr) result.file = path;
     Fail(result,
          "The layer history could not be written to " + path + ": " + files_detail::ErrorDescription(e) +
              (notRestored.empty() ? String(". The history files keep their previous contents.")

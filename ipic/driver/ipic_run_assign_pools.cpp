@@ -10,7 +10,7 @@
 #include "core/helpers/number_helpers.h"
 #include "core/state/shared_state.h"
 #include "ipic/computations/general_category.h"
-#include "ipic/computations/pooling_test.h"
+#include "ipic/computations/five_percent_pooling.h"
 #include "ipic/driver/ipic_run_internal.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/strings.h"

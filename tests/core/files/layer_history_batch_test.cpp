@@ -8,7 +8,9 @@
 #include <map>
 #include <vector>
 
+#include "core/files/company_transaction.h"
 #include "core/files/layer_history.h"
+#include "platform/fs/path.h"
 #include "files_test_support.h"
 
 namespace tw {
@@ -230,6 +232,38 @@ TEST_F(LayerHistoryBatchTest, AnotherFolderIsNotBatched) {
   Run({{1, 2}});
   EXPECT_EQ(ReadFileBytes(g.DiskDriveDefault + "bhist.dat").size(), 2 * kLayerHistoryRecordSize);
   EXPECT_FALSE(batch.Pending());
+}
+
+// A history write refused because another program changed the company after this one
+// read it names the company folder, with or without a batch, and changes nothing.
+TEST_F(LayerHistoryBatchTest, WriteRefusedForAnOutsideChangeNamesTheFolder) {
+  for (const bool batched : {true, false}) {
+    SCOPED_TRACE(batched);
+    Reset();
+    ResetSharedState();
+    g.DiskDriveDefault = folder_.string() + "/";
+    Company(1);
+    WriteBytes("bhist.dat", "");
+    RememberCompanyOnDisk(g.DiskDriveDefault);
+    WriteBytes("coinfow.dat", "changed elsewhere");
+    const auto before = Snapshot();
+    SetLayerHistoryBatchesEnabled(batched);
+    FileResult saved;
+    {
+      LayerHistoryBatch batch;
+      g.CurrentPool = 1;
+      Fill(1, 1);
+      saved = WriteLayerHistory();
+      if (saved.ok) saved = batch.Commit();
+    }
+    SetLayerHistoryBatchesEnabled(true);
+    EXPECT_FALSE(saved.ok);
+    EXPECT_NE(saved.message.find(kCompanyChangedMessage), String::npos) << saved.message;
+    EXPECT_NE(saved.message.find(ResolveExistingPath(folder_.string())), String::npos) << saved.message;
+    EXPECT_EQ(saved.message.find(" to : "), String::npos) << saved.message;
+    EXPECT_EQ(Snapshot(), before);
+    ForgetCompanyOnDisk(g.DiskDriveDefault);
+  }
 }
 
 }  // namespace

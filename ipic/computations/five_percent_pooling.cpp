@@ -1,4 +1,4 @@
-#include "ipic/computations/pooling_test.h"
+#include "ipic/computations/five_percent_pooling.h"
 
 #include <array>
 #include <cmath>

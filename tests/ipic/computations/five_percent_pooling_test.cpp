@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/state/shared_state.h"
-#include "ipic/computations/pooling_test.h"
+#include "ipic/computations/five_percent_pooling.h"
 #include "ipic_test_support.h"
 
 namespace tw {
