@@ -64,5 +64,11 @@ String ErrorDescription(const std::exception& e) {
   return e.what();
 }
 
+String ErrorClause(const std::exception& e) {
+  String text = ErrorDescription(e);
+  while (!text.empty() && (text.back() == '.' || text.back() == ' ')) text.pop_back();
+  return text;
+}
+
 }  // namespace files_detail
 }  // namespace tw

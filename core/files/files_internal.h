@@ -19,5 +19,8 @@ void BeepOnce();
 String CompanyFilePath(const String& name);
 // Text of a caught exception for messages.
 String ErrorDescription(const std::exception& e);
+// The same as a clause to go on with ". ": without the full stop it may end with, so the
+// sentence after it does not start behind "..".
+String ErrorClause(const std::exception& e);
 
 }  // namespace tw::files_detail

@@ -332,7 +332,7 @@ FileResult LayerHistoryBatch::Commit() {
     const String path = current != nullptr ? current->path : CompanyFolderForMessages(state_->folder);
     if (current == nullptr) result.file = path;
     Fail(result,
-         "The layer history could not be written to " + path + ": " + files_detail::ErrorDescription(e) +
+         "The layer history could not be written to " + path + ": " + files_detail::ErrorClause(e) +
              (notRestored.empty() ? String(". The history files keep their previous contents.")
                                   : ". These history files could not be put back as they were: " + notRestored + "."),
          kHistoryTitle);
@@ -634,7 +634,7 @@ FileResult WriteLayerHistory() {
   } catch (const std::exception& e) {
     Fail(result,
          "The layer history of pool " + Num(p) + " could not be written to " + result.file + ": " +
-             files_detail::ErrorDescription(e) + ". The file keeps its previous contents.",
+             files_detail::ErrorClause(e) + ". The file keeps its previous contents.",
          kHistoryTitle);
   }
   return result;
@@ -670,7 +670,7 @@ FileResult CopyHistoryPairToLayerHistory() {
     Trace(" Layer history copied from bhist.dat/bhist1.dat to " + single);
   } catch (const std::exception& e) {
     Fail(result,
-         "The layer history could not be copied to " + single + ": " + files_detail::ErrorDescription(e) +
+         "The layer history could not be copied to " + single + ": " + files_detail::ErrorClause(e) +
              ". The history files keep their previous contents.",
          kHistoryTitle);
   }

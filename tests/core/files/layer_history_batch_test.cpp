@@ -261,6 +261,7 @@ TEST_F(LayerHistoryBatchTest, WriteRefusedForAnOutsideChangeNamesTheFolder) {
     EXPECT_NE(saved.message.find(kCompanyChangedMessage), String::npos) << saved.message;
     EXPECT_NE(saved.message.find(ResolveExistingPath(folder_.string())), String::npos) << saved.message;
     EXPECT_EQ(saved.message.find(" to : "), String::npos) << saved.message;
+    EXPECT_EQ(saved.message.find(".."), String::npos) << saved.message;  // one full stop
     EXPECT_EQ(Snapshot(), before);
     ForgetCompanyOnDisk(g.DiskDriveDefault);
   }
