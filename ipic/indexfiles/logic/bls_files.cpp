@@ -211,6 +211,9 @@ void BlsIndexFile::Index() {
     }
   }
   if (header_line_ == lines_.size()) return;
+  // The label bound before any work on the whole line (capitals do not change where the
+  // blanks are): a damaged header costs no more than the bound, however long it is.
+  (void)HeaderTokens(lines_[header_line_], name_, header_line_ + 1);
   header_ = Upper(lines_[header_line_]);
   code_width_ = CodeWidthOfHeader(header_);
   for (const Token& t : HeaderTokens(header_, name_, header_line_ + 1)) {
