@@ -20,6 +20,7 @@
 #include "platform/ui/qt_dialogs.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "tests/controls/control_test_support.h"
+#include "tests/controls/inspecting_file_dialog.h"
 
 namespace tw {
 namespace {
@@ -416,20 +417,7 @@ namespace {
 // The real file dialog as the Qt service builds it, with the control's customisation:
 // placed by DialogLeft/DialogTop, coloured from BackColor, and a Help button that raises
 // the Help event.
-class InspectingService : public DialogService {
- public:
-  std::function<void(QFileDialog&)> inspect;
-
- protected:
-  int DoMsgBox(const String&, int, const String&) override { return vbOK; }
-  String DoInputBox(const String&, const String&, const String&) override { return String(); }
-  FileDialogResult DoFileDialog(const FileDialogRequest& request) override {
-    std::unique_ptr<QFileDialog> dialog = BuildFileDialog(request);
-    if (request.customize) request.customize(dialog.get());
-    inspect(*dialog);
-    return FileDialogResult::Cancelled();
-  }
-};
+using control_test::InspectingService;
 
 class HelpSite : public com::Site {
  public:

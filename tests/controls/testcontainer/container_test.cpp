@@ -21,6 +21,7 @@
 #include "controls/com/dispatch.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/ui/qt_dialogs.h"
+#include "tests/controls/inspecting_file_dialog.h"
 
 namespace tw::testcontainer {
 namespace {
@@ -282,20 +283,7 @@ TEST(TestContainer, LogNamesChangesAndEventsWithArguments) {
 
 // The placed file dialog's window as the program's dialog service builds it, looked at
 // instead of run.
-class InspectingService : public DialogService {
- public:
-  std::function<void(QFileDialog&)> inspect;
-
- protected:
-  int DoMsgBox(const String&, int, const String&) override { return vbOK; }
-  String DoInputBox(const String&, const String&, const String&) override { return String(); }
-  FileDialogResult DoFileDialog(const FileDialogRequest& request) override {
-    std::unique_ptr<QFileDialog> dialog = BuildFileDialog(request);
-    if (request.customize) request.customize(dialog.get());
-    inspect(*dialog);
-    return FileDialogResult::Cancelled();
-  }
-};
+using control_test::InspectingService;
 
 // The file dialog opened from the container is wide, and its Size, Type and Date columns
 // take the width of what they show while the name takes the rest.
