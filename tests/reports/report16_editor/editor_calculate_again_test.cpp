@@ -23,6 +23,7 @@
 #include "reports/report16/editor/report16_editor.h"
 #include "reports/report16/logic/report16_build.h"
 #include "reports/report16/logic/report16_columns.h"
+#include "tests/reports/report16_editor/editor_company_folders.h"
 #include "tests/support/test_files.h"
 
 namespace tw {
@@ -69,20 +70,9 @@ String Exact(double v) {
   return buffer;
 }
 
-class CalculateAgainTest : public ::testing::Test {
+class CalculateAgainTest : public EditorCompanyFolders {
  protected:
-  void SetUp() override {
-    ResetSharedState();
-    root_ = test_support::FreshTempFolder("tw_r16again_", {"typed", "closed"});
-    SetFileMessageSink([](const String& message, const String& title) { ADD_FAILURE() << title << ": " << message; });
-    SetFileBeepSink([] {});
-  }
-  void TearDown() override {
-    test_support::ReleaseFileMessages();
-    std::filesystem::remove_all(root_);
-    ResetSharedState();
-  }
-  String Folder(const char* name) const { return (root_ / name).string() + "/"; }
+  CalculateAgainTest() : EditorCompanyFolders("tw_r16again_") {}
 
   // A new company of `periods` closed periods with no history (the history is typed).
   void NewCompany(int method, bool retail, int periods) {
@@ -141,7 +131,6 @@ class CalculateAgainTest : public ::testing::Test {
     }
   }
 
-  std::filesystem::path root_;
 };
 
 // Over the five layer pricing methods, cost and retail: type a history, Calculate,

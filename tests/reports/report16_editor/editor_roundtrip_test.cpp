@@ -21,6 +21,7 @@
 #include "reports/report16/editor/report16_editor.h"
 #include "reports/report16/logic/report16_build.h"
 #include "reports/report16/logic/report16_columns.h"
+#include "tests/reports/report16_editor/editor_company_folders.h"
 #include "tests/support/test_files.h"
 
 namespace tw {
@@ -73,20 +74,9 @@ void ExpectSameHistory(const StoredHistory& closed, const StoredHistory& typed, 
   }
 }
 
-class RoundTripTest : public ::testing::Test {
+class RoundTripTest : public EditorCompanyFolders {
  protected:
-  void SetUp() override {
-    ResetSharedState();
-    root_ = test_support::FreshTempFolder("tw_r16rt_", {"closed", "typed"});
-    SetFileMessageSink([](const String& message, const String& title) { ADD_FAILURE() << title << ": " << message; });
-    SetFileBeepSink([] {});
-  }
-  void TearDown() override {
-    test_support::ReleaseFileMessages();
-    std::filesystem::remove_all(root_);
-    ResetSharedState();
-  }
-  String Folder(const char* name) const { return (root_ / name).string() + "/"; }
+  RoundTripTest() : EditorCompanyFolders("tw_r16rt_") {}
 
   // The company closed period by period from its inputs.
   StoredHistory CloseSequence(CompanyShape shape, const std::vector<PeriodInput>& periods) {
@@ -176,7 +166,6 @@ class RoundTripTest : public ::testing::Test {
 
   DemoPool base_{"HARDWARE", 1, 1000, 1, 1};
   std::vector<double> afterCalculate_;
-  std::filesystem::path root_;
 };
 
 const std::vector<String> kLabels = {"DEC2019", "DEC2020", "DEC2021", "DEC2022", "DEC2023", "DEC2024"};
