@@ -125,6 +125,17 @@ void PriceMember(Integer p, long k, long lineRow, bool inflator, Double& relativ
   if (!inflator) LeaveOutOfPoolIndex(p, k, e, MissingReason(k));
 }
 
+// Whether any of the rows can take part in a line's (or the remaining part's) weighted
+// relative: an index (substituted where the option says so) and a BLS weight.
+bool AnyPriceable(const std::vector<long>& rows) {
+  bool any = false;
+  for (long k : rows) {
+    if (Substituting()) SubstituteMissingIndex(static_cast<Integer>(k), 1);
+    any = any || (g.CategoryIndexFlags(1, k) == 0 && g.CategoryIndexFlags(2, k) == 0);
+  }
+  return any;
+}
+
 }  // namespace
 
 String StripDollarMark(const String& text) {
@@ -226,10 +237,14 @@ void PriceWeightedLine(IpicRunContext& run, Integer p, Integer r, const std::vec
   run.InflatorPoolUsedFifoSum += g.InflatorRolledUpFifo(p, r);
 }
 
-void PriceRemainingRow(Integer p, Integer r) {
+void PriceRemainingRow(Integer p, Integer r, bool fromRolledRows) {
   const String& mark = g.RollUpMarks(p, r);
   const Double fifo = g.LineFifo(p, r);
-  if (mark == "REMAINING") {
+  // The remaining part priced from the rows whose dollars were rolled up to it: those rows
+  // give the weights and relatives, the weighted rows (none of which has both) only dollars.
+  const String weighted = fromRolledRows ? "REMAINING$" : "REMAINING";
+  const String dollarsOnly = fromRolledRows ? "REMAINING" : "REMAINING$";
+  if (mark == weighted) {
     PriceMember(p, r, r, false, g.PoolWeightedRelative(p), g.PoolWeightSum(p), g.PoolIndexFifo(p));
     if (HasDollars(fifo)) g.PoolIndexFifo(p) += fifo;
     if (Dual()) {
@@ -238,7 +253,7 @@ void PriceRemainingRow(Integer p, Integer r) {
       if (HasDollars(fifo)) g.InflatorPoolIndexFifo(p) += fifo;
     }
   }
-  if (HasDollars(fifo) && mark == "REMAINING$") {
+  if (HasDollars(fifo) && mark == dollarsOnly) {
     g.PoolIndexFifo(p) += fifo;
     if (Dual()) g.InflatorPoolIndexFifo(p) += fifo;
   }
@@ -417,6 +432,18 @@ bool ComputePoolIndexes(IpicRunContext& run) {
       rowsByMark[mark].push_back(k);
       if (Contains(mark, "$")) dollarsRolledTo[StripDollarMark(mark)].push_back(k);
     }
+    // A line with roll-ups (or the remaining part) none of whose weighted rows has an index
+    // and a weight, while rows whose dollars were rolled up to it have theirs, is priced from
+    // those rows, the way Report 24 shows them, instead of leaving all its dollars out.
+    auto pricedFrom = [&](const String& code, const std::vector<long>& weighted) -> const std::vector<long>& {
+      auto rolled = dollarsRolledTo.find(code);
+      if (rolled == dollarsRolledTo.end() || AnyPriceable(weighted) || !AnyPriceable(rolled->second)) return weighted;
+      return rolled->second;
+    };
+    static const std::vector<long> none;
+    auto remaining = rowsByMark.find("REMAINING");
+    const std::vector<long>& remainingRows = remaining == rowsByMark.end() ? none : remaining->second;
+    const bool remainingFromRolledRows = &pricedFrom("REMAINING", remainingRows) != &remainingRows;
     for (long r = first; r <= last; ++r) {
       if (g.IpicRowPool(p, r) != p || Trim(g.CategoryCode(r)).empty()) continue;
       Host().Pump();
@@ -441,11 +468,10 @@ bool ComputePoolIndexes(IpicRunContext& run) {
           PriceWeightedLine(run, p, r, {r});
         }
       } else if (state > 0) {
-        static const std::vector<long> none;
         auto it = rowsByMark.find(g.CategoryCode(r));
-        PriceWeightedLine(run, p, r, it == rowsByMark.end() ? none : it->second);
+        PriceWeightedLine(run, p, r, pricedFrom(g.CategoryCode(r), it == rowsByMark.end() ? none : it->second));
       } else {
-        PriceRemainingRow(p, r);
+        PriceRemainingRow(p, r, remainingFromRolledRows);
       }
     }
     WrapUpPool(run, p);

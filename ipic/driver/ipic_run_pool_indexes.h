@@ -33,7 +33,9 @@ void LeaveOutOfPoolIndex(Integer pool, long row, Double dollars, const String& r
 
 // A row that is no line: a "REMAINING" row's weight, weighted relative and dollars go to
 // the pool's remaining part, a "REMAINING$" row's dollars only.
-void PriceRemainingRow(Integer pool, Integer row);
+// With `fromRolledRows` the "REMAINING$" rows give the weights and relatives and the
+// "REMAINING" rows only their dollars (no "REMAINING" row has an index and a weight).
+void PriceRemainingRow(Integer pool, Integer row, bool fromRolledRows = false);
 
 // Under the exclusion option: the FIFO dollars, in the current pool (g.PoolIndex), of the
 // start row and the unbroken run of following rows whose codes contain its code; the line

@@ -774,7 +774,8 @@ TEST_F(PpiRealFiles, LineWithoutItsOwnIndexIsPricedFromTheCategoriesRolledUpToIt
 TEST_F(PpiRealFiles, EveryDollarIsPricedOrListedAsLeftOutAndReport23Ties) {
   // 0111 (200,000) has no index and no less detailed category with one; 0181 (300,000)
   // lacks its December 2016 index and rolls up with 0183 to 018, which has none; 0122
-  // (100,000) goes to the remaining items with 012, which has none.
+  // (100,000) goes to the remaining items with 012, which has none, and is priced there by
+  // its own index and weight, as Report 24 shows them.
   g.TenPercentPools(0) = 1;
   g.TenPercentPools(1) = 1;
   struct Case {
@@ -783,13 +784,9 @@ TEST_F(PpiRealFiles, EveryDollarIsPricedOrListedAsLeftOutAndReport23Ties) {
     std::vector<std::string> listed;
   };
   const std::vector<Case> cases = {
-      {1, 300000,
+      {1, 200000, {"Pool 1, 0111: 200,000.00 (5.88% of the pool's FIFO $s), no index"}},
+      {0, 500000,
        {"Pool 1, 0111: 200,000.00 (5.88% of the pool's FIFO $s), no index",
-        "Pool 1, SUM OF REMAINING ITEMS: 100,000.00 (2.94% of the pool's FIFO $s), no index or BLS weight for the "
-        "remaining items"}},
-      {0, 600000,
-       {"Pool 1, 0111: 200,000.00 (5.88% of the pool's FIFO $s), no index",
-        "Pool 1, 012: 100,000.00 (2.94% of the pool's FIFO $s), no index",
         "Pool 1, 0181: 300,000.00 (8.82% of the pool's FIFO $s), no index"}},
   };
   for (const Case& c : cases) {
@@ -819,10 +816,58 @@ TEST_F(PpiRealFiles, EveryDollarIsPricedOrListedAsLeftOutAndReport23Ties) {
       noted = noted || g.Report23STable.Get(r, 1) ==
                            (c.option != 0 ? "There were missing indexes for one category: 0 priced with the next "
                                             "less detailed category's index, 1 left out. See Reports 23 & 24."
-                                          : "There were missing indexes for 3 categories: 0 priced with the next "
-                                            "less detailed category's index, 3 left out. See Reports 23 & 24.");
+                                          : "There were missing indexes for 2 categories: 0 priced with the next "
+                                            "less detailed category's index, 2 left out. See Reports 23 & 24.");
     }
     EXPECT_TRUE(noted);
+    // The remaining items (0122's dollars) at 0122's relative, December 2016 over 2015.
+    EXPECT_DOUBLE_EQ(g.PoolWeightSum(1), static_cast<double>(g.CategoryWeight(RowOfCode("0122"))));
+    EXPECT_NEAR(g.PoolIpicDollars(1),
+                100000 / (static_cast<double>(137.4f) / static_cast<double>(152.8f)), 1e-3);
+  }
+}
+
+TEST_F(PpiRealFiles, ACategoryWithoutAnIndexIsLeftOutOnceWhenItsMembersStandOnTheirOwnLines) {
+  // A category without an index (0113, 0111) whose member categories stand in the pool on
+  // lines of their own (011301, and 011303 in the remaining items; 011102): the exclusion
+  // walk under the category takes only its own dollars out, never its members' again, so
+  // under either option the pool's dollars are priced or left out exactly once.
+  g.TenPercentPools(0) = 1;
+  g.TenPercentPools(1) = 1;
+  struct Case {
+    const char* name;
+    std::vector<std::vector<std::string>> sheet;
+    const char* leftOutCode;
+    double leftOut;
+  };
+  const std::vector<Case> cases = {
+      {"member on its own line", {{"011102", "600000"}, {"0113", "100000"}, {"011301", "500000"}}, "0113", 100000},
+      {"members on a line and in the remaining items",
+       {{"011102", "1000000"}, {"0113", "20000"}, {"011301", "400000"}, {"011303", "50000"}, {"011306", "50000"}},
+       "0113", 20000},
+      {"parent of a line priced by its own index",
+       {{"0111", "50000"}, {"011102", "1000000"}, {"011301", "400000"}, {"011303", "50000"}},
+       "0111", 50000},
+  };
+  for (const Case& c : cases) {
+    for (Integer option : {1, 0}) {
+      SCOPED_TRACE(std::string(c.name) + (option != 0 ? ", substitute" : ", exclude"));
+      host_.messages.clear();
+      g.IpicYear = 2016;
+      g.IpicOpt(18) = option;
+      g.IpicOpt(17) = 1;
+      SetSheet(c.sheet);
+      RunIpicCalculation();
+      ASSERT_EQ(g.IpicYear, 2016);
+      double fifo = 0;
+      for (const auto& row : c.sheet) fifo += std::stod(row[1]);
+      EXPECT_DOUBLE_EQ(g.PoolFifoTotal(1), fifo);
+      EXPECT_DOUBLE_EQ(g.PoolIndexCategoryTotal(1), c.leftOut);
+      EXPECT_NEAR(Report23CategoryTotal(1), fifo - c.leftOut, 1e-6);
+      ASSERT_EQ(g.IpicLeftOut.size(), 1u);
+      EXPECT_EQ(g.CategoryCode(g.IpicLeftOut[0].row), c.leftOutCode);
+      EXPECT_DOUBLE_EQ(g.IpicLeftOut[0].dollars, c.leftOut);
+    }
   }
 }
 

@@ -233,6 +233,68 @@ TEST_P(SampleStartByHand, HandsOverTheSheetAndReassignsADiscontinuedCode) {
   EXPECT_EQ(start.reassignmentRequired, 0);
 }
 
+// The row of a report table whose column holds the text (0 when none).
+long RowWith(const IpicReportTable& table, long column, const std::string& text) {
+  for (long r = 1; r <= table.UBound(1); ++r)
+    if (table.Get(r, column) == text) return r;
+  return 0;
+}
+
+// HarborHardware with the 10% method and BLS weights, and one line added with 01110209, a
+// code the category list discontinued in 4/2017 in favour of 011102: the replacement row
+// (50,000 of pool 1, below a tenth of the pool) is rolled up to line 01, whose own member
+// 0111 has neither index nor weight. The line is priced by 011102's own weight and relative,
+// the index Report 24 shows for the row, and pool 1's index takes its dollars.
+TEST_P(SampleStartByHand, ReplacementRowIsPricedByTheIndexReport24ShowsForIt) {
+  ScriptedDialogs dialogs;
+  ASSERT_TRUE(ReadCompanySetup().ok);
+  ASSERT_TRUE(GetIpicInfo().ok);
+  g.IpicCheckBox1 = 0;
+  for (long i = 0; i <= g.TenPercentPools.UBound(); ++i) g.TenPercentPools(i) = 1;
+  SampleScreen screen;
+  screen.workbook = g.DiskDriveDefault + GetParam().workbook;
+  ASSERT_EQ(LoadDataInputWorkbook(screen), DataInputLoadEnd::Loaded);
+  screen.grid.SetTextRC(23, 1, "01110209");
+  screen.grid.SetNumberRC(23, 2, 1);
+  screen.grid.SetNumberRC(23, 3, 50000);
+  StartContext start;
+  ASSERT_EQ(RunStartBeforeRun(screen, start), StartOutcome::ScanDone);
+  ASSERT_EQ(g.Report25RowCount, 1);
+  ASSERT_EQ(g.ReplacementCategoryCode(1), "011102");
+  g.IpicYear = GetParam().runYear;
+  RunIpicCalculation();
+  ASSERT_EQ(g.IpicYear, GetParam().runYear);
+
+  // Report 24: the replacement row's own index, December 2016 over December 2015.
+  const long shown = RowWith(g.Report24Table, 2, "011102@");
+  ASSERT_NE(shown, 0);
+  const double report24 = std::stod(g.Report24Table.Get(shown, 6));
+  EXPECT_NEAR(report24, 127.2 / 119.8, 1e-5);
+  // Report 23: the row's dollars on line 01, priced at that index.
+  const long row = RowWith(g.Report23Table, 2, "011102@");
+  ASSERT_NE(row, 0);
+  EXPECT_EQ(g.Report23Table.Get(row, 8), "01$");
+  const long line = RowWith(g.Report23Table, 2, "01");
+  ASSERT_NE(line, 0);
+  EXPECT_EQ(g.Report23Table.Get(line, 7), "50000");
+  EXPECT_NEAR(std::stod(g.Report23Table.Get(line, 10)), report24, 1e-5);
+  const double relative = static_cast<double>(127.2f) / static_cast<double>(119.8f);  // as the files store them
+  EXPECT_NEAR(std::stod(g.Report23Table.Get(line, 11)), 50000 / relative, 1e-3);
+  for (const IpicLeftOutDollars& d : g.IpicLeftOut) {
+    EXPECT_NE(g.CategoryCode(d.row), "01") << d.reason;
+    EXPECT_NE(g.CategoryCode(d.row), "011102") << d.reason;
+  }
+  // Pool 1: 1074's line (242,700) and line 01 priced; the pool index is their FIFO over
+  // their harmonic dollars, as Report 23S shows it.
+  const long totals = RowWith(g.Report23Table, 1, "Pool 1 Totals/Weighted average pool index");
+  ASSERT_NE(totals, 0);
+  EXPECT_EQ(g.Report23Table.Get(totals, 7), "292700");
+  const double harmonic = std::stod(g.Report23Table.Get(totals, 11));
+  EXPECT_NEAR(harmonic, 50000 / report24 + 242700 / 1.017048, 1);
+  EXPECT_NEAR(g.PoolIpicIndex(2, 1), 292700 / harmonic, 1e-6);
+  EXPECT_NEAR(std::stod(g.Report23STable.Get(8, 4)), g.PoolIpicIndex(2, 1), 1e-6);
+}
+
 INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleStartByHand, ::testing::Values(kHarborHardware),
                          [](const auto& info) { return std::string(info.param.folder); });
 
