@@ -250,6 +250,15 @@ TEST_P(IpicStartScreenTest, EveryPrintedReportShowsEveryHeadingWhole) {
   ScopedPrintJournal journal;
   frmIpicData* screen = OpenScreen();
   ASSERT_NE(screen, nullptr);
+  // Report 25 too: a line with a code the PPI category list discontinued in 10/2015 in
+  // favour of 101702, which the Start rewrites and lists there.
+  const bool ppi = std::string(company.kind) == "ppi";
+  if (ppi) {
+    ASSERT_EQ(screen->Grid().TextRC(24, 1), "GRAND TOTAL");
+    screen->Grid().SetTextRC(23, 1, "10170205");
+    screen->Grid().SetNumberRC(23, 2, 1);
+    screen->Grid().SetNumberRC(23, 3, 10000);
+  }
   screen->PrintSel_Click();  // Report 22
   ASSERT_EQ(journal.Size(), 1u);
   const PrintRecord report22 = journal.Since(0).at(0);
@@ -261,6 +270,9 @@ TEST_P(IpicStartScreenTest, EveryPrintedReportShowsEveryHeadingWhole) {
   frmIpicRpts* reports = Forms::Find<frmIpicRpts>();
   ASSERT_NE(reports, nullptr);
   WorkbookGrid& book = reports->F1Book1();
+  bool report25 = false;
+  for (Long sheet = 1; sheet <= book.NumSheets(); ++sheet) report25 = report25 || book.SheetName(sheet) == "Report 25";
+  EXPECT_EQ(report25, ppi);
   for (Long sheet = 1; sheet <= book.NumSheets(); ++sheet) {
     const String name = book.SheetName(sheet);
     for (Long s = 1; s <= book.NumSheets(); ++s) book.SetSheetIsSelected(s, s == sheet);
