@@ -1,5 +1,6 @@
 #include "app/screen_registry.h"
 
+#include "core/state/shared_state.h"
 #include "input/input_screens.h"
 #include "input/logic/rate_table_loader.h"
 #include "ipic/datainput/frmIpicData.h"
@@ -8,6 +9,7 @@
 #include "ipic/indexfiles/frmIpicMenu.h"
 #include "ipic/indexfiles/frmPPIHistory.h"
 #include "ipic/reportswindow/frmIpicRpts.h"
+#include "platform/print/printing.h"
 #include "platform/ui/forms.h"
 #include "reports/report15/frmrpt15.h"
 #include "reports/report16/frmRpt16.h"
@@ -45,6 +47,8 @@ void RegisterProgramScreens() {
   SetDataInputSheetImporters([](ExcelFileGrid& s, WorkbookGrid& t) { ImportIpicDataInputSheetWeighted(s, t); },
                              [](ExcelFileGrid& s, WorkbookGrid& t) { ImportIpicDataInputSheet(s, t); });
 
+  // The print dialog proposes a print to a file in the open company's folder.
+  SetPrintFileFolder([] { return g.DiskDriveDefault; });
   SetShowMainMenu([] { ShowMainMenu(); });
   SetRefreshUnicapButtons([] {
     if (frmMAIN* menu = Forms::Find<frmMAIN>()) menu->RefreshMainMenuButtons();

@@ -6,6 +6,7 @@
 #include <QDialogButtonBox>
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrintDialog>
@@ -420,6 +421,28 @@ int RenderSheets(const WorkbookGrid& grid, const std::vector<Long>& sheets, QPri
 }
 
 namespace {
+std::function<String()>& PrintFileFolder() {
+  static std::function<String()> folder;
+  return folder;
+}
+}  // namespace
+
+void SetPrintFileFolder(std::function<String()> folder) { PrintFileFolder() = std::move(folder); }
+
+bool ProposePrintFile(QPrintDialog& dialog, const String& folder, const String& job_name) {
+  if (folder.empty() || !FolderExists(folder)) return false;
+  // The output-file field of Qt's own print dialog ("filename" in its form): read only when
+  // the user picks "Print to File (PDF)", so filling it leaves the printer choice alone
+  // (naming the file on the printer would switch the dialog to the file entry).
+  auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+  if (field == nullptr) return false;
+  std::string path = NativeUtf8(folder);
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  field->setText(QString::fromUtf8(path + "/" + Cp1252ToUtf8(BaseName(PdfFileForJob(folder, job_name)))));
+  return true;
+}
+
+namespace {
 // The user closed the print dialog without printing.
 struct PrintCancelled {};
 
@@ -482,6 +505,7 @@ String PrintTo(const WorkbookGrid& grid, bool show_dialog, std::vector<String>& 
   if (show_dialog) {
     QPrintDialog dialog(&printer);
     dialog.setWindowTitle(Q(grid.EffectivePrintJobName().empty() ? String("Print") : grid.EffectivePrintJobName()));
+    if (PrintFileFolder()) (void)ProposePrintFile(dialog, PrintFileFolder()(), grid.EffectivePrintJobName());
     if (dialog.exec() != QDialog::Accepted) throw PrintCancelled{};
   }
   RenderSheets(grid, sheets, printer, &cut_texts);

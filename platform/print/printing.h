@@ -16,12 +16,14 @@
 // "<print-job name>.pdf" in that folder, without any dialog (automated printing relies on
 // this); a file of that name is replaced.
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "platform/basic/types.h"
 #include "platform/grid/print_journal.h"
 #include "platform/grid/workbook_grid.h"
 
+class QPrintDialog;
 class QPrinter;
 
 namespace tw {
@@ -49,6 +51,17 @@ bool DefaultPrinterAvailable();
 // either (the earlier choice stays).
 inline constexpr const char* kPdfFilesChoice = "PDF files in a folder";
 bool PrinterSetupDialog(const String& start_folder);
+
+// The folder the system print dialog proposes for its "Print to File (PDF)" entry: the
+// folder `folder` names each time the dialog opens (the program gives the open company's
+// folder), when it exists; otherwise the dialog's own proposal (the home folder) stands.
+// The proposal never selects the file entry: a printer stays the dialog's choice.
+void SetPrintFileFolder(std::function<String()> folder);
+
+// Puts "<folder>/<print-job name>.pdf" into the print dialog's output-file field when the
+// folder exists (the name as PdfFileForJob makes it). Returns false when the folder does
+// not exist or the dialog has no such field (it is then left as it was).
+bool ProposePrintFile(QPrintDialog& dialog, const String& folder, const String& job_name);
 
 // The PDF file a print job becomes in the chosen folder: the job name without the
 // characters a file name cannot hold ("Tarnwick" when nothing is left), then ".pdf".

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <string>
 
@@ -292,6 +297,48 @@ TEST(Printing, MissingPdfFolderIsRefused) {
     EXPECT_EQ(e.Number(), 76);
   }
   EXPECT_EQ(CurrentPrinterChoice().kind, PrinterKind::kDefault);
+}
+
+// The system print dialog proposes a print to a file in the company's folder, named for
+// the job as a PDF print names it, without choosing the file entry over a printer; taking
+// the file entry prints there. A folder that does not exist leaves the dialog's proposal.
+TEST(PrintDialog, ProposesThePrintToFileInTheCompanyFolderWithoutChoosingIt) {
+  TempDir dir;
+  const std::string folder = dir.path() + "/ACME";
+  std::filesystem::create_directories(folder);
+  auto choiceOf = [](QPrintDialog& dialog) {
+    auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
+    return printers == nullptr ? QString() : printers->currentText();
+  };
+  QPrinter plain(QPrinter::HighResolution);
+  QPrintDialog untouched(&plain);
+  untouched.show();
+  const QString systemChoice = choiceOf(untouched);
+  untouched.hide();
+
+  QPrinter printer(QPrinter::HighResolution);
+  const QPrinter::OutputFormat format = printer.outputFormat();
+  QPrintDialog dialog(&printer);
+  auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+  ASSERT_NE(field, nullptr);
+  const QString qtProposal = field->text();
+  EXPECT_FALSE(ProposePrintFile(dialog, folder + "/gone", "Report23S "));
+  EXPECT_EQ(field->text(), qtProposal);
+
+  ASSERT_TRUE(ProposePrintFile(dialog, folder + "/", "Report23S "));
+  const QString proposed = QString::fromStdString(folder + "/Report23S.pdf");
+  EXPECT_EQ(field->text(), proposed);
+  EXPECT_TRUE(printer.outputFileName().isEmpty());
+  EXPECT_EQ(printer.outputFormat(), format);
+  dialog.show();
+  EXPECT_EQ(choiceOf(dialog), systemChoice);
+
+  auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
+  ASSERT_NE(printers, nullptr);
+  printers->setCurrentIndex(printers->count() - 1);  // Print to File (PDF)
+  dialog.accept();
+  EXPECT_EQ(printer.outputFormat(), QPrinter::PdfFormat);
+  EXPECT_EQ(printer.outputFileName(), proposed);
 }
 
 TEST(PrintLayout, FitToPagesScalesDownAndPagesBreakAtRows) {
