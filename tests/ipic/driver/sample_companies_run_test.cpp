@@ -32,6 +32,7 @@
 #include "ipic/reportswindow/logic/reports_load.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/scripted_dialogs.h"
+#include "platform/basic/strings.h"
 #include "platform/grid/workbook_grid.h"
 #include "platform/gridio/excel_file_grid.h"
 #include "workbook/import/data_input_sheet_import.h"
@@ -78,6 +79,7 @@ struct SampleCompany {
   int handPool;
   double handIndex;
   bool blsWeights = false;  // the BLS weights option switched on for every pool
+  std::vector<std::string> missingIndex = {};  // the Report 24 rows marked MISSING INDEX
 };
 
 // How many rows of the table have a first cell starting with the text.
@@ -161,6 +163,16 @@ TEST_P(SampleCompaniesRun, RunsToTheYearWithFilledReportTables) {
     }
   }
   EXPECT_GT(g.TotalIpicDollars, 0);
+  // Report 24 (and its inflator twin) marks MISSING INDEX only on the categories the
+  // bundled files hold no index for: every other category is priced by the files.
+  for (const IpicReportTable* table : {&g.Report24Table, &g.Report24ITable}) {
+    if (table == &g.Report24ITable && !dual) continue;
+    std::vector<std::string> missing;
+    for (long r = 1; r <= table->UBound(1); ++r)
+      for (long c = 2; c <= table->UBound(2); ++c)
+        if (table->Get(r, c) == "MISSING INDEX") missing.push_back(Trim(table->Get(r, 2)));
+    EXPECT_EQ(missing, company.missingIndex);
+  }
   // Reports 23 and 24: a heading row per pool; Report 23 closes each pool with its totals.
   for (Integer p = 1; p <= company.pools; ++p) {
     const std::string heading = "POOL NUMBER:" + std::to_string(p) + " " + g.PoolName(p);
@@ -181,8 +193,10 @@ TEST_P(SampleCompaniesRun, RunsToTheYearWithFilledReportTables) {
 
 // Pool 5: 1132 and 113211 (priced from 1132, 171.6 / 169.8) for 357,100, 1215 (263.5 / 258.1)
 // for 47,600.
+// 1017, 101704 and 062 are the sheet's categories the files hold no index for.
 const SampleCompany kHarborHardware{"HarborHardware", "IPICDataInput2016.xlsx", 2016, "PPI", 5, 5,
-                                    404700 / (357100 / (171.6 / 169.8) + 47600 / (263.5 / 258.1))};
+                                    404700 / (357100 / (171.6 / 169.8) + 47600 / (263.5 / 258.1)), false,
+                                    {"1017", "101704", "062"}};
 // Pool 4: SEFL01 (332.772 / 326.236) for 233,500, SEFM02 (147.6 / 147.622) for 176,900.
 const SampleCompany kLakesideStores{"LakesideStores", "IPICDataInput2017.xlsx", 2017, "CPI", 4, 4,
                                     410400 / (233500 / (332.772 / 326.236) + 176900 / (147.6 / 147.622))};
