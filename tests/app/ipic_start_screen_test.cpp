@@ -1,9 +1,8 @@
 // The data input screen's Start on the sample companies, as a user runs it: the workbook
 // loaded through the IPIC menu's load button, Start pressed, the calculation run with the
 // meter, and the reports window of the run in place of the screen. HarborHardware is the
-// PPI company (December 2023), LakesideStores the CPI one with the dual index (January
-// 2022). The sample index files cover 2015 to 2017, so the program folder gets two of them
-// again under the companies' years.
+// PPI company (December 2016), LakesideStores the CPI one with the dual index (January
+// 2017); the program folder holds the bundled index files as they are shipped.
 // TW_IPIC_START_SHOTS=<folder> keeps screenshots of the screen while the run goes on and of
 // the reports after it.
 #include <gtest/gtest.h>
@@ -39,7 +38,6 @@
 #include "platform/ui/mdi_form.h"
 #include "shell/logic/menu_targets.h"
 #include "tests/platform/fs/temp_dir.h"
-#include "tests/support/test_files.h"
 
 namespace tw {
 namespace {
@@ -71,8 +69,6 @@ class Answering : public DialogService {
 struct SampleCompany {
   const char* folder;
   const char* workbook;
-  const char* kind;  // "ppi" or "cpi"
-  const char* fileYears[2][2];  // the sample file's year and the year it stands for
   Integer runYear;
   int sheets;  // of the reports workbook (Reports 23S, 23 and 24, and their twins)
 };
@@ -89,10 +85,6 @@ class IpicStartScreenTest : public ::testing::TestWithParam<SampleCompany> {
     const fs::path bls = fs::path(TW_SOURCE_DIR) / "sample-data/bls";
     for (const auto& entry : fs::directory_iterator(bls)) {
       fs::copy_file(entry.path(), prog + "/bls/" + entry.path().filename().string());
-    }
-    for (const auto& years : company.fileYears) {
-      test_support::RelabelIndexFile(bls / (std::string("indx") + years[0] + "." + company.kind),
-              prog + "/bls/indx" + years[1] + "." + company.kind, years[0], years[1]);
     }
     fs::current_path(prog);
     ResetSharedState();
@@ -300,8 +292,8 @@ TEST_P(IpicStartScreenTest, EveryPrintedReportShowsEveryHeadingWhole) {
 using IpicStartScreenStops = IpicStartScreenTest;
 
 TEST_P(IpicStartScreenStops, ARunWithoutItsIndexFileGoesBackToTheIpicMenu) {
-  fs::remove(prog + "/bls/indx2023.ppi");
-  fs::remove(prog + "/bls/indx2022.ppi");
+  fs::remove(prog + "/bls/indx2016.ppi");
+  fs::remove(prog + "/bls/indx2015.ppi");
   frmIpicData* screen = OpenScreen();
   ASSERT_NE(screen, nullptr);
   screen->Command3_Click();
@@ -310,7 +302,7 @@ TEST_P(IpicStartScreenStops, ARunWithoutItsIndexFileGoesBackToTheIpicMenu) {
   EXPECT_EQ(Forms::Find<frmIpicRpts>(), nullptr);
   EXPECT_EQ(g.IpicYear, 0);
   ASSERT_EQ(dialogs.titles.size(), 1u);  // the run said why it stopped
-  EXPECT_EQ(dialogs.titles[0].rfind("MISSING INDEX FILE: The indx2023.ppi index file cannot be found in ", 0), 0u);
+  EXPECT_EQ(dialogs.titles[0].rfind("MISSING INDEX FILE: The indx2016.ppi index file cannot be found in ", 0), 0u);
   ASSERT_NE(Forms::Find<frmIpicMenu>(), nullptr);
   EXPECT_EQ(Forms::ActiveForm(), Forms::Find<frmIpicMenu>());
   EXPECT_EQ(SetIpicRunHooks(nullptr), nullptr);
@@ -370,10 +362,8 @@ TEST_P(IpicStartScreenRoad, EachLoadButtonOpensItsWorkbookInFrontAndExitLandsOnT
   EXPECT_EQ(Forms::ActiveForm(), screen);
 }
 
-const SampleCompany kHarborHardware{"HarborHardware", "IPICDataInput2023.xlsx", "ppi", {{"2015", "2022"}, {"2016", "2023"}},
-                                   2023, 3};
-const SampleCompany kLakesideStores{"LakesideStores", "IPICDataInput2022.xlsx", "cpi", {{"2016", "2021"}, {"2017", "2022"}},
-                                   2022, 6};
+const SampleCompany kHarborHardware{"HarborHardware", "IPICDataInput2016.xlsx", 2016, 3};
+const SampleCompany kLakesideStores{"LakesideStores", "IPICDataInput2017.xlsx", 2017, 6};
 
 INSTANTIATE_TEST_SUITE_P(Samples, IpicStartScreenTest, ::testing::Values(kHarborHardware, kLakesideStores),
                          [](const auto& info) { return std::string(info.param.folder); });

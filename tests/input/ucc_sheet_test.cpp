@@ -1,6 +1,10 @@
 // The UNICAP rates sheet: opening, the rebuilt layout per UNICAP mode, saving, printing.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
 #include "input/logic/ucc_sheet.h"
 #include "input_test_support.h"
 #include "platform/basic/scripted_dialogs.h"
@@ -151,6 +155,34 @@ TEST_F(UccSheetTest, PrintWidthLastRowAndJob) {
   SetupUccPrint(*grid_);
   EXPECT_EQ(grid_->PrintRangeText(), "A1:E104");  // no positive rate: every row
   EXPECT_FALSE(grid_->LandscapePages());
+}
+
+// LakesideStores' UNICAP rates (sample-data/LakesideStores/uccrates.xlp), saved again by
+// the screen's Exit and Save after the company is regenerated: the sheet opens on the
+// company's own period labels and pool names, each rate kept under its pool and period.
+// Runs only on request: TW_WRITE_SAMPLE_DATA=1 input_tests --gtest_filter='UccSampleData.*'
+TEST(UccSampleData, WriteLakesideStoresRates) {
+  const char* request = std::getenv("TW_WRITE_SAMPLE_DATA");
+  if (request == nullptr || std::string(request) != "1") GTEST_SKIP() << "set TW_WRITE_SAMPLE_DATA=1 to write";
+  const std::filesystem::path folder = std::filesystem::path(TW_SOURCE_DIR) / "sample-data" / "LakesideStores";
+  ASSERT_TRUE(std::filesystem::exists(folder / kUccRatesFileName));
+  ResetSharedState();
+  MapDrive("C:", (folder.parent_path()).string());
+  g.WherePath = g.DiskDriveDefault = "C:\\LakesideStores\\";
+  g.WhereFile = g.DiskDriveDefault + "coinfow.dat";
+  g.HoldGetCoinfoWhereFrom = "sample";
+  ASSERT_TRUE(ReadCompanySetup().ok);
+  ScriptedDialogs dialogs;
+  WorkbookGrid grid;
+  ExcelFileGrid spread;
+  ASSERT_TRUE(OpenUccSheet(grid, spread));
+  for (Integer p = 1; p <= g.PoolCount; ++p) EXPECT_EQ(grid.TextRC(3, p + 1), Trim(g.PoolName(p)));
+  EXPECT_EQ(grid.TextRC(5, 1), g.PeriodName(1));
+  EXPECT_GT(grid.NumberRC(5, 2), 0);
+  ASSERT_EQ(SaveUccRatesWorkbook(grid, spread), UccSaveStatus::kSaved);
+  std::filesystem::remove(folder / kUccRatesBackupName);
+  UnmapDrive("C:");
+  ResetSharedState();
 }
 
 }  // namespace

@@ -81,22 +81,4 @@ inline void ReleaseFileMessages() {
   SetFileBeepSink(nullptr);
 }
 
-// A copy of a BLS index file with the year of its title and of its month labels changed:
-// the sample index files stand in for the years the sample companies run.
-inline void RelabelIndexFile(const std::filesystem::path& from, const std::filesystem::path& to,
-                             const std::string& oldYear, const std::string& newYear) {
-  std::ifstream in(from, std::ios::binary);
-  std::string out;
-  std::string line;
-  for (int n = 1; std::getline(in, line); ++n) {
-    if (n == 1 || line.rfind("COMMCODE", 0) == 0) {
-      for (std::size_t at = line.find(oldYear); at != std::string::npos; at = line.find(oldYear, at + 4))
-        line.replace(at, 4, newYear);
-    }
-    out += line;
-    out += '\n';
-  }
-  std::ofstream(to, std::ios::binary) << out;
-}
-
 }  // namespace tw::test_support

@@ -44,13 +44,14 @@ PeriodInput Retail(double fifo, double index, double pricing, double lifoCc, dou
 std::vector<DemoCompany> DemoCompanies() {
   std::vector<DemoCompany> companies;
 
-  // A hardware distributor on cost LIFO, single index; a fifth pool opened in 2018.
+  // A hardware distributor on cost LIFO, single index; a fifth pool opened in 2011. Its
+  // period under way is December 2016, a year the bundled BLS files hold whole.
   DemoCompany harbor;
   harbor.folderName = "HarborHardware";
   harbor.shape.name = "HARBOR HARDWARE SUPPLY CO.";
   harbor.shape.basis = CostMethod;
   harbor.shape.method = SingleIndex;
-  harbor.shape.labels = {"12/31/2015"};
+  harbor.shape.labels = {"12/31/2008"};
   harbor.shape.pools = {{"HARDWARE", 1, 1250000},
                        {"PLUMBING", 1, 640000},
                        {"ELECTRICAL", 1, 885000},
@@ -78,19 +79,20 @@ std::vector<DemoCompany> DemoCompanies() {
   }
   companies.push_back(harbor);
 
-  // A department store group on retail LIFO with the dual index method and UNICAP rates
-  // per pool; fiscal years end on January 31.
+  // A department store group's food halls on retail LIFO with the dual index method and
+  // UNICAP rates per pool; fiscal years end on January 31. Its period under way is January
+  // 2017, whose CPI indexes and the prior January's are in the bundled BLS files.
   DemoCompany lakeside;
   lakeside.folderName = "LakesideStores";
   lakeside.shape.name = "LAKESIDE DEPARTMENT STORES, INC.";
   lakeside.shape.basis = RetailMethod;
   lakeside.shape.method = DualIndex;
   lakeside.shape.unicap = UnicapMultipleRates;
-  lakeside.shape.labels = {"1/31/2016"};
-  lakeside.shape.pools = {{"WOMEN'S APPAREL", 1, 2400000, 0.58, 0.61},
-                         {"MEN'S APPAREL", 1, 1650000, 0.60, 0.63},
-                         {"HOME FURNISHINGS", 1, 3100000, 0.55, 0.59},
-                         {"COSMETICS & FRAGRANCES", 1, 980000, 0.52, 0.56}};
+  lakeside.shape.labels = {"1/31/2011"};
+  lakeside.shape.pools = {{"CEREALS & BREAD", 1, 2400000, 0.58, 0.61},
+                         {"MEATS & BAKED SWEETS", 1, 1650000, 0.60, 0.63},
+                         {"DAIRY & FRUIT", 1, 3100000, 0.55, 0.59},
+                         {"VEGETABLES & FROZEN", 1, 980000, 0.52, 0.56}};
   const double lakesideFifo[4][6] = {{2515000, 2604800, 2488300, 2702900, 2950400, 3012700},
                                      {1702300, 1688900, 1745600, 1812000, 1960300, 1988400},
                                      {3055200, 3210700, 3388100, 3290500, 3512800, 3605900},
@@ -157,7 +159,7 @@ void WriteDemoCompanies(const std::filesystem::path& root) {
     // Files saved by the screens (the UNICAP rates, the IPIC settings and the IPIC data
     // input workbook) are not made here: keep them.
     std::vector<std::pair<std::filesystem::path, std::filesystem::path>> kept;
-    for (const char* name : {"uccrates.xlp", "ipicinfw.dat", "IPICDataInput2023.xlsx", "IPICDataInput2022.xlsx"}) {
+    for (const char* name : {"uccrates.xlp", "ipicinfw.dat", "IPICDataInput2016.xlsx", "IPICDataInput2017.xlsx"}) {
       const std::filesystem::path file = root / company.folderName / name;
       if (!std::filesystem::exists(file)) continue;
       const std::filesystem::path saved = root / (company.folderName + "." + name + ".keep");

@@ -52,17 +52,17 @@ TEST_F(SetupAgainstHistoryTest, ACountThatDisagreesWithTheHistoryIsRefusedAndNot
     const char* label;  // the line "Period name for last period closed:" ("" removes it)
     const char* says;   // in the message
   } cases[] = {
-      {"0 periods, label of period 8 kept", "0", "Period name for last period closed:12/31/2022",
+      {"0 periods, label of period 8 kept", "0", "Period name for last period closed:12/31/2015",
        "line 4 (Number of LIFO periods closed:0) says no period is closed"},
       {"0 periods, label line removed", "0", "", "says no period is closed, but the layer history in"},
-      {"5 periods, label of period 8 kept", "5", "Period name for last period closed:12/31/2022",
-       "line 4 (Number of LIFO periods closed:5) says 5 periods are closed, but line 5 names 12/31/2022"},
+      {"5 periods, label of period 8 kept", "5", "Period name for last period closed:12/31/2015",
+       "line 4 (Number of LIFO periods closed:5) says 5 periods are closed, but line 5 names 12/31/2015"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CopySample("HarborHardware");
     ChangeLine("Number of LIFO periods closed:8", std::string("Number of LIFO periods closed:") + c.count);
-    ChangeLine("Period name for last period closed:12/31/2022", c.label);
+    ChangeLine("Period name for last period closed:12/31/2015", c.label);
     const std::map<std::string, std::string> before = Files();
     // The company open before stays open.
     g.CompanyName = "OPEN BEFORE";
@@ -97,7 +97,7 @@ TEST_F(SetupAgainstHistoryTest, CompaniesWhoseCountAgreesOpen) {
   std::filesystem::create_directories(folder_);
   CopySample("HarborHardware");
   ChangeLine("Number of LIFO periods closed:8", "Number of LIFO periods closed:5");
-  ChangeLine("Period name for last period closed:12/31/2022", "Period name for last period closed:12/31/2019");
+  ChangeLine("Period name for last period closed:12/31/2015", "Period name for last period closed:12/31/2012");
   g.HoldGetCoinfoWhereFrom = "test";
   FileResult read = ReadCompanySetup();
   EXPECT_TRUE(read.ok) << read.message;
@@ -108,7 +108,7 @@ TEST_F(SetupAgainstHistoryTest, CompaniesWhoseCountAgreesOpen) {
   std::filesystem::create_directories(folder_);
   CopySample("HarborHardware");
   ChangeLine("Number of LIFO periods closed:8", "Number of LIFO periods closed:0");
-  ChangeLine("Period name for last period closed:12/31/2022", "");
+  ChangeLine("Period name for last period closed:12/31/2015", "");
   WriteBytes(kBhistFileName, std::string());
   read = ReadCompanySetup();
   EXPECT_TRUE(read.ok) << read.message;

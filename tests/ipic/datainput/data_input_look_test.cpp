@@ -36,8 +36,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kSampleWorkbook = "IPICDataInput2023.xlsx";
-constexpr const char* kLakesideWorkbook = "IPICDataInput2022.xlsx";
+constexpr const char* kSampleWorkbook = "IPICDataInput2016.xlsx";
+constexpr const char* kLakesideWorkbook = "IPICDataInput2017.xlsx";
 
 // Answers every question with its first button and every file dialog with `file`.
 class FirstButton : public DialogService {
@@ -203,7 +203,7 @@ TEST(IpicSampleData, WriteHarborHardwareIpicInput) {
   if (!WritingSampleData()) GTEST_SKIP() << "set TW_WRITE_SAMPLE_DATA=1 to write";
   WriteSampleIpicInput({"HarborHardware",
                         "HARBOR HARDWARE SUPPLY CO. - IPIC DATA INPUT SHEET",
-                        "12/31/2023",
+                        "12/31/2016",
                         kSampleWorkbook,
                         "DECEMBER",
                         "DECEMBER",
@@ -226,7 +226,7 @@ TEST(IpicSampleData, WriteLakesideStoresIpicInput) {
   if (!WritingSampleData()) GTEST_SKIP() << "set TW_WRITE_SAMPLE_DATA=1 to write";
   WriteSampleIpicInput({"LakesideStores",
                         "LAKESIDE DEPARTMENT STORES, INC. - IPIC DATA INPUT SHEET",
-                        "1/31/2022",
+                        "1/31/2017",
                         kLakesideWorkbook,
                         "JANUARY",
                         "JANUARY",

@@ -5,9 +5,10 @@
 // is the PPI company, LakesideStores the CPI one (retail, dual index, so the inflator twins
 // run too).
 //
-// The sample BLS index files cover 2015 to October 2017, the companies' workbooks later
-// years: the run year is set to one the files cover after the Start (HarborHardware
-// December 2016 over December 2015, LakesideStores January 2017 over January 2016).
+// Each company's period under way falls in the years of the bundled BLS index files (2015
+// to October 2017), and the Start finds its run year from the company's own labels:
+// HarborHardware December 2016 over December 2015, LakesideStores January 2017 over January
+// 2016, with the files as they are shipped.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -31,9 +32,9 @@
 #include "ipic/reportswindow/logic/reports_load.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/scripted_dialogs.h"
+#include "platform/basic/strings.h"
 #include "platform/grid/workbook_grid.h"
 #include "platform/gridio/excel_file_grid.h"
-#include "tests/support/test_files.h"
 #include "workbook/import/data_input_sheet_import.h"
 
 namespace tw {
@@ -78,6 +79,7 @@ struct SampleCompany {
   int handPool;
   double handIndex;
   bool blsWeights = false;  // the BLS weights option switched on for every pool
+  std::vector<std::string> missingIndex = {};  // the Report 24 rows marked MISSING INDEX
 };
 
 // How many rows of the table have a first cell starting with the text.
@@ -120,7 +122,8 @@ TEST_P(SampleCompaniesRun, RunsToTheYearWithFilledReportTables) {
   ASSERT_EQ(LoadDataInputWorkbook(screen), DataInputLoadEnd::Loaded);
   StartContext start;
   ASSERT_EQ(RunStartBeforeRun(screen, start), StartOutcome::ScanDone);
-  g.IpicYear = company.runYear;
+  ASSERT_EQ(g.IpicYear, company.runYear);
+  ASSERT_EQ(g.IpicPeriod, g.PeriodsClosed + 1);
 
   RunIpicCalculation();
   // HarborHardware's 1017, 101704 and 062 have no index in the files: their 652,350 dollars
@@ -160,6 +163,16 @@ TEST_P(SampleCompaniesRun, RunsToTheYearWithFilledReportTables) {
     }
   }
   EXPECT_GT(g.TotalIpicDollars, 0);
+  // Report 24 (and its inflator twin) marks MISSING INDEX only on the categories the
+  // bundled files hold no index for: every other category is priced by the files.
+  for (const IpicReportTable* table : {&g.Report24Table, &g.Report24ITable}) {
+    if (table == &g.Report24ITable && !dual) continue;
+    std::vector<std::string> missing;
+    for (long r = 1; r <= table->UBound(1); ++r)
+      for (long c = 2; c <= table->UBound(2); ++c)
+        if (table->Get(r, c) == "MISSING INDEX") missing.push_back(Trim(table->Get(r, 2)));
+    EXPECT_EQ(missing, company.missingIndex);
+  }
   // Reports 23 and 24: a heading row per pool; Report 23 closes each pool with its totals.
   for (Integer p = 1; p <= company.pools; ++p) {
     const std::string heading = "POOL NUMBER:" + std::to_string(p) + " " + g.PoolName(p);
@@ -180,10 +193,12 @@ TEST_P(SampleCompaniesRun, RunsToTheYearWithFilledReportTables) {
 
 // Pool 5: 1132 and 113211 (priced from 1132, 171.6 / 169.8) for 357,100, 1215 (263.5 / 258.1)
 // for 47,600.
-const SampleCompany kHarborHardware{"HarborHardware", "IPICDataInput2023.xlsx", 2016, "PPI", 5, 5,
-                                    404700 / (357100 / (171.6 / 169.8) + 47600 / (263.5 / 258.1))};
+// 1017, 101704 and 062 are the sheet's categories the files hold no index for.
+const SampleCompany kHarborHardware{"HarborHardware", "IPICDataInput2016.xlsx", 2016, "PPI", 5, 5,
+                                    404700 / (357100 / (171.6 / 169.8) + 47600 / (263.5 / 258.1)), false,
+                                    {"1017", "101704", "062"}};
 // Pool 4: SEFL01 (332.772 / 326.236) for 233,500, SEFM02 (147.6 / 147.622) for 176,900.
-const SampleCompany kLakesideStores{"LakesideStores", "IPICDataInput2022.xlsx", 2017, "CPI", 4, 4,
+const SampleCompany kLakesideStores{"LakesideStores", "IPICDataInput2017.xlsx", 2017, "CPI", 4, 4,
                                     410400 / (233500 / (332.772 / 326.236) + 176900 / (147.6 / 147.622))};
 
 // The Start's hand-over of HarborHardware's sheet, worked by hand: every line's code, pool
@@ -301,10 +316,9 @@ INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleStartByHand, ::testing::Values(kHarbo
 INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleCompaniesRun, ::testing::Values(kHarborHardware, kLakesideStores),
                          [](const auto& info) { return std::string(info.param.folder); });
 
-// Each sample company run for the period it closes next (HarborHardware December 2023,
-// LakesideStores January 2022; the last two sample index files of the kind stand in for
-// the run's two years): the LIFO RESERVE the reports window shows for each pool is the
-// reserve the close then books for it, the FIFO at cost less the LIFO inventory. For the
+// Each sample company run for the period it closes next (HarborHardware December 2016,
+// LakesideStores January 2017): the LIFO RESERVE the reports window shows for each pool is
+// the reserve the close then books for it, the FIFO at cost less the LIFO inventory. For the
 // retail company (cost complements, one dollar column, an inputs file under way) that is
 // never the retail dollars less the LIFO inventory. The totals row is their sum.
 using SampleReserveThenClose = SampleCompaniesRun;
@@ -312,14 +326,6 @@ using SampleReserveThenClose = SampleCompaniesRun;
 TEST_P(SampleReserveThenClose, Report23SReserveIsTheReserveTheCloseBooks) {
   const SampleCompany& company = GetParam();
   const bool ppi = std::string(company.indexKind) == "PPI";
-  const std::string kind = ppi ? ".ppi" : ".cpi";
-  const int lastSampleYear = ppi ? 2016 : 2017;
-  for (int back = 0; back <= 1; ++back) {
-    const std::string from = std::to_string(lastSampleYear - back);
-    const std::string to = std::to_string(company.runYear - back);
-    test_support::RelabelIndexFile(kSampleData / "bls" / ("indx" + from + kind),
-                                   root_ / "prog/bls" / ("indx" + to + kind), from, to);
-  }
   ScriptedDialogs dialogs;
   ASSERT_TRUE(ReadCompanySetup().ok);
   ASSERT_TRUE(GetIpicInfo().ok);
@@ -382,9 +388,7 @@ TEST_P(SampleReserveThenClose, Report23SReserveIsTheReserveTheCloseBooks) {
   EXPECT_NEAR(shownTotal, booked, 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleReserveThenClose,
-                         ::testing::Values(SampleCompany{"HarborHardware", "IPICDataInput2023.xlsx", 2023, "PPI", 5, 0, 0},
-                                           SampleCompany{"LakesideStores", "IPICDataInput2022.xlsx", 2022, "CPI", 4, 0, 0}),
+INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleReserveThenClose, ::testing::Values(kHarborHardware, kLakesideStores),
                          [](const auto& info) { return std::string(info.param.folder); });
 
 // Next year's data input sheet projected from a run's saved reports workbook: the run's
@@ -398,7 +402,7 @@ class SampleCompaniesProjection : public SampleCompaniesRun {
   void StartAndRun(SampleScreen& screen) {
     StartContext start;
     ASSERT_EQ(RunStartBeforeRun(screen, start), StartOutcome::ScanDone);
-    g.IpicYear = GetParam().runYear;
+    ASSERT_EQ(g.IpicYear, GetParam().runYear);
     RunIpicCalculation();
     // Categories and pools without an index are told of (the run test checks what); with the
     // BLS weights HarborHardware's pool 4 has none (its dollars fall to its remaining items,
@@ -538,9 +542,9 @@ INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleCompaniesProjection,
                          ::testing::Values(kHarborHardware,
                                            // Line 1017 has no BLS weight: left out of the index, its
                                            // balance still belongs to pool 1.
-                                           SampleCompany{"HarborHardware", "IPICDataInput2023.xlsx", 2016, "PPI", 5, 5,
+                                           SampleCompany{"HarborHardware", "IPICDataInput2016.xlsx", 2016, "PPI", 5, 5,
                                                          0, true},
-                                           SampleCompany{"LakesideStores", "IPICDataInput2022.xlsx",
+                                           SampleCompany{"LakesideStores", "IPICDataInput2017.xlsx",
                                                          2017, "CPI", 4, 4, 0, true}),
                          [](const auto& info) {
                            return std::string(info.param.folder) + (info.param.blsWeights ? "BlsWeights" : "");

@@ -1,7 +1,7 @@
 // The history editor as a user sees it after correcting a row: set TW_SHOTS_DIR to a
 // folder to get the screenshot (run it under xvfb-run with QT_QPA_PLATFORM=xcb to see real
-// fonts); otherwise skipped. HarborHardware's pool 1: the 2018 cost 1,377,250 corrected to
-// 1,400,000 and calculated; the 2018 and 2019 indexes stay as stored.
+// fonts); otherwise skipped. HarborHardware's pool 1: the 2011 cost 1,377,250 corrected to
+// 1,400,000 and calculated; the 2011 and 2012 indexes stay as stored.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -35,17 +35,17 @@ TEST(HistoryEditorLook, CorrectedRowOfASampleCompany) {
   book.SetSheet(1);
   Long row = 0;
   for (Long r = 7; r <= book.MaxRow() && row == 0; ++r) {
-    if (book.TextRC(r, 1) == "12/31/2018") row = r;
+    if (book.TextRC(r, 1) == "12/31/2011") row = r;
   }
   ASSERT_GT(row, 0);
-  const double index2018 = book.NumberRC(row, MapCol(ColCurYrDeflatorIndex));
-  const double index2019 = book.NumberRC(row + 1, MapCol(ColCurYrDeflatorIndex));
+  const double index2011 = book.NumberRC(row, MapCol(ColCurYrDeflatorIndex));
+  const double index2012 = book.NumberRC(row + 1, MapCol(ColCurYrDeflatorIndex));
   ASSERT_TRUE(book.UserEdit(row, MapCol(ColCurrentYearCost), "1400000"));
   ASSERT_TRUE(report->Calculate->isEnabled());
   report->Calculate->trigger();
   EXPECT_TRUE(report->SaveNewData->isEnabled());
-  EXPECT_NEAR(book.NumberRC(row, MapCol(ColCurYrDeflatorIndex)), index2018, 1e-6);
-  EXPECT_NEAR(book.NumberRC(row + 1, MapCol(ColCurYrDeflatorIndex)), index2019, 1e-6);
+  EXPECT_NEAR(book.NumberRC(row, MapCol(ColCurYrDeflatorIndex)), index2011, 1e-6);
+  EXPECT_NEAR(book.NumberRC(row + 1, MapCol(ColCurYrDeflatorIndex)), index2012, 1e-6);
   EXPECT_NEAR(book.NumberRC(row, MapCol(ColCurrentYearCost)), 1400000, 1e-6);
   EXPECT_TRUE(look.Shot("history-editor-corrected-row.png"));
 }

@@ -142,7 +142,7 @@ TEST_F(SampleCompaniesTest, AutomatedPrintingAndWorkbooks) {
         dialogs.ExpectSaveFile("Save Report 18a To Excel", xlsx);
         Forms::Find<frmrpt18a>()->SaveasExcelFile_Click();
       }
-      EXPECT_EQ(SheetNames(xlsx), "1-31-2022|1-31-2021|1-31-2020|1-31-2019|1-31-2018|1-31-2017|1-31-2016\n");
+      EXPECT_EQ(SheetNames(xlsx), "1-31-2017|1-31-2016|1-31-2015|1-31-2014|1-31-2013|1-31-2012|1-31-2011\n");
       Forms::Find<frmrpt18a>()->Command1_Click();
     }
     ResetPrinterChoice();
