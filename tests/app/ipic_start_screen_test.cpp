@@ -244,7 +244,7 @@ TEST_P(IpicStartScreenTest, EveryPrintedReportShowsEveryHeadingWhole) {
   ASSERT_NE(screen, nullptr);
   // Report 25 too: a line with a code the PPI category list discontinued in 10/2015 in
   // favour of 101702, which the Start rewrites and lists there.
-  const bool ppi = std::string(company.kind) == "ppi";
+  const bool ppi = std::string(company.folder) == "HarborHardware";  // the PPI company
   if (ppi) {
     ASSERT_EQ(screen->Grid().TextRC(24, 1), "GRAND TOTAL");
     screen->Grid().SetTextRC(23, 1, "10170205");

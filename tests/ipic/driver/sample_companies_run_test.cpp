@@ -13,6 +13,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -256,11 +258,21 @@ long RowWith(const IpicReportTable& table, long column, const std::string& text)
 }
 
 // HarborHardware with the 10% method and BLS weights, and one line added with 01110209, a
-// code the category list discontinued in 4/2017 in favour of 011102: the replacement row
-// (50,000 of pool 1, below a tenth of the pool) is rolled up to line 01, whose own member
-// 0111 has neither index nor weight. The line is priced by 011102's own weight and relative,
-// the index Report 24 shows for the row, and pool 1's index takes its dollars.
+// code the category list discontinues in 4/2017 in favour of 011102 (moved here to 4/2015,
+// before the run's prior index month, December 2015, so that the Start rewrites the row):
+// the replacement row (50,000 of pool 1, below a tenth of the pool) is rolled up to line 01,
+// whose own member 0111 has neither index nor weight. The line is priced by 011102's own
+// weight and relative, the index Report 24 shows for the row, and pool 1's index takes its
+// dollars.
 TEST_P(SampleStartByHand, ReplacementRowIsPricedByTheIndexReport24ShowsForIt) {
+  const std::string categories = (root_ / "prog/bls/catname.ppi").string();
+  std::ifstream in(categories, std::ios::binary);
+  std::string list((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  const std::string entry = "01110209     4/2017  011102";
+  ASSERT_NE(list.find(entry), std::string::npos);
+  list.replace(list.find(entry), entry.size(), "01110209     4/2015  011102");
+  std::ofstream(categories, std::ios::binary | std::ios::trunc) << list;
   ScriptedDialogs dialogs;
   ASSERT_TRUE(ReadCompanySetup().ok);
   ASSERT_TRUE(GetIpicInfo().ok);
