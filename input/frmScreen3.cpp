@@ -194,7 +194,6 @@ void frmScreen3::Form_Load() {
   LogTrace(" ........................ frmScreen3 entry..................... ");
   g.Screen3Loaded = 0;
   WorkbookGrid& book = Book();
-  book.SetModified(true);
   g.IpicYear = -1;  // until the load is complete
 
   const Screen3LoadStatus prepared = PrepareScreen3Inputs(FileDialog1, session_.history);
@@ -273,15 +272,17 @@ void frmScreen3::MarkChanged() {
   session_.changed = true;
 }
 
+bool frmScreen3::HasUnsavedEntries() const { return g.DataModified != 0 || session_.changed; }
+
 void frmScreen3::Form_Unload(Integer& cancel) {
   if (leaving_ || g.Screen3Loaded == 0) return;
-  if (g.DataModified == 0 && !session_.changed) return;
+  if (!HasUnsavedEntries()) return;
   if (!ConfirmExitWithoutSaving()) cancel = 1;
 }
 
 // The close box leaves for the main menu, asking first when something was typed.
 void frmScreen3::Form_CloseBox() {
-  if ((g.DataModified != 0 || session_.changed) && !ConfirmExitWithoutSaving()) return;
+  if (HasUnsavedEntries() && !ConfirmExitWithoutSaving()) return;
   ReturnToMainMenu();
 }
 
@@ -336,8 +337,9 @@ void frmScreen3::Command3_Click() {
   }
 }
 
+// "Exit and Don't Save": with nothing typed there is nothing to lose, so nothing is asked.
 void frmScreen3::Command4_Click() {
-  if (!ConfirmExitWithoutSaving()) return;
+  if (HasUnsavedEntries() && !ConfirmExitWithoutSaving()) return;
   ReturnToMainMenu();
 }
 

@@ -91,6 +91,8 @@ class frmScreen3 : public Form {
 
   void Recalculate();          // a pass after a command changed inputs
   void MarkChanged();
+  // Something typed or changed since the inputs file was loaded or saved.
+  bool HasUnsavedEntries() const;
   void SyncMenuMarks();
   void ReturnToMainMenu();
   void StepZoom(int step);  // the spin button: the grid's zoom up or down by `step` percent

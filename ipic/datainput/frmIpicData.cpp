@@ -168,7 +168,7 @@ void frmIpicData::BuildMenus() {
   QMenu* file = AddMenu("&File");
   AddMenuEntry(file, "&Save File", [this] { Save_File_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_S))
       ->setObjectName(QStringLiteral("Save_File"));
-  AddMenuEntry(file, "S&ave LOG File ", [this] { Save_File_As_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_A))
+  AddMenuEntry(file, "S&ave LOG File ", [this] { Save_File_As_Click(); }, SaveLogFileShortcut())
       ->setObjectName(QStringLiteral("Save_File_As"));
   AddMenuEntry(file, "&Open", [this] { Open_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_O))
       ->setObjectName(QStringLiteral("Open"));

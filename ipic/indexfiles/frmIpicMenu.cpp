@@ -164,8 +164,8 @@ void frmIpicMenu::BuildMenus() {
   ChangeTopLevel = AddMenuBarCommand(this, "&Specify Top Level Data Path", [this] { ChangeTopLevel_Click(); });
   HelpFile = AddMenuBarCommand(this, "&Help", [this] { HelpFile_Click(); });
   QMenu* logMenu = AddMenu("Save Log File");
-  savelogfile = AddMenuEntry(logMenu, "Save Log File", [this] { savelogfile_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_A));
-  addAction(savelogfile);  // Ctrl+A works while the menu is the active screen
+  savelogfile = AddMenuEntry(logMenu, "Save Log File", [this] { savelogfile_Click(); }, SaveLogFileShortcut());
+  addAction(savelogfile);  // the key works while the menu is the active screen
 }
 
 void frmIpicMenu::ConnectEvents() {

@@ -150,6 +150,7 @@ String DialogScript::DoInputBox(const String& prompt, const String& title, const
   s.title = title;
   s.text = prompt;
   s.defaultText = defaultText;
+  s.multiLine = MultiLineInputWanted();
   s.cancelled = true;
   Expected e;
   if (Take(s, e) && !e.cancel) {

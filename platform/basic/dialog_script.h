@@ -42,6 +42,7 @@ struct ShownDialog {
   String text;  // the prompt; the proposed file name for file dialogs
   int buttons = 0;
   String defaultText;
+  bool multiLine = false;  // an input box for several lines
   FileDialogRequest fileRequest;
   ControlDialogRequest controlRequest;
   int answer = 0;

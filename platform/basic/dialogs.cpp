@@ -110,6 +110,15 @@ String DialogService::InputBox(const String& prompt, const String& title, const 
   return DoInputBox(prompt, title.empty() ? ApplicationTitle() : title, defaultText);
 }
 
+String DialogService::MultiLineInputBox(const String& prompt, const String& title, const String& defaultText) {
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{multiLineInput_};
+  multiLineInput_ = true;
+  return InputBox(prompt, title, defaultText);
+}
+
 FileDialogResult DialogService::FileDialog(FileDialogRequest request) {
   if (request.title.empty()) request.title = request.kind == FileDialogKind::Open ? "File Open" : "Save As";
   return DoFileDialog(request);
@@ -152,7 +161,8 @@ int InterposedDialogs::DoMsgBox(const String& prompt, int buttons, const String&
 }
 
 String InterposedDialogs::DoInputBox(const String& prompt, const String& title, const String& defaultText) {
-  String answer = Earlier().InputBox(prompt, title, defaultText);
+  String answer = MultiLineInputWanted() ? Earlier().MultiLineInputBox(prompt, title, defaultText)
+                                         : Earlier().InputBox(prompt, title, defaultText);
   SetInputBoxCancelled(Earlier().InputBoxCancelled());
   return answer;
 }

@@ -108,6 +108,9 @@ class DialogService {
   // An empty title becomes the application title ("File Open"/"Save As" for file dialogs).
   int MsgBox(const String& prompt, int buttons, const String& title);
   String InputBox(const String& prompt, const String& title, const String& defaultText);
+  // An input box for a text of several lines (a problem's description): the same answer
+  // and cancel rule as InputBox; the real box takes line breaks.
+  String MultiLineInputBox(const String& prompt, const String& title, const String& defaultText);
   // True when the last InputBox was left with Cancel (or closed): its answer is "" then,
   // as for an empty entry, and this tells the two apart.
   bool InputBoxCancelled() const { return inputBoxCancelled_; }
@@ -122,9 +125,12 @@ class DialogService {
   virtual ControlDialogResult DoControlDialog(const ControlDialogRequest& request);
   // Called by DoInputBox when the box was cancelled.
   void SetInputBoxCancelled(bool cancelled) { inputBoxCancelled_ = cancelled; }
+  // True inside DoInputBox when the box asked for is a MultiLineInputBox.
+  bool MultiLineInputWanted() const { return multiLineInput_; }
 
  private:
   bool inputBoxCancelled_ = false;
+  bool multiLineInput_ = false;
 };
 
 // A service put in front of the installed one for a while: it installs itself when made
@@ -166,6 +172,10 @@ inline int MsgBox(const String& prompt, int buttons = vbOKOnly, const String& ti
 inline String InputBox(const String& prompt, const String& title = String(),
                        const String& defaultText = String()) {
   return Dialogs().InputBox(prompt, title, defaultText);
+}
+inline String MultiLineInputBox(const String& prompt, const String& title = String(),
+                                const String& defaultText = String()) {
+  return Dialogs().MultiLineInputBox(prompt, title, defaultText);
 }
 inline bool InputBoxCancelled() { return Dialogs().InputBoxCancelled(); }
 FileDialogResult OpenFileDialog(const String& title, const String& initialDir,

@@ -13,6 +13,10 @@ namespace tw {
 
 class Form;
 
+// The key of every screen's "Save Log File" entry: Ctrl+L, since Ctrl+A selects all in
+// the grids and text boxes.
+inline QKeySequence SaveLogFileShortcut() { return QKeySequence(Qt::CTRL | Qt::Key_L); }
+
 // An entry of `menu` that runs `handler` under the event-handler guard when chosen. With a
 // shortcut, the key chooses it while the screen's window is active.
 QAction* AddMenuEntry(QMenu* menu, const String& caption, std::function<void()> handler,

@@ -4,12 +4,15 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QTreeView>
 
 #include "platform/ui/qt_text.h"
@@ -85,6 +88,14 @@ int MsgBoxAnswerOf(QMessageBox::StandardButton button) {
   }
 }
 
+int MessageBoxTitleWidth(const QString& title, const QFont& font) {
+  QFont titleFont = font;
+  titleFont.setBold(true);  // window managers draw titles bold as often as not
+  // The frame's buttons (close, and on some desktops more) and its margins.
+  constexpr int kFrameButtons = 120;
+  return QFontMetrics(titleFont).horizontalAdvance(title) + kFrameButtons;
+}
+
 std::unique_ptr<QMessageBox> BuildMessageBox(const String& prompt, int buttons, const String& title,
                                              QWidget* parent) {
   auto box = std::make_unique<RuntimeMessageBox>(parent);
@@ -97,6 +108,13 @@ std::unique_ptr<QMessageBox> BuildMessageBox(const String& prompt, int buttons, 
     case vbExclamation: box->setIcon(QMessageBox::Warning); break;
     case vbInformation: box->setIcon(QMessageBox::Information); break;
     default: box->setIcon(QMessageBox::NoIcon); break;
+  }
+  // A short text would make the box narrower than its title, which the window frame then
+  // cuts ("No LIFO hi... file exists"): the box is at least as wide as the title needs.
+  if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
+    const int titleWidth = MessageBoxTitleWidth(box->windowTitle(), box->font());
+    grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0,
+                  1, grid->columnCount());
   }
   std::vector<int> answers = MsgBoxAnswers(buttons);
   QMessageBox::StandardButtons set;
@@ -207,6 +225,11 @@ String QtDialogService::DoInputBox(const String& prompt, const String& title, co
     label->setWordWrap(true);
   }
   dialog.setTextValue(ToQString(defaultText));
+  if (MultiLineInputWanted()) {
+    // Room for a description of several lines: Enter starts a new line, OK takes the text.
+    dialog.setOption(QInputDialog::UsePlainTextEditForTextInput, true);
+    dialog.resize(kMultiLineInputWidth, kMultiLineInputHeight);
+  }
   if (dialog.exec() != QDialog::Accepted) {
     SetInputBoxCancelled(true);
     return String();

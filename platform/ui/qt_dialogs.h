@@ -26,6 +26,12 @@ class QtDialogService : public DialogService {
 // Abort/Retry/Ignore box cannot be closed without choosing a button.
 std::unique_ptr<QMessageBox> BuildMessageBox(const String& prompt, int buttons, const String& title,
                                              QWidget* parent = nullptr);
+// The width a message box needs for its title to show whole in the window's frame; a
+// box built by BuildMessageBox is never narrower.
+int MessageBoxTitleWidth(const QString& title, const QFont& font);
+// The size of the input box for a text of several lines (MultiLineInputBox).
+constexpr int kMultiLineInputWidth = 560;
+constexpr int kMultiLineInputHeight = 360;
 // MsgBox's answer for the button a message box ended with (0 when not one of them).
 int MsgBoxAnswerOf(QMessageBox::StandardButton button);
 // The Qt button of an answer (vbYes -> QMessageBox::Yes ...).

@@ -17,8 +17,8 @@ SpinButton::SpinButton(const QString& caption, QWidget* parent) : QWidget(parent
     label->setStyleSheet(QStringLiteral("color: white;"));
     layout->addWidget(label);
   }
-  auto* arrows = new QVBoxLayout();
-  arrows->setSpacing(0);
+  arrows_ = new QVBoxLayout();
+  arrows_->setSpacing(0);
   up_ = new QToolButton(this);
   up_->setArrowType(Qt::UpArrow);
   up_->setObjectName(QStringLiteral("SpinUp"));
@@ -28,11 +28,22 @@ SpinButton::SpinButton(const QString& caption, QWidget* parent) : QWidget(parent
   for (QToolButton* b : {up_, down_}) {
     b->setAutoRepeat(true);
     b->setFixedSize(20, 13);
-    arrows->addWidget(b);
+    arrows_->addWidget(b);
   }
-  layout->addLayout(arrows);
+  layout->addLayout(arrows_);
   connect(up_, &QToolButton::clicked, this, &SpinButton::SpinUp);
   connect(down_, &QToolButton::clicked, this, &SpinButton::SpinDown);
+}
+
+void SpinButton::PlaceSideBySide(const QSize& size) {
+  arrows_->removeWidget(up_);
+  arrows_->removeWidget(down_);
+  arrows_->setDirection(QBoxLayout::LeftToRight);
+  arrows_->setSpacing(8);
+  arrows_->addWidget(down_);
+  arrows_->addWidget(up_);
+  arrows_->addStretch();
+  for (QToolButton* b : {down_, up_}) b->setFixedSize(size);
 }
 
 void SpinButton::OnSpinUp(std::function<void()> handler) {

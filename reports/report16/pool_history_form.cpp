@@ -51,7 +51,7 @@ PoolHistoryForm::PoolHistoryForm(PoolHistoryFormConfig config)
   DisplayLcc = AddMenuBarCommand(this, "&Alt. Display", [this] { editor_->DisplayLcc_Click(); });
   savelogfile = AddMenu("&Save Log File");
   WriteLogFile = savelogfile->addAction(QStringLiteral("Save Log File"));
-  WriteLogFile->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+  WriteLogFile->setShortcut(SaveLogFileShortcut());
   connect(WriteLogFile, &QAction::triggered, this, Guarded([this] { editor_->WriteLogFile_Click(); }));
   AddFrameTailMenus();
 

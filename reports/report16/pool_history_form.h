@@ -52,7 +52,7 @@ class PoolHistoryForm : public ReportFormFrame {
   QAction* SaveNewData = nullptr;
   QAction* DisplayLcc = nullptr;    // "&Alt. Display"
   QMenu* savelogfile = nullptr;     // "&Save Log File"
-  QAction* WriteLogFile = nullptr;  // "Save Log File" (Ctrl+A)
+  QAction* WriteLogFile = nullptr;  // "Save Log File" (Ctrl+L)
 
  protected:
   bool ReadyForExport() override;

@@ -13,6 +13,7 @@
 #include "platform/gridio/workbook_io.h"
 #include "platform/print/printing.h"
 #include "platform/ui/events.h"
+#include "platform/ui/mdi_form.h"
 #include "platform/ui/menu_command.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/show_help.h"
@@ -217,9 +218,36 @@ ReportWriteResult ReportFormFrame::WriteWorkbookFile(const String& path) {
   return r;
 }
 
+std::vector<int> ReportFormFrame::SheetZooms() {
+  WorkbookGrid& book = Book();
+  const Long current = book.Sheet();
+  std::vector<int> zooms;
+  for (Long s = 1; s <= book.NumSheets(); ++s) {
+    book.SetSheet(s);
+    zooms.push_back(book.ZoomPercent());
+  }
+  book.SetSheet(current);
+  return zooms;
+}
+
+void ReportFormFrame::RestoreView(const std::vector<int>& zooms) {
+  WorkbookGrid& book = Book();
+  const Long current = book.Sheet();
+  const Long sheets = std::min<Long>(book.NumSheets(), static_cast<Long>(zooms.size()));
+  for (Long s = 1; s <= sheets; ++s) {
+    book.SetSheet(s);
+    book.SetZoomPercent(zooms[static_cast<size_t>(s - 1)]);
+  }
+  book.SetSheet(current);
+  g.ReportZoom = static_cast<Integer>(book.ZoomPercent());
+  Text1->setText(ToQString(ZoomText(g.ReportZoom)));
+  SetMainWindowCaption(MainWindowTitle());
+}
+
 void ReportFormFrame::SaveasExcelFile_Click() {
   if (!ReadyForExport()) return;
   const ReportCatalogEntry catalog = catalog_;
+  const std::vector<int> shownZooms = SheetZooms();
   const String folder = CurrentDirectory();
   QPointer<ReportFormFrame> exportView;
   ReportWriteResult written;
@@ -253,7 +281,12 @@ void ReportFormFrame::SaveasExcelFile_Click() {
   // The screen view again (from the export view, or from this screen when no export view
   // could be built).
   ReportFormFrame* screen = exportView ? exportView->LoadAgain() : LoadAgain();
-  if (screen) screen->AfterExportRebuild();
+  if (screen) {
+    screen->AfterExportRebuild();
+    // The rebuild takes the zoom a build remembers for the next opening; the user gets the
+    // screen back as it was.
+    screen->RestoreView(shownZooms);
+  }
   try {
     if (!folder.empty()) SetCurrentDirectory(folder);
   } catch (const BasicError&) {

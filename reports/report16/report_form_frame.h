@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <functional>
+#include <vector>
 
 #include "controls/brdialog/file_dialog.h"
 #include "platform/grid/view/grid_view.h"
@@ -109,6 +110,8 @@ class ReportFormFrame : public Form {
   virtual bool ReadyForExport() { return true; }
   // After the final rebuild of Save as Excel.
   virtual void AfterExportRebuild() {}
+  // The main window's caption while this screen is up (default: the catalog's).
+  virtual String MainWindowTitle() const { return catalog_.mainWindowTitle; }
   // The return's question about unsaved work: true keeps the screen open.
   virtual bool KeepScreenOnReturn() { return false; }
   // The return's refresh of the main menu's buttons.
@@ -126,6 +129,11 @@ class ReportFormFrame : public Form {
   void Print(bool showDialog, bool selection);
   // Changes the shared report zoom by `step` percent and shows it.
   void StepZoom(Integer step);
+  // Each sheet's zoom, from sheet 1.
+  std::vector<int> SheetZooms();
+  // Puts a rebuilt screen back as the user saw it before Save as Excel: each sheet's zoom
+  // and the zoom box, and the screen's main window caption.
+  void RestoreView(const std::vector<int>& zooms);
 
   ReportCatalogEntry catalog_;
   GridView* grid_ = nullptr;

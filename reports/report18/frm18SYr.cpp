@@ -68,6 +68,8 @@ frm18SYr::frm18SYr() {
   SpinButton1->setObjectName(QStringLiteral("SpinButton1"));
   SpinButton1->Down()->setArrowType(Qt::LeftArrow);
   SpinButton1->Up()->setArrowType(Qt::RightArrow);
+  // The text above speaks of a left (earlier year) and a right (later year) button.
+  SpinButton1->PlaceSideBySide(QSize(56, 36));
   right->addWidget(SpinButton1);
   right->addStretch();
   top->addLayout(left);

@@ -162,7 +162,7 @@ void frmConslist::Form_Load() {
   }
   book_.SetModified(false);
   ShowPickers(false);
-  Label3->setText(ToQString(ConsolListHelpText(found)));
+  Label3->setText(ToQString(ConsolListHelpText(ConsolidationListSaveTarget())));
   Command5->setText(g.ConsolidatedReport19 != 0 ? QStringLiteral("Run Consolidated Report 19 Using this List")
                                                  : QStringLiteral("Run Consolidated Report 18 Using this List"));
   RecalcSS();

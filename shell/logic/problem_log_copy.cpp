@@ -55,6 +55,11 @@ String ProblemLogPrompt() {
          ", where the copy of this log is saved.";
 }
 
+String ProblemLogSavedMessage(const String& copyPath) {
+  return "The problem log was saved as " + NormalizeSeparators(copyPath) + "." + g.CrLf +
+         "A new log has been started.";
+}
+
 String ProblemLogSavedBanner(const String& screen) {
   return "+++++++++++++++ LOG FILE SAVED IN " + screen + " ++++++++++++++++";
 }
@@ -125,10 +130,14 @@ ProblemLogSaveResult SaveProblemLogCopy(const String& description, const String&
 }
 
 ProblemLogSaveResult SaveProblemLog(const String& prompt, const String& banner) {
-  const String description = InputBox(prompt, kProblemLogTitle);
+  const String description = MultiLineInputBox(prompt, kProblemLogTitle);
   if (InputBoxCancelled()) return ProblemLogSaveResult();  // Cancel changes nothing
   ProblemLogSaveResult result = SaveProblemLogCopy(description, banner);
-  if (!result.saved) MsgBox(result.message, vbOKOnly + vbExclamation, kProblemLogTitle);
+  if (!result.saved) {
+    MsgBox(result.message, vbOKOnly + vbExclamation, kProblemLogTitle);
+  } else {
+    MsgBox(ProblemLogSavedMessage(result.copyPath), vbOKOnly + vbInformation, kProblemLogTitle);
+  }
   return result;
 }
 

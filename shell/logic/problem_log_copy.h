@@ -52,9 +52,13 @@ ProblemLogSaveResult SaveProblemLogCopy(const String& description, const String&
 // The same with the main menu's banner "LOG FILE SAVED IN frmMain".
 ProblemLogSaveResult SaveProblemLogCopy(const String& description, const ProblemLogCopier& copier = nullptr);
 
-// The menu command "Save Log File": asks for the description (input box titled
-// "Tarnwick Problem Log" with `prompt`; Cancel gives an empty description) and saves the
-// copy with `banner`; a copy that could not be made is reported in a message box.
+// What the user is told after a copy was saved: where it went (this system's separators).
+String ProblemLogSavedMessage(const String& copyPath);
+
+// The menu command "Save Log File": asks for the description (an input box of several
+// lines titled "Tarnwick Problem Log" with `prompt`; Cancel changes nothing) and saves the
+// copy with `banner`; a message box then names the saved copy, or says why none could be
+// made.
 ProblemLogSaveResult SaveProblemLog(const String& prompt, const String& banner);
 // The main menu's: its prompt (ProblemLogPrompt) and banner.
 ProblemLogSaveResult SaveProblemLog();

@@ -309,9 +309,9 @@ void frmMAIN::BuildMenuBar() {
   AutoPrintReports = AddMenuBarCommand(this, "&Print Standard Reports Automatically", [this] { AutoPrintReports_Click(); });
   savelogfile = AddMenu("&Save Log File");
   WriteLogFile = savelogfile->addAction(QStringLiteral("Save Log File"));
-  WriteLogFile->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+  WriteLogFile->setShortcut(SaveLogFileShortcut());
   WriteLogFile->setShortcutContext(Qt::WindowShortcut);
-  addAction(WriteLogFile);  // Ctrl+A works while the main menu is active, menu open or not
+  addAction(WriteLogFile);  // the key works while the main menu is active, menu open or not
   connect(WriteLogFile, &QAction::triggered, this, Guarded([this] { WriteLogFile_Click(); }));
   ExitSystem = AddMenuBarCommand(this, "&Exit Program", [this] { ExitSystem_Click(); });
   Help_File = AddMenuBarCommand(this, "&Help", [this] { Help_File_Click(); });

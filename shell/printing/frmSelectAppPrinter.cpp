@@ -94,7 +94,7 @@ frmSelectAppPrinter::frmSelectAppPrinter() {
   auto* outer = new QVBoxLayout(this);
 
   Text2 = ReadOnlyText(this, "Text2");
-  Text2->setText(QStringLiteral("Automated Report Printing"));
+  Text2->setText(QString::fromLatin1(kAutoPrintTitle));
   outer->addWidget(Text2);
   Text1 = ReadOnlyText(this, "Text1");
   outer->addWidget(Text1);
@@ -175,7 +175,9 @@ QCheckBox* frmSelectAppPrinter::BoxOf(AutoPrintReport report) const {
 
 void frmSelectAppPrinter::Form_Load() {
   SetMainWindowCaption(kAutoPrintMainCaption);
-  SetCaption("");
+  // The screen is a window of normal size inside the main window: its title bar says what
+  // it is.
+  SetCaption(kAutoPrintTitle);
   QFont heading = Text2->font();
   heading.setPointSize(14);
   Text2->setFont(heading);

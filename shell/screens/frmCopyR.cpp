@@ -213,6 +213,17 @@ void frmCopyR::SearchDataFolder() {
   if (Trim(g.HoldSysInfoData).empty()) g.HoldSysInfoData = g.HoldSysInfoProg;
 }
 
+namespace {
+
+// The road moves on from the data-path screen to the company selection: the data-path
+// screen goes out of sight. It stays loaded, so a way back to it (nothing found, the main
+// menu's data path) shows it as it was; nothing else brings it up behind the others.
+void HideDataPathScreen() {
+  if (frmSysInfo* dataPath = Forms::Find<frmSysInfo>()) dataPath->Hide();
+}
+
+}  // namespace
+
 void frmCopyR::HandOverToDataPathScreen() {
   Timer1.SetInterval(0);
   g.StartupState = 7;
@@ -235,6 +246,7 @@ void frmCopyR::HandOverToNewCompanySetup() {
   Forms::Unload<frmCoSelect>();
   frmCoSelect* selection = Forms::Get<frmCoSelect>();
   if (!selection->IsLoaded()) return;
+  HideDataPathScreen();
   selection->SetWindowState(WindowState::Maximized);
   selection->Show();
   selection->Command2_Click();
@@ -251,6 +263,7 @@ void frmCopyR::Timer1_Timer() {
   Forms::Unload<frmCoSelect>();
   frmCoSelect* selection = Forms::Get<frmCoSelect>();
   if (selection->IsLoaded() && selection->TreeItemCount() > 0) {
+    HideDataPathScreen();
     selection->SetWindowState(WindowState::Maximized);
     selection->Show();
     return;

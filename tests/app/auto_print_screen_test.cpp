@@ -103,7 +103,8 @@ TEST_F(AutoPrintScreenTest, OpensWithTheCompanysReportsTicked) {
   frmSelectAppPrinter* screen = OpenScreen(menu);
   ASSERT_NE(screen, nullptr);
   EXPECT_EQ(MainWindowCaption(), kAutoPrintMainCaption);
-  EXPECT_EQ(screen->Caption(), "");
+  EXPECT_EQ(screen->Caption(), "Automated Report Printing");  // its own window has a title
+  EXPECT_EQ(screen->windowTitle(), QStringLiteral("Automated Report Printing"));
   EXPECT_EQ(screen->Text2->text().toStdString(), "Automated Report Printing");
   EXPECT_EQ(screen->Text2->font().pointSize(), 14);
   EXPECT_EQ(FromQString(screen->Text1->text()), "Data Path = " + g.DiskDriveDefault);

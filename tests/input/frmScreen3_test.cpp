@@ -220,10 +220,21 @@ TEST_F(frmScreen3Test, ExitAndSaveWritesOnlyAfterAnEdit) {
   EXPECT_NE(Bytes("current.prn").find("2,222"), std::string::npos);
 }
 
-TEST_F(frmScreen3Test, ExitWithoutSavingAsksWithNoAsTheDefault) {
+// "Exit and Don't Save" asks only when something was typed (the load itself changes
+// nothing), and then with No as the default.
+TEST_F(frmScreen3Test, ExitWithoutSavingAsksOnlyAfterAnEntryWithNoAsTheDefault) {
   MakeCompany();
   frmScreen3* s = Open();
   ASSERT_NE(s, nullptr);
+  QApplication::processEvents();  // whatever the grid does once it is idle
+  s->Command4_Click();
+  EXPECT_FALSE(Forms::IsLoaded<frmScreen3>());
+  EXPECT_EQ(mainMenuShown_, 1);
+  EXPECT_EQ(dialogs_.Shown().size(), 1u);  // the inputs file's choice only
+
+  s = Open();
+  ASSERT_NE(s, nullptr);
+  ASSERT_TRUE(s->Book().UserEdit(9, 4, "2222"));
   dialogs_.ExpectMsgBox("Exit without saving file", "Are you sure you want to Exit without saving file?", vbNo,
                         vbYesNo + vbDefaultButton2);
   s->Command4_Click();
@@ -231,7 +242,7 @@ TEST_F(frmScreen3Test, ExitWithoutSavingAsksWithNoAsTheDefault) {
   dialogs_.ExpectMsgBox("Exit without saving file", TextMatch::Any(), vbYes);
   s->Command4_Click();
   EXPECT_FALSE(Forms::IsLoaded<frmScreen3>());
-  EXPECT_EQ(mainMenuShown_, 1);
+  EXPECT_EQ(mainMenuShown_, 2);
 }
 
 // Typed inputs are not dropped by File > Exit or the window's close button: both ask,

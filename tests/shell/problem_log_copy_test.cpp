@@ -51,9 +51,17 @@ TEST_F(ProblemLogSaveTest, SaveCopiesWithDescriptionAndRestartsTheLiveLog) {
   {
     ScriptedDialogs dialogs;
     dialogs.ExpectInputBox("Tarnwick Problem Log", TextMatch::Contains("problem"), "Report 16 totals are wrong");
+    // The user is told where the copy went.
+    dialogs.ExpectMsgBox("Tarnwick Problem Log",
+                         "The problem log was saved as " + InProg("TWSLogFileAcme_West-0542.txt") + "." + g.CrLf +
+                             "A new log has been started.",
+                         vbOK, vbOKOnly + vbInformation);
     const ProblemLogSaveResult result = SaveProblemLog();
     ASSERT_TRUE(result.saved) << result.message;
     EXPECT_EQ(result.copyPath, InProg("TWSLogFileAcme_West-0542.txt"));
+    // The description is asked for in a box of several lines.
+    ASSERT_FALSE(dialogs.Shown().empty());
+    EXPECT_TRUE(dialogs.Shown().front().multiLine);
   }
   const std::vector<String> copy = Lines(InProg("TWSLogFileAcme_West-0542.txt"));
   const String stamp = LogTimeText();
@@ -97,6 +105,7 @@ TEST_F(ProblemLogSaveTest, AScreenSavesWithItsOwnPromptAndBanner) {
   EXPECT_FALSE(std::filesystem::exists(root_ / "prog" / "TWSLogFileAcme_West-0542.txt"));
 
   dialogs.ExpectInputBox("Tarnwick Problem Log", "Describe it here:", "");
+  dialogs.ExpectMsgBox("Tarnwick Problem Log", TextMatch::Contains("The problem log was saved as "), vbOK);
   const ProblemLogSaveResult result = SaveProblemLog("Describe it here:", banner);
   ASSERT_TRUE(result.saved) << result.message;
   const String stamp = LogTimeText();

@@ -609,6 +609,30 @@ TEST_F(ScreensTest, DataPathContinueChecksRemembersWritesAndSearches) {
   EXPECT_EQ(g.HoldFoundPath(1), InData("ZED"));
 }
 
+// After Continue the road moves on to the company selection: the data-path screen goes out
+// of sight (still loaded) and stays so when the road goes on to the main menu.
+TEST_F(ScreensTest, TheDataPathScreenGoesOutOfSightWhenTheRoadMovesOn) {
+  MakeCompany("ACME", "ACME INC.", "12/31/2023");
+  ScriptedDialogs dialogs;
+  const auto hidden = [](Form* f) { return f->SubWindow() ? f->SubWindow()->isHidden() : f->isHidden(); };
+  frmSysInfo* screen = Forms::Show<frmSysInfo>();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_FALSE(hidden(screen));
+  screen->SetComboText(Data());
+  screen->cmdContinuea_Click();
+  frmCopyR* start = Forms::Find<frmCopyR>();
+  ASSERT_NE(start, nullptr);
+  start->Timer1_Timer();
+  frmCoSelect* selection = Forms::Find<frmCoSelect>();
+  ASSERT_NE(selection, nullptr);
+  EXPECT_FALSE(hidden(selection));
+  EXPECT_TRUE(Forms::IsLoaded<frmSysInfo>());
+  EXPECT_TRUE(hidden(screen));
+  Select(selection, "ACME - ACME INC. - 12/31/2023");
+  selection->Command1_Click();
+  EXPECT_TRUE(!Forms::IsLoaded<frmSysInfo>() || hidden(screen));
+}
+
 TEST_F(ScreensTest, DataPathAcceptsADriveLetterMappedToThisMachine) {
   MakeCompany("ACME", "ACME INC.", "12/31/2023");
   MapDrive("D:", Data());

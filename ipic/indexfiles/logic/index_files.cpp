@@ -11,6 +11,7 @@
 #include "core/state/shared_state.h"
 #include "ipic/indexfiles/logic/bls_files.h"
 #include "ipic/indexfiles/logic/downloaded_file_check.h"
+#include "platform/fs/path.h"
 #include "platform/basic/dates.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/error.h"
@@ -303,7 +304,9 @@ void IndexFileService::ListFiles(bool& multipleFolders, Integer& cpiPresent, Int
     Trapped("listing", [&] {
       if (!folderWritten || !NamesEqualNoCase(folder, previousFolder)) {
         ++row_;
-        grid.SetTextRC(row_, 1, folder);
+        // Shown with this system's separators; the run and the download take the folder
+        // as found (Cell(0, 0)), never this cell.
+        grid.SetTextRC(row_, 1, NormalizeSeparators(folder));
         if (!folderWritten) Cell(0, 0) = folder;
         else multipleFolders = true;
         folderWritten = true;

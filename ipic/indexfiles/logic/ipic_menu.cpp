@@ -194,8 +194,10 @@ bool EndTemporaryIpicSettings() {
 // ---- Load -------------------------------------------------------------------------------
 
 String IpicLastDataFileText() {
-  if (g.LastIpicDataFile().empty() || g.S(11).empty()) return g.LastIpicDataFile();
-  return g.LastIpicDataFile() + "\\" + g.S(11);
+  // Shown with this system's separators; the stored name keeps its bytes.
+  const String file = NormalizeSeparators(g.LastIpicDataFile());
+  if (file.empty() || g.S(11).empty()) return file;
+  return file + "  (sheet " + g.S(11) + ")";
 }
 
 String IpicMenuMainCaption() { return "IPIC MENU FOR" + Space(22) + g.CompanyName; }
@@ -302,10 +304,10 @@ IpicMenuLoad LoadIpicMenu() {
   out.command7Caption = "Web Download of CPI or PPI files" + g.CrLf + g.CrLf + "Internet connection required!!!!!";
   out.label1 = "Last Excel Input File Loaded:";
   out.text1 = IpicLastDataFileText();
-  out.label3 = "Program file path= " + g.HoldSysInfoProg;
-  out.label5 = "Top level data file path= " + g.HoldSysInfoData;
-  out.label4 = "Current directory= " + CurrentDirectory();
-  out.label9 = "Company data path: " + g.DiskDriveDefault;
+  out.label3 = "Program file path= " + NormalizeSeparators(g.HoldSysInfoProg);
+  out.label5 = "Top level data file path= " + NormalizeSeparators(g.HoldSysInfoData);
+  out.label4 = "Current directory= " + NormalizeSeparators(CurrentDirectory());
+  out.label9 = "Company data path: " + NormalizeSeparators(g.DiskDriveDefault);
 
   FindIndexFilesForMenu();
   if ((g.CurrentYearIndexType() == "Final" || g.PriorYearIndexType() == "Final") && g.FinalPpiFilesFound == 0) {

@@ -47,8 +47,9 @@ void ForgetTemporaryIpicSettings();
 
 inline constexpr const char* kIpicMenuDataInputWork = "IPIC Data Input file now loading...";
 
-// What the menu's Text1 shows of the last data input file: its path, and "\" with the sheet
-// name when one was noted (a one-sheet workbook has none).
+// What the menu's Text1 shows of the last data input file: its path with this system's
+// separators, and "  (sheet " name ")" when a sheet was noted (a one-sheet workbook has
+// none).
 String IpicLastDataFileText();
 
 // "IPIC MENU FOR" + 22 blanks + CompanyName: the main window's caption while the menu is up.

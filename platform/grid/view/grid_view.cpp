@@ -364,6 +364,12 @@ void GridView::Sync() {
       reveal_pending_ = true;  // the screen is still loading: once its size is known
     }
   }
+  if (book_->TakeFocusRequest()) {
+    // The program gave the grid the focus (SetFocus): typing goes into the grid, also when
+    // the screen is still loading.
+    setFocus(Qt::OtherFocusReason);
+    if (!isVisible()) focus_pending_ = true;
+  }
   if (editing_) PlaceEditor();
   layout_busy_ = false;
   viewport()->update();
@@ -606,6 +612,10 @@ void GridView::showEvent(QShowEvent* e) {
     Long r = 1, c = 1;
     book_->ReadActiveCell(r, c);
     EnsureVisible(r, c);
+  }
+  if (focus_pending_) {
+    focus_pending_ = false;
+    setFocus(Qt::OtherFocusReason);
   }
 }
 

@@ -212,6 +212,7 @@ class GridView : public QAbstractScrollArea {
 
   bool idle_scheduled_ = false;
   bool reveal_pending_ = false;  // ScrollToActiveCell asked before the view was shown
+  bool focus_pending_ = false;   // SetFocus asked before the view was shown
 };
 
 }  // namespace tw

@@ -10,6 +10,7 @@
 #include "platform/fs/fs.h"
 #include "platform/grid/workbook_grid.h"
 #include "reports/report16/editor/alt_display.h"
+#include "reports/report16/editor/history_edit_sheet.h"
 #include "reports/report16/editor/history_calculate.h"
 #include "shell/logic/main_menu_captions.h"
 #include "shell/logic/problem_log_copy.h"
@@ -56,6 +57,14 @@ void Report16Editor::HideEditMenus() {
 void Report16Editor::OpenedForEditing() {
   menus_.editDataMode = true;
   menus_.viewOnlyMode = false;
+  // Typing goes into the sheet at once: the first entry cell (the base period's inventory
+  // at current-year cost) is the active cell and the grid has the focus.
+  const Long column = GridHistoryEditSheet(grid_).GridColumn(ColCurrentYearCost);
+  if (column > 0) {
+    grid_.PlaceActiveCell(kFirstPeriodRow, column);
+    grid_.ScrollToActiveCell();
+  }
+  grid_.SetFocus();
   Changed();
 }
 

@@ -90,7 +90,8 @@ class Report16Editor {
   // does not bring them back.
   void HideEditMenus();
   // The main menu's "Input/Edit Historical Data": Edit Data Mode ticked, View Only Mode
-  // unticked (the sheets are not unlocked).
+  // unticked (the sheets are not unlocked); the first entry cell of the sheet shown is the
+  // active cell and the grid takes the focus.
   void OpenedForEditing();
   // The workbook was built (again): what its sheets hold now is what nobody has typed
   // (taken by the constructor too, for a workbook built before the editor).

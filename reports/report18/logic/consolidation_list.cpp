@@ -71,9 +71,9 @@ void FormatConsolListSheet(WorkbookGrid& grid, bool newSheet) {
 String ConsolListHelpText(const String& file) {
   return "Paths listed above will be used for Consolidated Reports. "
          "If more than one list of paths is maintained in separate sheets, "
-         "the list in the visible sheet will be used when the Run Report button is clicked."
+         "the list in the visible sheet will be used when the Run Report button is clicked. "
          "This data is saved in a single file named " +
-         file + " so different lists must be saved in separate sheets above.";
+         NormalizeSeparators(file) + " so different lists must be saved in separate sheets above.";
 }
 
 Long ConsolListLastRow(const WorkbookGrid& grid) {

@@ -32,7 +32,9 @@ String ConsolidationListSaveTarget();
 // selection on cell (1, 1).
 void FormatConsolListSheet(WorkbookGrid& grid, bool newSheet);
 
-// The help text under the grid, naming the file found.
+// The help text under the grid, naming the file the lists are saved in (the screen gives
+// ConsolidationListSaveTarget, so a first list names where it will go), with this
+// system's separators.
 String ConsolListHelpText(const String& file);
 
 struct ConsolListCheck {

@@ -19,6 +19,7 @@
 #include "platform/basic/error.h"
 #include "platform/basic/format.h"
 #include "platform/basic/strings.h"
+#include "platform/fs/path.h"
 #include "platform/grid/workbook_grid.h"
 #include "platform/kestrix/kestrix.h"
 #include "reports/report18/logic/consolidation_selection.h"
@@ -291,11 +292,12 @@ void Report18cBuilder::Company(int entry) {
   anyData_ = true;
   place_.Enter(0, "writing the company's lines");
   String header = g.CompanyName + " " + Label(P);
+  // Paths as this system writes them (a listed folder is stored with a "\" at its end).
   if (unclosed) {
-    header += "*  LIFO inputs file is " + g.CurrentInputsFile;
+    header += "*  LIFO inputs file is " + NormalizeSeparators(g.CurrentInputsFile);
     anyUnclosed_ = true;
   } else if (g.PrintDataPath == 1) {
-    header += "   Data path:" + g.DiskDriveDefault;
+    header += "   Data path:" + NormalizeSeparators(g.DiskDriveDefault);
   }
   if (unicap_) {
     if (g.UnicapMode == UnicapOneRate) {

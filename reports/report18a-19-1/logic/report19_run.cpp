@@ -19,6 +19,7 @@
 #include "platform/basic/dates.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/strings.h"
+#include "platform/fs/path.h"
 #include "platform/grid/workbook_grid.h"
 #include "platform/kestrix/kestrix.h"
 #include "reports/report16/logic/report16_sheets.h"
@@ -448,7 +449,8 @@ void Report19Runner::Company(Integer company) {
     labelsReported_.insert(g.PeriodName.Get(p));
     ++detailRow_;
     String line = Trim(g.CompanyName) + " " + g.PeriodName.Get(p);
-    if (g.PrintDataPath == 1) line += "  Data path:" + g.DiskDriveDefault;
+    // The folder as this system writes it (a listed folder is stored with a "\" at its end).
+    if (g.PrintDataPath == 1) line += "  Data path:" + NormalizeSeparators(g.DiskDriveDefault);
     if (book_.MaxRow() < detailRow_) book_.SetMaxRow(detailRow_);
     book_.SetTextRC(detailRow_, 1, line);
     Meter(true, CInt(static_cast<Double>(company) / companyCount_ * 100.0));
@@ -467,7 +469,7 @@ void Report19Runner::Company(Integer company) {
           Message(g.PeriodName.Get(g.PeriodsClosed + 1) + " not Available for " + g.CompanyName +
                   " and will not be included in totals.");
           book_.SetTextRC(detailRow_, 1,
-                          Trim(g.CompanyName) + "  Data path:" + g.DiskDriveDefault +
+                          Trim(g.CompanyName) + "  Data path:" + NormalizeSeparators(g.DiskDriveDefault) +
                               "  No LIFO inputs file exists for this company yet.");
           break;
         }

@@ -110,7 +110,7 @@ TEST_F(DataInputMenusTest, MenuBarEntries) {
   };
   const std::vector<Case> cases = {
       {"Save_File", "&Save File", QKeySequence(Qt::CTRL | Qt::Key_S)},
-      {"Save_File_As", "S&ave LOG File ", QKeySequence(Qt::CTRL | Qt::Key_A)},
+      {"Save_File_As", "S&ave LOG File ", QKeySequence(Qt::CTRL | Qt::Key_L)},  // Ctrl+A selects all
       {"Open", "&Open", QKeySequence(Qt::CTRL | Qt::Key_O)},
       {"PrintSel", "&Print", QKeySequence(Qt::CTRL | Qt::Key_P)},
       {"PageSetup", "Page &Setup", QKeySequence()},
@@ -198,6 +198,7 @@ TEST_F(DataInputMenusTest, SaveLogFileUsesTheScreensTexts) {
   frmIpicData* screen = OpenWorkbook();
   ASSERT_NE(screen, nullptr);
   dialogs.ExpectInputBox("Tarnwick Problem Log", TextMatch::Exactly(kDataInputLogPrompt), "Totals do not tie");
+  dialogs.ExpectMsgBox("Tarnwick Problem Log", TextMatch::Contains("The problem log was saved as "), vbOK);
   Entry(screen, "Save_File_As")->trigger();
   int copies = 0;
   for (const auto& e : std::filesystem::directory_iterator(Prog())) {

@@ -28,6 +28,8 @@ class IndexSurvey : public ::testing::Test {
   IndexFileService service{screen, inet};
   ScopedFixedClock clock{DateSerial(2025, 12, 11)};
   String Bls() const { return g.HoldSysInfoProg + "\\bls\\"; }
+  // The folder as the list shows it: this system's separators.
+  String ShownBls() const { return g.HoldSysInfoProg + "/bls/"; }
 };
 
 TEST_F(IndexSurvey, OneFolderHoldingBothTypes) {
@@ -43,7 +45,7 @@ TEST_F(IndexSurvey, OneFolderHoldingBothTypes) {
   script.Verify();
   EXPECT_TRUE(script.Failures().empty());
   EXPECT_EQ(screen.Column(1, 9),
-            (std::vector<String>{Bls(), "indx2025.cpi", "indx2024.cpi", "catname.cpi", "dates.bls", "indx2025.ppi",
+            (std::vector<String>{ShownBls(), "indx2025.cpi", "indx2024.cpi", "catname.cpi", "dates.bls", "indx2025.ppi",
                                  "indx2024.ppi", "blswts.ppi", "SCHEDULE OF FUTURE CPI & PPI FILES RELEASE DATES:"}));
   EXPECT_EQ(screen.grid.TextRC(2, 2), "JAN2025");
   EXPECT_EQ(screen.grid.TextRC(2, 3), "NOV2025");
@@ -75,7 +77,7 @@ TEST_F(IndexSurvey, TwoFoldersGiveTwoRowsAndTheMultipleFoldersMessage) {
   service.CheckIndexFiles();
   script.Verify();
   EXPECT_TRUE(script.Failures().empty());
-  EXPECT_EQ(screen.Column(1, 5), (std::vector<String>{Bls(), "indx2024.cpi", "dates.bls", g.DiskDriveDefault,
+  EXPECT_EQ(screen.Column(1, 5), (std::vector<String>{ShownBls(), "indx2024.cpi", "dates.bls", g.DiskDriveDefault,
                                                       "indx2024.ppi"}));
   EXPECT_EQ(g.IndexFolderTable(0, 0), Bls());
 }
@@ -88,7 +90,7 @@ TEST_F(IndexSurvey, DataRootEqualToProgramFolderButForCaseIsSearchedOnce) {
   service.CheckIndexFiles();
   script.Verify();
   EXPECT_TRUE(script.Failures().empty());  // no multiple-folders message
-  EXPECT_EQ(screen.Column(1, 4), (std::vector<String>{g.HoldSysInfoProg + "\\", "indx2024.cpi", "dates.bls",
+  EXPECT_EQ(screen.Column(1, 4), (std::vector<String>{g.HoldSysInfoProg + "/", "indx2024.cpi", "dates.bls",
                                                       "SCHEDULE OF FUTURE CPI FILES RELEASE DATES:"}));
   EXPECT_FALSE(screen.command8);  // no PPI file
 }
@@ -104,7 +106,7 @@ TEST_F(IndexSurvey, PeriodsOfOldAndNewCpiSeriesAndLatestPeriods) {
   f.Put("prog/bls/dates.bls", FutureSchedule());
   DialogScript script;
   service.CheckIndexFiles();
-  EXPECT_EQ(screen.Column(1, 6), (std::vector<String>{Bls(), "indx97.cpi", "indx97.cpi", "indx2024.cpi",
+  EXPECT_EQ(screen.Column(1, 6), (std::vector<String>{ShownBls(), "indx97.cpi", "indx97.cpi", "indx2024.cpi",
                                                       "indx2005.cpi", "dates.bls"}));
   EXPECT_EQ(screen.grid.TextRC(2, 3), "JUN97");
   EXPECT_EQ(screen.grid.TextRC(3, 2), "JAN97");  // the new series' row
@@ -201,9 +203,11 @@ TEST_F(IndexSurvey, SampleDataBlsFolderIsTheIndexFolder) {
   service.CheckIndexFiles();
   script.Verify();
   EXPECT_TRUE(script.Failures().empty());
-  EXPECT_EQ(g.IndexFolderTable(0, 0), g.HoldSysInfoData + "\\bls\\");
+  EXPECT_EQ(g.IndexFolderTable(0, 0), g.HoldSysInfoData + "\\bls\\");  // what the run and download take
   EXPECT_EQ(g.IndexFolderTable(1, 2), "201710");
   EXPECT_EQ(g.IndexFolderTable(2, 2), "201710");
+  // The list shows the folder with this system's separators.
+  EXPECT_EQ(screen.grid.TextRC(1, 1), g.HoldSysInfoData + "/bls/");
   EXPECT_EQ(screen.grid.TextRC(2, 1), "indx2017.cpi");
   EXPECT_EQ(screen.grid.TextRC(2, 2), "JAN2017");
   EXPECT_EQ(g.IndexFileList(0), "");  // nothing due
@@ -216,7 +220,7 @@ TEST_F(IndexSurvey, AnUnreadableFileIsLoggedAndTheSurveyGoesOn) {
   DialogScript script;
   service.CheckIndexFiles();
   EXPECT_EQ(g.ErrorFlag, 1);
-  EXPECT_EQ(screen.Column(1, 4), (std::vector<String>{Bls(), "indx2025.cpi", "indx2024.cpi", "dates.bls"}));
+  EXPECT_EQ(screen.Column(1, 4), (std::vector<String>{ShownBls(), "indx2025.cpi", "indx2024.cpi", "dates.bls"}));
   EXPECT_EQ(g.IndexFolderTable(1, 2), "202412");
 }
 

@@ -306,7 +306,7 @@ TEST_F(IpicMenuTest, DifferentIndexMonthsAskAndEachAnswerLeadsOn) {
     EXPECT_EQ(settingsShown, c.settingsScreens);
     EXPECT_EQ(g.HoldIpicButton, 1);  // set from 0 and left at 1
     if (c.dataScreens == 1) {
-      EXPECT_EQ(texts, (std::vector<String>{"IPIC Data Input file now loading...", "C:\\data\\input.xls\\Sheet1"}));
+      EXPECT_EQ(texts, (std::vector<String>{"IPIC Data Input file now loading...", "C:/data/input.xls  (sheet Sheet1)"}));
     }
   }
 }
@@ -509,7 +509,7 @@ TEST_F(IpicMenuScreenTest, LoadButtonsOpenTheRegisteredDataInputScreen) {
   menu->Command11->click();
   EXPECT_EQ(seen_, (std::vector<Triple>{{1, 0, 0}, {2, 0, 2}}));
   EXPECT_EQ((Triple{g.HoldIpicButton, g.Use23ForProj, g.DISDontAutoLoadOption}), (Triple{0, 0, 0}));
-  EXPECT_EQ(FromQString(menu->Text1->text()), "C:\\data\\input.xls\\Sheet1");
+  EXPECT_EQ(FromQString(menu->Text1->text()), "C:/data/input.xls  (sheet Sheet1)");  // shown, not stored
   // The file list's fourth heading is blank, not the column's letter.
   const String heading = menu->F1Book1->Book().ColHeadingText(4);
   EXPECT_FALSE(heading.empty());
@@ -644,7 +644,7 @@ TEST_F(IpicMenuScreenTest, ShownAgainForAnotherCompanyItShowsThatCompany) {
   ScriptedDialogs dialogs;
   frmIpicMenu* menu = ShowIpicMenu();
   ASSERT_NE(menu, nullptr);
-  EXPECT_EQ(FromQString(menu->Text1->text()), "C:\\harbor\\IPICDataInput2023.xlsx");
+  EXPECT_EQ(FromQString(menu->Text1->text()), "C:/harbor/IPICDataInput2023.xlsx");
   EXPECT_TRUE(Shown(menu->Command13));
   menu->Hide();  // a sub-screen went to the main menu; the menu stays loaded
 
@@ -660,7 +660,7 @@ TEST_F(IpicMenuScreenTest, ShownAgainForAnotherCompanyItShowsThatCompany) {
 
   ASSERT_EQ(ShowIpicMenu(), menu);
   EXPECT_EQ(main_->Caption(), "IPIC MENU FOR                      LAKESIDE STORES");
-  EXPECT_EQ(FromQString(menu->Text1->text()), "C:\\lakeside\\IPICDataInput2022.xlsx");
+  EXPECT_EQ(FromQString(menu->Text1->text()), "C:/lakeside/IPICDataInput2022.xlsx");
   EXPECT_EQ(Text(menu->Label9), "Company data path: " + other + "/");
   EXPECT_FALSE(Shown(menu->Command13));  // no reports workbook in this company's folder
   EXPECT_EQ(g.IpicReportsFile, other + "/IPICRpts122012.xlp");
@@ -759,6 +759,8 @@ TEST_F(IpicMenuScreenTest, SaveLogFileWithItsPromptAndBanner) {
       "Enter the problem you have identified.  Use as much room as you need to fully explain the problem.  ALSO, "
       "PLEASE DO A SCREEN PRINT AND PLACE IN THE C:\\ FOLDER:",
       "");
+  dialogs.ExpectMsgBox("Tarnwick Problem Log", TextMatch::Contains("The problem log was saved as "), vbOK);
+  EXPECT_EQ(menu->savelogfile->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
   menu->savelogfile->trigger();
   dialogs.Verify();
   const std::vector<String> live = Lines(InProg("TWSLogFile.txt"));

@@ -62,6 +62,17 @@ TEST(QtMessageBox, TextIsPlainWithLineBreaksAndConvertedFromCp1252) {
   EXPECT_EQ(box->windowTitle(), QString::fromUtf8("Caf\u00E9"));
 }
 
+TEST(QtMessageBox, AShortTextLeavesTheBoxWideEnoughForItsTitle) {
+  for (const char* title : {"No LIFO history file exists", "Tarnwick Problem Log"}) {
+    SCOPED_TRACE(title);
+    auto box = BuildMessageBox("Do you want to create history file?", vbYesNo, title);
+    box->show();
+    QApplication::processEvents();
+    EXPECT_GE(box->width(), MessageBoxTitleWidth(QString::fromUtf8(title), box->font()));
+    box->hide();
+  }
+}
+
 TEST(QtMessageBox, AnswerMappingCoversEveryButton) {
   for (int answer : {vbOK, vbCancel, vbAbort, vbRetry, vbIgnore, vbYes, vbNo})
     EXPECT_EQ(MsgBoxAnswerOf(StandardButtonOf(answer)), answer);
@@ -205,6 +216,30 @@ TEST(QtDialogService, InputBoxReturnsTypedTextOrEmptyOnCancel) {
   EXPECT_EQ(InputBox("Describe the problem", "Tarnwick Problem Log", "old"), "na\xEFve");
   QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
   EXPECT_EQ(InputBox("Describe the problem", "Tarnwick Problem Log", "old"), "");
+  SetDialogService(previous);
+}
+
+TEST(QtDialogService, MultiLineInputBoxTakesSeveralLinesAndAPlainInputBoxStaysOneLine) {
+  QtDialogService service;
+  DialogService* previous = SetDialogService(&service);
+  QTimer::singleShot(0, [] {
+    auto* d = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->testOption(QInputDialog::UsePlainTextEditForTextInput));
+    EXPECT_GE(d->width(), kMultiLineInputWidth);
+    d->setTextValue(QStringLiteral("first line\nsecond line"));
+    d->accept();
+  });
+  EXPECT_EQ(MultiLineInputBox("Describe the problem", "Tarnwick Problem Log"), "first line\nsecond line");
+  EXPECT_FALSE(InputBoxCancelled());
+  QTimer::singleShot(0, [] {
+    auto* d = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    EXPECT_FALSE(d->testOption(QInputDialog::UsePlainTextEditForTextInput));
+    d->reject();
+  });
+  EXPECT_EQ(InputBox("Name", "Q", ""), "");
+  EXPECT_TRUE(InputBoxCancelled());
   SetDialogService(previous);
 }
 

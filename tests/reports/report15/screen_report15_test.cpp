@@ -329,6 +329,7 @@ TEST_F(Report15ScreenTest, SaveLogFileKeepsACopyAndRestartsTheLog) {
   ASSERT_TRUE(OpenProblemLogForOutput());
   ScriptedDialogs dialogs;
   dialogs.ExpectInputBox("Tarnwick Problem Log", TextMatch::Any(), "totals look odd");
+  dialogs.ExpectMsgBox("Tarnwick Problem Log", TextMatch::Contains("The problem log was saved as "), vbOK);
   report->WriteLogFile->trigger();
   const std::vector<String> copies = FindMatches((root_ / "prog").string(), "TWSLogFile*-*.txt");
   ASSERT_EQ(copies.size(), 1u);

@@ -370,6 +370,7 @@ TEST_F(CommandsTest, SaveLogFileCopiesTheLogUnderAFreeNameAndOnlyThenEmptiesIt) 
     ScriptedDialogs dialogs;
     dialogs.ExpectInputBox("Tarnwick Problem Log", TextMatch::Contains("Enter the problem you have identified."),
                            "totals do not add up");
+    dialogs.ExpectMsgBox("Tarnwick Problem Log", TextMatch::Contains("The problem log was saved as "), vbOK);
     EXPECT_TRUE(editor_->WriteLogFile_Click());
   }
   const std::vector<String> copies = FindMatches(Folder(), "TWSLogFileEDITOR TEST-*.txt");

@@ -107,12 +107,24 @@ TEST_F(HistoryRoadTest, ReportSixteenButtonGoesThroughThePeriodSelectionToZoom85
 TEST_F(HistoryRoadTest, NewCompanyHistoryIsTypedCalculatedAndSaved) {
   NewCompany();
   ScriptedDialogs dialogs;
+  frame_->show();
   frmMAIN* menu = Forms::Show<frmMAIN>();
   ASSERT_NE(menu, nullptr);
   menu->Command16_Click();  // Input/Edit Historical Data
   frmRpt16* report = Forms::Find<frmRpt16>();
   ASSERT_NE(report, nullptr);
   EXPECT_TRUE(report->EditDataMode->isChecked());
+  // Typing goes into the grid at once: it has the focus (not the zoom box), on the base
+  // period's first entry.
+  QApplication::processEvents();
+  EXPECT_EQ(report->focusWidget(), report->Grid());
+  EXPECT_NE(report->focusWidget(), report->Text1);
+  {
+    Long row = 0, col = 0;
+    report->Book().ReadActiveCell(row, col);
+    EXPECT_EQ(row, 7);
+    EXPECT_EQ(col, 2);
+  }
   WorkbookGrid& book = report->Book();
   const char* typed[][3] = {{"7", "2", "1000"}, {"7", "3", "1"},   {"8", "2", "1320"},
                             {"8", "3", "1.1"},  {"9", "2", "1200"}, {"9", "3", "1.05"}};
@@ -128,11 +140,13 @@ TEST_F(HistoryRoadTest, NewCompanyHistoryIsTypedCalculatedAndSaved) {
   EXPECT_EQ(FromQString(menu->Command11->text()), "Enter Values For DEC2024 (Screen 3)");
   EXPECT_TRUE(menu->Command11->isVisibleTo(menu));
 
-  // "Save Log File" (Ctrl+A) saves a copy of the problem log beside it.
+  // "Save Log File" (Ctrl+L; Ctrl+A selects all in the grid) saves a copy of the problem
+  // log beside it and says where.
   ASSERT_NE(report->WriteLogFile, nullptr);
-  EXPECT_EQ(report->WriteLogFile->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
+  EXPECT_EQ(report->WriteLogFile->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
   ASSERT_TRUE(OpenProblemLogForOutput());
   dialogs.ExpectInputBox("Tarnwick Problem Log", TextMatch::Any(), "typed history");
+  dialogs.ExpectMsgBox("Tarnwick Problem Log", TextMatch::Contains("The problem log was saved as "), vbOK);
   report->WriteLogFile->trigger();
   EXPECT_FALSE(FindMatches((root_ / "prog").string(), "TWSLogFile*-*.txt").empty());
 

@@ -101,6 +101,20 @@ class Report18cBuildTest : public ::testing::Test {
   double rates = 0.05;
 };
 
+// A listed folder is stored as the list keeps it (ending in "\"); its line shows it with
+// this system's separators.
+TEST_F(Report18cBuildTest, AListedFolderIsShownWithThisSystemsSeparators) {
+  const String a = Company("ALPHA", CompanyShape{});
+  const String stored = a.substr(0, a.size() - 1) + "\\";
+  Select({stored}, {3});
+  g.PrintDataPath = 1;
+  const Report18cBuildResult r = Build();
+  ASSERT_TRUE(r.completed) << r.failure;
+  book.SetSheet(1);
+  EXPECT_EQ(book.TextRC(8, 1), "ALPHA 12/31/2003   Data path:" + a);
+  EXPECT_EQ(g.ConsolCompanyPaths(0), stored);  // the list keeps its bytes
+}
+
 TEST_F(Report18cBuildTest, CostCompaniesGiveTwoSheetsWithTheirColumnsAndLines) {
   const String a = Company("ALPHA", CompanyShape{});
   const String b = Company("BETA", CompanyShape{});

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <filesystem>
 
@@ -16,6 +17,8 @@
 #include "platform/gridio/workbook_io.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/mdi_form.h"
+#include "platform/ui/qt_text.h"
+#include "platform/ui/spin_button.h"
 #include "reports/report16/report_form_frame.h"
 #include "reports/report18/frm18SYr.h"
 #include "shell/screens/dir_list_box.h"
@@ -128,6 +131,20 @@ TEST_F(ConsolidationScreensTest, TreeLeadsToThePeriodsAndBackRestoresTheCompany)
   EXPECT_EQ(periods->Book().TextRC(2, 1), "MEMBER BETA");
   EXPECT_EQ(g.CompanyName, "MEMBER BETA");
   EXPECT_TRUE(periods->Command1->isEnabled());  // Report 18c is registered with the selection
+  // The year spinner as its text says: the earlier-year button at the left, the later-year
+  // button at the right, each large enough to hit.
+  {
+    QToolButton* earlier = periods->SpinButton1->Down();
+    QToolButton* later = periods->SpinButton1->Up();
+    EXPECT_EQ(earlier->arrowType(), Qt::LeftArrow);
+    EXPECT_EQ(later->arrowType(), Qt::RightArrow);
+    EXPECT_LT(earlier->geometry().right(), later->geometry().left());
+    EXPECT_EQ(earlier->geometry().top(), later->geometry().top());
+    for (QToolButton* b : {earlier, later}) {
+      EXPECT_GE(b->width(), 40);
+      EXPECT_GE(b->height(), 28);
+    }
+  }
 
   // Print: the grid of the periods, as the job "ReportB".
   std::vector<String> jobs;
@@ -222,6 +239,13 @@ TEST_F(ConsolidationScreensTest, SavedListIsEditedSavedAndRun) {
   EXPECT_EQ(book.NumSheets(), 1);
   EXPECT_EQ(book.MaxRow(), kConsolListRows);
   EXPECT_EQ(g.DataModified, 0);
+  // No list saved yet: the text under the grid names the file the first save writes,
+  // with this system's separators.
+  const String help = FromQString(list->Label3->text());
+  EXPECT_NE(help.find("clicked. This data is saved in a single file named " + dir.path() + "/prog/conslist.xlp so "),
+            String::npos)
+      << help;
+  EXPECT_EQ(help.find('\\'), String::npos) << help;
 
   // Run with nothing listed: told, and back on the tree.
   {

@@ -165,9 +165,14 @@ TEST_F(Report18ScreenTest, SaveAsExcelWritesTheExportViewAndRebuilds) {
     if (step == "laying out the sheet" && period == 4) builds.emplace_back(g.SavingAsExcel, g.Report18UnicapFlag);
   });
   const String target = dir.path() + "/ACME-Report18.xlsx";
+  // What the user sees before the save: the caption and the sheet's zoom.
+  screen->ZoomOut();
+  const String caption = frame.Caption();
+  const int zoom = screen->tblRpt18().ZoomPercent();
   ScriptedDialogs dialogs;
   dialogs.ExpectSaveFile("Save Report 18 To Excel", target);
   screen->SaveasExcelFile_Click();
+  QApplication::processEvents();
   ASSERT_EQ(dialogs.Shown().size(), 1u);
   EXPECT_EQ(dialogs.Shown()[0].fileRequest.fileName, "ACME-Report18.xlsx");
   EXPECT_EQ(dialogs.Shown()[0].fileRequest.initialDir, g.DiskDriveDefault);
@@ -182,6 +187,12 @@ TEST_F(Report18ScreenTest, SaveAsExcelWritesTheExportViewAndRebuilds) {
   ASSERT_NE(again, nullptr);
   EXPECT_FALSE(again->tblRpt18().ShowColHeading());
   EXPECT_EQ(again->tblRpt18().SheetTabsMode(), 2);
+  // The screen comes back as it was: its caption (not the main menu's) and its zoom.
+  EXPECT_EQ(frame.Caption(), caption);
+  EXPECT_NE(frame.Caption().find("REPORT 18"), String::npos);
+  EXPECT_EQ(again->tblRpt18().ZoomPercent(), zoom);
+  EXPECT_EQ(g.ReportZoom, zoom);
+  EXPECT_EQ(FromQString(again->Text1->text()), ReportFormFrame::ZoomText(static_cast<Integer>(zoom)));
   // One sheet per period, numbers as numbers.
   WorkbookGrid back;
   Integer type = 0;

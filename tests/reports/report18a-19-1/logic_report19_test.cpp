@@ -204,7 +204,8 @@ TEST_F(Report19cRunTest, CompanyBlocksGrandTotalAndTheCompanyBefore) {
   const String a = Write("a", "ALPHA CO", 3);
   const String b = Write("b", "BRAVO CO", 3);
   const String c = Write("c", "CHARLIE CO", 3);
-  g.ConsolCompanyPaths(0) = a;
+  // A listed folder as the list stores it, ending in "\" (its line shows it with "/").
+  g.ConsolCompanyPaths(0) = a.substr(0, a.size() - 1) + "\\";
   g.ConsolPeriodIndex(0) = 3;
   g.ConsolCompanyPaths(1) = b;
   g.ConsolPeriodIndex(1) = 9;  // no such period
@@ -214,6 +215,7 @@ TEST_F(Report19cRunTest, CompanyBlocksGrandTotalAndTheCompanyBefore) {
   g.ConsolSavedCompany(2) = "2";
   g.ConsolidatedReport19 = 1;
   g.DiskDriveDefault = c;  // the last listed company is loaded when the form opens
+  g.PrintDataPath = 1;
   const Report19RunResult r = Run();
   ASSERT_TRUE(r.completed) << r.failure;
   ASSERT_EQ(messages.size(), 1u);
@@ -223,9 +225,9 @@ TEST_F(Report19cRunTest, CompanyBlocksGrandTotalAndTheCompanyBefore) {
   EXPECT_EQ(book.TextRC(1, 1), "CONSOLIDATED REPORT 19");
   EXPECT_EQ(book.TextRC(2, 1), "BREAKDOWN OF LIFO EXPENSE COMPONENTS    REPORT 19c ");
   EXPECT_EQ(book.TextRC(3, 1), "LIFO SUMMARY FOR 12/31/2003     ALL POOLS ");
-  EXPECT_EQ(book.TextRC(10, 1), "ALPHA CO 12/31/2003");
+  EXPECT_EQ(book.TextRC(10, 1), "ALPHA CO 12/31/2003  Data path:" + a);
   EXPECT_EQ(book.TextRC(13, 2), "  TOTAL");
-  EXPECT_EQ(book.TextRC(14, 1), "CHARLIE CO 12/31/2003");
+  EXPECT_EQ(book.TextRC(14, 1), "CHARLIE CO 12/31/2003  Data path:" + c);
   EXPECT_EQ(book.TextRC(17, 2), "  TOTAL");
   EXPECT_EQ(book.TextRC(18, 2), "GRAND TOTAL");
   // Cost method 1 everywhere: year/pool, name, index, erosion, expense, mark remain.

@@ -271,8 +271,10 @@ TEST_F(MainMenuScreenTest, SaveLogFileKeepsACopyOfTheProblemLog) {
   ScriptedDialogs dialogs;
   frmMAIN* menu = ShowMenu();
   ASSERT_NE(menu, nullptr);
-  EXPECT_EQ(menu->WriteLogFile->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
+  // Ctrl+L: Ctrl+A selects all everywhere else.
+  EXPECT_EQ(menu->WriteLogFile->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
   dialogs.ExpectInputBox("Tarnwick Problem Log", TextMatch::Any(), "Report 16 totals look wrong");
+  dialogs.ExpectMsgBox("Tarnwick Problem Log", TextMatch::Contains("The problem log was saved as "), vbOK);
   menu->WriteLogFile_Click();
   bool copied = false;
   for (const auto& entry : std::filesystem::directory_iterator(Prog())) {

@@ -1,0 +1,113 @@
+// Screens' captions, dialogs and layout on the sample companies as a user sees them: set
+// TW_SHOTS_DIR to a folder to get screenshots (run it under xvfb-run with
+// QT_QPA_PLATFORM=xcb to see real fonts): Report 18 after Save as Excel, the automated
+// printing window, the consolidation period spinners, the history editor as it opens, the
+// batch screen and its help page.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QTextBrowser>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "app/screen_registry.h"
+#include "core/state/shared_state.h"
+#include "platform/basic/dialogs.h"
+#include "platform/ui/mdi_form.h"
+#include "reports/report16/frmRpt16.h"
+#include "reports/report18/frm18SYr.h"
+#include "reports/report18/frmRpt18.h"
+#include "shell/batch/frmFlem.h"
+#include "shell/mainmenu/frmMAIN.h"
+#include "shell/printing/frmSelectAppPrinter.h"
+#include "tests/platform/fs/temp_dir.h"
+#include "tests/support/sample_company_look.h"
+
+namespace tw {
+namespace {
+
+// The first button of every box; a Save dialog answered with a file in `folder`.
+class SavingDialogs : public DialogService {
+ public:
+  explicit SavingDialogs(String folder) : folder_(std::move(folder)) { previous_ = SetDialogService(this); }
+  ~SavingDialogs() override { SetDialogService(previous_); }
+
+ protected:
+  int DoMsgBox(const String&, int buttons, const String&) override { return MsgBoxAnswers(buttons).front(); }
+  String DoInputBox(const String&, const String&, const String&) override { return String(); }
+  FileDialogResult DoFileDialog(const FileDialogRequest& r) override {
+    if (r.kind != FileDialogKind::Save) return FileDialogResult::Cancelled();
+    return FileDialogResult::Chosen(folder_ + "/" + r.fileName);
+  }
+
+ private:
+  String folder_;
+  DialogService* previous_ = nullptr;
+};
+
+TEST(ScreensLook, CaptionsDialogsAndLayout) {
+  const char* shots = std::getenv("TW_SHOTS_DIR");
+  if (shots == nullptr) GTEST_SKIP() << "set TW_SHOTS_DIR=<folder> for the screenshots";
+  testing::TempDir saved;
+  test_support::SampleCompanyLook look(shots, "HarborHardware", DateSerial(2018, 6, 1));
+  ASSERT_TRUE(look.CompanyRead());
+  const String data = g.HoldSysInfoData;
+  RegisterProgramScreens();
+  SavingDialogs dialogs(saved.path());
+  frmMAIN* main = Forms::Show<frmMAIN>();
+  ASSERT_NE(main, nullptr);
+
+  // Report 18 before and after Save as Excel.
+  main->Command1_Click();
+  frmRpt18* report18 = Forms::Find<frmRpt18>();
+  ASSERT_NE(report18, nullptr);
+  EXPECT_TRUE(look.Shot("report18-before-save.png"));
+  const String before = MainWindowCaption();
+  report18->SaveasExcelFile_Click();
+  EXPECT_TRUE(look.Shot("report18-after-save-as-excel.png"));
+  // Xvfb draws no title bars: the main window's captions are written beside the pictures.
+  std::ofstream(std::string(shots) + "/report18-captions.txt")
+      << "before Save as Excel: " << before << "\nafter Save as Excel:  " << MainWindowCaption() << "\n";
+  Forms::Find<frmRpt18>()->ReturnToMainMenu();
+
+  // The history editor as it opens.
+  main = Forms::Show<frmMAIN>();
+  main->Command16_Click();
+  ASSERT_NE(Forms::Find<frmRpt16>(), nullptr);
+  EXPECT_TRUE(look.Shot("history-editor-first-focus.png"));
+  Forms::Find<frmRpt16>()->ReturnToMainMenu();
+
+  // The automated printing window.
+  main = Forms::Show<frmMAIN>();
+  main->AutoPrintReports_Click();
+  ASSERT_NE(Forms::Find<frmSelectAppPrinter>(), nullptr);
+  EXPECT_TRUE(look.Shot("automated-printing-window.png"));
+  Forms::Unload<frmSelectAppPrinter>();
+
+  // The consolidation periods of the three sample companies, stored as the list stores them.
+  g.ConsolCompanyPaths.Clear();
+  g.ConsolPeriodIndex.Clear();
+  const char* companies[] = {"HarborHardware", "LakesideStores", "PrairieEquipment"};
+  for (long i = 0; i < 3; ++i) g.ConsolCompanyPaths(i) = data + "/" + companies[i] + "\\";
+  ASSERT_NE(Forms::Show<frm18SYr>(), nullptr);
+  EXPECT_TRUE(look.Shot("consolidation-period-spinners.png"));
+  Forms::Unload<frm18SYr>();
+
+  // The batch screen and its help page.
+  ASSERT_NE(Forms::Show<frmFlem>(), nullptr);
+  EXPECT_TRUE(look.Shot("batch-screen.png"));
+  Forms::Unload<frmFlem>();
+  QFile page(QStringLiteral(TW_SOURCE_DIR "/help/frmFlem.html"));
+  ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+  QTextBrowser help;
+  help.setHtml(QString::fromUtf8(page.readAll()));
+  help.resize(900, 700);
+  help.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(help.grab().save(QString::fromStdString(std::string(shots) + "/batch-help-page.png")));
+}
+
+}  // namespace
+}  // namespace tw
