@@ -5,6 +5,7 @@
 #include <exception>
 #include <vector>
 
+#include "core/engine/layer_pricing.h"
 #include "core/files/bls_folders.h"
 #include "core/files/company_transaction.h"
 #include "core/files/files_internal.h"
@@ -377,8 +378,8 @@ FileResult WriteIpicInfo() {
     Setting(out, "PRIOR YEAR INDEX MONTH:", g.PriorYearIndexMonth());
     Setting(out, "CURRENT YEAR INDEX TYPE (PRELIM/FINAL):", g.CurrentYearIndexType());
     Setting(out, "PRIOR YEAR INDEX TYPE (PRELIM/FINAL):", g.PriorYearIndexType());
-    if (g.LayerPricingMethod > 4 && !g.InflatorIndexMonth().empty()) Setting(out, "INFLATOR INDEX MONTH:", g.InflatorIndexMonth());
-    if (g.LayerPricingMethod > 4 && !g.InflatorPriorYearIndexMonth().empty()) Setting(out, "INFLATOR PRIOR YEAR INDEX MONTH:", g.InflatorPriorYearIndexMonth());
+    if (RunsInflatorIndex(g.LayerPricingMethod) && !g.InflatorIndexMonth().empty()) Setting(out, "INFLATOR INDEX MONTH:", g.InflatorIndexMonth());
+    if (RunsInflatorIndex(g.LayerPricingMethod) && !g.InflatorPriorYearIndexMonth().empty()) Setting(out, "INFLATOR PRIOR YEAR INDEX MONTH:", g.InflatorPriorYearIndexMonth());
     Setting(out, "AUTOMATIC POOL NUMBERS ASSIGNMENT FOR PLANNING(N/Y)?:", g.AutoPoolNumbers() == 1 ? "Y" : "N");
     String bls;
     switch (g.TenPercentPools(0)) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/engine/layer_pricing.h"
 #include "core/helpers/number_helpers.h"
 #include "ipic/computations/ipic_trap.h"
 #include "ipic/computations/report23_build.h"
@@ -396,7 +397,7 @@ void IndexCategoryLine(Build& b, Integer p, Integer r) {
 void BuildReport23(const String& blsFolderText) {
   using namespace report23;
   Build b;
-  b.dual = g.LayerPricingMethod > 4;
+  b.dual = RunsInflatorIndex(g.LayerPricingMethod);
   b.harmonic = g.IpicOpt(17) != 0;
   IpicTrapPlace place;
   (void)RunUnderIpicTrap("BuildReport23", place, [&] {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/engine/layer_pricing.h"
 #include "core/files/company_setup.h"
 #include "core/files/layer_history.h"
 #include "core/files/lifo_inputs.h"
@@ -406,7 +407,7 @@ void WriteNotes() {
                        : "There were missing indexes for " + CStr(n) + " categories." + used;
       if (g.IpicOpt(15) != 0) t(r, 1) += " See Reports 23 & 24 for details.";
     }
-    if (g.LayerPricingMethod == 5) {
+    if (HasLayerPricingIndex(g.LayerPricingMethod)) {
       const Integer m = NonEmptyCount(g.InflatorSubstituteCode);
       if (m > 0) {
         if (n == 0) ++r;
@@ -517,7 +518,7 @@ void PrepareLifoInputs() {
       g.InputFifo(p) = g.CurrentYearCost(periods);
       g.InputCurrentIndex(p) = ParseNumber(CStr(g.CurrentYearIndex(periods)));
       if (g.InputFifo(p) == 0) g.InputCurrentIndex(p) = 1;
-      if (g.LayerPricingMethod > 1) {
+      if (IsDualIndexPricing(g.LayerPricingMethod)) {
         if (periods - 1 > 0 && g.CumulativeIndex(periods - 1) > 0)
           g.InputLayerPricingIndex(p) = static_cast<Single>(g.InflatorIndex(periods) / g.CumulativeIndex(periods - 1));
         else
@@ -589,7 +590,7 @@ void HandOverPoolInputs(Integer p) {
   const Single i = g.PoolIpicIndex(g.CurrentYearSlot, p);
   const Single v = run.layout == 0 ? AtFactor(Layout0Index(i, p)) : AtFactor(AdjustedIndex(p));
   g.InputCurrentIndex(p) = ParseNumber(Format(v, kIndexPicture));
-  if (g.LayerPricingMethod > 4) {
+  if (RunsInflatorIndex(g.LayerPricingMethod)) {
     const Single j = g.InflatorPoolIpicIndex(g.CurrentYearSlot, p);
     if (run.ccAfter)
       g.InputLayerPricingIndex(p) = AtFactor(static_cast<Single>(j * CostComplementFactor(p)));
@@ -618,7 +619,7 @@ void BuildReport23S() {
   run = Report23SRun{};
   run.layout = g.IpicOpt(9);
   run.shift = run.layout == 2 ? 1 : 0;
-  run.dual = g.LayerPricingMethod > 4;
+  run.dual = RunsInflatorIndex(g.LayerPricingMethod);
   run.ccAfter = g.IpicOpt(6) == 1 && g.IpicOpt(8) == 1;
   run.factor = g.InflationFactor;
   IpicTrapPlace place;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/engine/layer_pricing.h"
 #include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
@@ -256,7 +257,7 @@ void CategoryRow(Build& b, Integer p, Integer r) {
     else
       ClearColumns(t, R, 4, b.W);
   }
-  if (g.LayerPricingMethod == 5 && g.NewCpiSeries != 0 && !g.InflatorMissingIndexMarks(r).empty()) {
+  if (HasLayerPricingIndex(g.LayerPricingMethod) && g.NewCpiSeries != 0 && !g.InflatorMissingIndexMarks(r).empty()) {
     if (Contains(t.Get(R, b.W), "INDEX USED")) {
       b.inflatorCpiSeriesNote = 1;
       ti(R, b.W) = "INDEX USED " + g.InflatorMissingIndexMarks(r);
@@ -297,7 +298,7 @@ void WriteNotes(Build& b) {
   }
   if (g.IpicOpt(18) != 0) {
     const bool sub = AnyCode(g.SubstituteCode);
-    const bool isub = g.LayerPricingMethod == 5 && AnyCode(g.InflatorSubstituteCode);
+    const bool isub = HasLayerPricingIndex(g.LayerPricingMethod) && AnyCode(g.InflatorSubstituteCode);
     if (sub || isub) {
       const long first = b.R + 1;
       const char* notes[] = {
@@ -329,7 +330,7 @@ void WriteNotes(Build& b) {
     line("were missing originally, the rightmost column note also indicates which categories' indexes were "
          "substituted.");
   }
-  if (g.LayerPricingMethod == 5 && b.inflatorCpiSeriesNote != 0 && g.NewCpiSeries != 0) {
+  if (HasLayerPricingIndex(g.LayerPricingMethod) && b.inflatorCpiSeriesNote != 0 && g.NewCpiSeries != 0) {
     ti(s0 + 1, 1) = "One or more 1997 indexes are missing because certain 1998 CPI index series indexes are not "
                     "available before 1998. These";
     ti(s0 + 2, 1) = "missing indexes for both periods were replaced by the indexes of the next less detailed index "
@@ -357,7 +358,7 @@ void CompleteTwin(const Build& b) {
 
 void BuildReport24() {
   Build b;
-  b.dual = g.LayerPricingMethod > 4;
+  b.dual = RunsInflatorIndex(g.LayerPricingMethod);
   b.costLayout = g.IpicOpt(6) == 1 && g.IpicOpt(8) == 0;
   b.W = b.costLayout ? 12 : 8;
   Integer pool = 0, row = 0;

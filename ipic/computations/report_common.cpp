@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/engine/layer_pricing.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/format.h"
@@ -24,20 +25,20 @@ void SizeReport23STables() {
   const Integer layout = g.IpicOpt(9);
   const long columns = layout == 0 ? 7 : (layout == 1 ? 13 : 14);
   g.Report23STable.ReDim(0, 60, 0, columns);
-  if (g.LayerPricingMethod > 4) g.Report23SITable.ReDim(0, 60, 0, columns);
+  if (RunsInflatorIndex(g.LayerPricingMethod)) g.Report23SITable.ReDim(0, 60, 0, columns);
 }
 
 void SizeReport23Tables() {
   const Integer rows = DetailReportRowCount();
   g.Report23Table.ReDim(0, rows, 0, 11);
-  if (g.LayerPricingMethod > 4) g.Report23ITable.ReDim(0, rows, 0, 11);
+  if (RunsInflatorIndex(g.LayerPricingMethod)) g.Report23ITable.ReDim(0, rows, 0, 11);
 }
 
 void SizeReport24Tables() {
   const Integer rows = DetailReportRowCount();
   const long columns = g.IpicOpt(6) == 1 && g.IpicOpt(8) == 0 ? 12 : 8;
   g.Report24Table.ReDim(0, rows, 0, columns);
-  if (g.LayerPricingMethod > 4) g.Report24ITable.ReDim(0, rows, 0, columns);
+  if (RunsInflatorIndex(g.LayerPricingMethod)) g.Report24ITable.ReDim(0, rows, 0, columns);
 }
 
 Double CostComplementFactor(Integer p) {

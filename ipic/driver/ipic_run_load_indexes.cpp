@@ -4,6 +4,7 @@
 // every row's missing-index flags and marks.
 #include <vector>
 
+#include "core/engine/layer_pricing.h"
 #include "core/state/shared_state.h"
 #include "ipic/indexfiles/logic/index_file_names.h"
 #include "ipic/driver/ipic_run_internal.h"
@@ -107,7 +108,7 @@ bool LoadIndexes(IpicRunContext& run) {
 
   if (g.Check23Totals == 1 && g.PpiInUse != 0) CheckPpiCodeHierarchy(run);
 
-  const bool dual = g.LayerPricingMethod == 5;
+  const bool dual = HasLayerPricingIndex(g.LayerPricingMethod);
   g.MissingIndexMarks.ReDim(FirstRow(), LastRow());
   if (dual) g.InflatorMissingIndexMarks.ReDim(FirstRow(), LastRow());
   if (g.IpicOpt(18) != 0) {

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/engine/layer_pricing.h"
 #include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
@@ -23,7 +24,7 @@ namespace tw {
 
 namespace {
 
-bool Dual() { return g.LayerPricingMethod > 4; }
+bool Dual() { return RunsInflatorIndex(g.LayerPricingMethod); }
 bool Harmonic() { return g.IpicOpt(17) != 0; }
 bool Substituting() { return g.IpicOpt(18) != 0; }
 bool Contains(const String& text, const String& part) { return text.find(part) != String::npos; }
@@ -249,7 +250,7 @@ void PriceRemainingRow(Integer p, Integer r) {
 
 void SubstituteMissingIndex(Integer row, Integer mode) {
   const bool inflator = mode == 5;
-  if (inflator && g.LayerPricingMethod <= 1) return;
+  if (inflator && !IsDualIndexPricing(g.LayerPricingMethod)) return;
   const long kind = inflator ? 4 : 1;
   if (!(g.CategoryIndexFlags(kind, row) > 0)) return;
   BArray<String>& marks = inflator ? g.InflatorMissingIndexMarks : g.MissingIndexMarks;
@@ -425,7 +426,7 @@ bool ComputePoolIndexes(IpicRunContext& run) {
       const String& mark = g.RollUpMarks(p, r);
       if (!Contains(mark, "$") && (g.RowIndexUse(p, r) != 0 || !mark.empty() || g.RowTenPctState(p, r) < 0)) {
         if (g.CategoryIndexFlags(1, r) > 0) g.MissingIndexNote = 1;
-        if (g.LayerPricingMethod == 5 && g.CategoryIndexFlags(4, r) > 0) g.MissingIndexNote = -1;
+        if (HasLayerPricingIndex(g.LayerPricingMethod) && g.CategoryIndexFlags(4, r) > 0) g.MissingIndexNote = -1;
       }
       if (g.RowIndexUse(p, r) != 0 || g.RowTenPctFlag(p, r) != 0) PriceOwnIndexLine(run, p, r);
       const Integer state = g.RowTenPctState(p, r);

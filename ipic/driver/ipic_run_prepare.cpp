@@ -1,6 +1,7 @@
 // Phases 1 and 2: the run's preparation and the input sheet scan with the index years.
 #include <cmath>
 
+#include "core/engine/layer_pricing.h"
 #include "core/helpers/number_helpers.h"
 #include "core/state/shared_state.h"
 #include "ipic/computations/ten_percent_method.h"
@@ -134,7 +135,7 @@ bool PrepareRun(IpicRunContext& run) {
   if (CompanyHasLayerHistory()) g.SavedPoolCount = run.CompanyPoolCount;
   const long columns = g.IpicOpt(9) == 1 ? 13 : g.IpicOpt(9) == 2 ? 14 : 7;
   g.Report23STable.ReDim(0, 60, 0, columns);
-  if (g.LayerPricingMethod > 4) g.Report23SITable.ReDim(0, 60, 0, columns);
+  if (RunsInflatorIndex(g.LayerPricingMethod)) g.Report23SITable.ReDim(0, 60, 0, columns);
   g.RunFlags.ReDim(0, 20);
   run.CategoryLineCount = 7000;
   Single factor = static_cast<Single>(ParseNumber(g.S(8)));
@@ -186,7 +187,7 @@ bool ScanInputSheet(IpicRunContext& run) {
   g.MoreThan12MonthsInflation = 0;
 
   // Inflator years under the dual index method.
-  if (g.LayerPricingMethod > 4) {
+  if (RunsInflatorIndex(g.LayerPricingMethod)) {
     if (g.S(12).empty() || g.S(13).empty()) {
       Host().Message("The dual index method is specified in the Company Setup Screen(accessed from Main Menu) but no" +
                          kRunBreak +

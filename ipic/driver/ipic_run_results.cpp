@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/engine/layer_pricing.h"
 #include "core/state/shared_state.h"
 #include "ipic/computations/report23.h"
 #include "ipic/computations/report23s.h"
@@ -85,7 +86,7 @@ void PassB(Integer p) {
 bool PrepareResults(IpicRunContext& run) {
   Host().PercentValue(55);
   run.RawCategoryIndex = BArray2<Single>();
-  if (g.LayerPricingMethod == 5) run.InflatorRawCategoryIndex = BArray2<Single>();
+  if (HasLayerPricingIndex(g.LayerPricingMethod)) run.InflatorRawCategoryIndex = BArray2<Single>();
   for (long r = g.MissingIndexMarks.LBound(); r <= g.MissingIndexMarks.UBound(); ++r) {
     if (g.MissingIndexMarks(r) >= "0") g.MissingIndexInUse = 1;
   }
@@ -111,7 +112,7 @@ bool PrepareResults(IpicRunContext& run) {
   for (BArray<Double>* pool : {&g.PoolWeightSum, &g.PoolWeightedRelative, &g.PoolIpicDollars, &g.PoolIndexFifo}) {
     pool->ReDim(1, g.IpicPoolCount);
   }
-  if (g.LayerPricingMethod > 4) {
+  if (RunsInflatorIndex(g.LayerPricingMethod)) {
     CreateLineTable(g.InflatorLineWeightSum);
     CreateLineTable(g.InflatorLineWeightedRelative);
     CreateLineTable(g.InflatorLineIndexFifo);
@@ -173,7 +174,7 @@ bool BuildSummary(IpicRunContext& run) {
   const long rows = CLng(static_cast<Double>(bound));
   g.Report23Table.ReDim(0, rows, 0, 11);
   g.Report24Table.ReDim(0, rows, 0, run.Report24ColumnCount);
-  if (g.LayerPricingMethod > 4) {
+  if (RunsInflatorIndex(g.LayerPricingMethod)) {
     g.Report23ITable.ReDim(0, rows, 0, 11);
     g.Report24ITable.ReDim(0, rows, 0, run.Report24ColumnCount);
   }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/engine/layer_pricing.h"
 #include "core/files/ipic_info.h"
 #include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
@@ -147,7 +148,7 @@ IpicSettingsForm LoadIpicSettingsForm() {
   LogCompanyBanner("+++++++++++++++ Entry frmIpicInfo Form Load ++++++++++++++++   ");
   (void)GetIpicInfo();  // a damaged settings file has been reported; its defaults stand
   form.check6Shown = g.GlobalDisableDownloads != 1;
-  const bool dualIndex = g.LayerPricingMethod > 4;
+  const bool dualIndex = RunsInflatorIndex(g.LayerPricingMethod);
 
   // The 10% option.
   const Integer option = g.TenPercentPools.InBounds(0) ? g.TenPercentPools(0) : 0;
@@ -240,7 +241,7 @@ bool SaveIpicSettingsForm(const IpicSettingsForm& form) {
   g.CurrentYearIndexType() = form.combo9;
   g.PriorYearIndexType() = form.combo10;
   g.PriorYearIndexMonth() = form.combo4.empty() ? g.IndexMonth() : form.combo4;
-  if (g.LayerPricingMethod > 4) {
+  if (RunsInflatorIndex(g.LayerPricingMethod)) {
     g.InflatorIndexMonth() = form.combo6;
     g.InflatorPriorYearIndexMonth() = form.combo7.empty() ? g.InflatorIndexMonth() : form.combo7;
   }

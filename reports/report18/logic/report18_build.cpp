@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/engine/current_period.h"
+#include "core/engine/layer_pricing.h"
 #include "core/engine/pool_layers.h"
 #include "core/files/layer_history.h"
 #include "core/files/lifo_inputs.h"
@@ -365,7 +366,7 @@ PoolPeriods Report18Builder::ProjectedHistory(Integer pool, Integer i, bool newP
   const bool retail = variant_.retail;
   g.CurrentFifo = g.InputFifo.Get(pool);
   g.CurrentIndexInput = g.InputCurrentIndex.Get(pool);
-  if (g.LayerPricingMethod > 1) g.CurrentLayerPricingIndex = g.InputLayerPricingIndex.Get(pool);
+  if (IsDualIndexPricing(g.LayerPricingMethod)) g.CurrentLayerPricingIndex = g.InputLayerPricingIndex.Get(pool);
   if (retail) {
     g.CurrentLifoCostComplement = g.InputLifoCostComplement.Get(pool);
     g.CurrentFifoCostComplement = g.InputFifoCostComplement.Get(pool);
