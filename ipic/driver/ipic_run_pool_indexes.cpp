@@ -25,8 +25,8 @@ namespace tw {
 namespace {
 
 bool Dual() { return RunsInflatorIndex(g.LayerPricingMethod); }
-bool Harmonic() { return g.IpicOpt(17) != 0; }
-bool Substituting() { return g.IpicOpt(18) != 0; }
+bool Harmonic() { return g.HarmonicMean() != 0; }
+bool Substituting() { return g.IncludePpiMissingIndexes() != 0; }
 bool Contains(const String& text, const String& part) { return text.find(part) != String::npos; }
 
 // A row set aside: its index flag (kind 1 or 4) times 10 while that fits, its weight flag
@@ -392,7 +392,7 @@ bool ComputePoolIndexes(IpicRunContext& run) {
   for (Integer p = 1; p <= pools; ++p) {
     g.PoolIndex = p;
     if (g.PoolInRun(p) == 0) continue;
-    g.TenPercentThreshold = (g.IpicOpt(2) == 0 ? g.GrandTotalFifo : g.PoolFifoTotal(p)) / 10;
+    g.TenPercentThreshold = (g.BlsWeightsPoolTotal() == 0 ? g.GrandTotalFifo : g.PoolFifoTotal(p)) / 10;
     if (g.TenPercentPools(p) == 0) g.TenPercentThreshold = g.TenPercentThreshold / 100000000;
     Host().Yield();
     Host().PercentValue(75);

@@ -152,7 +152,7 @@ bool BuildSummary(IpicRunContext& run) {
   }
   if (!found) g.MissingIndexInUse = 0;
   Host().PercentValue(85);
-  if ((g.IpicOpt(8) & g.CostCompsApplied) != 0) g.IpicOpt(6) = 1;
+  if ((g.PoolCostCompsAfterIndex() & g.CostCompsApplied) != 0) g.CostComplementsRequired() = 1;
   // The company setup Report 23S may write keeps the company's own pool count; its
   // hand-over to the LIFO inputs still reaches every pool automatic pooling formed.
   if (run.CompanyPoolCount > 0) g.PoolCount = run.CompanyPoolCount;
@@ -168,8 +168,8 @@ bool BuildSummary(IpicRunContext& run) {
       if (g.IpicRowPool(p, r) == p) lines += 1;
     }
   }
-  run.Report24ColumnCount = g.IpicOpt(6) == 1 ? 12 : 8;
-  if ((g.IpicOpt(6) & g.IpicOpt(8)) != 0) run.Report24ColumnCount = 8;
+  run.Report24ColumnCount = g.CostComplementsRequired() == 1 ? 12 : 8;
+  if ((g.CostComplementsRequired() & g.PoolCostCompsAfterIndex()) != 0) run.Report24ColumnCount = 8;
   const Single bound = static_cast<Single>(lines * 1.05 + 20);
   const long rows = CLng(static_cast<Double>(bound));
   g.Report23Table.ReDim(0, rows, 0, 11);
@@ -191,15 +191,15 @@ bool BuildDetails(IpicRunContext& run) {
   }
   if (!NoRecordedFailure(run, before)) return false;
   Host().PercentValue(95);
-  const bool afterIndex = g.IpicOpt(8) == 1 && g.CostCompsApplied == 1;
-  if (afterIndex) g.IpicOpt(6) = 0;
+  const bool afterIndex = g.PoolCostCompsAfterIndex() == 1 && g.CostCompsApplied == 1;
+  if (afterIndex) g.CostComplementsRequired() = 0;
   before = g.IpicRunErrors.size();
   if (run.BuildReport24) {
     run.BuildReport24();
   } else {
     BuildReport24();
   }
-  if (afterIndex) g.IpicOpt(6) = 1;
+  if (afterIndex) g.CostComplementsRequired() = 1;
   // Report 24's builder has told the user of its own failure: the run only ends.
   if (g.IpicRunErrors.size() > before) return EndRun(run, IpicRunReferenceFileMissing);
   Host().PercentValue(100);
