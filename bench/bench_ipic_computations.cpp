@@ -61,7 +61,7 @@ std::filesystem::path PrepareRun() {
     g.LineFifo(0, r) = 1000.0 + (r % 97) * 13.5;
   }
   for (Integer k = 0; k <= 15; ++k) g.PpiGroupPresent(k) = k;
-  g.IpicOpt(12) = 2015;
+  g.BlsWeightsYear() = 2015;
   return folder;
 }
 
@@ -70,7 +70,7 @@ void BM_ReadBlsWeights(benchmark::State& state) {
   for (auto _ : state) {
     Integer cpi = 0, ppi = 1, codes = 1;
     OpenIpicReferenceFile(kIpicBlsWeights, cpi, ppi);
-    ReadBlsWeights(g.IpicOpt, 2, cpi, ppi, codes, kFirst, kFirst + kRows - 1, g.CategoryWeight, g.CategoryCode);
+    ReadBlsWeights(g, 2, cpi, ppi, codes, kFirst, kFirst + kRows - 1, g.CategoryWeight, g.CategoryCode);
     CloseIpicReferenceFile(g.FileNumber);
     benchmark::DoNotOptimize(g.CategoryWeight(kFirst));
   }

@@ -149,10 +149,10 @@ struct RunFixture {
     g.IpicYear = 2016;
     g.IpicPeriodLabel = "DECEMBER 31, 2016";
     g.YearEndMonth() = "DECEMBER";
-    g.IpicOpt(10) = 12;
-    g.S(6) = "DECEMBER";
-    g.S(7) = "DECEMBER";
-    g.S(8) = "100%";
+    g.YearEndMonthNumber() = 12;
+    g.IndexMonth() = "DECEMBER";
+    g.PriorYearIndexMonth() = "DECEMBER";
+    g.InflationFactorPercent() = "100%";
     g.PoolCount = 2;
     g.PoolName(1) = "ONE";
     g.PoolName(2) = "TWO";
@@ -169,7 +169,7 @@ struct RunFixture {
 };
 
 bool PhasesOneToEight(IpicRunContext& run) {
-  run.SettingsAtStart = IpicSettingsAtStart{g.IpicOpt, g.S, g.TenPercentPools, g.CategoryPoolNumber};
+  run.SettingsAtStart = IpicSettingsAtStart{IpicSettings(g), g.TenPercentPools, g.CategoryPoolNumber};
   run.CompanyPoolCount = g.PoolCount;
   return PrepareRun(run) && ScanInputSheet(run) && LoadCategoryList(run) && LoadCategoryNames(run) &&
          CheckPoolNumbers(run) && AssignPools(run) && CheckPresence(run) && LoadBlsWeights(run);
@@ -228,8 +228,8 @@ void WholeRun(benchmark::State& state, bool ppi) {
     g.ResizePoolInputArrays(g.PoolCount);
     if (ppi) {
       g.LayerPricingMethod = 5;
-      g.S(12) = "JUNE";
-      g.S(13) = "JUNE";
+      g.InflatorIndexMonth() = "JUNE";
+      g.InflatorPriorYearIndexMonth() = "JUNE";
     }
     state.ResumeTiming();
     RunIpicCalculation();

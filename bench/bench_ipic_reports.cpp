@@ -68,10 +68,10 @@ void PrepareRun() {
   g.PoolCategoryIndex.ReDim(0, kPools, 1, 2, 0, kRows);
   g.InflationFactor = 0.8f;
   g.InflationFactorText = "80%";
-  g.S(6) = "DECEMBER";
-  g.S(7) = "DECEMBER";
-  g.S(8) = "80";
-  g.S(9) = "C:\\DATA\\IPIC2019.XLS";
+  g.IndexMonth() = "DECEMBER";
+  g.PriorYearIndexMonth() = "DECEMBER";
+  g.InflationFactorPercent() = "80";
+  g.LastIpicDataFile() = "C:\\DATA\\IPIC2019.XLS";
   g.IndexYear = 2019;
   g.PriorIndexYear = 2018;
   g.PpiInUse = 1;

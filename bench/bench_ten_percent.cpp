@@ -108,8 +108,8 @@ void PrepareList(Integer first, Integer last, Integer pools, bool ppi) {
   g.TenPercentPools.Clear();
   g.TenPercentPools(0) = 1;
   for (Integer p = 1; p <= pools; ++p) g.TenPercentPools(p) = 1;
-  g.IpicOpt(2) = 1;
-  g.IpicOpt(6) = 1;
+  g.BlsWeightsPoolTotal() = 1;
+  g.CostComplementsRequired() = 1;
   g.CurrentYearSlot = 2;
   g.RunFlags.Clear();
 }

@@ -3,6 +3,7 @@
 #include <exception>
 #include <optional>
 
+#include "core/engine/layer_pricing.h"
 #include "core/files/company_transaction.h"
 #include "core/files/files_internal.h"
 #include "core/files/layer_history.h"
@@ -392,7 +393,7 @@ void FinishCompanyRead(const SetupImage* image, Integer rememberedPoolIndex) {
   if (g.PeriodsClosed <= 0) g.PeriodsClosed = 1;
   ResizeCompanyArrays();
   if (rememberedPoolIndex > 0 && g.PoolIndex != rememberedPoolIndex) g.PoolIndex = rememberedPoolIndex;
-  if (g.LayerPricingMethod == 0) g.LayerPricingMethod = SingleIndex;
+  if (LayerPricingUnset(g.LayerPricingMethod)) g.LayerPricingMethod = SingleIndex;
 }
 
 // A missing setup file: the company of this folder has no name, pools or labels, so

@@ -5,6 +5,7 @@
 #include <exception>
 #include <vector>
 
+#include "core/engine/layer_pricing.h"
 #include "core/files/bls_folders.h"
 #include "core/files/company_transaction.h"
 #include "core/files/files_internal.h"
@@ -62,8 +63,10 @@ void SetDefaults() {
   g.CategoryPoolNumber.ReDim(0, 2, 1, kGeneralCategoryCount);
   g.LastIpicDataFile().clear();
   g.SavedIpicDataFile.clear();
-  for (long i = g.IpicOpt.LBound(); i <= g.IpicOpt.UBound(); ++i) g.IpicOpt(i) = 0;
-  for (long i = 0; i <= 18; ++i) g.S(i).clear();
+  BArray<Integer>& options = IpicSettingsFileLayout::Options(g);
+  for (long i = options.LBound(); i <= options.UBound(); ++i) options(i) = 0;
+  BArray<String>& texts = IpicSettingsFileLayout::Texts(g);
+  for (long i = 0; i <= IpicSettingsFileLayout::kLastTextClearedByRead; ++i) texts(i).clear();
   g.IncludePpiMissingIndexes() = 1;
   g.DisablePpiReassignment = 0;
   // The company switches the file holds: a company whose file does not set them has them off,
@@ -74,7 +77,7 @@ void SetDefaults() {
   if (Trim(g.CompanyName).empty()) g.CompanyName = kSampleCompany;
   g.IpicCompanyName() = g.CompanyName;
   if (g.RetailOrCost == 0) g.RetailOrCost = CostMethod;
-  g.S(2) = "0";
+  IpicSettingsFileLayout::Texts(g)(IpicSettingsFileLayout::kFixedZeroText) = "0";
   g.IpicFirstYear() = CheckInteger(static_cast<long long>(g.LastFiscalYear) + 1);
   for (long p = 1; p <= g.PoolCount && p <= g.PoolName.UBound(); ++p) g.IpicPoolName(p) = g.PoolName(p);
   g.IpicCompanyFolder() = g.DiskDriveDefault;
@@ -377,8 +380,8 @@ FileResult WriteIpicInfo() {
     Setting(out, "PRIOR YEAR INDEX MONTH:", g.PriorYearIndexMonth());
     Setting(out, "CURRENT YEAR INDEX TYPE (PRELIM/FINAL):", g.CurrentYearIndexType());
     Setting(out, "PRIOR YEAR INDEX TYPE (PRELIM/FINAL):", g.PriorYearIndexType());
-    if (g.LayerPricingMethod > 4 && !g.InflatorIndexMonth().empty()) Setting(out, "INFLATOR INDEX MONTH:", g.InflatorIndexMonth());
-    if (g.LayerPricingMethod > 4 && !g.InflatorPriorYearIndexMonth().empty()) Setting(out, "INFLATOR PRIOR YEAR INDEX MONTH:", g.InflatorPriorYearIndexMonth());
+    if (RunsInflatorIndex(g.LayerPricingMethod) && !g.InflatorIndexMonth().empty()) Setting(out, "INFLATOR INDEX MONTH:", g.InflatorIndexMonth());
+    if (RunsInflatorIndex(g.LayerPricingMethod) && !g.InflatorPriorYearIndexMonth().empty()) Setting(out, "INFLATOR PRIOR YEAR INDEX MONTH:", g.InflatorPriorYearIndexMonth());
     Setting(out, "AUTOMATIC POOL NUMBERS ASSIGNMENT FOR PLANNING(N/Y)?:", g.AutoPoolNumbers() == 1 ? "Y" : "N");
     String bls;
     switch (g.TenPercentPools(0)) {

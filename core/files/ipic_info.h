@@ -7,9 +7,21 @@
 #include <string>
 
 #include "core/files/file_result.h"
+#include "core/state/report_options_state.h"
 #include "platform/basic/types.h"
 
 namespace tw {
+
+// The settings file's layout of the IPIC options and texts: two numbered rows, options
+// 0..24 and texts 0..22. Only the file's reader and writer (and a test of the rows'
+// bounds) use the numbers; everything else reads IpicSettings by name.
+struct IpicSettingsFileLayout {
+  static BArray<Integer>& Options(IpicSettings& s) { return s.options_; }
+  static BArray<String>& Texts(IpicSettings& s) { return s.texts_; }
+  // A read empties texts 0..18; 19..22 (what the settings screen put aside) stay.
+  static constexpr long kLastTextClearedByRead = 18;
+  static constexpr long kFixedZeroText = 2;  // the one-character text "0" a read sets
+};
 
 inline constexpr const char* kIpicInfoFileName = "ipicinfw.dat";
 inline constexpr const char* kOldIpicInfoFileName = "ipicinfo.dat";

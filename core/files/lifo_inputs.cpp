@@ -5,6 +5,7 @@
 #include <exception>
 #include <vector>
 
+#include "core/engine/layer_pricing.h"
 #include "core/files/company_setup.h"
 #include "core/files/company_transaction.h"
 #include "core/files/files_internal.h"
@@ -250,7 +251,7 @@ void SeedPoolInputsFromHistory(Integer p, long pc) {
   g.InputFifo(p) = g.CurrentYearCost(pc);
   g.InputCurrentIndex(p) = ThroughText(g.CurrentYearIndex(pc));
   if (g.LifoInventory(pc) <= 0) g.InputCurrentIndex(p) = 1;
-  if (pc - 1 < 1 || g.LayerPricingMethod < 2) {
+  if (pc - 1 < 1 || !IsDualIndexPricing(g.LayerPricingMethod)) {
     g.InputLayerPricingIndex(p) = 1;
   } else if (g.InflatorIndex(pc) > 0 && g.CumulativeIndex(pc - 1) > 0 && g.LifoInventory(pc) > 0) {
     g.InputLayerPricingIndex(p) = DivideSingle(g.InflatorIndex(pc), g.CumulativeIndex(pc - 1));
@@ -327,7 +328,7 @@ Role RoleOfName(const String& name, bool retail, Integer method, bool& matched) 
   if (Has(name, "POOL")) set(Role::kPoolNumber);
   if (Has(name, "RETAIL")) set(Role::kFifo);
   if (Has(name, "FIFO") && !retail) set(Role::kFifo);
-  if (Has(name, "INDEX")) set(Has(name, "LAYER") && method > 1 ? Role::kLayerPricingIndex : Role::kCurrentIndex);
+  if (Has(name, "INDEX")) set(Has(name, "LAYER") && IsDualIndexPricing(method) ? Role::kLayerPricingIndex : Role::kCurrentIndex);
   if (Has(name, "LIFO") && Has(name, "COMP")) set(Role::kLifoCostComplement);
   if (Has(name, "FIFO") && Has(name, "COMP")) set(Role::kFifoCostComplement);
   if (Has(name, "FIFO") && Has(name, "COST") && !Has(name, "COMP") && retail) set(Role::kCostFifo);
@@ -436,7 +437,7 @@ FileResult ReadLifoInputsFileFromBytes(const std::string& bytes, const String& f
       if (!unnumbered) next(Role::kPoolNumber);
       next(Role::kFifo);
       next(Role::kCurrentIndex);
-      if (method > 1) next(Role::kLayerPricingIndex);
+      if (IsDualIndexPricing(method)) next(Role::kLayerPricingIndex);
       if (retail) {
         next(Role::kLifoCostComplement);
         next(Role::kFifoCostComplement);

@@ -31,7 +31,74 @@ inline constexpr Integer kIpicOptCount = 24;   // IpicOpt 0..24
 inline constexpr Integer kIpicTextCount = 22;  // S 0..22
 inline constexpr Integer kGeneralCategoryCount = 15;
 
-struct ReportOptionsState {
+// The company's IPIC options and texts, by name. The settings file (ipicinfw.dat) lays them
+// out as two numbered rows, options 0..24 and texts 0..22; only its reader and writer see
+// the numbers (IpicSettingsFileLayout, core/files/ipic_info.h), so a slot read anywhere
+// else by number does not compile. A run that keeps the settings of its start holds a
+// whole copy (IpicSettings is copied and swapped as one value).
+class IpicSettings {
+ public:
+  String& IpicCompanyName() { return texts_(1); }  // company name of the IPIC run
+  String& IpicCompanyFolder() { return texts_(3); }  // company folder of the IPIC run
+  String& YearEndMonth() { return texts_(5); }  // month of the company year-end
+  String& IndexMonth() { return texts_(6); }  // index month
+  String& PriorYearIndexMonth() { return texts_(7); }  // prior-year index month
+  String& InflationFactorPercent() { return texts_(8); }  // inflation factor percentage applied ("80%", "100%")
+  String& LastIpicDataFile() { return texts_(9); }  // last IPIC data file saved
+  String& TenPercentTestTotal() { return texts_(10); }  // total inventory dollars for the 10% test
+  // Name of the data sheet of the IPIC data workbook ("" for a workbook of one sheet).
+  String& IpicDataSheetName() { return texts_(11); }
+  String& InflatorIndexMonth() { return texts_(12); }  // inflator index month
+  String& InflatorPriorYearIndexMonth() { return texts_(13); }  // inflator prior-year index month
+  String& CurrentYearIndexType() { return texts_(14); }  // current-year index type (PRELIM/FINAL)
+  String& PriorYearIndexType() { return texts_(15); }  // prior-year index type
+  // What the IPIC settings screen put aside while the next run uses its one-run choices:
+  // the index month, the prior-year index month and the BLS weights option's code ("1"
+  // off, "2" on over pool totals, "3" on over the total inventory); "" when nothing is
+  // put aside. A settings file read leaves them as they are.
+  String& PutAsideIndexMonth() { return texts_(19); }
+  String& PutAsidePriorYearIndexMonth() { return texts_(20); }
+  String& PutAsideBlsWeightsCode() { return texts_(21); }
+
+  Integer& BlsWeightsPoolTotal() { return options_(2); }  // BLS weights on pool totals (1) or total inventory (0)
+  Integer& RecentBlsWeights() { return options_(3); }  // most recent year's BLS weights
+  Integer& MinimumCategoryLines() { return options_(4); }  // print the minimum of category lines
+  Integer& AutoPoolNumbers() { return options_(5); }  // automatic pool numbers for planning
+  Integer& CostComplementsRequired() { return options_(6); }  // cost complements required
+  Integer& PoolCostCompsAfterIndex() { return options_(8); }  // pool cost complements applied after the index calculation
+  Integer& CostLifoButRetail() { return options_(9); }  // cost LIFO but retail
+  Integer& YearEndMonthNumber() { return options_(10); }  // month number of the year-end (1..12)
+  Integer& IpicFirstYear() { return options_(11); }  // first year the IPIC run computes
+  Integer& BlsWeightsYear() { return options_(12); }  // BLS weights year the run wants
+  // The year whose BLS weights were used when the weights file has no column for the
+  // wanted year (0: the wanted year's were used); the reports name it when above 0.
+  Integer& SubstituteBlsWeightsYear() { return options_(13); }
+  Integer& UnroundedForIpic() { return options_(14); }  // unrounded dollars used for the IPIC calculation
+  Integer& Multiply80PercentCumulative() { return options_(15); }  // multiply 80% times the cumulative index
+  Integer& IpicDataSheetNumber() { return options_(16); }  // number of the data sheet (1 for one sheet)
+  Integer& HarmonicMean() { return options_(17); }  // weighted harmonic mean
+  Integer& IncludePpiMissingIndexes() { return options_(18); }  // PPI missing indexes replaced (0: excluded)
+  // Not 0: Report 23's passes keep a pool's category lines that have no dollars. Nothing
+  // sets it; every settings read leaves it 0.
+  Integer& KeepLinesWithoutDollars() { return options_(19); }
+  // The regulations note the reports window wrote at the bottom of Report 23S, for the
+  // data screen's warning: 0 none, 1 old regs. methods for a new regs. period, 2 new regs.
+  // methods for an old regs. period.
+  Integer& RegsMethodWarning() { return options_(20); }
+  // Not 0: the run keeps the LIFO cost complements as entered instead of taking the FIFO
+  // ones (or 1 for unit cost pools). Nothing sets it; every settings read leaves it 0.
+  Integer& KeepLifoCostComplements() { return options_(21); }
+  Integer& HybridPooling() { return options_(22); }  // hybrid IPIC pooling method
+  Integer& FivePercentTest() { return options_(23); }  // IPIC pooling method 5% test
+  Integer& UseSpread8ForXls() { return options_(24); }  // Spread 8 writes the .xls file
+
+ private:
+  friend struct IpicSettingsFileLayout;
+  BArray<Integer> options_{0, kIpicOptCount};
+  BArray<String> texts_{0, kIpicTextCount};
+};
+
+struct ReportOptionsState : IpicSettings {
   // ---- Report selection and options ----
   Integer ReportSelector = 0;         // HistoryReportMode
   FixedString<1> WithUnicap;          // "T" with UNICAP, else a blank
@@ -102,39 +169,7 @@ struct ReportOptionsState {
   String HoldApprMonth;
   Single LastYearReportsFound = 0;
 
-  // ---- IPIC settings and run values ----
-  BArray<Integer> IpicOpt{0, kIpicOptCount};
-  BArray<String> S{0, kIpicTextCount};
-  // The numbered slots of S and IpicOpt by name, as the settings file (ipicinfw.dat) and the
-  // IPIC run use them; the arrays keep their numbered layout for the file.
-  String& IpicCompanyName() { return S(1); }  // company name of the IPIC run
-  String& IpicCompanyFolder() { return S(3); }  // company folder of the IPIC run
-  String& YearEndMonth() { return S(5); }  // month of the company year-end
-  String& IndexMonth() { return S(6); }  // index month
-  String& PriorYearIndexMonth() { return S(7); }  // prior-year index month
-  String& InflationFactorPercent() { return S(8); }  // inflation factor percentage applied ("80%", "100%")
-  String& LastIpicDataFile() { return S(9); }  // last IPIC data file saved
-  String& TenPercentTestTotal() { return S(10); }  // total inventory dollars for the 10% test
-  String& InflatorIndexMonth() { return S(12); }  // inflator index month
-  String& InflatorPriorYearIndexMonth() { return S(13); }  // inflator prior-year index month
-  String& CurrentYearIndexType() { return S(14); }  // current-year index type (PRELIM/FINAL)
-  String& PriorYearIndexType() { return S(15); }  // prior-year index type
-  Integer& BlsWeightsPoolTotal() { return IpicOpt(2); }  // BLS weights on pool totals (1) or total inventory (0)
-  Integer& RecentBlsWeights() { return IpicOpt(3); }  // most recent year's BLS weights
-  Integer& MinimumCategoryLines() { return IpicOpt(4); }  // print the minimum of category lines
-  Integer& AutoPoolNumbers() { return IpicOpt(5); }  // automatic pool numbers for planning
-  Integer& CostComplementsRequired() { return IpicOpt(6); }  // cost complements required
-  Integer& PoolCostCompsAfterIndex() { return IpicOpt(8); }  // pool cost complements applied after the index calculation
-  Integer& CostLifoButRetail() { return IpicOpt(9); }  // cost LIFO but retail
-  Integer& YearEndMonthNumber() { return IpicOpt(10); }  // month number of the year-end (1..12)
-  Integer& IpicFirstYear() { return IpicOpt(11); }  // first year the IPIC run computes
-  Integer& UnroundedForIpic() { return IpicOpt(14); }  // unrounded dollars used for the IPIC calculation
-  Integer& Multiply80PercentCumulative() { return IpicOpt(15); }  // multiply 80% times the cumulative index
-  Integer& HarmonicMean() { return IpicOpt(17); }  // weighted harmonic mean
-  Integer& IncludePpiMissingIndexes() { return IpicOpt(18); }  // PPI missing indexes replaced (0: excluded)
-  Integer& HybridPooling() { return IpicOpt(22); }  // hybrid IPIC pooling method
-  Integer& FivePercentTest() { return IpicOpt(23); }  // IPIC pooling method 5% test
-  Integer& UseSpread8ForXls() { return IpicOpt(24); }  // Spread 8 writes the .xls file
+  // ---- IPIC settings and run values (the options and texts: IpicSettings above) ----
   BArray<Integer> TenPercentPools{0, kMaxIpicPools};   // element 0 the mode 0/1/2
   BArray2<Integer> CategoryPoolNumber{0, 2, 1, kGeneralCategoryCount};  // [table, category]
   BArray<Double> IpicCategoryValue{0, kGeneralCategoryCount};

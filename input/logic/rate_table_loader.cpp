@@ -145,7 +145,7 @@ RateTableLoadResult HiddenRateTableLoader() {
   LogTrace(" HoldSysInfoData = " + g.HoldSysInfoData);
   LogTrace(" CurDir = " + CurrentDirectoryText());
   LogTrace(" DiskDriveDefault = " + g.DiskDriveDefault);
-  LogTrace(" S$(9)= " + g.S.Get(9));
+  LogTrace(" S$(9)= " + g.LastIpicDataFile());
   LogTrace("  ");
   try {
     if (g.WithUnicap == "T" && g.RateTableRequest == 16 && Exist(UccRatesPath())) LoadUnicapRates(result);

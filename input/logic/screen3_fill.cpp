@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "core/engine/current_period.h"
+#include "core/engine/layer_pricing.h"
 #include "core/files/layer_history.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
@@ -26,7 +27,7 @@ void FillScreen3FromInputs(WorkbookGrid& grid) {
     grid.SetSheetLocked(false);
     const Integer pc = g.PeriodsClosed;
     const bool retail = g.RetailOrCost == RetailMethod;
-    const bool layerIndex = g.LayerPricingMethod > 1;
+    const bool layerIndex = IsDualIndexPricing(g.LayerPricingMethod);
     const Long cc = layerIndex ? 9 : 7;  // first cost complement column (retail)
     const Long e = retail ? cc + 5 : cc;  // LIFO expense column
 

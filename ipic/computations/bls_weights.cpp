@@ -39,8 +39,8 @@ Long FirstColumnStart(const String& header) {
 }
 
 // When the header has no column for the wanted year: the first column when the wanted
-// year is before it, else the last column; IpicOpt(13) receives the column's year.
-Long ChooseOtherColumn(const String& header, Double wanted, Integer firstYear, BArray<Integer>& ipicOpt, bool widen) {
+// year is before it, else the last column; SubstituteBlsWeightsYear receives the column's year.
+Long ChooseOtherColumn(const String& header, Double wanted, Integer firstYear, IpicSettings& settings, bool widen) {
   Long start;
   Integer used;
   if (wanted < firstYear) {
@@ -50,7 +50,7 @@ Long ChooseOtherColumn(const String& header, Double wanted, Integer firstYear, B
     start = Len(header) - 5;
     used = CInt(ParseNumber(Right(header, kWeightField)));
   }
-  ipicOpt(13) = widen ? WidenWeightLabelYear(used) : used;
+  settings.SubstituteBlsWeightsYear() = widen ? WidenWeightLabelYear(used) : used;
   return start;
 }
 
@@ -58,7 +58,7 @@ Long ChooseOtherColumn(const String& header, Double wanted, Integer firstYear, B
 String LineCode(const String& line) { return RTrim(Left(line, g.CodeWidth)); }
 
 // The reading proper: the header, the weight column, the data lines.
-void ReadWeightLines(BArray<Integer>& ipicOpt, Integer& cpiInUse, Integer& ppiInUse, Integer firstCategoryRow,
+void ReadWeightLines(IpicSettings& settings, Integer& cpiInUse, Integer& ppiInUse, Integer firstCategoryRow,
                      Integer lastCategoryRow, BArray<Single>& categoryWeight, const BArray<String>& categoryCode,
                      long recodedCount, std::vector<char>& found, IpicTrapPlace& place, RunHooks& hooks) {
   const bool ppiRun = ppiInUse != 0;
@@ -74,11 +74,11 @@ void ReadWeightLines(BArray<Integer>& ipicOpt, Integer& cpiInUse, Integer& ppiIn
   const Integer firstYear = CInt(ParseNumber(Mid(header, g.CodeWidth + 2, kWeightField)));
 
   Long start = 0;
-  const String wantedYear = Trim(CStr(ipicOpt(12)));
+  const String wantedYear = Trim(CStr(settings.BlsWeightsYear()));
   if (InStr(header, "DEC") > 0) {
     const String wanted = "DEC" + Right(wantedYear, 2);
     start = InStr(header, wanted);
-    if (start == 0) start = ChooseOtherColumn(header, ParseNumber(wanted), firstYear, ipicOpt, true);
+    if (start == 0) start = ChooseOtherColumn(header, ParseNumber(wanted), firstYear, settings, true);
   } else {
     const bool newSeries = g.NewCpiSeries != 0;
     if (newSeries) {
@@ -91,7 +91,7 @@ void ReadWeightLines(BArray<Integer>& ipicOpt, Integer& cpiInUse, Integer& ppiIn
       CloseIpicReferenceFile(g.FileNumber);
     }
     start = InStr(header, wantedYear);
-    if (start == 0) start = ChooseOtherColumn(header, ParseNumber(wantedYear), firstYear, ipicOpt, false);
+    if (start == 0) start = ChooseOtherColumn(header, ParseNumber(wantedYear), firstYear, settings, false);
     if (newSeries) {
       OpenIpicReferenceFile(kIpicBlsWeights, cpiInUse, ppiInUse);
       reader = &OpenWeights();
@@ -157,7 +157,7 @@ Integer WidenWeightLabelYear(Integer year) {
   return year;
 }
 
-void ReadBlsWeights(BArray<Integer>& ipicOpt, Integer currentYearSlot, Integer& cpiInUse, Integer& ppiInUse,
+void ReadBlsWeights(IpicSettings& settings, Integer currentYearSlot, Integer& cpiInUse, Integer& ppiInUse,
                     Integer& ppiCodesFound, Integer firstCategoryRow, Integer lastCategoryRow,
                     BArray<Single>& categoryWeight, const BArray<String>& categoryCode) {
   IpicTrapPlace place;
@@ -176,7 +176,7 @@ void ReadBlsWeights(BArray<Integer>& ipicOpt, Integer currentYearSlot, Integer& 
       }
     }
     const bool readFile = cpiInUse != 0 || (ppiInUse & ppiCodesFound) != 0;
-    if (readFile) ReadWeightLines(ipicOpt, cpiInUse, ppiInUse, firstCategoryRow, lastCategoryRow, categoryWeight,
+    if (readFile) ReadWeightLines(settings, cpiInUse, ppiInUse, firstCategoryRow, lastCategoryRow, categoryWeight,
                                   categoryCode, recodedCount, found, place, hooks);
     if (!ppiRun) return;
     // PPI runs: recoded weights and the missing-weight marks (rows in use still without

@@ -1,10 +1,10 @@
 // Reading the BLS relative-importance weights of a run's category rows from the weights
 // file (blswts.cpi or blswts.ppi) that the driver has opened under g.FileNumber.
 //
-// The weight column is the wanted weight year's (IpicOpt(12)); when the header has no
+// The weight column is the wanted weight year's (BlsWeightsYear); when the header has no
 // such column the first column (wanted year before it) or the last column (at or after
-// it) is used and its year goes to IpicOpt(13). A data line's code (its first CodeWidth
-// characters) is matched to the first row in use (RowInPool(0, row) not 0) with that code;
+// it) is used and its year goes to SubstituteBlsWeightsYear. A data line's code (its first
+// CodeWidth characters) is matched to the first row in use (RowInPool(0, row) not 0) with that code;
 // a later line with the same code overwrites the weight. A blank weight with a next column
 // takes the next column's weight and sets CategoryIndexFlags(5, row) = 1. Old CPI series
 // runs stop at the "NEW CPI" line; a new CPI series run with year labels reads the header
@@ -16,6 +16,7 @@
 // Runs under the IPIC trap: a runtime error ends the reading with ErrorFlag 1 and a
 // recorded IpicRunError; the weights read so far stay.
 #pragma once
+#include "core/state/report_options_state.h"
 #include "platform/basic/barray.h"
 #include "platform/basic/types.h"
 
@@ -24,7 +25,7 @@ namespace tw {
 // Arguments as the driver hands them; the run state (RowInPool, PpiGroupPresent, the
 // recoded tables, CategoryIndexFlags, CodeWidth, NewCpiSeries, FileNumber) is read and
 // written in g.
-void ReadBlsWeights(BArray<Integer>& ipicOpt, Integer currentYearSlot, Integer& cpiInUse, Integer& ppiInUse,
+void ReadBlsWeights(IpicSettings& settings, Integer currentYearSlot, Integer& cpiInUse, Integer& ppiInUse,
                     Integer& ppiCodesFound, Integer firstCategoryRow, Integer lastCategoryRow,
                     BArray<Single>& categoryWeight, const BArray<String>& categoryCode);
 

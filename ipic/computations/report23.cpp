@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/engine/layer_pricing.h"
 #include "core/helpers/number_helpers.h"
 #include "ipic/computations/ipic_trap.h"
 #include "ipic/computations/report23_build.h"
@@ -28,7 +29,7 @@ void PreliminaryPasses() {
         if (code == "SAG" || Left(code, 2) == "SS") g.RowInPool(p, r) = HasDollars(p, r) ? 1 : 0;
       }
   for (Integer p = 1; p <= g.IpicPoolCount; ++p) {
-    if (!(TenPct(p) == 0 && g.IpicOpt(19) == 0 && g.IpicOpt(18) > 0 && g.PpiInUse != 0)) continue;
+    if (!(TenPct(p) == 0 && g.KeepLinesWithoutDollars() == 0 && g.IncludePpiMissingIndexes() > 0 && g.PpiInUse != 0)) continue;
     for (long r = first; r <= last; ++r) {
       if (!InPool(p, r) || !(g.RowInPool(p, r) > 0)) continue;
       g.RowInPool(p, r) = 0;
@@ -43,7 +44,7 @@ void PreliminaryPasses() {
         }
     }
   }
-  if (g.TenPercentPools(0) == 0 && g.IpicOpt(19) == 0 && (g.SheetHasPoolColumn & g.CpiInUse) != 0)
+  if (g.TenPercentPools(0) == 0 && g.KeepLinesWithoutDollars() == 0 && (g.SheetHasPoolColumn & g.CpiInUse) != 0)
     for (Integer p = 1; p <= g.IpicPoolCount; ++p)
       for (long r = first; r <= last; ++r)
         if (InPool(p, r) && g.RowInPool(p, r) > 0) g.RowInPool(p, r) = HasDollars(p, r) ? 1 : 0;
@@ -53,7 +54,7 @@ void WriteTitle() {
   IpicReportTable& t = Table();
   t(1, 1) = g.CompanyName;
   t(1, 5) = ReportDateText();
-  if (g.RoundToThousands == -3 && g.IpicOpt(14) == 0) t(3, 6) = "Dollar balances rounded to thousands";
+  if (g.RoundToThousands == -3 && g.UnroundedForIpic() == 0) t(3, 6) = "Dollar balances rounded to thousands";
   t(2, 1) = "DETAIL OF IPIC LIFO INDEX CALCULATIONS BY POOL  REPORT 23 ";
   if (!(ParseNumber(g.IpicPeriodLabel) > 0)) g.IpicPeriodLabel = g.IpicPeriodTitle;
   t(3, 1) = "FOR PERIOD ENDED " + g.IpicPeriodTitle;
@@ -69,8 +70,8 @@ void WriteHeadings(const Build& b) {
   IpicReportTable& t = Table();
   t(4, 4) = "CURRENT";
   t(4, 8) = "INDEX";
-  t(4, 11) = g.IpicOpt(17) != 0 ? "HARMONIC" : " ARITHMETIC";
-  t(5, 3) = CStr(g.IpicOpt(13) > 0 ? g.IpicOpt(13) : g.IpicOpt(12));
+  t(4, 11) = g.HarmonicMean() != 0 ? "HARMONIC" : " ARITHMETIC";
+  t(5, 3) = CStr(g.SubstituteBlsWeightsYear() > 0 ? g.SubstituteBlsWeightsYear() : g.BlsWeightsYear());
   t(5, 4) = "YEAR";
   t(5, 5) = "YEAR-END";
   t(5, 6) = "% OF";
@@ -86,12 +87,12 @@ void WriteHeadings(const Build& b) {
   t(6, 3) = "BLS";
   t(6, 4) = "INFLATION";
   t(6, 5) = "   INVENTORY   ";
-  t(6, 6) = g.IpicOpt(2) == 0 ? "TOTAL" : " POOL ";
+  t(6, 6) = g.BlsWeightsPoolTotal() == 0 ? "TOTAL" : " POOL ";
   t(6, 7) = "CATEGORY";
   t(6, 8) = "LINE";
   t(6, 9) = "WEIGHTED";
   t(6, 11) = "WEIGHTED";
-  t(7, 1) = g.IpicOpt(18) != 0 && AnySubstituteCode() ? "------------------- NAME -------------------"
+  t(7, 1) = g.IncludePpiMissingIndexes() != 0 && AnySubstituteCode() ? "------------------- NAME -------------------"
                                                       : "--------------------NAME--------------------";
   t(7, 2) = "NUMBER";
   t(7, 3) = "WEIGHT";
@@ -110,7 +111,7 @@ void WriteHeadings(const Build& b) {
 }
 
 void OpenPool(Build& b, Integer p) {
-  b.percentBase = g.IpicOpt(2) == 0 ? g.GrandTotalFifo : g.PoolFifoTotal(p);
+  b.percentBase = g.BlsWeightsPoolTotal() == 0 ? g.GrandTotalFifo : g.PoolFifoTotal(p);
   b.poolSum = 0;
   b.inflatorPoolSum = 0;
   b.remainingSeen = 0;
@@ -219,7 +220,7 @@ void OtherLine(Build& b, Integer p, Integer r) {
     b.poolSum += g.RolledUpFifo(p, r);
     if (b.dual) b.inflatorPoolSum += g.InflatorRolledUpFifo(p, r);
     if (b.percentBase != 0) t(R, 6) = ReportPercent(fifo, b.percentBase);
-    if (!Trim(g.MissingIndexMarks(r)).empty() && g.IpicOpt(18) == 0) {
+    if (!Trim(g.MissingIndexMarks(r)).empty() && g.IncludePpiMissingIndexes() == 0) {
       if (g.CategoryIndexFlags(1, r) > 0) {
         t(R, 7) = " Index & dollars not used because of missing index";
         return;
@@ -229,7 +230,7 @@ void OtherLine(Build& b, Integer p, Integer r) {
     t(R, 4) = ReportText(b.lineRatio);
     t(R, 7) = ReportText(fifo);
     t(R, 8) = marks;
-    if (g.IpicOpt(18) != 0) {
+    if (g.IncludePpiMissingIndexes() != 0) {
       if (!g.SubstituteCode(r).empty()) t(R, 8) = marks + " ><";
       if (b.dual && !g.InflatorSubstituteCode(r).empty()) ti(R, 8) = marks + " ><";
     }
@@ -273,7 +274,7 @@ void OtherLine(Build& b, Integer p, Integer r) {
   }
   if (marks.empty()) return;
   t(R, 8) = marks;
-  if (g.IpicOpt(18) != 0) {
+  if (g.IncludePpiMissingIndexes() != 0) {
     if (!g.SubstituteCode(r).empty() && g.CategoryWeight(r) != 0 && !t(R, 4).empty()) t(R, 8) = marks + " ><";
     if (b.dual && !g.InflatorSubstituteCode(r).empty() && g.CategoryWeight(r) != 0) ti(R, 8) = marks + " ><";
   }
@@ -396,14 +397,14 @@ void IndexCategoryLine(Build& b, Integer p, Integer r) {
 void BuildReport23(const String& blsFolderText) {
   using namespace report23;
   Build b;
-  b.dual = g.LayerPricingMethod > 4;
-  b.harmonic = g.IpicOpt(17) != 0;
+  b.dual = RunsInflatorIndex(g.LayerPricingMethod);
+  b.harmonic = g.HarmonicMean() != 0;
   IpicTrapPlace place;
   (void)RunUnderIpicTrap("BuildReport23", place, [&] {
     g.BracketMarkedRow.ReDim(g.FirstCategoryRow, g.CategoryRowIndex);
     PreliminaryPasses();
     b.report25 = ReadReport25Codes();
-    g.IpicOpt(4) = 0;
+    g.MinimumCategoryLines() = 0;
     WriteTitle();
     WriteHeadings(b);
     b.R = 7;

@@ -21,7 +21,7 @@ bool LeftOutNote(Integer indexFlag, Integer weightFlag, String& note, bool& weig
   note = " Index & weight not used because ";
   weightCase = indexFlag < 10;
   if (!weightCase) {
-    if (g.IpicOpt(18) == 0) note += "of missing index";
+    if (g.IncludePpiMissingIndexes() == 0) note += "of missing index";
   } else if (weightFlag == 10) {
     note += "BLS Weight is zero";
   } else if (weightFlag == 20) {
@@ -85,7 +85,7 @@ void GrandTotals(Build& b) {
   ++b.R;
   t(b.R, 1) = "GRAND TOTAL INVENTORY DOLLARS";
   t(b.R, 5) = ReportText(g.GrandTotalFifo);
-  if (g.IpicOpt(2) == 0) t(b.R, 6) = "100.00%";
+  if (g.BlsWeightsPoolTotal() == 0) t(b.R, 6) = "100.00%";
 }
 
 void InflationNote(Build& b) {
@@ -96,10 +96,10 @@ void InflationNote(Build& b) {
   }
   String w1, w2;
   if (g.PpiInUse != 0) {
-    w1 = IndexTypeWord(g.S(14));
-    w2 = IndexTypeWord(g.S(15));
+    w1 = IndexTypeWord(g.CurrentYearIndexType());
+    w2 = IndexTypeWord(g.PriorYearIndexType());
   }
-  const String tail = g.IpicOpt(6) == 1 && g.IpicOpt(8) == 0
+  const String tail = g.CostComplementsRequired() == 1 && g.PoolCostCompsAfterIndex() == 0
                           ? " indexes and adjusted by Cost Complements as shown on Report 24."
                           : " indexes as shown on Report 24.";
   auto note = [&](const String& month, Integer year, const String& priorMonth, Integer priorYear) {
@@ -107,8 +107,8 @@ void InflationNote(Build& b) {
            " indexes divided by " + MonthAbbreviation(priorMonth) + " " + CStr(priorYear) + " " + w2 + " " + tail;
   };
   ++b.R;
-  Table()(b.R, 1) = note(g.S(6), g.IndexYear, g.S(7), g.PriorIndexYear);
-  if (b.dual) Twin()(b.R, 1) = note(g.S(12), g.InflatorIndexYear, g.S(13), g.InflatorPriorIndexYear);
+  Table()(b.R, 1) = note(g.IndexMonth(), g.IndexYear, g.PriorYearIndexMonth(), g.PriorIndexYear);
+  if (b.dual) Twin()(b.R, 1) = note(g.InflatorIndexMonth(), g.InflatorIndexYear, g.InflatorPriorYearIndexMonth(), g.InflatorPriorIndexYear);
 }
 
 void Footnotes(Build& b) {
@@ -121,7 +121,7 @@ void Footnotes(Build& b) {
     const String second =
         "an index for a less detailed category is used because all items comprising such category are included in "
         "inventory";
-    if (g.IpicOpt(8) != 0 || g.IpicOpt(6) != 1) {
+    if (g.PoolCostCompsAfterIndex() != 0 || g.CostComplementsRequired() != 1) {
       line(second + ".");
     } else {
       line(second + " and all");
@@ -136,12 +136,12 @@ void Footnotes(Build& b) {
          "where $s are entered.");
   if (b.presentHash == 1) line("# Category specified as Present in Data Input File.");
   CloseIpicReferenceFile(g.FileNumber);
-  const bool summation = g.RunFlags(10) != 0 && g.IpicOpt(18) == 0;
+  const bool summation = g.RunFlags(10) != 0 && g.IncludePpiMissingIndexes() == 0;
   if (summation) {
     SummationFootnote(t, b.R + 1);
     b.R += 4;
   }
-  if (b.dual && g.RunFlags(11) != 0 && g.IpicOpt(18) == 0) {
+  if (b.dual && g.RunFlags(11) != 0 && g.IncludePpiMissingIndexes() == 0) {
     // The twin's own copy shares the deflator's four rows when both have it.
     if (summation) {
       SummationFootnote(ti, b.R - 3);
@@ -150,7 +150,7 @@ void Footnotes(Build& b) {
       b.R += 4;
     }
   }
-  if (g.IpicOpt(18) != 0) {
+  if (g.IncludePpiMissingIndexes() != 0) {
     const bool deflator = AnyCode(g.SubstituteCode);
     const bool inflator = b.dual && AnyCode(g.InflatorSubstituteCode);
     if (deflator || inflator) {
@@ -167,7 +167,7 @@ void Footnotes(Build& b) {
       b.R += inflator ? 2 : 1;
     }
   }
-  const String base = g.IpicOpt(2) == 1 ? "the pool total" : "total inventory";
+  const String base = g.BlsWeightsPoolTotal() == 1 ? "the pool total" : "total inventory";
   if (g.RunFlags(13) != 0) {
     line("~ This category is treated as an index category and no BLS Weights for this category are rolled up to a less "
          "detailed category to avoid double counting");
@@ -240,7 +240,7 @@ void LineTail(Build& b, Integer p, Integer r) {
   if (remaining && g.TenPctMarkA(p, r) == 1) b.remainingSeen = 1;
   if (b.dual && remaining && g.TenPctMarkB(p, r) == 1) b.inflatorRemainingSeen = 1;
   if (g.TenPercentPools(0) == 0 && Contains(t(R, 3), "Present")) t(R, 3).clear();
-  if (!g.RollUpMarks(p, r).empty() && g.IpicOpt(18) != 0 && !g.SubstituteCode(r).empty() && !t(R, 4).empty() &&
+  if (!g.RollUpMarks(p, r).empty() && g.IncludePpiMissingIndexes() != 0 && !g.SubstituteCode(r).empty() && !t(R, 4).empty() &&
       !Contains(t(R, 8), "><"))
     t(R, 8) += "><";
   if (g.CategoryLinesUsed != 0) t(R, 8) = DisplayCode(r);
@@ -277,7 +277,7 @@ void ClosePool(Build& b, Integer p) {
   const long R = ++b.R;
   t(R, 1) = "Pool " + CStr(p) + " Totals/Weighted average pool index";
   t(R, 5) = ReportText(g.PoolFifoTotal(p));
-  if (g.IpicOpt(2) == 1) {
+  if (g.BlsWeightsPoolTotal() == 1) {
     t(R, 6) = "100.00%";
     if (b.dual) ti(R, 6) = "100.00%";
   } else {
@@ -289,7 +289,7 @@ void ClosePool(Build& b, Integer p) {
     CheckPoolTie(b, p, R);
     if (b.dual) ti(R, 7) = ReportText(b.inflatorPoolSum);
   }
-  t(R, 8) = (g.IpicOpt(6) & g.IpicOpt(8)) != 0 ? "    Retail Index at 100%==>" : "               Pool index==>";
+  t(R, 8) = (g.CostComplementsRequired() & g.PoolCostCompsAfterIndex()) != 0 ? "    Retail Index at 100%==>" : "               Pool index==>";
   const Single index = g.PoolIpicIndex(2, p);
   const Single inflatorIndex = g.InflatorPoolIpicIndex(2, p);
   t(R, 10) = ReportText(index);
@@ -299,14 +299,14 @@ void ClosePool(Build& b, Integer p) {
   if (b.dual) ti(R, 11) = ReportText(ColumnSum(ti, b.poolFirstLineRow, R - 1, 11));
   const long below = ++b.R;
   const Single factor = g.InflationFactor;
-  if (g.IpicOpt(15) == 0 && (g.IpicOpt(6) & g.IpicOpt(8)) == 0 && !Contains(g.S(8), "100")) {
+  if (g.Multiply80PercentCumulative() == 0 && (g.CostComplementsRequired() & g.PoolCostCompsAfterIndex()) == 0 && !Contains(g.InflationFactorPercent(), "100")) {
     t(below, 8) = "            Index at   " + g.InflationFactorText + "==>";
     // A pool without an index stays 0 at the factor, never 1 - F.
     t(below, 10) = ReportText(index != 0 ? static_cast<Single>((index - 1) * factor + 1) : Single{0});
     if (b.dual)
       ti(below, 10) = ReportText(inflatorIndex != 0 ? static_cast<Single>((inflatorIndex - 1) * factor + 1) : Single{0});
   }
-  if ((g.IpicOpt(8) & g.IpicOpt(6) & g.CostCompsApplied) != 0) {
+  if ((g.PoolCostCompsAfterIndex() & g.CostComplementsRequired() & g.CostCompsApplied) != 0) {
     t(below, 1) = "Pool Cost Complements:";
     t(below, 2) = "This Year=";
     t(below, 3) = Format(g.PoolCostComplement(p, 1), "#.######");

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/engine/layer_pricing.h"
 #include "core/files/company_setup.h"
 #include "core/files/layer_history.h"
 #include "core/files/lifo_inputs.h"
@@ -104,7 +105,7 @@ void WriteHeadings() {
     t(6, 11) = "  COST";
     r = 7;
   }
-  t(r, 1) = g.IpicOpt(15) != 0 ? String(30, '-') + "POOL" + String(30, '-') : String(20, '-') + "POOL" + String(20, '-');
+  t(r, 1) = g.Multiply80PercentCumulative() != 0 ? String(30, '-') + "POOL" + String(30, '-') : String(20, '-') + "POOL" + String(20, '-');
   if (run.layout == 0) {
     t(r, 3) = "  CURRENT  ";
     t(r, 4) = " INDEX";
@@ -156,9 +157,9 @@ void WritePoolRow(Integer p) {
   const Single j = g.InflatorPoolIpicIndex(g.CurrentYearSlot, p);
   t(r, 1) = CStr(p);
   t(r, 2) = g.IpicPoolName(p);
-  t(r, 3) = g.IpicOpt(14) != 0 ? ReportText(ReportRounded(fifo / 1000, 3)) : ReportText(fifo);
+  t(r, 3) = g.UnroundedForIpic() != 0 ? ReportText(ReportRounded(fifo / 1000, 3)) : ReportText(fifo);
   run.shownFifo += fifo;
-  if (g.IpicOpt(5) == 0 && p <= g.PoolName.UBound() &&
+  if (g.AutoPoolNumbers() == 0 && p <= g.PoolName.UBound() &&
       (Trim(g.PoolName(p)).empty() || g.PoolName(p).find('~') != String::npos))
     run.nonLifoFifo += fifo;
   if (run.layout == 0) {
@@ -229,7 +230,7 @@ void WriteAllPoolsLine() {
   const Integer s = run.shift;
   const Double total = run.shownFifo;
   const Double lifo = total - run.nonLifoFifo;
-  const bool thousands = g.IpicOpt(14) != 0;
+  const bool thousands = g.UnroundedForIpic() != 0;
   t(r, 3) = thousands ? ReportText(ReportRounded(total / 1000, 3)) : ReportText(total);
   if (run.nonLifoFifo != 0) {
     t(r + 1, 3) = thousands ? ReportText(ReportRounded(lifo / 1000, 3)) : ReportText(lifo);
@@ -274,7 +275,7 @@ void WriteAllPoolsLine() {
         atFactori.Add(AtFactor(b), fifo);
       }
     }
-    const bool harmonic = g.IpicOpt(17) != 0;
+    const bool harmonic = g.HarmonicMean() != 0;
     at100.Write(t, r, 4, harmonic);
     atFactor.Write(t, r, 5, harmonic);
     if (run.dual) {
@@ -335,21 +336,21 @@ String InflationNotes(String& inflatorNote) {
   const String family = g.CpiInUse != 0 ? " CPI" : " PPI";
   String type1, type2;
   if (g.PpiInUse != 0) {
-    type1 = IndexTypeWord(g.S(14));
-    type2 = IndexTypeWord(g.S(15));
+    type1 = IndexTypeWord(g.CurrentYearIndexType());
+    type2 = IndexTypeWord(g.PriorYearIndexType());
   }
   String suffix;
-  if (g.IpicOpt(6) == 1)
-    suffix = g.IpicOpt(8) != 0 ? "& adjusted by Cost Comp.s as shown on Report 23" : "& adjusted by Cost Comp.s as shown on Report 24";
+  if (g.CostComplementsRequired() == 1)
+    suffix = g.PoolCostCompsAfterIndex() != 0 ? "& adjusted by Cost Comp.s as shown on Report 23" : "& adjusted by Cost Comp.s as shown on Report 24";
   else
     suffix = "as shown on Report 24";
   auto note = [&](const String& month, Integer year, const String& priorMonth, Integer priorYear) {
     return "Inflation rates are " + MonthAbbreviation(month) + " " + CStr(year) + family + " " + type1 + " indexes divided by " +
            MonthAbbreviation(priorMonth) + " " + CStr(priorYear) + " " + type2 + " indexes " + suffix;
   };
-  inflatorNote = note(g.S(12), g.InflatorIndexYear, g.S(13), g.InflatorPriorIndexYear);
-  g.InflationRatesNote = MonthAbbreviation(g.S(6)) + " " + CStr(g.IndexYear) + " and " + MonthAbbreviation(g.S(7)) + " " + CStr(g.PriorIndexYear) + family;
-  return note(g.S(6), g.IndexYear, g.S(7), g.PriorIndexYear);
+  inflatorNote = note(g.InflatorIndexMonth(), g.InflatorIndexYear, g.InflatorPriorYearIndexMonth(), g.InflatorPriorIndexYear);
+  g.InflationRatesNote = MonthAbbreviation(g.IndexMonth()) + " " + CStr(g.IndexYear) + " and " + MonthAbbreviation(g.PriorYearIndexMonth()) + " " + CStr(g.PriorIndexYear) + family;
+  return note(g.IndexMonth(), g.IndexYear, g.PriorYearIndexMonth(), g.PriorIndexYear);
 }
 
 void WriteNotes() {
@@ -360,9 +361,9 @@ void WriteNotes() {
   String inflatorNote;
   String deflatorNote = InflationNotes(inflatorNote);
   const bool temporaryMonth =
-      !g.S(20).empty() || !g.S(19).empty() ||
+      !g.PutAsidePriorYearIndexMonth().empty() || !g.PutAsideIndexMonth().empty() ||
       ((!g.SavedPriorIndexMonth.empty() || !g.SavedIndexMonth.empty()) &&
-       (g.S(7) != g.SavedPriorIndexMonth || g.S(6) != g.SavedIndexMonth));
+       (g.PriorYearIndexMonth() != g.SavedPriorIndexMonth || g.IndexMonth() != g.SavedIndexMonth));
   if (temporaryMonth) deflatorNote += " <<<<<<<<<<<Temporary Index month used for pro forma calculation >>>>>>>>>>>";
   t(r, 1) = deflatorNote;
   if (run.dual) {
@@ -382,7 +383,7 @@ void WriteNotes() {
   ++r;
   t(r, 1) = DataFileLine();
   if (run.dual) ti(r, 1) = t(r, 1);
-  if (g.IpicOpt(18) == 0 && g.MissingIndexInUse != 0 &&
+  if (g.IncludePpiMissingIndexes() == 0 && g.MissingIndexInUse != 0 &&
       (g.IndexMonthNotFound != 0 || g.IndexYearNotFound != 0 || g.MissingIndexNote != 0)) {
     ++r;
     t(r, 1) = "There were missing indexes for one or more category. See Reports 23 & 24 for details";
@@ -390,11 +391,11 @@ void WriteNotes() {
       ti(r, 1) = "There were missing indexes for one or more category. See Reports 23-I & 24-I for details";
   }
   const Integer leftOut = LeftOutCategoryCount();
-  if (g.IpicOpt(18) == 0 && leftOut > 0) {
+  if (g.IncludePpiMissingIndexes() == 0 && leftOut > 0) {
     ++r;
     t(r, 1) = MissingIndexCountNote(0, leftOut);
   }
-  if (g.IpicOpt(18) != 0) {
+  if (g.IncludePpiMissingIndexes() != 0) {
     const String used = " Indexes used were those for the next less detailed category.";
     const Integer n = NonEmptyCount(g.SubstituteCode);
     if (leftOut > 0) {
@@ -404,9 +405,9 @@ void WriteNotes() {
       ++r;
       t(r, 1) = n == 1 ? "There were missing indexes for one category." + used
                        : "There were missing indexes for " + CStr(n) + " categories." + used;
-      if (g.IpicOpt(15) != 0) t(r, 1) += " See Reports 23 & 24 for details.";
+      if (g.Multiply80PercentCumulative() != 0) t(r, 1) += " See Reports 23 & 24 for details.";
     }
-    if (g.LayerPricingMethod == 5) {
+    if (HasLayerPricingIndex(g.LayerPricingMethod)) {
       const Integer m = NonEmptyCount(g.InflatorSubstituteCode);
       if (m > 0) {
         if (n == 0) ++r;
@@ -443,9 +444,9 @@ void WriteNotes() {
       q = q + 3;
     }
   }
-  if (g.IpicOpt(13) != 0) {
+  if (g.SubstituteBlsWeightsYear() != 0) {
     r = q + 1;
-    t(r, 1) = "No BLS Weights data present for " + CStr(g.IpicOpt(12)) + " so Weights for " + CStr(g.IpicOpt(13)) + " were used.";
+    t(r, 1) = "No BLS Weights data present for " + CStr(g.BlsWeightsYear()) + " so Weights for " + CStr(g.SubstituteBlsWeightsYear()) + " were used.";
     if (run.dual) ti(r, 1) = t(r, 1);
   }
   if (!run.unpricedPools.empty()) {
@@ -517,7 +518,7 @@ void PrepareLifoInputs() {
       g.InputFifo(p) = g.CurrentYearCost(periods);
       g.InputCurrentIndex(p) = ParseNumber(CStr(g.CurrentYearIndex(periods)));
       if (g.InputFifo(p) == 0) g.InputCurrentIndex(p) = 1;
-      if (g.LayerPricingMethod > 1) {
+      if (IsDualIndexPricing(g.LayerPricingMethod)) {
         if (periods - 1 > 0 && g.CumulativeIndex(periods - 1) > 0)
           g.InputLayerPricingIndex(p) = static_cast<Single>(g.InflatorIndex(periods) / g.CumulativeIndex(periods - 1));
         else
@@ -549,7 +550,7 @@ void PrepareLifoInputs() {
 }
 
 void AbsentPoolsPass() {
-  if (g.IpicOpt(22) != 0 || g.IpicOpt(5) != 0) return;
+  if (g.HybridPooling() != 0 || g.AutoPoolNumbers() != 0) return;
   const Integer table = g.PpiInUse != 0 ? 2 : (g.NewCpiSeries == 0 ? 1 : 0);
   for (Integer p = 1; p <= g.PoolCount; ++p) {
     if (!Named(p)) continue;
@@ -572,7 +573,7 @@ void AbsentPoolsPass() {
 
 void HandOverPoolInputs(Integer p) {
   Double second = 0;
-  if (g.IpicOpt(14) != 0) {
+  if (g.UnroundedForIpic() != 0) {
     g.InputFifo(p) = ReportRounded(g.PoolFifoTotal(p) / 1000, 3);
     second = g.PoolSecondFifoTotal(p) / 1000;
   } else {
@@ -581,15 +582,15 @@ void HandOverPoolInputs(Integer p) {
   }
   if (g.SecondDollarColumn > 0) {
     g.InputFifoCostComplement(p) = g.InputFifo(p) == 0 ? 0 : second / g.InputFifo(p);
-    if (g.IpicOpt(21) == 0 && g.SecondDollarColumn == 1) g.InputLifoCostComplement(p) = g.InputFifoCostComplement(p);
+    if (g.KeepLifoCostComplements() == 0 && g.SecondDollarColumn == 1) g.InputLifoCostComplement(p) = g.InputFifoCostComplement(p);
   }
-  if (g.IpicOpt(21) == 0 && g.RetailOrCost == 1 && g.SecondDollarColumn != 2 &&
+  if (g.KeepLifoCostComplements() == 0 && g.RetailOrCost == 1 && g.SecondDollarColumn != 2 &&
       p < static_cast<Integer>(run.unitCostComplement.size()) && run.unitCostComplement[static_cast<std::size_t>(p)])
     g.InputLifoCostComplement(p) = 1;
   const Single i = g.PoolIpicIndex(g.CurrentYearSlot, p);
   const Single v = run.layout == 0 ? AtFactor(Layout0Index(i, p)) : AtFactor(AdjustedIndex(p));
   g.InputCurrentIndex(p) = ParseNumber(Format(v, kIndexPicture));
-  if (g.LayerPricingMethod > 4) {
+  if (RunsInflatorIndex(g.LayerPricingMethod)) {
     const Single j = g.InflatorPoolIpicIndex(g.CurrentYearSlot, p);
     if (run.ccAfter)
       g.InputLayerPricingIndex(p) = AtFactor(static_cast<Single>(j * CostComplementFactor(p)));
@@ -600,7 +601,7 @@ void HandOverPoolInputs(Integer p) {
 
 bool SaveLifoInputs() {
   if (g.IpicPeriod != g.PeriodsClosed + 1) return true;
-  const String path = g.S(9);
+  const String path = g.LastIpicDataFile();
   const String name = LifoInputsBaseName(path);
   if (name.empty()) return true;
   // The inputs file (with every pool handed over) and the setup file that names it (with the
@@ -616,10 +617,10 @@ bool SaveLifoInputs() {
 
 void BuildReport23S() {
   run = Report23SRun{};
-  run.layout = g.IpicOpt(9);
+  run.layout = g.CostLifoButRetail();
   run.shift = run.layout == 2 ? 1 : 0;
-  run.dual = g.LayerPricingMethod > 4;
-  run.ccAfter = g.IpicOpt(6) == 1 && g.IpicOpt(8) == 1;
+  run.dual = RunsInflatorIndex(g.LayerPricingMethod);
+  run.ccAfter = g.CostComplementsRequired() == 1 && g.PoolCostCompsAfterIndex() == 1;
   run.factor = g.InflationFactor;
   IpicTrapPlace place;
   const bool handedOver = RunUnderIpicTrap("BuildReport23S", place, [&] {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/engine/layer_pricing.h"
 #include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
@@ -56,12 +57,12 @@ void WriteTitle() {
 
 void WriteReport24Headings(Build& b) {
   IpicReportTable& t = Table();
-  const Integer y = g.IpicOpt(13) > 0 ? g.IpicOpt(13) : g.IpicOpt(12);
+  const Integer y = g.SubstituteBlsWeightsYear() > 0 ? g.SubstituteBlsWeightsYear() : g.BlsWeightsYear();
   if (g.CpiInUse != 0)
     t(6, 1) = "-------------------CPI CATEGORY------------------";
   else if (g.PpiInUse != 0)
     t(6, 1) = "-------------------PPI CATEGORY------------------";
-  t(7, 1) = g.IpicOpt(18) != 0 && AnyCode(g.SubstituteCode) ? "---------------------- NAME -----------------------"
+  t(7, 1) = g.IncludePpiMissingIndexes() != 0 && AnyCode(g.SubstituteCode) ? "---------------------- NAME -----------------------"
                                                             : "-----------------------NAME------------------------";
   t(6, 2) = " CATEGORY ";
   t(7, 2) = "NUMBER";
@@ -69,12 +70,12 @@ void WriteReport24Headings(Build& b) {
   t(6, 3) = "BLS";
   t(7, 3) = "WEIGHT";
   if (g.PpiInUse != 0) {
-    t(4, 4) = IndexTypeWord(g.S(14));
-    t(4, 5) = IndexTypeWord(g.S(15));
+    t(4, 4) = IndexTypeWord(g.CurrentYearIndexType());
+    t(4, 5) = IndexTypeWord(g.PriorYearIndexType());
   }
-  t(6, 4) = MonthAbbreviation(g.S(6));
+  t(6, 4) = MonthAbbreviation(g.IndexMonth());
   t(7, 4) = CStr(g.IndexYear);
-  t(6, 5) = MonthAbbreviation(g.S(7));
+  t(6, 5) = MonthAbbreviation(g.PriorYearIndexMonth());
   t(7, 5) = CStr(g.PriorIndexYear);
   t(4, 6) = "CUR YEAR";
   t(5, 6) = "INFLATION";
@@ -97,8 +98,8 @@ void WriteReport24Headings(Build& b) {
   }
   if (b.dual) {
     IpicReportTable& ti = Twin();
-    ti(6, 4) = MonthAbbreviation(g.S(12));
-    ti(6, 5) = MonthAbbreviation(g.S(13));
+    ti(6, 4) = MonthAbbreviation(g.InflatorIndexMonth());
+    ti(6, 5) = MonthAbbreviation(g.InflatorPriorYearIndexMonth());
     ti(7, 4) = CStr(g.InflatorIndexYear);
     ti(7, 5) = CStr(g.InflatorPriorIndexYear);
   }
@@ -133,7 +134,7 @@ String IndexUseText(Integer p, Integer r, Integer indexFlag, const String& marks
     u = "INDEX NOT USED";
   if (g.RowIndexUse(p, r) != 0 && indexFlag > 0) u = "INDEX NOT USED";
   if (g.MissingIndexInUse != 0) u += "  " + marks;
-  if (g.IpicOpt(18) != 0 && !substitute.empty()) u = "INDEX USED(" + substitute + ") " + marks;
+  if (g.IncludePpiMissingIndexes() != 0 && !substitute.empty()) u = "INDEX USED(" + substitute + ") " + marks;
   return u;
 }
 
@@ -227,10 +228,10 @@ void CategoryRow(Build& b, Integer p, Integer r) {
   String u, ui;
   if (part) {
     u = IndexUseText(p, r, g.CategoryIndexFlags(1, r), g.MissingIndexMarks(r),
-                     g.IpicOpt(18) != 0 ? g.SubstituteCode(r) : String());
+                     g.IncludePpiMissingIndexes() != 0 ? g.SubstituteCode(r) : String());
     if (b.dual)
       ui = IndexUseText(p, r, g.CategoryIndexFlags(4, r), g.InflatorMissingIndexMarks(r),
-                        g.IpicOpt(18) != 0 ? g.InflatorSubstituteCode(r) : String());
+                        g.IncludePpiMissingIndexes() != 0 ? g.InflatorSubstituteCode(r) : String());
   } else {
     u = g.MissingIndexMarks(r);
     if (b.dual) ui = g.InflatorMissingIndexMarks(r);
@@ -244,7 +245,7 @@ void CategoryRow(Build& b, Integer p, Integer r) {
   }
   // A category of the run without an index is marked, never left blank.
   if (part && !(g.CategoryIndex(2, r) > 0 && g.CategoryIndex(1, r) > 0) && Contains(t.Get(R, b.W), "INDEX USED") &&
-      !(g.IpicOpt(18) != 0 && !g.SubstituteCode(r).empty())) {
+      !(g.IncludePpiMissingIndexes() != 0 && !g.SubstituteCode(r).empty())) {
     ClearColumns(t, R, 4, b.W - 1);
     t(R, b.W) = "MISSING INDEX";
   }
@@ -256,7 +257,7 @@ void CategoryRow(Build& b, Integer p, Integer r) {
     else
       ClearColumns(t, R, 4, b.W);
   }
-  if (g.LayerPricingMethod == 5 && g.NewCpiSeries != 0 && !g.InflatorMissingIndexMarks(r).empty()) {
+  if (HasLayerPricingIndex(g.LayerPricingMethod) && g.NewCpiSeries != 0 && !g.InflatorMissingIndexMarks(r).empty()) {
     if (Contains(t.Get(R, b.W), "INDEX USED")) {
       b.inflatorCpiSeriesNote = 1;
       ti(R, b.W) = "INDEX USED " + g.InflatorMissingIndexMarks(r);
@@ -284,7 +285,7 @@ void WriteNotes(Build& b) {
       break;
     }
   }
-  if (number && g.PpiInUse != 0 && g.IpicOpt(18) == 0) {
+  if (number && g.PpiInUse != 0 && g.IncludePpiMissingIndexes() == 0) {
     line("One or more indexes was missing from index files.");
     // Report 23S's note that indexes were missing is taken back; only that note, never
     // another line that happens to mention "missing".
@@ -295,9 +296,9 @@ void WriteNotes(Build& b) {
           break;
         }
   }
-  if (g.IpicOpt(18) != 0) {
+  if (g.IncludePpiMissingIndexes() != 0) {
     const bool sub = AnyCode(g.SubstituteCode);
-    const bool isub = g.LayerPricingMethod == 5 && AnyCode(g.InflatorSubstituteCode);
+    const bool isub = HasLayerPricingIndex(g.LayerPricingMethod) && AnyCode(g.InflatorSubstituteCode);
     if (sub || isub) {
       const long first = b.R + 1;
       const char* notes[] = {
@@ -329,7 +330,7 @@ void WriteNotes(Build& b) {
     line("were missing originally, the rightmost column note also indicates which categories' indexes were "
          "substituted.");
   }
-  if (g.LayerPricingMethod == 5 && b.inflatorCpiSeriesNote != 0 && g.NewCpiSeries != 0) {
+  if (HasLayerPricingIndex(g.LayerPricingMethod) && b.inflatorCpiSeriesNote != 0 && g.NewCpiSeries != 0) {
     ti(s0 + 1, 1) = "One or more 1997 indexes are missing because certain 1998 CPI index series indexes are not "
                     "available before 1998. These";
     ti(s0 + 2, 1) = "missing indexes for both periods were replaced by the indexes of the next less detailed index "
@@ -357,8 +358,8 @@ void CompleteTwin(const Build& b) {
 
 void BuildReport24() {
   Build b;
-  b.dual = g.LayerPricingMethod > 4;
-  b.costLayout = g.IpicOpt(6) == 1 && g.IpicOpt(8) == 0;
+  b.dual = RunsInflatorIndex(g.LayerPricingMethod);
+  b.costLayout = g.CostComplementsRequired() == 1 && g.PoolCostCompsAfterIndex() == 0;
   b.W = b.costLayout ? 12 : 8;
   Integer pool = 0, row = 0;
   try {

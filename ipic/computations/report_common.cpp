@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/engine/layer_pricing.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/format.h"
@@ -21,23 +22,23 @@ Integer DetailReportRowCount() {
 }
 
 void SizeReport23STables() {
-  const Integer layout = g.IpicOpt(9);
+  const Integer layout = g.CostLifoButRetail();
   const long columns = layout == 0 ? 7 : (layout == 1 ? 13 : 14);
   g.Report23STable.ReDim(0, 60, 0, columns);
-  if (g.LayerPricingMethod > 4) g.Report23SITable.ReDim(0, 60, 0, columns);
+  if (RunsInflatorIndex(g.LayerPricingMethod)) g.Report23SITable.ReDim(0, 60, 0, columns);
 }
 
 void SizeReport23Tables() {
   const Integer rows = DetailReportRowCount();
   g.Report23Table.ReDim(0, rows, 0, 11);
-  if (g.LayerPricingMethod > 4) g.Report23ITable.ReDim(0, rows, 0, 11);
+  if (RunsInflatorIndex(g.LayerPricingMethod)) g.Report23ITable.ReDim(0, rows, 0, 11);
 }
 
 void SizeReport24Tables() {
   const Integer rows = DetailReportRowCount();
-  const long columns = g.IpicOpt(6) == 1 && g.IpicOpt(8) == 0 ? 12 : 8;
+  const long columns = g.CostComplementsRequired() == 1 && g.PoolCostCompsAfterIndex() == 0 ? 12 : 8;
   g.Report24Table.ReDim(0, rows, 0, columns);
-  if (g.LayerPricingMethod > 4) g.Report24ITable.ReDim(0, rows, 0, columns);
+  if (RunsInflatorIndex(g.LayerPricingMethod)) g.Report24ITable.ReDim(0, rows, 0, columns);
 }
 
 Double CostComplementFactor(Integer p) {
@@ -112,8 +113,8 @@ String MarkedCode(Integer p, Integer r, const Report25Codes& lists, CodeMarkFind
 
 String DataFileLine() {
   String line;
-  if (g.PrintDataPath == 1) line = "IPIC data file used for calculations:" + g.S(9);
-  if (!g.S(11).empty()) line += "-" + g.S(11);
+  if (g.PrintDataPath == 1) line = "IPIC data file used for calculations:" + g.LastIpicDataFile();
+  if (!g.IpicDataSheetName().empty()) line += "-" + g.IpicDataSheetName();
   return line;
 }
 
@@ -123,7 +124,7 @@ void WriteCodeMarkNotes(IpicReportTable& t, long& row, const CodeMarkFindings& f
     line("@ This category replaced the category these FIFO $s were originally assigned to because that category has "
          "been discontinued. See Report 25 for details.");
   if (found.discontinued > 0) {
-    line("# This category has been discontinued after " + g.S(7) + " " + CStr(g.PriorIndexYear) +
+    line("# This category has been discontinued after " + g.PriorYearIndexMonth() + " " + CStr(g.PriorIndexYear) +
          ". The FIFO $s that would otherwise be assigned to this category should be assigned");
     line("to a valid category shown on Report 25, but not until next year.");
   }
@@ -131,7 +132,7 @@ void WriteCodeMarkNotes(IpicReportTable& t, long& row, const CodeMarkFindings& f
     line("> This category replaced the category these FIFO $s were originally assigned to because that category has "
          "been recoded. See Report 25 for details.");
   if (found.otherYearWeight != 0) {
-    const Integer y = g.IpicOpt(13) > 0 ? g.IpicOpt(13) : g.IpicOpt(12);
+    const Integer y = g.SubstituteBlsWeightsYear() > 0 ? g.SubstituteBlsWeightsYear() : g.BlsWeightsYear();
     const String next = CStr(static_cast<long>(y) + 1);
     line("& There was no BLS Weight published for this category until " + next + ", so the " + next +
          " BLS Weight was used instead of the " + CStr(y) + " BLS Weight");

@@ -30,7 +30,7 @@ bool HasDeeperFifo(TenPercentCall& c, long r) {
 
 void CompleteMissingPoolIndexes(TenPercentCall& c) {
   const TenPercentArgs& a = c.a;
-  if (a.IpicOpt(6) != 1) return;
+  if (a.Settings.CostComplementsRequired() != 1) return;
   BuildGeneralCategoryIndex(c);
   const Integer p = c.p;
   const long slot = a.CurrentYearSlot;

@@ -14,12 +14,12 @@ namespace tw {
 
 TenPercentArgs TenPercentArgsOfRun() {
   return TenPercentArgs{g.CategoryIndex,     g.MissingIndexMarks, g.FirstCategoryRow, g.CategoryRowIndex,
-                        g.IpicOpt,           g.IpicRowPool,       g.CategoryLevel,    g.CategoryListNumber,
+                        g,                   g.IpicRowPool,       g.CategoryLevel,    g.CategoryListNumber,
                         g.RowIndexUse,       g.LineFifo,          g.TenPercentThreshold, g.RollUpMarks,
                         g.RolledUpFifo,      g.CategoryCode,      g.RowRecoding,      g.PoolCategoryIndex,
                         g.RowInPool,         g.PoolMaxLevel,      g.RowTenPctState,   g.RunFlags,
                         g.CurrentYearSlot,   g.PoolIndex,         g.CpiInUse,         g.PpiInUse,
-                        g.PpiCodesFound,     g.S,                 g.TenPercentPools};
+                        g.PpiCodesFound,     g.TenPercentPools};
 }
 
 void ForgetPpiCodeList() {

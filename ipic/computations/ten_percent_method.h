@@ -22,6 +22,7 @@
 // and row are recorded in IpicRunErrors. The call's own lists are released on every exit.
 #pragma once
 #include "core/state/barray3.h"
+#include "core/state/report_options_state.h"
 #include "platform/basic/barray.h"
 #include "platform/basic/types.h"
 
@@ -33,7 +34,7 @@ struct TenPercentArgs {
   BArray<String>& MissingIndexMarks;     // not used
   Integer& FirstCategoryRow;
   Integer& LastCategoryRow;
-  BArray<Integer>& IpicOpt;              // element 6: cost complements required
+  IpicSettings& Settings;                // reads: cost complements required
   BArray2<Integer>& IpicRowPool;         // [pool, row]
   BArray<Integer>& CategoryLevel;
   BArray<Integer>& CategoryListNumber;
@@ -54,7 +55,6 @@ struct TenPercentArgs {
   Integer& CpiInUse;
   Integer& PpiInUse;
   Integer& PpiCodesFound;
-  BArray<String>& S;
   BArray<Integer>& TenPercentPools;      // the call reads the shared table itself
 };
 

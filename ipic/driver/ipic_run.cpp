@@ -152,11 +152,11 @@ std::vector<Integer> GeneralCategoriesOfRows(Integer cpiKind, Integer ppiInUse) 
 
 bool EndRun(IpicRunContext& run, Integer status, EarlyEndScreens screens) {
   g.IpicYear = status;
-  const IpicSettingsAtStart& s = run.SettingsAtStart;
-  if (s.IpicOpt.InBounds(6)) g.IpicOpt(6) = s.IpicOpt(6);
-  if (s.S.InBounds(7)) {
-    g.S(6) = s.S(6);
-    g.S(7) = s.S(7);
+  if (run.SettingsAtStart.Settings) {
+    IpicSettings& s = *run.SettingsAtStart.Settings;
+    g.CostComplementsRequired() = s.CostComplementsRequired();
+    g.IndexMonth() = s.IndexMonth();
+    g.PriorYearIndexMonth() = s.PriorYearIndexMonth();
   }
   g.PoolCount = run.CompanyPoolCount;
   if (screens.unloadReports) Host().UnloadReportsWindow();
@@ -203,7 +203,7 @@ void RunIpicCalculation(IpicRunContext& run) {
     fresh.BuildReport24 = std::move(run.BuildReport24);
     run = std::move(fresh);
   }
-  run.SettingsAtStart = IpicSettingsAtStart{g.IpicOpt, g.S, g.TenPercentPools, g.CategoryPoolNumber};
+  run.SettingsAtStart = IpicSettingsAtStart{IpicSettings(g), g.TenPercentPools, g.CategoryPoolNumber};
   run.CompanyPoolCount = g.PoolCount;
   run.ErrorsAtStart = g.IpicRunErrors.size();
   g.IpicLeftOut.clear();

@@ -23,6 +23,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/state/report_options_state.h"
 #include "platform/basic/barray.h"
 #include "platform/basic/types.h"
 
@@ -48,8 +49,7 @@ enum class IpicRunPhase : int {
 
 // The settings as they stood when the run began.
 struct IpicSettingsAtStart {
-  BArray<Integer> IpicOpt;
-  BArray<String> S;
+  std::optional<IpicSettings> Settings;  // none until the run keeps them
   BArray<Integer> TenPercentPools;
   BArray2<Integer> CategoryPoolNumber;
 };

@@ -85,15 +85,14 @@ void BuildPpiTree(IpicRunContext& run) {
 // Writes the settings as they were when the run began, with automatic pool numbers on.
 void SaveAutomaticPooling(IpicRunContext& run) {
   IpicSettingsAtStart& start = run.SettingsAtStart;
-  start.IpicOpt(5) = 1;
-  std::swap(g.IpicOpt, start.IpicOpt);
-  std::swap(g.S, start.S);
+  IpicSettings& kept = start.Settings.value();
+  kept.AutoPoolNumbers() = 1;
+  std::swap(static_cast<IpicSettings&>(g), kept);
   std::swap(g.TenPercentPools, start.TenPercentPools);
   std::swap(g.CategoryPoolNumber, start.CategoryPoolNumber);
   const FileResult written = WriteIpicInfo();
   (void)written;  // a failed write has told the user; the run goes on with pooling on
-  std::swap(g.IpicOpt, start.IpicOpt);
-  std::swap(g.S, start.S);
+  std::swap(static_cast<IpicSettings&>(g), kept);
   std::swap(g.TenPercentPools, start.TenPercentPools);
   std::swap(g.CategoryPoolNumber, start.CategoryPoolNumber);
 }
@@ -129,7 +128,7 @@ bool CheckMissingPoolNumbers(IpicRunContext& run) {
       if (Host().Message(text, vbYesNo, "MISSING POOL NUMBERS") != vbYes) {
         return EndRun(run, IpicRunPoolNumbersNeeded);
       }
-      g.IpicOpt(5) = 1;
+      g.AutoPoolNumbers() = 1;
       SaveAutomaticPooling(run);
       return true;
     }
@@ -164,7 +163,7 @@ void PreparePoolingTables() {
 }
 
 Double GrandTotalOf(Double total) {
-  const String& setting = g.S(10);
+  const String& setting = g.TenPercentTestTotal();
   const Double n = ParseNumber(setting);
   if (!(n > 0)) return total;
   if (InStr(setting, "%") > 0) {
@@ -189,9 +188,9 @@ bool AssignPools(IpicRunContext& run) {
   const long poolTables = std::max<long>(kMaxIpicPools, g.IpicPoolCount);
   g.PoolIpicIndex.ReDim(1, 2, 0, poolTables);
   g.InflatorPoolIpicIndex.ReDim(1, 2, 0, poolTables);
-  if (g.IpicOpt(5) == 0 && !CheckMissingPoolNumbers(run)) return false;
+  if (g.AutoPoolNumbers() == 0 && !CheckMissingPoolNumbers(run)) return false;
   g.RowInPool.ReDim(0, g.IpicPoolCount, g.FirstCategoryRow, g.CategoryRowIndex);
-  if (g.IpicOpt(5) != 0) {
+  if (g.AutoPoolNumbers() != 0) {
     PreparePoolingTables();
     Integer restPool = 0;
     const std::size_t before = g.IpicRunErrors.size();

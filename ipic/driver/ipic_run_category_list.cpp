@@ -131,10 +131,10 @@ String IndexHeaderLine(const std::vector<String>& lines) {
 
 bool SelectIndexFiles(IpicRunContext& run) {
   const String extension = IndexFileExtension(g.CpiInUse, g.PpiInUse, g.PpiCodesFound);
-  const String month = g.S(6);
+  const String month = g.IndexMonth();
   g.IndexMonthLabel = IndexMonthLabelOf(month, g.IndexYear, 4);
   String label2 = IndexMonthLabelOf(month, g.IndexYear, 2);
-  String name4 = FourDigitIndexFileName(g.IndexYear, g.S(14), extension);
+  String name4 = FourDigitIndexFileName(g.IndexYear, g.CurrentYearIndexType(), extension);
   String name2 = TwoDigitIndexFileName(g.IndexYear, extension);
   const std::vector<SearchFolder> folders = IndexSearchFolders();
   Integer fallback = 0;
@@ -176,7 +176,7 @@ bool SelectIndexFiles(IpicRunContext& run) {
     const int answer = Host().Message("Do you want this calculation to include application of cost complements?",
                                       vbYesNo + vbDefaultButton2, "Apply Cost Complements?");
     if (answer != vbYes) {
-      g.IpicOpt(6) = 2;
+      g.CostComplementsRequired() = 2;
       g.RunFlags(5) = 0;
       g.CostCompsApplied = 0;
       g.CostCompsDeclined = 1;
@@ -196,7 +196,7 @@ bool SelectIndexFiles(IpicRunContext& run) {
   box.top = 500;
   // Under the one-year fallback both index years move back a year, so the prior month is
   // taken from the year before the latest label's.
-  box.button1 = "Use indexes from " + UCase(Left(LTrim(g.S(7)), 3)) + Trim(CStr(g.PriorIndexYear - fallback)) + " to " +
+  box.button1 = "Use indexes from " + UCase(Left(LTrim(g.PriorYearIndexMonth()), 3)) + Trim(CStr(g.PriorIndexYear - fallback)) + " to " +
                 latest + ".";
   box.button2 = "Use the latest 12 months ended " + latest + " indexes.";
   box.button3 = " Cancel";
@@ -206,14 +206,14 @@ bool SelectIndexFiles(IpicRunContext& run) {
   const Integer answer = Trim(answerText).empty() ? 3 : static_cast<Integer>(CellNumber(answerText));
   const String latestMonth = UCase(Left(latest, 3));
   if (answer == 0) {
-    g.S(6) = latestMonth;
+    g.IndexMonth() = latestMonth;
     if (fallback == 1) {
       g.IndexYear = g.IndexYear - 1;
       g.PriorIndexYear = g.PriorIndexYear - 1;
     }
   } else if (answer == 1) {
-    g.S(6) = latestMonth;
-    g.S(7) = latestMonth;
+    g.IndexMonth() = latestMonth;
+    g.PriorYearIndexMonth() = latestMonth;
     if (fallback == 1) {
       g.IndexYear = g.IndexYear - 1;
       g.PriorIndexYear = g.PriorIndexYear - 1;
@@ -239,8 +239,8 @@ bool LoadCategoryList(IpicRunContext& run) {
     }
     run.CategoryLineCount = count;
   }
-  g.SavedIndexMonth = g.S(6);
-  g.SavedPriorIndexMonth = g.S(7);
+  g.SavedIndexMonth = g.IndexMonth();
+  g.SavedPriorIndexMonth = g.PriorYearIndexMonth();
   run.SavedIndexYear = g.IndexYear;
   if (!SelectIndexFiles(run)) return false;
 
@@ -279,12 +279,12 @@ bool BuildPpiCodeTree(IpicRunContext& run) {
   if (discontinued > 0) {
     run.CodeListMode = 1;
     g.IndexFileYear = Trim(CStr(run.CurrentSlot));
-    g.IndexMonthLabel = IndexMonthLabelOf(g.S(6), g.IndexYear, 4);
+    g.IndexMonthLabel = IndexMonthLabelOf(g.IndexMonth(), g.IndexYear, 4);
     g.IndexTypeSlot = 2;
     if (!OpenIndexFile(run)) return false;
     g.IndexTypeSlot = 1;
     g.IndexFileYear = Trim(CStr(run.CurrentSlot - 1));
-    g.IndexMonthLabel = IndexMonthLabelOf(g.S(7), g.PriorIndexYear, 4);
+    g.IndexMonthLabel = IndexMonthLabelOf(g.PriorYearIndexMonth(), g.PriorIndexYear, 4);
     if (!OpenIndexFile(run)) return false;
     run.CodeListMode = 0;
   }

@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "core/engine/layer_pricing.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "ipic/driver/ipic_run_internal.h"
@@ -64,7 +65,7 @@ void SizeRunTables() {
   const long last = g.CategoryRowIndex;
   const long pools = g.IpicPoolCount;
   g.CategoryIndex.ReDim(g.CurrentYearSlot - 1, g.CurrentYearSlot, first - 1, last);
-  if (g.LayerPricingMethod > 4) g.InflatorCategoryIndex.ReDim(g.CurrentYearSlot - 1, g.CurrentYearSlot, first - 1, last);
+  if (RunsInflatorIndex(g.LayerPricingMethod)) g.InflatorCategoryIndex.ReDim(g.CurrentYearSlot - 1, g.CurrentYearSlot, first - 1, last);
   g.PoolCategoryIndex.ReDim(0, pools, g.CurrentYearSlot - 1, g.CurrentYearSlot, first - 1, last);
   g.LineFifo.ReDim(0, pools, first, last);
   g.LineSecondFifo.ReDim(0, pools, first, last);

@@ -237,7 +237,7 @@ void ReadIndexRecords(IpicRunContext& run, const BlsIndexFile& file) {
 bool OpenIndexFile(IpicRunContext& run) {
   if (run.OpenIndexFile) return run.OpenIndexFile(run);
   const String extension = IndexFileExtension(g.CpiInUse, g.PpiInUse, g.PpiCodesFound);
-  const String indexType = g.IndexTypeSlot == 2 ? g.S(14) : g.S(15);
+  const String indexType = g.IndexTypeSlot == 2 ? g.CurrentYearIndexType() : g.PriorYearIndexType();
   const Integer year = YearOfLabel(g.IndexMonthLabel);
   const String fourDigitName = FourDigitIndexFileName(year, indexType, extension);
   g.IndexFileName = fourDigitName;

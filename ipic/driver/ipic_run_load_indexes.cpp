@@ -4,6 +4,7 @@
 // every row's missing-index flags and marks.
 #include <vector>
 
+#include "core/engine/layer_pricing.h"
 #include "core/state/shared_state.h"
 #include "ipic/indexfiles/logic/index_file_names.h"
 #include "ipic/driver/ipic_run_internal.h"
@@ -107,25 +108,25 @@ bool LoadIndexes(IpicRunContext& run) {
 
   if (g.Check23Totals == 1 && g.PpiInUse != 0) CheckPpiCodeHierarchy(run);
 
-  const bool dual = g.LayerPricingMethod == 5;
+  const bool dual = HasLayerPricingIndex(g.LayerPricingMethod);
   g.MissingIndexMarks.ReDim(FirstRow(), LastRow());
   if (dual) g.InflatorMissingIndexMarks.ReDim(FirstRow(), LastRow());
-  if (g.IpicOpt(18) != 0) {
+  if (g.IncludePpiMissingIndexes() != 0) {
     g.SubstituteCode.ReDim(FirstRow(), LastRow());
     if (dual) g.InflatorSubstituteCode.ReDim(FirstRow(), LastRow());
   }
   run.RawCategoryIndex.ReDim(1, 2, FirstRow(), LastRow());
 
   run.InflatorPass = 0;
-  if (!ReadMonth(run, run.CurrentSlot, g.S(6), g.IndexYear, 2)) return false;
-  if (!ReadMonth(run, run.CurrentSlot - 1, g.S(7), g.PriorIndexYear, 1)) return false;
+  if (!ReadMonth(run, run.CurrentSlot, g.IndexMonth(), g.IndexYear, 2)) return false;
+  if (!ReadMonth(run, run.CurrentSlot - 1, g.PriorYearIndexMonth(), g.PriorIndexYear, 1)) return false;
   if (dual) {
     run.InflatorPass = 1;
     run.InflatorRawCategoryIndex.ReDim(1, 2, FirstRow(), LastRow());
     // The inflator months choose their "Final" file by the current and prior year's index
     // type like the deflator months.
-    if (!ReadMonth(run, run.CurrentSlot, g.S(12), g.InflatorIndexYear, 2)) return false;
-    if (!ReadMonth(run, run.CurrentSlot - 1, g.S(13), g.InflatorPriorIndexYear, 1)) return false;
+    if (!ReadMonth(run, run.CurrentSlot, g.InflatorIndexMonth(), g.InflatorIndexYear, 2)) return false;
+    if (!ReadMonth(run, run.CurrentSlot - 1, g.InflatorPriorYearIndexMonth(), g.InflatorPriorIndexYear, 1)) return false;
     run.InflatorPass = 0;
   }
 

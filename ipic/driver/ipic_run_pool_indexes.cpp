@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/engine/layer_pricing.h"
 #include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
@@ -23,9 +24,9 @@ namespace tw {
 
 namespace {
 
-bool Dual() { return g.LayerPricingMethod > 4; }
-bool Harmonic() { return g.IpicOpt(17) != 0; }
-bool Substituting() { return g.IpicOpt(18) != 0; }
+bool Dual() { return RunsInflatorIndex(g.LayerPricingMethod); }
+bool Harmonic() { return g.HarmonicMean() != 0; }
+bool Substituting() { return g.IncludePpiMissingIndexes() != 0; }
 bool Contains(const String& text, const String& part) { return text.find(part) != String::npos; }
 
 // A row set aside: its index flag (kind 1 or 4) times 10 while that fits, its weight flag
@@ -264,7 +265,7 @@ void PriceRemainingRow(Integer p, Integer r, bool fromRolledRows) {
 
 void SubstituteMissingIndex(Integer row, Integer mode) {
   const bool inflator = mode == 5;
-  if (inflator && g.LayerPricingMethod <= 1) return;
+  if (inflator && !IsDualIndexPricing(g.LayerPricingMethod)) return;
   const long kind = inflator ? 4 : 1;
   if (!(g.CategoryIndexFlags(kind, row) > 0)) return;
   BArray<String>& marks = inflator ? g.InflatorMissingIndexMarks : g.MissingIndexMarks;
@@ -406,7 +407,7 @@ bool ComputePoolIndexes(IpicRunContext& run) {
   for (Integer p = 1; p <= pools; ++p) {
     g.PoolIndex = p;
     if (g.PoolInRun(p) == 0) continue;
-    g.TenPercentThreshold = (g.IpicOpt(2) == 0 ? g.GrandTotalFifo : g.PoolFifoTotal(p)) / 10;
+    g.TenPercentThreshold = (g.BlsWeightsPoolTotal() == 0 ? g.GrandTotalFifo : g.PoolFifoTotal(p)) / 10;
     if (g.TenPercentPools(p) == 0) g.TenPercentThreshold = g.TenPercentThreshold / 100000000;
     Host().Yield();
     Host().PercentValue(75);
@@ -452,7 +453,7 @@ bool ComputePoolIndexes(IpicRunContext& run) {
       const String& mark = g.RollUpMarks(p, r);
       if (!Contains(mark, "$") && (g.RowIndexUse(p, r) != 0 || !mark.empty() || g.RowTenPctState(p, r) < 0)) {
         if (g.CategoryIndexFlags(1, r) > 0) g.MissingIndexNote = 1;
-        if (g.LayerPricingMethod == 5 && g.CategoryIndexFlags(4, r) > 0) g.MissingIndexNote = -1;
+        if (HasLayerPricingIndex(g.LayerPricingMethod) && g.CategoryIndexFlags(4, r) > 0) g.MissingIndexNote = -1;
       }
       if (g.RowIndexUse(p, r) != 0 || g.RowTenPctFlag(p, r) != 0) PriceOwnIndexLine(run, p, r);
       const Integer state = g.RowTenPctState(p, r);

@@ -56,7 +56,7 @@ void RecordLine(Integer pool, long row, long sheetRow, const String& first, cons
 bool CheckPoolNumbers(IpicRunContext& run) {
   Host().PercentValue(25);
   const Integer series = PoolNumberSeries();
-  if (g.IpicOpt(5) == 0 && g.PpiInUse == 1 && g.SheetHasPoolColumn == 0 && g.PoolCount == 1 &&
+  if (g.AutoPoolNumbers() == 0 && g.PpiInUse == 1 && g.SheetHasPoolColumn == 0 && g.PoolCount == 1 &&
       ExistQuietly(g.DiskDriveDefault + "bhist.dat")) {
     for (Integer c = 1; c <= kGeneralCategoryCount; ++c) g.CategoryPoolNumber(2, c) = 1;
   }
@@ -71,7 +71,7 @@ bool CheckPoolNumbers(IpicRunContext& run) {
   std::unordered_map<String, long> rowOfCode;
   for (long r = g.FirstCategoryRow; r <= g.CategoryRowIndex; ++r) rowOfCode.emplace(g.CategoryCode(r), r);
   const long h = g.SheetHasPoolColumn;
-  const bool costColumns = g.IpicOpt(6) != 0 && g.IpicOpt(9) == 0 && g.InputSheet.UBound(2) >= 4 &&
+  const bool costColumns = g.CostComplementsRequired() != 0 && g.CostLifoButRetail() == 0 && g.InputSheet.UBound(2) >= 4 &&
                            g.SecondDollarColumn == 0;
   // A sheet-wide pool number puts every line into that pool.
   const Integer sheetPool =

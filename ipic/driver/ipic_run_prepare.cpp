@@ -1,6 +1,7 @@
 // Phases 1 and 2: the run's preparation and the input sheet scan with the index years.
 #include <cmath>
 
+#include "core/engine/layer_pricing.h"
 #include "core/helpers/number_helpers.h"
 #include "core/state/shared_state.h"
 #include "ipic/computations/ten_percent_method.h"
@@ -117,14 +118,14 @@ bool MonthNumberFromName(IpicRunContext& run, const String& text) {
 
 bool PrepareRun(IpicRunContext& run) {
   ForgetPpiCodeList();
-  if (g.TenPercentPools(0) == 0) g.IpicOpt(2) = 1;
+  if (g.TenPercentPools(0) == 0) g.BlsWeightsPoolTotal() = 1;
   g.CustomerCategoryList = 0;
   g.SheetPoolUsed.ReDim(0, kMaxPools);
   run.CompanyPoolCount = g.PoolCount;
-  if (g.IpicOpt(5) == 1) g.PoolCount = 0;
-  if (g.PoolCount == 0) g.IpicOpt(5) = 1;
-  g.CostCompsApplied = g.IpicOpt(6) != 0 ? 1 : 0;
-  if ((g.IpicOpt(8) & g.CostCompsApplied) != 0) g.IpicOpt(6) = 0;
+  if (g.AutoPoolNumbers() == 1) g.PoolCount = 0;
+  if (g.PoolCount == 0) g.AutoPoolNumbers() = 1;
+  g.CostCompsApplied = g.CostComplementsRequired() != 0 ? 1 : 0;
+  if ((g.PoolCostCompsAfterIndex() & g.CostCompsApplied) != 0) g.CostComplementsRequired() = 0;
   g.CostCompsDeclined = 0;
   g.NewCpiSeries = 0;
   g.PoolIndexCategoryTotal.ReDim(0, kMaxPools);
@@ -132,12 +133,12 @@ bool PrepareRun(IpicRunContext& run) {
   g.TotalIpicDollars = 0;
   // The company's own count, taken before automatic pooling sets it to 0.
   if (CompanyHasLayerHistory()) g.SavedPoolCount = run.CompanyPoolCount;
-  const long columns = g.IpicOpt(9) == 1 ? 13 : g.IpicOpt(9) == 2 ? 14 : 7;
+  const long columns = g.CostLifoButRetail() == 1 ? 13 : g.CostLifoButRetail() == 2 ? 14 : 7;
   g.Report23STable.ReDim(0, 60, 0, columns);
-  if (g.LayerPricingMethod > 4) g.Report23SITable.ReDim(0, 60, 0, columns);
+  if (RunsInflatorIndex(g.LayerPricingMethod)) g.Report23SITable.ReDim(0, 60, 0, columns);
   g.RunFlags.ReDim(0, 20);
   run.CategoryLineCount = 7000;
-  Single factor = static_cast<Single>(ParseNumber(g.S(8)));
+  Single factor = static_cast<Single>(ParseNumber(g.InflationFactorPercent()));
   if (factor > 1) factor = factor / 100;
   g.InflationFactor = factor;
   g.InflationFactorText = Trim(CStr(static_cast<Single>(factor * 100))) + "%";
@@ -154,18 +155,18 @@ bool ScanInputSheet(IpicRunContext& run) {
     return EndRun(run, IpicRunAbandoned, {true, false, true});
   }
   ListPpiRows(run);
-  g.IpicOpt(11) = g.IpicYear;
+  g.IpicFirstYear() = g.IpicYear;
   run.CurrentSlot = kIpicCurrentYearSlot;
   g.CurrentYearSlot = kIpicCurrentYearSlot;
 
   // Index years.
-  if (!MonthNumberFromName(run, g.S(6))) return MonthSettingNamesNoMonth(run, "INDEX MONTH", g.S(6));
+  if (!MonthNumberFromName(run, g.IndexMonth())) return MonthSettingNamesNoMonth(run, "INDEX MONTH", g.IndexMonth());
   const Integer indexMonth = run.FoundMonthNumber;
-  g.IndexYear = g.IpicOpt(11) - YearOffset(indexMonth, g.IpicOpt(10), false);
-  const bool priorNamed = MonthNumberFromName(run, g.S(7));
-  const Double priorNumber = CellNumber(g.S(7));
+  g.IndexYear = g.IpicFirstYear() - YearOffset(indexMonth, g.YearEndMonthNumber(), false);
+  const bool priorNamed = MonthNumberFromName(run, g.PriorYearIndexMonth());
+  const Double priorNumber = CellNumber(g.PriorYearIndexMonth());
   if (priorNumber <= 12) {
-    if (!priorNamed) return MonthSettingNamesNoMonth(run, "PRIOR YEAR INDEX MONTH", g.S(7));
+    if (!priorNamed) return MonthSettingNamesNoMonth(run, "PRIOR YEAR INDEX MONTH", g.PriorYearIndexMonth());
     g.PriorIndexYear = g.IndexYear - YearOffset(run.FoundMonthNumber, indexMonth, true);
   } else {
     // A number of months back instead of a month name.
@@ -178,16 +179,16 @@ bool ScanInputSheet(IpicRunContext& run) {
       years = years + 1;
       month = d + 12;
     }
-    if (month < 1 || month > 12) return MonthSettingNamesNoMonth(run, "PRIOR YEAR INDEX MONTH", g.S(7));
+    if (month < 1 || month > 12) return MonthSettingNamesNoMonth(run, "PRIOR YEAR INDEX MONTH", g.PriorYearIndexMonth());
     g.PriorIndexYear = g.IndexYear - years;
-    g.S(7) = UCase(MonthName(month));
+    g.PriorYearIndexMonth() = UCase(MonthName(month));
   }
   if (g.MoreThan12MonthsInflation != 0) g.PriorIndexYear = g.PriorIndexYear - 1;
   g.MoreThan12MonthsInflation = 0;
 
   // Inflator years under the dual index method.
-  if (g.LayerPricingMethod > 4) {
-    if (g.S(12).empty() || g.S(13).empty()) {
+  if (RunsInflatorIndex(g.LayerPricingMethod)) {
+    if (g.InflatorIndexMonth().empty() || g.InflatorPriorYearIndexMonth().empty()) {
       Host().Message("The dual index method is specified in the Company Setup Screen(accessed from Main Menu) but no" +
                          kRunBreak +
                          "inflator index months have been specified in the IPIC Methods Setup Screen(accessed from IPIC "
@@ -195,29 +196,29 @@ bool ScanInputSheet(IpicRunContext& run) {
                      vbOKOnly, "INFLATOR INDEX MONTHS NOT SPECIFIED!");
       return EndRun(run, IpicRunAbandoned, {true, false, true});
     }
-    if (!MonthNumberFromName(run, g.S(12))) return MonthSettingNamesNoMonth(run, "INFLATOR INDEX MONTH", g.S(12));
+    if (!MonthNumberFromName(run, g.InflatorIndexMonth())) return MonthSettingNamesNoMonth(run, "INFLATOR INDEX MONTH", g.InflatorIndexMonth());
     const Integer inflatorMonth = run.FoundMonthNumber;
-    g.InflatorIndexYear = g.IpicOpt(11) - YearOffset(inflatorMonth, g.IpicOpt(10), false);
-    const bool named = MonthNumberFromName(run, g.S(13));
-    if (CellNumber(g.S(13)) <= 12) {
-      if (!named) return MonthSettingNamesNoMonth(run, "INFLATOR PRIOR YEAR INDEX MONTH", g.S(13));
+    g.InflatorIndexYear = g.IpicFirstYear() - YearOffset(inflatorMonth, g.YearEndMonthNumber(), false);
+    const bool named = MonthNumberFromName(run, g.InflatorPriorYearIndexMonth());
+    if (CellNumber(g.InflatorPriorYearIndexMonth()) <= 12) {
+      if (!named) return MonthSettingNamesNoMonth(run, "INFLATOR PRIOR YEAR INDEX MONTH", g.InflatorPriorYearIndexMonth());
       g.InflatorPriorIndexYear = g.InflatorIndexYear - YearOffset(run.FoundMonthNumber, inflatorMonth, true);
     }
   }
 
   // BLS weight year.
-  const bool earlyYearEnd = g.IpicOpt(10) < 6 || (g.IpicOpt(10) == 6 && g.TenPercentPools(0) > 0);
-  g.IpicOpt(12) = g.IpicYear - (g.IpicOpt(3) == 0 && earlyYearEnd ? 2 : 1);
+  const bool earlyYearEnd = g.YearEndMonthNumber() < 6 || (g.YearEndMonthNumber() == 6 && g.TenPercentPools(0) > 0);
+  g.BlsWeightsYear() = g.IpicYear - (g.RecentBlsWeights() == 0 && earlyYearEnd ? 2 : 1);
 
   // Period label.
   if (g.IpicPeriodLabel.empty()) {
     Integer yearEnd = 0;
     for (Integer m = 1; m <= 12 && yearEnd == 0; ++m) {
-      if (InStr(UCase(g.S(5)), UCase(MonthName(m))) > 0) yearEnd = m;
+      if (InStr(UCase(g.YearEndMonth()), UCase(MonthName(m))) > 0) yearEnd = m;
     }
-    if (yearEnd == 0) return MonthSettingNamesNoMonth(run, "YEAR END MONTH", g.S(5));
+    if (yearEnd == 0) return MonthSettingNamesNoMonth(run, "YEAR END MONTH", g.YearEndMonth());
     if (yearEnd == indexMonth) {
-      g.IpicPeriodLabel = g.S(5) + ", " + Str(g.IpicYear);
+      g.IpicPeriodLabel = g.YearEndMonth() + ", " + Str(g.IpicYear);
     } else {
       g.IpicPeriodLabel = MonthName(yearEnd) + "., " + Str(indexMonth > yearEnd ? g.IpicYear : g.IpicYear + 1);
     }
@@ -228,11 +229,11 @@ bool ScanInputSheet(IpicRunContext& run) {
     String month;
     Integer year = 0;
     if (g.PriorIndexYear < 1997) {
-      month = g.S(7);
+      month = g.PriorYearIndexMonth();
       year = g.PriorIndexYear;
     }
     if (g.InflatorPriorIndexYear > 0 && g.InflatorPriorIndexYear < 1997) {
-      month = g.S(13);
+      month = g.InflatorPriorYearIndexMonth();
       year = g.InflatorPriorIndexYear;
     }
     if (year != 0) {
@@ -248,7 +249,7 @@ bool ScanInputSheet(IpicRunContext& run) {
   } else if (g.CpiInUse == 1 && g.IndexYear > 1997 && (g.IndexYear > 1998 || indexMonth > 6)) {
     Host().Message("The IPIC Data Input Sheet contains Old(Pre-1998) CPI Series categories." + kRunBreak +
                        "Tarnwick Old(Pre-1998) Series CPI index files are not available for months after June 1998 "
-                       "and this IPIC calculation requires" + kRunBreak + "indexes for " + g.S(6) + " " +
+                       "and this IPIC calculation requires" + kRunBreak + "indexes for " + g.IndexMonth() + " " +
                        Trim(CStr(g.IndexYear)) + "." + kRunBreak +
                        "New 1998 CPI Series categories must be used in the The IPIC Data Input Sheet for an IPIC "
                        "calculation for this period.",

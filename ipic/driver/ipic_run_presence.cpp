@@ -225,7 +225,7 @@ void SetGeneralCategoryTotals(IpicRunContext& run) {
 
 bool CheckPresence(IpicRunContext& run) {
   Host().PercentValue(35);
-  if (g.IpicOpt(5) == 0) SpreadGeneralCategories(run);
+  if (g.AutoPoolNumbers() == 0) SpreadGeneralCategories(run);
   if (g.TenPercentPools(0) > 0) {
     PlacePresenceTokens(run);
     if (!CheckConsistency(run)) return false;

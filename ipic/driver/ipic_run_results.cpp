@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/engine/layer_pricing.h"
 #include "core/state/shared_state.h"
 #include "ipic/computations/report23.h"
 #include "ipic/computations/report23s.h"
@@ -85,7 +86,7 @@ void PassB(Integer p) {
 bool PrepareResults(IpicRunContext& run) {
   Host().PercentValue(55);
   run.RawCategoryIndex = BArray2<Single>();
-  if (g.LayerPricingMethod == 5) run.InflatorRawCategoryIndex = BArray2<Single>();
+  if (HasLayerPricingIndex(g.LayerPricingMethod)) run.InflatorRawCategoryIndex = BArray2<Single>();
   for (long r = g.MissingIndexMarks.LBound(); r <= g.MissingIndexMarks.UBound(); ++r) {
     if (g.MissingIndexMarks(r) >= "0") g.MissingIndexInUse = 1;
   }
@@ -111,7 +112,7 @@ bool PrepareResults(IpicRunContext& run) {
   for (BArray<Double>* pool : {&g.PoolWeightSum, &g.PoolWeightedRelative, &g.PoolIpicDollars, &g.PoolIndexFifo}) {
     pool->ReDim(1, g.IpicPoolCount);
   }
-  if (g.LayerPricingMethod > 4) {
+  if (RunsInflatorIndex(g.LayerPricingMethod)) {
     CreateLineTable(g.InflatorLineWeightSum);
     CreateLineTable(g.InflatorLineWeightedRelative);
     CreateLineTable(g.InflatorLineIndexFifo);
@@ -151,7 +152,7 @@ bool BuildSummary(IpicRunContext& run) {
   }
   if (!found) g.MissingIndexInUse = 0;
   Host().PercentValue(85);
-  if ((g.IpicOpt(8) & g.CostCompsApplied) != 0) g.IpicOpt(6) = 1;
+  if ((g.PoolCostCompsAfterIndex() & g.CostCompsApplied) != 0) g.CostComplementsRequired() = 1;
   // The company setup Report 23S may write keeps the company's own pool count; its
   // hand-over to the LIFO inputs still reaches every pool automatic pooling formed.
   if (run.CompanyPoolCount > 0) g.PoolCount = run.CompanyPoolCount;
@@ -167,13 +168,13 @@ bool BuildSummary(IpicRunContext& run) {
       if (g.IpicRowPool(p, r) == p) lines += 1;
     }
   }
-  run.Report24ColumnCount = g.IpicOpt(6) == 1 ? 12 : 8;
-  if ((g.IpicOpt(6) & g.IpicOpt(8)) != 0) run.Report24ColumnCount = 8;
+  run.Report24ColumnCount = g.CostComplementsRequired() == 1 ? 12 : 8;
+  if ((g.CostComplementsRequired() & g.PoolCostCompsAfterIndex()) != 0) run.Report24ColumnCount = 8;
   const Single bound = static_cast<Single>(lines * 1.05 + 20);
   const long rows = CLng(static_cast<Double>(bound));
   g.Report23Table.ReDim(0, rows, 0, 11);
   g.Report24Table.ReDim(0, rows, 0, run.Report24ColumnCount);
-  if (g.LayerPricingMethod > 4) {
+  if (RunsInflatorIndex(g.LayerPricingMethod)) {
     g.Report23ITable.ReDim(0, rows, 0, 11);
     g.Report24ITable.ReDim(0, rows, 0, run.Report24ColumnCount);
   }
@@ -190,15 +191,15 @@ bool BuildDetails(IpicRunContext& run) {
   }
   if (!NoRecordedFailure(run, before)) return false;
   Host().PercentValue(95);
-  const bool afterIndex = g.IpicOpt(8) == 1 && g.CostCompsApplied == 1;
-  if (afterIndex) g.IpicOpt(6) = 0;
+  const bool afterIndex = g.PoolCostCompsAfterIndex() == 1 && g.CostCompsApplied == 1;
+  if (afterIndex) g.CostComplementsRequired() = 0;
   before = g.IpicRunErrors.size();
   if (run.BuildReport24) {
     run.BuildReport24();
   } else {
     BuildReport24();
   }
-  if (afterIndex) g.IpicOpt(6) = 1;
+  if (afterIndex) g.CostComplementsRequired() = 1;
   // Report 24's builder has told the user of its own failure: the run only ends.
   if (g.IpicRunErrors.size() > before) return EndRun(run, IpicRunReferenceFileMissing);
   Host().PercentValue(100);

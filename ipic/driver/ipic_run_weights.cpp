@@ -158,7 +158,7 @@ bool LoadBlsWeights(IpicRunContext& run) {
   // Without its weights file the run cannot price its lines: it ends here.
   if (g.IpicYear == IpicRunReferenceFileMissing) return EndRun(run, IpicRunReferenceFileMissing);
   const std::size_t before = g.IpicRunErrors.size();
-  ReadBlsWeights(g.IpicOpt, run.CurrentSlot, g.CpiInUse, g.PpiInUse, g.PpiCodesFound, g.FirstCategoryRow,
+  ReadBlsWeights(g, run.CurrentSlot, g.CpiInUse, g.PpiInUse, g.PpiCodesFound, g.FirstCategoryRow,
                  g.CategoryRowIndex, g.CategoryWeight, g.CategoryCode);
   return NoRecordedFailure(run, before);
 }

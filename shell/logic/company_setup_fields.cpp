@@ -1,5 +1,6 @@
 #include "shell/logic/company_setup_fields.h"
 
+#include "core/engine/layer_pricing.h"
 #include "core/helpers/number_helpers.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
@@ -78,7 +79,7 @@ CompanySetupFields LoadCompanySetupFields(bool hasLayerHistory) {
   if (g.PeriodsClosed > 0) f.periodsClosedText = CStr(g.PeriodsClosed);
   f.periodsClosedShown = !(g.PeriodsClosed > 0 && hasLayerHistory);
   f.yearsOption = g.YearsOptionOff == 1 ? 1 : 0;
-  f.layerPricing = g.LayerPricingMethod == 0 ? 0 : SetupItemIndex(LayerPricingItems(), g.LayerPricingMethod);
+  f.layerPricing = LayerPricingUnset(g.LayerPricingMethod) ? 0 : SetupItemIndex(LayerPricingItems(), g.LayerPricingMethod);
   f.addback = g.NegativeReserveAddback != 0 ? 1 : 0;
   f.addbackShown = InStr(UCase(g.CompanyName), "TAX") == 0;
   f.unicapMode = g.UnicapMode == UnicapOneRate ? 0 : (g.UnicapMode == UnicapMultipleRates ? 1 : 2);

@@ -75,10 +75,10 @@ void IpicRunSheetAndCategoryList(const std::uint8_t* data, std::size_t size) {
   g.IpicYear = 2016;
   g.IpicPeriodLabel.clear();
   g.YearEndMonth() = "DECEMBER";
-  g.IpicOpt(10) = 12;
-  g.S(6) = "DECEMBER";
-  g.S(7) = "DECEMBER";
-  g.S(8) = "100%";
+  g.YearEndMonthNumber() = 12;
+  g.IndexMonth() = "DECEMBER";
+  g.PriorYearIndexMonth() = "DECEMBER";
+  g.InflationFactorPercent() = "100%";
   g.PoolCount = 3;
   g.SheetHasPoolColumn = (flags & 2) != 0 ? 1 : 0;
   g.SecondDollarColumn = (flags & 4) != 0 ? 1 : 0;
@@ -91,7 +91,7 @@ void IpicRunSheetAndCategoryList(const std::uint8_t* data, std::size_t size) {
     }
   }
   IpicRunContext run;
-  run.SettingsAtStart = IpicSettingsAtStart{g.IpicOpt, g.S, g.TenPercentPools, g.CategoryPoolNumber};
+  run.SettingsAtStart = IpicSettingsAtStart{IpicSettings(g), g.TenPercentPools, g.CategoryPoolNumber};
   try {
     if (PrepareRun(run) && ScanInputSheet(run)) {
       // The category rows of the codes the sheet lists, as the code tree would keep them.
@@ -144,13 +144,13 @@ void IpicIndexRecords(const std::uint8_t* data, std::size_t size) {
   g.HoldSysInfoProg = ScratchFolder().string();
   g.HoldSysInfoData = ScratchFolder().string();
   g.IpicYear = 2016;
-  g.S(6) = "DECEMBER";
-  g.S(7) = "DECEMBER";
-  g.S(12) = "JUNE";
-  g.S(13) = "JUNE";
-  g.S(14) = "Preliminary";
-  g.S(15) = "Preliminary";
-  g.IpicOpt(18) = 1;
+  g.IndexMonth() = "DECEMBER";
+  g.PriorYearIndexMonth() = "DECEMBER";
+  g.InflatorIndexMonth() = "JUNE";
+  g.InflatorPriorYearIndexMonth() = "JUNE";
+  g.CurrentYearIndexType() = "Preliminary";
+  g.PriorYearIndexType() = "Preliminary";
+  g.IncludePpiMissingIndexes() = 1;
   for (Integer gr = 1; gr <= kPpiGroupCount; ++gr) g.PpiGroupPresent(gr) = gr;
   if ((flags & 16) != 0) {
     g.RecodedCode(1) = "0111";

@@ -71,13 +71,13 @@ void BlsWeightsFile(const std::uint8_t* data, std::size_t size) {
   for (Integer k = 0; k <= 15; ++k) g.PpiGroupPresent(k) = k;
   g.RecodedCode(1) = "0113";
   g.RecodedNewCode(1) = "0223";
-  g.IpicOpt(12) = static_cast<Integer>(2010 + (data[0] / 4) % 16);
+  g.BlsWeightsYear() = static_cast<Integer>(2010 + (data[0] / 4) % 16);
   Integer cpi = run == 2 ? 2 : (ppi ? 0 : 1);
   Integer ppiFlag = ppi ? 1 : 0;
   Integer codes = 1;
   try {
     OpenIpicReferenceFile(kIpicBlsWeights, cpi, ppiFlag);
-    ReadBlsWeights(g.IpicOpt, 2, cpi, ppiFlag, codes, first, first + count - 1, g.CategoryWeight, g.CategoryCode);
+    ReadBlsWeights(g, 2, cpi, ppiFlag, codes, first, first + count - 1, g.CategoryWeight, g.CategoryCode);
   } catch (const BasicError& e) {
     // A damaged file is refused whole, naming its line; nothing else may escape.
     if (e.Number() != kDamagedBlsFileError || e.Description().find("line ") == std::string::npos) std::abort();

@@ -43,7 +43,7 @@ ImportResult Project(ExcelFileGrid& src, WorkbookGrid& grid, bool weighted) {
   f.At(1, 1);
   f.PutText(1, 1, "IPIC DATA INPUT SHEET FOR " + f.Text());
   f.Step([&] { grid.SetTextRC(2, 1, "FOR YEAR ENDED: " + g.PeriodName(g.PeriodsClosed + 1)); });
-  f.PutText(3, 1, g.S(9));
+  f.PutText(3, 1, g.LastIpicDataFile());
   f.CentreRows(5, 1, 7, 4);
   const char* headings[3][4] = {{"BLS", "POOL", "YEAR END", ""},
                                 {"CATEGORY ", "NUMBER", "INVENTORY", ""},

@@ -83,7 +83,7 @@ ImportResult Report23(ExcelFileGrid& src, WorkbookGrid& grid, bool weighted) {
   if (weighted) f.Step([&] { src.SetMaxCols(f.usedCols); });
   f.HeadingBand(7, 11);
   f.CentreRows(4, 1, 7, 11);
-  if (!weighted) f.PutText(3, 1, g.S(9));
+  if (!weighted) f.PutText(3, 1, g.LastIpicDataFile());
   const Long columns = weighted ? 11 : 7;
   f.SheetSize(columns, columns);
   for (Long r = 1; r <= f.usedRows; ++r) {

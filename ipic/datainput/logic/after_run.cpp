@@ -76,16 +76,16 @@ bool ChangeCompany(bool withHistory, bool withIpicInfo, const char* title,
 
 void RecordDataSheet(Long sheetCount, Long shownSheet, const String& shownSheetName) {
   if (sheetCount > 1) {
-    g.S(11) = shownSheetName;
-    g.IpicOpt(16) = static_cast<Integer>(shownSheet);
+    g.IpicDataSheetName() = shownSheetName;
+    g.IpicDataSheetNumber() = static_cast<Integer>(shownSheet);
   } else {
-    g.S(11).clear();
-    g.IpicOpt(16) = 1;
+    g.IpicDataSheetName().clear();
+    g.IpicDataSheetNumber() = 1;
   }
 }
 
 void LoadPoolCostComplements() {
-  if (g.IpicOpt(6) == 0) return;
+  if (g.CostComplementsRequired() == 0) return;
   const String inCompany = RTrim(g.DiskDriveDefault) + "poolcc.xlp";
   const String inCurrent = CurrentDirectory() + "\\poolcc.xlp";
   g.RateTableFile.clear();
@@ -145,12 +145,12 @@ void ShowRunWarnings(Integer reassignmentRequired) {
   }
   g.SheetHasPoolColumn = 0;
   g.SecondDollarColumn = 0;
-  if (g.IpicOpt(20) != 0) {
+  if (g.RegsMethodWarning() != 0) {
     Beep();
     MsgBox("See notes at bottom of Report 23S", vbOKOnly,
-           g.IpicOpt(20) == 1 ? "Warning!-Old Regs. Method used for New Regs. Period"
+           g.RegsMethodWarning() == 1 ? "Warning!-Old Regs. Method used for New Regs. Period"
                               : "Warning!-New Regs. Method used for Old Regs. Period");
-    g.IpicOpt(20) = 0;
+    g.RegsMethodWarning() = 0;
   }
   if (reassignmentRequired == 1) {
     MsgBox("Report 25 shows the PPI categories discontinued for which no reassignment was made because there is more "
@@ -195,7 +195,7 @@ bool CreateBaseLayerFromIpic(const std::function<void()>& refreshMainMenu) {
 }
 
 bool SaveAutomaticPooling() {
-  if (g.IpicOpt(5) == 0) return false;
+  if (g.AutoPoolNumbers() == 0) return false;
   String prompt = "The automatic 5% pooling test feature of Tarnwick has assigned pool numbers and names." + kCrLf +
                   kCrLf + "Do you want to save these?";
   const String touched = PoolsWithHistoryRenamed();
@@ -204,7 +204,7 @@ bool SaveAutomaticPooling() {
   if (MsgBox(prompt, vbYesNo, "SAVE POOLING INFORMATION?") != vbYes) return false;
   // ipicinfw.dat (pooling off) and coinfow.dat (the pools) are saved together or not at all.
   return ChangeCompany(false, true, "SAVE POOLING INFORMATION?", [](CompanyTransaction&) {
-    g.IpicOpt(5) = 0;
+    g.AutoPoolNumbers() = 0;
     if (!WriteIpicInfo().ok) return false;
     const long last = std::min<long>(g.IpicPoolName.UBound(), g.PoolName.UBound());
     for (long i = g.PoolName.LBound(); i <= g.PoolName.UBound(); ++i) g.PoolName(i).clear();
@@ -237,7 +237,7 @@ void ShowReport26Exception() {
              vbOKOnly, "OPTIONS FILE NOT READ");
     }
   }
-  if (g.GlobalReport26 == 1 || g.Report26Enabled == 1 || g.IpicOpt(23) != 0) wanted = 1;
+  if (g.GlobalReport26 == 1 || g.Report26Enabled == 1 || g.FivePercentTest() != 0) wanted = 1;
   if (wanted == 1 && g.Report26Kind == 1) {
     MsgBox("The application of the IPIC pooling method 5% rules may result in different pools than the actual pools "
            "used. This calculation is shown in the Report 26 sheet.",
@@ -253,8 +253,8 @@ RunRoute RunCalculationAndFollowUp(Long sheetCount, Long shownSheet, const Strin
   const RunRoute route = RouteByRunStatus(hooks.openers);
   if (route != RunRoute::Reports) return route;
   // The months the driver put aside while it read the index files (none: S(6), S(7) stay).
-  if (!g.SavedIndexMonth.empty()) g.S(6) = g.SavedIndexMonth;
-  if (!g.SavedPriorIndexMonth.empty()) g.S(7) = g.SavedPriorIndexMonth;
+  if (!g.SavedIndexMonth.empty()) g.IndexMonth() = g.SavedIndexMonth;
+  if (!g.SavedPriorIndexMonth.empty()) g.PriorYearIndexMonth() = g.SavedPriorIndexMonth;
   (void)UndoTemporaryIpicSettings();
   (void)WriteIpicInfo();
   ShowRunWarnings(reassignmentRequired);

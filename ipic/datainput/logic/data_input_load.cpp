@@ -102,7 +102,7 @@ void FinishLoad(DataInputScreen& screen, const String& folder) {
     // the remembered folder is gone: the current one stays
   }
   if (g.TenPercentPools(0) == 0 || g.BlsWeightsPoolTotal() != 0) screen.ShowTenPercentTotal(false, String());
-  g.S(11) = grid.NumSheets() > 1 ? grid.SheetName(grid.Sheet()) : String();
+  g.IpicDataSheetName() = grid.NumSheets() > 1 ? grid.SheetName(grid.Sheet()) : String();
   grid.SetSelection(1, 1, 3, 1);
   grid.SetSelectionFontBold(true);
   ReadTable5CategoryNames();

@@ -37,10 +37,10 @@ bool ChangeSheetYear(WorkbookGrid& grid, bool up) {
 }
 
 bool TenPercentTotalChanged(const String& text) {
-  const Double stored = ParseNumber(g.S(10));
+  const Double stored = ParseNumber(g.TenPercentTestTotal());
   const Double typed = ParseNumber(text);
   if (typed == stored || typed <= 1) return false;
-  g.S(10) = Format(typed, "###,###");
+  g.TenPercentTestTotal() = Format(typed, "###,###");
   return WriteIpicInfo().ok;
 }
 
@@ -53,7 +53,7 @@ bool DataSheetChanged(const WorkbookGrid& grid) {
       found = true;
       break;
     }
-  if (found) g.S(11) = grid.NumSheets() > 1 ? grid.SheetName(grid.Sheet()) : String();
+  if (found) g.IpicDataSheetName() = grid.NumSheets() > 1 ? grid.SheetName(grid.Sheet()) : String();
   return found;
 }
 

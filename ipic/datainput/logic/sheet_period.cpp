@@ -65,7 +65,7 @@ DateParts ParseDate(const String& text) {
       }
     }
   }
-  if (d.month <= 0 && g.IpicOpt(10) >= 0 && g.IpicOpt(10) <= 12) d.month = g.IpicOpt(10);
+  if (d.month <= 0 && g.YearEndMonthNumber() >= 0 && g.YearEndMonthNumber() <= 12) d.month = g.YearEndMonthNumber();
   return d;
 }
 
@@ -93,7 +93,7 @@ void CheckSheetPeriod() {
 }
 
 void ShiftEarlyJanuaryDate() {
-  if (g.SheetDateParts(1) == 1 && g.SheetDateParts(2) >= 1 && g.SheetDateParts(2) <= 12 && g.IpicOpt(10) == 12) {
+  if (g.SheetDateParts(1) == 1 && g.SheetDateParts(2) >= 1 && g.SheetDateParts(2) <= 12 && g.YearEndMonthNumber() == 12) {
     g.SheetDateParts(1) = 12;
     g.SheetDateParts(3) = static_cast<Integer>(g.SheetDateParts(3) - 1);
   }

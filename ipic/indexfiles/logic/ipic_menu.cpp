@@ -102,7 +102,7 @@ PutAside& Aside() {
   return aside;
 }
 
-bool AnythingPutAside() { return !g.S(19).empty() || !g.S(20).empty() || !g.S(21).empty(); }
+bool AnythingPutAside() { return !g.PutAsideIndexMonth().empty() || !g.PutAsidePriorYearIndexMonth().empty() || !g.PutAsideBlsWeightsCode().empty(); }
 
 bool SamePools(const BArray<Integer>& a, const BArray<Integer>& b) {
   if (a.LBound() != b.LBound() || a.UBound() != b.UBound()) return false;
@@ -145,31 +145,31 @@ bool TenPercentOptionAsPutAside() {
 void NoteTemporaryIpicSettingsFolder() { Aside().folder = g.DiskDriveDefault; }
 
 void ForgetTemporaryIpicSettings() {
-  g.S(19).clear();
-  g.S(20).clear();
-  g.S(21).clear();
+  g.PutAsideIndexMonth().clear();
+  g.PutAsidePriorYearIndexMonth().clear();
+  g.PutAsideBlsWeightsCode().clear();
   Aside() = PutAside{};
 }
 
 bool UndoTemporaryIpicSettings() {
   const bool any = AnythingPutAside();
-  if (!g.S(19).empty()) {
-    g.IndexMonth() = g.S(19);
-    g.S(19).clear();
+  if (!g.PutAsideIndexMonth().empty()) {
+    g.IndexMonth() = g.PutAsideIndexMonth();
+    g.PutAsideIndexMonth().clear();
   }
-  if (!g.S(20).empty()) {
-    g.PriorYearIndexMonth() = g.S(20);
-    g.S(20).clear();
+  if (!g.PutAsidePriorYearIndexMonth().empty()) {
+    g.PriorYearIndexMonth() = g.PutAsidePriorYearIndexMonth();
+    g.PutAsidePriorYearIndexMonth().clear();
   }
-  if (!g.S(21).empty()) {
+  if (!g.PutAsideBlsWeightsCode().empty()) {
     PutAside& a = Aside();
     if (a.optionKept) {
       g.TenPercentPools = a.pools;
       g.BlsWeightsPoolTotal() = a.poolTotal;
     } else {
-      RestoreOptionByCode(g.S(21));
+      RestoreOptionByCode(g.PutAsideBlsWeightsCode());
     }
-    g.S(21).clear();
+    g.PutAsideBlsWeightsCode().clear();
   }
   Aside() = PutAside{};
   return any;
@@ -196,8 +196,8 @@ bool EndTemporaryIpicSettings() {
 String IpicLastDataFileText() {
   // Shown with this system's separators; the stored name keeps its bytes.
   const String file = NormalizeSeparators(g.LastIpicDataFile());
-  if (file.empty() || g.S(11).empty()) return file;
-  return file + "  (sheet " + g.S(11) + ")";
+  if (file.empty() || g.IpicDataSheetName().empty()) return file;
+  return file + "  (sheet " + g.IpicDataSheetName() + ")";
 }
 
 String IpicMenuMainCaption() { return "IPIC MENU FOR" + Space(22) + g.CompanyName; }

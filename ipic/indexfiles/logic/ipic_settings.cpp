@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/engine/layer_pricing.h"
 #include "core/files/ipic_info.h"
 #include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
@@ -147,7 +148,7 @@ IpicSettingsForm LoadIpicSettingsForm() {
   LogCompanyBanner("+++++++++++++++ Entry frmIpicInfo Form Load ++++++++++++++++   ");
   (void)GetIpicInfo();  // a damaged settings file has been reported; its defaults stand
   form.check6Shown = g.GlobalDisableDownloads != 1;
-  const bool dualIndex = g.LayerPricingMethod > 4;
+  const bool dualIndex = RunsInflatorIndex(g.LayerPricingMethod);
 
   // The 10% option.
   const Integer option = g.TenPercentPools.InBounds(0) ? g.TenPercentPools(0) : 0;
@@ -240,7 +241,7 @@ bool SaveIpicSettingsForm(const IpicSettingsForm& form) {
   g.CurrentYearIndexType() = form.combo9;
   g.PriorYearIndexType() = form.combo10;
   g.PriorYearIndexMonth() = form.combo4.empty() ? g.IndexMonth() : form.combo4;
-  if (g.LayerPricingMethod > 4) {
+  if (RunsInflatorIndex(g.LayerPricingMethod)) {
     g.InflatorIndexMonth() = form.combo6;
     g.InflatorPriorYearIndexMonth() = form.combo7.empty() ? g.InflatorIndexMonth() : form.combo7;
   }
@@ -274,28 +275,28 @@ bool SaveIpicSettingsForm(const IpicSettingsForm& form) {
 }
 
 bool UseIpicSettingsForNextCalculation(const IpicSettingsForm& form) {
-  const bool pendingBefore = !g.S(19).empty() || !g.S(20).empty() || !g.S(21).empty();
+  const bool pendingBefore = !g.PutAsideIndexMonth().empty() || !g.PutAsidePriorYearIndexMonth().empty() || !g.PutAsideBlsWeightsCode().empty();
   if (UCase(Trim(form.combo2)) != UCase(Trim(g.IndexMonth()))) {
     // A second temporary use keeps the month the first one put aside.
-    if (g.S(19).empty()) g.S(19) = g.IndexMonth();
+    if (g.PutAsideIndexMonth().empty()) g.PutAsideIndexMonth() = g.IndexMonth();
     g.IndexMonth() = form.combo2;
   }
   if (UCase(Trim(form.combo4)) != UCase(Trim(g.PriorYearIndexMonth()))) {
-    if (g.S(20).empty()) g.S(20) = g.PriorYearIndexMonth();
+    if (g.PutAsidePriorYearIndexMonth().empty()) g.PutAsidePriorYearIndexMonth() = g.PriorYearIndexMonth();
     g.PriorYearIndexMonth() = form.combo4;
   }
-  const bool firstOptionChange = g.S(21).empty();
+  const bool firstOptionChange = g.PutAsideBlsWeightsCode().empty();
   if (firstOptionChange) {
-    g.S(21) = TenPercentOptionCode();
+    g.PutAsideBlsWeightsCode() = TenPercentOptionCode();
     PutAsideTenPercentOption();
   }
   if (Has(UCase(form.combo3), "BLS WEIGHTS")) ApplyTenPercentOption(form.combo3, "", false);
   // Nothing to restore when the option in force is the one put aside.
-  if (TenPercentOptionAsPutAside()) g.S(21).clear();
+  if (TenPercentOptionAsPutAside()) g.PutAsideBlsWeightsCode().clear();
   if (!pendingBefore) NoteTemporaryIpicSettingsFolder();
   const FileResult written = WriteIpicInfo();
-  LogTrace(" frmIpicInfo Exit and Use These Settings for Next Calculation: S$(19)= " + g.S(19) + "  S$(20)= " + g.S(20) +
-           "  S$(21)= " + g.S(21));
+  LogTrace(" frmIpicInfo Exit and Use These Settings for Next Calculation: S$(19)= " + g.PutAsideIndexMonth() + "  S$(20)= " + g.PutAsidePriorYearIndexMonth() +
+           "  S$(21)= " + g.PutAsideBlsWeightsCode());
   return written.ok;
 }
 

@@ -82,7 +82,7 @@ void IpicReportsLoad::WriteIpicMethodsNotes() {
     grid_.SetTextRC(row, 1, grid_.TextRC(row, 1) + "(Old Regs. Method)");
   }
   ++row;
-  if (!g.S(21).empty()) {
+  if (!g.PutAsideBlsWeightsCode().empty()) {
     tenPercent += " <<<<<<<<<<<Temporary 10% method used for pro forma calculation >>>>>>>>>>>";
     grid_.SetSelection(row, 1, row, 1);
     grid_.SetSelectionFontBold(true);
@@ -113,7 +113,7 @@ void IpicReportsLoad::WriteIpicMethodsNotes() {
     if (regs.newRegs) {
       ++row;
       grid_.SetTextRC(row, 1, "Old Regs. methods used for a period on or after the Dec., 2001 New Regs. effective date");
-      g.IpicOpt(20) = 1;
+      g.RegsMethodWarning() = 1;
       if (regs.deferralWindow) {
         ++row;
         grid_.SetTextRC(row, 1, "however taxpayers with year ends ending between Dec., 2001 and Nov., 2002 can");
@@ -123,7 +123,7 @@ void IpicReportsLoad::WriteIpicMethodsNotes() {
     } else {
       ++row;
       grid_.SetTextRC(row, 1, "New Regs. methods used for a period before the Dec., 2001 New Regs. effective date.");
-      g.IpicOpt(20) = 2;
+      g.RegsMethodWarning() = 2;
     }
   }
   for (Long i = row; i >= 10; --i) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/engine/layer_pricing.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "ipic/reportswindow/logic/reports_load.h"
@@ -184,7 +185,7 @@ Integer& Report25Pages() {
   return pages;
 }
 
-Long ReportSheetCount() { return g.LayerPricingMethod > 4 ? 6 : 3; }
+Long ReportSheetCount() { return RunsInflatorIndex(g.LayerPricingMethod) ? 6 : 3; }
 
 Long ExtraSheetOf(const WorkbookGrid& grid) {
   const Long n = ReportSheetCount();
@@ -254,8 +255,8 @@ String PrintSheetJobTitle(const WorkbookGrid& grid, Long sheet) {
   if (sheet == 3) title = "Report24 ";
   if (sheet == 4) title = SheetNamed(grid, 4, "Report 25") ? "Report 25" : "Report26 ";
   if (sheet == 5 && g.Report26Kind > 0) title = "Report26 ";
-  if (sheet == 4 && g.LayerPricingMethod > 4) title = SheetNamed(grid, 4, "Report 23S-I") ? "Report 23S-I" : "Report26";
-  if (sheet == 5 && g.LayerPricingMethod > 4) title = SheetNamed(grid, 5, "Report 23-I") ? "Report23-I " : "Report26";
+  if (sheet == 4 && RunsInflatorIndex(g.LayerPricingMethod)) title = SheetNamed(grid, 4, "Report 23S-I") ? "Report 23S-I" : "Report26";
+  if (sheet == 5 && RunsInflatorIndex(g.LayerPricingMethod)) title = SheetNamed(grid, 5, "Report 23-I") ? "Report23-I " : "Report26";
   if (sheet == 6) title = SheetNamed(grid, 6, "Report 24-I") ? "Report24-I " : "Report26";
   if (sheet == 7) title = SheetNamed(grid, 7, "Report 25") ? "Report 25" : "Report26";
   if (sheet == 8) title = "Report26";

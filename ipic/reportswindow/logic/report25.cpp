@@ -3,6 +3,7 @@
 // (several candidates), kept this year (discontinued after the index period), recoded.
 #include <array>
 
+#include "core/engine/layer_pricing.h"
 #include "core/state/shared_state.h"
 #include "ipic/reportswindow/logic/reports_load.h"
 #include "platform/basic/convert.h"
@@ -43,7 +44,7 @@ void IpicReportsLoad::FillReport25Sheet() {
     if (g.ManualReassignment.Get(i) > 0) ++afterPeriod;
     if (g.ReassignmentBlocked.Get(i) > 0) ++recoded;
   }
-  const Long sheet = g.LayerPricingMethod > 4 ? 7 : 4;
+  const Long sheet = RunsInflatorIndex(g.LayerPricingMethod) ? 7 : 4;
   grid_.SetNumSheets(sheet);
   grid_.SetSheet(sheet);
   grid_.SetSheetName(sheet, "Report 25");

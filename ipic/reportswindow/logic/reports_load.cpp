@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/engine/layer_pricing.h"
 #include "core/files/layer_history.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
@@ -108,12 +109,12 @@ bool IpicReportsLoad::Run() {
       if (ok) ok = step("view-only set-up", [&] { ViewOnly(); });
     } else {
       ok = step("sheets", [&] { NameSheets(); });
-      if (ok && g.LayerPricingMethod >= 5) ok = step("Report 23S-I", [&] { FillReport23SISheet(); });
+      if (ok && RunsInflatorIndex(g.LayerPricingMethod)) ok = step("Report 23S-I", [&] { FillReport23SISheet(); });
       if (ok) ok = step("column widths of Report 23S", [&] { SetSummaryColumnWidths(); });
       if (ok) ok = step("Report 23S", [&] { FillReport23SSheet(); });
       if (ok) ok = step("Report 23", [&] { FillReport23Sheet(false); });
       if (ok) ok = step("Report 24", [&] { FillReport24Sheet(false); });
-      if (ok && g.LayerPricingMethod >= 5) {
+      if (ok && RunsInflatorIndex(g.LayerPricingMethod)) {
         ok = step("Report 23-I", [&] { FillReport23Sheet(true); });
         if (ok) ok = step("Report 24-I", [&] { FillReport24Sheet(true); });
       }
@@ -163,7 +164,7 @@ void IpicReportsLoad::Prelude() {
 }
 
 void IpicReportsLoad::NameSheets() {
-  if (g.LayerPricingMethod >= 5) {
+  if (RunsInflatorIndex(g.LayerPricingMethod)) {
     grid_.SetNumSheets(6);
     grid_.SetSheetName(kSheet23SI, "Report 23S-I");
     grid_.SetSheetName(kSheet23I, "Report 23-I");

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/engine/current_period.h"
+#include "core/engine/layer_pricing.h"
 #include "core/files/file_result.h"
 #include "core/files/layer_history.h"
 #include "core/files/lifo_inputs.h"
@@ -162,7 +163,7 @@ void IpicReportsLoad::LifoResultsOfRow(Long row) {
     return;
   }
   g.CurrentIndexInput = g.InputCurrentIndex(pool);
-  if (g.LayerPricingMethod > 4) g.CurrentLayerPricingIndex = g.InputLayerPricingIndex.Get(pool);
+  if (RunsInflatorIndex(g.LayerPricingMethod)) g.CurrentLayerPricingIndex = g.InputLayerPricingIndex.Get(pool);
   if (g.RetailOrCost == RetailMethod) {
     g.CurrentLifoCostComplement = g.InputLifoCostComplement.Get(pool);
     g.CurrentFifoCostComplement = g.InputFifoCostComplement.Get(pool);
@@ -248,7 +249,7 @@ void IpicReportsLoad::IndexBlockPass(bool inflator) {
           g.CurrentFifo = ParseNumber(FormatDecimals(g.InputFifo.Get(pool), 0));
           g.CurrentIndexInput = ParseNumber(FormatDecimals(g.InputCurrentIndex(pool), 6));
           if (g.CurrentIndexInput <= 0) g.CurrentIndexInput = 1;
-          if (g.LayerPricingMethod > 4) {
+          if (RunsInflatorIndex(g.LayerPricingMethod)) {
             g.CurrentLayerPricingIndex = ParseNumber(FormatDecimals(g.InputLayerPricingIndex.Get(pool), 6));
           }
           if (g.RetailOrCost == RetailMethod) {

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "core/engine/layer_pricing.h"
 #include "core/engine/pool_layers.h"
 #include "core/files/layer_history.h"
 #include "core/helpers/number_helpers.h"
@@ -355,7 +356,7 @@ String Report16aTitle(bool unicap) {
 
 Long Report16aMaxRow(Integer pc, bool retail, bool unicap, Integer method) {
   Long rows = 2L * pc + 15;
-  if (method > 0) rows += 2;
+  if (ShowsInflatorRows(method)) rows += 2;
   if (retail) rows += pc + 5;
   if (unicap) rows += 2L * pc + 5;
   return rows;

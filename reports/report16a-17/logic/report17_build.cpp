@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "core/engine/layer_pricing.h"
 #include "core/engine/pool_layers.h"
 #include "core/files/layer_history.h"
 #include "core/helpers/number_helpers.h"
@@ -65,7 +66,7 @@ struct PoolLayers {
   const Report17Layout& layout;
   Integer pool;
   LayerRemaining rem;
-  bool method4 = g.LayerPricingMethod == 4;
+  bool method4 = PricesFromCustomTiers(g.LayerPricingMethod);
 
   Double PriceFactor(Integer i) const {
     return g.ChangeAtBase(i) > 0 ? g.LayerChange(i) / g.ChangeAtBase(i) : static_cast<Double>(g.InflatorIndex(i));
@@ -282,7 +283,7 @@ Report17Layout MakeReport17Layout(Integer periods, bool retail, bool unicap, Int
   l.periods = periods;
   l.retail = retail;
   l.unicap = unicap;
-  l.priced = method > 0;
+  l.priced = ShowsInflatorRows(method);
   Long row = 10;
   if (l.priced) {
     l.rowCumInflator = row++;

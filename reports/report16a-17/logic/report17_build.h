@@ -29,7 +29,7 @@ struct Report17Layout {
   Integer periods = 0;
   bool retail = false;
   bool unicap = false;
-  bool priced = false;  // LayerPricingMethod > 0: rows 10 and 11
+  bool priced = false;  // ShowsInflatorRows(method): rows 10 and 11
   Long rowCumInflator = 0, rowLayerChange = 0;
   Long rowLifoCc = 0, rowChangeAtCost = 0, rowFifoCc = 0, rowCostFifo = 0;
   Long rowUnicapRatio = 0;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/engine/current_period.h"
+#include "core/engine/layer_pricing.h"
 #include "core/engine/pool_layers.h"
 #include "core/files/layer_history.h"
 #include "core/files/lifo_inputs.h"
@@ -365,7 +366,7 @@ PoolPeriods Report18Builder::ProjectedHistory(Integer pool, Integer i, bool newP
   const bool retail = variant_.retail;
   g.CurrentFifo = g.InputFifo.Get(pool);
   g.CurrentIndexInput = g.InputCurrentIndex.Get(pool);
-  if (g.LayerPricingMethod > 1) g.CurrentLayerPricingIndex = g.InputLayerPricingIndex.Get(pool);
+  if (IsDualIndexPricing(g.LayerPricingMethod)) g.CurrentLayerPricingIndex = g.InputLayerPricingIndex.Get(pool);
   if (retail) {
     g.CurrentLifoCostComplement = g.InputLifoCostComplement.Get(pool);
     g.CurrentFifoCostComplement = g.InputFifoCostComplement.Get(pool);
@@ -435,32 +436,33 @@ void Report18Builder::WriteRows(Integer i, Report18SheetRows& rows) {
   const Long T = reportRow + 1;
   rows.totalsRow = T;
   rows.kinds.push_back(Report18RowKind::kTotals);
-  book_.SetTextRC(T, 2, kTotalsText);
-  book_.SetNumberRC(T, 3, e[3]);
-  if (e[4] > 0) book_.SetNumberRC(T, 4, e[3] / e[4]);
-  for (Long c : {7, 8, 9, 10}) book_.SetNumberRC(T, c, e[static_cast<size_t>(c)]);
-  if (e[0] > 0) book_.SetNumberRC(T, 11, e[11] / e[0]);
+  book_.SetTextRC(T, R18PoolName, kTotalsText);
+  book_.SetNumberRC(T, R18CurrentYearCost, e[3]);
+  if (e[4] > 0) book_.SetNumberRC(T, R18CurYrDeflatorIndex, e[3] / e[4]);
+  for (Report18Column c : {R18LifoInventory, R18LifoReserve, R18LifoExpense, R18CostFifoInventory})
+    book_.SetNumberRC(T, c, e[static_cast<size_t>(c)]);
+  if (e[0] > 0) book_.SetNumberRC(T, R18LifoCostComp, e[11] / e[0]);
   if (e[3] > 0) {
-    book_.SetNumberRC(T, 12, e[10] / e[3]);
-    book_.SetNumberRC(T, 13, e[13]);
+    book_.SetNumberRC(T, R18FifoCostComp, e[10] / e[3]);
+    book_.SetNumberRC(T, R18UnicapCostsApplied, e[13]);
   }
-  if (e[18] > 0) book_.SetNumberRC(T, 14, e[14] / e[18]);
-  if (e[22] > 0 && e[1] > 0) book_.SetNumberRC(T, 15, e[22] / e[1]);
+  if (e[18] > 0) book_.SetNumberRC(T, R18UnicapRate, e[14] / e[18]);
+  if (e[22] > 0 && e[1] > 0) book_.SetNumberRC(T, R18CurYrInflatorIndex, e[22] / e[1]);
 
   // G: the negative-reserve add-back lines.
   if (!variant_.unicap && g.NegativeReserveAddback != 0 && (e[19] < 0 || e[20] < 0)) {
     const Long A = T + 1;
     const Long B = T + 2;
-    book_.SetSelection(A, 7, B, 9);
+    book_.SetSelection(A, R18LifoInventory, B, R18LifoExpense);
     book_.SetNumberFormat("###,###,##0");
-    book_.SetTextRC(A, 1, "Add back negative LIFO Reserve effect");
-    book_.SetNumberRC(A, 7, -e[19]);
-    book_.SetNumberRC(A, 8, -e[19]);
-    book_.SetNumberRC(A, 9, (e[8] - e[19]) - (e[21] - e[20]) - e[9]);
-    book_.SetTextRC(B, 1, "Balances excluding negative LIFO Reserves");
-    book_.SetNumberRC(B, 7, e[7] + e[19]);
-    book_.SetNumberRC(B, 8, e[8] - e[19]);
-    book_.SetNumberRC(B, 9, (e[8] - e[19]) - (e[21] - e[20]));
+    book_.SetTextRC(A, R18PoolNumber, "Add back negative LIFO Reserve effect");
+    book_.SetNumberRC(A, R18LifoInventory, -e[19]);
+    book_.SetNumberRC(A, R18LifoReserve, -e[19]);
+    book_.SetNumberRC(A, R18LifoExpense, (e[8] - e[19]) - (e[21] - e[20]) - e[9]);
+    book_.SetTextRC(B, R18PoolNumber, "Balances excluding negative LIFO Reserves");
+    book_.SetNumberRC(B, R18LifoInventory, e[7] + e[19]);
+    book_.SetNumberRC(B, R18LifoReserve, e[8] - e[19]);
+    book_.SetNumberRC(B, R18LifoExpense, (e[8] - e[19]) - (e[21] - e[20]));
     rows.kinds.push_back(Report18RowKind::kAddBack);
     rows.kinds.push_back(Report18RowKind::kBalancesExcluding);
   }
@@ -471,41 +473,42 @@ void Report18Builder::WriteRows(Integer i, Report18SheetRows& rows) {
   // H: the UNICAP summary lines.
   if (variant_.unicap) {
     const Long R = T;
-    book_.SetTextRC(R, 2, " Totals excluding UNICAP costs");
-    book_.SetTextRC(R + 1, 2, " Total UNICAP costs");
-    book_.SetTextRC(R + 2, 2, " Totals including UNICAP costs");
-    const Double applied = book_.NumberRC(R, 13);
-    book_.SetNumberRC(R + 1, 7, applied);
-    book_.SetNumberRC(R + 2, 7, book_.NumberRC(R, 7) + book_.NumberRC(R + 1, 7));
+    book_.SetTextRC(R, R18PoolName, " Totals excluding UNICAP costs");
+    book_.SetTextRC(R + 1, R18PoolName, " Total UNICAP costs");
+    book_.SetTextRC(R + 2, R18PoolName, " Totals including UNICAP costs");
+    const Double applied = book_.NumberRC(R, R18UnicapCostsApplied);
+    book_.SetNumberRC(R + 1, R18LifoInventory, applied);
+    book_.SetNumberRC(R + 2, R18LifoInventory,
+                      book_.NumberRC(R, R18LifoInventory) + book_.NumberRC(R + 1, R18LifoInventory));
     Long row = R + 3;
     if (g.UnicapMode == UnicapOneRate) {
       const Double rate = UnicapRate(g.PoolCount, i);
       if (rate != 0 || incrementPools_ != 0) {
-        book_.SetTextRC(row, 2, "UNICAP costs ratio for this year: " + Format(rate, kRatioPicture));
+        book_.SetTextRC(row, R18PoolName, "UNICAP costs ratio for this year: " + Format(rate, kRatioPicture));
       } else {
-        book_.SetTextRC(row, 2,
+        book_.SetTextRC(row, R18PoolName,
                         "UNICAP costs ratio for this year: N/A because there are no pools with increments this "
                         "year.");
       }
       ++row;
     }
     if (i >= 2) {
-      book_.SetTextRC(row, 2, g.PeriodName(i - 1) + " (last year) UNICAP costs applied");
-      book_.SetEntryRC(row, 13, Format(e[17], kSummaryPicture));
+      book_.SetTextRC(row, R18PoolName, g.PeriodName(i - 1) + " (last year) UNICAP costs applied");
+      book_.SetEntryRC(row, R18UnicapCostsApplied, Format(e[17], kSummaryPicture));
       ++row;
-      book_.SetTextRC(row, 2, g.PeriodName(i) + " Increase(decrease) in UNICAP costs applied");
-      book_.SetEntryRC(row, 13, Format(e[13] - e[17], kSummaryPicture));
+      book_.SetTextRC(row, R18PoolName, g.PeriodName(i) + " Increase(decrease) in UNICAP costs applied");
+      book_.SetEntryRC(row, R18UnicapCostsApplied, Format(e[13] - e[17], kSummaryPicture));
       ++row;
-      book_.SetTextRC(row, 2, g.PeriodName(i) + " LIFO expense(income) excluding UNICAP costs applied");
-      book_.SetEntryRC(row, 13, Format(e[9], kSummaryPicture));
+      book_.SetTextRC(row, R18PoolName, g.PeriodName(i) + " LIFO expense(income) excluding UNICAP costs applied");
+      book_.SetEntryRC(row, R18UnicapCostsApplied, Format(e[9], kSummaryPicture));
       ++row;
     } else {
       row += 3;
     }
-    book_.SetTextRC(row, 2, g.PeriodName(i) + " LIFO reserve before UNICAP costs applied");
-    book_.SetEntryRC(row, 13, Format(e[8], kSummaryPicture));
-    book_.SetTextRC(row + 1, 2, g.PeriodName(i) + " LIFO inventory balance before UNICAP costs applied");
-    book_.SetEntryRC(row + 1, 13, Format(e[7], kSummaryPicture));
+    book_.SetTextRC(row, R18PoolName, g.PeriodName(i) + " LIFO reserve before UNICAP costs applied");
+    book_.SetEntryRC(row, R18UnicapCostsApplied, Format(e[8], kSummaryPicture));
+    book_.SetTextRC(row + 1, R18PoolName, g.PeriodName(i) + " LIFO inventory balance before UNICAP costs applied");
+    book_.SetEntryRC(row + 1, R18UnicapCostsApplied, Format(e[7], kSummaryPicture));
     while (static_cast<Long>(kFirstRow + rows.kinds.size()) <= row + 1) {
       rows.kinds.push_back(Report18RowKind::kUnicapLine);
     }

@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "core/engine/current_period.h"
+#include "core/engine/layer_pricing.h"
 #include "core/engine/pool_layers.h"
 #include "core/files/company_setup.h"
 #include "core/files/layer_history.h"
@@ -380,7 +381,7 @@ std::vector<PoolValues> Report18cBuilder::ReadPools(Integer P, bool unclosed) {
       place_.Enter(p, "projecting the unclosed period");
       g.CurrentFifo = g.InputFifo.Get(p);
       g.CurrentIndexInput = g.InputCurrentIndex.Get(p);
-      if (g.LayerPricingMethod > 1) g.CurrentLayerPricingIndex = g.InputLayerPricingIndex.Get(p);
+      if (IsDualIndexPricing(g.LayerPricingMethod)) g.CurrentLayerPricingIndex = g.InputLayerPricingIndex.Get(p);
       if (g.RetailOrCost == RetailMethod) {
         g.CurrentLifoCostComplement = g.InputLifoCostComplement.Get(p);
         g.CurrentFifoCostComplement = g.InputFifoCostComplement.Get(p);

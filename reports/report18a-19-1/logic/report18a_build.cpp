@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/engine/current_period.h"
+#include "core/engine/layer_pricing.h"
 #include "core/engine/pool_layers.h"
 #include "core/files/layer_history.h"
 #include "core/files/lifo_inputs.h"
@@ -471,7 +472,7 @@ void Report18aBuilder::PoolValues(PoolColumn& pc, Integer P) {
     entry(11, j.inventoryAtBase);
     entry(12, H::At(h.inventoryAtBase, P - 1));
     entry(13, j.inventoryAtBase - H::At(h.inventoryAtBase, P - 1));
-    const bool priced = g.LayerPricingMethod > 1 && j.layerPricingIndex > 0;
+    const bool priced = IsDualIndexPricing(g.LayerPricingMethod) && j.layerPricingIndex > 0;
     entry(14, prevCum * (priced ? j.layerPricingIndex : j.indexInput));
   } else {
     single(8, H::At(h.currentIndex, P));
@@ -677,7 +678,7 @@ void Report18aBuilder::Proof(Integer P) {
       if (j.inventoryAtBase != 0 && H::At(h.inventoryAtBase, P - 1) != 0 && prevCost != 0) {
         inflation = (j.fifo / j.inventoryAtBase) / (prevCost / H::At(h.inventoryAtBase, P - 1));
       }
-      if (!(j.layerChangeAtCost <= 0 || g.LayerPricingMethod <= 1 ||
+      if (!(j.layerChangeAtCost <= 0 || !IsDualIndexPricing(g.LayerPricingMethod) ||
             std::fabs(j.layerPricingIndex - j.indexInput) <= 0.000001)) {
         const Double q = H::At(h.cumulativeIndex, P - 1) * j.layerPricingIndex;
         const Double v = q != 0 ? j.layerChangeAtCost / q * H::At(h.cumulativeIndex, P - 1) * j.indexInput : 0;
@@ -839,7 +840,7 @@ void Report18aBuilder::Finish(Long s, Integer P) {
   src(11, "Row 7 divided by Row 10");
   src(12, "Layer history Report 16");
   src(13, "Row 11 minus Row 12");
-  src(14, g.LayerPricingMethod == 1 ? "Same as Row 10 for increment" : "Inflator index calculated for increment");
+  src(14, IsSingleIndexPricing(g.LayerPricingMethod) ? "Same as Row 10 for increment" : "Inflator index calculated for increment");
   // The rows the decrement texts name, this sheet's own.
   const Long Lr = rows_.unicap ? unicapRateRow_ - 1 : (rows_.retail ? maxRow : p - 1);
   const Long Cr = complementRow_ - 1;

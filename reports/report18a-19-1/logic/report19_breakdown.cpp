@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/engine/current_period.h"
+#include "core/engine/layer_pricing.h"
 #include "core/state/shared_state.h"
 
 namespace tw {
@@ -136,7 +137,7 @@ BreakdownComponents UnclosedCase(const H& h, Integer p, const ProjectedPeriod& j
     c.lifoComplement =
         o.retail ? (static_cast<Double>(H::At(h.lifoCostComplement, p - 1)) - j.lifoCostComplement) * real : 0;
     c.inflator = 0;
-    if (real >= kLeastIncrement && o.layerPricingMethod > 1) {
+    if (real >= kLeastIncrement && IsDualIndexPricing(o.layerPricingMethod)) {
       Double pricing = j.layerPricingIndex;
       bool priced = prevCum * pricing > 0;
       if (o.layerPricingMethod == DualCustom) {
@@ -211,7 +212,7 @@ ProjectedPeriod ProjectPoolPeriod(Integer pool) {
     g.CurrentLifoCostComplement = g.InputLifoCostComplement.Get(pool);
     g.CurrentFifoCostComplement = g.InputFifoCostComplement.Get(pool);
     g.CurrentLayerPricingIndex =
-        g.LayerPricingMethod > 1 ? g.InputLayerPricingIndex.Get(pool) : g.InputCurrentIndex.Get(pool);
+        IsDualIndexPricing(g.LayerPricingMethod) ? g.InputLayerPricingIndex.Get(pool) : g.InputCurrentIndex.Get(pool);
     g.CurrentInventoryAtBase = 0;
   };
   setInputs();

@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 
+#include "core/engine/layer_pricing.h"
 #include "core/files/company_setup.h"
 #include "core/files/layer_history.h"
 #include "core/files/lifo_inputs.h"
@@ -99,7 +100,7 @@ class Report19Runner {
   void TotalsSheet();
   void RestoreConsolidationCompany();
   void RemoveColumns();
-  bool ColumnFourShown() const { return g.LayerPricingMethod > 1 || dualIndexInRun_; }
+  bool ColumnFourShown() const { return IsDualIndexPricing(g.LayerPricingMethod) || dualIndexInRun_; }
 
   WorkbookGrid& book_;
   Report19Parameters run_;
@@ -195,7 +196,7 @@ void Report19Runner::Prepare() {
   book_.SetColWidthTwips(11, 800);
   if (g.RetailOrCost == RetailMethod) {
     book_.SetColWidthTwips(2, 6000);
-    if (g.LayerPricingMethod > 1) {
+    if (IsDualIndexPricing(g.LayerPricingMethod)) {
       book_.SetColWidthTwips(2, 5000);
       book_.SetZoomPercent(90);
     }
@@ -229,7 +230,7 @@ void Report19Runner::Prepare() {
         anyInDollars_ = true;
       }
       if (g.RetailOrCost == RetailMethod) retailInRun_ = true;
-      if (g.LayerPricingMethod > 1) dualIndexInRun_ = true;
+      if (IsDualIndexPricing(g.LayerPricingMethod)) dualIndexInRun_ = true;
       for (Integer p = 1; p <= g.PoolCount; ++p) {
         if (!NamedPool(p)) continue;
         ++reportablePoolTotal_;
@@ -301,8 +302,8 @@ void Report19Runner::Headings() {
   book_.SetTextRC(8, 3, "INDEX");
   book_.SetTextRC(9, 4, "  EFFECT  ");
   book_.SetTextRC(8, 4, "INDEX");
-  if (g.LayerPricingMethod == 1 && g.RetailOrCost == CostMethod) book_.SetTextRC(8, 3, "INFLATION");
-  if (g.LayerPricingMethod > 1) {
+  if (IsSingleIndexPricing(g.LayerPricingMethod) && g.RetailOrCost == CostMethod) book_.SetTextRC(8, 3, "INFLATION");
+  if (IsDualIndexPricing(g.LayerPricingMethod)) {
     book_.SetTextRC(7, 3, " DEFLATOR ");
     book_.SetTextRC(7, 4, " INFLATOR ");
     book_.SetTextRC(9, 3, "   EFFECT   ");
@@ -510,7 +511,7 @@ void Report19Runner::FinishDetailSheet() {
     book_.SetNumberFormat("#,##0");
   }
   book_.RangeCommandC(9, 3, maxRow, 11, true);
-  if (g.RetailOrCost == RetailMethod || g.LayerPricingMethod > 1 || dualIndexInRun_) book_.SetColHiddenAt(13, true);
+  if (g.RetailOrCost == RetailMethod || IsDualIndexPricing(g.LayerPricingMethod) || dualIndexInRun_) book_.SetColHiddenAt(13, true);
   if (run_.rowsFor == "Y") book_.SetColWidthTwips(1, 1600);
   book_.SetSelection(10, 3, 10, 3);
   book_.SetFrozenRowCount(9);
@@ -580,8 +581,8 @@ void Report19Runner::TotalsSheet() {
     ++totalsRow;
     book_.SetTextRC(totalsRow, 1, g.CompanyName + " " + g.PeriodName.Get(p));
   }
-  if (g.RetailOrCost == RetailMethod || g.LayerPricingMethod > 1 || dualIndexInRun_) book_.SetColHiddenAt(12, true);
-  if (g.LayerPricingMethod == 1 && !dualIndexInRun_) book_.SetColHiddenAt(3, true);
+  if (g.RetailOrCost == RetailMethod || IsDualIndexPricing(g.LayerPricingMethod) || dualIndexInRun_) book_.SetColHiddenAt(12, true);
+  if (IsSingleIndexPricing(g.LayerPricingMethod) && !dualIndexInRun_) book_.SetColHiddenAt(3, true);
   if (g.RetailOrCost != RetailMethod) book_.RangeCommandE(5, 8, true);
   if (g.WithUnicap != "T") book_.SetColHiddenAt(9, true);
   book_.SetSelection(10, 2, 10, 2);
@@ -593,7 +594,7 @@ void Report19Runner::RestoreConsolidationCompany() { RestoreCompanyBeforeConsoli
 
 void Report19Runner::RemoveColumns() {
   const bool retail = g.RetailOrCost == RetailMethod || retailInRun_;
-  const bool dual = g.LayerPricingMethod > 1 || dualIndexInRun_;
+  const bool dual = IsDualIndexPricing(g.LayerPricingMethod) || dualIndexInRun_;
   auto removeOn = [this, retail, dual](Long sheet, Long unicapCol, Long firstRetail, Long methodCol,
                                        const char* letters) {
     book_.SetSheet(sheet);

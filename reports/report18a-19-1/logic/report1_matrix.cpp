@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/engine/current_period.h"
+#include "core/engine/layer_pricing.h"
 #include "core/files/layer_history.h"
 #include "core/helpers/number_helpers.h"
 #include "core/state/shared_state.h"
@@ -147,7 +148,7 @@ Report1Matrix CalcReport1Matrix(Integer pool, const Report1Entries& entries) {
       Double expense = outcome.ok ? g.CurrentLifoExpense : 0;
       if (std::fabs(expense) < least) expense = 0;
       Double shown = RoundEven(expense);
-      if (index == 1.0 && index * m.lastFifo < m.fifo[r] && g.LayerPricingMethod == 1) shown = 0;
+      if (index == 1.0 && index * m.lastFifo < m.fifo[r] && IsSingleIndexPricing(g.LayerPricingMethod)) shown = 0;
       m.expense[r][c] = shown;
     }
   }

@@ -36,14 +36,14 @@ TEST_F(IpicInfoTest, DefaultsWithoutAFile) {
   FileResult r = GetIpicInfo();
   EXPECT_TRUE(r.ok);
   EXPECT_TRUE(r.missing);
-  EXPECT_EQ(g.IpicOpt(15), 1);
-  EXPECT_EQ(g.IpicOpt(17), 1);
-  EXPECT_EQ(g.IpicOpt(18), 1);
-  EXPECT_EQ(g.IpicOpt(2), 1);
+  EXPECT_EQ(g.Multiply80PercentCumulative(), 1);
+  EXPECT_EQ(g.HarmonicMean(), 1);
+  EXPECT_EQ(g.IncludePpiMissingIndexes(), 1);
+  EXPECT_EQ(g.BlsWeightsPoolTotal(), 1);
   EXPECT_EQ(g.TenPercentPools(0), 0);
   EXPECT_EQ(g.TenPercentPools(7), 1);
-  EXPECT_EQ(g.S(5), "");
-  EXPECT_EQ(g.S(1), "Acme Supply");
+  EXPECT_EQ(g.YearEndMonth(), "");
+  EXPECT_EQ(g.IpicCompanyName(), "Acme Supply");
   EXPECT_EQ(g.IpicPoolName(12), "Pool 12");
 
   ASSERT_TRUE(WriteIpicInfo().ok);
@@ -55,7 +55,7 @@ TEST_F(IpicInfoTest, DefaultsWithoutAFile) {
   EXPECT_EQ(ValueOf("BLS WEIGHTS OPTION(ON/OFF OR POOL NO.S TO USE FOR):"), "OFF");
   EXPECT_EQ(ValueOf("MULTIPLY 80% TIMES CUMULATIVE INDEX:"), "Y");
   EXPECT_EQ(ValueOf("WEIGHTED HARMONIC MEAN METHOD USED?:"), "Y");
-  EXPECT_EQ(g.S(5), "DECEMBER");
+  EXPECT_EQ(g.YearEndMonth(), "DECEMBER");
 }
 
 TEST_F(IpicInfoTest, BlsWeightsOption) {
@@ -76,7 +76,7 @@ TEST_F(IpicInfoTest, BlsWeightsOption) {
     Settings(std::string("BLS WEIGHTS OPTION(ON/OFF OR POOL NO.S TO USE FOR):        ") + c.value + "\r\n");
     ASSERT_TRUE(GetIpicInfo().ok);
     EXPECT_EQ(g.TenPercentPools(0), c.mode) << c.value;
-    EXPECT_EQ(g.IpicOpt(2), c.opt2) << c.value;
+    EXPECT_EQ(g.BlsWeightsPoolTotal(), c.opt2) << c.value;
     for (int p : c.listed) EXPECT_EQ(g.TenPercentPools(p), p) << c.value;
     if (c.mode == 2) {
       EXPECT_EQ(g.TenPercentPools(1), 0) << c.value;
@@ -147,18 +147,18 @@ TEST_F(IpicInfoTest, SettingsReadBackAfterAWrite) {
       "LAST DATA FILE SAVED:     C:\\DATA\\ACME\\IPICDATA.XLS\r\n"
       "Report 26 enabled?:                                        Y\r\n");
   ASSERT_TRUE(GetIpicInfo().ok);
-  EXPECT_EQ(g.S(5), "JUNE");
-  EXPECT_EQ(g.S(6), "JUNE");
-  EXPECT_EQ(g.S(7), "JUNE");
-  EXPECT_EQ(g.IpicOpt(6), 1);
-  EXPECT_EQ(g.IpicOpt(17), 0);
-  EXPECT_EQ(g.IpicOpt(4), 0);
-  EXPECT_EQ(g.IpicOpt(24), 1);
+  EXPECT_EQ(g.YearEndMonth(), "JUNE");
+  EXPECT_EQ(g.IndexMonth(), "JUNE");
+  EXPECT_EQ(g.PriorYearIndexMonth(), "JUNE");
+  EXPECT_EQ(g.CostComplementsRequired(), 1);
+  EXPECT_EQ(g.HarmonicMean(), 0);
+  EXPECT_EQ(g.MinimumCategoryLines(), 0);
+  EXPECT_EQ(g.UseSpread8ForXls(), 1);
   EXPECT_EQ(g.UseSpread8, 1);
   EXPECT_EQ(g.DisableWebDownloads, 1);
   EXPECT_EQ(g.DisablePpiReassignment, 1);
   EXPECT_EQ(g.Report26Enabled, 1);
-  EXPECT_EQ(g.S(9), "C:\\DATA\\ACME\\IPICDATA.XLS");
+  EXPECT_EQ(g.LastIpicDataFile(), "C:\\DATA\\ACME\\IPICDATA.XLS");
 
   ASSERT_TRUE(WriteIpicInfo().ok);
   EXPECT_EQ(ValueOf("DISABLE AUTOMATIC PPI CATEGORIES REASSIGNMENT?:"), "Y");
@@ -168,14 +168,14 @@ TEST_F(IpicInfoTest, SettingsReadBackAfterAWrite) {
   g.DisablePpiReassignment = 0;
   ASSERT_TRUE(GetIpicInfo().ok);
   EXPECT_EQ(g.DisablePpiReassignment, 1);
-  EXPECT_EQ(g.IpicOpt(6), 1);
+  EXPECT_EQ(g.CostComplementsRequired(), 1);
 }
 
 TEST_F(IpicInfoTest, OlderFileIsReadAndTheNewOneWritten) {
   WriteBytes("ipicinfo.dat", "x\r\nMONTH OF COMPANY YEAR-END:  MARCH\r\n");
   ASSERT_TRUE(GetIpicInfo().ok);
-  EXPECT_EQ(g.S(5), "MARCH");
-  EXPECT_EQ(g.IpicOpt(17), 0);  // a settings file exists: no harmonic default
+  EXPECT_EQ(g.YearEndMonth(), "MARCH");
+  EXPECT_EQ(g.HarmonicMean(), 0);  // a settings file exists: no harmonic default
   ASSERT_TRUE(WriteIpicInfo().ok);
   EXPECT_EQ(ValueOf("MONTH OF COMPANY YEAR-END:"), "MARCH");
   EXPECT_EQ(Bytes("ipicinfo.dat"), "x\r\nMONTH OF COMPANY YEAR-END:  MARCH\r\n");
@@ -191,7 +191,7 @@ TEST_F(IpicInfoTest, TooManyLinesAndBadCategoryRowsAreIgnored) {
   ASSERT_TRUE(r.ok);
   EXPECT_EQ(g.CategoryPoolNumber(1, 1), 2);
   EXPECT_EQ(g.CategoryPoolNumber(1, 2), 3);
-  EXPECT_EQ(g.S(5), "");  // line 201 and after are not read
+  EXPECT_EQ(g.YearEndMonth(), "");  // line 201 and after are not read
   ASSERT_EQ(r.notes.size(), 2u);
   EXPECT_NE(r.notes[0].find("outside categories 1 to 15"), std::string::npos);
   EXPECT_NE(r.notes[1].find("after the first 200"), std::string::npos);
@@ -213,7 +213,7 @@ TEST_F(IpicInfoTest, DataFileNameEndingCaseInsensitive) {
   };
   for (const auto& c : cases) {
     EXPECT_TRUE(GetIpicInfo().ok);
-    g.S(9) = c.s9;
+    g.LastIpicDataFile() = c.s9;
     g.SavedIpicDataFile = c.saved;
     ASSERT_TRUE(WriteIpicInfo().ok);
     String expected = std::string(c.written).empty() ? String() : String("LAST DATA FILE SAVED:     ") + c.written;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/files/ipic_info.h"
+
 namespace tw {
 namespace {
 
@@ -46,8 +48,8 @@ TEST_F(SharedStateTest, FixedBoundsAtConstruction) {
   ExpectBounds(g.DataFolderList, 0, 60, "DataFolderList");
   ExpectBounds(g.HoldFoundFiles, 0, 1500, "HoldFoundFiles");
   ExpectBounds(g.ConsolCompanyPaths, 0, 200, "ConsolCompanyPaths");
-  ExpectBounds(g.IpicOpt, 0, 24, "IpicOpt");
-  ExpectBounds(g.S, 0, 22, "S");
+  ExpectBounds(IpicSettingsFileLayout::Options(g), 0, 24, "IpicOpt");
+  ExpectBounds(IpicSettingsFileLayout::Texts(g), 0, 22, "S");
   ExpectBounds(g.ActiveCell, 0, 3, "ActiveCell");
   ExpectBounds(g.RecodedCode, 0, 5000, "RecodedCode");
   EXPECT_EQ(g.IndexFolderTable.LBound(1), -1);

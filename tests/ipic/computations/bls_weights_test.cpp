@@ -34,7 +34,7 @@ class BlsWeights : public test_support::IpicRunTest {
   void Read(Integer cpi, Integer ppi, Integer ppiCodes = 1) {
     OpenIpicReferenceFile(kIpicBlsWeights, cpi, ppi);
     ASSERT_NE(IpicReferenceStream(g.FileNumber), nullptr);
-    ReadBlsWeights(g.IpicOpt, 2, cpi, ppi, ppiCodes, g.FirstCategoryRow, g.CategoryRowIndex, g.CategoryWeight,
+    ReadBlsWeights(g, 2, cpi, ppi, ppiCodes, g.FirstCategoryRow, g.CategoryRowIndex, g.CategoryWeight,
                    g.CategoryCode);
     CloseIpicReferenceFile(g.FileNumber);
   }
@@ -86,11 +86,11 @@ TEST_F(BlsWeights, ColumnOfTheWantedYear) {
     const std::string header = c.december ? WeightsLine("COMMCODE", 8, c.header) : YearLine("COMMCODE", 8, c.header);
     const std::string line = c.december ? WeightsLine("SAF", 8, values) : YearLine("SAF", 8, values);
     PutLines("blswts.cpi", {"CPI WEIGHTS", header, line});
-    g.IpicOpt(12) = c.wanted;
-    g.IpicOpt(13) = 77;
+    g.BlsWeightsYear() = c.wanted;
+    g.SubstituteBlsWeightsYear() = 77;
     Read(1, 0);
     EXPECT_EQ(g.CategoryWeight(101), c.weight);
-    EXPECT_EQ(g.IpicOpt(13), c.usedYear);
+    EXPECT_EQ(g.SubstituteBlsWeightsYear(), c.usedYear);
     EXPECT_EQ(g.ErrorFlag, 0);
   }
 }
@@ -99,7 +99,7 @@ TEST_F(BlsWeights, BlankWeightTakesTheNextColumn) {
   CpiRows({"SAF", "SAG"});
   PutLines("blswts.cpi", {"CPI WEIGHTS", WeightsLine("COMMCODE", 8, {"DEC14", "DEC15", "DEC16"}),
                           WeightsLine("SAF", 8, {"", "2.5", "3.5"}), WeightsLine("SAG", 8, {"1.25", "", "3.5"})});
-  g.IpicOpt(12) = 2014;
+  g.BlsWeightsYear() = 2014;
   Read(1, 0);
   EXPECT_EQ(g.CategoryWeight(101), 2.5f);
   EXPECT_EQ(g.CategoryIndexFlags(5, 101), 1);
@@ -112,7 +112,7 @@ TEST_F(BlsWeights, RowsNotInUseKeepNothing) {
   g.RowInPool(0, 101) = 0;
   PutLines("blswts.cpi", {"CPI WEIGHTS", WeightsLine("COMMCODE", 8, {"DEC14"}), WeightsLine("SAF", 8, {"4.0"}),
                           WeightsLine("SAF", 8, {"5.0"})});
-  g.IpicOpt(12) = 2014;
+  g.BlsWeightsYear() = 2014;
   Read(1, 0);
   EXPECT_EQ(g.CategoryWeight(101), 0.0f);
   EXPECT_EQ(g.CategoryIndexFlags(2, 101), 0);
@@ -141,7 +141,7 @@ TEST_F(BlsWeights, OldAndNewCpiSections) {
     CpiRows({"SAF", "SEFV"});
     PutLines("blswts.cpi", file);
     g.NewCpiSeries = c.newSeries;
-    g.IpicOpt(12) = 2017;
+    g.BlsWeightsYear() = 2017;
     Read(c.cpiInUse, 0);
     EXPECT_EQ(g.CategoryWeight(101), c.saf);
     EXPECT_EQ(g.CategoryWeight(102), c.sefv);
@@ -152,7 +152,7 @@ TEST_F(BlsWeights, OldAndNewCpiSections) {
 TEST_F(BlsWeights, PpiMarksAndGroups) {
   PpiRows({"011101", "022", "0412", "0530"});
   g.PpiGroupPresent(4) = 0;  // group 04 not on the sheet
-  g.IpicOpt(12) = 2014;
+  g.BlsWeightsYear() = 2014;
   PutLines("blswts.ppi", {"PPI WEIGHTS", WeightsLine("COMMCODE____", 12, {"DEC14", "DEC15"}),
                           WeightsLine("99", 12, {"1.0"}),  // no such group: skipped, the reading goes on
                           WeightsLine("011101", 12, {"1.5", "1.6"}),
@@ -175,7 +175,7 @@ TEST_F(BlsWeights, PpiRecodedOldCodeGivesItsWeightToTheNewCode) {
   g.RecodedNewCode(1) = "0312";
   PutLines("blswts.ppi", {"PPI WEIGHTS", WeightsLine("COMMCODE____", 12, {"DEC14"}),
                           WeightsLine("0301", 12, {"5.5"})});
-  g.IpicOpt(12) = 2014;
+  g.BlsWeightsYear() = 2014;
   Read(0, 1);
   EXPECT_EQ(g.RecodedWeight(1), 5.5f);
   EXPECT_EQ(g.CategoryWeight(1001), 5.5f);
@@ -186,7 +186,7 @@ TEST_F(BlsWeights, PpiRecodedOldCodeGivesItsWeightToTheNewCode) {
 TEST_F(BlsWeights, PpiWithoutCodesOnTheSheetReadsNothing) {
   PpiRows({"011101"});
   PutLines("blswts.ppi", {"PPI WEIGHTS", WeightsLine("COMMCODE____", 12, {"DEC14"}), WeightsLine("011101", 12, {"1.5"})});
-  g.IpicOpt(12) = 2014;
+  g.BlsWeightsYear() = 2014;
   Read(0, 1, 0);
   EXPECT_EQ(g.CategoryWeight(1001), 0.0f);
   EXPECT_EQ(g.CategoryIndexFlags(2, 1001), 2);
@@ -204,7 +204,7 @@ TEST_F(BlsWeights, AFailureIsRecordedAndKeepsWhatWasRead) {
   CpiRows({"SAF", "SAG"});
   PutLines("blswts.cpi", {"CPI WEIGHTS", WeightsLine("COMMCODE", 8, {"DEC14"}), WeightsLine("SAF", 8, {"2.0"}),
                           WeightsLine("SAG", 8, {"9E99"})});  // beyond a Single
-  g.IpicOpt(12) = 2014;
+  g.BlsWeightsYear() = 2014;
   Read(1, 0);
   EXPECT_EQ(g.ErrorFlag, 1);
   EXPECT_EQ(g.CategoryWeight(101), 2.0f);
@@ -227,7 +227,7 @@ TEST_F(BlsWeights, DamagedFilesNeverCrash) {
   for (const auto& f : files) {
     CpiRows({"SAF"});
     PutLines("blswts.cpi", f);
-    g.IpicOpt(12) = 2014;
+    g.BlsWeightsYear() = 2014;
     Read(1, 0);
     EXPECT_EQ(g.CategoryWeight(101), 0.0f);
   }
@@ -241,7 +241,7 @@ TEST_F(BlsWeights, RealFiles) {
   std::filesystem::copy_file(fixtures / "blswts.cpi", root_ / "data/ACME/blswts.cpi");
 
   PpiRows({"01", "0113", "012201", "0223", "0261"});
-  g.IpicOpt(12) = 2015;
+  g.BlsWeightsYear() = 2015;
   Read(0, 1);
   EXPECT_EQ(g.CategoryWeight(1001), 9.524f);
   EXPECT_EQ(g.CategoryWeight(1002), 1.5f);
@@ -255,7 +255,7 @@ TEST_F(BlsWeights, RealFiles) {
   EXPECT_EQ(g.CategoryIndexFlags(5, 1005), 1);
 
   CpiRows({"SA0", "SAF", "SEFV01"});
-  g.IpicOpt(12) = 2016;
+  g.BlsWeightsYear() = 2016;
   Read(1, 0);
   EXPECT_EQ(g.CategoryWeight(101), 100.0f);
   EXPECT_EQ(g.CategoryWeight(102), 15.16f);

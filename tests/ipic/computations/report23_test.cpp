@@ -35,9 +35,9 @@ TEST_F(Report23Test, TitleAndHeadings) {
     SCOPED_TRACE(c.c4_11 + c.c5_3);
     g.Report23Table.ReDim(0, 30, 0, 11);
     Run(1, 1);
-    g.IpicOpt(17) = c.harmonic;
-    g.IpicOpt(12) = c.year12;
-    g.IpicOpt(13) = c.year13;
+    g.HarmonicMean() = c.harmonic;
+    g.BlsWeightsYear() = c.year12;
+    g.SubstituteBlsWeightsYear() = c.year13;
     g.RunFlags(10) = c.flag10;
     g.CpiInUse = c.cpi;
     g.PpiInUse = c.ppi;
@@ -66,7 +66,7 @@ TEST_F(Report23Test, RunStateLeftForTheRestOfTheRun) {
   Row(2, "T5CODE");
   Member(1, 1, 100);
   Member(1, 2, 50);
-  g.IpicOpt(4) = 1;
+  g.MinimumCategoryLines() = 1;
   g.IpicPeriodLabel = "";
   g.CategoryLinesPresent = 1;
   g.CategoryLinesUsed = 1;
@@ -74,7 +74,7 @@ TEST_F(Report23Test, RunStateLeftForTheRestOfTheRun) {
   g.CategoryNameLines(3) = "TABLE 5 LINE";
   g.RoundToThousands = -3;
   Build();
-  EXPECT_EQ(g.IpicOpt(4), 0);
+  EXPECT_EQ(g.MinimumCategoryLines(), 0);
   EXPECT_EQ(g.IpicPeriodLabel, "12/31/2019");
   EXPECT_EQ(g.CategoryCode(2), "TABLE 5 LINE");
   EXPECT_EQ(T()(10, 2), "TABLE 5 LINE");
@@ -86,7 +86,7 @@ TEST_F(Report23Test, MembershipPassesBeforeTheTitle) {
   // PPI substitute indexes: a row without dollars leaves the pool, the row whose index
   // substitutes for a row with dollars joins it.
   Run(1, 3);
-  g.IpicOpt(18) = 1;
+  g.IncludePpiMissingIndexes() = 1;
   Row(1, "02");
   Row(2, "0241");
   Row(3, "0242");
@@ -227,7 +227,7 @@ TEST_F(Report23Test, OwnIndexLineDollarExtensions) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.c11);
     OneLine(c.fifo, 1, c.now);
-    g.IpicOpt(17) = c.harmonic;
+    g.HarmonicMean() = c.harmonic;
     Build();
     EXPECT_EQ(g.ErrorFlag, 0);
     EXPECT_EQ(T()(9, 11), c.c11);
@@ -267,7 +267,7 @@ TEST_F(Report23Test, IndexCategoryLineWithAZeroPriorIndexShowsZero) {
   g.RolledUpFifo(1, 1) = 10;
   g.RowTenPctFlag(1, 1) = 1;
   g.TenPercentPools(0) = 1;
-  g.IpicOpt(17) = 1;
+  g.HarmonicMean() = 1;
   Build();
   EXPECT_EQ(g.ErrorFlag, 0);
   EXPECT_EQ(T()(9, 4), "0");
@@ -374,7 +374,7 @@ TEST_F(Report23Test, LineTailNotes) {
     g.CategoryWeight(1) = 2.5f;
     g.CategoryIndexFlags(1, 1) = c.indexFlag;
     g.CategoryIndexFlags(2, 1) = c.weightFlag;
-    g.IpicOpt(18) = c.option18;
+    g.IncludePpiMissingIndexes() = c.option18;
     Build();
     EXPECT_EQ(T()(9, 7), c.note);
     EXPECT_EQ(T()(9, 3), c.indexFlag >= 10 ? "2.500" : "");
@@ -414,8 +414,8 @@ TEST_F(Report23Test, PoolCloseRows) {
     OwnIndex(3, 1, 1, 1.1f);
     g.PoolInRun(1) = 0;
     g.PoolInRun(2) = 0;
-    g.IpicOpt(2) = c.option2;
-    g.S(8) = c.s8;
+    g.BlsWeightsPoolTotal() = c.option2;
+    g.InflationFactorPercent() = c.s8;
     g.PoolIpicIndex(2, 3) = c.index;
     g.PoolIndexFifo(3) = 7;
     Build();
@@ -480,10 +480,10 @@ TEST_F(Report23Test, GrandTotalsAndTheInflationNote) {
     g.CpiInUse = c.cpi;
     g.PpiInUse = c.ppi;
     g.NewCpiSeries = c.newSeries;
-    g.S(14) = c.s14;
-    g.S(15) = c.s14;
-    g.S(6) = "DECEMBER";
-    g.S(7) = "DECEMBER";
+    g.CurrentYearIndexType() = c.s14;
+    g.PriorYearIndexType() = c.s14;
+    g.IndexMonth() = "DECEMBER";
+    g.PriorYearIndexMonth() = "DECEMBER";
     g.IndexYear = c.year;
     g.PriorIndexYear = c.year - 1;
     g.GrandTotalFifo += c.extra;
@@ -517,8 +517,8 @@ TEST_F(Report23Test, FootnotesInTheirFixedOrder) {
   OneLine(100);
   for (Integer f : {9, 10, 13, 14, 15, 16}) g.RunFlags(f) = 1;
   g.RowCompanyPool(1, 1) = 1;
-  g.S(9) = "C:\\DATA\\IPIC.XLS";
-  g.S(11) = "Sheet1";
+  g.LastIpicDataFile() = "C:\\DATA\\IPIC.XLS";
+  g.IpicDataSheetName() = "Sheet1";
   g.PrintDataPath = 1;
   g.CustomerCategoryList = 1;
   Build();
@@ -566,8 +566,8 @@ TEST_F(Report23Test, DualIndexTwin) {
   g.PoolIpicIndex(2, 1) = 1.25f;
   g.InflatorPoolIpicIndex(2, 1) = 0;
   g.RunFlags(11) = 1;
-  g.S(12) = "JUNE";
-  g.S(13) = "JUNE";
+  g.InflatorIndexMonth() = "JUNE";
+  g.InflatorPriorYearIndexMonth() = "JUNE";
   g.InflatorIndexYear = 2019;
   g.InflatorPriorIndexYear = 2018;
   Build();

@@ -37,7 +37,7 @@ TEST_F(HandOverCloseTest, HandedOverInputsCloseTheNextPeriod) {
     g.PoolFifoTotal(p) = fifo[p];
     g.PoolIpicIndex(2, p) = index[p];
   }
-  g.S(9) = "C:\\DATA\\IPIC2019.XLS";
+  g.LastIpicDataFile() = "C:\\DATA\\IPIC2019.XLS";
   g.IpicPeriod = g.PeriodsClosed + 1;
   SizeReport23STables();
   BuildReport23S();

@@ -80,7 +80,7 @@ class Report23STest : public test_support::ReportRunTest {
     g.ResizePoolInputArrays(pools);
     g.ResizePoolCostComplement(pools);
     if (pools > g.IpicPoolName.UBound()) g.IpicPoolName.ReDimPreserve(pools);  // the driver's sizing
-    g.IpicOpt(9) = layout;
+    g.CostLifoButRetail() = layout;
     const Integer columns = layout == 0 ? 7 : (layout == 1 ? 13 : 14);
     g.Report23STable.ReDim(0, 60, 0, columns);
     g.Report23SITable.ReDim(0, 60, 0, columns);
@@ -140,7 +140,7 @@ TEST_F(Report23STest, Layout0HeadingsAndPoolRows) {
 
 TEST_F(Report23STest, WideRulerWithOption15) {
   Pools(1);
-  g.IpicOpt(15) = 1;
+  g.Multiply80PercentCumulative() = 1;
   BuildReport23S();
   EXPECT_EQ(T()(6, 1), String(30, '-') + "POOL" + String(30, '-'));
 }
@@ -155,7 +155,7 @@ TEST_F(Report23STest, AllPoolsLineArithmeticAndHarmonic) {
   EXPECT_EQ(T()(10, 3), "400");
   EXPECT_EQ(T()(10, 4), "1.17500004172325");
   EXPECT_EQ(T()(10, 5), "1.14000007510185");
-  g.IpicOpt(17) = 1;
+  g.HarmonicMean() = 1;
   Pools(2);
   g.PoolIpicIndex(2, 1) = 0.5f;
   g.PoolIpicIndex(2, 2) = 0.5f;
@@ -171,7 +171,7 @@ TEST_F(Report23STest, ZeroIndexPoolIsLeftOutOfTheAllPoolsIndexAndNamedInTheNotes
   for (const Integer harmonic : {0, 1}) {
     SCOPED_TRACE(harmonic);
     Pools(2);
-    g.IpicOpt(17) = harmonic;
+    g.HarmonicMean() = harmonic;
     g.PoolFifoTotal(1) = 900;
     g.PoolIpicIndex(2, 1) = 0;
     g.PoolIpicIndex(2, 2) = 1.5f;
@@ -287,7 +287,7 @@ TEST_F(Report23STest, TableGrowsPastItsSizedRows) {
 
 TEST_F(Report23STest, OptionFourteenDividesByAThousand) {
   Pools(1);
-  g.IpicOpt(14) = 1;
+  g.UnroundedForIpic() = 1;
   g.PoolFifoTotal(1) = 1234567.891;
   BuildReport23S();
   EXPECT_EQ(T()(8, 3), "1234.568");
@@ -334,11 +334,11 @@ TEST_F(Report23STest, InflationNotes) {
     Pools(1);
     g.CpiInUse = c.ppi == 0 ? 1 : 0;
     g.PpiInUse = c.ppi;
-    g.S(14) = c.type;
-    g.S(15) = c.type;
-    g.IpicOpt(6) = c.costComps;
-    g.S(6) = "DECEMBER";
-    g.S(7) = "DECEMBER";
+    g.CurrentYearIndexType() = c.type;
+    g.PriorYearIndexType() = c.type;
+    g.CostComplementsRequired() = c.costComps;
+    g.IndexMonth() = "DECEMBER";
+    g.PriorYearIndexMonth() = "DECEMBER";
     g.IndexYear = 2019;
     g.PriorIndexYear = 2018;
     BuildReport23S();
@@ -350,7 +350,7 @@ TEST_F(Report23STest, InflationNotes) {
 TEST_F(Report23STest, SubstituteNotesOneOrMany) {
   for (Integer n : {1, 2}) {
     Pools(1);
-    g.IpicOpt(18) = 1;
+    g.IncludePpiMissingIndexes() = 1;
     g.SubstituteCode.ReDim(1, 3);
     for (Integer i = 1; i <= n; ++i) g.SubstituteCode(i) = "X";
     BuildReport23S();
@@ -376,8 +376,8 @@ TEST_F(Report23STest, Report25AllManualGivesOnlyTheReassignLines) {
 
 TEST_F(Report23STest, WeightsNoteWithoutReport25RowsKeepsTheCompanyName) {
   Pools(1);
-  g.IpicOpt(12) = 2022;
-  g.IpicOpt(13) = 2021;
+  g.BlsWeightsYear() = 2022;
+  g.SubstituteBlsWeightsYear() = 2021;
   BuildReport23S();
   EXPECT_EQ(T()(1, 1), "ACME");
   EXPECT_EQ(T()(13, 1), "No BLS Weights data present for 2022 so Weights for 2021 were used.");
@@ -387,8 +387,8 @@ TEST_F(Report23STest, DualTwinTakesTheCellsItLacksAndBothGetTheirTitles) {
   Pools(2);
   g.LayerPricingMethod = 5;
   g.PrintDataPath = 1;
-  g.S(9) = "C:\\DATA\\IPIC.XLS";
-  g.S(11) = "Sheet1";
+  g.LastIpicDataFile() = "C:\\DATA\\IPIC.XLS";
+  g.IpicDataSheetName() = "Sheet1";
   g.InflatorPoolIpicIndex(2, 1) = 1.5f;
   BuildReport23S();
   const IpicReportTable& ti = g.Report23SITable;
@@ -436,7 +436,7 @@ TEST_F(Report23STest, WithoutAnInputsFileTheInputsComeFromTheHistory) {
 TEST_F(Report23STest, FailingNotesStillSaveTheHandedOverInputs) {
   Pools(1);
   g.Report25RowCount = 3;  // ManualReassignment never sized: the notes step fails
-  g.S(9) = "C:\\DATA.V2\\IPICDATA";
+  g.LastIpicDataFile() = "C:\\DATA.V2\\IPICDATA";
   g.IpicPeriod = 1;
   BuildReport23S();
   EXPECT_EQ(g.ErrorFlag, 1);
@@ -462,7 +462,7 @@ TEST_F(Report23STest, HundredFiftyPoolsWithoutIndexesAndOddNames) {
 TEST_F(Report23STest, NextPeriodSavesTheInputsFileNamedAfterTheDataFile) {
   Pools(1);
   g.PeriodsClosed = 0;
-  g.S(9) = "C:\\DATA\\IPIC2019.XLS";
+  g.LastIpicDataFile() = "C:\\DATA\\IPIC2019.XLS";
   g.IpicPeriod = 2;  // not the next period: nothing on disk
   BuildReport23S();
   EXPECT_FALSE(std::filesystem::exists(root_ / "data/ACME/IPIC2019.prn"));
@@ -493,7 +493,7 @@ TEST_F(Report23STest, PoolsFormedBeyondTheCompanysCountAreHandedOver) {
     g.PoolFifoTotal(p) = 1000 * p;
     g.PoolIpicIndex(2, p) = 1.05f;
   }
-  g.S(9) = "C:\\DATA\\IPIC2019.XLS";
+  g.LastIpicDataFile() = "C:\\DATA\\IPIC2019.XLS";
   g.IpicPeriod = 1;
   BuildReport23S();
   EXPECT_EQ(g.ErrorFlag, 0);
@@ -528,7 +528,7 @@ TEST_F(Report23STest, FailedHandOverWritesNothingAndIsRecorded) {
   Pools(2);
   g.ResizePoolInputArrays(1);  // the inputs stop short of pool 2
   g.PoolCount = 2;
-  g.S(9) = "C:\\DATA\\IPIC2019.XLS";
+  g.LastIpicDataFile() = "C:\\DATA\\IPIC2019.XLS";
   g.IpicPeriod = 1;
   BuildReport23S();
   EXPECT_EQ(g.ErrorFlag, 1);

@@ -64,13 +64,13 @@ TEST_F(Report24Test, TitleAndBothHeadingLayouts) {
   for (bool costLayout : {false, true}) {
     SCOPED_TRACE(costLayout);
     Run(1, 1);
-    g.IpicOpt(6) = costLayout ? 1 : 0;
-    g.IpicOpt(12) = 2020;
-    g.IpicOpt(13) = 2021;
-    g.S(6) = "DECEMBER";
-    g.S(7) = "JUNE";
-    g.S(14) = "Final";
-    g.S(15) = "final";
+    g.CostComplementsRequired() = costLayout ? 1 : 0;
+    g.BlsWeightsYear() = 2020;
+    g.SubstituteBlsWeightsYear() = 2021;
+    g.IndexMonth() = "DECEMBER";
+    g.PriorYearIndexMonth() = "JUNE";
+    g.CurrentYearIndexType() = "Final";
+    g.PriorYearIndexType() = "final";
     g.IndexYear = 2019;
     g.PriorIndexYear = 2018;
     SizeReport24Tables();
@@ -85,7 +85,7 @@ TEST_F(Report24Test, TitleAndBothHeadingLayouts) {
   }
   // With no pool section the data-file line keeps off the headings.
   g.PrintDataPath = 1;
-  g.S(9) = "C:\\DATA\\IPIC.XLS";
+  g.LastIpicDataFile() = "C:\\DATA\\IPIC.XLS";
   BuildReport24();
   EXPECT_EQ(T()(7, 1), "-----------------------NAME------------------------");
   EXPECT_EQ(T()(8, 1), "");
@@ -139,7 +139,7 @@ TEST_F(Report24Test, CostComplementColumns) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.c9);
     OneRow();
-    g.IpicOpt(6) = 1;
+    g.CostComplementsRequired() = 1;
     g.PoolCategoryIndex(1, 2, 1) = c.now;
     g.PoolCategoryIndex(1, 1, 1) = c.before;
     BuildReport24();
@@ -175,7 +175,7 @@ TEST_F(Report24Test, IndexUseColumn) {
     g.CategoryIndexFlags(1, 1) = c.flag1;
     g.CategoryIndexFlags(2, 1) = c.flag2;
     g.MissingIndexInUse = c.inUse;
-    g.IpicOpt(18) = c.option18;
+    g.IncludePpiMissingIndexes() = c.option18;
     g.MissingIndexMarks(1) = c.marks;
     g.RollUpMarks(1, 1) = c.rollUp;
     g.SubstituteCode(1) = c.substitute;
@@ -246,8 +246,8 @@ TEST_F(Report24Test, CodeMarkNotes) {
   g.TenPercentPools(1) = 1;
   g.CategoryWeight(1) = 2.5f;
   g.CategoryIndexFlags(5, 1) = 1;
-  g.IpicOpt(12) = 2022;
-  g.S(7) = "DEC";
+  g.BlsWeightsYear() = 2022;
+  g.PriorYearIndexMonth() = "DEC";
   g.PriorIndexYear = 2023;
   g.Report25RowCount = 1;
   g.ReplacementCategoryCode.ReDim(1, 1);
@@ -269,11 +269,11 @@ TEST_F(Report24Test, CodeMarkNotes) {
 TEST_F(Report24Test, DataFileLineAndSubstitutionNotesInBothTables) {
   OneRow();
   g.LayerPricingMethod = 5;
-  g.IpicOpt(18) = 1;
+  g.IncludePpiMissingIndexes() = 1;
   g.InflatorSubstituteCode(1) = "02";
   g.PrintDataPath = 1;
-  g.S(9) = "C:\\DATA\\IPIC.XLS";
-  g.S(11) = "Sheet1";
+  g.LastIpicDataFile() = "C:\\DATA\\IPIC.XLS";
+  g.IpicDataSheetName() = "Sheet1";
   BuildReport24();
   EXPECT_EQ(T()(11, 1), "IPIC data file used for calculations:C:\\DATA\\IPIC.XLS-Sheet1");
   EXPECT_EQ(T()(12, 1), "");  // only the inflator table substituted
@@ -287,8 +287,8 @@ TEST_F(Report24Test, InflatorTwin) {
   g.LayerPricingMethod = 5;
   g.InflatorCategoryIndex(1, 1) = 200;
   g.InflatorCategoryIndex(2, 1) = 220;
-  g.S(12) = "JUNE";
-  g.S(13) = "JUNE";
+  g.InflatorIndexMonth() = "JUNE";
+  g.InflatorPriorYearIndexMonth() = "JUNE";
   g.InflatorIndexYear = 2019;
   g.InflatorPriorIndexYear = 2018;
   BuildReport24();
@@ -335,7 +335,7 @@ TEST_F(Report24Test, TableGrowsPastTheDriversRows) {
       Indexes(p, r, 100, 104);
     }
   g.PrintDataPath = 1;
-  g.S(9) = "C:\\DATA\\IPIC.XLS";
+  g.LastIpicDataFile() = "C:\\DATA\\IPIC.XLS";
   SizeReport24Tables();
   ASSERT_EQ(T().UBound(1), 41);
   g.IpicYear = 2019;

@@ -59,10 +59,12 @@ class ReportTablesProperty : public test_support::ReportRunTest {
     g.RoundToThousands = Chance(20) ? -3 : 0;
     g.SecondDollarColumn = static_cast<Integer>(Pick(0, 1));
     g.PrintDataPath = static_cast<Integer>(Pick(0, 1));
-    for (Integer o : {2, 5, 6, 8, 14, 15, 17, 18}) g.IpicOpt(o) = Chance(30) ? 1 : 0;
-    g.IpicOpt(9) = static_cast<Integer>(Pick(0, 2));
-    g.IpicOpt(12) = 2022;
-    g.IpicOpt(13) = Chance(30) ? 2021 : 0;
+    for (Integer* o : {&g.BlsWeightsPoolTotal(), &g.AutoPoolNumbers(), &g.CostComplementsRequired(), &g.PoolCostCompsAfterIndex(),
+                        &g.UnroundedForIpic(), &g.Multiply80PercentCumulative(), &g.HarmonicMean(), &g.IncludePpiMissingIndexes()})
+      *o = Chance(30) ? 1 : 0;
+    g.CostLifoButRetail() = static_cast<Integer>(Pick(0, 2));
+    g.BlsWeightsYear() = 2022;
+    g.SubstituteBlsWeightsYear() = Chance(30) ? 2021 : 0;
     g.CpiInUse = static_cast<Integer>(Pick(0, 1));
     g.PpiInUse = g.CpiInUse != 0 ? static_cast<Integer>(Pick(0, 1)) : 1;
     g.NewCpiSeries = static_cast<Integer>(Pick(0, 1));
@@ -75,12 +77,12 @@ class ReportTablesProperty : public test_support::ReportRunTest {
     for (Integer f = 9; f <= 16; ++f) g.RunFlags(f) = Chance(20) ? 1 : 0;
     g.InflationFactor = Chance(50) ? 0.8f : 1.0f;
     g.InflationFactorText = g.InflationFactor == 1.0f ? "100%" : "80%";
-    g.S(8) = g.InflationFactor == 1.0f ? "100" : "80";
-    g.S(6) = "DECEMBER";
-    g.S(7) = "DECEMBER";
-    g.S(9) = "C:\\DATA\\IPIC2019.XLS";
-    g.S(11) = Chance(30) ? "Sheet1" : "";
-    g.S(14) = Chance(50) ? "Final" : "Prelim";
+    g.InflationFactorPercent() = g.InflationFactor == 1.0f ? "100" : "80";
+    g.IndexMonth() = "DECEMBER";
+    g.PriorYearIndexMonth() = "DECEMBER";
+    g.LastIpicDataFile() = "C:\\DATA\\IPIC2019.XLS";
+    g.IpicDataSheetName() = Chance(30) ? "Sheet1" : "";
+    g.CurrentYearIndexType() = Chance(50) ? "Final" : "Prelim";
     g.IndexYear = 2019;
     g.PriorIndexYear = 2018;
     g.InputGrandTotal = Chance(20) ? Dollars() : 0;
@@ -111,8 +113,8 @@ class ReportTablesProperty : public test_support::ReportRunTest {
       const char* marks[] = {"", "T", "P", "TP", "T0241"};
       g.MissingIndexMarks(r) = marks[Pick(0, 4)];
       g.InflatorMissingIndexMarks(r) = marks[Pick(0, 4)];
-      if (g.IpicOpt(18) != 0 && Chance(20)) g.SubstituteCode(r) = Code();
-      if (g.IpicOpt(18) != 0 && Chance(20)) g.InflatorSubstituteCode(r) = Code();
+      if (g.IncludePpiMissingIndexes() != 0 && Chance(20)) g.SubstituteCode(r) = Code();
+      if (g.IncludePpiMissingIndexes() != 0 && Chance(20)) g.InflatorSubstituteCode(r) = Code();
     }
     for (Integer p = 1; p <= pools; ++p) {
       g.IpicPoolName(p) = Chance(5) ? String(10000, 'P') : (Chance(10) ? String() : "POOL");

@@ -84,7 +84,7 @@ class ReportRunTest : public IpicRunTest {
     g.PoolCategoryIndex.ReDim(0, pools, 1, 2, first - 1, last);
     g.InflationFactor = 0.8f;
     g.InflationFactorText = "80%";
-    g.S(8) = "80";
+    g.InflationFactorPercent() = "80";
     g.CompanyName = "ACME";
     g.IpicPeriodTitle = "12/31/2019";
     g.CpiInUse = 0;

@@ -73,7 +73,7 @@ class GoldenTest : public TenPercentTest {
       }
     }
     PutLines("catname.ppi", SplitBlsLines(bytes.str(), "catname.ppi"));
-    g.IpicOpt(2) = 1;  // the bar is a tenth of the pool's own dollars
+    g.BlsWeightsPoolTotal() = 1;  // the bar is a tenth of the pool's own dollars
     g.TenPercentPools(0) = 2;
     g.TenPercentPools(1) = 1;
     g.TenPercentPools(2) = 2;
@@ -194,7 +194,7 @@ class CpiGoldenTest : public TenPercentTest {
       g.LineFifo(line.pool, line.row) = line.fifo;
       g.PoolMaxLevel(line.pool) = std::max(g.PoolMaxLevel(line.pool), g.CategoryLevel(line.row));
     }
-    g.IpicOpt(2) = 1;
+    g.BlsWeightsPoolTotal() = 1;
     g.TenPercentPools(0) = 2;
     g.TenPercentPools(1) = 1;
     g.TenPercentPools(2) = 2;

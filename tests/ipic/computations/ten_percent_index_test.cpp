@@ -172,7 +172,7 @@ TEST_F(IndexTest, WithoutCostComplementsEveryRowEndsWithOneOrAPrecedingIndex) {
   Row(2, 1, "011", "", 0);
   Row(3, 1, "012", "", 0);
   Row(4, 1, "013", "", 0, 2);  // another pool's row above row 5
-  g.IpicOpt(6) = 0;
+  g.CostComplementsRequired() = 0;
   ASSERT_TRUE(Steps(9, 9));
   for (Integer r = 1; r <= 3; ++r) {
     EXPECT_EQ(Index(r, 1), 1.0F) << r;
@@ -213,7 +213,7 @@ TEST_F(IndexTest, OwnIndexLineNeverBorrowsFromItsMembers) {
     call_.reset();
     List(1, 3);
     Ppi();
-    g.IpicOpt(6) = 1;
+    g.CostComplementsRequired() = 1;
     Row(1, 0, "01", "2+3", 0);
     Row(2, 1, "021", "", 0);  // another general category: lends nothing to row 1
     Row(3, 1, "022", "", 0);

@@ -160,7 +160,7 @@ class PropertyTest : public TenPercentTest {
     }
     g.TenPercentPools(0) = static_cast<Integer>(pick(3));
     for (Integer p = 1; p <= kPools; ++p) g.TenPercentPools(p) = static_cast<Integer>(pick(3) == 0 ? 0 : p);
-    g.IpicOpt(6) = static_cast<Integer>(pick(2));
+    g.CostComplementsRequired() = static_cast<Integer>(pick(2));
     g.CustomerCategoryList = static_cast<Integer>(pick(4) == 0);
     g.CategoryLinesUsed = static_cast<Integer>(pick(2));
     g.CategoryLinesPresent = static_cast<Integer>(pick(2));

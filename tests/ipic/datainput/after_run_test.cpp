@@ -22,13 +22,13 @@ using testing_datainput::DataInputTest;
 class AfterRunTest : public DataInputTest {};
 
 TEST_F(AfterRunTest, DataSheetRecorded) {
-  g.S(11) = "old";
+  g.IpicDataSheetName() = "old";
   RecordDataSheet(1, 1, "Sheet1");
-  EXPECT_EQ(g.S(11), "");
-  EXPECT_EQ(g.IpicOpt(16), 1);
+  EXPECT_EQ(g.IpicDataSheetName(), "");
+  EXPECT_EQ(g.IpicDataSheetNumber(), 1);
   RecordDataSheet(3, 2, "Second");
-  EXPECT_EQ(g.S(11), "Second");
-  EXPECT_EQ(g.IpicOpt(16), 2);
+  EXPECT_EQ(g.IpicDataSheetName(), "Second");
+  EXPECT_EQ(g.IpicDataSheetNumber(), 2);
 }
 
 TEST_F(AfterRunTest, RouteByStatus) {
@@ -56,7 +56,7 @@ TEST_F(AfterRunTest, RouteByStatus) {
 
 TEST_F(AfterRunTest, RegsAndReassignmentWarnings) {
   for (Integer opt : {1, 2}) {
-    g.IpicOpt(20) = opt;
+    g.RegsMethodWarning() = opt;
     g.SheetHasPoolColumn = 1;
     g.SecondDollarColumn = 2;
     ScriptedDialogs dialogs;
@@ -67,7 +67,7 @@ TEST_F(AfterRunTest, RegsAndReassignmentWarnings) {
                          TextMatch::Contains("Manual reassignment of categorie(s) are required for these on the Excel"),
                          vbOK);
     ShowRunWarnings(1);
-    EXPECT_EQ(g.IpicOpt(20), 0);
+    EXPECT_EQ(g.RegsMethodWarning(), 0);
     EXPECT_EQ(g.SheetHasPoolColumn, 0);
     EXPECT_EQ(g.SecondDollarColumn, 0);
   }
@@ -193,14 +193,14 @@ TEST_F(AfterRunTest, SavePoolingInformation) {
   g.PoolName(2) = "Old 2";
   g.PoolBasePeriod(1) = 1;
   ASSERT_TRUE(WriteCompanySetup().ok);
-  g.IpicOpt(5) = 1;
+  g.AutoPoolNumbers() = 1;
   g.IpicPoolName(1) = "Hardware";
   g.IpicPoolName(2) = " Paint ";
   g.IpicPoolName(4) = "Garden";
   ScriptedDialogs dialogs;
   dialogs.ExpectMsgBox("SAVE POOLING INFORMATION?", TextMatch::Contains("Do you want to save these?"), vbYes);
   ASSERT_TRUE(SaveAutomaticPooling());
-  EXPECT_EQ(g.IpicOpt(5), 0);
+  EXPECT_EQ(g.AutoPoolNumbers(), 0);
   EXPECT_EQ(g.PoolCount, 4);
   EXPECT_EQ(g.PoolName(2), "Paint");
   EXPECT_EQ(g.PoolName(3), "");
@@ -223,7 +223,7 @@ TEST_F(AfterRunTest, PoolingOfACompanyChangedElsewhereWritesNothing) {
   const String setup = InCompany("coinfow.dat");
   WriteText(setup, ReadFileBytes(setup) + "\n");  // another program saves the company meanwhile
   const std::string before = ReadFileBytes(setup);
-  g.IpicOpt(5) = 1;
+  g.AutoPoolNumbers() = 1;
   g.IpicPoolName(1) = "Hardware";
   ScriptedDialogs dialogs;
   dialogs.ExpectMsgBox("SAVE POOLING INFORMATION?", TextMatch::Contains("Do you want to save these?"), vbYes);
@@ -235,14 +235,14 @@ TEST_F(AfterRunTest, PoolingOfACompanyChangedElsewhereWritesNothing) {
 
 TEST_F(AfterRunTest, PoolingNamesThePoolsWithHistoryItWouldChange) {
   MakeHistoryCompany({"Hardware", "Paint", "Garden"}, 2);
-  g.IpicOpt(5) = 1;
+  g.AutoPoolNumbers() = 1;
   g.IpicPoolName(1) = "Hardware";
   g.IpicPoolName(2) = "Tools";
   ScriptedDialogs dialogs;
   dialogs.ExpectMsgBox("SAVE POOLING INFORMATION?",
                        TextMatch::Contains("renamed or dropped:\n\rPool 2: Paint\n\rPool 3: Garden\n\r"), vbNo);
   EXPECT_FALSE(SaveAutomaticPooling());
-  EXPECT_EQ(g.IpicOpt(5), 1);
+  EXPECT_EQ(g.AutoPoolNumbers(), 1);
   EXPECT_EQ(g.PoolName(2), "Paint");
 }
 
@@ -272,11 +272,11 @@ TEST_F(AfterRunTest, RunAndFollowUpByStatus) {
 TEST_F(AfterRunTest, TemporarySettingsUndoneAfterARunWithResults) {
   g.CompanyName = "HARBOR HARDWARE";
   g.PoolCount = 0;
-  g.S(6) = "JUNE";
-  g.S(7) = "JUNE";
-  g.S(19) = "DECEMBER";
-  g.S(20) = "DECEMBER";
-  g.IpicOpt(20) = 1;
+  g.IndexMonth() = "JUNE";
+  g.PriorYearIndexMonth() = "JUNE";
+  g.PutAsideIndexMonth() = "DECEMBER";
+  g.PutAsidePriorYearIndexMonth() = "DECEMBER";
+  g.RegsMethodWarning() = 1;
   g.SecondDollarColumn = 2;
   IpicRunFollowUp hooks;
   hooks.runCalculation = [] {
@@ -293,23 +293,23 @@ TEST_F(AfterRunTest, TemporarySettingsUndoneAfterARunWithResults) {
   EXPECT_EQ(RunCalculationAndFollowUp(3, 2, "Second", 1, hooks), RunRoute::Reports);
   EXPECT_EQ(reports, 1);
   EXPECT_EQ(focus, 1);
-  EXPECT_EQ(g.S(11), "Second");
-  EXPECT_EQ(g.IpicOpt(16), 2);
-  EXPECT_EQ(g.S(6), "DECEMBER");
-  EXPECT_EQ(g.S(7), "DECEMBER");
-  EXPECT_EQ(g.S(19), "");
-  EXPECT_EQ(g.S(20), "");
+  EXPECT_EQ(g.IpicDataSheetName(), "Second");
+  EXPECT_EQ(g.IpicDataSheetNumber(), 2);
+  EXPECT_EQ(g.IndexMonth(), "DECEMBER");
+  EXPECT_EQ(g.PriorYearIndexMonth(), "DECEMBER");
+  EXPECT_EQ(g.PutAsideIndexMonth(), "");
+  EXPECT_EQ(g.PutAsidePriorYearIndexMonth(), "");
   EXPECT_EQ(g.IndexYear, 2023);  // the run's years are kept
   EXPECT_EQ(g.PriorIndexYear, 2022);
   EXPECT_EQ(g.SecondDollarColumn, 0);
   ASSERT_TRUE(FileThere(InCompany("ipicinfw.dat")));
-  g.S(6) = "MAY";
+  g.IndexMonth() = "MAY";
   ASSERT_TRUE(GetIpicInfo().ok);
-  EXPECT_EQ(g.S(6), "DECEMBER");
+  EXPECT_EQ(g.IndexMonth(), "DECEMBER");
 }
 
 TEST_F(AfterRunTest, PoolCostComplementsFromThisCompanyOnly) {
-  g.IpicOpt(6) = 1;
+  g.CostComplementsRequired() = 1;
   g.RateTableFile = "C:\\other company\\poolcc.xlp";
   {
     ScriptedDialogs dialogs;
@@ -324,7 +324,7 @@ TEST_F(AfterRunTest, PoolCostComplementsFromThisCompanyOnly) {
   LoadPoolCostComplements();
   EXPECT_EQ(g.RateTableFile, InCompany("poolcc.xlp"));
   EXPECT_EQ(g.RateTableRequest, 3);
-  g.IpicOpt(6) = 0;
+  g.CostComplementsRequired() = 0;
   g.RateTableFile.clear();
   LoadPoolCostComplements();  // not in use: nothing
   EXPECT_EQ(g.RateTableFile, "");

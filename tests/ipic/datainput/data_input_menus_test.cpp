@@ -284,7 +284,7 @@ TEST_F(DataInputMenusTest, SpinnersAndSheetChange) {
   grid.SetFrozenRowCount(2);
   grid.UserSelectSheet(2);
   EXPECT_EQ(g.InputSheetNumber, 2);
-  EXPECT_EQ(g.S(11), "Notes");
+  EXPECT_EQ(g.IpicDataSheetName(), "Notes");
   EXPECT_EQ(grid.RowHeadingWidth(), 1000);
   EXPECT_EQ(grid.FrozenRowCount(), 0);
   EXPECT_EQ(grid.Selection(), "B8");

@@ -45,16 +45,16 @@ TEST_F(ScreenCommandsTest, TenPercentBox) {
     bool stored;
   };
   const std::vector<Case> cases = {{"1500000", true}, {"1,500,000", false}, {"1", false}, {"", false}, {"2,000,000.60", true}};
-  g.S(10).clear();
+  g.TenPercentTestTotal().clear();
   for (const Case& c : cases) {
     std::filesystem::remove(InCompany("ipicinfw.dat"));
     EXPECT_EQ(TenPercentTotalChanged(c.typed), c.stored) << c.typed;
     EXPECT_EQ(FileThere(InCompany("ipicinfw.dat")), c.stored) << c.typed;
   }
-  EXPECT_EQ(g.S(10), "2,000,001");
-  g.S(10).clear();
+  EXPECT_EQ(g.TenPercentTestTotal(), "2,000,001");
+  g.TenPercentTestTotal().clear();
   ASSERT_TRUE(TenPercentTotalChanged("1,500,000"));
-  EXPECT_EQ(g.S(10), "1,500,000");
+  EXPECT_EQ(g.TenPercentTestTotal(), "1,500,000");
 }
 
 TEST_F(ScreenCommandsTest, SheetChangeTakesTheDataSheet) {
@@ -64,13 +64,13 @@ TEST_F(ScreenCommandsTest, SheetChangeTakesTheDataSheet) {
   grid.SetSheet(2);
   grid.SetTextRC(6, 1, "Category Number");
   g.InputSheetNumber = 1;
-  g.S(11).clear();
+  g.IpicDataSheetName().clear();
   EXPECT_TRUE(DataSheetChanged(grid));
-  EXPECT_EQ(g.S(11), "Second");
+  EXPECT_EQ(g.IpicDataSheetName(), "Second");
   EXPECT_EQ(g.InputSheetNumber, 2);
   grid.SetSheet(3);
   EXPECT_FALSE(DataSheetChanged(grid));
-  EXPECT_EQ(g.S(11), "Second");
+  EXPECT_EQ(g.IpicDataSheetName(), "Second");
   EXPECT_EQ(g.InputSheetNumber, 3);
   g.InputSheetNumber = 0;  // switched off
   grid.SetSheet(2);

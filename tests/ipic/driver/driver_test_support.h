@@ -93,18 +93,18 @@ class IpicDriverTest : public ::testing::Test {
     g.IpicYear = 2016;
     g.IpicPeriodLabel = "DECEMBER 31, 2016";
     g.YearEndMonth() = "DECEMBER";
-    g.IpicOpt(10) = 12;
-    g.S(6) = "DECEMBER";
-    g.S(7) = "DECEMBER";
-    g.S(8) = "100%";
-    g.S(14) = "Preliminary";
-    g.S(15) = "Preliminary";
+    g.YearEndMonthNumber() = 12;
+    g.IndexMonth() = "DECEMBER";
+    g.PriorYearIndexMonth() = "DECEMBER";
+    g.InflationFactorPercent() = "100%";
+    g.CurrentYearIndexType() = "Preliminary";
+    g.PriorYearIndexType() = "Preliminary";
     g.LayerPricingMethod = 1;
     g.PoolCount = 2;
     g.PoolName(1) = "FOOD";
     g.PoolName(2) = "OTHER";
     g.ResizePoolInputArrays(g.PoolCount);
-    g.IpicOpt(5) = 0;
+    g.AutoPoolNumbers() = 0;
   }
   void TearDown() override {
     SetIpicRunHooks(previous_);

@@ -45,10 +45,10 @@ class IndexMonthChoice : public IpicDriverTest {
     g.NewCpiSeries = 1;
     g.IndexYear = 2016;
     g.PriorIndexYear = 2015;
-    g.SavedIndexMonth = g.S(6);
-    g.SavedPriorIndexMonth = g.S(7);
+    g.SavedIndexMonth = g.IndexMonth();
+    g.SavedPriorIndexMonth = g.PriorYearIndexMonth();
     run.SavedIndexYear = 2016;
-    run.SettingsAtStart = IpicSettingsAtStart{g.IpicOpt, g.S, g.TenPercentPools, g.CategoryPoolNumber};
+    run.SettingsAtStart = IpicSettingsAtStart{IpicSettings(g), g.TenPercentPools, g.CategoryPoolNumber};
     run.CompanyPoolCount = g.PoolCount;
   }
   IpicRunContext run;
@@ -56,7 +56,7 @@ class IndexMonthChoice : public IpicDriverTest {
 
 TEST_F(IndexMonthChoice, MonthInTheFileAsksNothing) {
   PutLines("indx2016.cpi", CpiIndexFile(2016, 12), "prog/bls");
-  g.S(14) = "Final";  // no Final file for CPI: the year's own file is the one
+  g.CurrentYearIndexType() = "Final";  // no Final file for CPI: the year's own file is the one
   EXPECT_TRUE(SelectIndexFiles(run));
   EXPECT_TRUE(host_.messages.empty());
   EXPECT_TRUE(host_.boxes.empty());
@@ -75,12 +75,12 @@ TEST_F(IndexMonthChoice, LatestMonthOfferedWhenTheMonthIsNotPublished) {
   for (const Case& c : {Case{"0", "JUN", "DECEMBER", 2016}, Case{"1", "JUN", "JUN", 2016},
                         Case{"2", "DECEMBER", "DECEMBER", -1}, Case{"3", "DECEMBER", "DECEMBER", -1}}) {
     PutLines("indx2016.cpi", CpiIndexFile(2016, 6), "prog/bls");
-    g.S(6) = "DECEMBER";
-    g.S(7) = "DECEMBER";
+    g.IndexMonth() = "DECEMBER";
+    g.PriorYearIndexMonth() = "DECEMBER";
     g.IpicYear = 2016;
     g.RunFlags(12) = 0;
     g.CostCompsApplied = 1;
-    g.IpicOpt(6) = 1;
+    g.CostComplementsRequired() = 1;
     host_.messages.clear();
     host_.boxes.clear();
     host_.screens.clear();
@@ -101,8 +101,8 @@ TEST_F(IndexMonthChoice, LatestMonthOfferedWhenTheMonthIsNotPublished) {
     EXPECT_EQ(box.titleColor, "128000000");
     EXPECT_EQ(box.icon, 5);
     EXPECT_EQ(g.IpicYear, c.status);
-    EXPECT_EQ(g.S(6), c.index);
-    EXPECT_EQ(g.S(7), c.prior);
+    EXPECT_EQ(g.IndexMonth(), c.index);
+    EXPECT_EQ(g.PriorYearIndexMonth(), c.prior);
     if (c.status > 0) {
       EXPECT_EQ(g.RunFlags(12), 1);
       EXPECT_TRUE(host_.screens.empty());
@@ -115,11 +115,11 @@ TEST_F(IndexMonthChoice, LatestMonthOfferedWhenTheMonthIsNotPublished) {
 TEST_F(IndexMonthChoice, DecliningCostComplementsIsKeptForTheRun) {
   PutLines("indx2016.cpi", CpiIndexFile(2016, 6), "prog/bls");
   g.CostCompsApplied = 1;
-  g.IpicOpt(6) = 1;
+  g.CostComplementsRequired() = 1;
   host_.answers = {vbNo};
   host_.boxAnswers = {"0"};
   EXPECT_TRUE(SelectIndexFiles(run));
-  EXPECT_EQ(g.IpicOpt(6), 2);
+  EXPECT_EQ(g.CostComplementsRequired(), 2);
   EXPECT_EQ(g.CostCompsApplied, 0);
   EXPECT_EQ(g.CostCompsDeclined, 1);
 }
@@ -132,8 +132,8 @@ TEST_F(IndexMonthChoice, LastYearsFileStandsInAndTheQuestionIsAlwaysAsked) {
   EXPECT_EQ(host_.boxes[0].button2, "Use the latest 12 months ended DEC2015 indexes.");
   EXPECT_EQ(g.IndexYear, 2015);
   EXPECT_EQ(g.PriorIndexYear, 2014);
-  EXPECT_EQ(g.S(6), "DEC");
-  EXPECT_EQ(g.S(7), "DEC");
+  EXPECT_EQ(g.IndexMonth(), "DEC");
+  EXPECT_EQ(g.PriorYearIndexMonth(), "DEC");
 }
 
 TEST_F(IndexMonthChoice, CopyInTheProgramFolderIsNeverDeleted) {
@@ -167,8 +167,8 @@ TEST_F(CategoryListPass, CpiBoundsAndPools) {
   };
   for (const Case& c : {Case{"SA0", 11}, Case{"SEFA01", 12}}) {
     g.IpicYear = 1998;
-    g.S(6) = "JUNE";
-    g.S(7) = "JUNE";
+    g.IndexMonth() = "JUNE";
+    g.PriorYearIndexMonth() = "JUNE";
     SetSheet({{c.code, "100"}});
     Prepare();
     ASSERT_TRUE(LoadCategoryList(run));
@@ -186,8 +186,8 @@ TEST_F(CategoryListPass, CompanyWithLayerHistoryRunsItsOwnPools) {
   g.PoolName(2) = "RAW";
   g.PoolName(3) = "FINISHED";
   g.IpicYear = 1998;
-  g.S(6) = "JUNE";
-  g.S(7) = "JUNE";
+  g.IndexMonth() = "JUNE";
+  g.PriorYearIndexMonth() = "JUNE";
   SetSheet({{"SA0", "100"}});
   Prepare();
   ASSERT_TRUE(LoadCategoryList(run));

@@ -126,7 +126,7 @@ class PoolNumbers : public IpicDriverTest {
     g.LineSecondFifo.ReDim(0, pools, 1001, g.CategoryRowIndex);
     g.RowPresentInPool.ReDim(0, pools, 1001, g.CategoryRowIndex);
     g.IpicRowPool.ReDim(1, pools, 1001, g.CategoryRowIndex);
-    run.SettingsAtStart = IpicSettingsAtStart{g.IpicOpt, g.S, g.TenPercentPools, g.CategoryPoolNumber};
+    run.SettingsAtStart = IpicSettingsAtStart{IpicSettings(g), g.TenPercentPools, g.CategoryPoolNumber};
     run.CompanyPoolCount = g.PoolCount;
   }
   IpicRunContext run;
@@ -149,7 +149,7 @@ TEST_F(PoolNumbers, AutomaticPoolingChecksTheTableAgainstTheCompanysPools) {
   g.PoolCount = 3;
   Rows({"05"}, 3);
   g.PoolCount = 0;  // automatic pool numbers: the run starts without pools
-  g.IpicOpt(5) = 1;
+  g.AutoPoolNumbers() = 1;
   g.CategoryPoolNumber(2, 3) = 2;  // saved earlier, within the company's three pools
   EXPECT_TRUE(CheckPoolNumbers(run));
   EXPECT_TRUE(host_.messages.empty());
@@ -223,7 +223,7 @@ TEST_F(PoolNumbers, OnePoolPpiCompanyPutsEveryLineInItsPool) {
 
 TEST_F(PoolNumbers, CostComplementColumns) {
   g.PoolCount = 2;
-  g.IpicOpt(6) = 1;
+  g.CostComplementsRequired() = 1;
   g.CategoryPoolNumber(2, 5) = 1;
   Rows({"0511"}, 2);
   SetSheet({{"0511", "100", "0.75", "0.7"}});

@@ -45,13 +45,13 @@ TEST_F(RunFrame, CompletedRunMovesTheMeterThroughEveryPhaseAndKeepsTheYear) {
 }
 
 TEST_F(RunFrame, CostComplementsAppliedAfterTheIndexAreOnAgainAfterTheRun) {
-  g.IpicOpt(6) = 1;
-  g.IpicOpt(8) = 1;
+  g.CostComplementsRequired() = 1;
+  g.PoolCostCompsAfterIndex() = 1;
   g.ResizePoolCostComplement(g.PoolCount);
   RunIpicCalculation();
   EXPECT_EQ(g.IpicYear, 2016);
   EXPECT_EQ(g.CostCompsApplied, 1);
-  EXPECT_EQ(g.IpicOpt(6), 1);
+  EXPECT_EQ(g.CostComplementsRequired(), 1);
 }
 
 TEST_F(RunFrame, CompanyOfOneHundredFiftyPools) {
@@ -82,8 +82,8 @@ TEST_F(RunFrame, EarlyEndPutsBackTheMonthsTheRunReplaced) {
   ASSERT_EQ(host_.boxes.size(), 1u);
   EXPECT_EQ(host_.boxes[0].button2, "Use the latest 12 months ended OCT2017 indexes.");
   EXPECT_EQ(host_.Titles(), std::vector<std::string>{"MISSING POOL NUMBERS"});
-  EXPECT_EQ(g.S(6), "DECEMBER");
-  EXPECT_EQ(g.S(7), "DECEMBER");
+  EXPECT_EQ(g.IndexMonth(), "DECEMBER");
+  EXPECT_EQ(g.PriorYearIndexMonth(), "DECEMBER");
   EXPECT_EQ(g.PoolCount, 2);
 }
 
@@ -116,8 +116,8 @@ TEST_F(RunFrame, MissingWeightsFileEndsTheRunAtOnce) {
 }
 
 TEST_F(RunFrame, RuntimeErrorEndsTheRunNotTheProgram) {
-  g.IpicOpt(6) = 1;
-  g.IpicOpt(8) = 1;
+  g.CostComplementsRequired() = 1;
+  g.PoolCostCompsAfterIndex() = 1;
   IpicRunContext run;
   run.LoadIndexes = [](IpicRunContext&) -> bool { RaiseError(kErrSubscript); };
   RunIpicCalculation(run);
@@ -128,7 +128,7 @@ TEST_F(RunFrame, RuntimeErrorEndsTheRunNotTheProgram) {
             String::npos);
   EXPECT_NE(host_.messages[0].prompt.find("call Tarnwick at 1-800-555-0199 to report the problem."), String::npos);
   EXPECT_EQ(host_.screens, std::vector<std::string>{"close data"});
-  EXPECT_EQ(g.IpicOpt(6), 1);  // the run's own change put back
+  EXPECT_EQ(g.CostComplementsRequired(), 1);  // the run's own change put back
 }
 
 TEST_F(RunFrame, FailureRecordedByACategoryStepEndsTheRunNamingIt) {

@@ -44,7 +44,7 @@ class IndexReading : public IpicDriverTest {
     IpicDriverTest::SetUp();
     g.IndexYear = 2016;
     g.PriorIndexYear = 2015;
-    g.IpicOpt(18) = 1;
+    g.IncludePpiMissingIndexes() = 1;
     run.CompanyPoolCount = g.PoolCount;
   }
   // Category rows 1..n with their codes (and levels).
@@ -152,7 +152,7 @@ TEST_F(IndexReading, FinalFileOnlyForTheExactSetting) {
   g.MissingIndexMarks.ReDim(1, 1);
   run.RawCategoryIndex.ReDim(1, 2, 1, 1);
   for (const auto& [setting, expected] : {std::pair<const char*, float>{"Final", 150.0f}, {"final", 140.0f}}) {
-    g.S(14) = setting;
+    g.CurrentYearIndexType() = setting;
     g.IndexFileYear = "2";
     g.IndexMonthLabel = "DEC2016";
     g.IndexTypeSlot = 2;
@@ -382,8 +382,8 @@ TEST_F(IndexReading, HierarchyQuestionForEqualWeightsInAPool) {
 TEST_F(IndexReading, SeriesBreakOf1998TakesTheLessDetailedRowsIndexes) {
   g.IndexYear = 1998;
   g.PriorIndexYear = 1997;
-  g.S(6) = "DEC";
-  g.S(7) = "DEC";
+  g.IndexMonth() = "DEC";
+  g.PriorYearIndexMonth() = "DEC";
   CpiRun(false);
   PutLines("indx1998.cpi", {"CPI", "COMMCODE DEC1998", "SA0      163.9", "SAF      161.0"});
   PutLines("indx1997.cpi", {"CPI", "COMMCODE DEC1997", "SA0      161.3", "SAF      158.0", "SAF11    150.0"});
@@ -405,10 +405,10 @@ TEST_F(IndexReading, NewSeriesBreakFillsThePriorYearAndTheInflatorMonths) {
   g.PriorIndexYear = 1997;
   g.InflatorIndexYear = 1998;
   g.InflatorPriorIndexYear = 1997;
-  g.S(6) = "DEC";
-  g.S(7) = "DEC";
-  g.S(12) = "JUN";
-  g.S(13) = "JUN";
+  g.IndexMonth() = "DEC";
+  g.PriorYearIndexMonth() = "DEC";
+  g.InflatorIndexMonth() = "JUN";
+  g.InflatorPriorYearIndexMonth() = "JUN";
   PutLines("indx1998.cpi", {"CPI", "COMMCODE JUN1998 DEC1998", "SAF      1.0     1.0", "NEW CPI SERIES",
                             "COMMCODE JUN1998 DEC1998", "SAF      150.0   160.0", "SAF11    151.0   161.0"});
   PutLines("indx1997.cpi", {"CPI", "COMMCODE JUN1997 DEC1997", "SAF11    1.0     1.0", "NEW CPI SERIES",
@@ -428,11 +428,11 @@ TEST_F(IndexReading, NewSeriesBreakFillsThePriorYearAndTheInflatorMonths) {
 TEST_F(IndexReading, InflatorMonthsReadIntoTheirOwnTables) {
   PpiRun();
   g.LayerPricingMethod = 5;
-  g.S(12) = "JUNE";
-  g.S(13) = "JUNE";
+  g.InflatorIndexMonth() = "JUNE";
+  g.InflatorPriorYearIndexMonth() = "JUNE";
   g.InflatorIndexYear = 2016;
   g.InflatorPriorIndexYear = 2015;
-  g.S(15) = "Final";
+  g.PriorYearIndexType() = "Final";
   PutLines("indx2016.ppi", IndexFile({"JUN2016", "DEC2016"}, {{"0111", {"118", "120"}}, {"0112", {"0", "130"}}}));
   PutLines("indx2015.ppi", IndexFile({"JUN2015", "DEC2015"}, {{"0111", {"0", "110"}}, {"0112", {"0", "125"}}}));
   PutLines("indx2015final.ppi", IndexFile({"JUN2015", "DEC2015"}, {{"0111", {"108", "111"}}, {"0112", {"0", "126"}}}));

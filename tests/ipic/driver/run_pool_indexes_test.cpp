@@ -126,7 +126,7 @@ TEST_F(PoolTables, InflatorSubstitutionUsesTheInflatorTablesOnly) {
 
 TEST_F(PoolTables, ExclusionSumsTheUnbrokenRunOfContainingCodes) {
   Rows({"0111", "011101", "011102", "0112", "011103"});
-  g.IpicOpt(18) = 0;
+  g.IncludePpiMissingIndexes() = 0;
   g.LineFifo(1, 1) = 0;         // the start row's own dollars are 0
   g.LineFifo(1, 2) = 250;
   g.LineFifo(1, 3) = 0.00001;   // no more than the presence token
@@ -138,7 +138,7 @@ TEST_F(PoolTables, ExclusionSumsTheUnbrokenRunOfContainingCodes) {
   EXPECT_DOUBLE_EQ(CheckRowMarker(3, 3, 1), 0);
   EXPECT_EQ(g.TenPctMarkB(1, 3), 0);
   EXPECT_DOUBLE_EQ(CheckRowMarker(6, 6, 0), 0);  // beyond the last row
-  g.IpicOpt(18) = 1;
+  g.IncludePpiMissingIndexes() = 1;
   EXPECT_DOUBLE_EQ(CheckRowMarker(2, 2, 0), 0);
   EXPECT_EQ(g.TenPctMarkA(1, 2), 0);
 }
@@ -231,7 +231,7 @@ TEST_F(PoolTables, WrapUpGivesThePoolIndexFromItsSums) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Rows({"SA0"});
-    g.IpicOpt(17) = c.harmonic;
+    g.HarmonicMean() = c.harmonic;
     g.PoolWeightSum(1) = c.weightSum;
     g.PoolWeightedRelative(1) = c.weightedRelative;
     g.PoolIndexFifo(1) = c.indexFifo;
@@ -254,7 +254,7 @@ TEST_F(PoolTables, WrapUpGivesThePoolIndexFromItsSums) {
 TEST_F(PoolTables, InflatorRemainingPartPricedFromItsOwnDollars) {
   g.LayerPricingMethod = 5;
   Rows({"SA0"});
-  g.IpicOpt(17) = 0;
+  g.HarmonicMean() = 0;
   g.PoolFifoTotal(1) = 1000;
   g.PoolWeightSum(1) = 1;
   g.PoolWeightedRelative(1) = 1.1;
@@ -301,7 +301,7 @@ TEST_F(PoolTables, LinePricedFromItsOwnIndex) {
     g.PoolCategoryIndex(1, 1, 1) = c.ccPrior;
     g.PoolCategoryIndex(1, 2, 1) = c.ccCurrent;
     g.CostCompsApplied = c.ccPrior > 0 ? 1 : 0;
-    g.IpicOpt(17) = c.harmonic;
+    g.HarmonicMean() = c.harmonic;
     g.CategoryIndex(1, 1) = c.prior;
     g.CategoryIndex(2, 1) = c.current;
     g.LineFifo(1, 1) = c.fifo;
@@ -327,7 +327,7 @@ TEST_F(PoolTables, LinePricedFromItsMembersWeights) {
   for (Integer harmonic : {0, 1}) {
     SCOPED_TRACE(harmonic);
     Rows({"0111", "011101", "011102"});
-    g.IpicOpt(17) = harmonic;
+    g.HarmonicMean() = harmonic;
     g.PoolCategoryIndex.ReDim(0, 1, 1, 2, 0, 3);
     g.CategoryWeight(2) = 2;
     g.CategoryWeight(3) = 3;
@@ -419,7 +419,7 @@ TEST_F(CpiRunByHand, PoolIndexesWorkedByHand) {
     host_.meter.clear();
     host_.messages.clear();
     g.IpicYear = 2016;
-    g.IpicOpt(17) = c.harmonic;
+    g.HarmonicMean() = c.harmonic;
     SetSheet({{"SEFA01", "1000"}, {"SEHJ01", "$500"}});
     RunIpicCalculation();
     ASSERT_EQ(g.IpicYear, 2016);
@@ -450,7 +450,7 @@ TEST_F(CpiRunByHand, MissingIndexSubstitutedOrExcluded) {
   for (const Case& c : {Case{1, "SEHJ", 0, 1100 + 525}, Case{0, "", 500, 1100}}) {
     SCOPED_TRACE(c.option);
     g.IpicYear = 2016;
-    g.IpicOpt(18) = c.option;
+    g.IncludePpiMissingIndexes() = c.option;
     SetSheet({{"SEFA01", "1000"}, {"SEHJ01", "$500"}});
     RunIpicCalculation();
     ASSERT_EQ(g.IpicYear, 2016);
@@ -471,7 +471,7 @@ TEST_F(CpiRunByHand, MissingIndexSubstitutedOrExcluded) {
 }
 
 TEST_F(CpiRunByHand, HarmonicDollarsBelowOneAreRounded) {
-  g.IpicOpt(17) = 1;
+  g.HarmonicMean() = 1;
   SetSheet({{"SEFA01", "0.5"}, {"SEHJ01", "$500"}});
   RunIpicCalculation();
   ASSERT_EQ(g.IpicYear, 2016);
@@ -549,8 +549,8 @@ TEST_F(CpiRunByHand, PriorIndexZeroGivesNoDollarsAndNoError) {
 
 TEST_F(CpiRunByHand, DualIndexRunPricesTheInflatorMonthsToo) {
   g.LayerPricingMethod = 5;
-  g.S(12) = "JUNE";
-  g.S(13) = "JUNE";
+  g.InflatorIndexMonth() = "JUNE";
+  g.InflatorPriorYearIndexMonth() = "JUNE";
   PutLines("indx2016.cpi", {"CPI-U 2016", "COMMCODE JUN2016 DEC2016", "SA0      1.000   1.000", "NEW CPI SERIES",
                             "COMMCODE JUN2016 DEC2016", "SEFA01   105.000 132.000", "SEHJ01   90.000  99.000"});
   PutLines("indx2015.cpi", {"CPI-U 2015", "COMMCODE JUN2015 DEC2015", "SA0      1.000   1.000", "NEW CPI SERIES",
@@ -575,8 +575,8 @@ TEST_F(CpiRunByHand, RowMissingOnlyItsInflatorIndexLeavesTheInflatorIndexOnly) {
   // Breakfast cereal (SEFA02) has no June 2016 index: the inflator index of pool 1 is
   // flour's alone (105 / 100), its deflator index takes both.
   g.LayerPricingMethod = 5;
-  g.S(12) = "JUNE";
-  g.S(13) = "JUNE";
+  g.InflatorIndexMonth() = "JUNE";
+  g.InflatorPriorYearIndexMonth() = "JUNE";
   PutLines("indx2016.cpi", {"CPI-U 2016", "COMMCODE JUN2016 DEC2016", "SA0      1.000   1.000", "NEW CPI SERIES",
                             "COMMCODE JUN2016 DEC2016", "SEFA01   105.000 132.000", "SEFA02           132.000",
                             "SEHJ01   90.000  99.000"});
@@ -597,7 +597,7 @@ TEST_F(CpiRunByHand, TwoCategoriesOfAPoolAverageTheirRelatives) {
                             "SEFA01   120.000", "SEFA02   120.000", "SEHJ01   110.000"});
   for (Integer harmonic : {0, 1}) {
     g.IpicYear = 2016;
-    g.IpicOpt(17) = harmonic;
+    g.HarmonicMean() = harmonic;
     SetSheet({{"SEFA01", "1000"}, {"SEFA02", "3000"}, {"SEHJ01", "$500"}});
     RunIpicCalculation();
     ASSERT_EQ(g.IpicYear, 2016);
@@ -630,7 +630,7 @@ TEST_F(CpiRunByHand, LastYearsFileStandingInPricesTheChosenMonthOverTheYearBefor
 TEST_F(CpiRunByHand, NextPeriodRunWritesTheInputsFileWithThePoolIndexes) {
   g.PeriodsClosed = 0;
   g.IpicPeriod = 1;
-  g.S(9) = "C:\\IPIC\\run2016.xlsx";
+  g.LastIpicDataFile() = "C:\\IPIC\\run2016.xlsx";
   SetSheet({{"SEFA01", "1000"}, {"SEHJ01", "$500"}});
   RunIpicCalculation();
   ASSERT_EQ(g.IpicYear, 2016);
@@ -661,7 +661,7 @@ TEST_F(PpiRealFiles, PoolIndexesAreTheCategoriesRelatives) {
       SCOPED_TRACE(std::to_string(tenPercent) + " " + std::to_string(harmonic));
       g.IpicYear = 2016;
       g.TenPercentPools(0) = tenPercent;
-      g.IpicOpt(17) = harmonic;
+      g.HarmonicMean() = harmonic;
       SetSheet({{"011102", "1000"}, {"0214", "800"}});
       RunIpicCalculation();
       ASSERT_EQ(g.IpicYear, 2016);
@@ -688,7 +688,7 @@ TEST_F(PpiRealFiles, SmallCategoriesPricedOnTheirParentsLineFromItsWeight) {
   for (Integer harmonic : {0, 1}) {
     SCOPED_TRACE(harmonic);
     g.IpicYear = 2016;
-    g.IpicOpt(17) = harmonic;
+    g.HarmonicMean() = harmonic;
     SetSheet({{"011102", "9000"}, {"0131", "300"}, {"0132", "300"}, {"0133", "400"}});
     RunIpicCalculation();
     ASSERT_EQ(g.IpicYear, 2016);
@@ -735,8 +735,8 @@ TEST_F(PpiRealFiles, LineWithoutItsOwnIndexIsPricedFromTheCategoriesRolledUpToIt
     SCOPED_TRACE(option != 0 ? "substitute" : "exclude");
     host_.messages.clear();
     g.IpicYear = 2016;
-    g.IpicOpt(18) = option;
-    g.IpicOpt(17) = 1;
+    g.IncludePpiMissingIndexes() = option;
+    g.HarmonicMean() = 1;
     SetSheet({{"011102", "2500000"}, {"011301", "250000"}, {"011303", "250000"}, {"011306", "250000"}});
     RunIpicCalculation();
     ASSERT_EQ(g.IpicYear, 2016);
@@ -793,8 +793,8 @@ TEST_F(PpiRealFiles, EveryDollarIsPricedOrListedAsLeftOutAndReport23Ties) {
     SCOPED_TRACE(c.option != 0 ? "substitute" : "exclude");
     host_.messages.clear();
     g.IpicYear = 2016;
-    g.IpicOpt(18) = c.option;
-    g.IpicOpt(17) = 1;
+    g.IncludePpiMissingIndexes() = c.option;
+    g.HarmonicMean() = 1;
     SetSheet({{"011102", "2500000"}, {"0111", "200000"}, {"0181", "300000"}, {"0183", "300000"}, {"0122", "100000"}});
     RunIpicCalculation();
     ASSERT_EQ(g.IpicYear, 2016);
@@ -854,8 +854,8 @@ TEST_F(PpiRealFiles, ACategoryWithoutAnIndexIsLeftOutOnceWhenItsMembersStandOnTh
       SCOPED_TRACE(std::string(c.name) + (option != 0 ? ", substitute" : ", exclude"));
       host_.messages.clear();
       g.IpicYear = 2016;
-      g.IpicOpt(18) = option;
-      g.IpicOpt(17) = 1;
+      g.IncludePpiMissingIndexes() = option;
+      g.HarmonicMean() = 1;
       SetSheet(c.sheet);
       RunIpicCalculation();
       ASSERT_EQ(g.IpicYear, 2016);

@@ -46,7 +46,7 @@ class RunRows : public IpicDriverTest {
     g.RowInPool.ReDim(0, pools, first, last);
     g.CategoryIndexFlags.ReDim(1, 5, first, last);
     run.FirstRunPool = 1;
-    run.SettingsAtStart = IpicSettingsAtStart{g.IpicOpt, g.S, g.TenPercentPools, g.CategoryPoolNumber};
+    run.SettingsAtStart = IpicSettingsAtStart{IpicSettings(g), g.TenPercentPools, g.CategoryPoolNumber};
     run.CompanyPoolCount = g.PoolCount;
   }
   void Ppi() {
@@ -59,7 +59,7 @@ class RunRows : public IpicDriverTest {
 TEST_F(RunRows, PpiTreeLeafMarksAndComponents) {
   Ppi();
   Rows(1001, {{"01", 0}, {"011", 1}, {"0111", 2}, {"0112", 2}, {"012", 1}}, 2);
-  g.IpicOpt(5) = 0;
+  g.AutoPoolNumbers() = 0;
   ASSERT_TRUE(AssignPools(run));
   EXPECT_EQ(g.CategoryListNumber(1001), 0);
   EXPECT_EQ(g.CategoryListNumber(1002), 0);
@@ -80,13 +80,13 @@ TEST_F(RunRows, MissingPoolNumbersAnsweredYesPoolsAutomaticallyAndSavesTheStarti
   g.CategoryPoolNumber(2, 1) = 1;
   g.LineFifo(1, 1001) = 100;
   g.IpicRowPool(1, 1001) = 1;
-  g.S(6) = "JUN";  // the run's own replacement of the index month
+  g.IndexMonth() = "JUN";  // the run's own replacement of the index month
   host_.answers = {vbYes};
   ASSERT_TRUE(AssignPools(run));
   ASSERT_EQ(host_.messages.size(), 1u);
   EXPECT_EQ(host_.messages[0].title, "MISSING POOL NUMBERS");
   EXPECT_NE(host_.messages[0].prompt.find("pool numbers to the PPI General Categories or let"), String::npos);
-  EXPECT_EQ(g.IpicOpt(5), 1);
+  EXPECT_EQ(g.AutoPoolNumbers(), 1);
   EXPECT_EQ(g.IpicPoolCount, 5);  // five groups of 20%: five pools, beyond the company's two
   EXPECT_EQ(g.TotalPoolFifo, 500);
   for (Integer p = 1; p <= 5; ++p) EXPECT_EQ(g.PoolFifoTotal(p), 100) << p;
@@ -95,7 +95,7 @@ TEST_F(RunRows, MissingPoolNumbersAnsweredYesPoolsAutomaticallyAndSavesTheStarti
   EXPECT_EQ(SettingValue(file, "AUTOMATIC POOL NUMBERS ASSIGNMENT FOR PLANNING(N/Y)?:"), "Y");
   EXPECT_EQ(SettingValue(file, "\nINDEX MONTH:"), "DECEMBER");
   EXPECT_EQ(file.find("JUN"), std::string::npos);
-  EXPECT_EQ(g.S(6), "JUN");
+  EXPECT_EQ(g.IndexMonth(), "JUN");
 }
 
 // Automatic pooling formed five pools for a company of two: the summary hands every
@@ -145,13 +145,13 @@ TEST_F(RunRows, GrandTotalOfTheTenPercentTest) {
                         Case{"1.0", 1000}, Case{"100%", 1000}, Case{"5,000,000", 5000000}, Case{"500", 1000},
                         Case{"12.5%", 8000}, Case{"abc", 1000}}) {
     Ppi();
-    g.IpicOpt(5) = 0;
+    g.AutoPoolNumbers() = 0;
     g.SheetPoolNumber = 1;
     Rows(1001, {{"01", 0}, {"02", 0}}, 2);
     g.LineFifo(1, 1001) = 600;
     g.LineFifo(1, 1002) = 400;
     g.LineFifo(2, 1002) = PresenceEpsilon;  // a placeholder only: pool 2 is not in the run
-    g.S(10) = c.setting;
+    g.TenPercentTestTotal() = c.setting;
     ASSERT_TRUE(AssignPools(run));
     EXPECT_DOUBLE_EQ(g.GrandTotalFifo, c.total) << c.setting;
     EXPECT_EQ(g.PoolInRun(1), 1);
@@ -161,7 +161,7 @@ TEST_F(RunRows, GrandTotalOfTheTenPercentTest) {
 
 TEST_F(RunRows, PresenceMarkersBecomeTokensHandedToTheLeaves) {
   Ppi();
-  g.IpicOpt(5) = 1;
+  g.AutoPoolNumbers() = 1;
   g.TenPercentPools(0) = 1;
   Rows(1001, {{"01", 0}, {"0111", 2}, {"0112", 2}, {"0113", 2}, {"0114", 2}, {"0115", 2}, {"02", 0}, {"021", 1},
               {"0211", 2}, {"0212", 2}, {"0213", 2}},
@@ -192,7 +192,7 @@ TEST_F(RunRows, InconsistentEntryAsksAndNoMakesTheLeavesPresent) {
     host_.screens.clear();
     g.IpicYear = 2016;
     Ppi();
-    g.IpicOpt(5) = 1;
+    g.AutoPoolNumbers() = 1;
     g.TenPercentPools(0) = 1;
     Rows(1001, {{"01", 0}, {"0111", 2}, {"0112", 2}}, 1);
     g.RowRecoding(1001) = "1002+1003";
@@ -218,7 +218,7 @@ TEST_F(RunRows, InconsistentEntryAsksAndNoMakesTheLeavesPresent) {
 
 TEST_F(RunRows, PpiCategoryCountsAndTheFivePercentTest) {
   Ppi();
-  g.IpicOpt(5) = 1;
+  g.AutoPoolNumbers() = 1;
   g.PoolCount = 3;
   g.CategoryPoolNumber(2, 1) = 1;
   g.CategoryPoolNumber(2, 2) = 1;
@@ -242,7 +242,7 @@ TEST_F(RunRows, ReportTwentySixKindFromTheFivePercentTest) {
   // 03 has a pool of its own: at exactly 5% that is no exception, below it is one.
   for (const Case& c : {Case{950, 50, 0, 2}, Case{951, 49, 0, 1}, Case{950, 50, 1, 3}}) {
     Ppi();
-    g.IpicOpt(5) = 1;
+    g.AutoPoolNumbers() = 1;
     g.PoolCount = 3;
     g.PoolNumbersAssigned = 1;
     g.SheetHasPoolColumn = c.poolColumn;
@@ -259,7 +259,7 @@ TEST_F(RunRows, ReportTwentySixKindFromTheFivePercentTest) {
 
 TEST_F(RunRows, CpiRunsAreLabelledCpi) {
   g.CpiInUse = 1;
-  g.IpicOpt(5) = 1;
+  g.AutoPoolNumbers() = 1;
   Rows(101, {{"SAF", 0}}, 1);
   ASSERT_TRUE(CheckPresence(run));
   EXPECT_EQ(g.IndexKindLabel, "CPI");
@@ -273,7 +273,7 @@ TEST_F(RunRows, PpiWeightsOnlyFromTheirOwnFile) {
   g.PpiGroupPresent(1) = 1;
   PutLines("blswts.ppi", {"PPI WEIGHTS", "COMMCODE____  DEC14   DEC15", "01            9.524   9.600"});
   PutLines("blswts.cpi", {"CPI WEIGHTS", "COMMCODE   DEC14   DEC15", "01           1.000   1.000"});
-  g.IpicOpt(12) = 2015;
+  g.BlsWeightsYear() = 2015;
   ASSERT_TRUE(LoadBlsWeights(run));
   EXPECT_FLOAT_EQ(g.CategoryWeight(1001), 9.6f);
   EXPECT_EQ(g.RowInPool(0, 1001), 1);
@@ -346,8 +346,8 @@ TEST_F(RunRows, DetailTablesSizedForTheLinesOfThePools) {
     Rows(101, rows, 1);
     g.PoolInRun.ReDim(1, 1);
     for (int i = 0; i < c.lines; ++i) g.IpicRowPool(1, 101 + i) = 1;
-    g.IpicOpt(6) = c.cost;
-    g.IpicOpt(8) = c.after;
+    g.CostComplementsRequired() = c.cost;
+    g.PoolCostCompsAfterIndex() = c.after;
     g.CostCompsApplied = c.cost;
     ASSERT_TRUE(PrepareResults(run));
     ASSERT_TRUE(BuildSummary(run));

@@ -14,7 +14,7 @@ class RunPrepare : public IpicDriverTest {
 };
 
 TEST_F(RunPrepare, ReportSummaryTablesTakeTheLayoutOfTheRetailOption) {
-  g.IpicOpt(9) = 2;
+  g.CostLifoButRetail() = 2;
   g.LayerPricingMethod = 5;
   ASSERT_TRUE(PrepareRun(run));
   EXPECT_EQ(g.Report23STable.UBound(1), 60);
@@ -33,7 +33,7 @@ TEST_F(RunPrepare, InflationFactorFromTheSetting) {
   };
   for (const Case& c : {Case{"80", 0.8f, "80%"}, Case{"100%", 1.0f, "100%"}, Case{"1", 1.0f, "100%"},
                         Case{"", 0.0f, "0%"}}) {
-    g.S(8) = c.setting;
+    g.InflationFactorPercent() = c.setting;
     ASSERT_TRUE(PrepareRun(run));
     EXPECT_FLOAT_EQ(g.InflationFactor, c.factor) << c.setting;
     EXPECT_EQ(g.InflationFactorText, c.text) << c.setting;
@@ -41,27 +41,27 @@ TEST_F(RunPrepare, InflationFactorFromTheSetting) {
 }
 
 TEST_F(RunPrepare, CostComplementsAppliedAfterTheIndexAreOffDuringTheRun) {
-  g.IpicOpt(6) = 1;
-  g.IpicOpt(8) = 1;
+  g.CostComplementsRequired() = 1;
+  g.PoolCostCompsAfterIndex() = 1;
   ASSERT_TRUE(PrepareRun(run));
   EXPECT_EQ(g.CostCompsApplied, 1);
-  EXPECT_EQ(g.IpicOpt(6), 0);
-  g.IpicOpt(6) = 1;
-  g.IpicOpt(8) = 0;
+  EXPECT_EQ(g.CostComplementsRequired(), 0);
+  g.CostComplementsRequired() = 1;
+  g.PoolCostCompsAfterIndex() = 0;
   ASSERT_TRUE(PrepareRun(run));
-  EXPECT_EQ(g.IpicOpt(6), 1);
+  EXPECT_EQ(g.CostComplementsRequired(), 1);
 }
 
 TEST_F(RunPrepare, CompanyWithoutPoolsPoolsAutomatically) {
   g.PoolCount = 0;
   ASSERT_TRUE(PrepareRun(run));
-  EXPECT_EQ(g.IpicOpt(5), 1);
+  EXPECT_EQ(g.AutoPoolNumbers(), 1);
 }
 
 TEST_F(RunPrepare, SavedPoolCountIsTheCompanysCountBeforeAutomaticPooling) {
   PutLines("bhist.dat", {"x"});
   g.PoolCount = 12;
-  g.IpicOpt(5) = 1;
+  g.AutoPoolNumbers() = 1;
   ASSERT_TRUE(PrepareRun(run));
   EXPECT_EQ(g.PoolCount, 0);
   EXPECT_EQ(g.SavedPoolCount, 12);
@@ -70,13 +70,13 @@ TEST_F(RunPrepare, SavedPoolCountIsTheCompanysCountBeforeAutomaticPooling) {
 
 TEST_F(RunPrepare, TenPercentMethodOffUsesThePoolDenominator) {
   g.TenPercentPools(0) = 0;
-  g.IpicOpt(2) = 0;
+  g.BlsWeightsPoolTotal() = 0;
   ASSERT_TRUE(PrepareRun(run));
-  EXPECT_EQ(g.IpicOpt(2), 1);
+  EXPECT_EQ(g.BlsWeightsPoolTotal(), 1);
   g.TenPercentPools(0) = 1;
-  g.IpicOpt(2) = 0;
+  g.BlsWeightsPoolTotal() = 0;
   ASSERT_TRUE(PrepareRun(run));
-  EXPECT_EQ(g.IpicOpt(2), 0);
+  EXPECT_EQ(g.BlsWeightsPoolTotal(), 0);
 }
 
 class SheetScan : public IpicDriverTest {
@@ -130,10 +130,10 @@ TEST_F(SheetScan, CpiSeriesFromTheFirstCode) {
     Integer newSeries;
   };
   for (const Case& c : {Case{"SA0", 0}, Case{"SEFA01", 1}}) {
-    g.S(6) = "JUNE";
-    g.S(7) = "JUNE";
+    g.IndexMonth() = "JUNE";
+    g.PriorYearIndexMonth() = "JUNE";
     g.IpicYear = 1998;
-    g.IpicOpt(10) = 12;
+    g.YearEndMonthNumber() = 12;
     SetSheet({{"", ""}, {c.code, "100"}});
     ASSERT_TRUE(Scan()) << c.code;
     EXPECT_EQ(g.CpiInUse, 1);
@@ -153,9 +153,9 @@ TEST_F(SheetScan, IndexYearsFromTheMonths) {
   };
   for (const Case& c : {Case{6, "DECEMBER", "DECEMBER", 0, 2015, 2014}, Case{6, "MARCH", "MARCH", 0, 2016, 2015},
                         Case{6, "MARCH", "MARCH", 1, 2016, 2014}, Case{12, "DEC", "JUN", 0, 2016, 2016}}) {
-    g.IpicOpt(10) = c.yearEnd;
-    g.S(6) = c.index;
-    g.S(7) = c.prior;
+    g.YearEndMonthNumber() = c.yearEnd;
+    g.IndexMonth() = c.index;
+    g.PriorYearIndexMonth() = c.prior;
     g.MoreThan12MonthsInflation = c.over12;
     SetSheet({{"0511", "250"}});
     ASSERT_TRUE(Scan());
@@ -166,11 +166,11 @@ TEST_F(SheetScan, IndexYearsFromTheMonths) {
 }
 
 TEST_F(SheetScan, PriorMonthGivenAsANumberOfMonths) {
-  g.S(6) = "DECEMBER";
-  g.S(7) = "18";
+  g.IndexMonth() = "DECEMBER";
+  g.PriorYearIndexMonth() = "18";
   SetSheet({{"0511", "250"}});
   ASSERT_TRUE(Scan());
-  EXPECT_EQ(g.S(7), "JAN");
+  EXPECT_EQ(g.PriorYearIndexMonth(), "JAN");
   EXPECT_EQ(g.PriorIndexYear, 2015);
 }
 
@@ -183,12 +183,12 @@ TEST_F(SheetScan, WeightYear) {
   };
   for (const Case& c : {Case{12, 0, 0, 2015}, Case{3, 0, 0, 2014}, Case{3, 1, 0, 2015}, Case{6, 0, 1, 2014},
                         Case{6, 0, 0, 2015}}) {
-    g.IpicOpt(10) = c.yearEnd;
-    g.IpicOpt(3) = c.recent;
+    g.YearEndMonthNumber() = c.yearEnd;
+    g.RecentBlsWeights() = c.recent;
     g.TenPercentPools(0) = c.tenPercent;
     SetSheet({{"0511", "250"}});
     ASSERT_TRUE(Scan());
-    EXPECT_EQ(g.IpicOpt(12), c.weightYear) << c.yearEnd << " " << c.recent;
+    EXPECT_EQ(g.BlsWeightsYear(), c.weightYear) << c.yearEnd << " " << c.recent;
   }
 }
 
@@ -203,9 +203,9 @@ TEST_F(SheetScan, PeriodLabelWhenTheCallerLeftItEmpty) {
                         Case{"JUNE", 6, "MARCH", "Jun.,  2017"}}) {
     g.IpicPeriodLabel.clear();
     g.YearEndMonth() = c.yearEnd;
-    g.IpicOpt(10) = c.yearEndNumber;
-    g.S(6) = c.index;
-    g.S(7) = c.index;
+    g.YearEndMonthNumber() = c.yearEndNumber;
+    g.IndexMonth() = c.index;
+    g.PriorYearIndexMonth() = c.index;
     SetSheet({{"0511", "250"}});
     ASSERT_TRUE(Scan());
     EXPECT_EQ(g.IpicPeriodLabel, c.label);
@@ -226,8 +226,8 @@ TEST_F(SheetScan, SeriesThatTheIndexFilesCannotServeEndTheRun) {
     host_.messages.clear();
     host_.screens.clear();
     g.IpicYear = c.year;
-    g.S(6) = c.index;
-    g.S(7) = c.index;
+    g.IndexMonth() = c.index;
+    g.PriorYearIndexMonth() = c.index;
     SetSheet({{c.code, "100"}});
     const bool goesOn = Scan();
     if (std::string(c.title).empty()) {
@@ -263,18 +263,18 @@ TEST_F(SheetScan, DualIndexMethodWithoutInflatorMonthsEndsTheRun) {
 }
 
 TEST_F(SheetScan, MonthSettingThatNamesNoMonthEndsTheRun) {
-  for (int setting : {6, 7}) {
+  for (String& (IpicSettings::*setting)() : {&IpicSettings::IndexMonth, &IpicSettings::PriorYearIndexMonth}) {
     host_.messages.clear();
     g.IpicYear = 2016;
-    g.S(6) = "DECEMBER";
-    g.S(7) = "DECEMBER";
-    g.S(setting) = "XYZ";
+    g.IndexMonth() = "DECEMBER";
+    g.PriorYearIndexMonth() = "DECEMBER";
+    (g.*setting)() = "XYZ";
     SetSheet({{"0511", "250"}});
     EXPECT_FALSE(Scan());
     EXPECT_EQ(g.IpicYear, -1);
     ASSERT_EQ(host_.messages.size(), 1u);
     EXPECT_NE(host_.messages[0].prompt.find("\"XYZ\" names no month"), String::npos);
-    EXPECT_EQ(g.S(setting), "XYZ");
+    EXPECT_EQ((g.*setting)(), "XYZ");
   }
 }
 

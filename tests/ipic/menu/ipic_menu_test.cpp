@@ -71,7 +71,7 @@ class IpicMenuTest : public MainMenuTest {
     RegisterMenuTarget(MenuTarget::IpicDataInput, [this] {
       seen_.push_back({g.HoldIpicButton, g.Use23ForProj, g.DISDontAutoLoadOption});
       g.LastIpicDataFile() = "C:\\data\\input.xls";
-      g.S(11) = "Sheet1";
+      g.IpicDataSheetName() = "Sheet1";
     });
   }
   struct Triple {
@@ -103,16 +103,16 @@ TEST_F(IpicMenuTest, UndoTemporarySettingsRestoresMonthsAndTheTenPercentOption) 
     g.BlsWeightsPoolTotal() = c.opt2;
     g.IndexMonth() = "JUNE";
     g.PriorYearIndexMonth() = "MAY";
-    g.S(19) = c.code.empty() ? "" : "DECEMBER";
-    g.S(20) = "";
-    g.S(21) = c.code;
+    g.PutAsideIndexMonth() = c.code.empty() ? "" : "DECEMBER";
+    g.PutAsidePriorYearIndexMonth() = "";
+    g.PutAsideBlsWeightsCode() = c.code;
     UndoTemporaryIpicSettings();
     EXPECT_EQ(g.IndexMonth(), c.code.empty() ? "JUNE" : "DECEMBER") << c.code;
     EXPECT_EQ(g.PriorYearIndexMonth(), "MAY") << c.code;  // S(20) empty: kept
     EXPECT_EQ(g.BlsWeightsPoolTotal(), c.expectOpt2) << c.code;
     for (long p = 1; p <= 3; ++p)
       EXPECT_EQ(g.TenPercentPools(p), c.expectPools < 0 ? 7 : c.expectPools) << c.code << " pool " << p;
-    EXPECT_TRUE(g.S(19).empty() && g.S(20).empty() && g.S(21).empty()) << c.code;
+    EXPECT_TRUE(g.PutAsideIndexMonth().empty() && g.PutAsidePriorYearIndexMonth().empty() && g.PutAsideBlsWeightsCode().empty()) << c.code;
   }
 }
 
@@ -333,7 +333,7 @@ TEST_F(IpicMenuTest, EachLoadButtonHandsItsTripleToTheDataScreenAndRestsAfterwar
 TEST_F(IpicMenuTest, ReturnRestoresTemporarySettingsAndWritesThemAFailedWriteKeepsThem) {
   WriteSettings("DECEMBER", "JUNE", "JUNE");
   g.IndexMonth() = "MARCH";  // a temporary month
-  g.S(19) = "JUNE";
+  g.PutAsideIndexMonth() = "JUNE";
   EXPECT_TRUE(IpicMenuReturn());
   EXPECT_EQ(g.IndexMonth(), "JUNE");
   EXPECT_NE(Bytes(InCompany("ipicinfw.dat")).find("JUNE"), std::string::npos);
@@ -341,7 +341,7 @@ TEST_F(IpicMenuTest, ReturnRestoresTemporarySettingsAndWritesThemAFailedWriteKee
 
   // A company folder that is gone: the write fails with the file named, nothing is lost.
   g.DiskDriveDefault = (root_ / "gone").string() + "/";
-  g.S(19) = "APRIL";
+  g.PutAsideIndexMonth() = "APRIL";
   fileMessages_.clear();
   EXPECT_FALSE(IpicMenuReturn());
   ASSERT_FALSE(fileMessages_.empty());
@@ -725,13 +725,13 @@ TEST_F(IpicMenuScreenTest, ReturnGoesBackToTheMainMenuCloseBoxWritesBackOnlyRest
   menu = Forms::Show<frmIpicMenu>();
   ASSERT_NE(menu, nullptr);
   g.IndexMonth() = "MARCH";
-  g.S(19) = "JUNE";
+  g.PutAsideIndexMonth() = "JUNE";
   ASSERT_TRUE(WriteIpicInfo().ok);
   menu->close();  // the close box
   QApplication::processEvents();
   EXPECT_FALSE(Forms::IsLoaded<frmIpicMenu>());
   EXPECT_EQ(g.IndexMonth(), "JUNE");
-  EXPECT_TRUE(g.S(19).empty());
+  EXPECT_TRUE(g.PutAsideIndexMonth().empty());
   EXPECT_NE(Bytes(InCompany("ipicinfw.dat")).find("JUNE"), std::string::npos);
   EXPECT_EQ(Bytes(InCompany("ipicinfw.dat")).find("MARCH"), std::string::npos);
 

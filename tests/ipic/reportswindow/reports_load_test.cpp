@@ -353,7 +353,7 @@ TEST_F(ReportsLoadTest, MethodsNotesJudgeTheMethodsAgainstTheRegulationsOfThePer
             "New Regs. methods used for a period before the Dec., 2001 New Regs. effective date.");
   EXPECT_EQ(book_.TextRC(lastRow - 2, 1),
             "U.S. Bureau of Labor Statistics inflation indexes source:  PPI Detailed Reports Table 9");
-  EXPECT_EQ(g.IpicOpt(20), 2);
+  EXPECT_EQ(g.RegsMethodWarning(), 2);
   EXPECT_EQ(g.IpicPeriodTitle, "09/30/2001");
   // The listed pools of the 10% method.
   g.TenPercentPools.ReDim(0, 7);

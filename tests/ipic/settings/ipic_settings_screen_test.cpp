@@ -254,8 +254,8 @@ TEST_F(IpicSettingsScreenTest, TemporaryUseThenReturnToTheMainMenu) {
   Choose(s->Combo3, kTenPercentPoolDollars);
   s->Command3->click();
   EXPECT_FALSE(Forms::IsLoaded<frmIpicInfo>());
-  EXPECT_EQ(g.S(19), "DECEMBER");
-  EXPECT_EQ(g.S(21), "1");
+  EXPECT_EQ(g.PutAsideIndexMonth(), "DECEMBER");
+  EXPECT_EQ(g.PutAsideBlsWeightsCode(), "1");
   EXPECT_NE(File().find("June"), std::string::npos);
   EXPECT_NE(File().find("ON-POOL TOTAL"), std::string::npos);
   menu->Command6->click();  // RETURN TO MAIN MENU
@@ -263,7 +263,7 @@ TEST_F(IpicSettingsScreenTest, TemporaryUseThenReturnToTheMainMenu) {
   EXPECT_FALSE(Forms::IsLoaded<frmIpicMenu>());
   EXPECT_EQ(File().find("June"), std::string::npos);
   EXPECT_NE(File().find("USE FOR):        OFF\r\n"), std::string::npos);
-  EXPECT_TRUE(g.S(19).empty() && g.S(21).empty());
+  EXPECT_TRUE(g.PutAsideIndexMonth().empty() && g.PutAsideBlsWeightsCode().empty());
 }
 
 TEST_F(IpicSettingsScreenTest, AFailedSaveKeepsTheScreenOpen) {

@@ -469,9 +469,9 @@ TEST_F(IpicSettingsTest, TemporaryUseKeepsWhatItReplacesAndTheMenuReturnPutsItBa
       f.combo3 = c.option;
       f.text2 = "1,2";
     });
-    EXPECT_EQ(g.S(19), c.s19);
-    EXPECT_EQ(g.S(20), c.s20);
-    EXPECT_EQ(g.S(21), c.s21);
+    EXPECT_EQ(g.PutAsideIndexMonth(), c.s19);
+    EXPECT_EQ(g.PutAsidePriorYearIndexMonth(), c.s20);
+    EXPECT_EQ(g.PutAsideBlsWeightsCode(), c.s21);
     // The file holds the temporary values.
     EXPECT_TRUE(FileHas("INDEX MONTH:", c.month == "December" ? "DECEMBER" : c.month));
     EXPECT_EQ(TemporaryLines() == saved, c.s19.empty() && c.s21.empty());
@@ -494,14 +494,14 @@ TEST_F(IpicSettingsTest, SecondTemporaryUseKeepsTheFirstsValuesAndAPoolListComes
     f.combo2 = "July";
     f.combo3 = kTenPercentOff;
   });
-  EXPECT_EQ(g.S(19), "JUNE");
-  EXPECT_EQ(g.S(21), "2");
+  EXPECT_EQ(g.PutAsideIndexMonth(), "JUNE");
+  EXPECT_EQ(g.PutAsideBlsWeightsCode(), "2");
   UseWith([](IpicSettingsForm& f) {
     f.combo2 = "August";
     f.combo3 = kTenPercentTotalDollars;
   });
-  EXPECT_EQ(g.S(19), "JUNE");  // not July
-  EXPECT_EQ(g.S(21), "2");
+  EXPECT_EQ(g.PutAsideIndexMonth(), "JUNE");  // not July
+  EXPECT_EQ(g.PutAsideBlsWeightsCode(), "2");
   EXPECT_EQ(g.IndexMonth(), "August");
   ASSERT_TRUE(IpicMenuReturn());
   EXPECT_EQ(g.IndexMonth(), "JUNE");
@@ -515,9 +515,9 @@ TEST_F(IpicSettingsTest, SecondTemporaryUseKeepsTheFirstsValuesAndAPoolListComes
 
   // A temporary use that ends where it started has nothing to restore.
   UseWith([](IpicSettingsForm& f) { f.combo3 = kTenPercentOff; });
-  EXPECT_EQ(g.S(21), "2");
+  EXPECT_EQ(g.PutAsideBlsWeightsCode(), "2");
   UseWith([](IpicSettingsForm& f) { f.combo3 = kTenPercentPoolList; });  // not applied: still off
-  EXPECT_EQ(g.S(21), "2");
+  EXPECT_EQ(g.PutAsideBlsWeightsCode(), "2");
   ASSERT_TRUE(IpicMenuReturn());
   EXPECT_EQ(TemporaryLines(), saved);
 }
@@ -529,7 +529,7 @@ TEST_F(IpicSettingsTest, ASaveAfterATemporaryUseIsNotUndone) {
     f.combo3 = kTenPercentPoolDollars;
   });
   SaveWith([](IpicSettingsForm& f) { f.combo2 = "September"; });
-  EXPECT_TRUE(g.S(19).empty() && g.S(20).empty() && g.S(21).empty());
+  EXPECT_TRUE(g.PutAsideIndexMonth().empty() && g.PutAsidePriorYearIndexMonth().empty() && g.PutAsideBlsWeightsCode().empty());
   ASSERT_TRUE(IpicMenuReturn());
   EXPECT_EQ(g.IndexMonth(), "September");
   EXPECT_EQ(g.TenPercentPools(0), 1);  // the saved option, which the screen showed
@@ -548,7 +548,7 @@ TEST_F(IpicSettingsTest, LeavingTheCompanyEndsTheTemporaryUseInItsOwnFolder) {
   RunLeaveCompanySteps();
   EXPECT_EQ(TemporaryLines(), saved);
   EXPECT_FALSE(FileThere((root_ / "data" / "other" / "ipicinfw.dat").string()));
-  EXPECT_TRUE(g.S(19).empty());
+  EXPECT_TRUE(g.PutAsideIndexMonth().empty());
   // Nothing put aside: nothing is written.
   fs::remove(InCompany("ipicinfw.dat"));
   UseCompanyFolder(Company());

@@ -155,11 +155,11 @@ TEST_F(MainMenuChecksTest, PanelTextsAndTheReserveInDollars) {
   EXPECT_EQ(t.label3.rfind("10% method used?: ", 0), 0u);
   EXPECT_TRUE(t.label5Set);
   EXPECT_EQ(t.label5, "Grand total of last yr. closed(12/31/1952) LIFO Reserve :$10");
-  EXPECT_EQ(t.label7, "Last Excel Input file loaded:\r\n" + g.S(9));
+  EXPECT_EQ(t.label7, "Last Excel Input file loaded:\r\n" + g.LastIpicDataFile());
   EXPECT_EQ(t.grandTotalReserve, 10.0);
 
-  g.S(6) = "NOVEMBER";
-  g.S(7) = "NOVEMBER";
+  g.IndexMonth() = "NOVEMBER";
+  g.PriorYearIndexMonth() = "NOVEMBER";
   // Reserves of zero leave the designed text of Label5.
   g.CurrentPool = 1;
   ASSERT_TRUE(GetLapse().ok);
@@ -188,7 +188,7 @@ TEST_F(MainMenuChecksTest, IpicPeriodFromTheLastClosedLabel) {
       {"DECEMBER", "12/31/1937", 12, -7, "unchanged", "IPICRpts120.xlp"},
   };
   for (const Case& c : cases) {
-    g.S(5) = c.month;
+    g.YearEndMonth() = c.month;
     g.PeriodName.Clear();
     g.PeriodName(1) = "12/31/2013";
     g.PeriodName(2) = "12/31/2014";
@@ -198,7 +198,7 @@ TEST_F(MainMenuChecksTest, IpicPeriodFromTheLastClosedLabel) {
     g.IpicPeriod = -7;
     g.IpicPeriodTitle = "unchanged";
     DeriveIpicPeriod();
-    EXPECT_EQ(g.IpicOpt(10), c.monthNumber) << c.month << " " << c.lastLabel;
+    EXPECT_EQ(g.YearEndMonthNumber(), c.monthNumber) << c.month << " " << c.lastLabel;
     EXPECT_EQ(g.IpicYear, c.year) << c.lastLabel;
     EXPECT_EQ(g.IpicPeriodTitle, c.title) << c.lastLabel;
     EXPECT_EQ(g.IpicPeriodName, c.lastLabel);
@@ -207,7 +207,7 @@ TEST_F(MainMenuChecksTest, IpicPeriodFromTheLastClosedLabel) {
     else EXPECT_EQ(g.IpicPeriod, -7);
   }
   // The search finds the period whose label gives the IPIC year (here period 2).
-  g.S(5) = "DECEMBER";
+  g.YearEndMonth() = "DECEMBER";
   g.PeriodName(3) = "1/31/2016";
   g.PeriodName(2) = "01/31/2015";
   g.PeriodName(1) = "1/31/2014";
@@ -244,7 +244,7 @@ class LastIpicReserveTest : public MainMenuChecksTest {
 TEST_F(LastIpicReserveTest, ReadsTheReserveTotalAndTheMonthAndWritesItsLog) {
   WriteReports("IPICRpts122015.xlp", true);
   g.IpicReportsFile = g.DiskDriveDefault + "ipicrpts122015.xlp";
-  g.S(6) = "NOVEMBER";
+  g.IndexMonth() = "NOVEMBER";
   ExcelFileGrid spread;
   LookUpLastIpicReserve(spread, 4321.5);
   EXPECT_EQ(g.HoldXLPFound, "1 - .xlp Found");

@@ -20,7 +20,7 @@ class ProjectionTest : public ::testing::Test {
     ResetSharedState();
     g.PeriodsClosed = 3;
     g.PeriodName(4) = "12/31/2009";
-    g.S(9) = "C:\\ACME\\IPICRpts122008.xlp";
+    g.LastIpicDataFile() = "C:\\ACME\\IPICRpts122008.xlp";
   }
   ScriptedDialogs dialogs_;
   ExcelFileGrid spread_;

@@ -118,7 +118,7 @@ TEST_F(ImportTest, Report23ColumnRulesGrandTotalAndPageCount) {
   SavedBook b;
   Report23Sheet(b);
   b.Load(spread_);
-  g.S(9) = "C:\\IPIC\\DATA.XLP";
+  g.LastIpicDataFile() = "C:\\IPIC\\DATA.XLP";
   ImportResult r = ImportReport23(spread_, grid_);
   EXPECT_TRUE(r.ok()) << r.firstError;
   EXPECT_EQ(grid_.TextRC(1, 3), "RUN DATE");
