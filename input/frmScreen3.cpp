@@ -144,6 +144,7 @@ void frmScreen3::WireGridAndFillHook() {
     MsgBox(problem, vbOKOnly + vbExclamation, kEntryRefusedTitle);
     return false;
   });
+  F1Book1->SetPasteCheck([this](const std::vector<GridEntry>& entries) { return PasteTaken(entries); });
   events.edited = [this] { RunEventHandler([this] { F1Book1_Edited(); }); };
   events.end_recalc = [this] { RunEventHandler([this] { F1Book1_RecalcEnd(); }); };
 
@@ -392,8 +393,22 @@ void frmScreen3::Paste_Click() {
   F1Book1->setFocus();
 }
 
+bool frmScreen3::PasteTaken(const std::vector<GridEntry>& entries) {
+  const String refusal = PasteRefusal(entries, [this](Long row, Long col, const String& entry) {
+    return Screen3EntryProblem(session_.layout, row, col, entry);
+  });
+  if (refusal.empty()) return true;
+  MsgBox(refusal, vbOKOnly + vbExclamation, kEntryRefusedTitle);
+  return false;
+}
+
 void frmScreen3::PasteScreen_Click() {
-  // The clipboard as it is, at the active cell; locked cells refuse it.
+  // The clipboard as it is, at the active cell; locked cells refuse it, and so does an entry
+  // a typed one could not be.
+  if (!PasteTaken(Book().PasteEntries())) {
+    F1Book1->setFocus();
+    return;
+  }
   BeepOnRefusal([this] {
     Book().PasteFromClipboard();
     MarkChanged();

@@ -12,6 +12,7 @@
 #include "controls/brdialog/file_dialog.h"
 #include "input/input_ui.h"
 #include "input/logic/screen3_calc.h"
+#include "platform/grid/workbook_grid.h"
 #include "platform/ui/forms.h"
 
 namespace tw {
@@ -51,6 +52,8 @@ class frmScreen3 : public Form {
   void Copy_Click();
   void Paste_Click();
   void PasteScreen_Click();
+  // Whether a paste's entries are all taken; otherwise one message names every refused cell.
+  bool PasteTaken(const std::vector<GridEntry>& entries);
   void SaveasExcelFile_Click();
   void Show_LYSel_Click();
   void Hide_LY_Cols_Click();

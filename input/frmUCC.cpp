@@ -48,6 +48,16 @@ frmUCC::frmUCC() {
     MsgBox(problem, vbOKOnly + vbExclamation, kEntryRefusedTitle);
     return false;
   });
+  F1Book1->SetPasteCheck([this](const std::vector<GridEntry>& entries) { return PasteTaken(entries); });
+}
+
+bool frmUCC::PasteTaken(const std::vector<GridEntry>& entries) {
+  const String refusal = PasteRefusal(entries, [this](Long row, Long col, const String& entry) {
+    return UccEntryProblem(Book(), row, col, entry);
+  });
+  if (refusal.empty()) return true;
+  MsgBox(refusal, vbOKOnly + vbExclamation, kEntryRefusedTitle);
+  return false;
 }
 
 WorkbookGrid& frmUCC::Book() { return F1Book1->Book(); }
@@ -120,6 +130,7 @@ void frmUCC::Cut_Click() {
 void frmUCC::Copy_Click() { Book().CopyToClipboard(); }
 
 void frmUCC::Paste_Click() {
+  if (!PasteTaken(Book().PasteEntries())) return;
   BeepOnRefusal([this] {
     Book().PasteFromClipboard();
     dirty_ = true;

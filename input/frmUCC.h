@@ -27,6 +27,8 @@ class frmUCC : public Form {
   void Cut_Click();
   void Copy_Click();
   void Paste_Click();
+  // Whether a paste's entries are all taken; otherwise one message names every refused cell.
+  bool PasteTaken(const std::vector<GridEntry>& entries);
   void Delete_Column_Click();
   void Delete_Row_Click();
   void HelpFile_Click();

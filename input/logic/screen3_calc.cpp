@@ -10,6 +10,7 @@
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/dates.h"
+#include "platform/grid/heading_widths.h"
 #include "platform/basic/error.h"
 #include "platform/basic/strings.h"
 
@@ -386,6 +387,9 @@ void CalcScreen3(WorkbookGrid& grid, Screen3Session& session) {
     const Long saved = widths[static_cast<size_t>(col - 3)];
     if (grid.ColWidth(col) < saved) grid.SetColWidth(col, saved);
   }
+  // Headings, pool names and the totals line whole on the screen and on the printed report:
+  // a text that meets a value on its right, or stands centred, gets a column as wide as it.
+  WidenColumnsToTheirHeadings(grid, 4, L.T, c + 1);
 
   ApplyLastYearColumns(grid, session);
 

@@ -7,8 +7,10 @@
 #include "core/engine/period_close.h"
 #include "core/files/company_setup.h"
 #include "core/files/lifo_inputs.h"
+#include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
+#include "input/logic/screen3_calc.h"
 #include "input/logic/screen3_load.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/error.h"
@@ -248,7 +250,7 @@ long PasteSpreadOverPools(WorkbookGrid& grid, const Screen3Session& session, con
 
   const Screen3Layout& L = session.layout;
   const bool wasLocked = grid.SheetLocked();
-  long written = 0;
+  std::vector<GridEntry> entries;  // what the paste writes, checked whole before any is written
   size_t width = 0;
   for (const auto& r : rows) width = std::max(width, r.size());
   for (size_t j = 0; j < width; ++j) {
@@ -264,17 +266,26 @@ long PasteSpreadOverPools(WorkbookGrid& grid, const Screen3Session& session, con
       const String value = Trim(rows[entry][j]);
       if (value.empty()) continue;
       if (grid.CellStyle(row, col).locked && wasLocked) continue;
-      // A percentage stays a text, as when it is typed: the calculation reads it.
-      if (value.find('%') != String::npos) {
-        grid.SetTextRC(row, col, value);
-      } else {
-        grid.SetEntryRC(row, col, value);
-      }
-      ++written;
+      entries.push_back({row, col, value});
+    }
+  }
+  const String refusal = PasteRefusal(entries, [&L](Long row, Long col, const String& entry) {
+    return Screen3EntryProblem(L, row, col, entry);
+  });
+  if (!refusal.empty()) {
+    MsgBox(refusal, vbOKOnly + vbExclamation, kEntryRefusedTitle);
+    return 0;
+  }
+  for (const GridEntry& e : entries) {
+    // A percentage stays a text, as when it is typed: the calculation reads it.
+    if (e.entry.find('%') != String::npos) {
+      grid.SetTextRC(e.row, e.col, e.entry);
+    } else {
+      grid.SetEntryRC(e.row, e.col, e.entry);
     }
   }
   grid.PlaceActiveCell(anchorRow, anchorCol);
-  return written;
+  return static_cast<long>(entries.size());
 }
 
 void ShowThisPoolProvision(WorkbookGrid& grid) {

@@ -63,7 +63,9 @@ bool MultiplyLastYear(WorkbookGrid& grid, const Screen3Session& session);
 
 // Edit > Paste: spreads the pasted columns over the pool rows from the active cell down
 // (an anchor on a provision row passes over the first value), into input cells only;
-// locked cells are never written. Returns the number of cells written.
+// locked cells are never written. Every value is checked as a typed one would be
+// (Screen3EntryProblem) before any is written: with a refused cell nothing is written and
+// one message names every refused cell. Returns the number of cells written.
 long PasteSpreadOverPools(WorkbookGrid& grid, const Screen3Session& session, const String& clipboardText);
 
 // Prov Components.

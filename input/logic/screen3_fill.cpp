@@ -8,6 +8,7 @@
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "input/logic/screen3_calc.h"
+#include "platform/basic/convert.h"
 #include "platform/basic/error.h"
 
 namespace tw {
@@ -53,7 +54,7 @@ void FillScreen3FromInputs(WorkbookGrid& grid) {
       grid.SetTextRC(r, 2, g.PoolName(p));
       grid.SetNumberRC(r, 3, cost);
       grid.SetNumberRC(r, 4, g.InputFifo(p));
-      grid.SetNumberRC(r, 5, g.CurrentYearIndex.Get(pc));
+      grid.SetNumberRC(r, 5, SingleAsDecimal(g.CurrentYearIndex.Get(pc)));
       grid.SetNumberRC(r, 6, g.InputCurrentIndex(p));
       if (layerIndex) {
         if (pc != 0 && g.CumulativeIndex.Get(pc - 1) != 0) {
@@ -64,7 +65,7 @@ void FillScreen3FromInputs(WorkbookGrid& grid) {
         grid.SetNumberRC(r, 8, g.InputLayerPricingIndex(p));
       }
       if (retail) {
-        grid.SetNumberRC(r, cc, g.LifoCostComplement.Get(pc));
+        grid.SetNumberRC(r, cc, SingleAsDecimal(g.LifoCostComplement.Get(pc)));
         grid.SetNumberRC(r, cc + 1, g.InputLifoCostComplement(p));
         if (cost != 0) grid.SetNumberRC(r, cc + 2, g.CostFifoInventory.Get(pc) / cost);
         grid.SetNumberRC(r, cc + 3, g.InputFifoCostComplement(p));

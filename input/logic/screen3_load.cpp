@@ -170,6 +170,7 @@ Screen3LoadStatus BuildScreen3Sheet(WorkbookGrid& grid, Screen3Session& session)
     const Long last = L.flag;
 
     grid.SetSheetLocked(false);
+    grid.SetSheetName(1, "Report 3");  // the sheet's name in a saved workbook
     grid.SetColWidth(1, g.PoolCount >= 100 ? 1200 : 800);
     grid.SetColWidth(2, L.retail ? 6000 : 7000);
     grid.SetFrozenColCount(1);
@@ -232,14 +233,14 @@ Screen3LoadStatus BuildScreen3Sheet(WorkbookGrid& grid, Screen3Session& session)
       };
       lastYear(3, lyFifo);
       grid.SetNumberRC(r, 4, g.InputFifo(p));
-      lastYear(5, isNew ? 0 : static_cast<Double>(g.CurrentYearIndex(pc)));
+      lastYear(5, isNew ? 0 : SingleAsDecimal(g.CurrentYearIndex(pc)));
       grid.SetNumberRC(r, 6, isNew ? 1.0 : g.InputCurrentIndex(p));
       if (L.dualIndex) {
         lastYear(7, lyLayerIndex);
         grid.SetNumberRC(r, 8, isNew ? 1.0 : g.InputLayerPricingIndex(p));
       }
       if (L.retail) {
-        lastYear(c0, isNew ? 0 : static_cast<Double>(g.LifoCostComplement(pc)));
+        lastYear(c0, isNew ? 0 : SingleAsDecimal(g.LifoCostComplement(pc)));
         grid.SetNumberRC(r, c0 + 1, g.InputLifoCostComplement(p));
         if (isNew) {
           grid.SetTextRC(r, c0 + 2, kBase);

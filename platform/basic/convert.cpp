@@ -282,6 +282,8 @@ String CStr(Single value) {
   return numtext::GeneralText(numtext::FromDouble(static_cast<double>(value), 7), 7, true);
 }
 
+Double SingleAsDecimal(Single value) { return Val(CStr(value)); }
+
 String CStr(bool value) { return value ? "True" : "False"; }
 
 String CStr(const DateTime& value) { return GeneralDateText(value); }

@@ -134,6 +134,10 @@ bool TryParseNumeric(std::string_view text, Double& value);
 // no fraction: Str(5) is " 5", CStr(5) is "5".
 String CStr(Double value);
 String CStr(Single value);
+// A Single as the decimal its text shows (CStr's 7 significant digits) rather than its
+// binary widening: 1.034f gives 1.034, not 1.034000039. Use it where a Single is handed
+// to a Double-valued place a user reads (a grid cell, a workbook).
+Double SingleAsDecimal(Single value);
 String CStr(bool value);  // "True" / "False"
 String CStr(const DateTime& value);  // the general date text, see dates.h
 template <std::integral T>

@@ -75,4 +75,12 @@ void WidenLastColumnForRunOnTexts(WorkbookGrid& grid, Long firstRow, Long lastRo
   if (lacking > 0) grid.SetColWidth(lastCol, std::min<Long>(grid.ColWidth(lastCol) + lacking, 255 * 256));
 }
 
+void WidenColumnToShowCell(WorkbookGrid& grid, Long row, Long col) {
+  const GridStyle& st = grid.CellStyle(row, col);
+  // Two digits more than a text needs: a number cannot run on into its neighbour, and its
+  // digits are the widest characters of many fonts.
+  const Long needed = GenerousTextWidth(grid.TextRC(row, col), st.font_size, st.bold) + 2 * 256;
+  if (needed > grid.ColWidth(col)) grid.SetColWidth(col, std::min<Long>(needed, 255 * 256));
+}
+
 }  // namespace tw

@@ -26,4 +26,9 @@ void WidenColumnsToTheirHeadings(WorkbookGrid& grid, Long firstRow, Long lastRow
 // lacks, so that a page fitted to its width shows it whole.
 void WidenLastColumnForRunOnTexts(WorkbookGrid& grid, Long firstRow, Long lastRow, Long lastCol);
 
+// The column of a cell of the current sheet widened (never narrowed) to show the cell's
+// displayed text whole: a number whose picture adds a mark ("E   1.100000") would otherwise
+// print as "#####".
+void WidenColumnToShowCell(WorkbookGrid& grid, Long row, Long col);
+
 }  // namespace tw

@@ -117,6 +117,18 @@ struct GridCell {
   bool HasValue() const { return type != GridCellType::kEmpty; }
 };
 
+// An entry for one cell (a paste's, cell by cell).
+struct GridEntry {
+  Long row = 0, col = 0;
+  String entry;
+};
+
+// Why a paste cannot be taken: the problem `problemOf` finds with each entry (a typed entry's
+// check: "" when the entry can be taken), every refused cell's in one message, or "" when
+// every cell takes its entry. A paste with a refused cell is taken nowhere.
+String PasteRefusal(const std::vector<GridEntry>& entries,
+                    const std::function<String(Long row, Long col, const String& entry)>& problemOf);
+
 // A rectangle of cells. -1 in row1 and row2 means whole columns, in col1 and col2 whole
 // rows; all four -1 is the whole sheet.
 struct GridRange {
@@ -546,6 +558,11 @@ class WorkbookGrid {
   void CopyToClipboard();
   void CutToClipboard();
   void PasteFromClipboard();
+  // What a paste at the selection would write, cell by cell, each value as the entry a user
+  // would type for it (a copied number as its full entry text), in the cells PasteFromClipboard
+  // fills; empty when there is nothing to paste. The screens check these entries as they
+  // check typed ones before they paste.
+  std::vector<GridEntry> PasteEntries() const;
 
   // ---- Events and user actions (for views and tests) ----
   GridEvents& Events() { return events_; }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "platform/grid/number_format.h"
 #include "platform/grid/workbook_grid_detail.h"
 
 namespace tw {
@@ -171,6 +172,59 @@ void WorkbookGrid::PasteAt(Long row, Long col, bool user) {
   }
   for (Long r = last_row; r >= row; --r) s.TrimRow(r);
   ContentChanged();
+}
+
+std::vector<GridEntry> WorkbookGrid::PasteEntries() const {
+  const GridSheet& s = Cur();
+  const GridRange b = CopyBlock(s);
+  const String text = CurrentGridClipboard().Text();
+  const std::shared_ptr<Clip> clip = SharedClip();
+  const bool rich = clip && clip->text == text;
+  const std::vector<std::vector<String>> parsed = rich ? std::vector<std::vector<String>>() : SplitClipboardText(text);
+  Long nrows = rich ? clip->rows : static_cast<Long>(parsed.size());
+  Long ncols = rich ? clip->cols : 0;
+  for (const auto& r : parsed) ncols = std::max<Long>(ncols, static_cast<Long>(r.size()));
+  std::vector<GridEntry> entries;
+  const Long lastRow = std::min<Long>(b.row1 + nrows - 1, s.max_row_);
+  const Long lastCol = std::min<Long>(b.col1 + ncols - 1, s.max_col_);
+  for (Long r = b.row1; r <= lastRow; ++r) {
+    for (Long c = b.col1; c <= lastCol; ++c) {
+      const size_t i = static_cast<size_t>(r - b.row1), j = static_cast<size_t>(c - b.col1);
+      String entry;
+      if (rich) {
+        const GridCell& cell = clip->cells[i * static_cast<size_t>(ncols) + j];
+        const GridStyle& style = clip->styles[i * static_cast<size_t>(ncols) + j];
+        if (cell.type == GridCellType::kNumber && cell.text.empty()) {
+          entry = CachedNumberPicture(style.number_format)->IsPercent() ? NumberEntryText(cell.number * 100.0) + "%"
+                                                                        : NumberEntryText(cell.number);
+        } else if (cell.HasValue()) {
+          entry = cell.text;
+        }
+      } else if (j < parsed[i].size()) {
+        entry = parsed[i][j];
+      }
+      entries.push_back({r, c, entry});
+    }
+  }
+  return entries;
+}
+
+String PasteRefusal(const std::vector<GridEntry>& entries,
+                    const std::function<String(Long row, Long col, const String& entry)>& problemOf) {
+  constexpr size_t kNamedAtMost = 10;  // a longer list ends with how many more there are
+  std::vector<String> problems;
+  for (const GridEntry& e : entries) {
+    String problem = problemOf(e.row, e.col, e.entry);
+    if (!problem.empty()) problems.push_back(std::move(problem));
+  }
+  if (problems.empty()) return String();
+  String message = problems.size() == 1
+                       ? String("Nothing was pasted: one cell cannot take what was pasted.")
+                       : "Nothing was pasted: " + std::to_string(problems.size()) + " cells cannot take what was pasted.";
+  for (size_t k = 0; k < problems.size() && k < kNamedAtMost; ++k) message += "\n\n" + problems[k];
+  if (problems.size() > kNamedAtMost)
+    message += "\n\n... and " + std::to_string(problems.size() - kNamedAtMost) + " more.";
+  return message;
 }
 
 std::shared_ptr<WorkbookGrid::Clip>& WorkbookGrid::SharedClip() {

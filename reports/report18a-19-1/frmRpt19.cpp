@@ -2,6 +2,8 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QListWidget>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "core/helpers/number_helpers.h"
@@ -33,9 +35,18 @@ String TextOf(const QListWidget* list) {
   return item ? FromQString(item->text()) : String();
 }
 
+// Every entry of the list shown whole: the list is at least as wide as its widest entry
+// (with room for its frame and a vertical scroll bar), so it never scrolls sideways.
+void FitToEntries(QListWidget* list) {
+  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth() +
+                        list->verticalScrollBar()->sizeHint().width() + 4);
+}
+
 void Fill(QListWidget* list, const std::vector<String>& items) {
   list->clear();
   for (const String& s : items) list->addItem(ToQString(s));
+  FitToEntries(list);
 }
 
 }  // namespace
@@ -117,6 +128,7 @@ void frmRpt19::Form_Load() {
 
   List1->addItem(QStringLiteral("All pools"));
   for (const String& entry : Report19PoolEntries(consolidated_)) List1->addItem(ToQString(entry));
+  FitToEntries(List1);
   List1->setCurrentRow(0);
   if (!consolidated_) {
     Fill(List2, Report19YearOptions());

@@ -1,6 +1,8 @@
 // Screen 3 as a screen: its load from the chosen inputs file, its buttons and menus.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -11,6 +13,8 @@
 #include "input/frmUCC.h"
 #include "platform/print/print_layout.h"
 #include "platform/print/printing.h"
+#include "platform/grid/print_journal.h"
+#include "tests/support/command_output.h"
 #include "input/input_screens.h"
 #include "input/logic/screen3_commands.h"
 #include "input_test_support.h"
@@ -51,6 +55,48 @@ class frmScreen3Test : public CompanyTest {
   ScriptedDialogs dialogs_;
   int mainMenuShown_ = 0;
 };
+
+// Report 3 printed (Print, to a PDF file) in the cost, retail and dual-index layouts, with
+// long pool names: the printer cuts no text short (its own account), and the page text holds
+// every pool name and the LIFO EXPENSE heading whole.
+TEST_F(frmScreen3Test, PrintedReport3ShowsEveryNameAndHeadingWhole) {
+  struct Layout {
+    int basis, method;
+  } layouts[] = {{CostMethod, SingleIndex}, {RetailMethod, SingleIndex}, {CostMethod, DualIndex}};
+  const std::vector<String> names = {"OUTDOOR POWER EQUIPMENT", "PLUMBING AND HEATING SUPPLIES", "PAINT"};
+  // TW_SHOTS_DIR=<folder> keeps the PDF files there.
+  const char* shots = std::getenv("TW_SHOTS_DIR");
+  SetPdfPrintFolder(shots != nullptr ? String(shots) : Folder());
+  for (const Layout& l : layouts) {
+    SCOPED_TRACE(::testing::Message() << "basis " << l.basis << " method " << l.method);
+    Company c;
+    c.basis = l.basis;
+    c.method = l.method;
+    for (size_t k = 0; k < names.size(); ++k) c.pools.push_back({names[k], 1, 1000.0 * static_cast<double>(k + 1), 0.6, 0.8});
+    Create(c);
+    WriteInputs("current.prn", {{1, {1100, 1.05, 1.01, 0.6, 0.8}}, {2, {2100, 1.02, 1.01, 0.5, 0.7}},
+                                {3, {2900, 1.03, 1.01, 0.55, 0.75}}});
+    g.DataModified = 0;
+    frmScreen3* s = Open();
+    ASSERT_NE(s, nullptr);
+    g.ReportFilePrefix = "layout" + std::to_string(l.basis) + std::to_string(l.method) + "-";
+    ScopedPrintJournal journal;
+    s->Command2_Click();
+    ASSERT_EQ(journal.Size(), 1u);
+    const PrintRecord printed = journal.Since(0).at(0);
+    EXPECT_EQ(printed.error, "");
+    for (const String& cut : printed.cut_texts) ADD_FAILURE() << "cuts " << cut;
+    if (std::system("command -v pdftotext >/dev/null 2>&1") == 0) {
+      const std::string text = test_support::RunCommand("pdftotext -layout '" + printed.pdf_file + "' -");
+      for (const String& name : names) EXPECT_NE(text.find(name), std::string::npos) << name;
+      EXPECT_NE(text.find("EXPENSE"), std::string::npos);
+    }
+    g.ReportFilePrefix.clear();
+    Forms::UnloadAll();
+    QApplication::processEvents();
+  }
+  ResetPrinterChoice();
+}
 
 TEST_F(frmScreen3Test, OpensOnTheChosenFile) {
   MakeCompany();

@@ -1,6 +1,7 @@
 // The input screens' menu entries that open the grid's own dialogs: "Page &Setup" on
 // Screen 3, the UNICAP rates screen and the pool cost complements screen, and "&Insert"
-// on the UNICAP rates screen. The dialogs are driven without a modal loop.
+// on the UNICAP rates screen. The dialogs are driven without a modal loop. Pasting into the
+// UNICAP rates and into Screen 3 checks every cell as typing does.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -9,6 +10,7 @@
 #include <QRadioButton>
 #include <utility>
 
+#include "core/helpers/number_helpers.h"
 #include "input/frmPoolCC.h"
 #include "input/frmScreen3.h"
 #include "input/frmUCC.h"
@@ -107,6 +109,60 @@ TEST_F(GridDialogMenusTest, UnicapRatesPageSetupAndInsert) {
   EXPECT_EQ(book.NumberRC(7, 2), 0.045);
   EXPECT_NE(book.TextRC(6, 1), "");  // the period labels stay
   EXPECT_TRUE(u->Dirty());
+}
+
+// Pasting into the UNICAP rates and into Screen 3 ("Paste from this Screen") checks every
+// cell as typing does: one refused cell stops the whole paste, one message names them all.
+TEST_F(GridDialogMenusTest, PastedRatesAndInputsPassTheTypedEntryChecks) {
+  g.UnicapMode = UnicapOneRate;
+  SetRefreshUnicapButtons([] {});
+  frmUCC* u = ShowUnicapRates();
+  ASSERT_NE(u, nullptr);
+  WorkbookGrid& rates = u->Book();
+  const String before5 = rates.EntryRC(5, 2), before6 = rates.EntryRC(6, 2), before7 = rates.EntryRC(7, 2);
+  CurrentGridClipboard().SetText("0.05\r\n1.5\r\nx\r\n");
+  rates.SetSelection(5, 2, 5, 2);
+  {
+    ScriptedDialogs refused;
+    refused.ExpectMsgBox(kEntryRefusedTitle, TextMatch::Contains("2 cells cannot take what was pasted"), vbOK);
+    u->Paste_Click();
+    ASSERT_EQ(refused.Shown().size(), 1u);
+    EXPECT_NE(refused.Shown()[0].text.find("\"1.5\""), String::npos);
+    EXPECT_NE(refused.Shown()[0].text.find("\"x\""), String::npos);
+  }
+  EXPECT_EQ(rates.EntryRC(5, 2), before5);
+  EXPECT_EQ(rates.EntryRC(6, 2), before6);
+  EXPECT_EQ(rates.EntryRC(7, 2), before7);
+  EXPECT_FALSE(u->Dirty());
+  CurrentGridClipboard().SetText("0.05\r\n0.04\r\n");
+  u->Paste_Click();
+  EXPECT_EQ(rates.NumberRC(5, 2), 0.05);
+  EXPECT_EQ(rates.NumberRC(6, 2), 0.04);
+  EXPECT_TRUE(u->Dirty());
+  Forms::UnloadAll();
+
+  dialogs_.ExpectOpenFile("LOAD LIFO DATA FILE", Folder() + "current.prn");
+  frmScreen3* s = ShowScreen3();
+  ASSERT_NE(s, nullptr);
+  const double fifo1 = s->Book().NumberRC(7, 4), fifo2 = s->Book().NumberRC(9, 4);
+  CurrentGridClipboard().SetText("-5\r\n");
+  s->Book().PlaceActiveCell(7, 4);
+  {
+    ScriptedDialogs refused;
+    refused.ExpectMsgBox(kEntryRefusedTitle, TextMatch::Contains("one cell cannot take what was pasted"), vbOK);
+    s->PasteScreen_Click();
+  }
+  EXPECT_EQ(s->Book().NumberRC(7, 4), fifo1);
+  EXPECT_EQ(s->Book().NumberRC(9, 4), fifo2);
+  CurrentGridClipboard().SetText("abc\r\n");
+  s->Book().PlaceActiveCell(9, 4);
+  {
+    ScriptedDialogs refused;
+    refused.ExpectMsgBox(kEntryRefusedTitle, TextMatch::Contains("\"abc\" for pool 2"), vbOK);
+    s->Paste_Click();
+  }
+  EXPECT_EQ(s->Book().NumberRC(9, 4), fifo2);
+  EXPECT_EQ(g.DataModified, 0);
 }
 
 TEST_F(GridDialogMenusTest, PoolCostComplementsPageSetupOpensTheGridsDialog) {

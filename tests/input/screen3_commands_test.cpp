@@ -7,6 +7,7 @@
 #include "input/logic/screen3_commands.h"
 #include "input/logic/screen3_load.h"
 #include "input_test_support.h"
+#include "core/helpers/number_helpers.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/gridio/workbook_io.h"
 
@@ -191,6 +192,42 @@ TEST_F(Screen3CommandsTest, PasteSpreadsValuesOverThePoolRows) {
   EXPECT_TRUE(grid_.SheetLocked());
 }
 
+// A pasted value passes the checks a typed one does: with any cell refused nothing is
+// written, and one message names every refused cell.
+TEST_F(Screen3CommandsTest, APasteWithARefusedCellWritesNothingAndNamesEveryOne) {
+  Load(3);
+  struct Case {
+    Long col;
+    const char* text;
+    std::vector<const char*> named;  // in the one message; none: the paste is taken
+  } cases[] = {
+      {4, "100\r\n-5\r\nabc\r\n", {"2 cells", "\"-5\" for pool 2", "\"abc\" for pool 3"}},
+      {4, "100\r\n1e400\r\n", {"one cell", "\"1e400\" for pool 2"}},
+      {6, "5%\r\nindex\r\n", {"one cell", "\"index\" for pool 2"}},
+      {4, "100\r\n\r\n300\r\n", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::vector<double> before;
+    for (Long r = 7; r <= 11; r += 2) before.push_back(grid_.NumberRC(r, c.col));
+    grid_.PlaceActiveCell(7, c.col);
+    ScriptedDialogs dialogs;
+    if (!c.named.empty()) dialogs.ExpectMsgBox(kEntryRefusedTitle, TextMatch::Any(), vbOK);
+    const long written = PasteSpreadOverPools(grid_, session_, c.text);
+    if (c.named.empty()) {
+      EXPECT_EQ(written, 2);
+      EXPECT_EQ(grid_.NumberRC(7, c.col), 100);
+      EXPECT_EQ(grid_.NumberRC(9, c.col), before[1]);
+      EXPECT_EQ(grid_.NumberRC(11, c.col), 300);
+      continue;
+    }
+    EXPECT_EQ(written, 0);
+    for (size_t k = 0; k < before.size(); ++k) EXPECT_EQ(grid_.NumberRC(7 + 2 * static_cast<Long>(k), c.col), before[k]);
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    for (const char* part : c.named) EXPECT_NE(dialogs.Shown()[0].text.find(part), String::npos) << part;
+  }
+}
+
 TEST_F(Screen3CommandsTest, PasteHasNoCountLimit) {
   Load(40);
   String text;
@@ -232,6 +269,27 @@ TEST_F(Screen3CommandsTest, SaveAsExcelWritesTheSheetAndKeepsTheEdits) {
   ReadWorkbook(back, Path("r3.xlsx"), type);
   EXPECT_EQ(back.NumberRC(7, 4), 1234);
   EXPECT_EQ(back.TextRC(session_.layout.T, 2), "   TOTALS OR WTD AVG");
+}
+
+// The Report 3 workbook: a sheet named for the report, and last year's index (a Single in
+// the history) written as the decimal the screen shows, not its binary widening.
+TEST_F(Screen3CommandsTest, SaveAsExcelWritesLastYearsIndexAsShownOnASheetNamedForTheReport) {
+  Company c;
+  c.pools = {{"Pool 1", 1, 1000.0}, {"Pool 2", 1, 2000.0}};
+  Create(c);
+  CloseWith({{1, {1100, 1.034}}, {2, {2100, 0.9871}}});
+  WriteInputs("current.prn", {{1, {1200, 1.05}}, {2, {2200, 1.01}}});
+  ASSERT_EQ(BuildScreen3Sheet(grid_, session_), Screen3LoadStatus::kLoaded);
+  ASSERT_NE(static_cast<double>(1.034f), 1.034);  // the widening the workbook must not hold
+  dialogs_.ExpectSaveFile("Save Report 3 To Excel", Folder() + "r3.xlsx");
+  ASSERT_TRUE(SaveReport3AsExcel(grid_, dialog_));
+  WorkbookGrid back;
+  Integer type = 0;
+  ReadWorkbook(back, Path("r3.xlsx"), type);
+  EXPECT_EQ(back.SheetName(1), "Report 3");
+  EXPECT_EQ(back.NumberRC(7, 5), 1.034);
+  EXPECT_EQ(back.NumberRC(9, 5), 0.9871);
+  EXPECT_EQ(back.NumberRC(7, 6), 1.05);
 }
 
 TEST_F(Screen3CommandsTest, Report3PrintJobAndPaper) {

@@ -81,6 +81,10 @@ class GridView : public QAbstractScrollArea {
   // told the user why) and the cell keeps its value. None by default.
   using EntryCheck = std::function<bool(Long row, Long col, const String& entry)>;
   void SetEntryCheck(EntryCheck check) { entry_check_ = std::move(check); }
+  // Checks what a paste (Ctrl+V in the grid) would write before anything is written: false
+  // refuses the whole paste (the check has told the user why). None by default.
+  using PasteCheck = std::function<bool(const std::vector<GridEntry>& entries)>;
+  void SetPasteCheck(PasteCheck check) { paste_check_ = std::move(check); }
 
   // ---- Parts (for screens and tests) ----
   bool IsEditing() const { return editing_; }
@@ -207,6 +211,7 @@ class GridView : public QAbstractScrollArea {
   bool editing_ = false;
   bool edit_by_typing_ = false;  // arrows end the entry (otherwise they move the caret)
   EntryCheck entry_check_;
+  PasteCheck paste_check_;
   bool key_to_editor_ = false;   // a key is being handed to the editor
   Long edit_row_ = 0, edit_col_ = 0, edit_sheet_ = 0;
 

@@ -1,5 +1,7 @@
 #include "reports/report16/editor/history_calculate.h"
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "core/engine/layer_pricing.h"
@@ -10,6 +12,7 @@
 #include "platform/basic/convert.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/error.h"
+#include "platform/basic/format.h"
 #include "platform/grid/workbook_grid.h"
 #include "reports/report16/editor/history_edit_sheet.h"
 #include "reports/report16/editor/history_recalc.h"
@@ -47,6 +50,33 @@ void ClearDerivedCells(GridHistoryEditSheet& sheet, const HistoryEditRun& run, c
       sheet.Clear(r, c);
     }
   }
+}
+
+// The base period's index is its cost over its inventory at base. An index the cost and
+// inventory at base on its row contradict (beyond the index's six shown decimals) is
+// refused with them named, never replaced by their quotient.
+void CheckBasePeriodIndex(const HistoryEditSheet& s, const HistoryEditRun& run) {
+  const Long r = kFirstPeriodRow;
+  const double cost = s.Number(r, ColCurrentYearCost);
+  const double atBase = s.Number(r, ColInventoryAtBase);
+  if (!(cost > 0 && atBase > 0)) return;
+  const double implied = cost / atBase;
+  // At the base period the current-year index is the cumulative one: each is checked.
+  double typed = 0;
+  for (Report16Column c : {ColCurYrDeflatorIndex, ColCumDeflatorIndex}) {
+    const double index = s.Number(r, c);
+    if (index > 0 && std::fabs(implied - index) > 1e-6 * std::max(1.0, index)) {
+      typed = index;
+      break;
+    }
+  }
+  if (typed == 0) return;
+  RaiseError(kErrInvalidProperty, "the index " + Format(typed, "0.000000") + " of the base period " +
+                                      g.PeriodName.Get(run.base) + " is not its cost " + Format(cost, "#,##0.000") +
+                                      " divided by its inventory at base " + Format(atBase, "#,##0.000") + " (" +
+                                      Format(implied, "0.000000") +
+                                      "); correct the index, the cost or the inventory at base, or leave the "
+                                      "inventory at base blank to have it worked out from the cost and the index.");
 }
 
 }  // namespace
@@ -126,6 +156,9 @@ HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid, const Report16M
 
     GridHistoryEditSheet sheet(grid, map);
     if (settled != nullptr && settled->Sheet() == result.sheet) ClearDerivedCells(sheet, run, *settled);
+    // Before anything is filled in: a refused sheet stays as it was typed.
+    step = "checking the base period's index";
+    CheckBasePeriodIndex(sheet, run);
     step = "completing the sheet";
     FillMissingHistoryCells(sheet, run);
     step = "recalculating the history";

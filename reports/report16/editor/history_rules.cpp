@@ -321,7 +321,17 @@ bool ZeroTakes(HistoryRuleRow& x, Report16Column target, Report16Column source) 
 }
 bool B1BaseFromChange(HistoryRuleRow& x) { return ZeroTakes(x, ColInventoryAtBase, ColChangeAtBase); }
 bool B2LayerFromCost(HistoryRuleRow& x) { return ZeroTakes(x, ColLayerChange, ColCurrentYearCost); }
-bool B3BaseFromCost(HistoryRuleRow& x) { return ZeroTakes(x, ColInventoryAtBase, ColCurrentYearCost); }
+// The base period's inventory at base prices is its cost deflated by the index typed for it
+// (the cumulative index, else the current-year one; 1 when none is typed), so that a pool
+// based later than its index base keeps the index typed for its base period.
+bool B3BaseFromCost(HistoryRuleRow& x) {
+  if (x.n(ColInventoryAtBase) != 0 || x.n(ColCurrentYearCost) == 0) return false;
+  const double index = x.n(ColCumDeflatorIndex) > 0   ? x.n(ColCumDeflatorIndex)
+                       : x.n(ColCurYrDeflatorIndex) > 0 ? x.n(ColCurYrDeflatorIndex)
+                                                         : 1.0;
+  x.put(ColInventoryAtBase, x.n(ColCurrentYearCost) / index);
+  return true;
+}
 bool B4CumIndexFromCurYr(HistoryRuleRow& x) {
   if (x.n(ColCumDeflatorIndex) != 0 || !(x.n(ColCurYrDeflatorIndex) > 0)) return false;
   x.put(ColCumDeflatorIndex, x.n(ColCurYrDeflatorIndex));

@@ -17,6 +17,7 @@
 #include "platform/basic/dialogs.h"
 #include "platform/basic/format.h"
 #include "platform/basic/strings.h"
+#include "platform/grid/heading_widths.h"
 #include "platform/grid/workbook_grid.h"
 #include "platform/kestrix/kestrix.h"
 #include "reports/report16/logic/report16_sheets.h"
@@ -33,6 +34,8 @@ std::function<void(Integer, Integer, const String&)>& StepHook() {
 
 constexpr const char* kAmountPicture = "#,###,###,##0.000";
 constexpr const char* kIndexPicture = "#.000000";
+// An index whose layer eroded: the number with its "E" mark in front, as the mark is shown.
+constexpr const char* kErodedIndexPicture = "\"E   \"#.000000";
 constexpr const char* kRatioPicture = "#.0#######";
 constexpr const char* kSummaryPicture = "#,##0.000";
 constexpr const char* kNotApplicable = "       N/A";
@@ -322,6 +325,8 @@ void Report18Builder::FirstPass(Long s, Integer i) {
   book_.RangeCommandC(kFirstRow, 2, T - 1, 2, true);
   const Long least = variant_.unicap ? kNameWidthLeastUnicap : kNameWidthLeast;
   if (book_.ColWidthTwips(2) < least) book_.SetColWidthTwips(2, least);
+  // Every pool name whole beside the figures, on the screen and printed.
+  WidenColumnsToTheirHeadings(book_, kFirstRow, T - 1, 2);
   if (noHistoryPool_ != 0) {
     // The note goes into the sheet's last row, which stays part of the sheet (shown and
     // printed).
@@ -529,7 +534,7 @@ void Report18Builder::WritePoolRow(Long r, Integer pool, Integer i, const PoolPe
   const Integer base = g.PoolBasePeriod(pool);
   const Double rate = UnicapRate(pool, i);
 
-  book_.SetTextRC(r, 1, CStr(pool));
+  book_.SetNumberRC(r, 1, pool);
   book_.SetTextRC(r, 2, Trim(g.PoolName(pool)));
   book_.SetEntryRC(r, 3, Format(cost, kAmountPicture));
   book_.SetEntryRC(r, 4, CStr(curIndex));
@@ -540,9 +545,11 @@ void Report18Builder::WritePoolRow(Long r, Integer pool, Integer i, const PoolPe
     if (i == closed_) ++incrementPools_;
   } else {
     if (inflator > 0) {
-      book_.SetTextRC(r, 6, "E   " + Format(inflator, kIndexPicture));
       book_.SetSelection(r, 6, r, 6);
+      book_.SetNumberFormat(kErodedIndexPicture);
+      book_.SetNumberRC(r, 6, Val(Format(inflator, kIndexPicture)));
       book_.AlignSelection(kHAlignRight, false, kVAlignBottom, 0);
+      WidenColumnToShowCell(book_, r, 6);
     } else {
       book_.SetTextRC(r, 6, kNotApplicable);
     }
@@ -690,6 +697,8 @@ void Report18Builder::FinalPass(Long s, Integer i) {
   // The note about a pool without history stays inside the sheet.
   book_.SetMaxRow(note ? bodyLast + 1 : bodyLast);
 
+  // The column headings whole over their columns, on the screen and printed.
+  WidenColumnsToTheirHeadings(book_, 5, 7, maxCol);
   g.ReportZoom = Report18RememberedZoom(variant_, book_.ColWidthTwips(2));
 
   book_.FitPrintToPages(400, true, 1, 1);

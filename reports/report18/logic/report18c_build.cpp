@@ -21,6 +21,7 @@
 #include "platform/basic/format.h"
 #include "platform/basic/strings.h"
 #include "platform/fs/path.h"
+#include "platform/grid/heading_widths.h"
 #include "platform/grid/workbook_grid.h"
 #include "platform/kestrix/kestrix.h"
 #include "reports/report18/logic/consolidation_selection.h"
@@ -53,11 +54,16 @@ constexpr int kColumns = 16;
 // Money amounts go into the grid rounded to three decimals, as their text shows them.
 Double Round3(Double x) { return Val(Replace(Format(x, "#,###,###,##0.000"), ",", "")); }
 String F6(Double x) { return Format(x, kIndexPicture); }
+// An index as F6 shows it, as a number.
+Double Round6(Double x) { return Val(F6(x)); }
+// An index whose layer eroded: the number with its "E " mark in front, as the mark is shown.
+constexpr const char* kErodedIndexPicture = "\"E \"#.000000";
 
 struct Cell {
   enum Type { kNone, kText, kNumber, kEntry } type = kNone;
   String text;
   Double number = 0;
+  const char* format = nullptr;  // a number's own picture (the erosion mark's), else the column's
 };
 
 struct Line {
@@ -70,6 +76,8 @@ struct Line {
   void Text(Report18Column c, const String& t) { At(c) = Cell{Cell::kText, t, 0}; }
   void Number(Report18Column c, Double v) { At(c) = Cell{Cell::kNumber, String(), v}; }
   void Entry(Report18Column c, const String& t) { At(c) = Cell{Cell::kEntry, t, 0}; }
+  // A number shown under its own picture: a workbook keeps the number, the mark is its format's.
+  void Marked(Report18Column c, Double v, const char* picture) { At(c) = Cell{Cell::kNumber, String(), v, picture}; }
 };
 
 // The values of one pool at the company's period P (and what the sums need of P - 1).
@@ -314,7 +322,7 @@ void Report18cBuilder::Company(int entry) {
   const size_t firstPool = lines_.size();
   for (const PoolValues& v : pools) {
     Line& line = NewLine(Report18cRowKind::kPool, company);
-    line.Text(R18PoolNumber, CStr(v.pool));
+    line.Number(R18PoolNumber, v.pool);
     line.Text(R18PoolName, Trim(v.name));
     line.Number(R18CurrentYearCost, Round3(v.cost));
     line.Entry(R18CurYrDeflatorIndex, F6(v.curIndex));
@@ -322,14 +330,18 @@ void Report18cBuilder::Company(int entry) {
     if (v.changeAtBase > 0) {
       line.Entry(R18CumInflatorIndex, F6(v.inflator));
     } else {
-      line.Text(R18CumInflatorIndex, v.inflator > 0 ? "E " + F6(v.inflator) : String(kNotApplicable));
+      if (v.inflator > 0) {
+        line.Marked(R18CumInflatorIndex, Round6(v.inflator), kErodedIndexPicture);
+      } else {
+        line.Text(R18CumInflatorIndex, kNotApplicable);
+      }
       if (g.LayerPricingMethod == DualCustom) line.Text(R18CumInflatorIndex, kNotApplicable);
     }
     line.Number(R18LifoInventory, Round3(v.lifo));
     line.Number(R18LifoReserve, Round3(v.reserve));
     line.Number(R18LifoExpense, Round3(v.expense));
     line.Number(R18CostFifoInventory, Round3(v.costFifo));
-    line.Number(R18LifoCostComp, v.lifoCc);
+    line.Number(R18LifoCostComp, SingleAsDecimal(v.lifoCc));
     if (v.cost > 0) line.Number(R18FifoCostComp, v.costFifo / v.cost);
     if (unicap_ && g.UnicapMode > 0) line.Number(R18UnicapCostsApplied, Round3(v.applied));
     if (g.UnicapMode > 0) line.Number(R18UnicapRate, v.rate);
@@ -680,10 +692,6 @@ void Report18cBuilder::WriteSheet(Long sheet, const std::vector<Report18Column>&
     if (const Long c = colOf(R18LifoInventory)) {
       book_.SetTextRC(2, c, GeneralDateText(Now() + static_cast<double>(g.ReportDateOffsetDays)));
     }
-    if (const String note = ConsolidatedUnitNote(g.ConsolRoundingFlags(0) == 1, result_.convertedToDollars);
-        !note.empty()) {
-      if (const Long c = colOf(R18CurYrDeflatorIndex)) book_.SetTextRC(4, c, note);
-    }
     book_.SetSelection(1, -1, 3, -1);
     book_.SetSelectionFontBold(true);
     for (Long c = 1; c <= maxCol; ++c) {
@@ -719,6 +727,24 @@ void Report18cBuilder::WriteSheet(Long sheet, const std::vector<Report18Column>&
     g.ConsolDataFolder = ConsolDataFolderOf(g.ConsolLastCompanyPath);
     book_.SetTextRC(4, 1, "Consolidated Data Folder: " + g.ConsolDataFolder);
   }
+  if (anyData_) {
+    // The unit note over the current deflator index, or further right where the data folder
+    // beside it needs the room: the note never cuts the folder short.
+    if (const String note = ConsolidatedUnitNote(g.ConsolRoundingFlags(0) == 1, result_.convertedToDollars);
+        !note.empty()) {
+      if (Long c = colOf(R18CurYrDeflatorIndex)) {
+        const String folder = book_.TextRC(4, 1);
+        if (!folder.empty()) {
+          const GridStyle& st = book_.CellStyle(4, 1);
+          const Long needed = GenerousTextWidth(folder, st.font_size, st.bold);
+          Long room = 0;
+          for (Long k = 1; k < c; ++k) room += book_.ColWidth(k);
+          while (room < needed && c < maxCol) room += book_.ColWidth(c++);
+        }
+        book_.SetTextRC(4, c, note);
+      }
+    }
+  }
 
   Long r = kFirstRow;
   for (const Line* line : lines) {
@@ -727,7 +753,14 @@ void Report18cBuilder::WriteSheet(Long sheet, const std::vector<Report18Column>&
       switch (cell.type) {
         case Cell::kNone: break;
         case Cell::kText: book_.SetTextRC(r, c, cell.text); break;
-        case Cell::kNumber: book_.SetNumberRC(r, c, cell.number); break;
+        case Cell::kNumber:
+          if (cell.format) {
+            book_.SetSelection(r, c, r, c);
+            book_.SetNumberFormat(cell.format);
+          }
+          book_.SetNumberRC(r, c, cell.number);
+          if (cell.format) WidenColumnToShowCell(book_, r, c);
+          break;
         case Cell::kEntry: book_.SetEntryRC(r, c, cell.text); break;
       }
     }

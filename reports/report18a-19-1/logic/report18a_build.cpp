@@ -19,6 +19,7 @@
 #include "platform/basic/dialogs.h"
 #include "platform/basic/format.h"
 #include "platform/basic/strings.h"
+#include "platform/grid/heading_widths.h"
 #include "platform/grid/workbook_grid.h"
 #include "platform/kestrix/kestrix.h"
 #include "reports/report16/logic/period_limit.h"
@@ -911,6 +912,8 @@ void Report18aBuilder::Finish(Long s, Integer P) {
     book_.SetTextRC(totalRow, 3, book_.TextRC(totalRow, 3) + "(ties to Row 20)");
   }
 
+  // The pools' numbers and names over their columns whole, on the screen and printed.
+  WidenColumnsToTheirHeadings(book_, 5, 6, lastReportColumn);
   const Long sheetCols = book_.MaxCol();
   book_.SetSelection(7, 1, std::max<Long>(maxRow, 7), lastReportColumn);
   book_.DrawSelectionBorder(1, 7, 7, 7, 7, 7, 3, 4, 4, 4, 4);

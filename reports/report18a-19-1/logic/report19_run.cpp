@@ -209,6 +209,7 @@ void Report19Runner::Prepare() {
   if (!consolidated_) {
     book_.SetNumSheets(1);
     book_.SetSheetTabsMode(0);
+    book_.SetSheetName(1, "Report 19");
     companyCount_ = 1;
     retailInRun_ = g.RetailOrCost == RetailMethod;
     for (Integer p = 1; p <= g.PoolCount; ++p) {

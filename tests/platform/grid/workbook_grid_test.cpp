@@ -628,6 +628,62 @@ TEST_F(GridClipboardTest, PasteOfOutsideTextIsTypedAndClipped) {
   EXPECT_EQ(g.LastCol(), 3);
 }
 
+// What a paste would write, cell by cell, is what PasteFromClipboard then stores: outside
+// text as typed and clipped to the sheet, a copy of this process as each cell's entry.
+TEST_F(GridClipboardTest, PasteEntriesAreWhatThePasteWrites) {
+  WorkbookGrid g;
+  g.SetMaxRow(3);
+  g.SetMaxCol(3);
+  CurrentGridClipboard().SetText("1.5\tabc\t9\r\n5%\r\n7\r\n");
+  g.SetSelection(2, 2, 2, 2);
+  const std::vector<GridEntry> outside = g.PasteEntries();
+  ASSERT_EQ(outside.size(), 4u);  // two rows of two columns: the rest lies past the sheet
+  const GridEntry expected[] = {{2, 2, "1.5"}, {2, 3, "abc"}, {3, 2, "5%"}, {3, 3, ""}};
+  for (size_t k = 0; k < 4; ++k) {
+    EXPECT_EQ(outside[k].row, expected[k].row) << k;
+    EXPECT_EQ(outside[k].col, expected[k].col) << k;
+    EXPECT_EQ(outside[k].entry, expected[k].entry) << k;
+  }
+
+  WorkbookGrid a;
+  a.SetSelection(1, 1, 1, 1);
+  a.SetNumberFormat("0.0%");
+  a.SetNumberRC(1, 1, 0.125);
+  a.SetNumberRC(1, 2, 1234.5678);
+  a.SetTextRC(1, 3, "N/A");
+  a.SetSelection(1, 1, 1, 3);
+  a.CopyToClipboard();
+  WorkbookGrid b;
+  b.SetSelection(5, 1, 5, 1);
+  const std::vector<GridEntry> copied = b.PasteEntries();
+  ASSERT_EQ(copied.size(), 3u);
+  EXPECT_EQ(copied[0].entry, "12.5%");
+  EXPECT_EQ(copied[1].entry, "1234.5678");
+  EXPECT_EQ(copied[2].entry, "N/A");
+  EXPECT_EQ(copied[2].row, 5);
+  EXPECT_EQ(copied[2].col, 3);
+}
+
+// One message names every refused cell (the first ten, then how many more); a paste whose
+// every cell is taken has none.
+TEST(PasteRefusal, NamesEveryRefusedCellInOneMessage) {
+  auto problem = [](Long row, Long col, const String& entry) {
+    return entry == "bad" ? "R" + std::to_string(row) + "C" + std::to_string(col) + " refused" : String();
+  };
+  EXPECT_EQ(PasteRefusal({{1, 1, "1"}, {2, 1, ""}}, problem), "");
+  EXPECT_EQ(PasteRefusal({{1, 1, "1"}, {2, 1, "bad"}}, problem),
+            "Nothing was pasted: one cell cannot take what was pasted.\n\nR2C1 refused");
+  EXPECT_EQ(PasteRefusal({{1, 1, "bad"}, {2, 1, "bad"}}, problem),
+            "Nothing was pasted: 2 cells cannot take what was pasted.\n\nR1C1 refused\n\nR2C1 refused");
+  std::vector<GridEntry> many;
+  for (Long r = 1; r <= 12; ++r) many.push_back({r, 2, "bad"});
+  const String message = PasteRefusal(many, problem);
+  EXPECT_NE(message.find("12 cells"), String::npos);
+  EXPECT_NE(message.find("R10C2 refused"), String::npos);
+  EXPECT_EQ(message.find("R11C2"), String::npos);
+  EXPECT_NE(message.find("... and 2 more."), String::npos);
+}
+
 TEST_F(GridClipboardTest, CopyAndPasteBetweenGridsBringsFormats) {
   WorkbookGrid a, b;
   a.SetSelection(1, 1, 1, 1);

@@ -266,6 +266,64 @@ TEST_F(CalculateAgainTest, ACorrectedCostOfAStoredHistoryGivesWhatClosesWouldHav
   }
 }
 
+// An index other than 1 typed for the base period (a pool based after its index base) is
+// the base period's index after Calculate: its inventory at base is its cost deflated by
+// it, its layer is priced at its cost, and the next period's cumulative index builds on it.
+TEST_F(CalculateAgainTest, ABasePeriodIndexOtherThanOneStaysAsTyped) {
+  for (const char* typed : {"1.05", "0.9625"}) {
+    SCOPED_TRACE(typed);
+    NewCompany(SingleIndex, false, 2);
+    WorkbookGrid grid;
+    std::unique_ptr<Report16Editor> editor = Open(grid);
+    Type(grid, *editor, 7, ColCurrentYearCost, "1000");
+    Type(grid, *editor, 7, ColCurYrDeflatorIndex, typed);
+    Type(grid, *editor, 8, ColCurrentYearCost, "1320");
+    Type(grid, *editor, 8, ColCurYrDeflatorIndex, "1.1");
+    editor->Calculate_Click();
+    ASSERT_TRUE(editor->UnsavedHistory());
+    const double index = CDbl(typed);
+    EXPECT_NEAR(grid.NumberRC(7, MapCol(ColCurYrDeflatorIndex)), index, 1e-6);
+    EXPECT_NEAR(grid.NumberRC(7, MapCol(ColCumDeflatorIndex)), index, 1e-6);
+    EXPECT_NEAR(grid.NumberRC(7, MapCol(ColInventoryAtBase)), 1000 / index, 1e-3);
+    EXPECT_NEAR(grid.NumberRC(7, MapCol(ColLayerChange)), 1000, 1e-9);
+    EXPECT_NEAR(grid.NumberRC(8, MapCol(ColCurYrDeflatorIndex)), 1.1, 1e-6);
+    EXPECT_NEAR(grid.NumberRC(8, MapCol(ColCumDeflatorIndex)), index * 1.1, 1e-5);
+    std::filesystem::remove_all(root_ / "typed");
+    std::filesystem::create_directories(root_ / "typed");
+    ResetSharedState();
+  }
+}
+
+// A base-period index that the cost and inventory at base typed beside it contradict is
+// refused by Calculate, naming all three; the sheet keeps what was typed and nothing waits
+// to be saved.
+TEST_F(CalculateAgainTest, ABasePeriodIndexTheAmountsBesideItContradictIsRefused) {
+  NewCompany(SingleIndex, false, 1);
+  WorkbookGrid grid;
+  std::unique_ptr<Report16Editor> editor = Open(grid);
+  Type(grid, *editor, 7, ColCurrentYearCost, "1000");
+  Type(grid, *editor, 7, ColCurYrDeflatorIndex, "1.05");
+  Type(grid, *editor, 7, ColInventoryAtBase, "1000");
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox(kCalculateFailedTitle,
+                         TextMatch::Contains("the index 1.050000 of the base period DEC2019 is not its cost 1,000.000 "
+                                             "divided by its inventory at base 1,000.000 (1.000000)"),
+                         vbOK);
+    editor->Calculate_Click();
+  }
+  EXPECT_FALSE(editor->UnsavedHistory());
+  EXPECT_EQ(grid.NumberRC(7, MapCol(ColCurYrDeflatorIndex)), 1.05);
+  EXPECT_EQ(grid.NumberRC(7, MapCol(ColInventoryAtBase)), 1000);
+  EXPECT_EQ(grid.TextRC(7, MapCol(ColCumDeflatorIndex)), "");  // nothing filled in
+  // Blank inventory at base: worked out from the cost and the index.
+  Type(grid, *editor, 7, ColInventoryAtBase, "");
+  editor->Calculate_Click();
+  ASSERT_TRUE(editor->UnsavedHistory());
+  EXPECT_NEAR(grid.NumberRC(7, MapCol(ColInventoryAtBase)), 1000 / 1.05, 1e-3);
+  EXPECT_NEAR(grid.NumberRC(7, MapCol(ColCumDeflatorIndex)), 1.05, 1e-6);
+}
+
 // A history whose layers do not balance is refused by Save New Data with the balance message, shown once; the history
 // file stays byte for byte as it was and the sheet keeps waiting to be corrected.
 TEST_F(CalculateAgainTest, AnUnbalancedSheetIsNotSaved) {

@@ -143,6 +143,29 @@ TEST_F(RulesTest, RetailWMarkerStoresTheLifoCostComplementOnlyWithoutALayer) {
   EXPECT_FLOAT_EQ(g.LifoCostComplement(2), 0.0f);
 }
 
+// The base period's inventory at base is its cost deflated by the index typed for it, so a
+// pool based after its index base keeps that index; with no index typed it is the cost.
+TEST_F(RulesTest, RowSevenTakesItsInventoryAtBaseFromTheTypedIndex) {
+  struct Case {
+    const char* currentIndex;
+    const char* cumulativeIndex;
+    double atBase;
+  } cases[] = {{"1.05", "", 1000 / 1.05}, {"", "1.25", 800}, {"1.05", "1.25", 800}, {"5%", "", 1000 / 1.05},
+               {"", "", 1000}, {"1", "", 1000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("current ") + c.currentIndex + ", cumulative " + c.cumulativeIndex);
+    Company({.periods = 1});
+    grid_.Reset();
+    Sheets();
+    Type(7, ColCurrentYearCost, "1000");
+    if (*c.currentIndex) Type(7, ColCurYrDeflatorIndex, c.currentIndex);
+    if (*c.cumulativeIndex) Type(7, ColCumDeflatorIndex, c.cumulativeIndex);
+    Fill();
+    EXPECT_NEAR(N(7, ColInventoryAtBase), c.atBase, 1e-9);
+    EXPECT_NEAR(N(7, ColCurrentYearCost) / N(7, ColInventoryAtBase), 1000 / c.atBase, 1e-12);
+  }
+}
+
 TEST_F(RulesTest, CostRowSevenWithOnlyItsLayerIsCompletedAcrossBothBaseRowPasses) {
   Company({.periods = 1});
   Sheets();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "core/engine/current_period.h"
@@ -20,6 +21,7 @@
 #include "reports/report18/logic/report18_build.h"
 #include "reports/report18/logic/report18_columns.h"
 #include "tests/platform/fs/temp_dir.h"
+#include "tests/support/command_output.h"
 #include "tests/support/history_company.h"
 
 namespace tw {
@@ -579,6 +581,36 @@ TEST_F(Report18BuildTest, NothingToShow) {
   const Report18BuildResult r = Build();
   EXPECT_FALSE(r.completed);
   EXPECT_EQ(r.sheets, 0);
+}
+
+// The saved workbook holds numbers as numbers: the pool number, and the inflator index of
+// an eroded layer, whose "E" mark is its number format's (the cell reads as on screen);
+// Excel's reading (openpyxl) sees a number with that format.
+TEST_F(Report18BuildTest, TheWorkbookKeepsThePoolNumbersAndMarkedIndexesAsNumbers) {
+  Write(Fixture(true), false);
+  ASSERT_TRUE(Build().completed);
+  const String path = Folder() + "numbers.xlsx";
+  WriteWorkbook(book, path);
+  WorkbookGrid back;
+  Integer type = 0;
+  ReadWorkbook(back, path, type);
+  back.SetSheet(1);
+  struct Cell {
+    Long row, col;
+    double number;
+    const char* shown;
+  } cells[] = {{8, 1, 1, "1"}, {9, 1, 2, "2"}, {8, 6, 1.1, "E   1.100000"}, {9, 6, 0.9, ".900000"}};
+  for (const Cell& c : cells) {
+    SCOPED_TRACE(::testing::Message() << "R" << c.row << "C" << c.col);
+    EXPECT_EQ(back.CellTypeRC(c.row, c.col), GridCellType::kNumber);
+    EXPECT_DOUBLE_EQ(back.NumberRC(c.row, c.col), c.number);
+    EXPECT_EQ(back.TextRC(c.row, c.col), c.shown);
+  }
+  if (std::system("/usr/bin/python3 -c 'import openpyxl' >/dev/null 2>&1") != 0) return;
+  const std::string out = test_support::RunCommand(
+      "/usr/bin/python3 -c \"import openpyxl,sys; ws=openpyxl.load_workbook(sys.argv[1]).worksheets[0]; "
+      "print([(ws.cell(r,c).value, ws.cell(r,c).number_format) for r,c in ((8,1),(8,6))])\" '" + path + "'");
+  EXPECT_NE(out.find("(1, 'General'), (1.1, '\"E   \"#.000000')"), std::string::npos) << out;
 }
 
 // Labels that are no valid sheet names still give a sheet each, and the workbook writes

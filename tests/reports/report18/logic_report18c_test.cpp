@@ -8,8 +8,10 @@
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/dates.h"
+#include "platform/basic/format.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/basic/strings.h"
+#include "platform/grid/heading_widths.h"
 #include "platform/grid/workbook_grid.h"
 #include "reports/report18/logic/consolidation_selection.h"
 #include "reports/report18/logic/report18c_build.h"
@@ -260,7 +262,18 @@ TEST_F(Report18cBuildTest, RoundingNoteNamesTheUnitAndTheBuildAsksNothing) {
     EXPECT_EQ(Report18cUnitsMessage(r).empty(), c.converted.empty());
     for (Long s = 1; s <= 2; ++s) {
       book.SetSheet(s);
-      EXPECT_EQ(book.TextRC(4, s == 1 ? 4 : 3), c.note) << c.folders.size() << " sheet " << s;
+      // Over the current deflator index, or further right where the data folder beside it
+      // needs the room: the folder is never cut short by the note.
+      Long at = s == 1 ? 4 : 3;
+      while (at < book.MaxCol() && book.TextRC(4, at).empty()) ++at;
+      EXPECT_EQ(book.TextRC(4, at), c.note) << c.folders.size() << " sheet " << s;
+      if (c.note.empty()) continue;
+      const String folder = book.TextRC(4, 1);
+      ASSERT_NE(folder.find("Consolidated Data Folder: "), String::npos);
+      Long room = 0;
+      for (Long k = 1; k < at; ++k) room += book.ColWidth(k);
+      EXPECT_GE(room, GenerousTextWidth(folder, book.CellStyle(4, 1).font_size, book.CellStyle(4, 1).bold))
+          << "sheet " << s;
     }
   }
 }
@@ -378,8 +391,12 @@ TEST_F(Report18cBuildTest, LinesAreKnownByKindNotByText) {
   EXPECT_EQ(book.TextRC(8, 1), "Total Foods 12/31/2003");
   EXPECT_EQ(book.TextRC(8, 2), "");
   EXPECT_NE(book.NumberRC(10, 9), 0);  // the pool "UNICAP costs" keeps its prior year
-  EXPECT_EQ(book.TextRC(9, 6).substr(0, 2), "E ") << book.TextRC(9, 6);  // the erosion's mark
-  EXPECT_EQ(book.CellTypeRC(9, 6), GridCellType::kText);
+  // The erosion's mark is the number format's: the cell holds the index as a number.
+  EXPECT_EQ(book.TextRC(9, 6).substr(0, 2), "E ") << book.TextRC(9, 6);
+  EXPECT_EQ(book.CellTypeRC(9, 6), GridCellType::kNumber);
+  EXPECT_EQ(book.TextRC(9, 6), "E " + Format(book.NumberRC(9, 6), "#.000000"));
+  EXPECT_EQ(book.CellTypeRC(9, 1), GridCellType::kNumber);  // the pool number
+  EXPECT_EQ(book.NumberRC(9, 1), 1);
   book.SetSheet(2);
   EXPECT_EQ(book.TextRC(8, 1), "Total Foods 12/31/2003");
   EXPECT_EQ(book.TextRC(9, 1), "  Grand total");

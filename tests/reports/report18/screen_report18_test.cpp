@@ -11,9 +11,11 @@
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/scripted_dialogs.h"
+#include "platform/basic/strings.h"
 #include "platform/gridio/workbook_io.h"
 #include "core/files/company_setup.h"
 #include "input/logic/rate_table_loader.h"
+#include "platform/grid/print_journal.h"
 #include "platform/print/printing.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/mdi_form.h"
@@ -22,6 +24,7 @@
 #include "shell/logic/menu_targets.h"
 #include "shell/mainmenu/frmMAIN.h"
 #include "tests/platform/fs/temp_dir.h"
+#include "tests/support/command_output.h"
 #include "tests/support/history_company.h"
 
 namespace tw {
@@ -244,6 +247,61 @@ TEST_F(Report18ScreenTest, IncompleteExportBuildIsNotSaved) {
   EXPECT_FALSE(std::filesystem::exists(target));
   ASSERT_NE(Forms::Find<frmRpt18>(), nullptr);
   EXPECT_TRUE(Forms::Find<frmRpt18>()->LastBuild().completed);  // the screen view again, whole
+}
+
+// Printed from the sample companies (Print on the screen, to PDF files), Report 18 shows every
+// text whole: the printer cuts none short (its own account), and the page text holds every
+// pool's name as the sheet does.
+TEST(Report18Print, SampleCompaniesPrintEveryTextWhole) {
+  testing::TempDir data;
+  MDIForm1 frame;
+  frame.resize(1500, 900);
+  frame.showMaximized();
+  RegisterMenuTarget(MenuTarget::UnicapRatesLoader, [] { HiddenRateTableLoader(); });
+  RegisterReport18Screens();
+  // TW_SHOTS_DIR=<folder> keeps the PDF files there.
+  const char* shots = std::getenv("TW_SHOTS_DIR");
+  SetPdfPrintFolder(shots != nullptr ? String(shots) : String(data.path()));
+  for (const char* company : {"HarborHardware", "LakesideStores"}) {
+    SCOPED_TRACE(company);
+    const std::string folder = data.path() + "/" + company;
+    std::filesystem::copy(std::string(TW_SOURCE_DIR) + "/sample-data/" + company, folder);
+    ResetSharedState();
+    g.WherePath = g.DiskDriveDefault = folder + "/";
+    g.WhereFile = folder + "/coinfow.dat";
+    g.HoldGetCoinfoWhereFrom = "print";
+    ASSERT_TRUE(ReadCompanySetup().ok);
+    const String stored = g.CurrentInputsFile;
+    g.CurrentInputsFile = folder + "/" + stored.substr(stored.find_last_of("\\/") + 1);
+    frmMAIN* menu = Forms::Show<frmMAIN>();
+    ASSERT_NE(menu, nullptr);
+    menu->Command1_Click();
+    frmRpt18* screen = Forms::Find<frmRpt18>();
+    ASSERT_NE(screen, nullptr);
+    g.ReportFilePrefix = std::string(company) + "-";
+    ScopedPrintJournal journal;
+    screen->Command2_Click();
+    ASSERT_EQ(journal.Size(), 1u);
+    const PrintRecord printed = journal.Since(0).at(0);
+    EXPECT_EQ(printed.error, "");
+    for (const String& cut : printed.cut_texts) ADD_FAILURE() << "cuts " << cut;
+    if (std::system("command -v pdftotext >/dev/null 2>&1") == 0) {
+      const std::string text = test_support::RunCommand("pdftotext -layout '" + printed.pdf_file + "' -");
+      EXPECT_EQ(text.find("###"), std::string::npos) << text;  // every number shown, marked ones too
+      WorkbookGrid& book = screen->Book();
+      for (Long r = 8; r <= book.MaxRow(); ++r) {
+        if (book.CellTypeRC(r, 1) != GridCellType::kNumber) continue;
+        const String name = Trim(book.TextRC(r, 2));
+        EXPECT_NE(text.find(name), std::string::npos) << name;
+      }
+    }
+    g.ReportFilePrefix.clear();
+    screen->Command1_Click();
+    Forms::UnloadAll();
+  }
+  ResetPrinterChoice();
+  ClearMenuTargets();
+  ResetSharedState();
 }
 
 // The report on the sample companies as a user sees it: set TW_REPORT18_SHOTS to a folder

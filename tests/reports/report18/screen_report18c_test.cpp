@@ -114,7 +114,10 @@ TEST_F(Report18cScreenTest, ThreeCompaniesPrintedSavedAndBackToTheMainMenu) {
   WorkbookGrid& book = screen->F1Book1();
   ASSERT_EQ(book.NumSheets(), 2);
   book.SetSheet(1);
-  EXPECT_EQ(book.TextRC(4, 4),
+  // The unit note stands right of the data folder's text, which it never cuts short.
+  Long note = 4;
+  while (note < book.MaxCol() && book.TextRC(4, note).empty()) ++note;
+  EXPECT_EQ(book.TextRC(4, note),
             "Dollar balances in dollars (kept in thousands and shown here in dollars: PRAIRIE FARM EQUIPMENT)");
   EXPECT_EQ(book.TextRC(5, 3), "RETAIL");
   EXPECT_EQ(FromQString(screen->SaveAsExcel->text()), "Save Report 18s as &Excel File");

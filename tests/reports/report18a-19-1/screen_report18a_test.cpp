@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <cstdlib>
 #include <filesystem>
 
 #include "core/state/shared_state.h"
 #include "platform/basic/scripted_dialogs.h"
+#include "platform/grid/print_journal.h"
+#include "platform/print/printing.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/mdi_form.h"
 #include "platform/ui/qt_text.h"
@@ -14,6 +17,7 @@
 #include "shell/logic/menu_targets.h"
 #include "shell/mainmenu/frmMAIN.h"
 #include "tests/platform/fs/temp_dir.h"
+#include "tests/support/command_output.h"
 #include "tests/support/history_company.h"
 
 namespace tw {
@@ -80,6 +84,41 @@ TEST_F(Report18aScreenTest, OpensOnTheLatestClosedSheetAndPrintsInBatch) {
   EXPECT_FALSE(dialogs[0]);
   screen->Command1_Click();
   EXPECT_EQ(Forms::Find<frmrpt18a>(), nullptr);
+}
+
+// Printed (to PDF files), Report 18a shows every pool's number and long name whole over its
+// column: the printer cuts no text short (its own account) and the page text holds the names.
+TEST_F(Report18aScreenTest, PrintedSheetsShowEveryPoolNameWhole) {
+  histco::CompanyShape shape;
+  shape.name = "EXAMPLE CO";
+  shape.periodsClosed = 3;
+  shape.pools = {histco::PoolHistory{"OUTDOOR POWER EQUIPMENT", 1, {1000, 1210, 1080}, {1.0, 1.1, 1.1}},
+                 histco::GrowingPool("PLUMBING AND HEATING SUPPLIES", 1, 3, 500),
+                 histco::GrowingPool("PAINT", 1, 3, 300)};
+  histco::WriteCompany(dir.path() + "/", shape);
+  histco::WriteInputs(dir.path() + "/act12_04.prn", {{1, 1200, 1.0}, {2, 700, 1.02}, {3, 400, 1.01}});
+  ReportFormFrame::SetPrinter(nullptr);
+  // TW_SHOTS_DIR=<folder> keeps the PDF files there.
+  const char* shots = std::getenv("TW_SHOTS_DIR");
+  SetPdfPrintFolder(shots != nullptr ? String(shots) : String(dir.path()));
+  menu->Command34_Click();
+  frmrpt18a* screen = Forms::Find<frmrpt18a>();
+  ASSERT_NE(screen, nullptr);
+  g.SkipPrintDialog = 1.0f;
+  g.ReportFilePrefix = "LONG-";
+  ScopedPrintJournal journal;
+  screen->Command2_Click();
+  ASSERT_GE(journal.Size(), 1u);
+  for (const PrintRecord& printed : journal.Since(0)) {
+    EXPECT_EQ(printed.error, "");
+    for (const String& cut : printed.cut_texts) ADD_FAILURE() << "cuts " << cut;
+    if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) continue;
+    const std::string text = test_support::RunCommand("pdftotext -layout '" + printed.pdf_file + "' -");
+    for (const char* name : {"OUTDOOR POWER EQUIPMENT", "PLUMBING AND HEATING SUPPLIES", "PAINT"})
+      EXPECT_NE(text.find(name), std::string::npos) << name;
+  }
+  g.ReportFilePrefix.clear();
+  ResetPrinterChoice();
 }
 
 TEST_F(Report18aScreenTest, WithUnicapAndSaveAsExcel) {

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QListWidget>
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
@@ -86,6 +87,12 @@ TEST_F(Report19ScreenTest, FormListsAndRun) {
   EXPECT_EQ(FromQString(screen->List3->currentItem()->text()), "12/31/2003");
   EXPECT_EQ(screen->List1->count(), 3);
   EXPECT_TRUE(screen->Frame3->isHidden());
+  // Every entry of the pool and year lists shows whole: none scrolls sideways.
+  QApplication::processEvents();
+  for (QListWidget* list : {screen->List1, screen->List2, screen->List3, screen->List4}) {
+    if (list->isHidden()) continue;
+    EXPECT_GE(list->viewport()->width(), list->sizeHintForColumn(0)) << list->objectName().toStdString();
+  }
   // "All years closed" with all pools offers the row order.
   screen->List2->setCurrentRow(1);
   screen->List2_Click();
