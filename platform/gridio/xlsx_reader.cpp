@@ -632,9 +632,11 @@ std::size_t SkipMarkup(std::string_view text, std::size_t at, Markup& kind, std:
 }  // namespace
 
 bool FindSheetRows(std::string_view text, std::size_t pieceBytes, SheetRowSpan& span) {
-  if (text.size() < 4 || text.find('\0') < 4) return false;  // not a text of single bytes
+  // A NUL ends the text for the parser, and UTF-16 or UTF-32 holds NULs: parsed whole.
+  if (text.find('\0') != std::string_view::npos) return false;
   constexpr std::size_t npos = std::string_view::npos;
   std::size_t depth = 0;  // the elements open
+  bool rootSeen = false;
   bool inRows = false;
   std::size_t pieceStart = 0;
   for (std::size_t at = text.find('<'); at != npos; at = text.find('<', at)) {
@@ -642,7 +644,13 @@ bool FindSheetRows(std::string_view text, std::size_t pieceBytes, SheetRowSpan& 
     std::string_view name;
     const std::size_t past = SkipMarkup(text, at, kind, name);
     if (past == npos) return false;
+    if (kind == Markup::kOther && depth > 0 && text.compare(at, 2, "<!") == 0 && text.compare(at, 4, "<!--") != 0 &&
+        text.compare(at, 9, "<![CDATA[") != 0)
+      return false;  // a document type inside the root: the whole parse refuses it
     if (kind == Markup::kStartTag || kind == Markup::kEmptyTag) {
+      // The root is the first element: one ended before the rows has no rows of its own.
+      if (depth == 0 && (kind == Markup::kEmptyTag || rootSeen)) return false;
+      rootSeen = true;
       const std::size_t colon = name.rfind(':');
       if (!inRows && depth == 1 && name.substr(colon == npos ? 0 : colon + 1) == "sheetData") {
         if (kind == Markup::kEmptyTag) return false;

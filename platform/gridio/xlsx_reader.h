@@ -40,9 +40,9 @@ struct SheetRowSpan {
   std::size_t begin = 0, end = 0;
   std::vector<std::size_t> cuts;
 };
-// False when the part has no rows to parse apart (no sheetData with content, a text in
-// UTF-16 or UTF-32), or its markup does not end: it is then parsed whole, and the parse says
-// what is wrong with it.
+// False when the part has no rows to parse apart (no sheetData with content), holds NULs (a
+// text in UTF-16 or UTF-32 among them) or a document type inside its root, or its markup does
+// not end: it is then parsed whole, and the parse says what is wrong with it.
 bool FindSheetRows(std::string_view text, std::size_t pieceBytes, SheetRowSpan& span);
 
 // An Office Open XML workbook held in memory. Raises WorkbookFileError.

@@ -79,7 +79,8 @@ TEST(PartParseCost, CountsElementsAndAttributes) {
 // Where a sheet part's rows are cut into pieces: between the children of its first
 // sheetData, each piece at least the piece size, the last ending with the rows; the markup
 // inside comments, CDATA, instructions, the document type and quoted values cuts nothing.
-// A part without rows to cut, in UTF-16, or whose markup does not end is parsed whole.
+// A part without rows to cut (below its first element), with NULs (UTF-16 among them) or a
+// document type inside the root, or whose markup does not end is parsed whole.
 TEST(SheetRowPieces, CutBetweenTheRowsOnly) {
   struct Case {
     std::string xml;
@@ -102,6 +103,9 @@ TEST(SheetRowPieces, CutBetweenTheRowsOnly) {
       {"<worksheet><sheetData></sheetData></worksheet>", 1, {""}},
       {"<worksheet><sheetData/><sheetData>" + r1 + "</sheetData></worksheet>", 1, {}},
       {"<worksheet><sheetPr/></worksheet>", 1, {}},
+      {"<first/><worksheet><sheetData>" + r1 + "</sheetData></worksheet>", 1, {}},
+      {"<worksheet><sheetData>" + r1 + "<!DOCTYPE w>" + r1 + "</sheetData></worksheet>", 1, {}},
+      {"<worksheet><sheetData>" + r1 + std::string(1, '\0') + r1 + "</sheetData></worksheet>", 1, {}},
       {"<worksheet><sheetData>" + r1 + "<!-- unended </sheetData></worksheet>", 1, {}},
       {"<worksheet><sheetData>" + r1 + "<row a=\"unended></sheetData></worksheet>", 1, {}},
       {"<worksheet><sheetData>" + r1, 1, {}},
