@@ -7,8 +7,8 @@
 //   BLS index file : a 60 MB header of 7.5 million labels refused               (<= 1 s, <= 300 MB)
 //   inputs file    : 1 MiB of NULs refused                                      (<= 0.1 s, <= 16 MB)
 //   workbooks      : attribute-heavy parts refused                             (<= 2 s, <= 700 MB)
-//                    the 10,000-category index history read                     (<= 850 MB: its parsed
-//                    sheet alone is 512 MB, its text 99 MB and its cells 160 MB)
+//                    the 10,000-category index history read                     (<= 700 MB: its text
+//                    is 99 MB and its cells 160 MB; its rows are parsed a piece at a time)
 // Peak memory is the resident high-water mark (VmHWM) over the read, less what the process
 // held before it (the mark is reset through /proc/self/clear_refs).
 #include <benchmark/benchmark.h>
@@ -175,7 +175,7 @@ void BM_LargestIndexHistoryRead(benchmark::State& state) {
     grid.SetFrozenColCount(2);
     return tw::WorkbookToXlsx(grid);
   }();
-  Bounded(state, 60, 850, [&] {
+  Bounded(state, 60, 700, [&] {
     const tw::WorkbookData data = tw::ReadWorkbookBytes(bytes, "history.xlsx");
     benchmark::DoNotOptimize(data.sheets.size());
   });

@@ -5,28 +5,36 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace tw::com::ini {
 
 // Equal but for the case of ASCII letters.
 bool SameText(const std::string& a, const std::string& b);
 // Without leading blanks and tabs, nor trailing blanks, tabs and carriage returns.
-std::string Trim(const std::string& s);
+std::string_view TrimView(std::string_view s);
+inline std::string Trim(const std::string& s) { return std::string(TrimView(s)); }
 
 // Calls fn(line, lineNo) for every line of `text` (split at "\n", trimmed, numbered from 1)
-// that is neither empty nor a ";" comment.
+// that is neither empty nor a ";" comment; the line is a view into `text`.
 template <class Fn>
-void ForEachLine(const std::string& text, Fn&& fn) {
+void ForEachLineView(std::string_view text, Fn&& fn) {
   size_t start = 0, lineNo = 0;
   while (start < text.size()) {
     size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    const std::string line = Trim(text.substr(start, end - start));
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = TrimView(text.substr(start, end - start));
     start = end + 1;
     ++lineNo;
     if (line.empty() || line[0] == ';') continue;
     fn(line, lineNo);
   }
+}
+
+// ForEachLineView with each line as a string of its own.
+template <class Fn>
+void ForEachLine(const std::string& text, Fn&& fn) {
+  ForEachLineView(text, [&](std::string_view line, size_t lineNo) { fn(std::string(line), lineNo); });
 }
 
 }  // namespace tw::com::ini

@@ -1,8 +1,11 @@
 #include "controls/com/profile_file.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <string_view>
+#include <tuple>
 #include <unordered_map>
 
 #include "controls/com/ini_text.h"
@@ -12,10 +15,63 @@
 namespace tw::com {
 
 namespace {
-using ini::ForEachLine;
+using ini::ForEachLineView;
 using ini::SameText;
-using ini::Trim;
+using ini::TrimView;
 constexpr size_t kMaxBytes = 1 << 20;
+
+// Names as the loader indexes them: equal but for the case of ASCII letters.
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+struct NameHash {
+  size_t operator()(std::string_view name) const {
+    size_t h = 14695981039346656037ull;  // FNV-1a over the lowered name
+    for (char c : name) h = (h ^ static_cast<unsigned char>(Lower(c))) * 1099511628211ull;
+    return h;
+  }
+};
+struct NameEqual {
+  bool operator()(std::string_view a, std::string_view b) const {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+      if (Lower(a[i]) != Lower(b[i])) return false;
+    return true;
+  }
+};
+using NameIndex = std::unordered_map<std::string_view, size_t, NameHash, NameEqual>;
+// The keys of all sections by name: an open-addressed table of places (section, entry),
+// twice as many slots as the file has lines, so a key costs one slot and no node of its own.
+class KeyIndex {
+ public:
+  struct Place {
+    std::uint32_t section = kFree;
+    std::uint32_t entry = 0;
+  };
+  explicit KeyIndex(size_t lines) {
+    size_t slots = 16;
+    while (slots < 2 * lines) slots *= 2;
+    places_.resize(slots);
+  }
+  // The place of the key in the section, or where the key is put when the section has none.
+  template <class Sections>
+  Place& Find(const Sections& sections, size_t section, std::string_view key) {
+    const size_t mask = places_.size() - 1;
+    for (size_t at = Mix(NameHash()(key) + section) & mask;; at = (at + 1) & mask) {
+      Place& place = places_[at];
+      if (place.section == kFree) return place;
+      if (place.section == section && NameEqual()(sections[section].entries[place.entry].first, key)) return place;
+    }
+  }
+  static constexpr std::uint32_t kFree = 0xFFFFFFFFu;
+
+ private:
+  // Spreads every bit of the hash over the low bits the table uses.
+  static size_t Mix(std::uint64_t h) {
+    h = (h ^ (h >> 33)) * 0xFF51AFD7ED558CCDull;
+    h = (h ^ (h >> 33)) * 0xC4CEB9FE1A85EC53ull;
+    return static_cast<size_t>(h ^ (h >> 33));
+  }
+  std::vector<Place> places_;
+};
 }  // namespace
 
 ProfileFile ProfileFile::Load(const std::string& path) {
@@ -27,44 +83,41 @@ ProfileFile ProfileFile::Load(const std::string& path) {
   if (ec) throw ProfileFileError("The profile " + path + " cannot be read.");
   if (size > kMaxBytes) throw ProfileFileError("The profile " + path + " is larger than 1 MiB and was not read.");
   std::ifstream in(path, std::ios::binary);
-  std::ostringstream buf;
-  if (in) buf << in.rdbuf();
+  std::string text(static_cast<size_t>(size), '\0');
+  if (in) in.read(text.data(), static_cast<std::streamsize>(text.size()));
   // A file that cannot be read is no empty profile: a later save would replace it.
   if (!in.is_open() || in.bad()) throw ProfileFileError("The profile " + path + " cannot be read.");
-  const std::string text = buf.str();
+  text.resize(static_cast<size_t>(in.gcount()));
   // Names are indexed while loading (a section or key met again is found at once), so any
   // file within the bound loads in linear time: a name met again goes where Set puts it,
-  // the first section of that name and the key's first place in it.
-  auto lower = [](std::string s) {
-    for (char& c : s)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-  };
-  std::unordered_map<std::string, size_t> sectionAt;
-  std::vector<std::unordered_map<std::string, size_t>> keyAt;
+  // the first section of that name and the key's first place in it. The index holds views
+  // into the file's text, which outlives it, so a key costs its entry and one slot.
+  NameIndex sectionAt;
+  KeyIndex keyAt(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
   size_t target = 0;
-  ForEachLine(text, [&](const std::string& line, size_t lineNo) {
+  ForEachLineView(text, [&](std::string_view line, size_t lineNo) {
     const auto damaged = [&] {
       return ProfileFileError("The profile " + path + " is damaged at line " + std::to_string(lineNo) + ".");
     };
     if (FindNonText(line).line != 0) throw damaged();  // NUL, binary bytes, a UTF-16 mark
     if (line[0] == '[') {
       if (line.back() != ']' || line.size() < 3) throw damaged();
-      ini.sections_.push_back({line.substr(1, line.size() - 2), {}});
-      keyAt.emplace_back();
-      target = sectionAt.emplace(lower(ini.sections_.back().name), ini.sections_.size() - 1).first->second;
+      const std::string_view name = line.substr(1, line.size() - 2);
+      target = sectionAt.emplace(name, ini.sections_.size()).first->second;
+      ini.sections_.push_back({std::string(name), {}});
       return;
     }
     const size_t eq = line.find('=');
-    if (eq == std::string::npos || eq == 0 || ini.sections_.empty()) throw damaged();
-    std::string key = Trim(line.substr(0, eq));
-    std::string value = Trim(line.substr(eq + 1));
+    if (eq == std::string_view::npos || eq == 0 || ini.sections_.empty()) throw damaged();
+    const std::string_view key = TrimView(line.substr(0, eq));
+    const std::string_view value = TrimView(line.substr(eq + 1));
     auto& entries = ini.sections_[target].entries;
-    const auto [at, fresh] = keyAt[target].emplace(lower(key), entries.size());
-    if (fresh) {
-      entries.emplace_back(std::move(key), std::move(value));
+    KeyIndex::Place& place = keyAt.Find(ini.sections_, target, key);
+    if (place.section == KeyIndex::kFree) {
+      place = {static_cast<std::uint32_t>(target), static_cast<std::uint32_t>(entries.size())};
+      entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple(value));
     } else {
-      entries[at->second].second = std::move(value);
+      entries[place.entry].second = std::string(value);
     }
   });
   return ini;

@@ -172,7 +172,15 @@ void RaiseTooLarge(const String& path, std::uint64_t size, std::uint64_t maxByte
 }
 
 std::vector<String> SplitLines(const std::string& bytes) {
+  // The lines are counted first, so that the list is made once at its size: a file of many
+  // short lines costs one String per line and no regrowth.
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 >= bytes.size() || bytes[i + 1] != '\n'))) ++count;
+  }
+  if (!bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r') ++count;
   std::vector<String> lines;
+  lines.reserve(count);
   std::size_t start = 0;
   std::size_t i = 0;
   while (i < bytes.size()) {
@@ -193,7 +201,7 @@ std::vector<String> ReadTextLines(const String& path) { return SplitLines(ReadFi
 
 namespace {
 // The line (from 1) that the byte at `index` belongs to.
-std::size_t LineOfByte(const std::string& bytes, std::size_t index) {
+std::size_t LineOfByte(std::string_view bytes, std::size_t index) {
   std::size_t line = 1;
   for (std::size_t i = 0; i < index; ++i) {
     if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 >= bytes.size() || bytes[i + 1] != '\n'))) ++line;
@@ -202,7 +210,7 @@ std::size_t LineOfByte(const std::string& bytes, std::size_t index) {
 }
 }  // namespace
 
-NonTextPlace FindNonText(const std::string& bytes) {
+NonTextPlace FindNonText(std::string_view bytes) {
   if (bytes.size() >= 2) {
     const auto b0 = static_cast<unsigned char>(bytes[0]);
     const auto b1 = static_cast<unsigned char>(bytes[1]);

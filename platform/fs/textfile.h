@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "platform/basic/types.h"
@@ -41,7 +42,7 @@ struct NonTextPlace {
   std::size_t line = 0;
   String what;
 };
-NonTextPlace FindNonText(const std::string& bytes);
+NonTextPlace FindNonText(std::string_view bytes);
 // Raises 75 "File damaged: <path> line N holds ..." when the bytes read from `path` are not
 // text (FindNonText), so that a reader refuses the file whole.
 void RefuseNonText(const std::string& bytes, const String& path);

@@ -53,8 +53,9 @@ class WorkbookFileError : public BasicError {
 // sheet). The bounds admit that sheet for 10,000 categories (2.56 million cells, about
 // 100 MB of sheet markup, about 12 MB packed) with room to spare; a workbook beyond them is
 // refused before it is parsed, or as soon as a limit is passed. The largest part is
-// bounded by kMaxPartSize (128 MB, zip_util.h). Reading a workbook at these bounds takes
-// about 1 GB of memory for a moment (2 million cells: 600 MB).
+// bounded by kMaxPartSize (128 MB, zip_util.h). A sheet's rows are parsed a piece at a time
+// (xlsx_reader.h), so the largest history costs its text and its cells (about 260 MB); the
+// parse budget below bounds every part parsed whole.
 inline constexpr unsigned long long kMaxWorkbookFileBytes = 64ull << 20;       // the file itself
 inline constexpr unsigned long long kMaxWorkbookUnpackedBytes = 256ull << 20;  // all xlsx parts unpacked
 inline constexpr std::size_t kMaxPartElements = 12'500'000;  // markup marks ("<") per part: four per number cell

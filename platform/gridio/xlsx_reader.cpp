@@ -4,12 +4,15 @@
 // Merged cells and everything else a workbook may hold are passed over.
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/basic/encoding.h"
 #include "platform/grid/number_format.h"
@@ -195,11 +198,14 @@ struct Reader {
   struct Parsed {
     std::unique_ptr<std::string> text;
     pugi::xml_document doc;
+    pugi::xml_encoding encoding = pugi::encoding_auto;  // as the parse found it
     std::size_t cell_tags = 0;  // "<c" start tags: room for the cells of a sheet part
     pugi::xml_node Root() const { return doc.document_element(); }
   };
 
-  Parsed Load(const std::string& part) const {
+  // A part's text, unpacked within the workbook's bounds, with what its parsed document will
+  // cost bounded before anything of it is parsed.
+  Parsed Read(const std::string& part) const {
     Parsed parsed;
     try {
       parsed.text = std::make_unique<std::string>(zip.Read(part));
@@ -222,12 +228,32 @@ struct Reader {
       TooLarge("the part " + part + " holds " + std::to_string(cost.elements) + " elements and " +
                std::to_string(cost.attributes) + " attributes, more than " +
                std::to_string(kMaxPartParseBytes >> 20) + " MB once parsed");
-    // Texts are kept in their elements rather than in nodes of their own.
-    pugi::xml_parse_result r = parsed.doc.load_buffer_inplace(
-        data.data(), data.size(), pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_embed_pcdata);
-    if (!r) Damaged("the part " + part + " is not well-formed (" + r.description() + ")");
     return parsed;
   }
+
+  // Parses the first `size` bytes of the part's text in place as its document.
+  void Parse(Parsed& parsed, const std::string& part, std::size_t size) const {
+    const pugi::xml_parse_result r = parsed.doc.load_buffer_inplace(parsed.text->data(), size, kParseOptions);
+    if (!r) Damaged("the part " + part + " is not well-formed (" + r.description() + ")");
+    parsed.encoding = r.encoding;
+  }
+
+  // Parses `size` bytes at `at` in place as a piece of a part: elements side by side, in the
+  // encoding the part was found in.
+  void ParsePiece(pugi::xml_document& piece, const std::string& part, char* at, std::size_t size,
+                  pugi::xml_encoding encoding) const {
+    const pugi::xml_parse_result r = piece.load_buffer_inplace(at, size, kParseOptions | pugi::parse_fragment, encoding);
+    if (!r) Damaged("the part " + part + " is not well-formed (" + r.description() + ")");
+  }
+
+  Parsed Load(const std::string& part) const {
+    Parsed parsed = Read(part);
+    Parse(parsed, part, parsed.text->size());
+    return parsed;
+  }
+
+  // Texts are kept in their elements rather than in nodes of their own.
+  static constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_embed_pcdata;
 };
 
 std::string Folder(const std::string& part) {
@@ -548,11 +574,129 @@ String AreaText(std::string area, bool rows_only) {
   }
 }
 
+// --- Sheet rows in pieces ------------------------------------------------------------------
+
+enum class Markup { kStartTag, kEmptyTag, kEndTag, kOther };
+
+// The markup starting at text[at] ("<"): what it is, its name and the index just past it;
+// npos when it does not end.
+std::size_t SkipMarkup(std::string_view text, std::size_t at, Markup& kind, std::string_view& name) {
+  constexpr std::size_t npos = std::string_view::npos;
+  const std::string_view rest = text.substr(at);
+  auto past = [&](std::string_view close, std::size_t from) {
+    const std::size_t found = text.find(close, from);
+    return found == npos ? npos : found + close.size();
+  };
+  kind = Markup::kOther;
+  if (rest.starts_with("<!--")) return past("-->", at + 4);
+  if (rest.starts_with("<![CDATA[")) return past("]]>", at + 9);
+  if (rest.starts_with("<?")) return past("?>", at + 2);
+  char quote = 0;
+  if (rest.starts_with("<!")) {  // the document type, with its internal subset in brackets
+    int brackets = 0;
+    for (std::size_t i = at + 2; i < text.size(); ++i) {
+      const char ch = text[i];
+      if (quote != 0) {
+        if (ch == quote) quote = 0;
+      } else if (ch == '"' || ch == '\'') {
+        quote = ch;
+      } else if (ch == '[') {
+        ++brackets;
+      } else if (ch == ']') {
+        --brackets;
+      } else if (ch == '>' && brackets <= 0) {
+        return i + 1;
+      }
+    }
+    return npos;
+  }
+  const bool endTag = rest.starts_with("</");
+  const std::size_t nameAt = at + (endTag ? 2 : 1);
+  std::size_t i = nameAt;
+  while (i < text.size() && std::strchr(" \t\r\n/>", text[i]) == nullptr) ++i;
+  name = text.substr(nameAt, i - nameAt);
+  for (; i < text.size(); ++i) {
+    const char ch = text[i];
+    if (quote != 0) {
+      if (ch == quote) quote = 0;
+    } else if (ch == '"' || ch == '\'') {
+      quote = ch;
+    } else if (ch == '>') {
+      kind = endTag ? Markup::kEndTag : text[i - 1] == '/' ? Markup::kEmptyTag : Markup::kStartTag;
+      return i + 1;
+    }
+  }
+  return npos;
+}
+
+}  // namespace
+
+bool FindSheetRows(std::string_view text, std::size_t pieceBytes, SheetRowSpan& span) {
+  // A NUL ends the text for the parser, and UTF-16 or UTF-32 holds NULs: parsed whole.
+  if (text.find('\0') != std::string_view::npos) return false;
+  constexpr std::size_t npos = std::string_view::npos;
+  std::size_t depth = 0;  // the elements open
+  bool rootSeen = false;
+  bool inRows = false;
+  std::size_t pieceStart = 0;
+  for (std::size_t at = text.find('<'); at != npos; at = text.find('<', at)) {
+    Markup kind = Markup::kOther;
+    std::string_view name;
+    const std::size_t past = SkipMarkup(text, at, kind, name);
+    if (past == npos) return false;
+    if (kind == Markup::kOther && depth > 0 && text.compare(at, 2, "<!") == 0 && text.compare(at, 4, "<!--") != 0 &&
+        text.compare(at, 9, "<![CDATA[") != 0)
+      return false;  // a document type inside the root: the whole parse refuses it
+    if (kind == Markup::kStartTag || kind == Markup::kEmptyTag) {
+      // The root is the first element: one ended before the rows has no rows of its own.
+      if (depth == 0 && (kind == Markup::kEmptyTag || rootSeen)) return false;
+      rootSeen = true;
+      const std::size_t colon = name.rfind(':');
+      if (!inRows && depth == 1 && name.substr(colon == npos ? 0 : colon + 1) == "sheetData") {
+        if (kind == Markup::kEmptyTag) return false;
+        inRows = true;
+        span.begin = pieceStart = past;
+      }
+      if (kind == Markup::kStartTag) ++depth;
+    } else if (kind == Markup::kEndTag) {
+      if (depth == 0) return false;
+      if (--depth == 1 && inRows) {  // the end of the rows
+        span.end = at;
+        if (at > pieceStart || span.cuts.empty()) span.cuts.push_back(at);
+        return true;
+      }
+    }
+    if (inRows && depth == 2 && past - pieceStart >= pieceBytes) {
+      span.cuts.push_back(past);
+      pieceStart = past;
+    }
+    at = past;
+  }
+  return false;
+}
+
+namespace {
+
 // --- Worksheets ----------------------------------------------------------------------------
 
 void ReadSheet(const Reader& rd, const std::string& part, const std::vector<std::string>& strings,
                const std::vector<GridStyle>& styles, bool date1904, WorkbookSheetData& sheet) {
-  const Reader::Parsed doc = rd.Load(part);
+  // The rows, nearly all of a large sheet, are parsed a piece at a time, so that what the
+  // sheet costs beyond its text is its cells and one piece's document: they are moved behind
+  // the rest of the part, which is parsed whole (its sheetData left empty).
+  Reader::Parsed doc = rd.Read(part);
+  std::string& text = *doc.text;
+  SheetRowSpan rows;
+  const bool inPieces = FindSheetRows(text, SheetRowPieceBytes(), rows);
+  std::size_t rowsMoved = 0;  // how far the rows were moved
+  if (inPieces) {
+    rowsMoved = text.size() - rows.end;
+    std::rotate(text.begin() + static_cast<std::ptrdiff_t>(rows.begin), text.begin() + static_cast<std::ptrdiff_t>(rows.end),
+                text.end());
+    rd.Parse(doc, part, rows.begin + rowsMoved);
+  } else {
+    rd.Parse(doc, part, text.size());
+  }
   pugi::xml_node root = doc.Root();
   sheet.cells.reserve(std::min<unsigned long long>(doc.cell_tags, kMaxWorkbookCells - std::min(rd.cells, kMaxWorkbookCells)));
   const auto style_count = static_cast<long>(styles.size());
@@ -591,8 +735,7 @@ void ReadSheet(const Reader& rd, const std::string& part, const std::vector<std:
   });
 
   Long row_no = 0;
-  for (pugi::xml_node row = Child(Child(root, "sheetData"), "row"); row; row = row.next_sibling()) {
-    if (std::strcmp(Local(row), "row") != 0) continue;
+  auto read_row = [&](const pugi::xml_node& row) {
     row_no = static_cast<Long>(AttrLong(row, "r", row_no + 1));
     if (row_no < 1 || row_no > 1048576) rd.Damaged("a row number is out of range");
     const bool in_grid = row_no <= kMaxGridRows;
@@ -672,6 +815,22 @@ void ReadSheet(const Reader& rd, const std::string& part, const std::vector<std:
       rd.CountCells(1);
       sheet.cells.push_back(std::move(cell));
     }
+  };
+  auto read_rows = [&](const pugi::xml_node& parent) {
+    for (pugi::xml_node row = parent.first_child(); row; row = row.next_sibling())
+      if (std::strcmp(Local(row), "row") == 0) read_row(row);
+  };
+  if (inPieces) {
+    std::size_t from = rows.begin + rowsMoved;
+    for (const std::size_t cut : rows.cuts) {
+      const std::size_t to = cut + rowsMoved;
+      pugi::xml_document piece;
+      rd.ParsePiece(piece, part, text.data() + from, to - from, doc.encoding);
+      read_rows(piece);
+      from = to;
+    }
+  } else {
+    read_rows(Child(root, "sheetData"));
   }
 
   GridPrintSettings& p = sheet.print;
@@ -713,6 +872,11 @@ void ReadSheet(const Reader& rd, const std::string& part, const std::vector<std:
 }
 
 }  // namespace
+
+std::size_t& SheetRowPieceBytes() {
+  static std::size_t bytes = 1u << 20;
+  return bytes;
+}
 
 WorkbookData ReadXlsxParts(const std::string& bytes, const String& name) {
   std::unique_ptr<ZipReader> zip;

@@ -2,6 +2,8 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/gridio/workbook_data.h"
 #include "platform/gridio/workbook_io.h"
@@ -22,6 +24,26 @@ struct PartParseCost {
   }
 };
 PartParseCost CountPartParseCost(const std::string& data);
+
+// A sheet's rows are parsed a piece of about this many bytes at a time (1 MiB), so that a
+// large sheet costs its text, its cells and one piece's document rather than a document of
+// the whole sheet. Tests make the pieces small.
+std::size_t& SheetRowPieceBytes();
+
+// Where the rows of a sheet part stand: the content of the first sheetData element below the
+// root, and the ends of the pieces it is parsed in, each cut between two of its children once
+// it holds `pieceBytes`; the last piece ends where the content ends. Only the markup is
+// walked (comments, CDATA sections, processing instructions, the document type and quoted
+// attribute values are passed over whole), so a piece holds whole rows, and each piece and
+// the rest of the part are well-formed exactly when the part is.
+struct SheetRowSpan {
+  std::size_t begin = 0, end = 0;
+  std::vector<std::size_t> cuts;
+};
+// False when the part has no rows to parse apart (no sheetData with content), holds NULs (a
+// text in UTF-16 or UTF-32 among them) or a document type inside its root, or its markup does
+// not end: it is then parsed whole, and the parse says what is wrong with it.
+bool FindSheetRows(std::string_view text, std::size_t pieceBytes, SheetRowSpan& span);
 
 // An Office Open XML workbook held in memory. Raises WorkbookFileError.
 WorkbookData ReadXlsx(const std::string& bytes, const String& name);

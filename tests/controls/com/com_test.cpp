@@ -283,9 +283,10 @@ TEST_F(ProfileTest, HostileFilesAreRefusedWholeNamingFileAndLine) {
 }
 
 // Keys met again while loading (in any case, in a section met again) land where Set puts
-// them: the first section of that name, the key's first place, the last value.
+// them: the first section of that name, the key's first place, the last value; a key of the
+// same name in another section is a key of its own.
 TEST_F(ProfileTest, RepeatedNamesLoadAsSetWouldStoreThem) {
-  std::string text = "[Meter]\nMin=0\nMax=10\n[other]\nA=1\n[METER]\nmin=5\nStep=2\n";
+  std::string text = "[Meter]\nMin=0\nMax=10\n[other]\nA=1\n\t MIN = 9 \r\n[METER]\nmin=5\nStep=2\n";
   for (int k = 0; k < 20000; ++k) text += "Key" + std::to_string(k) + "=" + std::to_string(k) + "\n";
   text += "key7=last\n";
   Write(Path("p.ini"), text);
@@ -297,6 +298,7 @@ TEST_F(ProfileTest, RepeatedNamesLoadAsSetWouldStoreThem) {
   EXPECT_EQ(p.Get("Meter", "KEY7"), "last");
   EXPECT_EQ(p.Get("Meter", "Key19999"), "19999");
   EXPECT_EQ(p.Get("OTHER", "a"), "1");
+  EXPECT_EQ(p.Entries("other"), (std::vector<std::pair<std::string, std::string>>{{"A", "1"}, {"MIN", "9"}}));
 }
 
 // A module with one control and one page, its objects counted.

@@ -34,9 +34,15 @@ TEST(SplitLines, CrLfLfAndLoneCr) {
       {"\r\n", {""}},
       {"x\r\n\r\n", {"x", ""}},
       {"one line", {"one line"}},
+      {"a\r", {"a"}},
+      {"\n\n\r", {"", "", ""}},
       {"tab\tand  blanks  \r\n", {"tab\tand  blanks  "}},
   };
-  for (const auto& c : cases) EXPECT_EQ(SplitLines(c.bytes), c.lines) << c.bytes;
+  for (const auto& c : cases) {
+    const std::vector<String> lines = SplitLines(c.bytes);
+    EXPECT_EQ(lines, c.lines) << c.bytes;
+    EXPECT_EQ(lines.capacity(), c.lines.size()) << c.bytes << ": the list is made at its size";
+  }
 }
 
 // Where bytes that should be text are not: the line counted as SplitLines counts lines.

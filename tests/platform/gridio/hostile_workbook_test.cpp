@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/gridio/workbook_io.h"
 #include "platform/gridio/xlsx_reader.h"
@@ -72,6 +73,59 @@ TEST(PartParseCost, CountsElementsAndAttributes) {
     EXPECT_EQ(cost.attributes, c.attributes);
     EXPECT_EQ(cost.cellTags, c.cells);
     EXPECT_EQ(cost.Bytes(), c.elements * kParsedElementBytes + c.attributes * kParsedAttributeBytes);
+  }
+}
+
+// Where a sheet part's rows are cut into pieces: between the children of its first
+// sheetData, each piece at least the piece size, the last ending with the rows; the markup
+// inside comments, CDATA, instructions, the document type and quoted values cuts nothing.
+// A part without rows to cut (below its first element), with NULs (UTF-16 among them) or a
+// document type inside the root, or whose markup does not end is parsed whole.
+TEST(SheetRowPieces, CutBetweenTheRowsOnly) {
+  struct Case {
+    std::string xml;
+    std::size_t piece;
+    std::vector<std::string> pieces;  // empty: parsed whole
+  };
+  const std::string r1 = "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>";
+  const std::string r2 = "<x:row r=\"2\" a=\"b>c/>\" d='\"/>'><x:c t=\"inlineStr\"><x:is><x:t><![CDATA[</row>'[</sheetData>]]></x:t></x:is></x:c></x:row>";
+  const std::string note = "<!-- </sheetData> <row> -->";
+  const std::string pi = "<?note </sheetData> ?>";
+  const std::vector<Case> cases = {
+      {"<?xml version=\"1.0\"?><worksheet><sheetData>" + r1 + note + r1 + pi + "<row/>" + r1 + "</sheetData></worksheet>", 1,
+       {r1, note, r1, pi, "<row/>", r1}},
+      {"<worksheet><sheetData>" + r1 + r1 + r1 + "\r\n" + r1 + "</sheetData><pageMargins/></worksheet>", r1.size() + 1,
+       {r1 + r1, r1 + "\r\n" + r1}},
+      {"<!DOCTYPE w [ <!ENTITY e \"<sheetData>]>\"> ]><x:worksheet><x:sheetPr><sheetData>" + r1 +
+           "</sheetData></x:sheetPr><x:sheetData>" + r2 + "</x:sheetData><x:sheetData>" + r1 + "</x:sheetData></x:worksheet>",
+       1, {r2}},
+      {"<worksheet><sheetData>" + r1 + r1 + "</sheetData></worksheet>", 1u << 20, {r1 + r1}},
+      {"<worksheet><sheetData></sheetData></worksheet>", 1, {""}},
+      {"<worksheet><sheetData/><sheetData>" + r1 + "</sheetData></worksheet>", 1, {}},
+      {"<worksheet><sheetPr/></worksheet>", 1, {}},
+      {"<first/><worksheet><sheetData>" + r1 + "</sheetData></worksheet>", 1, {}},
+      {"<worksheet><sheetData>" + r1 + "<!DOCTYPE w>" + r1 + "</sheetData></worksheet>", 1, {}},
+      {"<worksheet><sheetData>" + r1 + std::string(1, '\0') + r1 + "</sheetData></worksheet>", 1, {}},
+      {"<worksheet><sheetData>" + r1 + "<!-- unended </sheetData></worksheet>", 1, {}},
+      {"<worksheet><sheetData>" + r1 + "<row a=\"unended></sheetData></worksheet>", 1, {}},
+      {"<worksheet><sheetData>" + r1, 1, {}},
+      {std::string("<\0w\0>\0<\0/\0w\0>\0", 14), 1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.xml);
+    gridio_detail::SheetRowSpan span;
+    const bool found = gridio_detail::FindSheetRows(c.xml, c.piece, span);
+    ASSERT_EQ(found, !c.pieces.empty());
+    if (!found) continue;
+    std::vector<std::string> pieces;
+    std::size_t from = span.begin;
+    for (const std::size_t cut : span.cuts) {
+      pieces.push_back(c.xml.substr(from, cut - from));
+      from = cut;
+    }
+    EXPECT_EQ(pieces, c.pieces);
+    EXPECT_EQ(span.cuts.back(), span.end);
+    EXPECT_EQ(c.xml.compare(span.end, 2, "</"), 0);
   }
 }
 

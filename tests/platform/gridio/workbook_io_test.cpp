@@ -14,6 +14,7 @@
 
 #include "platform/basic/encoding.h"
 #include "platform/gridio/column_width.h"
+#include "platform/gridio/xlsx_reader.h"
 #include "platform/gridio/zip_util.h"
 #include "platform/gridio/zip_writer.h"
 #include "tests/platform/fs/temp_dir.h"
@@ -390,6 +391,121 @@ TEST(WorkbookIo, DamagedFilesAreRefusedAndTheGridKeepsItsBook) {
     EXPECT_EQ(grid.SheetName(1), "Kept");
     EXPECT_EQ(grid.TextRC(3, 3), "still here");
   }
+}
+
+// A workbook of one sheet whose part is `sheet`.
+std::string XlsxOfSheet(const std::string& sheet) {
+  return ZipWith({{"_rels/.rels",
+                   "<Relationships><Relationship Id=\"r\" Type=\"http://x/officeDocument\" "
+                   "Target=\"xl/workbook.xml\"/></Relationships>"},
+                  {"xl/workbook.xml",
+                   "<workbook xmlns:r=\"http://r\"><sheets><sheet name=\"S\" r:id=\"s1\"/></sheets></workbook>"},
+                  {"xl/_rels/workbook.xml.rels",
+                   "<Relationships><Relationship Id=\"s1\" Type=\"http://x/worksheet\" "
+                   "Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+                  {"xl/worksheets/sheet1.xml", sheet}});
+}
+
+// The cells of the first sheet, "row,col=value" each.
+std::string CellsRead(const WorkbookData& data) {
+  std::string out;
+  for (const WorkbookCellData& c : data.sheets.at(0).cells) {
+    out += (out.empty() ? "" : " ") + std::to_string(c.row) + "," + std::to_string(c.col) + "=";
+    std::ostringstream number;
+    number << c.number;
+    out += c.type == GridCellType::kNumber ? number.str() : c.text;
+  }
+  return out;
+}
+
+// A sheet's rows are parsed in pieces cut between rows: whatever stands between or inside the
+// rows (comments, CDATA, instructions, quoted ">" and "/>", prefixes) is read as one document
+// would read it, what follows the rows is still read, and damage across a cut is refused.
+TEST(WorkbookIo, SheetRowsReadInPiecesAsOneDocument) {
+  const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
+  const std::string tail = "<pageMargins left=\"0.25\" right=\"0.5\" top=\"1\" bottom=\"1\" header=\"0\" footer=\"0\"/>";
+  std::string many, many_read;
+  for (int r = 1; r <= 40; ++r) {
+    many += "<row r=\"" + std::to_string(r) + "\"><c r=\"B" + std::to_string(r) + "\"><v>" + std::to_string(r * 10) +
+            "</v></c></row>\r\n";
+    many_read += (r == 1 ? "" : " ") + std::to_string(r) + ",2=" + std::to_string(r * 10);
+  }
+  const std::string refused = "refused as not well-formed";
+  struct Case {
+    const char* what;
+    std::string sheet;
+    std::string cells;
+  };
+  const std::vector<Case> cases = {
+      {"rows between comments, CDATA and instructions",
+       declaration + "<worksheet><sheetData>"
+                     "<!-- <row r=\"9\"><c r=\"A9\"><v>9</v></c></row></sheetData> -->"
+                     "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t><![CDATA[</row>'[</sheetData><x>]]></t></is></c></row>"
+                     "<?note </sheetData> ?>"
+                     "<row r=\"2\" x=\"a>b/>\" y='\"/>'><c r=\"A2\"><v>2</v></c><c r=\"B2\" t=\"inlineStr\"><is><t>&lt;&amp;&gt;</t></is></c></row>"
+                     "<row r=\"3\"/>"
+                     "<row r=\"4\"><c r=\"A4\"><v>4</v></c></row>"
+                     "</sheetData>" + tail + "</worksheet>",
+       "1,1=</row>'[</sheetData><x> 2,1=2 2,2=<&> 4,1=4"},
+      {"prefixed names, a document type and a second sheetData passed over",
+       "<!DOCTYPE x:worksheet [ <!ENTITY e \"<sheetData>]>\"> ]>"
+       "<x:worksheet xmlns:x=\"http://x\"><x:sheetPr/><x:sheetData>"
+       "<x:row r=\"5\"><x:c r=\"C5\"><x:v>5</x:v></x:c></x:row>"
+       "<x:row><x:c><x:v>6</x:v></x:c></x:row>"
+       "</x:sheetData><x:sheetData><x:row r=\"7\"><x:c r=\"A7\"><x:v>7</x:v></x:c></x:row></x:sheetData></x:worksheet>",
+       "5,3=5 6,1=6"},
+      {"many rows", declaration + "<worksheet><sheetData>" + many + "</sheetData>" + tail + "</worksheet>", many_read},
+      {"no rows", "<worksheet><sheetData/>" + tail + "</worksheet>", ""},
+      {"empty rows", "<worksheet><sheetData></sheetData>" + tail + "</worksheet>", ""},
+      {"a row left open before a cut",
+       "<worksheet><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c><row r=\"2\"><c r=\"A2\"><v>2</v></c></row></sheetData></worksheet>",
+       refused},
+      {"an end tag that closes nothing", "<worksheet><sheetData><row r=\"1\"></row></c></sheetData></worksheet>", refused},
+      {"rows never closed", "<worksheet><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row>", refused},
+  };
+  const std::size_t kept = gridio_detail::SheetRowPieceBytes();
+  for (const std::size_t piece : {std::size_t{1}, std::size_t{48}, kept}) {
+    gridio_detail::SheetRowPieceBytes() = piece;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + ", pieces of " + std::to_string(piece) + " bytes");
+      if (c.cells == refused) {
+        try {
+          ReadWorkbookBytes(XlsxOfSheet(c.sheet), "pieces.xlsx");
+          ADD_FAILURE() << "read without an error";
+        } catch (const WorkbookFileError& e) {
+          EXPECT_NE(e.Detail().find("pieces.xlsx is damaged and cannot be read: the part xl/worksheets/sheet1.xml is "
+                                    "not well-formed"),
+                    String::npos)
+              << e.Detail();
+        }
+        continue;
+      }
+      const WorkbookData data = ReadWorkbookBytes(XlsxOfSheet(c.sheet), "pieces.xlsx");
+      EXPECT_EQ(CellsRead(data), c.cells);
+      if (c.sheet.find(tail) != std::string::npos) {
+        EXPECT_DOUBLE_EQ(data.sheets.at(0).print.margin_right, 0.5) << "what follows the rows";
+      }
+    }
+  }
+  gridio_detail::SheetRowPieceBytes() = kept;
+}
+
+// A sheet part in another encoding than UTF-8 is read as before: Latin-1 as its declaration
+// says, UTF-16 whole.
+TEST(WorkbookIo, SheetRowsInOtherEncodings) {
+  const std::string rows = "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Caf\xE9</t></is></c></row>"
+                           "<row r=\"2\"><c r=\"A2\"><v>2</v></c></row></sheetData></worksheet>";
+  std::string utf16 = "\xFF\xFE";
+  for (char ch : std::string("<worksheet><sheetData><row r=\"1\"><c r=\"A1\"><v>7</v></c></row></sheetData></worksheet>")) {
+    utf16 += ch;
+    utf16 += '\0';
+  }
+  const std::size_t kept = gridio_detail::SheetRowPieceBytes();
+  gridio_detail::SheetRowPieceBytes() = 1;
+  EXPECT_EQ(CellsRead(ReadWorkbookBytes(XlsxOfSheet("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + rows), "l.xlsx")),
+            "1,1=Caf\xE9 2,1=2");
+  EXPECT_EQ(CellsRead(ReadWorkbookBytes(XlsxOfSheet(utf16), "u.xlsx")), "1,1=7");
+  gridio_detail::SheetRowPieceBytes() = kept;
 }
 
 // Cut short or altered anywhere, a workbook is either read or refused with a message.
