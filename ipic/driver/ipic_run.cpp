@@ -12,6 +12,7 @@
 #include "ipic/computations/ten_percent_method.h"
 #include "ipic/driver/ipic_run_internal.h"
 #include "ipic/indexfiles/logic/index_files.h"
+#include "ipic/indexfiles/logic/index_period.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/error.h"
@@ -154,10 +155,7 @@ bool EndRun(IpicRunContext& run, Integer status, EarlyEndScreens screens) {
   g.IpicYear = status;
   const IpicSettingsAtStart& s = run.SettingsAtStart;
   if (s.IpicOpt.InBounds(6)) g.IpicOpt(6) = s.IpicOpt(6);
-  if (s.S.InBounds(7)) {
-    g.S(6) = s.S(6);
-    g.S(7) = s.S(7);
-  }
+  if (s.S.InBounds(7)) RestoreIndexMonths(s.S(6), s.S(7));
   g.PoolCount = run.CompanyPoolCount;
   if (screens.unloadReports) Host().UnloadReportsWindow();
   if (screens.closeDataScreen) Host().CloseDataScreen();
