@@ -27,7 +27,7 @@ run: build
 	@cd $(PROGDIR) && $(abspath $(REL))/app/tarnwick
 
 test: deps
-	@cmake -S . -B $(DBG) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTW_SANITIZE=ON -DTW_BUILD_BENCH=OFF $(LAUNCH) >/dev/null
+	@cmake -S . -B $(DBG) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTW_SANITIZE=ON -DTW_BUILD_BENCH=ON $(LAUNCH) >/dev/null
 	@cmake --build $(DBG) -j$(JOBS)
 	@cd $(DBG) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS)
 

@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <filesystem>
+#include <utility>
 
+#include "bench/bench_support.h"
 #include "core/files/company_setup.h"
 #include "core/state/shared_state.h"
 #include "input/logic/rate_table_loader.h"
@@ -29,10 +31,13 @@
 
 namespace {
 
-constexpr int kPools = 150;
-constexpr int kPeriods = 40;
+const int kPools = tw::bench::FixtureSize(150, 4);
+const int kPeriods = tw::bench::FixtureSize(40, 3);
 
-std::string Root() { return (std::filesystem::temp_directory_path() / "tw-bench-autoprint").string(); }
+// One folder per process: two runs at once (CTest in two build trees) keep apart.
+std::string Root() {
+  return (std::filesystem::temp_directory_path() / ("tw-bench-autoprint_" + std::to_string(::getpid()))).string();
+}
 std::string PdfFolder() { return Root() + "/pdf"; }
 
 // Answers as a user who prints into PDF files: the PDF choice, the folder, the first
@@ -48,7 +53,7 @@ class PrintIntoPdfFiles : public tw::DialogService {
   }
   tw::String DoInputBox(const tw::String&, const tw::String&, const tw::String&) override { return tw::String(); }
   tw::FileDialogResult DoFileDialog(const tw::FileDialogRequest&) override {
-    return tw::FileDialogResult::Chosen(PdfFolder() + "/choice.pdf");
+    return tw::FileDialogResult::Chosen(PdfFolder());  // the folder chooser of the PDF files
   }
   tw::ControlDialogResult DoControlDialog(const tw::ControlDialogRequest&) override {
     return tw::ControlDialogResult{true, {{"Printer", tw::kPdfFilesChoice}}};
@@ -116,19 +121,25 @@ void BM_AutoPrintEveryReportWithUcc(benchmark::State& state) {
   Run(state, {R::Report18, R::Report18a, R::Report16, R::Report16a, R::Report17, R::Report19, R::Ipic, R::Report1},
       true);
 }
-BENCHMARK(BM_AutoPrintEveryReportWithUcc)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_AutoPrintEveryReportWithUcc)->Unit(benchmark::kMillisecond)->Iterations(tw::bench::Times(1))->Repetitions(tw::bench::Times(3));
 void BM_AutoPrintReport18(benchmark::State& state) { Run(state, {R::Report18}, true); }
 void BM_AutoPrintReport18a(benchmark::State& state) { Run(state, {R::Report18a}, true); }
 void BM_AutoPrintReport16(benchmark::State& state) { Run(state, {R::Report16}, true); }
 void BM_AutoPrintReport16a(benchmark::State& state) { Run(state, {R::Report16a}, true); }
 void BM_AutoPrintReport17(benchmark::State& state) { Run(state, {R::Report17}, true); }
 void BM_AutoPrintReport19(benchmark::State& state) { Run(state, {R::Report19}, true); }
-BENCHMARK(BM_AutoPrintReport18)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
-BENCHMARK(BM_AutoPrintReport18a)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
-BENCHMARK(BM_AutoPrintReport16)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
-BENCHMARK(BM_AutoPrintReport16a)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
-BENCHMARK(BM_AutoPrintReport17)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
-BENCHMARK(BM_AutoPrintReport19)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+// Each report alone, for the time per report; CTest's single run prints every report once
+// through the run above and leaves these out.
+void RegisterEachReportAlone() {
+  using Bench = void (*)(benchmark::State&);
+  const std::pair<const char*, Bench> each[] = {
+      {"BM_AutoPrintReport18", BM_AutoPrintReport18},   {"BM_AutoPrintReport18a", BM_AutoPrintReport18a},
+      {"BM_AutoPrintReport16", BM_AutoPrintReport16},   {"BM_AutoPrintReport16a", BM_AutoPrintReport16a},
+      {"BM_AutoPrintReport17", BM_AutoPrintReport17},   {"BM_AutoPrintReport19", BM_AutoPrintReport19}};
+  for (const auto& [name, run] : each) {
+    benchmark::RegisterBenchmark(name, run)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+  }
+}
 
 }  // namespace
 
@@ -143,6 +154,7 @@ int main(int argc, char** argv) {
   tw::RegisterReport18Screens();
   tw::RegisterReport18a19And1Screens();
   tw::RegisterAutoPrintScreen();
+  if (tw::bench::FixtureSize(1, 0) == 1) RegisterEachReportAlone();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

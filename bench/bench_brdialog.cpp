@@ -5,6 +5,7 @@
 //                       one get) and released.
 // Report medians with --benchmark_repetitions=9 --benchmark_report_aggregates_only=true.
 // Qt is loaded and its application object made before any timing, as in the program.
+#include "bench/bench_support.h"
 #include "bench/bench_qt_main.h"
 
 #include <QApplication>
@@ -48,13 +49,13 @@ void BM_FirstCreate(benchmark::State& state) {
     Drive(*c);
   }
 }
-BENCHMARK(BM_FirstCreate)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstCreate)->Iterations(tw::bench::Times(1))->Unit(benchmark::kMillisecond);
 
 void BM_DriveFileDialogs(benchmark::State& state) {
   UseOwnRegistry();
   Create();  // the library is loaded once
   for (auto _ : state) {
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < bench::FixtureSize(1000, 50); ++i) {
       com::ComPtr<com::Control> c = Create();
       Drive(*c);
     }

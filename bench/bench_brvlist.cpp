@@ -5,6 +5,7 @@
 //                    largest number of cached texts seen (never above CacheSize).
 // Report medians with --benchmark_repetitions=9 --benchmark_report_aggregates_only=true.
 // Qt is loaded and its application object made before any timing, as in the program.
+#include "bench/bench_support.h"
 #include "bench/bench_qt_main.h"
 
 #include <QApplication>
@@ -78,7 +79,7 @@ void BM_PageDowns(benchmark::State& state) {
   List l;
   size_t most = 0;
   for (auto _ : state) {
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < bench::FixtureSize(1000, 20); ++i) {
       QKeyEvent key(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
       QApplication::sendEvent(l.window, &key);
       l.Paint();

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "bench/bench_support.h"
 #include "core/state/shared_state.h"
 #include "shell/logic/company_search.h"
 #include "shell/logic/company_tree.h"
@@ -19,8 +20,8 @@ namespace {
 
 namespace stdfs = std::filesystem;
 
-constexpr int kGroups = 10;
-constexpr int kCompaniesPerGroup = 150;
+const int kGroups = tw::bench::FixtureSize(10, 3);
+const int kCompaniesPerGroup = tw::bench::FixtureSize(150, 10);
 
 const stdfs::path& DataFolder() {
   static const stdfs::path folder = [] {
@@ -53,7 +54,7 @@ void BM_SearchCompanyFolders(benchmark::State& state) {
     found = result.companies.size();
     benchmark::DoNotOptimize(result);
   }
-  if (found != kGroups * kCompaniesPerGroup) state.SkipWithError("wrong number of companies found");
+  if (found != static_cast<size_t>(kGroups * kCompaniesPerGroup)) state.SkipWithError("wrong number of companies found");
   state.counters["companies"] = static_cast<double>(found);
 }
 BENCHMARK(BM_SearchCompanyFolders)->Unit(benchmark::kMillisecond);

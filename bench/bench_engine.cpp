@@ -186,10 +186,10 @@ void RunClose(benchmark::State& state, bool batches) {
 }
 
 void BM_CloseAccepted(benchmark::State& state) { RunClose(state, true); }
-BENCHMARK(BM_CloseAccepted)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CloseAccepted)->Unit(benchmark::kMillisecond)->Iterations(tw::bench::Times(5));
 
 void BM_CloseUnbatched(benchmark::State& state) { RunClose(state, false); }
-BENCHMARK(BM_CloseUnbatched)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CloseUnbatched)->Unit(benchmark::kMillisecond)->Iterations(tw::bench::Times(3));
 
 void BM_UncloseAccepted(benchmark::State& state) {
   Company& company = TheCompany();
@@ -209,7 +209,7 @@ void BM_UncloseAccepted(benchmark::State& state) {
   }
   SetDialogService(nullptr);
 }
-BENCHMARK(BM_UncloseAccepted)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_UncloseAccepted)->Unit(benchmark::kMillisecond)->Iterations(tw::bench::Times(5));
 
 // The file work inside a close, for comparison: one GetLapse and one WriteLayerHistory
 // of every pool of the company (layerhistory.dat of 150 pools x 150 periods).
@@ -238,7 +238,7 @@ void BM_WriteEveryPool(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_WriteEveryPool)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WriteEveryPool)->Unit(benchmark::kMillisecond)->Iterations(tw::bench::Times(3));
 
 // The same inside one batch: one load and one write of layerhistory.dat.
 void BM_WriteEveryPoolBatched(benchmark::State& state) {

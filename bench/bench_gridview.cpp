@@ -10,9 +10,13 @@
 #include <cstdlib>
 #include <memory>
 
+#include "bench/bench_support.h"
 #include "platform/grid/view/grid_view.h"
 
 namespace {
+
+// The number of sheets of the workbook (a few when CTest only runs the program).
+const int kSheets = tw::bench::FixtureSize(150, 4);
 
 // Counts the paintings of the cells, to be sure each switch really paints.
 class PaintCounter : public QObject {
@@ -27,8 +31,8 @@ class PaintCounter : public QObject {
 tw::WorkbookGrid& LargeBook() {
   static std::unique_ptr<tw::WorkbookGrid> book = [] {
     auto b = std::make_unique<tw::WorkbookGrid>();
-    b->SetNumSheets(150);
-    for (tw::Long s = 1; s <= 150; ++s) {
+    b->SetNumSheets(kSheets);
+    for (tw::Long s = 1; s <= kSheets; ++s) {
       b->SetSheet(s);
       b->SetSheetName(s, "Pool " + std::to_string(s));
       b->SetMaxRow(110);

@@ -96,36 +96,38 @@ void Refused(benchmark::State& state, F&& read) {
 }
 
 void BM_OptionsFileOverTheBound(benchmark::State& state) {
-  static const std::string path = Write("tarnwick.ini", std::string(200u << 20, 'Y'));
+  static const std::string path = Write(
+      "tarnwick.ini",
+      std::string(static_cast<std::size_t>(tw::bench::FixtureSize(200 << 20, static_cast<int>(tw::kOptionsFileMaxBytes) + 1)), 'Y'));
   Bounded(state, 0.2, 64, [&] { Refused<tw::BasicError>(state, [] { tw::ReadOptionsFileLines(path); }); });
 }
-BENCHMARK(BM_OptionsFileOverTheBound)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OptionsFileOverTheBound)->Unit(benchmark::kMillisecond)->Iterations(tw::bench::Times(3));
 
 void BM_OptionsFileOfEmptyLines(benchmark::State& state) {
   static const std::string path = Write("empty_lines.ini", std::string(tw::kOptionsFileMaxBytes, '\n'));
   Bounded(state, 0.2, 64, [&] { benchmark::DoNotOptimize(tw::ReadOptionsFileLines(path).size()); });
 }
-BENCHMARK(BM_OptionsFileOfEmptyLines)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OptionsFileOfEmptyLines)->Unit(benchmark::kMillisecond)->Iterations(tw::bench::Times(3));
 
 void BM_ProfileOfManyKeys(benchmark::State& state) {
   static const std::string path = [] {
     std::string text = "[Meter]\n";
-    for (int k = 0; k < 100000; ++k) text += "k" + std::to_string(k) + "=1\n";
+    for (int k = 0; k < tw::bench::FixtureSize(100000, 5000); ++k) text += "k" + std::to_string(k) + "=1\n";
     return Write("many_keys.ini", text);
   }();
   Bounded(state, 0.1, 256, [&] { benchmark::DoNotOptimize(tw::com::ProfileFile::Load(path).Entries("Meter").size()); });
 }
-BENCHMARK(BM_ProfileOfManyKeys)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ProfileOfManyKeys)->Unit(benchmark::kMillisecond)->Iterations(tw::bench::Times(5));
 
 void BM_BlsHeaderOfManyLabels(benchmark::State& state) {
   static const std::string path = [] {
     std::string text = "PPI\r\nCOMMCODE____";
-    while (text.size() < (60u << 20)) text += " JAN2016";
+    while (text.size() < static_cast<std::size_t>(tw::bench::FixtureSize(60 << 20, 64 << 10))) text += " JAN2016";
     return Write("indx2016.ppi", text + "\r\n01           100.0\r\n");
   }();
   Bounded(state, 1.0, 300, [&] { Refused<tw::BasicError>(state, [] { tw::BlsIndexFile::Load(path); }); });
 }
-BENCHMARK(BM_BlsHeaderOfManyLabels)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BlsHeaderOfManyLabels)->Unit(benchmark::kMillisecond)->Iterations(tw::bench::Times(3));
 
 void BM_InputsFileOfNuls(benchmark::State& state) {
   tw::ResetSharedState();
@@ -140,18 +142,18 @@ void BM_InputsFileOfNuls(benchmark::State& state) {
   });
   tw::SetDialogService(previous);
 }
-BENCHMARK(BM_InputsFileOfNuls)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_InputsFileOfNuls)->Unit(benchmark::kMillisecond)->Iterations(tw::bench::Times(3));
 
 void HostileWorkbook(benchmark::State& state, const char* file) {
   const std::string path = std::string(TW_SOURCE_DIR) + "/tests/fixtures/workbook/hostile/" + file;
   Bounded(state, 2.0, 700, [&] { Refused<tw::WorkbookFileError>(state, [&] { tw::ReadWorkbookFile(path); }); });
 }
 void BM_WorkbookOfAttributes(benchmark::State& state) { HostileWorkbook(state, "440_attributes_100MB.xlsx"); }
-BENCHMARK(BM_WorkbookOfAttributes)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WorkbookOfAttributes)->Unit(benchmark::kMillisecond)->Iterations(tw::bench::Times(3));
 void BM_WorkbookOfCellsWithAttributes(benchmark::State& state) {
   HostileWorkbook(state, "441_cells_with_attributes_100MB.xlsx");
 }
-BENCHMARK(BM_WorkbookOfCellsWithAttributes)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WorkbookOfCellsWithAttributes)->Unit(benchmark::kMillisecond)->Iterations(tw::bench::Times(3));
 
 // The largest workbook the program writes: the index history of 10,000 categories by 254
 // months, laid out as the history screen saves it. It must still be read.
@@ -163,7 +165,7 @@ void BM_LargestIndexHistoryRead(benchmark::State& state) {
       grid.SetTextRC(3, c, "Sep");
       grid.SetTextRC(4, c, "2026");
     }
-    constexpr tw::Long kCategories = 10000;
+    const tw::Long kCategories = tw::bench::FixtureSize(10000, 200);
     for (tw::Long r = 5; r < 5 + kCategories; ++r) {
       grid.SetTextRC(r, 1, "01" + std::to_string(100000 + r));
       grid.SetTextRC(r, 2, "Commodity number " + std::to_string(r) + std::string(70, '.'));
@@ -180,7 +182,7 @@ void BM_LargestIndexHistoryRead(benchmark::State& state) {
     benchmark::DoNotOptimize(data.sheets.size());
   });
 }
-BENCHMARK(BM_LargestIndexHistoryRead)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LargestIndexHistoryRead)->Unit(benchmark::kMillisecond)->Iterations(tw::bench::Times(1));
 
 }  // namespace
 

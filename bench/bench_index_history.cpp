@@ -12,6 +12,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "bench/bench_support.h"
 #include "core/state/shared_state.h"
 #include "ipic/indexfiles/logic/index_history.h"
 #include "platform/basic/error.h"
@@ -21,9 +22,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-constexpr int kCodes = 8000;
+const int kCodes = tw::bench::FixtureSize(8000, 200);
 constexpr int kFirstYear = 2006;
-constexpr int kYears = 20;
+const int kYears = tw::bench::FixtureSize(20, 3);
 
 std::string Code(int c) {
   std::string code = "01" + std::to_string(100000 + c);
@@ -95,7 +96,7 @@ void BM_BuildPpiHistory(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_BuildPpiHistory)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_BuildPpiHistory)->Unit(benchmark::kMillisecond)->Iterations(tw::bench::Times(1))->Repetitions(tw::bench::Times(5));
 
 // The history as the screen saves it: built, the top 4 rows and left 2 columns frozen.
 const tw::WorkbookGrid* SaveableHistory() {
@@ -128,7 +129,7 @@ void BM_SavePpiHistory(benchmark::State& state) {
   }
   state.counters["file_MB"] = static_cast<double>(fs::file_size(SavedPath())) / (1 << 20);
 }
-BENCHMARK(BM_SavePpiHistory)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_SavePpiHistory)->Unit(benchmark::kMillisecond)->Iterations(tw::bench::Times(1))->Repetitions(tw::bench::Times(5));
 
 void BM_ReadSavedPpiHistory(benchmark::State& state) {
   const tw::WorkbookGrid* grid = SaveableHistory();
@@ -157,7 +158,7 @@ void BM_ReadSavedPpiHistory(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_ReadSavedPpiHistory)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_ReadSavedPpiHistory)->Unit(benchmark::kMillisecond)->Iterations(tw::bench::Times(1))->Repetitions(tw::bench::Times(5));
 
 }  // namespace
 

@@ -23,6 +23,9 @@
 
 namespace {
 
+// The rows of a data input sheet (fewer when CTest only runs the program).
+const tw::Long kSheetRows = tw::bench::FixtureSize(20000, 1200);
+
 class BenchScreen : public tw::DataInputScreen {
  public:
   tw::WorkbookGrid grid;
@@ -114,7 +117,7 @@ void CopyXlsxIntoGrid(benchmark::State& state) {
       book.SetSheet(s);
       book.SetTextRC(1, 1, "DATA INPUT");
       book.SetTextRC(6, 2, "Pool");
-      for (tw::Long r = 8; r < 8 + 20000; ++r) {
+      for (tw::Long r = 8; r < 8 + kSheetRows; ++r) {
         book.SetTextRC(r, 1, ListedCode(static_cast<int>(r)));
         book.SetNumberRC(r, 2, static_cast<double>(r % 7 + 1));
         book.SetNumberRC(r, 3, 1000.0 + static_cast<double>(r));
@@ -133,7 +136,7 @@ void CopyXlsxIntoGrid(benchmark::State& state) {
     benchmark::DoNotOptimize(screen.grid.NumberRC(20007, 3));
   }
 }
-BENCHMARK(CopyXlsxIntoGrid)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(CopyXlsxIntoGrid)->Unit(benchmark::kMillisecond)->Iterations(tw::bench::Times(3));
 
 // Row 2 12/31/2023; 20,000 PPI rows, half of them typed without their leading zero (groups
 // 02..09) or with a trailing zero added.
@@ -141,7 +144,7 @@ void FillPpiSheet(tw::WorkbookGrid& sheet) {
   sheet.SetTextRC(1, 1, "DATA INPUT");
   sheet.SetTextRC(2, 1, "For period ended:");
   sheet.SetTextRC(2, 3, "12/31/2023");
-  for (tw::Long r = 8; r < 8 + 20000; ++r) {
+  for (tw::Long r = 8; r < 8 + kSheetRows; ++r) {
     const std::string code = ListedCode(static_cast<int>(r * 7 % 6000));
     std::string typed = code;
     if (r % 2 == 0) typed = code[1] >= '2' && code[1] <= '9' && code[0] == '0' ? code.substr(1) : code + "0";
@@ -161,7 +164,7 @@ void StartThroughRowScan(benchmark::State& state) {
     tw::StartContext context;
     state.ResumeTiming();
     if (tw::RunStartThroughScan(screen, context) != tw::StartOutcome::ScanDone) std::abort();
-    benchmark::DoNotOptimize(g.InputSheet(20007, 1));
+    benchmark::DoNotOptimize(g.InputSheet(7 + kSheetRows, 1));
   }
 }
 BENCHMARK(StartThroughRowScan)->Unit(benchmark::kMillisecond);
@@ -190,7 +193,7 @@ void StartThroughCategorySteps(benchmark::State& state) {
     screen.grid.SetTextRC(1, 1, "DATA INPUT");
     screen.grid.SetTextRC(2, 1, "For period ended:");
     screen.grid.SetTextRC(2, 3, "12/31/2023");
-    for (tw::Long r = 8; r < 8 + 20000; ++r) {
+    for (tw::Long r = 8; r < 8 + kSheetRows; ++r) {
       screen.grid.SetTextRC(r, 1, ListedCode(static_cast<int>((r - 8) / 2 % 6000)));
       screen.grid.SetNumberRC(r, 2, 1000.0 + static_cast<double>(r));
     }
@@ -198,7 +201,7 @@ void StartThroughCategorySteps(benchmark::State& state) {
     state.ResumeTiming();
     if (tw::RunStartBeforeRun(screen, context) != tw::StartOutcome::ScanDone) std::abort();
     if (g.Report25RowCount < 500) std::abort();
-    benchmark::DoNotOptimize(g.InputSheet(5000, 1));
+    benchmark::DoNotOptimize(g.InputSheet(kSheetRows / 4, 1));
   }
 }
 BENCHMARK(StartThroughCategorySteps)->Unit(benchmark::kMillisecond);
@@ -214,7 +217,7 @@ void LookupCategoryNamesOf20000Rows(benchmark::State& state) {
     screen.grid.SetTextRC(1, 1, "DATA INPUT");
     screen.grid.SetTextRC(5, 1, "BLS");
     screen.grid.SetTextRC(5, 3, "CATEGORY");
-    for (tw::Long r = 6; r < 6 + 20000; ++r) {
+    for (tw::Long r = 6; r < 6 + kSheetRows; ++r) {
       screen.grid.SetTextRC(r, 1, ListedCode(static_cast<int>((r - 6) * 7 % 6000)));
       screen.grid.SetNumberRC(r, 2, 1000.0 + static_cast<double>(r));
     }

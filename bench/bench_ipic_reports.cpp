@@ -18,7 +18,7 @@ namespace {
 
 using namespace tw;
 
-constexpr Integer kPools = 150;
+const Integer kPools = static_cast<Integer>(bench::FixtureSize(150, 6));
 constexpr Integer kRows = 40;
 constexpr Integer kLinesPerPool = 33;
 
@@ -162,7 +162,7 @@ void BM_ReportTables(benchmark::State& state) {
   }
   SetDialogService(nullptr);
 }
-BENCHMARK(BM_ReportTables)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReportTables)->Unit(benchmark::kMillisecond)->Repetitions(tw::bench::Times(5))->ReportAggregatesOnly(true);
 
 void BM_HandOver(benchmark::State& state) {
   bench::AnswerFirstButton dialogs;
@@ -180,7 +180,7 @@ void BM_HandOver(benchmark::State& state) {
   }
   SetDialogService(nullptr);
 }
-BENCHMARK(BM_HandOver)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_HandOver)->Unit(benchmark::kMillisecond)->Repetitions(tw::bench::Times(5))->ReportAggregatesOnly(true);
 
 }  // namespace
 

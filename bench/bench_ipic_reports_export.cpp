@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "bench/ipic_reports_workbook.h"
 #include "platform/gridio/excel_file_grid.h"
 #include "workbook/export/ipic_reports_export.h"

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "bench/ipic_reports_workbook.h"
 #include "core/state/shared_state.h"
 #include "platform/gridio/excel_file_grid.h"

@@ -13,7 +13,7 @@
 namespace tw {
 namespace {
 
-constexpr int kPools = 150;
+const int kPools = tw::bench::FixtureSize(150, 6);
 
 // Opens the workbook it was given in every file dialog.
 class OpenGivenFile : public bench::AnswerFirstButton {
@@ -116,7 +116,7 @@ void BM_DualIndexRenderWithSave(benchmark::State& state) {
   }
   f.dialogs.path = f.company + "IPICRpts122004.xlp";
 }
-BENCHMARK(BM_DualIndexRenderWithSave)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DualIndexRenderWithSave)->Unit(benchmark::kMillisecond)->Iterations(tw::bench::Times(3));
 
 void BM_ViewOnlyOpen(benchmark::State& state) {
   Fixture& f = Shared();
@@ -130,7 +130,7 @@ void BM_ViewOnlyOpen(benchmark::State& state) {
     benchmark::DoNotOptimize(grid.NumSheets());
   }
 }
-BENCHMARK(BM_ViewOnlyOpen)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ViewOnlyOpen)->Unit(benchmark::kMillisecond)->Iterations(tw::bench::Times(5));
 
 }  // namespace
 }  // namespace tw

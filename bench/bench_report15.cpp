@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "bench/bench_support.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/dialog_script.h"
 #include "platform/grid/workbook_grid.h"
@@ -16,8 +17,8 @@
 
 namespace {
 
-constexpr int kPools = 150;
-constexpr int kPeriods = 100;
+const int kPools = tw::bench::FixtureSize(150, 6);
+const int kPeriods = tw::bench::FixtureSize(100, 8);
 
 // The company folder, written once for the whole run; the company is the current one
 // afterwards.
@@ -57,7 +58,7 @@ void BM_Report15BuildModel(benchmark::State& state) {
     benchmark::DoNotOptimize(book.NumSheets());
   }
 }
-BENCHMARK(BM_Report15BuildModel)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Report15BuildModel)->Unit(benchmark::kMillisecond)->Iterations(tw::bench::Times(10));
 
 void BM_Report15CalculateOnePool(benchmark::State& state) {
   Prepare();
@@ -74,7 +75,7 @@ void BM_Report15CalculateOnePool(benchmark::State& state) {
     tw::RecomputeLayerReserveColumns(book);
   }
 }
-BENCHMARK(BM_Report15CalculateOnePool)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_Report15CalculateOnePool)->Unit(benchmark::kMillisecond)->Iterations(tw::bench::Times(20));
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench/bench_support.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/dialog_script.h"
 #include "platform/grid/view/grid_view.h"
@@ -19,8 +20,8 @@
 
 namespace {
 
-constexpr int kPools = 150;
-constexpr int kPeriods = 100;
+const int kPools = tw::bench::FixtureSize(150, 6);
+const int kPeriods = tw::bench::FixtureSize(100, 8);
 
 // The company folder, written once for the whole run.
 const std::string& CompanyFolder() {
@@ -58,7 +59,7 @@ void BM_Report16BuildModel(benchmark::State& state) {
     benchmark::DoNotOptimize(book.NumSheets());
   }
 }
-BENCHMARK(BM_Report16BuildModel)->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_Report16BuildModel)->Unit(benchmark::kMillisecond)->Iterations(tw::bench::Times(15));
 
 void BM_Report16BuildWithView(benchmark::State& state) {
   Prepare();
@@ -72,7 +73,7 @@ void BM_Report16BuildWithView(benchmark::State& state) {
     if (!r.completed) state.SkipWithError("build failed");
   }
 }
-BENCHMARK(BM_Report16BuildWithView)->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_Report16BuildWithView)->Unit(benchmark::kMillisecond)->Iterations(tw::bench::Times(15));
 
 void BM_Report16Export(benchmark::State& state) {
   Prepare();
@@ -87,7 +88,7 @@ void BM_Report16Export(benchmark::State& state) {
     if (!r.written) state.SkipWithError("export failed");
   }
 }
-BENCHMARK(BM_Report16Export)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Report16Export)->Unit(benchmark::kMillisecond)->Iterations(tw::bench::Times(5));
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 
+#include "bench/bench_support.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/dialog_script.h"
 #include "platform/grid/workbook_grid.h"
@@ -25,7 +26,8 @@ struct Company {
 
 std::string FolderPath(const Company& c) {
   return (std::filesystem::temp_directory_path() /
-          ("tw-bench-report16a17-" + std::to_string(c.pools) + "x" + std::to_string(c.periods)))
+          ("tw-bench-report16a17-" + std::to_string(c.pools) + "x" + std::to_string(c.periods) + "_" +
+           std::to_string(::getpid())))
       .string();
 }
 
@@ -80,7 +82,9 @@ void BM_Report17Build(benchmark::State& state) {
   state.counters["cells"] = static_cast<double>(cells);
   state.counters["peak_MB"] = PeakMegabytes();
 }
-BENCHMARK(BM_Report17Build)->Args({30, 20})->Args({150, 100})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Report17Build)->Args({tw::bench::FixtureSize(30, 3), tw::bench::FixtureSize(20, 3)})
+    ->Args({tw::bench::FixtureSize(150, 4), tw::bench::FixtureSize(100, 4)})
+    ->Unit(benchmark::kMillisecond)->Iterations(tw::bench::Times(3));
 
 void BM_Report16aBuild(benchmark::State& state) {
   const Company c{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
@@ -93,7 +97,9 @@ void BM_Report16aBuild(benchmark::State& state) {
   }
   state.counters["peak_MB"] = PeakMegabytes();
 }
-BENCHMARK(BM_Report16aBuild)->Args({30, 20})->Args({150, 100})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Report16aBuild)->Args({tw::bench::FixtureSize(30, 3), tw::bench::FixtureSize(20, 3)})
+    ->Args({tw::bench::FixtureSize(150, 4), tw::bench::FixtureSize(100, 4)})
+    ->Unit(benchmark::kMillisecond)->Iterations(tw::bench::Times(3));
 
 // The reports open, delete and hide whole rows and columns of finished sheets. A whole
 // row or column inserted and removed again must cost what it moves (the rows below it,
@@ -126,9 +132,10 @@ void BM_WholeRowInsertDelete(benchmark::State& state) {
   if (book.NumberRC(rows, cols) != static_cast<double>(rows * 1000 + cols)) state.SkipWithError("rows moved wrongly");
   state.counters["moved_cells"] = static_cast<double>(2 * moved * cols);
 }
+const tw::Long kLongSheet = tw::bench::FixtureSize(20000, 1200);
 BENCHMARK(BM_WholeRowInsertDelete)
     ->Args({600, 1})->Args({600, 60})->Args({600, 600})
-    ->Args({20000, 1})->Args({20000, 60})->Args({20000, 600})->Args({20000, 20000})
+    ->Args({kLongSheet, 1})->Args({kLongSheet, 60})->Args({kLongSheet, 600})->Args({kLongSheet, kLongSheet})
     ->Unit(benchmark::kMicrosecond);
 
 void BM_WholeColumnInsertDelete(benchmark::State& state) {
@@ -153,7 +160,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  std::filesystem::remove_all(FolderPath({30, 20}));
-  std::filesystem::remove_all(FolderPath({150, 100}));
+  std::filesystem::remove_all(FolderPath({tw::bench::FixtureSize(30, 3), tw::bench::FixtureSize(20, 3)}));
+  std::filesystem::remove_all(FolderPath({tw::bench::FixtureSize(150, 4), tw::bench::FixtureSize(100, 4)}));
   return noDialogs.Failures().empty() ? 0 : 1;
 }

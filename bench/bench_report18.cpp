@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <filesystem>
 
+#include "bench/bench_support.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/dialog_script.h"
 #include "platform/grid/workbook_grid.h"
@@ -19,8 +20,8 @@
 
 namespace {
 
-constexpr int kPools = 150;
-constexpr int kPeriods = 99;
+const int kPools = tw::bench::FixtureSize(150, 6);
+const int kPeriods = tw::bench::FixtureSize(99, 8);
 
 std::string FolderPath() { return (std::filesystem::temp_directory_path() / "tw-bench-report18").string(); }
 
@@ -70,7 +71,7 @@ void BM_Report18BuildModel(benchmark::State& state) {
     benchmark::DoNotOptimize(book.NumSheets());
   }
 }
-BENCHMARK(BM_Report18BuildModel)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Report18BuildModel)->Unit(benchmark::kMillisecond)->Iterations(tw::bench::Times(10));
 
 void BM_Report18OpenScreen(benchmark::State& state) {
   Prepare();
@@ -81,7 +82,7 @@ void BM_Report18OpenScreen(benchmark::State& state) {
   }
   tw::Forms::Unload<tw::frmRpt18>();
 }
-BENCHMARK(BM_Report18OpenScreen)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Report18OpenScreen)->Unit(benchmark::kMillisecond)->Iterations(tw::bench::Times(5));
 
 void BM_Report18SaveAsExcel(benchmark::State& state) {
   Prepare();
@@ -92,7 +93,7 @@ void BM_Report18SaveAsExcel(benchmark::State& state) {
   const std::string path = CompanyFolder() + "Report18.xlsx";
   for (auto _ : state) tw::WriteWorkbook(book, path);
 }
-BENCHMARK(BM_Report18SaveAsExcel)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Report18SaveAsExcel)->Unit(benchmark::kMillisecond)->Iterations(tw::bench::Times(5));
 
 }  // namespace
 

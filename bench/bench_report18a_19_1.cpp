@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "bench/bench_support.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/dialog_script.h"
 #include "platform/grid/workbook_grid.h"
@@ -16,7 +17,10 @@
 
 namespace {
 
-std::string Root() { return (std::filesystem::temp_directory_path() / "tw-bench-report18a").string(); }
+// One folder per process: two runs at once (CTest in two build trees) keep apart.
+std::string Root() {
+  return (std::filesystem::temp_directory_path() / ("tw-bench-report18a_" + std::to_string(::getpid()))).string();
+}
 
 // A company folder of `pools` growing pools over `periods` closed periods, with the inputs
 // file of the period under way; written once per shape.
@@ -65,13 +69,15 @@ void Report18a(benchmark::State& state, int pools, int periods) {
     benchmark::DoNotOptimize(book.NumSheets());
   }
 }
-void BM_Report18a_150x100(benchmark::State& state) { Report18a(state, 150, 99); }
-void BM_Report18a_30x20(benchmark::State& state) { Report18a(state, 30, 19); }
-BENCHMARK(BM_Report18a_150x100)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_Report18a_30x20)->Unit(benchmark::kMillisecond)->Iterations(10);
+void BM_Report18a_150x100(benchmark::State& state) { Report18a(state, tw::bench::FixtureSize(150, 4), tw::bench::FixtureSize(99, 4)); }
+void BM_Report18a_30x20(benchmark::State& state) { Report18a(state, tw::bench::FixtureSize(30, 3), tw::bench::FixtureSize(19, 3)); }
+BENCHMARK(BM_Report18a_150x100)->Unit(benchmark::kMillisecond)->Iterations(tw::bench::Times(5));
+BENCHMARK(BM_Report18a_30x20)->Unit(benchmark::kMillisecond)->Iterations(tw::bench::Times(10));
 
 void BM_Report19_AllYearsByYear_150x100(benchmark::State& state) {
-  Open(Company("r19-150x100", 150, 99, false, false), false);
+  const int pools = tw::bench::FixtureSize(150, 4);
+  const int periods = tw::bench::FixtureSize(99, 4);
+  Open(Company("r19-" + std::to_string(pools) + "x" + std::to_string(periods), pools, periods, false, false), false);
   tw::Report19Selection s;
   s.yearOption = 1;
   const tw::Report19Parameters p = tw::Report19ParametersOf(s, tw::g.PeriodsClosed, true, tw::g.PoolCount, false, false);
@@ -80,18 +86,22 @@ void BM_Report19_AllYearsByYear_150x100(benchmark::State& state) {
     if (!tw::RunReport19(book, p).completed) state.SkipWithError("run failed");
   }
 }
-BENCHMARK(BM_Report19_AllYearsByYear_150x100)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Report19_AllYearsByYear_150x100)->Unit(benchmark::kMillisecond)->Iterations(tw::bench::Times(10));
 
 void BM_Report19c_20Companies(benchmark::State& state) {
+  const int companies = tw::bench::FixtureSize(20, 3);
+  const int periods = tw::bench::FixtureSize(20, 3);
   std::vector<std::string> folders;
-  for (int c = 0; c < 20; ++c) folders.push_back(Company("r19c-" + std::to_string(c), 30, 20, c % 2 == 0, false));
+  for (int c = 0; c < companies; ++c) {
+    folders.push_back(Company("r19c-" + std::to_string(c), tw::bench::FixtureSize(30, 3), periods, c % 2 == 0, false));
+  }
   Open(folders[0], false);
   tw::g.ConsolidatedReport19 = 1;
   tw::g.ConsolSavedCompany(1) = folders[0];
   tw::g.ConsolSavedCompany(2) = "1";
-  for (int c = 0; c < 20; ++c) {
+  for (int c = 0; c < companies; ++c) {
     tw::g.ConsolCompanyPaths(c) = folders[static_cast<size_t>(c)];
-    tw::g.ConsolPeriodIndex(c) = 20;
+    tw::g.ConsolPeriodIndex(c) = static_cast<tw::Integer>(periods);
   }
   tw::Report19Parameters p;
   p.firstPool = 1;
@@ -103,7 +113,7 @@ void BM_Report19c_20Companies(benchmark::State& state) {
   }
   tw::g.ConsolidatedReport19 = 0;
 }
-BENCHMARK(BM_Report19c_20Companies)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Report19c_20Companies)->Unit(benchmark::kMillisecond)->Iterations(tw::bench::Times(10));
 
 void BM_Report1_500Rows(benchmark::State& state) {
   Open(Company("r1", 3, 20, false, false), false);
@@ -117,7 +127,7 @@ void BM_Report1_500Rows(benchmark::State& state) {
     tw::FillReport1Grid(book, 2, m);
   }
 }
-BENCHMARK(BM_Report1_500Rows)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Report1_500Rows)->Unit(benchmark::kMillisecond)->Iterations(tw::bench::Times(10));
 
 }  // namespace
 

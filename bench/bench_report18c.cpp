@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "bench/bench_support.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/dialog_script.h"
 #include "platform/grid/workbook_grid.h"
@@ -14,9 +15,9 @@
 
 namespace {
 
-constexpr int kCompanies = 20;
-constexpr int kPools = 150;
-constexpr int kPeriods = 40;
+const int kCompanies = tw::bench::FixtureSize(20, 3);
+const int kPools = tw::bench::FixtureSize(150, 5);
+const int kPeriods = tw::bench::FixtureSize(40, 5);
 
 std::string FolderPath() { return (std::filesystem::temp_directory_path() / "tw-bench-report18c").string(); }
 
@@ -67,7 +68,7 @@ void BM_Report18cBuildModel(benchmark::State& state) {
     benchmark::DoNotOptimize(book.MaxRow());
   }
 }
-BENCHMARK(BM_Report18cBuildModel)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Report18cBuildModel)->Unit(benchmark::kMillisecond)->Iterations(tw::bench::Times(5))->Repetitions(tw::bench::Times(3))->ReportAggregatesOnly(true);
 
 void BM_ConsolidationTree1500(benchmark::State& state) {
   tw::ResetSharedState();
@@ -83,7 +84,7 @@ void BM_ConsolidationTree1500(benchmark::State& state) {
     benchmark::DoNotOptimize(expanded.size());
   }
 }
-BENCHMARK(BM_ConsolidationTree1500)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ConsolidationTree1500)->Unit(benchmark::kMillisecond)->Repetitions(tw::bench::Times(3))->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -24,6 +24,9 @@ namespace tw::bench {
 // The size of a fixture: `full` for the figures, `smoke` when CTest runs the program once
 // only to see that it runs to its end (TW_BENCH_SMOKE set).
 inline int FixtureSize(int full, int smoke) { return std::getenv("TW_BENCH_SMOKE") != nullptr ? smoke : full; }
+// How many times a benchmark measures (its iterations or repetitions): `full` for the
+// figures, once when CTest only runs the program to its end.
+inline int Times(int full) { return FixtureSize(full, 1); }
 
 // Answers every question with its first button (Yes / OK): nobody is there to ask.
 class AnswerFirstButton : public DialogService {

@@ -6,16 +6,20 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "platform/gridio/excel_file_grid.h"
 #include "platform/gridio/workbook_io.h"
 
 namespace {
 
+// The number of sheets of the workbook (a few when CTest only runs the program).
+const int kSheets = tw::bench::FixtureSize(150, 4);
+
 const char* const kPictures[] = {"#,###,###,##0", "#.000000", "#,###", "$###,###", "0.00%", "#,##0.000"};
 
 void FillBook(tw::WorkbookGrid& g) {
-  g.SetNumSheets(150);
-  for (tw::Long s = 1; s <= 150; ++s) {
+  g.SetNumSheets(kSheets);
+  for (tw::Long s = 1; s <= kSheets; ++s) {
     g.SetSheet(s);
     g.SetSheetName(s, "Pool " + std::to_string(s));
     for (tw::Long c = 1; c <= 24; ++c) {

@@ -4,6 +4,7 @@
 #pragma once
 #include <string>
 
+#include "bench/bench_support.h"
 #include "platform/grid/workbook_grid.h"
 
 namespace tw::bench {
@@ -39,7 +40,7 @@ inline void Report23S(tw::WorkbookGrid& g) {
 
 inline void Report23(tw::WorkbookGrid& g) {
   Titles(g, 4, 11);
-  const Long last = 8 + 5000;
+  const Long last = 8 + tw::bench::FixtureSize(5000, 300);
   for (Long r = 8; r < last; ++r) {
     g.SetTextRC(r, 1, "CATEGORY " + std::to_string(r));
     g.SetTextRC(r, 2, std::to_string(1000 + r));
@@ -60,7 +61,7 @@ inline void Report23(tw::WorkbookGrid& g) {
 inline void Report24(tw::WorkbookGrid& g) {
   Titles(g, 4, 12);
   g.SetTextRC(7, 12, "");
-  const Long last = 8 + 1500;
+  const Long last = 8 + tw::bench::FixtureSize(1500, 100);
   for (Long r = 8; r < last; ++r) {
     g.SetTextRC(r, 1, "CATEGORY " + std::to_string(r));
     g.SetTextRC(r, 2, std::to_string(1000 + r));

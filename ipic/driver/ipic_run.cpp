@@ -12,6 +12,7 @@
 #include "ipic/computations/ten_percent_method.h"
 #include "ipic/driver/ipic_run_internal.h"
 #include "ipic/indexfiles/logic/index_files.h"
+#include "ipic/indexfiles/logic/index_period.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/error.h"
@@ -155,8 +156,7 @@ bool EndRun(IpicRunContext& run, Integer status, EarlyEndScreens screens) {
   if (run.SettingsAtStart.Settings) {
     IpicSettings& s = *run.SettingsAtStart.Settings;
     g.CostComplementsRequired() = s.CostComplementsRequired();
-    g.IndexMonth() = s.IndexMonth();
-    g.PriorYearIndexMonth() = s.PriorYearIndexMonth();
+    RestoreIndexMonths(s.IndexMonth(), s.PriorYearIndexMonth());
   }
   g.PoolCount = run.CompanyPoolCount;
   if (screens.unloadReports) Host().UnloadReportsWindow();

@@ -6,6 +6,7 @@
 #include "core/state/shared_state.h"
 #include "ipic/computations/ten_percent_method.h"
 #include "ipic/driver/ipic_run_internal.h"
+#include "ipic/indexfiles/logic/index_period.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/strings.h"
@@ -96,24 +97,13 @@ void ListPpiRows(IpicRunContext& run) {
   }
 }
 
-// The year offset of a month against another: 1 when the month comes after it (or, for
-// `orSame`, equals it).
-Integer YearOffset(Integer month, Integer against, bool orSame) {
-  return (orSame ? month >= against : month > against) ? 1 : 0;
-}
-
 }  // namespace
 
 bool MonthNumberFromName(IpicRunContext& run, const String& text) {
-  const String upper = UCase(text);
-  bool found = false;
-  for (Integer m = 1; m <= 12; ++m) {
-    if (InStr(upper, UCase(MonthName(m))) > 0) {
-      run.FoundMonthNumber = m;
-      found = true;
-    }
-  }
-  return found;
+  const Integer month = IndexMonthNumber(text);
+  if (month == 0) return false;
+  run.FoundMonthNumber = month;
+  return true;
 }
 
 bool PrepareRun(IpicRunContext& run) {
@@ -162,12 +152,14 @@ bool ScanInputSheet(IpicRunContext& run) {
   // Index years.
   if (!MonthNumberFromName(run, g.IndexMonth())) return MonthSettingNamesNoMonth(run, "INDEX MONTH", g.IndexMonth());
   const Integer indexMonth = run.FoundMonthNumber;
-  g.IndexYear = g.IpicFirstYear() - YearOffset(indexMonth, g.YearEndMonthNumber(), false);
   const bool priorNamed = MonthNumberFromName(run, g.PriorYearIndexMonth());
+  const IndexPeriod period =
+      ResolveIndexPeriod({g.IpicFirstYear(), g.YearEndMonthNumber(), indexMonth, run.FoundMonthNumber, false});
+  g.IndexYear = period.indexYear;
   const Double priorNumber = CellNumber(g.PriorYearIndexMonth());
   if (priorNumber <= 12) {
     if (!priorNamed) return MonthSettingNamesNoMonth(run, "PRIOR YEAR INDEX MONTH", g.PriorYearIndexMonth());
-    g.PriorIndexYear = g.IndexYear - YearOffset(run.FoundMonthNumber, indexMonth, true);
+    g.PriorIndexYear = period.priorIndexYear;
   } else {
     // A number of months back instead of a month name.
     const Integer months = CInt(std::min<Double>(std::round(priorNumber), 32767));
@@ -198,11 +190,13 @@ bool ScanInputSheet(IpicRunContext& run) {
     }
     if (!MonthNumberFromName(run, g.InflatorIndexMonth())) return MonthSettingNamesNoMonth(run, "INFLATOR INDEX MONTH", g.InflatorIndexMonth());
     const Integer inflatorMonth = run.FoundMonthNumber;
-    g.InflatorIndexYear = g.IpicFirstYear() - YearOffset(inflatorMonth, g.YearEndMonthNumber(), false);
     const bool named = MonthNumberFromName(run, g.InflatorPriorYearIndexMonth());
+    const IndexPeriod inflatorPeriod =
+        ResolveIndexPeriod({g.IpicFirstYear(), g.YearEndMonthNumber(), inflatorMonth, run.FoundMonthNumber, false});
+    g.InflatorIndexYear = inflatorPeriod.indexYear;
     if (CellNumber(g.InflatorPriorYearIndexMonth()) <= 12) {
       if (!named) return MonthSettingNamesNoMonth(run, "INFLATOR PRIOR YEAR INDEX MONTH", g.InflatorPriorYearIndexMonth());
-      g.InflatorPriorIndexYear = g.InflatorIndexYear - YearOffset(run.FoundMonthNumber, inflatorMonth, true);
+      g.InflatorPriorIndexYear = inflatorPeriod.priorIndexYear;
     }
   }
 

@@ -10,6 +10,7 @@
 #include "core/files/options_report26.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
+#include "ipic/indexfiles/logic/index_period.h"
 #include "ipic/indexfiles/logic/ipic_menu.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/dialogs.h"
@@ -253,8 +254,8 @@ RunRoute RunCalculationAndFollowUp(Long sheetCount, Long shownSheet, const Strin
   const RunRoute route = RouteByRunStatus(hooks.openers);
   if (route != RunRoute::Reports) return route;
   // The months the driver put aside while it read the index files (none: S(6), S(7) stay).
-  if (!g.SavedIndexMonth.empty()) g.IndexMonth() = g.SavedIndexMonth;
-  if (!g.SavedPriorIndexMonth.empty()) g.PriorYearIndexMonth() = g.SavedPriorIndexMonth;
+  RestoreIndexMonths(g.SavedIndexMonth.empty() ? g.IndexMonth() : g.SavedIndexMonth,
+                     g.SavedPriorIndexMonth.empty() ? g.PriorYearIndexMonth() : g.SavedPriorIndexMonth);
   (void)UndoTemporaryIpicSettings();
   (void)WriteIpicInfo();
   ShowRunWarnings(reassignmentRequired);

@@ -2,6 +2,7 @@
 
 #include "core/helpers/number_helpers.h"
 #include "core/state/shared_state.h"
+#include "ipic/indexfiles/logic/index_period.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/error.h"
 #include "platform/basic/strings.h"
@@ -106,13 +107,7 @@ Integer FirstMonthIn(const String& text) {
   return 0;
 }
 
-Integer LastMonthIn(const String& text) {
-  const String upper = UCase(text);
-  Integer found = 0;
-  for (Integer k = 1; k <= 12; ++k)
-    if (InStr(upper, UCase(MonthName(k))) > 0) found = k;
-  return found;
-}
+Integer LastMonthIn(const String& text) { return IndexMonthNumber(text); }
 
 String FullMonthName(Integer month) {
   static const char* const kNames[] = {"January", "February", "March",     "April",   "May",      "June",
@@ -121,7 +116,7 @@ String FullMonthName(Integer month) {
 }
 
 Integer ParseIndexMonth(const String& text, Integer fallback) {
-  const Integer m = LastMonthIn(text);
+  const Integer m = IndexMonthNumber(text);
   return m > 0 ? m : fallback;
 }
 

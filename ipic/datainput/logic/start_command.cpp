@@ -9,6 +9,7 @@
 #include "core/state/shared_state.h"
 #include "ipic/datainput/logic/data_input_screen.h"
 #include "ipic/datainput/logic/sheet_period.h"
+#include "ipic/indexfiles/logic/index_period.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/format.h"
@@ -255,16 +256,20 @@ bool StartIndexYearsAndShape(DataInputScreen& screen, StartContext& c) {
   WorkbookGrid& grid = screen.Grid();
   g.IpicFirstYear() = g.IpicYear;
   g.CurrentYearSlot = kIpicCurrentYearSlot;
-  c.indexMonth = ParseIndexMonth(g.IndexMonth(), 0);
-  g.IndexYear = c.indexMonth > g.YearEndMonthNumber() ? static_cast<Integer>(g.IpicFirstYear() - 1) : g.IpicFirstYear();
-  c.priorIndexMonth = ParseIndexMonth(g.PriorYearIndexMonth(), c.indexMonth);
-  if (LastMonthIn(g.PriorYearIndexMonth()) == 0 && ParseNumber(g.PriorYearIndexMonth()) > 12 && c.indexMonth > 0) {
-    // A number of months typed as the prior index month: the index month a year back.
-    g.PriorYearIndexMonth() = UCase(FullMonthName(c.indexMonth));
+  c.indexMonth = IndexMonthNumber(g.IndexMonth());
+  c.priorIndexMonth = IndexMonthNumber(g.PriorYearIndexMonth());
+  if (c.priorIndexMonth == 0) {
+    if (ParseNumber(g.PriorYearIndexMonth()) > 12 && c.indexMonth > 0) {
+      // A number of months typed as the prior index month: the index month a year back.
+      g.PriorYearIndexMonth() = UCase(FullMonthName(c.indexMonth));
+    }
+    // A prior index month that names no month counts as the index month.
     c.priorIndexMonth = c.indexMonth;
   }
-  g.PriorIndexYear = c.priorIndexMonth >= c.indexMonth ? static_cast<Integer>(g.IndexYear - 1) : g.IndexYear;
-  if (g.MoreThan12MonthsInflation == 1) g.PriorIndexYear = static_cast<Integer>(g.PriorIndexYear - 1);
+  const IndexPeriod period = ResolveIndexPeriod(
+      {g.IpicFirstYear(), g.YearEndMonthNumber(), c.indexMonth, c.priorIndexMonth, g.MoreThan12MonthsInflation == 1});
+  g.IndexYear = period.indexYear;
+  g.PriorIndexYear = period.priorIndexYear;
   if (g.CpiDrugIndexState == -1) g.CpiDrugStateFlag = 1;  // never cleared while the program runs
   g.CpiDrugIndexState = (g.PriorIndexYear > 2009 ||
                          (g.PriorIndexYear == 2009 && UCase(Left(g.PriorYearIndexMonth(), 3)) == UCase(MonthName(12))))

@@ -144,6 +144,12 @@ class GridView : public QAbstractScrollArea {
   void PaintCells(QPainter& p, const Pane& rp, const Pane& cp);
   QRect PaneClip(const Pane& rp, const Pane& cp) const;
   void PaintRow(QPainter& p, Long row, int y, int h, const std::vector<Long>& cols, const Pane& cp);
+  // The steps of PaintRow.
+  std::vector<RowCell> RowCells(Long row, const std::vector<Long>& cols);
+  void PlaceRowTexts(Long row, std::vector<RowCell>& cells);
+  void PaintRowBackgrounds(QPainter& p, const std::vector<RowCell>& cells, int y, int h);
+  static void PaintRowBorders(QPainter& p, const std::vector<RowCell>& cells, int y, int h);
+  static void PaintRowTexts(QPainter& p, const std::vector<RowCell>& cells, int y, int h);
   void PaintHeadings(QPainter& p, const std::vector<Pane>& row_panes, const std::vector<Pane>& col_panes);
   void PaintSelection(QPainter& p, const Pane& rp, const Pane& cp);
   std::vector<Pane> RowPanes() const;

@@ -22,6 +22,7 @@
 #include "platform/kestrix/kestrix.h"
 #include "reports/report16/logic/report16_sheets.h"
 #include "reports/report18/logic/report18_columns.h"
+#include "reports/report18/logic/report18_totals.h"
 
 namespace tw {
 
@@ -161,7 +162,7 @@ class Report18Builder {
   Integer columnShift_ = 0;
   std::vector<std::optional<PoolPeriods>> closedHistory_;
   // Per sheet.
-  std::array<Double, 23> totals_{};
+  Report18Totals totals_;
   Integer incrementPools_ = 0;
   Integer noHistoryPool_ = 0;
 };
@@ -411,7 +412,7 @@ PoolPeriods Report18Builder::ProjectedHistory(Integer pool, Integer i, bool newP
 }
 
 void Report18Builder::WriteRows(Integer i, Report18SheetRows& rows) {
-  totals_.fill(0);
+  totals_ = Report18Totals{};
   incrementPools_ = 0;
   noHistoryPool_ = 0;
   rows.kinds.clear();
@@ -442,32 +443,38 @@ void Report18Builder::WriteRows(Integer i, Report18SheetRows& rows) {
   rows.totalsRow = T;
   rows.kinds.push_back(Report18RowKind::kTotals);
   book_.SetTextRC(T, R18PoolName, kTotalsText);
-  book_.SetNumberRC(T, R18CurrentYearCost, e[3]);
-  if (e[4] > 0) book_.SetNumberRC(T, R18CurYrDeflatorIndex, e[3] / e[4]);
-  for (Report18Column c : {R18LifoInventory, R18LifoReserve, R18LifoExpense, R18CostFifoInventory})
-    book_.SetNumberRC(T, c, e[static_cast<size_t>(c)]);
-  if (e[0] > 0) book_.SetNumberRC(T, R18LifoCostComp, e[11] / e[0]);
-  if (e[3] > 0) {
-    book_.SetNumberRC(T, R18FifoCostComp, e[10] / e[3]);
-    book_.SetNumberRC(T, R18UnicapCostsApplied, e[13]);
+  book_.SetNumberRC(T, R18CurrentYearCost, e.fifo);
+  if (const auto index = e.DeflatorIndex()) book_.SetNumberRC(T, R18CurYrDeflatorIndex, *index);
+  book_.SetNumberRC(T, R18LifoInventory, e.lifoInventory);
+  book_.SetNumberRC(T, R18LifoReserve, e.lifoReserve);
+  book_.SetNumberRC(T, R18LifoExpense, e.lifoExpense);
+  book_.SetNumberRC(T, R18CostFifoInventory, e.costFifoInventory);
+  if (const auto complement = e.LifoCostComplementOfPoolsWithOne()) book_.SetNumberRC(T, R18LifoCostComp, *complement);
+  if (const auto complement = e.FifoCostComplement()) {
+    book_.SetNumberRC(T, R18FifoCostComp, *complement);
+    book_.SetNumberRC(T, R18UnicapCostsApplied, e.unicapApplied);
   }
-  if (e[18] > 0) book_.SetNumberRC(T, R18UnicapRate, e[14] / e[18]);
-  if (e[22] > 0 && e[1] > 0) book_.SetNumberRC(T, R18CurYrInflatorIndex, e[22] / e[1]);
+  if (const auto rate = e.UnicapRate()) book_.SetNumberRC(T, R18UnicapRate, *rate);
+  if (e.inflatorTimesFifo > 0) {
+    if (const auto inflator = e.CurrentInflator()) book_.SetNumberRC(T, R18CurYrInflatorIndex, *inflator);
+  }
 
   // G: the negative-reserve add-back lines.
-  if (!variant_.unicap && g.NegativeReserveAddback != 0 && (e[19] < 0 || e[20] < 0)) {
+  if (!variant_.unicap && g.NegativeReserveAddback != 0 && (e.negativeReserve < 0 || e.negativePriorReserve < 0)) {
     const Long A = T + 1;
     const Long B = T + 2;
     book_.SetSelection(A, R18LifoInventory, B, R18LifoExpense);
     book_.SetNumberFormat("###,###,##0");
     book_.SetTextRC(A, R18PoolNumber, "Add back negative LIFO Reserve effect");
-    book_.SetNumberRC(A, R18LifoInventory, -e[19]);
-    book_.SetNumberRC(A, R18LifoReserve, -e[19]);
-    book_.SetNumberRC(A, R18LifoExpense, (e[8] - e[19]) - (e[21] - e[20]) - e[9]);
+    book_.SetNumberRC(A, R18LifoInventory, -e.negativeReserve);
+    book_.SetNumberRC(A, R18LifoReserve, -e.negativeReserve);
+    book_.SetNumberRC(A, R18LifoExpense,
+                      (e.lifoReserve - e.negativeReserve) - (e.priorReserveAfterBase - e.negativePriorReserve) -
+                          e.lifoExpense);
     book_.SetTextRC(B, R18PoolNumber, "Balances excluding negative LIFO Reserves");
-    book_.SetNumberRC(B, R18LifoInventory, e[7] + e[19]);
-    book_.SetNumberRC(B, R18LifoReserve, e[8] - e[19]);
-    book_.SetNumberRC(B, R18LifoExpense, (e[8] - e[19]) - (e[21] - e[20]));
+    book_.SetNumberRC(B, R18LifoInventory, e.lifoInventory + e.negativeReserve);
+    book_.SetNumberRC(B, R18LifoReserve, e.lifoReserve - e.negativeReserve);
+    book_.SetNumberRC(B, R18LifoExpense, (e.lifoReserve - e.negativeReserve) - (e.priorReserveAfterBase - e.negativePriorReserve));
     rows.kinds.push_back(Report18RowKind::kAddBack);
     rows.kinds.push_back(Report18RowKind::kBalancesExcluding);
   }
@@ -499,21 +506,21 @@ void Report18Builder::WriteRows(Integer i, Report18SheetRows& rows) {
     }
     if (i >= 2) {
       book_.SetTextRC(row, R18PoolName, g.PeriodName(i - 1) + " (last year) UNICAP costs applied");
-      book_.SetEntryRC(row, R18UnicapCostsApplied, Format(e[17], kSummaryPicture));
+      book_.SetEntryRC(row, R18UnicapCostsApplied, Format(e.unicapAppliedLastYear, kSummaryPicture));
       ++row;
       book_.SetTextRC(row, R18PoolName, g.PeriodName(i) + " Increase(decrease) in UNICAP costs applied");
-      book_.SetEntryRC(row, R18UnicapCostsApplied, Format(e[13] - e[17], kSummaryPicture));
+      book_.SetEntryRC(row, R18UnicapCostsApplied, Format(e.unicapApplied - e.unicapAppliedLastYear, kSummaryPicture));
       ++row;
       book_.SetTextRC(row, R18PoolName, g.PeriodName(i) + " LIFO expense(income) excluding UNICAP costs applied");
-      book_.SetEntryRC(row, R18UnicapCostsApplied, Format(e[9], kSummaryPicture));
+      book_.SetEntryRC(row, R18UnicapCostsApplied, Format(e.lifoExpense, kSummaryPicture));
       ++row;
     } else {
       row += 3;
     }
     book_.SetTextRC(row, R18PoolName, g.PeriodName(i) + " LIFO reserve before UNICAP costs applied");
-    book_.SetEntryRC(row, R18UnicapCostsApplied, Format(e[8], kSummaryPicture));
+    book_.SetEntryRC(row, R18UnicapCostsApplied, Format(e.lifoReserve, kSummaryPicture));
     book_.SetTextRC(row + 1, R18PoolName, g.PeriodName(i) + " LIFO inventory balance before UNICAP costs applied");
-    book_.SetEntryRC(row + 1, R18UnicapCostsApplied, Format(e[7], kSummaryPicture));
+    book_.SetEntryRC(row + 1, R18UnicapCostsApplied, Format(e.lifoInventory, kSummaryPicture));
     while (static_cast<Long>(kFirstRow + rows.kinds.size()) <= row + 1) {
       rows.kinds.push_back(Report18RowKind::kUnicapLine);
     }
@@ -591,31 +598,25 @@ void Report18Builder::WritePoolRow(Long r, Integer pool, Integer i, const PoolPe
   }
 
   // D: the sums of the sheet.
-  auto& e = totals_;
-  if (lifoCc > 0) e[0] += cost;
-  if (inflator > 0) e[1] += cost;
-  e[3] += cost;
-  if (curIndex > 0) e[4] += cost / curIndex;
-  e[7] += lifo;
-  e[8] += reserve;
-  e[9] += expense;
-  e[10] += costFifo;
-  if (lifoCc > 0) e[11] += lifoCc * cost;
+  Report18PoolAmounts amounts;
+  amounts.fifo = cost;
+  amounts.currentIndex = curIndex;
+  amounts.inflator = inflator;
+  if (inflatorNumber) amounts.currentInflator = currentInflator;
+  amounts.lifoInventory = lifo;
+  amounts.lifoReserve = reserve;
+  amounts.lifoExpense = expense;
+  amounts.costFifoInventory = costFifo;
+  amounts.lifoCostComplement = lifoCc;
+  amounts.unicapCounts = variant_.unicap;
   if (variant_.unicap) {
-    e[13] += cumulativeUnicap;
-    if (rate > 0) {
-      e[14] += cost * rate;
-      e[18] += cost;
-    }
-    e[17] += cumulativeUnicap - P::At(h.unicapLayer, i);
+    amounts.unicapApplied = cumulativeUnicap;
+    amounts.unicapAppliedLastYear = cumulativeUnicap - P::At(h.unicapLayer, i);
+    amounts.unicapRate = rate;
   }
-  if (reserve < 0) e[19] += reserve;
-  if (base < i - 1) {
-    const Double prior = P::At(h.reserve, i - 1);
-    if (prior < 0) e[20] += prior;
-    e[21] += prior;
-  }
-  if (inflator > 0 && inflatorNumber) e[22] += cost * currentInflator;
+  amounts.priorYearAfterBase = base < i - 1;
+  if (amounts.priorYearAfterBase) amounts.priorReserve = P::At(h.reserve, i - 1);
+  totals_.Add(amounts);
 }
 
 void Report18Builder::FinalPass(Long s, Integer i) {

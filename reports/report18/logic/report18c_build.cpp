@@ -27,6 +27,7 @@
 #include "reports/report18/logic/consolidation_selection.h"
 #include "reports/report18/logic/report18_build.h"
 #include "reports/report18/logic/report18_columns.h"
+#include "reports/report18/logic/report18_totals.h"
 
 namespace tw {
 
@@ -98,8 +99,6 @@ void ToDollars(PoolValues& v) {
     *amount *= kThousandsToDollars;
 }
 
-using Sums = std::array<Double, 24>;
-
 // Why a company is left out, as an exception that the walk catches for that company.
 struct LeaveOut {
   String why;
@@ -149,8 +148,8 @@ class Report18cBuilder {
   void RoundingPass();
   void Company(int entry);
   std::vector<PoolValues> ReadPools(Integer P, bool unclosed);
-  void AddToSums(Sums& s, const PoolValues& v, Integer P);
-  void CompanyTotals(int company, Integer P, const Sums& s, size_t firstPoolLine);
+  void AddToSums(Report18Totals& s, const PoolValues& v, Integer P);
+  void CompanyTotals(int company, Integer P, const Report18Totals& s, size_t firstPoolLine);
   void GrandLines();
   void FinalValues();
   void LayOut();
@@ -173,7 +172,7 @@ class Report18cBuilder {
   bool anyAddBack_ = false;
   bool anyUnclosed_ = false;
   std::vector<Line> lines_;
-  Sums grand_{};
+  Report18Totals grand_;
   Double grandUnicap_ = 0;
   Long grandRow_ = 0;    // index into lines_ of the grand total line
   bool grandAddBack_ = false;
@@ -318,7 +317,7 @@ void Report18cBuilder::Company(int entry) {
   }
   NewLine(Report18cRowKind::kCompanyHeader, company).Text(R18PoolNumber, header);
 
-  Sums s{};
+  Report18Totals s;
   const size_t firstPool = lines_.size();
   for (const PoolValues& v : pools) {
     Line& line = NewLine(Report18cRowKind::kPool, company);
@@ -449,41 +448,32 @@ std::vector<PoolValues> Report18cBuilder::ReadPools(Integer P, bool unclosed) {
   return pools;
 }
 
-void Report18cBuilder::AddToSums(Sums& s, const PoolValues& v, Integer P) {
-  auto add = [&](size_t slot, Double amount) {
-    s[slot] += amount;
-    grand_[slot] += amount;
-  };
-  const Double fifo = v.cost;
-  add(0, fifo);
-  if (v.inflator > 0) add(1, fifo);
-  add(3, fifo);
-  if (v.curIndex > 0) add(4, fifo / v.curIndex);
-  add(7, v.lifo);
-  add(8, v.reserve);
-  add(9, v.expense);
-  add(10, v.costFifo);
-  if (v.lifoCc > 0) add(11, v.lifoCc * fifo);
-  if (unicap_ && g.UnicapMode > 0) {
-    add(13, v.applied);
-    if (v.rate > 0) {
-      add(14, v.rate * fifo);
-      add(18, fifo);
-    }
+void Report18cBuilder::AddToSums(Report18Totals& s, const PoolValues& v, Integer P) {
+  Report18PoolAmounts amounts;
+  amounts.fifo = v.cost;
+  amounts.currentIndex = v.curIndex;
+  amounts.inflator = v.inflator;
+  if (P == v.base) {
+    amounts.currentInflator = static_cast<Double>(v.inflator);
+  } else if (v.cumPrev > 0) {
+    amounts.currentInflator = static_cast<Double>(v.inflator) / v.cumPrev;
   }
-  if (v.reserve < 0) add(19, v.reserve);
-  if (P - 1 > v.base && v.reservePrev < 0) add(20, v.reservePrev);
-  if (v.inflator > 0) {
-    if (P == v.base) {
-      add(22, v.inflator * fifo);
-    } else if (v.cumPrev > 0) {
-      add(22, static_cast<Double>(v.inflator) / v.cumPrev * fifo);
-    }
-  }
-  if (P > 1) add(23, v.reservePrev);
+  amounts.lifoInventory = v.lifo;
+  amounts.lifoReserve = v.reserve;
+  amounts.lifoExpense = v.expense;
+  amounts.costFifoInventory = v.costFifo;
+  amounts.lifoCostComplement = v.lifoCc;
+  amounts.unicapCounts = unicap_ && g.UnicapMode > 0;
+  amounts.unicapApplied = v.applied;
+  amounts.unicapRate = v.rate;
+  amounts.hasPriorYear = P > 1;
+  amounts.priorYearAfterBase = P - 1 > v.base;
+  amounts.priorReserve = v.reservePrev;
+  s.Add(amounts);
+  grand_.Add(amounts);
 }
 
-void Report18cBuilder::CompanyTotals(int company, Integer P, const Sums& s, size_t firstPool) {
+void Report18cBuilder::CompanyTotals(int company, Integer P, const Report18Totals& s, size_t firstPool) {
   Line& total = NewLine(Report18cRowKind::kCompanyTotal, company);
   if (unicap_) {
     total.Text(R18PoolName, " Total excluding UNICAP costs");
@@ -491,75 +481,75 @@ void Report18cBuilder::CompanyTotals(int company, Integer P, const Sums& s, size
     total.Text(R18PoolNumber, "Totals");
     total.Text(R18PoolName, g.CompanyName + " " + Label(P));
   }
-  total.Number(R18CurrentYearCost, s[3]);
-  if (s[4] > 0) total.Number(R18CurYrDeflatorIndex, s[3] / s[4]);
-  total.Number(R18LifoInventory, s[7]);
-  total.Number(R18LifoReserve, s[8]);
-  total.Number(R18LifoExpense, s[9]);
-  total.Number(R18CostFifoInventory, s[10]);
-  if (s[0] > 0) total.Number(R18LifoCostComp, s[11] / s[0]);
-  if (s[3] > 0) total.Number(R18FifoCostComp, s[10] / s[3]);
+  total.Number(R18CurrentYearCost, s.fifo);
+  if (const auto index = s.DeflatorIndex()) total.Number(R18CurYrDeflatorIndex, *index);
+  total.Number(R18LifoInventory, s.lifoInventory);
+  total.Number(R18LifoReserve, s.lifoReserve);
+  total.Number(R18LifoExpense, s.lifoExpense);
+  total.Number(R18CostFifoInventory, s.costFifoInventory);
+  if (const auto complement = s.LifoCostComplementOverAllFifo()) total.Number(R18LifoCostComp, *complement);
+  if (const auto complement = s.FifoCostComplement()) total.Number(R18FifoCostComp, *complement);
   if (g.UnicapMode > 0) {
-    if (s[13] > 0) total.Number(R18UnicapCostsApplied, s[13]);
-    if (s[18] > 0) total.Number(R18UnicapRate, s[14] / s[18]);
+    if (s.unicapApplied > 0) total.Number(R18UnicapCostsApplied, s.unicapApplied);
+    if (const auto rate = s.UnicapRate()) total.Number(R18UnicapRate, *rate);
   }
-  if (s[1] > 0) total.Entry(R18CurYrInflatorIndex, CStr(s[22] / s[1]));
-  total.prior = s[23];
+  if (const auto inflator = s.CurrentInflator()) total.Entry(R18CurYrInflatorIndex, CStr(*inflator));
+  total.prior = s.priorReserve;
   const size_t totalIndex = lines_.size() - 1;
 
   if (unicap_) {
     NewLine(Report18cRowKind::kUnicapCosts, company).Text(R18PoolName, " Total UNICAP costs");
-    lines_.back().Number(R18LifoInventory, s[13]);
+    lines_.back().Number(R18LifoInventory, s.unicapApplied);
     NewLine(Report18cRowKind::kIncludingUnicap, company).Text(R18PoolName, " Total including UNICAP costs");
-    lines_.back().Number(R18LifoInventory, s[13] + s[7]);
-    grandUnicap_ += s[13];
-  } else if (g.NegativeReserveAddback != 0 && (s[19] < 0 || s[20] < 0)) {
+    lines_.back().Number(R18LifoInventory, s.unicapApplied + s.lifoInventory);
+    grandUnicap_ += s.unicapApplied;
+  } else if (g.NegativeReserveAddback != 0 && (s.negativeReserve < 0 || s.negativePriorReserve < 0)) {
     Line& addBack = NewLine(Report18cRowKind::kAddBack, company);
     addBack.Text(R18PoolNumber, "Add back negative LIFO Reserve effect");
-    addBack.Number(R18LifoInventory, -s[19]);
-    addBack.Number(R18LifoReserve, -s[19]);
+    addBack.Number(R18LifoInventory, -s.negativeReserve);
+    addBack.Number(R18LifoReserve, -s.negativeReserve);
     const size_t addBackIndex = lines_.size() - 1;
     Line& balances = NewLine(Report18cRowKind::kBalancesExcluding, company);
     balances.Text(R18PoolNumber, "Balances excluding negative LIFO Reserves");
-    balances.Number(R18LifoInventory, s[7] + s[19]);
-    balances.Number(R18LifoReserve, s[8] - s[19]);
+    balances.Number(R18LifoInventory, s.lifoInventory + s.negativeReserve);
+    balances.Number(R18LifoReserve, s.lifoReserve - s.negativeReserve);
     anyAddBack_ = true;
     addBackSpans_.push_back({firstPool, totalIndex, addBackIndex});
   }
 }
 
 void Report18cBuilder::GrandLines() {
-  const Sums& G = grand_;
+  const Report18Totals& G = grand_;
   Line& total = NewLine(Report18cRowKind::kGrandTotal, -1);
   total.Text(R18PoolName, unicap_ ? "  Grand total excluding UNICAP costs" : "  Grand total");
-  total.Number(R18CurrentYearCost, G[3]);
-  if (G[4] > 0) total.Number(R18CurYrDeflatorIndex, G[3] / G[4]);
-  total.Number(R18LifoInventory, G[7]);
-  total.Number(R18LifoReserve, G[8]);
-  total.Number(R18LifoExpense, G[9]);
-  total.Number(R18CostFifoInventory, G[10]);
-  if (G[0] > 0) total.Number(R18LifoCostComp, G[11] / G[0]);
-  if (G[3] > 0) total.Number(R18FifoCostComp, G[10] / G[3]);
-  total.Number(R18UnicapCostsApplied, G[13]);
-  if (G[18] > 0) total.Number(R18UnicapRate, G[14] / G[18]);
-  if (G[1] > 0) total.Entry(R18CurYrInflatorIndex, CStr(G[22] / G[1]));
-  total.prior = G[23];
+  total.Number(R18CurrentYearCost, G.fifo);
+  if (const auto index = G.DeflatorIndex()) total.Number(R18CurYrDeflatorIndex, *index);
+  total.Number(R18LifoInventory, G.lifoInventory);
+  total.Number(R18LifoReserve, G.lifoReserve);
+  total.Number(R18LifoExpense, G.lifoExpense);
+  total.Number(R18CostFifoInventory, G.costFifoInventory);
+  if (const auto complement = G.LifoCostComplementOverAllFifo()) total.Number(R18LifoCostComp, *complement);
+  if (const auto complement = G.FifoCostComplement()) total.Number(R18FifoCostComp, *complement);
+  total.Number(R18UnicapCostsApplied, G.unicapApplied);
+  if (const auto rate = G.UnicapRate()) total.Number(R18UnicapRate, *rate);
+  if (const auto inflator = G.CurrentInflator()) total.Entry(R18CurYrInflatorIndex, CStr(*inflator));
+  total.prior = G.priorReserve;
   grandRow_ = static_cast<Long>(lines_.size() - 1);
 
   if (unicap_) {
     NewLine(Report18cRowKind::kGrandUnicapCosts, -1).Text(R18PoolName, " Grand Total UNICAP costs");
     lines_.back().Number(R18LifoInventory, grandUnicap_);
     NewLine(Report18cRowKind::kGrandIncludingUnicap, -1).Text(R18PoolName, " Grand Total including UNICAP costs");
-    lines_.back().Number(R18LifoInventory, grandUnicap_ + G[7]);
-  } else if (anyAddBack_ && (G[19] < 0 || G[20] < 0)) {
+    lines_.back().Number(R18LifoInventory, grandUnicap_ + G.lifoInventory);
+  } else if (anyAddBack_ && (G.negativeReserve < 0 || G.negativePriorReserve < 0)) {
     Line& addBack = NewLine(Report18cRowKind::kGrandAddBack, -1);
     addBack.Text(R18PoolNumber, "Add back negative LIFO Reserve effect");
-    addBack.Number(R18LifoInventory, -G[19]);
-    addBack.Number(R18LifoReserve, -G[19]);
+    addBack.Number(R18LifoInventory, -G.negativeReserve);
+    addBack.Number(R18LifoReserve, -G.negativeReserve);
     Line& balances = NewLine(Report18cRowKind::kGrandBalancesExcluding, -1);
     balances.Text(R18PoolNumber, "Balances excluding negative LIFO Reserves");
-    balances.Number(R18LifoInventory, G[7] + G[19]);
-    balances.Number(R18LifoReserve, G[8] - G[19]);
+    balances.Number(R18LifoInventory, G.lifoInventory + G.negativeReserve);
+    balances.Number(R18LifoReserve, G.lifoReserve - G.negativeReserve);
     grandAddBack_ = true;
   }
 }

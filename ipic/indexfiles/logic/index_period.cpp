@@ -1,0 +1,32 @@
+#include "ipic/indexfiles/logic/index_period.h"
+
+#include "core/state/shared_state.h"
+#include "platform/basic/strings.h"
+#include "platform/kestrix/kestrix.h"
+
+namespace tw {
+
+Integer IndexMonthNumber(const String& text) {
+  const String upper = UCase(text);
+  Integer found = 0;
+  for (Integer m = 1; m <= 12; ++m) {
+    if (InStr(upper, UCase(MonthName(m))) > 0) found = m;
+  }
+  return found;
+}
+
+IndexPeriod ResolveIndexPeriod(const IndexPeriodInput& in) {
+  IndexPeriod period;
+  period.indexYear = static_cast<Integer>(in.indexMonth > in.yearEndMonth ? in.runYear - 1 : in.runYear);
+  period.priorIndexYear =
+      static_cast<Integer>(in.priorMonth >= in.indexMonth ? period.indexYear - 1 : period.indexYear);
+  if (in.moreThan12Months) period.priorIndexYear = static_cast<Integer>(period.priorIndexYear - 1);
+  return period;
+}
+
+void RestoreIndexMonths(const String& indexMonth, const String& priorMonth) {
+  g.IndexMonth() = indexMonth;
+  g.PriorYearIndexMonth() = priorMonth;
+}
+
+}  // namespace tw

@@ -1,0 +1,121 @@
+// GridView's in-place editing: starting, placing, cancelling and committing an entry.
+#include "platform/grid/view/grid_view.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRegion>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <QTabBar>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "platform/basic/encoding.h"
+#include "platform/grid/view/grid_view_detail.h"
+#include "platform/grid/view/oriented_text.h"
+#include "platform/grid/view/system_clipboard.h"
+
+namespace tw {
+
+using namespace grid_view_detail;
+
+// ---------------------------------------------------------------------------------------
+// In-place editing
+
+void GridView::StartEdit(const QString& initial, bool by_typing) {
+  Long r = 1, c = 1;
+  book_->ReadActiveCell(r, c);
+  if (!CellEditable(r, c)) return;
+  EnsureVisible(r, c);
+  edit_row_ = r;
+  edit_col_ = c;
+  edit_sheet_ = book_->Sheet();
+  edit_by_typing_ = by_typing;
+  editing_ = true;
+  editor_->setFont(FontFor(book_->CellStyle(r, c)).font);
+  editor_->setText(initial);
+  editor_->end(false);
+  PlaceEditor();
+  editor_->show();
+  editor_->setFocus(Qt::OtherFocusReason);
+}
+
+void GridView::PlaceEditor() {
+  if (!editing_) return;
+  const QRect cell = CellRect(edit_row_, edit_col_);
+  if (cell.isEmpty()) {
+    editor_->move(-10000, -10000);  // scrolled away: keeps the entry until it ends
+    return;
+  }
+  const int want = editor_->fontMetrics().horizontalAdvance(editor_->text()) + 3 * kTextPad + 8;
+  const int room = std::max(cell.width() - 1, viewport()->width() - cell.x());
+  editor_->setGeometry(cell.x(), cell.y(), std::max(cell.width() - 1, std::min(want, room)), cell.height() - 1);
+}
+
+void GridView::CancelEdit() {
+  if (!editing_) return;
+  editing_ = false;
+  setFocus(Qt::OtherFocusReason);
+  editor_->hide();
+  viewport()->update();
+}
+
+void GridView::CommitEdit(EditMove move) {
+  if (!editing_) return;
+  editing_ = false;
+  const Long r = edit_row_, c = edit_col_;
+  const String text = FromQ(editor_->text());
+  QPointer<GridView> self(this);
+  if (editor_->hasFocus()) setFocus(Qt::OtherFocusReason);
+  editor_->hide();
+  if (!self) return;
+  if (book_->Sheet() != edit_sheet_) {  // the program changed the sheet meanwhile
+    Sync();
+    return;
+  }
+  if (entry_check_) {
+    bool taken = true;
+    if (!Act([&] { taken = entry_check_(r, c, text); })) return;
+    if (!self) return;
+    if (!taken) {
+      Sync();
+      return;
+    }
+  }
+  bool accepted = true;
+  if (!Act([&] { accepted = book_->UserEdit(r, c, text, move == EditMove::Enter); })) return;
+  Sync();
+  if (!accepted) {
+    QApplication::beep();
+    return;
+  }
+  Long ar = 0, ac = 0;
+  book_->ReadActiveCell(ar, ac);
+  if (move == EditMove::Tab || move == EditMove::BackTab) {
+    // Tab goes on along the row the entry was typed in, wherever a handler of the edit
+    // put the active cell.
+    TabFrom(r, c, move == EditMove::Tab ? 1 : -1);
+  } else if (ar == r && ac == c) {  // unless a handler placed the active cell elsewhere
+    switch (move) {
+      case EditMove::Up: MoveBy(-1, 0, false); break;
+      case EditMove::Down: MoveBy(1, 0, false); break;
+      case EditMove::Right: MoveBy(0, 1, false); break;
+      case EditMove::Left: MoveBy(0, -1, false); break;
+      default: break;
+    }
+  }
+  if (!self) return;
+  book_->ReadActiveCell(ar, ac);
+  EnsureVisible(ar, ac);
+}
+
+}  // namespace tw

@@ -1,0 +1,57 @@
+#include "reports/report18/logic/report18_totals.h"
+
+namespace tw {
+
+namespace {
+
+std::optional<Double> Ratio(Double amount, Double over) {
+  if (over > 0) return amount / over;
+  return std::nullopt;
+}
+
+}  // namespace
+
+void Report18Totals::Add(const Report18PoolAmounts& p) {
+  if (p.lifoCostComplement > 0) fifoWithCostComplement += p.fifo;
+  if (p.inflator > 0) fifoWithInflator += p.fifo;
+  fifo += p.fifo;
+  if (p.currentIndex > 0) fifoAtBasePrices += p.fifo / p.currentIndex;
+  lifoInventory += p.lifoInventory;
+  lifoReserve += p.lifoReserve;
+  lifoExpense += p.lifoExpense;
+  costFifoInventory += p.costFifoInventory;
+  if (p.lifoCostComplement > 0) costComplementTimesFifo += p.lifoCostComplement * p.fifo;
+  if (p.unicapCounts) {
+    unicapApplied += p.unicapApplied;
+    unicapAppliedLastYear += p.unicapAppliedLastYear;
+    if (p.unicapRate > 0) {
+      unicapRateTimesFifo += p.unicapRate * p.fifo;
+      fifoWithUnicapRate += p.fifo;
+    }
+  }
+  if (p.lifoReserve < 0) negativeReserve += p.lifoReserve;
+  if (p.priorYearAfterBase) {
+    if (p.priorReserve < 0) negativePriorReserve += p.priorReserve;
+    priorReserveAfterBase += p.priorReserve;
+  }
+  if (p.hasPriorYear) priorReserve += p.priorReserve;
+  if (p.inflator > 0 && p.currentInflator) inflatorTimesFifo += *p.currentInflator * p.fifo;
+}
+
+std::optional<Double> Report18Totals::DeflatorIndex() const { return Ratio(fifo, fifoAtBasePrices); }
+
+std::optional<Double> Report18Totals::LifoCostComplementOfPoolsWithOne() const {
+  return Ratio(costComplementTimesFifo, fifoWithCostComplement);
+}
+
+std::optional<Double> Report18Totals::LifoCostComplementOverAllFifo() const {
+  return Ratio(costComplementTimesFifo, fifo);
+}
+
+std::optional<Double> Report18Totals::FifoCostComplement() const { return Ratio(costFifoInventory, fifo); }
+
+std::optional<Double> Report18Totals::UnicapRate() const { return Ratio(unicapRateTimesFifo, fifoWithUnicapRate); }
+
+std::optional<Double> Report18Totals::CurrentInflator() const { return Ratio(inflatorTimesFifo, fifoWithInflator); }
+
+}  // namespace tw

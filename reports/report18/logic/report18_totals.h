@@ -1,0 +1,73 @@
+// Report18Totals: the sums a Report 18 sheet (one company) and a Report 18c company block
+// or grand block keep over their pool rows, by name, and the FIFO-weighted ratios their
+// totals lines show. Both builders add every pool row through `Add`, so a sum means the
+// same in both reports; what a builder decides itself (which pools' UNICAP amounts count,
+// the year's own inflator of a pool) comes in with the pool's amounts.
+//
+// The LIFO cost complement of a totals line is weighted by FIFO. Report 18 divides by the
+// FIFO of the pools that carry a complement (`LifoCostComplementOfPoolsWithOne`): a pool
+// without one, such as every pool of a company on the cost method, has nothing to average,
+// and counting its FIFO would pull the average towards 0. Report 18c still divides by
+// every pool's FIFO (`LifoCostComplementOverAllFifo`), so a Report 18c block that mixes
+// pools with and without a complement (a cost-method company beside a retail one in the
+// grand total) shows a lower complement than Report 18 would: its figures are kept as
+// they were until that report is changed on purpose.
+#pragma once
+#include <optional>
+
+#include "platform/basic/types.h"
+
+namespace tw {
+
+// What one pool row adds to the sums, at the row's year.
+struct Report18PoolAmounts {
+  Double fifo = 0;                         // current-year cost
+  Single currentIndex = 0;                 // the year's deflator index
+  Single inflator = 0;                     // the cumulative inflator index
+  std::optional<Double> currentInflator;   // the year's own inflator, where the row shows one
+  Double lifoInventory = 0;
+  Double lifoReserve = 0;
+  Double lifoExpense = 0;
+  Double costFifoInventory = 0;
+  Single lifoCostComplement = 0;
+  bool unicapCounts = false;               // the row's UNICAP amounts go into the sums
+  Double unicapApplied = 0;                // UNICAP costs applied up to the year
+  Double unicapAppliedLastYear = 0;        // ... up to the year before
+  Double unicapRate = 0;
+  bool hasPriorYear = false;               // the year is not period 1
+  bool priorYearAfterBase = false;         // the year before is after the pool's base period
+  Double priorReserve = 0;                 // the LIFO reserve of the year before
+};
+
+struct Report18Totals {
+  Double fifo = 0;
+  Double fifoWithCostComplement = 0;       // FIFO of the pools whose LIFO cost complement > 0
+  Double fifoWithInflator = 0;             // FIFO of the pools whose inflator index > 0
+  Double fifoAtBasePrices = 0;             // FIFO / deflator index, of the pools with an index > 0
+  Double lifoInventory = 0;
+  Double lifoReserve = 0;
+  Double lifoExpense = 0;
+  Double costFifoInventory = 0;
+  Double costComplementTimesFifo = 0;      // LIFO cost complement x FIFO, where the complement > 0
+  Double unicapApplied = 0;
+  Double unicapAppliedLastYear = 0;
+  Double unicapRateTimesFifo = 0;          // UNICAP rate x FIFO, where the rate > 0
+  Double fifoWithUnicapRate = 0;
+  Double negativeReserve = 0;              // the reserves below 0
+  Double negativePriorReserve = 0;         // last year's reserves below 0, after the base period
+  Double priorReserveAfterBase = 0;        // last year's reserves, after the base period
+  Double priorReserve = 0;                 // last year's reserves, from period 2 on
+  Double inflatorTimesFifo = 0;            // the year's own inflator x FIFO
+
+  void Add(const Report18PoolAmounts& pool);
+
+  // The ratios of a totals line; empty where the divisor is not above 0.
+  std::optional<Double> DeflatorIndex() const;
+  std::optional<Double> LifoCostComplementOfPoolsWithOne() const;
+  std::optional<Double> LifoCostComplementOverAllFifo() const;
+  std::optional<Double> FifoCostComplement() const;
+  std::optional<Double> UnicapRate() const;
+  std::optional<Double> CurrentInflator() const;
+};
+
+}  // namespace tw
