@@ -362,8 +362,7 @@ Preflight ClosePreflight(Integer d, Integer n, StepState& state, std::set<Intege
     if (Trim(g.PoolName(p)).empty() || g.PoolBasePeriod(p) > d) continue;
     Step(state, p, "loading the layer history");
     g.CurrentPool = p;
-    g.PeriodsClosed = d;
-    const FileResult loaded = GetLapse();
+    const FileResult loaded = GetLapse(p, d);
     if (!loaded.ok) RaiseFileFailure(loaded);
     if (!AllFifoZero(g.PoolBasePeriod(p), d)) continue;
     excluded.insert(p);
@@ -412,7 +411,6 @@ ReserveTotals CloseComputePools(Integer d, Integer n, const std::set<Integer>& e
     g.CurrentPool = p;
     const Integer base = g.PoolBasePeriod(p);
     if (Trim(g.PoolName(p)).empty() || base > n) continue;
-    g.PeriodsClosed = d;
     const bool newBase = base == n;
     if (!newBase && excluded.count(p) > 0) continue;
 
@@ -430,12 +428,14 @@ ReserveTotals CloseComputePools(Integer d, Integer n, const std::set<Integer>& e
 
     if (!newBase) {
       Step(state, p, "computing the new period");
-      engine_detail::ComputeCurrentPeriodOrThrow();  // reloads the pool's history
+      // Reloads the pool's history through period d.
+      engine_detail::ComputeCurrentPeriodOrThrow(EngineRun{p, d, g.PeriodOverride},
+                                                 CurrentPeriodValues::InputsFromSharedState())
+          .Publish();
       g.PoolIndex = p;
       reserve.before = reserve.before + g.LifoReserve(d);
     }
 
-    g.PeriodsClosed = n;
     g.CurrentYearCost(n) = g.CurrentFifo;
     g.InventoryAtBase(n) = g.CurrentInventoryAtBase;
     g.LayerChange(n) = g.CurrentLayerChange;
@@ -446,7 +446,7 @@ ReserveTotals CloseComputePools(Integer d, Integer n, const std::set<Integer>& e
 
     if (!newBase) {
       Step(state, p, "recomputing the layer history");
-      engine_detail::ComputePoolLayersOrThrow();
+      engine_detail::ComputePoolLayersOrThrow(EngineRun{p, n, g.PeriodOverride});
     }
     g.CurrentLayerChange = 0;
     g.CurrentInventoryAtBase = 0;
@@ -455,7 +455,7 @@ ReserveTotals CloseComputePools(Integer d, Integer n, const std::set<Integer>& e
 
     Step(state, p, "writing the layer history");
     g.ErrorFlag = 0;
-    const FileResult written = WriteLayerHistory();
+    const FileResult written = WriteLayerHistory(p, n);
     if (!written.ok) RaiseFileFailure(written);
     if (!newBase) reserve.after = reserve.after + g.LifoReserve(n - 1);
   }

@@ -1,6 +1,7 @@
 #include "core/engine/pool_layers.h"
 
 #include "core/engine/engine_common.h"
+#include "core/engine/engine_run.h"
 #include "core/engine/engine_trace.h"
 #include "core/engine/layer_pricing.h"
 #include "core/engine/remaining_layers.h"
@@ -9,8 +10,7 @@
 
 namespace tw {
 
-using engine_detail::BasePeriod;
-using engine_detail::PeriodsClosedGuard;
+using engine_detail::BasePeriodOf;
 
 namespace {
 
@@ -35,10 +35,11 @@ void CurrentYearIndexOf(Integer k, Integer b) {
   if (cum == 0) g.CurrentYearIndex(k) = 0;
 }
 
-void ComputeLayers(Mode mode, Integer savedPeriodsClosed) {
+void ComputeLayers(Mode mode, const EngineRun& run) {
   const bool overrideRun = mode == Mode::Override;
-  const Integer t = g.PeriodsClosed;
-  const Integer b = BasePeriod();
+  const Integer t = overrideRun ? run.periodOverride : run.periodsClosed;
+  const Integer b = BasePeriodOf(run.pool);
+  const LayerSpan span{run.pool, b, t, run.OverrideRun()};
   const LayerPricingRule pricing = LayerPricingOf(g.LayerPricingMethod);
 
   if (g.WithUnicap == "T") {
@@ -60,7 +61,7 @@ void ComputeLayers(Mode mode, Integer savedPeriodsClosed) {
   // not yet closed period of an override); only it takes the entered layer pricing index
   // and the repricing of custom (method 4) layers. Earlier periods keep what is stored.
   const bool calculatesNewPeriod = (mode == Mode::Close) ||
-                                   (overrideRun && g.PeriodOverride == savedPeriodsClosed + 1);
+                                   (overrideRun && run.periodOverride == run.periodsClosed + 1);
 
   // First period of the index section and of the LIFO values.
   Integer firstIndex = b;
@@ -146,7 +147,7 @@ void ComputeLayers(Mode mode, Integer savedPeriodsClosed) {
   }
 
   if (engine_detail::UnicapRun() && g.ClosingInProgress != 1 && g.UncloseRecalc != 1) {
-    RecomputeUnicapLayers();
+    RecomputeUnicapLayers(span);
   }
 
   if (mode != Mode::Unclose) {
@@ -177,8 +178,8 @@ void ComputeLayers(Mode mode, Integer savedPeriodsClosed) {
     }
   }
 
-  ValueRemainingLayers();
-  AccumulateRemainingBalances();
+  ValueRemainingLayers(span);
+  AccumulateRemainingBalances(span);
 
   // Repairs around the last period.
   if (g.CurrentYearCost(t - 1) == 0) {
@@ -200,9 +201,9 @@ void ComputeLayers(Mode mode, Integer savedPeriodsClosed) {
 
 // Empty periods (no FIFO and no inventory at base) carry the prior cumulative index,
 // get a current-year index of 1 and an inflator index by the layer pricing method.
-void FillEmptyPeriods() {
-  const Integer b = BasePeriod();
-  for (Integer k = b; k <= g.PeriodsClosed; ++k) {
+void FillEmptyPeriods(Integer pool, Integer periodsClosed) {
+  const Integer b = BasePeriodOf(pool);
+  for (Integer k = b; k <= periodsClosed; ++k) {
     if (g.CurrentYearCost(k) != 0 || g.InventoryAtBase(k) != 0) continue;
     if (g.CumulativeIndex(k) == 0 && k > 1 && g.CumulativeIndex(k - 1) > 0) {
       g.CumulativeIndex(k) = g.CumulativeIndex(k - 1);
@@ -222,34 +223,32 @@ void FillEmptyPeriods() {
 
 namespace engine_detail {
 
-void ComputePoolLayersOrThrow() {
-  g.PoolIndex = g.CurrentPool;
+void ComputePoolLayersOrThrow(const EngineRun& run) {
+  g.PoolIndex = run.pool;
   Mode mode = Mode::Ordinary;
   if (g.UncloseRecalc == 1) {
     mode = Mode::Unclose;
-  } else if (g.PeriodOverride > 0) {
+  } else if (run.OverrideRun()) {
     mode = Mode::Override;
   } else if (g.ClosingInProgress == 1) {
     mode = Mode::Close;
   }
-  {
-    PeriodsClosedGuard guard;
-    if (g.PeriodOverride > 0) g.PeriodsClosed = g.PeriodOverride;
-    ComputeLayers(mode, guard.Saved());
-  }
-  FillEmptyPeriods();
+  ComputeLayers(mode, run);
+  FillEmptyPeriods(run.pool, run.periodsClosed);
 }
+
+void ComputePoolLayersOrThrow() { ComputePoolLayersOrThrow(EngineRun::FromSharedState()); }
 
 }  // namespace engine_detail
 
-void ComputePoolLayers() {
-  const Integer saved = g.PeriodsClosed;
+void ComputePoolLayers(const EngineRun& run) {
   try {
-    engine_detail::ComputePoolLayersOrThrow();
+    engine_detail::ComputePoolLayersOrThrow(run);
   } catch (const BasicError& e) {
-    g.PeriodsClosed = saved;
     engine_detail::TraceEngineError("ComputePoolLayers", e);
   }
 }
+
+void ComputePoolLayers() { ComputePoolLayers(EngineRun::FromSharedState()); }
 
 }  // namespace tw
