@@ -120,61 +120,52 @@ std::function<void(Integer)>& CurrentPeriodHook() {
   return hook;
 }
 
-void Compute(const EngineRun& run, CurrentPeriodValues& v) {
-  if (CurrentPeriodHook()) CurrentPeriodHook()(run.pool);
-  const bool overrideRun = run.OverrideRun();
-  // Without an override the pool's history is reloaded (a pool number of 0 means pool 1).
-  const Integer pool = !overrideRun && run.pool == 0 ? Integer{1} : run.pool;
-  if (!overrideRun) {
-    FileResult loaded = GetLapse(pool, run.periodsClosed);
-    if (!loaded.ok) RaiseError(kErrPathFileAccess, loaded.message);
+// What every step of the computation works from: the pool, the period p before the one
+// computed (n = p + 1), the pool's base period b, the company's last closed period and the
+// kind of run.
+struct PeriodContext {
+  Integer pool = 0;
+  Integer p = 0;
+  Integer n = 0;
+  Integer b = 0;
+  Integer lastClosed = 0;
+  bool overrideRun = false;
+  bool unicapRun = false;
+  bool pricedDecrements = false;  // a close or an override prices a decrement's layer change too
+  LayerPricingRule pricing;
+};
+
+// Full liquidation (no FIFO worth half a rounding unit, or no positive index): every
+// layer goes, and the whole UNICAP balance with them.
+CurrentPeriodValues Liquidate(CurrentPeriodValues v, const PeriodContext& c) {
+  const Integer b = c.b;
+  const Integer p = c.p;
+  v.lifoInventory = 0;
+  v.costFifoInventory = v.fifo * v.fifoCostComplement;
+  v.lifoExpense = -g.LifoReserve(p);
+  v.inventoryAtBase = 0;
+  Double layers = 0;
+  Double layersAtCost = 0;
+  for (Integer k = b; k <= p; ++k) {
+    layers = layers + g.LayerChange(k);
+    layersAtCost = layersAtCost + g.LayerChangeAtCost(k);
   }
-  g.PoolIndex = pool;
-  if (!RetailMethodInUse()) {
-    v.lifoCostComplement = 1.0;
-    v.fifoCostComplement = 1.0;
+  v.layerChange = -layers;
+  v.layerChangeAtCost = -layersAtCost;
+  if (c.unicapRun) {
+    v.unicapLayer = b <= p ? -g.RemainingUnicapAux(b) : 0;
+    v.pendingUnicapLayer = v.unicapLayer;
   }
+  return v;
+}
 
-  const Integer lastClosed = run.periodsClosed;
-  if (v.indexInput < 0) v.indexInput = v.indexInput + 2.0;
-  if (v.layerPricingIndex < 0) v.layerPricingIndex = v.layerPricingIndex + 2.0;
-
-  const Integer p = overrideRun ? static_cast<Integer>(run.periodOverride - 1) : run.periodsClosed;
-  const Integer n = p + 1;
-  const Integer b = BasePeriodOf(pool);
-  const LayerPricingRule pricing = LayerPricingOf(g.LayerPricingMethod);
-  const bool unicapRun = UnicapRun();
-  const bool pricedDecrements = g.ClosingInProgress == 1 || overrideRun;
-
-  // Full liquidation: no FIFO worth half a rounding unit, or no positive index.
-  const Double units = v.fifo * 1000 / std::pow(10.0, g.RoundToThousands + 3);
-  if (!(units >= 0.5 && v.indexInput > 0)) {
-    v.lifoInventory = 0;
-    v.costFifoInventory = v.fifo * v.fifoCostComplement;
-    v.lifoExpense = -g.LifoReserve(p);
-    v.inventoryAtBase = 0;
-    Double layers = 0;
-    Double layersAtCost = 0;
-    for (Integer k = b; k <= p; ++k) {
-      layers = layers + g.LayerChange(k);
-      layersAtCost = layersAtCost + g.LayerChangeAtCost(k);
-    }
-    v.layerChange = -layers;
-    v.layerChangeAtCost = -layersAtCost;
-    if (unicapRun) {
-      // The whole UNICAP balance goes with the layers.
-      v.unicapLayer = b <= p ? -g.RemainingUnicapAux(b) : 0;
-      v.pendingUnicapLayer = v.unicapLayer;
-    }
-    return;
-  }
-
-  // Priced value of the remaining layers from each period onward (L(p + 1) = 0).
+// Priced value of the remaining layers from each period b..p onward; element k - b, and
+// element p + 1 - b is 0. All 0 unless decrements are priced.
+std::vector<Double> PricedRemainingLayers(const PeriodContext& c) {
+  const Integer b = c.b;
+  const Integer p = c.p;
   std::vector<Double> priced(static_cast<size_t>(p >= b ? p - b + 2 : 1), 0.0);
-  auto pricedFrom = [&](Integer k) -> Double {
-    return (k >= b && k <= p + 1 && p >= b) ? priced[static_cast<size_t>(k - b)] : 0.0;
-  };
-  if (pricedDecrements && p >= b) {
+  if (c.pricedDecrements && p >= b) {
     for (Integer k = p; k >= b; --k) {
       Double value = 0;
       if (g.ChangeAtBase(k) > 0) {
@@ -189,19 +180,22 @@ void Compute(const EngineRun& run, CurrentPeriodValues& v) {
       priced[static_cast<size_t>(k - b)] = value + priced[static_cast<size_t>(k + 1 - b)];
     }
   }
+  return priced;
+}
 
-  // Cumulative index.
+// The cumulative index of period n and its inflator index by the layer pricing method.
+CurrentPeriodValues PriceIndexes(CurrentPeriodValues v, const PeriodContext& c) {
+  const Integer p = c.p;
   if (v.inventoryAtBase > 0 && v.fifo > 0) {
     v.cumulativeIndex = RoundToIndexPrecision(v.fifo / v.inventoryAtBase);
   } else {
     v.cumulativeIndex = NextCumulativeIndex(g.CumulativeIndex(p), v.indexInput);
   }
 
-  if (pricing.layerIndexEntered && v.layerPricingIndex <= 0) v.layerPricingIndex = 1.0;
+  if (c.pricing.layerIndexEntered && v.layerPricingIndex <= 0) v.layerPricingIndex = 1.0;
 
-  // Inflator index by layer pricing method.
   const Double priorIndex = g.CumulativeIndex(p);
-  switch (pricing.inflator) {
+  switch (c.pricing.inflator) {
     case InflatorBasis::OwnCumulative:
       v.inflatorIndex = v.cumulativeIndex;
       break;
@@ -212,7 +206,7 @@ void Compute(const EngineRun& run, CurrentPeriodValues& v) {
       v.inflatorIndex = (priorIndex + v.cumulativeIndex) / 2;
       break;
     case InflatorBasis::CustomPrices:
-      if (overrideRun) v.inflatorIndex = g.InflatorIndex(n);
+      if (c.overrideRun) v.inflatorIndex = g.InflatorIndex(c.n);
       break;
     case InflatorBasis::PriorTimesLayerIndex:
       v.inflatorIndex = RoundToIndexPrecision(priorIndex * v.layerPricingIndex);
@@ -220,101 +214,162 @@ void Compute(const EngineRun& run, CurrentPeriodValues& v) {
     case InflatorBasis::None:
       break;
   }
+  return v;
+}
 
-  // Inventory at base; a supplied one is kept when the recomputed one differs from it
-  // only by rounding.
-  const Double supplied = overrideRun ? v.inventoryAtBase : 0;
+// Inventory at base; a supplied one is kept when the recomputed one differs from it only
+// by rounding. An index of exactly 1.0 keeps the prior cumulative index as it was entered.
+CurrentPeriodValues FindInventoryAtBase(CurrentPeriodValues v, const PeriodContext& c) {
+  const Integer p = c.p;
+  const Double supplied = c.overrideRun ? v.inventoryAtBase : 0;
   if (v.cumulativeIndex > 0) v.inventoryAtBase = v.fifo / v.cumulativeIndex;
-  if (overrideRun && v.inventoryAtBase != 0 && supplied != 0 &&
+  if (c.overrideRun && v.inventoryAtBase != 0 && supplied != 0 &&
       std::fabs(v.inventoryAtBase - supplied) / v.inventoryAtBase < 0.000001) {
     v.inventoryAtBase = supplied;
   }
 
-  // An index of exactly 1.0 keeps the prior cumulative index as it was entered.
   if (v.indexInput == 1.0) {
+    const Double priorIndex = g.CumulativeIndex(p);
     v.cumulativeIndex = Val(CStr(g.CumulativeIndex(p)));
     if (v.cumulativeIndex != 0) {
       v.inventoryAtBase = v.fifo / v.cumulativeIndex;
-      if (pricing.inflator == InflatorBasis::OwnCumulative) v.inflatorIndex = v.cumulativeIndex;
-      if (pricing.inflator == InflatorBasis::AverageCumulative) {
+      if (c.pricing.inflator == InflatorBasis::OwnCumulative) v.inflatorIndex = v.cumulativeIndex;
+      if (c.pricing.inflator == InflatorBasis::AverageCumulative) {
         v.inflatorIndex = (priorIndex + v.cumulativeIndex) / 2;
       }
     }
     if (v.fifo == g.CurrentYearCost(p)) v.inventoryAtBase = g.InventoryAtBase(p);
   }
+  return v;
+}
+
+// An increment: the layer at LIFO cost and its UNICAP cost.
+CurrentPeriodValues PriceIncrement(CurrentPeriodValues v, const PeriodContext& c) {
+  if (RetailMethodInUse()) {
+    if (v.lifoCostComplement == 0 && v.fifo > 0) v.lifoCostComplement = 0.5;
+    if (v.fifoCostComplement == 0 && v.fifo > 0) v.fifoCostComplement = 0.5;
+  }
+  v.layerChangeAtCost = v.layerChange * v.lifoCostComplement;
+  if (c.unicapRun) {
+    const Double r = UnicapRateOf(c.pool, c.n);
+    v.unicapLayer = (r >= 0 && r <= 1) ? r * v.layerChangeAtCost : 0;
+  }
+  return v;
+}
+
+// A decrement: taken from the latest layers first, each at its own price; `priced` is
+// what PricedRemainingLayers gave.
+CurrentPeriodValues PriceDecrement(CurrentPeriodValues v, const PeriodContext& c, const std::vector<Double>& priced) {
+  const Integer p = c.p;
+  const Integer n = c.n;
+  const Integer b = c.b;
+  const Integer pool = c.pool;
+  const bool unicapRun = c.unicapRun;
+  auto pricedFrom = [&](Integer k) -> Double {
+    return (k >= b && k <= p + 1 && p >= b) ? priced[static_cast<size_t>(k - b)] : 0.0;
+  };
+  const Double change = v.changeAtBase;
+  g.RemainingLayerAux1(n) = 0;
+  g.RemainingLayerAux2(n) = 0;
+  if (unicapRun) g.RemainingUnicapAux(n) = 0;
+  bool found = false;
+  for (Integer j = p; j >= b; --j) {
+    if (!(g.RemainingLayerAux1(j) > -change)) continue;
+    found = true;
+    const Double layer = g.LayerChange(j);
+    const Double layerAtCost = g.LayerChangeAtCost(j);
+    const Double remaining = g.RemainingLayerAtBase(j);
+    Double q = g.InflatorIndex(j);
+    if (remaining > 0 && layerAtCost > 0 && layer > 0) {
+      q = (g.RemainingLayerAtCost(j) / remaining) / (layerAtCost / layer);
+    }
+    const Double e = change + g.RemainingLayerAux1(j + 1);  // the part taken from layer j
+    Double rate = 0;
+    if (unicapRun) {
+      rate = g.LayerUnicapRate(j);
+      if (rate == 0) rate = UnicapRateOf(pool, j);
+    }
+    if (layer != 0) {
+      v.layerChangeAtCost = e * q * (layerAtCost / layer) - g.RemainingLayerAux2(j + 1);
+      if (unicapRun) {
+        v.unicapLayer = (layerAtCost / layer) * e * q * rate - g.RemainingUnicapAux(j + 1);
+      }
+    } else {
+      // A layer without a priced value goes at the unit cost of what is left of it.
+      const Double unitCost = remaining > 0 ? g.RemainingLayerAtCost(j) / remaining : 0;
+      v.layerChangeAtCost = e * unitCost - g.RemainingLayerAux2(j + 1);
+      if (unicapRun) v.unicapLayer = unitCost * e * rate - g.RemainingUnicapAux(j + 1);
+    }
+    if (c.pricedDecrements) v.layerChange = e * q - pricedFrom(j + 1);
+    break;
+  }
+  if (!found) {
+    // No layer covers the decrement: every remaining layer is taken.
+    engine_detail::TraceEngine(" ComputeCurrentPeriod: the decrement of pool " + std::to_string(pool) +
+                               " exceeds its remaining layers; all remaining layers are taken");
+    if (b <= p) {
+      v.layerChangeAtCost = -g.RemainingLayerAux2(b);
+      if (unicapRun) v.unicapLayer = -g.RemainingUnicapAux(b);
+      if (c.pricedDecrements) v.layerChange = -pricedFrom(b);
+    }
+  }
+  return v;
+}
+
+// The period's LIFO inventory, cost FIFO inventory and LIFO expense from its layer.
+CurrentPeriodValues CloseTheBalances(CurrentPeriodValues v, const PeriodContext& c) {
+  if (c.unicapRun) v.pendingUnicapLayer = v.unicapLayer;
+  v.lifoInventory = g.LifoInventory(c.p) + v.layerChangeAtCost;
+  if (c.unicapRun && g.Report18UnicapFlag == 0) v.lifoInventory = v.lifoInventory + v.unicapLayer;
+  v.costFifoInventory = v.fifo * v.fifoCostComplement;
+  v.lifoExpense = (v.costFifoInventory - v.lifoInventory) - g.LifoReserve(c.p);
+  return v;
+}
+
+void Compute(const EngineRun& run, CurrentPeriodValues& v) {
+  if (CurrentPeriodHook()) CurrentPeriodHook()(run.pool);
+  const bool overrideRun = run.OverrideRun();
+  // Without an override the pool's history is reloaded (a pool number of 0 means pool 1).
+  const Integer pool = !overrideRun && run.pool == 0 ? Integer{1} : run.pool;
+  if (!overrideRun) {
+    FileResult loaded = GetLapse(pool, run.periodsClosed);
+    if (!loaded.ok) RaiseError(kErrPathFileAccess, loaded.message);
+  }
+  g.PoolIndex = pool;
+  if (!RetailMethodInUse()) {
+    v.lifoCostComplement = 1.0;
+    v.fifoCostComplement = 1.0;
+  }
+  if (v.indexInput < 0) v.indexInput = v.indexInput + 2.0;
+  if (v.layerPricingIndex < 0) v.layerPricingIndex = v.layerPricingIndex + 2.0;
+
+  PeriodContext c;
+  c.pool = pool;
+  c.lastClosed = run.periodsClosed;
+  c.p = overrideRun ? static_cast<Integer>(run.periodOverride - 1) : run.periodsClosed;
+  c.n = c.p + 1;
+  c.b = BasePeriodOf(pool);
+  c.overrideRun = overrideRun;
+  c.unicapRun = UnicapRun();
+  c.pricedDecrements = g.ClosingInProgress == 1 || overrideRun;
+  c.pricing = LayerPricingOf(g.LayerPricingMethod);
+
+  const Double units = v.fifo * 1000 / std::pow(10.0, g.RoundToThousands + 3);
+  if (!(units >= 0.5 && v.indexInput > 0)) {
+    v = Liquidate(v, c);
+    return;
+  }
+  const std::vector<Double> priced = PricedRemainingLayers(c);
+  v = PriceIndexes(v, c);
+  v = FindInventoryAtBase(v, c);
 
   // Change at base and the priced layer of an increment.
-  v.changeAtBase = v.inventoryAtBase - g.InventoryAtBase(p);
-  if (v.changeAtBase >= 0 && !pricing.customPrices) {
-    v.layerChange = v.inflatorIndex * v.changeAtBase;
-  }
-  if (pricing.customPrices) CustomLayerPrices(v, pool, p, n, b, lastClosed, overrideRun);
+  v.changeAtBase = v.inventoryAtBase - g.InventoryAtBase(c.p);
+  if (v.changeAtBase >= 0 && !c.pricing.customPrices) v.layerChange = v.inflatorIndex * v.changeAtBase;
+  if (c.pricing.customPrices) CustomLayerPrices(v, pool, c.p, c.n, c.b, c.lastClosed, overrideRun);
 
-  if (v.changeAtBase >= 0) {
-    // Increment: the layer at LIFO cost and its UNICAP cost.
-    if (RetailMethodInUse()) {
-      if (v.lifoCostComplement == 0 && v.fifo > 0) v.lifoCostComplement = 0.5;
-      if (v.fifoCostComplement == 0 && v.fifo > 0) v.fifoCostComplement = 0.5;
-    }
-    v.layerChangeAtCost = v.layerChange * v.lifoCostComplement;
-    if (unicapRun) {
-      const Double r = UnicapRateOf(pool, n);
-      v.unicapLayer = (r >= 0 && r <= 1) ? r * v.layerChangeAtCost : 0;
-    }
-  } else {
-    // Decrement: taken from the latest layers first, each at its own price.
-    const Double c = v.changeAtBase;
-    g.RemainingLayerAux1(n) = 0;
-    g.RemainingLayerAux2(n) = 0;
-    if (unicapRun) g.RemainingUnicapAux(n) = 0;
-    bool found = false;
-    for (Integer j = p; j >= b; --j) {
-      if (!(g.RemainingLayerAux1(j) > -c)) continue;
-      found = true;
-      const Double layer = g.LayerChange(j);
-      const Double layerAtCost = g.LayerChangeAtCost(j);
-      const Double remaining = g.RemainingLayerAtBase(j);
-      Double q = g.InflatorIndex(j);
-      if (remaining > 0 && layerAtCost > 0 && layer > 0) {
-        q = (g.RemainingLayerAtCost(j) / remaining) / (layerAtCost / layer);
-      }
-      const Double e = c + g.RemainingLayerAux1(j + 1);  // the part taken from layer j
-      Double rate = 0;
-      if (unicapRun) {
-        rate = g.LayerUnicapRate(j);
-        if (rate == 0) rate = UnicapRateOf(pool, j);
-      }
-      if (layer != 0) {
-        v.layerChangeAtCost = e * q * (layerAtCost / layer) - g.RemainingLayerAux2(j + 1);
-        if (unicapRun) {
-          v.unicapLayer = (layerAtCost / layer) * e * q * rate - g.RemainingUnicapAux(j + 1);
-        }
-      } else {
-        // A layer without a priced value goes at the unit cost of what is left of it.
-        const Double unitCost = remaining > 0 ? g.RemainingLayerAtCost(j) / remaining : 0;
-        v.layerChangeAtCost = e * unitCost - g.RemainingLayerAux2(j + 1);
-        if (unicapRun) v.unicapLayer = unitCost * e * rate - g.RemainingUnicapAux(j + 1);
-      }
-      if (pricedDecrements) v.layerChange = e * q - pricedFrom(j + 1);
-      break;
-    }
-    if (!found) {
-      // No layer covers the decrement: every remaining layer is taken.
-      engine_detail::TraceEngine(" ComputeCurrentPeriod: the decrement of pool " + std::to_string(pool) +
-                                 " exceeds its remaining layers; all remaining layers are taken");
-      if (b <= p) {
-        v.layerChangeAtCost = -g.RemainingLayerAux2(b);
-        if (unicapRun) v.unicapLayer = -g.RemainingUnicapAux(b);
-        if (pricedDecrements) v.layerChange = -pricedFrom(b);
-      }
-    }
-  }
-
-  if (unicapRun) v.pendingUnicapLayer = v.unicapLayer;
-  v.lifoInventory = g.LifoInventory(p) + v.layerChangeAtCost;
-  if (unicapRun && g.Report18UnicapFlag == 0) v.lifoInventory = v.lifoInventory + v.unicapLayer;
-  v.costFifoInventory = v.fifo * v.fifoCostComplement;
-  v.lifoExpense = (v.costFifoInventory - v.lifoInventory) - g.LifoReserve(p);
+  v = v.changeAtBase >= 0 ? PriceIncrement(v, c) : PriceDecrement(v, c, priced);
+  v = CloseTheBalances(v, c);
 }
 
 }  // namespace
