@@ -4,9 +4,15 @@
 
 namespace tw {
 
-PeriodsLimitedToSelection::PeriodsLimitedToSelection(Integer& selectedPeriod) : saved_(g.PeriodsClosed) {
+Integer ReportPeriod(Integer& selectedPeriod) {
   if (selectedPeriod < 1 || selectedPeriod > g.PeriodsClosed) selectedPeriod = g.PeriodsClosed;
-  g.PeriodsClosed = selectedPeriod;
+  return selectedPeriod;
+}
+
+Integer ReportPeriod() { return ReportPeriod(g.SelectedPeriod); }
+
+PeriodsLimitedToSelection::PeriodsLimitedToSelection(Integer& selectedPeriod) : saved_(g.PeriodsClosed) {
+  g.PeriodsClosed = ReportPeriod(selectedPeriod);
 }
 
 PeriodsLimitedToSelection::PeriodsLimitedToSelection() : PeriodsLimitedToSelection(g.SelectedPeriod) {}

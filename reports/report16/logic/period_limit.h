@@ -11,6 +11,12 @@
 
 namespace tw {
 
+// The period a history report shows: its selected period, or PeriodsClosed when the
+// selection is below 1 or above PeriodsClosed (the correction is written back into the
+// selection). PeriodsClosed is not changed: the build takes the period as its own.
+Integer ReportPeriod(Integer& selectedPeriod);
+Integer ReportPeriod();  // with g.SelectedPeriod
+
 class PeriodsLimitedToSelection {
  public:
   // The selected period of the report (g.SelectedPeriod for most reports).
