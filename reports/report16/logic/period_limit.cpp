@@ -11,18 +11,4 @@ Integer ReportPeriod(Integer& selectedPeriod) {
 
 Integer ReportPeriod() { return ReportPeriod(g.SelectedPeriod); }
 
-PeriodsLimitedToSelection::PeriodsLimitedToSelection(Integer& selectedPeriod) : saved_(g.PeriodsClosed) {
-  g.PeriodsClosed = ReportPeriod(selectedPeriod);
-}
-
-PeriodsLimitedToSelection::PeriodsLimitedToSelection() : PeriodsLimitedToSelection(g.SelectedPeriod) {}
-
-PeriodsLimitedToSelection::~PeriodsLimitedToSelection() { Restore(); }
-
-void PeriodsLimitedToSelection::Restore() {
-  if (restored_) return;
-  restored_ = true;
-  g.PeriodsClosed = saved_;
-}
-
 }  // namespace tw

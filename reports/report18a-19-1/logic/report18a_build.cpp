@@ -20,7 +20,6 @@
 #include "platform/basic/strings.h"
 #include "platform/grid/workbook_grid.h"
 #include "platform/kestrix/kestrix.h"
-#include "reports/report16/logic/period_limit.h"
 #include "reports/report16/logic/report16_sheets.h"
 #include "reports/report18a-19-1/logic/pool_history_copy.h"
 
