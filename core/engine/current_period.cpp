@@ -15,8 +15,7 @@
 
 namespace tw {
 
-using engine_detail::BasePeriod;
-using engine_detail::PeriodsClosedGuard;
+using engine_detail::BasePeriodOf;
 using engine_detail::RetailMethodInUse;
 using engine_detail::UnicapRun;
 
@@ -56,59 +55,60 @@ CustomTierFigures ReadCustomTiers(Integer n, Integer pool) {
 // Prices an increment at the inflator index entered for the period: the prior cumulative
 // index times the entered layer pricing index (1.0 when none was entered), or, for a
 // closed period recomputed through an override, the inflator index stored for it.
-void PriceCustomLayerAtEnteredIndex(Integer p, Integer n, Integer lastClosed, bool overrideRun) {
+void PriceCustomLayerAtEnteredIndex(CurrentPeriodValues& v, Integer pool, Integer p, Integer n, Integer lastClosed,
+                                    bool overrideRun) {
   if (overrideRun && n <= lastClosed && g.InflatorIndex(n) > 0) {
-    g.CurrentInflatorIndex = g.InflatorIndex(n);
+    v.inflatorIndex = g.InflatorIndex(n);
   } else {
-    if (g.CurrentLayerPricingIndex <= 0) {
+    if (v.layerPricingIndex <= 0) {
       engine_detail::TraceEngine(" ComputeCurrentPeriod: no layer pricing index for pool " +
-                                 std::to_string(g.CurrentPool) + "; custom layer priced at the prior cumulative index");
-      g.CurrentLayerPricingIndex = 1.0;
+                                 std::to_string(pool) + "; custom layer priced at the prior cumulative index");
+      v.layerPricingIndex = 1.0;
     }
-    g.CurrentInflatorIndex = RoundToIndexPrecision(g.CumulativeIndex(p) * g.CurrentLayerPricingIndex);
+    v.inflatorIndex = RoundToIndexPrecision(g.CumulativeIndex(p) * v.layerPricingIndex);
   }
-  g.CurrentLayerChange = g.CurrentInflatorIndex * g.CurrentChangeAtBase;
+  v.layerChange = v.inflatorIndex * v.changeAtBase;
 }
 
-void CustomLayerPrices(Integer p, Integer n, Integer b, Integer lastClosed, bool overrideRun) {
-  const Integer pool = g.CurrentPool;
+void CustomLayerPrices(CurrentPeriodValues& v, Integer pool, Integer p, Integer n, Integer b, Integer lastClosed,
+                       bool overrideRun) {
   const CustomTierFigures f = ReadCustomTiers(n, pool);
   const Double (&amount)[3] = f.tierAmount;
   const Double (&index)[3] = f.tierIndex;
-  const Double c = g.CurrentChangeAtBase;
+  const Double c = v.changeAtBase;
   if (c > 0 && f.HasPrices()) {
     // The first two tiers at base prices; the change at base fills them in order.
     const Double t1 = index[0] > 0 ? amount[0] / index[0] : 0;
     const Double t2 = index[1] > 0 ? amount[1] / index[1] : 0;
     if (t1 + 0.001 >= c) {
-      g.CurrentLayerChange = c * index[0];
+      v.layerChange = c * index[0];
     } else if (t1 + t2 > c) {
-      g.CurrentLayerChange = amount[0] + (c - t1) * index[1];
+      v.layerChange = amount[0] + (c - t1) * index[1];
     } else {
-      g.CurrentLayerChange = amount[0] + amount[1] + (c - t1 - t2) * index[2];
+      v.layerChange = amount[0] + amount[1] + (c - t1 - t2) * index[2];
     }
-    g.CurrentInflatorIndex = g.CurrentLayerChange / c;
-    if (g.CurrentLayerChange == 0) {
+    v.inflatorIndex = v.layerChange / c;
+    if (v.layerChange == 0) {
       engine_detail::TraceEngine(" ComputeCurrentPeriod: Screen 21 figures price the layer of pool " +
                                  std::to_string(pool) + " at 0; the entered layer pricing index is used");
-      PriceCustomLayerAtEnteredIndex(p, n, lastClosed, overrideRun);
+      PriceCustomLayerAtEnteredIndex(v, pool, p, n, lastClosed, overrideRun);
     }
   } else if (c > 0) {
-    PriceCustomLayerAtEnteredIndex(p, n, lastClosed, overrideRun);
+    PriceCustomLayerAtEnteredIndex(v, pool, p, n, lastClosed, overrideRun);
   }
 
   // LIFO cost complement of the period (the cost method keeps its complements of 1.0).
   if (!RetailMethodInUse()) return;
   const Double d = (amount[0] + amount[1] + amount[2]) - (f.amountLess - f.amountPlus);
   if (d > 0) {
-    g.CurrentLifoCostComplement = ParseNumber(FormatDecimals(f.layerAtCost / d, 4));
-    if (g.InputLifoCostComplement.InBounds(pool)) g.InputLifoCostComplement(pool) = g.CurrentLifoCostComplement;
+    v.lifoCostComplement = ParseNumber(FormatDecimals(f.layerAtCost / d, 4));
+    if (g.InputLifoCostComplement.InBounds(pool)) g.InputLifoCostComplement(pool) = v.lifoCostComplement;
   } else if (f.lifoCostComplement > 0) {
-    g.CurrentLifoCostComplement = f.lifoCostComplement;
-  } else if (g.CurrentLifoCostComplement <= 0) {
+    v.lifoCostComplement = f.lifoCostComplement;
+  } else if (v.lifoCostComplement <= 0) {
     for (Integer k = p; k >= b; --k) {
       if (g.LifoCostComplement(k) > 0) {
-        g.CurrentLifoCostComplement = g.LifoCostComplement(k);
+        v.lifoCostComplement = g.LifoCostComplement(k);
         break;
       }
     }
@@ -120,63 +120,52 @@ std::function<void(Integer)>& CurrentPeriodHook() {
   return hook;
 }
 
-void Compute() {
-  ClearCurrentPeriodResults();
-  if (CurrentPeriodHook()) CurrentPeriodHook()(g.CurrentPool);
-  const bool overrideRun = g.PeriodOverride > 0;
-  if (!overrideRun) {
-    FileResult loaded = GetLapse();
-    if (!loaded.ok) RaiseError(kErrPathFileAccess, loaded.message);
+// What every step of the computation works from: the pool, the period p before the one
+// computed (n = p + 1), the pool's base period b, the company's last closed period and the
+// kind of run.
+struct PeriodContext {
+  Integer pool = 0;
+  Integer p = 0;
+  Integer n = 0;
+  Integer b = 0;
+  Integer lastClosed = 0;
+  bool overrideRun = false;
+  bool unicapRun = false;
+  bool pricedDecrements = false;  // a close or an override prices a decrement's layer change too
+  LayerPricingRule pricing;
+};
+
+// Full liquidation (no FIFO worth half a rounding unit, or no positive index): every
+// layer goes, and the whole UNICAP balance with them.
+CurrentPeriodValues Liquidate(CurrentPeriodValues v, const PeriodContext& c) {
+  const Integer b = c.b;
+  const Integer p = c.p;
+  v.lifoInventory = 0;
+  v.costFifoInventory = v.fifo * v.fifoCostComplement;
+  v.lifoExpense = -g.LifoReserve(p);
+  v.inventoryAtBase = 0;
+  Double layers = 0;
+  Double layersAtCost = 0;
+  for (Integer k = b; k <= p; ++k) {
+    layers = layers + g.LayerChange(k);
+    layersAtCost = layersAtCost + g.LayerChangeAtCost(k);
   }
-  g.PoolIndex = g.CurrentPool;
-  if (!RetailMethodInUse()) {
-    g.CurrentLifoCostComplement = 1.0;
-    g.CurrentFifoCostComplement = 1.0;
+  v.layerChange = -layers;
+  v.layerChangeAtCost = -layersAtCost;
+  if (c.unicapRun) {
+    v.unicapLayer = b <= p ? -g.RemainingUnicapAux(b) : 0;
+    v.pendingUnicapLayer = v.unicapLayer;
   }
+  return v;
+}
 
-  PeriodsClosedGuard guard;
-  const Integer lastClosed = guard.Saved();
-  if (overrideRun) g.PeriodsClosed = g.PeriodOverride - 1;
-  if (g.CurrentIndexInput < 0) g.CurrentIndexInput = g.CurrentIndexInput + 2.0;
-  if (g.CurrentLayerPricingIndex < 0) g.CurrentLayerPricingIndex = g.CurrentLayerPricingIndex + 2.0;
-
-  const Integer p = g.PeriodsClosed;
-  const Integer n = p + 1;
-  const Integer b = BasePeriod();
-  const Integer pool = g.CurrentPool;
-  const LayerPricingRule pricing = LayerPricingOf(g.LayerPricingMethod);
-  const bool unicapRun = UnicapRun();
-  const bool pricedDecrements = g.ClosingInProgress == 1 || overrideRun;
-
-  // Full liquidation: no FIFO worth half a rounding unit, or no positive index.
-  const Double units = g.CurrentFifo * 1000 / std::pow(10.0, g.RoundToThousands + 3);
-  if (!(units >= 0.5 && g.CurrentIndexInput > 0)) {
-    g.CurrentLifoInventory = 0;
-    g.CurrentCostFifoInventory = g.CurrentFifo * g.CurrentFifoCostComplement;
-    g.CurrentLifoExpense = -g.LifoReserve(p);
-    g.CurrentInventoryAtBase = 0;
-    Double layers = 0;
-    Double layersAtCost = 0;
-    for (Integer k = b; k <= p; ++k) {
-      layers = layers + g.LayerChange(k);
-      layersAtCost = layersAtCost + g.LayerChangeAtCost(k);
-    }
-    g.CurrentLayerChange = -layers;
-    g.CurrentLayerChangeAtCost = -layersAtCost;
-    if (unicapRun) {
-      // The whole UNICAP balance goes with the layers.
-      g.CurrentUnicapLayer = b <= p ? -g.RemainingUnicapAux(b) : 0;
-      g.PendingUnicapLayer = g.CurrentUnicapLayer;
-    }
-    return;
-  }
-
-  // Priced value of the remaining layers from each period onward (L(p + 1) = 0).
+// Priced value of the remaining layers from each period b..p onward; element k - b, and
+// element p + 1 - b is 0. All 0 unless decrements are priced.
+std::vector<Double> PricedRemainingLayers(const PeriodContext& c) {
+  const Integer b = c.b;
+  const Integer p = c.p;
   std::vector<Double> priced(static_cast<size_t>(p >= b ? p - b + 2 : 1), 0.0);
-  auto pricedFrom = [&](Integer k) -> Double {
-    return (k >= b && k <= p + 1 && p >= b) ? priced[static_cast<size_t>(k - b)] : 0.0;
-  };
-  if (pricedDecrements && p >= b) {
+  if (c.pricedDecrements && p >= b) {
     for (Integer k = p; k >= b; --k) {
       Double value = 0;
       if (g.ChangeAtBase(k) > 0) {
@@ -191,132 +180,196 @@ void Compute() {
       priced[static_cast<size_t>(k - b)] = value + priced[static_cast<size_t>(k + 1 - b)];
     }
   }
+  return priced;
+}
 
-  // Cumulative index.
-  if (g.CurrentInventoryAtBase > 0 && g.CurrentFifo > 0) {
-    g.CurrentCumulativeIndex = RoundToIndexPrecision(g.CurrentFifo / g.CurrentInventoryAtBase);
+// The cumulative index of period n and its inflator index by the layer pricing method.
+CurrentPeriodValues PriceIndexes(CurrentPeriodValues v, const PeriodContext& c) {
+  const Integer p = c.p;
+  if (v.inventoryAtBase > 0 && v.fifo > 0) {
+    v.cumulativeIndex = RoundToIndexPrecision(v.fifo / v.inventoryAtBase);
   } else {
-    g.CurrentCumulativeIndex = NextCumulativeIndex(g.CumulativeIndex(p), g.CurrentIndexInput);
+    v.cumulativeIndex = NextCumulativeIndex(g.CumulativeIndex(p), v.indexInput);
   }
 
-  if (pricing.layerIndexEntered && g.CurrentLayerPricingIndex <= 0) g.CurrentLayerPricingIndex = 1.0;
+  if (c.pricing.layerIndexEntered && v.layerPricingIndex <= 0) v.layerPricingIndex = 1.0;
 
-  // Inflator index by layer pricing method.
   const Double priorIndex = g.CumulativeIndex(p);
-  switch (pricing.inflator) {
+  switch (c.pricing.inflator) {
     case InflatorBasis::OwnCumulative:
-      g.CurrentInflatorIndex = g.CurrentCumulativeIndex;
+      v.inflatorIndex = v.cumulativeIndex;
       break;
     case InflatorBasis::PriorCumulative:
-      g.CurrentInflatorIndex = priorIndex;
+      v.inflatorIndex = priorIndex;
       break;
     case InflatorBasis::AverageCumulative:
-      g.CurrentInflatorIndex = (priorIndex + g.CurrentCumulativeIndex) / 2;
+      v.inflatorIndex = (priorIndex + v.cumulativeIndex) / 2;
       break;
     case InflatorBasis::CustomPrices:
-      if (overrideRun) g.CurrentInflatorIndex = g.InflatorIndex(n);
+      if (c.overrideRun) v.inflatorIndex = g.InflatorIndex(c.n);
       break;
     case InflatorBasis::PriorTimesLayerIndex:
-      g.CurrentInflatorIndex = RoundToIndexPrecision(priorIndex * g.CurrentLayerPricingIndex);
+      v.inflatorIndex = RoundToIndexPrecision(priorIndex * v.layerPricingIndex);
       break;
     case InflatorBasis::None:
       break;
   }
+  return v;
+}
 
-  // Inventory at base; a supplied one is kept when the recomputed one differs from it
-  // only by rounding.
-  const Double supplied = overrideRun ? g.CurrentInventoryAtBase : 0;
-  if (g.CurrentCumulativeIndex > 0) g.CurrentInventoryAtBase = g.CurrentFifo / g.CurrentCumulativeIndex;
-  if (overrideRun && g.CurrentInventoryAtBase != 0 && supplied != 0 &&
-      std::fabs(g.CurrentInventoryAtBase - supplied) / g.CurrentInventoryAtBase < 0.000001) {
-    g.CurrentInventoryAtBase = supplied;
+// Inventory at base; a supplied one is kept when the recomputed one differs from it only
+// by rounding. An index of exactly 1.0 keeps the prior cumulative index as it was entered.
+CurrentPeriodValues FindInventoryAtBase(CurrentPeriodValues v, const PeriodContext& c) {
+  const Integer p = c.p;
+  const Double supplied = c.overrideRun ? v.inventoryAtBase : 0;
+  if (v.cumulativeIndex > 0) v.inventoryAtBase = v.fifo / v.cumulativeIndex;
+  if (c.overrideRun && v.inventoryAtBase != 0 && supplied != 0 &&
+      std::fabs(v.inventoryAtBase - supplied) / v.inventoryAtBase < 0.000001) {
+    v.inventoryAtBase = supplied;
   }
 
-  // An index of exactly 1.0 keeps the prior cumulative index as it was entered.
-  if (g.CurrentIndexInput == 1.0) {
-    g.CurrentCumulativeIndex = Val(CStr(g.CumulativeIndex(p)));
-    if (g.CurrentCumulativeIndex != 0) {
-      g.CurrentInventoryAtBase = g.CurrentFifo / g.CurrentCumulativeIndex;
-      if (pricing.inflator == InflatorBasis::OwnCumulative) g.CurrentInflatorIndex = g.CurrentCumulativeIndex;
-      if (pricing.inflator == InflatorBasis::AverageCumulative) {
-        g.CurrentInflatorIndex = (priorIndex + g.CurrentCumulativeIndex) / 2;
+  if (v.indexInput == 1.0) {
+    const Double priorIndex = g.CumulativeIndex(p);
+    v.cumulativeIndex = Val(CStr(g.CumulativeIndex(p)));
+    if (v.cumulativeIndex != 0) {
+      v.inventoryAtBase = v.fifo / v.cumulativeIndex;
+      if (c.pricing.inflator == InflatorBasis::OwnCumulative) v.inflatorIndex = v.cumulativeIndex;
+      if (c.pricing.inflator == InflatorBasis::AverageCumulative) {
+        v.inflatorIndex = (priorIndex + v.cumulativeIndex) / 2;
       }
     }
-    if (g.CurrentFifo == g.CurrentYearCost(p)) g.CurrentInventoryAtBase = g.InventoryAtBase(p);
+    if (v.fifo == g.CurrentYearCost(p)) v.inventoryAtBase = g.InventoryAtBase(p);
   }
+  return v;
+}
+
+// An increment: the layer at LIFO cost and its UNICAP cost.
+CurrentPeriodValues PriceIncrement(CurrentPeriodValues v, const PeriodContext& c) {
+  if (RetailMethodInUse()) {
+    if (v.lifoCostComplement == 0 && v.fifo > 0) v.lifoCostComplement = 0.5;
+    if (v.fifoCostComplement == 0 && v.fifo > 0) v.fifoCostComplement = 0.5;
+  }
+  v.layerChangeAtCost = v.layerChange * v.lifoCostComplement;
+  if (c.unicapRun) {
+    const Double r = UnicapRateOf(c.pool, c.n);
+    v.unicapLayer = (r >= 0 && r <= 1) ? r * v.layerChangeAtCost : 0;
+  }
+  return v;
+}
+
+// A decrement: taken from the latest layers first, each at its own price; `priced` is
+// what PricedRemainingLayers gave.
+CurrentPeriodValues PriceDecrement(CurrentPeriodValues v, const PeriodContext& c, const std::vector<Double>& priced) {
+  const Integer p = c.p;
+  const Integer n = c.n;
+  const Integer b = c.b;
+  const Integer pool = c.pool;
+  const bool unicapRun = c.unicapRun;
+  auto pricedFrom = [&](Integer k) -> Double {
+    return (k >= b && k <= p + 1 && p >= b) ? priced[static_cast<size_t>(k - b)] : 0.0;
+  };
+  const Double change = v.changeAtBase;
+  g.RemainingLayerAux1(n) = 0;
+  g.RemainingLayerAux2(n) = 0;
+  if (unicapRun) g.RemainingUnicapAux(n) = 0;
+  bool found = false;
+  for (Integer j = p; j >= b; --j) {
+    if (!(g.RemainingLayerAux1(j) > -change)) continue;
+    found = true;
+    const Double layer = g.LayerChange(j);
+    const Double layerAtCost = g.LayerChangeAtCost(j);
+    const Double remaining = g.RemainingLayerAtBase(j);
+    Double q = g.InflatorIndex(j);
+    if (remaining > 0 && layerAtCost > 0 && layer > 0) {
+      q = (g.RemainingLayerAtCost(j) / remaining) / (layerAtCost / layer);
+    }
+    const Double e = change + g.RemainingLayerAux1(j + 1);  // the part taken from layer j
+    Double rate = 0;
+    if (unicapRun) {
+      rate = g.LayerUnicapRate(j);
+      if (rate == 0) rate = UnicapRateOf(pool, j);
+    }
+    if (layer != 0) {
+      v.layerChangeAtCost = e * q * (layerAtCost / layer) - g.RemainingLayerAux2(j + 1);
+      if (unicapRun) {
+        v.unicapLayer = (layerAtCost / layer) * e * q * rate - g.RemainingUnicapAux(j + 1);
+      }
+    } else {
+      // A layer without a priced value goes at the unit cost of what is left of it.
+      const Double unitCost = remaining > 0 ? g.RemainingLayerAtCost(j) / remaining : 0;
+      v.layerChangeAtCost = e * unitCost - g.RemainingLayerAux2(j + 1);
+      if (unicapRun) v.unicapLayer = unitCost * e * rate - g.RemainingUnicapAux(j + 1);
+    }
+    if (c.pricedDecrements) v.layerChange = e * q - pricedFrom(j + 1);
+    break;
+  }
+  if (!found) {
+    // No layer covers the decrement: every remaining layer is taken.
+    engine_detail::TraceEngine(" ComputeCurrentPeriod: the decrement of pool " + std::to_string(pool) +
+                               " exceeds its remaining layers; all remaining layers are taken");
+    if (b <= p) {
+      v.layerChangeAtCost = -g.RemainingLayerAux2(b);
+      if (unicapRun) v.unicapLayer = -g.RemainingUnicapAux(b);
+      if (c.pricedDecrements) v.layerChange = -pricedFrom(b);
+    }
+  }
+  return v;
+}
+
+// The period's LIFO inventory, cost FIFO inventory and LIFO expense from its layer.
+CurrentPeriodValues CloseTheBalances(CurrentPeriodValues v, const PeriodContext& c) {
+  if (c.unicapRun) v.pendingUnicapLayer = v.unicapLayer;
+  v.lifoInventory = g.LifoInventory(c.p) + v.layerChangeAtCost;
+  if (c.unicapRun && g.Report18UnicapFlag == 0) v.lifoInventory = v.lifoInventory + v.unicapLayer;
+  v.costFifoInventory = v.fifo * v.fifoCostComplement;
+  v.lifoExpense = (v.costFifoInventory - v.lifoInventory) - g.LifoReserve(c.p);
+  return v;
+}
+
+void Compute(const EngineRun& run, CurrentPeriodValues& v) {
+  if (CurrentPeriodHook()) CurrentPeriodHook()(run.pool);
+  const bool overrideRun = run.OverrideRun();
+  // Without an override the pool's history is reloaded (a pool number of 0 means pool 1).
+  const Integer pool = !overrideRun && run.pool == 0 ? Integer{1} : run.pool;
+  if (!overrideRun) {
+    FileResult loaded = GetLapse(pool, run.periodsClosed);
+    if (!loaded.ok) RaiseError(kErrPathFileAccess, loaded.message);
+  }
+  g.PoolIndex = pool;
+  if (!RetailMethodInUse()) {
+    v.lifoCostComplement = 1.0;
+    v.fifoCostComplement = 1.0;
+  }
+  if (v.indexInput < 0) v.indexInput = v.indexInput + 2.0;
+  if (v.layerPricingIndex < 0) v.layerPricingIndex = v.layerPricingIndex + 2.0;
+
+  PeriodContext c;
+  c.pool = pool;
+  c.lastClosed = run.periodsClosed;
+  c.p = overrideRun ? static_cast<Integer>(run.periodOverride - 1) : run.periodsClosed;
+  c.n = c.p + 1;
+  c.b = BasePeriodOf(pool);
+  c.overrideRun = overrideRun;
+  c.unicapRun = UnicapRun();
+  c.pricedDecrements = g.ClosingInProgress == 1 || overrideRun;
+  c.pricing = LayerPricingOf(g.LayerPricingMethod);
+
+  const Double units = v.fifo * 1000 / std::pow(10.0, g.RoundToThousands + 3);
+  if (!(units >= 0.5 && v.indexInput > 0)) {
+    v = Liquidate(v, c);
+    return;
+  }
+  const std::vector<Double> priced = PricedRemainingLayers(c);
+  v = PriceIndexes(v, c);
+  v = FindInventoryAtBase(v, c);
 
   // Change at base and the priced layer of an increment.
-  g.CurrentChangeAtBase = g.CurrentInventoryAtBase - g.InventoryAtBase(p);
-  if (g.CurrentChangeAtBase >= 0 && !pricing.customPrices) {
-    g.CurrentLayerChange = g.CurrentInflatorIndex * g.CurrentChangeAtBase;
-  }
-  if (pricing.customPrices) CustomLayerPrices(p, n, b, lastClosed, overrideRun);
+  v.changeAtBase = v.inventoryAtBase - g.InventoryAtBase(c.p);
+  if (v.changeAtBase >= 0 && !c.pricing.customPrices) v.layerChange = v.inflatorIndex * v.changeAtBase;
+  if (c.pricing.customPrices) CustomLayerPrices(v, pool, c.p, c.n, c.b, c.lastClosed, overrideRun);
 
-  if (g.CurrentChangeAtBase >= 0) {
-    // Increment: the layer at LIFO cost and its UNICAP cost.
-    if (RetailMethodInUse()) {
-      if (g.CurrentLifoCostComplement == 0 && g.CurrentFifo > 0) g.CurrentLifoCostComplement = 0.5;
-      if (g.CurrentFifoCostComplement == 0 && g.CurrentFifo > 0) g.CurrentFifoCostComplement = 0.5;
-    }
-    g.CurrentLayerChangeAtCost = g.CurrentLayerChange * g.CurrentLifoCostComplement;
-    if (unicapRun) {
-      const Double r = UnicapRateOf(pool, n);
-      g.CurrentUnicapLayer = (r >= 0 && r <= 1) ? r * g.CurrentLayerChangeAtCost : 0;
-    }
-  } else {
-    // Decrement: taken from the latest layers first, each at its own price.
-    const Double c = g.CurrentChangeAtBase;
-    g.RemainingLayerAux1(n) = 0;
-    g.RemainingLayerAux2(n) = 0;
-    if (unicapRun) g.RemainingUnicapAux(n) = 0;
-    bool found = false;
-    for (Integer j = p; j >= b; --j) {
-      if (!(g.RemainingLayerAux1(j) > -c)) continue;
-      found = true;
-      const Double layer = g.LayerChange(j);
-      const Double layerAtCost = g.LayerChangeAtCost(j);
-      const Double remaining = g.RemainingLayerAtBase(j);
-      Double q = g.InflatorIndex(j);
-      if (remaining > 0 && layerAtCost > 0 && layer > 0) {
-        q = (g.RemainingLayerAtCost(j) / remaining) / (layerAtCost / layer);
-      }
-      const Double e = c + g.RemainingLayerAux1(j + 1);  // the part taken from layer j
-      Double rate = 0;
-      if (unicapRun) {
-        rate = g.LayerUnicapRate(j);
-        if (rate == 0) rate = UnicapRateOf(pool, j);
-      }
-      if (layer != 0) {
-        g.CurrentLayerChangeAtCost = e * q * (layerAtCost / layer) - g.RemainingLayerAux2(j + 1);
-        if (unicapRun) {
-          g.CurrentUnicapLayer = (layerAtCost / layer) * e * q * rate - g.RemainingUnicapAux(j + 1);
-        }
-      } else {
-        // A layer without a priced value goes at the unit cost of what is left of it.
-        const Double unitCost = remaining > 0 ? g.RemainingLayerAtCost(j) / remaining : 0;
-        g.CurrentLayerChangeAtCost = e * unitCost - g.RemainingLayerAux2(j + 1);
-        if (unicapRun) g.CurrentUnicapLayer = unitCost * e * rate - g.RemainingUnicapAux(j + 1);
-      }
-      if (pricedDecrements) g.CurrentLayerChange = e * q - pricedFrom(j + 1);
-      break;
-    }
-    if (!found) {
-      // No layer covers the decrement: every remaining layer is taken.
-      engine_detail::TraceEngine(" ComputeCurrentPeriod: the decrement of pool " + std::to_string(pool) +
-                                 " exceeds its remaining layers; all remaining layers are taken");
-      if (b <= p) {
-        g.CurrentLayerChangeAtCost = -g.RemainingLayerAux2(b);
-        if (unicapRun) g.CurrentUnicapLayer = -g.RemainingUnicapAux(b);
-        if (pricedDecrements) g.CurrentLayerChange = -pricedFrom(b);
-      }
-    }
-  }
-
-  if (unicapRun) g.PendingUnicapLayer = g.CurrentUnicapLayer;
-  g.CurrentLifoInventory = g.LifoInventory(p) + g.CurrentLayerChangeAtCost;
-  if (unicapRun && g.Report18UnicapFlag == 0) g.CurrentLifoInventory = g.CurrentLifoInventory + g.CurrentUnicapLayer;
-  g.CurrentCostFifoInventory = g.CurrentFifo * g.CurrentFifoCostComplement;
-  g.CurrentLifoExpense = (g.CurrentCostFifoInventory - g.CurrentLifoInventory) - g.LifoReserve(p);
+  v = v.changeAtBase >= 0 ? PriceIncrement(v, c) : PriceDecrement(v, c, priced);
+  v = CloseTheBalances(v, c);
 }
 
 }  // namespace
@@ -325,8 +378,49 @@ Double NextCumulativeIndex(Double priorCumulative, Double currentIndex) {
   return RoundToIndexPrecision(priorCumulative * currentIndex);
 }
 
+CurrentPeriodValues CurrentPeriodValues::InputsFromSharedState() {
+  CurrentPeriodValues v;
+  v.fifo = g.CurrentFifo;
+  v.indexInput = g.CurrentIndexInput;
+  v.layerPricingIndex = g.CurrentLayerPricingIndex;
+  v.lifoCostComplement = g.CurrentLifoCostComplement;
+  v.fifoCostComplement = g.CurrentFifoCostComplement;
+  v.inventoryAtBase = g.CurrentInventoryAtBase;
+  return v;
+}
+
+void CurrentPeriodValues::Publish() const {
+  g.CurrentFifo = fifo;
+  g.CurrentIndexInput = indexInput;
+  g.CurrentLayerPricingIndex = layerPricingIndex;
+  g.CurrentLifoCostComplement = lifoCostComplement;
+  g.CurrentFifoCostComplement = fifoCostComplement;
+  g.CurrentInventoryAtBase = inventoryAtBase;
+  g.CurrentCumulativeIndex = cumulativeIndex;
+  g.CurrentInflatorIndex = inflatorIndex;
+  g.CurrentChangeAtBase = changeAtBase;
+  g.CurrentLayerChange = layerChange;
+  g.CurrentLayerChangeAtCost = layerChangeAtCost;
+  g.CurrentCostFifoInventory = costFifoInventory;
+  g.CurrentLifoInventory = lifoInventory;
+  g.CurrentLifoExpense = lifoExpense;
+  g.CurrentUnicapLayer = unicapLayer;
+  g.PendingUnicapLayer = pendingUnicapLayer;
+}
+
 namespace engine_detail {
-void ComputeCurrentPeriodOrThrow() { Compute(); }
+CurrentPeriodValues ComputeCurrentPeriodOrThrow(const EngineRun& run, const CurrentPeriodValues& inputs) {
+  CurrentPeriodValues v = inputs.Inputs();
+  Compute(run, v);
+  return v;
+}
+
+void ComputeCurrentPeriodOrThrow() {
+  ClearCurrentPeriodResults();
+  if (g.PeriodOverride <= 0 && g.CurrentPool == 0) g.CurrentPool = 1;
+  ComputeCurrentPeriodOrThrow(EngineRun::FromSharedState(), CurrentPeriodValues::InputsFromSharedState()).Publish();
+}
+
 void SetCurrentPeriodHook(std::function<void(Integer pool)> hook) { CurrentPeriodHook() = std::move(hook); }
 }  // namespace engine_detail
 
@@ -344,12 +438,10 @@ void ClearCurrentPeriodResults() {
 }
 
 EngineOutcome ComputeCurrentPeriod() {
-  const Integer saved = g.PeriodsClosed;
   try {
-    Compute();
+    engine_detail::ComputeCurrentPeriodOrThrow();
     return EngineOutcome{};
   } catch (const BasicError& e) {
-    g.PeriodsClosed = saved;
     engine_detail::TraceEngineError("ComputeCurrentPeriod", e);
     return EngineOutcome{false, e.Description()};
   }

@@ -2,9 +2,51 @@
 #pragma once
 #include <functional>
 
+#include "core/engine/engine_run.h"
 #include "platform/basic/types.h"
 
 namespace tw {
+
+// The values of the period being calculated, named as the shared state names them
+// (CurrentFifo ... PendingUnicapLayer). The computation starts from the inputs and
+// settles some of them (a negative index input taken + 2, the cost method's complements
+// of 1.0, the inventory at base it finds); the results start at 0.
+struct CurrentPeriodValues {
+  // Inputs.
+  Double fifo = 0;                // CurrentFifo
+  Double indexInput = 0;          // CurrentIndexInput
+  Double layerPricingIndex = 0;   // CurrentLayerPricingIndex
+  Double lifoCostComplement = 0;  // CurrentLifoCostComplement
+  Double fifoCostComplement = 0;  // CurrentFifoCostComplement
+  Double inventoryAtBase = 0;     // CurrentInventoryAtBase: 0 or a supplied inventory at base
+  // Results.
+  Double cumulativeIndex = 0;     // CurrentCumulativeIndex
+  Double inflatorIndex = 0;       // CurrentInflatorIndex
+  Double changeAtBase = 0;        // CurrentChangeAtBase
+  Double layerChange = 0;         // CurrentLayerChange
+  Double layerChangeAtCost = 0;   // CurrentLayerChangeAtCost
+  Double costFifoInventory = 0;   // CurrentCostFifoInventory
+  Double lifoInventory = 0;       // CurrentLifoInventory
+  Double lifoExpense = 0;         // CurrentLifoExpense
+  Double unicapLayer = 0;         // CurrentUnicapLayer
+  Double pendingUnicapLayer = 0;  // PendingUnicapLayer
+
+  // The inputs of `tw::g`, every result 0.
+  static CurrentPeriodValues InputsFromSharedState();
+  // These inputs, every result 0.
+  CurrentPeriodValues Inputs() const {
+    CurrentPeriodValues v;
+    v.fifo = fifo;
+    v.indexInput = indexInput;
+    v.layerPricingIndex = layerPricingIndex;
+    v.lifoCostComplement = lifoCostComplement;
+    v.fifoCostComplement = fifoCostComplement;
+    v.inventoryAtBase = inventoryAtBase;
+    return v;
+  }
+  // Every value into the current-period variables of `tw::g`.
+  void Publish() const;
+};
 
 // What the quiet computation below tells its caller: whether the pool got a result, and
 // when it did not, why (the text of the run-time error that ended it).
@@ -22,9 +64,9 @@ struct [[nodiscard]] EngineOutcome {
 // (CurrentCumulativeIndex ... CurrentLifoExpense, CurrentUnicapLayer,
 // PendingUnicapLayer). Every result is cleared on entry, so nothing of an earlier pool
 // survives a path that does not set it. Without an override the pool's history is
-// reloaded first (GetLapse). Writes no file and shows no message; a run-time error ends
-// it quietly (trace line in the problem log) with PeriodsClosed restored, and the
-// outcome says that the pool has no result and why.
+// reloaded first (GetLapse). Writes no file and shows no message and never changes
+// PeriodsClosed; a run-time error ends it quietly (trace line in the problem log), and
+// the outcome says that the pool has no result and why.
 EngineOutcome ComputeCurrentPeriod();
 
 // Every result of the computation above to 0 (CurrentCumulativeIndex ...
@@ -38,8 +80,14 @@ void ClearCurrentPeriodResults();
 Double NextCumulativeIndex(Double priorCumulative, Double currentIndex);
 
 namespace engine_detail {
-// The same computation, letting a run-time error (tw::BasicError) through to the caller
-// after PeriodsClosed has been restored. Period close uses it to stop cleanly.
+// The computation for `run` from `inputs` (their results are not read): the period
+// after run.periodsClosed, or run.periodOverride while an override is active. Returns
+// the inputs as the computation settled them with its results; a run-time error
+// (tw::BasicError) goes through to the caller. Without an override the pool's history
+// is reloaded first.
+CurrentPeriodValues ComputeCurrentPeriodOrThrow(const EngineRun& run, const CurrentPeriodValues& inputs);
+// ComputeCurrentPeriod, letting a run-time error through to the caller. Period close
+// uses it to stop cleanly.
 void ComputeCurrentPeriodOrThrow();
 
 // For tests: called at the start of each current-period computation with the pool; a

@@ -1,8 +1,18 @@
 #include "core/engine/engine_common.h"
 
+#include "core/engine/engine_run.h"
 #include "core/helpers/number_helpers.h"
 
-namespace tw::engine_detail {
+namespace tw {
+
+EngineRun EngineRun::FromSharedState() { return EngineRun{g.CurrentPool, g.PeriodsClosed, g.PeriodOverride}; }
+
+LayerSpan LayerSpan::FromSharedState() {
+  const Integer last = g.PeriodOverride > 0 ? g.PeriodOverride : g.PeriodsClosed;
+  return LayerSpan{g.CurrentPool, engine_detail::BasePeriod(), last, g.PeriodOverride > 0};
+}
+
+namespace engine_detail {
 
 Double RoundToIndexPrecision(Double value) {
   const Integer decimals = g.IndexRoundingPrecision;
@@ -10,4 +20,5 @@ Double RoundToIndexPrecision(Double value) {
   return ParseNumber(FormatDecimals(value, decimals));
 }
 
-}  // namespace tw::engine_detail
+}  // namespace engine_detail
+}  // namespace tw

@@ -5,26 +5,16 @@
 
 namespace tw::engine_detail {
 
-// The base period of the pool the engine works on (PoolIndex). A named pool whose
-// setup file gave no base period reads 0; the setup writer stores 1 for such a pool,
-// and the engine takes it as 1 too, so that its predecessor stays inside the arrays.
-inline Integer BasePeriod() {
-  const Integer b = g.PoolBasePeriod(g.PoolIndex);
+// The base period of pool `pool`. A named pool whose setup file gave no base period
+// reads 0; the setup writer stores 1 for such a pool, and the engine takes it as 1 too,
+// so that its predecessor stays inside the arrays.
+inline Integer BasePeriodOf(Integer pool) {
+  const Integer b = g.PoolBasePeriod(pool);
   return b < 1 ? Integer{1} : b;
 }
 
-// Puts PeriodsClosed back when a run lowered or raised it (an override), on every way out.
-class PeriodsClosedGuard {
- public:
-  PeriodsClosedGuard() : saved_(g.PeriodsClosed) {}
-  ~PeriodsClosedGuard() { g.PeriodsClosed = saved_; }
-  Integer Saved() const { return saved_; }
-  PeriodsClosedGuard(const PeriodsClosedGuard&) = delete;
-  PeriodsClosedGuard& operator=(const PeriodsClosedGuard&) = delete;
-
- private:
-  Integer saved_;
-};
+// The base period of the pool the engine works on (PoolIndex).
+inline Integer BasePeriod() { return BasePeriodOf(g.PoolIndex); }
 
 // A run that computes UNICAP layers: the report asked for them and the company has rates.
 inline bool UnicapRun() { return g.WithUnicap == "T" && g.UnicapMode > 0; }

@@ -90,6 +90,26 @@ struct SavedCompanyState {
   }
 };
 
+// Ends the modes a close or unclose was asked in on every way out of it, an exception
+// included: QuietMode (when `endQuietMode`) and Screen21State go back to 0. Keep() leaves
+// them as they are (the user declined before anything was done).
+class EndOfChangeModes {
+ public:
+  explicit EndOfChangeModes(bool endQuietMode) : endQuietMode_(endQuietMode) {}
+  ~EndOfChangeModes() {
+    if (!armed_) return;
+    if (endQuietMode_) g.QuietMode = 0;
+    g.Screen21State = 0;
+  }
+  void Keep() { armed_ = false; }
+  EndOfChangeModes(const EndOfChangeModes&) = delete;
+  EndOfChangeModes& operator=(const EndOfChangeModes&) = delete;
+
+ private:
+  bool endQuietMode_;
+  bool armed_ = true;
+};
+
 // A named pool whose setup file gave it no base period (or one outside 1 to 100) gets
 // base period 1, as the setup writer stores for it, before its history is touched.
 void NormaliseBasePeriods() {
@@ -281,7 +301,7 @@ std::unique_ptr<CompanyTransaction> BeginChange(const char* title) {
 
 // Puts a failed close or unclose back: the files from their copies, the shared state as
 // it was, the setup read again when the change had read it; then the message.
-void FailChange(CompanyTransaction& tx, bool setupRead, const char* whereFrom, bool endQuietMode, const char* title,
+void FailChange(CompanyTransaction& tx, bool setupRead, const char* whereFrom, const char* title,
                 const String& what, const StepState& state, const std::exception& e) {
   const bool restored = tx.Rollback();  // also restores the saved state
   String rereadFailure;
@@ -295,8 +315,6 @@ void FailChange(CompanyTransaction& tx, bool setupRead, const char* whereFrom, b
     }
     kept.Restore();
   }
-  if (endQuietMode) g.QuietMode = 0;
-  g.Screen21State = 0;
   g.ErrorFlag = 1;
   if (dynamic_cast<const NoDialogServiceError*>(&e)) throw;
   ShowFailure(title, what, state, ErrorText(e), restored ? Outcome::Restored : Outcome::NotRestored, rereadFailure);
@@ -305,15 +323,14 @@ void FailChange(CompanyTransaction& tx, bool setupRead, const char* whereFrom, b
 // ---- The steps of a close ----------------------------------------------------------------
 
 // Refusals before anything is touched: the period limit, the user's confirmation and the
-// files a close needs. False when the close does not go ahead (ErrorFlag is then 1).
-bool CloseIsPossible(Integer d) {
+// files a close needs. False when the close does not go ahead (ErrorFlag is then 1); a
+// declined confirmation keeps the modes the close was asked in.
+bool CloseIsPossible(Integer d, EndOfChangeModes& modes) {
   if (d >= kMaxPeriods) {
     MsgBox("The company already has " + CStr(d) + " closed periods, the most a company can hold, so no further "
            "period can be closed.",
            vbOKOnly + vbExclamation, "CANNOT CLOSE PERIOD");
     g.ErrorFlag = 1;
-    g.QuietMode = 0;
-    g.Screen21State = 0;
     return false;
   }
   const Integer n = static_cast<Integer>(d + 1);
@@ -323,6 +340,7 @@ bool CloseIsPossible(Integer d) {
                             " LIFO inputs file." + kLineBreak + kLineBreak + "Do you want to close this period end?";
     if (MsgBox(question, vbYesNo + vbDefaultButton2, "CLOSE PERIOD END") != vbYes) {
       g.ErrorFlag = 1;
+      modes.Keep();
       return false;
     }
   }
@@ -343,8 +361,6 @@ bool CloseIsPossible(Integer d) {
   }
   if (!missingText.empty()) {
     MsgBox(missingText, vbOKOnly + vbExclamation, "CLOSE PERIOD END");
-    g.Screen21State = 0;
-    g.QuietMode = 0;
     g.ErrorFlag = 1;
     return false;
   }
@@ -362,8 +378,7 @@ Preflight ClosePreflight(Integer d, Integer n, StepState& state, std::set<Intege
     if (Trim(g.PoolName(p)).empty() || g.PoolBasePeriod(p) > d) continue;
     Step(state, p, "loading the layer history");
     g.CurrentPool = p;
-    g.PeriodsClosed = d;
-    const FileResult loaded = GetLapse();
+    const FileResult loaded = GetLapse(p, d);
     if (!loaded.ok) RaiseFileFailure(loaded);
     if (!AllFifoZero(g.PoolBasePeriod(p), d)) continue;
     excluded.insert(p);
@@ -412,7 +427,6 @@ ReserveTotals CloseComputePools(Integer d, Integer n, const std::set<Integer>& e
     g.CurrentPool = p;
     const Integer base = g.PoolBasePeriod(p);
     if (Trim(g.PoolName(p)).empty() || base > n) continue;
-    g.PeriodsClosed = d;
     const bool newBase = base == n;
     if (!newBase && excluded.count(p) > 0) continue;
 
@@ -430,12 +444,14 @@ ReserveTotals CloseComputePools(Integer d, Integer n, const std::set<Integer>& e
 
     if (!newBase) {
       Step(state, p, "computing the new period");
-      engine_detail::ComputeCurrentPeriodOrThrow();  // reloads the pool's history
+      // Reloads the pool's history through period d.
+      engine_detail::ComputeCurrentPeriodOrThrow(EngineRun{p, d, g.PeriodOverride},
+                                                 CurrentPeriodValues::InputsFromSharedState())
+          .Publish();
       g.PoolIndex = p;
       reserve.before = reserve.before + g.LifoReserve(d);
     }
 
-    g.PeriodsClosed = n;
     g.CurrentYearCost(n) = g.CurrentFifo;
     g.InventoryAtBase(n) = g.CurrentInventoryAtBase;
     g.LayerChange(n) = g.CurrentLayerChange;
@@ -446,7 +462,7 @@ ReserveTotals CloseComputePools(Integer d, Integer n, const std::set<Integer>& e
 
     if (!newBase) {
       Step(state, p, "recomputing the layer history");
-      engine_detail::ComputePoolLayersOrThrow();
+      engine_detail::ComputePoolLayersOrThrow(EngineRun{p, n, g.PeriodOverride});
     }
     g.CurrentLayerChange = 0;
     g.CurrentInventoryAtBase = 0;
@@ -455,7 +471,7 @@ ReserveTotals CloseComputePools(Integer d, Integer n, const std::set<Integer>& e
 
     Step(state, p, "writing the layer history");
     g.ErrorFlag = 0;
-    const FileResult written = WriteLayerHistory();
+    const FileResult written = WriteLayerHistory(p, n);
     if (!written.ok) RaiseFileFailure(written);
     if (!newBase) reserve.after = reserve.after + g.LifoReserve(n - 1);
   }
@@ -505,20 +521,18 @@ void CloseRereadCompany(CompanyTransaction& tx, StepState& state, bool& setupRea
 
 void ClosePeriod() {
   g.IndexFilesUpdated = 0;
+  EndOfChangeModes modes(true);
   const Integer d = g.PeriodsClosed;
-  if (!CloseIsPossible(d)) return;
+  if (!CloseIsPossible(d, modes)) return;
   const Integer n = static_cast<Integer>(d + 1);
 
   // Every pool is loaded and written several times: the history files are read once and
   // written once, when the pools are done (the transaction's history batch).
   const std::unique_ptr<CompanyTransaction> tx = BeginChange("CLOSE PERIOD END");
-  if (!tx) {
-    g.QuietMode = 0;
-    g.Screen21State = 0;
-    return;
-  }
-  const SavedCompanyState saved;
-  tx->OnRollback([&saved] { saved.Restore(); });
+  if (!tx) return;
+  // Held by the rollback itself: an exception that leaves this function rolls the
+  // transaction back as it is destroyed, after the locals declared below it.
+  tx->OnRollback([saved = SavedCompanyState{}] { saved.Restore(); });
 
   if (g.LastFiscalYear > 0) g.LastFiscalYear = static_cast<Integer>(g.LastFiscalYear + 1);
   g.ClosingInProgress = 1;
@@ -531,23 +545,17 @@ void ClosePeriod() {
     const Preflight preflight = ClosePreflight(d, n, state, excluded);
     if (preflight != Preflight::kProceed) {
       tx->Rollback();
-      g.QuietMode = 0;
-      g.Screen21State = 0;
       if (preflight == Preflight::kStopped) g.ErrorFlag = 1;
       return;
     }
   } catch (const std::exception& e) {
     if (dynamic_cast<const NoDialogServiceError*>(&e)) {
       tx->Rollback();
-      g.QuietMode = 0;
-      g.Screen21State = 0;
       throw;
     }
     tx->Rollback();
     ShowFailure("PERIOD CLOSE FAILED", "The " + Label(n) + " period end was not closed.", state, ErrorText(e),
                 Outcome::NothingWritten);
-    g.QuietMode = 0;
-    g.Screen21State = 0;
     g.ErrorFlag = 1;
     return;
   }
@@ -561,13 +569,11 @@ void ClosePeriod() {
     CloseRereadCompany(*tx, state, setupRead);
     tx->Commit();
   } catch (const std::exception& e) {
-    FailChange(*tx, setupRead, "Module1-2", true, "PERIOD CLOSE FAILED", "The " + Label(n) + " period end was not closed.",
+    FailChange(*tx, setupRead, "Module1-2", "PERIOD CLOSE FAILED", "The " + Label(n) + " period end was not closed.",
                state, e);
     return;
   }
 
-  g.Screen21State = 0;
-  g.QuietMode = 0;
   g.ErrorFlag = 0;
   RunCaptionRefresh();
 }
@@ -594,8 +600,10 @@ void UnclosePeriod() {
   // The history files are read once and written once, when every pool is recomputed.
   const std::unique_ptr<CompanyTransaction> tx = BeginChange("UNCLOSE PERIOD END");
   if (!tx) return;
-  const SavedCompanyState saved;
-  tx->OnRollback([&saved] { saved.Restore(); });
+  EndOfChangeModes modes(false);  // an unclose keeps QuietMode
+  // Held by the rollback itself: an exception that leaves this function rolls the
+  // transaction back as it is destroyed, after the locals declared below it.
+  tx->OnRollback([saved = SavedCompanyState{}] { saved.Restore(); });
   StepState state;
   bool setupRead = false;
   try {
@@ -645,13 +653,12 @@ void UnclosePeriod() {
     if (!setupReread.ok) RaiseFileFailure(setupReread);
     tx->Commit();
   } catch (const std::exception& e) {
-    FailChange(*tx, setupRead, "Module1-1", false, "PERIOD UNCLOSE FAILED",
+    FailChange(*tx, setupRead, "Module1-1", "PERIOD UNCLOSE FAILED",
                "The " + Label(last) + " period end was not unclosed.", state, e);
     return;
   }
 
   g.UncloseRecalc = 0;
-  g.Screen21State = 0;
   RunCaptionRefresh();
 }
 

@@ -1,6 +1,7 @@
 #include "core/engine/pool_layers.h"
 
 #include "core/engine/engine_common.h"
+#include "core/engine/engine_run.h"
 #include "core/engine/engine_trace.h"
 #include "core/engine/layer_pricing.h"
 #include "core/engine/remaining_layers.h"
@@ -9,8 +10,7 @@
 
 namespace tw {
 
-using engine_detail::BasePeriod;
-using engine_detail::PeriodsClosedGuard;
+using engine_detail::BasePeriodOf;
 
 namespace {
 
@@ -35,38 +35,16 @@ void CurrentYearIndexOf(Integer k, Integer b) {
   if (cum == 0) g.CurrentYearIndex(k) = 0;
 }
 
-void ComputeLayers(Mode mode, Integer savedPeriodsClosed) {
-  const bool overrideRun = mode == Mode::Override;
-  const Integer t = g.PeriodsClosed;
-  const Integer b = BasePeriod();
-  const LayerPricingRule pricing = LayerPricingOf(g.LayerPricingMethod);
+// The periods the recomputation starts from: of the index section and of the LIFO values.
+struct FirstPeriods {
+  Integer index = 0;
+  Integer lifo = 0;
+};
 
-  if (g.WithUnicap == "T") {
-    for (Integer k = 1; k <= t; ++k) {
-      g.UnicapLayer(k) = 0;
-      g.RemainingUnicapCost(k) = 0;
-    }
-  }
-  g.ResizeLayerCostRatio(t);
-  if (t < b) return;  // the pool's history starts after the period asked for
-
-  // The base period's predecessor counts as empty.
-  g.InventoryAtBase(b - 1) = 0;
-  g.ChangeAtBase(b - 1) = 0;
-  g.LifoInventory(b - 1) = 0;
-  g.LifoReserve(b - 1) = 0;
-
-  // The period whose figures are being calculated now (the new period of a close, or the
-  // not yet closed period of an override); only it takes the entered layer pricing index
-  // and the repricing of custom (method 4) layers. Earlier periods keep what is stored.
-  const bool calculatesNewPeriod = (mode == Mode::Close) ||
-                                   (overrideRun && g.PeriodOverride == savedPeriodsClosed + 1);
-
-  // First period of the index section and of the LIFO values.
-  Integer firstIndex = b;
-  Integer firstLifo = b;
+FirstPeriods FirstPeriodsOf(Mode mode, Integer b, Integer t) {
+  FirstPeriods first{b, b};
   if (mode == Mode::Override) {
-    firstIndex = t;
+    first.index = t;
   } else if (mode == Mode::Close) {
     // Only the new period needs revaluing when every stored period before it has a
     // positive LIFO inventory (period T itself is not computed yet).
@@ -77,110 +55,110 @@ void ComputeLayers(Mode mode, Integer savedPeriodsClosed) {
         break;
       }
     }
-    firstIndex = allPositive ? t : b;
-    firstLifo = firstIndex;
+    first.index = allPositive ? t : b;
+    first.lifo = first.index;
   }
+  return first;
+}
 
-  if (mode != Mode::Unclose) {
-    for (Integer k = firstIndex; k <= t; ++k) {
-      // Cumulative index.
-      if (g.CurrentYearCost(k) > 0 && g.InventoryAtBase(k) > 0) {
-        g.CumulativeIndex(k) = static_cast<Single>(g.CurrentYearCost(k) / g.InventoryAtBase(k));
-      } else if (k == t) {
-        if (g.CurrentIndexInput > 0) {
-          g.CumulativeIndex(t) = static_cast<Single>(g.CumulativeIndex(t - 1) * g.CurrentIndexInput);
-        }
-        if (g.CurrentLifoCostComplement > 0) {
-          g.LifoCostComplement(t) = static_cast<Single>(g.CurrentLifoCostComplement);
-        }
-      }
-      CurrentYearIndexOf(k, b);
+// The index section of period k: cumulative and current-year index, change at base,
+// inflator index by the layer pricing method and the LIFO cost complement of an
+// increment. `calculatesNewPeriod`: period t is the one being calculated now (the new
+// period of a close, or the not yet closed period of an override); only it takes the
+// entered layer pricing index and the repricing of custom layers.
+void RecomputeIndexesOf(Integer k, Mode mode, Integer b, Integer t, const LayerPricingRule& pricing,
+                        bool calculatesNewPeriod) {
+  // Cumulative index.
+  if (g.CurrentYearCost(k) > 0 && g.InventoryAtBase(k) > 0) {
+    g.CumulativeIndex(k) = static_cast<Single>(g.CurrentYearCost(k) / g.InventoryAtBase(k));
+  } else if (k == t) {
+    if (g.CurrentIndexInput > 0) {
+      g.CumulativeIndex(t) = static_cast<Single>(g.CumulativeIndex(t - 1) * g.CurrentIndexInput);
+    }
+    if (g.CurrentLifoCostComplement > 0) {
+      g.LifoCostComplement(t) = static_cast<Single>(g.CurrentLifoCostComplement);
+    }
+  }
+  CurrentYearIndexOf(k, b);
 
-      // Change at base.
-      g.ChangeAtBase(k) = k == b ? g.InventoryAtBase(k) : g.InventoryAtBase(k) - g.InventoryAtBase(k - 1);
+  // Change at base.
+  g.ChangeAtBase(k) = k == b ? g.InventoryAtBase(k) : g.InventoryAtBase(k) - g.InventoryAtBase(k - 1);
 
-      // Inflator index.
-      const Double change = g.ChangeAtBase(k);
-      if (change > 0) {
-        if (!pricing.customPrices || calculatesNewPeriod) {
-          g.InflatorIndex(k) = static_cast<Single>(g.LayerChange(k) / change);
+  // Inflator index.
+  const Double change = g.ChangeAtBase(k);
+  if (change > 0) {
+    if (!pricing.customPrices || calculatesNewPeriod) {
+      g.InflatorIndex(k) = static_cast<Single>(g.LayerChange(k) / change);
+    }
+  } else {
+    const Double cum = g.CumulativeIndex(k);
+    const Double prior = g.CumulativeIndex(k - 1);
+    switch (pricing.inflator) {
+      case InflatorBasis::OwnCumulative:
+        g.InflatorIndex(k) = static_cast<Single>(cum);
+        break;
+      case InflatorBasis::PriorCumulative:
+        g.InflatorIndex(k) = static_cast<Single>(k == b ? cum : prior);
+        break;
+      case InflatorBasis::AverageCumulative:
+        g.InflatorIndex(k) = static_cast<Single>(k == b ? cum : (cum + prior) / 2);
+        break;
+      case InflatorBasis::PriorTimesLayerIndex:
+        if (k == b) {
+          g.InflatorIndex(k) = static_cast<Single>(cum);
+        } else if (calculatesNewPeriod && k == t) {
+          if (g.CurrentLayerPricingIndex != 0) {
+            g.InflatorIndex(k) = static_cast<Single>(prior * g.CurrentLayerPricingIndex);
+          }
+          if (mode == Mode::Close && g.CurrentYearCost(k) == 0 && g.InventoryAtBase(k) == 0) {
+            g.InflatorIndex(k) = g.CurrentLayerPricingIndex > 0
+                                     ? static_cast<Single>(prior * g.CurrentLayerPricingIndex)
+                                     : g.InflatorIndex(k - 1);
+          }
         }
-      } else {
-        const Double cum = g.CumulativeIndex(k);
-        const Double prior = g.CumulativeIndex(k - 1);
-        switch (pricing.inflator) {
-          case InflatorBasis::OwnCumulative:
-            g.InflatorIndex(k) = static_cast<Single>(cum);
-            break;
-          case InflatorBasis::PriorCumulative:
-            g.InflatorIndex(k) = static_cast<Single>(k == b ? cum : prior);
-            break;
-          case InflatorBasis::AverageCumulative:
-            g.InflatorIndex(k) = static_cast<Single>(k == b ? cum : (cum + prior) / 2);
-            break;
-          case InflatorBasis::PriorTimesLayerIndex:
-            if (k == b) {
-              g.InflatorIndex(k) = static_cast<Single>(cum);
-            } else if (calculatesNewPeriod && k == t) {
-              if (g.CurrentLayerPricingIndex != 0) {
-                g.InflatorIndex(k) = static_cast<Single>(prior * g.CurrentLayerPricingIndex);
-              }
-              if (mode == Mode::Close && g.CurrentYearCost(k) == 0 && g.InventoryAtBase(k) == 0) {
-                g.InflatorIndex(k) = g.CurrentLayerPricingIndex > 0
-                                         ? static_cast<Single>(prior * g.CurrentLayerPricingIndex)
-                                         : g.InflatorIndex(k - 1);
-              }
-            }
-            break;
-          default:  // custom layer prices keep their stored inflator
-            break;
-        }
-      }
-
-      // LIFO cost complement of an increment.
-      if (change > 0 && g.LayerChange(k) > 0 && g.LayerChangeAtCost(k) > 0) {
-        g.LifoCostComplement(k) = static_cast<Single>(g.LayerChangeAtCost(k) / g.LayerChange(k));
-      }
-      if (!engine_detail::RetailMethodInUse()) g.CostFifoInventory(k) = g.CurrentYearCost(k);
+        break;
+      default:  // custom layer prices keep their stored inflator
+        break;
     }
   }
 
-  if (engine_detail::UnicapRun() && g.ClosingInProgress != 1 && g.UncloseRecalc != 1) {
-    RecomputeUnicapLayers();
+  // LIFO cost complement of an increment.
+  if (change > 0 && g.LayerChange(k) > 0 && g.LayerChangeAtCost(k) > 0) {
+    g.LifoCostComplement(k) = static_cast<Single>(g.LayerChangeAtCost(k) / g.LayerChange(k));
   }
+  if (!engine_detail::RetailMethodInUse()) g.CostFifoInventory(k) = g.CurrentYearCost(k);
+}
 
-  if (mode != Mode::Unclose) {
-    for (Integer k = firstLifo; k <= t; ++k) {
-      if (k == b) {
-        g.LifoInventory(b) = g.LayerChangeAtCost(b);
-        g.LifoReserve(b) = g.CostFifoInventory(b) - g.LifoInventory(b);
-        g.LifoExpense(b) = g.LifoReserve(b);
-        g.CurrentYearIndex(b) = g.CumulativeIndex(b);
-      } else if (g.CurrentYearCost(k) < 0) {
-        // Liquidation: the period's layer takes back every earlier layer.
-        g.LifoInventory(k) = 0;
-        g.LifoReserve(k) = g.CostFifoInventory(k);
-        g.LifoExpense(k) = g.LifoReserve(k) - g.LifoReserve(k - 1);
-        Double layers = 0;
-        Double layersAtCost = 0;
-        for (Integer m = b; m <= k - 1; ++m) {
-          layers = layers + g.LayerChange(m);
-          layersAtCost = layersAtCost + g.LayerChangeAtCost(m);
-        }
-        g.LayerChange(k) = -layers;
-        g.LayerChangeAtCost(k) = -layersAtCost;
-      } else {
-        g.LifoInventory(k) = g.LifoInventory(k - 1) + g.LayerChangeAtCost(k);
-        g.LifoReserve(k) = g.CostFifoInventory(k) - g.LifoInventory(k);
-        g.LifoExpense(k) = g.LifoReserve(k) - g.LifoReserve(k - 1);
-      }
+// LIFO inventory, reserve and expense of period k from the layers.
+void RecomputeLifoValuesOf(Integer k, Integer b) {
+  if (k == b) {
+    g.LifoInventory(b) = g.LayerChangeAtCost(b);
+    g.LifoReserve(b) = g.CostFifoInventory(b) - g.LifoInventory(b);
+    g.LifoExpense(b) = g.LifoReserve(b);
+    g.CurrentYearIndex(b) = g.CumulativeIndex(b);
+  } else if (g.CurrentYearCost(k) < 0) {
+    // Liquidation: the period's layer takes back every earlier layer.
+    g.LifoInventory(k) = 0;
+    g.LifoReserve(k) = g.CostFifoInventory(k);
+    g.LifoExpense(k) = g.LifoReserve(k) - g.LifoReserve(k - 1);
+    Double layers = 0;
+    Double layersAtCost = 0;
+    for (Integer m = b; m <= k - 1; ++m) {
+      layers = layers + g.LayerChange(m);
+      layersAtCost = layersAtCost + g.LayerChangeAtCost(m);
     }
+    g.LayerChange(k) = -layers;
+    g.LayerChangeAtCost(k) = -layersAtCost;
+  } else {
+    g.LifoInventory(k) = g.LifoInventory(k - 1) + g.LayerChangeAtCost(k);
+    g.LifoReserve(k) = g.CostFifoInventory(k) - g.LifoInventory(k);
+    g.LifoExpense(k) = g.LifoReserve(k) - g.LifoReserve(k - 1);
   }
+}
 
-  ValueRemainingLayers();
-  AccumulateRemainingBalances();
-
-  // Repairs around the last period.
+// Repairs around the last period t: an empty period t - 1 holds no LIFO inventory, and
+// period t after it (or an empty period t) is valued on its own.
+void RepairAroundLastPeriod(Integer t) {
   if (g.CurrentYearCost(t - 1) == 0) {
     g.LifoInventory(t - 1) = 0;
     g.LifoReserve(t - 1) = g.CostFifoInventory(t - 1);
@@ -198,11 +176,50 @@ void ComputeLayers(Mode mode, Integer savedPeriodsClosed) {
   }
 }
 
+void ComputeLayers(Mode mode, const EngineRun& run) {
+  const bool overrideRun = mode == Mode::Override;
+  const Integer t = overrideRun ? run.periodOverride : run.periodsClosed;
+  const Integer b = BasePeriodOf(run.pool);
+  const LayerSpan span{run.pool, b, t, run.OverrideRun()};
+  const LayerPricingRule pricing = LayerPricingOf(g.LayerPricingMethod);
+
+  if (g.WithUnicap == "T") {
+    for (Integer k = 1; k <= t; ++k) {
+      g.UnicapLayer(k) = 0;
+      g.RemainingUnicapCost(k) = 0;
+    }
+  }
+  g.ResizeLayerCostRatio(t);
+  if (t < b) return;  // the pool's history starts after the period asked for
+
+  // The base period's predecessor counts as empty.
+  g.InventoryAtBase(b - 1) = 0;
+  g.ChangeAtBase(b - 1) = 0;
+  g.LifoInventory(b - 1) = 0;
+  g.LifoReserve(b - 1) = 0;
+
+  const bool calculatesNewPeriod = (mode == Mode::Close) ||
+                                   (overrideRun && run.periodOverride == run.periodsClosed + 1);
+  const FirstPeriods first = FirstPeriodsOf(mode, b, t);
+  if (mode != Mode::Unclose) {
+    for (Integer k = first.index; k <= t; ++k) RecomputeIndexesOf(k, mode, b, t, pricing, calculatesNewPeriod);
+  }
+  if (engine_detail::UnicapRun() && g.ClosingInProgress != 1 && g.UncloseRecalc != 1) {
+    RecomputeUnicapLayers(span);
+  }
+  if (mode != Mode::Unclose) {
+    for (Integer k = first.lifo; k <= t; ++k) RecomputeLifoValuesOf(k, b);
+  }
+  ValueRemainingLayers(span);
+  AccumulateRemainingBalances(span);
+  RepairAroundLastPeriod(t);
+}
+
 // Empty periods (no FIFO and no inventory at base) carry the prior cumulative index,
 // get a current-year index of 1 and an inflator index by the layer pricing method.
-void FillEmptyPeriods() {
-  const Integer b = BasePeriod();
-  for (Integer k = b; k <= g.PeriodsClosed; ++k) {
+void FillEmptyPeriods(Integer pool, Integer periodsClosed) {
+  const Integer b = BasePeriodOf(pool);
+  for (Integer k = b; k <= periodsClosed; ++k) {
     if (g.CurrentYearCost(k) != 0 || g.InventoryAtBase(k) != 0) continue;
     if (g.CumulativeIndex(k) == 0 && k > 1 && g.CumulativeIndex(k - 1) > 0) {
       g.CumulativeIndex(k) = g.CumulativeIndex(k - 1);
@@ -222,34 +239,32 @@ void FillEmptyPeriods() {
 
 namespace engine_detail {
 
-void ComputePoolLayersOrThrow() {
-  g.PoolIndex = g.CurrentPool;
+void ComputePoolLayersOrThrow(const EngineRun& run) {
+  g.PoolIndex = run.pool;
   Mode mode = Mode::Ordinary;
   if (g.UncloseRecalc == 1) {
     mode = Mode::Unclose;
-  } else if (g.PeriodOverride > 0) {
+  } else if (run.OverrideRun()) {
     mode = Mode::Override;
   } else if (g.ClosingInProgress == 1) {
     mode = Mode::Close;
   }
-  {
-    PeriodsClosedGuard guard;
-    if (g.PeriodOverride > 0) g.PeriodsClosed = g.PeriodOverride;
-    ComputeLayers(mode, guard.Saved());
-  }
-  FillEmptyPeriods();
+  ComputeLayers(mode, run);
+  FillEmptyPeriods(run.pool, run.periodsClosed);
 }
+
+void ComputePoolLayersOrThrow() { ComputePoolLayersOrThrow(EngineRun::FromSharedState()); }
 
 }  // namespace engine_detail
 
-void ComputePoolLayers() {
-  const Integer saved = g.PeriodsClosed;
+void ComputePoolLayers(const EngineRun& run) {
   try {
-    engine_detail::ComputePoolLayersOrThrow();
+    engine_detail::ComputePoolLayersOrThrow(run);
   } catch (const BasicError& e) {
-    g.PeriodsClosed = saved;
     engine_detail::TraceEngineError("ComputePoolLayers", e);
   }
 }
+
+void ComputePoolLayers() { ComputePoolLayers(EngineRun::FromSharedState()); }
 
 }  // namespace tw

@@ -3,14 +3,16 @@
 #include <vector>
 
 #include "core/engine/engine_common.h"
+#include "core/engine/engine_run.h"
 #include "core/state/shared_state.h"
 
 namespace tw {
 
 using engine_detail::BasePeriod;
 
-void ErodeLayers(Integer t) {
-  const Integer b = BasePeriod();
+void ErodeLayers(Integer t) { ErodeLayers(BasePeriod(), t); }
+
+void ErodeLayers(Integer b, Integer t) {
   // s carries the part of later decrements that no later layer absorbed (0 or negative).
   Double s = 0;
   for (Integer k = t; k >= b; --k) {
@@ -25,11 +27,13 @@ void ErodeLayers(Integer t) {
   }
 }
 
-void ValueRemainingLayers() {
-  const Integer b = BasePeriod();
-  const Integer t = g.PeriodsClosed;
-  const bool overrideRun = g.PeriodOverride > 0;
-  const Integer pool = g.CurrentPool;
+void ValueRemainingLayers() { ValueRemainingLayers(LayerSpan::FromSharedState()); }
+
+void ValueRemainingLayers(const LayerSpan& span) {
+  const Integer b = span.base;
+  const Integer t = span.last;
+  const bool overrideRun = span.overrideRun;
+  const Integer pool = span.pool;
 
   // Unit cost of each layer as it stood before this valuation (layer pricing method 4
   // keeps it); in override runs the history report prepared it in LayerCostRatio.
@@ -42,7 +46,7 @@ void ValueRemainingLayers() {
     unitCost[static_cast<size_t>(k - b)] = u;
   }
 
-  ErodeLayers(t);
+  ErodeLayers(b, t);
 
   for (Integer k = t; k >= b; --k) {
     const Double remaining = g.RemainingLayerAtBase(k);
@@ -78,9 +82,11 @@ void ValueRemainingLayers() {
   }
 }
 
-void AccumulateRemainingBalances() {
-  const Integer b = BasePeriod();
-  const Integer t = g.PeriodsClosed;
+void AccumulateRemainingBalances() { AccumulateRemainingBalances(LayerSpan::FromSharedState()); }
+
+void AccumulateRemainingBalances(const LayerSpan& span) {
+  const Integer b = span.base;
+  const Integer t = span.last;
   g.RemainingLayerAux1(t + 1) = 0;
   g.RemainingLayerAux2(t + 1) = 0;
   g.RemainingUnicapAux(t + 1) = 0;
@@ -91,12 +97,14 @@ void AccumulateRemainingBalances() {
   }
 }
 
-void RecomputeUnicapLayers() {
-  const Integer b = BasePeriod();
-  const Integer t = g.PeriodsClosed;
-  const Integer pool = g.CurrentPool;
+void RecomputeUnicapLayers() { RecomputeUnicapLayers(LayerSpan::FromSharedState()); }
+
+void RecomputeUnicapLayers(const LayerSpan& span) {
+  const Integer b = span.base;
+  const Integer t = span.last;
+  const Integer pool = span.pool;
   for (Integer i = b; i <= t; ++i) {
-    ErodeLayers(i);
+    ErodeLayers(b, i);
     for (Integer k = i; k >= b; --k) {
       if (g.RemainingLayerAtBase(k) > 0) {
         const Double layer = g.LayerChange(k);

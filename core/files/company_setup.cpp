@@ -798,6 +798,12 @@ FileResult ReadCompanySetupFromBytes(const std::string& bytes, const String& fil
   return ParseAndCommit(bytes, fileName, remembered);
 }
 
+FileResult ReadSwitchedCompanySetup(const String& whereFrom) {
+  g.PeriodsClosed = 0;
+  g.HoldGetCoinfoWhereFrom = whereFrom;
+  return ReadCompanySetup();
+}
+
 FileResult ReadCompanySetup() {
   // Nothing may escape the read: whatever goes wrong is a message, and the company in
   // memory stays as it was.

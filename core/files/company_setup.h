@@ -43,6 +43,12 @@ FileResult CreateCompanySetup();
 // is set) and the arrays are sized for one period.
 FileResult ReadCompanySetup();
 
+// A run that walks several company folders (a consolidation) reads the company in
+// DiskDriveDefault as the current one: the closed-period count starts from 0, so a setup
+// that cannot be read leaves no count of the company read before, then ReadCompanySetup
+// with HoldGetCoinfoWhereFrom = whereFrom.
+FileResult ReadSwitchedCompanySetup(const String& whereFrom);
+
 // The same read from bytes already in memory (`fileName` serves messages only).
 FileResult ReadCompanySetupFromBytes(const std::string& bytes, const String& fileName);
 

@@ -424,10 +424,14 @@ LayerHistoryRecord ReadLayerHistoryRecord(const String& path, long recordNumber)
 }
 
 FileResult GetLapse() {
-  FileResult result;
   if (g.CurrentPool == 0) g.CurrentPool = 1;
-  const long p = g.CurrentPool;
-  const long pc = g.PeriodsClosed;
+  return GetLapse(g.CurrentPool, g.PeriodsClosed);
+}
+
+FileResult GetLapse(Integer pool, Integer periodsClosed) {
+  FileResult result;
+  const long p = pool;
+  const long pc = periodsClosed;
   long k = 0;
   try {
     for (k = 1; k <= pc; ++k) ClearHistoryElement(k);
@@ -563,10 +567,12 @@ void PutRecords(const NewRecords& records) {
 
 }  // namespace
 
-FileResult WriteLayerHistory() {
+FileResult WriteLayerHistory() { return WriteLayerHistory(g.CurrentPool, g.PeriodsClosed); }
+
+FileResult WriteLayerHistory(Integer pool, Integer periodsClosed) {
   FileResult result;
-  const long p = g.CurrentPool;
-  const long pc = g.PeriodsClosed;
+  const long p = pool;
+  const long pc = periodsClosed;
   const String single = files_detail::CompanyFilePath(kLayerHistoryFileName);
   result.file = single;
   g.WorkFile = single;
@@ -601,7 +607,7 @@ FileResult WriteLayerHistory() {
     if (!useSingle && pc > kPairLastPeriod) {
       // The older pair has no room after period 75: move the company to the single file.
       Trace(" WriteLayerHistory: period " + Num(pc) + " needs layerhistory.dat; copying bhist.dat/bhist1.dat");
-      FileResult copied = CopyHistoryPairToLayerHistory();
+      FileResult copied = CopyHistoryPairToLayerHistory(periodsClosed);
       if (!copied.ok) return copied;
       useSingle = true;
     }
@@ -640,7 +646,9 @@ FileResult WriteLayerHistory() {
   return result;
 }
 
-FileResult CopyHistoryPairToLayerHistory() {
+FileResult CopyHistoryPairToLayerHistory() { return CopyHistoryPairToLayerHistory(g.PeriodsClosed); }
+
+FileResult CopyHistoryPairToLayerHistory(Integer periodsClosed) {
   FileResult result;
   const String single = files_detail::CompanyFilePath(kLayerHistoryFileName);
   const String bhist = files_detail::CompanyFilePath(kBhistFileName);
@@ -652,7 +660,7 @@ FileResult CopyHistoryPairToLayerHistory() {
     OpenHistoryFile from1(kBhist1FileName);  // may be missing: reads as empty
     OpenHistoryFile to(kLayerHistoryFileName);
     std::vector<std::pair<long, std::string>> copied;  // record number in layerhistory.dat, bytes
-    const long pc = g.PeriodsClosed < kPairLastPeriod ? g.PeriodsClosed : kPairLastPeriod;
+    const long pc = periodsClosed < kPairLastPeriod ? periodsClosed : kPairLastPeriod;
     for (long p = 1; p <= g.PoolCount && p <= kMaxPools; ++p) {
       if (Trim(g.PoolName(p)).empty()) continue;
       const long b = g.PoolBasePeriod(p);

@@ -45,6 +45,8 @@ inline constexpr std::size_t kLayerHistoryFileMaxBytes = 64u << 20;  // 64 MiB
 // with a message naming the file (and the pool and period).
 // In bhist1.dat the periods from 51 before a later base period are not read.
 FileResult GetLapse();
+// The same for pool `pool` and periods 1..periodsClosed (CurrentPool is not changed).
+FileResult GetLapse(Integer pool, Integer periodsClosed);
 
 // Stores the 17 persisted fields of periods base..PeriodsClosed of CurrentPool. Each
 // record is read, changed in those fields and written back, so the bytes this program
@@ -56,12 +58,16 @@ FileResult GetLapse();
 // number (nothing is written). The records of bhist1.dat before a later base period are
 // written empty.
 FileResult WriteLayerHistory();
+// The same for pool `pool` and periods base..periodsClosed.
+FileResult WriteLayerHistory(Integer pool, Integer periodsClosed);
 
 // Copies the records of every named pool, periods base..PeriodsClosed (at most 75), from
 // bhist.dat / bhist1.dat into layerhistory.dat, byte for byte, in one replacement of
 // layerhistory.dat. The pair is left as it is (bhist.dat stays the marker of a company
 // with a history). Does nothing (ok) when bhist.dat does not exist.
 FileResult CopyHistoryPairToLayerHistory();
+// The same through periodsClosed (at most 75).
+FileResult CopyHistoryPairToLayerHistory(Integer periodsClosed);
 
 // A batch of history reads and writes. While a batch is open, GetLapse, WriteLayerHistory
 // and CopyHistoryPairToLayerHistory work on copies of bhist.dat, bhist1.dat and

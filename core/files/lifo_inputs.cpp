@@ -354,6 +354,191 @@ bool IsUnnamed(long p) {
   return false;
 }
 
+using FieldMap = std::array<Role, kMapPositions>;
+
+// The lines of the file that are held: upper case, trimmed, not empty, with their line
+// numbers; whether the pool lines carry no pool numbers; and whether a retail file says
+// its cost FIFO is a constant.
+struct HeldLines {
+  std::vector<String> text;
+  std::vector<size_t> lineNumber;
+  bool unnumbered = false;
+  bool costFifoConstantNamed = false;
+};
+
+HeldLines HoldLines(const std::string& bytes, bool retail) {
+  HeldLines held;
+  int unnumberedLines = 0;
+  std::vector<String> lines = SplitLines(bytes);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    String t = Trim(UCase(lines[i]));
+    if (t.empty()) continue;
+    String first4 = Left(t, 4);
+    if (ParseNumber(first4) > 0 && first4.find(' ') == String::npos) ++unnumberedLines;
+    if (retail && Has(t, "CONSTANT") && Has(t, "FIFO")) held.costFifoConstantNamed = true;
+    held.text.push_back(std::move(t));
+    held.lineNumber.push_back(i + 1);
+  }
+  held.unnumbered = unnumberedLines >= 2;
+  return held;
+}
+
+// The role of each value position of a pool line: from the file's field list, or without
+// one: FIFO, current index, [layer pricing index], [retail: LIFO and FIFO cost
+// complements]; lines that carry pool numbers give theirs first. `current` follows the
+// held line worked on, for the message of a failure.
+FieldMap ReadFieldMap(const HeldLines& held, bool retail, Integer method, size_t& current) {
+  FieldMap map{};
+  map.fill(Role::kIgnored);
+  for (current = 0; current < held.text.size(); ++current) {
+    const String& t = held.text[current];
+    if (!Has(t, "DATA FIELDS INCLUDED IN FILE:")) continue;
+    String list = t.substr(t.find(':') + 1);
+    std::vector<String> names;
+    size_t start = 0;
+    while (true) {
+      size_t comma = list.find(',', start);
+      names.push_back(list.substr(start, comma == String::npos ? String::npos : comma - start));
+      if (comma == String::npos) break;
+      start = comma + 1;
+    }
+    if (names.size() > static_cast<size_t>(kMaxFieldNames)) throw InputFailure{"more than 20 field names"};
+    for (size_t i = 0; i < names.size(); ++i) {
+      bool matched = false;
+      Role role = RoleOfName(names[i], retail, method, matched);
+      size_t position = i + 1;
+      if (position >= static_cast<size_t>(kMapPositions)) {
+        if (matched) throw InputFailure{"a known field after the 11th field"};
+        continue;
+      }
+      if (matched) map[position] = role;
+    }
+    if (held.unnumbered) {
+      bool hasPool = false;
+      for (Role r : map) hasPool = hasPool || r == Role::kPoolNumber;
+      if (hasPool)
+        for (int i = 1; i < kMapPositions; ++i) map[i - 1] = map[i];
+    }
+    return map;
+  }
+  int position = 0;
+  auto next = [&map, &position](Role r) { map[++position] = r; };
+  if (!held.unnumbered) next(Role::kPoolNumber);
+  next(Role::kFifo);
+  next(Role::kCurrentIndex);
+  if (IsDualIndexPricing(method)) next(Role::kLayerPricingIndex);
+  if (retail) {
+    next(Role::kLifoCostComplement);
+    next(Role::kFifoCostComplement);
+  }
+  return map;
+}
+
+// One value of a pool line into the inputs of `pool`.
+void TakeValue(Inputs& in, Role role, long pool, double v) {
+  switch (role) {
+    case Role::kFifo:
+      in.fifo(pool) = v;
+      break;
+    case Role::kCurrentIndex:
+      in.index(pool) = v;
+      if (in.index(pool) == 0 || in.fifo(pool) == 0) in.index(pool) = 1;
+      break;
+    case Role::kLayerPricingIndex:
+      in.lpi(pool) = v;
+      if (in.lpi(pool) == 0) in.lpi(pool) = 1;
+      break;
+    case Role::kLifoCostComplement:
+      in.lcc(pool) = v;
+      break;
+    case Role::kFifoCostComplement:
+      in.fcc(pool) = v;
+      if (in.fifo(pool) > 0 && v > 1.5) in.fcc(pool) = v / in.fifo(pool);
+      break;
+    case Role::kCostFifo:
+      if (in.fifo(pool) != 0) in.fcc(pool) = v / in.fifo(pool);
+      break;
+    case Role::kPoolNumber:
+    case Role::kIgnored:
+      break;
+  }
+}
+
+// What the pool lines give: the inputs (copies of the shared input arrays with the
+// file's values in them) and, for lines without pool numbers, the pool of the last line.
+struct PoolLines {
+  Inputs in;
+  Integer currentPool = 0;
+};
+
+PoolLines ReadPoolLines(const HeldLines& held, const FieldMap& map, const String& fileName, size_t& current,
+                        FileResult& result) {
+  const long poolCount = g.PoolCount;
+  PoolLines read{Inputs{g.InputFifo, g.InputCurrentIndex, g.InputLifoCostComplement, g.InputFifoCostComplement,
+                        g.InputLayerPricingIndex},
+                 g.CurrentPool};
+  Inputs& in = read.in;
+  for (BArray<Double>* a : {&in.fifo, &in.index, &in.lcc, &in.fcc, &in.lpi}) EnsurePools(*a, poolCount);
+
+  long pool = 0;  // the previous pool line's pool
+  for (current = 0; current < held.text.size(); ++current) {
+    const String& t = held.text[current];
+    if (ParseNumber(Left(t, 10)) == 0) continue;
+    std::vector<String> pieces = SplitAtBlanks(t);
+    if (pieces.size() > static_cast<size_t>(kMaxLineValues)) throw InputFailure{"more than 11 values"};
+    std::vector<Double> values;
+    for (const String& piece : pieces) values.push_back(ParseNumber(piece));
+
+    if (held.unnumbered) {
+      long next = 0;
+      for (long q = pool + 1; q <= poolCount; ++q) {
+        if (!IsUnnamed(q)) {
+          next = q;
+          break;
+        }
+      }
+      if (next != 0) {
+        pool = next;
+        read.currentPool = static_cast<Integer>(next);
+      }
+    } else {
+      // The line's own pool number decides whether the line can be taken at all.
+      for (size_t m = 1; m <= values.size() && m < static_cast<size_t>(kMapPositions); ++m) {
+        if (map[m] != Role::kPoolNumber) continue;
+        double number = values[m - 1];
+        long linePool = std::fabs(number) < 32767.5 ? static_cast<long>(CInt(number)) : -1;
+        if (linePool < 1 || linePool > poolCount) {
+          Note(result, "Line " + Num(static_cast<long>(held.lineNumber[current])) + " of " + fileName +
+                           " skipped: pool number " + CStr(number) + " is not a pool from 1 to " + Num(poolCount));
+          values.clear();
+          break;
+        }
+      }
+    }
+    if (values.empty()) continue;
+    bool dropped = false;
+    for (size_t m = 1; m <= values.size(); ++m) {
+      const double v = values[m - 1];
+      const Role role = map[m];
+      if (role == Role::kPoolNumber) {
+        if (!held.unnumbered) pool = static_cast<long>(CInt(v));
+        continue;
+      }
+      if (role == Role::kIgnored) continue;
+      if (pool < 1 || pool > poolCount) {
+        dropped = true;
+        continue;
+      }
+      TakeValue(in, role, pool, v);
+    }
+    if (dropped) {
+      Note(result, "Line " + Num(static_cast<long>(held.lineNumber[current])) + " of " + fileName +
+                       ": values without a pool were skipped");
+    }
+  }
+  return read;
+}
+
 }  // namespace
 
 FileResult ReadLifoInputsFileFromBytes(const std::string& bytes, const String& fileName) {
@@ -361,8 +546,6 @@ FileResult ReadLifoInputsFileFromBytes(const std::string& bytes, const String& f
   result.file = fileName;
   const bool retail = g.RetailOrCost == RetailMethod;
   const Integer method = g.LayerPricingMethod;
-  const long poolCount = g.PoolCount;
-  Integer costFifoConstant = retail ? 1 : g.CostFifoConstant;
 
   // A file of NUL bytes, UTF-16 text or binary bytes is not an inputs file: read as text it
   // would give no pool lines, and the close would then ask for the pools as if none were typed.
@@ -374,180 +557,31 @@ FileResult ReadLifoInputsFileFromBytes(const std::string& bytes, const String& f
     return result;
   }
 
-  // Held lines: upper case, trimmed, not empty.
-  std::vector<String> held;
-  std::vector<size_t> heldLineNumber;
-  int unnumberedLines = 0;
-  {
-    std::vector<String> lines = SplitLines(bytes);
-    for (size_t i = 0; i < lines.size(); ++i) {
-      String t = Trim(UCase(lines[i]));
-      if (t.empty()) continue;
-      String first4 = Left(t, 4);
-      if (ParseNumber(first4) > 0 && first4.find(' ') == String::npos) ++unnumberedLines;
-      if (retail && Has(t, "CONSTANT") && Has(t, "FIFO")) costFifoConstant = 0;
-      held.push_back(std::move(t));
-      heldLineNumber.push_back(i + 1);
-    }
-  }
-  const bool unnumbered = unnumberedLines >= 2;
-
-  std::array<Role, kMapPositions> map{};
-  map.fill(Role::kIgnored);
+  const HeldLines held = HoldLines(bytes, retail);
+  const Integer costFifoConstant = retail ? (held.costFifoConstantNamed ? 0 : 1) : g.CostFifoConstant;
   size_t current = 0;  // index of the held line being worked on, for messages
   try {
-    bool haveFieldList = false;
-    for (current = 0; current < held.size(); ++current) {
-      const String& t = held[current];
-      if (!Has(t, "DATA FIELDS INCLUDED IN FILE:")) continue;
-      haveFieldList = true;
-      String list = t.substr(t.find(':') + 1);
-      std::vector<String> names;
-      size_t start = 0;
-      while (true) {
-        size_t comma = list.find(',', start);
-        names.push_back(list.substr(start, comma == String::npos ? String::npos : comma - start));
-        if (comma == String::npos) break;
-        start = comma + 1;
-      }
-      if (names.size() > static_cast<size_t>(kMaxFieldNames)) throw InputFailure{"more than 20 field names"};
-      for (size_t i = 0; i < names.size(); ++i) {
-        bool matched = false;
-        Role role = RoleOfName(names[i], retail, method, matched);
-        size_t position = i + 1;
-        if (position >= static_cast<size_t>(kMapPositions)) {
-          if (matched) throw InputFailure{"a known field after the 11th field"};
-          continue;
-        }
-        if (matched) map[position] = role;
-      }
-      if (unnumbered) {
-        bool hasPool = false;
-        for (Role r : map) hasPool = hasPool || r == Role::kPoolNumber;
-        if (hasPool)
-          for (int i = 1; i < kMapPositions; ++i) map[i - 1] = map[i];
-      }
-      break;
-    }
-    if (!haveFieldList) {
-      // Without a field list: FIFO, current index, [layer pricing index], [retail: LIFO
-      // and FIFO cost complements]; lines that carry pool numbers give theirs first.
-      int position = 0;
-      auto next = [&map, &position](Role r) { map[++position] = r; };
-      if (!unnumbered) next(Role::kPoolNumber);
-      next(Role::kFifo);
-      next(Role::kCurrentIndex);
-      if (IsDualIndexPricing(method)) next(Role::kLayerPricingIndex);
-      if (retail) {
-        next(Role::kLifoCostComplement);
-        next(Role::kFifoCostComplement);
-      }
-    }
-
+    const FieldMap map = ReadFieldMap(held, retail, method, current);
     // The values go into copies of the input arrays first; they replace the shared
     // arrays only when the whole file has been read.
-    Inputs in{g.InputFifo, g.InputCurrentIndex, g.InputLifoCostComplement, g.InputFifoCostComplement,
-              g.InputLayerPricingIndex};
-    for (BArray<Double>* a : {&in.fifo, &in.index, &in.lcc, &in.fcc, &in.lpi}) EnsurePools(*a, poolCount);
-
-    long pool = 0;  // the previous pool line's pool
-    Integer currentPool = g.CurrentPool;
-    for (current = 0; current < held.size(); ++current) {
-      const String& t = held[current];
-      if (ParseNumber(Left(t, 10)) == 0) continue;
-      std::vector<String> pieces = SplitAtBlanks(t);
-      if (pieces.size() > static_cast<size_t>(kMaxLineValues)) throw InputFailure{"more than 11 values"};
-      std::vector<Double> values;
-      for (const String& piece : pieces) values.push_back(ParseNumber(piece));
-
-      if (unnumbered) {
-        long next = 0;
-        for (long q = pool + 1; q <= poolCount; ++q) {
-          if (!IsUnnamed(q)) {
-            next = q;
-            break;
-          }
-        }
-        if (next != 0) {
-          pool = next;
-          currentPool = static_cast<Integer>(next);
-        }
-      } else {
-        // The line's own pool number decides whether the line can be taken at all.
-        for (size_t m = 1; m <= values.size() && m < static_cast<size_t>(kMapPositions); ++m) {
-          if (map[m] != Role::kPoolNumber) continue;
-          double number = values[m - 1];
-          long linePool = std::fabs(number) < 32767.5 ? static_cast<long>(CInt(number)) : -1;
-          if (linePool < 1 || linePool > poolCount) {
-            Note(result, "Line " + Num(static_cast<long>(heldLineNumber[current])) + " of " + fileName +
-                             " skipped: pool number " + CStr(number) + " is not a pool from 1 to " + Num(poolCount));
-            values.clear();
-            break;
-          }
-        }
-      }
-      if (values.empty()) continue;
-      bool dropped = false;
-      for (size_t m = 1; m <= values.size(); ++m) {
-        const double v = values[m - 1];
-        const Role role = map[m];
-        if (role == Role::kPoolNumber) {
-          if (!unnumbered) pool = static_cast<long>(CInt(v));
-          continue;
-        }
-        if (role == Role::kIgnored) continue;
-        if (pool < 1 || pool > poolCount) {
-          dropped = true;
-          continue;
-        }
-        switch (role) {
-          case Role::kFifo:
-            in.fifo(pool) = v;
-            break;
-          case Role::kCurrentIndex:
-            in.index(pool) = v;
-            if (in.index(pool) == 0 || in.fifo(pool) == 0) in.index(pool) = 1;
-            break;
-          case Role::kLayerPricingIndex:
-            in.lpi(pool) = v;
-            if (in.lpi(pool) == 0) in.lpi(pool) = 1;
-            break;
-          case Role::kLifoCostComplement:
-            in.lcc(pool) = v;
-            break;
-          case Role::kFifoCostComplement:
-            in.fcc(pool) = v;
-            if (in.fifo(pool) > 0 && v > 1.5) in.fcc(pool) = v / in.fifo(pool);
-            break;
-          case Role::kCostFifo:
-            if (in.fifo(pool) != 0) in.fcc(pool) = v / in.fifo(pool);
-            break;
-          case Role::kPoolNumber:
-          case Role::kIgnored:
-            break;
-        }
-      }
-      if (dropped) {
-        Note(result, "Line " + Num(static_cast<long>(heldLineNumber[current])) + " of " + fileName +
-                         ": values without a pool were skipped");
-      }
-    }
-
-    g.InputFifo = std::move(in.fifo);
-    g.InputCurrentIndex = std::move(in.index);
-    g.InputLifoCostComplement = std::move(in.lcc);
-    g.InputFifoCostComplement = std::move(in.fcc);
-    g.InputLayerPricingIndex = std::move(in.lpi);
+    PoolLines read = ReadPoolLines(held, map, fileName, current, result);
+    g.InputFifo = std::move(read.in.fifo);
+    g.InputCurrentIndex = std::move(read.in.index);
+    g.InputLifoCostComplement = std::move(read.in.lcc);
+    g.InputFifoCostComplement = std::move(read.in.fcc);
+    g.InputLayerPricingIndex = std::move(read.in.lpi);
     g.CostFifoConstant = costFifoConstant;
-    if (unnumbered) g.CurrentPool = currentPool;
+    if (held.unnumbered) g.CurrentPool = read.currentPool;
   } catch (const InputFailure& e) {
-    String where = current < held.size() ? " line " + Num(static_cast<long>(heldLineNumber[current])) : String();
+    String where =
+        current < held.text.size() ? " line " + Num(static_cast<long>(held.lineNumber[current])) : String();
     Fail(result, "The LIFO inputs file " + fileName + " could not be read:" + where + " has " + e.reason +
                      ". No input was changed.",
          kInputsTitle);
     return result;
   } catch (const std::exception& e) {
-    String where = current < held.size() ? " line " + Num(static_cast<long>(heldLineNumber[current])) : String();
+    String where =
+        current < held.text.size() ? " line " + Num(static_cast<long>(held.lineNumber[current])) : String();
     Fail(result, "The LIFO inputs file " + fileName + " could not be read:" + where + ": " +
                      files_detail::ErrorDescription(e) + ". No input was changed.",
          kInputsTitle);

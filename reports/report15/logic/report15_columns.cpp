@@ -158,7 +158,8 @@ void AddLayerReserveColumns(WorkbookGrid& book, const PoolSheetDone& sheet) {
   x.first = book.MaxCol() + 1;
   x.lbCol = MapCol(ColLayerAtBase);
   x.infCol = MapCol(ColCumInflatorIndex);
-  x.r = sheet.newHistory ? book.MaxRow() : Long{g.PeriodsClosed} - g.PoolBasePeriod(sheet.pool) + 8;
+  const Integer closed = sheet.closed > 0 ? sheet.closed : g.PeriodsClosed;
+  x.r = sheet.newHistory ? book.MaxRow() : Long{closed} - g.PoolBasePeriod(sheet.pool) + 8;
   x.l = x.r - 1;
   x.formatSheet = sheet.sheet;
   for (Integer k = 0; k < kReport15ExtraColumnCount; ++k) {

@@ -4,19 +4,11 @@
 
 namespace tw {
 
-PeriodsLimitedToSelection::PeriodsLimitedToSelection(Integer& selectedPeriod) : saved_(g.PeriodsClosed) {
+Integer ReportPeriod(Integer& selectedPeriod) {
   if (selectedPeriod < 1 || selectedPeriod > g.PeriodsClosed) selectedPeriod = g.PeriodsClosed;
-  g.PeriodsClosed = selectedPeriod;
+  return selectedPeriod;
 }
 
-PeriodsLimitedToSelection::PeriodsLimitedToSelection() : PeriodsLimitedToSelection(g.SelectedPeriod) {}
-
-PeriodsLimitedToSelection::~PeriodsLimitedToSelection() { Restore(); }
-
-void PeriodsLimitedToSelection::Restore() {
-  if (restored_) return;
-  restored_ = true;
-  g.PeriodsClosed = saved_;
-}
+Integer ReportPeriod() { return ReportPeriod(g.SelectedPeriod); }
 
 }  // namespace tw

@@ -1,34 +1,15 @@
-// The temporary limit of the closed periods to the period a report was asked for, shared
-// by every history report build (Reports 15, 16, 16a, 17, 18a).
-//
-// On construction the current PeriodsClosed is saved; a selected period below 1 or above
-// PeriodsClosed becomes PeriodsClosed; then PeriodsClosed := the selected period, so every
-// later step of the build sees the lowered count. PeriodsClosed gets its saved value back
-// when the guard goes out of scope, whichever way the build leaves (a normal end, an early
-// return or an exception), or earlier through Restore().
+// The period a history report shows, shared by every history report build (Reports 15,
+// 16, 16a, 17): the selected period corrected to the closed periods. The build takes it
+// as its own period; the company's PeriodsClosed is never lowered for it.
 #pragma once
 #include "platform/basic/types.h"
 
 namespace tw {
 
-class PeriodsLimitedToSelection {
- public:
-  // The selected period of the report (g.SelectedPeriod for most reports).
-  explicit PeriodsLimitedToSelection(Integer& selectedPeriod);
-  PeriodsLimitedToSelection();  // with g.SelectedPeriod
-  ~PeriodsLimitedToSelection();
-  PeriodsLimitedToSelection(const PeriodsLimitedToSelection&) = delete;
-  PeriodsLimitedToSelection& operator=(const PeriodsLimitedToSelection&) = delete;
-
-  // The closed-period count before the build lowered it.
-  Integer SavedClosed() const { return saved_; }
-  // Puts the saved count back now (for a message shown before the build returns);
-  // the destructor then does nothing.
-  void Restore();
-
- private:
-  Integer saved_ = 0;
-  bool restored_ = false;
-};
+// The period a history report shows: its selected period, or PeriodsClosed when the
+// selection is below 1 or above PeriodsClosed (the correction is written back into the
+// selection). PeriodsClosed is not changed.
+Integer ReportPeriod(Integer& selectedPeriod);
+Integer ReportPeriod();  // with g.SelectedPeriod
 
 }  // namespace tw

@@ -30,6 +30,7 @@ struct PoolSheetDone {
   Long sheet = 0;
   Integer pool = 0;         // 0 for the all-pool sheet
   bool newHistory = false;  // the pool had no usable history (the entry note stands in MaxRow)
+  Integer closed = 0;       // the period the report shows (0: the last closed one)
   Report16Variant variant;
 };
 
@@ -60,5 +61,6 @@ inline constexpr const char* kNoReportablePoolNote =
 // The note for the workbook without a reportable pool: kNoReportablePoolNote, or, when named
 // pools have their base period in the period after the one shown, where their base data go.
 String NoReportablePoolNote();
+String NoReportablePoolNote(Integer closed);  // for a report of period `closed`
 
 }  // namespace tw

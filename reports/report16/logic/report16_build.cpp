@@ -108,8 +108,10 @@ String FailureMessage(const String& report, const BuildPlace& place, const Strin
 
 void SetReport16StepHook(std::function<void(Integer, const String&)> hook) { StepHook() = std::move(hook); }
 
-String NoReportablePoolNote() {
-  const Integer next = g.PeriodsClosed + 1;
+String NoReportablePoolNote() { return NoReportablePoolNote(g.PeriodsClosed); }
+
+String NoReportablePoolNote(Integer closed) {
+  const Integer next = closed + 1;
   if (next > kMaxPeriods) return kNoReportablePoolNote;
   String pools;
   int count = 0;
@@ -235,11 +237,10 @@ Report16BuildResult BuildPoolHistoryWorkbook(WorkbookGrid& book, const PoolHisto
   Integer& selectedPeriod = config.selectedPeriod();
   LogTrace(" " + config.reportName + " build: selected period = " + CStr(selectedPeriod) +
            "  WithUnicap = " + String(g.WithUnicap));
-  PeriodsLimitedToSelection limit(selectedPeriod);
-  const Integer savedClosed = limit.SavedClosed();
+  const Integer savedClosed = g.PeriodsClosed;
+  const Integer closed = ReportPeriod(selectedPeriod);
 
   try {
-    const Integer closed = g.PeriodsClosed;
     g.AltDisplay = 0;
     g.ResizeReportTotals(closed);
     result.hidePrintAll = g.PoolCount == 1;
@@ -250,7 +251,7 @@ Report16BuildResult BuildPoolHistoryWorkbook(WorkbookGrid& book, const PoolHisto
 
     std::vector<Integer> pools;
     for (Integer p = 1; p <= g.PoolCount; ++p) {
-      if (ReportablePool(p)) pools.push_back(p);
+      if (ReportablePool(p, closed)) pools.push_back(p);
     }
     std::vector<Integer> missingHistory;  // pools with closed periods after their base but no history
     const Long numSheets =
@@ -264,7 +265,7 @@ Report16BuildResult BuildPoolHistoryWorkbook(WorkbookGrid& book, const PoolHisto
       book.SetSheet(1);
       book.SetTextRC(1, 1, g.CompanyName);
       book.SetTextRC(2, 1, variant.unicap ? config.titleUnicap : config.title);
-      book.SetTextRC(7, 1, NoReportablePoolNote());
+      book.SetTextRC(7, 1, NoReportablePoolNote(closed));
     }
     g.ResizeSheetArrays(numSheets);
     g.IpicYear = 1;
@@ -365,25 +366,25 @@ Report16BuildResult BuildPoolHistoryWorkbook(WorkbookGrid& book, const PoolHisto
       if (combined) {
         place.Enter(p, "combining the pools");
         g.CurrentPool = 1;
-        CalcConsolidated(book);
+        CalcConsolidated(book, closed);
       } else {
         place.Enter(p, "loading the layer history");
         if (!Trim(g.WherePath).empty()) g.DiskDriveDefault = g.WherePath;
-        const FileResult loaded = GetLapse();
+        const FileResult loaded = GetLapse(p, closed);
         if (!loaded.ok) RaiseError(kErrPathFileAccess, loaded.message);
-        if (g.PeriodsClosed != savedClosed || variant.unicap) {
+        if (closed != savedClosed || variant.unicap) {
           place.Enter(p, "recomputing the layers");
-          engine_detail::ComputePoolLayersOrThrow();
+          engine_detail::ComputePoolLayersOrThrow(EngineRun{p, closed, g.PeriodOverride});
         }
-        g.SheetHasNewHistory(s) = PoolHasHistory() ? 0 : 1;
+        g.SheetHasNewHistory(s) = PoolHasHistory(closed) ? 0 : 1;
         if (g.SheetHasNewHistory(s) == 1 && g.PoolBasePeriod(p) < closed) missingHistory.push_back(p);
         if (g.SheetHasNewHistory(s) == 0) {
           place.Enter(p, "adding the pool to the combined totals");
-          AddPoolToTotals(p);
+          AddPoolToTotals(p, closed);
         }
         place.Enter(p, "filling the sheet");
         g.GridPoolNumber = p;
-        FillGrid(book, config.sheetRules);
+        FillGrid(book, config.sheetRules, closed);
       }
 
       place.Enter(p, "adding the totals");
@@ -405,7 +406,7 @@ Report16BuildResult BuildPoolHistoryWorkbook(WorkbookGrid& book, const PoolHisto
         book.AlignSelection(kHAlignLeft, false, kVAlignBottom, 0);
         if (!variant.retail) book.SetSelectionFontSize(9);
       } else {
-        CalcTotals(book, config.sheetRules);
+        CalcTotals(book, config.sheetRules, closed);
       }
 
       place.Enter(p, "finishing the sheet");
@@ -422,6 +423,7 @@ Report16BuildResult BuildPoolHistoryWorkbook(WorkbookGrid& book, const PoolHisto
         done.sheet = s;
         done.pool = p;
         done.newHistory = g.SheetHasNewHistory(s) != 0;
+        done.closed = closed;
         done.variant = variant;
         config.finishSheet(book, done);
       }
@@ -441,15 +443,12 @@ Report16BuildResult BuildPoolHistoryWorkbook(WorkbookGrid& book, const PoolHisto
     statusText.clear();
     status(false);
     book.SetGridOptionI(true);
-    limit.Restore();
     result.completed = true;
     return result;
   } catch (const NoDialogServiceError&) {
-    limit.Restore();
     g.IpicYear = savedIpicYear;
     throw;
   } catch (const std::exception& e) {
-    limit.Restore();
     g.IpicYear = savedIpicYear;
     statusText.clear();
     status(false);

@@ -1,7 +1,7 @@
 // The Report 16 workbook build: one sheet per reportable pool, named by the pool number,
 // and a last sheet "Combined" when there is more than one, each showing the LIFO history
 // period by period. The build runs every time the Report 16 screen loads, from the shared
-// state (`tw::g`): it lowers PeriodsClosed to SelectedPeriod while it builds, loads each
+// state (`tw::g`): it builds for the selected period (ReportPeriod), loads each
 // pool's history, recomputes the layers where needed (an earlier period or the UNICAP
 // variant), fills the pool's sheet, adds its totals row and layer balance check and the
 // pool into the all-pool sums, and finally fills the combined sheet.
@@ -10,7 +10,7 @@
 // bars shown) that the Save-as-Excel command writes.
 //
 // A failure anywhere in the build is reported: a message names the pool and the step,
-// the status text is hidden, PeriodsClosed and IpicYear get their values back, and the
+// the status text is hidden, IpicYear gets its value back, and the
 // sheets built so far stay on the screen.
 #pragma once
 #include <functional>

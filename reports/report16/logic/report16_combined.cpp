@@ -28,16 +28,20 @@ bool ReportablePool(Integer p, Integer lastPeriod) {
 
 bool ReportablePool(Integer p) { return ReportablePool(p, g.PeriodsClosed); }
 
-bool PoolHasHistory() {
+bool PoolHasHistory() { return PoolHasHistory(g.PeriodsClosed); }
+
+bool PoolHasHistory(Integer closed) {
   auto holds = [](Double v) { return v != 0 && v + 1 > 1.0001 && v < 1.5E10; };
-  for (long q = 1; q <= g.PeriodsClosed; ++q) {
+  for (long q = 1; q <= closed; ++q) {
     if (holds(g.LifoInventory(q)) || holds(g.CurrentYearCost(q))) return true;
   }
   return false;
 }
 
-void AddPoolToTotals(Integer pool) {
-  for (long q = g.PoolBasePeriod(pool); q <= g.PeriodsClosed; ++q) {
+void AddPoolToTotals(Integer pool) { AddPoolToTotals(pool, g.PeriodsClosed); }
+
+void AddPoolToTotals(Integer pool, Integer closed) {
+  for (long q = g.PoolBasePeriod(pool); q <= closed; ++q) {
     g.TotalCurrentYearCost(q) += g.CurrentYearCost(q);
     if (g.CurrentYearIndex(q) > 0) g.TotalPriorYearCost(q) += g.CurrentYearCost(q) / g.CurrentYearIndex(q);
     g.TotalInventoryAtBase(q) += g.InventoryAtBase(q);
@@ -66,7 +70,9 @@ void AddPoolToTotals(Integer pool) {
   }
 }
 
-void CalcConsolidated(WorkbookGrid& book) {
+void CalcConsolidated(WorkbookGrid& book) { CalcConsolidated(book, g.PeriodsClosed); }
+
+void CalcConsolidated(WorkbookGrid& book, Integer closed) {
   const bool unicap = g.WithUnicap == "T";
   Double unicapToDate = 0;
   // Values are entered as a user would type them; the grid stores the number.
@@ -77,7 +83,7 @@ void CalcConsolidated(WorkbookGrid& book) {
   auto general = [](Double v) { return CStr(v); };
   auto amount = [](Double v) { return Format(v, kAmountPicture); };
 
-  for (long i = 1; i <= g.PeriodsClosed; ++i) {
+  for (long i = 1; i <= closed; ++i) {
     const Long r = 6 + i;
     const Double cost = g.TotalCurrentYearCost(i);
     const Double atBase = g.TotalInventoryAtBase(i);

@@ -47,10 +47,12 @@ void WriteCurYrInflator(WorkbookGrid& book, Long row, Long col, long p, bool bas
 
 }  // namespace
 
-void FillGrid(WorkbookGrid& book, const PoolSheetRules& rules) {
+void FillGrid(WorkbookGrid& book, const PoolSheetRules& rules) { FillGrid(book, rules, g.PeriodsClosed); }
+
+void FillGrid(WorkbookGrid& book, const PoolSheetRules& rules, Integer closed) {
   const Integer pool = g.GridPoolNumber;
   const long b = g.PoolBasePeriod(pool);
-  const long last = static_cast<long>(g.PeriodsClosed) - b + 7;
+  const long last = static_cast<long>(closed) - b + 7;
   if (last < 7) return;
   const bool newHistory = g.SheetHasNewHistory.Get(book.Sheet()) != 0;
   const bool unicap = g.WithUnicap == "T" && rules.lifoInventoryWithUnicap;
@@ -60,7 +62,7 @@ void FillGrid(WorkbookGrid& book, const PoolSheetRules& rules) {
   std::vector<Double> unicapSums;
   if (unicap) {
     unicapSums.resize(static_cast<size_t>(last - 6));
-    for (long p = b; p <= g.PeriodsClosed; ++p) {
+    for (long p = b; p <= closed; ++p) {
       unicapToDate += g.UnicapLayer(p);
       unicapSums[static_cast<size_t>(p - b)] = unicapToDate;
     }

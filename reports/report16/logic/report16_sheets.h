@@ -1,8 +1,8 @@
 // The sheet procedures of the Report 16 workbook: the pool sheet fill, the totals row with
 // the layer balance check, the combined sheet and the all-pool sums behind it. Each works
 // on the current sheet of the Report 16 grid and on the shared state (`tw::g`): the
-// history arrays of CurrentPool, PeriodsClosed (already lowered to the report period),
-// the pool table, and Report16ColumnMap.
+// history arrays of CurrentPool, the period the report shows (`closed`; PeriodsClosed
+// where none is given), the pool table, and Report16ColumnMap.
 #pragma once
 #include "platform/basic/types.h"
 #include "reports/report16/logic/pool_history_config.h"
@@ -20,6 +20,7 @@ class WorkbookGrid;
 // outside the label table is raised to the caller.
 // `rules` say whether the LIFO inventory carries the UNICAP layers (Report 16's by default).
 void FillGrid(WorkbookGrid& tblRpt16, const PoolSheetRules& rules = {});
+void FillGrid(WorkbookGrid& tblRpt16, const PoolSheetRules& rules, Integer closed);
 
 // The totals row T (below the last period row) of the current sheet, the ratio cells of
 // that row, and the check that the last period's LIFO inventory equals the sum of the
@@ -30,6 +31,7 @@ void FillGrid(WorkbookGrid& tblRpt16, const PoolSheetRules& rules = {});
 // `rules` say whether the last sheet is the all-pool sheet and whether the message names
 // the pool (Report 16's by default).
 String CalcTotals(WorkbookGrid& tblRpt16, const PoolSheetRules& rules = {});
+String CalcTotals(WorkbookGrid& tblRpt16, const PoolSheetRules& rules, Integer closed);
 
 // The texts of the layer balance message (without the amount's "$" picture applied).
 String LayerBalanceMessage(bool combined, Double difference, Integer pool, bool namePool = true);
@@ -40,10 +42,12 @@ bool LayerBalanceFails(Double difference);
 
 // Fills the period rows of the combined sheet (the current sheet) from the all-pool sums.
 void CalcConsolidated(WorkbookGrid& tblRpt16);
+void CalcConsolidated(WorkbookGrid& tblRpt16, Integer closed);
 
 // Adds pool p's history (the arrays as loaded and recomputed) into the all-pool sums for
 // its periods base .. PeriodsClosed.
 void AddPoolToTotals(Integer pool);
+void AddPoolToTotals(Integer pool, Integer closed);
 
 // Whether pool p is reported: a name that is not blank, not a FIFO pool (a name beginning
 // with "~") while ExcludeFifoPools is 1 (the rule of FifoPoolLeftOut, which Screen 3
@@ -56,5 +60,6 @@ bool ReportablePool(Integer pool);
 // Whether the loaded history of the current pool holds anything: a LIFO inventory or a
 // current-year cost above 0.0001 and below 1.5E10 in any period 1 .. PeriodsClosed.
 bool PoolHasHistory();
+bool PoolHasHistory(Integer closed);
 
 }  // namespace tw

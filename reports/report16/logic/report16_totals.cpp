@@ -42,18 +42,22 @@ String LayerBalanceMessage(bool combined, Double difference, Integer pool, bool 
 }
 
 String CalcTotals(WorkbookGrid& book, const PoolSheetRules& rules) {
+  return CalcTotals(book, rules, g.PeriodsClosed);
+}
+
+String CalcTotals(WorkbookGrid& book, const PoolSheetRules& rules, Integer closed) {
   const Long sheet = book.Sheet();
   const bool combined = rules.lastSheetCombined && book.NumSheets() > 1 && sheet == book.NumSheets();
   Long lastPeriodRow = 0;
   if (combined) {
-    lastPeriodRow = static_cast<Long>(g.PeriodsClosed) + 6;
+    lastPeriodRow = static_cast<Long>(closed) + 6;
   } else {
     const Double poolNumber = Val(book.SheetName(sheet));
     if (poolNumber < 1 || poolNumber > kMaxPools) {
       RaiseError(kErrSubscript, "sheet \"" + book.SheetName(sheet) + "\" names no pool");
     }
     const Integer b = g.PoolBasePeriod(static_cast<long>(poolNumber));
-    lastPeriodRow = static_cast<Long>(g.PeriodsClosed) - b + 7;
+    lastPeriodRow = static_cast<Long>(closed) - b + 7;
   }
   const Long t = lastPeriodRow + 1;
   const Long maxCol = book.MaxCol();

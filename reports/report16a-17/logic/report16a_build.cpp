@@ -161,12 +161,12 @@ void BuildSheet(WorkbookGrid& book, Long s, Integer p, Integer pc, Integer saved
 
   Step(p, "loading the layer history");
   g.PoolIndex = p;
-  const FileResult loaded = GetLapse();
+  const FileResult loaded = GetLapse(p, pc);
   // The history read tells the user what is wrong; the sheet shows what could be read.
   if (!loaded.ok) LogTrace(" Report 16a: " + loaded.message);
   if (pc != savedClosed || unicap) {
     Step(p, "recomputing the layers");
-    engine_detail::ComputePoolLayersOrThrow();
+    engine_detail::ComputePoolLayersOrThrow(EngineRun{p, pc, g.PeriodOverride});
   }
   if (g.SavingAsExcel == 1) {
     book.SetShowColHeading(true);
@@ -365,15 +365,14 @@ Long Report16aMaxRow(Integer pc, bool retail, bool unicap, Integer method) {
 Report16aBuildResult BuildReport16aWorkbook(WorkbookGrid& book, const Report16aBuildHooks& hooks) {
   Report16aBuildResult result;
   LayerHistoryBatch historyReadOnce;
-  PeriodsLimitedToSelection limit;
-  const Integer savedClosed = limit.SavedClosed();
+  const Integer savedClosed = g.PeriodsClosed;
+  const Integer pc = ReportPeriod();
   String statusText;
   const std::function<void(bool)> status = [&](bool visible) {
     if (hooks.status) hooks.status(visible, statusText);
   };
   LogTrace(" Report 16a build: SelectedPeriod = " + CStr(g.SelectedPeriod) + "  WithUnicap = " + String(g.WithUnicap));
   try {
-    const Integer pc = g.PeriodsClosed;
     Integer lastReportable = 1;
     for (Integer p = 1; p <= g.PoolCount; ++p) {
       if (NamedReportedPool(p)) lastReportable = p;
@@ -394,13 +393,11 @@ Report16aBuildResult BuildReport16aWorkbook(WorkbookGrid& book, const Report16aB
     book.SetSheet(1);
     statusText.clear();
     status(false);
-    limit.Restore();
     result.completed = true;
     return result;
   } catch (const NoDialogServiceError&) {
     throw;
   } catch (const std::exception& e) {
-    limit.Restore();
     result.failure = BuildFailureText(e);
     TellBuildFailure(result.failure);
     return result;

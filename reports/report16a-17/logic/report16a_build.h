@@ -5,8 +5,8 @@
 // decrement took from it on that period's row; a " Layer remaining" row per block; a
 // right-hand column with each period's net change and the total remaining; the prices of
 // each block's periods above it; and the periods before the pool's base and those that
-// built no layer taken out of view. PeriodsClosed is lowered to SelectedPeriod for the build
-// and restored on every exit; PrintDataPath is left as the user set it.
+// built no layer taken out of view. The build shows the selected period (ReportPeriod);
+// PrintDataPath is left as the user set it.
 //
 // A failure anywhere ends the build with "Error " and the error's description (a message
 // box, or the problem log while reports are printed automatically); the sheets built so far

@@ -317,15 +317,14 @@ Report17Layout MakeReport17Layout(Integer periods, bool retail, bool unicap, Int
 Report17BuildResult BuildReport17Workbook(WorkbookGrid& book, const Report17BuildHooks& hooks) {
   Report17BuildResult result;
   LayerHistoryBatch historyReadOnce;
-  PeriodsLimitedToSelection limit;
-  const Integer savedClosed = limit.SavedClosed();
+  const Integer savedClosed = g.PeriodsClosed;
+  const Integer pc = ReportPeriod();
   String statusText;
   auto status = [&](bool visible) {
     if (hooks.status) hooks.status(visible, statusText);
   };
   LogTrace(" Report 17 build: SelectedPeriod = " + CStr(g.SelectedPeriod) + "  WithUnicap = " + String(g.WithUnicap));
   try {
-    const Integer pc = g.PeriodsClosed;
     const bool unicap = g.WithUnicap == "T";
     const bool retail = g.RetailOrCost == RetailMethod;
     const Report17Layout l = MakeReport17Layout(pc, retail, unicap, g.LayerPricingMethod);
@@ -396,12 +395,12 @@ Report17BuildResult BuildReport17Workbook(WorkbookGrid& book, const Report17Buil
       if (!combined) {
         Step(p, "loading the layer history");
         g.PoolIndex = p;
-        const FileResult loaded = GetLapse();
+        const FileResult loaded = GetLapse(p, pc);
         // The history read tells the user what is wrong; the sheet shows what could be read.
         if (!loaded.ok) LogTrace(" Report 17: " + loaded.message);
-        if (g.PeriodsClosed != savedClosed || unicap) {
+        if (pc != savedClosed || unicap) {
           Step(p, "recomputing the layers");
-          engine_detail::ComputePoolLayersOrThrow();
+          engine_detail::ComputePoolLayersOrThrow(EngineRun{p, pc, g.PeriodOverride});
         }
       }
 
@@ -463,13 +462,11 @@ Report17BuildResult BuildReport17Workbook(WorkbookGrid& book, const Report17Buil
     book.SetSheet(1);
     statusText.clear();
     status(false);
-    limit.Restore();
     result.completed = true;
     return result;
   } catch (const NoDialogServiceError&) {
     throw;
   } catch (const std::exception& e) {
-    limit.Restore();
     result.failure = BuildFailureText(e);
     TellBuildFailure(result.failure);
     return result;

@@ -3,8 +3,7 @@
 // left of each layer in every later period, at base, at retail, at LIFO cost and with
 // UNICAP costs), its LIFO reserve and expense; and, when there is more than one sheet, a
 // last sheet "Combined" holding the sums over the pools. Built from the shared state
-// (`tw::g`) each time the screen loads; PeriodsClosed is lowered to SelectedPeriod for the
-// build and restored on every exit.
+// (`tw::g`) each time the screen loads, for the selected period (ReportPeriod).
 //
 // The combined sheet is laid out like a pool sheet but holds only the sums: a cell the
 // sums do not define stays empty.

@@ -33,9 +33,7 @@ FileResult RestoreConsolidationHome(const String& whereFrom) {
   if (Trim(g.DiskDriveDefault).empty() || !ExistQuietly(g.DiskDriveDefault + kCompanySetupFileName)) {
     return FileResult{};
   }
-  g.PeriodsClosed = 0;
-  g.HoldGetCoinfoWhereFrom = whereFrom;
-  FileResult r = ReadCompanySetup();
+  FileResult r = ReadSwitchedCompanySetup(whereFrom);
   // The reader sets WhereFile to the file it read; the kept paths are what counts.
   g.WhereFile = g.WhereFileHold;
   g.WherePath = g.WherePathHold;
@@ -192,10 +190,8 @@ String Label(long period) { return g.PeriodName.InBounds(period) ? g.PeriodName(
 // Reads list entry `entry` as the current company; false when its setup could not be read.
 bool ReadListedCompany(int entry, const String& whereFrom) {
   g.DiskDriveDefault = g.ConsolCompanyPaths(entry);
-  g.PeriodsClosed = 0;
   g.CompanyName.clear();
-  g.HoldGetCoinfoWhereFrom = whereFrom;
-  const FileResult r = ReadCompanySetup();
+  const FileResult r = ReadSwitchedCompanySetup(whereFrom);
   return r.ok && !r.missing;
 }
 

@@ -238,9 +238,7 @@ void Report18cBuilder::RoundingPass() {
   CollectFileMessages quiet;  // a company that cannot be read is named by the walk
   for (int k = 1; k <= count; ++k) {
     g.DiskDriveDefault = g.ConsolCompanyPaths(k - 1);
-    g.PeriodsClosed = 0;
-    g.HoldGetCoinfoWhereFrom = "frmRpt18S-2";
-    const FileResult r = ReadCompanySetup();
+    const FileResult r = ReadSwitchedCompanySetup("frmRpt18S-2");
     if (!r.ok || r.missing) continue;
     ++readable;
     if (g.RoundToThousands == -3) {
@@ -257,11 +255,9 @@ void Report18cBuilder::Company(int entry) {
   g.WhereFile = folder + "CoInfow.Dat";
   g.WherePath = folder;
   g.DiskDriveDefault = folder;
-  g.PeriodsClosed = 0;
-  g.HoldGetCoinfoWhereFrom = "frmRpt18S-3";
   {
     CollectFileMessages quiet;
-    const FileResult r = ReadCompanySetup();
+    const FileResult r = ReadSwitchedCompanySetup("frmRpt18S-3");
     if (r.missing) {
       result_.leftOut.push_back(folder + ": the folder or its company setup file is missing");
       return;

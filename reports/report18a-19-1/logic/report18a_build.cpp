@@ -22,7 +22,6 @@
 #include "platform/grid/heading_widths.h"
 #include "platform/grid/workbook_grid.h"
 #include "platform/kestrix/kestrix.h"
-#include "reports/report16/logic/period_limit.h"
 #include "reports/report16/logic/report16_sheets.h"
 #include "reports/report18a-19-1/logic/pool_history_copy.h"
 
@@ -160,9 +159,7 @@ class Report18aBuilder {
 
 Report18aBuildResult Report18aBuilder::Run() {
   LayerHistoryBatch historyReadOnce;
-  // Every sheet up to the last closed period; PeriodsClosed is what it was on every exit.
-  Integer wholeHistory = 0;
-  PeriodsLimitedToSelection periods(wholeHistory);
+  // Every sheet up to the last closed period.
   closed_ = g.PeriodsClosed;
   rows_ = Rows::For(g.RetailOrCost == RetailMethod, g.WithUnicap == "T");
   Long s = 0;
@@ -198,7 +195,6 @@ Report18aBuildResult Report18aBuilder::Run() {
       Sheet(s, P);
       result_.sheets = s;
     }
-    periods.Restore();
     book_.SetSheet(sheets > 1 && projected ? 2 : 1);
     for (Long k = 1; k <= sheets; ++k) book_.SetSheetIsSelected(k, k == book_.Sheet());
     status_.clear();
@@ -209,7 +205,6 @@ Report18aBuildResult Report18aBuilder::Run() {
     g.PeriodOverride = 0;
     throw;
   } catch (const std::exception& e) {
-    periods.Restore();
     g.PeriodOverride = 0;
     g.ErrorFlag = 1;
     status_.clear();
@@ -357,7 +352,6 @@ void Report18aBuilder::Sheet(Long s, Integer P) {
     pools_.push_back(std::move(pc));
   }
   Detail(P);
-  g.PeriodsClosed = closed_;
   Proof(P);
   Totals();
   Finish(s, P);

@@ -62,9 +62,7 @@ Integer ListedCompanyCount() {
 // the setup cannot be read (the reader has said why) or does not exist (`missing`).
 bool SwitchCompany(const String& folder, const String& tag, bool* missing = nullptr) {
   g.DiskDriveDefault = folder;
-  g.PeriodsClosed = 0;
-  g.HoldGetCoinfoWhereFrom = tag;
-  const FileResult r = ReadCompanySetup();
+  const FileResult r = ReadSwitchedCompanySetup(tag);
   if (missing) *missing = r.ok && r.missing;
   return r.ok && !r.missing;
 }

@@ -749,6 +749,50 @@ TEST_F(PeriodCloseTest, UncloseFailureLeavesTheCompanyAsBefore) {
   EXPECT_EQ(g.PeriodsClosed, 2);
 }
 
+// Something thrown inside a close or unclose that is no error the change handles (here
+// not even a std::exception) still ends the modes the change was asked in, as every
+// other way out does: a close ends QuietMode and Screen21State, an unclose Screen21State
+// and keeps QuietMode. The files are put back by the transaction.
+TEST_F(PeriodCloseTest, AThrowInsideACloseOrUncloseEndsItsModesAsEveryExitDoes) {
+  struct Unexpected {};
+  struct Case {
+    bool close;
+    const char* step;
+    Integer quietModeAfter;
+  };
+  const Case cases[] = {
+      {true, "computing the new period", 0},
+      {true, "writing the company setup file", 0},
+      {false, "recomputing the layer history", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.close ? "close, " : "unclose, ") + c.step);
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    ResetSharedState();
+    MakeCostCompany();
+    WritePeriod2Inputs();
+    g.QuietMode = 1;
+    if (!c.close) {
+      ClosePeriod();
+      ASSERT_EQ(g.PeriodsClosed, 2);
+    }
+    const Integer closed = g.PeriodsClosed;
+    const auto before = Snapshot();
+    SetPeriodCloseStepHook([&c](Integer, const String& s) {
+      if (s == c.step) throw Unexpected{};
+    });
+    g.QuietMode = 1;
+    g.Screen21State = 1;
+    EXPECT_THROW(c.close ? ClosePeriod() : UnclosePeriod(), Unexpected);
+    SetPeriodCloseStepHook(nullptr);
+    EXPECT_EQ(g.QuietMode, c.quietModeAfter);
+    EXPECT_EQ(g.Screen21State, 0);
+    EXPECT_EQ(g.PeriodsClosed, closed);
+    EXPECT_EQ(Snapshot(), before);
+  }
+}
+
 // A pool whose base period comes after period 51, closed after a pool with a full
 // history: its periods before the base stay empty in either layout, and the rebuilt
 // inputs file offers it a layer pricing index of 1.0 (not one taken from the other pool).

@@ -1,7 +1,6 @@
-// The shared limit of the closed periods to a report's selected period.
+// The period a history report shows: the selection corrected to the closed periods, the
+// company's closed-period count left as it is.
 #include <gtest/gtest.h>
-
-#include <stdexcept>
 
 #include "core/state/shared_state.h"
 #include "reports/report16/logic/period_limit.h"
@@ -9,7 +8,7 @@
 namespace tw {
 namespace {
 
-TEST(PeriodLimitTest, SelectedPeriodIsCorrectedAndPeriodsClosedRestored) {
+TEST(PeriodLimitTest, SelectedPeriodIsCorrectedAndPeriodsClosedLeftAlone) {
   struct Case {
     Integer closed, selected, lowered;
   };
@@ -17,34 +16,22 @@ TEST(PeriodLimitTest, SelectedPeriodIsCorrectedAndPeriodsClosedRestored) {
   for (const Case& c : cases) {
     g.PeriodsClosed = c.closed;
     g.SelectedPeriod = c.selected;
-    {
-      PeriodsLimitedToSelection limit;
-      EXPECT_EQ(g.PeriodsClosed, c.lowered) << c.selected;
-      EXPECT_EQ(g.SelectedPeriod, c.lowered) << c.selected;
-      EXPECT_EQ(limit.SavedClosed(), c.closed);
-    }
+    EXPECT_EQ(ReportPeriod(), c.lowered) << c.selected;
+    EXPECT_EQ(g.SelectedPeriod, c.lowered) << c.selected;
     EXPECT_EQ(g.PeriodsClosed, c.closed) << c.selected;
   }
 }
 
-TEST(PeriodLimitTest, RestoresOnAnExceptionAndAfterAnEarlyRestore) {
+TEST(PeriodLimitTest, AReportWithItsOwnSelectionCorrectsOnlyThat) {
   g.PeriodsClosed = 10;
+  g.SelectedPeriod = 7;
   Integer ownSelection = 4;  // a report with its own selected-period variable
-  try {
-    PeriodsLimitedToSelection limit(ownSelection);
-    EXPECT_EQ(g.PeriodsClosed, 4);
-    throw std::runtime_error("build failed");
-  } catch (const std::runtime_error&) {
-  }
+  EXPECT_EQ(ReportPeriod(ownSelection), 4);
+  ownSelection = 12;
+  EXPECT_EQ(ReportPeriod(ownSelection), 10);
+  EXPECT_EQ(ownSelection, 10);
+  EXPECT_EQ(g.SelectedPeriod, 7);
   EXPECT_EQ(g.PeriodsClosed, 10);
-
-  {
-    PeriodsLimitedToSelection limit(ownSelection);
-    limit.Restore();
-    EXPECT_EQ(g.PeriodsClosed, 10);
-    g.PeriodsClosed = 12;  // a later change is not undone by the destructor
-  }
-  EXPECT_EQ(g.PeriodsClosed, 12);
 }
 
 }  // namespace
