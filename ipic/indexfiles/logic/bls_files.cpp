@@ -1,5 +1,6 @@
 #include "ipic/indexfiles/logic/bls_files.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "platform/basic/dialogs.h"
@@ -131,7 +132,11 @@ Double BlsFieldNumber(std::string_view field) {
 }
 
 bool LineHasMarker(std::string_view line, std::string_view marker) {
-  return Upper(line).find(marker) != String::npos;
+  // Compared a character at a time in capitals, without a capitalised copy of the line: a
+  // damaged file's line of many megabytes costs one pass. The markers are in capitals.
+  const auto found = std::search(line.begin(), line.end(), marker.begin(), marker.end(),
+                                 [](char a, char b) { return UCaseChar(a) == b; });
+  return found != line.end() || marker.empty();
 }
 
 Integer LabelMonth(std::string_view label) {
