@@ -26,6 +26,7 @@
 #include "tests/ipic/reportswindow/reports_fixtures.h"
 #include "tests/platform/fs/temp_dir.h"
 #include "tests/support/command_output.h"
+#include "tests/support/open_company_copy.h"
 
 namespace tw {
 namespace {
@@ -59,14 +60,7 @@ class AutoPrintScreenTest : public ::testing::Test {
   // Opens a sample company as the company selection does, and its main menu.
   frmMAIN* OpenSample(const std::string& name) {
     Forms::UnloadAll();
-    ResetSharedState();
-    const std::string folder = data.path() + "/" + name;
-    g.WherePath = g.DiskDriveDefault = folder + "/";
-    g.WhereFile = folder + "/coinfow.dat";
-    g.HoldGetCoinfoWhereFrom = "sample";
-    EXPECT_TRUE(ReadCompanySetup().ok);
-    const String stored = g.CurrentInputsFile;
-    g.CurrentInputsFile = folder + "/" + stored.substr(stored.find_last_of("\\/") + 1);
+    EXPECT_TRUE(test_support::OpenCompanyCopy(data.path() + "/" + name, "sample"));
     return Forms::Show<frmMAIN>();
   }
 

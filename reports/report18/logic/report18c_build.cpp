@@ -81,6 +81,19 @@ struct Line {
   void Marked(Report18Column c, Double v, const char* picture) { At(c) = Cell{Cell::kNumber, String(), v, picture}; }
 };
 
+// The figures a company's totals line and the grand total line share: cost, indexes,
+// LIFO figures and the cost complements of `s`.
+void PutTotals(Line& total, const Report18Totals& s) {
+  total.Number(R18CurrentYearCost, s.fifo);
+  if (const auto index = s.DeflatorIndex()) total.Number(R18CurYrDeflatorIndex, *index);
+  total.Number(R18LifoInventory, s.lifoInventory);
+  total.Number(R18LifoReserve, s.lifoReserve);
+  total.Number(R18LifoExpense, s.lifoExpense);
+  total.Number(R18CostFifoInventory, s.costFifoInventory);
+  if (const auto complement = s.LifoCostComplementOverAllFifo()) total.Number(R18LifoCostComp, *complement);
+  if (const auto complement = s.FifoCostComplement()) total.Number(R18FifoCostComp, *complement);
+}
+
 // The values of one pool at the company's period P (and what the sums need of P - 1).
 struct PoolValues {
   Integer pool = 0;
@@ -477,14 +490,7 @@ void Report18cBuilder::CompanyTotals(int company, Integer P, const Report18Total
     total.Text(R18PoolNumber, "Totals");
     total.Text(R18PoolName, g.CompanyName + " " + Label(P));
   }
-  total.Number(R18CurrentYearCost, s.fifo);
-  if (const auto index = s.DeflatorIndex()) total.Number(R18CurYrDeflatorIndex, *index);
-  total.Number(R18LifoInventory, s.lifoInventory);
-  total.Number(R18LifoReserve, s.lifoReserve);
-  total.Number(R18LifoExpense, s.lifoExpense);
-  total.Number(R18CostFifoInventory, s.costFifoInventory);
-  if (const auto complement = s.LifoCostComplementOverAllFifo()) total.Number(R18LifoCostComp, *complement);
-  if (const auto complement = s.FifoCostComplement()) total.Number(R18FifoCostComp, *complement);
+  PutTotals(total, s);
   if (g.UnicapMode > 0) {
     if (s.unicapApplied > 0) total.Number(R18UnicapCostsApplied, s.unicapApplied);
     if (const auto rate = s.UnicapRate()) total.Number(R18UnicapRate, *rate);
@@ -518,14 +524,7 @@ void Report18cBuilder::GrandLines() {
   const Report18Totals& G = grand_;
   Line& total = NewLine(Report18cRowKind::kGrandTotal, -1);
   total.Text(R18PoolName, unicap_ ? "  Grand total excluding UNICAP costs" : "  Grand total");
-  total.Number(R18CurrentYearCost, G.fifo);
-  if (const auto index = G.DeflatorIndex()) total.Number(R18CurYrDeflatorIndex, *index);
-  total.Number(R18LifoInventory, G.lifoInventory);
-  total.Number(R18LifoReserve, G.lifoReserve);
-  total.Number(R18LifoExpense, G.lifoExpense);
-  total.Number(R18CostFifoInventory, G.costFifoInventory);
-  if (const auto complement = G.LifoCostComplementOverAllFifo()) total.Number(R18LifoCostComp, *complement);
-  if (const auto complement = G.FifoCostComplement()) total.Number(R18FifoCostComp, *complement);
+  PutTotals(total, G);
   total.Number(R18UnicapCostsApplied, G.unicapApplied);
   if (const auto rate = G.UnicapRate()) total.Number(R18UnicapRate, *rate);
   if (const auto inflator = G.CurrentInflator()) total.Entry(R18CurYrInflatorIndex, CStr(*inflator));

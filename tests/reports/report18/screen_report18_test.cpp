@@ -26,6 +26,7 @@
 #include "tests/platform/fs/temp_dir.h"
 #include "tests/support/command_output.h"
 #include "tests/support/history_company.h"
+#include "tests/support/open_company_copy.h"
 
 namespace tw {
 namespace {
@@ -266,13 +267,7 @@ TEST(Report18Print, SampleCompaniesPrintEveryTextWhole) {
     SCOPED_TRACE(company);
     const std::string folder = data.path() + "/" + company;
     std::filesystem::copy(std::string(TW_SOURCE_DIR) + "/sample-data/" + company, folder);
-    ResetSharedState();
-    g.WherePath = g.DiskDriveDefault = folder + "/";
-    g.WhereFile = folder + "/coinfow.dat";
-    g.HoldGetCoinfoWhereFrom = "print";
-    ASSERT_TRUE(ReadCompanySetup().ok);
-    const String stored = g.CurrentInputsFile;
-    g.CurrentInputsFile = folder + "/" + stored.substr(stored.find_last_of("\\/") + 1);
+    ASSERT_TRUE(test_support::OpenCompanyCopy(folder, "print"));
     frmMAIN* menu = Forms::Show<frmMAIN>();
     ASSERT_NE(menu, nullptr);
     menu->Command1_Click();
@@ -331,13 +326,7 @@ TEST(Report18Look, SampleCompanies) {
   for (const Look& look : looks) {
     const std::string folder = data.path() + "/" + look.tag;
     std::filesystem::copy(std::string(TW_SOURCE_DIR) + "/sample-data/" + look.company, folder);
-    ResetSharedState();
-    g.WherePath = g.DiskDriveDefault = folder + "/";
-    g.WhereFile = folder + "/coinfow.dat";
-    g.HoldGetCoinfoWhereFrom = "look";
-    ASSERT_TRUE(ReadCompanySetup().ok);
-    const String stored = g.CurrentInputsFile;
-    g.CurrentInputsFile = folder + "/" + stored.substr(stored.find_last_of("\\/") + 1);
+    ASSERT_TRUE(test_support::OpenCompanyCopy(folder, "look"));
     g.ExcludeFifoPools = look.excludeFifo;
     frmMAIN* menu = Forms::Show<frmMAIN>();
     ASSERT_NE(menu, nullptr);

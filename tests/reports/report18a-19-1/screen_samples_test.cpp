@@ -29,6 +29,7 @@
 #include "tests/platform/fs/temp_dir.h"
 #include "tests/support/history_company.h"
 #include "tests/support/command_output.h"
+#include "tests/support/open_company_copy.h"
 
 namespace tw {
 namespace {
@@ -48,13 +49,7 @@ std::string SheetNames(const std::string& xlsx) {
 
 // Opens a sample company as the company selection does (its inputs file in the copy).
 void OpenSample(const std::string& folder) {
-  ResetSharedState();
-  g.WherePath = g.DiskDriveDefault = folder + "/";
-  g.WhereFile = folder + "/coinfow.dat";
-  g.HoldGetCoinfoWhereFrom = "sample";
-  ASSERT_TRUE(ReadCompanySetup().ok);
-  const String stored = g.CurrentInputsFile;
-  g.CurrentInputsFile = folder + "/" + stored.substr(stored.find_last_of("\\/") + 1);
+  ASSERT_TRUE(test_support::OpenCompanyCopy(folder, "sample"));
 }
 
 class SampleCompaniesTest : public ::testing::Test {
