@@ -1,4 +1,4 @@
-#include "ipic/indexfiles/frmIpicMenu.h"
+#include "ipic/menu/frmIpicMenu.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -14,7 +14,7 @@
 #include "core/state/shared_state.h"
 #include "input/input_screens.h"
 #include "ipic/datainput/logic/projection.h"
-#include "ipic/indexfiles/frmBLS.h"
+#include "ipic/menu/frmBLS.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/grid/workbook_grid.h"
 #include "platform/ui/events.h"
