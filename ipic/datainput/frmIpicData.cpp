@@ -17,7 +17,7 @@
 #include "ipic/datainput/logic/start_categories.h"
 #include "ipic/datainput/run_host.h"
 #include "ipic/driver/ipic_run.h"
-#include "ipic/indexfiles/frmIpicMenu.h"
+#include "ipic/menu/frmIpicMenu.h"
 #include "platform/basic/dates.h"
 #include "platform/grid/view/grid_dialogs.h"
 #include "platform/grid/view/grid_view.h"

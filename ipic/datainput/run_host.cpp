@@ -3,7 +3,7 @@
 #include <QApplication>
 
 #include "ipic/datainput/frmIpicData.h"
-#include "ipic/indexfiles/frmIpicMenu.h"
+#include "ipic/menu/frmIpicMenu.h"
 #include "ipic/reportswindow/frmIpicRpts.h"
 #include "shell/msgbox/frmMsgBox.h"
 

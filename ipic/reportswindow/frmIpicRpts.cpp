@@ -9,7 +9,7 @@
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "input/input_screens.h"
-#include "ipic/indexfiles/frmIpicMenu.h"
+#include "ipic/menu/frmIpicMenu.h"
 #include "ipic/reportswindow/logic/page_setup.h"
 #include "ipic/reportswindow/logic/save_as_excel.h"
 #include "platform/basic/convert.h"

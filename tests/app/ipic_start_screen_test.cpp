@@ -26,7 +26,7 @@
 #include "core/state/shared_state.h"
 #include "ipic/computations/run_hooks.h"
 #include "ipic/datainput/frmIpicData.h"
-#include "ipic/indexfiles/frmIpicMenu.h"
+#include "ipic/menu/frmIpicMenu.h"
 #include "ipic/reportswindow/frmIpicRpts.h"
 #include "platform/basic/dates.h"
 #include "platform/basic/dialogs.h"

@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "core/files/ipic_info.h"
-#include "ipic/indexfiles/frmIpicMenu.h"
+#include "ipic/menu/frmIpicMenu.h"
 #include "platform/ui/qt_dialogs.h"
 #include "platform/ui/qt_text.h"
 #include "tests/ipic/indexfiles/ftp_test_server.h"

@@ -2,6 +2,7 @@
 
 #include "core/state/shared_state.h"
 #include "ipic/datainput/logic/sheet_period.h"
+#include "ipic/indexfiles/logic/ipic_menu_hooks.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/error.h"
 #include "platform/basic/strings.h"
@@ -56,6 +57,8 @@ void LastYearReportsWorkbookName() {
 void SetDataInputSheetImporters(DataInputSheetImporter weighted, DataInputSheetImporter plain) {
   Weighted() = std::move(weighted);
   Plain() = std::move(plain);
+  // The IPIC menu offers the projection loads by asking through its hook.
+  RegisterIpicMenuHooks({.projection_available = &DataInputSheetImportersRegistered});
 }
 
 bool DataInputSheetImportersRegistered() { return Weighted() && Plain(); }

@@ -20,7 +20,7 @@
 #include "core/files/ipic_info.h"
 #include "core/state/shared_state.h"
 #include "ipic/datainput/frmIpicData.h"
-#include "ipic/indexfiles/frmIpicMenu.h"
+#include "ipic/menu/frmIpicMenu.h"
 #include "platform/basic/dates.h"
 #include "platform/basic/dialogs.h"
 #include "platform/fs/path.h"

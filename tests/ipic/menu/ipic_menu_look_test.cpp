@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "ipic/indexfiles/frmIpicMenu.h"
+#include "ipic/menu/frmIpicMenu.h"
 #include "shell/mainmenu/frmMAIN.h"
 #include "tests/support/sample_company_look.h"
 

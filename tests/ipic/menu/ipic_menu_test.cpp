@@ -13,7 +13,7 @@
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "input/frmPoolCC.h"
-#include "ipic/indexfiles/frmIpicMenu.h"
+#include "ipic/menu/frmIpicMenu.h"
 #include "ipic/datainput/logic/projection.h"
 #include "ipic/indexfiles/logic/ipic_menu.h"
 #include "platform/basic/dates.h"

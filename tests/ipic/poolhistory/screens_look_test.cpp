@@ -13,9 +13,9 @@
 
 #include "core/files/company_setup.h"
 #include "core/state/shared_state.h"
-#include "ipic/indexfiles/frmIpicMenu.h"
-#include "ipic/indexfiles/frmIpicPoolNo.h"
-#include "ipic/indexfiles/frmPPIHistory.h"
+#include "ipic/menu/frmIpicMenu.h"
+#include "ipic/menu/frmIpicPoolNo.h"
+#include "ipic/menu/frmPPIHistory.h"
 #include "platform/basic/dialogs.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/grid/workbook_grid.h"

@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "ipic/indexfiles/frmIpicMenu.h"
-#include "ipic/indexfiles/frmIpicPoolNo.h"
-#include "ipic/indexfiles/frmPPIHistory.h"
+#include "ipic/menu/frmIpicMenu.h"
+#include "ipic/menu/frmIpicPoolNo.h"
+#include "ipic/menu/frmPPIHistory.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/grid/workbook_grid.h"
 #include "platform/print/printing.h"

@@ -21,7 +21,7 @@
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "input/frmScreen3.h"
-#include "ipic/indexfiles/frmIpicMenu.h"
+#include "ipic/menu/frmIpicMenu.h"
 #include "ipic/reportswindow/frmIpicRpts.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/fs/path.h"

@@ -8,9 +8,9 @@
 
 #include "core/files/ipic_info.h"
 #include "core/state/shared_state.h"
-#include "ipic/indexfiles/frmBLS.h"
-#include "ipic/indexfiles/frmIpicInfo.h"
-#include "ipic/indexfiles/frmIpicMenu.h"
+#include "ipic/menu/frmBLS.h"
+#include "ipic/menu/frmIpicInfo.h"
+#include "ipic/menu/frmIpicMenu.h"
 #include "ipic/indexfiles/logic/download_choice.h"
 #include "ipic/indexfiles/logic/index_files.h"
 #include "ipic/indexfiles/logic/ipic_menu.h"

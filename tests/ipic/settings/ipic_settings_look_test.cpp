@@ -8,9 +8,9 @@
 #include <iostream>
 
 #include "core/state/shared_state.h"
-#include "ipic/indexfiles/frmBLS.h"
-#include "ipic/indexfiles/frmIpicInfo.h"
-#include "ipic/indexfiles/frmIpicMenu.h"
+#include "ipic/menu/frmBLS.h"
+#include "ipic/menu/frmIpicInfo.h"
+#include "ipic/menu/frmIpicMenu.h"
 #include "platform/fs/fs.h"
 #include "shell/mainmenu/frmMAIN.h"
 #include "tests/support/sample_company_look.h"

@@ -8,8 +8,8 @@
 
 #include "core/files/ipic_info.h"
 #include "core/state/shared_state.h"
-#include "ipic/indexfiles/frmIpicInfo.h"
-#include "ipic/indexfiles/frmIpicMenu.h"
+#include "ipic/menu/frmIpicInfo.h"
+#include "ipic/menu/frmIpicMenu.h"
 #include "ipic/indexfiles/logic/ipic_menu.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/ui/mdi_form.h"

@@ -1,4 +1,4 @@
-#include "ipic/indexfiles/frmIpicInfo.h"
+#include "ipic/menu/frmIpicInfo.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -6,8 +6,8 @@
 
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
-#include "ipic/indexfiles/frmBLS.h"
-#include "ipic/indexfiles/frmIpicMenu.h"
+#include "ipic/menu/frmBLS.h"
+#include "ipic/menu/frmIpicMenu.h"
 #include "ipic/indexfiles/logic/ipic_menu.h"
 #include "platform/ui/events.h"
 #include "platform/ui/mdi_form.h"

@@ -1,10 +1,10 @@
-#include "ipic/indexfiles/frmPPIHistory.h"
+#include "ipic/menu/frmPPIHistory.h"
 
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "input/input_ui.h"
-#include "ipic/indexfiles/frmIpicMenu.h"
-#include "ipic/indexfiles/frmIpicPoolNo.h"
+#include "ipic/menu/frmIpicMenu.h"
+#include "ipic/menu/frmIpicPoolNo.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/grid/workbook_grid.h"
 #include "platform/ui/events.h"

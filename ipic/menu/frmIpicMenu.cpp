@@ -1,4 +1,4 @@
-#include "ipic/indexfiles/frmIpicMenu.h"
+#include "ipic/menu/frmIpicMenu.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -13,8 +13,8 @@
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "input/input_screens.h"
-#include "ipic/datainput/logic/projection.h"
-#include "ipic/indexfiles/frmBLS.h"
+#include "ipic/indexfiles/logic/ipic_menu_hooks.h"
+#include "ipic/menu/frmBLS.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/grid/workbook_grid.h"
 #include "platform/ui/events.h"
@@ -301,8 +301,9 @@ void frmIpicMenu::RefreshAvailability() {
   Command1->setEnabled(dataInput);
   Command11->setEnabled(dataInput);
   // The projections from a Report 23 workbook need the import of its sheet, which the
-  // spreadsheet import formatters register.
-  const bool projection = dataInput && DataInputSheetImportersRegistered();
+  // spreadsheet import formatters register; the data input answers through the menu's hook.
+  const auto& available = CurrentIpicMenuHooks().projection_available;
+  const bool projection = dataInput && available && available();
   Command12->setEnabled(projection);
   Command13->setEnabled(projection);
   Command2->setEnabled(MenuTargetAvailable(MenuTarget::IpicReports));

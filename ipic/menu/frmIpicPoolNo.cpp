@@ -1,4 +1,4 @@
-#include "ipic/indexfiles/frmIpicPoolNo.h"
+#include "ipic/menu/frmIpicPoolNo.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -6,7 +6,7 @@
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "input/input_ui.h"
-#include "ipic/indexfiles/frmIpicMenu.h"
+#include "ipic/menu/frmIpicMenu.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/error.h"
 #include "platform/grid/view/grid_dialogs.h"

@@ -1,10 +1,10 @@
-#include "ipic/indexfiles/frmBLS.h"
+#include "ipic/menu/frmBLS.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
 
 #include "core/log/problem_log.h"
-#include "ipic/indexfiles/frmIpicMenu.h"
+#include "ipic/menu/frmIpicMenu.h"
 #include "ipic/indexfiles/logic/index_files.h"
 #include "ipic/indexfiles/logic/ipic_menu.h"
 #include "platform/basic/dialogs.h"
