@@ -140,4 +140,20 @@ class ReportFormFrame : public Form {
   QHBoxLayout* buttons_ = nullptr;
 };
 
+// Shows a report screen anew (every opening unloads the old one, so its load builds the
+// workbook again). A build with no sheet to show closes the screen again (the build said
+// why). Returns the screen shown, or nullptr; the caller finishes its grid in its own way.
+// For screens whose LastBuild() counts its sheets.
+template <class Screen>
+Screen* ShowReportScreenAnew() {
+  Forms::Unload<Screen>();
+  Screen* screen = Forms::Show<Screen>();
+  if (!screen) return nullptr;
+  if (screen->LastBuild().sheets < 1) {
+    Forms::Unload(screen);
+    return nullptr;
+  }
+  return screen;
+}
+
 }  // namespace tw

@@ -90,14 +90,7 @@ ReportFormFrame* frmRpt17::LoadAgain() {
 void frmRpt17::AfterExportRebuild() { SetWindowState(WindowState::Maximized); }
 
 void OpenReport17Screen() {
-  Forms::Unload<frmRpt17>();  // every opening builds the workbook anew
-  frmRpt17* screen = Forms::Show<frmRpt17>();
-  if (!screen) return;
-  if (screen->LastBuild().sheets < 1) {
-    Forms::Unload(screen);
-    return;
-  }
-  screen->Book().SetFocus();
+  if (frmRpt17* screen = ShowReportScreenAnew<frmRpt17>()) screen->Book().SetFocus();
 }
 
 }  // namespace tw

@@ -17,34 +17,21 @@
 #include "reports/report18/frmRpt18S.h"
 #include "shell/batch/frmFlem.h"
 #include "shell/logic/menu_targets.h"
+#include "shell/screens/folder_tree.h"
 #include "shell/screens/frmCoSelect.h"
 #include "shell/screens/main_menu_route.h"
 
 namespace tw {
-
-namespace {
-constexpr int kItemRole = Qt::UserRole + 1;
-}
 
 frm18sl::frm18sl() {
   setObjectName(QStringLiteral("frm18sl"));
   SetWindowState(WindowState::Maximized);
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(24, 16, 24, 16);
-  Label1 = new QLabel(QStringLiteral("Select the Directory containing all the Companies you want to Combine"), this);
-  Label1->setObjectName(QStringLiteral("Label1"));
-  QFont font = Label1->font();
-  font.setBold(true);
-  font.setPointSize(font.pointSize() + 2);
-  Label1->setFont(font);
-  Outline1 = new QTreeWidget(this);
-  Outline1->setObjectName(QStringLiteral("Outline1"));
-  Outline1->setHeaderHidden(true);
-  Outline1->setColumnCount(1);
-  Outline1->setSelectionMode(QAbstractItemView::SingleSelection);
-  Outline1->setUniformRowHeights(true);
-  outer->addWidget(Label1);
-  outer->addWidget(Outline1, 1);
+  const FolderTreeWidgets tree =
+      AddFolderTree(this, outer, QStringLiteral("Select the Directory containing all the Companies you want to Combine"));
+  Label1 = tree.heading;
+  Outline1 = tree.tree;
 
   auto* buttons = new QHBoxLayout;
   Command2 = new QPushButton(QStringLiteral("Run Report from Saved Companies List"), this);
@@ -76,24 +63,11 @@ frm18sl::frm18sl() {
 void frm18sl::Form_Load() {
   SetMainWindowCaption(ConsolSelectionCaption());
   SetCaption(String());
-  Outline1->clear();
-  treeItems_.clear();
   items_ = BuildConsolidationTree();
-  std::vector<QTreeWidgetItem*> parents;
-  for (std::size_t i = 0; i < items_.size(); ++i) {
-    const ConsolTreeItem& item = items_[i];
-    const auto indent = static_cast<std::size_t>(item.indent);
-    QTreeWidgetItem* parent = indent > 0 && !parents.empty() ? parents[std::min(indent, parents.size()) - 1] : nullptr;
-    auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(Outline1);
-    node->setText(0, ToQString(item.text));
-    node->setData(0, kItemRole, static_cast<int>(i));
+  treeItems_ = FillFolderTree(Outline1, items_, [this](QTreeWidgetItem* node, const ConsolTreeItem& item) {
     node->setIcon(0, style()->standardIcon(item.entry < 0 ? QStyle::SP_DirIcon : QStyle::SP_FileIcon));
-    parents.resize(std::min(indent, parents.size()));
-    parents.push_back(node);
-    treeItems_.push_back(node);
-  }
-  const std::vector<bool> expand = ConsolTreeExpansion(items_);
-  for (std::size_t i = 0; i < treeItems_.size(); ++i) treeItems_[i]->setExpanded(expand[i]);
+  });
+  ExpandFolderTree(treeItems_, ConsolTreeExpansion(items_));
   Outline1->setCurrentItem(nullptr);
   LogTrace(" frm18sl: " + CStr(static_cast<Long>(items_.size())) + " tree items");
 }
@@ -109,8 +83,7 @@ bool frm18sl::SelectTreeItem(int index) {
 }
 
 int frm18sl::SelectedIndex() const {
-  QTreeWidgetItem* current = Outline1->currentItem();
-  return current ? current->data(0, kItemRole).toInt() : -1;
+  return FolderTreeIndex(Outline1->currentItem());
 }
 
 void frm18sl::Command1_Click() {

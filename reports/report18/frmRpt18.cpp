@@ -85,15 +85,7 @@ void frmRpt18::AfterExportRebuild() { Book().SetSheetTabsMode(2); }
 // ---- Opening ------------------------------------------------------------------------------------
 
 void OpenReport18Screen() {
-  Forms::Unload<frmRpt18>();  // every opening builds the workbook anew
-  frmRpt18* screen = Forms::Show<frmRpt18>();
-  if (!screen) return;
-  if (screen->LastBuild().sheets < 1) {
-    // Nothing to show (the build said why): no empty screen stays open.
-    Forms::Unload(screen);
-    return;
-  }
-  FinishReportGrid(screen->tblRpt18());
+  if (frmRpt18* screen = ShowReportScreenAnew<frmRpt18>()) FinishReportGrid(screen->tblRpt18());
 }
 
 void RegisterReport18Screens() {

@@ -82,14 +82,7 @@ ReportWriteResult frmrpt18a::WriteWorkbookFile(const String& path) {
 void frmrpt18a::AfterExportRebuild() { Book().SetSheetTabsMode(2); }
 
 void OpenReport18aScreen() {
-  Forms::Unload<frmrpt18a>();
-  frmrpt18a* screen = Forms::Show<frmrpt18a>();
-  if (!screen) return;
-  if (screen->LastBuild().sheets < 1) {
-    Forms::Unload(screen);
-    return;
-  }
-  FinishReportGrid(screen->tblRpt18a());
+  if (frmrpt18a* screen = ShowReportScreenAnew<frmrpt18a>()) FinishReportGrid(screen->tblRpt18a());
 }
 
 }  // namespace tw

@@ -31,14 +31,13 @@
 #include "shell/logic/menu_targets.h"
 #include "shell/logic/options_file.h"
 #include "shell/logic/report_buttons.h"
+#include "shell/screens/folder_tree.h"
 #include "shell/screens/frmCopyR.h"
 #include "shell/screens/frmSysInfo.h"
 #include "shell/screens/main_menu_route.h"
 
 namespace tw {
 namespace {
-
-constexpr int kItemRole = Qt::UserRole + 1;
 
 constexpr const char* kNotACompanyMessage =
     "You have not selected a Company.  Please select an entry with a Company name.";
@@ -58,21 +57,10 @@ frmCoSelect::frmCoSelect() {
 
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(24, 16, 24, 16);
-  Label1 = new QLabel(QStringLiteral("Select Company from list below:"), this);
-  Label1->setObjectName(QStringLiteral("Label1"));
-  QFont labelFont = Label1->font();
-  labelFont.setBold(true);
-  labelFont.setPointSize(labelFont.pointSize() + 2);
-  Label1->setFont(labelFont);
-  Outline1 = new QTreeWidget(this);
-  Outline1->setObjectName(QStringLiteral("Outline1"));
-  Outline1->setHeaderHidden(true);
-  Outline1->setColumnCount(1);
-  Outline1->setSelectionMode(QAbstractItemView::SingleSelection);
-  Outline1->setUniformRowHeights(true);
+  const FolderTreeWidgets tree = AddFolderTree(this, outer, QStringLiteral("Select Company from list below:"));
+  Label1 = tree.heading;
+  Outline1 = tree.tree;
   Label1->setBuddy(Outline1);
-  outer->addWidget(Label1);
-  outer->addWidget(Outline1, 1);
 
   auto* buttons = new QHBoxLayout();
   Command2 = new QPushButton(QStringLiteral("Select Folder Not Listed or Setup New Company"), this);
@@ -158,18 +146,8 @@ void frmCoSelect::Form_Load() {
 }
 
 void frmCoSelect::BuildTree() {
-  Outline1->clear();
-  treeItems_.clear();
   items_ = BuildCompanyTree();
-  std::vector<QTreeWidgetItem*> parents;  // the last item added at each indent
-  for (std::size_t i = 0; i < items_.size(); ++i) {
-    const CompanyTreeItem& item = items_[i];
-    const auto indent = static_cast<std::size_t>(item.indent);
-    QTreeWidgetItem* parent = nullptr;
-    if (indent > 0 && !parents.empty()) parent = parents[std::min(indent, parents.size()) - 1];
-    auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(Outline1);
-    node->setText(0, ToQString(item.text));
-    node->setData(0, kItemRole, static_cast<int>(i));
+  treeItems_ = FillFolderTree(Outline1, items_, [this](QTreeWidgetItem* node, const CompanyTreeItem& item) {
     if (item.entry < 0) {
       node->setIcon(0, style()->standardIcon(QStyle::SP_DirIcon));
     } else if (!g.CompanyListProblem(item.entry).empty()) {
@@ -178,10 +156,7 @@ void frmCoSelect::BuildTree() {
     } else {
       node->setIcon(0, style()->standardIcon(QStyle::SP_FileIcon));
     }
-    parents.resize(std::min(indent, parents.size()));
-    parents.push_back(node);
-    treeItems_.push_back(node);
-  }
+  });
   // The first company is selected, so that Enter opens it.
   for (std::size_t i = 0; i < items_.size(); ++i) {
     if (items_[i].entry >= 0) {
@@ -193,8 +168,7 @@ void frmCoSelect::BuildTree() {
 }
 
 void frmCoSelect::ExpandCompanyTree() {
-  const std::vector<bool> expand = CompanyTreeExpansion(items_);
-  for (std::size_t i = 0; i < treeItems_.size() && i < expand.size(); ++i) treeItems_[i]->setExpanded(expand[i]);
+  ExpandFolderTree(treeItems_, CompanyTreeExpansion(items_));
 }
 
 bool frmCoSelect::SelectTreeItem(int index) {
@@ -258,12 +232,10 @@ void frmCoSelect::Command1_Click() {
   LogTrace("  ");
   g.LastIpicDataFile().clear();
   int entry = -1;
-  if (QTreeWidgetItem* current = Outline1->currentItem()) {
-    const int index = current->data(0, kItemRole).toInt();
-    if (index >= 0 && index < static_cast<int>(items_.size())) {
-      const CompanyTreeItem& item = items_[static_cast<std::size_t>(index)];
-      entry = item.entry >= 0 ? item.entry : FoundEntryForFolder(item.path);
-    }
+  const int index = FolderTreeIndex(Outline1->currentItem());
+  if (index >= 0 && index < static_cast<int>(items_.size())) {
+    const CompanyTreeItem& item = items_[static_cast<std::size_t>(index)];
+    entry = item.entry >= 0 ? item.entry : FoundEntryForFolder(item.path);
   }
   if (entry < 0) {
     MsgBox(kNotACompanyMessage);

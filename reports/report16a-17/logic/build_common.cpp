@@ -1,5 +1,8 @@
 #include "reports/report16a-17/logic/build_common.h"
 
+#include "core/engine/engine_run.h"
+#include "core/engine/pool_layers.h"
+#include "core/files/layer_history.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/dates.h"
@@ -31,6 +34,30 @@ void CentreAndShowLastColumn(WorkbookGrid& book) {
 String ReportHeaderDate() { return GeneralDateText(Now() + static_cast<double>(g.ReportDateOffsetDays)); }
 
 bool NamedReportedPool(Integer pool) { return ReportablePool(pool, kMaxPeriods + 1); }
+
+ReportedPools ChooseReportedPools(Integer pc) {
+  ReportedPools chosen;
+  for (Integer p = 1; p <= g.PoolCount; ++p) {
+    if (NamedReportedPool(p)) chosen.lastReportable = p;
+    if (NamedReportedPool(p) && g.PoolBasePeriod(p) <= pc) chosen.pools.push_back(p);
+  }
+  chosen.noneQualifies = chosen.pools.empty();
+  if (chosen.noneQualifies && g.PoolCount >= 1 && NamedReportedPool(g.PoolCount)) chosen.pools.push_back(g.PoolCount);
+  return chosen;
+}
+
+void LoadReportPoolLayers(Integer p, Integer pc, Integer savedClosed, bool unicap, const char* report,
+                          void (*step)(Integer, const char*)) {
+  step(p, "loading the layer history");
+  g.PoolIndex = p;
+  const FileResult loaded = GetLapse(p, pc);
+  // The history read tells the user what is wrong; the sheet shows what could be read.
+  if (!loaded.ok) LogTrace(" " + String(report) + ": " + loaded.message);
+  if (pc != savedClosed || unicap) {
+    step(p, "recomputing the layers");
+    engine_detail::ComputePoolLayersOrThrow(EngineRun{p, pc, g.PeriodOverride});
+  }
+}
 
 Long VisibleColumnNumber(const WorkbookGrid& book, Long count, Long lastCol) {
   Long seen = 0, last = 1;

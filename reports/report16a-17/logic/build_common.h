@@ -1,6 +1,7 @@
 // What the Report 16a and 17 builds share beyond the layer matrices.
 #pragma once
 #include <exception>
+#include <vector>
 
 #include "platform/basic/types.h"
 
@@ -23,6 +24,24 @@ String ReportHeaderDate();
 
 // Whether pool p is named and not a FIFO pool left out (its base period not considered).
 bool NamedReportedPool(Integer pool);
+
+// The pools a report shows sheets for: every reportable pool (NamedReportedPool) based by
+// period `pc`, in pool order; when none is, the last pool number alone if it is reportable
+// (whatever its base period).
+struct ReportedPools {
+  std::vector<Integer> pools;
+  Integer lastReportable = 1;   // the last reportable pool number (1 when none is)
+  bool noneQualifies = false;   // no pool is based by `pc`
+};
+ReportedPools ChooseReportedPools(Integer pc);
+
+// Loads pool p's layer history for period `pc` (PoolIndex becomes p) and, when the report
+// shows another period than the company's closed one (`savedClosed`) or the UNICAP variant,
+// recomputes the pool's layers for it. A history that could not be read whole is written to
+// the problem log under `report`: the sheet shows what could be read. `step` names each
+// stage to the report's own step hook.
+void LoadReportPoolLayers(Integer p, Integer pc, Integer savedClosed, bool unicap, const char* report,
+                          void (*step)(Integer, const char*));
 
 // Counting the visible columns from column 1, the one at which the count reaches `count`;
 // the last visible column up to `lastCol` when fewer are visible (1 when none is).

@@ -159,15 +159,7 @@ void BuildSheet(WorkbookGrid& book, Long s, Integer p, Integer pc, Integer saved
   book.SetFrozenRowCount(5);
   book.SizeColumns(1, 1, 4500, false);
 
-  Step(p, "loading the layer history");
-  g.PoolIndex = p;
-  const FileResult loaded = GetLapse(p, pc);
-  // The history read tells the user what is wrong; the sheet shows what could be read.
-  if (!loaded.ok) LogTrace(" Report 16a: " + loaded.message);
-  if (pc != savedClosed || unicap) {
-    Step(p, "recomputing the layers");
-    engine_detail::ComputePoolLayersOrThrow(EngineRun{p, pc, g.PeriodOverride});
-  }
+  LoadReportPoolLayers(p, pc, savedClosed, unicap, "Report 16a", Step);
   if (g.SavingAsExcel == 1) {
     book.SetShowColHeading(true);
     book.SetShowRowHeading(true);
@@ -373,13 +365,10 @@ Report16aBuildResult BuildReport16aWorkbook(WorkbookGrid& book, const Report16aB
   };
   LogTrace(" Report 16a build: SelectedPeriod = " + CStr(g.SelectedPeriod) + "  WithUnicap = " + String(g.WithUnicap));
   try {
-    Integer lastReportable = 1;
-    for (Integer p = 1; p <= g.PoolCount; ++p) {
-      if (NamedReportedPool(p)) lastReportable = p;
-      if (NamedReportedPool(p) && g.PoolBasePeriod(p) <= pc) result.pools.push_back(p);
-    }
-    const bool noneQualifies = result.pools.empty();
-    if (noneQualifies && g.PoolCount >= 1 && NamedReportedPool(g.PoolCount)) result.pools.push_back(g.PoolCount);
+    const ReportedPools chosen = ChooseReportedPools(pc);
+    const Integer lastReportable = chosen.lastReportable;
+    const bool noneQualifies = chosen.noneQualifies;
+    result.pools = chosen.pools;
     result.sheets = result.pools.empty() ? 1 : static_cast<Long>(result.pools.size());
     book.SetNumSheets(result.sheets);
     for (Long s = 1; s <= static_cast<Long>(result.pools.size()); ++s) {

@@ -335,16 +335,9 @@ Report17BuildResult BuildReport17Workbook(WorkbookGrid& book, const Report17Buil
     // The sheets: every reportable pool based by the period shown; a combined sheet when
     // there is more than one sheet. With no pool sheet at all, the last pool number gets the
     // one sheet when it is reportable (whatever its base period).
-    Integer lastReportable = 1;
-    for (Integer p = 1; p <= g.PoolCount; ++p) {
-      if (NamedReportedPool(p)) lastReportable = p;
-    }
-    for (Integer p = 1; p <= g.PoolCount; ++p) {
-      if (NamedReportedPool(p) && g.PoolBasePeriod(p) <= pc) result.pools.push_back(p);
-    }
-    if (result.pools.empty() && g.PoolCount >= 1 && NamedReportedPool(g.PoolCount)) {
-      result.pools.push_back(g.PoolCount);
-    }
+    const ReportedPools chosen = ChooseReportedPools(pc);
+    const Integer lastReportable = chosen.lastReportable;
+    result.pools = chosen.pools;
     result.combined = result.pools.size() > 1;
     const Long numSheets = static_cast<Long>(result.pools.size()) + (result.combined ? 1 : 0);
     result.sheets = numSheets;
@@ -393,15 +386,7 @@ Report17BuildResult BuildReport17Workbook(WorkbookGrid& book, const Report17Buil
       book.SizeColumns(1, 1, kLabelWidth, false);
 
       if (!combined) {
-        Step(p, "loading the layer history");
-        g.PoolIndex = p;
-        const FileResult loaded = GetLapse(p, pc);
-        // The history read tells the user what is wrong; the sheet shows what could be read.
-        if (!loaded.ok) LogTrace(" Report 17: " + loaded.message);
-        if (pc != savedClosed || unicap) {
-          Step(p, "recomputing the layers");
-          engine_detail::ComputePoolLayersOrThrow(EngineRun{p, pc, g.PeriodOverride});
-        }
+        LoadReportPoolLayers(p, pc, savedClosed, unicap, "Report 17", Step);
       }
 
       Step(p, "formatting the sheet");
