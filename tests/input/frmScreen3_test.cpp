@@ -15,6 +15,7 @@
 #include "platform/print/printing.h"
 #include "platform/grid/print_journal.h"
 #include "tests/support/command_output.h"
+#include "tests/support/printed_page.h"
 #include "input/input_screens.h"
 #include "input/logic/screen3_commands.h"
 #include "input_test_support.h"
@@ -83,13 +84,9 @@ TEST_F(frmScreen3Test, PrintedReport3ShowsEveryNameAndHeadingWhole) {
     ScopedPrintJournal journal;
     s->Command2_Click();
     ASSERT_EQ(journal.Size(), 1u);
-    const PrintRecord printed = journal.Since(0).at(0);
-    EXPECT_EQ(printed.error, "");
-    for (const String& cut : printed.cut_texts) ADD_FAILURE() << "cuts " << cut;
-    if (std::system("command -v pdftotext >/dev/null 2>&1") == 0) {
-      const std::string text = test_support::RunCommand("pdftotext -layout '" + printed.pdf_file + "' -");
-      for (const String& name : names) EXPECT_NE(text.find(name), std::string::npos) << name;
-      EXPECT_NE(text.find("EXPENSE"), std::string::npos);
+    if (const auto text = test_support::CheckedPageText(journal.Since(0).at(0))) {
+      for (const String& name : names) EXPECT_NE(text->find(name), std::string::npos) << name;
+      EXPECT_NE(text->find("EXPENSE"), std::string::npos);
     }
     g.ReportFilePrefix.clear();
     Forms::UnloadAll();

@@ -25,6 +25,7 @@
 #include "shell/mainmenu/frmMAIN.h"
 #include "tests/platform/fs/temp_dir.h"
 #include "tests/support/command_output.h"
+#include "tests/support/printed_page.h"
 #include "tests/support/history_company.h"
 #include "tests/support/open_company_copy.h"
 
@@ -277,17 +278,13 @@ TEST(Report18Print, SampleCompaniesPrintEveryTextWhole) {
     ScopedPrintJournal journal;
     screen->Command2_Click();
     ASSERT_EQ(journal.Size(), 1u);
-    const PrintRecord printed = journal.Since(0).at(0);
-    EXPECT_EQ(printed.error, "");
-    for (const String& cut : printed.cut_texts) ADD_FAILURE() << "cuts " << cut;
-    if (std::system("command -v pdftotext >/dev/null 2>&1") == 0) {
-      const std::string text = test_support::RunCommand("pdftotext -layout '" + printed.pdf_file + "' -");
-      EXPECT_EQ(text.find("###"), std::string::npos) << text;  // every number shown, marked ones too
+    if (const auto text = test_support::CheckedPageText(journal.Since(0).at(0))) {
+      EXPECT_EQ(text->find("###"), std::string::npos) << *text;  // every number shown, marked ones too
       WorkbookGrid& book = screen->Book();
       for (Long r = 8; r <= book.MaxRow(); ++r) {
         if (book.CellTypeRC(r, 1) != GridCellType::kNumber) continue;
         const String name = Trim(book.TextRC(r, 2));
-        EXPECT_NE(text.find(name), std::string::npos) << name;
+        EXPECT_NE(text->find(name), std::string::npos) << name;
       }
     }
     g.ReportFilePrefix.clear();

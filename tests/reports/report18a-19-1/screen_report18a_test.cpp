@@ -18,6 +18,7 @@
 #include "shell/mainmenu/frmMAIN.h"
 #include "tests/platform/fs/temp_dir.h"
 #include "tests/support/command_output.h"
+#include "tests/support/printed_page.h"
 #include "tests/support/history_company.h"
 
 namespace tw {
@@ -110,12 +111,10 @@ TEST_F(Report18aScreenTest, PrintedSheetsShowEveryPoolNameWhole) {
   screen->Command2_Click();
   ASSERT_GE(journal.Size(), 1u);
   for (const PrintRecord& printed : journal.Since(0)) {
-    EXPECT_EQ(printed.error, "");
-    for (const String& cut : printed.cut_texts) ADD_FAILURE() << "cuts " << cut;
-    if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) continue;
-    const std::string text = test_support::RunCommand("pdftotext -layout '" + printed.pdf_file + "' -");
+    const auto text = test_support::CheckedPageText(printed);
+    if (!text) continue;
     for (const char* name : {"OUTDOOR POWER EQUIPMENT", "PLUMBING AND HEATING SUPPLIES", "PAINT"})
-      EXPECT_NE(text.find(name), std::string::npos) << name;
+      EXPECT_NE(text->find(name), std::string::npos) << name;
   }
   g.ReportFilePrefix.clear();
   ResetPrinterChoice();
