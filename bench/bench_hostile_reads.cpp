@@ -29,7 +29,7 @@
 #include "core/files/options_report26.h"
 #include "core/state/shared_state.h"
 #include "ipic/indexfiles/logic/bls_files.h"
-#include "ipic/indexfiles/logic/index_history.h"
+#include "ipic/menu/logic/index_history.h"
 #include "platform/basic/error.h"
 #include "platform/grid/workbook_grid.h"
 #include "platform/gridio/workbook_io.h"

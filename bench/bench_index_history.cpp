@@ -14,7 +14,7 @@
 
 #include "bench/bench_support.h"
 #include "core/state/shared_state.h"
-#include "ipic/indexfiles/logic/index_history.h"
+#include "ipic/menu/logic/index_history.h"
 #include "platform/basic/error.h"
 #include "platform/grid/workbook_grid.h"
 #include "platform/gridio/workbook_io.h"

@@ -13,7 +13,7 @@
 #include "core/files/ipic_info.h"
 #include "core/state/shared_state.h"
 #include "ipic/indexfiles/logic/index_files.h"
-#include "ipic/indexfiles/logic/ipic_menu.h"
+#include "ipic/menu/logic/ipic_menu.h"
 #include "platform/basic/dates.h"
 #include "platform/fs/path.h"
 #include "platform/grid/workbook_grid.h"

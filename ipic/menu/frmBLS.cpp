@@ -6,7 +6,7 @@
 #include "core/log/problem_log.h"
 #include "ipic/menu/frmIpicMenu.h"
 #include "ipic/indexfiles/logic/index_files.h"
-#include "ipic/indexfiles/logic/ipic_menu.h"
+#include "ipic/menu/logic/ipic_menu.h"
 #include "platform/basic/dialogs.h"
 #include "platform/ui/events.h"
 #include "platform/ui/mdi_form.h"

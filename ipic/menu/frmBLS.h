@@ -1,6 +1,6 @@
 // frmBLS, the download choice: shown over the IPIC menu when no folder with BLS index files
 // was found and automatic downloads are allowed. Its buttons trim the download list to the
-// CPI files, the PPI files or both (ipic/indexfiles/logic/download_choice.h), run the
+// CPI files, the PPI files or both (ipic/menu/logic/download_choice.h), run the
 // download through the IPIC menu's index-file service with the progress shown here, and
 // close the screen; the fourth leaves without downloading.
 #pragma once
@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "ipic/indexfiles/logic/download_choice.h"
+#include "ipic/menu/logic/download_choice.h"
 #include "platform/ui/forms.h"
 
 namespace tw {

@@ -8,7 +8,7 @@
 #include "core/state/shared_state.h"
 #include "ipic/menu/frmBLS.h"
 #include "ipic/menu/frmIpicMenu.h"
-#include "ipic/indexfiles/logic/ipic_menu.h"
+#include "ipic/menu/logic/ipic_menu.h"
 #include "platform/ui/events.h"
 #include "platform/ui/mdi_form.h"
 #include "platform/ui/menu_command.h"

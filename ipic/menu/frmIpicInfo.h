@@ -2,7 +2,7 @@
 // calculation (months, index types, the 10% method and BLS weights, the inflation factor,
 // cost complements, the dollar weighting method and a few switches), one row per setting,
 // and three exits: save, leave without saving, and use for the next calculation only. What
-// the controls show and what the exits do is in ipic/indexfiles/logic/ipic_settings.h; the
+// the controls show and what the exits do is in ipic/menu/logic/ipic_settings.h; the
 // screen copies that form into its controls and back.
 #pragma once
 #include <QAction>
@@ -13,7 +13,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "ipic/indexfiles/logic/ipic_settings.h"
+#include "ipic/menu/logic/ipic_settings.h"
 #include "platform/ui/forms.h"
 
 class QGridLayout;

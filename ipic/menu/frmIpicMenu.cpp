@@ -13,7 +13,7 @@
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "input/input_screens.h"
-#include "ipic/indexfiles/logic/ipic_menu_hooks.h"
+#include "ipic/menu/logic/ipic_menu_hooks.h"
 #include "ipic/menu/frmBLS.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/grid/workbook_grid.h"

@@ -3,7 +3,7 @@
 // buttons, the index-history buttons, the web download, the return and the file and
 // folder labels; on the right the list of the BLS files found with their periods and the
 // release schedule (filled by the index-file survey). Its steps without windows are in
-// ipic/indexfiles/logic/ipic_menu.h.
+// ipic/menu/logic/ipic_menu.h.
 //
 // Buttons whose screens belong to other parts of the program stay disabled until those
 // screens register (shell/logic/menu_targets.h).
@@ -15,7 +15,7 @@
 #include <QPushButton>
 
 #include "ipic/indexfiles/logic/index_files.h"
-#include "ipic/indexfiles/logic/ipic_menu.h"
+#include "ipic/menu/logic/ipic_menu.h"
 #include "platform/inet/inet.h"
 #include "platform/ui/forms.h"
 

@@ -1,13 +1,13 @@
 // frmIpicPoolNo, the pool numbers of the general categories for the IPIC pooling method:
 // one sheet per list whose BLS files exist ("CPI", "Old(Pre 1998) CPI", "PPI"), the pool
 // number typed beside each category. Its steps without windows are in
-// ipic/indexfiles/logic/pool_numbers.h.
+// ipic/menu/logic/pool_numbers.h.
 #pragma once
 #include <QLabel>
 #include <QPushButton>
 
 #include "controls/brdialog/file_dialog.h"
-#include "ipic/indexfiles/logic/pool_numbers.h"
+#include "ipic/menu/logic/pool_numbers.h"
 #include "platform/ui/forms.h"
 
 namespace tw {

@@ -1,12 +1,12 @@
 // frmPPIHistory, the index history workbook: every category of the BLS category list with
 // its monthly index from about twenty years back to the latest month on file, for the PPI
 // or the CPI, built when the screen loads and saved as a workbook. Its steps without windows
-// are in ipic/indexfiles/logic/index_history.h.
+// are in ipic/menu/logic/index_history.h.
 #pragma once
 #include <QPushButton>
 
 #include "controls/brdialog/file_dialog.h"
-#include "ipic/indexfiles/logic/index_history.h"
+#include "ipic/menu/logic/index_history.h"
 #include "platform/ui/forms.h"
 
 namespace tw {

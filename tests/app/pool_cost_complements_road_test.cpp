@@ -18,7 +18,7 @@
 #include "input/frmPoolCC.h"
 #include "ipic/menu/frmIpicInfo.h"
 #include "ipic/menu/frmIpicMenu.h"
-#include "ipic/indexfiles/logic/ipic_settings.h"
+#include "ipic/menu/logic/ipic_settings.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/strings.h"
 #include "platform/grid/workbook_grid.h"

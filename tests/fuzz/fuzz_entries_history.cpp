@@ -3,7 +3,7 @@
 #include <string>
 
 #include "ipic/indexfiles/logic/bls_files.h"
-#include "ipic/indexfiles/logic/index_history.h"
+#include "ipic/menu/logic/index_history.h"
 #include "platform/basic/error.h"
 #include "platform/grid/workbook_grid.h"
 

@@ -11,7 +11,7 @@
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "ipic/indexfiles/logic/index_period.h"
-#include "ipic/indexfiles/logic/ipic_menu.h"
+#include "ipic/menu/logic/ipic_menu.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/runtime.h"

@@ -2,7 +2,7 @@
 
 #include "core/state/shared_state.h"
 #include "ipic/datainput/logic/sheet_period.h"
-#include "ipic/indexfiles/logic/ipic_menu_hooks.h"
+#include "ipic/menu/logic/ipic_menu_hooks.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/error.h"
 #include "platform/basic/strings.h"

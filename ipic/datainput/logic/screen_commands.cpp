@@ -6,7 +6,7 @@
 #include "core/files/ipic_info.h"
 #include "core/helpers/number_helpers.h"
 #include "core/state/shared_state.h"
-#include "ipic/indexfiles/logic/save_dialog.h"
+#include "ipic/menu/logic/save_dialog.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/format.h"

@@ -10,7 +10,7 @@
 #include "datainput_test_support.h"
 #include "ipic/datainput/logic/after_run.h"
 #include "core/files/ipic_info.h"
-#include "ipic/indexfiles/logic/ipic_menu.h"
+#include "ipic/menu/logic/ipic_menu.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/basic/strings.h"
 

@@ -15,7 +15,7 @@
 #include "input/frmPoolCC.h"
 #include "ipic/menu/frmIpicMenu.h"
 #include "ipic/datainput/logic/projection.h"
-#include "ipic/indexfiles/logic/ipic_menu.h"
+#include "ipic/menu/logic/ipic_menu.h"
 #include "platform/basic/dates.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/basic/strings.h"

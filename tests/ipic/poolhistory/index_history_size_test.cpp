@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "controls/brdialog/file_dialog.h"
-#include "ipic/indexfiles/logic/index_history.h"
+#include "ipic/menu/logic/index_history.h"
 #include "platform/basic/convert.h"
 #include "platform/fs/textfile.h"
 #include "platform/grid/workbook_grid.h"

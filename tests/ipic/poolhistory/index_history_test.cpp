@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "controls/brdialog/file_dialog.h"
-#include "ipic/indexfiles/logic/index_history.h"
+#include "ipic/menu/logic/index_history.h"
 #include "platform/fs/fs.h"
 #include "platform/grid/workbook_grid.h"
 #include "poolhistory_test_support.h"

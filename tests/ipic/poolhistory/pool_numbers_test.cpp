@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "controls/brdialog/file_dialog.h"
-#include "ipic/indexfiles/logic/pool_numbers.h"
+#include "ipic/menu/logic/pool_numbers.h"
 #include "platform/fs/fs.h"
 #include "platform/grid/workbook_grid.h"
 #include "poolhistory_test_support.h"

@@ -10,7 +10,7 @@
 #include "core/state/shared_state.h"
 #include "ipic/menu/frmIpicInfo.h"
 #include "ipic/menu/frmIpicMenu.h"
-#include "ipic/indexfiles/logic/ipic_menu.h"
+#include "ipic/menu/logic/ipic_menu.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/ui/mdi_form.h"
 #include "platform/ui/qt_text.h"

@@ -7,8 +7,8 @@
 
 #include "core/files/ipic_info.h"
 #include "core/state/shared_state.h"
-#include "ipic/indexfiles/logic/ipic_menu.h"
-#include "ipic/indexfiles/logic/ipic_settings.h"
+#include "ipic/menu/logic/ipic_menu.h"
+#include "ipic/menu/logic/ipic_settings.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/basic/strings.h"
 #include "platform/fs/textfile.h"

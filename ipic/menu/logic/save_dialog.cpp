@@ -1,4 +1,4 @@
-#include "ipic/indexfiles/logic/save_dialog.h"
+#include "ipic/menu/logic/save_dialog.h"
 
 #include "controls/brdialog/file_dialog.h"
 #include "core/state/shared_state.h"

@@ -1,4 +1,4 @@
-#include "ipic/indexfiles/logic/download_choice.h"
+#include "ipic/menu/logic/download_choice.h"
 
 #include "core/state/shared_state.h"
 

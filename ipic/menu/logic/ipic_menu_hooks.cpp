@@ -1,4 +1,4 @@
-#include "ipic/indexfiles/logic/ipic_menu_hooks.h"
+#include "ipic/menu/logic/ipic_menu_hooks.h"
 
 #include <utility>
 

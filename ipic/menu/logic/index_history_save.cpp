@@ -2,8 +2,8 @@
 // fuzz target and the benchmark run without the dialog control).
 #include "controls/brdialog/file_dialog.h"
 #include "core/state/shared_state.h"
-#include "ipic/indexfiles/logic/index_history.h"
-#include "ipic/indexfiles/logic/save_dialog.h"
+#include "ipic/menu/logic/index_history.h"
+#include "ipic/menu/logic/save_dialog.h"
 #include "platform/grid/workbook_grid.h"
 
 namespace tw {

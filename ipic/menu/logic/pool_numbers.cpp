@@ -1,4 +1,4 @@
-#include "ipic/indexfiles/logic/pool_numbers.h"
+#include "ipic/menu/logic/pool_numbers.h"
 
 #include <array>
 
@@ -7,8 +7,8 @@
 #include "core/files/ipic_info.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
-#include "ipic/indexfiles/logic/ipic_settings.h"
-#include "ipic/indexfiles/logic/save_dialog.h"
+#include "ipic/menu/logic/ipic_settings.h"
+#include "ipic/menu/logic/save_dialog.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/error.h"

@@ -1,4 +1,4 @@
-#include "ipic/indexfiles/logic/ipic_menu.h"
+#include "ipic/menu/logic/ipic_menu.h"
 
 #include "core/files/company_setup.h"
 #include "core/files/ipic_info.h"

@@ -1,7 +1,7 @@
 // The IPIC menu's steps without windows: what its load works out (the IPIC year and period,
 // last year's reports workbook, which index files lie about, the captions), the load
 // buttons and their load steps, the return and the restore of temporary settings, the
-// audit box and the trace lines. The screen frmIpicMenu (ipic/indexfiles) shows the
+// audit box and the trace lines. The screen frmIpicMenu (ipic/menu) shows the
 // results; these procedures work on the shared state and talk to the user only through
 // the dialog service.
 #pragma once

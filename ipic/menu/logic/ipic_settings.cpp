@@ -1,4 +1,4 @@
-#include "ipic/indexfiles/logic/ipic_settings.h"
+#include "ipic/menu/logic/ipic_settings.h"
 
 #include <cmath>
 
@@ -7,7 +7,7 @@
 #include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
-#include "ipic/indexfiles/logic/ipic_menu.h"
+#include "ipic/menu/logic/ipic_menu.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/format.h"
 #include "platform/basic/strings.h"

@@ -1,4 +1,4 @@
-#include "ipic/indexfiles/logic/index_history.h"
+#include "ipic/menu/logic/index_history.h"
 
 #include <chrono>
 #include <cmath>
