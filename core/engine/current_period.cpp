@@ -415,11 +415,20 @@ CurrentPeriodValues ComputeCurrentPeriodOrThrow(const EngineRun& run, const Curr
   return v;
 }
 
-void ComputeCurrentPeriodOrThrow() {
-  ClearCurrentPeriodResults();
+namespace {
+// The run the screens ask for; without an override, pool 0 means the first pool.
+EngineRun SharedStateRun() {
   if (g.PeriodOverride <= 0 && g.CurrentPool == 0) g.CurrentPool = 1;
-  ComputeCurrentPeriodOrThrow(EngineRun::FromSharedState(), CurrentPeriodValues::InputsFromSharedState()).Publish();
+  return EngineRun::FromSharedState();
 }
+}  // namespace
+
+void ComputeCurrentPeriodOrThrow(const EngineRun& run) {
+  ClearCurrentPeriodResults();
+  ComputeCurrentPeriodOrThrow(run, CurrentPeriodValues::InputsFromSharedState()).Publish();
+}
+
+void ComputeCurrentPeriodOrThrow() { ComputeCurrentPeriodOrThrow(SharedStateRun()); }
 
 void SetCurrentPeriodHook(std::function<void(Integer pool)> hook) { CurrentPeriodHook() = std::move(hook); }
 }  // namespace engine_detail
@@ -437,9 +446,11 @@ void ClearCurrentPeriodResults() {
   g.PendingUnicapLayer = 0;
 }
 
-EngineOutcome ComputeCurrentPeriod() {
+EngineOutcome ComputeCurrentPeriod() { return ComputeCurrentPeriod(engine_detail::SharedStateRun()); }
+
+EngineOutcome ComputeCurrentPeriod(const EngineRun& run) {
   try {
-    engine_detail::ComputeCurrentPeriodOrThrow();
+    engine_detail::ComputeCurrentPeriodOrThrow(run);
     return EngineOutcome{};
   } catch (const BasicError& e) {
     engine_detail::TraceEngineError("ComputeCurrentPeriod", e);

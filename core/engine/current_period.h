@@ -68,6 +68,9 @@ struct [[nodiscard]] EngineOutcome {
 // PeriodsClosed; a run-time error ends it quietly (trace line in the problem log), and
 // the outcome says that the pool has no result and why.
 EngineOutcome ComputeCurrentPeriod();
+// The same for `run` (its pool and period rather than those of `tw::g`), from the same
+// current-period inputs of `tw::g`, with the results left in the same variables.
+EngineOutcome ComputeCurrentPeriod(const EngineRun& run);
 
 // Every result of the computation above to 0 (CurrentCumulativeIndex ...
 // CurrentLifoExpense, CurrentUnicapLayer, PendingUnicapLayer): a pool whose history cannot
@@ -88,6 +91,7 @@ namespace engine_detail {
 CurrentPeriodValues ComputeCurrentPeriodOrThrow(const EngineRun& run, const CurrentPeriodValues& inputs);
 // ComputeCurrentPeriod, letting a run-time error through to the caller. Period close
 // uses it to stop cleanly.
+void ComputeCurrentPeriodOrThrow(const EngineRun& run);
 void ComputeCurrentPeriodOrThrow();
 
 // For tests: called at the start of each current-period computation with the pool; a

@@ -69,17 +69,6 @@ void ClearAfter(BArray<T>& a, long last) {
   }
 }
 
-class OverrideGuard {
- public:
-  explicit OverrideGuard(Integer period) : saved_(g.PeriodOverride) { g.PeriodOverride = period; }
-  ~OverrideGuard() { g.PeriodOverride = saved_; }
-  OverrideGuard(const OverrideGuard&) = delete;
-  OverrideGuard& operator=(const OverrideGuard&) = delete;
-
- private:
-  Integer saved_;
-};
-
 }  // namespace
 
 PoolHistoryCache::PoolHistoryCache() = default;
@@ -138,8 +127,8 @@ EngineOutcome ComputeCurrentPeriodCached(PoolHistoryCache& cache, Integer pool) 
   }
   // The next period computed from the history in memory: the engine's override run of
   // period PeriodsClosed + 1 reads the arrays as they are instead of reloading them.
-  OverrideGuard guard(static_cast<Integer>(g.PeriodsClosed + 1));
-  return ComputeCurrentPeriod();
+  const Integer next = static_cast<Integer>(g.PeriodsClosed + 1);
+  return ComputeCurrentPeriod(EngineRun{pool, g.PeriodsClosed, next});
 }
 
 }  // namespace tw

@@ -228,14 +228,11 @@ Report18BuildResult Report18Builder::Run() {
     statusText_.clear();
     Status(false);
     book_.SetGridOptionI(true);
-    g.PeriodOverride = 0;
     result_.completed = true;
     return result_;
   } catch (const NoDialogServiceError&) {
-    g.PeriodOverride = 0;
     throw;
   } catch (const std::exception& e) {
-    g.PeriodOverride = 0;
     statusText_.clear();
     Status(false);
     const BasicError* basic = dynamic_cast<const BasicError*>(&e);
@@ -353,8 +350,7 @@ const PoolPeriods& Report18Builder::ClosedHistory(Integer pool) {
     if (!loaded.ok) RaiseError(kErrPathFileAccess, loaded.message);
     if (variant_.unicap) {
       place_.Enter(pool, "recomputing the layers with UNICAP costs");
-      g.PeriodOverride = 0;
-      engine_detail::ComputePoolLayersOrThrow();
+      engine_detail::ComputePoolLayersOrThrow(EngineRun{pool, closed_, 0});
     }
     slot = PoolPeriods::Capture(closed_);
   }
@@ -378,9 +374,10 @@ PoolPeriods Report18Builder::ProjectedHistory(Integer pool, Integer i, bool newP
     g.CurrentFifoCostComplement = g.InputFifoCostComplement.Get(pool);
   }
   g.CurrentInventoryAtBase = 0;
-  g.PeriodOverride = i;
   if (!newPool) {
-    engine_detail::ComputeCurrentPeriodOrThrow();
+    // Period i computed from the history as loaded above, then the layers through it.
+    const EngineRun projection{pool, closed_, i};
+    engine_detail::ComputeCurrentPeriodOrThrow(projection);
     g.CurrentYearCost(i) = g.CurrentFifo;
     g.InventoryAtBase(i) = g.CurrentInventoryAtBase;
     g.LayerChange(i) = g.CurrentLayerChange;
@@ -388,7 +385,7 @@ PoolPeriods Report18Builder::ProjectedHistory(Integer pool, Integer i, bool newP
     g.CostFifoInventory(i) = g.CurrentCostFifoInventory;
     g.LifoCostComplement(i) = static_cast<Single>(g.InputLifoCostComplement.Get(pool));
     place_.Enter(pool, "recomputing the layers");
-    engine_detail::ComputePoolLayersOrThrow();
+    engine_detail::ComputePoolLayersOrThrow(projection);
   } else {
     ClearHistoryArrays();
     g.CurrentYearCost(i) = g.CurrentFifo;
@@ -407,7 +404,6 @@ PoolPeriods Report18Builder::ProjectedHistory(Integer pool, Integer i, bool newP
     g.LifoReserve(i) = g.LifoExpense(i);
     if (variant_.unicap) g.UnicapLayer(i) = UnicapRate(pool, i) * g.LifoInventory(i);
   }
-  g.PeriodOverride = 0;
   return PoolPeriods::Capture(i);
 }
 

@@ -9,8 +9,9 @@
 // Save-as-Excel command writes.
 //
 // A failure anywhere in the build is reported: a message names the sheet, the pool and
-// the step, the status line is hidden, PeriodOverride is 0, and the result says the
-// workbook is incomplete. An inputs file that exists but cannot be read is reported too;
+// the step, the status line is hidden, and the result says the workbook is incomplete.
+// Each computation is given its period, so the shared report option PeriodOverride is
+// never changed (0, as every screen leaves it, when the build returns). An inputs file that exists but cannot be read is reported too;
 // the closed periods' sheets are then built without the projected sheet.
 #pragma once
 #include <functional>

@@ -148,7 +148,6 @@ class HomeAgain {
       // The build's own result says what went wrong; the restore is best effort here.
     }
     g.Report18UnicapFlag = 0;
-    g.PeriodOverride = 0;
   }
 };
 
@@ -407,8 +406,7 @@ std::vector<PoolValues> Report18cBuilder::ReadPools(Integer P, bool unclosed) {
         g.CurrentFifoCostComplement = g.InputFifoCostComplement.Get(p);
       }
       g.CurrentInventoryAtBase = 0;
-      g.PeriodOverride = P;
-      engine_detail::ComputeCurrentPeriodOrThrow();
+      engine_detail::ComputeCurrentPeriodOrThrow(EngineRun{p, g.PeriodsClosed, P});
       g.CurrentYearCost(P) = g.CurrentFifo;
       g.InventoryAtBase(P) = g.CurrentInventoryAtBase;
       g.LayerChange(P) = g.CurrentLayerChange;
@@ -417,10 +415,10 @@ std::vector<PoolValues> Report18cBuilder::ReadPools(Integer P, bool unclosed) {
       g.LifoCostComplement(P) = static_cast<Single>(g.InputLifoCostComplement.Get(p));
     }
     if ((unicap_ && g.UnicapMode > 0) || unclosed) {
+      // Unclosed: the layers through the projected period P; closed: through the last closed period.
       place_.Enter(p, "recomputing the layers");
-      engine_detail::ComputePoolLayersOrThrow();
+      engine_detail::ComputePoolLayersOrThrow(EngineRun{p, g.PeriodsClosed, unclosed ? P : Integer{0}});
     }
-    g.PeriodOverride = 0;
 
     place_.Enter(p, "taking the pool's values");
     PoolValues v;

@@ -11,7 +11,8 @@
 // the consolidation began with current again on every way out (RestoreConsolidationHome).
 // A company whose folder, setup, inputs file or history cannot be read is left out and
 // named in one message at the end; any other failure stops the build with a message that
-// names the company, the pool and the step. Report18UnicapFlag is 0 afterwards.
+// names the company, the pool and the step. Report18UnicapFlag is 0 afterwards. Each
+// computation is given its period: the shared report option PeriodOverride is never changed.
 #pragma once
 #include <functional>
 #include <vector>

@@ -202,10 +202,8 @@ Report18aBuildResult Report18aBuilder::Run() {
     book_.SetGridOptionI(true);
     result_.completed = true;
   } catch (const NoDialogServiceError&) {
-    g.PeriodOverride = 0;
     throw;
   } catch (const std::exception& e) {
-    g.PeriodOverride = 0;
     g.ErrorFlag = 1;
     status_.clear();
     Status(false);
@@ -234,8 +232,7 @@ const H& Report18aBuilder::WithUnicapLayers(Integer pool) {
   g.PoolIndex = pool;
   const FileResult loaded = GetLapse();
   if (!loaded.ok) RaiseError(kErrPathFileAccess, loaded.message);
-  g.PeriodOverride = 0;
-  engine_detail::ComputePoolLayersOrThrow();
+  engine_detail::ComputePoolLayersOrThrow(EngineRun{pool, closed_, 0});
   return unicapLayers_.emplace(pool, H::FromSharedState(closed_ + 1)).first->second;
 }
 
@@ -404,9 +401,7 @@ void Report18aBuilder::PoolValues(PoolColumn& pc, Integer P) {
       g.CurrentFifoCostComplement = g.InputFifoCostComplement.Get(pool);
     }
     g.CurrentInventoryAtBase = 0;
-    g.PeriodOverride = P;
-    engine_detail::ComputeCurrentPeriodOrThrow();
-    g.PeriodOverride = 0;
+    engine_detail::ComputeCurrentPeriodOrThrow(EngineRun{pool, closed_, P});
     Projection j;
     j.fifo = g.CurrentFifo;
     j.indexInput = g.CurrentIndexInput;
@@ -442,9 +437,7 @@ void Report18aBuilder::PoolValues(PoolColumn& pc, Integer P) {
       g.PoolIndex = pool;
       const FileResult loaded = GetLapse();
       if (!loaded.ok) RaiseError(kErrPathFileAccess, loaded.message);
-      g.PeriodOverride = static_cast<Integer>(P - 1);
-      engine_detail::ComputePoolLayersOrThrow();
-      g.PeriodOverride = 0;
+      engine_detail::ComputePoolLayersOrThrow(EngineRun{pool, closed_, static_cast<Integer>(P - 1)});
       remaining = H::FromSharedState(P).remainingAtBase;
     }
     pc.eroded = AllocateDecrement(-H::At(h.changeAtBase, P), P, base, remaining);

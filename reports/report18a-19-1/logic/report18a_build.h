@@ -7,7 +7,8 @@
 //
 // The build reads each pool's history once (one LayerHistoryBatch for the build) and never
 // writes a company file. A failure stops the build with "Error " and its description; the
-// sheets built stay, the status line is hidden and PeriodsClosed is what it was.
+// sheets built stay, the status line is hidden and PeriodsClosed is what it was. Each
+// computation is given its period: the shared report option PeriodOverride is never changed.
 #pragma once
 #include <functional>
 #include <vector>

@@ -551,6 +551,35 @@ TEST_F(Report18BuildTest, FailureIsToldAndLeavesNoCompleteWorkbook) {
   EXPECT_EQ(g.PeriodOverride, 0);
 }
 
+// The screens' "report for period n" option is the user's: the build neither reads it
+// (the projection is the same) nor changes it, also when the engine fails in the middle
+// of projecting a pool.
+TEST_F(Report18BuildTest, TheSharedReportPeriodIsNeitherUsedNorChanged) {
+  Write(Fixture());
+  ASSERT_TRUE(Build().completed);
+  book.SetSheet(1);
+  const Double alpha = book.NumberRC(8, 7), beta = book.NumberRC(9, 7);
+
+  g.PeriodOverride = 2;
+  WorkbookGrid again;
+  ASSERT_TRUE(BuildReport18Workbook(again).completed);
+  EXPECT_EQ(g.PeriodOverride, 2);
+  again.SetSheet(1);
+  EXPECT_EQ(again.NumberRC(8, 7), alpha);
+  EXPECT_EQ(again.NumberRC(9, 7), beta);
+
+  struct HookGuard {
+    ~HookGuard() { engine_detail::SetCurrentPeriodHook(nullptr); }
+  } guard;
+  engine_detail::SetCurrentPeriodHook([](Integer pool) {
+    if (pool == 2) RaiseError(6, "Overflow");
+  });
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMsgBox("Report 18", TextMatch::Contains("pool 2 (projecting the unclosed period)"), vbOK);
+  EXPECT_FALSE(Build().completed);
+  EXPECT_EQ(g.PeriodOverride, 2);
+}
+
 // An inputs file that exists but cannot be read: a message, no projected sheet, the
 // closed sheets built.
 TEST_F(Report18BuildTest, UnreadableInputsFileLeavesOutTheProjection) {

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "core/engine/current_period.h"
 #include "core/files/company_setup.h"
 #include "core/files/layer_history.h"
 #include "core/state/shared_state.h"
@@ -439,6 +440,41 @@ TEST_F(Report18cBuildTest, UnclosedPeriodFromTheInputsFileWithItsNote) {
   EXPECT_EQ(book.TextRC(last, 1), " * ");
   EXPECT_EQ(book.TextRC(last, 2), "This year not yet closed. Values shown are using current LIFO inputs file.");
   EXPECT_EQ(book.TextRC(last - 1, 2), "");
+}
+
+// The screens' "report for period n" option is the user's: the build neither reads it
+// (the projected lines are the same) nor changes it, also when the engine fails in the
+// middle of projecting a pool.
+TEST_F(Report18cBuildTest, TheSharedReportPeriodIsNeitherUsedNorChanged) {
+  const String a = Company("OPEN", CompanyShape{});
+  histco::WriteInputs(a + "next.prn", {{1, 1500, 1.2}, {2, 600, 1.1}});
+  ASSERT_TRUE(WriteCompanySetup().ok);
+  Select({a}, {4});
+  ASSERT_TRUE(Build().completed);
+  const std::vector<String> hardware = Row(1, 9, book.MaxCol()), paint = Row(1, 10, book.MaxCol());
+
+  g.PeriodOverride = 2;
+  Select({a}, {4});
+  ASSERT_TRUE(Build().completed);
+  EXPECT_EQ(g.PeriodOverride, 2);
+  EXPECT_EQ(Row(1, 9, book.MaxCol()), hardware);
+  EXPECT_EQ(Row(1, 10, book.MaxCol()), paint);
+
+  struct HookGuard {
+    ~HookGuard() { engine_detail::SetCurrentPeriodHook(nullptr); }
+  } guard;
+  engine_detail::SetCurrentPeriodHook([](Integer pool) {
+    if (pool == 2) RaiseError(6, "Overflow");
+  });
+  Select({a}, {4});
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("CONSOLIDATED REPORT 18",
+                         TextMatch::Contains("the company " + a + ", pool 2 (projecting the unclosed period)"), vbOK);
+    EXPECT_FALSE(Build().completed);
+  }
+  EXPECT_EQ(g.PeriodOverride, 2);
+  ExpectHomeCurrent();
 }
 
 TEST_F(Report18cBuildTest, UnreadableCompaniesAreLeftOutAndNamedAndFailuresRestoreTheCompany) {

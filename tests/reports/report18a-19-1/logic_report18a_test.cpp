@@ -1,6 +1,7 @@
 // The Report 18a workbook over company folders written by the test fixture.
 #include <gtest/gtest.h>
 
+#include "core/engine/current_period.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/dates.h"
 #include "platform/basic/error.h"
@@ -186,6 +187,41 @@ TEST_F(Report18aBuildTest, FailureIsToldAndRestores) {
   EXPECT_FALSE(status.back().first);
   book.SetSheet(1);
   EXPECT_EQ(book.TextRC(2, 1), "CALCULATION OF LIFO RESERVE       REPORT 18a ");
+}
+
+// The screens' "report for period n" option is the user's: the build neither reads it
+// (the projected sheet and a closed sheet's decrement detail are the same) nor changes
+// it, also when the engine fails in the middle of projecting a pool.
+TEST_F(Report18aBuildTest, TheSharedReportPeriodIsNeitherUsedNorChanged) {
+  histco::WriteCompany(Folder(), Example(true));
+  histco::WriteInputs(Folder() + "act.prn", {{1, 900, 1.02}, {2, 800, 1.01}});
+  auto sheetTexts = [](WorkbookGrid& b, Long sheet) {
+    b.SetSheet(sheet);
+    std::vector<String> texts;
+    for (Long r = 1; r <= b.MaxRow(); ++r)
+      for (Long c = 1; c <= b.MaxCol(); ++c) texts.push_back(b.TextRC(r, c));
+    return texts;
+  };
+  ASSERT_TRUE(Build().completed);
+  const std::vector<String> projected = sheetTexts(book, 1), closed = sheetTexts(book, 2);
+
+  g.PeriodOverride = 2;
+  WorkbookGrid again;
+  ASSERT_TRUE(BuildReport18aWorkbook(again).completed);
+  EXPECT_EQ(g.PeriodOverride, 2);
+  EXPECT_EQ(sheetTexts(again, 1), projected);
+  EXPECT_EQ(sheetTexts(again, 2), closed);
+
+  struct HookGuard {
+    ~HookGuard() { engine_detail::SetCurrentPeriodHook(nullptr); }
+  } guard;
+  engine_detail::SetCurrentPeriodHook([](Integer pool) {
+    if (pool == 2) RaiseError(6, "Overflow");
+  });
+  messages.clear();
+  EXPECT_FALSE(Build().completed);
+  EXPECT_EQ(messages, std::vector<String>{"Error Overflow"});
+  EXPECT_EQ(g.PeriodOverride, 2);
 }
 
 TEST_F(Report18aBuildTest, NoPeriodIsAMessage) {
