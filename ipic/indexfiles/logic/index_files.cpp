@@ -589,6 +589,7 @@ String OutcomeText(const String& folder, const DownloadOutcome& o) {
 }
 
 constexpr const char* kNotFetched = "not downloaded";
+constexpr const char* kNotWritten = "it could not be written in the folder";
 
 // The end of the sentence that sends the user to the Downloads page.
 String DownloadsPageTail(const String& folder) {
@@ -907,8 +908,13 @@ void IndexFileService::EndDownloadOnError(DownloadRun& run, const String& error)
   afterDownload_ = false;
   run.DropPartial();
   if (run.next <= 10) {
-    run.StopAt(run.next, run.next == 0 && run.outcome.replaced.empty() ? String(kNotFetched)
-                                                                        : "the connection was lost");
+    String why = "the connection was lost";
+    if (run.deletingFile) {
+      why = kNotWritten;  // the index folder would not take it: nothing was lost on the way
+    } else if (run.next == 0 && run.outcome.replaced.empty()) {
+      why = kNotFetched;
+    }
+    run.StopAt(run.next, why);
   }
   const DownloadOutcome& outcome = run.outcome;
   auto close = [&] {
