@@ -242,33 +242,116 @@ void ApplyLastYearColumns(WorkbookGrid& grid, const Screen3Session& session) {
   for (Long col : session.layout.LastYearColumns()) grid.SetColHiddenAt(col, session.hideLastYearColumns);
 }
 
-void CalcScreen3(WorkbookGrid& grid, Screen3Session& session) {
-  Screen3Layout& L = session.layout;
-  L = ComputeScreen3Layout();
-  const Integer pc = g.PeriodsClosed;
-  const bool retail = L.retail;
-  const bool dual = L.dualIndex;
-  const Long c0 = L.c0;
-  const Long c = L.c;
+namespace {
 
-  // Title rows.
+// Title rows: the company, the date, the period and Report 3's name, the inputs file.
+void WriteTitleRows(WorkbookGrid& grid, const Screen3Layout& L) {
+  const Integer pc = g.PeriodsClosed;
   grid.SetTextRC(1, 2, g.CompanyName);
   grid.SetTextRC(1, 7, GeneralDateText(Now() + static_cast<double>(g.ReportDateOffsetDays)));
   grid.SetTextRC(2, 2, "DATA INPUT FOR " + Label(pc + 1) + " LIFO CALCULATIONS           Tarnwick Report 3");
   grid.SetTextRC(3, 2, "DATA FILE NAME:" + g.CurrentInputsFile);
   if (g.RoundToThousands == -3) grid.SetTextRC(4, 2, "Dollar balances rounded to thousands");
   grid.SizeColumns(L.flag, L.flag, 800, false);
+}
 
-  session.provisionComponents.ReDim(0, g.PoolCount, 0, 5);
-  session.notComputed.clear();
-  Double totalFifo = 0, sumFifoOverIndex = 0, sumFifoOverLayerIndex = 0;
-  Double sumLifoCc = 0, sumFifoCc = 0, totalExpense = 0, totalInventory = 0;
+// Pool p's inputs read from row r into the shared state, normalised in the grid: the
+// indexes, a retail LIFO cost complement of 0, and the FIFO cost complement and the cost
+// FIFO, which follow each other.
+void ReadPoolInputs(WorkbookGrid& grid, const Screen3Layout& L, Integer p, Long r, Long editedCol) {
+  const Long c0 = L.c0;
+  g.InputFifo(p) = grid.NumberRC(r, 4);
+  g.InputCurrentIndex(p) = NormaliseIndexCell(grid, r, 6, true);
+  if (L.dualIndex) g.InputLayerPricingIndex(p) = NormaliseIndexCell(grid, r, 8, false);
+  if (L.retail) {
+    if (grid.NumberRC(r, c0 + 1) <= 0 && grid.NumberRC(r, 4) > 0) grid.SetNumberRC(r, c0 + 1, 0.5);
+    g.InputLifoCostComplement(p) = grid.NumberRC(r, c0 + 1);
+    // The FIFO cost complement and the cost FIFO follow each other: which one leads
+    // depends on the column edited last and on the quantity held constant.
+    const bool complementLeads = (editedCol == 4 && g.CostFifoConstant == 0) || editedCol == c0 + 3;
+    const bool costLeads = (editedCol == 4 && g.CostFifoConstant == 1) || editedCol == c0 + 4;
+    if (complementLeads) {
+      g.InputFifoCostComplement(p) = grid.NumberRC(r, c0 + 3);
+      grid.SetNumberRC(r, c0 + 4, g.InputFifoCostComplement(p) * g.InputFifo(p));
+    } else if (costLeads) {
+      if (g.InputFifo(p) != 0) grid.SetNumberRC(r, c0 + 3, grid.NumberRC(r, c0 + 4) / g.InputFifo(p));
+      g.InputFifoCostComplement(p) = grid.NumberRC(r, c0 + 3);
+    }
+  }
+}
+
+// The erosion flag of row r: last year's FIFO at this year's prices above this year's FIFO
+// erodes the layers. True when the pool's layers erode.
+bool FlagErosion(WorkbookGrid& grid, Long r, Long c, Integer p, bool isNew) {
+  const Double lastYearAtNewPrices = grid.NumberRC(r, 3) * g.InputCurrentIndex(p);
+  if (!isNew && lastYearAtNewPrices > g.InputFifo(p)) {
+    grid.SetTextRC(r, c + 2, "E");
+    return true;
+  }
+  grid.SetTextRC(r, c + 2, " ");
+  return false;
+}
+
+// Pool p's provision components on its provision row r + 1 and in the session (with the
+// all-pool totals); the label goes on the first provision row.
+void WriteProvisionRow(WorkbookGrid& grid, Screen3Session& session, Integer p, Long r, bool isNew,
+                       bool& labelWritten) {
+  const Screen3Layout& L = session.layout;
+  Double comp[6];
+  ProvisionComponentsOf(isNew, !L.dualIndex || g.InputLayerPricingIndex(p) != 0, comp);
+  grid.SetNumberRC(r + 1, 4, comp[kProvisionLayer]);
+  grid.SetNumberRC(r + 1, 6, comp[kProvisionIndex]);
+  if (L.dualIndex) grid.SetNumberRC(r + 1, 8, comp[kProvisionLayerPrice]);
+  if (L.retail) {
+    grid.SetNumberRC(r + 1, L.c0 + 1, comp[kProvisionLifoCc]);
+    grid.SetNumberRC(r + 1, L.c0 + 3, comp[kProvisionFifoCc]);
+  }
+  for (int k = 0; k <= 5; ++k) {
+    session.provisionComponents(p, k) = comp[k];
+    session.provisionComponents(0, k) = session.provisionComponents(0, k) + comp[k];
+  }
+  if (!labelWritten) {
+    grid.SetTextRC(r + 1, 2, kProvisionLabel);
+    labelWritten = true;
+  }
+}
+
+// The sums of the totals row over the pools calculated, and whether any pool's layers erode.
+struct CalcSums {
+  Double totalFifo = 0;
+  Double sumFifoOverIndex = 0;
+  Double sumFifoOverLayerIndex = 0;
+  Double sumLifoCc = 0;
+  Double sumFifoCc = 0;
+  Double totalExpense = 0;
+  Double totalInventory = 0;
   bool erosion = false;
+};
+
+// Adds pool p's inputs and its LIFO result as the engine left it; an index of 0 has no place
+// in the weighted averages.
+CalcSums AddPoolToSums(CalcSums s, const Screen3Layout& L, Integer p) {
+  s.totalFifo += g.InputFifo(p);
+  if (g.InputCurrentIndex(p) != 0) s.sumFifoOverIndex += g.InputFifo(p) / g.InputCurrentIndex(p);
+  if (L.dualIndex && g.InputLayerPricingIndex(p) != 0) {
+    s.sumFifoOverLayerIndex += g.InputFifo(p) / g.InputLayerPricingIndex(p);
+  }
+  if (L.retail) {
+    s.sumLifoCc += g.InputLifoCostComplement(p) * g.InputFifo(p);
+    s.sumFifoCc += g.InputFifoCostComplement(p) * g.InputFifo(p);
+  }
+  s.totalExpense += g.CurrentLifoExpense;
+  s.totalInventory += g.CurrentLifoInventory;
+  return s;
+}
+
+// Every pool row of the sheet calculated; a row that holds no pool of the company, or whose
+// calculation fails, is passed over (the problem log says which).
+CalcSums CalcPoolRows(WorkbookGrid& grid, Screen3Session& session) {
+  const Screen3Layout& L = session.layout;
+  CalcSums sums;
   bool labelWritten = false;
   const Long editedCol = g.ActiveCell.Get(2);
-
-  // Histories not yet in the cache (the first pass) come from one read of the files.
-  LayerHistoryBatch historyReadOnce;
   for (Long r = kScreen3FirstPoolRow; r <= L.T - 1; ++r) {
     if (!(grid.NumberRC(r, 1) > 0)) continue;
     const Integer p = PoolOfRow(grid, r);
@@ -282,103 +365,57 @@ void CalcScreen3(WorkbookGrid& grid, Screen3Session& session) {
       const bool isNew = IsNewPoolOnScreen3(p);
       // A history that cannot be read gives the pool no result below (and is marked).
       if (!isNew) static_cast<void>(session.history.Load(p));
-
-      g.InputFifo(p) = grid.NumberRC(r, 4);
-      g.InputCurrentIndex(p) = NormaliseIndexCell(grid, r, 6, true);
-      if (dual) g.InputLayerPricingIndex(p) = NormaliseIndexCell(grid, r, 8, false);
-      if (retail) {
-        if (grid.NumberRC(r, c0 + 1) <= 0 && grid.NumberRC(r, 4) > 0) grid.SetNumberRC(r, c0 + 1, 0.5);
-        g.InputLifoCostComplement(p) = grid.NumberRC(r, c0 + 1);
-        // The FIFO cost complement and the cost FIFO follow each other: which one leads
-        // depends on the column edited last and on the quantity held constant.
-        const bool complementLeads = (editedCol == 4 && g.CostFifoConstant == 0) || editedCol == c0 + 3;
-        const bool costLeads = (editedCol == 4 && g.CostFifoConstant == 1) || editedCol == c0 + 4;
-        if (complementLeads) {
-          g.InputFifoCostComplement(p) = grid.NumberRC(r, c0 + 3);
-          grid.SetNumberRC(r, c0 + 4, g.InputFifoCostComplement(p) * g.InputFifo(p));
-        } else if (costLeads) {
-          if (g.InputFifo(p) != 0) grid.SetNumberRC(r, c0 + 3, grid.NumberRC(r, c0 + 4) / g.InputFifo(p));
-          g.InputFifoCostComplement(p) = grid.NumberRC(r, c0 + 3);
-        }
-      }
-
-      const EngineOutcome computed = ComputePoolProvision(grid, session.history, p, r, c, isNew, retail, dual);
-
-      // Last year's FIFO at this year's prices above this year's FIFO erodes the layers.
-      const Double lastYearAtNewPrices = grid.NumberRC(r, 3) * g.InputCurrentIndex(p);
-      if (!isNew && lastYearAtNewPrices > g.InputFifo(p)) {
-        grid.SetTextRC(r, c + 2, "E");
-        erosion = true;
-      } else {
-        grid.SetTextRC(r, c + 2, " ");
-      }
-      if (!computed) MarkPoolNotComputed(grid, r, c + 2, p, computed.reason, &session.notComputed);
-
-      Double comp[6];
-      ProvisionComponentsOf(isNew, !dual || g.InputLayerPricingIndex(p) != 0, comp);
-      grid.SetNumberRC(r + 1, 4, comp[kProvisionLayer]);
-      grid.SetNumberRC(r + 1, 6, comp[kProvisionIndex]);
-      if (dual) grid.SetNumberRC(r + 1, 8, comp[kProvisionLayerPrice]);
-      if (retail) {
-        grid.SetNumberRC(r + 1, c0 + 1, comp[kProvisionLifoCc]);
-        grid.SetNumberRC(r + 1, c0 + 3, comp[kProvisionFifoCc]);
-      }
-      for (int k = 0; k <= 5; ++k) {
-        session.provisionComponents(p, k) = comp[k];
-        session.provisionComponents(0, k) = session.provisionComponents(0, k) + comp[k];
-      }
-      if (!labelWritten) {
-        grid.SetTextRC(r + 1, 2, kProvisionLabel);
-        labelWritten = true;
-      }
-
-      // Sums of the totals row; an index of 0 has no place in the weighted averages.
-      totalFifo += g.InputFifo(p);
-      if (g.InputCurrentIndex(p) != 0) sumFifoOverIndex += g.InputFifo(p) / g.InputCurrentIndex(p);
-      if (dual && g.InputLayerPricingIndex(p) != 0) sumFifoOverLayerIndex += g.InputFifo(p) / g.InputLayerPricingIndex(p);
-      if (retail) {
-        sumLifoCc += g.InputLifoCostComplement(p) * g.InputFifo(p);
-        sumFifoCc += g.InputFifoCostComplement(p) * g.InputFifo(p);
-      }
-      totalExpense += g.CurrentLifoExpense;
-      totalInventory += g.CurrentLifoInventory;
+      ReadPoolInputs(grid, L, p, r, editedCol);
+      const EngineOutcome computed =
+          ComputePoolProvision(grid, session.history, p, r, L.c, isNew, L.retail, L.dualIndex);
+      if (FlagErosion(grid, r, L.c, p, isNew)) sums.erosion = true;
+      if (!computed) MarkPoolNotComputed(grid, r, L.c + 2, p, computed.reason, &session.notComputed);
+      WriteProvisionRow(grid, session, p, r, isNew, labelWritten);
+      sums = AddPoolToSums(sums, L, p);
     } catch (const BasicError& e) {
       LogTrace(" CalcScreen3: pool " + std::to_string(p) + " not calculated: " + e.Description());
     }
   }
+  return sums;
+}
 
-  // Provision totals and the erosion note.
+// Provision totals and the erosion note.
+void WriteProvisionTotals(WorkbookGrid& grid, const Screen3Layout& L, const BArray2<Double>& components,
+                          bool erosion) {
+  const Long c0 = L.c0;
   const Long t2 = L.T + 2;
   grid.SetTextRC(t2, 2, kProvisionLabel);
-  grid.SetNumberRC(t2, 4, session.provisionComponents(0, kProvisionLayer));
-  grid.SetNumberRC(t2, 6, session.provisionComponents(0, kProvisionIndex));
-  if (dual) grid.SetNumberRC(t2, 8, session.provisionComponents(0, kProvisionLayerPrice));
-  if (retail) {
-    grid.SetNumberRC(t2, c0 + 1, session.provisionComponents(0, kProvisionLifoCc));
-    grid.SetNumberRC(t2, c0 + 3, session.provisionComponents(0, kProvisionFifoCc));
+  grid.SetNumberRC(t2, 4, components(0, kProvisionLayer));
+  grid.SetNumberRC(t2, 6, components(0, kProvisionIndex));
+  if (L.dualIndex) grid.SetNumberRC(t2, 8, components(0, kProvisionLayerPrice));
+  if (L.retail) {
+    grid.SetNumberRC(t2, c0 + 1, components(0, kProvisionLifoCc));
+    grid.SetNumberRC(t2, c0 + 3, components(0, kProvisionFifoCc));
   }
-  grid.SetNumberRC(t2, c, session.provisionComponents(0, kProvisionWhole));
+  grid.SetNumberRC(t2, L.c, components(0, kProvisionWhole));
   grid.SetTextRC(L.T + 4, 2, erosion ? kErosionNote : "");
+}
 
-  WriteScreen3Headings(grid, L);
-
-  // Totals row.
-  grid.SetNumberRC(L.T, 4, totalFifo);
-  if (sumFifoOverIndex != 0) grid.SetNumberRC(L.T, 6, totalFifo / sumFifoOverIndex);
-  if (dual && sumFifoOverLayerIndex != 0) grid.SetNumberRC(L.T, 8, totalFifo / sumFifoOverLayerIndex);
-  if (retail) {
-    if (totalFifo != 0) {
-      grid.SetNumberRC(L.T, c0 + 1, sumLifoCc / totalFifo);
-      grid.SetNumberRC(L.T, c0 + 3, sumFifoCc / totalFifo);
+// Totals row.
+void WriteCalcTotals(WorkbookGrid& grid, const Screen3Layout& L, const CalcSums& s) {
+  const Long c0 = L.c0;
+  grid.SetNumberRC(L.T, 4, s.totalFifo);
+  if (s.sumFifoOverIndex != 0) grid.SetNumberRC(L.T, 6, s.totalFifo / s.sumFifoOverIndex);
+  if (L.dualIndex && s.sumFifoOverLayerIndex != 0) grid.SetNumberRC(L.T, 8, s.totalFifo / s.sumFifoOverLayerIndex);
+  if (L.retail) {
+    if (s.totalFifo != 0) {
+      grid.SetNumberRC(L.T, c0 + 1, s.sumLifoCc / s.totalFifo);
+      grid.SetNumberRC(L.T, c0 + 3, s.sumFifoCc / s.totalFifo);
     }
-    grid.SetNumberRC(L.T, c0 + 4, sumFifoCc);
+    grid.SetNumberRC(L.T, c0 + 4, s.sumFifoCc);
   }
-  grid.SetNumberRC(L.T, c, totalExpense);
-  grid.SetNumberRC(L.T, c + 1, totalInventory);
+  grid.SetNumberRC(L.T, L.c, s.totalExpense);
+  grid.SetNumberRC(L.T, L.c + 1, s.totalInventory);
+}
 
-  SetScreen3PrintLayout(grid, L);
-
-  // Column widths only grow.
+// Column widths only grow.
+void FitScreen3Columns(WorkbookGrid& grid, const Screen3Layout& L) {
+  const Long c = L.c;
   std::vector<Long> widths;
   for (Long col = 3; col <= c + 1; ++col) widths.push_back(grid.ColWidth(col));
   grid.RangeCommandC(5, 2, L.T + 3, c + 1, true);
@@ -390,6 +427,26 @@ void CalcScreen3(WorkbookGrid& grid, Screen3Session& session) {
   // Headings, pool names and the totals line whole on the screen and on the printed report:
   // a text that meets a value on its right, or stands centred, gets a column as wide as it.
   WidenColumnsToTheirHeadings(grid, 4, L.T, c + 1);
+}
+
+}  // namespace
+
+void CalcScreen3(WorkbookGrid& grid, Screen3Session& session) {
+  Screen3Layout& L = session.layout;
+  L = ComputeScreen3Layout();
+  WriteTitleRows(grid, L);
+
+  session.provisionComponents.ReDim(0, g.PoolCount, 0, 5);
+  session.notComputed.clear();
+  // Histories not yet in the cache (the first pass) come from one read of the files.
+  LayerHistoryBatch historyReadOnce;
+  const CalcSums sums = CalcPoolRows(grid, session);
+
+  WriteProvisionTotals(grid, L, session.provisionComponents, sums.erosion);
+  WriteScreen3Headings(grid, L);
+  WriteCalcTotals(grid, L, sums);
+  SetScreen3PrintLayout(grid, L);
+  FitScreen3Columns(grid, L);
 
   ApplyLastYearColumns(grid, session);
 

@@ -160,178 +160,263 @@ String PoolWithoutHistoryMessage(Integer pool) {
          "this pool or delete this pool in the Pool Maintenance Screen.";
 }
 
+namespace {
+
+// The sheet's size, frozen panes, column widths and the number formats of the pool,
+// provision and totals rows.
+void LayOutScreen3Sheet(WorkbookGrid& grid, const Screen3Layout& L) {
+  const Long c0 = L.c0;
+  const Long c = L.c;
+  const Long last = L.flag;
+  grid.SetSheetLocked(false);
+  grid.SetSheetName(1, "Report 3");  // the sheet's name in a saved workbook
+  grid.SetColWidth(1, g.PoolCount >= 100 ? 1200 : 800);
+  grid.SetColWidth(2, L.retail ? 6000 : 7000);
+  grid.SetFrozenColCount(1);
+  grid.SetFrozenRowCount(6);
+  grid.SetMaxRow(L.maxRow);
+  grid.SetMaxCol(last);
+
+  // Number formats of the pool, provision and totals rows.
+  const Long T = L.T;
+  FormatBlock(grid, 7, 3, T, 4, kDollarFormat);
+  FormatBlock(grid, 7, 5, T, 6, kIndexFormat);
+  if (L.dualIndex) FormatBlock(grid, 7, 7, T, 8, kIndexFormat);
+  if (L.retail) {
+    FormatBlock(grid, 7, c0, T, c0 + 3, kIndexFormat);
+    FormatBlock(grid, 7, c0 + 4, T, c0 + 4, kDollarFormat);
+  }
+  FormatBlock(grid, 7, c, T, c + 1, kDollarFormat);
+  FormatBlock(grid, T + 2, 4, T + 2, last - 2, kDollarFormat);
+}
+
+// A pool with a history gets a row only when its history reads and holds a cost in a
+// period up to the last closed one `pc` (the user is told when it holds none).
+Screen3LoadStatus CheckPoolHistory(PoolHistoryCache& history, Integer p, Integer pc) {
+  if (!history.Load(p).ok) return Screen3LoadStatus::kFailed;
+  bool anyCost = false;
+  for (long t = std::max<long>(g.PoolBasePeriod(p), 1); t <= pc; ++t) {
+    if (g.CurrentYearCost(t) != 0) anyCost = true;
+  }
+  if (!anyCost) {
+    MsgBox(PoolWithoutHistoryMessage(p), vbOKOnly, "NEW POOL ADDED WITHOUT INPUT OF LAYERS HISTORY");
+    return Screen3LoadStatus::kPoolWithoutHistory;
+  }
+  return Screen3LoadStatus::kLoaded;
+}
+
+// Last year's figures of a pool beside this year's inputs.
+struct LastYearFigures {
+  Double fifo = 0;
+  Double layerIndex = 1;  // the layer pricing index of the last closed period
+};
+
+LastYearFigures LastYearOf(Integer p, bool isNew, Integer pc) {
+  LastYearFigures ly;
+  ly.fifo = isNew ? 0 : g.CurrentYearCost(pc);
+  if (!isNew && !(pc == 1 || g.CumulativeIndex.Get(pc - 1) == 0)) {
+    ly.layerIndex = static_cast<Double>(g.InflatorIndex(pc)) / g.CumulativeIndex(pc - 1);
+  }
+  return ly;
+}
+
+// Pool p's row r: its number and name, last year's figures ("Base" for a new pool) and
+// this year's inputs.
+void WritePoolInputs(WorkbookGrid& grid, const Screen3Layout& L, Integer p, Long r, bool isNew,
+                     const LastYearFigures& ly, Integer pc) {
+  const Long c0 = L.c0;
+  grid.SetNumberRC(r, 1, p);
+  grid.SetTextRC(r, 2, Trim(g.PoolName(p)));
+  auto lastYear = [&](Long col, Double value) {
+    if (isNew) {
+      grid.SetTextRC(r, col, kBase);
+    } else {
+      grid.SetNumberRC(r, col, value);
+    }
+  };
+  lastYear(3, ly.fifo);
+  grid.SetNumberRC(r, 4, g.InputFifo(p));
+  lastYear(5, isNew ? 0 : SingleAsDecimal(g.CurrentYearIndex(pc)));
+  grid.SetNumberRC(r, 6, isNew ? 1.0 : g.InputCurrentIndex(p));
+  if (L.dualIndex) {
+    lastYear(7, ly.layerIndex);
+    grid.SetNumberRC(r, 8, isNew ? 1.0 : g.InputLayerPricingIndex(p));
+  }
+  if (L.retail) {
+    lastYear(c0, isNew ? 0 : SingleAsDecimal(g.LifoCostComplement(pc)));
+    grid.SetNumberRC(r, c0 + 1, g.InputLifoCostComplement(p));
+    if (isNew) {
+      grid.SetTextRC(r, c0 + 2, kBase);
+    } else if (g.CurrentYearCost(pc) != 0) {
+      grid.SetNumberRC(r, c0 + 2, g.CostFifoInventory(pc) / g.CurrentYearCost(pc));
+    } else {
+      grid.SetTextRC(r, c0 + 2, "");
+    }
+    grid.SetNumberRC(r, c0 + 3, g.InputFifoCostComplement(p));
+    const Double fcc = g.InputFifoCostComplement(p);
+    grid.SetNumberRC(r, c0 + 4, fcc > 0 ? fcc * g.InputFifo(p) : 0);
+  }
+}
+
+// The sums of the totals row: last year's figures of the pools with a history, the LIFO
+// expense and inventory of every pool.
+struct LoadSums {
+  Double lastYearFifo = 0;
+  Double fifoOverIndex = 0;
+  Double fifoOverLayerIndex = 0;
+  Double lifoCcTimesFifo = 0;
+  Double costFifo = 0;
+  Double lifoExpense = 0;
+  Double lifoInventory = 0;
+};
+
+// Adds pool p's figures, its LIFO result as the engine left it.
+LoadSums AddPoolToSums(LoadSums s, const Screen3Layout& L, bool isNew, const LastYearFigures& ly, Integer pc) {
+  if (!isNew) {
+    s.lastYearFifo += ly.fifo;
+    if (g.CurrentYearIndex(pc) != 0) s.fifoOverIndex += ly.fifo / g.CurrentYearIndex(pc);
+    if (L.dualIndex) {
+      if (pc == 1) {
+        s.fifoOverLayerIndex += ly.fifo;
+      } else if (g.CumulativeIndex.Get(pc - 1) != 0 && ly.layerIndex != 0) {
+        s.fifoOverLayerIndex += ly.fifo / ly.layerIndex;
+      }
+    }
+    if (L.retail) {
+      s.lifoCcTimesFifo += g.LifoCostComplement(pc) * ly.fifo;
+      s.costFifo += g.CostFifoInventory(pc);
+    }
+  }
+  s.lifoExpense += g.CurrentLifoExpense;
+  s.lifoInventory += g.CurrentLifoInventory;
+  return s;
+}
+
+struct PoolRowsFilled {
+  Screen3LoadStatus status = Screen3LoadStatus::kLoaded;
+  LoadSums sums;
+};
+
+// One row per shown pool with its LIFO result, asking once about new pools; stops at a pool
+// whose history does not read or holds no cost, or when the user declines the new pools.
+PoolRowsFilled FillPoolRows(WorkbookGrid& grid, Screen3Session& session) {
+  const Screen3Layout& L = session.layout;
+  const Integer pc = g.PeriodsClosed;
+  const Long c = L.c;
+  PoolRowsFilled filled;
+  bool askedNewPool = false;
+  for (Long k = 1; k <= L.n(); ++k) {
+    const Integer p = L.pools[static_cast<size_t>(k - 1)];
+    const Long r = L.PoolRow(k);
+    g.CurrentPool = p;
+    const bool isNew = IsNewPoolOnScreen3(p);
+    if (isNew && !askedNewPool) {
+      askedNewPool = true;
+      if (MsgBox(NewPoolQuestion(p), vbYesNo, "NEW POOL ADDED") == vbNo) {
+        filled.status = Screen3LoadStatus::kNewPoolDeclined;
+        return filled;
+      }
+    }
+    if (!isNew) {
+      filled.status = CheckPoolHistory(session.history, p, pc);
+      if (filled.status != Screen3LoadStatus::kLoaded) return filled;
+    }
+
+    const LastYearFigures ly = LastYearOf(p, isNew, pc);
+    WritePoolInputs(grid, L, p, r, isNew, ly, pc);
+    const EngineOutcome computed = ComputePoolProvision(grid, session.history, p, r, c, isNew, L.retail, L.dualIndex);
+    grid.SetTextRC(r, c + 2, !isNew && ly.fifo * g.InputCurrentIndex(p) > g.InputFifo(p) ? "E" : " ");
+    if (!computed) MarkPoolNotComputed(grid, r, c + 2, p, computed.reason, &session.notComputed);
+    filled.sums = AddPoolToSums(filled.sums, L, isNew, ly, pc);
+
+    grid.SetRowHiddenAt(r + 1, true);
+    FormatBlock(grid, r + 1, 1, r + 1, L.flag, kDollarFormat);
+  }
+  return filled;
+}
+
+// Totals row: last year's figures of the pools with a history.
+void WriteLoadTotals(WorkbookGrid& grid, const Screen3Layout& L, const LoadSums& s) {
+  const Long T = L.T;
+  grid.SetTextRC(T, 2, "   TOTALS OR WTD AVG");
+  grid.SetNumberRC(T, 3, s.lastYearFifo);
+  if (s.fifoOverIndex != 0) grid.SetNumberRC(T, 5, s.lastYearFifo / s.fifoOverIndex);
+  if (L.dualIndex && s.fifoOverLayerIndex != 0) grid.SetNumberRC(T, 7, s.lastYearFifo / s.fifoOverLayerIndex);
+  if (L.retail && s.lastYearFifo != 0) {
+    grid.SetNumberRC(T, L.c0, s.lifoCcTimesFifo / s.lastYearFifo);
+    grid.SetNumberRC(T, L.c0 + 2, s.costFifo / s.lastYearFifo);
+  }
+  grid.SetNumberRC(T, L.c, s.lifoExpense);
+  grid.SetNumberRC(T, L.c + 1, s.lifoInventory);
+}
+
+// The heading rows centred and bold, the columns fitted, the cells protected and the grid's
+// own headings hidden.
+void FormatAndProtectSheet(WorkbookGrid& grid, const Screen3Layout& L) {
+  const Long c0 = L.c0;
+  const Long c = L.c;
+  const Long T = L.T;
+  const Long last = L.flag;
+  grid.SetSelection(4, 3, 6, last);
+  grid.AlignSelection(kHAlignCenter, false, kVAlignCenter, 0);
+  grid.SetSelection(1, 1, 6, last);
+  grid.SetSelectionFontBold(true);
+
+  grid.RangeCommandC(6, 3, T + 3, last - 1, true);
+  if (grid.ColWidth(2) < 5000) grid.SetColWidth(2, 5000);
+
+  // Protection: only the input cells of rows 7 to T can be typed in.
+  Protect(grid, 1, 1, T, last, false);
+  Protect(grid, 1, 1, 6, last + 1, true);
+  Protect(grid, 1, 1, T, 3, true);
+  Protect(grid, 7, 5, T, 5, true);
+  if (L.dualIndex) Protect(grid, 7, 7, T, 7, true);
+  if (L.retail) {
+    Protect(grid, 7, c0, T, c0, true);
+    Protect(grid, 7, c0 + 2, T, c0 + 2, true);
+  }
+  Protect(grid, 7, c, T, c + 2, true);
+
+  grid.SetShowColHeading(false);
+  grid.SetShowRowHeading(false);
+}
+
+// Shading of the input cells.
+void ShadeInputCells(WorkbookGrid& grid, const Screen3Layout& L) {
+  const Long T = L.T;
+  g.ShadePattern = 2;
+  g.ShadeForeColor = static_cast<Long>(kColorWhite);
+  g.ShadeBackColor = static_cast<Long>(kShadeBack);
+  if (T - 1 >= 7) {
+    bool first = true;
+    for (Long col : L.InputColumns()) {
+      if (first) {
+        grid.SetSelection(7, col, T - 1, col);
+        first = false;
+      } else {
+        grid.RangeCommandA(7, col, T - 1, col);
+      }
+    }
+    grid.FillSelection(g.ShadePattern, static_cast<GridColor>(g.ShadeForeColor),
+                       static_cast<GridColor>(g.ShadeBackColor));
+  }
+}
+
+}  // namespace
+
 Screen3LoadStatus BuildScreen3Sheet(WorkbookGrid& grid, Screen3Session& session) {
   try {
-    const Integer pc = g.PeriodsClosed;
     session.layout = ComputeScreen3Layout();
     const Screen3Layout& L = session.layout;
-    const Long c0 = L.c0;
-    const Long c = L.c;
-    const Long last = L.flag;
+    LayOutScreen3Sheet(grid, L);
 
-    grid.SetSheetLocked(false);
-    grid.SetSheetName(1, "Report 3");  // the sheet's name in a saved workbook
-    grid.SetColWidth(1, g.PoolCount >= 100 ? 1200 : 800);
-    grid.SetColWidth(2, L.retail ? 6000 : 7000);
-    grid.SetFrozenColCount(1);
-    grid.SetFrozenRowCount(6);
-    grid.SetMaxRow(L.maxRow);
-    grid.SetMaxCol(last);
-
-    // Number formats of the pool, provision and totals rows.
-    const Long T = L.T;
-    FormatBlock(grid, 7, 3, T, 4, kDollarFormat);
-    FormatBlock(grid, 7, 5, T, 6, kIndexFormat);
-    if (L.dualIndex) FormatBlock(grid, 7, 7, T, 8, kIndexFormat);
-    if (L.retail) {
-      FormatBlock(grid, 7, c0, T, c0 + 3, kIndexFormat);
-      FormatBlock(grid, 7, c0 + 4, T, c0 + 4, kDollarFormat);
-    }
-    FormatBlock(grid, 7, c, T, c + 1, kDollarFormat);
-    FormatBlock(grid, T + 2, 4, T + 2, last - 2, kDollarFormat);
-
-    bool askedNewPool = false;
     session.notComputed.clear();
-    Double s1 = 0, s2 = 0, s3 = 0, s4 = 0, s5 = 0, s6 = 0, s7 = 0;
     LayerHistoryBatch historyReadOnce;  // the pools' histories from one read of the files
-    for (Long k = 1; k <= L.n(); ++k) {
-      const Integer p = L.pools[static_cast<size_t>(k - 1)];
-      const Long r = L.PoolRow(k);
-      g.CurrentPool = p;
-      const bool isNew = IsNewPoolOnScreen3(p);
-      if (isNew) {
-        if (!askedNewPool) {
-          askedNewPool = true;
-          if (MsgBox(NewPoolQuestion(p), vbYesNo, "NEW POOL ADDED") == vbNo) return Screen3LoadStatus::kNewPoolDeclined;
-        }
-      } else {
-        if (!session.history.Load(p).ok) return Screen3LoadStatus::kFailed;
-        bool anyCost = false;
-        for (long t = std::max<long>(g.PoolBasePeriod(p), 1); t <= pc; ++t) {
-          if (g.CurrentYearCost(t) != 0) anyCost = true;
-        }
-        if (!anyCost) {
-          MsgBox(PoolWithoutHistoryMessage(p), vbOKOnly, "NEW POOL ADDED WITHOUT INPUT OF LAYERS HISTORY");
-          return Screen3LoadStatus::kPoolWithoutHistory;
-        }
-      }
-
-      // Last year's figures beside this year's inputs.
-      const Double lyFifo = isNew ? 0 : g.CurrentYearCost(pc);
-      Double lyLayerIndex = 1;
-      if (!isNew && !(pc == 1 || g.CumulativeIndex.Get(pc - 1) == 0)) {
-        lyLayerIndex = static_cast<Double>(g.InflatorIndex(pc)) / g.CumulativeIndex(pc - 1);
-      }
-      grid.SetNumberRC(r, 1, p);
-      grid.SetTextRC(r, 2, Trim(g.PoolName(p)));
-      auto lastYear = [&](Long col, Double value) {
-        if (isNew) {
-          grid.SetTextRC(r, col, kBase);
-        } else {
-          grid.SetNumberRC(r, col, value);
-        }
-      };
-      lastYear(3, lyFifo);
-      grid.SetNumberRC(r, 4, g.InputFifo(p));
-      lastYear(5, isNew ? 0 : SingleAsDecimal(g.CurrentYearIndex(pc)));
-      grid.SetNumberRC(r, 6, isNew ? 1.0 : g.InputCurrentIndex(p));
-      if (L.dualIndex) {
-        lastYear(7, lyLayerIndex);
-        grid.SetNumberRC(r, 8, isNew ? 1.0 : g.InputLayerPricingIndex(p));
-      }
-      if (L.retail) {
-        lastYear(c0, isNew ? 0 : SingleAsDecimal(g.LifoCostComplement(pc)));
-        grid.SetNumberRC(r, c0 + 1, g.InputLifoCostComplement(p));
-        if (isNew) {
-          grid.SetTextRC(r, c0 + 2, kBase);
-        } else if (g.CurrentYearCost(pc) != 0) {
-          grid.SetNumberRC(r, c0 + 2, g.CostFifoInventory(pc) / g.CurrentYearCost(pc));
-        } else {
-          grid.SetTextRC(r, c0 + 2, "");
-        }
-        grid.SetNumberRC(r, c0 + 3, g.InputFifoCostComplement(p));
-        const Double fcc = g.InputFifoCostComplement(p);
-        grid.SetNumberRC(r, c0 + 4, fcc > 0 ? fcc * g.InputFifo(p) : 0);
-      }
-
-      const EngineOutcome computed = ComputePoolProvision(grid, session.history, p, r, c, isNew, L.retail, L.dualIndex);
-      grid.SetTextRC(r, c + 2, !isNew && lyFifo * g.InputCurrentIndex(p) > g.InputFifo(p) ? "E" : " ");
-      if (!computed) MarkPoolNotComputed(grid, r, c + 2, p, computed.reason, &session.notComputed);
-
-      if (!isNew) {
-        s1 += lyFifo;
-        if (g.CurrentYearIndex(pc) != 0) s2 += lyFifo / g.CurrentYearIndex(pc);
-        if (L.dualIndex) {
-          if (pc == 1) {
-            s3 += lyFifo;
-          } else if (g.CumulativeIndex.Get(pc - 1) != 0 && lyLayerIndex != 0) {
-            s3 += lyFifo / lyLayerIndex;
-          }
-        }
-        if (L.retail) {
-          s4 += g.LifoCostComplement(pc) * lyFifo;
-          s5 += g.CostFifoInventory(pc);
-        }
-      }
-      s6 += g.CurrentLifoExpense;
-      s7 += g.CurrentLifoInventory;
-
-      grid.SetRowHiddenAt(r + 1, true);
-      FormatBlock(grid, r + 1, 1, r + 1, last, kDollarFormat);
-    }
-
-    // Totals row: last year's figures of the pools with a history.
-    grid.SetTextRC(T, 2, "   TOTALS OR WTD AVG");
-    grid.SetNumberRC(T, 3, s1);
-    if (s2 != 0) grid.SetNumberRC(T, 5, s1 / s2);
-    if (L.dualIndex && s3 != 0) grid.SetNumberRC(T, 7, s1 / s3);
-    if (L.retail && s1 != 0) {
-      grid.SetNumberRC(T, c0, s4 / s1);
-      grid.SetNumberRC(T, c0 + 2, s5 / s1);
-    }
-    grid.SetNumberRC(T, c, s6);
-    grid.SetNumberRC(T, c + 1, s7);
-
-    grid.SetSelection(4, 3, 6, last);
-    grid.AlignSelection(kHAlignCenter, false, kVAlignCenter, 0);
-    grid.SetSelection(1, 1, 6, last);
-    grid.SetSelectionFontBold(true);
-
-    grid.RangeCommandC(6, 3, T + 3, last - 1, true);
-    if (grid.ColWidth(2) < 5000) grid.SetColWidth(2, 5000);
-
-    // Protection: only the input cells of rows 7 to T can be typed in.
-    Protect(grid, 1, 1, T, last, false);
-    Protect(grid, 1, 1, 6, last + 1, true);
-    Protect(grid, 1, 1, T, 3, true);
-    Protect(grid, 7, 5, T, 5, true);
-    if (L.dualIndex) Protect(grid, 7, 7, T, 7, true);
-    if (L.retail) {
-      Protect(grid, 7, c0, T, c0, true);
-      Protect(grid, 7, c0 + 2, T, c0 + 2, true);
-    }
-    Protect(grid, 7, c, T, c + 2, true);
-
-    grid.SetShowColHeading(false);
-    grid.SetShowRowHeading(false);
-
-    // Shading of the input cells.
-    g.ShadePattern = 2;
-    g.ShadeForeColor = static_cast<Long>(kColorWhite);
-    g.ShadeBackColor = static_cast<Long>(kShadeBack);
-    if (T - 1 >= 7) {
-      bool first = true;
-      for (Long col : L.InputColumns()) {
-        if (first) {
-          grid.SetSelection(7, col, T - 1, col);
-          first = false;
-        } else {
-          grid.RangeCommandA(7, col, T - 1, col);
-        }
-      }
-      grid.FillSelection(g.ShadePattern, static_cast<GridColor>(g.ShadeForeColor),
-                         static_cast<GridColor>(g.ShadeBackColor));
-    }
+    const PoolRowsFilled filled = FillPoolRows(grid, session);
+    if (filled.status != Screen3LoadStatus::kLoaded) return filled.status;
+    WriteLoadTotals(grid, L, filled.sums);
+    FormatAndProtectSheet(grid, L);
+    ShadeInputCells(grid, L);
 
     grid.SetTextRC(4, 1, "");
     g.ActiveCell(1) = 7;

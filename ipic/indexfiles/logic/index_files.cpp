@@ -589,6 +589,30 @@ String OutcomeText(const String& folder, const DownloadOutcome& o) {
 }
 
 constexpr const char* kNotFetched = "not downloaded";
+constexpr const char* kNotWritten = "it could not be written in the folder";
+
+// The end of the sentence that sends the user to the Downloads page.
+String DownloadsPageTail(const String& folder) {
+  return "for the necessary files and downloading them to your " + folder +
+         " folder as per the instructions on the Downloads Web page.";
+}
+
+// The message of a run that lost its server: what failed, what the folder now holds, how to
+// try again and where else the files are found.
+String FailureText(const String& folder, const DownloadOutcome& outcome, const IndexDownloadSettings& s,
+                   const String& what) {
+  return what + "\r\n\r\n" + OutcomeText(folder, outcome) +
+         "\r\nWhen the connection works again, press the \"Web Download of CPI or PPI files\" button of the IPIC "
+         "menu to try again. If it cannot be restored, " +
+         WebSiteClause(s, true) + DownloadsPageTail(folder) + " " + kA1 + kA2;
+}
+
+// The server's folder of the files: another one for an index folder whose name holds a
+// blank (noted in the folder table).
+String RemoteIndexFolder(const String& folder) {
+  if (Cell(-1, -1).empty() && Compact(folder).size() < folder.size()) Cell(-1, -1) = "1";
+  return Cell(-1, -1).empty() ? "/www/bls2010/" : "/www2010/bls2010/";
+}
 
 }  // namespace
 
@@ -654,8 +678,46 @@ bool IndexFileService::WaitForTransfer(long& pollCount) {
   return !inet_.TimedOut();
 }
 
+// What one run of the download shares between its steps.
+struct IndexFileService::DownloadRun {
+  std::vector<String> names;  // the download list: 0 the release schedule, 1-5 CPI, 6-10 PPI files
+  IndexDownloadSettings settings;
+  String folder;  // the index folder
+  DownloadOutcome outcome;
+  long next = 0;  // the entry under way; the entries from it on are not updated when the run stops
+  bool deletingFile = false;  // a file of the index folder is being written or replaced
+  bool madeFolder = false;    // the index folder did not exist: it goes again when nothing arrived
+  String partial;             // the temporary file of the transfer under way
+
+  // The entries from `from` on that the outcome does not name yet are not updated: `from`
+  // for `why`, the others because they were not fetched.
+  void StopAt(long from, const String& why) {
+    for (long i = from; i <= 10; ++i) {
+      const String& name = names[static_cast<std::size_t>(i)];
+      const bool recorded =
+          std::find(outcome.replaced.begin(), outcome.replaced.end(), name) != outcome.replaced.end() ||
+          std::any_of(outcome.notUpdated.begin(), outcome.notUpdated.end(),
+                      [&](const auto& n) { return n.first == name; });
+      if (!name.empty() && !recorded) outcome.notUpdated.emplace_back(name, i == from ? why : String(kNotFetched));
+    }
+  }
+  void DropPartial() {
+    if (partial.empty()) return;
+    try {
+      if (FileExists(partial)) RemoveFile(partial);
+    } catch (const std::exception&) {
+    }
+    partial.clear();
+  }
+  void DropEmptyFolder() {
+    if (!madeFolder || !outcome.replaced.empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove(std::filesystem::path(ToNativePath(folder)), ignored);  // only when empty
+    madeFolder = false;
+  }
+};
+
 void IndexFileService::DownloadIndexFiles() {
-  long pollCount = 0;
   if (running_) return;  // one run at a time
   if (g.DownloadAttempt > 0 && g.AutoDownloadOff == 1) return;
   std::vector<String> names = FilesToFetch();
@@ -666,236 +728,261 @@ void IndexFileService::DownloadIndexFiles() {
     ~Running() { flag = false; }
   } runningGuard{running_};
 
-  const IndexDownloadSettings s = Settings();
-  if (s.host.empty()) {  // no server to reach: nothing is tried
+  DownloadRun run;
+  run.names = std::move(names);
+  run.settings = Settings();
+  if (run.settings.host.empty()) {  // no server to reach: nothing is tried
     g.DownloadAttempt = 4;
     g.AutoDownloadOff = 1;
     MsgBox(NoDownloadServerMessage(), vbOKOnly + vbExclamation, kNoDownloadServerTitle);
     return;
   }
-  const String folder = Cell(0, 0);
-  const String first = names[0];
-  for (long i = 1; i <= 5; ++i) if (!names[static_cast<std::size_t>(i)].empty()) g.IndexTypeDownloaded(0) = 1;
-  for (long i = 6; i <= 10; ++i) if (!names[static_cast<std::size_t>(i)].empty()) g.IndexTypeDownloaded(1) = 1;
-  lastReplaced_.clear();
-
-  DownloadOutcome outcome;
-  long next = 0;  // the entry under way; the entries from it on are not updated when the run stops
-  auto stopAt = [&](long from, const String& why) {
-    for (long i = from; i <= 10; ++i) {
-      const String& name = names[static_cast<std::size_t>(i)];
-      const bool recorded =
-          std::find(outcome.replaced.begin(), outcome.replaced.end(), name) != outcome.replaced.end() ||
-          std::any_of(outcome.notUpdated.begin(), outcome.notUpdated.end(),
-                      [&](const auto& n) { return n.first == name; });
-      if (!name.empty() && !recorded) outcome.notUpdated.emplace_back(name, i == from ? why : String(kNotFetched));
-    }
-  };
-  bool deletingFile = false;
-  bool madeFolder = false;  // the index folder did not exist: it goes again when nothing arrived
-  String partial;           // the temporary file of the transfer under way
-  auto dropPartial = [&] {
-    if (partial.empty()) return;
-    try {
-      if (FileExists(partial)) RemoveFile(partial);
-    } catch (const std::exception&) {
-    }
-    partial.clear();
-  };
-  auto dropEmptyFolder = [&] {
-    if (!madeFolder || !outcome.replaced.empty()) return;
-    std::error_code ignored;
-    std::filesystem::remove(std::filesystem::path(ToNativePath(folder)), ignored);  // only when empty
-    madeFolder = false;
-  };
-  // The survey that follows a run (the file-update error rests on what the run replaced).
-  auto surveyAgain = [&] {
-    afterDownload_ = true;
-    try {
-      CheckIndexFiles();
-    } catch (...) {
-      afterDownload_ = false;
-      throw;
-    }
-    afterDownload_ = false;
-  };
-  // A run that stopped: the folder surveyed again, so that the message stands over the list
-  // of what it now holds, the web download button shown for another try, then the message.
-  auto endFailed = [&](const String& text, const String& title) {
-    dropEmptyFolder();
-    surveyAgain();
-    screen_.HideDownloadProgress();
-    screen_.SetCommand7Visible(true);
-    MsgBox(text, vbOKOnly, title);
-  };
-  const String tail = "for the necessary files and downloading them to your " + folder +
-                      " folder as per the instructions on the Downloads Web page.";
-  auto failureText = [&](const String& what) {
-    return what + "\r\n\r\n" + OutcomeText(folder, outcome) +
-           "\r\nWhen the connection works again, press the \"Web Download of CPI or PPI files\" button of the IPIC "
-           "menu to try again. If it cannot be restored, " +
-           WebSiteClause(s, true) + tail + " " + kA1 + kA2;
-  };
+  StartDownloadRun(run);
   try {
-    screen_.ShowDownloadProgress(
-        "For IPIC method calculations, Tarnwick requires CPI or PPI files containing the proper months' indexes.",
-        "An automatic download of these files from our Web site is in progress.",
-        "Please wait until this message disappears to proceed. This should take 30 seconds or less.",
-        "First file to download: " + first);
-    inet_.FtpConnectOption = 0;
-    inet_.FtpTargetUrl = s.host.empty() ? String() : "ftp://" + s.host + ":" + Num(s.port);
-    inet_.FtpLoginName = s.account;
-    inet_.FtpLoginPassword = s.password;
-    inet_.FtpTimeoutSeconds = s.timeoutSeconds;
-    g.DownloadAttempt = 0;
-    pollCount = 0;
-    inet_.FtpRunCommand("SIZE /www/bls2010/" + first);
-    if (!WaitForTransfer(pollCount)) {
-      g.DownloadAttempt = 4;
-      g.AutoDownloadOff = 1;
-      screen_.HideDownloadProgress();
-      stopAt(0, kNotFetched);
-      const String title = "Internet Connection Not Available - 1)" + Num(pollCount) + "----" + Num(pollCount) +
-                           "++++" + Num(g.InetState);
-      inet_.FtpRunCommand("CLOSE");
-      endFailed(failureText("The Monthly Index File Download has failed. The Tarnwick server did not answer within " +
-                            Num(s.timeoutSeconds) + " seconds."),
-                title);
-      return;
+    if (!ProbeServer(run)) return;
+    const String remoteFolder = RemoteIndexFolder(run.folder);
+    for (run.next = 0; run.next <= 10; ++run.next) {
+      if (!FetchListedFile(run, remoteFolder)) return;
     }
-    g.DownloadAttempt = g.DownloadAttempt + 1;
-    if (Cell(-1, -1).empty() && Compact(folder).size() < folder.size()) Cell(-1, -1) = "1";
-    const String remoteFolder = Cell(-1, -1).empty() ? "/www/bls2010/" : "/www2010/bls2010/";
-
-    for (next = 0; next <= 10; ++next) {
-      const String name = names[static_cast<std::size_t>(next)];
-      if (name.empty()) continue;
-      screen_.SetDownloadText("Downloading file: " + name);
-      if (g.AutoDownloadOff == 1) screen_.ShowBlsDownloadText("Downloading file: " + name);
-      // The file arrives in a temporary file of the index folder and replaces the old one
-      // only when it is complete and reads by its layout: otherwise the old file stays.
-      partial = folder + name + kPartialSuffix;
-      deletingFile = true;
-      if (!FolderExists(folder)) {
-        String made = folder;
-        while (!made.empty() && (made.back() == '\\' || made.back() == '/')) made.pop_back();
-        MakeFolder(made);
-        madeFolder = true;
-      }
-      AtomicWriteFile(partial, std::string());  // the folder must let us write
-      deletingFile = false;
-      inet_.FtpRunCommand("GET " + remoteFolder + name + " " + partial);
-      pollCount = 0;
-      if (!WaitForTransfer(pollCount)) {
-        dropPartial();
-        g.DownloadAttempt = 4;
-        g.AutoDownloadOff = 1;
-        screen_.HideDownloadProgress();
-        stopAt(next, "the transfer stopped");
-        const String title = "Internet Connection Not Available - 2)----" + Num(pollCount) + "++++" + Num(g.InetState);
-        inet_.FtpRunCommand("CLOSE");
-        endFailed(failureText("The Monthly Index File Download has failed. The Tarnwick server sent nothing of " +
-                              name + " for " + Num(s.timeoutSeconds) + " seconds, so the download was stopped."),
-                  title);
-        return;
-      }
-      const std::int64_t length = FileExists(partial) ? FileLength(partial) : -1;
-      const bool whole = inet_.FtpReplyCode() == 0 && !inet_.Aborted() && length > 0 &&
-                         (inet_.RemoteSize() < 0 || inet_.RemoteSize() == length);
-      if (!whole) {
-        if (inet_.FtpReplyCode() != 0) g.ErrorFlag = 1;
-        dropPartial();
-        outcome.notUpdated.emplace_back(name, inet_.RemoteFileMissing() ? "the server does not hold it"
-                                                                         : "it did not arrive whole");
-        continue;
-      }
-      String fault;
-      try {
-        fault = DownloadedFileFault(ReadFileBytes(partial, kMaxBlsFileBytes), name);
-      } catch (const std::exception& e) {
-        fault = e.what();
-      }
-      if (!fault.empty()) {
-        LogTrace("Downloaded " + name + " refused: " + fault);
-        dropPartial();
-        outcome.notUpdated.emplace_back(name, "refused: " + fault);
-        continue;
-      }
-      deletingFile = true;
-      const String from = ToNativePath(partial);
-      const String to = ToNativePath(folder + name);
-      if (std::rename(from.c_str(), to.c_str()) != 0) RaiseError(75, "Path/File access error: " + folder + name);
-      deletingFile = false;
-      partial.clear();
-      outcome.replaced.push_back(name);
-      lastReplaced_.push_back(name);
-      if (next == 0) RefetchListFromNewSchedule(names, folder);
-    }
-    next = 11;
-    if (inet_.FtpReplyCode() != 0) g.ErrorFlag = 1;
-    inet_.FtpRunCommand("CLOSE");
-    dropEmptyFolder();
-    surveyAgain();
-    // The menu as the run leaves it before the message: a file not updated may be tried
-    // again with the web download button.
-    screen_.SetCommand7Visible(!outcome.notUpdated.empty());
-    screen_.HideDownloadProgress();
-    if (!outcome.notUpdated.empty()) {
-      MsgBox("Not every CPI or PPI file could be downloaded.\r\n\r\n" + OutcomeText(folder, outcome) + "\r\n" +
-                 WebSiteClause(s, false) + tail,
-             vbOKOnly, "Index File Download Incomplete");
-    } else if (g.IndexFilesUpdated == 0) {
-      MsgBox("Update of CPI or PPI files from Tarnwick Web site Completed!", vbOKOnly, String());
-    }
+    run.next = 11;
+    FinishDownloadRun(run);
   } catch (const NoDialogServiceError&) {
     afterDownload_ = false;
-    dropPartial();
+    run.DropPartial();
     throw;
   } catch (const std::exception& e) {
-    afterDownload_ = false;
-    dropPartial();
-    if (next <= 10) stopAt(next, next == 0 && outcome.replaced.empty() ? String(kNotFetched) : "the connection was lost");
-    const String text = e.what();
-    auto close = [&] {
-      try {
-        inet_.FtpRunCommand("CLOSE");
-      } catch (const std::exception&) {
-      }
-    };
-    if (text.find(kInetNotOfferedText) != String::npos) {
-      close();
-    } else if (text.find(kInetBusyText) != String::npos) {
-      inet_.FtpAbort();
-    } else if (text.find(kInetCannotConnectText) != String::npos) {
-      inet_.FtpAbort();
-      g.DownloadAttempt = 4;
-      g.AutoDownloadOff = 1;
-      screen_.HideDownloadProgress();
-      const bool started = !outcome.replaced.empty() ||
-                           std::any_of(outcome.notUpdated.begin(), outcome.notUpdated.end(),
-                                       [](const auto& n) { return n.second != kNotFetched; });
-      endFailed(failureText(started ? String("The Monthly Index File Download has failed. The connection to the "
-                                             "Tarnwick server was lost before every file had arrived.")
-                                    : String("The Monthly Index File Download has failed. The Tarnwick server could "
-                                             "not be reached.")),
-                "Internet Connection Not Available - 1)");
-    } else if (deletingFile) {
-      close();
-      endFailed("A file access error occurred when Tarnwick attempted to delete superseded files. File delete and "
-                "write priveledges are required for this CPI and PPI automatic download feature to work properly."
-                "\r\n\r\n" +
-                    OutcomeText(folder, outcome) + "\r\n" + WebSiteClause(s, false) + tail,
-                String());
-    } else {
-      close();
-      endFailed("This program will download the necessary CPI or PPI files automatically. An attempt to do this "
-                "failed because no online connection was found. When you click OK to continue, a Web files download "
-                "command button will appear. Establish an online connection and click on this button to download "
-                "files.\r\n\r\n" +
-                    OutcomeText(folder, outcome),
-                String());
-    }
+    EndDownloadOnError(run, e.what());
   }
+}
+
+// The run's index folder, the types it fetches (each once per press), nothing replaced yet.
+void IndexFileService::StartDownloadRun(DownloadRun& run) {
+  run.folder = Cell(0, 0);
+  for (long i = 1; i <= 5; ++i) if (!run.names[static_cast<std::size_t>(i)].empty()) g.IndexTypeDownloaded(0) = 1;
+  for (long i = 6; i <= 10; ++i) if (!run.names[static_cast<std::size_t>(i)].empty()) g.IndexTypeDownloaded(1) = 1;
+  lastReplaced_.clear();
+}
+
+// The progress shown and the server asked the size of the first file: false when it did not
+// answer in time (the run has ended and said so).
+bool IndexFileService::ProbeServer(DownloadRun& run) {
+  const IndexDownloadSettings& s = run.settings;
+  const String first = run.names[0];
+  screen_.ShowDownloadProgress(
+      "For IPIC method calculations, Tarnwick requires CPI or PPI files containing the proper months' indexes.",
+      "An automatic download of these files from our Web site is in progress.",
+      "Please wait until this message disappears to proceed. This should take 30 seconds or less.",
+      "First file to download: " + first);
+  inet_.FtpConnectOption = 0;
+  inet_.FtpTargetUrl = s.host.empty() ? String() : "ftp://" + s.host + ":" + Num(s.port);
+  inet_.FtpLoginName = s.account;
+  inet_.FtpLoginPassword = s.password;
+  inet_.FtpTimeoutSeconds = s.timeoutSeconds;
+  g.DownloadAttempt = 0;
+  long pollCount = 0;
+  inet_.FtpRunCommand("SIZE /www/bls2010/" + first);
+  if (!WaitForTransfer(pollCount)) {
+    const String title = "Internet Connection Not Available - 1)" + Num(pollCount) + "----" + Num(pollCount) +
+                         "++++" + Num(g.InetState);
+    StopSilentDownload(run, 0, kNotFetched, title,
+                       "The Monthly Index File Download has failed. The Tarnwick server did not answer within " +
+                           Num(s.timeoutSeconds) + " seconds.");
+    return false;
+  }
+  g.DownloadAttempt = g.DownloadAttempt + 1;
+  return true;
+}
+
+// Entry run.next of the list into the index folder. False when the run stopped (it has ended
+// and said so); an entry that did not arrive whole or does not read is noted as not updated.
+bool IndexFileService::FetchListedFile(DownloadRun& run, const String& remoteFolder) {
+  const String name = run.names[static_cast<std::size_t>(run.next)];
+  if (name.empty()) return true;
+  screen_.SetDownloadText("Downloading file: " + name);
+  if (g.AutoDownloadOff == 1) screen_.ShowBlsDownloadText("Downloading file: " + name);
+  if (!ReceiveFile(run, remoteFolder, name)) return false;
+  if (ArrivedWholeAndReads(run, name)) PutArrivedFileInPlace(run, name);
+  return true;
+}
+
+// The file arrives in a temporary file of the index folder and replaces the old one only
+// when it is complete and reads by its layout: otherwise the old file stays. False when the
+// server fell silent (the run has ended and said so).
+bool IndexFileService::ReceiveFile(DownloadRun& run, const String& remoteFolder, const String& name) {
+  run.partial = run.folder + name + kPartialSuffix;
+  run.deletingFile = true;
+  if (!FolderExists(run.folder)) {
+    String made = run.folder;
+    while (!made.empty() && (made.back() == '\\' || made.back() == '/')) made.pop_back();
+    MakeFolder(made);
+    run.madeFolder = true;
+  }
+  AtomicWriteFile(run.partial, std::string());  // the folder must let us write
+  run.deletingFile = false;
+  inet_.FtpRunCommand("GET " + remoteFolder + name + " " + run.partial);
+  long pollCount = 0;
+  if (WaitForTransfer(pollCount)) return true;
+  run.DropPartial();
+  const String title = "Internet Connection Not Available - 2)----" + Num(pollCount) + "++++" + Num(g.InetState);
+  StopSilentDownload(run, run.next, "the transfer stopped", title,
+                     "The Monthly Index File Download has failed. The Tarnwick server sent nothing of " + name +
+                         " for " + Num(run.settings.timeoutSeconds) + " seconds, so the download was stopped.");
+  return false;
+}
+
+// The transfer ended with the whole file (its size as the server gave it) and the file reads
+// by its layout; otherwise the temporary file goes and the outcome says why.
+bool IndexFileService::ArrivedWholeAndReads(DownloadRun& run, const String& name) {
+  const std::int64_t length = FileExists(run.partial) ? FileLength(run.partial) : -1;
+  const bool whole = inet_.FtpReplyCode() == 0 && !inet_.Aborted() && length > 0 &&
+                     (inet_.RemoteSize() < 0 || inet_.RemoteSize() == length);
+  if (!whole) {
+    if (inet_.FtpReplyCode() != 0) g.ErrorFlag = 1;
+    run.DropPartial();
+    run.outcome.notUpdated.emplace_back(name, inet_.RemoteFileMissing() ? "the server does not hold it"
+                                                                         : "it did not arrive whole");
+    return false;
+  }
+  String fault;
+  try {
+    fault = DownloadedFileFault(ReadFileBytes(run.partial, kMaxBlsFileBytes), name);
+  } catch (const std::exception& e) {
+    fault = e.what();
+  }
+  if (fault.empty()) return true;
+  LogTrace("Downloaded " + name + " refused: " + fault);
+  run.DropPartial();
+  run.outcome.notUpdated.emplace_back(name, "refused: " + fault);
+  return false;
+}
+
+// The arrived file renamed over the old one; a new release schedule works out the list's
+// yearly files again.
+void IndexFileService::PutArrivedFileInPlace(DownloadRun& run, const String& name) {
+  run.deletingFile = true;
+  const String from = ToNativePath(run.partial);
+  const String to = ToNativePath(run.folder + name);
+  if (std::rename(from.c_str(), to.c_str()) != 0) RaiseError(75, "Path/File access error: " + run.folder + name);
+  run.deletingFile = false;
+  run.partial.clear();
+  run.outcome.replaced.push_back(name);
+  lastReplaced_.push_back(name);
+  if (run.next == 0) RefetchListFromNewSchedule(run.names, run.folder);
+}
+
+// A run through the whole list: the connection closed, the folder surveyed again, and the
+// message of what was not updated (or of the completed update).
+void IndexFileService::FinishDownloadRun(DownloadRun& run) {
+  if (inet_.FtpReplyCode() != 0) g.ErrorFlag = 1;
+  inet_.FtpRunCommand("CLOSE");
+  run.DropEmptyFolder();
+  SurveyAfterDownload();
+  // The menu as the run leaves it before the message: a file not updated may be tried
+  // again with the web download button.
+  screen_.SetCommand7Visible(!run.outcome.notUpdated.empty());
+  screen_.HideDownloadProgress();
+  if (!run.outcome.notUpdated.empty()) {
+    MsgBox("Not every CPI or PPI file could be downloaded.\r\n\r\n" + OutcomeText(run.folder, run.outcome) + "\r\n" +
+               WebSiteClause(run.settings, false) + DownloadsPageTail(run.folder),
+           vbOKOnly, "Index File Download Incomplete");
+  } else if (g.IndexFilesUpdated == 0) {
+    MsgBox("Update of CPI or PPI files from Tarnwick Web site Completed!", vbOKOnly, String());
+  }
+}
+
+// A server that fell silent: no further automatic try, the entries from `from` on not
+// updated, the connection closed and the run ended with `what`.
+void IndexFileService::StopSilentDownload(DownloadRun& run, long from, const String& why, const String& title,
+                                          const String& what) {
+  g.DownloadAttempt = 4;
+  g.AutoDownloadOff = 1;
+  screen_.HideDownloadProgress();
+  run.StopAt(from, why);
+  inet_.FtpRunCommand("CLOSE");
+  EndFailedDownload(run, FailureText(run.folder, run.outcome, run.settings, what), title);
+}
+
+// A run stopped by an error: the transfer component's own errors, a file of the index folder
+// that could not be written or replaced, or any other.
+void IndexFileService::EndDownloadOnError(DownloadRun& run, const String& error) {
+  afterDownload_ = false;
+  run.DropPartial();
+  if (run.next <= 10) {
+    String why = "the connection was lost";
+    if (run.deletingFile) {
+      why = kNotWritten;  // the index folder would not take it: nothing was lost on the way
+    } else if (run.next == 0 && run.outcome.replaced.empty()) {
+      why = kNotFetched;
+    }
+    run.StopAt(run.next, why);
+  }
+  const DownloadOutcome& outcome = run.outcome;
+  auto close = [&] {
+    try {
+      inet_.FtpRunCommand("CLOSE");
+    } catch (const std::exception&) {
+    }
+  };
+  if (error.find(kInetNotOfferedText) != String::npos) {
+    close();
+  } else if (error.find(kInetBusyText) != String::npos) {
+    inet_.FtpAbort();
+  } else if (error.find(kInetCannotConnectText) != String::npos) {
+    inet_.FtpAbort();
+    g.DownloadAttempt = 4;
+    g.AutoDownloadOff = 1;
+    screen_.HideDownloadProgress();
+    const bool started = !outcome.replaced.empty() ||
+                         std::any_of(outcome.notUpdated.begin(), outcome.notUpdated.end(),
+                                     [](const auto& n) { return n.second != kNotFetched; });
+    EndFailedDownload(run,
+                      FailureText(run.folder, outcome, run.settings,
+                                  started ? String("The Monthly Index File Download has failed. The connection to the "
+                                                   "Tarnwick server was lost before every file had arrived.")
+                                          : String("The Monthly Index File Download has failed. The Tarnwick server "
+                                                   "could not be reached.")),
+                      "Internet Connection Not Available - 1)");
+  } else if (run.deletingFile) {
+    close();
+    EndFailedDownload(run,
+                      "A file access error occurred when Tarnwick attempted to delete superseded files. File delete "
+                      "and write priveledges are required for this CPI and PPI automatic download feature to work "
+                      "properly.\r\n\r\n" +
+                          OutcomeText(run.folder, outcome) + "\r\n" + WebSiteClause(run.settings, false) +
+                          DownloadsPageTail(run.folder),
+                      String());
+  } else {
+    close();
+    EndFailedDownload(run,
+                      "This program will download the necessary CPI or PPI files automatically. An attempt to do "
+                      "this failed because no online connection was found. When you click OK to continue, a Web "
+                      "files download command button will appear. Establish an online connection and click on this "
+                      "button to download files.\r\n\r\n" +
+                          OutcomeText(run.folder, outcome),
+                      String());
+  }
+}
+
+// A run that stopped: the folder surveyed again, so that the message stands over the list
+// of what it now holds, the web download button shown for another try, then the message.
+void IndexFileService::EndFailedDownload(DownloadRun& run, const String& text, const String& title) {
+  run.DropEmptyFolder();
+  SurveyAfterDownload();
+  screen_.HideDownloadProgress();
+  screen_.SetCommand7Visible(true);
+  MsgBox(text, vbOKOnly, title);
+}
+
+// The survey that follows a run (the file-update error rests on what the run replaced).
+void IndexFileService::SurveyAfterDownload() {
+  afterDownload_ = true;
+  try {
+    CheckIndexFiles();
+  } catch (...) {
+    afterDownload_ = false;
+    throw;
+  }
+  afterDownload_ = false;
 }
 
 }  // namespace tw

@@ -105,6 +105,21 @@ class IndexFileService {
 
   void RefetchListFromNewSchedule(std::vector<String>& names, const String& folder);
 
+  // The steps of DownloadIndexFiles over what one run shares (index_files.cpp).
+  struct DownloadRun;
+  void StartDownloadRun(DownloadRun& run);
+  bool ProbeServer(DownloadRun& run);
+  bool FetchListedFile(DownloadRun& run, const String& remoteFolder);
+  bool ReceiveFile(DownloadRun& run, const String& remoteFolder, const String& name);
+  bool ArrivedWholeAndReads(DownloadRun& run, const String& name);
+  void PutArrivedFileInPlace(DownloadRun& run, const String& name);
+  void FinishDownloadRun(DownloadRun& run);
+  void StopSilentDownload(DownloadRun& run, long from, const String& why, const String& titleHead,
+                          const String& what);
+  void EndDownloadOnError(DownloadRun& run, const String& error);
+  void EndFailedDownload(DownloadRun& run, const String& text, const String& title);
+  void SurveyAfterDownload();
+
   IndexFilesScreen& screen_;
   Inet& inet_;
   bool running_ = false;

@@ -437,6 +437,32 @@ TEST_F(IndexDownload, AStoppedServerNamesWhatWasAndWasNotReplaced) {
   EXPECT_FALSE(screen.progressVisible);
 }
 
+// An index folder that will not take a file stops the run there: the message names that
+// file as not written (not as lost on the way), the files after it as not downloaded.
+TEST_F(IndexDownload, AFolderThatWillNotTakeAFileNamesItAsNotWritten) {
+  Prepare("prog/bls", 11);
+  fs::create_directories(f.root / "prog/bls/indx2024.ppi.twdownload/held");  // its temporary file cannot be made
+  FtpServer server(f.root / "srv", f.root);
+  Configure(server.Port());
+  DialogScript script;
+  script.ExpectMsgBox(TextMatch::Any(),
+                      TextMatch::Contains("- Replaced by the download: dates.bls, indx2025.ppi.\r\n"
+                                          "- Not updated, left as they were: indx2024.ppi (it could not be written "
+                                          "in the folder), indx2023.ppi (not downloaded), catname.ppi (not "
+                                          "downloaded), blswts.ppi (not downloaded)."),
+                      vbOK);
+  service.CheckIndexFiles();
+  script.Verify();
+  EXPECT_TRUE(script.Failures().empty()) << ::testing::PrintToString(script.Failures());
+  ASSERT_EQ(script.Shown().size(), 1u);
+  EXPECT_EQ(script.Shown()[0].text.rfind("A file access error occurred", 0), 0u) << script.Shown()[0].text;
+  EXPECT_EQ(f.Read("prog/bls/indx2025.ppi"), PpiIndexThrough(2025, 11));
+  EXPECT_EQ(f.Read("prog/bls/indx2024.ppi"), PpiIndexThrough(2024, 12));
+  EXPECT_EQ(Leftovers("prog/bls"), std::vector<std::string>{"indx2024.ppi.twdownload"});
+  EXPECT_TRUE(screen.command7);
+  EXPECT_FALSE(screen.progressVisible);
+}
+
 TEST_F(IndexDownload, EachPressMayDownloadAgain) {
   // A first press whose download was refused, then the server mended.
   Prepare("prog/bls", 11);
