@@ -30,8 +30,8 @@
 #include "shell/logic/options_file.h"
 #include "shell/logic/pools_periods_sheets.h"
 #include "shell/mainmenu/frmMAIN.h"
-#include "shell/mainmenu/main_menu_style.h"
 #include "shell/screens/frmCoSelect.h"
+#include "shell/screens/program_style.h"
 
 namespace tw {
 namespace {

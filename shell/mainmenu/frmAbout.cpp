@@ -12,7 +12,7 @@
 #include "platform/ui/events.h"
 #include "platform/ui/qt_text.h"
 #include "shell/mainmenu/frmMAIN.h"
-#include "shell/mainmenu/main_menu_style.h"
+#include "shell/screens/program_style.h"
 
 namespace tw {
 

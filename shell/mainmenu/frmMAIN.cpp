@@ -32,10 +32,10 @@
 #include "shell/logic/problem_log_copy.h"
 #include "shell/logic/report_buttons.h"
 #include "shell/mainmenu/frmAbout.h"
-#include "shell/mainmenu/main_menu_style.h"
 #include "shell/screens/frmCoSelect.h"
 #include "shell/screens/frmCopyR.h"
 #include "shell/screens/frmSysInfo.h"
+#include "shell/screens/program_style.h"
 
 namespace tw {
 namespace {
