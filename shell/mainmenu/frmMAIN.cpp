@@ -115,6 +115,14 @@ void RegisterHooks() {
   hooks.refresh_after_history_report = [] {
     if (frmMAIN* menu = Forms::Find<frmMAIN>()) menu->RefreshMainMenuButtons(true);
   };
+  hooks.refresh_after_company_setup = [] {
+    if (frmMAIN* menu = Forms::Find<frmMAIN>()) {
+      menu->RefreshProjection();
+      menu->RefreshMainMenuButtons(false);
+      menu->RefreshFifoPoolsMenu();
+      if (g.PoolCount > 0 && g.PeriodsClosed > 0) menu->RefreshMainMenuCaptions();
+    }
+  };
   hooks.show_window = [](bool minimised) {
     if (frmMAIN* menu = Forms::Find<frmMAIN>()) {
       menu->SetWindowState(minimised ? WindowState::Minimized : WindowState::Maximized);
@@ -724,6 +732,13 @@ void frmMAIN::Help_File_Click() { ShowHelp(); }
 void frmMAIN::About_Box_Click() {
   Hide();
   ShowAboutBox();
+}
+
+void ReturnToMainMenu() {
+  frmMAIN* menu = Forms::Get<frmMAIN>();
+  if (!menu->IsLoaded()) return;
+  menu->SetWindowState(WindowState::Maximized);
+  menu->Show();
 }
 
 }  // namespace tw
