@@ -20,6 +20,7 @@
 #include "reports/report16a-17/frmRpt16a.h"
 #include "shell/logic/menu_targets.h"
 #include "shell/mainmenu/frmMAIN.h"
+#include "shell/mainmenu/shell_screens.h"
 #include "shell/printing/frmSelectAppPrinter.h"
 #include "shell/screens/main_menu_route.h"
 #include "workbook/import/data_input_sheet_import.h"
@@ -27,6 +28,7 @@
 namespace tw {
 
 void RegisterProgramScreens() {
+  RegisterShellScreens();            // the company selection's and company setup's ways up
   RegisterMenuTarget(MenuTarget::Screen3, [] { ShowScreen3(); });
   RegisterMenuTarget(MenuTarget::UnicapRates, [] { ShowUnicapRates(); });
   RegisterMenuTarget(MenuTarget::UnicapRatesLoader, [] { HiddenRateTableLoader(); });

@@ -26,12 +26,13 @@
 #include "platform/ui/menu_command.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/show_help.h"
+#include "shell/cosetup/company_setup_hooks.h"
+#include "shell/logic/main_menu_hooks.h"
 #include "shell/logic/menu_targets.h"
 #include "shell/logic/options_file.h"
 #include "shell/logic/pools_periods_sheets.h"
-#include "shell/mainmenu/frmMAIN.h"
-#include "shell/mainmenu/main_menu_style.h"
 #include "shell/screens/frmCoSelect.h"
+#include "shell/screens/program_style.h"
 
 namespace tw {
 namespace {
@@ -49,6 +50,12 @@ constexpr const char* kCalendarHint = "Double Click on the Day on the Calendar t
 constexpr const char* kWhite = "rgb(255, 255, 255)";
 constexpr const char* kYellow = "rgb(255, 255, 0)";
 constexpr const char* kRed = "rgb(255, 0, 0)";
+
+// The main menu again (loaded first for a new company), through the hook its folder
+// registers; nothing while none is registered.
+void ShowMainMenuAgain() {
+  if (const auto show = CurrentCompanySetupHooks().show_main_menu) show();
+}
 
 QLabel* CaptionBox(QWidget* parent, const char* name, const char* text) {
   auto* label = new QLabel(QString::fromLatin1(text), parent);
@@ -319,6 +326,7 @@ void FrmCoInfoA::Form_Load() {
   Label2->hide();
   mnuIpicSettings->setEnabled(MenuTargetAvailable(MenuTarget::IpicMethodSettings));
   Command4->setEnabled(MenuTargetAvailable(MenuTarget::Rebase));
+  cmdContinuea->setEnabled(static_cast<bool>(CurrentCompanySetupHooks().show_main_menu));
   Command4->setToolTip(QStringLiteral("Rebase every pool's history to a chosen period"));
   loadedFields_ = Fields();
   loadedPools_ = ReadPoolsSheet(F1Book1->Book());
@@ -349,10 +357,7 @@ void FrmCoInfoA::Form_CloseBox() {
     selection->Show();
     return;
   }
-  frmMAIN* menu = Forms::Get<frmMAIN>();
-  if (!menu->IsLoaded()) return;
-  menu->SetWindowState(WindowState::Maximized);
-  menu->Show();
+  ShowMainMenuAgain();
 }
 
 void FrmCoInfoA::Form_Unload(Integer& cancel) {
@@ -622,20 +627,12 @@ void FrmCoInfoA::cmdContinuea_Click() {
   g.HoldGetCoinfoWhereFrom = "frmCoInfoA-1";
   if (!ReadCompanySetup().ok) LogTrace(" FrmCoInfoA Main Menu: coinfow.dat written but not read back");
 
-  if (frmMAIN* menu = Forms::Find<frmMAIN>()) {
-    menu->RefreshProjection();
-    menu->RefreshMainMenuButtons(false);
-    menu->RefreshFifoPoolsMenu();
-    if (g.PoolCount > 0 && g.PeriodsClosed > 0) menu->RefreshMainMenuCaptions();
-  }
+  if (const auto refresh = CurrentMainMenuHooks().refresh_after_company_setup) refresh();
   leaving_ = true;
   Forms::Unload(this);
   // A new company came from the company selection, which the main menu replaces.
   if (g.NewCompanyFlag != 0) Forms::Unload<frmCoSelect>();
-  frmMAIN* menu = Forms::Get<frmMAIN>();
-  if (!menu->IsLoaded()) return;
-  menu->SetWindowState(WindowState::Maximized);
-  menu->Show();
+  ShowMainMenuAgain();
 }
 
 // ---- Other buttons and menus ----------------------------------------------------------------------------

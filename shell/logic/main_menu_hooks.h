@@ -1,5 +1,5 @@
 // What other screens may ask of the main menu: its status line, the refresh of its buttons
-// after a history report, its window state. The main menu registers these hooks when it is
+// after a history report or a saved company setup, its window state. The main menu registers these hooks when it is
 // created, and they act on the loaded main menu; a screen that needs the main menu calls
 // them and so never reaches into its widgets. Before any main menu the hooks are empty,
 // and with no main menu loaded they do nothing.
@@ -15,6 +15,9 @@ struct MainMenuHooks {
   std::function<void(bool visible, const String& text)> show_status;
   // The "With UNICAP" buttons, and with a history file the Screen 3 button and its caption.
   std::function<void()> refresh_after_history_report;
+  // After the company setup was saved: the projection, the buttons, the FIFO pools menu and,
+  // with pools and a closed period, the period captions.
+  std::function<void()> refresh_after_company_setup;
   // The main menu window minimised (automated printing) or maximised and shown.
   std::function<void(bool minimised)> show_window;
 };

@@ -12,7 +12,7 @@
 #include "platform/ui/events.h"
 #include "platform/ui/qt_text.h"
 #include "shell/mainmenu/frmMAIN.h"
-#include "shell/mainmenu/main_menu_style.h"
+#include "shell/screens/program_style.h"
 
 namespace tw {
 
@@ -95,10 +95,7 @@ void frmAbout::Command1_Click() {
     returnTo();
     return;
   }
-  frmMAIN* menu = Forms::Get<frmMAIN>();
-  if (!menu->IsLoaded()) return;
-  menu->SetWindowState(WindowState::Maximized);
-  menu->Show();
+  ReturnToMainMenu();
 }
 
 void frmAbout::Command2_Click() { g.Report18aTrimSheets = g.Report18aTrimSheets == 0 ? 1 : 0; }

@@ -32,10 +32,10 @@
 #include "shell/logic/problem_log_copy.h"
 #include "shell/logic/report_buttons.h"
 #include "shell/mainmenu/frmAbout.h"
-#include "shell/mainmenu/main_menu_style.h"
 #include "shell/screens/frmCoSelect.h"
 #include "shell/screens/frmCopyR.h"
 #include "shell/screens/frmSysInfo.h"
+#include "shell/screens/program_style.h"
 
 namespace tw {
 namespace {
@@ -114,6 +114,14 @@ void RegisterHooks() {
   };
   hooks.refresh_after_history_report = [] {
     if (frmMAIN* menu = Forms::Find<frmMAIN>()) menu->RefreshMainMenuButtons(true);
+  };
+  hooks.refresh_after_company_setup = [] {
+    if (frmMAIN* menu = Forms::Find<frmMAIN>()) {
+      menu->RefreshProjection();
+      menu->RefreshMainMenuButtons(false);
+      menu->RefreshFifoPoolsMenu();
+      if (g.PoolCount > 0 && g.PeriodsClosed > 0) menu->RefreshMainMenuCaptions();
+    }
   };
   hooks.show_window = [](bool minimised) {
     if (frmMAIN* menu = Forms::Find<frmMAIN>()) {
@@ -724,6 +732,13 @@ void frmMAIN::Help_File_Click() { ShowHelp(); }
 void frmMAIN::About_Box_Click() {
   Hide();
   ShowAboutBox();
+}
+
+void ReturnToMainMenu() {
+  frmMAIN* menu = Forms::Get<frmMAIN>();
+  if (!menu->IsLoaded()) return;
+  menu->SetWindowState(WindowState::Maximized);
+  menu->Show();
 }
 
 }  // namespace tw

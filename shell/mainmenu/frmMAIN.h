@@ -174,4 +174,8 @@ class frmMAIN : public Form {
   void ApplyPanel();
 };
 
+// Shows the main menu maximised, loading it first when it is not loaded (nothing when its
+// load gives up): where the about box and the company setup screen return.
+void ReturnToMainMenu();
+
 }  // namespace tw

@@ -24,13 +24,11 @@
 #include "platform/ui/qt_text.h"
 #include "shell/logic/company_search.h"
 #include "platform/ui/show_help.h"
-#include "shell/batch/frmFlem.h"
-#include "shell/mainmenu/frmAbout.h"
-#include "shell/cosetup/FrmCoInfoA.h"
 #include "shell/logic/leave_company.h"
 #include "shell/logic/menu_targets.h"
 #include "shell/logic/options_file.h"
 #include "shell/logic/report_buttons.h"
+#include "shell/screens/company_selection_hooks.h"
 #include "shell/screens/folder_tree.h"
 #include "shell/screens/frmCopyR.h"
 #include "shell/screens/frmSysInfo.h"
@@ -42,11 +40,17 @@ namespace {
 constexpr const char* kNotACompanyMessage =
     "You have not selected a Company.  Please select an entry with a Company name.";
 constexpr const char* kCompanyFilter = "COMPANY DATA FILES|Coinfow.dat|ALL FILES|*.*||";
+constexpr const char* kNoCompanyFiles = "No Tarnwick data files exist in this folder.";
 
 // The chosen file's folder, up to and including its last separator.
 String FolderOfFile(const String& file) {
   const auto last = file.find_last_of("/\\");
   return last == String::npos ? String() : file.substr(0, last + 1);
+}
+
+// The multi-folder batch, through the hook the batch registers (nothing before).
+void ShowBatch() {
+  if (const auto show = CurrentCompanySelectionHooks().show_batch) show();
 }
 
 }  // namespace
@@ -88,7 +92,7 @@ frmCoSelect::frmCoSelect() {
   newco->setEnabled(false);
   Consol18 = AddMenuBarCommand(this, "&Consol Report 18", [this] { Consol18_Click(); });
   Consol18->setEnabled(MenuTargetAvailable(MenuTarget::ConsolidationSelection));
-  AddMenuBarCommand(this, "Multi-Company &Batch", [] { ShowMultiFolderBatch(); });
+  MultiCompanyBatch = AddMenuBarCommand(this, "Multi-Company &Batch", [] { ShowBatch(); });
   AddMenuBarCommand(this, "&Exit Program", [this] { ExitProg_Click(); });
   AddMenuBarCommand(this, "&Help", [this] { HelpFile_Click(); });
   QMenu* downloads = AddMenu("Index File Downloads");
@@ -98,12 +102,13 @@ frmCoSelect::frmCoSelect() {
       QStringLiteral("Disable these downloads only if IPIC Method Settings screen checkbox for this company is checked"));
   GlobalDisableDownloadsOn->setCheckable(true);
   GlobalDisableDownloadsOff->setCheckable(true);
-  AddMenuBarCommand(this, "&About", [this] { About_Click(); });
+  About = AddMenuBarCommand(this, "&About", [this] { About_Click(); });
+  EnableHookedControls();
 
   connect(Command1, &QPushButton::clicked, this, Guarded([this] { Command1_Click(); }));
   connect(Command2, &QPushButton::clicked, this, Guarded([this] { Command2_Click(); }));
   connect(Command3, &QPushButton::clicked, this, Guarded([this] { Command3_Click(); }));
-  connect(Command4, &QPushButton::clicked, this, Guarded([] { ShowMultiFolderBatch(); }));
+  connect(Command4, &QPushButton::clicked, this, Guarded([] { ShowBatch(); }));
   connect(Outline1, &QTreeWidget::itemClicked, this, Guarded([this] { Command1_Click(); }));
   for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
     auto* enter = new QShortcut(QKeySequence(key), Outline1);
@@ -128,6 +133,7 @@ void frmCoSelect::Form_Load() {
     SetScreenHourglass(false);
     SetDownloadChecks();
     Consol18->setEnabled(MenuTargetAvailable(MenuTarget::ConsolidationSelection));
+    EnableHookedControls();
     bool batchButton = ReadOptionsExtraKeys();
     BuildTree();
     for (const CompanyTreeItem& item : items_) {
@@ -288,15 +294,22 @@ void frmCoSelect::Command2_Click() {
   g.DiskDriveDefault = g.WherePath;
   g.WhereFile = chosen;
   if (InStr(UCase(BaseName(chosen)), "COINFOW.DAT") == 0 || !FileExists(chosen)) {
+    const auto setUp = CurrentCompanySelectionHooks().set_up_new_company;
+    if (!setUp) {
+      // No company setup screen to set a new company up with: the user is told and stays here.
+      MsgBox(kNoCompanyFiles, vbOKOnly + vbCritical);
+      MakeProgramFolderCurrent();
+      return;
+    }
     g.NewCompanyFlag = 1;
-    const String question = "No Tarnwick data files exist in this folder." + g.CrLf + "Select Yes to set up new company.";
+    const String question = kNoCompanyFiles + g.CrLf + "Select Yes to set up new company.";
     if (MsgBox(question, vbYesNo + vbCritical, "CREATE NEW Tarnwick COMPANY DATA FILES") == vbYes) {
       g.PeriodsClosed = 0;
       g.LastFiscalYear = 0;
       g.CompanyName.clear();
       g.CurrentInputsFile.clear();
       // The new company is set up in the folder chosen; this screen stays beneath.
-      ShowCompanySetupForNewCompany();
+      setUp();
     } else {
       MakeProgramFolderCurrent();
     }
@@ -356,10 +369,19 @@ void frmCoSelect::HelpFile_Click() { ShowHelp(); }
 
 // The about box comes back here: no company is open yet, so it must not open the main menu.
 void frmCoSelect::About_Click() {
+  const auto show = CurrentCompanySelectionHooks().show_about_box;
+  if (!show) return;
   Hide();
-  ShowAboutBox([] {
+  show([] {
     if (frmCoSelect* selection = Forms::Find<frmCoSelect>()) selection->Show();
   });
+}
+
+void frmCoSelect::EnableHookedControls() {
+  const CompanySelectionHooks& hooks = CurrentCompanySelectionHooks();
+  Command4->setEnabled(static_cast<bool>(hooks.show_batch));
+  MultiCompanyBatch->setEnabled(static_cast<bool>(hooks.show_batch));
+  About->setEnabled(static_cast<bool>(hooks.show_about_box));
 }
 
 }  // namespace tw

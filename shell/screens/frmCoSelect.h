@@ -3,7 +3,9 @@
 // its leaf. Choosing a leaf opens that company (company paths set, setup read, main menu
 // shown). From here the user can also open a company folder that is not listed, change the
 // top-level data folder, search again, switch the automatic index-file downloads for all
-// companies, or leave the program.
+// companies, or leave the program. The batch, a new company's setup and the about box lie
+// above this screen: it reaches them through the hooks they register
+// (shell/screens/company_selection_hooks.h).
 #pragma once
 #include <QAction>
 #include <QLabel>
@@ -57,6 +59,8 @@ class frmCoSelect : public Form {
   QTreeWidget* Outline() const { return Outline1; }
   bool BatchButtonVisible() const { return !Command4->isHidden(); }
   bool BatchButtonEnabled() const { return Command4->isEnabled(); }
+  bool BatchMenuEnabled() const { return MultiCompanyBatch->isEnabled(); }
+  bool AboutEnabled() const { return About->isEnabled(); }
   bool Consol18Enabled() const { return Consol18->isEnabled(); }
   bool DownloadsOnChecked() const { return GlobalDisableDownloadsOn->isChecked(); }
   bool DownloadsOffChecked() const { return GlobalDisableDownloadsOff->isChecked(); }
@@ -67,6 +71,9 @@ class frmCoSelect : public Form {
   void BuildTree();
   void ExpandCompanyTree();
   void SetDownloadChecks();
+  // The batch button and menu entry and the about entry lead to screens above this one:
+  // each is enabled once its hook is registered (shell/screens/company_selection_hooks.h).
+  void EnableHookedControls();
   // Reads the company in DiskDriveDefault and opens the main menu; false (and the screen
   // stays) when the setup file could not be read.
   bool OpenCompany(const String& whereFrom);
@@ -80,6 +87,8 @@ class frmCoSelect : public Form {
   QPushButton* Command3 = nullptr;
   QPushButton* Command4 = nullptr;
   QAction* Consol18 = nullptr;
+  QAction* MultiCompanyBatch = nullptr;
+  QAction* About = nullptr;
   QAction* GlobalDisableDownloadsOn = nullptr;
   QAction* GlobalDisableDownloadsOff = nullptr;
   std::vector<CompanyTreeItem> items_;

@@ -6,7 +6,9 @@
 #include "ipic/datainput/logic/projection.h"
 #include "platform/gridio/excel_file_grid.h"
 #include "platform/gridio/workbook_io.h"
+#include "shell/cosetup/company_setup_hooks.h"
 #include "shell/logic/menu_targets.h"
+#include "shell/screens/company_selection_hooks.h"
 #include "tests/platform/fs/temp_dir.h"
 
 namespace tw {
@@ -33,6 +35,20 @@ TEST(ScreenRegistry, InputScreensAreReachableFromTheMainMenu) {
   EXPECT_TRUE(MenuTargetAvailable(MenuTarget::IpicPoolNumbers));
   EXPECT_TRUE(MenuTargetAvailable(MenuTarget::IpicIndexHistory));
   EXPECT_TRUE(MenuTargetAvailable(MenuTarget::IpicDataInput));
+  ClearMenuTargets();
+}
+
+// The company selection and the company setup screen reach the screens above them only
+// through hooks: the program registers every one at start-up.
+TEST(ScreenRegistry, TheShellsWaysUpAreRegistered) {
+  RegisterCompanySelectionHooks({});
+  RegisterCompanySetupHooks({});
+  RegisterProgramScreens();
+  const CompanySelectionHooks& selection = CurrentCompanySelectionHooks();
+  EXPECT_TRUE(selection.show_batch);
+  EXPECT_TRUE(selection.set_up_new_company);
+  EXPECT_TRUE(selection.show_about_box);
+  EXPECT_TRUE(CurrentCompanySetupHooks().show_main_menu);
   ClearMenuTargets();
 }
 

@@ -21,10 +21,12 @@
 #include "shell/logic/options_file.h"
 #include "shell/mainmenu/frmMAIN.h"
 #include "shell/mainmenu/frmAbout.h"
+#include "shell/mainmenu/shell_screens.h"
 #include "shell/screens/frmCoSelect.h"
 #include "shell/screens/frmCopyR.h"
 #include "shell/screens/frmSysInfo.h"
 #include "shell/logic/leave_company.h"
+#include "shell/screens/company_selection_hooks.h"
 #include "shell/screens/main_menu_route.h"
 #include "shell/screens/start_up.h"
 #include "shell_test_support.h"
@@ -38,6 +40,7 @@ class ScreensTest : public ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
+    RegisterShellScreens();  // the ways up to the batch, a new company's setup and the about box
     main_ = std::make_unique<MDIForm1>();
   }
   void TearDown() override {
@@ -414,6 +417,39 @@ TEST_F(ScreensTest, AboutBoxReturnsToCompanySelectionNotToAMainMenuWithoutACompa
   box->Command1_Click();
   EXPECT_TRUE(shown());
   EXPECT_FALSE(Forms::IsLoaded<frmMAIN>());
+}
+
+// The batch, a new company's setup and the about box lie above the company selection and
+// reach it only through the hooks they register. Before that, the controls leading there
+// stay disabled and a folder without company files is reported, not offered as a new
+// company; once registered, the next load enables them.
+TEST_F(ScreensTest, WithoutTheScreensAboveItTheSelectionOffersNoWayThere) {
+  RegisterCompanySelectionHooks({});
+  MakeCompany("CO", "JEX Holding", "2023");  // a holding company shows the batch button
+  WriteText(InData("NEWCO/readme.txt"), "x");
+  ScriptedDialogs dialogs;
+  frmCoSelect* selection = OpenCompanySelection();
+  ASSERT_NE(selection, nullptr);
+  EXPECT_TRUE(selection->BatchButtonVisible());
+  EXPECT_FALSE(selection->BatchButtonEnabled());
+  EXPECT_FALSE(selection->BatchMenuEnabled());
+  EXPECT_FALSE(selection->AboutEnabled());
+  selection->About_Click();
+  EXPECT_FALSE(Forms::IsLoaded<frmAbout>());
+  dialogs.ExpectOpenFile(TextMatch::Any(), InData("NEWCO/readme.txt"));
+  dialogs.ExpectMsgBox(TextMatch::Any(), "No Tarnwick data files exist in this folder.", vbOK, vbOKOnly + vbCritical);
+  selection->Command2_Click();
+  EXPECT_EQ(g.NewCompanyFlag, 0);
+  EXPECT_FALSE(Forms::IsLoaded<FrmCoInfoA>());
+  EXPECT_TRUE(Forms::IsLoaded<frmCoSelect>());
+
+  RegisterShellScreens();
+  Forms::Unload<frmCoSelect>();
+  selection = OpenCompanySelection();
+  ASSERT_NE(selection, nullptr);
+  EXPECT_TRUE(selection->BatchButtonEnabled());
+  EXPECT_TRUE(selection->BatchMenuEnabled());
+  EXPECT_TRUE(selection->AboutEnabled());
 }
 
 TEST_F(ScreensTest, RefreshSearchesAgainAndSpecifyDataPathShowsTheDataPathScreen) {

@@ -13,10 +13,12 @@
 #include "platform/ui/mdi_form.h"
 #include "platform/ui/qt_text.h"
 #include "shell/cosetup/FrmCoInfoA.h"
+#include "shell/cosetup/company_setup_hooks.h"
 #include "shell/logic/company_setup_fields.h"
 #include "shell/logic/menu_targets.h"
 #include "shell/logic/pools_periods_sheets.h"
 #include "shell/mainmenu/frmMAIN.h"
+#include "shell/mainmenu/shell_screens.h"
 #include "shell/screens/frmCoSelect.h"
 
 namespace tw {
@@ -32,6 +34,7 @@ class CompanySetupScreenTest : public MainMenuTest {
  protected:
   void SetUp() override {
     MainMenuTest::SetUp();
+    RegisterShellScreens();  // the setup screen's way back to the main menu
     main_ = std::make_unique<MDIForm1>();
     main_->showMaximized();
   }
@@ -337,6 +340,21 @@ TEST_F(CompanySetupScreenTest, AFailedWriteKeepsTheScreenAndTheCompanyAsTheyWere
   EXPECT_FALSE(Forms::IsLoaded<FrmCoInfoA>());
   EXPECT_EQ(g.CompanyName, "New Name Inc");
   EXPECT_EQ(Trim(g.PoolName(4)), "Paint");
+}
+
+// "Main Menu" leads to the main menu above the setup screen, through the hook the main
+// menu's folder registers: until then it stays disabled.
+TEST_F(CompanySetupScreenTest, MainMenuButtonWaitsForTheMainMenuToBeRegistered) {
+  MakeSyntheticCompany(1, 2);
+  RegisterCompanySetupHooks({});
+  FrmCoInfoA* setup = OpenSetupFromMainMenu();
+  ASSERT_NE(setup, nullptr);
+  EXPECT_FALSE(setup->cmdContinuea->isEnabled());
+  Forms::Unload<FrmCoInfoA>();
+  RegisterShellScreens();
+  setup = OpenSetupFromMainMenu();
+  ASSERT_NE(setup, nullptr);
+  EXPECT_TRUE(setup->cmdContinuea->isEnabled());
 }
 
 TEST_F(CompanySetupScreenTest, RegisteredScreensEnableRebaseAndIpicSettings) {

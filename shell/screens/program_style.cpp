@@ -1,4 +1,4 @@
-#include "shell/mainmenu/main_menu_style.h"
+#include "shell/screens/program_style.h"
 
 #include <QString>
 #include <QWidget>

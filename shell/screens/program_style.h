@@ -1,6 +1,7 @@
-// The look the main menu and the company setup screen share: the program's dark blue
-// background (red 34, green 67, blue 137) with white frame captions and labels, white
-// read-only text boxes and buttons in the desktop's own style.
+// The look the main menu, the about box and the company setup screen share: the program's
+// dark blue background (red 34, green 67, blue 137) with white frame captions and labels,
+// white read-only text boxes and buttons in the desktop's own style. It holds no screen's
+// logic, so it sits below every shell folder that uses it.
 #pragma once
 #include <QColor>
 
