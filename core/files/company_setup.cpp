@@ -864,8 +864,7 @@ FileResult ReadCompanySetupOrFail() {
     g.YearsOptionOff = 0;
     g.LegalSizePaper = 0;
     g.SaveFileType = kFileTypeDefault;
-    g.PeriodsClosed = 0;
-    g.PoolCount = 0;
+    SetNoCompanyOpen();
     FinishCompanyRead(nullptr, remembered);
   } else {
     std::string bytes;
@@ -895,6 +894,81 @@ FileResult ReadCompanySetupOrFail() {
 String CompanySetupFileProblem(const std::string& bytes, const String& fileName) {
   SetupImage image = StartImage();
   return ParseSetupBytes(bytes, fileName, image);
+}
+
+// ---------------------------------------------------------------------------------------
+// The open company's setup in the shared state
+
+CompanySettings OpenCompanySettings() {
+  CompanySettings s;
+  s.companyName = g.CompanyName;
+  s.periodsClosed = g.PeriodsClosed;
+  s.layerPricingMethod = g.LayerPricingMethod;
+  s.negativeReserveAddback = g.NegativeReserveAddback;
+  s.retailOrCost = g.RetailOrCost;
+  s.roundToThousands = g.RoundToThousands;
+  s.indexRoundingPrecision = g.IndexRoundingPrecision;
+  s.saveFileType = g.SaveFileType;
+  s.legalSizePaper = g.LegalSizePaper;
+  s.unicapMode = g.UnicapMode;
+  s.yearsOptionOff = g.YearsOptionOff;
+  return s;
+}
+
+void SetOpenCompanySettings(const CompanySettings& s) {
+  g.CompanyName = s.companyName;
+  g.PeriodsClosed = s.periodsClosed;
+  g.LayerPricingMethod = s.layerPricingMethod;
+  g.NegativeReserveAddback = s.negativeReserveAddback;
+  g.RetailOrCost = s.retailOrCost;
+  g.RoundToThousands = s.roundToThousands;
+  g.IndexRoundingPrecision = s.indexRoundingPrecision;
+  g.SaveFileType = s.saveFileType;
+  g.LegalSizePaper = s.legalSizePaper;
+  g.UnicapMode = s.unicapMode;
+  g.YearsOptionOff = s.yearsOptionOff;
+}
+
+CompanySetupSnapshot::CompanySetupSnapshot()
+    : settings_(OpenCompanySettings()),
+      poolCount_(g.PoolCount),
+      unnamedPoolCount_(g.UnnamedPoolCount),
+      periodsChanged_(g.PeriodsChanged),
+      selectedPeriod_(g.SelectedPeriod),
+      currentPool_(g.CurrentPool),
+      periodName_(g.PeriodName),
+      poolName_(g.PoolName),
+      poolBlsGroup_(g.PoolBlsGroup),
+      poolBasePeriod_(g.PoolBasePeriod),
+      unnamedPools_(g.UnnamedPools) {}
+
+void CompanySetupSnapshot::Restore() const {
+  SetOpenCompanySettings(settings_);
+  g.PoolCount = poolCount_;
+  g.UnnamedPoolCount = unnamedPoolCount_;
+  g.PeriodsChanged = periodsChanged_;
+  g.SelectedPeriod = selectedPeriod_;
+  g.CurrentPool = currentPool_;
+  g.PeriodName = periodName_;
+  g.PoolName = poolName_;
+  g.PoolBlsGroup = poolBlsGroup_;
+  g.PoolBasePeriod = poolBasePeriod_;
+  g.UnnamedPools = unnamedPools_;
+}
+
+void ClearCompanyForNewSetup() {
+  SetOpenCompanySettings(CompanySettings{});
+  g.LastFiscalYear = 0;
+  g.CurrentInputsFile.clear();
+  g.PoolCount = 0;
+  ClearPeriodAndPoolTables();
+  g.NamedPoolCount = 0;
+  ResizeCompanyArrays();
+}
+
+void SetNoCompanyOpen() {
+  g.PeriodsClosed = 0;
+  g.PoolCount = 0;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/files/file_result.h"
+#include "core/state/program_state.h"
 #include "platform/basic/barray.h"
 #include "platform/basic/types.h"
 
@@ -62,6 +63,55 @@ FileResult Getcoinfodatname();
 // What ReadCompanySetup would refuse in these bytes of a setup file: "" when it can be read,
 // else the message naming the file and the line. Nothing is changed.
 String CompanySetupFileProblem(const std::string& bytes, const String& fileName);
+
+// ---- The open company's setup in the shared state ----
+// The reader above and the procedures below are the only code that sets the open
+// company's number of closed periods outside the period close and unclose.
+
+// The settings of the setup file's keyword lines that the company setup screen edits
+// (the values as the shared state holds them).
+struct CompanySettings {
+  String companyName;
+  Integer periodsClosed = 0;
+  Integer layerPricingMethod = 0;
+  Integer negativeReserveAddback = 0;
+  Integer retailOrCost = 0;
+  Integer roundToThousands = 0;
+  Integer indexRoundingPrecision = 0;
+  Integer saveFileType = kFileTypeDefault;
+  Integer legalSizePaper = 0;
+  Integer unicapMode = UnicapNone;
+  Integer yearsOptionOff = 0;
+  bool operator==(const CompanySettings&) const = default;
+};
+// The open company's settings, and the same settings put into the shared state.
+CompanySettings OpenCompanySettings();
+void SetOpenCompanySettings(const CompanySettings& settings);
+
+// The open company's setup as the shared state holds it (settings, period labels, pools)
+// with the selection that goes with it (SelectedPeriod, CurrentPool, PeriodsChanged),
+// taken before the setup is changed, so that a setup file that cannot be written leaves
+// the open company as it was.
+class CompanySetupSnapshot {
+ public:
+  CompanySetupSnapshot();  // takes the snapshot
+  void Restore() const;
+
+ private:
+  CompanySettings settings_;
+  Integer poolCount_, unnamedPoolCount_, periodsChanged_, selectedPeriod_, currentPool_;
+  BArray<String> periodName_, poolName_, poolBlsGroup_;
+  BArray<Integer> poolBasePeriod_, unnamedPools_;
+};
+
+// A new company starts empty: the pools, labels and methods of a company opened before are
+// cleared (and the company arrays re-sized), so none of them is carried into the new one.
+void ClearCompanyForNewSetup();
+
+// No company is open (the company selection is up, or the folder read has no setup file):
+// no period is closed and there is no pool. The rest of the company read before stays in
+// memory until the next one is read or set up.
+void SetNoCompanyOpen();
 
 // ---- Pieces used by the procedures above and by the company setup screen ----
 

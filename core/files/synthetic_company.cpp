@@ -23,11 +23,14 @@ FileResult CreateSyntheticCompany(const SyntheticCompanyShape& shape) {
   if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += "/";
   g.DiskDriveDefault = folder;
   ForgetCompanyOnDisk(folder);  // a new company replaces whatever the folder held
-  g.CompanyName = shape.name;
+  CompanySettings settings = OpenCompanySettings();
+  settings.companyName = shape.name;
+  settings.periodsClosed = static_cast<Integer>(shape.periodsClosed);
+  settings.retailOrCost = shape.retail ? RetailMethod : CostMethod;
+  settings.unicapMode = shape.unicap ? UnicapOneRate : UnicapNone;
+  settings.layerPricingMethod = static_cast<Integer>(shape.layerPricingMethod);
+  SetOpenCompanySettings(settings);
   g.LastFiscalYear = 0;
-  g.RetailOrCost = shape.retail ? RetailMethod : CostMethod;
-  g.UnicapMode = shape.unicap ? UnicapOneRate : UnicapNone;
-  g.LayerPricingMethod = static_cast<Integer>(shape.layerPricingMethod);
   g.PoolCount = static_cast<Integer>(shape.pools);
   g.PeriodName.Clear();
   g.PoolName.Clear();
@@ -40,7 +43,6 @@ FileResult CreateSyntheticCompany(const SyntheticCompanyShape& shape) {
   g.CurrentInputsFile = folder + "synthetic.prn";
 
   // The base period of every pool, as a close records a new base period.
-  g.PeriodsClosed = 1;
   ResizeCompanyArrays();
   if (shape.singleHistoryFile) AtomicWriteFile(folder + kLayerHistoryFileName, std::string());
   if (!FileExists(folder + kBhistFileName)) AtomicWriteFile(folder + kBhistFileName, std::string());
@@ -49,7 +51,6 @@ FileResult CreateSyntheticCompany(const SyntheticCompanyShape& shape) {
   LayerHistoryBatch batch;  // the history files are written once, after every pool
   for (int p = 1; p <= shape.pools; ++p) {
     const double fifo = 10000.0 * p;
-    g.CurrentPool = static_cast<Integer>(p);
     g.CurrentYearCost(1) = fifo;
     g.CurrentYearIndex(1) = 1.0f;
     g.CumulativeIndex(1) = 1.0f;
@@ -67,7 +68,7 @@ FileResult CreateSyntheticCompany(const SyntheticCompanyShape& shape) {
     g.RemainingLayerAtCost(1) = g.LifoInventory(1);
     g.RemainingLayerAux2(1) = g.RemainingLayerAtCost(1);
     g.RemainingLayerAux1(1) = g.RemainingLayerAtBase(1);
-    FileResult written = WriteLayerHistory();
+    FileResult written = WriteLayerHistory(static_cast<Integer>(p), 1);
     if (!written.ok) return written;
   }
   {
@@ -103,7 +104,6 @@ FileResult CreateSyntheticCompany(const SyntheticCompanyShape& shape) {
     return result;
   }
 
-  g.PeriodsClosed = static_cast<Integer>(shape.periodsClosed);
   g.CostFifoConstant = 1;
   ResizeCompanyArrays();
   for (int p = 1; p <= shape.pools; ++p) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/files/company_setup.h"
 #include "platform/basic/barray.h"
 #include "platform/basic/types.h"
 
@@ -58,18 +59,7 @@ std::optional<Integer> PeriodsClosedEntry(const String& text);
 String InvalidPeriodsClosedMessage();
 
 // The settings "Main Menu" takes from the fields.
-struct CompanySetupValues {
-  String companyName;
-  Integer periodsClosed = 0;
-  Integer layerPricingMethod = 0;
-  Integer negativeReserveAddback = 0;
-  Integer retailOrCost = 0;
-  Integer roundToThousands = 0;
-  Integer indexRoundingPrecision = 0;
-  Integer saveFileType = 11;
-  Integer legalSizePaper = 0;
-  Integer unicapMode = 0;
-  Integer yearsOptionOff = 0;
+struct CompanySetupValues : CompanySettings {
   bool renamed = false;  // the name differs from the loaded one beyond case and blanks
 };
 // Takes the settings from valid fields. A list without a selection keeps the value loaded
@@ -77,27 +67,8 @@ struct CompanySetupValues {
 // number of closed periods is taken when CiInf61 is shown and holds a valid number, and is
 // at least 1. The caller has checked CiInf61 with PeriodsClosedEntry first.
 CompanySetupValues CompanySetupValuesFromFields(const CompanySetupFields& fields);
-// Puts the values into the shared state (PeriodsChanged := 1 for a rename).
+// Puts the values into the shared state through SetOpenCompanySettings (PeriodsChanged := 1
+// for a rename).
 void ApplyCompanySetupValues(const CompanySetupValues& values);
-
-// The company settings "Main Menu" changes, taken before it applies anything, so that a
-// company setup file that cannot be written leaves the open company as it was.
-class CompanySetupSnapshot {
- public:
-  CompanySetupSnapshot();  // takes the snapshot
-  void Restore() const;
-
- private:
-  String companyName_;
-  Integer periodsClosed_, layerPricingMethod_, unicapMode_, retailOrCost_, roundToThousands_,
-      indexRoundingPrecision_, negativeReserveAddback_, saveFileType_, legalSizePaper_, yearsOptionOff_,
-      poolCount_, unnamedPoolCount_, periodsChanged_, selectedPeriod_, currentPool_;
-  BArray<String> periodName_, poolName_, poolBlsGroup_;
-  BArray<Integer> poolBasePeriod_, unnamedPools_;
-};
-
-// A new company starts empty: the pools, labels and methods of a company opened before are
-// cleared (and the company arrays re-sized), so none of them is carried into the new one.
-void ClearCompanyForNewSetup();
 
 }  // namespace tw

@@ -140,8 +140,7 @@ void frmCoSelect::Form_Load() {
       if (item.entry >= 0 && CompanyNameShowsBatchButton(g.CompanyListName(item.entry))) batchButton = true;
     }
     Command4->setVisible(batchButton);
-    g.PeriodsClosed = 0;  // no company is open while this screen is up
-    g.PoolCount = 0;
+    SetNoCompanyOpen();  // no company is open while this screen is up
   } catch (const std::exception& e) {
     LogTrace(" frmCoSelect load ended early: " + String(e.what()));
   }
@@ -304,7 +303,7 @@ void frmCoSelect::Command2_Click() {
     g.NewCompanyFlag = 1;
     const String question = kNoCompanyFiles + g.CrLf + "Select Yes to set up new company.";
     if (MsgBox(question, vbYesNo + vbCritical, "CREATE NEW Tarnwick COMPANY DATA FILES") == vbYes) {
-      g.PeriodsClosed = 0;
+      SetNoCompanyOpen();
       g.LastFiscalYear = 0;
       g.CompanyName.clear();
       g.CurrentInputsFile.clear();

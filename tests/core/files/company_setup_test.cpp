@@ -301,6 +301,48 @@ TEST_F(CompanySetupTest, MissingFileClearsThePreviousCompany) {
   EXPECT_EQ(g.CompanyLoaded, 1);
 }
 
+// The company selection is up: the company read before no longer counts any period or pool.
+TEST_F(CompanySetupTest, NoCompanyOpenLeavesNoClosedPeriodAndNoPool) {
+  MakeCompany();
+  ASSERT_TRUE(WriteCompanySetup().ok);
+  ASSERT_TRUE(ReadCompanySetup().ok);
+  ASSERT_EQ(g.PeriodsClosed, 3);
+  SetNoCompanyOpen();
+  EXPECT_EQ(g.PeriodsClosed, 0);
+  EXPECT_EQ(g.PoolCount, 0);
+}
+
+TEST_F(CompanySetupTest, ANewSetupKeepsNothingOfTheCompanyOpenBefore) {
+  MakeCompany();
+  ASSERT_TRUE(WriteCompanySetup().ok);
+  ASSERT_TRUE(ReadCompanySetup().ok);
+  g.LayerPricingMethod = DualIndex;
+  g.UnicapMode = UnicapOneRate;
+  g.RetailOrCost = RetailMethod;
+  g.RoundToThousands = -3;
+  g.IndexRoundingPrecision = 5;
+  g.NegativeReserveAddback = 1;
+  g.LegalSizePaper = 1;
+  g.YearsOptionOff = 1;
+  g.LastFiscalYear = 2000;
+  g.NamedPoolCount = 3;
+
+  ClearCompanyForNewSetup();
+
+  EXPECT_EQ(OpenCompanySettings(), CompanySettings{});
+  EXPECT_EQ(g.PeriodsClosed, 0);
+  EXPECT_EQ(g.PoolCount, 0);
+  EXPECT_EQ(g.NamedPoolCount, 0);
+  EXPECT_EQ(g.UnnamedPoolCount, 0);
+  EXPECT_EQ(g.LastFiscalYear, 0);
+  EXPECT_EQ(g.CurrentInputsFile, "");
+  EXPECT_EQ(g.PoolName(1), "");
+  EXPECT_EQ(g.PoolBasePeriod(1), 0);
+  EXPECT_EQ(g.PeriodName(3), "");
+  // The history arrays are sized for a company without a closed period.
+  EXPECT_EQ(g.CurrentYearCost.UBound(), kHistoryPeriodMargin);
+}
+
 TEST_F(CompanySetupTest, KeysInsideAFilePathAreNotTakenAsKeys) {
   ReadFixture("company/setup/path_with_keys/coinfow.dat");
   ASSERT_TRUE(ReadCompanySetup().ok);
