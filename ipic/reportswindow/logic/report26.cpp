@@ -162,29 +162,31 @@ FivePercentSplit WriteFivePercentPools(PoolSectionWriter& w) {
   return split;
 }
 
-// Section 4: an all-other pool below 5% combined with the largest pool.
-void WriteAllOtherWithLargest(PoolSectionWriter& w, Double allOther) {
-  const Groups& groups = w.groups;
-  w.row += 3;
-  w.grid.SetTextRC(w.row, 1, groups.cpi ? "LIFO POOLS FOR EACH CPI MAJOR GROUP WITH > 5% OF TOTAL CURRENT-YEAR COST & ALL OTHER "
-                                          "POOL COMBINED WITH LARGEST POOL:"
-                                        : "LIFO POOLS FOR EACH PPI 2-DIGIT CODE WITH > 5% OF TOTAL CURRENT-YEAR COST & ALL OTHER "
-                                          "POOL COMBINED WITH LARGEST POOL:");
-  w.grid.SetSelection(w.row, 1, w.row, 1);
-  w.grid.SetSelectionFontSize(8.5);
-  ++w.row;
-  w.grid.SetTextRC(w.row, 1, "NO");
-  w.grid.SetTextRC(w.row, 2, groups.cpi ? "CPI MAJOR GROUP" : "PPI 2-DIGIT CODES");
-  Double s = 0;
+// The group of the largest cost (the first of equals); 0 when no group has a cost above 0.
+int LargestGroup(const Groups& groups) {
   int largest = 0;
   Double largestCost = 0;
   for (int k = 1; k <= groups.Count(); ++k) {
-    s += Groups::Cost(k);
     if (Groups::Cost(k) > largestCost) {
       largestCost = Groups::Cost(k);
       largest = k;
     }
   }
+  return largest;
+}
+
+// Section 4: an all-other pool below 5% combined with the largest pool.
+void WriteAllOtherWithLargest(PoolSectionWriter& w, Double allOther) {
+  const Groups& groups = w.groups;
+  w.row += 3;
+  w.Heading(groups.cpi ? "LIFO POOLS FOR EACH CPI MAJOR GROUP WITH > 5% OF TOTAL CURRENT-YEAR COST & ALL OTHER "
+                         "POOL COMBINED WITH LARGEST POOL:"
+                       : "LIFO POOLS FOR EACH PPI 2-DIGIT CODE WITH > 5% OF TOTAL CURRENT-YEAR COST & ALL OTHER "
+                         "POOL COMBINED WITH LARGEST POOL:");
+  w.grid.SetSelection(w.row - 1, 1, w.row - 1, 1);
+  w.grid.SetSelectionFontSize(8.5);
+  const Double s = groups.Total();
+  const int largest = LargestGroup(groups);
   Long pools = 0;
   for (int k = 1; k <= groups.Count(); ++k) {
     if (0.05 * s > Groups::Cost(k)) continue;
