@@ -10,7 +10,6 @@
 #include "core/state/shared_state.h"
 #include "ipic/reportswindow/logic/extra_sheets.h"
 #include "ipic/reportswindow/logic/reports_load.h"
-#include "platform/basic/convert.h"
 #include "platform/basic/strings.h"
 #include "platform/fs/path.h"
 #include "platform/grid/heading_widths.h"
@@ -103,6 +102,8 @@ struct PoolSectionWriter {
   const Groups& groups;
   Long row = 0;
 
+  // `title` on the current row; the row below it, which becomes the current row, heads the
+  // numbers and the groups.
   void Heading(const String& title) {
     grid.SetTextRC(row, 1, title);
     ++row;
