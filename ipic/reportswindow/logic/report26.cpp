@@ -8,9 +8,8 @@
 #include "core/files/options_report26.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
+#include "ipic/reportswindow/logic/extra_sheets.h"
 #include "ipic/reportswindow/logic/reports_load.h"
-#include "platform/basic/convert.h"
-#include "platform/basic/dates.h"
 #include "platform/basic/strings.h"
 #include "platform/fs/path.h"
 #include "platform/grid/heading_widths.h"
@@ -30,6 +29,229 @@ constexpr std::array<const char*, 15> kPpiGroups{
     "Metal & metal products(10)",  "Machinery & equipment(11)",  "Furniture & household durables(12)",
     "Nonmetallic mineral products(13)", "Transportation equipment(14)", "Miscellaneous products(15)"};
 
+constexpr std::array<const char*, 4> kTitles{
+    "", "IPIC POOLING METHOD EXCEPTION REPORT                REPORT 26",
+    "IPIC POOLING METHOD 5% METHOD PROOF                 REPORT 26",
+    "PRO FORMA POOLS THAT WOULD RESULT FROM USING THE IPIC POOLING METHOD        REPORT 26"};
+
+// The title of a Report 26 of kind `kind` (1 exception, 2 proof of the 5% method, 3 and up
+// pro forma pools).
+String Report26Title(Integer kind) { return kTitles[static_cast<size_t>(kind <= 3 ? kind : 3)]; }
+
+// The groups of the run's index: the CPI's 8 major groups or the PPI's 15 two-digit codes,
+// each with its current-year cost.
+struct Groups {
+  bool cpi = true;
+  int Count() const { return cpi ? 8 : 15; }
+  String Label(int k) const {
+    return String(cpi ? kCpiGroups[static_cast<size_t>(k - 1)] : kPpiGroups[static_cast<size_t>(k - 1)]);
+  }
+  static Double Cost(int k) { return g.GeneralCategoryTotals.Get(k); }
+  Double Total() const {
+    Double s = 0;
+    for (int k = 1; k <= Count(); ++k) s += Cost(k);
+    return s;
+  }
+};
+
+// A share of a total; a zero total leaves the share empty.
+void WriteShare(WorkbookGrid& grid, Long r, Long c, Double part, Double whole) {
+  if (whole != 0) {
+    grid.SetNumberRC(r, c, part / whole);
+  } else {
+    grid.SetTextRC(r, c, "");
+  }
+}
+
+// The existing pools as Report 23S lists them: the current-year cost of each by its number,
+// and how many there are.
+struct ExistingPools {
+  std::vector<Double> cost = std::vector<Double>(static_cast<size_t>(kMaxPools + 1), 0.0);
+  Long count = 0;
+};
+
+// Section 1: Report 23S's pool rows and totals row copied from row 6 on, each with its share
+// of the total cost.
+ExistingPools CopyExistingPools(WorkbookGrid& grid, Long sheet) {
+  grid.SetSheet(kSheet23S);
+  Long totals = 0;
+  for (Long r = 8; r <= grid.MaxRow() && totals == 0; ++r) {
+    if (InStr(grid.TextRC(r, 2), "Total/Averages") > 0) totals = r;
+  }
+  grid.SetSheet(sheet);
+  ExistingPools pools;
+  if (totals >= 8) {
+    grid.RangeCommandG(sheet, 8, 1, totals, 3, grid.BookHandle(), kSheet23S, 8, 1, totals, 3);
+    const Double total = grid.NumberRC(totals, 3);
+    for (Long r = 8; r <= totals; ++r) {
+      WriteShare(grid, r, 4, grid.NumberRC(r, 3), total);
+      grid.SetSelection(r, 4, r, 4);
+      grid.SetNumberFormat("#.0%");
+      const double pool = std::nearbyint(grid.NumberRC(r, 1));
+      if (pool >= 0 && pool <= kMaxPools) pools.cost[static_cast<size_t>(pool)] = grid.NumberRC(r, 3);
+    }
+    pools.count = totals - 8;
+  }
+  grid.RemoveCells(6, -1, 7, -1, kShiftRows);
+  return pools;
+}
+
+// The sections of groups and pro forma pools as they are written below the existing pools.
+struct PoolSectionWriter {
+  WorkbookGrid& grid;
+  const Groups& groups;
+  Long row = 0;
+
+  // `title` on the current row; the row below it, which becomes the current row, heads the
+  // numbers and the groups.
+  void Heading(const String& title) {
+    grid.SetTextRC(row, 1, title);
+    ++row;
+    grid.SetTextRC(row, 1, "NO");
+    grid.SetTextRC(row, 2, groups.cpi ? "CPI MAJOR GROUP" : "PPI 2-DIGIT CODES");
+  }
+  // The next row: the pool's number, its name, its cost and share of `total`.
+  void PoolRow(Long number, const String& name, Double cost, Double total) {
+    ++row;
+    grid.SetNumberRC(row, 1, static_cast<double>(number));
+    grid.SetTextRC(row, 2, name);
+    grid.SetNumberRC(row, 3, cost);
+    WriteShare(grid, row, 4, cost, total);
+  }
+  void TotalRow(Double total) {
+    ++row;
+    grid.SetTextRC(row, 2, "  Total");
+    grid.SetNumberRC(row, 3, total);
+    WriteShare(grid, row, 4, total, total);
+  }
+};
+
+// Section 2: every group's cost.
+void WriteEveryGroup(PoolSectionWriter& w) {
+  const Groups& groups = w.groups;
+  w.Heading(groups.cpi ? "CURRENT-YEAR COST FOR EACH CPI MAJOR GROUP:" : "CURRENT-YEAR COST FOR EACH PPI 2-DIGIT CODES:");
+  const Double s = groups.Total();
+  for (int k = 1; k <= groups.Count(); ++k) w.PoolRow(k, groups.Label(k), Groups::Cost(k), s);
+  w.TotalRow(s);
+  w.row += 3;
+}
+
+// The 5% rule: a group below 5% of the total cost goes into the all-other pool.
+struct FivePercentSplit {
+  Double bar = 0;       // 5% of the total cost
+  Double allOther = 0;  // the cost of the groups below it
+};
+
+// Section 3: a pool for each group of 5% or more, the others in one all-other pool.
+FivePercentSplit WriteFivePercentPools(PoolSectionWriter& w) {
+  const Groups& groups = w.groups;
+  w.Heading(groups.cpi ? "LIFO POOLS FOR EACH CPI MAJOR GROUP WITH > 5% OF TOTAL CURRENT-YEAR COST:"
+                       : "LIFO POOLS FOR EACH PPI 2-DIGIT CODE WITH > 5% OF TOTAL CURRENT-YEAR COST:");
+  const Double s = groups.Total();
+  FivePercentSplit split;
+  split.bar = 0.05 * s;
+  Long pools = 0;
+  for (int k = 1; k <= groups.Count(); ++k) {
+    if (split.bar > Groups::Cost(k)) {
+      split.allOther += Groups::Cost(k);
+      continue;
+    }
+    w.PoolRow(++pools, groups.Label(k), Groups::Cost(k), s);
+  }
+  if (split.allOther != 0) w.PoolRow(pools + 1, "All other(< 5%) pool", split.allOther, s);
+  w.TotalRow(s);
+  return split;
+}
+
+// The group of the largest cost (the first of equals); 0 when no group has a cost above 0.
+int LargestGroup(const Groups& groups) {
+  int largest = 0;
+  Double largestCost = 0;
+  for (int k = 1; k <= groups.Count(); ++k) {
+    if (Groups::Cost(k) > largestCost) {
+      largestCost = Groups::Cost(k);
+      largest = k;
+    }
+  }
+  return largest;
+}
+
+// Section 4: an all-other pool below 5% combined with the largest pool.
+void WriteAllOtherWithLargest(PoolSectionWriter& w, Double allOther) {
+  const Groups& groups = w.groups;
+  w.row += 3;
+  w.Heading(groups.cpi ? "LIFO POOLS FOR EACH CPI MAJOR GROUP WITH > 5% OF TOTAL CURRENT-YEAR COST & ALL OTHER "
+                         "POOL COMBINED WITH LARGEST POOL:"
+                       : "LIFO POOLS FOR EACH PPI 2-DIGIT CODE WITH > 5% OF TOTAL CURRENT-YEAR COST & ALL OTHER "
+                         "POOL COMBINED WITH LARGEST POOL:");
+  w.grid.SetSelection(w.row - 1, 1, w.row - 1, 1);
+  w.grid.SetSelectionFontSize(8.5);
+  const Double s = groups.Total();
+  const int largest = LargestGroup(groups);
+  Long pools = 0;
+  for (int k = 1; k <= groups.Count(); ++k) {
+    if (0.05 * s > Groups::Cost(k)) continue;
+    if (k == largest) {
+      w.PoolRow(++pools, groups.Label(k) + " & All other(< 5%)", allOther + Groups::Cost(k), s);
+    } else {
+      w.PoolRow(++pools, groups.Label(k), Groups::Cost(k), s);
+    }
+  }
+  w.TotalRow(s);
+}
+
+// The pro forma pools of the last section, the rows above its totals row `totalRow`: as many
+// as the existing pools, each with the cost of one of them (within 1).
+bool ProFormaPoolsMatchExisting(const WorkbookGrid& grid, Long totalRow, const ExistingPools& existing) {
+  Long found = 0;
+  for (Long r = totalRow - 1; r >= 1 && grid.NumberRC(r, 1) >= 1; --r) ++found;
+  if (found != existing.count || existing.count <= 0) return false;
+  bool all = true;
+  const Long bound = std::max<Long>(g.PoolCount, existing.count);
+  for (Long r = totalRow - 1; r >= 1 && grid.NumberRC(r, 1) >= 1 && all; --r) {
+    bool matched = false;
+    for (Long j = 1; j <= bound && j <= kMaxPools && !matched; ++j) {
+      matched = std::fabs(existing.cost[static_cast<size_t>(j)] - grid.NumberRC(r, 3)) < 1;
+    }
+    all = matched;
+  }
+  return all;
+}
+
+// The columns' widths and formats from row 8 down to the last row in use; column 1 aligned
+// left in rows 6 to `lastRow`; the last column wide enough for the long titles.
+void FormatColumns(WorkbookGrid& grid, Long lastRow) {
+  grid.SetColWidth(1, 1000);
+  grid.SetColWidth(2, 15000);
+  grid.SetColWidth(3, 5000);
+  const Long last = grid.LastUsedRow();
+  if (last >= 8) {
+    grid.SetSelection(8, 3, last, 3);
+    grid.SetNumberFormat("#,###");
+    grid.SetSelection(8, 4, last, 4);
+    grid.SetNumberFormat("#.0%");
+  }
+  grid.SetSelection(6, 1, lastRow, 1);
+  grid.AlignSelection(kHAlignLeft, false, kVAlignBottom, 0);
+  // The long titles run on to the last column in use, which gets the room they need (a print
+  // ends at the last column holding a value).
+  WidenLastColumnForRunOnTexts(grid, 1, lastRow, grid.LastCol());
+}
+
+// Rows 1 to `lastRow` printed portrait on one page, without headings or page header.
+void SetUpPage(WorkbookGrid& grid, Long lastRow) {
+  grid.SetSelection(1, 1, lastRow, grid.MaxCol());
+  grid.UseSelectionAsPrintRange();
+  grid.SetPageMarginTop(1);
+  grid.SetPageMarginBottom(1);
+  grid.SetPageMarginLeft(1.2);
+  grid.SetShowColHeading(false);
+  grid.SetShowRowHeading(false);
+  grid.SetPageHeaderText("");
+  grid.SetLandscapePages(false);
+  grid.FitPrintToPages(400, true, 1, 1);
+}
+
 }  // namespace
 
 bool Report26SwitchedOn() {
@@ -47,188 +269,26 @@ bool Report26SwitchedOn() {
 
 void IpicReportsLoad::FillReport26Sheet() {
   if (!Report26SwitchedOn() || g.Report26Kind < 1) return;
-  const bool cpi = g.IndexKindLabel != "PPI";
-  const int groups = cpi ? 8 : 15;
-  auto label = [&](int k) { return String(cpi ? kCpiGroups[static_cast<size_t>(k - 1)] : kPpiGroups[static_cast<size_t>(k - 1)]); };
-  auto groupCost = [](int k) { return g.GeneralCategoryTotals.Get(k); };
-
+  const Groups groups{g.IndexKindLabel != "PPI"};
   const Long sheet = grid_.NumSheets() + 1;
-  grid_.SetNumSheets(sheet);
-  grid_.SetSheet(sheet);
-  grid_.SetSheetName(sheet, "Report 26");
-  grid_.SetMaxCol(7);
-  grid_.SetTextRC(1, 1, g.CompanyName);
-  grid_.SetTextRC(1, 4, CStr(Now() + static_cast<double>(g.ReportDateOffsetDays)));
-  static const char* const kTitles[] = {"", "IPIC POOLING METHOD EXCEPTION REPORT                REPORT 26",
-                                        "IPIC POOLING METHOD 5% METHOD PROOF                 REPORT 26",
-                                        "PRO FORMA POOLS THAT WOULD RESULT FROM USING THE IPIC POOLING METHOD        REPORT 26"};
-  grid_.SetTextRC(2, 1, kTitles[g.Report26Kind <= 3 ? g.Report26Kind : 3]);
-  grid_.SetTextRC(3, 1, "FOR PERIOD ENDED " + g.IpicPeriodTitle);
+  StartExtraSheet(grid_, sheet, "Report 26", 7, Report26Title(g.Report26Kind));
   grid_.SetTextRC(5, 1, "CURRENT-YEAR COST FOR EXISTING LIFO POOLS:");
   grid_.SetSelection(1, 1, 3, 1);
   grid_.SetSelectionFontBold(true);
 
-  // A share of a total; a zero total leaves the share empty.
-  auto share = [&](Long r, Long c, Double part, Double whole) {
-    if (whole != 0) {
-      grid_.SetNumberRC(r, c, part / whole);
-    } else {
-      grid_.SetTextRC(r, c, "");
-    }
-  };
-  auto putRow = [&](Long r, Long number, const String& name, Double cost, Double total) {
-    grid_.SetNumberRC(r, 1, static_cast<double>(number));
-    grid_.SetTextRC(r, 2, name);
-    grid_.SetNumberRC(r, 3, cost);
-    share(r, 4, cost, total);
-  };
-  auto totalRow = [&](Long r, Double total) {
-    grid_.SetTextRC(r, 2, "  Total");
-    grid_.SetNumberRC(r, 3, total);
-    share(r, 4, total, total);
-  };
-
-  // Section 1: the existing pools as Report 23S lists them.
-  grid_.SetSheet(kSheet23S);
-  Long totals = 0;
-  for (Long r = 8; r <= grid_.MaxRow() && totals == 0; ++r) {
-    if (InStr(grid_.TextRC(r, 2), "Total/Averages") > 0) totals = r;
-  }
-  grid_.SetSheet(sheet);
-  std::vector<Double> poolCost(static_cast<size_t>(kMaxPools + 1), 0.0);
-  Long existing = 0;
-  if (totals >= 8) {
-    grid_.RangeCommandG(sheet, 8, 1, totals, 3, grid_.BookHandle(), kSheet23S, 8, 1, totals, 3);
-    const Double total = grid_.NumberRC(totals, 3);
-    for (Long r = 8; r <= totals; ++r) {
-      share(r, 4, grid_.NumberRC(r, 3), total);
-      grid_.SetSelection(r, 4, r, 4);
-      grid_.SetNumberFormat("#.0%");
-      const double pool = std::nearbyint(grid_.NumberRC(r, 1));
-      if (pool >= 0 && pool <= kMaxPools) poolCost[static_cast<size_t>(pool)] = grid_.NumberRC(r, 3);
-    }
-    existing = totals - 8;
-  }
-  grid_.RemoveCells(6, -1, 7, -1, kShiftRows);
-  Long row = existing + 9;
-
-  auto sectionTotal = [&] {
-    Double s = 0;
-    for (int k = 1; k <= groups; ++k) s += groupCost(k);
-    return s;
-  };
-  const String groupHeading = cpi ? "CPI MAJOR GROUP" : "PPI 2-DIGIT CODES";
-  auto heading = [&](const String& title) {
-    grid_.SetTextRC(row, 1, title);
-    ++row;
-    grid_.SetTextRC(row, 1, "NO");
-    grid_.SetTextRC(row, 2, groupHeading);
-  };
-
-  // Section 2: every group.
-  heading(cpi ? "CURRENT-YEAR COST FOR EACH CPI MAJOR GROUP:" : "CURRENT-YEAR COST FOR EACH PPI 2-DIGIT CODES:");
-  Double s = sectionTotal();
-  for (int k = 1; k <= groups; ++k) putRow(++row, k, label(k), groupCost(k), s);
-  totalRow(++row, s);
-  row += 3;
-
-  // Section 3: the pools of the 5% rule, the groups below 5% in one all-other pool.
-  heading(cpi ? "LIFO POOLS FOR EACH CPI MAJOR GROUP WITH > 5% OF TOTAL CURRENT-YEAR COST:"
-              : "LIFO POOLS FOR EACH PPI 2-DIGIT CODE WITH > 5% OF TOTAL CURRENT-YEAR COST:");
-  s = sectionTotal();
-  const Double bar = 0.05 * s;
-  Double allOther = 0;
-  Long pools = 0;
-  for (int k = 1; k <= groups; ++k) {
-    if (bar > groupCost(k)) {
-      allOther += groupCost(k);
-      continue;
-    }
-    putRow(++row, ++pools, label(k), groupCost(k), s);
-  }
-  if (allOther != 0) putRow(++row, pools + 1, "All other(< 5%) pool", allOther, s);
-  totalRow(++row, s);
-
-  // Section 4: the all-other pool below 5% combined with the largest pool.
-  if (bar > allOther) {
-    row += 3;
-    grid_.SetTextRC(row, 1, cpi ? "LIFO POOLS FOR EACH CPI MAJOR GROUP WITH > 5% OF TOTAL CURRENT-YEAR COST & ALL OTHER "
-                                  "POOL COMBINED WITH LARGEST POOL:"
-                                : "LIFO POOLS FOR EACH PPI 2-DIGIT CODE WITH > 5% OF TOTAL CURRENT-YEAR COST & ALL OTHER "
-                                  "POOL COMBINED WITH LARGEST POOL:");
-    grid_.SetSelection(row, 1, row, 1);
-    grid_.SetSelectionFontSize(8.5);
-    ++row;
-    grid_.SetTextRC(row, 1, "NO");
-    grid_.SetTextRC(row, 2, groupHeading);
-    s = 0;
-    int largest = 0;
-    Double largestCost = 0;
-    for (int k = 1; k <= groups; ++k) {
-      s += groupCost(k);
-      if (groupCost(k) > largestCost) {
-        largestCost = groupCost(k);
-        largest = k;
-      }
-    }
-    pools = 0;
-    for (int k = 1; k <= groups; ++k) {
-      if (0.05 * s > groupCost(k)) continue;
-      if (k == largest) {
-        putRow(++row, ++pools, label(k) + " & All other(< 5%)", allOther + groupCost(k), s);
-      } else {
-        putRow(++row, ++pools, label(k), groupCost(k), s);
-      }
-    }
-    totalRow(++row, s);
-  }
-
+  const ExistingPools existing = CopyExistingPools(grid_, sheet);
+  PoolSectionWriter w{grid_, groups, existing.count + 9};
+  WriteEveryGroup(w);
+  const FivePercentSplit split = WriteFivePercentPools(w);
+  if (split.bar > split.allOther) WriteAllOtherWithLargest(w, split.allOther);
   // An exception whose pro forma pools all match existing pools is the proof of the 5% method.
-  if (g.Report26Kind == 1) {
-    Long found = 0;
-    for (Long r = row - 1; r >= 1 && grid_.NumberRC(r, 1) >= 1; --r) ++found;
-    if (found == existing && existing > 0) {
-      bool all = true;
-      const Long bound = std::max<Long>(g.PoolCount, existing);
-      for (Long r = row - 1; r >= 1 && grid_.NumberRC(r, 1) >= 1 && all; --r) {
-        bool matched = false;
-        for (Long j = 1; j <= bound && j <= kMaxPools && !matched; ++j) {
-          matched = std::fabs(poolCost[static_cast<size_t>(j)] - grid_.NumberRC(r, 3)) < 1;
-        }
-        all = matched;
-      }
-      if (all) {
-        g.Report26Kind = 2;
-        grid_.SetTextRC(2, 1, kTitles[2]);
-      }
-    }
+  if (g.Report26Kind == 1 && ProFormaPoolsMatchExisting(grid_, w.row, existing)) {
+    g.Report26Kind = 2;
+    grid_.SetTextRC(2, 1, Report26Title(2));
   }
 
-  grid_.SetColWidth(1, 1000);
-  grid_.SetColWidth(2, 15000);
-  grid_.SetColWidth(3, 5000);
-  const Long last = grid_.LastUsedRow();
-  if (last >= 8) {
-    grid_.SetSelection(8, 3, last, 3);
-    grid_.SetNumberFormat("#,###");
-    grid_.SetSelection(8, 4, last, 4);
-    grid_.SetNumberFormat("#.0%");
-  }
-  grid_.SetSelection(6, 1, row + 1, 1);
-  grid_.AlignSelection(kHAlignLeft, false, kVAlignBottom, 0);
-  // The long titles run on to the last column in use, which gets the room they need (a print
-  // ends at the last column holding a value).
-  WidenLastColumnForRunOnTexts(grid_, 1, row + 1, grid_.LastCol());
-  grid_.SetSelection(1, 1, row + 1, grid_.MaxCol());
-  grid_.UseSelectionAsPrintRange();
-  grid_.SetPageMarginTop(1);
-  grid_.SetPageMarginBottom(1);
-  grid_.SetPageMarginLeft(1.2);
-  grid_.SetShowColHeading(false);
-  grid_.SetShowRowHeading(false);
-  grid_.SetPageHeaderText("");
-  grid_.SetLandscapePages(false);
-  grid_.FitPrintToPages(400, true, 1, 1);
+  FormatColumns(grid_, w.row + 1);
+  SetUpPage(grid_, w.row + 1);
   grid_.SetSelection(3, 6, 3, 6);
 }
 

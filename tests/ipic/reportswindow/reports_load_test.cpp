@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <vector>
 
 #include "core/engine/current_period.h"
@@ -16,6 +17,7 @@
 #include "ipic/reportswindow/logic/page_setup.h"
 #include "ipic/reportswindow/logic/reports_file.h"
 #include "ipic/reportswindow/logic/reports_load.h"
+#include "platform/basic/dates.h"
 #include "platform/basic/format.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/grid/workbook_grid.h"
@@ -768,6 +770,158 @@ TEST_F(ReportsLoadTest, Report26SwitchOfTheOptionsFile) {
   }
   g.GlobalReport26 = 1;
   EXPECT_TRUE(Report26SwitchedOn());
+}
+
+// ---- Reports 25 and 26 as a whole: every stored cell with its value and format, the
+// columns, the page setup and the selection, written as text and compared with the pictures
+// in tests/fixtures/ipic/reports25_26 ----
+
+// The formats of a style that differ from a new cell's.
+std::string StyleText(const GridStyle& s) {
+  const GridStyle plain;
+  std::ostringstream out;
+  if (s.number_format != plain.number_format) out << " fmt=\"" << s.number_format << '"';
+  if (s.font_name != plain.font_name) out << " font=" << s.font_name;
+  if (s.font_size != plain.font_size) out << " size=" << s.font_size;
+  if (s.bold) out << " bold";
+  if (s.italic) out << " italic";
+  if (s.underline) out << " underline";
+  if (s.font_color != plain.font_color) out << " color=" << s.font_color;
+  if (s.h_align != plain.h_align) out << " halign=" << s.h_align;
+  if (s.word_wrap) out << " wrap";
+  if (s.v_align != plain.v_align) out << " valign=" << s.v_align;
+  if (s.orientation != plain.orientation) out << " orient=" << s.orientation;
+  if (s.fill_pattern != plain.fill_pattern || s.fill_fore != plain.fill_fore || s.fill_back != plain.fill_back)
+    out << " fill=" << s.fill_pattern << '/' << s.fill_fore << '/' << s.fill_back;
+  if (s.locked != plain.locked) out << " unlocked";
+  if (s.hidden) out << " hidden";
+  for (const auto& [name, edge] : {std::pair<const char*, GridBorderEdge>{"left", s.border_left},
+                                   {"right", s.border_right}, {"top", s.border_top}, {"bottom", s.border_bottom}}) {
+    if (edge != GridBorderEdge{}) out << " border-" << name << '=' << edge.style << '/' << edge.color;
+  }
+  return out.str();
+}
+
+std::string StyleOf(const WorkbookGrid& book, std::uint32_t id) {
+  return id == kInheritStyle ? std::string(" inherit") : StyleText(book.StyleById(id));
+}
+
+// Everything a sheet shows and prints, a line per item.
+std::string SheetPicture(const WorkbookGrid& book, Long number) {
+  const GridSheet& s = book.SheetData(number);
+  std::ostringstream out;
+  out.precision(17);
+  out << "sheet " << number << " \"" << s.Name() << "\" maxrow " << s.MaxRow() << " maxcol " << s.MaxCol()
+      << " default width " << s.DefaultColWidth() << " height " << s.DefaultRowHeight() << " frozen "
+      << s.FrozenRowCount() << '/' << s.FrozenColCount() << '\n';
+  for (const auto& [col, width] : s.ColWidths()) out << "width " << col << ' ' << width << '\n';
+  for (const auto& [row, height] : s.RowHeights()) out << "height " << row << ' ' << height << '\n';
+  for (const Long col : s.HiddenCols()) out << "hidden col " << col << '\n';
+  for (const Long row : s.HiddenRows()) out << "hidden row " << row << '\n';
+  if (s.SheetStyleId() != kInheritStyle) out << "sheet style" << StyleOf(book, s.SheetStyleId()) << '\n';
+  for (const auto& [col, id] : s.ColStyles()) out << "col style " << col << StyleOf(book, id) << '\n';
+  for (const auto& [row, id] : s.RowStyles()) out << "row style " << row << StyleOf(book, id) << '\n';
+  s.ForEachCell([&](Long row, Long col, const GridCell& cell) {
+    if (!cell.HasValue() && cell.style == kInheritStyle) return;
+    out << row << ',' << col << ':';
+    if (cell.type == GridCellType::kNumber) out << " number " << cell.number;
+    if (cell.type == GridCellType::kText) out << " text \"" << cell.text << '"';
+    if (cell.formula) out << " formula";
+    out << StyleOf(book, cell.style) << '\n';
+  });
+  const GridPrintSettings& p = s.Print();
+  out << "print job \"" << p.job_name << "\" header \"" << p.header_text << "\" footer \"" << p.footer_text << "\"\n"
+      << "margins " << p.margin_left << ' ' << p.margin_right << ' ' << p.margin_top << ' ' << p.margin_bottom << ' '
+      << p.header_margin << ' ' << p.footer_margin << '\n'
+      << "print range \"" << p.print_range << "\" titles \"" << p.repeat_titles << "\" landscape " << p.landscape
+      << " fit " << p.fit_scale << ' ' << p.fit_to_pages << ' ' << p.fit_pages_tall << ' ' << p.fit_pages_wide
+      << " paper " << p.paper_size << '\n';
+  for (const Long row : p.row_page_breaks) out << "page break " << row << '\n';
+  for (const auto& [option, on] : p.page_options) out << "page option " << option << ' ' << on << '\n';
+  out << "selection";
+  for (const GridRange& r : s.SelectionRanges()) out << ' ' << GridRangeText(r);
+  out << " active " << s.ActiveRow() << ',' << s.ActiveCol() << '\n';
+  return out.str();
+}
+
+// The run of each picture: Report 25's sections and Report 26's pools in the CPI and PPI
+// layouts.
+struct PictureCase {
+  const char* picture;  // the file of tests/fixtures/ipic/reports25_26
+  const char* kind;     // CPI or PPI
+  int method;
+  std::vector<rwtest::Reassignment> reassignments;
+  Integer recodedNoteRow;
+  Integer drugReplacement;
+  std::vector<double> groups;  // the groups' current-year cost; none: no Report 26
+  Integer report26Kind;
+};
+
+TEST_F(ReportsLoadTest, Reports25And26ShowTheirPicturesCellForCell) {
+  const ScopedFixedClock clock(DateSerial(2005, 2, 14) + TimeSerial(9, 30, 0).serial);
+  using R = rwtest::Reassignment;
+  const std::vector<PictureCase> cases{
+      // Every section of Report 25 (replaced, several candidates, after the index period
+      // replaced and with candidates, recoded) with the drug note, the twins of the dual
+      // index before it; Report 26 an exception that proves the 5% method, the all-other pool
+      // combined with the largest.
+      {"cpi_every_section.txt", "CPI", DualIndex,
+       {R{"SEHA01", "SEHA02", "11/2010", 1000},
+        R{"SEHB01", "SEHB02", "3/2010", 2000},
+        R{"SEHC01,SEHC02", "SEHC09", "12/2009*", 3000, 0, 0, {"SEHC01", "SEHC02"}},
+        R{"SEHD01,SEHD02,SEHD03", "SEHD09", "12/2009", 4000, 0, 0, {"SEHD01", "SEHD02", "SEHD03"}},
+        R{"SEHE01", "SEHE02", "6/2011", 5000, 1},
+        R{"SEHF01", "SEHF02", "2/2011", 6000, 1},
+        R{"SEHG01,SEHG02", "SEHG09", "4/2011", 7000, 1, 0, {"SEHG01", "SEHG02"}},
+        R{"SEHH01", "SEHH02", "1/2010", 8000, 0, 1}},
+       1, -1, {1234567, 500000, 0, 0, 0, 0, 0, 0}, 1},
+      // PPI: candidates only, both before and after the index period; Report 26's pro forma
+      // pools of the 15 groups, the small ones in an all-other pool of more than 5%.
+      {"ppi_candidates.txt", "PPI", SingleIndex,
+       {R{"011,012", "019", "1/2010", 10, 0, 0, {"011", "012"}}, R{"021,022", "029", "2/2010", 20, 1, 0, {"021", "022"}}},
+       0, 0, {900000, 40000, 30000, 20000, 10000, 300000, 0, 0, 0, 250000, 0, 0, 5000, 0, 45000}, 3},
+      // Recoded categories only; Report 26 with no cost at all leaves every share empty.
+      {"cpi_recoded_no_cost.txt", "CPI", SingleIndex,
+       {R{"SEHK01", "SEHK02", "5/2010", 100, 0, 1}, R{"SEHL01", "SEHL02", "7/2009", 200, 0, 1}},
+       2, 0, {0, 0, 0, 0, 0, 0, 0, 0}, 1},
+  };
+  for (const PictureCase& c : cases) {
+    SCOPED_TRACE(c.picture);
+    rwtest::WriteTwoPoolCompany(Folder(), false, c.method);
+    rwtest::TwoPoolSummary();
+    rwtest::SmallDetailReports();
+    g.IndexKindLabel = c.kind;
+    g.PriorIndexYear = 2003;
+    g.PriorYearIndexMonth() = "DECEMBER";
+    g.RecodedNoteRow = c.recodedNoteRow;
+    g.CpiDrugReplacement = c.drugReplacement;
+    // Column 2 of Reports 23 and 24 as a run without reassignments leaves it.
+    g.Report25RowCount = 0;
+    g.Report26Enabled = 0;
+    ASSERT_TRUE(Render()) << load_->failure;
+    std::array<Long, 2> plain{};
+    for (size_t k = 0; k < 2; ++k) {
+      book_.SetSheet(k == 0 ? kSheet23 : kSheet24);
+      plain[k] = book_.ColWidth(2);
+    }
+    rwtest::SetReassignments(c.reassignments);
+    g.Report26Enabled = c.groups.empty() ? 0 : 1;
+    g.Report26Kind = c.report26Kind;
+    g.GeneralCategoryTotals.ReDim(0, static_cast<long>(c.groups.size()));
+    for (size_t k = 0; k < c.groups.size(); ++k) g.GeneralCategoryTotals(static_cast<long>(k + 1)) = c.groups[k];
+    ASSERT_TRUE(Render()) << load_->failure;
+    std::string pictures = "report 26 kind " + std::to_string(g.Report26Kind) + "\n";
+    for (size_t k = 0; k < 2; ++k) {
+      book_.SetSheet(k == 0 ? kSheet23 : kSheet24);
+      pictures += "column 2 of sheet " + std::to_string(k + 2) + " widened by " +
+                  std::to_string(book_.ColWidth(2) - plain[k]) + "\n";
+    }
+    for (Long sheet = 1; sheet <= book_.NumSheets(); ++sheet) {
+      const String name = book_.SheetName(sheet);
+      if (name == "Report 25" || name == "Report 26") pictures += SheetPicture(book_, sheet);
+    }
+    EXPECT_EQ(pictures, rwtest::FileBytes(std::string(TW_FIXTURES_DIR) + "/ipic/reports25_26/" + c.picture));
+  }
 }
 
 
