@@ -1,4 +1,4 @@
-// Report 19 gives every engine run its own period: the screens' "report for period
+// Reports 19 and 1 give every engine run its own period: the screens' "report for period
 // n" option stays as the user set it.
 #include <gtest/gtest.h>
 
@@ -8,10 +8,12 @@
 
 #include "core/engine/current_period.h"
 #include "core/state/shared_state.h"
+#include "platform/basic/convert.h"
 #include "platform/basic/dates.h"
 #include "platform/basic/error.h"
 #include "platform/grid/workbook_grid.h"
 #include "reports/report18a-19-1/logic/report19_run.h"
+#include "reports/report18a-19-1/logic/report1_matrix.h"
 #include "tests/platform/fs/temp_dir.h"
 #include "tests/support/history_company.h"
 #include "tests/support/test_files.h"
@@ -38,6 +40,16 @@ Shown Report19OfTheUnclosedPeriod() {
   return shown;
 }
 
+// The Report 1 matrix of pool 1 with the default ranges.
+Shown Report1OfPoolOne() {
+  const Report1Matrix m = CalcReport1Matrix(1, {});
+  Shown shown;
+  if (!m.ok) return shown;
+  for (const auto& row : m.expense)
+    for (const Double expense : row) shown.push_back(CStr(expense));
+  return shown;
+}
+
 class SharedReportPeriodTest : public ::testing::Test {
  protected:
   void SetUp() override { SetClock([] { return DateSerial(2025, 3, 14) + 0.5; }); }
@@ -51,7 +63,7 @@ class SharedReportPeriodTest : public ::testing::Test {
 // The build is the same whatever the option says, the option is the same afterwards and
 // during every engine run, also when the engine fails on its second run of the build (the
 // build goes on without that result).
-TEST_F(SharedReportPeriodTest, NeitherUsedNorChangedByReport19) {
+TEST_F(SharedReportPeriodTest, NeitherUsedNorChangedByReports19And1) {
   struct Case {
     const char* name;
     bool retail;  // Report 19 projects a retail decrease twice (priced layer by layer)
@@ -60,6 +72,7 @@ TEST_F(SharedReportPeriodTest, NeitherUsedNorChangedByReport19) {
   const std::vector<Case> cases = {
       {"Report 19, cost", false, Report19OfTheUnclosedPeriod},
       {"Report 19, retail", true, Report19OfTheUnclosedPeriod},
+      {"Report 1", false, Report1OfPoolOne},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
