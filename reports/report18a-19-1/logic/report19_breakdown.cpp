@@ -217,8 +217,8 @@ ProjectedPeriod ProjectPoolPeriod(Integer pool) {
   };
   setInputs();
   j.inputFifo = g.InputFifo.Get(pool);
-  g.PeriodOverride = 0;
-  const EngineOutcome first = ComputeCurrentPeriod();
+  const EngineRun run{pool, g.PeriodsClosed, 0};
+  const EngineOutcome first = ComputeCurrentPeriod(run);
   (void)first;  // a pool the engine cannot compute projects nothing (results cleared)
   j.fifo = g.CurrentFifo;
   j.indexInput = g.CurrentIndexInput;
@@ -235,7 +235,7 @@ ProjectedPeriod ProjectPoolPeriod(Integer pool) {
     const Integer closing = g.ClosingInProgress;
     setInputs();
     g.ClosingInProgress = 1;
-    const EngineOutcome second = ComputeCurrentPeriod();
+    const EngineOutcome second = ComputeCurrentPeriod(run);
     (void)second;
     g.ClosingInProgress = closing;
     j.closingRun = true;

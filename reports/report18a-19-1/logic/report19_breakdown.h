@@ -56,7 +56,9 @@ BreakdownComponents BreakdownPoolPeriod(const PoolHistoryCopy& h, Integer p, con
 
 // Projects the period under way for pool `pool` with the inputs of the inputs file already
 // read into InputFifo ... (ComputeCurrentPeriod, then, in the retail method, the run with
-// the decrease priced layer by layer). The shared input arrays are not changed.
+// the decrease priced layer by layer). The shared input arrays are not changed. Each run
+// is given its period, the one after PeriodsClosed: the shared report option
+// PeriodOverride is neither read nor changed.
 ProjectedPeriod ProjectPoolPeriod(Integer pool);
 
 }  // namespace tw

@@ -180,7 +180,6 @@ Report19RunResult Report19Runner::Run() {
       }
     }
     g.ClosingInProgress = 0;
-    g.PeriodOverride = 0;
   }
   result_.detailRow = detailRow_;
   result_.erosionSeen = erosionSeen_;

@@ -65,7 +65,8 @@ struct Report19RunResult {
 
 // Runs the report into `book` (one sheet, or two for Report 19c when ConsolidatedReport19
 // is set). The run leaves the current company as it found it (Report 19c: the company of
-// ConsolSavedCompany, also after a failure). No company file is written.
+// ConsolSavedCompany, also after a failure). No company file is written. Each computation
+// is given its period: the shared report option PeriodOverride is never changed.
 Report19RunResult RunReport19(WorkbookGrid& book, const Report19Parameters& run, const Report19Hooks& hooks = {});
 
 // The print layout of the detail sheet (the current sheet): print width and last row as the

@@ -129,7 +129,8 @@ Report1Matrix CalcReport1Matrix(Integer pool, const Report1Entries& entries) {
 
   // Below 10 shows as 0; in thousands below 0.01.
   const Double least = g.RoundToThousands == -3 ? 0.01 : 10.0;
-  const Integer savedOverride = g.PeriodOverride;
+  // Every cell recomputes period P + 1 from the history as read above.
+  const EngineRun run{pool, P, static_cast<Integer>(P + 1)};
   m.expense.assign(n, {});
   for (size_t r = 0; r < n; ++r) {
     for (size_t c = 0; c < 10; ++c) {
@@ -142,9 +143,7 @@ Report1Matrix CalcReport1Matrix(Integer pool, const Report1Entries& entries) {
       g.CurrentLifoCostComplement = 1.0;
       g.CurrentFifoCostComplement = 1.0;
       g.CurrentInventoryAtBase = 0;
-      g.PeriodOverride = static_cast<Integer>(P + 1);
-      const EngineOutcome outcome = ComputeCurrentPeriod();
-      g.PeriodOverride = savedOverride;
+      const EngineOutcome outcome = ComputeCurrentPeriod(run);
       Double expense = outcome.ok ? g.CurrentLifoExpense : 0;
       if (std::fabs(expense) < least) expense = 0;
       Double shown = RoundEven(expense);

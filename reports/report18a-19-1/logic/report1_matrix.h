@@ -42,7 +42,9 @@ Double Report1StepSize(Double lastFifo);
 void Report1FifoRange(Double lastFifo, Double& first, Double& increment);
 
 // Calculates the matrix of pool `pool` from the shared company state: its history (read
-// once), the engine, the entries. Nothing is written to any file.
+// once), the engine, the entries. Nothing is written to any file. Each cell is given its
+// period, the one after PeriodsClosed: the shared report option PeriodOverride is neither
+// read nor changed.
 Report1Matrix CalcReport1Matrix(Integer pool, const Report1Entries& entries);
 
 // Writes the matrix into the grid (headings, rows, the actual-balance lines, the minimum
