@@ -374,7 +374,7 @@ Report16BuildResult BuildPoolHistoryWorkbook(WorkbookGrid& book, const PoolHisto
         if (!loaded.ok) RaiseError(kErrPathFileAccess, loaded.message);
         if (closed != savedClosed || variant.unicap) {
           place.Enter(p, "recomputing the layers");
-          engine_detail::ComputePoolLayersOrThrow(EngineRun{p, closed, g.PeriodOverride});
+          engine_detail::ComputePoolLayersOrThrow(EngineRun{p, closed});
         }
         g.SheetHasNewHistory(s) = PoolHasHistory(closed) ? 0 : 1;
         if (g.SheetHasNewHistory(s) == 1 && g.PoolBasePeriod(p) < closed) missingHistory.push_back(p);
