@@ -247,6 +247,8 @@ Report16BuildResult BuildPoolHistoryWorkbook(WorkbookGrid& book, const PoolHisto
 
     const Report16Variant variant = CurrentReport16Variant();
     Report16ColumnMap = BuildReport16ColumnMap(variant);
+    result.layout.variant = variant;
+    result.layout.map = Report16ColumnMap;
     const Integer shown = Report16ShownColumns(variant);
 
     std::vector<Integer> pools;
@@ -362,6 +364,7 @@ Report16BuildResult BuildPoolHistoryWorkbook(WorkbookGrid& book, const PoolHisto
       }
       if (g.RoundToThousands == -3) book.SetTextRC(2, 7, kThousandsNote);
       WriteHeadings(book, variant, config);
+      result.layout.sheets = s;
 
       if (combined) {
         place.Enter(p, "combining the pools");

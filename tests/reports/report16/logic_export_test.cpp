@@ -59,11 +59,13 @@ class ExportTest : public ::testing::Test {
     for (int p = 1; p <= 2; ++p)
       for (int k = 1; k <= 4; ++k) g.PoolUnicapRate(p, k) = 0.04;
     g.SavingAsExcel = 1;
-    ASSERT_TRUE(BuildReport16Workbook(book).completed);
+    built = BuildReport16Workbook(book);
+    ASSERT_TRUE(built.completed);
     g.SavingAsExcel = 0;
   }
   testing::TempDir dir;
   WorkbookGrid book;
+  Report16BuildResult built;  // the last build, with the layout it gave the sheets
 };
 
 const char* kOpenpyxlCheck = R"PY(
@@ -104,7 +106,7 @@ TEST_F(ExportTest, RegularWorkbookReadsBackInOpenpyxl) {
   BuildCompany(false, false);
   ExcelFileGrid spread;
   const String path = dir.path() + "/Report16.xlsx";
-  const Report16ExportResult r = WriteReport16Workbook(book, spread, path);
+  const Report16ExportResult r = WriteReport16Workbook(book, spread, path, built.layout);
   ASSERT_TRUE(r.written) << r.error;
   EXPECT_FALSE(r.byGrid);
   EXPECT_EQ(r.formatFailures, 0) << r.firstFormatError;
@@ -138,7 +140,7 @@ TEST_F(ExportTest, LayoutsChooseTheirFormatterOrTheGrid) {
     ASSERT_EQ(book.TextRC(6, 9), c.col9);
     ExcelFileGrid spread;
     const String path = dir.path() + "/out.xlsx";
-    const Report16ExportResult r = WriteReport16Workbook(book, spread, path);
+    const Report16ExportResult r = WriteReport16Workbook(book, spread, path, built.layout);
     ASSERT_TRUE(r.written) << r.error;
     EXPECT_EQ(r.byGrid, c.byGrid) << c.col9;
     // Whichever wrote it, the file reads back with every sheet.
@@ -231,7 +233,7 @@ TEST_F(ExportTest, EveryLayoutWritesItsPinnedWorkbook) {
     BuildCompany(c.retail, c.unicap, c.method, c.reportable);
     ExcelFileGrid spread;
     const String path = dir.path() + "/pinned.xlsx";
-    const Report16ExportResult r = WriteReport16Workbook(book, spread, path);
+    const Report16ExportResult r = WriteReport16Workbook(book, spread, path, built.layout);
     ASSERT_TRUE(r.written) << c.name << ": " << r.error;
     WorkbookGrid back;
     Integer type = 0;
@@ -245,7 +247,8 @@ TEST_F(ExportTest, EveryLayoutWritesItsPinnedWorkbook) {
 TEST_F(ExportTest, FailedWriteIsReported) {
   BuildCompany(false, false);
   ExcelFileGrid spread;
-  const Report16ExportResult r = WriteReport16Workbook(book, spread, dir.path() + "/no such folder/Report16.xlsx");
+  const Report16ExportResult r =
+      WriteReport16Workbook(book, spread, dir.path() + "/no such folder/Report16.xlsx", built.layout);
   EXPECT_FALSE(r.written);
   EXPECT_FALSE(r.error.empty());
   EXPECT_FALSE(std::filesystem::exists(dir.path() + "/no such folder"));
@@ -269,7 +272,7 @@ TEST_F(ExportTest, OpensInLibreOffice) {
   BuildCompany(false, false);
   ExcelFileGrid spread;
   const String path = dir.path() + "/Report16.xlsx";
-  ASSERT_TRUE(WriteReport16Workbook(book, spread, path).written);
+  ASSERT_TRUE(WriteReport16Workbook(book, spread, path, built.layout).written);
   ASSERT_TRUE(ConvertToCsvInLibreOffice(dir.path(), {"Report16.xlsx"}));
   std::ifstream csv(dir.path() + "/Report16.csv");
   std::string first;
