@@ -6,8 +6,8 @@
 // Each engine computation is given its pool and period as a run (core/engine/engine_run.h).
 // Whatever happens, LayerPricingMethod holds the company's setting again and the report's
 // period option PeriodOverride is 0 when it returns, so that no later engine use or setup
-// write can see a temporary value. A failure is reported in a message box that names the pool and what
-// failed; the screen then keeps Save New Data disabled.
+// write can see a temporary value. A failure is reported in a message box that names the
+// pool and what failed; the screen then keeps Save New Data disabled.
 #pragma once
 
 #include <vector>
