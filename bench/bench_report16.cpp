@@ -79,12 +79,13 @@ void BM_Report16Export(benchmark::State& state) {
   Prepare();
   tw::g.SavingAsExcel = 1;
   tw::WorkbookGrid book;
-  if (!tw::BuildReport16Workbook(book).completed) state.SkipWithError("build failed");
+  const tw::Report16BuildResult built = tw::BuildReport16Workbook(book);
+  if (!built.completed) state.SkipWithError("build failed");
   tw::g.SavingAsExcel = 0;
   const std::string path = CompanyFolder() + "Report16.xlsx";
   for (auto _ : state) {
     tw::ExcelFileGrid spread;
-    tw::Report16ExportResult r = tw::WriteReport16Workbook(book, spread, path);
+    tw::Report16ExportResult r = tw::WriteReport16Workbook(book, spread, path, built.layout);
     if (!r.written) state.SkipWithError("export failed");
   }
 }

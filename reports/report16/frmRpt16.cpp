@@ -28,7 +28,7 @@ ReportFormFrame* frmRpt16::LoadAgain() {
 }
 
 ReportWriteResult frmRpt16::WriteWorkbookFile(const String& path) {
-  const Report16ExportResult r = WriteReport16Workbook(Book(), fpSpread1, path);
+  const Report16ExportResult r = WriteReport16Workbook(Book(), fpSpread1, path, BuildResult().layout);
   ReportWriteResult out;
   out.written = r.written;
   out.path = r.path;

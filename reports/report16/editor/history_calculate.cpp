@@ -21,8 +21,10 @@
 namespace tw {
 namespace {
 
-// PeriodOverride and LayerPricingMethod as the command found them, put back on every way
-// out (PeriodOverride is 0 for any caller that does not set it).
+// LayerPricingMethod as the command found it, put back on every way out. The report's
+// period option PeriodOverride is left at 0 (the last closed period) too: no computation
+// of the command reads it (each is given its period as a run), but the rules note the row
+// being completed there, and a value left from elsewhere must not reach later engine use.
 class EngineSettingsGuard {
  public:
   EngineSettingsGuard() : method_(g.LayerPricingMethod) {}

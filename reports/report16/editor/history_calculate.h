@@ -3,10 +3,11 @@
 // rebuilds the layer cost ratios, completes the typed sheet (history_rules.h), recalculates
 // it through the LIFO engine and writes it back (history_recalc.h). Nothing is saved.
 //
-// Whatever happens, PeriodOverride is 0 and LayerPricingMethod holds the company's
-// setting again when it returns, so that no later engine use or setup write can see the
-// temporary values. A failure is reported in a message box that names the pool and what
-// failed; the screen then keeps Save New Data disabled.
+// Each engine computation is given its pool and period as a run (core/engine/engine_run.h).
+// Whatever happens, LayerPricingMethod holds the company's setting again and the report's
+// period option PeriodOverride is 0 when it returns, so that no later engine use or setup
+// write can see a temporary value. A failure is reported in a message box that names the
+// pool and what failed; the screen then keeps Save New Data disabled.
 #pragma once
 
 #include <vector>

@@ -52,6 +52,10 @@ class MethodSwitch {
   bool switched_;
 };
 
+// The engine run of the row of period `p`: the pool's history as the rows before it left
+// it, recomputed through that period.
+EngineRun RowRun(const HistoryEditRun& run, Integer p) { return EngineRun{run.pool, g.PeriodsClosed, p}; }
+
 // Step 4: a row after the base row that lacks a key amount is computed by the engine.
 void ComputeIncompleteRow(HistoryEditSheet& s, const HistoryEditRun& run, Long r, Integer p) {
   g.CurrentFifo = s.Number(r, ColCurrentYearCost);
@@ -101,7 +105,8 @@ void ComputeIncompleteRow(HistoryEditSheet& s, const HistoryEditRun& run, Long r
   {
     MethodSwitch method(g.CurrentLayerPricingIndex > 0 && g.LayerPricingMethod == SingleIndex);
     BeforeEngineCall("ComputeCurrentPeriod", p);
-    engine_detail::ComputeCurrentPeriodOrThrow();
+    ClearCurrentPeriodResults();
+    engine_detail::ComputeCurrentPeriodOrThrow(RowRun(run, p), CurrentPeriodValues::InputsFromSharedState()).Publish();
   }
   g.CurrentYearCost(p) = g.CurrentFifo;
   g.InventoryAtBase(p) = g.CurrentInventoryAtBase;
@@ -162,13 +167,9 @@ bool InflatorIsErosionRatio(Integer p) {
 void SetHistoryEngineHook(HistoryEngineHook hook) { EngineHook() = std::move(hook); }
 
 void CopyGridToHistory(HistoryEditSheet& s, const HistoryEditRun& run) {
-  struct OverrideReset {
-    ~OverrideReset() { g.PeriodOverride = 0; }
-  } overrideReset;
   g.CurrentPool = run.pool;
   for (Long r = kFirstPeriodRow; r <= run.lastRow; ++r) {
     const Integer p = run.PeriodOfRow(r);
-    g.PeriodOverride = p;
     // Only this row's own values steer the engine for this period.
     g.CurrentLayerPricingIndex = 0;
     g.CurrentIndexInput = s.Number(r, ColCurYrDeflatorIndex);
@@ -200,7 +201,7 @@ void CopyGridToHistory(HistoryEditSheet& s, const HistoryEditRun& run) {
     if (p > 1) SteerByTypedInflator(run, p);
     KeepOwnPriceOfUnpricedCustomLayer(run, p);
     BeforeEngineCall("ComputePoolLayers", p);
-    engine_detail::ComputePoolLayersOrThrow();
+    engine_detail::ComputePoolLayersOrThrow(RowRun(run, p));
   }
 }
 

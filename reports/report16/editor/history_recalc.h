@@ -20,8 +20,9 @@ class WorkbookGrid;
 // the engine may use for it from the row itself (nothing is carried over from earlier rows
 // or from earlier engine use). Under SingleIndex a row with a layer pricing index of its
 // own is computed as DualIndex; the method is put back right after the engine call, also
-// when the call fails. An engine failure is raised (tw::BasicError) to the caller.
-// PeriodOverride is 0 again when it returns.
+// when the call fails. Each engine call is given the row's period as its run
+// (core/engine/engine_run.h): the shared PeriodOverride is neither read nor changed. An
+// engine failure is raised (tw::BasicError) to the caller.
 void CopyGridToHistory(HistoryEditSheet& sheet, const HistoryEditRun& run);
 
 // WriteBackHistory: rows from the last data row up to row 7, every shown column of the

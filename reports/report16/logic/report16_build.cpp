@@ -247,6 +247,8 @@ Report16BuildResult BuildPoolHistoryWorkbook(WorkbookGrid& book, const PoolHisto
 
     const Report16Variant variant = CurrentReport16Variant();
     Report16ColumnMap = BuildReport16ColumnMap(variant);
+    result.layout.variant = variant;
+    result.layout.map = Report16ColumnMap;
     const Integer shown = Report16ShownColumns(variant);
 
     std::vector<Integer> pools;
@@ -362,6 +364,7 @@ Report16BuildResult BuildPoolHistoryWorkbook(WorkbookGrid& book, const PoolHisto
       }
       if (g.RoundToThousands == -3) book.SetTextRC(2, 7, kThousandsNote);
       WriteHeadings(book, variant, config);
+      result.layout.sheets = s;
 
       if (combined) {
         place.Enter(p, "combining the pools");
@@ -374,7 +377,7 @@ Report16BuildResult BuildPoolHistoryWorkbook(WorkbookGrid& book, const PoolHisto
         if (!loaded.ok) RaiseError(kErrPathFileAccess, loaded.message);
         if (closed != savedClosed || variant.unicap) {
           place.Enter(p, "recomputing the layers");
-          engine_detail::ComputePoolLayersOrThrow(EngineRun{p, closed, g.PeriodOverride});
+          engine_detail::ComputePoolLayersOrThrow(EngineRun{p, closed});
         }
         g.SheetHasNewHistory(s) = PoolHasHistory(closed) ? 0 : 1;
         if (g.SheetHasNewHistory(s) == 1 && g.PoolBasePeriod(p) < closed) missingHistory.push_back(p);

@@ -38,6 +38,8 @@ struct Report16BuildResult {
   // an existing history file (a file cut short, or history never entered): the warning the
   // screen shows when it opens ("" when every such pool has its history).
   String historyWarning;
+  // The sheets' layout, for the workbook writer (WriteReport16Workbook).
+  Report16Layout layout;
 };
 
 // The warning for those pools, naming them and the history file ("" for none, or when the

@@ -57,6 +57,17 @@ Report16Map BuildReport16ColumnMap(const Report16Variant& variant);
 // The number of shown columns: 23 - 5 (cost) - 4 (no UNICAP) - 1 (method below 5).
 Integer Report16ShownColumns(const Report16Variant& variant);
 
+// The layout a build gave its sheets, handed to what writes them: the variant, its column
+// map (the UNICAP variants' sheets get one more column, the LIFO inventory without UNICAP,
+// inserted in front of the UNICAP rate as each sheet is finished), and how many sheets,
+// from the first, are laid out in those columns (their headings written; 0 for the note
+// sheet of a workbook without a reportable pool).
+struct Report16Layout {
+  Report16Variant variant;
+  Report16Map map{0, kReport16ColumnCount};
+  Long sheets = 0;
+};
+
 // The map of the Report 16 screen: rebuilt by every build, read by the fill, the totals,
 // the combined sheet, the editor and the export until the next build.
 extern Report16Map Report16ColumnMap;

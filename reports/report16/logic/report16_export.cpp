@@ -5,7 +5,6 @@
 #include "core/state/shared_state.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/error.h"
-#include "platform/basic/strings.h"
 #include "platform/grid/workbook_grid.h"
 #include "platform/gridio/excel_file_grid.h"
 #include "platform/gridio/workbook_io.h"
@@ -32,9 +31,29 @@ Report16ExportResult WriteByGrid(const WorkbookGrid& grid, const String& path) {
   return r;
 }
 
+// What writes a sheet: one of the formatters, the grid (the whole workbook), or nothing
+// but the sheet's name.
+enum class SheetWriter { None, Regular, Retail, Unicap, Grid };
+
+// The writer of sheet `sheet`, by the columns its layout shows: the formatters know the
+// regular (cost), retail and UNICAP columns; no formatter knows the current-year inflator
+// index, nor the retail and UNICAP columns together. A sheet the build did not lay out
+// has none.
+SheetWriter WriterOf(const Report16Layout& layout, Long sheet) {
+  if (sheet < 1 || sheet > layout.sheets) return SheetWriter::None;
+  auto shown = [&](Report16Column k) { return layout.map.Get(k) != 0; };
+  const bool retail = shown(ColLifoCostComp);
+  const bool unicap = shown(ColUnicapRate);
+  if (shown(ColCurYrInflatorIndex) || (retail && unicap)) return SheetWriter::Grid;
+  if (retail) return SheetWriter::Retail;
+  if (unicap) return SheetWriter::Unicap;
+  return SheetWriter::Regular;
+}
+
 }  // namespace
 
-Report16ExportResult WriteReport16Workbook(WorkbookGrid& grid, ExcelFileGrid& spread, const String& path) {
+Report16ExportResult WriteReport16Workbook(WorkbookGrid& grid, ExcelFileGrid& spread, const String& path,
+                                           const Report16Layout& layout) {
   Report16ExportResult result;
   ExportFormatResult formats;
   try {
@@ -43,16 +62,21 @@ Report16ExportResult WriteReport16Workbook(WorkbookGrid& grid, ExcelFileGrid& sp
       spread.SetActiveSheetNumber(i);
       spread.SetSheetName(grid.SheetName(i));
       grid.SetSheet(i);
-      const String col9 = grid.TextRC(6, 9);
-      if (col9 == " INVENTORY ") {
-        formats.Add(ExportReport16Regular(grid, spread));
-      } else if (col9 == "W/O UNICAP") {
-        formats.Add(ExportReport16Unicap(grid, spread));
+      switch (WriterOf(layout, i)) {
+        case SheetWriter::None:
+          break;
+        case SheetWriter::Regular:
+          formats.Add(ExportReport16Regular(grid, spread));
+          break;
+        case SheetWriter::Retail:
+          formats.Add(ExportReport16Retail(grid, spread));
+          break;
+        case SheetWriter::Unicap:
+          formats.Add(ExportReport16Unicap(grid, spread));
+          break;
+        case SheetWriter::Grid:
+          return WriteByGrid(grid, path);
       }
-      if ((grid.TextRC(6, 13) == "  APPLIED" && col9 == "  COMP") || InStr(grid.TextRC(4, 7), "CUR. YR.") > 0) {
-        return WriteByGrid(grid, path);
-      }
-      if (col9 == "  COMP") formats.Add(ExportReport16Retail(grid, spread));
     }
     spread.SetSpreadOption97(false);
   } catch (const NoDialogServiceError&) {

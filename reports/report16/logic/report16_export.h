@@ -1,15 +1,17 @@
 // Writing the Report 16 workbook as an Excel file: every sheet goes through the export
 // formatter of its layout into the spreadsheet-file component, which then writes the file.
-// The layout is told by the headings of the sheet:
-//   row 6, column 9 " INVENTORY "  the regular layout (cost, without UNICAP);
-//   row 6, column 9 "W/O UNICAP"   the UNICAP layout (cost, With UNICAP);
-//   row 6, column 9 "  COMP"       the retail layout, unless the UNICAP columns are shown
-//                                  too (row 6, column 13 "  APPLIED");
-//   row 4, column 7 "CUR. YR."     the current-year inflator index column is shown.
+// The layout is the one the build gave the sheets (Report16BuildResult::layout), and the
+// columns its map shows choose the formatter:
+//   the LIFO cost complement (retail)   the retail formatter;
+//   the UNICAP rate (With UNICAP)       the UNICAP formatter;
+//   neither                             the regular formatter (cost, without UNICAP).
 // Layouts without a formatter (retail With UNICAP, and any layout showing the current-year
-// inflator index) are written whole by the grid itself.
+// inflator index) are written whole by the grid itself. A sheet the build did not lay out
+// (the note of a workbook without a reportable pool, the sheets after a failed one) is
+// written empty under its name.
 #pragma once
 #include "platform/basic/types.h"
+#include "reports/report16/logic/report16_columns.h"
 
 namespace tw {
 
@@ -25,6 +27,7 @@ struct Report16ExportResult {
   String firstFormatError;
 };
 
-Report16ExportResult WriteReport16Workbook(WorkbookGrid& tblRpt16, ExcelFileGrid& fpSpread1, const String& path);
+Report16ExportResult WriteReport16Workbook(WorkbookGrid& tblRpt16, ExcelFileGrid& fpSpread1, const String& path,
+                                           const Report16Layout& layout);
 
 }  // namespace tw

@@ -2,13 +2,17 @@
 // independent readers (openpyxl; LibreOffice when it is installed).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/basic/dates.h"
 #include "platform/gridio/column_width.h"
 #include "platform/gridio/excel_file_grid.h"
 #include "platform/gridio/workbook_io.h"
@@ -41,23 +45,27 @@ std::string RunPython(const std::string& script, const std::string& args, int& s
 class ExportTest : public ::testing::Test {
  protected:
   // Builds the export view of a company of two pools.
-  void BuildCompany(bool retail, bool unicap, int method = SingleIndex) {
+  // Without `reportable`, the one pool has its base period after the last closed one.
+  void BuildCompany(bool retail, bool unicap, int method = SingleIndex, bool reportable = true) {
     histco::CompanyShape shape;
     shape.periodsClosed = 4;
     shape.retail = retail;
     shape.method = method;
     shape.unicapMode = unicap ? UnicapOneRate : UnicapNone;
     shape.pools = {histco::GrowingPool("HARDWARE", 1, 4, 125000.5), histco::GrowingPool("PAINT", 2, 3, 98000.25)};
+    if (!reportable) shape.pools = {histco::PoolHistory{"NEW", 5, {}, {}}};
     histco::WriteCompany(dir.path() + "/", shape);
     g.WithUnicap = unicap ? "T" : " ";
     for (int p = 1; p <= 2; ++p)
       for (int k = 1; k <= 4; ++k) g.PoolUnicapRate(p, k) = 0.04;
     g.SavingAsExcel = 1;
-    ASSERT_TRUE(BuildReport16Workbook(book).completed);
+    built = BuildReport16Workbook(book);
+    ASSERT_TRUE(built.completed);
     g.SavingAsExcel = 0;
   }
   testing::TempDir dir;
   WorkbookGrid book;
+  Report16BuildResult built;  // the last build, with the layout it gave the sheets
 };
 
 const char* kOpenpyxlCheck = R"PY(
@@ -98,7 +106,7 @@ TEST_F(ExportTest, RegularWorkbookReadsBackInOpenpyxl) {
   BuildCompany(false, false);
   ExcelFileGrid spread;
   const String path = dir.path() + "/Report16.xlsx";
-  const Report16ExportResult r = WriteReport16Workbook(book, spread, path);
+  const Report16ExportResult r = WriteReport16Workbook(book, spread, path, built.layout);
   ASSERT_TRUE(r.written) << r.error;
   EXPECT_FALSE(r.byGrid);
   EXPECT_EQ(r.formatFailures, 0) << r.firstFormatError;
@@ -132,7 +140,7 @@ TEST_F(ExportTest, LayoutsChooseTheirFormatterOrTheGrid) {
     ASSERT_EQ(book.TextRC(6, 9), c.col9);
     ExcelFileGrid spread;
     const String path = dir.path() + "/out.xlsx";
-    const Report16ExportResult r = WriteReport16Workbook(book, spread, path);
+    const Report16ExportResult r = WriteReport16Workbook(book, spread, path, built.layout);
     ASSERT_TRUE(r.written) << r.error;
     EXPECT_EQ(r.byGrid, c.byGrid) << c.col9;
     // Whichever wrote it, the file reads back with every sheet.
@@ -148,10 +156,99 @@ TEST_F(ExportTest, LayoutsChooseTheirFormatterOrTheGrid) {
   }
 }
 
+// What a workbook read back holds, as text: each sheet's name, size, column widths,
+// frozen panes and print settings, its column and row formats, and every cell's value and
+// format within its used and formatted area.
+std::string StyleText(const WorkbookGrid& book, std::uint32_t id) {
+  const GridStyle& f = book.StyleById(id);
+  std::ostringstream out;
+  out << "[" << f.number_format << "|" << f.font_name << " " << f.font_size << " b" << f.bold << " h" << f.h_align
+      << " v" << f.v_align << " fill" << f.fill_pattern << "/" << f.fill_fore << "/" << f.fill_back << " edges"
+      << f.border_left.style << f.border_right.style << f.border_top.style << f.border_bottom.style << "]";
+  return out.str();
+}
+
+std::string WorkbookContentText(const WorkbookGrid& book) {
+  std::ostringstream out;
+  out.precision(17);
+  for (Long s = 1; s <= book.NumSheets(); ++s) {
+    const GridSheet& sheet = book.SheetData(s);
+    const GridPrintSettings& print = sheet.Print();
+    out << "sheet " << sheet.Name() << " " << sheet.MaxRow() << "x" << sheet.MaxCol() << " frozen "
+        << sheet.FrozenRowCount() << "," << sheet.FrozenColCount() << " titles " << print.repeat_titles << " range "
+        << print.print_range << " landscape " << print.landscape << " paper " << print.paper_size << "\n";
+    for (const auto& [col, width] : sheet.ColWidths()) out << " width " << col << " " << width << "\n";
+    for (const auto& [col, id] : sheet.ColStyles()) out << " column " << col << " " << StyleText(book, id) << "\n";
+    for (const auto& [row, id] : sheet.RowStyles()) out << " row " << row << " " << StyleText(book, id) << "\n";
+    const Long rows = std::max(sheet.LastUsedRow(), sheet.LastFormattedRow());
+    const Long cols = std::max(sheet.LastUsedCol(), sheet.LastFormattedCol());
+    for (Long r = 1; r <= rows; ++r) {
+      for (Long c = 1; c <= cols; ++c) {
+        out << r << "," << c << " " << StyleText(book, sheet.EffectiveStyleId(r, c));
+        if (const GridCell* cell = sheet.Cell(r, c)) {
+          if (cell->type == GridCellType::kNumber) out << " n " << cell->number;
+          if (cell->type == GridCellType::kText) out << " t \"" << cell->text << "\"";
+        }
+        out << "\n";
+      }
+    }
+  }
+  return out.str();
+}
+
+std::string Fnv1aHex(const std::string& text) {
+  std::uint64_t h = 14695981039346656037ull;
+  for (unsigned char ch : text) h = (h ^ ch) * 1099511628211ull;
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+  return hex;
+}
+
+// Every layout a build gives its sheets (the layer methods below and at 5, cost or retail,
+// with or without UNICAP) and the workbook without a reportable pool is written as pinned:
+// which formatter (or the grid) wrote it, and the file's sheets, cells and formats as read
+// back. A layout sent to another formatter, or to none, changes its digest.
+TEST_F(ExportTest, EveryLayoutWritesItsPinnedWorkbook) {
+  struct Case {
+    const char* name;
+    bool retail, unicap;
+    int method;
+    bool reportable;
+    const char* digest;
+  };
+  const Case cases[] = {
+      {"cost", false, false, SingleIndex, true, "7ff031ae763e32c4"},
+      {"cost UNICAP", false, true, SingleIndex, true, "e5e2e5d3129d824a"},
+      {"retail", true, false, SingleIndex, true, "ca285f29eeb588c1"},
+      {"retail UNICAP", true, true, SingleIndex, true, "3a6523965defa914"},
+      {"cost method 5", false, false, DualIndex, true, "55410cfb39166db7"},
+      {"cost UNICAP method 5", false, true, DualIndex, true, "6e3d8ef470574d1e"},
+      {"retail method 5", true, false, DualIndex, true, "e676c31a1abdecd4"},
+      {"retail UNICAP method 5", true, true, DualIndex, true, "b8e8099bcdae0dd0"},
+      {"no reportable pool", false, false, SingleIndex, false, "8f996e0b1cf3f1e2"},
+  };
+  const ScopedFixedClock clock(DateSerial(2024, 12, 31));
+  for (const Case& c : cases) {
+    book.Reset();
+    BuildCompany(c.retail, c.unicap, c.method, c.reportable);
+    ExcelFileGrid spread;
+    const String path = dir.path() + "/pinned.xlsx";
+    const Report16ExportResult r = WriteReport16Workbook(book, spread, path, built.layout);
+    ASSERT_TRUE(r.written) << c.name << ": " << r.error;
+    WorkbookGrid back;
+    Integer type = 0;
+    ReadWorkbook(back, path, type);
+    const std::string content = "by grid " + std::to_string(r.byGrid) + " format failures " +
+                                std::to_string(r.formatFailures) + "\n" + WorkbookContentText(back);
+    EXPECT_EQ(Fnv1aHex(content), c.digest) << c.name << " (" << content.size() << " characters)";
+  }
+}
+
 TEST_F(ExportTest, FailedWriteIsReported) {
   BuildCompany(false, false);
   ExcelFileGrid spread;
-  const Report16ExportResult r = WriteReport16Workbook(book, spread, dir.path() + "/no such folder/Report16.xlsx");
+  const Report16ExportResult r =
+      WriteReport16Workbook(book, spread, dir.path() + "/no such folder/Report16.xlsx", built.layout);
   EXPECT_FALSE(r.written);
   EXPECT_FALSE(r.error.empty());
   EXPECT_FALSE(std::filesystem::exists(dir.path() + "/no such folder"));
@@ -175,7 +272,7 @@ TEST_F(ExportTest, OpensInLibreOffice) {
   BuildCompany(false, false);
   ExcelFileGrid spread;
   const String path = dir.path() + "/Report16.xlsx";
-  ASSERT_TRUE(WriteReport16Workbook(book, spread, path).written);
+  ASSERT_TRUE(WriteReport16Workbook(book, spread, path, built.layout).written);
   ASSERT_TRUE(ConvertToCsvInLibreOffice(dir.path(), {"Report16.xlsx"}));
   std::ifstream csv(dir.path() + "/Report16.csv");
   std::string first;
