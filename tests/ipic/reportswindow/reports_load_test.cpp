@@ -64,12 +64,13 @@ class ReportsLoadTest : public test_support::CompanyFolderTest {
   void ExpectUnreadableWorkbookEndsTheViewOnlyLoad() {
     test_support::WriteTextFile(Path("IPICRpts122003.xlp"), "not a workbook");
     g.IpicYear = 0;
+    g.IpicRunViewOnly = 1;
     ScriptedDialogs dialogs;
     dialogs.ExpectOpenFile("Select Desired Year's Reports", Path("IPICRpts122003.xlp"));
     dialogs.ExpectMsgBox("IPIC Reports", TextMatch::Contains("IPICRpts122003.xlp"), vbOK);
     IpicReportsLoad load(book_, host_);
     EXPECT_FALSE(load.Run());
-    EXPECT_EQ(g.IpicYear, IpicRunAbandoned);
+    EXPECT_EQ(g.IpicStatus, IpicRunAbandoned);
     dialogs.Verify();
   }
 
@@ -486,6 +487,7 @@ TEST_F(ReportsLoadTest, ReRunOfAClosedPeriodWritesNothing) {
   rwtest::TwoPoolSummary();
   g.IpicPeriod = 3;
   g.IpicYear = 2003;
+  g.IpicRunViewOnly = 0;
   test_support::WriteTextFile(Path("IPICRpts122003.xlp"), "kept");
   ASSERT_TRUE(Render()) << load_->failure;
   EXPECT_EQ(rwtest::FileBytes(Path("IPICRpts122003.xlp")), "kept");
@@ -514,6 +516,7 @@ TEST_F(ReportsLoadTest, SavedWorkbookReopensViewOnlyAndFeedsTheMainMenusReserveL
   ScriptedDialogs dialogs;
   dialogs.ExpectOpenFile("Select Desired Year's Reports", load_->savedPath);
   g.IpicYear = 0;
+  g.IpicRunViewOnly = 1;
   WorkbookGrid view;
   IpicReportsLoad viewLoad(view, host_);
   ASSERT_TRUE(viewLoad.Run()) << viewLoad.failure;
@@ -534,18 +537,20 @@ TEST_F(ReportsLoadTest, SavedWorkbookReopensViewOnlyAndFeedsTheMainMenusReserveL
 TEST_F(ReportsLoadTest, ViewOnlyCancelAndUnreadableFiles) {
   rwtest::WriteTwoPoolCompany(Folder());
   g.IpicYear = 0;
+  g.IpicRunViewOnly = 1;
   {
     ScriptedDialogs dialogs;
     dialogs.ExpectOpenFileCancel("Select Desired Year's Reports");
     IpicReportsLoad load(book_, host_);
     EXPECT_FALSE(load.Run());
     EXPECT_TRUE(load.cancelled);
-    EXPECT_EQ(g.IpicYear, IpicRunAbandoned);
+    EXPECT_EQ(g.IpicStatus, IpicRunAbandoned);
     dialogs.Verify();
   }
   ExpectUnreadableWorkbookEndsTheViewOnlyLoad();
   // Automated printing takes the last closed period's workbook without a dialog, or ends.
   g.IpicYear = 0;
+  g.IpicRunViewOnly = 1;
   g.AutoPrintMode = 1;
   IpicReportsLoad automated(book_, host_);
   EXPECT_FALSE(automated.Run());
@@ -564,6 +569,7 @@ TEST_F(ReportsLoadTest, ViewOnlyThroughTheImportFormattersWhenSpread8IsOn) {
   g.CpiInUse = 0;
   g.PpiInUse = 1;
   g.IpicYear = 0;
+  g.IpicRunViewOnly = 1;
   {
     ScriptedDialogs dialogs;
     dialogs.ExpectOpenFile("Select Desired Year's Reports", load_->savedPath);
@@ -832,7 +838,7 @@ TEST_F(ReportsLoadTest, AFailedSaveKeepsTheOldWorkbookAndItsCopiesAndSaysWhy) {
   dialogs.ExpectMsgBox("IPIC Reports", TextMatch::Contains("IPICRpts122004.xlp"), vbOK);
   EXPECT_FALSE(Render());
   dialogs.Verify();
-  EXPECT_EQ(g.IpicYear, IpicRunAbandoned);
+  EXPECT_EQ(g.IpicStatus, IpicRunAbandoned);
   EXPECT_NE(load_->failure.find("save the reports workbook"), String::npos);
   EXPECT_TRUE(FileExists(Path("IPICRpts122004-1.xlp")));
 }
@@ -865,6 +871,7 @@ TEST_F(ReportsLoadTest, ViewOnlyWorkbookWithoutReport23KeepsTheRowCount) {
   WriteWorkbook(other, Path("IPICRpts122003.xlp"));
   g.Report23Rows = 77;
   g.IpicYear = 0;
+  g.IpicRunViewOnly = 1;
   ScriptedDialogs dialogs;
   dialogs.ExpectOpenFile("Select Desired Year's Reports", Path("IPICRpts122003.xlp"));
   IpicReportsLoad load(book_, host_);
@@ -976,6 +983,7 @@ TEST_F(ReportsLoadTest, PpiRetailRunSavesAndReopensWithItsFormats) {
   EXPECT_EQ(load_->savedPath, Folder() + "IPICRpts122004PPI.xlp");
   const Double reserve = book_.NumberRC(8, 8);
   g.IpicYear = 0;
+  g.IpicRunViewOnly = 1;
   g.PeriodsClosed = 4;
   g.PeriodName(4) = "12/31/2004";
   ScriptedDialogs dialogs;
@@ -1075,6 +1083,7 @@ TEST_F(ReportsLoadTest, SpreadsheetFileRouteSavesTheFormattedWorkbook) {
     ScriptedDialogs dialogs;
     dialogs.ExpectOpenFile("Select Desired Year's Reports", load_->savedPath);
     g.IpicYear = 0;
+    g.IpicRunViewOnly = 1;
     WorkbookGrid view;
     IpicReportsLoad viewLoad(view, host_);
     ASSERT_TRUE(viewLoad.Run()) << viewLoad.failure;
