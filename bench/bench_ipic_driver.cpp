@@ -188,7 +188,7 @@ void RunPhases(benchmark::State& state, bool ppi) {
     state.ResumeTiming();
     const bool done = PhasesOneToEight(run);
     state.PauseTiming();
-    if (!done || g.IpicYear != 2016) state.SkipWithError("the run ended early");
+    if (!done || g.IpicYear != 2016 || g.IpicStatus != IpicRunNoEarlyEnd) state.SkipWithError("the run ended early");
     rows = static_cast<std::size_t>(g.CategoryRowIndex - g.FirstCategoryRow + 1);
     while (OpenIpicReferenceFileCount() > 0) CloseIpicReferenceFile(g.FileNumber--);
     state.ResumeTiming();
@@ -233,7 +233,7 @@ void WholeRun(benchmark::State& state, bool ppi) {
     }
     state.ResumeTiming();
     RunIpicCalculation();
-    if (g.IpicYear != 2016) {
+    if (g.IpicYear != 2016 || g.IpicStatus != IpicRunNoEarlyEnd) {
       state.SkipWithError(("the run ended early: " + answers.lastTitle).c_str());
       break;
     }

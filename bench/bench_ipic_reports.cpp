@@ -149,7 +149,7 @@ void BM_ReportTables(benchmark::State& state) {
   SetDialogService(&dialogs);
   PrepareRun();
   BuildAll();
-  if (g.ErrorFlag != 0 || g.IpicYear == -3) {
+  if (g.ErrorFlag != 0 || g.IpicStatus == IpicRunReferenceFileMissing) {
     state.SkipWithError("a report failed");
     SetDialogService(nullptr);
     return;

@@ -108,6 +108,7 @@ void BM_DualIndexRenderWithSave(benchmark::State& state) {
   IpicReportsHost host;
   for (auto _ : state) {
     g.IpicYear = 2004;
+    g.IpicRunViewOnly = 0;
     g.Report26Kind = 1;
     WorkbookGrid grid;
     IpicReportsLoad load(grid, host);
@@ -124,6 +125,7 @@ void BM_ViewOnlyOpen(benchmark::State& state) {
   IpicReportsHost host;
   for (auto _ : state) {
     g.IpicYear = 0;
+    g.IpicRunViewOnly = 1;
     WorkbookGrid grid;
     IpicReportsLoad load(grid, host);
     if (!load.Run()) state.SkipWithError(load.failure.c_str());

@@ -195,7 +195,7 @@ void frmScreen3::Form_Load() {
   LogTrace(" ........................ frmScreen3 entry..................... ");
   g.Screen3Loaded = 0;
   WorkbookGrid& book = Book();
-  g.IpicYear = -1;  // until the load is complete
+  g.Screen3LoadGaveUp = 1;  // until the load is complete
 
   const Screen3LoadStatus prepared = PrepareScreen3Inputs(FileDialog1, session_.history);
   if (prepared != Screen3LoadStatus::kLoaded) return;
@@ -209,7 +209,7 @@ void frmScreen3::Form_Load() {
   book.SetShowRowHeading(false);
 
   if (BuildScreen3Sheet(book, session_) != Screen3LoadStatus::kLoaded) {
-    g.IpicYear = -1;
+    g.Screen3LoadGaveUp = 1;
     return;
   }
   constantMenu_->menuAction()->setVisible(session_.layout.retail);
@@ -237,7 +237,7 @@ void frmScreen3::Form_Load() {
   book.ClearPendingRecalc();
   g.Screen3Loaded = 1;
   g.DataModified = 0;
-  g.IpicYear = 0;
+  g.Screen3LoadGaveUp = 0;
   session_.changed = false;
 }
 

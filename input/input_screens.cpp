@@ -44,7 +44,7 @@ frmScreen3* ShowScreen3() {
   const bool loading = !Forms::IsLoaded<frmScreen3>();
   frmScreen3* screen = Forms::Get<frmScreen3>();
   if (!screen->IsLoaded()) return nullptr;
-  if (loading && g.IpicYear < 0) {
+  if (loading && g.Screen3LoadGaveUp != 0) {
     Forms::Unload(screen);
     return nullptr;
   }
@@ -65,9 +65,9 @@ frmPoolCC* ShowPoolCostComplements() {
   const bool loading = !Forms::IsLoaded<frmPoolCC>();
   frmPoolCC* screen = Forms::Get<frmPoolCC>();
   if (!screen->IsLoaded()) return nullptr;
-  if (loading && g.IpicYear == 1) {
+  if (loading && g.PoolCCDeclined == 1) {
     Forms::Unload(screen);
-    g.IpicYear = 0;
+    g.PoolCCDeclined = 0;
     return nullptr;
   }
   screen->Show();

@@ -15,15 +15,15 @@ class frmScreen3;
 class frmUCC;
 class frmPoolCC;
 
-// Shows Screen 3 (its load runs when it is not loaded). When the load gave up (IpicYear
-// below 0: the file dialog was cancelled, a new pool was declined ...), the screen is
-// unloaded again and nullptr is returned.
+// Shows Screen 3 (its load runs when it is not loaded). When the load gave up
+// (Screen3LoadGaveUp: the file dialog was cancelled, a new pool was declined ...), the
+// screen is unloaded again and nullptr is returned.
 frmScreen3* ShowScreen3();
 // Shows the UNICAP rates screen (its load runs when it is not loaded; a hidden one is
 // shown again as it was), gives its grid the focus and scrolls to the active cell.
 frmUCC* ShowUnicapRates();
 // Shows the pool cost complements screen; when the user declined to create poolcc.xlp the
-// screen is unloaded, IpicYear is set back to 0 and nullptr is returned.
+// screen is unloaded, PoolCCDeclined is set back to 0 and nullptr is returned.
 frmPoolCC* ShowPoolCostComplements();
 
 // The main menu shown again, maximised (Screen 3's and the rate screens' return).

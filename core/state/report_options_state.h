@@ -19,9 +19,10 @@ enum HistoryReportMode : Integer {
   HistoryEdit = 5,
 };
 
-// Run year or status word left in IpicYear by the IPIC calculation.
+// How the IPIC calculation ended early, left in IpicStatus (the reports window's abandoned
+// load leaves IpicRunAbandoned too).
 enum IpicRunStatus : Integer {
-  IpicRunViewOnly = 0,
+  IpicRunNoEarlyEnd = 0,
   IpicRunAbandoned = -1,
   IpicRunPoolNumbersNeeded = -2,
   IpicRunReferenceFileMissing = -3,
@@ -180,7 +181,24 @@ struct ReportOptionsState : IpicSettings {
   Integer DisablePpiReassignment = 0;
   Integer Report26Enabled = 0;
   String SavedIpicDataFile;
-  Integer IpicYear = 0;               // run year, or an IpicRunStatus
+  // The year of the IPIC calculation: the run's (the data input screen's Start), or the one
+  // the main menu, the IPIC menu and the year-end projection work out from the last closed
+  // period. 0 while a saved reports workbook is viewed.
+  Integer IpicYear = 0;
+  Integer IpicStatus = IpicRunNoEarlyEnd;  // IpicRunStatus
+  // 1: the IPIC reports window shows a saved reports workbook (the menus' view buttons);
+  // 0: it renders the reports of the run that has just finished.
+  Integer IpicRunViewOnly = 0;
+  // 1: Screen 3's last load gave up (a cancelled file dialog, a declined new pool, a pool
+  // without layer history, an error); its opener unloads the screen again.
+  Integer Screen3LoadGaveUp = 0;
+  // 1: the user declined to create the pool cost complements file; the IPIC menu unloads
+  // that screen again.
+  Integer PoolCCDeclined = 0;
+  // 1 while a builder writes its own sheet (Report 16's and Report 15's, the company
+  // setup's periods sheet): the grid's edit events are then no edits of the user. Set
+  // through BuilderWritesScope (core/state/shared_state.h).
+  Integer BuilderWriting = 0;
   Integer IpicPeriod = 0;
   String IpicPeriodName;
   String IpicPeriodTitle;

@@ -14,6 +14,29 @@ struct SharedState : ProgramState, PoolHistoryState, ReportOptionsState, IpicSta
 
 extern SharedState g;
 
+// Marks the grid writes that follow as a builder's own (BuilderWriting 1), so a sheet's
+// edit event does not take them for the user's. On leaving, the mark found is back, unless
+// KeepMark (the mark outlives the scope: Report 16's build leaves it for the screen's opener
+// to clear once the screen is shown) or ClearMark (the mark goes: the sheet is built).
+class BuilderWritesScope {
+ public:
+  BuilderWritesScope() : found_(g.BuilderWriting) { g.BuilderWriting = 1; }
+  ~BuilderWritesScope() {
+    if (!settled_) g.BuilderWriting = found_;
+  }
+  BuilderWritesScope(const BuilderWritesScope&) = delete;
+  BuilderWritesScope& operator=(const BuilderWritesScope&) = delete;
+  void KeepMark() { settled_ = true; }
+  void ClearMark() {
+    g.BuilderWriting = 0;
+    settled_ = true;
+  }
+
+ private:
+  const Integer found_;
+  bool settled_ = false;
+};
+
 // Restores every start value and every array's start bounds (for tests).
 void ResetSharedState();
 

@@ -152,7 +152,7 @@ PoolCCOpenResult OpenPoolCCSheet(WorkbookGrid& grid) {
     if (source.empty()) {
       const String question = "Pool cost complements file(poolcc.xlp) not found.\n\rSelect Yes to Create file.";
       if (MsgBox(question, vbYesNo + vbDefaultButton2, "MISSING FILE") != vbYes) {
-        g.IpicYear = 1;
+        g.PoolCCDeclined = 1;
         result.status = PoolCCOpenStatus::kDeclined;
         return result;
       }

@@ -456,7 +456,7 @@ void CalcScreen3(WorkbookGrid& grid, Screen3Session& session) {
     grid.PlaceActiveCell(row, col);
     grid.SetSelection(row, col, row, col);
   }
-  g.IpicYear = 0;
+  g.Screen3LoadGaveUp = 0;
   grid.SetSheetLocked(true);
   ++session.passes;
 }

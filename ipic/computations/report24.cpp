@@ -388,7 +388,7 @@ void BuildReport24() {
              " " + e.Description());
     g.MessageText = "An error occurred in IPIC Report 24.";
     IpicRunHooks().Message(g.MessageText, vbOKOnly, "REPORT 24 ERROR");
-    g.IpicYear = IpicRunReferenceFileMissing;
+    g.IpicStatus = IpicRunReferenceFileMissing;
   }
 }
 

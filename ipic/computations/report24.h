@@ -13,7 +13,7 @@
 //
 // A runtime error stops the build with what was written so far: the message "An error
 // occurred in IPIC Report 24." (title "REPORT 24 ERROR", OK only) goes through the run's
-// host, the failure is recorded in IpicRunErrors and IpicYear becomes -3.
+// host, the failure is recorded in IpicRunErrors and IpicStatus becomes -3.
 #pragma once
 
 namespace tw {

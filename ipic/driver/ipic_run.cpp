@@ -152,7 +152,7 @@ std::vector<Integer> GeneralCategoriesOfRows(Integer cpiKind, Integer ppiInUse) 
 }
 
 bool EndRun(IpicRunContext& run, Integer status, EarlyEndScreens screens) {
-  g.IpicYear = status;
+  g.IpicStatus = status;
   if (run.SettingsAtStart.Settings) {
     IpicSettings& s = *run.SettingsAtStart.Settings;
     g.CostComplementsRequired() = s.CostComplementsRequired();
@@ -172,7 +172,7 @@ bool NoRecordedFailure(IpicRunContext& run, std::size_t before) {
   if (e.pool != 0) where += " at pool " + std::to_string(e.pool);
   if (e.row != 0) where += String(e.pool != 0 ? "," : " at") + " category row " + std::to_string(e.row);
   if (!e.detail.empty()) where += " (" + e.detail + ")";
-  const bool fileMissing = g.IpicYear == IpicRunReferenceFileMissing;
+  const bool fileMissing = g.IpicStatus == IpicRunReferenceFileMissing;
   Host().Message("The IPIC calculation stopped in " + where + ": " + e.text + kRunBreak + kRunBreak +
                      "Its results are not complete, so no reports are made from it." + kRunBreak + kRunBreak +
                      "Select OK to go to IPIC Menu.",
@@ -203,6 +203,7 @@ void RunIpicCalculation(IpicRunContext& run) {
     fresh.BuildReport24 = std::move(run.BuildReport24);
     run = std::move(fresh);
   }
+  g.IpicStatus = IpicRunNoEarlyEnd;
   run.SettingsAtStart = IpicSettingsAtStart{IpicSettings(g), g.TenPercentPools, g.CategoryPoolNumber};
   run.CompanyPoolCount = g.PoolCount;
   run.ErrorsAtStart = g.IpicRunErrors.size();

@@ -2,9 +2,10 @@
 // reference files to the pools' indexes and the Report 23S, 23 and 24 tables.
 //
 // RunIpicCalculation runs thirteen phases in a fixed order over one run context. A phase
-// that ends the run early has shown its message, left the run's status in g.IpicYear
+// that ends the run early has shown its message, left the run's status in g.IpicStatus
 // (-1 abandoned, -2 pool numbers needed, -3 a BLS file missing) and returns false; no later
-// phase runs. A completed run leaves g.IpicYear at the year the caller set.
+// phase runs. Every run starts with IpicStatus IpicRunNoEarlyEnd, which a completed run
+// keeps; g.IpicYear stays the year the caller set however the run ends.
 //
 // Everything the run shows or moves outside the shared state goes through its host, the
 // installed RunHooks (ipic/computations/run_hooks.h): the meter, message boxes, the custom

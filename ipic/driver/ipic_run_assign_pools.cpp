@@ -198,7 +198,7 @@ bool AssignPools(IpicRunContext& run) {
                    g.LineFifo, g.PoolCategoryIndex, g.IpicPoolCount, restPool, g.IpicPoolName, g.CategoryName,
                    g.CategoryCode);
     if (!NoRecordedFailure(run, before)) return false;
-    if (g.IpicYear == IpicRunPoolNumbersNeeded) return EndRun(run, IpicRunPoolNumbersNeeded);
+    if (g.IpicStatus == IpicRunPoolNumbersNeeded) return EndRun(run, IpicRunPoolNumbersNeeded);
   }
 
   const long totals = std::max<long>(kMaxIpicPools, g.IpicPoolCount);

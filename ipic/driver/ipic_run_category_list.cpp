@@ -21,7 +21,7 @@ bool ReadCategoryList(IpicRunContext& run, std::vector<String>& lines) {
     OpenIpicReferenceFile(kIpicCategoryList, g.CpiInUse, g.PpiInUse);
     const Integer number = g.FileNumber;
     TextFileReader* reader = IpicReferenceStream(number);
-    if (g.IpicYear == IpicRunReferenceFileMissing || reader == nullptr) {
+    if (g.IpicStatus == IpicRunReferenceFileMissing || reader == nullptr) {
       return EndRun(run, IpicRunReferenceFileMissing);
     }
     try {

@@ -151,12 +151,12 @@ bool LoadBlsWeights(IpicRunContext& run) {
     OpenIpicReferenceFile(kIpicBlsWeights, g.CpiInUse, g.PpiInUse);
     opened = true;
   }
-  if ((g.PpiInUse & g.PpiCodesFound) != 0 && g.IpicYear != IpicRunReferenceFileMissing) {
+  if ((g.PpiInUse & g.PpiCodesFound) != 0 && g.IpicStatus != IpicRunReferenceFileMissing) {
     if (opened) CloseIpicReferenceFile(g.FileNumber);
     OpenIpicReferenceFile(kIpicBlsWeights, g.CpiInUse, g.PpiInUse);
   }
   // Without its weights file the run cannot price its lines: it ends here.
-  if (g.IpicYear == IpicRunReferenceFileMissing) return EndRun(run, IpicRunReferenceFileMissing);
+  if (g.IpicStatus == IpicRunReferenceFileMissing) return EndRun(run, IpicRunReferenceFileMissing);
   const std::size_t before = g.IpicRunErrors.size();
   ReadBlsWeights(g, run.CurrentSlot, g.CpiInUse, g.PpiInUse, g.PpiCodesFound, g.FirstCategoryRow,
                  g.CategoryRowIndex, g.CategoryWeight, g.CategoryCode);

@@ -271,7 +271,11 @@ void frmIpicRpts::SpinButton1_SpinUp() { StepZoom(5); }
 
 // ---- Openers ------------------------------------------------------------------------------
 
-void OpenIpicReportsForViewing() {
+namespace {
+
+// A new window whose load views a saved workbook or renders the run's reports.
+void OpenNewIpicReportsWindow(bool viewOnly) {
+  g.IpicRunViewOnly = viewOnly ? 1 : 0;
   Forms::Unload<frmIpicRpts>();
   frmIpicRpts* window = Forms::Get<frmIpicRpts>();
   if (window->IsLoaded() && !window->LoadAbandoned()) {
@@ -282,7 +286,11 @@ void OpenIpicReportsForViewing() {
   Forms::Unload<frmIpicRpts>();
 }
 
-void OpenIpicReportsOfRun() { OpenIpicReportsForViewing(); }
+}  // namespace
+
+void OpenIpicReportsForViewing() { OpenNewIpicReportsWindow(true); }
+
+void OpenIpicReportsOfRun() { OpenNewIpicReportsWindow(false); }
 
 void RegisterIpicReportsScreens() {
   RegisterMenuTarget(MenuTarget::IpicReports, [] { OpenIpicReportsForViewing(); });

@@ -1,7 +1,7 @@
 // frmIpicRpts, the IPIC reports window: the reports workbook of an IPIC run (Reports 23S,
 // 23, 24, their dual-index twins) built by its load from the shared state and saved in the
-// company folder, or a saved reports workbook opened for viewing (IpicYear 0). From it the
-// user prints one sheet or all sheets, saves the reports as an Excel file, closes the
+// company folder, or a saved reports workbook opened for viewing (IpicRunViewOnly). From it
+// the user prints one sheet or all sheets, saves the reports as an Excel file, closes the
 // period with the LIFO inputs the load handed over, or goes on to Screen 3. The load and
 // every step without windows are in ipic/reportswindow/logic.
 #pragma once
@@ -78,13 +78,13 @@ class frmIpicRpts : public Form {
   friend class IpicReportsWindowHost;
 };
 
-// Shows a new reports window for viewing a saved workbook (IpicYear 0): a window still
+// Shows a new reports window for viewing a saved workbook (IpicRunViewOnly 1): a window still
 // loaded from an earlier run or view goes first, so the view runs its own load (no Close, no
 // Go to Screen 3). The window is unloaded again when its load ended without a workbook. The
 // opener of MenuTarget::IpicReports.
 void OpenIpicReportsForViewing();
-// Releases any reports window and shows a new one for the run that has just finished (its
-// load renders the run's reports). The opener of MenuTarget::IpicReportsOfRun.
+// Releases any reports window and shows a new one for the run that has just finished
+// (IpicRunViewOnly 0: its load renders the run's reports). The opener of MenuTarget::IpicReportsOfRun.
 void OpenIpicReportsOfRun();
 
 // Registers both openers and the handlers automated printing presses ("Print all Sheets",

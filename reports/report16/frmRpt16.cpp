@@ -59,7 +59,7 @@ void ShowReport16(bool withUnicap) {
     HiddenRateTableLoader();
   }
   OpenReport16Screen();
-  g.IpicYear = 0;
+  g.BuilderWriting = 0;
 }
 
 void RegisterReport16Screens() {

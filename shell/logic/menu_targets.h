@@ -27,7 +27,7 @@ enum class MenuTarget {
   Report15PeriodSelection,  // frm15Year
   ConsolidationSelection,   // frm18sl (reads OrigDiskDriveDefault, WherePath, ConsolidatedReport19)
   IpicMenu,                 // frmIpicMenu, then CheckIndexFiles and the download choice frmBLS
-  IpicReports,              // frmIpicRpts with IpicYear 0 (view only)
+  IpicReports,              // frmIpicRpts viewing a saved workbook (IpicRunViewOnly)
   Screen3,                  // frmScreen3
   UnicapRates,              // frmUCC
   UnicapRatesLoader,        // frmTemp: the hidden loader of the UNICAP rates (RateTableRequest)

@@ -103,7 +103,7 @@ void BuildPoolsSheet(WorkbookGrid& book, Integer periodsClosed) {
 }
 
 bool BuildPeriodsSheet(WorkbookGrid& book, Integer periodsClosed) {
-  g.IpicYear = 1;
+  BuilderWritesScope builderWrites;
   try {
     const std::vector<NamedPool> named = NamedPoolsOnSheet(book);
     book.SetSheet(kPeriodsSheet);
@@ -174,9 +174,10 @@ bool BuildPeriodsSheet(WorkbookGrid& book, Integer periodsClosed) {
   } catch (const std::exception& e) {
     LogTrace(" BuildPeriodsSheet failed: " + String(e.what()));
     g.ErrorFlag = 1;
+    builderWrites.KeepMark();  // a sheet left half built: its writes still are no edits
     return false;
   }
-  g.IpicYear = 0;
+  builderWrites.ClearMark();
   book.SetModified(false);
   return true;
 }
@@ -290,7 +291,7 @@ void EndOfSheetEdit(WorkbookGrid& book) {
       book.SetActiveCellText(entry);
     }
   }
-  if (g.IpicYear == 0) book.SetModified(false);
+  if (g.BuilderWriting == 0) book.SetModified(false);
 }
 
 void WriteCalendarLabel(WorkbookGrid& book, const DateTime& date) {

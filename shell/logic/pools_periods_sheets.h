@@ -35,8 +35,9 @@ void BuildPoolsSheet(WorkbookGrid& book, Integer periodsClosed);
 // column keeps the marks it had (found by the pool number in the column heading, so naming
 // a pool between others moves nothing to the wrong pool); a pool without one gets its
 // stored base period. Label cells left empty get the stored labels (trimmed); labels typed
-// into the sheet stay. IpicYear is 1 while it runs and 0 after; NamedPoolCount := the
-// number of named pools. A failure of the grid sets ErrorFlag := 1 and returns false.
+// into the sheet stay. BuilderWriting is 1 while it runs and 0 after; NamedPoolCount := the
+// number of named pools. A failure of the grid sets ErrorFlag := 1, leaves BuilderWriting
+// 1 and returns false.
 bool BuildPeriodsSheet(WorkbookGrid& book, Integer periodsClosed);
 
 // The headings of each sheet (corner text, heading sizes are the book's, so they are set
@@ -94,7 +95,7 @@ void HighlightLabelCell(WorkbookGrid& book, Long row, Long col, Long& lastRow, L
 void ClearLabelHighlights(WorkbookGrid& book);
 // The end of a cell edit: on the periods sheet, a label (column 1) is written back as text
 // without leading and trailing blanks, so a label typed in the form of a date stays
-// exactly the characters typed. Modified := False when no build is running (IpicYear 0).
+// exactly the characters typed. Modified := False when no build is running (BuilderWriting 0).
 void EndOfSheetEdit(WorkbookGrid& book);
 // The calendar's date as the label of the first row of the selection (short date form).
 void WriteCalendarLabel(WorkbookGrid& book, const DateTime& date);

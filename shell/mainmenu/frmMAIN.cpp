@@ -547,7 +547,7 @@ void frmMAIN::SkipYearSel() {
   g.SelectedPeriod = 0;
   OpenMenuTarget(MenuTarget::Report16);
   LogValue(" SkipYearSel ReportSelector = ", g.ReportSelector);
-  g.IpicYear = 0;
+  g.BuilderWriting = 0;
 }
 
 void frmMAIN::Command5_Click() {
@@ -619,7 +619,7 @@ void frmMAIN::Command30_Click() {
     g.SelectedPeriod = 0;
     g.Report15SelectedPeriod = 0;
     OpenMenuTarget(MenuTarget::Report15);
-    g.IpicYear = 0;
+    g.BuilderWriting = 0;
   });
 }
 
@@ -627,10 +627,11 @@ void frmMAIN::Command12_Click() { OpenMenuTarget(MenuTarget::Report1); }
 
 void frmMAIN::Command31_Click() {
   g.IpicYear = 0;
+  g.IpicStatus = IpicRunNoEarlyEnd;
   g.LastIpicDataFile().clear();
   if (!IpicReportsButtonShown()) return;
   OpenMenuTarget(MenuTarget::IpicReports);  // the window unloads itself when nothing was opened
-  if (g.IpicYear == IpicRunAbandoned) g.IpicYear = 0;
+  if (g.IpicStatus == IpicRunAbandoned) g.IpicStatus = IpicRunNoEarlyEnd;
 }
 
 void frmMAIN::Command20_Click() {
@@ -645,7 +646,7 @@ void frmMAIN::Command20_Click() {
 void frmMAIN::Command11_Click() {
   g.WithUnicap = "";
   OpenMenuTarget(MenuTarget::Screen3);  // Screen 3 unloads itself when its load gave up
-  if (g.IpicYear < 0) g.IpicYear = 0;
+  g.Screen3LoadGaveUp = 0;
 }
 
 // ---- Company buttons ----------------------------------------------------------------------------

@@ -172,6 +172,7 @@ TEST_P(IpicStartScreenTest, StartRunsTheCalculationAndOpensTheReportsOfTheRun) {
   }
   EXPECT_EQ(screen->LastStartOutcome(), StartOutcome::ScanDone);
   EXPECT_EQ(screen->LastRoute(), RunRoute::Reports);
+  EXPECT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
   EXPECT_EQ(g.IpicYear, company.runYear);
   EXPECT_TRUE(g.IpicRunErrors.empty());
   // The meter went to 100 and is put away.
@@ -300,7 +301,7 @@ TEST_P(IpicStartScreenStops, ARunWithoutItsIndexFileGoesBackToTheIpicMenu) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(Forms::Find<frmIpicData>(), nullptr);
   EXPECT_EQ(Forms::Find<frmIpicRpts>(), nullptr);
-  EXPECT_EQ(g.IpicYear, 0);
+  EXPECT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
   ASSERT_EQ(dialogs.titles.size(), 1u);  // the run said why it stopped
   EXPECT_EQ(dialogs.titles[0].rfind("MISSING INDEX FILE: The indx2016.ppi index file cannot be found in ", 0), 0u);
   ASSERT_NE(Forms::Find<frmIpicMenu>(), nullptr);

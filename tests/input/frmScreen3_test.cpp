@@ -114,7 +114,7 @@ TEST_F(frmScreen3Test, OpensOnTheChosenFile) {
   EXPECT_EQ(book.TextRC(3, 2), "DATA FILE NAME:" + Folder() + "current.prn");
   EXPECT_EQ(g.Screen3Loaded, 1);
   EXPECT_EQ(g.DataModified, 0);
-  EXPECT_EQ(g.IpicYear, 0);
+  EXPECT_EQ(g.Screen3LoadGaveUp, 0);
   EXPECT_FALSE(book.RecalcPending());
 }
 
@@ -240,7 +240,7 @@ TEST_F(frmScreen3Test, CancellingTheFileDialogClosesTheScreen) {
   dialogs_.ExpectOpenFileCancel("LOAD LIFO DATA FILE");
   EXPECT_EQ(ShowScreen3(), nullptr);
   EXPECT_FALSE(Forms::IsLoaded<frmScreen3>());
-  EXPECT_EQ(g.IpicYear, -1);
+  EXPECT_EQ(g.Screen3LoadGaveUp, 1);
 }
 
 TEST_F(frmScreen3Test, ExitAndSaveWritesOnlyAfterAnEdit) {

@@ -44,7 +44,7 @@ TEST_F(PoolCCSheetTest, AMissingFileIsCreatedOnlyOnYes) {
                         "Pool cost complements file(poolcc.xlp) not found.\n\rSelect Yes to Create file.", vbNo,
                         vbYesNo + vbDefaultButton2);
   EXPECT_EQ(OpenPoolCCSheet(grid_).status, PoolCCOpenStatus::kDeclined);
-  EXPECT_EQ(g.IpicYear, 1);
+  EXPECT_EQ(g.PoolCCDeclined, 1);
 
   g.RateTableFile = "stale";
   dialogs_.ExpectMsgBox("MISSING FILE", TextMatch::Any(), vbYes);
@@ -172,6 +172,20 @@ TEST_F(PoolCCSheetTest, PrintRules) {
   }
 }
 
+// Only the user's No closes the screen: marks other screens leave behind (Screen 3's gave-up
+// load, a run's status, a builder's mark left after its sheet was built) are no decline.
+TEST_F(PoolCCSheetTest, OtherScreensMarksDoNotCloseTheScreen) {
+  g.Screen3LoadGaveUp = 1;
+  g.IpicStatus = IpicRunAbandoned;
+  g.BuilderWriting = 1;
+  dialogs_.ExpectMsgBox("MISSING FILE", TextMatch::Any(), vbYes);
+  frmPoolCC* s = ShowPoolCostComplements();
+  ASSERT_NE(s, nullptr);
+  EXPECT_TRUE(Forms::IsLoaded<frmPoolCC>());
+  EXPECT_EQ(g.PoolCCDeclined, 0);
+  Forms::UnloadAll();
+}
+
 TEST_F(PoolCCSheetTest, TheScreenAsksBeforeDroppingTypedValues) {
   dialogs_.ExpectMsgBox("MISSING FILE", TextMatch::Any(), vbYes);
   frmPoolCC* s = ShowPoolCostComplements();
@@ -188,12 +202,12 @@ TEST_F(PoolCCSheetTest, TheScreenAsksBeforeDroppingTypedValues) {
   ReadWorkbook(saved, Path("poolcc.xlp"), type);
   EXPECT_EQ(saved.NumberRC(7, 2), 0.3);
 
-  // Declining to create the file closes the screen and puts IpicYear back.
+  // Declining to create the file closes the screen and puts PoolCCDeclined back.
   std::filesystem::remove(folder_ / "poolcc.xlp");
   dialogs_.ExpectMsgBox("MISSING FILE", TextMatch::Any(), vbNo);
   EXPECT_EQ(ShowPoolCostComplements(), nullptr);
   EXPECT_FALSE(Forms::IsLoaded<frmPoolCC>());
-  EXPECT_EQ(g.IpicYear, 0);
+  EXPECT_EQ(g.PoolCCDeclined, 0);
   Forms::UnloadAll();
 }
 

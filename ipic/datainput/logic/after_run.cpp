@@ -106,13 +106,13 @@ void LoadPoolCostComplements() {
 }
 
 RunRoute RouteByRunStatus(const RunRouteOpeners& openers) {
-  if (g.IpicYear == -1 || g.IpicYear == -3) {
-    g.IpicYear = 0;
+  if (g.IpicStatus == IpicRunAbandoned || g.IpicStatus == IpicRunReferenceFileMissing) {
+    g.IpicStatus = IpicRunNoEarlyEnd;
     if (openers.ipicMenu) openers.ipicMenu();
     return RunRoute::IpicMenu;
   }
-  if (g.IpicYear == -2) {
-    g.IpicYear = 0;
+  if (g.IpicStatus == IpicRunPoolNumbersNeeded) {
+    g.IpicStatus = IpicRunNoEarlyEnd;
     if (openers.poolNumbers) openers.poolNumbers();
     return RunRoute::PoolNumbers;
   }

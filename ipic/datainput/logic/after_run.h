@@ -17,7 +17,7 @@ void RecordDataSheet(Long sheetCount, Long shownSheet, const String& shownSheetN
 // Neither there: a message says so, the run goes on with the complements in memory.
 void LoadPoolCostComplements();
 
-// Where the program goes after the run, by the status left in IpicYear.
+// Where the program goes after the run, by the status left in IpicStatus.
 enum class RunRoute { IpicMenu, PoolNumbers, Reports };
 
 // The screens the route opens, through the program's registered openers.
@@ -28,7 +28,8 @@ struct RunRouteOpeners {
 };
 
 // -1 and -3 (abandoned, a reference file missing): the IPIC menu; -2: the pool numbers;
-// any other value: the reports. IpicYear becomes 0 on the first two routes.
+// any other value: the run's reports. IpicStatus becomes 0 on the first two routes; the
+// run's year (IpicYear) stays as it is on every route.
 RunRoute RouteByRunStatus(const RunRouteOpeners& openers);
 
 // The pools whose last LIFO cost complement (not 1) differs from their FIFO cost

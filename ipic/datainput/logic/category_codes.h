@@ -32,7 +32,7 @@ PpiMainSection ReadPpiMainSection(const std::vector<String>& lines);
 class PpiCodeLookup {
  public:
   // True when the main section holds the code exactly (case-sensitive). A list that is
-  // missing or refused has been reported by the opener (g.IpicYear -3 for a missing one);
+  // missing or refused has been reported by the opener (g.IpicStatus -3 for a missing one);
   // the look-up then raises StartAlreadyReported.
   bool Contains(const String& code);
   bool Loaded() const { return loaded_; }

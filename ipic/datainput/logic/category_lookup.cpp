@@ -258,7 +258,9 @@ LookupOutcome Lookup::Run() {
     return LookupOutcome::Done;
   }
   if (!LoadList()) {
-    if (g.IpicYear == -1 || g.IpicYear == -3) g.IpicYear = 0;
+    if (g.IpicStatus == IpicRunAbandoned || g.IpicStatus == IpicRunReferenceFileMissing) {
+      g.IpicStatus = IpicRunNoEarlyEnd;
+    }
     end();
     return LookupOutcome::ListMissing;
   }

@@ -67,7 +67,7 @@ void OpenIpicReferenceFile(Integer kind, Integer cpiFlag, Integer ppiFlag) {
     MsgBox("The " + name + " file cannot be found." + g.CrLf + g.CrLf + "Select OK to go to IPIC Menu." + g.CrLf +
                g.CrLf + "Obtain this file from Tarnwick, Inc. & place file in proper directory.",
            vbOKOnly, "MISSING Tarnwick IPIC FILE");
-    g.IpicYear = IpicRunReferenceFileMissing;
+    g.IpicStatus = IpicRunReferenceFileMissing;
     return;
   }
   if (checkFormat) {
@@ -78,7 +78,7 @@ void OpenIpicReferenceFile(Integer kind, Integer cpiFlag, Integer ppiFlag) {
                  g.CrLf + found + g.CrLf + g.CrLf +
                  "is the old 8 digit format. Select OK & download the newer >8 digit files before continuing.",
              vbOKOnly, "INCOMPATIBLE .PPI FILE FORMAT");
-      g.IpicYear = IpicRunReferenceFileMissing;
+      g.IpicStatus = IpicRunReferenceFileMissing;
       return;
     }
   }

@@ -6,7 +6,7 @@
 // 8-character codes, and leaves it open for reading under the shared number g.FileNumber.
 // The caller reads the stream from its first line (IpicReferenceStream) and closes it
 // (CloseIpicReferenceFile). On failure one message box has been shown, nothing is open on
-// g.FileNumber and g.IpicYear is -3.
+// g.FileNumber and g.IpicStatus is -3.
 #pragma once
 #include "platform/basic/types.h"
 #include "platform/fs/textfile.h"

@@ -416,10 +416,11 @@ IpicLoadStepsEnd IpicLoadDifferentReport23(const IpicLoadStepsView& view) {
 
 void IpicViewReports() {
   g.IpicYear = 0;
+  g.IpicStatus = IpicRunNoEarlyEnd;
   g.LastIpicDataFile().clear();
   if (!ExistQuietly(g.DiskDriveDefault + "i*.xlp")) return;
   OpenMenuTarget(MenuTarget::IpicReports);  // the window unloads itself when nothing was opened
-  if (g.IpicYear == IpicRunAbandoned) g.IpicYear = 0;
+  if (g.IpicStatus == IpicRunAbandoned) g.IpicStatus = IpicRunNoEarlyEnd;
 }
 
 void IpicIndexHistory(bool ppi) {

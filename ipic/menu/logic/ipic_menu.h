@@ -118,8 +118,9 @@ IpicLoadStepsEnd IpicLoadDifferentReport23(const IpicLoadStepsView& view);
 
 // ---- Other buttons --------------------------------------------------------------------------
 
-// Command2_Click: IpicYear 0, S(9) emptied; the reports window when an "i*.xlp" workbook
-// exists; a cancelled pick (IpicYear -1) becomes 0 again.
+// Command2_Click: IpicYear and IpicStatus 0, S(9) emptied; the reports window (for
+// viewing) when an "i*.xlp" workbook exists; a cancelled pick (IpicStatus -1) becomes 0
+// again.
 void IpicViewReports();
 // Command8_Click (PPI, `ppi` true) and Command9_Click: the history builder when its files
 // exist (state 1 becomes 2 while it builds), else "No PPI files are available to create

@@ -102,7 +102,7 @@ bool IpicReportsLoad::Run() {
 
   bool ok = step("window set-up", [&] { Prelude(); });
   if (ok) {
-    if (g.IpicYear == IpicRunViewOnly) {
+    if (g.IpicRunViewOnly != 0) {
       ok = step("open the saved reports", [&] {
         if (!OpenSavedWorkbook()) RaiseError(kErrCancel);
       });
@@ -129,7 +129,7 @@ bool IpicReportsLoad::Run() {
   }
   if (ok) ok = step("totals row", [&] { Tail(); });
   if (!ok) {
-    g.IpicYear = IpicRunAbandoned;
+    g.IpicStatus = IpicRunAbandoned;
     closeButtonsShown = false;
     if (!cancelled && !failure.empty()) Tell(failure, "IPIC Reports");
     return false;
@@ -151,7 +151,7 @@ void IpicReportsLoad::Prelude() {
     closeButtonsShown = false;
     IndexBlockShown = 0;
   }
-  if (g.IpicYear != 0 && g.IpicPeriod != g.PeriodsClosed + 1) {
+  if (g.IpicRunViewOnly == 0 && g.IpicPeriod != g.PeriodsClosed + 1) {
     CumulativeOption = 0;
     IndexBlockShown = 0;
   }

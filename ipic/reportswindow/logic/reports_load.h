@@ -1,6 +1,7 @@
 // The load of the IPIC reports window: the reports workbook of a finished IPIC run built
 // from the report tables in the shared state (render mode, IpicYear holding the run's
-// year), or a saved reports workbook opened for viewing (IpicYear 0).
+// year), or a saved reports workbook opened for viewing (IpicRunViewOnly 1; the load leaves
+// IpicYear 0).
 //
 // A render builds, in this order: Report 23S-I (dual index only), Report 23S with the
 // LIFO expense, inventory and reserve of each pool and, with the cumulative index option
@@ -11,7 +12,7 @@
 // flag of the load, and IpicOpt(15) stays as it was read.
 //
 // Every step runs under one trap. An error reported as "Invalid file." is passed over;
-// any other ends the load with IpicYear -1 and a message naming the step and the error
+// any other ends the load with IpicStatus -1 and a message naming the step and the error
 // (in automated printing only the problem log hears it). Cancelling the view-only file
 // dialog ends the load silently.
 #pragma once
@@ -62,7 +63,7 @@ class IpicReportsLoad {
   IpicReportsLoad(WorkbookGrid& grid, IpicReportsHost& host);
 
   // Runs the load. True when the workbook is shown; false when the load was abandoned
-  // (IpicYear -1: a failure was told, or the view-only dialog was cancelled).
+  // (IpicStatus -1: a failure was told, or the view-only dialog was cancelled).
   bool Run();
 
   // ---- What the load leaves (read by the window and by tests) ----

@@ -255,7 +255,7 @@ void Report16Editor::Edited() {
   // Calculate is offered from the first entry on the sheet typed on: a sheet change has
   // already taken it away from the sheet left (SheetChanged).
   const Long s = grid_.Sheet();
-  if (!editingHidden_ && g.IpicYear == 0 && g.SheetHasNewHistory.UBound() > 0) {
+  if (!editingHidden_ && g.BuilderWriting == 0 && g.SheetHasNewHistory.UBound() > 0) {
     if (g.SheetHasNewHistory.Get(s) != 0) {
       menus_.viewOnlyMode = false;
       menus_.editDataMode = true;

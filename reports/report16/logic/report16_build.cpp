@@ -135,11 +135,11 @@ void RefreshCombinedSheet(WorkbookGrid& book, const PoolHistoryBuildConfig& conf
   // The current sheet, pool (with its history loaded) and running mark are back on every
   // way out: a history file that fails to load must leave neither another pool's history
   // nor the mark that stops edits from counting.
+  const BuilderWritesScope builderWrites;  // the sheet's own writes are no edits of the user
   struct Restore {
     WorkbookGrid& book;
     const Long sheet;
     const Integer pool;
-    const Integer ipicYear;
     ~Restore() {
       book.SetSheet(sheet);
       g.CurrentPool = pool;
@@ -148,10 +148,8 @@ void RefreshCombinedSheet(WorkbookGrid& book, const PoolHistoryBuildConfig& conf
       } catch (const std::exception&) {
         // the refresh's own failure is what the caller hears of
       }
-      g.IpicYear = ipicYear;
     }
-  } restore{book, book.Sheet(), g.CurrentPool, g.IpicYear};
-  g.IpicYear = 1;  // the sheet's own writes are no edits of the user
+  } restore{book, book.Sheet(), g.CurrentPool};
   g.ResizeReportTotals(g.PeriodsClosed);
   for (Long s = 1; s <= book.NumSheets(); ++s) {
     if (s == combined || g.SheetHasNewHistory.Get(s) != 0) continue;
@@ -228,7 +226,6 @@ Report16BuildResult BuildPoolHistoryWorkbook(WorkbookGrid& book, const PoolHisto
   Report16BuildResult result;
   // Every pool's history comes from the same files: read them once for the whole build.
   LayerHistoryBatch historyReadOnce;
-  const Integer savedIpicYear = g.IpicYear;
   String statusText;
   auto status = [&](bool visible) {
     if (hooks.status) hooks.status(visible, statusText);
@@ -270,7 +267,10 @@ Report16BuildResult BuildPoolHistoryWorkbook(WorkbookGrid& book, const PoolHisto
       book.SetTextRC(7, 1, NoReportablePoolNote(closed));
     }
     g.ResizeSheetArrays(numSheets);
-    g.IpicYear = 1;
+    // From here the sheets' writes are no edits of the user. A completed build leaves the
+    // mark for the screen's opener to clear once the screen is shown; a failed one puts
+    // back the mark it found.
+    BuilderWritesScope builderWrites;
     book.SetModified(true);
 
     for (Long s = 1; s <= numSheets; ++s) {
@@ -447,12 +447,11 @@ Report16BuildResult BuildPoolHistoryWorkbook(WorkbookGrid& book, const PoolHisto
     status(false);
     book.SetGridOptionI(true);
     result.completed = true;
+    builderWrites.KeepMark();
     return result;
   } catch (const NoDialogServiceError&) {
-    g.IpicYear = savedIpicYear;
     throw;
   } catch (const std::exception& e) {
-    g.IpicYear = savedIpicYear;
     statusText.clear();
     status(false);
     const BasicError* basic = dynamic_cast<const BasicError*>(&e);

@@ -10,8 +10,9 @@
 // bars shown) that the Save-as-Excel command writes.
 //
 // A failure anywhere in the build is reported: a message names the pool and the step,
-// the status text is hidden, IpicYear gets its value back, and the
-// sheets built so far stay on the screen.
+// the status text is hidden, BuilderWriting gets its value back, and the
+// sheets built so far stay on the screen. A completed build leaves BuilderWriting 1: the
+// screen's openers clear it once the screen is shown.
 #pragma once
 #include <functional>
 

@@ -170,12 +170,12 @@ void OpenReportAfterPeriodSelection(Integer reportSelector) {
   switch (reportSelector) {
     case HistoryReport16:
       OpenReport16AtReportZoom();
-      g.IpicYear = 0;
+      g.BuilderWriting = 0;
       break;
     case HistoryReport16Unicap:
       LoadUnicapRates();  // WithUnicap "T", RateTableRequest 16, the hidden loader
       OpenReport16AtReportZoom();
-      g.IpicYear = 0;  // the build's running mark never outlives the build
+      g.BuilderWriting = 0;  // the build's running mark never outlives the build
       break;
     case HistoryReport17:
       OpenMenuTarget(MenuTarget::Report17);

@@ -76,7 +76,7 @@ TEST_F(Report24Test, TitleAndBothHeadingLayouts) {
     SizeReport24Tables();
     EXPECT_EQ(g.Report24Table.UBound(2), costLayout ? 12 : 8);
     BuildReport24();
-    EXPECT_EQ(g.IpicYear, 0);
+    EXPECT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
     EXPECT_EQ(T()(1, 1), "ACME");
     EXPECT_FALSE(T()(1, 5).empty());
     for (const Cell& c : common) EXPECT_EQ(T()(c.r, c.c), c.text) << c.r << "," << c.c;
@@ -340,6 +340,7 @@ TEST_F(Report24Test, TableGrowsPastTheDriversRows) {
   ASSERT_EQ(T().UBound(1), 41);
   g.IpicYear = 2019;
   BuildReport24();
+  EXPECT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
   EXPECT_EQ(g.IpicYear, 2019);
   EXPECT_TRUE(host_.boxes.empty());
   EXPECT_EQ(T()(53, 1), "POOL NUMBER:10 POOL10");
@@ -351,7 +352,7 @@ TEST_F(Report24Test, NoPoolInTheRun) {
   OneRow();
   g.PoolInRun(1) = 0;
   BuildReport24();
-  EXPECT_EQ(g.IpicYear, 0);
+  EXPECT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
   EXPECT_EQ(RowStarting(T(), "POOL NUMBER:"), 0);
   BuildReport23("");
   EXPECT_EQ(g.ErrorFlag, 0);
@@ -363,7 +364,8 @@ TEST_F(Report24Test, AnErrorIsReportedAndEndsTheRunWithMinusThree) {
   g.RowInPool.ReDim(0, 0, 1, 1);  // pool 1 beyond its bounds
   g.IpicYear = 2019;
   BuildReport24();
-  EXPECT_EQ(g.IpicYear, -3);
+  EXPECT_EQ(g.IpicStatus, IpicRunReferenceFileMissing);
+  EXPECT_EQ(g.IpicYear, 2019);  // the run's year outlives its failure
   ASSERT_EQ(host_.boxes.size(), 1u);
   EXPECT_EQ(host_.boxes[0].prompt, "An error occurred in IPIC Report 24.");
   EXPECT_EQ(host_.boxes[0].title, "REPORT 24 ERROR");

@@ -200,7 +200,7 @@ void ReportTablesProperty::RandomRunsBuildWholeTablesThatReadBack(unsigned seed,
     BuildReport24();
     ASSERT_EQ(g.ErrorFlag, 0) << (g.IpicRunErrors.empty() ? String() : g.IpicRunErrors.back().procedure + " " +
                                                                              g.IpicRunErrors.back().text);
-    ASSERT_NE(g.IpicYear, -3);
+    ASSERT_NE(g.IpicStatus, IpicRunReferenceFileMissing);
     for (const test_support::RecordedBox& box : host_.boxes) {
       EXPECT_NE(box.title, "REPORT 24 ERROR");
     }

@@ -98,7 +98,7 @@ TEST_F(PpiCodesTest, MissingListShowsItsMessageOnceAndEveryPoolFails) {
     ApplyTenPercentMethod(TenPercentArgsOfRun());
   }
   EXPECT_EQ(g.ErrorFlag, 1);
-  EXPECT_EQ(g.IpicYear, IpicRunReferenceFileMissing);
+  EXPECT_EQ(g.IpicStatus, IpicRunReferenceFileMissing);
   ASSERT_EQ(g.IpicRunErrors.size(), 2U);
   EXPECT_EQ(g.IpicRunErrors[0].procedure, "CollectPoolPpiCodes");
   EXPECT_EQ(g.IpicRunErrors[0].pool, 1);

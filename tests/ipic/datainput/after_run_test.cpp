@@ -31,23 +31,25 @@ TEST_F(AfterRunTest, DataSheetRecorded) {
   EXPECT_EQ(g.IpicDataSheetNumber(), 2);
 }
 
+// Every route leaves the status at 0 and the run's year as it was.
 TEST_F(AfterRunTest, RouteByStatus) {
   struct Case {
     Integer status;
     RunRoute route;
-    Integer yearAfter;
   };
-  const std::vector<Case> cases = {{-1, RunRoute::IpicMenu, 0},
-                                   {-3, RunRoute::IpicMenu, 0},
-                                   {-2, RunRoute::PoolNumbers, 0},
-                                   {2023, RunRoute::Reports, 2023}};
+  const std::vector<Case> cases = {{IpicRunAbandoned, RunRoute::IpicMenu},
+                                   {IpicRunReferenceFileMissing, RunRoute::IpicMenu},
+                                   {IpicRunPoolNumbersNeeded, RunRoute::PoolNumbers},
+                                   {IpicRunNoEarlyEnd, RunRoute::Reports}};
   for (const Case& c : cases) {
     std::vector<std::string> opened;
     const RunRouteOpeners openers{[&] { opened.push_back("menu"); }, [&] { opened.push_back("pools"); },
                                   [&] { opened.push_back("reports"); }};
-    g.IpicYear = c.status;
+    g.IpicYear = 2023;
+    g.IpicStatus = c.status;
     EXPECT_EQ(RouteByRunStatus(openers), c.route) << c.status;
-    EXPECT_EQ(g.IpicYear, c.yearAfter);
+    EXPECT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
+    EXPECT_EQ(g.IpicYear, 2023);
     ASSERT_EQ(opened.size(), 1u);
     const char* expect = c.route == RunRoute::IpicMenu ? "menu" : c.route == RunRoute::PoolNumbers ? "pools" : "reports";
     EXPECT_EQ(opened[0], expect);
@@ -256,14 +258,14 @@ TEST_F(AfterRunTest, RunAndFollowUpByStatus) {
     IpicRunFollowUp hooks;
     hooks.runCalculation = [&] {
       ++runs;
-      g.IpicYear = status;
+      g.IpicStatus = status;
     };
     hooks.openers = {[&] { opened.push_back("menu"); }, [&] { opened.push_back("pools"); },
                      [&] { opened.push_back("reports"); }};
     ScriptedDialogs none;
     RunCalculationAndFollowUp(1, 1, "Sheet1", 1, hooks);
     EXPECT_EQ(runs, 1);
-    EXPECT_EQ(g.IpicYear, 0);
+    EXPECT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
     EXPECT_EQ(opened, (std::vector<std::string>{status == -2 ? "pools" : "menu"}));
     EXPECT_FALSE(FileThere(InCompany("ipicinfw.dat")));  // nothing saved
   }

@@ -101,7 +101,7 @@ TEST_F(LookupTest, MissingListKeepsTheScreen) {
   ScriptedDialogs dialogs;
   dialogs.ExpectMsgBox(TextMatch::Any(), TextMatch::Any(), vbOK);  // the opener's message
   EXPECT_EQ(LookupCategoryNames(screen_), LookupOutcome::ListMissing);
-  EXPECT_EQ(g.IpicYear, 0);
+  EXPECT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
   EXPECT_EQ(Code(8), "0121");
   EXPECT_FALSE(screen_.statusVisible);
 }

@@ -396,7 +396,7 @@ TEST_F(StartTest, MissingCategoryListStopsWithTheOpenersMessageOnly) {
   ScriptedDialogs dialogs;
   dialogs.ExpectMsgBox("MISSING Tarnwick IPIC FILE", TextMatch::Contains("catname.ppi"), vbOK);
   EXPECT_EQ(Run(), StartOutcome::Failed);
-  EXPECT_EQ(g.IpicYear, IpicRunReferenceFileMissing);
+  EXPECT_EQ(g.IpicStatus, IpicRunReferenceFileMissing);
 }
 
 TEST_F(StartTest, CpiSheetNeverReadsTheCategoryList) {

@@ -72,12 +72,14 @@ TEST_F(IndexMonthChoice, LatestMonthOfferedWhenTheMonthIsNotPublished) {
     const char* prior;
     Integer status;
   };
-  for (const Case& c : {Case{"0", "JUN", "DECEMBER", 2016}, Case{"1", "JUN", "JUN", 2016},
-                        Case{"2", "DECEMBER", "DECEMBER", -1}, Case{"3", "DECEMBER", "DECEMBER", -1}}) {
+  for (const Case& c : {Case{"0", "JUN", "DECEMBER", IpicRunNoEarlyEnd}, Case{"1", "JUN", "JUN", IpicRunNoEarlyEnd},
+                        Case{"2", "DECEMBER", "DECEMBER", IpicRunAbandoned},
+                        Case{"3", "DECEMBER", "DECEMBER", IpicRunAbandoned}}) {
     PutLines("indx2016.cpi", CpiIndexFile(2016, 6), "prog/bls");
     g.IndexMonth() = "DECEMBER";
     g.PriorYearIndexMonth() = "DECEMBER";
     g.IpicYear = 2016;
+    g.IpicStatus = IpicRunNoEarlyEnd;
     g.RunFlags(12) = 0;
     g.CostCompsApplied = 1;
     g.CostComplementsRequired() = 1;
@@ -86,7 +88,7 @@ TEST_F(IndexMonthChoice, LatestMonthOfferedWhenTheMonthIsNotPublished) {
     host_.screens.clear();
     host_.answers = {vbYes};
     host_.boxAnswers = {c.answer};
-    EXPECT_EQ(SelectIndexFiles(run), c.status > 0) << c.answer;
+    EXPECT_EQ(SelectIndexFiles(run), c.status == IpicRunNoEarlyEnd) << c.answer;
     ASSERT_EQ(host_.messages.size(), 1u);
     EXPECT_EQ(host_.messages[0].title, "Apply Cost Complements?");
     EXPECT_EQ(host_.messages[0].buttons, 260);
@@ -100,10 +102,11 @@ TEST_F(IndexMonthChoice, LatestMonthOfferedWhenTheMonthIsNotPublished) {
     EXPECT_EQ(box.button3, " Cancel");
     EXPECT_EQ(box.titleColor, "128000000");
     EXPECT_EQ(box.icon, 5);
-    EXPECT_EQ(g.IpicYear, c.status);
+    EXPECT_EQ(g.IpicStatus, c.status);
+    EXPECT_EQ(g.IpicYear, 2016);  // a cancelled run keeps its year
     EXPECT_EQ(g.IndexMonth(), c.index);
     EXPECT_EQ(g.PriorYearIndexMonth(), c.prior);
-    if (c.status > 0) {
+    if (c.status == IpicRunNoEarlyEnd) {
       EXPECT_EQ(g.RunFlags(12), 1);
       EXPECT_TRUE(host_.screens.empty());
     } else {

@@ -139,7 +139,7 @@ TEST_F(PoolNumbers, TableEntryAboveTheCompanysPoolsStopsTheRun) {
   ASSERT_TRUE(CheckPoolNumbers(run));
   g.CategoryPoolNumber(2, 3) = 6;
   EXPECT_FALSE(CheckPoolNumbers(run));
-  EXPECT_EQ(g.IpicYear, -2);
+  EXPECT_EQ(g.IpicStatus, IpicRunPoolNumbersNeeded);
   ASSERT_EQ(host_.messages.size(), 1u);
   EXPECT_EQ(host_.messages[0].title, "INCONSISTENT POOL NUMBERS!");
   EXPECT_NE(host_.messages[0].prompt.find("COMPANY SETUP Screen.\r\n\r\nClick OK"), String::npos);
@@ -155,7 +155,7 @@ TEST_F(PoolNumbers, AutomaticPoolingChecksTheTableAgainstTheCompanysPools) {
   EXPECT_TRUE(host_.messages.empty());
   g.CategoryPoolNumber(2, 3) = 4;
   EXPECT_FALSE(CheckPoolNumbers(run));
-  EXPECT_EQ(g.IpicYear, -2);
+  EXPECT_EQ(g.IpicStatus, IpicRunPoolNumbersNeeded);
 }
 
 TEST_F(PoolNumbers, PoolColumnWithItsFallbacks) {

@@ -28,6 +28,7 @@ class RunFrame : public IpicDriverTest {
 
 TEST_F(RunFrame, CompletedRunMovesTheMeterThroughEveryPhaseAndKeepsTheYear) {
   RunIpicCalculation();
+  EXPECT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
   EXPECT_EQ(g.IpicYear, 2016);
   // SEHJ01 has no index in the files: pool 2 has no index and its dollars are left out, and
   // the run says so.
@@ -49,6 +50,7 @@ TEST_F(RunFrame, CostComplementsAppliedAfterTheIndexAreOnAgainAfterTheRun) {
   g.PoolCostCompsAfterIndex() = 1;
   g.ResizePoolCostComplement(g.PoolCount);
   RunIpicCalculation();
+  EXPECT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
   EXPECT_EQ(g.IpicYear, 2016);
   EXPECT_EQ(g.CostCompsApplied, 1);
   EXPECT_EQ(g.CostComplementsRequired(), 1);
@@ -61,6 +63,7 @@ TEST_F(RunFrame, CompanyOfOneHundredFiftyPools) {
   g.CategoryPoolNumber(0, 1) = 150;
   g.CategoryPoolNumber(0, 3) = 120;
   RunIpicCalculation();
+  EXPECT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
   EXPECT_EQ(g.IpicYear, 2016);
   ASSERT_EQ(host_.Titles(), (std::vector<std::string>{"NO IPIC INDEX", "IPIC CATEGORIES LEFT OUT"}));
   EXPECT_EQ(host_.messages[0].prompt.rfind("Pool(s) 120 of this run have no IPIC index", 0), 0u);
@@ -78,7 +81,8 @@ TEST_F(RunFrame, EarlyEndPutsBackTheMonthsTheRunReplaced) {
   host_.boxAnswers = {"1"};        // the latest 12 months
   host_.answers = {vbNo};          // no automatic pooling
   RunIpicCalculation();
-  EXPECT_EQ(g.IpicYear, -2);
+  EXPECT_EQ(g.IpicStatus, IpicRunPoolNumbersNeeded);
+  EXPECT_EQ(g.IpicYear, 2017);  // the run's year outlives its early end
   ASSERT_EQ(host_.boxes.size(), 1u);
   EXPECT_EQ(host_.boxes[0].button2, "Use the latest 12 months ended OCT2017 indexes.");
   EXPECT_EQ(host_.Titles(), std::vector<std::string>{"MISSING POOL NUMBERS"});
@@ -90,7 +94,7 @@ TEST_F(RunFrame, EarlyEndPutsBackTheMonthsTheRunReplaced) {
 TEST_F(RunFrame, DualIndexRunWithoutInflatorMonthsStopsAtTheStart) {
   g.LayerPricingMethod = 5;
   RunIpicCalculation();
-  EXPECT_EQ(g.IpicYear, -1);
+  EXPECT_EQ(g.IpicStatus, IpicRunAbandoned);
   EXPECT_EQ(host_.meter, std::vector<Integer>{5});
   EXPECT_EQ(host_.Titles(), std::vector<std::string>{"INFLATOR INDEX MONTHS NOT SPECIFIED!"});
   EXPECT_EQ(host_.screens, (std::vector<std::string>{"close data", "menu"}));
@@ -102,7 +106,7 @@ TEST_F(RunFrame, MissingCategoryListEndsTheRunWithItsStatus) {
   DialogScript script;
   script.ExpectMsgBox("MISSING Tarnwick IPIC FILE", TextMatch::Contains("catname.cpi"), vbOK);
   RunIpicCalculation();
-  EXPECT_EQ(g.IpicYear, -3);
+  EXPECT_EQ(g.IpicStatus, IpicRunReferenceFileMissing);
   EXPECT_EQ(host_.meter, (std::vector<Integer>{5, 10, 15, 20}));
 }
 
@@ -111,7 +115,7 @@ TEST_F(RunFrame, MissingWeightsFileEndsTheRunAtOnce) {
   DialogScript script;
   script.ExpectMsgBox("MISSING Tarnwick IPIC FILE", TextMatch::Contains("blswts.cpi"), vbOK);
   RunIpicCalculation();
-  EXPECT_EQ(g.IpicYear, -3);
+  EXPECT_EQ(g.IpicStatus, IpicRunReferenceFileMissing);
   EXPECT_EQ(host_.meter.back(), 45);
 }
 
@@ -121,7 +125,7 @@ TEST_F(RunFrame, RuntimeErrorEndsTheRunNotTheProgram) {
   IpicRunContext run;
   run.LoadIndexes = [](IpicRunContext&) -> bool { RaiseError(kErrSubscript); };
   RunIpicCalculation(run);
-  EXPECT_EQ(g.IpicYear, -1);
+  EXPECT_EQ(g.IpicStatus, IpicRunAbandoned);
   EXPECT_EQ(g.ErrorFlag, 1);
   ASSERT_EQ(host_.messages.size(), 1u);
   EXPECT_NE(host_.messages[0].prompt.find("Subscript out of range An Error has occurred.  Please write down"),
@@ -135,7 +139,7 @@ TEST_F(RunFrame, FailureRecordedByACategoryStepEndsTheRunNamingIt) {
   IpicRunContext run;
   run.BuildReport23 = [] { g.IpicRunErrors.push_back(IpicRunError{"BuildReport23", 2, 117, 9, "Subscript out of range", "SEFA01"}); };
   RunIpicCalculation(run);
-  EXPECT_EQ(g.IpicYear, -3);
+  EXPECT_EQ(g.IpicStatus, IpicRunReferenceFileMissing);
   ASSERT_EQ(host_.messages.size(), 1u);
   EXPECT_EQ(host_.messages[0].title, "IPIC CALCULATION NOT COMPLETE");
   EXPECT_NE(host_.messages[0].prompt.find("BuildReport23 at pool 2, category row 117 (SEFA01): Subscript out of range"),
@@ -147,16 +151,25 @@ TEST_F(RunFrame, ReportTwentyFourFailureIsToldOnceByItsBuilder) {
   IpicRunContext run;
   run.BuildReport24 = [] {
     g.IpicRunErrors.push_back(IpicRunError{"BuildReport24", 1, 0, 9, "Subscript out of range", ""});
-    g.IpicYear = -3;
+    g.IpicStatus = -3;
   };
   RunIpicCalculation(run);
-  EXPECT_EQ(g.IpicYear, -3);
+  EXPECT_EQ(g.IpicStatus, IpicRunReferenceFileMissing);
   EXPECT_TRUE(host_.messages.empty());
   EXPECT_EQ(host_.meter.back(), 95);
 }
 
+// The status an earlier run left (a missing BLS file) does not end the next run.
+TEST_F(RunFrame, EachRunStartsWithoutTheStatusOfTheRunBefore) {
+  g.IpicStatus = IpicRunReferenceFileMissing;
+  RunIpicCalculation();
+  EXPECT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
+  EXPECT_EQ(host_.meter.back(), 100);
+}
+
 TEST_F(RunFrame, CompletedRunFillsTheDetailTables) {
   RunIpicCalculation();
+  ASSERT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
   ASSERT_EQ(g.IpicYear, 2016);
   bool report23 = false;
   bool report24 = false;
@@ -190,6 +203,7 @@ class PpiRunFrame : public test_support::IpicDriverTest {
 
 TEST_F(PpiRunFrame, CompletedPpiRunOverTheSampleFiles) {
   RunIpicCalculation();
+  EXPECT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
   EXPECT_EQ(g.IpicYear, 2016);
   for (const auto& m : host_.messages) ADD_FAILURE() << m.title << ": " << m.prompt;
   EXPECT_EQ(host_.meter, (std::vector<Integer>{5, 10, 15, 20, 25, 30, 33, 35, 40, 45, 50, 55, 60, 65, 70, 75, 75, 80,
@@ -216,7 +230,7 @@ TEST_F(PpiRunFrame, EightCharacterCategoryListEndsTheRun) {
   DialogScript script;
   script.ExpectMsgBox("INCOMPATIBLE .PPI FILE FORMAT", TextMatch::Any(), vbOK);
   RunIpicCalculation();
-  EXPECT_EQ(g.IpicYear, -3);
+  EXPECT_EQ(g.IpicStatus, IpicRunReferenceFileMissing);
   EXPECT_EQ(host_.meter, (std::vector<Integer>{5, 10}));
 }
 

@@ -168,7 +168,7 @@ TEST_F(IndexReading, MissingFileEndsTheRunWithItsMessage) {
   g.IndexMonthLabel = "DEC2016";
   g.IndexTypeSlot = 2;
   EXPECT_FALSE(OpenIndexFile(run));
-  EXPECT_EQ(g.IpicYear, -3);
+  EXPECT_EQ(g.IpicStatus, IpicRunReferenceFileMissing);
   ASSERT_EQ(host_.messages.size(), 1u);
   EXPECT_EQ(host_.messages[0].title, "MISSING INDEX FILE");
   EXPECT_EQ(host_.messages[0].buttons, vbOKOnly);
@@ -185,7 +185,7 @@ TEST_F(IndexReading, MissingFileEndsTheWholeRunAtTheIndexPhase) {
   CpiRun(true);
   Rows({"SA0"});
   EXPECT_FALSE(LoadIndexes(run));
-  EXPECT_EQ(g.IpicYear, -3);
+  EXPECT_EQ(g.IpicStatus, IpicRunReferenceFileMissing);
   EXPECT_EQ(host_.Titles(), (std::vector<std::string>{"MISSING INDEX FILE"}));
 }
 
@@ -338,6 +338,7 @@ TEST_F(IndexReading, DamagedPreTwoThousandLinesWarnOnceAndKeepTheirValues) {
   EXPECT_FLOAT_EQ(Index(2, 1), 120.0f);
   EXPECT_FLOAT_EQ(Index(2, 2), 130.0f);
   EXPECT_FLOAT_EQ(Index(2, 3), 140.0f);
+  EXPECT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
   EXPECT_EQ(g.IpicYear, 2016);
 }
 

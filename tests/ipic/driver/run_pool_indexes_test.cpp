@@ -422,6 +422,7 @@ TEST_F(CpiRunByHand, PoolIndexesWorkedByHand) {
     g.HarmonicMean() = c.harmonic;
     SetSheet({{"SEFA01", "1000"}, {"SEHJ01", "$500"}});
     RunIpicCalculation();
+    ASSERT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
     ASSERT_EQ(g.IpicYear, 2016);
     for (const auto& m : host_.messages) ADD_FAILURE() << m.title << ": " << m.prompt;
     EXPECT_EQ(host_.meter, (std::vector<Integer>{5, 10, 15, 20, 25, 30, 33, 35, 40, 45, 50, 55, 60, 65, 70, 75, 75,
@@ -453,6 +454,7 @@ TEST_F(CpiRunByHand, MissingIndexSubstitutedOrExcluded) {
     g.IncludePpiMissingIndexes() = c.option;
     SetSheet({{"SEFA01", "1000"}, {"SEHJ01", "$500"}});
     RunIpicCalculation();
+    ASSERT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
     ASSERT_EQ(g.IpicYear, 2016);
     long row = 0;
     for (long r = g.FirstCategoryRow; r <= g.CategoryRowIndex; ++r) {
@@ -474,6 +476,7 @@ TEST_F(CpiRunByHand, HarmonicDollarsBelowOneAreRounded) {
   g.HarmonicMean() = 1;
   SetSheet({{"SEFA01", "0.5"}, {"SEHJ01", "$500"}});
   RunIpicCalculation();
+  ASSERT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
   ASSERT_EQ(g.IpicYear, 2016);
   // 0.5 / 1.1 = 0.454545...; pool 2: 500 / 0.9.
   EXPECT_DOUBLE_EQ(g.TotalIpicDollars, 0.4545455 + 500 / 0.9);
@@ -485,6 +488,7 @@ TEST_F(CpiRunByHand, LineOutsideTheRelativeTestIsLeftOutAndListed) {
   g.ErrorFlag = 0;
   SetSheet({{"SEFA01", "1000"}, {"SEHJ01", "$500"}});
   RunIpicCalculation();
+  ASSERT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
   ASSERT_EQ(g.IpicYear, 2016);
   EXPECT_FLOAT_EQ(g.PoolIpicIndex(2, 1), 100.0f);
   EXPECT_EQ(g.ErrorFlag, 1);
@@ -500,6 +504,7 @@ TEST_F(CpiRunByHand, CategoryOfTheListWithoutAnIndexIsMarkedCountedAndLeftOut) {
   // Cereals (SEFA02) is in the category list but the index files have no line for it.
   SetSheet({{"SEFA01", "1000"}, {"SEFA02", "100"}, {"SEHJ01", "$500"}});
   RunIpicCalculation();
+  ASSERT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
   ASSERT_EQ(g.IpicYear, 2016);
   EXPECT_NEAR(g.PoolIpicIndex(2, 1), 1.1, 1e-6);  // SEFA01's alone
   EXPECT_DOUBLE_EQ(g.PoolIndexCategoryTotal(1), 100);
@@ -528,6 +533,7 @@ TEST_F(CpiRunByHand, RunWithoutAnyIndexSaysSoOnce) {
   PutCpiIndexes("SEFA01   0", "SEHJ01   0", "SEFA01   120.000", "SEHJ01   110.000");
   SetSheet({{"SEFA01", "1000"}, {"SEHJ01", "$500"}});
   RunIpicCalculation();
+  ASSERT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
   ASSERT_EQ(g.IpicYear, 2016);
   EXPECT_FALSE(g.RunHasPoolIndex());
   EXPECT_FLOAT_EQ(g.PoolIpicIndex(2, 1), 0.0f);
@@ -541,6 +547,7 @@ TEST_F(CpiRunByHand, PriorIndexZeroGivesNoDollarsAndNoError) {
   g.ErrorFlag = 0;
   SetSheet({{"SEFA01", "1000"}, {"SEHJ01", "$500"}});
   RunIpicCalculation();
+  ASSERT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
   ASSERT_EQ(g.IpicYear, 2016);
   EXPECT_EQ(g.ErrorFlag, 0);
   EXPECT_NEAR(g.TotalIpicDollars, 1100, 1e-3);
@@ -557,6 +564,7 @@ TEST_F(CpiRunByHand, DualIndexRunPricesTheInflatorMonthsToo) {
                             "COMMCODE JUN2015 DEC2015", "SEFA01   100.000 120.000", "SEHJ01   100.000 110.000"});
   SetSheet({{"SEFA01", "1000"}, {"SEHJ01", "$500"}});
   RunIpicCalculation();
+  ASSERT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
   ASSERT_EQ(g.IpicYear, 2016);
   for (const auto& m : host_.messages) ADD_FAILURE() << m.title << ": " << m.prompt;
   EXPECT_NEAR(g.PoolIpicIndex(2, 1), 1.1, 1e-6);
@@ -585,6 +593,7 @@ TEST_F(CpiRunByHand, RowMissingOnlyItsInflatorIndexLeavesTheInflatorIndexOnly) {
                             "SEHJ01   100.000 110.000"});
   SetSheet({{"SEFA01", "1000"}, {"SEFA02", "1000"}, {"SEHJ01", "$500"}});
   RunIpicCalculation();
+  ASSERT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
   ASSERT_EQ(g.IpicYear, 2016);
   EXPECT_NEAR(g.PoolIpicIndex(2, 1), 1.1, 1e-6);
   EXPECT_NEAR(g.InflatorPoolIpicIndex(2, 1), 1.05, 1e-6);
@@ -600,6 +609,7 @@ TEST_F(CpiRunByHand, TwoCategoriesOfAPoolAverageTheirRelatives) {
     g.HarmonicMean() = harmonic;
     SetSheet({{"SEFA01", "1000"}, {"SEFA02", "3000"}, {"SEHJ01", "$500"}});
     RunIpicCalculation();
+    ASSERT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
     ASSERT_EQ(g.IpicYear, 2016);
     // Each category is priced by its own index: 1,000 at 132 / 120 and 3,000 at 126 / 120.
     const double expected = harmonic != 0 ? 4000 / (1000 / 1.1 + 3000 / 1.05) : (1100.0 + 3150.0) / 4000;
@@ -618,6 +628,7 @@ TEST_F(CpiRunByHand, LastYearsFileStandingInPricesTheChosenMonthOverTheYearBefor
   host_.boxAnswers = {"0"};
   SetSheet({{"SEFA01", "1000"}, {"SEHJ01", "$500"}});
   RunIpicCalculation();
+  ASSERT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
   ASSERT_EQ(g.IpicYear, 2018);
   ASSERT_EQ(host_.boxes.size(), 1u);
   EXPECT_EQ(host_.boxes[0].button1, "Use indexes from DEC2016 to OCT2017.");
@@ -633,6 +644,7 @@ TEST_F(CpiRunByHand, NextPeriodRunWritesTheInputsFileWithThePoolIndexes) {
   g.LastIpicDataFile() = "C:\\IPIC\\run2016.xlsx";
   SetSheet({{"SEFA01", "1000"}, {"SEHJ01", "$500"}});
   RunIpicCalculation();
+  ASSERT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
   ASSERT_EQ(g.IpicYear, 2016);
   for (const auto& m : host_.messages) ADD_FAILURE() << m.title << ": " << m.prompt;
   EXPECT_TRUE(std::filesystem::exists(root_ / "data/ACME/run2016.prn"));
@@ -664,6 +676,7 @@ TEST_F(PpiRealFiles, PoolIndexesAreTheCategoriesRelatives) {
       g.HarmonicMean() = harmonic;
       SetSheet({{"011102", "1000"}, {"0214", "800"}});
       RunIpicCalculation();
+      ASSERT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
       ASSERT_EQ(g.IpicYear, 2016);
       // indx2016.ppi / indx2015.ppi, December: 011102 127.2 / 119.8, 0214 228.3 / 231.2.
       EXPECT_NEAR(g.PoolIpicIndex(2, 1), 127.2 / 119.8, 1e-6);
@@ -691,6 +704,7 @@ TEST_F(PpiRealFiles, SmallCategoriesPricedOnTheirParentsLineFromItsWeight) {
     g.HarmonicMean() = harmonic;
     SetSheet({{"011102", "9000"}, {"0131", "300"}, {"0132", "300"}, {"0133", "400"}});
     RunIpicCalculation();
+    ASSERT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
     ASSERT_EQ(g.IpicYear, 2016);
     long line = 0;
     for (long r = g.FirstCategoryRow; r <= g.CategoryRowIndex; ++r) {
@@ -739,6 +753,7 @@ TEST_F(PpiRealFiles, LineWithoutItsOwnIndexIsPricedFromTheCategoriesRolledUpToIt
     g.HarmonicMean() = 1;
     SetSheet({{"011102", "2500000"}, {"011301", "250000"}, {"011303", "250000"}, {"011306", "250000"}});
     RunIpicCalculation();
+    ASSERT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
     ASSERT_EQ(g.IpicYear, 2016);
     for (const auto& m : host_.messages) ADD_FAILURE() << m.title << ": " << m.prompt;
     // Priced from the members' weights and relatives (December 2016 over December 2015).
@@ -797,6 +812,7 @@ TEST_F(PpiRealFiles, EveryDollarIsPricedOrListedAsLeftOutAndReport23Ties) {
     g.HarmonicMean() = 1;
     SetSheet({{"011102", "2500000"}, {"0111", "200000"}, {"0181", "300000"}, {"0183", "300000"}, {"0122", "100000"}});
     RunIpicCalculation();
+    ASSERT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
     ASSERT_EQ(g.IpicYear, 2016);
     EXPECT_DOUBLE_EQ(g.PoolFifoTotal(1), 3400000);
     EXPECT_DOUBLE_EQ(g.PoolIndexCategoryTotal(1), c.leftOut);
@@ -858,6 +874,7 @@ TEST_F(PpiRealFiles, ACategoryWithoutAnIndexIsLeftOutOnceWhenItsMembersStandOnTh
       g.HarmonicMean() = 1;
       SetSheet(c.sheet);
       RunIpicCalculation();
+      ASSERT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
       ASSERT_EQ(g.IpicYear, 2016);
       double fifo = 0;
       for (const auto& row : c.sheet) fifo += std::stod(row[1]);
@@ -876,6 +893,7 @@ TEST_F(IpicDriverTest, CpiRunOverTheRealFiles) {
   g.CategoryPoolNumber(0, 1) = 1;
   SetSheet({{"SEFA01", "1000"}, {"SEFA02", "500"}});
   RunIpicCalculation();
+  ASSERT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
   ASSERT_EQ(g.IpicYear, 2016);
   // CPI-U new series, December: SEFA01 228.792 / 233.272, SEFA02 227.769 / 231.211.
   const double second = 227.769 / 231.211;

@@ -132,7 +132,7 @@ TEST_F(RunRows, MissingPoolNumbersAnsweredNoNeedsPoolNumbers) {
   g.LineFifo(0, 1001) = 100;
   host_.answers = {vbNo};
   EXPECT_FALSE(AssignPools(run));
-  EXPECT_EQ(g.IpicYear, -2);
+  EXPECT_EQ(g.IpicStatus, IpicRunPoolNumbersNeeded);
   EXPECT_FALSE(std::filesystem::exists(root_ / "data/ACME/ipicinfw.dat"));
 }
 
@@ -191,6 +191,7 @@ TEST_F(RunRows, InconsistentEntryAsksAndNoMakesTheLeavesPresent) {
     host_.messages.clear();
     host_.screens.clear();
     g.IpicYear = 2016;
+    g.IpicStatus = IpicRunNoEarlyEnd;
     Ppi();
     g.AutoPoolNumbers() = 1;
     g.TenPercentPools(0) = 1;
@@ -206,7 +207,7 @@ TEST_F(RunRows, InconsistentEntryAsksAndNoMakesTheLeavesPresent) {
     EXPECT_EQ(host_.messages[0].title, "INCONSISTENT DATA ENTRY FOR CATEGORY 01");
     if (answer == vbYes) {
       EXPECT_FALSE(goesOn);
-      EXPECT_EQ(g.IpicYear, -1);
+      EXPECT_EQ(g.IpicStatus, IpicRunAbandoned);
       EXPECT_EQ(host_.screens, std::vector<std::string>{"menu"});
     } else {
       EXPECT_TRUE(goesOn);

@@ -226,6 +226,7 @@ TEST_F(SheetScan, SeriesThatTheIndexFilesCannotServeEndTheRun) {
     host_.messages.clear();
     host_.screens.clear();
     g.IpicYear = c.year;
+    g.IpicStatus = IpicRunNoEarlyEnd;
     g.IndexMonth() = c.index;
     g.PriorYearIndexMonth() = c.index;
     SetSheet({{c.code, "100"}});
@@ -236,7 +237,7 @@ TEST_F(SheetScan, SeriesThatTheIndexFilesCannotServeEndTheRun) {
       continue;
     }
     EXPECT_FALSE(goesOn);
-    EXPECT_EQ(g.IpicYear, -1);
+    EXPECT_EQ(g.IpicStatus, IpicRunAbandoned);
     ASSERT_EQ(host_.messages.size(), 1u);
     EXPECT_EQ(host_.messages[0].title, c.title);
     EXPECT_EQ(host_.screens, (std::vector<std::string>{"unload reports", "close data", "menu"}));
@@ -256,7 +257,7 @@ TEST_F(SheetScan, DualIndexMethodWithoutInflatorMonthsEndsTheRun) {
   g.LayerPricingMethod = 5;
   SetSheet({{"0511", "250"}});
   EXPECT_FALSE(Scan());
-  EXPECT_EQ(g.IpicYear, -1);
+  EXPECT_EQ(g.IpicStatus, IpicRunAbandoned);
   ASSERT_EQ(host_.messages.size(), 1u);
   EXPECT_EQ(host_.messages[0].title, "INFLATOR INDEX MONTHS NOT SPECIFIED!");
   EXPECT_EQ(host_.screens, (std::vector<std::string>{"close data", "menu"}));
@@ -266,12 +267,13 @@ TEST_F(SheetScan, MonthSettingThatNamesNoMonthEndsTheRun) {
   for (String& (IpicSettings::*setting)() : {&IpicSettings::IndexMonth, &IpicSettings::PriorYearIndexMonth}) {
     host_.messages.clear();
     g.IpicYear = 2016;
+    g.IpicStatus = IpicRunNoEarlyEnd;
     g.IndexMonth() = "DECEMBER";
     g.PriorYearIndexMonth() = "DECEMBER";
     (g.*setting)() = "XYZ";
     SetSheet({{"0511", "250"}});
     EXPECT_FALSE(Scan());
-    EXPECT_EQ(g.IpicYear, -1);
+    EXPECT_EQ(g.IpicStatus, IpicRunAbandoned);
     ASSERT_EQ(host_.messages.size(), 1u);
     EXPECT_NE(host_.messages[0].prompt.find("\"XYZ\" names no month"), String::npos);
     EXPECT_EQ((g.*setting)(), "XYZ");
@@ -281,7 +283,7 @@ TEST_F(SheetScan, MonthSettingThatNamesNoMonthEndsTheRun) {
 TEST_F(SheetScan, SheetWithoutCategoryCodesEndsTheRun) {
   SetSheet({{"", "100"}, {"Total", "100"}});
   EXPECT_FALSE(Scan());
-  EXPECT_EQ(g.IpicYear, -1);
+  EXPECT_EQ(g.IpicStatus, IpicRunAbandoned);
   ASSERT_EQ(host_.messages.size(), 1u);
   EXPECT_EQ(host_.messages[0].title, "NO IPIC CATEGORIES ON THE DATA INPUT SHEET");
 }

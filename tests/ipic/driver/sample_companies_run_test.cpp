@@ -124,6 +124,7 @@ TEST_P(SampleCompaniesRun, RunsToTheYearWithFilledReportTables) {
   ASSERT_EQ(LoadDataInputWorkbook(screen), DataInputLoadEnd::Loaded);
   StartContext start;
   ASSERT_EQ(RunStartBeforeRun(screen, start), StartOutcome::ScanDone);
+  ASSERT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
   ASSERT_EQ(g.IpicYear, company.runYear);
   ASSERT_EQ(g.IpicPeriod, g.PeriodsClosed + 1);
 
@@ -142,6 +143,7 @@ TEST_P(SampleCompaniesRun, RunsToTheYearWithFilledReportTables) {
     EXPECT_TRUE(told.empty()) << told.front();
   }
   for (const auto& b : host_.boxes) ADD_FAILURE() << "custom box: " << b.title;
+  ASSERT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
   ASSERT_EQ(g.IpicYear, company.runYear);
   EXPECT_EQ(g.IndexKindLabel, company.indexKind);
   EXPECT_EQ(host_.meter.back(), 100);
@@ -290,6 +292,7 @@ TEST_P(SampleStartByHand, ReplacementRowIsPricedByTheIndexReport24ShowsForIt) {
   ASSERT_EQ(g.ReplacementCategoryCode(1), "011102");
   g.IpicYear = GetParam().runYear;
   RunIpicCalculation();
+  ASSERT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
   ASSERT_EQ(g.IpicYear, GetParam().runYear);
 
   // Report 24: the replacement row's own index, December 2016 over December 2015.
@@ -349,12 +352,14 @@ TEST_P(SampleReserveThenClose, Report23SReserveIsTheReserveTheCloseBooks) {
   ASSERT_EQ(LoadDataInputWorkbook(screen), DataInputLoadEnd::Loaded);
   StartContext start;
   ASSERT_EQ(RunStartBeforeRun(screen, start), StartOutcome::ScanDone);
+  ASSERT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
   ASSERT_EQ(g.IpicYear, company.runYear);
   RunIpicCalculation();
   // HarborHardware's sheet holds three categories the index files have no index for: the
   // run lists them; nothing else is said.
   for (const auto& m : host_.messages)
     if (!(ppi && m.title == "IPIC CATEGORIES LEFT OUT")) ADD_FAILURE() << m.title << ": " << m.prompt;
+  ASSERT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
   ASSERT_EQ(g.IpicYear, company.runYear);
   const Integer next = g.PeriodsClosed + 1;
   ASSERT_EQ(g.IpicPeriod, next);
@@ -414,6 +419,7 @@ class SampleCompaniesProjection : public SampleCompaniesRun {
   void StartAndRun(SampleScreen& screen) {
     StartContext start;
     ASSERT_EQ(RunStartBeforeRun(screen, start), StartOutcome::ScanDone);
+    ASSERT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
     ASSERT_EQ(g.IpicYear, GetParam().runYear);
     RunIpicCalculation();
     // Categories and pools without an index are told of (the run test checks what); with the
@@ -424,6 +430,7 @@ class SampleCompaniesProjection : public SampleCompaniesRun {
     for (const auto& b : host_.boxes) ADD_FAILURE() << "custom box: " << b.title;
     host_.messages.clear();
     host_.boxes.clear();
+    ASSERT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
     ASSERT_EQ(g.IpicYear, GetParam().runYear);  // not abandoned (-1) nor short of a file (-3)
   }
 };

@@ -47,7 +47,7 @@ TEST_F(ReferenceOpener, FirstPlaceOfTheSearchOrderWins) {
   OpenIpicReferenceFile(kIpicCategoryList, 0, 1);
   EXPECT_EQ(OpenedPath(), Native("data/ACME/catname.ppi"));
   EXPECT_EQ(g.CodeWidth, 12);
-  EXPECT_EQ(g.IpicYear, 0);
+  EXPECT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
   TextFileReader* in = IpicReferenceStream(g.FileNumber);
   ASSERT_NE(in, nullptr);
   EXPECT_EQ(in->LineInput(), "PPI LIST");  // handed over at line 1
@@ -78,6 +78,7 @@ TEST_F(ReferenceOpener, OldFormatOrEmptyPpiFileIsRefusedAndHidesLaterPlaces) {
   for (const char* text : {kOldPpiList, "", "ONE LINE ONLY\r\n", "TITLE\r\nCOMMCODE\r\nCOMMCODE____\r\n"}) {
     Put("data/ACME/catname.ppi", text);
     g.IpicYear = 2016;
+    g.IpicStatus = IpicRunNoEarlyEnd;
     g.FileNumber = 0;
     DialogScript script;
     script.ExpectMsgBox("INCOMPATIBLE .PPI FILE FORMAT",
@@ -88,7 +89,7 @@ TEST_F(ReferenceOpener, OldFormatOrEmptyPpiFileIsRefusedAndHidesLaterPlaces) {
     OpenIpicReferenceFile(kIpicCategoryList, 0, 1);
     script.Verify();
     EXPECT_TRUE(script.Failures().empty()) << text;
-    EXPECT_EQ(g.IpicYear, -3);
+    EXPECT_EQ(g.IpicStatus, IpicRunReferenceFileMissing);
     EXPECT_EQ(g.CodeWidth, 8);
     EXPECT_EQ(OpenIpicReferenceFileCount(), 0);
   }
@@ -107,6 +108,7 @@ TEST_F(ReferenceOpener, MissingFileMessageAndStatus) {
     ASSERT_EQ(OpenIpicReferenceFileCount(), 1);
     fs::remove(root_ / "prog/blswts.cpi");
     g.IpicYear = 2016;
+    g.IpicStatus = IpicRunNoEarlyEnd;
     DialogScript script;
     script.ExpectMsgBox("MISSING Tarnwick IPIC FILE",
                         "The " + std::string(c.name) +
@@ -116,7 +118,7 @@ TEST_F(ReferenceOpener, MissingFileMessageAndStatus) {
     OpenIpicReferenceFile(kIpicCategoryList, c.cpi, c.ppi);
     script.Verify();
     EXPECT_TRUE(script.Failures().empty());
-    EXPECT_EQ(g.IpicYear, -3);
+    EXPECT_EQ(g.IpicStatus, IpicRunReferenceFileMissing);
     EXPECT_EQ(OpenIpicReferenceFileCount(), 0);
   }
 }

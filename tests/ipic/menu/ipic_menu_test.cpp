@@ -587,7 +587,7 @@ TEST_F(IpicMenuScreenTest, WebDownloadButtonFetchesTheIndexFilesFromTheServer) {
 }
 
 // The pool cost complements button (a declined creation of poolcc.xlp closes the screen
-// and leaves IpicYear at 0), the data path menu and Help, through the menu's handlers.
+// and leaves PoolCCDeclined at 0), the data path menu and Help, through the menu's handlers.
 TEST_F(IpicMenuScreenTest, PoolCostComplementsDataPathAndHelp) {
   WriteSettings("DECEMBER", "DECEMBER", "DECEMBER", 1);
   ScriptedDialogs dialogs;
@@ -598,7 +598,7 @@ TEST_F(IpicMenuScreenTest, PoolCostComplementsDataPathAndHelp) {
   dialogs.ExpectMsgBox("MISSING FILE", missing, vbNo);
   menu->Command5->click();
   EXPECT_FALSE(Forms::IsLoaded<frmPoolCC>());
-  EXPECT_EQ(g.IpicYear, 0);
+  EXPECT_EQ(g.PoolCCDeclined, 0);
   dialogs.ExpectMsgBox("MISSING FILE", missing, vbYes);
   menu->Command5->click();
   EXPECT_TRUE(Forms::IsLoaded<frmPoolCC>());

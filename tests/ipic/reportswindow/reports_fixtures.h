@@ -56,6 +56,7 @@ inline void WriteTwoPoolCompany(const String& folder, bool retail = false, int m
   shape.pools = {hardware, paint};
   histco::WriteCompany(folder, shape);
   g.IpicYear = 2004;
+  g.IpicRunViewOnly = 0;
   g.IpicPeriod = 4;
   g.YearEndMonthNumber() = 12;
   g.InflationFactorPercent() = "80";

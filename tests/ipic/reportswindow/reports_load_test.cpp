@@ -66,12 +66,13 @@ class ReportsLoadTest : public test_support::CompanyFolderTest {
   void ExpectUnreadableWorkbookEndsTheViewOnlyLoad() {
     test_support::WriteTextFile(Path("IPICRpts122003.xlp"), "not a workbook");
     g.IpicYear = 0;
+    g.IpicRunViewOnly = 1;
     ScriptedDialogs dialogs;
     dialogs.ExpectOpenFile("Select Desired Year's Reports", Path("IPICRpts122003.xlp"));
     dialogs.ExpectMsgBox("IPIC Reports", TextMatch::Contains("IPICRpts122003.xlp"), vbOK);
     IpicReportsLoad load(book_, host_);
     EXPECT_FALSE(load.Run());
-    EXPECT_EQ(g.IpicYear, IpicRunAbandoned);
+    EXPECT_EQ(g.IpicStatus, IpicRunAbandoned);
     dialogs.Verify();
   }
 
@@ -488,6 +489,7 @@ TEST_F(ReportsLoadTest, ReRunOfAClosedPeriodWritesNothing) {
   rwtest::TwoPoolSummary();
   g.IpicPeriod = 3;
   g.IpicYear = 2003;
+  g.IpicRunViewOnly = 0;
   test_support::WriteTextFile(Path("IPICRpts122003.xlp"), "kept");
   ASSERT_TRUE(Render()) << load_->failure;
   EXPECT_EQ(rwtest::FileBytes(Path("IPICRpts122003.xlp")), "kept");
@@ -516,6 +518,7 @@ TEST_F(ReportsLoadTest, SavedWorkbookReopensViewOnlyAndFeedsTheMainMenusReserveL
   ScriptedDialogs dialogs;
   dialogs.ExpectOpenFile("Select Desired Year's Reports", load_->savedPath);
   g.IpicYear = 0;
+  g.IpicRunViewOnly = 1;
   WorkbookGrid view;
   IpicReportsLoad viewLoad(view, host_);
   ASSERT_TRUE(viewLoad.Run()) << viewLoad.failure;
@@ -536,18 +539,20 @@ TEST_F(ReportsLoadTest, SavedWorkbookReopensViewOnlyAndFeedsTheMainMenusReserveL
 TEST_F(ReportsLoadTest, ViewOnlyCancelAndUnreadableFiles) {
   rwtest::WriteTwoPoolCompany(Folder());
   g.IpicYear = 0;
+  g.IpicRunViewOnly = 1;
   {
     ScriptedDialogs dialogs;
     dialogs.ExpectOpenFileCancel("Select Desired Year's Reports");
     IpicReportsLoad load(book_, host_);
     EXPECT_FALSE(load.Run());
     EXPECT_TRUE(load.cancelled);
-    EXPECT_EQ(g.IpicYear, IpicRunAbandoned);
+    EXPECT_EQ(g.IpicStatus, IpicRunAbandoned);
     dialogs.Verify();
   }
   ExpectUnreadableWorkbookEndsTheViewOnlyLoad();
   // Automated printing takes the last closed period's workbook without a dialog, or ends.
   g.IpicYear = 0;
+  g.IpicRunViewOnly = 1;
   g.AutoPrintMode = 1;
   IpicReportsLoad automated(book_, host_);
   EXPECT_FALSE(automated.Run());
@@ -566,6 +571,7 @@ TEST_F(ReportsLoadTest, ViewOnlyThroughTheImportFormattersWhenSpread8IsOn) {
   g.CpiInUse = 0;
   g.PpiInUse = 1;
   g.IpicYear = 0;
+  g.IpicRunViewOnly = 1;
   {
     ScriptedDialogs dialogs;
     dialogs.ExpectOpenFile("Select Desired Year's Reports", load_->savedPath);
@@ -986,7 +992,7 @@ TEST_F(ReportsLoadTest, AFailedSaveKeepsTheOldWorkbookAndItsCopiesAndSaysWhy) {
   dialogs.ExpectMsgBox("IPIC Reports", TextMatch::Contains("IPICRpts122004.xlp"), vbOK);
   EXPECT_FALSE(Render());
   dialogs.Verify();
-  EXPECT_EQ(g.IpicYear, IpicRunAbandoned);
+  EXPECT_EQ(g.IpicStatus, IpicRunAbandoned);
   EXPECT_NE(load_->failure.find("save the reports workbook"), String::npos);
   EXPECT_TRUE(FileExists(Path("IPICRpts122004-1.xlp")));
 }
@@ -1019,6 +1025,7 @@ TEST_F(ReportsLoadTest, ViewOnlyWorkbookWithoutReport23KeepsTheRowCount) {
   WriteWorkbook(other, Path("IPICRpts122003.xlp"));
   g.Report23Rows = 77;
   g.IpicYear = 0;
+  g.IpicRunViewOnly = 1;
   ScriptedDialogs dialogs;
   dialogs.ExpectOpenFile("Select Desired Year's Reports", Path("IPICRpts122003.xlp"));
   IpicReportsLoad load(book_, host_);
@@ -1130,6 +1137,7 @@ TEST_F(ReportsLoadTest, PpiRetailRunSavesAndReopensWithItsFormats) {
   EXPECT_EQ(load_->savedPath, Folder() + "IPICRpts122004PPI.xlp");
   const Double reserve = book_.NumberRC(8, 8);
   g.IpicYear = 0;
+  g.IpicRunViewOnly = 1;
   g.PeriodsClosed = 4;
   g.PeriodName(4) = "12/31/2004";
   ScriptedDialogs dialogs;
@@ -1229,6 +1237,7 @@ TEST_F(ReportsLoadTest, SpreadsheetFileRouteSavesTheFormattedWorkbook) {
     ScriptedDialogs dialogs;
     dialogs.ExpectOpenFile("Select Desired Year's Reports", load_->savedPath);
     g.IpicYear = 0;
+    g.IpicRunViewOnly = 1;
     WorkbookGrid view;
     IpicReportsLoad viewLoad(view, host_);
     ASSERT_TRUE(viewLoad.Run()) << viewLoad.failure;

@@ -105,7 +105,7 @@ TEST_F(ReportsWindowTest, ViewOnlyOpenHidesTheCloseButtonsAndCancelUnloads) {
   dialogs_.ExpectOpenFileCancel("Select Desired Year's Reports");
   ASSERT_TRUE(OpenMenuTarget(MenuTarget::IpicReports));
   EXPECT_EQ(Forms::Find<frmIpicRpts>(), nullptr);
-  EXPECT_EQ(g.IpicYear, IpicRunAbandoned);  // the opener of the menus sets it back to 0
+  EXPECT_EQ(g.IpicStatus, IpicRunAbandoned);  // the opener of the menus sets it back to 0
   dialogs_.Verify();
 }
 

@@ -350,7 +350,7 @@ TEST_F(Report15BuildTest, FailureNamesThePoolAndRestoresTheState) {
   shape.periodsClosed = 4;
   shape.pools = {GrowingPool("ONE", 1, 4, 1000), GrowingPool("TWO", 1, 4, 2000)};
   Write(shape);
-  g.IpicYear = 0;
+  g.BuilderWriting = 0;
   g.Report15SelectedPeriod = 2;
   SetReport16StepHook([](Integer pool, const String& step) {
     if (pool == 2 && step == "filling the sheet") RaiseError(kErrDivisionByZero, "Division by zero");
@@ -361,7 +361,7 @@ TEST_F(Report15BuildTest, FailureNamesThePoolAndRestoresTheState) {
   const Report16BuildResult r = Build();
   EXPECT_FALSE(r.completed);
   EXPECT_EQ(g.PeriodsClosed, 4);
-  EXPECT_EQ(g.IpicYear, 0);
+  EXPECT_EQ(g.BuilderWriting, 0);
 }
 
 }  // namespace

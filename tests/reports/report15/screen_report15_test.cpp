@@ -126,7 +126,7 @@ TEST_F(Report15ScreenTest, PeriodScreenTextsAndTheReportItOpens) {
   ASSERT_NE(report, nullptr);
   EXPECT_EQ(g.Report15SelectedPeriod, 3);
   EXPECT_EQ(g.ReportSelector, 0);
-  EXPECT_EQ(g.IpicYear, 0);
+  EXPECT_EQ(g.BuilderWriting, 0);
   EXPECT_EQ(g.PeriodsClosed, 4);
   EXPECT_EQ(frame_->Caption(), "Report 15(Pool Histories)");
   EXPECT_EQ(report->Book().ZoomPercent(), 85);
@@ -178,7 +178,7 @@ TEST_F(Report15ScreenTest, PeriodScreenModes) {
   ASSERT_NE(report, nullptr);
   EXPECT_EQ(String(g.WithUnicap), "T");
   EXPECT_EQ(g.RateTableRequest, 16);
-  EXPECT_EQ(g.IpicYear, 0);
+  EXPECT_EQ(g.BuilderWriting, 0);
   EXPECT_EQ(report->Book().TextRC(2, 1), kReport15TitleUnicap);
   EXPECT_FALSE(report->EditHD->menuAction()->isVisible());
   ScriptedDialogs dialogs;
@@ -489,7 +489,7 @@ TEST_F(Report15ScreenTest, TypedHistoryIsStoredAsReportSixteenStoresIt) {
   newCompany("co16");
   g.SelectedPeriod = 0;
   OpenReport16Screen();
-  g.IpicYear = 0;
+  g.BuilderWriting = 0;
   frmRpt16* r16 = Forms::Find<frmRpt16>();
   ASSERT_NE(r16, nullptr);
   type(r16);

@@ -69,7 +69,7 @@ TEST_F(BuildTest, ReportablePoolsMakeTheSheets) {
   EXPECT_EQ(book.Selection(), "B7");
   EXPECT_FALSE(book.Modified());
   EXPECT_EQ(g.PeriodsClosed, 4);
-  EXPECT_EQ(g.IpicYear, 1);
+  EXPECT_EQ(g.BuilderWriting, 1);
   EXPECT_EQ(g.ReportSelector, 1);
   // Pool 2 starts in period 2: its sheet has three period rows, then the totals row.
   book.SetSheet(2);
@@ -131,7 +131,7 @@ TEST_F(BuildTest, EarlierPeriodStopsTheRowsAndRestoresPeriodsClosed) {
 TEST_F(BuildTest, FailureNamesPoolAndStepAndRestoresTheState) {
   Write(Company(4, 3));
   g.SelectedPeriod = 3;  // an earlier period: the pools are recomputed
-  g.IpicYear = 0;
+  g.BuilderWriting = 0;
   SetReport16StepHook([](Integer pool, const String& step) {
     if (pool == 2 && step == "recomputing the layers") RaiseError(kErrDivisionByZero);
   });
@@ -142,7 +142,7 @@ TEST_F(BuildTest, FailureNamesPoolAndStepAndRestoresTheState) {
   EXPECT_FALSE(r.completed);
   EXPECT_NE(r.failure.find("Division by zero"), String::npos);
   EXPECT_EQ(g.PeriodsClosed, 4);
-  EXPECT_EQ(g.IpicYear, 0);
+  EXPECT_EQ(g.BuilderWriting, 0);
   ASSERT_FALSE(status.empty());
   EXPECT_FALSE(status.back().first);
   // The first pool's sheet stays as it was built.

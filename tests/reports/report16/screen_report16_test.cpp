@@ -243,7 +243,7 @@ TEST_F(Report16ScreenTest, MainMenuButtonOpensTheReportAndTheReturnRefreshesTheM
   frmRpt16* screen = Forms::Find<frmRpt16>();
   ASSERT_NE(screen, nullptr);
   EXPECT_EQ(frame.Caption(), "REPORT 16(Pool Histories)");
-  EXPECT_EQ(g.IpicYear, 0);
+  EXPECT_EQ(g.BuilderWriting, 0);
   EXPECT_TRUE(menu->txtStatus->isHidden());
   // Input/Edit Historical Data opens it in Edit Data Mode.
   menu->Command16_Click();

@@ -94,7 +94,7 @@ class CalculateAgainTest : public EditorCompanyFolders {
   std::unique_ptr<Report16Editor> Open(WorkbookGrid& grid) {
     const Report16BuildResult built = BuildReport16Workbook(grid);
     EXPECT_TRUE(built.completed) << built.failure;
-    g.IpicYear = 0;
+    g.BuilderWriting = 0;
     auto editor = std::make_unique<Report16Editor>(grid);
     editor->OpenedForEditing();
     return editor;

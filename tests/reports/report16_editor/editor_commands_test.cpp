@@ -33,7 +33,7 @@ class CommandsTest : public EditorTest {
     g.SheetHasNewHistory(3) = 1;
     g.LastActiveSheet = 1;
     g.ReportSelector = 1;
-    g.IpicYear = 0;
+    g.BuilderWriting = 0;
     editor_ = std::make_unique<Report16Editor>(grid_);
     editor_->screen3ButtonChanged = [this](const String& caption) { screen3Caption_ = caption; };
   }
@@ -214,6 +214,28 @@ TEST_F(CommandsTest, EditsKeepTheNewHistoryMarksAndEnableCalculateAtTheFirstEntr
   editor_->Edited();
   EXPECT_TRUE(editor_->Menus().editDataMode);
   EXPECT_FALSE(editor_->Menus().viewOnlyMode);
+}
+
+// Only a builder writing its own sheet keeps an edit from counting: the IPIC run's year and
+// status, Screen 3's gave-up load and a declined cost complements file do not.
+TEST_F(CommandsTest, OnlyTheBuildersMarkKeepsAnEditFromCounting) {
+  struct Case {
+    Integer year, status, screen3GaveUp, poolCCDeclined, builderWriting;
+    bool counts;
+  };
+  for (const Case& c : {Case{2016, IpicRunAbandoned, 1, 1, 0, true}, Case{0, IpicRunNoEarlyEnd, 0, 0, 1, false}}) {
+    ThreePools();
+    editor_->ViewOnlyMode_Click();
+    g.IpicYear = c.year;
+    g.IpicStatus = c.status;
+    g.Screen3LoadGaveUp = c.screen3GaveUp;
+    g.PoolCCDeclined = c.poolCCDeclined;
+    g.BuilderWriting = c.builderWriting;
+    grid_.SetSheet(3);  // a sheet of new history
+    editor_->Edited();
+    EXPECT_EQ(editor_->Menus().editDataMode, c.counts) << c.builderWriting;
+    EXPECT_EQ(editor_->Menus().viewOnlyMode, !c.counts) << c.builderWriting;
+  }
 }
 
 TEST_F(CommandsTest, EditModeIsRefusedInTheUnicapVariantAndSaveButtonNeedsIt) {

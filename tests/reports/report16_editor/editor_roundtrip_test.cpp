@@ -109,7 +109,7 @@ class RoundTripTest : public EditorCompanyFolders {
     const Report16BuildResult built = BuildReport16Workbook(grid);
     EXPECT_TRUE(built.completed) << built.failure;
     EXPECT_EQ(g.SheetHasNewHistory.Get(1), 1);
-    g.IpicYear = 0;
+    g.BuilderWriting = 0;
     Report16Editor editor(grid);
     editor.OpenedForEditing();
 

@@ -100,7 +100,7 @@ TEST_F(HistoryRoadTest, ReportSixteenButtonGoesThroughThePeriodSelectionToZoom85
   EXPECT_EQ(g.ReportZoom, 85);
   EXPECT_EQ(FromQString(report->Text1->text()), "Zoom 85 %");
   EXPECT_EQ(g.SelectedPeriod, 2);
-  EXPECT_EQ(g.IpicYear, 0);
+  EXPECT_EQ(g.BuilderWriting, 0);
   EXPECT_EQ(g.ReportSelector, 0);
 }
 
@@ -200,11 +200,11 @@ TEST_F(HistoryRoadTest, AFailedCombinedRefreshLeavesTheScreensStateAsItWas) {
   book.SetSheetName(2, "999");  // no pool number the history can hold
   book.SetSheet(1);
   g.CurrentPool = 1;
-  const Integer ipicYear = g.IpicYear;
-  ASSERT_EQ(ipicYear, 0);
+  const Integer mark = g.BuilderWriting;
+  ASSERT_EQ(mark, 0);
   SetFileMessageSink([](const String&, const String&) {});  // the load's own message
   EXPECT_THROW(RefreshCombinedSheet(book, Report16BuildConfig()), BasicError);
-  EXPECT_EQ(g.IpicYear, ipicYear);
+  EXPECT_EQ(g.BuilderWriting, mark);
   EXPECT_EQ(g.CurrentPool, 1);
   EXPECT_EQ(book.Sheet(), 1);
   ASSERT_TRUE(GetLapse().ok);

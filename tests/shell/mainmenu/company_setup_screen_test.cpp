@@ -80,7 +80,7 @@ TEST_F(CompanySetupScreenTest, LoadShowsTheSettings) {
   EXPECT_EQ(FromQString(setup->Command3->text()), "Go to Period Maintenance");
   EXPECT_EQ(FromQString(setup->Label3->text()), "POOLS MAINTENANCE TABLE");
   EXPECT_FALSE(setup->CalendarModeOn());
-  EXPECT_EQ(g.IpicYear, 0);
+  EXPECT_EQ(g.BuilderWriting, 0);
   // Entries whose screen has registered no opener stay disabled.
   EXPECT_FALSE(setup->mnuIpicSettings->isEnabled());
   EXPECT_FALSE(setup->Command4->isEnabled());

@@ -56,7 +56,7 @@ TEST_F(SheetsTest, PoolsSheetListsEveryNamedPoolUpTo150Trimmed) {
   EXPECT_EQ(book_.TextRC(141, 2), "12");
   EXPECT_EQ(book_.TextRC(150, 1), "~Imports");
   EXPECT_TRUE(book_.ColHiddenAt(2));  // an existing company: no BLS group column
-  EXPECT_EQ(g.IpicYear, 0);
+  EXPECT_EQ(g.BuilderWriting, 0);
 
   const PoolsSheetValues pools = ReadPoolsSheet(book_);
   EXPECT_EQ(pools.poolCount, 150);
