@@ -2,18 +2,12 @@
 
 #include <utility>
 
+#include "platform/basic/hook_slot.h"
+
 namespace tw {
-namespace {
 
-CompanySetupHooks& Slot() {
-  static CompanySetupHooks hooks;
-  return hooks;
-}
+void RegisterCompanySetupHooks(CompanySetupHooks hooks) { HookSlot<CompanySetupHooks>() = std::move(hooks); }
 
-}  // namespace
-
-void RegisterCompanySetupHooks(CompanySetupHooks hooks) { Slot() = std::move(hooks); }
-
-const CompanySetupHooks& CurrentCompanySetupHooks() { return Slot(); }
+const CompanySetupHooks& CurrentCompanySetupHooks() { return HookSlot<CompanySetupHooks>(); }
 
 }  // namespace tw

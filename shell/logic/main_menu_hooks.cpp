@@ -2,18 +2,12 @@
 
 #include <utility>
 
+#include "platform/basic/hook_slot.h"
+
 namespace tw {
-namespace {
 
-MainMenuHooks& Slot() {
-  static MainMenuHooks hooks;
-  return hooks;
-}
+void RegisterMainMenuHooks(MainMenuHooks hooks) { HookSlot<MainMenuHooks>() = std::move(hooks); }
 
-}  // namespace
-
-void RegisterMainMenuHooks(MainMenuHooks hooks) { Slot() = std::move(hooks); }
-
-const MainMenuHooks& CurrentMainMenuHooks() { return Slot(); }
+const MainMenuHooks& CurrentMainMenuHooks() { return HookSlot<MainMenuHooks>(); }
 
 }  // namespace tw

@@ -2,18 +2,12 @@
 
 #include <utility>
 
+#include "platform/basic/hook_slot.h"
+
 namespace tw {
-namespace {
 
-CompanySelectionHooks& Slot() {
-  static CompanySelectionHooks hooks;
-  return hooks;
-}
+void RegisterCompanySelectionHooks(CompanySelectionHooks hooks) { HookSlot<CompanySelectionHooks>() = std::move(hooks); }
 
-}  // namespace
-
-void RegisterCompanySelectionHooks(CompanySelectionHooks hooks) { Slot() = std::move(hooks); }
-
-const CompanySelectionHooks& CurrentCompanySelectionHooks() { return Slot(); }
+const CompanySelectionHooks& CurrentCompanySelectionHooks() { return HookSlot<CompanySelectionHooks>(); }
 
 }  // namespace tw

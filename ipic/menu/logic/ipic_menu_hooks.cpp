@@ -2,18 +2,12 @@
 
 #include <utility>
 
+#include "platform/basic/hook_slot.h"
+
 namespace tw {
-namespace {
 
-IpicMenuHooks& Slot() {
-  static IpicMenuHooks hooks;
-  return hooks;
-}
+void RegisterIpicMenuHooks(IpicMenuHooks hooks) { HookSlot<IpicMenuHooks>() = std::move(hooks); }
 
-}  // namespace
-
-void RegisterIpicMenuHooks(IpicMenuHooks hooks) { Slot() = std::move(hooks); }
-
-const IpicMenuHooks& CurrentIpicMenuHooks() { return Slot(); }
+const IpicMenuHooks& CurrentIpicMenuHooks() { return HookSlot<IpicMenuHooks>(); }
 
 }  // namespace tw
