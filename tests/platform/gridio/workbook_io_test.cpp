@@ -508,6 +508,168 @@ TEST(WorkbookIo, SheetRowsInOtherEncodings) {
   gridio_detail::SheetRowPieceBytes() = kept;
 }
 
+// A workbook of one sheet whose part is `sheet`, with three cell formats (General, a date,
+// "0.00"), two shared strings and the 1904 date system when asked.
+std::string XlsxOfStyledSheet(const std::string& sheet, bool date1904) {
+  return ZipWith({{"_rels/.rels",
+                   "<Relationships><Relationship Id=\"r\" Type=\"http://x/officeDocument\" "
+                   "Target=\"xl/workbook.xml\"/></Relationships>"},
+                  {"xl/workbook.xml", std::string("<workbook xmlns:r=\"http://r\">") +
+                                          (date1904 ? "<workbookPr date1904=\"1\"/>" : "") +
+                                          "<sheets><sheet name=\"S\" r:id=\"s1\"/></sheets></workbook>"},
+                  {"xl/_rels/workbook.xml.rels",
+                   "<Relationships><Relationship Id=\"s1\" Type=\"http://x/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+                   "<Relationship Id=\"st\" Type=\"http://x/styles\" Target=\"styles.xml\"/>"
+                   "<Relationship Id=\"ss\" Type=\"http://x/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>"},
+                  {"xl/styles.xml",
+                   "<styleSheet><cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/><xf numFmtId=\"2\"/></cellXfs></styleSheet>"},
+                  {"xl/sharedStrings.xml", "<sst><si><t>first</t></si><si><r><t>sec</t></r><r><t>ond</t></r></si></sst>"},
+                  {"xl/worksheets/sheet1.xml", sheet}});
+}
+
+// Everything read from the first sheet, one line per kind.
+std::string SheetRead(const WorkbookData& data) {
+  const WorkbookSheetData& s = data.sheets.at(0);
+  std::ostringstream out;
+  out << "cells";
+  for (const WorkbookCellData& c : s.cells) {
+    out << " " << c.row << "," << c.col << (c.type == GridCellType::kNumber ? "#" : c.type == GridCellType::kText ? "=" : "_");
+    if (c.type == GridCellType::kNumber) out << c.number;
+    if (c.type == GridCellType::kText) out << c.text;
+    out << "/" << c.style;
+  }
+  out << "\nlast " << s.last_row << "," << s.last_col << "\nwidths";
+  for (const auto& [col, w] : s.col_widths) out << " " << col << ":" << w;
+  out << "\ncol styles";
+  for (const auto& [col, st] : s.col_styles) out << " " << col << ":" << st;
+  out << "\nrow styles";
+  for (const auto& [row, st] : s.row_styles) out << " " << row << ":" << st;
+  out << "\nheights";
+  for (const auto& [row, h] : s.row_heights) out << " " << row << ":" << h;
+  out << "\nhidden cols";
+  for (Long col : s.hidden_cols) out << " " << col;
+  out << "\nhidden rows";
+  for (Long row : s.hidden_rows) out << " " << row;
+  out << "\nfrozen " << s.frozen_rows << "," << s.frozen_cols << " zoom " << s.zoom << (s.selected ? " selected" : "");
+  const GridPrintSettings& p = s.print;
+  out << "\nmargins " << p.margin_left << " " << p.margin_right << " " << p.margin_top << " " << p.margin_bottom << " "
+      << p.header_margin << " " << p.footer_margin << "\npage " << (p.landscape ? "landscape" : "portrait") << " paper "
+      << p.paper_size << " scale " << p.fit_scale << (p.fit_to_pages ? " fit " : " ") << p.fit_pages_wide << "x"
+      << p.fit_pages_tall << "\nheader [" << p.header_text << "] footer [" << p.footer_text << "]\nbreaks";
+  for (Long row : p.row_page_breaks) out << " " << row;
+  return out.str();
+}
+
+// What a sheet part holds comes out of it whole: every kind of cell value, the formats the
+// cells, rows and columns name, the layout and the print setup, read alike whether the rows are
+// parsed whole or in pieces; a value no workbook holds is refused naming what is wrong.
+TEST(WorkbookIo, ASheetPartIsReadWhole) {
+  const std::string noLayout =
+      "\nwidths\ncol styles\nrow styles\nheights\nhidden cols\nhidden rows\nfrozen 0,0 zoom 100"
+      "\nmargins 0.75 0.75 1 1 0.5 0.5\npage portrait paper 1 scale 100 1x1\nheader [] footer []\nbreaks";
+  const std::string damaged = "sheet.xlsx is damaged and cannot be read: ";
+  struct Case {
+    const char* what;
+    bool date1904;
+    std::string sheet;
+    std::string read;  // or the refusal
+  };
+  const std::vector<Case> cases = {
+      {"every kind of cell value", false,
+       "<worksheet><sheetData>"
+       "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\" s=\"2\"><is><t>in_x0041_line</t></is></c>"
+       "<c r=\"B1\" t=\"s\"><v>1</v></c><c t=\"s\"><v> 0 </v></c><c r=\"E1\" t=\"b\"><v>true</v></c>"
+       "<c t=\"b\"><v>0</v></c><c t=\"str\"><v>=text</v></c><c t=\"e\"><v>#N/A</v></c></row>"
+       "<row><c t=\"d\"><v>2024-02-29T00:00:00</v></c><c t=\"d\"><v>soon</v></c><c s=\"1\"><v>+45000.5</v></c>"
+       "<c s=\"2\"><v> -1.25 </v></c><c s=\"2\"><v></v></c><c s=\"2\"/><c/><c s=\"9\"><v>3</v></c><c s=\"-1\"/></row>"
+       "<row r=\"5\" spans=\"1:2\"><c r=\"IV5\"><v>1e3</v></c></row>"
+       "<row r=\"70000\"><c r=\"A70000\" s=\"2\"/><c r=\"C70000\"><v>7</v></c></row>"
+       "</sheetData></worksheet>",
+       "cells 1,1=inAline/2 1,2=second/0 1,3=first/0 1,5=TRUE/0 1,6=FALSE/0 1,7==text/0 1,8=#N/A/0 2,1#45351/0 "
+       "2,2=soon/0 2,3#45000.5/1 2,4#-1.25/2 2,5_/2 2,6_/2 2,8#3/0 5,256#1000/0 70000,3#7/0\nlast 70000,256" + noLayout},
+      {"numbers in the 1904 date system", true,
+       "<worksheet><sheetData><row r=\"1\"><c s=\"1\"><v>100</v></c><c s=\"2\"><v>100</v></c><c><v>100</v></c>"
+       "<c t=\"d\"><v>1904-01-02</v></c></row></sheetData></worksheet>",
+       "cells 1,1#1562/1 1,2#100/2 1,3#100/0 1,4#1463/0\nlast 1,4" + noLayout},
+      {"the layout", false,
+       "<worksheet><sheetViews><sheetView tabSelected=\"1\" zoomScale=\"150\"><pane xSplit=\"2\" ySplit=\"3\" "
+       "state=\"frozen\"/></sheetView></sheetViews>"
+       "<cols><col min=\"2\" max=\"3\" width=\"20\" hidden=\"1\" style=\"2\"/><col min=\"0\" max=\"1\" style=\"7\"/>"
+       "<col min=\"255\" max=\"999\" width=\"1.5\"/></cols><sheetData>"
+       "<row r=\"2\" customHeight=\"1\" ht=\"30.25\" hidden=\"true\" customFormat=\"1\" s=\"1\"/>"
+       "<row r=\"3\" ht=\"50\" s=\"2\"/><row r=\"4\" customFormat=\"1\" s=\"5\" customHeight=\"1\"/>"
+       "<row r=\"65537\" customHeight=\"1\" ht=\"999\" hidden=\"1\" customFormat=\"1\" s=\"1\"/>"
+       "</sheetData></worksheet>",
+       "cells\nlast 0,0\nwidths 2:4938 3:4938 255:224 256:224\ncol styles 2:2 3:2\nrow styles 2:1\nheights 2:605"
+       "\nhidden cols 2 3\nhidden rows 2\nfrozen 3,2 zoom 150 selected\nmargins 0.75 0.75 1 1 0.5 0.5"
+       "\npage portrait paper 1 scale 100 1x1\nheader [] footer []\nbreaks"},
+      {"a view that is not frozen and a zoom no workbook has", false,
+       "<worksheet><sheetViews><sheetView zoomScale=\"5\"><pane xSplit=\"2\" ySplit=\"3\" state=\"split\"/></sheetView>"
+       "</sheetViews><sheetData/></worksheet>",
+       "cells\nlast 0,0" + noLayout},
+      {"frozen beyond the grid", false,
+       "<worksheet><sheetViews><sheetView zoomScale=\"400\"><pane xSplit=\"999\" ySplit=\"-4\" state=\"frozenSplit\"/>"
+       "</sheetView></sheetViews></worksheet>",
+       "cells\nlast 0,0\nwidths\ncol styles\nrow styles\nheights\nhidden cols\nhidden rows\nfrozen 0,256 zoom 400"
+       "\nmargins 0.75 0.75 1 1 0.5 0.5\npage portrait paper 1 scale 100 1x1\nheader [] footer []\nbreaks"},
+      {"the print setup, fitted to pages", false,
+       "<worksheet><sheetPr><pageSetUpPr fitToPage=\"1\"/></sheetPr><sheetData><row r=\"1\"><c><v>1</v></c></row>"
+       "</sheetData><pageMargins left=\"0.25\" right=\"0.5\" top=\"1.5\" bottom=\"2\" header=\"0.1\" footer=\"0.2\"/>"
+       "<pageSetup orientation=\"landscape\" paperSize=\"5\" scale=\"80\" fitToWidth=\"2\" fitToHeight=\"0\"/>"
+       "<headerFooter><oddHeader>&amp;CTitle &amp;A</oddHeader><oddFooter>&amp;LPage &amp;P</oddFooter></headerFooter>"
+       "<rowBreaks><brk id=\"10\"/><brk id=\"0\"/><brk id=\"65536\"/><brk id=\"65535\"/></rowBreaks></worksheet>",
+       "cells 1,1#1/0\nlast 1,1\nwidths\ncol styles\nrow styles\nheights\nhidden cols\nhidden rows\nfrozen 0,0 zoom 100"
+       "\nmargins 0.25 0.5 1.5 2 0.1 0.2\npage landscape paper 5 scale 80 fit 2x0\nheader [Title &A] footer [&LPage &P]"
+       "\nbreaks 11 65536"},
+      {"the print setup at its scale", false,
+       "<worksheet><pageMargins left=\"1\"/><pageSetup orientation=\"portrait\" scale=\"401\" fitToWidth=\"2\"/>"
+       "<headerFooter><oddHeader>Plain</oddHeader></headerFooter></worksheet>",
+       "cells\nlast 0,0\nwidths\ncol styles\nrow styles\nheights\nhidden cols\nhidden rows\nfrozen 0,0 zoom 100"
+       "\nmargins 1 0.75 1 1 0.5 0.5\npage portrait paper 1 scale 100 1x1\nheader [Plain] footer []\nbreaks"},
+      {"fitted to pages without a page setup", false,
+       "<worksheet><sheetPr><pageSetUpPr fitToPage=\"true\"/></sheetPr><pageSetup scale=\"9\"/></worksheet>",
+       "cells\nlast 0,0\nwidths\ncol styles\nrow styles\nheights\nhidden cols\nhidden rows\nfrozen 0,0 zoom 100"
+       "\nmargins 0.75 0.75 1 1 0.5 0.5\npage portrait paper 1 scale 100 fit 1x1\nheader [] footer []\nbreaks"},
+      {"a row numbered 0", false, "<worksheet><sheetData><row r=\"0\"/></sheetData></worksheet>",
+       damaged + "a row number is out of range."},
+      {"a row beyond any workbook", false, "<worksheet><sheetData><row r=\"1048577\"/></sheetData></worksheet>",
+       damaged + "a row number is out of range."},
+      {"a row taller than any workbook's", false,
+       "<worksheet><sheetData><row r=\"1\" customHeight=\"1\" ht=\"409.6\"/></sheetData></worksheet>",
+       damaged + "a row height is out of range."},
+      {"a cell reference that is no reference", false,
+       "<worksheet><sheetData><row r=\"1\"><c r=\"1A\"><v>1</v></c></row></sheetData></worksheet>",
+       damaged + "the cell reference 1A is invalid."},
+      {"a cell in the wrong row", false,
+       "<worksheet><sheetData><row r=\"1\"><c r=\"A2\"><v>1</v></c></row></sheetData></worksheet>",
+       damaged + "the cell A2 stands in the wrong row."},
+      {"a shared string beyond the list", false,
+       "<worksheet><sheetData><row r=\"1\"><c t=\"s\"><v>2</v></c></row></sheetData></worksheet>",
+       damaged + "a cell refers to a missing shared string."},
+      {"a shared string between two", false,
+       "<worksheet><sheetData><row r=\"1\"><c t=\"s\"><v>0.5</v></c></row></sheetData></worksheet>",
+       damaged + "a cell refers to a missing shared string."},
+      {"a number that is none", false,
+       "<worksheet><sheetData><row r=\"1\"><c s=\"2\"><v>12,5</v></c></row></sheetData></worksheet>",
+       damaged + "the cell value 12,5 is no number."},
+  };
+  const std::size_t kept = gridio_detail::SheetRowPieceBytes();
+  for (const std::size_t piece : {std::size_t{1}, kept}) {
+    gridio_detail::SheetRowPieceBytes() = piece;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + ", pieces of " + std::to_string(piece) + " bytes");
+      std::string read;
+      try {
+        read = SheetRead(ReadWorkbookBytes(XlsxOfStyledSheet(c.sheet, c.date1904), "sheet.xlsx"));
+      } catch (const WorkbookFileError& e) {
+        read = e.Detail();
+      }
+      EXPECT_EQ(read, c.read);
+    }
+  }
+  gridio_detail::SheetRowPieceBytes() = kept;
+}
+
 // Cut short or altered anywhere, a workbook is either read or refused with a message.
 TEST(WorkbookIo, DamageAnywhereIsReportedNeverACrash) {
   const std::string xlsx = ValidXlsx();
