@@ -679,161 +679,218 @@ namespace {
 
 // --- Worksheets ----------------------------------------------------------------------------
 
-void ReadSheet(const Reader& rd, const std::string& part, const std::vector<std::string>& strings,
-               const std::vector<GridStyle>& styles, bool date1904, WorkbookSheetData& sheet) {
-  // The rows, nearly all of a large sheet, are parsed a piece at a time, so that what the
-  // sheet costs beyond its text is its cells and one piece's document: they are moved behind
-  // the rest of the part, which is parsed whole (its sheetData left empty).
-  Reader::Parsed doc = rd.Read(part);
+// The cell format a cell, row or column names by its index: the workbook's default (0) unless
+// the index names one of the workbook's formats.
+std::uint32_t KnownStyle(long index, const std::vector<GridStyle>& styles) {
+  return index > 0 && index < static_cast<long>(styles.size()) ? static_cast<std::uint32_t>(index) : 0u;
+}
+
+// What the cells of a sheet are read against.
+struct SheetCellSources {
+  const std::vector<std::string>& strings;
+  const std::vector<GridStyle>& styles;
+  bool date1904;
+};
+
+// Where the rows of a parsed sheet part stand: in its sheetData, or (in pieces) moved `moved`
+// bytes behind the rest of the part.
+struct SheetRowsPlace {
+  bool inPieces = false;
+  SheetRowSpan span;
+  std::size_t moved = 0;
+};
+
+// The rows, nearly all of a large sheet, are parsed a piece at a time, so that what the
+// sheet costs beyond its text is its cells and one piece's document: they are moved behind
+// the rest of the part, which is parsed whole (its sheetData left empty).
+SheetRowsPlace ParseSheetPart(const Reader& rd, const std::string& part, Reader::Parsed& doc) {
   std::string& text = *doc.text;
-  SheetRowSpan rows;
-  const bool inPieces = FindSheetRows(text, SheetRowPieceBytes(), rows);
-  std::size_t rowsMoved = 0;  // how far the rows were moved
-  if (inPieces) {
-    rowsMoved = text.size() - rows.end;
-    std::rotate(text.begin() + static_cast<std::ptrdiff_t>(rows.begin), text.begin() + static_cast<std::ptrdiff_t>(rows.end),
-                text.end());
-    rd.Parse(doc, part, rows.begin + rowsMoved);
+  SheetRowsPlace rows;
+  rows.inPieces = FindSheetRows(text, SheetRowPieceBytes(), rows.span);
+  if (rows.inPieces) {
+    rows.moved = text.size() - rows.span.end;
+    std::rotate(text.begin() + static_cast<std::ptrdiff_t>(rows.span.begin),
+                text.begin() + static_cast<std::ptrdiff_t>(rows.span.end), text.end());
+    rd.Parse(doc, part, rows.span.begin + rows.moved);
   } else {
     rd.Parse(doc, part, text.size());
   }
-  pugi::xml_node root = doc.Root();
-  sheet.cells.reserve(std::min<unsigned long long>(doc.cell_tags, kMaxWorkbookCells - std::min(rd.cells, kMaxWorkbookCells)));
-  const auto style_count = static_cast<long>(styles.size());
-  auto style_index = [&](const pugi::xml_node& n) -> std::uint32_t {
-    long s = AttrLong(n, "s", 0);
-    return s > 0 && s < style_count ? static_cast<std::uint32_t>(s) : 0u;
-  };
+  return rows;
+}
 
-  if (pugi::xml_node views = Child(root, "sheetViews")) {
-    pugi::xml_node view = Child(views, "sheetView");
-    sheet.selected = AttrBool(view, "tabSelected", false);
-    long zoom = AttrLong(view, "zoomScale", 100);
-    sheet.zoom = zoom >= 10 && zoom <= 400 ? static_cast<int>(zoom) : 100;
-    if (pugi::xml_node pane = Child(view, "pane")) {
-      std::string state = pane.attribute("state").value();
-      if (state == "frozen" || state == "frozenSplit") {
-        sheet.frozen_cols = static_cast<Long>(std::clamp(AttrLong(pane, "xSplit", 0), 0L, static_cast<long>(kMaxGridCols)));
-        sheet.frozen_rows = static_cast<Long>(std::clamp(AttrLong(pane, "ySplit", 0), 0L, static_cast<long>(kMaxGridRows)));
-      }
+// The sheet's view: whether its tab is selected, its zoom and its frozen panes.
+void ReadSheetView(const pugi::xml_node& root, WorkbookSheetData& sheet) {
+  pugi::xml_node views = Child(root, "sheetViews");
+  if (!views) return;
+  pugi::xml_node view = Child(views, "sheetView");
+  sheet.selected = AttrBool(view, "tabSelected", false);
+  long zoom = AttrLong(view, "zoomScale", 100);
+  sheet.zoom = zoom >= 10 && zoom <= 400 ? static_cast<int>(zoom) : 100;
+  if (pugi::xml_node pane = Child(view, "pane")) {
+    std::string state = pane.attribute("state").value();
+    if (state == "frozen" || state == "frozenSplit") {
+      sheet.frozen_cols = static_cast<Long>(std::clamp(AttrLong(pane, "xSplit", 0), 0L, static_cast<long>(kMaxGridCols)));
+      sheet.frozen_rows = static_cast<Long>(std::clamp(AttrLong(pane, "ySplit", 0), 0L, static_cast<long>(kMaxGridRows)));
     }
   }
+}
 
+// The columns' widths, visibility and formats, within the grid's columns.
+void ReadColumns(const pugi::xml_node& root, const std::vector<GridStyle>& styles, WorkbookSheetData& sheet) {
   ForChildren(Child(root, "cols"), "col", [&](const pugi::xml_node& c) {
     long first = std::max(1L, AttrLong(c, "min", 1));
     long last = std::min(AttrLong(c, "max", first), static_cast<long>(kMaxGridCols));
     bool has_width = static_cast<bool>(c.attribute("width"));
     Long width = has_width ? ExcelWidthToGridWidth(AttrDouble(c, "width", 0)) : 0;
     bool hidden = AttrBool(c, "hidden", false);
-    long style_attr = AttrLong(c, "style", 0);
-    std::uint32_t style = style_attr > 0 && style_attr < style_count ? static_cast<std::uint32_t>(style_attr) : 0u;
+    std::uint32_t style = KnownStyle(AttrLong(c, "style", 0), styles);
     for (long col = first; col <= last; ++col) {
       if (has_width) sheet.col_widths[static_cast<Long>(col)] = width;
       if (hidden) sheet.hidden_cols.insert(static_cast<Long>(col));
       if (style) sheet.col_styles[static_cast<Long>(col)] = style;
     }
   });
+}
 
-  Long row_no = 0;
-  auto read_row = [&](const pugi::xml_node& row) {
-    row_no = static_cast<Long>(AttrLong(row, "r", row_no + 1));
-    if (row_no < 1 || row_no > 1048576) rd.Damaged("a row number is out of range");
-    const bool in_grid = row_no <= kMaxGridRows;
-    if (in_grid) {
-      if (AttrBool(row, "customHeight", false) && row.attribute("ht")) {
-        const double ht = AttrDouble(row, "ht", 12.75);
-        if (!(ht >= 0 && ht <= 409.5)) rd.Damaged("a row height is out of range");
-        sheet.row_heights[row_no] = static_cast<Long>(std::lround(ht * 20.0));
-      }
-      if (AttrBool(row, "hidden", false)) sheet.hidden_rows.insert(row_no);
-      if (AttrBool(row, "customFormat", false))
-        if (std::uint32_t s = style_index(row)) sheet.row_styles[row_no] = s;
-    }
-    Long col_no = 0;
-    for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling()) {
-      if (std::strcmp(Local(c), "c") != 0) continue;
-      Long r = row_no, col = col_no + 1;
-      if (pugi::xml_attribute ref = c.attribute("r")) {
-        if (!CellRef(ref.value(), r, col)) rd.Damaged(std::string("the cell reference ") + ref.value() + " is invalid");
-        if (r != row_no) rd.Damaged(std::string("the cell ") + ref.value() + " stands in the wrong row");
-      }
-      col_no = col;
-      WorkbookCellData cell;
-      cell.row = r;
-      cell.col = col;
-      cell.style = style_index(c);
-      std::string t = c.attribute("t").value();
-      pugi::xml_node v = Child(c, "v");
-      if (t == "inlineStr") {
-        std::string s;
-        CollectText(Child(c, "is"), s);
-        cell.type = GridCellType::kText;
-        cell.text = Text(s);
-      } else if (v) {
-        std::string value = v.text().get();
-        if (t == "s") {
-          double index = -1;
-          if (!ParseDouble(value.c_str(), index) || !(index >= 0 && index < static_cast<double>(strings.size())) ||
-              index != std::floor(index))
-            rd.Damaged("a cell refers to a missing shared string");
-          cell.type = GridCellType::kText;
-          cell.text = Text(strings[static_cast<size_t>(index)]);
-        } else if (t == "b") {
-          cell.type = GridCellType::kText;
-          cell.text = value == "1" || value == "true" ? "TRUE" : "FALSE";
-        } else if (t == "str" || t == "e") {
-          cell.type = GridCellType::kText;
-          cell.text = Text(value);
-        } else if (t == "d") {
-          int y = 0, m = 0, d = 0;
-          if (std::sscanf(value.c_str(), "%d-%d-%d", &y, &m, &d) == 3) {
-            cell.type = GridCellType::kNumber;
-            cell.number = GridDateSerial(y, m, d);
-          } else {
-            cell.type = GridCellType::kText;
-            cell.text = Text(value);
-          }
-        } else {
-          double number = 0;
-          if (value.empty()) {
-            // a formatted blank
-          } else if (!ParseDouble(value.c_str(), number)) {
-            rd.Damaged("the cell value " + value + " is no number");
-          } else {
-            cell.type = GridCellType::kNumber;
-            if (date1904 && CachedNumberPicture(styles[cell.style].number_format)->IsDate()) number += 1462;
-            cell.number = number;
-          }
-        }
-      }
-      if (cell.type != GridCellType::kEmpty) {
-        sheet.last_row = std::max(sheet.last_row, r);
-        sheet.last_col = std::max(sheet.last_col, col);
-      } else if (cell.style == 0 || r > kMaxGridRows || col > kMaxGridCols) {
-        continue;  // nothing to keep
-      }
-      rd.CountCells(1);
-      sheet.cells.push_back(std::move(cell));
-    }
-  };
-  auto read_rows = [&](const pugi::xml_node& parent) {
-    for (pugi::xml_node row = parent.first_child(); row; row = row.next_sibling())
-      if (std::strcmp(Local(row), "row") == 0) read_row(row);
-  };
-  if (inPieces) {
-    std::size_t from = rows.begin + rowsMoved;
-    for (const std::size_t cut : rows.cuts) {
-      const std::size_t to = cut + rowsMoved;
-      pugi::xml_document piece;
-      rd.ParsePiece(piece, part, text.data() + from, to - from, doc.encoding);
-      read_rows(piece);
-      from = to;
+// The height, visibility and format of the row numbered `row_no`, one the grid holds.
+void ReadRowFormat(const Reader& rd, const pugi::xml_node& row, Long row_no, const std::vector<GridStyle>& styles,
+                   WorkbookSheetData& sheet) {
+  if (AttrBool(row, "customHeight", false) && row.attribute("ht")) {
+    const double ht = AttrDouble(row, "ht", 12.75);
+    if (!(ht >= 0 && ht <= 409.5)) rd.Damaged("a row height is out of range");
+    sheet.row_heights[row_no] = static_cast<Long>(std::lround(ht * 20.0));
+  }
+  if (AttrBool(row, "hidden", false)) sheet.hidden_rows.insert(row_no);
+  if (AttrBool(row, "customFormat", false))
+    if (std::uint32_t s = KnownStyle(AttrLong(row, "s", 0), styles)) sheet.row_styles[row_no] = s;
+}
+
+// The value of a cell of the type `t` whose value element holds `value`; a value no workbook
+// holds is refused.
+void ReadCellValue(const Reader& rd, const std::string& t, const std::string& value, const SheetCellSources& from,
+                   WorkbookCellData& cell) {
+  if (t == "s") {
+    double index = -1;
+    if (!ParseDouble(value.c_str(), index) || !(index >= 0 && index < static_cast<double>(from.strings.size())) ||
+        index != std::floor(index))
+      rd.Damaged("a cell refers to a missing shared string");
+    cell.type = GridCellType::kText;
+    cell.text = Text(from.strings[static_cast<size_t>(index)]);
+  } else if (t == "b") {
+    cell.type = GridCellType::kText;
+    cell.text = value == "1" || value == "true" ? "TRUE" : "FALSE";
+  } else if (t == "str" || t == "e") {
+    cell.type = GridCellType::kText;
+    cell.text = Text(value);
+  } else if (t == "d") {
+    int y = 0, m = 0, d = 0;
+    if (std::sscanf(value.c_str(), "%d-%d-%d", &y, &m, &d) == 3) {
+      cell.type = GridCellType::kNumber;
+      cell.number = GridDateSerial(y, m, d);
+    } else {
+      cell.type = GridCellType::kText;
+      cell.text = Text(value);
     }
   } else {
-    read_rows(Child(root, "sheetData"));
+    double number = 0;
+    if (value.empty()) {
+      // a formatted blank
+    } else if (!ParseDouble(value.c_str(), number)) {
+      rd.Damaged("the cell value " + value + " is no number");
+    } else {
+      cell.type = GridCellType::kNumber;
+      if (from.date1904 && CachedNumberPicture(from.styles[cell.style].number_format)->IsDate()) number += 1462;
+      cell.number = number;
+    }
   }
+}
 
-  GridPrintSettings& p = sheet.print;
+// The cell `c` of the row numbered `row_no`, standing after the column `prev_col` unless its
+// reference says where it stands.
+WorkbookCellData ReadCell(const Reader& rd, const pugi::xml_node& c, Long row_no, Long prev_col,
+                          const SheetCellSources& from) {
+  Long r = row_no, col = prev_col + 1;
+  if (pugi::xml_attribute ref = c.attribute("r")) {
+    if (!CellRef(ref.value(), r, col)) rd.Damaged(std::string("the cell reference ") + ref.value() + " is invalid");
+    if (r != row_no) rd.Damaged(std::string("the cell ") + ref.value() + " stands in the wrong row");
+  }
+  WorkbookCellData cell;
+  cell.row = r;
+  cell.col = col;
+  cell.style = KnownStyle(AttrLong(c, "s", 0), from.styles);
+  std::string t = c.attribute("t").value();
+  pugi::xml_node v = Child(c, "v");
+  if (t == "inlineStr") {
+    std::string s;
+    CollectText(Child(c, "is"), s);
+    cell.type = GridCellType::kText;
+    cell.text = Text(s);
+  } else if (v) {
+    ReadCellValue(rd, t, v.text().get(), from, cell);
+  }
+  return cell;
+}
+
+// Keeps a cell read: one with a value widens the sheet's extent; a blank is kept for its
+// format only where the grid holds it.
+void KeepCell(const Reader& rd, WorkbookCellData cell, WorkbookSheetData& sheet) {
+  if (cell.type != GridCellType::kEmpty) {
+    sheet.last_row = std::max(sheet.last_row, cell.row);
+    sheet.last_col = std::max(sheet.last_col, cell.col);
+  } else if (cell.style == 0 || cell.row > kMaxGridRows || cell.col > kMaxGridCols) {
+    return;  // nothing to keep
+  }
+  rd.CountCells(1);
+  sheet.cells.push_back(std::move(cell));
+}
+
+// The row `row`, numbered after `prev_row` unless it says its number, and its cells; returns
+// its number.
+Long ReadRow(const Reader& rd, const pugi::xml_node& row, Long prev_row, const SheetCellSources& from,
+             WorkbookSheetData& sheet) {
+  const Long row_no = static_cast<Long>(AttrLong(row, "r", prev_row + 1));
+  if (row_no < 1 || row_no > 1048576) rd.Damaged("a row number is out of range");
+  if (row_no <= kMaxGridRows) ReadRowFormat(rd, row, row_no, from.styles, sheet);
+  Long col_no = 0;
+  for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling()) {
+    if (std::strcmp(Local(c), "c") != 0) continue;
+    WorkbookCellData cell = ReadCell(rd, c, row_no, col_no, from);
+    col_no = cell.col;
+    KeepCell(rd, std::move(cell), sheet);
+  }
+  return row_no;
+}
+
+// The rows among the children of `parent`, numbered on from `row_no`; returns the last number.
+Long ReadRowsIn(const Reader& rd, const pugi::xml_node& parent, Long row_no, const SheetCellSources& from,
+                WorkbookSheetData& sheet) {
+  for (pugi::xml_node row = parent.first_child(); row; row = row.next_sibling())
+    if (std::strcmp(Local(row), "row") == 0) row_no = ReadRow(rd, row, row_no, from, sheet);
+  return row_no;
+}
+
+// The sheet's rows: from its sheetData, or piece by piece from behind the rest of the part,
+// numbered on across the pieces.
+void ReadSheetRows(const Reader& rd, const std::string& part, const Reader::Parsed& doc, const SheetRowsPlace& rows,
+                   const SheetCellSources& from, WorkbookSheetData& sheet) {
+  if (!rows.inPieces) {
+    ReadRowsIn(rd, Child(doc.Root(), "sheetData"), 0, from, sheet);
+    return;
+  }
+  Long row_no = 0;
+  std::size_t at = rows.span.begin + rows.moved;
+  for (const std::size_t cut : rows.span.cuts) {
+    const std::size_t to = cut + rows.moved;
+    pugi::xml_document piece;
+    rd.ParsePiece(piece, part, doc.text->data() + at, to - at, doc.encoding);
+    row_no = ReadRowsIn(rd, piece, row_no, from, sheet);
+    at = to;
+  }
+}
+
+// The print setup `p` as the sheet's margins, page setup, header and footer and row breaks
+// change it.
+GridPrintSettings ReadPrintSetup(const pugi::xml_node& root, GridPrintSettings p) {
   if (pugi::xml_node m = Child(root, "pageMargins")) {
     p.margin_left = AttrDouble(m, "left", p.margin_left);
     p.margin_right = AttrDouble(m, "right", p.margin_right);
@@ -869,6 +926,20 @@ void ReadSheet(const Reader& rd, const std::string& part, const std::vector<std:
     long after = AttrLong(b, "id", 0);
     if (after >= 1 && after < kMaxGridRows) p.row_page_breaks.insert(static_cast<Long>(after + 1));
   });
+  return p;
+}
+
+// The worksheet `part` into `sheet`: its view, columns, rows and cells, and print setup.
+void ReadSheet(const Reader& rd, const std::string& part, const std::vector<std::string>& strings,
+               const std::vector<GridStyle>& styles, bool date1904, WorkbookSheetData& sheet) {
+  Reader::Parsed doc = rd.Read(part);
+  const SheetRowsPlace rows = ParseSheetPart(rd, part, doc);
+  const pugi::xml_node root = doc.Root();
+  sheet.cells.reserve(std::min<unsigned long long>(doc.cell_tags, kMaxWorkbookCells - std::min(rd.cells, kMaxWorkbookCells)));
+  ReadSheetView(root, sheet);
+  ReadColumns(root, styles, sheet);
+  ReadSheetRows(rd, part, doc, rows, SheetCellSources{strings, styles, date1904}, sheet);
+  sheet.print = ReadPrintSetup(root, sheet.print);
 }
 
 }  // namespace
