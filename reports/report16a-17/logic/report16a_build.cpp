@@ -125,13 +125,51 @@ bool EndsInDigit(const String& text) {
   return !t.empty() && t.back() >= '0' && t.back() <= '9';
 }
 
-void BuildSheet(WorkbookGrid& book, Long s, Integer p, Integer pc, Integer savedClosed, bool lastReportable,
-                String& statusText, const std::function<void(bool)>& status) {
-  const bool unicap = g.WithUnicap == "T";
-  const bool retail = g.RetailOrCost == RetailMethod;
-  const Long maxRow = Report16aMaxRow(pc, retail, unicap, g.LayerPricingMethod);
+// What the steps of one pool's sheet share: the book at its sheet, the row kinds beside it,
+// the pool, the report period and the variant of the sheet.
+struct SheetBuild {
+  WorkbookGrid& book;
+  Sheet16a rows;
+  Long sheet;
+  Integer pool;
+  Integer pc;
+  bool retail;
+  bool unicap;
+  // The right-hand column (increase or decrease at base) before any period's column goes.
+  Long Right() const { return pc + 2; }
+};
+
+// Which periods built no layer (no increase at base from the base period on) and which had
+// no change at base at all, indexed by period.
+struct PeriodChanges {
+  std::vector<char> decrement, zero;
+  Integer decrementCount = 0, zeroCount = 0;
+};
+
+PeriodChanges ClassifyPeriodChanges(Integer pc, Integer base) {
+  PeriodChanges c;
+  c.decrement.assign(static_cast<size_t>(pc) + 1, 0);
+  c.zero.assign(static_cast<size_t>(pc) + 1, 0);
+  for (Integer j = 1; j <= pc; ++j) {
+    if (g.ChangeAtBase(j) == 0) {
+      c.zero[static_cast<size_t>(j)] = 1;
+      ++c.zeroCount;
+    }
+    if (j >= base && g.ChangeAtBase(j) <= 0) {
+      c.decrement[static_cast<size_t>(j)] = 1;
+      ++c.decrementCount;
+    }
+  }
+  return c;
+}
+
+// The sheet's size, view, name and page settings, the status line, and the bold title rows.
+void LayOutSheet(SheetBuild& sb, Long maxRow, bool lastReportable, String& statusText,
+                 const std::function<void(bool)>& status) {
+  WorkbookGrid& book = sb.book;
+  const Integer p = sb.pool, pc = sb.pc;
   Step(p, "laying out the sheet");
-  book.SetSheet(s);
+  book.SetSheet(sb.sheet);
   book.SetGridOptionA(false);
   book.SetMaxRow(maxRow);
   book.SetMaxCol(pc + 2 < 8 ? 8 : pc + 2);
@@ -143,8 +181,8 @@ void BuildSheet(WorkbookGrid& book, Long s, Integer p, Integer pc, Integer saved
   if (!lastReportable) statusText = LoadingStatusText(p, g.PoolCount);
   status(true);
   g.CurrentPool = p;
-  book.SetSheetName(s, CStr(p));
-  book.SetLandscapePages(!(unicap && retail));
+  book.SetSheetName(sb.sheet, CStr(p));
+  book.SetLandscapePages(!(sb.unicap && sb.retail));
   book.SetPageOptionC(true);
   book.SetPageHeaderText(String());
   book.SetPageFooterText(String());
@@ -158,70 +196,71 @@ void BuildSheet(WorkbookGrid& book, Long s, Integer p, Integer pc, Integer saved
   book.SetFrozenColCount(1);
   book.SetFrozenRowCount(5);
   book.SizeColumns(1, 1, 4500, false);
+}
 
-  LoadReportPoolLayers(p, pc, savedClosed, unicap, "Report 16a", Step);
+// The headings shown for a workbook being saved, and the number formats of the period columns.
+void FormatPeriodColumns(SheetBuild& sb) {
+  WorkbookGrid& book = sb.book;
   if (g.SavingAsExcel == 1) {
     book.SetShowColHeading(true);
     book.SetShowRowHeading(true);
     book.SetRowHeadingWidth(300);
   }
-  for (Integer c = 2; c <= pc + 1; ++c) FormatGridColumn(book, s, c, String(), "#,###,###,##0", 3100);
-  FormatGridRow(book, s, 4, String(), "0");
+  for (Integer c = 2; c <= sb.pc + 1; ++c) FormatGridColumn(book, sb.sheet, c, String(), "#,###,###,##0", 3100);
+  FormatGridRow(book, sb.sheet, 4, String(), "0");
+}
 
-  Sheet16a rows(book, maxRow);
+// The title rows and the labels of the base block: the period headings across, a row per
+// period down, and its remaining row.
+void WriteBaseBlockLabels(SheetBuild& sb) {
+  WorkbookGrid& book = sb.book;
+  const Integer p = sb.pool, pc = sb.pc;
   book.SetTextRC(1, 1, g.CompanyName);
-  book.SetTextRC(2, 1, Report16aTitle(unicap));
+  book.SetTextRC(2, 1, Report16aTitle(sb.unicap));
   book.SetTextRC(3, 1, "Pool: " + CStr(p) + " " + Trim(g.PoolName(p)));
   book.SetTextRC(4, 1, "LAYERS AT BASE:");
-  rows.At(4) = {RowInfo::kLabel, 0, Measure::kBase};
+  sb.rows.At(4) = {RowInfo::kLabel, 0, Measure::kBase};
   for (Integer j = 1; j <= pc; ++j) {
     book.SetTextRC(4, j + 1, g.PeriodName(j));
     book.SetTextRC(4 + j, 1, g.PeriodName(j));
-    rows.At(4 + j) = {RowInfo::kPeriod, j, Measure::kBase};
+    sb.rows.At(4 + j) = {RowInfo::kPeriod, j, Measure::kBase};
   }
   book.SetTextRC(5 + pc, 1, kLayerRemaining);
-  rows.At(5 + pc) = {RowInfo::kRemaining, 0, Measure::kBase};
+  sb.rows.At(5 + pc) = {RowInfo::kRemaining, 0, Measure::kBase};
+}
 
-  Step(p, "computing the layers");
-  const Integer base = g.PoolBasePeriod(p);
-  const LayerRemaining remaining = LayerRemainingMatrix(pc, base);
-  const LayerMovement d = LayerMovementMatrix(remaining.atBase, pc, p, retail, unicap);
-  std::vector<char> decrement(static_cast<size_t>(pc) + 1, 0), zero(static_cast<size_t>(pc) + 1, 0);
-  Integer decrementCount = 0, zeroCount = 0;
-  for (Integer j = 1; j <= pc; ++j) {
-    if (g.ChangeAtBase(j) == 0) {
-      zero[static_cast<size_t>(j)] = 1;
-      ++zeroCount;
-    }
-    if (j >= base && g.ChangeAtBase(j) <= 0) {
-      decrement[static_cast<size_t>(j)] = 1;
-      ++decrementCount;
-    }
-  }
-
-  Step(p, "writing the layer blocks");
+// The blocks below the base block, each its label, its values, a row per period and its
+// remaining row.
+void WriteFurtherBlocks(SheetBuild& sb, const LayerMovement& d) {
+  WorkbookGrid& book = sb.book;
+  const Integer pc = sb.pc;
+  Step(sb.pool, "writing the layer blocks");
   Long cursor = 6 + pc;
-  for (const BlockSpec& b : FurtherBlocks(retail, unicap)) {
+  for (const BlockSpec& b : FurtherBlocks(sb.retail, sb.unicap)) {
     book.SetTextRC(cursor, 1, b.label);
-    rows.At(cursor) = {RowInfo::kLabel, 0, b.measure};
+    sb.rows.At(cursor) = {RowInfo::kLabel, 0, b.measure};
     ++cursor;
     WriteBlockValues(book, d, b.measure, cursor, pc);
     for (Integer j = 1; j <= pc; ++j) {
       book.SetTextRC(cursor, 1, g.PeriodName(j));
-      rows.At(cursor) = {RowInfo::kPeriod, j, b.measure};
+      sb.rows.At(cursor) = {RowInfo::kPeriod, j, b.measure};
       ++cursor;
     }
     book.SetTextRC(cursor, 1, kLayerRemaining);
-    rows.At(cursor) = {RowInfo::kRemaining, 0, b.measure};
+    sb.rows.At(cursor) = {RowInfo::kRemaining, 0, b.measure};
     ++cursor;
   }
+}
 
-  // The base block's values, then every block's remaining row and the right-hand column.
-  Step(p, "writing the layers remaining");
+// The base block's values, then every block's remaining row and the right-hand column.
+void WriteRemainingAndTotals(SheetBuild& sb, const LayerMovement& d) {
+  WorkbookGrid& book = sb.book;
+  const Integer pc = sb.pc;
+  Step(sb.pool, "writing the layers remaining");
   WriteBlockValues(book, d, Measure::kBase, 5, pc);
-  const Long right = pc + 2;
-  for (Long r = rows.Size(); r >= 1; --r) {
-    if (rows.At(r).kind != RowInfo::kRemaining) continue;
+  const Long right = sb.Right();
+  for (Long r = sb.rows.Size(); r >= 1; --r) {
+    if (sb.rows.At(r).kind != RowInfo::kRemaining) continue;
     for (Long c = 2; c <= pc + 1; ++c) {
       Double sum = 0;
       for (Long q = r - pc; q <= r - 1; ++q) sum += book.NumberRC(q, c);
@@ -234,100 +273,126 @@ void BuildSheet(WorkbookGrid& book, Long s, Integer p, Integer pc, Integer saved
     }
   }
   book.SetMaxCol(right);
-  FormatGridColumn(book, s, static_cast<Integer>(right), String(), "#,###,###,##0", 4000);
+  FormatGridColumn(book, sb.sheet, static_cast<Integer>(right), String(), "#,###,###,##0", 4000);
   book.SetSelection(2, right, 4, right);
   book.AlignSelection(kHAlignCenter, false, kVAlignBottom, 0);
+}
 
-  // The price rows and the headings of the right-hand column above the priced blocks.
-  Step(p, "writing the decrement detail");
+// The price a block's price row shows for a period: the inflator index at retail (and at
+// cost under the cost method), the LIFO cost complement at cost under retail, else the
+// pool's UNICAP rate.
+Double PriceOf(Measure measure, bool retail, Integer pool, Integer period) {
+  if (measure == Measure::kRetail || (measure == Measure::kCost && !retail)) return g.InflatorIndex(period);
+  if (measure == Measure::kCost) return g.LifoCostComplement(period);
+  return g.PoolUnicapRate(pool, period);
+}
+
+// Two rows above a priced block's label: its price row (when it has one) and the heading of
+// the right-hand column, framed.
+void WritePriceRow(SheetBuild& sb, const PriceRow& pr) {
+  WorkbookGrid& book = sb.book;
+  const Long found = sb.rows.LabelRow(pr.measure);
+  if (found == 0) return;
+  const Long right = sb.Right();
+  sb.rows.InsertRows(found, 2);
+  const Long label = found + 2;
+  book.SetSelection(label, 1, label, 1);
+  book.SetSelectionFontBold(true);
+  if (pr.title) {
+    book.SetTextRC(label - 1, 1, pr.title);
+    sb.rows.At(label - 1) = {RowInfo::kPrice, 0, pr.measure};
+    FormatGridRow(book, sb.sheet, label - 1, String(), "#.000000");
+    for (Integer c = sb.pc + 1; c >= 2; --c) {
+      book.SetNumberRC(label - 1, c, PriceOf(pr.measure, sb.retail, sb.pool, static_cast<Integer>(c - 1)));
+    }
+  }
+  for (int i = 0; i < 3; ++i) book.SetTextRC(label - 2 + i, right, pr.heading[i]);
+  book.SetSelection(label - 2, right, label, right);
+  book.SetSelectionFontBold(true);
+  book.AlignSelection(kHAlignCenter, false, kVAlignBottom, 0);
+  book.SetSelection(label - 2, 1, label, right);
+  book.DrawSelectionBorder(2, 0, 0, 0, 0, 1, 3, 4, 4, 4, 4);
+}
+
+// The price rows and the headings of the right-hand column above the priced blocks.
+void WriteDecrementDetail(SheetBuild& sb) {
+  WorkbookGrid& book = sb.book;
+  Step(sb.pool, "writing the decrement detail");
   const PriceRow priced[] = {
       {Measure::kRetail, "Cum. inflator index", {"Inc(Dec)", "at", "Retail"}},
-      {Measure::kCost, retail ? "LIFO Cost Comp." : "Cum. inflator index", {"Inc(Dec)", "in LIFO", "Inventory"}},
+      {Measure::kCost, sb.retail ? "LIFO Cost Comp." : "Cum. inflator index", {"Inc(Dec)", "in LIFO", "Inventory"}},
       {Measure::kUnicap, "UNICAP ratio", {"Inc(Dec)", "in UNICAP", "Costs"}},
       {Measure::kWithUnicap, nullptr, {"Inc(Dec)", "in LIFO w/", "Ucc Costs"}},
   };
-  for (const PriceRow& pr : priced) {
-    const Long found = rows.LabelRow(pr.measure);
-    if (found == 0) continue;
-    rows.InsertRows(found, 2);
-    const Long label = found + 2;
-    book.SetSelection(label, 1, label, 1);
-    book.SetSelectionFontBold(true);
-    if (pr.title) {
-      book.SetTextRC(label - 1, 1, pr.title);
-      rows.At(label - 1) = {RowInfo::kPrice, 0, pr.measure};
-      FormatGridRow(book, s, label - 1, String(), "#.000000");
-      for (Integer c = pc + 1; c >= 2; --c) {
-        const Integer period = static_cast<Integer>(c - 1);
-        Double price = 0;
-        if (pr.measure == Measure::kRetail || (pr.measure == Measure::kCost && !retail)) {
-          price = g.InflatorIndex(period);
-        } else if (pr.measure == Measure::kCost) {
-          price = g.LifoCostComplement(period);
-        } else {
-          price = g.PoolUnicapRate(p, period);
-        }
-        book.SetNumberRC(label - 1, c, price);
-      }
-    }
-    for (int i = 0; i < 3; ++i) book.SetTextRC(label - 2 + i, right, pr.heading[i]);
-    book.SetSelection(label - 2, right, label, right);
-    book.SetSelectionFontBold(true);
-    book.AlignSelection(kHAlignCenter, false, kVAlignBottom, 0);
-    book.SetSelection(label - 2, 1, label, right);
-    book.DrawSelectionBorder(2, 0, 0, 0, 0, 1, 3, 4, 4, 4, 4);
-  }
+  for (const PriceRow& pr : priced) WritePriceRow(sb, pr);
   book.RangeCommandC(4, 2, book.MaxRow(), book.MaxCol(), true);
   book.SetSelection(4, -1, 4, -1);
   book.AlignSelection(kHAlignCenter, false, kVAlignBottom, 0);
+}
 
-  // The periods before the base period: their columns and layer rows out of view, the base
-  // block's first rows deleted.
-  Step(p, "hiding the periods before the base");
-  if (base > 1) {
-    for (Long c = 2; c <= base; ++c) book.SetColHiddenAt(c, true);
-    for (Long r = 7; r <= rows.Size(); ++r) {
-      const RowInfo& info = rows.At(r);
-      if (info.kind == RowInfo::kPeriod && info.period < base) book.SetRowHiddenAt(r, true);
-    }
-    rows.DeleteRow(5);
-    if (base > 2) rows.DeleteRow(5);
+// The periods before the base period: their columns and layer rows out of view, the base
+// block's first rows deleted.
+void HidePeriodsBeforeBase(SheetBuild& sb, Integer base) {
+  Step(sb.pool, "hiding the periods before the base");
+  if (base <= 1) return;
+  for (Long c = 2; c <= base; ++c) sb.book.SetColHiddenAt(c, true);
+  for (Long r = 7; r <= sb.rows.Size(); ++r) {
+    const RowInfo& info = sb.rows.At(r);
+    if (info.kind == RowInfo::kPeriod && info.period < base) sb.book.SetRowHiddenAt(r, true);
   }
+  sb.rows.DeleteRow(5);
+  if (base > 2) sb.rows.DeleteRow(5);
+}
 
-  rows.InsertRows(3, 1);
-  book.SetTextRC(3, 1, "DECREMENT & LAYERS REMAINING AS OF " + Trim(g.PeriodName(pc)) + " CALCULATION DETAIL");
-  rows.InsertRows(5, 1);
+// The detail title under the pool's name and the heading of the right-hand column.
+void WriteDetailHeadings(SheetBuild& sb) {
+  WorkbookGrid& book = sb.book;
+  const Long right = sb.Right();
+  sb.rows.InsertRows(3, 1);
+  book.SetTextRC(3, 1, "DECREMENT & LAYERS REMAINING AS OF " + Trim(g.PeriodName(sb.pc)) + " CALCULATION DETAIL");
+  sb.rows.InsertRows(5, 1);
   book.SetTextRC(4, right, "Increase");
   book.SetTextRC(5, right, "(Decrease)");
   book.SetTextRC(6, right, "At Base");
+}
 
-  // The periods that built no layer lose their column; on long sheets the periods without
-  // any change lose their rows.
-  Step(p, "removing the periods without layers");
-  for (Integer k = pc; k >= 1; --k) {
-    if (k >= base && decrement[static_cast<size_t>(k)]) book.RemoveCells(-1, k + 1, -1, k + 1, kShiftColumns);
-  }
-  const Long maxCol = right - decrementCount;
-  book.SetMaxCol(maxCol < 8 ? 8 : maxCol);
-  if (book.MaxRow() > 20 && zeroCount > 0) {
-    for (Long r = rows.Size(); r >= 7; --r) {
-      const RowInfo info = rows.At(r);
-      if (info.kind != RowInfo::kPeriod || info.period < base || !zero[static_cast<size_t>(info.period)]) continue;
-      if (EndsInDigit(book.TextRC(r, 1))) rows.DeleteRow(r);
+// The periods that built no layer lose their column; on long sheets the periods without
+// any change lose their rows. The sheet then ends at its last remaining row, framed.
+void RemovePeriodsWithoutLayers(SheetBuild& sb, Integer base, const PeriodChanges& changes) {
+  WorkbookGrid& book = sb.book;
+  Step(sb.pool, "removing the periods without layers");
+  for (Integer k = sb.pc; k >= 1; --k) {
+    if (k >= base && changes.decrement[static_cast<size_t>(k)]) {
+      book.RemoveCells(-1, k + 1, -1, k + 1, kShiftColumns);
     }
   }
-  for (Long r = rows.Size(); r >= 1; --r) {
-    if (rows.At(r).kind == RowInfo::kRemaining) {
+  const Long maxCol = sb.Right() - changes.decrementCount;
+  book.SetMaxCol(maxCol < 8 ? 8 : maxCol);
+  if (book.MaxRow() > 20 && changes.zeroCount > 0) {
+    for (Long r = sb.rows.Size(); r >= 7; --r) {
+      const RowInfo info = sb.rows.At(r);
+      if (info.kind != RowInfo::kPeriod || info.period < base || !changes.zero[static_cast<size_t>(info.period)]) {
+        continue;
+      }
+      if (EndsInDigit(book.TextRC(r, 1))) sb.rows.DeleteRow(r);
+    }
+  }
+  for (Long r = sb.rows.Size(); r >= 1; --r) {
+    if (sb.rows.At(r).kind == RowInfo::kRemaining) {
       book.SetMaxRow(r);
       break;
     }
   }
-  const Long increaseCol = right - decrementCount;
+  const Long increaseCol = sb.Right() - changes.decrementCount;
   book.SetSelection(7, 1, book.MaxRow(), increaseCol);
   book.DrawSelectionBorder(1, 7, 7, 7, 7, 7, 3, 4, 4, 4, 4);
+}
 
-  Step(p, "finishing the sheet");
-  book.SetTextRC(1, pc < 6 ? 5 : 7, ReportHeaderDate());
+// The date, the rounding note, the print range, the fit and the paper size.
+void FinishSheet(SheetBuild& sb) {
+  WorkbookGrid& book = sb.book;
+  Step(sb.pool, "finishing the sheet");
+  book.SetTextRC(1, sb.pc < 6 ? 5 : 7, ReportHeaderDate());
   if (g.RoundToThousands == -3) book.SetTextRC(3, 6, kRoundedThousandsNote);
   book.SetSelection(1, 1, book.MaxRow(), book.MaxCol());
   book.UseSelectionAsPrintRange();
@@ -336,6 +401,32 @@ void BuildSheet(WorkbookGrid& book, Long s, Integer p, Integer pc, Integer saved
   paper.PaperSizeCode = g.LegalSizePaper != 0 ? 5 : 1;
   book.ApplyPageSetup(paper);
   book.SetSelection(7, 2, 7, 2);
+}
+
+void BuildSheet(WorkbookGrid& book, Long s, Integer p, Integer pc, Integer savedClosed, bool lastReportable,
+                String& statusText, const std::function<void(bool)>& status) {
+  const bool unicap = g.WithUnicap == "T";
+  const bool retail = g.RetailOrCost == RetailMethod;
+  const Long maxRow = Report16aMaxRow(pc, retail, unicap, g.LayerPricingMethod);
+  SheetBuild sb{book, Sheet16a(book, maxRow), s, p, pc, retail, unicap};
+  LayOutSheet(sb, maxRow, lastReportable, statusText, status);
+  LoadReportPoolLayers(p, pc, savedClosed, unicap, "Report 16a", Step);
+  FormatPeriodColumns(sb);
+  WriteBaseBlockLabels(sb);
+
+  Step(p, "computing the layers");
+  const Integer base = g.PoolBasePeriod(p);
+  const LayerRemaining remaining = LayerRemainingMatrix(pc, base);
+  const LayerMovement d = LayerMovementMatrix(remaining.atBase, pc, p, retail, unicap);
+  const PeriodChanges changes = ClassifyPeriodChanges(pc, base);
+
+  WriteFurtherBlocks(sb, d);
+  WriteRemainingAndTotals(sb, d);
+  WriteDecrementDetail(sb);
+  HidePeriodsBeforeBase(sb, base);
+  WriteDetailHeadings(sb);
+  RemovePeriodsWithoutLayers(sb, base, changes);
+  FinishSheet(sb);
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 // The Report 16a workbook build over company folders written by the test fixture.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
+
 #include "core/state/shared_state.h"
+#include "platform/basic/dates.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/grid/workbook_grid.h"
 #include "reports/report16a-17/logic/report16a_build.h"
@@ -224,6 +228,119 @@ TEST_F(Report16aTest, AnErrorOnTheThirdSheetKeepsTwo) {
   EXPECT_EQ(book.TextRC(4, 4 + 1), "Increase");  // sheet 2 finished (three layers: columns 2 to 4, right 5)
   book.SetSheet(3);
   EXPECT_EQ(book.TextRC(4, 1), "LAYERS AT BASE:");  // sheet 3 half built
+}
+
+// Everything a built book shows or prints, one line per fact: the book's options, then per
+// sheet its layout, print settings, selection and every cell with its value and format.
+String Num(double v) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.12g", v);
+  return buf;
+}
+
+String StyleText(const GridStyle& st) {
+  auto edge = [](const GridBorderEdge& e) { return Num(e.style) + "/" + Num(e.color); };
+  return st.number_format + (st.bold ? " bold" : "") + " h" + Num(st.h_align) + " v" + Num(st.v_align) + " b" +
+         edge(st.border_left) + "," + edge(st.border_right) + "," + edge(st.border_top) + "," +
+         edge(st.border_bottom);
+}
+
+String DumpBook(const WorkbookGrid& book) {
+  String out = "sheets " + Num(book.NumSheets()) + " tabs " + Num(book.SheetTabsMode()) + " current " +
+               Num(book.Sheet()) + " headings " + Num(book.ShowColHeading()) + Num(book.ShowRowHeading()) + " " +
+               Num(book.RowHeadingWidth()) + " options";
+  for (char o = 'A'; o <= 'I'; ++o) out += book.GridOption(o) ? String(1, o) : String("-");
+  out += "\n";
+  for (Long s = 1; s <= book.NumSheets(); ++s) {
+    const GridSheet& sh = book.SheetData(s);
+    out += "sheet " + sh.Name() + " max " + Num(sh.MaxRow()) + "x" + Num(sh.MaxCol()) + " frozen " +
+           Num(sh.FrozenRowCount()) + "x" + Num(sh.FrozenColCount()) + " zoom " + Num(sh.ZoomPercent()) + "\n";
+    for (Long r : sh.HiddenRows()) out += "hidden row " + Num(r) + "\n";
+    for (Long c : sh.HiddenCols()) out += "hidden col " + Num(c) + "\n";
+    for (const auto& [c, w] : sh.ColWidths()) out += "width " + Num(c) + " " + Num(w) + "\n";
+    for (const auto& [r, h] : sh.RowHeights()) out += "height " + Num(r) + " " + Num(h) + "\n";
+    for (const auto& [r, id] : sh.RowStyles()) out += "row style " + Num(r) + " " + StyleText(book.StyleById(id)) + "\n";
+    for (const auto& [c, id] : sh.ColStyles()) out += "col style " + Num(c) + " " + StyleText(book.StyleById(id)) + "\n";
+    const GridPrintSettings& pr = sh.Print();
+    out += "print [" + pr.header_text + "][" + pr.footer_text + "] margins " + Num(pr.margin_left) + " " +
+           Num(pr.margin_right) + " " + Num(pr.margin_top) + " " + Num(pr.margin_bottom) + " range " +
+           pr.print_range + " landscape " + Num(pr.landscape) + " fit " + Num(pr.fit_scale) + " " +
+           Num(pr.fit_to_pages) + " " + Num(pr.fit_pages_tall) + " " + Num(pr.fit_pages_wide) + " paper " +
+           Num(pr.paper_size) + " options";
+    for (const auto& [o, on] : pr.page_options) out += " " + Num(o) + "=" + Num(on);
+    out += "\nselection";
+    for (const GridRange& range : sh.SelectionRanges()) out += " " + GridRangeText(range);
+    out += " active " + Num(sh.ActiveRow()) + "," + Num(sh.ActiveCol()) + "\n";
+    sh.ForEachCell([&](Long r, Long c, const GridCell& cell) {
+      out += Num(r) + "," + Num(c) + " ";
+      if (cell.type == GridCellType::kNumber) out += "#" + Num(cell.number);
+      if (cell.type == GridCellType::kText) out += "'" + cell.text + "'";
+      out += " " + StyleText(book.StyleById(sh.EffectiveStyleId(r, c))) + "\n";
+    });
+  }
+  return out;
+}
+
+std::uint64_t Fnv1a(const String& text) {
+  std::uint64_t h = 1469598103934665603ULL;
+  for (unsigned char ch : text) h = (h ^ ch) * 1099511628211ULL;
+  return h;
+}
+
+// The whole book of the main kinds of sheet, pinned by a digest of its dump (the dump is
+// printed when it differs), with the build's steps and status calls in order.
+TEST_F(Report16aTest, WholeBookOfEachKindOfSheet) {
+  auto priced = [](PoolHistory p, std::vector<double> index) {
+    p.index = std::move(index);
+    return p;
+  };
+  struct Case {
+    const char* name;
+    CompanyShape shape;
+    bool unicap;
+    Integer selected;
+    int savingAsExcel, legal, roundToThousands;
+    std::uint64_t digest;
+  };
+  const Case cases[] = {
+      {"cost with a decrement, as Excel, legal paper",
+       Company(3, {priced(Pool("PROOF", 1, {100, 150, 70}), {1.0, 1.05, 1.1})}, false), false, 0, 1, 1, 0,
+       1114361337690866021ULL},
+      {"retail", Company(4, {priced(Pool("SHOP", 1, {500, 650, 600, 900}), {1.0, 1.1, 1.2, 1.25})}, true), false, 0,
+       0, 0, 0, 8160590360601110980ULL},
+      {"cost with unicap", Company(4, {priced(Pool("UCC", 1, {200, 260, 180, 400}), {1.0, 1.02, 1.04, 1.1})}, false),
+       true, 0, 0, 0, 0, 9895105300118290365ULL},
+      {"retail with unicap, in thousands",
+       Company(4, {priced(Pool("BOTH", 1, {1000, 1300, 1250, 1600}), {1.0, 1.1, 1.15, 1.2})}, true), true, 0, 0, 0,
+       -3, 17161383047323233585ULL},
+      {"late base, a flat period, two pools, an earlier period",
+       Company(8, {Pool("LATE", 3, {100, 180, 180, 240, 200, 300}), Rising("EARLY", 1, 8)}, false), false, 7, 0, 0, 0,
+       9130683824169598704ULL},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write(c.shape);
+    g.WithUnicap = c.unicap ? "T" : "";
+    for (Integer p = 1; p <= g.PoolCount; ++p) {
+      for (Integer k = 1; k <= g.PeriodsClosed; ++k) g.PoolUnicapRate(p, k) = 0.05 + 0.01 * k;
+    }
+    if (c.selected) g.SelectedPeriod = c.selected;
+    g.SavingAsExcel = c.savingAsExcel;
+    g.LegalSizePaper = c.legal;
+    g.RoundToThousands = c.roundToThousands;
+    const ScopedFixedClock clock(DateSerial(2024, 12, 31));
+    String trail;
+    SetReport16aStepHook([&](Integer pool, const String& step) { trail += "step " + Num(pool) + " " + step + "\n"; });
+    Report16aBuildHooks hooks;
+    hooks.status = [&](bool visible, const String& text) { trail += "status " + Num(visible) + " " + text + "\n"; };
+    WorkbookGrid b;
+    const Report16aBuildResult r = BuildReport16aWorkbook(b, hooks);
+    ASSERT_TRUE(r.completed) << r.failure;
+    const String dump = trail + "zoom " + Num(g.ReportZoom) + " pool " + Num(g.CurrentPool) + "\n" + DumpBook(b);
+    EXPECT_EQ(Fnv1a(dump), c.digest) << dump;
+    SetReport16aStepHook(nullptr);
+    ResetSharedState();
+  }
 }
 
 }  // namespace
