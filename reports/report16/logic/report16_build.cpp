@@ -104,6 +104,306 @@ String FailureMessage(const String& report, const BuildPlace& place, const Strin
          g.CrLf + "The sheets shown are incomplete.";
 }
 
+// The main menu's status box as the build drives it.
+struct BuildStatus {
+  const Report16BuildHooks& hooks;
+  String text;
+
+  void Show() {
+    if (hooks.status) hooks.status(true, text);
+  }
+  void Hide() {
+    text.clear();
+    if (hooks.status) hooks.status(false, text);
+  }
+};
+
+// What every sheet of one build is built from.
+struct PoolHistoryBuild {
+  WorkbookGrid& book;
+  const PoolHistoryBuildConfig& config;
+  const Report16Variant variant;
+  const Integer closed;  // the period the report shows
+  const Integer shown;   // the number of columns shown
+};
+
+// One sheet of the workbook: a pool's, or the Combined sheet after the pools'.
+struct SheetPlan {
+  Long index = 0;
+  Integer pool = 0;  // 0 on the Combined sheet
+  bool combined = false;
+};
+
+// The variant of the company and report, and its column map: the screen's map
+// (Report16ColumnMap) and the layout the workbook writer gets.
+Report16Layout ChooseColumns() {
+  Report16Layout layout;
+  layout.variant = CurrentReport16Variant();
+  Report16ColumnMap = BuildReport16ColumnMap(layout.variant);
+  layout.map = Report16ColumnMap;
+  return layout;
+}
+
+std::vector<Integer> ReportablePools(Integer closed) {
+  std::vector<Integer> pools;
+  for (Integer p = 1; p <= g.PoolCount; ++p) {
+    if (ReportablePool(p, closed)) pools.push_back(p);
+  }
+  return pools;
+}
+
+// A sheet per pool, and the Combined sheet when the report has one and there is more than
+// one pool.
+Long SheetCount(const std::vector<Integer>& pools, const PoolHistoryBuildConfig& config) {
+  return static_cast<Long>(pools.size()) + (config.combinedSheet && pools.size() > 1 ? 1 : 0);
+}
+
+// Gives the workbook its sheets, and the sheets' arrays of the shared state their size.
+void StartSheets(const PoolHistoryBuild& b, Long numSheets) {
+  if (numSheets > 0) {
+    b.book.SetNumSheets(numSheets);
+  } else {
+    // No pool to show: one sheet says so, rather than an empty workbook.
+    b.book.SetNumSheets(1);
+    b.book.SetSheet(1);
+    b.book.SetTextRC(1, 1, g.CompanyName);
+    b.book.SetTextRC(2, 1, b.variant.unicap ? b.config.titleUnicap : b.config.title);
+    b.book.SetTextRC(7, 1, NoReportablePoolNote(b.closed));
+  }
+  g.ResizeSheetArrays(numSheets);
+}
+
+SheetPlan PlanSheet(const std::vector<Integer>& pools, Long s) {
+  SheetPlan sheet;
+  sheet.index = s;
+  sheet.combined = s > static_cast<Long>(pools.size());
+  sheet.pool = sheet.combined ? Integer{0} : pools[static_cast<size_t>(s - 1)];
+  return sheet;
+}
+
+// Makes sheet s the current one with its size, grid options and print range.
+void SetUpSheetView(WorkbookGrid& book, Long s, Integer closed, Integer shown) {
+  book.SetSheet(s);
+  book.SetGridOptionA(false);
+  book.SetMaxRow(closed + 7);
+  book.SetMaxCol(shown);
+  book.SetGridOptionI(true);
+  book.SetShowColHeading(false);
+  book.SetShowRowHeading(false);
+  book.SetSelection(1, 1, book.MaxRow(), book.MaxCol());
+  book.UseSelectionAsPrintRange();
+  book.FitPrintToPages(400, true, 1, 1);
+  g.ReportZoom = static_cast<Integer>(book.ZoomPercent());
+}
+
+// The sheet's tab and row 3's label: the pool number, or "Combined".
+void NameSheet(WorkbookGrid& book, const SheetPlan& sheet) {
+  if (sheet.combined) {
+    book.SetSheetName(sheet.index, kCombinedSheet);
+    book.SetTextRC(3, 1, "All Pools Combined");
+  } else {
+    g.CurrentPool = sheet.pool;
+    book.SetSheetName(sheet.index, CStr(sheet.pool));
+    book.SetTextRC(3, 1, "Pool: " + CStr(sheet.pool));
+  }
+}
+
+// Landscape pages without header or footer; a long history gets a narrower top margin.
+void SetUpPages(WorkbookGrid& book, Integer closed) {
+  book.SetLandscapePages(true);
+  book.SetPageHeaderText(String());
+  book.SetPageFooterText(String());
+  book.SetPageMarginTop(closed <= 40 ? 1.0 : 0.65);
+  book.SetPageMarginLeft(0.4);
+  book.SetPageMarginRight(0.25);
+  book.SetPageOptionD(true);
+  book.SetPageOptionA(false);
+  book.SetPageOptionC(true);
+}
+
+// The six bold, frozen heading rows' top: company, title, the report date and the pool's name.
+void WriteSheetTop(const PoolHistoryBuild& b, const SheetPlan& sheet) {
+  WorkbookGrid& book = b.book;
+  book.SetSelection(1, -1, 6, -1);
+  book.SetSelectionFontBold(true);
+  book.SetFrozenColCount(1);
+  book.SetFrozenRowCount(6);
+
+  book.SetTextRC(1, 1, g.CompanyName);
+  book.SetTextRC(2, 1, b.variant.unicap ? b.config.titleUnicap : b.config.title);
+  book.SetTextRC(1, MapCol(ColLifoInventory), ShortDateText(Date() + g.ReportDateOffsetDays));
+  if (!sheet.combined) book.SetTextRC(3, b.config.poolNameColumn, Trim(g.PoolName(sheet.pool)));
+}
+
+// The alignment, shading (screen view only) and borders of the rows, and every shown
+// column's format and width.
+void FormatSheetBody(WorkbookGrid& book, Long s) {
+  const Long maxRow = book.MaxRow();
+  if (maxRow - 1 >= 7) {
+    book.SetSelection(7, -1, maxRow - 1, -1);
+    book.AlignSelection(kHAlignRight, false, kVAlignCenter, 0);
+  }
+  book.SetSelection(4, -1, 6, -1);
+  book.AlignSelection(kHAlignCenter, false, kVAlignBottom, 0);
+  if (g.SavingAsExcel == 0) {
+    book.SetScreenGridColor(kReportGridColor);
+    g.ShadePattern = kShadePattern;
+    g.ShadeForeColor = static_cast<Long>(kShadeFore);
+    g.ShadeBackColor = static_cast<Long>(kShadeBack);
+    book.FillSelection(kShadePattern, kShadeFore, kShadeBack);
+  }
+
+  book.SetSelection(7, 1, maxRow, book.MaxCol());
+  book.DrawSelectionBorder(1, 7, 7, 7, 7, 7, 3, 4, 4, 4, 4);
+  book.SetSelection(7, 2, 7, 2);
+
+  book.SetColWidth(1, Report16ColumnWidth(ColPeriod));
+  for (Integer k = 2; k <= kReport16ColumnCount; ++k) {
+    const auto column = static_cast<Report16Column>(k);
+    const Integer col = MapCol(column);
+    if (col == 0) continue;
+    FormatGridColumn(book, s, col, String(), Report16ColumnFormat(column), Report16ColumnWidth(column));
+  }
+}
+
+// The period column's heading, the data path and thousands notes, and the columns' headings.
+void WriteHeadingRows(const PoolHistoryBuild& b) {
+  WorkbookGrid& book = b.book;
+  book.SetTextRC(4, 1, " ");
+  book.SetTextRC(5, 1, " ");
+  book.SetTextRC(6, 1, "PERIOD");
+  if (g.PrintDataPath == 1) {
+    const Long c = b.config.dataPathColumn;
+    book.SetTextRC(3, c, "Data path:" + g.DiskDriveDefault);
+    if (b.config.smallLongDataPath && Len(g.DiskDriveDefault) > kDataPathLongest) {
+      book.SetSelection(3, c, 3, c);
+      book.SetSelectionFontSize(9);
+    }
+  }
+  if (g.RoundToThousands == -3) book.SetTextRC(2, 7, kThousandsNote);
+  WriteHeadings(book, b.variant, b.config);
+}
+
+// Everything of a sheet but its figures: view, status text, name, pages, heading rows and
+// column formats.
+void LayOutSheet(const PoolHistoryBuild& b, const SheetPlan& sheet, BuildPlace& place, BuildStatus& status) {
+  place.pool = sheet.pool;
+  place.combined = sheet.combined;
+  place.Enter(sheet.pool, "laying out the sheet");
+  SetUpSheetView(b.book, sheet.index, b.closed, b.shown);
+  if (!sheet.combined) status.text = LoadingStatusText(sheet.pool, g.PoolCount);
+  status.Show();
+  NameSheet(b.book, sheet);
+  SetUpPages(b.book, b.closed);
+  WriteSheetTop(b, sheet);
+  FormatSheetBody(b.book, sheet.index);
+  WriteHeadingRows(b);
+}
+
+void FillCombinedSheet(const PoolHistoryBuild& b, const SheetPlan& sheet, BuildPlace& place) {
+  place.Enter(sheet.pool, "combining the pools");
+  g.CurrentPool = 1;
+  CalcConsolidated(b.book, b.closed);
+}
+
+// Loads the pool's history (recomputing its layers for an earlier period or the UNICAP
+// variant), adds a pool with history to the combined totals and fills its sheet. True when
+// the pool shows no history although periods after its base are closed.
+bool FillPoolSheet(const PoolHistoryBuild& b, const SheetPlan& sheet, Integer savedClosed, BuildPlace& place) {
+  const Integer p = sheet.pool;
+  place.Enter(p, "loading the layer history");
+  if (!Trim(g.WherePath).empty()) g.DiskDriveDefault = g.WherePath;
+  const FileResult loaded = GetLapse(p, b.closed);
+  if (!loaded.ok) RaiseError(kErrPathFileAccess, loaded.message);
+  if (b.closed != savedClosed || b.variant.unicap) {
+    place.Enter(p, "recomputing the layers");
+    engine_detail::ComputePoolLayersOrThrow(EngineRun{p, b.closed});
+  }
+  g.SheetHasNewHistory(sheet.index) = PoolHasHistory(b.closed) ? 0 : 1;
+  const bool missing = g.SheetHasNewHistory(sheet.index) == 1 && g.PoolBasePeriod(p) < b.closed;
+  if (g.SheetHasNewHistory(sheet.index) == 0) {
+    place.Enter(p, "adding the pool to the combined totals");
+    AddPoolToTotals(p, b.closed);
+  }
+  place.Enter(p, "filling the sheet");
+  g.GridPoolNumber = p;
+  FillGrid(b.book, b.config.sheetRules, b.closed);
+  return missing;
+}
+
+// The totals row (or, for a pool still without history, the note that asks for it) below
+// the period rows, and the bordered rows standing for the periods before the pool's base.
+void AddTotalsRows(const PoolHistoryBuild& b, const SheetPlan& sheet, BuildPlace& place) {
+  WorkbookGrid& book = b.book;
+  const Long s = sheet.index;
+  place.Enter(sheet.pool, "adding the totals");
+  Long rows = sheet.combined ? Long{b.closed} + 8 : Long{b.closed} - g.PoolBasePeriod(sheet.pool) + 9;
+  book.SetMaxRow(rows);
+  g.SheetLastRow(s) = static_cast<Integer>(rows);
+  const Integer base = g.PoolBasePeriod(g.CurrentPool);
+  if (base > 1) {
+    const Long r0 = rows;
+    rows = r0 + base - 1;
+    book.SetMaxRow(rows);
+    book.SetSelection(r0 + 1, -1, rows, -1);
+    book.DrawSelectionBorder(0, 0, 0, 0, 0, 1, 3, 4, 4, 4, 4);
+  }
+  if (g.SheetHasNewHistory(s) == 1) {
+    if (rows - 1 >= 7) book.ClearCells(7, 2, rows - 1, book.MaxCol(), kClearValues);
+    book.SetTextRC(rows, 1, kNewHistoryNote);
+    book.SetSelection(rows, 1, rows, 1);
+    book.AlignSelection(kHAlignLeft, false, kVAlignBottom, 0);
+    if (!b.variant.retail) book.SetSelectionFontSize(9);
+  } else {
+    CalcTotals(book, b.config.sheetRules, b.closed);
+  }
+}
+
+// The paper, the export view's headings, the report's own last step and the columns
+// widened to their texts.
+void FinishSheet(const PoolHistoryBuild& b, const SheetPlan& sheet, BuildPlace& place) {
+  WorkbookGrid& book = b.book;
+  place.Enter(sheet.pool, "finishing the sheet");
+  GridPageSetup paper = book.PageSetupObject();
+  paper.PaperSizeCode = g.LegalSizePaper != 0 ? kLegalPaper : kLetterPaper;
+  book.ApplyPageSetup(paper);
+  if (g.SavingAsExcel == 1) {
+    book.SetShowColHeading(true);
+    book.SetShowRowHeading(true);
+    book.SetRowHeadingWidth(kExportRowHeadingWidth);
+  }
+  if (b.config.finishSheet) {
+    PoolSheetDone done;
+    done.sheet = sheet.index;
+    done.pool = sheet.pool;
+    done.newHistory = g.SheetHasNewHistory(sheet.index) != 0;
+    done.closed = b.closed;
+    done.variant = b.variant;
+    b.config.finishSheet(book, done);
+  }
+  book.RangeCommandC(4, 2, book.MaxRow(), book.MaxCol(), true);
+  book.SetSelection(7, 2, 7, 2);
+}
+
+// The built workbook opens unmodified on the first sheet's first history cell.
+void ShowFirstSheet(WorkbookGrid& book, Long numSheets) {
+  book.SetModified(false);
+  g.LastActiveSheet = 1;
+  if (numSheets > 0) book.SetSheet(1);
+  g.ReportSelector = 1;
+  book.SetSelection(7, 2, 7, 2);
+}
+
+// The message of a build that stopped, written to the trace and shown; returned for the result.
+String TellFailure(const String& report, const BuildPlace& place, const std::exception& e) {
+  const BasicError* basic = dynamic_cast<const BasicError*>(&e);
+  const String detail = basic ? basic->Description() : String(e.what());
+  const String failure = FailureMessage(report, place, detail);
+  LogTrace(" " + report + " build failed: " + failure);
+  MsgBox(failure, vbOKOnly + vbCritical, report);
+  return failure;
+}
+
 }  // namespace
 
 void SetReport16StepHook(std::function<void(Integer, const String&)> hook) { StepHook() = std::move(hook); }
@@ -226,10 +526,7 @@ Report16BuildResult BuildPoolHistoryWorkbook(WorkbookGrid& book, const PoolHisto
   Report16BuildResult result;
   // Every pool's history comes from the same files: read them once for the whole build.
   LayerHistoryBatch historyReadOnce;
-  String statusText;
-  auto status = [&](bool visible) {
-    if (hooks.status) hooks.status(visible, statusText);
-  };
+  BuildStatus status{hooks, String()};
   BuildPlace place;
   Integer& selectedPeriod = config.selectedPeriod();
   LogTrace(" " + config.reportName + " build: selected period = " + CStr(selectedPeriod) +
@@ -241,210 +538,38 @@ Report16BuildResult BuildPoolHistoryWorkbook(WorkbookGrid& book, const PoolHisto
     g.AltDisplay = 0;
     g.ResizeReportTotals(closed);
     result.hidePrintAll = g.PoolCount == 1;
-
-    const Report16Variant variant = CurrentReport16Variant();
-    Report16ColumnMap = BuildReport16ColumnMap(variant);
-    result.layout.variant = variant;
-    result.layout.map = Report16ColumnMap;
-    const Integer shown = Report16ShownColumns(variant);
-
-    std::vector<Integer> pools;
-    for (Integer p = 1; p <= g.PoolCount; ++p) {
-      if (ReportablePool(p, closed)) pools.push_back(p);
-    }
-    std::vector<Integer> missingHistory;  // pools with closed periods after their base but no history
-    const Long numSheets =
-        static_cast<Long>(pools.size()) + (config.combinedSheet && pools.size() > 1 ? 1 : 0);
+    result.layout = ChooseColumns();
+    const PoolHistoryBuild build{book, config, result.layout.variant, closed,
+                                 Report16ShownColumns(result.layout.variant)};
+    const std::vector<Integer> pools = ReportablePools(closed);
+    const Long numSheets = SheetCount(pools, config);
     result.sheets = numSheets;
-    if (numSheets > 0) {
-      book.SetNumSheets(numSheets);
-    } else {
-      // No pool to show: one sheet says so, rather than an empty workbook.
-      book.SetNumSheets(1);
-      book.SetSheet(1);
-      book.SetTextRC(1, 1, g.CompanyName);
-      book.SetTextRC(2, 1, variant.unicap ? config.titleUnicap : config.title);
-      book.SetTextRC(7, 1, NoReportablePoolNote(closed));
-    }
-    g.ResizeSheetArrays(numSheets);
+    StartSheets(build, numSheets);
     // From here the sheets' writes are no edits of the user. A completed build leaves the
     // mark for the screen's opener to clear once the screen is shown; a failed one puts
     // back the mark it found.
     BuilderWritesScope builderWrites;
     book.SetModified(true);
 
+    std::vector<Integer> missingHistory;  // pools with closed periods after their base but no history
     for (Long s = 1; s <= numSheets; ++s) {
-      const bool combined = s > static_cast<Long>(pools.size());
-      const Integer p = combined ? Integer{0} : pools[static_cast<size_t>(s - 1)];
-      place.pool = p;
-      place.combined = combined;
-      place.Enter(p, "laying out the sheet");
-
-      book.SetSheet(s);
-      book.SetGridOptionA(false);
-      book.SetMaxRow(closed + 7);
-      book.SetMaxCol(shown);
-      book.SetGridOptionI(true);
-      book.SetShowColHeading(false);
-      book.SetShowRowHeading(false);
-      book.SetSelection(1, 1, book.MaxRow(), book.MaxCol());
-      book.UseSelectionAsPrintRange();
-      book.FitPrintToPages(400, true, 1, 1);
-      g.ReportZoom = static_cast<Integer>(book.ZoomPercent());
-
-      if (!combined) statusText = LoadingStatusText(p, g.PoolCount);
-      status(true);
-
-      if (combined) {
-        book.SetSheetName(s, kCombinedSheet);
-        book.SetTextRC(3, 1, "All Pools Combined");
-      } else {
-        g.CurrentPool = p;
-        book.SetSheetName(s, CStr(p));
-        book.SetTextRC(3, 1, "Pool: " + CStr(p));
-      }
-
-      book.SetLandscapePages(true);
-      book.SetPageHeaderText(String());
-      book.SetPageFooterText(String());
-      book.SetPageMarginTop(closed <= 40 ? 1.0 : 0.65);
-      book.SetPageMarginLeft(0.4);
-      book.SetPageMarginRight(0.25);
-      book.SetPageOptionD(true);
-      book.SetPageOptionA(false);
-      book.SetPageOptionC(true);
-
-      book.SetSelection(1, -1, 6, -1);
-      book.SetSelectionFontBold(true);
-      book.SetFrozenColCount(1);
-      book.SetFrozenRowCount(6);
-
-      book.SetTextRC(1, 1, g.CompanyName);
-      book.SetTextRC(2, 1, variant.unicap ? config.titleUnicap : config.title);
-      book.SetTextRC(1, MapCol(ColLifoInventory), ShortDateText(Date() + g.ReportDateOffsetDays));
-      if (!combined) book.SetTextRC(3, config.poolNameColumn, Trim(g.PoolName(p)));
-
-      const Long maxRow = book.MaxRow();
-      if (maxRow - 1 >= 7) {
-        book.SetSelection(7, -1, maxRow - 1, -1);
-        book.AlignSelection(kHAlignRight, false, kVAlignCenter, 0);
-      }
-      book.SetSelection(4, -1, 6, -1);
-      book.AlignSelection(kHAlignCenter, false, kVAlignBottom, 0);
-      if (g.SavingAsExcel == 0) {
-        book.SetScreenGridColor(kReportGridColor);
-        g.ShadePattern = kShadePattern;
-        g.ShadeForeColor = static_cast<Long>(kShadeFore);
-        g.ShadeBackColor = static_cast<Long>(kShadeBack);
-        book.FillSelection(kShadePattern, kShadeFore, kShadeBack);
-      }
-
-      book.SetSelection(7, 1, maxRow, book.MaxCol());
-      book.DrawSelectionBorder(1, 7, 7, 7, 7, 7, 3, 4, 4, 4, 4);
-      book.SetSelection(7, 2, 7, 2);
-
-      book.SetColWidth(1, Report16ColumnWidth(ColPeriod));
-      for (Integer k = 2; k <= kReport16ColumnCount; ++k) {
-        const auto column = static_cast<Report16Column>(k);
-        const Integer col = MapCol(column);
-        if (col == 0) continue;
-        FormatGridColumn(book, s, col, String(), Report16ColumnFormat(column), Report16ColumnWidth(column));
-      }
-
-      book.SetTextRC(4, 1, " ");
-      book.SetTextRC(5, 1, " ");
-      book.SetTextRC(6, 1, "PERIOD");
-      if (g.PrintDataPath == 1) {
-        const Long c = config.dataPathColumn;
-        book.SetTextRC(3, c, "Data path:" + g.DiskDriveDefault);
-        if (config.smallLongDataPath && Len(g.DiskDriveDefault) > kDataPathLongest) {
-          book.SetSelection(3, c, 3, c);
-          book.SetSelectionFontSize(9);
-        }
-      }
-      if (g.RoundToThousands == -3) book.SetTextRC(2, 7, kThousandsNote);
-      WriteHeadings(book, variant, config);
+      const SheetPlan sheet = PlanSheet(pools, s);
+      LayOutSheet(build, sheet, place, status);
       result.layout.sheets = s;
-
-      if (combined) {
-        place.Enter(p, "combining the pools");
-        g.CurrentPool = 1;
-        CalcConsolidated(book, closed);
-      } else {
-        place.Enter(p, "loading the layer history");
-        if (!Trim(g.WherePath).empty()) g.DiskDriveDefault = g.WherePath;
-        const FileResult loaded = GetLapse(p, closed);
-        if (!loaded.ok) RaiseError(kErrPathFileAccess, loaded.message);
-        if (closed != savedClosed || variant.unicap) {
-          place.Enter(p, "recomputing the layers");
-          engine_detail::ComputePoolLayersOrThrow(EngineRun{p, closed});
-        }
-        g.SheetHasNewHistory(s) = PoolHasHistory(closed) ? 0 : 1;
-        if (g.SheetHasNewHistory(s) == 1 && g.PoolBasePeriod(p) < closed) missingHistory.push_back(p);
-        if (g.SheetHasNewHistory(s) == 0) {
-          place.Enter(p, "adding the pool to the combined totals");
-          AddPoolToTotals(p, closed);
-        }
-        place.Enter(p, "filling the sheet");
-        g.GridPoolNumber = p;
-        FillGrid(book, config.sheetRules, closed);
+      if (sheet.combined) {
+        FillCombinedSheet(build, sheet, place);
+      } else if (FillPoolSheet(build, sheet, savedClosed, place)) {
+        missingHistory.push_back(sheet.pool);
       }
-
-      place.Enter(p, "adding the totals");
-      Long rows = combined ? Long{closed} + 8 : Long{closed} - g.PoolBasePeriod(p) + 9;
-      book.SetMaxRow(rows);
-      g.SheetLastRow(s) = static_cast<Integer>(rows);
-      const Integer base = g.PoolBasePeriod(g.CurrentPool);
-      if (base > 1) {
-        const Long r0 = rows;
-        rows = r0 + base - 1;
-        book.SetMaxRow(rows);
-        book.SetSelection(r0 + 1, -1, rows, -1);
-        book.DrawSelectionBorder(0, 0, 0, 0, 0, 1, 3, 4, 4, 4, 4);
-      }
-      if (g.SheetHasNewHistory(s) == 1) {
-        if (rows - 1 >= 7) book.ClearCells(7, 2, rows - 1, book.MaxCol(), kClearValues);
-        book.SetTextRC(rows, 1, kNewHistoryNote);
-        book.SetSelection(rows, 1, rows, 1);
-        book.AlignSelection(kHAlignLeft, false, kVAlignBottom, 0);
-        if (!variant.retail) book.SetSelectionFontSize(9);
-      } else {
-        CalcTotals(book, config.sheetRules, closed);
-      }
-
-      place.Enter(p, "finishing the sheet");
-      GridPageSetup paper = book.PageSetupObject();
-      paper.PaperSizeCode = g.LegalSizePaper != 0 ? kLegalPaper : kLetterPaper;
-      book.ApplyPageSetup(paper);
-      if (g.SavingAsExcel == 1) {
-        book.SetShowColHeading(true);
-        book.SetShowRowHeading(true);
-        book.SetRowHeadingWidth(kExportRowHeadingWidth);
-      }
-      if (config.finishSheet) {
-        PoolSheetDone done;
-        done.sheet = s;
-        done.pool = p;
-        done.newHistory = g.SheetHasNewHistory(s) != 0;
-        done.closed = closed;
-        done.variant = variant;
-        config.finishSheet(book, done);
-      }
-      book.RangeCommandC(4, 2, book.MaxRow(), book.MaxCol(), true);
-      book.SetSelection(7, 2, 7, 2);
+      AddTotalsRows(build, sheet, place);
+      FinishSheet(build, sheet, place);
     }
 
     place = BuildPlace{};
     result.historyWarning = MissingHistoryWarning(missingHistory, closed);
-    result.hideEditMenus =
-        selectedPeriod > 0 && (variant.unicap || selectedPeriod < savedClosed);
-    book.SetModified(false);
-    g.LastActiveSheet = 1;
-    if (numSheets > 0) book.SetSheet(1);
-    g.ReportSelector = 1;
-    book.SetSelection(7, 2, 7, 2);
-    statusText.clear();
-    status(false);
+    result.hideEditMenus = selectedPeriod > 0 && (build.variant.unicap || selectedPeriod < savedClosed);
+    ShowFirstSheet(book, numSheets);
+    status.Hide();
     book.SetGridOptionI(true);
     result.completed = true;
     builderWrites.KeepMark();
@@ -452,13 +577,8 @@ Report16BuildResult BuildPoolHistoryWorkbook(WorkbookGrid& book, const PoolHisto
   } catch (const NoDialogServiceError&) {
     throw;
   } catch (const std::exception& e) {
-    statusText.clear();
-    status(false);
-    const BasicError* basic = dynamic_cast<const BasicError*>(&e);
-    const String detail = basic ? basic->Description() : String(e.what());
-    result.failure = FailureMessage(config.reportName, place, detail);
-    LogTrace(" " + config.reportName + " build failed: " + result.failure);
-    MsgBox(result.failure, vbOKOnly + vbCritical, config.reportName);
+    status.Hide();
+    result.failure = TellFailure(config.reportName, place, e);
     return result;
   }
 }
