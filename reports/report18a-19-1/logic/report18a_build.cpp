@@ -124,7 +124,17 @@ class Report18aBuilder {
   void Detail(Integer P);
   void Proof(Integer P);
   void Totals();
-  void Finish(Long s, Integer P);
+  void Finish(Long s);
+  void ProofTotals(Long totalRow);
+  Long EndAtLastFilledRow(Long s, Long lastPoolColumn);
+  void EmphasizeHeadings(Long maxRow, Long lastPoolColumn);
+  int ChangeCase(Long lastPoolColumn) const;
+  Long InsertRowAndSourceColumns(Long maxRow, Long lastPoolColumn);
+  void Source(Long row, const String& text);
+  void LineItemSources(Long maxRow, int changeCase);
+  void DecrementDetailSources();
+  void ProofSources(Long totalRow);
+  void SetUpPage(Long maxRow, Long lastColumn);
   const H& Stored(Integer pool);
   const H& WithUnicapLayers(Integer pool);
   void Status(bool visible) {
@@ -351,7 +361,7 @@ void Report18aBuilder::Sheet(Long s, Integer P) {
   Detail(P);
   Proof(P);
   Totals();
-  Finish(s, P);
+  Finish(s);
   g.ReportZoom = static_cast<Integer>(book_.ZoomPercent());
 }
 
@@ -743,28 +753,43 @@ void Report18aBuilder::Totals() {
   if (deflated != 0) book_.SetNumberRC(8, T, costs / deflated);
 }
 
-void Report18aBuilder::Finish(Long s, Integer P) {
-  const Long E = rows_.last;
-  const Long M = maxEroded_;
+// The last steps of a sheet: the proof's totals, the sheet's extent, the headings' look, the
+// "Row" and "Formula/Source" columns with every row's source, and the page setup.
+void Report18aBuilder::Finish(Long s) {
   const bool totals = poolColumn_ > 2;
-  const Long T = poolColumn_ + 1;
-  Long lastReportColumn = totals ? T : 2;
+  const Long lastPoolColumn = totals ? poolColumn_ + 1 : 2;  // the totals column, if any
+  const Long totalRow = inflatorFlag_ ? proofRow_ + 7 : proofRow_ + 6;
+  if (!rows_.retail && totals) ProofTotals(totalRow);
+  const Long maxRow = EndAtLastFilledRow(s, lastPoolColumn);
+  EmphasizeHeadings(maxRow, lastPoolColumn);
+  const int changeCase = ChangeCase(lastPoolColumn);
+  const Long lastColumn = InsertRowAndSourceColumns(maxRow, lastPoolColumn);
+  LineItemSources(maxRow, changeCase);
+  if (maxEroded_ > 0) DecrementDetailSources();
+  if (!rows_.retail) ProofSources(totalRow);
+  SetUpPage(maxRow, lastColumn);
+}
+
+// The totals column of the proof: each line's sum over the pools, the expense line the
+// proof's own total, the inflation line from the totals' average index.
+void Report18aBuilder::ProofTotals(Long totalRow) {
   const Long p = proofRow_;
-  const Long totalRow = inflatorFlag_ ? p + 7 : p + 6;
-  if (!rows_.retail && totals) {
-    for (Long r = p + 2; r <= totalRow; ++r) {
-      if (r == p + 4) continue;
-      Double sum = 0;
-      for (Long c = 2; c <= poolColumn_; ++c) sum += book_.NumberRC(r, c);
-      book_.SetNumberRC(r, T, sum);
-    }
-    book_.SetNumberRC(totalRow, T, proofExpense_);
-    book_.SetEntryRC(p + 1, T, Format(book_.NumberRC(8, T) - 1, "#0.000%"));
+  const Long T = poolColumn_ + 1;
+  for (Long r = p + 2; r <= totalRow; ++r) {
+    if (r == p + 4) continue;
+    Double sum = 0;
+    for (Long c = 2; c <= poolColumn_; ++c) sum += book_.NumberRC(r, c);
+    book_.SetNumberRC(r, T, sum);
   }
-  // The sheet ends at its last filled row.
+  book_.SetNumberRC(totalRow, T, proofExpense_);
+  book_.SetEntryRC(p + 1, T, Format(book_.NumberRC(8, T) - 1, "#0.000%"));
+}
+
+// The sheet ends at its last filled row, which it returns (0 for an empty sheet).
+Long Report18aBuilder::EndAtLastFilledRow(Long s, Long lastPoolColumn) {
   Long maxRow = 0;
   const Long top = book_.LastUsedRow();  // no written row lies below it
-  for (Long c = 1; c <= lastReportColumn; ++c) {
+  for (Long c = 1; c <= lastPoolColumn; ++c) {
     for (Long r = top; r >= 1; --r) {
       if (!book_.TextRC(r, c).empty()) {
         maxRow = std::max(maxRow, r);
@@ -774,19 +799,24 @@ void Report18aBuilder::Finish(Long s, Integer P) {
   }
   book_.SetMaxRow(std::max<Long>(maxRow, 1));
   result_.sheetRows[static_cast<size_t>(s - 1)] = maxRow;
-  book_.SetMaxCol(lastReportColumn);
+  book_.SetMaxCol(lastPoolColumn);
+  return maxRow;
+}
 
-  if (M > 0) {
-    book_.SetSelection(baseRow_ + 1, 2, maxRow, lastReportColumn);
+// Figures right-aligned below the pools' values, the pools' numbers and names centred and
+// bold with the title lines, long pool names smaller and left-aligned.
+void Report18aBuilder::EmphasizeHeadings(Long maxRow, Long lastPoolColumn) {
+  if (maxEroded_ > 0) {
+    book_.SetSelection(baseRow_ + 1, 2, maxRow, lastPoolColumn);
     book_.AlignSelection(kHAlignRight, false, kVAlignBottom, 0);
   }
-  book_.SetSelection(5, 2, 6, lastReportColumn);
+  book_.SetSelection(5, 2, 6, lastPoolColumn);
   book_.AlignSelection(kHAlignCenter, false, kVAlignBottom, 0);
-  book_.SetSelection(1, 2, 6, lastReportColumn);
+  book_.SetSelection(1, 2, 6, lastPoolColumn);
   book_.SetSelectionFontBold(true);
   book_.SetSelection(1, -1, 4, -1);
   book_.SetSelectionFontBold(true);
-  const Long K = lastReportColumn == 2 ? 2 : lastReportColumn - 1;
+  const Long K = lastPoolColumn == 2 ? 2 : lastPoolColumn - 1;
   if (longestName_ >= 14) {
     book_.SetSelection(6, 2, 6, K);
     book_.SetSelectionFontSize(8);
@@ -795,114 +825,143 @@ void Report18aBuilder::Finish(Long s, Integer P) {
     book_.SetSelection(6, 1, 6, K);
     book_.AlignSelection(kHAlignLeft, false, kVAlignBottom, 0);
   }
+}
 
+// Whether the pools' change at base (row 13) holds increases only (1), increases and
+// decreases (2), or no increase (0); the totals column does not count.
+int Report18aBuilder::ChangeCase(Long lastPoolColumn) const {
+  const bool totals = poolColumn_ > 2;
+  const Long T = poolColumn_ + 1;
   bool increase = false, decrease = false;
-  for (Long c = 2; c <= lastReportColumn; ++c) {
+  for (Long c = 2; c <= lastPoolColumn; ++c) {
     if (c == T && totals) continue;
     if (book_.NumberRC(13, c) < 0) decrease = true;
     if (book_.NumberRC(13, c) > 0) increase = true;
   }
-  const int changeCase = increase ? (decrease ? 2 : 1) : 0;
+  return increase ? (decrease ? 2 : 1) : 0;
+}
 
+// The "Row" and "Formula/Source" columns before the pools: every row's number, none on the
+// blank lines after the line items and after the last filled detail. Returns the sheet's
+// last column.
+Long Report18aBuilder::InsertRowAndSourceColumns(Long maxRow, Long lastPoolColumn) {
   book_.InsertCells(-1, 2, -1, 3, 20);
-  book_.SetMaxCol(lastReportColumn + 2);
-  lastReportColumn += 2;
+  book_.SetMaxCol(lastPoolColumn + 2);
   book_.SetColWidthTwips(2, 500);
   book_.SetColWidthTwips(3, 3400);
   book_.SetTextRC(6, 2, "Row");
   book_.SetTextRC(6, 3, "Formula/Source");
   for (Long r = 7; r <= maxRow; ++r) book_.SetTextRC(r, 2, R(r));
-  if (M > 0) book_.ClearCells(E + 1, 2, E + 2, 2, 3);
+  if (maxEroded_ > 0) book_.ClearCells(rows_.last + 1, 2, rows_.last + 2, 2, 3);
   if (lastFilled_ + 1 <= maxRow) book_.ClearCells(lastFilled_ + 1, 2, lastFilled_ + 1, 2, 3);
+  return lastPoolColumn + 2;
+}
 
+void Report18aBuilder::Source(Long row, const String& text) {
+  if (row > 0) book_.SetTextRC(row, 3, text);
+}
+
+// The sources of the line items. A sheet with a decrement cites the rows of the decrement
+// detail (this sheet's own); a sheet without one cites the increment formulas.
+void Report18aBuilder::LineItemSources(Long maxRow, int changeCase) {
+  const Long p = proofRow_;
   const String folder = g.DiskDriveDefault;
   const bool ipicWorkbook = ExistQuietly(folder + "*ip*.xlp");
   if (ExistQuietly(folder + "ipicinfw.dat")) ipicSuffix_ = " per Report 23s";
-  auto src = [this](Long row, const String& text) {
-    if (row > 0) book_.SetTextRC(row, 3, text);
-  };
-  src(7, "Inventory total" + (ipicWorkbook ? ipicSuffix_ : String()));
-  src(8, "Pool index calculated" + (ipicWorkbook ? ipicSuffix_ : String()));
-  src(9, "Layer history Report 16");
-  src(10, "Row 8 times Row 9");
-  src(11, "Row 7 divided by Row 10");
-  src(12, "Layer history Report 16");
-  src(13, "Row 11 minus Row 12");
-  src(14, IsSingleIndexPricing(g.LayerPricingMethod) ? "Same as Row 10 for increment" : "Inflator index calculated for increment");
+  Source(7, "Inventory total" + (ipicWorkbook ? ipicSuffix_ : String()));
+  Source(8, "Pool index calculated" + (ipicWorkbook ? ipicSuffix_ : String()));
+  Source(9, "Layer history Report 16");
+  Source(10, "Row 8 times Row 9");
+  Source(11, "Row 7 divided by Row 10");
+  Source(12, "Layer history Report 16");
+  Source(13, "Row 11 minus Row 12");
+  Source(14, IsSingleIndexPricing(g.LayerPricingMethod) ? "Same as Row 10 for increment"
+                                                        : "Inflator index calculated for increment");
   // The rows the decrement texts name, this sheet's own.
   const Long Lr = rows_.unicap ? unicapRateRow_ - 1 : (rows_.retail ? maxRow : p - 1);
   const Long Cr = complementRow_ - 1;
   const Long Ur = rows_.retail ? maxRow : p - 1;
-  // A sheet without a decrement cites the increment formulas.
-  const int texts = (changeCase == 0 && M == 0) ? 1 : changeCase;
+  const int texts = (changeCase == 0 && maxEroded_ == 0) ? 1 : changeCase;
   if (rows_.retail) {
-    src(rows_.retailChange, texts == 0   ? "Row" + R(Cr)
-                            : texts == 1 ? String("Row 13 x Row 14")
-                                         : "13 x 14; Row" + R(Cr) + " for decrement");
-    if (texts != 0) src(rows_.lifoCc, "Client prepared schedule");
-    src(rows_.lifoCost, texts == 0   ? "Row" + R(Lr)
-                        : texts == 1 ? String("Row 15 x Row 16")
-                                     : "15 x 16; Row" + R(Lr) + " for decrement");
+    Source(rows_.retailChange, texts == 0   ? "Row" + R(Cr)
+                               : texts == 1 ? String("Row 13 x Row 14")
+                                            : "13 x 14; Row" + R(Cr) + " for decrement");
+    if (texts != 0) Source(rows_.lifoCc, "Client prepared schedule");
+    Source(rows_.lifoCost, texts == 0   ? "Row" + R(Lr)
+                           : texts == 1 ? String("Row 15 x Row 16")
+                                        : "15 x 16; Row" + R(Lr) + " for decrement");
   } else {
-    src(rows_.lifoCost, texts == 0   ? "Row" + R(Lr)
-                        : texts == 1 ? String("Row 13 x Row 14")
-                                     : "13 x 14; Row" + R(Lr) + " for decrement");
+    Source(rows_.lifoCost, texts == 0   ? "Row" + R(Lr)
+                           : texts == 1 ? String("Row 13 x Row 14")
+                                        : "13 x 14; Row" + R(Lr) + " for decrement");
   }
-  src(rows_.priorLifo, "Layer history Report 16");
-  src(rows_.curLifo, rows_.retail ? "Row 17 plus Row 18" : "Row 15 plus Row 16");
-  if (rows_.retail) src(rows_.costFifo, String("Inventory total") + (ipicWorkbook ? " per Report 23s" : ""));
-  src(rows_.reserve, rows_.retail ? "Row 20 minus Row 19" : "Row 7 minus Row 17");
-  src(rows_.priorReserve, "Layer history Report 16");
-  src(rows_.expense, rows_.retail ? "Row 21 minus Row 22" : "Row 18 minus Row 19");
+  Source(rows_.priorLifo, "Layer history Report 16");
+  Source(rows_.curLifo, rows_.retail ? "Row 17 plus Row 18" : "Row 15 plus Row 16");
+  if (rows_.retail) Source(rows_.costFifo, String("Inventory total") + (ipicWorkbook ? " per Report 23s" : ""));
+  Source(rows_.reserve, rows_.retail ? "Row 20 minus Row 19" : "Row 7 minus Row 17");
+  Source(rows_.priorReserve, "Layer history Report 16");
+  Source(rows_.expense, rows_.retail ? "Row 21 minus Row 22" : "Row 18 minus Row 19");
   if (rows_.unicap) {
     const Long U = rows_.ratio;
-    src(U, "Client prepared schedule");
-    src(U + 1, texts == 0   ? "Row" + R(Ur)
-               : texts == 1 ? "Row" + R(U) + " x Row 15"
-                            : CStr(U) + " x 15; Row" + R(Ur) + " for decrement");
-    src(U + 2, "Report 16 with UNICAP costs");
-    src(U + 3, "Row" + R(U + 1) + " plus Row" + R(U + 2));
-    src(U + 4, String(rows_.retail ? "Row 19" : "Row 17") + " plus Row" + R(U + 3));
+    Source(U, "Client prepared schedule");
+    Source(U + 1, texts == 0   ? "Row" + R(Ur)
+                  : texts == 1 ? "Row" + R(U) + " x Row 15"
+                               : CStr(U) + " x 15; Row" + R(Ur) + " for decrement");
+    Source(U + 2, "Report 16 with UNICAP costs");
+    Source(U + 3, "Row" + R(U + 1) + " plus Row" + R(U + 2));
+    Source(U + 4, String(rows_.retail ? "Row 19" : "Row 17") + " plus Row" + R(U + 3));
   }
-  if (M > 0) {
-    auto groupTexts = [&](Long label, const char* extra) {
-      if (label <= 0) return;
-      for (Long j = 1; j <= M; ++j) src(label + j, "Report 16a");
-      if (M > 1 && extra != nullptr) src(label + M + 1, extra + R(label + 1) + " to" + R(label + M));
-    };
-    groupTexts(baseRow_, "Sum of rows");
-    groupTexts(indexRow_, "Weighted avg. index of rows");
-    groupTexts(retailRow_, "Sum of rows");
-    groupTexts(complementRow_, nullptr);
-    groupTexts(costRow_, "Sum of rows");
-    groupTexts(unicapRateRow_, nullptr);
-    groupTexts(unicapRow_, "Sum of rows");
-  }
-  if (!rows_.retail) {
-    const String decr = g.PoolCount > 1 ? " (pools w/decr only)" : "";
-    src(p + 1, "Row 8 minus one as a percentage");
-    book_.SetTextRC(p + 1, 2, " " + CStr(p + 1));
-    src(p + 2, "Layer history Report 16");
-    src(p + 3, "Row" + R(p + 1) + " times Row" + R(p + 2));
-    src(p + 4, M > 0 ? "Row 10 - Row" + R(costRow_ - 1) + decr : String("n/a-no decrement was created"));
-    book_.SetSelection(p + 4, 2, p + 4, 3);
-    book_.SetSelectionFontSize(10);
-    src(p + 5, M > 0 ? "Row 13 * Row" + R(p + 4) + decr : String("n/a-no decrement was created"));
-    if (inflatorFlag_) {
-      src(p + 6, "Row 13 x(Row 10 - Row 14)");
-      src(totalRow, "Row" + R(p + 3) + " plus Row" + R(p + 5) + " plus Row" + R(p + 6));
-      book_.SetSelection(totalRow, 3, totalRow, 3);
-      book_.SetSelectionFontSize(7);
-    } else {
-      src(totalRow, "Row" + R(p + 3) + " plus Row" + R(p + 5));
-    }
-    book_.SetTextRC(totalRow, 3, book_.TextRC(totalRow, 3) + "(ties to Row 20)");
-  }
+}
 
+// The sources of the decrement detail: each eroded layer's line from Report 16a, and the
+// line under a group of several that sums or averages them.
+void Report18aBuilder::DecrementDetailSources() {
+  const Long M = maxEroded_;
+  auto groupTexts = [&](Long label, const char* extra) {
+    if (label <= 0) return;
+    for (Long j = 1; j <= M; ++j) Source(label + j, "Report 16a");
+    if (M > 1 && extra != nullptr) Source(label + M + 1, extra + R(label + 1) + " to" + R(label + M));
+  };
+  groupTexts(baseRow_, "Sum of rows");
+  groupTexts(indexRow_, "Weighted avg. index of rows");
+  groupTexts(retailRow_, "Sum of rows");
+  groupTexts(complementRow_, nullptr);
+  groupTexts(costRow_, "Sum of rows");
+  groupTexts(unicapRateRow_, nullptr);
+  groupTexts(unicapRow_, "Sum of rows");
+}
+
+// The sources of the proof of the LIFO expense (cost sheets), its total tied to row 20.
+void Report18aBuilder::ProofSources(Long totalRow) {
+  const Long p = proofRow_;
+  const Long M = maxEroded_;
+  const String decr = g.PoolCount > 1 ? " (pools w/decr only)" : "";
+  Source(p + 1, "Row 8 minus one as a percentage");
+  book_.SetTextRC(p + 1, 2, " " + CStr(p + 1));
+  Source(p + 2, "Layer history Report 16");
+  Source(p + 3, "Row" + R(p + 1) + " times Row" + R(p + 2));
+  Source(p + 4, M > 0 ? "Row 10 - Row" + R(costRow_ - 1) + decr : String("n/a-no decrement was created"));
+  book_.SetSelection(p + 4, 2, p + 4, 3);
+  book_.SetSelectionFontSize(10);
+  Source(p + 5, M > 0 ? "Row 13 * Row" + R(p + 4) + decr : String("n/a-no decrement was created"));
+  if (inflatorFlag_) {
+    Source(p + 6, "Row 13 x(Row 10 - Row 14)");
+    Source(totalRow, "Row" + R(p + 3) + " plus Row" + R(p + 5) + " plus Row" + R(p + 6));
+    book_.SetSelection(totalRow, 3, totalRow, 3);
+    book_.SetSelectionFontSize(7);
+  } else {
+    Source(totalRow, "Row" + R(p + 3) + " plus Row" + R(p + 5));
+  }
+  book_.SetTextRC(totalRow, 3, book_.TextRC(totalRow, 3) + "(ties to Row 20)");
+}
+
+// Column widths, the border, the print range and margins, the zoom, the headings of a
+// workbook being saved, and the paper.
+void Report18aBuilder::SetUpPage(Long maxRow, Long lastColumn) {
   // The pools' numbers and names over their columns whole, on the screen and printed.
-  WidenColumnsToTheirHeadings(book_, 5, 6, lastReportColumn);
+  WidenColumnsToTheirHeadings(book_, 5, 6, lastColumn);
   const Long sheetCols = book_.MaxCol();
-  book_.SetSelection(7, 1, std::max<Long>(maxRow, 7), lastReportColumn);
+  book_.SetSelection(7, 1, std::max<Long>(maxRow, 7), lastColumn);
   book_.DrawSelectionBorder(1, 7, 7, 7, 7, 7, 3, 4, 4, 4, 4);
   if (g.PoolCount > 3) {
     book_.SetSelection(1, 1, std::max<Long>(maxRow, 1), sheetCols);
@@ -913,7 +972,7 @@ void Report18aBuilder::Finish(Long s, Integer P) {
   book_.SetPageMarginLeft(0.5);
   book_.SetPageMarginRight(0.5);
   book_.SetPageMarginTop(1.0);
-  if (maxRow > 45 && lastReportColumn < 5) {
+  if (maxRow > 45 && lastColumn < 5) {
     book_.SetLandscapePages(false);
     book_.SetPageMarginLeft(1.0);
     book_.SetPageMarginRight(0.5);
@@ -936,7 +995,6 @@ void Report18aBuilder::Finish(Long s, Integer P) {
   paper.PaperSizeCode = g.LegalSizePaper != 0 ? kLegalPaper : kLetterPaper;
   book_.ApplyPageSetup(paper);
   book_.SetSelection(8, 3, 8, 3);
-  (void)P;
 }
 
 }  // namespace
