@@ -21,6 +21,7 @@
 #include "reports/report16/logic/report16_columns.h"
 #include "tests/platform/fs/temp_dir.h"
 #include "tests/support/history_company.h"
+#include "tests/support/text_digest.h"
 
 namespace tw {
 namespace {
@@ -124,15 +125,6 @@ String DumpBuild(const WorkbookGrid& book, const Report16BuildResult& r, const S
   return text;
 }
 
-std::uint64_t Fingerprint(const String& text) {
-  std::uint64_t h = 14695981039346656037ull;  // FNV-1a
-  for (unsigned char c : text) {
-    h ^= c;
-    h *= 1099511628211ull;
-  }
-  return h;
-}
-
 struct Case {
   const char* name;
   CompanyShape shape;
@@ -224,7 +216,7 @@ TEST(BuildWholeOutput, EachPathGivesTheRecordedWorkbookAndState) {
     const String text = DumpBuild(book, r, status, steps, folder);
     if (dumps) std::ofstream(String(dumps) + "/build" + std::to_string(index) + ".txt") << text;
     EXPECT_EQ(r.completed, failAt.empty()) << c.name << ": " << r.failure;
-    EXPECT_EQ(Fingerprint(text), c.expected) << c.name;
+    EXPECT_EQ(testsupport::TextDigest(text), c.expected) << c.name;
   }
   ResetSharedState();
 }

@@ -20,6 +20,7 @@
 #include "reports/report16/logic/report16_build.h"
 #include "reports/report16/logic/report16_export.h"
 #include "tests/platform/fs/temp_dir.h"
+#include "tests/support/text_digest.h"
 
 namespace tw {
 namespace {
@@ -197,8 +198,7 @@ std::string WorkbookContentText(const WorkbookGrid& book) {
 }
 
 std::string Fnv1aHex(const std::string& text) {
-  std::uint64_t h = 14695981039346656037ull;
-  for (unsigned char ch : text) h = (h ^ ch) * 1099511628211ull;
+  const std::uint64_t h = testsupport::TextDigest(text);
   char hex[17];
   std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
   return hex;

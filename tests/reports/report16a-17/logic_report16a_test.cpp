@@ -12,6 +12,7 @@
 #include "reports/report16a-17/logic/report17_build.h"
 #include "tests/platform/fs/temp_dir.h"
 #include "tests/support/history_company.h"
+#include "tests/support/text_digest.h"
 
 namespace tw {
 namespace {
@@ -281,12 +282,6 @@ String DumpBook(const WorkbookGrid& book) {
   return out;
 }
 
-std::uint64_t Fnv1a(const String& text) {
-  std::uint64_t h = 1469598103934665603ULL;
-  for (unsigned char ch : text) h = (h ^ ch) * 1099511628211ULL;
-  return h;
-}
-
 // The whole book of the main kinds of sheet, pinned by a digest of its dump (the dump is
 // printed when it differs), with the build's steps and status calls in order.
 TEST_F(Report16aTest, WholeBookOfEachKindOfSheet) {
@@ -305,17 +300,17 @@ TEST_F(Report16aTest, WholeBookOfEachKindOfSheet) {
   const Case cases[] = {
       {"cost with a decrement, as Excel, legal paper",
        Company(3, {priced(Pool("PROOF", 1, {100, 150, 70}), {1.0, 1.05, 1.1})}, false), false, 0, 1, 1, 0,
-       1114361337690866021ULL},
+       17194841604748891759ULL},
       {"retail", Company(4, {priced(Pool("SHOP", 1, {500, 650, 600, 900}), {1.0, 1.1, 1.2, 1.25})}, true), false, 0,
-       0, 0, 0, 8160590360601110980ULL},
+       0, 0, 0, 17310153802243815462ULL},
       {"cost with unicap", Company(4, {priced(Pool("UCC", 1, {200, 260, 180, 400}), {1.0, 1.02, 1.04, 1.1})}, false),
-       true, 0, 0, 0, 0, 9895105300118290365ULL},
+       true, 0, 0, 0, 0, 10285596148264920219ULL},
       {"retail with unicap, in thousands",
        Company(4, {priced(Pool("BOTH", 1, {1000, 1300, 1250, 1600}), {1.0, 1.1, 1.15, 1.2})}, true), true, 0, 0, 0,
-       -3, 17161383047323233585ULL},
+       -3, 16432204683853067387ULL},
       {"late base, a flat period, two pools, an earlier period",
        Company(8, {Pool("LATE", 3, {100, 180, 180, 240, 200, 300}), Rising("EARLY", 1, 8)}, false), false, 7, 0, 0, 0,
-       9130683824169598704ULL},
+       11968583397322788966ULL},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -337,7 +332,7 @@ TEST_F(Report16aTest, WholeBookOfEachKindOfSheet) {
     const Report16aBuildResult r = BuildReport16aWorkbook(b, hooks);
     ASSERT_TRUE(r.completed) << r.failure;
     const String dump = trail + "zoom " + Num(g.ReportZoom) + " pool " + Num(g.CurrentPool) + "\n" + DumpBook(b);
-    EXPECT_EQ(Fnv1a(dump), c.digest) << dump;
+    EXPECT_EQ(testsupport::TextDigest(dump), c.digest) << dump;
     SetReport16aStepHook(nullptr);
     ResetSharedState();
   }

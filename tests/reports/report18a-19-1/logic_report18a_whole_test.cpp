@@ -15,6 +15,7 @@
 #include "reports/report18a-19-1/logic/report18a_build.h"
 #include "tests/platform/fs/temp_dir.h"
 #include "tests/support/history_company.h"
+#include "tests/support/text_digest.h"
 
 namespace tw {
 namespace {
@@ -90,15 +91,6 @@ String Dump(const WorkbookGrid& book) {
   return out;
 }
 
-std::uint64_t Digest(const String& text) {
-  std::uint64_t h = 1469598103934665603ull;
-  for (unsigned char ch : text) {
-    h ^= ch;
-    h *= 1099511628211ull;
-  }
-  return h;
-}
-
 class Report18aWholeWorkbookTest : public ::testing::Test {
  protected:
   void SetUp() override { SetClock([] { return DateSerial(2025, 3, 14) + 0.5; }); }
@@ -127,7 +119,7 @@ CompanyShape Example(bool secondPool) {
 TEST_F(Report18aWholeWorkbookTest, EverySheetAsBuilt) {
   const std::vector<Case> cases = {
       {"cost, one pool with a decrement",
-       [](const String& folder) { histco::WriteCompany(folder, Example(false)); }, 11499986003813247384ull},
+       [](const String& folder) { histco::WriteCompany(folder, Example(false)); }, 12007187331826586170ull},
       {"cost, two pools, projected, data path, legal paper, as a workbook",
        [](const String& folder) {
          histco::WriteCompany(folder, Example(true));
@@ -136,7 +128,7 @@ TEST_F(Report18aWholeWorkbookTest, EverySheetAsBuilt) {
          g.LegalSizePaper = 1;
          g.SavingAsExcel = 1;
        },
-       16213070613892188511ull},
+       10601145741091362305ull},
       {"cost, four pools with long names and an IPIC workbook, rounded to thousands",
        [](const String& folder) {
          CompanyShape shape = Example(true);
@@ -149,7 +141,7 @@ TEST_F(Report18aWholeWorkbookTest, EverySheetAsBuilt) {
          AtomicWriteFile(folder + "co_ip_1.xlp", std::string("x"));
          g.ReportZoom = 85;
        },
-       3492960725635127174ull},
+       3485187136325441396ull},
       {"retail, projected, trimmed to five sheets",
        [](const String& folder) {
          CompanyShape shape = Example(true);
@@ -160,7 +152,7 @@ TEST_F(Report18aWholeWorkbookTest, EverySheetAsBuilt) {
          histco::WriteInputs(folder + "act.prn", {{1, 2000, 1.02}, {2, 900, 1.01}});
          g.Report18aTrimSheets = 1;
        },
-       11840431644530674379ull},
+       5681484433171484009ull},
       {"cost, separate layer pricing index: the inflator line",
        [](const String& folder) {
          CompanyShape shape = Example(true);
@@ -168,7 +160,7 @@ TEST_F(Report18aWholeWorkbookTest, EverySheetAsBuilt) {
          histco::WriteCompany(folder, shape);
          histco::WriteInputs(folder + "act.prn", {{1, 900, 1.02, 1.2}, {2, 1300, 1.15, 1.3}});
        },
-       2980858895438801782ull},
+       11343532188303338756ull},
       {"cost with UNICAP, projected",
        [](const String& folder) {
          CompanyShape shape = Example(true);
@@ -177,7 +169,7 @@ TEST_F(Report18aWholeWorkbookTest, EverySheetAsBuilt) {
          histco::WriteInputs(folder + "act.prn", {{1, 900, 1.02}, {2, 800, 1.01}});
          g.WithUnicap = "T";
        },
-       8788057877758669335ull},
+       10755551806099531749ull},
       {"retail with UNICAP",
        [](const String& folder) {
          CompanyShape shape = Example(true);
@@ -186,7 +178,7 @@ TEST_F(Report18aWholeWorkbookTest, EverySheetAsBuilt) {
          histco::WriteCompany(folder, shape);
          g.WithUnicap = "T";
        },
-       12465903690904937224ull},
+       6218117357518303690ull},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -206,7 +198,7 @@ TEST_F(Report18aWholeWorkbookTest, EverySheetAsBuilt) {
     all += " zoom " + Num(g.ReportZoom) + "\n";
     for (const String& t : told) all += t + "\n";
     all = Portable(all + Dump(book), folder);
-    EXPECT_EQ(Digest(all), c.digest) << all;
+    EXPECT_EQ(testsupport::TextDigest(all), c.digest) << all;
   }
 }
 
