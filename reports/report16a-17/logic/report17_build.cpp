@@ -314,6 +314,97 @@ Report17Layout MakeReport17Layout(Integer periods, bool retail, bool unicap, Int
   return l;
 }
 
+namespace {
+
+// The sheet's extent, print range, fit and zoom.
+void SetUpSheetView(WorkbookGrid& book, Long s, const Report17Layout& l) {
+  book.SetSheet(s);
+  book.SetGridOptionA(false);
+  book.SetMaxRow(l.expenseRow);
+  book.SetMaxCol(l.maxCol);
+  book.SetGridOptionI(true);
+  book.SetShowColHeading(false);
+  book.SetShowRowHeading(false);
+  book.SetSelection(1, 1, book.MaxRow(), book.MaxCol());
+  book.UseSelectionAsPrintRange();
+  book.FitPrintToPages(400, true, 1, 1);
+  book.SetZoomPercent(85);
+  g.ReportZoom = static_cast<Integer>(book.ZoomPercent());
+}
+
+// The sheet's name, page setup, bold title rows, frozen panes and label column.
+void SetUpPages(WorkbookGrid& book, Long s, Integer p, bool combined, Integer pc, bool unicap, bool retail) {
+  book.SetSheetName(s, combined ? String("Combined") : CStr(p));
+  book.SetLandscapePages(!(unicap && retail));
+  book.SetPageOptionC(true);
+  book.SetPageHeaderText(String());
+  book.SetPageFooterText(String());
+  book.SetPageMarginLeft(pc > 20 ? 1.0 : 0.75);
+  book.SetPageMarginTop(1.0);
+  book.SetPageMarginRight(0.4);
+  book.SetPageOptionD(true);
+  book.SetPageOptionA(false);
+  book.SetSelection(1, -1, 4, -1);
+  book.SetSelectionFontBold(true);
+  book.SetFrozenColCount(1);
+  book.SetFrozenRowCount(4);
+  book.SizeColumns(1, 1, kLabelWidth, false);
+}
+
+// The sheet's shading or Excel headings, the formats of its columns and rows, the title rows,
+// the labels and the border.
+void FormatSheet(WorkbookGrid& book, Long s, Integer p, bool combined, Integer pc, bool unicap,
+                 const Report17Layout& l) {
+  Step(p, "formatting the sheet");
+  if (g.SavingAsExcel == 0) {
+    book.SetSelection(3, -1, 4, -1);
+    book.FillSelection(kShadePattern, kShadeFore, kShadeBack);
+    g.ShadeBackColor = static_cast<Long>(kShadeBack);
+    g.ShadeForeColor = static_cast<Long>(kShadeFore);
+    g.ShadePattern = kShadePattern;
+  } else {
+    book.SetShowColHeading(true);
+    book.SetShowRowHeading(true);
+    book.SetRowHeadingWidth(300);
+  }
+  for (Integer c = 2; c <= pc + 1; ++c) FormatGridColumn(book, s, c, String(), kAmountFormat, kAmountWidth);
+  FormatGridRow(book, s, 4, String(), "0");
+  for (Long r : {Long{6}, Long{7}, l.rowCumInflator, l.rowLifoCc, l.rowFifoCc, l.rowUnicapRatio}) {
+    if (r > 0) FormatGridRow(book, s, r, String(), kRatioFormat);
+  }
+
+  book.SetTextRC(1, 1, g.CompanyName);
+  book.SetTextRC(1, pc < 6 ? 5 : 7, ReportHeaderDate());
+  book.SetTextRC(2, 1, Report17Title(unicap));
+  book.SetTextRC(3, 1, combined ? String("All Pools Combined") : "Pool: " + CStr(p) + " " + Trim(g.PoolName(p)));
+  if (g.RoundToThousands == -3) book.SetTextRC(3, 6, kRoundedThousandsNote);
+  for (Integer j = 1; j <= pc; ++j) book.SetTextRC(4, j + 1, g.PeriodName(j));
+  WriteLabels(book, l);
+  book.SetSelection(l.blocks.front().labelRow, 1, book.MaxRow(), book.MaxCol());
+  book.DrawSelectionBorder(1, 7, 7, 7, 7, 7, 3, 4, 4, 4, 4);
+}
+
+// A pool's sheet: its layer blocks, reserve and expense rows and items, added to the combined
+// sums when there is a combined sheet.
+void WritePoolSheet(WorkbookGrid& book, const Report17Layout& l, Integer p, Integer pc, Sums* add) {
+    Step(p, "writing the layers");
+    const PoolLayers layers{l, p, LayerRemainingMatrix(pc, g.PoolBasePeriod(p))};
+    WritePoolBlocks(book, l, layers, add);
+    Step(p, "writing the reserve rows");
+    for (Integer j = 1; j <= pc; ++j) {
+      book.SetNumberRC(l.reserveRow, j + 1, g.LifoReserve(j));
+      book.SetNumberRC(l.expenseRow, j + 1, g.LifoExpense(j));
+      if (add) {
+        add->reserve[static_cast<size_t>(j)] += g.LifoReserve(j);
+        add->expense[static_cast<size_t>(j)] += g.LifoExpense(j);
+      }
+    }
+    Step(p, "writing the items");
+    WritePoolItems(book, l, p, add);
+}
+
+}  // namespace
+
 Report17BuildResult BuildReport17Workbook(WorkbookGrid& book, const Report17BuildHooks& hooks) {
   Report17BuildResult result;
   LayerHistoryBatch historyReadOnce;
@@ -354,85 +445,20 @@ Report17BuildResult BuildReport17Workbook(WorkbookGrid& book, const Report17Buil
       const bool combined = result.combined && s == numSheets;
       const Integer p = combined ? static_cast<Integer>(g.PoolCount + 1) : result.pools[static_cast<size_t>(s - 1)];
       Step(p, "laying out the sheet");
-      book.SetSheet(s);
-      book.SetGridOptionA(false);
-      book.SetMaxRow(l.expenseRow);
-      book.SetMaxCol(l.maxCol);
-      book.SetGridOptionI(true);
-      book.SetShowColHeading(false);
-      book.SetShowRowHeading(false);
-      book.SetSelection(1, 1, book.MaxRow(), book.MaxCol());
-      book.UseSelectionAsPrintRange();
-      book.FitPrintToPages(400, true, 1, 1);
-      book.SetZoomPercent(85);
-      g.ReportZoom = static_cast<Integer>(book.ZoomPercent());
+      SetUpSheetView(book, s, l);
       if (!combined && p != lastReportable) statusText = LoadingStatusText(p, g.PoolCount);
       status(true);
       if (!combined) g.CurrentPool = p;
-      book.SetSheetName(s, combined ? String("Combined") : CStr(p));
-      book.SetLandscapePages(!(unicap && retail));
-      book.SetPageOptionC(true);
-      book.SetPageHeaderText(String());
-      book.SetPageFooterText(String());
-      book.SetPageMarginLeft(pc > 20 ? 1.0 : 0.75);
-      book.SetPageMarginTop(1.0);
-      book.SetPageMarginRight(0.4);
-      book.SetPageOptionD(true);
-      book.SetPageOptionA(false);
-      book.SetSelection(1, -1, 4, -1);
-      book.SetSelectionFontBold(true);
-      book.SetFrozenColCount(1);
-      book.SetFrozenRowCount(4);
-      book.SizeColumns(1, 1, kLabelWidth, false);
+      SetUpPages(book, s, p, combined, pc, unicap, retail);
 
       if (!combined) {
         LoadReportPoolLayers(p, pc, savedClosed, unicap, "Report 17", Step);
       }
 
-      Step(p, "formatting the sheet");
-      if (g.SavingAsExcel == 0) {
-        book.SetSelection(3, -1, 4, -1);
-        book.FillSelection(kShadePattern, kShadeFore, kShadeBack);
-        g.ShadeBackColor = static_cast<Long>(kShadeBack);
-        g.ShadeForeColor = static_cast<Long>(kShadeFore);
-        g.ShadePattern = kShadePattern;
-      } else {
-        book.SetShowColHeading(true);
-        book.SetShowRowHeading(true);
-        book.SetRowHeadingWidth(300);
-      }
-      for (Integer c = 2; c <= pc + 1; ++c) FormatGridColumn(book, s, c, String(), kAmountFormat, kAmountWidth);
-      FormatGridRow(book, s, 4, String(), "0");
-      for (Long r : {Long{6}, Long{7}, l.rowCumInflator, l.rowLifoCc, l.rowFifoCc, l.rowUnicapRatio}) {
-        if (r > 0) FormatGridRow(book, s, r, String(), kRatioFormat);
-      }
-
-      book.SetTextRC(1, 1, g.CompanyName);
-      book.SetTextRC(1, pc < 6 ? 5 : 7, ReportHeaderDate());
-      book.SetTextRC(2, 1, Report17Title(unicap));
-      book.SetTextRC(3, 1, combined ? String("All Pools Combined") : "Pool: " + CStr(p) + " " + Trim(g.PoolName(p)));
-      if (g.RoundToThousands == -3) book.SetTextRC(3, 6, kRoundedThousandsNote);
-      for (Integer j = 1; j <= pc; ++j) book.SetTextRC(4, j + 1, g.PeriodName(j));
-      WriteLabels(book, l);
-      book.SetSelection(l.blocks.front().labelRow, 1, book.MaxRow(), book.MaxCol());
-      book.DrawSelectionBorder(1, 7, 7, 7, 7, 7, 3, 4, 4, 4, 4);
+      FormatSheet(book, s, p, combined, pc, unicap, l);
 
       if (!combined) {
-        Step(p, "writing the layers");
-        Sums* add = result.combined ? &sums : nullptr;
-        const PoolLayers layers{l, p, LayerRemainingMatrix(pc, g.PoolBasePeriod(p))};
-        WritePoolBlocks(book, l, layers, add);
-        Step(p, "writing the reserve rows");
-        for (Integer j = 1; j <= pc; ++j) {
-          book.SetNumberRC(l.reserveRow, j + 1, g.LifoReserve(j));
-          book.SetNumberRC(l.expenseRow, j + 1, g.LifoExpense(j));
-          if (add) {
-            add->reserve[static_cast<size_t>(j)] += g.LifoReserve(j);
-            add->expense[static_cast<size_t>(j)] += g.LifoExpense(j);
-          }
-        }
-        Step(p, "writing the items");
-        WritePoolItems(book, l, p, add);
+        WritePoolSheet(book, l, p, pc, result.combined ? &sums : nullptr);
       } else {
         Step(p, "combining the pools");
         WriteCombinedValues(book, l, sums);
