@@ -37,18 +37,8 @@ bool Has(const String& text, const char* what) { return text.find(what) != Strin
 // Everything a read of the setup file may change. The read fills a copy and the copy
 // replaces the shared state's values only when the whole file has been parsed.
 struct SetupImage {
-  String CompanyName;
+  CompanySettings settings;  // the keyword lines' settings
   Integer LastFiscalYear = 0;
-  Integer PeriodsClosed = 0;
-  Integer LayerPricingMethod = 0;
-  Integer UnicapMode = 0;
-  Integer RetailOrCost = 0;
-  Integer RoundToThousands = 0;
-  Integer IndexRoundingPrecision = 0;
-  Integer NegativeReserveAddback = 0;
-  Integer SaveFileType = kFileTypeDefault;
-  Integer LegalSizePaper = 0;
-  Integer YearsOptionOff = 0;
   String CurrentInputsFile;
   BArray<String> PeriodName{0, kMaxPeriods};
   BArray<Integer> DoubleCalcYears{0, kMaxDoubleCalcYears};
@@ -67,16 +57,15 @@ struct SetupImage {
 // missing from the file keeps them) with the tables and the three reset switches cleared.
 SetupImage StartImage() {
   SetupImage s;
-  s.CompanyName = g.CompanyName;
+  s.settings = OpenCompanySettings();
   s.LastFiscalYear = g.LastFiscalYear;
-  s.LayerPricingMethod = g.LayerPricingMethod;
-  s.UnicapMode = g.UnicapMode;
-  s.RetailOrCost = g.RetailOrCost;
-  s.RoundToThousands = g.RoundToThousands;
-  s.IndexRoundingPrecision = g.IndexRoundingPrecision;
-  s.NegativeReserveAddback = g.NegativeReserveAddback;
   // Reset by every read: SaveFileType 11, LegalSizePaper 0, YearsOptionOff 0,
   // PeriodsClosed 0, PoolCount 0 (the image's defaults).
+  const CompanySettings reset;
+  s.settings.saveFileType = reset.saveFileType;
+  s.settings.legalSizePaper = reset.legalSizePaper;
+  s.settings.yearsOptionOff = reset.yearsOptionOff;
+  s.settings.periodsClosed = reset.periodsClosed;
   return s;
 }
 
@@ -155,7 +144,7 @@ class SetupParser {
 
     // Step A: the first key found wins.
     if (Has(key, "COMPANY NAME")) {
-      s_.CompanyName = Trim(value);
+      s_.settings.companyName = Trim(value);
       return;
     }
     if (Has(key, "LAST FISCAL YEAR")) {
@@ -171,13 +160,13 @@ class SetupParser {
       if (!digits) throw SetupLineError{"a number of closed periods that is not a whole number from 0 to 100"};
       const long closed = std::stol(count);
       if (closed > kMaxPeriods) throw SetupLineError{"more than 100 closed periods"};
-      s_.PeriodsClosed = static_cast<Integer>(closed);
+      s_.settings.periodsClosed = static_cast<Integer>(closed);
       closedInFile_ = closed;
       closedLine_ = lineNo_;
       return;
     }
     if (Has(key, "LAYER PRICING")) {
-      s_.LayerPricingMethod = ValueNumber(value);
+      s_.settings.layerPricingMethod = ValueNumber(value);
       return;
     }
     if (Has(key, "UNICAP")) {
@@ -185,26 +174,26 @@ class SetupParser {
       if (mode == 3) mode = 1;
       if (mode >= 5) mode = 2;
       if (mode == 4) mode = 0;
-      s_.UnicapMode = mode;
+      s_.settings.unicapMode = mode;
       return;
     }
     if (Has(key, "RETAIL OR COST")) {
-      s_.RetailOrCost = Has(value, "R") ? RetailMethod : CostMethod;
+      s_.settings.retailOrCost = Has(value, "R") ? RetailMethod : CostMethod;
       return;
     }
 
     // Step B: every test applies.
     if (KeyWithValue(key, upper, "SAVE EXCEL FILES AS VERSION", "SAVE EXCEL FILES AS VERSION:EXCEL 5/95"))
-      s_.SaveFileType = kFileTypeExcel95;
-    if (KeyWithValue(key, upper, "LEGAL SIZE PAPER USED", "LEGAL SIZE PAPER USED:Y")) s_.LegalSizePaper = 1;
+      s_.settings.saveFileType = kFileTypeExcel95;
+    if (KeyWithValue(key, upper, "LEGAL SIZE PAPER USED", "LEGAL SIZE PAPER USED:Y")) s_.settings.legalSizePaper = 1;
     if (KeyWithValue(key, upper, "REPORTS 16 AND 17 YEARS OPTION", "REPORTS 16 AND 17 YEARS OPTION:OFF"))
-      s_.YearsOptionOff = 1;
-    if (Has(key, "ROUND") && Has(key, "THOU")) s_.RoundToThousands = Has(value, "Y") ? -3 : 0;
-    if (Has(key, "ROUND") && Has(key, "PREC")) s_.IndexRoundingPrecision = ValueNumber(value);
+      s_.settings.yearsOptionOff = 1;
+    if (Has(key, "ROUND") && Has(key, "THOU")) s_.settings.roundToThousands = Has(value, "Y") ? -3 : 0;
+    if (Has(key, "ROUND") && Has(key, "PREC")) s_.settings.indexRoundingPrecision = ValueNumber(value);
 
     // Step C: the first key found wins.
     if (Has(key, "NEGATIVE") && Has(key, "RESERVE")) {
-      s_.NegativeReserveAddback = Has(value, "Y") ? 1 : 0;
+      s_.settings.negativeReserveAddback = Has(value, "Y") ? 1 : 0;
     } else if (Has(key, "USE COLOR ON COMPANY SELECTION MENU FOR THIS COMPANY")) {
       // recognised; its value is not used
     } else if (Has(key, "LAST CURRENT DATA FILE SAVED") && Has(line, ":")) {
@@ -345,9 +334,9 @@ void TraceSetupRead(const char* when) {
 void CompleteImage(SetupImage& s) {
   // An older file states the fiscal year of the last closed period instead of the
   // number of closed periods.
-  if (s.PeriodsClosed <= 0 && s.LastFiscalYear > 1940) {
+  if (s.settings.periodsClosed <= 0 && s.LastFiscalYear > 1940) {
     long derived = static_cast<long>(s.LastFiscalYear) - s.earliestBaseYear + 1 + s.doubleCalcCount - s.noCalcCount;
-    s.PeriodsClosed = static_cast<Integer>(derived > kMaxPeriods ? kMaxPeriods : (derived < 0 ? 0 : derived));
+    s.settings.periodsClosed = static_cast<Integer>(derived > kMaxPeriods ? kMaxPeriods : (derived < 0 ? 0 : derived));
   }
   ProjectPeriodLabels(s.PeriodName);
 }
@@ -357,18 +346,8 @@ void CompleteImage(SetupImage& s) {
 void FinishCompanyRead(const SetupImage* image, Integer rememberedPoolIndex) {
   if (image != nullptr) {
     const SetupImage& s = *image;
-    g.CompanyName = s.CompanyName;
+    SetOpenCompanySettings(s.settings);
     g.LastFiscalYear = s.LastFiscalYear;
-    g.PeriodsClosed = s.PeriodsClosed;
-    g.LayerPricingMethod = s.LayerPricingMethod;
-    g.UnicapMode = s.UnicapMode;
-    g.RetailOrCost = s.RetailOrCost;
-    g.RoundToThousands = s.RoundToThousands;
-    g.IndexRoundingPrecision = s.IndexRoundingPrecision;
-    g.NegativeReserveAddback = s.NegativeReserveAddback;
-    g.SaveFileType = s.SaveFileType;
-    g.LegalSizePaper = s.LegalSizePaper;
-    g.YearsOptionOff = s.YearsOptionOff;
     g.CurrentInputsFile = s.CurrentInputsFile;
     g.PeriodName = s.PeriodName;
     g.DoubleCalcYears = s.DoubleCalcYears;
@@ -490,7 +469,7 @@ String ParseSetupBytes(const std::string& bytes, const String& fileName, SetupIm
 // the records of the periods it took back in the history file.
 String ClosedPeriodsAgainstHistory(const SetupImage& s, const std::string& bytes, const String& fileName,
                                    const String& folder) {
-  if (s.PeriodsClosed >= 1) return String();
+  if (s.settings.periodsClosed >= 1) return String();
   std::vector<std::pair<long, long>> pools;
   for (Integer p = 1; p <= s.PoolCount && p <= kMaxPools; ++p) {
     if (!Trim(s.PoolName(p)).empty()) pools.emplace_back(p, s.PoolBasePeriod(p));
