@@ -35,10 +35,13 @@ int ErrorFromErrno(int err);
 // 53 file missing, 75 a folder.
 stdfs::path ExistingFileForRead(const String& path);
 // Resolves a file to be (re)written: 52 empty path, 76 folder missing or unmappable,
-// 75 a folder or a read-only file. Symbolic links are followed to their target.
+// 75 a folder or a read-only file, or anything else that is not a regular file (a device,
+// a pipe), or a symbolic link to a file outside the link's own folder; a link to a file of
+// its own folder is followed to that file.
 stdfs::path FileForWrite(const String& path);
 // Whole content of a native file: as many bytes as it holds when opened, read in one
-// piece, then whatever was appended while it was read. With maxBytes above 0 a larger
+// piece, then whatever was appended while it was read. Anything but a regular file (a
+// pipe, a device) raises 75 at once, without waiting for a writer. With maxBytes above 0 a larger
 // file raises "File too large" (before it is read when its size says so).
 std::string ReadNative(const stdfs::path& native, const String& name, std::size_t maxBytes = 0);
 // For tests: called by ReadNative once it has taken the file's size, before reading.

@@ -312,6 +312,11 @@ stdfs::path ExistingFileForRead(const String& path) {
   return r.native;
 }
 
+[[noreturn]] void RaiseNotWritable(const String& path, const char* why) {
+  throw BasicError(kErrPathFileAccess, ErrorText(kErrPathFileAccess) + ": " + path + " " + why +
+                                           ", so nothing is written to it");
+}
+
 stdfs::path FileForWrite(const String& path) {
   if (path.empty()) Raise(52, path);
   Resolved r = Resolve(path);
@@ -321,14 +326,28 @@ stdfs::path FileForWrite(const String& path) {
   stdfs::path target = r.native;
   std::error_code ec;
   if (r.exists && stdfs::is_symlink(target, ec)) {
-    stdfs::path real = stdfs::canonical(target, ec);
-    if (!ec) target = real;
+    // A link is written through only to a file of its own folder: the file it names is
+    // replaced, the link kept. A link out of the folder (or one that cannot be followed)
+    // would make a write of one folder change another.
+    std::error_code rec;
+    const stdfs::path folder = stdfs::canonical(target.parent_path(), rec);
+    stdfs::path named = target;  // followed link by link, so that a dangling one counts too
+    for (int hops = 0; !rec && hops < 40 && stdfs::is_symlink(named, rec); ++hops) {
+      const stdfs::path next = stdfs::read_symlink(named, rec);
+      named = next.is_absolute() ? next : named.parent_path() / next;
+    }
+    const stdfs::path real = rec ? stdfs::path() : stdfs::weakly_canonical(named, rec);
+    if (rec || stdfs::is_symlink(real, rec) || real.parent_path() != folder) {
+      RaiseNotWritable(path, "is a link to a file outside its folder");
+    }
+    target = real;
   }
-  if (r.exists) {
-    if (IsDirectory(target)) Raise(75, path);
-    struct stat st {};
-    if (::stat(target.c_str(), &st) == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-      Raise(75, path);
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) Raise(75, path);
+    // A device, a pipe or a socket in the place of a file is not replaced by one.
+    if (!S_ISREG(st.st_mode)) RaiseNotWritable(path, "is not a regular file");
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) Raise(75, path);
   }
   return target;
 }

@@ -46,7 +46,8 @@ std::function<void()>& ReadNativeSizeTakenHook() {
 }
 
 std::string ReadNative(const stdfs::path& native, const String& name, std::size_t maxBytes) {
-  int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opened without waiting, so that a pipe in the place of a file cannot hold the program.
+  int fd = ::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) Raise(ErrorFromErrno(errno), name);
   auto fail = [&](int err) {
     ::close(fd);
@@ -69,9 +70,17 @@ std::string ReadNative(const stdfs::path& native, const String& name, std::size_
   // The size the file has now is read in one piece; the file may still grow or shrink
   // while it is read, so the read goes on to the real end of the file either way.
   struct stat st {};
+  if (::fstat(fd, &st) != 0) fail(errno);
+  if (S_ISDIR(st.st_mode)) fail(EISDIR);
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    throw BasicError(kErrPathFileAccess, ErrorText(kErrPathFileAccess) + ": " + name +
+                                             " is not a regular file, so it is not read");
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) fail(errno);
   std::size_t expected = 0;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-    expected = static_cast<std::size_t>(st.st_size);
+  if (st.st_size > 0) expected = static_cast<std::size_t>(st.st_size);
   if (maxBytes > 0 && expected > maxBytes) {
     ::close(fd);
     RaiseTooLarge(name, expected, maxBytes);

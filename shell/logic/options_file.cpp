@@ -56,7 +56,9 @@ String OptionsSwitchLine(OptionsSwitch which, bool on) {
 FileResult ReadOptionsFileAtStartup() {
   g.IpicCheckBox1 = 20;
   const String path = OptionsFilePath();
-  if (!FileExists(path)) {
+  // Only a missing file is made: anything else of that name (a device, a pipe, a link
+  // out of the folder) is read, and refused, as it stands.
+  if (!PathExists(path)) {
     try {
       WriteLines(path, NewFileLines());
     } catch (const std::exception& e) {

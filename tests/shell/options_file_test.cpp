@@ -1,8 +1,10 @@
 #include "shell/logic/options_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "platform/basic/error.h"
 #include "platform/fs/path.h"
@@ -150,6 +152,52 @@ TEST_F(OptionsFileTest, AnOptionsFileThatCannotBeMadeIsReportedAndReadsAsNew) {
   EXPECT_FALSE(result.ok);
   EXPECT_NE(result.message.find("tarnwick.ini"), String::npos);
   EXPECT_EQ(g.IpicCheckBox1, 0);
+}
+
+// An options file that is a pipe, a link to a pipe or a device, or a link to a file out of
+// the program folder is no missing file: start-up and every switch refuse it with a
+// message naming it, nothing is written through it, and nothing waits on the pipe.
+TEST_F(OptionsFileTest, PipesDevicesAndLinksOutOfTheFolderAreRefusedNotReplaced) {
+  namespace stdfs = std::filesystem;
+  const stdfs::path elsewhere = root_ / "elsewhere";
+  stdfs::create_directories(elsewhere);
+  WriteText((elsewhere / "settings.ini").string(), "ENABLE REPORT 26 FOR ALL COMPANIES = YES\r\n");
+  ASSERT_EQ(::mkfifo((elsewhere / "pipe").c_str(), 0600), 0);
+  const char* notAFile = "is not a regular file";
+  const char* linkOut = "is a link to a file outside its folder";
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    const char* startupSays;  // reading it, or completing what was read
+    const char* writeSays;    // rewriting a switch
+  };
+  const Case cases[] = {
+      {"a pipe", [&] { ASSERT_EQ(::mkfifo(Ini().c_str(), 0600), 0); }, notAFile, notAFile},
+      {"a link to a pipe", [&] { stdfs::create_symlink(elsewhere / "pipe", Ini()); }, notAFile, linkOut},
+      {"a link to a device", [&] { stdfs::create_symlink("/dev/null", Ini()); }, notAFile, linkOut},
+      {"a link out of the folder", [&] { stdfs::create_symlink(elsewhere / "settings.ini", Ini()); }, linkOut,
+       linkOut},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    stdfs::remove(Ini());
+    c.make();
+    const auto type = stdfs::symlink_status(Ini()).type();
+    // (The file a link out of the folder names is read; it lacks the IPIC line, and
+    // completing it is what is refused.)
+    const FileResult startup = ReadOptionsFileAtStartup();
+    EXPECT_FALSE(startup.ok);
+    EXPECT_NE(startup.message.find(Ini() + " " + c.startupSays), String::npos) << startup.message;
+    for (const FileResult& r : {SetGlobalReport26(false), SetGlobalDisableDownloads(true), SetIpicCheckBox1(true)}) {
+      EXPECT_FALSE(r.ok);
+      EXPECT_NE(r.message.find(Ini() + " " + c.writeSays), String::npos) << r.message;
+    }
+    EXPECT_EQ(stdfs::symlink_status(Ini()).type(), type);
+    EXPECT_EQ(ReadText((elsewhere / "settings.ini").string()), "ENABLE REPORT 26 FOR ALL COMPANIES = YES\r\n");
+    EXPECT_TRUE(stdfs::is_fifo(elsewhere / "pipe"));
+    for (const auto& entry : stdfs::directory_iterator(root_ / "prog"))  // no temporary file left
+      EXPECT_NE(entry.path().filename().string().rfind(".tarnwick.ini", 0), 0u) << entry.path();
+  }
 }
 
 // A damaged options file is refused whole by every reading, with the file (and the line)

@@ -1,9 +1,11 @@
 // Period close and unclose on company folders built through the program's own writers.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <regex>
 #include <string>
@@ -478,6 +480,54 @@ TEST_F(PeriodCloseTest, FailureAtAnyStepLeavesTheCompanyAsBefore) {
     EXPECT_EQ(g.QuietMode, 0);
     EXPECT_EQ(g.CurrentYearCost.UBound(), 11);  // arrays sized for one closed period
   }
+}
+
+// An inputs file of the company that is a link to a file out of its folder, or a pipe, is
+// never written through: the close and the inputs save refuse it with a message naming
+// it and leave the company, the link or pipe and the outside file as they were.
+TEST_F(PeriodCloseTest, AnInputsFileLinkedOutOfTheFolderOrAPipeIsNotWrittenThrough) {
+  namespace stdfs = std::filesystem;
+  const stdfs::path outside = test_support::FreshTempFolder("tw_engine_outside_");
+  test_support::WriteTextFile(outside / "victim.prn", "victim");
+  struct Case {
+    const char* name;
+    std::function<void(const String&)> make;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"a link out of the folder", [&](const String& at) { stdfs::create_symlink(outside / "victim.prn", at); },
+       "is a link to a file outside its folder"},
+      {"a pipe", [](const String& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }, "is not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    ResetSharedState();
+    MakeCostCompany();
+    WritePeriod2Inputs();
+    const String act = LifoInputsFileNameForLabel(Folder(), "12/31/2010");
+    c.make(act);
+    const auto before = Snapshot();
+    {
+      ScriptedDialogs dialogs;
+      dialogs.ExpectMsgBox("PERIOD CLOSE FAILED", TextMatch::Contains(act + " " + c.says), vbOK,
+                           vbOKOnly + vbCritical);
+      g.QuietMode = 1;
+      ClosePeriod();
+      EXPECT_EQ(g.ErrorFlag, 1);
+      EXPECT_EQ(g.PeriodsClosed, 1);
+    }
+    EXPECT_EQ(Snapshot(), before);
+    fileMessages_.clear();
+    const FileResult saved = SaveLifoInputsFileAndSetup(act);
+    EXPECT_FALSE(saved.ok);
+    EXPECT_NE(saved.message.find(act + " " + c.says), std::string::npos) << saved.message;
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_TRUE(stdfs::is_symlink(act) || stdfs::is_fifo(act));
+    EXPECT_EQ(test_support::FolderSnapshot(outside), (std::map<String, std::string>{{"victim.prn", "victim"}}));
+  }
+  stdfs::remove_all(outside);
 }
 
 // When the company setup cannot be read back after a failed close has put the files back,

@@ -1,12 +1,17 @@
 #include "platform/fs/textfile.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 #include "platform/basic/error.h"
 #include "platform/fs/fs_internal.h"
+#include "platform/fs/path.h"
 #include "tests/platform/fs/temp_dir.h"
 #include "tests/support/error_of.h"
 
@@ -184,6 +189,74 @@ TEST_F(TextFileTest, OpeningErrorsNameTheFile) {
     EXPECT_EQ(std::string(e.what()), "File not found: " + dir.path() + "\\sub\\none.txt");
   }
   EXPECT_EQ(dir.Names("sub"), (std::vector<std::string>{"x.txt"}));
+}
+
+// A link to a file of its own folder is written through (the file replaced, the link
+// kept); a link out of the folder, a dangling one, a pipe or a link to a pipe is refused
+// by every writer with a message naming it, and nothing is written through it. A pipe is
+// refused by the readers too, at once (nobody ever writes into it here).
+TEST_F(TextFileTest, LinksOutOfTheFolderAndPipesAreNeitherWrittenNorWaitedFor) {
+  namespace stdfs = std::filesystem;
+  dir.Write("co/inputs.prn", "inside");
+  dir.Write("outside/victim.prn", "victim");
+  ASSERT_EQ(::mkfifo((dir / "outside/pipe").c_str(), 0600), 0);
+  stdfs::create_symlink("inputs.prn", dir / "co/same.prn");
+  stdfs::create_symlink(dir / "outside/victim.prn", dir / "co/act12_16.prn");
+  stdfs::create_symlink("../outside/victim.prn", dir / "co/relative.prn");
+  stdfs::create_symlink(dir / "outside/none.prn", dir / "co/dangling.prn");
+  stdfs::create_symlink(dir / "outside/pipe", dir / "co/piped.ini");
+  ASSERT_EQ(::mkfifo((dir / "co/fifo.dat").c_str(), 0600), 0);
+  stdfs::create_symlink("fifo.dat", dir / "co/tarnwick.ini");
+
+  AtomicWriteFile(dir / "co/same.prn", "through the link");
+  EXPECT_EQ(dir.Read("co/inputs.prn"), "through the link");
+  EXPECT_TRUE(stdfs::is_symlink(dir / "co/same.prn"));
+
+  struct Case {
+    const char* name;
+    const char* says;
+  } cases[] = {{"act12_16.prn", "is a link to a file outside its folder"},
+               {"relative.prn", "is a link to a file outside its folder"},
+               {"dangling.prn", "is a link to a file outside its folder"},
+               {"piped.ini", "is a link to a file outside its folder"},
+               {"tarnwick.ini", "is not a regular file"},
+               {"fifo.dat", "is not a regular file"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir / (std::string("co/") + c.name);
+    const std::function<void()> writes[] = {
+        [&] { AtomicWriteFile(path, "new"); },
+        [&] {
+          TextFileWriter w(path);
+          w.WriteLine("new");
+          w.Commit();
+        },
+        [&] { AppendLine(path, "new"); },
+        [&] { CopyFileAtomic(dir / "co/inputs.prn", path); },
+    };
+    for (const auto& write : writes) {
+      try {
+        write();
+        ADD_FAILURE() << "written";
+      } catch (const BasicError& e) {
+        EXPECT_EQ(e.Number(), 75);
+        EXPECT_NE(std::string(e.what()).find(path + " " + c.says), std::string::npos) << e.what();
+      }
+    }
+    EXPECT_TRUE(stdfs::is_symlink(path) || stdfs::is_fifo(path));
+  }
+  EXPECT_EQ(dir.Read("outside/victim.prn"), "victim");
+  EXPECT_TRUE(stdfs::is_fifo(dir / "outside/pipe"));
+  EXPECT_FALSE(stdfs::exists(dir / "outside/none.prn"));
+  EXPECT_EQ(dir.Names("outside"), (std::vector<std::string>{"pipe", "victim.prn"}));
+  EXPECT_EQ(dir.Names("co"), (std::vector<std::string>{"act12_16.prn", "dangling.prn", "fifo.dat", "inputs.prn",
+                                                       "piped.ini", "relative.prn", "same.prn", "tarnwick.ini"}));
+
+  for (const char* pipe : {"co/fifo.dat", "co/tarnwick.ini", "co/piped.ini"}) {
+    SCOPED_TRACE(pipe);
+    EXPECT_EQ(ErrorOf([&] { ReadFileBytes(dir / pipe); }), 75);
+    EXPECT_EQ(ErrorOf([&] { TextFileReader r(dir / pipe); }), 75);
+  }
 }
 
 TEST_F(TextFileTest, AppendLineAddsCrLfLines) {
