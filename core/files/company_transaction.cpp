@@ -1,6 +1,8 @@
 #include "core/files/company_transaction.h"
 
+#include <algorithm>
 #include <exception>
+#include <string>
 #include <utility>
 
 #include "core/files/company_setup.h"
@@ -25,18 +27,84 @@ String WithoutTrailingSeparator(String folder) {
   return folder;
 }
 
+// What a journal read from disk may cost: a change names a handful of files.
+constexpr std::size_t kJournalMaxBytes = 1 << 20;
+
+// The same folder however it is spelt (relative, other case, trailing separator).
+bool SameFolder(const String& a, const String& b) {
+  const String na = ToNativePath(WithoutTrailingSeparator(a.empty() ? String(".") : a));
+  const String nb = ToNativePath(WithoutTrailingSeparator(b.empty() ? String(".") : b));
+  return !na.empty() && NamesEqualNoCase(WithoutTrailingSeparator(na), WithoutTrailingSeparator(nb));
+}
+
+bool InFolder(const String& folder, const String& path) { return SameFolder(ParentPath(path), folder); }
+
 // A file's name as the journal keeps it: its bare name when it lies in the company
 // folder (so that a folder moved after a crash still recovers), else its whole path.
 String JournalName(const String& folder, const String& path) {
-  if (NamesEqualNoCase(NormalizeSeparators(WithoutTrailingSeparator(ParentPath(path))),
-                       NormalizeSeparators(WithoutTrailingSeparator(folder)))) {
-    return BaseName(path);
-  }
-  return path;
+  if (InFolder(folder, path)) return BaseName(path);
+  const String native = ToNativePath(path);
+  return native.empty() ? path : native;
 }
 
-String FullPath(const String& folder, const String& name) {
-  return name.find('/') == String::npos && name.find('\\') == String::npos ? JoinPath(folder, name) : name;
+// A name of a file of the folder itself: no separator, no drive, not "." or "..".
+bool IsBareName(const String& name) {
+  return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\:") == String::npos;
+}
+
+// An absolute path without "." or ".." components (the whole path a journal keeps of a
+// file outside the company folder).
+bool IsPlainAbsolutePath(const String& path) {
+  const String n = NormalizeSeparators(path);
+  if (n.empty() || n[0] != '/') return false;
+  size_t from = 0;
+  while (from <= n.size()) {
+    const size_t to = std::min(n.find('/', from), n.size());
+    const String part = n.substr(from, to - from);
+    if (part == "." || part == "..") return false;
+    from = to + 1;
+  }
+  return true;
+}
+
+// One file of a journal: the file and its copy ("" when the change created the file).
+struct JournalFile {
+  String path;
+  String copy;
+  bool outside = false;  // a file kept outside the company folder
+};
+
+// The file a journal line "file:<name>|<copy>" names, checked: a journal names only files
+// of the company folder, each with no copy or with its own copy "<name>.twbak", and files
+// outside it (an inputs file the setup names with a folder) only by their whole path and
+// with their own copy beside them. Anything else is a reason to refuse the journal (the
+// text returned); a journal is a file of the folder and may have been made by anybody.
+String CheckJournalFile(const String& folder, const String& rest, JournalFile& out) {
+  const auto bar = rest.find('|');
+  if (bar == String::npos) return "is not of the form file:<name>|<copy>";
+  String name = rest.substr(0, bar);
+  const String copy = rest.substr(bar + 1);
+  if (!copy.empty() && copy != name + kTransactionBackupSuffix) {
+    return "names a copy that is not the file's own (" + copy + ")";
+  }
+  if (!IsBareName(name)) {
+    if (!IsPlainAbsolutePath(name) || ToNativePath(name).empty()) {
+      return "names a file by a path that is not the whole path of a file (" + name + ")";
+    }
+    if (!InFolder(folder, name)) {
+      if (copy.empty()) return "names a file outside the company folder without its copy (" + name + ")";
+      out.path = ToNativePath(name);
+      out.copy = out.path + kTransactionBackupSuffix;
+      out.outside = true;
+      return String();
+    }
+    name = BaseName(name);
+  }
+  if (NamesEqualNoCase(name, kTransactionJournalName)) return "names the journal itself";
+  out.path = JoinPath(folder, name);
+  out.copy = copy.empty() ? String() : out.path + kTransactionBackupSuffix;
+  out.outside = false;
+  return String();
 }
 
 bool IsStrayName(const String& name) {
@@ -51,6 +119,35 @@ bool IsStrayName(const String& name) {
   // Temporary files of an atomic replace: ".<name>.tw-XXXXXX".
   const auto tmp = upper.rfind(".TW-");
   return !name.empty() && name[0] == '.' && tmp != String::npos && upper.size() - (tmp + 4) == 6;
+}
+
+// The temporary files an atomic replace of `base`, or of its copy, leaves beside it when
+// killed: ".<start of the name>.tw-XXXXXX".
+bool IsTemporaryOf(const String& name, const String& base) {
+  if (!IsStrayName(name) || name.size() < 11 || name.compare(name.size() - 10, 4, ".tw-") != 0) return false;
+  const String stem = name.substr(1, name.size() - 11);
+  for (const String& of : {base, base + kTransactionBackupSuffix}) {
+    if (stem == of.substr(0, std::min<size_t>(of.size(), 60))) return true;
+  }
+  return false;
+}
+
+// Removes what a killed change of a file outside the company folder left beside it: its
+// copy and the temporary files of its replace and of its copy. Never the file itself.
+void RemoveLeftoversBeside(const JournalFile& f) {
+  const String dir = ParentPath(f.path);
+  const String base = BaseName(f.path);
+  try {
+    if (FileExists(f.copy)) RemoveFile(f.copy);
+    if (!FolderExists(dir)) return;
+    for (const FolderEntry& e : ListFolder(dir, EntryKind::kFiles)) {
+      if (!IsTemporaryOf(e.name, base)) continue;
+      RemoveFile(JoinPath(dir, e.name));
+      Trace(" Stray file removed: " + JoinPath(dir, e.name));
+    }
+  } catch (const std::exception& ex) {
+    Trace(" Stray files beside " + f.path + " not removed: " + ex.what());
+  }
 }
 
 // The folder as the remembered states are keyed: the same folder however it is spelt.
@@ -145,20 +242,39 @@ CompanyTransaction::~CompanyTransaction() {
 
 void CompanyTransaction::Protect(const std::vector<String>& paths) {
   bool added = false;
+  std::vector<size_t> copyAfterJournal;
   for (const String& path : paths) {
     bool known = false;
     for (const Entry& e : entries_) known = known || NamesEqualNoCase(e.name, path);
     if (known) continue;
     Entry entry;
     entry.name = path;
+    const bool outside = !InFolder(folder_, path);
     if (FileExists(path)) {
       entry.backup = path + kTransactionBackupSuffix;
-      CopyFileAtomic(path, entry.backup);
+      if (outside) {
+        // A file outside the folder is named in the journal before its copy is taken, so
+        // that the recovery knows where a killed copy leaves its temporary file; a copy
+        // left there by an earlier change goes first (the recovery would put it back).
+        if (FileExists(entry.backup)) RemoveFile(entry.backup);
+        entry.copied = false;
+        copyAfterJournal.push_back(entries_.size());
+      } else {
+        CopyFileAtomic(path, entry.backup);
+      }
+    } else if (outside) {
+      // A file made outside the folder is removed by a rollback of this process, but is
+      // not named in the journal: a recovery removes nothing outside the folder.
+      entry.journaled = false;
     }
     entries_.push_back(entry);
     added = true;
   }
   if (added) WriteJournal(false);
+  for (const size_t i : copyAfterJournal) {
+    CopyFileAtomic(entries_[i].name, entries_[i].backup);
+    entries_[i].copied = true;
+  }
 }
 
 void CompanyTransaction::ProtectCompanyFiles() {
@@ -173,8 +289,9 @@ void CompanyTransaction::ProtectCompanyFiles() {
 void CompanyTransaction::WriteJournal(bool committed) {
   std::string text = String(kJournalTitle) + "\r\n" + kCommittedKey + (committed ? "1" : "0") + "\r\n";
   for (const Entry& e : entries_) {
-    text += kFileKey + JournalName(folder_, e.name) + "|" +
-            (e.backup.empty() ? String() : JournalName(folder_, e.backup)) + "\r\n";
+    if (!e.journaled) continue;
+    const String name = JournalName(folder_, e.name);
+    text += kFileKey + name + "|" + (e.backup.empty() ? String() : name + kTransactionBackupSuffix) + "\r\n";
   }
   AtomicWriteFile(JoinPath(folder_, kTransactionJournalName), text);
   journalWritten_ = true;
@@ -218,6 +335,7 @@ bool CompanyTransaction::Rollback() {
   for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
     try {
       if (!it->backup.empty()) {
+        if (!it->copied) continue;  // its copy was never taken, so it was never written
         if (!FileExists(it->name) || ReadFileBytes(it->name) != ReadFileBytes(it->backup)) {
           CopyFileAtomic(it->backup, it->name);
         }
@@ -258,32 +376,38 @@ FileResult RecoverCompanyFolder(const String& folder) {
 
     const String journalPath = JoinPath(folder, kTransactionJournalName);
     result.file = journalPath;
-    if (FileExists(journalPath)) {
-      const std::vector<String> lines = ReadTextLines(journalPath);
+    if (PathExists(journalPath)) {
+      // Nothing is put back, removed or copied until the whole journal has been checked.
       bool committed = false;
-      bool valid = !lines.empty() && lines[0] == kJournalTitle;
-      std::vector<std::pair<String, String>> files;  // file, copy ("" when it did not exist)
-      for (size_t i = 1; valid && i < lines.size(); ++i) {
-        const String& line = lines[i];
-        if (line.rfind(kCommittedKey, 0) == 0) {
-          committed = line.substr(std::string(kCommittedKey).size()) == "1";
-        } else if (line.rfind(kFileKey, 0) == 0) {
-          const String rest = line.substr(std::string(kFileKey).size());
-          const auto bar = rest.find('|');
-          if (bar == String::npos) {
-            valid = false;
-            break;
+      std::vector<JournalFile> files;
+      String refused;
+      try {
+        const std::string bytes = ReadFileBytes(journalPath, kJournalMaxBytes);
+        RefuseNonText(bytes, journalPath);
+        const std::vector<String> lines = SplitLines(bytes);
+        if (lines.empty() || lines[0] != kJournalTitle) refused = "line 1 is not the journal's title";
+        for (size_t i = 1; refused.empty() && i < lines.size(); ++i) {
+          const String& line = lines[i];
+          const String where = "line " + std::to_string(i + 1) + " ";
+          if (line.rfind(kCommittedKey, 0) == 0) {
+            committed = line.substr(std::string(kCommittedKey).size()) == "1";
+          } else if (line.rfind(kFileKey, 0) == 0) {
+            JournalFile f;
+            const String why = CheckJournalFile(folder, line.substr(std::string(kFileKey).size()), f);
+            if (!why.empty()) refused = where + why;
+            files.push_back(f);
+          } else if (!Trim(line).empty()) {
+            refused = where + "is not a line of a journal";
           }
-          const String copy = rest.substr(bar + 1);
-          files.emplace_back(FullPath(folder, rest.substr(0, bar)), copy.empty() ? String() : FullPath(folder, copy));
-        } else if (!Trim(line).empty()) {
-          valid = false;
         }
+      } catch (const std::exception& e) {
+        refused = files_detail::ErrorDescription(e);
       }
-      if (!valid) {
+      if (!refused.empty()) {
         files_detail::Fail(result,
                            "The company folder " + folder + " holds a change that was interrupted, but its journal " +
-                               journalPath + " cannot be read. The files were left as they are.",
+                               journalPath + " cannot be used: " + refused +
+                               ". The files were left as they are.",
                            "Company Files");
         return result;
       }
@@ -291,19 +415,20 @@ FileResult RecoverCompanyFolder(const String& folder) {
       if (!committed) {
         Trace(" Company transaction interrupted in " + folder + ": putting the files back");
         for (auto it = files.rbegin(); it != files.rend(); ++it) {
-          const auto& [path, copy] = *it;
+          const JournalFile& f = *it;
           try {
-            if (!copy.empty()) {
-              // A copy already removed means its file was put back by an earlier attempt.
-              if (FileExists(copy) && (!FileExists(path) || ReadFileBytes(path) != ReadFileBytes(copy))) {
-                CopyFileAtomic(copy, path);
+            if (!f.copy.empty()) {
+              // A copy already removed means its file was put back by an earlier attempt
+              // (or, outside the folder, that the change was killed before taking it).
+              if (FileExists(f.copy) && (!FileExists(f.path) || ReadFileBytes(f.path) != ReadFileBytes(f.copy))) {
+                CopyFileAtomic(f.copy, f.path);
               }
-            } else if (FileExists(path)) {
-              RemoveFile(path);
+            } else if (FileExists(f.path)) {
+              RemoveFile(f.path);
             }
           } catch (const std::exception& e) {
-            notRestored += (notRestored.empty() ? "" : ", ") + path;
-            Trace(" Company transaction: could not put back " + path + ": " + e.what());
+            notRestored += (notRestored.empty() ? "" : ", ") + f.path;
+            Trace(" Company transaction: could not put back " + f.path + ": " + e.what());
           }
         }
       } else {
@@ -317,8 +442,12 @@ FileResult RecoverCompanyFolder(const String& folder) {
                            "Company Files");
         return result;
       }
-      for (const auto& [path, copy] : files) {
-        if (!copy.empty() && FileExists(copy)) RemoveFile(copy);
+      for (const JournalFile& f : files) {
+        if (f.outside) {
+          RemoveLeftoversBeside(f);
+        } else if (!f.copy.empty() && FileExists(f.copy)) {
+          RemoveFile(f.copy);
+        }
       }
       RemoveFile(journalPath);
     }

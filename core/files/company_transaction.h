@@ -18,6 +18,13 @@
 //   - a committed journal: the change is complete; only the copies are removed;
 //   - stray files of ours (copies without a journal, temporary files of an atomic
 //     replace, ".<name>.tw-XXXXXX") are removed.
+// The journal names files of the folder by their bare names. A file kept in another
+// folder (an inputs file the setup names with its folder) is named by its whole path; it
+// is named before its copy beside it is taken, so that the recovery also removes what a
+// killed copy or replace leaves there. A file the change makes in another folder is not
+// named: only a rollback of the same process removes it. A journal naming anything else
+// (a file elsewhere without its own copy, a copy not the file's own, a relative path), or
+// too large to be one, is refused whole: nothing is put back, copied or removed.
 // A folder whose lock another process holds is left alone (its change is still running).
 //
 // The transaction also owns what a change keeps in memory: a LayerHistoryBatch (the
@@ -128,8 +135,10 @@ class CompanyTransaction {
  private:
   enum class State { kOpen, kCommitted, kRolledBack };
   struct Entry {
-    String name;    // as given
-    String backup;  // the copy's path, "" when the file did not exist
+    String name;            // as given
+    String backup;          // the copy's path, "" when the file did not exist
+    bool copied = true;     // false until the copy of a file outside the folder is taken
+    bool journaled = true;  // false for a file made outside the folder
   };
   void WriteJournal(bool committed);
   void RemoveCopies();

@@ -33,28 +33,51 @@ struct KillRunSummary {
 
 // `prepare` loads the company into the shared state (and sets what the change needs);
 // `change` makes the change. Both run in the test process for the uninterrupted run and
-// `change` in a child for every kill.
+// `change` in a child for every kill. `beside` are other folders the change writes in (a
+// file the company keeps outside its folder): they are held to the same rule.
 inline KillRunSummary ExpectChangeSurvivesKills(const std::filesystem::path& folder,
                                                 const std::function<void()>& prepare,
-                                                const std::function<void()>& change) {
+                                                const std::function<void()>& change,
+                                                const std::vector<std::filesystem::path>& beside = {}) {
   KillRunSummary summary;
   FirstButtonDialogs answers;
   DialogService* previous = SetDialogService(&answers);
   SetFlushToDisk(false);  // the kills below are process deaths, not power cuts
-  const auto before = FolderSnapshot(folder);
+  // Every file of the folders, those beside named "<folder>/<file>".
+  const auto Snapshot = [&beside](const std::filesystem::path& main) {
+    auto files = test_support::FolderSnapshot(main);
+    for (const auto& other : beside)
+      for (const auto& [name, bytes] : test_support::FolderSnapshot(other))
+        files[other.filename().string() + "/" + name] = bytes;
+    return files;
+  };
+  const auto Restore = [&beside](const std::filesystem::path& main, const std::map<String, std::string>& files) {
+    std::map<String, std::string> own;
+    for (const auto& [name, bytes] : files)
+      if (name.find('/') == String::npos) own[name] = bytes;
+    test_support::RestoreFolder(main, own);
+    for (const auto& other : beside) {
+      std::map<String, std::string> theirs;
+      const String prefix = other.filename().string() + "/";
+      for (const auto& [name, bytes] : files)
+        if (name.rfind(prefix, 0) == 0) theirs[name.substr(prefix.size())] = bytes;
+      test_support::RestoreFolder(other, theirs);
+    }
+  };
+  const auto before = Snapshot(folder);
   prepare();
   int count = 0;
   SetFileChangeHook([&count](const char*, const String&) { ++count; });
   change();
   SetFileChangeHook(nullptr);
-  const auto after = FolderSnapshot(folder);
+  const auto after = Snapshot(folder);
   summary.steps = count;
   EXPECT_GT(count, 0);
   EXPECT_NE(after, before) << "the uninterrupted change changed nothing";
 
   for (int kill = 1; kill <= count; ++kill) {
     SCOPED_TRACE("killed before change " + std::to_string(kill) + " of " + std::to_string(count));
-    RestoreFolder(folder, before);
+    Restore(folder, before);
     prepare();
     std::fflush(nullptr);
     const pid_t child = ::fork();
@@ -79,7 +102,7 @@ inline KillRunSummary ExpectChangeSurvivesKills(const std::filesystem::path& fol
     g.HoldGetCoinfoWhereFrom = "test";
     const FileResult read = ReadCompanySetup();
     EXPECT_TRUE(read.ok) << read.message;
-    const auto now = FolderSnapshot(folder);
+    const auto now = Snapshot(folder);
     if (now == before) {
       ++summary.endedBefore;
     } else if (now == after) {

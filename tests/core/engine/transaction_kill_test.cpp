@@ -121,6 +121,31 @@ TEST_P(TransactionKillTest, InputsFileAndItsSetupSavedKilledAtAnyStep) {
   EXPECT_GT(summary.endedAfter, 0);
 }
 
+// The same save of an inputs file the setup names in another folder: killed at any step,
+// both files are saved or neither, and nothing of the change (a copy, a temporary file)
+// is left beside the inputs file.
+TEST_P(TransactionKillTest, InputsFileKeptOutsideTheFolderSavedKilledAtAnyStep) {
+  CopySampleCompany();
+  const auto outside = test_support::FreshTempFolder("tw_kill_outside_");
+  test_support::WriteTextFile(outside / "other.prn", "not the company's");
+  const String inputs = (outside / "inputs.prn").string();
+  Load();
+  ASSERT_TRUE(SaveLifoInputsFileAndSetup(inputs).ok);
+  const auto summary = test_support::ExpectChangeSurvivesKills(
+      folder_,
+      [this] {
+        Load();
+        for (Integer p = 1; p <= g.PoolCount; ++p) {
+          g.InputFifo(p) = 1000.0 * p;
+          g.InputCurrentIndex(p) = 1.05;
+        }
+      },
+      [&inputs] { EXPECT_TRUE(SaveLifoInputsFileAndSetup(inputs).ok); }, {outside});
+  EXPECT_GT(summary.endedBefore, 0);
+  EXPECT_GT(summary.endedAfter, 0);
+  std::filesystem::remove_all(outside);
+}
+
 // When the setup file cannot be written, the new inputs file is not left behind, the old
 // one is as it was and the company keeps naming it.
 TEST_P(TransactionKillTest, InputsFileIsNotSavedWithoutItsSetup) {

@@ -17,7 +17,22 @@ using testing_files::CompanyFolderTest;
 
 class CompanyTransactionTest : public CompanyFolderTest {
  protected:
+  void SetUp() override {
+    CompanyFolderTest::SetUp();
+    outside_ = test_support::FreshTempFolder("tw_outside_", {"work"});
+  }
+  void TearDown() override {
+    std::filesystem::remove_all(outside_);
+    CompanyFolderTest::TearDown();
+  }
   std::map<String, std::string> Files() const { return test_support::FolderSnapshot(folder_); }
+  std::map<String, std::string> Outside() const { return test_support::FolderSnapshot(outside_); }
+  String OutsidePath(const String& name) const { return (outside_ / name).string(); }
+  void WriteOutside(const String& name, const std::string& bytes) const {
+    test_support::WriteTextFile(outside_ / name, bytes);
+  }
+
+  std::filesystem::path outside_;  // a folder beside the company's, with files of others
 };
 
 // Without Commit everything protected is put back (a created file removed), copies and
@@ -67,13 +82,122 @@ TEST_F(CompanyTransactionTest, RecoveryUndoesOrFinishesAndRemovesStrays) {
     WriteBytes("act12_10.prn", "not ours");
     WriteBytes(".bhist.dat.tw-AbC123", "half a temporary file");
     WriteBytes("layerhistory.dat.twbak2", "an old copy");
+    // An inputs file kept outside the folder: its copy and the temporary files of its
+    // replace and of its copy lie beside it; other files there are not the change's.
+    std::filesystem::remove_all(outside_);
+    std::filesystem::create_directories(outside_);
+    WriteOutside("inputs.prn", "new inputs");
+    WriteOutside("inputs.prn.twbak", "old inputs");
+    WriteOutside(".inputs.prn.tw-Xy12Zq", "half a new inputs file");
+    WriteOutside(".inputs.prn.twbak.tw-AAbb33", "half a copy");
+    WriteOutside("other.prn", "not ours");
+    WriteOutside(".other.prn.tw-Qq77Rr", "another program's");
+    const String inputs = OutsidePath("inputs.prn");
     WriteBytes(kTransactionJournalName, std::string("Tarnwick company transaction\r\ncommitted:") + c.committed +
-                                            "\r\nfile:coinfow.dat|coinfow.dat.twbak\r\nfile:bhist1.dat|\r\n");
+                                            "\r\nfile:coinfow.dat|coinfow.dat.twbak\r\nfile:bhist1.dat|\r\nfile:" +
+                                            inputs + "|" + inputs + ".twbak\r\n");
     const FileResult r = RecoverCompanyFolder(g.DiskDriveDefault);
     EXPECT_TRUE(r.ok) << r.message;
     std::map<String, std::string> expected = {{"coinfow.dat", c.setupAfter}, {"act12_10.prn", "not ours"}};
     if (c.createdStays) expected["bhist1.dat"] = "created";
     EXPECT_EQ(Files(), expected);
+    const std::map<String, std::string> outside = {{"inputs.prn", c.createdStays ? "new inputs" : "old inputs"},
+                                                   {"other.prn", "not ours"},
+                                                   {".other.prn.tw-Qq77Rr", "another program's"}};
+    EXPECT_EQ(Outside(), outside);
+  }
+}
+
+// A journal is a file of the company folder and may have been made by anybody: one that
+// names a file outside the folder (other than an inputs file's own copy beside it), a
+// copy that is not its file's own, a path relative to the working folder, or that is
+// too large, is refused whole with a message naming the journal and the line, and
+// nothing at all is put back, copied or removed, in the folder or outside it.
+TEST_F(CompanyTransactionTest, HostileJournalsAreRefusedAndNothingIsTouched) {
+  const String victim = OutsidePath("victim.dat");
+  const String outsideName = outside_.filename().string();
+  const String viaDotDot = folder_.string() + "/../" + outsideName + "/victim.dat";
+  struct Case {
+    const char* name;
+    std::string committed;
+    std::string line;  // the fourth line of the journal
+    std::string says;
+  };
+  const Case cases[] = {
+      {"an outside file made by the change", "0", "file:" + victim + "|", "line 4 names a file outside"},
+      {"an outside file and a copy of the folder", "0", "file:" + victim + "|evil.twbak",
+       "line 4 names a copy that is not the file's own"},
+      {"an outside file and a copy given whole", "0", "file:" + victim + "|" + Path("evil.twbak"),
+       "line 4 names a copy that is not the file's own"},
+      {"a path relative to the working folder", "0", "file:../victim.dat|", "line 4 names a file by a path"},
+      {"a path with \"..\" and its copy", "0", "file:" + viaDotDot + "|" + viaDotDot + ".twbak",
+       "line 4 names a file by a path"},
+      {"a committed journal naming another file as copy", "1", "file:coinfow.dat|" + victim,
+       "line 4 names a copy that is not the file's own"},
+      {"a committed journal naming a stored path as copy", "1", "file:coinfow.dat|..\\victim.dat",
+       "line 4 names a copy that is not the file's own"},
+      {"the journal itself", "0", std::string("file:") + kTransactionJournalName + "|", "line 4 names the journal"},
+      {"a line of another kind", "0", "remove:" + victim, "line 4 is not a line of a journal"},
+      {"too large a journal", "0", std::string(1100000, ' ') + "\r\nfile:" + victim + "|", "File too large"},
+  };
+  const auto here = test_support::EnterFolder(outside_ / "work");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    WriteBytes("coinfow.dat", "new setup");
+    WriteBytes("coinfow.dat.twbak", "old setup");
+    WriteBytes("evil.twbak", "evil");
+    WriteBytes(".bhist.dat.tw-AbC123", "half a temporary file");
+    WriteOutside("victim.dat", "victim");
+    WriteOutside("victim.dat.twbak", "old victim");
+    WriteBytes(kTransactionJournalName, "Tarnwick company transaction\r\ncommitted:" + c.committed +
+                                            "\r\nfile:coinfow.dat|coinfow.dat.twbak\r\n" + c.line + "\r\n");
+    const auto folderBefore = Files();
+    const auto outsideBefore = Outside();
+    messages_.clear();
+    const FileResult r = RecoverCompanyFolder(g.DiskDriveDefault);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.message.find("its journal " + Path(kTransactionJournalName)), std::string::npos) << r.message;
+    EXPECT_NE(r.message.find(c.says), std::string::npos) << r.message;
+    EXPECT_EQ(Files(), folderBefore);
+    EXPECT_EQ(Outside(), outsideBefore);
+    // Opening the company gives the same refusal and reads nothing.
+    messages_.clear();
+    EXPECT_FALSE(ReadCompanySetup().ok);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_NE(messages_[0].find(c.says), std::string::npos) << messages_[0];
+    EXPECT_EQ(Files(), folderBefore);
+    EXPECT_EQ(Outside(), outsideBefore);
+  }
+  std::filesystem::current_path(here);
+}
+
+// A change of an inputs file kept outside the folder names it in the journal by its whole
+// path, with its own copy beside it; committed or rolled back, nothing is left beside it.
+TEST_F(CompanyTransactionTest, AnInputsFileOutsideTheFolderIsProtectedBesideItself) {
+  WriteBytes("coinfow.dat", "old setup");
+  WriteOutside("inputs.prn", "old inputs");
+  for (const bool commit : {false, true}) {
+    SCOPED_TRACE(commit ? "committed" : "not committed");
+    {
+      CompanyTransaction tx;
+      tx.Protect({OutsidePath("inputs.prn"), Path("coinfow.dat"), OutsidePath("made.prn")});
+      const std::vector<String> journal = Lines(kTransactionJournalName);
+      EXPECT_EQ(journal, (std::vector<String>{"Tarnwick company transaction", "committed:0",
+                                              "file:" + OutsidePath("inputs.prn") + "|" +
+                                                  OutsidePath("inputs.prn") + ".twbak",
+                                              "file:coinfow.dat|coinfow.dat.twbak"}));
+      EXPECT_EQ(ReadFileBytes(OutsidePath("inputs.prn.twbak")), "old inputs");
+      AtomicWriteFile(OutsidePath("inputs.prn"), "new inputs");
+      AtomicWriteFile(OutsidePath("made.prn"), "made");
+      AtomicWriteFile(Path("coinfow.dat"), "new setup");
+      if (commit) tx.Commit();
+    }
+    EXPECT_EQ(Files(), (std::map<String, std::string>{{"coinfow.dat", commit ? "new setup" : "old setup"}}));
+    std::map<String, std::string> outside = {{"inputs.prn", commit ? "new inputs" : "old inputs"}};
+    if (commit) outside["made.prn"] = "made";
+    EXPECT_EQ(Outside(), outside);
   }
 }
 
