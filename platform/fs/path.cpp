@@ -455,6 +455,12 @@ String ToNativePath(const String& stored) {
 }
 
 String ResolveStoredPath(const String& stored, const String& companyFolder) {
+  // A name without a folder is a file of the company folder, whatever the current directory.
+  if (stored.find_first_of("\\/") == String::npos && !IsDriveLetterPath(stored)) {
+    if (stored.empty()) return String();
+    Resolved own = Resolve(companyFolder.empty() ? stored : JoinPath(companyFolder, stored));
+    return own.mappable ? own.display : String();
+  }
   Resolved mapped = Resolve(stored);
   if (mapped.mappable && mapped.exists) return mapped.display;
   String base = BaseName(stored);

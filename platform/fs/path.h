@@ -63,7 +63,9 @@ String ParentPath(const String& path);
 // exist are kept as given). Returns "" when the path cannot be mapped (empty, or a
 // drive/share without registration).
 String ToNativePath(const String& stored);
-// A path read from a company file (e.g. the last LIFO inputs file saved): the mapped path
+// A path read from a company file (e.g. the last LIFO inputs file saved), for every read,
+// existence test and write of that file. A name without a folder names a file of
+// companyFolder (never of the current directory). A path with a folder: the mapped path
 // when it exists; otherwise the same base name in companyFolder when that exists;
 // otherwise the mapped path when its folder exists (where a new file would go); otherwise
 // the base name in companyFolder. "" only when nothing can be formed.

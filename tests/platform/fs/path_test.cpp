@@ -101,6 +101,35 @@ TEST_F(PathTest, StoredPathsMapThroughDrivesOrFallBackToTheCompanyFolder) {
   EXPECT_EQ(ToNativePath("C:\\DATA"), "");
 }
 
+TEST_F(PathTest, AStoredNameWithoutAFolderIsAFileOfTheCompanyFolder) {
+  dir.Write("prog/inputs12_31_2016.prn", "other figures");
+  dir.Write("prog/act12_16.prn", "other figures");
+  dir.Write("company/Inputs12_31_2016.PRN", "own figures");
+  const std::string company = dir / "company";
+  CurrentDirectoryGuard back;
+  SetCurrentDirectory(dir / "prog");
+  struct Case {
+    const char* stored;
+    std::string want;
+  } cases[] = {
+      // found in the company folder (any case), never in the current directory
+      {"inputs12_31_2016.prn", company + "/Inputs12_31_2016.PRN"},
+      // not there yet: a new file goes to the company folder, although the current
+      // directory holds one of that name
+      {"act12_16.prn", company + "/act12_16.prn"},
+      {"bat12_16.prn", company + "/bat12_16.prn"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    EXPECT_EQ(ResolveStoredPath(c.stored, company), c.want);
+    EXPECT_EQ(ResolveStoredPath(c.stored, company + "/"), c.want);
+  }
+  EXPECT_EQ(ReadFileBytes(ResolveStoredPath("inputs12_31_2016.prn", company)), "own figures");
+  EXPECT_EQ(ResolveStoredPath("", company), "");
+  // A path with a folder is used as it stands.
+  EXPECT_EQ(ResolveStoredPath(dir / "prog/act12_16.prn", company), dir / "prog/act12_16.prn");
+}
+
 TEST_F(PathTest, RelativePathsUseTheCurrentDirectory) {
   dir.Write("prog/TWSysInf.dat", "x");
   SetCurrentDirectory(dir / "PROG");
