@@ -132,7 +132,13 @@ TEST_F(StoredNamesTest, TheCloseTakesTheCompanysOwnFiguresAndFolder) {
     EXPECT_EQ(g.PeriodName(g.PeriodsClosed), "12/31/2016") << folder;
   }
   EXPECT_EQ(ReadFileBytes(startedElsewhere + "/bhist.dat"), ReadFileBytes(startedThere + "/bhist.dat"));
-  EXPECT_EQ(ReadFileBytes(startedElsewhere + "/act12_16.prn"), ReadFileBytes(startedThere + "/act12_16.prn"));
+  // The closed period's inputs file, after its title line (which names its own folder).
+  auto figures = [](const std::string& file) {
+    const std::string bytes = ReadFileBytes(file);
+    return bytes.substr(bytes.find('\n'));
+  };
+  EXPECT_EQ(figures(startedElsewhere + "/act12_16.prn"), figures(startedThere + "/act12_16.prn"));
+  EXPECT_NE(figures(startedElsewhere + "/act12_16.prn").find("1,745,200."), std::string::npos);
   EXPECT_TRUE(test_support::FolderSnapshot(prog) == program) << "the program folder was written";
 }
 
