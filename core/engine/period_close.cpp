@@ -346,8 +346,7 @@ bool CloseIsPossible(Integer d, EndOfChangeModes& modes) {
   }
 
   // Without an inputs file or a layer history there is nothing to close.
-  const String inputsPath =
-      Trim(g.CurrentInputsFile).empty() ? String() : ResolveStoredPath(g.CurrentInputsFile, g.DiskDriveDefault);
+  const String inputsPath = LifoInputsPath(g.CurrentInputsFile);
   String missingText;
   if (Trim(g.CurrentInputsFile).empty()) {
     missingText = "No LIFO inputs file has been saved for the " + Label(n) +

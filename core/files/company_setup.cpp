@@ -655,6 +655,11 @@ FileResult WriteCompanySetup() {
          kSetupTitle);
     return result;
   }
+  if (files_detail::RefuseLineBreak(result, "company setup file", "the company folder", g.DiskDriveDefault,
+                                    kSetupTitle) ||
+      files_detail::RefuseLineBreak(result, "company setup file", "the LIFO inputs file", g.CurrentInputsFile,
+                                    kSetupTitle))
+    return result;
 
   try {
     // Side effects on the shared state that the file reflects.

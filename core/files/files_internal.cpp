@@ -57,6 +57,23 @@ void BeepOnce() {
 
 String CompanyFilePath(const String& name) { return g.DiskDriveDefault + name; }
 
+bool RefuseLineBreak(FileResult& result, const String& file, const String& what, const String& name,
+                     const String& title) {
+  if (name.find_first_of("\r\n") == String::npos) return false;
+  String shown;
+  for (char c : name) {
+    if (c == '\r') shown += "<CR>";
+    else if (c == '\n') shown += "<LF>";
+    else shown += c;
+  }
+  Fail(result,
+       "The " + file + " was not written: " + what + " \"" + shown +
+           "\" holds a line break, which the file cannot name. Give it a name without one. The file keeps its "
+           "previous contents.",
+       title);
+  return true;
+}
+
 String ErrorDescription(const std::exception& e) {
   if (auto* be = dynamic_cast<const BasicError*>(&e)) {
     return be->Description() + " (error " + std::to_string(be->Number()) + ")";

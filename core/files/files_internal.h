@@ -17,6 +17,14 @@ void Note(FileResult& result, const String& note);
 void BeepOnce();
 // DiskDriveDefault followed by the file name (lookup on disk ignores letter case).
 String CompanyFilePath(const String& name);
+// A folder or file name that a company file writes into one of its lines ("File named
+// ...", "LAST CURRENT DATA FILE SAVED:") must not hold a line break (CR or LF): the break
+// would be written as lines of their own, which the next read takes for settings. True,
+// with the result failed and the user told (naming `what`, e.g. "the company folder", and
+// the name with each break shown as <CR> or <LF>), when `name` holds one; nothing is
+// written then.
+bool RefuseLineBreak(FileResult& result, const String& file, const String& what, const String& name,
+                     const String& title);
 // Text of a caught exception for messages.
 String ErrorDescription(const std::exception& e);
 // The same as a clause to go on with ". ": without the full stop it may end with, so the

@@ -366,6 +366,9 @@ FileResult WriteIpicInfo() {
   const String path = g.DiskDriveDefault + kIpicInfoFileName;
   result.file = path;
   g.WorkFile = path;
+  if (files_detail::RefuseLineBreak(result, "IPIC settings file", "the company folder", g.DiskDriveDefault,
+                                    kIpicTitle))
+    return result;
   try {
     const bool cpiFound = CpiReferenceFileFound();
     const bool ppiFound = PpiReferenceFileFound();

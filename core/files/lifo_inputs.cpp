@@ -50,14 +50,6 @@ void EnsureInputArrays(long poolCount) {
   EnsurePools(g.InputLayerPricingIndex, poolCount);
 }
 
-// The path of a stored inputs file on this machine (drive letters mapped, the company
-// folder used when the stored folder is not here).
-String InputsPath(const String& stored) {
-  if (Trim(stored).empty()) return String();
-  String resolved = ResolveStoredPath(stored, g.DiskDriveDefault);
-  return resolved;
-}
-
 // Appends `text` so that it starts at `column`, or one blank after the text before it
 // when that already reaches the column.
 void PlaceAt(String& line, size_t column, const String& text) {
@@ -82,6 +74,29 @@ bool PoolIsWritten(long p) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Where the file is
+
+String LifoInputsPath(const String& stored) {
+  if (Trim(stored).empty()) return String();
+  try {
+    return ResolveStoredPath(Trim(stored), g.DiskDriveDefault);
+  } catch (const std::exception&) {
+    return String();
+  }
+}
+
+bool LifoInputsFileExists(const String& stored) {
+  const String path = LifoInputsPath(stored);
+  try {
+    return !path.empty() && FileExists(path);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool CurrentInputsFileExists() { return LifoInputsFileExists(g.CurrentInputsFile); }
 
 // ---------------------------------------------------------------------------------------
 // Pictures
@@ -129,13 +144,15 @@ String LifoInputsPoolLine(int p) {
 FileResult WriteLifoInputsFile() {
   FileResult result;
   result.file = g.CurrentInputsFile;
-  const String path = InputsPath(g.CurrentInputsFile);
+  const String path = LifoInputsPath(g.CurrentInputsFile);
   if (path.empty()) {
     Fail(result, "The LIFO inputs file was not written: no file name was given (\"" + g.CurrentInputsFile + "\").",
          kInputsTitle);
     return result;
   }
   result.file = path;
+  if (files_detail::RefuseLineBreak(result, "LIFO inputs file", "the LIFO inputs file", path, kInputsTitle))
+    return result;
   try {
     EnsureInputArrays(g.PoolCount);
     std::string out;
@@ -177,7 +194,7 @@ FileResult SaveLifoInputsFileAndSetup(const String& path, Integer inputsPoolCoun
   result.file = path;
   try {
     CompanyTransaction tx;
-    const String resolved = InputsPath(path);
+    const String resolved = LifoInputsPath(path);
     if (!resolved.empty()) tx.Protect({resolved, files_detail::CompanyFilePath(kCompanySetupFileName)});
     tx.OnRollback([previous] { g.CurrentInputsFile = previous; });
     g.CurrentInputsFile = path;
@@ -595,7 +612,7 @@ FileResult ReadLifoInputsFileFromBytes(const std::string& bytes, const String& f
 FileResult ReadLifoInputsFile() {
   FileResult result;
   result.file = g.CurrentInputsFile;
-  const String path = InputsPath(g.CurrentInputsFile);
+  const String path = LifoInputsPath(g.CurrentInputsFile);
   bool exists = false;
   try {
     exists = !path.empty() && FileExists(path);

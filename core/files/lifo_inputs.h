@@ -25,6 +25,17 @@ inline constexpr const char* kFifoConstantTrailer = "FIFO CC=Constant";
 // An inputs file larger than this is refused unread (150 pool lines need about 30 KB).
 inline constexpr std::size_t kLifoInputsFileMaxBytes = 1u << 20;  // 1 MiB
 
+// Where a stored inputs file name (CurrentInputsFile as the setup file keeps it) is on this
+// machine, for every read, existence test and write of it: a name without a folder is a
+// file of the open company's folder (DiskDriveDefault), never of the current directory; a
+// path with a folder is mapped as ResolveStoredPath does. "" for an empty name or one that
+// cannot be formed.
+String LifoInputsPath(const String& stored);
+// Whether that file exists (false for an empty name).
+bool LifoInputsFileExists(const String& stored);
+// Whether the company's current inputs file (CurrentInputsFile) exists.
+bool CurrentInputsFileExists();
+
 // Writes CurrentInputsFile from the per-pool input arrays (replacing the file whole,
 // through a temporary file). Leaves CurrentPool at the last pool.
 FileResult WriteLifoInputsFile();

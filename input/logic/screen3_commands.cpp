@@ -74,7 +74,8 @@ bool PoolRowNumber(const WorkbookGrid& grid, Long row) {
 String InputsFileFolder() {
   const String& f = g.CurrentInputsFile;
   const size_t last = f.find_last_of("\\/");
-  return last == String::npos ? String() : f.substr(0, last + 1);
+  // A name without a folder is a file of the company folder.
+  return last == String::npos ? g.DiskDriveDefault : f.substr(0, last + 1);
 }
 
 String CloseYearTitle() { return "Close " + Label(g.PeriodsClosed + 1) + " period end"; }

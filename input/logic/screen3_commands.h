@@ -14,7 +14,7 @@ inline constexpr const char* kSaveInputsTitle = "SAVE LIFO CURRENT DATA FILE";
 enum class SaveStepResult { kSaved, kCancelled, kFailed };
 
 // The folder of the current inputs file: its text up to and including the last separator
-// ("\" or "/"); "" when it holds none.
+// ("\" or "/"); the company folder (DiskDriveDefault) for a name without a folder.
 String InputsFileFolder();
 
 // The save step of Exit and Save, Close Year and Load Different File: the Save As dialog

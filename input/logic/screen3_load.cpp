@@ -43,24 +43,6 @@ void Protect(WorkbookGrid& grid, Long row1, Long col1, Long row2, Long col2, boo
 
 }  // namespace
 
-String LifoInputsPath(const String& stored) {
-  if (Trim(stored).empty()) return String();
-  try {
-    return ResolveStoredPath(stored, g.DiskDriveDefault);
-  } catch (const std::exception&) {
-    return String();
-  }
-}
-
-bool LifoInputsFileExists(const String& stored) {
-  const String path = LifoInputsPath(stored);
-  try {
-    return !path.empty() && FileExists(path);
-  } catch (const std::exception&) {
-    return false;
-  }
-}
-
 void SeedInputsFromLastClosedPeriod(PoolHistoryCache& history) {
   const Integer pc = g.PeriodsClosed;
   LayerHistoryBatch historyReadOnce;  // the pools' histories from one read of the files

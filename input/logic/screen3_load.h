@@ -20,11 +20,6 @@ enum class Screen3LoadStatus {
 
 inline constexpr const char* kLifoInputsFilter = "LIFO Input Data(.prn)|*.prn|ALL FILES|*.*||";
 
-// The inputs file of a stored name on this machine (drive letters mapped, the company
-// folder used when the stored folder is not here); "" when none can be formed.
-String LifoInputsPath(const String& stored);
-bool LifoInputsFileExists(const String& stored);
-
 // Seeds the per-pool inputs of every named pool based by the last closed period from that
 // period's history (FIFO, index, layer pricing index and, in the retail method, the two
 // cost complements), in memory: no file is written. The same seeding the rebuild of the

@@ -502,7 +502,7 @@ String LifoInputsBaseName(const String& dataFilePath) {
 
 void PrepareLifoInputs() {
   const bool history = HistoryExists();
-  run.currentInputsExist = !g.CurrentInputsFile.empty() && FileExists(g.CurrentInputsFile) && history;
+  run.currentInputsExist = CurrentInputsFileExists() && history;
   const long periods = g.PeriodsClosed;
   run.savedLifoCostComplements.assign(static_cast<std::size_t>(g.InputLifoCostComplement.UBound() + 1), String());
   if (run.currentInputsExist) {

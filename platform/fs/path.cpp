@@ -80,19 +80,49 @@ bool IsLocalFolderText(const String& local) {
   return !n.empty() && !IsDriveLetterPath(n) && !(n.size() >= 2 && n[0] == '/' && n[1] == '/');
 }
 
-std::vector<String> SplitComponents(const String& s, std::size_t from) {
-  std::vector<String> parts;
-  String cur;
-  for (std::size_t i = from; i < s.size(); ++i) {
-    if (s[i] == '/') {
-      if (!cur.empty()) parts.push_back(cur);
-      cur.clear();
-    } else {
-      cur += s[i];
+// One component of a path as it was written, and whether a lone "\\" stands before it (a
+// separator from Windows, or a character of a name such as "x\\y", which is legal here).
+struct Component {
+  String name;
+  bool afterBackslash = false;
+};
+
+// The components of `raw` from `from` on: runs of "/" and "\\" separate them.
+std::vector<Component> SplitComponents(const String& raw, std::size_t from) {
+  std::vector<Component> parts;
+  Component cur;
+  std::size_t run = 0;
+  bool runAllBackslash = true;
+  for (std::size_t i = from; i < raw.size(); ++i) {
+    const char c = raw[i];
+    if (c == '/' || c == '\\') {
+      if (!cur.name.empty()) parts.push_back(cur);
+      cur = Component();
+      ++run;
+      runAllBackslash = runAllBackslash && c == '\\';
+      continue;
     }
+    if (cur.name.empty()) cur.afterBackslash = !parts.empty() && run == 1 && runAllBackslash;
+    run = 0;
+    runAllBackslash = true;
+    cur.name += c;
   }
-  if (!cur.empty()) parts.push_back(cur);
+  if (!cur.name.empty()) parts.push_back(cur);
   return parts;
+}
+
+// Where in `raw` the character at `index` of NormalizeSeparators(raw) came from.
+std::size_t RawIndex(const String& raw, std::size_t index) {
+  std::size_t n = 0;  // characters of the normalised text so far
+  char last = 0;
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    const char c = raw[i] == '\\' ? '/' : raw[i];
+    if (c == '/' && n > 0 && last == '/' && !(n == 1 && i == 1)) continue;
+    if (n == index) return i;
+    ++n;
+    last = c;
+  }
+  return raw.size();
 }
 
 bool IsDirectory(const stdfs::path& p) {
@@ -238,10 +268,10 @@ Resolved Resolve(const String& path) {
   r.mappable = true;
 
   // "." and ".." are applied to the text first, as Windows does.
-  std::vector<String> parts;
-  for (String& part : SplitComponents(s, restFrom)) {
-    if (part == ".") continue;
-    if (part == "..") {
+  std::vector<Component> parts;
+  for (Component& part : SplitComponents(path, RawIndex(path, restFrom))) {
+    if (part.name == ".") continue;
+    if (part.name == "..") {
       if (!parts.empty()) {
         parts.pop_back();
       } else if (!fixedRoot && base.has_relative_path()) {  // above the starting folder
@@ -255,10 +285,24 @@ Resolved Resolve(const String& path) {
   bool found = Exists(base);
   bool parentFound = found;
   stdfs::path cur = base;
-  for (const String& part : parts) {
+  for (std::size_t k = 0; k < parts.size(); ++k) {
     parentFound = found && IsDirectory(cur);
+    String part = parts[k].name;
     std::string onDisk;
-    if (parentFound) onDisk = LookupComponent(cur, part);
+    // A name holding "\\" that exists as it stands is that entry, not folders of its pieces.
+    if (parentFound) {
+      std::size_t last = k;
+      while (last + 1 < parts.size() && parts[last + 1].afterBackslash) ++last;
+      for (std::size_t j = last; j > k && onDisk.empty(); --j) {
+        String whole = part;
+        for (std::size_t m = k + 1; m <= j; ++m) whole += "\\" + parts[m].name;
+        if (Exists(cur / ToUtf8(whole))) {
+          onDisk = ToUtf8(whole);
+          k = j;
+        }
+      }
+    }
+    if (parentFound && onDisk.empty()) onDisk = LookupComponent(cur, part);
     if (onDisk.empty()) {
       found = false;
       cur /= ToUtf8(part);
@@ -441,13 +485,16 @@ String NormalizeSeparators(const String& path) {
 }
 
 String JoinPath(const String& folder, const String& name) {
-  String n = NormalizeSeparators(name);
-  if (folder.empty()) return n;
-  String f = NormalizeSeparators(folder);
+  // Both parts as they stand: a "\\" may be a character of a name here ("x\\y").
+  if (folder.empty()) return name;
   std::size_t start = 0;
-  while (start < n.size() && n[start] == '/') ++start;
-  if (f.back() != '/') f += '/';
-  return f + n.substr(start);
+  while (start < name.size() && (name[start] == '/' || name[start] == '\\')) ++start;
+  String f = folder;
+  if (f.back() != '/' && f.back() != '\\') {
+    const bool windowsStyle = f.find('\\') != String::npos && f.find('/') == String::npos;
+    f += windowsStyle ? '\\' : '/';
+  }
+  return f + name.substr(start);
 }
 
 String BaseName(const String& path) {
@@ -460,10 +507,13 @@ String BaseName(const String& path) {
 }
 
 String ParentPath(const String& path) {
-  String s = NormalizeSeparators(path);
-  while (s.size() > 1 && s.back() == '/') s.pop_back();
-  std::size_t slash = s.find_last_of('/');
+  // The folder part as it stands (see JoinPath).
+  auto separator = [](char c) { return c == '/' || c == '\\'; };
+  String s = path;
+  while (s.size() > 1 && separator(s.back())) s.pop_back();
+  std::size_t slash = s.find_last_of("/\\");
   if (slash == String::npos) return IsDriveLetterPath(s) ? s.substr(0, 2) : String();
+  while (slash > 0 && separator(s[slash - 1])) --slash;
   if (slash == 0) return "/";
   return s.substr(0, slash);
 }
@@ -474,6 +524,12 @@ String ToNativePath(const String& stored) {
 }
 
 String ResolveStoredPath(const String& stored, const String& companyFolder) {
+  // A name without a folder is a file of the company folder, whatever the current directory.
+  if (stored.find_first_of("\\/") == String::npos && !IsDriveLetterPath(stored)) {
+    if (stored.empty()) return String();
+    Resolved own = Resolve(companyFolder.empty() ? stored : JoinPath(companyFolder, stored));
+    return own.mappable ? own.display : String();
+  }
   Resolved mapped = Resolve(stored);
   if (mapped.mappable && mapped.exists) return mapped.display;
   String base = BaseName(stored);

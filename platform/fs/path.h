@@ -10,7 +10,9 @@
 //   - a leading drive letter ("C:") or UNC prefix ("\\server\share") is replaced by the
 //     local folder registered for it with MapDrive; without a registration such a path
 //     cannot be resolved (it does not exist, and opening it raises error 76);
-//   - a relative path is taken from the current directory.
+//   - a relative path is taken from the current directory;
+//   - a name holding "\" (legal here) is that entry when it exists as it stands: "\" is
+//     taken for a separator only where the path does not exist as it stands.
 // Paths passed in and returned are CP1252 text (tw::String), like all text of the
 // program; on disk, names are stored as UTF-8 (a name that is not valid UTF-8 is taken
 // byte for byte). Returned paths use "/" separators and the spelling found on disk.
@@ -51,11 +53,13 @@ void ClearDriveMap();
 // "\" → "/", doubled separators collapsed (a leading "//" of a UNC path kept).
 String NormalizeSeparators(const String& path);
 // Joins a folder and a name with exactly one separator; either separator accepted in
-// both parts. An empty folder gives the name alone.
+// both parts, which are kept as they stand (a folder of this machine may hold "\" in its
+// name). An empty folder gives the name alone.
 String JoinPath(const String& folder, const String& name);
 // The last component of a path ("C:\DATA\ACME\act12_09.prn" → "act12_09.prn").
 String BaseName(const String& path);
-// Everything before the last component, without the trailing separator ("" when none).
+// Everything before the last component, as it stands, without the trailing separator
+// ("" when none).
 String ParentPath(const String& path);
 
 // Maps a stored path to this machine: separators normalised, drive letter mapped, and
@@ -63,7 +67,9 @@ String ParentPath(const String& path);
 // exist are kept as given). Returns "" when the path cannot be mapped (empty, or a
 // drive/share without registration).
 String ToNativePath(const String& stored);
-// A path read from a company file (e.g. the last LIFO inputs file saved): the mapped path
+// A path read from a company file (e.g. the last LIFO inputs file saved), for every read,
+// existence test and write of that file. A name without a folder names a file of
+// companyFolder (never of the current directory). A path with a folder: the mapped path
 // when it exists; otherwise the same base name in companyFolder when that exists;
 // otherwise the mapped path when its folder exists (where a new file would go); otherwise
 // the base name in companyFolder. "" only when nothing can be formed.

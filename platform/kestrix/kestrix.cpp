@@ -14,11 +14,12 @@ namespace tw {
 
 bool Exist(const String& path) {
   if (path.empty()) return false;
-  String n = NormalizeSeparators(path);
-  if (n.back() == '/') return FolderExists(n);
+  // The path as it stands: a "\\" may be a character of a folder's name here.
+  const String& n = path;
+  if (n.back() == '/' || n.back() == '\\') return FolderExists(n);
   String folder;
   String last;
-  std::size_t slash = n.find_last_of('/');
+  std::size_t slash = n.find_last_of("/\\");
   if (slash != String::npos) {
     folder = slash == 0 ? String("/") : n.substr(0, slash);
     last = n.substr(slash + 1);

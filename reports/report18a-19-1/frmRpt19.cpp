@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "core/files/lifo_inputs.h"
 #include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
@@ -212,7 +213,7 @@ void frmRpt19::Command1_Click() {
   Grid()->show();
   if (g.AutoPrintMode == 1 && !consolidated_ && InStr(UCase(TextOf(List2)), "RANGE") == 0) List2->setCurrentRow(1);
   const Report19Selection s = Selection();
-  const bool inputs = !Trim(g.CurrentInputsFile).empty() && ExistQuietly(g.CurrentInputsFile);
+  const bool inputs = CurrentInputsFileExists();
   Report19Parameters run = Report19ParametersOf(s, g.PeriodsClosed, inputs, consolidated_ ? 0 : g.PoolCount,
                                                 g.AutoPrintMode == 1, consolidated_);
   if (List5->isVisible() && g.AutoPrintMode != 1) run.rowsFor = s.rowsForPools ? "P" : "Y";

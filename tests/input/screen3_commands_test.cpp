@@ -64,6 +64,17 @@ TEST_F(Screen3CommandsTest, AFailedWriteKeepsTheOldNameAndTellsTheUser) {
   EXPECT_EQ(SaveCurrentDataFile(dialog_, Folder()), SaveStepResult::kCancelled);
 }
 
+TEST_F(Screen3CommandsTest, AnInputsFileNamedWithoutAFolderIsSavedFromTheCompanyFolder) {
+  Load(2);
+  g.CurrentInputsFile = "current.prn";
+  EXPECT_EQ(InputsFileFolder(), Folder());
+  dialogs_.ExpectSaveFile(kSaveInputsTitle, Folder() + "current.prn");
+  ASSERT_EQ(SaveCurrentDataFile(dialog_, InputsFileFolder()), SaveStepResult::kSaved);
+  EXPECT_EQ(dialogs_.Shown().back().fileRequest.initialDir, Folder());
+  g.CurrentInputsFile = "C:\\DATA\\ACME\\current.prn";
+  EXPECT_EQ(InputsFileFolder(), "C:\\DATA\\ACME\\");
+}
+
 TEST_F(Screen3CommandsTest, SaveFileWritesWhenSomethingChangedOnly) {
   Load(2);
   std::filesystem::remove(folder_ / "current.prn");

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "core/files/company_setup.h"
 #include "platform/basic/error.h"
 #include "shell_test_support.h"
 
@@ -38,6 +39,28 @@ TEST_F(CompanySearchTest, AFolderComesBeforeTheFoldersBelowIt) {
   EXPECT_EQ(g.HoldFoundFiles(1), InData("A/X"));
   EXPECT_EQ(g.HoldFoundPath(3), InData("B"));
   EXPECT_EQ(g.HoldFoundPath(4), "");
+}
+
+TEST_F(CompanySearchTest, AFolderNamedWithABackslashIsThatCompanyWhenOpenedAndSaved) {
+  // Legal here: a company folder "x\\y" beside a company folder "y" inside a folder "x".
+  MakeCompany("x\\y", "LITERAL CO", "12/31/2001");
+  MakeCompany("x/y", "NESTED CO", "12/31/2002");
+  const CompanySearchResult result = SearchCompanyFolders(Data());
+  ASSERT_EQ(result.companies, (Paths{InData("x/y"), InData("x\\y")}));
+  for (const auto& [found, name] : {std::pair<String, String>{InData("x\\y"), "LITERAL CO"},
+                                    std::pair<String, String>{InData("x/y"), "NESTED CO"}}) {
+    SCOPED_TRACE(found);
+    g.DiskDriveDefault = WithTrailingSeparator(found);
+    g.HoldGetCoinfoWhereFrom = "test";
+    ASSERT_TRUE(ReadCompanySetup().ok);
+    EXPECT_EQ(g.CompanyName, name);
+    g.CompanyName = name + " SAVED";
+    ASSERT_TRUE(WriteCompanySetup().ok);
+  }
+  for (const auto& [found, name] : {std::pair<String, String>{InData("x\\y"), "LITERAL CO SAVED"},
+                                    std::pair<String, String>{InData("x/y"), "NESTED CO SAVED"}}) {
+    EXPECT_NE(ReadText(found + "/coinfow.dat").find("Company name:" + name + "\r\n"), std::string::npos) << found;
+  }
 }
 
 TEST_F(CompanySearchTest, TheDataFolderItselfIsEntryZero) {

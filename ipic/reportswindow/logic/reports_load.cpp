@@ -5,6 +5,7 @@
 
 #include "core/engine/layer_pricing.h"
 #include "core/files/layer_history.h"
+#include "core/files/lifo_inputs.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "ipic/reportswindow/logic/page_setup.h"
@@ -182,7 +183,7 @@ void IpicReportsLoad::NameSheets() {
       LifoResultsShown = 1;
     } else if (g.RetailOrCost == RetailMethod &&
                (g.SecondDollarColumn != 0 ||
-                (!g.CurrentInputsFile.empty() && ExistQuietly(g.CurrentInputsFile)))) {
+                CurrentInputsFileExists())) {
       LifoResultsShown = 1;
     }
   }

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "core/files/company_setup.h"
+#include "core/files/lifo_inputs.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
@@ -167,12 +168,7 @@ void WriteConsolPeriodCell(WorkbookGrid& grid, Long row, Long col, const String&
 }
 
 bool ConsolInputsFileExists() {
-  if (Trim(g.CurrentInputsFile).empty()) return false;
-  try {
-    return FileExists(ResolveStoredPath(g.CurrentInputsFile, g.DiskDriveDefault));
-  } catch (const std::exception&) {
-    return false;
-  }
+  return CurrentInputsFileExists();
 }
 
 int ConsolListCount() {

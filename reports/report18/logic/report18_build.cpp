@@ -191,7 +191,7 @@ Report18BuildResult Report18Builder::Run() {
     // file is read before the sheets are laid out, so that an unreadable file leaves out
     // the projected sheet instead of leaving it half built.
     place_.step = "reading the LIFO inputs file";
-    bool projected = !Trim(g.CurrentInputsFile).empty() && ExistQuietly(g.CurrentInputsFile);
+    bool projected = CurrentInputsFileExists();
     if (projected && closed_ + 1 > kMaxPeriods) projected = false;
     if (projected) {
       const FileResult inputs = ReadLifoInputsFile();

@@ -175,7 +175,7 @@ Report18aBuildResult Report18aBuilder::Run() {
   Long s = 0;
   Integer P = 0;
   try {
-    bool projected = !Trim(g.CurrentInputsFile).empty() && ExistQuietly(g.CurrentInputsFile) &&
+    bool projected = CurrentInputsFileExists() &&
                      closed_ + 1 <= kMaxPeriods;
     if (projected) {
       // Read once, before any sheet: a file that cannot be read (or went away meanwhile)

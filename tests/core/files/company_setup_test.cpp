@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "core/files/ipic_info.h"
+#include "core/files/lifo_inputs.h"
 #include "files_test_support.h"
 #include "tests/support/file_size_limit.h"
 
@@ -367,6 +369,40 @@ TEST_F(CompanySetupTest, PeriodAbove100IsRefusedAndTheFileKept) {
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_NE(messages_[0].find("period 101"), std::string::npos);
   EXPECT_EQ(Bytes("coinfow.dat"), before);
+}
+
+TEST_F(CompanySetupTest, AFolderOrInputsFileNameWithALineBreakIsNeverWritten) {
+  // A folder whose name would write lines of its own into the company files.
+  struct Case {
+    const char* folder;  // under the test's folder
+    const char* inputs;  // the current inputs file name
+    const char* named;   // what the message names
+  } cases[] = {
+      {"Acme\nPeriod name for last period closed:12/31/1990", "act12_00.prn",
+       "Acme<LF>Period name for last period closed:12/31/1990/"},
+      {"Acme\r\nLAST CURRENT DATA FILE SAVED:x", "act12_00.prn", "Acme<CR><LF>LAST CURRENT DATA FILE SAVED:x/"},
+      {"Acme", "act12_00.prn\r\nCompany name:Other", "act12_00.prn<CR><LF>Company name:Other"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.named);
+    const std::filesystem::path company = folder_ / c.folder;
+    std::filesystem::create_directories(company);
+    MakeCompany();
+    g.DiskDriveDefault = company.string() + "/";
+    g.CurrentInputsFile = c.inputs;
+    messages_.clear();
+    for (FileResult (*write)() : {&WriteCompanySetup, &WriteLifoInputsFile, &WriteIpicInfo}) {
+      if (write == &WriteIpicInfo && std::string(c.folder) == "Acme") continue;  // names no inputs file
+      EXPECT_FALSE(write().ok);
+    }
+    EXPECT_FALSE(SaveLifoInputsFileAndSetup(c.inputs).ok);
+    ASSERT_FALSE(messages_.empty());
+    for (const std::string& m : messages_) {
+      EXPECT_NE(m.find(c.named), std::string::npos) << m;
+      EXPECT_NE(m.find("line break"), std::string::npos) << m;
+    }
+    EXPECT_TRUE(test_support::FolderSnapshot(company).empty()) << "a file was written";
+  }
 }
 
 TEST_F(CompanySetupTest, FailedWriteKeepsTheOldFile) {

@@ -101,6 +101,35 @@ TEST_F(PathTest, StoredPathsMapThroughDrivesOrFallBackToTheCompanyFolder) {
   EXPECT_EQ(ToNativePath("C:\\DATA"), "");
 }
 
+TEST_F(PathTest, AStoredNameWithoutAFolderIsAFileOfTheCompanyFolder) {
+  dir.Write("prog/inputs12_31_2016.prn", "other figures");
+  dir.Write("prog/act12_16.prn", "other figures");
+  dir.Write("company/Inputs12_31_2016.PRN", "own figures");
+  const std::string company = dir / "company";
+  CurrentDirectoryGuard back;
+  SetCurrentDirectory(dir / "prog");
+  struct Case {
+    const char* stored;
+    std::string want;
+  } cases[] = {
+      // found in the company folder (any case), never in the current directory
+      {"inputs12_31_2016.prn", company + "/Inputs12_31_2016.PRN"},
+      // not there yet: a new file goes to the company folder, although the current
+      // directory holds one of that name
+      {"act12_16.prn", company + "/act12_16.prn"},
+      {"bat12_16.prn", company + "/bat12_16.prn"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    EXPECT_EQ(ResolveStoredPath(c.stored, company), c.want);
+    EXPECT_EQ(ResolveStoredPath(c.stored, company + "/"), c.want);
+  }
+  EXPECT_EQ(ReadFileBytes(ResolveStoredPath("inputs12_31_2016.prn", company)), "own figures");
+  EXPECT_EQ(ResolveStoredPath("", company), "");
+  // A path with a folder is used as it stands.
+  EXPECT_EQ(ResolveStoredPath(dir / "prog/act12_16.prn", company), dir / "prog/act12_16.prn");
+}
+
 TEST_F(PathTest, RelativePathsUseTheCurrentDirectory) {
   dir.Write("prog/TWSysInf.dat", "x");
   SetCurrentDirectory(dir / "PROG");
@@ -137,20 +166,61 @@ TEST_F(PathTest, JoinBaseAndParentAcceptEitherSeparator) {
     const char* name;
     const char* joined;
   } joins[] = {
-      {"C:\\DATA\\ACME\\", "bhist.dat", "C:/DATA/ACME/bhist.dat"},
-      {"C:\\DATA\\ACME", "bhist.dat", "C:/DATA/ACME/bhist.dat"},
-      {"/home/u/data/", "\\bls\\x.cpi", "/home/u/data/bls/x.cpi"},
+      // the parts as they stand, one separator between them
+      {"C:\\DATA\\ACME\\", "bhist.dat", "C:\\DATA\\ACME\\bhist.dat"},
+      {"C:\\DATA\\ACME", "bhist.dat", "C:\\DATA\\ACME\\bhist.dat"},
+      {"/home/u/data/", "\\bls\\x.cpi", "/home/u/data/bls\\x.cpi"},
       {"/home/u/data", "sub/x.cpi", "/home/u/data/sub/x.cpi"},
+      {"/home/u/x\\y", "coinfow.dat", "/home/u/x\\y/coinfow.dat"},
       {"", "x.dat", "x.dat"},
-      {"\\\\server\\share", "a", "//server/share/a"},
+      {"\\\\server\\share", "a", "\\\\server\\share\\a"},
   };
   for (const auto& c : joins) EXPECT_EQ(JoinPath(c.folder, c.name), c.joined) << c.folder;
   EXPECT_EQ(BaseName("C:\\DATA\\ACME\\act12_09.prn"), "act12_09.prn");
   EXPECT_EQ(BaseName("C:act12_09.prn"), "act12_09.prn");
   EXPECT_EQ(BaseName("/a/b/"), "b");
-  EXPECT_EQ(ParentPath("C:\\DATA\\ACME\\act12_09.prn"), "C:/DATA/ACME");
+  EXPECT_EQ(ParentPath("C:\\DATA\\ACME\\act12_09.prn"), "C:\\DATA\\ACME");
+  EXPECT_EQ(ParentPath("/home/u/x\\y/coinfow.dat"), "/home/u/x\\y");
+  EXPECT_EQ(ParentPath("/home/u//coinfow.dat"), "/home/u");
   EXPECT_EQ(ParentPath("/x"), "/");
   EXPECT_EQ(ParentPath("x"), "");
+  // Joined and parent paths name the same files as before.
+  dir.Write("DATA/ACME/bhist.dat", "h");
+  EXPECT_EQ(ResolveExistingPath(JoinPath(dir.path() + "\\data\\acme", "BHIST.DAT")), dir / "DATA/ACME/bhist.dat");
+  EXPECT_EQ(ResolveExistingPath(ParentPath(dir.path() + "\\data\\acme\\x.prn")), dir / "DATA/ACME");
+}
+
+TEST_F(PathTest, AFolderNamedWithABackslashIsThatFolder) {
+  // Legal here: a folder "x\y" beside a folder "x" holding "y".
+  dir.Write("data/x\\y/coinfow.dat", "literal");
+  dir.Write("data/x/y/coinfow.dat", "nested");
+  const std::string data = dir / "data";
+  struct Case {
+    std::string path;
+    const char* bytes;
+  } cases[] = {
+      {data + "/x\\y/coinfow.dat", "literal"},
+      {data + "/x\\y\\coinfow.dat", "literal"},  // the company folder with "\" after it
+      {data + "/X\\Y\\coinfow.dat", "nested"},   // not as it stands: "\" separates
+      {data + "/x/y/coinfow.dat", "nested"},
+      {data + "\\x\\y\\COINFOW.DAT", "literal"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(ReadFileBytes(c.path), c.bytes);
+    EXPECT_EQ(ReadFileBytes(ResolveExistingPath(c.path)), c.bytes);
+  }
+  EXPECT_EQ(ResolveExistingPath(data + "/x\\y\\coinfow.dat"), data + "/x\\y/coinfow.dat");
+  EXPECT_EQ(ReadFileBytes(JoinPath(data + "/x\\y", "coinfow.dat")), "literal");
+  EXPECT_TRUE(FolderExists(ParentPath(data + "/x\\y/coinfow.dat")));
+  EXPECT_EQ(ResolveStoredPath("inputs.prn", data + "/x\\y/"), data + "/x\\y/inputs.prn");
+  // A new file goes into the folder the path names.
+  AtomicWriteFile(data + "/x\\y/new.prn", "new");
+  EXPECT_EQ(dir.Read("data/x\\y/new.prn"), "new");
+  EXPECT_FALSE(std::filesystem::exists(data + "/x/y/new.prn"));
+  // Without the folder "x\y" the same text names x/y.
+  std::filesystem::remove_all(data + "/x\\y");
+  EXPECT_EQ(ReadFileBytes(data + "/x\\y\\coinfow.dat"), "nested");
 }
 
 TEST(Wildcard, MatchesWithoutRegardToCase) {

@@ -445,6 +445,51 @@ TEST_F(BatchTest, AFileTheCompanyAlreadyHoldsIsNeverWrittenOver) {
   }
 }
 
+TEST_F(BatchTest, EachCompanysNewInputsFileLandsInItsOwnFolderWhateverTheProgramFolderHolds) {
+  // Two companies of one period whose setup files name their inputs file without a folder,
+  // and a program folder (the current directory) holding files of those names with other
+  // figures.
+  const String one = MakeCompany("CO1", {"12/31/2009"}, 2);
+  const String two = MakeCompany("CO2", {"12/31/2009"}, 2);
+  for (const String& folder : {one, two}) {
+    g.DiskDriveDefault = folder + "/";
+    g.HoldGetCoinfoWhereFrom = "test";
+    ASSERT_TRUE(ReadCompanySetup().ok);
+    ASSERT_TRUE(SaveLifoInputsFileAndSetup("synthetic.prn").ok);
+    ASSERT_TRUE(std::filesystem::exists(folder + "/synthetic.prn"));
+  }
+  WriteText(InProg("synthetic.prn"), "File named synthetic.prn\r\n\r\nData fields included in file:Pool number,FIFO,"
+                                     "Current index\r\n\r\n1   999,999.   9.9\r\n2   888,888.   8.8\r\n");
+  WriteText(InProg("bat12_10.prn"), "not the batch's");
+  const auto program = Snapshot(Prog());
+  SetFound({one, two});
+  WorkbookGrid grid;
+  FillGrid(grid, {{"CO1", 1, 111111, 1.05}, {"CO2", 1, 222221, 1.04}});
+  const BatchSummary summary = RunBatchInputs(kBatchCalculateAndClose, CompaniesInFolder(Data()),
+                                              ReadBatchInputRows(grid).rows, "bat");
+  ASSERT_EQ(summary.companies.size(), 2u);
+  EXPECT_TRUE(Snapshot(Prog()) == program) << "the program folder was written";
+  struct Want {
+    String folder;
+    const char* fifo;
+  } wants[] = {{one, "111,111."}, {two, "222,221."}};
+  for (const Want& w : wants) {
+    SCOPED_TRACE(w.folder);
+    const BatchCompanyResult* r = ResultFor(summary, w.folder);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->outcome, BatchOutcome::kClosed) << r->detail;
+    // The new inputs file is the company's own, with its own row, named without a folder.
+    const std::string written = ReadText(w.folder + "/bat12_10.prn");
+    EXPECT_NE(written.find(w.fifo), std::string::npos) << written;
+    EXPECT_EQ(written.find("888,888"), std::string::npos) << "pool 2 not from the company's own file: " << written;
+    EXPECT_NE(ReadText(w.folder + "/coinfow.dat").find("LAST CURRENT DATA FILE SAVED:     bat12_10.prn\r\n"),
+              std::string::npos);
+    // The period was closed on those figures: the close's file of the closed period.
+    const std::string closed = ReadText(w.folder + "/act12_10.prn");
+    EXPECT_NE(closed.find(w.fifo), std::string::npos) << closed;
+  }
+}
+
 TEST_F(BatchTest, UpperRowWinsTildePoolsAreNeverTakenAndTheNameComesFromTheBox) {
   const String folder = MakeCompany("CO1", {"12/31/2009"}, 3);
   RenamePool(folder, 3, "~Old pool");

@@ -1,0 +1,146 @@
+// The sample companies name their current inputs file without a folder. Whichever folder the
+// program is started from, and whatever files of those names that folder holds, the reports,
+// the IPIC run's inputs and the close take the company's own file: every figure is the one
+// the program gives when started in the company folder itself.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "core/engine/period_close.h"
+#include "core/files/company_setup.h"
+#include "core/files/lifo_inputs.h"
+#include "core/state/shared_state.h"
+#include "ipic/computations/report23s.h"
+#include "platform/basic/scripted_dialogs.h"
+#include "platform/fs/fs.h"
+#include "platform/grid/workbook_grid.h"
+#include "reports/report18/logic/report18_build.h"
+#include "tests/platform/fs/temp_dir.h"
+#include "tests/support/test_files.h"
+
+namespace tw {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Another company's figures under the sample companies' inputs file names.
+const char* const kOtherFigures =
+    "File named x containing LIFO input data for Tarnwick for Windows for OTHER CO\r\n\r\n"
+    "Data fields included in file:Pool number,Retail FIFO,Current index,Layer pricing current index,"
+    "LIFO Cost Complement,Cost FIFO\r\n\r\n"
+    "1   9,999,999.         1.5         1.2         0.111       1,111,111\r\n"
+    "2   8,888,888.         1.5         1.2         0.222       1,111,111\r\n"
+    "3   7,777,777.         1.5         1.2         0.333       1,111,111\r\n"
+    "4   6,666,666.         1.5         1.2         0.444       1,111,111\r\n"
+    "5   5,555,555.         1.5         1.2         0.555       1,111,111\r\n";
+
+class StoredNamesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    prog = root / "prog";
+    fs::create_directories(prog);
+    for (const char* name : {"inputs12_31_2016.prn", "inputs1_31_2017.prn"}) root.Write(std::string("prog/") + name, kOtherFigures);
+  }
+  void TearDown() override { ResetSharedState(); }
+
+  // A copy of a sample company under data/<copy>/; returns its folder.
+  std::string Copy(const std::string& company, const std::string& copy) {
+    const std::string folder = root / ("data/" + copy + "/" + company);
+    fs::create_directories(folder);
+    fs::copy(std::string(TW_SOURCE_DIR) + "/sample-data/" + company, folder, fs::copy_options::recursive);
+    return folder;
+  }
+  // Opens the company as company selection does, the stored inputs file name left as it is.
+  static void Open(const std::string& folder) {
+    ResetSharedState();
+    g.WherePath = g.DiskDriveDefault = folder + "/";
+    g.WhereFile = g.DiskDriveDefault + "coinfow.dat";
+    g.HoldGetCoinfoWhereFrom = "test";
+    ASSERT_TRUE(ReadCompanySetup().ok);
+    ASSERT_EQ(g.CurrentInputsFile.find_first_of("\\/"), String::npos) << g.CurrentInputsFile;
+  }
+  // Every text of every sheet of Report 18, built in `folder` started from `cwd`.
+  static std::string Report18Texts(const std::string& folder, const std::string& cwd) {
+    fs::current_path(cwd);
+    Open(folder);
+    WorkbookGrid book;
+    const Report18BuildResult r = BuildReport18Workbook(book);
+    EXPECT_TRUE(r.completed);
+    EXPECT_TRUE(r.projected);
+    std::string texts;
+    for (Long s = 1; s <= book.NumSheets(); ++s) {
+      book.SetSheet(s);
+      texts += "[sheet " + book.SheetName(s) + "]\n";
+      for (Long row = 1; row <= book.MaxRow(); ++row)
+        for (Long col = 1; col <= book.MaxCol(); ++col) texts += book.TextRC(row, col) + "\t";
+    }
+    return texts;
+  }
+
+  testing::TempDir root;
+  std::string prog;
+};
+
+TEST_F(StoredNamesTest, TheCompanysOwnInputsFileIsReadNeverTheOneOfTheProgramFolder) {
+  const std::string harbor = Copy("HarborHardware", "a");
+  fs::current_path(prog);
+  Open(harbor);
+  EXPECT_TRUE(CurrentInputsFileExists());
+  EXPECT_EQ(LifoInputsPath(g.CurrentInputsFile), harbor + "/inputs12_31_2016.prn");
+  ASSERT_TRUE(ReadLifoInputsFile().ok);
+  double total = 0;
+  for (Integer p = 1; p <= g.PoolCount; ++p) total += g.InputFifo(p);
+  EXPECT_DOUBLE_EQ(total, 4438550);
+
+  // The IPIC run's inputs: the current file's cost complements, not last year's history.
+  const std::string lakeside = Copy("LakesideStores", "a");
+  Open(lakeside);
+  PrepareLifoInputs();
+  EXPECT_DOUBLE_EQ(g.InputFifo(1), 3012700);
+  EXPECT_NEAR(g.InputLifoCostComplement(1), 0.59, 1e-9);
+  EXPECT_NEAR(g.InputFifoCostComplement(1) * g.InputFifo(1), 1852811, 0.5);
+  EXPECT_NEAR(g.InputLifoCostComplement(2), 0.61, 1e-9);
+
+  // Without a file of that name in the company folder there is no current inputs file,
+  // although the program folder holds one.
+  fs::remove(harbor + "/inputs12_31_2016.prn");
+  Open(harbor);
+  EXPECT_FALSE(CurrentInputsFileExists());
+}
+
+TEST_F(StoredNamesTest, Report18IsTheSameFromWhicheverFolderTheProgramStarts) {
+  const std::string harbor = Copy("HarborHardware", "a");
+  const std::string fromOwnFolder = Report18Texts(harbor, harbor);
+  const std::string fromProgramFolder = Report18Texts(harbor, prog);
+  EXPECT_NE(fromProgramFolder.find("[sheet 12-31-2016]"), std::string::npos);
+  EXPECT_EQ(fromProgramFolder, fromOwnFolder);
+}
+
+TEST_F(StoredNamesTest, TheCloseTakesTheCompanysOwnFiguresAndFolder) {
+  const std::string startedThere = Copy("HarborHardware", "a");
+  const std::string startedElsewhere = Copy("HarborHardware", "b");
+  const auto program = test_support::FolderSnapshot(prog);
+  for (const auto& [folder, cwd] : {std::pair<std::string, std::string>{startedThere, startedThere},
+                                    std::pair<std::string, std::string>{startedElsewhere, prog}}) {
+    fs::current_path(cwd);
+    Open(folder);
+    g.QuietMode = 1;
+    ClosePeriod();
+    g.QuietMode = 0;
+    EXPECT_EQ(g.ErrorFlag, 0) << folder;
+    EXPECT_EQ(g.PeriodName(g.PeriodsClosed), "12/31/2016") << folder;
+  }
+  EXPECT_EQ(ReadFileBytes(startedElsewhere + "/bhist.dat"), ReadFileBytes(startedThere + "/bhist.dat"));
+  // The closed period's inputs file, after its title line (which names its own folder).
+  auto figures = [](const std::string& file) {
+    const std::string bytes = ReadFileBytes(file);
+    return bytes.substr(bytes.find('\n'));
+  };
+  EXPECT_EQ(figures(startedElsewhere + "/act12_16.prn"), figures(startedThere + "/act12_16.prn"));
+  EXPECT_NE(figures(startedElsewhere + "/act12_16.prn").find("1,745,200."), std::string::npos);
+  EXPECT_TRUE(test_support::FolderSnapshot(prog) == program) << "the program folder was written";
+}
+
+}  // namespace
+}  // namespace tw
