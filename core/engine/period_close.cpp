@@ -17,6 +17,7 @@
 #include "core/files/company_transaction.h"
 #include "core/files/layer_history.h"
 #include "core/files/lifo_inputs.h"
+#include "core/state/kept_inputs.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/error.h"
@@ -76,7 +77,7 @@ struct SavedCompanyState {
   Integer lastFiscalYear = g.LastFiscalYear;
   Integer periodsChanged = g.PeriodsChanged;
   String currentInputsFile = g.CurrentInputsFile;
-  String keptNextInputsFile = g.KeptNextInputsFile;
+  String keptNextInputsFile = KeptNextInputsFile();
   BArray<Integer> poolBasePeriod = g.PoolBasePeriod;
   BArray<String> periodName = g.PeriodName;
 
@@ -85,7 +86,7 @@ struct SavedCompanyState {
     g.LastFiscalYear = lastFiscalYear;
     g.PeriodsChanged = periodsChanged;
     g.CurrentInputsFile = currentInputsFile;
-    g.KeptNextInputsFile = keptNextInputsFile;
+    KeptNextInputsFile() = keptNextInputsFile;
     g.PoolBasePeriod = poolBasePeriod;
     g.PeriodName = periodName;
     g.ClosingInProgress = 0;
@@ -486,8 +487,8 @@ ReserveTotals CloseComputePools(Integer d, Integer n, const std::set<Integer>& e
 // current one again, as it was before the unclose. A kept file no longer there is
 // forgotten; the current inputs file then stays the one the period was closed with.
 void TakeBackKeptInputsFile() {
-  const String kept = Trim(g.KeptNextInputsFile);
-  g.KeptNextInputsFile.clear();
+  const String kept = Trim(KeptNextInputsFile());
+  KeptNextInputsFile().clear();
   if (kept.empty()) return;
   if (FileExists(ResolveStoredPath(kept, g.DiskDriveDefault))) {
     g.CurrentInputsFile = kept;
@@ -611,7 +612,7 @@ bool SameFile(const String& a, const String& b) {
 void MakeUnclosedInputsCurrent(const String& rebuiltPath) {
   const String before = Trim(g.CurrentInputsFile);
   const String resolvedBefore = before.empty() ? String() : ResolveStoredPath(before, g.DiskDriveDefault);
-  g.KeptNextInputsFile = before.empty() || SameFile(resolvedBefore, rebuiltPath) ? String() : before;
+  KeptNextInputsFile() = before.empty() || SameFile(resolvedBefore, rebuiltPath) ? String() : before;
   // Named as a file of the company folder, as the setup names the inputs file.
   g.CurrentInputsFile = BaseName(rebuiltPath);
 }
@@ -623,8 +624,8 @@ String UnclosedText(Integer last) {
                 " LIFO inputs, rebuilt from its stored history, are in " + g.CurrentInputsFile +
                 ", now the current LIFO inputs file: Screen 3 shows them and Close " + Trim(Label(last)) +
                 " closes them.";
-  if (!g.KeptNextInputsFile.empty()) {
-    text += String(kLineBreak) + kLineBreak + "The LIFO inputs file " + g.KeptNextInputsFile +
+  if (!KeptNextInputsFile().empty()) {
+    text += String(kLineBreak) + kLineBreak + "The LIFO inputs file " + KeptNextInputsFile() +
             " is kept unchanged; it is the current inputs file again once " + Trim(Label(last)) +
             " is closed again.";
   }

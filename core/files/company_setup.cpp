@@ -9,6 +9,7 @@
 #include "core/files/layer_history.h"
 #include "platform/fs/folder_lock.h"
 #include "core/helpers/number_helpers.h"
+#include "core/state/kept_inputs.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/error.h"
@@ -352,7 +353,7 @@ void FinishCompanyRead(const SetupImage* image, Integer rememberedPoolIndex) {
     SetOpenCompanySettings(s.settings);
     g.LastFiscalYear = s.LastFiscalYear;
     g.CurrentInputsFile = s.CurrentInputsFile;
-    g.KeptNextInputsFile = s.KeptNextInputsFile;
+    KeptNextInputsFile() = s.KeptNextInputsFile;
     g.PeriodName = s.PeriodName;
     g.DoubleCalcYears = s.DoubleCalcYears;
     g.NoCalcYears = s.NoCalcYears;
@@ -385,7 +386,7 @@ void ClearCompanyForMissingFile() {
   g.CompanyName.clear();
   g.LastFiscalYear = 0;
   g.CurrentInputsFile.clear();
-  g.KeptNextInputsFile.clear();
+  KeptNextInputsFile().clear();
   ClearPeriodAndPoolTables();
   g.ClearIpicRowPool();
   // The per-pool inputs belong to the company as well.
@@ -714,8 +715,8 @@ FileResult WriteCompanySetup() {
     if (g.LegalSizePaper == 1) line("Legal Size Paper Used:Yes");
     line(String("Reports 16 and 17 years option:") + (g.YearsOptionOff != 0 ? "Off" : "On"));
     if (!g.CurrentInputsFile.empty()) line("LAST CURRENT DATA FILE SAVED:     " + g.CurrentInputsFile);
-    if (!Trim(g.KeptNextInputsFile).empty())
-      line(String(kKeptNextInputsKey) + ":     " + Trim(g.KeptNextInputsFile));
+    if (!Trim(KeptNextInputsFile()).empty())
+      line(String(kKeptNextInputsKey) + ":     " + Trim(KeptNextInputsFile()));
     line("");
     line("Pools data:");
     String heading = "No.";
@@ -946,7 +947,7 @@ void ClearCompanyForNewSetup() {
   SetOpenCompanySettings(CompanySettings{});
   g.LastFiscalYear = 0;
   g.CurrentInputsFile.clear();
-  g.KeptNextInputsFile.clear();
+  KeptNextInputsFile().clear();
   g.PoolCount = 0;
   ClearPeriodAndPoolTables();
   g.NamedPoolCount = 0;

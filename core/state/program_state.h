@@ -75,9 +75,6 @@ struct ProgramState {
   Integer LegalSizePaper = 0;
   Integer YearsOptionOff = 0;
   String CurrentInputsFile;            // full path of the current LIFO inputs file
-  // The current inputs file an unclose found (the inputs of the period after the unclosed
-  // one): current again once the unclosed period is closed again ("" when none waits).
-  String KeptNextInputsFile;
   Integer CompanyLoaded = 0;           // 1 once a company has been read; never cleared
 
   // ---- Period table ----

@@ -6,6 +6,7 @@
 #include "platform/basic/convert.h"
 #include "platform/basic/strings.h"
 #include "platform/grid/workbook_grid.h"
+#include "reports/report16/editor/history_calculate.h"
 
 namespace tw {
 namespace {
@@ -397,6 +398,9 @@ String HistoryColumnHeading(Report16Column c) {
 }
 
 String HistoryEntryProblem(const WorkbookGrid& book, Long row, Long col, const String& entry) {
+  // The all-pool totals follow the pools' saved histories: nothing typed there could be
+  // calculated or saved.
+  if (book.SheetName(book.Sheet()) == kCombinedSheetName) return kCannotEditCombinedText;
   if (row < kFirstPeriodRow || col <= 1) return String();
   // The place as the sheet labels it: its pool, the period of the row and the column's
   // heading.

@@ -133,6 +133,7 @@ String HistoryColumnHeading(Report16Column c);
 // the period takes a number, the FIFO inventory at current-year cost and at cost none
 // below 0; the cumulative inflator index and the LIFO cost complement also take one marked
 // with "W". The message names the pool, the period and the column as the sheet labels them.
+// Nothing is taken on the "Combined" sheet (kCannotEditCombinedText).
 String HistoryEntryProblem(const WorkbookGrid& book, Long row, Long col, const String& entry);
 
 }  // namespace tw

@@ -16,6 +16,7 @@
 #include "core/files/layer_history.h"
 #include "core/files/lifo_inputs.h"
 #include "core/files/synthetic_company.h"
+#include "core/state/kept_inputs.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/error.h"
 #include "platform/fs/fs.h"
@@ -785,7 +786,7 @@ TEST_F(PeriodCloseTest, UncloseThenCloseGivesTheSampleCompaniesBackByteForByte) 
     g.HoldGetCoinfoWhereFrom = "test";
     ASSERT_TRUE(ReadCompanySetup().ok);
     EXPECT_EQ(g.CurrentInputsFile, own);
-    EXPECT_EQ(g.KeptNextInputsFile, next);
+    EXPECT_EQ(KeptNextInputsFile(), next);
     {
       ScriptedDialogs dialogs;
       dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Contains("\r\n" + own + " LIFO inputs file."), vbYes,
@@ -794,7 +795,7 @@ TEST_F(PeriodCloseTest, UncloseThenCloseGivesTheSampleCompaniesBackByteForByte) 
     }
     ASSERT_EQ(g.PeriodsClosed, closed);
     EXPECT_EQ(g.CurrentInputsFile, next);
-    EXPECT_EQ(g.KeptNextInputsFile, "");
+    EXPECT_EQ(KeptNextInputsFile(), "");
     const auto after = test_support::FolderSnapshot(company);
     ASSERT_EQ(after.size(), before.size());
     for (const auto& [file, bytes] : before) {
@@ -818,13 +819,13 @@ TEST_F(PeriodCloseTest, AKeptInputsFileGoneByTheCloseIsForgotten) {
   g.QuietMode = 1;
   UnclosePeriod();
   ASSERT_EQ(g.PeriodsClosed, 1);
-  EXPECT_EQ(g.KeptNextInputsFile, Folder() + "inputs2011.prn");
+  EXPECT_EQ(KeptNextInputsFile(), Folder() + "inputs2011.prn");
   std::filesystem::remove(Path("inputs2011.prn"));
   g.QuietMode = 1;
   ClosePeriod();
   ASSERT_EQ(g.PeriodsClosed, 2);
   EXPECT_EQ(g.CurrentInputsFile, "act12_10.prn");
-  EXPECT_EQ(g.KeptNextInputsFile, "");
+  EXPECT_EQ(KeptNextInputsFile(), "");
   EXPECT_EQ(ReadFileBytes(Path("coinfow.dat")).find(kKeptNextInputsKey), std::string::npos);
 }
 

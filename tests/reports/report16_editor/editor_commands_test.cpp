@@ -522,6 +522,16 @@ TEST_F(CommandsTest, TypedComputedFiguresTheCalculationReplacesAreNamed) {
   EXPECT_TRUE(editor_->UnsavedHistory());
 }
 
+// Nothing typed on the Combined sheet is taken (it could never be calculated or saved):
+// the entry is refused with the sheet's own message, and a way out has nothing to ask.
+TEST_F(CommandsTest, AnEntryOnTheCombinedSheetIsRefused) {
+  ThreePools();
+  grid_.SetSheet(4);
+  EXPECT_EQ(HistoryEntryProblem(grid_, 8, 2, "5"), kCannotEditCombinedText);
+  grid_.SetSheet(1);
+  EXPECT_EQ(HistoryEntryProblem(grid_, 8, 2, "5"), "");
+}
+
 // A base period's index typed as a percentage is checked against the cost and inventory
 // at base beside it as the index it stands for: "5%" (1.05) is refused beside 1,000 and
 // 1,000, "0%" (1.00) is taken.
