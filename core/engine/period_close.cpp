@@ -1,6 +1,7 @@
 #include "core/engine/period_close.h"
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "core/files/company_transaction.h"
 #include "core/files/layer_history.h"
 #include "core/files/lifo_inputs.h"
+#include "core/state/kept_inputs.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/error.h"
@@ -75,6 +77,7 @@ struct SavedCompanyState {
   Integer lastFiscalYear = g.LastFiscalYear;
   Integer periodsChanged = g.PeriodsChanged;
   String currentInputsFile = g.CurrentInputsFile;
+  String keptNextInputsFile = KeptNextInputsFile();
   BArray<Integer> poolBasePeriod = g.PoolBasePeriod;
   BArray<String> periodName = g.PeriodName;
 
@@ -83,6 +86,7 @@ struct SavedCompanyState {
     g.LastFiscalYear = lastFiscalYear;
     g.PeriodsChanged = periodsChanged;
     g.CurrentInputsFile = currentInputsFile;
+    KeptNextInputsFile() = keptNextInputsFile;
     g.PoolBasePeriod = poolBasePeriod;
     g.PeriodName = periodName;
     g.ClosingInProgress = 0;
@@ -477,6 +481,21 @@ ReserveTotals CloseComputePools(Integer d, Integer n, const std::set<Integer>& e
   return reserve;
 }
 
+// An unclose kept the inputs file that was current before it (the inputs of the period
+// after the one it unclosed): once that period is closed again, the kept file is the
+// current one again, as it was before the unclose. A kept file no longer there is
+// forgotten; the current inputs file then stays the one the period was closed with.
+void TakeBackKeptInputsFile() {
+  const String kept = Trim(KeptNextInputsFile());
+  KeptNextInputsFile().clear();
+  if (kept.empty()) return;
+  if (FileExists(ResolveStoredPath(kept, g.DiskDriveDefault))) {
+    g.CurrentInputsFile = kept;
+  } else {
+    engine_detail::TraceEngine(" Period close: the kept inputs file " + kept + " is no longer there");
+  }
+}
+
 // Writes the company files of the close: the history (before the setup file counts the
 // new period), then coinfow.dat. The history batch stays open for the rebuild of the
 // inputs file, which reads every pool again.
@@ -492,6 +511,7 @@ void CloseWriteCompanyFiles(CompanyTransaction& tx, Integer n, const ReserveTota
            vbOKOnly + vbCritical, "P/Y LIFO Reserve Total Imbalance Warning!");
   }
   if (n + 1 <= g.PeriodUnicapRate.UBound()) g.PeriodUnicapRate(n + 1) = g.PeriodUnicapRate(n);
+  TakeBackKeptInputsFile();
 
   Step(state, 0, "writing the company setup file");
   const FileResult setupWritten = WriteCompanySetup();
@@ -577,6 +597,42 @@ void ClosePeriod() {
   RunCaptionRefresh();
 }
 
+namespace {
+
+bool SameFile(const String& a, const String& b) {
+  std::error_code ec;
+  return !a.empty() && !b.empty() && std::filesystem::equivalent(ToNativePath(a), ToNativePath(b), ec) && !ec;
+}
+
+// The inputs of the unclosed period, just rebuilt from its history into `rebuiltPath`,
+// become the current inputs: Screen 3 shows them and the next close closes them. The
+// file current before (the next period's inputs, when they were saved) is kept as it is
+// and named in the setup, to be current again once the period is closed again.
+void MakeUnclosedInputsCurrent(const String& rebuiltPath) {
+  const String before = Trim(g.CurrentInputsFile);
+  const String resolvedBefore = before.empty() ? String() : ResolveStoredPath(before, g.DiskDriveDefault);
+  KeptNextInputsFile() = before.empty() || SameFile(resolvedBefore, rebuiltPath) ? String() : before;
+  // Named as a file of the company folder, as the setup names the inputs file.
+  g.CurrentInputsFile = BaseName(rebuiltPath);
+}
+
+// What the unclose did, with L the unclosed period.
+String UnclosedText(Integer last) {
+  String text = "The period ended " + Trim(Label(last)) + " is unclosed: " + Trim(Label(last - 1)) +
+                " is the last closed period." + kLineBreak + kLineBreak + "The " + Trim(Label(last)) +
+                " LIFO inputs, rebuilt from its stored history, are in " + g.CurrentInputsFile +
+                ", now the current LIFO inputs file: Screen 3 shows them and Close " + Trim(Label(last)) +
+                " closes them.";
+  if (!KeptNextInputsFile().empty()) {
+    text += String(kLineBreak) + kLineBreak + "The LIFO inputs file " + KeptNextInputsFile() +
+            " is kept unchanged; it is the current inputs file again once " + Trim(Label(last)) +
+            " is closed again.";
+  }
+  return text;
+}
+
+}  // namespace
+
 void UnclosePeriod() {
   if (g.PeriodsClosed <= 1) {
     MsgBox(Trim(Label(1)) + " is the earliest base year, so it cannot be unclosed.", vbOKOnly,
@@ -615,6 +671,7 @@ void UnclosePeriod() {
     g.ErrorFlag = 0;
     const FileResult rebuilt = RebuildLifoInputsFile();
     if (!rebuilt.ok) RaiseFileFailure(rebuilt);
+    MakeUnclosedInputsCurrent(rebuilt.file);
 
     g.PeriodsChanged = 1;
     g.PeriodsClosed = static_cast<Integer>(last - 1);
@@ -659,6 +716,7 @@ void UnclosePeriod() {
 
   g.UncloseRecalc = 0;
   RunCaptionRefresh();
+  if (g.QuietMode != 1) MsgBox(UnclosedText(last), vbOKOnly + vbInformation, "UNCLOSE PERIOD END");
 }
 
 }  // namespace tw

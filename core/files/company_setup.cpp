@@ -9,6 +9,7 @@
 #include "core/files/layer_history.h"
 #include "platform/fs/folder_lock.h"
 #include "core/helpers/number_helpers.h"
+#include "core/state/kept_inputs.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/error.h"
@@ -40,6 +41,7 @@ struct SetupImage {
   CompanySettings settings;  // the keyword lines' settings
   Integer LastFiscalYear = 0;
   String CurrentInputsFile;
+  String KeptNextInputsFile;
   BArray<String> PeriodName{0, kMaxPeriods};
   BArray<Integer> DoubleCalcYears{0, kMaxDoubleCalcYears};
   BArray<Integer> NoCalcYears{0, kMaxNoCalcYears};
@@ -198,6 +200,8 @@ class SetupParser {
       // recognised; its value is not used
     } else if (Has(key, "LAST CURRENT DATA FILE SAVED") && Has(line, ":")) {
       s_.CurrentInputsFile = Trim(value);
+    } else if (Has(key, kKeptNextInputsKey) && Has(line, ":")) {
+      s_.KeptNextInputsFile = Trim(value);
     } else if (Has(key, "MORE THAN ONE")) {
       if (Val(value) > 0) {
         for (Integer y : YearList(value)) {
@@ -349,6 +353,7 @@ void FinishCompanyRead(const SetupImage* image, Integer rememberedPoolIndex) {
     SetOpenCompanySettings(s.settings);
     g.LastFiscalYear = s.LastFiscalYear;
     g.CurrentInputsFile = s.CurrentInputsFile;
+    KeptNextInputsFile() = s.KeptNextInputsFile;
     g.PeriodName = s.PeriodName;
     g.DoubleCalcYears = s.DoubleCalcYears;
     g.NoCalcYears = s.NoCalcYears;
@@ -381,6 +386,7 @@ void ClearCompanyForMissingFile() {
   g.CompanyName.clear();
   g.LastFiscalYear = 0;
   g.CurrentInputsFile.clear();
+  KeptNextInputsFile().clear();
   ClearPeriodAndPoolTables();
   g.ClearIpicRowPool();
   // The per-pool inputs belong to the company as well.
@@ -714,6 +720,8 @@ FileResult WriteCompanySetup() {
     if (g.LegalSizePaper == 1) line("Legal Size Paper Used:Yes");
     line(String("Reports 16 and 17 years option:") + (g.YearsOptionOff != 0 ? "Off" : "On"));
     if (!g.CurrentInputsFile.empty()) line("LAST CURRENT DATA FILE SAVED:     " + g.CurrentInputsFile);
+    if (!Trim(KeptNextInputsFile()).empty())
+      line(String(kKeptNextInputsKey) + ":     " + Trim(KeptNextInputsFile()));
     line("");
     line("Pools data:");
     String heading = "No.";
@@ -944,6 +952,7 @@ void ClearCompanyForNewSetup() {
   SetOpenCompanySettings(CompanySettings{});
   g.LastFiscalYear = 0;
   g.CurrentInputsFile.clear();
+  KeptNextInputsFile().clear();
   g.PoolCount = 0;
   ClearPeriodAndPoolTables();
   g.NamedPoolCount = 0;

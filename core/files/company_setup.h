@@ -17,6 +17,9 @@
 namespace tw {
 
 inline constexpr const char* kCompanySetupFileName = "coinfow.dat";
+// The key of the setup line that keeps the inputs file an unclose found current
+// (KeptNextInputsFile); written only while one is kept.
+inline constexpr const char* kKeptNextInputsKey = "NEXT PERIOD DATA FILE KEPT";
 // A setup file larger than this is refused unread (a full company needs about 20 KB).
 inline constexpr std::size_t kCompanySetupFileMaxBytes = 1u << 20;  // 1 MiB
 

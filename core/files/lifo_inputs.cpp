@@ -271,7 +271,10 @@ void SeedPoolInputsFromHistory(Integer p, long pc) {
   if (pc - 1 < 1 || !IsDualIndexPricing(g.LayerPricingMethod)) {
     g.InputLayerPricingIndex(p) = 1;
   } else if (g.InflatorIndex(pc) > 0 && g.CumulativeIndex(pc - 1) > 0 && g.LifoInventory(pc) > 0) {
-    g.InputLayerPricingIndex(p) = DivideSingle(g.InflatorIndex(pc), g.CumulativeIndex(pc - 1));
+    // Through its text as the other indexes: the 1.0512 a period was closed with comes
+    // back as 1.0512, not as the 1.0511999 the quotient of two stored Singles gives, so that
+    // closing the period again from these inputs gives its history again.
+    g.InputLayerPricingIndex(p) = ThroughText(DivideSingle(g.InflatorIndex(pc), g.CumulativeIndex(pc - 1)));
   } else {
     g.InputLayerPricingIndex(p) = 1;
   }

@@ -59,8 +59,8 @@ FileResult RebuildLifoInputsFile();
 // The inputs of pool p (input arrays) for the period after `period`, carried over from that
 // period of the pool's history as the history arrays hold it: the FIFO, the current index
 // (1 without a LIFO inventory), the layer pricing index (layer pricing methods 2 and up:
-// the inflator over the previous cumulative index, else 1) and, in the retail method, the
-// cost complements.
+// the inflator over the previous cumulative index to seven digits, else 1) and, in the
+// retail method, the cost complements.
 void SeedPoolInputsFromHistory(Integer p, long period);
 // Pool p without inputs: its FIFO, indexes and cost complements 0.
 void ClearPoolInputs(Integer p);

@@ -1,12 +1,21 @@
 #include "core/state/shared_state.h"
 
 #include "core/state/index_file_checks.h"
+#include "core/state/kept_inputs.h"
 
 namespace tw {
 
 SharedState g;
 
-void ResetSharedState() { g = SharedState{}; }
+String& KeptNextInputsFile() {
+  static String kept;
+  return kept;
+}
+
+void ResetSharedState() {
+  g = SharedState{};
+  KeptNextInputsFile().clear();
+}
 
 void ClearPeriodAndPoolTables() {
   g.PeriodName.Clear();

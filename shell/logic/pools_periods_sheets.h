@@ -60,6 +60,8 @@ struct PoolsSheetValues {
 };
 PoolsSheetValues ReadPoolsSheet(WorkbookGrid& book);
 // PoolName, PoolBlsGroup (named pools), PoolCount and the unnamed pools of the shared state.
+// A named pool without a base period (a pool just added, its mark not set) gets the period
+// after the last closed one, the period it starts in. Apply the periods sheet first.
 void ApplyPoolsSheetValues(const PoolsSheetValues& values);
 
 // What the periods sheet holds.

@@ -13,6 +13,7 @@
 #include "platform/basic/dialogs.h"
 #include "platform/basic/error.h"
 #include "platform/basic/format.h"
+#include "platform/basic/strings.h"
 #include "platform/grid/workbook_grid.h"
 #include "reports/report16/editor/history_edit_sheet.h"
 #include "reports/report16/editor/history_recalc.h"
@@ -66,7 +67,8 @@ void CheckBasePeriodIndex(const HistoryEditSheet& s, const HistoryEditRun& run) 
   // At the base period the current-year index is the cumulative one: each is checked.
   double typed = 0;
   for (Report16Column c : {ColCurYrDeflatorIndex, ColCumDeflatorIndex}) {
-    const double index = s.Number(r, c);
+    // A percentage ("5%") is the index it stands for, as the rules read it.
+    const double index = TypedIndexValue(s, r, c);
     if (index > 0 && std::fabs(implied - index) > 1e-6 * std::max(1.0, index)) {
       typed = index;
       break;
@@ -81,7 +83,69 @@ void CheckBasePeriodIndex(const HistoryEditSheet& s, const HistoryEditRun& run) 
                                       "inventory at base blank to have it worked out from the cost and the index.");
 }
 
+// A figure typed into a computed column since the sheet's texts were taken.
+struct TypedFigure {
+  Long row = 0;
+  Report16Column column = ColPeriod;
+  double value = 0;
+};
+
+// The picture a computed column is shown in after Calculate: an index or ratio to six
+// decimals, an amount in whole dollars.
+const char* ShownPicture(Report16Column c) {
+  const bool indexLike = c == ColCurYrDeflatorIndex || c == ColCumDeflatorIndex || c == ColCurYrInflatorIndex ||
+                         c == ColCumInflatorIndex || c == ColLifoCostComp || c == ColFifoCostComp;
+  return indexLike ? "0.000000" : "#,##0";
+}
+
+// The figures typed into computed columns of the period rows since `settled` was taken
+// (a "W" marked value excepted: it is stored as typed, whatever the cell shows after).
+std::vector<TypedFigure> TypedComputedFigures(const GridHistoryEditSheet& sheet, const HistoryEditRun& run,
+                                              const HistorySheetTexts& settled, const WorkbookGrid& grid) {
+  std::vector<TypedFigure> typed;
+  for (Long r = kFirstPeriodRow; r <= run.lastRow; ++r) {
+    for (Integer k = ColCurrentYearCost; k <= kReport16ColumnCount; ++k) {
+      const auto c = static_cast<Report16Column>(k);
+      if (IsHistoryInputColumn(c, run.method, run.retail)) continue;
+      const Long col = sheet.GridColumn(c);
+      if (col <= 0 || settled.Unchanged(grid, r, col) || sheet.Blank(r, c) || HasWMarker(sheet.Text(r, c))) continue;
+      const bool index = c == ColCurYrDeflatorIndex || c == ColCumDeflatorIndex;
+      typed.push_back({r, c, index ? TypedIndexValue(sheet, r, c) : sheet.Number(r, c)});
+    }
+  }
+  return typed;
+}
+
+// The typed figures the calculation did not keep (shown otherwise than typed), one line
+// each: the period, the column, what was typed and what the sheet shows now.
+std::vector<String> ReplacedFigures(const GridHistoryEditSheet& sheet, const std::vector<TypedFigure>& typed) {
+  std::vector<String> lines;
+  for (const TypedFigure& f : typed) {
+    const char* picture = ShownPicture(f.column);
+    const String was = Format(f.value, picture);
+    const String now = Format(sheet.Number(f.row, f.column), picture);
+    if (was == now) continue;
+    lines.push_back(Trim(sheet.Text(f.row, ColPeriod)) + ", " + HistoryColumnHeading(f.column) + ": typed " + was +
+                    ", calculated " + now);
+  }
+  return lines;
+}
+
 }  // namespace
+
+String ReplacedFiguresText(Integer pool, const std::vector<String>& lines) {
+  if (lines.empty()) return String();
+  constexpr size_t kMostListed = 12;
+  String text = "Pool " + CStr(pool) +
+                ": Calculate works the computed columns out from each row's cost and index, so these figures "
+                "typed into them were not taken:" + g.CrLf;
+  for (size_t i = 0; i < lines.size() && i < kMostListed; ++i) text += g.CrLf + lines[i];
+  if (lines.size() > kMostListed) text += g.CrLf + "... and " + CStr(static_cast<long>(lines.size() - kMostListed)) + " more";
+  text += g.CrLf + g.CrLf +
+          "The sheet shows the calculated figures. To change one, correct the cost or the index of its row and "
+          "choose Calculate again.";
+  return text;
+}
 
 HistorySheetTexts::HistorySheetTexts(const WorkbookGrid& grid, Long sheet) : sheet_(sheet) {
   const GridSheet& data = grid.SheetData(sheet);
@@ -157,7 +221,11 @@ HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid, const Report16M
     RebuildLayerCostRatios(run.base);
 
     GridHistoryEditSheet sheet(grid, map);
-    if (settled != nullptr && settled->Sheet() == result.sheet) ClearDerivedCells(sheet, run, *settled);
+    std::vector<TypedFigure> typed;
+    if (settled != nullptr && settled->Sheet() == result.sheet) {
+      typed = TypedComputedFigures(sheet, run, *settled, grid);
+      ClearDerivedCells(sheet, run, *settled);
+    }
     // Before anything is filled in: a refused sheet stays as it was typed.
     step = "checking the base period's index";
     CheckBasePeriodIndex(sheet, run);
@@ -167,6 +235,7 @@ HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid, const Report16M
     CopyGridToHistory(sheet, run);
     step = "writing the results into the sheet";
     WriteBackHistory(sheet, run);
+    result.replacedFigures = ReplacedFigures(sheet, typed);
     step = "formatting the sheet";
     result.balanceMessage = FormatCalculatedSheet(grid, map, rules);
   } catch (const std::runtime_error& e) {
@@ -183,6 +252,11 @@ HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid, const Report16M
     return result;
   }
   result.outcome = HistoryCalculateOutcome::Calculated;
+  if (!result.replacedFigures.empty()) {
+    const String text = ReplacedFiguresText(result.pool, result.replacedFigures);
+    LogTrace(" " + report + " Calculate: " + text);
+    MsgBox(text, vbOKOnly + vbInformation, kTypedFiguresReplacedTitle);
+  }
   return result;
 }
 

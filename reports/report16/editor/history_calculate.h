@@ -25,6 +25,7 @@ inline constexpr const char* kCannotEditCombinedTitle = "CANNOT EDIT COMBINED SH
 inline constexpr const char* kCannotEditCombinedText =
     "The Combined Report 16 sheet cannot be edited. The data in this sheet are simply the all pool totals.";
 inline constexpr const char* kCalculateFailedTitle = "HISTORY NOT CALCULATED";
+inline constexpr const char* kTypedFiguresReplacedTitle = "TYPED FIGURES NOT TAKEN";
 
 enum class HistoryCalculateOutcome {
   Refused,     // the Combined sheet: message shown, nothing changed
@@ -40,7 +41,14 @@ struct HistoryCalculateResult {
   // Calculated: the layer balance message of the totals check ("" when the last period's
   // LIFO inventory equals the sum of the standing layers).
   String balanceMessage;
+  // Calculated: the figures typed into computed columns since the last Calculate that the
+  // calculation replaced, one line each ("DEC2002, LIFO INVENTORY: typed 1,400,000,
+  // calculated 1,388,000"); they were shown in a message box.
+  std::vector<String> replacedFigures;
 };
+
+// The message listing the typed figures Calculate replaced ("" when none).
+String ReplacedFiguresText(Integer pool, const std::vector<String>& lines);
 
 // The texts of one sheet's period rows (row 7 on, every column) as the report's build or
 // the last Calculate left them. Calculate takes a cell whose text still equals its text
@@ -76,7 +84,10 @@ bool IsHistoryInputColumn(Report16Column c, Integer layerPricingMethod, bool ret
 // afresh from the row's inputs: a Calculate after an edit gives what a first Calculate on
 // the same inputs gives, and a typed index is never replaced by one derived from stale
 // amounts. Cells typed since (a LIFO inventory, an inventory at base ...) are kept as
-// entries. Without `settled` (or for another sheet) every cell counts as an entry.
+// entries: the rules complete the row from them where it lacks what they follow from. A
+// typed figure the calculation then works out otherwise is listed in a message (titled
+// kTypedFiguresReplacedTitle) and in the result. Without `settled` (or for another sheet)
+// every cell counts as an entry.
 HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid, const Report16Map& map,
                                              const PoolSheetRules& rules = {}, const String& report = "Report 16",
                                              const HistorySheetTexts* settled = nullptr);

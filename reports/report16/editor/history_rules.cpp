@@ -6,6 +6,7 @@
 #include "platform/basic/convert.h"
 #include "platform/basic/strings.h"
 #include "platform/grid/workbook_grid.h"
+#include "reports/report16/editor/history_calculate.h"
 
 namespace tw {
 namespace {
@@ -23,10 +24,12 @@ bool NegativeIndex(HistoryRuleRow& x, Report16Column c) {
   return true;
 }
 // An index typed as a percentage change ("5%") becomes 1 plus that fraction.
+bool IsPercentText(const String& t) { return InStr(t, "%") != 0; }
+double PercentIndexValue(const String& t) { return ParseNumber(t) / 100 + 1; }
 bool PercentIndex(HistoryRuleRow& x, Report16Column c) {
   const String t = x.t(c);
-  if (InStr(t, "%") == 0) return false;
-  x.put(c, ParseNumber(t) / 100 + 1);
+  if (!IsPercentText(t)) return false;
+  x.put(c, PercentIndexValue(t));
   return true;
 }
 bool R1NegativeCurYrIndex(HistoryRuleRow& x) { return NegativeIndex(x, ColCurYrDeflatorIndex); }
@@ -378,7 +381,26 @@ void EnterBlock(HistoryRuleRow& x, int rule) {
 
 bool HasWMarker(const String& text) { return InStr(UCase(text), "W") > 0; }
 
+double TypedIndexValue(const HistoryEditSheet& sheet, Long row, Report16Column c) {
+  const double n = sheet.Number(row, c);
+  if (n < 0) return n - 2.0;
+  const String t = sheet.Text(row, c);
+  return IsPercentText(t) ? PercentIndexValue(t) : n;
+}
+
+String HistoryColumnHeading(Report16Column c) {
+  String heading;
+  for (const String& part : Report16HeadingOf(c, CurrentReport16Variant()).rows) {
+    const String text = Trim(part);
+    if (!text.empty()) heading += (heading.empty() ? "" : " ") + text;
+  }
+  return heading;
+}
+
 String HistoryEntryProblem(const WorkbookGrid& book, Long row, Long col, const String& entry) {
+  // The all-pool totals follow the pools' saved histories: nothing typed there could be
+  // calculated or saved.
+  if (book.SheetName(book.Sheet()) == kCombinedSheetName) return kCannotEditCombinedText;
   if (row < kFirstPeriodRow || col <= 1) return String();
   // The place as the sheet labels it: its pool, the period of the row and the column's
   // heading.
@@ -386,11 +408,7 @@ String HistoryEntryProblem(const WorkbookGrid& book, Long row, Long col, const S
   Report16Column column = ColPeriod;
   for (Integer k = 1; k <= kReport16ColumnCount; ++k)
     if (MapCol(static_cast<Report16Column>(k)) == col) column = static_cast<Report16Column>(k);
-  String heading;
-  for (const String& part : Report16HeadingOf(column, CurrentReport16Variant()).rows) {
-    const String text = Trim(part);
-    if (!text.empty()) heading += (heading.empty() ? "" : " ") + text;
-  }
+  const String heading = HistoryColumnHeading(column);
   const String poolName = g.PoolName.InBounds(pool) ? Trim(g.PoolName(pool)) : String();
   String place = "for pool " + CStr(pool) + (poolName.empty() ? String() : " (" + poolName + ")") + ", period " +
                  Trim(book.TextRC(row, 1));

@@ -121,11 +121,19 @@ void FillMissingHistoryCells(HistoryEditSheet& sheet, HistoryEditRun& run, const
 // The "W" marker: the text, upper-cased, contains "W".
 bool HasWMarker(const String& text);
 
+// The value of an index cell (column 3 or 4) as the typed conventions of R1 to R4 read it:
+// a negative number less 2, a percentage ("5%") 1 plus that fraction, else the number.
+double TypedIndexValue(const HistoryEditSheet& sheet, Long row, Report16Column c);
+
+// The column's heading as the sheet shows it, in one line ("LIFO INVENTORY").
+String HistoryColumnHeading(Report16Column c);
+
 // Why an entry typed into a period row of a pool's history sheet (the current sheet of
 // `book`, named by its pool number) cannot be taken, or "" when it can: every column but
 // the period takes a number, the FIFO inventory at current-year cost and at cost none
 // below 0; the cumulative inflator index and the LIFO cost complement also take one marked
 // with "W". The message names the pool, the period and the column as the sheet labels them.
+// Nothing is taken on the "Combined" sheet (kCannotEditCombinedText).
 String HistoryEntryProblem(const WorkbookGrid& book, Long row, Long col, const String& entry);
 
 }  // namespace tw

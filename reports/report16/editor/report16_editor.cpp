@@ -31,11 +31,21 @@ Report16Editor::Report16Editor(WorkbookGrid& grid, HistoryEditorConfig config) :
 
 void Report16Editor::SheetsBuilt() {
   settled_.clear();
+  typed_.clear();
   for (Long s = 1; s <= grid_.NumSheets(); ++s) settled_.insert_or_assign(s, HistorySheetTexts(grid_, s));
 }
 
 void Report16Editor::Changed() {
   if (menusChanged) menusChanged();
+}
+
+bool Report16Editor::IsPoolSheet(Long sheet) const {
+  return sheet >= 1 && sheet <= grid_.NumSheets() && grid_.SheetName(sheet) != kCombinedSheetName;
+}
+
+void Report16Editor::GiveUpUnsavedWork() {
+  ClearPending();
+  typed_.clear();
 }
 
 void Report16Editor::ClearPending() {
@@ -82,6 +92,8 @@ void Report16Editor::EditDataMode_Click() {
   grid_.SetSheet(current);
   menus_.viewOnlyMode = false;
   menus_.editDataMode = true;
+  // Calculated history still waiting can be saved again.
+  menus_.saveNewData = unsaved_ && !editingHidden_;
   Changed();
 }
 
@@ -89,7 +101,9 @@ void Report16Editor::ViewOnlyMode_Click() {
   menus_.viewOnlyMode = true;
   menus_.editDataMode = false;
   menus_.calculate = false;
-  ClearPending();
+  menus_.saveNewData = false;
+  // The calculated history and the typed entries stay what they are: the ways out still
+  // offer to save them.
   Changed();
 }
 
@@ -108,6 +122,7 @@ void Report16Editor::Calculate_Click() {
       ClearPending();
       break;
     case HistoryCalculateOutcome::Calculated:
+      typed_.erase(result.sheet);
       menus_.calculate = false;
       menus_.saveNewData = true;
       menus_.displayLcc = false;
@@ -141,7 +156,33 @@ namespace {
 constexpr const char* kSaveNewDataTitle = "SAVE NEW DATA";
 }  // namespace
 
-SaveNewDataOutcome Report16Editor::SaveNewData_Click() {
+Long Report16Editor::SheetToCalculateBeforeSave() const {
+  if (typed_.empty()) return 0;
+  if (unsaved_) return typed_.count(pendingSheet_) > 0 ? pendingSheet_ : 0;
+  const Long current = grid_.Sheet();
+  return typed_.count(current) > 0 ? current : *typed_.begin();
+}
+
+bool Report16Editor::CalculateSheetBeforeSave(Long sheet) {
+  const Long current = grid_.Sheet();
+  if (sheet != current) grid_.SetSheet(sheet);
+  LogTrace(" " + config_.reportName + " Save New Data: sheet " + grid_.SheetName(sheet) +
+           " has entries typed since the last Calculate; it is calculated first");
+  Calculate_Click();
+  if (sheet != current) grid_.SetSheet(current);
+  return unsaved_ && pendingSheet_ == sheet && typed_.count(sheet) == 0;
+}
+
+SaveNewDataOutcome Report16Editor::SaveNewData_Click() { return SaveNewData(SheetToCalculateBeforeSave()); }
+
+SaveNewDataOutcome Report16Editor::SaveNewData(Long typedSheet) {
+  // What is saved is what the sheet shows: entries typed since the last Calculate are
+  // calculated first (the calculation's own message says why when it cannot be).
+  if (typedSheet > 0 && !CalculateSheetBeforeSave(typedSheet)) {
+    LogTrace(" " + config_.reportName + " Save New Data: nothing saved, the sheet was not calculated");
+    Changed();
+    return SaveNewDataOutcome::Failed;
+  }
   if (unsaved_ && !pendingBalance_.empty()) {
     // A history whose last LIFO inventory is not the sum of its standing layers would be
     // stored as wrong figures; the sheet stays as it is to be corrected.
@@ -245,6 +286,7 @@ void Report16Editor::Paste_Click() {
     Changed();
     return;
   }
+  if (!editingHidden_ && IsPoolSheet(s)) typed_.insert(s);
   if (menus_.editDataMode && !editingHidden_) menus_.calculate = true;
   Changed();
 }
@@ -255,6 +297,7 @@ void Report16Editor::Edited() {
   // Calculate is offered from the first entry on the sheet typed on: a sheet change has
   // already taken it away from the sheet left (SheetChanged).
   const Long s = grid_.Sheet();
+  if (!editingHidden_ && g.BuilderWriting == 0 && IsPoolSheet(s)) typed_.insert(s);
   if (!editingHidden_ && g.BuilderWriting == 0 && g.SheetHasNewHistory.UBound() > 0) {
     if (g.SheetHasNewHistory.Get(s) != 0) {
       menus_.viewOnlyMode = false;
@@ -272,18 +315,21 @@ void Report16Editor::Edited() {
 
 void Report16Editor::SheetChanged() {
   const Long s = grid_.Sheet();
-  const bool left = s != g.LastActiveSheet && g.LastActiveSheet > 0;
-  if (left && menus_.saveNewData) {
+  const Long last = g.LastActiveSheet;
+  const bool left = s != last && last > 0;
+  const bool typedOnLeft = typed_.count(last) > 0;
+  if (left && (unsaved_ || typedOnLeft)) {
     const String question = "Tarnwick pool history data is saved to file one pool at a time." + g.CrLf + g.CrLf +
                             "Do you want to save modified data for pool " +
-                            CStr(Val(grid_.SheetName(g.LastActiveSheet))) + " before leaving sheet for this pool?";
+                            CStr(Val(grid_.SheetName(last))) + " before leaving sheet for this pool?";
     const int answer = MsgBox(question, vbYesNo, kUnsavedHistoryTitle);
     menus_.calculate = false;
     g.SelectedPeriod = 0;
     if (answer == vbYes) {
-      SaveNewData_Click();
+      SaveNewData(typedOnLeft ? last : 0);
     } else {
       ClearPending();
+      typed_.erase(last);
     }
   }
   if (left) menus_.calculate = false;
@@ -300,7 +346,7 @@ Report16Editor::LeaveAnswer Report16Editor::AskToSaveBeforeLeaving() {
   }
   if (answer == vbNo) {
     g.SelectedPeriod = 0;
-    ClearPending();
+    GiveUpUnsavedWork();
     Changed();
     return LeaveAnswer::Discard;
   }
@@ -308,7 +354,7 @@ Report16Editor::LeaveAnswer Report16Editor::AskToSaveBeforeLeaving() {
 }
 
 bool Report16Editor::KeepScreenForUnsavedHistory() {
-  if (!menus_.saveNewData) return false;
+  if (!UnsavedWork()) return false;
   switch (AskToSaveBeforeLeaving()) {
     case LeaveAnswer::Save:
       SaveNewData_Click();
@@ -322,7 +368,7 @@ bool Report16Editor::KeepScreenForUnsavedHistory() {
 }
 
 bool Report16Editor::MayCloseWithUnsavedHistory() {
-  if (!menus_.saveNewData) return true;
+  if (!UnsavedWork()) return true;
   switch (AskToSaveBeforeLeaving()) {
     case LeaveAnswer::Save:
       return SaveNewData_Click() == SaveNewDataOutcome::Saved;
@@ -335,9 +381,14 @@ bool Report16Editor::MayCloseWithUnsavedHistory() {
 }
 
 bool Report16Editor::ReadyForExport() {
-  if (!unsaved_) return true;
-  const String question = "The recalculated history of pool " + CStr(pendingPool_) + " has not been saved yet." +
-                          g.CrLf + g.CrLf +
+  if (!UnsavedWork()) return true;
+  const Long typedSheet = SheetToCalculateBeforeSave();
+  const String what = unsaved_ && typedSheet == 0
+                          ? "The recalculated history of pool " + CStr(pendingPool_) + " has not been saved yet."
+                          : "The entries typed for pool " +
+                                CStr(Val(grid_.SheetName(typedSheet > 0 ? typedSheet : *typed_.begin()))) +
+                                " have not been calculated and saved yet.";
+  const String question = what + g.CrLf + g.CrLf +
                           config_.reportName + " is saved as an Excel file from the saved history. Do you want to save the " +
                           "new history now?";
   if (MsgBox(question, vbYesNo + vbQuestion, kUnsavedHistoryTitle) != vbYes) return false;

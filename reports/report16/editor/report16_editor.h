@@ -7,12 +7,18 @@
 //
 // Unsaved history is tracked by a flag of its own (UnsavedHistory): it is set when
 // Calculate has recomputed a pool and cleared when that history is saved or the user
-// gives it up. Calculate never changes SelectedPeriod, so a rebuild of the screen (the
-// export) always shows the report for the period the user chose.
+// gives it up. Entries typed or pasted since a sheet's last Calculate are tracked per
+// sheet (TypedSheets). Save New Data saves what the sheet shows: a sheet with such entries
+// is calculated first, and nothing is saved when that calculation fails. Every way out
+// (another sheet, Main Menu, the close box, the export's rebuild) asks while calculated
+// history or typed entries are not saved. Calculate never changes SelectedPeriod, so a
+// rebuild of the screen (the export) always shows the report for the period the user
+// chose.
 #pragma once
 
 #include <functional>
 #include <map>
+#include <set>
 
 #include "platform/basic/types.h"
 #include "reports/report16/editor/history_calculate.h"
@@ -76,6 +82,10 @@ class Report16Editor {
   // The pool and sheet whose calculated history waits (0 when none).
   Integer PendingPool() const { return pendingPool_; }
   Long PendingSheet() const { return pendingSheet_; }
+  // The pool sheets with entries typed or pasted since the build or their last Calculate.
+  const std::set<Long>& TypedSheets() const { return typed_; }
+  // Calculated history or typed entries wait to be saved.
+  bool UnsavedWork() const { return unsaved_ || !typed_.empty(); }
 
   // Told after a command changed the menus (the screen shows them).
   std::function<void()> menusChanged;
@@ -115,16 +125,17 @@ class Report16Editor {
   // The sheet-change event after the frame has applied the zoom to the new sheet.
   void SheetChanged();
 
-  // The return command's question: with history waiting, asks whether to save it (Yes,
-  // No, Cancel). True when the screen is to stay open (the user chose to save, or
-  // cancelled); false to go on returning.
+  // The return command's question: with history or typed entries waiting, asks whether
+  // to save them (Yes, No, Cancel). True when the screen is to stay open (the user chose
+  // to save, or cancelled); false to go on returning.
   bool KeepScreenForUnsavedHistory();
   // The screen closed by its window's close button or with the program: calculated
-  // history not yet saved is offered for saving first. False (the screen stays) when the
-  // user cancelled, or chose the save and it failed.
+  // history or typed entries not yet saved are offered for saving first. False (the
+  // screen stays) when the user cancelled, or chose the save and it failed.
   bool MayCloseWithUnsavedHistory();
-  // Before Save as Excel rebuilds the screen: with history waiting, the user is offered
-  // to save it first. True when the export may go on (nothing waits, or it was saved).
+  // Before Save as Excel rebuilds the screen: with history or typed entries waiting, the
+  // user is offered to save them first. True when the export may go on (nothing waits,
+  // or it was saved).
   bool ReadyForExport();
 
  private:
@@ -134,6 +145,17 @@ class Report16Editor {
   LeaveAnswer AskToSaveBeforeLeaving();
   void Changed();
   void ClearPending();
+  // Everything unsaved given up: the calculated history and the typed entries.
+  void GiveUpUnsavedWork();
+  // The sheet Save New Data calculates before saving: the sheet of the calculated history
+  // when it has entries typed since, else (nothing calculated) the current sheet or the
+  // first sheet with typed entries; 0 when no sheet waits for a calculation.
+  Long SheetToCalculateBeforeSave() const;
+  // Calculate on sheet `sheet`, the current sheet kept: true when it calculated.
+  bool CalculateSheetBeforeSave(Long sheet);
+  bool IsPoolSheet(Long sheet) const;
+  // Save New Data with `typedSheet` (0: none) calculated first.
+  SaveNewDataOutcome SaveNewData(Long typedSheet);
   Long SavedPoolSheet() const;
 
   WorkbookGrid& grid_;
@@ -149,6 +171,8 @@ class Report16Editor {
   String pendingBalance_;
   // Per sheet, its texts as the build or the last Calculate left them.
   std::map<Long, HistorySheetTexts> settled_;
+  // The pool sheets typed or pasted on since the build or their last Calculate.
+  std::set<Long> typed_;
 };
 
 // The main menu's Screen 3 caption after a save, as the main menu words it.

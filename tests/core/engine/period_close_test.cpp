@@ -18,9 +18,11 @@
 #include "core/files/layer_history.h"
 #include "core/files/lifo_inputs.h"
 #include "core/files/synthetic_company.h"
+#include "core/state/kept_inputs.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/error.h"
 #include "platform/fs/fs.h"
+#include "platform/fs/path.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/basic/strings.h"
 #include "tests/support/company_folder_test.h"
@@ -759,6 +761,12 @@ TEST_F(PeriodCloseTest, UncloseKeepsTheInputsOfTheUnclosedPeriod) {
                          "If Yes is selected, the period ended 12/31/2014 will be unclosed.\r\n\r\n"
                          "Do you want to unclose this period end?",
                          vbYes, kYesNoDefaultNo);
+    // What it did: no inputs file was current, so none is kept.
+    dialogs.ExpectMsgBox("UNCLOSE PERIOD END",
+                         "The period ended 12/31/2014 is unclosed: 12/31/2013 is the last closed period.\r\n\r\n"
+                         "The 12/31/2014 LIFO inputs, rebuilt from its stored history, are in act12_14.prn, now the "
+                         "current LIFO inputs file: Screen 3 shows them and Close 12/31/2014 closes them.",
+                         vbOK, vbOKOnly + vbInformation);
     UnclosePeriod();
   }
   EXPECT_EQ(g.PeriodsClosed, 5);
@@ -777,6 +785,98 @@ TEST_F(PeriodCloseTest, UncloseKeepsTheInputsOfTheUnclosedPeriod) {
   g.QuietMode = 1;
   ClosePeriod();
   EXPECT_EQ(g.PeriodsClosed, 6);
+}
+
+// A sample company (its next period's inputs saved and current) unclosed and closed again
+// is the company it was, every file byte for byte: the unclose makes the unclosed period's
+// own inputs current and keeps the next period's file untouched, and the close closes
+// those inputs and makes the kept file current again. Run from a working folder other
+// than the company's, with the company's folder named as on Windows.
+TEST_F(PeriodCloseTest, UncloseThenCloseGivesTheSampleCompaniesBackByteForByte) {
+  const std::filesystem::path work = folder_ / "work";
+  std::filesystem::create_directories(work);
+  const std::filesystem::path savedWork = std::filesystem::current_path();
+  std::filesystem::current_path(work);
+  MapDrive("C:", folder_.string());
+  for (const char* name : {"HarborHardware", "LakesideStores", "PrairieEquipment"}) {
+    SCOPED_TRACE(name);
+    const std::filesystem::path company = folder_ / name;
+    std::filesystem::copy(std::filesystem::path(TW_SOURCE_DIR) / "sample-data" / name, company,
+                          std::filesystem::copy_options::recursive);
+    ResetSharedState();
+    g.DiskDriveDefault = "C:\\" + String(name) + "\\";
+    g.HoldGetCoinfoWhereFrom = "test";
+    ASSERT_TRUE(ReadCompanySetup().ok);
+    const auto before = test_support::FolderSnapshot(company);
+    const String next = g.CurrentInputsFile;
+    const Integer closed = g.PeriodsClosed;
+    const String last = Trim(g.PeriodName(closed));
+    const String own = LifoInputsFileNameForLabel(String(), g.PeriodName(closed));
+    ASSERT_EQ(before.count(next), 1u);
+    {
+      ScriptedDialogs dialogs;
+      dialogs.ExpectMsgBox("UNCLOSE PERIOD END", TextMatch::Any(), vbYes, kYesNoDefaultNo);
+      dialogs.ExpectMsgBox("UNCLOSE PERIOD END",
+                           "The period ended " + last + " is unclosed: " + Trim(g.PeriodName(closed - 1)) +
+                               " is the last closed period.\r\n\r\nThe " + last +
+                               " LIFO inputs, rebuilt from its stored history, are in " + own +
+                               ", now the current LIFO inputs file: Screen 3 shows them and Close " + last +
+                               " closes them.\r\n\r\nThe LIFO inputs file " + next +
+                               " is kept unchanged; it is the current inputs file again once " + last +
+                               " is closed again.",
+                           vbOK, vbOKOnly + vbInformation);
+      UnclosePeriod();
+    }
+    ASSERT_EQ(g.PeriodsClosed, closed - 1);
+    EXPECT_EQ(g.CurrentInputsFile, own);
+    const auto unclosed = test_support::FolderSnapshot(company);
+    EXPECT_TRUE(unclosed.at(next) == before.at(next));  // kept, untouched
+    EXPECT_NE(unclosed.at("coinfow.dat").find(String(kKeptNextInputsKey) + ":     " + next), std::string::npos);
+    // Read again as a later session would: the unclosed period's inputs are current.
+    g.HoldGetCoinfoWhereFrom = "test";
+    ASSERT_TRUE(ReadCompanySetup().ok);
+    EXPECT_EQ(g.CurrentInputsFile, own);
+    EXPECT_EQ(KeptNextInputsFile(), next);
+    {
+      ScriptedDialogs dialogs;
+      dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Contains("\r\n" + own + " LIFO inputs file."), vbYes,
+                           kYesNoDefaultNo);
+      ClosePeriod();
+    }
+    ASSERT_EQ(g.PeriodsClosed, closed);
+    EXPECT_EQ(g.CurrentInputsFile, next);
+    EXPECT_EQ(KeptNextInputsFile(), "");
+    const auto after = test_support::FolderSnapshot(company);
+    ASSERT_EQ(after.size(), before.size());
+    for (const auto& [file, bytes] : before) {
+      ASSERT_EQ(after.count(file), 1u) << file;
+      EXPECT_TRUE(after.at(file) == bytes) << file << " differs after the unclose and the close";
+    }
+  }
+  UnmapDrive("C:");
+  std::filesystem::current_path(savedWork);
+}
+
+// A kept inputs file that is gone by the close is forgotten: the period is closed with the
+// inputs current then, which stay current.
+TEST_F(PeriodCloseTest, AKeptInputsFileGoneByTheCloseIsForgotten) {
+  MakeCostCompany();
+  WritePeriod2Inputs();
+  g.QuietMode = 1;
+  ClosePeriod();
+  ASSERT_EQ(g.PeriodsClosed, 2);
+  WriteInputs("inputs2011.prn", {{1, {1400, 1.05}}, {2, {350, 1.05}}, {3, {820, 1.02}}});
+  g.QuietMode = 1;
+  UnclosePeriod();
+  ASSERT_EQ(g.PeriodsClosed, 1);
+  EXPECT_EQ(KeptNextInputsFile(), Folder() + "inputs2011.prn");
+  std::filesystem::remove(Path("inputs2011.prn"));
+  g.QuietMode = 1;
+  ClosePeriod();
+  ASSERT_EQ(g.PeriodsClosed, 2);
+  EXPECT_EQ(g.CurrentInputsFile, "act12_10.prn");
+  EXPECT_EQ(KeptNextInputsFile(), "");
+  EXPECT_EQ(ReadFileBytes(Path("coinfow.dat")).find(kKeptNextInputsKey), std::string::npos);
 }
 
 TEST_F(PeriodCloseTest, UncloseFailureLeavesTheCompanyAsBefore) {

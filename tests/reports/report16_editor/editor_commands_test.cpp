@@ -7,9 +7,11 @@
 #include "editor_test_support.h"
 #include "core/files/layer_history.h"
 #include "core/log/problem_log.h"
+#include "platform/basic/format.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/fs/fs.h"
 #include "reports/report16/editor/alt_display.h"
+#include "reports/report16/editor/history_calculate.h"
 #include "reports/report16/editor/history_rules.h"
 #include "reports/report16/editor/report16_editor.h"
 
@@ -200,10 +202,16 @@ TEST_F(CommandsTest, EditsKeepTheNewHistoryMarksAndEnableCalculateAtTheFirstEntr
   EXPECT_EQ(g.ReportSelector, 2);
   EXPECT_EQ(g.SheetHasNewHistory(3), 1);    // the marks of the build stay
   EXPECT_FALSE(grid_.Modified());
-  // Leaving the sheet takes Calculate away; the next entry on the new sheet gives it back.
+  // Leaving the sheet asks about its entries and takes Calculate away; the next entry on
+  // the new sheet gives it back.
   grid_.SetSheet(1);
-  editor_->SheetChanged();
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox(kUnsavedHistoryTitle, TextMatch::Contains("for pool 2 before leaving"), vbNo, vbYesNo);
+    editor_->SheetChanged();
+  }
   EXPECT_FALSE(editor_->Menus().calculate);
+  EXPECT_FALSE(editor_->UnsavedWork());
   editor_->Edited();
   EXPECT_TRUE(editor_->Menus().calculate);
 
@@ -379,6 +387,172 @@ TEST_F(CommandsTest, ClosingWithUnsavedHistoryOffersToSaveItFirst) {
       EXPECT_EQ(ReadFileBytes(Bhist()).empty(), !c.saved);
     }
     std::filesystem::remove_all(Bhist());
+  }
+}
+
+// Save New Data and every way out of the editor, for each state of the sheet: Save New
+// Data saves what the sheet shows (entries typed since the last Calculate are calculated
+// first), and every way out asks while calculated history or typed entries are not saved.
+TEST_F(CommandsTest, SaveNewDataAndEveryWayOutKeepWhatTheSheetShowsOrAsk) {
+  enum class State { Nothing, TypedOnly, CalculatedThenTyped, Calculated };
+  enum class Way { Save, MainMenu, CloseBox, Export, OtherSheet };
+  struct Case {
+    const char* name;
+    State state;
+    Way way;
+    int answer;   // the answer to the question (0: no question expected)
+    bool saved;   // the history file holds what the sheet shows
+    bool stays;   // the screen (or sheet) stays
+  } cases[] = {
+      {"save, calculated then typed", State::CalculatedThenTyped, Way::Save, 0, true, true},
+      {"save, calculated", State::Calculated, Way::Save, 0, true, true},
+      {"main menu, typed, yes", State::TypedOnly, Way::MainMenu, vbYes, true, true},
+      {"main menu, typed, no", State::TypedOnly, Way::MainMenu, vbNo, false, false},
+      {"main menu, typed, cancel", State::TypedOnly, Way::MainMenu, vbCancel, false, true},
+      {"main menu, calculated then typed, yes", State::CalculatedThenTyped, Way::MainMenu, vbYes, true, true},
+      {"main menu, calculated, no", State::Calculated, Way::MainMenu, vbNo, false, false},
+      {"main menu, nothing", State::Nothing, Way::MainMenu, 0, false, false},
+      {"close box, typed, yes", State::TypedOnly, Way::CloseBox, vbYes, true, false},
+      {"close box, typed, no", State::TypedOnly, Way::CloseBox, vbNo, false, false},
+      {"close box, calculated then typed, cancel", State::CalculatedThenTyped, Way::CloseBox, vbCancel, false, true},
+      {"close box, calculated then typed, yes", State::CalculatedThenTyped, Way::CloseBox, vbYes, true, false},
+      {"close box, nothing", State::Nothing, Way::CloseBox, 0, false, false},
+      {"export, typed, yes", State::TypedOnly, Way::Export, vbYes, true, false},
+      {"export, calculated then typed, no", State::CalculatedThenTyped, Way::Export, vbNo, false, true},
+      {"other sheet, typed, yes", State::TypedOnly, Way::OtherSheet, vbYes, true, false},
+      {"other sheet, typed, no", State::TypedOnly, Way::OtherSheet, vbNo, false, false},
+      {"other sheet, calculated then typed, yes", State::CalculatedThenTyped, Way::OtherSheet, vbYes, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ThreePools();
+    std::filesystem::remove(Bhist());  // no history file yet: the save asks nothing itself
+    editor_->EditDataMode_Click();
+    if (c.state == State::CalculatedThenTyped || c.state == State::Calculated) CalculateSheet(1);
+    if (c.state == State::TypedOnly) {
+      Type(7, ColCurrentYearCost, "1000");
+      Type(8, ColCurrentYearCost, "1700");
+      Type(8, ColCurYrDeflatorIndex, "1.1");
+      editor_->Edited();
+    }
+    if (c.state == State::CalculatedThenTyped) {
+      Type(8, ColCurrentYearCost, "1700");  // the sheet shows 1,700 now, the calculation 1,100
+      editor_->Edited();
+    }
+    EXPECT_EQ(editor_->UnsavedWork(), c.state != State::Nothing);
+    bool stays = true;
+    {
+      ScriptedDialogs dialogs;
+      if (c.answer != 0) dialogs.ExpectMsgBox(kUnsavedHistoryTitle, TextMatch::Any(), c.answer);
+      switch (c.way) {
+        case Way::Save:
+          EXPECT_EQ(editor_->SaveNewData_Click(), SaveNewDataOutcome::Saved);
+          break;
+        case Way::MainMenu:
+          stays = editor_->KeepScreenForUnsavedHistory();
+          break;
+        case Way::CloseBox:
+          stays = !editor_->MayCloseWithUnsavedHistory();
+          break;
+        case Way::Export:
+          stays = !editor_->ReadyForExport();
+          break;
+        case Way::OtherSheet:
+          grid_.SetSheet(2);
+          editor_->SheetChanged();
+          stays = false;
+          break;
+      }
+    }
+    EXPECT_EQ(stays, c.stays);
+    EXPECT_EQ(FileExists(Bhist()), c.saved);
+    // Nothing unsaved is left behind unless the user chose to stay with it.
+    EXPECT_EQ(editor_->UnsavedWork(), !c.saved && c.stays && c.state != State::Nothing);
+    if (!c.saved) continue;
+    // The file holds what the sheet shows, the typed cost and the figures worked out from it.
+    grid_.SetSheet(1);
+    EXPECT_DOUBLE_EQ(N(8, ColCurrentYearCost), c.state == State::Calculated ? 1100 : 1700);
+    g.CurrentPool = 1;
+    ASSERT_TRUE(GetLapse().ok);
+    for (Long r : {7, 8}) {
+      const Integer p = static_cast<Integer>(r - 6);
+      EXPECT_NEAR(g.CurrentYearCost(p), N(r, ColCurrentYearCost), 5e-4) << r;
+      EXPECT_NEAR(g.InventoryAtBase(p), N(r, ColInventoryAtBase), 5e-4) << r;
+      EXPECT_NEAR(g.LifoInventory(p), N(r, ColLifoInventory), 5e-4) << r;
+      EXPECT_NEAR(g.LifoExpense(p), N(r, ColLifoExpense), 5e-4) << r;
+    }
+  }
+}
+
+// A figure typed into a computed column that Calculate works out otherwise is named in a
+// message with the figure calculated instead; one typed as the calculation gives it is
+// taken without a word.
+TEST_F(CommandsTest, TypedComputedFiguresTheCalculationReplacesAreNamed) {
+  ThreePools();
+  editor_->EditDataMode_Click();
+  CalculateSheet(1);
+  const double lifo = N(8, ColLifoInventory);
+  Type(8, ColLifoInventory, "1400");
+  Type(8, ColLayerChange, "-70");
+  editor_->Edited();
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox(kTypedFiguresReplacedTitle, TextMatch::Any(), vbOK, vbOKOnly + vbInformation);
+    editor_->Calculate_Click();
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    const String& text = dialogs.Shown()[0].text;
+    EXPECT_NE(text.find("Pool 1: Calculate works the computed columns out"), String::npos) << text;
+    EXPECT_NE(text.find("DEC2002, " + HistoryColumnHeading(ColLifoInventory) + ": typed 1,400, calculated " +
+                        Format(lifo, "#,##0")),
+              String::npos)
+        << text;
+    EXPECT_NE(text.find("DEC2002, " + HistoryColumnHeading(ColLayerChange) + ": typed -70, calculated "),
+              String::npos)
+        << text;
+  }
+  EXPECT_TRUE(editor_->UnsavedHistory());
+  EXPECT_DOUBLE_EQ(N(8, ColLifoInventory), lifo);
+  // Typed as calculated: taken, no message.
+  Type(8, ColLifoInventory, Format(lifo, "0.000"));
+  editor_->Edited();
+  {
+    ScriptedDialogs dialogs;
+    editor_->Calculate_Click();
+  }
+  EXPECT_TRUE(editor_->UnsavedHistory());
+}
+
+// Nothing typed on the Combined sheet is taken (it could never be calculated or saved):
+// the entry is refused with the sheet's own message, and a way out has nothing to ask.
+TEST_F(CommandsTest, AnEntryOnTheCombinedSheetIsRefused) {
+  ThreePools();
+  grid_.SetSheet(4);
+  EXPECT_EQ(HistoryEntryProblem(grid_, 8, 2, "5"), kCannotEditCombinedText);
+  grid_.SetSheet(1);
+  EXPECT_EQ(HistoryEntryProblem(grid_, 8, 2, "5"), "");
+}
+
+// A base period's index typed as a percentage is checked against the cost and inventory
+// at base beside it as the index it stands for: "5%" (1.05) is refused beside 1,000 and
+// 1,000, "0%" (1.00) is taken.
+TEST_F(CommandsTest, ABasePeriodIndexTypedAsAPercentageIsCheckedAsItsIndex) {
+  for (const char* typed : {"5%", "0%"}) {
+    SCOPED_TRACE(typed);
+    ThreePools();
+    editor_->EditDataMode_Click();
+    Type(7, ColCurrentYearCost, "1000");
+    Type(7, ColCurYrDeflatorIndex, typed);
+    Type(7, ColInventoryAtBase, "1000");
+    editor_->Edited();
+    const bool refused = std::string(typed) == "5%";
+    {
+      ScriptedDialogs dialogs;
+      if (refused)
+        dialogs.ExpectMsgBox(kCalculateFailedTitle, TextMatch::Contains("the index 1.050000 of the base period DEC2001"),
+                             vbOK);
+      editor_->Calculate_Click();
+    }
+    EXPECT_EQ(editor_->UnsavedHistory(), !refused);
   }
 }
 

@@ -4,7 +4,19 @@
 // 1,400,000 and calculated; the 2011 and 2012 indexes stay as stored.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
 #include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "core/files/layer_history.h"
+#include "core/state/shared_state.h"
+#include "platform/ui/qt_dialogs.h"
 
 #include "platform/basic/dates.h"
 #include "platform/grid/workbook_grid.h"
@@ -48,6 +60,69 @@ TEST(HistoryEditorLook, CorrectedRowOfASampleCompany) {
   EXPECT_NEAR(book.NumberRC(row + 1, MapCol(ColCurYrDeflatorIndex)), index2012, 1e-6);
   EXPECT_NEAR(book.NumberRC(row, MapCol(ColCurrentYearCost)), 1400000, 1e-6);
   EXPECT_TRUE(look.Shot("history-editor-corrected-row.png"));
+}
+
+// The questions of the history editor as a user meets them: 2015's cost of pool 1 typed
+// as 1,700,000 after a Calculate and not calculated since. The Main Menu and the window's
+// close box ask (each picture taken, Cancel chosen); Save New Data asks only whether to
+// replace the stored history (Yes) and saves the calculated 1,700,000.
+TEST(HistoryEditorLook, QuestionsAboutTypedEntriesNotSaved) {
+  const char* shots = std::getenv("TW_SHOTS_DIR");
+  if (shots == nullptr || *shots == '\0') GTEST_SKIP() << "set TW_SHOTS_DIR to take the pictures";
+  test_support::SampleCompanyLook look(shots, "HarborHardware", DateSerial(2023, 3, 1) + 0.5);
+  ASSERT_TRUE(look.CompanyRead());
+  RegisterReport16Screens();
+  RegisterPeriodSelectionScreens();
+  frmMAIN* menu = Forms::Show<frmMAIN>();
+  ASSERT_NE(menu, nullptr);
+  menu->Command16_Click();  // Input/Edit Historical Data
+  frmRpt16* report = Forms::Find<frmRpt16>();
+  ASSERT_NE(report, nullptr);
+  WorkbookGrid& book = report->Book();
+  book.SetSheet(1);
+  Long row = 0;
+  for (Long r = 7; r <= book.MaxRow() && row == 0; ++r) {
+    if (book.TextRC(r, 1) == "12/31/2015") row = r;
+  }
+  ASSERT_GT(row, 0);
+  ASSERT_TRUE(book.UserEdit(row, MapCol(ColCurrentYearCost), "1688000"));
+  report->Calculate->trigger();
+  ASSERT_TRUE(report->SaveNewData->isEnabled());
+  ASSERT_TRUE(book.UserEdit(row, MapCol(ColCurrentYearCost), "1700000"));
+
+  QtDialogService real;
+  DialogService* previous = SetDialogService(&real);
+  std::vector<std::string> asked;
+  // Takes the picture of the question shown next and answers it with `button`.
+  auto answerNext = [&](const std::string& picture, QMessageBox::StandardButton button) {
+    QTimer::singleShot(300, [&asked, picture, button, shots] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      QApplication::processEvents();
+      QApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(std::string(shots) + "/" + picture));
+      if (box == nullptr) return;
+      asked.push_back(box->windowTitle().toStdString() + ": " + box->text().toStdString());
+      if (QAbstractButton* b = box->button(button)) b->click();
+    });
+  };
+  answerNext("history-editor-main-menu-question.png", QMessageBox::Cancel);
+  report->Command2->click();
+  ASSERT_NE(Forms::Find<frmRpt16>(), nullptr);
+  answerNext("history-editor-close-box-question.png", QMessageBox::Cancel);
+  report->close();
+  ASSERT_NE(Forms::Find<frmRpt16>(), nullptr);
+  answerNext("history-editor-save-new-data.png", QMessageBox::Yes);
+  report->SaveNewData->trigger();
+  SetDialogService(previous);
+  ASSERT_EQ(asked.size(), 3u);
+  for (const std::string& question : asked) std::cout << question << "\n";
+  EXPECT_NE(asked[0].find("Do you want to save modified data before exiting screen?"), std::string::npos);
+  EXPECT_NE(asked[1].find("Do you want to save modified data before exiting screen?"), std::string::npos);
+  EXPECT_NE(asked[2].find("overwrite existing history file"), std::string::npos);
+  EXPECT_FALSE(report->SaveNewData->isEnabled());
+  g.CurrentPool = 1;
+  ASSERT_TRUE(GetLapse().ok);
+  EXPECT_DOUBLE_EQ(g.CurrentYearCost(8), 1700000);
+  EXPECT_TRUE(look.Shot("history-editor-saved.png"));
 }
 
 }  // namespace

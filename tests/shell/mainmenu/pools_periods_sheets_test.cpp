@@ -112,6 +112,27 @@ TEST_F(SheetsTest, DoubleClickMovesOrClearsAMark) {
   EXPECT_EQ(g.PeriodName(3), "12/31/2003");
 }
 
+// A pool added without a base period mark starts in the period under way, whether its
+// column was shown on the periods sheet or not; the marked pools keep their base periods.
+TEST_F(SheetsTest, APoolAddedWithoutABaseMarkStartsInThePeriodUnderWay) {
+  for (bool periodsSheetShown : {true, false}) {
+    SCOPED_TRACE(periodsSheetShown);
+    g.PoolName(4).clear();
+    g.PoolBasePeriod(4) = 0;
+    BuildPoolsSheet(book_, g.PeriodsClosed);
+    book_.SetTextRC(4, 1, "Tools");  // a new pool 4
+    if (periodsSheetShown) ASSERT_TRUE(BuildPeriodsSheet(book_, g.PeriodsClosed));
+    const PeriodsSheetValues periods = ReadPeriodsSheet(book_);
+    ASSERT_EQ(periods.poolWithSeveralMarks, 0);
+    ApplyPeriodsSheetValues(periods);
+    ApplyPoolsSheetValues(ReadPoolsSheet(book_));
+    EXPECT_EQ(g.PoolBasePeriod(4), 8);
+    EXPECT_EQ(g.PoolBasePeriod(3), 2);
+    EXPECT_EQ(g.PoolBasePeriod(5), 1);
+    EXPECT_EQ(g.PoolBasePeriod(141), 7);
+  }
+}
+
 TEST_F(SheetsTest, NamingAPoolBetweenOthersKeepsEveryMarkWithItsPool) {
   BuildPoolsSheet(book_, g.PeriodsClosed);
   book_.SetSheet(kPeriodsSheet);
