@@ -1,6 +1,7 @@
 // CalcScreen3: the calculation of Screen 3 over its grid (a WorkbookGrid model; no window
 // needed). One pass reads every pool row's inputs, normalises them in the grid (a negative
-// index gets + 2, "5%" becomes 1.05, a retail LIFO cost complement of 0 becomes 0.5, the
+// index gets + 2 once, never below 0, "5%" becomes 1.05, a retail LIFO cost complement of
+// 0 becomes 0.5, the
 // FIFO cost complement and the cost FIFO follow each other), computes each pool's LIFO
 // expense and inventory for the next period through the LIFO engine, splits the expense
 // into its provision components on the pool's provision row, and writes the totals, the
@@ -58,7 +59,8 @@ void CalcScreen3(WorkbookGrid& grid, Screen3Session& session);
 
 // The grid's cells-edited event: the edited cell into ActiveCell (element 0 its row,
 // element 2 its column, element 1 the row the cursor comes back on: two rows further when
-// Enter moves down, so on the next pool's row) and the data marked as changed.
+// Enter moves down, so on the next pool's row; after the last pool the row itself, the
+// grid's Enter going on from there) and the data marked as changed.
 void Screen3CellsEdited(WorkbookGrid& grid, Screen3Session& session);
 
 // The largest index a pool's index cell takes (this period's prices over the last

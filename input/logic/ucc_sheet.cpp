@@ -163,7 +163,7 @@ String UccEntryProblem(const WorkbookGrid& grid, Long row, Long col, const Strin
   place += ", period " + Trim(grid.TextRC(row, 1));
   // What a rate cell takes: a fraction, never a percentage (the cell keeps the number typed).
   constexpr const char* kRateTakes =
-      "A UNICAP rate is a fraction from 0 to 1, typed without a % sign: 0.045 for a rate of 4.5 percent.";
+      "A UNICAP rate is typed as a fraction from 0 to 1: 0.045 for a rate of 4.5 percent.";
   if (const NumberEntry n = ReadNumberEntry(entry, true); n.number && n.percent) {
     return EntryNotTaken(entry, place, kRateTakes);
   }

@@ -150,6 +150,7 @@ TEST_F(frmScreen3Test, TypedEntriesThatCannotBeTakenAreRefusedAndTheCellKeepsIts
       {true, open, 3, "-0.01", "for Pool 2 (Paint), period 12/31/2009", 0},
       {true, open, 4, "1.5", "for Pool 3 (Lumber), period 12/31/2009", 0},
       {true, open, 4, "101%", "for Pool 3 (Lumber), period 12/31/2009", 0},
+      {true, open, 4, "4.5%", "for Pool 3 (Lumber), period 12/31/2009", 0},
       {true, open, 2, "0.045", "", 0.045},
       {true, open, 3, "1", "", 1},
       {true, open, 4, "0", "", 0},
@@ -178,6 +179,13 @@ TEST_F(frmScreen3Test, TypedEntriesThatCannotBeTakenAreRefusedAndTheCellKeepsIts
     EXPECT_FALSE(view->IsEditing());
     dialogs_.Verify();
     if (refused) {
+      // The advice names only what the cell takes: no negative form for a FIFO or a rate, no
+      // percentage for a rate.
+      const String advice = dialogs_.Shown().back().text.substr(dialogs_.Shown().back().text.find("\r\n"));
+      EXPECT_EQ(advice.find("(12)"), String::npos) << advice;
+      if (c.rates) {
+        EXPECT_EQ(advice.find('%'), String::npos) << advice;
+      }
       EXPECT_EQ(book.EntryRC(c.row, c.col), entryBefore);
       EXPECT_EQ(book.NumberRC(c.row, c.col), before);
       if (!c.rates) {
