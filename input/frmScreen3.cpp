@@ -395,7 +395,7 @@ void frmScreen3::Paste_Click() {
 
 bool frmScreen3::PasteTaken(const std::vector<GridEntry>& entries) {
   const String refusal = PasteRefusal(entries, [this](Long row, Long col, const String& entry) {
-    return Screen3EntryProblem(session_.layout, row, col, entry);
+    return Screen3PasteProblem(session_.layout, row, col, entry);
   });
   if (refusal.empty()) return true;
   MsgBox(refusal, vbOKOnly + vbExclamation, kEntryRefusedTitle);

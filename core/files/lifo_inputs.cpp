@@ -251,6 +251,12 @@ String LifoInputsFileNameForLabel(const String& folder, const String& label) {
   return folder + "act" + month + "_" + year + ".prn";
 }
 
+String PeriodInputsFileName(const String& folder, const String& label) {
+  String name;
+  for (char c : Trim(label)) name += (c >= '0' && c <= '9') ? c : '_';
+  return folder + "inputs" + name + ".prn";
+}
+
 namespace {
 // A Single taken through its decimal text (seven significant digits), so 1.05 stays 1.05.
 Double ThroughText(Single v) { return Val(CStr(v)); }

@@ -53,6 +53,11 @@ FileResult SaveLifoInputsFileAndSetup(const String& path, Integer inputsPoolCoun
 // for the month before; a label without "/" uses its last four characters).
 String LifoInputsFileNameForLabel(const String& folder, const String& label);
 
+// The name of a period's own inputs file, the one its inputs are typed into and saved in
+// before it is closed: <folder>inputs + the label with every character but a digit as "_"
+// + .prn (12/31/2024 → inputs12_31_2024.prn, 2024 → inputs2024.prn).
+String PeriodInputsFileName(const String& folder, const String& label);
+
 // Recreates the inputs file of the last closed period from the layer history under the
 // derived name; CurrentInputsFile keeps its previous value unless that was empty.
 FileResult RebuildLifoInputsFile();

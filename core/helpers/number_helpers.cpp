@@ -117,18 +117,27 @@ String NumberEntryProblem(const String& entry, const String& cell, bool percent_
 }
 
 String NumberEntryProblemAt(const String& entry, const String& place, bool percent_allowed) {
+  return NumberEntryProblemAt(entry, place, percent_allowed, String());
+}
+
+String NumberEntryProblemAt(const String& entry, const String& place, bool percent_allowed, const String& takes) {
   if (Trim(entry).empty()) return String();
   const NumberEntry n = ReadNumberEntry(entry, percent_allowed);
   const String quoted = "\"" + entry + "\"";
   if (!n.number) {
     return "The entry " + quoted + " " + place + " is not a number; the cell keeps its value.\r\n\r\n" +
-           "Type a number such as 1,234, (12), $5" + (percent_allowed ? ", 5%" : "") + " or 0.95.";
+           (takes.empty() ? "Type a number such as 1,234, (12), $5" + String(percent_allowed ? ", 5%" : "") + " or 0.95."
+                          : takes);
   }
   if (!(std::fabs(n.value) <= kLargestNumberEntry)) {
     return "The entry " + quoted + " " + place + " is too large to be kept; the cell keeps its value.\r\n\r\n" +
-           "A number here lies between -9,999,999,999,999 and 9,999,999,999,999.";
+           (takes.empty() ? String("A number here lies between -9,999,999,999,999 and 9,999,999,999,999.") : takes);
   }
   return String();
+}
+
+String EntryNotTaken(const String& entry, const String& place, const String& rule) {
+  return "The entry \"" + entry + "\" " + place + " cannot be taken; the cell keeps its value.\r\n\r\n" + rule;
 }
 
 String NumberEntryOutOfBounds(const String& entry, const String& place, bool percent_allowed, Double low, Double high,
@@ -136,7 +145,7 @@ String NumberEntryOutOfBounds(const String& entry, const String& place, bool per
   if (Trim(entry).empty()) return String();
   const NumberEntry n = ReadNumberEntry(entry, percent_allowed);
   if (!n.number || (n.value >= low && n.value <= high)) return String();
-  return "The entry \"" + entry + "\" " + place + " cannot be taken; the cell keeps its value.\r\n\r\n" + rule;
+  return EntryNotTaken(entry, place, rule);
 }
 
 String FormatDecimals(Double value, Integer decimals) {

@@ -40,6 +40,12 @@ String NumberEntryProblem(const String& entry, const String& cell, bool percent_
 // The same for a place the screen names as the user reads it ("for pool 3 (PAINT), FIFO $
 // 12/31/2024"): the message says "The entry "abc" " followed by `place`.
 String NumberEntryProblemAt(const String& entry, const String& place, bool percent_allowed);
+// The same, both messages ending with `takes`, the sentence that says what the cell takes
+// ("A FIFO inventory is a number of 0 or more, such as 1,234,567."), in place of the
+// general advice (which offers forms, such as "(12)", that the cell may refuse).
+String NumberEntryProblemAt(const String& entry, const String& place, bool percent_allowed, const String& takes);
+// The message that refuses `entry` at `place`, ending with `rule`.
+String EntryNotTaken(const String& entry, const String& place, const String& rule);
 // Why a number entry at `place` below `low` or above `high` cannot be taken ("" when it is
 // no number, an empty entry or within the bounds): the message names the entry and the
 // place and ends with `rule` ("An inventory is 0 or more.").

@@ -1,5 +1,6 @@
 #include "input/logic/screen3_calc.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <vector>
@@ -31,11 +32,12 @@ Integer PoolOfRow(const WorkbookGrid& grid, Long row) {
   return CInt(v);
 }
 
-// An index cell: a negative number is read as the number + 2, and a typed percentage
-// ("5%", "-3%") as 1 plus that percentage. Returns the cell's number afterwards.
+// An index cell as the calculation takes it: a typed percentage ("5%", "-3%") becomes 1
+// plus that percentage, a negative number the number + 2 (-0.03 is 1.97), what stays below
+// 0 an index of 0 (the pool is liquidated). The index so adjusted is never negative, so a
+// later pass finds nothing more to adjust: an entry is adjusted once, as it was typed.
+// Returns the cell's number afterwards.
 double NormaliseIndexCell(WorkbookGrid& grid, Long row, Long col, bool setFormat) {
-  const double v = grid.NumberRC(row, col);
-  if (v < 0) grid.SetNumberRC(row, col, v + 2);
   if (grid.CellTypeRC(row, col) == GridCellType::kText) {
     const String text = grid.TextRC(row, col);
     if (HasPercent(text)) {
@@ -43,9 +45,10 @@ double NormaliseIndexCell(WorkbookGrid& grid, Long row, Long col, bool setFormat
         grid.SetSelection(row, col, row, col);
         grid.SetNumberFormat(kIndexFormat);
       }
-      grid.SetNumberRC(row, col, ParseNumber(text) / 100 + 1);
+      grid.SetNumberRC(row, col, std::max(0.0, ParseNumber(text) / 100 + 1));
     }
   }
+  if (const double v = grid.NumberRC(row, col); v < 0) grid.SetNumberRC(row, col, std::max(0.0, v + 2));
   return grid.NumberRC(row, col);
 }
 
@@ -149,24 +152,73 @@ std::pair<String, String> Screen3ColumnHeading(const Screen3Layout& L, Long col)
   return {String(), String()};
 }
 
-String Screen3EntryProblem(const Screen3Layout& layout, Long row, Long col, const String& entry) {
-  if (!layout.IsPoolRow(row) || col < 3 || col >= layout.c) return String();
-  const bool index = col == 5 || col == 6 || (layout.dualIndex && (col == 7 || col == 8));
-  // The place as the screen labels it: the pool of the row and the column's heading (with
-  // the deflator or inflator over a dual index's columns).
+namespace {
+
+// The place of a pool row's cell as the screen labels it: the pool of the row and the
+// column's heading (with the deflator or inflator over a dual index's columns).
+String Screen3Place(const Screen3Layout& layout, Long row, Long col) {
   const size_t k = static_cast<size_t>((row - 5) / 2 - 1);
   const Integer pool = k < layout.pools.size() ? layout.pools[k] : Integer{0};
   auto [top, bottom] = Screen3ColumnHeading(layout, col);
   if (!top.empty() && top.front() == '*') top.erase(0, 1);
   if (layout.dualIndex && col >= 5 && col <= 8) top = (col <= 6 ? "DEFLATOR " : "INFLATOR ") + top;
-  const String place = "for pool " + CStr(pool) + " (" + Trim(g.PoolName.Get(pool)) + "), " + top + " " + bottom;
-  if (String problem = NumberEntryProblemAt(entry, place, index); !problem.empty()) return problem;
-  const bool inventory = col == 4 || (layout.retail && col == layout.c0 + 4);
-  if (inventory) {
-    return NumberEntryOutOfBounds(entry, place, false, 0, kLargestNumberEntry,
-                                  "An inventory is 0 or more: a pool sold out is entered as 0.");
+  String place = "for pool " + CStr(pool) + " (" + Trim(g.PoolName.Get(pool)) + ")";
+  if (!top.empty() || !bottom.empty()) place += ", " + Trim(top + " " + bottom);
+  return place;
+}
+
+bool IsIndexColumn(const Screen3Layout& layout, Long col) { return col == 6 || (layout.dualIndex && col == 8); }
+
+bool IsInventoryColumn(const Screen3Layout& layout, Long col) {
+  return col == 4 || (layout.retail && col == layout.c0 + 4);
+}
+
+// What each input cell takes, as its refusals say it.
+constexpr const char* kInventoryTakes =
+    "A FIFO inventory is a number of 0 or more, such as 1,234,567, $5,000 or 0 for a pool sold out.";
+constexpr const char* kIndexTakes =
+    "An index is this period's prices over the last period's, from 0 to 10, such as 1.05; or type the change "
+    "in percent, such as 5% or -3%. An index of 0 liquidates the pool.";
+constexpr const char* kCostComplementTakes = "A cost complement is a number such as 0.65.";
+
+}  // namespace
+
+Double Screen3IndexOfEntry(const String& entry) {
+  const NumberEntry n = ReadNumberEntry(entry, true);
+  if (n.percent) return n.value / 100 + 1;
+  return n.value < 0 ? n.value + 2 : n.value;
+}
+
+String Screen3EntryProblem(const Screen3Layout& layout, Long row, Long col, const String& entry) {
+  if (!layout.IsPoolRow(row) || !layout.IsInputColumn(col)) return String();
+  const String place = Screen3Place(layout, row, col);
+  const bool index = IsIndexColumn(layout, col);
+  const bool inventory = IsInventoryColumn(layout, col);
+  const String takes = index ? kIndexTakes : inventory ? kInventoryTakes : kCostComplementTakes;
+  if (String problem = NumberEntryProblemAt(entry, place, index, takes); !problem.empty()) return problem;
+  if (Trim(entry).empty()) return String();
+  if (index) {
+    // The index the calculation makes of the entry (a negative number + 2, a percentage
+    // 1 plus it) lies where a price index can.
+    const Double adjusted = Screen3IndexOfEntry(entry);
+    if (!(adjusted >= 0 && adjusted <= kLargestScreen3Index)) return EntryNotTaken(entry, place, kIndexTakes);
   }
+  if (inventory) return NumberEntryOutOfBounds(entry, place, false, 0, kLargestNumberEntry, kInventoryTakes);
   return String();
+}
+
+String Screen3PasteProblem(const Screen3Layout& layout, Long row, Long col, const String& entry) {
+  if (layout.IsPoolRow(row) && layout.IsInputColumn(col)) return Screen3EntryProblem(layout, row, col, entry);
+  const String value = "\"" + entry + "\"";
+  String where;
+  if (layout.IsPoolRow(row)) {
+    where = "The cell " + Screen3Place(layout, row, col) + " takes no entry (" + value + " would go there).";
+  } else if (row >= layout.T) {
+    where = value + " would go below the last pool, where no cell takes an entry.";
+  } else {
+    where = value + " would go into a heading or provision row, where no cell takes an entry.";
+  }
+  return where + " A paste fills only a pool's FIFO, index and cost complement cells.";
 }
 
 void Screen3CellsEdited(WorkbookGrid& grid, Screen3Session& session) {
@@ -175,7 +227,9 @@ void Screen3CellsEdited(WorkbookGrid& grid, Screen3Session& session) {
   g.ActiveCell(1) = row;
   g.ActiveCell(2) = col;
   g.ActiveCell(0) = g.ActiveCell(1);
-  if (grid.GridFlagF()) g.ActiveCell(1) = g.ActiveCell(1) + 2;
+  // The cursor comes back on the next pool's row; after the last pool it stays on the row
+  // (the totals row below takes no entry).
+  if (grid.GridFlagF() && session.layout.IsPoolRow(row + 2)) g.ActiveCell(1) = g.ActiveCell(1) + 2;
   g.DataModified = 1;
   session.edited = true;
   session.changed = true;

@@ -1,6 +1,7 @@
 // CalcScreen3: the calculation of Screen 3 over its grid (a WorkbookGrid model; no window
 // needed). One pass reads every pool row's inputs, normalises them in the grid (a negative
-// index gets + 2, "5%" becomes 1.05, a retail LIFO cost complement of 0 becomes 0.5, the
+// index gets + 2 once, never below 0, "5%" becomes 1.05, a retail LIFO cost complement of
+// 0 becomes 0.5, the
 // FIFO cost complement and the cost FIFO follow each other), computes each pool's LIFO
 // expense and inventory for the next period through the LIFO engine, splits the expense
 // into its provision components on the pool's provision row, and writes the totals, the
@@ -58,14 +59,28 @@ void CalcScreen3(WorkbookGrid& grid, Screen3Session& session);
 
 // The grid's cells-edited event: the edited cell into ActiveCell (element 0 its row,
 // element 2 its column, element 1 the row the cursor comes back on: two rows further when
-// Enter moves down, so on the next pool's row) and the data marked as changed.
+// Enter moves down, so on the next pool's row; after the last pool the row itself, the
+// grid's Enter going on from there) and the data marked as changed.
 void Screen3CellsEdited(WorkbookGrid& grid, Screen3Session& session);
 
+// The largest index a pool's index cell takes (this period's prices over the last
+// period's); 0 is the smallest, the pool's full liquidation.
+inline constexpr Double kLargestScreen3Index = 10;
+
+// The index the calculation makes of an entry typed into an index cell: a percentage is 1
+// plus it ("5%" is 1.05), a negative number the number + 2 (-0.03 is 1.97).
+Double Screen3IndexOfEntry(const String& entry);
+
 // Why an entry typed into a pool row's FIFO, index or cost complement cell cannot be
-// taken, or "" when it can (other cells take any entry): no number, or a negative FIFO or
-// cost FIFO inventory. The message names the pool and the column as the headings label
-// them. Index cells take a percentage ("5%" is an index of 1.05).
+// taken, or "" when it can (other cells take any entry): no number, a negative FIFO or
+// cost FIFO inventory, or an index that, adjusted as the calculation adjusts it, lies
+// outside 0 to kLargestScreen3Index. The message names the pool and the column as the
+// headings label them, and says what the cell takes. Index cells take a percentage.
 String Screen3EntryProblem(const Screen3Layout& layout, Long row, Long col, const String& entry);
+
+// The same for a pasted entry, which may also fall on a cell that takes no entry (a locked
+// last-year figure, a result, the totals): such a cell is named as refused.
+String Screen3PasteProblem(const Screen3Layout& layout, Long row, Long col, const String& entry);
 
 // The headings of column `col` in rows 5 and 6 ("FIFO $" over the next period's label ...);
 // empty texts for a column without a heading.

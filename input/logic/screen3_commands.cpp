@@ -85,8 +85,9 @@ SaveStepResult SaveCurrentDataFile(FileDialog& dialog, const String& initialDir)
   dialog.InitialDir = initialDir;
   dialog.DlgTitle = kSaveInputsTitle;
   dialog.Filter = kLifoInputsFilter;
-  dialog.FileName = g.CurrentInputsFile;
+  dialog.FileName = ProposedInputsFile(false);
   if (!RunDialog(dialog, 2)) return SaveStepResult::kCancelled;
+  if (!ConfirmInputsOverwrite(dialog.FileName)) return SaveStepResult::kCancelled;
   // The inputs file and the setup file that names it: both saved, or neither.
   if (!SaveLifoInputsFileAndSetup(dialog.FileName).ok) return SaveStepResult::kFailed;
   g.DataModified = 0;
@@ -95,6 +96,10 @@ SaveStepResult SaveCurrentDataFile(FileDialog& dialog, const String& initialDir)
 
 bool SaveInputsFileIfChanged(Screen3Session& session) {
   if (!session.changed) return false;
+  // A closed period's file is written over only after the question.
+  if (ClosedPeriodOfInputsFile(g.CurrentInputsFile) != 0 && !ConfirmInputsOverwrite(g.CurrentInputsFile)) {
+    return false;
+  }
   if (!WriteLifoInputsFile().ok) return false;
   session.changed = false;
   g.DataModified = 0;
@@ -106,8 +111,9 @@ SaveStepResult SaveInputsFileAs(WorkbookGrid& grid, FileDialog& dialog, Screen3S
   dialog.InitialDir = g.DiskDriveDefault;
   dialog.DlgTitle = kSaveInputsTitle;
   dialog.Filter = kLifoInputsFilter;
-  dialog.FileName = g.CurrentInputsFile;
+  dialog.FileName = ProposedInputsFile(false);
   if (!RunDialog(dialog, 2)) return SaveStepResult::kCancelled;
+  if (!ConfirmInputsOverwrite(dialog.FileName)) return SaveStepResult::kCancelled;
   if (!WriteInputsAs(dialog.FileName)) return SaveStepResult::kFailed;
   grid.SetTextRC(3, 2, "DATA FILE NAME:" + g.CurrentInputsFile);
   grid.ClearPendingRecalc();
@@ -124,7 +130,7 @@ bool ChooseDifferentInputsFile(FileDialog& dialog) {
   {
     CurrentDirectoryGuard directory;
     dialog.DlgTitle = "LOAD LIFO DATA FILE";
-    dialog.FileName = Trim(g.CurrentInputsFile).empty() ? String("*.prn") : g.CurrentInputsFile;
+    dialog.FileName = ProposedInputsFile(true);
     dialog.InitialDir = g.DiskDriveDefault;
     dialog.Filter = kLifoInputsFilter;
     if (!RunDialog(dialog, 1)) return false;
@@ -250,28 +256,31 @@ long PasteSpreadOverPools(WorkbookGrid& grid, const Screen3Session& session, con
   if (rows.empty()) return 0;
 
   const Screen3Layout& L = session.layout;
-  const bool wasLocked = grid.SheetLocked();
+  // Where each value goes: the first pool row at or below the anchor takes value (that
+  // row - anchor row) and each pool row below it the next one; a value before it stays on
+  // its row below the anchor, one after the last pool goes below the pools. Every value
+  // is checked where it goes, as a typed one would be there: one that falls on a cell
+  // that takes no entry (a last-year figure, a result, a provision or totals row) is
+  // refused as well, so that no value is written elsewhere or dropped without a word.
   std::vector<GridEntry> entries;  // what the paste writes, checked whole before any is written
   size_t width = 0;
   for (const auto& r : rows) width = std::max(width, r.size());
+  Long first = anchorRow < kScreen3FirstPoolRow ? kScreen3FirstPoolRow : anchorRow;
+  if (!L.IsPoolRow(first)) ++first;
+  const size_t skipped = static_cast<size_t>(first - anchorRow);
   for (size_t j = 0; j < width; ++j) {
     const Long col = anchorCol + static_cast<Long>(j);
-    if (!L.IsInputColumn(col)) continue;
-    // The first pool row at or below the anchor takes entry (that row - anchor row).
-    Long row = anchorRow < kScreen3FirstPoolRow ? kScreen3FirstPoolRow : anchorRow;
-    if (!L.IsPoolRow(row)) ++row;
-    size_t entry = static_cast<size_t>(row - anchorRow);
-    for (; row <= L.T - 1 && entry < rows.size(); row += 2, ++entry) {
-      if (!L.IsPoolRow(row)) continue;
+    for (size_t entry = 0; entry < rows.size(); ++entry) {
       if (j >= rows[entry].size()) continue;
       const String value = Trim(rows[entry][j]);
       if (value.empty()) continue;
-      if (grid.CellStyle(row, col).locked && wasLocked) continue;
+      const Long row = entry < skipped ? anchorRow + static_cast<Long>(entry)
+                                       : first + 2 * static_cast<Long>(entry - skipped);
       entries.push_back({row, col, value});
     }
   }
   const String refusal = PasteRefusal(entries, [&L](Long row, Long col, const String& entry) {
-    return Screen3EntryProblem(L, row, col, entry);
+    return Screen3PasteProblem(L, row, col, entry);
   });
   if (!refusal.empty()) {
     MsgBox(refusal, vbOKOnly + vbExclamation, kEntryRefusedTitle);

@@ -18,16 +18,20 @@ enum class SaveStepResult { kSaved, kCancelled, kFailed };
 String InputsFileFolder();
 
 // The save step of Exit and Save, Close Year and Load Different File: the Save As dialog
-// "SAVE LIFO CURRENT DATA FILE" in `initialDir`, then the inputs file under the chosen name
-// (through a temporary file), then the company setup file naming it. When the inputs file
-// cannot be written, CurrentInputsFile keeps its old name and the user is told.
+// "SAVE LIFO CURRENT DATA FILE" in `initialDir`, proposing ProposedInputsFile(false) (never a
+// closed period's archive), the question before an existing file is replaced (No: as
+// cancelled), then the inputs file under the chosen name (through a temporary file), then
+// the company setup file naming it. When the inputs file cannot be written,
+// CurrentInputsFile keeps its old name and the user is told.
 SaveStepResult SaveCurrentDataFile(FileDialog& dialog, const String& initialDir);
 
 // File > Save File: writes the inputs file when something changed since the last save
-// (the session's own change mark); true when it wrote it.
+// (the session's own change mark), over a closed period's file only after the question;
+// true when it wrote it.
 bool SaveInputsFileIfChanged(Screen3Session& session);
 
-// File > Save File As: the Save As dialog, the inputs file under the chosen name and the
+// File > Save File As: the Save As dialog (proposing as the save step does, and asking
+// before an existing file is replaced), the inputs file under the chosen name and the
 // title cell (3, 2). A failed write keeps the old name (the user is told).
 SaveStepResult SaveInputsFileAs(WorkbookGrid& grid, FileDialog& dialog, Screen3Session& session);
 
@@ -61,10 +65,11 @@ bool CopyLastEditDown(WorkbookGrid& grid, const Screen3Session& session);
 // stand beside a last-year column; rows whose last-year cell holds no number are left.
 bool MultiplyLastYear(WorkbookGrid& grid, const Screen3Session& session);
 
-// Edit > Paste: spreads the pasted columns over the pool rows from the active cell down
-// (an anchor on a provision row passes over the first value), into input cells only;
-// locked cells are never written. Every value is checked as a typed one would be
-// (Screen3EntryProblem) before any is written: with a refused cell nothing is written and
+// Edit > Paste: spreads the pasted columns over the pool rows from the active cell down.
+// It fills only cells the user could type into: every value is checked where it goes
+// (Screen3PasteProblem), as a typed one would be, before any is written; a value that
+// falls on a cell taking no entry (a last-year or result column, a provision or totals
+// row, below the last pool) or that the cell refuses leaves the whole paste unwritten, and
 // one message names every refused cell. Returns the number of cells written.
 long PasteSpreadOverPools(WorkbookGrid& grid, const Screen3Session& session, const String& clipboardText);
 

@@ -25,6 +25,8 @@ constexpr const char* kBase = "   Base";
 constexpr const char* kDollarFormat = "#,##0";
 constexpr const char* kIndexFormat = "#.000000";
 constexpr GridColor kShadeBack = 0xFFFF80;
+// The questions of the load set their paragraphs apart by a blank line.
+constexpr const char* kParagraph = "\r\n\r\n";
 
 String Label(long period) { return g.PeriodName.Get(period); }
 String Num(long v) { return std::to_string(v); }
@@ -42,6 +44,59 @@ void Protect(WorkbookGrid& grid, Long row1, Long col1, Long row2, Long col2, boo
 }
 
 }  // namespace
+
+namespace {
+
+// Two stored names of the one inputs file (company folders know no case).
+bool SameInputsFile(const String& a, const String& b) {
+  const String pa = LifoInputsPath(a);
+  return !pa.empty() && UCase(pa) == UCase(LifoInputsPath(b));
+}
+
+}  // namespace
+
+String NextPeriodInputsFile() { return PeriodInputsFileName(g.DiskDriveDefault, Label(g.PeriodsClosed + 1)); }
+
+Integer ClosedPeriodOfInputsFile(const String& path) {
+  auto baseName = [](const String& p) {
+    const size_t cut = p.find_last_of("\\/");
+    return UCase(Trim(cut == String::npos ? p : p.substr(cut + 1)));
+  };
+  const String name = baseName(path);
+  if (name.empty()) return 0;
+  for (Integer k = g.PeriodsClosed; k >= 1; --k) {
+    const String label = Label(k);
+    if (Trim(label).empty()) continue;
+    if (name == baseName(LifoInputsFileNameForLabel(String(), label)) ||
+        name == baseName(PeriodInputsFileName(String(), label))) {
+      return k;
+    }
+  }
+  return 0;
+}
+
+String ProposedInputsFile(bool toLoad) {
+  const String& current = g.CurrentInputsFile;
+  if (Trim(current).empty() || current.find("*.") != String::npos || ClosedPeriodOfInputsFile(current) != 0 ||
+      (toLoad && !LifoInputsFileExists(current))) {
+    return NextPeriodInputsFile();
+  }
+  return current;
+}
+
+bool ConfirmInputsOverwrite(const String& path) {
+  if (!LifoInputsFileExists(path)) return true;
+  const Integer closed = ClosedPeriodOfInputsFile(path);
+  // The file the screen shows ("DATA FILE NAME:") is saved as asked, unless it is an archive.
+  if (closed == 0 && SameInputsFile(path, g.CurrentInputsFile)) return true;
+  String text = "The LIFO inputs file " + path + " already exists.";
+  if (closed != 0) {
+    text += String(kParagraph) + "It holds the inputs of the closed period " + Label(closed) +
+            ": replacing it writes the " + Label(g.PeriodsClosed + 1) + " inputs over that archive.";
+  }
+  text += String(kParagraph) + "Do you want to replace it?";
+  return MsgBox(text, vbYesNo + vbExclamation + vbDefaultButton2, "REPLACE LIFO DATA FILE?") == vbYes;
+}
 
 void SeedInputsFromLastClosedPeriod(PoolHistoryCache& history) {
   const Integer pc = g.PeriodsClosed;
@@ -77,9 +132,10 @@ Screen3LoadStatus PrepareScreen3Inputs(FileDialog& dialog, PoolHistoryCache& his
 
     CurrentDirectoryGuard directory;
     const bool exists = LifoInputsFileExists(g.CurrentInputsFile);
-    if (Trim(g.CurrentInputsFile).empty() || !exists || g.DataModified == 0) {
+    const bool chosenNewOwnFile = !exists && SameInputsFile(g.CurrentInputsFile, NextPeriodInputsFile());
+    if (Trim(g.CurrentInputsFile).empty() || (!exists && !chosenNewOwnFile) || g.DataModified == 0) {
       dialog.DlgTitle = kLoadTitle;
-      dialog.FileName = exists ? g.CurrentInputsFile : String("*.prn");
+      dialog.FileName = ProposedInputsFile(true);
       dialog.InitialDir = g.DiskDriveDefault;
       dialog.Filter = kLifoInputsFilter;
       try {
@@ -91,7 +147,11 @@ Screen3LoadStatus PrepareScreen3Inputs(FileDialog& dialog, PoolHistoryCache& his
       }
       g.CurrentInputsFile = dialog.FileName;
     }
-    if (g.CurrentInputsFile.find("*.") == String::npos) {
+    // The period under way's own file, not saved yet: its inputs start from the last
+    // closed period's figures, seeded above.
+    const bool newOwnFile = SameInputsFile(g.CurrentInputsFile, NextPeriodInputsFile()) &&
+                            !LifoInputsFileExists(g.CurrentInputsFile);
+    if (g.CurrentInputsFile.find("*.") == String::npos && !newOwnFile) {
       // A damaged inputs file was reported by the reader; the screen does not open on
       // inputs that are not the file's. A missing one the reader signals by its beeps.
       const FileResult read = ReadLifoInputsFile();
@@ -107,9 +167,6 @@ Screen3LoadStatus PrepareScreen3Inputs(FileDialog& dialog, PoolHistoryCache& his
     return Screen3LoadStatus::kFailed;
   }
 }
-
-// The questions of the sheet build set their paragraphs apart by a blank line.
-constexpr const char* kParagraph = "\r\n\r\n";
 
 void FitPoolNameColumn(WorkbookGrid& grid, const std::function<double(const String&)>& digitsWide) {
   double widest = 0;
@@ -335,8 +392,6 @@ void WriteLoadTotals(WorkbookGrid& grid, const Screen3Layout& L, const LoadSums&
 // The heading rows centred and bold, the columns fitted, the cells protected and the grid's
 // own headings hidden.
 void FormatAndProtectSheet(WorkbookGrid& grid, const Screen3Layout& L) {
-  const Long c0 = L.c0;
-  const Long c = L.c;
   const Long T = L.T;
   const Long last = L.flag;
   grid.SetSelection(4, 3, 6, last);
@@ -347,17 +402,13 @@ void FormatAndProtectSheet(WorkbookGrid& grid, const Screen3Layout& L) {
   grid.RangeCommandC(6, 3, T + 3, last - 1, true);
   if (grid.ColWidth(2) < 5000) grid.SetColWidth(2, 5000);
 
-  // Protection: only the input cells of rows 7 to T can be typed in.
-  Protect(grid, 1, 1, T, last, false);
-  Protect(grid, 1, 1, 6, last + 1, true);
-  Protect(grid, 1, 1, T, 3, true);
-  Protect(grid, 7, 5, T, 5, true);
-  if (L.dualIndex) Protect(grid, 7, 7, T, 7, true);
-  if (L.retail) {
-    Protect(grid, 7, c0, T, c0, true);
-    Protect(grid, 7, c0 + 2, T, c0 + 2, true);
+  // Protection: only the input cells of the pool rows can be typed in. The provision rows
+  // and the totals row are the calculation's: what was typed there would be written over.
+  Protect(grid, 1, 1, T, last + 1, true);
+  for (Long k = 1; k <= L.n(); ++k) {
+    const Long r = L.PoolRow(k);
+    for (Long col : L.InputColumns()) Protect(grid, r, col, r, col, false);
   }
-  Protect(grid, 7, c, T, c + 2, true);
 
   grid.SetShowColHeading(false);
   grid.SetShowRowHeading(false);

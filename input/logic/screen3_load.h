@@ -20,6 +20,19 @@ enum class Screen3LoadStatus {
 
 inline constexpr const char* kLifoInputsFilter = "LIFO Input Data(.prn)|*.prn|ALL FILES|*.*||";
 
+// The period under way's own inputs file in the company folder ("inputs12_31_2024.prn").
+String NextPeriodInputsFile();
+// The closed period whose inputs file `path` names (its archive "act12_23.prn" or its own
+// "inputs12_31_2023.prn"), or 0 when it names none.
+Integer ClosedPeriodOfInputsFile(const String& path);
+// The inputs file the load (`toLoad`) and save prompts propose: the current one, unless it
+// is none, a closed period's or, to load, not there; then the period under way's own.
+String ProposedInputsFile(bool toLoad);
+// Whether the inputs may be written to `path`: yes when no file is there, or when it is the
+// current inputs file (the one the screen names) and no closed period's; otherwise the user
+// is asked first (No is the default), and told when the file is a closed period's archive.
+bool ConfirmInputsOverwrite(const String& path);
+
 // Seeds the per-pool inputs of every named pool based by the last closed period from that
 // period's history (FIFO, index, layer pricing index and, in the retail method, the two
 // cost complements), in memory: no file is written. The same seeding the rebuild of the
@@ -30,7 +43,9 @@ void SeedInputsFromLastClosedPeriod(PoolHistoryCache& history);
 // only when it does not exist yet (an existing one, which may hold what the user saved, is
 // never overwritten); otherwise the inputs are seeded in memory. CurrentInputsFile keeps
 // the name it held. The file dialog "LOAD LIFO DATA FILE" is shown unless DataModified is
-// 1 and CurrentInputsFile names an existing file; the chosen file is read.
+// 1 and CurrentInputsFile names an existing file; it proposes ProposedInputsFile(true). The
+// chosen file is read; the period under way's own file, not there yet, starts from the
+// last closed period's figures.
 Screen3LoadStatus PrepareScreen3Inputs(FileDialog& dialog, PoolHistoryCache& history);
 
 // Lays out and fills the sheet for the shown pools (asking once about new pools, stopping

@@ -161,9 +161,14 @@ String UccEntryProblem(const WorkbookGrid& grid, Long row, Long col, const Strin
     place += heading + (name.empty() ? String() : " (" + name + ")");
   }
   place += ", period " + Trim(grid.TextRC(row, 1));
-  if (String problem = NumberEntryProblemAt(entry, place, false); !problem.empty()) return problem;
-  return NumberEntryOutOfBounds(entry, place, false, 0, 1,
-                                "A UNICAP rate is a fraction from 0 to 1 (0% to 100%): type 0.045 for 4.5%.");
+  // What a rate cell takes: a fraction, never a percentage (the cell keeps the number typed).
+  constexpr const char* kRateTakes =
+      "A UNICAP rate is typed as a fraction from 0 to 1: 0.045 for a rate of 4.5 percent.";
+  if (const NumberEntry n = ReadNumberEntry(entry, true); n.number && n.percent) {
+    return EntryNotTaken(entry, place, kRateTakes);
+  }
+  if (String problem = NumberEntryProblemAt(entry, place, false, kRateTakes); !problem.empty()) return problem;
+  return NumberEntryOutOfBounds(entry, place, false, 0, 1, kRateTakes);
 }
 
 bool UccSheetIsBlank(const WorkbookGrid& grid) {

@@ -150,6 +150,7 @@ TEST_F(frmScreen3Test, TypedEntriesThatCannotBeTakenAreRefusedAndTheCellKeepsIts
       {true, open, 3, "-0.01", "for Pool 2 (Paint), period 12/31/2009", 0},
       {true, open, 4, "1.5", "for Pool 3 (Lumber), period 12/31/2009", 0},
       {true, open, 4, "101%", "for Pool 3 (Lumber), period 12/31/2009", 0},
+      {true, open, 4, "4.5%", "for Pool 3 (Lumber), period 12/31/2009", 0},
       {true, open, 2, "0.045", "", 0.045},
       {true, open, 3, "1", "", 1},
       {true, open, 4, "0", "", 0},
@@ -178,6 +179,13 @@ TEST_F(frmScreen3Test, TypedEntriesThatCannotBeTakenAreRefusedAndTheCellKeepsIts
     EXPECT_FALSE(view->IsEditing());
     dialogs_.Verify();
     if (refused) {
+      // The advice names only what the cell takes: no negative form for a FIFO or a rate, no
+      // percentage for a rate.
+      const String advice = dialogs_.Shown().back().text.substr(dialogs_.Shown().back().text.find("\r\n"));
+      EXPECT_EQ(advice.find("(12)"), String::npos) << advice;
+      if (c.rates) {
+        EXPECT_EQ(advice.find('%'), String::npos) << advice;
+      }
       EXPECT_EQ(book.EntryRC(c.row, c.col), entryBefore);
       EXPECT_EQ(book.NumberRC(c.row, c.col), before);
       if (!c.rates) {
@@ -221,6 +229,163 @@ TEST_F(frmScreen3Test, TabFromTheFifoCellGoesToTheNextInputCell) {
   QTest::keyClick(view, Qt::Key_Tab);
   book.ReadActiveCell(r, c);
   EXPECT_EQ(c, 6);
+}
+
+// Entries typed and pasted into Screen 3 are taken as shown or refused by name, never
+// bent or dropped. An index is taken from 0 (the pool's full liquidation) to 10, after the
+// one-time adjustment of a negative number (+ 2) or a percentage (1 plus it), which a later
+// pass never repeats; a paste fills only cells the user could type into (the cost layout:
+// FIFO 4, L/Y INDEX 5, INDEX 6, LIFO EXPENSE 7, LIFO INVENTORY 8) or is refused whole.
+TEST_F(frmScreen3Test, TypedAndPastedEntriesAreTakenAsShownOrRefusedByName) {
+  MakeCompany();
+  frmScreen3* s = Open();
+  ASSERT_NE(s, nullptr);
+  GridView* view = s->Grid();
+  WorkbookGrid& book = s->Book();
+  const String index1 = "for pool 1 (Hardware), INDEX 12/31/2009";
+  struct Typed {
+    Long row, col;
+    const char* entry;
+    String refusedNaming;  // "" when taken
+    const char* says;      // what the refusal says the cell takes
+    double shown;          // the cell's number when taken
+  } typed[] = {
+      {7, 6, "99999", index1, "from 0 to 10", 0},
+      {7, 6, "-1000", index1, "from 0 to 10", 0},
+      {7, 6, "-150%", index1, "from 0 to 10", 0},
+      {7, 6, "10.5", index1, "from 0 to 10", 0},
+      {7, 6, "abc", index1, "such as 5% or -3%", 0},
+      {7, 4, "(12)", "for pool 1 (Hardware), FIFO $ 12/31/2009", "0 or more", 0},
+      {7, 4, "1.2.3", "for pool 1 (Hardware), FIFO $ 12/31/2009", "0 or more", 0},
+      {7, 6, "10", "", nullptr, 10},
+      {7, 6, "-0.05", "", nullptr, 1.95},
+      {7, 6, "-3%", "", nullptr, 0.97},
+      {9, 6, "-2", "", nullptr, 0},
+      {9, 6, "1.04", "", nullptr, 1.04},
+  };
+  for (const Typed& t : typed) {
+    SCOPED_TRACE(t.entry);
+    const double before = book.NumberRC(t.row, t.col);
+    book.PlaceActiveCell(t.row, t.col);
+    view->Sync();
+    if (!t.refusedNaming.empty()) {
+      dialogs_.ExpectMsgBox(kEntryRefusedTitle, TextMatch::Contains(t.refusedNaming), vbOK, vbOKOnly + vbExclamation);
+    }
+    QTest::keyClicks(view, QString::fromLatin1(t.entry));
+    QTest::keyClick(view, Qt::Key_Return);
+    dialogs_.Verify();
+    if (t.refusedNaming.empty()) {
+      EXPECT_NEAR(book.NumberRC(t.row, t.col), t.shown, 1e-12);
+      continue;
+    }
+    EXPECT_EQ(book.NumberRC(t.row, t.col), before);
+    const String text = dialogs_.Shown().back().text;
+    EXPECT_NE(text.find(t.says), String::npos) << text;
+    EXPECT_EQ(text.find("(12)", text.find("\r\n")), String::npos) << "offers what a FIFO cell refuses: " << text;
+  }
+  // The one-time adjustment: -0.05 is shown and taken as 1.95 through later passes; an index
+  // of 0 (typed -2) liquidates pool 2 and stays 0.
+  for (const char* again : {"2901", "2902", "2903", "2904", "2905"}) ASSERT_TRUE(book.UserEdit(11, 4, again));
+  EXPECT_NEAR(book.NumberRC(7, 6), 0.97, 1e-12);
+  ASSERT_TRUE(book.UserEdit(7, 6, "-0.05"));
+  for (const char* again : {"2906", "2907", "2908"}) ASSERT_TRUE(book.UserEdit(11, 4, again));
+  EXPECT_NEAR(book.NumberRC(7, 6), 1.95, 1e-12);
+  EXPECT_NEAR(g.InputCurrentIndex(1), 1.95, 1e-12);
+  ASSERT_TRUE(book.UserEdit(9, 6, "-2"));
+  ASSERT_TRUE(book.UserEdit(11, 4, "2909"));
+  EXPECT_EQ(book.NumberRC(9, 6), 0);
+  EXPECT_EQ(book.NumberRC(9, 8), 0);  // LIFO inventory: the pool is liquidated
+
+  // Pasted rows of 1 to 4 values at the FIFO cell, and a column running past the last pool.
+  struct Pasted {
+    Long col;
+    const char* clip;
+    std::vector<const char*> named;  // the refused cells; none: taken
+  } pasted[] = {
+      {4, "820400", {}},
+      {4, "820400\t1.03", {"for pool 1 (Hardware), INDEX 12/31/2008 takes no entry"}},
+      {4, "820400\t1.03\t1.04", {"one cell", "INDEX 12/31/2008"}},
+      {4, "820400\t1.03\t1.04\t7", {"2 cells", "INDEX 12/31/2008", "LIFO EXPENSE"}},
+      {6, "1.03\t5", {"LIFO EXPENSE"}},
+      {6, "1.03\r\n99999\r\n", {"\"99999\" for pool 2 (Paint), INDEX 12/31/2009"}},
+      {4, "1\r\n2\r\n3\r\n4\r\n", {"\"4\" would go below the last pool"}},
+      {6, "1.01\r\n1.02\r\n1.03\r\n", {}},
+  };
+  for (const Pasted& p : pasted) {
+    SCOPED_TRACE(p.clip);
+    std::vector<String> before;
+    for (Long r = 7; r <= 13; ++r)
+      for (Long c = 3; c <= 9; ++c) before.push_back(book.EntryRC(r, c) + "|" + book.TextRC(r, c));
+    CurrentGridClipboard().SetText(p.clip);
+    book.PlaceActiveCell(7, p.col);
+    if (!p.named.empty()) dialogs_.ExpectMsgBox(kEntryRefusedTitle, TextMatch::Any(), vbOK);
+    s->Paste_Click();
+    dialogs_.Verify();
+    if (p.named.empty()) continue;
+    const String text = dialogs_.Shown().back().text;
+    for (const char* part : p.named) EXPECT_NE(text.find(part), String::npos) << part << " in " << text;
+    std::vector<String> after;
+    for (Long r = 7; r <= 13; ++r)
+      for (Long c = 3; c <= 9; ++c) after.push_back(book.EntryRC(r, c) + "|" + book.TextRC(r, c));
+    EXPECT_EQ(after, before) << "a refused paste wrote a cell";
+  }
+  EXPECT_EQ(book.NumberRC(7, 4), 820400);
+  EXPECT_NEAR(book.NumberRC(11, 6), 1.03, 1e-12);
+}
+
+// Tab and Enter never stop on a locked cell: Tab at a row's last input cell goes on to the
+// next pool's first, and from the last pool to the first; Enter goes down the column and
+// from the last pool to the first pool of the next input column. What is typed stays.
+TEST_F(frmScreen3Test, TabAndEnterNeverStopOnALockedCell) {
+  MakeCompany();
+  frmScreen3* s = Open();
+  ASSERT_NE(s, nullptr);
+  GridView* view = s->Grid();
+  WorkbookGrid& book = s->Book();
+  struct Case {
+    Long row, col;
+    const char* typed;  // "" moves without an entry
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    Long toRow, toCol;
+  } cases[] = {
+      {7, 6, "1.04", Qt::Key_Tab, Qt::NoModifier, 9, 4},
+      {11, 6, "1.03", Qt::Key_Tab, Qt::NoModifier, 7, 4},
+      {11, 6, "", Qt::Key_Tab, Qt::NoModifier, 7, 4},
+      {9, 4, "", Qt::Key_Backtab, Qt::ShiftModifier, 7, 6},
+      {7, 4, "", Qt::Key_Backtab, Qt::ShiftModifier, 11, 6},
+      {7, 4, "1150", Qt::Key_Return, Qt::NoModifier, 9, 4},
+      {11, 4, "2950", Qt::Key_Return, Qt::NoModifier, 7, 6},
+      {11, 6, "1.01", Qt::Key_Return, Qt::NoModifier, 7, 4},
+      {11, 4, "", Qt::Key_Return, Qt::NoModifier, 7, 6},
+      {7, 6, "", Qt::Key_Return, Qt::ShiftModifier, 11, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.row << "," << c.col << " " << c.typed << " key " << c.key);
+    book.PlaceActiveCell(c.row, c.col);
+    view->Sync();
+    if (*c.typed) QTest::keyClicks(view, QString::fromLatin1(c.typed));
+    QTest::keyClick(view, c.key, c.mods);
+    EXPECT_FALSE(view->IsEditing());
+    Long r = 0, col = 0;
+    book.ReadActiveCell(r, col);
+    EXPECT_EQ(r, c.toRow);
+    EXPECT_EQ(col, c.toCol);
+    EXPECT_FALSE(book.CellStyle(r, col).locked);
+    if (*c.typed) {
+      EXPECT_DOUBLE_EQ(book.NumberRC(c.row, c.col), std::atof(c.typed));
+    }
+    // What is typed next lands where the cursor stands.
+    QTest::keyClicks(view, QStringLiteral("7"));
+    EXPECT_TRUE(view->IsEditing());
+    QTest::keyClick(view, Qt::Key_Escape);
+  }
+  // The provision and totals rows take no entry: the calculation writes them.
+  const Long T = s->Session().layout.T;
+  for (Long col : s->Session().layout.InputColumns()) {
+    EXPECT_TRUE(book.CellStyle(8, col).locked);
+    EXPECT_TRUE(book.CellStyle(T, col).locked);
+  }
 }
 
 TEST_F(frmScreen3Test, RetailOpensWithTheLastYearColumnsHidden) {

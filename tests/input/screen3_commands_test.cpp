@@ -186,20 +186,24 @@ TEST_F(Screen3CommandsTest, PasteSpreadsValuesOverThePoolRows) {
   const double expected[] = {11, 12, 13, 14, 15, 6000};
   for (int k = 0; k < 6; ++k) EXPECT_EQ(grid_.NumberRC(7 + 2 * k, 4), expected[k]) << k;
 
-  // An anchor on a provision row passes over the first value.
+  // An anchor on a provision row: its first value would fall on the provision row, which
+  // takes no entry, so nothing is pasted and the value is named.
   grid_.PlaceActiveCell(8, 4);
-  EXPECT_EQ(PasteSpreadOverPools(grid_, session_, "21\n22\n23\n"), 2);
+  dialogs_.ExpectMsgBox(kEntryRefusedTitle, TextMatch::Contains("\"21\" would go into a heading or provision row"), vbOK);
+  EXPECT_EQ(PasteSpreadOverPools(grid_, session_, "21\n22\n23\n"), 0);
   EXPECT_EQ(grid_.NumberRC(7, 4), 11);
-  EXPECT_EQ(grid_.NumberRC(9, 4), 22);
-  EXPECT_EQ(grid_.NumberRC(11, 4), 23);
+  EXPECT_EQ(grid_.NumberRC(9, 4), 12);
+  EXPECT_EQ(grid_.NumberRC(11, 4), 13);
 
-  // Two pasted columns from the locked column 3: only column 4 takes values.
+  // Two pasted columns from the locked column 3: refused whole, the last-year cells named.
   const double lastYear = grid_.NumberRC(7, 3);
   grid_.PlaceActiveCell(7, 3);
-  EXPECT_EQ(PasteSpreadOverPools(grid_, session_, "99\t31\n99\t32\n"), 2);
+  dialogs_.ExpectMsgBox(kEntryRefusedTitle, TextMatch::Contains("for pool 2 (Pool 2), FIFO $ 12/31/2008 takes no entry"),
+                        vbOK);
+  EXPECT_EQ(PasteSpreadOverPools(grid_, session_, "99\t31\n99\t32\n"), 0);
   EXPECT_EQ(grid_.NumberRC(7, 3), lastYear);
-  EXPECT_EQ(grid_.NumberRC(7, 4), 31);
-  EXPECT_EQ(grid_.NumberRC(9, 4), 32);
+  EXPECT_EQ(grid_.NumberRC(7, 4), 11);
+  EXPECT_EQ(grid_.NumberRC(9, 4), 12);
   EXPECT_TRUE(grid_.SheetLocked());
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/files/lifo_inputs.h"
+#include "input/logic/screen3_commands.h"
 #include "input/logic/screen3_load.h"
 #include "input_test_support.h"
 #include "platform/basic/scripted_dialogs.h"
@@ -103,7 +104,90 @@ TEST_F(Screen3LoadTest, FromTheIpicReportsTheFileIsTakenWithoutADialogOnlyWhenIt
   g.DataModified = 1;
   dialogs_.ExpectOpenFile("LOAD LIFO DATA FILE", Folder() + "ipic.prn");
   EXPECT_EQ(PrepareScreen3Inputs(dialog_, history_), Screen3LoadStatus::kLoaded);
-  EXPECT_EQ(dialogs_.Shown().back().fileRequest.fileName, "*.prn");
+  // A remembered file that is gone: the next period's own file is proposed.
+  EXPECT_EQ(dialogs_.Shown().back().fileRequest.fileName, PeriodInputsFileName(Folder(), "12/31/2010"));
+}
+
+// The load and save prompts propose the period under way's own inputs file, never the
+// closed period's archive; saving over an existing file other than the one the screen shows
+// asks first (No keeps it byte for byte), and a closed period's file is always asked about.
+TEST_F(Screen3LoadTest, ThePromptsProposeTheNextPeriodsOwnFileAndReplacingAFileAsks) {
+  const String archive = LifoInputsFileNameForLabel(Folder(), "12/31/2009");
+  const String own = PeriodInputsFileName(Folder(), "12/31/2010");
+  ASSERT_EQ(BaseName(archive), "act12_09.prn");
+  ASSERT_EQ(BaseName(own), "inputs12_31_2010.prn");
+  EXPECT_EQ(ClosedPeriodOfInputsFile(archive), 2);
+  EXPECT_EQ(ClosedPeriodOfInputsFile("C:\\DATA\\ACME\\INPUTS12_31_2008.PRN"), 1);
+  EXPECT_EQ(ClosedPeriodOfInputsFile(own), 0);
+
+  // A new company remembers no file, or the closed period's archive: the load proposes the
+  // next period's own file, which, not saved yet, starts from the closed period's figures.
+  for (const String& remembered : {String(), archive}) {
+    SCOPED_TRACE(remembered);
+    g.CurrentInputsFile = remembered;
+    g.DataModified = 0;
+    beeps_ = 0;
+    dialogs_.ExpectOpenFile("LOAD LIFO DATA FILE", own);
+    ASSERT_EQ(PrepareScreen3Inputs(dialog_, history_), Screen3LoadStatus::kLoaded);
+    EXPECT_EQ(dialogs_.Shown().back().fileRequest.fileName, own);
+    EXPECT_EQ(g.CurrentInputsFile, own);
+    EXPECT_EQ(beeps_, 0);  // no "file missing" beeps
+    EXPECT_EQ(g.InputFifo(1), 1100);
+  }
+  WriteBytes("other.prn", "kept\r\n");
+  g.InputFifo(1) = 1234;
+  struct Save {
+    String chosen;
+    int answer;         // to the question; 0: none asked
+    const char* says;   // in the question
+    bool saved;
+  } saves[] = {
+      {own, 0, nullptr, true},                                 // not there yet
+      {own, 0, nullptr, true},                                 // the file the screen shows
+      {Folder() + "other.prn", vbNo, "other.prn already exists", false},
+      {archive, vbNo, "the closed period 12/31/2009", false},
+      {archive, vbYes, "the closed period 12/31/2009", true},
+  };
+  for (const Save& k : saves) {
+    SCOPED_TRACE(k.chosen);
+    const String before = g.CurrentInputsFile;
+    const bool existed = Exists(BaseName(k.chosen));
+    const std::string bytes = existed ? Bytes(BaseName(k.chosen)) : std::string();
+    dialogs_.ExpectSaveFile(kSaveInputsTitle, k.chosen);
+    if (k.answer != 0) {
+      dialogs_.ExpectMsgBox("REPLACE LIFO DATA FILE?", TextMatch::Contains(k.says), k.answer,
+                            vbYesNo + vbExclamation + vbDefaultButton2);
+    }
+    const SaveStepResult result = SaveCurrentDataFile(dialog_, Folder());
+    dialogs_.Verify();
+    const auto& shown = dialogs_.Shown();
+    ASSERT_GE(shown.size(), k.answer != 0 ? 2u : 1u);
+    EXPECT_EQ(shown[shown.size() - (k.answer != 0 ? 2 : 1)].fileRequest.fileName, own);
+    if (k.saved) {
+      EXPECT_EQ(result, SaveStepResult::kSaved);
+      EXPECT_EQ(g.CurrentInputsFile, k.chosen);
+      EXPECT_NE(Bytes(BaseName(k.chosen)).find("1,234"), std::string::npos);
+    } else {
+      EXPECT_EQ(result, SaveStepResult::kCancelled);
+      EXPECT_EQ(g.CurrentInputsFile, before);
+      EXPECT_EQ(Bytes(BaseName(k.chosen)), bytes);
+    }
+  }
+  // The archive now current: the save still proposes the own file, and File > Save File
+  // asks before writing the archive again.
+  dialogs_.ExpectSaveFileCancel(kSaveInputsTitle);
+  EXPECT_EQ(SaveCurrentDataFile(dialog_, Folder()), SaveStepResult::kCancelled);
+  EXPECT_EQ(dialogs_.Shown().back().fileRequest.fileName, own);
+  g.InputFifo(1) = 4321;
+  Screen3Session session;
+  session.changed = true;
+  const std::string archived = Bytes(BaseName(archive));
+  dialogs_.ExpectMsgBox("REPLACE LIFO DATA FILE?", TextMatch::Contains("the closed period 12/31/2009"), vbNo);
+  EXPECT_FALSE(SaveInputsFileIfChanged(session));
+  EXPECT_EQ(Bytes(BaseName(archive)), archived);
+  dialogs_.ExpectMsgBox("REPLACE LIFO DATA FILE?", TextMatch::Any(), vbYes);
+  EXPECT_TRUE(SaveInputsFileIfChanged(session));
+  EXPECT_NE(Bytes(BaseName(archive)).find("4,321"), std::string::npos);
 }
 
 }  // namespace

@@ -123,6 +123,62 @@ TEST_F(ShotsTest, ScreenThreeRefusesAnEntry) {
   EXPECT_TRUE(std::filesystem::exists(picture));
 }
 
+// Screen 3 driven by keys: an index typed at a row's end and Tab (the cursor goes on to the
+// next pool's FIFO), an index out of range refused by name, a two-value row pasted at the
+// FIFO refused whole (its index would fall on the locked last-year index), Enter at the
+// last pool (on to the first pool's index).
+TEST_F(ShotsTest, ScreenThreeKeysAndPaste) {
+  test_support::CompanyShape shape;
+  shape.labels = {"12/31/2023", "12/31/2024"};
+  shape.pools = {{"Hardware", 1, 100000}, {"OUTDOOR POWER EQUIPMENT", 1, 50000}, {"PLUMBING", 1, 70000}};
+  ASSERT_TRUE(test_support::WriteCompanyFolder(Folder(), shape).ok);
+  g.ResizePoolInputArrays(g.PoolCount);
+  ASSERT_TRUE(test_support::WriteInputsFile("current.prn", {{1, {110000, 1.05, 1}}, {2, {48000, 1.02, 1}},
+                                                            {3, {72000, 1.01, 1}}}, 1).ok);
+  g.DataModified = 0;
+  frmScreen3* s = nullptr;
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectOpenFile("LOAD LIFO DATA FILE", Folder() + "current.prn");
+    s = ShowScreen3();
+  }
+  ASSERT_NE(s, nullptr);
+  QtDialogService real;
+  DialogService* previous = SetDialogService(&real);
+  GridView* view = s->Grid();
+  view->Sync();
+  auto shootBox = [](const std::filesystem::path& picture) {
+    QTimer::singleShot(0, [picture] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      QApplication::processEvents();
+      QApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(picture.string()));
+      if (box) box->accept();
+    });
+  };
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->CellRect(7, 6).center());
+  QTest::keyClicks(view, QStringLiteral("1.04"));
+  QTest::keyClick(view, Qt::Key_Tab);
+  Save(frame_.get(), "screen3-tab-at-row-end.png");
+  QTest::keyClick(view, Qt::Key_Tab);
+  QTest::keyClicks(view, QStringLiteral("-1000"));
+  shootBox(shots_ / "screen3-index-refused.png");
+  QTest::keyClick(view, Qt::Key_Return);
+  QTest::keyClick(view, Qt::Key_Escape);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->CellRect(7, 4).center());
+  CurrentGridClipboard().SetText("820400\t1.03");
+  shootBox(shots_ / "screen3-paste-refused.png");
+  s->Paste_Click();
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->CellRect(11, 4).center());
+  QTest::keyClicks(view, QStringLiteral("75000"));
+  QTest::keyClick(view, Qt::Key_Return);
+  Save(frame_.get(), "screen3-enter-at-last-pool.png");
+  SetDialogService(previous);
+  Long r = 0, c = 0;
+  s->Book().ReadActiveCell(r, c);
+  EXPECT_EQ(r, 7);
+  EXPECT_EQ(c, 6);
+}
+
 TEST_F(ShotsTest, HelpPage) {
   QTextBrowser browser;
   browser.resize(900, 760);

@@ -120,7 +120,7 @@ class GridView : public QAbstractScrollArea {
 
  private:
   friend class GridCellEditor;
-  enum class EditMove { None, Enter, Down, Up, Right, Left, Tab, BackTab };
+  enum class EditMove { None, Enter, EnterUp, Down, Up, Right, Left, Tab, BackTab };
   struct FontEntry;
   struct RowCell;
   struct Pane;
@@ -159,11 +159,19 @@ class GridView : public QAbstractScrollArea {
   template <typename Fn>
   bool Act(Fn&& fn);
   void MoveActive(Long row, Long col, bool extend);
-  // Tab and Shift+Tab: to the next cell of the row that takes input (on a locked sheet a
-  // locked cell is passed over, as Tab does in a protected worksheet); where none is left
-  // in that direction, one cell on as any move.
+  // Tab and Shift+Tab: on a locked sheet to the next cell that takes input, along the row
+  // and on over the next rows (a locked cell is passed over, as Tab does in a protected
+  // worksheet, and never stopped on); on an open sheet, or one that takes input nowhere,
+  // one cell on as any move.
   void TabBy(int dcol);
   void TabFrom(Long row, Long col, int dcol);
+  // Enter and Shift+Enter without an entry: on a locked sheet to the next cell that takes
+  // input down the column (up for Shift+Enter), then on to the next column; else one row.
+  void EnterBy(int drow);
+  // The next cell after (r, c) that takes input, in the order of the rows (`along_rows`,
+  // Tab's) or of the columns (Enter's), forward (step 1) or back, round the sheet to (r, c)
+  // itself; false when no cell takes input.
+  bool NextInputCell(Long r, Long c, int step, bool along_rows, Long& to_row, Long& to_col) const;
   void MoveBy(int drow, int dcol, bool extend);
   void ExtendTo(Long row, Long col);
   // The selection's last range becomes `range`; the others stay.

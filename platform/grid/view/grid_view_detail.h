@@ -159,7 +159,7 @@ class GridCellEditor : public QLineEdit {
     switch (k->key()) {
       case Qt::Key_Return:
       case Qt::Key_Enter:
-        view_->CommitEdit(shift ? Move::Up : Move::Enter);
+        view_->CommitEdit(shift ? Move::EnterUp : Move::Enter);
         return;
       case Qt::Key_Tab:
         view_->CommitEdit(shift ? Move::BackTab : Move::Tab);

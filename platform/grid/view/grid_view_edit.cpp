@@ -106,7 +106,8 @@ void GridView::CommitEdit(EditMove move) {
     TabFrom(r, c, move == EditMove::Tab ? 1 : -1);
   } else if (ar == r && ac == c) {  // unless a handler placed the active cell elsewhere
     switch (move) {
-      case EditMove::Up: MoveBy(-1, 0, false); break;
+      case EditMove::Up:
+      case EditMove::EnterUp: MoveBy(-1, 0, false); break;
       case EditMove::Down: MoveBy(1, 0, false); break;
       case EditMove::Right: MoveBy(0, 1, false); break;
       case EditMove::Left: MoveBy(0, -1, false); break;
@@ -115,6 +116,16 @@ void GridView::CommitEdit(EditMove move) {
   }
   if (!self) return;
   book_->ReadActiveCell(ar, ac);
+  // Enter never leaves the cursor on a cell that takes no input of a locked sheet (where the
+  // move down or a handler of the edit put it): it goes on from the cell typed in.
+  if ((move == EditMove::Enter || move == EditMove::EnterUp) && book_->SheetLocked() && !CellEditable(ar, ac)) {
+    Long to_row = ar, to_col = ac;
+    if (NextInputCell(r, c, move == EditMove::Enter ? 1 : -1, false, to_row, to_col)) {
+      MoveActive(to_row, to_col, false);
+      if (!self) return;
+      book_->ReadActiveCell(ar, ac);
+    }
+  }
   EnsureVisible(ar, ac);
 }
 

@@ -76,7 +76,7 @@ void GridView::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_Tab: TabBy(shift ? -1 : 1); return;
     case Qt::Key_Backtab: TabBy(-1); return;
     case Qt::Key_Return:
-    case Qt::Key_Enter: MoveBy(shift ? -1 : 1, 0, false); return;
+    case Qt::Key_Enter: EnterBy(shift ? -1 : 1); return;
     case Qt::Key_PageUp:
     case Qt::Key_PageDown: {
       const int page = rows_.WholeScrolledItems(viewport()->height());

@@ -195,19 +195,49 @@ void GridView::TabFrom(Long r, Long c, int dcol) {
   r = std::clamp<Long>(r, 1, std::max<Long>(1, max_row_));
   c = std::clamp<Long>(c, 1, std::max<Long>(1, max_col_));
   const int step = dcol > 0 ? 1 : -1;
+  Long to_row = r;
   Long to = cols_.NextVisible(c, step);  // one cell on, as any move
-  if (book_->SheetLocked()) {
-    for (Long at = c;;) {
-      const Long next = cols_.NextVisible(at, step);
-      if (next == at) break;  // the edge of the sheet: no cell for input that way
-      at = next;
-      if (CellEditable(r, at)) {
-        to = at;
-        break;
-      }
+  // On a locked sheet Tab goes to the next cell that takes input, on along the row and then
+  // on the rows after it (before it for Shift+Tab), as in a protected worksheet; a sheet
+  // that takes input nowhere is moved over cell by cell.
+  if (book_->SheetLocked()) NextInputCell(r, c, step, true, to_row, to);
+  MoveActive(to_row, to, false);
+}
+
+bool GridView::NextInputCell(Long r, Long c, int step, bool along_rows, Long& to_row, Long& to_col) const {
+  // The cells looked at: every column, the rows down to the last one used (or the one the
+  // search starts from) and one more, where a new entry may go.
+  const Long rows = std::min<Long>(std::max<Long>(1, max_row_), std::max(book_->LastUsedRow(), r) + 1);
+  const Long cols = std::max<Long>(1, max_col_);
+  if (r < 1 || c < 1 || r > rows || c > cols) return false;
+  const long long total = static_cast<long long>(rows) * cols;
+  const long long start = along_rows ? static_cast<long long>(r - 1) * cols + (c - 1)
+                                     : static_cast<long long>(c - 1) * rows + (r - 1);
+  for (long long k = 1; k <= total; ++k) {
+    const long long i = ((start + step * k) % total + total) % total;
+    const Long row = static_cast<Long>(along_rows ? i / cols : i % rows) + 1;
+    const Long col = static_cast<Long>(along_rows ? i % cols : i / rows) + 1;
+    if (CellEditable(row, col)) {
+      to_row = row;
+      to_col = col;
+      return true;
     }
   }
-  MoveActive(r, to, false);
+  return false;
+}
+
+void GridView::EnterBy(int drow) {
+  Long r = 1, c = 1;
+  book_->ReadActiveCell(r, c);
+  Long to_row = r, to_col = c;
+  // On a locked sheet Enter goes down the column to the next cell that takes input, and from
+  // the column's last one to the first of the next column that has one (Shift+Enter: up and
+  // back); a sheet that takes input nowhere is moved over cell by cell.
+  if (book_->SheetLocked() && NextInputCell(r, c, drow > 0 ? 1 : -1, false, to_row, to_col)) {
+    MoveActive(to_row, to_col, false);
+    return;
+  }
+  MoveBy(drow, 0, false);
 }
 
 }  // namespace tw

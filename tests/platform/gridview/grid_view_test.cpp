@@ -219,6 +219,59 @@ TEST_F(GridViewTest, LockedCellsOfALockedSheetCannotBeEdited) {
   EXPECT_EQ(edited, 2);
 }
 
+// On a locked sheet Tab and Enter go only to cells that take input: Tab along the row and
+// on to the next rows, Enter down the column and on to the next column, both round the
+// sheet; with or without an entry. A locked sheet with no open cell is moved over cell by
+// cell.
+TEST_F(GridViewTest, OnALockedSheetTabAndEnterNeverStopOnALockedCell) {
+  for (const auto& [r, c] : {std::pair<Long, Long>{2, 2}, {2, 4}, {4, 2}, {4, 4}}) {
+    Book().SetSelection(r, c, r, c);
+    Book().ProtectSelection(false, false);
+  }
+  Book().SetTextRC(6, 6, "the used area ends here");
+  Book().SetSheetLocked(true);
+  view->Sync();
+  struct Case {
+    Long row, col;
+    const char* typed;  // "" moves without an entry
+    int key;
+    Qt::KeyboardModifiers mods;
+    Long toRow, toCol;
+  } cases[] = {
+      {2, 2, "", Qt::Key_Tab, Qt::NoModifier, 2, 4},       {2, 4, "", Qt::Key_Tab, Qt::NoModifier, 4, 2},
+      {4, 4, "", Qt::Key_Tab, Qt::NoModifier, 2, 2},       {2, 2, "", Qt::Key_Tab, Qt::ShiftModifier, 4, 4},
+      {2, 2, "", Qt::Key_Return, Qt::NoModifier, 4, 2},    {4, 2, "", Qt::Key_Return, Qt::NoModifier, 2, 4},
+      {4, 4, "", Qt::Key_Return, Qt::NoModifier, 2, 2},    {2, 2, "", Qt::Key_Return, Qt::ShiftModifier, 4, 4},
+      {2, 4, "5", Qt::Key_Tab, Qt::NoModifier, 4, 2},      {4, 4, "6", Qt::Key_Tab, Qt::NoModifier, 2, 2},
+      {4, 2, "7", Qt::Key_Return, Qt::NoModifier, 2, 4},   {4, 4, "8", Qt::Key_Return, Qt::NoModifier, 2, 2},
+      {2, 2, "9", Qt::Key_Return, Qt::NoModifier, 4, 2},   {5, 5, "", Qt::Key_Tab, Qt::NoModifier, 2, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.row << "," << c.col << " '" << c.typed << "' key " << c.key);
+    Book().PlaceActiveCell(c.row, c.col);
+    view->Sync();
+    if (*c.typed) Type(c.typed);
+    Key(c.key, c.mods);
+    EXPECT_EQ(Active(), std::make_pair(c.toRow, c.toCol));
+    if (*c.typed) {
+      EXPECT_DOUBLE_EQ(Book().NumberRC(c.row, c.col), std::atof(c.typed));
+    }
+  }
+  // Nothing open: Tab and Enter step one cell, as on an open sheet.
+  for (const auto& [r, c] : {std::pair<Long, Long>{2, 2}, {2, 4}, {4, 2}, {4, 4}}) {
+    Book().SetSheetLocked(false);
+    Book().SetSelection(r, c, r, c);
+    Book().ProtectSelection(true, false);
+  }
+  Book().SetSheetLocked(true);
+  Book().PlaceActiveCell(5, 5);
+  view->Sync();
+  Key(Qt::Key_Tab);
+  EXPECT_EQ(Active(), std::make_pair(Long{5}, Long{6}));
+  Key(Qt::Key_Return);
+  EXPECT_EQ(Active(), std::make_pair(Long{6}, Long{6}));
+}
+
 // ---- Click and double-click ----
 
 TEST_F(GridViewTest, ClickAndDoubleClickRaiseOnceWithTheCell) {
