@@ -162,7 +162,10 @@ TEST(IndexDownloadShots, NoBlsFolderFirstTryFailsTheRetryFillsTheProgramsFolder)
   EXPECT_TRUE(look.Shot("no-bls-menu-after-retry.png"));
   // 4: a server file larger than the readers take (its SIZE reply says so: not fetched).
   fs::resize_file(remote / "indx2017.ppi", (64u << 20) + 1);
+  fs::remove(fs::path(g.HoldSysInfoProg) / "bls" / "indx2017.ppi");  // PPI behind again
+  menu->CheckIndexFiles();  // the type was fetched since the press: listed, not fetched
   menu->Command7_Click();
+  EXPECT_FALSE(fs::exists(fs::path(g.HoldSysInfoProg) / "bls" / "indx2017.ppi.twdownload"));
   watcher.stop();
   SetDialogService(previous);
   EXPECT_GE(boxes, 4);
