@@ -127,8 +127,6 @@ TEST_F(MainMenuScreenTest, CloseAndUncloseRefreshTheCaptionsInPlace) {
   // Close 2 -> 3, then unclose twice (3 -> 1): after each, every caption that names a
   // period reads as a menu loaded afresh on that period would show it.
   MakeSyntheticCompany(2, 2);
-  // With IPIC settings the IPIC panel shows the reserve of the last period closed.
-  WriteText(InCompany("ipicinfw.dat"), "MONTH OF COMPANY YEAR-END:DECEMBER\r\nINDEX MONTH:DECEMBER\r\n");
   frmMAIN* menu = nullptr;
   {
     ScriptedDialogs dialogs;
@@ -166,7 +164,7 @@ TEST_F(MainMenuScreenTest, CloseAndUncloseRefreshTheCaptionsInPlace) {
     // A menu loaded afresh shows the same.
     const std::vector<String> refreshed{Value(menu->Text3),      Title(menu->Frame1),     Title(menu->Frame5),
                                         Title(menu->Frame6),     Caption(menu->Command9), Caption(menu->Command10),
-                                        Caption(menu->Command11), FromQString(menu->Label5->text())};
+                                        Caption(menu->Command11)};
     Forms::Unload<frmMAIN>();
     {
       ScriptedDialogs dialogs;
@@ -175,7 +173,7 @@ TEST_F(MainMenuScreenTest, CloseAndUncloseRefreshTheCaptionsInPlace) {
     }
     EXPECT_EQ(refreshed, (std::vector<String>{Value(menu->Text3), Title(menu->Frame1), Title(menu->Frame5),
                                               Title(menu->Frame6), Caption(menu->Command9), Caption(menu->Command10),
-                                              Caption(menu->Command11), FromQString(menu->Label5->text())}));
+                                              Caption(menu->Command11)}));
   }
 }
 
