@@ -75,6 +75,7 @@ void frmPoolCC::Command2_Click() {
   dirty_ = false;
   leaving_ = true;
   Forms::Unload(this);
+  ShowIpicMenuFromInput();  // back where the screen was opened from
 }
 
 void frmPoolCC::Save_File_Click() {

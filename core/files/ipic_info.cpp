@@ -361,6 +361,19 @@ bool EndsInDataFileLetter(const String& name) {
 }
 }  // namespace
 
+Integer StoredPoolNumber(int list, int category) {
+  const long bound = g.PoolName.UBound();
+  const auto names = [bound](Integer pool) { return pool >= 1 && pool <= bound; };
+  const Integer own = g.CategoryPoolNumber(list, category);
+  if (names(own)) return own;
+  Integer largest = 0;
+  for (int c = 1; c <= kTableRows[list]; ++c) {
+    const Integer pool = g.CategoryPoolNumber(list, c);
+    if (names(pool) && pool > largest) largest = pool;
+  }
+  return largest;
+}
+
 FileResult WriteIpicInfo() {
   FileResult result;
   const String path = g.DiskDriveDefault + kIpicInfoFileName;
@@ -440,15 +453,11 @@ FileResult WriteIpicInfo() {
     if (g.Report26Enabled == 1) Setting(out, "Report 26 enabled?:", "Y");
 
     auto table = [&out](int t) {
-      const long bound = g.PoolName.UBound();
-      Integer largest = 0;
-      for (int c = 1; c <= kTableRows[t]; ++c) {
-        Integer pool = g.CategoryPoolNumber(t, c);
-        if (pool <= bound && pool > largest) largest = pool;
-      }
+      std::vector<Integer> stored;
+      for (int c = 1; c <= kTableRows[t]; ++c) stored.push_back(StoredPoolNumber(t, c));
       for (int c = 1; c <= kTableRows[t]; ++c) {
         Integer& pool = g.CategoryPoolNumber(t, c);
-        if (pool < 1 || pool > bound) pool = largest;
+        pool = stored[static_cast<std::size_t>(c - 1)];
         String row = Num(c);
         if (row.size() < 3) row.append(3 - row.size(), ' ');
         row += Num(pool);

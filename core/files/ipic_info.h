@@ -34,6 +34,12 @@ FileResult GetIpicInfo();
 // The same with the file's bytes in memory (`exists` false: as if no file were there).
 FileResult GetIpicInfoFromBytes(const std::string& bytes, const String& fileName, bool exists);
 
+// The pool number the settings file stores for category `category` of the list `list` of
+// CategoryPoolNumber (0 new CPI, 1 CPI, 2 PPI): its own when it is a pool number (1 to the
+// highest pool the program holds), otherwise (0, no pool number) the largest pool number
+// of the list (0 when it has none). WriteIpicInfo stores them so.
+Integer StoredPoolNumber(int list, int category);
+
 // Writes DiskDriveDefault & "ipicinfw.dat" from the settings (through a temporary file;
 // the old file stays as it was when the write fails).
 FileResult WriteIpicInfo();

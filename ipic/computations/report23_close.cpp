@@ -10,6 +10,7 @@
 #include "platform/basic/convert.h"
 #include "platform/basic/format.h"
 #include "platform/basic/strings.h"
+#include "platform/fs/path.h"
 
 namespace tw::report23 {
 namespace {
@@ -331,9 +332,11 @@ void FinishReport(Build& b, const String& blsFolderText) {
   Footnotes(b);
   if (b.dual) CompleteTwin();
   if (g.PrintDataPath == 1) {
-    t(b.R + 1, 1) = "Company data folder= " + g.DiskDriveDefault;
-    t(b.R + 2, 1) = "TARNWICK software version used: " + g.ProgramVersion + ".  Program file path= " + g.HoldSysInfoProg;
-    t(b.R + 3, 1) = "BLS folder= " + blsFolderText + (g.CustomerCategoryList != 0 ? "a" : "");
+    // Folders with this system's separators (a stored "\" shown as "/").
+    t(b.R + 1, 1) = "Company data folder= " + NormalizeSeparators(g.DiskDriveDefault);
+    t(b.R + 2, 1) = "TARNWICK software version used: " + g.ProgramVersion +
+                    ".  Program file path= " + NormalizeSeparators(g.HoldSysInfoProg);
+    t(b.R + 3, 1) = "BLS folder= " + NormalizeSeparators(blsFolderText) + (g.CustomerCategoryList != 0 ? "a" : "");
     b.R += 3;
   }
 }

@@ -503,7 +503,13 @@ void ShowIpicDataInput() {
     }
   }
   frmIpicData* screen = Forms::Show<frmIpicData>();
-  if (screen == nullptr) return;
+  // A load that failed (a cancelled Open dialog among them) closes the screen as it is shown;
+  // the frame then makes the window behind it active, the main menu: the user goes on from
+  // the IPIC menu, where the load was asked for.
+  if (screen == nullptr || !Forms::IsLoaded<frmIpicData>()) {
+    ShowIpicMenuAgain();
+    return;
+  }
   if (g.CloseDataScreenOnActivate == 1) {
     screen->CloseAfterFailedLoad();
     return;

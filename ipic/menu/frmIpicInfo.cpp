@@ -98,7 +98,7 @@ void frmIpicInfo::BuildControls() {
   auto* buttons = new QHBoxLayout();
   Command1 = new QPushButton(QStringLiteral("Exit and Save Settings"), this);
   Command2 = new QPushButton(QStringLiteral("Exit and Don't Save Settings"), this);
-  Command3 = new QPushButton(QStringLiteral("Exit and Use These Settings for Next Calculation but Don't Save Settings"), this);
+  Command3 = new QPushButton(QStringLiteral("Exit and Use These Settings for Next Calculation Only (Saved Until Then)"), this);
   Command1->setObjectName(QStringLiteral("Command1"));
   Command2->setObjectName(QStringLiteral("Command2"));
   Command3->setObjectName(QStringLiteral("Command3"));
@@ -372,7 +372,7 @@ void frmIpicInfo::Command1_Click() {
   if (frmIpicMenu* menu = Forms::Find<frmIpicMenu>()) {
     const bool costComplements = g.CostComplementsRequired() != 0;
     menu->Command5->setVisible(costComplements);
-    menu->Command5->setText(costComplements ? QString::fromLatin1(kIpicMenuCostComplementsCaption) : QString());
+    menu->Command5->setText(costComplements ? QString::fromLatin1(kIpicMenuCommand5Caption) : QString());
   }
   Leave();
 }

@@ -433,7 +433,7 @@ frmIpicMenu* ShowIpicMenu() {
   menu->CheckIndexFiles();
   if (!guard || !guard->IsLoaded()) return nullptr;
   if (g.DisableWebDownloads == 0 && g.IndexFolderTable(0, 0).empty()) {
-    g.IndexFolderTable(0, 0) = g.HoldSysInfoProg + "\\bls\\";
+    g.IndexFolderTable(0, 0) = IndexDownloadFolder();
     OpenMenuTarget(MenuTarget::IpicDownloadChoice);
   }
   return guard && guard->IsLoaded() ? guard.data() : nullptr;

@@ -22,11 +22,29 @@ void GlobalInit() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-size_t WriteToFile(char* data, size_t size, size_t count, void* user) {
-  return std::fwrite(data, size, count, static_cast<FILE*>(user)) * size;
-}
-
 size_t Discard(char*, size_t size, size_t count, void*) { return size * count; }
+
+// The local file of a GET and its bound.
+struct WriteTarget {
+  FILE* out = nullptr;
+  std::int64_t written = 0;   // bytes written to `out`
+  std::int64_t maxBytes = 0;  // 0: no bound
+  bool overBound = false;     // the transfer was stopped at maxBytes
+};
+
+// Writes what arrived into the local file, never more than the bound: a piece that would
+// pass it is not written and ends the transfer (libcurl's write error).
+size_t WriteToFile(char* data, size_t size, size_t count, void* user) {
+  auto& t = *static_cast<WriteTarget*>(user);
+  const std::int64_t bytes = static_cast<std::int64_t>(size * count);
+  if (t.maxBytes > 0 && t.written + bytes > t.maxBytes) {
+    t.overBound = true;
+    return 0;
+  }
+  const size_t put = std::fwrite(data, 1, size * count, t.out);
+  t.written += static_cast<std::int64_t>(put);
+  return put;
+}
 
 }  // namespace
 
@@ -35,6 +53,7 @@ struct Inet::Curl {
   CURL* easy = nullptr;
   bool attached = false;
   FILE* out = nullptr;
+  WriteTarget target;
   char error[CURL_ERROR_SIZE] = {0};
 };
 
@@ -80,6 +99,7 @@ void Inet::FtpRunCommand(const String& command) {
   bytes_received_ = 0;
   timed_out_ = false;
   aborted_ = false;
+  too_large_ = false;
   remote_missing_ = false;
   cannot_connect_ = false;
   last_error_.clear();
@@ -134,8 +154,9 @@ void Inet::StartPhase(Phase phase) {
       Finish(CURLE_WRITE_ERROR);
       return;
     }
+    c.target = WriteTarget{c.out, 0, FtpMaxBytes > 0 ? FtpMaxBytes : 0, false};
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, WriteToFile);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, c.out);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &c.target);
     SetState(kInetReceiving);
   }
   curl_multi_add_handle(c.multi, e);
@@ -172,6 +193,14 @@ bool Inet::FtpBusy() {
         curl_off_t length = -1;
         curl_easy_getinfo(c.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
         remote_size_ = length;
+        if (get_command_ && FtpMaxBytes > 0 && remote_size_ > FtpMaxBytes) {
+          // The server says the file is larger than may be taken: it is not fetched.
+          too_large_ = true;
+          last_error_ = "The remote file holds " + std::to_string(remote_size_) + " bytes, more than the " +
+                        std::to_string(FtpMaxBytes) + " that may be taken.";
+          Finish(CURLE_FILESIZE_EXCEEDED);
+          return false;
+        }
         if (get_command_) {
           StartPhase(Phase::Fetch);
           return busy_;
@@ -185,6 +214,11 @@ bool Inet::FtpBusy() {
       return false;
     }
     last_error_ = c.error[0] != '\0' ? String(c.error) : String(curl_easy_strerror(result));
+    if (phase_ == Phase::Fetch && c.target.overBound) {
+      too_large_ = true;
+      last_error_ = "The transfer was stopped at " + std::to_string(c.target.maxBytes) +
+                    " bytes, the most that may be taken.";
+    }
     timed_out_ = result == CURLE_OPERATION_TIMEDOUT;
     cannot_connect_ = result == CURLE_COULDNT_CONNECT || result == CURLE_COULDNT_RESOLVE_HOST;
     remote_missing_ = result == CURLE_REMOTE_FILE_NOT_FOUND || result == CURLE_FTP_COULDNT_RETR_FILE;

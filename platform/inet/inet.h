@@ -50,6 +50,10 @@ class Inet {
   String FtpLoginName;
   String FtpLoginPassword;
   Long FtpTimeoutSeconds = 50;
+  // The most bytes a GET may bring; 0 takes any size. A remote file whose SIZE reply is
+  // larger is not fetched at all; a transfer that passes it (a server whose SIZE reply was
+  // smaller, or none) is stopped there. Either ends the command with TooLarge() true.
+  std::int64_t FtpMaxBytes = 0;
 
   void FtpRunCommand(const String& command);
   bool FtpBusy();
@@ -62,6 +66,8 @@ class Inet {
   std::int64_t BytesReceived() const { return bytes_received_; }
   bool TimedOut() const { return timed_out_; }
   bool Aborted() const { return aborted_; }
+  // The last GET was refused or stopped at FtpMaxBytes.
+  bool TooLarge() const { return too_large_; }
   // The last command ended because the server holds no such remote file.
   bool RemoteFileMissing() const { return remote_missing_; }
   const String& LastError() const { return last_error_; }
@@ -94,6 +100,7 @@ class Inet {
   std::int64_t bytes_received_ = 0;
   bool timed_out_ = false;
   bool aborted_ = false;
+  bool too_large_ = false;
   bool remote_missing_ = false;
   bool cannot_connect_ = false;
   String last_error_;

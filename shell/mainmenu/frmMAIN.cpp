@@ -457,7 +457,8 @@ void frmMAIN::ApplyPanel() {
   Label2->setText(ToQString(t.label2));
   Label6->setText(ToQString(t.label6));
   if (t.label3Set) Label3->setText(ToQString(t.label3));
-  if (t.label5Set) Label5->setText(ToQString(t.label5));
+  // Without a reserve to show, the designed text (never the reserve of an earlier state).
+  Label5->setText(ToQString(t.label5Set ? t.label5 : String(kReserveLabelDesigned)));
   Label7->setText(ToQStringLines(t.label7));
   g.HoldGTReserve = t.grandTotalReserve;
 }
@@ -654,9 +655,13 @@ void frmMAIN::Command11_Click() {
 void frmMAIN::Command9_Click() {
   if (!NextPeriodExists()) return;
   ClosePeriod();
+  ApplyPanel();  // the IPIC panel's reserve is that of the last period now closed
 }
 
-void frmMAIN::Command10_Click() { UnclosePeriod(); }
+void frmMAIN::Command10_Click() {
+  UnclosePeriod();
+  ApplyPanel();
+}
 
 void frmMAIN::Command3_Click() { ShowCompanySetup(); }
 

@@ -37,6 +37,7 @@
 #include "platform/ui/forms.h"
 #include "platform/ui/mdi_form.h"
 #include "shell/logic/menu_targets.h"
+#include "shell/mainmenu/frmMAIN.h"
 #include "tests/platform/fs/temp_dir.h"
 
 namespace tw {
@@ -49,6 +50,7 @@ namespace fs = std::filesystem;
 class Answering : public DialogService {
  public:
   String file;
+  bool cancel = false;  // the Open dialog is cancelled
   std::vector<std::string> titles;
 
  protected:
@@ -59,7 +61,7 @@ class Answering : public DialogService {
   String DoInputBox(const String&, const String&, const String&) override { return String(); }
   FileDialogResult DoFileDialog(const FileDialogRequest&) override {
     ++fileDialogs;
-    return FileDialogResult::Chosen(file);
+    return cancel ? FileDialogResult::Cancelled() : FileDialogResult::Chosen(file);
   }
 
  public:
@@ -361,6 +363,62 @@ TEST_P(IpicStartScreenRoad, EachLoadButtonOpensItsWorkbookInFrontAndExitLandsOnT
   EXPECT_EQ(dialogs.fileDialogs, asked);  // nothing asked
   EXPECT_EQ(g.LastIpicDataFile(), dialogs.file);
   EXPECT_EQ(Forms::ActiveForm(), screen);
+}
+
+// Load Last on a company with no data input file remembered asks for one; every later Load
+// Last loads the file remembered then, without asking. Cancel in a load's Open dialog lands
+// on the IPIC menu, and Load Last still loads the remembered file afterwards.
+TEST_P(IpicStartScreenRoad, LoadLastAsksOnlyWhileNoFileIsRememberedAndCancelLandsOnTheIpicMenu) {
+  // The road a user takes: the main menu, its IPIC button.
+  frmMAIN* main = Forms::Show<frmMAIN>();
+  ASSERT_NE(main, nullptr);
+  main->Command20_Click();
+  frmIpicMenu* menu = Forms::Find<frmIpicMenu>();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(g.DISDontAutoLoadOption, 0);
+  ASSERT_EQ(g.LastIpicDataFile(), "");
+  menu->Command1_Click();  // Load Last EXCEL Data Input File
+  frmIpicData* screen = Forms::Find<frmIpicData>();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->LoadEnd(), DataInputLoadEnd::Loaded);
+  EXPECT_EQ(dialogs.fileDialogs, 1);  // none remembered: asked
+  screen->Command4_Click();           // Exit
+  for (int press = 1; press <= 2; ++press) {
+    SCOPED_TRACE(press);
+    menu->Command1_Click();
+    screen = Forms::Find<frmIpicData>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->LoadEnd(), DataInputLoadEnd::Loaded);
+    EXPECT_EQ(dialogs.fileDialogs, 1);  // the remembered file, nothing asked
+    EXPECT_EQ(g.LastIpicDataFile(), dialogs.file);
+    screen->Command4_Click();
+  }
+
+  struct Cancel {
+    const char* button;
+    void (frmIpicMenu::*press)();
+  };
+  for (const Cancel& c : {Cancel{"Load Different EXCEL Data Input File", &frmIpicMenu::Command11_Click},
+                          Cancel{"Load a Different Report 23", &frmIpicMenu::Command12_Click}}) {
+    SCOPED_TRACE(c.button);
+    dialogs.cancel = true;
+    const int asked = dialogs.fileDialogs;
+    (menu->*c.press)();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    dialogs.cancel = false;
+    EXPECT_EQ(dialogs.fileDialogs, asked + 1);
+    EXPECT_EQ(Forms::Find<frmIpicData>(), nullptr);
+    menu = Forms::Find<frmIpicMenu>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(Forms::ActiveForm(), menu);
+  }
+  const int asked = dialogs.fileDialogs;
+  menu->Command1_Click();
+  screen = Forms::Find<frmIpicData>();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->LoadEnd(), DataInputLoadEnd::Loaded);
+  EXPECT_EQ(dialogs.fileDialogs, asked);
 }
 
 const SampleCompany kHarborHardware{"HarborHardware", "IPICDataInput2016.xlsx", 2016, 3};

@@ -18,6 +18,7 @@
 #include "input/frmPoolCC.h"
 #include "ipic/menu/frmIpicInfo.h"
 #include "ipic/menu/frmIpicMenu.h"
+#include "ipic/menu/logic/ipic_menu.h"
 #include "ipic/menu/logic/ipic_settings.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/strings.h"
@@ -85,6 +86,13 @@ TEST(PoolCostComplementsRoad, TheRetailSampleCompanyReachesTheScreenThroughItsIp
   if (shots) {
     EXPECT_TRUE(look.Shot("pool-cc-screen-lakeside.png"));
   }
+  // Exit and Save saves and lands on the IPIC menu the screen was opened from.
+  screen->Button(2)->click();
+  EXPECT_EQ(Forms::Find<frmPoolCC>(), nullptr);
+  EXPECT_TRUE(std::filesystem::exists(std::string(folder + "poolcc.xlp")));
+  ASSERT_EQ(Forms::Find<frmIpicMenu>(), menu);
+  EXPECT_EQ(Forms::ActiveForm(), menu);
+  EXPECT_EQ(FromQString(menu->Command5->text()), kIpicMenuCommand5Caption);  // one caption, whichever way it came
 }
 
 }  // namespace

@@ -104,5 +104,72 @@ TEST(IndexDownloadShots, AFailedDownloadThenASecondOne) {
   EXPECT_GE(boxes, 2);
 }
 
+// An installation without any bls folder: the shipped indexdownload.ini (no server named),
+// a first download whose server cannot be reached, the retry with the web download button
+// against a local server holding a copy of the real BLS files, and a file larger than the
+// readers take. Every message box is pictured and answered OK.
+TEST(IndexDownloadShots, NoBlsFolderFirstTryFailsTheRetryFillsTheProgramsFolder) {
+  const char* dir = std::getenv("TW_SHOTS_DIR");
+  if (dir == nullptr || *dir == '\0') GTEST_SKIP() << "set TW_SHOTS_DIR to take the pictures";
+  const char* real = std::getenv("TW_REAL_BLS_DIR");  // a folder of the real BLS files
+  if (real == nullptr || *real == '\0') GTEST_SKIP() << "set TW_REAL_BLS_DIR to the BLS files to serve";
+  const fs::path shots = dir;
+  test_support::SampleCompanyLook look(dir, "HarborHardware", DateSerial(2017, 11, 20));
+  ASSERT_TRUE(look.CompanyRead());
+  (void)GetIpicInfo();
+  g.DisableWebDownloads = 0;
+  ASSERT_TRUE(WriteIpicInfo().ok);
+  fs::remove_all(fs::path(g.HoldSysInfoData) / "bls");  // no index file anywhere
+  fs::remove_all(fs::path(g.HoldSysInfoProg) / "bls");
+  fs::copy_file(fs::path(TW_SOURCE_DIR) / "app" / "indexdownload.ini", fs::path(g.HoldSysInfoProg) / "indexdownload.ini");
+
+  const fs::path server = fs::path(g.HoldSysInfoProg).parent_path() / "srv";
+  const fs::path remote = server / "www" / "bls2010";
+  fs::create_directories(remote);
+  for (const auto& e : fs::directory_iterator(real)) {
+    if (e.is_regular_file() && e.path().extension() != ".md") fs::copy_file(e.path(), remote / e.path().filename());
+  }
+  RegisterIpicMenuScreens();
+  QtDialogService service;
+  DialogService* previous = SetDialogService(&service);
+  int boxes = 0;
+  QTimer watcher;
+  QObject::connect(&watcher, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      QApplication::processEvents();
+      const fs::path picture = shots / ("no-bls-download-message-" + std::to_string(++boxes) + ".png");
+      QApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(picture.string()));
+      box->accept();
+    }
+  });
+  watcher.start(20);
+  frmIpicMenu* menu = ShowIpicMenu();
+  ASSERT_NE(menu, nullptr);
+  g.IndexFolderTable(0, 0) = IndexDownloadFolder();  // as the IPIC button names it for the download choice
+  menu->Command7_Click();  // 1: the shipped settings file names no server
+  const auto configure = [](int port) {
+    test_support::WriteTextFile(fs::path(g.HoldSysInfoProg) / "indexdownload.ini",
+                                "HOST = 127.0.0.1\r\nPORT = " + std::to_string(port) + "\r\nTIMEOUT SECONDS = 5\r\n");
+  };
+  configure(test_support::UnusedPort());
+  menu->Command7_Click();  // 2: the server cannot be reached; no folder was made
+  EXPECT_FALSE(fs::exists(fs::path(g.HoldSysInfoProg) / "bls"));
+  EXPECT_TRUE(look.Shot("no-bls-menu-after-failed-download.png"));
+  test_support::FtpServer up(server, server.parent_path());
+  configure(up.Port());
+  menu->Command7_Click();  // 3: the retry fills the program's bls folder
+  EXPECT_TRUE(fs::exists(fs::path(g.HoldSysInfoProg) / "bls" / "indx2017.ppi"));
+  EXPECT_TRUE(look.Shot("no-bls-menu-after-retry.png"));
+  // 4: a server file larger than the readers take (its SIZE reply says so: not fetched).
+  fs::resize_file(remote / "indx2017.ppi", (64u << 20) + 1);
+  fs::remove(fs::path(g.HoldSysInfoProg) / "bls" / "indx2017.ppi");  // PPI behind again
+  menu->CheckIndexFiles();  // the type was fetched since the press: listed, not fetched
+  menu->Command7_Click();
+  EXPECT_FALSE(fs::exists(fs::path(g.HoldSysInfoProg) / "bls" / "indx2017.ppi.twdownload"));
+  watcher.stop();
+  SetDialogService(previous);
+  EXPECT_GE(boxes, 4);
+}
+
 }  // namespace
 }  // namespace tw

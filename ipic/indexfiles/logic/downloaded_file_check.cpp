@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ipic/indexfiles/logic/bls_files.h"
+#include "ipic/indexfiles/logic/index_file_names.h"
 #include "platform/basic/strings.h"
 
 namespace tw {
@@ -146,16 +147,32 @@ String Field(const String& line, std::size_t from, std::size_t to) {
   return line.substr(from - 1, to - from + 1);
 }
 
+bool IndexFileYear(double year) { return year >= kFirstIndexFileYear && year <= kLastIndexFileYear; }
+
+// A release date's year (columns 7 to 10 of the field) an index file can hold; a blank date
+// has none.
+bool ReleaseYearHeld(const String& field) {
+  return Trim(field).empty() || IndexFileYear(BlsFieldNumber(field.substr(6, 4)));
+}
+
 String ScheduleFault(const std::vector<String>& lines) {
   std::size_t scheduleLines = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const String& line = lines[i];
-    if (BlsFieldNumber(Field(line, 10, 13)) <= 0) continue;
+    const double year = BlsFieldNumber(Field(line, 10, 13));
+    if (year <= 0) continue;
     ++scheduleLines;
     if (LabelMonth(line) == 0) return Line(i) + " names no month";
+    // The download asks for the index files of the years the schedule names.
+    if (!IndexFileYear(year) || Trim(Field(line, 10, 13)).size() != 4) {
+      return Line(i) + " names the year " + Trim(Field(line, 10, 13)) + ", which no index file holds";
+    }
     if (!ReleaseDateReads(Field(line, 15, 24)) || !ReleaseDateReads(Field(line, 27, 36)) ||
         RightTrimmedLength(line) > 37) {
       return Line(i) + " does not hold its release dates in their columns";
+    }
+    if (!ReleaseYearHeld(Field(line, 15, 24)) || !ReleaseYearHeld(Field(line, 27, 36))) {
+      return Line(i) + " holds a release date whose year no index file holds";
     }
   }
   if (scheduleLines == 0) return "it holds no release date";

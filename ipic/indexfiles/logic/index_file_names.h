@@ -8,6 +8,11 @@
 
 namespace tw {
 
+// The years an index file can hold: its name carries two digits for 1980 to 1999 and four
+// from 2000 on.
+inline constexpr Integer kFirstIndexFileYear = 1980;
+inline constexpr Integer kLastIndexFileYear = 9999;
+
 // ".ppi" when the PPI flags are both set, else ".cpi" when the CPI flag is, else "".
 String IndexFileExtension(Integer cpiInUse, Integer ppiInUse, Integer ppiCodesFound);
 // True when the index type setting selects the Final file of a run of this kind.

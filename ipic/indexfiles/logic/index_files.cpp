@@ -15,6 +15,7 @@
 #include "platform/basic/dates.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/error.h"
+#include "platform/basic/format.h"
 #include "platform/basic/strings.h"
 #include "platform/fs/fs.h"
 #include "platform/grid/workbook_grid.h"
@@ -36,6 +37,10 @@ constexpr const char* kPartialSuffix = ".twdownload";
 String& Cell(long r, long c) { return g.IndexFolderTable(r, c); }
 
 String Num(long v) { return std::to_string(v); }
+
+// A folder as the messages show it: with this system's separators.
+String Shown(const String& folder) { return NormalizeSeparators(folder); }
+
 
 // The sentence that sends the user to the maker's Downloads page; it ends in a blank.
 String WebSiteClause(const IndexDownloadSettings& s, bool lowerCase) {
@@ -237,14 +242,55 @@ String& DisabledDownloadsNoticeFolder() {
   return folder;
 }
 
+// The first line of the settings file that would name the server but for the ";" that makes
+// it a comment ("; HOST = 127.0.0.1"), trimmed; "" when there is none.
+String CommentedHostLine(const String& path) {
+  try {
+    if (FileLength(path) > 65536) return String();
+    for (const String& line : ReadTextLines(path)) {
+      const String text = Trim(line);
+      if (text.empty() || text.front() != ';') continue;
+      const std::size_t eq = text.find('=');
+      if (eq == String::npos) continue;
+      String key = text.substr(0, eq);
+      while (!key.empty() && (key.front() == ';' || key.front() == ' ' || key.front() == '\t')) key.erase(0, 1);
+      if (UCase(Trim(key)) == "HOST") return text;
+    }
+  } catch (const std::exception&) {
+  }
+  return String();
+}
+
 String NoDownloadServerMessage() {
   const String shown = NormalizeSeparators(JoinPath(g.HoldSysInfoProg, kIndexDownloadSettingsFile));
-  const bool there = !g.HoldSysInfoProg.empty() && ExistQuietly(g.HoldSysInfoProg + "\\" + kIndexDownloadSettingsFile);
-  return "The index files cannot be downloaded: no download server is set up. The settings file " + shown +
-         (there ? " names no server (it has no HOST line)." : " does not exist.") + g.CrLf + g.CrLf +
-         "It holds lines \"KEY = value\": HOST (the server's name or address, required), PORT (21 when not given), "
-         "ACCOUNT and PASSWORD (the server's login), TIMEOUT SECONDS (50 when not given). An example " +
-         kIndexDownloadSettingsFile + " comes with the program.";
+  const String path = g.HoldSysInfoProg + "\\" + kIndexDownloadSettingsFile;
+  const bool there = !g.HoldSysInfoProg.empty() && ExistQuietly(path);
+  const String commented = there ? CommentedHostLine(path) : String();
+  String text = "The index files cannot be downloaded: no download server is set up. The settings file " + shown;
+  if (!there) {
+    text += " does not exist.";
+  } else if (!commented.empty()) {
+    text += " names no server: it has no HOST line. Its line \"" + commented +
+            "\" starts with \";\", which makes it a comment that is not read.";
+  } else {
+    text += " names no server (it has no HOST line).";
+  }
+  text += g.CrLf + g.CrLf +
+          "It holds lines \"KEY = value\": HOST (the server's name or address, required), PORT (21 when not given), "
+          "ACCOUNT and PASSWORD (the server's login), TIMEOUT SECONDS (50 when not given). ";
+  text += commented.empty() ? "An example " + String(kIndexDownloadSettingsFile) + " comes with the program."
+                            : String("To use a server, remove the \";\" at the start of the HOST line (and of the "
+                                     "PORT, ACCOUNT and PASSWORD lines the server needs) and give HOST the server's "
+                                     "name or address.");
+  text += g.CrLf + g.CrLf +
+          "The IPIC menu shows no download button until then. To try again once the file names the server, press "
+          "\"RETURN TO MAIN MENU\" and then the main menu's IPIC button: the IPIC menu looks for the index files "
+          "due and downloads them.";
+  return text;
+}
+
+String IndexDownloadFolder() {
+  return g.IndexFolderTable(0, 0).empty() ? g.HoldSysInfoProg + "\\bls\\" : g.IndexFolderTable(0, 0);
 }
 
 std::vector<String> ProbedIndexFileNames(const String& e, Integer currentYear) {
@@ -261,7 +307,8 @@ std::vector<String> ProbedIndexFileNames(const String& e, Integer currentYear) {
   return names;
 }
 
-IndexFileService::IndexFileService(IndexFilesScreen& screen, Inet& inet) : screen_(screen), inet_(inet) {
+IndexFileService::IndexFileService(IndexFilesScreen& screen, Inet& inet)
+    : screen_(screen), inet_(inet), downloadByteBound_(static_cast<std::int64_t>(kMaxBlsFileBytes)) {
   // The IPIC menu keeps InetState current; a component nobody listens to reports here.
   if (!inet_.StateChanged) inet_.StateChanged = [](Integer state) { g.InetState = state; };
 }
@@ -459,6 +506,7 @@ bool IndexFileService::ScheduleAndDueTest(Integer cpiPresent, Integer ppiPresent
                  vbOKOnly, "FILE UPDATE ERROR");
           screen_.SetCommand7Visible(false);
           g.IndexFilesUpdated = 1;
+          updateErrorAfterRun_ = true;
           stop = true;
         }
       }
@@ -539,14 +587,14 @@ void IndexFileService::CheckIndexFiles(bool tellDisabledDownloads) {
     } else if (tellDisabledDownloads) {
       DisabledDownloadsNoticeFolder() = g.DiskDriveDefault;
       const IndexDownloadSettings s = Settings();
-      MsgBox("More recent PPI or CPI index files are now available than the files in your " + folder +
+      MsgBox("More recent PPI or CPI index files are now available than the files in your " + Shown(folder) +
                  " folder however the ability to automatically download the necessary files has been disabled. " +
                  kA1 + kA2 +
                  " If the automatic downloads are not enabled or you don't have an internet connect or the "
                  "connection is blocked, you need to download the necessary files by going to the Downloads page "
                  "of the " +
                  s.webSite + " Web site and clicking on the download links " +
-                 "for the necessary files and downloading them to your " + folder +
+                 "for the necessary files and downloading them to your " + Shown(folder) +
                  " folder as per the instructions on the Downloads Web page.",
              vbOKOnly, "More recent PPI or CPI index files are now available but automatic downloads are disabled!");
     }
@@ -576,15 +624,22 @@ String JoinNames(const std::vector<String>& names) {
 }
 
 // The folder's files after a run: those the download replaced and those left as they were.
+// The folder's files after a run, as they are on disk: those the download replaced, those
+// it left as they were, and those the folder still lacks.
 String OutcomeText(const String& folder, const DownloadOutcome& o) {
-  String text = "Your " + folder + " folder now holds:\r\n";
+  if (!FolderExists(folder)) {
+    return "Your " + Shown(folder) + " folder does not exist: no file arrived for it, so nothing was put there.\r\n";
+  }
+  String text = "Your " + Shown(folder) + " folder now holds:\r\n";
   text += o.replaced.empty() ? String("- No file was replaced by the download.\r\n")
                              : "- Replaced by the download: " + JoinNames(o.replaced) + ".\r\n";
-  if (!o.notUpdated.empty()) {
-    String names;
-    for (const auto& [name, why] : o.notUpdated) names += (names.empty() ? "" : ", ") + name + " (" + why + ")";
-    text += "- Not updated, left as they were: " + names + ".\r\n";
+  String kept, missing;
+  for (const auto& [name, why] : o.notUpdated) {
+    String& list = ExistQuietly(folder + name) ? kept : missing;
+    list += (list.empty() ? "" : ", ") + name + " (" + why + ")";
   }
+  if (!kept.empty()) text += "- Not updated, left as they were: " + kept + ".\r\n";
+  if (!missing.empty()) text += "- Still missing, the folder does not hold them: " + missing + ".\r\n";
   return text;
 }
 
@@ -593,7 +648,7 @@ constexpr const char* kNotWritten = "it could not be written in the folder";
 
 // The end of the sentence that sends the user to the Downloads page.
 String DownloadsPageTail(const String& folder) {
-  return "for the necessary files and downloading them to your " + folder +
+  return "for the necessary files and downloading them to your " + Shown(folder) +
          " folder as per the instructions on the Downloads Web page.";
 }
 
@@ -642,7 +697,7 @@ void IndexFileService::DownloadOnRequest() {
   if (FilesToFetch().empty()) {
     const String folder = Cell(0, 0);
     MsgBox("Nothing was downloaded: no CPI or PPI file is due" +
-               (folder.empty() ? String(".") : " in your " + folder + " folder.") +
+               (folder.empty() ? String(".") : " in your " + Shown(folder) + " folder.") +
                " The IPIC menu lists the index files there with their latest months.",
            vbOKOnly, String());
     return;
@@ -757,7 +812,9 @@ void IndexFileService::DownloadIndexFiles() {
 
 // The run's index folder, the types it fetches (each once per press), nothing replaced yet.
 void IndexFileService::StartDownloadRun(DownloadRun& run) {
-  run.folder = Cell(0, 0);
+  // With no folder holding index files (a first try that brought nothing), the download
+  // fills the program's bls folder, as the first try did.
+  run.folder = IndexDownloadFolder();
   for (long i = 1; i <= 5; ++i) if (!run.names[static_cast<std::size_t>(i)].empty()) g.IndexTypeDownloaded(0) = 1;
   for (long i = 6; i <= 10; ++i) if (!run.names[static_cast<std::size_t>(i)].empty()) g.IndexTypeDownloaded(1) = 1;
   lastReplaced_.clear();
@@ -778,6 +835,7 @@ bool IndexFileService::ProbeServer(DownloadRun& run) {
   inet_.FtpLoginName = s.account;
   inet_.FtpLoginPassword = s.password;
   inet_.FtpTimeoutSeconds = s.timeoutSeconds;
+  inet_.FtpMaxBytes = downloadByteBound_;
   g.DownloadAttempt = 0;
   long pollCount = 0;
   inet_.FtpRunCommand("SIZE /www/bls2010/" + first);
@@ -839,8 +897,13 @@ bool IndexFileService::ArrivedWholeAndReads(DownloadRun& run, const String& name
   if (!whole) {
     if (inet_.FtpReplyCode() != 0) g.ErrorFlag = 1;
     run.DropPartial();
-    run.outcome.notUpdated.emplace_back(name, inet_.RemoteFileMissing() ? "the server does not hold it"
-                                                                         : "it did not arrive whole");
+    String why = inet_.RemoteFileMissing() ? "the server does not hold it" : "it did not arrive whole";
+    if (inet_.TooLarge()) {
+      LogTrace("Download of " + name + " refused: " + inet_.LastError());
+      why = "refused: the server's file is larger than an index file may be, more than " +
+            Format(static_cast<double>(downloadByteBound_), "#,##0") + " bytes";
+    }
+    run.outcome.notUpdated.emplace_back(name, why);
     return false;
   }
   String fault;
@@ -885,7 +948,9 @@ void IndexFileService::FinishDownloadRun(DownloadRun& run) {
     MsgBox("Not every CPI or PPI file could be downloaded.\r\n\r\n" + OutcomeText(run.folder, run.outcome) + "\r\n" +
                WebSiteClause(run.settings, false) + DownloadsPageTail(run.folder),
            vbOKOnly, "Index File Download Incomplete");
-  } else if (g.IndexFilesUpdated == 0) {
+  } else if (!updateErrorAfterRun_) {
+    // Every run that brought the whole list says so, also after a FILE UPDATE ERROR of an
+    // earlier run; one whose own survey found the server's file still behind has said that.
     MsgBox("Update of CPI or PPI files from Tarnwick Web site Completed!", vbOKOnly, String());
   }
 }
@@ -976,6 +1041,7 @@ void IndexFileService::EndFailedDownload(DownloadRun& run, const String& text, c
 // The survey that follows a run (the file-update error rests on what the run replaced).
 void IndexFileService::SurveyAfterDownload() {
   afterDownload_ = true;
+  updateErrorAfterRun_ = false;
   try {
     CheckIndexFiles();
   } catch (...) {

@@ -3,6 +3,7 @@
 // DownloadIndexFiles (the due files fetched from the maker's FTP server into the index
 // folder). No Qt: the screens show what these procedures ask for through IndexFilesScreen.
 #pragma once
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -54,6 +55,10 @@ IndexDownloadSettings ReadIndexDownloadSettings();
 String NoDownloadServerMessage();
 inline constexpr const char* kNoDownloadServerTitle = "Index File Download Server Not Set Up";
 
+// The folder a download fills: the index folder the survey found (IndexFolderTable(0,0)),
+// or, when no folder holds index files, the program's "bls" folder.
+String IndexDownloadFolder();
+
 // The company folder for which the survey last said that newer index files are due while
 // automatic downloads are disabled (emptied when the company is left).
 String& DisabledDownloadsNoticeFolder();
@@ -91,6 +96,10 @@ class IndexFileService {
   // transfer under way goes on.
   void OnIpicMenuActivated();
   bool DownloadRunning() const { return running_; }
+  // The most bytes one downloaded file may hold: what the BLS readers take. A file the
+  // server says is larger is not fetched; a transfer that passes it is stopped there.
+  // (Tests lower it to show the stop without serving 64 MiB.)
+  void SetDownloadByteBound(std::int64_t bytes) { downloadByteBound_ = bytes; }
 
   // Texts of the messages (for the screens and tests).
   IndexDownloadSettings Settings() const { return ReadIndexDownloadSettings(); }
@@ -123,11 +132,13 @@ class IndexFileService {
   IndexFilesScreen& screen_;
   Inet& inet_;
   bool running_ = false;
+  std::int64_t downloadByteBound_;
   long row_ = 0;
   // What the last download replaced, and whether the survey under way is the one that
   // follows it (the file-update error rests on both).
   std::vector<String> lastReplaced_;
   bool afterDownload_ = false;
+  bool updateErrorAfterRun_ = false;  // the survey after the last run showed the FILE UPDATE ERROR
   // The latest period listed for each file (full path, upper-cased).
   std::map<String, String> latestListed_;
 };

@@ -329,10 +329,13 @@ IpicLoadStepsEnd IpicLoadLastDataFile(const IpicLoadStepsView& view) {
   LogCompanyLines(true);
   LogSeparator(2);
   LogSeparator(3);
-  if (g.HoldIpicButton != 0) {
+  if (g.HoldIpicButton != 0 && g.HoldIpicButton != 1) {
     LogTrace("+++++++++++++++++++COMMAND 1 CODE ENTERED FROM ANOTHER BUTTON ++++++++++++++++");
   } else {
+    // The button's own press (again, too) loads the remembered file: a file dialog an
+    // earlier load fell back to, for want of one, is not asked for again.
     g.HoldIpicButton = 1;
+    g.DISDontAutoLoadOption = 0;
     LogTrace("------------COMMAND 1 PRESSED --------------------------");
   }
   LogTrace(TripleText(true) + "   " + g.LastIpicDataFile());

@@ -190,7 +190,14 @@ IpicSettingsForm LoadIpicSettingsForm() {
   form.combo5Items = {kInflation100, kInflation80};
   const String& factor = g.InflationFactorPercent();
   if (Val(factor) > 0 && !Has(factor, "8") && !Has(factor, "1")) form.combo5Items.push_back(factor);
-  form.combo5 = factor.empty() ? String(kInflation100) : factor;
+  // The box shows the entry the stored factor stands for ("100%" is the 100% entry).
+  if (factor.empty() || (Has(factor, "1") && Val(factor) == 100)) {
+    form.combo5 = kInflation100;
+  } else if (Has(factor, "8") && Val(factor) == 80) {
+    form.combo5 = kInflation80;
+  } else {
+    form.combo5 = factor;
+  }
 
   if (form.check3) {
     form.check4 = g.PoolCostCompsAfterIndex() == 1;

@@ -19,10 +19,9 @@ inline constexpr const char* kTenPercentTotalDollars =
     "Use 10% method & BLS Weights-Total $s denominator(Mandatory per Old Regs.)";
 inline constexpr const char* kTenPercentPoolList =
     "Use 10% method but only for those pools specified in the text box below";
-// What the load shows for a pool list and for the total-dollar option (as the screen has
-// always typed them).
-inline constexpr const char* kTenPercentPoolListShown =
-    "Use 10% method but only for those pools speciifed in the text box below";
+// What the load shows for a pool list (the list's own entry) and for the total-dollar
+// option (as the screen has always typed it).
+inline constexpr const char* kTenPercentPoolListShown = kTenPercentPoolList;
 inline constexpr const char* kTenPercentTotalDollarsShown =
     "Use 10% method BLS Weights-Total $s denominator(Mandatory per Old Regs.)";
 
@@ -42,7 +41,6 @@ inline constexpr const char* kMissingPpiSubstitute = "Use index of next less det
 inline constexpr const char* kMissingPpiExclude = "Exclude category from pool index calculation";
 inline constexpr const char* kCostLifoRetailCaption = "Cost LIFO, but Retail $s used for IPIC calc?";
 inline constexpr const char* kUnroundedCaption = "Use unrounded $s for IPIC calculations?";
-inline constexpr const char* kIpicMenuCostComplementsCaption = "IPIC POOL COST COMPLEMENTS";
 
 std::vector<String> IpicSettingsMonthItems();       // "January" ... "December"
 std::vector<String> IpicSettingsTenPercentItems();  // Combo3

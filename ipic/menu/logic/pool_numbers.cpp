@@ -273,20 +273,31 @@ PoolNumberCell ReadPoolNumberCell(const WorkbookGrid& grid, Long row, Long col) 
   return cell;
 }
 
+namespace {
+
+// The list a sheet shows, by the text of its column-1 heading; false for none.
+bool ListOfSheet(const WorkbookGrid& grid, PoolNumberList& list) {
+  const String heading = UCase(grid.ColHeadingText(1));
+  if (heading.find("CPI") != String::npos) {
+    list = heading.find("NEW") != String::npos ? PoolNumberList::NewCpi : PoolNumberList::OldCpi;
+    return true;
+  }
+  if (heading.find("PPI") != String::npos) {
+    list = PoolNumberList::Ppi;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool ReadPoolNumbersBack(WorkbookGrid& grid) {
   BArray2<Integer> values = g.CategoryPoolNumber;
   const Long current = grid.Sheet();
   for (Long s = 1; s <= grid.NumSheets(); ++s) {
     grid.SetSheet(s);
-    const String heading = UCase(grid.ColHeadingText(1));
     PoolNumberList list;
-    if (heading.find("CPI") != String::npos) {
-      list = heading.find("NEW") != String::npos ? PoolNumberList::NewCpi : PoolNumberList::OldCpi;
-    } else if (heading.find("PPI") != String::npos) {
-      list = PoolNumberList::Ppi;
-    } else {
-      continue;
-    }
+    if (!ListOfSheet(grid, list)) continue;
     const Integer count = PoolNumberCategoryCount(list);
     for (Integer k = 1; k <= count; ++k) {
       const PoolNumberCell cell = ReadPoolNumberCell(grid, k, 2);
@@ -317,6 +328,47 @@ void DeriveNewCpiPoolNumbers() {
   }
 }
 
+std::vector<PoolNumberChange> PoolNumbersChangedOnSave(WorkbookGrid& grid) {
+  std::vector<PoolNumberChange> changes;
+  const Long current = grid.Sheet();
+  for (Long s = 1; s <= grid.NumSheets(); ++s) {
+    grid.SetSheet(s);
+    PoolNumberList list;
+    if (!ListOfSheet(grid, list)) continue;
+    for (Integer k = 1; k <= PoolNumberCategoryCount(list); ++k) {
+      const Integer shown = g.CategoryPoolNumber(ListIndex(list), k);
+      const Integer stored = StoredPoolNumber(static_cast<int>(ListIndex(list)), k);
+      // A single sheet shows no tab: its name says nothing.
+      if (stored != shown) {
+        changes.push_back({grid.NumSheets() > 1 ? grid.SheetName(s) : String(), k, grid.TextRC(k, 1), shown, stored});
+      }
+    }
+  }
+  grid.SetSheet(current);
+  return changes;
+}
+
+namespace {
+
+// Before a save that stores other numbers than the sheets show: the rows that change, and
+// whether to save so. True when there is nothing to tell or the user saves.
+bool ConfirmPoolNumbersChangedOnSave(WorkbookGrid& grid) {
+  const std::vector<PoolNumberChange> changes = PoolNumbersChangedOnSave(grid);
+  if (changes.empty()) return true;
+  String rows;
+  for (const PoolNumberChange& c : changes) {
+    rows += g.CrLf + (c.sheet.empty() ? String() : "Sheet \"" + c.sheet + "\", ") + "row " + CStr(c.row) + " " +
+            c.category + ": " + CStr(c.shown) + " is saved as " + CStr(c.stored);
+  }
+  return MsgBox(String("A category without a pool number (0) is saved with the largest pool number of its list. "
+                       "These rows will be saved with other numbers than the screen shows:") +
+                    g.CrLf + rows + g.CrLf + g.CrLf +
+                    "Save the pool numbers so? (No saves nothing: enter the numbers you want and save again.)",
+                vbYesNo + vbQuestion, kPoolNumbersChangedTitle) == vbYes;
+}
+
+}  // namespace
+
 bool SavePoolNumbers(WorkbookGrid& grid, PoolNumberLoadEnd loadEnd, bool derive) {
   if (loadEnd == PoolNumberLoadEnd::Failed) {
     MsgBox("The pool numbers were not saved: the screen could not show every pool number, so its sheets cannot be "
@@ -324,8 +376,13 @@ bool SavePoolNumbers(WorkbookGrid& grid, PoolNumberLoadEnd loadEnd, bool derive)
            vbOKOnly + vbExclamation, kNotSavedTitle);
     return false;
   }
+  const BArray2<Integer> before = g.CategoryPoolNumber;
   if (loadEnd == PoolNumberLoadEnd::Built && !ReadPoolNumbersBack(grid)) return false;
   if (derive) DeriveNewCpiPoolNumbers();
+  if (loadEnd == PoolNumberLoadEnd::Built && !ConfirmPoolNumbersChangedOnSave(grid)) {
+    g.CategoryPoolNumber = before;  // nothing saved: the screen keeps the user's entries
+    return false;
+  }
   const FileResult written = WriteIpicInfo();  // a failure has been shown, naming the file
   if (!written.ok) LogTrace(" frmIpicPoolNo: pool numbers not written: " + written.message);
   if (written.ok) grid.SetModified(false);

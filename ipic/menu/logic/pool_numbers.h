@@ -84,10 +84,25 @@ bool ReadPoolNumbersBack(WorkbookGrid& grid);
 // (OldToNewCpiCategory) when that is at least 1.
 void DeriveNewCpiPoolNumbers();
 
+// The rows of the sheets whose pool number (as read back into CategoryPoolNumber) the
+// settings file stores otherwise (StoredPoolNumber: a 0 becomes the largest number of its
+// list).
+struct PoolNumberChange {
+  String sheet;     // the sheet's name ("" when there is one sheet: it shows no tab)
+  Integer row = 0;  // the category's row
+  String category;  // the name column 1 shows
+  Integer shown = 0;
+  Integer stored = 0;
+};
+std::vector<PoolNumberChange> PoolNumbersChangedOnSave(WorkbookGrid& grid);
+inline constexpr const char* kPoolNumbersChangedTitle = "POOL NUMBERS CHANGED ON SAVE";
+
 // The save button (`derive` true: read back, derive, write) and Save File (`derive` false:
 // read back, write). `loadEnd` is how the screen's load ended: after an early end nothing
-// is read back; after a failed load nothing is stored and a message says so. False when
-// nothing was written (the message has been shown).
+// is read back; after a failed load nothing is stored and a message says so. When the file
+// would store other numbers than the sheets show, the message POOL NUMBERS CHANGED ON SAVE
+// names the rows and asks: No saves nothing. False when nothing was written (the message
+// has been shown).
 bool SavePoolNumbers(WorkbookGrid& grid, PoolNumberLoadEnd loadEnd, bool derive);
 
 // Leaving the screen (Exit, the close box): with entries no save has written, the question

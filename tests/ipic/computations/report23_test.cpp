@@ -546,7 +546,7 @@ TEST_F(Report23Test, FootnotesInTheirFixedOrder) {
       "the inflation rate is identical",
       "Company data folder= ",
       "TARNWICK software version used: 5.4.14.  Program file path= ",
-      "BLS folder= C:\\TARNWICK\\BLSa",
+      "BLS folder= C:/TARNWICK/BLSa",
   };
   long row = data;
   for (const char* start : starts) {
@@ -604,7 +604,7 @@ TEST_F(Report23Test, TableGrowsPastTheDriversRows) {
   Build();
   EXPECT_EQ(g.ErrorFlag, 0);
   EXPECT_GT(T().UBound(1), 41);
-  EXPECT_EQ(T()(RowStarting(T(), "BLS folder= "), 1), "BLS folder= C:\\TARNWICK\\BLS");
+  EXPECT_EQ(T()(RowStarting(T(), "BLS folder= "), 1), "BLS folder= C:/TARNWICK/BLS");
 }
 
 TEST(DetailReportRows, FivePercentAndTwentyRoundedHalfToEven) {

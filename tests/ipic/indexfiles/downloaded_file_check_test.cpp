@@ -83,6 +83,18 @@ TEST(DownloadedFileCheck, DamagedFilesAreRefusedNamingTheLine) {
       {"a release date out of its columns", "dates.bls", [&] { return Replaced(dates, "02-09-2017", "2-9-2017  "); },
        "line 3 does not hold its release dates in their columns"},
       {"a schedule without dates", "dates.bls", [&] { return FirstLines(dates, 2); }, "it holds no release date"},
+      // The download would ask for indx1.ppi, indx-1900.ppi ...
+      {"an index month of the year 0001", "dates.bls",
+       [&] { return Replaced(dates, "Feb      2017", "Feb      0001"); },
+       "line 4 names the year 0001, which no index file holds"},
+      {"an index month before the first index file", "dates.bls",
+       [&] { return Replaced(dates, "Feb      2017", "Feb      1979"); },
+       "line 4 names the year 1979, which no index file holds"},
+      {"a two-digit year", "dates.bls", [&] { return Replaced(dates, "Feb      2017", "Feb        17"); },
+       "line 4 names the year 17, which no index file holds"},
+      {"a release date of the year 0001", "dates.bls",
+       [&] { return Replaced(dates, "03-14-2017", "03-14-0001"); },
+       "line 4 holds a release date whose year no index file holds"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

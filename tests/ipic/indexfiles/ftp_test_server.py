@@ -2,9 +2,11 @@
 """A local FTP server for the index download tests (127.0.0.1 only).
 
 Usage: ftp_test_server.py ROOT PORTFILE LOGFILE USER PASSWORD SECONDS [--stall] [--throttle BYTES]
+                          [--hide-size NAME]
 Serves ROOT to one account, writes its port into PORTFILE once listening, logs every
 command (and each disconnection) to LOGFILE, and stops by itself after SECONDS.
-With --stall it accepts connections and never answers (for time-out tests)."""
+With --stall it accepts connections and never answers (for time-out tests); with --hide-size
+it answers no SIZE query of the file NAME (502), so a client learns its size only by reading it."""
 import socket
 import sys
 import time
@@ -51,6 +53,14 @@ def main():
         def pre_process_command(self, line, cmd, arg):
             log.write((cmd + " " + arg).strip() + "\n")
             return FTPHandler.pre_process_command(self, line, cmd, arg)
+
+        def ftp_SIZE(self, path):
+            if "--hide-size" in rest:
+                name = rest[rest.index("--hide-size") + 1]
+                if path.replace("\\", "/").endswith("/" + name):
+                    self.respond("502 Command not implemented.")
+                    return
+            return FTPHandler.ftp_SIZE(self, path)
 
         def on_disconnect(self):
             log.write("DISCONNECT\n")

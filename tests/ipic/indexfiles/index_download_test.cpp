@@ -20,6 +20,8 @@
 #include "index_files_support.h"
 #include "platform/basic/dates.h"
 #include "platform/basic/dialog_script.h"
+#include "platform/basic/format.h"
+#include "ipic/indexfiles/logic/bls_files.h"
 #include "platform/fs/path.h"
 
 namespace tw {
@@ -237,15 +239,20 @@ TEST_F(IndexDownload, NoServerSetUpIsSaidBeforeAnythingIsTried) {
   const std::string settings = NormalizeSeparators((f.root / "prog" / "indexdownload.ini").string());
   struct Case {
     const char* what;
-    bool file;
+    int file;  // 0 none, 1 one without HOST, 2 the example that comes with the program
     const char* says;
   };
-  for (const Case& c : {Case{"no settings file", false, " does not exist."},
-                        Case{"a settings file without HOST", true, " names no server (it has no HOST line)."}}) {
+  for (const Case& c :
+       {Case{"no settings file", 0, " does not exist."},
+        Case{"a settings file without HOST", 1, " names no server (it has no HOST line)."},
+        Case{"the example as shipped", 2,
+             " names no server: it has no HOST line. Its line \"; HOST = 127.0.0.1\" starts with \";\", which makes "
+             "it a comment that is not read."}}) {
     SCOPED_TRACE(c.what);
     Prepare("prog/bls", 11);
     fs::remove(f.root / "prog" / "indexdownload.ini");
-    if (c.file) Configure(UnusedPort(), 5, false);
+    if (c.file == 1) Configure(UnusedPort(), 5, false);
+    if (c.file == 2) f.Put("prog/indexdownload.ini", ReadFileBytes(std::string(TW_SOURCE_DIR) + "/app/indexdownload.ini"));
     g.DownloadAttempt = 0;
     screen.texts.clear();
     screen.progressVisible = false;
@@ -258,6 +265,11 @@ TEST_F(IndexDownload, NoServerSetUpIsSaidBeforeAnythingIsTried) {
     ASSERT_EQ(script.Shown().size(), 1u);
     for (const char* key : {"HOST", "PORT", "ACCOUNT", "PASSWORD", "TIMEOUT SECONDS"})
       EXPECT_NE(script.Shown()[0].text.find(key), std::string::npos) << key;
+    // How to try again: no download button appears meanwhile.
+    EXPECT_NE(script.Shown()[0].text.find("the main menu's IPIC button"), std::string::npos);
+    if (c.file == 2) {
+      EXPECT_NE(script.Shown()[0].text.find("remove the \";\" at the start of the HOST line"), std::string::npos);
+    }
     EXPECT_TRUE(screen.texts.empty());  // no download was started
     EXPECT_FALSE(screen.progressVisible);
     EXPECT_EQ(g.DownloadAttempt, 4);
@@ -327,7 +339,8 @@ TEST_F(IndexDownload, MissingScheduleStillDownloadsEachTypeOnce) {
   Configure(server.Port());
   DialogScript script;
   script.ExpectMsgBox("Index File Download Incomplete",
-                      TextMatch::Contains("Not updated, left as they were: dates.bls (the server does not hold it)."),
+                      TextMatch::Contains("- Still missing, the folder does not hold them: dates.bls (the server "
+                                          "does not hold it)."),
                       vbOK);
   service.CheckIndexFiles();
   script.Verify();
@@ -426,7 +439,12 @@ TEST_F(IndexDownload, AStoppedServerNamesWhatWasAndWasNotReplaced) {
   EXPECT_TRUE(script.Failures().empty());
   ASSERT_EQ(script.Shown().size(), 1u);
   const String text = script.Shown()[0].text;
-  EXPECT_NE(text.find("catname.ppi (not downloaded), blswts.ppi (not downloaded)."), String::npos) << text;
+  // Files the folder holds are left as they were; those it never held are still missing.
+  EXPECT_NE(text.find(", blswts.ppi (not downloaded).\r\n- Still missing, the folder does not hold them: "
+                      "indx2023.ppi ("),
+            String::npos)
+      << text;
+  EXPECT_NE(text.find(", catname.ppi (not downloaded)."), String::npos) << text;
   EXPECT_EQ(text.find("Firewall"), String::npos);
   EXPECT_EQ(f.Read("prog/bls/indx2025.ppi"), PpiIndexThrough(2025, 11));
   EXPECT_EQ(f.Read("prog/bls/indx2024.ppi"), PpiIndexThrough(2024, 12));
@@ -448,8 +466,9 @@ TEST_F(IndexDownload, AFolderThatWillNotTakeAFileNamesItAsNotWritten) {
   script.ExpectMsgBox(TextMatch::Any(),
                       TextMatch::Contains("- Replaced by the download: dates.bls, indx2025.ppi.\r\n"
                                           "- Not updated, left as they were: indx2024.ppi (it could not be written "
-                                          "in the folder), indx2023.ppi (not downloaded), catname.ppi (not "
-                                          "downloaded), blswts.ppi (not downloaded)."),
+                                          "in the folder), blswts.ppi (not downloaded).\r\n- Still missing, the "
+                                          "folder does not hold them: indx2023.ppi (not downloaded), catname.ppi (not "
+                                          "downloaded)."),
                       vbOK);
   service.CheckIndexFiles();
   script.Verify();
@@ -537,11 +556,176 @@ TEST_F(IndexDownload, NoFolderIsMadeUnlessAFileArrivesInIt) {
   EXPECT_FALSE(f.Has("prog/bls"));
   g.IndexFolderTable(0, 0) = g.HoldSysInfoProg + "\\bls\\";
   DialogScript script;
-  script.ExpectMsgBox("Index File Download Incomplete", TextMatch::Contains("- No file was replaced"), vbOK);
+  script.ExpectMsgBox("Index File Download Incomplete",
+                      TextMatch::Contains("Your " + NormalizeSeparators(g.HoldSysInfoProg + "\\bls\\") +
+                                          " folder does not exist: no file arrived for it"),
+                      vbOK);
   service.DownloadOnRequest();  // the server holds none of the files
   script.Verify();
   EXPECT_TRUE(script.Failures().empty());
   EXPECT_FALSE(f.Has("prog/bls"));
+}
+
+// A server cannot fill the disk: a file its SIZE reply says is larger than the readers take
+// is not fetched at all; one whose reply hides its size is stopped at the bound. Either
+// way the old file stays and nothing of the transfer is left in the folder.
+TEST_F(IndexDownload, AnOversizeFileIsStoppedAtTheBoundAndNothingIsLeft) {
+  struct Case {
+    const char* what;
+    std::int64_t bound;                // the download's bound (the readers' own, or lowered)
+    std::vector<std::string> server;   // the server's options
+    std::int64_t served;               // the size of the server's indx2025.ppi
+    bool fetched;                      // the transfer was started
+  };
+  const std::int64_t readers = static_cast<std::int64_t>(kMaxBlsFileBytes);
+  for (const Case& c : {Case{"SIZE tells it", readers, {}, readers + 1, false},
+                        Case{"SIZE hides it", 4096, {"--hide-size", "indx2025.ppi"}, 300000, true}}) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(f.root / "srv");
+    fs::remove_all(f.root / "prog/bls");
+    Prepare("prog/bls", 11);
+    {
+      std::ofstream big(f.root / "srv/www/bls2010/indx2025.ppi", std::ios::binary);
+      big << PpiIndexThrough(2025, 11);
+    }
+    fs::resize_file(f.root / "srv/www/bls2010/indx2025.ppi", static_cast<std::uintmax_t>(c.served));  // sparse
+    const fs::path work = f.root / ("work" + std::to_string(c.bound));
+    fs::create_directories(work);
+    FtpServer server(f.root / "srv", work, c.server);
+    Configure(server.Port());
+    service.SetDownloadByteBound(c.bound);
+    std::int64_t largest = 0;  // the largest the temporary file grew while the run waited
+    screen.onYield = [&] {
+      std::error_code ec;
+      const auto size = fs::file_size(f.root / "prog/bls/indx2025.ppi.twdownload", ec);
+      if (!ec) largest = std::max<std::int64_t>(largest, static_cast<std::int64_t>(size));
+    };
+    DialogScript script;
+    script.ExpectMsgBox("Index File Download Incomplete",
+                        TextMatch::Contains("- Not updated, left as they were: indx2025.ppi (refused: the server's "
+                                            "file is larger than an index file may be, more than " +
+                                            Format(static_cast<double>(c.bound), "#,##0") + " bytes)."),
+                        vbOK);
+    service.CheckIndexFiles();
+    script.Verify();
+    EXPECT_TRUE(script.Failures().empty()) << ::testing::PrintToString(script.Failures());
+    const std::vector<std::string> fetched = Retrievals(server.Log());
+    EXPECT_EQ(std::count(fetched.begin(), fetched.end(), "indx2025.ppi"), c.fetched ? 1 : 0);
+    EXPECT_LE(largest, c.bound);
+    EXPECT_EQ(f.Read("prog/bls/indx2025.ppi"), PpiIndexThrough(2025, 10));
+    EXPECT_TRUE(Leftovers("prog/bls").empty());
+    // The files after it still arrive.
+    EXPECT_EQ(f.Read("prog/bls/blswts.ppi"), f.Read("srv/www/bls2010/blswts.ppi"));
+    screen.onYield = nullptr;
+  }
+}
+
+// A schedule naming years no index file holds would send the download after indx1.ppi and
+// indx-1900.ppi: it is refused and the old schedule stays.
+TEST_F(IndexDownload, AScheduleWithImpossibleYearsIsRefusedAndTheOldOneKept) {
+  Prepare("prog/bls", 11);
+  f.Put("srv/www/bls2010/dates.bls",
+        Schedule({ScheduleLine("Oct", 2025, "11-13-2025", "11-14-2025"), ScheduleLine("Nov", 1, "12-11-0001", "12-10-0001"),
+                  ScheduleLine("Dec", 2025, "01-14-2026", "01-13-2026")}));
+  FtpServer server(f.root / "srv", f.root);
+  Configure(server.Port());
+  DialogScript script;
+  script.ExpectMsgBox("Index File Download Incomplete",
+                      TextMatch::Contains("- Not updated, left as they were: dates.bls (refused: line 4 names the "
+                                          "year 1, which no index file holds)."),
+                      vbOK);
+  service.CheckIndexFiles();
+  script.Verify();
+  EXPECT_TRUE(script.Failures().empty()) << ::testing::PrintToString(script.Failures());
+  EXPECT_EQ(f.Read("prog/bls/dates.bls"), TheSchedule());
+  EXPECT_EQ(Retrievals(server.Log()), (std::vector<std::string>{"dates.bls", "indx2025.ppi", "indx2024.ppi",
+                                                                 "indx2023.ppi", "catname.ppi", "blswts.ppi"}));
+  EXPECT_TRUE(Leftovers("prog/bls").empty());
+}
+
+// An installation with no bls folder: the first try (the download choice the IPIC menu
+// offers) fails, and the web download button its message names tries again into the same
+// folder, the program's bls folder.
+TEST_F(IndexDownload, TheRetryAfterAFailedFirstDownloadFillsTheFolderTheFirstTryWouldHave) {
+  ResetIndexFileChecks();
+  const String folder = g.HoldSysInfoProg + "\\bls\\";
+  service.CheckIndexFiles();  // finds no index file anywhere
+  EXPECT_EQ(g.IndexFolderTable(0, 0), "");
+  g.IndexFolderTable(0, 0) = IndexDownloadFolder();  // as the IPIC menu names it for the download choice
+  EXPECT_EQ(g.IndexFolderTable(0, 0), folder);
+
+  Configure(UnusedPort());  // the server cannot be reached
+  g.AutoDownloadOff = 1;    // as the download choice's buttons leave it
+  {
+    DialogScript script;
+    script.ExpectMsgBox("Internet Connection Not Available - 1)",
+                        TextMatch::Contains("Your " + NormalizeSeparators(folder) +
+                                            " folder does not exist: no file arrived for it"),
+                        vbOK);
+    service.DownloadOnRequest();
+    script.Verify();
+    EXPECT_TRUE(script.Failures().empty()) << ::testing::PrintToString(script.Failures());
+    ASSERT_EQ(script.Shown().size(), 1u);
+    EXPECT_NE(script.Shown()[0].text.find("press the \"Web Download of CPI or PPI files\" button"), String::npos);
+  }
+  EXPECT_FALSE(f.Has("prog/bls"));
+  EXPECT_TRUE(screen.command7);
+  EXPECT_EQ(g.IndexFolderTable(0, 0), "");  // the survey after the try still finds no folder
+
+  // The server answers now; the web download button.
+  f.Put("srv/www/bls2010/dates.bls", TheSchedule());
+  for (const char* name : {"indx2025.cpi", "indx2025.ppi"}) f.Put(std::string("srv/www/bls2010/") + name, ServerFile(name, 11));
+  for (const char* name : {"indx2024.cpi", "indx2023.cpi", "catname.cpi", "blswts.cpi", "indx2024.ppi", "indx2023.ppi",
+                           "catname.ppi", "blswts.ppi"}) {
+    f.Put(std::string("srv/www/bls2010/") + name, ServerFile(name));
+  }
+  FtpServer server(f.root / "srv", f.root);
+  Configure(server.Port());
+  DialogScript script;
+  script.ExpectMsgBox(TextMatch::Any(), kCompleted, vbOK);
+  service.DownloadOnRequest();
+  script.Verify();
+  EXPECT_TRUE(script.Failures().empty()) << ::testing::PrintToString(script.Failures());
+  EXPECT_EQ(Retrievals(server.Log()).size(), 11u);
+  EXPECT_EQ(f.Read("prog/bls/indx2025.ppi"), ServerFile("indx2025.ppi", 11));
+  EXPECT_EQ(f.Read("prog/bls/blswts.cpi"), ServerFile("blswts.cpi"));
+  EXPECT_TRUE(Leftovers("prog/bls").empty());
+  EXPECT_EQ(g.IndexFolderTable(2, 2), "202511");  // the menu lists the folder
+}
+
+// What a message says the folder holds is what it holds: files it never held are not "left
+// as they were"; and after a FILE UPDATE ERROR a later whole download still says so.
+TEST_F(IndexDownload, MessagesSayWhatTheFolderHolds) {
+  Prepare("prog/bls", 10);  // the server's indx2025.ppi is still behind the schedule
+  fs::remove(f.root / "srv/www/bls2010/catname.ppi");
+  FtpServer server(f.root / "srv", f.root);
+  Configure(server.Port());
+  {
+    DialogScript script;
+    script.ExpectMsgBox("FILE UPDATE ERROR", TextMatch::Any(), vbOK);
+    script.ExpectMsgBox("Index File Download Incomplete",
+                        TextMatch::Contains("- Still missing, the folder does not hold them: catname.ppi (the server "
+                                            "does not hold it).\r\n"),
+                        vbOK);
+    service.CheckIndexFiles();
+    script.Verify();
+    EXPECT_TRUE(script.Failures().empty()) << ::testing::PrintToString(script.Failures());
+    ASSERT_EQ(script.Shown().size(), 2u);
+    EXPECT_EQ(script.Shown()[1].text.find("left as they were"), String::npos) << script.Shown()[1].text;
+  }
+  EXPECT_EQ(g.IndexFilesUpdated, 1);
+  // After that FILE UPDATE ERROR, the next press whose download brings the whole list says
+  // it completed.
+  f.Put("srv/www/bls2010/indx2025.ppi", PpiIndexThrough(2025, 11));
+  f.Put("srv/www/bls2010/catname.ppi", ServerFile("catname.ppi"));
+  f.Put("prog/bls/indx2025.ppi", PpiIndexThrough(2025, 10));
+  ResetIndexFileChecks();
+  DialogScript script;
+  script.ExpectMsgBox(TextMatch::Any(), kCompleted, vbOK);
+  service.CheckIndexFiles();
+  script.Verify();
+  EXPECT_TRUE(script.Failures().empty()) << ::testing::PrintToString(script.Failures());
+  EXPECT_EQ(f.Read("prog/bls/indx2025.ppi"), PpiIndexThrough(2025, 11));
 }
 
 TEST(InetComponent, CommandsOutsideItsLanguageAndWhileBusyAreRefused) {

@@ -257,7 +257,7 @@ class DueTest : public IndexSurvey {
 TEST_F(DueTest, PpiBehindTheReleasedMonthIsDue) {
   DialogScript script;
   script.ExpectMsgBox(kDisabledTitle,
-                      TextMatch::Contains("than the files in your " + Bls() + " folder however the ability"), vbOK,
+                      TextMatch::Contains("than the files in your " + ShownBls() + " folder however the ability"), vbOK,
                       vbOKOnly);
   service.CheckIndexFiles();
   script.Verify();

@@ -311,6 +311,19 @@ TEST_F(IpicMenuTest, DifferentIndexMonthsAskAndEachAnswerLeadsOn) {
   }
 }
 
+// A first Load Last that fell back to the file dialog (no file remembered) leaves the
+// data screen's "ask" mark (2) and the button number behind; the next press of Load Last
+// still hands over "load the remembered file".
+TEST_F(IpicMenuTest, LoadLastAgainAfterADialogFallbackLoadsTheRememberedFile) {
+  WriteSettings();
+  RegisterDataInput();
+  ScriptedDialogs dialogs;
+  g.HoldIpicButton = 1;
+  g.DISDontAutoLoadOption = 2;
+  IpicLoadLastDataFile({});
+  EXPECT_EQ(seen_, (std::vector<Triple>{{1, 0, 0}}));
+}
+
 TEST_F(IpicMenuTest, EachLoadButtonHandsItsTripleToTheDataScreenAndRestsAfterwards) {
   WriteSettings();
   RegisterDataInput();

@@ -172,14 +172,23 @@ TEST_F(PoolNumbersTest, SaveDerivesNewCpiNumbersSaveFileDoesNot) {
   grid_.SetSheet(1);
   grid_.SetNumberRC(1, 2, 7);
   // Save File: the new CPI sheet as typed, nothing derived (the settings writer gives an
-  // empty category the largest number of its list, here 7, not old 11's 4).
-  ASSERT_TRUE(SavePoolNumbers(grid_, PoolNumberLoadEnd::Built, false));
+  // empty category the largest number of its list, here 7, not old 11's 4; the user is told
+  // and saves so).
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox(kPoolNumbersChangedTitle, TextMatch::Contains("Sheet \"CPI\", row 9 "), vbYes, vbYesNo + vbQuestion);
+    ASSERT_TRUE(SavePoolNumbers(grid_, PoolNumberLoadEnd::Built, false));
+  }
   EXPECT_EQ(g.CategoryPoolNumber(0, 9), 7);
   EXPECT_EQ(g.CategoryPoolNumber(2, 2), 3);
   EXPECT_EQ(g.CategoryPoolNumber(1, 11), 4);
   EXPECT_EQ(grid_.Sheet(), 1);  // the sheet the user was on
   // Save: new 8, 9 and 12 take old 11's number.
-  ASSERT_TRUE(SavePoolNumbers(grid_, PoolNumberLoadEnd::Built, true));
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox(kPoolNumbersChangedTitle, TextMatch::Any(), vbYes);  // the old CPI and PPI zeros
+    ASSERT_TRUE(SavePoolNumbers(grid_, PoolNumberLoadEnd::Built, true));
+  }
   for (int k : {8, 9, 12}) EXPECT_EQ(g.CategoryPoolNumber(0, k), 4) << k;
   EXPECT_EQ(g.CategoryPoolNumber(0, 1), 7);
   EXPECT_EQ(FileRow("POOL NUMBERS FOR NEW CPI GENERAL CATEGORIES:", 9), "9  4");
@@ -214,6 +223,7 @@ TEST_F(PoolNumbersTest, CellsThatAreNoPoolNumberAreRefusedAndNothingIsStored) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.entry);
     std::filesystem::remove(InCompany("ipicinfw.dat"));
+    for (Integer k = 1; k <= 15; ++k) g.CategoryPoolNumber(2, k) = 0;  // a save fills them in
     WorkbookGrid grid;
     ASSERT_EQ(BuildPoolNumberWorkbook(grid).end, PoolNumberLoadEnd::Built);
     g.CategoryPoolNumber(2, 1) = 9;
@@ -225,6 +235,7 @@ TEST_F(PoolNumbersTest, CellsThatAreNoPoolNumberAreRefusedAndNothingIsStored) {
       EXPECT_EQ(cell.value, c.value);
     }
     ScriptedDialogs dialogs;
+    if (c.ok) dialogs.ExpectMsgBox(kPoolNumbersChangedTitle, TextMatch::Any(), vbYes);  // the other rows' zeros
     if (!c.ok) {
       dialogs.ExpectMsgBox("POOL NUMBERS NOT SAVED",
                            TextMatch::Contains("row 3 (TEXTILE PRODUCTS AND APPAREL(03)) of sheet \"" +
@@ -240,6 +251,44 @@ TEST_F(PoolNumbersTest, CellsThatAreNoPoolNumberAreRefusedAndNothingIsStored) {
       EXPECT_EQ(row, 3);  // the cell to correct
     }
   }
+}
+
+// The stored rule stays (a 0 is saved as the largest number of its list), but the user sees
+// it before the save: the rows that change are named; No saves nothing.
+TEST_F(PoolNumbersTest, TheRowsASaveChangesAreNamedFirst) {
+  PutPpi();
+  ASSERT_EQ(BuildPoolNumberWorkbook(grid_).end, PoolNumberLoadEnd::Built);
+  for (Long r = 1; r <= 15; ++r) grid_.SetNumberRC(r, 2, 0);
+  grid_.SetNumberRC(1, 2, 1);
+  grid_.SetNumberRC(2, 2, 2);
+  grid_.SetNumberRC(4, 2, 1);
+  const String expected = "row 3 TEXTILE PRODUCTS AND APPAREL(03): 0 is saved as 2\r\n"
+                          "row 5 FUELS & RELATED PRODUCTS & POWER(05): 0 is saved as 2";
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox(kPoolNumbersChangedTitle,
+                         TextMatch::Contains("is saved with the largest pool number of its list"), vbNo,
+                         vbYesNo + vbQuestion);
+    EXPECT_FALSE(SavePoolNumbers(grid_, PoolNumberLoadEnd::Built, false));
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_NE(dialogs.Shown()[0].text.find(expected), String::npos) << dialogs.Shown()[0].text;
+    EXPECT_NE(dialogs.Shown()[0].text.find("row 15 MISCELLANEOUS PRODUCTS(15): 0 is saved as 2"), String::npos);
+    EXPECT_EQ(dialogs.Shown()[0].text.find("row 1 "), String::npos);
+  }
+  EXPECT_FALSE(FileThere(InCompany("ipicinfw.dat")));
+  EXPECT_EQ(g.CategoryPoolNumber(2, 3), 0);
+  EXPECT_DOUBLE_EQ(grid_.NumberRC(3, 2), 0);  // the entries stay
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox(kPoolNumbersChangedTitle, TextMatch::Contains(expected), vbYes);
+    EXPECT_TRUE(SavePoolNumbers(grid_, PoolNumberLoadEnd::Built, false));
+  }
+  EXPECT_EQ(FileRow("POOL NUMBERS FOR PPI GENERAL CATEGORIES:", 3), "3  2");
+  EXPECT_EQ(FileRow("POOL NUMBERS FOR PPI GENERAL CATEGORIES:", 4), "4  1");
+  // Every row with a pool number: nothing to tell.
+  for (Long r = 3; r <= 15; ++r) grid_.SetNumberRC(r, 2, 2);
+  ScriptedDialogs quiet;
+  EXPECT_TRUE(SavePoolNumbers(grid_, PoolNumberLoadEnd::Built, false));
 }
 
 TEST_F(PoolNumbersTest, SaveAfterALoadThatStoppedStoresNothingAfterAnEarlyEndWritesTheDerivedNumbers) {

@@ -84,10 +84,16 @@ TEST_F(IpicScreensTest, PoolNumbersFromTheMenuSavedBackToTheMenu) {
   }
   ASSERT_NE(Forms::Find<frmIpicPoolNo>(), nullptr);
   screen->Book().SetEntryRC(2, 2, "5");
-  // Save File writes and stays.
-  screen->Save_File_Click();
+  // Save File writes and stays (the rows left at 0 are named first, and saved so).
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("POOL NUMBERS CHANGED ON SAVE", TextMatch::Contains("Sheet \"CPI\", row 1 "), vbYes);
+    screen->Save_File_Click();
+  }
   ASSERT_EQ(Forms::Find<frmIpicPoolNo>(), screen);
   EXPECT_TRUE(FileThere(InCompany("ipicinfw.dat")));
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMsgBox("POOL NUMBERS CHANGED ON SAVE", TextMatch::Any(), vbYes);
   screen->Command1->click();
   EXPECT_EQ(Forms::Find<frmIpicPoolNo>(), nullptr);
   EXPECT_NE(Forms::Find<frmIpicMenu>(), nullptr);
@@ -116,7 +122,9 @@ TEST_F(IpicScreensTest, PoolNumbersExitAsksBeforeDroppingChanges) {
   };
   for (const Case& c : cases) {
     std::filesystem::remove(InCompany("ipicinfw.dat"));
-    g.CategoryPoolNumber(2, 10) = 0;
+    for (int list = 0; list <= 2; ++list) {
+      for (int k = 1; k <= 15; ++k) g.CategoryPoolNumber(list, k) = 0;  // a save fills every row in
+    }
     frmIpicMenu* menu = OpenMenu();
     ASSERT_NE(menu, nullptr);
     menu->Command4->click();
@@ -127,6 +135,7 @@ TEST_F(IpicScreensTest, PoolNumbersExitAsksBeforeDroppingChanges) {
     {
       ScriptedDialogs dialogs;
       dialogs.ExpectMsgBox("POOL NUMBERS NOT SAVED", TextMatch::Contains("not saved"), c.answer, vbYesNoCancel + vbExclamation);
+      if (c.answer == vbYes) dialogs.ExpectMsgBox("POOL NUMBERS CHANGED ON SAVE", TextMatch::Any(), vbYes);
       if (c.closeBox) {
         screen->close();
         QApplication::processEvents();

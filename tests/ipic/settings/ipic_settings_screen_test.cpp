@@ -75,8 +75,8 @@ TEST_F(IpicSettingsScreenTest, ShowsTheSettingsAndTheRowsFollowTheChoices) {
   EXPECT_EQ(s->Combo1->count(), 12);
   EXPECT_EQ(Text(s->Combo1), "December");
   EXPECT_EQ(Text(s->Combo3), kTenPercentOff);
-  EXPECT_EQ(Text(s->Combo5), "100%");
-  EXPECT_EQ(Text(s->Command3), "Exit and Use These Settings for Next Calculation but Don't Save Settings");
+  EXPECT_EQ(Text(s->Combo5), "100%-New Regs.");
+  EXPECT_EQ(Text(s->Command3), "Exit and Use These Settings for Next Calculation Only (Saved Until Then)");
   EXPECT_FALSE(s->Combo1->isEditable());
   EXPECT_TRUE(s->Combo4->isEditable());
   // Rows the screen never shows.
@@ -178,7 +178,7 @@ TEST_F(IpicSettingsScreenTest, TheMenusCostComplementsButtonFollowsASaveWhenTheM
   s->Check3->click();
   s->Command1->click();
   EXPECT_TRUE(Shown(menu->Command5));
-  EXPECT_EQ(Text(menu->Command5), "IPIC POOL COST COMPLEMENTS");
+  EXPECT_EQ(Text(menu->Command5), kIpicMenuCommand5Caption);  // the caption the menu's own load gives it
   EXPECT_TRUE(menu->isVisible());
 }
 

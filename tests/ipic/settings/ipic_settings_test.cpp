@@ -120,8 +120,10 @@ TEST_F(IpicSettingsTest, InflationFactorItemsAndWhatASaveStores) {
       {"90%", {kInflation100, kInflation80, "90%"}, "90%", "", "90%"},
       {"85%", {kInflation100, kInflation80}, "85%", "", "85%"},
       {"abc", {kInflation100, kInflation80}, "abc", kInflation100, "100%"},
-      {"100%", {kInflation100, kInflation80}, "100%", kInflation80, "80%"},
-      {"80%", {kInflation100, kInflation80}, "80%", kInflation100, "100%"},
+      // A stored 100% or 80% shows as its entry of the box.
+      {"100%", {kInflation100, kInflation80}, kInflation100, "", "100%"},
+      {"100%", {kInflation100, kInflation80}, kInflation100, kInflation80, "80%"},
+      {"80%", {kInflation100, kInflation80}, kInflation80, kInflation100, "100%"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.inFile);
@@ -198,6 +200,7 @@ TEST_F(IpicSettingsTest, PoolListOfTheTenPercentMethod) {
     EXPECT_EQ(form.text2, c.shown);
     if (!c.shown.empty()) {
       EXPECT_TRUE(form.text2Shown);
+      EXPECT_EQ(form.combo3, kTenPercentPoolList);  // read back as the list's own entry, spelt right
     }
   }
 }
@@ -396,7 +399,7 @@ TEST_F(IpicSettingsTest, EverySettingTheScreenChangesRoundTripsThroughTheFile) {
   EXPECT_EQ(saved.combo9, kIndexFinal);
   EXPECT_EQ(saved.combo10, kIndexFinal);
   EXPECT_EQ(saved.combo3, kTenPercentTotalDollarsShown);
-  EXPECT_EQ(saved.combo5, "80%");
+  EXPECT_EQ(saved.combo5, kInflation80);
   EXPECT_TRUE(saved.combo8Shown);
   EXPECT_EQ(saved.combo8, kConventionCurrent);
   EXPECT_TRUE(saved.check3 && saved.check4 && saved.check6 && saved.check9 && saved.check12 && saved.check7);
