@@ -13,6 +13,7 @@
 #include "platform/basic/error.h"
 #include "platform/basic/strings.h"
 #include "platform/fs/path.h"
+#include "platform/grid/heading_widths.h"
 #include "platform/gridio/workbook_io.h"
 
 namespace tw {
@@ -198,6 +199,8 @@ PoolCCOpenResult OpenPoolCCSheet(WorkbookGrid& grid) {
     grid.SetSelection(6, 1, grid.MaxRow(), 1);
     grid.AlignSelection(kHAlignRight, false, kVAlignBottom, 0);
     grid.RangeCommandC(5, 2, grid.MaxRow(), grid.MaxCol(), true);
+    // The pool names over the columns show and print whole ("CEREALS & BREAD", not "CEREALS").
+    WidenColumnsToTheirHeadings(grid, 4, 5, grid.MaxCol());
     grid.PlaceActiveCell(6, 2);
     grid.PlaceActiveCell(grid.MaxRow(), 2);
     grid.PlaceActiveCell(std::min<Long>(g.PeriodsClosed + 8, grid.MaxRow()), 2);

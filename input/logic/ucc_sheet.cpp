@@ -11,6 +11,7 @@
 #include "platform/basic/error.h"
 #include "platform/basic/strings.h"
 #include "platform/fs/path.h"
+#include "platform/grid/heading_widths.h"
 #include "platform/gridio/workbook_io.h"
 #include "workbook/export/unicap_rates_export.h"
 #include "workbook/import/unicap_rates_import.h"
@@ -68,6 +69,7 @@ bool OpenUccSheet(WorkbookGrid& grid, ExcelFileGrid& spread) {
       }
     }
 
+    grid.SetSheetName(grid.Sheet(), kUccRatesSheetName);
     grid.SetTextRC(1, 1, g.CompanyName);
     grid.SetTextRC(2, 1, "UNICAP RATES SCREEN");
     grid.SetSelection(1, 1, 4, grid.MaxCol());
@@ -138,6 +140,9 @@ bool OpenUccSheet(WorkbookGrid& grid, ExcelFileGrid& spread) {
         }
       }
       grid.SetMaxCol(std::max<Long>(named + 1, 5));
+      // The pool names over the rate columns show whole ("HARDWARE", not "HARDWAR").
+      WidenColumnsToTheirHeadings(grid, 3, 3, grid.MaxCol());
+      WidenLastColumnForRunOnTexts(grid, 3, 3, grid.MaxCol());
     }
     grid.SetRowHeightAt(4, 254);
     PlaceCursorOnOpenPeriod(grid);
@@ -198,6 +203,8 @@ UccSaveStatus SaveUccRatesWorkbook(WorkbookGrid& grid, ExcelFileGrid& spread) {
     return UccSaveStatus::kFailed;
   }
   ExportUnicapRates(grid, spread);
+  // The workbook's sheet is named for what it holds (not "Sheet1").
+  spread.SetSheetName(kUccRatesSheetName);
   spread.SetSpreadOption97(false);
   if (!spread.ExportWorkbook(path, String(), 0)) {
     MsgBox("The UNICAP rates could not be saved to " + path + ": " + spread.LastError() +

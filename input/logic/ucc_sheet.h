@@ -12,6 +12,9 @@
 
 namespace tw {
 
+// The name of the UNICAP rates sheet, on screen and in uccrates.xlp.
+inline constexpr const char* kUccRatesSheetName = "UNICAP Rates";
+
 inline constexpr const char* kUccRatesFileName = "uccrates.xlp";
 inline constexpr const char* kUccRatesBackupName = "uccratesBackup.xls";
 

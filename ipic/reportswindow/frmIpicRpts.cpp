@@ -238,7 +238,7 @@ void frmIpicRpts::Command5_Click() {
 
 void frmIpicRpts::SaveasExcelFile_Click() {
   WorkbookGrid& book = F1Book1();
-  ApplySaveAsExcelLayouts(book);
+  ApplySaveAsExcelLayouts(book, KeptPages());
   const FileDialogResult chosen = SaveFileDialog("Save IPIC Reports To Excel", g.DiskDriveDefault,
                                                  {{"Excel files(.xlsx)", "*.xlsx"}, {"ALL FILES", "*.*"}},
                                                  g.ReportFilePrefix + "IPICReports.xlsx");

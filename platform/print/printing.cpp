@@ -547,7 +547,10 @@ bool PrinterSetupDialog(const String& start_folder) {
     SetNamedPrinter(printer);
     return true;
   }
-  const String start = FolderExists(start_folder) ? start_folder : CurrentDirectory();
+  // The folder chosen last in this run, else the one proposed, else the working folder.
+  const String start = now.kind == PrinterKind::kPdfFolder && FolderExists(now.pdf_folder) ? now.pdf_folder
+                       : FolderExists(start_folder)                                         ? start_folder
+                                                                                            : CurrentDirectory();
   const FileDialogResult r = ChooseFolderDialog("Folder for the PDF files", start);
   if (r.cancelled) return false;
   SetPdfPrintFolder(r.path);

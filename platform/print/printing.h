@@ -47,7 +47,8 @@ bool DefaultPrinterAvailable();
 // The printer-choice dialog: the system's printers and "PDF files in a folder", asked
 // through the dialog service (a control dialog of kind "PrinterChoice" whose answer
 // "Printer" is kPdfFilesChoice or a printer's name). For PDF files the folder is asked for
-// next (a folder chooser starting in `start_folder`). Returns false when the user cancels
+// next (a folder chooser starting in the folder chosen last in this run, else in
+// `start_folder`). Returns false when the user cancels
 // either (the earlier choice stays).
 inline constexpr const char* kPdfFilesChoice = "PDF files in a folder";
 bool PrinterSetupDialog(const String& start_folder);

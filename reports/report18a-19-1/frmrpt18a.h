@@ -22,7 +22,7 @@ class frmrpt18a : public ReportFormFrame {
   // "Main Menu" (public): WithUnicap cleared, the main menu minimised in automated printing
   // and maximised otherwise, the screen unloaded.
   void Command1_Click();
-  // "Print Report" (public): the current sheet as the job ReportFilePrefix & "Report18A";
+  // "Print Report" (public): the current sheet as the job ReportFilePrefix & "Report18a";
   // no print dialog in automated printing.
   void Command2_Click();
   void Form_Resize();

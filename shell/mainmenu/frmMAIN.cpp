@@ -491,9 +491,13 @@ void frmMAIN::RefreshMainMenuButtons(bool bothSteps) {
   const bool unicap = UnicapButtonsShown();
   for (QPushButton* twin : {Command23, Command33, Command24, Command25, Command18, Command26}) twin->setVisible(unicap);
   if (bothSteps && ExistQuietly(g.DiskDriveDefault + "bhist.dat")) {
+    // The frame names the period, as the load's captions do (a new company's first history
+    // save shows it here for the first time).
+    const MainMenuCaptions c = ComputeMainMenuCaptions();
     Command11->show();
+    Frame5->setTitle(ToQString(c.frame5));
     Frame5->show();
-    Command11->setText(ToQString(ComputeMainMenuCaptions().command11));
+    Command11->setText(ToQString(c.command11));
   }
 }
 

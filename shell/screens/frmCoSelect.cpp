@@ -302,7 +302,8 @@ void frmCoSelect::Command2_Click() {
     }
     g.NewCompanyFlag = 1;
     const String question = kNoCompanyFiles + g.CrLf + "Select Yes to set up new company.";
-    if (MsgBox(question, vbYesNo + vbCritical, "CREATE NEW Tarnwick COMPANY DATA FILES") == vbYes) {
+    // A question, not an error: the folder chosen is where a new company may start.
+    if (MsgBox(question, vbYesNo + vbQuestion, "CREATE NEW Tarnwick COMPANY DATA FILES") == vbYes) {
       SetNoCompanyOpen();
       g.LastFiscalYear = 0;
       g.CompanyName.clear();

@@ -128,9 +128,9 @@ TEST_F(AutoPrintScreenTest, PrintsEachTickedReportIntoItsPdfFileOnTheSampleCompa
     std::vector<const char*> files;
   };
   for (const Sample& s : {Sample{"HarborHardware", "ACME-", false,
-                                 {"Report18", "Report18A", "Report16", "Report16a", "Report17", "Report19"}},
+                                 {"Report18", "Report18a", "Report16", "Report16a", "Report17", "Report19"}},
                           Sample{"LakesideStores", "", true,
-                                 {"Report18", "Report18A", "Report16", "Report16a", "Report17", "Report19"}}}) {
+                                 {"Report18", "Report18a", "Report16", "Report16a", "Report17", "Report19"}}}) {
     SCOPED_TRACE(s.folder);
     for (const auto& e : std::filesystem::directory_iterator(pdf())) std::filesystem::remove(e.path());
     frmMAIN* menu = OpenSample(s.folder);

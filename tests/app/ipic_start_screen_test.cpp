@@ -39,6 +39,7 @@
 #include "shell/logic/menu_targets.h"
 #include "shell/mainmenu/frmMAIN.h"
 #include "tests/platform/fs/temp_dir.h"
+#include "tests/support/printed_geometry.h"
 
 namespace tw {
 namespace {
@@ -254,12 +255,17 @@ TEST_P(IpicStartScreenTest, EveryPrintedReportShowsEveryHeadingWhole) {
     screen->Grid().SetNumberRC(23, 2, 1);
     screen->Grid().SetNumberRC(23, 3, 10000);
   }
+  // Report 22 after Lookup Category Names: the names run on past the last column of codes.
+  screen->Command6_Click();
   screen->PrintSel_Click();  // Report 22
   ASSERT_EQ(journal.Size(), 1u);
   const PrintRecord report22 = journal.Since(0).at(0);
   EXPECT_EQ(report22.error, "");
   EXPECT_TRUE(fs::exists(report22.pdf_file)) << report22.pdf_file;
   for (const String& cut : report22.cut_texts) ADD_FAILURE() << company.folder << " Report 22 cuts " << cut;
+  for (const std::string& word :
+       test_support::WordsOutsidePrintedArea(report22.pdf_file, screen->Grid(), SheetsToPrint(screen->Grid())))
+    ADD_FAILURE() << company.folder << " Report 22 " << word;
 
   screen->Command3_Click();
   frmIpicRpts* reports = Forms::Find<frmIpicRpts>();
@@ -279,6 +285,8 @@ TEST_P(IpicStartScreenTest, EveryPrintedReportShowsEveryHeadingWhole) {
     EXPECT_EQ(printed[0].error, "") << name;
     ASSERT_TRUE(fs::exists(printed[0].pdf_file)) << name << " " << printed[0].pdf_file;
     for (const String& cut : printed[0].cut_texts) ADD_FAILURE() << company.folder << " " << name << " cuts " << cut;
+    for (const std::string& word : test_support::WordsOutsidePrintedArea(printed[0].pdf_file, book, {sheet}))
+      ADD_FAILURE() << company.folder << " " << name << " " << word;
     const std::string text = OneBlank(ToolOutput("pdftotext -layout '" + printed[0].pdf_file + "' -"));
     for (Long r = 4; r <= 7; ++r) {
       for (Long c = 1; c <= book.LastCol(); ++c) {
@@ -289,7 +297,87 @@ TEST_P(IpicStartScreenTest, EveryPrintedReportShowsEveryHeadingWhole) {
       }
     }
   }
+
   ResetPrinterChoice();
+}
+
+// "Print all Sheets" on a run without Reports 25 and 26 (the pass that lays every report
+// sheet out again): every sheet a job of its own, each as whole as by Print Sheet, the
+// texts of the last column within the printed cells.
+TEST_P(IpicStartScreenTest, PrintAllSheetsPrintsEveryPageWhole) {
+  if (ToolOutput("command -v pdftotext").empty()) GTEST_SKIP() << "pdftotext is not installed";
+  const SampleCompany& company = GetParam();
+  const std::string folder = data.path() + "/pdf-all";
+  fs::create_directories(folder);
+  SetPdfPrintFolder(folder);
+  g.ReportFilePrefix = String(company.folder) + "-";
+  ScopedPrintJournal journal;
+  frmIpicData* screen = OpenScreen();
+  ASSERT_NE(screen, nullptr);
+  screen->Command3_Click();
+  frmIpicRpts* reports = Forms::Find<frmIpicRpts>();
+  ASSERT_NE(reports, nullptr);
+  WorkbookGrid& book = reports->F1Book1();
+  ASSERT_EQ(book.NumSheets(), company.sheets);
+  const size_t before = journal.Size();
+  reports->Command4_Click();
+  const std::vector<PrintRecord> all = journal.Since(before);
+  ASSERT_EQ(all.size(), static_cast<size_t>(book.NumSheets()));
+  for (size_t i = 0; i < all.size(); ++i) {
+    const Long sheet = static_cast<Long>(i + 1);
+    const String name = book.SheetName(sheet);
+    EXPECT_EQ(all[i].error, "") << name;
+    ASSERT_TRUE(fs::exists(all[i].pdf_file)) << name << " " << all[i].pdf_file;
+    for (const String& cut : all[i].cut_texts) ADD_FAILURE() << company.folder << " all " << name << " cuts " << cut;
+    for (const std::string& word : test_support::WordsOutsidePrintedArea(all[i].pdf_file, book, {sheet}))
+      ADD_FAILURE() << company.folder << " all " << name << " " << word;
+  }
+  ResetPrinterChoice();
+}
+
+// "Save IPIC Reports as Excel File" writes the figures of every report sheet as numbers
+// (the percentages of Report 23 and 23-I, the line and pool numbers among them), as the
+// workbook saved after the run does: read back with openpyxl, no cell of a data row holds a
+// number as text.
+TEST_P(IpicStartScreenTest, SavedWorkbookHoldsNumbersAsNumbers) {
+  if (std::system("/usr/bin/python3 -c 'import openpyxl' >/dev/null 2>&1") != 0) GTEST_SKIP() << "no openpyxl";
+  const SampleCompany& company = GetParam();
+  frmIpicData* screen = OpenScreen();
+  ASSERT_NE(screen, nullptr);
+  screen->Command3_Click();
+  frmIpicRpts* reports = Forms::Find<frmIpicRpts>();
+  ASSERT_NE(reports, nullptr);
+  const String target = data.path() + "/IPICReports.xlsx";
+  dialogs.file = target;
+  reports->SaveasExcelFile_Click();
+  ASSERT_TRUE(fs::exists(target));
+  // A number written as text: digits with separators, a sign, a decimal point or a percent
+  // sign. The category codes of Reports 23 and 24 (column B: "101704", "SEFA01") are codes.
+  const std::string script = R"(import openpyxl, re, sys
+wb = openpyxl.load_workbook(sys.argv[1])
+number = re.compile(r'^\s*-?([1-9][0-9,]*|0)?(\.[0-9]+)?%?\s*$')
+for ws in wb:
+    for row in ws.iter_rows(min_row=8):
+        for c in row:
+            v = c.value
+            code = c.column == 2 and ws.title.rstrip() in ('Report 23', 'Report 23-I', 'Report 24', 'Report 24-I')
+            if isinstance(v, str) and not code and re.search(r'[0-9]', v) and number.match(v):
+                print(ws.title, c.coordinate, repr(v))
+print('sheets', len(wb.sheetnames))
+)";
+  const std::string scriptFile = data.path() + "/text_figures.py";
+  std::ofstream(scriptFile) << script;
+  const std::string out = test_support::RunCommand("/usr/bin/python3 '" + scriptFile + "' '" + target + "' 2>&1");
+  EXPECT_EQ(out, "sheets " + std::to_string(Forms::Find<frmIpicRpts>()->F1Book1().NumSheets()) + "\n")
+      << company.folder << "\n" << out;
+  // The screen still shows what it showed.
+  WorkbookGrid& book = reports->F1Book1();
+  book.SetSheet(2);
+  bool percent = false;
+  for (Long r = 8; r <= book.LastUsedRow() && !percent; ++r)
+    for (Long c = 3; c <= book.LastCol() && !percent; ++c) percent = book.TextRC(r, c).find('%') != String::npos;
+  EXPECT_TRUE(percent) << company.folder << " " << book.SheetName(2);
+  if (const char* keep = std::getenv("TW_IPIC_SAVED_WORKBOOK")) fs::copy_file(target, keep, fs::copy_options::overwrite_existing);
 }
 
 using IpicStartScreenStops = IpicStartScreenTest;

@@ -8,6 +8,7 @@
 #include "input/logic/rate_table_loader.h"
 #include "input_test_support.h"
 #include "platform/basic/scripted_dialogs.h"
+#include "platform/grid/heading_widths.h"
 #include "platform/gridio/workbook_io.h"
 
 namespace tw::input_test {
@@ -62,6 +63,22 @@ TEST_F(PoolCCSheetTest, AMissingFileIsCreatedOnlyOnYes) {
   EXPECT_FALSE(Exists("poolcc.xlp"));
   EXPECT_TRUE(SavePoolCCSheet(grid_, r.target));
   EXPECT_TRUE(Exists("poolcc.xlp"));
+}
+
+// Long pool names over the columns show and print whole: a name beside another is given the
+// width it needs (it once showed "CEREALS" and "MEATS & E").
+TEST_F(PoolCCSheetTest, PoolNamesShowWhole) {
+  Company c;
+  c.pools = {{"CEREALS & BREAD", 1, 1000}, {"MEATS & BAKED SWEETS", 1, 2000}, {"DAIRY & FRUIT", 1, 3000}};
+  Create(c);
+  dialogs_.ExpectMsgBox("MISSING FILE", TextMatch::Any(), vbYes);
+  ASSERT_EQ(OpenPoolCCSheet(grid_).status, PoolCCOpenStatus::kNewSheet);
+  for (Long col = 2; col <= 3; ++col) {
+    const String name = grid_.TextRC(4, col);
+    ASSERT_FALSE(name.empty()) << col;
+    EXPECT_GE(grid_.ColWidth(col), GenerousTextWidth(name, grid_.CellStyle(4, col).font_size, grid_.CellStyle(4, col).bold))
+        << name;
+  }
 }
 
 TEST_F(PoolCCSheetTest, ATransposedWorkbookIsConverted) {

@@ -8,6 +8,7 @@
 #include "input/logic/ucc_sheet.h"
 #include "input_test_support.h"
 #include "platform/basic/scripted_dialogs.h"
+#include "platform/grid/heading_widths.h"
 #include "platform/gridio/workbook_io.h"
 
 namespace tw::input_test {
@@ -64,6 +65,23 @@ TEST_F(UccSheetTest, ModeTwoHasAColumnPerNamedPool) {
   EXPECT_EQ(s.TextRC(3, 2), "One");
   EXPECT_EQ(s.TextRC(3, 4), "Four");
   EXPECT_EQ(s.MaxCol(), 5);
+}
+
+// Long pool names over the rate columns show whole: each column is as wide as its name
+// needs (it once showed "HARDWAR"), the last one too.
+TEST_F(UccSheetTest, PoolNamesOverTheRateColumnsShowWhole) {
+  Make(UnicapMultipleRates, {{"HARDWARE", 1, 1000}, {"PAINT & SUNDRIES", 1, 2000}, {"OUTDOOR POWER EQUIPMENT", 1, 300}});
+  Open();
+  WorkbookGrid& s = *grid_;
+  EXPECT_EQ(s.SheetName(1), "UNICAP Rates");  // not "Sheet1"
+  for (Long c = 2; c <= 4; ++c) {
+    const String name = s.TextRC(3, c);
+    ASSERT_FALSE(name.empty()) << c;
+    // Its column, and the empty ones it runs on into up to the sheet's last column.
+    Long room = s.ColWidth(c);
+    for (Long k = c + 1; k <= s.MaxCol() && s.TextRC(3, k).empty(); ++k) room += s.ColWidth(k);
+    EXPECT_GE(room, GenerousTextWidth(name, s.CellStyle(3, c).font_size, s.CellStyle(3, c).bold)) << name;
+  }
 }
 
 TEST_F(UccSheetTest, RatesReturnUnderTheirPoolsInPoolOrder) {

@@ -310,7 +310,7 @@ TEST_F(ScreensTest, ChoosingAFileThatIsNoSetupFileAsksToCreateANewCompany) {
   dialogs.ExpectOpenFile(TextMatch::Any(), InData("NEWCO/readme.txt"));
   dialogs.ExpectMsgBox("CREATE NEW Tarnwick COMPANY DATA FILES",
                        "No Tarnwick data files exist in this folder.\r\nSelect Yes to set up new company.", vbYes,
-                       vbYesNo + vbCritical);
+                       vbYesNo + vbQuestion);
   selection->Command2_Click();
   EXPECT_EQ(g.NewCompanyFlag, 1);
   EXPECT_EQ(g.DiskDriveDefault, InData("NEWCO") + "/");

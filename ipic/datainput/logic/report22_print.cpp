@@ -109,7 +109,16 @@ bool SetUpReport22Print(WorkbookGrid& grid, const DateTime& now) {
   grid.SetSelection(8, 2, 8, 2);
   grid.SetPageHeaderText(Report22HeaderText(now));
   grid.SetPageOptionA(true);
-  if (L.fitToPages) grid.FitPrintToPages(400, true, L.pagesTall, 1);
+  // The texts that run on past the last printed column (the category names a lookup wrote)
+  // get their room in it; a range then wider than a page is narrowed to the page's width.
+  WidenLastColumnForRunOnTexts(grid, 1, L.printLastRow, L.lastPrintCol);
+  Long printedWidth = 0;
+  for (Long c = 1; c <= L.lastPrintCol; ++c) printedWidth += grid.ColWidth(c);
+  if (L.fitToPages) {
+    grid.FitPrintToPages(400, true, L.pagesTall, 1);
+  } else if (printedWidth > kReport22WidthLimit) {
+    grid.FitPrintToPages(400, true, 0, 1);
+  }
   GridPageSetup paper = grid.PageSetupObject();
   paper.PaperSizeCode = g.LegalSizePaper != 0 ? 5 : 1;
   grid.ApplyPageSetup(paper);

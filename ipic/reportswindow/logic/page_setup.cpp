@@ -79,6 +79,10 @@ void FindPrintExtent(WorkbookGrid& grid, PagePass pass, Long sheet, Extent& e) {
 void CommonPart(WorkbookGrid& grid, PagePass pass, const Extent& e) {
   grid.SetSelection(1, 1, std::max<Long>(e.lastRow, 1), std::max<Long>(e.lastCol, 1));
   grid.UseSelectionAsPrintRange();
+  // A text that runs on past the last printed column (a long "INDEX USED(...)" or "MISSING
+  // INDEX" note right of the data) gets its room in that column, so that every pass prints
+  // it whole.
+  WidenLastColumnForRunOnTexts(grid, 1, std::max<Long>(e.lastRow, 1), std::max<Long>(e.lastCol, 1));
   const Margins m = CommonMargins(pass);
   grid.SetPageMarginLeft(m.left);
   grid.SetPageMarginRight(m.right);

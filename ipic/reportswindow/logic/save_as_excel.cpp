@@ -1,24 +1,32 @@
 #include "ipic/reportswindow/logic/save_as_excel.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "ipic/reportswindow/logic/page_setup.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/error.h"
+#include "platform/basic/strings.h"
 #include "platform/grid/workbook_grid.h"
 #include "platform/gridio/workbook_io.h"
 
 namespace tw {
 
-void ApplySaveAsExcelLayouts(WorkbookGrid& grid) {
-  grid.SetPageMarginLeft(1.2);
-  grid.SetPageMarginRight(0.5);
-  grid.SetPageMarginBottom(0.9);
-  grid.SetFooterMargin(0.4);
-  grid.SetPageHeaderText("");
+void ApplySaveAsExcelLayouts(WorkbookGrid& grid, const KeptPageSetup& kept) {
+  auto keeps = [&](Long sheet) { return kept && kept(sheet); };
+  if (!keeps(grid.Sheet())) {
+    grid.SetPageMarginLeft(1.2);
+    grid.SetPageMarginRight(0.5);
+    grid.SetPageMarginBottom(0.9);
+    grid.SetFooterMargin(0.4);
+    grid.SetPageHeaderText("");
+  }
   for (Long k = 1; k <= grid.NumSheets() && k <= 6; ++k) {
+    // A sheet whose page the user set up is saved with that page setup, as it prints.
+    if (keeps(k)) continue;
     grid.SetSheet(k);
     const Long r = std::max<Long>(grid.LastUsedRow(), 1);
     const Long c = std::max<Long>(grid.LastCol(), 1);
@@ -55,13 +63,103 @@ void ApplySaveAsExcelLayouts(WorkbookGrid& grid) {
   grid.SetSelection(8, 3, 8, 3);
 }
 
-String WriteReportsAsExcel(const WorkbookGrid& grid, const String& path) {
+bool FigureOfText(const String& text, Double& value, String& picture) {
+  String t = Trim(text);
+  const bool percent = !t.empty() && t.back() == '%';
+  if (percent) t.pop_back();
+  const bool negative = !t.empty() && t.front() == '-';
+  if (negative) t.erase(0, 1);
+  if (t.empty()) return false;
+  bool commas = false, point = false;
+  int digits = 0, decimals = 0;
+  for (char c : t) {
+    if (c >= '0' && c <= '9') {
+      ++digits;
+      if (point) ++decimals;
+    } else if (c == ',' && !point && digits > 0) {
+      commas = true;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  if (digits == 0 || t.back() == ',' || (point && decimals == 0)) return false;
+  // A leading zero before another digit makes a code ("0120"), not a number.
+  if (t.size() > 1 && t[0] == '0' && t[1] != '.') return false;
+  String plain;
+  for (char c : t)
+    if (c != ',') plain += c;
+  value = Val(plain) * (negative ? -1.0 : 1.0) / (percent ? 100.0 : 1.0);
+  picture = commas ? "#,##0" : "0";
+  if (decimals > 0) picture += "." + String(static_cast<size_t>(decimals), '0');
+  if (percent) picture += "%";
+  return true;
+}
+
+namespace {
+
+// A cell of the grid written as a number for the workbook, with what it held before.
+struct HeldText {
+  Long sheet, row, col;
+  GridCell cell;
+};
+
+// The first column of a report sheet whose figures held as text are written as numbers: the
+// pool numbers of Reports 23S and 23S-I from column 1 (their pool names, column 2, are
+// text); Reports 23 and 23-I from column 3 (the percentages of the pool's inventory, the
+// weights, the line numbers; category names and codes stand in columns 1 and 2). 0: none.
+Long FirstFigureColumn(const String& sheetName) {
+  const String name = Trim(sheetName);
+  if (name == "Report 23S" || name == "Report 23S-I") return 1;
+  if (name == "Report 23" || name == "Report 23-I") return 3;
+  return 0;
+}
+
+// The figures Reports 23S and 23 (and their twins) hold as text in their data rows, put as
+// numbers with the picture that shows them as they read.
+std::vector<HeldText> PutFiguresAsNumbers(WorkbookGrid& grid) {
+  std::vector<HeldText> held;
+  for (Long s = 1; s <= grid.NumSheets(); ++s) {
+    const Long first = FirstFigureColumn(grid.SheetName(s));
+    if (first == 0) continue;
+    const GridSheet& sheet = grid.SheetData(s);
+    const Long lastRow = sheet.LastUsedRow();
+    const Long lastCol = sheet.LastUsedCol();
+    for (Long r = 8; r <= lastRow; ++r) {
+      for (Long c = first; c <= lastCol; ++c) {
+        if (first == 1 && c == 2) continue;
+        const GridCell* cell = sheet.Cell(r, c);
+        Double value = 0;
+        String picture;
+        if (cell == nullptr || cell->type != GridCellType::kText || !FigureOfText(cell->text, value, picture)) continue;
+        held.push_back({s, r, c, *cell});
+        GridStyle style = grid.StyleById(sheet.EffectiveStyleId(r, c));
+        style.number_format = picture;
+        GridCell number;
+        number.type = GridCellType::kNumber;
+        number.number = value;
+        number.style = grid.InternStyle(style);
+        grid.LoadCell(s, r, c, number);
+      }
+    }
+  }
+  return held;
+}
+
+}  // namespace
+
+String WriteReportsAsExcel(WorkbookGrid& grid, const String& path) {
+  // The workbook gets the figures as numbers; the screen keeps showing the report as it was.
+  const std::vector<HeldText> held = PutFiguresAsNumbers(grid);
+  String error;
   try {
     WriteWorkbook(grid, path, g.SaveFileType == kFileTypeExcel95 ? kFileTypeExcel95 : kWorkbookTypeDefault);
-    return String();
   } catch (const BasicError& e) {
-    return "The IPIC reports could not be saved to " + path + ": " + e.Description();
+    error = "The IPIC reports could not be saved to " + path + ": " + e.Description();
   }
+  for (const HeldText& h : held) grid.LoadCell(h.sheet, h.row, h.col, h.cell);
+  return error;
 }
 
 }  // namespace tw

@@ -35,7 +35,7 @@ std::vector<ReportCatalogEntry> BuildCatalog() {
        "Save Report 18 To Excel", "Save Report 18 as &Excel File", "Command1", "Report 18-All pools, by year",
        "Command25", "", {"Command2", "Command1"}});
   add({"18a", "frmrpt18a", "REPORT 18a (Year Histories)", "CALCULATION OF LIFO RESERVE       REPORT 18a ", "", "",
-       "Report18A", "", "Report18a.xlsx", "Save Report 18a To Excel", "&Save Report 18a as Excel File",
+       "Report18a", "", "Report18a.xlsx", "Save Report 18a To Excel", "&Save Report 18a as Excel File",
        "Command34", "Report 18a-All pools, by year", "Command18", "", {"Command2", "Command1"}});
   add({"18c", "frmRpt18S", "CONSOLIDATED REPORT 18", "ACTUAL YEAR-END LIFO CALCULATION SUMMARY      REPORT 18c ",
        "ACTUAL YEAR-END LIFO SUMMARY WITH UNICAP COSTS    REPORT 18c", "", "Report18S", "", "Report18c.xlsx",

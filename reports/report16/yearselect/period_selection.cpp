@@ -61,8 +61,9 @@ std::vector<String> PeriodSelectionViewLabels(const String& n) {
           ", please specify this period from the list of periods in the drop down box above.",
       "If you press the Enter key without specifying a period, Report " + n +
           " will be displayed showing the layers remaining as of " + p + ".",
+      // The setting named as the company setup screen shows it, so that the user finds it there.
       "If you do not want this year selection option to appear before displaying Reports 16 and 17, go to Company "
-      "Setup and select No at Show Option to Display Rpt. 15, 16 and 17 Layers as of Year Selected.",
+      "Setup and select No at \"Show option to display Rpts. 16 and 17 layers as of year selected:\".",
   };
 }
 

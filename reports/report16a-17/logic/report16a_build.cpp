@@ -11,6 +11,7 @@
 #include "platform/basic/convert.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/strings.h"
+#include "platform/grid/heading_widths.h"
 #include "platform/grid/workbook_grid.h"
 #include "reports/report16/logic/period_limit.h"
 #include "reports/report16/logic/picture_round.h"
@@ -384,6 +385,11 @@ void RemovePeriodsWithoutLayers(SheetBuild& sb, Integer base, const PeriodChange
     }
   }
   const Long increaseCol = sb.Right() - changes.decrementCount;
+  // Nothing is framed right of the increase column: the price rows' frames end there.
+  if (increaseCol < book.MaxCol()) {
+    book.SetSelection(1, increaseCol + 1, book.MaxRow(), book.MaxCol());
+    book.DrawSelectionBorder(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  }
   book.SetSelection(7, 1, book.MaxRow(), increaseCol);
   book.DrawSelectionBorder(1, 7, 7, 7, 7, 7, 3, 4, 4, 4, 4);
 }
@@ -394,6 +400,9 @@ void FinishSheet(SheetBuild& sb) {
   Step(sb.pool, "finishing the sheet");
   book.SetTextRC(1, sb.pc < 6 ? 5 : 7, ReportHeaderDate());
   if (g.RoundToThousands == -3) book.SetTextRC(3, 6, kRoundedThousandsNote);
+  // The labels print whole beside the figures, and the title rows up to the last column.
+  WidenColumnsToTheirHeadings(book, 4, book.MaxRow(), 1);
+  WidenLastColumnForRunOnTexts(book, 1, 3, book.MaxCol());
   book.SetSelection(1, 1, book.MaxRow(), book.MaxCol());
   book.UseSelectionAsPrintRange();
   book.FitPrintToPages(400, true, 1, 1);

@@ -11,6 +11,7 @@
 #include "platform/basic/convert.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/strings.h"
+#include "platform/grid/heading_widths.h"
 #include "platform/grid/workbook_grid.h"
 #include "reports/report16/logic/period_limit.h"
 #include "reports/report16/logic/picture_round.h"
@@ -261,6 +262,11 @@ void FinishSheet(WorkbookGrid& book, const Report17Layout& l, Integer base) {
   if (g.PrintDataPath == 1) {
     book.SetTextRC(2, VisibleColumnNumber(book, 6, book.MaxCol()), "Data path:" + g.DiskDriveDefault);
   }
+  // The row labels print whole ("LIFO RESERVE BEFORE UNICAP" beside its figures).
+  WidenColumnsToTheirHeadings(book, 5, book.MaxRow(), 1);
+  // The title rows print up to the last column: a text that runs on past it (the data path,
+  // a long company name) gets its room there, so that the page shows it whole.
+  WidenLastColumnForRunOnTexts(book, 1, 3, book.MaxCol());
 }
 
 }  // namespace

@@ -45,6 +45,20 @@ constexpr Long kFirstRow = 8;
 constexpr Integer kShadePattern = 2;
 constexpr GridColor kShadeFore = 0xFFFFFF;
 constexpr GridColor kShadeBack = 0xFFFF80;
+
+// The first column from `c` on (up to `maxCol`) that leaves the text in column 1 of `row`
+// the room of the columns before it, so that a text placed there never cuts it short.
+Long ColumnClearOfFirstText(const WorkbookGrid& book, Long row, Long c, Long maxCol) {
+  const String text = book.TextRC(row, 1);
+  if (text.empty()) return c;
+  const GridStyle& st = book.CellStyle(row, 1);
+  const Long needed = GenerousTextWidth(text, st.font_size, st.bold);
+  Long room = 0;
+  for (Long k = 1; k < c; ++k) room += book.ColWidth(k);
+  while (room < needed && c < maxCol) room += book.ColWidth(c++);
+  return c;
+}
+
 constexpr Double kImbalanceTolerance = 5.0;
 constexpr Long kNameWidthUnicap = 7800;
 constexpr Long kNameWidthLeast = 1800;
@@ -672,9 +686,6 @@ void Report18cBuilder::WriteSheet(Long sheet, const std::vector<Report18Column>&
     book_.SetTextRC(2, 1, unicap_ ? "ACTUAL YEAR-END LIFO SUMMARY WITH UNICAP COSTS    REPORT 18c"
                                   : "ACTUAL YEAR-END LIFO CALCULATION SUMMARY      REPORT 18c ");
     book_.SetTextRC(3, 1, sheet == 1 ? "POOL DETAIL" : "COMPANY TOTALS ONLY");
-    if (const Long c = colOf(R18LifoInventory)) {
-      book_.SetTextRC(2, c, GeneralDateText(Now() + static_cast<double>(g.ReportDateOffsetDays)));
-    }
     book_.SetSelection(1, -1, 3, -1);
     book_.SetSelectionFontBold(true);
     for (Long c = 1; c <= maxCol; ++c) {
@@ -696,6 +707,12 @@ void Report18cBuilder::WriteSheet(Long sheet, const std::vector<Report18Column>&
         book_.SetSelectionFontSize(9);
       }
     }
+    // The date over the LIFO inventory, or further right where the title beside it needs the
+    // room (the Company Totals Only sheet has fewer columns before it).
+    if (const Long c = colOf(R18LifoInventory)) {
+      book_.SetTextRC(2, ColumnClearOfFirstText(book_, 2, c, maxCol),
+                      GeneralDateText(Now() + static_cast<double>(g.ReportDateOffsetDays)));
+    }
     book_.SetSelection(5, 3, 7, maxCol);
     book_.AlignSelection(kHAlignCenter, false, kVAlignBottom, 0);
     if (g.SavingAsExcel == 0) {
@@ -715,17 +732,7 @@ void Report18cBuilder::WriteSheet(Long sheet, const std::vector<Report18Column>&
     // beside it needs the room: the note never cuts the folder short.
     if (const String note = ConsolidatedUnitNote(g.ConsolRoundingFlags(0) == 1, result_.convertedToDollars);
         !note.empty()) {
-      if (Long c = colOf(R18CurYrDeflatorIndex)) {
-        const String folder = book_.TextRC(4, 1);
-        if (!folder.empty()) {
-          const GridStyle& st = book_.CellStyle(4, 1);
-          const Long needed = GenerousTextWidth(folder, st.font_size, st.bold);
-          Long room = 0;
-          for (Long k = 1; k < c; ++k) room += book_.ColWidth(k);
-          while (room < needed && c < maxCol) room += book_.ColWidth(c++);
-        }
-        book_.SetTextRC(4, c, note);
-      }
+      if (const Long c = colOf(R18CurYrDeflatorIndex)) book_.SetTextRC(4, ColumnClearOfFirstText(book_, 4, c, maxCol), note);
     }
   }
 
@@ -816,6 +823,27 @@ void Report18cBuilder::LayOut() {
     if (last >= 9) book_.RangeCommandC(9, 1, last, 1, false);
     if (book_.ColWidth(1) < kNameWidthLeast) book_.SetColWidth(1, kNameWidthLeast);
     book_.SetColWidth(1, book_.ColWidth(1) + 1200);
+  }
+
+  // Every text prints whole: the headings and the name column (a company name and its period
+  // on Company Totals Only) get the width they need, and the texts that run on past the last
+  // column (the units note, a company line's data path) an empty column of room after it, so
+  // that the figures keep their places.
+  for (Long s = sheets; s >= 1; --s) {
+    book_.SetSheet(s);
+    WidenColumnsToTheirHeadings(book_, 5, 7, book_.MaxCol());
+    WidenColumnsToTheirHeadings(book_, kFirstRow, book_.MaxRow(), s == 1 ? 2 : 1);
+    const Long last = book_.MaxCol();
+    constexpr Long kNoRoom = 256;
+    book_.SetMaxCol(last + 1);
+    book_.SetColWidth(last + 1, kNoRoom);
+    WidenLastColumnForRunOnTexts(book_, 1, book_.MaxRow(), last + 1);
+    if (book_.ColWidth(last + 1) == kNoRoom) {
+      book_.SetMaxCol(last);
+    } else {
+      book_.SetSelection(1, last + 1, book_.MaxRow(), last + 1);
+      book_.DrawSelectionBorder(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    }
   }
 
   // Zoom remembered for the report screens.

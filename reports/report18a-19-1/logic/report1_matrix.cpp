@@ -158,6 +158,8 @@ Report1Matrix CalcReport1Matrix(Integer pool, const Report1Entries& entries) {
 void FillReport1Grid(WorkbookGrid& book, Integer pool, const Report1Matrix& m) {
   const Integer P = g.PeriodsClosed;
   const Long n = static_cast<Long>(m.fifo.size());
+  // The sheet is named for the report, in the saved workbook too (not "Sheet1").
+  book.SetSheetName(book.Sheet(), "Report 1");
   book.SetTextRC(1, 1, g.CompanyName);
   book.SetTextRC(1, 7, GeneralDateText(Now() + static_cast<double>(g.ReportDateOffsetDays)));
   book.SetTextRC(2, 1, "LIFO PROJECTION REPORT FOR RANGE OF FIFO INVENTORY VALUES & INDEXES    REPORT 1 ");

@@ -376,6 +376,36 @@ TEST_F(ReportsWindowTest, PrintSheetPrintsWithThePageSetupTheUserChose) {
   ResetPrinterChoice();
 }
 
+// Save as Excel keeps the page the user set up (portrait, the paged footer) on that sheet and
+// in the workbook it writes; the other sheets get the report layouts.
+TEST_F(ReportsWindowTest, SaveAsExcelKeepsThePageSetupTheUserChose) {
+  MakeRun(true);
+  ASSERT_TRUE(OpenMenuTarget(MenuTarget::IpicReportsOfRun));
+  frmIpicRpts* window = Forms::Find<frmIpicRpts>();
+  ASSERT_NE(window, nullptr);
+  WorkbookGrid& book = window->F1Book1();
+  const GridDialogDriver previous = SetGridDialogDriver([](QDialog& d) {
+    d.findChild<QRadioButton*>(QStringLiteral("Portrait"))->setChecked(true);
+    d.findChild<QLineEdit*>(QStringLiteral("Footer"))->setText(QStringLiteral("&A Page &P of &N"));
+    d.accept();
+  });
+  book.SetSheet(1);
+  window->PageSetup_Click();
+  SetGridDialogDriver(previous);
+  dialogs_.ExpectSaveFile("Save IPIC Reports To Excel", Folder() + "IPICReports.xlsx");
+  window->SaveasExcelFile_Click();
+  dialogs_.Verify();
+  EXPECT_FALSE(book.PrintSettings(1).landscape);
+  EXPECT_EQ(book.PrintSettings(1).footer_text, "&A Page &P of &N");
+  EXPECT_FALSE(book.PrintSettings(2).landscape);  // Report 23: its own layout
+  WorkbookGrid back;
+  Integer type = 0;
+  ReadWorkbook(back, Folder() + "IPICReports.xlsx", type);
+  ASSERT_EQ(back.NumSheets(), 3);
+  EXPECT_FALSE(back.PrintSettings(1).landscape);
+  EXPECT_EQ(back.PrintSettings(1).footer_text, "&A Page &P of &N");
+}
+
 TEST_F(ReportsWindowTest, AutomatedPrintingOpensTheLastWorkbookPrintsAndLeavesWithoutDialogs) {
   MakeRun(false);
   ASSERT_TRUE(OpenMenuTarget(MenuTarget::IpicReportsOfRun));

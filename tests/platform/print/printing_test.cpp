@@ -13,6 +13,7 @@
 
 #include "platform/basic/dates.h"
 #include "platform/basic/error.h"
+#include "platform/basic/scripted_dialogs.h"
 #include "platform/print/print_layout.h"
 #include "tests/platform/fs/temp_dir.h"
 #include "tests/support/command_output.h"
@@ -297,6 +298,29 @@ TEST(Printing, MissingPdfFolderIsRefused) {
     EXPECT_EQ(e.Number(), 76);
   }
   EXPECT_EQ(CurrentPrinterChoice().kind, PrinterKind::kDefault);
+}
+
+// The folder chooser of "PDF files in a folder" starts in the folder chosen last in the run
+// (not again in the company folder proposed), and in the proposed one the first time.
+TEST(Printing, ThePdfFolderChooserStartsInTheFolderChosenLast) {
+  TempDir dir;
+  const String company = dir / "company";
+  const String pdfs = dir / "pdfs";
+  std::filesystem::create_directories(company);
+  std::filesystem::create_directories(pdfs);
+  ResetPrinterChoice();
+  ScriptedDialogs dialogs;
+  for (int round = 0; round < 2; ++round) {
+    dialogs.ExpectControlDialog("PrinterChoice", TextMatch::Any(), {{"Printer", kPdfFilesChoice}});
+    dialogs.ExpectOpenFile("Folder for the PDF files", pdfs);
+    ASSERT_TRUE(PrinterSetupDialog(company));
+  }
+  std::vector<String> starts;
+  for (const auto& shown : dialogs.Shown())
+    if (shown.fileRequest.title == "Folder for the PDF files") starts.push_back(shown.fileRequest.initialDir);
+  EXPECT_EQ(starts, (std::vector<String>{company, pdfs}));
+  EXPECT_EQ(CurrentPrinterChoice().pdf_folder, pdfs);
+  ResetPrinterChoice();
 }
 
 // The system print dialog proposes a print to a file in the company's folder, named for

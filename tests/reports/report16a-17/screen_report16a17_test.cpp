@@ -12,6 +12,8 @@
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/scripted_dialogs.h"
+#include "platform/basic/strings.h"
+#include "platform/grid/print_journal.h"
 #include "platform/gridio/workbook_io.h"
 #include "platform/print/printing.h"
 #include "platform/ui/forms.h"
@@ -25,6 +27,8 @@
 #include "tests/platform/fs/temp_dir.h"
 #include "tests/support/history_company.h"
 #include "tests/support/command_output.h"
+#include "tests/support/printed_geometry.h"
+#include "tests/support/printed_page.h"
 
 namespace tw {
 namespace {
@@ -49,13 +53,12 @@ class Report16a17ScreenTest : public ::testing::Test {
       prints.push_back(call);
       return String();
     });
-    histco::CompanyShape shape;
-    shape.name = "ACME HARDWARE";
-    shape.periodsClosed = 4;
-    shape.retail = true;
-    shape.unicapMode = UnicapMultipleRates;
-    shape.pools = {histco::GrowingPool("HAND TOOLS", 1, 4, 5000), histco::GrowingPool("PAINT", 2, 3, 3000)};
-    histco::WriteCompany(dir.path() + "/", shape);
+    company.name = "ACME HARDWARE";
+    company.periodsClosed = 4;
+    company.retail = true;
+    company.unicapMode = UnicapMultipleRates;
+    company.pools = {histco::GrowingPool("HAND TOOLS", 1, 4, 5000), histco::GrowingPool("PAINT", 2, 3, 3000)};
+    histco::WriteCompany(dir.path() + "/", company);
     g.YearsOptionOff = 1;  // the reports open at once, without the period selection
     RegisterMenuTarget(MenuTarget::UnicapRatesLoader, [] {
       g.ResizePoolUnicapRate();
@@ -96,6 +99,7 @@ class Report16a17ScreenTest : public ::testing::Test {
   MDIForm1 frame;
   frmMAIN* menu = nullptr;
   std::vector<PrintCall> prints;
+  histco::CompanyShape company;  // the company of every test
 };
 
 TEST_F(Report16a17ScreenTest, MainMenuButtonsOpenBothReports) {
@@ -264,12 +268,37 @@ TEST_F(Report16a17ScreenTest, PrintToPdfAndWorkbookReadElsewhere) {
     const char* sheets;
   };
   const Case cases[] = {{true, "Report17", "['1', '2', 'Combined']"}, {false, "Report16a", "['1', '2']"}};
+  // The data path on every page, a long one: it prints whole.
+  const String folder = dir.path() + "/Clients of the practice/ACME Hardware and Building Supply Company/";
+  std::filesystem::create_directories(folder);
+  histco::WriteCompany(folder, company);
+  g.YearsOptionOff = 1;
+  g.SkipPrintDialog = 1.0f;
+  g.PrintDataPath = 1;
   for (const Case& c : cases) {
     ReportFormFrame* screen = c.report17 ? static_cast<ReportFormFrame*>(Open17(true)) : Open16a(true);
     ASSERT_NE(screen, nullptr);
+    ScopedPrintJournal journal;
     screen->PrintAllSheets();
     const std::string pdf = dir.path() + "/" + c.job + ".pdf";
     ASSERT_TRUE(std::filesystem::exists(pdf)) << pdf;
+    if (const char* keep = std::getenv("TW_REPORT17_PRINT_SHOTS"))
+      std::filesystem::copy_file(pdf, std::string(keep) + "/" + c.job + ".pdf",
+                                 std::filesystem::copy_options::overwrite_existing);
+    ASSERT_EQ(journal.Size(), 1u);
+    const std::optional<std::string> pageText = test_support::CheckedPageText(journal.Since(0).at(0));
+    std::vector<Long> sheets;
+    for (Long s = 1; s <= screen->Book().NumSheets(); ++s) sheets.push_back(s);
+    for (const std::string& word : test_support::WordsOutsidePrintedArea(pdf, screen->Book(), sheets))
+      ADD_FAILURE() << c.job << " " << word;
+    if (c.report17 && pageText) {
+      // "Data path:" and the folder are one word on the page (no blank between them).
+      size_t found = 0;
+      for (size_t at = pageText->find("Data path:" + folder); at != std::string::npos;
+           at = pageText->find("Data path:" + folder, at + 1))
+        ++found;
+      EXPECT_EQ(found, 3u) << *pageText;
+    }
     const std::string info = RunCommand("pdfinfo '" + pdf + "'");
     EXPECT_NE(info.find(std::string("Title:           ") + c.job), std::string::npos) << info;
     const size_t at = info.find("Pages:");
@@ -308,6 +337,34 @@ TEST_F(Report16a17ScreenTest, OnePoolHidesPrintAll) {
   EXPECT_TRUE(s->Command3->isHidden());
   EXPECT_EQ(FromQString(s->Command1->text()), "Print");
   EXPECT_EQ(s->tblRpt17().NumSheets(), 1);
+}
+
+// Report 16a frames its table up to the increase column and nothing right of it (the price
+// rows' frames once ran on over the empty columns to the sheet's last).
+TEST_F(Report16a17ScreenTest, Report16aFramesNothingRightOfTheIncreaseColumn) {
+  for (bool unicap : {false, true}) {
+    frmRpt16a* screen = Open16a(unicap);
+    ASSERT_NE(screen, nullptr);
+    WorkbookGrid& book = screen->Book();
+    for (Long s = 1; s <= book.NumSheets(); ++s) {
+      book.SetSheet(s);
+      Long increase = 0;
+      for (Long c = book.MaxCol(); c >= 2 && increase == 0; --c)
+        if (Trim(book.TextRC(4, c)) == "Increase") increase = c;
+      ASSERT_GT(increase, 0) << s;
+      ASSERT_LT(increase, book.MaxCol()) << s;
+      for (Long r = 1; r <= book.MaxRow(); ++r) {
+        for (Long c = increase + 1; c <= book.MaxCol(); ++c) {
+          const GridStyle& st = book.CellStyle(r, c);
+          EXPECT_EQ(st.border_top.style + st.border_bottom.style + st.border_right.style, 0)
+              << "unicap " << unicap << " sheet " << s << " R" << r << "C" << c;
+        }
+        EXPECT_GT(book.CellStyle(r >= 7 ? r : 7, increase).border_right.style, 0) << s;
+      }
+    }
+    Forms::UnloadAll();
+    menu = Forms::Show<frmMAIN>();
+  }
 }
 
 }  // namespace

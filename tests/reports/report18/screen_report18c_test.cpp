@@ -14,6 +14,7 @@
 #include "platform/basic/convert.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/fs/path.h"
+#include "platform/grid/print_journal.h"
 #include "platform/gridio/workbook_io.h"
 #include "platform/print/printing.h"
 #include "platform/ui/forms.h"
@@ -27,18 +28,23 @@
 #include "shell/mainmenu/frmMAIN.h"
 #include "tests/platform/fs/temp_dir.h"
 #include "tests/support/command_output.h"
+#include "tests/support/printed_geometry.h"
 
 namespace tw {
 namespace {
 
 using test_support::RunCommand;
 
+// The folder of the companies, below a folder of a long name, as a practice's folders are, so
+// that the report's data folder line leaves the units note beside it little room.
+const std::string kClients = "Year-end LIFO work of the practice/CLIENTS";
+
 class Report18cScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const char* names[] = {"HarborHardware", "LakesideStores", "PrairieEquipment"};
     for (long i = 0; i < 3; ++i) {
-      const std::string folder = dir.path() + "/CLIENTS/" + names[i];
+      const std::string folder = dir.path() + "/" + kClients + "/" + names[i];
       std::filesystem::create_directories(folder);
       std::filesystem::copy(std::string(TW_SOURCE_DIR) + "/sample-data/" + names[i], folder,
                             std::filesystem::copy_options::recursive);
@@ -46,13 +52,13 @@ class Report18cScreenTest : public ::testing::Test {
       g.CompanyListName(i) = names[i];
       g.CompanyListPeriod(i) = "last";
     }
-    home = dir.path() + "/CLIENTS/HarborHardware/";
+    home = dir.path() + "/" + kClients + "/HarborHardware/";
     g.DiskDriveDefault = home;
     g.WherePath = home;
     g.HoldGetCoinfoWhereFrom = "test";
     ASSERT_TRUE(ReadCompanySetup().ok);
     homeWhereFile = g.WhereFile;
-    g.HoldSysInfoData = dir.path() + "/CLIENTS";
+    g.HoldSysInfoData = dir.path() + "/" + kClients;
     g.HoldSysInfoProg = dir.path();
     g.PrintDataPath = 1;
     RegisterConsolidationScreens();
@@ -122,20 +128,39 @@ TEST_F(Report18cScreenTest, ThreeCompaniesPrintedSavedAndBackToTheMainMenu) {
   EXPECT_EQ(book.TextRC(5, 3), "RETAIL");
   EXPECT_EQ(FromQString(screen->SaveAsExcel->text()), "Save Report 18s as &Excel File");
 
-  // Print to PDF: the sheet shown, as Report18S.
+  // Print to PDF: the sheet shown, as Report18S, each of the two sheets: every text whole
+  // (none cut by a neighbour, none past the printed cells or the printable width), the
+  // converted company named in the units note.
   if (std::system("command -v pdftotext >/dev/null 2>&1") == 0) {
     const String pdfDir = dir.path() + "/pdf";
     std::filesystem::create_directories(pdfDir);
     SetPdfPrintFolder(pdfDir);
-    screen->Command2_Click();
-    const std::string pdf = pdfDir + "/Report18S.pdf";
-    ASSERT_TRUE(std::filesystem::exists(pdf));
-    const std::string text = RunCommand("pdftotext -layout '" + pdf + "' -");
-    EXPECT_NE(text.find("CONSOLIDATED REPORT 18"), std::string::npos);
-    EXPECT_NE(text.find("LAKESIDE DEPARTMENT STORES"), std::string::npos);
-    // The cost complements print as the screen shows them, never as "#######".
-    EXPECT_EQ(text.find("###"), std::string::npos) << text;
-    EXPECT_NE(text.find("1.000000"), std::string::npos);
+    for (Long sheet : {Long{1}, Long{2}}) {
+      book.UserSelectSheet(sheet);
+      ScopedPrintJournal journal;
+      screen->Command2_Click();
+      const std::string pdf = pdfDir + "/Report18S.pdf";
+      ASSERT_TRUE(std::filesystem::exists(pdf));
+      if (const char* keep = std::getenv("TW_REPORT18C_PRINT_SHOTS"))
+        std::filesystem::copy_file(pdf, std::string(keep) + "/Report18c-sheet" + std::to_string(sheet) + ".pdf",
+                                   std::filesystem::copy_options::overwrite_existing);
+      ASSERT_EQ(journal.Size(), 1u) << sheet;
+      const PrintRecord printed = journal.Since(0).at(0);
+      for (const String& cut : printed.cut_texts) ADD_FAILURE() << "sheet " << sheet << " cuts " << cut;
+      for (const std::string& word : test_support::WordsOutsidePrintedArea(pdf, book, SheetsToPrint(book)))
+        ADD_FAILURE() << "sheet " << sheet << " " << word;
+      const std::string text = RunCommand("pdftotext -layout '" + pdf + "' -");
+      EXPECT_NE(text.find("CONSOLIDATED REPORT 18"), std::string::npos);
+      EXPECT_NE(text.find("REPORT 18c"), std::string::npos);
+      EXPECT_NE(text.find("LAKESIDE DEPARTMENT STORES"), std::string::npos);
+      EXPECT_NE(text.find("shown here in dollars: PRAIRIE FARM EQUIPMENT)"), std::string::npos) << text;
+      // The cost complements print as the screen shows them, never as "#######".
+      EXPECT_EQ(text.find("###"), std::string::npos) << text;
+      if (sheet == 1) {
+        EXPECT_NE(text.find("1.000000"), std::string::npos);
+      }
+    }
+    book.UserSelectSheet(1);
   }
 
   // Save as Excel: proposed in the folder of the companies; the workbook holds both sheets.
@@ -147,7 +172,7 @@ TEST_F(Report18cScreenTest, ThreeCompaniesPrintedSavedAndBackToTheMainMenu) {
     dialogs.ExpectSaveFile("Save Report 18c To Excel", target);
     screen->SaveasExcelFile_Click();
     ASSERT_EQ(dialogs.Shown().size(), 1u);
-    EXPECT_EQ(dialogs.Shown()[0].fileRequest.initialDir, dir.path() + "/CLIENTS/");
+    EXPECT_EQ(dialogs.Shown()[0].fileRequest.initialDir, dir.path() + "/" + kClients + "/");
     EXPECT_EQ(dialogs.Shown()[0].fileRequest.fileName, "Report18c.xlsx");
   }
   ASSERT_TRUE(FileExists(target));
@@ -185,7 +210,7 @@ TEST_F(Report18cScreenTest, WithUnicapOneSheetAndTheFlagIsClearedAfterEveryBuild
     screen->SaveasExcelFile_Click();
   }
   EXPECT_EQ(g.Report18UnicapFlag, 0);
-  EXPECT_FALSE(FileExists(dir.path() + "/CLIENTS/Report18c.xlsx"));
+  EXPECT_FALSE(FileExists(dir.path() + "/" + kClients + "/Report18c.xlsx"));
   ExpectHomeCurrent();
 }
 
@@ -207,9 +232,9 @@ TEST_F(Report18cScreenTest, Look) {
   tree->Command2_Click();
   frmConslist* list = Forms::Find<frmConslist>();
   ASSERT_NE(list, nullptr);
-  list->Book().UserEdit(1, 1, dir.path() + "/CLIENTS/HarborHardware");
-  list->Book().UserEdit(2, 1, dir.path() + "/CLIENTS/PrairieEquipment\\");
-  list->Book().UserEdit(3, 1, dir.path() + "/CLIENTS/Nowhere");
+  list->Book().UserEdit(1, 1, dir.path() + "/" + kClients + "/HarborHardware");
+  list->Book().UserEdit(2, 1, dir.path() + "/" + kClients + "/PrairieEquipment\\");
+  list->Book().UserEdit(3, 1, dir.path() + "/" + kClients + "/Nowhere");
   list->Command3_Click();
   snap("2-frmConslist-saved-list");
   {

@@ -81,6 +81,7 @@ TEST_F(Report1MatrixTest, MatrixAndGrid) {
 
   WorkbookGrid book;
   FillReport1Grid(book, 1, m);
+  EXPECT_EQ(book.SheetName(1), "Report 1");  // in the saved workbook too, not "Sheet1"
   EXPECT_EQ(book.TextRC(3, 1), "PROJECTION FOR:12/31/2004    For Pool 1  SHRINKING");
   EXPECT_EQ(book.TextRC(6, 2), ".97");
   EXPECT_EQ(book.TextRC(6, 11), "1.06");

@@ -81,7 +81,7 @@ TEST_F(Report18aScreenTest, OpensOnTheLatestClosedSheetAndPrintsInBatch) {
   g.ReportFilePrefix = "ACME-";
   screen->Command2_Click();
   ASSERT_EQ(jobs.size(), 1u);
-  EXPECT_EQ(jobs[0], "ACME-Report18A");
+  EXPECT_EQ(jobs[0], "ACME-Report18a");
   EXPECT_FALSE(dialogs[0]);
   screen->Command1_Click();
   EXPECT_EQ(Forms::Find<frmrpt18a>(), nullptr);

@@ -115,7 +115,7 @@ TEST_F(SampleCompaniesTest, AutomatedPrintingAndWorkbooks) {
     }
     g.AutoPrintMode = 0;
     g.SkipPrintDialog = 0;
-    const std::string r18a = pdf + "/" + s.tag + "Report18A.pdf";
+    const std::string r18a = pdf + "/" + s.tag + "Report18a.pdf";
     ASSERT_TRUE(std::filesystem::exists(r18a));
     EXPECT_GE(Pages(r18a), 1);
     EXPECT_NE(Text(r18a).find("CALCULATION OF LIFO RESERVE"), std::string::npos);
@@ -234,7 +234,7 @@ TEST_F(SampleCompaniesTest, MultiPageFootersInPrintedPdfs) {
   const String latest = r18a->tblRpt18a().SheetName(1);
   r18a->Command2_Click();
   r18a->Command1_Click();
-  const std::string r18apdf = pdf + "/long-Report18A.pdf";
+  const std::string r18apdf = pdf + "/long-Report18a.pdf";
   ASSERT_TRUE(std::filesystem::exists(r18apdf));
   const int pages = Pages(r18apdf);
   EXPECT_GE(pages, 2);

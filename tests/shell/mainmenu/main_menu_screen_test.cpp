@@ -16,6 +16,7 @@
 #include "platform/gridio/workbook_io.h"
 #include "platform/ui/mdi_form.h"
 #include "platform/ui/qt_text.h"
+#include "shell/logic/main_menu_hooks.h"
 #include "shell/logic/menu_targets.h"
 #include "shell/mainmenu/frmAbout.h"
 #include "shell/mainmenu/frmMAIN.h"
@@ -91,6 +92,23 @@ TEST_F(MainMenuScreenTest, LoadAndActivationCaptions) {
   for (QPushButton* button : {menu->Command9, menu->Command10, menu->Command3, menu->Command6, menu->Command8})
     EXPECT_TRUE(button->isEnabled()) << FromQString(button->objectName());
   EXPECT_FALSE(menu->AutoPrintReports->isEnabled());
+}
+
+// A new company's first history save shows the data input frame: it names the period it is
+// for, as the load's captions do (it once read "DATA INPUT FOR " with no period).
+TEST_F(MainMenuScreenTest, TheFirstHistorySaveShowsTheDataInputFrameWithItsPeriod) {
+  MakeSyntheticCompany(2, 3);
+  std::filesystem::remove(InCompany("bhist.dat"));
+  ScriptedDialogs dialogs;
+  frmMAIN* menu = ShowMenu();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_FALSE(Shown(menu->Frame5));
+  WriteText(InCompany("bhist.dat"), "");
+  ASSERT_TRUE(static_cast<bool>(CurrentMainMenuHooks().refresh_after_history_report));
+  CurrentMainMenuHooks().refresh_after_history_report();
+  EXPECT_TRUE(Shown(menu->Frame5));
+  EXPECT_EQ(Title(menu->Frame5), "NON-IPIC METHOD DATA INPUT FOR 12/31/2003");
+  EXPECT_EQ(Caption(menu->Command11), "Enter Values For 12/31/2003 (Screen 3)");
 }
 
 TEST_F(MainMenuScreenTest, RetailCompanyWithoutRatesOrIpicReportsShowsFewerButtons) {

@@ -1,0 +1,103 @@
+// Where the words of a printed PDF file lie, against the page layout the printer worked
+// from. pdftotext extracts a text the page clipped as a whole, so a cut text cannot be seen
+// in the extracted words; it shows in their boxes (`pdftotext -bbox-layout`): a word that
+// reaches past the right edge of the printed cells, or past the printable width, was cut.
+#pragma once
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/grid/workbook_grid.h"
+#include "platform/print/print_layout.h"
+#include "platform/print/printing.h"
+#include "tests/support/command_output.h"
+
+namespace tw::test_support {
+
+struct PrintedWord {
+  size_t page = 0;  // from 0
+  double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+  std::string text;
+};
+
+// The words of every page of `pdf`, with their boxes in points from the page's top left.
+inline std::vector<PrintedWord> PdfWords(const std::string& pdf) {
+  const std::string xml = RunCommand("pdftotext -bbox-layout '" + pdf + "' -");
+  std::vector<PrintedWord> words;
+  auto attr = [](const std::string& tag, const char* name) {
+    const std::string key = std::string(name) + "=\"";
+    const size_t at = tag.find(key);
+    return at == std::string::npos ? 0.0 : std::atof(tag.c_str() + at + key.size());
+  };
+  size_t page = 0;
+  bool seenPage = false;
+  for (size_t at = xml.find('<'); at != std::string::npos; at = xml.find('<', at + 1)) {
+    if (xml.compare(at, 6, "<page ") == 0) {
+      if (seenPage) ++page;
+      seenPage = true;
+    } else if (xml.compare(at, 6, "<word ") == 0) {
+      const size_t close = xml.find('>', at);
+      const size_t end = xml.find("</word>", close);
+      if (close == std::string::npos || end == std::string::npos) break;
+      const std::string tag = xml.substr(at, close - at);
+      words.push_back({page, attr(tag, "xMin"), attr(tag, "yMin"), attr(tag, "xMax"), attr(tag, "yMax"),
+                       xml.substr(close + 1, end - close - 1)});
+    }
+  }
+  return words;
+}
+
+// The printable area of each printed page and the right edge of the cells on it, in the
+// order the printer renders `sheets` of `grid` (SheetsToPrint for a print of the grid).
+struct PrintedArea {
+  double left = 0, right = 0, top = 0, bottom = 0;  // inside the margins
+  double cellsRight = 0;                           // right edge of the page's last column
+};
+
+inline std::vector<PrintedArea> PrintedAreas(const WorkbookGrid& grid, const std::vector<Long>& sheets) {
+  std::vector<PrintedArea> areas;
+  for (Long s : sheets) {
+    const SheetPrintLayout L = LayoutSheetForPrint(grid, s);
+    for (const PrintPage& page : L.pages) {
+      PrintedArea a;
+      a.left = L.margin_left;
+      a.right = L.paper_width - L.margin_right;
+      a.top = L.margin_top;
+      a.bottom = L.paper_height - L.margin_bottom;
+      double width = 0;
+      for (Long c : page.cols) width += PrintColumnWidth(grid.SheetData(s), c);
+      a.cellsRight = std::min(a.right, L.margin_left + width * L.scale);
+      areas.push_back(a);
+    }
+  }
+  return areas;
+}
+
+// The words that lie outside their page's printable width, or (within the page's cell area,
+// between the top and bottom margins) reach past the right edge of its cells; each as
+// "page <n>: <word> (<xMin>..<xMax>, edge <edge>)". Also a line when the file's page count
+// differs from the layout's.
+inline std::vector<std::string> WordsOutsidePrintedArea(const std::string& pdf, const WorkbookGrid& grid,
+                                                        const std::vector<Long>& sheets) {
+  constexpr double kTolerance = 1.0;  // points
+  const std::vector<PrintedArea> areas = PrintedAreas(grid, sheets);
+  std::vector<std::string> outside;
+  const std::vector<PrintedWord> words = PdfWords(pdf);
+  size_t pages = 0;
+  for (const PrintedWord& w : words) pages = std::max(pages, w.page + 1);
+  if (pages > areas.size()) outside.push_back("the file has more pages than the layout");
+  for (const PrintedWord& w : words) {
+    if (w.page >= areas.size()) continue;
+    const PrintedArea& a = areas[w.page];
+    const double middle = (w.yMin + w.yMax) / 2;
+    const double edge = middle > a.top && middle < a.bottom ? a.cellsRight : a.right;
+    if (w.xMax > edge + kTolerance || w.xMin < a.left - kTolerance) {
+      outside.push_back("page " + std::to_string(w.page + 1) + ": " + w.text + " (" + std::to_string(w.xMin) + ".." +
+                        std::to_string(w.xMax) + ", edge " + std::to_string(edge) + ")");
+    }
+  }
+  return outside;
+}
+
+}  // namespace tw::test_support
