@@ -596,7 +596,10 @@ FileResult ReadLifoInputsFileFromBytes(const std::string& bytes, const String& f
   const Integer costFifoConstant = retail ? (held.costFifoConstantNamed ? 0 : 1) : g.CostFifoConstant;
   size_t current = 0;  // index of the held line being worked on, for messages
   // Another text file (one a setup file names by mistake, say) is not read as inputs, so
-  // that Screen 3 does not open on it and save over it.
+  // that Screen 3 does not open on it and save over it: a file without the heading (the
+  // title line or the field list) is an inputs file only when each of its lines is a line of
+  // numbers (or the retail trailer); any other, an empty one too, is refused naming the file
+  // and its first other line.
   if (const String why = NotAnInputsFile(held, current); !why.empty()) {
     Fail(result, "The LIFO inputs file " + fileName + " could not be read: " + why +
                      ", so it is not a LIFO inputs file. No input was changed.",

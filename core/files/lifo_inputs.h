@@ -57,11 +57,8 @@ void ClearPoolInputs(Integer p);
 // Reads CurrentInputsFile into the per-pool input arrays (and CostFifoConstant in the
 // retail method). The whole file is read and checked before any value is stored; a line
 // for a pool number of 0 or above PoolCount is skipped and noted. A missing file beeps
-// six times and changes nothing (result.missing). A file without the heading (the title
-// line or the field list) is an inputs file only when each of its lines is a pool line of
-// numbers (or the retail trailer); any other file, an empty one too, is refused naming the
-// file and its first other line, so that nothing is saved over it. When DataModified is -1
-// at the end the Screen 3 fill hook runs.
+// six times and changes nothing (result.missing). When DataModified is -1 at the end the
+// Screen 3 fill hook runs.
 FileResult ReadLifoInputsFile();
 // The same from bytes in memory (`fileName` serves messages only).
 FileResult ReadLifoInputsFileFromBytes(const std::string& bytes, const String& fileName);

@@ -68,7 +68,6 @@ inline constexpr unsigned long long kParsedElementBytes = 64;
 inline constexpr unsigned long long kParsedAttributeBytes = 40;
 inline constexpr unsigned long long kMaxPartParseBytes = 568ull << 20;
 inline constexpr unsigned long long kMaxWorkbookCells = 3'000'000;            // cells kept, all sheets
-inline constexpr std::size_t kMaxWorkbookSheets = 256;  // worksheets: as many as a grid holds
 inline constexpr std::size_t kMaxSharedStrings = 1'000'000;
 inline constexpr unsigned long long kMaxSharedStringBytes = 64ull << 20;
 

@@ -37,7 +37,9 @@ unsigned long long& PartParseBudgetForTest();
 // the whole sheet. Tests make the pieces small.
 std::size_t& SheetRowPieceBytes();
 
-// Refuses a workbook of more worksheets than kMaxWorkbookSheets, naming the file.
+// The most worksheets a workbook may hold: as many as a grid holds (the limits of
+// workbook_io.h bound the rest). A workbook of more is refused, naming the file.
+inline constexpr std::size_t kMaxWorkbookSheets = 256;
 [[noreturn]] void RefuseSheetCount(const String& name, std::size_t sheets);
 
 // Where the rows of a sheet part stand: the content of the first sheetData element below the
