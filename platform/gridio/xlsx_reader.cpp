@@ -196,8 +196,9 @@ PartParseCost CountPartParseCost(const std::string& data) {
       continue;
     }
     if (first == '/') {  // an end tag: the text after it starts past its ">"
-      const char* close = static_cast<const char*>(std::memchr(at, '>', static_cast<std::size_t>(end - at)));
-      textFrom = close == nullptr ? end : close + 1;
+      const char* close = at;
+      while (close < end && *close != '>') ++close;
+      textFrom = close == end ? end : close + 1;
       continue;
     }
     if (first == '!') {  // the document type: the rest of it counts as one text at most
@@ -827,24 +828,24 @@ void ReadRowFormat(const Reader& rd, const pugi::xml_node& row, Long row_no, con
 
 // The value of a cell of the type `t` whose value element holds `value`; a value no workbook
 // holds is refused.
-void ReadCellValue(const Reader& rd, const std::string& t, const std::string& value, const SheetCellSources& from,
+void ReadCellValue(const Reader& rd, std::string_view t, const char* value, const SheetCellSources& from,
                    WorkbookCellData& cell) {
   if (t == "s") {
     double index = -1;
-    if (!ParseDouble(value.c_str(), index) || !(index >= 0 && index < static_cast<double>(from.strings.size())) ||
+    if (!ParseDouble(value, index) || !(index >= 0 && index < static_cast<double>(from.strings.size())) ||
         index != std::floor(index))
       rd.Damaged("a cell refers to a missing shared string");
     cell.type = GridCellType::kText;
     cell.text = Text(from.strings[static_cast<size_t>(index)]);
   } else if (t == "b") {
     cell.type = GridCellType::kText;
-    cell.text = value == "1" || value == "true" ? "TRUE" : "FALSE";
+    cell.text = std::strcmp(value, "1") == 0 || std::strcmp(value, "true") == 0 ? "TRUE" : "FALSE";
   } else if (t == "str" || t == "e") {
     cell.type = GridCellType::kText;
     cell.text = Text(value);
   } else if (t == "d") {
     int y = 0, m = 0, d = 0;
-    if (std::sscanf(value.c_str(), "%d-%d-%d", &y, &m, &d) == 3) {
+    if (std::sscanf(value, "%d-%d-%d", &y, &m, &d) == 3) {
       cell.type = GridCellType::kNumber;
       cell.number = GridDateSerial(y, m, d);
     } else {
@@ -853,10 +854,10 @@ void ReadCellValue(const Reader& rd, const std::string& t, const std::string& va
     }
   } else {
     double number = 0;
-    if (value.empty()) {
+    if (*value == '\0') {
       // a formatted blank
-    } else if (!ParseDouble(value.c_str(), number)) {
-      rd.Damaged("the cell value " + value + " is no number");
+    } else if (!ParseDouble(value, number)) {
+      rd.Damaged("the cell value " + std::string(value) + " is no number");
     } else {
       cell.type = GridCellType::kNumber;
       if (from.date1904 && CachedNumberPicture(from.styles[cell.style].number_format)->IsDate()) number += 1462;
@@ -878,7 +879,7 @@ WorkbookCellData ReadCell(const Reader& rd, const pugi::xml_node& c, Long row_no
   cell.row = r;
   cell.col = col;
   cell.style = KnownStyle(AttrLong(c, "s", 0), from.styles);
-  std::string t = c.attribute("t").value();
+  const std::string_view t = c.attribute("t").value();
   pugi::xml_node v = Child(c, "v");
   if (t == "inlineStr") {
     std::string s;

@@ -250,10 +250,11 @@ TEST_F(frmScreen3Test, ATextFileThatIsNoInputsFileIsRefusedAndKept) {
   const std::string notes = "Meeting notes\r\n1. Count the stock\r\n2. Call the auditor\r\n";
   WriteBytes("notes.txt", notes);
   dialogs_.ExpectOpenFile("LOAD LIFO DATA FILE", Folder() + "notes.txt");
-  dialogs_.ExpectMsgBox("LIFO Inputs File", TextMatch::Contains("notes.txt could not be read: it has no heading"), vbOK,
-                        vbOKOnly + vbCritical);
+  messages_.clear();
   EXPECT_EQ(ShowScreen3(), nullptr);
   EXPECT_FALSE(Forms::IsLoaded<frmScreen3>());
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_NE(messages_[0].find("notes.txt could not be read: it has no heading"), String::npos) << messages_[0];
   EXPECT_EQ(Bytes("notes.txt"), notes);
 }
 
