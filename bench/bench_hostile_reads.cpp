@@ -5,8 +5,15 @@
 //   options file   : 200 MB tarnwick.ini refused, 1 MiB of empty lines read   (<= 0.2 s, <= 64 MB)
 //   profile        : 100,000 keys within the 1 MiB bound                       (< 100 ms)
 //   BLS index file : a 60 MB header of 7.5 million labels refused               (<= 1 s, <= 300 MB)
+//                    an options file at its bound without the IPIC line: its completion
+//                    refused, the file left as it was                           (<= 0.2 s, <= 64 MB)
+//   setup file     : 150 pools and a repeated pool line refused                (<= 0.1 s, <= 16 MB)
 //   inputs file    : 1 MiB of NULs refused                                      (<= 0.1 s, <= 16 MB)
+//                    1 MiB of prose (no heading) refused                        (<= 0.1 s, <= 32 MB)
 //   workbooks      : attribute-heavy parts refused                             (<= 2 s, <= 700 MB)
+//                    10.3 million CDATA sections and texts refused (128 MB)     (<= 2 s, <= 400 MB)
+//                    9.2 million texts between elements refused (46 MB)         (<= 2 s, <= 400 MB)
+//                    5,000 sheets refused                                       (<= 0.5 s, <= 64 MB)
 //                    the 10,000-category index history read                     (<= 700 MB: its text
 //                    is 99 MB and its cells 160 MB; its rows are parsed a piece at a time)
 // Peak memory is the resident high-water mark (VmHWM) over the read, less what the process
@@ -21,10 +28,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "bench_support.h"
 #include "controls/com/profile_file.h"
+#include "core/files/company_setup.h"
 #include "core/files/lifo_inputs.h"
 #include "core/files/options_report26.h"
 #include "core/state/shared_state.h"
@@ -33,6 +42,8 @@
 #include "platform/basic/error.h"
 #include "platform/grid/workbook_grid.h"
 #include "platform/gridio/workbook_io.h"
+#include "platform/gridio/zip_writer.h"
+#include "shell/logic/options_file.h"
 
 namespace {
 
@@ -109,6 +120,41 @@ void BM_OptionsFileOfEmptyLines(benchmark::State& state) {
 }
 BENCHMARK(BM_OptionsFileOfEmptyLines)->Unit(benchmark::kMillisecond)->Iterations(tw::bench::Times(3));
 
+// An options file at its bound without the IPIC line: the start-up's completion would take
+// it past the bound, so it is refused and the file stays as it was.
+void BM_OptionsFileAtTheBoundCompleted(benchmark::State& state) {
+  const std::string bytes = "ENABLE REPORT 26 FOR ALL COMPANIES = NO\r\n" +
+                            std::string(tw::kOptionsFileMaxBytes - 19 - 41 - 2, 'x') + "\r\n";
+  tw::g.HoldSysInfoProg = Scratch().string();
+  const std::string path = Write("tarnwick.ini", bytes);
+  Bounded(state, 0.2, 64, [&] {
+    if (tw::ReadOptionsFileAtStartup().ok) state.SkipWithError("the options file was written past its bound");
+  });
+  std::ifstream in(path, std::ios::binary);
+  if (std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()) != bytes)
+    state.SkipWithError("the options file was changed");
+}
+BENCHMARK(BM_OptionsFileAtTheBoundCompleted)->Unit(benchmark::kMillisecond)->Iterations(tw::bench::Times(3));
+
+// A setup file of 150 pools whose last pool line repeats pool 2: refused, naming the line.
+void BM_SetupFileOfARepeatedPool(benchmark::State& state) {
+  tw::ResetSharedState();
+  tw::g.DiskDriveDefault = Scratch().string() + "/";
+  std::string text = "File named x\r\n\r\nCompany name:Pools Co\r\nNumber of LIFO periods closed:1\r\n"
+                     "Period name for last period closed:12/31/2010\r\nLayer Pricing Method:1\r\n\r\n"
+                     "Pools data:\r\nNo. Name\r\n";
+  for (int p = 1; p <= 150; ++p) text += std::to_string(p) + std::string(p < 10 ? 3 : p < 100 ? 2 : 1, ' ') + "Pool\r\n";
+  text += "2   Again\r\n\r\nPeriod end labels:\r\nPeriod 1  12/31/2010\r\n";
+  Write("coinfow.dat", text);
+  tw::bench::AnswerFirstButton answers;
+  tw::DialogService* previous = tw::SetDialogService(&answers);
+  Bounded(state, 0.1, 16, [&] {
+    if (tw::ReadCompanySetup().ok) state.SkipWithError("a repeated pool line was read");
+  });
+  tw::SetDialogService(previous);
+}
+BENCHMARK(BM_SetupFileOfARepeatedPool)->Unit(benchmark::kMillisecond)->Iterations(tw::bench::Times(3));
+
 void BM_ProfileOfManyKeys(benchmark::State& state) {
   static const std::string path = [] {
     std::string text = "[Meter]\n";
@@ -143,6 +189,84 @@ void BM_InputsFileOfNuls(benchmark::State& state) {
   tw::SetDialogService(previous);
 }
 BENCHMARK(BM_InputsFileOfNuls)->Unit(benchmark::kMillisecond)->Iterations(tw::bench::Times(3));
+
+// A plain text of 1 MiB, no inputs file: refused (it has no heading) before any value is read.
+void BM_InputsFileOfProse(benchmark::State& state) {
+  tw::ResetSharedState();
+  tw::g.DiskDriveDefault = Scratch().string() + "/";
+  tw::g.PoolCount = 2;
+  tw::ResizeCompanyArrays();
+  std::string text;
+  while (text.size() + 64 < tw::kLifoInputsFileMaxBytes) text += "1 The stock was counted on the last day of the year.\r\n";
+  tw::g.CurrentInputsFile = Write("notes.prn", text);
+  tw::bench::AnswerFirstButton answers;
+  tw::DialogService* previous = tw::SetDialogService(&answers);
+  Bounded(state, 0.1, 32, [&] {
+    if (tw::ReadLifoInputsFile().ok) state.SkipWithError("a text without a heading was read");
+  });
+  tw::SetDialogService(previous);
+}
+BENCHMARK(BM_InputsFileOfProse)->Unit(benchmark::kMillisecond)->Iterations(tw::bench::Times(3));
+
+// A workbook of `sheets` sheets holding `sheet` and the shared strings `strings`.
+std::string GeneratedWorkbook(int sheets, const std::string& sheet, const std::string& strings) {
+  tw::gridio_detail::ZipBuilder zip;
+  zip.AddDeflated("_rels/.rels",
+                  "<Relationships><Relationship Id=\"r\" Type=\"http://x/officeDocument\" "
+                  "Target=\"xl/workbook.xml\"/></Relationships>");
+  std::string book = "<workbook xmlns:r=\"http://r\"><sheets>";
+  std::string rels = "<Relationships><Relationship Id=\"t\" Type=\"http://x/sharedStrings\" Target=\"sst.xml\"/>";
+  for (int s = 1; s <= sheets; ++s) {
+    const std::string n = std::to_string(s);
+    book += "<sheet name=\"S" + n + "\" r:id=\"s" + n + "\"/>";
+    rels += "<Relationship Id=\"s" + n + "\" Type=\"http://x/worksheet\" Target=\"sheets/s" + n + ".xml\"/>";
+    zip.AddDeflated("xl/sheets/s" + n + ".xml", sheet);
+  }
+  zip.AddDeflated("xl/workbook.xml", book + "</sheets></workbook>");
+  zip.AddDeflated("xl/_rels/workbook.xml.rels", rels + "</Relationships>");
+  zip.AddDeflated("xl/sst.xml", strings, 9);
+  return zip.Finish();
+}
+
+std::string Repeated(const std::string& piece, int times) {
+  std::string out;
+  out.reserve(piece.size() * static_cast<std::size_t>(times));
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+const std::string kOneCellSheet = "<worksheet><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row></sheetData></worksheet>";
+
+void GeneratedHostileWorkbook(benchmark::State& state, const std::string& bytes, double maxSeconds, double maxMb) {
+  Bounded(state, maxSeconds, maxMb,
+          [&] { Refused<tw::WorkbookFileError>(state, [&] { tw::ReadWorkbookBytes(bytes, "hostile.xlsx"); }); });
+}
+
+// The shared strings of a 0.26 MB file: "<![CDATA[]]>a" 10.3 million times, 20.6 million
+// nodes once parsed (1.3 GB); refused from its count.
+void BM_WorkbookOfCdataSections(benchmark::State& state) {
+  static const std::string bytes = GeneratedWorkbook(
+      1, kOneCellSheet,
+      "<sst><si><t>" + Repeated("<![CDATA[]]>a", tw::bench::FixtureSize(10'300'000, 4'800'000)) + "</t></si></sst>");
+  GeneratedHostileWorkbook(state, bytes, 2.0, 400);
+}
+BENCHMARK(BM_WorkbookOfCdataSections)->Unit(benchmark::kMillisecond)->Iterations(tw::bench::Times(3));
+
+// 9.2 million texts between empty elements: the elements alone stay within the budget, the
+// texts beside them do not.
+void BM_WorkbookOfTextRuns(benchmark::State& state) {
+  static const std::string bytes = GeneratedWorkbook(
+      1, "<worksheet><sheetData/>" + Repeated("<a/>b", tw::bench::FixtureSize(9'200'000, 4'800'000)) + "</worksheet>",
+      "<sst/>");
+  GeneratedHostileWorkbook(state, bytes, 2.0, 400);
+}
+BENCHMARK(BM_WorkbookOfTextRuns)->Unit(benchmark::kMillisecond)->Iterations(tw::bench::Times(3));
+
+void BM_WorkbookOfManySheets(benchmark::State& state) {
+  static const std::string bytes = GeneratedWorkbook(5000, kOneCellSheet, "<sst/>");
+  GeneratedHostileWorkbook(state, bytes, 0.5, 64);
+}
+BENCHMARK(BM_WorkbookOfManySheets)->Unit(benchmark::kMillisecond)->Iterations(tw::bench::Times(3));
 
 void HostileWorkbook(benchmark::State& state, const char* file) {
   const std::string path = std::string(TW_SOURCE_DIR) + "/tests/fixtures/workbook/hostile/" + file;

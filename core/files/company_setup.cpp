@@ -168,7 +168,11 @@ class SetupParser {
       return;
     }
     if (Has(key, "LAYER PRICING")) {
-      s_.settings.layerPricingMethod = ValueNumber(value);
+      // A method outside the five has no rule, and the screens and the reports would each
+      // take it for another method; 0 (or nothing) states none and reads as method 1.
+      const Integer method = ValueNumber(value);
+      if (method < 0 || method > 5) throw SetupLineError{"a layer pricing method that is not 1 to 5"};
+      s_.settings.layerPricingMethod = method;
       return;
     }
     if (Has(key, "UNICAP")) {
@@ -226,24 +230,29 @@ class SetupParser {
     }
   }
 
-  // A pool line holds its number in its first 4 characters. Any other line may end the
+  // A pool line holds its number in its first 4 characters: a whole number from 1 to 150
+  // that no earlier line holds (the pool count is the highest). Any other line may end the
   // table: "Period end labels:" begins the labels, an older "UNICAP ... RATES" section
-  // goes back to the key lines; other lines (blank ones) are passed over.
+  // goes back to the key lines; other lines (blank ones) are passed over. A line whose first
+  // 4 characters look like a number but are no pool number is damaged: passed over, its
+  // pool would be lost at the next write.
   void PoolLine(const String& line) {
-    Double number = Val(Left(line, 4));
-    if (number > 0) {
-      Integer p = CInt(number);
-      if (p > kMaxPools) throw SetupLineError{"a pool number above 150"};
-      if (p >= 1) {
-        s_.PoolName(p) = Mid(line, 5, 40);
-        String baseText = UCase(Trim(Mid(line, 45, 10)));
-        s_.PoolBaseYearText(p) = baseText;
-        Double baseYear = Val(Left(s_.PoolBaseYearText(p).str(), 4));
-        if (baseYear > 1937 && baseYear < s_.earliestBaseYear) s_.earliestBaseYear = static_cast<int>(baseYear);
-        s_.PoolBlsGroup(p) = Trim(Mid(line, 60, 15));
-        s_.PoolCount = p;
-        return;
-      }
+    const String field = Trim(Left(line, 4));
+    if (LooksLikeANumber(field)) {
+      const Integer p = PoolNumber(field);
+      if (p == 0) throw SetupLineError{"a pool number that is not a whole number from 1 to 150"};
+      if (poolLine_[p] != 0)
+        throw SetupLineError{"pool " + std::to_string(p) + " a second time (line " + std::to_string(poolLine_[p] + 1) +
+                             " holds it)"};
+      poolLine_[p] = lineNo_;
+      s_.PoolName(p) = Mid(line, 5, 40);
+      String baseText = UCase(Trim(Mid(line, 45, 10)));
+      s_.PoolBaseYearText(p) = baseText;
+      Double baseYear = Val(Left(s_.PoolBaseYearText(p).str(), 4));
+      if (baseYear > 1937 && baseYear < s_.earliestBaseYear) s_.earliestBaseYear = static_cast<int>(baseYear);
+      s_.PoolBlsGroup(p) = Trim(Mid(line, 60, 15));
+      if (p > s_.PoolCount) s_.PoolCount = p;
+      return;
     }
     String upper = UCase(line);
     if (Has(upper, "PERIOD END LABELS")) {
@@ -308,9 +317,31 @@ class SetupParser {
   String lastClosedLabel_;
 
  private:
+  // A pool number field: what begins with a digit, a sign or a decimal point, or spells a
+  // number that is none ("nan", "inf").
+  static bool LooksLikeANumber(const String& field) {
+    if (field.empty()) return false;
+    const char c = field[0];
+    if ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.') return true;
+    const String upper = UCase(field);
+    return upper.rfind("NAN", 0) == 0 || upper.rfind("INF", 0) == 0;
+  }
+  // The pool number the field holds: its digits as a number from 1 to 150, else 0.
+  static Integer PoolNumber(const String& field) {
+    long p = 0;
+    for (char c : field) {
+      if (c < '0' || c > '9') return 0;
+      p = p * 10 + (c - '0');
+      if (p > kMaxPools) return 0;
+    }
+    return static_cast<Integer>(p);
+  }
+
   SetupImage& s_;
   Section section_ = Section::kKeys;
   size_t lineNo_ = 0;
+  // Index into the file's lines of the line each pool came from (0: none yet).
+  size_t poolLine_[kMaxPools + 1] = {};
 };
 
 void TraceSetupRead(const char* when) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <vector>
 
@@ -409,6 +410,40 @@ HeldLines HoldLines(const std::string& bytes, bool retail) {
   return held;
 }
 
+// Whether a held line is part of the heading the writer puts first: its title line or its
+// field list.
+bool IsHeadingLine(const String& t) {
+  return Has(t, "DATA FIELDS INCLUDED IN FILE:") || Has(t, "CONTAINING LIFO INPUT DATA");
+}
+
+// Whether every piece of a held line is a number as a pool line holds it ("$1,500.25",
+// "-3", a lone "."), between blanks, tabs and other control characters: a hand-made file
+// without a heading holds only such lines.
+bool IsLineOfNumbers(const String& t) {
+  for (char c : t)
+    if (static_cast<unsigned char>(c) >= 0x20 && (c < '0' || c > '9') && std::strchr(" .,$+-", c) == nullptr) return false;
+  return true;
+}
+
+// What makes the held lines no inputs file: "" when they hold the heading, or when each is
+// a line of numbers or the retail trailer; else why not, with `current` at the first line
+// that is neither.
+String NotAnInputsFile(const HeldLines& held, size_t& current) {
+  bool anyText = false;  // beyond blanks, tabs and other control characters
+  for (const String& t : held.text)
+    for (char c : t) anyText = anyText || (static_cast<unsigned char>(c) > 0x20);
+  if (!anyText) return "it is empty";
+  for (const String& t : held.text)
+    if (IsHeadingLine(t)) return String();
+  for (current = 0; current < held.text.size(); ++current) {
+    const String& t = held.text[current];
+    if (!IsLineOfNumbers(t) && !(Has(t, "CONSTANT") && Has(t, "FIFO")))
+      return "it has no heading (neither its title nor its list of data fields) and its line " +
+             Num(static_cast<long>(held.lineNumber[current])) + " is no pool line";
+  }
+  return String();
+}
+
 // The role of each value position of a pool line: from the file's field list, or without
 // one: FIFO, current index, [layer pricing index], [retail: LIFO and FIFO cost
 // complements]; lines that carry pool numbers give theirs first. `current` follows the
@@ -586,6 +621,17 @@ FileResult ReadLifoInputsFileFromBytes(const std::string& bytes, const String& f
   const HeldLines held = HoldLines(bytes, retail);
   const Integer costFifoConstant = retail ? (held.costFifoConstantNamed ? 0 : 1) : g.CostFifoConstant;
   size_t current = 0;  // index of the held line being worked on, for messages
+  // Another text file (one a setup file names by mistake, say) is not read as inputs, so
+  // that Screen 3 does not open on it and save over it: a file without the heading (the
+  // title line or the field list) is an inputs file only when each of its lines is a line of
+  // numbers (or the retail trailer); any other, an empty one too, is refused naming the file
+  // and its first other line.
+  if (const String why = NotAnInputsFile(held, current); !why.empty()) {
+    Fail(result, "The LIFO inputs file " + fileName + " could not be read: " + why +
+                     ", so it is not a LIFO inputs file. No input was changed.",
+         kInputsTitle);
+    return result;
+  }
   try {
     const FieldMap map = ReadFieldMap(held, retail, method, current);
     // The values go into copies of the input arrays first; they replace the shared

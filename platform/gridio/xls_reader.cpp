@@ -90,6 +90,7 @@ WorkbookData ReadXlsHere(const std::string& bytes, const String& name) {
   unsigned int sheet_count = 0;
   if ((rc = freexl_get_info(h.h, FREEXL_BIFF_SHEET_COUNT, &sheet_count)) != FREEXL_OK) throw damaged(rc);
   if (sheet_count == 0) throw WorkbookFileError(name + " is not an Excel workbook (it holds no worksheet).");
+  if (sheet_count > kMaxWorkbookSheets) RefuseSheetCount(name, sheet_count);
 
   WorkbookData data;
   data.styles.emplace_back();  // the default format

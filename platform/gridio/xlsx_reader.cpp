@@ -143,16 +143,68 @@ void CollectText(const pugi::xml_node& n, std::string& out) {
 
 }  // namespace
 
+namespace {
+
+// The end of the markup that starts at `at` (just past its "<") and closes with `close`:
+// just past the close, or the end of the text when it is not closed.
+const char* PastClose(const char* at, const char* end, std::string_view close) {
+  const std::string_view rest(at, static_cast<std::size_t>(end - at));
+  const std::size_t found = rest.find(close);
+  return found == std::string_view::npos ? end : at + found + close.size();
+}
+
+// Whether the text between two marks holds more than blanks: only such a text is kept.
+bool HoldsMoreThanBlanks(const char* from, const char* to) {
+  for (; from < to; ++from)
+    if (*from != ' ' && *from != '\t' && *from != '\r' && *from != '\n') return true;
+  return false;
+}
+
+}  // namespace
+
+unsigned long long& PartParseBudgetForTest() {
+  static unsigned long long bytes = 0;
+  return bytes;
+}
+
 PartParseCost CountPartParseCost(const std::string& data) {
   PartParseCost cost;
   const char* at = data.data();
   const char* const end = at + data.size();
+  // Where the text after the last markup starts, and whether that markup was a start tag
+  // (its element keeps the text that follows it as its value, not as a node).
+  const char* textFrom = at;
+  bool afterStartTag = false;
   while ((at = static_cast<const char*>(std::memchr(at, '<', static_cast<std::size_t>(end - at)))) != nullptr) {
+    if (!afterStartTag && at > textFrom && HoldsMoreThanBlanks(textFrom, at)) ++cost.texts;
+    afterStartTag = false;
     ++cost.marks;
-    ++at;
+    textFrom = ++at;
     if (at == end) break;
     const char first = *at;
-    if (first == '/' || first == '?' || first == '!') continue;  // an end tag, a declaration, a comment
+    if (first == '!' && end - at >= 8 && std::memcmp(at, "![CDATA[", 8) == 0) {  // a node of its own
+      ++cost.texts;
+      at = textFrom = PastClose(at + 8, end, "]]>");
+      continue;
+    }
+    if (first == '!' && end - at >= 3 && at[1] == '-' && at[2] == '-') {  // a comment
+      at = textFrom = PastClose(at + 3, end, "-->");
+      continue;
+    }
+    if (first == '?') {  // a declaration or instruction
+      at = textFrom = PastClose(at + 1, end, "?>");
+      continue;
+    }
+    if (first == '/') {  // an end tag: the text after it starts past its ">"
+      const char* close = at;
+      while (close < end && *close != '>') ++close;
+      textFrom = close == end ? end : close + 1;
+      continue;
+    }
+    if (first == '!') {  // the document type: the rest of it counts as one text at most
+      textFrom = at;
+      continue;
+    }
     ++cost.elements;
     if (end - at > 1 && first == 'c' && (at[1] == ' ' || at[1] == '>' || at[1] == '/')) ++cost.cellTags;
     // The tag's attributes: each "=" outside the quoted values, up to the ">" that ends it.
@@ -169,7 +221,13 @@ PartParseCost CountPartParseCost(const std::string& data) {
         break;
       }
     }
+    textFrom = at;
+    if (at < end && *at == '>') {
+      afterStartTag = at[-1] != '/';
+      textFrom = ++at;
+    }
   }
+  if (!afterStartTag && end > textFrom && HoldsMoreThanBlanks(textFrom, end)) ++cost.texts;
   return cost;
 }
 
@@ -219,15 +277,16 @@ struct Reader {
     if (unpacked > kMaxWorkbookUnpackedBytes)
       TooLarge("its parts unpack to more than " + std::to_string(kMaxWorkbookUnpackedBytes >> 20) + " MB");
     // What the parsed document will cost is bounded before the part is parsed: its marks
-    // (a number cell, <c><v>1</v></c>, has four) and its elements and attributes together.
+    // (a number cell, <c><v>1</v></c>, has four) and its nodes and attributes together.
     const PartParseCost cost = CountPartParseCost(data);
     parsed.cell_tags = cost.cellTags;
     if (cost.marks > kMaxPartElements)
       TooLarge("the part " + part + " holds more than " + std::to_string(kMaxPartElements) + " elements");
-    if (cost.Bytes() > kMaxPartParseBytes)
-      TooLarge("the part " + part + " holds " + std::to_string(cost.elements) + " elements and " +
-               std::to_string(cost.attributes) + " attributes, more than " +
-               std::to_string(kMaxPartParseBytes >> 20) + " MB once parsed");
+    const unsigned long long budget = PartParseBudgetForTest() != 0 ? PartParseBudgetForTest() : kMaxPartParseBytes;
+    if (cost.Bytes() > budget)
+      TooLarge("the part " + part + " holds " + std::to_string(cost.elements) + " elements, " +
+               std::to_string(cost.texts) + " texts and CDATA sections and " + std::to_string(cost.attributes) +
+               " attributes, more than " + std::to_string(budget >> 20) + " MB once parsed");
     return parsed;
   }
 
@@ -702,11 +761,13 @@ struct SheetRowsPlace {
 
 // The rows, nearly all of a large sheet, are parsed a piece at a time, so that what the
 // sheet costs beyond its text is its cells and one piece's document: they are moved behind
-// the rest of the part, which is parsed whole (its sheetData left empty).
+// the rest of the part, which is parsed whole (its sheetData left empty). A part no larger
+// than a piece is parsed whole at once: its rows would be one piece, and the walk and the
+// move would only cost time.
 SheetRowsPlace ParseSheetPart(const Reader& rd, const std::string& part, Reader::Parsed& doc) {
   std::string& text = *doc.text;
   SheetRowsPlace rows;
-  rows.inPieces = FindSheetRows(text, SheetRowPieceBytes(), rows.span);
+  rows.inPieces = text.size() > SheetRowPieceBytes() && FindSheetRows(text, SheetRowPieceBytes(), rows.span);
   if (rows.inPieces) {
     rows.moved = text.size() - rows.span.end;
     std::rotate(text.begin() + static_cast<std::ptrdiff_t>(rows.span.begin),
@@ -767,24 +828,24 @@ void ReadRowFormat(const Reader& rd, const pugi::xml_node& row, Long row_no, con
 
 // The value of a cell of the type `t` whose value element holds `value`; a value no workbook
 // holds is refused.
-void ReadCellValue(const Reader& rd, const std::string& t, const std::string& value, const SheetCellSources& from,
+void ReadCellValue(const Reader& rd, std::string_view t, const char* value, const SheetCellSources& from,
                    WorkbookCellData& cell) {
   if (t == "s") {
     double index = -1;
-    if (!ParseDouble(value.c_str(), index) || !(index >= 0 && index < static_cast<double>(from.strings.size())) ||
+    if (!ParseDouble(value, index) || !(index >= 0 && index < static_cast<double>(from.strings.size())) ||
         index != std::floor(index))
       rd.Damaged("a cell refers to a missing shared string");
     cell.type = GridCellType::kText;
     cell.text = Text(from.strings[static_cast<size_t>(index)]);
   } else if (t == "b") {
     cell.type = GridCellType::kText;
-    cell.text = value == "1" || value == "true" ? "TRUE" : "FALSE";
+    cell.text = std::strcmp(value, "1") == 0 || std::strcmp(value, "true") == 0 ? "TRUE" : "FALSE";
   } else if (t == "str" || t == "e") {
     cell.type = GridCellType::kText;
     cell.text = Text(value);
   } else if (t == "d") {
     int y = 0, m = 0, d = 0;
-    if (std::sscanf(value.c_str(), "%d-%d-%d", &y, &m, &d) == 3) {
+    if (std::sscanf(value, "%d-%d-%d", &y, &m, &d) == 3) {
       cell.type = GridCellType::kNumber;
       cell.number = GridDateSerial(y, m, d);
     } else {
@@ -793,10 +854,10 @@ void ReadCellValue(const Reader& rd, const std::string& t, const std::string& va
     }
   } else {
     double number = 0;
-    if (value.empty()) {
+    if (*value == '\0') {
       // a formatted blank
-    } else if (!ParseDouble(value.c_str(), number)) {
-      rd.Damaged("the cell value " + value + " is no number");
+    } else if (!ParseDouble(value, number)) {
+      rd.Damaged("the cell value " + std::string(value) + " is no number");
     } else {
       cell.type = GridCellType::kNumber;
       if (from.date1904 && CachedNumberPicture(from.styles[cell.style].number_format)->IsDate()) number += 1462;
@@ -818,7 +879,7 @@ WorkbookCellData ReadCell(const Reader& rd, const pugi::xml_node& c, Long row_no
   cell.row = r;
   cell.col = col;
   cell.style = KnownStyle(AttrLong(c, "s", 0), from.styles);
-  std::string t = c.attribute("t").value();
+  const std::string_view t = c.attribute("t").value();
   pugi::xml_node v = Child(c, "v");
   if (t == "inlineStr") {
     std::string s;
@@ -944,6 +1005,11 @@ void ReadSheet(const Reader& rd, const std::string& part, const std::vector<std:
 
 }  // namespace
 
+void RefuseSheetCount(const String& name, std::size_t sheets) {
+  throw WorkbookFileError(name + " holds " + std::to_string(sheets) + " sheets, more than the " +
+                          std::to_string(kMaxWorkbookSheets) + " a workbook of this program may hold; it was not read.");
+}
+
 std::size_t& SheetRowPieceBytes() {
   static std::size_t bytes = 1u << 20;
   return bytes;
@@ -1006,11 +1072,17 @@ WorkbookData ReadXlsxParts(const std::string& bytes, const String& name) {
     active_tab = AttrLong(Child(views, "workbookView"), "activeTab", 0);
 
   // Sheets in their order; `position` maps the workbook's sheet index to ours.
+  auto worksheet = [&](const pugi::xml_node& s) {
+    auto rel = rels.find(AttrLocal(s, "id").value());
+    return rel != rels.end() && rel->second.type == "worksheet" ? rel : rels.end();
+  };
+  std::size_t worksheets = 0;
+  ForChildren(Child(root, "sheets"), "sheet", [&](const pugi::xml_node& s) { worksheets += worksheet(s) != rels.end(); });
+  if (worksheets > kMaxWorkbookSheets) RefuseSheetCount(name, worksheets);
   std::vector<long> position;
   ForChildren(Child(root, "sheets"), "sheet", [&](const pugi::xml_node& s) {
-    pugi::xml_attribute id = AttrLocal(s, "id");
-    auto rel = rels.find(id.value());
-    if (rel == rels.end() || rel->second.type != "worksheet") {
+    auto rel = worksheet(s);
+    if (rel == rels.end()) {
       position.push_back(-1);  // chart sheets and the like are passed over
       return;
     }

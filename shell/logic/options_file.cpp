@@ -5,6 +5,7 @@
 
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
+#include "platform/basic/error.h"
 #include "platform/basic/strings.h"
 #include "platform/fs/path.h"
 #include "platform/fs/textfile.h"
@@ -36,9 +37,19 @@ std::vector<String> NewFileLines() {
   return {kReport26LineOff, kDownloadsLineOff, kIpicCheckBoxLineOff};
 }
 
+// Every reading refuses an options file past its bound, so no write takes it there: the
+// file is left as it was.
+void RefusePastTheBound(const std::string& content) {
+  if (content.size() <= kOptionsFileMaxBytes) return;
+  throw BasicError(kErrPathFileAccess, "it would hold " + std::to_string(content.size()) + " bytes, more than the " +
+                                           std::to_string(kOptionsFileMaxBytes) +
+                                           " an options file may hold; it was left as it was");
+}
+
 void WriteLines(const String& path, const std::vector<String>& lines) {
   TextFileWriter out(path);
   for (const String& line : lines) out.WriteLine(line);
+  RefusePastTheBound(out.Content());
   out.Commit();
 }
 

@@ -408,6 +408,21 @@ TEST_F(frmScreen3Test, CancellingTheFileDialogClosesTheScreen) {
   EXPECT_EQ(g.Screen3LoadGaveUp, 1);
 }
 
+// A text file that is no inputs file is refused naming it: the screen does not open on it,
+// so nothing is saved over the file.
+TEST_F(frmScreen3Test, ATextFileThatIsNoInputsFileIsRefusedAndKept) {
+  MakeCompany();
+  const std::string notes = "Meeting notes\r\n1. Count the stock\r\n2. Call the auditor\r\n";
+  WriteBytes("notes.txt", notes);
+  dialogs_.ExpectOpenFile("LOAD LIFO DATA FILE", Folder() + "notes.txt");
+  messages_.clear();
+  EXPECT_EQ(ShowScreen3(), nullptr);
+  EXPECT_FALSE(Forms::IsLoaded<frmScreen3>());
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_NE(messages_[0].find("notes.txt could not be read: it has no heading"), String::npos) << messages_[0];
+  EXPECT_EQ(Bytes("notes.txt"), notes);
+}
+
 TEST_F(frmScreen3Test, ExitAndSaveWritesOnlyAfterAnEdit) {
   MakeCompany();
   frmScreen3* s = Open();

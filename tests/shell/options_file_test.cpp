@@ -239,6 +239,49 @@ TEST_F(OptionsFileTest, DamagedFileIsRefusedByEveryReadingAndNeverRewritten) {
   }
 }
 
+std::string Repeated(const std::string& line, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += line;
+  return out;
+}
+
+// A file near its bound is never written past it: the start-up's completion and each
+// switch's rewrite that would take it over are refused with a message naming the file, and
+// the file stays as it was (and readable); the switch holds for this run.
+TEST_F(OptionsFileTest, NoWriteTakesTheFilePastItsBound) {
+  const std::string report26 = "ENABLE REPORT 26 FOR ALL COMPANIES = NO\r\n";
+  auto filled = [](const std::string& lines, std::size_t size) {
+    return lines + std::string(size - lines.size() - 2, 'x') + "\r\n";
+  };
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::function<FileResult()> write;
+  };
+  const Case cases[] = {
+      {"start-up completion, 19 bytes short", filled(report26, kOptionsFileMaxBytes - 19), [] { return ReadOptionsFileAtStartup(); }},
+      {"Report 26 switched on, at the bound", filled(report26 + "IPICCheckBox1 = NO\r\n", kOptionsFileMaxBytes),
+       [] { return SetGlobalReport26(true); }},
+      {"LF lines rewritten with CR LF", Repeated(std::string(1047, 'x') + "\n", 1000) + "IPICCheckBox1 = NO\n",
+       [] { return SetIpicCheckBox1(true); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_LE(c.bytes.size(), kOptionsFileMaxBytes);
+    WriteIni(c.bytes);
+    const FileResult r = c.write();
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.message.find(Ini()), String::npos) << r.message;
+    EXPECT_NE(r.message.find("more than the 1048576"), String::npos) << r.message;
+    EXPECT_EQ(ReadText(Ini()), c.bytes);  // as it was, within the bound
+  }
+  // Up to the bound the completion is written as before.
+  WriteIni(filled(report26, kOptionsFileMaxBytes - 20));
+  EXPECT_TRUE(ReadOptionsFileAtStartup().ok);
+  EXPECT_EQ(ReadText(Ini()).size(), kOptionsFileMaxBytes);
+  EXPECT_NO_THROW(ReadOptionsFileLines(Ini()));
+}
+
 // Every reading of the options file finds it in the program folder, whatever the current
 // directory, and reads a line holding both YES and NO as off.
 TEST_F(OptionsFileTest, OneFolderAndOneRuleForEveryReading) {

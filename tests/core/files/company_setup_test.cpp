@@ -283,6 +283,66 @@ TEST_F(CompanySetupTest, MalformedLineLeavesPreviousCompanyAndNamesTheLine) {
   (void)good;
 }
 
+// A pool line whose number is not a whole number from 1 to 150, or repeats an earlier one,
+// and a layer pricing method outside 1 to 5 are refused naming the file and the line, and
+// the company read before stays; the pool count is the highest pool number (pools may be
+// missing and stand in any order), so no pool is lost at the next write.
+TEST_F(CompanySetupTest, DamagedPoolLinesAreRefusedAndThePoolCountIsTheHighest) {
+  auto file = [](const std::string& method, const std::string& pools) {
+    return "File named x\r\n\r\nCompany name:Pools Co\r\nNumber of LIFO periods closed:1\r\n"
+           "Period name for last period closed:12/31/2010\r\nLayer Pricing Method:" +
+           method + "\r\n\r\nPools data:\r\nNo. Name\r\n1   Steel\r\n2   Paint\r\n" + pools +
+           "\r\nPeriod end labels:\r\nPeriod 1  12/31/2010          Base period for pools:1,2\r\n";
+  };
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* line;  // "line N" the message names; "" when the file reads
+    const char* says;  // in the message; or the pool count and method read, "count,method"
+  };
+  const Case cases[] = {
+      {"pool 0", file("1", "0   Zero\r\n"), "line 12", "not a whole number from 1 to 150"},
+      {"pool -1", file("1", "-1  Minus\r\n"), "line 12", "not a whole number from 1 to 150"},
+      {"pool nan", file("1", "nan Nan\r\n"), "line 12", "not a whole number from 1 to 150"},
+      {"pool 151", file("1", "151 Far\r\n"), "line 12", "not a whole number from 1 to 150"},
+      {"pool 1.5", file("1", "1.5 Half\r\n"), "line 12", "not a whole number from 1 to 150"},
+      {"pool 2 again as the last line", file("1", "3   Lumber\r\n4   Tile\r\n5   Glass\r\n2   Again\r\n"),
+       "line 15", "pool 2 a second time (line 11 holds it)"},
+      {"method 7", file("7", ""), "line 6", "a layer pricing method that is not 1 to 5"},
+      {"method 6", file("6", ""), "line 6", "a layer pricing method that is not 1 to 5"},
+      {"method -1", file("-1", ""), "line 6", "a layer pricing method that is not 1 to 5"},
+      {"pools out of order", file("2", "5   Glass\r\n3   Lumber\r\n"), "", "5,2"},
+      {"a pool without a line", file("5", "4   Tile\r\n"), "", "4,5"},
+      {"no method stated", file("", ""), "", "2,1"},
+      {"method 0", file("0", ""), "", "2,1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetSharedState();
+    g.DiskDriveDefault = folder_.string() + "/";
+    MakeCompany();
+    ASSERT_TRUE(WriteCompanySetup().ok);
+    ASSERT_TRUE(ReadCompanySetup().ok);
+    WriteBytes("coinfow.dat", c.bytes);
+    messages_.clear();
+    const FileResult r = ReadCompanySetup();
+    if (std::string(c.line).empty()) {
+      ASSERT_TRUE(r.ok) << r.message;
+      EXPECT_EQ(std::to_string(g.PoolCount) + "," + std::to_string(g.LayerPricingMethod), c.says);
+      EXPECT_EQ(Trim(g.PoolName(2)), "Paint");
+      continue;
+    }
+    EXPECT_FALSE(r.ok);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_NE(messages_[0].find("coinfow.dat"), std::string::npos) << messages_[0];
+    EXPECT_NE(messages_[0].find(std::string(c.line) + " ("), std::string::npos) << messages_[0];
+    EXPECT_NE(messages_[0].find(c.says), std::string::npos) << messages_[0];
+    EXPECT_EQ(g.CompanyName, "Acme Supply");
+    EXPECT_EQ(g.PoolCount, 4);
+    EXPECT_EQ(g.LayerPricingMethod, 1);
+  }
+}
+
 TEST_F(CompanySetupTest, MissingFileClearsThePreviousCompany) {
   MakeCompany();
   ASSERT_TRUE(WriteCompanySetup().ok);

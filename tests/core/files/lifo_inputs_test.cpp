@@ -307,6 +307,46 @@ TEST_F(LifoInputsTest, FilesThatAreNotTextAreRefusedWithFileAndLine) {
   EXPECT_EQ(g.InputFifo(1), 100);
 }
 
+// A file without the heading (title line or field list) is an inputs file only when each
+// of its lines is a pool line of numbers (or the retail trailer); any other text is refused
+// naming the file and its first other line, and no input changes.
+TEST_F(LifoInputsTest, ATextWithoutTheHeadingIsNoInputsFile) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* says;  // in the message; "" when the file reads
+  };
+  const Case cases[] = {
+      {"prose", "Dear auditor,\r\n\r\n1 count the stock\r\n", "line 1 is no pool line"},
+      {"numbered notes", "1   Count the stock\r\n2   Call the auditor\r\n", "line 1 is no pool line"},
+      {"numbers, then a word", "1   100   1.01\r\n\r\n2   200   1.02 total\r\n", "line 3 is no pool line"},
+      {"an ini file", "[Meter]\r\nk=1\r\n", "line 1 is no pool line"},
+      {"empty", "", "is empty"},
+      {"blank lines", "\r\n  \r\n\t\r\n", "is empty"},
+      {"title only", "File named x containing LIFO input data for Tarnwick for Windows for Acme\r\n", ""},
+      {"field list, then a remark", "Data fields included in file:Pool number,FIFO,Current index\r\nremark\r\n", ""},
+      {"numbered numbers", "1   100   1.01\r\n2   $2,500.5   .\r\n", ""},
+      {"unnumbered with tabs and the end-of-file mark", "345.67\t1.05\r\n1000.5 1.10\r\n\x1A", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Company(CostMethod, 1, 2);
+    g.InputFifo(1) = 55;
+    messages_.clear();
+    const FileResult r = ReadText(c.bytes);
+    if (std::string(c.says).empty()) {
+      EXPECT_TRUE(r.ok) << r.message;
+      continue;
+    }
+    EXPECT_FALSE(r.ok);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_NE(messages_[0].find("act12_10.prn could not be read"), std::string::npos) << messages_[0];
+    EXPECT_NE(messages_[0].find(c.says), std::string::npos) << messages_[0];
+    EXPECT_NE(messages_[0].find("not a LIFO inputs file"), std::string::npos) << messages_[0];
+    EXPECT_EQ(g.InputFifo(1), 55);
+  }
+}
+
 TEST_F(LifoInputsTest, ManyNamedPoolsAreRead) {
   Company(CostMethod, 1, 150);
   for (int p = 1; p <= 150; ++p) Inputs(p, p * 10.0, 1 + p / 1000.0);

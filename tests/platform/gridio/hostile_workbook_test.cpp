@@ -10,6 +10,7 @@
 
 #include "platform/gridio/workbook_io.h"
 #include "platform/gridio/xlsx_reader.h"
+#include "platform/gridio/zip_writer.h"
 #include "tests/fuzz/fuzz_workbook.h"
 
 namespace tw {
@@ -50,30 +51,108 @@ INSTANTIATE_TEST_SUITE_P(
 
 // What the pre-scan counts of a part before it is parsed: every start tag an element, every
 // "=" of a tag outside its quoted values an attribute, end tags, declarations and comments
-// nothing; text between the tags nothing.
-TEST(PartParseCost, CountsElementsAndAttributes) {
+// nothing; every CDATA section a text, and every text of more than blanks a text, except
+// the first text of an element (which the element keeps); the markup inside CDATA sections,
+// comments and instructions nothing.
+TEST(PartParseCost, CountsElementsTextsAndAttributes) {
   struct Case {
     const char* xml;
-    std::size_t marks, elements, attributes, cells;
+    std::size_t marks, elements, texts, attributes, cells;
   };
   const Case cases[] = {
-      {"<c r=\"A1\" s=\"2\"><v>1</v></c>", 4, 2, 2, 1},
-      {"<?xml version=\"1.0\"?><!-- a=b --><row r=\"1\"/>", 3, 1, 1, 0},
-      {"<f a=\"x=y>z\" b='1=2'>a=b</f>", 2, 1, 2, 0},
-      {"<c/><cols/><col min=\"1\" max=\"2\"/>", 3, 3, 2, 1},
-      {"<a b=\"unclosed", 1, 1, 1, 0},
-      {"text = only", 0, 0, 0, 0},
-      {"<", 1, 0, 0, 0},
+      {"<c r=\"A1\" s=\"2\"><v>1</v></c>", 4, 2, 0, 2, 1},
+      {"<?xml version=\"1.0\"?><!-- a=b --><row r=\"1\"/>", 3, 1, 0, 1, 0},
+      {"<f a=\"x=y>z\" b='1=2'>a=b</f>", 2, 1, 0, 2, 0},
+      {"<c/><cols/><col min=\"1\" max=\"2\"/>", 3, 3, 0, 2, 1},
+      {"<a b=\"unclosed", 1, 1, 0, 1, 0},
+      {"text = only", 0, 0, 1, 0, 0},
+      {"<", 1, 0, 0, 0, 0},
+      {"<t><![CDATA[]]>a<![CDATA[]]>a</t>", 4, 1, 4, 0, 0},
+      {"<t><![CDATA[<c a=\"1\"/>]]></t>", 3, 1, 1, 0, 0},
+      {"<t><a/>b<a/>b</t>", 4, 3, 2, 0, 0},
+      {"<t><v>1</v>2</t>", 4, 2, 1, 0, 0},
+      {"<t>a<!-- <c x=\"1\"> -->b<?p <c?>c</t>", 4, 1, 2, 0, 0},
+      {"<r>\r\n  <v>1</v>\r\n  <v/>\t\r\n</r>\r\n", 5, 3, 0, 0, 0},
+      {"<!DOCTYPE r><r/>", 2, 1, 1, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.xml);
     const gridio_detail::PartParseCost cost = gridio_detail::CountPartParseCost(c.xml);
     EXPECT_EQ(cost.marks, c.marks);
     EXPECT_EQ(cost.elements, c.elements);
+    EXPECT_EQ(cost.texts, c.texts);
     EXPECT_EQ(cost.attributes, c.attributes);
     EXPECT_EQ(cost.cellTags, c.cells);
-    EXPECT_EQ(cost.Bytes(), c.elements * kParsedElementBytes + c.attributes * kParsedAttributeBytes);
+    EXPECT_EQ(cost.Bytes(), (c.elements + c.texts) * kParsedElementBytes + c.attributes * kParsedAttributeBytes);
   }
+}
+
+// A workbook of `sheets` worksheets, all of them the one part `sheet`, and the shared
+// strings `strings`.
+std::string GeneratedWorkbook(int sheets, const std::string& sheet, const std::string& strings) {
+  gridio_detail::ZipBuilder zip;
+  zip.AddDeflated("_rels/.rels",
+                  "<Relationships><Relationship Id=\"r\" Type=\"http://x/officeDocument\" "
+                  "Target=\"xl/workbook.xml\"/></Relationships>");
+  std::string book = "<workbook xmlns:r=\"http://r\"><sheets>";
+  std::string rels = "<Relationships><Relationship Id=\"t\" Type=\"http://x/sharedStrings\" Target=\"sst.xml\"/>";
+  for (int s = 1; s <= sheets; ++s) {
+    const std::string n = std::to_string(s);
+    book += "<sheet name=\"S" + n + "\" r:id=\"s" + n + "\"/>";
+    rels += "<Relationship Id=\"s" + n + "\" Type=\"http://x/worksheet\" Target=\"sheet.xml\"/>";
+  }
+  zip.AddDeflated("xl/workbook.xml", book + "</sheets></workbook>");
+  zip.AddDeflated("xl/_rels/workbook.xml.rels", rels + "</Relationships>");
+  zip.AddDeflated("xl/sheet.xml", sheet);
+  zip.AddDeflated("xl/sst.xml", strings);
+  return zip.Finish();
+}
+
+std::string Repeated(const std::string& piece, std::size_t times) {
+  std::string out;
+  out.reserve(piece.size() * times);
+  for (std::size_t i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+// Hostile workbooks made here rather than stored: node bombs of CDATA sections and of text
+// between elements, each counted against the parse budget (made 1 MiB here: counted as
+// before, each would pass it and parse to twice the budget; the full-size bombs are in
+// bench_hostile_reads), and more sheets than a workbook of the program holds. Each is
+// refused with a message naming the file and the reason.
+TEST(GeneratedHostileWorkbook, IsRefusedWithAMessage) {
+  const std::string sheet = "<worksheet><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row></sheetData></worksheet>";
+  const std::string strings = "<sst><si><t>x</t></si></sst>";
+  gridio_detail::PartParseBudgetForTest() = 1u << 20;
+  // Just past the budget: two nodes per repetition.
+  const std::size_t pairs = (1u << 20) / (2 * kParsedElementBytes) + 1000;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"cdata_bomb.xlsx", GeneratedWorkbook(1, sheet, "<sst><si><t>" + Repeated("<![CDATA[]]>a", pairs) + "</t></si></sst>"),
+       "0 attributes, more than 1 MB once parsed"},
+      {"text_runs.xlsx",
+       GeneratedWorkbook(1, "<worksheet><sheetData/>" + Repeated("<a/>b", pairs) + "</worksheet>", strings),
+       "0 attributes, more than 1 MB once parsed"},
+      {"5000_sheets.xlsx", GeneratedWorkbook(5000, sheet, strings), "holds 5000 sheets, more than the 256"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      ReadWorkbookBytes(c.bytes, c.name);
+      ADD_FAILURE() << "read without an error";
+    } catch (const WorkbookFileError& e) {
+      EXPECT_EQ(e.Description(), "Invalid file.");
+      EXPECT_NE(e.Detail().find(c.name), String::npos) << e.Detail();
+      EXPECT_NE(e.Detail().find(c.says), String::npos) << e.Detail();
+    }
+  }
+  gridio_detail::PartParseBudgetForTest() = 0;
+  // The largest number of sheets is still read.
+  EXPECT_EQ(ReadWorkbookBytes(GeneratedWorkbook(256, sheet, strings), "256.xlsx").sheets.size(), 256u);
 }
 
 // Where a sheet part's rows are cut into pieces: between the children of its first

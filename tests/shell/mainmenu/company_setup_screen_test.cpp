@@ -294,21 +294,20 @@ TEST_F(CompanySetupScreenTest, MainMenuWritesReadsBackAndRefreshesTheMainMenu) {
   EXPECT_EQ(g.PeriodsChanged, 1);
 }
 
+// (A layer pricing method outside the list's 1 to 5 is refused by the setup file's reader,
+// so only the rounding precision can stand outside its list.)
 TEST_F(CompanySetupScreenTest, SettingsTheListsDoNotOfferAreKept) {
   MakeSyntheticCompany(1, 2);
-  g.LayerPricingMethod = 7;
   g.IndexRoundingPrecision = 9;
   ASSERT_TRUE(WriteCompanySetup().ok);
   ASSERT_TRUE(ReadCompanySetup().ok);
   FrmCoInfoA* setup = OpenSetupFromMainMenu();
   ASSERT_NE(setup, nullptr);
-  EXPECT_EQ(setup->CiInf65->currentIndex(), -1);
   EXPECT_EQ(setup->CiInf70->currentIndex(), -1);
   ScriptedDialogs dialogs;
   setup->cmdContinuea_Click();
-  EXPECT_EQ(g.LayerPricingMethod, 7);
   EXPECT_EQ(g.IndexRoundingPrecision, 9);
-  EXPECT_NE(SetupFile().find("Layer Pricing Method:7"), std::string::npos);
+  EXPECT_NE(SetupFile().find("Rounding precision for cumulative indexes:9"), std::string::npos);
 }
 
 TEST_F(CompanySetupScreenTest, AFailedWriteKeepsTheScreenAndTheCompanyAsTheyWere) {
