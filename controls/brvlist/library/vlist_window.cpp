@@ -9,6 +9,7 @@
 
 #include "controls/brvlist/library/vlist_ctrl.h"
 #include "controls/com/ui/control_ui.h"
+#include "platform/ui/qt_text.h"
 
 namespace tw::brvlist {
 
@@ -235,7 +236,7 @@ void VListWindow::DrawRow(QPainter& p, const QRect& row, bool selected, const st
     const QRect textBox = QRect(QPoint(row.left() + x, row.top()), cell.bottomRight()).intersected(cell);
     if (!columns[k].empty() && !textBox.isEmpty()) {
       p.setPen(ink);
-      p.drawText(textBox, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QString::fromUtf8(columns[k].c_str()));
+      p.drawText(textBox, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, ToQString(columns[k]));
     }
     total += w;
     x += w;
@@ -303,7 +304,7 @@ void VListWindow::paintEvent(QPaintEvent*) {
   if (!control_->UserMode()) {
     // Design mode: the container's name for the control, nothing else.
     p.setPen(ColorOf(control_->ForeColor()));
-    p.drawText(QPoint(4, 4 + QFontMetrics(ListFont()).ascent()), QString::fromUtf8(control_->DisplayName().c_str()));
+    p.drawText(QPoint(4, 4 + QFontMetrics(ListFont()).ascent()), ToQString(control_->DisplayName()));
     return;
   }
   EnsureBars();

@@ -226,9 +226,10 @@ TEST(QtDialogService, AFileNameTheProgramCannotKeepIsRefusedAndTheDialogShownAga
     }
     auto* d = qobject_cast<QFileDialog*>(w);
     ASSERT_NE(d, nullptr);
+    const bool refusalComes = refusals == 0;
     d->selectFile(chosen);
     QMetaObject::invokeMethod(d, "accept");  // Save pressed
-    QTimer::singleShot(0, answer);  // the refusal, if one comes
+    if (refusalComes) QTimer::singleShot(0, answer);
   };
   QTimer::singleShot(0, answer);
   const FileDialogResult r = SaveFileDialog("Save As", FromQString(dir.path()), {});
