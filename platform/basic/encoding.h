@@ -16,4 +16,9 @@ std::string Cp1252ToUtf8(std::string_view cp1252);
 // U+009D come back as their bytes, so Utf8ToCp1252(Cp1252ToUtf8(s)) == s.
 std::string Utf8ToCp1252(std::string_view utf8);
 
+// Whether CP1252 holds every character of `utf8` (valid UTF-8 throughout), so that
+// Utf8ToCp1252 changes nothing of it: a text for which this is false must be refused
+// where it would be kept, never stored with its "?".
+bool Cp1252CanHold(std::string_view utf8);
+
 }  // namespace tw

@@ -241,14 +241,24 @@ FileDialogResult QtDialogService::DoFileDialog(const FileDialogRequest& request)
   ArrowWhileDialog arrow;
   std::unique_ptr<QFileDialog> dialog = BuildFileDialog(request, DialogParent());
   if (request.customize) request.customize(dialog.get());
-  if (dialog->exec() != QDialog::Accepted) return FileDialogResult::Cancelled();
-  QStringList files = dialog->selectedFiles();
-  if (files.isEmpty()) return FileDialogResult::Cancelled();
-  if (files.size() == 1) return FileDialogResult::Chosen(FromQString(QDir::toNativeSeparators(files.front())));
-  // Several files: the folder followed by the file names, separated by blanks.
-  QString text = QDir::toNativeSeparators(QFileInfo(files.front()).absolutePath());
-  for (const QString& f : files) text += QLatin1Char(' ') + QFileInfo(f).fileName();
-  return FileDialogResult::Chosen(FromQString(text));
+  for (;;) {
+    if (dialog->exec() != QDialog::Accepted) return FileDialogResult::Cancelled();
+    QStringList files = dialog->selectedFiles();
+    if (files.isEmpty()) return FileDialogResult::Cancelled();
+    QString text = QDir::toNativeSeparators(files.front());
+    if (files.size() > 1) {
+      // Several files: the folder followed by the file names, separated by blanks.
+      text = QDir::toNativeSeparators(QFileInfo(files.front()).absolutePath());
+      for (const QString& f : files) text += QLatin1Char(' ') + QFileInfo(f).fileName();
+    }
+    if (FitsProgramText(text)) return FileDialogResult::Chosen(FromQString(text));
+    // A name the program cannot keep would come back as another file's name ("?" for each
+    // character it cannot hold): it is refused, and the dialog shown again.
+    DoMsgBox("The name \"" + FromQString(QFileInfo(files.front()).fileName()) +
+                 "\" holds characters this program cannot keep in a file name (it keeps names in the "
+                 "Western European character set, Windows-1252).\r\n\r\nChoose or type another name.",
+             vbOKOnly + vbExclamation, "FILE NAME NOT USABLE");
+  }
 }
 
 }  // namespace tw

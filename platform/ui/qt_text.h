@@ -9,6 +9,9 @@ namespace tw {
 
 inline QString ToQString(const String& cp1252) { return QString::fromStdString(Cp1252ToUtf8(cp1252)); }
 inline String FromQString(const QString& text) { return Utf8ToCp1252(text.toStdString()); }
+// Whether program text holds `text` exactly; FromQString puts "?" for what it cannot hold,
+// so a text typed or chosen for keeping is refused when this is false.
+inline bool FitsProgramText(const QString& text) { return Cp1252CanHold(text.toStdString()); }
 
 // Message texts are built with CR LF line breaks (some with LF CR, or LF alone); Qt breaks
 // lines at LF only. A CR LF or LF CR pair is one line break, a lone CR or LF one too.

@@ -13,6 +13,9 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "platform/basic/dialogs.h"
+#include "platform/ui/qt_text.h"
+
 namespace tw::brdialog {
 
 constexpr long kFrDown = 0x1, kFrWholeWord = 0x2, kFrMatchCase = 0x4, kFrFindNext = 0x8, kFrReplace = 0x10,
@@ -31,7 +34,7 @@ class FindDialogBox : public QDialog {
     auto* grid = new QGridLayout(this);
     auto* findLabel = new QLabel(QStringLiteral("Fi&nd what:"), this);
     grid->addWidget(findLabel, 0, 0);
-    findEdit_ = new QLineEdit(QString::fromUtf8(find.c_str()), this);
+    findEdit_ = new QLineEdit(ToQString(find), this);
     findLabel->setBuddy(findEdit_);
     findEdit_->setObjectName(QStringLiteral("findWhat"));
     findEdit_->setMaxLength(static_cast<int>(CBRFindDialogCtrl::kMaxText));
@@ -39,7 +42,7 @@ class FindDialogBox : public QDialog {
     if (replace) {
       auto* replaceLabel = new QLabel(QStringLiteral("Re&place with:"), this);
       grid->addWidget(replaceLabel, 1, 0);
-      replaceEdit_ = new QLineEdit(QString::fromUtf8(replaceText.c_str()), this);
+      replaceEdit_ = new QLineEdit(ToQString(replaceText), this);
       replaceLabel->setBuddy(replaceEdit_);
       replaceEdit_->setObjectName(QStringLiteral("replaceWith"));
       replaceEdit_->setMaxLength(static_cast<int>(CBRFindDialogCtrl::kMaxText));
@@ -112,9 +115,15 @@ class FindDialogBox : public QDialog {
     if (down_->isChecked()) flags |= kFrDown;
     if (wholeWord_->isChecked()) flags |= kFrWholeWord;
     if (matchCase_->isChecked()) flags |= kFrMatchCase;
-    if (control_)
-      control_->OnFindReplace(flags, findEdit_->text().toStdString(),
-                              replaceEdit_ ? replaceEdit_->text().toStdString() : std::string());
+    const QString find = findEdit_->text();
+    const QString replaceText = replaceEdit_ ? replaceEdit_->text() : QString();
+    if (!FitsProgramText(find) || !FitsProgramText(replaceText)) {
+      // The program would search for another text ("?" for what it cannot hold).
+      MsgBox("Please enter only characters of the Western European character set (Windows-1252).", vbOKOnly + vbExclamation,
+             FromQString(windowTitle()));
+      return;
+    }
+    if (control_) control_->OnFindReplace(flags, FromQString(find), FromQString(replaceText));
   }
 
   CBRFindDialogCtrl* control_;

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <cmath>
 
+#include "platform/ui/qt_text.h"
+
 namespace tw::brdialog {
 
 long FontHeightFor(float fontSize, int logPixelsY) {
@@ -55,8 +57,10 @@ bool RunFontDialog(QWidget* owner, CBRFontDialogCtrl* control, DialogControl* ba
       if (QFontDatabase::isFixedPitch(f)) fixed << f;
     families = fixed;
   }
+  // A face whose name program text cannot hold would come back as another name: it is not offered.
+  families.removeIf([](const QString& f) { return !FitsProgramText(f); });
   faces->addItems(families);
-  const QString face = QString::fromUtf8(Get(values, "FaceName").c_str());
+  const QString face = ToQString(Get(values, "FaceName"));
   const auto found = faces->findItems(face, Qt::MatchFixedString);
   if (!found.isEmpty()) faces->setCurrentItem(found.front());
   auto* sizes = new QListWidget(&dialog);
@@ -93,7 +97,7 @@ bool RunFontDialog(QWidget* owner, CBRFontDialogCtrl* control, DialogControl* ba
   grid->addWidget(buttons, 4, 0, 1, 2);
   KeepPlaced(&dialog, control, CentreRule::ClientSize);
   if (dialog.exec() != QDialog::Accepted) return false;
-  if (faces->currentItem()) values["FaceName"] = faces->currentItem()->text().toStdString();
+  if (faces->currentItem()) values["FaceName"] = FromQString(faces->currentItem()->text());
   if (sizes->currentItem()) values["PointSize"] = std::to_string(sizes->currentItem()->text().toInt() * 10);
   values["Weight"] = bold->isChecked() ? "700" : "400";
   values["Italic"] = italic->isChecked() ? "1" : "0";

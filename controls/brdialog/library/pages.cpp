@@ -220,6 +220,11 @@ void TablePage::Load() {
 bool TablePage::Apply(std::string* message) {
   FromWidgets();
   failed_ = 0;
+  if (unheldField_ != 0) {
+    failed_ = unheldField_;
+    if (message) *message = kUnheldText;
+    return false;
+  }
   // Validate every field first: a refusal writes nothing.
   for (const PageField& f : spec_.fields) {
     const std::string& v = values_[f.id];
@@ -326,16 +331,17 @@ void TablePage::ToWidgets() {
   for (const PageField& f : spec_.fields) {
     QWidget* w = widget_->findChild<QWidget*>(QString::number(f.id));
     if (auto* box = qobject_cast<QCheckBox*>(w)) box->setChecked(values_[f.id] == "1");
-    if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setText(QString::fromUtf8(values_[f.id].c_str()));
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setText(ShownText(values_[f.id]));
   }
 }
 
 void TablePage::FromWidgets() {
+  unheldField_ = 0;
   if (!widget_) return;
   for (const PageField& f : spec_.fields) {
     QWidget* w = widget_->findChild<QWidget*>(QString::number(f.id));
     if (auto* box = qobject_cast<QCheckBox*>(w)) values_[f.id] = box->isChecked() ? "1" : "0";
-    if (auto* edit = qobject_cast<QLineEdit*>(w)) values_[f.id] = edit->text().toStdString();
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) TakeText(f.id, edit->text());
   }
 }
 

@@ -8,9 +8,15 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include "platform/basic/dialogs.h"
+#include "platform/ui/qt_text.h"
+
 namespace tw::brdialog {
 
 namespace {
+
+// The device a choice of PDF output comes back as; its port is the chosen file.
+constexpr const char* kPdfDevice = "PDF";
 long Num(const std::map<String, String>& m, const char* key, long def) {
   const auto it = m.find(key);
   if (it == m.end()) return def;
@@ -83,7 +89,7 @@ long SetDefaultPrinter(const DevMode& mode, const std::string& devNames) {
     WinIni ini = WinIni::Load(path);
     // Check the printer before anything is written: a failure changes nothing.
     if (!ini.Has("devices", names.device)) return kFailed;
-    const QPrinterInfo info = QPrinterInfo::printerInfo(QString::fromUtf8(names.device.c_str()));
+    const QPrinterInfo info = QPrinterInfo::printerInfo(ToQString(names.device));
     if (!info.isNull() && (mode.fields & 0x2) && mode.paperSize != 0) {
       bool offered = false;
       for (const QPageSize& size : info.supportedPageSizes()) offered = offered || PaperCodeOf(size.id()) == mode.paperSize;
@@ -239,7 +245,7 @@ void CBRPrintDialogCtrl::ShowPrintDialog() {
     DevMode m;
     m.fields = 0x1;
     m.orientation = 1;
-    const QPrinterInfo info = QPrinterInfo::printerInfo(QString::fromUtf8(device.c_str()));
+    const QPrinterInfo info = QPrinterInfo::printerInfo(ToQString(device));
     if (!info.isNull()) {
       m.fields |= 0x2;
       m.paperSize = PaperCodeOf(info.defaultPageSize().id());
@@ -262,7 +268,8 @@ void CBRPrintDialogCtrl::ShowPrintDialog() {
   // The default-printer pass has filled the records, which the return-default flag forbids.
   if (dialogFlags & 0x400) RaiseCommDlgError(hasDefault ? kPdErrRetDefFailure : kPdErrNoDefaultPrn);
   const auto devices = ini.Entries("devices");
-  if (devices.empty() && !hasDefault) RaiseCommDlgError(kPdErrNoDevices);
+  // With no printer installed the dialog still offers PDF output, which counts as a device
+  // here: the choice comes back as the device "PDF" with the chosen file as its port.
 
   std::string list;
   for (const auto& [name, value] : devices) list += (list.empty() ? "" : "|") + name;
@@ -286,7 +293,8 @@ void CBRPrintDialogCtrl::ShowPrintDialog() {
     //   PD_PRINTSETUP                   the page setup dialog instead
     //   PD_SHOWHELP                     a Help button raising the Help event
     //   PD_NOWARNING, PD_USEDEVMODECOPIES: nothing to change in Qt's dialog
-    printer->setPrinterName(QString::fromUtf8(a["Printer"].c_str()));
+    if (a["Printer"].empty()) printer->setOutputFormat(QPrinter::PdfFormat);
+    else printer->setPrinterName(ToQString(a["Printer"]));
     printer->setCopyCount(static_cast<int>(Num(a, "Copies", 1)));
     QWidget* owner = OwnerWindow() ? OwnerWindow() : ActiveDialogOwner();
     if (setup) {
@@ -318,7 +326,19 @@ void CBRPrintDialogCtrl::ShowPrintDialog() {
       a["FromPage"] = std::to_string(dialog.fromPage());
       a["ToPage"] = std::to_string(dialog.toPage());
     }
-    a["Printer"] = printer->printerName().toStdString();
+    if (printer->outputFormat() == QPrinter::PdfFormat) {
+      const QString file = printer->outputFileName();
+      if (!FitsProgramText(file)) {
+        MsgBox("The name of the PDF file holds characters this program cannot keep (it keeps names in the Western "
+               "European character set, Windows-1252). Choose another name.",
+               vbOKOnly + vbExclamation, "Print");
+        return false;
+      }
+      a["Printer"] = kPdfDevice;
+      a["OutputFile"] = FromQString(file);
+    } else {
+      a["Printer"] = FromQString(printer->printerName());
+    }
     a["Copies"] = std::to_string(printer->copyCount());
     a["Orientation"] = printer->pageLayout().orientation() == QPageLayout::Landscape ? "2" : "1";
     a["PaperSize"] = std::to_string(PaperCodeOf(printer->pageLayout().pageSize().id()));
@@ -343,7 +363,12 @@ void CBRPrintDialogCtrl::ShowPrintDialog() {
   TakeDevMode(m);
   PrinterNames chosen;
   const auto it = a.find("Printer");
-  driverAndPort(it == a.end() ? std::string() : it->second, &chosen);
+  if (it != a.end() && it->second == kPdfDevice) {
+    const auto file = a.find("OutputFile");
+    chosen = {kPdfDevice, "", file == a.end() ? std::string() : file->second};
+  } else {
+    driverAndPort(it == a.end() ? std::string() : it->second, &chosen);
+  }
   devName_ = chosen.device;
   driverName_ = chosen.driver;
   outputPort_ = chosen.port;

@@ -3,6 +3,7 @@
 #include <QPrinterInfo>
 
 #include "controls/com/registry.h"
+#include "platform/ui/qt_text.h"
 
 namespace tw::brdialog {
 
@@ -34,11 +35,11 @@ void RefreshPrinters(WinIni& ini, bool newFile) {
   const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
   if (printers.isEmpty()) return;
   std::vector<std::pair<std::string, std::string>> devices;
-  for (const QPrinterInfo& p : printers) devices.emplace_back(p.printerName().toStdString(), "CUPS,local");
+  for (const QPrinterInfo& p : printers) devices.emplace_back(FromQString(p.printerName()), "CUPS,local");
   ini.ReplaceSection("devices", devices);
   if (newFile) {
     const QPrinterInfo def = QPrinterInfo::defaultPrinter();
-    if (!def.isNull()) ini.Set("windows", "device", def.printerName().toStdString() + ",CUPS,local");
+    if (!def.isNull()) ini.Set("windows", "device", FromQString(def.printerName()) + ",CUPS,local");
   }
 }
 

@@ -9,6 +9,7 @@
 #include "controls/com/ids.h"
 #include "controls/com/stock_picture.h"
 #include "controls/com/ui/control_ui.h"
+#include "platform/ui/qt_text.h"
 
 namespace tw::brmeter {
 
@@ -398,7 +399,7 @@ void CBRMeterCtrl::Paint(QPainter& p, const QRect& bounds, const QRect& invalid)
   p.setFont(font);
   const Rect b = FromQRect(bounds);
   const MeterLayout m = LayOutMeter(Look(), b, QFontMetrics(font, p.device()).height());
-  const QString text = QString::fromStdString(m.text);
+  const QString text = ToQString(m.text);
   const QColor fore = ColorOf(foreColor_), back = ColorOf(backColor_);
   // The text box: centred on the bounds across, from the text's top down.
   const QRect textBox(b.left, m.textTop, b.Width(), bounds.height());

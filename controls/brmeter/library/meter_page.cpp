@@ -113,6 +113,7 @@ bool CBRMeterPropPage::Apply(std::string* message) {
     if (message) *message = why;
     return false;
   };
+  if (unheldField_ != 0) return refuse(unheldField_, kUnheldText);
   // Every field is checked before anything is written.
   for (const MeterPageField& f : MeterPageFields()) {
     const std::string& v = values_[f.id];
@@ -121,6 +122,9 @@ bool CBRMeterPropPage::Apply(std::string* message) {
     if (f.kind == K::Range && (!ParseLong(v, &l) || l < -32766 || l > 32767))
       return refuse(f.id, "Please enter an integer between -32766 and 32767.");
     if (f.kind == K::Integer && !ParseLong(v, &l)) return refuse(f.id, "Please enter an integer.");
+    // Every whole-number property but the shadow colour holds 16 bits.
+    if (f.kind == K::Integer && f.property != "ShadowColor" && (l < -32768 || l > 32767))
+      return refuse(f.id, "Please enter an integer between -32768 and 32767.");
     if (f.kind == K::Number && !ParseNumber(v, &d)) return refuse(f.id, "Please enter a number.");
     if (f.kind == K::Text && f.maxChars > 0 && static_cast<int>(v.size()) > f.maxChars)
       return refuse(f.id, "Please enter no more than " + std::to_string(f.maxChars) + " characters.");
@@ -262,7 +266,7 @@ void CBRMeterPropPage::ToWidgets() {
   for (const MeterPageField& f : MeterPageFields()) {
     QWidget* w = widget_->findChild<QWidget*>(QString::number(f.id));
     if (auto* box = qobject_cast<QCheckBox*>(w)) box->setChecked(values_[f.id] == "1");
-    if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setText(QString::fromUtf8(values_[f.id].c_str()));
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setText(ShownText(values_[f.id]));
     if (auto* combo = qobject_cast<QComboBox*>(w)) {
       long l = -1;
       ParseLong(values_[f.id], &l);
@@ -272,11 +276,12 @@ void CBRMeterPropPage::ToWidgets() {
 }
 
 void CBRMeterPropPage::FromWidgets() {
+  unheldField_ = 0;
   if (!widget_) return;
   for (const MeterPageField& f : MeterPageFields()) {
     QWidget* w = widget_->findChild<QWidget*>(QString::number(f.id));
     if (auto* box = qobject_cast<QCheckBox*>(w)) values_[f.id] = box->isChecked() ? "1" : "0";
-    if (auto* edit = qobject_cast<QLineEdit*>(w)) values_[f.id] = edit->text().toStdString();
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) TakeText(f.id, edit->text());
     if (auto* combo = qobject_cast<QComboBox*>(w)) values_[f.id] = std::to_string(combo->currentIndex());
   }
 }

@@ -11,6 +11,7 @@
 #include "controls/brmeter/library/meter_ctrl.h"
 #include "controls/com/stock_picture.h"
 #include "platform/basic/dates.h"
+#include "platform/ui/qt_text.h"
 
 namespace tw::brmeter {
 
@@ -120,7 +121,7 @@ void MeterWindow::ShowTip() {
     state_ = kIdle;
     return;
   }
-  const QString text = QString::fromUtf8(control_->ToolTip().c_str());
+  const QString text = ToQString(control_->ToolTip());
   const QFontMetrics fm(TipFont());
   const QPoint cursor = mapToGlobal(last_);
   const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();

@@ -57,6 +57,10 @@ void CBrvlistPropPage::Load() {
 bool CBrvlistPropPage::Apply(std::string* message) {
   FromWidgets();
   long valueCol = 0;
+  if (unheldField_ != 0) {
+    if (message) *message = kUnheldText;
+    return false;
+  }
   if (values_[kColDelim].size() > 1) {
     if (message) *message = "Please enter no more than 1 characters.";
     return false;
@@ -123,16 +127,17 @@ void CBrvlistPropPage::ToWidgets() {
       ParseLong(values_[f.id], &n);
       combo->setCurrentIndex(n >= 0 && n < combo->count() ? static_cast<int>(n) : -1);
     }
-    if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setText(QString::fromUtf8(values_[f.id].c_str()));
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setText(ShownText(values_[f.id]));
   }
 }
 
 void CBrvlistPropPage::FromWidgets() {
+  unheldField_ = 0;
   if (!widget_) return;
   for (const Field& f : kFields) {
     QWidget* w = widget_->findChild<QWidget*>(QString::number(f.id));
     if (auto* combo = qobject_cast<QComboBox*>(w)) values_[f.id] = std::to_string(combo->currentIndex());
-    if (auto* edit = qobject_cast<QLineEdit*>(w)) values_[f.id] = edit->text().toStdString();
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) TakeText(f.id, edit->text());
   }
 }
 

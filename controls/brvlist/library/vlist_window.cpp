@@ -9,6 +9,7 @@
 
 #include "controls/brvlist/library/vlist_ctrl.h"
 #include "controls/com/ui/control_ui.h"
+#include "platform/ui/qt_text.h"
 
 namespace tw::brvlist {
 
@@ -27,26 +28,58 @@ int16_t ShiftState(Qt::KeyboardModifiers m) {
                               (m & Qt::AltModifier ? 4 : 0));
 }
 
-// The platform's key codes for the keys the events report.
-int16_t KeyCodeOf(const QKeyEvent* e) {
-  switch (e->key()) {
-    case Qt::Key_PageUp: return 0x21;
-    case Qt::Key_PageDown: return 0x22;
-    case Qt::Key_End: return 0x23;
-    case Qt::Key_Home: return 0x24;
-    case Qt::Key_Left: return 0x25;
-    case Qt::Key_Up: return 0x26;
-    case Qt::Key_Right: return 0x27;
-    case Qt::Key_Down: return 0x28;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 0x0D;
-    case Qt::Key_Escape: return 0x1B;
-    case Qt::Key_Tab: return 0x09;
-    case Qt::Key_Space: return 0x20;
-    default: return static_cast<int16_t>(e->key() & 0x7FFF);
-  }
-}
 }  // namespace
+
+// The key code KeyDown and KeyUp report: the virtual-key code the key has on the systems
+// the list's users come from, one table for every key a keyboard sends. Letters report
+// their capital's code and digits their own, whatever Shift does; a shifted punctuation
+// key reports its key's code; a key of the number pad its own code; a key the table does
+// not know reports 0.
+int16_t VListKeyCode(const QKeyEvent* e) {
+  const int key = e->key();
+  const bool keypad = (e->modifiers() & Qt::KeypadModifier) != 0;
+  if (keypad && key >= Qt::Key_0 && key <= Qt::Key_9) return static_cast<int16_t>(0x60 + (key - Qt::Key_0));
+  if (key >= Qt::Key_0 && key <= Qt::Key_9) return static_cast<int16_t>(key);
+  if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<int16_t>(key);
+  if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return static_cast<int16_t>(0x70 + (key - Qt::Key_F1));
+  struct Code {
+    int qt;
+    int16_t code;
+    bool keypadOnly;
+  };
+  static constexpr Code kCodes[] = {
+      {Qt::Key_Asterisk, 0x6A, true}, {Qt::Key_Plus, 0x6B, true}, {Qt::Key_Minus, 0x6D, true},
+      {Qt::Key_Period, 0x6E, true}, {Qt::Key_Comma, 0x6E, true}, {Qt::Key_Slash, 0x6F, true},
+      {Qt::Key_Backspace, 0x08, false}, {Qt::Key_Tab, 0x09, false}, {Qt::Key_Backtab, 0x09, false},
+      {Qt::Key_Clear, 0x0C, false}, {Qt::Key_Return, 0x0D, false}, {Qt::Key_Enter, 0x0D, false},
+      {Qt::Key_Shift, 0x10, false}, {Qt::Key_Control, 0x11, false}, {Qt::Key_Alt, 0x12, false},
+      {Qt::Key_AltGr, 0x12, false}, {Qt::Key_Pause, 0x13, false}, {Qt::Key_CapsLock, 0x14, false},
+      {Qt::Key_Escape, 0x1B, false}, {Qt::Key_Space, 0x20, false}, {Qt::Key_PageUp, 0x21, false},
+      {Qt::Key_PageDown, 0x22, false}, {Qt::Key_End, 0x23, false}, {Qt::Key_Home, 0x24, false},
+      {Qt::Key_Left, 0x25, false}, {Qt::Key_Up, 0x26, false}, {Qt::Key_Right, 0x27, false},
+      {Qt::Key_Down, 0x28, false}, {Qt::Key_Select, 0x29, false}, {Qt::Key_Printer, 0x2A, false},
+      {Qt::Key_Execute, 0x2B, false}, {Qt::Key_Print, 0x2C, false}, {Qt::Key_Insert, 0x2D, false},
+      {Qt::Key_Delete, 0x2E, false}, {Qt::Key_Help, 0x2F, false}, {Qt::Key_Meta, 0x5B, false},
+      {Qt::Key_Super_L, 0x5B, false}, {Qt::Key_Super_R, 0x5C, false}, {Qt::Key_Menu, 0x5D, false},
+      {Qt::Key_NumLock, 0x90, false}, {Qt::Key_ScrollLock, 0x91, false},
+      // Punctuation keys, unshifted and shifted (US layout).
+      {Qt::Key_Semicolon, 0xBA, false}, {Qt::Key_Colon, 0xBA, false}, {Qt::Key_Equal, 0xBB, false},
+      {Qt::Key_Plus, 0xBB, false}, {Qt::Key_Comma, 0xBC, false}, {Qt::Key_Less, 0xBC, false},
+      {Qt::Key_Minus, 0xBD, false}, {Qt::Key_Underscore, 0xBD, false}, {Qt::Key_Period, 0xBE, false},
+      {Qt::Key_Greater, 0xBE, false}, {Qt::Key_Slash, 0xBF, false}, {Qt::Key_Question, 0xBF, false},
+      {Qt::Key_QuoteLeft, 0xC0, false}, {Qt::Key_AsciiTilde, 0xC0, false}, {Qt::Key_BracketLeft, 0xDB, false},
+      {Qt::Key_BraceLeft, 0xDB, false}, {Qt::Key_Backslash, 0xDC, false}, {Qt::Key_Bar, 0xDC, false},
+      {Qt::Key_BracketRight, 0xDD, false}, {Qt::Key_BraceRight, 0xDD, false}, {Qt::Key_Apostrophe, 0xDE, false},
+      {Qt::Key_QuoteDbl, 0xDE, false}, {Qt::Key_Exclam, 0x31, false}, {Qt::Key_At, 0x32, false},
+      {Qt::Key_NumberSign, 0x33, false}, {Qt::Key_Dollar, 0x34, false}, {Qt::Key_Percent, 0x35, false},
+      {Qt::Key_AsciiCircum, 0x36, false}, {Qt::Key_Ampersand, 0x37, false}, {Qt::Key_Asterisk, 0x38, false},
+      {Qt::Key_ParenLeft, 0x39, false}, {Qt::Key_ParenRight, 0x30, false},
+  };
+  for (const Code& c : kCodes) {
+    if (c.qt == key && (!c.keypadOnly || keypad)) return c.code;
+  }
+  return 0;
+}
 
 VListWindow::VListWindow(CBRVListCtrl* control, QWidget* parent) : QWidget(parent), control_(control) {
   setObjectName(QStringLiteral("BRVList"));
@@ -203,7 +236,7 @@ void VListWindow::DrawRow(QPainter& p, const QRect& row, bool selected, const st
     const QRect textBox = QRect(QPoint(row.left() + x, row.top()), cell.bottomRight()).intersected(cell);
     if (!columns[k].empty() && !textBox.isEmpty()) {
       p.setPen(ink);
-      p.drawText(textBox, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QString::fromUtf8(columns[k].c_str()));
+      p.drawText(textBox, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, ToQString(columns[k]));
     }
     total += w;
     x += w;
@@ -271,7 +304,7 @@ void VListWindow::paintEvent(QPaintEvent*) {
   if (!control_->UserMode()) {
     // Design mode: the container's name for the control, nothing else.
     p.setPen(ColorOf(control_->ForeColor()));
-    p.drawText(QPoint(4, 4 + QFontMetrics(ListFont()).ascent()), QString::fromUtf8(control_->DisplayName().c_str()));
+    p.drawText(QPoint(4, 4 + QFontMetrics(ListFont()).ascent()), ToQString(control_->DisplayName()));
     return;
   }
   EnsureBars();
@@ -336,7 +369,7 @@ void VListWindow::keyPressEvent(QKeyEvent* e) {
   }
   SyncBars();
   // The keys the list does not use go to the container as KeyDown, then KeyPress.
-  com::Variant code(KeyCodeOf(e));
+  com::Variant code(VListKeyCode(e));
   std::vector<com::Variant> args{com::Variant::RefTo(&code), com::Variant(ShiftState(e->modifiers()))};
   control_->Fire(kEventKeyDown, args);
   if (!e->text().isEmpty() && e->text().at(0).unicode() < 256) {
@@ -349,7 +382,7 @@ void VListWindow::keyPressEvent(QKeyEvent* e) {
 
 void VListWindow::keyReleaseEvent(QKeyEvent* e) {
   if (!control_) return;
-  com::Variant code(KeyCodeOf(e));
+  com::Variant code(VListKeyCode(e));
   std::vector<com::Variant> args{com::Variant::RefTo(&code), com::Variant(ShiftState(e->modifiers()))};
   control_->Fire(kEventKeyUp, args);
 }

@@ -8,7 +8,15 @@
 #include <QScrollBar>
 #include <QWidget>
 
+#include <cstdint>
+
+class QKeyEvent;
+
 namespace tw::brvlist {
+
+// The key code the list's KeyDown and KeyUp events report for a key: the virtual-key code
+// (Shift 16, Ctrl 17, Alt 18, Delete 46, F1 112, "A" 65 ...); 0 for a key it does not know.
+int16_t VListKeyCode(const QKeyEvent* e);
 
 class CBRVListCtrl;
 

@@ -11,6 +11,7 @@
 #include <QStyle>
 
 #include "controls/com/stock_font.h"
+#include "platform/ui/qt_text.h"
 
 namespace tw::com {
 
@@ -24,7 +25,7 @@ const char* const kLibraryDate = "December 12, 2026";
 
 bool RunAboutDialog(const ControlDialogRequest& r) {
   QDialog box(ActiveDialogOwner());
-  box.setWindowTitle(QString::fromUtf8(r.title.c_str()));
+  box.setWindowTitle(ToQString(r.title));
   auto* grid = new QGridLayout(&box);
   auto* icon = new QLabel(&box);
   icon->setPixmap(QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
@@ -33,7 +34,7 @@ bool RunAboutDialog(const ControlDialogRequest& r) {
   for (const char* key : {"Control:", "Version:", "Date:"}) {
     grid->addWidget(new QLabel(QString::fromUtf8(key), &box), row, 1);
     const auto it = r.values.find(key);
-    grid->addWidget(new QLabel(QString::fromUtf8(it == r.values.end() ? "" : it->second.c_str()), &box), row, 2);
+    grid->addWidget(new QLabel(ToQString(it == r.values.end() ? String() : it->second), &box), row, 2);
     ++row;
   }
   auto* ok = new QPushButton(QStringLiteral("OK"), &box);
@@ -73,7 +74,7 @@ uint32_t TranslateColor(uint32_t ole) {
 }
 
 QFont ToQFont(const FontValue& value) {
-  QFont font(QString::fromUtf8(value.name.c_str()));
+  QFont font(ToQString(value.name));
   font.setPointSizeF(static_cast<double>(value.Points()));
   font.setBold(value.bold);
   font.setItalic(value.italic);

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/ui/qt_text.h"
+
 namespace tw::com {
 
 FieldPage::FieldPage(Module& module) : ObjectBase(module, {kIidPropertyPage}) {}
@@ -22,6 +24,13 @@ std::string FieldPage::Value(int id) const {
 void FieldPage::SetValue(int id, const std::string& value) {
   values_[id] = value;
   ToWidgets();
+}
+
+QString FieldPage::ShownText(const std::string& text) { return ToQString(text); }
+
+void FieldPage::TakeText(int id, const QString& text) {
+  values_[id] = FromQString(text);
+  if (unheldField_ == 0 && !FitsProgramText(text)) unheldField_ = id;
 }
 
 bool ParseLong(const std::string& text, long* out) {

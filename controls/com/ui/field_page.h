@@ -28,6 +28,16 @@ class FieldPage : public ObjectBase<PropertyPage> {
   // Shows the values in the widget's fields (nothing while there is no widget).
   virtual void ToWidgets() = 0;
 
+  // A field's text travels between the page and its edit in the program's one conversion
+  // (program text is CP1252): `ShownText` for the edit, `TakeText` from it. TakeText notes
+  // a field whose typed text holds a character program text cannot hold; Apply refuses it
+  // with kUnheldText before writing anything, so no text is kept with a "?" in its place.
+  static QString ShownText(const std::string& text);
+  void TakeText(int id, const QString& text);
+  int unheldField_ = 0;  // the first such field since the widgets were last read (0: none)
+  static constexpr const char* kUnheldText =
+      "Please enter only characters of the Western European character set (Windows-1252).";
+
   std::vector<ComPtr<Dispatch>> objects_;
   std::map<int, std::string> values_;
   QPointer<QWidget> widget_;  // a frame may delete it with its own window

@@ -266,6 +266,55 @@ TEST(PropertyPages, FlagsPagesLoadAndSave) {
   CheckFlagsPage<CBRFindDialogCtrl>({com::kClsidFindDialogPropPage, 0x4, {277}, 0x4});
 }
 
+// A page's edits show the control's text and give it back in the program's one conversion
+// (program text is CP1252): accented text round-trips unchanged; a text with characters
+// CP1252 cannot hold is refused naming the field, and nothing is written.
+TEST(PropertyPages, TextsRoundTripThroughTheEditsAndWhatCp1252CannotHoldIsRefused) {
+  auto file = Make<CBRFileDialogCtrl>();
+  TablePage general(BRDialogModule(), *FindPage(com::kClsidFileDialogPropPage));
+  general.SetObjects({file.get()});
+  general.Load();
+  QWidget parent;
+  general.Widget(&parent);
+  auto edit = [&](const char* property) {
+    for (const PageField& f : general.Spec().fields)
+      if (f.property == property) return parent.findChild<QLineEdit*>(QString::number(f.id));
+    return static_cast<QLineEdit*>(nullptr);
+  };
+  struct Case {
+    const char* property;
+    QString typed;
+    std::string kept;  // CP1252; empty: refused
+  };
+  const Case cases[] = {
+      {"FileName", QString::fromUtf8("\xC3\x9C" "bersicht caf\xC3\xA9.txt"), "\xDC" "bersicht caf\xE9.txt"},
+      {"DlgTitle", QString::fromUtf8("Caf\xC3\xA9 \xC3\xBC \xE2\x82\xAC"), "Caf\xE9 \xFC \x80"},
+      {"InitialDir", QString::fromUtf8("/home/\xC3\xB8le"), "/home/\xF8le"},
+      {"FileName", QString::fromUtf8("\xE6\x97\xA5\xE6\x9C\xAC.txt"), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.property);
+    const com::DispId id = com::IdOfNameOrThrow(*file, c.property);
+    PutProperty(*file, id, Variant(std::string("before")));
+    general.Load();
+    QLineEdit* field = edit(c.property);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->text(), QStringLiteral("before"));
+    field->setText(c.typed);
+    std::string message;
+    EXPECT_EQ(general.Apply(&message), !c.kept.empty()) << message;
+    if (c.kept.empty()) {
+      EXPECT_EQ(message, "Please enter only characters of the Western European character set (Windows-1252).");
+      EXPECT_EQ(general.FailedField(), field->objectName().toInt());
+      EXPECT_EQ(GetProperty(*file, id).ToText(), "before");
+      continue;
+    }
+    EXPECT_EQ(GetProperty(*file, id).ToText(), c.kept);
+    general.Load();
+    EXPECT_EQ(field->text(), c.typed);  // shown as typed, not as UTF-8 bytes read as Latin-1
+  }
+}
+
 TEST(PropertyPages, ValidationRefusesAndWritesNothing) {
   auto file = Make<CBRFileDialogCtrl>();
   TablePage general(BRDialogModule(), *FindPage(com::kClsidFileDialogPropPage));
@@ -424,6 +473,20 @@ TEST_F(Dialogs, PrintDialogDefaultsFlagsAndResults) {
   PutProperty(*c, 24, int16_t{1});
   EXPECT_EQ(GetProperty(*c, 27).ToShort(), 0);
   EXPECT_EQ(GetProperty(*c, 4).ToLong() & 0x3000, 0);
+}
+
+// With no printer installed and none in win.ini the dialog still runs: PDF output counts as
+// a device, and the chosen file comes back as the output port of the device "PDF".
+TEST_F(Dialogs, PrintDialogWithoutPrintersOffersPdfOutput) {
+  WriteWinIni("[windows]\r\ndevice=,,,\r\n");
+  ScriptedDialogs script;
+  script.ExpectControlDialog("Print", "Print", {{"Printer", "PDF"}, {"OutputFile", "/home/user/Report \xE9t\xE9.pdf"}});
+  auto c = Make<CBRPrintDialogCtrl>();
+  PutProperty(*c, 24, int16_t{1});
+  ASSERT_EQ(script.Shown().size(), 1u);
+  EXPECT_EQ(script.Shown()[0].controlRequest.values.at("Printer"), "");
+  EXPECT_EQ(GetProperty(*c, 12).ToText(), "PDF");
+  EXPECT_EQ(GetProperty(*c, 22).ToText(), "/home/user/Report \xE9t\xE9.pdf");
 }
 
 // The real print and print setup dialogs get a Help button with PD_SHOWHELP (0x800), and it

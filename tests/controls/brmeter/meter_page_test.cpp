@@ -81,6 +81,10 @@ TEST_F(MeterPage, FieldChecksRefuseAndWriteNothing) {
       {P::kToolTip, std::string(41, 'x'), "Please enter no more than 40 characters."},
       {P::kToolTip, std::string(40, 'x'), ""},
       {P::kBevelWidth, "2.5", "Please enter an integer."},
+      // The bevel width holds 16 bits: a value beyond them is refused, never cut to another.
+      {P::kBevelWidth, "65540", "Please enter an integer between -32768 and 32767."},
+      {P::kBevelWidth, "-32769", "Please enter an integer between -32768 and 32767."},
+      {P::kBevelWidth, "32767", ""},
   };
   for (const Case& c : cases) {
     com::PutProperty(*meter_, CBRMeterCtrl::kPercentValue, int16_t{0});

@@ -328,6 +328,35 @@ TEST(VList, WindowKeysRaiseClickAndKeyDown) {
   EXPECT_LE(f.site.queried.size(), 3u);
 }
 
+// KeyDown and KeyUp report each key's virtual-key code: modifiers, editing and function
+// keys, letters and digits whatever Shift does, the number pad's own codes, punctuation by
+// its key; a key the table does not know reports 0.
+TEST(VList, KeyEventsReportTheVirtualKeyCodes) {
+  struct Case {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    int16_t code;
+  };
+  const Case cases[] = {
+      {Qt::Key_Shift, Qt::ShiftModifier, 16}, {Qt::Key_Control, Qt::ControlModifier, 17},
+      {Qt::Key_Alt, Qt::AltModifier, 18},     {Qt::Key_Delete, Qt::NoModifier, 46},
+      {Qt::Key_Insert, Qt::NoModifier, 45},   {Qt::Key_Backspace, Qt::NoModifier, 8},
+      {Qt::Key_F1, Qt::NoModifier, 112},      {Qt::Key_F12, Qt::NoModifier, 123},
+      {Qt::Key_Space, Qt::NoModifier, 32},    {Qt::Key_PageUp, Qt::NoModifier, 33},
+      {Qt::Key_Down, Qt::NoModifier, 40},     {Qt::Key_Return, Qt::NoModifier, 13},
+      {Qt::Key_Escape, Qt::NoModifier, 27},   {Qt::Key_A, Qt::NoModifier, 65},
+      {Qt::Key_A, Qt::ShiftModifier, 65},     {Qt::Key_5, Qt::NoModifier, 53},
+      {Qt::Key_Percent, Qt::ShiftModifier, 53}, {Qt::Key_5, Qt::KeypadModifier, 0x65},
+      {Qt::Key_Plus, Qt::KeypadModifier, 0x6B}, {Qt::Key_Semicolon, Qt::NoModifier, 0xBA},
+      {Qt::Key_Colon, Qt::ShiftModifier, 0xBA}, {Qt::Key_Comma, Qt::NoModifier, 0xBC},
+      {Qt::Key_CapsLock, Qt::NoModifier, 20}, {Qt::Key_unknown, Qt::NoModifier, 0},
+  };
+  for (const Case& c : cases) {
+    const QKeyEvent e(QEvent::KeyPress, c.key, c.modifiers);
+    EXPECT_EQ(VListKeyCode(&e), c.code) << QKeySequence(c.key).toString().toStdString();
+  }
+}
+
 TEST(VList, BoundToACursor) {
   MemoryTable table({"Id", "Name", "City"}, {4, 20, 12});
   table.AddRow({Variant(int32_t{1}), Variant("Ann"), Variant("Oslo")});

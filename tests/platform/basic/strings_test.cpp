@@ -141,5 +141,19 @@ TEST(Encoding, Cp1252AndUtf8RoundTrip) {
   EXPECT_EQ(Utf8ToCp1252("\xF0\x9F\x98\x80!"), "?!");
 }
 
+// Whether CP1252 holds a UTF-8 text: what it cannot hold, and a broken sequence, would come
+// back changed, so such a text is refused where it would be kept.
+TEST(Encoding, Cp1252CanHoldOnlyWhatComesBackUnchanged) {
+  struct Case {
+    const char* utf8;
+    bool held;
+  };
+  for (const Case& c : {Case{"", true}, Case{"plain ?", true}, Case{"Caf\xC3\xA9 \xE2\x82\xAC \xC3\x9C", true},
+                        Case{"\xC2\x81", true}, Case{"\xE6\x97\xA5.txt", false}, Case{"a\xC3", false},
+                        Case{"\xC0\xAF", false}, Case{"\xF0\x9F\x98\x80", false}, Case{"\xC5\x81", false}}) {
+    EXPECT_EQ(Cp1252CanHold(c.utf8), c.held) << c.utf8;
+  }
+}
+
 }  // namespace
 }  // namespace tw

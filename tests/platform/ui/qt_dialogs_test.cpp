@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "platform/ui/qt_dialogs.h"
@@ -199,6 +200,42 @@ TEST(QtDialogService, EscapeAndCloseAnswerCancelOrAreRefusedWhenTheBoxHasNoCance
   EXPECT_EQ(MsgBox("Done.", vbOKOnly, "Q"), vbOK);
   escapeThenClose(true);
   EXPECT_EQ(MsgBox("Overwrite?", vbYesNo | vbDefaultButton2, "Q"), vbYes);
+  SetDialogService(previous);
+}
+
+// A file name program text cannot hold ("?" for each such character would name another
+// file) is refused with a message, and the dialog comes back; a name it holds is taken.
+TEST(QtDialogService, AFileNameTheProgramCannotKeepIsRefusedAndTheDialogShownAgain) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QtDialogService service;
+  DialogService* previous = SetDialogService(&service);
+  int refusals = 0;
+  QString chosen = dir.path() + QString::fromUtf8("/\xE6\x97\xA5\xE6\x9C\xAC.txt");
+  std::function<void()> answer;
+  answer = [&] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (auto* box = qobject_cast<QMessageBox*>(w)) {
+      EXPECT_EQ(box->windowTitle(), "FILE NAME NOT USABLE");
+      EXPECT_TRUE(box->text().contains("cannot keep")) << box->text().toStdString();
+      ++refusals;
+      chosen = dir.path() + QString::fromUtf8("/caf\xC3\xA9.txt");
+      box->button(QMessageBox::Ok)->click();
+      QTimer::singleShot(0, answer);
+      return;
+    }
+    auto* d = qobject_cast<QFileDialog*>(w);
+    ASSERT_NE(d, nullptr);
+    const bool refusalComes = refusals == 0;
+    d->selectFile(chosen);
+    QMetaObject::invokeMethod(d, "accept");  // Save pressed
+    if (refusalComes) QTimer::singleShot(0, answer);
+  };
+  QTimer::singleShot(0, answer);
+  const FileDialogResult r = SaveFileDialog("Save As", FromQString(dir.path()), {});
+  EXPECT_EQ(refusals, 1);
+  ASSERT_FALSE(r.cancelled);
+  EXPECT_EQ(r.path, FromQString(dir.path()) + "/caf\xE9.txt");
   SetDialogService(previous);
 }
 
