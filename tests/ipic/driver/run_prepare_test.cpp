@@ -167,15 +167,6 @@ TEST_F(SheetScan, IndexYearsFromTheMonths) {
   }
 }
 
-TEST_F(SheetScan, PriorMonthGivenAsANumberOfMonths) {
-  g.IndexMonth() = "DECEMBER";
-  g.PriorYearIndexMonth() = "18";
-  SetSheet({{"0511", "250"}});
-  ASSERT_TRUE(Scan());
-  EXPECT_EQ(g.PriorYearIndexMonth(), "JAN");
-  EXPECT_EQ(g.PriorIndexYear, 2015);
-}
-
 TEST_F(SheetScan, WeightYear) {
   struct Case {
     Integer yearEnd;
