@@ -16,14 +16,11 @@ build: deps
 	@cmake -S . -B $(REL) -G Ninja -DCMAKE_BUILD_TYPE=Release $(LAUNCH) >/dev/null
 	@cmake --build $(REL) -j$(JOBS)
 
-# The program folder is the current directory at start; it holds TWSysInf.dat.
-# The bundled sample data is copied there on first use.
+# The program folder is the current directory at start; it holds TWSysInf.dat. The bundled
+# sample data is copied there on first use and refreshed when it changes, unless the copy
+# holds changes of the user's (scripts/program-folder.sh).
 run: build
-	@mkdir -p $(PROGDIR)
-	@if [ ! -d $(PROGDIR)/sample-data ]; then cp -r sample-data $(PROGDIR)/sample-data; \
-	  printf '010File named twsysinf.dat\r\n020Where Program files stored:%s\r\n030Where Data files stored:%s\r\n%s\r\n' \
-	    "$(abspath $(PROGDIR))" "$(abspath $(PROGDIR))/sample-data" "$(abspath $(PROGDIR))/sample-data" > $(PROGDIR)/TWSysInf.dat; fi
-	@[ -f $(PROGDIR)/indexdownload.ini ] || cp app/indexdownload.ini $(PROGDIR)/indexdownload.ini
+	@bash scripts/program-folder.sh $(PROGDIR)
 	@cd $(PROGDIR) && $(abspath $(REL))/app/tarnwick
 
 test: deps

@@ -97,6 +97,14 @@ void ListPpiRows(IpicRunContext& run) {
   }
 }
 
+// A month setting holding a number above 12 ends the run, naming the setting.
+bool MonthSettingIsANumberOfMonths(IpicRunContext& run, const String& settingName, const String& text) {
+  Host().Message(MonthSettingAbove12Text(settingName, text, kRunBreak) + kRunBreak + kRunBreak +
+                     "Click OK to return to IPIC Menu.",
+                 vbOKOnly, "IPIC MONTH SETTING NOT RECOGNISED");
+  return EndRun(run, IpicRunAbandoned, {true, false, true});
+}
+
 }  // namespace
 
 bool MonthNumberFromName(IpicRunContext& run, const String& text) {
@@ -150,31 +158,16 @@ bool ScanInputSheet(IpicRunContext& run) {
   g.CurrentYearSlot = kIpicCurrentYearSlot;
 
   // Index years.
+  if (MonthSettingIsANumberAbove12(g.PriorYearIndexMonth()))
+    return MonthSettingIsANumberOfMonths(run, "PRIOR YEAR INDEX MONTH", g.PriorYearIndexMonth());
   if (!MonthNumberFromName(run, g.IndexMonth())) return MonthSettingNamesNoMonth(run, "INDEX MONTH", g.IndexMonth());
   const Integer indexMonth = run.FoundMonthNumber;
   const bool priorNamed = MonthNumberFromName(run, g.PriorYearIndexMonth());
   const IndexPeriod period =
       ResolveIndexPeriod({g.IpicFirstYear(), g.YearEndMonthNumber(), indexMonth, run.FoundMonthNumber, false});
   g.IndexYear = period.indexYear;
-  const Double priorNumber = CellNumber(g.PriorYearIndexMonth());
-  if (priorNumber <= 12) {
-    if (!priorNamed) return MonthSettingNamesNoMonth(run, "PRIOR YEAR INDEX MONTH", g.PriorYearIndexMonth());
-    g.PriorIndexYear = period.priorIndexYear;
-  } else {
-    // A number of months back instead of a month name.
-    const Integer months = CInt(std::min<Double>(std::round(priorNumber), 32767));
-    Integer years = months / 12;
-    const Integer m = run.FoundMonthNumber;
-    const Integer d = m - years;
-    Integer month = m - d;
-    if (d <= 0) {
-      years = years + 1;
-      month = d + 12;
-    }
-    if (month < 1 || month > 12) return MonthSettingNamesNoMonth(run, "PRIOR YEAR INDEX MONTH", g.PriorYearIndexMonth());
-    g.PriorIndexYear = g.IndexYear - years;
-    g.PriorYearIndexMonth() = UCase(MonthName(month));
-  }
+  if (!priorNamed) return MonthSettingNamesNoMonth(run, "PRIOR YEAR INDEX MONTH", g.PriorYearIndexMonth());
+  g.PriorIndexYear = period.priorIndexYear;
   if (g.MoreThan12MonthsInflation != 0) g.PriorIndexYear = g.PriorIndexYear - 1;
   g.MoreThan12MonthsInflation = 0;
 
@@ -188,16 +181,16 @@ bool ScanInputSheet(IpicRunContext& run) {
                      vbOKOnly, "INFLATOR INDEX MONTHS NOT SPECIFIED!");
       return EndRun(run, IpicRunAbandoned, {true, false, true});
     }
+    if (MonthSettingIsANumberAbove12(g.InflatorPriorYearIndexMonth()))
+      return MonthSettingIsANumberOfMonths(run, "INFLATOR PRIOR YEAR INDEX MONTH", g.InflatorPriorYearIndexMonth());
     if (!MonthNumberFromName(run, g.InflatorIndexMonth())) return MonthSettingNamesNoMonth(run, "INFLATOR INDEX MONTH", g.InflatorIndexMonth());
     const Integer inflatorMonth = run.FoundMonthNumber;
     const bool named = MonthNumberFromName(run, g.InflatorPriorYearIndexMonth());
     const IndexPeriod inflatorPeriod =
         ResolveIndexPeriod({g.IpicFirstYear(), g.YearEndMonthNumber(), inflatorMonth, run.FoundMonthNumber, false});
     g.InflatorIndexYear = inflatorPeriod.indexYear;
-    if (CellNumber(g.InflatorPriorYearIndexMonth()) <= 12) {
-      if (!named) return MonthSettingNamesNoMonth(run, "INFLATOR PRIOR YEAR INDEX MONTH", g.InflatorPriorYearIndexMonth());
-      g.InflatorPriorIndexYear = inflatorPeriod.priorIndexYear;
-    }
+    if (!named) return MonthSettingNamesNoMonth(run, "INFLATOR PRIOR YEAR INDEX MONTH", g.InflatorPriorYearIndexMonth());
+    g.InflatorPriorIndexYear = inflatorPeriod.priorIndexYear;
   }
 
   // BLS weight year.

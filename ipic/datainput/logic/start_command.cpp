@@ -256,16 +256,15 @@ bool StartIndexYearsAndShape(DataInputScreen& screen, StartContext& c) {
   WorkbookGrid& grid = screen.Grid();
   g.IpicFirstYear() = g.IpicYear;
   g.CurrentYearSlot = kIpicCurrentYearSlot;
+  if (MonthSettingIsANumberAbove12(g.PriorYearIndexMonth())) {
+    MsgBox(MonthSettingAbove12Text("PRIOR YEAR INDEX MONTH", g.PriorYearIndexMonth(), kBr), vbOKOnly,
+           "IPIC MONTH SETTING NOT RECOGNISED");
+    return false;
+  }
   c.indexMonth = IndexMonthNumber(g.IndexMonth());
   c.priorIndexMonth = IndexMonthNumber(g.PriorYearIndexMonth());
-  if (c.priorIndexMonth == 0) {
-    if (ParseNumber(g.PriorYearIndexMonth()) > 12 && c.indexMonth > 0) {
-      // A number of months typed as the prior index month: the index month a year back.
-      g.PriorYearIndexMonth() = UCase(FullMonthName(c.indexMonth));
-    }
-    // A prior index month that names no month counts as the index month.
-    c.priorIndexMonth = c.indexMonth;
-  }
+  // A prior index month that names no month counts as the index month.
+  if (c.priorIndexMonth == 0) c.priorIndexMonth = c.indexMonth;
   const IndexPeriod period = ResolveIndexPeriod(
       {g.IpicFirstYear(), g.YearEndMonthNumber(), c.indexMonth, c.priorIndexMonth, g.MoreThan12MonthsInflation == 1});
   g.IndexYear = period.indexYear;

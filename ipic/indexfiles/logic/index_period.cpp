@@ -1,5 +1,6 @@
 #include "ipic/indexfiles/logic/index_period.h"
 
+#include "core/helpers/number_helpers.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/strings.h"
 #include "platform/kestrix/kestrix.h"
@@ -22,6 +23,16 @@ IndexPeriod ResolveIndexPeriod(const IndexPeriodInput& in) {
       static_cast<Integer>(in.priorMonth >= in.indexMonth ? period.indexYear - 1 : period.indexYear);
   if (in.moreThan12Months) period.priorIndexYear = static_cast<Integer>(period.priorIndexYear - 1);
   return period;
+}
+
+bool MonthSettingIsANumberAbove12(const String& text) {
+  return IndexMonthNumber(text) == 0 && ParseNumber(text) > 12;
+}
+
+String MonthSettingAbove12Text(const String& settingName, const String& text, const String& br) {
+  return "The " + settingName + " setting \"" + text + "\" is a number above 12, not a month." + br + br +
+         "Type the name of the month (for example DECEMBER) in the IPIC Methods Setup Screen (accessed from IPIC "
+         "Menu), then start the calculation again.";
 }
 
 void RestoreIndexMonths(const String& indexMonth, const String& priorMonth) {

@@ -31,6 +31,16 @@ struct IndexPeriod {
 // year (with `moreThan12Months` one year further back).
 IndexPeriod ResolveIndexPeriod(const IndexPeriodInput& in);
 
+// A month setting that names no month and holds a number above 12 (a count of months typed
+// where a month is asked for). Such a setting names no month of the index files, and which
+// month it would mean is nobody's guess: the data input screen's Start and the calculation
+// run both refuse it, with `MonthSettingAbove12Text`, before resolving any index year.
+bool MonthSettingIsANumberAbove12(const String& text);
+
+// The refusal of such a setting: which setting, what it holds and where to correct it;
+// `br` is the caller's line break.
+String MonthSettingAbove12Text(const String& settingName, const String& text, const String& br);
+
 // Puts the index-month settings (the current-year and the prior-year index month) back to
 // what they held before the run changed them.
 void RestoreIndexMonths(const String& indexMonth, const String& priorMonth);

@@ -44,10 +44,6 @@ std::optional<Double> Report18Totals::LifoCostComplementOfPoolsWithOne() const {
   return Ratio(costComplementTimesFifo, fifoWithCostComplement);
 }
 
-std::optional<Double> Report18Totals::LifoCostComplementOverAllFifo() const {
-  return Ratio(costComplementTimesFifo, fifo);
-}
-
 std::optional<Double> Report18Totals::FifoCostComplement() const { return Ratio(costFifoInventory, fifo); }
 
 std::optional<Double> Report18Totals::UnicapRate() const { return Ratio(unicapRateTimesFifo, fifoWithUnicapRate); }

@@ -4,14 +4,11 @@
 // same in both reports; what a builder decides itself (which pools' UNICAP amounts count,
 // the year's own inflator of a pool) comes in with the pool's amounts.
 //
-// The LIFO cost complement of a totals line is weighted by FIFO. Report 18 divides by the
-// FIFO of the pools that carry a complement (`LifoCostComplementOfPoolsWithOne`): a pool
-// without one, such as every pool of a company on the cost method, has nothing to average,
-// and counting its FIFO would pull the average towards 0. Report 18c still divides by
-// every pool's FIFO (`LifoCostComplementOverAllFifo`), so a Report 18c block that mixes
-// pools with and without a complement (a cost-method company beside a retail one in the
-// grand total) shows a lower complement than Report 18 would: its figures are kept as
-// they were until that report is changed on purpose.
+// The LIFO cost complement of a totals line is weighted by FIFO over the pools that carry
+// a complement (`LifoCostComplementOfPoolsWithOne`): a pool without one has nothing to
+// average, and counting its FIFO would pull the average towards 0. Reports 18 and 18c
+// (its company and grand total lines) share this one rule, so one company shows one
+// average on both.
 #pragma once
 #include <optional>
 
@@ -64,7 +61,6 @@ struct Report18Totals {
   // The ratios of a totals line; empty where the divisor is not above 0.
   std::optional<Double> DeflatorIndex() const;
   std::optional<Double> LifoCostComplementOfPoolsWithOne() const;
-  std::optional<Double> LifoCostComplementOverAllFifo() const;
   std::optional<Double> FifoCostComplement() const;
   std::optional<Double> UnicapRate() const;
   std::optional<Double> CurrentInflator() const;

@@ -104,7 +104,7 @@ void PutTotals(Line& total, const Report18Totals& s) {
   total.Number(R18LifoReserve, s.lifoReserve);
   total.Number(R18LifoExpense, s.lifoExpense);
   total.Number(R18CostFifoInventory, s.costFifoInventory);
-  if (const auto complement = s.LifoCostComplementOverAllFifo()) total.Number(R18LifoCostComp, *complement);
+  if (const auto complement = s.LifoCostComplementOfPoolsWithOne()) total.Number(R18LifoCostComp, *complement);
   if (const auto complement = s.FifoCostComplement()) total.Number(R18FifoCostComp, *complement);
 }
 

@@ -188,6 +188,23 @@ TEST_F(StartTest, IndexYears) {
   }
 }
 
+// A prior index month typed as a number above 12 is refused by the Start, naming the
+// setting, before any index year is worked out; the run refuses it the same way.
+TEST_F(StartTest, PriorMonthTypedAsANumberAbove12IsRefused) {
+  WriteCategoryList({"0121"});
+  g.YearEndMonth() = g.IndexMonth() = "DECEMBER";
+  g.PriorYearIndexMonth() = "24";
+  g.IndexYear = g.PriorIndexYear = 77;
+  g.PeriodName(3) = "12/31/2023";
+  Sheet("12/31/2023", {{"0121", "100"}});
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMsgBox("IPIC MONTH SETTING NOT RECOGNISED",
+                       TextMatch::Contains("The PRIOR YEAR INDEX MONTH setting \"24\" is a number above 12"), vbOK);
+  EXPECT_NE(Run(), StartOutcome::ScanDone);
+  EXPECT_EQ(g.PriorYearIndexMonth(), "24");
+  EXPECT_EQ(g.PriorIndexYear, 77);
+}
+
 TEST_F(StartTest, OtherPeriodWithAHistoryAsksAndNoEnds) {
   WriteCategoryList({"0121"});
   WriteText(InCompany("bhist.dat"), "");

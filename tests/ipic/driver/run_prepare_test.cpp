@@ -1,6 +1,8 @@
 // The run's preparation and the input sheet scan.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "driver_test_support.h"
 
 namespace tw {
@@ -165,15 +167,6 @@ TEST_F(SheetScan, IndexYearsFromTheMonths) {
   }
 }
 
-TEST_F(SheetScan, PriorMonthGivenAsANumberOfMonths) {
-  g.IndexMonth() = "DECEMBER";
-  g.PriorYearIndexMonth() = "18";
-  SetSheet({{"0511", "250"}});
-  ASSERT_TRUE(Scan());
-  EXPECT_EQ(g.PriorYearIndexMonth(), "JAN");
-  EXPECT_EQ(g.PriorIndexYear, 2015);
-}
-
 TEST_F(SheetScan, WeightYear) {
   struct Case {
     Integer yearEnd;
@@ -278,6 +271,34 @@ TEST_F(SheetScan, MonthSettingThatNamesNoMonthEndsTheRun) {
     EXPECT_NE(host_.messages[0].prompt.find("\"XYZ\" names no month"), String::npos);
     EXPECT_EQ((g.*setting)(), "XYZ");
   }
+}
+
+// A prior index month typed as a number above 12 (a count of months) names no month: the
+// run ends naming the setting, as the data input screen's Start does, and changes nothing.
+TEST_F(SheetScan, PriorMonthTypedAsANumberAbove12EndsTheRunNamingTheSetting) {
+  for (const auto& [method, setting, name] :
+       {std::tuple{1, &IpicSettings::PriorYearIndexMonth, "PRIOR YEAR INDEX MONTH"},
+        std::tuple{5, &IpicSettings::InflatorPriorYearIndexMonth, "INFLATOR PRIOR YEAR INDEX MONTH"}}) {
+    host_.messages.clear();
+    g.IpicYear = 2016;
+    g.IpicStatus = IpicRunNoEarlyEnd;
+    g.LayerPricingMethod = static_cast<Integer>(method);
+    g.IndexMonth() = g.PriorYearIndexMonth() = "DECEMBER";
+    g.InflatorIndexMonth() = g.InflatorPriorYearIndexMonth() = "JUNE";
+    (g.*setting)() = "15";
+    g.IndexYear = g.PriorIndexYear = g.InflatorPriorIndexYear = 77;
+    SetSheet({{"0511", "250"}});
+    EXPECT_FALSE(Scan()) << name;
+    EXPECT_EQ(g.IpicStatus, IpicRunAbandoned) << name;
+    ASSERT_EQ(host_.messages.size(), 1u) << name;
+    EXPECT_EQ(host_.messages[0].title, "IPIC MONTH SETTING NOT RECOGNISED");
+    EXPECT_NE(host_.messages[0].prompt.find(std::string("The ") + name + " setting \"15\" is a number above 12"),
+              String::npos)
+        << host_.messages[0].prompt;
+    EXPECT_EQ((g.*setting)(), "15") << name;
+    EXPECT_EQ(method == 1 ? g.PriorIndexYear : g.InflatorPriorIndexYear, 77) << name;  // no year resolved
+  }
+  g.LayerPricingMethod = 1;
 }
 
 TEST_F(SheetScan, SheetWithoutCategoryCodesEndsTheRun) {

@@ -1,15 +1,13 @@
 // The whole output of the pool history workbook build, pinned for its main paths: every
 // cell (value and format), every sheet's layout and print settings, the book's view, the
 // shared state the build leaves, its result, the status texts and the steps it announces.
-// Each case's output is reduced to a fingerprint recorded from a build known to be right,
-// so any change to what the build produces shows here. Set TW_BUILD_DUMPS to a folder to
-// get each case's full text there (to see what differs).
+// Each case's output is kept beside this test (whole_output/) and pinned by a fingerprint
+// recorded from a build known to be right, so any change to what the build produces shows
+// here with the first lines that differ.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 #include "platform/basic/convert.h"
@@ -22,6 +20,7 @@
 #include "tests/platform/fs/temp_dir.h"
 #include "tests/support/history_company.h"
 #include "tests/support/text_digest.h"
+#include "tests/support/whole_output.h"
 
 namespace tw {
 namespace {
@@ -188,7 +187,6 @@ TEST(BuildWholeOutput, EachPathGivesTheRecordedWorkbookAndState) {
       {"a failure on pool 2's fill", Shape(3, {GrowingPool("ONE", 1, 3, 1000), GrowingPool("TWO", 1, 3, 2000)}),
        nothing, "filling the sheet", 15229214343225510462ull},
   };
-  const char* dumps = std::getenv("TW_BUILD_DUMPS");
   int index = 0;
   for (const Case& c : cases) {
     ++index;
@@ -214,9 +212,11 @@ TEST(BuildWholeOutput, EachPathGivesTheRecordedWorkbookAndState) {
     const Report16BuildResult r = BuildPoolHistoryWorkbook(book, config, hooks);
     SetReport16StepHook(nullptr);
     const String text = DumpBuild(book, r, status, steps, folder);
-    if (dumps) std::ofstream(String(dumps) + "/build" + std::to_string(index) + ".txt") << text;
     EXPECT_EQ(r.completed, failAt.empty()) << c.name << ": " << r.failure;
     EXPECT_EQ(testsupport::TextDigest(text), c.expected) << c.name;
+    EXPECT_TRUE(testsupport::MatchesWholeOutput(
+        text, "tests/reports/report16/whole_output/build_" + std::to_string(index) + ".txt"))
+        << c.name;
   }
   ResetSharedState();
 }

@@ -21,6 +21,7 @@
 #include "reports/report16/logic/report16_export.h"
 #include "tests/platform/fs/temp_dir.h"
 #include "tests/support/text_digest.h"
+#include "tests/support/whole_output.h"
 
 namespace tw {
 namespace {
@@ -228,7 +229,9 @@ TEST_F(ExportTest, EveryLayoutWritesItsPinnedWorkbook) {
       {"no reportable pool", false, false, SingleIndex, false, "8f996e0b1cf3f1e2"},
   };
   const ScopedFixedClock clock(DateSerial(2024, 12, 31));
+  int index = 0;
   for (const Case& c : cases) {
+    ++index;
     book.Reset();
     BuildCompany(c.retail, c.unicap, c.method, c.reportable);
     ExcelFileGrid spread;
@@ -241,6 +244,9 @@ TEST_F(ExportTest, EveryLayoutWritesItsPinnedWorkbook) {
     const std::string content = "by grid " + std::to_string(r.byGrid) + " format failures " +
                                 std::to_string(r.formatFailures) + "\n" + WorkbookContentText(back);
     EXPECT_EQ(Fnv1aHex(content), c.digest) << c.name << " (" << content.size() << " characters)";
+    EXPECT_TRUE(testsupport::MatchesWholeOutput(
+        content, "tests/reports/report16/whole_output/export_" + std::to_string(index) + ".txt"))
+        << c.name;
   }
 }
 

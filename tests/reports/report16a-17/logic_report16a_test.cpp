@@ -13,6 +13,7 @@
 #include "tests/platform/fs/temp_dir.h"
 #include "tests/support/history_company.h"
 #include "tests/support/text_digest.h"
+#include "tests/support/whole_output.h"
 
 namespace tw {
 namespace {
@@ -312,8 +313,10 @@ TEST_F(Report16aTest, WholeBookOfEachKindOfSheet) {
        Company(8, {Pool("LATE", 3, {100, 180, 180, 240, 200, 300}), Rising("EARLY", 1, 8)}, false), false, 7, 0, 0, 0,
        4112383498331962952ULL},
   };
+  int index = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    ++index;
     Write(c.shape);
     g.WithUnicap = c.unicap ? "T" : "";
     for (Integer p = 1; p <= g.PoolCount; ++p) {
@@ -332,7 +335,9 @@ TEST_F(Report16aTest, WholeBookOfEachKindOfSheet) {
     const Report16aBuildResult r = BuildReport16aWorkbook(b, hooks);
     ASSERT_TRUE(r.completed) << r.failure;
     const String dump = trail + "zoom " + Num(g.ReportZoom) + " pool " + Num(g.CurrentPool) + "\n" + DumpBook(b);
-    EXPECT_EQ(testsupport::TextDigest(dump), c.digest) << dump;
+    EXPECT_EQ(testsupport::TextDigest(dump), c.digest);
+    EXPECT_TRUE(testsupport::MatchesWholeOutput(
+        dump, "tests/reports/report16a-17/whole_output/report16a_" + std::to_string(index) + ".txt"));
     SetReport16aStepHook(nullptr);
     ResetSharedState();
   }

@@ -22,28 +22,24 @@ Report18Totals Sum(const std::vector<Report18PoolAmounts>& pools) {
   return t;
 }
 
-// The LIFO cost complement is averaged by FIFO over the pools that carry one (Report 18);
-// Report 18c's figure over every pool's FIFO is kept as it stands, and the two differ only
-// where pools without a complement are summed beside pools with one.
+// The LIFO cost complement is averaged by FIFO over the pools that carry one, on Report 18
+// and on Report 18c alike: a pool without a complement adds no FIFO to the divisor.
 TEST(Report18Totals, LifoCostComplementIsAveragedOverThePoolsThatCarryOne) {
   struct Case {
     const char* what;
     std::vector<Report18PoolAmounts> pools;
     std::optional<Double> ofPoolsWithOne;
-    std::optional<Double> overAllFifo;
   };
   const Case cases[] = {
-      {"retail pools only", {Pool(100, 0.8f), Pool(300, 0.6f)}, (0.8f * 100.0 + 0.6f * 300.0) / 400,
-       (0.8f * 100.0 + 0.6f * 300.0) / 400},
-      {"a retail pool beside a cost pool", {Pool(100, 0.5f), Pool(300, 0)}, 0.5, 0.125},
-      {"cost pools only", {Pool(100, 0), Pool(300, 0)}, std::nullopt, 0.0},
-      {"no FIFO at all", {Pool(0, 0.5f)}, std::nullopt, std::nullopt},
-      {"no pool", {}, std::nullopt, std::nullopt},
+      {"retail pools only", {Pool(100, 0.8f), Pool(300, 0.6f)}, (0.8f * 100.0 + 0.6f * 300.0) / 400},
+      {"a retail pool beside a cost pool", {Pool(100, 0.5f), Pool(300, 0)}, 0.5},
+      {"cost pools only", {Pool(100, 0), Pool(300, 0)}, std::nullopt},
+      {"no FIFO at all", {Pool(0, 0.5f)}, std::nullopt},
+      {"no pool", {}, std::nullopt},
   };
   for (const Case& c : cases) {
     const Report18Totals t = Sum(c.pools);
     EXPECT_EQ(t.LifoCostComplementOfPoolsWithOne(), c.ofPoolsWithOne) << c.what;
-    EXPECT_EQ(t.LifoCostComplementOverAllFifo(), c.overAllFifo) << c.what;
   }
 }
 

@@ -15,6 +15,7 @@
 #include "platform/grid/heading_widths.h"
 #include "platform/grid/workbook_grid.h"
 #include "reports/report18/logic/consolidation_selection.h"
+#include "reports/report18/logic/report18_build.h"
 #include "reports/report18/logic/report18c_build.h"
 #include "tests/platform/fs/temp_dir.h"
 #include "tests/support/history_company.h"
@@ -172,6 +173,41 @@ TEST_F(Report18cBuildTest, CostCompaniesGiveTwoSheetsWithTheirColumnsAndLines) {
   EXPECT_EQ(book.TextRC(10, 1), "  Grand total");
   EXPECT_EQ(book.TextRC(5, 5), "THIS YEAR");
   EXPECT_EQ(book.TextRC(5, 6), "PRIOR YEAR");
+}
+
+// One company consolidated alone shows the LIFO cost complement average of its own
+// Report 18: the FIFO of a pool without a complement stays out of the divisor on both.
+TEST_F(Report18cBuildTest, OneCompanyShowsTheLifoCostComplementAverageOfItsReport18) {
+  CompanyShape retail;
+  retail.retail = true;
+  retail.pools = {histco::GrowingPool("HARDWARE", 1, 3, 1000), histco::GrowingPool("PAINT", 1, 3, 500)};
+  retail.pools[1].lifoCc = 0;  // a pool without a complement
+  const String folder = Company("RETAILER", retail);
+  const auto lifoCostCompColumn = [this] {
+    for (Long c = 1; c <= book.MaxCol(); ++c) {
+      if (Trim(book.TextRC(5, c)) == "LIFO" && Trim(book.TextRC(6, c)) == "COST" && Trim(book.TextRC(7, c)) == "COMP.")
+        return c;
+    }
+    return Long{0};
+  };
+
+  Select({folder}, {3});
+  const Report18cBuildResult r = Build();
+  ASSERT_TRUE(r.completed) << r.failure;
+  book.SetSheet(1);
+  const Long consolidatedColumn = lifoCostCompColumn();
+  ASSERT_GT(consolidatedColumn, 0);
+  const Double consolidated = book.NumberRC(RowOf(Report18cRowKind::kCompanyTotal, r), consolidatedColumn);
+  EXPECT_DOUBLE_EQ(consolidated, static_cast<Double>(0.6f));
+
+  g.DiskDriveDefault = folder;
+  ASSERT_TRUE(ReadCompanySetup().ok);
+  const Report18BuildResult own = BuildReport18Workbook(book);
+  ASSERT_TRUE(own.completed) << own.failure;
+  book.SetSheet(1);  // the last closed period: the company has no inputs file
+  const Long ownColumn = lifoCostCompColumn();
+  ASSERT_GT(ownColumn, 0);
+  EXPECT_DOUBLE_EQ(book.NumberRC(own.rows[0].totalsRow, ownColumn), consolidated);
 }
 
 TEST_F(Report18cBuildTest, RetailDualIndexAndUnicapVariantsShapeTheColumns) {

@@ -16,6 +16,7 @@
 #include "tests/platform/fs/temp_dir.h"
 #include "tests/support/history_company.h"
 #include "tests/support/text_digest.h"
+#include "tests/support/whole_output.h"
 
 namespace tw {
 namespace {
@@ -180,8 +181,10 @@ TEST_F(Report18aWholeWorkbookTest, EverySheetAsBuilt) {
        },
        6218117357518303690ull},
   };
+  int index = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    ++index;
     testing::TempDir dir;
     const String folder = dir.path() + "/";
     c.company(folder);
@@ -198,7 +201,9 @@ TEST_F(Report18aWholeWorkbookTest, EverySheetAsBuilt) {
     all += " zoom " + Num(g.ReportZoom) + "\n";
     for (const String& t : told) all += t + "\n";
     all = Portable(all + Dump(book), folder);
-    EXPECT_EQ(testsupport::TextDigest(all), c.digest) << all;
+    EXPECT_EQ(testsupport::TextDigest(all), c.digest);
+    EXPECT_TRUE(testsupport::MatchesWholeOutput(
+        all, "tests/reports/report18a-19-1/whole_output/report18a_" + std::to_string(index) + ".txt"));
   }
 }
 
