@@ -23,16 +23,12 @@ namespace tw {
 namespace {
 
 // LayerPricingMethod as the command found it, put back on every way out. The report's
-// period option PeriodOverride is left at 0 (the last closed period) too: no computation
-// of the command reads it (each is given its period as a run), but the rules note the row
-// being completed there, and a value left from elsewhere must not reach later engine use.
+// period option PeriodOverride is the user's: no computation of the command reads or sets
+// it (each is given its period as a run).
 class EngineSettingsGuard {
  public:
   EngineSettingsGuard() : method_(g.LayerPricingMethod) {}
-  ~EngineSettingsGuard() {
-    g.PeriodOverride = 0;
-    g.LayerPricingMethod = method_;
-  }
+  ~EngineSettingsGuard() { g.LayerPricingMethod = method_; }
   EngineSettingsGuard(const EngineSettingsGuard&) = delete;
   EngineSettingsGuard& operator=(const EngineSettingsGuard&) = delete;
 

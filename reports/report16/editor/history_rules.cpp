@@ -511,7 +511,6 @@ const std::vector<HistoryBaseRule>& HistoryBaseRules() {
 
 void ApplyHistoryRowRules(HistoryEditSheet& sheet, HistoryEditRun& run, Long row, const std::set<std::string>& only) {
   HistoryRuleRow x(sheet, run, row);
-  g.PeriodOverride = x.p;
   for (const HistoryRowRule& rule : HistoryRowRules()) {
     EnterBlock(x, rule.number);
     if (!Selected(only, rule.id)) continue;

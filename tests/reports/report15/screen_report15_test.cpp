@@ -343,8 +343,8 @@ TEST_F(Report15ScreenTest, SaveLogFileKeepsACopyAndRestartsTheLog) {
   EXPECT_EQ(restarted.find("PROBLEM ENCOUNTERED"), std::string::npos);
 }
 
-// The history editor's mends hold on Report 15 as on Report 16: PeriodOverride is 0 after
-// every Calculate, the save that leaving a sheet starts saves the pool left and clears
+// The history editor's mends hold on Report 15 as on Report 16: Calculate neither reads nor
+// sets the user's report period (PeriodOverride), whatever it holds, the save that leaving a sheet starts saves the pool left and clears
 // only that sheet's new-history mark, and Save as Excel offers Save New Data first.
 TEST_F(Report15ScreenTest, SharedEditorMendsHoldOnReportFifteen) {
   histco::CompanyShape shape;
@@ -372,10 +372,10 @@ TEST_F(Report15ScreenTest, SharedEditorMendsHoldOnReportFifteen) {
     }
   };
   auto calculate = [&](Integer leftOver) {
-    g.PeriodOverride = leftOver;  // whatever an earlier run left there
+    g.PeriodOverride = leftOver;  // whatever the user chose for the reports
     ASSERT_TRUE(report->Calculate->isEnabled());
     report->Calculate->trigger();
-    EXPECT_EQ(g.PeriodOverride, 0);
+    EXPECT_EQ(g.PeriodOverride, leftOver);
   };
   ScriptedDialogs dialogs;
   report->EditDataMode->trigger();
@@ -417,7 +417,7 @@ TEST_F(Report15ScreenTest, SharedEditorMendsHoldOnReportFifteen) {
   EXPECT_DOUBLE_EQ(g.CurrentYearCost(4), 1300);
 
   // Pool 3: an engine step that fails ends Calculate with its message, which still
-  // leaves PeriodOverride at 0 and nothing to save.
+  // leaves nothing to save.
   typeNewHistory();
   const auto saved = Bytes(historyFile);
   SetHistoryEngineHook([](const char* call, Integer) {
@@ -448,7 +448,7 @@ TEST_F(Report15ScreenTest, SharedEditorMendsHoldOnReportFifteen) {
   g.CurrentPool = 3;
   ASSERT_TRUE(GetLapse().ok);
   EXPECT_DOUBLE_EQ(g.CurrentYearCost(1), 1000);
-  EXPECT_EQ(g.PeriodOverride, 0);
+  EXPECT_EQ(g.PeriodOverride, 5);  // the user's, untouched
 }
 
 // History typed on a new pool's Report 15 sheet is stored exactly as the same entry made

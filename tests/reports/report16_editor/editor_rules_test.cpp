@@ -282,7 +282,7 @@ TEST_F(RulesTest, TypedInflatorsOfLaterRowsAreHandedOver) {
   EXPECT_EQ(run.enteredCumInflator(1), 0);  // the base row hands nothing over
   EXPECT_EQ(run.enteredCumInflator(2), 1.2);
   EXPECT_EQ(run.enteredCurInflator(3), 1.03);
-  EXPECT_EQ(g.PeriodOverride, 3);  // each row sets it to its period
+  EXPECT_EQ(g.PeriodOverride, 0);  // the report's period option is the user's, untouched
 }
 
 TEST_F(RulesTest, CombinedSheetIsRefusedWithoutTouchingAnything) {
