@@ -368,7 +368,9 @@ void IndexCategoryLine(Build& b, Integer p, Integer r) {
     ti(R, 10) = ti.Get(R, 4);
   }
   t(R, 5) = ReportText(fifo);
-  b.poolSum += fifo;
+  // Dollars the run left out of the pool's index are no part of its priced total; the
+  // line tail says why in their cell.
+  if (LeftOutReason(p, r).empty()) b.poolSum += fifo;
   t(R, 6) = ReportPercent(fifo, b.percentBase);
   t(R, 7) = ReportText(fifo);
   t(R, 8) = g.RollUpMarks(p, r);

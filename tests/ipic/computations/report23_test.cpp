@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/helpers/number_helpers.h"
 #include "core/state/shared_state.h"
 #include "ipic/computations/report23.h"
 #include "ipic/computations/report_common.h"
@@ -209,6 +210,50 @@ TEST_F(Report23Test, OwnIndexLineWithAMissingIndexShowsOnlyItsDollars) {
   EXPECT_EQ(T()(9, 6), "12.50%");
   EXPECT_EQ(T()(9, 7), " Index & dollars not used because of missing index");
   for (long c : {4, 8, 9, 10, 11}) EXPECT_EQ(T()(9, c), "") << c;
+}
+
+// Every dollar of a pool is priced or left out with its reason: a line the run left out
+// says why in its INDEX CATEGORY TOTAL cell (no index "0"), whichever missing-index choice
+// is made, and the pool's totals show the priced dollars and, below, the left-out dollars,
+// which add up to the pool's FIFO.
+TEST_F(Report23Test, LeftOutLinesSayWhyAndThePoolTotalsAddToItsFifo) {
+  for (const Integer substitute : {0, 1}) {
+    SCOPED_TRACE(substitute);
+    Run(1, 3);
+    Row(1, "0241");
+    Row(2, "0242");
+    Row(3, "0243");
+    Member(1, 1, 100);
+    Member(1, 2, 300);
+    Member(1, 3, 50);
+    OwnIndex(1, 1, 1, 1.1f);
+    OwnIndex(1, 2, 0, 0);  // no index: the pool loop left its dollars out
+    OwnIndex(1, 3, 1, 1.2f);
+    g.RolledUpFifo(1, 2) = 0;
+    g.CategoryIndexFlags(2, 3) = 20;  // and 0243 has no BLS weight
+    g.RolledUpFifo(1, 3) = 0;
+    g.IncludePpiMissingIndexes() = substitute;
+    g.PoolIndexCategoryTotal(1) = 350;
+    g.IpicLeftOut = {{1, 2, 300, "no index"}, {1, 3, 50, "no BLS weight"}};
+    g.PoolIpicIndex(2, 1) = 1.1f;
+    Build();
+    EXPECT_EQ(T()(9, 7), "100");
+    EXPECT_EQ(T()(10, 5), "300");
+    EXPECT_EQ(T()(10, 7), " Dollars left out of the pool index: no index");
+    EXPECT_EQ(T()(10, 4), "");  // no index "0"
+    EXPECT_EQ(T()(11, 5), "50");
+    EXPECT_NE(T()(11, 7).find("BLS Weight"), String::npos) << T()(11, 7);
+    const long totals = RowOf(T(), "Pool 1 Totals/Weighted average pool index");
+    ASSERT_GT(totals, 0);
+    EXPECT_EQ(T()(totals, 5), "450");
+    EXPECT_EQ(T()(totals, 7), "100");
+    long leftOut = 0;
+    for (long r = totals; r <= totals + 3; ++r)
+      if (T()(r, 1).rfind("Pool 1 dollars left out of the pool index", 0) == 0) leftOut = r;
+    ASSERT_GT(leftOut, totals);
+    EXPECT_EQ(T()(leftOut, 7), "350");
+    EXPECT_DOUBLE_EQ(ParseNumber(T()(totals, 7)) + ParseNumber(T()(leftOut, 7)), ParseNumber(T()(totals, 5)));
+  }
 }
 
 TEST_F(Report23Test, OwnIndexLineDollarExtensions) {
