@@ -28,8 +28,10 @@ void PreliminaryPasses() {
         const String& code = g.CategoryCode(r);
         if (code == "SAG" || Left(code, 2) == "SS") g.RowInPool(p, r) = HasDollars(p, r) ? 1 : 0;
       }
+  // Lines without dollars leave a PPI pool whichever missing-index choice is made (with
+  // Exclude no substitute code keeps a row in).
   for (Integer p = 1; p <= g.IpicPoolCount; ++p) {
-    if (!(TenPct(p) == 0 && g.KeepLinesWithoutDollars() == 0 && g.IncludePpiMissingIndexes() > 0 && g.PpiInUse != 0)) continue;
+    if (!(TenPct(p) == 0 && g.KeepLinesWithoutDollars() == 0 && g.PpiInUse != 0)) continue;
     for (long r = first; r <= last; ++r) {
       if (!InPool(p, r) || !(g.RowInPool(p, r) > 0)) continue;
       g.RowInPool(p, r) = 0;
