@@ -37,6 +37,7 @@ void PreliminaryPasses() {
       g.RowInPool(p, r) = 0;
       if (!HasDollars(p, r)) continue;
       g.RowInPool(p, r) = 1;
+      if (g.IncludePpiMissingIndexes() == 0) continue;  // no substitute codes when excluding
       const String& substitute = g.SubstituteCode(r);
       if (substitute.empty()) continue;
       for (long s = r - 1; s >= first; --s)

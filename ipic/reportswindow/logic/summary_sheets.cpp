@@ -204,6 +204,7 @@ void IpicReportsLoad::LifoResultsOfRow(Long row) {
 void IpicReportsLoad::IndexBlockPass(bool inflator) {
   std::array<Double, 14> totals{};
   Double nonLifoFifo = 0;
+  Integer lifoPools = 0;  // pool rows with LIFO figures since the last totals row
   Long totalsRow = 0;
   const bool harmonic = g.HarmonicMean() != 0;
   const Double factor = g.InflationFactor;
@@ -278,10 +279,11 @@ void IpicReportsLoad::IndexBlockPass(bool inflator) {
           if (LifoResultsShown != 0) {
             if (const EngineOutcome outcome = ComputeCurrentPeriod(); outcome.ok) {
               const std::array<Double, 3> values = EngineLifoResults();
-  ++lifoRows_;
+              ++lifoPools;
               for (int k = 0; k < 3; ++k) {
                 PutNumber(grid_, i, 11 + k, values[static_cast<size_t>(k)]);
-                totals[static_cast<size_t>(11 + k)] += values[static_cast<size_t>(k)];
+                // The totals foot: the sum of the whole dollars the rows show.
+                totals[static_cast<size_t>(11 + k)] += ParseNumber(Format(values[static_cast<size_t>(k)], "0"));
               }
               SelectRange(grid_, i, i, 13, 13);
               grid_.SetNumberFormat(kLifoDollarsFormat);
@@ -327,7 +329,7 @@ void IpicReportsLoad::IndexBlockPass(bool inflator) {
         }
         grid_.SetNumberFormat("#,###");
       }
-      if (!inflator && LifoResultsShown != 0) {
+      if (!inflator && LifoResultsShown != 0 && lifoPools > 0) {
         for (int k = 0; k < 3; ++k) PutNumber(grid_, i, 11 + k, totals[static_cast<size_t>(11 + k)]);
         SelectRange(grid_, i, i, 13, 13);
         grid_.SetNumberFormat(kLifoDollarsFormat);
@@ -344,6 +346,7 @@ void IpicReportsLoad::IndexBlockPass(bool inflator) {
       }
       totals = {};
       nonLifoFifo = 0;
+      lifoPools = 0;
     }
   }
   // A sheet without a totals row formats its block down to its own last row.
