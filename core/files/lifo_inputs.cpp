@@ -189,15 +189,22 @@ FileResult WriteLifoInputsFile() {
   return result;
 }
 
-FileResult SaveLifoInputsFileAndSetup(const String& path, Integer inputsPoolCount) {
+FileResult SaveLifoInputsFileAndSetup(const String& path, Integer inputsPoolCount,
+                                      const std::vector<String>& alsoProtect,
+                                      const std::function<FileResult()>& alsoWrite) {
   const String previous = g.CurrentInputsFile;
   FileResult result;
   result.file = path;
   try {
     CompanyTransaction tx;
     const String resolved = LifoInputsPath(path);
+    if (!alsoProtect.empty()) tx.Protect(alsoProtect);
     if (!resolved.empty()) tx.Protect({resolved, files_detail::CompanyFilePath(kCompanySetupFileName)});
     tx.OnRollback([previous] { g.CurrentInputsFile = previous; });
+    if (alsoWrite) {
+      const FileResult also = alsoWrite();
+      if (!also.ok) return also;  // the transaction puts every file back
+    }
     g.CurrentInputsFile = path;
     // The inputs file first: the setup file names it.
     const Integer companyPools = g.PoolCount;

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/files/file_result.h"
 #include "platform/basic/types.h"
@@ -46,7 +47,11 @@ FileResult WriteLifoInputsFile();
 // has been shown and is in the result. `inputsPoolCount` above the company's pool count
 // writes that many pools into the inputs file (pools an IPIC run formed beyond the company's
 // own); the setup file keeps the company's count.
-FileResult SaveLifoInputsFileAndSetup(const String& path, Integer inputsPoolCount = 0);
+// `alsoWrite`, when given, writes further files of the company (`alsoProtect`, protected
+// first) inside the same transaction, before the inputs file; its failure undoes them all.
+FileResult SaveLifoInputsFileAndSetup(const String& path, Integer inputsPoolCount = 0,
+                                      const std::vector<String>& alsoProtect = {},
+                                      const std::function<FileResult()>& alsoWrite = {});
 
 // The name of the inputs file of the last closed period, from its label
 // (12/31/2009 → <folder>act12_09.prn, a period ending on the 1st to 3rd of a month counts

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <exception>
 
+#include "core/files/company_transaction.h"
 #include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
@@ -267,8 +268,13 @@ void SetupPoolCCPrint(WorkbookGrid& grid) {
 
 bool SavePoolCCSheet(const WorkbookGrid& grid, const String& target) {
   try {
+    const auto lock = LockCompanyForWrite(ParentPath(target));
     WriteWorkbook(grid, target, g.SaveFileType == kFileTypeExcel95 ? kWorkbookTypeExcel5 : kWorkbookTypeDefault);
     return true;
+  } catch (const CompanyBusyError& e) {
+    MsgBox(String(e.what()) + " The pool cost complements were not saved; the screen stays open.",
+           vbOKOnly + vbExclamation, "POOL COST COMPLEMENTS NOT SAVED");
+    return false;
   } catch (const BasicError& e) {
     const String detail = dynamic_cast<const WorkbookFileError*>(&e) ? dynamic_cast<const WorkbookFileError&>(e).Detail()
                                                                      : e.Description();

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 
+#include "core/files/company_transaction.h"
 #include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
@@ -194,8 +196,16 @@ UccSaveStatus SaveUccRatesWorkbook(WorkbookGrid& grid, ExcelFileGrid& spread) {
     }
   }
   const String path = UccRatesPath();
+  // The backup copy and the workbook are written under the company's lock, as every write
+  // of a company file is.
+  std::unique_ptr<CompanyWriteLock> lock;
   try {
+    lock = LockCompanyForWrite(ParentPath(path));
     if (FileExists(path)) CopyFileAtomic(path, UccRatesBackupPath());
+  } catch (const CompanyBusyError& e) {
+    MsgBox(String(e.what()) + " The UNICAP rates were not saved; the screen stays open.", vbOKOnly + vbExclamation,
+           kNotSavedTitle);
+    return UccSaveStatus::kFailed;
   } catch (const BasicError& e) {
     MsgBox("The backup copy " + UccRatesBackupPath() + " could not be made: " + e.Description() +
                ". The UNICAP rates were not saved; the screen stays open.",
@@ -218,8 +228,13 @@ UccSaveStatus SaveUccRatesWorkbook(WorkbookGrid& grid, ExcelFileGrid& spread) {
 bool SaveUccSheetAsShown(const WorkbookGrid& grid) {
   const String path = UccRatesPath();
   try {
+    const auto lock = LockCompanyForWrite(ParentPath(path));
     WriteWorkbook(grid, path, WorkbookFileType());
     return true;
+  } catch (const CompanyBusyError& e) {
+    MsgBox(String(e.what()) + " The UNICAP rates were not saved; the screen stays open.", vbOKOnly + vbExclamation,
+           kNotSavedTitle);
+    return false;
   } catch (const BasicError& e) {
     MsgBox("The UNICAP rates could not be saved to " + path + ": " + e.Description() +
                ". The file keeps its previous contents and the screen stays open.",

@@ -28,13 +28,16 @@ void PreliminaryPasses() {
         const String& code = g.CategoryCode(r);
         if (code == "SAG" || Left(code, 2) == "SS") g.RowInPool(p, r) = HasDollars(p, r) ? 1 : 0;
       }
+  // Lines without dollars leave a PPI pool whichever missing-index choice is made (with
+  // Exclude no substitute code keeps a row in).
   for (Integer p = 1; p <= g.IpicPoolCount; ++p) {
-    if (!(TenPct(p) == 0 && g.KeepLinesWithoutDollars() == 0 && g.IncludePpiMissingIndexes() > 0 && g.PpiInUse != 0)) continue;
+    if (!(TenPct(p) == 0 && g.KeepLinesWithoutDollars() == 0 && g.PpiInUse != 0)) continue;
     for (long r = first; r <= last; ++r) {
       if (!InPool(p, r) || !(g.RowInPool(p, r) > 0)) continue;
       g.RowInPool(p, r) = 0;
       if (!HasDollars(p, r)) continue;
       g.RowInPool(p, r) = 1;
+      if (g.IncludePpiMissingIndexes() == 0) continue;  // no substitute codes when excluding
       const String& substitute = g.SubstituteCode(r);
       if (substitute.empty()) continue;
       for (long s = r - 1; s >= first; --s)
@@ -368,7 +371,9 @@ void IndexCategoryLine(Build& b, Integer p, Integer r) {
     ti(R, 10) = ti.Get(R, 4);
   }
   t(R, 5) = ReportText(fifo);
-  b.poolSum += fifo;
+  // Dollars the run left out of the pool's index are no part of its priced total; the
+  // line tail says why in their cell.
+  if (LeftOutReason(p, r).empty()) b.poolSum += fifo;
   t(R, 6) = ReportPercent(fifo, b.percentBase);
   t(R, 7) = ReportText(fifo);
   t(R, 8) = g.RollUpMarks(p, r);

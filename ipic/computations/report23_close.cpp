@@ -216,9 +216,29 @@ void CompleteTwin() {
 
 }  // namespace
 
+String LeftOutReason(Integer p, Integer r) {
+  for (const IpicLeftOutDollars& d : g.IpicLeftOut)
+    if (d.pool == p && d.row == r) return d.reason;
+  return String();
+}
+
+String LeftOutText(const String& reason) { return " Dollars left out of the pool index: " + reason; }
+
 void LineTail(Build& b, Integer p, Integer r) {
   IpicReportTable& t = Table();
   const long R = b.R;
+  // Every line whose dollars the run left out of the pool's index says why, in the cell
+  // its priced dollars would stand in.
+  if (const String reason = LeftOutReason(p, r); !reason.empty() && HasDollars(p, r)) {
+    if (t(R, 7).empty() || ParseNumber(t(R, 7)) != 0 || t(R, 7) == "0") {
+      t(R, 7) = LeftOutText(reason);
+      t(R, 4).clear();
+      t(R, 10).clear();
+      t(R, 11).clear();
+    } else if (t(R, 7).back() == ' ') {
+      t(R, 7) += reason;  // " Index & weight not used because " names its reason
+    }
+  }
   String note;
   bool weightCase = false;
   if (HasDollars(p, r) && LeftOutNote(g.CategoryIndexFlags(1, r), g.CategoryIndexFlags(2, r), note, weightCase)) {
@@ -320,6 +340,14 @@ void ClosePool(Build& b, Integer p) {
     t(below, 10) = Format(index * ratio, "#.######");
     if (b.dual) ti(below, 10) = Format(inflatorIndex * ratio, "#.######");
     ++b.R;
+  }
+  // The pool's FIFO in two figures: the priced dollars of the totals row (column 7) and,
+  // below, the dollars left out of its index, each line of them with its reason.
+  if (const Double leftOut = g.PoolIndexCategoryTotal(p); std::fabs(leftOut) >= 0.005) {
+    const long L = ++b.R;
+    t(L, 1) = "Pool " + CStr(p) + " dollars left out of the pool index (reasons on their lines)";
+    t(L, 7) = ReportText(leftOut);
+    if (g.BlsWeightsPoolTotal() == 0 && g.GrandTotalFifo != 0) t(L, 6) = ReportPercent(leftOut, g.GrandTotalFifo);
   }
 }
 

@@ -46,6 +46,8 @@ struct Report23SRun {
   std::vector<Integer> notHandedOver;
   // the pools of the run left out of the all-pools index: no category of theirs priced
   std::vector<Integer> unpricedPools;
+  // every shown pool has been handed over: the inputs may be saved once the reports are built
+  bool handedOver = false;
 };
 
 Report23SRun run;
@@ -164,8 +166,11 @@ void WritePoolRow(Integer p) {
     run.nonLifoFifo += fifo;
   if (run.layout == 0) {
     const Single a = Layout0Index(i, p);
-    SetPicture(t, r, 4, ReportText(a));
-    SetPicture(t, r, 5, ReportText(AtFactor(a)));
+    // A pool without an index shows none (no 0 that reads as an index).
+    if (i != 0) {
+      SetPicture(t, r, 4, ReportText(a));
+      SetPicture(t, r, 5, ReportText(AtFactor(a)));
+    }
     if (run.dual && j != 0) {
       const Single b = Layout0Index(j, p);
       SetPicture(g.Report23SITable, r, 4, ReportText(b));
@@ -184,14 +189,18 @@ void WritePoolRow(Integer p) {
     SetPicture(t, r, 5, ReportText(g.IpicCategoryValue(p)));
     run.w7 += g.IpicCategoryValue(p);
   }
-  SetPicture(t, r, s + 5, ReportText(i));
-  SetPicture(t, r, s + 6, ReportText(AtFactor(i)));
+  if (i != 0) {
+    SetPicture(t, r, s + 5, ReportText(i));
+    SetPicture(t, r, s + 6, ReportText(AtFactor(i)));
+  }
   SetPicture(t, r, s + 7, ReportText(cc1));
   SetPicture(t, r, s + 8, ReportText(cc2));
   if (cc2 != 0) SetPicture(t, r, s + 9, ReportText(static_cast<Single>(cc1 / cc2)));
   const Single adj = AdjustedIndex(p);
-  SetPicture(t, r, s + 10, ReportText(adj));
-  SetPicture(t, r, s + 11, ReportText(AtFactor(adj)));
+  if (i != 0) {
+    SetPicture(t, r, s + 10, ReportText(adj));
+    SetPicture(t, r, s + 11, ReportText(AtFactor(adj)));
+  }
   if (cc2 > 0) {
     run.w2 += cc1 * fifo * AtFactor(adj);
     run.w5 += (static_cast<Double>(cc1) / cc2) * fifo;
@@ -463,16 +472,6 @@ void WriteNotes() {
   }
 }
 
-// How many pools the hand-over reaches: the company's pools and, when the run numbers the
-// pools by automatic pooling, every pool it formed, however many pools the company has
-// now; saving the pooling gives the company those pools, and their inputs must be there
-// when it does. Never beyond the pools a company can hold.
-Integer HandOverPoolCount() {
-  Integer count = g.PoolCount;
-  if (g.AutoPoolNumbers() != 0) count = std::max(count, g.IpicPoolCount);
-  return std::min<Integer>(count, kMaxPools);
-}
-
 // A shown pool the hand-over cannot reach is named, never dropped without a word.
 void TellPoolsNotHandedOver() {
   if (run.notHandedOver.empty()) return;
@@ -571,7 +570,16 @@ void AbsentPoolsPass() {
   }
 }
 
+Integer HandOverPoolCount() {
+  Integer count = g.PoolCount;
+  if (g.AutoPoolNumbers() != 0) count = std::max(count, g.IpicPoolCount);
+  return std::min<Integer>(count, kMaxPools);
+}
+
 void HandOverPoolInputs(Integer p) {
+  // A pool with dollars but no index hands over nothing: its inputs stay as they were
+  // read, never an index of 0 that a later reader would take for 1.
+  if (g.PoolFifoTotal(p) != 0 && g.PoolIpicIndex(g.CurrentYearSlot, p) == 0) return;
   Double second = 0;
   if (g.UnroundedForIpic() != 0) {
     g.InputFifo(p) = ReportRounded(g.PoolFifoTotal(p) / 1000, 3);
@@ -599,14 +607,20 @@ void HandOverPoolInputs(Integer p) {
   }
 }
 
-bool SaveLifoInputs() {
-  if (g.IpicPeriod != g.PeriodsClosed + 1) return true;
-  const String path = g.LastIpicDataFile();
-  const String name = LifoInputsBaseName(path);
-  if (name.empty()) return true;
+bool LifoInputsToSave() {
+  // A run in which no pool has an index hands over nothing and writes nothing: the
+  // period's inputs file saved before stays as it is.
+  return run.handedOver && g.IpicPeriod == g.PeriodsClosed + 1 && !LifoInputsBaseName(g.LastIpicDataFile()).empty() &&
+         g.RunHasPoolIndex();
+}
+
+bool SaveLifoInputs(const std::vector<String>& alsoProtect, const std::function<FileResult()>& alsoWrite) {
+  if (!LifoInputsToSave()) return true;
+  const String name = LifoInputsBaseName(g.LastIpicDataFile());
   // The inputs file (with every pool handed over) and the setup file that names it (with the
   // company's own pool count): both saved, or neither.
-  const FileResult saved = SaveLifoInputsFileAndSetup(g.DiskDriveDefault + name + ".prn", run.handOverPools);
+  const FileResult saved =
+      SaveLifoInputsFileAndSetup(g.DiskDriveDefault + name + ".prn", run.handOverPools, alsoProtect, alsoWrite);
   if (!saved.ok) {
     RecordSaveFailure(saved.message);
     return false;
@@ -643,6 +657,7 @@ void BuildReport23S() {
     }
   });
   if (!handedOver) return;
+  run.handedOver = true;
   place.pool = 0;
   (void)RunUnderIpicTrap("BuildReport23S", place, [&] {
     CheckTie();
@@ -650,7 +665,6 @@ void BuildReport23S() {
     WriteNotes();
   });
   TellPoolsNotHandedOver();
-  (void)SaveLifoInputs();
 }
 
 }  // namespace tw

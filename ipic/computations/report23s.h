@@ -7,15 +7,18 @@
 // notes; under the dual index method the twin takes every cell it lacks from Report 23S
 // and both get their own titles. Along
 // the way it loads the current LIFO inputs (PrepareLifoInputs), clears the inputs of
-// pools the sheet no longer carries (AbsentPoolsPass), replaces each company pool's
-// inputs by its IPIC results (HandOverPoolInputs) and, for a run of the next period to
-// close, writes the inputs file named after the IPIC data file and the company setup
-// (SaveLifoInputs).
+// pools the sheet no longer carries (AbsentPoolsPass) and replaces each company pool's
+// inputs by its IPIC results (HandOverPoolInputs). It writes nothing to disk: once every
+// report is built, the run saves the inputs file named after the IPIC data file and the
+// company setup (SaveLifoInputs) for a run of the next period to close.
 //
 // A runtime error ends the step that met it under the IPIC trap (ErrorFlag 1, recorded in
-// IpicRunErrors). A failure before every pool is handed over writes nothing to disk; once
-// they are, a failure in the closing lines does not keep the inputs from being saved.
+// IpicRunErrors). A failure before every pool is handed over leaves nothing to save.
 #pragma once
+#include <functional>
+#include <vector>
+
+#include "core/files/file_result.h"
 #include "platform/basic/types.h"
 
 namespace tw {
@@ -26,9 +29,19 @@ void BuildReport23S();
 void PrepareLifoInputs();
 void AbsentPoolsPass();
 void HandOverPoolInputs(Integer p);
-// True when nothing had to be saved or the save succeeded; a failed write has shown its
-// message naming the file and leaves DataModified as it was.
-bool SaveLifoInputs();
+// How many pools the hand-over reaches: the company's pools and, when the run numbers the
+// pools by automatic pooling, every pool it formed, however many pools the company has
+// now; saving the pooling gives the company those pools, and their inputs must be there
+// when it does. Never beyond the pools a company can hold.
+Integer HandOverPoolCount();
+// True when the last BuildReport23S handed every shown pool over, the run is of the next
+// period to close, the IPIC data file names an inputs file and some pool has an index.
+bool LifoInputsToSave();
+// Saves what the last BuildReport23S handed over when LifoInputsToSave, as one change of
+// the company with the files `alsoWrite` writes (`alsoProtect`). True when nothing had to
+// be saved or the save succeeded; a failed write has shown its message naming the file,
+// is recorded in IpicRunErrors and leaves DataModified as it was.
+bool SaveLifoInputs(const std::vector<String>& alsoProtect = {}, const std::function<FileResult()>& alsoWrite = {});
 // The inputs file name made from the IPIC data file's path: the file name up to its last
 // "." (the whole name when it has none), "\" or "/" separating folders; "" when the path
 // names no file.

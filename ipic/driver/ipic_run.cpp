@@ -5,10 +5,12 @@
 #include <new>
 #include <string>
 
+#include "ipic/computations/run_index.h"
 #include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "ipic/computations/general_category.h"
+#include "ipic/computations/report_common.h"
 #include "ipic/computations/ten_percent_method.h"
 #include "ipic/driver/ipic_run_internal.h"
 #include "ipic/indexfiles/logic/index_files.h"
@@ -28,7 +30,7 @@ using PhaseFunction = bool (*)(IpicRunContext&);
 constexpr PhaseFunction kPhases[] = {
     PrepareRun,   ScanInputSheet,     LoadCategoryList, LoadCategoryNames, CheckPoolNumbers,
     AssignPools,  CheckPresence,      LoadBlsWeights,   LoadIndexes,       PrepareResults,
-    ComputePoolIndexes, BuildSummary, BuildDetails,
+    ComputePoolIndexes, BuildSummary, BuildDetails, SaveRunFiles,
 };
 
 // The largest amount a currency value holds.
@@ -76,8 +78,9 @@ String LeftOutCategoriesList() {
 }
 
 // The message on pools of the run left without an IPIC index (none of their categories was
-// priced): they get no LIFO figures and the period is not closed from this run. "" when
-// every pool has its index.
+// priced): they get no LIFO figures, hand nothing over and the period is not closed from
+// this run. When no pool has one, the one message names that cause: no category of the
+// sheet has an index for the run's months. "" when every pool has its index.
 String PoolsWithoutIndexMessage() {
   String pools;
   bool any = false;
@@ -90,11 +93,17 @@ String PoolsWithoutIndexMessage() {
     }
   }
   if (pools.empty()) return String();
-  const String what = any ? "Pool(s) " + pools + " of this run have no IPIC index"
-                          : String("No pool of this run has an IPIC index");
-  return what + ": none of their categories could be priced with an index for the index months." + kRunBreak +
-         kRunBreak + "Such pools get no LIFO figures, and the period cannot be closed from this run's reports." +
-         kRunBreak + kRunBreak +
+  if (!any) {
+    return "No category of the sheet has an index for " + MonthAbbreviation(g.IndexMonth()) + " " + CStr(g.IndexYear) +
+           " and " + MonthAbbreviation(g.PriorYearIndexMonth()) + " " + CStr(g.PriorIndexYear) +
+           " in the index files, so no pool of this run has an IPIC index." + kRunBreak + kRunBreak +
+           "The reports show the FIFO dollars without indexes or LIFO figures. Nothing was saved: the company's LIFO "
+           "inputs file stays as it was, and the period cannot be closed from this run.";
+  }
+  return "Pool(s) " + pools + " of this run have no IPIC index: none of their categories could be priced with an "
+         "index for the index months." + kRunBreak + kRunBreak +
+         "Such pools get no LIFO figures and keep the LIFO inputs they had, and the period cannot be closed from this "
+         "run's reports." + kRunBreak + kRunBreak +
          "Check the index months of the IPIC method settings and the index files, then run the calculation again.";
 }
 
@@ -152,6 +161,8 @@ std::vector<Integer> GeneralCategoriesOfRows(Integer cpiKind, Integer ppiInUse) 
 }
 
 bool EndRun(IpicRunContext& run, Integer status, EarlyEndScreens screens) {
+  // The user's answer to turn automatic pooling on is kept however the run ends.
+  if (run.PoolingSettingsPending) (void)WritePoolingSettings(run);
   g.IpicStatus = status;
   if (run.SettingsAtStart.Settings) {
     IpicSettings& s = *run.SettingsAtStart.Settings;
@@ -218,7 +229,8 @@ void RunIpicCalculation(IpicRunContext& run) {
       LogTrace("IPIC run: " + noIndex);
       Host().Message(noIndex, vbOKOnly, "NO IPIC INDEX");
     }
-    if (!g.IpicLeftOut.empty()) {
+    // Without any index every category is left out for that one cause, said above.
+    if (!g.IpicLeftOut.empty() && !RunLacksEveryPoolIndex()) {
       Host().Message("The FIFO dollars of these categories were left out of their pool's IPIC index:" +
                          LeftOutCategoriesList(),
                      vbOKOnly, "IPIC CATEGORIES LEFT OUT");

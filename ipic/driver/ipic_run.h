@@ -1,7 +1,7 @@
 // The IPIC calculation run: from the data input sheet, the IPIC settings and the BLS
 // reference files to the pools' indexes and the Report 23S, 23 and 24 tables.
 //
-// RunIpicCalculation runs thirteen phases in a fixed order over one run context. A phase
+// RunIpicCalculation runs fourteen phases in a fixed order over one run context. A phase
 // that ends the run early has shown its message, left the run's status in g.IpicStatus
 // (-1 abandoned, -2 pool numbers needed, -3 a BLS file missing) and returns false; no later
 // phase runs. Every run starts with IpicStatus IpicRunNoEarlyEnd, which a completed run
@@ -24,6 +24,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/files/file_result.h"
 #include "core/state/report_options_state.h"
 #include "platform/basic/barray.h"
 #include "platform/basic/types.h"
@@ -97,6 +98,9 @@ struct IpicRunContext {
   // How many failures g.IpicRunErrors held when the run began.
   std::size_t ErrorsAtStart = 0;
   bool Report23SBuilt = false;
+  // The user turned automatic pooling on during the run: the settings file (as at the
+  // run's start, with pooling on) is still to be written.
+  bool PoolingSettingsPending = false;
 
   // Steps taken from elsewhere: the index file reader, the index phase, the pool loop and
   // the detail report builders. Empty ones use the program's own; tests replace them.
@@ -130,6 +134,15 @@ bool PrepareResults(IpicRunContext& run);
 bool ComputePoolIndexes(IpicRunContext& run);   // ipic_run_pool_indexes.cpp
 bool BuildSummary(IpicRunContext& run);
 bool BuildDetails(IpicRunContext& run);
+// After the reports are built: the run's files written as one change of the company (one
+// CompanyTransaction): the period's LIFO inputs file and the setup naming it (a run of the
+// next period to close in which some pool has an index) and, when the user turned automatic
+// pooling on during the run, the IPIC settings file. A run in which no pool has an index
+// writes no inputs file. A failed save ends the run (-3).
+bool SaveRunFiles(IpicRunContext& run);  // ipic_run_results.cpp
+// The IPIC settings file as at the run's start with automatic pooling on
+// (ipic_run_assign_pools.cpp); a failure has been shown.
+FileResult WritePoolingSettings(IpicRunContext& run);
 
 // Internal routines.
 // The month number 1..12 whose three-letter name occurs in the text (the last that does);

@@ -82,20 +82,32 @@ void BuildPpiTree(IpicRunContext& run) {
   }
 }
 
-// Writes the settings as they were when the run began, with automatic pool numbers on.
-void SaveAutomaticPooling(IpicRunContext& run) {
+}  // namespace
+
+FileResult WritePoolingSettings(IpicRunContext& run) {
+  run.PoolingSettingsPending = false;
   IpicSettingsAtStart& start = run.SettingsAtStart;
   IpicSettings& kept = start.Settings.value();
   kept.AutoPoolNumbers() = 1;
   std::swap(static_cast<IpicSettings&>(g), kept);
   std::swap(g.TenPercentPools, start.TenPercentPools);
   std::swap(g.CategoryPoolNumber, start.CategoryPoolNumber);
-  const FileResult written = WriteIpicInfo();
-  (void)written;  // a failed write has told the user; the run goes on with pooling on
+  FileResult written;
+  try {
+    written = WriteIpicInfo();  // a failed write has told the user
+  } catch (...) {
+    std::swap(static_cast<IpicSettings&>(g), kept);
+    std::swap(g.TenPercentPools, start.TenPercentPools);
+    std::swap(g.CategoryPoolNumber, start.CategoryPoolNumber);
+    throw;
+  }
   std::swap(static_cast<IpicSettings&>(g), kept);
   std::swap(g.TenPercentPools, start.TenPercentPools);
   std::swap(g.CategoryPoolNumber, start.CategoryPoolNumber);
+  return written;
 }
+
+namespace {
 
 // Asks for automatic pooling when a row with dollars has no pool; false when the user
 // declined (the run has ended).
@@ -129,7 +141,9 @@ bool CheckMissingPoolNumbers(IpicRunContext& run) {
         return EndRun(run, IpicRunPoolNumbersNeeded);
       }
       g.AutoPoolNumbers() = 1;
-      SaveAutomaticPooling(run);
+      // The settings with automatic pooling on are written with the run's other files once
+      // its reports are built (or alone when the run ends before that).
+      run.PoolingSettingsPending = true;
       return true;
     }
   }

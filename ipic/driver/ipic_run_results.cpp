@@ -1,9 +1,12 @@
-// Phases 10, 12 and 13: the result tables, the run summary with Report 23S and the PPI
-// roll-up adjustments, and the detail reports.
+// Phases 10, 12, 13 and 14: the result tables, the run summary with Report 23S and the PPI
+// roll-up adjustments, the detail reports, and the run's files written once they are built.
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "core/engine/layer_pricing.h"
+#include "core/files/ipic_info.h"
 #include "core/state/shared_state.h"
 #include "ipic/computations/report23.h"
 #include "ipic/computations/report23s.h"
@@ -204,6 +207,23 @@ bool BuildDetails(IpicRunContext& run) {
   if (g.IpicRunErrors.size() > before) return EndRun(run, IpicRunReferenceFileMissing);
   Host().PercentValue(100);
   return true;
+}
+
+bool SaveRunFiles(IpicRunContext& run) {
+  const std::size_t before = g.IpicRunErrors.size();
+  std::vector<String> settingsFile;
+  std::function<FileResult()> writeSettings;
+  if (run.PoolingSettingsPending) {
+    settingsFile.push_back(g.DiskDriveDefault + kIpicInfoFileName);
+    writeSettings = [&run] { return WritePoolingSettings(run); };
+  }
+  if (LifoInputsToSave()) {
+    run.PoolingSettingsPending = false;  // written with the inputs, or put back with them
+    (void)SaveLifoInputs(settingsFile, writeSettings);
+  } else if (writeSettings) {
+    (void)writeSettings();
+  }
+  return NoRecordedFailure(run, before);
 }
 
 }  // namespace tw

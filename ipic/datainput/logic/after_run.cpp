@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ipic/computations/run_index.h"
 #include "core/engine/pool_layers.h"
 #include "core/files/company_setup.h"
 #include "core/files/company_transaction.h"
@@ -257,7 +258,8 @@ RunRoute RunCalculationAndFollowUp(Long sheetCount, Long shownSheet, const Strin
   RestoreIndexMonths(g.SavedIndexMonth.empty() ? g.IndexMonth() : g.SavedIndexMonth,
                      g.SavedPriorIndexMonth.empty() ? g.PriorYearIndexMonth() : g.SavedPriorIndexMonth);
   (void)UndoTemporaryIpicSettings();
-  (void)WriteIpicInfo();
+  // A run in which no pool has an index changes no file of the company.
+  if (!RunLacksEveryPoolIndex()) (void)WriteIpicInfo();
   ShowRunWarnings(reassignmentRequired);
   (void)CreateBaseLayerFromIpic(hooks.refreshMainMenu);
   if (hooks.focusReports) hooks.focusReports();

@@ -1,5 +1,8 @@
 #include "ipic/reportswindow/logic/reports_file.h"
 
+#include <memory>
+
+#include "core/files/company_transaction.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
@@ -39,11 +42,24 @@ void RemoveOlderCopies(const String& folder, Integer month, Integer year) {
   }
 }
 
+// The company's lock for a save of the reports workbook; another holder refuses the save
+// (error 70) and the workbook saved before is kept.
+std::unique_ptr<CompanyWriteLock> LockReportsFolder(const String& folder) {
+  try {
+    return LockCompanyForWrite(folder.empty() ? String(".") : folder);
+  } catch (const CompanyBusyError& e) {
+    RaiseError(70, "The IPIC reports were not saved: " + String(e.what()) + " The workbook saved before is kept.");
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 void SaveIpicReportsWorkbook(const WorkbookGrid& grid, const String& folder, const String& fileName,
                              Integer month, Integer year) {
   const String path = folder + fileName;
+  // The workbook and the removal of its older copies hold the company's lock.
+  const auto lock = LockReportsFolder(folder);
   try {
     // The writer puts the new file in place by one rename: the old one stays whole until
     // then, and a read-only old file is replaced as well.
@@ -64,6 +80,7 @@ void SaveIpicReportsWorkbookThroughComponent(WorkbookGrid& grid, const String& f
   settings.cpiInUse = g.CpiInUse;
   std::vector<String> paths;
   for (const String& name : fileNames) paths.push_back(folder + name);
+  const auto lock = LockReportsFolder(folder);
   const IpicReportsSaveResult r = WriteIpicReportsWorkbook(grid, settings, paths);
   for (const String& line : r.formats.notes) LogTrace("IPIC reports workbook: " + line);
   if (!r.ok()) RaiseError(75, "The IPIC reports could not be saved: " + r.error + " The workbook saved before is kept.");

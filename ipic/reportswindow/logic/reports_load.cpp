@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "ipic/computations/run_index.h"
 #include "core/engine/layer_pricing.h"
 #include "core/files/layer_history.h"
 #include "core/files/lifo_inputs.h"
@@ -214,6 +215,13 @@ String ZeroIndexCloseRefusal() {
 }
 
 void IpicReportsLoad::SaveWorkbook() {
+  // A run in which no pool has an index saves nothing: the reports saved before are kept.
+  if (g.IpicRunViewOnly == 0 && RunLacksEveryPoolIndex()) {
+    LogTrace("IPIC reports: no pool of the run has an index; the reports workbook is not saved");
+    grid_.SetSheet(kSheet23S);
+    host_.ShowReportsButtons();
+    return;
+  }
   const Integer month = g.YearEndMonthNumber();
   const String name = IpicReportsFileName(month, g.IpicYear, g.SheetPoolNumber, g.HybridPooling() == 1,
                                           g.IndexKindLabel);

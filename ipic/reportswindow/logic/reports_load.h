@@ -123,7 +123,8 @@ class IpicReportsLoad {
 
   WorkbookGrid& grid_;
   IpicReportsHost& host_;
-  std::array<Double, 3> lifoSums_{};  // expense, inventory, reserve since the last totals row
+  std::array<Double, 3> lifoSums_{};  // expense, inventory, reserve since the last totals row, as shown
+  Integer lifoRows_ = 0;              // pool rows with LIFO figures since the last totals row
 };
 
 // The close refuses a period whose handed-over inputs give a pool with FIFO dollars a

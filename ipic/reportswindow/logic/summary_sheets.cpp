@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "ipic/computations/run_index.h"
 #include "core/engine/current_period.h"
 #include "core/engine/layer_pricing.h"
 #include "core/files/file_result.h"
@@ -26,6 +27,13 @@ namespace {
 bool CompanyPool(Integer pool) { return pool >= 1 && pool <= kMaxPools && pool <= g.PoolCount; }
 
 bool NamedPool(Integer pool) { return CompanyPool(pool) && !Trim(g.PoolName(pool)).empty(); }
+
+// A pool of the run with dollars that got no IPIC index: it handed nothing over, so the
+// inputs it kept say nothing of this run.
+bool RunPoolWithoutIndex(Integer pool) {
+  return g.PoolInRun.InBounds(pool) && g.PoolInRun(pool) != 0 && g.PoolFifoTotal.Get(pool) != 0 &&
+         !g.PoolHasIpicIndex(pool);
+}
 
 Integer PoolOfCell(double value) {
   const double r = std::nearbyint(value);
@@ -106,6 +114,7 @@ void IpicReportsLoad::FillReport23SSheet() {
   const long rows = table.UBound(1);
   const long cols = table.UBound(2);
   lifoSums_ = {};
+  lifoRows_ = 0;
   for (long i = 1; i <= rows; ++i) {
     if (InStr(table(i, 1), "Temporary Index month") > 0) {
       SelectRange(grid_, i, i, 1, 1);
@@ -121,8 +130,11 @@ void IpicReportsLoad::FillReport23SSheet() {
       if (LifoResultsShown != 0) {
         SelectRange(grid_, i, i, 6, 8);
         grid_.SetNumberFormat(kLifoDollarsFormat);
-        for (int k = 0; k < 3; ++k) PutNumber(grid_, i, 6 + k, lifoSums_[static_cast<size_t>(k)]);
+        // No pool with LIFO figures: no totals of them either (no 0 that reads as a result).
+        if (lifoRows_ > 0)
+          for (int k = 0; k < 3; ++k) PutNumber(grid_, i, 6 + k, lifoSums_[static_cast<size_t>(k)]);
         lifoSums_ = {};  // a later run of pool rows sums its own pools
+        lifoRows_ = 0;
       }
     }
     SummaryNoteSizes(i, false);
@@ -156,8 +168,9 @@ void IpicReportsLoad::LifoResultsOfRow(Long row) {
   }
   g.CurrentFifo = grid_.NumberRC(row, 3);
   if (g.InputCurrentIndex(pool) <= 0 && grid_.NumberRC(row, 5) > 0) g.InputCurrentIndex(pool) = grid_.NumberRC(row, 5);
-  // A pool without an IPIC index gets no LIFO figures: none is made up from an index of 1.
-  if (g.InputCurrentIndex(pool) <= 0) {
+  // A pool without an IPIC index gets no LIFO figures: none is made up from an index of 1,
+  // nor from the inputs it kept (it handed nothing over).
+  if (g.InputCurrentIndex(pool) <= 0 || RunPoolWithoutIndex(pool)) {
     LogTrace("IPIC reports: pool " + CStr(pool) + " has no IPIC index; no LIFO results");
     PoolsWithoutIndex.push_back(pool);
     return;
@@ -177,9 +190,11 @@ void IpicReportsLoad::LifoResultsOfRow(Long row) {
     return;
   }
   const std::array<Double, 3> values = EngineLifoResults();
+  ++lifoRows_;
   for (int k = 0; k < 3; ++k) {
     PutNumber(grid_, row, 6 + k, values[static_cast<size_t>(k)]);
-    lifoSums_[static_cast<size_t>(k)] += values[static_cast<size_t>(k)];
+    // The totals foot: each is the sum of the figures as the rows show them (whole dollars).
+    lifoSums_[static_cast<size_t>(k)] += ParseNumber(Format(values[static_cast<size_t>(k)], "0"));
   }
 }
 
@@ -189,6 +204,7 @@ void IpicReportsLoad::LifoResultsOfRow(Long row) {
 void IpicReportsLoad::IndexBlockPass(bool inflator) {
   std::array<Double, 14> totals{};
   Double nonLifoFifo = 0;
+  Integer lifoPools = 0;  // pool rows with LIFO figures since the last totals row
   Long totalsRow = 0;
   const bool harmonic = g.HarmonicMean() != 0;
   const Double factor = g.InflationFactor;
@@ -234,14 +250,17 @@ void IpicReportsLoad::IndexBlockPass(bool inflator) {
                   g.CumulativeIndex.Get(g.IpicPeriod - 1), ParseNumber(FormatDecimals(c10, 6))));
               PutNumber(grid_, i, 7, RoundIndex(stored));
             }
-            if (inflator) {
+            if (RunPoolWithoutIndex(pool)) {
+              // no index of the run: nothing handed over
+            } else if (inflator) {
               if (c10 > 0 && g.InputLayerPricingIndex.InBounds(pool)) g.InputLayerPricingIndex(pool) = c10;
             } else if (g.InputCurrentIndex.InBounds(pool)) {
               g.InputCurrentIndex(pool) = c10;
             }
           }
         }
-        const bool noIndex = !inflator && g.InputCurrentIndex.InBounds(pool) && !(g.InputCurrentIndex(pool) > 0);
+        const bool noIndex = !inflator && g.InputCurrentIndex.InBounds(pool) &&
+                             (!(g.InputCurrentIndex(pool) > 0) || RunPoolWithoutIndex(pool));
         if (noIndex) {
           LogTrace("IPIC reports: pool " + CStr(pool) + " has no IPIC index; no LIFO results");
           PoolsWithoutIndex.push_back(pool);
@@ -260,9 +279,11 @@ void IpicReportsLoad::IndexBlockPass(bool inflator) {
           if (LifoResultsShown != 0) {
             if (const EngineOutcome outcome = ComputeCurrentPeriod(); outcome.ok) {
               const std::array<Double, 3> values = EngineLifoResults();
+              ++lifoPools;
               for (int k = 0; k < 3; ++k) {
                 PutNumber(grid_, i, 11 + k, values[static_cast<size_t>(k)]);
-                totals[static_cast<size_t>(11 + k)] += values[static_cast<size_t>(k)];
+                // The totals foot: the sum of the whole dollars the rows show.
+                totals[static_cast<size_t>(11 + k)] += ParseNumber(Format(values[static_cast<size_t>(k)], "0"));
               }
               SelectRange(grid_, i, i, 13, 13);
               grid_.SetNumberFormat(kLifoDollarsFormat);
@@ -308,7 +329,7 @@ void IpicReportsLoad::IndexBlockPass(bool inflator) {
         }
         grid_.SetNumberFormat("#,###");
       }
-      if (!inflator && LifoResultsShown != 0) {
+      if (!inflator && LifoResultsShown != 0 && lifoPools > 0) {
         for (int k = 0; k < 3; ++k) PutNumber(grid_, i, 11 + k, totals[static_cast<size_t>(11 + k)]);
         SelectRange(grid_, i, i, 13, 13);
         grid_.SetNumberFormat(kLifoDollarsFormat);
@@ -325,6 +346,7 @@ void IpicReportsLoad::IndexBlockPass(bool inflator) {
       }
       totals = {};
       nonLifoFifo = 0;
+      lifoPools = 0;
     }
   }
   // A sheet without a totals row formats its block down to its own last row.
@@ -404,6 +426,9 @@ void IpicReportsLoad::FormatIndexBlock(bool firstSheet) {
 }
 
 void IpicReportsLoad::HandOverLifoInputs() {
+  // A run in which no pool has an index saved no inputs file: the current one is not
+  // rewritten from it.
+  if (RunLacksEveryPoolIndex()) return;
   if (Trim(g.CurrentInputsFile).empty()) {
     Tell("The indexes of the cumulative index block were not handed to the LIFO inputs: the company has no "
          "current LIFO inputs file.",

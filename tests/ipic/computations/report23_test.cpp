@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/helpers/number_helpers.h"
 #include "core/state/shared_state.h"
 #include "ipic/computations/report23.h"
 #include "ipic/computations/report_common.h"
@@ -101,6 +102,21 @@ TEST_F(Report23Test, MembershipPassesBeforeTheTitle) {
   EXPECT_EQ(T()(9, 2), "02");
   EXPECT_EQ(T()(10, 2), "0241");
   EXPECT_EQ(T()(11, 1), "Pool 1 Totals/Weighted average pool index");
+  // Excluding missing indexes lists the same lines with dollars, never the whole tree.
+  Run(1, 3);
+  g.IncludePpiMissingIndexes() = 0;
+  Row(1, "02");
+  Row(2, "0241");
+  Row(3, "0242");
+  g.IpicRowPool(1, 1) = 1;
+  Member(1, 2, 100);
+  Member(1, 3, 0);
+  Build();
+  EXPECT_EQ(g.RowInPool(1, 1), 0);
+  EXPECT_EQ(g.RowInPool(1, 2), 1);
+  EXPECT_EQ(g.RowInPool(1, 3), 0);
+  EXPECT_EQ(T()(9, 2), "0241");
+  EXPECT_EQ(T()(10, 1), "Pool 1 Totals/Weighted average pool index");
   // New CPI series: the aggregate lines count only with dollars.
   Run(1, 2);
   g.CpiInUse = 1;
@@ -209,6 +225,86 @@ TEST_F(Report23Test, OwnIndexLineWithAMissingIndexShowsOnlyItsDollars) {
   EXPECT_EQ(T()(9, 6), "12.50%");
   EXPECT_EQ(T()(9, 7), " Index & dollars not used because of missing index");
   for (long c : {4, 8, 9, 10, 11}) EXPECT_EQ(T()(9, c), "") << c;
+}
+
+// Every dollar of a pool is priced or left out with its reason: a line the run left out
+// says why in its INDEX CATEGORY TOTAL cell (no index "0"), whichever missing-index choice
+// is made, and the pool's totals show the priced dollars and, below, the left-out dollars,
+// which add up to the pool's FIFO.
+TEST_F(Report23Test, LeftOutLinesSayWhyAndThePoolTotalsAddToItsFifo) {
+  for (const Integer substitute : {0, 1}) {
+    SCOPED_TRACE(substitute);
+    Run(1, 3);
+    Row(1, "0241");
+    Row(2, "0242");
+    Row(3, "0243");
+    Member(1, 1, 100);
+    Member(1, 2, 300);
+    Member(1, 3, 50);
+    OwnIndex(1, 1, 1, 1.1f);
+    OwnIndex(1, 2, 0, 0);  // no index: the pool loop left its dollars out
+    OwnIndex(1, 3, 1, 1.2f);
+    g.RolledUpFifo(1, 2) = 0;
+    g.CategoryIndexFlags(2, 3) = 20;  // and 0243 has no BLS weight
+    g.RolledUpFifo(1, 3) = 0;
+    g.IncludePpiMissingIndexes() = substitute;
+    g.PoolIndexCategoryTotal(1) = 350;
+    g.IpicLeftOut = {{1, 2, 300, "no index"}, {1, 3, 50, "no BLS weight"}};
+    g.PoolIpicIndex(2, 1) = 1.1f;
+    Build();
+    EXPECT_EQ(T()(9, 7), "100");
+    EXPECT_EQ(T()(10, 5), "300");
+    EXPECT_EQ(T()(10, 7), " Dollars left out of the pool index: no index");
+    EXPECT_EQ(T()(10, 4), "");  // no index "0"
+    EXPECT_EQ(T()(11, 5), "50");
+    EXPECT_NE(T()(11, 7).find("BLS Weight"), String::npos) << T()(11, 7);
+    const long totals = RowOf(T(), "Pool 1 Totals/Weighted average pool index");
+    ASSERT_GT(totals, 0);
+    EXPECT_EQ(T()(totals, 5), "450");
+    EXPECT_EQ(T()(totals, 7), "100");
+    long leftOut = 0;
+    for (long r = totals; r <= totals + 3; ++r)
+      if (T()(r, 1).rfind("Pool 1 dollars left out of the pool index", 0) == 0) leftOut = r;
+    ASSERT_GT(leftOut, totals);
+    EXPECT_EQ(T()(leftOut, 7), "350");
+    EXPECT_DOUBLE_EQ(ParseNumber(T()(totals, 7)) + ParseNumber(T()(leftOut, 7)), ParseNumber(T()(totals, 5)));
+  }
+}
+
+// The 10% method: an index category line whose dollars were left out shows the reason on
+// its "[" row where its dollars would be priced, and they stay out of the priced total.
+TEST_F(Report23Test, TenPercentLineLeftOutSaysWhyAndStaysOutOfThePricedTotal) {
+  Run(1, 2);
+  Row(1, "0241");
+  Row(2, "0242");
+  Member(1, 1, 100);
+  Member(1, 2, 300);
+  OwnIndex(1, 1, 1, 1.1f);
+  g.RowTenPctState(1, 2) = -1;  // an index category of the 10% test without an index
+  g.RowTenPctFlag(1, 2) = 1;
+  g.TenPercentPools(0) = 1;
+  g.TenPercentPools(1) = 1;
+  g.PoolIndexCategoryTotal(1) = 300;
+  g.IpicLeftOut = {{1, 2, 300, "no index"}};
+  g.PoolIpicIndex(2, 1) = 1.1f;
+  Build();
+  long second = 0;
+  for (long r = 1; r <= T().UBound(1); ++r)
+    if (T()(r, 2).rfind("0242[", 0) == 0) second = r;
+  ASSERT_GT(second, 0);
+  EXPECT_EQ(T()(second, 5), "300");
+  EXPECT_EQ(T()(second, 7), " Dollars left out of the pool index: no index");
+  EXPECT_EQ(T()(second, 4), "");
+  const long totals = RowOf(T(), "Pool 1 Totals/Weighted average pool index");
+  ASSERT_GT(totals, 0);
+  EXPECT_EQ(T()(totals, 7), "100");
+  EXPECT_EQ(T()(totals, 5), "400");
+  EXPECT_TRUE(host_.boxes.empty());  // the tie check finds priced + left out = FIFO
+  long leftOut = 0;
+  for (long r = totals; r <= totals + 3; ++r)
+    if (T()(r, 1).rfind("Pool 1 dollars left out of the pool index", 0) == 0) leftOut = r;
+  ASSERT_GT(leftOut, 0);
+  EXPECT_EQ(T()(leftOut, 7), "300");
 }
 
 TEST_F(Report23Test, OwnIndexLineDollarExtensions) {
@@ -380,8 +476,9 @@ TEST_F(Report23Test, LineTailNotes) {
     EXPECT_EQ(T()(9, 3), c.indexFlag >= 10 ? "2.500" : "");
     for (long col : {4, 8, 9}) EXPECT_EQ(T()(9, col), "") << col;
   }
-  // without dollars the index columns stay
+  // without dollars the index columns stay (a line without dollars listed as asked)
   Run(1, 1);
+  g.KeepLinesWithoutDollars() = 1;
   Row(1, "0241");
   Member(1, 1, 0);
   Indexes(1, 1, 1, 1.1f);

@@ -127,8 +127,8 @@ TEST_F(Report23STest, Layout0HeadingsAndPoolRows) {
       {8, 4, "1.0523"},
       {8, 5, "1.04184"},
       {9, 1, "2"},
-      {9, 4, "0."},
-      {9, 5, "0."},  // a zero index stays 0 at the factor, never 1 - F
+      {9, 4, ""},
+      {9, 5, ""},  // a pool without an index shows none (no 0, never 1 - F at the factor)
       {10, 3, "200"},
   };
   for (const Cell& c : cells) EXPECT_EQ(T()(c.r, c.c), c.text) << c.r << "," << c.c;
@@ -176,7 +176,7 @@ TEST_F(Report23STest, ZeroIndexPoolIsLeftOutOfTheAllPoolsIndexAndNamedInTheNotes
     g.PoolIpicIndex(2, 1) = 0;
     g.PoolIpicIndex(2, 2) = 1.5f;
     BuildReport23S();
-    EXPECT_EQ(T()(8, 5), "0.");
+    EXPECT_EQ(T()(8, 5), "");
     EXPECT_EQ(T()(10, 3), "1000");  // the FIFO total stays every pool's
     EXPECT_NEAR(ParseNumber(T()(10, 4)), 1.5, 1e-6);
     EXPECT_NEAR(ParseNumber(T()(10, 5)), 1.4, 1e-6);
@@ -440,6 +440,8 @@ TEST_F(Report23STest, FailingNotesStillSaveTheHandedOverInputs) {
   g.IpicPeriod = 1;
   BuildReport23S();
   EXPECT_EQ(g.ErrorFlag, 1);
+  EXPECT_FALSE(std::filesystem::exists(root_ / "data/ACME/IPICDATA.prn"));  // the builder writes nothing
+  EXPECT_TRUE(SaveLifoInputs());
   EXPECT_TRUE(std::filesystem::exists(root_ / "data/ACME/IPICDATA.prn"));
   EXPECT_EQ(g.DataModified, 1);
 }
@@ -453,10 +455,16 @@ TEST_F(Report23STest, HundredFiftyPoolsWithoutIndexesAndOddNames) {
   BuildReport23S();
   EXPECT_EQ(g.ErrorFlag, 0);
   EXPECT_EQ(T()(157, 1), "150");
-  EXPECT_EQ(T()(157, 5), "0.");
+  EXPECT_EQ(T()(157, 4), "");  // a pool without an index shows none
+  EXPECT_EQ(T()(157, 5), "");
   EXPECT_EQ(T()(158, 3), "15000");
   EXPECT_EQ(T()(158, 4), "");  // no pool has an index: no all-pools index
+  // nothing is handed over, and the run has nothing to save
   EXPECT_DOUBLE_EQ(g.InputCurrentIndex(150), 0);
+  EXPECT_DOUBLE_EQ(g.InputFifo(150), 0);
+  g.IpicPeriod = g.PeriodsClosed + 1;
+  g.LastIpicDataFile() = "C:\\DATA\\IPIC2019.XLS";
+  EXPECT_FALSE(LifoInputsToSave());
 }
 
 TEST_F(Report23STest, NextPeriodSavesTheInputsFileNamedAfterTheDataFile) {
@@ -465,11 +473,14 @@ TEST_F(Report23STest, NextPeriodSavesTheInputsFileNamedAfterTheDataFile) {
   g.LastIpicDataFile() = "C:\\DATA\\IPIC2019.XLS";
   g.IpicPeriod = 2;  // not the next period: nothing on disk
   BuildReport23S();
+  EXPECT_TRUE(SaveLifoInputs());
   EXPECT_FALSE(std::filesystem::exists(root_ / "data/ACME/IPIC2019.prn"));
   EXPECT_EQ(g.DataModified, 0);
   g.IpicPeriod = 1;
   BuildReport23S();
   EXPECT_EQ(g.ErrorFlag, 0);
+  EXPECT_FALSE(std::filesystem::exists(root_ / "data/ACME/IPIC2019.prn"));  // the builder writes nothing
+  EXPECT_TRUE(SaveLifoInputs());
   EXPECT_TRUE(std::filesystem::exists(root_ / "data/ACME/IPIC2019.prn"));
   EXPECT_EQ(g.CurrentInputsFile, g.DiskDriveDefault + "IPIC2019.prn");
   EXPECT_EQ(g.DataModified, 1);
@@ -497,6 +508,7 @@ TEST_F(Report23STest, PoolsFormedBeyondTheCompanysCountAreHandedOver) {
   g.IpicPeriod = 1;
   BuildReport23S();
   EXPECT_EQ(g.ErrorFlag, 0);
+  ASSERT_TRUE(SaveLifoInputs());
   EXPECT_TRUE(host_.boxes.empty());
   EXPECT_EQ(g.PoolCount, 3);
   for (Integer p = 1; p <= 5; ++p) {
@@ -532,6 +544,8 @@ TEST_F(Report23STest, FailedHandOverWritesNothingAndIsRecorded) {
   g.IpicPeriod = 1;
   BuildReport23S();
   EXPECT_EQ(g.ErrorFlag, 1);
+  EXPECT_FALSE(LifoInputsToSave());
+  EXPECT_TRUE(SaveLifoInputs());
   ASSERT_FALSE(g.IpicRunErrors.empty());
   EXPECT_EQ(g.IpicRunErrors.back().procedure, "BuildReport23S");
   EXPECT_FALSE(std::filesystem::exists(root_ / "data/ACME/IPIC2019.prn"));

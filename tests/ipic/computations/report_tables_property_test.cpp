@@ -198,6 +198,7 @@ void ReportTablesProperty::RandomRunsBuildWholeTablesThatReadBack(unsigned seed,
     BuildReport23("C:\\BLS");
     SizeReport24Tables();
     BuildReport24();
+    ASSERT_TRUE(SaveLifoInputs());  // the run saves once its reports are built
     ASSERT_EQ(g.ErrorFlag, 0) << (g.IpicRunErrors.empty() ? String() : g.IpicRunErrors.back().procedure + " " +
                                                                              g.IpicRunErrors.back().text);
     ASSERT_NE(g.IpicStatus, IpicRunReferenceFileMissing);
@@ -213,7 +214,7 @@ void ReportTablesProperty::RandomRunsBuildWholeTablesThatReadBack(unsigned seed,
       ExpectNumericCellsReadBack(g.Report24ITable, "24-I");
     }
     const std::set<std::string> files = FolderListing(company);
-    if (nextPeriod) {
+    if (nextPeriod && g.RunHasPoolIndex()) {
       EXPECT_TRUE(files.count("IPIC2019.prn") == 1 && files.count("coinfow.dat") == 1);
     } else {
       EXPECT_TRUE(files.empty()) << *files.begin();

@@ -537,9 +537,13 @@ TEST_F(CpiRunByHand, RunWithoutAnyIndexSaysSoOnce) {
   ASSERT_EQ(g.IpicYear, 2016);
   EXPECT_FALSE(g.RunHasPoolIndex());
   EXPECT_FLOAT_EQ(g.PoolIpicIndex(2, 1), 0.0f);
-  ASSERT_EQ(host_.Titles(), (std::vector<std::string>{"NO IPIC INDEX", "IPIC CATEGORIES LEFT OUT"}));
-  EXPECT_EQ(host_.messages[0].prompt.rfind("No pool of this run has an IPIC index", 0), 0u);
+  // One message, naming the cause; no list of every category left out for it, no advice
+  // that does not fit.
+  ASSERT_EQ(host_.Titles(), (std::vector<std::string>{"NO IPIC INDEX"}));
+  EXPECT_EQ(host_.messages[0].prompt.rfind("No category of the sheet has an index for DEC 2016 and DEC 2015", 0), 0u)
+      << host_.messages[0].prompt;
   EXPECT_NE(host_.messages[0].prompt.find("the period cannot be closed"), String::npos);
+  EXPECT_EQ(host_.messages[0].prompt.find("Check the index months"), String::npos);
 }
 
 TEST_F(CpiRunByHand, PriorIndexZeroGivesNoDollarsAndNoError) {

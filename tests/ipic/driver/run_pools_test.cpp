@@ -2,6 +2,7 @@
 // result tables, the summary and the PPI roll-up.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -90,6 +91,11 @@ TEST_F(RunRows, MissingPoolNumbersAnsweredYesPoolsAutomaticallyAndSavesTheStarti
   EXPECT_EQ(g.IpicPoolCount, 5);  // five groups of 20%: five pools, beyond the company's two
   EXPECT_EQ(g.TotalPoolFifo, 500);
   for (Integer p = 1; p <= 5; ++p) EXPECT_EQ(g.PoolFifoTotal(p), 100) << p;
+  // The settings are written with the run's other files once its reports are built.
+  EXPECT_TRUE(run.PoolingSettingsPending);
+  EXPECT_FALSE(std::filesystem::exists(root_ / "data/ACME/ipicinfw.dat"));
+  ASSERT_TRUE(WritePoolingSettings(run).ok);
+  EXPECT_FALSE(run.PoolingSettingsPending);
   std::ifstream in((root_ / "data/ACME/ipicinfw.dat").string(), std::ios::binary);
   const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(SettingValue(file, "AUTOMATIC POOL NUMBERS ASSIGNMENT FOR PLANNING(N/Y)?:"), "Y");

@@ -25,6 +25,8 @@
 #include "core/files/ipic_info.h"
 #include "core/helpers/number_helpers.h"
 #include "driver_test_support.h"
+#include "tests/support/kill_test.h"
+#include "tests/support/test_files.h"
 #include "ipic/datainput/logic/after_run.h"
 #include "ipic/datainput/logic/data_input_load.h"
 #include "ipic/datainput/logic/data_input_screen.h"
@@ -183,6 +185,31 @@ TEST_P(SampleCompaniesRun, RunsToTheYearWithFilledReportTables) {
     EXPECT_EQ(RowsStarting(g.Report23Table, heading), 1) << heading;
     EXPECT_EQ(RowsStarting(g.Report24Table, heading), 1) << heading;
     EXPECT_EQ(RowsStarting(g.Report23Table, "Pool " + std::to_string(p) + " Totals"), 1) << p;
+  }
+  // Every dollar of Report 23 is priced or left out with its reason: each pool's priced
+  // dollars (its totals row) and left-out dollars (the row below) add to its FIFO, and each
+  // line the index files have no index for says why in its INDEX CATEGORY TOTAL cell.
+  const IpicReportTable& t23 = g.Report23Table;
+  for (Integer p = 1; p <= company.pools; ++p) {
+    SCOPED_TRACE("Report 23 pool " + std::to_string(p));
+    const std::string pool = "Pool " + std::to_string(p);
+    double fifo = -1, priced = 0, leftOut = 0;
+    for (long r = 1; r <= t23.UBound(1); ++r) {
+      if (t23.Get(r, 1).rfind(pool + " Totals", 0) == 0) {
+        fifo = ParseNumber(t23.Get(r, 5));
+        priced = ParseNumber(t23.Get(r, 7));
+      }
+      if (t23.Get(r, 1).rfind(pool + " dollars left out of the pool index", 0) == 0) leftOut = ParseNumber(t23.Get(r, 7));
+    }
+    EXPECT_NEAR(priced + leftOut, fifo, 1.5) << priced << " + " << leftOut;
+    EXPECT_NEAR(leftOut, g.PoolIndexCategoryTotal(p), 0.5);
+  }
+  for (const std::string& code : company.missingIndex) {
+    for (long r = 1; r <= t23.UBound(1); ++r) {
+      if (Trim(t23.Get(r, 2)) != code || ParseNumber(t23.Get(r, 5)) == 0) continue;
+      EXPECT_NE(t23.Get(r, 7).find("no index"), std::string::npos) << code << ": " << t23.Get(r, 7);
+      EXPECT_EQ(t23.Get(r, 4), "") << code;
+    }
   }
   // The Start goes on to the reports.
   std::vector<std::string> opened;
@@ -568,6 +595,115 @@ INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleCompaniesProjection,
                          [](const auto& info) {
                            return std::string(info.param.folder) + (info.param.blsWeights ? "BlsWeights" : "");
                          });
+
+// A run in which no category of the sheet has an index (every category index taken away
+// after the index files are read): one message names that cause, and the run, its
+// reports window and the steps after it leave every file of the company as it was: the
+// period's inputs file, the setup, the IPIC settings and the saved reports workbook.
+using SampleNoIndexRun = SampleCompaniesRun;
+
+bool LoadNoIndexes(IpicRunContext& run) {
+  IpicRunStep self = std::move(run.LoadIndexes);  // the program's own reading, once
+  const bool loaded = LoadIndexes(run);
+  run.LoadIndexes = std::move(self);
+  if (!loaded) return false;
+  for (BArray2<Single>* table : {&g.CategoryIndex, &g.InflatorCategoryIndex}) {
+    if (table->UBound(1) < table->LBound(1)) continue;
+    for (long k = table->LBound(1); k <= table->UBound(1); ++k)
+      for (long r = table->LBound(2); r <= table->UBound(2); ++r) (*table)(k, r) = 0;
+  }
+  return true;
+}
+
+TEST_P(SampleNoIndexRun, WritesNothingAndSaysWhyOnce) {
+  const SampleCompany& company = GetParam();
+  test_support::FirstButtonDialogs answers;  // the questions after the run, answered as OK/Yes
+  DialogService* previous = SetDialogService(&answers);
+  ASSERT_TRUE(ReadCompanySetup().ok);
+  ASSERT_TRUE(GetIpicInfo().ok);
+  g.IpicCheckBox1 = 0;
+  SampleScreen screen;
+  screen.workbook = g.DiskDriveDefault + company.workbook;
+  ASSERT_EQ(LoadDataInputWorkbook(screen), DataInputLoadEnd::Loaded);
+  StartContext start;
+  ASSERT_EQ(RunStartBeforeRun(screen, start), StartOutcome::ScanDone);
+  ASSERT_EQ(g.IpicPeriod, g.PeriodsClosed + 1);  // a run whose inputs would be saved
+  const fs::path folder = root_ / "data" / company.folder;
+  const auto before = test_support::FolderSnapshot(folder);
+
+  WorkbookGrid reports;
+  IpicReportsHost reportsHost;
+  IpicReportsLoad load(reports, reportsHost);
+  IpicRunFollowUp hooks;
+  hooks.runCalculation = [] {
+    IpicRunContext run;
+    run.LoadIndexes = LoadNoIndexes;
+    RunIpicCalculation(run);
+  };
+  hooks.openers.reports = [&] { EXPECT_TRUE(load.Run()) << load.failure; };
+  EXPECT_EQ(RunCalculationAndFollowUp(1, 1, "Sheet1", 0, hooks), RunRoute::Reports);
+
+  ASSERT_EQ(host_.messages.size(), 1u);
+  EXPECT_EQ(host_.messages[0].title, "NO IPIC INDEX");
+  EXPECT_EQ(host_.messages[0].prompt.rfind("No category of the sheet has an index for ", 0), 0u)
+      << host_.messages[0].prompt;
+  EXPECT_EQ(host_.messages[0].prompt.find("Check the index months"), String::npos);
+  // Report 23S shows no index for any pool.
+  for (long r = 8; r <= g.Report23STable.UBound(1); ++r) {
+    if (ParseNumber(g.Report23STable.Get(r, 1)) <= 0) continue;
+    EXPECT_EQ(g.Report23STable.Get(r, 4), "") << r;
+    EXPECT_EQ(g.Report23STable.Get(r, 5), "") << r;
+  }
+  EXPECT_EQ(test_support::FolderSnapshot(folder), before);
+  SetDialogService(previous);
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleNoIndexRun, ::testing::Values(kHarborHardware),
+                         [](const auto& info) { return std::string(info.param.folder); });
+
+// The run's files (the period's inputs file and the setup naming it) are one change of the
+// company: the run killed before any change it makes on disk leaves the folder, once read
+// again, as before the run or as after a whole one.
+using SampleRunKilled = SampleCompaniesRun;
+
+TEST_P(SampleRunKilled, RunFilesAreOneChangeKilledAtAnyStep) {
+  const SampleCompany& company = GetParam();
+  const fs::path folder = root_ / "data" / company.folder;
+  SampleScreen screen;
+  // The Start before the run records the data file in the IPIC settings: done once first,
+  // so that the folder before the change is the one the run starts from.
+  const auto prepare = [&] {
+    ResetSharedState();
+    g.HoldSysInfoProg = (root_ / "prog").string();
+    g.HoldSysInfoData = (root_ / "data").string();
+    g.ProgramVersion = "5.4.14";
+    g.WherePath = g.DiskDriveDefault = folder.string() + "/";
+    g.WhereFile = g.DiskDriveDefault + "coinfow.dat";
+    g.HoldGetCoinfoWhereFrom = "sample run";
+    ASSERT_TRUE(ReadCompanySetup().ok);
+    ASSERT_TRUE(GetIpicInfo().ok);
+    g.IpicCheckBox1 = 0;
+    screen.workbook = g.DiskDriveDefault + company.workbook;
+    ASSERT_EQ(LoadDataInputWorkbook(screen), DataInputLoadEnd::Loaded);
+    StartContext start;
+    ASSERT_EQ(RunStartBeforeRun(screen, start), StartOutcome::ScanDone);
+  };
+  {
+    test_support::FirstButtonDialogs answers;
+    DialogService* previous = SetDialogService(&answers);
+    prepare();
+    SetDialogService(previous);
+  }
+  const auto summary = test_support::ExpectChangeSurvivesKills(folder, prepare, [] {
+    RunIpicCalculation();
+    EXPECT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
+  });
+  EXPECT_GT(summary.endedBefore, 0);
+  EXPECT_GT(summary.endedAfter, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleRunKilled, ::testing::Values(kHarborHardware),
+                         [](const auto& info) { return std::string(info.param.folder); });
 
 }  // namespace
 }  // namespace tw

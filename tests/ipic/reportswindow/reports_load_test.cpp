@@ -14,6 +14,7 @@
 #include "core/files/company_transaction.h"
 #include "core/files/layer_history.h"
 #include "core/files/lifo_inputs.h"
+#include "core/helpers/number_helpers.h"
 #include "ipic/reportswindow/logic/page_setup.h"
 #include "ipic/reportswindow/logic/reports_file.h"
 #include "ipic/reportswindow/logic/reports_load.h"
@@ -22,6 +23,7 @@
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/grid/workbook_grid.h"
 #include "platform/gridio/excel_file_grid.h"
+#include "tests/support/other_process_lock.h"
 #include "platform/fs/path.h"
 #include "platform/gridio/workbook_io.h"
 #include "shell/logic/main_menu_checks.h"
@@ -41,6 +43,9 @@ bool PrintJobNames(WorkbookGrid& book, std::vector<String>& jobs) {
     return true;
   });
 }
+
+// A LIFO figure as Report 23S shows it: whole dollars.
+double Shown(double value) { return ParseNumber(Format(value, "0")); }
 
 class ReportsLoadTest : public test_support::CompanyFolderTest {
  protected:
@@ -147,7 +152,8 @@ TEST_F(ReportsLoadTest, CostCompanyShowsTheLifoResultsOfEachNamedPoolAndTheirSum
   for (int k = 0; k < 3; ++k) {
     EXPECT_NEAR(book_.NumberRC(8, 6 + k), pool1[static_cast<size_t>(k)], 1e-6) << k;
     EXPECT_NEAR(book_.NumberRC(9, 6 + k), pool2[static_cast<size_t>(k)], 1e-6) << k;
-    EXPECT_NEAR(book_.NumberRC(10, 6 + k), pool1[static_cast<size_t>(k)] + pool2[static_cast<size_t>(k)], 1e-6);
+    // The totals foot: the sum of the whole dollars the rows show.
+    EXPECT_DOUBLE_EQ(book_.NumberRC(10, 6 + k), Shown(pool1[static_cast<size_t>(k)]) + Shown(pool2[static_cast<size_t>(k)]));
   }
   // A LIFO figure of 0 shows 0, never an empty cell.
   book_.SetNumberRC(8, 6, 0);
@@ -181,7 +187,7 @@ TEST_F(ReportsLoadTest, PoolWithoutAnIndexGetsNoLifoFiguresAndNoClose) {
   for (int k = 0; k < 3; ++k) {
     EXPECT_NEAR(book_.NumberRC(8, 6 + k), pool1[static_cast<size_t>(k)], 1e-6) << k;
     EXPECT_EQ(book_.TextRC(9, 6 + k), "") << k;
-    EXPECT_NEAR(book_.NumberRC(10, 6 + k), pool1[static_cast<size_t>(k)], 1e-6) << k;  // the pool with its index only
+    EXPECT_DOUBLE_EQ(book_.NumberRC(10, 6 + k), Shown(pool1[static_cast<size_t>(k)])) << k;  // the pool with its index only
   }
   EXPECT_EQ(g.InputCurrentIndex(2), 0);
   // The close refuses the handed-over inputs, naming the pool.
@@ -190,6 +196,56 @@ TEST_F(ReportsLoadTest, PoolWithoutAnIndexGetsNoLifoFiguresAndNoClose) {
             "months or the index files in the IPIC settings and run the IPIC calculation again.");
   g.InputCurrentIndex(2) = 1.02;
   EXPECT_EQ(ZeroIndexCloseRefusal(), "");
+}
+
+// A run in which no pool has an index: no LIFO figure, none in the totals row either, and
+// nothing saved: the reports workbook saved before and the inputs file stay as they were.
+TEST_F(ReportsLoadTest, RunWithoutAnyIndexShowsNoLifoTotalsAndSavesNothing) {
+  rwtest::WriteTwoPoolCompany(Folder());
+  rwtest::TwoPoolSummary();
+  g.IpicPoolCount = 2;
+  g.SizeIpicPoolTables(2);
+  g.PoolInRun.ReDim(0, 2);
+  for (Integer p = 1; p <= 2; ++p) {
+    g.PoolInRun(p) = 1;
+    g.PoolFifoTotal(p) = 1000;
+    g.PoolIpicIndex(2, p) = 0;
+  }
+  test_support::WriteTextFile(Path("IPICRpts122004.xlp"), "the reports saved before");
+  const std::string inputsBefore = rwtest::FileBytes(g.CurrentInputsFile);
+  ASSERT_TRUE(Render()) << load_->failure;
+  book_.SetSheet(1);
+  EXPECT_EQ(book_.TextRC(10, 2), kTotalsLabel);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(book_.TextRC(8, 6 + k), "") << k;
+    EXPECT_EQ(book_.TextRC(10, 6 + k), "") << k;
+  }
+  EXPECT_FALSE(load_->closeButtonsShown);
+  EXPECT_EQ(load_->savedPath, "");
+  EXPECT_EQ(rwtest::FileBytes(Path("IPICRpts122004.xlp")), "the reports saved before");
+  EXPECT_EQ(rwtest::FileBytes(g.CurrentInputsFile), inputsBefore);
+}
+
+// The reports workbook is saved under the company's lock: while another program holds it
+// the save is refused and the workbook saved before is kept.
+TEST_F(ReportsLoadTest, WorkbookSaveWaitsForTheCompanysLock) {
+  rwtest::WriteTwoPoolCompany(Folder());
+  test_support::WriteTextFile(Path("IPICRpts122004.xlp"), "the reports saved before");
+  WorkbookGrid grid;
+  grid.SetTextRC(1, 1, "REPORT");
+  {
+    test_support::LockHeldElsewhere other(Folder());
+    ASSERT_TRUE(other.Held());
+    try {
+      SaveIpicReportsWorkbook(grid, Folder(), "IPICRpts122004.xlp", 12, 2004);
+      ADD_FAILURE() << "saved while another program held the company";
+    } catch (const BasicError& e) {
+      EXPECT_NE(e.Description().find(kCompanyBusyMessage), std::string::npos) << e.Description();
+    }
+    EXPECT_EQ(rwtest::FileBytes(Path("IPICRpts122004.xlp")), "the reports saved before");
+  }
+  SaveIpicReportsWorkbook(grid, Folder(), "IPICRpts122004.xlp", 12, 2004);
+  EXPECT_NE(rwtest::FileBytes(Path("IPICRpts122004.xlp")), "the reports saved before");
 }
 
 TEST_F(ReportsLoadTest, RunForAnotherPeriodLeavesTheInputsFileUntouched) {
@@ -399,7 +455,7 @@ TEST_F(ReportsLoadTest, SecondTotalsRowSumsItsOwnPools) {
   book_.SetSheet(1);
   const auto pool2 = EngineResults(2, 500000, 1.02);
   EXPECT_EQ(book_.TextRC(12, 2), kTotalsLabel);
-  EXPECT_NEAR(book_.NumberRC(12, 7), pool2[1], 1e-6);
+  EXPECT_DOUBLE_EQ(book_.NumberRC(12, 7), Shown(pool2[1]));
 }
 
 TEST_F(ReportsLoadTest, DualIndexTwinHandsTheInflatorIndexToTheInputsFile) {

@@ -18,6 +18,7 @@
 #include <iterator>
 
 #include "core/engine/period_close.h"
+#include "core/files/company_transaction.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "input/frmScreen3.h"
@@ -268,6 +269,9 @@ TEST_F(ReportsWindowTest, CloseLeavesItsTraceInTheProblemLog) {
 TEST_F(ReportsWindowTest, CloseWithoutHistoryClosesNothing) {
   MakeRun(false);
   std::filesystem::remove(Path("bhist.dat"));
+  // A company without history as read (the reports workbook is saved under the company's
+  // lock, which refuses a write over a company changed since it was read).
+  RememberCompanyOnDisk(g.DiskDriveDefault);
   ASSERT_TRUE(OpenMenuTarget(MenuTarget::IpicReportsOfRun));
   frmIpicRpts* window = Forms::Find<frmIpicRpts>();
   ASSERT_NE(window, nullptr);

@@ -1,0 +1,16 @@
+// Whether an IPIC run priced anything: the one test the run, its reports window and the
+// steps after it use to write nothing for a run without any index.
+#pragma once
+#include "core/state/shared_state.h"
+
+namespace tw {
+
+// True when the run had pools and none of them got an IPIC index: such a run writes no
+// file of the company (no inputs file, no setup, no settings, no reports workbook).
+inline bool RunLacksEveryPoolIndex() {
+  bool anyPool = false;
+  for (Integer p = 1; p <= g.IpicPoolCount; ++p) anyPool = anyPool || (g.PoolInRun.InBounds(p) && g.PoolInRun(p) != 0);
+  return anyPool && !g.RunHasPoolIndex();
+}
+
+}  // namespace tw
