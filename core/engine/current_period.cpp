@@ -6,7 +6,7 @@
 
 #include "core/engine/engine_common.h"
 #include "core/engine/engine_trace.h"
-#include "core/engine/layer_pricing.h"
+#include "core/state/layer_pricing.h"
 #include "core/files/layer_history.h"
 #include "core/helpers/number_helpers.h"
 #include "core/state/shared_state.h"

@@ -3,7 +3,7 @@
 #include "core/engine/engine_common.h"
 #include "core/engine/engine_run.h"
 #include "core/engine/engine_trace.h"
-#include "core/engine/layer_pricing.h"
+#include "core/state/layer_pricing.h"
 #include "core/engine/remaining_layers.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/error.h"

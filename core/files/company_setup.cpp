@@ -3,7 +3,7 @@
 #include <exception>
 #include <optional>
 
-#include "core/engine/layer_pricing.h"
+#include "core/state/layer_pricing.h"
 #include "core/files/company_transaction.h"
 #include "core/files/files_internal.h"
 #include "core/files/layer_history.h"

@@ -5,7 +5,7 @@
 #include <exception>
 #include <vector>
 
-#include "core/engine/layer_pricing.h"
+#include "core/state/layer_pricing.h"
 #include "core/files/bls_folders.h"
 #include "core/files/company_transaction.h"
 #include "core/files/files_internal.h"

@@ -69,7 +69,7 @@ struct IpicState {
   Integer PpiCodesFound = 0;                 // 1 once the sheet scan met a PPI code
   Integer CodeWidth = 0;                     // 8, or 12 for "COMMCODE____" files
   Integer CurrentYearSlot = kIpicCurrentYearSlot;  // always 2
-  Integer IndexTypeSlot = 0;                 // 2: S(14) governs the "Final" choice, else S(15)
+  Integer IndexTypeSlot = 0;                 // 2: CurrentYearIndexType governs the "Final" choice, else PriorYearIndexType
   Integer CurrentMonthMissing = 0;           // 2 when the month's label is not in its file
   Integer PriorMonthMissing = 0;
   Integer InflatorCurrentMonthMissing = 0;
@@ -106,8 +106,8 @@ struct IpicState {
   Integer CustomerCategoryList = 0;
   Integer PoolNumbersAssigned = 0;
   Integer Report26Kind = 0;                  // 0 none, 1 exception, 2 5% proof, 3 pro forma pools
-  String SavedIndexMonth;                    // S(6) during the run
-  String SavedPriorIndexMonth;               // S(7) during the run
+  String SavedIndexMonth;                    // IndexMonth during the run
+  String SavedPriorIndexMonth;               // PriorYearIndexMonth during the run
   String IpicPeriodLabel;
   Integer ProFormaIndexesLoaded = 0;
   Integer RecodedNoteRow = 0;

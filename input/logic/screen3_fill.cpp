@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "core/engine/current_period.h"
-#include "core/engine/layer_pricing.h"
+#include "core/state/layer_pricing.h"
 #include "core/files/layer_history.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/engine/layer_pricing.h"
+#include "core/state/layer_pricing.h"
 #include "core/helpers/number_helpers.h"
 #include "ipic/computations/ipic_trap.h"
 #include "ipic/computations/report23_build.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "core/engine/layer_pricing.h"
+#include "core/state/layer_pricing.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "ipic/driver/ipic_run_internal.h"

@@ -4,7 +4,7 @@
 // every row's missing-index flags and marks.
 #include <vector>
 
-#include "core/engine/layer_pricing.h"
+#include "core/state/layer_pricing.h"
 #include "core/state/shared_state.h"
 #include "ipic/indexfiles/logic/index_file_names.h"
 #include "ipic/driver/ipic_run_internal.h"

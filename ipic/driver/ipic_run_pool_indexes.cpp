@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/engine/layer_pricing.h"
+#include "core/state/layer_pricing.h"
 #include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"

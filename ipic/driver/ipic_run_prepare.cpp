@@ -1,7 +1,7 @@
 // Phases 1 and 2: the run's preparation and the input sheet scan with the index years.
 #include <cmath>
 
-#include "core/engine/layer_pricing.h"
+#include "core/state/layer_pricing.h"
 #include "core/helpers/number_helpers.h"
 #include "core/state/shared_state.h"
 #include "ipic/computations/ten_percent_method.h"

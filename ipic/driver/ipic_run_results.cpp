@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/engine/layer_pricing.h"
+#include "core/state/layer_pricing.h"
 #include "core/files/ipic_info.h"
 #include "core/state/shared_state.h"
 #include "ipic/computations/report23.h"

@@ -1,6 +1,6 @@
 #include "shell/logic/company_setup_fields.h"
 
-#include "core/engine/layer_pricing.h"
+#include "core/state/layer_pricing.h"
 #include "core/helpers/number_helpers.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/engine/layer_pricing.h"
+#include "core/state/layer_pricing.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "ipic/reportswindow/logic/reports_load.h"

@@ -3,7 +3,7 @@
 // (several candidates), kept this year (discontinued after the index period), recoded.
 #include <array>
 
-#include "core/engine/layer_pricing.h"
+#include "core/state/layer_pricing.h"
 #include "core/state/shared_state.h"
 #include "ipic/reportswindow/logic/extra_sheets.h"
 #include "ipic/reportswindow/logic/reports_load.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ipic/computations/run_index.h"
-#include "core/engine/layer_pricing.h"
+#include "core/state/layer_pricing.h"
 #include "core/files/layer_history.h"
 #include "core/files/lifo_inputs.h"
 #include "core/log/problem_log.h"

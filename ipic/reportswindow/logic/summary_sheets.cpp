@@ -6,7 +6,7 @@
 
 #include "ipic/computations/run_index.h"
 #include "core/engine/current_period.h"
-#include "core/engine/layer_pricing.h"
+#include "core/state/layer_pricing.h"
 #include "core/files/file_result.h"
 #include "core/files/layer_history.h"
 #include "core/files/lifo_inputs.h"

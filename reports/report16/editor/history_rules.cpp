@@ -1,6 +1,6 @@
 #include "reports/report16/editor/history_rules.h"
 
-#include "core/engine/layer_pricing.h"
+#include "core/state/layer_pricing.h"
 #include "core/helpers/number_helpers.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"

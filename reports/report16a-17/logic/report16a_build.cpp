@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "core/engine/layer_pricing.h"
+#include "core/state/layer_pricing.h"
 #include "core/engine/pool_layers.h"
 #include "core/files/layer_history.h"
 #include "core/helpers/number_helpers.h"

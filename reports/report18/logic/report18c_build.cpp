@@ -6,7 +6,7 @@
 #include <exception>
 
 #include "core/engine/current_period.h"
-#include "core/engine/layer_pricing.h"
+#include "core/state/layer_pricing.h"
 #include "core/engine/pool_layers.h"
 #include "core/files/company_setup.h"
 #include "core/files/layer_history.h"

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "core/engine/current_period.h"
-#include "core/engine/layer_pricing.h"
+#include "core/state/layer_pricing.h"
 #include "core/engine/pool_layers.h"
 #include "core/files/layer_history.h"
 #include "core/files/lifo_inputs.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/engine/current_period.h"
-#include "core/engine/layer_pricing.h"
+#include "core/state/layer_pricing.h"
 #include "core/state/shared_state.h"
 
 namespace tw {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/engine/current_period.h"
-#include "core/engine/layer_pricing.h"
+#include "core/state/layer_pricing.h"
 #include "core/files/layer_history.h"
 #include "core/helpers/number_helpers.h"
 #include "core/state/shared_state.h"

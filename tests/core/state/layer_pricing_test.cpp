@@ -1,7 +1,7 @@
 // The named questions about a company's layer pricing method answer for every stored
 // number, including numbers outside 1 to 5 from a hand-edited setup file, as the screens,
 // reports and IPIC run have read them.
-#include "core/engine/layer_pricing.h"
+#include "core/state/layer_pricing.h"
 
 #include <gtest/gtest.h>
 
