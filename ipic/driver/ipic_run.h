@@ -17,7 +17,7 @@
 // status is -1. A failure a category step recorded (g.IpicRunErrors) ends the run with a
 // message naming the step, pool and row: -1 before Report 23S is built (-3 when a BLS
 // file was missing), -3 from then on (Report 24's builder shows its own message). Every
-// early end puts back the settings the run changed for itself (IpicOpt(6), S(6), S(7))
+// early end puts back the settings the run changed for itself (CostComplementsRequired, IndexMonth, PriorYearIndexMonth)
 // and the company's pool count.
 #pragma once
 #include <functional>

@@ -67,9 +67,9 @@ String FormatReserveDollars(Double amount);
 
 // ---- IPIC period ----------------------------------------------------------------------
 
-// Works out the IPIC year-end month number (IpicOpt(10)), IpicPeriodName, IpicYear,
+// Works out the IPIC year-end month number (YearEndMonthNumber), IpicPeriodName, IpicYear,
 // IpicPeriodTitle and IpicPeriod from the last closed period's label and the year-end
-// month setting S(5), and names last year's IPIC reports workbook IpicReportsFile
+// month setting YearEndMonth, and names last year's IPIC reports workbook IpicReportsFile
 // (DiskDriveDefault & "IPICRpts" & month & year & ".xlp").
 //
 // With a December year-end, a label in January belongs to the year before the label's
@@ -87,7 +87,7 @@ inline constexpr const char* kReadXlpLogFileName = "ReadXLPInMain.log";
 
 // Reads IpicReportsFile through the spreadsheet-file component and leaves HoldXLPFound,
 // HoldXLPReserveAmt (Report 23S total reserve), HoldGTReserve (`grandTotalReserve`),
-// HoldXLPMonth (Report 24, row 6, column 4) and HoldApprMonth (S(6)).
+// HoldXLPMonth (Report 24, row 6, column 4) and HoldApprMonth (IndexMonth).
 void LookUpLastIpicReserve(ExcelFileGrid& spread, Double grandTotalReserve);
 
 }  // namespace tw

@@ -3,7 +3,7 @@
 // category number (column 1), the pool number (2), the year-end balance (3, "#,###.00",
 // right-aligned, or a marker text) and the category description (4), under the titles
 // "IPIC DATA INPUT SHEET FOR " + the report's row 1, "FOR YEAR ENDED: " + the label of the
-// next period to close, the IPIC data file S(9), and the headings of rows 5 to 7.
+// next period to close, the IPIC data file LastIpicDataFile, and the headings of rows 5 to 7.
 //
 //   - A "POOL NUMBER:" line sets the pool of the lines after it: the whole number after
 //     the colon ("POOL NUMBER: 123" is 123; one that is no number keeps the last pool,

@@ -254,7 +254,7 @@ RunRoute RunCalculationAndFollowUp(Long sheetCount, Long shownSheet, const Strin
   if (hooks.runCalculation) hooks.runCalculation();
   const RunRoute route = RouteByRunStatus(hooks.openers);
   if (route != RunRoute::Reports) return route;
-  // The months the driver put aside while it read the index files (none: S(6), S(7) stay).
+  // The months the driver put aside while it read the index files (none: IndexMonth, PriorYearIndexMonth stay).
   RestoreIndexMonths(g.SavedIndexMonth.empty() ? g.IndexMonth() : g.SavedIndexMonth,
                      g.SavedPriorIndexMonth.empty() ? g.PriorYearIndexMonth() : g.SavedPriorIndexMonth);
   (void)UndoTemporaryIpicSettings();

@@ -9,10 +9,10 @@
 
 namespace tw {
 
-// S(11) and IpicOpt(16): the sheet shown when the workbook has more than one, else "" and 1.
+// IpicDataSheetName and IpicDataSheetNumber: the sheet shown when the workbook has more than one, else "" and 1.
 void RecordDataSheet(Long sheetCount, Long shownSheet, const String& shownSheetName);
 
-// With pool cost complements in use (IpicOpt(6)): poolcc.xlp of the company folder, else of
+// With pool cost complements in use (CostComplementsRequired): poolcc.xlp of the company folder, else of
 // the current folder, loaded into PoolCostComplement; never a file named by another company.
 // Neither there: a message says so, the run goes on with the complements in memory.
 void LoadPoolCostComplements();

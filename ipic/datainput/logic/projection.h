@@ -12,7 +12,7 @@ namespace tw {
 class ExcelFileGrid;
 class WorkbookGrid;
 
-// Last closed year's IPIC reports workbook into S(9): IpicOpt(10) from S(5) (the last month
+// Last closed year's IPIC reports workbook into LastIpicDataFile: YearEndMonthNumber from YearEndMonth (the last month
 // named wins, 1 when none), IpicPeriodName, IpicYear, IpicPeriodTitle and IpicPeriod from
 // the last closed period's label; the company folder & "IPICRpts" & month & year & ".xlp",
 // or the workbook the IPIC menu found when LastYearReportsFound is 1.

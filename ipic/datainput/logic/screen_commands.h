@@ -14,12 +14,12 @@ class WorkbookGrid;
 // that year is 1940 or less. True when a cell changed.
 bool ChangeSheetYear(WorkbookGrid& grid, bool up);
 
-// The 10% test's total typed into the box: stored in S(10) as "###,###" and the settings
-// file written when it differs from S(10) and is above 1. True when stored.
+// The 10% test's total typed into the box: stored in TenPercentTestTotal as "###,###" and the settings
+// file written when it differs from TenPercentTestTotal and is above 1. True when stored.
 bool TenPercentTotalChanged(const String& text);
 
 // The grid's sheet change: the sheet becomes the data sheet (InputSheetNumber) and, when
-// column 1 of rows 1 to 10 holds "CATEGORY", S(11) its name (empty for a one-sheet book).
+// column 1 of rows 1 to 10 holds "CATEGORY", IpicDataSheetName its name (empty for a one-sheet book).
 // True when "CATEGORY" was found.
 bool DataSheetChanged(const WorkbookGrid& grid);
 

@@ -24,7 +24,7 @@ Integer LeadingInteger(std::string_view text);
 void CheckSheetPeriod();
 
 // A date in the first twelve days of January counts as December of the year before for a
-// December year-end company (IpicOpt(10) 12): SheetDateParts becomes (12, day, year - 1).
+// December year-end company (YearEndMonthNumber 12): SheetDateParts becomes (12, day, year - 1).
 void ShiftEarlyJanuaryDate();
 
 // The number 1..12 of the first month whose three-letter name occurs in the text (upper

@@ -31,7 +31,7 @@ String NextLabel() { return g.PeriodName.InBounds(NextPeriod()) ? g.PeriodName(N
 
 bool HasDigitFirst(const String& s) { return !s.empty() && s[0] >= '0' && s[0] <= '9'; }
 
-// The year-end month number: the first month named in S(5); unchanged when none is.
+// The year-end month number: the first month named in YearEndMonth; unchanged when none is.
 void SetYearEndMonthNumber() {
   const Integer m = FirstMonthIn(g.YearEndMonth());
   if (m > 0) g.YearEndMonthNumber() = m;

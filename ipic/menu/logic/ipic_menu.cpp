@@ -22,7 +22,7 @@ IndexFileService* g_menuIndexFiles = nullptr;
 
 String Digits(Long n) { return CStr(n); }
 
-// The trace shorthands: D (company and folders, S(9)), C(h, d[, u]).
+// The trace shorthands: D (company and folders, LastIpicDataFile), C(h, d[, u]).
 void LogCompanyLines(bool withOrigin, bool withS9 = true) {
   LogTrace(" CompanyName = " + g.CompanyName);
   LogTrace(" HoldSysInfoData = " + g.HoldSysInfoData);
@@ -89,11 +89,11 @@ IpicLoadStepsEnd RunLoadSteps(const IpicLoadStepsView& view) {
 
 namespace {
 
-// What a temporary use put aside beyond S(19)..S(21).
+// What a temporary use put aside beyond PutAsideIndexMonth..S(21).
 struct PutAside {
   bool optionKept = false;
   BArray<Integer> pools;
-  Integer poolTotal = 0;  // IpicOpt(2)
+  Integer poolTotal = 0;  // BlsWeightsPoolTotal
   String folder;          // DiskDriveDefault of the temporary use
 };
 

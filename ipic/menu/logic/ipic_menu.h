@@ -17,11 +17,11 @@ class IndexFileService;
 // ---- Temporary settings ---------------------------------------------------------------
 
 // Puts back what the IPIC settings screen's "use these settings for the next calculation
-// but don't save them" put aside: the index months kept in S(19) and S(20) go back into
-// S(6) and S(7), and the 10% option whose code S(21) holds is restored exactly as it was
-// (TenPercentPools with its bounds, and IpicOpt(2)) when the temporary use kept it; a code
+// but don't save them" put aside: the index months kept in PutAsideIndexMonth and PutAsidePriorYearIndexMonth go back into
+// IndexMonth and PriorYearIndexMonth, and the 10% option whose code PutAsideBlsWeightsCode holds is restored exactly as it was
+// (TenPercentPools with its bounds, and BlsWeightsPoolTotal) when the temporary use kept it; a code
 // alone restores by its meaning ("1" off for every pool; "2" on for every pool with
-// IpicOpt(2) 1; "3" on for every pool with IpicOpt(2) 0). S(19), S(20) and S(21) are
+// BlsWeightsPoolTotal 1; "3" on for every pool with BlsWeightsPoolTotal 0). PutAsideIndexMonth, PutAsidePriorYearIndexMonth and PutAsideBlsWeightsCode are
 // emptied. Nothing changes when nothing was put aside; true when something was.
 bool UndoTemporaryIpicSettings();
 
@@ -31,7 +31,7 @@ bool UndoTemporaryIpicSettings();
 bool EndTemporaryIpicSettings();
 
 // For the temporary use: keeps the 10% option in force (TenPercentPools with its bounds,
-// IpicOpt(2)) before it changes, with the company folder; the snapshot lives until the
+// BlsWeightsPoolTotal) before it changes, with the company folder; the snapshot lives until the
 // option is restored or forgotten.
 void PutAsideTenPercentOption();
 // True when the option in force is the one put aside (nothing to restore).
@@ -39,7 +39,7 @@ bool TenPercentOptionAsPutAside();
 // Remembers the company folder of a temporary use (called by the first one while none is
 // pending).
 void NoteTemporaryIpicSettingsFolder();
-// S(19), S(20), S(21) and the snapshot dropped: the settings in force are the company's own
+// PutAsideIndexMonth, PutAsidePriorYearIndexMonth, PutAsideBlsWeightsCode and the snapshot dropped: the settings in force are the company's own
 // (a save on the settings screen).
 void ForgetTemporaryIpicSettings();
 
@@ -61,7 +61,7 @@ struct IpicMenuLoad {
   bool command12Visible = false;  // "Load Different Report 23 for Projection"
   bool command13Visible = true;   // projection from last year's Report 23
   String command13Caption;
-  bool command5Visible = true;    // cost complements (hidden when IpicOpt(6) is 0)
+  bool command5Visible = true;    // cost complements (hidden when CostComplementsRequired is 0)
   String command5Caption;
   String command7Caption;
   bool command8Visible = false;   // PPI history
@@ -118,7 +118,7 @@ IpicLoadStepsEnd IpicLoadDifferentReport23(const IpicLoadStepsView& view);
 
 // ---- Other buttons --------------------------------------------------------------------------
 
-// Command2_Click: IpicYear and IpicStatus 0, S(9) emptied; the reports window (for
+// Command2_Click: IpicYear and IpicStatus 0, LastIpicDataFile emptied; the reports window (for
 // viewing) when an "i*.xlp" workbook exists; a cancelled pick (IpicStatus -1) becomes 0
 // again.
 void IpicViewReports();
@@ -140,7 +140,7 @@ void IpicMenuUnload();
 // transfer under way goes on.
 void IpicMenuActivated();
 
-// ChangeTopLevel_Click before the data-path screen shows: trace lines, S(9) emptied.
+// ChangeTopLevel_Click before the data-path screen shows: trace lines, LastIpicDataFile emptied.
 void IpicMenuChangeTopLevel();
 
 // Label1_Click: the audit box "Tarnwick .XLP Audit".

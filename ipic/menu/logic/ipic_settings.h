@@ -103,8 +103,8 @@ struct IpicSettingsForm {
 };
 
 // Form_Load: reads the company's settings file afresh (GetIpicInfo; a damaged file has been
-// reported and its defaults stand) and fills the form. Upper-cases S(5), S(6), S(7) (and
-// S(12), S(13) when not empty) and re-formats S(10) as the screen shows it.
+// reported and its defaults stand) and fills the form. Upper-cases YearEndMonth, IndexMonth, PriorYearIndexMonth (and
+// InflatorIndexMonth, InflatorPriorYearIndexMonth when not empty) and re-formats TenPercentTestTotal as the screen shows it.
 IpicSettingsForm LoadIpicSettingsForm();
 
 // The visibility of the rows that hang on the 10% option (Combo3_Click also re-decides the

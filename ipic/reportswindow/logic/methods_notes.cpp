@@ -1,7 +1,7 @@
 // The notes below Report 23S naming the IPIC methods the run used, each judged against the
 // regulations of the run's period (New Regs. for periods ending from December 2001 on);
 // a method of the other regulations is bold and underlined, explained, and left as the
-// run's regulations warning in IpicOpt(20).
+// run's regulations warning in RegsMethodWarning.
 #include "core/state/shared_state.h"
 #include "ipic/reportswindow/logic/reports_load.h"
 #include "platform/basic/convert.h"

@@ -13,8 +13,8 @@ namespace tw {
 
 class WorkbookGrid;
 
-// The file name (no folder) for the run: month IpicOpt(10), year IpicYear, SheetPoolNumber,
-// hybrid pooling IpicOpt(22) and the index kind label.
+// The file name (no folder) for the run: month YearEndMonthNumber, year IpicYear, SheetPoolNumber,
+// hybrid pooling HybridPooling and the index kind label.
 String IpicReportsFileName(Integer month, Integer year, Integer sheetPool, bool hybrid, const String& kindLabel);
 
 // The view-only dialog's proposal: the last closed period's workbook

@@ -9,7 +9,7 @@
 // handed back to the period's LIFO inputs file; Reports 23 and 24 and their twins; the
 // page setup of every sheet; then the workbook is saved in the company folder. The load
 // changes no setting: where it decides not to show the cumulative index block, that is a
-// flag of the load, and IpicOpt(15) stays as it was read.
+// flag of the load, and Multiply80PercentCumulative stays as it was read.
 //
 // Every step runs under one trap. An error reported as "Invalid file." is passed over;
 // any other ends the load with IpicStatus -1 and a message naming the step and the error
@@ -78,7 +78,7 @@ class IpicReportsLoad {
   Integer ProFormaLoaded = 0;
   Integer FullFactorNoProForma = 0;
   Integer LifoResultsShown = 0;
-  // The 80% option as this load uses it: IpicOpt(15), cleared here (never in the
+  // The 80% option as this load uses it: Multiply80PercentCumulative, cleared here (never in the
   // settings) when the run is not for the next period or pool numbers are automatic.
   Integer CumulativeOption = 0;
   Long SummaryTotalsRow = 0;

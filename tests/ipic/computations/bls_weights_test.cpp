@@ -67,7 +67,7 @@ TEST_F(BlsWeights, ColumnOfTheWantedYear) {
     bool december;                    // right-justified DECyy labels, else left-aligned years
     Integer wanted;
     Single weight;
-    Integer usedYear;  // IpicOpt(13) afterwards (77 = unchanged)
+    Integer usedYear;  // SubstituteBlsWeightsYear afterwards (77 = unchanged)
   };
   const Case cases[] = {
       {"year found", {"2016", "2017", "2018"}, false, 2018, 3.0f, 77},

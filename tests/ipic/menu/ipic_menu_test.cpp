@@ -88,7 +88,7 @@ TEST_F(IpicMenuTest, UndoTemporarySettingsRestoresMonthsAndTheTenPercentOption) 
   struct Case {
     String code;
     Integer pools0, opt2;             // before
-    Integer expectPools, expectOpt2;  // every pool, IpicOpt(2) after
+    Integer expectPools, expectOpt2;  // every pool, BlsWeightsPoolTotal after
   };
   const std::vector<Case> cases = {
       {"1", 1, 1, 0, 1},   // off again; the denominator stays as it is
@@ -108,7 +108,7 @@ TEST_F(IpicMenuTest, UndoTemporarySettingsRestoresMonthsAndTheTenPercentOption) 
     g.PutAsideBlsWeightsCode() = c.code;
     UndoTemporaryIpicSettings();
     EXPECT_EQ(g.IndexMonth(), c.code.empty() ? "JUNE" : "DECEMBER") << c.code;
-    EXPECT_EQ(g.PriorYearIndexMonth(), "MAY") << c.code;  // S(20) empty: kept
+    EXPECT_EQ(g.PriorYearIndexMonth(), "MAY") << c.code;  // PutAsidePriorYearIndexMonth empty: kept
     EXPECT_EQ(g.BlsWeightsPoolTotal(), c.expectOpt2) << c.code;
     for (long p = 1; p <= 3; ++p)
       EXPECT_EQ(g.TenPercentPools(p), c.expectPools < 0 ? 7 : c.expectPools) << c.code << " pool " << p;
@@ -220,7 +220,7 @@ TEST_F(IpicMenuTest, IndexFilesInTheFivePlacesAndTheFinalIndexWarning) {
   struct Case {
     const char* name;
     std::vector<String> files;  // relative to the test's root
-    String current, prior;      // S(14), S(15)
+    String current, prior;      // CurrentYearIndexType, PriorYearIndexType
     Integer ppi, cpi, final;
     bool warns;
   };

@@ -320,7 +320,7 @@ TEST_F(IpicSettingsTest, HiddenQuestionsKeepTheirSettingsThroughASave) {
   form.check3 = true;
   ApplyCostComplementsCheck(form);
   EXPECT_TRUE(form.check4Shown);
-  EXPECT_TRUE(form.check4);  // IpicOpt(8) still 1
+  EXPECT_TRUE(form.check4);  // PoolCostCompsAfterIndex still 1
   EXPECT_EQ(form.label8, kCostLifoRetailCaption);
   form.check12 = false;
   ASSERT_TRUE(SaveIpicSettingsForm(form));
