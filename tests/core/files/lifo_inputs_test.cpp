@@ -420,7 +420,7 @@ TEST_F(LifoInputsTest, RebuildFromTheLayerHistory) {
   EXPECT_EQ(g.CurrentInputsFile, g.DiskDriveDefault + "act12_10.prn");
   EXPECT_EQ(g.InputFifo(1), 1000);
   EXPECT_EQ(g.InputCurrentIndex(1), 1.05);  // through its decimal text
-  EXPECT_DOUBLE_EQ(g.InputLayerPricingIndex(1), static_cast<double>(1.32f / 1.2f));
+  EXPECT_EQ(g.InputLayerPricingIndex(1), 1.1);  // the Single quotient 1.1000000238 through its decimal text
   EXPECT_EQ(g.InputLifoCostComplement(1), 0.65);
   EXPECT_DOUBLE_EQ(g.InputFifoCostComplement(1), 0.7);
   EXPECT_EQ(g.InputFifo(2), 77);

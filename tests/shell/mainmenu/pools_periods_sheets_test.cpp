@@ -121,7 +121,9 @@ TEST_F(SheetsTest, APoolAddedWithoutABaseMarkStartsInThePeriodUnderWay) {
     g.PoolBasePeriod(4) = 0;
     BuildPoolsSheet(book_, g.PeriodsClosed);
     book_.SetTextRC(4, 1, "Tools");  // a new pool 4
-    if (periodsSheetShown) ASSERT_TRUE(BuildPeriodsSheet(book_, g.PeriodsClosed));
+    if (periodsSheetShown) {
+      ASSERT_TRUE(BuildPeriodsSheet(book_, g.PeriodsClosed));
+    }
     const PeriodsSheetValues periods = ReadPeriodsSheet(book_);
     ASSERT_EQ(periods.poolWithSeveralMarks, 0);
     ApplyPeriodsSheetValues(periods);
