@@ -166,6 +166,8 @@ TEST_F(MainMenuScreenTest, CloseAndUncloseRefreshTheCaptionsInPlace) {
       if (String(step.question) == "CLOSE PERIOD END") {
         menu->Command9_Click();
       } else {
+        // The unclose then says what it did.
+        dialogs.ExpectMsgBox("UNCLOSE PERIOD END", TextMatch::Contains(" is unclosed: "), vbOK);
         menu->Command10_Click();
       }
     }
