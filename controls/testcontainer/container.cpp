@@ -476,6 +476,8 @@ bool PropertyFrame::Apply() {
       ok = pages_[i]->Apply(&message);
     } catch (const com::AutomationError& e) {
       message = e.Description();
+    } catch (const std::exception& e) {
+      message = e.what();
     }
     if (!ok) {
       // All or none: what the pages before this one wrote is put back.
