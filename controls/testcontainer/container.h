@@ -23,7 +23,8 @@ class ContainerSite : public com::Site {
   std::string displayName;
   QWidget* window = nullptr;
   com::Control* control = nullptr;  // names the properties and events it logs
-  // One line per change notice and event: "changed Name (id)", "event Name(arguments)".
+  // One line per change notice and event: "changed Name (id)", "event Name(arguments)";
+  // a notice that some properties changed (DISPID -1) as "changed some properties".
   std::vector<std::string> log;
   std::function<void()> onLog;  // after each line
   bool UserMode() const override { return userMode; }
@@ -32,9 +33,17 @@ class ContainerSite : public com::Site {
   void OnEvent(int number, std::vector<com::Variant>& args) override;
   void* ParentWindow() const override { return window; }
   void ClearLog();
+  // While a Properties frame writes its pages, the notices are held, not logged; the frame
+  // then logs the properties whose values really changed (LogChange), or nothing when it
+  // put the old values back.
+  void HoldNotices();
+  std::vector<com::DispId> ReleaseNotices();
+  void LogChange(com::DispId id);
 
  private:
   void Add(std::string line);
+  bool holding_ = false;
+  std::vector<com::DispId> held_;
   std::string MemberName(const com::Guid& iid, int id) const;
 };
 
@@ -60,14 +69,20 @@ class StockPage final : public com::PropertyPage {
   void SetObjects(const std::vector<com::Dispatch*>& objects) override;
   void Load() override;
   bool Apply(std::string* message) override;
+  // Takes the fields' values from the widget and checks each against what its property
+  // takes, writing nothing; false with a message naming the property and what it takes.
+  bool Check(std::string* message);
   ~StockPage() override;
 
  private:
+  // What a field holds: a text, a number, True/False (a check box), a colour by name or
+  // number, a picture by its file (empty for none).
+  enum class Type { Text, Number, Check, Color, Picture };
   struct Prop {
     std::string name;     // as the page shows it: BackColor, FontName ...
     com::DispId id = 0;   // on the control, or on its Font object
     bool onFont = false;  // a member of the control's Font object
-    bool check = false;   // shown as a check box (True/False)
+    Type type = Type::Text;
   };
   // Where a property is read and written: the control or its Font object.
   static com::Dispatch& Target(com::Dispatch& control, const Prop& p);
@@ -76,14 +91,18 @@ class StockPage final : public com::PropertyPage {
   std::vector<com::Dispatch*> objects_;
   std::vector<Prop> props_;  // the properties the control has
   std::vector<std::string> values_;
+  std::vector<std::string> loaded_;  // as Load read them
   QPointer<QWidget> widget_;  // a frame may delete it with its own window
 };
 
-// The Properties frame: the control's pages in order. Apply writes every page; a page
-// that refuses shows its message (through the dialog service) and nothing more is written.
+// The Properties frame: the control's pages in order. Apply writes all pages or none: the
+// stock pages' fields are checked first; when a page still refuses, the values the pages
+// before it wrote are put back. A refusal shows its message (through the dialog service).
+// With the container's site, the log gets one line for each property whose value the
+// Apply changed.
 class PropertyFrame {
  public:
-  PropertyFrame(com::Control& control, const std::string& libraryFile);
+  PropertyFrame(com::Control& control, const std::string& libraryFile, ContainerSite* site = nullptr);
   ~PropertyFrame();
   size_t PageCount() const { return pages_.size(); }
   com::PropertyPage& Page(size_t i) { return *pages_[i]; }
@@ -95,6 +114,7 @@ class PropertyFrame {
 
  private:
   com::Control& control_;
+  ContainerSite* site_ = nullptr;
   std::vector<com::PropertyPage*> pages_;
   std::vector<std::unique_ptr<StockPage>> stock_;
   std::vector<com::ComPtr<com::PropertyPage>> owned_;

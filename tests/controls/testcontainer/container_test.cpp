@@ -17,8 +17,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "controls/com/dispatch.h"
+#include "controls/com/stock_picture.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/ui/qt_dialogs.h"
 #include "tests/controls/inspecting_file_dialog.h"
@@ -279,6 +281,168 @@ TEST(TestContainer, LogNamesChangesAndEventsWithArguments) {
   ASSERT_TRUE(container.Place("BRMETER.BRMeterCtrl.1", &message)) << message;
   EXPECT_TRUE(container.Site().log.empty());
   EXPECT_EQ(shown, before + 1);
+}
+
+// The Properties frame of a placed control, with the container's site, and a page by caption.
+struct Framed {
+  Container container;
+  std::unique_ptr<PropertyFrame> frame;
+  explicit Framed(const char* progId) {
+    std::string message;
+    EXPECT_TRUE(container.Place(progId, &message)) << message;
+    frame = std::make_unique<PropertyFrame>(*container.Placed(), "", &container.Site());
+  }
+  QWidget* Page(const std::string& caption) {
+    for (size_t i = 0; i < frame->PageCount(); ++i)
+      if (frame->Page(i).Caption() == caption) return static_cast<QWidget*>(frame->Page(i).Widget(nullptr));
+    ADD_FAILURE() << "no page " << caption;
+    return nullptr;
+  }
+  com::Variant Get(const char* name) {
+    return com::GetProperty(*container.Placed(), com::IdOfNameOrThrow(*container.Placed(), name));
+  }
+};
+
+// A field holding what its property cannot take is refused with a message that says what the
+// property takes, and nothing of the Apply is written.
+TEST(TestContainer, StockFieldsSayWhatTheyTake) {
+  const struct {
+    const char* page;
+    const char* field;
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"Font", "FontSize", "abc", "FontSize takes a number, such as 8.25: abc"},
+      {"Font", "FontSize", "12pt", "FontSize takes a number, such as 8.25: 12pt"},
+      {"Color", "BackColor", "Mauve",
+       "BackColor takes a colour: a system colour by name (such as Button Face) or a number: Mauve"},
+      {"Picture", "MouseIcon", "notes.txt",
+       "MouseIcon takes a picture file (.ico, .cur, .bmp, .dib, .wmf, .emf) or nothing: notes.txt"},
+  };
+  for (const auto& c : cases) {
+    ScriptedDialogs script;
+    script.ExpectMsgBox(TextMatch::Any(), c.message, vbOK);
+    Framed f("BRMETER.BRMeterCtrl.1");
+    QWidget* page = f.Page(c.page);
+    ASSERT_NE(page, nullptr);
+    auto* field = page->findChild<QLineEdit*>(c.field);
+    ASSERT_NE(field, nullptr) << c.field;
+    field->setText(c.text);
+    EXPECT_FALSE(f.frame->Apply()) << c.text;
+    EXPECT_TRUE(f.container.Site().log.empty()) << c.text;
+    EXPECT_FLOAT_EQ(f.Get("FontSize").ToSingle(), 8.0f);
+  }
+}
+
+// The meter's Picture page edits its MouseIcon: an icon file or nothing; the meter refuses a bitmap.
+TEST(TestContainer, MetersPicturePageEditsTheMouseIcon) {
+  namespace stdfs = std::filesystem;
+  const stdfs::path dir = stdfs::temp_directory_path() / ("tw_icons_" + std::to_string(::getpid()));
+  stdfs::create_directories(dir);
+  const std::string icon = (dir / "hand.ico").string(), bitmap = (dir / "hand.bmp").string();
+  std::ofstream(icon) << "icon";
+  std::ofstream(bitmap) << "bitmap";
+  ScriptedDialogs script;
+  script.ExpectMsgBox(TextMatch::Any(), "MouseIcon: The MouseIcon property must be an icon.", vbOK);
+  Framed f("BRMETER.BRMeterCtrl.1");
+  QWidget* page = f.Page("Picture");
+  ASSERT_NE(page, nullptr);
+  for (QLabel* label : page->findChildren<QLabel*>()) EXPECT_FALSE(label->text().contains("no such properties"));
+  auto* field = page->findChild<QLineEdit*>("MouseIcon");
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->text(), "");
+  field->setText(QString::fromStdString(icon));
+  EXPECT_TRUE(f.frame->Apply());
+  EXPECT_EQ(com::StockPicture::Describe(f.Get("MouseIcon").ToObject()), "3:" + icon);
+  EXPECT_EQ(f.container.Site().log, (std::vector<std::string>{"changed MouseIcon (17)"}));
+  field->setText(QString::fromStdString(bitmap));
+  EXPECT_FALSE(f.frame->Apply());
+  EXPECT_EQ(com::StockPicture::Describe(f.Get("MouseIcon").ToObject()), "3:" + icon);
+  field->setText("");
+  EXPECT_TRUE(f.frame->Apply());
+  EXPECT_EQ(com::StockPicture::TypeOf(f.Get("MouseIcon").ToObject()), com::StockPicture::kNone);
+  EXPECT_EQ(f.container.Site().log.back(), "changed MouseIcon (17)");
+  stdfs::remove_all(dir);
+}
+
+// Apply is all or none: when a later page refuses, what the pages before it wrote is put back
+// and the log stays empty.
+TEST(TestContainer, ApplyWritesAllPagesOrNone) {
+  namespace stdfs = std::filesystem;
+  const stdfs::path bitmap = stdfs::temp_directory_path() / ("tw_bitmap_" + std::to_string(::getpid()) + ".bmp");
+  std::ofstream(bitmap) << "bitmap";
+  const struct {
+    const char* page;
+    const char* field;
+    std::string text;
+    const char* message;
+  } laterRefusals[] = {
+      {"Font", "FontSize", "big", "FontSize takes a number, such as 8.25: big"},  // the container's check
+      {"Font", "FontSize", "40000", "FontSize: Invalid property value"},          // the font refuses
+      {"Picture", "MouseIcon", bitmap.string(), "MouseIcon: The MouseIcon property must be an icon."},  // the meter
+  };
+  for (const auto& c : laterRefusals) {
+    ScriptedDialogs script;
+    script.ExpectMsgBox(TextMatch::Any(), c.message, vbOK);
+    Framed f("BRMETER.BRMeterCtrl.1");
+    QWidget* general = f.Page("General");
+    QWidget* colors = f.Page("Color");
+    ASSERT_TRUE(general && colors);
+    const int32_t backColor = f.Get("BackColor").ToLong();
+    const int32_t bevelWidth = f.Get("BevelWidth").ToLong();
+    general->findChild<QLineEdit*>("201")->setText("Loading");  // ToolTip
+    general->findChild<QLineEdit*>("213")->setText("7");        // BevelWidth
+    colors->findChild<QLineEdit*>("BackColor")->setText("255");
+    f.Page(c.page)->findChild<QLineEdit*>(c.field)->setText(QString::fromStdString(c.text));
+    EXPECT_FALSE(f.frame->Apply()) << c.text;
+    EXPECT_EQ(f.Get("ToolTip").ToText(), "BRMeter") << c.text;
+    EXPECT_EQ(f.Get("BevelWidth").ToLong(), bevelWidth) << c.text;
+    EXPECT_EQ(f.Get("BackColor").ToLong(), backColor) << c.text;
+    EXPECT_FLOAT_EQ(f.Get("FontSize").ToSingle(), 8.0f) << c.text;
+    EXPECT_TRUE(f.container.Site().log.empty()) << c.text << ": " << f.container.Site().log.front();
+    // Mended, the same Apply writes every page.
+    f.Page(c.page)->findChild<QLineEdit*>(c.field)->setText(c.page == std::string("Font") ? "8" : "");
+    EXPECT_TRUE(f.frame->Apply()) << c.text;
+    EXPECT_EQ(f.Get("ToolTip").ToText(), "Loading");
+    EXPECT_EQ(f.Get("BevelWidth").ToLong(), 7);
+    EXPECT_EQ(f.Get("BackColor").ToLong(), 255);
+  }
+  stdfs::remove(bitmap);
+}
+
+// The log names what really changed: an Apply logs only the properties whose values it changed,
+// and the list's notice that some properties changed (-1) is logged in words.
+TEST(TestContainer, LogNamesWhatReallyChanged) {
+  {
+    Framed f("BRMETER.BRMeterCtrl.1");
+    EXPECT_TRUE(f.frame->Apply());
+    EXPECT_TRUE(f.container.Site().log.empty());  // nothing changed
+    f.Page("General")->findChild<QLineEdit*>("201")->setText("Loading");
+    f.Page("Font")->findChild<QCheckBox*>("FontBold")->setChecked(true);
+    EXPECT_TRUE(f.frame->Apply());
+    EXPECT_EQ(f.container.Site().log, (std::vector<std::string>{"changed ToolTip (15)", "changed FontBold (19)",
+                                                                "changed Font (-512)"}));
+  }
+  {
+    Framed f("BRVListLib.BRVList");
+    EXPECT_TRUE(f.frame->Apply());
+    EXPECT_TRUE(f.container.Site().log.empty());
+    f.Page("General")->findChild<QLineEdit*>("209")->setText(";");  // ColDelim
+    EXPECT_TRUE(f.frame->Apply());
+    EXPECT_EQ(f.container.Site().log, (std::vector<std::string>{"changed ColDelim (4)"}));
+    // A program's put: the list says only that some properties changed.
+    f.container.Site().ClearLog();
+    com::PutProperty(*f.container.Placed(), com::IdOfNameOrThrow(*f.container.Placed(), "ColWidths"), "100;50");
+    EXPECT_EQ(f.container.Site().log, (std::vector<std::string>{"changed some properties"}));
+  }
+  {
+    Framed f("BRDIALOG.BRFileDialogCtrl.1");
+    EXPECT_TRUE(f.frame->Apply());
+    EXPECT_TRUE(f.container.Site().log.empty());
+    f.Page("General")->findChild<QLineEdit*>("220")->setText("xls");
+    EXPECT_TRUE(f.frame->Apply());
+    EXPECT_EQ(f.container.Site().log, (std::vector<std::string>{"changed DefaultExt (3)"}));
+  }
 }
 
 // The placed file dialog's window as the program's dialog service builds it, looked at
