@@ -42,7 +42,7 @@
 #include "platform/basic/error.h"
 #include "platform/grid/workbook_grid.h"
 #include "platform/gridio/workbook_io.h"
-#include "platform/gridio/zip_writer.h"
+#include "tests/support/generated_workbook.h"
 #include "shell/logic/options_file.h"
 
 namespace {
@@ -208,31 +208,13 @@ void BM_InputsFileOfProse(benchmark::State& state) {
 }
 BENCHMARK(BM_InputsFileOfProse)->Unit(benchmark::kMillisecond)->Iterations(tw::bench::Times(3));
 
-// A workbook of `sheets` sheets holding `sheet` and the shared strings `strings`.
+// The bombs' shared strings are deflated hard, so a few bytes of file unpack to many.
 std::string GeneratedWorkbook(int sheets, const std::string& sheet, const std::string& strings) {
-  tw::gridio_detail::ZipBuilder zip;
-  zip.AddDeflated("_rels/.rels",
-                  "<Relationships><Relationship Id=\"r\" Type=\"http://x/officeDocument\" "
-                  "Target=\"xl/workbook.xml\"/></Relationships>");
-  std::string book = "<workbook xmlns:r=\"http://r\"><sheets>";
-  std::string rels = "<Relationships><Relationship Id=\"t\" Type=\"http://x/sharedStrings\" Target=\"sst.xml\"/>";
-  for (int s = 1; s <= sheets; ++s) {
-    const std::string n = std::to_string(s);
-    book += "<sheet name=\"S" + n + "\" r:id=\"s" + n + "\"/>";
-    rels += "<Relationship Id=\"s" + n + "\" Type=\"http://x/worksheet\" Target=\"sheets/s" + n + ".xml\"/>";
-    zip.AddDeflated("xl/sheets/s" + n + ".xml", sheet);
-  }
-  zip.AddDeflated("xl/workbook.xml", book + "</sheets></workbook>");
-  zip.AddDeflated("xl/_rels/workbook.xml.rels", rels + "</Relationships>");
-  zip.AddDeflated("xl/sst.xml", strings, 9);
-  return zip.Finish();
+  return tw::testsupport::GeneratedWorkbook(sheets, sheet, strings, 9);
 }
 
 std::string Repeated(const std::string& piece, int times) {
-  std::string out;
-  out.reserve(piece.size() * static_cast<std::size_t>(times));
-  for (int i = 0; i < times; ++i) out += piece;
-  return out;
+  return tw::testsupport::Repeated(piece, static_cast<std::size_t>(times));
 }
 
 const std::string kOneCellSheet = "<worksheet><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row></sheetData></worksheet>";

@@ -48,6 +48,9 @@ void OpenReport16Screen() {
     Forms::Unload<frmRpt16>();
     return Forms::Show<frmRpt16>();
   });
+  // The screen is shown: from here every write to its sheets is the user's, whichever
+  // road opened it.
+  g.BuilderWriting = 0;
 }
 
 void ShowReport16(bool withUnicap) {
@@ -59,7 +62,6 @@ void ShowReport16(bool withUnicap) {
     HiddenRateTableLoader();
   }
   OpenReport16Screen();
-  g.BuilderWriting = 0;
 }
 
 void RegisterReport16Screens() {

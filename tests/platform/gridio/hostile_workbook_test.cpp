@@ -10,8 +10,8 @@
 
 #include "platform/gridio/workbook_io.h"
 #include "platform/gridio/xlsx_reader.h"
-#include "platform/gridio/zip_writer.h"
 #include "tests/fuzz/fuzz_workbook.h"
+#include "tests/support/generated_workbook.h"
 
 namespace tw {
 namespace {
@@ -87,33 +87,8 @@ TEST(PartParseCost, CountsElementsTextsAndAttributes) {
   }
 }
 
-// A workbook of `sheets` worksheets, all of them the one part `sheet`, and the shared
-// strings `strings`.
-std::string GeneratedWorkbook(int sheets, const std::string& sheet, const std::string& strings) {
-  gridio_detail::ZipBuilder zip;
-  zip.AddDeflated("_rels/.rels",
-                  "<Relationships><Relationship Id=\"r\" Type=\"http://x/officeDocument\" "
-                  "Target=\"xl/workbook.xml\"/></Relationships>");
-  std::string book = "<workbook xmlns:r=\"http://r\"><sheets>";
-  std::string rels = "<Relationships><Relationship Id=\"t\" Type=\"http://x/sharedStrings\" Target=\"sst.xml\"/>";
-  for (int s = 1; s <= sheets; ++s) {
-    const std::string n = std::to_string(s);
-    book += "<sheet name=\"S" + n + "\" r:id=\"s" + n + "\"/>";
-    rels += "<Relationship Id=\"s" + n + "\" Type=\"http://x/worksheet\" Target=\"sheet.xml\"/>";
-  }
-  zip.AddDeflated("xl/workbook.xml", book + "</sheets></workbook>");
-  zip.AddDeflated("xl/_rels/workbook.xml.rels", rels + "</Relationships>");
-  zip.AddDeflated("xl/sheet.xml", sheet);
-  zip.AddDeflated("xl/sst.xml", strings);
-  return zip.Finish();
-}
-
-std::string Repeated(const std::string& piece, std::size_t times) {
-  std::string out;
-  out.reserve(piece.size() * times);
-  for (std::size_t i = 0; i < times; ++i) out += piece;
-  return out;
-}
+using testsupport::GeneratedWorkbook;
+using testsupport::Repeated;
 
 // Hostile workbooks made here rather than stored: node bombs of CDATA sections and of text
 // between elements, each counted against the parse budget (made 1 MiB here: counted as

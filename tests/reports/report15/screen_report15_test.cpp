@@ -295,6 +295,7 @@ TEST_F(Report15ScreenTest, AltDisplayMainMenuQuestionAndPrinting) {
 
   // Main Menu with unsaved results asks; No leaves the screen.
   report->Editor().Menus().saveNewData = true;
+  report->Editor().Edited();  // an entry typed on the pool's sheet and not saved
   ScriptedDialogs dialogs;
   dialogs.ExpectMsgBox("History data has been changed but not saved!",
                        "Do you want to save modified data before exiting screen?", vbNo,

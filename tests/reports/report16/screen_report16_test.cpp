@@ -165,8 +165,12 @@ TEST_F(Report16ScreenTest, ReturnWithUnsavedHistoryAsksFirst) {
   Company(2);
   frmRpt16* screen = Open();
   ASSERT_NE(screen, nullptr);
+  screen->EditDataMode->trigger();
   g.WithUnicap = "T";
   screen->Editor().Menus().saveNewData = true;
+  screen->Book().SetSheet(1);
+  screen->Editor().Edited();  // an entry typed on the pool's sheet and not saved
+  ASSERT_TRUE(screen->Editor().UnsavedWork());
   ScriptedDialogs dialogs;
   // Cancel stays on the screen with the history still waiting; No leaves it.
   dialogs.ExpectMsgBox("History data has been changed but not saved!",
