@@ -169,7 +169,11 @@ class SetupParser {
     }
     if (Has(key, "LAYER PRICING")) {
       // A method outside the five has no rule, and the screens and the reports would each
-      // take it for another method; 0 (or nothing) states none and reads as method 1.
+      // take it for another method; 0 (or nothing) states none and reads as method 1. A
+      // text that is no number at all ("abc") is no method either: it is refused.
+      const String stated = Trim(value);
+      if (!stated.empty() && !(stated[0] >= '0' && stated[0] <= '9'))
+        throw SetupLineError{"a layer pricing method that is not 1 to 5"};
       const Integer method = ValueNumber(value);
       if (method < 0 || method > 5) throw SetupLineError{"a layer pricing method that is not 1 to 5"};
       s_.settings.layerPricingMethod = method;

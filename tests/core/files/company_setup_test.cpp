@@ -311,6 +311,8 @@ TEST_F(CompanySetupTest, DamagedPoolLinesAreRefusedAndThePoolCountIsTheHighest) 
       {"method 7", file("7", ""), "line 6", "a layer pricing method that is not 1 to 5"},
       {"method 6", file("6", ""), "line 6", "a layer pricing method that is not 1 to 5"},
       {"method -1", file("-1", ""), "line 6", "a layer pricing method that is not 1 to 5"},
+      {"method in words", file("abc", ""), "line 6", "a layer pricing method that is not 1 to 5"},
+      {"method 5.0", file("5.0", ""), "", "2,5"},
       {"pools out of order", file("2", "5   Glass\r\n3   Lumber\r\n"), "", "5,2"},
       {"a pool without a line", file("5", "4   Tile\r\n"), "", "4,5"},
       {"no method stated", file("", ""), "", "2,1"},
