@@ -12,6 +12,7 @@
 #include "core/files/lifo_inputs.h"
 #include "core/state/shared_state.h"
 #include "ipic/computations/report23s.h"
+#include "platform/basic/dates.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/fs/fs.h"
 #include "platform/grid/workbook_grid.h"
@@ -111,6 +112,7 @@ TEST_F(StoredNamesTest, TheCompanysOwnInputsFileIsReadNeverTheOneOfTheProgramFol
 
 TEST_F(StoredNamesTest, Report18IsTheSameFromWhicheverFolderTheProgramStarts) {
   const std::string harbor = Copy("HarborHardware", "a");
+  const ScopedFixedClock clock(DateSerial(2026, 3, 14) + 0.5);  // both builds print one time
   const std::string fromOwnFolder = Report18Texts(harbor, harbor);
   const std::string fromProgramFolder = Report18Texts(harbor, prog);
   EXPECT_NE(fromProgramFolder.find("[sheet 12-31-2016]"), std::string::npos);
