@@ -31,24 +31,34 @@
 namespace tw {
 namespace {
 
+// The history editor as the main menu's Input/Edit Historical Data button opens it.
+frmRpt16* OpenHistoryEditorFromTheMainMenu() {
+  RegisterReport16Screens();
+  RegisterPeriodSelectionScreens();
+  frmMAIN* menu = Forms::Show<frmMAIN>();
+  if (menu == nullptr) return nullptr;
+  menu->Command16_Click();
+  return Forms::Find<frmRpt16>();
+}
+
+// The row of the period labelled `label` on the current sheet; 0 when none is.
+Long RowOfPeriod(WorkbookGrid& book, const char* label) {
+  for (Long r = 7; r <= book.MaxRow(); ++r) {
+    if (book.TextRC(r, 1) == label) return r;
+  }
+  return 0;
+}
+
 TEST(HistoryEditorLook, CorrectedRowOfASampleCompany) {
   const char* shots = std::getenv("TW_SHOTS_DIR");
   if (shots == nullptr || *shots == '\0') GTEST_SKIP() << "set TW_SHOTS_DIR to take the picture";
   test_support::SampleCompanyLook look(shots, "HarborHardware", DateSerial(2023, 3, 1) + 0.5);
   ASSERT_TRUE(look.CompanyRead());
-  RegisterReport16Screens();
-  RegisterPeriodSelectionScreens();
-  frmMAIN* menu = Forms::Show<frmMAIN>();
-  ASSERT_NE(menu, nullptr);
-  menu->Command16_Click();  // Input/Edit Historical Data
-  frmRpt16* report = Forms::Find<frmRpt16>();
+  frmRpt16* report = OpenHistoryEditorFromTheMainMenu();
   ASSERT_NE(report, nullptr);
   WorkbookGrid& book = report->Book();
   book.SetSheet(1);
-  Long row = 0;
-  for (Long r = 7; r <= book.MaxRow() && row == 0; ++r) {
-    if (book.TextRC(r, 1) == "12/31/2011") row = r;
-  }
+  const Long row = RowOfPeriod(book, "12/31/2011");
   ASSERT_GT(row, 0);
   const double index2011 = book.NumberRC(row, MapCol(ColCurYrDeflatorIndex));
   const double index2012 = book.NumberRC(row + 1, MapCol(ColCurYrDeflatorIndex));
@@ -71,19 +81,11 @@ TEST(HistoryEditorLook, QuestionsAboutTypedEntriesNotSaved) {
   if (shots == nullptr || *shots == '\0') GTEST_SKIP() << "set TW_SHOTS_DIR to take the pictures";
   test_support::SampleCompanyLook look(shots, "HarborHardware", DateSerial(2023, 3, 1) + 0.5);
   ASSERT_TRUE(look.CompanyRead());
-  RegisterReport16Screens();
-  RegisterPeriodSelectionScreens();
-  frmMAIN* menu = Forms::Show<frmMAIN>();
-  ASSERT_NE(menu, nullptr);
-  menu->Command16_Click();  // Input/Edit Historical Data
-  frmRpt16* report = Forms::Find<frmRpt16>();
+  frmRpt16* report = OpenHistoryEditorFromTheMainMenu();
   ASSERT_NE(report, nullptr);
   WorkbookGrid& book = report->Book();
   book.SetSheet(1);
-  Long row = 0;
-  for (Long r = 7; r <= book.MaxRow() && row == 0; ++r) {
-    if (book.TextRC(r, 1) == "12/31/2015") row = r;
-  }
+  const Long row = RowOfPeriod(book, "12/31/2015");
   ASSERT_GT(row, 0);
   ASSERT_TRUE(book.UserEdit(row, MapCol(ColCurrentYearCost), "1688000"));
   report->Calculate->trigger();
