@@ -89,5 +89,43 @@ TEST(IndexBlock, PoolRowsAreNamedInPlainDigits) {
   }
 }
 
+// Column 10 replaces the pool's current index (Report 23S) or its layer pricing index
+// (Report 23S-I, when above 0); a pool of the run without an index, or a row without
+// column 10, hands nothing over.
+TEST(IndexBlock, HandOverOfColumn10) {
+  struct Case {
+    const char* what;
+    bool inflator, runIndex, has10;
+    double c10, current, layer;
+  };
+  for (const Case& c : {Case{"current", false, true, true, 1.040909, 1.040909, 0.97},
+                        Case{"inflator", true, true, true, 1.040741, 1.05, 1.040741},
+                        Case{"inflator, not above 0", true, true, true, 0, 1.05, 0.97},
+                        Case{"no column 10", false, true, false, 1.2, 1.05, 0.97},
+                        Case{"pool without a run index", false, false, true, 1.040909, 1.05, 0.97},
+                        Case{"pool without a run index, inflator", true, false, true, 1.040741, 1.05, 0.97}}) {
+    SCOPED_TRACE(c.what);
+    ResetSharedState();
+    g.PoolCount = 2;
+    g.ResizePoolInputArrays(2);
+    g.IpicPoolCount = 2;
+    g.SizeIpicPoolTables(2);
+    g.PoolInRun.ReDim(0, 2);
+    g.PoolInRun(2) = 1;
+    g.PoolFifoTotal(2) = 500000;
+    g.PoolIpicIndex(2, 2) = c.runIndex ? 1.02f : 0.0f;
+    g.InputCurrentIndex(2) = 1.05;
+    g.InputLayerPricingIndex(2) = 0.97;
+    IndexBlockFigures f;
+    f.derived = true;
+    f.hasColumn10 = c.has10;
+    f.column10 = c.c10;
+    HandOverColumn10(2, c.inflator, f);
+    EXPECT_DOUBLE_EQ(g.InputCurrentIndex(2), c.current);
+    EXPECT_DOUBLE_EQ(g.InputLayerPricingIndex(2), c.layer);
+  }
+  ResetSharedState();
+}
+
 }  // namespace
 }  // namespace tw
