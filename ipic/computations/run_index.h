@@ -13,4 +13,11 @@ inline bool RunLacksEveryPoolIndex() {
   return anyPool && !g.RunHasPoolIndex();
 }
 
+// A pool of the run with dollars that got no IPIC index: it hands nothing over, so the
+// inputs it kept say nothing of this run.
+inline bool RunPoolWithoutIndex(Integer pool) {
+  return g.PoolInRun.InBounds(pool) && g.PoolInRun(pool) != 0 && g.PoolFifoTotal.Get(pool) != 0 &&
+         !g.PoolHasIpicIndex(pool);
+}
+
 }  // namespace tw

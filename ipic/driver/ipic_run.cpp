@@ -30,7 +30,7 @@ using PhaseFunction = bool (*)(IpicRunContext&);
 constexpr PhaseFunction kPhases[] = {
     PrepareRun,   ScanInputSheet,     LoadCategoryList, LoadCategoryNames, CheckPoolNumbers,
     AssignPools,  CheckPresence,      LoadBlsWeights,   LoadIndexes,       PrepareResults,
-    ComputePoolIndexes, BuildSummary, BuildDetails, SaveRunFiles,
+    ComputePoolIndexes, BuildSummary, BuildDetails, HandOverIndexBlock, SaveRunFiles,
 };
 
 // The largest amount a currency value holds.

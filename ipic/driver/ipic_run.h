@@ -1,7 +1,7 @@
 // The IPIC calculation run: from the data input sheet, the IPIC settings and the BLS
 // reference files to the pools' indexes and the Report 23S, 23 and 24 tables.
 //
-// RunIpicCalculation runs fourteen phases in a fixed order over one run context. A phase
+// RunIpicCalculation runs fifteen phases in a fixed order over one run context. A phase
 // that ends the run early has shown its message, left the run's status in g.IpicStatus
 // (-1 abandoned, -2 pool numbers needed, -3 a BLS file missing) and returns false; no later
 // phase runs. Every run starts with IpicStatus IpicRunNoEarlyEnd, which a completed run
@@ -134,6 +134,12 @@ bool PrepareResults(IpicRunContext& run);
 bool ComputePoolIndexes(IpicRunContext& run);   // ipic_run_pool_indexes.cpp
 bool BuildSummary(IpicRunContext& run);
 bool BuildDetails(IpicRunContext& run);
+// With the block of cumulative and current indexes the reports show (the cumulative index
+// option or the 100% factor, a history, the next period to close, no automatic pool
+// numbers): each pool's column 10 of the block replaces its current index (and, for the
+// inflator twin, its layer pricing index) in the LIFO inputs, so the file the run saves
+// holds the indexes the reports show (ipic/computations/index_block.h).
+bool HandOverIndexBlock(IpicRunContext& run);
 // After the reports are built: the run's files written as one change of the company (one
 // CompanyTransaction): the period's LIFO inputs file and the setup naming it (a run of the
 // next period to close in which some pool has an index) and, when the user turned automatic

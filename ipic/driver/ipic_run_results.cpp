@@ -1,5 +1,6 @@
-// Phases 10, 12, 13 and 14: the result tables, the run summary with Report 23S and the PPI
-// roll-up adjustments, the detail reports, and the run's files written once they are built.
+// Phases 10, 12, 13, 14 and 15: the result tables, the run summary with Report 23S and the
+// PPI roll-up adjustments, the detail reports, the block of cumulative indexes handed over,
+// and the run's files written once they are built.
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -8,6 +9,7 @@
 #include "core/state/layer_pricing.h"
 #include "core/files/ipic_info.h"
 #include "core/state/shared_state.h"
+#include "ipic/computations/index_block.h"
 #include "ipic/computations/report23.h"
 #include "ipic/computations/report23s.h"
 #include "ipic/computations/report24.h"
@@ -206,6 +208,15 @@ bool BuildDetails(IpicRunContext& run) {
   // Report 24's builder has told the user of its own failure: the run only ends.
   if (g.IpicRunErrors.size() > before) return EndRun(run, IpicRunReferenceFileMissing);
   Host().PercentValue(100);
+  return true;
+}
+
+bool HandOverIndexBlock(IpicRunContext&) {
+  // A view of saved reports hands nothing over; the block is the reports window's own rule.
+  if (g.IpicRunViewOnly != 0 || !IndexBlockShown(IndexBlockSettingsOfRun(false))) return true;
+  // In the window's order: the inflator twin's layer pricing indexes, then the current ones.
+  if (RunsInflatorIndex(g.LayerPricingMethod)) HandOverIndexBlockOf(g.Report23SITable, true);
+  HandOverIndexBlockOf(g.Report23STable, false);
   return true;
 }
 

@@ -34,11 +34,14 @@ struct KillRunSummary {
 // `prepare` loads the company into the shared state (and sets what the change needs);
 // `change` makes the change. Both run in the test process for the uninterrupted run and
 // `change` in a child for every kill. `beside` are other folders the change writes in (a
-// file the company keeps outside its folder): they are held to the same rule.
+// file the company keeps outside its folder): they are held to the same rule. Files for
+// which `apart` holds are written by the change on their own, after the set (a reports
+// workbook): they are left out of the comparison.
 inline KillRunSummary ExpectChangeSurvivesKills(const std::filesystem::path& folder,
                                                 const std::function<void()>& prepare,
                                                 const std::function<void()>& change,
-                                                const std::vector<std::filesystem::path>& beside = {}) {
+                                                const std::vector<std::filesystem::path>& beside = {},
+                                                const std::function<bool(const String&)>& apart = {}) {
   KillRunSummary summary;
   FirstButtonDialogs answers;
   DialogService* previous = SetDialogService(&answers);
@@ -64,16 +67,20 @@ inline KillRunSummary ExpectChangeSurvivesKills(const std::filesystem::path& fol
       test_support::RestoreFolder(other, theirs);
     }
   };
+  const auto Compared = [&apart](std::map<String, std::string> files) {
+    if (apart) std::erase_if(files, [&apart](const auto& file) { return apart(file.first); });
+    return files;
+  };
   const auto before = Snapshot(folder);
   prepare();
   int count = 0;
   SetFileChangeHook([&count](const char*, const String&) { ++count; });
   change();
   SetFileChangeHook(nullptr);
-  const auto after = Snapshot(folder);
+  const auto after = Compared(Snapshot(folder));
   summary.steps = count;
   EXPECT_GT(count, 0);
-  EXPECT_NE(after, before) << "the uninterrupted change changed nothing";
+  EXPECT_NE(after, Compared(before)) << "the uninterrupted change changed nothing";
 
   for (int kill = 1; kill <= count; ++kill) {
     SCOPED_TRACE("killed before change " + std::to_string(kill) + " of " + std::to_string(count));
@@ -102,8 +109,8 @@ inline KillRunSummary ExpectChangeSurvivesKills(const std::filesystem::path& fol
     g.HoldGetCoinfoWhereFrom = "test";
     const FileResult read = ReadCompanySetup();
     EXPECT_TRUE(read.ok) << read.message;
-    const auto now = Snapshot(folder);
-    if (now == before) {
+    const auto now = Compared(Snapshot(folder));
+    if (now == Compared(before)) {
       ++summary.endedBefore;
     } else if (now == after) {
       ++summary.endedAfter;

@@ -35,8 +35,6 @@ struct LoadStepFailure {
 
 }  // namespace
 
-Double RoundIndex(Double value) { return Val(Format(value, "0.######")); }
-
 void SelectRange(WorkbookGrid& grid, Long r1, Long r2, Long c1, Long c2) {
   grid.SetSelectionFirstRow(r1);
   grid.SetSelectionLastRow(r2);
@@ -147,20 +145,12 @@ void IpicReportsLoad::Prelude() {
 
   const bool fullFactor = InStr(g.InflationFactorPercent(), "100") > 0;
   CumulativeOption = g.Multiply80PercentCumulative();
-  IndexBlockShown = (CumulativeOption != 0 || fullFactor) ? 1 : 0;
-  HistoryPresent = ExistQuietly(g.DiskDriveDefault + kBhistFileName);
-  if (!HistoryPresent) {
-    closeButtonsShown = false;
-    IndexBlockShown = 0;
-  }
-  if (g.IpicRunViewOnly == 0 && g.IpicPeriod != g.PeriodsClosed + 1) {
-    CumulativeOption = 0;
-    IndexBlockShown = 0;
-  }
-  if (g.AutoPoolNumbers() != 0) {
-    CumulativeOption = 0;
-    IndexBlockShown = 0;
-  }
+  // The run handed the block's indexes over by the same rule.
+  const IndexBlockSettings block = IndexBlockSettingsOfRun(g.IpicRunViewOnly != 0);
+  IndexBlockShown = tw::IndexBlockShown(block) ? 1 : 0;
+  HistoryPresent = block.historyPresent;
+  if (!HistoryPresent) closeButtonsShown = false;
+  if (!block.periodShown || block.autoPoolNumbers) CumulativeOption = 0;
   ProFormaLoaded = g.ProFormaIndexesLoaded > 0 ? 1 : 0;
   FullFactorNoProForma = (IndexBlockShown == 1 && fullFactor && ProFormaLoaded == 0) ? 1 : 0;
 }

@@ -5,11 +5,13 @@
 //
 // A render builds, in this order: Report 23S-I (dual index only), Report 23S with the
 // LIFO expense, inventory and reserve of each pool and, with the cumulative index option
-// or the 100% factor, the block of cumulative and current indexes whose resulting index is
-// handed back to the period's LIFO inputs file; Reports 23 and 24 and their twins; the
-// page setup of every sheet; then the workbook is saved in the company folder. The load
-// changes no setting: where it decides not to show the cumulative index block, that is a
-// flag of the load, and Multiply80PercentCumulative stays as it was read.
+// or the 100% factor, the block of cumulative and current indexes whose resulting index the
+// run has already handed to the period's LIFO inputs file (IndexBlockShown and the block's
+// figures are the run's own rules, ipic/computations/index_block.h); Reports 23 and 24 and
+// their twins; the page setup of every sheet; then the workbook is saved in the company
+// folder, the one file the load writes. The load changes no setting: where it decides not
+// to show the cumulative index block, that is a flag of the load, and
+// Multiply80PercentCumulative stays as it was read.
 //
 // Every step runs under one trap. An error reported as "Invalid file." is passed over;
 // any other ends the load with IpicStatus -1 and a message naming the step and the error
@@ -20,6 +22,7 @@
 #include <functional>
 #include <vector>
 
+#include "ipic/computations/index_block.h"
 #include "platform/basic/types.h"
 
 namespace tw {
@@ -94,7 +97,7 @@ class IpicReportsLoad {
   void NameSheets();
   void FillReport23SISheet();   // sheet 4, with its inflator index block
   void SetSummaryColumnWidths();
-  void FillReport23SSheet();    // sheet 1, LIFO columns, index block and hand-over
+  void FillReport23SSheet();    // sheet 1, LIFO columns and index block
   void FillReport23Sheet(bool inflator);  // sheet 2, or 5 for the inflator twin
   void FillReport24Sheet(bool inflator);  // sheet 3, or 6
   void AdjustReportColumns();   // columns removed or added by the run's options
@@ -114,7 +117,6 @@ class IpicReportsLoad {
   void LifoResultsOfRow(Long row);
   void IndexBlockPass(bool inflator);
   void FormatIndexBlock(bool firstSheet);
-  void HandOverLifoInputs();
   void AddCostDollarsColumn();
   void SortReport25Section(int section, Long first, Long last);
   void Render();
@@ -150,9 +152,6 @@ String Report25SortKey(const String& date, String& month);
 // with "REPORT 26" and "YES" (read only when its gate file "sstarnwick.ini" is beside it),
 // or the company's or the global setting switches it on.
 bool Report26SwitchedOn();
-
-// An index rounded as the reports show it: written with at most six decimals and read back.
-Double RoundIndex(Double value);
 
 // The row heading width and, unless the sheets are built for an export, no heading bars.
 void HideHeadingBars(WorkbookGrid& grid);

@@ -1,15 +1,15 @@
 // Reports 23S and 23S-I: the summary of the run by pool, the LIFO expense, inventory and
-// reserve of each pool, the block of cumulative and current indexes and the hand-over of
-// the resulting indexes to the period's LIFO inputs.
+// reserve of each pool and the block of cumulative and current indexes, whose resulting
+// indexes the run has already handed to the period's LIFO inputs (ipic/computations/
+// index_block.h): the window shows them and writes no company file but its workbook.
 #include <array>
 #include <cmath>
 
+#include "ipic/computations/index_block.h"
 #include "ipic/computations/run_index.h"
 #include "core/engine/current_period.h"
 #include "core/state/layer_pricing.h"
-#include "core/files/file_result.h"
 #include "core/files/layer_history.h"
-#include "core/files/lifo_inputs.h"
 #include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
@@ -27,13 +27,6 @@ namespace {
 bool CompanyPool(Integer pool) { return pool >= 1 && pool <= kMaxPools && pool <= g.PoolCount; }
 
 bool NamedPool(Integer pool) { return CompanyPool(pool) && !Trim(g.PoolName(pool)).empty(); }
-
-// A pool of the run with dollars that got no IPIC index: it handed nothing over, so the
-// inputs it kept say nothing of this run.
-bool RunPoolWithoutIndex(Integer pool) {
-  return g.PoolInRun.InBounds(pool) && g.PoolInRun(pool) != 0 && g.PoolFifoTotal.Get(pool) != 0 &&
-         !g.PoolHasIpicIndex(pool);
-}
 
 Integer PoolOfCell(double value) {
   const double r = std::nearbyint(value);
@@ -78,8 +71,8 @@ bool IsTotalsRow(const WorkbookGrid& grid, Long row) {
 void IpicReportsLoad::PutSummaryCell(Long row, Long col, const String& text) {
   grid_.SetTextRC(row, col, text);
   if (row < 8 || col < 3) return;
-  const Double value = ParseNumber(text);
-  if (value == 0 || !std::isfinite(value)) return;
+  const Double value = SummaryCellNumber(text);
+  if (value == 0) return;
   grid_.SetNumberRC(row, col, value);
   SelectRange(grid_, row, row, col, col);
   grid_.SetNumberFormat(col >= 4 && InStr(text, ".") > 0 ? kIndexCellFormat : "#,###");
@@ -151,7 +144,6 @@ void IpicReportsLoad::FillReport23SSheet() {
     IndexBlockPass(false);
     FormatIndexBlock(true);
     grid_.SetMaxCol(13);
-    HandOverLifoInputs();
   }
 }
 
@@ -207,58 +199,31 @@ void IpicReportsLoad::IndexBlockPass(bool inflator) {
   Integer lifoPools = 0;  // pool rows with LIFO figures since the last totals row
   Long totalsRow = 0;
   const bool harmonic = g.HarmonicMean() != 0;
-  const Double factor = g.InflationFactor;
   const long rows = (inflator ? g.Report23SITable : g.Report23STable).UBound(1);
   for (long i = 8; i <= rows; ++i) {
     if (grid_.NumberRC(i, 1) > 0) {
       CopyCell(grid_, i, 8, i, 4);
       CopyCell(grid_, i, 9, i, 5);
-      const Integer pool = PoolOfCell(grid_.NumberRC(i, 1));
+      const Integer pool = SummaryRowPool(grid_.TextRC(i, 1));
       const bool named = NamedPool(pool);
-      const bool loaded = inflator ? CompanyPool(pool) : named;
-      if (loaded) {
-        g.CurrentPool = pool;
-        (void)GetLapse();  // a history that cannot be read has told the user and reads as zeros
-        if (g.IpicPeriod >= 2) PutNumber(grid_, i, 5, RoundIndex(g.CumulativeIndex.Get(g.IpicPeriod - 1)));
-        const Double prior = grid_.NumberRC(i, 5);
-        const Double proForma = ProFormaOf(pool);
-        if (proForma <= 0 && prior <= 0) {
+      if (IndexBlockWorksOutPool(pool, inflator)) {
+        // The figures the run handed over: worked out again here from the same inputs by
+        // the same rule, and put into the inputs in memory as the run did.
+        const IndexBlockInputs in = IndexBlockInputsOfPool(pool, grid_.NumberRC(i, 8), grid_.NumberRC(i, 5), inflator);
+        if (in.laterPeriod) PutNumber(grid_, i, 5, RoundIndex(in.storedPriorCumulative));
+        const IndexBlockFigures f = IndexBlockFiguresOf(in);
+        if (!f.derived) {
           // No prior cumulative index and no pro forma one: nothing to derive.
           grid_.SetTextRC(i, 4, "");
           grid_.SetTextRC(i, 6, "");
           grid_.SetTextRC(i, 7, "");
         } else {
-          if (proForma > 0) {
-            PutNumber(grid_, i, 4, RoundIndex(proForma));
-          } else if (factor > 0) {
-            PutNumber(grid_, i, 4, RoundIndex((prior - 1) / factor + 1));
-          }
-          const Double c6 = RoundIndex(grid_.NumberRC(i, 8) * grid_.NumberRC(i, 4));
-          PutNumber(grid_, i, 6, c6);
-          Double c7 = RoundIndex((c6 - 1) * factor + 1);
-          if (g.IndexRoundingPrecision > 0) c7 = ParseNumber(FormatDecimals(c7, g.IndexRoundingPrecision));
-          PutNumber(grid_, i, 7, c7);
-          if (prior > 0) {
-            const Double c10 = RoundIndex(c7 / prior);
-            PutNumber(grid_, i, 10, c10);
-            if (!inflator && g.IpicPeriod >= 2) {
-              // Column 7 shows the cumulative index the close stores from column 10 (the
-              // history's prior one times it), rounded once as next year's report shows it
-              // from the history, never the figure column 10 was divided from, which may
-              // differ from it in the sixth decimal.
-              const Single stored = static_cast<Single>(NextCumulativeIndex(
-                  g.CumulativeIndex.Get(g.IpicPeriod - 1), ParseNumber(FormatDecimals(c10, 6))));
-              PutNumber(grid_, i, 7, RoundIndex(stored));
-            }
-            if (RunPoolWithoutIndex(pool)) {
-              // no index of the run: nothing handed over
-            } else if (inflator) {
-              if (c10 > 0 && g.InputLayerPricingIndex.InBounds(pool)) g.InputLayerPricingIndex(pool) = c10;
-            } else if (g.InputCurrentIndex.InBounds(pool)) {
-              g.InputCurrentIndex(pool) = c10;
-            }
-          }
+          if (f.column4Replaced) PutNumber(grid_, i, 4, f.column4);
+          PutNumber(grid_, i, 6, f.column6);
+          PutNumber(grid_, i, 7, f.column7);
+          if (f.hasColumn10) PutNumber(grid_, i, 10, f.column10);
         }
+        HandOverColumn10(pool, inflator, f);
         const bool noIndex = !inflator && g.InputCurrentIndex.InBounds(pool) &&
                              (!(g.InputCurrentIndex(pool) > 0) || RunPoolWithoutIndex(pool));
         if (noIndex) {
@@ -423,20 +388,6 @@ void IpicReportsLoad::FormatIndexBlock(bool firstSheet) {
   grid_.SetZoomPercent(FullFactorNoProForma != 0 ? 100 : 90);
   grid_.SetFrozenColCount(0);
   grid_.SetFrozenRowCount(0);
-}
-
-void IpicReportsLoad::HandOverLifoInputs() {
-  // A run in which no pool has an index saved no inputs file: the current one is not
-  // rewritten from it.
-  if (RunLacksEveryPoolIndex()) return;
-  if (Trim(g.CurrentInputsFile).empty()) {
-    Tell("The indexes of the cumulative index block were not handed to the LIFO inputs: the company has no "
-         "current LIFO inputs file.",
-         "IPIC Reports");
-    return;
-  }
-  const FileResult written = WriteLifoInputsFile();
-  if (!written.ok) Tell(written.message, "IPIC Reports");
 }
 
 void IpicReportsLoad::FillReport23SISheet() {

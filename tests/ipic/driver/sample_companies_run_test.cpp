@@ -23,6 +23,7 @@
 #include "core/files/company_setup.h"
 #include "core/files/layer_history.h"
 #include "core/files/ipic_info.h"
+#include "core/files/lifo_inputs.h"
 #include "core/helpers/number_helpers.h"
 #include "driver_test_support.h"
 #include "tests/support/kill_test.h"
@@ -34,6 +35,7 @@
 #include "ipic/datainput/logic/start_categories.h"
 #include "ipic/datainput/logic/start_command.h"
 #include "ipic/reportswindow/logic/reports_load.h"
+#include "platform/fs/textfile.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/basic/strings.h"
@@ -661,9 +663,16 @@ TEST_P(SampleNoIndexRun, WritesNothingAndSaysWhyOnce) {
 INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleNoIndexRun, ::testing::Values(kHarborHardware),
                          [](const auto& info) { return std::string(info.param.folder); });
 
-// The run's files (the period's inputs file and the setup naming it) are one change of the
-// company: the run killed before any change it makes on disk leaves the folder, once read
-// again, as before the run or as after a whole one.
+// A reports workbook the reports window saves ("IPICRpts122016.xlp"): the one file its load
+// writes, on its own after the run's change.
+bool ReportsWorkbook(const String& name) { return name.rfind("IPICRpts", 0) == 0; }
+
+// The run's files (the period's inputs file, with the indexes of the cumulative index block
+// the samples ship with, at the 80% factor, and the setup naming it) are one change of the
+// company, which the reports window's load after the run leaves as it is: the run and the
+// load killed before any change they make on disk leave the folder, once read again, as
+// before the run or as after a whole one, never with an inputs file lacking the block's
+// indexes.
 using SampleRunKilled = SampleCompaniesRun;
 
 TEST_P(SampleRunKilled, RunFilesAreOneChangeKilledAtAnyStep) {
@@ -682,6 +691,7 @@ TEST_P(SampleRunKilled, RunFilesAreOneChangeKilledAtAnyStep) {
     g.HoldGetCoinfoWhereFrom = "sample run";
     ASSERT_TRUE(ReadCompanySetup().ok);
     ASSERT_TRUE(GetIpicInfo().ok);
+    g.InflationFactorPercent() = "80";  // the block's indexes differ from the run's own
     g.IpicCheckBox1 = 0;
     screen.workbook = g.DiskDriveDefault + company.workbook;
     ASSERT_EQ(LoadDataInputWorkbook(screen), DataInputLoadEnd::Loaded);
@@ -694,15 +704,95 @@ TEST_P(SampleRunKilled, RunFilesAreOneChangeKilledAtAnyStep) {
     prepare();
     SetDialogService(previous);
   }
-  const auto summary = test_support::ExpectChangeSurvivesKills(folder, prepare, [] {
-    RunIpicCalculation();
-    EXPECT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
-  });
+  const auto summary = test_support::ExpectChangeSurvivesKills(
+      folder, prepare,
+      [] {
+        RunIpicCalculation();
+        EXPECT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
+        WorkbookGrid reports;
+        IpicReportsHost reportsHost;
+        IpicReportsLoad load(reports, reportsHost);
+        EXPECT_TRUE(load.Run()) << load.failure;
+        EXPECT_EQ(load.IndexBlockShown, 1);
+      },
+      {}, ReportsWorkbook);
   EXPECT_GT(summary.endedBefore, 0);
   EXPECT_GT(summary.endedAfter, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleRunKilled, ::testing::Values(kHarborHardware),
+                         [](const auto& info) { return std::string(info.param.folder); });
+
+// The samples run with the cumulative index option they ship with, at the 80% factor (at
+// 100% column 10 is the run's own index): the inputs file the run saves holds, for every
+// pool, column 10 of the block Report 23S shows (and, for the dual index company, column 10
+// of Report 23S-I as its layer pricing index), and the reports window's load changes no
+// company file: it writes its reports workbook only.
+using SampleIndexBlockRun = SampleCompaniesRun;
+
+TEST_P(SampleIndexBlockRun, RunSavesTheBlocksIndexesAndTheWindowWritesNoCompanyFile) {
+  const SampleCompany& company = GetParam();
+  test_support::FirstButtonDialogs answers;
+  DialogService* previous = SetDialogService(&answers);
+  ASSERT_TRUE(ReadCompanySetup().ok);
+  ASSERT_TRUE(GetIpicInfo().ok);
+  ASSERT_NE(g.Multiply80PercentCumulative(), 0);
+  g.InflationFactorPercent() = "80";
+  g.IpicCheckBox1 = 0;
+  SampleScreen screen;
+  screen.workbook = g.DiskDriveDefault + company.workbook;
+  ASSERT_EQ(LoadDataInputWorkbook(screen), DataInputLoadEnd::Loaded);
+  StartContext start;
+  ASSERT_EQ(RunStartBeforeRun(screen, start), StartOutcome::ScanDone);
+  RunIpicCalculation();
+  ASSERT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
+  const fs::path folder = root_ / "data" / company.folder;
+  const auto companyFiles = [&folder] {
+    auto files = test_support::FolderSnapshot(folder);
+    std::erase_if(files, [](const auto& file) { return ReportsWorkbook(file.first); });
+    return files;
+  };
+  const auto afterRun = companyFiles();
+
+  WorkbookGrid reports;
+  IpicReportsHost reportsHost;
+  IpicReportsLoad load(reports, reportsHost);
+  std::vector<String> changed;
+  SetFileChangeHook([&changed](const char*, const String& path) { changed.push_back(path); });
+  const bool shown = load.Run();
+  SetFileChangeHook(nullptr);
+  ASSERT_TRUE(shown) << load.failure;
+  ASSERT_EQ(load.IndexBlockShown, 1);
+  ASSERT_FALSE(load.savedPath.empty());
+  for (const String& path : changed) EXPECT_TRUE(ReportsWorkbook(fs::path(path).filename().string())) << path;
+  EXPECT_EQ(companyFiles(), afterRun);
+
+  g.ResizePoolInputArrays(g.PoolCount);
+  ASSERT_TRUE(ReadLifoInputsFile().ok);
+  const bool dual = g.LayerPricingMethod > 4;
+  for (const Long sheet : {kSheet23S, kSheet23SI}) {
+    if (sheet == kSheet23SI && !dual) continue;
+    SCOPED_TRACE(sheet == kSheet23S ? "Report 23S" : "Report 23S-I");
+    reports.SetSheet(sheet);
+    int pools = 0;
+    bool replaced = false;  // some pool's column 10 differs from the run's own index (column 9)
+    for (Long r = 8; r <= reports.LastUsedRow(); ++r) {
+      const Integer pool = SummaryRowPool(reports.TextRC(r, 1));
+      if (pool <= 0) continue;
+      SCOPED_TRACE("pool " + std::to_string(pool));
+      ++pools;
+      const double shownIndex = reports.NumberRC(r, 10);
+      EXPECT_GT(shownIndex, 0.5);
+      EXPECT_NEAR(sheet == kSheet23S ? g.InputCurrentIndex(pool) : g.InputLayerPricingIndex(pool), shownIndex, 5e-7);
+      replaced = replaced || std::fabs(shownIndex - reports.NumberRC(r, 9)) > 5e-7;
+    }
+    EXPECT_EQ(pools, company.pools);
+    EXPECT_TRUE(replaced);
+  }
+  SetDialogService(previous);
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleIndexBlockRun, ::testing::Values(kHarborHardware, kLakesideStores),
                          [](const auto& info) { return std::string(info.param.folder); });
 
 }  // namespace

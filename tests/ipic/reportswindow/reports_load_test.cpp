@@ -267,6 +267,8 @@ struct IndexBlockCase {
   double c4, c6, c7, c10;
 };
 
+// The block's column 10 is the index the run hands to the LIFO inputs before the window
+// opens; the window shows it, keeps it in the inputs and writes no inputs file.
 TEST_F(ReportsLoadTest, IndexBlockDerivesTheCurrentIndexAndHandsItToTheInputsFile) {
   for (const IndexBlockCase& c : {IndexBlockCase{0, 1.125, 1.18125, 1.145, 1.040909},
                                   IndexBlockCase{1.2, 1.2, 1.26, 1.208, 1.098182}}) {
@@ -277,6 +279,10 @@ TEST_F(ReportsLoadTest, IndexBlockDerivesTheCurrentIndexAndHandsItToTheInputsFil
       g.ProFormaCumIndex(1, 1) = c.proForma;
       g.ProFormaIndexesLoaded = 1;
     }
+    // The run's hand-over, then the window.
+    HandOverIndexBlockOf(g.Report23STable, false);
+    EXPECT_DOUBLE_EQ(g.InputCurrentIndex(1), c.c10);
+    const std::string inputsBefore = rwtest::FileBytes(g.CurrentInputsFile);
     ASSERT_TRUE(Render()) << load_->failure;
     EXPECT_EQ(load_->IndexBlockShown, 1);
     book_.SetSheet(1);
@@ -298,10 +304,9 @@ TEST_F(ReportsLoadTest, IndexBlockDerivesTheCurrentIndexAndHandsItToTheInputsFil
     // LIFO results of the derived index in columns 11 to 13.
     const auto pool1 = EngineResults(1, 1234567, c.c10);
     EXPECT_NEAR(book_.NumberRC(8, 12), pool1[1], 1e-6);
-    // The hand-over: the inputs file now holds the derived index.
-    g.ResizePoolInputArrays(g.PoolCount);
-    ASSERT_TRUE(ReadLifoInputsFile().ok);
+    // The inputs keep the derived index; the window wrote no inputs file.
     EXPECT_DOUBLE_EQ(g.InputCurrentIndex(1), c.c10);
+    EXPECT_EQ(rwtest::FileBytes(g.CurrentInputsFile), inputsBefore);
     g.ProFormaCumIndex.Clear();
     g.ProFormaIndexesLoaded = 0;
   }
@@ -469,6 +474,10 @@ TEST_F(ReportsLoadTest, DualIndexTwinHandsTheInflatorIndexToTheInputsFile) {
   histco::PatchHistory(Folder(), 1, 1, 3, LayerField::CumulativeIndex, 1.08, true);
   RememberCompanyOnDisk(Folder());
   g.SecondDollarColumn = 0;
+  // The run's hand-over of the inflator twin's column 10, then the window.
+  HandOverIndexBlockOf(g.Report23SITable, true);
+  EXPECT_DOUBLE_EQ(g.InputLayerPricingIndex(1), 1.040741);
+  const std::string inputsBefore = rwtest::FileBytes(g.CurrentInputsFile);
   ASSERT_TRUE(Render()) << load_->failure;
   ASSERT_EQ(book_.NumSheets(), 6);
   EXPECT_EQ(book_.SheetName(4), "Report 23S-I");
@@ -477,9 +486,8 @@ TEST_F(ReportsLoadTest, DualIndexTwinHandsTheInflatorIndexToTheInputsFile) {
   EXPECT_DOUBLE_EQ(book_.NumberRC(8, 6), 1.155);
   EXPECT_DOUBLE_EQ(book_.NumberRC(8, 7), 1.124);
   EXPECT_DOUBLE_EQ(book_.NumberRC(8, 10), 1.040741);
-  g.ResizePoolInputArrays(g.PoolCount);
-  ASSERT_TRUE(ReadLifoInputsFile().ok);
   EXPECT_DOUBLE_EQ(g.InputLayerPricingIndex(1), 1.040741);
+  EXPECT_EQ(rwtest::FileBytes(g.CurrentInputsFile), inputsBefore);
 }
 
 TEST_F(ReportsLoadTest, Reports23And24KeepMarksAsTextAndFormatTheirNumbers) {
@@ -1055,7 +1063,8 @@ TEST_F(ReportsLoadTest, AFailedSaveKeepsTheOldWorkbookAndItsCopiesAndSaysWhy) {
 
 TEST_F(ReportsLoadTest, BadInputGivesAMessageOrADefaultAndNeverStopsTheLoad) {
   // An empty Report 23, a Report 23S without totals row, odd number texts, a Report 25
-  // date without "/", and the block shown without a current inputs file.
+  // date without "/", and the block shown without a current inputs file (the window writes
+  // no inputs file, so it has nothing to say of that).
   rwtest::WriteTwoPoolCompany(Folder());
   rwtest::Summary23SHeadings(g.Report23STable, "REPORT 23S");
   PutRows(g.Report23STable, 8, {{"1", "HARDWARE", "1e400", "12,3,4", "1.04"}});
@@ -1064,7 +1073,6 @@ TEST_F(ReportsLoadTest, BadInputGivesAMessageOrADefaultAndNeverStopsTheLoad) {
   g.CurrentInputsFile = "";
   rwtest::SetReassignments({{"SEHA01", "SEHA02", "2010", 1000}, {"SEHB01", "SEHB02", "3/2010", 500}});
   ScriptedDialogs dialogs;
-  dialogs.ExpectMsgBox("IPIC Reports", TextMatch::Contains("no current LIFO inputs file"), vbOK);
   ASSERT_TRUE(Render()) << load_->failure;
   dialogs.Verify();
   book_.SetSheet(1);

@@ -1,10 +1,12 @@
-// "Go to Screen 3" from the IPIC reports window: Screen 3 opens with the inputs the window
-// handed over, counted as changed and not yet saved.
+// "Go to Screen 3" from the IPIC reports window: Screen 3 opens with the inputs the run
+// handed over from the block the window shows, counted as changed and not yet saved.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 
+#include "core/files/lifo_inputs.h"
 #include "core/state/shared_state.h"
+#include "ipic/computations/index_block.h"
 #include "input/frmScreen3.h"
 #include "ipic/reportswindow/frmIpicRpts.h"
 #include "platform/basic/scripted_dialogs.h"
@@ -31,6 +33,9 @@ TEST_F(ReportsScreen3Test, Screen3ShowsTheHandedOverIndexesAsChanged) {
   rwtest::WriteTwoPoolCompany(Folder());
   rwtest::TwoPoolSummary();
   g.Multiply80PercentCumulative() = 1;
+  // The run hands the block's column 10 over and saves the inputs before the window opens.
+  HandOverIndexBlockOf(g.Report23STable, false);
+  ASSERT_TRUE(WriteLifoInputsFile().ok);
   RegisterIpicReportsScreens();
   ASSERT_TRUE(OpenMenuTarget(MenuTarget::IpicReportsOfRun));
   frmIpicRpts* window = Forms::Find<frmIpicRpts>();
