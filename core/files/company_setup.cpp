@@ -41,7 +41,7 @@ struct SetupImage {
   CompanySettings settings;  // the keyword lines' settings
   Integer LastFiscalYear = 0;
   String CurrentInputsFile;
-  String KeptNextInputsFile;
+  std::vector<String> KeptInputsFiles;  // one line each, the earliest unclose's first
   BArray<String> PeriodName{0, kMaxPeriods};
   BArray<Integer> DoubleCalcYears{0, kMaxDoubleCalcYears};
   BArray<Integer> NoCalcYears{0, kMaxNoCalcYears};
@@ -209,7 +209,11 @@ class SetupParser {
     } else if (Has(key, "LAST CURRENT DATA FILE SAVED") && Has(line, ":")) {
       s_.CurrentInputsFile = Trim(value);
     } else if (Has(key, kKeptNextInputsKey) && Has(line, ":")) {
-      s_.KeptNextInputsFile = Trim(value);
+      // One line for each unclosed period not yet closed again; an earliest line without
+      // a file waits for nothing.
+      if (s_.KeptInputsFiles.size() >= static_cast<std::size_t>(kMaxPeriods))
+        throw SetupLineError{"more than 100 kept LIFO inputs files"};
+      if (!s_.KeptInputsFiles.empty() || !Trim(value).empty()) s_.KeptInputsFiles.push_back(Trim(value));
     } else if (Has(key, "MORE THAN ONE")) {
       if (Val(value) > 0) {
         for (Integer y : YearList(value)) {
@@ -388,7 +392,7 @@ void FinishCompanyRead(const SetupImage* image, Integer rememberedPoolIndex) {
     SetOpenCompanySettings(s.settings);
     g.LastFiscalYear = s.LastFiscalYear;
     g.CurrentInputsFile = s.CurrentInputsFile;
-    KeptNextInputsFile() = s.KeptNextInputsFile;
+    KeptInputsFiles() = s.KeptInputsFiles;
     g.PeriodName = s.PeriodName;
     g.DoubleCalcYears = s.DoubleCalcYears;
     g.NoCalcYears = s.NoCalcYears;
@@ -421,7 +425,7 @@ void ClearCompanyForMissingFile() {
   g.CompanyName.clear();
   g.LastFiscalYear = 0;
   g.CurrentInputsFile.clear();
-  KeptNextInputsFile().clear();
+  KeptInputsFiles().clear();
   ClearPeriodAndPoolTables();
   g.ClearIpicRowPool();
   // The per-pool inputs belong to the company as well.
@@ -755,8 +759,7 @@ FileResult WriteCompanySetup() {
     if (g.LegalSizePaper == 1) line("Legal Size Paper Used:Yes");
     line(String("Reports 16 and 17 years option:") + (g.YearsOptionOff != 0 ? "Off" : "On"));
     if (!g.CurrentInputsFile.empty()) line("LAST CURRENT DATA FILE SAVED:     " + g.CurrentInputsFile);
-    if (!Trim(KeptNextInputsFile()).empty())
-      line(String(kKeptNextInputsKey) + ":     " + Trim(KeptNextInputsFile()));
+    for (const String& kept : KeptInputsFiles()) line(String(kKeptNextInputsKey) + ":     " + Trim(kept));
     line("");
     line("Pools data:");
     String heading = "No.";
@@ -987,7 +990,7 @@ void ClearCompanyForNewSetup() {
   SetOpenCompanySettings(CompanySettings{});
   g.LastFiscalYear = 0;
   g.CurrentInputsFile.clear();
-  KeptNextInputsFile().clear();
+  KeptInputsFiles().clear();
   g.PoolCount = 0;
   ClearPeriodAndPoolTables();
   g.NamedPoolCount = 0;

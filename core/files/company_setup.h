@@ -17,8 +17,10 @@
 namespace tw {
 
 inline constexpr const char* kCompanySetupFileName = "coinfow.dat";
-// The key of the setup line that keeps the inputs file an unclose found current
-// (KeptNextInputsFile); written only while one is kept.
+// The key of the setup lines that keep the inputs files unclosures found current
+// (KeptInputsFiles), one line each, the earliest unclose's first; written only while one
+// is kept. A reader that takes one such line only, the last, takes the one the next close
+// makes current again.
 inline constexpr const char* kKeptNextInputsKey = "NEXT PERIOD DATA FILE KEPT";
 // A setup file larger than this is refused unread (a full company needs about 20 KB).
 inline constexpr std::size_t kCompanySetupFileMaxBytes = 1u << 20;  // 1 MiB
