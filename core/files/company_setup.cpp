@@ -1,5 +1,6 @@
 #include "core/files/company_setup.h"
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 
@@ -617,6 +618,13 @@ void ProjectPeriodLabels(BArray<String>& periodName) {
     ++y;
     if (Trim(periodName(j)).empty()) periodName(j) = Num(m) + sep + Num(d) + sep + Num(y);
   }
+}
+
+void StartNewPoolInPeriodUnderWay(Integer pool) {
+  const Integer base = g.PoolBasePeriod(pool);
+  if (base >= 1 && base <= kMaxPeriods) return;
+  g.PoolBasePeriod(pool) =
+      static_cast<Integer>(std::clamp<long>(static_cast<long>(g.PeriodsClosed) + 1, 1, kMaxPeriods));
 }
 
 void CompletePeriodLabels(BArray<String>& periodName) {

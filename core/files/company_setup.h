@@ -120,6 +120,12 @@ void SetNoCompanyOpen();
 
 // ---- Pieces used by the procedures above and by the company setup screen ----
 
+// A pool without a base period (0 or outside 1 to 100: a pool just added) starts in the
+// period under way, PeriodsClosed + 1: its first inputs are entered on Screen 3 and the
+// next close makes them its base layer, so no report looks for history before that.
+// Sets PoolBasePeriod(pool); a pool with a base period keeps it.
+void StartNewPoolInPeriodUnderWay(Integer pool);
+
 // Projects dates after the last non-blank label (a label with two "/" or two "-"):
 // blank labels after it become the same month-end in the following years.
 void ProjectPeriodLabels(BArray<String>& periodName);
