@@ -340,8 +340,8 @@ void Compute(const EngineRun& run, CurrentPeriodValues& v) {
     v.lifoCostComplement = 1.0;
     v.fifoCostComplement = 1.0;
   }
-  if (v.indexInput < 0) v.indexInput = v.indexInput + 2.0;
-  if (v.layerPricingIndex < 0) v.layerPricingIndex = v.layerPricingIndex + 2.0;
+  v.indexInput = IndexTheEngineTakes(v.indexInput);
+  v.layerPricingIndex = IndexTheEngineTakes(v.layerPricingIndex);
 
   PeriodContext c;
   c.pool = pool;

@@ -77,7 +77,7 @@ struct SavedCompanyState {
   Integer lastFiscalYear = g.LastFiscalYear;
   Integer periodsChanged = g.PeriodsChanged;
   String currentInputsFile = g.CurrentInputsFile;
-  String keptNextInputsFile = KeptNextInputsFile();
+  std::vector<String> keptInputsFiles = KeptInputsFiles();
   BArray<Integer> poolBasePeriod = g.PoolBasePeriod;
   BArray<String> periodName = g.PeriodName;
 
@@ -86,7 +86,7 @@ struct SavedCompanyState {
     g.LastFiscalYear = lastFiscalYear;
     g.PeriodsChanged = periodsChanged;
     g.CurrentInputsFile = currentInputsFile;
-    KeptNextInputsFile() = keptNextInputsFile;
+    KeptInputsFiles() = keptInputsFiles;
     g.PoolBasePeriod = poolBasePeriod;
     g.PeriodName = periodName;
     g.ClosingInProgress = 0;
@@ -481,13 +481,13 @@ ReserveTotals CloseComputePools(Integer d, Integer n, const std::set<Integer>& e
   return reserve;
 }
 
-// An unclose kept the inputs file that was current before it (the inputs of the period
-// after the one it unclosed): once that period is closed again, the kept file is the
-// current one again, as it was before the unclose. A kept file no longer there is
-// forgotten; the current inputs file then stays the one the period was closed with.
+// The latest unclose kept the inputs file that was current before it (the inputs of the
+// period after the one it unclosed): once that period is closed again, the kept file is
+// the current one again, as it was before that unclose; a file an earlier unclose kept
+// waits for the close of its own period. A kept file no longer there is forgotten; the
+// current inputs file then stays the one the period was closed with.
 void TakeBackKeptInputsFile() {
-  const String kept = Trim(KeptNextInputsFile());
-  KeptNextInputsFile().clear();
+  const String kept = Trim(TakeKeptInputsFile());
   if (kept.empty()) return;
   if (FileExists(ResolveStoredPath(kept, g.DiskDriveDefault))) {
     g.CurrentInputsFile = kept;
@@ -607,11 +607,12 @@ bool SameFile(const String& a, const String& b) {
 // The inputs of the unclosed period, just rebuilt from its history into `rebuiltPath`,
 // become the current inputs: Screen 3 shows them and the next close closes them. The
 // file current before (the next period's inputs, when they were saved) is kept as it is
-// and named in the setup, to be current again once the period is closed again.
+// and named in the setup, to be current again once the period is closed again; files kept
+// by earlier unclosures wait behind it for the closes of their own periods.
 void MakeUnclosedInputsCurrent(const String& rebuiltPath) {
   const String before = Trim(g.CurrentInputsFile);
   const String resolvedBefore = before.empty() ? String() : ResolveStoredPath(before, g.DiskDriveDefault);
-  KeptNextInputsFile() = before.empty() || SameFile(resolvedBefore, rebuiltPath) ? String() : before;
+  KeepInputsFile(before.empty() || SameFile(resolvedBefore, rebuiltPath) ? String() : before);
   // Named as a file of the company folder, as the setup names the inputs file.
   g.CurrentInputsFile = BaseName(rebuiltPath);
 }

@@ -1,5 +1,6 @@
 #include "core/files/company_setup.h"
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 
@@ -41,7 +42,7 @@ struct SetupImage {
   CompanySettings settings;  // the keyword lines' settings
   Integer LastFiscalYear = 0;
   String CurrentInputsFile;
-  String KeptNextInputsFile;
+  std::vector<String> KeptInputsFiles;  // one line each, the earliest unclose's first
   BArray<String> PeriodName{0, kMaxPeriods};
   BArray<Integer> DoubleCalcYears{0, kMaxDoubleCalcYears};
   BArray<Integer> NoCalcYears{0, kMaxNoCalcYears};
@@ -209,7 +210,11 @@ class SetupParser {
     } else if (Has(key, "LAST CURRENT DATA FILE SAVED") && Has(line, ":")) {
       s_.CurrentInputsFile = Trim(value);
     } else if (Has(key, kKeptNextInputsKey) && Has(line, ":")) {
-      s_.KeptNextInputsFile = Trim(value);
+      // One line for each unclosed period not yet closed again; an earliest line without
+      // a file waits for nothing.
+      if (s_.KeptInputsFiles.size() >= static_cast<std::size_t>(kMaxPeriods))
+        throw SetupLineError{"more than 100 kept LIFO inputs files"};
+      if (!s_.KeptInputsFiles.empty() || !Trim(value).empty()) s_.KeptInputsFiles.push_back(Trim(value));
     } else if (Has(key, "MORE THAN ONE")) {
       if (Val(value) > 0) {
         for (Integer y : YearList(value)) {
@@ -388,7 +393,7 @@ void FinishCompanyRead(const SetupImage* image, Integer rememberedPoolIndex) {
     SetOpenCompanySettings(s.settings);
     g.LastFiscalYear = s.LastFiscalYear;
     g.CurrentInputsFile = s.CurrentInputsFile;
-    KeptNextInputsFile() = s.KeptNextInputsFile;
+    KeptInputsFiles() = s.KeptInputsFiles;
     g.PeriodName = s.PeriodName;
     g.DoubleCalcYears = s.DoubleCalcYears;
     g.NoCalcYears = s.NoCalcYears;
@@ -421,7 +426,7 @@ void ClearCompanyForMissingFile() {
   g.CompanyName.clear();
   g.LastFiscalYear = 0;
   g.CurrentInputsFile.clear();
-  KeptNextInputsFile().clear();
+  KeptInputsFiles().clear();
   ClearPeriodAndPoolTables();
   g.ClearIpicRowPool();
   // The per-pool inputs belong to the company as well.
@@ -615,6 +620,13 @@ void ProjectPeriodLabels(BArray<String>& periodName) {
   }
 }
 
+void StartNewPoolInPeriodUnderWay(Integer pool) {
+  const Integer base = g.PoolBasePeriod(pool);
+  if (base >= 1 && base <= kMaxPeriods) return;
+  g.PoolBasePeriod(pool) =
+      static_cast<Integer>(std::clamp<long>(static_cast<long>(g.PeriodsClosed) + 1, 1, kMaxPeriods));
+}
+
 void CompletePeriodLabels(BArray<String>& periodName) {
   if (Trim(periodName(1)).empty()) periodName(1) = "12/31/1998";
   ProjectPeriodLabels(periodName);
@@ -755,8 +767,7 @@ FileResult WriteCompanySetup() {
     if (g.LegalSizePaper == 1) line("Legal Size Paper Used:Yes");
     line(String("Reports 16 and 17 years option:") + (g.YearsOptionOff != 0 ? "Off" : "On"));
     if (!g.CurrentInputsFile.empty()) line("LAST CURRENT DATA FILE SAVED:     " + g.CurrentInputsFile);
-    if (!Trim(KeptNextInputsFile()).empty())
-      line(String(kKeptNextInputsKey) + ":     " + Trim(KeptNextInputsFile()));
+    for (const String& kept : KeptInputsFiles()) line(String(kKeptNextInputsKey) + ":     " + Trim(kept));
     line("");
     line("Pools data:");
     String heading = "No.";
@@ -987,7 +998,7 @@ void ClearCompanyForNewSetup() {
   SetOpenCompanySettings(CompanySettings{});
   g.LastFiscalYear = 0;
   g.CurrentInputsFile.clear();
-  KeptNextInputsFile().clear();
+  KeptInputsFiles().clear();
   g.PoolCount = 0;
   ClearPeriodAndPoolTables();
   g.NamedPoolCount = 0;

@@ -17,8 +17,10 @@
 namespace tw {
 
 inline constexpr const char* kCompanySetupFileName = "coinfow.dat";
-// The key of the setup line that keeps the inputs file an unclose found current
-// (KeptNextInputsFile); written only while one is kept.
+// The key of the setup lines that keep the inputs files unclosures found current
+// (KeptInputsFiles), one line each, the earliest unclose's first; written only while one
+// is kept. A reader that takes one such line only, the last, takes the one the next close
+// makes current again.
 inline constexpr const char* kKeptNextInputsKey = "NEXT PERIOD DATA FILE KEPT";
 // A setup file larger than this is refused unread (a full company needs about 20 KB).
 inline constexpr std::size_t kCompanySetupFileMaxBytes = 1u << 20;  // 1 MiB
@@ -117,6 +119,12 @@ void ClearCompanyForNewSetup();
 void SetNoCompanyOpen();
 
 // ---- Pieces used by the procedures above and by the company setup screen ----
+
+// A pool without a base period (0 or outside 1 to 100: a pool just added) starts in the
+// period under way, PeriodsClosed + 1: its first inputs are entered on Screen 3 and the
+// next close makes them its base layer, so no report looks for history before that.
+// Sets PoolBasePeriod(pool); a pool with a base period keeps it.
+void StartNewPoolInPeriodUnderWay(Integer pool);
 
 // Projects dates after the last non-blank label (a label with two "/" or two "-"):
 // blank labels after it become the same month-end in the following years.

@@ -532,6 +532,19 @@ void TakeValue(Inputs& in, Role role, long pool, double v) {
   }
 }
 
+// Why a pool line's value for an index field cannot be taken ("" when it can): a piece
+// with letters ("NAN", "1E30") is no number, and the index must be one the engine may take
+// (IndexInRange), as on Screen 3. Named as the field list names the field.
+String IndexValueProblem(Role role, long pool, const String& piece, double v) {
+  if (role != Role::kCurrentIndex && role != Role::kLayerPricingIndex) return String();
+  bool letters = false;
+  for (char c : piece) letters = letters || (c >= 'A' && c <= 'Z');
+  if (!letters && IndexInRange(v)) return String();
+  const String field = role == Role::kCurrentIndex ? "current index" : "layer pricing current index";
+  return "the " + field + " " + piece + " for pool " + Num(pool) + " (" + Trim(g.PoolName.Get(pool)) + "), which is " +
+         (letters ? String("no number") : String("no index from 0 to 10 (0 liquidates the pool)"));
+}
+
 // What the pool lines give: the inputs (copies of the shared input arrays with the
 // file's values in them) and, for lines without pool numbers, the pool of the last line.
 struct PoolLines {
@@ -597,6 +610,8 @@ PoolLines ReadPoolLines(const HeldLines& held, const FieldMap& map, const String
         dropped = true;
         continue;
       }
+      if (const String problem = IndexValueProblem(role, pool, pieces[m - 1], v); !problem.empty())
+        throw InputFailure{problem};
       TakeValue(in, role, pool, v);
     }
     if (dropped) {

@@ -77,7 +77,9 @@ void ClearPoolInputs(Integer p);
 
 // Reads CurrentInputsFile into the per-pool input arrays (and CostFifoConstant in the
 // retail method). The whole file is read and checked before any value is stored; a line
-// for a pool number of 0 or above PoolCount is skipped and noted. A missing file beeps
+// for a pool number of 0 or above PoolCount is skipped and noted; an index the engine may
+// not take (IndexInRange, or text that is no number) refuses the file, naming the line,
+// the pool and the field. A missing file beeps
 // six times and changes nothing (result.missing). When DataModified is -1 at the end the
 // Screen 3 fill hook runs.
 FileResult ReadLifoInputsFile();

@@ -148,6 +148,12 @@ String NumberEntryOutOfBounds(const String& entry, const String& place, bool per
   return EntryNotTaken(entry, place, rule);
 }
 
+Double IndexTheEngineTakes(Double index) { return index < 0 ? index + 2 : index; }
+
+bool IndexTakenInRange(Double taken) { return taken >= 0 && taken <= kLargestIndex; }
+
+bool IndexInRange(Double index) { return IndexTakenInRange(IndexTheEngineTakes(index)); }
+
 String FormatDecimals(Double value, Integer decimals) {
   if (decimals < 0) decimals = 0;
   // Step 1: k digits before the point, at least 1.

@@ -52,6 +52,17 @@ String EntryNotTaken(const String& entry, const String& place, const String& rul
 String NumberEntryOutOfBounds(const String& entry, const String& place, bool percent_allowed, Double low, Double high,
                               const String& rule);
 
+// A pool's index for the period under way (this period's prices over the last period's),
+// however it comes in: typed on Screen 3, read from a LIFO inputs file or a batch workbook.
+// The engine takes a negative index as the index + 2 (-0.03 as 1.97); the index it takes
+// lies from 0 (the pool's full liquidation) to kLargestIndex.
+inline constexpr Double kLargestIndex = 10;
+Double IndexTheEngineTakes(Double index);
+// Whether an index as the engine takes it lies from 0 to kLargestIndex (never a NaN).
+bool IndexTakenInRange(Double taken);
+// Whether an index as stored (before the engine's adjustment) is one the engine may take.
+bool IndexInRange(Double index);
+
 // The caption of the message that refuses an entry.
 inline constexpr const char* kEntryRefusedTitle = "Entry not taken";
 

@@ -7,14 +7,31 @@ namespace tw {
 
 SharedState g;
 
-String& KeptNextInputsFile() {
-  static String kept;
+std::vector<String>& KeptInputsFiles() {
+  static std::vector<String> kept;
   return kept;
+}
+
+String KeptNextInputsFile() { return KeptInputsFiles().empty() ? String() : KeptInputsFiles().back(); }
+
+void KeepInputsFile(const String& file) {
+  std::vector<String>& kept = KeptInputsFiles();
+  // An earliest entry without a file waits for nothing: its close takes none back.
+  if (kept.empty() && file.empty()) return;
+  kept.push_back(file);
+}
+
+String TakeKeptInputsFile() {
+  std::vector<String>& kept = KeptInputsFiles();
+  if (kept.empty()) return String();
+  String file = kept.back();
+  kept.pop_back();
+  return file;
 }
 
 void ResetSharedState() {
   g = SharedState{};
-  KeptNextInputsFile().clear();
+  KeptInputsFiles().clear();
 }
 
 void ClearPeriodAndPoolTables() {

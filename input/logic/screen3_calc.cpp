@@ -186,7 +186,7 @@ constexpr const char* kCostComplementTakes = "A cost complement is a number such
 Double Screen3IndexOfEntry(const String& entry) {
   const NumberEntry n = ReadNumberEntry(entry, true);
   if (n.percent) return n.value / 100 + 1;
-  return n.value < 0 ? n.value + 2 : n.value;
+  return IndexTheEngineTakes(n.value);
 }
 
 String Screen3EntryProblem(const Screen3Layout& layout, Long row, Long col, const String& entry) {
@@ -201,7 +201,7 @@ String Screen3EntryProblem(const Screen3Layout& layout, Long row, Long col, cons
     // The index the calculation makes of the entry (a negative number + 2, a percentage
     // 1 plus it) lies where a price index can.
     const Double adjusted = Screen3IndexOfEntry(entry);
-    if (!(adjusted >= 0 && adjusted <= kLargestScreen3Index)) return EntryNotTaken(entry, place, kIndexTakes);
+    if (!IndexTakenInRange(adjusted)) return EntryNotTaken(entry, place, kIndexTakes);
   }
   if (inventory) return NumberEntryOutOfBounds(entry, place, false, 0, kLargestNumberEntry, kInventoryTakes);
   return String();

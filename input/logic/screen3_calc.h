@@ -63,10 +63,6 @@ void CalcScreen3(WorkbookGrid& grid, Screen3Session& session);
 // grid's Enter going on from there) and the data marked as changed.
 void Screen3CellsEdited(WorkbookGrid& grid, Screen3Session& session);
 
-// The largest index a pool's index cell takes (this period's prices over the last
-// period's); 0 is the smallest, the pool's full liquidation.
-inline constexpr Double kLargestScreen3Index = 10;
-
 // The index the calculation makes of an entry typed into an index cell: a percentage is 1
 // plus it ("5%" is 1.05), a negative number the number + 2 (-0.03 is 1.97).
 Double Screen3IndexOfEntry(const String& entry);
@@ -74,7 +70,7 @@ Double Screen3IndexOfEntry(const String& entry);
 // Why an entry typed into a pool row's FIFO, index or cost complement cell cannot be
 // taken, or "" when it can (other cells take any entry): no number, a negative FIFO or
 // cost FIFO inventory, or an index that, adjusted as the calculation adjusts it, lies
-// outside 0 to kLargestScreen3Index. The message names the pool and the column as the
+// outside 0 to kLargestIndex (IndexTakenInRange). The message names the pool and the column as the
 // headings label them, and says what the cell takes. Index cells take a percentage.
 String Screen3EntryProblem(const Screen3Layout& layout, Long row, Long col, const String& entry);
 

@@ -316,6 +316,13 @@ BatchInputRows ReadBatchInputRows(const WorkbookGrid& grid) {
                              " not a number.");
       continue;
     }
+    // The index the engine may take, as Screen 3 and the inputs file reader have it.
+    if (!IndexInRange(r.index)) {
+      out.problems.push_back("Row " + CStr(row) + " (" + r.suffix + ", pool " + CStr(r.pool) +
+                             "): the current index (column 4) " + Trim(grid.TextRC(row, 4)) +
+                             " is no index from 0 to 10 (0 liquidates the pool).");
+      continue;
+    }
     out.rows.push_back(r);
   }
   out.tooMany = out.rows.size() + out.problems.size() > static_cast<size_t>(kMaxBatchRows);

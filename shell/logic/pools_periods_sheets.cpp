@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "core/files/company_setup.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
@@ -209,12 +210,6 @@ PoolsSheetValues ReadPoolsSheet(WorkbookGrid& book) {
   return values;
 }
 
-namespace {
-Integer PeriodUnderWay() {
-  return static_cast<Integer>(std::clamp<long>(static_cast<long>(g.PeriodsClosed) + 1, 1, kMaxPeriods));
-}
-}  // namespace
-
 void ApplyPoolsSheetValues(const PoolsSheetValues& values) {
   g.UnnamedPools.Clear();
   g.UnnamedPoolCount = 0;
@@ -222,11 +217,8 @@ void ApplyPoolsSheetValues(const PoolsSheetValues& values) {
     g.PoolName(r) = values.names(r);
     if (!values.names(r).empty()) {
       g.PoolBlsGroup(r) = values.blsGroups(r);
-      // A pool without a base period mark (a pool just added) starts in the period under
-      // way: its first inputs are entered on Screen 3 and the next close makes them its
-      // base layer. It has no history before that period, so no report looks for one.
-      const Integer base = g.PoolBasePeriod(r);
-      if (base < 1 || base > kMaxPeriods) g.PoolBasePeriod(r) = PeriodUnderWay();
+      // A pool without a base period mark (a pool just added) starts in the period under way.
+      StartNewPoolInPeriodUnderWay(static_cast<Integer>(r));
     } else if (r <= values.poolCount) {
       g.UnnamedPools(++g.UnnamedPoolCount) = static_cast<Integer>(r);
     }

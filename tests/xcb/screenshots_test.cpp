@@ -123,6 +123,37 @@ TEST_F(ShotsTest, ScreenThreeRefusesAnEntry) {
   EXPECT_TRUE(std::filesystem::exists(picture));
 }
 
+// Screen 3 opened on an inputs file holding an index no price index takes: the file is
+// refused, naming the file, the line, the pool and the field.
+TEST_F(ShotsTest, ScreenThreeRefusesAnInputsFileWithAnIndexOutOfRange) {
+  test_support::CompanyShape shape;
+  shape.labels = {"12/31/2023", "12/31/2024"};
+  shape.pools = {{"Hardware", 1, 100000}, {"OUTDOOR POWER EQUIPMENT", 1, 50000}};
+  ASSERT_TRUE(test_support::WriteCompanyFolder(Folder(), shape).ok);
+  g.ResizePoolInputArrays(g.PoolCount);
+  ASSERT_TRUE(test_support::WriteInputsFile("current.prn", {{1, {110000, 1.05, 1}}, {2, {48000, 99, 1}}}, 1).ok);
+  g.DataModified = 1;  // the current file is loaded without asking for one
+  QtDialogService real;
+  DialogService* previous = SetDialogService(&real);
+  const std::filesystem::path picture = shots_ / "screen3-inputs-file-refused.png";
+  String shown;
+  QTimer::singleShot(0, [picture, &shown] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    QApplication::processEvents();
+    QApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(picture.string()));
+    if (box) {
+      shown = box->text().toStdString();
+      box->accept();
+    }
+  });
+  test_support::ReleaseFileMessages();  // the program's own message box
+  (void)ShowScreen3();
+  test_support::CaptureFileMessages(messages_);
+  SetDialogService(previous);
+  EXPECT_TRUE(std::filesystem::exists(picture));
+  EXPECT_NE(shown.find("line 6 has the current index 99. for pool 2 (OUTDOOR POWER EQUIPMENT)"), std::string::npos) << shown;
+}
+
 // Screen 3 driven by keys: an index typed at a row's end and Tab (the cursor goes on to the
 // next pool's FIFO), an index out of range refused by name, a two-value row pasted at the
 // FIFO refused whole (its index would fall on the locked last-year index), Enter at the

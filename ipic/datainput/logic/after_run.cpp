@@ -216,8 +216,9 @@ bool SaveAutomaticPooling() {
         g.PoolName(i) = name;
         g.PoolBlsGroup(i).clear();
         g.PoolCount = static_cast<Integer>(i);
+        // A pool the pooling adds starts in the period under way; the others keep theirs.
+        StartNewPoolInPeriodUnderWay(static_cast<Integer>(i));
       }
-      if (g.PoolBasePeriod(i) == 0) g.PoolBasePeriod(i) = 1;
     }
     Integer unnamed = 0;
     for (Integer i = 1; i <= g.PoolCount; ++i)

@@ -789,71 +789,93 @@ TEST_F(PeriodCloseTest, UncloseKeepsTheInputsOfTheUnclosedPeriod) {
 
 // A sample company (its next period's inputs saved and current) unclosed and closed again
 // is the company it was, every file byte for byte: the unclose makes the unclosed period's
-// own inputs current and keeps the next period's file untouched, and the close closes
-// those inputs and makes the kept file current again. Run from a working folder other
-// than the company's, with the company's folder named as on Windows.
-TEST_F(PeriodCloseTest, UncloseThenCloseGivesTheSampleCompaniesBackByteForByte) {
+// own inputs current and keeps the file it found current untouched, and the close closes
+// those inputs and makes the kept file current again. Unclosed twice in a row, each close
+// gives back the file its own unclose kept: the first close the unclosed later period's
+// inputs, the second the next period's file. Run from a working folder other than the
+// company's, with the company's folder named as on Windows.
+TEST_F(PeriodCloseTest, UnclosesThenClosesGiveTheSampleCompaniesBackByteForByte) {
   const std::filesystem::path work = folder_ / "work";
   std::filesystem::create_directories(work);
   const std::filesystem::path savedWork = std::filesystem::current_path();
   std::filesystem::current_path(work);
-  MapDrive("C:", folder_.string());
-  for (const char* name : {"HarborHardware", "LakesideStores", "PrairieEquipment"}) {
-    SCOPED_TRACE(name);
-    const std::filesystem::path company = folder_ / name;
-    std::filesystem::copy(std::filesystem::path(TW_SOURCE_DIR) / "sample-data" / name, company,
-                          std::filesystem::copy_options::recursive);
-    ResetSharedState();
-    g.DiskDriveDefault = "C:\\" + String(name) + "\\";
-    g.HoldGetCoinfoWhereFrom = "test";
-    ASSERT_TRUE(ReadCompanySetup().ok);
-    const auto before = test_support::FolderSnapshot(company);
-    const String next = g.CurrentInputsFile;
-    const Integer closed = g.PeriodsClosed;
-    const String last = Trim(g.PeriodName(closed));
-    const String own = LifoInputsFileNameForLabel(String(), g.PeriodName(closed));
-    ASSERT_EQ(before.count(next), 1u);
-    {
-      ScriptedDialogs dialogs;
-      dialogs.ExpectMsgBox("UNCLOSE PERIOD END", TextMatch::Any(), vbYes, kYesNoDefaultNo);
-      dialogs.ExpectMsgBox("UNCLOSE PERIOD END",
-                           "The period ended " + last + " is unclosed: " + Trim(g.PeriodName(closed - 1)) +
-                               " is the last closed period.\r\n\r\nThe " + last +
-                               " LIFO inputs, rebuilt from its stored history, are in " + own +
-                               ", now the current LIFO inputs file: Screen 3 shows them and Close " + last +
-                               " closes them.\r\n\r\nThe LIFO inputs file " + next +
-                               " is kept unchanged; it is the current inputs file again once " + last +
-                               " is closed again.",
-                           vbOK, vbOKOnly + vbInformation);
-      UnclosePeriod();
+  for (const int unclosures : {1, 2}) {
+    // The setup file names the company's folder: the same name for each count.
+    const std::filesystem::path drive = folder_ / std::to_string(unclosures);
+    MapDrive("C:", drive.string());
+    for (const char* name : {"HarborHardware", "LakesideStores", "PrairieEquipment"}) {
+      SCOPED_TRACE(String(name) + ", unclosed " + std::to_string(unclosures) + " times");
+      const std::filesystem::path company = drive / name;
+      std::filesystem::create_directories(drive);
+      std::filesystem::copy(std::filesystem::path(TW_SOURCE_DIR) / "sample-data" / name, company,
+                            std::filesystem::copy_options::recursive);
+      ResetSharedState();
+      g.DiskDriveDefault = "C:\\" + String(name) + "\\";
+      g.HoldGetCoinfoWhereFrom = "test";
+      ASSERT_TRUE(ReadCompanySetup().ok);
+      const auto before = test_support::FolderSnapshot(company);
+      const String next = g.CurrentInputsFile;
+      const Integer closed = g.PeriodsClosed;
+      ASSERT_EQ(before.count(next), 1u);
+      std::vector<String> kept;  // the file each unclose found current, the first unclose's first
+      for (int u = 0; u < unclosures; ++u) {
+        const Integer period = static_cast<Integer>(closed - u);
+        const String last = Trim(g.PeriodName(period));
+        const String own = LifoInputsFileNameForLabel(String(), g.PeriodName(period));
+        kept.push_back(g.CurrentInputsFile);
+        {
+          ScriptedDialogs dialogs;
+          dialogs.ExpectMsgBox("UNCLOSE PERIOD END", TextMatch::Any(), vbYes, kYesNoDefaultNo);
+          dialogs.ExpectMsgBox("UNCLOSE PERIOD END",
+                               "The period ended " + last + " is unclosed: " + Trim(g.PeriodName(period - 1)) +
+                                   " is the last closed period.\r\n\r\nThe " + last +
+                                   " LIFO inputs, rebuilt from its stored history, are in " + own +
+                                   ", now the current LIFO inputs file: Screen 3 shows them and Close " + last +
+                                   " closes them.\r\n\r\nThe LIFO inputs file " + kept.back() +
+                                   " is kept unchanged; it is the current inputs file again once " + last +
+                                   " is closed again.",
+                               vbOK, vbOKOnly + vbInformation);
+          UnclosePeriod();
+        }
+        ASSERT_EQ(g.PeriodsClosed, period - 1);
+        EXPECT_EQ(g.CurrentInputsFile, own);
+      }
+      const auto unclosed = test_support::FolderSnapshot(company);
+      EXPECT_TRUE(unclosed.at(next) == before.at(next));  // kept, untouched
+      // One setup line per kept file, the first unclose's first.
+      const std::string& setup = unclosed.at("coinfow.dat");
+      std::size_t at = 0;
+      for (const String& file : kept) {
+        at = setup.find(String(kKeptNextInputsKey) + ":     " + file + "\r\n", at);
+        ASSERT_NE(at, std::string::npos) << file;
+      }
+      // Read again as a later session would: the last unclosed period's inputs are current.
+      g.HoldGetCoinfoWhereFrom = "test";
+      ASSERT_TRUE(ReadCompanySetup().ok);
+      EXPECT_EQ(g.CurrentInputsFile, LifoInputsFileNameForLabel(String(), g.PeriodName(closed - unclosures + 1)));
+      EXPECT_EQ(KeptNextInputsFile(), kept.back());
+      for (int c = unclosures - 1; c >= 0; --c) {
+        const Integer period = static_cast<Integer>(closed - c);
+        const String own = LifoInputsFileNameForLabel(String(), g.PeriodName(period));
+        {
+          ScriptedDialogs dialogs;
+          dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Contains("\r\n" + own + " LIFO inputs file."), vbYes,
+                               kYesNoDefaultNo);
+          ClosePeriod();
+        }
+        ASSERT_EQ(g.PeriodsClosed, period);
+        EXPECT_EQ(g.CurrentInputsFile, kept[c]);
+        EXPECT_EQ(KeptNextInputsFile(), c > 0 ? kept[c - 1] : String());
+      }
+      const auto after = test_support::FolderSnapshot(company);
+      ASSERT_EQ(after.size(), before.size());
+      for (const auto& [file, bytes] : before) {
+        ASSERT_EQ(after.count(file), 1u) << file;
+        EXPECT_TRUE(after.at(file) == bytes) << file << " differs after the unclosures and the closes";
+      }
     }
-    ASSERT_EQ(g.PeriodsClosed, closed - 1);
-    EXPECT_EQ(g.CurrentInputsFile, own);
-    const auto unclosed = test_support::FolderSnapshot(company);
-    EXPECT_TRUE(unclosed.at(next) == before.at(next));  // kept, untouched
-    EXPECT_NE(unclosed.at("coinfow.dat").find(String(kKeptNextInputsKey) + ":     " + next), std::string::npos);
-    // Read again as a later session would: the unclosed period's inputs are current.
-    g.HoldGetCoinfoWhereFrom = "test";
-    ASSERT_TRUE(ReadCompanySetup().ok);
-    EXPECT_EQ(g.CurrentInputsFile, own);
-    EXPECT_EQ(KeptNextInputsFile(), next);
-    {
-      ScriptedDialogs dialogs;
-      dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Contains("\r\n" + own + " LIFO inputs file."), vbYes,
-                           kYesNoDefaultNo);
-      ClosePeriod();
-    }
-    ASSERT_EQ(g.PeriodsClosed, closed);
-    EXPECT_EQ(g.CurrentInputsFile, next);
-    EXPECT_EQ(KeptNextInputsFile(), "");
-    const auto after = test_support::FolderSnapshot(company);
-    ASSERT_EQ(after.size(), before.size());
-    for (const auto& [file, bytes] : before) {
-      ASSERT_EQ(after.count(file), 1u) << file;
-      EXPECT_TRUE(after.at(file) == bytes) << file << " differs after the unclose and the close";
-    }
+    UnmapDrive("C:");
   }
-  UnmapDrive("C:");
   std::filesystem::current_path(savedWork);
 }
 

@@ -530,6 +530,9 @@ TEST_F(CompanySetupTest, DamagedFileIsRefusedWholeAndNamesTheLine) {
   auto withCount = [&](const std::string& count) {
     return good + "Number of LIFO periods closed:" + count + "\r\nPools data:\r\nNo. Name\r\n1   Steel\r\n";
   };
+  std::string keptLines;  // one kept inputs file more than a company has periods
+  for (int k = 1; k <= 101; ++k)
+    keptLines += std::string(kKeptNextInputsKey) + ":     act" + std::to_string(k) + ".prn\r\n";
   std::string utf16;
   for (char c : std::string("Company name:Wide\r\nNumber of LIFO periods closed:2\r\n")) {
     utf16 += c;
@@ -548,6 +551,7 @@ TEST_F(CompanySetupTest, DamagedFileIsRefusedWholeAndNamesTheLine) {
       {"period count NUL", withCount(std::string(1, '\0')), "line 4"},
       {"period count -5", withCount("-5"), "line 4"},
       {"period count 101", withCount("101"), "line 4"},
+      {"101 kept inputs files", good + keptLines, "line 104"},
       {"a file of NUL bytes", std::string(4096, '\0'), "line 1"},
       {"UTF-16 text", utf16, "line 1"},
   };

@@ -238,10 +238,73 @@ TEST_F(LifoInputsTest, WideValuesStayApart) {
   EXPECT_NE(line.find("123,456,789,012,345. 12345678901.5 2."), String::npos) << line;
   ASSERT_TRUE(WriteLifoInputsFile().ok);
   ResizeCompanyArrays();
+  // No index is that large: the file is refused (see IndexesOutsideTheRangeRefuseTheFile).
+  EXPECT_FALSE(ReadLifoInputsFile().ok);
+  // A wide FIFO with indexes the engine takes reads back.
+  Inputs(1, 123456789012345.0, 1.5, 2);
+  ASSERT_TRUE(WriteLifoInputsFile().ok);
+  ResizeCompanyArrays();
   ASSERT_TRUE(ReadLifoInputsFile().ok);
   EXPECT_DOUBLE_EQ(g.InputFifo(1), 123456789012345.0);
-  EXPECT_DOUBLE_EQ(g.InputCurrentIndex(1), 12345678901.5);
+  EXPECT_DOUBLE_EQ(g.InputCurrentIndex(1), 1.5);
   EXPECT_DOUBLE_EQ(g.InputLayerPricingIndex(1), 2);
+}
+
+// An index the engine may not take (outside 0 to 10 once a negative one is taken as it +
+// 2, or text that is no number) refuses the file whole, naming the file, the line, the
+// pool and the field, as Screen 3 refuses such an entry; no input changes. The bounds and
+// a negative index inside them are taken as they stand.
+TEST_F(LifoInputsTest, IndexesOutsideTheRangeRefuseTheFile) {
+  const std::string list = "Data fields included in file:Pool number,FIFO,Current index\r\n";
+  const std::string dualList =
+      "Data fields included in file:Pool number,FIFO,Current index,Layer pricing current index\r\n";
+  struct Case {
+    const char* name;
+    Integer method;
+    std::string bytes;
+    const char* refused;  // what the message names after the line, nullptr: taken
+    const char* line;
+  };
+  const Case cases[] = {
+      {"1e30", 1, list + "1   100   1.01\r\n2   100   1e30\r\n", "current index 1E30 for pool 2 (Pool 2)", "line 3 "},
+      {"130", 1, list + "2   100   130\r\n", "current index 130 for pool 2 (Pool 2), which is no index from 0 to 10",
+       "line 2 "},
+      {"10.5", 1, list + "\r\n3   100   10.5\r\n", "current index 10.5 for pool 3 (Pool 3)", "line 3 "},
+      {"-5", 1, list + "1   100   -5\r\n", "current index -5 for pool 1 (Pool 1)", "line 2 "},
+      {"NaN text", 1, list + "1   100   NaN\r\n", "current index NAN for pool 1 (Pool 1), which is no number",
+       "line 2 "},
+      {"infinity text", 1, list + "1   100   inf\r\n", "current index INF for pool 1 (Pool 1)", "line 2 "},
+      {"without a field list", 1, "1   100   1.01\r\n3   100   -2.5\r\n", "current index -2.5 for pool 3 (Pool 3)",
+       "line 2 "},
+      {"pool with no FIFO", 1, list + "2   0   99\r\n", "current index 99 for pool 2 (Pool 2)", "line 2 "},
+      {"layer pricing index", 5, dualList + "1   100   1.02   -3\r\n",
+       "layer pricing current index -3 for pool 1 (Pool 1)", "line 2 "},
+      {"bounds and a negative index taken", 5,
+       dualList + "1   100   10   0\r\n2   100   -0.03   -2\r\n3   100   0   1\r\n", nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Company(CostMethod, c.method, 3);
+    g.InputFifo(1) = 55;
+    g.InputCurrentIndex(1) = 1.5;
+    messages_.clear();
+    const FileResult r = ReadText(c.bytes);
+    if (c.refused == nullptr) {
+      ASSERT_TRUE(r.ok) << r.message;
+      EXPECT_EQ(g.InputCurrentIndex(1), 10);
+      EXPECT_EQ(g.InputLayerPricingIndex(1), 1);  // 0: not given
+      EXPECT_EQ(g.InputCurrentIndex(2), -0.03);   // taken as 1.97 by the engine
+      EXPECT_EQ(g.InputLayerPricingIndex(2), -2);
+      continue;
+    }
+    EXPECT_FALSE(r.ok);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_NE(messages_[0].find("act12_10.prn could not be read: "), std::string::npos) << messages_[0];
+    EXPECT_NE(messages_[0].find(String(c.line) + "has the " + c.refused), std::string::npos) << messages_[0];
+    EXPECT_NE(messages_[0].find("No input was changed."), std::string::npos) << messages_[0];
+    EXPECT_EQ(g.InputFifo(1), 55);
+    EXPECT_EQ(g.InputCurrentIndex(1), 1.5);
+  }
 }
 
 TEST_F(LifoInputsTest, BadPoolNumbersSkipTheirLineOnly) {

@@ -207,11 +207,38 @@ TEST_F(AfterRunTest, SavePoolingInformation) {
   EXPECT_EQ(g.PoolName(2), "Paint");
   EXPECT_EQ(g.PoolName(3), "");
   EXPECT_EQ(g.UnnamedPoolCount, 1);
-  EXPECT_EQ(g.PoolBasePeriod(3), 1);
+  EXPECT_EQ(g.PoolBasePeriod(3), 0);  // a pool without a name gets no base period
   EXPECT_TRUE(FileThere(InCompany("ipicinfw.dat")));
   ASSERT_TRUE(ReadCompanySetup().ok);
   EXPECT_EQ(g.PoolCount, 4);
   EXPECT_EQ(Trim(g.PoolName(4)), "Garden");
+}
+
+// A pool the pooling adds to a company with closed periods starts in the period under way,
+// as a pool added in company setup does: the next close makes its inputs its base layer.
+// The pools already there keep their base periods.
+TEST_F(AfterRunTest, APoolThePoolingAddsStartsInThePeriodUnderWay) {
+  MakeHistoryCompany({"Hardware", "Paint"}, 3);
+  g.PoolBasePeriod(2) = 2;
+  ASSERT_TRUE(WriteCompanySetup().ok);
+  g.AutoPoolNumbers() = 1;
+  g.IpicPoolName(1) = "Hardware";
+  g.IpicPoolName(2) = "Paint";
+  g.IpicPoolName(4) = "Garden";
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMsgBox("SAVE POOLING INFORMATION?", TextMatch::Contains("Do you want to save these?"), vbYes);
+  ASSERT_TRUE(SaveAutomaticPooling());
+  for (const bool reread : {false, true}) {
+    SCOPED_TRACE(reread ? "read again" : "as saved");
+    if (reread) {
+      ASSERT_TRUE(ReadCompanySetup().ok);
+    }
+    EXPECT_EQ(g.PoolCount, 4);
+    EXPECT_EQ(Trim(g.PoolName(4)), "Garden");
+    EXPECT_EQ(g.PoolBasePeriod(4), 4);
+    EXPECT_EQ(g.PoolBasePeriod(1), 1);
+    EXPECT_EQ(g.PoolBasePeriod(2), 2);
+  }
 }
 
 // The pooling writes ipicinfw.dat and coinfow.dat as one change of the company: a company

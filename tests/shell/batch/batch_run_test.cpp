@@ -142,6 +142,32 @@ TEST(BatchInputRowsTest, DataRowsFromRowFourToTheLastNamedRow) {
   EXPECT_FALSE(rows.tooMany);
 }
 
+// A row whose index the engine may not take (outside 0 to 10 once a negative index is
+// taken as it + 2) is a problem row naming the row, the folder and the pool; the bounds
+// and a negative index inside them are taken.
+TEST(BatchInputRowsTest, IndexesOutsideTheRangeAreProblemRows) {
+  struct Case {
+    const char* index;  // as typed into column 4
+    bool taken;
+  };
+  const Case cases[] = {{"1e30", false}, {"-5", false}, {"10.5", false}, {"nan", false}, {"10", true},
+                        {"0", true},     {"-0.03", true}, {"-2", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.index);
+    WorkbookGrid grid;
+    grid.SetTextRC(4, 1, "CO1");
+    grid.SetNumberRC(4, 2, 3);
+    grid.SetNumberRC(4, 3, 1000);
+    grid.SetTextRC(4, 4, c.index);
+    const BatchInputRows rows = ReadBatchInputRows(grid);
+    EXPECT_EQ(rows.rows.size(), c.taken ? 1u : 0u);
+    ASSERT_EQ(rows.problems.size(), c.taken ? 0u : 1u);
+    if (!c.taken) {
+      EXPECT_EQ(rows.problems[0].rfind("Row 4 (CO1, pool 3): the current index (column 4) ", 0), 0u);
+    }
+  }
+}
+
 TEST(BatchInputRowsTest, MoreThanTwoThousandRowsAndNoRows) {
   WorkbookGrid grid;
   for (Long r = 4; r < 4 + kMaxBatchRows + 1; ++r) {
