@@ -540,7 +540,10 @@ String ResolveStoredPath(const String& stored, const String& companyFolder) {
     Resolved own = Resolve(companyFolder.empty() ? stored : JoinPath(companyFolder, stored));
     return own.mappable ? own.display : String();
   }
-  Resolved mapped = Resolve(stored);
+  // A relative path with a folder ("sub\\x.prn", "..\\x.prn") is taken from the company
+  // folder too; only an absolute one (a root, a drive letter or a share) stands as it is.
+  const bool relative = !IsDriveLetterPath(stored) && stored[0] != '/' && stored[0] != '\\';
+  Resolved mapped = Resolve(relative && !companyFolder.empty() ? JoinPath(companyFolder, stored) : stored);
   if (mapped.mappable && mapped.exists) return mapped.display;
   String base = BaseName(stored);
   Resolved fallback;
