@@ -559,6 +559,8 @@ String ResolveExistingPath(const String& path) {
   return r.mappable && r.exists ? r.display : String();
 }
 
+String WritablePath(const String& path) { return FromNative(FileForWrite(path).string()); }
+
 String FindEntryNoCase(const String& folder, const String& name) {
   if (name.empty()) return {};
   Resolved r = Resolve(folder.empty() ? String(".") : folder);

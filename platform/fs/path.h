@@ -78,6 +78,11 @@ String ToNativePath(const String& stored);
 String ResolveStoredPath(const String& stored, const String& companyFolder);
 // The on-disk path of an existing file or folder, or "" when it does not exist.
 String ResolveExistingPath(const String& path);
+// Where a file that is to be (re)written lies on disk, checked as every writer of the
+// program checks it (76 folder missing; 75 a folder, a read-only file, anything that is not
+// a regular file, or a link out of its own folder, naming the file); a link to a file of
+// its own folder gives that file. For code that puts a file in place by its own rename.
+String WritablePath(const String& path);
 // Finds `name` inside `folder` without regard to case; returns the name as spelled on
 // disk, or "" when the folder holds no such entry (or the folder does not exist).
 String FindEntryNoCase(const String& folder, const String& name);
