@@ -353,12 +353,48 @@ stdfs::path ExistingFileForRead(const String& path) {
   if (!r.mappable) Raise(76, path);
   if (!r.exists) Raise(r.parentExists ? 53 : 76, path);
   if (IsDirectory(r.native)) Raise(75, path);
-  return r.native;
+  return FileInItsFolder(r.native, path, FileUse::kRead);
 }
 
-[[noreturn]] void RaiseNotWritable(const String& path, const char* why) {
+namespace {
+[[noreturn]] void RaiseRefused(const String& path, const char* why, FileUse use) {
   throw BasicError(kErrPathFileAccess, ErrorText(kErrPathFileAccess) + ": " + path + " " + why +
-                                           ", so nothing is written to it");
+                                           (use == FileUse::kRead ? ", so it is not read"
+                                                                  : ", so nothing is written to it"));
+}
+}  // namespace
+
+stdfs::path FileInItsFolder(const stdfs::path& native, const String& path, FileUse use) {
+  stdfs::path target = native;
+  std::error_code ec;
+  if (stdfs::is_symlink(target, ec)) {
+    // A link is followed only to a file of its own folder. A link out of the folder (or one
+    // that cannot be followed) would make one folder's file read or change another's.
+    std::error_code rec;
+    const stdfs::path folder = stdfs::canonical(target.parent_path().empty() ? stdfs::path(".")
+                                                                              : target.parent_path(),
+                                                rec);
+    stdfs::path named = target;  // followed link by link, so that a dangling one counts too
+    for (int hops = 0; !rec && hops < 40 && stdfs::is_symlink(named, rec); ++hops) {
+      const stdfs::path next = stdfs::read_symlink(named, rec);
+      named = next.is_absolute() ? next : named.parent_path() / next;
+    }
+    const stdfs::path real = rec ? stdfs::path() : stdfs::weakly_canonical(named, rec);
+    if (rec || stdfs::is_symlink(real, rec) || real.parent_path() != folder) {
+      RaiseRefused(path, "is a link to a file outside its folder", use);
+    }
+    target = real;
+  }
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) Raise(75, path);
+    // A device, a pipe or a socket in the place of a file is neither opened nor replaced.
+    if (!S_ISREG(st.st_mode)) RaiseRefused(path, "is not a regular file", use);
+    if (use == FileUse::kWrite && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) Raise(75, path);
+  } else if (use == FileUse::kRead) {
+    Raise(ErrorFromErrno(errno), path);
+  }
+  return target;
 }
 
 stdfs::path FileForWrite(const String& path) {
@@ -367,33 +403,7 @@ stdfs::path FileForWrite(const String& path) {
   if (!r.mappable) Raise(76, path);
   if (!r.exists && !r.parentExists) Raise(76, path);
   if (r.native.filename().empty()) Raise(52, path);
-  stdfs::path target = r.native;
-  std::error_code ec;
-  if (r.exists && stdfs::is_symlink(target, ec)) {
-    // A link is written through only to a file of its own folder: the file it names is
-    // replaced, the link kept. A link out of the folder (or one that cannot be followed)
-    // would make a write of one folder change another.
-    std::error_code rec;
-    const stdfs::path folder = stdfs::canonical(target.parent_path(), rec);
-    stdfs::path named = target;  // followed link by link, so that a dangling one counts too
-    for (int hops = 0; !rec && hops < 40 && stdfs::is_symlink(named, rec); ++hops) {
-      const stdfs::path next = stdfs::read_symlink(named, rec);
-      named = next.is_absolute() ? next : named.parent_path() / next;
-    }
-    const stdfs::path real = rec ? stdfs::path() : stdfs::weakly_canonical(named, rec);
-    if (rec || stdfs::is_symlink(real, rec) || real.parent_path() != folder) {
-      RaiseNotWritable(path, "is a link to a file outside its folder");
-    }
-    target = real;
-  }
-  struct stat st {};
-  if (::stat(target.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) Raise(75, path);
-    // A device, a pipe or a socket in the place of a file is not replaced by one.
-    if (!S_ISREG(st.st_mode)) RaiseNotWritable(path, "is not a regular file");
-    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) Raise(75, path);
-  }
-  return target;
+  return r.exists ? FileInItsFolder(r.native, path, FileUse::kWrite) : r.native;
 }
 
 }  // namespace fs_detail
@@ -530,7 +540,10 @@ String ResolveStoredPath(const String& stored, const String& companyFolder) {
     Resolved own = Resolve(companyFolder.empty() ? stored : JoinPath(companyFolder, stored));
     return own.mappable ? own.display : String();
   }
-  Resolved mapped = Resolve(stored);
+  // A relative path with a folder ("sub\\x.prn", "..\\x.prn") is taken from the company
+  // folder too; only an absolute one (a root, a drive letter or a share) stands as it is.
+  const bool relative = !IsDriveLetterPath(stored) && stored[0] != '/' && stored[0] != '\\';
+  Resolved mapped = Resolve(relative && !companyFolder.empty() ? JoinPath(companyFolder, stored) : stored);
   if (mapped.mappable && mapped.exists) return mapped.display;
   String base = BaseName(stored);
   Resolved fallback;
@@ -545,6 +558,8 @@ String ResolveExistingPath(const String& path) {
   Resolved r = Resolve(path);
   return r.mappable && r.exists ? r.display : String();
 }
+
+String WritablePath(const String& path) { return FromNative(FileForWrite(path).string()); }
 
 String FindEntryNoCase(const String& folder, const String& name) {
   if (name.empty()) return {};

@@ -69,13 +69,20 @@ String ParentPath(const String& path);
 String ToNativePath(const String& stored);
 // A path read from a company file (e.g. the last LIFO inputs file saved), for every read,
 // existence test and write of that file. A name without a folder names a file of
-// companyFolder (never of the current directory). A path with a folder: the mapped path
-// when it exists; otherwise the same base name in companyFolder when that exists;
-// otherwise the mapped path when its folder exists (where a new file would go); otherwise
-// the base name in companyFolder. "" only when nothing can be formed.
+// companyFolder (never of the current directory); so does a relative path with a folder,
+// taken from companyFolder ("..\x.prn" lies beside it). A path with a folder (an absolute
+// one as it stands): the mapped path when it exists; otherwise the same base name in
+// companyFolder when that exists; otherwise the mapped path when its folder exists (where
+// a new file would go); otherwise the base name in companyFolder. "" only when nothing can
+// be formed.
 String ResolveStoredPath(const String& stored, const String& companyFolder);
 // The on-disk path of an existing file or folder, or "" when it does not exist.
 String ResolveExistingPath(const String& path);
+// Where a file that is to be (re)written lies on disk, checked as every writer of the
+// program checks it (76 folder missing; 75 a folder, a read-only file, anything that is not
+// a regular file, or a link out of its own folder, naming the file); a link to a file of
+// its own folder gives that file. For code that puts a file in place by its own rename.
+String WritablePath(const String& path);
 // Finds `name` inside `folder` without regard to case; returns the name as spelled on
 // disk, or "" when the folder holds no such entry (or the folder does not exist).
 String FindEntryNoCase(const String& folder, const String& name);

@@ -84,7 +84,7 @@ RecordFile::RecordFile(const String& path, std::size_t recordLength, std::size_t
   }
   std::error_code ec;
   if (stdfs::is_directory(r.native, ec)) Raise(75, path);
-  data_ = ReadNative(r.native, path, maxBytes);
+  data_ = ReadNative(FileInItsFolder(r.native, path, FileUse::kRead), path, maxBytes);
 }
 
 long RecordFile::RecordCount() const {

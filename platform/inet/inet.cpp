@@ -1,6 +1,9 @@
 #include "platform/inet/inet.h"
 
 #include <curl/curl.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <mutex>
@@ -23,6 +26,24 @@ void GlobalInit() {
 }
 
 size_t Discard(char*, size_t size, size_t count, void*) { return size * count; }
+
+// The local file of a GET, emptied: never through a link (a link planted at its name is
+// refused, not followed), and only a regular file (a pipe or a device at its name is
+// refused without waiting on it). nullptr when it cannot be so opened.
+FILE* OpenLocalFile(const String& native) {
+  const int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 ||
+      ::ftruncate(fd, 0) != 0) {
+    ::close(fd);
+    return nullptr;
+  }
+  FILE* out = ::fdopen(fd, "wb");
+  if (out == nullptr) ::close(fd);
+  return out;
+}
 
 // The local file of a GET and its bound.
 struct WriteTarget {
@@ -148,7 +169,7 @@ void Inet::StartPhase(Phase phase) {
     SetState(kInetConnecting);
   } else {
     const String native = ToNativePath(local_path_);
-    c.out = native.empty() ? nullptr : std::fopen(native.c_str(), "wb");
+    c.out = native.empty() ? nullptr : OpenLocalFile(native);
     if (c.out == nullptr) {
       last_error_ = "The local file " + local_path_ + " cannot be written.";
       Finish(CURLE_WRITE_ERROR);

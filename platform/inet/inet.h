@@ -9,7 +9,8 @@
 //   "Unable to connect to remote host"              no host configured, or the server cannot be reached
 //   "Object doesn't support this property or method"  a command the component does not offer
 // Any other failure of a command (time-out, refused login, missing remote file, a local file
-// that cannot be written, an abort) ends the command with a non-zero FtpReplyCode.
+// that cannot be written, an abort) ends the command with a non-zero FtpReplyCode. A GET
+// never writes through a link at its local file's name, nor into a pipe or a device there.
 //
 // Time-outs are real times, not poll counts: FtpTimeoutSeconds without progress (no byte
 // and no reply) ends the command with TimedOut() true.

@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "core/engine/period_close.h"
 #include "core/files/company_setup.h"
+#include "core/files/file_result.h"
+#include "core/files/ipic_info.h"
+#include "core/files/layer_history.h"
 #include "core/files/lifo_inputs.h"
 #include "core/state/shared_state.h"
 #include "ipic/computations/report23s.h"
@@ -16,6 +20,7 @@
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/fs/fs.h"
 #include "platform/grid/workbook_grid.h"
+#include "platform/gridio/workbook_io.h"
 #include "reports/report18/logic/report18_build.h"
 #include "tests/platform/fs/temp_dir.h"
 #include "tests/support/test_files.h"
@@ -142,6 +147,82 @@ TEST_F(StoredNamesTest, TheCloseTakesTheCompanysOwnFiguresAndFolder) {
   EXPECT_EQ(figures(startedElsewhere + "/act12_16.prn"), figures(startedThere + "/act12_16.prn"));
   EXPECT_NE(figures(startedElsewhere + "/act12_16.prn").find("1,745,200."), std::string::npos);
   EXPECT_TRUE(test_support::FolderSnapshot(prog) == program) << "the program folder was written";
+}
+
+
+// A company file that is a link to a file outside the company folder is refused, with a
+// message naming it, and nothing is taken from the file it names (whichever folder the
+// program starts from); a link to a file of the company folder itself is read.
+TEST_F(StoredNamesTest, CompanyFilesThatAreLinksOutOfTheFolderAreRefusedNamed) {
+  const std::string harbor = Copy("HarborHardware", "a");
+  const std::string outside = root / "outside";
+  fs::create_directories(outside);
+  fs::current_path(prog);
+  String shown;
+  SetFileMessageSink([&](const String& message, const String&) { shown += message + "\n"; });
+  // Each reader, on the opened company; returns what the user is told ("" when it read).
+  auto told = [&](const FileResult& r) { return r.ok ? String() : r.message; };
+  struct Case {
+    const char* file;
+    std::function<String()> read;
+  };
+  const Case cases[] = {
+      {"coinfow.dat",
+       [&] {
+         ResetSharedState();
+         g.WherePath = g.DiskDriveDefault = harbor + "/";
+         g.WhereFile = g.DiskDriveDefault + "coinfow.dat";
+         g.HoldGetCoinfoWhereFrom = "test";
+         return told(ReadCompanySetup());
+       }},
+      {"bhist.dat", [&] { return told(GetLapse(1, g.PeriodsClosed)); }},
+      {"inputs12_31_2016.prn", [&] { return told(ReadLifoInputsFile()); }},
+      {"act12_15.prn",
+       [&] {
+         g.CurrentInputsFile = "act12_15.prn";
+         return told(ReadLifoInputsFile());
+       }},
+      {"ipicinfw.dat", [&] { return told(GetIpicInfo()); }},
+      {"IPICDataInput2016.xlsx",
+       [&] {
+         try {
+           const WorkbookData book = ReadWorkbookFile(harbor + "/IPICDataInput2016.xlsx");
+           return book.sheets.empty() ? String("no sheet") : String();
+         } catch (const std::exception& e) {
+           return String(e.what());
+         }
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string at = harbor + "/" + c.file;
+    const std::string bytes = ReadFileBytes(at);
+    Open(harbor);
+    ASSERT_EQ(c.read(), "") << "the file as it was";
+
+    fs::rename(at, outside + "/" + c.file);
+    fs::create_symlink(outside + "/" + c.file, at);
+    if (std::string(c.file) != "coinfow.dat") Open(harbor);
+    shown.clear();
+    const String message = c.read();
+    const String refusal = String(at) + " is a link to a file outside its folder, so it is not read";
+    EXPECT_NE(message.find(refusal), String::npos) << message;
+    // The readers of company files show it too (the workbook's caller shows what it raises).
+    if (std::string(c.file) != "IPICDataInput2016.xlsx") {
+      EXPECT_NE(shown.find(refusal), String::npos) << shown;
+    }
+    EXPECT_EQ(ReadFileBytes(outside + "/" + c.file), bytes);
+
+    // A link to a file of the company folder is followed.
+    fs::remove(at);
+    fs::rename(outside + "/" + c.file, at + ".kept");
+    fs::create_symlink(std::string(c.file) + ".kept", at);
+    Open(harbor);
+    EXPECT_EQ(c.read(), "");
+    fs::remove(at);
+    fs::rename(at + ".kept", at);
+  }
+  SetFileMessageSink({});
 }
 
 }  // namespace

@@ -173,8 +173,8 @@ TEST_F(OptionsFileTest, PipesDevicesAndLinksOutOfTheFolderAreRefusedNotReplaced)
   };
   const Case cases[] = {
       {"a pipe", [&] { ASSERT_EQ(::mkfifo(Ini().c_str(), 0600), 0); }, notAFile, notAFile},
-      {"a link to a pipe", [&] { stdfs::create_symlink(elsewhere / "pipe", Ini()); }, notAFile, linkOut},
-      {"a link to a device", [&] { stdfs::create_symlink("/dev/null", Ini()); }, notAFile, linkOut},
+      {"a link to a pipe", [&] { stdfs::create_symlink(elsewhere / "pipe", Ini()); }, linkOut, linkOut},
+      {"a link to a device", [&] { stdfs::create_symlink("/dev/null", Ini()); }, linkOut, linkOut},
       {"a link out of the folder", [&] { stdfs::create_symlink(elsewhere / "settings.ini", Ini()); }, linkOut,
        linkOut},
   };
@@ -183,8 +183,6 @@ TEST_F(OptionsFileTest, PipesDevicesAndLinksOutOfTheFolderAreRefusedNotReplaced)
     stdfs::remove(Ini());
     c.make();
     const auto type = stdfs::symlink_status(Ini()).type();
-    // (The file a link out of the folder names is read; it lacks the IPIC line, and
-    // completing it is what is refused.)
     const FileResult startup = ReadOptionsFileAtStartup();
     EXPECT_FALSE(startup.ok);
     EXPECT_NE(startup.message.find(Ini() + " " + c.startupSays), String::npos) << startup.message;

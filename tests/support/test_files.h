@@ -51,11 +51,16 @@ inline void WriteTextFile(const std::filesystem::path& path, const std::string& 
   out << bytes;
 }
 
-// Every file of a folder with its bytes, and the folder made to hold exactly those again.
+// Every file of a folder with its bytes (a link as "link to " and what it names, never read
+// through), and the folder made to hold exactly those again.
 inline std::map<String, std::string> FolderSnapshot(const std::filesystem::path& folder) {
   std::map<String, std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    if (entry.is_regular_file()) files[entry.path().filename().string()] = ReadFileBytes(entry.path().string());
+    if (entry.is_symlink()) {
+      files[entry.path().filename().string()] = "link to " + std::filesystem::read_symlink(entry.path()).string();
+    } else if (entry.is_regular_file()) {
+      files[entry.path().filename().string()] = ReadFileBytes(entry.path().string());
+    }
   }
   return files;
 }

@@ -39,6 +39,14 @@ bool ExcelFormatName(const String& path) {
   return last == "x" || last == "m" || last == "p";
 }
 
+// Where the remembered workbook lies: a name without a folder is a file of the company
+// folder, as every stored name is.
+String LastIpicDataFileOnDisk() {
+  const String& stored = g.LastIpicDataFile();
+  const String path = ResolveStoredPath(stored, g.DiskDriveDefault);
+  return path.empty() ? stored : path;
+}
+
 // Where the load reads from next.
 enum class Source { Dialog, Read };
 
@@ -143,7 +151,7 @@ enum class ReadEnd { Read, Unreadable, LeftEmpty };
 
 // The Excel-format path of the read.
 ReadEnd ReadExcelFormat(DataInputScreen& screen) {
-  const String& path = g.LastIpicDataFile();
+  const String path = LastIpicDataFileOnDisk();
   ExcelFileGrid& spread = screen.Spread();
   if (!ConfirmExcelFormat()) {
     ResetPointers(screen);
@@ -238,7 +246,7 @@ DataInputLoadEnd LoadDataInputWorkbook(DataInputScreen& screen) {
       LogCompanyBanner("+++++++++++++++ frmIpicData Before Read ++++++++++++++++   ");
       screen.SetLabel2("File path and name:" + g.LastIpicDataFile());
       if (!ExcelFormatName(g.LastIpicDataFile())) {
-        ReadWorkbook(grid, g.LastIpicDataFile(), g.ReadFileType);
+        ReadWorkbook(grid, LastIpicDataFileOnDisk(), g.ReadFileType);
         break;
       }
       const ReadEnd end = ReadExcelFormat(screen);

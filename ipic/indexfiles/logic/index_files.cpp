@@ -611,6 +611,17 @@ void IndexFileService::CheckIndexFiles(bool tellDisabledDownloads) {
 
 namespace {
 
+// Raises 75 naming `path` when something that is no file of ours stands at that name: a link
+// (into the folder or out of it), a pipe, a device or a folder.
+void RefuseNonFileAt(const String& path) {
+  std::error_code ec;
+  const auto status = std::filesystem::symlink_status(std::filesystem::path(ToNativePath(path)), ec);
+  if (ec || status.type() == std::filesystem::file_type::not_found ||
+      status.type() == std::filesystem::file_type::regular)
+    return;
+  RaiseError(75, "Path/File access error: " + path + " is not a regular file, so nothing is written to it");
+}
+
 // What a run did to the index folder, file by file.
 struct DownloadOutcome {
   std::vector<String> replaced;
@@ -867,7 +878,7 @@ bool IndexFileService::FetchListedFile(DownloadRun& run, const String& remoteFol
 // when it is complete and reads by its layout: otherwise the old file stays. False when the
 // server fell silent (the run has ended and said so).
 bool IndexFileService::ReceiveFile(DownloadRun& run, const String& remoteFolder, const String& name) {
-  run.partial = run.folder + name + kPartialSuffix;
+  const String partial = run.folder + name + kPartialSuffix;
   run.deletingFile = true;
   if (!FolderExists(run.folder)) {
     String made = run.folder;
@@ -875,7 +886,11 @@ bool IndexFileService::ReceiveFile(DownloadRun& run, const String& remoteFolder,
     MakeFolder(made);
     run.madeFolder = true;
   }
-  AtomicWriteFile(run.partial, std::string());  // the folder must let us write
+  // The temporary file is never a link nor anything but a file of ours (one left by an
+  // earlier run is emptied; what is refused stays as it was); the folder must let us write.
+  RefuseNonFileAt(partial);
+  run.partial = partial;
+  AtomicWriteFile(run.partial, std::string());
   run.deletingFile = false;
   inet_.FtpRunCommand("GET " + remoteFolder + name + " " + run.partial);
   long pollCount = 0;
@@ -924,7 +939,9 @@ bool IndexFileService::ArrivedWholeAndReads(DownloadRun& run, const String& name
 void IndexFileService::PutArrivedFileInPlace(DownloadRun& run, const String& name) {
   run.deletingFile = true;
   const String from = ToNativePath(run.partial);
-  const String to = ToNativePath(run.folder + name);
+  // The index file is replaced as every file the program writes: never a link out of its
+  // folder, a pipe or a device at its name (refused, naming it).
+  const String to = WritablePath(run.folder + name);
   if (std::rename(from.c_str(), to.c_str()) != 0) RaiseError(75, "Path/File access error: " + run.folder + name);
   run.deletingFile = false;
   run.partial.clear();

@@ -152,6 +152,39 @@ TEST_F(LoadTest, MissingXlsxAsksForAnotherFile) {
   EXPECT_EQ(screen->Grid().TextRC(8, 1), "0121");
 }
 
+// A remembered workbook named without a folder is the company folder's, read by the grid
+// (.xls) or by the spreadsheet-file component (.xlsx), never the file of that name in the
+// folder the program runs in; when the company folder has none, it is not found.
+TEST_F(LoadTest, ARememberedNameWithoutAFolderIsTheCompanysWorkbook) {
+  WriteXls("input.xls");
+  WorkbookGrid book;
+  book.SetTextRC(8, 1, "0121");
+  WriteWorkbook(book, InCompany("input.xlsx"));
+  book.SetTextRC(8, 1, "9999");
+  for (const char* name : {"input.xls", "input.xlsx", "gone.xlsx"}) WriteWorkbook(book, InProg(name));
+  const String chosen = WriteXls("chosen.xls");
+  struct Case {
+    const char* stored;
+    bool found;
+  } cases[] = {{"input.xls", true}, {"input.xlsx", true}, {"gone.xlsx", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    g.LastIpicDataFile() = c.stored;
+    g.HoldIpicButton = 1;
+    g.DISDontAutoLoadOption = 0;
+    ScriptedDialogs dialogs;
+    if (!c.found) {
+      dialogs.ExpectMsgBox(TextMatch::Any(), TextMatch::Contains("file name was not found"), vbOK);
+      dialogs.ExpectOpenFile(kDataInputDialogTitleNotFound, chosen);
+    }
+    frmIpicData* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->LoadEnd(), DataInputLoadEnd::Loaded);
+    EXPECT_EQ(screen->Grid().TextRC(8, 1), "0121");
+    Forms::Unload<frmIpicData>();
+  }
+}
+
 TEST_F(LoadTest, ExcelFormatMessageNoLeavesAnEmptyScreen) {
   WorkbookGrid book;
   book.SetTextRC(1, 1, "T");

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/socket.h>
 #include <netinet/in.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -749,6 +750,94 @@ TEST(InetComponent, CommandsOutsideItsLanguageAndWhileBusyAreRefused) {
   EXPECT_FALSE(inet.FtpBusy());
   EXPECT_TRUE(inet.Aborted());
   EXPECT_NE(inet.FtpReplyCode(), 0);
+}
+
+
+// Links planted at the names a download writes (its temporary file, the index file it puts
+// in place) are never written through, nor is a pipe at those names waited on: the run
+// stops there and names that file as not written; the file outside is left as it was.
+struct PlantedCase {
+  const char* name;
+  const char* planted;  // in prog/bls
+  const char* target;   // in outside/ ("" for a pipe of the folder)
+  const char* fileNotWritten;
+};
+class IndexDownloadPlanted : public IndexDownload, public ::testing::WithParamInterface<PlantedCase> {};
+
+TEST_P(IndexDownloadPlanted, NothingIsWrittenThroughAndTheUserIsTold) {
+  const PlantedCase& c = GetParam();
+  Prepare("prog/bls", 11);
+  fs::create_directories(f.root / "outside");
+  f.Put("outside/victim.ppi", "VICTIM\r\n");
+  const fs::path at = f.root / "prog/bls" / c.planted;
+  if (*c.target == '\0') {
+    ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0);
+  } else {
+    fs::create_symlink(f.root / "outside" / c.target, at);
+  }
+  FtpServer server(f.root / "srv", f.root);
+  Configure(server.Port());
+  DialogScript script;
+  script.ExpectMsgBox(TextMatch::Any(),
+                      TextMatch::Contains(std::string(c.fileNotWritten) + " (it could not be written in the folder)"),
+                      vbOK);
+  service.CheckIndexFiles();
+  script.Verify();
+  EXPECT_TRUE(script.Failures().empty()) << ::testing::PrintToString(script.Failures());
+  EXPECT_EQ(f.Read("outside/victim.ppi"), "VICTIM\r\n");
+  EXPECT_FALSE(fs::exists(f.root / "outside/none.ppi"));
+  if (std::string(c.fileNotWritten) == "indx2024.ppi") {
+    EXPECT_EQ(f.Read("prog/bls/indx2024.ppi"), PpiIndexThrough(2024, 12));
+  }
+  EXPECT_EQ(fs::symlink_status(at).type(), *c.target == '\0' ? fs::file_type::fifo : fs::file_type::symlink);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, IndexDownloadPlanted,
+    ::testing::Values(PlantedCase{"LinkAtTheTemporaryName", "indx2024.ppi.twdownload", "victim.ppi", "indx2024.ppi"},
+                      PlantedCase{"PipeAtTheTemporaryName", "indx2024.ppi.twdownload", "", "indx2024.ppi"},
+                      PlantedCase{"DanglingLinkAtTheFinalName", "indx2023.ppi", "none.ppi", "indx2023.ppi"}),
+    [](const ::testing::TestParamInfo<PlantedCase>& info) { return std::string(info.param.name); });
+
+// The transfer component's own GET never writes through a link at its local file's name (in
+// its folder or out of it) nor into a pipe there, and says it could not write it; a regular
+// file of that name is emptied and written.
+TEST(InetComponent, AGetWritesOnlyARegularFileNeverThroughALink) {
+  BlsFolders f;
+  f.Put("srv/www/bls2010/dates.bls", TheSchedule());
+  fs::create_directories(f.root / "outside");
+  f.Put("outside/victim.ppi", "VICTIM\r\n");
+  f.Put("prog/bls/inside.ppi", "INSIDE\r\n");
+  const fs::path local = f.root / "prog/bls/dates.bls.twdownload";
+  FtpServer server(f.root / "srv", f.root);
+  ASSERT_GT(server.Port(), 0);
+  const std::function<void()> plant[] = {
+      [&] { fs::create_symlink(f.root / "outside/victim.ppi", local); },
+      [&] { fs::create_symlink("inside.ppi", local); },
+      [&] { ASSERT_EQ(::mkfifo(local.c_str(), 0600), 0); },
+      [&] { f.Put("prog/bls/dates.bls.twdownload", "A LONGER STALE TEMPORARY FILE OF AN EARLIER RUN\r\n"); },
+  };
+  for (std::size_t i = 0; i < std::size(plant); ++i) {
+    SCOPED_TRACE(i);
+    fs::remove(local);
+    plant[i]();
+    Inet inet;
+    inet.FtpTargetUrl = "ftp://127.0.0.1:" + std::to_string(server.Port());
+    inet.FtpLoginName = "tarnwick";
+    inet.FtpLoginPassword = "mesk81";
+    inet.FtpRunCommand("GET /www/bls2010/dates.bls " + local.string());
+    while (inet.FtpBusy()) inet.WaitForActivity(100);
+    const bool regular = i + 1 == std::size(plant);
+    if (regular) {
+      EXPECT_EQ(inet.FtpReplyCode(), 0) << inet.LastError();
+      EXPECT_EQ(f.Read("prog/bls/dates.bls.twdownload"), TheSchedule());
+    } else {
+      EXPECT_NE(inet.FtpReplyCode(), 0);
+      EXPECT_EQ(inet.LastError(), "The local file " + local.string() + " cannot be written.");
+    }
+    EXPECT_EQ(f.Read("outside/victim.ppi"), "VICTIM\r\n");
+    EXPECT_EQ(f.Read("prog/bls/inside.ppi"), "INSIDE\r\n");
+  }
 }
 
 }  // namespace

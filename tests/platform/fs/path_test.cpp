@@ -126,8 +126,28 @@ TEST_F(PathTest, AStoredNameWithoutAFolderIsAFileOfTheCompanyFolder) {
   }
   EXPECT_EQ(ReadFileBytes(ResolveStoredPath("inputs12_31_2016.prn", company)), "own figures");
   EXPECT_EQ(ResolveStoredPath("", company), "");
-  // A path with a folder is used as it stands.
+  // An absolute path with a folder is used as it stands.
   EXPECT_EQ(ResolveStoredPath(dir / "prog/act12_16.prn", company), dir / "prog/act12_16.prn");
+
+  // A relative path with a folder is taken from the company folder too, never from the
+  // current directory (which holds files of the same relative names).
+  dir.Write("prog/sub/sub/x.prn", "other figures");
+  dir.Write("prog/beside.prn", "other figures");
+  dir.Write("company/Sub/X.prn", "own figures");
+  dir.Write("beside.prn", "own figures");
+  SetCurrentDirectory(dir / "prog/sub");
+  const Case relative[] = {
+      {"sub\\x.prn", company + "/Sub/X.prn"},
+      {"SUB/x.prn", company + "/Sub/X.prn"},
+      {"..\\beside.prn", dir / "beside.prn"},
+      {".\\sub\\new.prn", company + "/Sub/new.prn"},  // a new file where its folder is
+      {"gone\\act12_16.prn", company + "/act12_16.prn"},  // no such folder: the company folder's file
+  };
+  for (const auto& c : relative) {
+    SCOPED_TRACE(c.stored);
+    EXPECT_EQ(ResolveStoredPath(c.stored, company), c.want);
+    EXPECT_EQ(ResolveStoredPath(c.stored, company + "/"), c.want);
+  }
 }
 
 TEST_F(PathTest, RelativePathsUseTheCurrentDirectory) {

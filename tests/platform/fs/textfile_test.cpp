@@ -12,6 +12,7 @@
 #include "platform/basic/error.h"
 #include "platform/fs/fs_internal.h"
 #include "platform/fs/path.h"
+#include "platform/fs/record.h"
 #include "tests/platform/fs/temp_dir.h"
 #include "tests/support/error_of.h"
 
@@ -191,11 +192,12 @@ TEST_F(TextFileTest, OpeningErrorsNameTheFile) {
   EXPECT_EQ(dir.Names("sub"), (std::vector<std::string>{"x.txt"}));
 }
 
-// A link to a file of its own folder is written through (the file replaced, the link
-// kept); a link out of the folder, a dangling one, a pipe or a link to a pipe is refused
-// by every writer with a message naming it, and nothing is written through it. A pipe is
-// refused by the readers too, at once (nobody ever writes into it here).
-TEST_F(TextFileTest, LinksOutOfTheFolderAndPipesAreNeitherWrittenNorWaitedFor) {
+// A link to a file of its own folder is read and written through (the file replaced, the
+// link kept); a link out of the folder, a dangling one, a pipe or a link to a pipe is
+// refused by every writer and every reader with a message naming it: nothing is written
+// through it, nothing is read from it, and a pipe is refused at once (nobody ever writes
+// into it here).
+TEST_F(TextFileTest, LinksOutOfTheFolderAndPipesAreNeitherWrittenNorReadNorWaitedFor) {
   namespace stdfs = std::filesystem;
   dir.Write("co/inputs.prn", "inside");
   dir.Write("outside/victim.prn", "victim");
@@ -208,6 +210,8 @@ TEST_F(TextFileTest, LinksOutOfTheFolderAndPipesAreNeitherWrittenNorWaitedFor) {
   ASSERT_EQ(::mkfifo((dir / "co/fifo.dat").c_str(), 0600), 0);
   stdfs::create_symlink("fifo.dat", dir / "co/tarnwick.ini");
 
+  EXPECT_EQ(ReadFileBytes(dir / "co/same.prn"), "inside");
+  EXPECT_EQ(RecordFile(dir / "co/same.prn", 2).Get(1), "in");
   AtomicWriteFile(dir / "co/same.prn", "through the link");
   EXPECT_EQ(dir.Read("co/inputs.prn"), "through the link");
   EXPECT_TRUE(stdfs::is_symlink(dir / "co/same.prn"));
@@ -240,7 +244,27 @@ TEST_F(TextFileTest, LinksOutOfTheFolderAndPipesAreNeitherWrittenNorWaitedFor) {
         ADD_FAILURE() << "written";
       } catch (const BasicError& e) {
         EXPECT_EQ(e.Number(), 75);
-        EXPECT_NE(std::string(e.what()).find(path + " " + c.says), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(path + " " + c.says + ", so nothing is written to it"),
+                  std::string::npos)
+            << e.what();
+      }
+    }
+    const std::function<void()> reads[] = {
+        [&] { ReadFileBytes(path); },
+        [&] { ReadFileBytes(path, 1000); },
+        [&] { TextFileReader r(path); },
+        [&] { RecordFile r(path, 10); },
+        [&] { FileLength(path); },
+        [&] { CopyFileAtomic(path, dir / "co/copy.prn"); },
+    };
+    for (const auto& read : reads) {
+      try {
+        read();
+        ADD_FAILURE() << "read";
+      } catch (const BasicError& e) {
+        EXPECT_EQ(e.Number(), 75);
+        EXPECT_NE(std::string(e.what()).find(path + " " + c.says + ", so it is not read"), std::string::npos)
+            << e.what();
       }
     }
     EXPECT_TRUE(stdfs::is_symlink(path) || stdfs::is_fifo(path));
@@ -251,12 +275,6 @@ TEST_F(TextFileTest, LinksOutOfTheFolderAndPipesAreNeitherWrittenNorWaitedFor) {
   EXPECT_EQ(dir.Names("outside"), (std::vector<std::string>{"pipe", "victim.prn"}));
   EXPECT_EQ(dir.Names("co"), (std::vector<std::string>{"act12_16.prn", "dangling.prn", "fifo.dat", "inputs.prn",
                                                        "piped.ini", "relative.prn", "same.prn", "tarnwick.ini"}));
-
-  for (const char* pipe : {"co/fifo.dat", "co/tarnwick.ini", "co/piped.ini"}) {
-    SCOPED_TRACE(pipe);
-    EXPECT_EQ(ErrorOf([&] { ReadFileBytes(dir / pipe); }), 75);
-    EXPECT_EQ(ErrorOf([&] { TextFileReader r(dir / pipe); }), 75);
-  }
 }
 
 TEST_F(TextFileTest, AppendLineAddsCrLfLines) {
