@@ -241,11 +241,12 @@ void IpicReportsLoad::IndexBlockPass(bool inflator) {
           if (prior > 0) {
             const Double c10 = RoundIndex(c7 / prior);
             PutNumber(grid_, i, 10, c10);
-            if (!inflator && g.IpicPeriod >= 2) {
+            if (g.IpicPeriod >= 2) {
               // Column 7 shows the cumulative index the close stores from column 10 (the
               // history's prior one times it), rounded once as next year's report shows it
               // from the history, never the figure column 10 was divided from, which may
-              // differ from it in the sixth decimal.
+              // differ from it in the sixth decimal. The inflator sheet's column 7 is worked
+              // the same way, so a figure both sheets hold is shown the same on both.
               const Single stored = static_cast<Single>(NextCumulativeIndex(
                   g.CumulativeIndex.Get(g.IpicPeriod - 1), ParseNumber(FormatDecimals(c10, 6))));
               PutNumber(grid_, i, 7, RoundIndex(stored));
