@@ -123,9 +123,13 @@ bool TakesPart(Integer p, Integer r) {
   return g.RowIndexUse(p, r) != 0 || !marks.empty() || g.RowTenPctState(p, r) < 0;
 }
 
-// Whether the row's dollars in the pool were priced with the substitute index of `code`.
-bool Substituted(Integer p, Integer r, const String& code) {
-  return g.IncludePpiMissingIndexes() != 0 && !code.empty() && std::abs(g.LineFifo(p, r)) > PresenceEpsilon;
+// Whether the row's dollars in the pool were priced with a substitute index (of the
+// inflator months with `inflator`). The substitute codes exist only with the substitute
+// choice.
+bool Substituted(Integer p, Integer r, bool inflator) {
+  if (g.IncludePpiMissingIndexes() == 0) return false;
+  const String& code = inflator ? g.InflatorSubstituteCode(r) : g.SubstituteCode(r);
+  return !code.empty() && std::abs(g.LineFifo(p, r)) > PresenceEpsilon;
 }
 
 // The index-use text of a row that takes part, from the index state of the deflator (or
@@ -232,8 +236,8 @@ void CategoryRow(Build& b, Integer p, Integer r) {
   const bool part = TakesPart(p, r);
   // A row whose dollars were priced with a substitute index names the code whose index was
   // used, also when its dollars are rolled up to another line.
-  const bool substituted = Substituted(p, r, g.SubstituteCode(r));
-  const bool inflatorSubstituted = b.dual && Substituted(p, r, g.InflatorSubstituteCode(r));
+  const bool substituted = Substituted(p, r, false);
+  const bool inflatorSubstituted = b.dual && Substituted(p, r, true);
   String u, ui;
   if (part || substituted || inflatorSubstituted) {
     u = IndexUseText(p, r, g.CategoryIndexFlags(1, r), g.MissingIndexMarks(r),
