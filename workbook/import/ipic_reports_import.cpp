@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
+#include <utility>
 
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
@@ -29,7 +31,9 @@ void AmountColumn(ImportFrame& f, Long r, const String& value) {
 void KeepFileNumberFormats(const ExcelFileGrid& src, WorkbookGrid& grid) {
   const WorkbookGrid& book = src.Book();
   const GridSheet& data = book.SheetData(src.ActiveSheetNumber());
-  const String selection = grid.Selection();
+  const Long sheet = grid.Sheet();
+  // The grid's styles with a file's format put in, each made once.
+  std::map<std::pair<std::uint32_t, String>, std::uint32_t> made;
   data.ForEachCell([&](Long r, Long c, const GridCell& cell) {
     if (cell.type != GridCellType::kNumber) return;
     const String& format = book.StyleById(data.EffectiveStyleId(r, c)).number_format;
@@ -42,14 +46,20 @@ void KeepFileNumberFormats(const ExcelFileGrid& src, WorkbookGrid& grid) {
       } else if (grid.CellTypeRC(r, c) != GridCellType::kNumber) {
         return;
       }
-      grid.SetSelection(r, c, r, c);
-      grid.SetNumberFormat(format);
+      const std::uint32_t id = grid.CurrentSheetData().EffectiveStyleId(r, c);
+      if (grid.StyleById(id).number_format == format) return;
+      auto [it, fresh] = made.try_emplace({id, format}, 0);
+      if (fresh) {
+        GridStyle style = grid.StyleById(id);
+        style.number_format = format;
+        it->second = grid.InternStyle(style);
+      }
+      grid.SetCellStyleId(sheet, r, c, it->second);
     } catch (const BasicError& e) {
       LogTrace(" Import of " + book.SheetName(src.ActiveSheetNumber()) + ": row " + std::to_string(r) + ", column " +
                std::to_string(c) + ": the number format " + format + " was not kept: " + e.Description());
     }
   });
-  grid.SetSelection(selection);
 }
 
 }  // namespace
