@@ -61,11 +61,12 @@ IndexBlockFigures IndexBlockFiguresOf(const IndexBlockInputs& in) {
   if (prior > 0) {
     f.hasColumn10 = true;
     f.column10 = RoundIndex(c7 / prior);
-    if (!in.inflator && in.laterPeriod) {
+    if (in.laterPeriod) {
       // Column 7 shows the cumulative index the close stores from column 10 (the history's
       // prior one times it), rounded once as next year's report shows it from the history,
       // never the figure column 10 was divided from, which may differ from it in the sixth
-      // decimal.
+      // decimal. The inflator sheet's column 7 is worked the same way, so a figure both
+      // sheets hold is shown the same on both.
       const Single stored =
           static_cast<Single>(NextCumulativeIndex(in.storedPriorCumulative, ParseNumber(FormatDecimals(f.column10, 6))));
       f.column7 = AsCell(RoundIndex(stored));

@@ -214,6 +214,26 @@ void CompleteTwin() {
   ti(2, 1) = "DETAIL OF IPIC LIFO INFLATOR INDEX CALCULATIONS BY POOL   REPORT 23-I ";
 }
 
+// Every line with dollars that were priced with a substitute index carries the "><" the
+// substitution footnote explains, also a line whose dollars are rolled up to another line
+// (its reference ends with "$") or an index category line; a line left out keeps its reason.
+void AppendSubstitutionMark(String& cell, const String& marks) {
+  if (Contains(cell, "><")) return;
+  const String base = cell.empty() ? marks : cell;
+  cell = base.empty() ? String("><") : base + " ><";
+}
+
+void SubstitutionMark(const Build& b, Integer p, Integer r) {
+  if (g.IncludePpiMissingIndexes() == 0 || !HasDollars(p, r) || !LeftOutReason(p, r).empty()) return;
+  const String& marks = g.RollUpMarks(p, r);
+  const long R = b.R;
+  if (!g.SubstituteCode(r).empty() && g.CategoryIndexFlags(1, r) < 10 && g.CategoryIndexFlags(2, r) < 10)
+    AppendSubstitutionMark(Table()(R, 8), marks);
+  if (b.dual && !g.InflatorSubstituteCode(r).empty() && g.CategoryIndexFlags(4, r) < 10 &&
+      g.CategoryIndexFlags(2, r) < 10 && Twin()(R, 8) != " ")
+    AppendSubstitutionMark(Twin()(R, 8), marks);
+}
+
 }  // namespace
 
 String LeftOutReason(Integer p, Integer r) {
@@ -264,6 +284,7 @@ void LineTail(Build& b, Integer p, Integer r) {
   if (!g.RollUpMarks(p, r).empty() && g.IncludePpiMissingIndexes() != 0 && !g.SubstituteCode(r).empty() && !t(R, 4).empty() &&
       !Contains(t(R, 8), "><"))
     t(R, 8) += "><";
+  SubstitutionMark(b, p, r);
   if (g.CategoryLinesUsed != 0) t(R, 8) = DisplayCode(r);
 }
 

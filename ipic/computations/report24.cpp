@@ -123,6 +123,15 @@ bool TakesPart(Integer p, Integer r) {
   return g.RowIndexUse(p, r) != 0 || !marks.empty() || g.RowTenPctState(p, r) < 0;
 }
 
+// Whether the row's dollars in the pool were priced with a substitute index (of the
+// inflator months with `inflator`). The substitute codes exist only with the substitute
+// choice.
+bool Substituted(Integer p, Integer r, bool inflator) {
+  if (g.IncludePpiMissingIndexes() == 0) return false;
+  const String& code = inflator ? g.InflatorSubstituteCode(r) : g.SubstituteCode(r);
+  return !code.empty() && std::abs(g.LineFifo(p, r)) > PresenceEpsilon;
+}
+
 // The index-use text of a row that takes part, from the index state of the deflator (or
 // inflator) months, the weight state, the row's missing-index marks and substitute code.
 String IndexUseText(Integer p, Integer r, Integer indexFlag, const String& marks, const String& substitute) {
@@ -225,22 +234,26 @@ void CategoryRow(Build& b, Integer p, Integer r) {
     }
   }
   const bool part = TakesPart(p, r);
+  // A row whose dollars were priced with a substitute index names the code whose index was
+  // used, also when its dollars are rolled up to another line.
+  const bool substituted = Substituted(p, r, false);
+  const bool inflatorSubstituted = b.dual && Substituted(p, r, true);
   String u, ui;
-  if (part) {
+  if (part || substituted || inflatorSubstituted) {
     u = IndexUseText(p, r, g.CategoryIndexFlags(1, r), g.MissingIndexMarks(r),
                      g.IncludePpiMissingIndexes() != 0 ? g.SubstituteCode(r) : String());
     if (b.dual)
       ui = IndexUseText(p, r, g.CategoryIndexFlags(4, r), g.InflatorMissingIndexMarks(r),
                         g.IncludePpiMissingIndexes() != 0 ? g.InflatorSubstituteCode(r) : String());
-  } else {
-    u = g.MissingIndexMarks(r);
-    if (b.dual) ui = g.InflatorMissingIndexMarks(r);
   }
+  if (!part && !substituted) u = g.MissingIndexMarks(r);
+  if (!part && !inflatorSubstituted && b.dual) ui = g.InflatorMissingIndexMarks(r);
   IndexColumns(b, p, r);
-  if (part) t(R, b.W) = u;
+  if (part || substituted) t(R, b.W) = u;
   MissingIndexCleanUp(b, t, R, u, part);
   if (b.dual) {
-    if (part) ti(R, b.W) = ui;
+    if (part || inflatorSubstituted) ti(R, b.W) = ui;
+    if (!part && substituted && !inflatorSubstituted) ti(R, b.W) = " ";  // stays empty: not the deflator's code
     MissingIndexCleanUp(b, ti, R, ui, part);
   }
   // A category of the run without an index is marked, never left blank.
@@ -349,7 +362,10 @@ void CompleteTwin(const Build& b) {
   IpicReportTable& ti = Twin();
   for (long i = 1; i <= t.UBound(1); ++i)
     for (long j = 1; j <= b.W; ++j)
-      if (ti.Get(i, j).empty() && !t.Get(i, j).empty()) ti(i, j) = t.Get(i, j);
+      if (ti.Get(i, j) == " ")
+        ti(i, j).clear();
+      else if (ti.Get(i, j).empty() && !t.Get(i, j).empty())
+        ti(i, j) = t.Get(i, j);
   t(2, 1) = "DETAIL OF IPIC LIFO DEFLATOR INDEXES        REPORT 24 ";
   ti(2, 1) = "DETAIL OF IPIC LIFO INFLATOR INDEXES         REPORT 24-I ";
 }

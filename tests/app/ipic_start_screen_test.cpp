@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -380,6 +381,64 @@ print('sheets', len(wb.sheetnames))
   if (const char* keep = std::getenv("TW_IPIC_SAVED_WORKBOOK")) fs::copy_file(target, keep, fs::copy_options::overwrite_existing);
 }
 
+// A figure of a report sheet: where it stands and the text the window shows.
+struct ShownFigure {
+  Long sheet, row, col;
+  std::string text;
+};
+
+// Every number of the book's sheets from row 8 on, as the window shows it.
+std::vector<ShownFigure> ShownFigures(WorkbookGrid& book) {
+  std::vector<ShownFigure> figures;
+  for (Long s = 1; s <= book.NumSheets(); ++s) {
+    book.SetSheet(s);
+    for (Long r = 8; r <= book.LastUsedRow(); ++r)
+      for (Long c = 1; c <= book.LastCol(); ++c)
+        if (book.CellTypeRC(r, c) == GridCellType::kNumber) figures.push_back({s, r, c, book.TextRC(r, c)});
+  }
+  return figures;
+}
+
+// The reports workbook the run saved, opened for viewing from the IPIC menu, shows every
+// figure as the run showed it: each index with its six decimals (LakesideStores' pool 1
+// 0.984960, never 0.98496), each BLS index with its three.
+TEST_P(IpicStartScreenTest, SavedReportsViewedShowEveryFigureAsTheRunShowedIt) {
+  const SampleCompany& company = GetParam();
+  frmIpicData* screen = OpenScreen();
+  ASSERT_NE(screen, nullptr);
+  screen->Command3_Click();
+  frmIpicRpts* reports = Forms::Find<frmIpicRpts>();
+  ASSERT_NE(reports, nullptr);
+  const std::vector<ShownFigure> run = ShownFigures(reports->F1Book1());
+  ASSERT_GT(run.size(), 50u);
+  std::vector<std::string> sheetNames;
+  for (Long s = 1; s <= reports->F1Book1().NumSheets(); ++s) sheetNames.push_back(reports->F1Book1().SheetName(s));
+  reports->Command2_Click();  // Exit
+  ASSERT_EQ(Forms::Find<frmIpicRpts>(), nullptr);
+  std::vector<std::string> saved;
+  for (const auto& entry : fs::directory_iterator(g.DiskDriveDefault))
+    if (entry.path().filename().string().rfind("IPICRpts", 0) == 0) saved.push_back(entry.path().string());
+  ASSERT_EQ(saved.size(), 1u);
+  dialogs.file = saved.front();
+  OpenIpicReportsForViewing();
+  reports = Forms::Find<frmIpicRpts>();
+  ASSERT_NE(reports, nullptr);
+  WorkbookGrid& book = reports->F1Book1();
+  ASSERT_EQ(book.NumSheets(), static_cast<Long>(sheetNames.size()));
+  for (Long s = 1; s <= book.NumSheets(); ++s) EXPECT_EQ(book.SheetName(s), sheetNames[static_cast<size_t>(s - 1)]);
+  for (const ShownFigure& f : run) {
+    book.SetSheet(f.sheet);
+    EXPECT_EQ(book.TextRC(f.row, f.col), f.text)
+        << company.folder << " " << sheetNames[static_cast<size_t>(f.sheet - 1)] << " row " << f.row << " column " << f.col;
+  }
+  if (std::string(company.folder) == "LakesideStores") {
+    book.SetSheet(1);
+    EXPECT_EQ(book.TextRC(8, 6), "0.984960");
+    book.SetSheet(3);
+    EXPECT_EQ(book.TextRC(9, 3), "239.922");
+  }
+}
+
 using IpicStartScreenStops = IpicStartScreenTest;
 
 TEST_P(IpicStartScreenStops, ARunWithoutItsIndexFileGoesBackToTheIpicMenu) {
@@ -521,3 +580,4 @@ INSTANTIATE_TEST_SUITE_P(Samples, IpicStartScreenRoad, ::testing::Values(kHarbor
 
 }  // namespace
 }  // namespace tw
+

@@ -65,6 +65,10 @@ GridNumber SheetCopy::Number(Long r, Long c) {
 }
 
 void SheetCopy::Cell(Long r, Long c) {
+  row_ = r;
+  col_ = c;
+  type_ = 0;
+  settings_ = false;
   trap([&] { t.SetRow(r); });
   trap([&] { t.SetCol(c); });
 }
@@ -72,14 +76,31 @@ void SheetCopy::Bold(bool on) {
   trap([&] { t.SetFontBold(on); });
 }
 void SheetCopy::Type(Long type) {
+  type_ = type;
   trap([&] { t.SetCellType(type); });
 }
 void SheetCopy::Align(Integer align) {
   trap([&] { t.SetTypeHAlign(align); });
 }
-void SheetCopy::Settings(Integer decimals, Integer leadingZero) { PutNumberSettings(trap, t, leadingZero, decimals); }
+void SheetCopy::Settings(Integer decimals, Integer leadingZero) {
+  settings_ = true;
+  PutNumberSettings(trap, t, leadingZero, decimals);
+}
+
+void SheetCopy::KeepShownDecimals() {
+  if (settings_ || row_ < 1 || col_ < 1) return;
+  if (type_ != ExcelFileGrid::kCellTypeNumber && type_ != ExcelFileGrid::kCellTypeNumber2) return;
+  const String shown = Text(row_, col_);
+  double number = 0;
+  const Integer decimals = DecimalsShown(shown);
+  if (decimals == 0 || !TextShowsNumber(shown, number)) return;
+  const Long type = type_;
+  Settings(decimals);
+  Type(type);
+}
 
 void SheetCopy::Value(const String& text) {
+  KeepShownDecimals();
   if (text.size() > kMaxWorkbookCellText) {
     trap.Note("Sheet " + t.SheetName() + ", row " + std::to_string(t.Row()) + ", column " + std::to_string(t.Col()) +
               ": a text of " + std::to_string(text.size()) + " characters is cut to " +
@@ -91,6 +112,7 @@ void SheetCopy::Value(const String& text) {
   trap([&] { t.SetValue(text); });
 }
 void SheetCopy::Value(double number) {
+  KeepShownDecimals();
   trap([&] { t.SetValue(number); });
 }
 void SheetCopy::SetText(const String& text) {

@@ -7,6 +7,10 @@
 // no number stays that text: the copy never turns a blank or a label into 0. A text that
 // shows a number ("12.50%", "1,234") counts as that number.
 //
+// Numbers. A number cell keeps the decimals the layout gives it; one the layout leaves to
+// the target's default settings shows the decimals the grid shows ("1.187760" keeps its
+// six), so the workbook shows each figure as the reports window did.
+//
 // Widths. A layout sets a column's width in every data row; the last setting of a column
 // is the one the sheet keeps, so the copy remembers the last twips figure per column and
 // puts the widths once at the end (the frame's width rule: 0 or less leaves the default,
@@ -76,6 +80,12 @@ class SheetCopy {
   ExportFormatResult Finish();
 
  private:
+  // A number cell the layout gives no decimals keeps those the grid shows.
+  void KeepShownDecimals();
+
+  Long row_ = 0, col_ = 0;  // the target's current cell (Cell)
+  Long type_ = 0;           // its cell type, as the layout put it (0: none)
+  bool settings_ = false;   // whether the layout gave it number settings
   std::vector<std::int64_t> widths_;  // pending twips per column; INT64_MIN: none
   std::vector<std::int64_t> grid_twips_;
 };

@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
+#include <utility>
 
+#include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
+#include "platform/basic/convert.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/error.h"
+#include "platform/basic/strings.h"
 
 namespace tw {
 namespace {
@@ -16,6 +21,45 @@ constexpr std::array<Long, 10> kReport26Widths = {400, 5500, 1550, 1100, 1200, 1
 // Column 6 of Reports 25 and 26: a text right-aligned, a number with separators.
 void AmountColumn(ImportFrame& f, Long r, const String& value) {
   f.NumberOrText(r, 6, value, f.IsText(r, 6), "#,###,###,###", kHAlignRight);
+}
+
+// A number keeps the format the file holds for it, which is the format the run showed it
+// in (an index its six decimals): after a formatter has rebuilt a sheet, every number
+// cell of the file with a format of its own ("General" is none) gets that format in the
+// grid, also where the formatter wrote the number as its plain text ("1"). The
+// formatter's own pictures stand only for files that hold no format.
+void KeepFileNumberFormats(const ExcelFileGrid& src, WorkbookGrid& grid) {
+  const WorkbookGrid& book = src.Book();
+  const GridSheet& data = book.SheetData(src.ActiveSheetNumber());
+  const Long sheet = grid.Sheet();
+  // The grid's styles with a file's format put in, each made once.
+  std::map<std::pair<std::uint32_t, String>, std::uint32_t> made;
+  data.ForEachCell([&](Long r, Long c, const GridCell& cell) {
+    if (cell.type != GridCellType::kNumber) return;
+    const String& format = book.StyleById(data.EffectiveStyleId(r, c)).number_format;
+    if (format.empty() || format == "General") return;
+    try {
+      if (grid.CellTypeRC(r, c) == GridCellType::kText) {
+        const String text = Trim(grid.TextRC(r, c));
+        if (!IsNumeric(text) || Val(text) != cell.number) return;
+        grid.SetNumberRC(r, c, cell.number);
+      } else if (grid.CellTypeRC(r, c) != GridCellType::kNumber) {
+        return;
+      }
+      const std::uint32_t id = grid.CurrentSheetData().EffectiveStyleId(r, c);
+      if (grid.StyleById(id).number_format == format) return;
+      auto [it, fresh] = made.try_emplace({id, format}, 0);
+      if (fresh) {
+        GridStyle style = grid.StyleById(id);
+        style.number_format = format;
+        it->second = grid.InternStyle(style);
+      }
+      grid.SetCellStyleId(sheet, r, c, it->second);
+    } catch (const BasicError& e) {
+      LogTrace(" Import of " + book.SheetName(src.ActiveSheetNumber()) + ": row " + std::to_string(r) + ", column " +
+               std::to_string(c) + ": the number format " + format + " was not kept: " + e.Description());
+    }
+  });
 }
 
 }  // namespace
@@ -276,6 +320,7 @@ IpicReportsImport ImportIpicReportsWorkbook(const String& fileName, ExcelFileGri
       r = ImportPlainSheet(fpSpread1, F1Book1);
     }
     out.cells.Add(r);
+    KeepFileNumberFormats(fpSpread1, F1Book1);
   }
   out.message.clear();
   return out;

@@ -42,8 +42,9 @@ TEST(IndexBlock, FiguresOfAPoolRow) {
       // never the 1.100863 column 10 was divided from.
       {"stored cumulative", in(1.000959, 1.1, 1.1f, true, 0, 0.8, 0, false), true, true, 1.125, 1.126079, 1.100864, true,
        1.000785},
-      // The inflator block shows column 7 as worked out.
-      {"inflator", in(1.000959, 1.1, 1.1f, true, 0, 0.8, 0, true), true, true, 1.125, 1.126079, 1.100863, true,
+      // The inflator block's column 7 is worked the same way, so a figure both sheets hold
+      // reads the same on both.
+      {"inflator", in(1.000959, 1.1, 1.1f, true, 0, 0.8, 0, true), true, true, 1.125, 1.126079, 1.100864, true,
        1.000785},
       {"precision 3", in(1.05, 1.1, 1.1f, false, 0, 0.8, 3, false), true, true, 1.125, 1.18125, 1.145, true, 1.040909},
       {"precision 1", in(1.05, 1.1, 1.1f, false, 0, 0.8, 1, false), true, true, 1.125, 1.18125, 1.1, true, 1},

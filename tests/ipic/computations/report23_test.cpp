@@ -307,6 +307,56 @@ TEST_F(Report23Test, TenPercentLineLeftOutSaysWhyAndStaysOutOfThePricedTotal) {
   EXPECT_EQ(T()(leftOut, 7), "300");
 }
 
+// A line whose dollars were priced with a substitute index carries the "><" the
+// substitution footnote explains, whatever kind of line it is; a line not substituted, or
+// left out, or a run without the substitute choice, carries none.
+TEST_F(Report23Test, SubstitutedLinesCarryTheMarkOthersDoNot) {
+  struct Case {
+    const char* what;
+    Integer option, tenPctState, method;
+    String rollUp, substitute, inflatorSubstitute;
+    bool leftOut;
+    String c8, twin8;
+  } cases[] = {
+      {"rolled up to a line", 1, 0, 0, "02$", "02", "", false, "02$ ><", ""},
+      {"rolled up, not substituted", 1, 0, 0, "02$", "", "", false, "02$", ""},
+      {"rolled up, substitute not chosen", 0, 0, 0, "02$", "02", "", false, "02$", ""},
+      {"rolled up, left out", 1, 0, 0, "02$", "02", "", true, "02$", ""},
+      {"index category line", 1, -1, 0, "", "02", "", false, "><", ""},
+      {"index category line, not substituted", 1, -1, 0, "", "", "", false, "", ""},
+      {"inflator months only", 1, 0, 5, "02$", "", "02", false, "02$", "02$ ><"},
+      {"both months", 1, 0, 5, "02$", "02", "02", false, "02$ ><", "02$ ><"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Run(1, 1);
+    Row(1, "0241");
+    Member(1, 1, 100);
+    Indexes(1, 1, 1, 1.1f);
+    g.IncludePpiMissingIndexes() = c.option;
+    g.RollUpMarks(1, 1) = c.rollUp;
+    g.SubstituteCode(1) = c.substitute;
+    g.InflatorSubstituteCode(1) = c.inflatorSubstitute;
+    g.RowTenPctState(1, 1) = c.tenPctState;
+    g.RolledUpFifo(1, 1) = 100;
+    g.LineIndexFifo(1, 1) = 100;
+    if (c.leftOut) g.IpicLeftOut = {{1, 1, 100, "no index"}};
+    g.LayerPricingMethod = c.method;
+    if (c.method == 5) {
+      g.Report23ITable.ReDim(0, 30, 0, 11);
+      g.InflatorCategoryIndex(1, 1) = 1;
+      g.InflatorCategoryIndex(2, 1) = 1.2f;
+    }
+    Build();
+    EXPECT_EQ(g.ErrorFlag, 0);
+    EXPECT_EQ(T()(9, 2), "0241");
+    EXPECT_EQ(T()(9, 8), c.c8);
+    if (c.method == 5) {
+      EXPECT_EQ(TI()(9, 8), c.twin8);
+    }
+  }
+}
+
 TEST_F(Report23Test, OwnIndexLineDollarExtensions) {
   struct Case {
     Integer harmonic;

@@ -167,6 +167,10 @@ TEST_F(Report24Test, IndexUseColumn) {
       {"substituted", 0, 0, 0, 1, 1, "TP", "0241", "0241", "INDEX USED(0241) TP", true, true, true},
       {"this year's missing", 1, 1, 0, 1, 0, "T", "", "", "MISSING INDEX", false, true, false},
       {"rolled up elsewhere", 0, 0, 0, 1, 0, "P", "0100$", "", "", true, false, false},
+      // A row whose dollars are rolled up to another line and priced with a substitute
+      // index names the code whose index was used, as the substitution note says.
+      {"rolled up elsewhere, substituted", 0, 0, 0, 1, 1, "TP", "0100$", "0100", "INDEX USED(0100) TP", true, true, true},
+      {"rolled up elsewhere, substitute not chosen", 0, 0, 0, 1, 0, "TP", "0100$", "0100", "", false, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -186,6 +190,34 @@ TEST_F(Report24Test, IndexUseColumn) {
     EXPECT_EQ(T()(9, 6).empty(), !c.c6);
     EXPECT_EQ(T()(9, 7).empty(), !c.c6);
   }
+}
+
+// Under the dual index each table names its own substitute: a rolled-up row substituted
+// only for the inflator months is marked in Report 24-I alone.
+TEST_F(Report24Test, RolledUpRowSubstitutedForOneTableIsMarkedInThatTableOnly) {
+  for (const bool inflator : {false, true}) {
+    SCOPED_TRACE(inflator);
+    OneRow();
+    g.LayerPricingMethod = 5;
+    g.IncludePpiMissingIndexes() = 1;
+    g.InflatorCategoryIndex(1, 1) = 200;
+    g.InflatorCategoryIndex(2, 1) = 220;
+    g.RollUpMarks(1, 1) = "0100$";
+    (inflator ? g.InflatorSubstituteCode : g.SubstituteCode)(1) = "0100";
+    (inflator ? g.InflatorMissingIndexMarks : g.MissingIndexMarks)(1) = "T";
+    BuildReport24();
+    EXPECT_EQ(T()(9, 8), inflator ? "" : "INDEX USED(0100) T");
+    EXPECT_EQ(TI()(9, 8), inflator ? "INDEX USED(0100) T" : "");
+    EXPECT_EQ(TI()(9, 6), "1.1");
+  }
+  // Without dollars in the pool the row names no substitute.
+  OneRow();
+  g.IncludePpiMissingIndexes() = 1;
+  g.LineFifo(1, 1) = 0;
+  g.RollUpMarks(1, 1) = "0100$";
+  g.SubstituteCode(1) = "0100";
+  BuildReport24();
+  EXPECT_EQ(T()(9, 8), "");
 }
 
 TEST_F(Report24Test, CpiRowsAndTheSeriesNote) {

@@ -288,6 +288,13 @@ long RowWith(const IpicReportTable& table, long column, const std::string& text)
   return 0;
 }
 
+// The first row of a report table whose column 1 begins with the text (0 when none).
+long RowStartingWith(const IpicReportTable& table, const std::string& text) {
+  for (long r = 1; r <= table.UBound(1); ++r)
+    if (table.Get(r, 1).rfind(text, 0) == 0) return r;
+  return 0;
+}
+
 // HarborHardware with the 10% method and BLS weights, and one line added with 01110209, a
 // code the category list discontinues in 4/2017 in favour of 011102 (moved here to 4/2015,
 // before the run's prior index month, December 2015, so that the Start rewrites the row):
@@ -352,6 +359,59 @@ TEST_P(SampleStartByHand, ReplacementRowIsPricedByTheIndexReport24ShowsForIt) {
   EXPECT_NEAR(harmonic, 50000 / report24 + 242700 / 1.017048, 1);
   EXPECT_NEAR(g.PoolIpicIndex(2, 1), 292700 / harmonic, 1e-6);
   EXPECT_NEAR(std::stod(g.Report23STable.Get(8, 4)), g.PoolIpicIndex(2, 1), 1e-6);
+}
+
+// HarborHardware with the 10% method and BLS weights: 107408 and 113211 have no index in the
+// files and their dollars are rolled up to 1074's and 1132's lines. With the substitute
+// choice each is priced with its less detailed category's index, which Report 23S counts;
+// Report 23 marks exactly those rows "><" and Report 24 names the code whose index was
+// used in parentheses. Excluding, no row is marked.
+TEST_P(SampleStartByHand, SubstitutedRowsAreMarkedOnReports23And24) {
+  for (const Integer option : {1, 0}) {
+    SCOPED_TRACE(option != 0 ? "substitute" : "exclude");
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(ReadCompanySetup().ok);
+    ASSERT_TRUE(GetIpicInfo().ok);
+    g.IpicCheckBox1 = 0;
+    for (long i = 0; i <= g.TenPercentPools.UBound(); ++i) g.TenPercentPools(i) = 1;
+    g.IncludePpiMissingIndexes() = option;
+    SampleScreen screen;
+    screen.workbook = g.DiskDriveDefault + GetParam().workbook;
+    ASSERT_EQ(LoadDataInputWorkbook(screen), DataInputLoadEnd::Loaded);
+    StartContext start;
+    ASSERT_EQ(RunStartBeforeRun(screen, start), StartOutcome::ScanDone);
+    RunIpicCalculation();
+    ASSERT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
+    ASSERT_EQ(g.IpicYear, GetParam().runYear);
+    if (option != 0) {
+      EXPECT_NE(RowWith(g.Report23STable, 1,
+                        "There were missing indexes for 3 categories: 2 priced with the next less detailed category's "
+                        "index, 1 left out. See Reports 23 & 24."),
+                0);
+    }
+    // Report 23: the rows with dollars that carry the mark, by code, and their references.
+    std::map<std::string, std::string> marked23;
+    const IpicReportTable& t23 = g.Report23Table;
+    for (long r = 8; r <= t23.UBound(1); ++r)
+      if (!t23.Get(r, 5).empty() && t23.Get(r, 8).find("><") != std::string::npos)
+        marked23[Trim(t23.Get(r, 2))] = t23.Get(r, 8);
+    // Report 24: the rows whose index-use column names a code in parentheses.
+    std::map<std::string, std::string> named24;
+    const IpicReportTable& t24 = g.Report24Table;
+    for (long r = 8; r <= t24.UBound(1); ++r)
+      if (t24.Get(r, t24.UBound(2)).find('(') != std::string::npos) named24[Trim(t24.Get(r, 2))] = t24.Get(r, t24.UBound(2));
+    if (option != 0) {
+      EXPECT_EQ(marked23, (std::map<std::string, std::string>{{"107408", "1074$ ><"}, {"113211^", "1132$ ><"}}));
+      EXPECT_EQ(named24,
+                (std::map<std::string, std::string>{{"107408", "INDEX USED(1074) TP"}, {"113211^", "INDEX USED(1132) TP"}}));
+      // The substitution footnotes of both reports stand below the marked rows.
+      EXPECT_NE(RowStartingWith(t23, ">< No index published for this category."), 0);
+      EXPECT_NE(RowStartingWith(t24, "No index published for categories above with PPI Code in parenthesis"), 0);
+    } else {
+      EXPECT_TRUE(marked23.empty());
+      EXPECT_TRUE(named24.empty());
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleStartByHand, ::testing::Values(kHarborHardware),
@@ -797,3 +857,4 @@ INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleIndexBlockRun, ::testing::Values(kHar
 
 }  // namespace
 }  // namespace tw
+

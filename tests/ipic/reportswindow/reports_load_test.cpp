@@ -333,6 +333,28 @@ TEST_F(ReportsLoadTest, IndexBlockShowsTheCumulativeIndexTheCloseStores) {
   EXPECT_EQ(Format(static_cast<Single>(g.CurrentCumulativeIndex), "0.######"), "1.100864");
 }
 
+// Under the dual index a pool whose inflator index is its deflator index has one
+// cumulative index, shown the same on Report 23S and Report 23S-I: the figure the close
+// stores, worked and rounded one way on both sheets.
+TEST_F(ReportsLoadTest, CumulativeIndexBothSheetsHoldIsShownTheSameOnBoth) {
+  rwtest::WriteTwoPoolCompany(Folder(), false, DualIndex);
+  rwtest::TwoPoolSummary();
+  g.Report23STable(8, 4) = "1.000959";
+  g.Multiply80PercentCumulative() = 1;
+  rwtest::Summary23SHeadings(g.Report23SITable, "IPIC LIFO INFLATOR INDEX SUMMARY BY POOL  REPORT 23S-I");
+  PutRows(g.Report23SITable, 8, {{"1", "HARDWARE", "1,234,567", "1.000959", "1.040000"}, {""}});
+  g.SecondDollarColumn = 0;
+  ASSERT_TRUE(Render()) << load_->failure;
+  ASSERT_EQ(book_.SheetName(4), "Report 23S-I");
+  for (const Long sheet : {1L, 4L}) {
+    SCOPED_TRACE(sheet);
+    book_.SetSheet(sheet);
+    EXPECT_DOUBLE_EQ(book_.NumberRC(8, 10), 1.000785);
+    EXPECT_DOUBLE_EQ(book_.NumberRC(8, 7), 1.100864);
+    EXPECT_EQ(book_.TextRC(8, 7), "1.100864");
+  }
+}
+
 TEST_F(ReportsLoadTest, FullFactorWithoutProFormaHasNoExplanationsAndZoom100) {
   rwtest::WriteTwoPoolCompany(Folder());
   rwtest::TwoPoolSummary();

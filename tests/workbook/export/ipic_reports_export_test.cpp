@@ -53,12 +53,13 @@ TEST(IpicReportsExport, Report23SCost) {
                  {8, 2, kT, V::kText, 0, "HARDWARE", nullptr, -1, 0},
                  {8, 3, kN, V::kNumber, 2, nullptr, "#,##0", 2, 0},
                  {8, 4, kN, V::kNumber, 1.05231, nullptr, "#,##0.000000", -1, 0},
-                 {8, 5, kN, V::kNumber, 1.1, nullptr, "General", -1, 0},
-                 {8, 6, kN, V::kNumber, 2.5, nullptr, "General", -1, 0},
+                 // Number cells the layout gives no decimals show those the grid shows.
+                 {8, 5, kN, V::kNumber, 1.1, nullptr, "#,##0.00", -1, 0},
+                 {8, 6, kN, V::kNumber, 2.5, nullptr, "#,##0.0", -1, 0},
                  {8, 7, kN, V::kNumber, 1234567, nullptr, "#,##0", -1, 0},
                  {8, 8, kN, V::kNumber, -1234, nullptr, "#,##0", -1, 0},
                  {8, 9, kN, V::kNumber, -12, nullptr, "#,##0", -1, 0},
-                 {8, 10, kN, V::kNumber, 7.5, nullptr, "General", -1, 0},
+                 {8, 10, kN, V::kNumber, 7.5, nullptr, "#,##0.0", -1, 0},
                  // The row after the last used row: typed, empty.
                  {9, 2, kT, V::kEmpty, 0, nullptr, nullptr, -1, 0},
                  {9, 3, kN, V::kEmpty, 0, nullptr, "#,##0", 2, 0},

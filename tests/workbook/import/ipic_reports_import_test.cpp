@@ -394,6 +394,38 @@ TEST_F(ImportTest, DispatcherSendsEachSheetToItsFormatter) {
   EXPECT_EQ(grid_.TextRC(1, 2), "");
 }
 
+// A viewed workbook shows each number in the format the file holds for it, the one the
+// run showed it in, whichever formatter rebuilt the sheet; a number the file holds in the
+// general form keeps the formatter's picture.
+TEST_F(ImportTest, DispatcherKeepsTheNumberFormatsTheFileHolds) {
+  for (const Integer basis : {2, 1}) {
+    SCOPED_TRACE(basis == 2 ? "cost" : "retail");
+    SavedBook b({"Report 23S", "Report 24"});
+    b.Text(6, 1, "NO.").Text(8, 1, "1").Text(8, 2, "Hardware");
+    b.Num(8, 3, 0.98496, "#,##0.000000").Num(8, 4, 1, "#,##0.000000").Num(8, 5, 1.5, "0.00%");
+    b.Num(8, 6, 1234567.5, "#,##0.00").Num(8, 7, 1.25);
+    b.Text(9, 2, "  Total/Averages");
+    b.Sheet(2).Text(6, 1, "CPI CATEGORY").Text(8, 1, "Beef").Text(8, 2, "SAF111");
+    b.Num(8, 3, 239.922, "#,##0.000").Num(8, 4, 245.8, "#,##0.000").Num(8, 5, 0.976086, "#,##0.000000");
+    b.Load(spread_);
+    g.RetailOrCost = basis;
+    const IpicReportsImport r = ImportIpicReportsWorkbook(b.Path("IPICRpts122008.xlp"), spread_, grid_);
+    ASSERT_TRUE(r.read) << r.message;
+    grid_.SetSheet(1);
+    EXPECT_EQ(grid_.TextRC(8, 3), "0.984960");
+    EXPECT_EQ(grid_.TextRC(8, 4), "1.000000");
+    EXPECT_EQ(grid_.CellTypeRC(8, 4), GridCellType::kNumber);
+    EXPECT_EQ(grid_.TextRC(8, 5), "150.00%");
+    EXPECT_EQ(grid_.TextRC(8, 6), "1,234,567.50");
+    EXPECT_EQ(grid_.TextRC(8, 7), "1.25");
+    EXPECT_EQ(FormatAt(grid_, 8, 7), "General");
+    grid_.SetSheet(2);
+    EXPECT_EQ(grid_.TextRC(8, 3), "239.922");
+    EXPECT_EQ(grid_.TextRC(8, 4), "245.800");
+    EXPECT_EQ(grid_.TextRC(8, 5), "0.976086");
+  }
+}
+
 TEST_F(ImportTest, DispatcherFallsBackToTheOptionOnlyWithoutARow7) {
   for (Integer option : {0, 2}) {
     SavedBook b({"Report 23"});

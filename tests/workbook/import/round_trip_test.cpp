@@ -199,7 +199,7 @@ TEST_F(RoundTripTest, EveryMemberInBothLayoutsCostAndRetail) {
       const Long first = weighted ? 4 : 3;
       EXPECT_EQ(v.TextRC(5, first), "-BLS");
       EXPECT_NEAR(v.NumberRC(8, first), 187.125, 1e-9);
-      EXPECT_EQ(v.TextRC(8, first), weighted ? "187.125" : "187.1");
+      EXPECT_EQ(v.TextRC(8, first), "187.125");  // the file's three decimals, whatever the option at viewing time
       if (weighted) {
         EXPECT_EQ(g.CpiInUse, 1);
         EXPECT_EQ(g.PpiInUse, 0);
