@@ -22,7 +22,7 @@ bool LeftOutNote(Integer indexFlag, Integer weightFlag, String& note, bool& weig
   note = " Index & weight not used because ";
   weightCase = indexFlag < 10;
   if (!weightCase) {
-    if (g.IncludePpiMissingIndexes() == 0) note += "of missing index";
+    note += "of missing index";  // under substitution: nor one for a less detailed category
   } else if (weightFlag == 10) {
     note += "BLS Weight is zero";
   } else if (weightFlag == 20) {

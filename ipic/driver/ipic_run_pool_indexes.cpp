@@ -215,6 +215,18 @@ void PriceWeightedLine(IpicRunContext& run, Integer p, Integer r, const std::vec
         PricedFromWeights(g.InflatorRolledUpFifo(p, r), inflatorRelative, inflatorWeight, run.InflatorLineIpicDollars);
   }
   if (run.LineIpicDollars == 0) {
+    // Under substitution a member no index could be found for kept its dollars in the line;
+    // with nothing of the line priced they are left out on the member's own row, with its
+    // reason, as the exclusion option leaves them out.
+    if (Substituting()) {
+      for (long k : members) {
+        if (k == r || !(g.CategoryIndexFlags(1, k) >= 10 || g.CategoryIndexFlags(2, k) >= 10)) continue;
+        const Double own = g.LineFifo(p, k);
+        if (!HasDollars(own)) continue;
+        LeaveOutOfPoolIndex(p, k, own, MissingReason(k));
+        g.RolledUpFifo(p, r) -= own;
+      }
+    }
     LeaveOutOfPoolIndex(p, r, g.RolledUpFifo(p, r), MissingReason(r));
     g.RolledUpFifo(p, r) = 0;
   } else {

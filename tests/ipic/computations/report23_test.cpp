@@ -506,7 +506,7 @@ TEST_F(Report23Test, LineTailNotes) {
       {0, 20, 0, " Index & weight not used because of missing BLS Weight"},
       {0, 15, 0, " Index & weight not used because "},
       {10, 0, 0, " Index & weight not used because of missing index"},
-      {10, 0, 1, " Index & weight not used because "},
+      {10, 0, 1, " Index & weight not used because of missing index"},  // nor a less detailed one's
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.note);

@@ -385,10 +385,32 @@ TEST_P(SampleStartByHand, SubstitutedRowsAreMarkedOnReports23And24) {
     ASSERT_EQ(g.IpicYear, GetParam().runYear);
     if (option != 0) {
       EXPECT_NE(RowWith(g.Report23STable, 1,
-                        "There were missing indexes for 3 categories: 2 priced with the next less detailed category's "
-                        "index, 1 left out. See Reports 23 & 24."),
+                        "There were missing indexes for 4 categories: 2 priced with the next less detailed category's "
+                        "index, 2 left out. See Reports 23 & 24."),
                 0);
     }
+    // 101704 has no index and neither has 1017, the less detailed category its dollars are
+    // rolled up to: either way its own 96,250 are left out on its row, which says why, and
+    // pool 1's priced and left-out dollars add up to its FIFO.
+    std::map<std::string, double> leftOut;
+    double poolLeftOut = 0;
+    for (const IpicLeftOutDollars& d : g.IpicLeftOut) {
+      if (d.pool != 1) continue;
+      leftOut[Trim(g.CategoryCode(d.row)) + ": " + d.reason] += d.dollars;
+      poolLeftOut += d.dollars;
+    }
+    EXPECT_EQ(leftOut, (std::map<std::string, double>{{"1017: no index", 412500}, {"101704: no index", 96250}}));
+    const long row101704 = RowWith(g.Report23Table, 2, "101704");
+    ASSERT_NE(row101704, 0);
+    EXPECT_EQ(g.Report23Table.Get(row101704, 7), " Index & weight not used because of missing index");
+    const long totals = RowWith(g.Report23Table, 1, "Pool 1 Totals/Weighted average pool index");
+    const long leftOutRow = RowStartingWith(g.Report23Table, "Pool 1 dollars left out of the pool index");
+    ASSERT_NE(totals, 0);
+    ASSERT_NE(leftOutRow, 0);
+    EXPECT_EQ(g.Report23Table.Get(leftOutRow, 7), "508750");
+    EXPECT_DOUBLE_EQ(poolLeftOut, 508750);
+    EXPECT_DOUBLE_EQ(ParseNumber(g.Report23Table.Get(totals, 7)) + poolLeftOut,
+                     ParseNumber(g.Report23Table.Get(totals, 5)));
     // Report 23: the rows with dollars that carry the mark, by code, and their references.
     std::map<std::string, std::string> marked23;
     const IpicReportTable& t23 = g.Report23Table;
