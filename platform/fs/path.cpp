@@ -542,7 +542,7 @@ String ResolveStoredPath(const String& stored, const String& companyFolder) {
   }
   // A relative path with a folder ("sub\\x.prn", "..\\x.prn") is taken from the company
   // folder too; only an absolute one (a root, a drive letter or a share) stands as it is.
-  const bool relative = !IsDriveLetterPath(stored) && stored[0] != '/' && stored[0] != '\\';
+  const bool relative = !IsAbsoluteStoredPath(stored);
   Resolved mapped = Resolve(relative && !companyFolder.empty() ? JoinPath(companyFolder, stored) : stored);
   if (mapped.mappable && mapped.exists) return mapped.display;
   String base = BaseName(stored);
@@ -552,6 +552,10 @@ String ResolveStoredPath(const String& stored, const String& companyFolder) {
   if (mapped.mappable && mapped.parentExists) return mapped.display;
   if (fallback.mappable) return fallback.display;
   return mapped.mappable ? mapped.display : String();
+}
+
+bool IsAbsoluteStoredPath(const String& stored) {
+  return IsDriveLetterPath(stored) || (!stored.empty() && (stored[0] == '/' || stored[0] == '\\'));
 }
 
 String ResolveExistingPath(const String& path) {

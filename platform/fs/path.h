@@ -76,6 +76,9 @@ String ToNativePath(const String& stored);
 // a new file would go); otherwise the base name in companyFolder. "" only when nothing can
 // be formed.
 String ResolveStoredPath(const String& stored, const String& companyFolder);
+// True for a stored path that stands as it is: one starting at a root ("\" or "/"), a drive
+// letter or a share. Every other stored path is taken from a folder (ResolveStoredPath).
+bool IsAbsoluteStoredPath(const String& stored);
 // The on-disk path of an existing file or folder, or "" when it does not exist.
 String ResolveExistingPath(const String& path);
 // Where a file that is to be (re)written lies on disk, checked as every writer of the

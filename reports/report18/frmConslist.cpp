@@ -162,7 +162,8 @@ void frmConslist::Form_Load() {
   }
   book_.SetModified(false);
   ShowPickers(false);
-  Label3->setText(ToQString(ConsolListHelpText(ConsolidationListSaveTarget())));
+  const String target = ConsolidationListSaveTarget();
+  Label3->setText(ToQString(target.empty() ? ConsolListNoFolderMessage() : ConsolListHelpText(target)));
   Command5->setText(g.ConsolidatedReport19 != 0 ? QStringLiteral("Run Consolidated Report 19 Using this List")
                                                  : QStringLiteral("Run Consolidated Report 18 Using this List"));
   RecalcSS();
@@ -174,7 +175,7 @@ void frmConslist::Form_Load() {
 void frmConslist::RecalcSS() {
   const int dataModified = g.DataModified;
   g.DataModified = -1;  // the validation's own writes start no validation
-  const ConsolListCheck check = ValidateConsolList(book_);
+  const ConsolListCheck check = ValidateConsolList(book_, ConsolidationListFolder());
   g.DataModified = static_cast<Integer>(dataModified);
   if (check.beyond > 0) MsgBox(ConsolListBeyondMessage(check.beyond), vbOKOnly + vbExclamation, kTitle);
 }
@@ -234,6 +235,11 @@ void frmConslist::Command6_Click() { ShowPickers(false); }
 bool frmConslist::SaveList(bool ask) {
   if (g.DataModified == 0) return true;
   const String target = ConsolidationListSaveTarget();
+  if (target.empty()) {
+    LogTrace(" frmConslist: " + ConsolListNoFolderMessage());
+    MsgBox(ConsolListNoFolderMessage(), vbOKOnly + vbExclamation, kTitle);
+    return false;
+  }
   if (ask && !g.ConsolidationListPath.empty() && FileExists(g.ConsolidationListPath)) {
     const int answer = MsgBox("OVERWRITE EXISTING FILE?", vbYesNo,
                               "Clicking on Yes will overwrite existing file containing path list. Click Yes to save file.");

@@ -43,7 +43,18 @@ String ConsolidationListSaveTarget() {
     if (p.size() > 4 && LCase(p.substr(p.size() - 4)) == ".xls") return p.substr(0, p.size() - 4) + ".xlp";
     return p;
   }
+  if (Trim(g.HoldSysInfoProg).empty()) return String();  // not "\conslist.xlp" at the root
   return g.HoldSysInfoProg + "\\conslist.xlp";
+}
+
+String ConsolidationListFolder() {
+  const String target = ConsolidationListSaveTarget();
+  return target.empty() ? String() : ParentPath(target);
+}
+
+String ConsolListNoFolderMessage() {
+  return "The list of company folders cannot be saved: the program folder is not known, "
+         "and no list file was found in the data folder.";
 }
 
 void FormatConsolListSheet(WorkbookGrid& grid, bool newSheet) {
@@ -83,7 +94,7 @@ Long ConsolListLastRow(const WorkbookGrid& grid) {
   return 0;
 }
 
-ConsolListCheck ValidateConsolList(WorkbookGrid& grid) {
+ConsolListCheck ValidateConsolList(WorkbookGrid& grid, const String& listFolder) {
   g.ConsolCompanyPaths.Clear();
   ConsolListCheck check;
   std::vector<String> acceptedFolders;
@@ -95,7 +106,10 @@ ConsolListCheck ValidateConsolList(WorkbookGrid& grid) {
     grid.SetTextRC(r, 3, String());
     if (path.size() > 1 && IsSeparator(path.back())) path.pop_back();
 
-    const String folder = ResolveExistingPath(path);
+    // A relative folder is the list's own folder's, whatever the current directory.
+    const String folder = listFolder.empty() && !IsAbsoluteStoredPath(path)
+                              ? String()
+                              : ResolveExistingPath(ResolveStoredPath(path, listFolder));
     if (folder.empty() || !FolderExists(folder)) {
       grid.SetTextRC(r, 2, kConsolListNotAPath);
       continue;

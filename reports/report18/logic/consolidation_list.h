@@ -24,8 +24,15 @@ inline constexpr const char* kConsolListBeyond = "Not used: a consolidated repor
 // "\conslist.xlp", then the same with ".xls"; "" when none exists.
 String FindConsolidationListFile();
 // Where a save goes: the file found (a ".xls" list is saved as ".xlp" beside it, since
-// workbooks are written in the newer format), else HoldSysInfoProg & "\conslist.xlp".
+// workbooks are written in the newer format), else HoldSysInfoProg & "\conslist.xlp";
+// "" when no list was found and the program folder is not known (never the root's file).
 String ConsolidationListSaveTarget();
+// The folder that holds the list (the save target's folder): a company folder the list
+// names relatively ("HarborHardware", "..\Companies\HarborHardware") is taken from it,
+// never from the current directory. "" when the save target is unknown.
+String ConsolidationListFolder();
+// The message of a save refused because the list's folder is not known.
+String ConsolListNoFolderMessage();
 
 // Formats the current sheet as a list: 3 columns with their headings and widths, heading
 // sizes, options and sheet tabs; `newSheet` also gives it 200 rows and puts the
@@ -43,11 +50,13 @@ struct ConsolListCheck {
 };
 
 // The validation of the sheet shown (RecalcSS): ConsolCompanyPaths emptied, then every
-// non-blank row up to the last one: columns 2 and 3 cleared and written anew; a folder
-// with a company setup whose name and last period can be read enters the list as its
-// folder & "\" (duplicates judged on the folder as it is on disk). The selection goes to
-// column 1 of the row after the last row.
-ConsolListCheck ValidateConsolList(WorkbookGrid& grid);
+// non-blank row up to the last one: columns 2 and 3 cleared and written anew; the row's
+// folder is the stored path of column 1 taken from listFolder (ResolveStoredPath; an
+// absolute one as it stands; a relative one is not a valid path when listFolder is "");
+// column 1 is never rewritten. A folder with a company setup whose name and last period
+// can be read enters the list as its folder on disk & "\" (duplicates judged on that
+// folder). The selection goes to column 1 of the row after the last row.
+ConsolListCheck ValidateConsolList(WorkbookGrid& grid, const String& listFolder);
 // The message for more accepted rows than the list holds.
 String ConsolListBeyondMessage(int beyond);
 

@@ -55,7 +55,7 @@ TEST_F(ConsolidationListTest, EachRowGetsItsVerdictAndOnlyGoodFoldersAreListed) 
   for (size_t i = 0; i < rows.size(); ++i) grid.SetTextRC(static_cast<Long>(i + 1), 1, rows[i].typed);
   grid.SetTextRC(2, 3, "12/31/1999");  // an old verdict is not kept
 
-  const ConsolListCheck check = ValidateConsolList(grid);
+  const ConsolListCheck check = ValidateConsolList(grid, String());
   for (size_t i = 0; i < rows.size(); ++i) {
     const Long r = static_cast<Long>(i + 1);
     EXPECT_EQ(grid.TextRC(r, 2), rows[i].name) << r;
@@ -79,7 +79,7 @@ TEST_F(ConsolidationListTest, MoreThanTheListHoldsIsMarkedNotUsed) {
     const String folder = Company("co" + std::to_string(i), "Company name:C\r\nPeriod name for last period closed:2020\r\n");
     grid.SetTextRC(i + 1, 1, folder);
   }
-  const ConsolListCheck check = ValidateConsolList(grid);
+  const ConsolListCheck check = ValidateConsolList(grid, String());
   EXPECT_EQ(check.accepted, 201);
   EXPECT_EQ(check.beyond, 2);
   EXPECT_EQ(grid.TextRC(203, 2), kConsolListBeyond);
@@ -105,6 +105,67 @@ TEST_F(ConsolidationListTest, TheListFileIsSoughtInItsOrderAndSavedBesideIt) {
 
   g.ConsolidationListPath = g.HoldSysInfoData + "\\conslist.xls";
   EXPECT_EQ(ConsolidationListSaveTarget(), g.HoldSysInfoData + "\\conslist.xlp");
+}
+
+// A relative row names a folder of the list's own folder, never of the current directory
+// (which here holds another company under the same name); without a known list folder a
+// relative row is not a valid path. An absolute row stands as it is.
+TEST_F(ConsolidationListTest, RelativeRowsAreFoldersOfTheListsFolderNeverOfTheCurrentDirectory) {
+  const std::string period = "Period name for last period closed:12/31/2022\r\n";
+  Company("list/Alpha", "Company name:Listed Alpha\r\n" + period);
+  Company("cwd/alpha", "Company name:Other Alpha\r\n" + period);
+  Company("beta", "Company name:Beta\r\n" + period);
+  std::filesystem::current_path(dir / "cwd");
+  const String list = dir / "list";
+  struct Case {
+    String listFolder;
+    String typed;
+    String name;    // column 2 afterwards
+    String folder;  // the folder listed ("" when none)
+  };
+  const std::vector<Case> cases{
+      {list, "alpha", "LISTED ALPHA", dir / "list/Alpha\\"},
+      {list, "ALPHA\\", "LISTED ALPHA", dir / "list/Alpha\\"},
+      {list, ".\\alpha", "LISTED ALPHA", dir / "list/Alpha\\"},
+      {list, "..\\beta", "BETA", dir / "beta\\"},
+      {list + "/", "../beta/", "BETA", dir / "beta\\"},
+      {list, dir / "cwd/alpha", "OTHER ALPHA", dir / "cwd/alpha\\"},
+      {list, "missing", kConsolListNotAPath, ""},
+      {"", "alpha", kConsolListNotAPath, ""},
+      {"", "..\\beta", kConsolListNotAPath, ""},
+      {"", dir / "beta", "BETA", dir / "beta\\"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.listFolder + " | " + c.typed);
+    WorkbookGrid sheet;
+    FormatConsolListSheet(sheet, true);
+    sheet.SetTextRC(1, 1, c.typed);
+    const ConsolListCheck check = ValidateConsolList(sheet, c.listFolder);
+    EXPECT_EQ(sheet.TextRC(1, 1), c.typed);  // the row keeps what it stores
+    EXPECT_EQ(sheet.TextRC(1, 2), c.name);
+    EXPECT_EQ(check.accepted, c.folder.empty() ? 0 : 1);
+    EXPECT_EQ(g.ConsolCompanyPaths(0), c.folder);
+  }
+}
+
+// The list's folder is the folder of the file found, else the program folder; with neither
+// known there is no list folder and no save target (never a list at the root).
+TEST_F(ConsolidationListTest, TheListsFolderIsWhereItIsOrWouldBeSavedNeverTheRoot) {
+  g.HoldSysInfoData = dir.path() + "/data";
+  std::filesystem::create_directories(g.HoldSysInfoData);
+  for (const char* unknown : {"", "  "}) {
+    g.HoldSysInfoProg = unknown;
+    EXPECT_EQ(ConsolidationListSaveTarget(), "");
+    EXPECT_EQ(ConsolidationListFolder(), "");
+  }
+  dir.Write("data/conslist.xls", "x");
+  g.ConsolidationListPath = FindConsolidationListFile();
+  EXPECT_EQ(ConsolidationListSaveTarget(), g.HoldSysInfoData + "\\conslist.xlp");
+  EXPECT_EQ(ConsolidationListFolder(), g.HoldSysInfoData);
+
+  ResetSharedState();
+  g.HoldSysInfoProg = dir.path() + "/prog";
+  EXPECT_EQ(ConsolidationListFolder(), g.HoldSysInfoProg);
 }
 
 TEST_F(ConsolidationListTest, PrintSettingsOfAList) {

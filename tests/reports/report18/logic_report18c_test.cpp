@@ -14,6 +14,8 @@
 #include "platform/basic/strings.h"
 #include "platform/grid/heading_widths.h"
 #include "platform/grid/workbook_grid.h"
+#include "platform/gridio/workbook_io.h"
+#include "reports/report18/logic/consolidation_list.h"
 #include "reports/report18/logic/consolidation_selection.h"
 #include "reports/report18/logic/report18_build.h"
 #include "reports/report18/logic/report18c_build.h"
@@ -117,6 +119,73 @@ TEST_F(Report18cBuildTest, AListedFolderIsShownWithThisSystemsSeparators) {
   book.SetSheet(1);
   EXPECT_EQ(book.TextRC(8, 1), "ALPHA 12/31/2003   Data path:" + a);
   EXPECT_EQ(g.ConsolCompanyPaths(0), stored);  // the list keeps its bytes
+}
+
+// A saved list naming its companies relatively ("ALPHA", "..\GROUP\BETA\") takes them
+// from the folder that holds the list: started from a folder that holds other companies
+// under those names, the consolidation gives the figures of the companies beside the list,
+// and the list keeps what it stores.
+TEST_F(Report18cBuildTest, AListsRelativeFoldersAreTakenFromTheListsFolderWhereverTheProgramStarts) {
+  auto write = [&](const std::string& rel, const String& name, double fifo0) {
+    const String folder = dir / rel + "/";
+    std::filesystem::create_directories(folder);
+    CompanyShape shape;
+    shape.name = name;
+    shape.pools = {histco::GrowingPool("HARDWARE", 1, shape.periodsClosed, fifo0)};
+    histco::WriteCompany(folder, shape);
+  };
+  write("prog/ALPHA", "LISTED ALPHA", 1000);
+  write("GROUP/BETA", "LISTED BETA", 700);
+  write("work/run/ALPHA", "OTHER ALPHA", 9000);  // the folder the program starts from
+  write("work/GROUP/BETA", "OTHER BETA", 8000);
+  {
+    WorkbookGrid list;
+    list.SetTextRC(1, 1, "ALPHA");
+    list.SetTextRC(2, 1, "..\\GROUP\\BETA\\");
+    (void)WriteWorkbook(list, dir / "prog/conslist.xlp");
+  }
+  const std::string listBytes = dir.Read("prog/conslist.xlp");
+
+  // The list read and checked as the list screen does, then the consolidation run.
+  auto consolidate = [&](const std::string& cwd) {
+    std::filesystem::current_path(cwd);
+    ResetSharedState();
+    g.HoldSysInfoProg = dir / "prog";
+    g.HoldSysInfoData = dir / "data";
+    std::filesystem::create_directories(g.HoldSysInfoData);
+    g.ConsolidationListPath = FindConsolidationListFile();
+    EXPECT_EQ(g.ConsolidationListPath, g.HoldSysInfoProg + "\\conslist.xlp");
+    WorkbookGrid list;
+    Integer type = 0;
+    ReadWorkbook(list, g.ConsolidationListPath, type);
+    const ConsolListCheck check = ValidateConsolList(list, ConsolidationListFolder());
+    EXPECT_EQ(check.accepted, 2);
+    EXPECT_EQ(list.TextRC(1, 2), "LISTED ALPHA");
+    EXPECT_EQ(list.TextRC(2, 2), "LISTED BETA");
+    EXPECT_EQ(list.TextRC(1, 1), "ALPHA");  // the entries as stored
+    EXPECT_EQ(list.TextRC(2, 1), "..\\GROUP\\BETA\\");
+    EXPECT_EQ(g.ConsolCompanyPaths(0), dir / "prog/ALPHA\\");
+    EXPECT_EQ(g.ConsolCompanyPaths(1), dir / "GROUP/BETA\\");
+    Select({g.ConsolCompanyPaths(0), g.ConsolCompanyPaths(1)}, {3, 3});
+    g.PrintDataPath = 1;
+    WorkbookGrid report;
+    const Report18cBuildResult r = BuildReport18cWorkbook(report, {});
+    EXPECT_TRUE(r.completed) << r.failure;
+    EXPECT_TRUE(r.leftOut.empty());
+    std::string texts;
+    for (Long s = 1; s <= report.NumSheets(); ++s) {
+      report.SetSheet(s);
+      for (Long row = 1; row <= report.MaxRow(); ++row)
+        for (Long col = 1; col <= report.MaxCol(); ++col) texts += report.TextRC(row, col) + "\t";
+    }
+    return texts;
+  };
+  const std::string fromListFolder = consolidate(dir / "prog");
+  const std::string fromElsewhere = consolidate(dir / "work/run");
+  EXPECT_NE(fromElsewhere.find("LISTED BETA"), std::string::npos);
+  EXPECT_EQ(fromElsewhere.find("OTHER"), std::string::npos);
+  EXPECT_EQ(fromElsewhere, fromListFolder);
+  EXPECT_EQ(dir.Read("prog/conslist.xlp"), listBytes);
 }
 
 TEST_F(Report18cBuildTest, CostCompaniesGiveTwoSheetsWithTheirColumnsAndLines) {

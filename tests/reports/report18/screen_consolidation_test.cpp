@@ -301,6 +301,48 @@ TEST_F(ConsolidationScreensTest, SavedListIsEditedSavedAndRun) {
   ExpectHomeCurrent(false);
 }
 
+// A relative row is a folder of the list's folder (the program folder here), wherever the
+// program was started; with no program folder known and no list found, a relative row is
+// not a valid path and a save is refused with a message (never a list at the root).
+TEST_F(ConsolidationScreensTest, RelativeRowsAreTheListsFoldersAndAListWithoutAFolderIsNotSaved) {
+  std::filesystem::current_path(dir.path() + "/GROUP/BETA");
+  menu->Command22_Click();
+  Forms::Find<frm18sl>()->Command2_Click();
+  frmConslist* list = Forms::Find<frmConslist>();
+  ASSERT_NE(list, nullptr);
+  list->Book().UserEdit(1, 1, "..\\GROUP\\ALPHA");
+  list->Book().UserEdit(2, 1, "BETA");
+  EXPECT_EQ(list->Book().TextRC(1, 2), "MEMBER ALPHA");
+  EXPECT_EQ(list->Book().TextRC(2, 2), kConsolListNotAPath);  // the program folder holds no BETA
+  EXPECT_EQ(list->Book().TextRC(1, 1), "..\\GROUP\\ALPHA");
+  EXPECT_EQ(ConsolListCount(), 1);
+  EXPECT_EQ(g.ConsolCompanyPaths(0), dir.path() + "/GROUP/ALPHA\\");
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("Exit without saving file", "Are you sure you want to Exit without saving file?", vbYes);
+    list->Command2_Click();
+  }
+
+  std::filesystem::current_path(dir.path() + "/GROUP");  // holds a company ALPHA
+  g.HoldSysInfoProg = "";
+  Forms::Find<frm18sl>()->Command2_Click();
+  list = Forms::Find<frmConslist>();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(FromQString(list->Label3->text()), ConsolListNoFolderMessage());
+  list->Book().UserEdit(1, 1, "ALPHA");
+  list->Book().UserEdit(2, 1, dir.path() + "/HOME");
+  EXPECT_EQ(list->Book().TextRC(1, 2), kConsolListNotAPath);
+  EXPECT_EQ(list->Book().TextRC(2, 2), "HOME CO");
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox(TextMatch::Any(), ConsolListNoFolderMessage(), vbOK);
+    list->Save_File_Click();
+  }
+  EXPECT_TRUE(Forms::IsLoaded<frmConslist>());
+  EXPECT_FALSE(std::filesystem::exists(dir.path() + "/conslist.xlp"));
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path() + "/prog"));
+}
+
 TEST_F(ConsolidationScreensTest, SavedListFileIsFoundAskedBeforeOverwriteAndADamagedOneIsKept) {
   // A list saved before, in the top data folder: found and overwritten only after Yes.
   {
