@@ -33,6 +33,9 @@ inline bool Contains(const String& text, const String& part) { return text.find(
 String LeftOutReason(Integer p, Integer r);
 // The text a left-out line shows in its INDEX CATEGORY TOTAL cell.
 String LeftOutText(const String& reason);
+// The text a line of the remaining items without an index of its own shows in that cell:
+// its dollars are priced with the remaining items' index.
+String PricedWithRemainingText();
 
 void LineTail(Build& b, Integer p, Integer r);
 void ClosePool(Build& b, Integer p);

@@ -234,7 +234,41 @@ void SubstitutionMark(const Build& b, Integer p, Integer r) {
     AppendSubstitutionMark(Twin()(R, 8), marks);
 }
 
+// A weighted line of the remaining items with dollars but no index of its own (deflator or
+// inflator months): its dollars are priced with the remaining items' index, so the line shows
+// no index of 0 nor a weighted extension of it, and says how its dollars were priced where a
+// left-out line says why. A line already carrying its reason is left as it is.
+bool RemainingWithoutIndex(Integer p, Integer r, long kind, const BArray2<Single>& index) {
+  const String& marks = g.RollUpMarks(p, r);
+  if (!HasDollars(p, r) || !LeftOutReason(p, r).empty() || !Contains(UCase(marks), "REMAINING") || Contains(marks, "$"))
+    return false;
+  return g.CategoryIndexFlags(kind, r) != 0 || !(index(1, r) > 0) || !(index(2, r) > 0) ||
+         !(g.PoolCategoryIndex(p, 1, r) != 0);
+}
+
+void PricedWithRemainingItems(const Build& b, Integer p, Integer r) {
+  const long R = b.R;
+  IpicReportTable& t = Table();
+  const bool deflator = RemainingWithoutIndex(p, r, 1, g.CategoryIndex) && t(R, 7).empty();
+  if (deflator) {
+    t(R, 4).clear();
+    t(R, 9).clear();
+    t(R, 7) = PricedWithRemainingText();
+  }
+  if (!b.dual) return;
+  IpicReportTable& ti = Twin();
+  if (RemainingWithoutIndex(p, r, 4, g.InflatorCategoryIndex) && (ti(R, 7).empty() || ti(R, 7) == " ")) {
+    ti(R, 4) = " ";
+    ti(R, 9) = " ";
+    ti(R, 7) = PricedWithRemainingText();
+  } else if (deflator && ti(R, 7).empty()) {
+    ti(R, 7) = " ";  // the inflator months have the line's index: the deflator's text is not theirs
+  }
+}
+
 }  // namespace
+
+String PricedWithRemainingText() { return " Dollars priced with the remaining items' index: no index"; }
 
 String LeftOutReason(Integer p, Integer r) {
   for (const IpicLeftOutDollars& d : g.IpicLeftOut)
@@ -277,6 +311,7 @@ void LineTail(Build& b, Integer p, Integer r) {
     ti(R, 8) = " ";
     ti(R, 9) = " ";
   }
+  PricedWithRemainingItems(b, p, r);
   const bool remaining = Contains(UCase(g.RollUpMarks(p, r)), "REMAINING");
   if (remaining && g.TenPctMarkA(p, r) == 1) b.remainingSeen = 1;
   if (b.dual && remaining && g.TenPctMarkB(p, r) == 1) b.inflatorRemainingSeen = 1;

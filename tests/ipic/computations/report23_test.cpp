@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <tuple>
+
 #include "core/helpers/number_helpers.h"
 #include "core/state/shared_state.h"
 #include "ipic/computations/report23.h"
@@ -538,6 +541,43 @@ TEST_F(Report23Test, LineTailNotes) {
   Build();
   EXPECT_EQ(T()(9, 4), "1.1");
   EXPECT_EQ(T()(9, 7), "");
+}
+
+// A weighted line of the remaining items with dollars and no index of its own for the
+// deflator or the inflator months: that table shows no index of 0 (nor its extension) and
+// says the dollars are priced with the remaining items' index; the other keeps its index.
+TEST_F(Report23Test, RemainingLineWithoutAnIndexSaysHowItIsPriced) {
+  const String text = " Dollars priced with the remaining items' index: no index";
+  struct Case {
+    bool deflatorIndex, inflatorIndex;
+  } cases[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.deflatorIndex) + std::to_string(c.inflatorIndex));
+    Run(1, 1);
+    g.LayerPricingMethod = 5;
+    g.Report23ITable.ReDim(0, 30, 0, 11);
+    g.TenPercentPools(0) = 1;
+    g.TenPercentPools(1) = 1;
+    Row(1, "062");
+    Member(1, 1, 143600);
+    Indexes(1, 1, c.deflatorIndex ? 1 : 0, c.deflatorIndex ? 1.1f : 0);
+    g.InflatorCategoryIndex(1, 1) = c.inflatorIndex ? 1 : 0;
+    g.InflatorCategoryIndex(2, 1) = c.inflatorIndex ? 1.2f : 0;
+    g.CategoryIndexFlags(1, 1) = c.deflatorIndex ? 0 : 3;
+    g.CategoryIndexFlags(4, 1) = c.inflatorIndex ? 0 : 3;
+    g.RollUpMarks(1, 1) = "REMAINING";
+    g.CategoryWeight(1) = 0.159f;
+    Build();
+    for (const auto& [table, has, ratio] :
+         {std::tuple{&T(), c.deflatorIndex, "1.1"}, std::tuple{&TI(), c.inflatorIndex, "1.2"}}) {
+      SCOPED_TRACE(table == &T() ? "deflator" : "inflator");
+      EXPECT_EQ((*table)(9, 5), "143600");
+      EXPECT_EQ((*table)(9, 8), "REMAINING");
+      EXPECT_EQ((*table)(9, 4), has ? ratio : "");
+      EXPECT_EQ((*table)(9, 7), has ? "" : text);
+      EXPECT_EQ((*table)(9, 9).empty(), !has);
+    }
+  }
 }
 
 TEST_F(Report23Test, PoolCloseRows) {

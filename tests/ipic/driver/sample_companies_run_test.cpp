@@ -365,7 +365,8 @@ TEST_P(SampleStartByHand, ReplacementRowIsPricedByTheIndexReport24ShowsForIt) {
 // files and their dollars are rolled up to 1074's and 1132's lines. With the substitute
 // choice each is priced with its less detailed category's index, which Report 23S counts;
 // Report 23 marks exactly those rows "><" and Report 24 names the code whose index was
-// used in parentheses. Excluding, no row is marked.
+// used in parentheses. Excluding, no row is marked. 062 has no index either way; its dollars
+// are priced with its pool's remaining items, which its row says in place of an index of 0.
 TEST_P(SampleStartByHand, SubstitutedRowsAreMarkedOnReports23And24) {
   for (const Integer option : {1, 0}) {
     SCOPED_TRACE(option != 0 ? "substitute" : "exclude");
@@ -411,6 +412,33 @@ TEST_P(SampleStartByHand, SubstitutedRowsAreMarkedOnReports23And24) {
     EXPECT_DOUBLE_EQ(poolLeftOut, 508750);
     EXPECT_DOUBLE_EQ(ParseNumber(g.Report23Table.Get(totals, 7)) + poolLeftOut,
                      ParseNumber(g.Report23Table.Get(totals, 5)));
+    // 062 (pool 4) has no index: its 143,600 are priced with pool 4's remaining items, either
+    // way. Its row shows no index of 0 nor an extension of one, and says how it was priced
+    // where a left-out row says why; no dollars of pool 4 are left out and its totals foot.
+    const long row062 = RowWith(g.Report23Table, 2, "062");
+    ASSERT_NE(row062, 0);
+    EXPECT_EQ(g.Report23Table.Get(row062, 5), "143600");
+    EXPECT_EQ(g.Report23Table.Get(row062, 4), "");
+    EXPECT_EQ(g.Report23Table.Get(row062, 9), "");
+    EXPECT_EQ(g.Report23Table.Get(row062, 7), " Dollars priced with the remaining items' index: no index");
+    EXPECT_EQ(g.Report23Table.Get(row062, 8), "REMAINING");
+    long remaining4 = row062;
+    while (remaining4 <= g.Report23Table.UBound(1) && g.Report23Table.Get(remaining4, 1) != "SUM OF REMAINING ITEMS")
+      ++remaining4;
+    ASSERT_LE(remaining4, g.Report23Table.UBound(1));
+    EXPECT_EQ(g.Report23Table.Get(remaining4, 7), "202500");
+    const long totals4 = RowWith(g.Report23Table, 1, "Pool 4 Totals/Weighted average pool index");
+    ASSERT_EQ(totals4, remaining4 + 1);
+    EXPECT_EQ(g.Report23Table.Get(totals4, 5), "202500");
+    EXPECT_EQ(g.Report23Table.Get(totals4, 7), "202500");
+    EXPECT_EQ(RowStartingWith(g.Report23Table, "Pool 4 dollars left out of the pool index"), 0);
+    for (const IpicLeftOutDollars& d : g.IpicLeftOut) EXPECT_NE(d.pool, 4) << g.CategoryCode(d.row) << ": " << d.reason;
+    // No row with dollars shows an index of 0.
+    for (long r = 8; r <= g.Report23Table.UBound(1); ++r) {
+      if (!g.Report23Table.Get(r, 5).empty()) {
+        EXPECT_NE(g.Report23Table.Get(r, 4), "0") << g.Report23Table.Get(r, 2);
+      }
+    }
     // Report 23: the rows with dollars that carry the mark, by code, and their references.
     std::map<std::string, std::string> marked23;
     const IpicReportTable& t23 = g.Report23Table;
