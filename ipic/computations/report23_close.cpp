@@ -236,8 +236,9 @@ void SubstitutionMark(const Build& b, Integer p, Integer r) {
 
 // A weighted line of the remaining items with dollars but no index of its own (deflator or
 // inflator months): its dollars are priced with the remaining items' index, so the line shows
-// no index of 0 nor a weighted extension of it, and says how its dollars were priced where a
-// left-out line says why. A line already carrying its reason is left as it is.
+// no index of 0 nor a weighted extension of it, and says in the extension's place how its
+// dollars were priced (a cell with room on the printed page: the mark stands right of the
+// reason's cell). A line already carrying its reason is left as it is.
 bool RemainingWithoutIndex(Integer p, Integer r, long kind, const BArray2<Single>& index) {
   const String& marks = g.RollUpMarks(p, r);
   if (!HasDollars(p, r) || !LeftOutReason(p, r).empty() || !Contains(UCase(marks), "REMAINING") || Contains(marks, "$"))
@@ -252,17 +253,13 @@ void PricedWithRemainingItems(const Build& b, Integer p, Integer r) {
   const bool deflator = RemainingWithoutIndex(p, r, 1, g.CategoryIndex) && t(R, 7).empty();
   if (deflator) {
     t(R, 4).clear();
-    t(R, 9).clear();
-    t(R, 7) = PricedWithRemainingText();
+    t(R, 9) = PricedWithRemainingText();
   }
   if (!b.dual) return;
   IpicReportTable& ti = Twin();
   if (RemainingWithoutIndex(p, r, 4, g.InflatorCategoryIndex) && (ti(R, 7).empty() || ti(R, 7) == " ")) {
     ti(R, 4) = " ";
-    ti(R, 9) = " ";
-    ti(R, 7) = PricedWithRemainingText();
-  } else if (deflator && ti(R, 7).empty()) {
-    ti(R, 7) = " ";  // the inflator months have the line's index: the deflator's text is not theirs
+    ti(R, 9) = PricedWithRemainingText();
   }
 }
 

@@ -574,8 +574,13 @@ TEST_F(Report23Test, RemainingLineWithoutAnIndexSaysHowItIsPriced) {
       EXPECT_EQ((*table)(9, 5), "143600");
       EXPECT_EQ((*table)(9, 8), "REMAINING");
       EXPECT_EQ((*table)(9, 4), has ? ratio : "");
-      EXPECT_EQ((*table)(9, 7), has ? "" : text);
-      EXPECT_EQ((*table)(9, 9).empty(), !has);
+      EXPECT_NE((*table)(9, 7), text);
+      if (has) {
+        EXPECT_NE((*table)(9, 9).find_first_not_of(' '), String::npos);
+        EXPECT_NE((*table)(9, 9), text);
+      } else {
+        EXPECT_EQ((*table)(9, 9), text);
+      }
     }
   }
 }

@@ -413,14 +413,14 @@ TEST_P(SampleStartByHand, SubstitutedRowsAreMarkedOnReports23And24) {
     EXPECT_DOUBLE_EQ(ParseNumber(g.Report23Table.Get(totals, 7)) + poolLeftOut,
                      ParseNumber(g.Report23Table.Get(totals, 5)));
     // 062 (pool 4) has no index: its 143,600 are priced with pool 4's remaining items, either
-    // way. Its row shows no index of 0 nor an extension of one, and says how it was priced
-    // where a left-out row says why; no dollars of pool 4 are left out and its totals foot.
+    // way. Its row shows no index of 0 nor an extension of one, and says in the extension's
+    // place how it was priced; no dollars of pool 4 are left out and its totals foot.
     const long row062 = RowWith(g.Report23Table, 2, "062");
     ASSERT_NE(row062, 0);
     EXPECT_EQ(g.Report23Table.Get(row062, 5), "143600");
     EXPECT_EQ(g.Report23Table.Get(row062, 4), "");
-    EXPECT_EQ(g.Report23Table.Get(row062, 9), "");
-    EXPECT_EQ(g.Report23Table.Get(row062, 7), " Dollars priced with the remaining items' index: no index");
+    EXPECT_EQ(g.Report23Table.Get(row062, 9), " Dollars priced with the remaining items' index: no index");
+    EXPECT_EQ(g.Report23Table.Get(row062, 7), "");
     EXPECT_EQ(g.Report23Table.Get(row062, 8), "REMAINING");
     long remaining4 = row062;
     while (remaining4 <= g.Report23Table.UBound(1) && g.Report23Table.Get(remaining4, 1) != "SUM OF REMAINING ITEMS")
