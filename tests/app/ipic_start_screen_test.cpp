@@ -5,6 +5,7 @@
 // 2017); the program folder holds the bundled index files as they are shipped.
 // TW_IPIC_START_SHOTS=<folder> keeps screenshots of the screen while the run goes on and of
 // the reports after it.
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -130,6 +131,8 @@ class IpicStartScreenTest : public ::testing::TestWithParam<SampleCompany> {
     }
     return screen;
   }
+
+  void PrintAllSheetsWhole(const std::string& sub, const std::function<void()>& settings);
 
   testing::TempDir data;
   std::string prog;
@@ -302,24 +305,27 @@ TEST_P(IpicStartScreenTest, EveryPrintedReportShowsEveryHeadingWhole) {
   ResetPrinterChoice();
 }
 
-// "Print all Sheets" on a run without Reports 25 and 26 (the pass that lays every report
-// sheet out again): every sheet a job of its own, each as whole as by Print Sheet, the
-// texts of the last column within the printed cells.
-TEST_P(IpicStartScreenTest, PrintAllSheetsPrintsEveryPageWhole) {
-  if (ToolOutput("command -v pdftotext").empty()) GTEST_SKIP() << "pdftotext is not installed";
+// Runs the calculation with `settings` made on the data input screen, then "Print all
+// Sheets" on a run without Reports 25 and 26 (the pass that lays every report sheet out
+// again): every sheet a job of its own, each as whole as by Print Sheet, the texts of the
+// last column within the printed cells.
+void IpicStartScreenTest::PrintAllSheetsWhole(const std::string& sub, const std::function<void()>& settings) {
   const SampleCompany& company = GetParam();
-  const std::string folder = data.path() + "/pdf-all";
+  const std::string folder = data.path() + "/" + sub;
   fs::create_directories(folder);
   SetPdfPrintFolder(folder);
   g.ReportFilePrefix = String(company.folder) + "-";
   ScopedPrintJournal journal;
   frmIpicData* screen = OpenScreen();
   ASSERT_NE(screen, nullptr);
+  settings();
   screen->Command3_Click();
   frmIpicRpts* reports = Forms::Find<frmIpicRpts>();
   ASSERT_NE(reports, nullptr);
   WorkbookGrid& book = reports->F1Book1();
-  ASSERT_EQ(book.NumSheets(), company.sheets);
+  if (sub == "pdf-all") {
+    ASSERT_EQ(book.NumSheets(), company.sheets);
+  }
   const size_t before = journal.Size();
   reports->Command4_Click();
   const std::vector<PrintRecord> all = journal.Since(before);
@@ -329,11 +335,26 @@ TEST_P(IpicStartScreenTest, PrintAllSheetsPrintsEveryPageWhole) {
     const String name = book.SheetName(sheet);
     EXPECT_EQ(all[i].error, "") << name;
     ASSERT_TRUE(fs::exists(all[i].pdf_file)) << name << " " << all[i].pdf_file;
-    for (const String& cut : all[i].cut_texts) ADD_FAILURE() << company.folder << " all " << name << " cuts " << cut;
+    for (const String& cut : all[i].cut_texts) ADD_FAILURE() << company.folder << " " << sub << " " << name << " cuts " << cut;
     for (const std::string& word : test_support::WordsOutsidePrintedArea(all[i].pdf_file, book, {sheet}))
-      ADD_FAILURE() << company.folder << " all " << name << " " << word;
+      ADD_FAILURE() << company.folder << " " << sub << " " << name << " " << word;
   }
   ResetPrinterChoice();
+}
+
+TEST_P(IpicStartScreenTest, PrintAllSheetsPrintsEveryPageWhole) {
+  if (ToolOutput("command -v pdftotext").empty()) GTEST_SKIP() << "pdftotext is not installed";
+  PrintAllSheetsWhole("pdf-all", [] {});
+}
+
+// The 10% layout with substitution lists the whole category tree, its longest names among
+// them, and the notes of left-out and remaining-items lines: every page is as whole.
+TEST_P(IpicStartScreenTest, PrintAllSheetsOfATenPercentRunPrintsEveryPageWhole) {
+  if (ToolOutput("command -v pdftotext").empty()) GTEST_SKIP() << "pdftotext is not installed";
+  PrintAllSheetsWhole("pdf-ten", [] {
+    for (long i = 0; i <= g.TenPercentPools.UBound(); ++i) g.TenPercentPools(i) = 1;
+    g.IncludePpiMissingIndexes() = 1;
+  });
 }
 
 // "Save IPIC Reports as Excel File" writes the figures of every report sheet as numbers

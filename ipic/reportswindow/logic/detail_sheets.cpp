@@ -7,6 +7,7 @@
 #include "core/state/shared_state.h"
 #include "ipic/reportswindow/logic/reports_load.h"
 #include "platform/basic/strings.h"
+#include "platform/grid/heading_widths.h"
 #include "platform/grid/workbook_grid.h"
 
 namespace tw {
@@ -99,6 +100,9 @@ void IpicReportsLoad::FillReport23Sheet(bool inflator) {
     grid_.SizeColumns(1, 1, g.TenPercentPools(0) > 0 ? 20000 : 15000);
     grid_.SizeColumns(2, 2, 3200);
   }
+  // A category name longer than its column (the whole tree of the 10% layout holds some)
+  // would stop at the code beside it, on screen and in print: the column holds it whole.
+  if (g.Report23Rows >= 8) WidenColumnsToTheirHeadings(grid_, 8, g.Report23Rows, 1);
   SelectRange(grid_, 4, 7, 2, inflator ? 12 : 13);
   grid_.AlignSelection(kHAlignCenter, false, kVAlignBottom, 0);
   HideHeadingBars(grid_);
