@@ -5,13 +5,13 @@
 // 2017); the program folder holds the bundled index files as they are shipped.
 // TW_IPIC_START_SHOTS=<folder> keeps screenshots of the screen while the run goes on and of
 // the reports after it.
-#include <functional>
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <iterator>

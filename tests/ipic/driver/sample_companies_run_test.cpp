@@ -14,6 +14,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
@@ -95,6 +96,23 @@ int RowsStarting(const IpicReportTable& table, const std::string& text) {
   return n;
 }
 
+// The data input screen's load of the company's workbook and its Start up to the run, on
+// the company's own setup and IPIC settings: `settings` changes them once they are read,
+// `rows` types into the loaded sheet; `started`, when given, gets what the Start found.
+void StartSample(SampleScreen& screen, const SampleCompany& company, const std::function<void()>& settings = {},
+                 const std::function<void()>& rows = {}, StartContext* started = nullptr) {
+  ASSERT_TRUE(ReadCompanySetup().ok);
+  ASSERT_TRUE(GetIpicInfo().ok);
+  g.IpicCheckBox1 = 0;
+  if (settings) settings();
+  screen.workbook = g.DiskDriveDefault + company.workbook;
+  ASSERT_EQ(LoadDataInputWorkbook(screen), DataInputLoadEnd::Loaded);
+  if (rows) rows();
+  StartContext start;
+  ASSERT_EQ(RunStartBeforeRun(screen, start), StartOutcome::ScanDone);
+  if (started != nullptr) *started = start;
+}
+
 class SampleCompaniesRun : public IpicDriverTest, public ::testing::WithParamInterface<SampleCompany> {
  protected:
   void SetUp() override {
@@ -117,17 +135,11 @@ class SampleCompaniesRun : public IpicDriverTest, public ::testing::WithParamInt
 TEST_P(SampleCompaniesRun, RunsToTheYearWithFilledReportTables) {
   const SampleCompany& company = GetParam();
   ScriptedDialogs dialogs;
-  ASSERT_TRUE(ReadCompanySetup().ok);
-  ASSERT_TRUE(GetIpicInfo().ok);
-  g.IpicCheckBox1 = 0;
 
   // The screen's load and its Start up to the run (the row scan, the merge of rows, the
   // discontinued categories).
   SampleScreen screen;
-  screen.workbook = g.DiskDriveDefault + company.workbook;
-  ASSERT_EQ(LoadDataInputWorkbook(screen), DataInputLoadEnd::Loaded);
-  StartContext start;
-  ASSERT_EQ(RunStartBeforeRun(screen, start), StartOutcome::ScanDone);
+  ASSERT_NO_FATAL_FAILURE(StartSample(screen, company));
   ASSERT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
   ASSERT_EQ(g.IpicYear, company.runYear);
   ASSERT_EQ(g.IpicPeriod, g.PeriodsClosed + 1);
@@ -242,18 +254,17 @@ using SampleStartByHand = SampleCompaniesRun;
 
 TEST_P(SampleStartByHand, HandsOverTheSheetAndReassignsADiscontinuedCode) {
   ScriptedDialogs dialogs;
-  ASSERT_TRUE(ReadCompanySetup().ok);
-  ASSERT_TRUE(GetIpicInfo().ok);
-  g.IpicCheckBox1 = 0;
   SampleScreen screen;
-  screen.workbook = g.DiskDriveDefault + GetParam().workbook;
-  ASSERT_EQ(LoadDataInputWorkbook(screen), DataInputLoadEnd::Loaded);
-  ASSERT_EQ(screen.grid.TextRC(24, 1), "GRAND TOTAL");
-  screen.grid.SetTextRC(23, 1, "10170205");
-  screen.grid.SetNumberRC(23, 2, 1);
-  screen.grid.SetNumberRC(23, 3, 10000);
   StartContext start;
-  ASSERT_EQ(RunStartBeforeRun(screen, start), StartOutcome::ScanDone);
+  ASSERT_NO_FATAL_FAILURE(StartSample(
+      screen, GetParam(), {},
+      [&] {
+        ASSERT_EQ(screen.grid.TextRC(24, 1), "GRAND TOTAL");
+        screen.grid.SetTextRC(23, 1, "10170205");
+        screen.grid.SetNumberRC(23, 2, 1);
+        screen.grid.SetNumberRC(23, 3, 10000);
+      },
+      &start));
 
   struct Line {
     const char* code;
@@ -312,18 +323,14 @@ TEST_P(SampleStartByHand, ReplacementRowIsPricedByTheIndexReport24ShowsForIt) {
   list.replace(list.find(entry), entry.size(), "01110209     4/2015  011102");
   std::ofstream(categories, std::ios::binary | std::ios::trunc) << list;
   ScriptedDialogs dialogs;
-  ASSERT_TRUE(ReadCompanySetup().ok);
-  ASSERT_TRUE(GetIpicInfo().ok);
-  g.IpicCheckBox1 = 0;
-  for (long i = 0; i <= g.TenPercentPools.UBound(); ++i) g.TenPercentPools(i) = 1;
   SampleScreen screen;
-  screen.workbook = g.DiskDriveDefault + GetParam().workbook;
-  ASSERT_EQ(LoadDataInputWorkbook(screen), DataInputLoadEnd::Loaded);
-  screen.grid.SetTextRC(23, 1, "01110209");
-  screen.grid.SetNumberRC(23, 2, 1);
-  screen.grid.SetNumberRC(23, 3, 50000);
-  StartContext start;
-  ASSERT_EQ(RunStartBeforeRun(screen, start), StartOutcome::ScanDone);
+  ASSERT_NO_FATAL_FAILURE(StartSample(
+      screen, GetParam(), [] { for (long i = 0; i <= g.TenPercentPools.UBound(); ++i) g.TenPercentPools(i) = 1; },
+      [&] {
+        screen.grid.SetTextRC(23, 1, "01110209");
+        screen.grid.SetNumberRC(23, 2, 1);
+        screen.grid.SetNumberRC(23, 3, 50000);
+      }));
   ASSERT_EQ(g.Report25RowCount, 1);
   ASSERT_EQ(g.ReplacementCategoryCode(1), "011102");
   g.IpicYear = GetParam().runYear;
@@ -371,16 +378,11 @@ TEST_P(SampleStartByHand, SubstitutedRowsAreMarkedOnReports23And24) {
   for (const Integer option : {1, 0}) {
     SCOPED_TRACE(option != 0 ? "substitute" : "exclude");
     ScriptedDialogs dialogs;
-    ASSERT_TRUE(ReadCompanySetup().ok);
-    ASSERT_TRUE(GetIpicInfo().ok);
-    g.IpicCheckBox1 = 0;
-    for (long i = 0; i <= g.TenPercentPools.UBound(); ++i) g.TenPercentPools(i) = 1;
-    g.IncludePpiMissingIndexes() = option;
     SampleScreen screen;
-    screen.workbook = g.DiskDriveDefault + GetParam().workbook;
-    ASSERT_EQ(LoadDataInputWorkbook(screen), DataInputLoadEnd::Loaded);
-    StartContext start;
-    ASSERT_EQ(RunStartBeforeRun(screen, start), StartOutcome::ScanDone);
+    ASSERT_NO_FATAL_FAILURE(StartSample(screen, GetParam(), [option] {
+      for (long i = 0; i <= g.TenPercentPools.UBound(); ++i) g.TenPercentPools(i) = 1;
+      g.IncludePpiMissingIndexes() = option;
+    }));
     RunIpicCalculation();
     ASSERT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
     ASSERT_EQ(g.IpicYear, GetParam().runYear);
@@ -481,16 +483,10 @@ TEST_P(SampleReserveThenClose, Report23SReserveIsTheReserveTheCloseBooks) {
   const SampleCompany& company = GetParam();
   const bool ppi = std::string(company.indexKind) == "PPI";
   ScriptedDialogs dialogs;
-  ASSERT_TRUE(ReadCompanySetup().ok);
-  ASSERT_TRUE(GetIpicInfo().ok);
+  SampleScreen screen;
+  ASSERT_NO_FATAL_FAILURE(StartSample(screen, company));
   const bool retail = g.RetailOrCost == RetailMethod;
   EXPECT_EQ(retail, !ppi);
-  g.IpicCheckBox1 = 0;
-  SampleScreen screen;
-  screen.workbook = g.DiskDriveDefault + company.workbook;
-  ASSERT_EQ(LoadDataInputWorkbook(screen), DataInputLoadEnd::Loaded);
-  StartContext start;
-  ASSERT_EQ(RunStartBeforeRun(screen, start), StartOutcome::ScanDone);
   ASSERT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
   ASSERT_EQ(g.IpicYear, company.runYear);
   RunIpicCalculation();
@@ -731,14 +727,8 @@ TEST_P(SampleNoIndexRun, WritesNothingAndSaysWhyOnce) {
   const SampleCompany& company = GetParam();
   test_support::FirstButtonDialogs answers;  // the questions after the run, answered as OK/Yes
   DialogService* previous = SetDialogService(&answers);
-  ASSERT_TRUE(ReadCompanySetup().ok);
-  ASSERT_TRUE(GetIpicInfo().ok);
-  g.IpicCheckBox1 = 0;
   SampleScreen screen;
-  screen.workbook = g.DiskDriveDefault + company.workbook;
-  ASSERT_EQ(LoadDataInputWorkbook(screen), DataInputLoadEnd::Loaded);
-  StartContext start;
-  ASSERT_EQ(RunStartBeforeRun(screen, start), StartOutcome::ScanDone);
+  ASSERT_NO_FATAL_FAILURE(StartSample(screen, company));
   ASSERT_EQ(g.IpicPeriod, g.PeriodsClosed + 1);  // a run whose inputs would be saved
   const fs::path folder = root_ / "data" / company.folder;
   const auto before = test_support::FolderSnapshot(folder);
@@ -799,14 +789,8 @@ TEST_P(SampleRunKilled, RunFilesAreOneChangeKilledAtAnyStep) {
     g.WherePath = g.DiskDriveDefault = folder.string() + "/";
     g.WhereFile = g.DiskDriveDefault + "coinfow.dat";
     g.HoldGetCoinfoWhereFrom = "sample run";
-    ASSERT_TRUE(ReadCompanySetup().ok);
-    ASSERT_TRUE(GetIpicInfo().ok);
-    g.InflationFactorPercent() = "80";  // the block's indexes differ from the run's own
-    g.IpicCheckBox1 = 0;
-    screen.workbook = g.DiskDriveDefault + company.workbook;
-    ASSERT_EQ(LoadDataInputWorkbook(screen), DataInputLoadEnd::Loaded);
-    StartContext start;
-    ASSERT_EQ(RunStartBeforeRun(screen, start), StartOutcome::ScanDone);
+    // At 80% the block's indexes differ from the run's own.
+    ASSERT_NO_FATAL_FAILURE(StartSample(screen, company, [] { g.InflationFactorPercent() = "80"; }));
   };
   {
     test_support::FirstButtonDialogs answers;
@@ -844,16 +828,11 @@ TEST_P(SampleIndexBlockRun, RunSavesTheBlocksIndexesAndTheWindowWritesNoCompanyF
   const SampleCompany& company = GetParam();
   test_support::FirstButtonDialogs answers;
   DialogService* previous = SetDialogService(&answers);
-  ASSERT_TRUE(ReadCompanySetup().ok);
-  ASSERT_TRUE(GetIpicInfo().ok);
-  ASSERT_NE(g.Multiply80PercentCumulative(), 0);
-  g.InflationFactorPercent() = "80";
-  g.IpicCheckBox1 = 0;
   SampleScreen screen;
-  screen.workbook = g.DiskDriveDefault + company.workbook;
-  ASSERT_EQ(LoadDataInputWorkbook(screen), DataInputLoadEnd::Loaded);
-  StartContext start;
-  ASSERT_EQ(RunStartBeforeRun(screen, start), StartOutcome::ScanDone);
+  ASSERT_NO_FATAL_FAILURE(StartSample(screen, company, [] {
+    ASSERT_NE(g.Multiply80PercentCumulative(), 0);
+    g.InflationFactorPercent() = "80";
+  }));
   RunIpicCalculation();
   ASSERT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
   const fs::path folder = root_ / "data" / company.folder;
