@@ -471,7 +471,14 @@ TEST(VList, WindowMouseRaisesStockEvents) {
   EXPECT_EQ(f.site.Count(kEventMouseDown), 1);
 }
 
-TEST(VList, CreatedThroughTheRegistry) {
+// A registry of the test's own: other test programs register their controls in theirs at
+// the same time.
+class VListRegistry : public control_test::ConfigFolderTest {
+ protected:
+  VListRegistry() : ConfigFolderTest("vlist_registry") {}
+};
+
+TEST_F(VListRegistry, CreatedThroughTheRegistry) {
   com::ComPtr<com::Control> c = com::CreateControl(com::kClsidBRVList, "libbrvlist.so");
   ASSERT_TRUE(c);
   EXPECT_EQ(GetProperty(*c, L::kCacheSize).ToLong(), 1000);
