@@ -93,6 +93,12 @@ void frmScreen3::BuildFileMenu() {
 void frmScreen3::BuildOtherMenus() {
   QMenu* edit = AddMenu("&Edit");
   AddClipboardEntries(edit, [this] { Cut_Click(); }, [this] { Copy_Click(); }, [this] { Paste_Click(); });
+  // Every key of the platform that copies or pastes (Ctrl+Insert, Shift+Insert too) runs
+  // the screen's Copy and Paste, never the grid's own, which would take hidden cells.
+  for (QAction* a : edit->actions()) {
+    if (a->objectName() == QLatin1String("Copy")) a->setShortcuts(QKeySequence::Copy);
+    if (a->objectName() == QLatin1String("Paste")) a->setShortcuts(QKeySequence::Paste);
+  }
   AddMenuEntry(edit, "Paste from this &Screen", [this] { PasteScreen_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_T))
       ->setObjectName(QStringLiteral("PasteScreen"));
 
@@ -380,13 +386,22 @@ void frmScreen3::Cut_Click() {
   F1Book1->setFocus();
 }
 
+// The cells shown of the selected block, as shown: the hidden provision rows and
+// last-year columns are not copied.
 void frmScreen3::Copy_Click() {
-  Book().CopyToClipboard();
+  const Screen3Copy copy = Screen3CopyOfSelection(Book());
+  if (copy.taken) {
+    CurrentGridClipboard().SetText(copy.text);
+  } else {
+    MsgBox(kScreen3CopyOneBlock, vbOKOnly + vbExclamation, kScreen3CopyTitle);
+  }
   F1Book1->setFocus();
 }
 
-void frmScreen3::Paste_Click() {
-  if (PasteSpreadOverPools(Book(), session_, CurrentGridClipboard().Text()) > 0) {
+void frmScreen3::Paste_Click() { PasteAtActiveCell(Screen3PasteMode::kSpreadOverPools); }
+
+void frmScreen3::PasteAtActiveCell(Screen3PasteMode mode) {
+  if (PasteOnScreen3(Book(), session_, CurrentGridClipboard().Text(), mode) > 0) {
     MarkChanged();
     Recalculate();
   }
@@ -402,20 +417,8 @@ bool frmScreen3::PasteTaken(const std::vector<GridEntry>& entries) {
   return false;
 }
 
-void frmScreen3::PasteScreen_Click() {
-  // The clipboard as it is, at the active cell; locked cells refuse it, and so does an entry
-  // a typed one could not be.
-  if (!PasteTaken(Book().PasteEntries())) {
-    F1Book1->setFocus();
-    return;
-  }
-  BeepOnRefusal([this] {
-    Book().PasteFromClipboard();
-    MarkChanged();
-    Recalculate();
-  });
-  F1Book1->setFocus();
-}
+// The clipboard's rows on the shown rows from the active cell down, as they were copied.
+void frmScreen3::PasteScreen_Click() { PasteAtActiveCell(Screen3PasteMode::kAsCopied); }
 
 void frmScreen3::SaveasExcelFile_Click() {
   SaveReport3AsExcel(Book(), FileDialog1);

@@ -12,6 +12,7 @@
 #include "controls/brdialog/file_dialog.h"
 #include "input/input_ui.h"
 #include "input/logic/screen3_calc.h"
+#include "input/logic/screen3_clipboard.h"
 #include "platform/grid/workbook_grid.h"
 #include "platform/ui/forms.h"
 
@@ -54,6 +55,8 @@ class frmScreen3 : public Form {
   void PasteScreen_Click();
   // Whether a paste's entries are all taken; otherwise one message names every refused cell.
   bool PasteTaken(const std::vector<GridEntry>& entries);
+  // The clipboard at the active cell, landed as `mode` says, taken whole or not at all.
+  void PasteAtActiveCell(Screen3PasteMode mode);
   void SaveasExcelFile_Click();
   void Show_LYSel_Click();
   void Hide_LY_Cols_Click();

@@ -1,10 +1,11 @@
 // Screen 3's commands without its window: saving the inputs file, loading another one,
-// the year-end close, the global copy and multiply, the spreading paste, the provision-row
-// views, the workbook export and the print setup of Report 3.
+// the year-end close, the global copy and multiply, the provision-row views (the copy and
+// the pastes: screen3_clipboard.h), the workbook export and the print setup of Report 3.
 #pragma once
 
 #include "controls/brdialog/file_dialog.h"
 #include "input/logic/screen3_calc.h"
+#include "input/logic/screen3_clipboard.h"
 #include "platform/grid/workbook_grid.h"
 
 namespace tw {
@@ -64,14 +65,6 @@ bool CopyLastEditDown(WorkbookGrid& grid, const Screen3Session& session);
 // column becomes its last-year figure times the number last typed. Only input columns that
 // stand beside a last-year column; rows whose last-year cell holds no number are left.
 bool MultiplyLastYear(WorkbookGrid& grid, const Screen3Session& session);
-
-// Edit > Paste: spreads the pasted columns over the pool rows from the active cell down.
-// It fills only cells the user could type into: every value is checked where it goes
-// (Screen3PasteProblem), as a typed one would be, before any is written; a value that
-// falls on a cell taking no entry (a last-year or result column, a provision or totals
-// row, below the last pool) or that the cell refuses leaves the whole paste unwritten, and
-// one message names every refused cell. Returns the number of cells written.
-long PasteSpreadOverPools(WorkbookGrid& grid, const Screen3Session& session, const String& clipboardText);
 
 // Prov Components.
 void ShowThisPoolProvision(WorkbookGrid& grid);

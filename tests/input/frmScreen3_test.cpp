@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <QApplication>
 #include <QLineEdit>
@@ -533,6 +537,135 @@ TEST_F(frmScreen3Test, PasteFromTheClipboardSpreadsAndRecalculates) {
   EXPECT_EQ(g.InputFifo(3), 3200);
   EXPECT_EQ(s->Session().passes, passes + 1);
   EXPECT_EQ(g.DataModified, 1);
+}
+
+// Copy takes the cells the user selected and sees: the hidden provision rows (and, in the
+// retail method, the hidden last-year columns) are not copied. A paste of N values fills
+// exactly the N shown cells they land on, or is refused whole, naming the cells and the
+// values as the user saw them, and then nothing changes. Pools 1 to 3 on rows 7, 9, 11,
+// their provision rows 8, 10, 12, the totals on 13.
+TEST_F(frmScreen3Test, CopyTakesTheShownCellsAndAPasteFillsOnlyTheCellsItNames) {
+  struct Cell {
+    Long row, col;
+  };
+  struct Case {
+    const char* what;
+    bool retail;
+    bool provisionShown;
+    Cell from, to;                           // the selected block
+    std::vector<std::vector<Cell>> copied;   // the cells on the clipboard, row by row
+    Cell at;                                 // where it is pasted
+    bool asCopied;                           // Paste from this Screen, else Edit > Paste
+    std::vector<std::pair<Cell, Cell>> filled;  // target <- source (its shown value)
+    std::vector<const char*> refusal;        // parts of the refusal; none: taken
+    std::vector<Cell> refusedValues;         // cells whose shown value the refusal names
+  } cases[] = {
+      {"two pools' FIFO onto the next two pools", false, false, {7, 4}, {9, 4}, {{{7, 4}}, {{9, 4}}}, {9, 4}, false,
+       {{{9, 4}, {7, 4}}, {{11, 4}, {9, 4}}}, {}, {}},
+      {"a pool's index and the totals' onto the first pool", false, false, {11, 6}, {13, 6},
+       {{{11, 6}}, {{13, 6}}}, {7, 6}, false, {{{7, 6}, {11, 6}}, {{9, 6}, {13, 6}}}, {}, {}},
+      {"two values onto the last pool", false, false, {7, 4}, {9, 4}, {{{7, 4}}, {{9, 4}}}, {11, 4}, false, {},
+       {"one cell", "would go below the last pool"}, {{9, 4}}},
+      {"a shown provision row is copied, and refused where it lands", false, true, {7, 4}, {9, 4},
+       {{{7, 4}}, {{8, 4}}, {{9, 4}}}, {7, 4}, true, {}, {"one cell", "the provision breakdown of pool 1 (Hardware)"},
+       {{8, 4}}},
+      {"a shown last-year column refuses its value", false, false, {7, 4}, {7, 6}, {{{7, 4}, {7, 5}, {7, 6}}}, {9, 4},
+       true, {}, {"one cell", "for pool 2 (Paint), INDEX 12/31/2008 takes no entry"}, {{7, 5}}},
+      {"retail: the hidden last-year columns are left out both ways", true, false, {7, 3}, {9, 8},
+       {{{7, 4}, {7, 6}, {7, 8}}, {{9, 4}, {9, 6}, {9, 8}}}, {9, 4}, true,
+       {{{9, 4}, {7, 4}}, {{9, 6}, {7, 6}}, {{9, 8}, {7, 8}}, {{11, 4}, {9, 4}}, {{11, 6}, {9, 6}}, {{11, 8}, {9, 8}}},
+       {}, {}},
+  };
+  auto shownNumber = [](const String& shown) {
+    String digits;
+    for (char ch : shown)
+      if (ch != ',') digits += ch;
+    return std::stod(digits);
+  };
+  // Each case reads what the sheet shows when it starts, so one screen serves every case
+  // of a layout.
+  frmScreen3* s = nullptr;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (s == nullptr || s->Session().layout.retail != c.retail) {
+      Forms::UnloadAll();
+      MakeCompany(c.retail);
+      s = Open();
+    }
+    ASSERT_NE(s, nullptr);
+    WorkbookGrid& book = s->Book();
+    const Screen3Layout& L = s->Session().layout;
+    ASSERT_EQ(L.T, 13);
+    if (c.provisionShown) {
+      s->ShowAllPools_Click();
+    } else {
+      s->HideAllPools_Click();
+    }
+    EXPECT_EQ(book.RowHiddenAt(8), !c.provisionShown);
+
+    // What the user sees in the selected block, and nothing else, is copied.
+    CurrentGridClipboard().SetText("left over");
+    book.SetSelection(c.from.row, c.from.col, c.to.row, c.to.col);
+    s->Copy_Click();
+    String seen;
+    for (const auto& row : c.copied) {
+      for (size_t k = 0; k < row.size(); ++k) seen += (k ? "\t" : "") + book.TextRC(row[k].row, row[k].col);
+      seen += "\r\n";
+    }
+    EXPECT_EQ(CurrentGridClipboard().Text(), seen);
+
+    // The pool rows' last-year cells and the inputs that follow no other (the FIFO cost
+    // complement and the cost FIFO follow the FIFO), before the paste.
+    std::vector<Long> columns = L.LastYearColumns();
+    for (Long col : {Long{4}, Long{6}}) columns.push_back(col);
+    if (L.retail) columns.push_back(L.c0 + 1);
+    auto poolCells = [&] {
+      std::map<std::pair<Long, Long>, String> cells;
+      for (Long r = 7; r < L.T; r += 2)
+        for (Long col : columns) cells[{r, col}] = book.EntryRC(r, col) + "|" + book.TextRC(r, col);
+      return cells;
+    };
+    auto expected = poolCells();
+    for (const auto& [target, source] : c.filled) expected.erase({target.row, target.col});
+    std::vector<std::pair<Cell, double>> filled;
+    for (const auto& [target, source] : c.filled)
+      filled.push_back({target, shownNumber(book.TextRC(source.row, source.col))});
+    std::vector<String> refusedValues;
+    for (const Cell& v : c.refusedValues) refusedValues.push_back("\"" + book.TextRC(v.row, v.col) + "\"");
+    const bool hidden8 = book.RowHiddenAt(8);
+    const Integer modified = g.DataModified;
+
+    book.PlaceActiveCell(c.at.row, c.at.col);
+    if (!c.refusal.empty()) dialogs_.ExpectMsgBox(kEntryRefusedTitle, TextMatch::Any(), vbOK);
+    if (c.asCopied) {
+      s->PasteScreen_Click();
+    } else {
+      s->Paste_Click();
+    }
+    dialogs_.Verify();
+    auto after = poolCells();
+    for (const auto& [target, value] : filled) {
+      EXPECT_NEAR(book.NumberRC(target.row, target.col), value, 1e-9) << target.row << "," << target.col;
+      after.erase({target.row, target.col});
+    }
+    EXPECT_EQ(after, expected) << "a cell the paste does not name changed";
+    EXPECT_EQ(book.RowHiddenAt(8), hidden8);
+    EXPECT_EQ(g.DataModified, c.refusal.empty() ? 1 : modified);
+    if (c.refusal.empty()) continue;
+    const String text = dialogs_.Shown().back().text;
+    for (const char* part : c.refusal) EXPECT_NE(text.find(part), String::npos) << part << " in " << text;
+    for (const String& value : refusedValues) EXPECT_NE(text.find(value), String::npos) << value << " in " << text;
+  }
+
+  // Two selected blocks are not copied: the user is told, the clipboard keeps what it had.
+  ASSERT_NE(s, nullptr);
+  CurrentGridClipboard().SetText("kept");
+  s->Book().SetSelection(7, 4, 7, 4);
+  s->Book().RangeCommandA(11, 4, 11, 4);
+  dialogs_.ExpectMsgBox(kScreen3CopyTitle, TextMatch::Contains("one block"), vbOK);
+  s->Copy_Click();
+  dialogs_.Verify();
+  EXPECT_EQ(CurrentGridClipboard().Text(), "kept");
 }
 
 TEST_F(frmScreen3Test, CloseYearClosesAndReturnsToTheMainMenu) {

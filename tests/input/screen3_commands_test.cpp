@@ -186,10 +186,12 @@ TEST_F(Screen3CommandsTest, PasteSpreadsValuesOverThePoolRows) {
   const double expected[] = {11, 12, 13, 14, 15, 6000};
   for (int k = 0; k < 6; ++k) EXPECT_EQ(grid_.NumberRC(7 + 2 * k, 4), expected[k]) << k;
 
-  // An anchor on a provision row: its first value would fall on the provision row, which
-  // takes no entry, so nothing is pasted and the value is named.
+  // An anchor on a provision row the user shows: its first value would fall on the
+  // provision row, which takes no entry, so nothing is pasted and the value is named.
+  grid_.PlaceActiveCell(7, 4);
+  ShowThisPoolProvision(grid_);
   grid_.PlaceActiveCell(8, 4);
-  dialogs_.ExpectMsgBox(kEntryRefusedTitle, TextMatch::Contains("\"21\" would go into a heading or provision row"), vbOK);
+  dialogs_.ExpectMsgBox(kEntryRefusedTitle, TextMatch::Contains("\"21\" would go into the provision breakdown of pool 1 (Pool 1)"), vbOK);
   EXPECT_EQ(PasteSpreadOverPools(grid_, session_, "21\n22\n23\n"), 0);
   EXPECT_EQ(grid_.NumberRC(7, 4), 11);
   EXPECT_EQ(grid_.NumberRC(9, 4), 12);
@@ -240,6 +242,40 @@ TEST_F(Screen3CommandsTest, APasteWithARefusedCellWritesNothingAndNamesEveryOne)
     for (size_t k = 0; k < before.size(); ++k) EXPECT_EQ(grid_.NumberRC(7 + 2 * static_cast<Long>(k), c.col), before[k]);
     ASSERT_EQ(dialogs.Shown().size(), 1u);
     for (const char* part : c.named) EXPECT_NE(dialogs.Shown()[0].text.find(part), String::npos) << part;
+  }
+}
+
+// One rule for typed and pasted entries: a value pasted into a pool's FIFO or index cell is
+// taken exactly when the same entry typed there would be, and a refusal says what the
+// typed entry's refusal says. The clipboard's second value lands on pool 2.
+TEST_F(Screen3CommandsTest, APastedValueIsTakenExactlyWhenTypingItWouldBe) {
+  Load(3);
+  struct Case {
+    Long col;
+    const char* entry;
+  } cases[] = {
+      {6, "1.05"}, {6, "5%"}, {6, "-0.05"}, {6, "0"}, {6, "-2"}, {6, "10.5"}, {6, "abc"},
+      {4, "0"},    {4, "1,234"}, {4, "-5"},  {4, "$5,000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    const String typed = Screen3EntryProblem(session_.layout, 9, c.col, c.entry);
+    const double before = grid_.NumberRC(9, c.col);
+    grid_.PlaceActiveCell(7, c.col);
+    ScriptedDialogs dialogs;
+    if (!typed.empty()) dialogs.ExpectMsgBox(kEntryRefusedTitle, TextMatch::Contains(typed), vbOK);
+    const long written =
+        PasteSpreadOverPools(grid_, session_, String(c.col == 4 ? "1000" : "1.01") + "\r\n" + c.entry + "\r\n");
+    if (!typed.empty()) {
+      EXPECT_EQ(written, 0);
+      EXPECT_EQ(grid_.NumberRC(9, c.col), before);
+      continue;
+    }
+    EXPECT_EQ(written, 2);
+    CalcScreen3(grid_, session_);
+    const double pasted = grid_.NumberRC(9, c.col);
+    ASSERT_TRUE(grid_.UserEdit(9, c.col, c.entry));
+    EXPECT_EQ(pasted, grid_.NumberRC(9, c.col)) << "the pasted entry is taken otherwise than the typed one";
   }
 }
 
