@@ -175,7 +175,9 @@ FileResult WriteLifoInputsFile() {
       line("");
       line(kFifoConstantTrailer);
     }
-    const auto lock = LockCompanyForWrite(ParentPath(path));
+    // The company's lock, also for an inputs file kept in another folder.
+    const auto lock = LockCompanyForWrite(g.DiskDriveDefault);
+    RefuseFolderLinksOutOf(g.DiskDriveDefault, path, true);
     if (FileExists(path) && IsReadOnly(path)) SetReadOnly(path, false);
     AtomicWriteFile(path, out);
   } catch (const CompanyBusyError& e) {
@@ -704,6 +706,7 @@ FileResult ReadLifoInputsFile() {
   }
   std::string bytes;
   try {
+    RefuseFolderLinksOutOf(g.DiskDriveDefault, path, false);
     bytes = ReadFileBytes(path, kLifoInputsFileMaxBytes);
   } catch (const std::exception& e) {
     Fail(result, "The LIFO inputs file " + path + " could not be read: " + files_detail::ErrorDescription(e) +
