@@ -934,6 +934,11 @@ String CompanySetupFileProblem(const std::string& bytes, const String& fileName)
   return ParseSetupBytes(bytes, fileName, image);
 }
 
+String CompanySetupInputsFile(const std::string& bytes, const String& fileName) {
+  SetupImage image = StartImage();
+  return ParseSetupBytes(bytes, fileName, image).empty() ? image.CurrentInputsFile : String();
+}
+
 // ---------------------------------------------------------------------------------------
 // The open company's setup in the shared state
 

@@ -68,6 +68,9 @@ FileResult Getcoinfodatname();
 // What ReadCompanySetup would refuse in these bytes of a setup file: "" when it can be read,
 // else the message naming the file and the line. Nothing is changed.
 String CompanySetupFileProblem(const std::string& bytes, const String& fileName);
+// The inputs file these bytes of a setup file name as current, as ReadCompanySetup would
+// take it ("" when they name none or the read would refuse them). Nothing is changed.
+String CompanySetupInputsFile(const std::string& bytes, const String& fileName);
 
 // ---- The open company's setup in the shared state ----
 // The reader above and the procedures below are the only code that sets the open

@@ -175,7 +175,9 @@ FileResult WriteLifoInputsFile() {
       line("");
       line(kFifoConstantTrailer);
     }
-    const auto lock = LockCompanyForWrite(ParentPath(path));
+    // The company's lock, also for an inputs file kept in another folder.
+    const auto lock = LockCompanyForWrite(g.DiskDriveDefault);
+    RefuseFolderLinksOutOf(g.DiskDriveDefault, path, true);
     if (FileExists(path) && IsReadOnly(path)) SetReadOnly(path, false);
     AtomicWriteFile(path, out);
   } catch (const CompanyBusyError& e) {
@@ -198,18 +200,31 @@ FileResult SaveLifoInputsFileAndSetup(const String& path, Integer inputsPoolCoun
   try {
     CompanyTransaction tx;
     const String resolved = LifoInputsPath(path);
+    if (resolved.empty()) {
+      // No file can be formed from the name: the writer says so, and nothing is saved.
+      const String kept = g.CurrentInputsFile;
+      g.CurrentInputsFile = path;
+      FileResult refused = WriteLifoInputsFile();
+      g.CurrentInputsFile = kept;
+      return refused;
+    }
+    RefuseFolderLinksOutOf(g.DiskDriveDefault, resolved, true);
     if (!alsoProtect.empty()) tx.Protect(alsoProtect);
-    if (!resolved.empty()) tx.Protect({resolved, files_detail::CompanyFilePath(kCompanySetupFileName)});
+    tx.Protect(files_detail::CompanyFilePath(kCompanySetupFileName));
     tx.OnRollback([previous] { g.CurrentInputsFile = previous; });
     if (alsoWrite) {
       const FileResult also = alsoWrite();
       if (!also.ok) return also;  // the transaction puts every file back
     }
     g.CurrentInputsFile = path;
-    // The inputs file first: the setup file names it.
+    // The setup file first, naming the inputs file, and only then is the inputs file
+    // protected and written: the recovery of a killed save takes a journal's file of
+    // another folder only when the setup names it (RecoverCompanyFolder).
+    FileResult written = WriteCompanySetup();
+    if (!written.ok) return written;  // the transaction puts the files and the name back
+    tx.Protect(resolved);
     const Integer companyPools = g.PoolCount;
     if (inputsPoolCount > companyPools) g.PoolCount = inputsPoolCount;
-    FileResult written;
     try {
       written = WriteLifoInputsFile();
     } catch (...) {
@@ -217,7 +232,6 @@ FileResult SaveLifoInputsFileAndSetup(const String& path, Integer inputsPoolCoun
       throw;
     }
     g.PoolCount = companyPools;
-    if (written.ok) written = WriteCompanySetup();
     if (!written.ok) return written;  // the transaction puts both files and the name back
     tx.Commit();
     return written;
@@ -704,6 +718,7 @@ FileResult ReadLifoInputsFile() {
   }
   std::string bytes;
   try {
+    RefuseFolderLinksOutOf(g.DiskDriveDefault, path, false);
     bytes = ReadFileBytes(path, kLifoInputsFileMaxBytes);
   } catch (const std::exception& e) {
     Fail(result, "The LIFO inputs file " + path + " could not be read: " + files_detail::ErrorDescription(e) +

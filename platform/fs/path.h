@@ -86,13 +86,22 @@ String ResolveExistingPath(const String& path);
 // a regular file, or a link out of its own folder, naming the file); a link to a file of
 // its own folder gives that file. For code that puts a file in place by its own rename.
 String WritablePath(const String& path);
+// The same rule for the folders of a path that lie inside a company folder (a stored path
+// with folders, "sub\x.prn"): each is followed only when it stays inside companyFolder. A
+// folder of `path` below companyFolder that is a link out of it raises 75 naming `path`
+// ("<path> lies in <folder>, a link to a folder outside its company folder, so it is not
+// read" / "so nothing is written to it"). A path that does not lie below companyFolder (an
+// absolute one elsewhere, "..\x.prn") is left alone.
+void RefuseFolderLinksOutOf(const String& companyFolder, const String& path, bool forWrite);
 // Finds `name` inside `folder` without regard to case; returns the name as spelled on
 // disk, or "" when the folder holds no such entry (or the folder does not exist).
 String FindEntryNoCase(const String& folder, const String& name);
 
 // --- Existence and listing ---------------------------------------------------------------
 
-bool FileExists(const String& path);    // a file (not a folder) of that name exists
+// Something other than a folder is at that name (a pipe or a device too, which every read and
+// write then refuses naming it; a dangling link is no file).
+bool FileExists(const String& path);
 bool FolderExists(const String& path);  // a folder of that name exists
 bool PathExists(const String& path);    // either
 

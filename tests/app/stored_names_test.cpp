@@ -4,6 +4,8 @@
 // the program gives when started in the company folder itself.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -18,6 +20,7 @@
 #include "ipic/computations/report23s.h"
 #include "platform/basic/dates.h"
 #include "platform/basic/scripted_dialogs.h"
+#include "platform/basic/strings.h"
 #include "platform/fs/fs.h"
 #include "platform/grid/workbook_grid.h"
 #include "platform/gridio/workbook_io.h"
@@ -221,6 +224,84 @@ TEST_F(StoredNamesTest, CompanyFilesThatAreLinksOutOfTheFolderAreRefusedNamed) {
     EXPECT_EQ(c.read(), "");
     fs::remove(at);
     fs::rename(at + ".kept", at);
+  }
+  SetFileMessageSink({});
+}
+
+// A pipe, a link to a device or a link to a link to one in the place of a company file is
+// no missing file: opening the company, closing its period and reading its IPIC settings
+// name it ("... is not a regular file"), instead of opening a new company or saying it does
+// not exist; nothing of the company is written, and nothing waits on the pipe.
+TEST_F(StoredNamesTest, PipesAndDevicesInPlaceOfCompanyFilesAreNamedNotTakenForMissing) {
+  const std::string harbor = Copy("HarborHardware", "a");
+  const std::string devices = root / "devices";
+  fs::create_directories(devices);
+  fs::create_symlink("/dev/zero", devices + "/zero");
+  fs::current_path(prog);
+  String shown;
+  SetFileMessageSink([&](const String& message, const String&) { shown += message + "\n"; });
+  struct Kind {
+    const char* name;
+    std::function<void(const std::string& at)> make;
+  };
+  const Kind kinds[] = {
+      {"a pipe", [](const std::string& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
+      {"a link to a device", [](const std::string& at) { fs::create_symlink("/dev/null", at); }},
+      {"a link to a link to a device", [&](const std::string& at) { fs::create_symlink(devices + "/zero", at); }},
+  };
+  // What each does with the file, and what it tells (the dialogs and the files' messages).
+  const auto close = [&] {
+    Open(harbor);
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox(TextMatch::Any(), TextMatch::Any(), vbOK);
+    g.QuietMode = 1;
+    ClosePeriod();
+    g.QuietMode = 0;
+    EXPECT_EQ(g.PeriodsClosed, 8);
+    return dialogs.Shown().empty() ? String() : dialogs.Shown()[0].text;
+  };
+  struct Case {
+    const char* file;
+    std::function<String()> act;
+  };
+  const Case cases[] = {
+      {"coinfow.dat",
+       [&] {
+         ResetSharedState();
+         g.WherePath = g.DiskDriveDefault = harbor + "/";
+         g.WhereFile = g.DiskDriveDefault + "coinfow.dat";
+         g.HoldGetCoinfoWhereFrom = "test";
+         const FileResult r = ReadCompanySetup();
+         EXPECT_FALSE(r.ok || r.missing);
+         EXPECT_TRUE(Trim(g.CompanyName).empty());  // no company of that folder, old or new
+         return String();
+       }},
+      {"bhist.dat", close},
+      {"inputs12_31_2016.prn", close},
+      {"ipicinfw.dat",
+       [&] {
+         Open(harbor);
+         EXPECT_FALSE(GetIpicInfo().ok);
+         return String();
+       }},
+  };
+  for (const Case& c : cases) {
+    const std::string at = harbor + "/" + c.file;
+    const std::string bytes = ReadFileBytes(at);
+    for (const Kind& k : kinds) {
+      SCOPED_TRACE(std::string(c.file) + " as " + k.name);
+      fs::remove(at);
+      k.make(at);
+      const auto before = test_support::FolderSnapshot(harbor);
+      shown.clear();
+      const String told = c.act() + "\n" + shown;
+      EXPECT_NE(told.find(at + " is not a regular file"), String::npos) << told;
+      EXPECT_EQ(told.find("does not exist"), String::npos) << told;
+      EXPECT_EQ(test_support::FolderSnapshot(harbor), before);
+      EXPECT_NE(fs::symlink_status(at).type(), fs::file_type::regular);
+    }
+    fs::remove(at);
+    test_support::WriteTextFile(at, bytes);
   }
   SetFileMessageSink({});
 }

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <map>
+
 #include "core/files/layer_history.h"
 #include "files_test_support.h"
 #include "tests/support/file_size_limit.h"
@@ -457,6 +461,68 @@ TEST_F(LifoInputsTest, FailedWriteKeepsTheOldFile) {
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_NE(messages_[0].find("act12_10.prn"), std::string::npos) << messages_[0];
   EXPECT_EQ(Bytes("act12_10.prn"), before);
+}
+
+// A stored inputs file whose folder is a link out of the company folder ("sub\S18.prn",
+// "sub" linked elsewhere, also a link two folders down) is neither read nor written (Save
+// File, the save with the setup), with a message naming it; the file out there is left as
+// it was. A folder linked to another folder of the company is followed.
+TEST_F(LifoInputsTest, AStoredPathThroughAFolderLinkedOutOfTheCompanyIsRefused) {
+  namespace stdfs = std::filesystem;
+  const stdfs::path outside = test_support::FreshTempFolder("tw_linked_out_");
+  test_support::WriteTextFile(outside / "S18.prn", "OTHER COMPANY'S FILE");
+  stdfs::create_directories(outside / "deeper");
+  test_support::WriteTextFile(outside / "deeper/S18.prn", "OTHER COMPANY'S FILE");
+  Company(CostMethod, 1, 1);
+  Inputs(1, 10, 1.1);
+  struct Case {
+    const char* stored;
+    std::function<void()> plant;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"sub\\S18.prn", [&] { stdfs::create_directory_symlink(outside, folder_ / "sub"); }, true},
+      {"real\\sub\\S18.prn",
+       [&] {
+         stdfs::create_directories(folder_ / "real");
+         stdfs::create_directory_symlink(outside / "deeper", folder_ / "real/sub");
+       },
+       true},
+      {"sub\\S18.prn",
+       [&] {
+         stdfs::create_directories(folder_ / "kept");
+         stdfs::create_directory_symlink("kept", folder_ / "sub");
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    for (const char* entry : {"sub", "real", "kept"}) stdfs::remove_all(folder_ / entry);
+    WriteBytes("coinfow.dat", "setup");
+    c.plant();
+    const String path = LifoInputsPath(c.stored);
+    const String says = path + " lies in ";
+    messages_.clear();
+    g.CurrentInputsFile = c.stored;
+    const FileResult written = WriteLifoInputsFile();
+    const FileResult saved = SaveLifoInputsFileAndSetup(c.stored);
+    const FileResult read = ReadLifoInputsFile();
+    if (c.refused) {
+      for (const FileResult& r : {written, saved, read}) {
+        EXPECT_FALSE(r.ok);
+        EXPECT_NE(r.message.find(says), String::npos) << r.message;
+        EXPECT_NE(r.message.find("a link to a folder outside its company folder"), String::npos) << r.message;
+      }
+      EXPECT_EQ(Bytes("coinfow.dat"), "setup");
+    } else {
+      EXPECT_TRUE(written.ok && saved.ok && read.ok) << written.message << saved.message << read.message;
+      EXPECT_NE(ReadFileBytes((folder_ / "kept/S18.prn").string()).find("Acme Supply"), std::string::npos);
+    }
+    EXPECT_EQ(test_support::FolderSnapshot(outside), (std::map<String, std::string>{{"S18.prn", "OTHER COMPANY'S FILE"}}));
+    EXPECT_EQ(test_support::FolderSnapshot(outside / "deeper"),
+              (std::map<String, std::string>{{"S18.prn", "OTHER COMPANY'S FILE"}}));
+  }
+  stdfs::remove_all(outside);
 }
 
 TEST_F(LifoInputsTest, RebuildFromTheLayerHistory) {
