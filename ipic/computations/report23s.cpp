@@ -626,6 +626,10 @@ bool SaveLifoInputs(const std::vector<String>& alsoProtect, const std::function<
     return false;
   }
   g.DataModified = 1;
+  // The inputs the run goes on with are the saved file's, as the close and Screen 3 read
+  // them (whole cost FIFO dollars, the indexes to the file's decimals), so that the LIFO
+  // figures the reports window shows from them are the ones the close books.
+  (void)ReadLifoInputsFile();
   return true;
 }
 

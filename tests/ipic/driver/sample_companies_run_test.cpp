@@ -11,6 +11,7 @@
 // 2016, with the files as they are shipped.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -38,6 +39,7 @@
 #include "ipic/reportswindow/logic/reports_load.h"
 #include "platform/fs/textfile.h"
 #include "platform/basic/dialogs.h"
+#include "platform/basic/format.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/basic/strings.h"
 #include "platform/grid/workbook_grid.h"
@@ -87,7 +89,16 @@ struct SampleCompany {
   double handIndex;
   bool blsWeights = false;  // the BLS weights option switched on for every pool
   std::vector<std::string> missingIndex = {};  // the Report 24 rows marked MISSING INDEX
+  const char* inflationFactor = nullptr;  // the IPIC settings' inflation factor replaced ("80")
+  std::array<std::string, 3> bookedTotals = {};  // LIFO expense, inventory, reserve the close books in all
 };
+
+// The company at an inflation factor of its own, with the totals its close books.
+SampleCompany WithBooked(SampleCompany company, const char* factor, std::array<std::string, 3> totals) {
+  company.inflationFactor = factor;
+  company.bookedTotals = std::move(totals);
+  return company;
+}
 
 // How many rows of the table have a first cell starting with the text.
 int RowsStarting(const IpicReportTable& table, const std::string& text) {
@@ -472,19 +483,30 @@ INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleStartByHand, ::testing::Values(kHarbo
 INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleCompaniesRun, ::testing::Values(kHarborHardware, kLakesideStores),
                          [](const auto& info) { return std::string(info.param.folder); });
 
-// Each sample company run for the period it closes next (HarborHardware December 2016,
-// LakesideStores January 2017): the LIFO RESERVE the reports window shows for each pool is
-// the reserve the close then books for it, the FIFO at cost less the LIFO inventory. For the
-// retail company (cost complements, one dollar column, an inputs file under way) that is
-// never the retail dollars less the LIFO inventory. The totals row is their sum.
-using SampleReserveThenClose = SampleCompaniesRun;
+// Each sample company run for the period it closes next (HarborHardware December 2016, as
+// shipped and at the 80% factor; LakesideStores January 2017), from the program folder, then
+// that period closed: every LIFO figure Report 23S shows for a pool (expense, inventory,
+// reserve) and each total is the one the close books, to the dollar. The close computes
+// from the inputs file the run saved: LakesideStores' cost FIFO there is in whole dollars
+// (pool 1's 1,275,500 x 0.615 = 784,432.5 is booked as 784,433), and HarborHardware's
+// totals are the sums of its unrounded pool figures, which its rounded rows miss by a
+// dollar: the sheet says so below the LIFO columns. A retail company's reserve is the FIFO
+// at cost less the LIFO inventory, never the retail dollars less it.
+using SampleLifoThenClose = SampleCompaniesRun;
 
-TEST_P(SampleReserveThenClose, Report23SReserveIsTheReserveTheCloseBooks) {
+TEST_P(SampleLifoThenClose, Report23SShowsWhatTheCloseBooks) {
   const SampleCompany& company = GetParam();
   const bool ppi = std::string(company.indexKind) == "PPI";
+  struct InFolder {
+    fs::path previous;
+    explicit InFolder(const fs::path& folder) : previous(test_support::EnterFolder(folder)) {}
+    ~InFolder() { fs::current_path(previous); }
+  } inProgramFolder(root_ / "prog");
   ScriptedDialogs dialogs;
   SampleScreen screen;
-  ASSERT_NO_FATAL_FAILURE(StartSample(screen, company));
+  ASSERT_NO_FATAL_FAILURE(StartSample(screen, company, [&company] {
+    if (company.inflationFactor != nullptr) g.InflationFactorPercent() = company.inflationFactor;
+  }));
   const bool retail = g.RetailOrCost == RetailMethod;
   EXPECT_EQ(retail, !ppi);
   ASSERT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
@@ -504,44 +526,75 @@ TEST_P(SampleReserveThenClose, Report23SReserveIsTheReserveTheCloseBooks) {
   IpicReportsLoad load(reports, reportsHost);
   ASSERT_TRUE(load.Run()) << load.failure;
   ASSERT_EQ(load.LifoResultsShown, 1);
+  EXPECT_EQ(load.IndexBlockShown, 1);  // both samples multiply the factor times the cumulative index
   reports.SetSheet(1);
-  Long reserveCol = 0;
-  for (Long c = 1; c <= reports.MaxCol(); ++c)
-    if (reports.TextRC(7, c) == "RESERVE") reserveCol = c;
-  ASSERT_GT(reserveCol, 0);
-  std::map<Integer, double> shown;
-  double shownTotal = 0;
+  // The LIFO columns by their headings: expense, inventory, reserve.
+  std::array<Long, 3> col{};
+  for (Long c = 1; c <= reports.MaxCol(); ++c) {
+    const String heading = Trim(reports.TextRC(7, c));
+    if (heading == "EXPENSE") col[0] = c;
+    if (heading == "INVENTORY") col[1] = c;
+    if (heading == "RESERVE") col[2] = c;
+  }
+  for (const Long c : col) ASSERT_GT(c, 0);
+  std::map<Integer, std::array<std::string, 3>> shown;
+  std::array<std::string, 3> shownTotal;
+  std::array<double, 3> rowsAsShown{};  // the sums of the whole dollars the pool rows show
   for (Long r = 8; r <= reports.LastUsedRow(); ++r) {
     if (reports.TextRC(r, 2) == kTotalsLabel) {
-      shownTotal = reports.NumberRC(r, reserveCol);
+      for (size_t k = 0; k < 3; ++k) shownTotal[k] = reports.TextRC(r, col[k]);
       break;
     }
-    const double pool = reports.NumberRC(r, 1);
-    if (pool > 0) shown[static_cast<Integer>(pool)] = reports.NumberRC(r, reserveCol);
+    const Integer pool = SummaryRowPool(reports.TextRC(r, 1));
+    if (pool <= 0) continue;
+    for (size_t k = 0; k < 3; ++k) {
+      shown[pool][k] = reports.TextRC(r, col[k]);
+      rowsAsShown[k] += ParseNumber(reports.TextRC(r, col[k]));
+    }
   }
   ASSERT_EQ(shown.size(), static_cast<size_t>(company.pools));
+  bool noted = false;
+  for (Long r = 8; r <= reports.LastUsedRow(); ++r) noted = noted || reports.TextRC(r, 1) == kLifoTotalsNote;
 
   g.QuietMode = 1;
   ClosePeriod();
   ASSERT_EQ(g.ErrorFlag, 0);
   ASSERT_EQ(g.PeriodsClosed, next);
-  double booked = 0;
-  for (const auto& [pool, reserve] : shown) {
-    SCOPED_TRACE(pool);
+  std::array<double, 3> booked{};
+  for (const auto& [pool, figures] : shown) {
+    SCOPED_TRACE("pool " + std::to_string(pool));
     g.CurrentPool = pool;
     ASSERT_TRUE(GetLapse().ok);
-    EXPECT_NEAR(reserve, g.LifoReserve(next), 0.5);
-    EXPECT_NEAR(reserve, g.CostFifoInventory(next) - g.LifoInventory(next), 0.5);
-    if (retail) {
-      EXPECT_LT(reserve, g.CurrentYearCost(next) - g.LifoInventory(next));  // never the retail dollars
+    const std::array<double, 3> closed = {g.LifoExpense(next), g.LifoInventory(next), g.LifoReserve(next)};
+    for (size_t k = 0; k < 3; ++k) {
+      EXPECT_EQ(figures[k], Format(closed[k], "#,##0")) << k;
+      booked[k] += closed[k];
     }
-    booked += g.LifoReserve(next);
+    EXPECT_DOUBLE_EQ(g.LifoReserve(next), g.CostFifoInventory(next) - g.LifoInventory(next));
+    if (retail) {
+      EXPECT_LT(g.LifoReserve(next), g.CurrentYearCost(next) - g.LifoInventory(next));  // never the retail dollars
+    }
   }
-  EXPECT_NEAR(shownTotal, booked, 2);
+  bool foots = true;
+  for (size_t k = 0; k < 3; ++k) {
+    EXPECT_EQ(shownTotal[k], Format(booked[k], "#,##0")) << k;
+    foots = foots && ParseNumber(shownTotal[k]) == rowsAsShown[k];
+  }
+  EXPECT_EQ(noted, !foots);
+  // The totals as the close books them, worked out by hand from the closed history and as
+  // Screen 3 and Report 18 show them.
+  EXPECT_EQ(shownTotal, company.bookedTotals);
 }
 
-INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleReserveThenClose, ::testing::Values(kHarborHardware, kLakesideStores),
-                         [](const auto& info) { return std::string(info.param.folder); });
+INSTANTIATE_TEST_SUITE_P(
+    SampleIpic, SampleLifoThenClose,
+    ::testing::Values(WithBooked(kHarborHardware, nullptr, {"-466,366", "1,763,698", "432,102"}),
+                      WithBooked(kHarborHardware, "80", {"-468,146", "1,765,477", "430,323"}),
+                      WithBooked(kLakesideStores, nullptr, {"-620,674", "2,102,424", "475,198"})),
+    [](const auto& info) {
+      return std::string(info.param.folder) +
+             (info.param.inflationFactor != nullptr ? std::string("At") + info.param.inflationFactor : std::string());
+    });
 
 // Next year's data input sheet projected from a run's saved reports workbook: the run's
 // reports rendered and saved through the export formatters (as the reports window does),
