@@ -64,8 +64,8 @@ inline constexpr const char* kLifoDollarsFormat = "#,##0";
 // Below Report 23S's LIFO columns when a total differs from the sum of the rounded pool
 // figures above it: the totals are the sums the close books, of the unrounded figures.
 inline constexpr const char* kLifoTotalsNote =
-    "LIFO totals are the sums the close books, of the unrounded pool figures; each pool's figures are shown "
-    "rounded to the dollar.";
+    "LIFO totals are the sums of the unrounded pool figures, as the close books them; the rounded pool figures may "
+    "not add to them.";
 
 class IpicReportsLoad {
  public:

@@ -89,16 +89,11 @@ struct SampleCompany {
   double handIndex;
   bool blsWeights = false;  // the BLS weights option switched on for every pool
   std::vector<std::string> missingIndex = {};  // the Report 24 rows marked MISSING INDEX
-  const char* inflationFactor = nullptr;  // the IPIC settings' inflation factor replaced ("80")
-  std::array<std::string, 3> bookedTotals = {};  // LIFO expense, inventory, reserve the close books in all
+  // The LIFO expense, inventory and reserve the close of the run's period books in all, with
+  // the settings as shipped and at the 80% factor (as Report 18 of the period shows them).
+  std::array<std::string, 3> bookedTotals = {};
+  std::array<std::string, 3> bookedTotalsAt80 = {};
 };
-
-// The company at an inflation factor of its own, with the totals its close books.
-SampleCompany WithBooked(SampleCompany company, const char* factor, std::array<std::string, 3> totals) {
-  company.inflationFactor = factor;
-  company.bookedTotals = std::move(totals);
-  return company;
-}
 
 // How many rows of the table have a first cell starting with the text.
 int RowsStarting(const IpicReportTable& table, const std::string& text) {
@@ -252,10 +247,21 @@ TEST_P(SampleCompaniesRun, RunsToTheYearWithFilledReportTables) {
 // 1017, 101704 and 062 are the sheet's categories the files hold no index for.
 const SampleCompany kHarborHardware{"HarborHardware", "IPICDataInput2016.xlsx", 2016, "PPI", 5, 5,
                                     404700 / (357100 / (171.6 / 169.8) + 47600 / (263.5 / 258.1)), false,
-                                    {"1017", "101704", "062"}};
+                                    {"1017", "101704", "062"},
+                                    {"-466,366", "1,763,698", "432,102"},
+                                    {"-468,146", "1,765,477", "430,323"}};
 // Pool 4: SEFL01 (332.772 / 326.236) for 233,500, SEFM02 (147.6 / 147.622) for 176,900.
-const SampleCompany kLakesideStores{"LakesideStores", "IPICDataInput2017.xlsx", 2017, "CPI", 4, 4,
-                                    410400 / (233500 / (332.772 / 326.236) + 176900 / (147.6 / 147.622))};
+const SampleCompany kLakesideStores{"LakesideStores",
+                                    "IPICDataInput2017.xlsx",
+                                    2017,
+                                    "CPI",
+                                    4,
+                                    4,
+                                    410400 / (233500 / (332.772 / 326.236) + 176900 / (147.6 / 147.622)),
+                                    false,
+                                    {},
+                                    {"-620,674", "2,102,424", "475,198"},
+                                    {"-616,890", "2,098,639", "478,983"}};
 
 // The Start's hand-over of HarborHardware's sheet, worked by hand: every line's code, pool
 // and dollars as the sheet gives them (none of its codes is discontinued in the sample
@@ -483,50 +489,15 @@ INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleStartByHand, ::testing::Values(kHarbo
 INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleCompaniesRun, ::testing::Values(kHarborHardware, kLakesideStores),
                          [](const auto& info) { return std::string(info.param.folder); });
 
-// Each sample company run for the period it closes next (HarborHardware December 2016, as
-// shipped and at the 80% factor; LakesideStores January 2017), from the program folder, then
-// that period closed: every LIFO figure Report 23S shows for a pool (expense, inventory,
-// reserve) and each total is the one the close books, to the dollar. The close computes
-// from the inputs file the run saved: LakesideStores' cost FIFO there is in whole dollars
-// (pool 1's 1,275,500 x 0.615 = 784,432.5 is booked as 784,433), and HarborHardware's
-// totals are the sums of its unrounded pool figures, which its rounded rows miss by a
-// dollar: the sheet says so below the LIFO columns. A retail company's reserve is the FIFO
-// at cost less the LIFO inventory, never the retail dollars less it.
-using SampleLifoThenClose = SampleCompaniesRun;
-
-TEST_P(SampleLifoThenClose, Report23SShowsWhatTheCloseBooks) {
-  const SampleCompany& company = GetParam();
-  const bool ppi = std::string(company.indexKind) == "PPI";
-  struct InFolder {
-    fs::path previous;
-    explicit InFolder(const fs::path& folder) : previous(test_support::EnterFolder(folder)) {}
-    ~InFolder() { fs::current_path(previous); }
-  } inProgramFolder(root_ / "prog");
-  ScriptedDialogs dialogs;
-  SampleScreen screen;
-  ASSERT_NO_FATAL_FAILURE(StartSample(screen, company, [&company] {
-    if (company.inflationFactor != nullptr) g.InflationFactorPercent() = company.inflationFactor;
-  }));
-  const bool retail = g.RetailOrCost == RetailMethod;
-  EXPECT_EQ(retail, !ppi);
-  ASSERT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
-  ASSERT_EQ(g.IpicYear, company.runYear);
-  RunIpicCalculation();
-  // HarborHardware's sheet holds three categories the index files have no index for: the
-  // run lists them; nothing else is said.
-  for (const auto& m : host_.messages)
-    if (!(ppi && m.title == "IPIC CATEGORIES LEFT OUT")) ADD_FAILURE() << m.title << ": " << m.prompt;
-  ASSERT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
-  ASSERT_EQ(g.IpicYear, company.runYear);
+// What the window's Report 23S (sheet 1 of `reports`, just loaded after a run for the period
+// the company closes next) shows in its LIFO columns against what the close of that period
+// then books, read from the closed history: each pool's expense, inventory and reserve and
+// each total to the dollar, the totals being `totals`. Where a pool's rounded figures do not
+// add to a total, the sheet says which figures are booked. A retail company's reserve is the
+// FIFO at cost less the LIFO inventory, never the retail dollars less it.
+void ExpectReport23SIsWhatTheCloseBooks(WorkbookGrid& reports, const SampleCompany& company,
+                                        const std::array<std::string, 3>& totals) {
   const Integer next = g.PeriodsClosed + 1;
-  ASSERT_EQ(g.IpicPeriod, next);
-
-  WorkbookGrid reports;
-  IpicReportsHost reportsHost;
-  IpicReportsLoad load(reports, reportsHost);
-  ASSERT_TRUE(load.Run()) << load.failure;
-  ASSERT_EQ(load.LifoResultsShown, 1);
-  EXPECT_EQ(load.IndexBlockShown, 1);  // both samples multiply the factor times the cumulative index
   reports.SetSheet(1);
   // The LIFO columns by their headings: expense, inventory, reserve.
   std::array<Long, 3> col{};
@@ -571,7 +542,7 @@ TEST_P(SampleLifoThenClose, Report23SShowsWhatTheCloseBooks) {
       booked[k] += closed[k];
     }
     EXPECT_DOUBLE_EQ(g.LifoReserve(next), g.CostFifoInventory(next) - g.LifoInventory(next));
-    if (retail) {
+    if (g.RetailOrCost == RetailMethod) {
       EXPECT_LT(g.LifoReserve(next), g.CurrentYearCost(next) - g.LifoInventory(next));  // never the retail dollars
     }
   }
@@ -581,20 +552,51 @@ TEST_P(SampleLifoThenClose, Report23SShowsWhatTheCloseBooks) {
     foots = foots && ParseNumber(shownTotal[k]) == rowsAsShown[k];
   }
   EXPECT_EQ(noted, !foots);
-  // The totals as the close books them, worked out by hand from the closed history and as
-  // Screen 3 and Report 18 show them.
-  EXPECT_EQ(shownTotal, company.bookedTotals);
+  EXPECT_EQ(shownTotal, totals);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SampleIpic, SampleLifoThenClose,
-    ::testing::Values(WithBooked(kHarborHardware, nullptr, {"-466,366", "1,763,698", "432,102"}),
-                      WithBooked(kHarborHardware, "80", {"-468,146", "1,765,477", "430,323"}),
-                      WithBooked(kLakesideStores, nullptr, {"-620,674", "2,102,424", "475,198"})),
-    [](const auto& info) {
-      return std::string(info.param.folder) +
-             (info.param.inflationFactor != nullptr ? std::string("At") + info.param.inflationFactor : std::string());
-    });
+// Each sample company run as shipped for the period it closes next (HarborHardware December
+// 2016, LakesideStores January 2017), from the program folder, then that period closed:
+// Report 23S shows what the close books. The close computes from the inputs file the run
+// saved: LakesideStores' cost FIFO there is in whole dollars (pool 1's 1,275,500 x 0.615 is
+// booked as 784,433, its expense as -185,452), and HarborHardware's totals are the sums of
+// its unrounded pool figures (reserve 432,102), which its rounded rows miss by a dollar.
+using SampleLifoThenClose = SampleCompaniesRun;
+
+TEST_P(SampleLifoThenClose, Report23SShowsWhatTheCloseBooks) {
+  const SampleCompany& company = GetParam();
+  const bool ppi = std::string(company.indexKind) == "PPI";
+  struct InFolder {
+    fs::path previous;
+    explicit InFolder(const fs::path& folder) : previous(test_support::EnterFolder(folder)) {}
+    ~InFolder() { fs::current_path(previous); }
+  } inProgramFolder(root_ / "prog");
+  ScriptedDialogs dialogs;
+  SampleScreen screen;
+  ASSERT_NO_FATAL_FAILURE(StartSample(screen, company));
+  EXPECT_EQ(g.RetailOrCost == RetailMethod, !ppi);
+  ASSERT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
+  ASSERT_EQ(g.IpicYear, company.runYear);
+  RunIpicCalculation();
+  // HarborHardware's sheet holds three categories the index files have no index for: the
+  // run lists them; nothing else is said.
+  for (const auto& m : host_.messages)
+    if (!(ppi && m.title == "IPIC CATEGORIES LEFT OUT")) ADD_FAILURE() << m.title << ": " << m.prompt;
+  ASSERT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
+  ASSERT_EQ(g.IpicYear, company.runYear);
+  ASSERT_EQ(g.IpicPeriod, g.PeriodsClosed + 1);
+
+  WorkbookGrid reports;
+  IpicReportsHost reportsHost;
+  IpicReportsLoad load(reports, reportsHost);
+  ASSERT_TRUE(load.Run()) << load.failure;
+  ASSERT_EQ(load.LifoResultsShown, 1);
+  EXPECT_EQ(load.IndexBlockShown, 1);  // both samples multiply the factor times the cumulative index
+  ExpectReport23SIsWhatTheCloseBooks(reports, company, company.bookedTotals);
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleLifoThenClose, ::testing::Values(kHarborHardware, kLakesideStores),
+                         [](const auto& info) { return std::string(info.param.folder); });
 
 // Next year's data input sheet projected from a run's saved reports workbook: the run's
 // reports rendered and saved through the export formatters (as the reports window does),
@@ -874,7 +876,8 @@ INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleRunKilled, ::testing::Values(kHarborH
 // 100% column 10 is the run's own index): the inputs file the run saves holds, for every
 // pool, column 10 of the block Report 23S shows (and, for the dual index company, column 10
 // of Report 23S-I as its layer pricing index), and the reports window's load changes no
-// company file: it writes its reports workbook only.
+// company file: it writes its reports workbook only. The LIFO figures Report 23S shows from
+// those indexes are the ones the close of the period then books.
 using SampleIndexBlockRun = SampleCompaniesRun;
 
 TEST_P(SampleIndexBlockRun, RunSavesTheBlocksIndexesAndTheWindowWritesNoCompanyFile) {
@@ -931,6 +934,8 @@ TEST_P(SampleIndexBlockRun, RunSavesTheBlocksIndexesAndTheWindowWritesNoCompanyF
     EXPECT_EQ(pools, company.pools);
     EXPECT_TRUE(replaced);
   }
+  // The LIFO figures of the block's indexes are the ones the close then books.
+  ExpectReport23SIsWhatTheCloseBooks(reports, company, company.bookedTotalsAt80);
   SetDialogService(previous);
 }
 
