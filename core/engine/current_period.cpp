@@ -446,6 +446,17 @@ void ClearCurrentPeriodResults() {
   g.PendingUnicapLayer = 0;
 }
 
+void SetCurrentInputsOfPool(Integer p) {
+  g.CurrentFifo = g.InputFifo(p);
+  g.CurrentIndexInput = g.InputCurrentIndex(p);
+  g.CurrentLifoCostComplement = g.InputLifoCostComplement(p);
+  g.CurrentFifoCostComplement = g.InputFifoCostComplement(p);
+  if (g.LayerPricingMethod == DualIndex || g.LayerPricingMethod == DualCustom) {
+    g.CurrentLayerPricingIndex = g.InputLayerPricingIndex(p);
+  }
+  g.CurrentInventoryAtBase = 0;
+}
+
 EngineOutcome ComputeCurrentPeriod() { return ComputeCurrentPeriod(engine_detail::SharedStateRun()); }
 
 EngineOutcome ComputeCurrentPeriod(const EngineRun& run) {
