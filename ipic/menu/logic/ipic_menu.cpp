@@ -89,7 +89,8 @@ IpicLoadStepsEnd RunLoadSteps(const IpicLoadStepsView& view) {
 
 namespace {
 
-// What a temporary use put aside beyond PutAsideIndexMonth..S(21).
+// What a temporary use put aside beyond the three put-aside texts (index month, prior
+// year's index month, BLS weights code).
 struct PutAside {
   bool optionKept = false;
   BArray<Integer> pools;
