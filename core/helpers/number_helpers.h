@@ -79,6 +79,22 @@ extern const char* const kZeroIndexRule;
 // What an index may be, for the refusals of an index out of range (typed, read or in a
 // batch row).
 extern const char* const kIndexRangeRule;
+// The FIFO-weighted harmonic mean of pools' indexes that a totals line shows (Screen 3,
+// Reports 18 and 18c): each pool's FIFO counts with its own deflated FIFO, so a pool without
+// an index above 0 (a liquidated one) adds to neither and the mean lies among the indexes of
+// the others.
+struct FifoWeightedIndex {
+  Double fifo = 0;      // FIFO of the pools with an index above 0
+  Double deflated = 0;  // their FIFO over their index
+  void Add(Double poolFifo, Double index) {
+    if (!(index > 0)) return;
+    fifo += poolFifo;
+    deflated += poolFifo / index;
+  }
+  bool HasAverage() const { return deflated != 0; }
+  Double Average() const { return fifo / deflated; }
+};
+
 // Whether a FIFO inventory is below half a rounding unit (the dollar, or the thousand with
 // `roundToThousands` -3): the pool is then fully liquidated.
 bool FifoLiquidatesPool(Double fifo, Integer roundToThousands);

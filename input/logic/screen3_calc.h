@@ -67,20 +67,6 @@ void Screen3CellsEdited(WorkbookGrid& grid, Screen3Session& session);
 // plus it ("5%" is 1.05), a negative number the number + 2 (-0.03 is 1.97).
 Double Screen3IndexOfEntry(const String& entry);
 
-// The FIFO-weighted harmonic mean of the indexes of the totals row: each pool's FIFO counts
-// with its own deflated FIFO, so a pool without an index above 0 (liquidated) adds to neither.
-struct FifoWeightedIndex {
-  Double fifo = 0;
-  Double deflated = 0;
-  void Add(Double poolFifo, Double index) {
-    if (!(index > 0)) return;
-    fifo += poolFifo;
-    deflated += poolFifo / index;
-  }
-  bool HasAverage() const { return deflated != 0; }
-  Double Average() const { return fifo / deflated; }
-};
-
 // Why an entry typed into a pool row's FIFO, index or cost complement cell cannot be
 // taken, or "" when it can (other cells take any entry): no number, a negative FIFO or
 // cost FIFO inventory, an index of 0 (kZeroIndexRule: every road reads 0 as 1; the current
