@@ -282,6 +282,11 @@ String PeriodInputsFileName(const String& folder, const String& label) {
 namespace {
 // A Single taken through its decimal text (seven significant digits), so 1.05 stays 1.05.
 Double ThroughText(Single v) { return Val(CStr(v)); }
+
+// An index of the history as the inputs file states indexes, to six decimals: the 1 a
+// period was closed with is stored as a quotient of two Singles (0.9999997) and comes back
+// as 1, so that closing the period again from these inputs gives its history again.
+Double IndexOfHistory(Single v) { return Val(FormatDecimals(ThroughText(v), 6)); }
 }  // namespace
 
 void ClearPoolInputs(Integer p) {
@@ -294,15 +299,20 @@ void ClearPoolInputs(Integer p) {
 
 void SeedPoolInputsFromHistory(Integer p, long pc) {
   g.InputFifo(p) = g.CurrentYearCost(pc);
-  g.InputCurrentIndex(p) = ThroughText(g.CurrentYearIndex(pc));
-  if (g.LifoInventory(pc) <= 0) g.InputCurrentIndex(p) = 1;
+  g.InputCurrentIndex(p) = IndexOfHistory(g.CurrentYearIndex(pc));
+  if (g.LifoInventory(pc) <= 0) {
+    // Without a LIFO inventory the pool was liquidated: by its FIFO (any index closes it so
+    // again), or, with a FIFO to keep, by the liquidating index, which closes it so again.
+    const bool byIndex = g.LifoInventory(pc) == 0 && !FifoLiquidatesPool(g.CurrentYearCost(pc), g.RoundToThousands);
+    g.InputCurrentIndex(p) = byIndex ? kLiquidatingIndex : 1.0;
+  }
   if (pc - 1 < 1 || !IsDualIndexPricing(g.LayerPricingMethod)) {
     g.InputLayerPricingIndex(p) = 1;
   } else if (g.InflatorIndex(pc) > 0 && g.CumulativeIndex(pc - 1) > 0 && g.LifoInventory(pc) > 0) {
     // Through its text as the other indexes: the 1.0512 a period was closed with comes
     // back as 1.0512, not as the 1.0511999 the quotient of two stored Singles gives, so that
     // closing the period again from these inputs gives its history again.
-    g.InputLayerPricingIndex(p) = ThroughText(DivideSingle(g.InflatorIndex(pc), g.CumulativeIndex(pc - 1)));
+    g.InputLayerPricingIndex(p) = IndexOfHistory(DivideSingle(g.InflatorIndex(pc), g.CumulativeIndex(pc - 1)));
   } else {
     g.InputLayerPricingIndex(p) = 1;
   }
@@ -523,12 +533,10 @@ void TakeValue(Inputs& in, Role role, long pool, double v) {
       in.fifo(pool) = v;
       break;
     case Role::kCurrentIndex:
-      in.index(pool) = v;
-      if (in.index(pool) == 0 || in.fifo(pool) == 0) in.index(pool) = 1;
+      in.index(pool) = CurrentIndexAsGiven(v, in.fifo(pool));
       break;
     case Role::kLayerPricingIndex:
-      in.lpi(pool) = v;
-      if (in.lpi(pool) == 0) in.lpi(pool) = 1;
+      in.lpi(pool) = LayerPricingIndexAsGiven(v);
       break;
     case Role::kLifoCostComplement:
       in.lcc(pool) = v;
@@ -556,7 +564,7 @@ String IndexValueProblem(Role role, long pool, const String& piece, double v) {
   if (!letters && IndexInRange(v)) return String();
   const String field = role == Role::kCurrentIndex ? "current index" : "layer pricing current index";
   return "the " + field + " " + piece + " for pool " + Num(pool) + " (" + Trim(g.PoolName.Get(pool)) + "), which is " +
-         (letters ? String("no number") : String("no index from 0 to 10 (0 liquidates the pool)"));
+         (letters ? String("no number") : String("no index from -2 to 10. ") + kIndexRangeRule);
 }
 
 // What the pool lines give: the inputs (copies of the shared input arrays with the
@@ -576,6 +584,9 @@ PoolLines ReadPoolLines(const HeldLines& held, const FieldMap& map, const String
   for (BArray<Double>* a : {&in.fifo, &in.index, &in.lcc, &in.fcc, &in.lpi}) EnsurePools(*a, poolCount);
 
   long pool = 0;  // the previous pool line's pool
+  // The pools the file gives values for, and those it gives an index: a pool whose lines
+  // hold no index has none given, which reads as an index of 0 does.
+  std::vector<bool> given(static_cast<size_t>(poolCount) + 1), indexGiven(given), layerIndexGiven(given);
   for (current = 0; current < held.text.size(); ++current) {
     const String& t = held.text[current];
     if (ParseNumber(Left(t, 10)) == 0) continue;
@@ -627,11 +638,21 @@ PoolLines ReadPoolLines(const HeldLines& held, const FieldMap& map, const String
       if (const String problem = IndexValueProblem(role, pool, pieces[m - 1], v); !problem.empty())
         throw InputFailure{problem};
       TakeValue(in, role, pool, v);
+      const auto at = static_cast<size_t>(pool);
+      given[at] = true;
+      if (role == Role::kCurrentIndex) indexGiven[at] = true;
+      if (role == Role::kLayerPricingIndex) layerIndexGiven[at] = true;
     }
     if (dropped) {
       Note(result, "Line " + Num(static_cast<long>(held.lineNumber[current])) + " of " + fileName +
                        ": values without a pool were skipped");
     }
+  }
+  for (long p = 1; p <= poolCount; ++p) {
+    const auto at = static_cast<size_t>(p);
+    if (!given[at]) continue;
+    if (!indexGiven[at]) in.index(p) = CurrentIndexAsGiven(0, in.fifo(p));
+    if (!layerIndexGiven[at] && WritesLayerPricingIndex()) in.lpi(p) = LayerPricingIndexAsGiven(0);
   }
   return read;
 }

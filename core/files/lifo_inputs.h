@@ -68,9 +68,11 @@ String PeriodInputsFileName(const String& folder, const String& label);
 FileResult RebuildLifoInputsFile();
 // The inputs of pool p (input arrays) for the period after `period`, carried over from that
 // period of the pool's history as the history arrays hold it: the FIFO, the current index
-// (1 without a LIFO inventory), the layer pricing index (layer pricing methods 2 and up:
-// the inflator over the previous cumulative index to seven digits, else 1) and, in the
-// retail method, the cost complements.
+// to six decimals as the inputs file states it (without a LIFO inventory: 1, or, for a pool
+// liquidated with a FIFO of half a unit or more, the liquidating index -2), the layer
+// pricing index (layer pricing methods 2 and up: the inflator over the previous cumulative
+// index to six decimals, else 1) and, in the retail method, the cost complements: the
+// inputs the period was closed with, so that it closes again to the same history.
 void SeedPoolInputsFromHistory(Integer p, long period);
 // Pool p without inputs: its FIFO, indexes and cost complements 0.
 void ClearPoolInputs(Integer p);
@@ -79,7 +81,9 @@ void ClearPoolInputs(Integer p);
 // retail method). The whole file is read and checked before any value is stored; a line
 // for a pool number of 0 or above PoolCount is skipped and noted; an index the engine may
 // not take (IndexInRange, or text that is no number) refuses the file, naming the line,
-// the pool and the field. A missing file beeps
+// the pool and the field. An index is read as every road reads it (CurrentIndexAsGiven,
+// LayerPricingIndexAsGiven): 0, or none on the pool's lines, is no index given and reads
+// as 1. A missing file beeps
 // six times and changes nothing (result.missing). When DataModified is -1 at the end the
 // Screen 3 fill hook runs.
 FileResult ReadLifoInputsFile();

@@ -8,6 +8,7 @@
 #include "core/files/company_setup.h"
 #include "core/files/layer_history.h"
 #include "core/files/lifo_inputs.h"
+#include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
 #include "core/startup/sysinfo.h"
 #include "core/state/shared_state.h"
@@ -301,8 +302,8 @@ void WritePoolInputs(WorkbookGrid& grid, const Screen3Layout& L, Integer p, Long
 // expense and inventory of every pool.
 struct LoadSums {
   Double lastYearFifo = 0;
-  Double fifoOverIndex = 0;
-  Double fifoOverLayerIndex = 0;
+  FifoWeightedIndex lastYearIndex;
+  FifoWeightedIndex lastYearLayerIndex;
   Double lifoCcTimesFifo = 0;
   Double costFifo = 0;
   Double lifoExpense = 0;
@@ -313,12 +314,12 @@ struct LoadSums {
 LoadSums AddPoolToSums(LoadSums s, const Screen3Layout& L, bool isNew, const LastYearFigures& ly, Integer pc) {
   if (!isNew) {
     s.lastYearFifo += ly.fifo;
-    if (g.CurrentYearIndex(pc) != 0) s.fifoOverIndex += ly.fifo / g.CurrentYearIndex(pc);
+    s.lastYearIndex.Add(ly.fifo, g.CurrentYearIndex(pc));
     if (L.dualIndex) {
       if (pc == 1) {
-        s.fifoOverLayerIndex += ly.fifo;
-      } else if (g.CumulativeIndex.Get(pc - 1) != 0 && ly.layerIndex != 0) {
-        s.fifoOverLayerIndex += ly.fifo / ly.layerIndex;
+        s.lastYearLayerIndex.Add(ly.fifo, 1.0);
+      } else if (g.CumulativeIndex.Get(pc - 1) != 0) {
+        s.lastYearLayerIndex.Add(ly.fifo, ly.layerIndex);
       }
     }
     if (L.retail) {
@@ -379,8 +380,8 @@ void WriteLoadTotals(WorkbookGrid& grid, const Screen3Layout& L, const LoadSums&
   const Long T = L.T;
   grid.SetTextRC(T, 2, "   TOTALS OR WTD AVG");
   grid.SetNumberRC(T, 3, s.lastYearFifo);
-  if (s.fifoOverIndex != 0) grid.SetNumberRC(T, 5, s.lastYearFifo / s.fifoOverIndex);
-  if (L.dualIndex && s.fifoOverLayerIndex != 0) grid.SetNumberRC(T, 7, s.lastYearFifo / s.fifoOverLayerIndex);
+  if (s.lastYearIndex.HasAverage()) grid.SetNumberRC(T, 5, s.lastYearIndex.Average());
+  if (L.dualIndex && s.lastYearLayerIndex.HasAverage()) grid.SetNumberRC(T, 7, s.lastYearLayerIndex.Average());
   if (L.retail && s.lastYearFifo != 0) {
     grid.SetNumberRC(T, L.c0, s.lifoCcTimesFifo / s.lastYearFifo);
     grid.SetNumberRC(T, L.c0 + 2, s.costFifo / s.lastYearFifo);

@@ -43,7 +43,8 @@ struct BatchInputRows {
   Long firstRow = 0;                // first data row (0: none found)
   Long lastRow = 0;                 // last row with a folder suffix
   // Rows that cannot be used as they stand (a pool number with a FIFO or index that is
-  // not a number, or an index outside 0 to 10 as the engine takes it), each "Row 12: ...";
+  // not a number, an index of 0, or an index outside 0 to 10 as the engine takes it), each
+  // "Row 12: ...";
   // the run does not start while there are any.
   std::vector<String> problems;
   bool tooMany = false;             // more than kMaxBatchRows data rows

@@ -10,6 +10,7 @@
 #include "core/engine/period_close.h"
 #include "core/files/company_setup.h"
 #include "core/files/lifo_inputs.h"
+#include "core/helpers/number_helpers.h"
 #include "platform/basic/error.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/basic/strings.h"
@@ -143,15 +144,21 @@ TEST(BatchInputRowsTest, DataRowsFromRowFourToTheLastNamedRow) {
 }
 
 // A row whose index the engine may not take (outside 0 to 10 once a negative index is
-// taken as it + 2) is a problem row naming the row, the folder and the pool; the bounds
-// and a negative index inside them are taken.
+// taken as it + 2) is a problem row naming the row, the folder and the pool, and so is one
+// with an index of 0, as a typed 0 on Screen 3 is refused (an inputs file would close it at
+// 1), with the same rule; the bounds and a negative index inside them (the liquidating
+// index -2) are taken.
 TEST(BatchInputRowsTest, IndexesOutsideTheRangeAreProblemRows) {
   struct Case {
     const char* index;  // as typed into column 4
     bool taken;
+    const char* says = nullptr;  // what the problem says, past the row's place
   };
-  const Case cases[] = {{"1e30", false}, {"-5", false}, {"10.5", false}, {"nan", false}, {"10", true},
-                        {"0", true},     {"-0.03", true}, {"-2", true}};
+  const Case cases[] = {{"1e30", false},      {"-5", false, "is no index from -2 to 10"},
+                        {"10.5", false},      {"nan", false},
+                        {"10", true},         {"0", false, kZeroIndexRule},
+                        {"0.000", false, kZeroIndexRule},
+                        {"-0.03", true},      {"-2", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.index);
     WorkbookGrid grid;
@@ -164,6 +171,9 @@ TEST(BatchInputRowsTest, IndexesOutsideTheRangeAreProblemRows) {
     ASSERT_EQ(rows.problems.size(), c.taken ? 0u : 1u);
     if (!c.taken) {
       EXPECT_EQ(rows.problems[0].rfind("Row 4 (CO1, pool 3): the current index (column 4) ", 0), 0u);
+      if (c.says != nullptr) {
+        EXPECT_NE(rows.problems[0].find(c.says), String::npos) << rows.problems[0];
+      }
     }
   }
 }
