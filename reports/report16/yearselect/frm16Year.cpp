@@ -92,7 +92,7 @@ void PeriodSelectionForm::Form_Load() {
   }
   if (g.RebaseMode != 0) return;
   const PeriodSelectionTexts texts = variant_.texts(g.ReportSelector);
-  const std::vector<String> labels = PeriodSelectionViewLabels(texts.reportNumber);
+  const std::vector<String> labels = PeriodSelectionViewLabels(texts.reportNumber, variant_.yearsOptionReports);
   for (size_t i = 0; i < Labels.size(); ++i) Labels[i]->setText(ToQString(labels[i]));
   if (texts.known) {
     Command1->setText(ToQString(texts.command1Caption));

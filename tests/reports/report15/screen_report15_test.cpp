@@ -118,6 +118,10 @@ TEST_F(Report15ScreenTest, PeriodScreenTextsAndTheReportItOpens) {
                                 "been on LIFO. ");
   EXPECT_EQ(year->LabelText(6), "If you press the Enter key without specifying a period, Report 15 will be displayed "
                                 "showing the layers remaining as of 12/31/2004.");
+  // The company's one years option comes before Report 15 too, and says so.
+  EXPECT_EQ(year->LabelText(7), "If you do not want this year selection option to appear before displaying Reports 15, "
+                                "16 and 17, go to Company Setup and select No at \"Show option to display Rpts. 16 and "
+                                "17 layers as of year selected:\".");
 
   year->SetComboText("12/31/2003");
   year->Command1_Click();
