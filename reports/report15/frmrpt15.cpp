@@ -75,13 +75,11 @@ void OpenReportAfterReport15PeriodSelection(Integer reportSelector) {
   switch (reportSelector) {
     case HistoryReport16:
       OpenReport15Screen();
-      g.BuilderWriting = 0;
       break;
     case HistoryReport16Unicap:
       // The rates of the UNICAP view are loaded as every UNICAP report loads them.
       LoadUnicapRates();
       OpenReport15Screen();
-      g.BuilderWriting = 0;
       break;
     case HistoryReport17:
       OpenMenuTarget(MenuTarget::Report17);

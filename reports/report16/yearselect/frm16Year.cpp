@@ -170,12 +170,10 @@ void OpenReportAfterPeriodSelection(Integer reportSelector) {
   switch (reportSelector) {
     case HistoryReport16:
       OpenReport16AtReportZoom();
-      g.BuilderWriting = 0;
       break;
     case HistoryReport16Unicap:
       LoadUnicapRates();  // WithUnicap "T", RateTableRequest 16, the hidden loader
       OpenReport16AtReportZoom();
-      g.BuilderWriting = 0;  // the build's running mark never outlives the build
       break;
     case HistoryReport17:
       OpenMenuTarget(MenuTarget::Report17);
