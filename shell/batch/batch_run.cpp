@@ -158,6 +158,7 @@ void ProcessInputsCompany(Integer mode, BatchCompanyResult& r, const std::vector
   if (taken == 0) {
     r.outcome = BatchOutcome::kSkipped;
     r.detail = pools > 0 ? "no row of the batch workbook is for this company" : "the company has no pools";
+    r.nothingToDo = true;
     return;
   }
 
@@ -429,6 +430,14 @@ int BatchSummary::Count(BatchOutcome outcome) const {
                                         [outcome](const BatchCompanyResult& r) { return r.outcome == outcome; }));
 }
 
+bool BatchSummary::AllDoneAsAsked() const {
+  if (stopped) return false;
+  return std::all_of(companies.begin(), companies.end(), [](const BatchCompanyResult& r) {
+    return r.outcome == BatchOutcome::kClosed || r.outcome == BatchOutcome::kProjected ||
+           r.outcome == BatchOutcome::kUnclosed || (r.outcome == BatchOutcome::kSkipped && r.nothingToDo);
+  });
+}
+
 bool BatchSummary::Changed() const {
   return Count(BatchOutcome::kClosed) > 0 || Count(BatchOutcome::kUnclosed) > 0;
 }
@@ -473,6 +482,7 @@ BatchSummary RunBatchUnclose(const std::vector<Integer>& companies, Integer refe
     if (LabelTwoDigitYear(label) != referenceYear) {
       r.outcome = BatchOutcome::kSkipped;
       r.detail = "its last year-end " + label + " is not in " + CStr(DisplayYear(referenceYear));
+      r.nothingToDo = true;
       return;
     }
     ProcessUncloseCompany(r);

@@ -104,6 +104,10 @@ struct BatchCompanyResult {
   String company;     // the company name, when its setup file was read
   BatchOutcome outcome = BatchOutcome::kNotProcessed;
   String detail;      // what was done, or why not
+  // Skipped because the run had nothing to do for it (no row of the batch workbook is for
+  // it, it has no pools, or its last year-end is not the one unclosed): as asked, not a
+  // problem.
+  bool nothingToDo = false;
 };
 
 struct BatchSummary {
@@ -114,6 +118,10 @@ struct BatchSummary {
 
   int Count(BatchOutcome outcome) const;
   bool Changed() const;  // some company was closed or unclosed
+  // Every company was done as asked: none failed, none was left unprocessed or skipped for
+  // a reason the user must see to (only for having nothing to do), and the run was not
+  // stopped. The summary then informs; otherwise it warns.
+  bool AllDoneAsAsked() const;
   // The summary as the user reads it: a count line, then one line per company; after
   // `maxLines` companies the rest are counted only (0: no limit).
   String Text(size_t maxLines = 0) const;

@@ -443,8 +443,8 @@ void frmFlem::Finish(const BatchSummary& summary) {
     MeterLabel->setText(ToQString("Done: " + CStr(static_cast<Long>(summary.companies.size())) + " companies"));
   }
   for (const String& line : SplitLines(summary.Text())) LogTrace(" " + line);
-  const bool trouble = summary.Count(BatchOutcome::kFailed) > 0 || summary.Count(BatchOutcome::kSkipped) > 0;
-  MsgBox(summary.Text(kSummaryLines), vbOKOnly + (trouble ? vbExclamation : vbInformation), kSummaryTitle);
+  MsgBox(summary.Text(kSummaryLines), vbOKOnly + (summary.AllDoneAsAsked() ? vbInformation : vbExclamation),
+         kSummaryTitle);
 
   if (summary.mode == kBatchProjections) {
     g.BatchMode = kBatchIdle;

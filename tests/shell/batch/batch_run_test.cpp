@@ -605,6 +605,14 @@ TEST_F(BatchTest, CompaniesWithoutInputsAreSkippedNeverClosedOnZero) {
   const String text = summary.Text();
   EXPECT_NE(text.find("1 closed, 2 skipped"), String::npos) << text;
   EXPECT_NE(text.find(noRow + " (CO CO1): skipped - "), String::npos) << text;
+  // A company no row is for had nothing to do; one whose pools would close on no inputs
+  // was not done as asked, and neither is a run stopped before its end.
+  EXPECT_FALSE(summary.AllDoneAsAsked());
+  BatchSummary done = summary;
+  done.companies.erase(done.companies.begin() + 1);
+  EXPECT_TRUE(done.AllDoneAsAsked());
+  done.stopped = true;
+  EXPECT_FALSE(done.AllDoneAsAsked());
 }
 
 TEST_F(BatchTest, AFailedCloseIsRolledBackAndTheRunGoesOn) {

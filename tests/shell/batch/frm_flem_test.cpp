@@ -107,7 +107,7 @@ TEST_F(FlemTest, CalculateAndCloseFromAChosenWorkbookEndsOnTheStartScreen) {
                            " directory using data from the Excel file and these companies' year-ends will be "
                            "closed.\r\n\r\nDo you want to proceed?",
                        vbYes, kYesNoDefaultNo);
-  dialogs.ExpectMsgBox("BATCH RUN SUMMARY", TextMatch::Contains("2 closed."), vbOK);
+  dialogs.ExpectMsgBox("BATCH RUN SUMMARY", TextMatch::Contains("2 closed."), vbOK, vbOKOnly + vbInformation);
   f->Command7_Click();
   dialogs.Verify();
 
@@ -137,7 +137,8 @@ TEST_F(FlemTest, TheStopButtonEndsTheRunAfterTheCompanyUnderWay) {
   });
   ScriptedDialogs dialogs;
   dialogs.ExpectMsgBox("CALCULATE AND CLOSE YEAR-ENDS", TextMatch::Any(), vbYes);
-  dialogs.ExpectMsgBox("BATCH RUN SUMMARY", TextMatch::Contains("1 closed, 1 not processed."), vbOK);
+  dialogs.ExpectMsgBox("BATCH RUN SUMMARY", TextMatch::Contains("1 closed, 1 not processed."), vbOK,
+                       vbOKOnly + vbExclamation);
   f->RunBatchCalculations();
   dialogs.Verify();
   EXPECT_EQ(PeriodsClosedOf(co1), 2);
@@ -229,7 +230,8 @@ TEST_F(FlemTest, UncloseAsksAboutDifferentYearsAndUnclosesOnlyThatYear) {
     ScriptedDialogs dialogs;
     dialogs.ExpectMsgBox("UNCLOSE COMPANIES' LAST YEAR-ENDS", question, vbYes);
     dialogs.ExpectMsgBox("COMPANIES' LAST YEAR-ENDS NOT ALL THE SAME", mismatch, vbYes);
-    dialogs.ExpectMsgBox("BATCH RUN SUMMARY", TextMatch::Contains("2 unclosed, 1 skipped."), vbOK);
+    dialogs.ExpectMsgBox("BATCH RUN SUMMARY", TextMatch::Contains("2 unclosed, 1 skipped."), vbOK,
+                         vbOKOnly + vbInformation);  // the skipped one ends in another year
     f->Command6_Click();
   }
   EXPECT_EQ(PeriodsClosedOf(a), 1);
