@@ -88,6 +88,15 @@ String LifoInputsPath(const String& stored) {
   }
 }
 
+String StoredInputsFileName(const String& path) {
+  const String name = Trim(path);
+  try {
+    return StoredPathInFolder(name, g.DiskDriveDefault);
+  } catch (const std::exception&) {
+    return name;
+  }
+}
+
 bool LifoInputsFileExists(const String& stored) {
   const String path = LifoInputsPath(stored);
   try {
@@ -205,7 +214,7 @@ FileResult SaveLifoInputsFileAndSetup(const String& path, Integer inputsPoolCoun
       const FileResult also = alsoWrite();
       if (!also.ok) return also;  // the transaction puts every file back
     }
-    g.CurrentInputsFile = path;
+    g.CurrentInputsFile = StoredInputsFileName(path);
     // The inputs file first: the setup file names it.
     const Integer companyPools = g.PoolCount;
     if (inputsPoolCount > companyPools) g.PoolCount = inputsPoolCount;
@@ -328,7 +337,7 @@ FileResult RebuildLifoInputsFile() {
                      files_detail::ErrorDescription(e);
     Trace(" " + result.message);
   }
-  if (!Trim(previous).empty()) g.CurrentInputsFile = previous;
+  g.CurrentInputsFile = Trim(previous).empty() ? StoredInputsFileName(g.CurrentInputsFile) : previous;
   return result;
 }
 

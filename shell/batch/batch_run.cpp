@@ -179,9 +179,9 @@ void ProcessInputsCompany(Integer mode, BatchCompanyResult& r, const std::vector
     return;
   }
 
-  // The new inputs file, named after the period it holds the inputs of, in the form the
-  // setup file names its inputs file in (a bare file name stays a bare file name). The
-  // batch never writes over a file the company already holds.
+  // The new inputs file, named after the period it holds the inputs of; the setup file
+  // names it by its bare name, as every file of the company folder. The batch never writes
+  // over a file the company already holds.
   const String fileName = BatchInputsFileName(fileBase, PeriodLabel(g.PeriodsClosed + 1));
   const String target = g.DiskDriveDefault + fileName;
   if (!ResolveExistingPath(target).empty()) {
@@ -190,9 +190,8 @@ void ProcessInputsCompany(Integer mode, BatchCompanyResult& r, const std::vector
                ", which the batch does not write over (give the batch another file name)";
     return;
   }
-  const bool storedAsPath = g.CurrentInputsFile.find_first_of("\\/") != String::npos;
   // The new inputs file and the setup file that names it: both saved, or neither.
-  const FileResult saved = SaveLifoInputsFileAndSetup(storedAsPath ? target : fileName);
+  const FileResult saved = SaveLifoInputsFileAndSetup(target);
   if (!saved.ok) {
     r.outcome = BatchOutcome::kFailed;
     r.detail = "the LIFO inputs file " + fileName + " and the company setup file naming it were not saved: " +

@@ -111,7 +111,7 @@ TEST_F(frmScreen3Test, OpensOnTheChosenFile) {
   EXPECT_EQ(r, 7);
   EXPECT_EQ(c, 4);
   EXPECT_EQ(book.NumberRC(7, 4), 1100);
-  EXPECT_EQ(book.TextRC(3, 2), "DATA FILE NAME:" + Folder() + "current.prn");
+  EXPECT_EQ(book.TextRC(3, 2), "DATA FILE NAME:current.prn");  // a file of the company folder, by its name
   EXPECT_EQ(g.Screen3Loaded, 1);
   EXPECT_EQ(g.DataModified, 0);
   EXPECT_EQ(g.Screen3LoadGaveUp, 0);
