@@ -374,12 +374,16 @@ String BatchInputsFileProblem(const String& base) {
 }
 
 String BatchInputsFileName(const String& fileBase, const String& periodLabel) {
-  // The period part of the name the close gives the inputs file of a period it closes
-  // ("act12_10.prn" -> "12_10", "act2021.prn" -> "2021").
-  String key = LifoInputsFileNameForLabel(String(), periodLabel);
-  if (key.size() >= 7 && LCase(key.substr(0, 3)) == "act" && LCase(Right(key, 4)) == ".prn")
-    key = key.substr(3, key.size() - 7);
-  return fileBase + key + ".prn";
+  // The period part of the name Screen 3 gives a period's own inputs file
+  // ("inputs12_31_2010.prn" -> "12_31_2010", "inputs2021.prn" -> "2021"). The file stays the
+  // company's current inputs file after the close, as the file saved on Screen 3 does, so it
+  // never takes the name the close gives its archive of the period (act12_10.prn,
+  // act2021.prn): "act" and 2021 give act_2021.prn.
+  const String own = PeriodInputsFileName(String(), periodLabel);
+  const String key = own.substr(6, own.size() - 10);
+  const String name = fileBase + key + ".prn";
+  if (NamesEqualNoCase(name, LifoInputsFileNameForLabel(String(), periodLabel))) return fileBase + "_" + key + ".prn";
+  return name;
 }
 
 Integer LabelTwoDigitYear(const String& label) {

@@ -158,7 +158,7 @@ TEST_F(FlemTest, ProjectionsCloseOnlyTheBatchScreen) {
                        vbYes, kYesNoDefaultNo);
   dialogs.ExpectMsgBox("BATCH RUN SUMMARY", TextMatch::Contains("1 projected."), vbOK);
   f->RunBatchCalculations();
-  EXPECT_TRUE(FileExists(co1 + "/proj12_10.prn"));
+  EXPECT_TRUE(FileExists(co1 + "/proj12_31_2010.prn"));
   EXPECT_EQ(PeriodsClosedOf(co1), 1);
   EXPECT_EQ(g.BatchMode, kBatchIdle);
   EXPECT_FALSE(Forms::IsLoaded<frmFlem>());
