@@ -594,6 +594,7 @@ void ClosePeriod() {
   }
 
   g.ErrorFlag = 0;
+  RefreshCompanyListEntry();
   RunCaptionRefresh();
 }
 
@@ -716,6 +717,7 @@ void UnclosePeriod() {
   }
 
   g.UncloseRecalc = 0;
+  RefreshCompanyListEntry();
   RunCaptionRefresh();
   if (g.QuietMode != 1) MsgBox(UnclosedText(last), vbOKOnly + vbInformation, "UNCLOSE PERIOD END");
 }

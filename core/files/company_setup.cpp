@@ -1049,6 +1049,81 @@ void SetNoCompanyOpen() {
 // ---------------------------------------------------------------------------------------
 // Company list scan
 
+namespace {
+
+// Reads the company name and the last period label of found company x into the company
+// lists (HoldFoundFiles(x) names its folder).
+void ReadCompanyListEntry(long x, FileResult& result) {
+  g.WhereFile = g.HoldFoundFiles(x) + "\\CoinfoW.DAT";
+  // Entries are filled afresh so that nothing of an earlier scan stays behind.
+  g.CompanyListName(x).clear();
+  g.CompanyListPeriod(x).clear();
+  g.CompanyListProblem(x).clear();
+  std::vector<String> lines;
+  String problem;
+  try {
+    const std::string bytes = ReadFileBytes(g.WhereFile, kCompanySetupFileMaxBytes);
+    lines = SplitLines(bytes);
+    problem = CompanySetupFileProblem(bytes, g.WhereFile);
+  } catch (const std::exception& e) {
+    problem = "The company setup file " + g.WhereFile + " could not be read: " + files_detail::ErrorDescription(e) +
+              ". The company was not loaded.";
+  }
+  if (!problem.empty()) {
+    // Listed all the same, marked as damaged: the company does not vanish from the list,
+    // and opening it tells what is wrong.
+    Note(result, "Company setup file damaged, company listed as damaged: " + problem);
+    g.CompanyListProblem(x) = problem;
+    for (const String& raw : lines) {
+      if (Has(KeyPart(UCase(raw)), "COMPANY NAME")) {
+        const String upper = UCase(raw);
+        g.CompanyListName(x) = upper.substr(upper.find(':') + 1);
+        break;
+      }
+    }
+    return;
+  }
+  bool nameSeen = false;
+  bool periodSeen = false;
+  double fiscalYear = 0;
+  for (const String& raw : lines) {
+    String upper = UCase(raw);
+    String key = KeyPart(upper);
+    auto colon = upper.find(':');
+    String after = colon == String::npos ? upper : upper.substr(colon + 1);
+    if (Has(key, "COMPANY NAME")) {
+      g.CompanyListName(x) = after;
+      nameSeen = true;
+      Trace("  ");
+      Trace(".................. Get Company Name.............................  " + after + "  x = " + Num(x));
+      Trace("  ");
+    }
+    if (Has(key, "PERIOD NAME FOR LAST PERIOD CLOSED")) {
+      g.CompanyListPeriod(x) = Trim(after);
+      periodSeen = true;
+      if (nameSeen) break;
+    }
+    if (Has(key, "LAST FISCAL YEAR")) {
+      try {
+        fiscalYear = Val(after);
+      } catch (const std::exception&) {
+        fiscalYear = 0;
+      }
+    }
+  }
+  if (!periodSeen && fiscalYear > 0 && fiscalYear < 100000) {
+    g.CompanyListPeriod(x) = Num(static_cast<long>(fiscalYear + 0.5));
+  }
+}
+
+String FolderText(const String& folder) {
+  String text = NormalizeSeparators(Trim(folder));
+  while (text.size() > 1 && text.back() == '/') text.pop_back();
+  return text;
+}
+
+}  // namespace
+
 FileResult Getcoinfodatname() {
   FileResult result;
   Trace("  ");
@@ -1064,72 +1139,26 @@ FileResult Getcoinfodatname() {
       Trace("  ");
       break;
     }
-    g.WhereFile = g.HoldFoundFiles(x) + "\\CoinfoW.DAT";
-    // Entries are filled afresh so that nothing of an earlier scan stays behind.
-    g.CompanyListName(x).clear();
-    g.CompanyListPeriod(x).clear();
-    g.CompanyListProblem(x).clear();
-    std::vector<String> lines;
-    String problem;
-    try {
-      const std::string bytes = ReadFileBytes(g.WhereFile, kCompanySetupFileMaxBytes);
-      lines = SplitLines(bytes);
-      problem = CompanySetupFileProblem(bytes, g.WhereFile);
-    } catch (const std::exception& e) {
-      problem = "The company setup file " + g.WhereFile + " could not be read: " + files_detail::ErrorDescription(e) +
-                ". The company was not loaded.";
-    }
-    if (!problem.empty()) {
-      // Listed all the same, marked as damaged: the company does not vanish from the list,
-      // and opening it tells what is wrong.
-      Note(result, "Company setup file damaged, company listed as damaged: " + problem);
-      g.CompanyListProblem(x) = problem;
-      for (const String& raw : lines) {
-        if (Has(KeyPart(UCase(raw)), "COMPANY NAME")) {
-          const String upper = UCase(raw);
-          g.CompanyListName(x) = upper.substr(upper.find(':') + 1);
-          break;
-        }
-      }
-      continue;
-    }
-    bool nameSeen = false;
-    bool periodSeen = false;
-    double fiscalYear = 0;
-    for (const String& raw : lines) {
-      String upper = UCase(raw);
-      String key = KeyPart(upper);
-      auto colon = upper.find(':');
-      String after = colon == String::npos ? upper : upper.substr(colon + 1);
-      if (Has(key, "COMPANY NAME")) {
-        g.CompanyListName(x) = after;
-        nameSeen = true;
-        Trace("  ");
-        Trace(".................. Get Company Name.............................  " + after + "  x = " + Num(x));
-        Trace("  ");
-      }
-      if (Has(key, "PERIOD NAME FOR LAST PERIOD CLOSED")) {
-        g.CompanyListPeriod(x) = Trim(after);
-        periodSeen = true;
-        if (nameSeen) break;
-      }
-      if (Has(key, "LAST FISCAL YEAR")) {
-        try {
-          fiscalYear = Val(after);
-        } catch (const std::exception&) {
-          fiscalYear = 0;
-        }
-      }
-    }
-    if (!periodSeen && fiscalYear > 0 && fiscalYear < 100000) {
-      g.CompanyListPeriod(x) = Num(static_cast<long>(fiscalYear + 0.5));
-    }
-    if (g.CompanyListPeriod(x).empty()) {
+    ReadCompanyListEntry(x, result);
+    if (g.CompanyListPeriod(x).empty() && g.CompanyListProblem(x).empty()) {
       g.HoldFoundFiles(x).clear();
       g.HoldFoundPath(x) = "b";
     }
   }
   return result;
+}
+
+void RefreshCompanyListEntry() {
+  const String folder = FolderText(g.DiskDriveDefault);
+  if (folder.empty()) return;
+  for (long x = 0; x <= kMaxFoundCompanies && !g.HoldFoundPath(x).empty(); ++x) {
+    if (g.HoldFoundFiles(x).empty() || FolderText(g.HoldFoundPath(x)) != folder) continue;
+    FileResult ignored;
+    const String whereFile = g.WhereFile;
+    ReadCompanyListEntry(x, ignored);
+    g.WhereFile = whereFile;
+    return;
+  }
 }
 
 }  // namespace tw
