@@ -587,6 +587,7 @@ void ClosePeriod() {
   }
 
   g.ErrorFlag = 0;
+  RefreshCompanyListEntry();
   RunCaptionRefresh();
 }
 
@@ -709,6 +710,7 @@ void UnclosePeriod() {
   }
 
   g.UncloseRecalc = 0;
+  RefreshCompanyListEntry();
   RunCaptionRefresh();
   if (g.QuietMode != 1) MsgBox(UnclosedText(last), vbOKOnly + vbInformation, "UNCLOSE PERIOD END");
 }

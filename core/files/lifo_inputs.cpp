@@ -88,6 +88,15 @@ String LifoInputsPath(const String& stored) {
   }
 }
 
+String StoredInputsFileName(const String& path) {
+  const String name = Trim(path);
+  try {
+    return StoredPathInFolder(name, g.DiskDriveDefault);
+  } catch (const std::exception&) {
+    return name;
+  }
+}
+
 bool LifoInputsFileExists(const String& stored) {
   const String path = LifoInputsPath(stored);
   try {
@@ -216,7 +225,7 @@ FileResult SaveLifoInputsFileAndSetup(const String& path, Integer inputsPoolCoun
       const FileResult also = alsoWrite();
       if (!also.ok) return also;  // the transaction puts every file back
     }
-    g.CurrentInputsFile = path;
+    g.CurrentInputsFile = StoredInputsFileName(path);
     // The setup file first, naming the inputs file, and only then is the inputs file
     // protected and written: the recovery of a killed save takes a journal's file of
     // another folder only when the setup names it (RecoverCompanyFolder).
@@ -352,7 +361,7 @@ FileResult RebuildLifoInputsFile() {
                      files_detail::ErrorDescription(e);
     Trace(" " + result.message);
   }
-  if (!Trim(previous).empty()) g.CurrentInputsFile = previous;
+  g.CurrentInputsFile = Trim(previous).empty() ? StoredInputsFileName(g.CurrentInputsFile) : previous;
   return result;
 }
 

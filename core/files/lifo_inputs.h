@@ -32,6 +32,11 @@ inline constexpr std::size_t kLifoInputsFileMaxBytes = 1u << 20;  // 1 MiB
 // path with a folder is mapped as ResolveStoredPath does. "" for an empty name or one that
 // cannot be formed.
 String LifoInputsPath(const String& stored);
+// The name CurrentInputsFile (and so the setup file) keeps for an inputs file chosen at
+// `path`, whoever chose or wrote it: a file of the open company's folder by its bare name,
+// any other by its path (StoredPathInFolder), so that a copied or moved company folder
+// reads its own inputs.
+String StoredInputsFileName(const String& path);
 // Whether that file exists (false for an empty name).
 bool LifoInputsFileExists(const String& stored);
 // Whether the company's current inputs file (CurrentInputsFile) exists.

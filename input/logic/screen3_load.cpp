@@ -127,7 +127,7 @@ Screen3LoadStatus PrepareScreen3Inputs(FileDialog& dialog, PoolHistoryCache& his
       if (!rebuilt.ok) LogTrace(" frmScreen3 load: last period's inputs file not rebuilt: " + rebuilt.message);
     } else {
       SeedInputsFromLastClosedPeriod(history);
-      if (Trim(g.CurrentInputsFile).empty()) g.CurrentInputsFile = lastPeriodFile;
+      if (Trim(g.CurrentInputsFile).empty()) g.CurrentInputsFile = StoredInputsFileName(lastPeriodFile);
     }
     if (!Trim(remembered).empty()) g.CurrentInputsFile = remembered;
 
@@ -146,7 +146,7 @@ Screen3LoadStatus PrepareScreen3Inputs(FileDialog& dialog, PoolHistoryCache& his
         MakeProgramFolderCurrent();
         return Screen3LoadStatus::kCancelled;
       }
-      g.CurrentInputsFile = dialog.FileName;
+      g.CurrentInputsFile = StoredInputsFileName(dialog.FileName);
     }
     // The period under way's own file, not saved yet: its inputs start from the last
     // closed period's figures, seeded above.

@@ -560,6 +560,36 @@ String ResolveStoredPath(const String& stored, const String& companyFolder) {
   return mapped.mappable ? mapped.display : String();
 }
 
+namespace {
+
+// Two folders, as the disk has them where both exist, else by their text.
+bool SameFolder(const String& a, const String& b) {
+  if (a.empty() || b.empty()) return false;
+  const Resolved ra = Resolve(a);
+  const Resolved rb = Resolve(b);
+  if (ra.mappable && rb.mappable && ra.exists && rb.exists) {
+    std::error_code ec;
+    return stdfs::equivalent(ra.native, rb.native, ec) && !ec;
+  }
+  auto text = [](const String& folder) {
+    String s = Fold(NormalizeSeparators(folder));
+    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    return s;
+  };
+  return text(a) == text(b);
+}
+
+}  // namespace
+
+String StoredPathInFolder(const String& path, const String& companyFolder) {
+  if (path.find_first_of("\\/") == String::npos && !IsDriveLetterPath(path)) return path;  // a bare name already
+  const String base = BaseName(path);
+  if (companyFolder.empty() || base.empty()) return path;
+  const String parent = ParentPath(path);
+  const String folder = IsAbsoluteStoredPath(path) ? parent : JoinPath(companyFolder, parent);
+  return SameFolder(folder, companyFolder) ? base : path;
+}
+
 bool IsAbsoluteStoredPath(const String& stored) {
   return IsDriveLetterPath(stored) || (!stored.empty() && (stored[0] == '/' || stored[0] == '\\'));
 }

@@ -76,6 +76,15 @@ String ToNativePath(const String& stored);
 // a new file would go); otherwise the base name in companyFolder. "" only when nothing can
 // be formed.
 String ResolveStoredPath(const String& stored, const String& companyFolder);
+// The name a company file stores for a file chosen at `path` (a file dialog's full path,
+// or a path read from a company file): a file of `companyFolder` itself by its bare name, so
+// that the folder, copied or moved elsewhere, names its own file (ResolveStoredPath takes a
+// bare name from the company folder whatever the current directory); any other file by its
+// path as it stands. A relative path is taken from companyFolder, as ResolveStoredPath takes
+// it. The folders are compared as the disk has them (spelling, links) where both exist here,
+// otherwise by their text without regard to case or separator ("C:\DATA\ACME" is
+// "c:/data/acme/").
+String StoredPathInFolder(const String& path, const String& companyFolder);
 // True for a stored path that stands as it is: one starting at a root ("\" or "/"), a drive
 // letter or a share. Every other stored path is taken from a folder (ResolveStoredPath).
 bool IsAbsoluteStoredPath(const String& stored);

@@ -180,9 +180,9 @@ void ProcessInputsCompany(Integer mode, BatchCompanyResult& r, const std::vector
     return;
   }
 
-  // The new inputs file, named after the period it holds the inputs of, in the form the
-  // setup file names its inputs file in (a bare file name stays a bare file name). The
-  // batch never writes over a file the company already holds.
+  // The new inputs file, named after the period it holds the inputs of; the setup file
+  // names it by its bare name, as every file of the company folder. The batch never writes
+  // over a file the company already holds.
   const String fileName = BatchInputsFileName(fileBase, PeriodLabel(g.PeriodsClosed + 1));
   const String target = g.DiskDriveDefault + fileName;
   if (!ResolveExistingPath(target).empty()) {
@@ -191,9 +191,8 @@ void ProcessInputsCompany(Integer mode, BatchCompanyResult& r, const std::vector
                ", which the batch does not write over (give the batch another file name)";
     return;
   }
-  const bool storedAsPath = g.CurrentInputsFile.find_first_of("\\/") != String::npos;
   // The new inputs file and the setup file that names it: both saved, or neither.
-  const FileResult saved = SaveLifoInputsFileAndSetup(storedAsPath ? target : fileName);
+  const FileResult saved = SaveLifoInputsFileAndSetup(target);
   if (!saved.ok) {
     r.outcome = BatchOutcome::kFailed;
     r.detail = "the LIFO inputs file " + fileName + " and the company setup file naming it were not saved: " +
@@ -381,12 +380,16 @@ String BatchInputsFileProblem(const String& base) {
 }
 
 String BatchInputsFileName(const String& fileBase, const String& periodLabel) {
-  // The period part of the name the close gives the inputs file of a period it closes
-  // ("act12_10.prn" -> "12_10", "act2021.prn" -> "2021").
-  String key = LifoInputsFileNameForLabel(String(), periodLabel);
-  if (key.size() >= 7 && LCase(key.substr(0, 3)) == "act" && LCase(Right(key, 4)) == ".prn")
-    key = key.substr(3, key.size() - 7);
-  return fileBase + key + ".prn";
+  // The period part of the name Screen 3 gives a period's own inputs file
+  // ("inputs12_31_2010.prn" -> "12_31_2010", "inputs2021.prn" -> "2021"). The file stays the
+  // company's current inputs file after the close, as the file saved on Screen 3 does, so it
+  // never takes the name the close gives its archive of the period (act12_10.prn,
+  // act2021.prn): "act" and 2021 give act_2021.prn.
+  const String own = PeriodInputsFileName(String(), periodLabel);
+  const String key = own.substr(6, own.size() - 10);
+  const String name = fileBase + key + ".prn";
+  if (NamesEqualNoCase(name, LifoInputsFileNameForLabel(String(), periodLabel))) return fileBase + "_" + key + ".prn";
+  return name;
 }
 
 Integer LabelTwoDigitYear(const String& label) {

@@ -77,9 +77,11 @@ String BatchInputsFileBase(const String& nameBoxText);
 String BatchInputsFileProblem(const String& base);
 
 // The inputs file the batch writes for the period labelled `periodLabel`: the name box's
-// base followed by the period as the close names the inputs file of a period it closes
-// ("act" and 12/31/2010 give act12_10.prn, as a close by hand leaves it; "proj" and 2021
-// give proj2021.prn). Each company gets the name of its own next period.
+// base followed by the period as Screen 3 names a period's own inputs file ("act" and
+// 12/31/2010 give act12_31_2010.prn, "inputs" gives inputs12_31_2010.prn as Screen 3 does;
+// "proj" and 2021 give proj2021.prn). Each company gets the name of its own next period.
+// Never the name the close gives its archive of the period, which the close would write
+// over the batch's file: "act" and 2021 give act_2021.prn.
 String BatchInputsFileName(const String& fileBase, const String& periodLabel);
 
 // The two-digit year of a period label: Val of its last two characters ("12/31/2009" -> 9).

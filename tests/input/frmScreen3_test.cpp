@@ -117,7 +117,7 @@ TEST_F(frmScreen3Test, OpensOnTheChosenFile) {
   EXPECT_EQ(r, 7);
   EXPECT_EQ(c, 4);
   EXPECT_EQ(book.NumberRC(7, 4), 1100);
-  EXPECT_EQ(book.TextRC(3, 2), "DATA FILE NAME:" + Folder() + "current.prn");
+  EXPECT_EQ(book.TextRC(3, 2), "DATA FILE NAME:current.prn");  // a file of the company folder, by its name
   EXPECT_EQ(g.Screen3Loaded, 1);
   EXPECT_EQ(g.DataModified, 0);
   EXPECT_EQ(g.Screen3LoadGaveUp, 0);
@@ -631,6 +631,18 @@ TEST_F(frmScreen3Test, ExitWithoutSavingAsksOnlyAfterAnEntryWithNoAsTheDefault) 
   s->Command4_Click();
   EXPECT_FALSE(Forms::IsLoaded<frmScreen3>());
   EXPECT_EQ(mainMenuShown_, 2);
+
+  // Nothing dropped is left waiting: after the period is closed from current.prn, the screen
+  // opened again asks for the next period's file, and never takes the closed one's as it.
+  QApplication::processEvents();
+  g.QuietMode = 1;
+  ClosePeriod();
+  ASSERT_EQ(g.PeriodName(g.PeriodsClosed), "12/31/2009");
+  dialogs_.ExpectOpenFile("LOAD LIFO DATA FILE", Folder() + "inputs12_31_2010.prn");
+  s = ShowScreen3();
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->Book().TextRC(3, 2), "DATA FILE NAME:inputs12_31_2010.prn");
+  EXPECT_NE(s->Book().TextRC(2, 2).find("12/31/2010"), String::npos);
 }
 
 // Typed inputs are not dropped by File > Exit or the window's close button: both ask,
@@ -655,6 +667,7 @@ TEST_F(frmScreen3Test, ExitMenuAndCloseButtonAskBeforeDroppingTypedInputs) {
   QApplication::processEvents();
   EXPECT_FALSE(Forms::IsLoaded<frmScreen3>());
   EXPECT_EQ(Bytes("current.prn"), before);
+  EXPECT_EQ(g.DataModified, 0);  // the next load asks for its file again
 }
 
 TEST_F(frmScreen3Test, SaveFileWritesAfterEveryEdit) {

@@ -97,8 +97,8 @@ TEST_F(PeriodCloseTest, QuestionTextWithNoAsDefaultAndNoChangesNothing) {
   {
     ScriptedDialogs dialogs;
     dialogs.ExpectMsgBox("CLOSE PERIOD END",
-                         "If Yes is selected, the 2009 period will be closed using the \r\n" + Folder() +
-                             "act2009.prn LIFO inputs file.\r\n\r\nDo you want to close this period end?",
+                         "If Yes is selected, the 2009 period will be closed using the \r\n"
+                         "act2009.prn LIFO inputs file.\r\n\r\nDo you want to close this period end?",
                          vbNo, kYesNoDefaultNo);
     ClosePeriod();
   }
@@ -344,7 +344,7 @@ TEST_F(PeriodCloseTest, MissingInputsFileOrHistoryGivesAMessage) {
   }
   EXPECT_EQ(g.ErrorFlag, 1);
   WritePeriod2Inputs();
-  RemoveFile(g.CurrentInputsFile);
+  RemoveFile(LifoInputsPath(g.CurrentInputsFile));
   {
     ScriptedDialogs dialogs;
     dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Contains("does not exist, so the 12/31/2010 period cannot"),
@@ -368,7 +368,7 @@ TEST_F(PeriodCloseTest, UnreadableInputsFileStopsTheClose) {
   MakeCostCompany();
   WritePeriod2Inputs();
   // A pool line with more values than a line may hold.
-  AppendLine(g.CurrentInputsFile, "2   1 2 3 4 5 6 7 8 9 10 11 12 13");
+  AppendLine(LifoInputsPath(g.CurrentInputsFile), "2   1 2 3 4 5 6 7 8 9 10 11 12 13");
   const auto before = Snapshot();
   {
     ScriptedDialogs dialogs;
@@ -385,12 +385,12 @@ TEST_F(PeriodCloseTest, PoolsWithoutALineAreListedBeforeClosingOnZero) {
   MakeCostCompany();
   WriteInputs("inputs2010.prn", {{1, {1320, 1.1}}, {2, {330, 1.1}}, {3, {800, 1.0}}});
   // Take pool 2's line out of the file.
-  std::vector<String> lines = ReadTextLines(g.CurrentInputsFile);
+  std::vector<String> lines = ReadTextLines(LifoInputsPath(g.CurrentInputsFile));
   std::string kept;
   for (const String& line : lines) {
     if (line.rfind("2 ", 0) != 0) kept += line + "\r\n";
   }
-  AtomicWriteFile(g.CurrentInputsFile, kept);
+  AtomicWriteFile(LifoInputsPath(g.CurrentInputsFile), kept);
   const auto before = Snapshot();
   {
     ScriptedDialogs dialogs;
@@ -941,7 +941,7 @@ TEST_F(PeriodCloseTest, AKeptInputsFileGoneByTheCloseIsForgotten) {
   g.QuietMode = 1;
   UnclosePeriod();
   ASSERT_EQ(g.PeriodsClosed, 1);
-  EXPECT_EQ(KeptNextInputsFile(), Folder() + "inputs2011.prn");
+  EXPECT_EQ(KeptNextInputsFile(), "inputs2011.prn");  // a file of the company folder, by its name
   std::filesystem::remove(Path("inputs2011.prn"));
   g.QuietMode = 1;
   ClosePeriod();

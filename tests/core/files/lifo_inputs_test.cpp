@@ -587,7 +587,7 @@ TEST_F(LifoInputsTest, RebuildFromTheLayerHistory) {
   g.CostFifoConstant = 1;
   g.CurrentInputsFile = "";
   ASSERT_TRUE(RebuildLifoInputsFile().ok);
-  EXPECT_EQ(g.CurrentInputsFile, g.DiskDriveDefault + "act12_10.prn");
+  EXPECT_EQ(g.CurrentInputsFile, "act12_10.prn");  // a file of the company folder, by its name
   EXPECT_EQ(g.InputFifo(1), 1000);
   EXPECT_EQ(g.InputCurrentIndex(1), 1.05);  // through its decimal text
   EXPECT_EQ(g.InputLayerPricingIndex(1), 1.1);  // the Single quotient 1.1000000238 through its decimal text

@@ -482,7 +482,7 @@ TEST_F(Report23STest, NextPeriodSavesTheInputsFileNamedAfterTheDataFile) {
   EXPECT_FALSE(std::filesystem::exists(root_ / "data/ACME/IPIC2019.prn"));  // the builder writes nothing
   EXPECT_TRUE(SaveLifoInputs());
   EXPECT_TRUE(std::filesystem::exists(root_ / "data/ACME/IPIC2019.prn"));
-  EXPECT_EQ(g.CurrentInputsFile, g.DiskDriveDefault + "IPIC2019.prn");
+  EXPECT_EQ(g.CurrentInputsFile, "IPIC2019.prn");  // a file of the company folder, by its name
   EXPECT_EQ(g.DataModified, 1);
   // the file reads back as the inputs of the run
   g.InputFifo(1) = 0;

@@ -538,7 +538,7 @@ TEST_F(Report18cBuildTest, UnclosedPeriodFromTheInputsFileWithItsNote) {
   const Report18cBuildResult r = Build();
   ASSERT_TRUE(r.completed) << r.failure;
   book.SetSheet(1);
-  EXPECT_EQ(book.TextRC(8, 1), "OPEN 12/31/2004*  LIFO inputs file is " + a + "next.prn");
+  EXPECT_EQ(book.TextRC(8, 1), "OPEN 12/31/2004*  LIFO inputs file is next.prn");
   EXPECT_DOUBLE_EQ(book.NumberRC(9, 3), 1500);
   const Long last = book.MaxRow();
   EXPECT_EQ(last, RowOf(Report18cRowKind::kGrandTotal, r) + 2);
