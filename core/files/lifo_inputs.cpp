@@ -288,6 +288,43 @@ String PeriodInputsFileName(const String& folder, const String& label) {
   return folder + "inputs" + name + ".prn";
 }
 
+bool SameInputsFile(const String& a, const String& b) {
+  const String pa = LifoInputsPath(a);
+  return !pa.empty() && UCase(pa) == UCase(LifoInputsPath(b));
+}
+
+Integer ClosedPeriodOfInputsFile(const String& path) {
+  auto baseName = [](const String& p) {
+    const size_t cut = p.find_last_of("\\/");
+    return UCase(Trim(cut == String::npos ? p : p.substr(cut + 1)));
+  };
+  const String name = baseName(path);
+  if (name.empty()) return 0;
+  for (Integer k = g.PeriodsClosed; k >= 1; --k) {
+    const String label = g.PeriodName.Get(k);
+    if (Trim(label).empty()) continue;
+    if (name == baseName(LifoInputsFileNameForLabel(String(), label)) ||
+        name == baseName(PeriodInputsFileName(String(), label))) {
+      return k;
+    }
+  }
+  return 0;
+}
+
+String InputsReplaceQuestion(const String& path) {
+  if (!LifoInputsFileExists(path)) return String();
+  const Integer closed = ClosedPeriodOfInputsFile(path);
+  // The current inputs file is saved as asked, unless it is an archive.
+  if (closed == 0 && SameInputsFile(path, g.CurrentInputsFile)) return String();
+  constexpr const char* kParagraph = "\r\n\r\n";
+  String text = "The LIFO inputs file " + path + " already exists.";
+  if (closed != 0) {
+    text += String(kParagraph) + "It holds the inputs of the closed period " + g.PeriodName.Get(closed) +
+            ": replacing it writes the " + g.PeriodName.Get(g.PeriodsClosed + 1) + " inputs over that archive.";
+  }
+  return text + kParagraph + "Do you want to replace it?";
+}
+
 namespace {
 // A Single taken through its decimal text (seven significant digits), so 1.05 stays 1.05.
 Double ThroughText(Single v) { return Val(CStr(v)); }

@@ -68,6 +68,20 @@ String LifoInputsFileNameForLabel(const String& folder, const String& label);
 // + .prn (12/31/2024 → inputs12_31_2024.prn, 2024 → inputs2024.prn).
 String PeriodInputsFileName(const String& folder, const String& label);
 
+// Two stored names of the one inputs file (company folders know no case; a name without a
+// folder is a file of the company folder).
+bool SameInputsFile(const String& a, const String& b);
+// The closed period whose inputs file `path` names (its archive "act12_23.prn" or its own
+// "inputs12_31_2023.prn"), or 0 when it names none.
+Integer ClosedPeriodOfInputsFile(const String& path);
+// The question every save of the period's inputs asks before it writes to `path` (Screen 3's
+// saves and an IPIC run's): "" when no question is needed, that is when no file is there or
+// when it is the current inputs file (CurrentInputsFile) and no closed period's; otherwise
+// the question whether to replace it, saying so when the file is a closed period's archive.
+// Asked with Yes and No, No the default, under kReplaceInputsTitle.
+String InputsReplaceQuestion(const String& path);
+inline constexpr const char* kReplaceInputsTitle = "REPLACE LIFO DATA FILE?";
+
 // Recreates the inputs file of the last closed period from the layer history under the
 // derived name; CurrentInputsFile keeps its previous value unless that was empty.
 FileResult RebuildLifoInputsFile();

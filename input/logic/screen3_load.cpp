@@ -46,35 +46,7 @@ void Protect(WorkbookGrid& grid, Long row1, Long col1, Long row2, Long col2, boo
 
 }  // namespace
 
-namespace {
-
-// Two stored names of the one inputs file (company folders know no case).
-bool SameInputsFile(const String& a, const String& b) {
-  const String pa = LifoInputsPath(a);
-  return !pa.empty() && UCase(pa) == UCase(LifoInputsPath(b));
-}
-
-}  // namespace
-
 String NextPeriodInputsFile() { return PeriodInputsFileName(g.DiskDriveDefault, Label(g.PeriodsClosed + 1)); }
-
-Integer ClosedPeriodOfInputsFile(const String& path) {
-  auto baseName = [](const String& p) {
-    const size_t cut = p.find_last_of("\\/");
-    return UCase(Trim(cut == String::npos ? p : p.substr(cut + 1)));
-  };
-  const String name = baseName(path);
-  if (name.empty()) return 0;
-  for (Integer k = g.PeriodsClosed; k >= 1; --k) {
-    const String label = Label(k);
-    if (Trim(label).empty()) continue;
-    if (name == baseName(LifoInputsFileNameForLabel(String(), label)) ||
-        name == baseName(PeriodInputsFileName(String(), label))) {
-      return k;
-    }
-  }
-  return 0;
-}
 
 String ProposedInputsFile(bool toLoad) {
   const String& current = g.CurrentInputsFile;
@@ -86,17 +58,8 @@ String ProposedInputsFile(bool toLoad) {
 }
 
 bool ConfirmInputsOverwrite(const String& path) {
-  if (!LifoInputsFileExists(path)) return true;
-  const Integer closed = ClosedPeriodOfInputsFile(path);
-  // The file the screen shows ("DATA FILE NAME:") is saved as asked, unless it is an archive.
-  if (closed == 0 && SameInputsFile(path, g.CurrentInputsFile)) return true;
-  String text = "The LIFO inputs file " + path + " already exists.";
-  if (closed != 0) {
-    text += String(kParagraph) + "It holds the inputs of the closed period " + Label(closed) +
-            ": replacing it writes the " + Label(g.PeriodsClosed + 1) + " inputs over that archive.";
-  }
-  text += String(kParagraph) + "Do you want to replace it?";
-  return MsgBox(text, vbYesNo + vbExclamation + vbDefaultButton2, "REPLACE LIFO DATA FILE?") == vbYes;
+  const String question = InputsReplaceQuestion(path);
+  return question.empty() || MsgBox(question, vbYesNo + vbExclamation + vbDefaultButton2, kReplaceInputsTitle) == vbYes;
 }
 
 void SeedInputsFromLastClosedPeriod(PoolHistoryCache& history) {
