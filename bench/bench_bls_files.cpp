@@ -8,6 +8,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "bench/bench_support.h"
 #include "core/state/shared_state.h"
 #include "ipic/indexfiles/logic/bls_files.h"
 #include "ipic/indexfiles/logic/index_files.h"
@@ -19,9 +20,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A PPI index file of `codes` codes, twelve months, written once per process.
+// A PPI index file of `codes` codes, twelve months, written once per process into a scratch
+// folder that is removed when the program ends.
 std::string BigIndexFile(int codes) {
-  const fs::path path = fs::temp_directory_path() / ("tw_bench_indx2020_" + std::to_string(::getpid()) + ".ppi");
+  static tw::bench::ScratchFolder scratch;
+  if (scratch.path.empty()) scratch.Create("tw_bench_indx2020");
+  const fs::path path = scratch.path / "indx2020.ppi";
   if (!fs::exists(path)) {
     std::ofstream out(path, std::ios::binary);
     out << "PRODUCER PRICE INDEXES 2020 (BENCH)\r\nCOMMCODE____";

@@ -21,13 +21,12 @@
 namespace tw {
 namespace {
 
+// The controls' registry of this program alone, in a folder removed when the program ends.
 void UseOwnRegistry() {
-  static const std::string dir = [] {
-    const auto d = std::filesystem::temp_directory_path() / ("tw_bench_brdialog_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(d);
-    ::setenv("TW_CONFIG_DIR", d.c_str(), 1);
-    return d.string();
-  }();
+  static bench::ScratchFolder scratch;
+  if (!scratch.path.empty()) return;
+  scratch.Create("tw_bench_brdialog");
+  ::setenv("TW_CONFIG_DIR", scratch.path.c_str(), 1);
 }
 
 com::ComPtr<com::Control> Create() { return com::CreateControl(com::kClsidFileDialog, "libbrdialog.so"); }

@@ -5,6 +5,7 @@
 // Report medians with --benchmark_repetitions=9 --benchmark_report_aggregates_only=true.
 // Qt is loaded and its application object made before any timing, as in the program.
 #include "bench/bench_qt_main.h"
+#include "bench/bench_support.h"
 #include <unistd.h>
 
 #include <QApplication>
@@ -15,13 +16,12 @@
 namespace tw {
 namespace {
 
+// The controls' registry of this program alone, in a folder removed when the program ends.
 void UseOwnRegistry() {
-  static const std::string dir = [] {
-    const auto d = std::filesystem::temp_directory_path() / ("tw_bench_brmeter_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(d);
-    ::setenv("TW_CONFIG_DIR", d.c_str(), 1);
-    return d.string();
-  }();
+  static bench::ScratchFolder scratch;
+  if (!scratch.path.empty()) return;
+  scratch.Create("tw_bench_brmeter");
+  ::setenv("TW_CONFIG_DIR", scratch.path.c_str(), 1);
 }
 
 void BM_IpicRunPuts(benchmark::State& state) {

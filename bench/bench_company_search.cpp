@@ -24,9 +24,11 @@ const int kGroups = tw::bench::FixtureSize(10, 3);
 const int kCompaniesPerGroup = tw::bench::FixtureSize(150, 10);
 
 const stdfs::path& DataFolder() {
+  // Removed with its contents when the program ends.
+  static tw::bench::ScratchFolder scratch;
   static const stdfs::path folder = [] {
-    stdfs::path root = stdfs::temp_directory_path() / ("tw_bench_search_" + std::to_string(::getpid()));
-    stdfs::remove_all(root);
+    scratch.Create("tw_bench_search");
+    const stdfs::path& root = scratch.path;
     char name[32];
     for (int gIndex = 0; gIndex < kGroups; ++gIndex) {
       std::snprintf(name, sizeof name, "Group%02d", gIndex);
@@ -40,7 +42,6 @@ const stdfs::path& DataFolder() {
         for (const char* other : {"bhist.dat", "ipicinfw.dat", "act12_23.prn"}) std::ofstream(company / other) << "x";
       }
     }
-    std::atexit([] { stdfs::remove_all(DataFolder()); });
     return root;
   }();
   return folder;

@@ -283,8 +283,11 @@ bool frmScreen3::HasUnsavedEntries() const { return g.DataModified != 0 || sessi
 
 void frmScreen3::Form_Unload(Integer& cancel) {
   if (leaving_ || g.Screen3Loaded == 0) return;
-  if (!HasUnsavedEntries()) return;
-  if (!ConfirmExitWithoutSaving()) cancel = 1;
+  if (HasUnsavedEntries() && !ConfirmExitWithoutSaving()) {
+    cancel = 1;
+    return;
+  }
+  g.DataModified = 0;  // what was typed is dropped with the screen
 }
 
 // The close box leaves for the main menu, asking first when something was typed.
@@ -294,6 +297,9 @@ void frmScreen3::Form_CloseBox() {
 }
 
 void frmScreen3::ReturnToMainMenu() {
+  // What was typed and not saved is dropped with the screen: the next load asks for its
+  // file again instead of taking the current one as chosen.
+  g.DataModified = 0;
   leaving_ = true;
   Forms::Unload(this);
   ShowMainMenuFromInput();

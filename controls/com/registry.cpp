@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "controls/com/ini_text.h"
@@ -136,11 +137,22 @@ void Registry::Save(const std::string& path) const {
   const stdfs::path folder = target.has_parent_path() ? target.parent_path() : stdfs::path(".");
   std::error_code ec;
   stdfs::create_directories(folder, ec);
-  const std::string tmp = (folder / ("." + BaseName(path) + ".tmp" + std::to_string(::getpid()))).string();
+  // The temporary file is made anew under a name of its own (mkstemp creates it exclusively,
+  // so a link or another file found at a name is never written through) and renamed over
+  // the registry.
+  std::string tmp = (folder / ("." + BaseName(path).substr(0, 60) + ".tw-XXXXXX")).string();
   const std::string text = ToText();
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const int fd = ::mkstemp(tmp.data());
   if (fd < 0)
     throw RegistryError("The control registry " + path + " cannot be written: " + std::strerror(errno) + ".");
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  if (::fchmod(fd, 0666 & ~mask) != 0) {
+    const int why = errno;
+    ::close(fd);
+    ::unlink(tmp.c_str());
+    throw RegistryError("The control registry " + path + " cannot be written: " + std::strerror(why) + ".");
+  }
   size_t done = 0;
   bool ok = true;
   while (done < text.size()) {

@@ -136,13 +136,14 @@ struct PeriodContext {
 };
 
 // Full liquidation (no FIFO worth half a rounding unit, or no positive index): every
-// layer goes, and the whole UNICAP balance with them.
+// layer goes, and the whole UNICAP balance with them. The reserve becomes the FIFO at cost
+// left (none when the FIFO is 0), as the close stores it, so the expense is its change.
 CurrentPeriodValues Liquidate(CurrentPeriodValues v, const PeriodContext& c) {
   const Integer b = c.b;
   const Integer p = c.p;
   v.lifoInventory = 0;
   v.costFifoInventory = v.fifo * v.fifoCostComplement;
-  v.lifoExpense = -g.LifoReserve(p);
+  v.lifoExpense = (v.costFifoInventory - v.lifoInventory) - g.LifoReserve(p);
   v.inventoryAtBase = 0;
   Double layers = 0;
   Double layersAtCost = 0;
@@ -354,8 +355,7 @@ void Compute(const EngineRun& run, CurrentPeriodValues& v) {
   c.pricedDecrements = g.ClosingInProgress == 1 || overrideRun;
   c.pricing = LayerPricingOf(g.LayerPricingMethod);
 
-  const Double units = v.fifo * 1000 / std::pow(10.0, g.RoundToThousands + 3);
-  if (!(units >= 0.5 && v.indexInput > 0)) {
+  if (FifoLiquidatesPool(v.fifo, g.RoundToThousands) || !(v.indexInput > 0)) {
     v = Liquidate(v, c);
     return;
   }
@@ -444,6 +444,17 @@ void ClearCurrentPeriodResults() {
   g.CurrentLifoExpense = 0;
   g.CurrentUnicapLayer = 0;
   g.PendingUnicapLayer = 0;
+}
+
+void SetCurrentInputsOfPool(Integer p) {
+  g.CurrentFifo = g.InputFifo(p);
+  g.CurrentIndexInput = g.InputCurrentIndex(p);
+  g.CurrentLifoCostComplement = g.InputLifoCostComplement(p);
+  g.CurrentFifoCostComplement = g.InputFifoCostComplement(p);
+  if (g.LayerPricingMethod == DualIndex || g.LayerPricingMethod == DualCustom) {
+    g.CurrentLayerPricingIndex = g.InputLayerPricingIndex(p);
+  }
+  g.CurrentInventoryAtBase = 0;
 }
 
 EngineOutcome ComputeCurrentPeriod() { return ComputeCurrentPeriod(engine_detail::SharedStateRun()); }

@@ -77,6 +77,13 @@ EngineOutcome ComputeCurrentPeriod(const EngineRun& run);
 // be read has no result.
 void ClearCurrentPeriodResults();
 
+// The current-period inputs of `tw::g` (CurrentFifo, CurrentIndexInput, the layer pricing
+// index of the methods that take one, both cost complements) from pool p's inputs of the
+// period (InputFifo ... InputFifoCostComplement) exactly as they stand, and no inventory at
+// base supplied. The period close computes each pool's new period from these; a screen or
+// report that shows what the close will book computes from the same.
+void SetCurrentInputsOfPool(Integer p);
+
 // The cumulative index the engine gives the period after the last closed one from the
 // prior period's cumulative index and the current index input: their product at the
 // company's index rounding precision. The history keeps it in single precision.

@@ -436,14 +436,7 @@ ReserveTotals CloseComputePools(Integer d, Integer n, const std::set<Integer>& e
     ClearCurrentResults();
     ClearHistoryPeriod(n);
     ClearHistoryPeriod(n + 1);
-    g.CurrentFifo = g.InputFifo(p);
-    g.CurrentIndexInput = g.InputCurrentIndex(p);
-    g.CurrentLifoCostComplement = g.InputLifoCostComplement(p);
-    g.CurrentFifoCostComplement = g.InputFifoCostComplement(p);
-    if (g.LayerPricingMethod == DualIndex || g.LayerPricingMethod == DualCustom) {
-      g.CurrentLayerPricingIndex = g.InputLayerPricingIndex(p);
-    }
-    g.CurrentInventoryAtBase = 0;
+    SetCurrentInputsOfPool(p);
 
     if (!newBase) {
       Step(state, p, "computing the new period");
@@ -594,6 +587,7 @@ void ClosePeriod() {
   }
 
   g.ErrorFlag = 0;
+  RefreshCompanyListEntry();
   RunCaptionRefresh();
 }
 
@@ -716,6 +710,7 @@ void UnclosePeriod() {
   }
 
   g.UncloseRecalc = 0;
+  RefreshCompanyListEntry();
   RunCaptionRefresh();
   if (g.QuietMode != 1) MsgBox(UnclosedText(last), vbOKOnly + vbInformation, "UNCLOSE PERIOD END");
 }

@@ -8,6 +8,7 @@
 #include "core/files/company_transaction.h"
 #include "core/files/files_internal.h"
 #include "core/files/layer_history.h"
+#include "core/files/lifo_inputs.h"
 #include "platform/fs/folder_lock.h"
 #include "core/helpers/number_helpers.h"
 #include "core/state/kept_inputs.h"
@@ -43,6 +44,7 @@ struct SetupImage {
   Integer LastFiscalYear = 0;
   String CurrentInputsFile;
   std::vector<String> KeptInputsFiles;  // one line each, the earliest unclose's first
+  String writtenInFolder;  // the folder the file's first line says it was written in
   BArray<String> PeriodName{0, kMaxPeriods};
   BArray<Integer> DoubleCalcYears{0, kMaxDoubleCalcYears};
   BArray<Integer> NoCalcYears{0, kMaxNoCalcYears};
@@ -385,6 +387,34 @@ void CompleteImage(SetupImage& s) {
   ProjectPeriodLabels(s.PeriodName);
 }
 
+// The folder the setup file's first line names ("File named <folder>coinfow.dat containing
+// ..."): where the file was last written. "" when the line names no setup file.
+String FolderOfFirstLine(const String& line) {
+  const String upper = UCase(line);
+  const String lead = "FILE NAMED ";
+  const size_t end = upper.find(" CONTAINING COMPANY SETUP DATA");
+  if (upper.compare(0, lead.size(), lead) != 0 || end == String::npos || end <= lead.size()) return String();
+  const String path = Trim(line.substr(lead.size(), end - lead.size()));
+  return UCase(BaseName(path)) == UCase(kCompanySetupFileName) ? ParentPath(path) : String();
+}
+
+// An inputs file name as the setup file stores it, taken as the name the company keeps
+// (StoredInputsFileName): a path to a file of the company folder is its bare name. So is a
+// path to a file of the folder the setup file was written in, when this folder holds a file
+// of that name: the company folder was copied or moved with its files, and reads its own
+// (never the inputs of the folder it was copied from). Any other path stands as stored.
+String InputsFileNameAsRead(const String& stored, const String& writtenInFolder) {
+  const String own = StoredInputsFileName(stored);
+  if (own != Trim(stored) || writtenInFolder.empty() || !IsAbsoluteStoredPath(own)) return own;
+  try {
+    const String bare = StoredPathInFolder(own, writtenInFolder);
+    if (bare != own && FileExists(ResolveStoredPath(bare, g.DiskDriveDefault))) return bare;
+  } catch (const std::exception&) {
+    // Not there: the name stands as stored.
+  }
+  return own;
+}
+
 // Steps after a successful parse (or for a missing file): the image taken over, unnamed
 // pools, company loaded, re-sizing.
 void FinishCompanyRead(const SetupImage* image, Integer rememberedPoolIndex) {
@@ -392,8 +422,10 @@ void FinishCompanyRead(const SetupImage* image, Integer rememberedPoolIndex) {
     const SetupImage& s = *image;
     SetOpenCompanySettings(s.settings);
     g.LastFiscalYear = s.LastFiscalYear;
-    g.CurrentInputsFile = s.CurrentInputsFile;
-    KeptInputsFiles() = s.KeptInputsFiles;
+    g.CurrentInputsFile = InputsFileNameAsRead(s.CurrentInputsFile, s.writtenInFolder);
+    KeptInputsFiles().clear();
+    for (const String& kept : s.KeptInputsFiles)
+      KeptInputsFiles().push_back(InputsFileNameAsRead(kept, s.writtenInFolder));
     g.PeriodName = s.PeriodName;
     g.DoubleCalcYears = s.DoubleCalcYears;
     g.NoCalcYears = s.NoCalcYears;
@@ -458,6 +490,7 @@ String ParseSetupBytes(const std::string& bytes, const String& fileName, SetupIm
   for (const String& line : lines) anyText = anyText || !Trim(line).empty();
   if (!anyText) return cannot + "line 1: the file is empty, so the company's setup is lost" + notLoaded;
   SetupParser parser(image);
+  image.writtenInFolder = FolderOfFirstLine(lines.empty() ? String() : lines[0]);
   size_t lineNo = 0;
   try {
     for (lineNo = 1; lineNo < lines.size(); ++lineNo) parser.Line(lineNo, lines[lineNo]);
@@ -727,6 +760,9 @@ FileResult WriteCompanySetup() {
     if (g.UnicapMode >= 5) g.UnicapMode = 2;
     if (g.UnicapMode == 4) g.UnicapMode = 0;
     CompletePeriodLabels(g.PeriodName);
+    // A file of the company folder is named by its bare name, whoever chose it.
+    g.CurrentInputsFile = StoredInputsFileName(g.CurrentInputsFile);
+    for (String& kept : KeptInputsFiles()) kept = StoredInputsFileName(kept);
 
     std::string out;
     auto line = [&out](const String& text) {
@@ -934,6 +970,11 @@ String CompanySetupFileProblem(const std::string& bytes, const String& fileName)
   return ParseSetupBytes(bytes, fileName, image);
 }
 
+String CompanySetupInputsFile(const std::string& bytes, const String& fileName) {
+  SetupImage image = StartImage();
+  return ParseSetupBytes(bytes, fileName, image).empty() ? image.CurrentInputsFile : String();
+}
+
 // ---------------------------------------------------------------------------------------
 // The open company's setup in the shared state
 
@@ -1013,6 +1054,81 @@ void SetNoCompanyOpen() {
 // ---------------------------------------------------------------------------------------
 // Company list scan
 
+namespace {
+
+// Reads the company name and the last period label of found company x into the company
+// lists (HoldFoundFiles(x) names its folder).
+void ReadCompanyListEntry(long x, FileResult& result) {
+  g.WhereFile = g.HoldFoundFiles(x) + "\\CoinfoW.DAT";
+  // Entries are filled afresh so that nothing of an earlier scan stays behind.
+  g.CompanyListName(x).clear();
+  g.CompanyListPeriod(x).clear();
+  g.CompanyListProblem(x).clear();
+  std::vector<String> lines;
+  String problem;
+  try {
+    const std::string bytes = ReadFileBytes(g.WhereFile, kCompanySetupFileMaxBytes);
+    lines = SplitLines(bytes);
+    problem = CompanySetupFileProblem(bytes, g.WhereFile);
+  } catch (const std::exception& e) {
+    problem = "The company setup file " + g.WhereFile + " could not be read: " + files_detail::ErrorDescription(e) +
+              ". The company was not loaded.";
+  }
+  if (!problem.empty()) {
+    // Listed all the same, marked as damaged: the company does not vanish from the list,
+    // and opening it tells what is wrong.
+    Note(result, "Company setup file damaged, company listed as damaged: " + problem);
+    g.CompanyListProblem(x) = problem;
+    for (const String& raw : lines) {
+      if (Has(KeyPart(UCase(raw)), "COMPANY NAME")) {
+        const String upper = UCase(raw);
+        g.CompanyListName(x) = upper.substr(upper.find(':') + 1);
+        break;
+      }
+    }
+    return;
+  }
+  bool nameSeen = false;
+  bool periodSeen = false;
+  double fiscalYear = 0;
+  for (const String& raw : lines) {
+    String upper = UCase(raw);
+    String key = KeyPart(upper);
+    auto colon = upper.find(':');
+    String after = colon == String::npos ? upper : upper.substr(colon + 1);
+    if (Has(key, "COMPANY NAME")) {
+      g.CompanyListName(x) = after;
+      nameSeen = true;
+      Trace("  ");
+      Trace(".................. Get Company Name.............................  " + after + "  x = " + Num(x));
+      Trace("  ");
+    }
+    if (Has(key, "PERIOD NAME FOR LAST PERIOD CLOSED")) {
+      g.CompanyListPeriod(x) = Trim(after);
+      periodSeen = true;
+      if (nameSeen) break;
+    }
+    if (Has(key, "LAST FISCAL YEAR")) {
+      try {
+        fiscalYear = Val(after);
+      } catch (const std::exception&) {
+        fiscalYear = 0;
+      }
+    }
+  }
+  if (!periodSeen && fiscalYear > 0 && fiscalYear < 100000) {
+    g.CompanyListPeriod(x) = Num(static_cast<long>(fiscalYear + 0.5));
+  }
+}
+
+String FolderText(const String& folder) {
+  String text = NormalizeSeparators(Trim(folder));
+  while (text.size() > 1 && text.back() == '/') text.pop_back();
+  return text;
+}
+
+}  // namespace
+
 FileResult Getcoinfodatname() {
   FileResult result;
   Trace("  ");
@@ -1028,72 +1144,26 @@ FileResult Getcoinfodatname() {
       Trace("  ");
       break;
     }
-    g.WhereFile = g.HoldFoundFiles(x) + "\\CoinfoW.DAT";
-    // Entries are filled afresh so that nothing of an earlier scan stays behind.
-    g.CompanyListName(x).clear();
-    g.CompanyListPeriod(x).clear();
-    g.CompanyListProblem(x).clear();
-    std::vector<String> lines;
-    String problem;
-    try {
-      const std::string bytes = ReadFileBytes(g.WhereFile, kCompanySetupFileMaxBytes);
-      lines = SplitLines(bytes);
-      problem = CompanySetupFileProblem(bytes, g.WhereFile);
-    } catch (const std::exception& e) {
-      problem = "The company setup file " + g.WhereFile + " could not be read: " + files_detail::ErrorDescription(e) +
-                ". The company was not loaded.";
-    }
-    if (!problem.empty()) {
-      // Listed all the same, marked as damaged: the company does not vanish from the list,
-      // and opening it tells what is wrong.
-      Note(result, "Company setup file damaged, company listed as damaged: " + problem);
-      g.CompanyListProblem(x) = problem;
-      for (const String& raw : lines) {
-        if (Has(KeyPart(UCase(raw)), "COMPANY NAME")) {
-          const String upper = UCase(raw);
-          g.CompanyListName(x) = upper.substr(upper.find(':') + 1);
-          break;
-        }
-      }
-      continue;
-    }
-    bool nameSeen = false;
-    bool periodSeen = false;
-    double fiscalYear = 0;
-    for (const String& raw : lines) {
-      String upper = UCase(raw);
-      String key = KeyPart(upper);
-      auto colon = upper.find(':');
-      String after = colon == String::npos ? upper : upper.substr(colon + 1);
-      if (Has(key, "COMPANY NAME")) {
-        g.CompanyListName(x) = after;
-        nameSeen = true;
-        Trace("  ");
-        Trace(".................. Get Company Name.............................  " + after + "  x = " + Num(x));
-        Trace("  ");
-      }
-      if (Has(key, "PERIOD NAME FOR LAST PERIOD CLOSED")) {
-        g.CompanyListPeriod(x) = Trim(after);
-        periodSeen = true;
-        if (nameSeen) break;
-      }
-      if (Has(key, "LAST FISCAL YEAR")) {
-        try {
-          fiscalYear = Val(after);
-        } catch (const std::exception&) {
-          fiscalYear = 0;
-        }
-      }
-    }
-    if (!periodSeen && fiscalYear > 0 && fiscalYear < 100000) {
-      g.CompanyListPeriod(x) = Num(static_cast<long>(fiscalYear + 0.5));
-    }
-    if (g.CompanyListPeriod(x).empty()) {
+    ReadCompanyListEntry(x, result);
+    if (g.CompanyListPeriod(x).empty() && g.CompanyListProblem(x).empty()) {
       g.HoldFoundFiles(x).clear();
       g.HoldFoundPath(x) = "b";
     }
   }
   return result;
+}
+
+void RefreshCompanyListEntry() {
+  const String folder = FolderText(g.DiskDriveDefault);
+  if (folder.empty()) return;
+  for (long x = 0; x <= kMaxFoundCompanies && !g.HoldFoundPath(x).empty(); ++x) {
+    if (g.HoldFoundFiles(x).empty() || FolderText(g.HoldFoundPath(x)) != folder) continue;
+    FileResult ignored;
+    const String whereFile = g.WhereFile;
+    ReadCompanyListEntry(x, ignored);
+    g.WhereFile = whereFile;
+    return;
+  }
 }
 
 }  // namespace tw

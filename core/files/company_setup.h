@@ -64,10 +64,17 @@ FileResult ReadCompanySetupFromBytes(const std::string& bytes, const String& fil
 // ReadCompanySetup would refuse (damaged, cut short, empty) stays listed with the reader's
 // message in CompanyListProblem (noted in the result), and the scan goes on.
 FileResult Getcoinfodatname();
+// Reads the name and last period of the company in DiskDriveDefault into its entry of the
+// company lists again (when the lists hold it), so that the company selection and the
+// consolidation tree show the period a close or unclose has just moved it to.
+void RefreshCompanyListEntry();
 
 // What ReadCompanySetup would refuse in these bytes of a setup file: "" when it can be read,
 // else the message naming the file and the line. Nothing is changed.
 String CompanySetupFileProblem(const std::string& bytes, const String& fileName);
+// The inputs file these bytes of a setup file name as current, as ReadCompanySetup would
+// take it ("" when they name none or the read would refuse them). Nothing is changed.
+String CompanySetupInputsFile(const std::string& bytes, const String& fileName);
 
 // ---- The open company's setup in the shared state ----
 // The reader above and the procedures below are the only code that sets the open

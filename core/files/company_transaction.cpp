@@ -72,6 +72,8 @@ struct JournalFile {
   String path;
   String copy;
   bool outside = false;  // a file kept outside the company folder
+  String entry;          // the line's text after "file:"
+  size_t line = 0;       // its line number in the journal
 };
 
 // The file a journal line "file:<name>|<copy>" names, checked: a journal names only files
@@ -107,6 +109,42 @@ String CheckJournalFile(const String& folder, const String& rest, JournalFile& o
   return String();
 }
 
+// The inputs files the company's setup names, before and after the change a journal
+// records: what coinfow.dat names now, and what the copy of it the journal names holds.
+// Only such a file of another folder may be put back by a recovery: anything else a
+// journal names outside the folder would let a file planted in the folder change or remove
+// another's files. A setup that cannot be read names nothing.
+std::vector<String> InputsFilesTheSetupNames(const String& folder, const std::vector<JournalFile>& files) {
+  std::vector<String> setups;
+  const String found = FindEntryNoCase(folder, kCompanySetupFileName);
+  setups.push_back(JoinPath(folder, found.empty() ? String(kCompanySetupFileName) : found));
+  for (const JournalFile& f : files) {
+    if (!f.outside && !f.copy.empty() && NamesEqualNoCase(BaseName(f.path), kCompanySetupFileName)) {
+      setups.push_back(f.copy);
+    }
+  }
+  std::vector<String> named;
+  for (const String& setup : setups) {
+    try {
+      if (!FileExists(setup)) continue;
+      const String stored = CompanySetupInputsFile(ReadFileBytes(setup, kCompanySetupFileMaxBytes), setup);
+      const String path = stored.empty() ? String() : ResolveStoredPath(stored, folder);
+      const String native = path.empty() ? String() : ToNativePath(path);
+      if (!native.empty()) named.push_back(native);
+    } catch (const std::exception& e) {
+      Trace(" Company transaction: " + setup + " names no inputs file: " + files_detail::ErrorDescription(e));
+    }
+  }
+  return named;
+}
+
+// The journal's text: its title, the committed mark and one line per file.
+std::string JournalText(bool committed, const std::vector<String>& entries) {
+  std::string text = String(kJournalTitle) + "\r\n" + kCommittedKey + (committed ? "1" : "0") + "\r\n";
+  for (const String& entry : entries) text += kFileKey + entry + "\r\n";
+  return text;
+}
+
 bool IsStrayName(const String& name) {
   const String upper = UCase(name);
   // Copies of a change (".twbak", and the numbered ones of older versions).
@@ -134,19 +172,16 @@ bool IsTemporaryOf(const String& name, const String& base) {
 
 // Removes what a killed change of a file outside the company folder left beside it: its
 // copy and the temporary files of its replace and of its copy. Never the file itself.
+// Raises when one cannot be removed (the journal must then keep naming the file).
 void RemoveLeftoversBeside(const JournalFile& f) {
   const String dir = ParentPath(f.path);
   const String base = BaseName(f.path);
-  try {
-    if (FileExists(f.copy)) RemoveFile(f.copy);
-    if (!FolderExists(dir)) return;
-    for (const FolderEntry& e : ListFolder(dir, EntryKind::kFiles)) {
-      if (!IsTemporaryOf(e.name, base)) continue;
-      RemoveFile(JoinPath(dir, e.name));
-      Trace(" Stray file removed: " + JoinPath(dir, e.name));
-    }
-  } catch (const std::exception& ex) {
-    Trace(" Stray files beside " + f.path + " not removed: " + ex.what());
+  if (FileExists(f.copy)) RemoveFile(f.copy);
+  if (!FolderExists(dir)) return;
+  for (const FolderEntry& e : ListFolder(dir, EntryKind::kFiles)) {
+    if (!IsTemporaryOf(e.name, base)) continue;
+    RemoveFile(JoinPath(dir, e.name));
+    Trace(" Stray file removed: " + JoinPath(dir, e.name));
   }
 }
 
@@ -250,6 +285,7 @@ void CompanyTransaction::Protect(const std::vector<String>& paths) {
     Entry entry;
     entry.name = path;
     const bool outside = !InFolder(folder_, path);
+    entry.outside = outside;
     if (FileExists(path)) {
       entry.backup = path + kTransactionBackupSuffix;
       if (outside) {
@@ -287,13 +323,13 @@ void CompanyTransaction::ProtectCompanyFiles() {
 }
 
 void CompanyTransaction::WriteJournal(bool committed) {
-  std::string text = String(kJournalTitle) + "\r\n" + kCommittedKey + (committed ? "1" : "0") + "\r\n";
+  std::vector<String> lines;
   for (const Entry& e : entries_) {
     if (!e.journaled) continue;
     const String name = JournalName(folder_, e.name);
-    text += kFileKey + name + "|" + (e.backup.empty() ? String() : name + kTransactionBackupSuffix) + "\r\n";
+    lines.push_back(name + "|" + (e.backup.empty() ? String() : name + kTransactionBackupSuffix));
   }
-  AtomicWriteFile(JoinPath(folder_, kTransactionJournalName), text);
+  AtomicWriteFile(JoinPath(folder_, kTransactionJournalName), JournalText(committed, lines));
   journalWritten_ = true;
 }
 
@@ -332,19 +368,45 @@ bool CompanyTransaction::Rollback() {
   if (state_ != State::kOpen) return true;
   history_.reset();
   bool ok = true;
-  for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+  auto putBack = [&ok](const Entry& e) {
     try {
-      if (!it->backup.empty()) {
-        if (!it->copied) continue;  // its copy was never taken, so it was never written
-        if (!FileExists(it->name) || ReadFileBytes(it->name) != ReadFileBytes(it->backup)) {
-          CopyFileAtomic(it->backup, it->name);
+      if (!e.backup.empty()) {
+        if (!e.copied) return;  // its copy was never taken, so it was never written
+        if (!FileExists(e.name) || ReadFileBytes(e.name) != ReadFileBytes(e.backup)) {
+          CopyFileAtomic(e.backup, e.name);
         }
-      } else if (FileExists(it->name)) {
-        RemoveFile(it->name);
+      } else if (FileExists(e.name)) {
+        RemoveFile(e.name);
       }
-    } catch (const std::exception& e) {
+    } catch (const std::exception& ex) {
       ok = false;
-      Trace(" Company transaction: could not put back " + it->name + ": " + e.what());
+      Trace(" Company transaction: could not put back " + e.name + ": " + ex.what());
+    }
+  };
+  // A file of another folder first, then the journal without it, as the recovery does: the
+  // setup put back afterwards may no longer name it.
+  bool outsideJournaled = false;
+  for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+    if (!it->outside) continue;
+    putBack(*it);
+    outsideJournaled = outsideJournaled || it->journaled;
+  }
+  if (ok && outsideJournaled && journalWritten_) {
+    try {
+      for (Entry& e : entries_) {
+        if (!e.outside) continue;
+        if (!e.backup.empty() && FileExists(e.backup)) RemoveFile(e.backup);
+        e.journaled = false;
+      }
+      WriteJournal(false);
+    } catch (const std::exception& ex) {
+      ok = false;
+      Trace(String(" Company transaction: journal not written again: ") + ex.what());
+    }
+  }
+  if (ok) {
+    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+      if (!it->outside) putBack(*it);
     }
   }
   if (ok) {
@@ -393,7 +455,9 @@ FileResult RecoverCompanyFolder(const String& folder) {
             committed = line.substr(std::string(kCommittedKey).size()) == "1";
           } else if (line.rfind(kFileKey, 0) == 0) {
             JournalFile f;
-            const String why = CheckJournalFile(folder, line.substr(std::string(kFileKey).size()), f);
+            f.entry = line.substr(std::string(kFileKey).size());
+            f.line = i + 1;
+            const String why = CheckJournalFile(folder, f.entry, f);
             if (!why.empty()) refused = where + why;
             files.push_back(f);
           } else if (!Trim(line).empty()) {
@@ -402,6 +466,23 @@ FileResult RecoverCompanyFolder(const String& folder) {
         }
       } catch (const std::exception& e) {
         refused = files_detail::ErrorDescription(e);
+      }
+      if (refused.empty()) {
+        std::vector<String> named;
+        bool namedRead = false;
+        for (const JournalFile& f : files) {
+          if (!f.outside) continue;
+          if (!namedRead) named = InputsFilesTheSetupNames(folder, files);
+          namedRead = true;
+          bool isNamed = false;
+          for (const String& n : named) isNamed = isNamed || NamesEqualNoCase(n, f.path);
+          if (!isNamed) {
+            refused = "line " + std::to_string(f.line) +
+                      " names a file outside the company folder that is not the inputs file its setup names (" +
+                      f.path + ")";
+            break;
+          }
+        }
       }
       if (!refused.empty()) {
         files_detail::Fail(result,
@@ -412,42 +493,62 @@ FileResult RecoverCompanyFolder(const String& folder) {
         return result;
       }
       String notRestored;
-      if (!committed) {
-        Trace(" Company transaction interrupted in " + folder + ": putting the files back");
-        for (auto it = files.rbegin(); it != files.rend(); ++it) {
-          const JournalFile& f = *it;
-          try {
-            if (!f.copy.empty()) {
-              // A copy already removed means its file was put back by an earlier attempt
-              // (or, outside the folder, that the change was killed before taking it).
-              if (FileExists(f.copy) && (!FileExists(f.path) || ReadFileBytes(f.path) != ReadFileBytes(f.copy))) {
-                CopyFileAtomic(f.copy, f.path);
-              }
-            } else if (FileExists(f.path)) {
-              RemoveFile(f.path);
+      auto putBack = [&notRestored](const JournalFile& f) {
+        try {
+          if (!f.copy.empty()) {
+            // A copy already removed means its file was put back by an earlier attempt
+            // (or, outside the folder, that the change was killed before taking it).
+            if (FileExists(f.copy) && (!FileExists(f.path) || ReadFileBytes(f.path) != ReadFileBytes(f.copy))) {
+              CopyFileAtomic(f.copy, f.path);
             }
-          } catch (const std::exception& e) {
-            notRestored += (notRestored.empty() ? "" : ", ") + f.path;
-            Trace(" Company transaction: could not put back " + f.path + ": " + e.what());
+          } else if (FileExists(f.path)) {
+            RemoveFile(f.path);
           }
+        } catch (const std::exception& e) {
+          notRestored += (notRestored.empty() ? "" : ", ") + f.path;
+          Trace(" Company transaction: could not put back " + f.path + ": " + e.what());
         }
-      } else {
-        Trace(" Company transaction committed in " + folder + ": removing its copies");
-      }
-      if (!notRestored.empty()) {
+      };
+      auto failNotRestored = [&] {
         files_detail::Fail(result,
                            "A change of the company in " + folder +
                                " was interrupted and these files could not be put back as they were: " + notRestored +
                                ". They will be put back the next time the company is opened.",
                            "Company Files");
+      };
+      Trace(committed ? " Company transaction committed in " + folder + ": removing its copies"
+                      : " Company transaction interrupted in " + folder + ": putting the files back");
+      // The inputs file of another folder first: put back, what the change left beside it
+      // removed, and the journal written again without it. The setup put back afterwards
+      // names the file of before the change, so a recovery killed after that point must not
+      // need the setup to name this one.
+      std::vector<String> insideEntries;
+      bool anyOutside = false;
+      for (auto it = files.rbegin(); it != files.rend(); ++it) {
+        if (it->outside && !committed) putBack(*it);
+      }
+      if (!notRestored.empty()) {
+        failNotRestored();
         return result;
       }
       for (const JournalFile& f : files) {
         if (f.outside) {
           RemoveLeftoversBeside(f);
-        } else if (!f.copy.empty() && FileExists(f.copy)) {
-          RemoveFile(f.copy);
+          anyOutside = true;
+        } else {
+          insideEntries.push_back(f.entry);
         }
+      }
+      if (anyOutside) AtomicWriteFile(journalPath, JournalText(committed, insideEntries));
+      for (auto it = files.rbegin(); it != files.rend(); ++it) {
+        if (!it->outside && !committed) putBack(*it);
+      }
+      if (!notRestored.empty()) {
+        failNotRestored();
+        return result;
+      }
+      for (const JournalFile& f : files) {
+        if (!f.outside && !f.copy.empty() && FileExists(f.copy)) RemoveFile(f.copy);
       }
       RemoveFile(journalPath);
     }

@@ -23,8 +23,12 @@
 // is named before its copy beside it is taken, so that the recovery also removes what a
 // killed copy or replace leaves there. A file the change makes in another folder is not
 // named: only a rollback of the same process removes it. A journal naming anything else
-// (a file elsewhere without its own copy, a copy not the file's own, a relative path), or
-// too large to be one, is refused whole: nothing is put back, copied or removed.
+// (a file elsewhere without its own copy, a copy not the file's own, a relative path, a
+// file elsewhere that is not the inputs file the setup names, now or in the copy of the
+// setup the journal names), or too large to be one, is refused whole: nothing is put back,
+// copied or removed. So a change writes the setup naming such a file before it protects
+// the file, and a rollback or recovery finishes the file of the other folder first and
+// writes the journal again without it before it puts the setup back.
 // A folder whose lock another process holds is left alone (its change is still running).
 //
 // The transaction also owns what a change keeps in memory: a LayerHistoryBatch (the
@@ -139,6 +143,7 @@ class CompanyTransaction {
     String backup;          // the copy's path, "" when the file did not exist
     bool copied = true;     // false until the copy of a file outside the folder is taken
     bool journaled = true;  // false for a file made outside the folder
+    bool outside = false;   // a file of another folder
   };
   void WriteJournal(bool committed);
   void RemoveCopies();

@@ -156,6 +156,17 @@ void ApplyLine(const String& line, ReadState& st, bool cpiFound, bool ppiFound, 
     g.InflationFactorPercent() = value.empty() ? String("100%") : value;
     st.factorLine = true;
     st.factorText = value;
+    // A factor the regulations do not use is refused: the user is told where it stands, and
+    // the text stays as the file has it (a later write keeps it), for the settings screen to
+    // show and the IPIC run to refuse until another factor is chosen.
+    const String problem = InflationFactorProblem(g.InflationFactorPercent());
+    if (!problem.empty()) {
+      Fail(result,
+           "The IPIC settings file " + result.file + ", line " + Num(lineNumber) + ": the " + problem +
+               ". The IPIC calculation does not run with it: choose the inflation factor in the IPIC Methods "
+               "Setup Screen (accessed from the IPIC Menu).",
+           kIpicTitle);
+    }
   }
   if (Has(upper, "80% TIMES CUMULATIVE")) g.Multiply80PercentCumulative() = FromY(upperValue);
   if (Has(upper, "PRINT CATEGORY LINES")) g.MinimumCategoryLines() = Has(upperValue, "MIN") ? 1 : 0;
@@ -257,7 +268,73 @@ void ClosingDefaults(bool fileExists, const ReadState& st, bool cpiFound) {
   Trace("@@@@@@@@@@@@@@@@@ S$(9) AFTER Change in GetIpicInfo Routine @@@@@@@@@@@@  " + g.LastIpicDataFile());
 }
 
+// The settings chosen for the next calculation only stay in force over a read of their
+// company's file, which holds the company's own values in their place.
+void PutBackNextCalculationSettings() {
+  const IpicNextCalculationSettings& next = g.IpicNextCalculation;
+  if (!next.PendingIn(g.DiskDriveDefault)) return;
+  if (next.indexMonth) g.IndexMonth() = next.nextIndexMonth;
+  if (next.priorYearIndexMonth) g.PriorYearIndexMonth() = next.nextPriorYearIndexMonth;
+  if (next.tenPercentOption) {
+    g.TenPercentPools = next.nextTenPercentPools;
+    g.BlsWeightsPoolTotal() = next.nextBlsWeightsPoolTotal;
+  }
+}
+
+// For one write of the settings file: while settings for the next calculation only are
+// pending in the folder written, the company's own values stand in their place (the file
+// never holds the next calculation's), and the values in force are put back afterwards.
+class CompanyOwnValuesWritten {
+ public:
+  CompanyOwnValuesWritten()
+      : next_(g.IpicNextCalculation),
+        active_(next_.PendingIn(g.DiskDriveDefault)),
+        indexMonth_(g.IndexMonth()),
+        priorYearIndexMonth_(g.PriorYearIndexMonth()),
+        pools_(g.TenPercentPools),
+        poolTotal_(g.BlsWeightsPoolTotal()) {
+    if (!active_) return;
+    if (next_.indexMonth) g.IndexMonth() = next_.ownIndexMonth;
+    if (next_.priorYearIndexMonth) g.PriorYearIndexMonth() = next_.ownPriorYearIndexMonth;
+    if (next_.tenPercentOption) {
+      g.TenPercentPools = next_.ownTenPercentPools;
+      g.BlsWeightsPoolTotal() = next_.ownBlsWeightsPoolTotal;
+    }
+  }
+  ~CompanyOwnValuesWritten() {
+    if (!active_) return;
+    g.IndexMonth() = indexMonth_;
+    g.PriorYearIndexMonth() = priorYearIndexMonth_;
+    g.TenPercentPools = pools_;
+    g.BlsWeightsPoolTotal() = poolTotal_;
+  }
+  CompanyOwnValuesWritten(const CompanyOwnValuesWritten&) = delete;
+  CompanyOwnValuesWritten& operator=(const CompanyOwnValuesWritten&) = delete;
+
+ private:
+  const IpicNextCalculationSettings& next_;
+  const bool active_;
+  const String indexMonth_, priorYearIndexMonth_;
+  const BArray<Integer> pools_;
+  const Integer poolTotal_;
+};
+
 }  // namespace
+
+Single InflationFactorOfPercent(const String& percent) {
+  Single factor = static_cast<Single>(ParseNumber(percent));
+  if (factor > 1) factor = factor / 100;
+  return factor;
+}
+
+bool InflationFactorAllowed(Double factor) { return factor > 0 && factor <= 1; }
+
+String InflationFactorProblem(const String& percent) {
+  if (InflationFactorAllowed(InflationFactorOfPercent(percent))) return String();
+  return "inflation factor \"" + Trim(percent) +
+         "\" is not one the regulations use: a factor is above 0% and at most 100% (100% under the new "
+         "regulations, 80% under the old ones)";
+}
 
 bool CpiReferenceFileFound() { return !FindInBlsFolders("*.cpi").empty(); }
 bool PpiReferenceFileFound() { return !FindInBlsFolders("*.ppi").empty(); }
@@ -292,6 +369,7 @@ FileResult GetIpicInfoFromBytes(const std::string& bytes, const String& fileName
       if (g.PriorYearIndexMonth().empty()) g.PriorYearIndexMonth() = g.IndexMonth();
     }
     ClosingDefaults(exists, st, cpiFound);
+    PutBackNextCalculationSettings();
     AsRead& read = LastRead();
     read = AsRead{};
     read.folder = g.DiskDriveDefault;
@@ -383,6 +461,7 @@ FileResult WriteIpicInfo() {
                                     kIpicTitle))
     return result;
   try {
+    const CompanyOwnValuesWritten ownValues;
     const bool cpiFound = CpiReferenceFileFound();
     const bool ppiFound = PpiReferenceFileFound();
     std::string out;

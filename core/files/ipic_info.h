@@ -27,9 +27,24 @@ inline constexpr const char* kIpicInfoFileName = "ipicinfw.dat";
 inline constexpr const char* kOldIpicInfoFileName = "ipicinfo.dat";
 inline constexpr int kMaxIpicInfoLines = 200;
 
+// The inflation factor a percentage of the settings stands for (InflationFactorPercent): the
+// number ParseNumber reads from the text, as a percentage when it is above 1 ("80%" is 0.8,
+// "100" is 1) and as the factor itself otherwise; 0 for a text without a number.
+Single InflationFactorOfPercent(const String& percent);
+// Whether the regulations use the factor: above 0% and at most 100% (new regulations 100%,
+// old regulations 80%). The settings screen, the settings file's reader and the IPIC run
+// take no other.
+bool InflationFactorAllowed(Double factor);
+// Why the percentage cannot be taken, "" when it can: "inflation factor "20000" is not one
+// the regulations use: ..." (callers put the sentence around it).
+String InflationFactorProblem(const String& percent);
+
 // Sets every IPIC setting to its default, then reads the settings file over it (when
 // there is one) and applies the closing defaults. More than 200 non-blank lines, and
-// pool-number rows outside categories 1 to 15, are ignored and noted.
+// pool-number rows outside categories 1 to 15, are ignored and noted. An inflation factor
+// the regulations do not use (InflationFactorAllowed) fails the read with a message naming
+// the file and line; the rest of the file is read and the factor's text kept as it stands,
+// so that no write loses the file's settings, and the IPIC run refuses to run with it.
 FileResult GetIpicInfo();
 // The same with the file's bytes in memory (`exists` false: as if no file were there).
 FileResult GetIpicInfoFromBytes(const std::string& bytes, const String& fileName, bool exists);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "platform/fs/folder_lock.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
+#include "platform/basic/dialogs.h"
 #include "platform/basic/error.h"
 #include "platform/basic/strings.h"
 #include "platform/fs/fs.h"
@@ -646,6 +648,35 @@ FileResult WriteLayerHistory(Integer pool, Integer periodsClosed) {
   return result;
 }
 
+namespace {
+
+// Calls fn(pool, period, record in layerhistory.dat, from bhist1.dat?, record there) for
+// every record a copy of the older pair into layerhistory.dat takes: every named pool
+// with a base period, periods base..periodsClosed (at most 75).
+template <typename Fn>
+void ForEachPairRecord(long periodsClosed, Fn&& fn) {
+  const long pc = periodsClosed < kPairLastPeriod ? periodsClosed : kPairLastPeriod;
+  for (long p = 1; p <= g.PoolCount && p <= kMaxPools; ++p) {
+    if (Trim(g.PoolName(p)).empty()) continue;
+    const long b = g.PoolBasePeriod(p);
+    if (b < 1) continue;
+    for (long k = b; k <= pc; ++k) {
+      const long target = HistoryRecordNumber(HistoryFile::kLayerHistory, p, b, k);
+      const bool second = k > kBhistBlock;
+      const long n = HistoryRecordNumber(second ? HistoryFile::kBhist1 : HistoryFile::kBhist, p, b, k);
+      if (target == 0 || n == 0) continue;
+      fn(p, k, target, second, n);
+    }
+  }
+}
+
+std::function<void(const String&)>& MigrationHook() {
+  static std::function<void(const String&)> hook;
+  return hook;
+}
+
+}  // namespace
+
 FileResult CopyHistoryPairToLayerHistory() { return CopyHistoryPairToLayerHistory(g.PeriodsClosed); }
 
 FileResult CopyHistoryPairToLayerHistory(Integer periodsClosed) {
@@ -660,19 +691,9 @@ FileResult CopyHistoryPairToLayerHistory(Integer periodsClosed) {
     OpenHistoryFile from1(kBhist1FileName);  // may be missing: reads as empty
     OpenHistoryFile to(kLayerHistoryFileName);
     std::vector<std::pair<long, std::string>> copied;  // record number in layerhistory.dat, bytes
-    const long pc = periodsClosed < kPairLastPeriod ? periodsClosed : kPairLastPeriod;
-    for (long p = 1; p <= g.PoolCount && p <= kMaxPools; ++p) {
-      if (Trim(g.PoolName(p)).empty()) continue;
-      const long b = g.PoolBasePeriod(p);
-      if (b < 1) continue;
-      for (long k = b; k <= pc; ++k) {
-        long target = HistoryRecordNumber(HistoryFile::kLayerHistory, p, b, k);
-        long n = k <= kBhistBlock ? HistoryRecordNumber(HistoryFile::kBhist, p, b, k)
-                                  : HistoryRecordNumber(HistoryFile::kBhist1, p, b, k);
-        if (target == 0 || n == 0) continue;
-        copied.emplace_back(target, k <= kBhistBlock ? from->Get(n) : from1->Get(n));
-      }
-    }
+    ForEachPairRecord(periodsClosed, [&](long, long, long target, bool second, long n) {
+      copied.emplace_back(target, second ? from1->Get(n) : from->Get(n));
+    });
     for (const auto& [target, bytes] : copied) to->Put(target, bytes);
     to.Save();
     Trace(" Layer history copied from bhist.dat/bhist1.dat to " + single);
@@ -682,6 +703,66 @@ FileResult CopyHistoryPairToLayerHistory(Integer periodsClosed) {
              ". The history files keep their previous contents.",
          kHistoryTitle);
   }
+  return result;
+}
+
+void SetMigrationCheckHook(std::function<void(const String& path)> hook) { MigrationHook() = std::move(hook); }
+
+MigrationResult MigrateLayerHistory() {
+  MigrationResult result;
+  g.HistoryMigration = 0;
+  if (g.PeriodsClosed < kMigrationPeriods || !HistoryFileExists(kBhistFileName) ||
+      HistoryFileExists(kLayerHistoryFileName))
+    return result;
+  result.attempted = true;
+  const String bhist = files_detail::CompanyFilePath(kBhistFileName);
+  const String bhist1 = files_detail::CompanyFilePath(kBhist1FileName);
+  const String target = files_detail::CompanyFilePath(kLayerHistoryFileName);
+  Trace(" MigrateLayerHistory: moving the history of " + g.CompanyName + " to " + target);
+  try {
+    // One change of the company under its lock: layerhistory.dat is new, so a failure or
+    // a kill before the commit leaves the company on the older pair alone.
+    CompanyTransaction tx(false, g.DiskDriveDefault);
+    if (Exists(target)) {  // moved by another program meanwhile
+      result.attempted = false;
+      return result;
+    }
+    tx.Protect(target);
+    // A temporary file an earlier version of the move may have left.
+    const String leftover = files_detail::CompanyFilePath(kMigrationTempFileName);
+    if (FileExists(leftover)) RemoveFile(leftover);
+    g.HistoryMigration = 1;
+    // Read whole and within the readers' bound, as every read of the history.
+    const std::unique_ptr<RecordFile> from = LoadHistoryFile(bhist);
+    const std::unique_ptr<RecordFile> from1 = LoadHistoryFile(bhist1);  // may be missing: reads as empty
+    {
+      RecordFile to(target, kLayerHistoryRecordSize);
+      ForEachPairRecord(g.PeriodsClosed, [&](long, long, long rec, bool second, long n) {
+        to.Put(rec, (second ? *from1 : *from).Get(n));
+      });
+      to.Commit();
+    }
+    if (MigrationHook()) MigrationHook()(target);
+    const std::unique_ptr<RecordFile> back = LoadHistoryFile(target);
+    ForEachPairRecord(g.PeriodsClosed, [&](long p, long k, long rec, bool second, long n) {
+      if (back->Get(rec) != (second ? *from1 : *from).Get(n))
+        RaiseError(57, "pool " + Num(p) + ", period " + Num(k) + " did not read back as it was copied");
+    });
+    tx.Commit();
+    result.migrated = true;
+    Trace(" MigrateLayerHistory: layerhistory.dat written and checked");
+  } catch (const CompanyBusyError& e) {
+    // Another program is changing the company (or has changed it since it was read here):
+    // the move waits for the next time the main menu is shown.
+    Trace(String(" MigrateLayerHistory: not now: ") + e.what());
+  } catch (const std::exception& e) {
+    result.message = "The layer history of " + Trim(g.CompanyName) + " could not be moved to layerhistory.dat: " +
+                     files_detail::ErrorClause(e) + "." + g.CrLf + g.CrLf +
+                     "The company goes on with its history in bhist.dat and bhist1.dat, which are unchanged.";
+    Trace(" MigrateLayerHistory failed: " + files_detail::ErrorDescription(e));
+    MsgBox(result.message, vbOKOnly + vbExclamation, kMigrationFailedTitle);
+  }
+  g.HistoryMigration = 0;
   return result;
 }
 

@@ -13,6 +13,7 @@
 // once when the batch commits.
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -68,6 +69,32 @@ FileResult WriteLayerHistory(Integer pool, Integer periodsClosed);
 FileResult CopyHistoryPairToLayerHistory();
 // The same through periodsClosed (at most 75).
 FileResult CopyHistoryPairToLayerHistory(Integer periodsClosed);
+
+// ---- The move to layerhistory.dat ----------------------------------------------------
+// A company of the older layout (bhist.dat / bhist1.dat, at most 75 periods) moves its
+// history into layerhistory.dat once 49 or more periods are closed (the main menu asks for
+// it each time it is shown). The move is one change of the company (a CompanyTransaction,
+// under its lock): bhist.dat and bhist1.dat are read within the readers' bound, every
+// record of every named pool (its base period to the last closed one) is written into the
+// new layerhistory.dat, read back from it and compared byte for byte, and only then is the
+// change committed. bhist.dat and bhist1.dat stay as they are. When any step fails the
+// new file is removed, the company keeps working on its old files and a message says so
+// ("LAYER HISTORY NOT MOVED"); while another program holds the company the move waits,
+// without a message, for the next time.
+inline constexpr const char* kMigrationTempFileName = "layerhistory.migrating";  // left by earlier versions
+inline constexpr Integer kMigrationPeriods = 49;
+inline constexpr const char* kMigrationFailedTitle = "LAYER HISTORY NOT MOVED";
+
+struct MigrationResult {
+  bool attempted = false;  // the company needed the move
+  bool migrated = false;   // layerhistory.dat now holds the history
+  String message;          // why it failed (shown to the user)
+};
+MigrationResult MigrateLayerHistory();
+
+// Tests: called with layerhistory.dat's path once it is written and before it is checked
+// (a test may damage it to see the check refuse it). Empty: none.
+void SetMigrationCheckHook(std::function<void(const String& path)> hook);
 
 // A batch of history reads and writes. While a batch is open, GetLapse, WriteLayerHistory
 // and CopyHistoryPairToLayerHistory work on copies of bhist.dat, bhist1.dat and

@@ -88,6 +88,15 @@ String LifoInputsPath(const String& stored) {
   }
 }
 
+String StoredInputsFileName(const String& path) {
+  const String name = Trim(path);
+  try {
+    return StoredPathInFolder(name, g.DiskDriveDefault);
+  } catch (const std::exception&) {
+    return name;
+  }
+}
+
 bool LifoInputsFileExists(const String& stored) {
   const String path = LifoInputsPath(stored);
   try {
@@ -175,7 +184,9 @@ FileResult WriteLifoInputsFile() {
       line("");
       line(kFifoConstantTrailer);
     }
-    const auto lock = LockCompanyForWrite(ParentPath(path));
+    // The company's lock, also for an inputs file kept in another folder.
+    const auto lock = LockCompanyForWrite(g.DiskDriveDefault);
+    RefuseFolderLinksOutOf(g.DiskDriveDefault, path, true);
     if (FileExists(path) && IsReadOnly(path)) SetReadOnly(path, false);
     AtomicWriteFile(path, out);
   } catch (const CompanyBusyError& e) {
@@ -198,18 +209,31 @@ FileResult SaveLifoInputsFileAndSetup(const String& path, Integer inputsPoolCoun
   try {
     CompanyTransaction tx;
     const String resolved = LifoInputsPath(path);
+    if (resolved.empty()) {
+      // No file can be formed from the name: the writer says so, and nothing is saved.
+      const String kept = g.CurrentInputsFile;
+      g.CurrentInputsFile = path;
+      FileResult refused = WriteLifoInputsFile();
+      g.CurrentInputsFile = kept;
+      return refused;
+    }
+    RefuseFolderLinksOutOf(g.DiskDriveDefault, resolved, true);
     if (!alsoProtect.empty()) tx.Protect(alsoProtect);
-    if (!resolved.empty()) tx.Protect({resolved, files_detail::CompanyFilePath(kCompanySetupFileName)});
+    tx.Protect(files_detail::CompanyFilePath(kCompanySetupFileName));
     tx.OnRollback([previous] { g.CurrentInputsFile = previous; });
     if (alsoWrite) {
       const FileResult also = alsoWrite();
       if (!also.ok) return also;  // the transaction puts every file back
     }
-    g.CurrentInputsFile = path;
-    // The inputs file first: the setup file names it.
+    g.CurrentInputsFile = StoredInputsFileName(path);
+    // The setup file first, naming the inputs file, and only then is the inputs file
+    // protected and written: the recovery of a killed save takes a journal's file of
+    // another folder only when the setup names it (RecoverCompanyFolder).
+    FileResult written = WriteCompanySetup();
+    if (!written.ok) return written;  // the transaction puts the files and the name back
+    tx.Protect(resolved);
     const Integer companyPools = g.PoolCount;
     if (inputsPoolCount > companyPools) g.PoolCount = inputsPoolCount;
-    FileResult written;
     try {
       written = WriteLifoInputsFile();
     } catch (...) {
@@ -217,7 +241,6 @@ FileResult SaveLifoInputsFileAndSetup(const String& path, Integer inputsPoolCoun
       throw;
     }
     g.PoolCount = companyPools;
-    if (written.ok) written = WriteCompanySetup();
     if (!written.ok) return written;  // the transaction puts both files and the name back
     tx.Commit();
     return written;
@@ -265,9 +288,51 @@ String PeriodInputsFileName(const String& folder, const String& label) {
   return folder + "inputs" + name + ".prn";
 }
 
+bool SameInputsFile(const String& a, const String& b) {
+  const String pa = LifoInputsPath(a);
+  return !pa.empty() && UCase(pa) == UCase(LifoInputsPath(b));
+}
+
+Integer ClosedPeriodOfInputsFile(const String& path) {
+  auto baseName = [](const String& p) {
+    const size_t cut = p.find_last_of("\\/");
+    return UCase(Trim(cut == String::npos ? p : p.substr(cut + 1)));
+  };
+  const String name = baseName(path);
+  if (name.empty()) return 0;
+  for (Integer k = g.PeriodsClosed; k >= 1; --k) {
+    const String label = g.PeriodName.Get(k);
+    if (Trim(label).empty()) continue;
+    if (name == baseName(LifoInputsFileNameForLabel(String(), label)) ||
+        name == baseName(PeriodInputsFileName(String(), label))) {
+      return k;
+    }
+  }
+  return 0;
+}
+
+String InputsReplaceQuestion(const String& path) {
+  if (!LifoInputsFileExists(path)) return String();
+  const Integer closed = ClosedPeriodOfInputsFile(path);
+  // The current inputs file is saved as asked, unless it is an archive.
+  if (closed == 0 && SameInputsFile(path, g.CurrentInputsFile)) return String();
+  constexpr const char* kParagraph = "\r\n\r\n";
+  String text = "The LIFO inputs file " + path + " already exists.";
+  if (closed != 0) {
+    text += String(kParagraph) + "It holds the inputs of the closed period " + g.PeriodName.Get(closed) +
+            ": replacing it writes the " + g.PeriodName.Get(g.PeriodsClosed + 1) + " inputs over that archive.";
+  }
+  return text + kParagraph + "Do you want to replace it?";
+}
+
 namespace {
 // A Single taken through its decimal text (seven significant digits), so 1.05 stays 1.05.
 Double ThroughText(Single v) { return Val(CStr(v)); }
+
+// An index of the history as the inputs file states indexes, to six decimals: the 1 a
+// period was closed with is stored as a quotient of two Singles (0.9999997) and comes back
+// as 1, so that closing the period again from these inputs gives its history again.
+Double IndexOfHistory(Single v) { return Val(FormatDecimals(ThroughText(v), 6)); }
 }  // namespace
 
 void ClearPoolInputs(Integer p) {
@@ -280,15 +345,20 @@ void ClearPoolInputs(Integer p) {
 
 void SeedPoolInputsFromHistory(Integer p, long pc) {
   g.InputFifo(p) = g.CurrentYearCost(pc);
-  g.InputCurrentIndex(p) = ThroughText(g.CurrentYearIndex(pc));
-  if (g.LifoInventory(pc) <= 0) g.InputCurrentIndex(p) = 1;
+  g.InputCurrentIndex(p) = IndexOfHistory(g.CurrentYearIndex(pc));
+  if (g.LifoInventory(pc) <= 0) {
+    // Without a LIFO inventory the pool was liquidated: by its FIFO (any index closes it so
+    // again), or, with a FIFO to keep, by the liquidating index, which closes it so again.
+    const bool byIndex = g.LifoInventory(pc) == 0 && !FifoLiquidatesPool(g.CurrentYearCost(pc), g.RoundToThousands);
+    g.InputCurrentIndex(p) = byIndex ? kLiquidatingIndex : 1.0;
+  }
   if (pc - 1 < 1 || !IsDualIndexPricing(g.LayerPricingMethod)) {
     g.InputLayerPricingIndex(p) = 1;
   } else if (g.InflatorIndex(pc) > 0 && g.CumulativeIndex(pc - 1) > 0 && g.LifoInventory(pc) > 0) {
     // Through its text as the other indexes: the 1.0512 a period was closed with comes
     // back as 1.0512, not as the 1.0511999 the quotient of two stored Singles gives, so that
     // closing the period again from these inputs gives its history again.
-    g.InputLayerPricingIndex(p) = ThroughText(DivideSingle(g.InflatorIndex(pc), g.CumulativeIndex(pc - 1)));
+    g.InputLayerPricingIndex(p) = IndexOfHistory(DivideSingle(g.InflatorIndex(pc), g.CumulativeIndex(pc - 1)));
   } else {
     g.InputLayerPricingIndex(p) = 1;
   }
@@ -328,7 +398,7 @@ FileResult RebuildLifoInputsFile() {
                      files_detail::ErrorDescription(e);
     Trace(" " + result.message);
   }
-  if (!Trim(previous).empty()) g.CurrentInputsFile = previous;
+  g.CurrentInputsFile = Trim(previous).empty() ? StoredInputsFileName(g.CurrentInputsFile) : previous;
   return result;
 }
 
@@ -509,12 +579,10 @@ void TakeValue(Inputs& in, Role role, long pool, double v) {
       in.fifo(pool) = v;
       break;
     case Role::kCurrentIndex:
-      in.index(pool) = v;
-      if (in.index(pool) == 0 || in.fifo(pool) == 0) in.index(pool) = 1;
+      in.index(pool) = CurrentIndexAsGiven(v, in.fifo(pool));
       break;
     case Role::kLayerPricingIndex:
-      in.lpi(pool) = v;
-      if (in.lpi(pool) == 0) in.lpi(pool) = 1;
+      in.lpi(pool) = LayerPricingIndexAsGiven(v);
       break;
     case Role::kLifoCostComplement:
       in.lcc(pool) = v;
@@ -542,7 +610,7 @@ String IndexValueProblem(Role role, long pool, const String& piece, double v) {
   if (!letters && IndexInRange(v)) return String();
   const String field = role == Role::kCurrentIndex ? "current index" : "layer pricing current index";
   return "the " + field + " " + piece + " for pool " + Num(pool) + " (" + Trim(g.PoolName.Get(pool)) + "), which is " +
-         (letters ? String("no number") : String("no index from 0 to 10 (0 liquidates the pool)"));
+         (letters ? String("no number") : String("no index from -2 to 10. ") + kIndexRangeRule);
 }
 
 // What the pool lines give: the inputs (copies of the shared input arrays with the
@@ -562,6 +630,9 @@ PoolLines ReadPoolLines(const HeldLines& held, const FieldMap& map, const String
   for (BArray<Double>* a : {&in.fifo, &in.index, &in.lcc, &in.fcc, &in.lpi}) EnsurePools(*a, poolCount);
 
   long pool = 0;  // the previous pool line's pool
+  // The pools the file gives values for, and those it gives an index: a pool whose lines
+  // hold no index has none given, which reads as an index of 0 does.
+  std::vector<bool> given(static_cast<size_t>(poolCount) + 1), indexGiven(given), layerIndexGiven(given);
   for (current = 0; current < held.text.size(); ++current) {
     const String& t = held.text[current];
     if (ParseNumber(Left(t, 10)) == 0) continue;
@@ -613,11 +684,21 @@ PoolLines ReadPoolLines(const HeldLines& held, const FieldMap& map, const String
       if (const String problem = IndexValueProblem(role, pool, pieces[m - 1], v); !problem.empty())
         throw InputFailure{problem};
       TakeValue(in, role, pool, v);
+      const auto at = static_cast<size_t>(pool);
+      given[at] = true;
+      if (role == Role::kCurrentIndex) indexGiven[at] = true;
+      if (role == Role::kLayerPricingIndex) layerIndexGiven[at] = true;
     }
     if (dropped) {
       Note(result, "Line " + Num(static_cast<long>(held.lineNumber[current])) + " of " + fileName +
                        ": values without a pool were skipped");
     }
+  }
+  for (long p = 1; p <= poolCount; ++p) {
+    const auto at = static_cast<size_t>(p);
+    if (!given[at]) continue;
+    if (!indexGiven[at]) in.index(p) = CurrentIndexAsGiven(0, in.fifo(p));
+    if (!layerIndexGiven[at] && WritesLayerPricingIndex()) in.lpi(p) = LayerPricingIndexAsGiven(0);
   }
   return read;
 }
@@ -704,6 +785,7 @@ FileResult ReadLifoInputsFile() {
   }
   std::string bytes;
   try {
+    RefuseFolderLinksOutOf(g.DiskDriveDefault, path, false);
     bytes = ReadFileBytes(path, kLifoInputsFileMaxBytes);
   } catch (const std::exception& e) {
     Fail(result, "The LIFO inputs file " + path + " could not be read: " + files_detail::ErrorDescription(e) +

@@ -32,6 +32,11 @@ inline constexpr std::size_t kLifoInputsFileMaxBytes = 1u << 20;  // 1 MiB
 // path with a folder is mapped as ResolveStoredPath does. "" for an empty name or one that
 // cannot be formed.
 String LifoInputsPath(const String& stored);
+// The name CurrentInputsFile (and so the setup file) keeps for an inputs file chosen at
+// `path`, whoever chose or wrote it: a file of the open company's folder by its bare name,
+// any other by its path (StoredPathInFolder), so that a copied or moved company folder
+// reads its own inputs.
+String StoredInputsFileName(const String& path);
 // Whether that file exists (false for an empty name).
 bool LifoInputsFileExists(const String& stored);
 // Whether the company's current inputs file (CurrentInputsFile) exists.
@@ -63,14 +68,30 @@ String LifoInputsFileNameForLabel(const String& folder, const String& label);
 // + .prn (12/31/2024 → inputs12_31_2024.prn, 2024 → inputs2024.prn).
 String PeriodInputsFileName(const String& folder, const String& label);
 
+// Two stored names of the one inputs file (company folders know no case; a name without a
+// folder is a file of the company folder).
+bool SameInputsFile(const String& a, const String& b);
+// The closed period whose inputs file `path` names (its archive "act12_23.prn" or its own
+// "inputs12_31_2023.prn"), or 0 when it names none.
+Integer ClosedPeriodOfInputsFile(const String& path);
+// The question every save of the period's inputs asks before it writes to `path` (Screen 3's
+// saves and an IPIC run's): "" when no question is needed, that is when no file is there or
+// when it is the current inputs file (CurrentInputsFile) and no closed period's; otherwise
+// the question whether to replace it, saying so when the file is a closed period's archive.
+// Asked with Yes and No, No the default, under kReplaceInputsTitle.
+String InputsReplaceQuestion(const String& path);
+inline constexpr const char* kReplaceInputsTitle = "REPLACE LIFO DATA FILE?";
+
 // Recreates the inputs file of the last closed period from the layer history under the
 // derived name; CurrentInputsFile keeps its previous value unless that was empty.
 FileResult RebuildLifoInputsFile();
 // The inputs of pool p (input arrays) for the period after `period`, carried over from that
 // period of the pool's history as the history arrays hold it: the FIFO, the current index
-// (1 without a LIFO inventory), the layer pricing index (layer pricing methods 2 and up:
-// the inflator over the previous cumulative index to seven digits, else 1) and, in the
-// retail method, the cost complements.
+// to six decimals as the inputs file states it (without a LIFO inventory: 1, or, for a pool
+// liquidated with a FIFO of half a unit or more, the liquidating index -2), the layer
+// pricing index (layer pricing methods 2 and up: the inflator over the previous cumulative
+// index to six decimals, else 1) and, in the retail method, the cost complements: the
+// inputs the period was closed with, so that it closes again to the same history.
 void SeedPoolInputsFromHistory(Integer p, long period);
 // Pool p without inputs: its FIFO, indexes and cost complements 0.
 void ClearPoolInputs(Integer p);
@@ -79,7 +100,9 @@ void ClearPoolInputs(Integer p);
 // retail method). The whole file is read and checked before any value is stored; a line
 // for a pool number of 0 or above PoolCount is skipped and noted; an index the engine may
 // not take (IndexInRange, or text that is no number) refuses the file, naming the line,
-// the pool and the field. A missing file beeps
+// the pool and the field. An index is read as every road reads it (CurrentIndexAsGiven,
+// LayerPricingIndexAsGiven): 0, or none on the pool's lines, is no index given and reads
+// as 1. A missing file beeps
 // six times and changes nothing (result.missing). When DataModified is -1 at the end the
 // Screen 3 fill hook runs.
 FileResult ReadLifoInputsFile();

@@ -154,6 +154,24 @@ bool IndexTakenInRange(Double taken) { return taken >= 0 && taken <= kLargestInd
 
 bool IndexInRange(Double index) { return IndexTakenInRange(IndexTheEngineTakes(index)); }
 
+Double CurrentIndexAsGiven(Double index, Double fifo) { return index == 0 || fifo == 0 ? 1.0 : index; }
+
+Double LayerPricingIndexAsGiven(Double index) { return index == 0 ? 1.0 : index; }
+
+const char* const kZeroIndexRule =
+    "An index of 0 is not taken: a LIFO inputs file reads an index of 0 as no index given, that is 1 (prices "
+    "unchanged), so the pool would be closed at 1. To liquidate the pool, give it a FIFO inventory of 0, or a "
+    "current index of -2.";
+
+const char* const kIndexRangeRule =
+    "An index is this period's prices over the last period's, above 0 and at most 10, such as 1.05. A negative "
+    "index counts as the index + 2 (-0.03 as 1.97), so -2 liquidates the pool.";
+
+bool FifoLiquidatesPool(Double fifo, Integer roundToThousands) {
+  const Double units = fifo * 1000 / std::pow(10.0, roundToThousands + 3);
+  return !(units >= 0.5);
+}
+
 String FormatDecimals(Double value, Integer decimals) {
   if (decimals < 0) decimals = 0;
   // Step 1: k digits before the point, at least 1.

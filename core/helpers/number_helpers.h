@@ -63,6 +63,42 @@ bool IndexTakenInRange(Double taken);
 // Whether an index as stored (before the engine's adjustment) is one the engine may take.
 bool IndexInRange(Double index);
 
+// How every road reads a pool's index for the period under way, one reading from what is
+// typed or read to what is shown, saved, read back and closed. An index of 0 is no index
+// given and counts as 1 (prices unchanged), as inputs files have always been read, and so
+// does the current index of a pool without FIFO (which is liquidated whatever its index).
+// A pool is liquidated by a FIFO inventory of 0 or by the current index kLiquidatingIndex,
+// which the engine takes as 0 (the index + 2). A layer pricing index liquidates nothing: the
+// engine prices a layer at 1 for one of 0 or below.
+inline constexpr Double kLiquidatingIndex = -2;
+Double CurrentIndexAsGiven(Double index, Double fifo);
+Double LayerPricingIndexAsGiven(Double index);
+// Why an index of 0 is not taken, and how a pool is liquidated instead: the one text that
+// every refusal of a typed, pasted or batch index of 0 ends with, after naming the pool.
+extern const char* const kZeroIndexRule;
+// What an index may be, for the refusals of an index out of range (typed, read or in a
+// batch row).
+extern const char* const kIndexRangeRule;
+// The FIFO-weighted harmonic mean of pools' indexes that a totals line shows (Screen 3,
+// Reports 18 and 18c): each pool's FIFO counts with its own deflated FIFO, so a pool without
+// an index above 0 (a liquidated one) adds to neither and the mean lies among the indexes of
+// the others.
+struct FifoWeightedIndex {
+  Double fifo = 0;      // FIFO of the pools with an index above 0
+  Double deflated = 0;  // their FIFO over their index
+  void Add(Double poolFifo, Double index) {
+    if (!(index > 0)) return;
+    fifo += poolFifo;
+    deflated += poolFifo / index;
+  }
+  bool HasAverage() const { return deflated != 0; }
+  Double Average() const { return fifo / deflated; }
+};
+
+// Whether a FIFO inventory is below half a rounding unit (the dollar, or the thousand with
+// `roundToThousands` -3): the pool is then fully liquidated.
+bool FifoLiquidatesPool(Double fifo, Integer roundToThousands);
+
 // The caption of the message that refuses an entry.
 inline constexpr const char* kEntryRefusedTitle = "Entry not taken";
 

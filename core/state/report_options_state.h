@@ -99,6 +99,29 @@ class IpicSettings {
   BArray<String> texts_{0, kIpicTextCount};
 };
 
+// The IPIC settings screen's choices "for the next calculation only": the index months and
+// the 10% option the next run uses in place of the company's own (PutAsideIndexMonth,
+// PutAsidePriorYearIndexMonth and PutAsideBlsWeightsCode name what they replace). They live
+// here only, never in the settings file: while they are pending in the company folder
+// `folder`, the file's writer writes the company's own values in their place and its reader
+// puts them back over what it read (core/files/ipic_info.h), so the file holds the company's
+// saved settings however the program ends.
+struct IpicNextCalculationSettings {
+  String folder;                     // the company folder they were chosen in; "" none pending
+  bool indexMonth = false;           // IndexMonth replaced: the company's own, the next run's
+  String ownIndexMonth, nextIndexMonth;
+  bool priorYearIndexMonth = false;  // PriorYearIndexMonth replaced
+  String ownPriorYearIndexMonth, nextPriorYearIndexMonth;
+  bool tenPercentOption = false;     // TenPercentPools and BlsWeightsPoolTotal kept as they were
+  BArray<Integer> ownTenPercentPools{0, 0};
+  Integer ownBlsWeightsPoolTotal = 0;
+  BArray<Integer> nextTenPercentPools{0, 0};
+  Integer nextBlsWeightsPoolTotal = 0;
+
+  // Pending for the company whose folder is `companyFolder`.
+  bool PendingIn(const String& companyFolder) const { return !folder.empty() && folder == companyFolder; }
+};
+
 struct ReportOptionsState : IpicSettings {
   // ---- Report selection and options ----
   Integer ReportSelector = 0;         // HistoryReportMode
@@ -181,6 +204,7 @@ struct ReportOptionsState : IpicSettings {
   Integer DisablePpiReassignment = 0;
   Integer Report26Enabled = 0;
   String SavedIpicDataFile;
+  IpicNextCalculationSettings IpicNextCalculation;
   // The year of the IPIC calculation: the run's (the data input screen's Start), or the one
   // the main menu, the IPIC menu and the year-end projection work out from the last closed
   // period. 0 while a saved reports workbook is viewed.

@@ -16,8 +16,8 @@ extern SharedState g;
 
 // Marks the grid writes that follow as a builder's own (BuilderWriting 1), so a sheet's
 // edit event does not take them for the user's. On leaving, the mark found is back, unless
-// KeepMark (the mark outlives the scope: Report 16's build leaves it for the screen's opener
-// to clear once the screen is shown) or ClearMark (the mark goes: the sheet is built).
+// KeepMark (the mark outlives the scope: the pool history build leaves it for the screen's
+// load to clear once every sheet is built) or ClearMark (the mark goes: the sheet is built).
 class BuilderWritesScope {
  public:
   BuilderWritesScope() : found_(g.BuilderWriting) { g.BuilderWriting = 1; }

@@ -32,24 +32,32 @@ Integer PoolOfRow(const WorkbookGrid& grid, Long row) {
   return CInt(v);
 }
 
-// An index cell as the calculation takes it: a typed percentage ("5%", "-3%") becomes 1
-// plus that percentage, a negative number the number + 2 (-0.03 is 1.97), what stays below
-// 0 an index of 0 (the pool is liquidated). The index so adjusted is never negative, so a
-// later pass finds nothing more to adjust: an entry is adjusted once, as it was typed.
-// Returns the cell's number afterwards.
-double NormaliseIndexCell(WorkbookGrid& grid, Long row, Long col, bool setFormat) {
+// An index cell as the calculation takes it, and as it is then shown, saved and closed: a
+// typed percentage ("5%", "-3%") becomes 1 plus that percentage, a negative number the
+// number + 2 (-0.03 is 1.97). A current index that comes to 0 or below so is the
+// liquidating index (-2), kept as it stands; a layer pricing index there is 1, as the
+// engine prices with it. Then the one reading of every road: an index of 0 or none (a
+// cleared cell), and the current index of a pool without FIFO, is 1. The index so adjusted
+// is 1, the liquidating index or above 0, so a later pass finds nothing more to adjust: an
+// entry is adjusted once, as it was typed. Returns the cell's number afterwards.
+double NormaliseIndexCell(WorkbookGrid& grid, Long row, Long col, bool currentIndex, Double fifo) {
+  const Double atOrBelowZero = currentIndex ? kLiquidatingIndex : 1.0;
   if (grid.CellTypeRC(row, col) == GridCellType::kText) {
     const String text = grid.TextRC(row, col);
     if (HasPercent(text)) {
-      if (setFormat) {
+      if (currentIndex) {
         grid.SetSelection(row, col, row, col);
         grid.SetNumberFormat(kIndexFormat);
       }
-      grid.SetNumberRC(row, col, std::max(0.0, ParseNumber(text) / 100 + 1));
+      const double adjusted = ParseNumber(text) / 100 + 1;
+      grid.SetNumberRC(row, col, adjusted > 0 ? adjusted : atOrBelowZero);
     }
   }
-  if (const double v = grid.NumberRC(row, col); v < 0) grid.SetNumberRC(row, col, std::max(0.0, v + 2));
-  return grid.NumberRC(row, col);
+  double v = grid.NumberRC(row, col);
+  if (v < 0 && v != atOrBelowZero) v = v + 2 > 0 ? v + 2 : atOrBelowZero;
+  v = currentIndex ? CurrentIndexAsGiven(v, fifo) : LayerPricingIndexAsGiven(v);
+  if (v != grid.NumberRC(row, col) || grid.CellTypeRC(row, col) != GridCellType::kNumber) grid.SetNumberRC(row, col, v);
+  return v;
 }
 
 String Label(long period) { return g.PeriodName.Get(period); }
@@ -121,9 +129,10 @@ void ProvisionComponentsOf(bool newPool, bool layerIndexGiven, Double (&comp)[6]
                                                       comp[kProvisionLifoCc] + comp[kProvisionFifoCc]);
     }
   }
-  // Full liquidation.
-  if (g.CurrentFifo < 0.5) {
-    comp[kProvisionLayer] = newPool ? 0 : -g.LifoReserve.Get(pc);
+  // Full liquidation, as the engine has it (no FIFO worth half a rounding unit, or the
+  // liquidating index): the whole expense is the layers' going.
+  if (FifoLiquidatesPool(g.CurrentFifo, g.RoundToThousands) || (!newPool && !(g.CurrentIndexInput > 0))) {
+    comp[kProvisionLayer] = newPool ? 0 : g.CurrentLifoExpense;
     for (int k = kProvisionIndex; k <= kProvisionFifoCc; ++k) comp[k] = 0;
   }
   comp[kProvisionWhole] = g.CurrentLifoExpense;
@@ -176,9 +185,7 @@ bool IsInventoryColumn(const Screen3Layout& layout, Long col) {
 // What each input cell takes, as its refusals say it.
 constexpr const char* kInventoryTakes =
     "A FIFO inventory is a number of 0 or more, such as 1,234,567, $5,000 or 0 for a pool sold out.";
-constexpr const char* kIndexTakes =
-    "An index is this period's prices over the last period's, from 0 to 10, such as 1.05; or type the change "
-    "in percent, such as 5% or -3%. An index of 0 liquidates the pool.";
+String IndexTakes() { return String(kIndexRangeRule) + " Or type the change in percent, such as 5% or -3%."; }
 constexpr const char* kCostComplementTakes = "A cost complement is a number such as 0.65.";
 
 }  // namespace
@@ -194,14 +201,19 @@ String Screen3EntryProblem(const Screen3Layout& layout, Long row, Long col, cons
   const String place = Screen3Place(layout, row, col);
   const bool index = IsIndexColumn(layout, col);
   const bool inventory = IsInventoryColumn(layout, col);
-  const String takes = index ? kIndexTakes : inventory ? kInventoryTakes : kCostComplementTakes;
+  const String takes = index ? IndexTakes() : String(inventory ? kInventoryTakes : kCostComplementTakes);
   if (String problem = NumberEntryProblemAt(entry, place, index, takes); !problem.empty()) return problem;
   if (Trim(entry).empty()) return String();
   if (index) {
     // The index the calculation makes of the entry (a negative number + 2, a percentage
-    // 1 plus it) lies where a price index can.
+    // 1 plus it) lies where a price index can. One of 0 is refused: an inputs file reads 0
+    // as 1, so it would be shown and closed as something else than was typed; only the
+    // liquidating index -2, typed as a current index, comes to 0.
     const Double adjusted = Screen3IndexOfEntry(entry);
-    if (!IndexTakenInRange(adjusted)) return EntryNotTaken(entry, place, kIndexTakes);
+    const NumberEntry typed = ReadNumberEntry(entry, true);
+    const bool liquidating = col == 6 && !typed.percent && typed.value == kLiquidatingIndex;
+    if (adjusted == 0 && !liquidating) return EntryNotTaken(entry, place, kZeroIndexRule);
+    if (!IndexTakenInRange(adjusted)) return EntryNotTaken(entry, place, IndexTakes());
   }
   if (inventory) return NumberEntryOutOfBounds(entry, place, false, 0, kLargestNumberEntry, kInventoryTakes);
   return String();
@@ -320,8 +332,8 @@ void WriteTitleRows(WorkbookGrid& grid, const Screen3Layout& L) {
 void ReadPoolInputs(WorkbookGrid& grid, const Screen3Layout& L, Integer p, Long r, Long editedCol) {
   const Long c0 = L.c0;
   g.InputFifo(p) = grid.NumberRC(r, 4);
-  g.InputCurrentIndex(p) = NormaliseIndexCell(grid, r, 6, true);
-  if (L.dualIndex) g.InputLayerPricingIndex(p) = NormaliseIndexCell(grid, r, 8, false);
+  g.InputCurrentIndex(p) = NormaliseIndexCell(grid, r, 6, true, g.InputFifo(p));
+  if (L.dualIndex) g.InputLayerPricingIndex(p) = NormaliseIndexCell(grid, r, 8, false, g.InputFifo(p));
   if (L.retail) {
     if (grid.NumberRC(r, c0 + 1) <= 0 && grid.NumberRC(r, 4) > 0) grid.SetNumberRC(r, c0 + 1, 0.5);
     g.InputLifoCostComplement(p) = grid.NumberRC(r, c0 + 1);
@@ -378,8 +390,8 @@ void WriteProvisionRow(WorkbookGrid& grid, Screen3Session& session, Integer p, L
 // The sums of the totals row over the pools calculated, and whether any pool's layers erode.
 struct CalcSums {
   Double totalFifo = 0;
-  Double sumFifoOverIndex = 0;
-  Double sumFifoOverLayerIndex = 0;
+  FifoWeightedIndex index;
+  FifoWeightedIndex layerIndex;
   Double sumLifoCc = 0;
   Double sumFifoCc = 0;
   Double totalExpense = 0;
@@ -387,14 +399,12 @@ struct CalcSums {
   bool erosion = false;
 };
 
-// Adds pool p's inputs and its LIFO result as the engine left it; an index of 0 has no place
-// in the weighted averages.
+// Adds pool p's inputs and its LIFO result as the engine left it; each index average counts
+// a pool's FIFO with its own deflated FIFO, so a liquidating index has no place in it.
 CalcSums AddPoolToSums(CalcSums s, const Screen3Layout& L, Integer p) {
   s.totalFifo += g.InputFifo(p);
-  if (g.InputCurrentIndex(p) != 0) s.sumFifoOverIndex += g.InputFifo(p) / g.InputCurrentIndex(p);
-  if (L.dualIndex && g.InputLayerPricingIndex(p) != 0) {
-    s.sumFifoOverLayerIndex += g.InputFifo(p) / g.InputLayerPricingIndex(p);
-  }
+  s.index.Add(g.InputFifo(p), IndexTheEngineTakes(g.InputCurrentIndex(p)));
+  if (L.dualIndex) s.layerIndex.Add(g.InputFifo(p), IndexTheEngineTakes(g.InputLayerPricingIndex(p)));
   if (L.retail) {
     s.sumLifoCc += g.InputLifoCostComplement(p) * g.InputFifo(p);
     s.sumFifoCc += g.InputFifoCostComplement(p) * g.InputFifo(p);
@@ -459,8 +469,8 @@ void WriteProvisionTotals(WorkbookGrid& grid, const Screen3Layout& L, const BArr
 void WriteCalcTotals(WorkbookGrid& grid, const Screen3Layout& L, const CalcSums& s) {
   const Long c0 = L.c0;
   grid.SetNumberRC(L.T, 4, s.totalFifo);
-  if (s.sumFifoOverIndex != 0) grid.SetNumberRC(L.T, 6, s.totalFifo / s.sumFifoOverIndex);
-  if (L.dualIndex && s.sumFifoOverLayerIndex != 0) grid.SetNumberRC(L.T, 8, s.totalFifo / s.sumFifoOverLayerIndex);
+  if (s.index.HasAverage()) grid.SetNumberRC(L.T, 6, s.index.Average());
+  if (L.dualIndex && s.layerIndex.HasAverage()) grid.SetNumberRC(L.T, 8, s.layerIndex.Average());
   if (L.retail) {
     if (s.totalFifo != 0) {
       grid.SetNumberRC(L.T, c0 + 1, s.sumLifoCc / s.totalFifo);

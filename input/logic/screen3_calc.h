@@ -69,9 +69,11 @@ Double Screen3IndexOfEntry(const String& entry);
 
 // Why an entry typed into a pool row's FIFO, index or cost complement cell cannot be
 // taken, or "" when it can (other cells take any entry): no number, a negative FIFO or
-// cost FIFO inventory, or an index that, adjusted as the calculation adjusts it, lies
-// outside 0 to kLargestIndex (IndexTakenInRange). The message names the pool and the column as the
-// headings label them, and says what the cell takes. Index cells take a percentage.
+// cost FIFO inventory, an index of 0 (kZeroIndexRule: every road reads 0 as 1; the current
+// index -2 liquidates the pool), or an index that, adjusted as the calculation adjusts it,
+// lies outside 0 to kLargestIndex (IndexTakenInRange). The message names the pool and the
+// column as the headings label them, and says what the cell takes. Index cells take a
+// percentage. The one check of an entry into a cell, typed or pasted.
 String Screen3EntryProblem(const Screen3Layout& layout, Long row, Long col, const String& entry);
 
 // The same for a pasted entry, which may also fall on a cell that takes no entry (a locked

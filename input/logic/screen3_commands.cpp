@@ -40,7 +40,7 @@ bool RunDialog(FileDialog& dialog, Integer action) {
 // The inputs file under a new name; on failure the old name stays.
 bool WriteInputsAs(const String& path) {
   const String old = g.CurrentInputsFile;
-  g.CurrentInputsFile = path;
+  g.CurrentInputsFile = StoredInputsFileName(path);
   if (!WriteLifoInputsFile().ok) {
     g.CurrentInputsFile = old;
     return false;
@@ -137,7 +137,7 @@ bool ChooseDifferentInputsFile(FileDialog& dialog) {
   }
   if (dialog.FileName.find("*.") != String::npos) return false;
   const String old = g.CurrentInputsFile;
-  g.CurrentInputsFile = dialog.FileName;
+  g.CurrentInputsFile = StoredInputsFileName(dialog.FileName);
   if (!WriteCompanySetup().ok) {
     g.CurrentInputsFile = old;
     return false;

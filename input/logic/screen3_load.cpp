@@ -8,6 +8,7 @@
 #include "core/files/company_setup.h"
 #include "core/files/layer_history.h"
 #include "core/files/lifo_inputs.h"
+#include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
 #include "core/startup/sysinfo.h"
 #include "core/state/shared_state.h"
@@ -45,35 +46,7 @@ void Protect(WorkbookGrid& grid, Long row1, Long col1, Long row2, Long col2, boo
 
 }  // namespace
 
-namespace {
-
-// Two stored names of the one inputs file (company folders know no case).
-bool SameInputsFile(const String& a, const String& b) {
-  const String pa = LifoInputsPath(a);
-  return !pa.empty() && UCase(pa) == UCase(LifoInputsPath(b));
-}
-
-}  // namespace
-
 String NextPeriodInputsFile() { return PeriodInputsFileName(g.DiskDriveDefault, Label(g.PeriodsClosed + 1)); }
-
-Integer ClosedPeriodOfInputsFile(const String& path) {
-  auto baseName = [](const String& p) {
-    const size_t cut = p.find_last_of("\\/");
-    return UCase(Trim(cut == String::npos ? p : p.substr(cut + 1)));
-  };
-  const String name = baseName(path);
-  if (name.empty()) return 0;
-  for (Integer k = g.PeriodsClosed; k >= 1; --k) {
-    const String label = Label(k);
-    if (Trim(label).empty()) continue;
-    if (name == baseName(LifoInputsFileNameForLabel(String(), label)) ||
-        name == baseName(PeriodInputsFileName(String(), label))) {
-      return k;
-    }
-  }
-  return 0;
-}
 
 String ProposedInputsFile(bool toLoad) {
   const String& current = g.CurrentInputsFile;
@@ -85,17 +58,8 @@ String ProposedInputsFile(bool toLoad) {
 }
 
 bool ConfirmInputsOverwrite(const String& path) {
-  if (!LifoInputsFileExists(path)) return true;
-  const Integer closed = ClosedPeriodOfInputsFile(path);
-  // The file the screen shows ("DATA FILE NAME:") is saved as asked, unless it is an archive.
-  if (closed == 0 && SameInputsFile(path, g.CurrentInputsFile)) return true;
-  String text = "The LIFO inputs file " + path + " already exists.";
-  if (closed != 0) {
-    text += String(kParagraph) + "It holds the inputs of the closed period " + Label(closed) +
-            ": replacing it writes the " + Label(g.PeriodsClosed + 1) + " inputs over that archive.";
-  }
-  text += String(kParagraph) + "Do you want to replace it?";
-  return MsgBox(text, vbYesNo + vbExclamation + vbDefaultButton2, "REPLACE LIFO DATA FILE?") == vbYes;
+  const String question = InputsReplaceQuestion(path);
+  return question.empty() || MsgBox(question, vbYesNo + vbExclamation + vbDefaultButton2, kReplaceInputsTitle) == vbYes;
 }
 
 void SeedInputsFromLastClosedPeriod(PoolHistoryCache& history) {
@@ -126,7 +90,7 @@ Screen3LoadStatus PrepareScreen3Inputs(FileDialog& dialog, PoolHistoryCache& his
       if (!rebuilt.ok) LogTrace(" frmScreen3 load: last period's inputs file not rebuilt: " + rebuilt.message);
     } else {
       SeedInputsFromLastClosedPeriod(history);
-      if (Trim(g.CurrentInputsFile).empty()) g.CurrentInputsFile = lastPeriodFile;
+      if (Trim(g.CurrentInputsFile).empty()) g.CurrentInputsFile = StoredInputsFileName(lastPeriodFile);
     }
     if (!Trim(remembered).empty()) g.CurrentInputsFile = remembered;
 
@@ -145,7 +109,7 @@ Screen3LoadStatus PrepareScreen3Inputs(FileDialog& dialog, PoolHistoryCache& his
         MakeProgramFolderCurrent();
         return Screen3LoadStatus::kCancelled;
       }
-      g.CurrentInputsFile = dialog.FileName;
+      g.CurrentInputsFile = StoredInputsFileName(dialog.FileName);
     }
     // The period under way's own file, not saved yet: its inputs start from the last
     // closed period's figures, seeded above.
@@ -301,8 +265,8 @@ void WritePoolInputs(WorkbookGrid& grid, const Screen3Layout& L, Integer p, Long
 // expense and inventory of every pool.
 struct LoadSums {
   Double lastYearFifo = 0;
-  Double fifoOverIndex = 0;
-  Double fifoOverLayerIndex = 0;
+  FifoWeightedIndex lastYearIndex;
+  FifoWeightedIndex lastYearLayerIndex;
   Double lifoCcTimesFifo = 0;
   Double costFifo = 0;
   Double lifoExpense = 0;
@@ -313,12 +277,12 @@ struct LoadSums {
 LoadSums AddPoolToSums(LoadSums s, const Screen3Layout& L, bool isNew, const LastYearFigures& ly, Integer pc) {
   if (!isNew) {
     s.lastYearFifo += ly.fifo;
-    if (g.CurrentYearIndex(pc) != 0) s.fifoOverIndex += ly.fifo / g.CurrentYearIndex(pc);
+    s.lastYearIndex.Add(ly.fifo, g.CurrentYearIndex(pc));
     if (L.dualIndex) {
       if (pc == 1) {
-        s.fifoOverLayerIndex += ly.fifo;
-      } else if (g.CumulativeIndex.Get(pc - 1) != 0 && ly.layerIndex != 0) {
-        s.fifoOverLayerIndex += ly.fifo / ly.layerIndex;
+        s.lastYearLayerIndex.Add(ly.fifo, 1.0);
+      } else if (g.CumulativeIndex.Get(pc - 1) != 0) {
+        s.lastYearLayerIndex.Add(ly.fifo, ly.layerIndex);
       }
     }
     if (L.retail) {
@@ -379,8 +343,8 @@ void WriteLoadTotals(WorkbookGrid& grid, const Screen3Layout& L, const LoadSums&
   const Long T = L.T;
   grid.SetTextRC(T, 2, "   TOTALS OR WTD AVG");
   grid.SetNumberRC(T, 3, s.lastYearFifo);
-  if (s.fifoOverIndex != 0) grid.SetNumberRC(T, 5, s.lastYearFifo / s.fifoOverIndex);
-  if (L.dualIndex && s.fifoOverLayerIndex != 0) grid.SetNumberRC(T, 7, s.lastYearFifo / s.fifoOverLayerIndex);
+  if (s.lastYearIndex.HasAverage()) grid.SetNumberRC(T, 5, s.lastYearIndex.Average());
+  if (L.dualIndex && s.lastYearLayerIndex.HasAverage()) grid.SetNumberRC(T, 7, s.lastYearLayerIndex.Average());
   if (L.retail && s.lastYearFifo != 0) {
     grid.SetNumberRC(T, L.c0, s.lifoCcTimesFifo / s.lastYearFifo);
     grid.SetNumberRC(T, L.c0 + 2, s.costFifo / s.lastYearFifo);

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "controls/brdialog/file_dialog.h"
+#include "core/files/lifo_inputs.h"
 #include "input/logic/screen3_calc.h"
 #include "platform/grid/workbook_grid.h"
 
@@ -22,15 +23,11 @@ inline constexpr const char* kLifoInputsFilter = "LIFO Input Data(.prn)|*.prn|AL
 
 // The period under way's own inputs file in the company folder ("inputs12_31_2024.prn").
 String NextPeriodInputsFile();
-// The closed period whose inputs file `path` names (its archive "act12_23.prn" or its own
-// "inputs12_31_2023.prn"), or 0 when it names none.
-Integer ClosedPeriodOfInputsFile(const String& path);
 // The inputs file the load (`toLoad`) and save prompts propose: the current one, unless it
 // is none, a closed period's or, to load, not there; then the period under way's own.
 String ProposedInputsFile(bool toLoad);
-// Whether the inputs may be written to `path`: yes when no file is there, or when it is the
-// current inputs file (the one the screen names) and no closed period's; otherwise the user
-// is asked first (No is the default), and told when the file is a closed period's archive.
+// Whether the inputs may be written to `path`: yes when InputsReplaceQuestion
+// (core/files/lifo_inputs.h) asks nothing, otherwise when the user answers Yes to it.
 bool ConfirmInputsOverwrite(const String& path);
 
 // Seeds the per-pool inputs of every named pool based by the last closed period from that

@@ -16,6 +16,7 @@
 #include "ipic/computations/report_text.h"
 #include "ipic/computations/run_hooks.h"
 #include "platform/basic/convert.h"
+#include "platform/basic/dialogs.h"
 #include "platform/basic/format.h"
 #include "platform/basic/strings.h"
 #include "platform/fs/path.h"
@@ -48,6 +49,8 @@ struct Report23SRun {
   std::vector<Integer> unpricedPools;
   // every shown pool has been handed over: the inputs may be saved once the reports are built
   bool handedOver = false;
+  // the pools whose inputs the run replaced by its own
+  std::vector<Integer> handedOverPools;
 };
 
 Report23SRun run;
@@ -580,6 +583,8 @@ void HandOverPoolInputs(Integer p) {
   // A pool with dollars but no index hands over nothing: its inputs stay as they were
   // read, never an index of 0 that a later reader would take for 1.
   if (g.PoolFifoTotal(p) != 0 && g.PoolIpicIndex(g.CurrentYearSlot, p) == 0) return;
+  if (std::find(run.handedOverPools.begin(), run.handedOverPools.end(), p) == run.handedOverPools.end())
+    run.handedOverPools.push_back(p);
   Double second = 0;
   if (g.UnroundedForIpic() != 0) {
     g.InputFifo(p) = ReportRounded(g.PoolFifoTotal(p) / 1000, 3);
@@ -614,6 +619,72 @@ bool LifoInputsToSave() {
          g.RunHasPoolIndex();
 }
 
+namespace {
+
+// Why the index a pool hands over cannot be taken ("" when it can): one the LIFO inputs take
+// as it stands (IndexTakenInRange: never a negative one, which a stored index would mean as
+// the index + 2), and above 0 for a pool with dollars. A pool without dollars hands over the
+// 0 of its missing index, which liquidates it; the index means nothing there.
+String HandedOverIndexProblem(const char* what, Double index, bool withDollars) {
+  if (IndexTakenInRange(index) && (index > 0 || !withDollars)) return String();
+  return String(what) + " " + Format(index, kIndexPicture) + " is no index from 0 to 10" +
+         (index == 0 ? String(" (0 with FIFO dollars)") : index < 0 ? String(" (it is negative)") : String());
+}
+
+}  // namespace
+
+String HandOverRangeProblems() {
+  String list;
+  for (const Integer p : run.handedOverPools) {
+    if (!g.InputCurrentIndex.InBounds(p)) continue;
+    const bool withDollars = g.PoolFifoTotal.Get(p) != 0;
+    std::vector<String> problems;
+    if (String problem = HandedOverIndexProblem("the current index", g.InputCurrentIndex(p), withDollars);
+        !problem.empty())
+      problems.push_back(problem);
+    if (RunsInflatorIndex(g.LayerPricingMethod) && g.InputLayerPricingIndex.InBounds(p)) {
+      if (String problem =
+              HandedOverIndexProblem("the layer pricing index", g.InputLayerPricingIndex(p), withDollars);
+          !problem.empty())
+        problems.push_back(problem);
+    }
+    if (problems.empty()) continue;
+    String line = "\n\rPool " + CStr(p) + " (" + Trim(g.IpicPoolName.Get(p)) + "): ";
+    for (std::size_t k = 0; k < problems.size(); ++k) line += (k == 0 ? "" : "; ") + problems[k];
+    line += "; its IPIC index is " + Format(g.PoolIpicIndex.Get(g.CurrentYearSlot, p), kIndexPicture);
+    if (RunsInflatorIndex(g.LayerPricingMethod))
+      line += " (inflator " + Format(g.InflatorPoolIpicIndex.Get(g.CurrentYearSlot, p), kIndexPicture) + ")";
+    line += " at an inflation factor of " + g.InflationFactorText + ".";
+    list += line;
+  }
+  return list;
+}
+
+bool HandOverMayBeSaved() {
+  if (const String problems = HandOverRangeProblems(); !problems.empty()) {
+    IpicRunHooks().Message(
+        "The IPIC calculation cannot hand these pools' indexes over to the period's LIFO inputs:" + problems +
+            "\n\r\n\rThe LIFO inputs take an index above 0 and at most 10, as Screen 3 and the inputs file do. "
+            "Nothing was saved: the company's files stay as they were.\n\r\n\rCheck the inflation factor in the "
+            "IPIC method settings and the BLS index files, then run the calculation again.",
+        0, "IPIC INDEX OUT OF RANGE");
+    return false;
+  }
+  // The inputs file is named after the data workbook, and may be another file of the
+  // company: it is replaced only as a save on Screen 3 would replace it.
+  const String path = g.DiskDriveDefault + LifoInputsBaseName(g.LastIpicDataFile()) + ".prn";
+  const String question = InputsReplaceQuestion(path);
+  if (question.empty()) return true;
+  if (IpicRunHooks().Message(question, vbYesNo + vbExclamation + vbDefaultButton2, kReplaceInputsTitle) == vbYes)
+    return true;
+  IpicRunHooks().Message("The LIFO inputs file " + path + " was kept, so nothing of this run was saved: the "
+                         "company's files stay as they were.\n\r\n\rThe run's inputs file is named after its IPIC "
+                         "data input workbook: to keep the run's figures, save the workbook under another name "
+                         "and run the calculation again.",
+                         0, "IPIC RESULTS NOT SAVED");
+  return false;
+}
+
 bool SaveLifoInputs(const std::vector<String>& alsoProtect, const std::function<FileResult()>& alsoWrite) {
   if (!LifoInputsToSave()) return true;
   const String name = LifoInputsBaseName(g.LastIpicDataFile());
@@ -626,6 +697,13 @@ bool SaveLifoInputs(const std::vector<String>& alsoProtect, const std::function<
     return false;
   }
   g.DataModified = 1;
+  // The inputs the run goes on with are the saved file's, as the close and Screen 3 read
+  // them (whole cost FIFO dollars, the indexes to the file's decimals), so that the LIFO
+  // figures the reports window shows from them are the ones the close books. A saved file
+  // the reader refuses has told the user why (the close will refuse it as well); the save
+  // itself stands, and the run goes on with its own inputs.
+  const Integer errorFlag = g.ErrorFlag;
+  if (!ReadLifoInputsFile().ok) g.ErrorFlag = errorFlag;
   return true;
 }
 

@@ -37,10 +37,24 @@ Integer HandOverPoolCount();
 // True when the last BuildReport23S handed every shown pool over, the run is of the next
 // period to close, the IPIC data file names an inputs file and some pool has an index.
 bool LifoInputsToSave();
+// The pools whose handed-over index the LIFO inputs do not take, one line each naming the
+// pool, the index and why, with the pool's IPIC index and the inflation factor; "" when
+// every handed-over index is taken: the current index (and, under the dual index method,
+// the layer pricing index) as the inputs now hold it, after the cumulative index block
+// handed its column 10 over, is one IndexTakenInRange takes (never negative) and above 0
+// for a pool with FIFO dollars.
+String HandOverRangeProblems();
+// Before SaveLifoInputs: true when what the last BuildReport23S handed over may be saved.
+// False, after a message, when an index is out of range (HandOverRangeProblems) or when the
+// inputs file it would write is another existing file (InputsReplaceQuestion,
+// core/files/lifo_inputs.h, asked through the run's host) and the user keeps it; then
+// nothing may be saved.
+bool HandOverMayBeSaved();
 // Saves what the last BuildReport23S handed over when LifoInputsToSave, as one change of
 // the company with the files `alsoWrite` writes (`alsoProtect`). True when nothing had to
 // be saved or the save succeeded; a failed write has shown its message naming the file,
-// is recorded in IpicRunErrors and leaves DataModified as it was.
+// is recorded in IpicRunErrors and leaves DataModified as it was. After a save the input
+// arrays hold what the saved file gives back, as the close will read it.
 bool SaveLifoInputs(const std::vector<String>& alsoProtect = {}, const std::function<FileResult()>& alsoWrite = {});
 // The inputs file name made from the IPIC data file's path: the file name up to its last
 // "." (the whole name when it has none), "\" or "/" separating folders; "" when the path

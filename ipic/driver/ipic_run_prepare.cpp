@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "core/state/layer_pricing.h"
+#include "core/files/ipic_info.h"
 #include "core/helpers/number_helpers.h"
 #include "core/state/shared_state.h"
 #include "ipic/computations/ten_percent_method.h"
@@ -115,6 +116,16 @@ bool MonthNumberFromName(IpicRunContext& run, const String& text) {
 }
 
 bool PrepareRun(IpicRunContext& run) {
+  // A factor the regulations do not use is never applied (the settings screen and the
+  // settings file's reader refuse it too).
+  if (const String problem = InflationFactorProblem(g.InflationFactorPercent()); !problem.empty()) {
+    Host().Message("The " + problem + "." + kRunBreak + kRunBreak + "The calculation was not run; nothing was saved." +
+                       kRunBreak + kRunBreak +
+                       "Correct it in the IPIC Methods Setup Screen(accessed from IPIC Menu)." + kRunBreak + kRunBreak +
+                       "Click OK to return to IPIC Menu.",
+                   vbOKOnly, "IPIC INFLATION FACTOR NOT TAKEN");
+    return EndRun(run, IpicRunAbandoned, {true, false, true});
+  }
   ForgetPpiCodeList();
   if (g.TenPercentPools(0) == 0) g.BlsWeightsPoolTotal() = 1;
   g.CustomerCategoryList = 0;
@@ -136,8 +147,7 @@ bool PrepareRun(IpicRunContext& run) {
   if (RunsInflatorIndex(g.LayerPricingMethod)) g.Report23SITable.ReDim(0, 60, 0, columns);
   g.RunFlags.ReDim(0, 20);
   run.CategoryLineCount = 7000;
-  Single factor = static_cast<Single>(ParseNumber(g.InflationFactorPercent()));
-  if (factor > 1) factor = factor / 100;
+  const Single factor = InflationFactorOfPercent(g.InflationFactorPercent());
   g.InflationFactor = factor;
   g.InflationFactorText = Trim(CStr(static_cast<Single>(factor * 100))) + "%";
   Host().PercentValue(5);

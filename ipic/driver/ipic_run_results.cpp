@@ -229,6 +229,9 @@ bool SaveRunFiles(IpicRunContext& run) {
     writeSettings = [&run] { return WritePoolingSettings(run); };
   }
   if (LifoInputsToSave()) {
+    // An index out of range, or an inputs file the user keeps: nothing of the run is saved
+    // (the message has been shown) and the run ends as abandoned.
+    if (!HandOverMayBeSaved()) return EndRun(run, IpicRunAbandoned);
     run.PoolingSettingsPending = false;  // written with the inputs, or put back with them
     (void)SaveLifoInputs(settingsFile, writeSettings);
   } else if (writeSettings) {

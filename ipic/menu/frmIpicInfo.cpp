@@ -98,7 +98,7 @@ void frmIpicInfo::BuildControls() {
   auto* buttons = new QHBoxLayout();
   Command1 = new QPushButton(QStringLiteral("Exit and Save Settings"), this);
   Command2 = new QPushButton(QStringLiteral("Exit and Don't Save Settings"), this);
-  Command3 = new QPushButton(QStringLiteral("Exit and Use These Settings for Next Calculation Only (Saved Until Then)"), this);
+  Command3 = new QPushButton(QStringLiteral("Exit and Use These Settings for Next Calculation but Don't Save Settings"), this);
   Command1->setObjectName(QStringLiteral("Command1"));
   Command2->setObjectName(QStringLiteral("Command2"));
   Command3->setObjectName(QStringLiteral("Command3"));
@@ -366,7 +366,8 @@ void frmIpicInfo::Leave() {
 }
 
 void frmIpicInfo::Command1_Click() {
-  if (!SaveIpicSettingsForm(ReadForm())) return;  // the message named the file; the choices stay on screen
+  // A refused factor or a failed write has been told; the choices stay on screen.
+  if (!SaveIpicSettingsForm(ReadForm())) return;
   // The IPIC menu's cost-complements button follows the setting; a menu that is not open
   // sets it from the file when it loads.
   if (frmIpicMenu* menu = Forms::Find<frmIpicMenu>()) {

@@ -30,7 +30,7 @@ class frmIpicInfo : public Form {
 
   void Command1_Click();  // Exit and Save Settings
   void Command2_Click();  // Exit and Don't Save Settings
-  void Command3_Click();  // Exit and Use These Settings for Next Calculation Only (Saved Until Then)
+  void Command3_Click();  // Exit and Use These Settings for Next Calculation but Don't Save Settings
   void Check3_Click();
   void Combo3_Click();
   void Combo5_Click();

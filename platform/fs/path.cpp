@@ -367,6 +367,12 @@ namespace {
 stdfs::path FileInItsFolder(const stdfs::path& native, const String& path, FileUse use) {
   stdfs::path target = native;
   std::error_code ec;
+  // What the name leads to is looked at first (stat opens nothing, so a pipe is not waited
+  // on): a pipe, a device or a socket, or a link to one, is no file of the company.
+  struct stat led {};
+  if (::stat(native.c_str(), &led) == 0 && !S_ISREG(led.st_mode) && !S_ISDIR(led.st_mode)) {
+    RaiseRefused(path, "is not a regular file", use);
+  }
   if (stdfs::is_symlink(target, ec)) {
     // A link is followed only to a file of its own folder. A link out of the folder (or one
     // that cannot be followed) would make one folder's file read or change another's.
@@ -554,6 +560,36 @@ String ResolveStoredPath(const String& stored, const String& companyFolder) {
   return mapped.mappable ? mapped.display : String();
 }
 
+namespace {
+
+// Two folders, as the disk has them where both exist, else by their text.
+bool SameFolder(const String& a, const String& b) {
+  if (a.empty() || b.empty()) return false;
+  const Resolved ra = Resolve(a);
+  const Resolved rb = Resolve(b);
+  if (ra.mappable && rb.mappable && ra.exists && rb.exists) {
+    std::error_code ec;
+    return stdfs::equivalent(ra.native, rb.native, ec) && !ec;
+  }
+  auto text = [](const String& folder) {
+    String s = Fold(NormalizeSeparators(folder));
+    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    return s;
+  };
+  return text(a) == text(b);
+}
+
+}  // namespace
+
+String StoredPathInFolder(const String& path, const String& companyFolder) {
+  if (path.find_first_of("\\/") == String::npos && !IsDriveLetterPath(path)) return path;  // a bare name already
+  const String base = BaseName(path);
+  if (companyFolder.empty() || base.empty()) return path;
+  const String parent = ParentPath(path);
+  const String folder = IsAbsoluteStoredPath(path) ? parent : JoinPath(companyFolder, parent);
+  return SameFolder(folder, companyFolder) ? base : path;
+}
+
 bool IsAbsoluteStoredPath(const String& stored) {
   return IsDriveLetterPath(stored) || (!stored.empty() && (stored[0] == '/' || stored[0] == '\\'));
 }
@@ -564,6 +600,37 @@ String ResolveExistingPath(const String& path) {
 }
 
 String WritablePath(const String& path) { return FromNative(FileForWrite(path).string()); }
+
+void RefuseFolderLinksOutOf(const String& companyFolder, const String& path, bool forWrite) {
+  const Resolved company = Resolve(companyFolder.empty() ? String(".") : companyFolder);
+  const Resolved file = Resolve(path);
+  if (!company.exists || !IsDirectory(company.native) || !file.mappable) return;
+  // The folders of the path below the company folder, as the path names them.
+  const stdfs::path below = file.native.parent_path().lexically_normal().lexically_relative(
+      company.native.lexically_normal());
+  if (below.empty() || *below.begin() == "..") return;
+  std::error_code ec;
+  const stdfs::path inside = stdfs::canonical(company.native, ec);
+  if (ec) return;
+  stdfs::path folder = company.native;
+  String shown = company.display;
+  for (const stdfs::path& part : below) {
+    if (part == ".") continue;
+    folder /= part;
+    shown = JoinPath(shown, FromNative(part.string()));
+    if (!stdfs::is_symlink(folder, ec)) {
+      if (!stdfs::exists(folder, ec)) return;  // nothing further down exists to be reached
+      continue;
+    }
+    const stdfs::path real = stdfs::weakly_canonical(folder, ec);
+    const stdfs::path rel = ec ? stdfs::path("..") : real.lexically_relative(inside);
+    if (rel.empty() || *rel.begin() == "..") {
+      throw BasicError(kErrPathFileAccess, ErrorText(kErrPathFileAccess) + ": " + path + " lies in " + shown +
+                                               ", a link to a folder outside its company folder" +
+                                               (forWrite ? ", so nothing is written to it" : ", so it is not read"));
+    }
+  }
+}
 
 String FindEntryNoCase(const String& folder, const String& name) {
   if (name.empty()) return {};
@@ -576,9 +643,12 @@ String FindEntryNoCase(const String& folder, const String& name) {
 // --- Existence and listing ---------------------------------------------------------------
 
 bool FileExists(const String& path) {
+  // Anything but a folder counts: a pipe or a device in the place of a file is no missing
+  // file, and the read or write that follows refuses it, naming it.
   Resolved r = Resolve(path);
-  std::error_code ec;
-  return r.exists && stdfs::is_regular_file(r.native, ec);
+  if (!r.exists) return false;
+  struct stat st {};
+  return ::stat(r.native.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 bool FolderExists(const String& path) {

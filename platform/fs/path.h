@@ -76,6 +76,15 @@ String ToNativePath(const String& stored);
 // a new file would go); otherwise the base name in companyFolder. "" only when nothing can
 // be formed.
 String ResolveStoredPath(const String& stored, const String& companyFolder);
+// The name a company file stores for a file chosen at `path` (a file dialog's full path,
+// or a path read from a company file): a file of `companyFolder` itself by its bare name, so
+// that the folder, copied or moved elsewhere, names its own file (ResolveStoredPath takes a
+// bare name from the company folder whatever the current directory); any other file by its
+// path as it stands. A relative path is taken from companyFolder, as ResolveStoredPath takes
+// it. The folders are compared as the disk has them (spelling, links) where both exist here,
+// otherwise by their text without regard to case or separator ("C:\DATA\ACME" is
+// "c:/data/acme/").
+String StoredPathInFolder(const String& path, const String& companyFolder);
 // True for a stored path that stands as it is: one starting at a root ("\" or "/"), a drive
 // letter or a share. Every other stored path is taken from a folder (ResolveStoredPath).
 bool IsAbsoluteStoredPath(const String& stored);
@@ -86,13 +95,22 @@ String ResolveExistingPath(const String& path);
 // a regular file, or a link out of its own folder, naming the file); a link to a file of
 // its own folder gives that file. For code that puts a file in place by its own rename.
 String WritablePath(const String& path);
+// The same rule for the folders of a path that lie inside a company folder (a stored path
+// with folders, "sub\x.prn"): each is followed only when it stays inside companyFolder. A
+// folder of `path` below companyFolder that is a link out of it raises 75 naming `path`
+// ("<path> lies in <folder>, a link to a folder outside its company folder, so it is not
+// read" / "so nothing is written to it"). A path that does not lie below companyFolder (an
+// absolute one elsewhere, "..\x.prn") is left alone.
+void RefuseFolderLinksOutOf(const String& companyFolder, const String& path, bool forWrite);
 // Finds `name` inside `folder` without regard to case; returns the name as spelled on
 // disk, or "" when the folder holds no such entry (or the folder does not exist).
 String FindEntryNoCase(const String& folder, const String& name);
 
 // --- Existence and listing ---------------------------------------------------------------
 
-bool FileExists(const String& path);    // a file (not a folder) of that name exists
+// Something other than a folder is at that name (a pipe or a device too, which every read and
+// write then refuses naming it; a dangling link is no file).
+bool FileExists(const String& path);
 bool FolderExists(const String& path);  // a folder of that name exists
 bool PathExists(const String& path);    // either
 

@@ -2,9 +2,6 @@
 
 #include <zip.h>
 
-#include <cstdlib>
-#include <cstring>
-
 namespace tw::gridio_detail {
 
 struct ZipReader::Impl {
@@ -98,40 +95,6 @@ std::string ZipReader::Read(const std::string& name) const {
   if ((st.valid & ZIP_STAT_SIZE) && data.size() != st.size)
     throw ZipProblem("the part " + name + " is truncated");
   return data;
-}
-
-void ReplaceZipEntries(const std::string& native_path, const std::map<std::string, std::string>& entries) {
-  int code = 0;
-  zip_t* archive = zip_open(native_path.c_str(), 0, &code);
-  if (!archive) throw ZipProblem("the new workbook cannot be reopened");
-  for (const auto& [name, content] : entries) {
-    zip_int64_t index = zip_name_locate(archive, name.c_str(), 0);
-    void* copy = std::malloc(content.size() ? content.size() : 1);
-    if (!copy) {
-      zip_discard(archive);
-      throw ZipProblem("out of memory");
-    }
-    std::memcpy(copy, content.data(), content.size());
-    zip_source_t* source = zip_source_buffer(archive, copy, content.size(), 1);
-    if (!source) {
-      std::free(copy);
-      zip_discard(archive);
-      throw ZipProblem("out of memory");
-    }
-    zip_int64_t result = index >= 0
-        ? (zip_file_replace(archive, static_cast<zip_uint64_t>(index), source, 0) == 0 ? 0 : -1)
-        : zip_file_add(archive, name.c_str(), source, 0);
-    if (result < 0) {
-      zip_source_free(source);
-      zip_discard(archive);
-      throw ZipProblem("the new workbook cannot be completed");
-    }
-  }
-  if (zip_close(archive) != 0) {
-    std::string text = zip_strerror(archive);
-    zip_discard(archive);
-    throw ZipProblem("the new workbook cannot be completed (" + text + ")");
-  }
 }
 
 }  // namespace tw::gridio_detail

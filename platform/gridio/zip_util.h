@@ -1,6 +1,5 @@
 // Small helpers around libzip for the workbook files (internal to gridio).
 #pragma once
-#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -39,9 +38,6 @@ class ZipReader {
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
-
-// Replaces entries of the ZIP file at `native_path` (an existing archive) by new content.
-void ReplaceZipEntries(const std::string& native_path, const std::map<std::string, std::string>& entries);
 
 // The largest entry a workbook part may have once unpacked, for the writer and the reader
 // alike. The largest part this program writes is the sheet of the index history: at most

@@ -27,19 +27,18 @@ void GlobalInit() {
 
 size_t Discard(char*, size_t size, size_t count, void*) { return size * count; }
 
-// The local file of a GET, emptied: never through a link (a link planted at its name is
-// refused, not followed), and only a regular file (a pipe or a device at its name is
-// refused without waiting on it). nullptr when it cannot be so opened.
+// The local file of a GET, made anew: a regular file of that name (a file left by an
+// earlier run) is removed first, never emptied, since another name may be a hard link to
+// it; the new one is created exclusively, so a link planted at the name is refused, not
+// followed, and a pipe or a device there is refused without waiting on it. nullptr when
+// it cannot be so made.
 FILE* OpenLocalFile(const String& native) {
-  const int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-  if (fd < 0) return nullptr;
   struct stat st {};
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 ||
-      ::ftruncate(fd, 0) != 0) {
-    ::close(fd);
-    return nullptr;
+  if (::lstat(native.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode) || ::unlink(native.c_str()) != 0) return nullptr;
   }
+  const int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
   FILE* out = ::fdopen(fd, "wb");
   if (out == nullptr) ::close(fd);
   return out;

@@ -15,9 +15,14 @@
 #include <QTime>
 #include <QVBoxLayout>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/basic/dates.h"
@@ -497,26 +502,43 @@ String PrintTo(const WorkbookGrid& grid, bool show_dialog, std::vector<String>& 
     const String target = PdfFileForJob(choice.pdf_folder, grid.EffectivePrintJobName());
     if (!FolderExists(choice.pdf_folder)) RaiseError(kErrPathNotFound, "Path not found: " + choice.pdf_folder);
     replaced = AskBeforeReplacing(choice.pdf_folder, target);
-    const std::string final_path = NativeUtf8(choice.pdf_folder) + "/" + Cp1252ToUtf8(BaseName(target));
-    const std::string temp_path = final_path + ".tmp";
+    const std::string folder = NativeUtf8(choice.pdf_folder);
+    const std::string final_name = Cp1252ToUtf8(BaseName(target));
+    const std::string final_path = folder + "/" + final_name;
+    // The printer writes into a temporary file made anew here (exclusively, so a link or
+    // anything else found at a name is never written through), under a name of its own
+    // beside the PDF. It is handed this process's descriptor of that file by its /proc
+    // name, so what it opens is that file whatever is put at the name meanwhile.
+    std::string temp_path = folder + "/." + final_name.substr(0, 60) + ".tw-XXXXXX";
+    const int fd = ::mkstemp(temp_path.data());
+    if (fd < 0) RaiseError(kErrPathFileAccess, "The PDF file cannot be written: " + target);
+    const auto drop = [&] {
+      ::unlink(temp_path.c_str());
+      ::close(fd);
+    };
     {
       QPrinter printer(QPrinter::HighResolution);
       printer.setOutputFormat(QPrinter::PdfFormat);
-      printer.setOutputFileName(QString::fromUtf8(temp_path));
+      printer.setOutputFileName(QStringLiteral("/proc/self/fd/%1").arg(fd));
       printer.setDocName(Q(grid.EffectivePrintJobName()));
       printer.setCreator(QStringLiteral("Tarnwick"));
       try {
         RenderSheets(grid, sheets, printer, &cut_texts);
       } catch (...) {
-        std::remove(temp_path.c_str());
+        drop();
         throw;
       }
     }
-    std::error_code ec;
-    if (!std::filesystem::exists(temp_path, ec) || std::rename(temp_path.c_str(), final_path.c_str()) != 0) {
-      std::remove(temp_path.c_str());
+    // A PDF gets the permissions of any new file of the user (mkstemp makes it private).
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_size == 0 || ::fchmod(fd, 0666 & ~mask) != 0 ||
+        std::rename(temp_path.c_str(), final_path.c_str()) != 0) {
+      drop();
       RaiseError(kErrPathFileAccess, "The PDF file cannot be written: " + target);
     }
+    ::close(fd);
     return target;
   }
 

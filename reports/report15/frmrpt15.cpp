@@ -55,6 +55,8 @@ PeriodSelectionVariant Report15PeriodSelectionVariant() {
   v.designButtonCaption = "View Report 16";
   v.rebaseAllowed = true;
   v.texts = Report15PeriodSelectionTexts;
+  // The one years option of the company setup comes before Report 15 as well.
+  v.yearsOptionReports = "Reports 15, 16 and 17";
   v.selectedPeriod = []() -> Integer& { return g.Report15SelectedPeriod; };
   v.openReport = OpenReportAfterReport15PeriodSelection;
   return v;
@@ -73,13 +75,11 @@ void OpenReportAfterReport15PeriodSelection(Integer reportSelector) {
   switch (reportSelector) {
     case HistoryReport16:
       OpenReport15Screen();
-      g.BuilderWriting = 0;
       break;
     case HistoryReport16Unicap:
       // The rates of the UNICAP view are loaded as every UNICAP report loads them.
       LoadUnicapRates();
       OpenReport15Screen();
-      g.BuilderWriting = 0;
       break;
     case HistoryReport17:
       OpenMenuTarget(MenuTarget::Report17);

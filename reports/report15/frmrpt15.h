@@ -44,7 +44,7 @@ void OpenReport15Screen();
 
 // Opens the report of ReportSelector after the Report 15 period selection: 1 Report 15,
 // 2 Report 15 With UNICAP (the UNICAP rates loaded first), 3 Report 17, 4 Report 16a,
-// others nothing. BuilderWriting is 0 again once Report 15 is shown.
+// others nothing.
 void OpenReportAfterReport15PeriodSelection(Integer reportSelector);
 
 // Registers Report 15 (MenuTarget::Report15) and its period selection

@@ -48,9 +48,6 @@ void OpenReport16Screen() {
     Forms::Unload<frmRpt16>();
     return Forms::Show<frmRpt16>();
   });
-  // The screen is shown: from here every write to its sheets is the user's, whichever
-  // road opened it.
-  g.BuilderWriting = 0;
 }
 
 void ShowReport16(bool withUnicap) {

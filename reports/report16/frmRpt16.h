@@ -35,7 +35,7 @@ void OpenReport16Screen();
 
 // Report 16 for the last closed period without the main menu's checks: WithUnicap,
 // ReportSelector (1, or 2 with UNICAP, whose rates are loaded first) and SelectedPeriod 0,
-// then OpenReport16Screen and BuilderWriting 0 (the build's mark cleared).
+// then OpenReport16Screen.
 void ShowReport16(bool withUnicap);
 
 // Registers OpenReport16Screen as the main menu's way to Report 16 (MenuTarget::Report16).

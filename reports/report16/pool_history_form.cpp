@@ -12,6 +12,7 @@
 #include "platform/ui/mdi_form.h"
 #include "platform/ui/menu_command.h"
 #include "platform/ui/qt_text.h"
+#include "reports/report16/editor/alt_display.h"
 #include "reports/report16/editor/history_rules.h"
 #include "reports/report16/main_menu_link.h"
 #include "shell/logic/report_buttons.h"
@@ -58,6 +59,10 @@ PoolHistoryForm::PoolHistoryForm(PoolHistoryFormConfig config)
   editor_->menusChanged = [this] { ShowEditMenus(); };
   editor_->screen3ButtonChanged = [](const String&) { RefreshMainMenuAfterHistoryReport(); };
   editor_->historySaved = [this] { RefreshCombinedSheet(Book(), config_.build); };
+  editor_->showSavedHistory = [this](Long sheet) {
+    RebuildPoolSheet(Book(), config_.build, sheet, build_.period);
+    ShowAltDisplayOnRebuiltSheet(Book(), sheet);
+  };
   Book().Events().edited = [this] { editor_->Edited(); };
   const String viewOnlyRefusal = ViewOnlyEntryRefusal(config_.editor.reportName);
   Grid()->SetEntryCheck([this, viewOnlyRefusal](Long row, Long col, const String& entry) {
@@ -95,6 +100,9 @@ void PoolHistoryForm::Form_Load() {
   Report16BuildHooks hooks;
   hooks.status = [](bool visible, const String& text) { ShowMainMenuStatus(visible, text); };
   build_ = BuildPoolHistoryWorkbook(Book(), config_.build, hooks);
+  // The sheets are built: from here every write to them is the user's, whichever road
+  // loaded the screen (an opening, or a rebuild such as Save as Excel's).
+  if (build_.completed) g.BuilderWriting = 0;
   editor_->SheetsBuilt();
   if (build_.hidePrintAll) {
     Command4->hide();
@@ -111,6 +119,7 @@ void PoolHistoryForm::PrintAllSheets() {
     ReportFormFrame::PrintAllSheets();
     return;
   }
+  if (!ReadyForPrint(true)) return;
   WorkbookGrid& book = Book();
   for (Long s = 1; s <= book.NumSheets(); ++s) book.SetSheetIsSelected(s, true);
   for (Long s = book.NumSheets(); s >= 1; --s) {
@@ -122,6 +131,14 @@ void PoolHistoryForm::PrintAllSheets() {
 }
 
 bool PoolHistoryForm::ReadyForExport() { return editor_->ReadyForExport(); }
+
+bool PoolHistoryForm::ReadyForPrint(bool allSheets) {
+  std::vector<Long> sheets;
+  for (Long s = 1; s <= Book().NumSheets(); ++s) {
+    if (allSheets || Book().SheetIsSelected(s) || s == Book().Sheet()) sheets.push_back(s);
+  }
+  return editor_->ReadyForPrint(sheets);
+}
 
 void PoolHistoryForm::AfterExportRebuild() { Book().SetSheetTabsMode(2); }
 

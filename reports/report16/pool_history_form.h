@@ -56,6 +56,7 @@ class PoolHistoryForm : public ReportFormFrame {
 
  protected:
   bool ReadyForExport() override;
+  bool ReadyForPrint(bool allSheets) override;
   void AfterExportRebuild() override;
   bool KeepScreenOnReturn() override;
   void RefreshMainMenuOnReturn() override;

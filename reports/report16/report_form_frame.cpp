@@ -151,6 +151,7 @@ bool ReportFormFrame::PrintGrid(const WorkbookGrid& book, bool showDialog, bool 
 String ReportFormFrame::SaveDialogFolder() const { return g.DiskDriveDefault; }
 
 void ReportFormFrame::PrintSelectedSheets() {
+  if (!ReadyForPrint(false)) return;
   WorkbookGrid& book = Book();
   const Long last = SelectedSheetsLastRow();
   if (last >= 1) {
@@ -161,6 +162,7 @@ void ReportFormFrame::PrintSelectedSheets() {
 }
 
 void ReportFormFrame::PrintAllSheets() {
+  if (!ReadyForPrint(true)) return;
   WorkbookGrid& book = Book();
   for (Long s = 1; s <= book.NumSheets(); ++s) book.SetSheetIsSelected(s, true);
   for (Long s = 1; s <= book.NumSheets(); ++s) {

@@ -108,6 +108,12 @@ class ReportFormFrame : public Form {
   virtual String SaveDialogFolder() const;
   // Before Save as Excel: false stops the command (the user kept pending work).
   virtual bool ReadyForExport() { return true; }
+  // Before a print of the selected sheets (allSheets false) or of every sheet: false
+  // prints nothing.
+  virtual bool ReadyForPrint(bool allSheets) {
+    (void)allSheets;
+    return true;
+  }
   // After the final rebuild of Save as Excel.
   virtual void AfterExportRebuild() {}
   // The main window's caption while this screen is up (default: the catalog's).

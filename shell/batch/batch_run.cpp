@@ -158,6 +158,7 @@ void ProcessInputsCompany(Integer mode, BatchCompanyResult& r, const std::vector
   if (taken == 0) {
     r.outcome = BatchOutcome::kSkipped;
     r.detail = pools > 0 ? "no row of the batch workbook is for this company" : "the company has no pools";
+    r.nothingToDo = true;
     return;
   }
 
@@ -179,9 +180,9 @@ void ProcessInputsCompany(Integer mode, BatchCompanyResult& r, const std::vector
     return;
   }
 
-  // The new inputs file, named after the period it holds the inputs of, in the form the
-  // setup file names its inputs file in (a bare file name stays a bare file name). The
-  // batch never writes over a file the company already holds.
+  // The new inputs file, named after the period it holds the inputs of; the setup file
+  // names it by its bare name, as every file of the company folder. The batch never writes
+  // over a file the company already holds.
   const String fileName = BatchInputsFileName(fileBase, PeriodLabel(g.PeriodsClosed + 1));
   const String target = g.DiskDriveDefault + fileName;
   if (!ResolveExistingPath(target).empty()) {
@@ -190,9 +191,8 @@ void ProcessInputsCompany(Integer mode, BatchCompanyResult& r, const std::vector
                ", which the batch does not write over (give the batch another file name)";
     return;
   }
-  const bool storedAsPath = g.CurrentInputsFile.find_first_of("\\/") != String::npos;
   // The new inputs file and the setup file that names it: both saved, or neither.
-  const FileResult saved = SaveLifoInputsFileAndSetup(storedAsPath ? target : fileName);
+  const FileResult saved = SaveLifoInputsFileAndSetup(target);
   if (!saved.ok) {
     r.outcome = BatchOutcome::kFailed;
     r.detail = "the LIFO inputs file " + fileName + " and the company setup file naming it were not saved: " +
@@ -316,11 +316,16 @@ BatchInputRows ReadBatchInputRows(const WorkbookGrid& grid) {
                              " not a number.");
       continue;
     }
-    // The index the engine may take, as Screen 3 and the inputs file reader have it.
+    // The index the engine may take, as Screen 3 and the inputs file reader have it; an
+    // index of 0 is refused as a typed one is: the inputs file would close it at 1.
+    const String where = "Row " + CStr(row) + " (" + r.suffix + ", pool " + CStr(r.pool) +
+                         "): the current index (column 4) " + Trim(grid.TextRC(row, 4));
+    if (r.index == 0) {
+      out.problems.push_back(where + " is not taken. " + kZeroIndexRule);
+      continue;
+    }
     if (!IndexInRange(r.index)) {
-      out.problems.push_back("Row " + CStr(row) + " (" + r.suffix + ", pool " + CStr(r.pool) +
-                             "): the current index (column 4) " + Trim(grid.TextRC(row, 4)) +
-                             " is no index from 0 to 10 (0 liquidates the pool).");
+      out.problems.push_back(where + " is no index from -2 to 10. " + kIndexRangeRule);
       continue;
     }
     out.rows.push_back(r);
@@ -375,12 +380,16 @@ String BatchInputsFileProblem(const String& base) {
 }
 
 String BatchInputsFileName(const String& fileBase, const String& periodLabel) {
-  // The period part of the name the close gives the inputs file of a period it closes
-  // ("act12_10.prn" -> "12_10", "act2021.prn" -> "2021").
-  String key = LifoInputsFileNameForLabel(String(), periodLabel);
-  if (key.size() >= 7 && LCase(key.substr(0, 3)) == "act" && LCase(Right(key, 4)) == ".prn")
-    key = key.substr(3, key.size() - 7);
-  return fileBase + key + ".prn";
+  // The period part of the name Screen 3 gives a period's own inputs file
+  // ("inputs12_31_2010.prn" -> "12_31_2010", "inputs2021.prn" -> "2021"). The file stays the
+  // company's current inputs file after the close, as the file saved on Screen 3 does, so it
+  // never takes the name the close gives its archive of the period (act12_10.prn,
+  // act2021.prn): "act" and 2021 give act_2021.prn.
+  const String own = PeriodInputsFileName(String(), periodLabel);
+  const String key = own.substr(6, own.size() - 10);
+  const String name = fileBase + key + ".prn";
+  if (NamesEqualNoCase(name, LifoInputsFileNameForLabel(String(), periodLabel))) return fileBase + "_" + key + ".prn";
+  return name;
 }
 
 Integer LabelTwoDigitYear(const String& label) {
@@ -422,6 +431,14 @@ const char* BatchOutcomeName(BatchOutcome outcome) {
 int BatchSummary::Count(BatchOutcome outcome) const {
   return static_cast<int>(std::count_if(companies.begin(), companies.end(),
                                         [outcome](const BatchCompanyResult& r) { return r.outcome == outcome; }));
+}
+
+bool BatchSummary::AllDoneAsAsked() const {
+  if (stopped) return false;
+  return std::all_of(companies.begin(), companies.end(), [](const BatchCompanyResult& r) {
+    return r.outcome == BatchOutcome::kClosed || r.outcome == BatchOutcome::kProjected ||
+           r.outcome == BatchOutcome::kUnclosed || (r.outcome == BatchOutcome::kSkipped && r.nothingToDo);
+  });
 }
 
 bool BatchSummary::Changed() const {
@@ -468,6 +485,7 @@ BatchSummary RunBatchUnclose(const std::vector<Integer>& companies, Integer refe
     if (LabelTwoDigitYear(label) != referenceYear) {
       r.outcome = BatchOutcome::kSkipped;
       r.detail = "its last year-end " + label + " is not in " + CStr(DisplayYear(referenceYear));
+      r.nothingToDo = true;
       return;
     }
     ProcessUncloseCompany(r);

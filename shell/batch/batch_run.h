@@ -43,7 +43,8 @@ struct BatchInputRows {
   Long firstRow = 0;                // first data row (0: none found)
   Long lastRow = 0;                 // last row with a folder suffix
   // Rows that cannot be used as they stand (a pool number with a FIFO or index that is
-  // not a number, or an index outside 0 to 10 as the engine takes it), each "Row 12: ...";
+  // not a number, an index of 0, or an index outside 0 to 10 as the engine takes it), each
+  // "Row 12: ...";
   // the run does not start while there are any.
   std::vector<String> problems;
   bool tooMany = false;             // more than kMaxBatchRows data rows
@@ -76,9 +77,11 @@ String BatchInputsFileBase(const String& nameBoxText);
 String BatchInputsFileProblem(const String& base);
 
 // The inputs file the batch writes for the period labelled `periodLabel`: the name box's
-// base followed by the period as the close names the inputs file of a period it closes
-// ("act" and 12/31/2010 give act12_10.prn, as a close by hand leaves it; "proj" and 2021
-// give proj2021.prn). Each company gets the name of its own next period.
+// base followed by the period as Screen 3 names a period's own inputs file ("act" and
+// 12/31/2010 give act12_31_2010.prn, "inputs" gives inputs12_31_2010.prn as Screen 3 does;
+// "proj" and 2021 give proj2021.prn). Each company gets the name of its own next period.
+// Never the name the close gives its archive of the period, which the close would write
+// over the batch's file: "act" and 2021 give act_2021.prn.
 String BatchInputsFileName(const String& fileBase, const String& periodLabel);
 
 // The two-digit year of a period label: Val of its last two characters ("12/31/2009" -> 9).
@@ -103,6 +106,10 @@ struct BatchCompanyResult {
   String company;     // the company name, when its setup file was read
   BatchOutcome outcome = BatchOutcome::kNotProcessed;
   String detail;      // what was done, or why not
+  // Skipped because the run had nothing to do for it (no row of the batch workbook is for
+  // it, it has no pools, or its last year-end is not the one unclosed): as asked, not a
+  // problem.
+  bool nothingToDo = false;
 };
 
 struct BatchSummary {
@@ -113,6 +120,10 @@ struct BatchSummary {
 
   int Count(BatchOutcome outcome) const;
   bool Changed() const;  // some company was closed or unclosed
+  // Every company was done as asked: none failed, none was left unprocessed or skipped for
+  // a reason the user must see to (only for having nothing to do), and the run was not
+  // stopped. The summary then informs; otherwise it warns.
+  bool AllDoneAsAsked() const;
   // The summary as the user reads it: a count line, then one line per company; after
   // `maxLines` companies the rest are counted only (0: no limit).
   String Text(size_t maxLines = 0) const;

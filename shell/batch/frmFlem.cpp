@@ -114,7 +114,7 @@ void frmFlem::BuildFolderChoice(QVBoxLayout* outer) {
   Combo1->setEditable(true);
   Combo1->setMinimumWidth(160);
   Combo1->setToolTip(QStringLiteral("Each company's file is named with this text followed by the company's next "
-                                    "period, as a close names it (act12_10.prn for 12/31/2010)"));
+                                    "period, as Screen 3 names it (act12_31_2010.prn for 12/31/2010)"));
   auto* nameRow = new QHBoxLayout;
   nameRow->addWidget(Label1);
   nameRow->addWidget(Combo1);
@@ -205,6 +205,18 @@ frmFlem::~frmFlem() {
   // The view shows the screen's own book: let it go before the book does.
   if (F1Book1View) F1Book1View->SetBook(nullptr);
 }
+
+namespace {
+
+// The batch works on the companies of the company list: those found below the data folder.
+String NoCompanyInFolderMessage(const String& folder, const char* what) {
+  return "No company folder of the company list lies in " + folder + ", so there is nothing to " + what + "." +
+         g.CrLf + g.CrLf + "The batch works on the companies of the company list, those found below the data folder " +
+         g.HoldSysInfoData + ". Choose a folder below it, or make the folder holding the companies the data folder " +
+         "first (Specify Top Level Data Path on the Company Selection Menu).";
+}
+
+}  // namespace
 
 void frmFlem::ShowMeter(bool on) {
   MeterLabel->setVisible(on);
@@ -335,7 +347,7 @@ void frmFlem::RunBatchCalculations() {
   const String folder = Dir1->Path();
   const std::vector<Integer> companies = CompaniesInFolder(folder);
   if (companies.empty()) {
-    MsgBox("No company folder of the company list lies in " + folder + ", so there is nothing to run.",
+    MsgBox(NoCompanyInFolderMessage(folder, "run"),
            vbOKOnly + vbExclamation, kBatchTitle);
     return;
   }
@@ -397,7 +409,7 @@ void frmFlem::UncloseAll() {
   const String folder = Dir1->Path();
   const std::vector<Integer> companies = CompaniesInFolder(folder);
   if (companies.empty()) {
-    MsgBox("No company folder of the company list lies in " + folder + ", so there is nothing to unclose.",
+    MsgBox(NoCompanyInFolderMessage(folder, "unclose"),
            vbOKOnly + vbExclamation, kBatchTitle);
     return;
   }
@@ -443,8 +455,8 @@ void frmFlem::Finish(const BatchSummary& summary) {
     MeterLabel->setText(ToQString("Done: " + CStr(static_cast<Long>(summary.companies.size())) + " companies"));
   }
   for (const String& line : SplitLines(summary.Text())) LogTrace(" " + line);
-  const bool trouble = summary.Count(BatchOutcome::kFailed) > 0 || summary.Count(BatchOutcome::kSkipped) > 0;
-  MsgBox(summary.Text(kSummaryLines), vbOKOnly + (trouble ? vbExclamation : vbInformation), kSummaryTitle);
+  MsgBox(summary.Text(kSummaryLines), vbOKOnly + (summary.AllDoneAsAsked() ? vbInformation : vbExclamation),
+         kSummaryTitle);
 
   if (summary.mode == kBatchProjections) {
     g.BatchMode = kBatchIdle;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/files/layer_history.h"
 #include "platform/basic/types.h"
 
 namespace tw {
@@ -14,27 +15,8 @@ class ExcelFileGrid;
 
 // ---- History migration ------------------------------------------------------------
 
-// A company of the older layout (bhist.dat / bhist1.dat, at most 75 periods) moves its
-// history into layerhistory.dat once 49 or more periods are closed. The new file is built
-// under a temporary name beside the old ones ("layerhistory.migrating"), every record of
-// every named pool (its base period to the last closed one) is read back from it and
-// compared byte for byte with the old files, and only then is it renamed to
-// layerhistory.dat. bhist.dat and bhist1.dat stay as they are. When any step fails, the
-// temporary file is removed, the company keeps working on its old files and a message
-// says so.
-inline constexpr const char* kMigrationTempFileName = "layerhistory.migrating";
-inline constexpr Integer kMigrationPeriods = 49;
-
-struct MigrationResult {
-  bool attempted = false;  // the company needed the move
-  bool migrated = false;   // layerhistory.dat now holds the history
-  String message;          // why it failed (shown to the user)
-};
-MigrationResult MigrateLayerHistory();
-
-// Tests: called with the temporary file's path after it was written and before it is
-// checked (a test may damage it to see the check refuse it). Empty: none.
-void SetMigrationCheckHook(std::function<void(const String& tempPath)> hook);
+// The move of an older company's history into layerhistory.dat, MigrateLayerHistory, is
+// one of the history writers (core/files/layer_history.h); the main menu runs it first.
 
 // ---- IPIC settings panel ------------------------------------------------------------
 

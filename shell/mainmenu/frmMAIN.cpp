@@ -552,7 +552,6 @@ void frmMAIN::SkipYearSel() {
   g.SelectedPeriod = 0;
   OpenMenuTarget(MenuTarget::Report16);
   LogValue(" SkipYearSel ReportSelector = ", g.ReportSelector);
-  g.BuilderWriting = 0;
 }
 
 void frmMAIN::Command5_Click() {
@@ -624,7 +623,6 @@ void frmMAIN::Command30_Click() {
     g.SelectedPeriod = 0;
     g.Report15SelectedPeriod = 0;
     OpenMenuTarget(MenuTarget::Report15);
-    g.BuilderWriting = 0;
   });
 }
 

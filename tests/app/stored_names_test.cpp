@@ -4,6 +4,8 @@
 // the program gives when started in the company folder itself.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -15,13 +17,16 @@
 #include "core/files/layer_history.h"
 #include "core/files/lifo_inputs.h"
 #include "core/state/shared_state.h"
+#include "input/logic/screen3_commands.h"
 #include "ipic/computations/report23s.h"
 #include "platform/basic/dates.h"
 #include "platform/basic/scripted_dialogs.h"
+#include "platform/basic/strings.h"
 #include "platform/fs/fs.h"
 #include "platform/grid/workbook_grid.h"
 #include "platform/gridio/workbook_io.h"
 #include "reports/report18/logic/report18_build.h"
+#include "shell/batch/batch_run.h"
 #include "tests/platform/fs/temp_dir.h"
 #include "tests/support/test_files.h"
 
@@ -150,6 +155,128 @@ TEST_F(StoredNamesTest, TheCloseTakesTheCompanysOwnFiguresAndFolder) {
 }
 
 
+// A company folder copied for a what-if or a backup is a company of its own: whoever saved
+// the inputs in the original (Screen 3, the IPIC run, the batch), and also when the original
+// named its inputs file by a whole path (as setup files written before did), the copy's
+// close books the copy's inputs, never those typed into the original after the copy.
+TEST_F(StoredNamesTest, ACopiedCompanyFolderClosesOnItsOwnInputs) {
+  fs::current_path(prog);
+  // Each saves the inputs of the company in DiskDriveDefault with pool 1's FIFO `fifo`, as
+  // its user does, and returns the file's name.
+  auto screen3 = [](double fifo) -> std::string {
+    EXPECT_TRUE(ReadLifoInputsFile().ok);
+    g.InputFifo(1) = fifo;
+    ScriptedDialogs dialogs;
+    FileDialog dialog;
+    dialogs.ExpectSaveFile(kSaveInputsTitle, g.DiskDriveDefault + "inputs12_31_2016.prn");  // the dialog's whole path
+    EXPECT_EQ(SaveCurrentDataFile(dialog, g.DiskDriveDefault), SaveStepResult::kSaved);
+    return "inputs12_31_2016.prn";
+  };
+  auto ipicRun = [](double fifo) -> std::string {
+    // The run's pool results, then its hand-over to the inputs and its save.
+    const Integer pools = g.PoolCount;
+    g.IpicPoolCount = pools;
+    g.SizeIpicPoolTables(pools);
+    g.PoolInRun.ReDim(0, pools);
+    g.ResizePoolCostComplement(pools);
+    if (pools > g.IpicPoolName.UBound()) g.IpicPoolName.ReDimPreserve(pools);
+    g.Report23STable.ReDim(0, 60, 0, 7);
+    g.Report23SITable.ReDim(0, 60, 0, 7);
+    g.InflationFactor = 0.8f;
+    g.InflationFactorText = "80%";
+    for (Integer p = 1; p <= pools; ++p) {
+      g.IpicPoolName(p) = g.PoolName(p);
+      g.PoolInRun(p) = 1;
+      g.PoolFifoTotal(p) = p == 1 ? fifo : 100000.0 * p;
+      g.PoolIpicIndex(2, p) = 1.02f;
+    }
+    g.IpicPeriod = g.PeriodsClosed + 1;
+    g.LastIpicDataFile() = g.DiskDriveDefault + "IPICDataInput2016.xlsx";
+    BuildReport23S();
+    EXPECT_TRUE(SaveLifoInputs());
+    return "IPICDataInput2016.prn";
+  };
+  auto batch = [](double fifo) -> std::string {
+    g.HoldFoundPath(0) = g.HoldFoundFiles(0) = g.DiskDriveDefault.substr(0, g.DiskDriveDefault.size() - 1);
+    const BatchSummary run = RunBatchInputs(kBatchProjections, {0}, {{4, "HarborZ", 1, fifo, 1.02}}, "proj");
+    EXPECT_EQ(run.companies.size(), 1u);
+    if (!run.companies.empty()) {
+      EXPECT_EQ(run.companies[0].outcome, BatchOutcome::kProjected) << run.companies[0].detail;
+    }
+    return BatchInputsFileName("proj", "12/31/2016");
+  };
+  // Setup files written before named a file of the company folder by its whole path.
+  auto wholePath = [&](double fifo) -> std::string {
+    const std::string name = screen3(fifo);
+    const std::string setup = g.DiskDriveDefault + "coinfow.dat";
+    std::string text = ReadFileBytes(setup);
+    const std::string line = "SAVED:     " + name + "\r\n";
+    text.replace(text.find(line), line.size(), "SAVED:     " + g.DiskDriveDefault + name + "\r\n");
+    test_support::WriteTextFile(setup, text);
+    return name;
+  };
+  struct Writer {
+    const char* name;
+    std::function<std::string(double)> save;
+  };
+  const Writer writers[] = {{"Screen 3", screen3}, {"IPIC run", ipicRun}, {"batch", batch}, {"whole path", wholePath}};
+  for (const Writer& w : writers) {
+    SCOPED_TRACE(w.name);
+    const std::string original = root / ("data/" + std::string(w.name) + "/HarborZ");
+    const std::string copy = original + "copy";
+    fs::create_directories(original);
+    fs::copy(std::string(TW_SOURCE_DIR) + "/sample-data/HarborHardware", original, fs::copy_options::recursive);
+    ResetSharedState();
+    g.WherePath = g.DiskDriveDefault = original + "/";
+    g.HoldGetCoinfoWhereFrom = "test";
+    ASSERT_TRUE(ReadCompanySetup().ok);
+    const std::string name = w.save(1800000);
+    ASSERT_TRUE(fs::exists(original + "/" + name));
+    fs::copy(original, copy, fs::copy_options::recursive);
+
+    // The original's inputs change after the copy.
+    ResetSharedState();
+    g.WherePath = g.DiskDriveDefault = original + "/";
+    ASSERT_TRUE(ReadCompanySetup().ok);
+    ASSERT_TRUE(ReadLifoInputsFile().ok);
+    g.InputFifo(1) = 1999999;
+    ASSERT_TRUE(WriteLifoInputsFile().ok);
+    const auto originalFiles = test_support::FolderSnapshot(original);
+
+    // The copy closes on its own file, named as a file of its own folder.
+    ResetSharedState();
+    g.WherePath = g.DiskDriveDefault = copy + "/";
+    ASSERT_TRUE(ReadCompanySetup().ok);
+    EXPECT_EQ(g.CurrentInputsFile, name);
+    EXPECT_EQ(LifoInputsPath(g.CurrentInputsFile), copy + "/" + name);
+    g.QuietMode = 1;
+    ClosePeriod();
+    g.QuietMode = 0;
+    ASSERT_EQ(g.PeriodName(g.PeriodsClosed), "12/31/2016");
+    const std::string closed = ReadFileBytes(copy + "/act12_16.prn");
+    EXPECT_NE(closed.find("1,800,000."), std::string::npos) << closed;
+    EXPECT_EQ(closed.find("1,999,999"), std::string::npos) << closed;
+    EXPECT_NE(ReadFileBytes(copy + "/coinfow.dat").find("LAST CURRENT DATA FILE SAVED:     " + name + "\r\n"),
+              std::string::npos);
+    EXPECT_TRUE(test_support::FolderSnapshot(original) == originalFiles) << "the original was written";
+  }
+
+  // A file outside the company folder keeps its whole path, in the copy too.
+  const std::string shared = root / "shared";
+  fs::create_directories(shared);
+  const std::string copy = root / "data/Screen 3/HarborZcopy";
+  ResetSharedState();
+  g.WherePath = g.DiskDriveDefault = copy + "/";
+  ASSERT_TRUE(ReadCompanySetup().ok);
+  ASSERT_TRUE(SaveLifoInputsFileAndSetup(shared + "/all.prn").ok);
+  EXPECT_EQ(g.CurrentInputsFile, shared + "/all.prn");
+  fs::copy(copy, copy + "2", fs::copy_options::recursive);
+  ResetSharedState();
+  g.WherePath = g.DiskDriveDefault = copy + "2/";
+  ASSERT_TRUE(ReadCompanySetup().ok);
+  EXPECT_EQ(g.CurrentInputsFile, shared + "/all.prn");
+}
+
 // A company file that is a link to a file outside the company folder is refused, with a
 // message naming it, and nothing is taken from the file it names (whichever folder the
 // program starts from); a link to a file of the company folder itself is read.
@@ -221,6 +348,84 @@ TEST_F(StoredNamesTest, CompanyFilesThatAreLinksOutOfTheFolderAreRefusedNamed) {
     EXPECT_EQ(c.read(), "");
     fs::remove(at);
     fs::rename(at + ".kept", at);
+  }
+  SetFileMessageSink({});
+}
+
+// A pipe, a link to a device or a link to a link to one in the place of a company file is
+// no missing file: opening the company, closing its period and reading its IPIC settings
+// name it ("... is not a regular file"), instead of opening a new company or saying it does
+// not exist; nothing of the company is written, and nothing waits on the pipe.
+TEST_F(StoredNamesTest, PipesAndDevicesInPlaceOfCompanyFilesAreNamedNotTakenForMissing) {
+  const std::string harbor = Copy("HarborHardware", "a");
+  const std::string devices = root / "devices";
+  fs::create_directories(devices);
+  fs::create_symlink("/dev/zero", devices + "/zero");
+  fs::current_path(prog);
+  String shown;
+  SetFileMessageSink([&](const String& message, const String&) { shown += message + "\n"; });
+  struct Kind {
+    const char* name;
+    std::function<void(const std::string& at)> make;
+  };
+  const Kind kinds[] = {
+      {"a pipe", [](const std::string& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
+      {"a link to a device", [](const std::string& at) { fs::create_symlink("/dev/null", at); }},
+      {"a link to a link to a device", [&](const std::string& at) { fs::create_symlink(devices + "/zero", at); }},
+  };
+  // What each does with the file, and what it tells (the dialogs and the files' messages).
+  const auto close = [&] {
+    Open(harbor);
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox(TextMatch::Any(), TextMatch::Any(), vbOK);
+    g.QuietMode = 1;
+    ClosePeriod();
+    g.QuietMode = 0;
+    EXPECT_EQ(g.PeriodsClosed, 8);
+    return dialogs.Shown().empty() ? String() : dialogs.Shown()[0].text;
+  };
+  struct Case {
+    const char* file;
+    std::function<String()> act;
+  };
+  const Case cases[] = {
+      {"coinfow.dat",
+       [&] {
+         ResetSharedState();
+         g.WherePath = g.DiskDriveDefault = harbor + "/";
+         g.WhereFile = g.DiskDriveDefault + "coinfow.dat";
+         g.HoldGetCoinfoWhereFrom = "test";
+         const FileResult r = ReadCompanySetup();
+         EXPECT_FALSE(r.ok || r.missing);
+         EXPECT_TRUE(Trim(g.CompanyName).empty());  // no company of that folder, old or new
+         return String();
+       }},
+      {"bhist.dat", close},
+      {"inputs12_31_2016.prn", close},
+      {"ipicinfw.dat",
+       [&] {
+         Open(harbor);
+         EXPECT_FALSE(GetIpicInfo().ok);
+         return String();
+       }},
+  };
+  for (const Case& c : cases) {
+    const std::string at = harbor + "/" + c.file;
+    const std::string bytes = ReadFileBytes(at);
+    for (const Kind& k : kinds) {
+      SCOPED_TRACE(std::string(c.file) + " as " + k.name);
+      fs::remove(at);
+      k.make(at);
+      const auto before = test_support::FolderSnapshot(harbor);
+      shown.clear();
+      const String told = c.act() + "\n" + shown;
+      EXPECT_NE(told.find(at + " is not a regular file"), String::npos) << told;
+      EXPECT_EQ(told.find("does not exist"), String::npos) << told;
+      EXPECT_EQ(test_support::FolderSnapshot(harbor), before);
+      EXPECT_NE(fs::symlink_status(at).type(), fs::file_type::regular);
+    }
+    fs::remove(at);
+    test_support::WriteTextFile(at, bytes);
   }
   SetFileMessageSink({});
 }

@@ -1,6 +1,7 @@
 // Screen 3 as a screen: its load from the chosen inputs file, its buttons and menus.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -24,6 +25,7 @@
 #include "input/logic/screen3_commands.h"
 #include "input_test_support.h"
 #include "platform/basic/scripted_dialogs.h"
+#include "platform/fs/textfile.h"
 #include "platform/grid/view/grid_view.h"
 
 #include <QFontMetricsF>
@@ -115,7 +117,7 @@ TEST_F(frmScreen3Test, OpensOnTheChosenFile) {
   EXPECT_EQ(r, 7);
   EXPECT_EQ(c, 4);
   EXPECT_EQ(book.NumberRC(7, 4), 1100);
-  EXPECT_EQ(book.TextRC(3, 2), "DATA FILE NAME:" + Folder() + "current.prn");
+  EXPECT_EQ(book.TextRC(3, 2), "DATA FILE NAME:current.prn");  // a file of the company folder, by its name
   EXPECT_EQ(g.Screen3Loaded, 1);
   EXPECT_EQ(g.DataModified, 0);
   EXPECT_EQ(g.Screen3LoadGaveUp, 0);
@@ -236,9 +238,9 @@ TEST_F(frmScreen3Test, TabFromTheFifoCellGoesToTheNextInputCell) {
 }
 
 // Entries typed and pasted into Screen 3 are taken as shown or refused by name, never
-// bent or dropped. An index is taken from 0 (the pool's full liquidation) to 10, after the
-// one-time adjustment of a negative number (+ 2) or a percentage (1 plus it), which a later
-// pass never repeats; a paste fills only cells the user could type into (the cost layout:
+// bent or dropped. An index is taken above 0 to 10, after the one-time adjustment of a
+// negative number (+ 2) or a percentage (1 plus it), which a later pass never repeats, or as
+// the liquidating index -2; one of 0 is refused; a paste fills only cells the user could type into (the cost layout:
 // FIFO 4, L/Y INDEX 5, INDEX 6, LIFO EXPENSE 7, LIFO INVENTORY 8) or is refused whole.
 TEST_F(frmScreen3Test, TypedAndPastedEntriesAreTakenAsShownOrRefusedByName) {
   MakeCompany();
@@ -254,17 +256,19 @@ TEST_F(frmScreen3Test, TypedAndPastedEntriesAreTakenAsShownOrRefusedByName) {
     const char* says;      // what the refusal says the cell takes
     double shown;          // the cell's number when taken
   } typed[] = {
-      {7, 6, "99999", index1, "from 0 to 10", 0},
-      {7, 6, "-1000", index1, "from 0 to 10", 0},
-      {7, 6, "-150%", index1, "from 0 to 10", 0},
-      {7, 6, "10.5", index1, "from 0 to 10", 0},
+      {7, 6, "99999", index1, "above 0 and at most 10", 0},
+      {7, 6, "-1000", index1, "above 0 and at most 10", 0},
+      {7, 6, "-150%", index1, "above 0 and at most 10", 0},
+      {7, 6, "10.5", index1, "above 0 and at most 10", 0},
+      {7, 6, "0", index1, "An index of 0 is not taken", 0},
+      {7, 6, "-100%", index1, "An index of 0 is not taken", 0},
       {7, 6, "abc", index1, "such as 5% or -3%", 0},
       {7, 4, "(12)", "for pool 1 (Hardware), FIFO $ 12/31/2009", "0 or more", 0},
       {7, 4, "1.2.3", "for pool 1 (Hardware), FIFO $ 12/31/2009", "0 or more", 0},
       {7, 6, "10", "", nullptr, 10},
       {7, 6, "-0.05", "", nullptr, 1.95},
       {7, 6, "-3%", "", nullptr, 0.97},
-      {9, 6, "-2", "", nullptr, 0},
+      {9, 6, "-2", "", nullptr, -2},
       {9, 6, "1.04", "", nullptr, 1.04},
   };
   for (const Typed& t : typed) {
@@ -287,8 +291,8 @@ TEST_F(frmScreen3Test, TypedAndPastedEntriesAreTakenAsShownOrRefusedByName) {
     EXPECT_NE(text.find(t.says), String::npos) << text;
     EXPECT_EQ(text.find("(12)", text.find("\r\n")), String::npos) << "offers what a FIFO cell refuses: " << text;
   }
-  // The one-time adjustment: -0.05 is shown and taken as 1.95 through later passes; an index
-  // of 0 (typed -2) liquidates pool 2 and stays 0.
+  // The one-time adjustment: -0.05 is shown and taken as 1.95 through later passes; the
+  // liquidating index -2 liquidates pool 2 and stays -2.
   for (const char* again : {"2901", "2902", "2903", "2904", "2905"}) ASSERT_TRUE(book.UserEdit(11, 4, again));
   EXPECT_NEAR(book.NumberRC(7, 6), 0.97, 1e-12);
   ASSERT_TRUE(book.UserEdit(7, 6, "-0.05"));
@@ -297,7 +301,7 @@ TEST_F(frmScreen3Test, TypedAndPastedEntriesAreTakenAsShownOrRefusedByName) {
   EXPECT_NEAR(g.InputCurrentIndex(1), 1.95, 1e-12);
   ASSERT_TRUE(book.UserEdit(9, 6, "-2"));
   ASSERT_TRUE(book.UserEdit(11, 4, "2909"));
-  EXPECT_EQ(book.NumberRC(9, 6), 0);
+  EXPECT_EQ(book.NumberRC(9, 6), -2);
   EXPECT_EQ(book.NumberRC(9, 8), 0);  // LIFO inventory: the pool is liquidated
 
   // Pasted rows of 1 to 4 values at the FIFO cell, and a column running past the last pool.
@@ -335,6 +339,163 @@ TEST_F(frmScreen3Test, TypedAndPastedEntriesAreTakenAsShownOrRefusedByName) {
   }
   EXPECT_EQ(book.NumberRC(7, 4), 820400);
   EXPECT_NEAR(book.NumberRC(11, 6), 1.03, 1e-12);
+}
+
+// Each index a user can type or an inputs file can hold, with a FIFO above 0 and of 0, has
+// one reading from what is typed or read to what Screen 3 shows, what File > Save writes,
+// what the saved file shows when Screen 3 opens on it again and what Close books. A typed 0
+// is refused (the one text naming the pool; nothing counts as typed and the cell keeps its
+// index), as a pasted 0 would be: an inputs file reads 0 as 1. A cleared cell, an index
+// of 0 or none in the file, and the index of a pool without FIFO are 1; the liquidating
+// index -2 stays -2 and liquidates the pool (its FIFO becomes its reserve); -0.5 is 1.5.
+// Pools 1 to 10 are typed, pools
+// 11 to 20 read from the file; the program runs from a folder of its own.
+TEST_F(frmScreen3Test, EachIndexIsShownSavedLoadedAndClosedAlike) {
+  struct Case {
+    const char* index;  // typed ("" clears the cell) or the file's text ("" none on the line)
+    bool fifo;          // a FIFO of 1,200, else 0
+    double shown;       // the index shown, saved, shown again and closed
+    bool refused;       // a typed entry refused: the cell keeps the file's 1.03
+  };
+  const Case typed[] = {
+      {"0", true, 1.03, true}, {"1", true, 1, false},   {"-0.5", true, 1.5, false}, {"-2", true, -2, false},
+      {"", true, 1, false},    {"0", false, 1, true},   {"1", false, 1, false},     {"-0.5", false, 1, false},
+      {"-2", false, 1, false}, {"", false, 1, false},
+  };
+  const Case filed[] = {
+      {"0", true, 1, false},   {"1.", true, 1, false},  {"-0.5", true, 1.5, false}, {"-2.", true, -2, false},
+      {"", true, 1, false},    {"0", false, 1, false},  {"1.", false, 1, false},    {"-0.5", false, 1, false},
+      {"-2.", false, 1, false}, {"", false, 1, false},
+  };
+  constexpr int kPools = 20;
+  Company c;
+  for (int p = 1; p <= kPools; ++p) c.pools.push_back({"Pool " + std::to_string(p), 1, 1000});
+  Create(c);
+  std::map<int, Input> closing;
+  for (int p = 1; p <= kPools; ++p) closing[p] = {1100, 1.05};
+  CloseWith(closing);  // each pool's reserve is 50
+  auto caseOf = [&](int p) -> const Case& { return p <= 10 ? typed[p - 1] : filed[p - 11]; };
+  std::string file =
+      "File named current.prn containing LIFO input data for Tarnwick for Windows for X\r\n\r\n"
+      "Data fields included in file:Pool number,FIFO,Current index\r\n\r\n";
+  for (int p = 1; p <= kPools; ++p) {
+    const Case& k = caseOf(p);
+    file += std::to_string(p) + "   " + (p <= 10 ? std::string("1200.   1.03")
+                                                  : std::string(k.fifo ? "1200." : ".") + "   " + k.index) + "\r\n";
+  }
+  WriteBytes("current.prn", file);
+  g.CurrentInputsFile = "current.prn";
+  g.DataModified = 0;
+  std::filesystem::create_directories(folder_ / "prog");
+  std::filesystem::current_path(folder_ / "prog");
+
+  frmScreen3* s = Open();
+  ASSERT_NE(s, nullptr);
+  GridView* view = s->Grid();
+  WorkbookGrid& book = s->Book();
+  const Screen3Layout L = s->Session().layout;
+  ASSERT_EQ(L.n(), kPools);
+  auto type = [&](Long row, Long col, const char* entry) {
+    book.PlaceActiveCell(row, col);
+    view->Sync();
+    if (*entry == '\0') {
+      QTest::keyClick(view, Qt::Key_Delete);
+    } else {
+      QTest::keyClicks(view, QString::fromLatin1(entry));
+      QTest::keyClick(view, Qt::Key_Return);
+    }
+  };
+  for (int p = 1; p <= 10; ++p) {
+    const Case& k = typed[p - 1];
+    SCOPED_TRACE("pool " + std::to_string(p) + " typed \"" + k.index + "\"");
+    const Long r = L.PoolRow(p);
+    if (!k.fifo) type(r, 4, "0");
+    if (k.refused) {
+      const String place = "for pool " + std::to_string(p) + " (Pool " + std::to_string(p) + "), INDEX 12/31/2010";
+      dialogs_.ExpectMsgBox(kEntryRefusedTitle, TextMatch::Contains(place), vbOK, vbOKOnly + vbExclamation);
+    }
+    type(r, 6, k.index);
+    dialogs_.Verify();
+    if (k.refused) {
+      EXPECT_NE(dialogs_.Shown().back().text.find(kZeroIndexRule), String::npos) << dialogs_.Shown().back().text;
+      if (k.fifo) {
+        EXPECT_EQ(g.DataModified, 0);  // nothing typed counts
+      }
+      // A pasted 0 meets the same check and the same text.
+      EXPECT_EQ(Screen3PasteProblem(L, r, 6, k.index), Screen3EntryProblem(L, r, 6, k.index));
+    }
+  }
+  // What the screen shows: the index, and the pool's LIFO inventory and expense.
+  struct Shown {
+    double index, lifo, expense;
+  };
+  auto shownNow = [&](WorkbookGrid& grid) {
+    std::vector<Shown> shown;
+    for (int p = 1; p <= kPools; ++p) {
+      const Long r = L.PoolRow(p);
+      shown.push_back({grid.NumberRC(r, 6), grid.NumberRC(r, L.c + 1), grid.NumberRC(r, L.c)});
+    }
+    return shown;
+  };
+  const std::vector<Shown> shown = shownNow(book);
+  double lowest = 10, highest = 0;
+  for (int p = 1; p <= kPools; ++p) {
+    const Case& k = caseOf(p);
+    SCOPED_TRACE("pool " + std::to_string(p) + " \"" + k.index + "\"");
+    const Shown& v = shown[static_cast<size_t>(p - 1)];
+    EXPECT_NEAR(v.index, k.shown, 1e-12);
+    const bool liquidated = !k.fifo || k.shown == kLiquidatingIndex;
+    if (liquidated) {
+      // The reserve becomes the FIFO left (at cost), the last one of 50 goes.
+      EXPECT_EQ(v.lifo, 0);
+      EXPECT_NEAR(v.expense, (k.fifo ? 1200 : 0) - 50, 1e-6);
+    } else {
+      EXPECT_GT(v.lifo, 0);
+      lowest = std::min(lowest, v.index);
+      highest = std::max(highest, v.index);
+    }
+  }
+  // The totals row's index averages the pools with an index, each FIFO with its own deflated one.
+  EXPECT_GE(book.NumberRC(L.T, 6), lowest);
+  EXPECT_LE(book.NumberRC(L.T, 6), highest);
+
+  s->Save_File_Click();
+  const std::vector<String> lines = ReadTextLines(Path("current.prn"));
+  for (int p = 1; p <= kPools; ++p) {
+    SCOPED_TRACE("pool " + std::to_string(p));
+    const String prefix = std::to_string(p) + " ";
+    const auto line =
+        std::find_if(lines.begin(), lines.end(), [&](const String& l) { return l.rfind(prefix, 0) == 0; });
+    ASSERT_NE(line, lines.end());
+    EXPECT_EQ(Trim(line->substr(23)), FormatLifoIndex(caseOf(p).shown)) << *line;
+  }
+
+  Forms::UnloadAll();
+  QApplication::processEvents();
+  frmScreen3* again = Open();
+  ASSERT_NE(again, nullptr);
+  const std::vector<Shown> reloaded = shownNow(again->Book());
+  for (size_t i = 0; i < shown.size(); ++i) {
+    SCOPED_TRACE("pool " + std::to_string(i + 1) + " opened again");
+    EXPECT_NEAR(reloaded[i].index, shown[i].index, 1e-12);
+    EXPECT_NEAR(reloaded[i].lifo, shown[i].lifo, 1e-6);
+    EXPECT_NEAR(reloaded[i].expense, shown[i].expense, 1e-6);
+  }
+
+  dialogs_.ExpectMsgBox("Close 12/31/2010 period end", TextMatch::Any(), vbYes);
+  dialogs_.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Any(), vbYes);
+  again->Command3_Click();
+  ASSERT_EQ(g.PeriodsClosed, 3);
+  for (int p = 1; p <= kPools; ++p) {
+    SCOPED_TRACE("pool " + std::to_string(p) + " closed");
+    const Shown& v = shown[static_cast<size_t>(p - 1)];
+    ASSERT_TRUE(GetLapse(static_cast<Integer>(p), 3).ok);
+    EXPECT_NEAR(g.LifoInventory(3), v.lifo, 0.005);
+    EXPECT_NEAR(g.LifoExpense(3), v.expense, 0.005);
+    if (v.index != kLiquidatingIndex) {
+      EXPECT_NEAR(g.CurrentYearIndex(3), v.index, 1e-6);
+    }
+  }
 }
 
 // Tab and Enter never stop on a locked cell: Tab at a row's last input cell goes on to the
@@ -470,6 +631,18 @@ TEST_F(frmScreen3Test, ExitWithoutSavingAsksOnlyAfterAnEntryWithNoAsTheDefault) 
   s->Command4_Click();
   EXPECT_FALSE(Forms::IsLoaded<frmScreen3>());
   EXPECT_EQ(mainMenuShown_, 2);
+
+  // Nothing dropped is left waiting: after the period is closed from current.prn, the screen
+  // opened again asks for the next period's file, and never takes the closed one's as it.
+  QApplication::processEvents();
+  g.QuietMode = 1;
+  ClosePeriod();
+  ASSERT_EQ(g.PeriodName(g.PeriodsClosed), "12/31/2009");
+  dialogs_.ExpectOpenFile("LOAD LIFO DATA FILE", Folder() + "inputs12_31_2010.prn");
+  s = ShowScreen3();
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->Book().TextRC(3, 2), "DATA FILE NAME:inputs12_31_2010.prn");
+  EXPECT_NE(s->Book().TextRC(2, 2).find("12/31/2010"), String::npos);
 }
 
 // Typed inputs are not dropped by File > Exit or the window's close button: both ask,
@@ -494,6 +667,7 @@ TEST_F(frmScreen3Test, ExitMenuAndCloseButtonAskBeforeDroppingTypedInputs) {
   QApplication::processEvents();
   EXPECT_FALSE(Forms::IsLoaded<frmScreen3>());
   EXPECT_EQ(Bytes("current.prn"), before);
+  EXPECT_EQ(g.DataModified, 0);  // the next load asks for its file again
 }
 
 TEST_F(frmScreen3Test, SaveFileWritesAfterEveryEdit) {

@@ -255,19 +255,32 @@ TEST_F(Screen3CalcTest, IndexEntriesAreNormalised) {
   }
 }
 
-TEST_F(Screen3CalcTest, FullLiquidationShowsLastYearsReserveAsTheLayerComponent) {
+// A fully liquidated pool, by a FIFO below half a dollar or by the liquidating index with
+// its FIFO kept, shows its whole expense (the FIFO at cost left less last year's reserve of
+// 200) as the layer component and no other component.
+TEST_F(Screen3CalcTest, FullLiquidationShowsItsWholeExpenseAsTheLayerComponent) {
   Company c;
   c.basis = RetailMethod;
   c.pools = {{"Liquidated", 1, 1000, 0.6, 0.8}};
   Create(c);
-  SetInputs({{1, {0.4, 1.05, 1, 0.6, 0.8}}});
-  ASSERT_EQ(Build(), Screen3LoadStatus::kLoaded);
-  const Screen3Layout& L = session_.layout;
-  EXPECT_NEAR(grid_.NumberRC(8, 4), -200, 1e-9);
-  EXPECT_EQ(grid_.NumberRC(8, 6), 0);
-  EXPECT_EQ(grid_.NumberRC(8, L.c0 + 1), 0);
-  EXPECT_EQ(grid_.NumberRC(8, L.c0 + 3), 0);
-  EXPECT_NEAR(session_.provisionComponents(1, kProvisionLayer), -200, 1e-9);
+  struct Case {
+    double fifo, index, expense;
+  } cases[] = {{0.4, 1.05, 0.4 * 0.8 - 200}, {500, -2, 500 * 0.8 - 200}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.fifo);
+    SetInputs({{1, {k.fifo, k.index, 1, 0.6, 0.8}}});
+    WorkbookGrid grid;
+    Screen3Session session;
+    ASSERT_EQ(BuildScreen3Sheet(grid, session), Screen3LoadStatus::kLoaded);
+    const Screen3Layout& L = session.layout;
+    EXPECT_EQ(grid.NumberRC(7, L.c + 1), 0);
+    EXPECT_NEAR(grid.NumberRC(7, L.c), k.expense, 1e-9);
+    EXPECT_NEAR(grid.NumberRC(8, 4), k.expense, 1e-9);
+    EXPECT_EQ(grid.NumberRC(8, 6), 0);
+    EXPECT_EQ(grid.NumberRC(8, L.c0 + 1), 0);
+    EXPECT_EQ(grid.NumberRC(8, L.c0 + 3), 0);
+    EXPECT_NEAR(session.provisionComponents(1, kProvisionLayer), k.expense, 1e-9);
+  }
 }
 
 TEST_F(Screen3CalcTest, ErosionIsFlaggedAndNoted) {
@@ -311,13 +324,38 @@ TEST_F(Screen3CalcTest, APoolWhoseComputationFailsIsMarked) {
   EXPECT_NEAR(grid_.NumberRC(9, L.c + 1), 2200, 1e-6);
 }
 
+// The totals row's index is the FIFO-weighted harmonic mean of the pools' indexes: each
+// pool's FIFO counts with its own deflated FIFO, so a liquidated pool (a FIFO of 0, or the
+// liquidating index -2 with its FIFO kept) adds to neither and the mean lies among the other
+// pools' indexes; the FIFO total holds every pool.
 TEST_F(Screen3CalcTest, TotalsWeighTheIndexByFifo) {
-  Create(CostCompany(2));
-  SetInputs({{1, {1000, 1.00}}, {2, {1000, 1.25}}});
-  ASSERT_EQ(Build(), Screen3LoadStatus::kLoaded);
-  EXPECT_EQ(grid_.NumberRC(11, 4), 2000);
-  EXPECT_EQ(grid_.TextRC(11, 6), "1.111111");
-  EXPECT_NEAR(grid_.NumberRC(11, 6), 2000.0 / 1800.0, 1e-12);
+  Create(CostCompany(3));
+  struct Case {
+    const char* name;
+    std::map<int, Input> inputs;
+    double totalFifo;
+    double index;
+    const char* shown;
+  } cases[] = {
+      {"three pools", {{1, {1000, 1.00}}, {2, {1000, 1.25}}, {3, {2000, 1.25}}}, 4000, 4000.0 / 3400.0, "1.176471"},
+      {"one liquidated by a FIFO of 0",
+       {{1, {0, 1.00}}, {2, {820400, 1.024}}, {3, {1222600, 1.02}}},
+       2043000, 2043000.0 / (820400 / 1.024 + 1222600 / 1.02), "1.021603"},
+      {"one liquidated by the index -2",
+       {{1, {1745200, -2}}, {2, {820400, 1.024}}, {3, {1222600, 1.02}}},
+       3788200, 2043000.0 / (820400 / 1.024 + 1222600 / 1.02), "1.021603"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetInputs(c.inputs);
+    WorkbookGrid grid;
+    Screen3Session session;
+    ASSERT_EQ(BuildScreen3Sheet(grid, session), Screen3LoadStatus::kLoaded);
+    const Long T = session.layout.T;
+    EXPECT_EQ(grid.NumberRC(T, 4), c.totalFifo);
+    EXPECT_NEAR(grid.NumberRC(T, 6), c.index, 1e-12);
+    EXPECT_EQ(grid.TextRC(T, 6), c.shown);
+  }
 }
 
 TEST_F(Screen3CalcTest, ProvisionComponentsAddUpToTheExpense) {
@@ -345,24 +383,30 @@ TEST_F(Screen3CalcTest, ProvisionComponentsAddUpToTheExpense) {
   EXPECT_NE(session_.provisionComponents(1, 3), 0);
 }
 
-TEST_F(Screen3CalcTest, AnIndexOfZeroDoesNotStopThePass) {
+// Indexes of 0 in memory (no index given) are shown and taken as 1, as an inputs file reads
+// them, and the pass goes through every pool: the current index of pool 1 and the layer
+// pricing index of pool 2.
+TEST_F(Screen3CalcTest, IndexesOfZeroAreShownAndTakenAsOne) {
   Company c = CostCompany(3);
   c.method = DualIndex;
   Create(c);
   SetInputs({{1, {1000, 0, 1}}, {2, {2500, 1.1, 0}}, {3, {3600, 1.2, 1}}});
   ASSERT_EQ(Build(), Screen3LoadStatus::kLoaded);
   const Screen3Layout& L = session_.layout;
-  // Every pool got its result, the totals and the weighted averages were formed without
-  // the zero divisors.
+  EXPECT_EQ(grid_.NumberRC(7, 6), 1);
+  EXPECT_EQ(g.InputCurrentIndex(1), 1);
+  EXPECT_EQ(grid_.NumberRC(9, 8), 1);
+  EXPECT_EQ(g.InputLayerPricingIndex(2), 1);
+  EXPECT_NEAR(grid_.NumberRC(7, L.c + 1), 1000, 1e-6);  // pool 1 is not liquidated
   EXPECT_NEAR(grid_.NumberRC(11, L.c + 1), 3000, 1e-6);
   EXPECT_EQ(grid_.NumberRC(L.T, 4), 7100);
-  EXPECT_NEAR(grid_.NumberRC(L.T, 6), 7100.0 / (2500 / 1.1 + 3600 / 1.2), 1e-9);
-  EXPECT_NEAR(grid_.NumberRC(L.T, 8), 7100.0 / (1000 + 3600), 1e-9);
-  // Pool 2 grows but has no layer pricing index: no layer pricing component, and the
-  // layer component takes up the rest of its expense.
+  EXPECT_NEAR(grid_.NumberRC(L.T, 6), 7100.0 / (1000 + 2500 / 1.1 + 3600 / 1.2), 1e-9);
+  EXPECT_NEAR(grid_.NumberRC(L.T, 8), 1, 1e-12);
+  // Pool 2 grows with its layer priced at the prior cumulative index: the layer pricing
+  // component is the repricing at this period's index, and the components add up.
   const auto& comp = session_.provisionComponents;
-  EXPECT_EQ(comp(2, kProvisionLayerPrice), 0);
-  EXPECT_NEAR(comp(2, 1) + comp(2, 2), comp(2, 0), 1e-6);
+  EXPECT_GT(comp(2, kProvisionLayerPrice), 0);
+  EXPECT_NEAR(comp(2, 1) + comp(2, 2) + comp(2, 3), comp(2, 0), 1e-6);
   EXPECT_EQ(grid_.TextRC(L.T + 2, 2), "  Provision breakdown==>");
   EXPECT_EQ(session_.passes, 1);
 }

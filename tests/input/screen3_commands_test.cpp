@@ -43,10 +43,10 @@ TEST_F(Screen3CommandsTest, TheSaveStepWritesTheInputsFileThenTheSetupFile) {
   Type(7, 4, "1500");
   dialogs_.ExpectSaveFile(kSaveInputsTitle, Folder() + "saved.prn");
   ASSERT_EQ(SaveCurrentDataFile(dialog_, Folder()), SaveStepResult::kSaved);
-  EXPECT_EQ(g.CurrentInputsFile, Folder() + "saved.prn");
+  EXPECT_EQ(g.CurrentInputsFile, "saved.prn");  // a file of the company folder, by its name
   EXPECT_NE(Bytes("saved.prn").find("1,500"), std::string::npos);
   EXPECT_NE(Bytes("coinfow.dat").find("saved.prn"), std::string::npos);
-  EXPECT_EQ(dialogs_.Shown().back().fileRequest.fileName, Folder() + "current.prn");
+  EXPECT_EQ(dialogs_.Shown().back().fileRequest.fileName, "current.prn");
 }
 
 TEST_F(Screen3CommandsTest, AFailedWriteKeepsTheOldNameAndTellsTheUser) {
@@ -55,7 +55,7 @@ TEST_F(Screen3CommandsTest, AFailedWriteKeepsTheOldNameAndTellsTheUser) {
   std::filesystem::create_directories(folder_ / "saved.prn");  // a folder stands where the file would go
   dialogs_.ExpectSaveFile(kSaveInputsTitle, Folder() + "saved.prn");
   EXPECT_EQ(SaveCurrentDataFile(dialog_, Folder()), SaveStepResult::kFailed);
-  EXPECT_EQ(g.CurrentInputsFile, Folder() + "current.prn");
+  EXPECT_EQ(g.CurrentInputsFile, "current.prn");
   EXPECT_EQ(Bytes("coinfow.dat"), setup);
   ASSERT_FALSE(messages_.empty());
   EXPECT_NE(messages_.back().find("could not be written"), String::npos);
@@ -90,7 +90,7 @@ TEST_F(Screen3CommandsTest, SaveFileAsUpdatesTheTitleCell) {
   Load(1);
   dialogs_.ExpectSaveFile(kSaveInputsTitle, Folder() + "other.prn");
   ASSERT_EQ(SaveInputsFileAs(grid_, dialog_, session_), SaveStepResult::kSaved);
-  EXPECT_EQ(grid_.TextRC(3, 2), "DATA FILE NAME:" + Folder() + "other.prn");
+  EXPECT_EQ(grid_.TextRC(3, 2), "DATA FILE NAME:other.prn");
   EXPECT_TRUE(Exists("other.prn"));
 }
 

@@ -35,7 +35,7 @@ TEST_F(Screen3LoadTest, AnInputsFileTheUserSavedIsNeverOverwritten) {
 
   ASSERT_EQ(PrepareScreen3Inputs(dialog_, history_), Screen3LoadStatus::kLoaded);
   EXPECT_EQ(Bytes("act12_09.prn"), before);
-  EXPECT_EQ(g.CurrentInputsFile, saved);
+  EXPECT_EQ(g.CurrentInputsFile, "act12_09.prn");  // a file of the company folder, by its name
   EXPECT_EQ(g.InputFifo(1), 1500);
   EXPECT_EQ(g.InputCurrentIndex(2), 1.2);
 }
@@ -46,7 +46,7 @@ TEST_F(Screen3LoadTest, AMissingLastPeriodFileIsRebuiltAndTheRememberedNameKept)
   g.DataModified = 1;
   ASSERT_EQ(PrepareScreen3Inputs(dialog_, history_), Screen3LoadStatus::kLoaded);
   EXPECT_TRUE(Exists("act12_09.prn"));
-  EXPECT_EQ(g.CurrentInputsFile, Folder() + "mine.prn");
+  EXPECT_EQ(g.CurrentInputsFile, "mine.prn");
   EXPECT_EQ(g.InputFifo(2), 2500);
 }
 
@@ -86,8 +86,8 @@ TEST_F(Screen3LoadTest, TheLoadDialogOffersTheInputsFilesOfTheCompany) {
   EXPECT_EQ(request.filters[0].description, "LIFO Input Data(.prn)");
   EXPECT_EQ(request.filters[0].pattern, "*.prn");
   EXPECT_EQ(request.filters[1].description, "ALL FILES");
-  EXPECT_EQ(request.fileName, Folder() + "current.prn");
-  EXPECT_EQ(g.CurrentInputsFile, Folder() + "chosen.prn");
+  EXPECT_EQ(request.fileName, "current.prn");  // in the company folder, where the dialog starts
+  EXPECT_EQ(g.CurrentInputsFile, "chosen.prn");
   EXPECT_EQ(g.InputFifo(1), 1300);
 
   dialogs_.ExpectOpenFileCancel("LOAD LIFO DATA FILE");
@@ -130,7 +130,7 @@ TEST_F(Screen3LoadTest, ThePromptsProposeTheNextPeriodsOwnFileAndReplacingAFileA
     dialogs_.ExpectOpenFile("LOAD LIFO DATA FILE", own);
     ASSERT_EQ(PrepareScreen3Inputs(dialog_, history_), Screen3LoadStatus::kLoaded);
     EXPECT_EQ(dialogs_.Shown().back().fileRequest.fileName, own);
-    EXPECT_EQ(g.CurrentInputsFile, own);
+    EXPECT_EQ(g.CurrentInputsFile, BaseName(own));
     EXPECT_EQ(beeps_, 0);  // no "file missing" beeps
     EXPECT_EQ(g.InputFifo(1), 1100);
   }
@@ -162,10 +162,10 @@ TEST_F(Screen3LoadTest, ThePromptsProposeTheNextPeriodsOwnFileAndReplacingAFileA
     dialogs_.Verify();
     const auto& shown = dialogs_.Shown();
     ASSERT_GE(shown.size(), k.answer != 0 ? 2u : 1u);
-    EXPECT_EQ(shown[shown.size() - (k.answer != 0 ? 2 : 1)].fileRequest.fileName, own);
+    EXPECT_EQ(LifoInputsPath(shown[shown.size() - (k.answer != 0 ? 2 : 1)].fileRequest.fileName), LifoInputsPath(own));
     if (k.saved) {
       EXPECT_EQ(result, SaveStepResult::kSaved);
-      EXPECT_EQ(g.CurrentInputsFile, k.chosen);
+      EXPECT_EQ(g.CurrentInputsFile, BaseName(k.chosen));
       EXPECT_NE(Bytes(BaseName(k.chosen)).find("1,234"), std::string::npos);
     } else {
       EXPECT_EQ(result, SaveStepResult::kCancelled);

@@ -173,8 +173,8 @@ TEST_F(OptionsFileTest, PipesDevicesAndLinksOutOfTheFolderAreRefusedNotReplaced)
   };
   const Case cases[] = {
       {"a pipe", [&] { ASSERT_EQ(::mkfifo(Ini().c_str(), 0600), 0); }, notAFile, notAFile},
-      {"a link to a pipe", [&] { stdfs::create_symlink(elsewhere / "pipe", Ini()); }, linkOut, linkOut},
-      {"a link to a device", [&] { stdfs::create_symlink("/dev/null", Ini()); }, linkOut, linkOut},
+      {"a link to a pipe", [&] { stdfs::create_symlink(elsewhere / "pipe", Ini()); }, notAFile, notAFile},
+      {"a link to a device", [&] { stdfs::create_symlink("/dev/null", Ini()); }, notAFile, notAFile},
       {"a link out of the folder", [&] { stdfs::create_symlink(elsewhere / "settings.ini", Ini()); }, linkOut,
        linkOut},
   };

@@ -40,11 +40,14 @@ bool ExcelFormatName(const String& path) {
 }
 
 // Where the remembered workbook lies: a name without a folder is a file of the company
-// folder, as every stored name is.
+// folder, as every stored name is. One reached through a folder of the company folder that
+// is a link out of it is refused (raises, naming it).
 String LastIpicDataFileOnDisk() {
   const String& stored = g.LastIpicDataFile();
   const String path = ResolveStoredPath(stored, g.DiskDriveDefault);
-  return path.empty() ? stored : path;
+  if (path.empty()) return stored;
+  RefuseFolderLinksOutOf(g.DiskDriveDefault, path, false);
+  return path;
 }
 
 // Where the load reads from next.

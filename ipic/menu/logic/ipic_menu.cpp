@@ -89,20 +89,11 @@ IpicLoadStepsEnd RunLoadSteps(const IpicLoadStepsView& view) {
 
 namespace {
 
-// What a temporary use put aside beyond PutAsideIndexMonth..S(21).
-struct PutAside {
-  bool optionKept = false;
-  BArray<Integer> pools;
-  Integer poolTotal = 0;  // BlsWeightsPoolTotal
-  String folder;          // DiskDriveDefault of the temporary use
-};
-
-PutAside& Aside() {
-  static PutAside aside;
-  return aside;
+bool AnythingPutAside() {
+  const IpicNextCalculationSettings& next = g.IpicNextCalculation;
+  return !g.PutAsideIndexMonth().empty() || !g.PutAsidePriorYearIndexMonth().empty() ||
+         !g.PutAsideBlsWeightsCode().empty() || next.indexMonth || next.priorYearIndexMonth;
 }
-
-bool AnythingPutAside() { return !g.PutAsideIndexMonth().empty() || !g.PutAsidePriorYearIndexMonth().empty() || !g.PutAsideBlsWeightsCode().empty(); }
 
 bool SamePools(const BArray<Integer>& a, const BArray<Integer>& b) {
   if (a.LBound() != b.LBound() || a.UBound() != b.UBound()) return false;
@@ -131,64 +122,57 @@ void RestoreOptionByCode(const String& code) {
 }  // namespace
 
 void PutAsideTenPercentOption() {
-  PutAside& a = Aside();
-  a.optionKept = true;
-  a.pools = g.TenPercentPools;
-  a.poolTotal = g.BlsWeightsPoolTotal();
+  IpicNextCalculationSettings& next = g.IpicNextCalculation;
+  next.tenPercentOption = true;
+  next.ownTenPercentPools = g.TenPercentPools;
+  next.ownBlsWeightsPoolTotal = g.BlsWeightsPoolTotal();
 }
 
 bool TenPercentOptionAsPutAside() {
-  const PutAside& a = Aside();
-  return a.optionKept && a.poolTotal == g.BlsWeightsPoolTotal() && SamePools(a.pools, g.TenPercentPools);
+  const IpicNextCalculationSettings& next = g.IpicNextCalculation;
+  return next.tenPercentOption && next.ownBlsWeightsPoolTotal == g.BlsWeightsPoolTotal() &&
+         SamePools(next.ownTenPercentPools, g.TenPercentPools);
 }
 
-void NoteTemporaryIpicSettingsFolder() { Aside().folder = g.DiskDriveDefault; }
+void NoteTemporaryIpicSettingsFolder() { g.IpicNextCalculation.folder = g.DiskDriveDefault; }
 
 void ForgetTemporaryIpicSettings() {
   g.PutAsideIndexMonth().clear();
   g.PutAsidePriorYearIndexMonth().clear();
   g.PutAsideBlsWeightsCode().clear();
-  Aside() = PutAside{};
+  g.IpicNextCalculation = IpicNextCalculationSettings{};
 }
 
 bool UndoTemporaryIpicSettings() {
   const bool any = AnythingPutAside();
-  if (!g.PutAsideIndexMonth().empty()) {
+  const IpicNextCalculationSettings& next = g.IpicNextCalculation;
+  if (next.indexMonth) {
+    g.IndexMonth() = next.ownIndexMonth;
+  } else if (!g.PutAsideIndexMonth().empty()) {
     g.IndexMonth() = g.PutAsideIndexMonth();
-    g.PutAsideIndexMonth().clear();
   }
-  if (!g.PutAsidePriorYearIndexMonth().empty()) {
+  if (next.priorYearIndexMonth) {
+    g.PriorYearIndexMonth() = next.ownPriorYearIndexMonth;
+  } else if (!g.PutAsidePriorYearIndexMonth().empty()) {
     g.PriorYearIndexMonth() = g.PutAsidePriorYearIndexMonth();
-    g.PutAsidePriorYearIndexMonth().clear();
   }
   if (!g.PutAsideBlsWeightsCode().empty()) {
-    PutAside& a = Aside();
-    if (a.optionKept) {
-      g.TenPercentPools = a.pools;
-      g.BlsWeightsPoolTotal() = a.poolTotal;
+    if (next.tenPercentOption) {
+      g.TenPercentPools = next.ownTenPercentPools;
+      g.BlsWeightsPoolTotal() = next.ownBlsWeightsPoolTotal;
     } else {
       RestoreOptionByCode(g.PutAsideBlsWeightsCode());
     }
-    g.PutAsideBlsWeightsCode().clear();
   }
-  Aside() = PutAside{};
+  ForgetTemporaryIpicSettings();
   return any;
 }
 
 bool EndTemporaryIpicSettings() {
-  if (!AnythingPutAside()) {
-    Aside() = PutAside{};
-    return true;
-  }
-  const String folder = Aside().folder;
+  // The settings file never held the temporary values: putting the company's own back in
+  // memory is all there is to do.
   UndoTemporaryIpicSettings();
-  // The settings in memory are still those of the company the temporary use was made in.
-  const String current = g.DiskDriveDefault;
-  if (!folder.empty()) g.DiskDriveDefault = folder;
-  const FileResult written = WriteIpicInfo();
-  g.DiskDriveDefault = current;
-  if (!written.ok) LogTrace(" Temporary IPIC settings restored but not written: " + written.message);
-  return written.ok;
+  return true;
 }
 
 // ---- Load -------------------------------------------------------------------------------
@@ -453,8 +437,7 @@ bool IpicMenuReturn() {
 }
 
 void IpicMenuUnload() {
-  // The file holds the temporary values too: it is written back with the restored ones
-  // (only when something was put aside).
+  // Temporary settings end with the menu; the file never held them, so nothing is written.
   (void)EndTemporaryIpicSettings();
   LogCompanyBanner("+++++++++++++++ frmIpicMenu form unload event Probably Form X'ed ++++++++++++++++   ");
   LogTrace(" HoldSysInfoData = " + g.HoldSysInfoData);

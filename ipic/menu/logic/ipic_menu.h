@@ -15,32 +15,36 @@ namespace tw {
 class IndexFileService;
 
 // ---- Temporary settings ---------------------------------------------------------------
+//
+// The IPIC settings screen's "use these settings for the next calculation but don't save
+// them" changes the index months and the 10% option in memory only (IpicNextCalculation in
+// the shared state); the settings file keeps the company's own values throughout
+// (core/files/ipic_info.h), so no end of the program can leave the temporary ones in it.
 
-// Puts back what the IPIC settings screen's "use these settings for the next calculation
-// but don't save them" put aside: the index months kept in PutAsideIndexMonth and PutAsidePriorYearIndexMonth go back into
-// IndexMonth and PriorYearIndexMonth, and the 10% option whose code PutAsideBlsWeightsCode holds is restored exactly as it was
-// (TenPercentPools with its bounds, and BlsWeightsPoolTotal) when the temporary use kept it; a code
-// alone restores by its meaning ("1" off for every pool; "2" on for every pool with
-// BlsWeightsPoolTotal 1; "3" on for every pool with BlsWeightsPoolTotal 0). PutAsideIndexMonth, PutAsidePriorYearIndexMonth and PutAsideBlsWeightsCode are
-// emptied. Nothing changes when nothing was put aside; true when something was.
+// Puts back what the temporary use put aside: the company's own index months (as
+// IpicNextCalculation keeps them, else PutAsideIndexMonth and PutAsidePriorYearIndexMonth)
+// go back into IndexMonth and PriorYearIndexMonth, and the 10% option whose code
+// PutAsideBlsWeightsCode holds is restored exactly as it was (TenPercentPools with its
+// bounds, and BlsWeightsPoolTotal) when the temporary use kept it; a code alone restores by
+// its meaning ("1" off for every pool; "2" on for every pool with BlsWeightsPoolTotal 1;
+// "3" on for every pool with BlsWeightsPoolTotal 0). What was put aside is then forgotten.
+// Nothing changes when nothing was put aside; true when something was.
 bool UndoTemporaryIpicSettings();
 
-// The same, and then ipicinfw.dat written in the company folder the temporary use was made
-// in, so that the file keeps no temporary values: run before another company is opened
-// and when the program ends. True when nothing was put aside or the file was written.
+// The same, run before another company is opened and when the program ends. Writes
+// nothing: the file never held the temporary values. Always true.
 bool EndTemporaryIpicSettings();
 
 // For the temporary use: keeps the 10% option in force (TenPercentPools with its bounds,
-// BlsWeightsPoolTotal) before it changes, with the company folder; the snapshot lives until the
-// option is restored or forgotten.
+// BlsWeightsPoolTotal) before it changes; kept until the option is restored or forgotten.
 void PutAsideTenPercentOption();
 // True when the option in force is the one put aside (nothing to restore).
 bool TenPercentOptionAsPutAside();
 // Remembers the company folder of a temporary use (called by the first one while none is
-// pending).
+// pending): the temporary values apply to that company only.
 void NoteTemporaryIpicSettingsFolder();
-// PutAsideIndexMonth, PutAsidePriorYearIndexMonth, PutAsideBlsWeightsCode and the snapshot dropped: the settings in force are the company's own
-// (a save on the settings screen).
+// Everything put aside dropped: the settings in force are the company's own (a save on the
+// settings screen).
 void ForgetTemporaryIpicSettings();
 
 // ---- Load -------------------------------------------------------------------------------

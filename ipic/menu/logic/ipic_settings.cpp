@@ -9,6 +9,7 @@
 #include "core/state/shared_state.h"
 #include "ipic/menu/logic/ipic_menu.h"
 #include "platform/basic/convert.h"
+#include "platform/basic/dialogs.h"
 #include "platform/basic/format.h"
 #include "platform/basic/strings.h"
 #include "platform/kestrix/kestrix.h"
@@ -242,7 +243,16 @@ IpicSettingsForm LoadIpicSettingsForm() {
 // ---- The exits ----------------------------------------------------------------------------
 
 bool SaveIpicSettingsForm(const IpicSettingsForm& form) {
-  g.InflationFactorPercent() = Trim(CStr(static_cast<Long>(ParseNumber(form.combo5))) + "%");
+  // A factor the regulations do not use is refused before anything changes.
+  const String factor = Trim(CStr(static_cast<Long>(ParseNumber(form.combo5))) + "%");
+  if (const String problem = InflationFactorProblem(factor); !problem.empty()) {
+    MsgBox("The " + problem + ".\r\n\r\nChoose " + kInflation100 + " or " + kInflation80 +
+               ", or type a percentage in that range. Nothing was saved.",
+           vbOKOnly + vbExclamation, kInflationFactorRefusedTitle);
+    LogTrace(" frmIpicInfo Exit and Save Settings: inflation factor " + factor + " refused");
+    return false;
+  }
+  g.InflationFactorPercent() = factor;
   g.YearEndMonth() = form.combo1;
   g.IndexMonth() = form.combo2;
   g.CurrentYearIndexType() = form.combo9;
@@ -282,15 +292,25 @@ bool SaveIpicSettingsForm(const IpicSettingsForm& form) {
 }
 
 bool UseIpicSettingsForNextCalculation(const IpicSettingsForm& form) {
-  const bool pendingBefore = !g.PutAsideIndexMonth().empty() || !g.PutAsidePriorYearIndexMonth().empty() || !g.PutAsideBlsWeightsCode().empty();
+  IpicNextCalculationSettings& next = g.IpicNextCalculation;
   if (UCase(Trim(form.combo2)) != UCase(Trim(g.IndexMonth()))) {
     // A second temporary use keeps the month the first one put aside.
+    if (!next.indexMonth) {
+      next.indexMonth = true;
+      next.ownIndexMonth = g.IndexMonth();
+    }
     if (g.PutAsideIndexMonth().empty()) g.PutAsideIndexMonth() = g.IndexMonth();
     g.IndexMonth() = form.combo2;
+    next.nextIndexMonth = g.IndexMonth();
   }
   if (UCase(Trim(form.combo4)) != UCase(Trim(g.PriorYearIndexMonth()))) {
+    if (!next.priorYearIndexMonth) {
+      next.priorYearIndexMonth = true;
+      next.ownPriorYearIndexMonth = g.PriorYearIndexMonth();
+    }
     if (g.PutAsidePriorYearIndexMonth().empty()) g.PutAsidePriorYearIndexMonth() = g.PriorYearIndexMonth();
     g.PriorYearIndexMonth() = form.combo4;
+    next.nextPriorYearIndexMonth = g.PriorYearIndexMonth();
   }
   const bool firstOptionChange = g.PutAsideBlsWeightsCode().empty();
   if (firstOptionChange) {
@@ -298,13 +318,21 @@ bool UseIpicSettingsForNextCalculation(const IpicSettingsForm& form) {
     PutAsideTenPercentOption();
   }
   if (Has(UCase(form.combo3), "BLS WEIGHTS")) ApplyTenPercentOption(form.combo3, "", false);
+  next.nextTenPercentPools = g.TenPercentPools;
+  next.nextBlsWeightsPoolTotal = g.BlsWeightsPoolTotal();
   // Nothing to restore when the option in force is the one put aside.
   if (TenPercentOptionAsPutAside()) g.PutAsideBlsWeightsCode().clear();
-  if (!pendingBefore) NoteTemporaryIpicSettingsFolder();
-  const FileResult written = WriteIpicInfo();
-  LogTrace(" frmIpicInfo Exit and Use These Settings for Next Calculation: S$(19)= " + g.PutAsideIndexMonth() + "  S$(20)= " + g.PutAsidePriorYearIndexMonth() +
-           "  S$(21)= " + g.PutAsideBlsWeightsCode());
-  return written.ok;
+  if (!next.indexMonth && !next.priorYearIndexMonth && g.PutAsideBlsWeightsCode().empty()) {
+    ForgetTemporaryIpicSettings();  // nothing differs from the company's own settings
+  } else if (next.folder.empty()) {
+    NoteTemporaryIpicSettingsFolder();
+  }
+  // Nothing is written: the settings file keeps the company's own settings, and these
+  // live in memory until the next calculation has used them.
+  LogTrace(" frmIpicInfo Exit and Use These Settings for Next Calculation: S$(19)= " + g.PutAsideIndexMonth() +
+           "  S$(20)= " + g.PutAsidePriorYearIndexMonth() + "  S$(21)= " + g.PutAsideBlsWeightsCode() +
+           " (in memory only; ipicinfw.dat not written)");
+  return true;
 }
 
 }  // namespace tw

@@ -27,6 +27,7 @@ inline constexpr const char* kTenPercentTotalDollarsShown =
 
 inline constexpr const char* kInflation100 = "100%-New Regs.";
 inline constexpr const char* kInflation80 = "80%-Old Regs.";
+inline constexpr const char* kInflationFactorRefusedTitle = "INFLATION FACTOR NOT TAKEN";
 inline constexpr const char* kConventionCumulative = "Multiply 80% times cumulative index";
 inline constexpr const char* kConventionCurrent = "Multiply 80% times current index";
 inline constexpr const char* kIndexPreliminary = "Preliminary";
@@ -133,12 +134,15 @@ String TenPercentOptionCode();
 
 // Command1_Click: copies the form into the settings and writes ipicinfw.dat. A save makes
 // the settings the company's own: anything a temporary use had put aside is forgotten.
-// False when the write failed (its message naming the file has been shown).
+// An inflation factor the regulations do not use (InflationFactorAllowed) is refused with a
+// message before anything changes. False when it was refused or the write failed (its
+// message naming the file has been shown): the screen stays open.
 bool SaveIpicSettingsForm(const IpicSettingsForm& form);
 
 // Command3_Click: the index months and the 10% option applied for the next calculation,
-// what they replace put aside (kept from the first such use while one is pending), and
-// the file written with them. False when the write failed.
+// what they replace put aside (kept from the first such use while one is pending). In
+// memory only (IpicNextCalculation): the settings file keeps the company's own settings and
+// is not written. Always true.
 bool UseIpicSettingsForNextCalculation(const IpicSettingsForm& form);
 
 }  // namespace tw

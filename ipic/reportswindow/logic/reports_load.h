@@ -61,6 +61,12 @@ inline constexpr const char* kTotalsLabel = "  Total/Averages";
 inline constexpr const char* kIndexCellFormat = "0.000000";
 inline constexpr const char* kLifoDollarsFormat = "#,##0";
 
+// Below Report 23S's LIFO columns when a total differs from the sum of the rounded pool
+// figures above it: the totals are the sums the close books, of the unrounded figures.
+inline constexpr const char* kLifoTotalsNote =
+    "LIFO totals are the sums of the unrounded pool figures, as the close books them; the rounded pool figures may "
+    "not add to them.";
+
 class IpicReportsLoad {
  public:
   IpicReportsLoad(WorkbookGrid& grid, IpicReportsHost& host);
@@ -125,8 +131,10 @@ class IpicReportsLoad {
 
   WorkbookGrid& grid_;
   IpicReportsHost& host_;
-  std::array<Double, 3> lifoSums_{};  // expense, inventory, reserve since the last totals row, as shown
+  std::array<Double, 3> lifoSums_{};  // expense, inventory, reserve since the last totals row, as booked
+  std::array<Double, 3> lifoShownSums_{};  // the same of the whole dollars the rows show
   Integer lifoRows_ = 0;              // pool rows with LIFO figures since the last totals row
+  bool lifoTotalsOffRows_ = false;    // some LIFO total differs from the sum of its rows as shown
 };
 
 // The close refuses a period whose handed-over inputs give a pool with FIFO dollars a

@@ -8,7 +8,6 @@
 #include "ipic/computations/index_block.h"
 #include "ipic/computations/run_index.h"
 #include "core/engine/current_period.h"
-#include "core/state/layer_pricing.h"
 #include "core/files/layer_history.h"
 #include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
@@ -66,6 +65,33 @@ bool IsTotalsRow(const WorkbookGrid& grid, Long row) {
   return row >= 8 && grid.NumberRC(row, 1) == 0 && grid.NumberRC(row - 1, 1) != 0;
 }
 
+// A LIFO figure as its cell shows it: whole dollars.
+Double WholeDollars(Double value) { return ParseNumber(Format(value, "0")); }
+
+// The pool's LIFO figures computed as the close will compute them: from the pool's inputs of
+// the period as they stand (the run has taken them back from the inputs file it saved, the
+// file the close reads), nothing rounded on the way. False when the engine gave no result.
+bool ComputePoolAsTheCloseWill(Integer pool) {
+  SetCurrentInputsOfPool(pool);
+  g.CurrentPool = pool;
+  if (const EngineOutcome outcome = ComputeCurrentPeriod(); !outcome.ok) {
+    LogTrace("IPIC reports: no LIFO results for pool " + CStr(pool) + ": " + outcome.reason);
+    return false;
+  }
+  return true;
+}
+
+// Where the LIFO totals are not the sums of the rounded pool figures above them, the sheet
+// says which figures are booked: the totals are those of the close (and of Screen 3 and
+// Report 18), the sums of the unrounded pool figures. The note goes below the sheet's last
+// line of text.
+void NoteLifoTotals(WorkbookGrid& grid) {
+  Long last = 0;
+  for (Long r = grid.MaxRow(); r >= 1 && last == 0; --r)
+    if (!Trim(grid.TextRC(r, 1)).empty()) last = r;
+  grid.SetTextRC(last + 1, 1, kLifoTotalsNote);
+}
+
 }  // namespace
 
 void IpicReportsLoad::PutSummaryCell(Long row, Long col, const String& text) {
@@ -107,7 +133,9 @@ void IpicReportsLoad::FillReport23SSheet() {
   const long rows = table.UBound(1);
   const long cols = table.UBound(2);
   lifoSums_ = {};
+  lifoShownSums_ = {};
   lifoRows_ = 0;
+  lifoTotalsOffRows_ = false;
   for (long i = 1; i <= rows; ++i) {
     if (InStr(table(i, 1), "Temporary Index month") > 0) {
       SelectRange(grid_, i, i, 1, 1);
@@ -124,9 +152,14 @@ void IpicReportsLoad::FillReport23SSheet() {
         SelectRange(grid_, i, i, 6, 8);
         grid_.SetNumberFormat(kLifoDollarsFormat);
         // No pool with LIFO figures: no totals of them either (no 0 that reads as a result).
-        if (lifoRows_ > 0)
-          for (int k = 0; k < 3; ++k) PutNumber(grid_, i, 6 + k, lifoSums_[static_cast<size_t>(k)]);
+        if (lifoRows_ > 0) {
+          for (size_t k = 0; k < 3; ++k) {
+            PutNumber(grid_, i, 6 + static_cast<Long>(k), lifoSums_[k]);
+            if (WholeDollars(lifoSums_[k]) != lifoShownSums_[k]) lifoTotalsOffRows_ = true;
+          }
+        }
         lifoSums_ = {};  // a later run of pool rows sums its own pools
+        lifoShownSums_ = {};
         lifoRows_ = 0;
       }
     }
@@ -140,8 +173,9 @@ void IpicReportsLoad::FillReport23SSheet() {
     grid_.SetTextRC(6, 8, "LIFO");
     grid_.SetTextRC(7, 8, "RESERVE");
   }
+  if (IndexBlockShown != 0) IndexBlockPass(false);
+  if (lifoTotalsOffRows_) NoteLifoTotals(grid_);
   if (IndexBlockShown != 0) {
-    IndexBlockPass(false);
     FormatIndexBlock(true);
     grid_.SetMaxCol(13);
   }
@@ -158,7 +192,6 @@ void IpicReportsLoad::LifoResultsOfRow(Long row) {
     LogTrace("IPIC reports: pool " + CStr(pool) + " of Report 23S is not a pool of the company; no LIFO results");
     return;
   }
-  g.CurrentFifo = grid_.NumberRC(row, 3);
   if (g.InputCurrentIndex(pool) <= 0 && grid_.NumberRC(row, 5) > 0) g.InputCurrentIndex(pool) = grid_.NumberRC(row, 5);
   // A pool without an IPIC index gets no LIFO figures: none is made up from an index of 1,
   // nor from the inputs it kept (it handed nothing over).
@@ -167,26 +200,17 @@ void IpicReportsLoad::LifoResultsOfRow(Long row) {
     PoolsWithoutIndex.push_back(pool);
     return;
   }
-  g.CurrentIndexInput = g.InputCurrentIndex(pool);
-  if (RunsInflatorIndex(g.LayerPricingMethod)) g.CurrentLayerPricingIndex = g.InputLayerPricingIndex.Get(pool);
-  if (g.RetailOrCost == RetailMethod) {
-    g.CurrentLifoCostComplement = g.InputLifoCostComplement.Get(pool);
-    g.CurrentFifoCostComplement = g.InputFifoCostComplement.Get(pool);
-  }
-  g.CurrentInventoryAtBase = 0;
   if (!NamedPool(pool)) return;
   g.CurrentPool = pool;
   if (!GetLapse().ok) return;
-  if (const EngineOutcome outcome = ComputeCurrentPeriod(); !outcome.ok) {
-    LogTrace("IPIC reports: no LIFO results for pool " + CStr(pool) + ": " + outcome.reason);
-    return;
-  }
+  if (!ComputePoolAsTheCloseWill(pool)) return;
   const std::array<Double, 3> values = EngineLifoResults();
   ++lifoRows_;
-  for (int k = 0; k < 3; ++k) {
-    PutNumber(grid_, row, 6 + k, values[static_cast<size_t>(k)]);
-    // The totals foot: each is the sum of the figures as the rows show them (whole dollars).
-    lifoSums_[static_cast<size_t>(k)] += ParseNumber(Format(values[static_cast<size_t>(k)], "0"));
+  for (size_t k = 0; k < 3; ++k) {
+    PutNumber(grid_, row, 6 + static_cast<Long>(k), values[k]);
+    // The totals are the close's: sums of the unrounded figures.
+    lifoSums_[k] += values[k];
+    lifoShownSums_[k] += WholeDollars(values[k]);
   }
 }
 
@@ -195,6 +219,7 @@ void IpicReportsLoad::LifoResultsOfRow(Long row) {
 // the sheet and start again after each totals row.
 void IpicReportsLoad::IndexBlockPass(bool inflator) {
   std::array<Double, 14> totals{};
+  std::array<Double, 3> shownLifo{};  // the LIFO figures as the rows show them (whole dollars)
   Double nonLifoFifo = 0;
   Integer lifoPools = 0;  // pool rows with LIFO figures since the last totals row
   Long totalsRow = 0;
@@ -229,32 +254,18 @@ void IpicReportsLoad::IndexBlockPass(bool inflator) {
         if (noIndex) {
           LogTrace("IPIC reports: pool " + CStr(pool) + " has no IPIC index; no LIFO results");
           PoolsWithoutIndex.push_back(pool);
-        } else if (!inflator && g.InputCurrentIndex.InBounds(pool)) {
-          g.CurrentFifo = ParseNumber(FormatDecimals(g.InputFifo.Get(pool), 0));
-          g.CurrentIndexInput = ParseNumber(FormatDecimals(g.InputCurrentIndex(pool), 6));
-          if (g.CurrentIndexInput <= 0) g.CurrentIndexInput = 1;
-          if (RunsInflatorIndex(g.LayerPricingMethod)) {
-            g.CurrentLayerPricingIndex = ParseNumber(FormatDecimals(g.InputLayerPricingIndex.Get(pool), 6));
-          }
-          if (g.RetailOrCost == RetailMethod) {
-            g.CurrentLifoCostComplement = g.InputLifoCostComplement.Get(pool);
-            g.CurrentFifoCostComplement = g.InputFifoCostComplement.Get(pool);
-          }
-          g.CurrentInventoryAtBase = 0;
-          if (LifoResultsShown != 0) {
-            if (const EngineOutcome outcome = ComputeCurrentPeriod(); outcome.ok) {
-              const std::array<Double, 3> values = EngineLifoResults();
-              ++lifoPools;
-              for (int k = 0; k < 3; ++k) {
-                PutNumber(grid_, i, 11 + k, values[static_cast<size_t>(k)]);
-                // The totals foot: the sum of the whole dollars the rows show.
-                totals[static_cast<size_t>(11 + k)] += ParseNumber(Format(values[static_cast<size_t>(k)], "0"));
-              }
-              SelectRange(grid_, i, i, 13, 13);
-              grid_.SetNumberFormat(kLifoDollarsFormat);
-            } else {
-              LogTrace("IPIC reports: no LIFO results for pool " + CStr(pool) + ": " + outcome.reason);
+        } else if (!inflator && g.InputCurrentIndex.InBounds(pool) && LifoResultsShown != 0) {
+          if (ComputePoolAsTheCloseWill(pool)) {
+            const std::array<Double, 3> values = EngineLifoResults();
+            ++lifoPools;
+            for (size_t k = 0; k < 3; ++k) {
+              PutNumber(grid_, i, 11 + static_cast<Long>(k), values[k]);
+              // The totals are the close's: sums of the unrounded figures.
+              totals[11 + k] += values[k];
+              shownLifo[k] += WholeDollars(values[k]);
             }
+            SelectRange(grid_, i, i, 13, 13);
+            grid_.SetNumberFormat(kLifoDollarsFormat);
           }
         }
       }
@@ -295,7 +306,10 @@ void IpicReportsLoad::IndexBlockPass(bool inflator) {
         grid_.SetNumberFormat("#,###");
       }
       if (!inflator && LifoResultsShown != 0 && lifoPools > 0) {
-        for (int k = 0; k < 3; ++k) PutNumber(grid_, i, 11 + k, totals[static_cast<size_t>(11 + k)]);
+        for (size_t k = 0; k < 3; ++k) {
+          PutNumber(grid_, i, 11 + static_cast<Long>(k), totals[11 + k]);
+          if (WholeDollars(totals[11 + k]) != shownLifo[k]) lifoTotalsOffRows_ = true;
+        }
         SelectRange(grid_, i, i, 13, 13);
         grid_.SetNumberFormat(kLifoDollarsFormat);
       }
@@ -310,6 +324,7 @@ void IpicReportsLoad::IndexBlockPass(bool inflator) {
         }
       }
       totals = {};
+      shownLifo = {};
       nonLifoFifo = 0;
       lifoPools = 0;
     }

@@ -35,6 +35,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/grid/view/grid_axis.h"
@@ -207,6 +208,9 @@ class GridView : public QAbstractScrollArea {
   QScrollBar* hbar_ = nullptr;
   bool strip_busy_ = false;
   bool painting_ = false;  // the strip is laid out after the paint, not during it
+  // The rows (first and last pixel line, viewport) whose text runs on over the frozen
+  // columns' line during a paint: the line is not drawn through them.
+  std::vector<std::pair<int, int>> frozen_line_gaps_;
   SheetTabBar* tabs_ = nullptr;
   std::vector<String> tab_names_;
   bool tabs_updating_ = false;

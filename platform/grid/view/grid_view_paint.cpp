@@ -38,6 +38,7 @@ void GridView::paintEvent(QPaintEvent*) {
   painting_ = false;
   QPainter p(viewport());
   p.fillRect(viewport()->rect(), kOutsideColor);
+  frozen_line_gaps_.clear();
   const auto row_panes = RowPanes();
   const auto col_panes = ColPanes();
   // While the scrolled columns show from the first one after the frozen columns, the two
@@ -77,7 +78,15 @@ void GridView::paintEvent(QPaintEvent*) {
     const int x = cols_.HeadingExtent() + cols_.FrozenExtent() - 1;
     const int y2 = std::min(viewport()->height(), rows_.HeadingExtent() + rows_.FrozenExtent() +
                                                       rows_.Offset(rows_.Count() + 1) - rows_.Offset(rows_.Top()));
-    p.drawLine(x, 0, x, y2 - 1);
+    // Not through a text that runs on over it (a heading line of the report): the line
+    // would cut the text in two.
+    std::sort(frozen_line_gaps_.begin(), frozen_line_gaps_.end());
+    int from = 0;
+    for (const auto& [gap_top, gap_bottom] : frozen_line_gaps_) {
+      if (gap_top > from) p.drawLine(x, from, x, std::min(gap_top, y2) - 1);
+      from = std::max(from, gap_bottom + 1);
+    }
+    if (from <= y2 - 1) p.drawLine(x, from, x, y2 - 1);
   }
 }
 
@@ -106,6 +115,21 @@ void GridView::PaintCells(QPainter& p, const Pane& rp, const Pane& cp) {
 void GridView::PaintRow(QPainter& p, Long row, int y, int h, const std::vector<Long>& cols, const Pane&) {
   std::vector<RowCell> cells = RowCells(row, cols);
   PlaceRowTexts(row, cells);
+  if (cols_.Frozen() > 0 && cols_.FrozenExtent() > 0) {
+    // A single-line text drawn across the frozen columns' line: the line leaves the row out.
+    const int line = cols_.HeadingExtent() + cols_.FrozenExtent() - 1;
+    for (const RowCell& rc : cells) {
+      if (!rc.has_text || rc.style->orientation != 0 || rc.style->word_wrap) continue;
+      const int box_w = rc.text_x2 - rc.text_x1 + 1;
+      int x = rc.text_x1;
+      if (rc.align == kHAlignRight) x = rc.text_x2 + 1 - rc.text_w;
+      else if (rc.align == kHAlignCenter) x = rc.text_x1 + (box_w - rc.text_w) / 2;
+      if (x < line && x + std::min(rc.text_w, box_w) > line) {
+        frozen_line_gaps_.emplace_back(y, y + h - 2);
+        break;
+      }
+    }
+  }
   PaintRowBackgrounds(p, cells, y, h);
   PaintRowBorders(p, cells, y, h);
   PaintRowTexts(p, cells, y, h);

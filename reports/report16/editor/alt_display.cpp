@@ -99,6 +99,22 @@ Integer PeriodOfRowLabel(const String& label) {
   return 0;
 }
 
+void ShowAltDisplayOnRebuiltSheet(WorkbookGrid& grid, Long sheet) {
+  ShowAltDisplayOnRebuiltSheet(grid, sheet, Report16ColumnMap);
+}
+
+void ShowAltDisplayOnRebuiltSheet(WorkbookGrid& grid, Long sheet, const Report16Map& map) {
+  if (g.AltDisplay != 1 || grid.SheetName(sheet) == kCombinedSheetName || g.SheetHasNewHistory.Get(sheet) != 0) return;
+  const Long current = grid.Sheet();
+  try {
+    ToggleSheet(grid, map, sheet, true);
+  } catch (...) {
+    grid.SetSheet(current);
+    throw;
+  }
+  grid.SetSheet(current);
+}
+
 bool ToggleAltDisplay(WorkbookGrid& grid) { return ToggleAltDisplay(grid, Report16ColumnMap); }
 
 bool ToggleAltDisplay(WorkbookGrid& grid, const Report16Map& map) {

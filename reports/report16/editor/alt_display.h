@@ -28,6 +28,13 @@ inline constexpr const char* kAltDisplayFailedTitle = "ALT. DISPLAY";
 bool ToggleAltDisplay(WorkbookGrid& grid, const Report16Map& map);
 bool ToggleAltDisplay(WorkbookGrid& grid);
 
+// A pool sheet built afresh shows the normal display: while the other pool sheets show the
+// alternate one (AltDisplay 1), this switches sheet `sheet` to it too (nothing else
+// changes; AltDisplay keeps its value). Raises the failure of a step. CurrentPool and the
+// history arrays are left holding the sheet's pool.
+void ShowAltDisplayOnRebuiltSheet(WorkbookGrid& grid, Long sheet, const Report16Map& map);
+void ShowAltDisplayOnRebuiltSheet(WorkbookGrid& grid, Long sheet);
+
 // The period of a row of a pool sheet: k (1 to 100) when the row's column-1 text equals
 // period label k exactly (the first match), else 0. An empty text matches no period.
 Integer PeriodOfRowLabel(const String& label);

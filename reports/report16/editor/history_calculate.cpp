@@ -145,8 +145,12 @@ String ReplacedFiguresText(Integer pool, const std::vector<String>& lines) {
 
 HistorySheetTexts::HistorySheetTexts(const WorkbookGrid& grid, Long sheet) : sheet_(sheet) {
   const GridSheet& data = grid.SheetData(sheet);
-  rows_ = data.MaxRow() >= kFirstPeriodRow ? data.MaxRow() - kFirstPeriodRow + 1 : 0;
-  cols_ = data.MaxCol();
+  // The cells that hold a value: a cell beyond them is empty, and an empty cell is the same
+  // to Calculate whether it was empty before or counts as an entry (there is nothing in it
+  // to keep or to clear). So a grid not built yet (16384 rows by 256 columns) costs nothing.
+  const Long lastRow = std::min(data.MaxRow(), data.LastUsedRow());
+  rows_ = lastRow >= kFirstPeriodRow ? lastRow - kFirstPeriodRow + 1 : 0;
+  cols_ = std::min(data.MaxCol(), data.LastUsedCol());
   texts_.reserve(static_cast<size_t>(rows_ * cols_));
   for (Long r = 0; r < rows_; ++r) {
     for (Long c = 1; c <= cols_; ++c) texts_.push_back(grid.DisplayText(sheet, kFirstPeriodRow + r, c));

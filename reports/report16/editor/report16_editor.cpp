@@ -1,5 +1,7 @@
 #include "reports/report16/editor/report16_editor.h"
 
+#include <algorithm>
+
 #include "core/files/company_transaction.h"
 #include "core/files/layer_history.h"
 #include "core/log/problem_log.h"
@@ -203,7 +205,7 @@ SaveNewDataOutcome Report16Editor::SaveNewData(Long typedSheet) {
                                                              : String("History file already exists!");
     const String question = "Saving will overwrite existing history file." + g.CrLf + g.CrLf +
                             "Are you sure you want to overwrite existing history file?";
-    if (MsgBox(question, vbYesNo + vbCritical + vbDefaultButton2, title) != vbYes) {
+    if (MsgBox(question, vbYesNo + vbQuestion + vbDefaultButton2, title) != vbYes) {
       g.SelectedPeriod = 0;
       ClearPending();
       Changed();
@@ -313,6 +315,40 @@ void Report16Editor::Edited() {
   Changed();
 }
 
+void Report16Editor::ShowSavedHistoryOn(const std::vector<Long>& sheets) {
+  if (!showSavedHistory) return;
+  std::set<Long> done;
+  for (const Long sheet : sheets) {
+    if (!IsPoolSheet(sheet) || !done.insert(sheet).second) continue;
+    String why;
+    try {
+      showSavedHistory(sheet);
+    } catch (const NoDialogServiceError&) {
+      throw;
+    } catch (const BasicError& e) {
+      why = e.Description();
+    } catch (const std::exception& e) {
+      why = e.what();
+    }
+    if (!why.empty()) {
+      LogTrace(" " + config_.reportName + ": the saved history of sheet " + grid_.SheetName(sheet) +
+               " could not be shown again: " + why);
+      MsgBox("The saved history of pool " + CStr(Val(grid_.SheetName(sheet))) + " could not be shown again: " + why +
+                 g.CrLf + g.CrLf + "Its sheet may show figures that are not saved; open " + config_.reportName +
+                 " again to see the saved history.",
+             vbOKOnly + vbExclamation, kHistoryNotSavedTitle);
+    }
+    settled_.insert_or_assign(sheet, HistorySheetTexts(grid_, sheet));
+  }
+}
+
+void Report16Editor::StayOnSheet(Long stay, Long moved) {
+  grid_.SetSheet(stay);
+  if (moved != stay && moved >= 1 && moved <= grid_.NumSheets()) grid_.SetSheetIsSelected(moved, false);
+  grid_.SetSheetIsSelected(stay, true);
+  Changed();
+}
+
 void Report16Editor::SheetChanged() {
   const Long s = grid_.Sheet();
   const Long last = g.LastActiveSheet;
@@ -322,23 +358,65 @@ void Report16Editor::SheetChanged() {
     const String question = "Tarnwick pool history data is saved to file one pool at a time." + g.CrLf + g.CrLf +
                             "Do you want to save modified data for pool " +
                             CStr(Val(grid_.SheetName(last))) + " before leaving sheet for this pool?";
-    const int answer = MsgBox(question, vbYesNo, kUnsavedHistoryTitle);
-    menus_.calculate = false;
-    g.SelectedPeriod = 0;
+    const int answer = MsgBox(question, vbYesNoCancel + vbQuestion, kUnsavedHistoryTitle);
+    if (answer != vbYes && answer != vbNo) {
+      // Cancel (or the box closed): back on the sheet, with everything as it was.
+      StayOnSheet(last, s);
+      return;
+    }
+    // The sheets whose figures go back to the saved history when the work is given up.
+    const std::vector<Long> worked{last, pendingSheet_};
     if (answer == vbYes) {
-      SaveNewData(typedOnLeft ? last : 0);
+      const SaveNewDataOutcome outcome = SaveNewData(typedOnLeft ? last : 0);
+      if (outcome == SaveNewDataOutcome::Failed) {
+        // Its message said why; the work stays on its sheet to be corrected or saved again.
+        StayOnSheet(last, s);
+        return;
+      }
+      if (outcome == SaveNewDataOutcome::Declined) ShowSavedHistoryOn(worked);
     } else {
       ClearPending();
       typed_.erase(last);
+      ShowSavedHistoryOn(worked);
     }
+    g.SelectedPeriod = 0;
   }
   if (left) menus_.calculate = false;
   g.LastActiveSheet = static_cast<Integer>(s);
   Changed();
 }
 
+bool Report16Editor::ReadyForPrint(const std::vector<Long>& sheets) {
+  std::vector<Long> typed;
+  for (const Long sheet : sheets) {
+    if (typed_.count(sheet) > 0 && std::find(typed.begin(), typed.end(), sheet) == typed.end()) typed.push_back(sheet);
+  }
+  if (typed.empty()) return true;
+  String pools;
+  for (size_t i = 0; i < typed.size(); ++i) {
+    pools += (i == 0 ? "" : i + 1 == typed.size() ? " and " : ", ") + CStr(Val(grid_.SheetName(typed[i])));
+  }
+  const bool one = typed.size() == 1;
+  const String question = "The entries typed for pool" + String(one ? " " : "s ") + pools +
+                          " have not been calculated: the sheet" + (one ? " shows them" : "s show them") +
+                          " beside figures worked out without them." + g.CrLf + g.CrLf +
+                          "Do you want to calculate " + (one ? "the sheet" : "these sheets") +
+                          " now and print the calculated figures? (No prints nothing.)";
+  if (MsgBox(question, vbYesNo + vbQuestion, kEntriesNotCalculatedTitle) != vbYes) return false;
+  for (const Long sheet : typed) {
+    if (!CalculateSheetBeforeSave(sheet)) {
+      LogTrace(" " + config_.reportName + " print: nothing printed, sheet " + grid_.SheetName(sheet) +
+               " was not calculated");
+      Changed();
+      return false;
+    }
+  }
+  Changed();
+  return true;
+}
+
 Report16Editor::LeaveAnswer Report16Editor::AskToSaveBeforeLeaving() {
-  const int answer = MsgBox("Do you want to save modified data before exiting screen?", vbYesNoCancel + vbCritical,
+  const int answer = MsgBox("Do you want to save modified data before exiting screen?", vbYesNoCancel + vbQuestion,
                             kUnsavedHistoryTitle);
   if (answer == vbYes) {
     g.SelectedPeriod = 0;

@@ -11,7 +11,10 @@
 // sheet (TypedSheets). Save New Data saves what the sheet shows: a sheet with such entries
 // is calculated first, and nothing is saved when that calculation fails. Every way out
 // (another sheet, Main Menu, the close box, the export's rebuild) asks while calculated
-// history or typed entries are not saved. Calculate never changes SelectedPeriod, so a
+// history or typed entries are not saved; a sheet whose work the user gives up on leaving
+// it shows the saved history again, so no sheet keeps figures nobody will save. A print
+// never puts typed entries beside figures worked out without them: such a sheet is
+// calculated first, or nothing is printed. Calculate never changes SelectedPeriod, so a
 // rebuild of the screen (the export) always shows the report for the period the user
 // chose.
 #pragma once
@@ -19,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "platform/basic/types.h"
 #include "reports/report16/editor/history_calculate.h"
@@ -41,6 +45,7 @@ struct Report16EditMenus {
 
 inline constexpr const char* kUnsavedHistoryTitle = "History data has been changed but not saved!";
 inline constexpr const char* kHistoryNotSavedTitle = "HISTORY NOT SAVED";
+inline constexpr const char* kEntriesNotCalculatedTitle = "ENTRIES NOT CALCULATED";
 inline constexpr const char* kUnicapEditRefusal =
     "Cannot edit historical data in Report 16 with UNICAP. Go to Report 16 without UNICAP to edit historical "
     "LIFO data.";
@@ -94,6 +99,10 @@ class Report16Editor {
   std::function<void(const String& caption)> screen3ButtonChanged;
   // Called after a pool's history was saved (the combined sheet follows it).
   std::function<void()> historySaved;
+  // Shows pool sheet `sheet` with the pool's saved history again, as the report's build
+  // shows it (what was typed or calculated on it since is gone); raises a failure. Without
+  // it a sheet keeps what it shows.
+  std::function<void(Long sheet)> showSavedHistory;
 
   // The build hides the editing menus (an earlier period or the UNICAP variant) for as
   // long as the screen shows that build: typing or pasting on a sheet of new history
@@ -122,8 +131,18 @@ class Report16Editor {
   bool WriteLogFile_Click();
   // The grid's events.
   void Edited();
-  // The sheet-change event after the frame has applied the zoom to the new sheet.
+  // The sheet-change event after the frame has applied the zoom to the new sheet. Leaving
+  // a sheet with calculated history or typed entries not saved asks whether to save them:
+  // Yes saves them (a save that fails, or whose calculation fails, keeps the user on the
+  // sheet with the work as it was); No gives them up and the sheet shows the saved history
+  // again (so does Yes answered No at the overwrite question); Cancel keeps the user on the
+  // sheet with everything as it was.
   void SheetChanged();
+  // Before a print of `sheets`: entries typed since the last Calculate on any of them
+  // would print beside figures worked out without them, so the user is asked to calculate
+  // those sheets first. True when the print may go on (nothing to calculate, or every such
+  // sheet was calculated); false (nothing is to be printed) on No or a failed calculation.
+  bool ReadyForPrint(const std::vector<Long>& sheets);
 
   // The return command's question: with history or typed entries waiting, asks whether
   // to save them (Yes, No, Cancel). True when the screen is to stay open (the user chose
@@ -153,6 +172,11 @@ class Report16Editor {
   Long SheetToCalculateBeforeSave() const;
   // Calculate on sheet `sheet`, the current sheet kept: true when it calculated.
   bool CalculateSheetBeforeSave(Long sheet);
+  // The sheets show the saved history again (showSavedHistory), for as many of them as are
+  // pool sheets; a failure is told.
+  void ShowSavedHistoryOn(const std::vector<Long>& sheets);
+  // Back on sheet `stay` after the user moved to sheet `moved`: the move is undone.
+  void StayOnSheet(Long stay, Long moved);
   bool IsPoolSheet(Long sheet) const;
   // Save New Data with `typedSheet` (0: none) calculated first.
   SaveNewDataOutcome SaveNewData(Long typedSheet);

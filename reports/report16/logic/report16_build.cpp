@@ -307,9 +307,11 @@ void FillCombinedSheet(const PoolHistoryBuild& b, const SheetPlan& sheet, BuildP
 }
 
 // Loads the pool's history (recomputing its layers for an earlier period or the UNICAP
-// variant), adds a pool with history to the combined totals and fills its sheet. True when
-// the pool shows no history although periods after its base are closed.
-bool FillPoolSheet(const PoolHistoryBuild& b, const SheetPlan& sheet, Integer savedClosed, BuildPlace& place) {
+// variant), adds a pool with history to the combined totals (unless `addToTotals` is
+// false) and fills its sheet. True when the pool shows no history although periods after
+// its base are closed.
+bool FillPoolSheet(const PoolHistoryBuild& b, const SheetPlan& sheet, Integer savedClosed, BuildPlace& place,
+                   bool addToTotals = true) {
   const Integer p = sheet.pool;
   place.Enter(p, "loading the layer history");
   if (!Trim(g.WherePath).empty()) g.DiskDriveDefault = g.WherePath;
@@ -321,7 +323,7 @@ bool FillPoolSheet(const PoolHistoryBuild& b, const SheetPlan& sheet, Integer sa
   }
   g.SheetHasNewHistory(sheet.index) = PoolHasHistory(b.closed) ? 0 : 1;
   const bool missing = g.SheetHasNewHistory(sheet.index) == 1 && g.PoolBasePeriod(p) < b.closed;
-  if (g.SheetHasNewHistory(sheet.index) == 0) {
+  if (g.SheetHasNewHistory(sheet.index) == 0 && addToTotals) {
     place.Enter(p, "adding the pool to the combined totals");
     AddPoolToTotals(p, b.closed);
   }
@@ -467,6 +469,62 @@ void RefreshCombinedSheet(WorkbookGrid& book, const PoolHistoryBuildConfig& conf
   book.SetModified(false);
 }
 
+void RebuildPoolSheet(WorkbookGrid& book, const PoolHistoryBuildConfig& config, Long sheet, Integer period) {
+  if (sheet < 1 || sheet > book.NumSheets() || book.SheetName(sheet) == kCombinedSheet) return;
+  const Double poolNumber = Val(book.SheetName(sheet));
+  if (!(poolNumber >= 1 && poolNumber <= g.PoolCount)) return;
+  const BuilderWritesScope builderWrites;  // the build's writes are no edits of the user
+  // What belongs to the screen rather than to the sheet's contents is kept; the current
+  // sheet, pool (with its history loaded) and report zoom are back on every way out.
+  struct Restore {
+    WorkbookGrid& book;
+    const Long sheet;
+    const Integer pool;
+    const Integer zoom;
+    const Integer lastRow;
+    bool done = false;
+    ~Restore() {
+      book.SetSheet(sheet);
+      g.ReportZoom = zoom;
+      g.CurrentPool = pool;
+      if (!done && g.SheetLastRow.InBounds(sheet)) g.SheetLastRow(sheet) = lastRow;
+      try {
+        (void)GetLapse();
+      } catch (const std::exception&) {
+        // the rebuild's own failure is what the caller hears of
+      }
+    }
+  } restore{book, book.Sheet(), g.CurrentPool, g.ReportZoom, g.SheetLastRow.Get(sheet)};
+  const GridSheet& old = book.SheetData(sheet);
+  const int zoom = old.ZoomPercent();
+  const bool locked = old.Locked();
+  const bool selected = old.Selected();
+  const Integer savedClosed = g.PeriodsClosed;
+
+  const Report16Layout layout = ChooseColumns();
+  const PoolHistoryBuild build{book, config, layout.variant, period, Report16ShownColumns(layout.variant)};
+  const SheetPlan plan{sheet, static_cast<Integer>(poolNumber), false};
+  // A new, empty sheet in its place: every cell, format, width and the inserted columns of
+  // the old one go with it.
+  book.AddSheets(sheet, 1);
+  book.RemoveSheets(sheet + 1, 1);
+  const Report16BuildHooks noStatus;
+  BuildStatus status{noStatus, String()};
+  BuildPlace place;
+  LayOutSheet(build, plan, place, status);
+  FillPoolSheet(build, plan, savedClosed, place, false);
+  AddTotalsRows(build, plan, place);
+  FinishSheet(build, plan, place);
+  book.SetSheet(sheet);
+  book.SetZoomPercent(zoom);
+  book.SetSheetLocked(locked);
+  book.SetSheetIsSelected(sheet, selected);
+  book.SetSelection(7, 2, 7, 2);
+  book.SetGridOptionI(true);
+  book.SetModified(false);
+  restore.done = true;
+}
+
 String MissingHistoryWarning(const std::vector<Integer>& pools, Integer closed) {
   if (pools.empty()) return String();
   String file;
@@ -544,10 +602,11 @@ Report16BuildResult BuildPoolHistoryWorkbook(WorkbookGrid& book, const PoolHisto
     const std::vector<Integer> pools = ReportablePools(closed);
     const Long numSheets = SheetCount(pools, config);
     result.sheets = numSheets;
+    result.period = closed;
     StartSheets(build, numSheets);
     // From here the sheets' writes are no edits of the user. A completed build leaves the
-    // mark for the screen's opener to clear once the screen is shown; a failed one puts
-    // back the mark it found.
+    // mark for the screen's load to clear once every sheet is built; a failed one puts back
+    // the mark it found.
     BuilderWritesScope builderWrites;
     book.SetModified(true);
 

@@ -12,7 +12,8 @@
 // A failure anywhere in the build is reported: a message names the pool and the step,
 // the status text is hidden, BuilderWriting gets its value back, and the
 // sheets built so far stay on the screen. A completed build leaves BuilderWriting 1: the
-// screen's openers clear it once the screen is shown.
+// screen's load clears it once the build is done, so that every later write to the sheets
+// (the user's entries) counts as an edit.
 #pragma once
 #include <functional>
 
@@ -41,6 +42,8 @@ struct Report16BuildResult {
   String historyWarning;
   // The sheets' layout, for the workbook writer (WriteReport16Workbook).
   Report16Layout layout;
+  // The period the report shows (its selected period corrected to the closed periods).
+  Integer period = 0;
 };
 
 // The warning for those pools, naming them and the history file ("" for none, or when the
@@ -56,6 +59,15 @@ Report16BuildResult BuildPoolHistoryWorkbook(WorkbookGrid& book, const PoolHisto
 // pool sheets that have history, as the build does: after Save New Data on a pool its
 // totals follow. The current sheet and CurrentPool's history are as before afterwards.
 void RefreshCombinedSheet(WorkbookGrid& book, const PoolHistoryBuildConfig& config);
+
+// Builds pool sheet `sheet` again, as the build of the report for period `period` made it,
+// from the pool's saved history: what the user typed on it since is gone, and a sheet the
+// build left waiting for new history waits again. The Combined sheet and its totals are
+// not touched (nothing saved has changed). The sheet keeps its zoom, protection and tab
+// selection; the current sheet, CurrentPool with its loaded history, ReportZoom and the
+// running mark are as before afterwards. Raises the failure of a step (the history file
+// could not be read ...). Does nothing for a sheet that names no pool ("Combined").
+void RebuildPoolSheet(WorkbookGrid& book, const PoolHistoryBuildConfig& config, Long sheet, Integer period);
 
 // The status text for pool p: "Loading Pool  7 of 12...Please Be Patient." (the pool
 // number with the blank of its sign position).

@@ -92,7 +92,7 @@ void PeriodSelectionForm::Form_Load() {
   }
   if (g.RebaseMode != 0) return;
   const PeriodSelectionTexts texts = variant_.texts(g.ReportSelector);
-  const std::vector<String> labels = PeriodSelectionViewLabels(texts.reportNumber);
+  const std::vector<String> labels = PeriodSelectionViewLabels(texts.reportNumber, variant_.yearsOptionReports);
   for (size_t i = 0; i < Labels.size(); ++i) Labels[i]->setText(ToQString(labels[i]));
   if (texts.known) {
     Command1->setText(ToQString(texts.command1Caption));
@@ -170,12 +170,10 @@ void OpenReportAfterPeriodSelection(Integer reportSelector) {
   switch (reportSelector) {
     case HistoryReport16:
       OpenReport16AtReportZoom();
-      g.BuilderWriting = 0;
       break;
     case HistoryReport16Unicap:
       LoadUnicapRates();  // WithUnicap "T", RateTableRequest 16, the hidden loader
       OpenReport16AtReportZoom();
-      g.BuilderWriting = 0;  // the build's running mark never outlives the build
       break;
     case HistoryReport17:
       OpenMenuTarget(MenuTarget::Report17);

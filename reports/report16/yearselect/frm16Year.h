@@ -29,6 +29,8 @@ struct PeriodSelectionVariant {
   String designButtonCaption;   // Command1's caption before the load sets it
   bool rebaseAllowed = true;    // RebaseMode 1 runs the base-year rebase
   std::function<PeriodSelectionTexts(Integer reportSelector)> texts;
+  // The reports the company's years option shows this screen before, as Label7 names them.
+  String yearsOptionReports = kReport16YearsOptionReports;
   // The period variable the choice goes to (SelectedPeriod for Reports 16, 16a, 17); the
   // rebase takes it as the new base period.
   std::function<Integer&()> selectedPeriod;

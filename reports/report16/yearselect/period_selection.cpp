@@ -51,7 +51,7 @@ Integer MatchSelectedPeriod(const String& text, Integer current) {
   return selected;
 }
 
-std::vector<String> PeriodSelectionViewLabels(const String& n) {
+std::vector<String> PeriodSelectionViewLabels(const String& n, const String& optionReports) {
   const String p = g.PeriodName.Get(g.PeriodsClosed);
   return {
       "Report " + n + " displays each pool's LIFO history with a row for each year the pool has been on LIFO. ",
@@ -62,8 +62,9 @@ std::vector<String> PeriodSelectionViewLabels(const String& n) {
       "If you press the Enter key without specifying a period, Report " + n +
           " will be displayed showing the layers remaining as of " + p + ".",
       // The setting named as the company setup screen shows it, so that the user finds it there.
-      "If you do not want this year selection option to appear before displaying Reports 16 and 17, go to Company "
-      "Setup and select No at \"Show option to display Rpts. 16 and 17 layers as of year selected:\".",
+      "If you do not want this year selection option to appear before displaying " + optionReports +
+          ", go to Company Setup and select No at \"Show option to display Rpts. 16 and 17 layers as of year "
+          "selected:\".",
   };
 }
 

@@ -37,8 +37,11 @@ std::vector<String> PeriodSelectionEntries();
 // PeriodsClosed becomes PeriodsClosed.
 Integer MatchSelectedPeriod(const String& text, Integer current);
 
-// Label2 .. Label7 of the view mode for report `reportNumber` (index 0 is Label2).
-std::vector<String> PeriodSelectionViewLabels(const String& reportNumber);
+// Label2 .. Label7 of the view mode for report `reportNumber` (index 0 is Label2); Label7
+// names the reports the company's years option shows this screen before (`optionReports`).
+inline constexpr const char* kReport16YearsOptionReports = "Reports 16 and 17";
+std::vector<String> PeriodSelectionViewLabels(const String& reportNumber,
+                                              const String& optionReports = kReport16YearsOptionReports);
 // Label2 of the rebase mode.
 String PeriodSelectionRebaseLabel();
 

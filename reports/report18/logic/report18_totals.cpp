@@ -15,7 +15,7 @@ void Report18Totals::Add(const Report18PoolAmounts& p) {
   if (p.lifoCostComplement > 0) fifoWithCostComplement += p.fifo;
   if (p.inflator > 0) fifoWithInflator += p.fifo;
   fifo += p.fifo;
-  if (p.currentIndex > 0) fifoAtBasePrices += p.fifo / p.currentIndex;
+  deflator.Add(p.fifo, p.currentIndex);
   lifoInventory += p.lifoInventory;
   lifoReserve += p.lifoReserve;
   lifoExpense += p.lifoExpense;
@@ -38,7 +38,7 @@ void Report18Totals::Add(const Report18PoolAmounts& p) {
   if (p.inflator > 0 && p.currentInflator) inflatorTimesFifo += *p.currentInflator * p.fifo;
 }
 
-std::optional<Double> Report18Totals::DeflatorIndex() const { return Ratio(fifo, fifoAtBasePrices); }
+std::optional<Double> Report18Totals::DeflatorIndex() const { return Ratio(deflator.fifo, deflator.deflated); }
 
 std::optional<Double> Report18Totals::LifoCostComplementOfPoolsWithOne() const {
   return Ratio(costComplementTimesFifo, fifoWithCostComplement);

@@ -12,6 +12,7 @@
 #pragma once
 #include <optional>
 
+#include "core/helpers/number_helpers.h"
 #include "platform/basic/types.h"
 
 namespace tw {
@@ -40,7 +41,7 @@ struct Report18Totals {
   Double fifo = 0;
   Double fifoWithCostComplement = 0;       // FIFO of the pools whose LIFO cost complement > 0
   Double fifoWithInflator = 0;             // FIFO of the pools whose inflator index > 0
-  Double fifoAtBasePrices = 0;             // FIFO / deflator index, of the pools with an index > 0
+  FifoWeightedIndex deflator;              // FIFO and FIFO / deflator index, of the pools with an index > 0
   Double lifoInventory = 0;
   Double lifoReserve = 0;
   Double lifoExpense = 0;

@@ -758,7 +758,23 @@ void Report18cBuilder::WriteSheet(Long sheet, const std::vector<Report18Column>&
   }
   if (maxRow >= kFirstRow && anyData_) {
     book_.SetSelection(kFirstRow, -1, maxRow, -1);
-    if (sheet == 1) book_.DrawSelectionBorder(2, 1, 1, 1, 1, 1, 3, 4, 4, 4, 4);
+    if (sheet == 1) {
+      book_.DrawSelectionBorder(2, 1, 1, 1, 1, 1, 3, 4, 4, 4, 4);
+      // A line whose text runs on over the cells to its right (a company's heading line
+      // with its period and data path or inputs file, the note on the unclosed period) is
+      // one box: no cell border crosses its text, on screen or on paper.
+      for (size_t i = 0; i < lines.size(); ++i) {
+        const Report18cRowKind kind = lines[i]->kind;
+        if (kind != Report18cRowKind::kCompanyHeader && kind != Report18cRowKind::kUnclosedNote) continue;
+        const Long row = kFirstRow + static_cast<Long>(i);
+        book_.SetSelection(row, 1, row, maxCol);
+        book_.DrawSelectionBorder(-1, 0, 0, -1, -1, -1, 0, 0, 0, 0, 0);
+        book_.SetSelection(row, 1, row, 1);
+        book_.DrawSelectionBorder(-1, 1, -1, -1, -1, -1, 0, 4, 0, 0, 0);
+        book_.SetSelection(row, maxCol, row, maxCol);
+        book_.DrawSelectionBorder(-1, -1, 1, -1, -1, -1, 0, 0, 4, 0, 0);
+      }
+    }
   }
 }
 

@@ -39,6 +39,11 @@ std::function<void(Integer, Integer)>& StepHook() {
 constexpr const char* kAmount = "#,##0";
 constexpr const char* kIndex = "#.000000";
 constexpr const char* kProofAmount = "###,#";
+
+// The proof's current-year inflation(deflation) of a column: its current-year deflator
+// index (row 8) less one, to the six decimals the index shows, so that the line reads as
+// row 8 does (1.020698 gives .020698).
+Double InflationOfIndex(Double deflatorIndex) { return Val(Format(deflatorIndex - 1, "0.000000")); }
 constexpr Long kSpacerHeight = 80;
 constexpr int kLegalPaper = 5;
 constexpr int kLetterPaper = 1;
@@ -697,7 +702,7 @@ void Report18aBuilder::Proof(Integer P) {
     inflation -= 1;
     Double inflationEffect = inflation * prevCost;
     if (prevCost <= 0 && expense != 0) inflationEffect = expense;
-    book_.SetEntryRC(p + 1, c, Format(book_.NumberRC(8, c) - 1, "#0.000%"));
+    book_.SetNumberRC(p + 1, c, InflationOfIndex(book_.NumberRC(8, c)));
     book_.SetEntryRC(p + 2, c, Format(prevCost, "#,##0"));
     book_.SetEntryRC(p + 3, c, Format(inflationEffect, "#,##0"));
     if (book_.NumberRC(13, c) < 0) {
@@ -782,7 +787,7 @@ void Report18aBuilder::ProofTotals(Long totalRow) {
     book_.SetNumberRC(r, T, sum);
   }
   book_.SetNumberRC(totalRow, T, proofExpense_);
-  book_.SetEntryRC(p + 1, T, Format(book_.NumberRC(8, T) - 1, "#0.000%"));
+  book_.SetNumberRC(p + 1, T, InflationOfIndex(book_.NumberRC(8, T)));
 }
 
 // The sheet ends at its last filled row, which it returns (0 for an empty sheet).

@@ -3,8 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "controls/com/dispatch.h"
 #include "controls/com/object.h"
@@ -218,6 +221,27 @@ TEST_F(RegistryTest, MissingFileIsEmptyAndTextRoundTrips) {
   EXPECT_EQ(reg.FindByName("BRMeteLib.Other"), nullptr);
   reg.Save(Path("sub/b.reg"));  // creates the folder
   EXPECT_EQ(Read(Path("sub/b.reg")), kOneLibrary);
+}
+
+// The registry's temporary file is made anew: a link planted at the name it once had
+// (".<name>.tmp<pid>") is left as it is and the file it names is not written; the
+// registry replaces a link at its own name instead of writing through it.
+TEST_F(RegistryTest, SavingWritesNothingThroughALinkPlantedBesideIt) {
+  stdfs::create_directories(Path("elsewhere"));
+  Write(Path("elsewhere/victim"), "VICTIM");
+  Write(Path("elsewhere/other.reg"), "OTHER");
+  stdfs::create_directories(Path("cfg"));
+  stdfs::create_symlink(Path("elsewhere/victim"), Path("cfg/.controls.reg.tmp" + std::to_string(::getpid())));
+  stdfs::create_symlink(Path("elsewhere/other.reg"), Path("cfg/controls.reg"));
+  Registry::FromText(kOneLibrary, "text").Save(Path("cfg/controls.reg"));
+  EXPECT_EQ(Read(Path("cfg/controls.reg")), kOneLibrary);
+  EXPECT_FALSE(stdfs::is_symlink(Path("cfg/controls.reg")));
+  EXPECT_EQ(Read(Path("elsewhere/victim")), "VICTIM");
+  EXPECT_EQ(Read(Path("elsewhere/other.reg")), "OTHER");
+  std::vector<std::string> names;
+  for (const auto& e : stdfs::directory_iterator(Path("cfg"))) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".controls.reg.tmp" + std::to_string(::getpid()), "controls.reg"}));
 }
 
 TEST_F(RegistryTest, DamagedFilesAreRefusedWholeNamingFileAndLine) {

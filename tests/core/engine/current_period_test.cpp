@@ -91,23 +91,26 @@ const CurrentCase kCases[] = {
     // Change -20 from the base layer at (60/100)/(60/100) = 1: at cost -20 x 1 x 0.6 = -12.
     {"retail_decrement_keeps_a_zero_fifo_cost_complement", RetailMethod, SingleIndex, 1, RetailHistory, nullptr,
      {80, 1.0, 0, 0, 0}, {kNot, kNot, 80, -20, -20, -12, 48, 0, -58}},
-    // Full liquidation: LIFO 0, expense = minus the prior reserve (-10), layers reversed.
+    // Full liquidation: LIFO 0, layers reversed; the reserve becomes the FIFO at cost left
+    // (0.49), as the close stores it: expense 0.49 - the prior reserve 10.
     {"fifo_049_liquidates", CostMethod, SingleIndex, 2, CostHistory, nullptr,
-     {0.49, 1.0}, {kNot, kNot, 0, kNot, -155, -155, 0, 0.49, -10}},
+     {0.49, 1.0}, {kNot, kNot, 0, kNot, -155, -155, 0, 0.49, 0.49 - 10}},
     // 0.5 is half a unit: at base 0.5 / 1.1; the decrement takes all but that from the layers.
     {"fifo_050_is_kept", CostMethod, SingleIndex, 2, CostHistory, nullptr,
      {0.5, 1.0}, {kNot, kNot, 0.5 / 1.1, kNot, kNot, kNot, 0.5 / 1.1, 0.5, kNot}},
     {"thousands_00004_liquidates", CostMethod, SingleIndex, 2, CostHistory, [] { g.RoundToThousands = -3; },
-     {0.0004, 1.0}, {kNot, kNot, 0, kNot, -155, -155, 0, 0.0004, -10}},
+     {0.0004, 1.0}, {kNot, kNot, 0, kNot, -155, -155, 0, 0.0004, 0.0004 - 10}},
     {"thousands_00005_is_kept", CostMethod, SingleIndex, 2, CostHistory, [] { g.RoundToThousands = -3; },
      {0.0005, 1.0}, {kNot, kNot, 0.0005 / 1.1, kNot, kNot, kNot, 0.0005 / 1.1, 0.0005, kNot}},
     // -0.05 is read as 1.95: cumulative 1.1 x 1.95 = 2.145; at base 429 / 2.145 = 200,
     // change +50 priced 2.145 x 50 = 107.25.
     {"negative_index_reads_as_two_less", CostMethod, SingleIndex, 2, CostHistory, nullptr,
      {429, -0.05}, {2.145, 2.145, 200, 50, 107.25, 107.25, 262.25, 429, kNot}},
-    // -2.5 becomes -0.5: liquidation.
+    // -2.5 becomes -0.5: liquidation; the FIFO of 300 kept is the reserve.
     {"index_minus_2_5_liquidates", CostMethod, SingleIndex, 2, CostHistory, nullptr,
-     {300, -2.5}, {kNot, kNot, 0, kNot, -155, -155, 0, 300, -10}},
+     {300, -2.5}, {kNot, kNot, 0, kNot, -155, -155, 0, 300, 300 - 10}},
+    {"index_minus_2_liquidates", CostMethod, SingleIndex, 2, CostHistory, nullptr,
+     {300, -2}, {kNot, kNot, 0, kNot, -155, -155, 0, 300, 300 - 10}},
     // Method 5 without a layer pricing index: prior cumulative 1.1 x 1.0. At base 220/1.1 =
     // 200, change 50 priced 1.1 x 50 = 55.
     {"dual_index_without_pricing_index", CostMethod, DualIndex, 2, CostHistory, nullptr,

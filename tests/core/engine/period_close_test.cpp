@@ -23,6 +23,7 @@
 #include "platform/basic/error.h"
 #include "platform/fs/fs.h"
 #include "platform/fs/path.h"
+#include "platform/fs/textfile.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/basic/strings.h"
 #include "tests/support/company_folder_test.h"
@@ -96,8 +97,8 @@ TEST_F(PeriodCloseTest, QuestionTextWithNoAsDefaultAndNoChangesNothing) {
   {
     ScriptedDialogs dialogs;
     dialogs.ExpectMsgBox("CLOSE PERIOD END",
-                         "If Yes is selected, the 2009 period will be closed using the \r\n" + Folder() +
-                             "act2009.prn LIFO inputs file.\r\n\r\nDo you want to close this period end?",
+                         "If Yes is selected, the 2009 period will be closed using the \r\n"
+                         "act2009.prn LIFO inputs file.\r\n\r\nDo you want to close this period end?",
                          vbNo, kYesNoDefaultNo);
     ClosePeriod();
   }
@@ -343,7 +344,7 @@ TEST_F(PeriodCloseTest, MissingInputsFileOrHistoryGivesAMessage) {
   }
   EXPECT_EQ(g.ErrorFlag, 1);
   WritePeriod2Inputs();
-  RemoveFile(g.CurrentInputsFile);
+  RemoveFile(LifoInputsPath(g.CurrentInputsFile));
   {
     ScriptedDialogs dialogs;
     dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Contains("does not exist, so the 12/31/2010 period cannot"),
@@ -367,7 +368,7 @@ TEST_F(PeriodCloseTest, UnreadableInputsFileStopsTheClose) {
   MakeCostCompany();
   WritePeriod2Inputs();
   // A pool line with more values than a line may hold.
-  AppendLine(g.CurrentInputsFile, "2   1 2 3 4 5 6 7 8 9 10 11 12 13");
+  AppendLine(LifoInputsPath(g.CurrentInputsFile), "2   1 2 3 4 5 6 7 8 9 10 11 12 13");
   const auto before = Snapshot();
   {
     ScriptedDialogs dialogs;
@@ -384,12 +385,12 @@ TEST_F(PeriodCloseTest, PoolsWithoutALineAreListedBeforeClosingOnZero) {
   MakeCostCompany();
   WriteInputs("inputs2010.prn", {{1, {1320, 1.1}}, {2, {330, 1.1}}, {3, {800, 1.0}}});
   // Take pool 2's line out of the file.
-  std::vector<String> lines = ReadTextLines(g.CurrentInputsFile);
+  std::vector<String> lines = ReadTextLines(LifoInputsPath(g.CurrentInputsFile));
   std::string kept;
   for (const String& line : lines) {
     if (line.rfind("2 ", 0) != 0) kept += line + "\r\n";
   }
-  AtomicWriteFile(g.CurrentInputsFile, kept);
+  AtomicWriteFile(LifoInputsPath(g.CurrentInputsFile), kept);
   const auto before = Snapshot();
   {
     ScriptedDialogs dialogs;
@@ -879,6 +880,55 @@ TEST_F(PeriodCloseTest, UnclosesThenClosesGiveTheSampleCompaniesBackByteForByte)
   std::filesystem::current_path(savedWork);
 }
 
+// A period closed with a pool at an index of 1 (its cumulative index stored as a Single that
+// its seven-digit text does not give back, so that the stored current-year index is the
+// quotient 0.9999999), a pool liquidated by the index -2 with its FIFO kept, a pool sold out
+// (a FIFO of 0) and an ordinary pool, unclosed and closed again, gives the company back byte
+// for byte: the unclosed period's inputs are those it was closed with.
+TEST_F(PeriodCloseTest, UncloseAndCloseGiveBackPoolsClosedAtOneLiquidatedOrSoldOut) {
+  CompanyShape shape;
+  shape.labels = {"12/31/2009", "12/31/2010", "12/31/2011", "12/31/2012", "12/31/2013", "12/31/2014"};
+  shape.pools = {{"CLOSED AT ONE", 1, 1000}, {"LIQUIDATED", 1, 1000}, {"SOLD OUT", 1, 1000}, {"ORDINARY", 1, 1000}};
+  CreateCompany(Folder(), shape);
+  const double indexes[] = {1.001, 1.002, 1.024};
+  for (int period = 2; period <= 4; ++period) {
+    const double fifo = 1000 + 100 * (period - 1);
+    const double index = indexes[period - 2];
+    WriteInputs("inputs" + std::to_string(period) + ".prn",
+                {{1, {fifo, index}}, {2, {fifo, index}}, {3, {fifo, index}}, {4, {fifo, index}}});
+    g.QuietMode = 1;
+    ClosePeriod();
+    ASSERT_EQ(g.PeriodsClosed, period);
+  }
+  WriteInputs("inputs5.prn", {{1, {1250, 1}}, {2, {1300, -2}}, {3, {0, 1}}, {4, {1320, 1.03}}});
+  g.QuietMode = 1;
+  ClosePeriod();
+  ASSERT_EQ(g.PeriodsClosed, 5);
+  Load(1);
+  ASSERT_LT(g.CurrentYearIndex(5), 1.0f);  // the stored quotient, just below 1
+  Load(2);
+  ASSERT_EQ(g.LifoInventory(5), 0);
+  const auto closed = Snapshot();
+  const auto archive = ReadTextLines(Path("act12_13.prn"));
+  ASSERT_EQ(archive.size(), 8u);
+  EXPECT_EQ(Trim(archive[4].substr(23)), "1.");   // closed at 1
+  EXPECT_EQ(Trim(archive[5].substr(23)), "-2.");  // liquidated, its FIFO kept
+  EXPECT_EQ(Trim(archive[6].substr(4, 19)), ".");  // sold out
+
+  g.QuietMode = 1;
+  UnclosePeriod();
+  ASSERT_EQ(g.PeriodsClosed, 4);
+  g.QuietMode = 1;
+  ClosePeriod();
+  ASSERT_EQ(g.PeriodsClosed, 5);
+  const auto again = Snapshot();
+  ASSERT_EQ(again.size(), closed.size());
+  for (const auto& [file, bytes] : closed) {
+    ASSERT_EQ(again.count(file), 1u) << file;
+    EXPECT_TRUE(again.at(file) == bytes) << file << " differs after the unclose and the close";
+  }
+}
+
 // A kept inputs file that is gone by the close is forgotten: the period is closed with the
 // inputs current then, which stay current.
 TEST_F(PeriodCloseTest, AKeptInputsFileGoneByTheCloseIsForgotten) {
@@ -891,7 +941,7 @@ TEST_F(PeriodCloseTest, AKeptInputsFileGoneByTheCloseIsForgotten) {
   g.QuietMode = 1;
   UnclosePeriod();
   ASSERT_EQ(g.PeriodsClosed, 1);
-  EXPECT_EQ(KeptNextInputsFile(), Folder() + "inputs2011.prn");
+  EXPECT_EQ(KeptNextInputsFile(), "inputs2011.prn");  // a file of the company folder, by its name
   std::filesystem::remove(Path("inputs2011.prn"));
   g.QuietMode = 1;
   ClosePeriod();

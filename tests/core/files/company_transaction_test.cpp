@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "core/files/company_setup.h"
 #include "files_test_support.h"
+#include "platform/basic/error.h"
 #include "platform/fs/folder_lock.h"
 
 namespace tw {
@@ -30,6 +32,12 @@ class CompanyTransactionTest : public CompanyFolderTest {
   String OutsidePath(const String& name) const { return (outside_ / name).string(); }
   void WriteOutside(const String& name, const std::string& bytes) const {
     test_support::WriteTextFile(outside_ / name, bytes);
+  }
+
+  // A company setup naming `inputs` as its current inputs file.
+  static std::string SetupNaming(const String& inputs, const String& company = "Acme Supply") {
+    return "File named coinfow.dat containing company setup data for Tarnwick for Windows\r\n\r\nCompany name:" +
+           company + "\r\nNumber of LIFO periods closed:0\r\nLAST CURRENT DATA FILE SAVED:     " + inputs + "\r\n";
   }
 
   std::filesystem::path outside_;  // a folder beside the company's, with files of others
@@ -63,21 +71,30 @@ TEST_F(CompanyTransactionTest, RollsBackUnlessCommitted) {
 }
 
 // What a killed process left: a journal not marked committed is undone, a committed one
-// finished; stray copies and temporaries of ours go, other files stay.
+// finished; stray copies and temporaries of ours go, other files stay. An inputs file kept
+// outside the folder is recovered when the setup names it, after the change (a save under
+// a new name) or before it (the setup's copy).
 TEST_F(CompanyTransactionTest, RecoveryUndoesOrFinishesAndRemovesStrays) {
+  const String inputs = OutsidePath("inputs.prn");
+  const std::string naming = SetupNaming(inputs, "Naming");
+  const std::string other = SetupNaming("act12_10.prn", "Other");
   struct Case {
     const char* name;
     const char* committed;
-    const char* setupAfter;
+    std::string setupNow;
+    std::string setupCopy;
+    std::string setupAfter;
     bool createdStays;
   };
-  const Case cases[] = {{"not committed", "0", "old setup", false}, {"committed", "1", "new setup", true}};
+  const Case cases[] = {{"not committed", "0", naming, other, other, false},
+                        {"committed", "1", naming, other, naming, true},
+                        {"not committed, named before the change", "0", other, naming, naming, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
-    WriteBytes("coinfow.dat", "new setup");
-    WriteBytes("coinfow.dat.twbak", "old setup");
+    WriteBytes("coinfow.dat", c.setupNow);
+    WriteBytes("coinfow.dat.twbak", c.setupCopy);
     WriteBytes("bhist1.dat", "created");
     WriteBytes("act12_10.prn", "not ours");
     WriteBytes(".bhist.dat.tw-AbC123", "half a temporary file");
@@ -92,7 +109,6 @@ TEST_F(CompanyTransactionTest, RecoveryUndoesOrFinishesAndRemovesStrays) {
     WriteOutside(".inputs.prn.twbak.tw-AAbb33", "half a copy");
     WriteOutside("other.prn", "not ours");
     WriteOutside(".other.prn.tw-Qq77Rr", "another program's");
-    const String inputs = OutsidePath("inputs.prn");
     WriteBytes(kTransactionJournalName, std::string("Tarnwick company transaction\r\ncommitted:") + c.committed +
                                             "\r\nfile:coinfow.dat|coinfow.dat.twbak\r\nfile:bhist1.dat|\r\nfile:" +
                                             inputs + "|" + inputs + ".twbak\r\n");
@@ -109,10 +125,10 @@ TEST_F(CompanyTransactionTest, RecoveryUndoesOrFinishesAndRemovesStrays) {
 }
 
 // A journal is a file of the company folder and may have been made by anybody: one that
-// names a file outside the folder (other than an inputs file's own copy beside it), a
-// copy that is not its file's own, a path relative to the working folder, or that is
-// too large, is refused whole with a message naming the journal and the line, and
-// nothing at all is put back, copied or removed, in the folder or outside it.
+// names a file outside the folder (other than the inputs file the setup names, with its
+// own copy beside it), a copy that is not its file's own, a path relative to the working
+// folder, or that is too large, is refused whole with a message naming the journal and
+// the line, and nothing at all is put back, copied or removed, in the folder or outside it.
 TEST_F(CompanyTransactionTest, HostileJournalsAreRefusedAndNothingIsTouched) {
   const String victim = OutsidePath("victim.dat");
   const String outsideName = outside_.filename().string();
@@ -125,6 +141,11 @@ TEST_F(CompanyTransactionTest, HostileJournalsAreRefusedAndNothingIsTouched) {
   };
   const Case cases[] = {
       {"an outside file made by the change", "0", "file:" + victim + "|", "line 4 names a file outside"},
+      {"an outside file with its own copy that the setup does not name", "0",
+       "file:" + victim + "|" + victim + ".twbak",
+       "line 4 names a file outside the company folder that is not the inputs file its setup names (" + victim + ")"},
+      {"the same in a committed journal", "1", "file:" + victim + "|" + victim + ".twbak",
+       "line 4 names a file outside the company folder that is not the inputs file its setup names"},
       {"an outside file and a copy of the folder", "0", "file:" + victim + "|evil.twbak",
        "line 4 names a copy that is not the file's own"},
       {"an outside file and a copy given whole", "0", "file:" + victim + "|" + Path("evil.twbak"),
@@ -145,12 +166,15 @@ TEST_F(CompanyTransactionTest, HostileJournalsAreRefusedAndNothingIsTouched) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
-    WriteBytes("coinfow.dat", "new setup");
-    WriteBytes("coinfow.dat.twbak", "old setup");
+    // The setup names an inputs file of the outside folder, before and after the change,
+    // but not the victim beside it.
+    WriteBytes("coinfow.dat", SetupNaming(OutsidePath("inputs.prn"), "New"));
+    WriteBytes("coinfow.dat.twbak", SetupNaming(OutsidePath("inputs.prn"), "Old"));
     WriteBytes("evil.twbak", "evil");
     WriteBytes(".bhist.dat.tw-AbC123", "half a temporary file");
     WriteOutside("victim.dat", "victim");
     WriteOutside("victim.dat.twbak", "old victim");
+    WriteOutside(".victim.dat.tw-AB12CD", "half of another program's file");
     WriteBytes(kTransactionJournalName, "Tarnwick company transaction\r\ncommitted:" + c.committed +
                                             "\r\nfile:coinfow.dat|coinfow.dat.twbak\r\n" + c.line + "\r\n");
     const auto folderBefore = Files();
@@ -199,6 +223,69 @@ TEST_F(CompanyTransactionTest, AnInputsFileOutsideTheFolderIsProtectedBesideItse
     if (commit) outside["made.prn"] = "made";
     EXPECT_EQ(Outside(), outside);
   }
+}
+
+// Undoing a change that saved an inputs file of another folder under a new name (the
+// setup names it only after the change) may itself be stopped at any of its file changes,
+// by the process's own rollback or by the recovery of a killed change: the next opening
+// finishes it, although the setup it has put back no longer names that file, and the
+// company and the file are as before, with nothing of ours left beside it.
+TEST_F(CompanyTransactionTest, AnUndoStoppedAnywhereIsFinishedByTheNextOpening) {
+  const String inputs = OutsidePath("inputs.prn");
+  const std::string before = SetupNaming("act12_10.prn", "Before");
+  const std::string after = SetupNaming(inputs, "After");
+  struct Case {
+    const char* name;
+    std::function<void(const std::function<void()>& arm)> undo;  // arms the stop, then undoes
+  };
+  SetFlushToDisk(false);  // the stops are failures of a step, not power cuts
+  const Case cases[] = {
+      {"the rollback",
+       [&](const std::function<void()>& arm) {
+         WriteBytes("coinfow.dat", before);
+         CompanyTransaction tx;
+         tx.Protect(Path("coinfow.dat"));
+         AtomicWriteFile(Path("coinfow.dat"), after);
+         tx.Protect(inputs);
+         AtomicWriteFile(inputs, "new inputs");
+         arm();
+       }},
+      {"the recovery of a killed change",
+       [&](const std::function<void()>& arm) {
+         WriteBytes("coinfow.dat", after);
+         WriteBytes("coinfow.dat.twbak", before);
+         WriteOutside("inputs.prn", "new inputs");
+         WriteOutside("inputs.prn.twbak", "old inputs");
+         WriteBytes(kTransactionJournalName, "Tarnwick company transaction\r\ncommitted:0\r\n"
+                                             "file:coinfow.dat|coinfow.dat.twbak\r\nfile:" +
+                                                 inputs + "|" + inputs + ".twbak\r\n");
+         arm();
+         (void)RecoverCompanyFolder(g.DiskDriveDefault);
+       }},
+  };
+  for (const Case& c : cases) {
+    for (int stopAt = 1;; ++stopAt) {
+      SCOPED_TRACE(std::string(c.name) + ", stopped at file change " + std::to_string(stopAt));
+      std::filesystem::remove_all(folder_);
+      std::filesystem::create_directories(folder_);
+      std::filesystem::remove_all(outside_);
+      std::filesystem::create_directories(outside_);
+      WriteOutside("inputs.prn", "old inputs");
+      int changes = 0;
+      c.undo([&] {
+        SetFileChangeHook([&](const char*, const String&) {
+          if (++changes == stopAt) throw BasicError(57, "stopped here");
+        });
+      });
+      SetFileChangeHook(nullptr);
+      const FileResult r = RecoverCompanyFolder(g.DiskDriveDefault);
+      EXPECT_TRUE(r.ok) << r.message;
+      EXPECT_EQ(Files(), (std::map<String, std::string>{{"coinfow.dat", before}}));
+      EXPECT_EQ(Outside(), (std::map<String, std::string>{{"inputs.prn", "old inputs"}}));
+      if (changes < stopAt) break;  // the undo ran to its end without being stopped
+    }
+  }
+  SetFlushToDisk(true);
 }
 
 // A folder another process holds is neither changed nor recovered: a second writer gets

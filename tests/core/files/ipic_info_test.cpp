@@ -109,6 +109,50 @@ TEST_F(IpicInfoTest, AHundredAndFiftyPoolsRoundTrip) {
   EXPECT_EQ(g.TenPercentPools(0), 2);
 }
 
+// An inflation factor the regulations do not use (above 0% and at most 100%) is refused by
+// the read, naming the file and the line; the rest of the file is read, and the factor's text
+// stays as the file has it, also through a write, so that nothing the user saved is lost.
+TEST_F(IpicInfoTest, InflationFactorOutsideTheRegulationsIsRefusedNamingFileAndLine) {
+  struct Case {
+    const char* value;
+    bool taken;
+    const char* inForce;  // the text in force after the read
+    Single factor;        // the factor it stands for
+  };
+  const Case cases[] = {
+      {"100%", true, "100%", 1.0f},  {"80", true, "80", 0.8f},    {"90%", true, "90%", 0.9f},
+      {"", true, "100%", 1.0f},      {"0", false, "0", 0.0f},     {"-5", false, "-5", -5.0f},
+      {"101%", false, "101%", 1.01f}, {"20000", false, "20000", 200.0f}, {"100000", false, "100000", 1000.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    messages_.clear();
+    Settings(std::string("MONTH OF COMPANY YEAR-END:                                 JUNE\r\n") +
+             "INFLATION FACTOR PERCENTAGE APPLIED(80 or 100):            " + c.value + "\r\n"
+             "COST COMPLEMENTS REQUIRED(Y/N)?:                           Y\r\n");
+    const FileResult read = GetIpicInfo();
+    EXPECT_EQ(read.ok, c.taken);
+    EXPECT_EQ(g.InflationFactorPercent(), c.inForce);
+    EXPECT_FLOAT_EQ(InflationFactorOfPercent(g.InflationFactorPercent()), c.factor);
+    EXPECT_EQ(InflationFactorAllowed(c.factor), c.taken);
+    // The lines around it are read all the same.
+    EXPECT_EQ(g.YearEndMonth(), "JUNE");
+    EXPECT_EQ(g.CostComplementsRequired(), 1);
+    if (c.taken) {
+      EXPECT_TRUE(messages_.empty());
+    } else {
+      ASSERT_EQ(messages_.size(), 1u);
+      EXPECT_NE(messages_[0].find(Path("ipicinfw.dat") + ", line 4:"), String::npos) << messages_[0];
+      EXPECT_NE(messages_[0].find("\"" + std::string(c.value) + "\" is not one the regulations use"), String::npos)
+          << messages_[0];
+    }
+    ASSERT_TRUE(WriteIpicInfo().ok);
+    if (*c.value != 0) {
+      EXPECT_EQ(ValueOf("INFLATION FACTOR PERCENTAGE APPLIED(80 or 100):"), c.value);
+    }
+  }
+}
+
 TEST_F(IpicInfoTest, CategoryTablesAndNewCpiFill) {
   WriteBytes("indx2010.cpi", "x");
   WriteBytes("indx2010.ppi", "x");

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <map>
+
 #include "core/files/layer_history.h"
 #include "files_test_support.h"
 #include "tests/support/file_size_limit.h"
@@ -231,6 +235,47 @@ TEST_F(LifoInputsTest, ReaderVariants) {
   EXPECT_EQ(g.CostFifoConstant, 0);
 }
 
+// Every index a pool line can hold reads one way, the way Screen 3 shows it and the close
+// takes it: 0, or no index on the pool's lines, is no index given and reads as 1, as does the
+// index of a pool without FIFO; -2 (the liquidating index) and -0.5 stand as written (the
+// engine takes them + 2). Pools without a line keep what they held.
+TEST_F(LifoInputsTest, EachIndexAPoolLineCanHoldReadsOneWay) {
+  const std::string list = "Data fields included in file:Pool number,FIFO,Current index\r\n\r\n";
+  const std::string dualList =
+      "Data fields included in file:Pool number,FIFO,Current index,Layer pricing current index\r\n\r\n";
+  struct Case {
+    const char* name;
+    Integer method;
+    std::string line;  // pool 1's line
+    double index, layerIndex;
+  } cases[] = {
+      {"0", 1, "1   500.   0", 1, 0},
+      {"1", 1, "1   500.   1.", 1, 0},
+      {"-0.5", 1, "1   500.   -0.5", -0.5, 0},
+      {"-2", 1, "1   500.   -2.", -2, 0},
+      {"none", 1, "1   500.", 1, 0},
+      {"0 without FIFO", 1, "1   .   0", 1, 0},
+      {"1.05 without FIFO", 1, "1   .   1.05", 1, 0},
+      {"-2 without FIFO", 1, "1   .   -2", 1, 0},
+      {"none without FIFO", 1, "1   .", 1, 0},
+      {"dual: both 0", 5, "1   500.   0   0", 1, 1},
+      {"dual: no layer pricing index", 5, "1   500.   1.03", 1.03, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Company(CostMethod, c.method, 2);
+    Inputs(1, 7, 1.5, 1.2);
+    Inputs(2, 9, 1.25, 1.1);
+    ASSERT_TRUE(ReadText((c.method == 5 ? dualList : list) + c.line + "\r\n").ok);
+    EXPECT_EQ(g.InputCurrentIndex(1), c.index);
+    if (c.method == 5) {
+      EXPECT_EQ(g.InputLayerPricingIndex(1), c.layerIndex);
+    }
+    EXPECT_EQ(g.InputFifo(2), 9);
+    EXPECT_EQ(g.InputCurrentIndex(2), 1.25);
+  }
+}
+
 TEST_F(LifoInputsTest, WideValuesStayApart) {
   Company(CostMethod, 5, 1);
   Inputs(1, 123456789012345.0, 12345678901.5, 2);
@@ -267,7 +312,7 @@ TEST_F(LifoInputsTest, IndexesOutsideTheRangeRefuseTheFile) {
   };
   const Case cases[] = {
       {"1e30", 1, list + "1   100   1.01\r\n2   100   1e30\r\n", "current index 1E30 for pool 2 (Pool 2)", "line 3 "},
-      {"130", 1, list + "2   100   130\r\n", "current index 130 for pool 2 (Pool 2), which is no index from 0 to 10",
+      {"130", 1, list + "2   100   130\r\n", "current index 130 for pool 2 (Pool 2), which is no index from -2 to 10",
        "line 2 "},
       {"10.5", 1, list + "\r\n3   100   10.5\r\n", "current index 10.5 for pool 3 (Pool 3)", "line 3 "},
       {"-5", 1, list + "1   100   -5\r\n", "current index -5 for pool 1 (Pool 1)", "line 2 "},
@@ -459,6 +504,68 @@ TEST_F(LifoInputsTest, FailedWriteKeepsTheOldFile) {
   EXPECT_EQ(Bytes("act12_10.prn"), before);
 }
 
+// A stored inputs file whose folder is a link out of the company folder ("sub\S18.prn",
+// "sub" linked elsewhere, also a link two folders down) is neither read nor written (Save
+// File, the save with the setup), with a message naming it; the file out there is left as
+// it was. A folder linked to another folder of the company is followed.
+TEST_F(LifoInputsTest, AStoredPathThroughAFolderLinkedOutOfTheCompanyIsRefused) {
+  namespace stdfs = std::filesystem;
+  const stdfs::path outside = test_support::FreshTempFolder("tw_linked_out_");
+  test_support::WriteTextFile(outside / "S18.prn", "OTHER COMPANY'S FILE");
+  stdfs::create_directories(outside / "deeper");
+  test_support::WriteTextFile(outside / "deeper/S18.prn", "OTHER COMPANY'S FILE");
+  Company(CostMethod, 1, 1);
+  Inputs(1, 10, 1.1);
+  struct Case {
+    const char* stored;
+    std::function<void()> plant;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"sub\\S18.prn", [&] { stdfs::create_directory_symlink(outside, folder_ / "sub"); }, true},
+      {"real\\sub\\S18.prn",
+       [&] {
+         stdfs::create_directories(folder_ / "real");
+         stdfs::create_directory_symlink(outside / "deeper", folder_ / "real/sub");
+       },
+       true},
+      {"sub\\S18.prn",
+       [&] {
+         stdfs::create_directories(folder_ / "kept");
+         stdfs::create_directory_symlink("kept", folder_ / "sub");
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    for (const char* entry : {"sub", "real", "kept"}) stdfs::remove_all(folder_ / entry);
+    WriteBytes("coinfow.dat", "setup");
+    c.plant();
+    const String path = LifoInputsPath(c.stored);
+    const String says = path + " lies in ";
+    messages_.clear();
+    g.CurrentInputsFile = c.stored;
+    const FileResult written = WriteLifoInputsFile();
+    const FileResult saved = SaveLifoInputsFileAndSetup(c.stored);
+    const FileResult read = ReadLifoInputsFile();
+    if (c.refused) {
+      for (const FileResult& r : {written, saved, read}) {
+        EXPECT_FALSE(r.ok);
+        EXPECT_NE(r.message.find(says), String::npos) << r.message;
+        EXPECT_NE(r.message.find("a link to a folder outside its company folder"), String::npos) << r.message;
+      }
+      EXPECT_EQ(Bytes("coinfow.dat"), "setup");
+    } else {
+      EXPECT_TRUE(written.ok && saved.ok && read.ok) << written.message << saved.message << read.message;
+      EXPECT_NE(ReadFileBytes((folder_ / "kept/S18.prn").string()).find("Acme Supply"), std::string::npos);
+    }
+    EXPECT_EQ(test_support::FolderSnapshot(outside), (std::map<String, std::string>{{"S18.prn", "OTHER COMPANY'S FILE"}}));
+    EXPECT_EQ(test_support::FolderSnapshot(outside / "deeper"),
+              (std::map<String, std::string>{{"S18.prn", "OTHER COMPANY'S FILE"}}));
+  }
+  stdfs::remove_all(outside);
+}
+
 TEST_F(LifoInputsTest, RebuildFromTheLayerHistory) {
   Company(RetailMethod, 5, 2);
   g.PeriodName(1) = "12/31/2009";
@@ -480,7 +587,7 @@ TEST_F(LifoInputsTest, RebuildFromTheLayerHistory) {
   g.CostFifoConstant = 1;
   g.CurrentInputsFile = "";
   ASSERT_TRUE(RebuildLifoInputsFile().ok);
-  EXPECT_EQ(g.CurrentInputsFile, g.DiskDriveDefault + "act12_10.prn");
+  EXPECT_EQ(g.CurrentInputsFile, "act12_10.prn");  // a file of the company folder, by its name
   EXPECT_EQ(g.InputFifo(1), 1000);
   EXPECT_EQ(g.InputCurrentIndex(1), 1.05);  // through its decimal text
   EXPECT_EQ(g.InputLayerPricingIndex(1), 1.1);  // the Single quotient 1.1000000238 through its decimal text
@@ -495,6 +602,49 @@ TEST_F(LifoInputsTest, RebuildFromTheLayerHistory) {
   g.CurrentInputsFile = "C:\\DATA\\ACME\\current.prn";
   ASSERT_TRUE(RebuildLifoInputsFile().ok);
   EXPECT_EQ(g.CurrentInputsFile, "C:\\DATA\\ACME\\current.prn");
+}
+
+// The rebuilt inputs are those the period was closed with, as the inputs file states an
+// index (six decimals), so that closing the period again gives its history again: a pool
+// closed at 1 (stored as the quotient 0.9999997), one liquidated with its FIFO kept (the
+// liquidating index), one liquidated by a FIFO of 0 or of less than half a dollar (1).
+TEST_F(LifoInputsTest, RebuiltIndexesAreThoseThePeriodWasClosedWith) {
+  struct Case {
+    const char* name;
+    double fifo;
+    float index;
+    double lifo;
+    const char* written;  // the index as the rebuilt file holds it
+    double read;          // and as it reads back
+  } cases[] = {
+      {"closed at 1", 1000, 0.9999997f, 900, "1.", 1},
+      {"closed at 0.95", 1000, 0.95f, 900, "0.95", 0.95},
+      {"closed at 1.0523", 1000, 1.0523f, 900, "1.0523", 1.0523},
+      {"liquidated, FIFO kept", 1000, 0.0f, 0, "-2.", -2},
+      {"FIFO 0", 0, 1.0f, 0, "1.", 1},
+      {"FIFO below half a dollar", 0.4, 1.02f, 0, "1.", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Company(CostMethod, 1, 1);
+    g.PeriodName(1) = "12/31/2009";
+    g.PeriodName(2) = "12/31/2010";
+    g.CurrentPool = 1;
+    g.CurrentYearCost(2) = c.fifo;
+    g.CurrentYearIndex(2) = c.index;
+    g.LifoInventory(2) = c.lifo;
+    WriteBytes("layerhistory.dat", "");
+    ASSERT_TRUE(WriteLayerHistory().ok);
+    ResizeCompanyArrays();
+    g.CurrentInputsFile = "";
+    ASSERT_TRUE(RebuildLifoInputsFile().ok);
+    const auto lines = Lines("act12_10.prn");
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(Trim(lines[4].substr(23)), c.written) << lines[4];
+    ResizeCompanyArrays();
+    ASSERT_TRUE(ReadLifoInputsFile().ok);
+    EXPECT_EQ(g.InputCurrentIndex(1), c.read);
+  }
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ TEST_F(HandOverCloseTest, HandedOverInputsCloseTheNextPeriod) {
   BuildReport23S();
   ASSERT_EQ(g.ErrorFlag, 0);
   ASSERT_TRUE(SaveLifoInputs());  // the run saves once its reports are built
-  ASSERT_EQ(g.CurrentInputsFile, g.DiskDriveDefault + "IPIC2019.prn");
+  ASSERT_EQ(g.CurrentInputsFile, "IPIC2019.prn");
   g.QuietMode = 1;
   ClosePeriod();
   ASSERT_EQ(g.ErrorFlag, 0);

@@ -482,7 +482,7 @@ TEST_F(Report23STest, NextPeriodSavesTheInputsFileNamedAfterTheDataFile) {
   EXPECT_FALSE(std::filesystem::exists(root_ / "data/ACME/IPIC2019.prn"));  // the builder writes nothing
   EXPECT_TRUE(SaveLifoInputs());
   EXPECT_TRUE(std::filesystem::exists(root_ / "data/ACME/IPIC2019.prn"));
-  EXPECT_EQ(g.CurrentInputsFile, g.DiskDriveDefault + "IPIC2019.prn");
+  EXPECT_EQ(g.CurrentInputsFile, "IPIC2019.prn");  // a file of the company folder, by its name
   EXPECT_EQ(g.DataModified, 1);
   // the file reads back as the inputs of the run
   g.InputFifo(1) = 0;
@@ -549,6 +549,46 @@ TEST_F(Report23STest, FailedHandOverWritesNothingAndIsRecorded) {
   ASSERT_FALSE(g.IpicRunErrors.empty());
   EXPECT_EQ(g.IpicRunErrors.back().procedure, "BuildReport23S");
   EXPECT_FALSE(std::filesystem::exists(root_ / "data/ACME/IPIC2019.prn"));
+}
+
+// The index a pool hands over, at the inflation factor, against the range the LIFO inputs
+// take: above 0 (0 only for a pool without dollars, which it liquidates) and at most 10,
+// never negative. A factor the regulations do not use may still give an index in range
+// (200 with 1.017048): the run refuses such a factor before it starts.
+TEST_F(Report23STest, HandedOverIndexesOutsideTheRangeAreNamedWithTheirIpicIndex) {
+  struct Case {
+    Single factor;
+    const char* factorText;
+    Single index;
+    Double fifo;
+    String problem;  // "" taken
+  };
+  const Case cases[] = {
+      {1.0f, "100%", 1.017048f, 100, ""},
+      {0.8f, "80%", 0.990985f, 100, ""},
+      {1.0f, "100%", 10.0f, 100, ""},
+      {1.0f, "100%", 0, 0, ""},  // no dollars: the 0 of no index, a liquidation
+      {200.0f, "20000%", 1.017048f, 100, ""},
+      {200.0f, "20000%", 0.990985f, 100,
+       "\n\rPool 1 (NAME1): the current index -0.803005 is no index from 0 to 10 (it is negative); its IPIC index is "
+       "0.990985 at an inflation factor of 20000%."},
+      {1000.0f, "100000%", 1.017048f, 100,
+       "\n\rPool 1 (NAME1): the current index 18.048 is no index from 0 to 10; its IPIC index is 1.017048 at an "
+       "inflation factor of 100000%."},
+      {1.0f, "100%", 14.22f, 100,
+       "\n\rPool 1 (NAME1): the current index 14.22 is no index from 0 to 10; its IPIC index is 14.22 at an inflation "
+       "factor of 100%."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.factorText) + " " + std::to_string(c.index));
+    Pools(1);
+    g.InflationFactor = c.factor;
+    g.InflationFactorText = c.factorText;
+    g.PoolIpicIndex(2, 1) = c.index;
+    g.PoolFifoTotal(1) = c.fifo;
+    BuildReport23S();
+    EXPECT_EQ(HandOverRangeProblems(), c.problem);
+  }
 }
 
 }  // namespace

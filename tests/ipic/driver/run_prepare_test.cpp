@@ -33,12 +33,25 @@ TEST_F(RunPrepare, InflationFactorFromTheSetting) {
     Single factor;
     const char* text;
   };
-  for (const Case& c : {Case{"80", 0.8f, "80%"}, Case{"100%", 1.0f, "100%"}, Case{"1", 1.0f, "100%"},
-                        Case{"", 0.0f, "0%"}}) {
+  for (const Case& c : {Case{"80", 0.8f, "80%"}, Case{"100%", 1.0f, "100%"}, Case{"1", 1.0f, "100%"}}) {
     g.InflationFactorPercent() = c.setting;
-    ASSERT_TRUE(PrepareRun(run));
+    ASSERT_TRUE(PrepareRun(run)) << c.setting;
     EXPECT_FLOAT_EQ(g.InflationFactor, c.factor) << c.setting;
     EXPECT_EQ(g.InflationFactorText, c.text) << c.setting;
+  }
+  // A factor the regulations do not use (none at all is 0%) ends the run before anything
+  // is read, back to the IPIC menu.
+  for (const char* setting : {"", "0%", "101", "20000"}) {
+    SCOPED_TRACE(setting);
+    host_.messages.clear();
+    host_.screens.clear();
+    g.InflationFactorPercent() = setting;
+    g.InflationFactor = 0.5f;
+    EXPECT_FALSE(PrepareRun(run));
+    EXPECT_EQ(g.IpicStatus, IpicRunAbandoned);
+    EXPECT_FLOAT_EQ(g.InflationFactor, 0.5f);  // never applied
+    EXPECT_EQ(host_.Titles(), std::vector<std::string>{"IPIC INFLATION FACTOR NOT TAKEN"});
+    EXPECT_EQ(host_.screens, (std::vector<std::string>{"close data", "menu"}));
   }
 }
 

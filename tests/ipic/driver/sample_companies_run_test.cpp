@@ -11,6 +11,7 @@
 // 2016, with the files as they are shipped.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -38,6 +39,7 @@
 #include "ipic/reportswindow/logic/reports_load.h"
 #include "platform/fs/textfile.h"
 #include "platform/basic/dialogs.h"
+#include "platform/basic/format.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/basic/strings.h"
 #include "platform/grid/workbook_grid.h"
@@ -87,6 +89,10 @@ struct SampleCompany {
   double handIndex;
   bool blsWeights = false;  // the BLS weights option switched on for every pool
   std::vector<std::string> missingIndex = {};  // the Report 24 rows marked MISSING INDEX
+  // The LIFO expense, inventory and reserve the close of the run's period books in all, with
+  // the settings as shipped and at the 80% factor (as Report 18 of the period shows them).
+  std::array<std::string, 3> bookedTotals = {};
+  std::array<std::string, 3> bookedTotalsAt80 = {};
 };
 
 // How many rows of the table have a first cell starting with the text.
@@ -241,10 +247,21 @@ TEST_P(SampleCompaniesRun, RunsToTheYearWithFilledReportTables) {
 // 1017, 101704 and 062 are the sheet's categories the files hold no index for.
 const SampleCompany kHarborHardware{"HarborHardware", "IPICDataInput2016.xlsx", 2016, "PPI", 5, 5,
                                     404700 / (357100 / (171.6 / 169.8) + 47600 / (263.5 / 258.1)), false,
-                                    {"1017", "101704", "062"}};
+                                    {"1017", "101704", "062"},
+                                    {"-466,366", "1,763,698", "432,102"},
+                                    {"-468,146", "1,765,477", "430,323"}};
 // Pool 4: SEFL01 (332.772 / 326.236) for 233,500, SEFM02 (147.6 / 147.622) for 176,900.
-const SampleCompany kLakesideStores{"LakesideStores", "IPICDataInput2017.xlsx", 2017, "CPI", 4, 4,
-                                    410400 / (233500 / (332.772 / 326.236) + 176900 / (147.6 / 147.622))};
+const SampleCompany kLakesideStores{"LakesideStores",
+                                    "IPICDataInput2017.xlsx",
+                                    2017,
+                                    "CPI",
+                                    4,
+                                    4,
+                                    410400 / (233500 / (332.772 / 326.236) + 176900 / (147.6 / 147.622)),
+                                    false,
+                                    {},
+                                    {"-620,674", "2,102,424", "475,198"},
+                                    {"-616,890", "2,098,639", "478,983"}};
 
 // The Start's hand-over of HarborHardware's sheet, worked by hand: every line's code, pool
 // and dollars as the sheet gives them (none of its codes is discontinued in the sample
@@ -472,21 +489,92 @@ INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleStartByHand, ::testing::Values(kHarbo
 INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleCompaniesRun, ::testing::Values(kHarborHardware, kLakesideStores),
                          [](const auto& info) { return std::string(info.param.folder); });
 
-// Each sample company run for the period it closes next (HarborHardware December 2016,
-// LakesideStores January 2017): the LIFO RESERVE the reports window shows for each pool is
-// the reserve the close then books for it, the FIFO at cost less the LIFO inventory. For the
-// retail company (cost complements, one dollar column, an inputs file under way) that is
-// never the retail dollars less the LIFO inventory. The totals row is their sum.
-using SampleReserveThenClose = SampleCompaniesRun;
+// What the window's Report 23S (sheet 1 of `reports`, just loaded after a run for the period
+// the company closes next) shows in its LIFO columns against what the close of that period
+// then books, read from the closed history: each pool's expense, inventory and reserve and
+// each total to the dollar, the totals being `totals`. Where a pool's rounded figures do not
+// add to a total, the sheet says which figures are booked. A retail company's reserve is the
+// FIFO at cost less the LIFO inventory, never the retail dollars less it.
+void ExpectReport23SIsWhatTheCloseBooks(WorkbookGrid& reports, const SampleCompany& company,
+                                        const std::array<std::string, 3>& totals) {
+  const Integer next = g.PeriodsClosed + 1;
+  reports.SetSheet(1);
+  // The LIFO columns by their headings: expense, inventory, reserve.
+  std::array<Long, 3> col{};
+  for (Long c = 1; c <= reports.MaxCol(); ++c) {
+    const String heading = Trim(reports.TextRC(7, c));
+    if (heading == "EXPENSE") col[0] = c;
+    if (heading == "INVENTORY") col[1] = c;
+    if (heading == "RESERVE") col[2] = c;
+  }
+  for (const Long c : col) ASSERT_GT(c, 0);
+  std::map<Integer, std::array<std::string, 3>> shown;
+  std::array<std::string, 3> shownTotal;
+  std::array<double, 3> rowsAsShown{};  // the sums of the whole dollars the pool rows show
+  for (Long r = 8; r <= reports.LastUsedRow(); ++r) {
+    if (reports.TextRC(r, 2) == kTotalsLabel) {
+      for (size_t k = 0; k < 3; ++k) shownTotal[k] = reports.TextRC(r, col[k]);
+      break;
+    }
+    const Integer pool = SummaryRowPool(reports.TextRC(r, 1));
+    if (pool <= 0) continue;
+    for (size_t k = 0; k < 3; ++k) {
+      shown[pool][k] = reports.TextRC(r, col[k]);
+      rowsAsShown[k] += ParseNumber(reports.TextRC(r, col[k]));
+    }
+  }
+  ASSERT_EQ(shown.size(), static_cast<size_t>(company.pools));
+  bool noted = false;
+  for (Long r = 8; r <= reports.LastUsedRow(); ++r) noted = noted || reports.TextRC(r, 1) == kLifoTotalsNote;
 
-TEST_P(SampleReserveThenClose, Report23SReserveIsTheReserveTheCloseBooks) {
+  g.QuietMode = 1;
+  ClosePeriod();
+  ASSERT_EQ(g.ErrorFlag, 0);
+  ASSERT_EQ(g.PeriodsClosed, next);
+  std::array<double, 3> booked{};
+  for (const auto& [pool, figures] : shown) {
+    SCOPED_TRACE("pool " + std::to_string(pool));
+    g.CurrentPool = pool;
+    ASSERT_TRUE(GetLapse().ok);
+    const std::array<double, 3> closed = {g.LifoExpense(next), g.LifoInventory(next), g.LifoReserve(next)};
+    for (size_t k = 0; k < 3; ++k) {
+      EXPECT_EQ(figures[k], Format(closed[k], "#,##0")) << k;
+      booked[k] += closed[k];
+    }
+    EXPECT_DOUBLE_EQ(g.LifoReserve(next), g.CostFifoInventory(next) - g.LifoInventory(next));
+    if (g.RetailOrCost == RetailMethod) {
+      EXPECT_LT(g.LifoReserve(next), g.CurrentYearCost(next) - g.LifoInventory(next));  // never the retail dollars
+    }
+  }
+  bool foots = true;
+  for (size_t k = 0; k < 3; ++k) {
+    EXPECT_EQ(shownTotal[k], Format(booked[k], "#,##0")) << k;
+    foots = foots && ParseNumber(shownTotal[k]) == rowsAsShown[k];
+  }
+  EXPECT_EQ(noted, !foots);
+  EXPECT_EQ(shownTotal, totals);
+}
+
+// Each sample company run as shipped for the period it closes next (HarborHardware December
+// 2016, LakesideStores January 2017), from the program folder, then that period closed:
+// Report 23S shows what the close books. The close computes from the inputs file the run
+// saved: LakesideStores' cost FIFO there is in whole dollars (pool 1's 1,275,500 x 0.615 is
+// booked as 784,433, its expense as -185,452), and HarborHardware's totals are the sums of
+// its unrounded pool figures (reserve 432,102), which its rounded rows miss by a dollar.
+using SampleLifoThenClose = SampleCompaniesRun;
+
+TEST_P(SampleLifoThenClose, Report23SShowsWhatTheCloseBooks) {
   const SampleCompany& company = GetParam();
   const bool ppi = std::string(company.indexKind) == "PPI";
+  struct InFolder {
+    fs::path previous;
+    explicit InFolder(const fs::path& folder) : previous(test_support::EnterFolder(folder)) {}
+    ~InFolder() { fs::current_path(previous); }
+  } inProgramFolder(root_ / "prog");
   ScriptedDialogs dialogs;
   SampleScreen screen;
   ASSERT_NO_FATAL_FAILURE(StartSample(screen, company));
-  const bool retail = g.RetailOrCost == RetailMethod;
-  EXPECT_EQ(retail, !ppi);
+  EXPECT_EQ(g.RetailOrCost == RetailMethod, !ppi);
   ASSERT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
   ASSERT_EQ(g.IpicYear, company.runYear);
   RunIpicCalculation();
@@ -496,51 +584,18 @@ TEST_P(SampleReserveThenClose, Report23SReserveIsTheReserveTheCloseBooks) {
     if (!(ppi && m.title == "IPIC CATEGORIES LEFT OUT")) ADD_FAILURE() << m.title << ": " << m.prompt;
   ASSERT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
   ASSERT_EQ(g.IpicYear, company.runYear);
-  const Integer next = g.PeriodsClosed + 1;
-  ASSERT_EQ(g.IpicPeriod, next);
+  ASSERT_EQ(g.IpicPeriod, g.PeriodsClosed + 1);
 
   WorkbookGrid reports;
   IpicReportsHost reportsHost;
   IpicReportsLoad load(reports, reportsHost);
   ASSERT_TRUE(load.Run()) << load.failure;
   ASSERT_EQ(load.LifoResultsShown, 1);
-  reports.SetSheet(1);
-  Long reserveCol = 0;
-  for (Long c = 1; c <= reports.MaxCol(); ++c)
-    if (reports.TextRC(7, c) == "RESERVE") reserveCol = c;
-  ASSERT_GT(reserveCol, 0);
-  std::map<Integer, double> shown;
-  double shownTotal = 0;
-  for (Long r = 8; r <= reports.LastUsedRow(); ++r) {
-    if (reports.TextRC(r, 2) == kTotalsLabel) {
-      shownTotal = reports.NumberRC(r, reserveCol);
-      break;
-    }
-    const double pool = reports.NumberRC(r, 1);
-    if (pool > 0) shown[static_cast<Integer>(pool)] = reports.NumberRC(r, reserveCol);
-  }
-  ASSERT_EQ(shown.size(), static_cast<size_t>(company.pools));
-
-  g.QuietMode = 1;
-  ClosePeriod();
-  ASSERT_EQ(g.ErrorFlag, 0);
-  ASSERT_EQ(g.PeriodsClosed, next);
-  double booked = 0;
-  for (const auto& [pool, reserve] : shown) {
-    SCOPED_TRACE(pool);
-    g.CurrentPool = pool;
-    ASSERT_TRUE(GetLapse().ok);
-    EXPECT_NEAR(reserve, g.LifoReserve(next), 0.5);
-    EXPECT_NEAR(reserve, g.CostFifoInventory(next) - g.LifoInventory(next), 0.5);
-    if (retail) {
-      EXPECT_LT(reserve, g.CurrentYearCost(next) - g.LifoInventory(next));  // never the retail dollars
-    }
-    booked += g.LifoReserve(next);
-  }
-  EXPECT_NEAR(shownTotal, booked, 2);
+  EXPECT_EQ(load.IndexBlockShown, 1);  // both samples multiply the factor times the cumulative index
+  ExpectReport23SIsWhatTheCloseBooks(reports, company, company.bookedTotals);
 }
 
-INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleReserveThenClose, ::testing::Values(kHarborHardware, kLakesideStores),
+INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleLifoThenClose, ::testing::Values(kHarborHardware, kLakesideStores),
                          [](const auto& info) { return std::string(info.param.folder); });
 
 // Next year's data input sheet projected from a run's saved reports workbook: the run's
@@ -821,7 +876,8 @@ INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleRunKilled, ::testing::Values(kHarborH
 // 100% column 10 is the run's own index): the inputs file the run saves holds, for every
 // pool, column 10 of the block Report 23S shows (and, for the dual index company, column 10
 // of Report 23S-I as its layer pricing index), and the reports window's load changes no
-// company file: it writes its reports workbook only.
+// company file: it writes its reports workbook only. The LIFO figures Report 23S shows from
+// those indexes are the ones the close of the period then books.
 using SampleIndexBlockRun = SampleCompaniesRun;
 
 TEST_P(SampleIndexBlockRun, RunSavesTheBlocksIndexesAndTheWindowWritesNoCompanyFile) {
@@ -878,6 +934,8 @@ TEST_P(SampleIndexBlockRun, RunSavesTheBlocksIndexesAndTheWindowWritesNoCompanyF
     EXPECT_EQ(pools, company.pools);
     EXPECT_TRUE(replaced);
   }
+  // The LIFO figures of the block's indexes are the ones the close then books.
+  ExpectReport23SIsWhatTheCloseBooks(reports, company, company.bookedTotalsAt80);
   SetDialogService(previous);
 }
 

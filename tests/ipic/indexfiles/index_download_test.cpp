@@ -817,7 +817,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The transfer component's own GET never writes through a link at its local file's name (in
 // its folder or out of it) nor into a pipe there, and says it could not write it; a regular
-// file of that name is emptied and written.
+// file of that name is replaced by a new one, so another name linked to it (a hard link out
+// of the folder) keeps what it held.
 TEST(InetComponent, AGetWritesOnlyARegularFileNeverThroughALink) {
   BlsFolders f;
   f.Put("srv/www/bls2010/dates.bls", TheSchedule());
@@ -827,24 +828,28 @@ TEST(InetComponent, AGetWritesOnlyARegularFileNeverThroughALink) {
   const fs::path local = f.root / "prog/bls/dates.bls.twdownload";
   FtpServer server(f.root / "srv", f.root);
   ASSERT_GT(server.Port(), 0);
-  const std::function<void()> plant[] = {
-      [&] { fs::create_symlink(f.root / "outside/victim.ppi", local); },
-      [&] { fs::create_symlink("inside.ppi", local); },
-      [&] { ASSERT_EQ(::mkfifo(local.c_str(), 0600), 0); },
-      [&] { f.Put("prog/bls/dates.bls.twdownload", "A LONGER STALE TEMPORARY FILE OF AN EARLIER RUN\r\n"); },
+  struct Planted {
+    std::function<void()> plant;
+    bool written;
   };
-  for (std::size_t i = 0; i < std::size(plant); ++i) {
+  const Planted plants[] = {
+      {[&] { fs::create_symlink(f.root / "outside/victim.ppi", local); }, false},
+      {[&] { fs::create_symlink("inside.ppi", local); }, false},
+      {[&] { ASSERT_EQ(::mkfifo(local.c_str(), 0600), 0); }, false},
+      {[&] { f.Put("prog/bls/dates.bls.twdownload", "A LONGER STALE TEMPORARY FILE OF AN EARLIER RUN\r\n"); }, true},
+      {[&] { fs::create_hard_link(f.root / "outside/victim.ppi", local); }, true},
+  };
+  for (std::size_t i = 0; i < std::size(plants); ++i) {
     SCOPED_TRACE(i);
     fs::remove(local);
-    plant[i]();
+    plants[i].plant();
     Inet inet;
     inet.FtpTargetUrl = "ftp://127.0.0.1:" + std::to_string(server.Port());
     inet.FtpLoginName = "tarnwick";
     inet.FtpLoginPassword = "mesk81";
     inet.FtpRunCommand("GET /www/bls2010/dates.bls " + local.string());
     while (inet.FtpBusy()) inet.WaitForActivity(100);
-    const bool regular = i + 1 == std::size(plant);
-    if (regular) {
+    if (plants[i].written) {
       EXPECT_EQ(inet.FtpReplyCode(), 0) << inet.LastError();
       EXPECT_EQ(f.Read("prog/bls/dates.bls.twdownload"), TheSchedule());
     } else {

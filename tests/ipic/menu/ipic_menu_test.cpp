@@ -722,7 +722,7 @@ TEST_F(IpicMenuScreenTest, WithDownloadsAllowedAndNoIndexFolderTheProgramsBlsIsN
   EXPECT_EQ(choices, 1);
 }
 
-TEST_F(IpicMenuScreenTest, ReturnGoesBackToTheMainMenuCloseBoxWritesBackOnlyRestoredSettings) {
+TEST_F(IpicMenuScreenTest, ReturnGoesBackToTheMainMenuCloseBoxRestoresSettingsWritingNothing) {
   WriteSettings("DECEMBER", "JUNE", "JUNE");
   ScriptedDialogs dialogs;
   frmIpicMenu* menu = Forms::Show<frmIpicMenu>();
@@ -733,20 +733,19 @@ TEST_F(IpicMenuScreenTest, ReturnGoesBackToTheMainMenuCloseBoxWritesBackOnlyRest
   QApplication::processEvents();
   EXPECT_FALSE(Forms::IsLoaded<frmIpicMenu>());
   EXPECT_EQ(Bytes(InCompany("ipicinfw.dat")), before);
-  // A temporary month, written to the file as the temporary use writes it: the close box
-  // puts the month back in memory and in the file.
+  // A temporary month in force (in memory only): the close box puts the month back in
+  // memory, and the file, which never held it, is not written.
   menu = Forms::Show<frmIpicMenu>();
   ASSERT_NE(menu, nullptr);
   g.IndexMonth() = "MARCH";
   g.PutAsideIndexMonth() = "JUNE";
-  ASSERT_TRUE(WriteIpicInfo().ok);
+  before = Bytes(InCompany("ipicinfw.dat"));
   menu->close();  // the close box
   QApplication::processEvents();
   EXPECT_FALSE(Forms::IsLoaded<frmIpicMenu>());
   EXPECT_EQ(g.IndexMonth(), "JUNE");
   EXPECT_TRUE(g.PutAsideIndexMonth().empty());
-  EXPECT_NE(Bytes(InCompany("ipicinfw.dat")).find("JUNE"), std::string::npos);
-  EXPECT_EQ(Bytes(InCompany("ipicinfw.dat")).find("MARCH"), std::string::npos);
+  EXPECT_EQ(Bytes(InCompany("ipicinfw.dat")), before);
 
   bool mainShown = false;
   MainMenuHooks hooks;

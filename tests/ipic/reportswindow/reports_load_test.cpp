@@ -3,6 +3,7 @@
 // the workbook file and the view-only open.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "core/engine/current_period.h"
+#include "core/engine/period_close.h"
 #include "core/files/company_transaction.h"
 #include "core/files/layer_history.h"
 #include "core/files/lifo_inputs.h"
@@ -149,12 +151,19 @@ TEST_F(ReportsLoadTest, CostCompanyShowsTheLifoResultsOfEachNamedPoolAndTheirSum
   const auto pool1 = EngineResults(1, 1234567, 1.05);
   const auto pool2 = EngineResults(2, 500000, 1.02);
   book_.SetSheet(1);
-  for (int k = 0; k < 3; ++k) {
-    EXPECT_NEAR(book_.NumberRC(8, 6 + k), pool1[static_cast<size_t>(k)], 1e-6) << k;
-    EXPECT_NEAR(book_.NumberRC(9, 6 + k), pool2[static_cast<size_t>(k)], 1e-6) << k;
-    // The totals foot: the sum of the whole dollars the rows show.
-    EXPECT_DOUBLE_EQ(book_.NumberRC(10, 6 + k), Shown(pool1[static_cast<size_t>(k)]) + Shown(pool2[static_cast<size_t>(k)]));
+  bool foots = true;
+  for (size_t k = 0; k < 3; ++k) {
+    const Long c = 6 + static_cast<Long>(k);
+    EXPECT_NEAR(book_.NumberRC(8, c), pool1[k], 1e-6) << k;
+    EXPECT_NEAR(book_.NumberRC(9, c), pool2[k], 1e-6) << k;
+    // The totals are the close's: the sums of the unrounded pool figures.
+    EXPECT_NEAR(book_.NumberRC(10, c), pool1[k] + pool2[k], 1e-6) << k;
+    foots = foots && Shown(pool1[k] + pool2[k]) == Shown(pool1[k]) + Shown(pool2[k]);
   }
+  // Where the rounded rows do not add to a total, the sheet says which figures are booked.
+  bool noted = false;
+  for (Long r = 11; r <= book_.LastUsedRow(); ++r) noted = noted || book_.TextRC(r, 1) == kLifoTotalsNote;
+  EXPECT_EQ(noted, !foots);
   // A LIFO figure of 0 shows 0, never an empty cell.
   book_.SetNumberRC(8, 6, 0);
   EXPECT_EQ(book_.DisplayText(1, 8, 6), "0");
@@ -168,6 +177,41 @@ TEST_F(ReportsLoadTest, CostCompanyShowsTheLifoResultsOfEachNamedPoolAndTheirSum
   // Without the block the run's inputs file is left as it was.
   EXPECT_EQ(rwtest::FileBytes(g.CurrentInputsFile), inputsBefore);
   EXPECT_EQ(load_->savedPath, Folder() + "IPICRpts122004.xlp");
+}
+
+// Report 23S's LIFO figures are worked out as the close works them out, from the pools'
+// inputs as they stand (the run has taken them back from the inputs file it saved), with the
+// cumulative index block and without: a FIFO with cents is never taken as the whole dollars
+// column 3 shows, and each pool's figures and the totals are the ones the close then books.
+TEST_F(ReportsLoadTest, LifoFiguresAreTheOnesTheCloseBooks) {
+  for (const Integer cumulative : {0, 1}) {
+    SCOPED_TRACE(cumulative != 0 ? "index block" : "no index block");
+    rwtest::WriteTwoPoolCompany(Folder());
+    rwtest::TwoPoolSummary();
+    g.Multiply80PercentCumulative() = cumulative;
+    g.InputFifo(1) = 1234567.375;
+    if (cumulative != 0) HandOverIndexBlockOf(g.Report23STable, false);
+    ASSERT_TRUE(WriteLifoInputsFile().ok);
+    RememberCompanyOnDisk(Folder());
+    ASSERT_TRUE(Render()) << load_->failure;
+    ASSERT_EQ(load_->IndexBlockShown, cumulative);
+    const Long first = cumulative != 0 ? 11 : 6;  // the LIFO expense column
+    book_.SetSheet(1);
+    g.QuietMode = 1;
+    ClosePeriod();
+    ASSERT_EQ(g.PeriodsClosed, 4);
+    std::array<double, 3> booked{};
+    for (Integer pool = 1; pool <= 2; ++pool) {
+      g.CurrentPool = pool;
+      ASSERT_TRUE(GetLapse().ok);
+      const std::array<double, 3> closed = {g.LifoExpense(4), g.LifoInventory(4), g.LifoReserve(4)};
+      for (size_t k = 0; k < 3; ++k) {
+        EXPECT_DOUBLE_EQ(book_.NumberRC(7 + pool, first + static_cast<Long>(k)), closed[k]) << pool << " " << k;
+        booked[k] += closed[k];
+      }
+    }
+    for (size_t k = 0; k < 3; ++k) EXPECT_DOUBLE_EQ(book_.NumberRC(10, first + static_cast<Long>(k)), booked[k]) << k;
+  }
 }
 
 // A pool the run gave no index (0) gets no LIFO figures, none made up from an index of 1,
@@ -187,7 +231,7 @@ TEST_F(ReportsLoadTest, PoolWithoutAnIndexGetsNoLifoFiguresAndNoClose) {
   for (int k = 0; k < 3; ++k) {
     EXPECT_NEAR(book_.NumberRC(8, 6 + k), pool1[static_cast<size_t>(k)], 1e-6) << k;
     EXPECT_EQ(book_.TextRC(9, 6 + k), "") << k;
-    EXPECT_DOUBLE_EQ(book_.NumberRC(10, 6 + k), Shown(pool1[static_cast<size_t>(k)])) << k;  // the pool with its index only
+    EXPECT_DOUBLE_EQ(book_.NumberRC(10, 6 + k), pool1[static_cast<size_t>(k)]) << k;  // the pool with its index only
   }
   EXPECT_EQ(g.InputCurrentIndex(2), 0);
   // The close refuses the handed-over inputs, naming the pool.
@@ -297,10 +341,12 @@ TEST_F(ReportsLoadTest, IndexBlockDerivesTheCurrentIndexAndHandsItToTheInputsFil
     EXPECT_EQ(book_.TextRC(5, 4), "------------CUMULATIVE INDEXES------------");
     EXPECT_EQ(book_.TextRC(7, 11), "EXPENSE ");
     EXPECT_EQ(book_.ZoomPercent(), 90);
-    // The explanations start two rows below the last text of column 1.
-    EXPECT_EQ(book_.TextRC(15, 1), "The calculations involved for the index columns above are explained below:");
-    EXPECT_EQ(book_.TextRC(16, 1).substr(0, 9), "Column 4-");
-    EXPECT_EQ(book_.TextRC(22, 1).substr(0, 10), "Column 10-");
+    // The explanations start two rows below the last text of column 1: the table's, or the
+    // note below it where the rounded pool figures do not add to the LIFO totals.
+    const Long last = book_.TextRC(14, 1) == kLifoTotalsNote ? 14 : 13;
+    EXPECT_EQ(book_.TextRC(last + 2, 1), "The calculations involved for the index columns above are explained below:");
+    EXPECT_EQ(book_.TextRC(last + 3, 1).substr(0, 9), "Column 4-");
+    EXPECT_EQ(book_.TextRC(last + 9, 1).substr(0, 10), "Column 10-");
     // LIFO results of the derived index in columns 11 to 13.
     const auto pool1 = EngineResults(1, 1234567, c.c10);
     EXPECT_NEAR(book_.NumberRC(8, 12), pool1[1], 1e-6);
@@ -482,7 +528,7 @@ TEST_F(ReportsLoadTest, SecondTotalsRowSumsItsOwnPools) {
   book_.SetSheet(1);
   const auto pool2 = EngineResults(2, 500000, 1.02);
   EXPECT_EQ(book_.TextRC(12, 2), kTotalsLabel);
-  EXPECT_DOUBLE_EQ(book_.NumberRC(12, 7), Shown(pool2[1]));
+  EXPECT_DOUBLE_EQ(book_.NumberRC(12, 7), pool2[1]);
 }
 
 TEST_F(ReportsLoadTest, DualIndexTwinHandsTheInflatorIndexToTheInputsFile) {

@@ -76,7 +76,7 @@ TEST_F(IpicSettingsScreenTest, ShowsTheSettingsAndTheRowsFollowTheChoices) {
   EXPECT_EQ(Text(s->Combo1), "December");
   EXPECT_EQ(Text(s->Combo3), kTenPercentOff);
   EXPECT_EQ(Text(s->Combo5), "100%-New Regs.");
-  EXPECT_EQ(Text(s->Command3), "Exit and Use These Settings for Next Calculation Only (Saved Until Then)");
+  EXPECT_EQ(Text(s->Command3), "Exit and Use These Settings for Next Calculation but Don't Save Settings");
   EXPECT_FALSE(s->Combo1->isEditable());
   EXPECT_TRUE(s->Combo4->isEditable());
   // Rows the screen never shows.
@@ -250,14 +250,15 @@ TEST_F(IpicSettingsScreenTest, TemporaryUseThenReturnToTheMainMenu) {
   menu->Command3->click();
   frmIpicInfo* s = Forms::Find<frmIpicInfo>();
   ASSERT_NE(s, nullptr);
+  const std::string saved = File();
   Choose(s->Combo2, "June");
   Choose(s->Combo3, kTenPercentPoolDollars);
   s->Command3->click();
   EXPECT_FALSE(Forms::IsLoaded<frmIpicInfo>());
   EXPECT_EQ(g.PutAsideIndexMonth(), "DECEMBER");
   EXPECT_EQ(g.PutAsideBlsWeightsCode(), "1");
-  EXPECT_NE(File().find("June"), std::string::npos);
-  EXPECT_NE(File().find("ON-POOL TOTAL"), std::string::npos);
+  EXPECT_EQ(g.IndexMonth(), "June");
+  EXPECT_EQ(File(), saved);  // in memory only
   menu->Command6->click();  // RETURN TO MAIN MENU
   EXPECT_TRUE(mainShown);
   EXPECT_FALSE(Forms::IsLoaded<frmIpicMenu>());

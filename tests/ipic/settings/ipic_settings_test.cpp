@@ -355,13 +355,17 @@ TEST_F(IpicSettingsTest, BadSettingsFilesLoadWithoutError) {
              "INFLATION FACTOR PERCENTAGE APPLIED(80 or 100):            abc",
              "TOTAL INV. $s FOR 10% TEST(IPIC $s NOT 100% OF INV.):      1.2.3",
              "BLS WEIGHTS OPTION(ON/OFF OR POOL NO.S TO USE FOR):        ,,;;999"});
-  ScriptedDialogs dialogs;  // no message
+  ScriptedDialogs dialogs;  // no message of the screen's own
   const IpicSettingsForm form = LoadIpicSettingsForm();
   EXPECT_EQ(form.combo1, "");  // no month holds "SMARCH"
   EXPECT_EQ(form.combo2, "");
   EXPECT_EQ(form.combo5, "abc");
   EXPECT_EQ(form.text1, "1");  // the number "1.2.3" begins with
-  EXPECT_TRUE(fileMessages_.empty());
+  // The one setting that cannot be taken as it stands, the factor, is reported by the read,
+  // naming its line; the screen loads all the same.
+  ASSERT_EQ(fileMessages_.size(), 1u);
+  EXPECT_NE(fileMessages_[0].find("ipicinfw.dat, line 5: the inflation factor \"abc\""), String::npos)
+      << fileMessages_[0];
 }
 
 TEST_F(IpicSettingsTest, EverySettingTheScreenChangesRoundTripsThroughTheFile) {
@@ -436,9 +440,34 @@ TEST_F(IpicSettingsTest, AFailedWriteSaysSoAndReportsIt) {
   g.DiskDriveDefault = (root_ / "gone").string() + "/";
   fileMessages_.clear();
   EXPECT_FALSE(SaveIpicSettingsForm(form));
-  EXPECT_FALSE(UseIpicSettingsForNextCalculation(form));
-  ASSERT_EQ(fileMessages_.size(), 2u);
+  ASSERT_EQ(fileMessages_.size(), 1u);
   EXPECT_NE(fileMessages_[0].find("ipicinfw.dat"), String::npos);
+  // The use for the next calculation writes nothing, so nothing can fail.
+  EXPECT_TRUE(UseIpicSettingsForNextCalculation(form));
+  EXPECT_EQ(fileMessages_.size(), 1u);
+}
+
+// A factor the regulations do not use is refused with a message before anything changes:
+// the file, and the settings in force, stay as they were, and the screen stays open.
+TEST_F(IpicSettingsTest, ASaveRefusesAnInflationFactorTheRegulationsDoNotUse) {
+  SaveWith([](IpicSettingsForm& f) { f.combo5 = kInflation80; });
+  const std::string saved = File();
+  for (const char* typed : {"101%", "0%", "-5", "20000", "100000%", "abc"}) {
+    SCOPED_TRACE(typed);
+    IpicSettingsForm form = LoadIpicSettingsForm();
+    form.combo5 = typed;
+    form.combo2 = "June";  // changed too, and not taken either
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox(kInflationFactorRefusedTitle, TextMatch::Contains("is not one the regulations use"), vbOK,
+                         vbOKOnly + vbExclamation);
+    EXPECT_FALSE(SaveIpicSettingsForm(form));
+    EXPECT_EQ(File(), saved);
+    EXPECT_EQ(g.InflationFactorPercent(), "80%");
+    EXPECT_EQ(g.IndexMonth(), "DECEMBER");
+  }
+  // At the bound of what the regulations use: taken.
+  SaveWith([](IpicSettingsForm& f) { f.combo5 = "100%"; });
+  EXPECT_TRUE(FileHas("INFLATION FACTOR PERCENTAGE APPLIED(80 or 100):", "100%"));
 }
 
 // ---- Temporary use ----------------------------------------------------------------------------
@@ -475,9 +504,9 @@ TEST_F(IpicSettingsTest, TemporaryUseKeepsWhatItReplacesAndTheMenuReturnPutsItBa
     EXPECT_EQ(g.PutAsideIndexMonth(), c.s19);
     EXPECT_EQ(g.PutAsidePriorYearIndexMonth(), c.s20);
     EXPECT_EQ(g.PutAsideBlsWeightsCode(), c.s21);
-    // The file holds the temporary values.
-    EXPECT_TRUE(FileHas("INDEX MONTH:", c.month == "December" ? "DECEMBER" : c.month));
-    EXPECT_EQ(TemporaryLines() == saved, c.s19.empty() && c.s21.empty());
+    // The temporary values are in force, in memory only: the file keeps the saved ones.
+    EXPECT_EQ(g.IndexMonth(), c.month == "December" ? "DECEMBER" : c.month);
+    EXPECT_EQ(TemporaryLines(), saved);
     // The IPIC menu's return puts the saved values back and writes the file again.
     ASSERT_TRUE(IpicMenuReturn());
     EXPECT_EQ(Pools(), pools);
@@ -493,19 +522,24 @@ TEST_F(IpicSettingsTest, SecondTemporaryUseKeepsTheFirstsValuesAndAPoolListComes
     f.text2 = "2,4";
   });
   const std::vector<String> saved = TemporaryLines();
+  const std::string savedFile = File();
   UseWith([](IpicSettingsForm& f) {
     f.combo2 = "July";
     f.combo3 = kTenPercentOff;
   });
   EXPECT_EQ(g.PutAsideIndexMonth(), "JUNE");
   EXPECT_EQ(g.PutAsideBlsWeightsCode(), "2");
+  // The second use starts from the screen opened again, which shows the first one's values.
   UseWith([](IpicSettingsForm& f) {
+    EXPECT_EQ(f.combo2, "July");
+    EXPECT_EQ(f.combo3, kTenPercentOff);
     f.combo2 = "August";
     f.combo3 = kTenPercentTotalDollars;
   });
   EXPECT_EQ(g.PutAsideIndexMonth(), "JUNE");  // not July
   EXPECT_EQ(g.PutAsideBlsWeightsCode(), "2");
   EXPECT_EQ(g.IndexMonth(), "August");
+  EXPECT_EQ(File(), savedFile);
   ASSERT_TRUE(IpicMenuReturn());
   EXPECT_EQ(g.IndexMonth(), "JUNE");
   std::vector<Integer> list(101, 0);  // the list as the screen loaded it, not every pool
@@ -544,7 +578,8 @@ TEST_F(IpicSettingsTest, LeavingTheCompanyEndsTheTemporaryUseInItsOwnFolder) {
   SaveWith([](IpicSettingsForm& f) { f.combo2 = "June"; });
   const std::vector<String> saved = TemporaryLines();
   UseWith([](IpicSettingsForm& f) { f.combo2 = "July"; });
-  EXPECT_NE(TemporaryLines(), saved);
+  EXPECT_EQ(g.IndexMonth(), "July");
+  EXPECT_EQ(TemporaryLines(), saved);
   // Another company's folder is being opened (the company selection sets it first).
   fs::create_directories(root_ / "data" / "other");
   UseCompanyFolder((root_ / "data" / "other").string());
@@ -558,6 +593,57 @@ TEST_F(IpicSettingsTest, LeavingTheCompanyEndsTheTemporaryUseInItsOwnFolder) {
   RunLeaveCompanySteps();
   EXPECT_FALSE(FileThere(InCompany("ipicinfw.dat")));
   RegisterLeaveCompanyStep("IPIC temporary settings", nullptr);
+}
+
+// The settings chosen for the next calculation only never reach the settings file, so that
+// no end of the program, however abrupt, leaves them as the company's saved settings: the
+// file is the same byte for byte right after the choice and after the screen is opened
+// again; writes made meanwhile (the data input screen remembering its workbook) keep the
+// company's own months and 10% option, and a read keeps the chosen ones in force. A
+// program ended there (its memory gone) reads the saved ones.
+TEST_F(IpicSettingsTest, NextCalculationSettingsNeverReachTheFile) {
+  SaveWith([](IpicSettingsForm& f) {
+    f.combo2 = "June";
+    f.combo4 = "June";
+    f.combo3 = kTenPercentOff;
+  });
+  const std::string saved = File();
+  UseWith([](IpicSettingsForm& f) {
+    f.combo2 = "December";
+    f.combo4 = "November";
+    f.combo3 = kTenPercentPoolDollars;
+  });
+  EXPECT_EQ(File(), saved);
+  const IpicSettingsForm again = LoadIpicSettingsForm();
+  EXPECT_EQ(again.combo2, "December");
+  EXPECT_EQ(again.combo4, "November");
+  EXPECT_EQ(again.combo3, kTenPercentPoolDollars);
+  EXPECT_EQ(File(), saved);
+
+  g.LastIpicDataFile() = InCompany("IPICDataInput2016.xlsx");
+  ASSERT_TRUE(WriteIpicInfo().ok);
+  EXPECT_NE(File(), saved);
+  EXPECT_TRUE(FileHas("INDEX MONTH:", "JUNE"));
+  EXPECT_TRUE(FileHas("PRIOR YEAR INDEX MONTH:", "JUNE"));
+  EXPECT_TRUE(FileHas("BLS WEIGHTS OPTION(ON/OFF OR POOL NO.S TO USE FOR):", "OFF"));
+  EXPECT_EQ(UCase(g.IndexMonth()), "DECEMBER");
+  const std::string withWorkbook = File();
+  ASSERT_TRUE(GetIpicInfo().ok);
+  EXPECT_EQ(UCase(g.IndexMonth()), "DECEMBER");
+  EXPECT_EQ(UCase(g.PriorYearIndexMonth()), "NOVEMBER");
+  EXPECT_EQ(g.TenPercentPools(0), 1);
+  EXPECT_EQ(File(), withWorkbook);
+
+  // The program ends here, abruptly: what it held in memory is gone.
+  ResetSharedState();
+  UseCompanyFolder(Company());
+  g.CompanyName = "ACME SUPPLY";
+  g.PoolCount = 5;
+  ASSERT_TRUE(GetIpicInfo().ok);
+  EXPECT_EQ(g.IndexMonth(), "JUNE");
+  EXPECT_EQ(g.PriorYearIndexMonth(), "JUNE");
+  EXPECT_EQ(g.TenPercentPools(0), 0);
+  EXPECT_EQ(g.LastIpicDataFile(), InCompany("IPICDataInput2016.xlsx"));
 }
 
 }  // namespace

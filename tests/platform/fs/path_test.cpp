@@ -150,6 +150,40 @@ TEST_F(PathTest, AStoredNameWithoutAFolderIsAFileOfTheCompanyFolder) {
   }
 }
 
+// What a company file stores for a chosen file: a file of the company folder by its bare
+// name (however the folder is spelled or reached), any other file by its path as chosen.
+TEST_F(PathTest, AFileOfTheCompanyFolderIsStoredByItsName) {
+  dir.Write("data/Acme/x.prn", "own");
+  dir.Write("data/AcmeCopy/x.prn", "the copy's");
+  dir.Write("data/Acme/sub/y.prn", "below");
+  std::filesystem::create_symlink(dir / "data/Acme", dir / "linked");
+  const std::string company = dir / "data/Acme";
+  struct Case {
+    std::string chosen;
+    std::string stored;
+  } cases[] = {
+      {company + "/x.prn", "x.prn"},
+      {dir / "data/ACME/new.prn", "new.prn"},                 // another spelling, a file not there yet
+      {dir / "linked/x.prn", "x.prn"},                        // the folder reached through a link
+      {dir / "data/Acme/sub/../x.prn", "x.prn"},
+      {"x.prn", "x.prn"},                                     // a bare name already
+      {"..\\Acme\\x.prn", "x.prn"},                          // relative, into the folder itself
+      {dir / "data/AcmeCopy/x.prn", dir / "data/AcmeCopy/x.prn"},  // another company's folder
+      {company + "/sub/y.prn", company + "/sub/y.prn"},       // a folder below it
+      {"sub\\y.prn", "sub\\y.prn"},
+      {"D:\\OLD\\ACME\\x.prn", "D:\\OLD\\ACME\\x.prn"},      // an unmapped drive
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.chosen);
+    EXPECT_EQ(StoredPathInFolder(c.chosen, company), c.stored);
+    EXPECT_EQ(StoredPathInFolder(c.chosen, company + "/"), c.stored);
+  }
+  // A folder that is not on this machine is compared by its text.
+  EXPECT_EQ(StoredPathInFolder("C:\\DATA\\ACME\\x.prn", "c:/data/acme/"), "x.prn");
+  EXPECT_EQ(StoredPathInFolder("C:\\DATA\\ACME2\\x.prn", "C:\\DATA\\ACME\\"), "C:\\DATA\\ACME2\\x.prn");
+}
+
 TEST_F(PathTest, RelativePathsUseTheCurrentDirectory) {
   dir.Write("prog/TWSysInf.dat", "x");
   SetCurrentDirectory(dir / "PROG");

@@ -222,7 +222,7 @@ TEST_F(TextFileTest, LinksOutOfTheFolderAndPipesAreNeitherWrittenNorReadNorWaite
   } cases[] = {{"act12_16.prn", "is a link to a file outside its folder"},
                {"relative.prn", "is a link to a file outside its folder"},
                {"dangling.prn", "is a link to a file outside its folder"},
-               {"piped.ini", "is a link to a file outside its folder"},
+               {"piped.ini", "is not a regular file"},
                {"tarnwick.ini", "is not a regular file"},
                {"fifo.dat", "is not a regular file"}};
   for (const Case& c : cases) {

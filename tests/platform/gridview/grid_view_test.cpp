@@ -400,6 +400,12 @@ TEST_F(GridViewTest, FrozenColumnTextRunsOverTheFrozenLineOnlyWhenScrolledLeft) 
       const int beyond = DarkPixels(img, row, line + 1, right_cell.right() - 1);
       if (c.overflows && scroll == 0) EXPECT_GT(beyond, 0);
       else EXPECT_EQ(beyond, 0);
+      // The frozen line is drawn through the row, except through a text running over it.
+      int linePixels = 0;
+      for (int y = row.top() + 1; y < row.bottom() - 1; ++y)
+        if (img.pixelColor(line, y) == QColor(0x60, 0x60, 0x60)) ++linePixels;
+      if (c.overflows && scroll == 0) EXPECT_LT(linePixels, (row.height() - 3) / 2);
+      else EXPECT_EQ(linePixels, row.height() - 3);
     }
   }
 }

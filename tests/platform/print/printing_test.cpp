@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <cstdlib>
@@ -349,6 +351,36 @@ TEST(Printing, AnEarlierPdfFileIsReplacedOnlyAfterAQuestion) {
     EXPECT_EQ(PrintWorkbook(one, false, false), dir / "ACME-Report17.pdf");
   }
   ResetPrinterChoice();
+}
+
+// The printer writes into a temporary file it makes anew: a link planted at the name the
+// temporary file once had ("<job>.pdf.tmp") or a file of another program there is left as
+// it is, the file the link names is not written, and the PDF is a file of its own with the
+// permissions of any new file, nothing else left in the folder.
+TEST(Printing, ThePrintersTemporaryFileIsMadeAnewNeverThroughALink) {
+  namespace stdfs = std::filesystem;
+  TempDir dir;
+  TempDir outside;
+  outside.Write("victim.pdf", "VICTIM");
+  stdfs::create_symlink(outside / "victim.pdf", dir / "Planted.pdf.tmp");
+  dir.Write(".Planted.pdf.tw-AB12CD", "another program's");
+  WorkbookGrid g;
+  FillReportSheet(g, 1, "Report 16", 3);
+  g.SetPrintJobName("Planted");
+  SetPdfPrintFolder(dir.path());
+  const String pdf = PrintWorkbook(g, false, false);
+  ResetPrinterChoice();
+  EXPECT_EQ(pdf, dir / "Planted.pdf");
+  EXPECT_EQ(outside.Read("victim.pdf"), "VICTIM");
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{".Planted.pdf.tw-AB12CD", "Planted.pdf", "Planted.pdf.tmp"}));
+  EXPECT_TRUE(stdfs::is_symlink(dir / "Planted.pdf.tmp"));
+  EXPECT_EQ(dir.Read(".Planted.pdf.tw-AB12CD"), "another program's");
+  EXPECT_EQ(dir.Read("Planted.pdf").rfind("%PDF", 0), 0u);
+  const stdfs::perms perms = stdfs::status(dir / "Planted.pdf").permissions();
+  EXPECT_NE(perms & stdfs::perms::owner_read, stdfs::perms::none);
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  EXPECT_EQ(static_cast<mode_t>(perms) & 0777, 0666 & ~mask);
 }
 
 TEST(Printing, MissingPdfFolderIsRefused) {

@@ -10,15 +10,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <array>
 #include <iterator>
+#include <set>
 
 #include "company_builder.h"
 #include "core/files/company_setup.h"
 #include "core/files/layer_history.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
+#include "platform/basic/format.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/fs/path.h"
+#include "platform/grid/print_journal.h"
 #include "platform/print/printing.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/mdi_form.h"
@@ -31,6 +35,7 @@
 #include "shell/mainmenu/frmMAIN.h"
 #include "tests/platform/fs/temp_dir.h"
 #include "tests/support/history_company.h"
+#include "tests/support/printed_geometry.h"
 #include "tests/support/test_files.h"
 
 namespace tw {
@@ -118,6 +123,10 @@ TEST_F(Report15ScreenTest, PeriodScreenTextsAndTheReportItOpens) {
                                 "been on LIFO. ");
   EXPECT_EQ(year->LabelText(6), "If you press the Enter key without specifying a period, Report 15 will be displayed "
                                 "showing the layers remaining as of 12/31/2004.");
+  // The company's one years option comes before Report 15 too, and says so.
+  EXPECT_EQ(year->LabelText(7), "If you do not want this year selection option to appear before displaying Reports 15, "
+                                "16 and 17, go to Company Setup and select No at \"Show option to display Rpts. 16 and "
+                                "17 layers as of year selected:\".");
 
   year->SetComboText("12/31/2003");
   year->Command1_Click();
@@ -236,7 +245,7 @@ TEST_F(Report15ScreenTest, EditorEnablingLeavingAndOverwriteQuestions) {
   dialogs.ExpectMsgBox("History data has been changed but not saved!",
                        "Tarnwick pool history data is saved to file one pool at a time.\r\n\r\nDo you want to save "
                        "modified data for pool 1 before leaving sheet for this pool?",
-                       vbNo, vbYesNo);
+                       vbNo, vbYesNoCancel + vbQuestion);
   book.UserSelectSheet(2);
   EXPECT_FALSE(report->SaveNewData->isEnabled());
   EXPECT_EQ(Bytes(Folder() + kLayerHistoryFileName), history);
@@ -251,7 +260,7 @@ TEST_F(Report15ScreenTest, EditorEnablingLeavingAndOverwriteQuestions) {
   dialogs.ExpectMsgBox("Pool 2 history already exists!",
                        "Saving will overwrite existing history file.\r\n\r\nAre you sure you want to overwrite "
                        "existing history file?",
-                       vbNo, vbYesNo + vbCritical + vbDefaultButton2);
+                       vbNo, vbYesNo + vbQuestion + vbDefaultButton2);
   report->SaveNewData->trigger();
   EXPECT_FALSE(report->SaveNewData->isEnabled());
   EXPECT_EQ(Bytes(Folder() + kLayerHistoryFileName), history);
@@ -299,7 +308,7 @@ TEST_F(Report15ScreenTest, AltDisplayMainMenuQuestionAndPrinting) {
   ScriptedDialogs dialogs;
   dialogs.ExpectMsgBox("History data has been changed but not saved!",
                        "Do you want to save modified data before exiting screen?", vbNo,
-                       vbYesNoCancel + vbCritical);
+                       vbYesNoCancel + vbQuestion);
   report->Command2->click();
   EXPECT_FALSE(Forms::IsLoaded<frmrpt15>());
   EXPECT_EQ(g.SelectedPeriod, 0);
@@ -389,11 +398,11 @@ TEST_F(Report15ScreenTest, SharedEditorMendsHoldOnReportFifteen) {
   const auto before = Bytes(historyFile);
   dialogs.ExpectMsgBox("History data has been changed but not saved!",
                        TextMatch::Contains("Do you want to save modified data for pool 1 before leaving sheet"), vbYes,
-                       vbYesNo);
+                       vbYesNoCancel + vbQuestion);
   dialogs.ExpectMsgBox(TextMatch::Any(),
                        "Saving will overwrite existing history file.\r\n\r\nAre you sure you want to overwrite "
                        "existing history file?",
-                       vbYes, vbYesNo + vbCritical + vbDefaultButton2);
+                       vbYes, vbYesNo + vbQuestion + vbDefaultButton2);
   book.UserSelectSheet(2);
   EXPECT_EQ(dialogs.Remaining(), 0u);
   EXPECT_FALSE(report->SaveNewData->isEnabled());
@@ -408,7 +417,7 @@ TEST_F(Report15ScreenTest, SharedEditorMendsHoldOnReportFifteen) {
   calculate(4);
   dialogs.ExpectMsgBox("History data has been changed but not saved!",
                        TextMatch::Contains("Do you want to save modified data for pool 2 before leaving sheet"), vbYes,
-                       vbYesNo);
+                       vbYesNoCancel + vbQuestion);
   book.UserSelectSheet(3);
   EXPECT_EQ(dialogs.Remaining(), 0u);
   EXPECT_EQ(g.SheetHasNewHistory(2), 0);
@@ -452,6 +461,205 @@ TEST_F(Report15ScreenTest, SharedEditorMendsHoldOnReportFifteen) {
   EXPECT_EQ(g.PeriodOverride, 5);  // the user's, untouched
 }
 
+// The routes of the history editor, on both pool history reports (one editor serves
+// them): a reloaded screen (Save as Excel's rebuild) counts typed entries as the first
+// opening does; leaving a sheet with an entry asks Yes, No or Cancel, No showing the saved
+// history again and Cancel keeping the user on the sheet with the entry; whatever follows
+// (Main Menu, Save as Excel, Print Selected Sheet(s)) asks while an entry waits, and no
+// print puts an entry beside figures worked out without it.
+TEST_F(Report15ScreenTest, HistoryEditorRoutesOnBothReports) {
+  enum class Then { MainMenu, SaveAsExcel, Print };
+  struct Case {
+    const char* name;
+    int report;        // 15 or 16
+    bool exportFirst;  // Save as Excel first (the screen rebuilt, View Only), then Edit Data Mode
+    bool altDisplay;   // the sheets in the alternate display before the entry
+    int leave;         // the answer when the user goes to sheet 2 (0: the user stays on sheet 1)
+    int overwrite;     // the answer to the overwrite question a Yes leads to (0: none)
+    Then then;
+    int thenAnswer;    // the answer to the question `then` asks (0: it asks none)
+    bool typedShown;   // sheet 1 shows the typed cost at the end (else the sheet as built)
+    bool saved;        // the history file holds the typed cost
+  } cases[] = {
+      {"16, export reload, main menu asks, cancel", 16, true, false, 0, 0, Then::MainMenu, vbCancel, true, false},
+      {"15, export reload, save as Excel asks, no", 15, true, false, 0, 0, Then::SaveAsExcel, vbNo, true, false},
+      {"16, export reload, print asks, yes", 16, true, false, 0, 0, Then::Print, vbYes, true, false},
+      {"16, sheet 2 no, main menu asks nothing", 16, false, false, vbNo, 0, Then::MainMenu, 0, false, false},
+      {"15, sheet 2 no, print asks nothing", 15, false, false, vbNo, 0, Then::Print, 0, false, false},
+      {"16, alternate display, sheet 2 no, print", 16, false, true, vbNo, 0, Then::Print, 0, false, false},
+      {"16, sheet 2 cancel, main menu asks, cancel", 16, false, false, vbCancel, 0, Then::MainMenu, vbCancel, true,
+       false},
+      {"15, sheet 2 cancel, print asks, no", 15, false, false, vbCancel, 0, Then::Print, vbNo, true, false},
+      {"16, sheet 2 yes, save as Excel asks nothing", 16, false, false, vbYes, vbYes, Then::SaveAsExcel, 0, true,
+       true},
+      {"16, sheet 2 yes, overwrite no, print", 16, false, false, vbYes, vbNo, Then::Print, 0, false, false},
+  };
+  auto sheetTexts = [](const WorkbookGrid& book) {
+    std::vector<String> texts;
+    for (Long r = 1; r <= book.MaxRow(); ++r)
+      for (Long c = 1; c <= book.MaxCol(); ++c) texts.push_back(book.TextRC(r, c));
+    return texts;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Forms::UnloadAll();
+    std::filesystem::remove_all(Folder());
+    std::filesystem::create_directories(Folder());
+    ResetSharedState();
+    Company();
+    g.WherePath = Folder();
+    PoolHistoryForm* report = nullptr;
+    if (c.report == 15) {
+      report = OpenThroughPeriodScreen();
+    } else {
+      OpenReport16Screen();
+      report = Forms::Find<frmRpt16>();
+    }
+    ASSERT_NE(report, nullptr);
+    ScriptedDialogs dialogs;
+    const String workbook = Folder() + "Report" + std::to_string(c.report) + ".xlsx";
+    if (c.exportFirst) {
+      dialogs.ExpectSaveFile(TextMatch::Any(), workbook);
+      report->SaveAsExcel->trigger();
+      report = c.report == 15 ? static_cast<PoolHistoryForm*>(Forms::Find<frmrpt15>())
+                              : static_cast<PoolHistoryForm*>(Forms::Find<frmRpt16>());
+      ASSERT_NE(report, nullptr);
+      EXPECT_TRUE(report->ViewOnlyMode->isChecked());
+      std::filesystem::remove(workbook);
+    }
+    if (c.altDisplay) report->DisplayLcc->trigger();
+    WorkbookGrid& book = report->Book();
+    book.UserSelectSheet(1);
+    const std::vector<String> built = sheetTexts(book);
+    const Long cost = 2, lifo = MapCol(ColLifoInventory), reserve = MapCol(ColLifoReserve);
+    const double savedCost = book.NumberRC(8, cost);
+    const double typed = savedCost + 1000;
+    report->EditDataMode->trigger();
+    ASSERT_TRUE(book.UserEdit(8, cost, CStr(typed)));
+    EXPECT_EQ(report->Editor().TypedSheets(), std::set<Long>{1});  // the entry counts
+    EXPECT_TRUE(report->Calculate->isEnabled());
+
+    if (c.leave != 0) {
+      dialogs.ExpectMsgBox("History data has been changed but not saved!",
+                           TextMatch::Contains("for pool 1 before leaving sheet"), c.leave,
+                           vbYesNoCancel + vbQuestion);
+      if (c.overwrite != 0)
+        dialogs.ExpectMsgBox(TextMatch::Any(), TextMatch::Contains("overwrite existing history file"), c.overwrite,
+                             vbYesNo + vbQuestion + vbDefaultButton2);
+      book.UserSelectSheet(2);
+      EXPECT_EQ(dialogs.Remaining(), 0u);
+      EXPECT_EQ(book.Sheet(), c.leave == vbCancel ? 1 : 2);
+      EXPECT_EQ(g.LastActiveSheet, book.Sheet());
+      book.UserSelectSheet(1);  // back (after Cancel the user is there already): nothing to ask
+      EXPECT_EQ(report->Calculate->isEnabled(), c.leave == vbCancel);
+    }
+
+    // What is printed: the cost of the entry's row beside the figures worked out from it.
+    std::vector<std::array<double, 3>> printed;
+    ReportFormFrame::SetPrinter([&](const WorkbookGrid& b, bool, bool) {
+      printed.push_back({b.NumberRC(8, cost), b.NumberRC(8, lifo), b.NumberRC(8, reserve)});
+      return String();
+    });
+    switch (c.then) {
+      case Then::MainMenu:
+        if (c.thenAnswer != 0)
+          dialogs.ExpectMsgBox("History data has been changed but not saved!",
+                               "Do you want to save modified data before exiting screen?", c.thenAnswer,
+                               vbYesNoCancel + vbQuestion);
+        report->Command2->click();
+        break;
+      case Then::SaveAsExcel:
+        if (c.thenAnswer != 0)
+          dialogs.ExpectMsgBox("History data has been changed but not saved!",
+                               TextMatch::Contains("The entries typed for pool 1 have not been calculated and saved"),
+                               c.thenAnswer);
+        else
+          dialogs.ExpectSaveFile(TextMatch::Any(), workbook);
+        report->SaveAsExcel->trigger();
+        break;
+      case Then::Print:
+        if (c.thenAnswer != 0)
+          dialogs.ExpectMsgBox(kEntriesNotCalculatedTitle,
+                               TextMatch::Contains("The entries typed for pool 1 have not been calculated"),
+                               c.thenAnswer, vbYesNo + vbQuestion);
+        report->Command1->click();
+        break;
+    }
+    EXPECT_EQ(dialogs.Remaining(), 0u);
+    const bool closed = c.then == Then::MainMenu && c.thenAnswer == 0;
+    ASSERT_EQ(Forms::IsLoaded<frmrpt15>() || Forms::IsLoaded<frmRpt16>(), !closed);
+    EXPECT_EQ(std::filesystem::exists(workbook), c.then == Then::SaveAsExcel && c.thenAnswer == 0);
+    const bool printAsked = c.then == Then::Print;
+    EXPECT_EQ(printed.size(), printAsked && c.thenAnswer != vbNo ? 1u : 0u);
+    for (const auto& [pCost, pLifo, pReserve] : printed) {
+      EXPECT_DOUBLE_EQ(pCost, c.typedShown ? typed : savedCost);
+      EXPECT_NEAR(pCost - pLifo, pReserve, 0.5);  // the reserve is the printed cost's
+    }
+    if (!closed) {
+      report = c.report == 15 ? static_cast<PoolHistoryForm*>(Forms::Find<frmrpt15>())
+                              : static_cast<PoolHistoryForm*>(Forms::Find<frmRpt16>());
+      WorkbookGrid& now = report->Book();
+      now.SetSheet(1);
+      if (c.typedShown) {
+        EXPECT_DOUBLE_EQ(now.NumberRC(8, cost), typed);
+      } else {
+        EXPECT_EQ(sheetTexts(now), built);  // the sheet as built, from the saved history
+      }
+    }
+    g.CurrentPool = 1;
+    ASSERT_TRUE(GetLapse().ok);
+    EXPECT_DOUBLE_EQ(g.CurrentYearCost(2), c.saved ? typed : savedCost);
+    ReportFormFrame::SetPrinter(nullptr);
+  }
+}
+
+// On paper: an entry typed on Report 16 and given up when the user went to another sheet
+// is not printed beside the saved figures; the printed row holds the saved cost with the
+// reserve worked out from it, every word within the page.
+TEST_F(Report15ScreenTest, APrintedSheetHoldsNoEntryGivenUp) {
+  if (!test_support::HaveTool("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
+  Company();
+  g.WherePath = Folder();
+  OpenReport16Screen();
+  frmRpt16* report = Forms::Find<frmRpt16>();
+  ASSERT_NE(report, nullptr);
+  WorkbookGrid& book = report->Book();
+  const Long lifo = MapCol(ColLifoInventory), reserve = MapCol(ColLifoReserve);
+  const double savedCost = book.NumberRC(8, 2);
+  const String saved = Format(savedCost, "#,###,###,##0");
+  const String savedReserve = Format(book.NumberRC(8, reserve), "#,###,###,##0");
+  ASSERT_NEAR(savedCost - book.NumberRC(8, lifo), book.NumberRC(8, reserve), 0.5);
+  const String typed = Format(savedCost + 1000, "#,###,###,##0");
+  ScriptedDialogs dialogs;
+  report->EditDataMode->trigger();
+  ASSERT_TRUE(book.UserEdit(8, 2, CStr(savedCost + 1000)));
+  dialogs.ExpectMsgBox("History data has been changed but not saved!", TextMatch::Any(), vbNo);
+  book.UserSelectSheet(2);
+  book.UserSelectSheet(1);
+
+  const std::string out = (root_ / "pdf").string();
+  std::filesystem::create_directories(out);
+  ReportFormFrame::SetPrinter(nullptr);
+  SetPdfPrintFolder(out);
+  ScopedPrintJournal journal;
+  report->Command1->click();  // Print Selected Sheet(s): no question, nothing waits
+  ResetPrinterChoice();
+  EXPECT_EQ(dialogs.Remaining(), 0u);
+  ASSERT_EQ(journal.Size(), 1u);
+  const PrintRecord printed = journal.Since(0).at(0);
+  EXPECT_EQ(printed.error, "");
+  for (const String& word : test_support::WordsOutsidePrintedArea(printed.pdf_file, book, {1}))
+    ADD_FAILURE() << word;
+  const std::string text = test_support::PdfText(printed.pdf_file);
+  const String label = Trim(g.PeriodName(2));
+  const size_t at = text.find(label);
+  ASSERT_NE(at, std::string::npos) << text;
+  const std::string line = text.substr(at + 1, text.find('\n', at + 1) - at - 1);
+  EXPECT_NE(line.find(saved), std::string::npos) << line;
+  EXPECT_NE(line.find(savedReserve), std::string::npos) << line;
+  EXPECT_EQ(text.find(typed), std::string::npos) << text;
+}
+
 // History typed on a new pool's Report 15 sheet is stored exactly as the same entry made
 // on Report 16, and a rebuilt Report 15 shows the five columns of it.
 TEST_F(Report15ScreenTest, TypedHistoryIsStoredAsReportSixteenStoresIt) {
@@ -490,7 +698,6 @@ TEST_F(Report15ScreenTest, TypedHistoryIsStoredAsReportSixteenStoresIt) {
   newCompany("co16");
   g.SelectedPeriod = 0;
   OpenReport16Screen();
-  g.BuilderWriting = 0;
   frmRpt16* r16 = Forms::Find<frmRpt16>();
   ASSERT_NE(r16, nullptr);
   type(r16);

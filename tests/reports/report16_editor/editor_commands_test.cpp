@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "editor_test_support.h"
 #include "core/files/layer_history.h"
@@ -21,7 +22,8 @@ namespace {
 using editor_test::CompanyShape;
 using editor_test::EditorTest;
 
-constexpr int kOverwriteStyle = vbYesNo + vbCritical + vbDefaultButton2;
+constexpr int kOverwriteStyle = vbYesNo + vbQuestion + vbDefaultButton2;
+constexpr int kLeaveSheetStyle = vbYesNoCancel + vbQuestion;
 const char* const kOverwriteText =
     "Saving will overwrite existing history file.\r\n\r\nAre you sure you want to overwrite existing history file?";
 
@@ -38,6 +40,8 @@ class CommandsTest : public EditorTest {
     g.BuilderWriting = 0;
     editor_ = std::make_unique<Report16Editor>(grid_);
     editor_->screen3ButtonChanged = [this](const String& caption) { screen3Caption_ = caption; };
+    savedHistoryShown_.clear();
+    editor_->showSavedHistory = [this](Long sheet) { savedHistoryShown_.push_back(sheet); };
   }
   // Pool `sheet` typed and calculated on its sheet.
   void CalculateSheet(Long sheet) {
@@ -52,6 +56,7 @@ class CommandsTest : public EditorTest {
 
   std::unique_ptr<Report16Editor> editor_;
   String screen3Caption_;
+  std::vector<Long> savedHistoryShown_;  // the sheets the editor had show their saved history
 };
 
 TEST_F(CommandsTest, NewHistoryOrNoHistoryFileIsSavedWithoutAQuestion) {
@@ -160,7 +165,7 @@ TEST_F(CommandsTest, LeavingTheSheetAsksOnceAndYesSavesThatPoolsSheet) {
     dialogs.ExpectMsgBox("History data has been changed but not saved!",
                          "Tarnwick pool history data is saved to file one pool at a time.\r\n\r\nDo you want to save "
                          "modified data for pool 1 before leaving sheet for this pool?",
-                         vbYes, vbYesNo);
+                         vbYes, kLeaveSheetStyle);
     grid_.SetSheet(2);  // the user moved to sheet 2; the last active sheet was 1
     editor_->SheetChanged();
     grid_.SetSheet(1);
@@ -207,7 +212,8 @@ TEST_F(CommandsTest, EditsKeepTheNewHistoryMarksAndEnableCalculateAtTheFirstEntr
   grid_.SetSheet(1);
   {
     ScriptedDialogs dialogs;
-    dialogs.ExpectMsgBox(kUnsavedHistoryTitle, TextMatch::Contains("for pool 2 before leaving"), vbNo, vbYesNo);
+    dialogs.ExpectMsgBox(kUnsavedHistoryTitle, TextMatch::Contains("for pool 2 before leaving"), vbNo,
+                         kLeaveSheetStyle);
     editor_->SheetChanged();
   }
   EXPECT_FALSE(editor_->Menus().calculate);
@@ -336,7 +342,7 @@ TEST_F(CommandsTest, ExportAndReturnOfferToSaveTheCalculatedHistoryFirst) {
     ScriptedDialogs dialogs;
     dialogs.ExpectMsgBox("History data has been changed but not saved!",
                          "Do you want to save modified data before exiting screen?", vbCancel,
-                         vbYesNoCancel + vbCritical);
+                         vbYesNoCancel + vbQuestion);
     EXPECT_TRUE(editor_->KeepScreenForUnsavedHistory());
   }
   EXPECT_TRUE(editor_->Menus().saveNewData);
@@ -344,7 +350,7 @@ TEST_F(CommandsTest, ExportAndReturnOfferToSaveTheCalculatedHistoryFirst) {
   {
     ScriptedDialogs dialogs;
     dialogs.ExpectMsgBox("History data has been changed but not saved!",
-                         "Do you want to save modified data before exiting screen?", vbNo, vbYesNoCancel + vbCritical);
+                         "Do you want to save modified data before exiting screen?", vbNo, vbYesNoCancel + vbQuestion);
     EXPECT_FALSE(editor_->KeepScreenForUnsavedHistory());
   }
   EXPECT_FALSE(editor_->Menus().saveNewData);
@@ -379,7 +385,7 @@ TEST_F(CommandsTest, ClosingWithUnsavedHistoryOffersToSaveItFirst) {
       ScriptedDialogs dialogs;
       dialogs.ExpectMsgBox("History data has been changed but not saved!",
                            "Do you want to save modified data before exiting screen?", c.answer,
-                           vbYesNoCancel + vbCritical);
+                           vbYesNoCancel + vbQuestion);
       EXPECT_EQ(editor_->MayCloseWithUnsavedHistory(), c.mayClose);
     }
     EXPECT_EQ(editor_->UnsavedHistory(), !c.mayClose);
@@ -421,7 +427,11 @@ TEST_F(CommandsTest, SaveNewDataAndEveryWayOutKeepWhatTheSheetShowsOrAsk) {
       {"export, calculated then typed, no", State::CalculatedThenTyped, Way::Export, vbNo, false, true},
       {"other sheet, typed, yes", State::TypedOnly, Way::OtherSheet, vbYes, true, false},
       {"other sheet, typed, no", State::TypedOnly, Way::OtherSheet, vbNo, false, false},
+      {"other sheet, calculated, no", State::Calculated, Way::OtherSheet, vbNo, false, false},
       {"other sheet, calculated then typed, yes", State::CalculatedThenTyped, Way::OtherSheet, vbYes, true, false},
+      {"other sheet, typed, cancel", State::TypedOnly, Way::OtherSheet, vbCancel, false, true},
+      {"other sheet, calculated then typed, cancel", State::CalculatedThenTyped, Way::OtherSheet, vbCancel, false,
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -460,11 +470,15 @@ TEST_F(CommandsTest, SaveNewDataAndEveryWayOutKeepWhatTheSheetShowsOrAsk) {
         case Way::OtherSheet:
           grid_.SetSheet(2);
           editor_->SheetChanged();
-          stays = false;
+          stays = grid_.Sheet() == 1;  // Cancel takes the user back to the sheet
+          EXPECT_EQ(g.LastActiveSheet, stays ? 1 : 2);
           break;
       }
     }
     EXPECT_EQ(stays, c.stays);
+    // Work given up on leaving its sheet leaves the sheet showing the saved history again.
+    EXPECT_EQ(savedHistoryShown_, (c.way == Way::OtherSheet && c.answer == vbNo ? std::vector<Long>{1}
+                                                                                   : std::vector<Long>{}));
     EXPECT_EQ(FileExists(Bhist()), c.saved);
     // Nothing unsaved is left behind unless the user chose to stay with it.
     EXPECT_EQ(editor_->UnsavedWork(), !c.saved && c.stays && c.state != State::Nothing);

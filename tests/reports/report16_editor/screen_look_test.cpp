@@ -19,6 +19,7 @@
 #include "platform/ui/qt_dialogs.h"
 
 #include "platform/basic/dates.h"
+#include "platform/basic/scripted_dialogs.h"
 #include "platform/grid/workbook_grid.h"
 #include "platform/ui/forms.h"
 #include "reports/report16/frmRpt16.h"
@@ -125,6 +126,62 @@ TEST(HistoryEditorLook, QuestionsAboutTypedEntriesNotSaved) {
   ASSERT_TRUE(GetLapse().ok);
   EXPECT_DOUBLE_EQ(g.CurrentYearCost(8), 1700000);
   EXPECT_TRUE(look.Shot("history-editor-saved.png"));
+}
+
+// The history editor after Save as Excel has rebuilt it, and after the user left a sheet
+// with an entry: HarborHardware's pool 1, 2015's cost typed as 1,750,000 on the rebuilt
+// screen (Calculate offered), then pool 2's tab chosen: the question (Yes, No, Cancel) is
+// pictured, Cancel keeps the entry on the sheet, No shows the saved 2015 figures again.
+TEST(HistoryEditorLook, AfterTheExportAndAfterLeavingTheSheet) {
+  const char* shots = std::getenv("TW_SHOTS_DIR");
+  if (shots == nullptr || *shots == '\0') GTEST_SKIP() << "set TW_SHOTS_DIR to take the pictures";
+  test_support::SampleCompanyLook look(shots, "HarborHardware", DateSerial(2023, 3, 1) + 0.5);
+  ASSERT_TRUE(look.CompanyRead());
+  frmRpt16* report = OpenHistoryEditorFromTheMainMenu();
+  ASSERT_NE(report, nullptr);
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectSaveFile(TextMatch::Any(), std::string(shots) + "/history-editor-export.xlsx");
+    report->SaveAsExcel->trigger();
+  }
+  report = Forms::Find<frmRpt16>();
+  ASSERT_NE(report, nullptr);
+  WorkbookGrid& book = report->Book();
+  book.UserSelectSheet(1);
+  const Long row = RowOfPeriod(book, "12/31/2015");
+  ASSERT_GT(row, 0);
+  const double saved = book.NumberRC(row, MapCol(ColCurrentYearCost));
+  report->EditDataMode->trigger();
+  ASSERT_TRUE(book.UserEdit(row, MapCol(ColCurrentYearCost), "1750000"));
+  EXPECT_TRUE(report->Calculate->isEnabled());
+  EXPECT_TRUE(look.Shot("history-editor-after-export-typed.png"));
+
+  QtDialogService real;
+  DialogService* previous = SetDialogService(&real);
+  std::vector<std::string> asked;
+  auto answerNext = [&](const std::string& picture, QMessageBox::StandardButton button) {
+    QTimer::singleShot(300, [&asked, picture, button, shots] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      QApplication::processEvents();
+      QApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(std::string(shots) + "/" + picture));
+      if (box == nullptr) return;
+      asked.push_back(box->windowTitle().toStdString() + ": " + box->text().toStdString());
+      if (QAbstractButton* b = box->button(button)) b->click();
+    });
+  };
+  answerNext("history-editor-leave-sheet-question.png", QMessageBox::Cancel);
+  book.UserSelectSheet(2);
+  EXPECT_EQ(book.Sheet(), 1);
+  EXPECT_DOUBLE_EQ(book.NumberRC(row, MapCol(ColCurrentYearCost)), 1750000);
+  EXPECT_TRUE(look.Shot("history-editor-leave-sheet-cancel.png"));
+  answerNext("history-editor-leave-sheet-question-again.png", QMessageBox::No);
+  book.UserSelectSheet(2);
+  book.UserSelectSheet(1);
+  SetDialogService(previous);
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_DOUBLE_EQ(book.NumberRC(row, MapCol(ColCurrentYearCost)), saved);
+  EXPECT_FALSE(report->Calculate->isEnabled());
+  EXPECT_TRUE(look.Shot("history-editor-leave-sheet-no.png"));
 }
 
 }  // namespace

@@ -96,12 +96,10 @@ TEST_F(PeriodSelectionTest, TheChosenTextSelectsThePeriodItBeginsWith) {
     frm16Year* screen = Open(HistoryReport16);
     ASSERT_NE(screen, nullptr);
     g.SelectedPeriod = c.before;
-    g.BuilderWriting = 1;
     screen->SetComboText(c.text);
     screen->Command1_Click();
     EXPECT_EQ(g.SelectedPeriod, c.selected) << c.text;
     EXPECT_EQ(opened_, std::vector<MenuTarget>{MenuTarget::Report16}) << c.text;
-    EXPECT_EQ(g.BuilderWriting, 0);
     EXPECT_EQ(g.ReportSelector, 0);
     EXPECT_FALSE(Forms::IsLoaded<frm16Year>());
   }
@@ -124,16 +122,12 @@ TEST_F(PeriodSelectionTest, OpensTheReportAskedAndNothingForOtherModes) {
     EXPECT_EQ(g.ReportSelector, 0);
     EXPECT_FALSE(Forms::IsLoaded<frm16Year>()) << c.selector;
   }
-  // With UNICAP: the flag is set and the rates are loaded. BuilderWriting is 0 afterwards,
-  // as on the path without UNICAP: the build marks itself running with 1, and that mark
-  // must not outlive the opening of the screen.
+  // With UNICAP: the flag is set and the rates are loaded.
   opened_.clear();
-  g.BuilderWriting = 1;
   Open(HistoryReport16Unicap)->Command1_Click();
   EXPECT_EQ(opened_, std::vector<MenuTarget>{MenuTarget::Report16});
   EXPECT_EQ(g.WithUnicap, "T");
   EXPECT_EQ(g.RateTableRequest, 16);
-  EXPECT_EQ(g.BuilderWriting, 0);
 }
 
 TEST_F(PeriodSelectionTest, ReturnLeavesEverythingAsItWas) {

@@ -61,7 +61,7 @@ TEST(Report18Totals, EachSumTakesOnlyThePoolsItsConditionNames) {
   a.priorReserve = -3;
 
   Report18PoolAmounts b = Pool(100, 0);
-  b.currentIndex = 0;          // no deflator index: no FIFO at base prices
+  b.currentIndex = 0;          // no deflator index (liquidated): counts in no index average
   b.inflator = 0;              // no inflator: its own inflator is not counted
   b.currentInflator = 9;
   b.lifoReserve = 6;
@@ -74,8 +74,8 @@ TEST(Report18Totals, EachSumTakesOnlyThePoolsItsConditionNames) {
 
   const Report18Totals t = Sum({a, b});
   EXPECT_EQ(t.fifo, 300);
-  EXPECT_EQ(t.fifoAtBasePrices, 100);
-  EXPECT_EQ(t.DeflatorIndex(), 3.0);
+  EXPECT_EQ(t.deflator.deflated, 100);
+  EXPECT_EQ(t.DeflatorIndex(), 2.0);  // pool a's own index: b's FIFO has no deflated FIFO
   EXPECT_EQ(t.fifoWithInflator, 200);
   EXPECT_EQ(t.inflatorTimesFifo, 250);
   EXPECT_EQ(t.CurrentInflator(), 1.25);

@@ -540,13 +540,23 @@ TEST_F(Report18cBuildTest, UnclosedPeriodFromTheInputsFileWithItsNote) {
   const Report18cBuildResult r = Build();
   ASSERT_TRUE(r.completed) << r.failure;
   book.SetSheet(1);
-  EXPECT_EQ(book.TextRC(8, 1), "OPEN 12/31/2004*  LIFO inputs file is " + a + "next.prn");
+  EXPECT_EQ(book.TextRC(8, 1), "OPEN 12/31/2004*  LIFO inputs file is next.prn");
   EXPECT_DOUBLE_EQ(book.NumberRC(9, 3), 1500);
   const Long last = book.MaxRow();
   EXPECT_EQ(last, RowOf(Report18cRowKind::kGrandTotal, r) + 2);
   EXPECT_EQ(book.TextRC(last, 1), " * ");
   EXPECT_EQ(book.TextRC(last, 2), "This year not yet closed. Values shown are using current LIFO inputs file.");
   EXPECT_EQ(book.TextRC(last - 1, 2), "");
+  // A line whose text runs on over the cells to its right (the company's heading line, the
+  // note) is one box: no cell border crosses its text; a pool line keeps its cells' borders.
+  for (const Long row : {Long{8}, last}) {
+    EXPECT_NE(book.CellStyle(row, 1).border_left.style, 0) << row;
+    for (Long c = 1; c < book.MaxCol(); ++c) {
+      EXPECT_EQ(book.CellStyle(row, c).border_right.style, 0) << row << ", column " << c;
+      EXPECT_EQ(book.CellStyle(row, c + 1).border_left.style, 0) << row << ", column " << c + 1;
+    }
+  }
+  EXPECT_NE(book.CellStyle(9, 2).border_left.style, 0);
 }
 
 // The screens' "report for period n" option is the user's: the build neither reads it

@@ -3,8 +3,10 @@
 
 #include "core/engine/current_period.h"
 #include "core/state/shared_state.h"
+#include "platform/basic/convert.h"
 #include "platform/basic/dates.h"
 #include "platform/basic/error.h"
+#include "platform/basic/format.h"
 #include "platform/basic/strings.h"
 #include "platform/grid/workbook_grid.h"
 #include "reports/report18a-19-1/logic/report18a_build.h"
@@ -128,7 +130,9 @@ TEST_F(Report18aBuildTest, WorkedExampleDecrementDetailAndProof) {
 }
 
 TEST_F(Report18aBuildTest, TwoPoolsCiteTheDecrementRowsAndTotal) {
-  histco::WriteCompany(Folder(), Example(true));
+  CompanyShape shape = Example(true);
+  shape.pools[1].index[2] = 1.1 * 1.020698;  // the growing pool's last index: 1.020698
+  histco::WriteCompany(Folder(), shape);
   const Report18aBuildResult r = Build();
   ASSERT_TRUE(r.completed) << r.failure;
   book.SetSheet(1);
@@ -146,7 +150,14 @@ TEST_F(Report18aBuildTest, TwoPoolsCiteTheDecrementRowsAndTotal) {
   EXPECT_NEAR(book.NumberRC(41, 6), book.NumberRC(20, 4) + book.NumberRC(20, 5), 1e-6);
   // Row 8 of the totals: the cost-weighted average index; rows 9 and 10 stay empty.
   EXPECT_EQ(book.TextRC(9, 6), "");
-  EXPECT_NEAR(book.NumberRC(8, 6), (1080.0 + 700.0) / (1080.0 / 1.0 + 700.0 / 1.0), 1e-6);
+  EXPECT_NEAR(book.NumberRC(8, 6), (1080.0 + 700.0) / (1080.0 / 1.0 + 700.0 / 1.020698), 1e-6);
+  // The proof's inflation line reads as row 8 does, in every column: the index less one,
+  // to the six decimals row 8 shows.
+  EXPECT_EQ(book.TextRC(8, 5), "1.020698");
+  EXPECT_EQ(book.TextRC(36, 5), ".020698");
+  for (const Long c : {4, 5, 6}) {
+    EXPECT_EQ(book.TextRC(36, c), Format(Val(book.TextRC(8, c)) - 1, "#.000000")) << c;
+  }
 }
 
 TEST_F(Report18aBuildTest, ProjectedSheetTrimAndRetailRows) {

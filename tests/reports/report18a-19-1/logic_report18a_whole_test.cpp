@@ -120,7 +120,7 @@ CompanyShape Example(bool secondPool) {
 TEST_F(Report18aWholeWorkbookTest, EverySheetAsBuilt) {
   const std::vector<Case> cases = {
       {"cost, one pool with a decrement",
-       [](const String& folder) { histco::WriteCompany(folder, Example(false)); }, 12007187331826586170ull},
+       [](const String& folder) { histco::WriteCompany(folder, Example(false)); }, 9865110408936661862ull},
       {"cost, two pools, projected, data path, legal paper, as a workbook",
        [](const String& folder) {
          histco::WriteCompany(folder, Example(true));
@@ -129,7 +129,7 @@ TEST_F(Report18aWholeWorkbookTest, EverySheetAsBuilt) {
          g.LegalSizePaper = 1;
          g.SavingAsExcel = 1;
        },
-       10601145741091362305ull},
+       16654578699990260334ull},
       {"cost, four pools with long names and an IPIC workbook, rounded to thousands",
        [](const String& folder) {
          CompanyShape shape = Example(true);
@@ -142,7 +142,7 @@ TEST_F(Report18aWholeWorkbookTest, EverySheetAsBuilt) {
          AtomicWriteFile(folder + "co_ip_1.xlp", std::string("x"));
          g.ReportZoom = 85;
        },
-       3485187136325441396ull},
+       16648029631251221854ull},
       {"retail, projected, trimmed to five sheets",
        [](const String& folder) {
          CompanyShape shape = Example(true);
@@ -161,7 +161,7 @@ TEST_F(Report18aWholeWorkbookTest, EverySheetAsBuilt) {
          histco::WriteCompany(folder, shape);
          histco::WriteInputs(folder + "act.prn", {{1, 900, 1.02, 1.2}, {2, 1300, 1.15, 1.3}});
        },
-       11343532188303338756ull},
+       5842565426289396085ull},
       {"cost with UNICAP, projected",
        [](const String& folder) {
          CompanyShape shape = Example(true);
@@ -170,7 +170,7 @@ TEST_F(Report18aWholeWorkbookTest, EverySheetAsBuilt) {
          histco::WriteInputs(folder + "act.prn", {{1, 900, 1.02}, {2, 800, 1.01}});
          g.WithUnicap = "T";
        },
-       10755551806099531749ull},
+       9306249167822863662ull},
       {"retail with UNICAP",
        [](const String& folder) {
          CompanyShape shape = Example(true);

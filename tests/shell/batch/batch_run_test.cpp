@@ -2,6 +2,7 @@
 // tests, the names and years, and runs over company folders made by the company writers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "core/engine/period_close.h"
 #include "core/files/company_setup.h"
 #include "core/files/lifo_inputs.h"
+#include "core/helpers/number_helpers.h"
 #include "platform/basic/error.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/basic/strings.h"
@@ -143,15 +145,21 @@ TEST(BatchInputRowsTest, DataRowsFromRowFourToTheLastNamedRow) {
 }
 
 // A row whose index the engine may not take (outside 0 to 10 once a negative index is
-// taken as it + 2) is a problem row naming the row, the folder and the pool; the bounds
-// and a negative index inside them are taken.
+// taken as it + 2) is a problem row naming the row, the folder and the pool, and so is one
+// with an index of 0, as a typed 0 on Screen 3 is refused (an inputs file would close it at
+// 1), with the same rule; the bounds and a negative index inside them (the liquidating
+// index -2) are taken.
 TEST(BatchInputRowsTest, IndexesOutsideTheRangeAreProblemRows) {
   struct Case {
     const char* index;  // as typed into column 4
     bool taken;
+    const char* says = nullptr;  // what the problem says, past the row's place
   };
-  const Case cases[] = {{"1e30", false}, {"-5", false}, {"10.5", false}, {"nan", false}, {"10", true},
-                        {"0", true},     {"-0.03", true}, {"-2", true}};
+  const Case cases[] = {{"1e30", false},      {"-5", false, "is no index from -2 to 10"},
+                        {"10.5", false},      {"nan", false},
+                        {"10", true},         {"0", false, kZeroIndexRule},
+                        {"0.000", false, kZeroIndexRule},
+                        {"-0.03", true},      {"-2", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.index);
     WorkbookGrid grid;
@@ -164,6 +172,9 @@ TEST(BatchInputRowsTest, IndexesOutsideTheRangeAreProblemRows) {
     ASSERT_EQ(rows.problems.size(), c.taken ? 0u : 1u);
     if (!c.taken) {
       EXPECT_EQ(rows.problems[0].rfind("Row 4 (CO1, pool 3): the current index (column 4) ", 0), 0u);
+      if (c.says != nullptr) {
+        EXPECT_NE(rows.problems[0].find(c.says), String::npos) << rows.problems[0];
+      }
     }
   }
 }
@@ -268,18 +279,19 @@ TEST(BatchYearsTest, TwoDigitYearsAndTheirDisplay) {
 }
 
 TEST(BatchNamesTest, EachCompanysFileIsNamedAfterItsOwnNextPeriod) {
-  // The period part is the one the close gives the inputs file of the period it closes
-  // (a period ending on the 1st to 3rd counts for the month before).
+  // The period part is the one Screen 3 gives a period's own inputs file, and the name is
+  // never the one the close gives its archive of the period (act12_10.prn, act2021.prn).
   struct Case {
     const char* base;
     const char* label;
     const char* file;
   };
-  const Case cases[] = {{"act", "12/31/2010", "act12_10.prn"},
+  const Case cases[] = {{"act", "12/31/2010", "act12_31_2010.prn"},
                         {"proj", "2021", "proj2021.prn"},
-                        {"act", "1/31/2022", "act1_22.prn"},
-                        {"act", "1/2/2011", "act12_10.prn"},
-                        {"batch", "12/31/2023", "batch12_23.prn"}};
+                        {"act", "2021", "act_2021.prn"},
+                        {"ACT", "2021", "ACT_2021.prn"},
+                        {"act", "1/2/2011", "act1_2_2011.prn"},
+                        {"inputs", "12/31/2023", "inputs12_31_2023.prn"}};
   for (const Case& c : cases) EXPECT_EQ(BatchInputsFileName(c.base, c.label), c.file) << c.label;
 }
 
@@ -300,12 +312,12 @@ TEST_F(BatchTest, CalculateAndCloseLeavesTheFilesAsAManualCloseWould) {
     g.InputFifo(static_cast<long>(r.pool)) = r.fifo;
     g.InputCurrentIndex(static_cast<long>(r.pool)) = r.index;
   }
-  g.CurrentInputsFile = g.DiskDriveDefault + "act12_10.prn";
+  g.CurrentInputsFile = "act12_31_2010.prn";  // a file of the company folder, by its name
   ASSERT_TRUE(WriteLifoInputsFile().ok);
   ASSERT_TRUE(WriteCompanySetup().ok);
   {
     ScriptedDialogs dialogs;
-    dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Contains("act12_10.prn"), vbYes);
+    dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Contains("act12_31_2010.prn"), vbYes);
     ClosePeriod();
   }
   ASSERT_EQ(g.ErrorFlag, 0);
@@ -329,12 +341,17 @@ TEST_F(BatchTest, CalculateAndCloseLeavesTheFilesAsAManualCloseWould) {
   }
   EXPECT_EQ(PeriodsClosedOf(folder), 2);
   EXPECT_EQ(g.QuietMode, 0);
+  // The batch's file stays the current inputs file, as it was written; the close's archive
+  // of the period is a file of its own.
+  EXPECT_EQ(g.CurrentInputsFile, "act12_31_2010.prn");
+  EXPECT_NE(ReadText(folder + "/act12_31_2010.prn").find("11,111.25"), std::string::npos);
+  EXPECT_NE(ReadText(folder + "/act12_31_2010.prn"), ReadText(folder + "/act12_10.prn"));
 }
 
 // The line of the setup file that names the current inputs file.
 String InputsFileLine(const std::string& coinfow) {
   const size_t at = coinfow.find("LAST CURRENT DATA FILE SAVED:");
-  return at == std::string::npos ? String() : Trim(coinfow.substr(at + 29, coinfow.find('\n', at) - at - 29));
+  return at == std::string::npos ? String() : Trim(coinfow.substr(at + 29, coinfow.find_first_of("\r\n", at) - at - 29));
 }
 
 TEST_F(BatchTest, OverTheSampleCompaniesNoFileIsOverwrittenAndTheFilesAreThoseOfClosesByHand) {
@@ -412,16 +429,18 @@ TEST_F(BatchTest, OverTheSampleCompaniesNoFileIsOverwrittenAndTheFilesAreThoseOf
         EXPECT_NE(byHand[i].at(name), bytes) << name << " was written over";
       }
     }
-    std::vector<String> batchNames, handNames;
-    for (const auto& entry : batch) batchNames.push_back(entry.first);
-    for (const auto& entry : byHand[i]) handNames.push_back(entry.first);
-    EXPECT_EQ(batchNames, handNames);
-    EXPECT_TRUE(batch.at("bhist.dat") == byHand[i].at("bhist.dat"));
-    // The setup file names the batch's inputs file in the form it named the old one: a
-    // bare file name.
+    // The setup file names the batch's inputs file by its bare name, and it is the one
+    // file the batch adds to what the close by hand leaves.
     const String named = InputsFileLine(batch.at("coinfow.dat"));
     EXPECT_EQ(named.find_first_of("\\/"), String::npos) << named;
     EXPECT_EQ(named.substr(0, 3), "act") << named;
+    std::vector<String> batchNames, handNames;
+    for (const auto& entry : batch) batchNames.push_back(entry.first);
+    for (const auto& entry : byHand[i]) handNames.push_back(entry.first);
+    handNames.push_back(named);
+    std::sort(handNames.begin(), handNames.end());
+    EXPECT_EQ(batchNames, handNames);
+    EXPECT_TRUE(batch.at("bhist.dat") == byHand[i].at("bhist.dat"));
   }
 
   // A batch unclose of the companies closed by hand leaves what the unclose by hand left.
@@ -455,7 +474,7 @@ TEST_F(BatchTest, OverTheSampleCompaniesNoFileIsOverwrittenAndTheFilesAreThoseOf
 
 TEST_F(BatchTest, AFileTheCompanyAlreadyHoldsIsNeverWrittenOver) {
   const String folder = MakeCompany("CO1", {"12/31/2009"}, 3);
-  WriteText(folder + "/ACT12_10.PRN", "the company's own file");  // found whatever its case
+  WriteText(folder + "/ACT12_31_2010.PRN", "the company's own file");  // found whatever its case
   SetFound({folder});
   const auto before = Snapshot(folder);
   WorkbookGrid grid;
@@ -465,7 +484,7 @@ TEST_F(BatchTest, AFileTheCompanyAlreadyHoldsIsNeverWrittenOver) {
         RunBatchInputs(mode, CompaniesInFolder(Data()), ReadBatchInputRows(grid).rows, "act");
     ASSERT_EQ(summary.companies.size(), 1u);
     EXPECT_EQ(summary.companies[0].outcome, BatchOutcome::kSkipped);
-    EXPECT_NE(summary.companies[0].detail.find("already holds a file act12_10.prn"), String::npos)
+    EXPECT_NE(summary.companies[0].detail.find("already holds a file act12_31_2010.prn"), String::npos)
         << summary.companies[0].detail;
     EXPECT_TRUE(Snapshot(folder) == before);
   }
@@ -486,7 +505,7 @@ TEST_F(BatchTest, EachCompanysNewInputsFileLandsInItsOwnFolderWhateverTheProgram
   }
   WriteText(InProg("synthetic.prn"), "File named synthetic.prn\r\n\r\nData fields included in file:Pool number,FIFO,"
                                      "Current index\r\n\r\n1   999,999.   9.9\r\n2   888,888.   8.8\r\n");
-  WriteText(InProg("bat12_10.prn"), "not the batch's");
+  WriteText(InProg("bat12_31_2010.prn"), "not the batch's");
   const auto program = Snapshot(Prog());
   SetFound({one, two});
   WorkbookGrid grid;
@@ -505,10 +524,10 @@ TEST_F(BatchTest, EachCompanysNewInputsFileLandsInItsOwnFolderWhateverTheProgram
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->outcome, BatchOutcome::kClosed) << r->detail;
     // The new inputs file is the company's own, with its own row, named without a folder.
-    const std::string written = ReadText(w.folder + "/bat12_10.prn");
+    const std::string written = ReadText(w.folder + "/bat12_31_2010.prn");
     EXPECT_NE(written.find(w.fifo), std::string::npos) << written;
     EXPECT_EQ(written.find("888,888"), std::string::npos) << "pool 2 not from the company's own file: " << written;
-    EXPECT_NE(ReadText(w.folder + "/coinfow.dat").find("LAST CURRENT DATA FILE SAVED:     bat12_10.prn\r\n"),
+    EXPECT_NE(ReadText(w.folder + "/coinfow.dat").find("LAST CURRENT DATA FILE SAVED:     bat12_31_2010.prn\r\n"),
               std::string::npos);
     // The period was closed on those figures: the close's file of the closed period.
     const std::string closed = ReadText(w.folder + "/act12_10.prn");
@@ -527,12 +546,12 @@ TEST_F(BatchTest, UpperRowWinsTildePoolsAreNeverTakenAndTheNameComesFromTheBox) 
         RunBatchInputs(kBatchProjections, CompaniesInFolder(Data()), ReadBatchInputRows(grid).rows, base);
     ASSERT_EQ(summary.companies.size(), 1u);
     EXPECT_EQ(summary.companies[0].outcome, BatchOutcome::kProjected) << summary.companies[0].detail;
-    const String file = folder + "/" + base + "12_10.prn";
+    const String file = folder + "/" + base + "12_31_2010.prn";
     EXPECT_TRUE(FileExists(file)) << file;
 
     g.DiskDriveDefault = folder + "/";
     ASSERT_TRUE(ReadCompanySetup().ok);
-    EXPECT_EQ(BaseName(g.CurrentInputsFile), String(base) + "12_10.prn");
+    EXPECT_EQ(g.CurrentInputsFile, String(base) + "12_31_2010.prn");
     ASSERT_TRUE(ReadLifoInputsFile().ok);
     EXPECT_DOUBLE_EQ(g.InputFifo(1), 1100);   // the upper of the two rows
     EXPECT_DOUBLE_EQ(g.InputCurrentIndex(1), 1.1);
@@ -595,6 +614,14 @@ TEST_F(BatchTest, CompaniesWithoutInputsAreSkippedNeverClosedOnZero) {
   const String text = summary.Text();
   EXPECT_NE(text.find("1 closed, 2 skipped"), String::npos) << text;
   EXPECT_NE(text.find(noRow + " (CO CO1): skipped - "), String::npos) << text;
+  // A company no row is for had nothing to do; one whose pools would close on no inputs
+  // was not done as asked, and neither is a run stopped before its end.
+  EXPECT_FALSE(summary.AllDoneAsAsked());
+  BatchSummary done = summary;
+  done.companies.erase(done.companies.begin() + 1);
+  EXPECT_TRUE(done.AllDoneAsAsked());
+  done.stopped = true;
+  EXPECT_FALSE(done.AllDoneAsAsked());
 }
 
 TEST_F(BatchTest, AFailedCloseIsRolledBackAndTheRunGoesOn) {
@@ -624,7 +651,7 @@ TEST_F(BatchTest, AFailedCloseIsRolledBackAndTheRunGoesOn) {
   // Its history is as it was; only the new inputs file and its name in the setup file remain.
   const auto twoAfter = Snapshot(two);
   EXPECT_EQ(twoAfter.at("bhist.dat"), twoBefore.at("bhist.dat"));
-  EXPECT_EQ(twoAfter.count("act12_10.prn"), 1u);
+  EXPECT_EQ(twoAfter.count("act12_31_2010.prn"), 1u);
   EXPECT_EQ(g.QuietMode, 0);
 }
 

@@ -107,7 +107,7 @@ TEST_F(FlemTest, CalculateAndCloseFromAChosenWorkbookEndsOnTheStartScreen) {
                            " directory using data from the Excel file and these companies' year-ends will be "
                            "closed.\r\n\r\nDo you want to proceed?",
                        vbYes, kYesNoDefaultNo);
-  dialogs.ExpectMsgBox("BATCH RUN SUMMARY", TextMatch::Contains("2 closed."), vbOK);
+  dialogs.ExpectMsgBox("BATCH RUN SUMMARY", TextMatch::Contains("2 closed."), vbOK, vbOKOnly + vbInformation);
   f->Command7_Click();
   dialogs.Verify();
 
@@ -137,7 +137,8 @@ TEST_F(FlemTest, TheStopButtonEndsTheRunAfterTheCompanyUnderWay) {
   });
   ScriptedDialogs dialogs;
   dialogs.ExpectMsgBox("CALCULATE AND CLOSE YEAR-ENDS", TextMatch::Any(), vbYes);
-  dialogs.ExpectMsgBox("BATCH RUN SUMMARY", TextMatch::Contains("1 closed, 1 not processed."), vbOK);
+  dialogs.ExpectMsgBox("BATCH RUN SUMMARY", TextMatch::Contains("1 closed, 1 not processed."), vbOK,
+                       vbOKOnly + vbExclamation);
   f->RunBatchCalculations();
   dialogs.Verify();
   EXPECT_EQ(PeriodsClosedOf(co1), 2);
@@ -158,7 +159,7 @@ TEST_F(FlemTest, ProjectionsCloseOnlyTheBatchScreen) {
                        vbYes, kYesNoDefaultNo);
   dialogs.ExpectMsgBox("BATCH RUN SUMMARY", TextMatch::Contains("1 projected."), vbOK);
   f->RunBatchCalculations();
-  EXPECT_TRUE(FileExists(co1 + "/proj12_10.prn"));
+  EXPECT_TRUE(FileExists(co1 + "/proj12_31_2010.prn"));
   EXPECT_EQ(PeriodsClosedOf(co1), 1);
   EXPECT_EQ(g.BatchMode, kBatchIdle);
   EXPECT_FALSE(Forms::IsLoaded<frmFlem>());
@@ -173,6 +174,19 @@ TEST_F(FlemTest, BadRowsOrANoChangeNothing) {
   ASSERT_NE(f, nullptr);
   f->Command4_Click();
   FillGrid(f->F1Book1, {{"CO1", 1, 11000, 1.05}});
+  // A folder outside the data folder holds no company of the company list: the run says
+  // where the batch's companies are.
+  f->Dir1->SetPath(Prog());
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("MULTI-COMPANY BATCH",
+                         TextMatch::Contains("No company folder of the company list lies in " + Prog() +
+                                             ", so there is nothing to run.\r\n\r\nThe batch works on the companies "
+                                             "of the company list, those found below the data folder " + Data()),
+                         vbOK);
+    f->RunBatchCalculations();
+  }
+  f->Dir1->SetPath(Data());
   f->F1Book1.SetTextRC(5, 1, "CO1");
   f->F1Book1.SetNumberRC(5, 2, 2);
   f->F1Book1.SetTextRC(5, 3, "eleven thousand");
@@ -229,7 +243,8 @@ TEST_F(FlemTest, UncloseAsksAboutDifferentYearsAndUnclosesOnlyThatYear) {
     ScriptedDialogs dialogs;
     dialogs.ExpectMsgBox("UNCLOSE COMPANIES' LAST YEAR-ENDS", question, vbYes);
     dialogs.ExpectMsgBox("COMPANIES' LAST YEAR-ENDS NOT ALL THE SAME", mismatch, vbYes);
-    dialogs.ExpectMsgBox("BATCH RUN SUMMARY", TextMatch::Contains("2 unclosed, 1 skipped."), vbOK);
+    dialogs.ExpectMsgBox("BATCH RUN SUMMARY", TextMatch::Contains("2 unclosed, 1 skipped."), vbOK,
+                         vbOKOnly + vbInformation);  // the skipped one ends in another year
     f->Command6_Click();
   }
   EXPECT_EQ(PeriodsClosedOf(a), 1);

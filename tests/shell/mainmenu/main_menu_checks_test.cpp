@@ -1,8 +1,15 @@
 // What the main menu does at each activation: the move of an older history into
 // layerhistory.dat, the layer-balance check and the IPIC settings panel, the IPIC period
 // and the look-up of last year's IPIC reserve.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <map>
+
+#include "core/files/company_transaction.h"
 #include "core/files/ipic_info.h"
 #include "core/files/layer_history.h"
 #include "core/files/layer_history_record.h"
@@ -109,6 +116,65 @@ TEST_F(MainMenuChecksTest, AMoveThatDoesNotReadBackLeavesTheCompanyOnItsOldFiles
   // The next activation tries again, and succeeds.
   ScriptedDialogs dialogs;
   EXPECT_TRUE(MigrateLayerHistory().migrated);
+}
+
+// The move is a change of the company: while another program holds the company's lock it
+// writes nothing and says nothing, and the next activation makes it.
+TEST_F(MainMenuChecksTest, TheMoveWaitsWhileAnotherProgramHoldsTheCompany) {
+  MakeHistoryCompany({"Hardware"}, 49);
+  const std::string bhist = Bytes(InCompany("bhist.dat"));
+  const int held = ::open(Company().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);  // as another program holds it
+  {
+    ScriptedDialogs dialogs;  // no message
+    const MigrationResult waited = MigrateLayerHistory();
+    EXPECT_TRUE(waited.attempted);
+    EXPECT_FALSE(waited.migrated);
+  }
+  EXPECT_FALSE(FileThere(InCompany("layerhistory.dat")));
+  EXPECT_EQ(Bytes(InCompany("bhist.dat")), bhist);
+  EXPECT_EQ(g.HistoryMigration, 0);
+  ::close(held);
+  ScriptedDialogs dialogs;
+  EXPECT_TRUE(MigrateLayerHistory().migrated);
+  EXPECT_TRUE(FileThere(InCompany("layerhistory.dat")));
+}
+
+// The move reads the older pair as every history read does: a file past the readers'
+// bound, or one that is not a whole number of records, is refused unread with a message
+// naming it, and nothing is written.
+TEST_F(MainMenuChecksTest, TheMoveRefusesAnOversizedOrDamagedHistoryNamingIt) {
+  struct Case {
+    const char* file;
+    std::uintmax_t size;  // the file made this long (zeros, sparse)
+    const char* says;
+  };
+  const Case cases[] = {{"bhist.dat", kLayerHistoryFileMaxBytes + kLayerHistoryRecordSize, "File too large"},
+                        {"bhist1.dat", kLayerHistoryRecordSize * 3 + 7, "is not a whole number of"}};
+  // The folder's entries with their sizes (the oversized file is not read into the test).
+  const auto listing = [&] {
+    std::map<std::string, std::uintmax_t> entries;
+    for (const auto& e : std::filesystem::directory_iterator(Company().c_str()))
+      entries[e.path().filename().string()] = e.is_regular_file() ? e.file_size() : 0;
+    return entries;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    for (const char* f : {"bhist.dat", "bhist1.dat", "layerhistory.dat"}) std::filesystem::remove(InCompany(f).c_str());
+    ForgetCompanyOnDisk(Company());
+    MakeHistoryCompany({"Hardware"}, 55);
+    std::filesystem::resize_file(InCompany(c.file).c_str(), c.size);
+    RememberCompanyOnDisk(Company());  // the company as the main menu has read it
+    const auto before = listing();
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox(kMigrationFailedTitle,
+                         TextMatch::Contains(InCompany(c.file)), vbOK, vbOKOnly + vbExclamation);
+    const MigrationResult refused = MigrateLayerHistory();
+    EXPECT_FALSE(refused.migrated);
+    EXPECT_NE(refused.message.find(c.says), String::npos) << refused.message;
+    EXPECT_EQ(listing(), before);
+  }
 }
 
 TEST_F(MainMenuChecksTest, LayerBalanceWarnsFromADifferenceOfFive) {

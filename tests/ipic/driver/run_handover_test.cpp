@@ -1,0 +1,298 @@
+// What an IPIC run of HarborHardware (the PPI sample) hands over to the period's LIFO inputs,
+// and when it saves nothing: an inflation factor the regulations do not use, an index out of
+// the range the LIFO inputs take (the sample's BLS files with a prior-year value of 10.0),
+// and an inputs file of the company the run would write over that the user keeps. The run
+// starts as the data input screen's Start takes it (the settings read, the workbook loaded,
+// the Start's phases) and goes on through the steps after the run; the program's current
+// folder is never the company's. Nothing saved means every file of the company folder is
+// the same, byte for byte, as before the run.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/files/company_setup.h"
+#include "core/files/ipic_info.h"
+#include "core/files/lifo_inputs.h"
+#include "driver_test_support.h"
+#include "ipic/computations/report23s.h"
+#include "ipic/datainput/logic/after_run.h"
+#include "ipic/datainput/logic/data_input_load.h"
+#include "ipic/datainput/logic/data_input_screen.h"
+#include "ipic/datainput/logic/start_categories.h"
+#include "ipic/datainput/logic/start_command.h"
+#include "platform/basic/dialogs.h"
+#include "platform/basic/strings.h"
+#include "platform/fs/textfile.h"
+#include "platform/grid/workbook_grid.h"
+#include "platform/gridio/excel_file_grid.h"
+#include "tests/support/first_button_dialogs.h"
+#include "tests/support/test_files.h"
+
+namespace tw {
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::IpicDriverTest;
+
+const fs::path kSampleData = fs::path(TW_SOURCE_DIR) / "sample-data";
+constexpr const char* kWorkbook = "IPICDataInput2016.xlsx";
+constexpr const char* kFactorKey = "INFLATION FACTOR PERCENTAGE APPLIED(80 or 100):";
+
+// The data input screen without its window; the Open dialog answered with `workbook`.
+class HandOverScreen : public DataInputScreen {
+ public:
+  WorkbookGrid grid;
+  ExcelFileGrid spread;
+  String workbook;
+
+  WorkbookGrid& Grid() override { return grid; }
+  ExcelFileGrid& Spread() override { return spread; }
+  String ShowOpenDialog(const DataInputDialogRequest&) override { return workbook; }
+  void SetMainCaption(const String&) override {}
+  void SetCommand3Caption(const String&) override {}
+  void SetCommand7Visible(bool) override {}
+  void SetCheck1(Integer) override {}
+  void ShowTenPercentTotal(bool, const String&) override {}
+  String TenPercentText() override { return String(); }
+  void SetLabel2(const String&) override {}
+  void SetPeriodLabels(bool, const String&, const String&) override {}
+  void SetStatus(bool, const String&) override {}
+  void SetZoomText(const String&) override {}
+  void SetHourglass(bool) override {}
+  void RefreshMainMenuCaptions() override {}
+};
+
+class HarborHandOver : public IpicDriverTest {
+ protected:
+  void SetUp() override {
+    IpicDriverTest::SetUp();
+    test_support::CaptureFileMessages(fileMessages_);
+    previousDialogs_ = SetDialogService(&answers_);  // the questions after the run: Yes / OK
+  }
+  void TearDown() override {
+    SetDialogService(previousDialogs_);
+    test_support::ReleaseFileMessages();
+    IpicDriverTest::TearDown();
+  }
+  // A case of its own: a fresh copy of the company and of the sample's BLS files, and
+  // nothing recorded yet.
+  void NewCase() {
+    folder_ = root_ / "data" / ("case" + std::to_string(++cases_));
+    fs::copy(kSampleData / "HarborHardware", folder_, fs::copy_options::recursive);
+    for (const auto& entry : fs::directory_iterator(kSampleData / "bls"))
+      fs::copy_file(entry.path(), root_ / "prog/bls" / entry.path().filename(), fs::copy_options::overwrite_existing);
+    host_.meter.clear();
+    host_.messages.clear();
+    host_.answers.clear();
+    host_.boxes.clear();
+    host_.screens.clear();
+    fileMessages_.clear();
+    opened_.clear();
+  }
+  fs::path Folder() const { return folder_; }
+  String InFolder(const String& name) const { return (Folder() / name).string(); }
+
+  // The settings file's inflation factor line set to `value`.
+  void SetFactor(const std::string& value) {
+    std::string text = ReadFileBytes(InFolder("ipicinfw.dat"));
+    const auto at = text.find(kFactorKey);
+    ASSERT_NE(at, std::string::npos);
+    const auto end = text.find("\r\n", at);
+    std::string line = kFactorKey;
+    line.resize(59, ' ');
+    text.replace(at, end - at, line + value);
+    test_support::WriteTextFile(Folder() / "ipicinfw.dat", text);
+  }
+  // Every December 2015 value of the PPI index file set to `value` (the run's prior year).
+  void SetPriorDecemberIndexes(const std::string& value) {
+    const fs::path file = root_ / "prog/bls/indx2015.ppi";
+    std::vector<String> lines = ReadTextLines(file.string());
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      String line = lines[i];
+      if (i >= 2 && line.size() > 101) line = line.substr(0, 101) + value;
+      text += line + "\r\n";
+    }
+    test_support::WriteTextFile(file, text);
+  }
+
+  // The program started on the company as a user starts it: the setup and settings read and
+  // (unless `workbook` is empty) the workbook `workbook`, a copy of the sample's under that
+  // name, loaded and started up to the run. The folder's files as the run finds them are in
+  // `before_`.
+  void Start(const String& workbook) {
+    ResetSharedState();
+    g.HoldSysInfoProg = (root_ / "prog").string();
+    g.HoldSysInfoData = (root_ / "data").string();
+    g.ProgramVersion = "5.4.14";
+    g.WherePath = g.DiskDriveDefault = Folder().string() + "/";
+    g.WhereFile = g.DiskDriveDefault + "coinfow.dat";
+    g.HoldGetCoinfoWhereFrom = "hand-over run";
+    ASSERT_TRUE(ReadCompanySetup().ok);
+    (void)GetIpicInfo();  // a factor it refuses has been told
+    before_ = test_support::FolderSnapshot(Folder());
+    if (workbook.empty()) return;
+    if (workbook != kWorkbook) fs::copy_file(Folder() / kWorkbook, Folder() / workbook);
+    g.IpicCheckBox1 = 0;
+    HandOverScreen screen;
+    screen.workbook = g.DiskDriveDefault + workbook;
+    ASSERT_EQ(LoadDataInputWorkbook(screen), DataInputLoadEnd::Loaded);
+    StartContext start;
+    ASSERT_EQ(RunStartBeforeRun(screen, start), StartOutcome::ScanDone);
+    ASSERT_EQ(g.IpicPeriod, g.PeriodsClosed + 1);  // a run whose inputs are saved
+    before_ = test_support::FolderSnapshot(Folder());
+  }
+  // The run and the steps after it; the reports window is not opened (it saves a workbook
+  // of its own).
+  RunRoute Run() {
+    IpicRunFollowUp hooks;
+    hooks.runCalculation = [] { RunIpicCalculation(); };
+    hooks.openers.ipicMenu = [this] { opened_.push_back("menu"); };
+    hooks.openers.reports = [this] { opened_.push_back("reports"); };
+    return RunCalculationAndFollowUp(1, 1, "Sheet1", 0, hooks);
+  }
+  std::vector<std::string> Titles() const { return host_.Titles(); }
+  const String& Prompt(const std::string& title) const {
+    static const String none;
+    for (const auto& m : host_.messages)
+      if (m.title == title) return m.prompt;
+    return none;
+  }
+  // The inputs file the run saved is the company's current one and every index in it is
+  // one the reader takes.
+  void ExpectSavedAs(const String& name) {
+    ASSERT_TRUE(ReadCompanySetup().ok);
+    EXPECT_TRUE(SameInputsFile(g.CurrentInputsFile, InFolder(name))) << g.CurrentInputsFile;
+    g.ResizePoolInputArrays(g.PoolCount);
+    ASSERT_TRUE(ReadLifoInputsFile().ok);
+    for (Integer p = 1; p <= g.PoolCount; ++p) {
+      EXPECT_GT(g.InputCurrentIndex(p), 0) << p;
+      EXPECT_LE(g.InputCurrentIndex(p), 10) << p;
+    }
+  }
+
+  fs::path folder_;
+  int cases_ = 0;
+  test_support::FirstButtonDialogs answers_;
+  DialogService* previousDialogs_ = nullptr;
+  std::vector<String> fileMessages_;
+  std::map<String, std::string> before_;
+  std::vector<std::string> opened_;
+};
+
+// The inflation factor at and beyond what the regulations use, and indexes the BLS files
+// make out of range: a factor the regulations use gives indexes the LIFO inputs take, which
+// the run saves (here into the period's own inputs file, the current one, which it writes
+// without a question; the 80% factor is the sample runs' own); any other factor is refused
+// before the run starts (the settings file's read has named its line), and a run whose
+// indexes fall out of range names each pool, why and with which IPIC index; neither
+// changes any file of the company.
+TEST_F(HarborHandOver, IndexesAtAndBeyondTheRangeAreSavedOrRefusedWhole) {
+  struct Case {
+    const char* name;
+    const char* factor;          // the settings file's value; "" as shipped (100%)
+    bool priorTen = false;       // December 2015 indexes of 10.0
+    const char* refusal = "";    // the run's message; "" saved
+  };
+  const Case cases[] = {
+      {"100%", "100"},
+      {"0", "0", false, "IPIC INFLATION FACTOR NOT TAKEN"},
+      {"-5", "-5", false, "IPIC INFLATION FACTOR NOT TAKEN"},
+      {"101", "101", false, "IPIC INFLATION FACTOR NOT TAKEN"},
+      {"20000", "20000", false, "IPIC INFLATION FACTOR NOT TAKEN"},
+      {"100000", "100000", false, "IPIC INFLATION FACTOR NOT TAKEN"},
+      {"prior index 10.0", "", true, "IPIC INDEX OUT OF RANGE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NewCase();
+    if (*c.factor != 0) {
+      ASSERT_NO_FATAL_FAILURE(SetFactor(c.factor));
+    }
+    if (c.priorTen) SetPriorDecemberIndexes("10.0");
+    const bool factorTaken = std::string(c.refusal) != "IPIC INFLATION FACTOR NOT TAKEN";
+    // A factor refused ends the run before it reads the sheet: the workbook is not loaded.
+    const String workbook = !factorTaken ? String() : c.priorTen ? String(kWorkbook) : String("inputs12_31_2016.xlsx");
+    ASSERT_NO_FATAL_FAILURE(Start(workbook));
+    EXPECT_EQ(fileMessages_.size(), factorTaken ? 0u : 1u);
+    if (!factorTaken && !fileMessages_.empty()) {
+      EXPECT_NE(fileMessages_[0].find("ipicinfw.dat, line 10: the inflation factor \"" + std::string(c.factor) + "\""),
+                String::npos)
+          << fileMessages_[0];
+    }
+
+    const RunRoute route = Run();
+    if (*c.refusal == 0) {
+      EXPECT_EQ(route, RunRoute::Reports);
+      EXPECT_EQ(opened_, std::vector<std::string>{"reports"});
+      EXPECT_EQ(Titles(), std::vector<std::string>{"IPIC CATEGORIES LEFT OUT"});
+      ExpectSavedAs("inputs12_31_2016.prn");
+    } else {
+      EXPECT_EQ(route, RunRoute::IpicMenu);
+      EXPECT_EQ(opened_, std::vector<std::string>{"menu"});
+      EXPECT_EQ(Titles(), std::vector<std::string>{c.refusal});
+      EXPECT_EQ(test_support::FolderSnapshot(Folder()), before_);
+    }
+    if (c.priorTen) {
+      const String& told = Prompt(c.refusal);
+      // Every pool priced by the files is named, with its index and why.
+      for (Integer p = 1; p <= 5; ++p) {
+        EXPECT_NE(told.find("Pool " + std::to_string(p) + " ("), String::npos) << told;
+      }
+      EXPECT_NE(told.find(": the current index "), String::npos) << told;
+      EXPECT_NE(told.find(" is no index from 0 to 10; its IPIC index is "), String::npos) << told;
+      EXPECT_NE(told.find("Nothing was saved"), String::npos) << told;
+    }
+  }
+}
+
+// The run's inputs file is named after its data workbook. A workbook named like a closed
+// period's inputs file makes the run ask, as Screen 3's save asks, before it writes the
+// 2016 figures over it: Yes replaces it (and makes it current), No saves nothing and says
+// so. (The period's own inputs file, which is current, is written without a question: the
+// 100% case above.)
+TEST_F(HarborHandOver, ARunAsksBeforeItReplacesAnInputsFileNotThePeriodsOwn) {
+  struct Case {
+    const char* workbook;
+    int answer;
+    std::vector<std::string> titles;
+  };
+  const Case cases[] = {
+      {"inputs12_31_2015.xlsx", vbNo, {"REPLACE LIFO DATA FILE?", "IPIC RESULTS NOT SAVED"}},
+      {"act12_15.xlsx", vbYes, {"REPLACE LIFO DATA FILE?", "IPIC CATEGORIES LEFT OUT"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.workbook);
+    NewCase();
+    ASSERT_NO_FATAL_FAILURE(Start(c.workbook));
+    const String prn = LifoInputsBaseName(c.workbook) + ".prn";
+    host_.answers.push_back(c.answer);
+    const RunRoute route = Run();
+    EXPECT_EQ(Titles(), c.titles);
+    {
+      ASSERT_FALSE(host_.messages.empty());
+      EXPECT_EQ(host_.messages[0].buttons, vbYesNo + vbExclamation + vbDefaultButton2);
+      EXPECT_NE(host_.messages[0].prompt.find("It holds the inputs of the closed period 12/31/2015: replacing it writes "
+                                              "the 12/31/2016 inputs over that archive."),
+                String::npos)
+          << host_.messages[0].prompt;
+    }
+    if (c.answer == vbNo) {
+      EXPECT_EQ(route, RunRoute::IpicMenu);
+      EXPECT_NE(Prompt("IPIC RESULTS NOT SAVED").find(InFolder(prn) + " was kept"), String::npos)
+          << Prompt("IPIC RESULTS NOT SAVED");
+      EXPECT_EQ(test_support::FolderSnapshot(Folder()), before_);
+    } else {
+      EXPECT_EQ(route, RunRoute::Reports);
+      EXPECT_NE(test_support::FolderSnapshot(Folder()).at(prn), before_.at(prn));
+      ExpectSavedAs(prn);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tw
