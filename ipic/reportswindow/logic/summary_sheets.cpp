@@ -2,6 +2,7 @@
 // reserve of each pool and the block of cumulative and current indexes, whose resulting
 // indexes the run has already handed to the period's LIFO inputs (ipic/computations/
 // index_block.h): the window shows them and writes no company file but its workbook.
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -17,6 +18,7 @@
 #include "platform/basic/convert.h"
 #include "platform/basic/format.h"
 #include "platform/basic/strings.h"
+#include "platform/grid/heading_widths.h"
 #include "platform/grid/workbook_grid.h"
 
 namespace tw {
@@ -64,6 +66,29 @@ std::array<Double, 3> EngineLifoResults() {
 
 bool IsTotalsRow(const WorkbookGrid& grid, Long row) {
   return row >= 8 && grid.NumberRC(row, 1) == 0 && grid.NumberRC(row - 1, 1) != 0;
+}
+
+// The pool names of a summary sheet whole in column 2 (the cost dollars beside them would
+// cut "OUTDOOR POWER EQUIPMENT" short), and the ruler over the pool columns ("----POOL----"
+// in column 1, running on over column 2) no longer than those two columns: it would run into
+// the heading of column 3. The ruler keeps its word in the middle; only dashes go.
+void FitPoolColumns(WorkbookGrid& grid) {
+  WidenColumnsToTheirHeadings(grid, 8, grid.MaxRow(), 2);
+  for (Long r = 5; r <= 7; ++r) {
+    const String ruler = grid.TextRC(r, 1);
+    const size_t word = ruler.find("POOL");
+    if (word == String::npos || ruler.find_first_not_of("-POL") != String::npos || !grid.TextRC(r, 2).empty())
+      continue;
+    const Long room = grid.ColWidth(1) + grid.ColWidth(2);
+    const GridStyle& style = grid.CellStyle(r, 1);
+    size_t dashes = std::min(word, ruler.size() - word - 4);
+    String fitted = ruler;
+    while (dashes > 0 && GenerousTextWidth(fitted, style.font_size, style.bold) > room) {
+      --dashes;
+      fitted = String(dashes, '-') + "POOL" + String(dashes, '-');
+    }
+    if (fitted != ruler) grid.SetTextRC(r, 1, fitted);
+  }
 }
 
 }  // namespace
@@ -145,6 +170,7 @@ void IpicReportsLoad::FillReport23SSheet() {
     FormatIndexBlock(true);
     grid_.SetMaxCol(13);
   }
+  FitPoolColumns(grid_);
 }
 
 void IpicReportsLoad::LifoResultsOfRow(Long row) {
@@ -195,6 +221,7 @@ void IpicReportsLoad::LifoResultsOfRow(Long row) {
 // the sheet and start again after each totals row.
 void IpicReportsLoad::IndexBlockPass(bool inflator) {
   std::array<Double, 14> totals{};
+  std::array<Double, 14> shownFifo{};  // per column: the FIFO of the pool rows showing an index there
   Double nonLifoFifo = 0;
   Integer lifoPools = 0;  // pool rows with LIFO figures since the last totals row
   Long totalsRow = 0;
@@ -212,7 +239,13 @@ void IpicReportsLoad::IndexBlockPass(bool inflator) {
         const IndexBlockInputs in = IndexBlockInputsOfPool(pool, grid_.NumberRC(i, 8), grid_.NumberRC(i, 5), inflator);
         if (in.laterPeriod) PutNumber(grid_, i, 5, RoundIndex(in.storedPriorCumulative));
         const IndexBlockFigures f = IndexBlockFiguresOf(in);
-        if (!f.derived) {
+        if (!(in.currentIndex > 0)) {
+          // No current-year index for the pool (the run found none): no cumulative index of
+          // this period and no current index used are worked out from one, so the row shows
+          // no index of 0, which would read as a full liquidation.
+          if (f.column4Replaced) PutNumber(grid_, i, 4, f.column4);
+          for (const Long c : {6L, 7L, 10L}) grid_.SetTextRC(i, c, "");
+        } else if (!f.derived) {
           // No prior cumulative index and no pro forma one: nothing to derive.
           grid_.SetTextRC(i, 4, "");
           grid_.SetTextRC(i, 6, "");
@@ -272,12 +305,12 @@ void IpicReportsLoad::IndexBlockPass(bool inflator) {
       const Double fifo = grid_.NumberRC(i, 3);
       totals[3] += fifo;
       for (Long j = 4; j <= 10; ++j) {
+        // An average of the pools that show an index in the column: a pool without one
+        // (an empty cell) takes no part.
         const Double x = grid_.NumberRC(i, j);
-        if (harmonic) {
-          if (x != 0) totals[static_cast<size_t>(j)] += fifo / x;
-        } else {
-          totals[static_cast<size_t>(j)] += x * fifo;
-        }
+        if (x == 0) continue;
+        shownFifo[static_cast<size_t>(j)] += fifo;
+        totals[static_cast<size_t>(j)] += harmonic ? fifo / x : x * fifo;
       }
     } else if (IsTotalsRow(grid_, i)) {
       totalsRow = i;
@@ -301,15 +334,17 @@ void IpicReportsLoad::IndexBlockPass(bool inflator) {
       }
       for (Long j = 4; j <= 10; ++j) {
         const Double sum = totals[static_cast<size_t>(j)];
+        const Double base = shownFifo[static_cast<size_t>(j)];
         if (InStr(UCase(grid_.TextRC(5, j)), "CUM") > 0) {
           grid_.SetTextRC(i, j, "");
-        } else if (harmonic) {
-          if (sum != 0 && totals[3] != 0) PutNumber(grid_, i, j, totals[3] / sum);
-        } else if (totals[3] != 0) {
-          PutNumber(grid_, i, j, sum / totals[3]);
+        } else if (sum == 0 || base == 0) {
+          grid_.SetTextRC(i, j, "");  // no pool shows an index here: no average of 0
+        } else {
+          PutNumber(grid_, i, j, harmonic ? base / sum : sum / base);
         }
       }
       totals = {};
+      shownFifo = {};
       nonLifoFifo = 0;
       lifoPools = 0;
     }
@@ -322,7 +357,8 @@ void IpicReportsLoad::FormatIndexBlock(bool firstSheet) {
   if (grid_.MaxRow() > 200) grid_.SetMaxRow(200);
   if (IndexTotalsRow < 1) IndexTotalsRow = grid_.MaxRow();
   if (IndexTotalsRow >= 8) {
-    SelectRange(grid_, 8, IndexTotalsRow, 6, 10);
+    // Every index of the block, the totals row's averages among them, with six decimals.
+    SelectRange(grid_, 8, IndexTotalsRow, 4, 10);
     grid_.SetNumberFormat(kIndexCellFormat);
     SelectRange(grid_, 8, IndexTotalsRow, 11, 12);
     grid_.SetNumberFormat(kLifoDollarsFormat);
@@ -420,6 +456,7 @@ void IpicReportsLoad::FillReport23SISheet() {
     FormatIndexBlock(false);
     grid_.SetMaxCol(12);
   }
+  FitPoolColumns(grid_);
 }
 
 void IpicReportsLoad::SetSummaryColumnWidths() {

@@ -405,7 +405,8 @@ TEST_P(SampleStartByHand, SubstitutedRowsAreMarkedOnReports23And24) {
     EXPECT_EQ(leftOut, (std::map<std::string, double>{{"1017: no index", 412500}, {"101704: no index", 96250}}));
     const long row101704 = RowWith(g.Report23Table, 2, "101704");
     ASSERT_NE(row101704, 0);
-    EXPECT_EQ(g.Report23Table.Get(row101704, 7), " Index & weight not used because of missing index");
+    // One wording for one reason, whichever road left the dollars out.
+    EXPECT_EQ(g.Report23Table.Get(row101704, 7), " Dollars left out of the pool index: no index");
     const long totals = RowWith(g.Report23Table, 1, "Pool 1 Totals/Weighted average pool index");
     const long leftOutRow = RowStartingWith(g.Report23Table, "Pool 1 dollars left out of the pool index");
     ASSERT_NE(totals, 0);
@@ -756,11 +757,30 @@ TEST_P(SampleNoIndexRun, WritesNothingAndSaysWhyOnce) {
     EXPECT_EQ(g.Report23STable.Get(r, 4), "") << r;
     EXPECT_EQ(g.Report23STable.Get(r, 5), "") << r;
   }
+  // Nor does the window's Report 23S (or 23S-I) show one of 0 (a full liquidation on Screen
+  // 3) in a pool row or the totals row, nor a figure left unformatted.
+  for (Long sheet : {1L, 4L}) {
+    if (sheet > reports.NumSheets()) continue;
+    reports.SetSheet(sheet);
+    for (Long r = 8; r <= reports.LastUsedRow(); ++r) {
+      const bool totals = reports.TextRC(r, 2).find("Total/Averages") != String::npos;
+      if (!(reports.NumberRC(r, 1) > 0) && !totals) continue;
+      for (Long c = 4; c <= reports.LastCol(); ++c) {
+        if (reports.CellTypeRC(r, c) != GridCellType::kNumber) continue;
+        const String shown = reports.TextRC(r, c);
+        EXPECT_NE(reports.NumberRC(r, c), 0.0) << reports.SheetName(sheet) << " row " << r << " column " << c;
+        const size_t point = shown.find('.');
+        EXPECT_TRUE(point == String::npos || shown.size() - point - 1 <= 6)
+            << reports.SheetName(sheet) << " row " << r << " column " << c << ": " << shown;
+      }
+      if (totals) break;
+    }
+  }
   EXPECT_EQ(test_support::FolderSnapshot(folder), before);
   SetDialogService(previous);
 }
 
-INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleNoIndexRun, ::testing::Values(kHarborHardware),
+INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleNoIndexRun, ::testing::Values(kHarborHardware, kLakesideStores),
                          [](const auto& info) { return std::string(info.param.folder); });
 
 // A reports workbook the reports window saves ("IPICRpts122016.xlp"): the one file its load
