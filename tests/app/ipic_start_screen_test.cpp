@@ -225,6 +225,25 @@ TEST_P(IpicStartScreenTest, StartRunsTheCalculationAndOpensTheReportsOfTheRun) {
     EXPECT_EQ(pools["Pool 4 out"], 143600);
     EXPECT_EQ(pools.count("Pool 2 out"), 0u);
   }
+  if (company.sheets == 6) {
+    // Report 23S and its twin 23S-I show the same cells of their totals row: no average of a
+    // cumulative index on either.
+    WorkbookGrid& book = reports->F1Book1();
+    auto shownTotals = [&](Long sheet) {
+      book.SetSheet(sheet);
+      std::vector<Long> shown;
+      for (Long r = 8; r <= book.LastUsedRow(); ++r) {
+        if (book.TextRC(r, 2).find("Total/Averages") == String::npos) continue;
+        for (Long c = 3; c <= 6; ++c)
+          if (!book.TextRC(r, c).empty()) shown.push_back(c);
+        break;
+      }
+      return shown;
+    };
+    EXPECT_EQ(shownTotals(4), shownTotals(1));
+    EXPECT_EQ(shownTotals(1), (std::vector<Long>{3, 6}));
+    book.SetSheet(1);
+  }
   if (const char* shots = std::getenv("TW_IPIC_START_SHOTS")) {
     frame.grab().save(QString::fromStdString(std::string(shots) + "/" + company.folder + "-reports.png"));
   }
@@ -401,7 +420,8 @@ TEST_P(IpicStartScreenTest, PrintAllSheetsOfATenPercentRunPrintsEveryPageWhole) 
 }
 
 // "Save IPIC Reports as Excel File" writes the figures of every report sheet as numbers
-// (the percentages of Report 23 and 23-I, the line and pool numbers among them), as the
+// (the percentages of Report 23 and 23-I, the line and pool numbers among them; for
+// HarborHardware, run with the 10% method, the BLS weights of Reports 23 and 24), as the
 // workbook saved after the run does: read back with openpyxl, no cell of a data row holds a
 // number as text.
 TEST_P(IpicStartScreenTest, SavedWorkbookHoldsNumbersAsNumbers) {
@@ -409,6 +429,10 @@ TEST_P(IpicStartScreenTest, SavedWorkbookHoldsNumbersAsNumbers) {
   const SampleCompany& company = GetParam();
   frmIpicData* screen = OpenScreen();
   ASSERT_NE(screen, nullptr);
+  if (std::string(company.folder) == "HarborHardware") {
+    for (long i = 0; i <= g.TenPercentPools.UBound(); ++i) g.TenPercentPools(i) = 1;
+    g.BlsWeightsPoolTotal() = 1;
+  }
   screen->Command3_Click();
   frmIpicRpts* reports = Forms::Find<frmIpicRpts>();
   ASSERT_NE(reports, nullptr);
@@ -417,7 +441,8 @@ TEST_P(IpicStartScreenTest, SavedWorkbookHoldsNumbersAsNumbers) {
   reports->SaveasExcelFile_Click();
   ASSERT_TRUE(fs::exists(target));
   // A number written as text: digits with separators, a sign, a decimal point or a percent
-  // sign. The category codes of Reports 23 and 24 (column B: "101704", "SEFA01") are codes.
+  // sign. The category codes of Reports 23 and 24 (column B: "101704", "SEFA01") are codes,
+  // and so are Report 23's line references (column H of the 10% layout: "12").
   const std::string script = R"(import openpyxl, re, sys
 wb = openpyxl.load_workbook(sys.argv[1])
 number = re.compile(r'^\s*-?([1-9][0-9,]*|0)?(\.[0-9]+)?%?\s*$')
@@ -425,7 +450,8 @@ for ws in wb:
     for row in ws.iter_rows(min_row=8):
         for c in row:
             v = c.value
-            code = c.column == 2 and ws.title.rstrip() in ('Report 23', 'Report 23-I', 'Report 24', 'Report 24-I')
+            detail = ws.title.rstrip() in ('Report 23', 'Report 23-I', 'Report 24', 'Report 24-I')
+            code = detail and (c.column == 2 or (c.column == 8 and ws.title.startswith('Report 23') and ws.max_column >= 11))
             if isinstance(v, str) and not code and re.search(r'[0-9]', v) and number.match(v):
                 print(ws.title, c.coordinate, repr(v))
 print('sheets', len(wb.sheetnames))

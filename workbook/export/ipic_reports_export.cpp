@@ -291,8 +291,23 @@ ExportFormatResult ExportReport23BlsWeights(WorkbookGrid& grid, ExcelFileGrid& t
       case 1:
         s.TextColumn(r, c, -1000);
         break;
+      case 3: {
+        // A BLS weight is a number with the decimals shown, without a leading zero
+        // (".576"); a presence text, a weight sum ("2.204=Wts Sum") or a marked weight
+        // (".120&") stays the text it is.
+        const GridNumber n = s.Number(r, 3);
+        if (n.IsNumber()) {
+          s.Width(3);
+          s.Type(kNumber);
+          s.Settings(s.ShownDecimals(r, 3, 3), 2);
+          s.Type(kNumber);
+          s.Value(n.value);
+        } else {
+          s.TextColumn(r, c);
+        }
+        break;
+      }
       case 2:
-      case 3:
       case 8:
         s.TextColumn(r, c);
         break;

@@ -121,7 +121,12 @@ ImportResult Report23(ExcelFileGrid& src, WorkbookGrid& grid, bool weighted) {
             case 0:  // the kept INDEX CATEGORY TOTAL: priced dollars, or a left-out line's reason
               if (!empty) {
                 const bool text = f.IsText(r, col);
-                f.PutText(r, col, f.Text());
+                double number = 0;
+                if (!text && f.ValueNumber(number)) {
+                  f.PutNumber(r, col, number);
+                } else {
+                  f.PutText(r, col, f.Text());
+                }
                 f.FormatCell(r, col, text ? kHAlignLeft : kHAlignRight);
               }
               break;

@@ -13,6 +13,7 @@
 #include "platform/basic/convert.h"
 #include "platform/basic/dates.h"
 #include "platform/basic/strings.h"
+#include "platform/grid/heading_widths.h"
 #include "platform/grid/workbook_grid.h"
 
 namespace tw {
@@ -120,6 +121,14 @@ void IpicReportsLoad::AdjustReportColumns() {
 
   if (report24Changed) ForPair(grid_, kSheet24, [&](Long) { WidenBy1Point5(grid_, 1); });
   if (report23Changed) ForPair(grid_, kSheet23, [&](Long) { WidenBy1Point5(grid_, 1); });
+  // The longest category names of Report 24 (the whole category tree of the 10% layout)
+  // would stop at the code beside them, on screen and in print: column 1, as widened,
+  // holds them whole.
+  ForPair(grid_, kSheet24, [&](Long) {
+    if (grid_.MaxRow() >= 8) WidenColumnsToTheirHeadings(grid_, 8, grid_.MaxRow(), 1);
+  });
+  // Report 23S (and 23S-I) as its columns end: the pool names and the ruler over them whole.
+  ForPair(grid_, kSheet23S, [&](Long) { FitSummaryPoolColumns(grid_); });
 }
 
 void IpicReportsLoad::AddCostDollarsColumn() {

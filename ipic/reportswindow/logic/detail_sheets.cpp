@@ -156,9 +156,7 @@ void IpicReportsLoad::FillReport24Sheet(bool inflator) {
   grid_.SizeColumns(1, 1, inflator ? 11000 : 15000);
   if (!inflator) grid_.SizeColumns(2, 2, 3200);
   grid_.SizeColumns(4, 4, 2000);
-  // The longest category names (the whole category tree of the 10% layout) stop at the
-  // code beside them, on screen and in print, unless column 1 holds them whole.
-  if (rows >= 8) WidenColumnsToTheirHeadings(grid_, 8, rows, 1);
+
   if (wide && InStr(grid_.TextRC(inflator ? 4 : 7, 7), "ALLOWED") == 0) {
     grid_.SizeColumns(7, 7, 2200);
     grid_.SizeColumns(10, 10, 2500);

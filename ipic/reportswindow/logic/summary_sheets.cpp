@@ -68,29 +68,6 @@ bool IsTotalsRow(const WorkbookGrid& grid, Long row) {
   return row >= 8 && grid.NumberRC(row, 1) == 0 && grid.NumberRC(row - 1, 1) != 0;
 }
 
-// The pool names of a summary sheet whole in column 2 (the cost dollars beside them would
-// cut "OUTDOOR POWER EQUIPMENT" short), and the ruler over the pool columns ("----POOL----"
-// in column 1, running on over column 2) no longer than those two columns: it would run into
-// the heading of column 3. The ruler keeps its word in the middle; only dashes go.
-void FitPoolColumns(WorkbookGrid& grid) {
-  WidenColumnsToTheirHeadings(grid, 8, grid.MaxRow(), 2);
-  for (Long r = 5; r <= 7; ++r) {
-    const String ruler = grid.TextRC(r, 1);
-    const size_t word = ruler.find("POOL");
-    if (word == String::npos || ruler.find_first_not_of("-POL") != String::npos || !grid.TextRC(r, 2).empty())
-      continue;
-    const Long room = grid.ColWidth(1) + grid.ColWidth(2);
-    const GridStyle& style = grid.CellStyle(r, 1);
-    size_t dashes = std::min(word, ruler.size() - word - 4);
-    String fitted = ruler;
-    while (dashes > 0 && GenerousTextWidth(fitted, style.font_size, style.bold) > room) {
-      --dashes;
-      fitted = String(dashes, '-') + "POOL" + String(dashes, '-');
-    }
-    if (fitted != ruler) grid.SetTextRC(r, 1, fitted);
-  }
-}
-
 }  // namespace
 
 void IpicReportsLoad::PutSummaryCell(Long row, Long col, const String& text) {
@@ -170,7 +147,6 @@ void IpicReportsLoad::FillReport23SSheet() {
     FormatIndexBlock(true);
     grid_.SetMaxCol(13);
   }
-  FitPoolColumns(grid_);
 }
 
 void IpicReportsLoad::LifoResultsOfRow(Long row) {
@@ -456,7 +432,27 @@ void IpicReportsLoad::FillReport23SISheet() {
     FormatIndexBlock(false);
     grid_.SetMaxCol(12);
   }
-  FitPoolColumns(grid_);
+}
+
+// The cost dollars beside the pool names would cut "OUTDOOR POWER EQUIPMENT" short, and the
+// ruler in column 1, running on over column 2, would run into the heading of column 3.
+void FitSummaryPoolColumns(WorkbookGrid& grid) {
+  WidenColumnsToTheirHeadings(grid, 8, grid.MaxRow(), 2);
+  for (Long r = 5; r <= 7; ++r) {
+    const String ruler = grid.TextRC(r, 1);
+    const size_t word = ruler.find("POOL");
+    if (word == String::npos || ruler.find_first_not_of("-POL") != String::npos || !grid.TextRC(r, 2).empty())
+      continue;
+    const Long room = grid.ColWidth(1) + grid.ColWidth(2);
+    const GridStyle& style = grid.CellStyle(r, 1);
+    size_t dashes = std::min(word, ruler.size() - word - 4);
+    String fitted = ruler;
+    while (dashes > 0 && GenerousTextWidth(fitted, style.font_size, style.bold) > room) {
+      --dashes;
+      fitted = String(dashes, '-') + "POOL" + String(dashes, '-');
+    }
+    if (fitted != ruler) grid.SetTextRC(r, 1, fitted);
+  }
 }
 
 void IpicReportsLoad::SetSummaryColumnWidths() {

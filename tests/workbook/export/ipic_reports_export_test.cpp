@@ -247,7 +247,7 @@ TEST(IpicReportsExport, Report23WithWeights) {
                  {5, 3, kT, V::kText, 0, "H5.3", nullptr, 2, 0},
                  {7, 11, kT, V::kText, 0, "H7.11", nullptr, 2, 0},
                  {8, 1, kT, V::kText, 0, "HARDWARE", nullptr, -1, 0},
-                 {8, 3, kT, V::kText, 0, "0.123", nullptr, -1, 0},
+                 {8, 3, kN, V::kNumber, 0.123, nullptr, "#,###.000", -1, 0},  // a weight: a number
                  {8, 4, kN, V::kNumber, 1.05231, nullptr, "#,##0.000000", 2, 0},
                  {8, 5, kN, V::kNumber, 1234, nullptr, "#,##0", -1, 0},
                  {9, 5, kN, V::kNumber, -1234, nullptr, "#,##0", -1, 0},
