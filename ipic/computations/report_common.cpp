@@ -115,7 +115,10 @@ String OwnMissingMarks(long r) {
 bool PricedWithLessDetailedIndex(Integer p, long r) {
   if (!RowHasDollars(p, r) || LeftOutOfPool(p, r)) return false;
   if (g.IncludePpiMissingIndexes() != 0 && !g.SubstituteCode.Get(r).empty()) return true;
-  return !HasOwnIndex(r) && LineHoldingRow(p, r) != 0;
+  if (HasOwnIndex(r)) return false;
+  // A line priced by its own index (a line without one is priced from other rows' indexes).
+  const long line = LineHoldingRow(p, r);
+  return line != 0 && HasOwnIndex(line) && g.CategoryIndexFlags.Get(1, line) == 0;
 }
 
 String DisplayCode(Integer r) {

@@ -49,8 +49,9 @@ long LineHoldingRow(Integer p, long r);
 // prior year's.
 String OwnMissingMarks(long r);
 // Whether row r has dollars in pool p that the run priced with the index of a less
-// detailed category: substituted for its missing index, or rolled up into a line while it
-// has no index of its own. A row the run left out is not.
+// detailed category: substituted for its missing index, or rolled up into a line priced
+// by that category's own index while the row has none of its own. A row the run left out
+// is not.
 bool PricedWithLessDetailedIndex(Integer p, long r);
 
 // ---- Codes and their marks ----

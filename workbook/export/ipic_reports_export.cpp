@@ -291,23 +291,8 @@ ExportFormatResult ExportReport23BlsWeights(WorkbookGrid& grid, ExcelFileGrid& t
       case 1:
         s.TextColumn(r, c, -1000);
         break;
-      case 3: {
-        // A BLS weight is a number with the decimals shown, without a leading zero
-        // (".576"); a presence text, a weight sum ("2.204=Wts Sum") or a marked weight
-        // (".120&") stays the text it is.
-        const GridNumber n = s.Number(r, 3);
-        if (n.IsNumber()) {
-          s.Width(3);
-          s.Type(kNumber);
-          s.Settings(s.ShownDecimals(r, 3, 3), 2);
-          s.Type(kNumber);
-          s.Value(n.value);
-        } else {
-          s.TextColumn(r, c);
-        }
-        break;
-      }
       case 2:
+      case 3:
       case 8:
         s.TextColumn(r, c);
         break;
@@ -394,24 +379,9 @@ ExportFormatResult ExportReport24BlsWeights(WorkbookGrid& grid, ExcelFileGrid& t
       case 1:
         s.TextColumn(r, c, -1500);
         break;
-      case 3:
-      case 7: {
-        // A BLS weight (".576") and, at a factor below 100%, the index allowed are numbers
-        // with the decimals the sheet shows (a weight without its leading zero); a weight
-        // with a mark (".120&", the next year's) and the index-use notes stay texts.
-        const GridNumber n = s.Number(r, c);
-        if (n.IsNumber()) {
-          s.Width(c);
-          s.Type(kNumber);
-          s.Settings(s.ShownDecimals(r, c, 3), c == 3 ? 2 : 1);  // 2: no leading zero
-          s.Type(kNumber);
-          s.Value(n.value);
-        } else {
-          s.TextColumn(r, c);
-        }
-        break;
-      }
       case 2:
+      case 3:
+      case 7:
         s.TextColumn(r, c);
         break;
       case 4:

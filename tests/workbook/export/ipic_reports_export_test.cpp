@@ -247,7 +247,7 @@ TEST(IpicReportsExport, Report23WithWeights) {
                  {5, 3, kT, V::kText, 0, "H5.3", nullptr, 2, 0},
                  {7, 11, kT, V::kText, 0, "H7.11", nullptr, 2, 0},
                  {8, 1, kT, V::kText, 0, "HARDWARE", nullptr, -1, 0},
-                 {8, 3, kN, V::kNumber, 0.123, nullptr, "#,###.000", -1, 0},  // a weight: a number
+                 {8, 3, kT, V::kText, 0, "0.123", nullptr, -1, 0},
                  {8, 4, kN, V::kNumber, 1.05231, nullptr, "#,##0.000000", 2, 0},
                  {8, 5, kN, V::kNumber, 1234, nullptr, "#,##0", -1, 0},
                  {9, 5, kN, V::kNumber, -1234, nullptr, "#,##0", -1, 0},
@@ -355,12 +355,11 @@ TEST(IpicReportsExport, Report24WithWeights) {
   CheckCells(t, 1,
              {
                  {5, 8, kT, V::kText, 0, "H5.8", nullptr, 2, 0},
-                 // A weight and the index allowed are numbers with the decimals shown.
-                 {8, 3, kN, V::kNumber, 102.3, nullptr, "#,###.0", -1, 0},
+                 {8, 3, kT, V::kText, 0, "102.3", nullptr, -1, 0},
                  {8, 4, kN, V::kNumber, 102.3, nullptr, "#,##0.000", -1, 0},
                  {8, 5, kN, V::kNumber, 1.05231, nullptr, "#,##0.000", -1, 0},
                  {8, 6, kN, V::kText, 0, "text", "#,##0.000000", -1, 0},
-                 {8, 7, kN, V::kNumber, 5, nullptr, "#,##0", -1, 0},
+                 {8, 7, kT, V::kText, 0, "5", nullptr, -1, 0},
                  {8, 8, kT, V::kText, 0, "CPI used", nullptr, -1, 0},  // the notes are kept
              });
   EXPECT_NEAR(t.ColumnWidth(1), WidthOf(2500), 0.01);
