@@ -54,30 +54,7 @@ using test_support::IpicDriverTest;
 
 const fs::path kSampleData = fs::path(TW_SOURCE_DIR) / "sample-data";
 
-// The data input screen without its window: the grid, the spreadsheet-file component, and
-// the Open dialog answered with the company's workbook.
-class SampleScreen : public DataInputScreen {
- public:
-  WorkbookGrid grid;
-  ExcelFileGrid spread;
-  String workbook;
-
-  WorkbookGrid& Grid() override { return grid; }
-  ExcelFileGrid& Spread() override { return spread; }
-  String ShowOpenDialog(const DataInputDialogRequest&) override { return workbook; }
-  void SetMainCaption(const String&) override {}
-  void SetCommand3Caption(const String&) override {}
-  void SetCommand7Visible(bool) override {}
-  void SetCheck1(Integer) override {}
-  void ShowTenPercentTotal(bool, const String&) override {}
-  String TenPercentText() override { return String(); }
-  void SetLabel2(const String&) override {}
-  void SetPeriodLabels(bool, const String&, const String&) override {}
-  void SetStatus(bool, const String&) override {}
-  void SetZoomText(const String&) override {}
-  void SetHourglass(bool) override {}
-  void RefreshMainMenuCaptions() override {}
-};
+using SampleScreen = test_support::WorkbookDataInputScreen;
 
 struct SampleCompany {
   const char* folder;
