@@ -258,35 +258,56 @@ void OtherLine(Build& b, Integer p, Integer r) {
     return;
   }
   const bool weighted = !marks.empty() && !Contains(marks, "$");
+  // A weighted line without an index of its own (deflator or inflator months) shows no
+  // index of 0 nor a weighted extension of it, and one without a BLS weight no weight of 0:
+  // it adds nothing to its line.
+  const bool index = ci1 != 0 && ci2 != 0 && pci1 != 0;
+  const bool inflatorIndex = ici1 != 0 && ici2 != 0 && pci1 != 0;
   if (weighted) {
     if (TenPct(p) > 0) {
-      t(R, 3) = Format(g.CategoryWeight(r), "##.000");
-      if (g.CategoryIndexFlags(5, r) == 1) {
-        t(R, 3) += "&";
-        b.marks.otherYearWeight = 1;
+      if (g.CategoryWeight(r) != 0) {
+        t(R, 3) = Format(g.CategoryWeight(r), "##.000");
+        if (g.CategoryIndexFlags(5, r) == 1) {
+          t(R, 3) += "&";
+          b.marks.otherYearWeight = 1;
+        }
       }
       if (g.RowPresentInPool(p, r) == 2) t(R, 5) = "x";
     }
-    b.lineRatio = ci1 != 0 && pci1 != 0 ? LineRatio(pci2, pci1, ci2, ci1) : Single{0};
-    t(R, 4) = ReportText(b.lineRatio);
-    if (b.dual) ti(R, 4) = ici1 != 0 && pci1 != 0 ? ReportText(LineRatio(pci2, pci1, ici2, ici1)) : String("0");
+    b.lineRatio = index ? LineRatio(pci2, pci1, ci2, ci1) : Single{0};
+    if (index) t(R, 4) = ReportText(b.lineRatio);
+    if (b.dual) ti(R, 4) = inflatorIndex ? ReportText(LineRatio(pci2, pci1, ici2, ici1)) : String(" ");
   }
   if (HasDollars(p, r)) {
     t(R, 5) = ReportText(fifo);
     if (b.percentBase != 0) t(R, 6) = ReportPercent(fifo, b.percentBase);
   }
-  if (marks.empty()) return;
+  if (marks.empty()) {
+    // Dollars the 10% method rolled up into a less detailed line without giving the row a
+    // reference: the row names that line as a rolled-up row does ("1132$"), and, priced
+    // with its index for want of one of its own under the substitute choice, carries the
+    // "><" the substitution footnote explains.
+    if (const long line = LineHoldingRow(p, r); line != 0) {
+      t(R, 8) = DisplayCode(static_cast<Integer>(line)) + "$";
+      g.RunFlags(9) = 1;
+      if (g.IncludePpiMissingIndexes() != 0 && PricedWithLessDetailedIndex(p, r)) {
+        t(R, 8) += " ><";
+        b.derivedSubstitution = true;
+      }
+    }
+    return;
+  }
   t(R, 8) = marks;
   if (g.IncludePpiMissingIndexes() != 0) {
     if (!g.SubstituteCode(r).empty() && g.CategoryWeight(r) != 0 && !t(R, 4).empty()) t(R, 8) = marks + " ><";
     if (b.dual && !g.InflatorSubstituteCode(r).empty() && g.CategoryWeight(r) != 0) ti(R, 8) = marks + " ><";
   }
   if (weighted) {
-    t(R, 9) = Format(static_cast<Single>(b.lineRatio * g.CategoryWeight(r)), "0.000000");
+    if (index) t(R, 9) = Format(static_cast<Single>(b.lineRatio * g.CategoryWeight(r)), "0.000000");
     if (b.dual)
-      ti(R, 9) = ici1 != 0 && pci1 != 0
+      ti(R, 9) = inflatorIndex
                      ? Format(static_cast<Single>(LineRatio(pci2, pci1, ici2, ici1) * g.CategoryWeight(r)), "0.000000")
-                     : String("0");
+                     : String(" ");
   }
 }
 
@@ -351,9 +372,11 @@ void IndexCategoryLine(Build& b, Integer p, Integer r) {
     t(R, 11) = ReportText(indexFifo);
     if (b.dual) ti(R, 11) = ReportText(g.InflatorLineIndexFifo(p, r));
   } else if (g.RowTenPctFlag(p, r) == 0 && HasDollars(p, r)) {
-    // A line left out of the index still holds inventory: its balance stays on the sheet, so
-    // the lines add up to the pool's total and a projection from the sheet keeps the line.
+    // A line left out of the index still holds inventory: its balance and its share stay on
+    // the sheet, so the lines add up to the pool's total and a projection from the sheet
+    // keeps the line.
     t(R, 5) = ReportText(fifo);
+    if (b.percentBase != 0) t(R, 6) = ReportPercent(fifo, b.percentBase);
   }
   if (!(g.RowTenPctFlag(p, r) != 0 && g.TenPercentPools(0) > 0)) return;
   R = ++b.R;

@@ -19,6 +19,7 @@ struct Build {
   CodeMarkFindings marks;
   Report25Codes report25;
   Integer presentHash = 0, presentX = 0, notPresentStar = 0;
+  bool derivedSubstitution = false;  // a row priced with its line's index for want of its own carries "><"
 };
 
 inline IpicReportTable& Table() { return g.Report23Table; }

@@ -152,7 +152,7 @@ void Footnotes(Build& b) {
     }
   }
   if (g.IncludePpiMissingIndexes() != 0) {
-    const bool deflator = AnyCode(g.SubstituteCode);
+    const bool deflator = AnyCode(g.SubstituteCode) || b.derivedSubstitution;
     const bool inflator = b.dual && AnyCode(g.InflatorSubstituteCode);
     if (deflator || inflator) {
       ++b.R;
@@ -278,21 +278,21 @@ String LeftOutText(const String& reason) { return " Dollars left out of the pool
 void LineTail(Build& b, Integer p, Integer r) {
   IpicReportTable& t = Table();
   const long R = b.R;
-  // Every line whose dollars the run left out of the pool's index says why, in the cell
-  // its priced dollars would stand in.
-  if (const String reason = LeftOutReason(p, r); !reason.empty() && HasDollars(p, r)) {
-    if (t(R, 7).empty() || ParseNumber(t(R, 7)) != 0 || t(R, 7) == "0") {
-      t(R, 7) = LeftOutText(reason);
-      t(R, 4).clear();
-      t(R, 10).clear();
-      t(R, 11).clear();
-    } else if (t(R, 7).back() == ' ') {
-      t(R, 7) += reason;  // " Index & weight not used because " names its reason
-    }
-  }
   String note;
   bool weightCase = false;
-  if (HasDollars(p, r) && LeftOutNote(g.CategoryIndexFlags(1, r), g.CategoryIndexFlags(2, r), note, weightCase)) {
+  const bool flagged =
+      HasDollars(p, r) && LeftOutNote(g.CategoryIndexFlags(1, r), g.CategoryIndexFlags(2, r), note, weightCase);
+  // Every line whose dollars the run left out of the pool's index says why, in one wording
+  // whatever road left them out, in the cell its priced dollars would stand in. The cells
+  // right of it (reference, weighted extension, category index, weighted dollars) have
+  // nothing to show for dollars that were not priced: they stay empty, and the reason reads
+  // whole across them on screen and on paper.
+  const String reason = HasDollars(p, r) ? LeftOutReason(p, r) : String();
+  if (!reason.empty()) {
+    if (weightCase) t(R, 3).clear();
+    t(R, 7) = LeftOutText(reason);
+    for (const long c : {4L, 8L, 9L, 10L, 11L}) t(R, c).clear();
+  } else if (flagged) {
     if (weightCase) t(R, 3).clear();
     t(R, 7) = note;
     t(R, 4).clear();
@@ -317,7 +317,7 @@ void LineTail(Build& b, Integer p, Integer r) {
       !Contains(t(R, 8), "><"))
     t(R, 8) += "><";
   SubstitutionMark(b, p, r);
-  if (g.CategoryLinesUsed != 0) t(R, 8) = DisplayCode(r);
+  if (g.CategoryLinesUsed != 0 && reason.empty()) t(R, 8) = DisplayCode(r);
 }
 
 void ClosePool(Build& b, Integer p) {

@@ -333,8 +333,26 @@ Integer LeftOutCategoryCount() {
   return static_cast<Integer>(rows.size());
 }
 
-// Every category without an index counted in two numbers: those priced with a substitute
-// index and those left out of their pool's index (short enough to print within the page).
+// The categories with dollars the run priced with a less detailed category's index while
+// they have none of their own (substituted, or rolled up into that category's line), each
+// once whatever pools hold them.
+Integer PricedWithLessDetailedCount() {
+  Integer n = 0;
+  for (long r = g.FirstCategoryRow; r <= g.CategoryRowIndex; ++r) {
+    for (Integer p = 1; p <= g.IpicPoolCount; ++p) {
+      if (g.PoolInRun.Get(p) == 0 || g.IpicRowPool.Get(p, r) != p || !g.LineFifo.InBounds(p, r) ||
+          !PricedWithLessDetailedIndex(p, r))
+        continue;
+      ++n;
+      break;
+    }
+  }
+  return n;
+}
+
+// Every category without an index counted in two numbers: those priced with a less detailed
+// category's index and those left out of their pool's index (short enough to print within
+// the page).
 String MissingIndexCountNote(Integer substituted, Integer leftOut) {
   const Integer all = substituted + leftOut;
   return "There were missing indexes for " + (all == 1 ? String("one category") : CStr(all) + " categories") +
@@ -403,16 +421,17 @@ void WriteNotes() {
       ti(r, 1) = "There were missing indexes for one or more category. See Reports 23-I & 24-I for details";
   }
   const Integer leftOut = LeftOutCategoryCount();
+  const Integer priced = PricedWithLessDetailedCount();
   if (g.IncludePpiMissingIndexes() == 0 && leftOut > 0) {
     ++r;
-    t(r, 1) = MissingIndexCountNote(0, leftOut);
+    t(r, 1) = MissingIndexCountNote(priced, leftOut);
   }
   if (g.IncludePpiMissingIndexes() != 0) {
     const String used = " Indexes used were those for the next less detailed category.";
     const Integer n = NonEmptyCount(g.SubstituteCode);
     if (leftOut > 0) {
       ++r;
-      t(r, 1) = MissingIndexCountNote(n, leftOut);
+      t(r, 1) = MissingIndexCountNote(priced, leftOut);
     } else if (n > 0) {
       ++r;
       t(r, 1) = n == 1 ? "There were missing indexes for one category." + used

@@ -215,6 +215,26 @@ void IndexColumns(const Build& b, Integer p, Integer r) {
   }
 }
 
+// The index-use text of a row priced through a less detailed line (LineHoldingRow); false
+// for any other row.
+bool ThroughLineText(Integer p, Integer r, String& u) {
+  if (g.PpiInUse == 0 || std::abs(g.LineFifo(p, r)) <= PresenceEpsilon) return false;
+  const long line = LineHoldingRow(p, r);
+  if (line == 0) return false;
+  const bool own = g.CategoryIndexFlags(1, r) == 0 && g.CategoryIndexFlags(2, r) == 0 && g.CategoryIndex(1, r) > 0 &&
+                   g.CategoryIndex(2, r) > 0 && Trim(g.MissingIndexMarks(r)).empty();
+  const bool lineOwn = g.CategoryIndexFlags(1, line) == 0 && g.CategoryIndex(1, line) > 0 && g.CategoryIndex(2, line) > 0;
+  if (own && !lineOwn && g.LineWeightSum(p, line) > 0) {
+    u = IndexUseText(p, r, g.CategoryIndexFlags(1, r), g.MissingIndexMarks(r), String());
+    return true;
+  }
+  if (!own && g.IncludePpiMissingIndexes() != 0 && PricedWithLessDetailedIndex(p, r)) {
+    u = "INDEX USED(" + Trim(g.CategoryCode(line)) + ") " + OwnMissingMarks(r);
+    return true;
+  }
+  return false;
+}
+
 void CategoryRow(Build& b, Integer p, Integer r) {
   IpicReportTable& t = Table();
   IpicReportTable& ti = Twin();
@@ -222,6 +242,8 @@ void CategoryRow(Build& b, Integer p, Integer r) {
   t(R, 1) = g.CategoryName(r);
   t(R, 2) = MarkedCode(p, r, b.report25, b.marks);
   if (g.TenPercentPools.Get(p) > 0) {
+    // A category the weights file gives no weight (a blank field, no line) shows none: a
+    // weight of 0 would read as one the BLS published.
     const Single weight = g.CategoryWeight(r);
     if (weight > 0) {
       t(R, 3) = Format(weight, "##.000");
@@ -229,7 +251,7 @@ void CategoryRow(Build& b, Integer p, Integer r) {
         t(R, 3) += "&";
         b.marks.otherYearWeight = 1;
       }
-    } else {
+    } else if (weight < 0) {
       t(R, 3) = Format(weight, "0");
     }
   }
@@ -248,8 +270,12 @@ void CategoryRow(Build& b, Integer p, Integer r) {
   }
   if (!part && !substituted) u = g.MissingIndexMarks(r);
   if (!part && !inflatorSubstituted && b.dual) ui = g.InflatorMissingIndexMarks(r);
+  // A PPI row whose dollars the run priced through a less detailed line says whose index
+  // that was: its own, when the line (without one of its own) was priced from the rows
+  // rolled up to it; the line's, under the substitute choice, for a row without an index.
+  const bool throughLine = !part && !substituted && ThroughLineText(p, r, u);
   IndexColumns(b, p, r);
-  if (part || substituted) t(R, b.W) = u;
+  if (part || substituted || throughLine) t(R, b.W) = u;
   MissingIndexCleanUp(b, t, R, u, part);
   if (b.dual) {
     if (part || inflatorSubstituted) ti(R, b.W) = ui;

@@ -69,6 +69,58 @@ Double LineRatioDouble(Single poolNow, Single poolBefore, Single now, Single bef
   return (static_cast<Double>(poolNow) / poolBefore) * (static_cast<Double>(now) / before);
 }
 
+namespace {
+
+bool RowHasDollars(Integer p, long r) { return std::abs(g.LineFifo.Get(p, r)) > PresenceEpsilon; }
+
+// A line of the pool: an index category of the 10% method, or a row using its own index.
+bool IsPoolLine(Integer p, long r) { return g.RowTenPctState.Get(p, r) != 0 || g.RowIndexUse.Get(p, r) != 0; }
+
+bool LeftOutOfPool(Integer p, long r) {
+  for (const IpicLeftOutDollars& d : g.IpicLeftOut)
+    if (d.pool == p && d.row == r) return true;
+  return false;
+}
+
+bool HasOwnIndex(long r) {
+  return Trim(g.MissingIndexMarks.Get(r)).empty() && g.CategoryIndex.Get(1, r) > 0 && g.CategoryIndex.Get(2, r) > 0;
+}
+
+}  // namespace
+
+long LineHoldingRow(Integer p, long r) {
+  if (IsPoolLine(p, r)) return 0;
+  const String marks = g.RollUpMarks.Get(p, r);
+  const String code = Trim(g.CategoryCode.Get(r));
+  const size_t dollar = marks.find('$');
+  if (dollar != String::npos) {
+    const String line = marks.substr(0, dollar);
+    for (long q = r - 1; q >= g.FirstCategoryRow; --q)
+      if (g.IpicRowPool.Get(p, q) == p && Trim(g.CategoryCode.Get(q)) == line) return q;
+    return 0;
+  }
+  if (!marks.empty() || code.empty() || !RowHasDollars(p, r)) return 0;
+  for (long q = r - 1; q >= g.FirstCategoryRow; --q) {
+    const String less = Trim(g.CategoryCode.Get(q));
+    if (less.empty() || g.IpicRowPool.Get(p, q) != p || code.compare(0, less.size(), less) != 0) continue;
+    if (IsPoolLine(p, q)) return q;
+  }
+  return 0;
+}
+
+String OwnMissingMarks(long r) {
+  return String(g.CategoryIndex.Get(2, r) == 0 ? "T" : "") + (g.CategoryIndex.Get(1, r) == 0 ? "P" : "");
+}
+
+bool PricedWithLessDetailedIndex(Integer p, long r) {
+  if (!RowHasDollars(p, r) || LeftOutOfPool(p, r)) return false;
+  if (g.IncludePpiMissingIndexes() != 0 && !g.SubstituteCode.Get(r).empty()) return true;
+  if (HasOwnIndex(r)) return false;
+  // A line priced by its own index (a line without one is priced from other rows' indexes).
+  const long line = LineHoldingRow(p, r);
+  return line != 0 && HasOwnIndex(line) && g.CategoryIndexFlags.Get(1, line) == 0;
+}
+
 String DisplayCode(Integer r) {
   return g.BracketMarkedRow.Get(r) != 0 ? g.CategoryCode(r) + "]" : g.CategoryCode(r);
 }

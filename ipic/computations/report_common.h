@@ -39,6 +39,21 @@ String ReportPercent(Double part, Double base);
 Single LineRatio(Single poolNow, Single poolBefore, Single now, Single before);
 Double LineRatioDouble(Single poolNow, Single poolBefore, Single now, Single before);
 
+// ---- Rows priced through a line ----
+// The row of the pool's line whose dollars hold row r's in pool p, when r is no line of
+// its own: the line its roll-up reference names ("1074$"), or, for a row with dollars and
+// no reference, the nearest less detailed line of the pool (an index category of the 10%
+// method, or a line using its own index) whose code begins r's. 0 when none.
+long LineHoldingRow(Integer p, long r);
+// The missing-index marks of a row without an index of its own: "T" this year's, "P" the
+// prior year's.
+String OwnMissingMarks(long r);
+// Whether row r has dollars in pool p that the run priced with the index of a less
+// detailed category: substituted for its missing index, or rolled up into a line priced
+// by that category's own index while the row has none of its own. A row the run left out
+// is not.
+bool PricedWithLessDetailedIndex(Integer p, long r);
+
 // ---- Codes and their marks ----
 // The row's code as the reports show it: with "]" after it once Report 23 marked the row.
 String DisplayCode(Integer r);

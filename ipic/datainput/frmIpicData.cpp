@@ -129,7 +129,7 @@ void frmIpicData::BuildControls() {
   SpinButton2->setObjectName(QStringLiteral("SpinButton2"));
   SpinButton3 = new SpinButton(this);
   SpinButton3->setObjectName(QStringLiteral("SpinButton3"));
-  SpinButton3->setToolTip(QStringLiteral("The year of the sheet's period (A2 or B2) one down or up"));
+  SpinButton3->setToolTip(QStringLiteral("The year of the sheet's period (the first of A2 to D2 with a date) one down or up"));
 
   auto* top = new QHBoxLayout;
   top->addWidget(Label6);
@@ -263,8 +263,7 @@ void frmIpicData::Form_Activate() {
 
 void frmIpicData::CloseAfterFailedLoad() {
   g.CloseDataScreenOnActivate = 0;
-  LeaveForIpicMenu();
-  SetMainWindowCaption(DataInputMainCaption());
+  LeaveForIpicMenu();  // the IPIC menu in front names itself in the main window
 }
 
 void frmIpicData::ExitToIpicMenu() {

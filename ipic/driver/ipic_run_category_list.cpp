@@ -12,6 +12,7 @@
 #include "platform/basic/convert.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/strings.h"
+#include "platform/fs/path.h"
 #include "platform/kestrix/kestrix.h"
 
 namespace tw {
@@ -164,7 +165,8 @@ bool SelectIndexFiles(IpicRunContext& run) {
 
   const String header = RTrim(IndexHeaderLine(ReadBlsLines(g.IndexFileName)));
   if (InStr(header, UCase(g.IndexMonthLabel)) > 0 && fallback == 0) return true;
-  const String bare = Mid(g.IndexFileName, InStrRev(g.IndexFileName, "\\") + 1);
+  const String shown = NormalizeSeparators(g.IndexFileName);  // one separator throughout
+  const String bare = Mid(shown, InStrRev(shown, "/") + 1);
   const Long digits = ParseNumber(bare) < 1980 ? 2 : 4;
   const String latest = Right(header, digits + 3);
   if (Right(Trim(CStr(g.IndexYear - fallback)), digits) != Right(latest, digits)) return true;
@@ -183,7 +185,7 @@ bool SelectIndexFiles(IpicRunContext& run) {
     }
   }
   CustomMsgBoxRequest box;
-  box.title = "Indexes not found in " + g.IndexFileName;
+  box.title = "Indexes not found in " + shown;
   box.prompt = "The current year appropriate index month selected is " + g.SavedIndexMonth + "." + kRunCrLf + kRunCrLf +
                " The " + g.SavedIndexMonth + Str(run.SavedIndexYear) + " indexes were not found." + kRunCrLf + kRunCrLf;
   box.mode = 1;

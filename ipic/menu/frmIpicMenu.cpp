@@ -205,7 +205,10 @@ void frmIpicMenu::PlaceControls() {
   place(Command4, 480, 2280, 5775, 390);
   place(Command6, 480, 2880, 5775, 390);
   place(Command5, 480, 3480, 5775, 255);
-  place(Command7, 960, 3720, 4815, 495);
+  // The web download button, shown after a failed download, stands below the history
+  // buttons, in the place of the download's progress texts (hidden while it shows): over
+  // the history buttons it would cover "Create PPI Indexes History Excel File".
+  place(Command7, 960, 4560, 4815, 495);
   place(Command8, 480, 3840, 5775, 255);
   place(Command9, 480, 4200, 5775, 255);
   place(Label6, 480, 4560, 6015, 615);
@@ -224,7 +227,6 @@ void frmIpicMenu::PlaceControls() {
   F1Book1->setGeometry(static_cast<int>(7440 * k), static_cast<int>(360 * k),
                        std::max(100, width() - static_cast<int>(7440 * k) - 4),
                        std::max(100, height() - static_cast<int>(360 * k) - 4));
-  Command7->raise();  // over the history buttons when a failed download shows it
 }
 
 void frmIpicMenu::resizeEvent(QResizeEvent* event) {
@@ -396,6 +398,9 @@ void frmIpicMenu::ShowDownloadProgress(const String& label6, const String& label
   SetLabel(Label7, label7);
   SetLabel(Label8, label8);
   Text2->setText(ToQString(text2));
+  // The progress texts take the web download button's place while a download runs; the
+  // run's end shows the button again when a file is still to be fetched.
+  Command7->hide();
   for (QWidget* w : std::initializer_list<QWidget*>{Label6, Label7, Label8, Text2}) {
     w->show();
     w->raise();
@@ -445,6 +450,9 @@ void ShowIpicMenuAgain() {
   menu->SetWindowState(WindowState::Maximized);
   menu->Show();
   menu->Form::SetHourglass(false);
+  // The main window names the screen in front again, also when the menu was still the
+  // active screen (a data screen that closed as its load failed never became active).
+  SetMainWindowCaption(IpicMenuMainCaption());
 }
 
 void RegisterIpicMenuScreens() {
@@ -452,7 +460,10 @@ void RegisterIpicMenuScreens() {
   // The next visit of a company is told again that newer index files cannot be downloaded.
   RegisterLeaveCompanyStep("IPIC index files notice", [] { DisabledDownloadsNoticeFolder().clear(); });
   SetShowIpicMenu([] {
-    if (frmIpicMenu* menu = Forms::Find<frmIpicMenu>()) menu->Show();
+    if (frmIpicMenu* menu = Forms::Find<frmIpicMenu>()) {
+      menu->Show();
+      SetMainWindowCaption(IpicMenuMainCaption());
+    }
   });
 }
 

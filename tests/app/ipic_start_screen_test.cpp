@@ -29,6 +29,7 @@
 #include "ipic/computations/run_hooks.h"
 #include "ipic/datainput/frmIpicData.h"
 #include "ipic/menu/frmIpicMenu.h"
+#include "ipic/menu/logic/ipic_menu.h"
 #include "ipic/reportswindow/frmIpicRpts.h"
 #include "platform/basic/dates.h"
 #include "platform/basic/dialogs.h"
@@ -195,6 +196,54 @@ TEST_P(IpicStartScreenTest, StartRunsTheCalculationAndOpensTheReportsOfTheRun) {
   EXPECT_EQ(Forms::Find<frmIpicData>(), nullptr);
   EXPECT_EQ(Forms::ActiveForm(), reports);
   EXPECT_EQ(reports->F1Book1().NumSheets(), company.sheets);
+  if (std::string(company.folder) == "HarborHardware") {
+    // Report 23 as shipped (no BLS weights): the INDEX CATEGORY TOTAL column stays, since the
+    // run left dollars out: every line with dollars shows them priced or says why not, and
+    // each pool its priced and left-out dollars.
+    WorkbookGrid& book = reports->F1Book1();
+    book.SetSheet(2);
+    ASSERT_EQ(book.TextRC(7, 5), "TOTAL");
+    const String reason = " Dollars left out of the pool index: no index";
+    std::map<std::string, std::string> reasons;
+    std::map<std::string, double> pools;
+    for (Long r = 8; r <= book.LastUsedRow(); ++r) {
+      const std::string label = book.TextRC(r, 1);
+      const std::string code = book.TextRC(r, 2);
+      if (!code.empty() && book.NumberRC(r, 3) != 0) {
+        EXPECT_FALSE(book.TextRC(r, 5).empty()) << "row " << r << " " << code;
+        if (book.CellTypeRC(r, 5) != GridCellType::kNumber) reasons[code] = book.TextRC(r, 5);
+      }
+      if (label.rfind("Pool ", 0) == 0) {
+        const bool out = label.find("left out") != std::string::npos;
+        pools[label.substr(0, 6) + (out ? " out" : " priced")] = book.NumberRC(r, 5);
+      }
+    }
+    EXPECT_EQ(reasons, (std::map<std::string, std::string>{{"1017", reason}, {"101704", reason}, {"062", reason}}));
+    EXPECT_EQ(pools["Pool 1 priced"], 242700);
+    EXPECT_EQ(pools["Pool 1 out"], 508750);
+    EXPECT_EQ(pools["Pool 4 priced"], 58900);
+    EXPECT_EQ(pools["Pool 4 out"], 143600);
+    EXPECT_EQ(pools.count("Pool 2 out"), 0u);
+  }
+  if (company.sheets == 6) {
+    // Report 23S and its twin 23S-I show the same cells of their totals row: no average of a
+    // cumulative index on either.
+    WorkbookGrid& book = reports->F1Book1();
+    auto shownTotals = [&](Long sheet) {
+      book.SetSheet(sheet);
+      std::vector<Long> shown;
+      for (Long r = 8; r <= book.LastUsedRow(); ++r) {
+        if (book.TextRC(r, 2).find("Total/Averages") == String::npos) continue;
+        for (Long c = 3; c <= 6; ++c)
+          if (!book.TextRC(r, c).empty()) shown.push_back(c);
+        break;
+      }
+      return shown;
+    };
+    EXPECT_EQ(shownTotals(4), shownTotals(1));
+    EXPECT_EQ(shownTotals(1), (std::vector<Long>{3, 6}));
+    book.SetSheet(1);
+  }
   if (const char* shots = std::getenv("TW_IPIC_START_SHOTS")) {
     frame.grab().save(QString::fromStdString(std::string(shots) + "/" + company.folder + "-reports.png"));
   }
@@ -338,6 +387,13 @@ void IpicStartScreenTest::PrintAllSheetsWhole(const std::string& sub, const std:
     for (const String& cut : all[i].cut_texts) ADD_FAILURE() << company.folder << " " << sub << " " << name << " cuts " << cut;
     for (const std::string& word : test_support::WordsOutsidePrintedArea(all[i].pdf_file, book, {sheet}))
       ADD_FAILURE() << company.folder << " " << sub << " " << name << " " << word;
+    for (const std::string& pair : test_support::OverlappingWords(all[i].pdf_file))
+      ADD_FAILURE() << company.folder << " " << sub << " " << name << " " << pair;
+  }
+  if (const char* keep = std::getenv("TW_IPIC_PRINT_SHOTS")) {
+    for (const PrintRecord& printed : all)
+      fs::copy_file(printed.pdf_file, fs::path(keep) / (sub + "-" + fs::path(printed.pdf_file).filename().string()),
+                    fs::copy_options::overwrite_existing);
   }
   ResetPrinterChoice();
 }
@@ -347,18 +403,25 @@ TEST_P(IpicStartScreenTest, PrintAllSheetsPrintsEveryPageWhole) {
   PrintAllSheetsWhole("pdf-all", [] {});
 }
 
-// The 10% layout with substitution lists the whole category tree, its longest names among
-// them, and the notes of left-out and remaining-items lines: every page is as whole.
+// The 10% layout with substitution and the 10% test on each pool's own dollars lists the
+// whole category tree, its longest names among them, the reasons of left-out lines beside
+// their references and the notes of remaining-items lines; at the 80% factor times the
+// cumulative index Report 23S carries its block of indexes beside the pool names: every
+// page is as whole, no word printed over another.
 TEST_P(IpicStartScreenTest, PrintAllSheetsOfATenPercentRunPrintsEveryPageWhole) {
   if (ToolOutput("command -v pdftotext").empty()) GTEST_SKIP() << "pdftotext is not installed";
   PrintAllSheetsWhole("pdf-ten", [] {
     for (long i = 0; i <= g.TenPercentPools.UBound(); ++i) g.TenPercentPools(i) = 1;
+    g.BlsWeightsPoolTotal() = 1;
     g.IncludePpiMissingIndexes() = 1;
+    g.InflationFactorPercent() = "80%";
+    g.Multiply80PercentCumulative() = 1;
   });
 }
 
 // "Save IPIC Reports as Excel File" writes the figures of every report sheet as numbers
-// (the percentages of Report 23 and 23-I, the line and pool numbers among them), as the
+// (the percentages of Report 23 and 23-I, the line and pool numbers among them; for
+// HarborHardware, run with the 10% method, the BLS weights of Reports 23 and 24), as the
 // workbook saved after the run does: read back with openpyxl, no cell of a data row holds a
 // number as text.
 TEST_P(IpicStartScreenTest, SavedWorkbookHoldsNumbersAsNumbers) {
@@ -366,6 +429,10 @@ TEST_P(IpicStartScreenTest, SavedWorkbookHoldsNumbersAsNumbers) {
   const SampleCompany& company = GetParam();
   frmIpicData* screen = OpenScreen();
   ASSERT_NE(screen, nullptr);
+  if (std::string(company.folder) == "HarborHardware") {
+    for (long i = 0; i <= g.TenPercentPools.UBound(); ++i) g.TenPercentPools(i) = 1;
+    g.BlsWeightsPoolTotal() = 1;
+  }
   screen->Command3_Click();
   frmIpicRpts* reports = Forms::Find<frmIpicRpts>();
   ASSERT_NE(reports, nullptr);
@@ -374,7 +441,8 @@ TEST_P(IpicStartScreenTest, SavedWorkbookHoldsNumbersAsNumbers) {
   reports->SaveasExcelFile_Click();
   ASSERT_TRUE(fs::exists(target));
   // A number written as text: digits with separators, a sign, a decimal point or a percent
-  // sign. The category codes of Reports 23 and 24 (column B: "101704", "SEFA01") are codes.
+  // sign. The category codes of Reports 23 and 24 (column B: "101704", "SEFA01") are codes,
+  // and so are Report 23's line references (column H of the 10% layout: "12").
   const std::string script = R"(import openpyxl, re, sys
 wb = openpyxl.load_workbook(sys.argv[1])
 number = re.compile(r'^\s*-?([1-9][0-9,]*|0)?(\.[0-9]+)?%?\s*$')
@@ -382,7 +450,8 @@ for ws in wb:
     for row in ws.iter_rows(min_row=8):
         for c in row:
             v = c.value
-            code = c.column == 2 and ws.title.rstrip() in ('Report 23', 'Report 23-I', 'Report 24', 'Report 24-I')
+            detail = ws.title.rstrip() in ('Report 23', 'Report 23-I', 'Report 24', 'Report 24-I')
+            code = detail and (c.column == 2 or (c.column == 8 and ws.title.startswith('Report 23') and ws.max_column >= 11))
             if isinstance(v, str) and not code and re.search(r'[0-9]', v) and number.match(v):
                 print(ws.title, c.coordinate, repr(v))
 print('sheets', len(wb.sheetnames))
@@ -422,41 +491,59 @@ std::vector<ShownFigure> ShownFigures(WorkbookGrid& book) {
 
 // The reports workbook the run saved, opened for viewing from the IPIC menu, shows every
 // figure as the run showed it: each index with its six decimals (LakesideStores' pool 1
-// 0.984960, never 0.98496), each BLS index with its three.
+// 0.984960, never 0.98496), each BLS index with its three; as shipped (the 100% factor)
+// and with the 80% factor times the cumulative index, whose block of indexes stands where
+// the plain layout has its LIFO dollars (never an index shown as "1", nor a LIFO dollar
+// figure without its separators).
 TEST_P(IpicStartScreenTest, SavedReportsViewedShowEveryFigureAsTheRunShowedIt) {
   const SampleCompany& company = GetParam();
-  frmIpicData* screen = OpenScreen();
-  ASSERT_NE(screen, nullptr);
-  screen->Command3_Click();
-  frmIpicRpts* reports = Forms::Find<frmIpicRpts>();
-  ASSERT_NE(reports, nullptr);
-  const std::vector<ShownFigure> run = ShownFigures(reports->F1Book1());
-  ASSERT_GT(run.size(), 50u);
-  std::vector<std::string> sheetNames;
-  for (Long s = 1; s <= reports->F1Book1().NumSheets(); ++s) sheetNames.push_back(reports->F1Book1().SheetName(s));
-  reports->Command2_Click();  // Exit
-  ASSERT_EQ(Forms::Find<frmIpicRpts>(), nullptr);
-  std::vector<std::string> saved;
-  for (const auto& entry : fs::directory_iterator(g.DiskDriveDefault))
-    if (entry.path().filename().string().rfind("IPICRpts", 0) == 0) saved.push_back(entry.path().string());
-  ASSERT_EQ(saved.size(), 1u);
-  dialogs.file = saved.front();
-  OpenIpicReportsForViewing();
-  reports = Forms::Find<frmIpicRpts>();
-  ASSERT_NE(reports, nullptr);
-  WorkbookGrid& book = reports->F1Book1();
-  ASSERT_EQ(book.NumSheets(), static_cast<Long>(sheetNames.size()));
-  for (Long s = 1; s <= book.NumSheets(); ++s) EXPECT_EQ(book.SheetName(s), sheetNames[static_cast<size_t>(s - 1)]);
-  for (const ShownFigure& f : run) {
-    book.SetSheet(f.sheet);
-    EXPECT_EQ(book.TextRC(f.row, f.col), f.text)
-        << company.folder << " " << sheetNames[static_cast<size_t>(f.sheet - 1)] << " row " << f.row << " column " << f.col;
-  }
-  if (std::string(company.folder) == "LakesideStores") {
-    book.SetSheet(1);
-    EXPECT_EQ(book.TextRC(8, 6), "0.984960");
-    book.SetSheet(3);
-    EXPECT_EQ(book.TextRC(9, 3), "239.922");
+  const String workbook = dialogs.file;
+  for (const bool eighty : {false, true}) {
+    SCOPED_TRACE(eighty ? "80% times the cumulative index" : "as shipped");
+    dialogs.file = workbook;
+    frmIpicData* screen = OpenScreen();
+    ASSERT_NE(screen, nullptr);
+    if (eighty) {
+      g.InflationFactorPercent() = "80%";
+      g.Multiply80PercentCumulative() = 1;
+    }
+    screen->Command3_Click();
+    frmIpicRpts* reports = Forms::Find<frmIpicRpts>();
+    ASSERT_NE(reports, nullptr);
+    const std::vector<ShownFigure> run = ShownFigures(reports->F1Book1());
+    ASSERT_GT(run.size(), 50u);
+    std::vector<std::string> sheetNames;
+    for (Long s = 1; s <= reports->F1Book1().NumSheets(); ++s) sheetNames.push_back(reports->F1Book1().SheetName(s));
+    if (eighty) {
+      reports->F1Book1().SetSheet(1);
+      ASSERT_EQ(OneBlank(reports->F1Book1().TextRC(7, 11)), "EXPENSE ");  // the block's layout
+    }
+    reports->Command2_Click();  // Exit
+    ASSERT_EQ(Forms::Find<frmIpicRpts>(), nullptr);
+    std::vector<std::string> saved;
+    for (const auto& entry : fs::directory_iterator(g.DiskDriveDefault))
+      if (entry.path().filename().string().rfind("IPICRpts", 0) == 0) saved.push_back(entry.path().string());
+    ASSERT_EQ(saved.size(), 1u);
+    dialogs.file = saved.front();
+    OpenIpicReportsForViewing();
+    reports = Forms::Find<frmIpicRpts>();
+    ASSERT_NE(reports, nullptr);
+    WorkbookGrid& book = reports->F1Book1();
+    ASSERT_EQ(book.NumSheets(), static_cast<Long>(sheetNames.size()));
+    for (Long s = 1; s <= book.NumSheets(); ++s) EXPECT_EQ(book.SheetName(s), sheetNames[static_cast<size_t>(s - 1)]);
+    for (const ShownFigure& f : run) {
+      book.SetSheet(f.sheet);
+      EXPECT_EQ(book.TextRC(f.row, f.col), f.text)
+          << company.folder << " " << sheetNames[static_cast<size_t>(f.sheet - 1)] << " row " << f.row << " column "
+          << f.col;
+    }
+    if (std::string(company.folder) == "LakesideStores" && !eighty) {
+      book.SetSheet(1);
+      EXPECT_EQ(book.TextRC(8, 6), "0.984960");
+      book.SetSheet(3);
+      EXPECT_EQ(book.TextRC(9, 3), "239.922");
+    }
+    reports->Command2_Click();
   }
 }
 
@@ -580,6 +667,8 @@ TEST_P(IpicStartScreenRoad, LoadLastAsksOnlyWhileNoFileIsRememberedAndCancelLand
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menu->isVisible());
     EXPECT_EQ(Forms::ActiveForm(), menu);
+    // The main window names the screen in front, not the data input screen that closed.
+    EXPECT_EQ(MainWindowCaption(), IpicMenuMainCaption());
   }
   const int asked = dialogs.fileDialogs;
   menu->Command1_Click();

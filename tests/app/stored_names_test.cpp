@@ -62,13 +62,17 @@ class StoredNamesTest : public ::testing::Test {
     fs::copy(std::string(TW_SOURCE_DIR) + "/sample-data/" + company, folder, fs::copy_options::recursive);
     return folder;
   }
-  // Opens the company as company selection does, the stored inputs file name left as it is.
-  static void Open(const std::string& folder) {
+  // Reads the company's setup as company selection does, from a fresh state.
+  static FileResult ReadSetupOf(const std::string& folder) {
     ResetSharedState();
     g.WherePath = g.DiskDriveDefault = folder + "/";
     g.WhereFile = g.DiskDriveDefault + "coinfow.dat";
     g.HoldGetCoinfoWhereFrom = "test";
-    ASSERT_TRUE(ReadCompanySetup().ok);
+    return ReadCompanySetup();
+  }
+  // Opens the company as company selection does, the stored inputs file name left as it is.
+  static void Open(const std::string& folder) {
+    ASSERT_TRUE(ReadSetupOf(folder).ok);
     ASSERT_EQ(g.CurrentInputsFile.find_first_of("\\/"), String::npos) << g.CurrentInputsFile;
   }
   // Every text of every sheet of Report 18, built in `folder` started from `cwd`.
@@ -226,10 +230,7 @@ TEST_F(StoredNamesTest, ACopiedCompanyFolderClosesOnItsOwnInputs) {
     const std::string copy = original + "copy";
     fs::create_directories(original);
     fs::copy(std::string(TW_SOURCE_DIR) + "/sample-data/HarborHardware", original, fs::copy_options::recursive);
-    ResetSharedState();
-    g.WherePath = g.DiskDriveDefault = original + "/";
-    g.HoldGetCoinfoWhereFrom = "test";
-    ASSERT_TRUE(ReadCompanySetup().ok);
+    ASSERT_TRUE(ReadSetupOf(original).ok);
     const std::string name = w.save(1800000);
     ASSERT_TRUE(fs::exists(original + "/" + name));
     fs::copy(original, copy, fs::copy_options::recursive);
@@ -295,13 +296,7 @@ TEST_F(StoredNamesTest, CompanyFilesThatAreLinksOutOfTheFolderAreRefusedNamed) {
   };
   const Case cases[] = {
       {"coinfow.dat",
-       [&] {
-         ResetSharedState();
-         g.WherePath = g.DiskDriveDefault = harbor + "/";
-         g.WhereFile = g.DiskDriveDefault + "coinfow.dat";
-         g.HoldGetCoinfoWhereFrom = "test";
-         return told(ReadCompanySetup());
-       }},
+       [&] { return told(ReadSetupOf(harbor)); }},
       {"bhist.dat", [&] { return told(GetLapse(1, g.PeriodsClosed)); }},
       {"inputs12_31_2016.prn", [&] { return told(ReadLifoInputsFile()); }},
       {"act12_15.prn",
@@ -391,11 +386,7 @@ TEST_F(StoredNamesTest, PipesAndDevicesInPlaceOfCompanyFilesAreNamedNotTakenForM
   const Case cases[] = {
       {"coinfow.dat",
        [&] {
-         ResetSharedState();
-         g.WherePath = g.DiskDriveDefault = harbor + "/";
-         g.WhereFile = g.DiskDriveDefault + "coinfow.dat";
-         g.HoldGetCoinfoWhereFrom = "test";
-         const FileResult r = ReadCompanySetup();
+         const FileResult r = ReadSetupOf(harbor);
          EXPECT_FALSE(r.ok || r.missing);
          EXPECT_TRUE(Trim(g.CompanyName).empty());  // no company of that folder, old or new
          return String();

@@ -100,4 +100,27 @@ inline std::vector<std::string> WordsOutsidePrintedArea(const std::string& pdf, 
   return outside;
 }
 
+// The words of `pdf` that lie over another word of their page (each pair once, as
+// "page <n>: <word> over <word>"): a text a neighbouring cell cuts short is clipped on the
+// page, but its whole word box stays in the file and reaches into the neighbour's. Boxes
+// count as overlapping when they share more than a point across and most of a line's height.
+inline std::vector<std::string> OverlappingWords(const std::string& pdf) {
+  constexpr double kAcross = 1.0;  // points
+  const std::vector<PrintedWord> words = PdfWords(pdf);
+  std::vector<std::string> overlaps;
+  for (size_t i = 0; i < words.size(); ++i) {
+    for (size_t j = i + 1; j < words.size(); ++j) {
+      const PrintedWord& a = words[i];
+      const PrintedWord& b = words[j];
+      if (a.page != b.page) continue;
+      const double across = std::min(a.xMax, b.xMax) - std::max(a.xMin, b.xMin);
+      const double down = std::min(a.yMax, b.yMax) - std::max(a.yMin, b.yMin);
+      const double line = std::min(a.yMax - a.yMin, b.yMax - b.yMin);
+      if (across > kAcross && down > line / 2)
+        overlaps.push_back("page " + std::to_string(a.page + 1) + ": " + a.text + " over " + b.text);
+    }
+  }
+  return overlaps;
+}
+
 }  // namespace tw::test_support

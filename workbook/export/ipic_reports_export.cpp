@@ -73,6 +73,10 @@ void PutShareCell(SheetCopy& s, Long r, Long c) {
 
 }  // namespace
 
+// Report 23S's columns hold dollars or indexes by the layout of the run (the LIFO columns
+// and the block of cumulative and current indexes move them): a number keeps the decimals
+// and separators the window shows it with ("1.307998" its six, "-199,297" none), and a
+// column's own rule stands only for a cell that shows no number.
 ExportFormatResult ExportReport23SCost(WorkbookGrid& grid, ExcelFileGrid& t) {
   SheetCopy s(grid, t);
   s.HideHeadingBars();
@@ -93,23 +97,28 @@ ExportFormatResult ExportReport23SCost(WorkbookGrid& grid, ExcelFileGrid& t) {
           s.Width(3);
           s.Align(2);
           s.Type(kNumber);
-          s.Settings(0);
+          s.Settings(s.ShownDecimals(r, c, 0));
           break;
         case 4:
           s.Width(4);
           s.Type(kNumber);
-          s.Settings(6);
+          s.Settings(s.ShownDecimals(r, c, 6));
           break;
         case 5:
-        case 6: s.Width(c); break;
+        case 6:
+          s.Width(c);
+          if (s.ShownDecimals(r, c, -1) >= 0) s.Settings(s.ShownDecimals(r, c, 0));
+          break;
         case 7:
         case 8:
         case 9:
           s.Width(c);
           s.Type(kNumber);
-          s.Settings(0);
+          s.Settings(s.ShownDecimals(r, c, 0));
           break;
-        default: break;
+        default:
+          if (s.ShownDecimals(r, c, -1) >= 0) s.Settings(s.ShownDecimals(r, c, 0));
+          break;
       }
       if (c < 3) {
         s.TextCopy(r, c);
@@ -154,11 +163,13 @@ ExportFormatResult ExportReport23SRetail(WorkbookGrid& grid, ExcelFileGrid& t) {
       }
       // One number column: its width, alignment (0: none), decimals, and whether a zero
       // leaves the cell empty.
+      // A number keeps the decimals the window shows it with (the layout of the run moves
+      // dollars and indexes between columns); `decimals` stands for a cell showing none.
       auto number = [&](Long adjust, Integer align, Integer decimals, bool skipZero) {
         s.Width(c, adjust);
         s.Type(kNumber);
         if (align != 0) s.Align(align);
-        s.Settings(decimals);
+        s.Settings(s.ShownDecimals(r, c, decimals));
         s.PutNumber(s.Number(r, c), skipZero);
       };
       switch (c) {
@@ -195,47 +206,66 @@ ExportFormatResult ExportReport23(WorkbookGrid& grid, ExcelFileGrid& t) {
   SheetCopy s(grid, t);
   s.HideHeadingBars();
   s.SizeRows();
-  CopyDetailRows(s, true, [&](Long r, Long c) {
+  // A run that left dollars out keeps its INDEX CATEGORY TOTAL column (5, headed "TOTAL"
+  // in row 7): the priced dollars or a left-out line's reason; the later columns stand one
+  // place right of the layout's.
+  const bool totals = s.Text(7, 5) == "TOTAL";
+  constexpr Long kTotals = 0;
+  CopyDetailRows(s, true, [&](Long r, Long col) {
+    const Long c = !totals || col < 5 ? col : (col == 5 ? kTotals : col - 1);
     switch (c) {
+      case kTotals: {
+        s.Width(col);
+        const GridNumber n = s.Number(r, col);
+        if (n.kind == GridNumber::Kind::kText) {
+          s.TextCopy(r, col);
+        } else {
+          s.Type(kNumber);
+          s.Settings(0);
+          s.Type(kNumber);
+          s.PutNumber(n);
+        }
+        break;
+      }
       case 1:
       case 7:
-        s.TextColumn(r, c, -1000);
+        s.TextColumn(r, col, -1000);
         break;
       case 2:
-        s.TextColumn(r, c);
+        s.TextColumn(r, col);
         break;
       case 3:
       case 6:
         if (c == 3) s.trap([&] { t.SetCellOption4(true); });
-        s.Width(c);
+        s.Width(col);
         if (c == 3) s.Align(2);
         s.Type(kNumber);
         s.Settings(0);
         s.Type(kNumber);
-        s.PutNumber(s.Number(r, c));
+        s.PutNumber(s.Number(r, col));
         break;
       case 4:
         s.Width(4);
         PutShareCell(s, r, 4);
         break;
       case 5: {
-        const String text = s.Text(r, 5);
+        const String text = s.Text(r, col);
         if (text.empty()) {
-          s.Width(5);
+          s.Width(col);
         } else if (text == "  Pool index") {
-          s.Width(5, -1000);
+          s.Width(col, -1000);
           s.Type(kText);
           s.SetText(text);
         } else {
-          s.Width(5);
+          s.Width(col);
           s.Type(kNumber);
           s.Settings(6);
           s.Type(kNumber);
-          s.PutNumber(s.Number(r, 5));
+          s.PutNumber(s.Number(r, col));
         }
         break;
       }
-      default: s.PlainCopy(r, c); break;
+      default: s.PlainCopy(r, col); break;
     }
   });
   return s.Finish();

@@ -152,6 +152,21 @@ void SheetCopy::PutNumber(const GridNumber& n, bool skipZero) {
   }
 }
 
+Integer SheetCopy::ShownDecimals(Long r, Long c, Integer otherwise) {
+  GridCellType type = GridCellType::kEmpty;
+  String format;
+  trap([&] {
+    type = grid.CellTypeRC(r, c);
+    format = grid.CellStyle(r, c).number_format;
+  });
+  // A number the grid shows in its general form was given no format: the layout's rule.
+  if (type == GridCellType::kNumber && (format.empty() || format == "General")) return otherwise;
+  const String shown = Text(r, c);
+  double number = 0;
+  if (shown.empty() || !TextShowsNumber(shown, number)) return otherwise;
+  return DecimalsShown(shown);
+}
+
 void SheetCopy::PlainCopy(Long r, Long c) {
   GridCellType type = GridCellType::kEmpty;
   trap([&] { type = grid.CellTypeRC(r, c); });

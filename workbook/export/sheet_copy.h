@@ -69,6 +69,10 @@ class SheetCopy {
   // The value of a number read from the grid: a number as the number, a text as the
   // text, nothing for an empty cell (or, with `skipZero`, for a zero).
   void PutNumber(const GridNumber& n, bool skipZero = false);
+  // The decimals the grid shows in cell (r, c) when it shows a number by a format of its own
+  // (or as a text); `otherwise` when it shows none (an empty cell, a text that is no
+  // number) or a number in the general form no format gave it.
+  Integer ShownDecimals(Long r, Long c, Integer otherwise);
   // A cell that the layout leaves to no rule: a grid number as a number cell with the
   // decimals the grid shows (a percent as a percent cell), a text as static text, an
   // empty cell as nothing.

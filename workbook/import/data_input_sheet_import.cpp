@@ -55,6 +55,11 @@ ImportResult Project(ExcelFileGrid& src, WorkbookGrid& grid, bool weighted) {
   f.Width(4, 2500);
 
   const Long dollarsCol = weighted ? 5 : 3;
+  // Without BLS weights a run that left dollars out kept its INDEX CATEGORY TOTAL column
+  // (5, "TOTAL" in row 7): the category index stands in column 6 then, and a left-out
+  // line's reason in column 5 is no caption row.
+  f.At(7, 5);
+  const Long indexCol = !weighted && f.Text() == "TOTAL" ? 6 : 5;
   Long outRow = 8;
   Long poolNo = 0;
   auto formatAmount = [&](Long row) {
@@ -133,7 +138,7 @@ ImportResult Project(ExcelFileGrid& src, WorkbookGrid& grid, bool weighted) {
         }
       } else {
         f.At(r, 3);
-        if (!f.Value().empty() && !f.IsText(r, 5)) {
+        if (!f.Value().empty() && !f.IsText(r, indexCol)) {
           const String full = fullValue(r, 3);
           formatAmount(outRow);
           f.PutNumber(outRow, 3, LeadingNumber(full));

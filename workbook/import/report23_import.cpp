@@ -11,6 +11,9 @@ namespace {
 constexpr std::array<Long, 10> kCost23SWidths = {600, 5200, 1500, 1100, 1100, 1100, 1300, 1300, 1300, 1300};
 constexpr std::array<Long, 10> kRetail23SWidths = {700, 3500, 1600, 1600, 1100, 1100, 1500, 1500, 1500, 1500};
 constexpr std::array<Long, 7> kReport23Widths = {8000, 1500, 1300, 950, 1200, 1300, 950};
+// Without BLS weights, the layout of a run that left dollars out: its INDEX CATEGORY TOTAL
+// column (5) kept before the category index.
+constexpr std::array<Long, 8> kReport23TotalsWidths = {8000, 1500, 1300, 950, 1300, 1200, 1300, 950};
 constexpr std::array<Long, 11> kWeighted23Widths = {8000, 1500, 1500, 1100, 1300, 950, 1500, 1500, 1500, 1200, 1200};
 
 ImportResult Report23S(ExcelFileGrid& src, WorkbookGrid& grid, bool retail) {
@@ -66,13 +69,14 @@ ImportResult Report23S(ExcelFileGrid& src, WorkbookGrid& grid, bool retail) {
   return f.Finish();
 }
 
-// Column 6 of the Report 23 layouts: emptied when it holds an empty text or a zero.
-void ClearZeroColumn6(ImportFrame& f, Long r, bool isText, const String& value) {
+// Column 6 of the Report 23 layouts (`col` of the sheet): emptied when it holds an empty
+// text or a zero.
+void ClearZeroColumn6(ImportFrame& f, Long r, Long col, bool isText, const String& value) {
   if (isText || value.empty()) {
-    if (value.empty()) f.PutText(r, 6, "");
+    if (value.empty()) f.PutText(r, col, "");
     return;
   }
-  if (f.ValueIsZero()) f.PutText(r, 6, "");
+  if (f.ValueIsZero()) f.PutText(r, col, "");
 }
 
 // Report 23 with or without BLS weights.
@@ -81,16 +85,28 @@ ImportResult Report23(ExcelFileGrid& src, WorkbookGrid& grid, bool weighted) {
   f.ReadExtents();
   Long lastFull = f.usedRows;
   if (weighted) f.Step([&] { src.SetMaxCols(f.usedCols); });
+  // Without BLS weights a run that left dollars out kept its INDEX CATEGORY TOTAL column,
+  // headed "TOTAL" in row 7 of column 5: the later columns are read one place right.
+  bool totals = false;
+  if (!weighted && f.usedRows >= 7 && f.usedCols >= 5) {
+    f.At(7, 5);
+    totals = f.Text() == "TOTAL";
+  }
   f.HeadingBand(7, 11);
   f.CentreRows(4, 1, 7, 11);
   if (!weighted) f.PutText(3, 1, g.LastIpicDataFile());
-  const Long columns = weighted ? 11 : 7;
+  const Long columns = weighted ? 11 : (totals ? 8 : 7);
   f.SheetSize(columns, columns);
   for (Long r = 1; r <= f.usedRows; ++r) {
-    for (Long c = 1; c <= f.usedCols; ++c) {
+    for (Long col = 1; col <= f.usedCols; ++col) {
+      const Long c = col;
+      // The column of the layout without the kept totals column that `col` is read as.
+      const Long role = totals && col >= 5 ? (col == 5 ? 0 : col - 1) : col;
       if (r > lastFull && c > 1) continue;
       if (r == 8 && c <= columns)
-        f.Width(c, weighted ? kWeighted23Widths[static_cast<size_t>(c - 1)] : kReport23Widths[static_cast<size_t>(c - 1)]);
+        f.Width(c, weighted ? kWeighted23Widths[static_cast<size_t>(c - 1)]
+                   : totals ? kReport23TotalsWidths[static_cast<size_t>(c - 1)]
+                            : kReport23Widths[static_cast<size_t>(c - 1)]);
       f.At(r, c);
       if (weighted && lastFull == 1 && c > 1) continue;
       const Long titleCell = weighted ? 5 : 3;
@@ -101,7 +117,19 @@ ImportResult Report23(ExcelFileGrid& src, WorkbookGrid& grid, bool weighted) {
         if (r > 7 && c <= columns) {
           const String value = f.Value();
           const bool empty = value.empty();
-          switch (c) {
+          switch (role) {
+            case 0:  // the kept INDEX CATEGORY TOTAL: priced dollars, or a left-out line's reason
+              if (!empty) {
+                const bool text = f.IsText(r, col);
+                double number = 0;
+                if (!text && f.ValueNumber(number)) {
+                  f.PutNumber(r, col, number);
+                } else {
+                  f.PutText(r, col, f.Text());
+                }
+                f.FormatCell(r, col, text ? kHAlignLeft : kHAlignRight);
+              }
+              break;
             case 1:
               if (f.GridTextContains(r, 1, "GRAND TOTAL")) lastFull = 1;
               f.PutText(r, 1, value);
@@ -150,31 +178,31 @@ ImportResult Report23(ExcelFileGrid& src, WorkbookGrid& grid, bool weighted) {
                     src.SetTypeNumberDecPlaces(0);
                     src.SetTypeNumberShowSep(true);
                   });
-                  f.PutText(r, 5, f.Text());
+                  f.PutText(r, col, f.Text());
                 }
-                f.FormatCell(r, 5, kHAlignRight);
+                f.FormatCell(r, col, kHAlignRight);
               }
-              if (f.Value() == "0.000000") f.PutText(r, 5, "");
+              if (f.Value() == "0.000000") f.PutText(r, col, "");
               break;
             case 6: {
-              const bool isText = f.IsText(r, 6);
+              const bool isText = f.IsText(r, col);
               if (!empty) {
                 if (weighted) {
-                  f.PutText(r, 6, value);
-                  f.FormatCell(r, 6, kHAlignRight);
+                  f.PutText(r, col, value);
+                  f.FormatCell(r, col, kHAlignRight);
                   f.NumberFormat("#,###,###,###");
                 } else {
-                  f.FormatCell(r, 6, kHAlignRight);
-                  f.PutText(r, 6, f.Text());
+                  f.FormatCell(r, col, kHAlignRight);
+                  f.PutText(r, col, f.Text());
                 }
               }
-              ClearZeroColumn6(f, r, isText, value);
+              ClearZeroColumn6(f, r, col, isText, value);
               break;
             }
             case 7:
               if (!empty) {
-                f.PutText(r, 7, f.Text());
-                f.FormatCell(r, 7, weighted ? kHAlignRight : kHAlignLeft);
+                f.PutText(r, col, f.Text());
+                f.FormatCell(r, col, weighted ? kHAlignRight : kHAlignLeft);
               }
               break;
             case 8:

@@ -39,6 +39,7 @@ class Lookup {
  public:
   Lookup(DataInputScreen& screen) : screen_(screen), grid_(screen.Grid()) {}
   LookupOutcome Run();
+  bool Changed() const { return changed_; }  // a cell of the sheet now holds another text
 
  private:
   void FindNameColumn();
@@ -47,6 +48,12 @@ class Lookup {
   void LookUpRow(Long r);
   bool FindLeadingZeroCode(Long r, String& working);
   String Cell(Long r) const { return grid_.TextRC(r, 1); }
+  // A cell of the sheet written; a text it holds already is no change.
+  void Put(Long r, Long c, const String& text) {
+    if (grid_.TextRC(r, c) == text) return;
+    grid_.SetTextRC(r, c, text);
+    changed_ = true;
+  }
 
   DataInputScreen& screen_;
   WorkbookGrid& grid_;
@@ -56,6 +63,7 @@ class Lookup {
   PpiMainSection main_;
   String pendingTable5_;
   String rewritten_;  // one line per code rewritten as the list writes it
+  bool changed_ = false;
 };
 
 // The code of a cell without the program's row markers.
@@ -173,7 +181,7 @@ bool Lookup::FindLeadingZeroCode(Long r, String& working) {
     pendingTable5_.clear();
     return false;
   }
-  grid_.SetTextRC(r, 1, candidate);
+  Put(r, 1, candidate);
   working = candidate;
   return true;
 }
@@ -183,11 +191,11 @@ void Lookup::LookUpRow(Long r) {
     String working = UCase(Trim(Cell(r)));
     for (const char* marker : {"^", "@", "#"}) {
       const Long at = InStr(Cell(r), marker);
-      if (at > 0) grid_.SetTextRC(r, 1, Left(Cell(r), at - 1));
+      if (at > 0) Put(r, 1, Left(Cell(r), at - 1));
     }
     screen_.SetStatus(true, "Reading " + CStr(r));
     if (Trim(Cell(r)).empty()) {
-      grid_.SetTextRC(r, nameCol_, String());
+      Put(r, nameCol_, String());
       return;
     }
     if (Right(working, 1) == "0" && working != "10" && Left(working, 1) != "S") {
@@ -196,7 +204,7 @@ void Lookup::LookUpRow(Long r) {
       while (!shortened.empty() && main_.codes.count(shortened) == 0) shortened.pop_back();
       if (!shortened.empty()) {
         working = shortened;
-        grid_.SetTextRC(r, 1, working);
+        Put(r, 1, working);
       }
     }
     bool found = false;
@@ -212,10 +220,10 @@ void Lookup::LookUpRow(Long r) {
         const ListLine& line = it->second;
         if (g.CpiInUse == 1) {
           const Integer dashes = std::clamp<Integer>(line.level, 0, 7);
-          grid_.SetTextRC(r, nameCol_, Left("-------", dashes) + line.name);
+          Put(r, nameCol_, Left("-------", dashes) + line.name);
         } else {
-          if (line.hasName) grid_.SetTextRC(r, nameCol_, line.name);
-          if (!pendingTable5_.empty()) grid_.SetTextRC(r, 1, pendingTable5_);
+          if (line.hasName) Put(r, nameCol_, line.name);
+          if (!pendingTable5_.empty()) Put(r, 1, pendingTable5_);
         }
         pendingTable5_.clear();
       }
@@ -228,9 +236,9 @@ void Lookup::LookUpRow(Long r) {
       if (FindLeadingZeroCode(r, w)) continue;
     }
     if (ParseNumber(cell) > 0) {
-      grid_.SetTextRC(r, nameCol_, kInvalidCategory);
+      Put(r, nameCol_, kInvalidCategory);
       Beep();
-      grid_.SetTextRC(4, nameCol_, kInvalidBelow);
+      Put(4, nameCol_, kInvalidBelow);
     }
     return;
   }
@@ -244,7 +252,7 @@ LookupOutcome Lookup::Run() {
   rowLimit_ = std::min<Long>(grid_.MaxRow(), 50);
   colLimit_ = std::min<Long>(grid_.MaxCol(), 10);
   FindNameColumn();
-  if (nameCol_ != 0) grid_.SetTextRC(4, nameCol_, String());
+  if (nameCol_ != 0) Put(4, nameCol_, String());
   FindSheetType();
   const auto end = [this] {
     g.CpiInUse = 0;
@@ -298,14 +306,18 @@ LookupOutcome Lookup::Run() {
 
 LookupOutcome LookupCategoryNames(DataInputScreen& screen) {
   Lookup lookup(screen);
+  LookupOutcome outcome = LookupOutcome::Failed;
   try {
-    return lookup.Run();
+    outcome = lookup.Run();
   } catch (const BasicError& e) {
     LogTrace("frmIpicData Lookup Category Names failed: " + e.Description());
     screen.SetStatus(false, String());
     screen.Grid().SetSheetTabsMode(2);
-    return LookupOutcome::Failed;
   }
+  // The names and repaired codes are changes of the sheet that no file holds: leaving the
+  // screen asks about them as about the user's own edits.
+  if (lookup.Changed()) screen.Grid().SetModified(true);
+  return outcome;
 }
 
 }  // namespace tw

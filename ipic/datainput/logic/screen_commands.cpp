@@ -24,15 +24,18 @@ Long YearOf(const String& text) { return static_cast<Long>(std::nearbyint(Val(Ri
 }  // namespace
 
 bool ChangeSheetYear(WorkbookGrid& grid, bool up) {
-  Long col = 1;
-  Long year = YearOf(grid.TextRC(2, 1));
-  if (year < 1940) {
-    col = 2;
-    year = YearOf(grid.TextRC(2, 2));
+  // The period stands in any of A2 to D2, after a caption without digits ("For period
+  // ended:" in A2, the date in C2): the first of them with a year from 1940 on is changed.
+  Long col = 0;
+  Long year = 0;
+  for (Long c = 1; c <= 4 && col == 0; ++c) {
+    year = YearOf(grid.TextRC(2, c));
+    if (year >= 1940) col = c;
   }
-  if (year <= 1940) return false;
+  if (col == 0 || year <= 1940) return false;
   const String text = grid.TextRC(2, col);
   grid.SetTextRC(2, col, Left(text, Len(text) - 4) + CStr(up ? year + 1 : year - 1));
+  grid.SetModified(true);  // a change of the sheet that no file holds yet
   return true;
 }
 

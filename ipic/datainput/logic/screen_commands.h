@@ -10,8 +10,9 @@ namespace tw {
 class FileDialog;
 class WorkbookGrid;
 
-// The year of A2 (or of B2 when A2 holds none from 1940 on) one down or up; nothing when
-// that year is 1940 or less. True when a cell changed.
+// The year of the sheet's period, the first of A2 to D2 holding a year from 1940 on, one
+// down or up; nothing when that year is 1940 or less. True when a cell changed (the grid is
+// then marked modified).
 bool ChangeSheetYear(WorkbookGrid& grid, bool up);
 
 // The 10% test's total typed into the box: stored in TenPercentTestTotal as "###,###" and the settings

@@ -2,8 +2,9 @@
 // the columns that would repeat a value at the factor go (and the index block of Report
 // 23S keeps three re-headed columns, with the pools' cost FIFO dollars for a retail run
 // with a second dollar column); without BLS weights the weight columns of Reports 23 and
-// 24 go and the roll-up marks of Report 23 stay in a narrow last column. Each step treats
-// a sheet and its dual-index twin alike.
+// 24 go (Report 23's INDEX CATEGORY TOTAL with them unless the run left dollars out) and
+// the roll-up marks of Report 23 stay in a narrow last column. Each step treats a sheet
+// and its dual-index twin alike.
 #include <cmath>
 #include <functional>
 
@@ -12,6 +13,7 @@
 #include "platform/basic/convert.h"
 #include "platform/basic/dates.h"
 #include "platform/basic/strings.h"
+#include "platform/grid/heading_widths.h"
 #include "platform/grid/workbook_grid.h"
 
 namespace tw {
@@ -35,6 +37,15 @@ void RemoveColumns(WorkbookGrid& grid, Long first, Long last) {
 
 void WidenBy1Point5(WorkbookGrid& grid, Long col) {
   grid.SetColWidth(col, static_cast<Long>(std::nearbyint(static_cast<double>(grid.ColWidth(col)) * 1.5)));
+}
+
+// Whether the run left dollars of some pool out of the pool's index: Report 23's INDEX
+// CATEGORY TOTAL column then differs from the inventory balance (the priced dollars of the
+// pool totals, the left-out dollars of each pool, each left-out line's reason).
+bool RunLeftDollarsOut() {
+  for (Integer p = 1; p <= g.IpicPoolCount; ++p)
+    if (g.PoolInRun.Get(p) != 0 && std::fabs(g.PoolIndexCategoryTotal.Get(p)) >= 0.005) return true;
+  return false;
 }
 
 }  // namespace
@@ -80,6 +91,10 @@ void IpicReportsLoad::AdjustReportColumns() {
   }
 
   if (g.TenPercentPools(0) == 0) {
+    // The INDEX CATEGORY TOTAL column (7) repeats the balance only while every dollar is
+    // priced: when the run left dollars out it stays, with the reason of every left-out
+    // line and each pool's priced and left-out dollars.
+    const bool keepTotals = RunLeftDollarsOut();
     ForPair(grid_, kSheet23, [&](Long) {
       bool markerColumn = false;
       const Long maxRow = grid_.MaxRow();
@@ -92,9 +107,9 @@ void IpicReportsLoad::AdjustReportColumns() {
         }
         grid_.SetTextRC(i, grid_.MaxCol(), "><");
       }
-      RemoveColumns(grid_, 7, 9);
+      RemoveColumns(grid_, keepTotals ? 8 : 7, 9);
       RemoveColumns(grid_, 3, 4);
-      grid_.SetMaxCol(grid_.MaxCol() - 5);
+      grid_.SetMaxCol(grid_.MaxCol() - (keepTotals ? 4 : 5));
     });
     report23Changed = true;
     ForPair(grid_, kSheet24, [&](Long) {
@@ -106,6 +121,14 @@ void IpicReportsLoad::AdjustReportColumns() {
 
   if (report24Changed) ForPair(grid_, kSheet24, [&](Long) { WidenBy1Point5(grid_, 1); });
   if (report23Changed) ForPair(grid_, kSheet23, [&](Long) { WidenBy1Point5(grid_, 1); });
+  // The longest category names of Report 24 (the whole category tree of the 10% layout)
+  // would stop at the code beside them, on screen and in print: column 1, as widened,
+  // holds them whole.
+  ForPair(grid_, kSheet24, [&](Long) {
+    if (grid_.MaxRow() >= 8) WidenColumnsToTheirHeadings(grid_, 8, grid_.MaxRow(), 1);
+  });
+  // Report 23S (and 23S-I) as its columns end: the pool names and the ruler over them whole.
+  ForPair(grid_, kSheet23S, [&](Long) { FitSummaryPoolColumns(grid_); });
 }
 
 void IpicReportsLoad::AddCostDollarsColumn() {

@@ -156,6 +156,7 @@ void IpicReportsLoad::FillReport24Sheet(bool inflator) {
   grid_.SizeColumns(1, 1, inflator ? 11000 : 15000);
   if (!inflator) grid_.SizeColumns(2, 2, 3200);
   grid_.SizeColumns(4, 4, 2000);
+
   if (wide && InStr(grid_.TextRC(inflator ? 4 : 7, 7), "ALLOWED") == 0) {
     grid_.SizeColumns(7, 7, 2200);
     grid_.SizeColumns(10, 10, 2500);

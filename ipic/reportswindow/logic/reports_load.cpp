@@ -239,17 +239,27 @@ void IpicReportsLoad::SaveWorkbook() {
 
 void IpicReportsLoad::Tail() {
   g.ProFormaIndexesLoaded = 0;
-  const Long last = grid_.LastUsedRow();
-  for (Long r = 1; r <= last; ++r) {
-    if (InStr(grid_.TextRC(r, 2), "Total/Averages") == 0) continue;
-    const Long maxCol = grid_.MaxCol();
-    for (Long j = 2; j <= maxCol; ++j) {
-      if (InStr(UCase(grid_.TextRC(5, j)), "CUM") > 0 || (g.AutoPoolNumbers() == 0 && g.PoolCount == 1)) {
-        grid_.SetTextRC(r, j, "");
+  // The totals row of Report 23S and, in a six-sheet workbook, of its twin 23S-I: the two
+  // show the same cells (no average of cumulative indexes on either).
+  const Long current = grid_.Sheet();
+  std::vector<Long> sheets{current};
+  if (current != kSheet23SI && grid_.NumSheets() >= kSheet23SI && RTrim(grid_.SheetName(kSheet23SI)) == "Report 23S-I")
+    sheets.push_back(kSheet23SI);
+  for (const Long sheet : sheets) {
+    grid_.SetSheet(sheet);
+    const Long last = grid_.LastUsedRow();
+    for (Long r = 1; r <= last; ++r) {
+      if (InStr(grid_.TextRC(r, 2), "Total/Averages") == 0) continue;
+      const Long maxCol = grid_.MaxCol();
+      for (Long j = 2; j <= maxCol; ++j) {
+        if (InStr(UCase(grid_.TextRC(5, j)), "CUM") > 0 || (g.AutoPoolNumbers() == 0 && g.PoolCount == 1)) {
+          grid_.SetTextRC(r, j, "");
+        }
       }
+      break;
     }
-    break;
   }
+  grid_.SetSheet(current);
 }
 
 bool IpicReportsLoad::OpenSavedWorkbook() {

@@ -168,6 +168,10 @@ void ApplyGridDisplay(WorkbookGrid& grid);
 // The widths of Report 23S's columns 3 and up fitted to rows 6 on, at least 2800 for a
 // dollar column and 2600 for an index column.
 void FitSummaryColumnWidths(WorkbookGrid& grid);
+// The pool names of the current summary sheet (Report 23S or 23S-I) whole in column 2, and
+// the ruler over the pool columns ("----POOL----") no longer than columns 1 and 2: only
+// dashes go, the word stays in the middle.
+void FitSummaryPoolColumns(WorkbookGrid& grid);
 
 // The grid's formatting range: rows r1 to r2, columns c1 to c2.
 void SelectRange(WorkbookGrid& grid, Long r1, Long r2, Long c1, Long c2);

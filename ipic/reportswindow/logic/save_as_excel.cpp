@@ -108,11 +108,12 @@ struct HeldText {
 // The first column of a report sheet whose figures held as text are written as numbers: the
 // pool numbers of Reports 23S and 23S-I from column 1 (their pool names, column 2, are
 // text); Reports 23 and 23-I from column 3 (the percentages of the pool's inventory, the
-// weights, the line numbers; category names and codes stand in columns 1 and 2). 0: none.
+// weights, the line numbers; category names and codes stand in columns 1 and 2); Reports 24
+// and 24-I from column 3 (the BLS weights). 0: none.
 Long FirstFigureColumn(const String& sheetName) {
   const String name = Trim(sheetName);
   if (name == "Report 23S" || name == "Report 23S-I") return 1;
-  if (name == "Report 23" || name == "Report 23-I") return 3;
+  if (name == "Report 23" || name == "Report 23-I" || name == "Report 24" || name == "Report 24-I") return 3;
   return 0;
 }
 

@@ -2,6 +2,7 @@
 // reserve of each pool and the block of cumulative and current indexes, whose resulting
 // indexes the run has already handed to the period's LIFO inputs (ipic/computations/
 // index_block.h): the window shows them and writes no company file but its workbook.
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -16,6 +17,7 @@
 #include "platform/basic/convert.h"
 #include "platform/basic/format.h"
 #include "platform/basic/strings.h"
+#include "platform/grid/heading_widths.h"
 #include "platform/grid/workbook_grid.h"
 
 namespace tw {
@@ -220,6 +222,7 @@ void IpicReportsLoad::LifoResultsOfRow(Long row) {
 void IpicReportsLoad::IndexBlockPass(bool inflator) {
   std::array<Double, 14> totals{};
   std::array<Double, 3> shownLifo{};  // the LIFO figures as the rows show them (whole dollars)
+  std::array<Double, 14> shownFifo{};  // per column: the FIFO of the pool rows showing an index there
   Double nonLifoFifo = 0;
   Integer lifoPools = 0;  // pool rows with LIFO figures since the last totals row
   Long totalsRow = 0;
@@ -237,7 +240,13 @@ void IpicReportsLoad::IndexBlockPass(bool inflator) {
         const IndexBlockInputs in = IndexBlockInputsOfPool(pool, grid_.NumberRC(i, 8), grid_.NumberRC(i, 5), inflator);
         if (in.laterPeriod) PutNumber(grid_, i, 5, RoundIndex(in.storedPriorCumulative));
         const IndexBlockFigures f = IndexBlockFiguresOf(in);
-        if (!f.derived) {
+        if (!(in.currentIndex > 0)) {
+          // No current-year index for the pool (the run found none): no cumulative index of
+          // this period and no current index used are worked out from one, so the row shows
+          // no index of 0, which would read as a full liquidation.
+          if (f.column4Replaced) PutNumber(grid_, i, 4, f.column4);
+          for (const Long c : {6L, 7L, 10L}) grid_.SetTextRC(i, c, "");
+        } else if (!f.derived) {
           // No prior cumulative index and no pro forma one: nothing to derive.
           grid_.SetTextRC(i, 4, "");
           grid_.SetTextRC(i, 6, "");
@@ -283,12 +292,12 @@ void IpicReportsLoad::IndexBlockPass(bool inflator) {
       const Double fifo = grid_.NumberRC(i, 3);
       totals[3] += fifo;
       for (Long j = 4; j <= 10; ++j) {
+        // An average of the pools that show an index in the column: a pool without one
+        // (an empty cell) takes no part.
         const Double x = grid_.NumberRC(i, j);
-        if (harmonic) {
-          if (x != 0) totals[static_cast<size_t>(j)] += fifo / x;
-        } else {
-          totals[static_cast<size_t>(j)] += x * fifo;
-        }
+        if (x == 0) continue;
+        shownFifo[static_cast<size_t>(j)] += fifo;
+        totals[static_cast<size_t>(j)] += harmonic ? fifo / x : x * fifo;
       }
     } else if (IsTotalsRow(grid_, i)) {
       totalsRow = i;
@@ -315,16 +324,18 @@ void IpicReportsLoad::IndexBlockPass(bool inflator) {
       }
       for (Long j = 4; j <= 10; ++j) {
         const Double sum = totals[static_cast<size_t>(j)];
+        const Double base = shownFifo[static_cast<size_t>(j)];
         if (InStr(UCase(grid_.TextRC(5, j)), "CUM") > 0) {
           grid_.SetTextRC(i, j, "");
-        } else if (harmonic) {
-          if (sum != 0 && totals[3] != 0) PutNumber(grid_, i, j, totals[3] / sum);
-        } else if (totals[3] != 0) {
-          PutNumber(grid_, i, j, sum / totals[3]);
+        } else if (sum == 0 || base == 0) {
+          grid_.SetTextRC(i, j, "");  // no pool shows an index here: no average of 0
+        } else {
+          PutNumber(grid_, i, j, harmonic ? base / sum : sum / base);
         }
       }
       totals = {};
       shownLifo = {};
+      shownFifo = {};
       nonLifoFifo = 0;
       lifoPools = 0;
     }
@@ -337,7 +348,8 @@ void IpicReportsLoad::FormatIndexBlock(bool firstSheet) {
   if (grid_.MaxRow() > 200) grid_.SetMaxRow(200);
   if (IndexTotalsRow < 1) IndexTotalsRow = grid_.MaxRow();
   if (IndexTotalsRow >= 8) {
-    SelectRange(grid_, 8, IndexTotalsRow, 6, 10);
+    // Every index of the block, the totals row's averages among them, with six decimals.
+    SelectRange(grid_, 8, IndexTotalsRow, 4, 10);
     grid_.SetNumberFormat(kIndexCellFormat);
     SelectRange(grid_, 8, IndexTotalsRow, 11, 12);
     grid_.SetNumberFormat(kLifoDollarsFormat);
@@ -434,6 +446,27 @@ void IpicReportsLoad::FillReport23SISheet() {
     IndexBlockPass(true);
     FormatIndexBlock(false);
     grid_.SetMaxCol(12);
+  }
+}
+
+// The cost dollars beside the pool names would cut "OUTDOOR POWER EQUIPMENT" short, and the
+// ruler in column 1, running on over column 2, would run into the heading of column 3.
+void FitSummaryPoolColumns(WorkbookGrid& grid) {
+  WidenColumnsToTheirHeadings(grid, 8, grid.MaxRow(), 2);
+  for (Long r = 5; r <= 7; ++r) {
+    const String ruler = grid.TextRC(r, 1);
+    const size_t word = ruler.find("POOL");
+    if (word == String::npos || ruler.find_first_not_of("-POL") != String::npos || !grid.TextRC(r, 2).empty())
+      continue;
+    const Long room = grid.ColWidth(1) + grid.ColWidth(2);
+    const GridStyle& style = grid.CellStyle(r, 1);
+    size_t dashes = std::min(word, ruler.size() - word - 4);
+    String fitted = ruler;
+    while (dashes > 0 && GenerousTextWidth(fitted, style.font_size, style.bold) > room) {
+      --dashes;
+      fitted = String(dashes, '-') + "POOL" + String(dashes, '-');
+    }
+    if (fitted != ruler) grid.SetTextRC(r, 1, fitted);
   }
 }
 

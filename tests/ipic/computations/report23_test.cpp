@@ -260,7 +260,9 @@ TEST_F(Report23Test, LeftOutLinesSayWhyAndThePoolTotalsAddToItsFifo) {
     EXPECT_EQ(T()(10, 7), " Dollars left out of the pool index: no index");
     EXPECT_EQ(T()(10, 4), "");  // no index "0"
     EXPECT_EQ(T()(11, 5), "50");
-    EXPECT_NE(T()(11, 7).find("BLS Weight"), String::npos) << T()(11, 7);
+    // One wording for every reason, whichever road left the dollars out.
+    EXPECT_EQ(T()(11, 7), " Dollars left out of the pool index: no BLS weight");
+    EXPECT_EQ(T()(11, 3), "");  // no weight of 0
     const long totals = RowOf(T(), "Pool 1 Totals/Weighted average pool index");
     ASSERT_GT(totals, 0);
     EXPECT_EQ(T()(totals, 5), "450");
@@ -324,7 +326,8 @@ TEST_F(Report23Test, SubstitutedLinesCarryTheMarkOthersDoNot) {
       {"rolled up to a line", 1, 0, 0, "02$", "02", "", false, "02$ ><", ""},
       {"rolled up, not substituted", 1, 0, 0, "02$", "", "", false, "02$", ""},
       {"rolled up, substitute not chosen", 0, 0, 0, "02$", "02", "", false, "02$", ""},
-      {"rolled up, left out", 1, 0, 0, "02$", "02", "", true, "02$", ""},
+      // Left out: no reference to a line its dollars did not reach; the reason reads whole.
+      {"rolled up, left out", 1, 0, 0, "02$", "02", "", true, "", ""},
       {"index category line", 1, -1, 0, "", "02", "", false, "><", ""},
       {"index category line, not substituted", 1, -1, 0, "", "", "", false, "", ""},
       {"inflator months only", 1, 0, 5, "02$", "", "02", false, "02$", "02$ ><"},

@@ -118,7 +118,7 @@ TEST_F(Report24Test, PoolSectionsWeightsAndIndexes) {
   EXPECT_EQ(T()(9, 5), "100");
   EXPECT_EQ(T()(9, 6), "1.05");
   EXPECT_EQ(T()(9, 7), "1.04");
-  EXPECT_EQ(T()(10, 3), "0");
+  EXPECT_EQ(T()(10, 3), "");  // no weight in the files: none shown (never a weight of 0)
   for (long c = 4; c <= 7; ++c) EXPECT_EQ(T()(10, c), "") << c;
   EXPECT_EQ(T()(11, 1), "");
   EXPECT_EQ(T()(12, 1), "");

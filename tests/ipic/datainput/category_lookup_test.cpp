@@ -75,12 +75,20 @@ TEST_F(LookupTest, PpiSheet) {
   EXPECT_EQ(screen_.statuses.back(), "Reading 16");
   EXPECT_FALSE(screen_.statusVisible);
   EXPECT_EQ(g.PpiInUse, 0);
+  // The names and repaired codes are changes of the sheet no file holds.
+  EXPECT_TRUE(screen_.grid.Modified());
   // Corrected codes: the next run clears the warning.
   screen_.grid.SetTextRC(9, 1, "0121");
   screen_.grid.SetTextRC(13, 1, "0122");
+  screen_.grid.SetModified(false);
   EXPECT_EQ(LookupCategoryNames(screen_), LookupOutcome::Done);  // nothing rewritten: no message
   EXPECT_EQ(Name(4), "");
   EXPECT_EQ(Name(9), "Name");
+  EXPECT_TRUE(screen_.grid.Modified());
+  // A run that finds every name in place changes nothing.
+  screen_.grid.SetModified(false);
+  EXPECT_EQ(LookupCategoryNames(screen_), LookupOutcome::Done);
+  EXPECT_FALSE(screen_.grid.Modified());
 }
 
 TEST_F(LookupTest, CpiSheetNewSeriesWithLevels) {

@@ -11,6 +11,8 @@
 #include <QMenu>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 #include "core/files/ipic_info.h"
 #include "core/log/problem_log.h"
@@ -247,6 +249,36 @@ TEST_F(DataInputMenusTest, ExitWithAChangedSheetOffersToSaveIt) {
   EXPECT_EQ(kept.TextRC(9, 1), "0121");
 }
 
+// Every change of the sheet that no file holds makes leaving ask, not only a typed one:
+// the year arrows and Lookup Category Names (names written, codes repaired) as well.
+// Cancel stays on the screen.
+TEST_F(DataInputMenusTest, LeavingAsksAboutEveryChangeOfTheSheet) {
+  struct Change {
+    const char* what;
+    std::function<void(frmIpicData&)> make;
+  };
+  const std::vector<Change> changes = {
+      {"typed", [](frmIpicData& s) { s.Grid().UserEdit(9, 1, "0121", true); }},
+      {"year arrow", [](frmIpicData& s) { s.SpinButton3->Up()->click(); }},
+      {"Lookup Category Names", [](frmIpicData& s) { s.Command6->click(); }},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    ScriptedDialogs dialogs;
+    frmIpicData* screen = OpenWorkbook();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(screen->Grid().Modified());
+    c.make(*screen);
+    dialogs.ExpectMsgBox("IPIC DATA INPUT SHEET NOT SAVED", TextMatch::Contains("save it as an Excel file"), vbCancel);
+    Entry(screen, "Exit")->trigger();
+    dialogs.Verify();
+    ASSERT_EQ(Forms::Find<frmIpicData>(), screen);
+    dialogs.ExpectMsgBox("IPIC DATA INPUT SHEET NOT SAVED", TextMatch::Any(), vbNo);
+    Entry(screen, "Exit")->trigger();
+    EXPECT_EQ(Forms::Find<frmIpicData>(), nullptr);
+  }
+}
+
 TEST_F(DataInputMenusTest, SpinnersAndSheetChange) {
   ScriptedDialogs dialogs;
   frmIpicData* screen = OpenWorkbook();
@@ -263,12 +295,13 @@ TEST_F(DataInputMenusTest, SpinnersAndSheetChange) {
   EXPECT_EQ(FromQString(screen->Text3->text()), "Zoom 105 %");
   EXPECT_EQ(grid.ZoomPercent(), 105);
 
-  // Year: C2 is not looked at; A2 and B2 hold no year, so nothing changes; then B2 does.
+  // Year: the period stands in C2 (A2 holds the caption, B2 nothing): the arrows move it.
   screen->SpinButton3->Up()->click();
-  EXPECT_EQ(grid.TextRC(2, 3), "12/31/2023");
-  grid.SetTextRC(2, 2, "12/31/2023");
+  EXPECT_EQ(grid.TextRC(2, 3), "12/31/2024");
   screen->SpinButton3->Down()->click();
-  EXPECT_EQ(grid.TextRC(2, 2), "12/31/2022");
+  screen->SpinButton3->Down()->click();
+  EXPECT_EQ(grid.TextRC(2, 3), "12/31/2022");
+  EXPECT_EQ(grid.TextRC(2, 1), "For period ended:");
 
   // The small spinner reads the settings again only when the year-end month is empty.
   g.YearEndMonth() = "JUNE";

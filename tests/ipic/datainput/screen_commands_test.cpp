@@ -2,6 +2,8 @@
 // sheet change, Save File and the Excel save's name.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/state/shared_state.h"
 #include "datainput_test_support.h"
 #include "ipic/datainput/logic/screen_commands.h"
@@ -14,28 +16,37 @@ using testing_datainput::DataInputTest;
 
 class ScreenCommandsTest : public DataInputTest {};
 
+// The period of the sheet stands in any of A2 to D2 (the sample workbooks: "For period
+// ended:" in A2, the date in C2); the first cell with a year from 1940 on is changed, and
+// the sheet then holds a change no file holds.
 TEST_F(ScreenCommandsTest, YearSpinner) {
   struct Case {
-    std::string a2, b2;
+    std::vector<String> row2;  // A2 to D2
     bool up;
-    String a2After, b2After;
+    std::vector<String> after;
     bool changed;
   };
+  const String caption = "For period ended:";
   const std::vector<Case> cases = {
-      {"12/31/2023", "", false, "12/31/2022", "", true},
-      {"12/31/2023", "", true, "12/31/2024", "", true},
-      {"12/31/1941", "", false, "12/31/1940", "", true},
-      {"12/31/1940", "", false, "12/31/1940", "", false},  // kept as it is: 1940 stays
-      {"12/31/1940", "", true, "12/31/1940", "", false},
-      {"For period ended:", "6/30/2020", true, "For period ended:", "6/30/2021", true},
+      {{"12/31/2023", "", "", ""}, false, {"12/31/2022", "", "", ""}, true},
+      {{"12/31/2023", "", "", ""}, true, {"12/31/2024", "", "", ""}, true},
+      {{"12/31/1941", "", "", ""}, false, {"12/31/1940", "", "", ""}, true},
+      {{"12/31/1940", "", "", ""}, false, {"12/31/1940", "", "", ""}, false},  // kept as it is: 1940 stays
+      {{"12/31/1940", "", "", ""}, true, {"12/31/1940", "", "", ""}, false},
+      {{caption, "6/30/2020", "", ""}, true, {caption, "6/30/2021", "", ""}, true},
+      {{caption, "", "12/31/2016", ""}, false, {caption, "", "12/31/2015", ""}, true},
+      {{caption, "", "1/31/2017", ""}, true, {caption, "", "1/31/2018", ""}, true},
+      {{"Period", "ended", "", "12/31/2016"}, true, {"Period", "ended", "", "12/31/2017"}, true},
+      {{caption, "", "", ""}, true, {caption, "", "", ""}, false},
   };
   for (const Case& c : cases) {
     WorkbookGrid grid;
-    grid.SetTextRC(2, 1, c.a2);
-    if (!c.b2.empty()) grid.SetTextRC(2, 2, c.b2);
-    EXPECT_EQ(ChangeSheetYear(grid, c.up), c.changed) << c.a2;
-    EXPECT_EQ(grid.TextRC(2, 1), c.a2After);
-    EXPECT_EQ(grid.TextRC(2, 2), c.b2After);
+    for (Long col = 1; col <= 4; ++col)
+      if (!c.row2[static_cast<size_t>(col - 1)].empty()) grid.SetTextRC(2, col, c.row2[static_cast<size_t>(col - 1)]);
+    EXPECT_EQ(ChangeSheetYear(grid, c.up), c.changed) << c.row2[0] << " " << c.row2[2];
+    for (Long col = 1; col <= 4; ++col)
+      EXPECT_EQ(grid.TextRC(2, col), c.after[static_cast<size_t>(col - 1)]) << c.row2[0] << " column " << col;
+    EXPECT_EQ(grid.Modified(), c.changed);
   }
 }
 

@@ -11,10 +11,13 @@
 #include <vector>
 
 #include "core/state/shared_state.h"
+#include "ipic/datainput/logic/data_input_screen.h"
 #include "ipic/computations/run_hooks.h"
 #include "ipic/driver/ipic_run.h"
 #include "ipic/indexfiles/logic/reference_opener.h"
 #include "platform/basic/dialogs.h"
+#include "platform/grid/workbook_grid.h"
+#include "platform/gridio/excel_file_grid.h"
 #include "tests/support/test_files.h"
 
 namespace tw::test_support {
@@ -78,6 +81,31 @@ inline std::string PpiLine(const std::string& code, const std::string& name) {
   line.resize(12, ' ');
   return line + " " + name;
 }
+
+// The data input screen without its window: the grid, the spreadsheet-file component, and
+// the Open dialog answered with `workbook`.
+class WorkbookDataInputScreen : public DataInputScreen {
+ public:
+  WorkbookGrid grid;
+  ExcelFileGrid spread;
+  String workbook;
+
+  WorkbookGrid& Grid() override { return grid; }
+  ExcelFileGrid& Spread() override { return spread; }
+  String ShowOpenDialog(const DataInputDialogRequest&) override { return workbook; }
+  void SetMainCaption(const String&) override {}
+  void SetCommand3Caption(const String&) override {}
+  void SetCommand7Visible(bool) override {}
+  void SetCheck1(Integer) override {}
+  void ShowTenPercentTotal(bool, const String&) override {}
+  String TenPercentText() override { return String(); }
+  void SetLabel2(const String&) override {}
+  void SetPeriodLabels(bool, const String&, const String&) override {}
+  void SetStatus(bool, const String&) override {}
+  void SetZoomText(const String&) override {}
+  void SetHourglass(bool) override {}
+  void RefreshMainMenuCaptions() override {}
+};
 
 class IpicDriverTest : public ::testing::Test {
  protected:

@@ -8,6 +8,7 @@
 
 #include "driver_test_support.h"
 #include "ipic/indexfiles/logic/index_file_names.h"
+#include "platform/fs/path.h"
 
 namespace tw {
 namespace {
@@ -94,7 +95,10 @@ TEST_F(IndexMonthChoice, LatestMonthOfferedWhenTheMonthIsNotPublished) {
     EXPECT_EQ(host_.messages[0].buttons, 260);
     ASSERT_EQ(host_.boxes.size(), 1u);
     const CustomMsgBoxRequest& box = host_.boxes[0];
-    EXPECT_EQ(box.title, "Indexes not found in " + g.IndexFileName);
+    // The file named with one separator throughout (the search order joins "\\bls\\").
+    EXPECT_EQ(box.title, "Indexes not found in " + NormalizeSeparators(g.IndexFileName));
+    EXPECT_EQ(box.title.find('\\'), String::npos) << box.title;
+    EXPECT_NE(box.title.find("/bls/indx2016.cpi"), String::npos) << box.title;
     EXPECT_EQ(box.prompt, "The current year appropriate index month selected is DECEMBER.\r\n\r\n The DECEMBER 2016 "
                           "indexes were not found.\r\n\r\n");
     EXPECT_EQ(box.button1, "Use indexes from DEC2015 to JUN2016.");

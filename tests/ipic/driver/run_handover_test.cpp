@@ -42,29 +42,7 @@ const fs::path kSampleData = fs::path(TW_SOURCE_DIR) / "sample-data";
 constexpr const char* kWorkbook = "IPICDataInput2016.xlsx";
 constexpr const char* kFactorKey = "INFLATION FACTOR PERCENTAGE APPLIED(80 or 100):";
 
-// The data input screen without its window; the Open dialog answered with `workbook`.
-class HandOverScreen : public DataInputScreen {
- public:
-  WorkbookGrid grid;
-  ExcelFileGrid spread;
-  String workbook;
-
-  WorkbookGrid& Grid() override { return grid; }
-  ExcelFileGrid& Spread() override { return spread; }
-  String ShowOpenDialog(const DataInputDialogRequest&) override { return workbook; }
-  void SetMainCaption(const String&) override {}
-  void SetCommand3Caption(const String&) override {}
-  void SetCommand7Visible(bool) override {}
-  void SetCheck1(Integer) override {}
-  void ShowTenPercentTotal(bool, const String&) override {}
-  String TenPercentText() override { return String(); }
-  void SetLabel2(const String&) override {}
-  void SetPeriodLabels(bool, const String&, const String&) override {}
-  void SetStatus(bool, const String&) override {}
-  void SetZoomText(const String&) override {}
-  void SetHourglass(bool) override {}
-  void RefreshMainMenuCaptions() override {}
-};
+using HandOverScreen = test_support::WorkbookDataInputScreen;
 
 class HarborHandOver : public IpicDriverTest {
  protected:

@@ -54,30 +54,7 @@ using test_support::IpicDriverTest;
 
 const fs::path kSampleData = fs::path(TW_SOURCE_DIR) / "sample-data";
 
-// The data input screen without its window: the grid, the spreadsheet-file component, and
-// the Open dialog answered with the company's workbook.
-class SampleScreen : public DataInputScreen {
- public:
-  WorkbookGrid grid;
-  ExcelFileGrid spread;
-  String workbook;
-
-  WorkbookGrid& Grid() override { return grid; }
-  ExcelFileGrid& Spread() override { return spread; }
-  String ShowOpenDialog(const DataInputDialogRequest&) override { return workbook; }
-  void SetMainCaption(const String&) override {}
-  void SetCommand3Caption(const String&) override {}
-  void SetCommand7Visible(bool) override {}
-  void SetCheck1(Integer) override {}
-  void ShowTenPercentTotal(bool, const String&) override {}
-  String TenPercentText() override { return String(); }
-  void SetLabel2(const String&) override {}
-  void SetPeriodLabels(bool, const String&, const String&) override {}
-  void SetStatus(bool, const String&) override {}
-  void SetZoomText(const String&) override {}
-  void SetHourglass(bool) override {}
-  void RefreshMainMenuCaptions() override {}
-};
+using SampleScreen = test_support::WorkbookDataInputScreen;
 
 struct SampleCompany {
   const char* folder;
@@ -385,30 +362,41 @@ TEST_P(SampleStartByHand, ReplacementRowIsPricedByTheIndexReport24ShowsForIt) {
   EXPECT_NEAR(std::stod(g.Report23STable.Get(8, 4)), g.PoolIpicIndex(2, 1), 1e-6);
 }
 
-// HarborHardware with the 10% method and BLS weights: 107408 and 113211 have no index in the
-// files and their dollars are rolled up to 1074's and 1132's lines. With the substitute
-// choice each is priced with its less detailed category's index, which Report 23S counts;
-// Report 23 marks exactly those rows "><" and Report 24 names the code whose index was
-// used in parentheses. Excluding, no row is marked. 062 has no index either way; its dollars
-// are priced with its pool's remaining items, which its row says in place of an index of 0.
+// HarborHardware with the 10% method and BLS weights, the 10% test on total inventory or on
+// each pool's own dollars: 107408 and 113211 have no index in the files and their dollars
+// are rolled up into 1074's and 1132's lines, so they are priced with those less detailed
+// categories' indexes whichever choice is made, which Report 23S counts. Report 23 gives
+// each its line's reference ("1132$" also where the 10% method set none) and, under the
+// substitute choice only, the "><" mark, and Report 24 then names the code whose index was
+// used. Every line with dollars shows them priced, names the line they are priced in, or
+// says why not: 101704 and 1017 are left out with their reason and share; 062 is priced
+// with its pool's remaining items on total inventory and left out on its pool's dollars.
+// 121 (no dollars, no weight, no index) shows no weight, index or extension of 0, and
+// 1215, whose own index priced line 12, reads "INDEX USED" on Report 24.
 TEST_P(SampleStartByHand, SubstitutedRowsAreMarkedOnReports23And24) {
-  for (const Integer option : {1, 0}) {
-    SCOPED_TRACE(option != 0 ? "substitute" : "exclude");
+  struct Case {
+    Integer option;  // substitute (1) or exclude (0)
+    Integer poolBase;  // the 10% test on each pool's dollars (1) or on total inventory (0)
+    const char* note;
+  };
+  for (const Case& c : {Case{1, 0, "4 categories: 2 priced with the next less detailed category's index, 2 left out"},
+                        Case{0, 0, "4 categories: 2 priced with the next less detailed category's index, 2 left out"},
+                        Case{1, 1, "5 categories: 2 priced with the next less detailed category's index, 3 left out"},
+                        Case{0, 1, "5 categories: 2 priced with the next less detailed category's index, 3 left out"}}) {
+    SCOPED_TRACE(std::string(c.option != 0 ? "substitute" : "exclude") + (c.poolBase != 0 ? ", pool" : ", total"));
     ScriptedDialogs dialogs;
     SampleScreen screen;
-    ASSERT_NO_FATAL_FAILURE(StartSample(screen, GetParam(), [option] {
+    ASSERT_NO_FATAL_FAILURE(StartSample(screen, GetParam(), [c] {
       for (long i = 0; i <= g.TenPercentPools.UBound(); ++i) g.TenPercentPools(i) = 1;
-      g.IncludePpiMissingIndexes() = option;
+      g.IncludePpiMissingIndexes() = c.option;
+      g.BlsWeightsPoolTotal() = c.poolBase;
     }));
     RunIpicCalculation();
     ASSERT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
     ASSERT_EQ(g.IpicYear, GetParam().runYear);
-    if (option != 0) {
-      EXPECT_NE(RowWith(g.Report23STable, 1,
-                        "There were missing indexes for 4 categories: 2 priced with the next less detailed category's "
-                        "index, 2 left out. See Reports 23 & 24."),
-                0);
-    }
+    EXPECT_NE(RowWith(g.Report23STable, 1,
+                      std::string("There were missing indexes for ") + c.note + ". See Reports 23 & 24."),
+              0);
     // 101704 has no index and neither has 1017, the less detailed category its dollars are
     // rolled up to: either way its own 96,250 are left out on its row, which says why, and
     // pool 1's priced and left-out dollars add up to its FIFO.
@@ -420,56 +408,71 @@ TEST_P(SampleStartByHand, SubstitutedRowsAreMarkedOnReports23And24) {
       poolLeftOut += d.dollars;
     }
     EXPECT_EQ(leftOut, (std::map<std::string, double>{{"1017: no index", 412500}, {"101704: no index", 96250}}));
-    const long row101704 = RowWith(g.Report23Table, 2, "101704");
-    ASSERT_NE(row101704, 0);
-    EXPECT_EQ(g.Report23Table.Get(row101704, 7), " Index & weight not used because of missing index");
-    const long totals = RowWith(g.Report23Table, 1, "Pool 1 Totals/Weighted average pool index");
-    const long leftOutRow = RowStartingWith(g.Report23Table, "Pool 1 dollars left out of the pool index");
+    const IpicReportTable& t23 = g.Report23Table;
+    const String reason = " Dollars left out of the pool index: no index";  // one wording for one reason
+    for (const char* code : {"1017", "101704"}) {
+      const long row = RowWith(t23, 2, code);
+      ASSERT_NE(row, 0) << code;
+      EXPECT_EQ(t23.Get(row, 7), reason) << code;
+      EXPECT_FALSE(t23.Get(row, 6).empty()) << code;  // its share of the base
+      for (const long col : {4L, 8L, 9L, 10L, 11L}) EXPECT_EQ(t23.Get(row, col), "") << code << " " << col;
+    }
+    const long totals = RowWith(t23, 1, "Pool 1 Totals/Weighted average pool index");
+    const long leftOutRow = RowStartingWith(t23, "Pool 1 dollars left out of the pool index");
     ASSERT_NE(totals, 0);
     ASSERT_NE(leftOutRow, 0);
-    EXPECT_EQ(g.Report23Table.Get(leftOutRow, 7), "508750");
+    EXPECT_EQ(t23.Get(leftOutRow, 7), "508750");
     EXPECT_DOUBLE_EQ(poolLeftOut, 508750);
-    EXPECT_DOUBLE_EQ(ParseNumber(g.Report23Table.Get(totals, 7)) + poolLeftOut,
-                     ParseNumber(g.Report23Table.Get(totals, 5)));
-    // 062 (pool 4) has no index: its 143,600 are priced with pool 4's remaining items, either
-    // way. Its row shows no index of 0 nor an extension of one, and says in the extension's
-    // place how it was priced; no dollars of pool 4 are left out and its totals foot.
-    const long row062 = RowWith(g.Report23Table, 2, "062");
+    EXPECT_DOUBLE_EQ(ParseNumber(t23.Get(totals, 7)) + poolLeftOut, ParseNumber(t23.Get(totals, 5)));
+    const long row062 = RowWith(t23, 2, "062");
     ASSERT_NE(row062, 0);
-    EXPECT_EQ(g.Report23Table.Get(row062, 5), "143600");
-    EXPECT_EQ(g.Report23Table.Get(row062, 4), "");
-    EXPECT_EQ(g.Report23Table.Get(row062, 9), " Dollars priced with the remaining items' index: no index");
-    EXPECT_EQ(g.Report23Table.Get(row062, 7), "");
-    EXPECT_EQ(g.Report23Table.Get(row062, 8), "REMAINING");
-    long remaining4 = row062;
-    while (remaining4 <= g.Report23Table.UBound(1) && g.Report23Table.Get(remaining4, 1) != "SUM OF REMAINING ITEMS")
-      ++remaining4;
-    ASSERT_LE(remaining4, g.Report23Table.UBound(1));
-    EXPECT_EQ(g.Report23Table.Get(remaining4, 7), "202500");
-    const long totals4 = RowWith(g.Report23Table, 1, "Pool 4 Totals/Weighted average pool index");
-    ASSERT_EQ(totals4, remaining4 + 1);
-    EXPECT_EQ(g.Report23Table.Get(totals4, 5), "202500");
-    EXPECT_EQ(g.Report23Table.Get(totals4, 7), "202500");
-    EXPECT_EQ(RowStartingWith(g.Report23Table, "Pool 4 dollars left out of the pool index"), 0);
-    for (const IpicLeftOutDollars& d : g.IpicLeftOut) EXPECT_NE(d.pool, 4) << g.CategoryCode(d.row) << ": " << d.reason;
-    // No row with dollars shows an index of 0.
-    for (long r = 8; r <= g.Report23Table.UBound(1); ++r) {
-      if (!g.Report23Table.Get(r, 5).empty()) {
-        EXPECT_NE(g.Report23Table.Get(r, 4), "0") << g.Report23Table.Get(r, 2);
-      }
+    EXPECT_EQ(t23.Get(row062, 5), "143600");
+    EXPECT_EQ(t23.Get(row062, 4), "");
+    if (c.poolBase == 0) {
+      // 062 (pool 4) priced with pool 4's remaining items: no index of 0 nor an extension
+      // of one, and its extension's place says how it was priced; pool 4's totals foot.
+      EXPECT_EQ(t23.Get(row062, 9), " Dollars priced with the remaining items' index: no index");
+      EXPECT_EQ(t23.Get(row062, 7), "");
+      EXPECT_EQ(t23.Get(row062, 8), "REMAINING");
+      const long totals4 = RowWith(t23, 1, "Pool 4 Totals/Weighted average pool index");
+      ASSERT_NE(totals4, 0);
+      EXPECT_EQ(t23.Get(totals4, 5), "202500");
+      EXPECT_EQ(t23.Get(totals4, 7), "202500");
+      EXPECT_EQ(RowStartingWith(t23, "Pool 4 dollars left out of the pool index"), 0);
+    } else {
+      EXPECT_EQ(t23.Get(row062, 7), reason);
+      EXPECT_EQ(t23.Get(row062, 8), "");
+    }
+    // Every line with dollars accounts for them, and none shows an index of 0.
+    for (long r = 8; r <= t23.UBound(1); ++r) {
+      if (t23.Get(r, 2).empty() || t23.Get(r, 5).empty()) continue;
+      EXPECT_NE(t23.Get(r, 4), "0") << t23.Get(r, 2);
+      const bool accounted = !t23.Get(r, 7).empty() || t23.Get(r, 8).find('$') != std::string::npos ||
+                             !t23.Get(r, 9).empty() || t23.Get(r, 8) == "REMAINING";
+      EXPECT_TRUE(accounted) << t23.Get(r, 2);
+    }
+    // 107408 and 113211 name the line their dollars are priced in.
+    EXPECT_EQ(t23.Get(RowWith(t23, 2, "107408"), 8), std::string("1074$") + (c.option != 0 ? " ><" : ""));
+    EXPECT_EQ(t23.Get(RowWith(t23, 2, "113211^"), 8), std::string("1132$") + (c.option != 0 ? " ><" : ""));
+    if (c.poolBase == 0) {
+      // 121: no dollars, no weight, no index: nothing of 0 beside its reference.
+      const long row121 = RowWith(t23, 2, "121");
+      ASSERT_NE(row121, 0);
+      for (const long col : {3L, 4L, 9L}) EXPECT_EQ(t23.Get(row121, col), "") << col;
+      EXPECT_EQ(t23.Get(row121, 8), "12");
     }
     // Report 23: the rows with dollars that carry the mark, by code, and their references.
     std::map<std::string, std::string> marked23;
-    const IpicReportTable& t23 = g.Report23Table;
     for (long r = 8; r <= t23.UBound(1); ++r)
       if (!t23.Get(r, 5).empty() && t23.Get(r, 8).find("><") != std::string::npos)
         marked23[Trim(t23.Get(r, 2))] = t23.Get(r, 8);
     // Report 24: the rows whose index-use column names a code in parentheses.
     std::map<std::string, std::string> named24;
     const IpicReportTable& t24 = g.Report24Table;
+    const long w = t24.UBound(2);
     for (long r = 8; r <= t24.UBound(1); ++r)
-      if (t24.Get(r, t24.UBound(2)).find('(') != std::string::npos) named24[Trim(t24.Get(r, 2))] = t24.Get(r, t24.UBound(2));
-    if (option != 0) {
+      if (t24.Get(r, w).find('(') != std::string::npos) named24[Trim(t24.Get(r, 2))] = t24.Get(r, w);
+    if (c.option != 0) {
       EXPECT_EQ(marked23, (std::map<std::string, std::string>{{"107408", "1074$ ><"}, {"113211^", "1132$ ><"}}));
       EXPECT_EQ(named24,
                 (std::map<std::string, std::string>{{"107408", "INDEX USED(1074) TP"}, {"113211^", "INDEX USED(1132) TP"}}));
@@ -480,6 +483,10 @@ TEST_P(SampleStartByHand, SubstitutedRowsAreMarkedOnReports23And24) {
       EXPECT_TRUE(marked23.empty());
       EXPECT_TRUE(named24.empty());
     }
+    // Report 24: 1215's own index took part (in line 12, priced from it); weights the files
+    // do not hold (101704) are not shown as 0.
+    EXPECT_EQ(Trim(t24.Get(RowWith(t24, 2, "1215^"), w)), "INDEX USED");
+    EXPECT_EQ(t24.Get(RowWith(t24, 2, "101704"), 3), "");
   }
 }
 
@@ -811,11 +818,30 @@ TEST_P(SampleNoIndexRun, WritesNothingAndSaysWhyOnce) {
     EXPECT_EQ(g.Report23STable.Get(r, 4), "") << r;
     EXPECT_EQ(g.Report23STable.Get(r, 5), "") << r;
   }
+  // Nor does the window's Report 23S (or 23S-I) show one of 0 (a full liquidation on Screen
+  // 3) in a pool row or the totals row, nor a figure left unformatted.
+  for (Long sheet : {1L, 4L}) {
+    if (sheet > reports.NumSheets()) continue;
+    reports.SetSheet(sheet);
+    for (Long r = 8; r <= reports.LastUsedRow(); ++r) {
+      const bool totals = reports.TextRC(r, 2).find("Total/Averages") != String::npos;
+      if (!(reports.NumberRC(r, 1) > 0) && !totals) continue;
+      for (Long c = 4; c <= reports.LastCol(); ++c) {
+        if (reports.CellTypeRC(r, c) != GridCellType::kNumber) continue;
+        const String shown = reports.TextRC(r, c);
+        EXPECT_NE(reports.NumberRC(r, c), 0.0) << reports.SheetName(sheet) << " row " << r << " column " << c;
+        const size_t point = shown.find('.');
+        EXPECT_TRUE(point == String::npos || shown.size() - point - 1 <= 6)
+            << reports.SheetName(sheet) << " row " << r << " column " << c << ": " << shown;
+      }
+      if (totals) break;
+    }
+  }
   EXPECT_EQ(test_support::FolderSnapshot(folder), before);
   SetDialogService(previous);
 }
 
-INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleNoIndexRun, ::testing::Values(kHarborHardware),
+INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleNoIndexRun, ::testing::Values(kHarborHardware, kLakesideStores),
                          [](const auto& info) { return std::string(info.param.folder); });
 
 // A reports workbook the reports window saves ("IPICRpts122016.xlp"): the one file its load

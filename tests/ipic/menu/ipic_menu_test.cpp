@@ -44,6 +44,22 @@ String Text(const QLabel* label) { return FromQString(label->text()); }
 bool Shown(const QWidget* widget) { return !widget->isHidden(); }
 std::vector<String> Lines(const String& path) { return ReadTextLines(path); }
 
+// The menu's buttons shown that lie over another control shown (the frame of the four load
+// buttons aside, which holds them), each as "button over control".
+std::vector<std::string> CoveredControls(const frmIpicMenu& menu) {
+  std::vector<std::string> covered;
+  const QList<QWidget*> controls = menu.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+  for (const QWidget* button : controls) {
+    if (qobject_cast<const QPushButton*>(button) == nullptr || !button->isVisible()) continue;
+    for (const QWidget* other : controls) {
+      if (other == button || other == menu.Frame1 || !other->isVisible()) continue;
+      if (button->geometry().intersects(other->geometry()))
+        covered.push_back(button->objectName().toStdString() + " over " + other->objectName().toStdString());
+    }
+  }
+  return covered;
+}
+
 class IpicMenuTest : public MainMenuTest {
  protected:
   void SetUp() override {
@@ -579,6 +595,9 @@ TEST_F(IpicMenuScreenTest, WebDownloadButtonFetchesTheIndexFilesFromTheServer) {
 
   menu->SetCommand7Visible(true);
   EXPECT_EQ(FromQString(menu->Command7->text()), "Web Download of CPI or PPI files\n\nInternet connection required!!!!!");
+  // Shown, the button covers no other one ("Create PPI Indexes History Excel File" among them).
+  ASSERT_TRUE(menu->Command8->isVisible());
+  EXPECT_EQ(CoveredControls(*menu), std::vector<std::string>{});
   dialogs.ExpectMsgBox(TextMatch::Any(), "Update of CPI or PPI files from Tarnwick Web site Completed!", vbOK, vbOKOnly);
   menu->Command7->click();
   dialogs.Verify();

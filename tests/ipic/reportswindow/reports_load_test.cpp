@@ -423,25 +423,49 @@ TEST_F(ReportsLoadTest, FullFactorWithoutProFormaHasNoExplanationsAndZoom100) {
   EXPECT_EQ(book_.TextRC(10, 5), "");
 }
 
+// Without BLS weights Report 23 keeps its INDEX CATEGORY TOTAL column when the run left
+// dollars out (pool 1's "Paint" line here): the line's reason and the pool's priced and
+// left-out dollars stay on the sheet, the marks column after it.
 TEST_F(ReportsLoadTest, ColumnsOfReports23And24WithoutBlsWeightsAndAtFullFactor) {
   struct Case {
     int tenPercent;
     const char* factor;
     const char* mark;
+    bool leftOut;
     Long cols23, cols24;
   };
-  for (const Case& c : {Case{0, "80", "REMAINING ><", 7, 7}, Case{0, "80", "12", 6, 7}, Case{1, "100", "12", 11, 7},
-                        Case{0, "100", "12", 6, 6}}) {
+  const String reason = " Dollars left out of the pool index: no index";
+  for (const Case& c : {Case{0, "80", "REMAINING ><", false, 7, 7}, Case{0, "80", "12", false, 6, 7},
+                        Case{1, "100", "12", false, 11, 7}, Case{0, "100", "12", false, 6, 6},
+                        Case{0, "80", "12", true, 7, 7}, Case{0, "80", "REMAINING ><", true, 8, 7}}) {
     rwtest::WriteTwoPoolCompany(Folder());
     rwtest::TwoPoolSummary();
     rwtest::SmallDetailReports();
     g.TenPercentPools(0) = c.tenPercent;
     g.InflationFactorPercent() = c.factor;
-    g.Report23Table(10, 8) = c.mark;
+    g.Report23Table(c.leftOut ? 9 : 10, 8) = c.mark;
+    g.IpicPoolCount = 2;
+    g.PoolInRun.ReDim(0, 2);
+    g.PoolInRun(1) = 1;
+    g.PoolIndexCategoryTotal(1) = c.leftOut ? 634567 : 0;
+    if (c.leftOut) {
+      for (const Long col : {4L, 8L, 9L, 10L, 11L}) g.Report23Table(10, col).clear();
+      g.Report23Table(10, 7) = reason;
+      g.Report23Table(11, 7) = "600000";
+      g.Report23Table(12, 1) = "Pool 1 dollars left out of the pool index (reasons on their lines)";
+      g.Report23Table(12, 7) = "634567";
+    }
     ASSERT_TRUE(Render()) << load_->failure;
     book_.SetSheet(2);
-    EXPECT_EQ(book_.MaxCol(), c.cols23) << c.tenPercent << c.factor << c.mark;
-    if (c.cols23 == 7) {
+    EXPECT_EQ(book_.MaxCol(), c.cols23) << c.tenPercent << c.factor << c.mark << c.leftOut;
+    if (c.leftOut) {
+      EXPECT_EQ(book_.TextRC(7, 5), "TOTAL");
+      EXPECT_EQ(book_.TextRC(10, 5), reason);
+      EXPECT_EQ(book_.NumberRC(12, 5), 634567);
+      if (c.cols23 == 8) {
+        EXPECT_EQ(book_.TextRC(9, 8), "><");
+      }
+    } else if (c.cols23 == 7) {
       EXPECT_EQ(book_.TextRC(10, 7), "><");
     }
     book_.SetSheet(3);

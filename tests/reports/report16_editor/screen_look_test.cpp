@@ -50,6 +50,20 @@ Long RowOfPeriod(WorkbookGrid& book, const char* label) {
   return 0;
 }
 
+// Takes the picture of the question shown next, notes its title and text in `asked`, and
+// answers it with `button`.
+void AnswerNextQuestion(const char* shots, std::vector<std::string>& asked, const std::string& picture,
+                        QMessageBox::StandardButton button) {
+  QTimer::singleShot(300, [&asked, picture, button, shots] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    QApplication::processEvents();
+    QApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(std::string(shots) + "/" + picture));
+    if (box == nullptr) return;
+    asked.push_back(box->windowTitle().toStdString() + ": " + box->text().toStdString());
+    if (QAbstractButton* b = box->button(button)) b->click();
+  });
+}
+
 TEST(HistoryEditorLook, CorrectedRowOfASampleCompany) {
   const char* shots = std::getenv("TW_SHOTS_DIR");
   if (shots == nullptr || *shots == '\0') GTEST_SKIP() << "set TW_SHOTS_DIR to take the picture";
@@ -96,16 +110,8 @@ TEST(HistoryEditorLook, QuestionsAboutTypedEntriesNotSaved) {
   QtDialogService real;
   DialogService* previous = SetDialogService(&real);
   std::vector<std::string> asked;
-  // Takes the picture of the question shown next and answers it with `button`.
   auto answerNext = [&](const std::string& picture, QMessageBox::StandardButton button) {
-    QTimer::singleShot(300, [&asked, picture, button, shots] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      QApplication::processEvents();
-      QApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(std::string(shots) + "/" + picture));
-      if (box == nullptr) return;
-      asked.push_back(box->windowTitle().toStdString() + ": " + box->text().toStdString());
-      if (QAbstractButton* b = box->button(button)) b->click();
-    });
+    AnswerNextQuestion(shots, asked, picture, button);
   };
   answerNext("history-editor-main-menu-question.png", QMessageBox::Cancel);
   report->Command2->click();
@@ -160,14 +166,7 @@ TEST(HistoryEditorLook, AfterTheExportAndAfterLeavingTheSheet) {
   DialogService* previous = SetDialogService(&real);
   std::vector<std::string> asked;
   auto answerNext = [&](const std::string& picture, QMessageBox::StandardButton button) {
-    QTimer::singleShot(300, [&asked, picture, button, shots] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      QApplication::processEvents();
-      QApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(std::string(shots) + "/" + picture));
-      if (box == nullptr) return;
-      asked.push_back(box->windowTitle().toStdString() + ": " + box->text().toStdString());
-      if (QAbstractButton* b = box->button(button)) b->click();
-    });
+    AnswerNextQuestion(shots, asked, picture, button);
   };
   answerNext("history-editor-leave-sheet-question.png", QMessageBox::Cancel);
   book.UserSelectSheet(2);
