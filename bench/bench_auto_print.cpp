@@ -100,6 +100,8 @@ void Run(benchmark::State& state, std::vector<tw::AutoPrintReport> reports, bool
   for (auto _ : state) {
     state.PauseTiming();
     tw::frmMAIN* menu = OpenCompany();
+    // Each run prints anew: no file of the run before to be asked about.
+    for (const auto& e : std::filesystem::directory_iterator(PdfFolder())) std::filesystem::remove(e.path());
     menu->AutoPrintReports_Click();
     tw::frmSelectAppPrinter* screen = tw::Forms::Find<tw::frmSelectAppPrinter>();
     if (!screen) {

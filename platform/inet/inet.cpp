@@ -175,6 +175,9 @@ void Inet::StartPhase(Phase phase) {
       return;
     }
     c.target = WriteTarget{c.out, 0, FtpMaxBytes > 0 ? FtpMaxBytes : 0, false};
+    // With no size known from the query, the retrieval does not ask for it again (a server
+    // refusing SIZE would fail the retrieval too): RETR at once.
+    if (remote_size_ < 0) curl_easy_setopt(e, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, WriteToFile);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &c.target);
     SetState(kInetReceiving);
@@ -232,6 +235,16 @@ bool Inet::FtpBusy() {
       }
       Finish(0);
       return false;
+    }
+    if (phase_ == Phase::Size && get_command_ &&
+        (result == CURLE_REMOTE_FILE_NOT_FOUND || result == CURLE_FTP_COULDNT_RETR_FILE)) {
+      // A refused size query does not say the file is missing: many servers answer SIZE
+      // with 550 for any file (in ASCII mode, or always). The file itself is asked for; only
+      // the retrieval's answer tells whether the server holds it, and the byte bound holds
+      // during the transfer.
+      remote_size_ = -1;
+      StartPhase(Phase::Fetch);
+      return busy_;
     }
     last_error_ = c.error[0] != '\0' ? String(c.error) : String(curl_easy_strerror(result));
     if (phase_ == Phase::Fetch && c.target.overBound) {

@@ -69,7 +69,8 @@ class Inet {
   bool Aborted() const { return aborted_; }
   // The last GET was refused or stopped at FtpMaxBytes.
   bool TooLarge() const { return too_large_; }
-  // The last command ended because the server holds no such remote file.
+  // The last command ended because the server holds no such remote file: for a GET, the
+  // retrieval's answer (a GET goes on to the retrieval when the size query was refused).
   bool RemoteFileMissing() const { return remote_missing_; }
   const String& LastError() const { return last_error_; }
   Integer State() const { return state_; }

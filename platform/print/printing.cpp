@@ -42,6 +42,13 @@ PrinterChoice& Choice() {
   return choice;
 }
 
+// The folder last chosen for PDF files: the next chooser starts there, also after the run
+// that chose it has ended its printer choice.
+String& LastChosenPdfFolder() {
+  static String folder;
+  return folder;
+}
+
 QString Q(const String& cp1252) { return QString::fromUtf8(Cp1252ToUtf8(cp1252)); }
 
 QColor Color(GridColor c) { return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
@@ -450,17 +457,34 @@ bool ProposePrintFile(QPrintDialog& dialog, const String& folder, const String& 
 namespace {
 // The user closed the print dialog without printing.
 struct PrintCancelled {};
+// The user kept the PDF file of an earlier print that this print would replace.
+struct PdfFileKept {
+  String name;
+};
 
-String PrintTo(const WorkbookGrid& grid, bool show_dialog, std::vector<String>& cut_texts);
+// Asks, when the folder already holds the PDF file `target` (anything at its name), whether
+// this print may replace it; raises PdfFileKept when not. True when it will be replaced.
+bool AskBeforeReplacing(const String& folder, const String& target) {
+  std::error_code ec;
+  const std::string native = NativeUtf8(folder) + "/" + Cp1252ToUtf8(BaseName(target));
+  if (!std::filesystem::exists(std::filesystem::symlink_status(native, ec))) return false;
+  if (!MayReplacePdfFile(NormalizeSeparators(folder), BaseName(target))) throw PdfFileKept{BaseName(target)};
+  return true;
+}
+
+String PrintTo(const WorkbookGrid& grid, bool show_dialog, std::vector<String>& cut_texts, bool& replaced);
 }  // namespace
 
 String PrintWorkbook(const WorkbookGrid& grid, bool show_dialog, bool /*selection*/) {
   PrintRecord record;
   record.job = grid.EffectivePrintJobName();
   try {
-    record.pdf_file = PrintTo(grid, show_dialog, record.cut_texts);
+    record.pdf_file = PrintTo(grid, show_dialog, record.cut_texts, record.replaced);
   } catch (const PrintCancelled&) {
     record.error = "The print dialog was cancelled.";
+  } catch (const PdfFileKept& kept) {
+    record.kept = true;
+    record.error = KeptPdfFileText(kept.name);
   } catch (const BasicError& e) {
     record.error = e.Description();
     RecordPrint(record);
@@ -471,12 +495,13 @@ String PrintWorkbook(const WorkbookGrid& grid, bool show_dialog, bool /*selectio
 }
 
 namespace {
-String PrintTo(const WorkbookGrid& grid, bool show_dialog, std::vector<String>& cut_texts) {
+String PrintTo(const WorkbookGrid& grid, bool show_dialog, std::vector<String>& cut_texts, bool& replaced) {
   const std::vector<Long> sheets = SheetsToPrint(grid);
   const PrinterChoice& choice = Choice();
   if (choice.kind == PrinterKind::kPdfFolder) {
     const String target = PdfFileForJob(choice.pdf_folder, grid.EffectivePrintJobName());
     if (!FolderExists(choice.pdf_folder)) RaiseError(kErrPathNotFound, "Path not found: " + choice.pdf_folder);
+    replaced = AskBeforeReplacing(choice.pdf_folder, target);
     const std::string folder = NativeUtf8(choice.pdf_folder);
     const std::string final_name = Cp1252ToUtf8(BaseName(target));
     const std::string final_path = folder + "/" + final_name;
@@ -569,13 +594,17 @@ bool PrinterSetupDialog(const String& start_folder) {
     SetNamedPrinter(printer);
     return true;
   }
-  // The folder chosen last in this run, else the one proposed, else the working folder.
+  // The folder of the choice standing, else the folder chosen last, else the one proposed,
+  // else the working folder.
+  const String& last = LastChosenPdfFolder();
   const String start = now.kind == PrinterKind::kPdfFolder && FolderExists(now.pdf_folder) ? now.pdf_folder
+                       : !last.empty() && FolderExists(last)                                ? last
                        : FolderExists(start_folder)                                         ? start_folder
                                                                                             : CurrentDirectory();
   const FileDialogResult r = ChooseFolderDialog("Folder for the PDF files", start);
   if (r.cancelled) return false;
   SetPdfPrintFolder(r.path);
+  LastChosenPdfFolder() = r.path;
   return true;
 }
 

@@ -13,8 +13,9 @@
 // uses the system's default printer, after the system print dialog when asked to show
 // it. PrinterSetupDialog lets the user choose a printer or PDF files in a folder; that
 // choice holds for the rest of the run. With PDF files, every print becomes the file
-// "<print-job name>.pdf" in that folder, without any dialog (automated printing relies on
-// this); a file of that name is replaced.
+// "<print-job name>.pdf" in that folder, without a print dialog (automated printing relies
+// on this); a file of that name from an earlier print is replaced only after a question
+// (MayReplacePdfFile, print_journal.h), and kept when the user says No.
 #pragma once
 #include <functional>
 #include <vector>
@@ -47,8 +48,8 @@ bool DefaultPrinterAvailable();
 // The printer-choice dialog: the system's printers and "PDF files in a folder", asked
 // through the dialog service (a control dialog of kind "PrinterChoice" whose answer
 // "Printer" is kPdfFilesChoice or a printer's name). For PDF files the folder is asked for
-// next (a folder chooser starting in the folder chosen last in this run, else in
-// `start_folder`). Returns false when the user cancels
+// next (a folder chooser starting in the folder chosen there last, also in an earlier run
+// whose choice has ended, else in `start_folder`). Returns false when the user cancels
 // either (the earlier choice stays).
 inline constexpr const char* kPdfFilesChoice = "PDF files in a folder";
 bool PrinterSetupDialog(const String& start_folder);

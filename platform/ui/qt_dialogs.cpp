@@ -253,11 +253,15 @@ FileDialogResult QtDialogService::DoFileDialog(const FileDialogRequest& request)
     }
     if (FitsProgramText(text)) return FileDialogResult::Chosen(FromQString(text));
     // A name the program cannot keep would come back as another file's name ("?" for each
-    // character it cannot hold): it is refused, and the dialog shown again.
-    DoMsgBox("The name \"" + FromQString(QFileInfo(files.front()).fileName()) +
-                 "\" holds characters this program cannot keep in a file name (it keeps names in the "
-                 "Western European character set, Windows-1252).\r\n\r\nChoose or type another name.",
-             vbOKOnly + vbExclamation, "FILE NAME NOT USABLE");
+    // character it cannot hold): it is refused, and the dialog shown again. The refusal
+    // shows the name as the user picked it (program text could not hold it either).
+    std::unique_ptr<QMessageBox> box =
+        BuildMessageBox(String(), vbOKOnly + vbExclamation, "FILE NAME NOT USABLE", DialogParent());
+    box->setText(QStringLiteral("The name \"") + QFileInfo(files.front()).fileName() +
+                 QStringLiteral("\" holds characters this program cannot keep in a file name (it keeps names "
+                                "in the Western European character set, Windows-1252).\n\nChoose or type "
+                                "another name."));
+    box->exec();
   }
 }
 

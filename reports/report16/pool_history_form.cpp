@@ -127,7 +127,7 @@ void PoolHistoryForm::PrintAllSheets() {
     book.SetSelection(1, 1, book.MaxRow(), book.MaxCol());
     book.UseSelectionAsPrintRange();
   }
-  PrintRanges(g.ReportFilePrefix + Catalog().printJobAll, 7, 2, true);
+  PrintRanges(JobName(Catalog().printJobAll), 7, 2, true);
 }
 
 bool PoolHistoryForm::ReadyForExport() { return editor_->ReadyForExport(); }

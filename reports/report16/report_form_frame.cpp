@@ -158,7 +158,7 @@ void ReportFormFrame::PrintSelectedSheets() {
     book.SetSelection(1, 1, last, book.MaxCol());
     book.UseSelectionAsPrintRange();
   }
-  PrintRanges(g.ReportFilePrefix + catalog_.printJobSelected);
+  PrintRanges(JobName(catalog_.printJobSelected));
 }
 
 void ReportFormFrame::PrintAllSheets() {
@@ -170,7 +170,11 @@ void ReportFormFrame::PrintAllSheets() {
     book.SetSelection(1, 1, book.MaxRow(), book.MaxCol());
     book.UseSelectionAsPrintRange();
   }
-  PrintRanges(g.ReportFilePrefix + catalog_.printJobAll);
+  PrintRanges(JobName(catalog_.printJobAll));
+}
+
+String ReportFormFrame::JobName(const String& job) const {
+  return g.ReportFilePrefix + ReportPrintJobName(catalog_, job, g.WithUnicap == "T");
 }
 
 void ReportFormFrame::PrintRanges(const String& jobName, Long row, Long col, bool alwaysShowDialog) {

@@ -130,6 +130,9 @@ class ReportFormFrame : public Form {
   // unless `alwaysShowDialog`) and puts the selection back at the top of the report, cell
   // (row, col).
   void PrintRanges(const String& jobName, Long row = 7, Long col = 2, bool alwaysShowDialog = false);
+  // The print-job name of the catalog's `job` for the report shown: ReportFilePrefix, the
+  // job, and "WithUNICAP" for a With-UNICAP variant (ReportPrintJobName).
+  String JobName(const String& job) const;
 
  private:
   void Print(bool showDialog, bool selection);

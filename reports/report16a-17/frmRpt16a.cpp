@@ -59,7 +59,7 @@ void frmRpt16a::Command1_Click() {
     LogTrace(" Report 16a print range: " + e.Description());
     return;
   }
-  PrintRanges(g.ReportFilePrefix + Catalog().printJobSelected, 5, book.MaxCol());
+  PrintRanges(JobName(Catalog().printJobSelected), 5, book.MaxCol());
 }
 
 void frmRpt16a::Command3_Click() {
@@ -67,7 +67,7 @@ void frmRpt16a::Command3_Click() {
   for (Long s = 1; s <= book.NumSheets(); ++s) book.SetSheetIsSelected(s, true);
   Long row = 0, col = 0;
   book.ReadActiveCell(row, col);
-  PrintRanges(g.ReportFilePrefix + Catalog().printJobAll, row < 1 ? 1 : row, col < 1 ? 1 : col);
+  PrintRanges(JobName(Catalog().printJobAll), row < 1 ? 1 : row, col < 1 ? 1 : col);
 }
 
 void frmRpt16a::Command2_Click() { ReturnToMainMenu(); }

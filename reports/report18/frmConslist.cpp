@@ -163,7 +163,8 @@ void frmConslist::Form_Load() {
   book_.SetModified(false);
   ShowPickers(false);
   const String target = ConsolidationListSaveTarget();
-  Label3->setText(ToQString(target.empty() ? ConsolListNoFolderMessage() : ConsolListHelpText(target)));
+  Label3->setText(
+      ToQString(target.empty() ? ConsolListNoFolderMessage() : ConsolListHelpText(target, ConsolListDataFolder())));
   Command5->setText(g.ConsolidatedReport19 != 0 ? QStringLiteral("Run Consolidated Report 19 Using this List")
                                                  : QStringLiteral("Run Consolidated Report 18 Using this List"));
   RecalcSS();
@@ -175,7 +176,11 @@ void frmConslist::Form_Load() {
 void frmConslist::RecalcSS() {
   const int dataModified = g.DataModified;
   g.DataModified = -1;  // the validation's own writes start no validation
-  const ConsolListCheck check = ValidateConsolList(book_, ConsolidationListFolder());
+  const ConsolListCheck check = ValidateConsolList(book_, ConsolListDataFolder());
+  // The validation's writes are the screen's own: they change nothing the user did, so the
+  // grid's end-of-recalculation event is not to follow them (it would mark an untouched
+  // list as changed).
+  book_.ClearPendingRecalc();
   g.DataModified = static_cast<Integer>(dataModified);
   if (check.beyond > 0) MsgBox(ConsolListBeyondMessage(check.beyond), vbOKOnly + vbExclamation, kTitle);
 }

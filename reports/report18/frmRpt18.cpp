@@ -47,7 +47,7 @@ void frmRpt18::Command2_Click() {
     LogTrace(" Report 18 print range: " + e.Description());
     return;
   }
-  PrintRanges(g.ReportFilePrefix + Catalog().printJobAll, 8, 3);
+  PrintRanges(JobName(Catalog().printJobAll), 8, 3);
 }
 
 void frmRpt18::Command1_Click() { ReturnToMainMenu(); }

@@ -154,7 +154,7 @@ void frmRpt1::CalcRpt1() {
 
 void frmRpt1::Command1_Click() { CalcRpt1(); }
 
-void frmRpt1::Command2_Click() { PrintRanges(g.ReportFilePrefix + Catalog().printJobAll, 7, 2); }
+void frmRpt1::Command2_Click() { PrintRanges(JobName(Catalog().printJobAll), 7, 2); }
 
 void frmRpt1::Command3_Click() {
   for (size_t k = 1; k <= 4; ++k) Report1Edited()[k] = 0;

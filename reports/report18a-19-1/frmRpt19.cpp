@@ -254,7 +254,7 @@ void frmRpt19::Command3_Click() {
     if (g.AutoPrintMode != 1) MsgBox("Report 19 could not be printed:" + g.CrLf + e.Description(), vbOKOnly + vbExclamation);
     return;
   }
-  PrintRanges(g.ReportFilePrefix + Catalog().printJobAll, 10, width);
+  PrintRanges(JobName(Catalog().printJobAll), 10, width);
 }
 
 void frmRpt19::Leave() {

@@ -53,7 +53,7 @@ void frmrpt18a::Command2_Click() {
     }
     return;
   }
-  PrintRanges(g.ReportFilePrefix + Catalog().printJobAll, 7, 2);
+  PrintRanges(JobName(Catalog().printJobAll), 7, 2);
 }
 
 void frmrpt18a::Command1_Click() { ReturnToMainMenu(); }

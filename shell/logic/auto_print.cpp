@@ -262,6 +262,7 @@ AutoPrintOutcome RunBlock(const AutoPrintBlock& block, const AutoPrintChoice& ch
     } else {
       printed = true;
       if (!r.pdf_file.empty()) outcome.files.push_back(r.pdf_file);
+      if (r.replaced && !r.pdf_file.empty()) outcome.replaced.push_back(r.pdf_file);
     }
   }
   outcome.printed = printed && !printFailed;
@@ -294,6 +295,7 @@ AutoPrintResult RunAutomatedPrinting(const AutoPrintChoice& choice, const AutoPr
   result.started = true;
 
   ScopedPrintJournal journal;
+  const ScopedPdfReplaceBatch oneQuestion(kAutoPrintTitle);
   for (const AutoPrintBlock& block : AutoPrintBlocks()) {
     bool ticked = false;
     for (AutoPrintReport r : choice.reports) ticked = ticked || r == block.report;
@@ -307,13 +309,20 @@ AutoPrintResult RunAutomatedPrinting(const AutoPrintChoice& choice, const AutoPr
 
 String AutoPrintSummary(const std::vector<AutoPrintOutcome>& outcomes) {
   String list;
+  String replaced;
   for (const AutoPrintOutcome& o : outcomes) {
+    for (const String& file : o.replaced) replaced += g.CrLf + BaseName(file);
     if (o.printed) continue;
     list += g.CrLf + o.title + ": " + o.why;
   }
-  if (list.empty()) return String();
-  return "These reports were not printed:" + list + g.CrLf + g.CrLf +
-         "The problem log has the details of each step.";
+  String text;
+  if (!list.empty()) {
+    text = "These reports were not printed:" + list + g.CrLf + g.CrLf + "The problem log has the details of each step.";
+  }
+  if (!replaced.empty()) {
+    text += (text.empty() ? "" : g.CrLf + g.CrLf) + "These files of an earlier print were replaced:" + replaced;
+  }
+  return text;
 }
 
 }  // namespace tw

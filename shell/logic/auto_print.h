@@ -13,6 +13,11 @@
 // Every report's outcome is recorded: printed (with the PDF files it wrote), or not
 // printed with the step and the error or the message its screen gave. The outcomes go to
 // the problem log, and the reports not printed are listed in one message at the end.
+//
+// A PDF file of an earlier print is replaced only after one question for the whole run
+// (ScopedPdfReplaceBatch): Yes replaces every such file of the run, and the closing
+// message names them; No keeps them all, and the reports that would have replaced them
+// are named as not printed.
 #pragma once
 #include <functional>
 #include <map>
@@ -114,6 +119,7 @@ struct AutoPrintOutcome {
   String title;                // "Report 18"
   bool printed = false;
   std::vector<String> files;   // the PDF files written
+  std::vector<String> replaced;  // those of them that replaced a file of an earlier print
   String step;                 // where it failed
   String why;                  // the error, or the message its screen gave
 };
@@ -132,7 +138,8 @@ String CheckReportFilePrefix(const String& prefix);
 // before the run, and the printer choice ended, on every path.
 AutoPrintResult RunAutomatedPrinting(const AutoPrintChoice& choice, const AutoPrintHost& host);
 
-// The closing message: the reports not printed and why; "" when every report printed.
+// The closing message: the reports not printed and why, and the files of an earlier print
+// the run replaced; "" when every report printed and nothing was replaced.
 String AutoPrintSummary(const std::vector<AutoPrintOutcome>& outcomes);
 
 }  // namespace tw

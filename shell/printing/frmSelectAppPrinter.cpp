@@ -82,8 +82,10 @@ const char* const kInstructions[] = {
     "2. Type a prefix for the file names (\"ACME-\" gives ACME-Report18.pdf).",
     "3. Leave \"Print to PDF\" ticked for one PDF file per report, in a folder you choose next;",
     "   untick it to print on this computer's default printer.",
-    "4. \"Print UCC Reports\": the With UNICAP versions of Reports 18, 18a, 16, 16a and 17.",
+    "4. \"Print UCC Reports\": the With UNICAP versions of Reports 18, 18a, 16, 16a and 17,",
+    "   each in a file of its own (\"ACME-\" gives ACME-Report18WithUNICAP.pdf).",
     "5. Press \"Print Selected Client Reports\": the reports open and print one after another.",
+    "   Files of an earlier print in the folder are replaced only after you say so.",
     "   A report that could not be printed is named at the end; the problem log says why.",
 };
 
@@ -229,6 +231,8 @@ void frmSelectAppPrinter::Command1_Click() {
   host.pause = [] { DoEvents(); };
   host.choosePrinter = [] { return PrinterSetupDialog(g.DiskDriveDefault); };
   host.useDefaultPrinter = [] { ResetPrinterChoice(); };
+  // The choice ends with the run; the folder chooser of the next run starts in the folder
+  // chosen last all the same.
   host.endPrinterChoice = [] { ResetPrinterChoice(); };
   host.defaultPrinterAvailable = [] { return DefaultPrinterAvailable(); };
   const AutoPrintResult result = RunAutomatedPrinting(Choice(), host);
@@ -240,8 +244,10 @@ void frmSelectAppPrinter::Command1_Click() {
   outcomes_ = result.outcomes;
   PDFPrintFilePrefix->clear();
   const String summary = AutoPrintSummary(outcomes_);
+  bool allPrinted = true;
+  for (const AutoPrintOutcome& o : outcomes_) allPrinted = allPrinted && o.printed;
   LeaveForMainMenu();
-  if (!summary.empty()) MsgBox(summary, vbOKOnly + vbExclamation, kAutoPrintTitle);
+  if (!summary.empty()) MsgBox(summary, vbOKOnly + (allPrinted ? vbInformation : vbExclamation), kAutoPrintTitle);
 }
 
 void frmSelectAppPrinter::Form_CloseBox() { Command3_Click(); }

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <cstdio>
+#include <functional>
 #include <cstdlib>
 #include <filesystem>
 
@@ -77,10 +78,12 @@ class AutoPrintScreenTest : public ::testing::Test {
     dialogs.ExpectControlDialog("PrinterChoice", TextMatch::Any(), {{"Printer", kPdfFilesChoice}});
     dialogs.ExpectOpenFile("Folder for the PDF files", pdf());
     screen->Command1_Click();
-    // The folder is chosen with a folder chooser starting in the company's data folder.
+    // The folder is chosen with a folder chooser starting in the folder chosen last, the
+    // first time in the company's data folder.
     const FileDialogRequest& folderChoice = dialogs.Shown().at(1).fileRequest;
     EXPECT_NE(folderChoice.flags & kFileChooseFolder, 0);
-    EXPECT_EQ(folderChoice.initialDir, g.DiskDriveDefault);
+    EXPECT_EQ(folderChoice.initialDir, chosen.empty() ? g.DiskDriveDefault : chosen);
+    chosen = pdf();
     // The run's choice ended with it: a later print asks for its printer as before.
     EXPECT_EQ(CurrentPrinterChoice().kind, PrinterKind::kDefault);
   }
@@ -88,6 +91,7 @@ class AutoPrintScreenTest : public ::testing::Test {
   std::string pdf() const { return data.path() + "/pdf"; }
 
   testing::TempDir data;
+  String chosen;  // the PDF folder chosen last in this test
   MDIForm1 frame;
 };
 
@@ -125,12 +129,14 @@ TEST_F(AutoPrintScreenTest, PrintsEachTickedReportIntoItsPdfFileOnTheSampleCompa
     const char* folder;
     const char* prefix;
     bool ucc;
-    std::vector<const char*> files;
+    std::vector<const char*> files;  // Reports 18, 18a, 16, 16a, 17 and 19
   };
+  // The With-UNICAP variants print into files of their own.
   for (const Sample& s : {Sample{"HarborHardware", "ACME-", false,
                                  {"Report18", "Report18a", "Report16", "Report16a", "Report17", "Report19"}},
                           Sample{"LakesideStores", "", true,
-                                 {"Report18", "Report18a", "Report16", "Report16a", "Report17", "Report19"}}}) {
+                                 {"Report18WithUNICAP", "Report18aWithUNICAP", "Report16WithUNICAP",
+                                  "Report16aWithUNICAP", "Report17WithUNICAP", "Report19"}}}) {
     SCOPED_TRACE(s.folder);
     for (const auto& e : std::filesystem::directory_iterator(pdf())) std::filesystem::remove(e.path());
     frmMAIN* menu = OpenSample(s.folder);
@@ -148,11 +154,11 @@ TEST_F(AutoPrintScreenTest, PrintsEachTickedReportIntoItsPdfFileOnTheSampleCompa
       ASSERT_TRUE(std::filesystem::exists(file)) << file;
       EXPECT_GE(PdfPageCount(file), 1) << file;
     }
-    EXPECT_NE(PdfText(pdf() + "/" + s.prefix + "Report17.pdf").find("REPORT 17"), std::string::npos);
-    EXPECT_NE(PdfText(pdf() + "/" + s.prefix + "Report19.pdf").find("BREAKDOWN OF LIFO EXPENSE COMPONENTS"),
-              std::string::npos);
+    auto file = [&](size_t i) { return pdf() + "/" + s.prefix + s.files[i] + ".pdf"; };
+    EXPECT_NE(PdfText(file(4)).find("REPORT 17"), std::string::npos);
+    EXPECT_NE(PdfText(file(5)).find("BREAKDOWN OF LIFO EXPENSE COMPONENTS"), std::string::npos);
     // The data path box ticked: the path is printed, and afterwards the flag is as before.
-    EXPECT_NE(PdfText(pdf() + "/" + s.prefix + "Report16.pdf").find(s.folder), std::string::npos);
+    EXPECT_NE(PdfText(file(2)).find(s.folder), std::string::npos);
     EXPECT_EQ(g.PrintDataPath, 0);
     EXPECT_EQ(g.AutoPrintMode, 0);
     EXPECT_EQ(g.SkipPrintDialog, 0.0f);
@@ -160,6 +166,55 @@ TEST_F(AutoPrintScreenTest, PrintsEachTickedReportIntoItsPdfFileOnTheSampleCompa
     EXPECT_EQ(Forms::Find<frmSelectAppPrinter>(), nullptr);
     EXPECT_EQ(menu->GetWindowState(), WindowState::Maximized);
   }
+}
+
+// Runs into one folder with and without "Print UCC Reports": each variant prints into a
+// file of its own, so neither replaces the other. A run that would replace a file of an
+// earlier print asks once; No keeps it byte for byte and names the report not printed.
+// Every run's folder chooser starts in the folder chosen last.
+TEST_F(AutoPrintScreenTest, RunsIntoOneFolderKeepEachVariantAndReplaceNothingUnasked) {
+  frmMAIN* menu = OpenSample("LakesideStores");
+  ASSERT_NE(menu, nullptr);
+  auto run = [&](bool ucc, const std::function<void(ScriptedDialogs&)>& expect) {
+    frmSelectAppPrinter* screen = OpenScreen(menu);
+    ASSERT_NE(screen, nullptr);
+    for (const AutoPrintBlock& b : AutoPrintBlocks())
+      screen->BoxOf(b.report)->setChecked(b.report == AutoPrintReport::Report17);
+    ASSERT_TRUE(screen->UCCReports->isEnabled());
+    screen->UCCReports->setChecked(ucc);
+    screen->PDFPrintFilePrefix->setText(QStringLiteral("L-"));
+    ScriptedDialogs dialogs;
+    dialogs.ExpectControlDialog("PrinterChoice", TextMatch::Any(), {{"Printer", kPdfFilesChoice}});
+    dialogs.ExpectOpenFile("Folder for the PDF files", pdf());
+    expect(dialogs);
+    screen->Command1_Click();
+    EXPECT_EQ(dialogs.Shown().at(1).fileRequest.initialDir, chosen.empty() ? g.DiskDriveDefault : chosen);
+    chosen = pdf();
+  };
+  const std::string unicap = pdf() + "/L-Report17WithUNICAP.pdf";
+  const std::string plain = pdf() + "/L-Report17.pdf";
+
+  run(true, [](ScriptedDialogs&) {});
+  ASSERT_TRUE(std::filesystem::exists(unicap));
+  EXPECT_NE(PdfText(unicap).find("WITH UNICAP COSTS"), std::string::npos);
+  const std::string unicapBytes = data.Read("pdf/L-Report17WithUNICAP.pdf");
+  run(false, [](ScriptedDialogs&) {});  // nothing of the first run in its way: no question
+  ASSERT_TRUE(std::filesystem::exists(plain));
+  EXPECT_EQ(PdfText(plain).find("WITH UNICAP COSTS"), std::string::npos);
+  EXPECT_EQ(data.Read("pdf/L-Report17WithUNICAP.pdf"), unicapBytes);
+
+  // Again with UNICAP: asked once; No keeps the earlier file as it was.
+  run(true, [&](ScriptedDialogs& d) {
+    d.ExpectMsgBox(kAutoPrintTitle,
+                   TextMatch::Contains("The folder " + pdf() + " already holds L-Report17WithUNICAP.pdf from an "
+                                       "earlier print."),
+                   vbNo, vbYesNo + vbQuestion + vbDefaultButton2);
+    d.ExpectMsgBox(kAutoPrintTitle,
+                   TextMatch::Contains("Report 17: L-Report17WithUNICAP.pdf was there from an earlier print and was "
+                                       "kept (not replaced)"),
+                   vbOK, vbOKOnly + vbExclamation);
+  });
+  EXPECT_EQ(data.Read("pdf/L-Report17WithUNICAP.pdf"), unicapBytes);
 }
 
 TEST_F(AutoPrintScreenTest, AReportThatCannotOpenIsNamedAndTheOthersPrint) {
@@ -280,6 +335,9 @@ TEST_F(AutoPrintScreenTest, Look) {
   frmSelectAppPrinter* screen = Forms::Find<frmSelectAppPrinter>();
   screen->UCCReports->setChecked(true);
   screen->PDFPrintFilePrefix->setText(QStringLiteral("LAKESIDE-"));
+  for (const auto& e : std::filesystem::directory_iterator(shots)) {  // the files of an earlier run
+    if (e.path().filename().string().rfind("LAKESIDE-", 0) == 0) std::filesystem::remove(e.path());
+  }
   ScriptedDialogs dialogs;
   dialogs.ExpectControlDialog("PrinterChoice", TextMatch::Any(), {{"Printer", kPdfFilesChoice}});
   dialogs.ExpectOpenFile("Folder for the PDF files", std::string(shots));

@@ -42,11 +42,18 @@ class AutoPrintRunTest : public ::testing::Test {
           if (throwing.count(key + "." + name)) RaiseError(5, "stand-in failure");
           if (PrintsOn(key, name)) {
             const String job = g.ReportFilePrefix + "Report" + key;
+            PrintRecord print{job, "/pdf/" + job + ".pdf", "", {}};
             if (failingPrints.count(key)) {
-              RecordPrint({job, "", "The PDF file cannot be written: " + job + ".pdf", {}});
+              print.pdf_file.clear();
+              print.error = "The PDF file cannot be written: " + job + ".pdf";
+            } else if (keeping.count(key)) {  // the user kept the earlier file
+              print.pdf_file.clear();
+              print.error = KeptPdfFileText(job + ".pdf");
+              print.kept = true;
             } else {
-              RecordPrint({job, "/pdf/" + job + ".pdf", "", {}});
+              print.replaced = replacing.count(key) > 0;
             }
+            RecordPrint(print);
             flagsSeen.push_back({g.AutoPrintMode, g.SkipPrintDialog, g.PrintDataPath, g.ReportFilePrefix});
           }
         };
@@ -101,7 +108,7 @@ class AutoPrintRunTest : public ::testing::Test {
  public:  // the cases of a table arrange them
   std::vector<String> presses;
   std::vector<Flags> flagsSeen;
-  std::set<String> open, refusing, throwing, failingPrints;
+  std::set<String> open, refusing, throwing, failingPrints, replacing, keeping;
   bool cancelPrinter = false;
   int choiceEnded = 0;
   bool haveDefaultPrinter = true;
@@ -195,6 +202,30 @@ TEST_F(AutoPrintRunTest, AReportWhoseScreenDidNotOpenIsPassedOverAndNamedAtTheEn
   EXPECT_EQ(summary.find("Report 18:"), String::npos);
   EXPECT_EQ(g.AutoPrintMode, 0);
   EXPECT_EQ(g.SkipPrintDialog, 0.0f);
+}
+
+// Files of an earlier print: the closing message names the files the run replaced, and a
+// report whose earlier file the user kept as not printed, saying why.
+TEST_F(AutoPrintRunTest, TheClosingMessageNamesTheFilesReplacedAndTheReportsWhoseFileWasKept) {
+  replacing = {"17", "19"};
+  keeping = {"16"};
+  AutoPrintResult result;
+  {
+    ScriptedDialogs none;
+    result = RunAutomatedPrinting(All(), host);
+  }
+  EXPECT_EQ(AutoPrintSummary(result.outcomes),
+            "These reports were not printed:\r\n"
+            "Report 16: ACME-Report16.pdf was there from an earlier print and was kept (not replaced)\r\n\r\n"
+            "The problem log has the details of each step.\r\n\r\n"
+            "These files of an earlier print were replaced:\r\nACME-Report17.pdf\r\nACME-Report19.pdf");
+  keeping.clear();
+  {
+    ScriptedDialogs none;
+    result = RunAutomatedPrinting(All(), host);
+  }
+  EXPECT_EQ(AutoPrintSummary(result.outcomes),
+            "These files of an earlier print were replaced:\r\nACME-Report17.pdf\r\nACME-Report19.pdf");
 }
 
 TEST_F(AutoPrintRunTest, ReportsNotTickedAreNotPressedAndNothingTickedPrintsNothing) {

@@ -220,9 +220,14 @@ void TablePage::Load() {
 bool TablePage::Apply(std::string* message) {
   FromWidgets();
   failed_ = 0;
+  auto labelOf = [this](int id) {
+    for (const PageField& f : spec_.fields)
+      if (f.id == id) return f.label;
+    return std::string();
+  };
   if (unheldField_ != 0) {
     failed_ = unheldField_;
-    if (message) *message = kUnheldText;
+    if (message) *message = Refusal(labelOf(unheldField_), kUnheldText);
     return false;
   }
   // Validate every field first: a refusal writes nothing.
@@ -237,7 +242,7 @@ bool TablePage::Apply(std::string* message) {
       why = "Please enter no more than " + std::to_string(f.maxChars) + " characters.";
     if (!why.empty()) {
       failed_ = f.id;
-      if (message) *message = why;
+      if (message) *message = Refusal(f.label, why);
       return false;
     }
   }

@@ -110,7 +110,10 @@ bool CBRMeterPropPage::Apply(std::string* message) {
   failed_ = 0;
   auto refuse = [&](int id, const std::string& why) {
     failed_ = id;
-    if (message) *message = why;
+    std::string label;
+    for (const MeterPageField& f : MeterPageFields())
+      if (f.id == id) label = f.label;
+    if (message) *message = Refusal(label, why);
     return false;
   };
   if (unheldField_ != 0) return refuse(unheldField_, kUnheldText);

@@ -57,18 +57,15 @@ void CBrvlistPropPage::Load() {
 bool CBrvlistPropPage::Apply(std::string* message) {
   FromWidgets();
   long valueCol = 0;
-  if (unheldField_ != 0) {
-    if (message) *message = kUnheldText;
+  auto refuse = [&](int id, const std::string& why) {
+    for (const Field& f : kFields)
+      if (f.id == id && message) *message = Refusal(f.label, why);
     return false;
-  }
-  if (values_[kColDelim].size() > 1) {
-    if (message) *message = "Please enter no more than 1 characters.";
-    return false;
-  }
-  if (!ParseLong(values_[kValueCol], &valueCol) || valueCol < -32768 || valueCol > 32767) {
-    if (message) *message = "Please enter an integer.";
-    return false;
-  }
+  };
+  if (unheldField_ != 0) return refuse(unheldField_, kUnheldText);
+  if (values_[kColDelim].size() > 1) return refuse(kColDelim, "Please enter no more than 1 characters.");
+  if (!ParseLong(values_[kValueCol], &valueCol) || valueCol < -32768 || valueCol > 32767)
+    return refuse(kValueCol, "Please enter an integer.");
   try {
     for (const auto& object : objects_) {
       com::Dispatch& c = *object;

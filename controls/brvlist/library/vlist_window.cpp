@@ -368,11 +368,14 @@ void VListWindow::keyPressEvent(QKeyEvent* e) {
     return;
   }
   SyncBars();
-  // The keys the list does not use go to the container as KeyDown, then KeyPress.
+  // The keys the list does not use go to the container as KeyDown, then KeyPress when the
+  // key types a character. Delete types none, though the window system gives it the text
+  // DEL (127); only Ctrl+Backspace types that one.
   com::Variant code(VListKeyCode(e));
   std::vector<com::Variant> args{com::Variant::RefTo(&code), com::Variant(ShiftState(e->modifiers()))};
   control_->Fire(kEventKeyDown, args);
-  if (!e->text().isEmpty() && e->text().at(0).unicode() < 256) {
+  const bool typesDel = e->key() == Qt::Key_Backspace && (e->modifiers() & Qt::ControlModifier) != 0;
+  if (!e->text().isEmpty() && e->text().at(0).unicode() < 256 && (e->text().at(0).unicode() != 0x7F || typesDel)) {
     com::Variant ascii(static_cast<int16_t>(e->text().at(0).unicode()));
     std::vector<com::Variant> press{com::Variant::RefTo(&ascii)};
     control_->Fire(kEventKeyPress, press);

@@ -28,6 +28,15 @@ void FieldPage::SetValue(int id, const std::string& value) {
 
 QString FieldPage::ShownText(const std::string& text) { return ToQString(text); }
 
+std::string FieldPage::Refusal(const std::string& label, const std::string& why) {
+  std::string name;
+  for (char c : label.substr(0, label.find(':'))) {
+    if (c != '&') name += c;
+  }
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  return name.empty() ? why : name + ": " + why;
+}
+
 void FieldPage::TakeText(int id, const QString& text) {
   values_[id] = FromQString(text);
   if (unheldField_ == 0 && !FitsProgramText(text)) unheldField_ = id;

@@ -33,6 +33,9 @@ class FieldPage : public ObjectBase<PropertyPage> {
   // a field whose typed text holds a character program text cannot hold; Apply refuses it
   // with kUnheldText before writing anything, so no text is kept with a "?" in its place.
   static QString ShownText(const std::string& text);
+  // A refusal that names the field it refuses: "Max File Size: Please enter an integer."
+  // (the field's label without its accelerator mark, colon and what follows it).
+  static std::string Refusal(const std::string& label, const std::string& why);
   void TakeText(int id, const QString& text);
   int unheldField_ = 0;  // the first such field since the widgets were last read (0: none)
   static constexpr const char* kUnheldText =

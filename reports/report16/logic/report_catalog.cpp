@@ -58,6 +58,10 @@ const std::vector<ReportCatalogEntry>& ReportCatalog() {
   return catalog;
 }
 
+String ReportPrintJobName(const ReportCatalogEntry& entry, const String& job, bool withUnicap) {
+  return withUnicap && !entry.mainMenuButtonUnicap.empty() ? job + "WithUNICAP" : job;
+}
+
 const ReportCatalogEntry& ReportCatalogFor(const String& report) {
   for (const ReportCatalogEntry& e : ReportCatalog()) {
     if (e.report == report) return e;

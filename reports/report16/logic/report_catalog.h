@@ -34,6 +34,11 @@ const std::vector<ReportCatalogEntry>& ReportCatalog();
 // The entry of a report ("16", "18c"); raises error 5 for a report the catalog lacks.
 const ReportCatalogEntry& ReportCatalogFor(const String& report);
 
+// The print-job name of `job` (an entry's printJobAll or printJobSelected) as the report
+// shown prints it: the With-UNICAP variant of a report that has one (WithUnicap "T")
+// prints as "<job>WithUNICAP", so the two variants never print into one PDF file.
+String ReportPrintJobName(const ReportCatalogEntry& entry, const String& job, bool withUnicap);
+
 // The filter of every Save-as-Excel dialog.
 inline constexpr const char* kExcelSaveFilter = "Excel files(.xlsx)|*.xlsx|ALL FILES|*.*||";
 

@@ -47,9 +47,12 @@ String ConsolidationListSaveTarget() {
   return g.HoldSysInfoProg + "\\conslist.xlp";
 }
 
-String ConsolidationListFolder() {
-  const String target = ConsolidationListSaveTarget();
-  return target.empty() ? String() : ParentPath(target);
+String ConsolListDataFolder() {
+  const String data = Trim(g.HoldSysInfoData);
+  if (data.empty()) return String();
+  if (IsAbsoluteStoredPath(data)) return data;
+  const String program = Trim(g.HoldSysInfoProg);
+  return program.empty() ? String() : JoinPath(program, data);
 }
 
 String ConsolListNoFolderMessage() {
@@ -79,12 +82,18 @@ void FormatConsolListSheet(WorkbookGrid& grid, bool newSheet) {
   grid.SetSheetTabsMode(2);
 }
 
-String ConsolListHelpText(const String& file) {
-  return "Paths listed above will be used for Consolidated Reports. "
-         "If more than one list of paths is maintained in separate sheets, "
-         "the list in the visible sheet will be used when the Run Report button is clicked. "
-         "This data is saved in a single file named " +
-         NormalizeSeparators(file) + " so different lists must be saved in separate sheets above.";
+String ConsolListHelpText(const String& file, const String& dataFolder) {
+  String text = "Paths listed above will be used for Consolidated Reports. "
+                "If more than one list of paths is maintained in separate sheets, "
+                "the list in the visible sheet will be used when the Run Report button is clicked. "
+                "This data is saved in a single file named " +
+                NormalizeSeparators(file) + " so different lists must be saved in separate sheets above.";
+  if (!dataFolder.empty()) {
+    text += " A path that does not start at a drive or root (such as a company's folder name) is taken from the "
+            "data folder " +
+            NormalizeSeparators(dataFolder) + ".";
+  }
+  return text;
 }
 
 Long ConsolListLastRow(const WorkbookGrid& grid) {
@@ -94,7 +103,7 @@ Long ConsolListLastRow(const WorkbookGrid& grid) {
   return 0;
 }
 
-ConsolListCheck ValidateConsolList(WorkbookGrid& grid, const String& listFolder) {
+ConsolListCheck ValidateConsolList(WorkbookGrid& grid, const String& dataFolder) {
   g.ConsolCompanyPaths.Clear();
   ConsolListCheck check;
   std::vector<String> acceptedFolders;
@@ -106,17 +115,23 @@ ConsolListCheck ValidateConsolList(WorkbookGrid& grid, const String& listFolder)
     grid.SetTextRC(r, 3, String());
     if (path.size() > 1 && IsSeparator(path.back())) path.pop_back();
 
-    // A relative folder is the list's own folder's, whatever the current directory.
-    const String folder = listFolder.empty() && !IsAbsoluteStoredPath(path)
-                              ? String()
-                              : ResolveExistingPath(ResolveStoredPath(path, listFolder));
+    // A relative folder is one of the data folder the company list shows, whatever folder
+    // holds the list and whatever the current directory; the verdict on one that finds no
+    // company says where it looked.
+    const bool relative = !IsAbsoluteStoredPath(path);
+    const String sought = !relative ? path : dataFolder.empty() ? String() : JoinPath(dataFolder, path);
+    const String folder = sought.empty() ? String() : ResolveExistingPath(sought);
     if (folder.empty() || !FolderExists(folder)) {
-      grid.SetTextRC(r, 2, kConsolListNotAPath);
+      grid.SetTextRC(r, 2,
+                     !relative        ? String(kConsolListNotAPath)
+                     : sought.empty() ? kConsolListNotAPath + String(" (no data folder is known to look in)")
+                                      : kConsolListNotAPath + String(" (looked for ") + NormalizeSeparators(sought) + ")");
       continue;
     }
     const String setupName = FindEntryNoCase(folder, kCompanySetupFileName);
     if (setupName.empty()) {
-      grid.SetTextRC(r, 2, kConsolListNoData);
+      grid.SetTextRC(r, 2, relative ? kConsolListNoData + String(" (looked in ") + NormalizeSeparators(folder) + ")"
+                                    : String(kConsolListNoData));
       continue;
     }
     std::vector<String> lines;

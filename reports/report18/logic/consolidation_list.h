@@ -27,10 +27,11 @@ String FindConsolidationListFile();
 // workbooks are written in the newer format), else HoldSysInfoProg & "\conslist.xlp";
 // "" when no list was found and the program folder is not known (never the root's file).
 String ConsolidationListSaveTarget();
-// The folder that holds the list (the save target's folder): a company folder the list
-// names relatively ("HarborHardware", "..\Companies\HarborHardware") is taken from it,
-// never from the current directory. "" when the save target is unknown.
-String ConsolidationListFolder();
+// The folder a company folder the list names relatively ("HarborHardware",
+// "Clients\HarborHardware") is taken from: the data folder the company list shows the
+// companies of (HoldSysInfoData; a relative one taken from the program folder), whichever
+// folder holds the list file and wherever the program was started. "" when unknown.
+String ConsolListDataFolder();
 // The message of a save refused because the list's folder is not known.
 String ConsolListNoFolderMessage();
 
@@ -40,9 +41,9 @@ String ConsolListNoFolderMessage();
 void FormatConsolListSheet(WorkbookGrid& grid, bool newSheet);
 
 // The help text under the grid, naming the file the lists are saved in (the screen gives
-// ConsolidationListSaveTarget, so a first list names where it will go), with this
-// system's separators.
-String ConsolListHelpText(const String& file);
+// ConsolidationListSaveTarget, so a first list names where it will go) and the data folder
+// relative paths are taken from ("" leaves that out), with this system's separators.
+String ConsolListHelpText(const String& file, const String& dataFolder);
 
 struct ConsolListCheck {
   int accepted = 0;     // rows that entered ConsolCompanyPaths
@@ -51,12 +52,13 @@ struct ConsolListCheck {
 
 // The validation of the sheet shown (RecalcSS): ConsolCompanyPaths emptied, then every
 // non-blank row up to the last one: columns 2 and 3 cleared and written anew; the row's
-// folder is the stored path of column 1 taken from listFolder (ResolveStoredPath; an
-// absolute one as it stands; a relative one is not a valid path when listFolder is "");
-// column 1 is never rewritten. A folder with a company setup whose name and last period
-// can be read enters the list as its folder on disk & "\" (duplicates judged on that
-// folder). The selection goes to column 1 of the row after the last row.
-ConsolListCheck ValidateConsolList(WorkbookGrid& grid, const String& listFolder);
+// folder is the path of column 1, an absolute one as it stands, a relative one taken from
+// dataFolder (ConsolListDataFolder; with none, a relative row is not a valid path); the
+// verdict on a relative row that finds no company names the folder looked in. Column 1 is
+// never rewritten. A folder with a company setup whose name and last period can be read
+// enters the list as its folder on disk & "\" (duplicates judged on that folder). The
+// selection goes to column 1 of the row after the last row.
+ConsolListCheck ValidateConsolList(WorkbookGrid& grid, const String& dataFolder);
 // The message for more accepted rows than the list holds.
 String ConsolListBeyondMessage(int beyond);
 

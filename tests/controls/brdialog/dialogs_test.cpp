@@ -304,7 +304,8 @@ TEST(PropertyPages, TextsRoundTripThroughTheEditsAndWhatCp1252CannotHoldIsRefuse
     std::string message;
     EXPECT_EQ(general.Apply(&message), !c.kept.empty()) << message;
     if (c.kept.empty()) {
-      EXPECT_EQ(message, "Please enter only characters of the Western European character set (Windows-1252).");
+      // The refusal names the field it refuses.
+      EXPECT_EQ(message, "FileName: Please enter only characters of the Western European character set (Windows-1252).");
       EXPECT_EQ(general.FailedField(), field->objectName().toInt());
       EXPECT_EQ(GetProperty(*file, id).ToText(), "before");
       continue;
@@ -327,8 +328,9 @@ TEST(PropertyPages, ValidationRefusesAndWritesNothing) {
     std::string value;
     std::string message;
   };
-  for (const Case& c : {Case{220, "xlsx", "Please enter no more than 3 characters."},
-                        Case{223, "abc", "Please enter an integer."}, Case{205, "", "Please enter an integer."}}) {
+  for (const Case& c : {Case{220, "xlsx", "Default Ext: Please enter no more than 3 characters."},
+                        Case{223, "abc", "Max File Size: Please enter an integer."},
+                        Case{205, "", "Dialog Left: Please enter an integer."}}) {
     general.Load();
     general.SetValue(221, "New title");
     general.SetValue(c.field, c.value);
@@ -360,7 +362,7 @@ TEST(PropertyPages, ValidationRefusesAndWritesNothing) {
   EXPECT_FALSE(GetProperty(*font, 10).ToBool());
   fontPage.SetValue(249, "big");
   EXPECT_FALSE(fontPage.Apply(&message));
-  EXPECT_EQ(message, "Please enter a number.");
+  EXPECT_EQ(message, "Font Size: Please enter a number.");
 
   // Print General: Copies 0 and Printer Default.
   auto print = Make<CBRPrintDialogCtrl>();

@@ -75,15 +75,15 @@ TEST_F(MeterPage, FieldChecksRefuseAndWriteNothing) {
     std::string message;  // empty: the page takes it
   };
   const std::vector<Case> cases = {
-      {P::kMaxValue, "-32767", "Please enter an integer between -32766 and 32767."},
-      {P::kMinValue, "40000", "Please enter an integer between -32766 and 32767."},
-      {P::kUserValue, "ten", "Please enter an integer between -32766 and 32767."},
-      {P::kToolTip, std::string(41, 'x'), "Please enter no more than 40 characters."},
+      {P::kMaxValue, "-32767", "MaxValue: Please enter an integer between -32766 and 32767."},
+      {P::kMinValue, "40000", "MinValue: Please enter an integer between -32766 and 32767."},
+      {P::kUserValue, "ten", "UserValue: Please enter an integer between -32766 and 32767."},
+      {P::kToolTip, std::string(41, 'x'), "Tool Tip: Please enter no more than 40 characters."},
       {P::kToolTip, std::string(40, 'x'), ""},
-      {P::kBevelWidth, "2.5", "Please enter an integer."},
+      {P::kBevelWidth, "2.5", "Bevel Width: Please enter an integer."},
       // The bevel width holds 16 bits: a value beyond them is refused, never cut to another.
-      {P::kBevelWidth, "65540", "Please enter an integer between -32768 and 32767."},
-      {P::kBevelWidth, "-32769", "Please enter an integer between -32768 and 32767."},
+      {P::kBevelWidth, "65540", "Bevel Width: Please enter an integer between -32768 and 32767."},
+      {P::kBevelWidth, "-32769", "Bevel Width: Please enter an integer between -32768 and 32767."},
       {P::kBevelWidth, "32767", ""},
   };
   for (const Case& c : cases) {

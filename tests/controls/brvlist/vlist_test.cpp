@@ -35,12 +35,14 @@ class ListSite : public com::Site {
   std::vector<std::string> items;
   std::vector<long> queried;
   std::vector<int> events;
+  std::vector<long> pressed;  // the KeyAscii of each KeyPress
   std::function<void(long, std::string&)> answer;
   bool UserMode() const override { return userMode; }
   std::string DisplayName() const override { return "BRVList1"; }
   void OnChanged(com::DispId) override {}
   void OnEvent(int number, std::vector<Variant>& args) override {
     events.push_back(number);
+    if (number == kEventKeyPress) pressed.push_back(args[0].Deref().ToLong());
     if (number != kEventQueryItem) return;
     const long item = args[0].ToLong();
     queried.push_back(item);
@@ -357,6 +359,33 @@ TEST(VList, KeyEventsReportTheVirtualKeyCodes) {
   }
 }
 
+// KeyDown reaches the container for every key the list does not use, KeyPress only after
+// a key that types a character: Delete (which the window system gives the text DEL) and
+// F1 type none; Ctrl+Backspace types DEL.
+TEST(VList, KeyPressFollowsOnlyKeysThatTypeACharacter) {
+  Fixture f;
+  struct Case {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    const char* text;
+    std::vector<long> pressed;
+  };
+  const Case cases[] = {
+      {Qt::Key_Delete, Qt::NoModifier, "\x7f", {}},          {Qt::Key_F1, Qt::NoModifier, "", {}},
+      {Qt::Key_A, Qt::NoModifier, "a", {97}},                {Qt::Key_Backspace, Qt::NoModifier, "\b", {8}},
+      {Qt::Key_Backspace, Qt::ControlModifier, "\x7f", {127}}, {Qt::Key_Escape, Qt::NoModifier, "\x1b", {27}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
+    f.site.events.clear();
+    f.site.pressed.clear();
+    QKeyEvent e(QEvent::KeyPress, c.key, c.modifiers, QString::fromLatin1(c.text));
+    QApplication::sendEvent(f.window, &e);
+    EXPECT_EQ(f.site.Count(kEventKeyDown), 1);
+    EXPECT_EQ(f.site.pressed, c.pressed);
+  }
+}
+
 TEST(VList, BoundToACursor) {
   MemoryTable table({"Id", "Name", "City"}, {4, 20, 12});
   table.AddRow({Variant(int32_t{1}), Variant("Ann"), Variant("Oslo")});
@@ -413,7 +442,7 @@ TEST(VList, PageRefusesTwoCharacterDelimiterAndWritesByName) {
   page->SetValue(CBrvlistPropPage::kColDelim, ";;");
   std::string message;
   EXPECT_FALSE(page->Apply(&message));
-  EXPECT_EQ(message, "Please enter no more than 1 characters.");
+  EXPECT_EQ(message, "ColDelim: Please enter no more than 1 characters.");  // the field named
   page->SetValue(CBrvlistPropPage::kColDelim, "");
   page->SetValue(CBrvlistPropPage::kColWidths, "10;20");
   page->SetValue(CBrvlistPropPage::kBorderEffect, "4");
@@ -423,7 +452,7 @@ TEST(VList, PageRefusesTwoCharacterDelimiterAndWritesByName) {
   EXPECT_EQ(GetProperty(*f.list, L::kBorderEffect).ToShort(), 4);
   page->SetValue(CBrvlistPropPage::kValueCol, "one");
   EXPECT_FALSE(page->Apply(&message));
-  EXPECT_EQ(message, "Please enter an integer.");
+  EXPECT_EQ(message, "ValueCol: Please enter an integer.");
 }
 
 // A selected row keeps the highlight across the whole list width; rows after the last item

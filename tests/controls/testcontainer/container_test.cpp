@@ -72,7 +72,7 @@ TEST(TestContainer, EachControlInDesignAndUserModeWithPagesAndAbout) {
 
 TEST(TestContainer, APageThatRefusesShowsTheRuntimeMessage) {
   ScriptedDialogs script;
-  script.ExpectMsgBox(TextMatch::Any(), "Please enter no more than 3 characters.", vbOK);
+  script.ExpectMsgBox(TextMatch::Any(), "Default Ext: Please enter no more than 3 characters.", vbOK);
   Container container;
   std::string message;
   ASSERT_TRUE(container.Place("brdialog.brfiledialogctrl.1", &message)) << message;

@@ -2,11 +2,13 @@
 """A local FTP server for the index download tests (127.0.0.1 only).
 
 Usage: ftp_test_server.py ROOT PORTFILE LOGFILE USER PASSWORD SECONDS [--stall] [--throttle BYTES]
-                          [--hide-size NAME]
+                          [--hide-size NAME] [--size-answer CODE]
 Serves ROOT to one account, writes its port into PORTFILE once listening, logs every
 command (and each disconnection) to LOGFILE, and stops by itself after SECONDS.
 With --stall it accepts connections and never answers (for time-out tests); with --hide-size
-it answers no SIZE query of the file NAME (502), so a client learns its size only by reading it."""
+it answers no SIZE query of the file NAME ("*": of every file) with 502, or with the code
+given by --size-answer (550 as servers that refuse SIZE in ASCII mode do), so a client learns
+its size only by reading it."""
 import socket
 import sys
 import time
@@ -57,8 +59,10 @@ def main():
         def ftp_SIZE(self, path):
             if "--hide-size" in rest:
                 name = rest[rest.index("--hide-size") + 1]
-                if path.replace("\\", "/").endswith("/" + name):
-                    self.respond("502 Command not implemented.")
+                if name == "*" or path.replace("\\", "/").endswith("/" + name):
+                    code = rest[rest.index("--size-answer") + 1] if "--size-answer" in rest else "502"
+                    self.respond(code + (" SIZE not allowed in ASCII mode." if code == "550"
+                                         else " Command not implemented."))
                     return
             return FTPHandler.ftp_SIZE(self, path)
 

@@ -198,21 +198,37 @@ TEST_F(IndexDownload, RunFromTheDownloadChoiceShowsItsProgressThere) {
   EXPECT_EQ(server.Log().size(), before);
 }
 
+std::vector<std::string> Retrievals(const std::vector<std::string>& log);
+
+// A file the server does not hold is named, the others arrive. A server that refuses every
+// SIZE query with 550 (as many do in ASCII mode) still has each file asked for: only the
+// retrieval's answer says a file is missing.
 TEST_F(IndexDownload, IncompleteDownloadKeepsTheOldFileAndNamesIt) {
-  Prepare("prog/bls", 11);
-  fs::remove(f.root / "srv/www/bls2010/blswts.ppi");
-  FtpServer server(f.root / "srv", f.root);
-  Configure(server.Port());
-  DialogScript script;
-  script.ExpectMsgBox("Index File Download Incomplete",
-                      TextMatch::Contains("Not updated, left as they were: blswts.ppi (the server does not hold it)."),
-                      vbOK);
-  service.CheckIndexFiles();
-  script.Verify();
-  EXPECT_TRUE(script.Failures().empty());  // no "Completed!"
-  EXPECT_EQ(f.Read("prog/bls/blswts.ppi"), "OLD WEIGHTS\r\n");
-  EXPECT_EQ(f.Read("prog/bls/indx2025.ppi"), PpiIndexThrough(2025, 11));
-  EXPECT_TRUE(Leftovers("prog/bls").empty());
+  for (const std::vector<std::string>& options :
+       {std::vector<std::string>{}, std::vector<std::string>{"--hide-size", "*", "--size-answer", "550"}}) {
+    SCOPED_TRACE(options.empty() ? "SIZE answered" : "SIZE refused with 550");
+    fs::remove_all(f.root / "srv");
+    Prepare("prog/bls", 11);
+    fs::remove(f.root / "srv/www/bls2010/blswts.ppi");
+    const fs::path work = f.root / ("work" + std::to_string(options.size()));
+    fs::create_directories(work);
+    FtpServer server(f.root / "srv", work, options);
+    Configure(server.Port());
+    DialogScript script;
+    script.ExpectMsgBox("Index File Download Incomplete",
+                        TextMatch::Contains("Not updated, left as they were: blswts.ppi (the server does not hold it)."),
+                        vbOK);
+    service.CheckIndexFiles();
+    script.Verify();
+    EXPECT_TRUE(script.Failures().empty()) << ::testing::PrintToString(script.Failures());  // no "Completed!"
+    EXPECT_EQ(f.Read("prog/bls/blswts.ppi"), "OLD WEIGHTS\r\n");
+    EXPECT_EQ(f.Read("prog/bls/indx2025.ppi"), PpiIndexThrough(2025, 11));
+    EXPECT_EQ(f.Read("prog/bls/catname.ppi"), f.Read("srv/www/bls2010/catname.ppi"));
+    EXPECT_TRUE(Leftovers("prog/bls").empty());
+    const std::vector<std::string> fetched = Retrievals(server.Log());
+    EXPECT_EQ(fetched, (std::vector<std::string>{"dates.bls", "indx2025.ppi", "indx2024.ppi", "indx2023.ppi",
+                                                 "catname.ppi", "blswts.ppi"}));
+  }
 }
 
 TEST_F(IndexDownload, NoServerGivesTheCannotConnectMessage) {

@@ -108,6 +108,7 @@ TEST(PoolHistoryLook, SampleCompany) {
   for (Long r = 1; r <= 15; ++r) book.SetEntryRC(r, 2, std::to_string(1 + r % 3));
   Settle(frame, out + "/3-pool-numbers-ppi.png");
   SetPdfPrintFolder(out);
+  std::filesystem::remove(out + "/HarborReportPoolNoMaint.pdf");  // the picture of an earlier run
   g.ReportFilePrefix = "Harbor";
   book.UserSelectSheet(1);
   pools->PrintSel_Click();

@@ -3,6 +3,8 @@
 // xvfb-run with QT_QPA_PLATFORM=xcb); TW_GRIDVIEW_DEMO_PNG names a file for a picture.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QEventLoop>
 #include <QPixmap>
 #include <QScrollBar>
@@ -164,6 +166,7 @@ TEST(GridViewDemo, ShowsTheGestures) {
   EXPECT_TRUE(view.grab().save(QString::fromLocal8Bit(png)));
   if (const char* pdf_dir = std::getenv("TW_GRIDVIEW_GESTURES_PDF_DIR")) {
     SetPdfPrintFolder(pdf_dir);
+    std::filesystem::remove(std::string(pdf_dir) + "/grid-gestures.pdf");  // the picture of an earlier run
     b.SetPrintJobName("grid-gestures");
     b.SetSheetIsSelected(3, false);
     b.SetPrintRangeText("A1:H31");

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -801,6 +802,7 @@ TEST_F(GridViewSizingTest, APrintedPageShowsTheDraggedWidth) {
   Book().SetTextRC(1, 3, "MARK");
   Book().SetPrintJobName("widths");
   auto mark_x = [&] {
+    QFile::remove(dir.filePath(QStringLiteral("widths.pdf")));  // each print anew, nothing to replace
     const String pdf = PrintWorkbook(Book(), false, false);
     FILE* p = ::popen(("pdftotext -bbox '" + pdf + "' -").c_str(), "r");
     std::string out;

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "platform/basic/dates.h"
@@ -267,6 +268,7 @@ TEST(Printing, TheJournalNamesTheTextsAPageCutsShort) {
   };
   const Case cases[] = {{"filled neighbours", true, true}, {"empty neighbours", false, false}};
   for (const Case& c : cases) {
+    std::filesystem::remove(dir / "Heads.pdf");  // each case prints anew, nothing to replace
     WorkbookGrid g;
     g.SetSheetName(1, "Heads");
     for (Long col = 1; col <= 3; ++col) g.SetColWidth(col, 9 * 256);
@@ -289,6 +291,66 @@ TEST(Printing, TheJournalNamesTheTextsAPageCutsShort) {
     EXPECT_EQ(prints[0].cut_texts, c.cut ? std::vector<String>{"Heads!R1C2: INVENTORY BALANCE"} : std::vector<String>{})
         << c.name;
   }
+}
+
+// A print into a PDF file of an earlier print replaces it only after a question (No, the
+// default, keeps it byte for byte and prints nothing); within a batch one question at the
+// first such file answers for the whole batch. A file not there yet is written unasked.
+TEST(Printing, AnEarlierPdfFileIsReplacedOnlyAfterAQuestion) {
+  TempDir dir;
+  WorkbookGrid one, two;
+  FillReportSheet(one, 1, "One", 2);
+  one.SetPrintJobName("ACME-Report17");
+  FillReportSheet(two, 1, "Two", 2);
+  two.SetPrintJobName("ACME-Report19");
+  SetPdfPrintFolder(dir.path());
+  const std::string earlier = "%PDF-1.4 an earlier print";
+  struct Case {
+    const char* what;
+    bool batch;
+    std::vector<int> answers;  // the questions shown and their answers
+    bool replaced;
+  };
+  const Case cases[] = {{"one file, No", false, {vbNo, vbNo}, false},
+                        {"one file, Yes", false, {vbYes, vbYes}, true},
+                        {"a batch, No", true, {vbNo}, false},
+                        {"a batch, Yes", true, {vbYes}, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* name : {"ACME-Report17.pdf", "ACME-Report19.pdf"}) dir.Write(name, earlier);
+    ScriptedDialogs dialogs;
+    for (int answer : c.answers) {
+      // No unless the user says Yes.
+      dialogs.ExpectMsgBox(TextMatch::Any(),
+                           TextMatch::Contains("The folder " + dir.path() + " already holds ACME-Report1"), answer,
+                           vbYesNo + vbQuestion + vbDefaultButton2);
+    }
+    ScopedPrintJournal journal;
+    {
+      std::unique_ptr<ScopedPdfReplaceBatch> batch;
+      if (c.batch) batch = std::make_unique<ScopedPdfReplaceBatch>("Automated Report Printing");
+      EXPECT_EQ(PrintWorkbook(one, false, false), c.replaced ? dir / "ACME-Report17.pdf" : String());
+      EXPECT_EQ(PrintWorkbook(two, false, false), c.replaced ? dir / "ACME-Report19.pdf" : String());
+    }
+    const std::vector<PrintRecord> prints = journal.Since(0);
+    ASSERT_EQ(prints.size(), 2u);
+    for (const PrintRecord& r : prints) {
+      EXPECT_EQ(r.replaced, c.replaced);
+      EXPECT_EQ(r.kept, !c.replaced);
+      EXPECT_EQ(r.error, c.replaced ? String() : KeptPdfFileText(r.job + ".pdf"));
+    }
+    EXPECT_EQ(dir.Read("ACME-Report17.pdf") == earlier, !c.replaced);
+    EXPECT_EQ(dir.Read("ACME-Report19.pdf") == earlier, !c.replaced);
+    ASSERT_FALSE(dialogs.Shown().empty());
+    EXPECT_EQ(dialogs.Shown()[0].title, c.batch ? String("Automated Report Printing") : String("Replace ACME-Report17.pdf?"));
+  }
+  // A file not there yet: no question.
+  std::filesystem::remove(dir / "ACME-Report17.pdf");
+  {
+    ScriptedDialogs none;
+    EXPECT_EQ(PrintWorkbook(one, false, false), dir / "ACME-Report17.pdf");
+  }
+  ResetPrinterChoice();
 }
 
 // The printer writes into a temporary file it makes anew: a link planted at the name the
@@ -332,8 +394,9 @@ TEST(Printing, MissingPdfFolderIsRefused) {
   EXPECT_EQ(CurrentPrinterChoice().kind, PrinterKind::kDefault);
 }
 
-// The folder chooser of "PDF files in a folder" starts in the folder chosen last in the run
-// (not again in the company folder proposed), and in the proposed one the first time.
+// The folder chooser of "PDF files in a folder" starts in the folder chosen last, also
+// after the run that chose it has ended its printer choice (not again in the company folder
+// proposed), and in the proposed one the first time.
 TEST(Printing, ThePdfFolderChooserStartsInTheFolderChosenLast) {
   TempDir dir;
   const String company = dir / "company";
@@ -342,15 +405,16 @@ TEST(Printing, ThePdfFolderChooserStartsInTheFolderChosenLast) {
   std::filesystem::create_directories(pdfs);
   ResetPrinterChoice();
   ScriptedDialogs dialogs;
-  for (int round = 0; round < 2; ++round) {
+  for (int round = 0; round < 3; ++round) {
     dialogs.ExpectControlDialog("PrinterChoice", TextMatch::Any(), {{"Printer", kPdfFilesChoice}});
     dialogs.ExpectOpenFile("Folder for the PDF files", pdfs);
     ASSERT_TRUE(PrinterSetupDialog(company));
+    if (round == 1) ResetPrinterChoice();  // a run ended its choice: the next starts there all the same
   }
   std::vector<String> starts;
   for (const auto& shown : dialogs.Shown())
     if (shown.fileRequest.title == "Folder for the PDF files") starts.push_back(shown.fileRequest.initialDir);
-  EXPECT_EQ(starts, (std::vector<String>{company, pdfs}));
+  EXPECT_EQ(starts, (std::vector<String>{company, pdfs, pdfs}));
   EXPECT_EQ(CurrentPrinterChoice().pdf_folder, pdfs);
   ResetPrinterChoice();
 }

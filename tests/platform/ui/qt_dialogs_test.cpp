@@ -218,6 +218,9 @@ TEST(QtDialogService, AFileNameTheProgramCannotKeepIsRefusedAndTheDialogShownAga
     if (auto* box = qobject_cast<QMessageBox*>(w)) {
       EXPECT_EQ(box->windowTitle(), "FILE NAME NOT USABLE");
       EXPECT_TRUE(box->text().contains("cannot keep")) << box->text().toStdString();
+      // The name as the user picked it, not bent into "??.txt".
+      EXPECT_TRUE(box->text().startsWith(QString::fromUtf8("The name \"\xE6\x97\xA5\xE6\x9C\xAC.txt\" holds")))
+          << box->text().toStdString();
       ++refusals;
       chosen = dir.path() + QString::fromUtf8("/caf\xC3\xA9.txt");
       box->button(QMessageBox::Ok)->click();

@@ -84,6 +84,11 @@ TEST(Report16a17Look, SampleCompanies) {
     Settle(400);
     EXPECT_TRUE(frame.grab().save(QString::fromStdString(out + "/" + look.tag + ".png")));
     SetPdfPrintFolder(out);
+    for (const auto& e : std::filesystem::directory_iterator(out)) {  // the pictures of an earlier run
+      const std::string name = e.path().filename().string();
+      if (name.rfind(std::string(look.tag) + "-", 0) == 0 && e.path().extension() == ".pdf")
+        std::filesystem::remove(e.path());
+    }
     g.ReportFilePrefix = std::string(look.tag) + "-";
     g.SkipPrintDialog = 1.0f;  // print all pools straight to the PDF
     screen->PrintAllSheets();

@@ -267,7 +267,9 @@ TEST_F(Report16a17ScreenTest, PrintToPdfAndWorkbookReadElsewhere) {
     const char* job;
     const char* sheets;
   };
-  const Case cases[] = {{true, "Report17", "['1', '2', 'Combined']"}, {false, "Report16a", "['1', '2']"}};
+  // The With-UNICAP reports print under names of their own.
+  const Case cases[] = {{true, "Report17WithUNICAP", "['1', '2', 'Combined']"},
+                        {false, "Report16aWithUNICAP", "['1', '2']"}};
   // The data path on every page, a long one: it prints whole.
   const String folder = dir.path() + "/Clients of the practice/ACME Hardware and Building Supply Company/";
   std::filesystem::create_directories(folder);

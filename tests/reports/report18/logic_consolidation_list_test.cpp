@@ -7,6 +7,7 @@
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/strings.h"
+#include "platform/fs/path.h"
 #include "platform/grid/workbook_grid.h"
 #include "reports/report18/logic/consolidation_list.h"
 #include "reports/report18/logic/consolidation_selection.h"
@@ -107,40 +108,44 @@ TEST_F(ConsolidationListTest, TheListFileIsSoughtInItsOrderAndSavedBesideIt) {
   EXPECT_EQ(ConsolidationListSaveTarget(), g.HoldSysInfoData + "\\conslist.xlp");
 }
 
-// A relative row names a folder of the list's own folder, never of the current directory
-// (which here holds another company under the same name); without a known list folder a
-// relative row is not a valid path. An absolute row stands as it is.
-TEST_F(ConsolidationListTest, RelativeRowsAreFoldersOfTheListsFolderNeverOfTheCurrentDirectory) {
+// A relative row names a company folder of the data folder, never of the current directory
+// (which here holds another company under the same name); without a known data folder a
+// relative row is not a valid path. An absolute row stands as it is. A relative row that
+// finds no company names the folder it looked in.
+TEST_F(ConsolidationListTest, RelativeRowsAreFoldersOfTheDataFolderNeverOfTheCurrentDirectory) {
   const std::string period = "Period name for last period closed:12/31/2022\r\n";
-  Company("list/Alpha", "Company name:Listed Alpha\r\n" + period);
+  Company("data/Alpha", "Company name:Listed Alpha\r\n" + period);
+  Company("data/Clients/Gamma", "Company name:Gamma\r\n" + period);
   Company("cwd/alpha", "Company name:Other Alpha\r\n" + period);
   Company("beta", "Company name:Beta\r\n" + period);
   std::filesystem::current_path(dir / "cwd");
-  const String list = dir / "list";
+  const String data = dir / "data";
   struct Case {
-    String listFolder;
+    String dataFolder;
     String typed;
     String name;    // column 2 afterwards
     String folder;  // the folder listed ("" when none)
   };
   const std::vector<Case> cases{
-      {list, "alpha", "LISTED ALPHA", dir / "list/Alpha\\"},
-      {list, "ALPHA\\", "LISTED ALPHA", dir / "list/Alpha\\"},
-      {list, ".\\alpha", "LISTED ALPHA", dir / "list/Alpha\\"},
-      {list, "..\\beta", "BETA", dir / "beta\\"},
-      {list + "/", "../beta/", "BETA", dir / "beta\\"},
-      {list, dir / "cwd/alpha", "OTHER ALPHA", dir / "cwd/alpha\\"},
-      {list, "missing", kConsolListNotAPath, ""},
-      {"", "alpha", kConsolListNotAPath, ""},
-      {"", "..\\beta", kConsolListNotAPath, ""},
+      {data, "alpha", "LISTED ALPHA", dir / "data/Alpha\\"},
+      {data, "ALPHA\\", "LISTED ALPHA", dir / "data/Alpha\\"},
+      {data, ".\\alpha", "LISTED ALPHA", dir / "data/Alpha\\"},
+      {data, "clients\\GAMMA", "GAMMA", dir / "data/Clients/Gamma\\"},
+      {data, "..\\beta", "BETA", dir / "beta\\"},
+      {data + "/", "../beta/", "BETA", dir / "beta\\"},
+      {data, dir / "cwd/alpha", "OTHER ALPHA", dir / "cwd/alpha\\"},
+      {data, "missing", kConsolListNotAPath + String(" (looked for ") + data + "/missing)", ""},
+      {data, ".", kConsolListNoData + String(" (looked in ") + data + ")", ""},
+      {data, dir / "missing", kConsolListNotAPath, ""},
+      {"", "alpha", kConsolListNotAPath + String(" (no data folder is known to look in)"), ""},
       {"", dir / "beta", "BETA", dir / "beta\\"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.listFolder + " | " + c.typed);
+    SCOPED_TRACE(c.dataFolder + " | " + c.typed);
     WorkbookGrid sheet;
     FormatConsolListSheet(sheet, true);
     sheet.SetTextRC(1, 1, c.typed);
-    const ConsolListCheck check = ValidateConsolList(sheet, c.listFolder);
+    const ConsolListCheck check = ValidateConsolList(sheet, c.dataFolder);
     EXPECT_EQ(sheet.TextRC(1, 1), c.typed);  // the row keeps what it stores
     EXPECT_EQ(sheet.TextRC(1, 2), c.name);
     EXPECT_EQ(check.accepted, c.folder.empty() ? 0 : 1);
@@ -148,24 +153,33 @@ TEST_F(ConsolidationListTest, RelativeRowsAreFoldersOfTheListsFolderNeverOfTheCu
   }
 }
 
-// The list's folder is the folder of the file found, else the program folder; with neither
-// known there is no list folder and no save target (never a list at the root).
-TEST_F(ConsolidationListTest, TheListsFolderIsWhereItIsOrWouldBeSavedNeverTheRoot) {
+// Relative rows are taken from the data folder the company list shows (a relative one from
+// the program folder), whichever folder holds the list; with neither known there is no such
+// folder. The list itself is saved where it was found, else in the program folder, never at
+// the root.
+TEST_F(ConsolidationListTest, TheDataFolderTakesRelativeRowsAndTheListIsNeverSavedAtTheRoot) {
   g.HoldSysInfoData = dir.path() + "/data";
   std::filesystem::create_directories(g.HoldSysInfoData);
   for (const char* unknown : {"", "  "}) {
     g.HoldSysInfoProg = unknown;
     EXPECT_EQ(ConsolidationListSaveTarget(), "");
-    EXPECT_EQ(ConsolidationListFolder(), "");
+    EXPECT_EQ(ConsolListDataFolder(), g.HoldSysInfoData);
   }
   dir.Write("data/conslist.xls", "x");
   g.ConsolidationListPath = FindConsolidationListFile();
   EXPECT_EQ(ConsolidationListSaveTarget(), g.HoldSysInfoData + "\\conslist.xlp");
-  EXPECT_EQ(ConsolidationListFolder(), g.HoldSysInfoData);
 
   ResetSharedState();
   g.HoldSysInfoProg = dir.path() + "/prog";
-  EXPECT_EQ(ConsolidationListFolder(), g.HoldSysInfoProg);
+  g.HoldSysInfoData = dir.path() + "/data";
+  EXPECT_EQ(ConsolidationListSaveTarget(), g.HoldSysInfoProg + "\\conslist.xlp");
+  EXPECT_EQ(ConsolListDataFolder(), g.HoldSysInfoData);
+  g.HoldSysInfoData = "clients";
+  EXPECT_EQ(ConsolListDataFolder(), JoinPath(g.HoldSysInfoProg, "clients"));
+  g.HoldSysInfoProg = "";
+  EXPECT_EQ(ConsolListDataFolder(), "");
+  g.HoldSysInfoData = " ";
+  EXPECT_EQ(ConsolListDataFolder(), "");
 }
 
 TEST_F(ConsolidationListTest, PrintSettingsOfAList) {

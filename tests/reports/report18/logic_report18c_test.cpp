@@ -121,11 +121,12 @@ TEST_F(Report18cBuildTest, AListedFolderIsShownWithThisSystemsSeparators) {
   EXPECT_EQ(g.ConsolCompanyPaths(0), stored);  // the list keeps its bytes
 }
 
-// A saved list naming its companies relatively ("ALPHA", "..\GROUP\BETA\") takes them
-// from the folder that holds the list: started from a folder that holds other companies
-// under those names, the consolidation gives the figures of the companies beside the list,
-// and the list keeps what it stores.
-TEST_F(Report18cBuildTest, AListsRelativeFoldersAreTakenFromTheListsFolderWhereverTheProgramStarts) {
+// A saved list naming its companies relatively ("ALPHA", "GROUP\BETA\") takes them from
+// the data folder the company list shows: the list lies in the program folder, which holds
+// another company under one of those names, and started from a folder that holds others
+// under both, the consolidation gives the figures of the data folder's companies, and the
+// list keeps what it stores.
+TEST_F(Report18cBuildTest, AListsRelativeFoldersAreTheDataFoldersWhereverTheListAndTheProgramStart) {
   auto write = [&](const std::string& rel, const String& name, double fifo0) {
     const String folder = dir / rel + "/";
     std::filesystem::create_directories(folder);
@@ -134,14 +135,15 @@ TEST_F(Report18cBuildTest, AListsRelativeFoldersAreTakenFromTheListsFolderWherev
     shape.pools = {histco::GrowingPool("HARDWARE", 1, shape.periodsClosed, fifo0)};
     histco::WriteCompany(folder, shape);
   };
-  write("prog/ALPHA", "LISTED ALPHA", 1000);
-  write("GROUP/BETA", "LISTED BETA", 700);
+  write("data/ALPHA", "LISTED ALPHA", 1000);
+  write("data/GROUP/BETA", "LISTED BETA", 700);
+  write("prog/ALPHA", "OTHER ALPHA", 6000);  // beside the list
   write("work/run/ALPHA", "OTHER ALPHA", 9000);  // the folder the program starts from
-  write("work/GROUP/BETA", "OTHER BETA", 8000);
+  write("work/run/GROUP/BETA", "OTHER BETA", 8000);
   {
     WorkbookGrid list;
     list.SetTextRC(1, 1, "ALPHA");
-    list.SetTextRC(2, 1, "..\\GROUP\\BETA\\");
+    list.SetTextRC(2, 1, "GROUP\\BETA\\");
     (void)WriteWorkbook(list, dir / "prog/conslist.xlp");
   }
   const std::string listBytes = dir.Read("prog/conslist.xlp");
@@ -158,14 +160,14 @@ TEST_F(Report18cBuildTest, AListsRelativeFoldersAreTakenFromTheListsFolderWherev
     WorkbookGrid list;
     Integer type = 0;
     ReadWorkbook(list, g.ConsolidationListPath, type);
-    const ConsolListCheck check = ValidateConsolList(list, ConsolidationListFolder());
+    const ConsolListCheck check = ValidateConsolList(list, ConsolListDataFolder());
     EXPECT_EQ(check.accepted, 2);
     EXPECT_EQ(list.TextRC(1, 2), "LISTED ALPHA");
     EXPECT_EQ(list.TextRC(2, 2), "LISTED BETA");
     EXPECT_EQ(list.TextRC(1, 1), "ALPHA");  // the entries as stored
-    EXPECT_EQ(list.TextRC(2, 1), "..\\GROUP\\BETA\\");
-    EXPECT_EQ(g.ConsolCompanyPaths(0), dir / "prog/ALPHA\\");
-    EXPECT_EQ(g.ConsolCompanyPaths(1), dir / "GROUP/BETA\\");
+    EXPECT_EQ(list.TextRC(2, 1), "GROUP\\BETA\\");
+    EXPECT_EQ(g.ConsolCompanyPaths(0), dir / "data/ALPHA\\");
+    EXPECT_EQ(g.ConsolCompanyPaths(1), dir / "data/GROUP/BETA\\");
     Select({g.ConsolCompanyPaths(0), g.ConsolCompanyPaths(1)}, {3, 3});
     g.PrintDataPath = 1;
     WorkbookGrid report;

@@ -3,8 +3,12 @@
 // the batch screen; every way back leaves the company the user started from current.
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QEventLoop>
 #include <QLabel>
+#include <QTimer>
+#include <chrono>
 #include <QMenu>
 #include <filesystem>
 
@@ -89,6 +93,20 @@ class ConsolidationScreensTest : public ::testing::Test {
     EXPECT_EQ(g.DiskDriveDefault, home);
     EXPECT_EQ(g.WhereFile, homeWhereFile);
     EXPECT_EQ(g.WherePath, home);
+  }
+
+  // Runs the event loop until it has gone idle: the grids' idle work (it starts when the
+  // loop is about to wait) has run, and a further idle turn found nothing more to do.
+  static void RunIdle() {
+    QEventLoop loop;
+    int idle = 0;
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop, [&] {
+      if (++idle == 3)
+        loop.quit();
+      else
+        QTimer::singleShot(0, &loop, [] {});  // wakes the loop for another turn
+    });
+    loop.exec();
   }
 
   testing::TempDir dir;
@@ -301,22 +319,41 @@ TEST_F(ConsolidationScreensTest, SavedListIsEditedSavedAndRun) {
   ExpectHomeCurrent(false);
 }
 
-// A relative row is a folder of the list's folder (the program folder here), wherever the
-// program was started; with no program folder known and no list found, a relative row is
-// not a valid path and a save is refused with a message (never a list at the root).
-TEST_F(ConsolidationScreensTest, RelativeRowsAreTheListsFoldersAndAListWithoutAFolderIsNotSaved) {
+// A relative row is a company folder of the data folder the company list shows, wherever
+// the program was started and although the list goes to the program folder, which is a
+// company folder itself and holds one named as a company of the data folder; a row that
+// finds no company names the folder it looked in. With no program folder known and no list found, a
+// save is refused with a message (never a list at the root).
+TEST_F(ConsolidationScreensTest, RelativeRowsAreTheDataFoldersCompaniesAndAListWithoutAFolderIsNotSaved) {
+  // The program folder is a company folder itself and holds one named HOME.
+  std::filesystem::copy(dir.path() + "/HOME", dir.path() + "/prog/HOME");
+  std::filesystem::copy_file(dir.path() + "/HOME/coinfow.dat", dir.path() + "/prog/coinfow.dat");
   std::filesystem::current_path(dir.path() + "/GROUP/BETA");
   menu->Command22_Click();
   Forms::Find<frm18sl>()->Command2_Click();
   frmConslist* list = Forms::Find<frmConslist>();
   ASSERT_NE(list, nullptr);
-  list->Book().UserEdit(1, 1, "..\\GROUP\\ALPHA");
-  list->Book().UserEdit(2, 1, "BETA");
-  EXPECT_EQ(list->Book().TextRC(1, 2), "MEMBER ALPHA");
-  EXPECT_EQ(list->Book().TextRC(2, 2), kConsolListNotAPath);  // the program folder holds no BETA
-  EXPECT_EQ(list->Book().TextRC(1, 1), "..\\GROUP\\ALPHA");
-  EXPECT_EQ(ConsolListCount(), 1);
+  EXPECT_NE(FromQString(list->Label3->text()).find("taken from the data folder " + dir.path() + "."), String::npos)
+      << FromQString(list->Label3->text());
+  WorkbookGrid& book = list->Book();
+  struct Row {
+    String typed;
+    String name;  // column 2 afterwards
+  };
+  const std::vector<Row> rows{
+      {"GROUP\\ALPHA", "MEMBER ALPHA"},
+      {"home\\", "HOME CO"},
+      {"BETA", kConsolListNotAPath + String(" (looked for ") + dir.path() + "/BETA)"},
+      {".", kConsolListNoData + String(" (looked in ") + dir.path() + ")"},
+  };
+  for (size_t i = 0; i < rows.size(); ++i) book.UserEdit(static_cast<Long>(i + 1), 1, rows[i].typed);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(book.TextRC(static_cast<Long>(i + 1), 1), rows[i].typed);  // the row keeps what was typed
+    EXPECT_EQ(book.TextRC(static_cast<Long>(i + 1), 2), rows[i].name) << rows[i].typed;
+  }
+  EXPECT_EQ(ConsolListCount(), 2);
   EXPECT_EQ(g.ConsolCompanyPaths(0), dir.path() + "/GROUP/ALPHA\\");
+  EXPECT_EQ(g.ConsolCompanyPaths(1), dir.path() + "/HOME\\");
   {
     ScriptedDialogs dialogs;
     dialogs.ExpectMsgBox("Exit without saving file", "Are you sure you want to Exit without saving file?", vbYes);
@@ -331,7 +368,7 @@ TEST_F(ConsolidationScreensTest, RelativeRowsAreTheListsFoldersAndAListWithoutAF
   EXPECT_EQ(FromQString(list->Label3->text()), ConsolListNoFolderMessage());
   list->Book().UserEdit(1, 1, "ALPHA");
   list->Book().UserEdit(2, 1, dir.path() + "/HOME");
-  EXPECT_EQ(list->Book().TextRC(1, 2), kConsolListNotAPath);
+  EXPECT_EQ(list->Book().TextRC(1, 2), kConsolListNotAPath + String(" (looked for ") + dir.path() + "/ALPHA)");
   EXPECT_EQ(list->Book().TextRC(2, 2), "HOME CO");
   {
     ScriptedDialogs dialogs;
@@ -340,7 +377,47 @@ TEST_F(ConsolidationScreensTest, RelativeRowsAreTheListsFoldersAndAListWithoutAF
   }
   EXPECT_TRUE(Forms::IsLoaded<frmConslist>());
   EXPECT_FALSE(std::filesystem::exists(dir.path() + "/conslist.xlp"));
-  EXPECT_TRUE(std::filesystem::is_empty(dir.path() + "/prog"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() + "/prog/conslist.xlp"));
+}
+
+// A list opened and left as it was is not a changed list, also once the grid's idle work
+// has run: Exit Without Saving asks nothing, and Run leaves the file as it was (bytes and
+// time).
+TEST_F(ConsolidationScreensTest, AnUntouchedListIsNeitherAskedAboutNorRewritten) {
+  const std::string file = dir.path() + "/prog/conslist.xlp";
+  {
+    WorkbookGrid prior;
+    prior.SetTextRC(1, 1, "GROUP\\ALPHA");
+    prior.SetTextRC(2, 1, dir.path() + "/HOME");
+    (void)WriteWorkbook(prior, file);
+  }
+  const auto written = std::filesystem::last_write_time(file) - std::chrono::hours(1);
+  std::filesystem::last_write_time(file, written);
+  const std::string bytes = dir.Read("prog/conslist.xlp");
+  menu->Command22_Click();
+  frm18sl* tree = Forms::Find<frm18sl>();
+  {
+    ScriptedDialogs none;
+    tree->Command2_Click();
+    RunIdle();
+    EXPECT_EQ(g.DataModified, 0);
+    Forms::Find<frmConslist>()->Command2_Click();  // Exit Without Saving
+  }
+  EXPECT_FALSE(Forms::IsLoaded<frmConslist>());
+  {
+    ScriptedDialogs none;
+    tree->Command2_Click();
+    frmConslist* list = Forms::Find<frmConslist>();
+    ASSERT_NE(list, nullptr);
+    RunIdle();
+    EXPECT_EQ(list->Book().TextRC(1, 2), "MEMBER ALPHA");
+    EXPECT_EQ(ConsolListCount(), 2);
+    list->Command5_Click();  // Run
+  }
+  ASSERT_NE(Forms::Find<frm18SYr>(), nullptr);
+  EXPECT_EQ(dir.Read("prog/conslist.xlp"), bytes);
+  EXPECT_EQ(std::filesystem::last_write_time(file), written);
+  Forms::Find<frm18SYr>()->Command2_Click();
 }
 
 TEST_F(ConsolidationScreensTest, SavedListFileIsFoundAskedBeforeOverwriteAndADamagedOneIsKept) {

@@ -138,8 +138,9 @@ TEST_F(Report18cScreenTest, ThreeCompaniesPrintedSavedAndBackToTheMainMenu) {
     for (Long sheet : {Long{1}, Long{2}}) {
       book.UserSelectSheet(sheet);
       ScopedPrintJournal journal;
-      screen->Command2_Click();
       const std::string pdf = pdfDir + "/Report18S.pdf";
+      std::filesystem::remove(pdf);  // each sheet printed anew, nothing to replace
+      screen->Command2_Click();
       ASSERT_TRUE(std::filesystem::exists(pdf));
       if (const char* keep = std::getenv("TW_REPORT18C_PRINT_SHOTS"))
         std::filesystem::copy_file(pdf, std::string(keep) + "/Report18c-sheet" + std::to_string(sheet) + ".pdf",
