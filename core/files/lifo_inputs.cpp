@@ -101,6 +101,10 @@ bool LifoInputsFileExists(const String& stored) {
 
 bool CurrentInputsFileExists() { return LifoInputsFileExists(g.CurrentInputsFile); }
 
+bool NextPeriodInputsFileSaved() {
+  return CurrentInputsFileExists() && ClosedPeriodOfInputsFile(g.CurrentInputsFile) == 0;
+}
+
 // ---------------------------------------------------------------------------------------
 // Pictures
 
