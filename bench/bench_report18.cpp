@@ -43,7 +43,7 @@ const std::string& CompanyFolder() {
     tw::histco::WriteCompany(dir + "/", shape);
     std::vector<tw::histco::PoolInput> inputs;
     for (int p = 1; p <= kPools; ++p) inputs.push_back({static_cast<tw::Integer>(p), 2000.0 * p, 1.03, 1.01});
-    tw::histco::WriteInputs(dir + "/act12_23.prn", inputs);
+    tw::histco::WriteInputs(dir + "/next.prn", inputs);
     return dir + "/";
   }();
   return folder;
@@ -53,7 +53,7 @@ void Prepare() {
   const std::string& folder = CompanyFolder();
   tw::g.DiskDriveDefault = folder;
   tw::g.WherePath = folder;
-  tw::g.CurrentInputsFile = folder + "act12_23.prn";
+  tw::g.CurrentInputsFile = folder + "next.prn";
   tw::g.WithUnicap = "T";
   tw::g.Report18UnicapFlag = 1;
   tw::g.SavingAsExcel = 0;

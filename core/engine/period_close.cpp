@@ -339,9 +339,14 @@ bool CloseIsPossible(Integer d, EndOfChangeModes& modes) {
   }
   const Integer n = static_cast<Integer>(d + 1);
   if (g.QuietMode != 1) {
-    const String question = "If Yes is selected, the " + ShortenPeriodLabel(Label(n)) +
-                            " period will be closed using the " + kLineBreak + g.CurrentInputsFile +
-                            " LIFO inputs file." + kLineBreak + kLineBreak + "Do you want to close this period end?";
+    String question = "If Yes is selected, the " + ShortenPeriodLabel(Label(n)) + " period will be closed using the " +
+                      kLineBreak + g.CurrentInputsFile + " LIFO inputs file.";
+    // A closed period's file holds no inputs saved for this period: the user is told so.
+    if (const Integer closed = ClosedPeriodOfInputsFile(g.CurrentInputsFile); closed != 0) {
+      question += String(kLineBreak) + kLineBreak + "That file is the inputs file of the closed period " +
+                  Trim(Label(closed)) + ", not one saved for the " + Trim(Label(n)) + " period.";
+    }
+    question += String(kLineBreak) + kLineBreak + "Do you want to close this period end?";
     if (MsgBox(question, vbYesNo + vbDefaultButton2, "CLOSE PERIOD END") != vbYes) {
       g.ErrorFlag = 1;
       modes.Keep();
@@ -477,16 +482,28 @@ ReserveTotals CloseComputePools(Integer d, Integer n, const std::set<Integer>& e
 // The latest unclose kept the inputs file that was current before it (the inputs of the
 // period after the one it unclosed): once that period is closed again, the kept file is
 // the current one again, as it was before that unclose; a file an earlier unclose kept
-// waits for the close of its own period. A kept file no longer there is forgotten; the
-// current inputs file then stays the one the period was closed with.
-void TakeBackKeptInputsFile() {
+// waits for the close of its own period. A kept file no longer there is forgotten. True
+// when the kept file is current again.
+bool TakeBackKeptInputsFile() {
   const String kept = Trim(TakeKeptInputsFile());
-  if (kept.empty()) return;
+  if (kept.empty()) return false;
   if (FileExists(ResolveStoredPath(kept, g.DiskDriveDefault))) {
     g.CurrentInputsFile = kept;
-  } else {
-    engine_detail::TraceEngine(" Period close: the kept inputs file " + kept + " is no longer there");
+    return true;
   }
+  engine_detail::TraceEngine(" Period close: the kept inputs file " + kept + " is no longer there");
+  return false;
+}
+
+// The current inputs file after period n is closed: the kept file of the period after it
+// when an unclose kept one; otherwise the file the period was closed from, named so that
+// every reader tells it for period n's (ClosedPeriodOfInputsFile) and none takes its inputs
+// for those of the period now under way. The period's own file or archive says so by its
+// name; any other (an IPIC run's file, named after its workbook, or a name of the user's
+// choosing) gives way to period n's archive, which the close writes with the same inputs.
+void SettleCurrentInputsFile(Integer n) {
+  if (TakeBackKeptInputsFile() || ClosedPeriodOfInputsFile(g.CurrentInputsFile) == n) return;
+  g.CurrentInputsFile = LifoInputsFileNameForLabel(String(), Label(n));
 }
 
 // Writes the company files of the close: the history (before the setup file counts the
@@ -504,7 +521,7 @@ void CloseWriteCompanyFiles(CompanyTransaction& tx, Integer n, const ReserveTota
            vbOKOnly + vbCritical, "P/Y LIFO Reserve Total Imbalance Warning!");
   }
   if (n + 1 <= g.PeriodUnicapRate.UBound()) g.PeriodUnicapRate(n + 1) = g.PeriodUnicapRate(n);
-  TakeBackKeptInputsFile();
+  SettleCurrentInputsFile(n);
 
   Step(state, 0, "writing the company setup file");
   const FileResult setupWritten = WriteCompanySetup();
@@ -587,6 +604,10 @@ void ClosePeriod() {
   }
 
   g.ErrorFlag = 0;
+  // The inputs the period was closed from are spent, whoever closed it (Screen 3, the main
+  // menu, the IPIC reports window, the batch): nothing typed or handed over waits for the
+  // period now under way, so Screen 3 opened next asks for that period's file.
+  g.DataModified = 0;
   RefreshCompanyListEntry();
   RunCaptionRefresh();
 }

@@ -387,34 +387,6 @@ void CompleteImage(SetupImage& s) {
   ProjectPeriodLabels(s.PeriodName);
 }
 
-// The folder the setup file's first line names ("File named <folder>coinfow.dat containing
-// ..."): where the file was last written. "" when the line names no setup file.
-String FolderOfFirstLine(const String& line) {
-  const String upper = UCase(line);
-  const String lead = "FILE NAMED ";
-  const size_t end = upper.find(" CONTAINING COMPANY SETUP DATA");
-  if (upper.compare(0, lead.size(), lead) != 0 || end == String::npos || end <= lead.size()) return String();
-  const String path = Trim(line.substr(lead.size(), end - lead.size()));
-  return UCase(BaseName(path)) == UCase(kCompanySetupFileName) ? ParentPath(path) : String();
-}
-
-// An inputs file name as the setup file stores it, taken as the name the company keeps
-// (StoredInputsFileName): a path to a file of the company folder is its bare name. So is a
-// path to a file of the folder the setup file was written in, when this folder holds a file
-// of that name: the company folder was copied or moved with its files, and reads its own
-// (never the inputs of the folder it was copied from). Any other path stands as stored.
-String InputsFileNameAsRead(const String& stored, const String& writtenInFolder) {
-  const String own = StoredInputsFileName(stored);
-  if (own != Trim(stored) || writtenInFolder.empty() || !IsAbsoluteStoredPath(own)) return own;
-  try {
-    const String bare = StoredPathInFolder(own, writtenInFolder);
-    if (bare != own && FileExists(ResolveStoredPath(bare, g.DiskDriveDefault))) return bare;
-  } catch (const std::exception&) {
-    // Not there: the name stands as stored.
-  }
-  return own;
-}
-
 // Steps after a successful parse (or for a missing file): the image taken over, unnamed
 // pools, company loaded, re-sizing.
 void FinishCompanyRead(const SetupImage* image, Integer rememberedPoolIndex) {
@@ -422,10 +394,10 @@ void FinishCompanyRead(const SetupImage* image, Integer rememberedPoolIndex) {
     const SetupImage& s = *image;
     SetOpenCompanySettings(s.settings);
     g.LastFiscalYear = s.LastFiscalYear;
-    g.CurrentInputsFile = InputsFileNameAsRead(s.CurrentInputsFile, s.writtenInFolder);
+    g.CurrentInputsFile = files_detail::StoredNameAsRead(s.CurrentInputsFile, s.writtenInFolder);
     KeptInputsFiles().clear();
     for (const String& kept : s.KeptInputsFiles)
-      KeptInputsFiles().push_back(InputsFileNameAsRead(kept, s.writtenInFolder));
+      KeptInputsFiles().push_back(files_detail::StoredNameAsRead(kept, s.writtenInFolder));
     g.PeriodName = s.PeriodName;
     g.DoubleCalcYears = s.DoubleCalcYears;
     g.NoCalcYears = s.NoCalcYears;
@@ -490,7 +462,7 @@ String ParseSetupBytes(const std::string& bytes, const String& fileName, SetupIm
   for (const String& line : lines) anyText = anyText || !Trim(line).empty();
   if (!anyText) return cannot + "line 1: the file is empty, so the company's setup is lost" + notLoaded;
   SetupParser parser(image);
-  image.writtenInFolder = FolderOfFirstLine(lines.empty() ? String() : lines[0]);
+  image.writtenInFolder = files_detail::FolderOfTitleLine(lines.empty() ? String() : lines[0], {kCompanySetupFileName});
   size_t lineNo = 0;
   try {
     for (lineNo = 1; lineNo < lines.size(); ++lineNo) parser.Line(lineNo, lines[lineNo]);

@@ -32,6 +32,9 @@ struct [[nodiscard]] FileResult {
   bool missing = false;    // the file did not exist (for readers that accept that)
   String file;             // full path of the file concerned
   String message;          // text shown for a failure ("" when ok)
+  String cause;            // why it failed, in the reader's words naming the file, without
+                           // what the message adds (the pool and period of GetLapse); "" when
+                           // the reader gives none
   std::vector<String> notes;  // lines skipped and values worth a look (also logged)
   explicit operator bool() const { return ok; }
 };

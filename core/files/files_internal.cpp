@@ -7,6 +7,9 @@
 #include "platform/basic/dialogs.h"
 #include "platform/basic/error.h"
 #include "platform/basic/runtime.h"
+#include "platform/basic/strings.h"
+#include "platform/fs/fs.h"
+#include "platform/fs/path.h"
 
 namespace tw {
 namespace {
@@ -72,6 +75,41 @@ bool RefuseLineBreak(FileResult& result, const String& file, const String& what,
            "previous contents.",
        title);
   return true;
+}
+
+String StoredNameInCompany(const String& path) {
+  const String name = Trim(path);
+  try {
+    return StoredPathInFolder(name, g.DiskDriveDefault);
+  } catch (const std::exception&) {
+    return name;
+  }
+}
+
+String FolderOfTitleLine(const String& line, std::initializer_list<const char*> names) {
+  const String upper = UCase(line);
+  const String lead = "FILE NAMED ";
+  if (upper.compare(0, lead.size(), lead) != 0) return String();
+  for (const char* name : names) {
+    const String named = UCase(name);
+    const size_t at = upper.find(named + " CONTAINING ", lead.size());
+    if (at == String::npos || at <= lead.size()) continue;
+    const String path = Trim(line.substr(lead.size(), at + named.size() - lead.size()));
+    if (UCase(BaseName(path)) == named) return ParentPath(path);
+  }
+  return String();
+}
+
+String StoredNameAsRead(const String& stored, const String& writtenInFolder) {
+  const String own = StoredNameInCompany(stored);
+  if (own != Trim(stored) || writtenInFolder.empty() || !IsAbsoluteStoredPath(own)) return own;
+  try {
+    const String bare = StoredPathInFolder(own, writtenInFolder);
+    if (bare != own && FileExists(ResolveStoredPath(bare, g.DiskDriveDefault))) return bare;
+  } catch (const std::exception&) {
+    // Not there: the name stands as stored.
+  }
+  return own;
 }
 
 String ErrorDescription(const std::exception& e) {

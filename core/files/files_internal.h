@@ -1,5 +1,6 @@
 // Helpers shared by the company-file readers and writers (not for other folders).
 #pragma once
+#include <initializer_list>
 #include <string>
 
 #include "core/files/file_result.h"
@@ -25,6 +26,21 @@ String CompanyFilePath(const String& name);
 // written then.
 bool RefuseLineBreak(FileResult& result, const String& file, const String& what, const String& name,
                      const String& title);
+// The name a company file stores for a file at `path` (a file dialog's whole path, or a
+// name read from a company file): a file of the open company's folder (DiskDriveDefault) by
+// its bare name, any other by its path (StoredPathInFolder), so that a copied or moved
+// company folder names its own files.
+String StoredNameInCompany(const String& path);
+// The folder a company file's title line says the file was written in ("File named
+// C:\Acme\coinfow.dat containing ..." gives "C:\Acme"): "" when the line names no file
+// of `names` (letter case aside).
+String FolderOfTitleLine(const String& line, std::initializer_list<const char*> names);
+// A file name as a company file stores it, taken as the company keeps it
+// (StoredNameInCompany). A whole path into the folder the file was written in
+// (`writtenInFolder`, FolderOfTitleLine) is the bare name too when the open company's folder
+// holds a file of that name: the folder was copied or moved with its files and reads its
+// own, never those of the folder it was copied from. Any other path stands as stored.
+String StoredNameAsRead(const String& stored, const String& writtenInFolder);
 // Text of a caught exception for messages.
 String ErrorDescription(const std::exception& e);
 // The same as a clause to go on with ". ": without the full stop it may end with, so the

@@ -110,6 +110,7 @@ struct ReadState {
   String spread8Text;
   bool harmonicRead = false;
   bool tableOn[3] = {false, false, false};
+  String writtenInFolder;  // the folder the file's title line says it was written in
 };
 
 void ApplyLine(const String& line, ReadState& st, bool cpiFound, bool ppiFound, FileResult& result,
@@ -211,8 +212,10 @@ void ApplyLine(const String& line, ReadState& st, bool cpiFound, bool ppiFound, 
   if (Has(upper, "LAST DATA FILE SAVED") && colon) {
     Trace("@@@@@@@@@@@@@@@@@ S$(9) Before Change in GetIpicInfo Routine @@@@@@@@@@@@  " + g.LastIpicDataFile());
     if (!value.empty()) {
-      g.LastIpicDataFile() = value;
-      g.SavedIpicDataFile = value;
+      // Named as the company keeps it: a workbook of the company folder by its bare name,
+      // also one an older file names by a whole path into the folder it was copied from.
+      g.LastIpicDataFile() = files_detail::StoredNameAsRead(value, st.writtenInFolder);
+      g.SavedIpicDataFile = g.LastIpicDataFile();
     }
   }
   if (Has(upper, "REPORT 26 ENABLED")) g.Report26Enabled = Has(AfterColonRaw(line), "Y") ? 1 : 0;
@@ -352,6 +355,8 @@ FileResult GetIpicInfoFromBytes(const std::string& bytes, const String& fileName
       g.Multiply80PercentCumulative() = 1;
     } else {
       std::vector<String> lines = SplitLines(bytes);
+      st.writtenInFolder = files_detail::FolderOfTitleLine(lines.empty() ? String() : lines[0],
+                                                           {kIpicInfoFileName, kOldIpicInfoFileName});
       long kept = 0;
       long ignored = 0;
       for (size_t i = 0; i < lines.size(); ++i) {
@@ -528,7 +533,15 @@ FileResult WriteIpicInfo() {
       g.LastIpicDataFile() = g.SavedIpicDataFile;
       writeDataFile = true;
     }
-    if (writeDataFile) Line(out, "LAST DATA FILE SAVED:     " + g.LastIpicDataFile());
+    if (writeDataFile) {
+      // A workbook of the company folder is stored by its bare name, so that the folder,
+      // copied or moved, loads its own (the program keeps the name as it was chosen).
+      const String stored = files_detail::StoredNameInCompany(g.LastIpicDataFile());
+      if (files_detail::RefuseLineBreak(result, "IPIC settings file", "the last IPIC data file", stored,
+                                        kIpicTitle))
+        return result;
+      Line(out, "LAST DATA FILE SAVED:     " + stored);
+    }
     if (g.Report26Enabled == 1) Setting(out, "Report 26 enabled?:", "Y");
 
     auto table = [&out](int t) {

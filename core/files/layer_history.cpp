@@ -505,12 +505,63 @@ FileResult GetLapse(Integer pool, Integer periodsClosed) {
     }
   } catch (const std::exception& e) {
     const Integer errorFlag = g.ErrorFlag;  // the load reports by message and result only
-    Fail(result,
-         "Error in GetLapse for Pool:" + Num(p) + " for " + PeriodLabel(k) + "  " + files_detail::ErrorDescription(e),
+    result.cause = files_detail::ErrorDescription(e);
+    Fail(result, "Error in GetLapse for Pool:" + Num(p) + " for " + PeriodLabel(k) + "  " + result.cause,
          String());  // the application's title
     g.ErrorFlag = errorFlag;
   }
   return result;
+}
+
+namespace {
+
+// "pool 3", "pools 1 and 2", "pools 1, 2 and 4".
+String PoolsText(const std::vector<Integer>& pools) {
+  String text = pools.size() == 1 ? "pool " : "pools ";
+  for (std::size_t i = 0; i < pools.size(); ++i) {
+    if (i > 0) text += i + 1 == pools.size() ? " and " : ", ";
+    text += Num(pools[i]);
+  }
+  return text;
+}
+
+}  // namespace
+
+bool PoolHistoryLoads::Load(Integer pool) {
+  g.CurrentPool = pool;
+  FileResult loaded;
+  {
+    // The reader's own message is held back (Tell shows it), whatever way the load ends.
+    struct HoldBack {
+      FileMessageSink before = CurrentFileMessageSink();
+      HoldBack() { SetFileMessageSink([](const String&, const String&) {}); }
+      ~HoldBack() { SetFileMessageSink(before); }
+    } held;
+    loaded = GetLapse();
+  }
+  if (loaded.ok) return true;
+  unread_.push_back(pool);
+  const String cause = loaded.cause.empty() ? loaded.message : loaded.cause;
+  auto same = std::find_if(causes_.begin(), causes_.end(), [&](const auto& c) { return c.first == cause; });
+  if (same == causes_.end()) causes_.push_back({cause, {pool}});
+  else same->second.push_back(pool);
+  return false;
+}
+
+String PoolHistoryLoads::Tell(const String& consequence) {
+  if (unread_.empty()) return String();
+  const String gap = "\r\n\r\n";
+  String text = "The layer history of " + PoolsText(unread_) + " could not be read:";
+  for (const auto& [cause, pools] : causes_) {
+    text += gap + cause;
+    if (causes_.size() > 1) text += " (" + PoolsText(pools) + ")";
+  }
+  if (!consequence.empty()) text += gap + consequence;
+  const Integer errorFlag = g.ErrorFlag;
+  FileResult told;
+  Fail(told, text, kHistoryNotReadTitle);
+  g.ErrorFlag = errorFlag;
+  return text;
 }
 
 namespace {

@@ -49,6 +49,28 @@ FileResult GetLapse();
 // The same for pool `pool` and periods 1..periodsClosed (CurrentPool is not changed).
 FileResult GetLapse(Integer pool, Integer periodsClosed);
 
+// The histories of several pools loaded one after another (a check of every pool), with one
+// message for the pools whose history cannot be read instead of one per pool: Load() holds
+// back the reader's message, Tell() shows, once, why (the reader's words, naming the file)
+// and the pools it concerns.
+class PoolHistoryLoads {
+ public:
+  // CurrentPool := pool and GetLapse; false, with nothing shown yet, when it cannot be read.
+  bool Load(Integer pool);
+  // The pools whose history could not be read, in the order loaded.
+  const std::vector<Integer>& Unread() const { return unread_; }
+  // When a load failed: one message (title kHistoryNotReadTitle) naming the pools and the
+  // reasons, then `consequence` (what the caller does without them); returns its text. ""
+  // when every load read. The messages go where the readers' go (the file message sink or a
+  // message box); ErrorFlag is left as it was.
+  String Tell(const String& consequence);
+
+ private:
+  std::vector<Integer> unread_;
+  std::vector<std::pair<String, std::vector<Integer>>> causes_;  // a reason and its pools
+};
+inline constexpr const char* kHistoryNotReadTitle = "LAYER HISTORY NOT READ";
+
 // Stores the 17 persisted fields of periods base..PeriodsClosed of CurrentPool. Each
 // record is read, changed in those fields and written back, so the bytes this program
 // does not use (56..67, 132..147) keep what the record held (zeros for a new record).

@@ -88,14 +88,7 @@ String LifoInputsPath(const String& stored) {
   }
 }
 
-String StoredInputsFileName(const String& path) {
-  const String name = Trim(path);
-  try {
-    return StoredPathInFolder(name, g.DiskDriveDefault);
-  } catch (const std::exception&) {
-    return name;
-  }
-}
+String StoredInputsFileName(const String& path) { return files_detail::StoredNameInCompany(path); }
 
 bool LifoInputsFileExists(const String& stored) {
   const String path = LifoInputsPath(stored);
@@ -107,6 +100,10 @@ bool LifoInputsFileExists(const String& stored) {
 }
 
 bool CurrentInputsFileExists() { return LifoInputsFileExists(g.CurrentInputsFile); }
+
+bool NextPeriodInputsFileSaved() {
+  return CurrentInputsFileExists() && ClosedPeriodOfInputsFile(g.CurrentInputsFile) == 0;
+}
 
 // ---------------------------------------------------------------------------------------
 // Pictures

@@ -41,6 +41,13 @@ String StoredInputsFileName(const String& path);
 bool LifoInputsFileExists(const String& stored);
 // Whether the company's current inputs file (CurrentInputsFile) exists.
 bool CurrentInputsFileExists();
+// Whether inputs are saved for the period under way (PeriodsClosed + 1): the current inputs
+// file exists and is no closed period's file (ClosedPeriodOfInputsFile), such as the one a
+// setup file written before still names after the period was closed from it. Every reader
+// of the period under way's inputs asks this (the projections of Reports 18, 18a, 18c and
+// 19, the consolidation's period choice, the IPIC run and its reports window); without
+// such a file they say that no inputs file is saved for that period yet.
+bool NextPeriodInputsFileSaved();
 
 // Writes CurrentInputsFile from the per-pool input arrays (replacing the file whole,
 // through a temporary file). Leaves CurrentPool at the last pool.

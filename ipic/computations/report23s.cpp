@@ -523,7 +523,7 @@ String LifoInputsBaseName(const String& dataFilePath) {
 
 void PrepareLifoInputs() {
   const bool history = HistoryExists();
-  run.currentInputsExist = CurrentInputsFileExists() && history;
+  run.currentInputsExist = NextPeriodInputsFileSaved() && history;
   const long periods = g.PeriodsClosed;
   run.savedLifoCostComplements.assign(static_cast<std::size_t>(g.InputLifoCostComplement.UBound() + 1), String());
   if (run.currentInputsExist) {

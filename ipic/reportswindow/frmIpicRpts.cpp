@@ -207,7 +207,6 @@ void frmIpicRpts::Command3_Click() {
     MsgBox(refusal, vbOKOnly, "NO IPIC INDEX");
     return;
   }
-  const String inputsFile = g.CurrentInputsFile;
   LogTrace("+++++++++++++++ frmRpt16 loaded in frmIPICRpts command 3  ++++++++++++++++   " + g.CompanyName +
            "  Computer Name = " + ComputerName() + "  TWS Ver = " + g.ProgramVersion + "  " + LogTimeText());
   LogTrace(" HoldSysInfoData = " + g.HoldSysInfoData);
@@ -220,10 +219,11 @@ void frmIpicRpts::Command3_Click() {
   LogTrace("  ");
   Forms::Unload<frmIpicMenu>();
   Forms::Unload(this);
+  // The close leaves the current inputs file and what Screen 3 opens on next as any close
+  // does (ClosePeriod): the run's inputs are spent once their period is closed.
   g.QuietMode = 1;
   ClosePeriod();
   g.QuietMode = 0;
-  if (!inputsFile.empty()) g.CurrentInputsFile = inputsFile;
 }
 
 void frmIpicRpts::Command5_Click() {

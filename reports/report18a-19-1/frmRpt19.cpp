@@ -213,7 +213,7 @@ void frmRpt19::Command1_Click() {
   Grid()->show();
   if (g.AutoPrintMode == 1 && !consolidated_ && InStr(UCase(TextOf(List2)), "RANGE") == 0) List2->setCurrentRow(1);
   const Report19Selection s = Selection();
-  const bool inputs = CurrentInputsFileExists();
+  const bool inputs = NextPeriodInputsFileSaved();
   Report19Parameters run = Report19ParametersOf(s, g.PeriodsClosed, inputs, consolidated_ ? 0 : g.PoolCount,
                                                 g.AutoPrintMode == 1, consolidated_);
   if (List5->isVisible() && g.AutoPrintMode != 1) run.rowsFor = s.rowsForPools ? "P" : "Y";

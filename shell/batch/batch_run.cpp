@@ -381,10 +381,10 @@ String BatchInputsFileProblem(const String& base) {
 
 String BatchInputsFileName(const String& fileBase, const String& periodLabel) {
   // The period part of the name Screen 3 gives a period's own inputs file
-  // ("inputs12_31_2010.prn" -> "12_31_2010", "inputs2021.prn" -> "2021"). The file stays the
-  // company's current inputs file after the close, as the file saved on Screen 3 does, so it
-  // never takes the name the close gives its archive of the period (act12_10.prn,
-  // act2021.prn): "act" and 2021 give act_2021.prn.
+  // ("inputs12_31_2010.prn" -> "12_31_2010", "inputs2021.prn" -> "2021"). The file is the
+  // user's and the close writes its archive of the period beside it, so it never takes the
+  // name the close gives that archive (act12_10.prn, act2021.prn): "act" and 2021 give
+  // act_2021.prn.
   const String own = PeriodInputsFileName(String(), periodLabel);
   const String key = own.substr(6, own.size() - 10);
   const String name = fileBase + key + ".prn";

@@ -25,12 +25,12 @@ Double CheckLayerBalance(std::vector<Integer>* unbalanced) {
   Double total = 0;
   const long last = g.PeriodsClosed;
   LayerHistoryBatch historyReadOnce;  // every pool's history from one read of the files
+  PoolHistoryLoads loads;
   for (Integer p = 1; p <= g.PoolCount && p <= kMaxPools; ++p) {
     if (Trim(g.PoolName(p)).empty()) continue;
-    g.CurrentPool = p;
-    // A history that cannot be read was reported by the reader; it adds nothing to the
-    // total (its arrays would hold another pool's figures).
-    if (!GetLapse().ok) continue;
+    // A history that cannot be read adds nothing to the total (its arrays would hold
+    // another pool's figures); one message below names the pools and why.
+    if (!loads.Load(p)) continue;
     total += g.LifoReserve.Get(last);
     Double layers = 0;
     for (long k = 1; k <= last; ++k) layers += g.RemainingLayerAtCost.Get(k);
@@ -40,6 +40,9 @@ Double CheckLayerBalance(std::vector<Integer>* unbalanced) {
              vbOKOnly + vbCritical, "Layer History Imbalance Warning!");
     }
   }
+  loads.Tell("The grand total LIFO reserve of the IPIC settings panel leaves " +
+             String(loads.Unread().size() == 1 ? "this pool" : "these pools") +
+             " out, and their layers are not checked against their LIFO inventory.");
   return total;
 }
 

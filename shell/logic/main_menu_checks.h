@@ -41,7 +41,8 @@ IpicPanelTexts FillIpicSettingsPanel();
 // For each named pool: loads its history, adds its LIFO reserve of the last closed period
 // to the grand total, and warns ("Layer History Imbalance Warning!") when its LIFO
 // inventory differs from the sum of its remaining layers at cost by 5 or more. Returns
-// the grand total; the pools warned about are added to `unbalanced` when given.
+// the grand total; the pools warned about are added to `unbalanced` when given. Pools whose
+// history cannot be read are left out, and one message names them and why (not one each).
 Double CheckLayerBalance(std::vector<Integer>* unbalanced = nullptr);
 
 // A dollar amount as "$#,###": 1234567.4 gives "$1,234,567".

@@ -581,10 +581,12 @@ TEST_P(IpicStartScreenRoad, EachLoadButtonOpensItsWorkbookInFrontAndExitLandsOnT
   ASSERT_NE(screen, nullptr);
   EXPECT_EQ(screen->LoadEnd(), DataInputLoadEnd::Loaded);
   EXPECT_EQ(Forms::ActiveForm(), screen);
+  // A workbook of the company folder is stored by its name, so that a copy of the folder loads its own.
   EXPECT_EQ(menu->Text1->text().toStdString(), dialogs.file);
   std::ifstream settings(g.DiskDriveDefault + "ipicinfw.dat");
   const std::string saved((std::istreambuf_iterator<char>(settings)), std::istreambuf_iterator<char>());
-  EXPECT_NE(saved.find("LAST DATA FILE SAVED:     " + dialogs.file), std::string::npos) << saved;
+  EXPECT_NE(saved.find(std::string("LAST DATA FILE SAVED:     ") + GetParam().workbook + "\r\n"), std::string::npos)
+      << saved;
 
   screen->Command3_Click();  // Start
   frmIpicRpts* reports = Forms::Find<frmIpicRpts>();
@@ -616,7 +618,7 @@ TEST_P(IpicStartScreenRoad, EachLoadButtonOpensItsWorkbookInFrontAndExitLandsOnT
   ASSERT_NE(screen, nullptr);
   EXPECT_EQ(screen->LoadEnd(), DataInputLoadEnd::Loaded);
   EXPECT_EQ(dialogs.fileDialogs, asked);  // nothing asked
-  EXPECT_EQ(g.LastIpicDataFile(), dialogs.file);
+  EXPECT_EQ(g.LastIpicDataFile(), GetParam().workbook);  // as the settings file names it
   EXPECT_EQ(Forms::ActiveForm(), screen);
 }
 
@@ -645,7 +647,7 @@ TEST_P(IpicStartScreenRoad, LoadLastAsksOnlyWhileNoFileIsRememberedAndCancelLand
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->LoadEnd(), DataInputLoadEnd::Loaded);
     EXPECT_EQ(dialogs.fileDialogs, 1);  // the remembered file, nothing asked
-    EXPECT_EQ(g.LastIpicDataFile(), dialogs.file);
+    EXPECT_EQ(g.LastIpicDataFile(), GetParam().workbook);  // as the settings file names it
     screen->Command4_Click();
   }
 

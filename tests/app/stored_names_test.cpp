@@ -257,7 +257,10 @@ TEST_F(StoredNamesTest, ACopiedCompanyFolderClosesOnItsOwnInputs) {
     const std::string closed = ReadFileBytes(copy + "/act12_16.prn");
     EXPECT_NE(closed.find("1,800,000."), std::string::npos) << closed;
     EXPECT_EQ(closed.find("1,999,999"), std::string::npos) << closed;
-    EXPECT_NE(ReadFileBytes(copy + "/coinfow.dat").find("LAST CURRENT DATA FILE SAVED:     " + name + "\r\n"),
+    // The closed period's file stays current when named as the period's own; another gives
+    // way to the period's archive, a file of the copy too.
+    const std::string current = ClosedPeriodOfInputsFile(name) != 0 ? name : std::string("act12_16.prn");
+    EXPECT_NE(ReadFileBytes(copy + "/coinfow.dat").find("LAST CURRENT DATA FILE SAVED:     " + current + "\r\n"),
               std::string::npos);
     EXPECT_TRUE(test_support::FolderSnapshot(original) == originalFiles) << "the original was written";
   }

@@ -190,5 +190,44 @@ TEST_F(Screen3LoadTest, ThePromptsProposeTheNextPeriodsOwnFileAndReplacingAFileA
   EXPECT_NE(Bytes(BaseName(archive)).find("4,321"), std::string::npos);
 }
 
+
+// A close spends the inputs it closed from, whoever closed it and whatever was typed or
+// handed over before: Screen 3 opened next asks for the period now under way's file
+// (proposing its own name), instead of taking the closed period's file without a dialog.
+TEST_F(Screen3LoadTest, AfterACloseScreen3AsksForTheNextPeriodsFile) {
+  struct Case {
+    const char* file;
+    bool byHand;  // the close question answered; else QuietMode (the batch, the IPIC reports window)
+  };
+  const Case cases[] = {{"ipic.prn", false}, {"inputs12_31_2010.prn", true}, {"act12_09.prn", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    if (&c != &cases[0]) {
+      TearDown();
+      SetUp();
+    }
+    WriteInputs(c.file, {{1, {1200, 1.06}}, {2, {2200, 1.05}}});
+    g.DataModified = 1;  // typed on Screen 3 or handed over by the IPIC run
+    g.QuietMode = c.byHand ? 0 : 1;
+    if (c.byHand) {
+      // A closed period's file is named as such in the question.
+      const bool spent = ClosedPeriodOfInputsFile(c.file) != 0;
+      dialogs_.ExpectMsgBox("CLOSE PERIOD END",
+                            TextMatch::Contains(spent ? "inputs file of the closed period 12/31/2009" : c.file), vbYes);
+    }
+    ClosePeriod();
+    g.QuietMode = 0;
+    ASSERT_EQ(g.PeriodsClosed, 3) << (messages_.empty() ? String() : messages_.back());
+    EXPECT_EQ(g.DataModified, 0);
+    EXPECT_FALSE(NextPeriodInputsFileSaved());
+    EXPECT_NE(ClosedPeriodOfInputsFile(g.CurrentInputsFile), 0) << g.CurrentInputsFile;
+
+    dialogs_.ExpectOpenFileCancel("LOAD LIFO DATA FILE");
+    EXPECT_EQ(PrepareScreen3Inputs(dialog_, history_), Screen3LoadStatus::kCancelled);
+    dialogs_.Verify();
+    EXPECT_EQ(dialogs_.Shown().back().fileRequest.fileName, PeriodInputsFileName(Folder(), "12/31/2011"));
+  }
+}
+
 }  // namespace
 }  // namespace tw::input_test

@@ -174,7 +174,7 @@ void IpicReportsLoad::NameSheets() {
       LifoResultsShown = 1;
     } else if (g.RetailOrCost == RetailMethod &&
                (g.SecondDollarColumn != 0 ||
-                CurrentInputsFileExists())) {
+                NextPeriodInputsFileSaved())) {
       LifoResultsShown = 1;
     }
   }

@@ -168,7 +168,7 @@ void WriteConsolPeriodCell(WorkbookGrid& grid, Long row, Long col, const String&
 }
 
 bool ConsolInputsFileExists() {
-  return CurrentInputsFileExists();
+  return NextPeriodInputsFileSaved();
 }
 
 int ConsolListCount() {

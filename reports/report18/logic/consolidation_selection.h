@@ -109,8 +109,8 @@ bool ConsolLabelIsDate(const String& label);
 // Writes a period label into a cell by that rule (a date in "m/d/yyyy", else text).
 void WriteConsolPeriodCell(WorkbookGrid& grid, Long row, Long col, const String& label);
 
-// Whether the current company's inputs file (CurrentInputsFile, as stored: "\" and drive
-// letters resolve through the path layer, else the company folder) exists.
+// Whether the current company has inputs saved for its period under way
+// (NextPeriodInputsFileSaved: its current inputs file exists and is no closed period's).
 bool ConsolInputsFileExists();
 
 // The list's entries (from 0 up to the first empty one).

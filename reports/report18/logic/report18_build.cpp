@@ -187,11 +187,11 @@ Report18BuildResult Report18Builder::Run() {
     ratesWorkbook_ = ExistQuietly(g.DiskDriveDefault + kRatesWorkbook);
     closedHistory_.assign(static_cast<size_t>(g.PoolCount) + 1, std::nullopt);
 
-    // The unclosed period is shown when its inputs file exists and can be read. The
+    // The unclosed period is shown when its inputs are saved and can be read. The
     // file is read before the sheets are laid out, so that an unreadable file leaves out
     // the projected sheet instead of leaving it half built.
     place_.step = "reading the LIFO inputs file";
-    bool projected = CurrentInputsFileExists();
+    bool projected = NextPeriodInputsFileSaved();
     if (projected && closed_ + 1 > kMaxPeriods) projected = false;
     if (projected) {
       const FileResult inputs = ReadLifoInputsFile();

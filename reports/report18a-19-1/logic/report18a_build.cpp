@@ -180,8 +180,7 @@ Report18aBuildResult Report18aBuilder::Run() {
   Long s = 0;
   Integer P = 0;
   try {
-    bool projected = CurrentInputsFileExists() &&
-                     closed_ + 1 <= kMaxPeriods;
+    bool projected = NextPeriodInputsFileSaved() && closed_ + 1 <= kMaxPeriods;
     if (projected) {
       // Read once, before any sheet: a file that cannot be read (or went away meanwhile)
       // leaves out the projected sheet instead of projecting from stale inputs.

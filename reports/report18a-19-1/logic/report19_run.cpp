@@ -69,7 +69,7 @@ bool SwitchCompany(const String& folder, const String& tag, bool* missing = null
 
 bool PeriodHasData(Integer p) {
   if (p >= 1 && p <= g.PeriodsClosed) return true;
-  return p == g.PeriodsClosed + 1 && CurrentInputsFileExists();
+  return p == g.PeriodsClosed + 1 && NextPeriodInputsFileSaved();
 }
 
 class Report19Runner {
@@ -347,7 +347,7 @@ void Report19Runner::PoolPeriod(Integer pool, Integer p, bool /*unclosedOnly*/) 
     if (!inputsRead_) {
       // The inputs file is read once per company; a missing file leaves the inputs as they are.
       inputsRead_ = true;
-      if (CurrentInputsFileExists()) {
+      if (NextPeriodInputsFileSaved()) {
         const FileResult read = ReadLifoInputsFile();
         if (!read.ok) RaiseError(kErrPathFileAccess, read.message);
       }
@@ -463,7 +463,7 @@ void Report19Runner::Company(Integer company) {
       g.CurrentPool = pool;
       for (Integer p = firstPeriod; p <= lastPeriod; ++p) {
         if (p < g.PoolBasePeriod(pool)) continue;
-        if (unclosedOnly && !CurrentInputsFileExists()) {
+        if (unclosedOnly && !NextPeriodInputsFileSaved()) {
           inputsMissing_ = true;
           Message(g.PeriodName.Get(g.PeriodsClosed + 1) + " not Available for " + g.CompanyName +
                   " and will not be included in totals.");
@@ -667,7 +667,7 @@ std::vector<String> Report19YearOptions() {
   std::vector<String> out = {"Last year closed=" + g.PeriodName.Get(P),
                              "All years closed=" + g.PeriodName.Get(1) + " thru " + g.PeriodName.Get(P),
                              "Range of years"};
-  if (CurrentInputsFileExists()) {
+  if (NextPeriodInputsFileSaved()) {
     out.push_back("Unclosed year=" + g.PeriodName.Get(P + 1));
     out.push_back("All years=" + g.PeriodName.Get(1) + " thru " + g.PeriodName.Get(P + 1));
   }
@@ -675,7 +675,7 @@ std::vector<String> Report19YearOptions() {
 }
 
 std::vector<String> Report19PeriodLabels() {
-  const bool inputs = CurrentInputsFileExists();
+  const bool inputs = NextPeriodInputsFileSaved();
   const Integer n = static_cast<Integer>(g.PeriodsClosed + (inputs ? 1 : 0));
   std::vector<String> out;
   for (Integer k = n; k >= 1; --k) out.push_back(g.PeriodName.Get(k));

@@ -271,5 +271,57 @@ TEST_F(IpicInfoTest, DataFileNameEndingCaseInsensitive) {
   }
 }
 
+
+// The remembered data workbook is named as the company keeps its files: one of the company
+// folder by its bare name (whatever whole path the dialog gave), any other by its path. A
+// settings file written before, naming by a whole path a workbook of the folder it was
+// written in, reads the copy's own workbook once the folder is copied; a name with a line
+// break is refused and the file keeps its contents.
+TEST_F(IpicInfoTest, TheLastDataWorkbookOfTheCompanyFolderIsStoredByItsName) {
+  struct Written {
+    String chosen;
+    const char* stored;
+  };
+  const String outside = (folder_.parent_path() / "elsewhere" / "IPICData.xlsx").string();
+  const Written writes[] = {{Path("IPICData2016.xlsx"), "IPICData2016.xlsx"},
+                            {"IPICData2016.xlsx", "IPICData2016.xlsx"},
+                            {outside, ""},
+                            {"C:\\A\\DATA.XLS", "C:\\A\\DATA.XLS"}};
+  for (const Written& w : writes) {
+    SCOPED_TRACE(w.chosen);
+    const String stored = *w.stored ? String(w.stored) : w.chosen;
+    g.LastIpicDataFile() = w.chosen;
+    g.SavedIpicDataFile.clear();
+    ASSERT_TRUE(WriteIpicInfo().ok);
+    EXPECT_TRUE(HasLine("LAST DATA FILE SAVED:     " + stored));
+    g.LastIpicDataFile().clear();
+    ASSERT_TRUE(GetIpicInfo().ok);
+    EXPECT_EQ(g.LastIpicDataFile(), stored);
+  }
+
+  // Written in another folder (the original of this copy), naming its workbooks by whole paths.
+  const String original = (folder_.parent_path() / "original").string();
+  WriteBytes("IPICData2016.xlsx", "x");
+  auto writtenIn = [&](const String& workbook) {
+    WriteBytes("ipicinfw.dat", "File named " + original + "/ipicinfw.dat containing IPIC setup data for Tarnwick "
+                               "for Windows for Acme Supply\r\n\r\nLAST DATA FILE SAVED:     " + workbook + "\r\n");
+    g.LastIpicDataFile().clear();
+    EXPECT_TRUE(GetIpicInfo().ok);
+    return g.LastIpicDataFile();
+  };
+  EXPECT_EQ(writtenIn(original + "/IPICData2016.xlsx"), "IPICData2016.xlsx");  // the copy's own
+  EXPECT_EQ(writtenIn(original + "/gone.xlsx"), original + "/gone.xlsx");      // not in the copy
+  EXPECT_EQ(writtenIn(outside), outside);
+
+  const std::string before = Bytes("ipicinfw.dat");
+  g.LastIpicDataFile() = Path("IPIC\r\nData.xlsx");
+  messages_.clear();
+  const FileResult refused = WriteIpicInfo();
+  EXPECT_FALSE(refused.ok);
+  EXPECT_NE(refused.message.find("IPIC<CR><LF>Data.xlsx"), String::npos) << refused.message;
+  EXPECT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(Bytes("ipicinfw.dat"), before);
+}
+
 }  // namespace
 }  // namespace tw

@@ -19,6 +19,7 @@
 
 #include "core/engine/period_close.h"
 #include "core/files/company_transaction.h"
+#include "core/files/lifo_inputs.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "input/frmScreen3.h"
@@ -222,7 +223,11 @@ TEST_F(ReportsWindowTest, CloseFromTheWindowEqualsACloseFromScreen3WithTheSameIn
   EXPECT_EQ(Forms::Find<frmIpicRpts>(), nullptr);
   EXPECT_EQ(g.PeriodsClosed, 4);
   EXPECT_EQ(g.QuietMode, 0);
-  EXPECT_EQ(g.CurrentInputsFile, inputs);
+  // The run's inputs are spent: the current file is the closed period's, and Screen 3
+  // opened next asks for the file of the period now under way.
+  EXPECT_NE(ClosedPeriodOfInputsFile(g.CurrentInputsFile), 0) << g.CurrentInputsFile;
+  EXPECT_FALSE(NextPeriodInputsFileSaved());
+  EXPECT_EQ(g.DataModified, 0);
   const std::string closedByWindow = rwtest::FileBytes(Folder() + "layerhistory.dat");
 
   // The same company closed as Screen 3 closes it, from the same inputs file.

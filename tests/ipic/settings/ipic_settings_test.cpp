@@ -643,7 +643,7 @@ TEST_F(IpicSettingsTest, NextCalculationSettingsNeverReachTheFile) {
   EXPECT_EQ(g.IndexMonth(), "JUNE");
   EXPECT_EQ(g.PriorYearIndexMonth(), "JUNE");
   EXPECT_EQ(g.TenPercentPools(0), 0);
-  EXPECT_EQ(g.LastIpicDataFile(), InCompany("IPICDataInput2016.xlsx"));
+  EXPECT_EQ(g.LastIpicDataFile(), "IPICDataInput2016.xlsx");  // a workbook of the company folder, by its name
 }
 
 }  // namespace

@@ -341,9 +341,9 @@ TEST_F(BatchTest, CalculateAndCloseLeavesTheFilesAsAManualCloseWould) {
   }
   EXPECT_EQ(PeriodsClosedOf(folder), 2);
   EXPECT_EQ(g.QuietMode, 0);
-  // The batch's file stays the current inputs file, as it was written; the close's archive
-  // of the period is a file of its own.
-  EXPECT_EQ(g.CurrentInputsFile, "act12_31_2010.prn");
+  // The batch's file, spent by the close, gives way to the close's archive of the period as
+  // the current inputs file; it keeps what it was written with.
+  EXPECT_EQ(g.CurrentInputsFile, "act12_10.prn");
   EXPECT_NE(ReadText(folder + "/act12_31_2010.prn").find("11,111.25"), std::string::npos);
   EXPECT_NE(ReadText(folder + "/act12_31_2010.prn"), ReadText(folder + "/act12_10.prn"));
 }
@@ -429,17 +429,19 @@ TEST_F(BatchTest, OverTheSampleCompaniesNoFileIsOverwrittenAndTheFilesAreThoseOf
         EXPECT_NE(byHand[i].at(name), bytes) << name << " was written over";
       }
     }
-    // The setup file names the batch's inputs file by its bare name, and it is the one
-    // file the batch adds to what the close by hand leaves.
+    // The batch's inputs file, spent by the close, gives way to the close's archive of the
+    // period, which the setup file names by its bare name; the batch's file is the one file
+    // the batch adds to what the close by hand leaves.
     const String named = InputsFileLine(batch.at("coinfow.dat"));
     EXPECT_EQ(named.find_first_of("\\/"), String::npos) << named;
     EXPECT_EQ(named.substr(0, 3), "act") << named;
-    std::vector<String> batchNames, handNames;
-    for (const auto& entry : batch) batchNames.push_back(entry.first);
-    for (const auto& entry : byHand[i]) handNames.push_back(entry.first);
-    handNames.push_back(named);
-    std::sort(handNames.begin(), handNames.end());
-    EXPECT_EQ(batchNames, handNames);
+    EXPECT_EQ(byHand[i].count(named), 1u) << named;
+    std::vector<String> added;
+    for (const auto& entry : batch)
+      if (byHand[i].count(entry.first) == 0) added.push_back(entry.first);
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(added[0].substr(0, 3), "act") << added[0];
+    EXPECT_EQ(batch.size(), byHand[i].size() + 1);
     EXPECT_TRUE(batch.at("bhist.dat") == byHand[i].at("bhist.dat"));
   }
 
@@ -527,7 +529,8 @@ TEST_F(BatchTest, EachCompanysNewInputsFileLandsInItsOwnFolderWhateverTheProgram
     const std::string written = ReadText(w.folder + "/bat12_31_2010.prn");
     EXPECT_NE(written.find(w.fifo), std::string::npos) << written;
     EXPECT_EQ(written.find("888,888"), std::string::npos) << "pool 2 not from the company's own file: " << written;
-    EXPECT_NE(ReadText(w.folder + "/coinfow.dat").find("LAST CURRENT DATA FILE SAVED:     bat12_31_2010.prn\r\n"),
+    // Spent by the close, it gives way to the close's archive of the period, named without a folder.
+    EXPECT_NE(ReadText(w.folder + "/coinfow.dat").find("LAST CURRENT DATA FILE SAVED:     act12_10.prn\r\n"),
               std::string::npos);
     // The period was closed on those figures: the close's file of the closed period.
     const std::string closed = ReadText(w.folder + "/act12_10.prn");

@@ -208,6 +208,41 @@ TEST_F(MainMenuChecksTest, TwoUnbalancedPoolsGiveTwoWarningsInPoolOrderAndTheGra
   EXPECT_EQ(unbalanced, (std::vector<Integer>{1, 3}));
 }
 
+// Histories that cannot be read are told once, naming the pools, the file and why, not in
+// one box per pool; the pools that read still add their reserves to the grand total.
+TEST_F(MainMenuChecksTest, UnreadableHistoriesAreToldOnceNamingThePoolsAndTheFile) {
+  struct Case {
+    std::uintmax_t size;  // bhist.dat cut or lengthened to this many bytes
+    Double total;
+    const char* pools;
+    const char* says;
+  };
+  const Case cases[] = {
+      {kLayerHistoryRecordSize * 102, 30.0, "The layer history of pool 3 could not be read",
+       "ends before the record of pool 3 for period 3"},
+      {kLayerHistoryRecordSize * 104 + 7, 0.0, "The layer history of pools 1, 2 and 3 could not be read",
+       "is not a whole number of"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pools);
+    std::filesystem::remove(InCompany("bhist.dat").c_str());
+    ForgetCompanyOnDisk(Company());
+    MakeHistoryCompany({"Hardware", "Paint", "Lumber"}, 4);
+    std::filesystem::resize_file(InCompany("bhist.dat").c_str(), c.size);
+    fileMessages_.clear();
+    ScriptedDialogs dialogs;  // no other message, no imbalance warning
+    std::vector<Integer> unbalanced;
+    EXPECT_EQ(CheckLayerBalance(&unbalanced), c.total);
+    EXPECT_TRUE(unbalanced.empty());
+    ASSERT_EQ(fileMessages_.size(), 1u);
+    const String& told = fileMessages_[0];
+    EXPECT_EQ(told.rfind(String(kHistoryNotReadTitle) + ": ", 0), 0u) << told;
+    for (const String& part : {String(c.pools), String(c.says), InCompany("bhist.dat"), String("grand total")})
+      EXPECT_NE(told.find(part), String::npos) << part << "\n" << told;
+    EXPECT_EQ(told.find("Error in GetLapse"), String::npos) << told;
+  }
+}
+
 TEST_F(MainMenuChecksTest, PanelTextsAndTheReserveInDollars) {
   EXPECT_EQ(FormatReserveDollars(1234567.4), "$1,234,567");
   MakeHistoryCompany({"Hardware"}, 2);
