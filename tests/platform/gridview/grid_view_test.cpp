@@ -24,6 +24,7 @@
 
 #include "platform/grid/view/grid_axis.h"
 #include "platform/print/printing.h"
+#include "tests/support/run_until_idle.h"
 
 namespace tw {
 namespace {
@@ -68,19 +69,6 @@ class GridViewTest : public ::testing::Test {
     Book().ReadActiveCell(r, c);
     return {r, c};
   }
-  // Runs the event loop until it has gone idle: the view's idle work (it starts when the
-  // loop is about to wait) has run, and a further idle turn found nothing more to do.
-  void RunIdle() {
-    QEventLoop loop;
-    int idle = 0;
-    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop, [&] {
-      if (++idle == 3)
-        loop.quit();
-      else
-        QTimer::singleShot(0, &loop, [] {});  // wakes the loop for another turn
-    });
-    loop.exec();
-  }
 
   std::unique_ptr<GridView> view;
   std::vector<std::pair<Long, Long>> clicks, double_clicks;
@@ -103,7 +91,7 @@ TEST_F(GridViewTest, TypingEditsTheActiveCellThroughTheUserEdit) {
   EXPECT_EQ(recalcs, 1);
   EXPECT_TRUE(Book().Modified());
   EXPECT_EQ(Active(), std::make_pair(Long{3}, Long{2}));  // Enter moves down
-  RunIdle();  // the edit's recalculation was delivered already: nothing more arrives
+  test_support::RunUntilIdle();  // the edit's recalculation was delivered already: nothing more arrives
   EXPECT_EQ(edited, 1);
   EXPECT_EQ(recalcs, 1);
 }
@@ -664,10 +652,10 @@ TEST_F(GridViewTest, ProgramWritesAreShownAndTheirRecalcDeliveredWhenIdle) {
   Book().SetNumberRC(1, 1, 3);
   Book().SetNumberRC(2, 1, 4);
   EXPECT_TRUE(Book().RecalcPending());
-  RunIdle();
+  test_support::RunUntilIdle();
   EXPECT_EQ(recalcs, 1);
   EXPECT_FALSE(Book().RecalcPending());
-  RunIdle();
+  test_support::RunUntilIdle();
   EXPECT_EQ(recalcs, 1);
   EXPECT_EQ(edited, 0);
 }

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,13 +65,28 @@ void AnswerNextQuestion(const char* shots, std::vector<std::string>& asked, cons
   });
 }
 
-TEST(HistoryEditorLook, CorrectedRowOfASampleCompany) {
-  const char* shots = std::getenv("TW_SHOTS_DIR");
-  if (shots == nullptr || *shots == '\0') GTEST_SKIP() << "set TW_SHOTS_DIR to take the picture";
-  test_support::SampleCompanyLook look(shots, "HarborHardware", DateSerial(2023, 3, 1) + 0.5);
-  ASSERT_TRUE(look.CompanyRead());
-  frmRpt16* report = OpenHistoryEditorFromTheMainMenu();
-  ASSERT_NE(report, nullptr);
+// HarborHardware's history editor opened from the main menu, on a program folder of its own
+// whose pictures go to TW_SHOTS_DIR; skipped without that folder.
+class HistoryEditorLook : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    shots = std::getenv("TW_SHOTS_DIR");
+    if (shots == nullptr || *shots == '\0') GTEST_SKIP() << "set TW_SHOTS_DIR to take the pictures";
+    look_.emplace(shots, "HarborHardware", DateSerial(2023, 3, 1) + 0.5);
+    ASSERT_TRUE(look_->CompanyRead());
+    report = OpenHistoryEditorFromTheMainMenu();
+    ASSERT_NE(report, nullptr);
+  }
+  bool Shot(const std::string& picture) { return look_->Shot(picture); }
+
+  const char* shots = nullptr;
+  frmRpt16* report = nullptr;
+
+ private:
+  std::optional<test_support::SampleCompanyLook> look_;
+};
+
+TEST_F(HistoryEditorLook, CorrectedRowOfASampleCompany) {
   WorkbookGrid& book = report->Book();
   book.SetSheet(1);
   const Long row = RowOfPeriod(book, "12/31/2011");
@@ -84,20 +100,14 @@ TEST(HistoryEditorLook, CorrectedRowOfASampleCompany) {
   EXPECT_NEAR(book.NumberRC(row, MapCol(ColCurYrDeflatorIndex)), index2011, 1e-6);
   EXPECT_NEAR(book.NumberRC(row + 1, MapCol(ColCurYrDeflatorIndex)), index2012, 1e-6);
   EXPECT_NEAR(book.NumberRC(row, MapCol(ColCurrentYearCost)), 1400000, 1e-6);
-  EXPECT_TRUE(look.Shot("history-editor-corrected-row.png"));
+  EXPECT_TRUE(Shot("history-editor-corrected-row.png"));
 }
 
 // The questions of the history editor as a user meets them: 2015's cost of pool 1 typed
 // as 1,700,000 after a Calculate and not calculated since. The Main Menu and the window's
 // close box ask (each picture taken, Cancel chosen); Save New Data asks only whether to
 // replace the stored history (Yes) and saves the calculated 1,700,000.
-TEST(HistoryEditorLook, QuestionsAboutTypedEntriesNotSaved) {
-  const char* shots = std::getenv("TW_SHOTS_DIR");
-  if (shots == nullptr || *shots == '\0') GTEST_SKIP() << "set TW_SHOTS_DIR to take the pictures";
-  test_support::SampleCompanyLook look(shots, "HarborHardware", DateSerial(2023, 3, 1) + 0.5);
-  ASSERT_TRUE(look.CompanyRead());
-  frmRpt16* report = OpenHistoryEditorFromTheMainMenu();
-  ASSERT_NE(report, nullptr);
+TEST_F(HistoryEditorLook, QuestionsAboutTypedEntriesNotSaved) {
   WorkbookGrid& book = report->Book();
   book.SetSheet(1);
   const Long row = RowOfPeriod(book, "12/31/2015");
@@ -131,20 +141,14 @@ TEST(HistoryEditorLook, QuestionsAboutTypedEntriesNotSaved) {
   g.CurrentPool = 1;
   ASSERT_TRUE(GetLapse().ok);
   EXPECT_DOUBLE_EQ(g.CurrentYearCost(8), 1700000);
-  EXPECT_TRUE(look.Shot("history-editor-saved.png"));
+  EXPECT_TRUE(Shot("history-editor-saved.png"));
 }
 
 // The history editor after Save as Excel has rebuilt it, and after the user left a sheet
 // with an entry: HarborHardware's pool 1, 2015's cost typed as 1,750,000 on the rebuilt
 // screen (Calculate offered), then pool 2's tab chosen: the question (Yes, No, Cancel) is
 // pictured, Cancel keeps the entry on the sheet, No shows the saved 2015 figures again.
-TEST(HistoryEditorLook, AfterTheExportAndAfterLeavingTheSheet) {
-  const char* shots = std::getenv("TW_SHOTS_DIR");
-  if (shots == nullptr || *shots == '\0') GTEST_SKIP() << "set TW_SHOTS_DIR to take the pictures";
-  test_support::SampleCompanyLook look(shots, "HarborHardware", DateSerial(2023, 3, 1) + 0.5);
-  ASSERT_TRUE(look.CompanyRead());
-  frmRpt16* report = OpenHistoryEditorFromTheMainMenu();
-  ASSERT_NE(report, nullptr);
+TEST_F(HistoryEditorLook, AfterTheExportAndAfterLeavingTheSheet) {
   {
     ScriptedDialogs dialogs;
     dialogs.ExpectSaveFile(TextMatch::Any(), std::string(shots) + "/history-editor-export.xlsx");
@@ -160,7 +164,7 @@ TEST(HistoryEditorLook, AfterTheExportAndAfterLeavingTheSheet) {
   report->EditDataMode->trigger();
   ASSERT_TRUE(book.UserEdit(row, MapCol(ColCurrentYearCost), "1750000"));
   EXPECT_TRUE(report->Calculate->isEnabled());
-  EXPECT_TRUE(look.Shot("history-editor-after-export-typed.png"));
+  EXPECT_TRUE(Shot("history-editor-after-export-typed.png"));
 
   QtDialogService real;
   DialogService* previous = SetDialogService(&real);
@@ -172,7 +176,7 @@ TEST(HistoryEditorLook, AfterTheExportAndAfterLeavingTheSheet) {
   book.UserSelectSheet(2);
   EXPECT_EQ(book.Sheet(), 1);
   EXPECT_DOUBLE_EQ(book.NumberRC(row, MapCol(ColCurrentYearCost)), 1750000);
-  EXPECT_TRUE(look.Shot("history-editor-leave-sheet-cancel.png"));
+  EXPECT_TRUE(Shot("history-editor-leave-sheet-cancel.png"));
   answerNext("history-editor-leave-sheet-question-again.png", QMessageBox::No);
   book.UserSelectSheet(2);
   book.UserSelectSheet(1);
@@ -180,7 +184,7 @@ TEST(HistoryEditorLook, AfterTheExportAndAfterLeavingTheSheet) {
   ASSERT_EQ(asked.size(), 2u);
   EXPECT_DOUBLE_EQ(book.NumberRC(row, MapCol(ColCurrentYearCost)), saved);
   EXPECT_FALSE(report->Calculate->isEnabled());
-  EXPECT_TRUE(look.Shot("history-editor-leave-sheet-no.png"));
+  EXPECT_TRUE(Shot("history-editor-leave-sheet-no.png"));
 }
 
 }  // namespace

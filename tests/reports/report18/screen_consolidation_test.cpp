@@ -36,6 +36,7 @@
 #include "shell/screens/frmCoSelect.h"
 #include "tests/platform/fs/temp_dir.h"
 #include "tests/support/history_company.h"
+#include "tests/support/run_until_idle.h"
 
 namespace tw {
 namespace {
@@ -95,19 +96,6 @@ class ConsolidationScreensTest : public ::testing::Test {
     EXPECT_EQ(g.WherePath, home);
   }
 
-  // Runs the event loop until it has gone idle: the grids' idle work (it starts when the
-  // loop is about to wait) has run, and a further idle turn found nothing more to do.
-  static void RunIdle() {
-    QEventLoop loop;
-    int idle = 0;
-    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop, [&] {
-      if (++idle == 3)
-        loop.quit();
-      else
-        QTimer::singleShot(0, &loop, [] {});  // wakes the loop for another turn
-    });
-    loop.exec();
-  }
 
   testing::TempDir dir;
   String home;
@@ -399,7 +387,7 @@ TEST_F(ConsolidationScreensTest, AnUntouchedListIsNeitherAskedAboutNorRewritten)
   {
     ScriptedDialogs none;
     tree->Command2_Click();
-    RunIdle();
+    test_support::RunUntilIdle();
     EXPECT_EQ(g.DataModified, 0);
     Forms::Find<frmConslist>()->Command2_Click();  // Exit Without Saving
   }
@@ -409,7 +397,7 @@ TEST_F(ConsolidationScreensTest, AnUntouchedListIsNeitherAskedAboutNorRewritten)
     tree->Command2_Click();
     frmConslist* list = Forms::Find<frmConslist>();
     ASSERT_NE(list, nullptr);
-    RunIdle();
+    test_support::RunUntilIdle();
     EXPECT_EQ(list->Book().TextRC(1, 2), "MEMBER ALPHA");
     EXPECT_EQ(ConsolListCount(), 2);
     list->Command5_Click();  // Run
