@@ -291,17 +291,13 @@ bool SameInputsFile(const String& a, const String& b) {
 }
 
 Integer ClosedPeriodOfInputsFile(const String& path) {
-  auto baseName = [](const String& p) {
-    const size_t cut = p.find_last_of("\\/");
-    return UCase(Trim(cut == String::npos ? p : p.substr(cut + 1)));
-  };
-  const String name = baseName(path);
+  const String name = Trim(BaseName(path));
   if (name.empty()) return 0;
   for (Integer k = g.PeriodsClosed; k >= 1; --k) {
     const String label = g.PeriodName.Get(k);
     if (Trim(label).empty()) continue;
-    if (name == baseName(LifoInputsFileNameForLabel(String(), label)) ||
-        name == baseName(PeriodInputsFileName(String(), label))) {
+    if (NamesEqualNoCase(name, LifoInputsFileNameForLabel(String(), label)) ||
+        NamesEqualNoCase(name, PeriodInputsFileName(String(), label))) {
       return k;
     }
   }
