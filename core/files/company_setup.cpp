@@ -1028,10 +1028,12 @@ void SetNoCompanyOpen() {
 
 namespace {
 
-// Reads the company name and the last period label of found company x into the company
-// lists (HoldFoundFiles(x) names its folder).
-void ReadCompanyListEntry(long x, FileResult& result) {
-  g.WhereFile = g.HoldFoundFiles(x) + "\\CoinfoW.DAT";
+// The setup file of found company x (HoldFoundFiles(x) names its folder).
+String CompanyListSetupFile(long x) { return g.HoldFoundFiles(x) + "\\CoinfoW.DAT"; }
+
+// Reads the company name and the last period label of found company x from its setup file
+// `setupFile` into the company lists.
+void ReadCompanyListEntry(long x, const String& setupFile, FileResult& result) {
   // Entries are filled afresh so that nothing of an earlier scan stays behind.
   g.CompanyListName(x).clear();
   g.CompanyListPeriod(x).clear();
@@ -1039,11 +1041,11 @@ void ReadCompanyListEntry(long x, FileResult& result) {
   std::vector<String> lines;
   String problem;
   try {
-    const std::string bytes = ReadFileBytes(g.WhereFile, kCompanySetupFileMaxBytes);
+    const std::string bytes = ReadFileBytes(setupFile, kCompanySetupFileMaxBytes);
     lines = SplitLines(bytes);
-    problem = CompanySetupFileProblem(bytes, g.WhereFile);
+    problem = CompanySetupFileProblem(bytes, setupFile);
   } catch (const std::exception& e) {
-    problem = "The company setup file " + g.WhereFile + " could not be read: " + files_detail::ErrorDescription(e) +
+    problem = "The company setup file " + setupFile + " could not be read: " + files_detail::ErrorDescription(e) +
               ". The company was not loaded.";
   }
   if (!problem.empty()) {
@@ -1116,7 +1118,8 @@ FileResult Getcoinfodatname() {
       Trace("  ");
       break;
     }
-    ReadCompanyListEntry(x, result);
+    g.WhereFile = CompanyListSetupFile(x);
+    ReadCompanyListEntry(x, g.WhereFile, result);
     if (g.CompanyListPeriod(x).empty() && g.CompanyListProblem(x).empty()) {
       g.HoldFoundFiles(x).clear();
       g.HoldFoundPath(x) = "b";
@@ -1131,9 +1134,7 @@ void RefreshCompanyListEntry() {
   for (long x = 0; x <= kMaxFoundCompanies && !g.HoldFoundPath(x).empty(); ++x) {
     if (g.HoldFoundFiles(x).empty() || FolderText(g.HoldFoundPath(x)) != folder) continue;
     FileResult ignored;
-    const String whereFile = g.WhereFile;
-    ReadCompanyListEntry(x, ignored);
-    g.WhereFile = whereFile;
+    ReadCompanyListEntry(x, CompanyListSetupFile(x), ignored);
     return;
   }
 }

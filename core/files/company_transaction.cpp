@@ -467,16 +467,12 @@ FileResult RecoverCompanyFolder(const String& folder) {
       } catch (const std::exception& e) {
         refused = files_detail::ErrorDescription(e);
       }
-      if (refused.empty()) {
-        std::vector<String> named;
-        bool namedRead = false;
+      const bool anyOutside = std::any_of(files.begin(), files.end(), [](const JournalFile& f) { return f.outside; });
+      if (refused.empty() && anyOutside) {
+        const std::vector<String> named = InputsFilesTheSetupNames(folder, files);
         for (const JournalFile& f : files) {
           if (!f.outside) continue;
-          if (!namedRead) named = InputsFilesTheSetupNames(folder, files);
-          namedRead = true;
-          bool isNamed = false;
-          for (const String& n : named) isNamed = isNamed || NamesEqualNoCase(n, f.path);
-          if (!isNamed) {
+          if (std::none_of(named.begin(), named.end(), [&f](const String& n) { return NamesEqualNoCase(n, f.path); })) {
             refused = "line " + std::to_string(f.line) +
                       " names a file outside the company folder that is not the inputs file its setup names (" +
                       f.path + ")";
@@ -523,7 +519,6 @@ FileResult RecoverCompanyFolder(const String& folder) {
       // names the file of before the change, so a recovery killed after that point must not
       // need the setup to name this one.
       std::vector<String> insideEntries;
-      bool anyOutside = false;
       for (auto it = files.rbegin(); it != files.rend(); ++it) {
         if (it->outside && !committed) putBack(*it);
       }
@@ -534,7 +529,6 @@ FileResult RecoverCompanyFolder(const String& folder) {
       for (const JournalFile& f : files) {
         if (f.outside) {
           RemoveLeftoversBeside(f);
-          anyOutside = true;
         } else {
           insideEntries.push_back(f.entry);
         }

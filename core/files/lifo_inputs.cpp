@@ -74,6 +74,12 @@ bool PoolIsWritten(long p) {
   return g.AutoPoolNumbers() == 1 && g.IpicPoolName.InBounds(p) && !Trim(g.IpicPoolName(p)).empty();
 }
 
+// The refusal of a stored name `name` from which no inputs file can be formed.
+void FailNoInputsFileName(FileResult& result, const String& name) {
+  result.file = name;
+  Fail(result, "The LIFO inputs file was not written: no file name was given (\"" + name + "\").", kInputsTitle);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -150,11 +156,9 @@ String LifoInputsPoolLine(int p) {
 
 FileResult WriteLifoInputsFile() {
   FileResult result;
-  result.file = g.CurrentInputsFile;
   const String path = LifoInputsPath(g.CurrentInputsFile);
   if (path.empty()) {
-    Fail(result, "The LIFO inputs file was not written: no file name was given (\"" + g.CurrentInputsFile + "\").",
-         kInputsTitle);
+    FailNoInputsFileName(result, g.CurrentInputsFile);
     return result;
   }
   result.file = path;
@@ -207,12 +211,9 @@ FileResult SaveLifoInputsFileAndSetup(const String& path, Integer inputsPoolCoun
     CompanyTransaction tx;
     const String resolved = LifoInputsPath(path);
     if (resolved.empty()) {
-      // No file can be formed from the name: the writer says so, and nothing is saved.
-      const String kept = g.CurrentInputsFile;
-      g.CurrentInputsFile = path;
-      FileResult refused = WriteLifoInputsFile();
-      g.CurrentInputsFile = kept;
-      return refused;
+      // No file can be formed from the name: nothing is saved.
+      FailNoInputsFileName(result, path);
+      return result;
     }
     RefuseFolderLinksOutOf(g.DiskDriveDefault, resolved, true);
     if (!alsoProtect.empty()) tx.Protect(alsoProtect);
@@ -291,17 +292,13 @@ bool SameInputsFile(const String& a, const String& b) {
 }
 
 Integer ClosedPeriodOfInputsFile(const String& path) {
-  auto baseName = [](const String& p) {
-    const size_t cut = p.find_last_of("\\/");
-    return UCase(Trim(cut == String::npos ? p : p.substr(cut + 1)));
-  };
-  const String name = baseName(path);
+  const String name = Trim(BaseName(path));
   if (name.empty()) return 0;
   for (Integer k = g.PeriodsClosed; k >= 1; --k) {
     const String label = g.PeriodName.Get(k);
     if (Trim(label).empty()) continue;
-    if (name == baseName(LifoInputsFileNameForLabel(String(), label)) ||
-        name == baseName(PeriodInputsFileName(String(), label))) {
+    if (NamesEqualNoCase(name, LifoInputsFileNameForLabel(String(), label)) ||
+        NamesEqualNoCase(name, PeriodInputsFileName(String(), label))) {
       return k;
     }
   }

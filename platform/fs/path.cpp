@@ -539,9 +539,16 @@ String ToNativePath(const String& stored) {
   return r.mappable ? r.display : String();
 }
 
+namespace {
+// A stored name without a folder or a drive: a file of the company folder.
+bool IsBareStoredName(const String& stored) {
+  return stored.find_first_of("\\/") == String::npos && !IsDriveLetterPath(stored);
+}
+}  // namespace
+
 String ResolveStoredPath(const String& stored, const String& companyFolder) {
   // A name without a folder is a file of the company folder, whatever the current directory.
-  if (stored.find_first_of("\\/") == String::npos && !IsDriveLetterPath(stored)) {
+  if (IsBareStoredName(stored)) {
     if (stored.empty()) return String();
     Resolved own = Resolve(companyFolder.empty() ? stored : JoinPath(companyFolder, stored));
     return own.mappable ? own.display : String();
@@ -582,7 +589,7 @@ bool SameFolder(const String& a, const String& b) {
 }  // namespace
 
 String StoredPathInFolder(const String& path, const String& companyFolder) {
-  if (path.find_first_of("\\/") == String::npos && !IsDriveLetterPath(path)) return path;  // a bare name already
+  if (IsBareStoredName(path)) return path;
   const String base = BaseName(path);
   if (companyFolder.empty() || base.empty()) return path;
   const String parent = ParentPath(path);

@@ -1,7 +1,6 @@
 #include "shell/logic/main_menu_checks.h"
 
 #include <cmath>
-#include <exception>
 
 #include "core/files/ipic_info.h"
 #include "core/files/layer_history.h"
@@ -10,10 +9,8 @@
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/dialogs.h"
-#include "platform/basic/error.h"
 #include "platform/basic/format.h"
 #include "platform/basic/strings.h"
-#include "platform/fs/fs.h"
 #include "platform/gridio/excel_file_grid.h"
 #include "platform/kestrix/kestrix.h"
 

@@ -3,7 +3,6 @@
 // texts with the layer-balance check, the IPIC period of the last closed period and the
 // look-up of last year's IPIC reserve.
 #pragma once
-#include <functional>
 #include <vector>
 
 #include "core/files/layer_history.h"

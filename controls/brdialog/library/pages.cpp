@@ -220,14 +220,9 @@ void TablePage::Load() {
 bool TablePage::Apply(std::string* message) {
   FromWidgets();
   failed_ = 0;
-  auto labelOf = [this](int id) {
-    for (const PageField& f : spec_.fields)
-      if (f.id == id) return f.label;
-    return std::string();
-  };
   if (unheldField_ != 0) {
     failed_ = unheldField_;
-    if (message) *message = Refusal(labelOf(unheldField_), kUnheldText);
+    if (message) *message = Refusal(spec_.fields, unheldField_, kUnheldText);
     return false;
   }
   // Validate every field first: a refusal writes nothing.

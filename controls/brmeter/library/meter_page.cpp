@@ -110,10 +110,7 @@ bool CBRMeterPropPage::Apply(std::string* message) {
   failed_ = 0;
   auto refuse = [&](int id, const std::string& why) {
     failed_ = id;
-    std::string label;
-    for (const MeterPageField& f : MeterPageFields())
-      if (f.id == id) label = f.label;
-    if (message) *message = Refusal(label, why);
+    if (message) *message = Refusal(MeterPageFields(), id, why);
     return false;
   };
   if (unheldField_ != 0) return refuse(unheldField_, kUnheldText);

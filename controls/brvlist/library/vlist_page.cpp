@@ -58,8 +58,7 @@ bool CBrvlistPropPage::Apply(std::string* message) {
   FromWidgets();
   long valueCol = 0;
   auto refuse = [&](int id, const std::string& why) {
-    for (const Field& f : kFields)
-      if (f.id == id && message) *message = Refusal(f.label, why);
+    if (message) *message = Refusal(kFields, id, why);
     return false;
   };
   if (unheldField_ != 0) return refuse(unheldField_, kUnheldText);

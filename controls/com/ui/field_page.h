@@ -36,6 +36,13 @@ class FieldPage : public ObjectBase<PropertyPage> {
   // A refusal that names the field it refuses: "Max File Size: Please enter an integer."
   // (the field's label without its accelerator mark, colon and what follows it).
   static std::string Refusal(const std::string& label, const std::string& why);
+  // The same for the field `id` of `fields` (each with an id and a label).
+  template <typename Fields>
+  static std::string Refusal(const Fields& fields, int id, const std::string& why) {
+    for (const auto& f : fields)
+      if (f.id == id) return Refusal(std::string(f.label), why);
+    return why;
+  }
   void TakeText(int id, const QString& text);
   int unheldField_ = 0;  // the first such field since the widgets were last read (0: none)
   static constexpr const char* kUnheldText =

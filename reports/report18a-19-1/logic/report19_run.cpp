@@ -458,12 +458,14 @@ void Report19Runner::Company(Integer company) {
   LayerHistoryBatch historyReadOnce;
   const bool unclosedOnly = lastPeriod == g.PeriodsClosed + 1 && lastPeriod == firstPeriod;
   if (run_.rowsFor != "Y") {
+    // Asked once for the company, not for each of its pools.
+    const bool inputsSaved = !unclosedOnly || NextPeriodInputsFileSaved();
     for (Integer pool = run_.firstPool; pool <= run_.lastPool && pool <= kMaxPools; ++pool) {
       if (!NamedPool(pool) || inputsMissing_) continue;
       g.CurrentPool = pool;
       for (Integer p = firstPeriod; p <= lastPeriod; ++p) {
         if (p < g.PoolBasePeriod(pool)) continue;
-        if (unclosedOnly && !NextPeriodInputsFileSaved()) {
+        if (!inputsSaved) {
           inputsMissing_ = true;
           Message(g.PeriodName.Get(g.PeriodsClosed + 1) + " not Available for " + g.CompanyName +
                   " and will not be included in totals.");
