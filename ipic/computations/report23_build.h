@@ -29,9 +29,6 @@ inline bool HasDollars(Integer p, Integer r) { return std::abs(g.LineFifo(p, r))
 inline Integer TenPct(Integer p) { return g.TenPercentPools.Get(p); }
 inline bool Contains(const String& text, const String& part) { return text.find(part) != String::npos; }
 
-// Why the run left the dollars of row r out of pool p's index (the pool loop's reason:
-// "no index", "no BLS weight", ...); "" when it priced them.
-String LeftOutReason(Integer p, Integer r);
 // The text a left-out line shows in its INDEX CATEGORY TOTAL cell.
 String LeftOutText(const String& reason);
 // The text a line of the remaining items without an index of its own shows in that cell:

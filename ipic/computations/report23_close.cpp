@@ -267,12 +267,6 @@ void PricedWithRemainingItems(const Build& b, Integer p, Integer r) {
 
 String PricedWithRemainingText() { return " Dollars priced with the remaining items' index: no index"; }
 
-String LeftOutReason(Integer p, Integer r) {
-  for (const IpicLeftOutDollars& d : g.IpicLeftOut)
-    if (d.pool == p && d.row == r) return d.reason;
-  return String();
-}
-
 String LeftOutText(const String& reason) { return " Dollars left out of the pool index: " + reason; }
 
 void LineTail(Build& b, Integer p, Integer r) {
@@ -396,7 +390,8 @@ void ClosePool(Build& b, Integer p) {
   }
   // The pool's FIFO in two figures: the priced dollars of the totals row (column 7) and,
   // below, the dollars left out of its index, each line of them with its reason.
-  if (const Double leftOut = g.PoolIndexCategoryTotal(p); std::fabs(leftOut) >= 0.005) {
+  if (PoolLeftDollarsOut(p)) {
+    const Double leftOut = g.PoolIndexCategoryTotal(p);
     const long L = ++b.R;
     t(L, 1) = "Pool " + CStr(p) + " dollars left out of the pool index (reasons on their lines)";
     t(L, 7) = ReportText(leftOut);

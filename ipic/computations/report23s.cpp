@@ -650,6 +650,9 @@ String HandedOverIndexProblem(const char* what, Double index, bool withDollars) 
          (index == 0 ? String(" (0 with FIFO dollars)") : index < 0 ? String(" (it is negative)") : String());
 }
 
+// The inputs file the run saves: named after its IPIC data workbook, in the company folder.
+String RunInputsFilePath() { return g.DiskDriveDefault + LifoInputsBaseName(g.LastIpicDataFile()) + ".prn"; }
+
 }  // namespace
 
 String HandOverRangeProblems() {
@@ -691,7 +694,7 @@ bool HandOverMayBeSaved() {
   }
   // The inputs file is named after the data workbook, and may be another file of the
   // company: it is replaced only as a save on Screen 3 would replace it.
-  const String path = g.DiskDriveDefault + LifoInputsBaseName(g.LastIpicDataFile()) + ".prn";
+  const String path = RunInputsFilePath();
   const String question = InputsReplaceQuestion(path);
   if (question.empty()) return true;
   if (IpicRunHooks().Message(question, vbYesNo + vbExclamation + vbDefaultButton2, kReplaceInputsTitle) == vbYes)
@@ -706,11 +709,9 @@ bool HandOverMayBeSaved() {
 
 bool SaveLifoInputs(const std::vector<String>& alsoProtect, const std::function<FileResult()>& alsoWrite) {
   if (!LifoInputsToSave()) return true;
-  const String name = LifoInputsBaseName(g.LastIpicDataFile());
   // The inputs file (with every pool handed over) and the setup file that names it (with the
   // company's own pool count): both saved, or neither.
-  const FileResult saved =
-      SaveLifoInputsFileAndSetup(g.DiskDriveDefault + name + ".prn", run.handOverPools, alsoProtect, alsoWrite);
+  const FileResult saved = SaveLifoInputsFileAndSetup(RunInputsFilePath(), run.handOverPools, alsoProtect, alsoWrite);
   if (!saved.ok) {
     RecordSaveFailure(saved.message);
     return false;

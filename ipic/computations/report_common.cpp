@@ -76,17 +76,19 @@ bool RowHasDollars(Integer p, long r) { return std::abs(g.LineFifo.Get(p, r)) > 
 // A line of the pool: an index category of the 10% method, or a row using its own index.
 bool IsPoolLine(Integer p, long r) { return g.RowTenPctState.Get(p, r) != 0 || g.RowIndexUse.Get(p, r) != 0; }
 
-bool LeftOutOfPool(Integer p, long r) {
-  for (const IpicLeftOutDollars& d : g.IpicLeftOut)
-    if (d.pool == p && d.row == r) return true;
-  return false;
-}
-
 bool HasOwnIndex(long r) {
   return Trim(g.MissingIndexMarks.Get(r)).empty() && g.CategoryIndex.Get(1, r) > 0 && g.CategoryIndex.Get(2, r) > 0;
 }
 
 }  // namespace
+
+String LeftOutReason(Integer p, long r) {
+  for (const IpicLeftOutDollars& d : g.IpicLeftOut)
+    if (d.pool == p && d.row == r) return d.reason;
+  return String();
+}
+
+bool PoolLeftDollarsOut(Integer p) { return std::fabs(g.PoolIndexCategoryTotal.Get(p)) >= 0.005; }
 
 long LineHoldingRow(Integer p, long r) {
   if (IsPoolLine(p, r)) return 0;
@@ -113,7 +115,7 @@ String OwnMissingMarks(long r) {
 }
 
 bool PricedWithLessDetailedIndex(Integer p, long r) {
-  if (!RowHasDollars(p, r) || LeftOutOfPool(p, r)) return false;
+  if (!RowHasDollars(p, r) || !LeftOutReason(p, r).empty()) return false;
   if (g.IncludePpiMissingIndexes() != 0 && !g.SubstituteCode.Get(r).empty()) return true;
   if (HasOwnIndex(r)) return false;
   // A line priced by its own index (a line without one is priced from other rows' indexes).

@@ -39,6 +39,15 @@ String ReportPercent(Double part, Double base);
 Single LineRatio(Single poolNow, Single poolBefore, Single now, Single before);
 Double LineRatioDouble(Single poolNow, Single poolBefore, Single now, Single before);
 
+// ---- Dollars left out of the pools' indexes ----
+// Why the run left the dollars of row r out of pool p's index (the pool loop's reason:
+// "no index", "no BLS weight", ...); "" when it priced them.
+String LeftOutReason(Integer p, long r);
+// Whether the run left a cent or more of pool p's dollars out of its index (its left-out
+// total, PoolIndexCategoryTotal): Report 23 then shows the pool's priced and left-out
+// dollars apart, in its INDEX CATEGORY TOTAL column.
+bool PoolLeftDollarsOut(Integer p);
+
 // ---- Rows priced through a line ----
 // The row of the pool's line whose dollars hold row r's in pool p, when r is no line of
 // its own: the line its roll-up reference names ("1074$"), or, for a row with dollars and

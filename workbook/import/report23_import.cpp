@@ -98,10 +98,9 @@ ImportResult Report23(ExcelFileGrid& src, WorkbookGrid& grid, bool weighted) {
   const Long columns = weighted ? 11 : (totals ? 8 : 7);
   f.SheetSize(columns, columns);
   for (Long r = 1; r <= f.usedRows; ++r) {
-    for (Long col = 1; col <= f.usedCols; ++col) {
-      const Long c = col;
-      // The column of the layout without the kept totals column that `col` is read as.
-      const Long role = totals && col >= 5 ? (col == 5 ? 0 : col - 1) : col;
+    for (Long c = 1; c <= f.usedCols; ++c) {
+      // The column of the layout without the kept totals column that `c` is read as.
+      const Long role = totals && c >= 5 ? (c == 5 ? 0 : c - 1) : c;
       if (r > lastFull && c > 1) continue;
       if (r == 8 && c <= columns)
         f.Width(c, weighted ? kWeighted23Widths[static_cast<size_t>(c - 1)]
@@ -120,14 +119,14 @@ ImportResult Report23(ExcelFileGrid& src, WorkbookGrid& grid, bool weighted) {
           switch (role) {
             case 0:  // the kept INDEX CATEGORY TOTAL: priced dollars, or a left-out line's reason
               if (!empty) {
-                const bool text = f.IsText(r, col);
+                const bool text = f.IsText(r, c);
                 double number = 0;
                 if (!text && f.ValueNumber(number)) {
-                  f.PutNumber(r, col, number);
+                  f.PutNumber(r, c, number);
                 } else {
-                  f.PutText(r, col, f.Text());
+                  f.PutText(r, c, f.Text());
                 }
-                f.FormatCell(r, col, text ? kHAlignLeft : kHAlignRight);
+                f.FormatCell(r, c, text ? kHAlignLeft : kHAlignRight);
               }
               break;
             case 1:
@@ -178,31 +177,31 @@ ImportResult Report23(ExcelFileGrid& src, WorkbookGrid& grid, bool weighted) {
                     src.SetTypeNumberDecPlaces(0);
                     src.SetTypeNumberShowSep(true);
                   });
-                  f.PutText(r, col, f.Text());
+                  f.PutText(r, c, f.Text());
                 }
-                f.FormatCell(r, col, kHAlignRight);
+                f.FormatCell(r, c, kHAlignRight);
               }
-              if (f.Value() == "0.000000") f.PutText(r, col, "");
+              if (f.Value() == "0.000000") f.PutText(r, c, "");
               break;
             case 6: {
-              const bool isText = f.IsText(r, col);
+              const bool isText = f.IsText(r, c);
               if (!empty) {
                 if (weighted) {
-                  f.PutText(r, col, value);
-                  f.FormatCell(r, col, kHAlignRight);
+                  f.PutText(r, c, value);
+                  f.FormatCell(r, c, kHAlignRight);
                   f.NumberFormat("#,###,###,###");
                 } else {
-                  f.FormatCell(r, col, kHAlignRight);
-                  f.PutText(r, col, f.Text());
+                  f.FormatCell(r, c, kHAlignRight);
+                  f.PutText(r, c, f.Text());
                 }
               }
-              ClearZeroColumn6(f, r, col, isText, value);
+              ClearZeroColumn6(f, r, c, isText, value);
               break;
             }
             case 7:
               if (!empty) {
-                f.PutText(r, col, f.Text());
-                f.FormatCell(r, col, weighted ? kHAlignRight : kHAlignLeft);
+                f.PutText(r, c, f.Text());
+                f.FormatCell(r, c, weighted ? kHAlignRight : kHAlignLeft);
               }
               break;
             case 8:

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "core/state/shared_state.h"
+#include "ipic/computations/report_common.h"
 #include "ipic/reportswindow/logic/reports_load.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/dates.h"
@@ -44,7 +45,7 @@ void WidenBy1Point5(WorkbookGrid& grid, Long col) {
 // pool totals, the left-out dollars of each pool, each left-out line's reason).
 bool RunLeftDollarsOut() {
   for (Integer p = 1; p <= g.IpicPoolCount; ++p)
-    if (g.PoolInRun.Get(p) != 0 && std::fabs(g.PoolIndexCategoryTotal.Get(p)) >= 0.005) return true;
+    if (g.PoolInRun.Get(p) != 0 && PoolLeftDollarsOut(p)) return true;
   return false;
 }
 

@@ -72,7 +72,8 @@ Double WholeDollars(Double value) { return ParseNumber(Format(value, "0")); }
 
 // The pool's LIFO figures computed as the close will compute them: from the pool's inputs of
 // the period as they stand (the run has taken them back from the inputs file it saved, the
-// file the close reads), nothing rounded on the way. False when the engine gave no result.
+// file the close reads), nothing rounded on the way; the engine loads the pool's history
+// itself. False when the engine gave no result.
 bool ComputePoolAsTheCloseWill(Integer pool) {
   SetCurrentInputsOfPool(pool);
   g.CurrentPool = pool;
@@ -120,6 +121,7 @@ void IpicReportsLoad::SummaryNoteSizes(Long row, bool inflator) {
 }
 
 void IpicReportsLoad::FillReport23SSheet() {
+  LayerHistoryBatch historyReadOnce;  // every pool's history from one read of the files
   grid_.SetSheet(kSheet23S);
   grid_.SetMaxCol(10);
   grid_.SizeColumns(1, 1, 850);
@@ -202,9 +204,9 @@ void IpicReportsLoad::LifoResultsOfRow(Long row) {
     PoolsWithoutIndex.push_back(pool);
     return;
   }
-  if (!NamedPool(pool)) return;
-  g.CurrentPool = pool;
-  if (!GetLapse().ok) return;
+  // With the index block the block works the pool's LIFO figures out in its own columns,
+  // from the index it hands over, and takes these columns for its indexes.
+  if (!NamedPool(pool) || IndexBlockShown != 0) return;
   if (!ComputePoolAsTheCloseWill(pool)) return;
   const std::array<Double, 3> values = EngineLifoResults();
   ++lifoRows_;
@@ -418,6 +420,7 @@ void IpicReportsLoad::FormatIndexBlock(bool firstSheet) {
 }
 
 void IpicReportsLoad::FillReport23SISheet() {
+  LayerHistoryBatch historyReadOnce;  // every pool's history from one read of the files
   grid_.SetSheet(kSheet23SI);
   grid_.SetMaxCol(10);
   const IpicReportTable& table = g.Report23SITable;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <vector>
 
@@ -211,6 +212,24 @@ TEST_F(ReportsLoadTest, LifoFiguresAreTheOnesTheCloseBooks) {
       }
     }
     for (size_t k = 0; k < 3; ++k) EXPECT_DOUBLE_EQ(book_.NumberRC(10, first + static_cast<Long>(k)), booked[k]) << k;
+  }
+}
+
+// Report 23S reads the company's history files once for all its pools, with the cumulative
+// index block (which works each pool's figures out again) and without.
+TEST_F(ReportsLoadTest, Report23SReadsTheHistoryFilesOnceForAllItsPools) {
+  for (const Integer cumulative : {0, 1}) {
+    SCOPED_TRACE(cumulative != 0 ? "index block" : "no index block");
+    rwtest::WriteTwoPoolCompany(Folder());
+    rwtest::TwoPoolSummary();
+    g.Multiply80PercentCumulative() = cumulative;
+    ResetLayerHistoryReadCounts();
+    ASSERT_TRUE(Render()) << load_->failure;
+    ASSERT_EQ(load_->IndexBlockShown, cumulative);
+    EXPECT_EQ(load_->LifoResultsShown, 1);
+    const std::map<std::string, long> reads = LayerHistoryReadCounts();
+    EXPECT_FALSE(reads.empty());
+    for (const auto& [file, count] : reads) EXPECT_EQ(count, 1) << file;
   }
 }
 
