@@ -150,7 +150,8 @@ void frmScreen3::WireGridAndFillHook() {
     MsgBox(problem, vbOKOnly + vbExclamation, kEntryRefusedTitle);
     return false;
   });
-  F1Book1->SetPasteCheck([this](const std::vector<GridEntry>& entries) { return PasteTaken(entries); });
+  F1Book1->SetPasteCheck(
+      [this](const std::vector<GridEntry>& entries) { return Screen3PasteTaken(session_.layout, entries); });
   events.edited = [this] { RunEventHandler([this] { F1Book1_Edited(); }); };
   events.end_recalc = [this] { RunEventHandler([this] { F1Book1_RecalcEnd(); }); };
 
@@ -412,15 +413,6 @@ void frmScreen3::PasteAtActiveCell(Screen3PasteMode mode) {
     Recalculate();
   }
   F1Book1->setFocus();
-}
-
-bool frmScreen3::PasteTaken(const std::vector<GridEntry>& entries) {
-  const String refusal = PasteRefusal(entries, [this](Long row, Long col, const String& entry) {
-    return Screen3PasteProblem(session_.layout, row, col, entry);
-  });
-  if (refusal.empty()) return true;
-  MsgBox(refusal, vbOKOnly + vbExclamation, kEntryRefusedTitle);
-  return false;
 }
 
 // The clipboard's rows on the shown rows from the active cell down, as they were copied.

@@ -53,8 +53,6 @@ class frmScreen3 : public Form {
   void Copy_Click();
   void Paste_Click();
   void PasteScreen_Click();
-  // Whether a paste's entries are all taken; otherwise one message names every refused cell.
-  bool PasteTaken(const std::vector<GridEntry>& entries);
   // The clipboard at the active cell, landed as `mode` says, taken whole or not at all.
   void PasteAtActiveCell(Screen3PasteMode mode);
   void SaveasExcelFile_Click();

@@ -43,24 +43,7 @@ std::vector<Long> LandingRows(const WorkbookGrid& grid, const Screen3Layout& L, 
 }  // namespace
 
 ClipboardBlock ReadClipboardBlock(const String& text) {
-  ClipboardBlock rows;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find_first_of("\r\n", start);
-    const String line = text.substr(start, end == String::npos ? String::npos : end - start);
-    std::vector<String> cells;
-    size_t cell = 0;
-    while (true) {
-      const size_t tab = line.find('\t', cell);
-      cells.push_back(line.substr(cell, tab == String::npos ? String::npos : tab - cell));
-      if (tab == String::npos) break;
-      cell = tab + 1;
-    }
-    rows.push_back(std::move(cells));
-    if (end == String::npos) break;
-    if (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
-    start = end + 1;
-  }
+  ClipboardBlock rows = SplitClipboardText(text);
   auto blankLine = [](const std::vector<String>& row) {
     return std::all_of(row.begin(), row.end(), [](const String& v) { return Trim(v).empty(); });
   };
@@ -69,19 +52,8 @@ ClipboardBlock ReadClipboardBlock(const String& text) {
 }
 
 Screen3Copy Screen3CopyOfSelection(const WorkbookGrid& grid) {
-  const std::vector<GridRange>& ranges = grid.SelectionRanges();
-  if (ranges.size() != 1) return {};
-  GridRange b = ranges.front();
-  if (b.WholeColumns()) {
-    b.row1 = 1;
-    b.row2 = std::max<Long>(1, grid.LastUsedRow());
-  }
-  if (b.WholeRows()) {
-    b.col1 = 1;
-    b.col2 = std::max<Long>(1, grid.LastCol());
-  }
-  if (b.row1 > b.row2) std::swap(b.row1, b.row2);
-  if (b.col1 > b.col2) std::swap(b.col1, b.col2);
+  if (grid.SelectionRanges().size() != 1) return {};
+  const GridRange b = grid.SelectionCopyBlock();
   Screen3Copy copy;
   copy.taken = true;
   for (Long r = b.row1; r <= b.row2; ++r) {
@@ -117,10 +89,13 @@ std::vector<GridEntry> Screen3PasteLanding(const WorkbookGrid& grid, const Scree
   return entries;
 }
 
-String Screen3PasteRefusal(const Screen3Layout& layout, const std::vector<GridEntry>& entries) {
-  return PasteRefusal(entries, [&layout](Long row, Long col, const String& entry) {
+bool Screen3PasteTaken(const Screen3Layout& layout, const std::vector<GridEntry>& entries) {
+  const String refusal = PasteRefusal(entries, [&layout](Long row, Long col, const String& entry) {
     return Screen3PasteProblem(layout, row, col, entry);
   });
+  if (refusal.empty()) return true;
+  MsgBox(refusal, vbOKOnly + vbExclamation, kEntryRefusedTitle);
+  return false;
 }
 
 long PasteOnScreen3(WorkbookGrid& grid, const Screen3Session& session, const String& clipboardText,
@@ -133,11 +108,7 @@ long PasteOnScreen3(WorkbookGrid& grid, const Screen3Session& session, const Str
   if (block.empty()) return 0;
   const std::vector<GridEntry> entries =
       Screen3PasteLanding(grid, session.layout, anchorRow, anchorCol, block, mode);
-  const String refusal = Screen3PasteRefusal(session.layout, entries);
-  if (!refusal.empty()) {
-    MsgBox(refusal, vbOKOnly + vbExclamation, kEntryRefusedTitle);
-    return 0;
-  }
+  if (!Screen3PasteTaken(session.layout, entries)) return 0;
   for (const GridEntry& e : entries) {
     // A percentage stays a text, as when it is typed: the calculation reads it.
     if (e.entry.find('%') != String::npos) {

@@ -49,14 +49,14 @@ enum class Screen3PasteMode {
 std::vector<GridEntry> Screen3PasteLanding(const WorkbookGrid& grid, const Screen3Layout& layout, Long anchorRow,
                                            Long anchorCol, const ClipboardBlock& block, Screen3PasteMode mode);
 
-// Why the paste of `entries` cannot be taken ("" when it can): every value passes the
-// check a typed entry gets in its cell (Screen3PasteProblem), and one message names
-// every cell and value refused.
-String Screen3PasteRefusal(const Screen3Layout& layout, const std::vector<GridEntry>& entries);
+// Whether the paste of `entries` is taken: every value passes the check a typed entry
+// gets in its cell (Screen3PasteProblem); otherwise one message names every cell and
+// value refused.
+bool Screen3PasteTaken(const Screen3Layout& layout, const std::vector<GridEntry>& entries);
 
 // A paste at the active cell: lands the clipboard's values (Screen3PasteLanding), checks
-// the whole block and writes it, or, when any value is refused, writes nothing and shows
-// the refusal. Returns the number of cells written.
+// the whole block (Screen3PasteTaken) and writes it, or, when any value is refused,
+// writes nothing. Returns the number of cells written.
 long PasteOnScreen3(WorkbookGrid& grid, const Screen3Session& session, const String& clipboardText,
                     Screen3PasteMode mode);
 

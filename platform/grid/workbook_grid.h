@@ -129,6 +129,10 @@ struct GridEntry {
 String PasteRefusal(const std::vector<GridEntry>& entries,
                     const std::function<String(Long row, Long col, const String& entry)>& problemOf);
 
+// The values of a clipboard text: rows at line ends (CR LF, LF or CR; the last line needs
+// none), each row's values at its tabs.
+std::vector<std::vector<String>> SplitClipboardText(const String& text);
+
 // A rectangle of cells. -1 in row1 and row2 means whole columns, in col1 and col2 whole
 // rows; all four -1 is the whole sheet.
 struct GridRange {
@@ -556,6 +560,9 @@ class WorkbookGrid {
   // of this process brings its formats too), clipped to MaxRow/MaxCol. Cut and paste on
   // locked cells of a locked sheet raise kGridErrLocked and change nothing.
   void CopyToClipboard();
+  // The block a copy takes: the first selected range, whole rows or columns bounded by the
+  // used area.
+  GridRange SelectionCopyBlock() const;
   void CutToClipboard();
   void PasteFromClipboard();
   // What a paste at the selection would write, cell by cell, each value as the entry a user

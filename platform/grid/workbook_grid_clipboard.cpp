@@ -65,7 +65,7 @@ GridRange grid_detail::CopyBlock(const GridSheet& s) {
   return r;
 }
 
-namespace {
+GridRange WorkbookGrid::SelectionCopyBlock() const { return CopyBlock(Cur()); }
 
 std::vector<std::vector<String>> SplitClipboardText(const String& text) {
   std::vector<std::vector<String>> rows;
@@ -87,7 +87,6 @@ std::vector<std::vector<String>> SplitClipboardText(const String& text) {
   if (!cell.empty() || !row.empty()) { row.push_back(cell); rows.push_back(row); }
   return rows;
 }
-}  // namespace
 
 void WorkbookGrid::CopyToClipboard() {
   const GridSheet& s = Cur();

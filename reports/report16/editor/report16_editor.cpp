@@ -321,16 +321,7 @@ void Report16Editor::ShowSavedHistoryOn(const std::vector<Long>& sheets) {
   for (const Long sheet : sheets) {
     if (!IsPoolSheet(sheet) || !done.insert(sheet).second) continue;
     String why;
-    try {
-      showSavedHistory(sheet);
-    } catch (const NoDialogServiceError&) {
-      throw;
-    } catch (const BasicError& e) {
-      why = e.Description();
-    } catch (const std::exception& e) {
-      why = e.what();
-    }
-    if (!why.empty()) {
+    if (!RunCatchingError([&] { showSavedHistory(sheet); }, why)) {
       LogTrace(" " + config_.reportName + ": the saved history of sheet " + grid_.SheetName(sheet) +
                " could not be shown again: " + why);
       MsgBox("The saved history of pool " + CStr(Val(grid_.SheetName(sheet))) + " could not be shown again: " + why +

@@ -191,13 +191,17 @@ bool ReadListedCompany(int entry, const String& whereFrom) {
   return r.ok && !r.missing;
 }
 
-// Period shown in column 6 of the company now current.
-void ShowPeriod(WorkbookGrid& grid, Long row, Integer period) {
-  if (ConsolPeriodHasData(period, g.PeriodsClosed, InputsFileExists())) {
+// Period shown in column 6 of the company now current, whose inputs for the period under
+// way are saved or not (`inputsSaved`).
+void ShowPeriod(WorkbookGrid& grid, Long row, Integer period, bool inputsSaved) {
+  if (ConsolPeriodHasData(period, g.PeriodsClosed, inputsSaved)) {
     WriteConsolPeriodCell(grid, row, 6, Label(period));
   } else {
     grid.SetTextRC(row, 6, kConsolNoData);
   }
+}
+void ShowPeriod(WorkbookGrid& grid, Long row, Integer period) {
+  ShowPeriod(grid, row, period, InputsFileExists());
 }
 
 const char* const kHeadings[7][3] = {
@@ -239,8 +243,9 @@ ConsolPeriodSheet LoadConsolPeriodSheet(WorkbookGrid& grid) {
     WriteConsolPeriodCell(grid, r, 3, Label(latestBase));
     WriteConsolPeriodCell(grid, r, 4, Label(g.PeriodsClosed));
     WriteConsolPeriodCell(grid, r, 5, Label(g.PeriodsClosed + 1));
-    ShowPeriod(grid, r, g.PeriodsClosed);
-    grid.SetTextRC(r, 7, InputsFileExists() ? g.CurrentInputsFile : String(kConsolNoInputsFile));
+    const bool inputsSaved = InputsFileExists();
+    ShowPeriod(grid, r, g.PeriodsClosed, inputsSaved);
+    grid.SetTextRC(r, 7, inputsSaved ? g.CurrentInputsFile : String(kConsolNoInputsFile));
     highest = std::max(highest, g.PeriodsClosed);
   }
   sheet.options = ConsolYearOptions(highest);

@@ -457,15 +457,15 @@ void Report19Runner::Company(Integer company) {
   // Every history read of this company comes from one copy of its files.
   LayerHistoryBatch historyReadOnce;
   const bool unclosedOnly = lastPeriod == g.PeriodsClosed + 1 && lastPeriod == firstPeriod;
+  // Looked for once per company, not once per pool.
+  const bool unclosedWithoutInputs = unclosedOnly && !NextPeriodInputsFileSaved();
   if (run_.rowsFor != "Y") {
-    // Asked once for the company, not for each of its pools.
-    const bool inputsSaved = !unclosedOnly || NextPeriodInputsFileSaved();
     for (Integer pool = run_.firstPool; pool <= run_.lastPool && pool <= kMaxPools; ++pool) {
       if (!NamedPool(pool) || inputsMissing_) continue;
       g.CurrentPool = pool;
       for (Integer p = firstPeriod; p <= lastPeriod; ++p) {
         if (p < g.PoolBasePeriod(pool)) continue;
-        if (!inputsSaved) {
+        if (unclosedWithoutInputs) {
           inputsMissing_ = true;
           Message(g.PeriodName.Get(g.PeriodsClosed + 1) + " not Available for " + g.CompanyName +
                   " and will not be included in totals.");
