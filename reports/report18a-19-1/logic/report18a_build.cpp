@@ -749,12 +749,11 @@ void Report18aBuilder::Totals() {
     for (Long c = 2; c <= poolColumn_; ++c) sum += book_.NumberRC(r, c);
     book_.SetNumberRC(r, T, sum);
   }
-  Double costs = 0, deflated = 0;
-  for (Long c = 2; c <= poolColumn_; ++c) {
-    costs += book_.NumberRC(7, c);
-    if (book_.NumberRC(8, c) != 0) deflated += book_.NumberRC(7, c) / book_.NumberRC(8, c);
-  }
-  if (deflated != 0) book_.SetNumberRC(8, T, costs / deflated);
+  // The average index weighs each pool's cost with its own deflated cost, as the totals of
+  // Screen 3 and Report 18 do.
+  FifoWeightedIndex index;
+  for (Long c = 2; c <= poolColumn_; ++c) index.Add(book_.NumberRC(7, c), book_.NumberRC(8, c));
+  if (index.HasAverage()) book_.SetNumberRC(8, T, index.Average());
 }
 
 // The last steps of a sheet: the proof's totals, the sheet's extent, the headings' look, the

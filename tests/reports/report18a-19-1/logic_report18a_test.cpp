@@ -184,6 +184,22 @@ TEST_F(Report18aBuildTest, ProjectedSheetTrimAndRetailRows) {
   EXPECT_EQ(book.TextRC(25, 1), "");
 }
 
+// A pool liquidated in the projected period (its index given as -2) adds neither its cost
+// nor a deflated cost to the totals' average index, which then lies among the other pools'.
+TEST_F(Report18aBuildTest, TheAverageIndexLeavesALiquidatedPoolOut) {
+  CompanyShape shape = Example(true);
+  histco::WriteCompany(Folder(), shape);
+  histco::WriteInputs(Folder() + "act.prn", {{1, 2000, 1.02}, {2, 900, -2}});
+  const Report18aBuildResult r = Build();
+  ASSERT_TRUE(r.completed) << r.failure;
+  ASSERT_TRUE(r.projected);
+  book.SetSheet(1);
+  ASSERT_EQ(book.TextRC(6, 6), "TOTALS/AVG.");
+  EXPECT_NEAR(book.NumberRC(8, 4), 1.02, 1e-6);
+  EXPECT_LE(book.NumberRC(8, 5), 0);
+  EXPECT_NEAR(book.NumberRC(8, 6), 1.02, 1e-6);
+}
+
 TEST_F(Report18aBuildTest, FailureIsToldAndRestores) {
   histco::WriteCompany(Folder(), Example(true));
   SetReport18aStepHook([](Integer period, Integer pool) {
