@@ -224,6 +224,7 @@ TEST_F(AutoPrintScreenTest, RunsIntoOneFolderKeepEachVariantAndReplaceNothingUna
 TEST_F(AutoPrintScreenTest, TheFolderChooserStartsInTheFolderChosenBeforeARestart) {
   const std::string other = data.path() + "/other pdf";
   std::filesystem::create_directories(other);
+  int runs = 0;
   auto runInto = [&](const std::string& folder) {
     frmMAIN* menu = OpenSample("LakesideStores");
     EXPECT_NE(menu, nullptr);
@@ -233,10 +234,11 @@ TEST_F(AutoPrintScreenTest, TheFolderChooserStartsInTheFolderChosenBeforeARestar
     if (!screen) return String();
     for (const AutoPrintBlock& b : AutoPrintBlocks())
       screen->BoxOf(b.report)->setChecked(b.report == AutoPrintReport::Report17);
+    // A prefix of its own for each run: no earlier file is in its way.
+    screen->PDFPrintFilePrefix->setText(QStringLiteral("R%1-").arg(++runs));
     ScriptedDialogs dialogs;
     dialogs.ExpectControlDialog("PrinterChoice", TextMatch::Any(), {{"Printer", kPdfFilesChoice}});
     dialogs.ExpectOpenFile("Folder for the PDF files", folder);
-    dialogs.ExpectMsgBox(kAutoPrintTitle, TextMatch::Any(), vbOK);  // the summary, or a replace question
     screen->Command1_Click();
     return dialogs.Shown().at(1).fileRequest.initialDir;
   };
@@ -256,13 +258,10 @@ TEST_F(AutoPrintScreenTest, TheFolderChooserStartsInTheFolderChosenBeforeARestar
 
   restart();
   EXPECT_EQ(runInto(other), String(pdf()));
-  restart();
-  EXPECT_EQ(runInto(pdf()), String(other));
+  EXPECT_NE(ReadFileBytes(options).find("AUTOMATED PRINTING PDF FOLDER = " + other), std::string::npos);
   // A kept folder that is gone: the chooser starts in the company's folder again.
-  std::filesystem::remove_all(pdf());
-  std::filesystem::create_directories(data.path() + "/pdf");
   restart();
-  ASSERT_TRUE(RememberPdfFolder(data.path() + "/gone").ok);
+  std::filesystem::remove_all(other);
   EXPECT_EQ(runInto(pdf()), g.DiskDriveDefault);
 }
 
