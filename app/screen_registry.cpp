@@ -1,5 +1,6 @@
 #include "app/screen_registry.h"
 
+#include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "input/input_screens.h"
 #include "input/logic/rate_table_loader.h"
@@ -19,6 +20,7 @@
 #include "reports/report18a-19-1/report18a_19_1_screens.h"
 #include "reports/report16a-17/frmRpt16a.h"
 #include "shell/logic/menu_targets.h"
+#include "shell/logic/options_file.h"
 #include "shell/mainmenu/frmMAIN.h"
 #include "shell/mainmenu/shell_screens.h"
 #include "shell/printing/frmSelectAppPrinter.h"
@@ -51,6 +53,13 @@ void RegisterProgramScreens() {
 
   // The print dialog proposes a print to a file in the open company's folder.
   SetPrintFileFolder([] { return g.DiskDriveDefault; });
+  // Automated printing's PDF folder chooser starts in the folder chosen last, also after a
+  // restart: the options file keeps it.
+  SetPdfFolderMemory([] { return RememberedPdfFolder(); },
+                     [](const String& folder) {
+                       const FileResult kept = RememberPdfFolder(folder);
+                       if (!kept) LogTrace(" The PDF folder was not kept: " + kept.message);
+                     });
   SetShowMainMenu([] { ShowMainMenu(); });
   SetRefreshUnicapButtons([] {
     if (frmMAIN* menu = Forms::Find<frmMAIN>()) menu->RefreshMainMenuButtons();

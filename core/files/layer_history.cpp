@@ -506,7 +506,10 @@ FileResult GetLapse(Integer pool, Integer periodsClosed) {
   } catch (const std::exception& e) {
     const Integer errorFlag = g.ErrorFlag;  // the load reports by message and result only
     result.cause = files_detail::ErrorDescription(e);
-    Fail(result, "Error in GetLapse for Pool:" + Num(p) + " for " + PeriodLabel(k) + "  " + result.cause,
+    // A failure before the first period was reached (the file as a whole) names no period.
+    const String period = k >= 1 ? Trim(PeriodLabel(k)) : String();
+    Fail(result,
+         "Error in GetLapse for Pool:" + Num(p) + (period.empty() ? String() : " for " + period) + "  " + result.cause,
          String());  // the application's title
     g.ErrorFlag = errorFlag;
   }

@@ -29,7 +29,21 @@ std::vector<String> ReadOptionsFileLines(const String& path) {
   return SplitLines(bytes);
 }
 
+bool IsPdfFolderLine(const String& line) {
+  const String key = kPdfFolderKey;
+  const String head = Trim(line);
+  return head.size() >= key.size() && UCase(head.substr(0, key.size())) == key &&
+         Trim(head.substr(key.size())).rfind('=', 0) == 0;
+}
+
+String PdfFolderOfLine(const String& line) {
+  if (!IsPdfFolderLine(line)) return String();
+  const String rest = Trim(line);
+  return Trim(rest.substr(rest.find('=') + 1));
+}
+
 bool IsOptionsSwitchLine(OptionsSwitch which, const String& line) {
+  if (IsPdfFolderLine(line)) return false;
   switch (which) {
     case OptionsSwitch::Report26: return Has(line, "REPORT 26");
     case OptionsSwitch::Downloads: return Has(line, "DISABLE") && Has(line, "DOWNLOADS");

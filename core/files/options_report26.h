@@ -32,6 +32,14 @@ bool OptionsGateFileExists();
 // line), so that no reading takes part of it and nothing rewrites it.
 std::vector<String> ReadOptionsFileLines(const String& path);
 
+// The folder automated printing last wrote its PDF files to, one line of the form
+// "AUTOMATED PRINTING PDF FOLDER = <folder>", so that its folder chooser starts there
+// after a restart as well. The folder may hold any word: no switch test reads this line.
+inline constexpr const char* kPdfFolderKey = "AUTOMATED PRINTING PDF FOLDER";
+bool IsPdfFolderLine(const String& line);
+// The folder the line names (blanks around it dropped); empty when it names none.
+String PdfFolderOfLine(const String& line);
+
 // The switches one line may set.
 enum class OptionsSwitch { Report26, Downloads, IpicCheckBox1 };
 

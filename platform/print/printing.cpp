@@ -42,11 +42,26 @@ PrinterChoice& Choice() {
   return choice;
 }
 
-// The folder last chosen for PDF files: the next chooser starts there, also after the run
-// that chose it has ended its printer choice.
-String& LastChosenPdfFolder() {
-  static String folder;
-  return folder;
+// Where the folder last chosen for PDF files is kept: the next chooser starts there, also
+// after the run that chose it has ended its printer choice. Until the program installs its
+// own keeping (SetPdfFolderMemory), the folder is kept for this run of the program.
+struct PdfFolderMemory {
+  String folder;
+  std::function<String()> recall;
+  std::function<void(const String&)> keep;
+};
+PdfFolderMemory& PdfFolderKept() {
+  static PdfFolderMemory memory;
+  return memory;
+}
+String LastChosenPdfFolder() {
+  const PdfFolderMemory& m = PdfFolderKept();
+  return m.recall ? m.recall() : m.folder;
+}
+void KeepChosenPdfFolder(const String& folder) {
+  PdfFolderMemory& m = PdfFolderKept();
+  if (m.keep) m.keep(folder);
+  else m.folder = folder;
 }
 
 QString Q(const String& cp1252) { return QString::fromUtf8(Cp1252ToUtf8(cp1252)); }
@@ -441,6 +456,12 @@ std::function<String()>& PrintFileFolder() {
 
 void SetPrintFileFolder(std::function<String()> folder) { PrintFileFolder() = std::move(folder); }
 
+void SetPdfFolderMemory(std::function<String()> recall, std::function<void(const String&)> keep) {
+  PdfFolderMemory& m = PdfFolderKept();
+  m.recall = std::move(recall);
+  m.keep = std::move(keep);
+}
+
 bool ProposePrintFile(QPrintDialog& dialog, const String& folder, const String& job_name) {
   if (folder.empty() || !FolderExists(folder)) return false;
   // The output-file field of Qt's own print dialog ("filename" in its form): read only when
@@ -596,7 +617,7 @@ bool PrinterSetupDialog(const String& start_folder) {
   }
   // The folder of the choice standing, else the folder chosen last, else the one proposed,
   // else the working folder.
-  const String& last = LastChosenPdfFolder();
+  const String last = LastChosenPdfFolder();
   const String start = now.kind == PrinterKind::kPdfFolder && FolderExists(now.pdf_folder) ? now.pdf_folder
                        : !last.empty() && FolderExists(last)                                ? last
                        : FolderExists(start_folder)                                         ? start_folder
@@ -604,7 +625,7 @@ bool PrinterSetupDialog(const String& start_folder) {
   const FileDialogResult r = ChooseFolderDialog("Folder for the PDF files", start);
   if (r.cancelled) return false;
   SetPdfPrintFolder(r.path);
-  LastChosenPdfFolder() = r.path;
+  KeepChosenPdfFolder(r.path);
   return true;
 }
 

@@ -49,10 +49,17 @@ bool DefaultPrinterAvailable();
 // through the dialog service (a control dialog of kind "PrinterChoice" whose answer
 // "Printer" is kPdfFilesChoice or a printer's name). For PDF files the folder is asked for
 // next (a folder chooser starting in the folder chosen there last, also in an earlier run
-// whose choice has ended, else in `start_folder`). Returns false when the user cancels
+// whose choice has ended or an earlier start of the program (SetPdfFolderMemory), else in
+// `start_folder`). Returns false when the user cancels
 // either (the earlier choice stays).
 inline constexpr const char* kPdfFilesChoice = "PDF files in a folder";
 bool PrinterSetupDialog(const String& start_folder);
+
+// Where the folder chosen last for PDF files is kept: `recall` gives it, `keep` stores a
+// new choice. The program keeps it in its options file, so that the chooser starts there
+// after a restart too; without this it is kept for the run of the program only. Null
+// functions go back to that.
+void SetPdfFolderMemory(std::function<String()> recall, std::function<void(const String&)> keep);
 
 // The folder the system print dialog proposes for its "Print to File (PDF)" entry: the
 // folder `folder` names each time the dialog opens (the program gives the open company's

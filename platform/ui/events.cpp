@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QInputEvent>
 #include <QWidget>
 #include <algorithm>
 #include <limits>
@@ -169,6 +170,74 @@ void BusyGuard::Allow(QWidget* widget) {
 }
 
 bool BusyGuard::Active() { return Busy().depth > 0; }
+
+// ---- The rest of a click that opened a screen ----
+
+namespace {
+
+bool IsMouseButtonEvent(QEvent::Type type) {
+  return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+         type == QEvent::MouseButtonDblClick;
+}
+
+class RestOfClickFilter : public QObject {
+ public:
+  void Arm(std::uint64_t until) {
+    until_ = until;
+    pressDropped_ = false;
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // Widgets only: the window a mouse event reaches first hands it on to the widget.
+    if (!watched->isWidgetType() || !IsMouseButtonEvent(event->type())) return false;
+    const auto stamp = static_cast<const QInputEvent*>(event)->timestamp();
+    const bool releaseOfDropped = event->type() == QEvent::MouseButtonRelease && pressDropped_;
+    if (stamp <= until_ || releaseOfDropped) {
+      if (event->type() != QEvent::MouseButtonRelease) pressDropped_ = true;
+      if (releaseOfDropped && stamp > until_) End();
+      return true;
+    }
+    End();
+    return false;
+  }
+  void End() {
+    if (qApp) qApp->removeEventFilter(this);
+    active_ = false;
+  }
+  void Start() {
+    if (!active_ && qApp) qApp->installEventFilter(this);
+    active_ = true;
+  }
+  bool Active() const { return active_; }
+
+ private:
+  std::uint64_t until_ = 0;
+  bool pressDropped_ = false;
+  bool active_ = false;
+};
+
+RestOfClickFilter& RestOfClick() {
+  static auto* filter = new RestOfClickFilter;  // lives as long as the program
+  return *filter;
+}
+
+}  // namespace
+
+void DropRestOfClick(std::uint64_t clickTimestamp) {
+  RestOfClickFilter& filter = RestOfClick();
+  filter.Arm(clickTimestamp + static_cast<std::uint64_t>(std::max(0, QApplication::doubleClickInterval())));
+  filter.Start();
+}
+
+bool DroppingRestOfClick() { return RestOfClick().Active(); }
+
+ClickTimestamp::ClickTimestamp(QWidget* widget) : QObject(widget) {
+  if (widget) widget->installEventFilter(this);
+}
+
+bool ClickTimestamp::eventFilter(QObject* /*watched*/, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonRelease) last_ = static_cast<const QInputEvent*>(event)->timestamp();
+  return false;
+}
 
 // ---- Pointer ----
 

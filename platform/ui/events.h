@@ -64,6 +64,28 @@ class BusyGuard {
   QPointer<QWidget> baseModal_;
 };
 
+// A click that opens another screen may be the first click of a double-click. The rest
+// of that double-click (the second press, its double-click event and its release) must
+// not press whatever the new screen shows under the pointer: DropRestOfClick drops every
+// mouse button event whose timestamp lies within the double-click interval of
+// `clickTimestamp` (the first click's release, in the events' own milliseconds), and the
+// release of a press so dropped. The first mouse event after that ends it; keys are never
+// dropped. ClickTimestampOf records the release timestamp of the last click on `widget`
+// (a list's viewport) for the handler its click runs.
+void DropRestOfClick(std::uint64_t clickTimestamp);
+bool DroppingRestOfClick();
+class ClickTimestamp : public QObject {
+ public:
+  explicit ClickTimestamp(QWidget* widget);
+  std::uint64_t Last() const { return last_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  std::uint64_t last_ = 0;
+};
+
 // The hourglass pointer over every window of the program for the life of the object.
 class HourglassCursor {
  public:

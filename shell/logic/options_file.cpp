@@ -1,6 +1,7 @@
 #include "shell/logic/options_file.h"
 
 #include <exception>
+#include <functional>
 #include <vector>
 
 #include "core/log/problem_log.h"
@@ -115,9 +116,14 @@ void RefreshSwitchesFromOptionsFile() {
   }
 }
 
-FileResult RewriteOptionsSwitch(OptionsSwitch which, bool on) {
-  SharedSwitch(which) = on ? 1 : 0;
-  const String own = OptionsSwitchLine(which, on);
+namespace {
+
+// Puts `own` in place of the first line `isOwn` picks and drops the later ones (a later
+// line would override it at the next start), or appends it; every other line stays exactly
+// as it was (hand-added keys included, in their order). A missing file is made of
+// `newFileLines`, which hold `own`.
+FileResult ReplaceOptionsLine(const std::function<bool(const String&)>& isOwn, const String& own,
+                              std::vector<String> newFileLines) {
   const String path = OptionsFilePath();
   std::vector<String> lines;
   if (FileExists(path)) {
@@ -129,7 +135,7 @@ FileResult RewriteOptionsSwitch(OptionsSwitch which, bool on) {
     }
     bool written = false;
     for (const String& line : old) {
-      if (!IsOptionsSwitchLine(which, line)) {
+      if (!isOwn(line)) {
         lines.push_back(line);
       } else if (!written) {
         lines.push_back(own);
@@ -138,10 +144,7 @@ FileResult RewriteOptionsSwitch(OptionsSwitch which, bool on) {
     }
     if (!written) lines.push_back(own);
   } else {
-    // The file went missing during the run: it is made anew with the three lines.
-    lines = {OptionsSwitchLine(OptionsSwitch::Report26, g.GlobalReport26 == 1),
-             OptionsSwitchLine(OptionsSwitch::Downloads, g.GlobalDisableDownloads == 1),
-             OptionsSwitchLine(OptionsSwitch::IpicCheckBox1, g.IpicCheckBox1 == 1)};
+    lines = std::move(newFileLines);
   }
   try {
     WriteLines(path, lines);
@@ -151,6 +154,39 @@ FileResult RewriteOptionsSwitch(OptionsSwitch which, bool on) {
   FileResult result;
   result.file = path;
   return result;
+}
+
+}  // namespace
+
+FileResult RewriteOptionsSwitch(OptionsSwitch which, bool on) {
+  SharedSwitch(which) = on ? 1 : 0;
+  // A file that went missing during the run is made anew with the three lines.
+  std::vector<String> newFile;
+  for (OptionsSwitch each : {OptionsSwitch::Report26, OptionsSwitch::Downloads, OptionsSwitch::IpicCheckBox1})
+    newFile.push_back(OptionsSwitchLine(each, SharedSwitch(each) == 1));
+  return ReplaceOptionsLine([which](const String& line) { return IsOptionsSwitchLine(which, line); },
+                            OptionsSwitchLine(which, on), std::move(newFile));
+}
+
+String RememberedPdfFolder() {
+  const String path = OptionsFilePath();
+  if (!FileExists(path)) return String();
+  String folder;
+  try {
+    for (const String& line : ReadOptionsFileLines(path))
+      if (IsPdfFolderLine(line)) folder = PdfFolderOfLine(line);
+  } catch (const std::exception& e) {
+    LogTrace(" Options file not readable: " + path + " " + String(e.what()));
+  }
+  return folder;
+}
+
+FileResult RememberPdfFolder(const String& folder) {
+  if (folder.empty() || folder.find_first_of("\r\n") != String::npos) return FileResult{};
+  const String own = String(kPdfFolderKey) + " = " + folder;
+  std::vector<String> newFile = NewFileLines();
+  newFile.push_back(own);
+  return ReplaceOptionsLine(IsPdfFolderLine, own, std::move(newFile));
 }
 
 FileResult SetGlobalReport26(bool on) {
@@ -175,7 +211,7 @@ bool ReadOptionsExtraKeys() {
   }
   bool batchButton = false;
   for (const String& line : lines) {
-    if (line.empty()) continue;
+    if (line.empty() || IsPdfFolderLine(line)) continue;
     const bool yes = Has(line, "YES");
     if (Has(line, "FOLDER") && yes) batchButton = true;
     if (Has(line, "USESP8")) {

@@ -4,7 +4,8 @@
 //   "DISABLE AUTOMATIC WEB DOWNLOADS FOR ALL COMPANIES = NO"    (GlobalDisableDownloads;
 //                                                                "= Yes" when on)
 //   "IPICCheckBox1 = NO"                                        (IpicCheckBox1)
-// and extra keys ("FOLDER", "USESP8", "XLSMSGBOX", "CHECK23TOTALS") that are honoured only
+// the PDF folder of automated printing ("AUTOMATED PRINTING PDF FOLDER = <folder>", which no
+// switch test reads), and extra keys ("FOLDER", "USESP8", "XLSMSGBOX", "CHECK23TOTALS") that are honoured only
 // while the gate file "sstarnwick.ini" exists beside it. Any other line may be present
 // and is kept.
 //
@@ -60,6 +61,12 @@ FileResult SetGlobalDisableDownloads(bool on);
 // The IPIC data input screen's grand-total check box: rewrites the IPIC check-box line
 // ("IPICCheckBox1 = YES" when checked) and sets IpicCheckBox1.
 FileResult SetIpicCheckBox1(bool checked);
+
+// Automated printing's PDF folder (the line "AUTOMATED PRINTING PDF FOLDER = <folder>"):
+// the folder last chosen, empty when the file names none or cannot be read; and the rewrite
+// of that line (every other line kept), made each time a run chooses PDF files in a folder.
+String RememberedPdfFolder();
+FileResult RememberPdfFolder(const String& folder);
 
 // The extra keys, read by the company selection screen's load when the gate file exists
 // (nothing is read without it): "FOLDER" with "YES" asks for the batch button (returned);

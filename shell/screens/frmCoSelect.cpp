@@ -109,7 +109,13 @@ frmCoSelect::frmCoSelect() {
   connect(Command2, &QPushButton::clicked, this, Guarded([this] { Command2_Click(); }));
   connect(Command3, &QPushButton::clicked, this, Guarded([this] { Command3_Click(); }));
   connect(Command4, &QPushButton::clicked, this, Guarded([] { ShowBatch(); }));
-  connect(Outline1, &QTreeWidget::itemClicked, this, Guarded([this] { Command1_Click(); }));
+  // A click on a company opens it; the second click of a double-click must not reach the
+  // main menu that then lies under the pointer.
+  auto* clicks = new ClickTimestamp(Outline1->viewport());
+  connect(Outline1, &QTreeWidget::itemClicked, this, Guarded([this, clicks] {
+            DropRestOfClick(clicks->Last());
+            Command1_Click();
+          }));
   for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
     auto* enter = new QShortcut(QKeySequence(key), Outline1);
     enter->setContext(Qt::WidgetShortcut);
@@ -301,7 +307,9 @@ void frmCoSelect::Command2_Click() {
       return;
     }
     g.NewCompanyFlag = 1;
-    const String question = kNoCompanyFiles + g.CrLf + "Select Yes to set up new company.";
+    // The question names the folder the new company's files will be made in.
+    const String question = kNoCompanyFiles + g.CrLf + g.CrLf + NormalizeSeparators(g.WherePath) + g.CrLf + g.CrLf +
+                            "Select Yes to set up new company in this folder.";
     // A question, not an error: the folder chosen is where a new company may start.
     if (MsgBox(question, vbYesNo + vbQuestion, "CREATE NEW Tarnwick COMPANY DATA FILES") == vbYes) {
       SetNoCompanyOpen();

@@ -16,12 +16,14 @@
 #include "core/state/shared_state.h"
 #include "platform/basic/error.h"
 #include "platform/basic/scripted_dialogs.h"
+#include "platform/fs/textfile.h"
 #include "platform/print/printing.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/mdi_form.h"
 #include "platform/ui/qt_text.h"
 #include "shell/logic/auto_print.h"
 #include "shell/logic/menu_targets.h"
+#include "shell/logic/options_file.h"
 #include "shell/mainmenu/frmMAIN.h"
 #include "shell/printing/frmSelectAppPrinter.h"
 #include "tests/ipic/reportswindow/reports_fixtures.h"
@@ -215,6 +217,52 @@ TEST_F(AutoPrintScreenTest, RunsIntoOneFolderKeepEachVariantAndReplaceNothingUna
                    vbOK, vbOKOnly + vbExclamation);
   });
   EXPECT_EQ(data.Read("pdf/L-Report17WithUNICAP.pdf"), unicapBytes);
+}
+
+// The folder chooser starts in the folder chosen last also after the program was ended
+// and started again: the options file keeps the folder.
+TEST_F(AutoPrintScreenTest, TheFolderChooserStartsInTheFolderChosenBeforeARestart) {
+  const std::string other = data.path() + "/other pdf";
+  std::filesystem::create_directories(other);
+  int runs = 0;
+  auto runInto = [&](const std::string& folder) {
+    frmMAIN* menu = OpenSample("LakesideStores");
+    EXPECT_NE(menu, nullptr);
+    if (!menu) return String();
+    frmSelectAppPrinter* screen = OpenScreen(menu);
+    EXPECT_NE(screen, nullptr);
+    if (!screen) return String();
+    for (const AutoPrintBlock& b : AutoPrintBlocks())
+      screen->BoxOf(b.report)->setChecked(b.report == AutoPrintReport::Report17);
+    // A prefix of its own for each run: no earlier file is in its way.
+    screen->PDFPrintFilePrefix->setText(QStringLiteral("R%1-").arg(++runs));
+    ScriptedDialogs dialogs;
+    dialogs.ExpectControlDialog("PrinterChoice", TextMatch::Any(), {{"Printer", kPdfFilesChoice}});
+    dialogs.ExpectOpenFile("Folder for the PDF files", folder);
+    screen->Command1_Click();
+    return dialogs.Shown().at(1).fileRequest.initialDir;
+  };
+  auto restart = [&] {
+    Forms::UnloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ResetPrinterChoice();
+    ClearMenuTargets();
+    ClearAutoPrintHandlers();
+    ResetSharedState();
+    RegisterProgramScreens();
+  };
+  const String first = runInto(pdf());
+  EXPECT_NE(first, String(pdf()));
+  const String options = OptionsFilePath();
+  EXPECT_NE(ReadFileBytes(options).find("AUTOMATED PRINTING PDF FOLDER = " + pdf()), std::string::npos);
+
+  restart();
+  EXPECT_EQ(runInto(other), String(pdf()));
+  EXPECT_NE(ReadFileBytes(options).find("AUTOMATED PRINTING PDF FOLDER = " + other), std::string::npos);
+  // A kept folder that is gone: the chooser starts in the company's folder again.
+  restart();
+  std::filesystem::remove_all(other);
+  EXPECT_EQ(runInto(pdf()), g.DiskDriveDefault);
 }
 
 TEST_F(AutoPrintScreenTest, AReportThatCannotOpenIsNamedAndTheOthersPrint) {

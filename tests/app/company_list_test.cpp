@@ -29,7 +29,7 @@ String CompanyItem(const String& folderName) {
 }
 String ConsolidationItem(const String& folderName) {
   for (const ConsolTreeItem& item : BuildConsolidationTree())
-    if (item.entry >= 0 && item.text.rfind(folderName + " - - ", 0) == 0) return item.text;
+    if (item.entry >= 0 && item.text.rfind(folderName + " - ", 0) == 0) return item.text;
   return String();
 }
 
@@ -59,7 +59,7 @@ TEST(CompanyListTest, ACloseAndAnUncloseMoveTheCompanysEntryAtOnce) {
   ClosePeriod();
   ASSERT_EQ(g.PeriodsClosed, 9);
   EXPECT_EQ(CompanyItem("HarborHardware"), harbor + "12/31/2016");
-  EXPECT_EQ(ConsolidationItem("HarborHardware"), "HarborHardware - - HARBOR HARDWARE SUPPLY CO. - 12/31/2016");
+  EXPECT_EQ(ConsolidationItem("HarborHardware"), "HarborHardware - HARBOR HARDWARE SUPPLY CO. - 12/31/2016");
   EXPECT_EQ(CompanyItem("PrairieEquipment"), prairie);
   EXPECT_EQ(g.WhereFile, g.DiskDriveDefault + "coinfow.dat");  // the open company's file stays named
 
@@ -68,7 +68,7 @@ TEST(CompanyListTest, ACloseAndAnUncloseMoveTheCompanysEntryAtOnce) {
   g.QuietMode = 0;
   ASSERT_EQ(g.PeriodsClosed, 8);
   EXPECT_EQ(CompanyItem("HarborHardware"), harbor + "12/31/2015");
-  EXPECT_EQ(ConsolidationItem("HarborHardware"), "HarborHardware - - HARBOR HARDWARE SUPPLY CO. - 12/31/2015");
+  EXPECT_EQ(ConsolidationItem("HarborHardware"), "HarborHardware - HARBOR HARDWARE SUPPLY CO. - 12/31/2015");
   ResetSharedState();
 }
 

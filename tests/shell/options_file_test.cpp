@@ -295,6 +295,36 @@ TEST_F(OptionsFileTest, OneFolderAndOneRuleForEveryReading) {
   EXPECT_TRUE(OptionsFileAsksForReport26(OptionsFilePath()));
 }
 
+// Automated printing's PDF folder is kept on its own line, whatever words the folder's name
+// holds: no switch or extra key reads it, and its rewrite keeps every other line.
+TEST_F(OptionsFileTest, ThePdfFolderLineIsKeptAndReadByNoSwitch) {
+  const String folder = InProg("Report 26 YES/Disable Downloads FOLDER USESP8 ALL");
+  WriteIni("ENABLE REPORT 26 FOR ALL COMPANIES = NO\r\nX = 1\r\nIPICCheckBox1 = NO\r\n");
+  WriteText(InProg("sstarnwick.ini"), "");
+  ASSERT_TRUE(RememberPdfFolder(InProg("first")).ok);
+  ASSERT_TRUE(RememberPdfFolder(folder).ok);
+  EXPECT_EQ(Lines(Ini()), (LineList{"ENABLE REPORT 26 FOR ALL COMPANIES = NO", "X = 1", "IPICCheckBox1 = NO",
+                                    "AUTOMATED PRINTING PDF FOLDER = " + folder}));
+  EXPECT_EQ(RememberedPdfFolder(), folder);
+  g.GlobalReport26 = 0;
+  g.GlobalDisableDownloads = 0;
+  g.UseSp8 = 0;
+  ASSERT_TRUE(ReadOptionsFileAtStartup().ok);
+  EXPECT_EQ(g.GlobalReport26, 0);
+  EXPECT_EQ(g.GlobalDisableDownloads, 0);
+  EXPECT_FALSE(ReadOptionsExtraKeys());
+  EXPECT_EQ(g.UseSp8, 0);
+  // A switch's rewrite keeps the folder's line as it was.
+  ASSERT_TRUE(SetGlobalReport26(true).ok);
+  EXPECT_EQ(Lines(Ini()).back(), "AUTOMATED PRINTING PDF FOLDER = " + folder);
+  EXPECT_EQ(g.GlobalReport26, 1);
+  // No file yet: made with the three switches and the folder.
+  std::filesystem::remove(Ini());
+  ASSERT_TRUE(RememberPdfFolder(folder).ok);
+  EXPECT_EQ(Lines(Ini()), (LineList{kReport26LineOff, kDownloadsLineOff, kIpicCheckBoxLineOff,
+                                    "AUTOMATED PRINTING PDF FOLDER = " + folder}));
+}
+
 TEST_F(OptionsFileTest, ExtraKeysOnlyWithTheGateFile) {
   struct Case {
     std::string ini;

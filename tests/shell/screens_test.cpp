@@ -5,6 +5,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QUrl>
 #include <algorithm>
 #include <filesystem>
@@ -173,6 +177,68 @@ TEST_F(ScreensTest, ChoosingALeafOpensThatCompany) {
   EXPECT_EQ(*at, " WherePath =  " + InData("BETA") + "/");
 }
 
+// A double-click on a company opens it once; its second click, which arrives after the
+// main menu took the list's place, presses nothing there. A click made later is the user's
+// own and goes through.
+TEST_F(ScreensTest, ADoubleClickOnACompanyPressesNothingOnTheMainMenu) {
+  MakeCompany("ACME", "ACME INC.", "12/31/2023");
+  ScriptedDialogs dialogs;
+  frmCoSelect* selection = OpenCompanySelection();
+  ASSERT_NE(selection, nullptr);
+  const int index = ItemIndex(selection, "ACME - ACME INC. - 12/31/2023");
+  ASSERT_GE(index, 0);
+  QTreeWidget* tree = selection->Outline();
+  QTreeWidgetItem* item = nullptr;
+  for (QTreeWidgetItemIterator it(tree); *it && !item; ++it)
+    if ((*it)->text(0) == QStringLiteral("ACME - ACME INC. - 12/31/2023")) item = *it;
+  ASSERT_NE(item, nullptr);
+  main_->show();
+  selection->show();
+  QApplication::processEvents();
+  tree->scrollToItem(item);
+  const QPoint at = tree->visualItemRect(item).center();
+  ASSERT_EQ(tree->itemAt(at), item);
+
+  auto send = [](QWidget* target, QEvent::Type type, QPoint pos, std::uint64_t stamp) {
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(pos), QPointF(target->mapToGlobal(pos)), Qt::LeftButton, held, Qt::NoModifier);
+    event.setTimestamp(stamp);
+    QApplication::sendEvent(target, &event);
+  };
+  // The first click: its release reaches the list, whose click opens the company.
+  const std::uint64_t t0 = 1'000'000;
+  tree->setCurrentItem(item);
+  send(tree->viewport(), QEvent::MouseButtonRelease, at, t0 + 60);
+  emit tree->itemClicked(item, 0);
+  EXPECT_FALSE(Forms::IsLoaded<frmCoSelect>());
+  auto* menu = Forms::Find<frmMAIN>();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(g.CompanyName, "ACME INC.");
+
+  // The second click lands on a main-menu button.
+  QPushButton* button = menu->Command1;
+  int presses = 0;
+  const auto counted = QObject::connect(button, &QPushButton::clicked, [&presses] { ++presses; });
+  const QPoint middle = button->rect().center();
+  send(button, QEvent::MouseButtonPress, middle, t0 + 150);
+  send(button, QEvent::MouseButtonDblClick, middle, t0 + 150);
+  send(button, QEvent::MouseButtonRelease, middle, t0 + 210);
+  EXPECT_EQ(presses, 0);
+  EXPECT_EQ(g.CompanyName, "ACME INC.");
+
+  // A click of its own, after the double-click interval, presses the button.
+  const std::uint64_t later = t0 + 60 + static_cast<std::uint64_t>(QApplication::doubleClickInterval()) + 500;
+  QPushButton plain;
+  int plainPresses = 0;
+  QObject::connect(&plain, &QPushButton::clicked, [&plainPresses] { ++plainPresses; });
+  plain.resize(80, 30);
+  send(&plain, QEvent::MouseButtonPress, QPoint(40, 15), later);
+  send(&plain, QEvent::MouseButtonRelease, QPoint(40, 15), later + 50);
+  EXPECT_EQ(plainPresses, 1);
+  EXPECT_FALSE(DroppingRestOfClick());
+  QObject::disconnect(counted);
+}
+
 TEST_F(ScreensTest, ASetupFileThatCannotBeReadKeepsTheUserOnTheList) {
   MakeCompany("ACME", "ACME INC.", "12/31/2023");
   std::string bad = ReadText(std::string(TW_FIXTURES_DIR) + "/company/setup/malformed/coinfow.dat");
@@ -309,7 +375,9 @@ TEST_F(ScreensTest, ChoosingAFileThatIsNoSetupFileAsksToCreateANewCompany) {
   g.CompanyName = "stale";
   dialogs.ExpectOpenFile(TextMatch::Any(), InData("NEWCO/readme.txt"));
   dialogs.ExpectMsgBox("CREATE NEW Tarnwick COMPANY DATA FILES",
-                       "No Tarnwick data files exist in this folder.\r\nSelect Yes to set up new company.", vbYes,
+                       "No Tarnwick data files exist in this folder.\r\n\r\n" + InData("NEWCO") +
+                           "/\r\n\r\nSelect Yes to set up new company in this folder.",
+                       vbYes,
                        vbYesNo + vbQuestion);
   selection->Command2_Click();
   EXPECT_EQ(g.NewCompanyFlag, 1);
@@ -343,7 +411,7 @@ TEST_F(ScreensTest, AnEmptyFolderLeadsToTheNewCompanyQuestion) {
     SCOPED_TRACE(answer);
     g.NewCompanyFlag = 0;
     dialogs.ExpectOpenFile(TextMatch::Any(), answer);
-    dialogs.ExpectMsgBox("CREATE NEW Tarnwick COMPANY DATA FILES", TextMatch::Any(), vbYes);
+    dialogs.ExpectMsgBox("CREATE NEW Tarnwick COMPANY DATA FILES", TextMatch::Contains(InData("EMPTY") + "/"), vbYes);
     selection->Command2_Click();
     EXPECT_EQ(g.NewCompanyFlag, 1);
     EXPECT_EQ(g.DiskDriveDefault, InData("EMPTY") + "/");

@@ -58,7 +58,7 @@ constexpr std::array<const char*, 15> kPpiNames = {
     "Farm Products(01)",
     "Processed Food And Feeds(02)",
     "Textile Products And Apparel(03)",
-    "Hides, Skin, Skin, Leather & Related Apparel(04)",
+    "Hides, Skins, Leather & Related Products(04)",
     "Fuels & Related Products & Power(05)",
     "Chemicals & Allied Products(06)",
     "Rubber & Plastics Products(07)",

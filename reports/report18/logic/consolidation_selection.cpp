@@ -10,9 +10,9 @@
 #include "platform/basic/convert.h"
 #include "platform/basic/strings.h"
 #include "platform/fs/path.h"
+#include "shell/logic/company_tree.h"
 #include "platform/grid/workbook_grid.h"
 #include "platform/kestrix/kestrix.h"
-#include "shell/logic/company_tree.h"
 
 namespace tw {
 
@@ -65,22 +65,9 @@ String FoundPath(long i) { return g.HoldFoundPath.InBounds(i) ? g.HoldFoundPath(
 }  // namespace
 
 std::vector<ConsolTreeItem> BuildConsolidationTree() {
+  // The company list's own tree, its company items worded alike.
   std::vector<ConsolTreeItem> items;
-  std::vector<String> remembered;
-  for (long i = 0; i <= kMaxFoundCompanies; ++i) {
-    const String path = FoundPath(i);
-    if (path.empty()) break;
-    if (path == "b") continue;
-    const SplitCompanyPath split = SplitCompanyFolderPath(path);
-    for (std::size_t d = 0; d < split.folders.size(); ++d) {
-      if (d < remembered.size() && remembered[d] == split.folders[d]) continue;
-      items.push_back({split.folders[d], static_cast<int>(d), -1});
-      remembered.resize(d + 1);
-      remembered[d] = split.folders[d];
-    }
-    items.push_back({split.name + " - - " + Trim(g.CompanyListName(i)) + " - " + g.CompanyListPeriod(i),
-                     static_cast<int>(split.folders.size()), static_cast<int>(i)});
-  }
+  for (const CompanyTreeItem& item : BuildCompanyTree()) items.push_back({item.text, item.indent, item.entry});
   return items;
 }
 

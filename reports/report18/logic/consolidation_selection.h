@@ -46,7 +46,7 @@ class CollectFileMessages {
 // ---- The folder tree ---------------------------------------------------------------------
 
 struct ConsolTreeItem {
-  String text;      // folder name, or "<folder> - - <company name> - <period>"
+  String text;      // folder name, or the company list's company item (CompanyLeafText)
   int indent = 0;   // depth, 0 for the top items
   int entry = -1;   // company item: its index in the found lists; folder item: -1
 };

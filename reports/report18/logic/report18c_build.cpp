@@ -276,7 +276,11 @@ void Report18cBuilder::RoundingPass() {
 }
 
 void Report18cBuilder::Company(int entry) {
-  const String folder = g.ConsolCompanyPaths(entry);
+  // The folder as listed ends in "\"; it is used, and a left-out company named, as this
+  // system writes folders, so that no message mixes the two separators.
+  String shown = NormalizeSeparators(g.ConsolCompanyPaths(entry));
+  while (shown.size() > 1 && shown.back() == '/') shown.pop_back();
+  const String folder = shown.back() == '/' ? shown : shown + "/";
   place_.Enter(0, "reading the company setup");
   g.WhereFile = folder + "CoInfow.Dat";
   g.WherePath = folder;
@@ -285,11 +289,11 @@ void Report18cBuilder::Company(int entry) {
     CollectFileMessages quiet;
     const FileResult r = ReadSwitchedCompanySetup("frmRpt18S-3");
     if (r.missing) {
-      result_.leftOut.push_back(folder + ": the folder or its company setup file is missing");
+      result_.leftOut.push_back(shown + ": the folder or its company setup file is missing");
       return;
     }
     if (!r.ok) {
-      result_.leftOut.push_back(folder + ": " + r.message);
+      result_.leftOut.push_back(shown + ": " + r.message);
       return;
     }
   }
@@ -307,7 +311,7 @@ void Report18cBuilder::Company(int entry) {
   try {
     pools = ReadPools(P, unclosed);
   } catch (const LeaveOut& out) {
-    result_.leftOut.push_back(folder + ": " + out.why);
+    result_.leftOut.push_back(shown + ": " + out.why);
     return;
   }
 

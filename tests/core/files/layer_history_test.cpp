@@ -338,7 +338,9 @@ TEST_F(LayerHistoryTest, ReadErrorShowsTheGetLapseMessage) {
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(g.ErrorFlag, 0);
   ASSERT_EQ(messages_.size(), 1u);
-  EXPECT_NE(messages_[0].find("Error in GetLapse for Pool:1 for "), std::string::npos) << messages_[0];
+  // The file could not be opened at all: no period is named (never an empty one).
+  EXPECT_NE(messages_[0].find("Error in GetLapse for Pool:1  "), std::string::npos) << messages_[0];
+  EXPECT_EQ(messages_[0].find(" for  "), std::string::npos) << messages_[0];
 }
 
 // A history file that is cut short or is not ours is refused with a message naming the

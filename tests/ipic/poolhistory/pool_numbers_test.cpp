@@ -157,7 +157,7 @@ TEST_F(PoolNumbersTest, LayoutOfTheThreeSheets) {
   EXPECT_EQ(grid_.MaxCol(), 2);
   EXPECT_EQ(grid_.ColWidth(1), 13000);
   EXPECT_EQ(grid_.ColHeadingText(1), "PPI GENERAL CATEGORY");
-  EXPECT_EQ(grid_.TextRC(4, 1), "HIDES, SKIN, SKIN, LEATHER & RELATED APPAREL(04)");
+  EXPECT_EQ(grid_.TextRC(4, 1), "HIDES, SKINS, LEATHER & RELATED PRODUCTS(04)");
   EXPECT_DOUBLE_EQ(grid_.NumberRC(15, 2), 12);
 }
 

@@ -38,10 +38,10 @@ TEST_F(ConsolidationTreeTest, FoldersBecomeItemsAndAFolderCollectsItsCompanies) 
   const std::vector<std::pair<String, int>> expected{{"C:", 0},
                                                      {"LIFO", 1},
                                                      {"CLIENTS", 2},
-                                                     {"ACME - - Co 0 - 12/31/2023", 3},
-                                                     {"BETA - - Co 1 - 12/31/2023", 3},
+                                                     {"ACME - Co 0 - 12/31/2023", 3},
+                                                     {"BETA - Co 1 - 12/31/2023", 3},
                                                      {"GROUP", 2},
-                                                     {"WEST - - Co 2 - 12/31/2023", 3}};
+                                                     {"WEST - Co 2 - 12/31/2023", 3}};
   EXPECT_EQ(shape, expected);
 
   ConsolCollectResult r = CollectChildCompanies(items, 2);

@@ -600,16 +600,26 @@ TEST_F(Report18cBuildTest, UnreadableCompaniesAreLeftOutAndNamedAndFailuresResto
   const String damaged = Company("DAMAGED", CompanyShape{});
   std::filesystem::remove_all(gone);
   dir.Write("GROUP/DAMAGED/layerhistory.dat", std::string(100, 'x'));  // not a whole number of records
-  Select({a, gone, damaged}, {3, 3, 3});
+  // Listed as the selection lists a folder, with a "\" at its end.
+  auto listed = [](String folder) { return folder.substr(0, folder.size() - 1) + "\\"; };
+  Select({a, listed(gone), listed(damaged)}, {3, 3, 3});
   Report18cBuildResult r;
   {
     ScriptedDialogs dialogs;
-    dialogs.ExpectMsgBox("CONSOLIDATED REPORT 18", TextMatch::Contains(gone + ": the folder"), vbOK);
+    dialogs.ExpectMsgBox("CONSOLIDATED REPORT 18", TextMatch::Contains(dir.path() + "/GROUP/GONE: the folder"), vbOK);
     r = Build();
   }
   ASSERT_TRUE(r.completed);
   ASSERT_EQ(r.leftOut.size(), 2u);
-  EXPECT_EQ(r.leftOut[1].rfind(damaged + ": the layer history of pool 1", 0), 0u) << r.leftOut[1];
+  // Each named by its folder as this system writes folders, the damaged one by what is wrong
+  // with its file, naming no period of which nothing was read.
+  EXPECT_EQ(r.leftOut[0], dir.path() + "/GROUP/GONE: the folder or its company setup file is missing");
+  EXPECT_EQ(r.leftOut[1].rfind(dir.path() + "/GROUP/DAMAGED: the layer history of pool 1 cannot be read: "
+                                              "Error in GetLapse for Pool:1  ",
+                               0),
+            0u)
+      << r.leftOut[1];
+  for (const String& why : r.leftOut) EXPECT_EQ(why.find('\\'), String::npos) << why;
   EXPECT_EQ(RowOf(Report18cRowKind::kCompanyHeader, r, 1), 0);  // only GOOD is reported
   ExpectHomeCurrent();
 

@@ -122,7 +122,7 @@ TEST_F(ConsolidationScreensTest, TreeLeadsToThePeriodsAndBackRestoresTheCompany)
     dialogs.ExpectMsgBox(TextMatch::Any(), kConsolSingleCompanyMessage, vbOK);
     tree->SelectTreeItem(0);
     tree->Command1_Click();
-    tree->SelectTreeItem(Item(tree, "ALPHA - - "));
+    tree->SelectTreeItem(Item(tree, "ALPHA - "));
     tree->Command1_Click();
   }
   EXPECT_TRUE(Forms::IsLoaded<frm18sl>());
