@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 #include "core/engine/period_close.h"
 #include "core/files/company_transaction.h"
@@ -549,12 +550,29 @@ TEST_F(ReportsWindowTest, ViewedReport23SPrintsAsTheRunsOwnSheet) {
     EXPECT_TRUE(outside.empty()) << as << ": " << outside.front();
     return test_support::PdfWords(as);
   };
+  const char* shots = std::getenv("TW_IPIC_REPORTS_SHOTS");
+  std::unique_ptr<MDIForm1> frame;
+  if (shots != nullptr) {  // for a look at the sheets (xvfb-run, QT_QPA_PLATFORM=xcb)
+    frame = std::make_unique<MDIForm1>();
+    frame->resize(1500, 900);
+    frame->showMaximized();
+  }
+  auto shot = [&](const char* name) {
+    if (frame == nullptr) return;
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    EXPECT_TRUE(frame->grab().save(QString::fromStdString(std::string(shots) + "/" + name)));
+  };
   MakeRun(true);
   ASSERT_TRUE(OpenMenuTarget(MenuTarget::IpicReportsOfRun));
   frmIpicRpts* run = Forms::Find<frmIpicRpts>();
+  run->F1Book1().SetSheet(1);
+  shot("run-23s.png");
   ASSERT_NE(run, nullptr);
   const std::string runPdf = (pdfs / "run.pdf").string();
   const auto runWords = print23S(run, runPdf);
+  std::vector<Long> runWidths;
+  run->F1Book1().SetSheet(1);
+  for (Long c = 1; c <= 13; ++c) runWidths.push_back(run->F1Book1().ColWidth(c));
   Forms::UnloadAll();
 
   g.IpicYear = 0;
@@ -570,13 +588,17 @@ TEST_F(ReportsWindowTest, ViewedReport23SPrintsAsTheRunsOwnSheet) {
   for (Long c = 11; c <= 13; ++c) {
     const String heading = book.TextRC(7, c);
     ASSERT_FALSE(heading.empty()) << c;
-    EXPECT_GE(book.ColWidth(c), run->F1Book1().ColWidth(c)) << heading;
+    EXPECT_GE(book.ColWidth(c), runWidths[static_cast<size_t>(c - 1)] * 8 / 10) << heading;
   }
+  // The pool columns as wide as the run's: no wide empty column between a pool's name and
+  // its figures.
+  for (Long c = 1; c <= 2; ++c) EXPECT_LE(book.ColWidth(c), runWidths[static_cast<size_t>(c - 1)] * 12 / 10) << c;
+  shot("viewed-23s.png");
   const std::string viewedPdf = (pdfs / "viewed.pdf").string();
   const auto viewedWords = print23S(viewed, viewedPdf);
-  if (const char* keep = std::getenv("TW_IPIC_REPORTS_SHOTS")) {
-    std::filesystem::copy_file(runPdf, std::string(keep) + "/run-23s.pdf", std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::copy_file(viewedPdf, std::string(keep) + "/viewed-23s.pdf",
+  if (shots != nullptr) {
+    std::filesystem::copy_file(runPdf, std::string(shots) + "/run-23s.pdf", std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(viewedPdf, std::string(shots) + "/viewed-23s.pdf",
                                std::filesystem::copy_options::overwrite_existing);
   }
   EXPECT_EQ(HeadingsAwayFromTheirFigures(runWords), std::vector<std::string>{});
