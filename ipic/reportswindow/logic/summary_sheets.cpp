@@ -491,12 +491,16 @@ void LayOutViewedSummarySheet(WorkbookGrid& grid) {
   // The widths the run starts from (the formatter's fixed widths, a pool name column of
   // 5,200 twips among them, would keep the figures away from their headings), then fitted
   // to the sheet's headings and figures as the run fits them.
+  const Long last = std::max<Long>(grid.MaxCol(), 2);
+  // The headings as the formatter shows them up to column 11, bold, over every column.
+  SelectRange(grid, 1, 7, 1, last);
+  grid.SetSelectionFontBold(true);
   grid.SizeColumns(1, 1, 850);
   grid.SizeColumns(2, 2, 7500);
   for (Long c = 3; c <= grid.MaxCol(); ++c) grid.SetColWidth(c, grid.DefaultColWidth());
   FitSummaryColumnWidths(grid);
   FitSummaryPoolColumns(grid);
-  SelectRange(grid, 6, 7, 2, std::max<Long>(grid.MaxCol(), 2));
+  SelectRange(grid, 6, 7, 2, last);
   grid.AlignSelection(kHAlignCenter, false, kVAlignBottom, 0);
   if (grid.TextRC(4, 4) == "(4)") AlignIndexBlockHeadings(grid);
   WidenColumnsToTheirHeadings(grid, 4, 7, grid.MaxCol());  // "INVENTORY" whole on screen
