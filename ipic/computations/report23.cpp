@@ -60,7 +60,7 @@ void WriteTitle() {
   if (g.RoundToThousands == -3 && g.UnroundedForIpic() == 0) t(3, 6) = "Dollar balances rounded to thousands";
   t(2, 1) = "DETAIL OF IPIC LIFO INDEX CALCULATIONS BY POOL  REPORT 23 ";
   if (!(ParseNumber(g.IpicPeriodLabel) > 0)) g.IpicPeriodLabel = g.IpicPeriodTitle;
-  t(3, 1) = "FOR PERIOD ENDED " + g.IpicPeriodTitle;
+  t(3, 1) = ReportPeriodTitle();
 }
 
 bool AnySubstituteCode() {
@@ -284,16 +284,12 @@ void OtherLine(Build& b, Integer p, Integer r) {
   }
   if (marks.empty()) {
     // Dollars the 10% method rolled up into a less detailed line without giving the row a
-    // reference: the row names that line as a rolled-up row does ("1132$"), and, priced
-    // with its index for want of one of its own under the substitute choice, carries the
-    // "><" the substitution footnote explains.
+    // reference: the row names that line as a rolled-up row does ("1132$"); priced with its
+    // index for want of one of its own, it carries the "><" its footnote explains (the line
+    // tail marks it, whichever missing-index choice is made).
     if (const long line = LineHoldingRow(p, r); line != 0) {
       t(R, 8) = DisplayCode(static_cast<Integer>(line)) + "$";
       g.RunFlags(9) = 1;
-      if (g.IncludePpiMissingIndexes() != 0 && PricedWithLessDetailedIndex(p, r)) {
-        t(R, 8) += " ><";
-        b.derivedSubstitution = true;
-      }
     }
     return;
   }
@@ -350,8 +346,12 @@ void IndexCategoryLine(Build& b, Integer p, Integer r) {
       if (g.LineWeightSum(p, r) > 0)
         b.lineRatio = static_cast<Single>(g.LineWeightedRelative(p, r) / g.LineWeightSum(p, r));
     }
-    if (g.RowTenPctFlag(p, r) == 0 && HasDollars(p, r)) t(R, 5) = ReportText(fifo);
-    t(R, 6) = ReportPercent(rolled, b.percentBase);
+    // The share beside the row's own balance is of that balance: the dollars rolled up to
+    // the line show their shares on their own rows, so a pool's shares add to its whole.
+    if (g.RowTenPctFlag(p, r) == 0 && HasDollars(p, r)) {
+      t(R, 5) = ReportText(fifo);
+      t(R, 6) = ReportPercent(fifo, b.percentBase);
+    }
     if (BelowTenth(b, p, r)) {
       g.RunFlags(15) = 1;
       g.BracketMarkedRow(r) = 1;

@@ -35,6 +35,9 @@ String LeftOutText(const String& reason);
 // its dollars are priced with the remaining items' index.
 String PricedWithRemainingText();
 
+// The pool index of a pool's totals row: "no index" for a pool the run gave none (0).
+String PoolIndexText(Single index);
+
 void LineTail(Build& b, Integer p, Integer r);
 void ClosePool(Build& b, Integer p);
 void FinishReport(Build& b, const String& blsFolderText);

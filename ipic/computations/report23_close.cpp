@@ -104,8 +104,8 @@ void InflationNote(Build& b) {
                           ? " indexes and adjusted by Cost Complements as shown on Report 24."
                           : " indexes as shown on Report 24.";
   auto note = [&](const String& month, Integer year, const String& priorMonth, Integer priorYear) {
-    return "Inflation rates are " + MonthAbbreviation(month) + " " + CStr(year) + family + " " + w1 + " " +
-           " indexes divided by " + MonthAbbreviation(priorMonth) + " " + CStr(priorYear) + " " + w2 + " " + tail;
+    return "Inflation rates are " + IndexMonthWords(month, year, family + " " + w1) + " indexes divided by " +
+           IndexMonthWords(priorMonth, priorYear, w2) + tail;
   };
   ++b.R;
   Table()(b.R, 1) = note(g.IndexMonth(), g.IndexYear, g.PriorYearIndexMonth(), g.PriorIndexYear);
@@ -151,9 +151,10 @@ void Footnotes(Build& b) {
       b.R += 4;
     }
   }
-  if (g.IncludePpiMissingIndexes() != 0) {
-    const bool deflator = AnyCode(g.SubstituteCode) || b.derivedSubstitution;
-    const bool inflator = b.dual && AnyCode(g.InflatorSubstituteCode);
+  {
+    const bool substituting = g.IncludePpiMissingIndexes() != 0;
+    const bool deflator = (substituting && AnyCode(g.SubstituteCode)) || b.derivedSubstitution;
+    const bool inflator = b.dual && substituting && AnyCode(g.InflatorSubstituteCode);
     if (deflator || inflator) {
       ++b.R;
       for (IpicReportTable* table : {deflator ? &t : nullptr, inflator ? &ti : nullptr}) {
@@ -166,6 +167,9 @@ void Footnotes(Build& b) {
             "whose index was used.";
       }
       b.R += inflator ? 2 : 1;
+      // Under the exclusion the user chose, say why these dollars were priced all the same.
+      if (!substituting && b.derivedSubstitution)
+        for (const String& text : TenPercentParentIndexNotes("marked ><")) line(text);
     }
   }
   const String base = g.BlsWeightsPoolTotal() == 1 ? "the pool total" : "total inventory";
@@ -223,10 +227,19 @@ void AppendSubstitutionMark(String& cell, const String& marks) {
   cell = base.empty() ? String("><") : base + " ><";
 }
 
-void SubstitutionMark(const Build& b, Integer p, Integer r) {
-  if (g.IncludePpiMissingIndexes() == 0 || !HasDollars(p, r) || !LeftOutReason(p, r).empty()) return;
+void SubstitutionMark(Build& b, Integer p, Integer r) {
+  if (!HasDollars(p, r) || !LeftOutReason(p, r).empty()) return;
   const String& marks = g.RollUpMarks(p, r);
   const long R = b.R;
+  // A row without an index of its own whose dollars the 10% method rolled up to a line
+  // priced by that line's own index took the line's index (the reference names it), under
+  // either missing-index choice: the exclusion does not reach dollars rolled up to a line.
+  if (PricedWithLessDetailedIndex(p, r) && LineHoldingRow(p, r) != 0) {
+    if (Table()(R, 8).empty()) Table()(R, 8) = DisplayCode(static_cast<Integer>(LineHoldingRow(p, r))) + "$";
+    AppendSubstitutionMark(Table()(R, 8), marks);
+    b.derivedSubstitution = true;
+  }
+  if (g.IncludePpiMissingIndexes() == 0) return;
   if (!g.SubstituteCode(r).empty() && g.CategoryIndexFlags(1, r) < 10 && g.CategoryIndexFlags(2, r) < 10)
     AppendSubstitutionMark(Table()(R, 8), marks);
   if (b.dual && !g.InflatorSubstituteCode(r).empty() && g.CategoryIndexFlags(4, r) < 10 &&
@@ -264,6 +277,8 @@ void PricedWithRemainingItems(const Build& b, Integer p, Integer r) {
 }
 
 }  // namespace
+
+String PoolIndexText(Single index) { return index != 0 ? ReportText(index) : String("no index"); }
 
 String PricedWithRemainingText() { return " Dollars priced with the remaining items' index: no index"; }
 
@@ -324,7 +339,7 @@ void ClosePool(Build& b, Integer p) {
       t(R, 3) = Format(g.PoolWeightSum(p), "#0.000");
       if (b.dual) ti(R, 3) = Format(g.InflatorPoolWeightSum(p), "#0.000");
     }
-    t(R, 6) = ReportPercent(g.PoolIndexFifo(p), b.percentBase);
+    // No share here: the remaining items show theirs on their own rows.
     t(R, 7) = ReportText(g.PoolIndexFifo(p));
     b.poolSum += g.PoolIndexFifo(p);
     if (b.remainingSeen != 0) t(R, 8) = "@";
@@ -360,19 +375,22 @@ void ClosePool(Build& b, Integer p) {
   t(R, 8) = (g.CostComplementsRequired() & g.PoolCostCompsAfterIndex()) != 0 ? "    Retail Index at 100%==>" : "               Pool index==>";
   const Single index = g.PoolIpicIndex(2, p);
   const Single inflatorIndex = g.InflatorPoolIpicIndex(2, p);
-  t(R, 10) = ReportText(index);
+  // A pool the run gave no index (nothing of it priced) shows none, never an index of 0
+  // (which reads as a liquidation) nor weighted dollars of 0.
+  t(R, 10) = PoolIndexText(index);
   if (g.TenPercentPools(0) == 0) t(R + 1, 10) = "  Pool index";
-  if (b.dual) ti(R, 10) = ReportText(inflatorIndex);
-  t(R, 11) = ReportText(ColumnSum(t, b.poolFirstLineRow, R - 1, 11));
-  if (b.dual) ti(R, 11) = ReportText(ColumnSum(ti, b.poolFirstLineRow, R - 1, 11));
+  if (b.dual) ti(R, 10) = PoolIndexText(inflatorIndex);
+  if (index != 0) t(R, 11) = ReportText(ColumnSum(t, b.poolFirstLineRow, R - 1, 11));
+  if (b.dual) ti(R, 11) = inflatorIndex != 0 ? ReportText(ColumnSum(ti, b.poolFirstLineRow, R - 1, 11)) : String(" ");
   const long below = ++b.R;
   const Single factor = g.InflationFactor;
   if (g.Multiply80PercentCumulative() == 0 && (g.CostComplementsRequired() & g.PoolCostCompsAfterIndex()) == 0 && !Contains(g.InflationFactorPercent(), "100")) {
     t(below, 8) = "            Index at   " + g.InflationFactorText + "==>";
-    // A pool without an index stays 0 at the factor, never 1 - F.
-    t(below, 10) = ReportText(index != 0 ? static_cast<Single>((index - 1) * factor + 1) : Single{0});
+    // A pool without an index has none at the factor either, never 1 - F.
+    t(below, 10) = PoolIndexText(index != 0 ? static_cast<Single>((index - 1) * factor + 1) : Single{0});
     if (b.dual)
-      ti(below, 10) = ReportText(inflatorIndex != 0 ? static_cast<Single>((inflatorIndex - 1) * factor + 1) : Single{0});
+      ti(below, 10) =
+          PoolIndexText(inflatorIndex != 0 ? static_cast<Single>((inflatorIndex - 1) * factor + 1) : Single{0});
   }
   if ((g.PoolCostCompsAfterIndex() & g.CostComplementsRequired() & g.CostCompsApplied) != 0) {
     t(below, 1) = "Pool Cost Complements:";
@@ -384,8 +402,8 @@ void ClosePool(Build& b, Integer p) {
     const Double ratio = CostComplementFactor(p);
     t(below, 7) = Format(ratio, "#.######");
     t(below, 8) = "     Cost index at 100%==>";
-    t(below, 10) = Format(index * ratio, "#.######");
-    if (b.dual) ti(below, 10) = Format(inflatorIndex * ratio, "#.######");
+    t(below, 10) = index != 0 ? Format(index * ratio, "#.######") : PoolIndexText(0);
+    if (b.dual) ti(below, 10) = inflatorIndex != 0 ? Format(inflatorIndex * ratio, "#.######") : PoolIndexText(0);
     ++b.R;
   }
   // The pool's FIFO in two figures: the priced dollars of the totals row (column 7) and,

@@ -92,7 +92,7 @@ void WriteTitle() {
     if (run.dual) g.Report23SITable(4, 1) = "Dollar balances rounded to thousands";
   }
   t(2, 1) = "SUMMARY OF IPIC LIFO INDEX CALCULATIONS BY POOL SUMMARY REPORT 23S";
-  t(3, 1) = "FOR PERIOD ENDED " + g.IpicPeriodTitle;
+  t(3, 1) = ReportPeriodTitle();
 }
 
 void WriteHeadings() {
@@ -375,8 +375,8 @@ String InflationNotes(String& inflatorNote) {
   else
     suffix = "as shown on Report 24";
   auto note = [&](const String& month, Integer year, const String& priorMonth, Integer priorYear) {
-    return "Inflation rates are " + MonthAbbreviation(month) + " " + CStr(year) + family + " " + type1 + " indexes divided by " +
-           MonthAbbreviation(priorMonth) + " " + CStr(priorYear) + " " + type2 + " indexes " + suffix;
+    return "Inflation rates are " + IndexMonthWords(month, year, family + " " + type1) + " indexes divided by " +
+           IndexMonthWords(priorMonth, priorYear, type2) + " indexes " + suffix;
   };
   inflatorNote = note(g.InflatorIndexMonth(), g.InflatorIndexYear, g.InflatorPriorYearIndexMonth(), g.InflatorPriorIndexYear);
   g.InflationRatesNote = MonthAbbreviation(g.IndexMonth()) + " " + CStr(g.IndexYear) + " and " + MonthAbbreviation(g.PriorYearIndexMonth()) + " " + CStr(g.PriorIndexYear) + family;

@@ -29,6 +29,7 @@ struct Build {
   CodeMarkFindings marks;
   Report25Codes report25;
   Integer cpiSeriesNote = 0, inflatorCpiSeriesNote = 0;
+  bool parentIndexRows = false;  // a row names the less detailed line whose index priced it
 };
 
 IpicReportTable& Table() { return g.Report24Table; }
@@ -52,7 +53,7 @@ void WriteTitle() {
   t(1, 1) = g.CompanyName;
   t(1, 5) = ReportDateText();
   t(2, 1) = "DETAIL OF IPIC LIFO INFLATION INDEXES     REPORT 24 ";
-  t(3, 1) = "FOR PERIOD ENDED " + g.IpicPeriodTitle;
+  t(3, 1) = ReportPeriodTitle();
 }
 
 void WriteReport24Headings(Build& b) {
@@ -228,7 +229,9 @@ bool ThroughLineText(Integer p, Integer r, String& u) {
     u = IndexUseText(p, r, g.CategoryIndexFlags(1, r), g.MissingIndexMarks(r), String());
     return true;
   }
-  if (!own && g.IncludePpiMissingIndexes() != 0 && PricedWithLessDetailedIndex(p, r)) {
+  // A row without an index of its own priced with the line's index, under either
+  // missing-index choice: the exclusion does not reach dollars rolled up to a line.
+  if (!own && PricedWithLessDetailedIndex(p, r)) {
     u = "INDEX USED(" + Trim(g.CategoryCode(line)) + ") " + OwnMissingMarks(r);
     return true;
   }
@@ -274,6 +277,7 @@ void CategoryRow(Build& b, Integer p, Integer r) {
   // that was: its own, when the line (without one of its own) was priced from the rows
   // rolled up to it; the line's, under the substitute choice, for a row without an index.
   const bool throughLine = !part && !substituted && ThroughLineText(p, r, u);
+  if (throughLine && Contains(u, "INDEX USED(")) b.parentIndexRows = true;
   IndexColumns(b, p, r);
   if (part || substituted || throughLine) t(R, b.W) = u;
   MissingIndexCleanUp(b, t, R, u, part);
@@ -335,9 +339,10 @@ void WriteNotes(Build& b) {
           break;
         }
   }
-  if (g.IncludePpiMissingIndexes() != 0) {
-    const bool sub = AnyCode(g.SubstituteCode);
-    const bool isub = HasLayerPricingIndex(g.LayerPricingMethod) && AnyCode(g.InflatorSubstituteCode);
+  {
+    const bool substituting = g.IncludePpiMissingIndexes() != 0;
+    const bool sub = (substituting && AnyCode(g.SubstituteCode)) || b.parentIndexRows;
+    const bool isub = substituting && HasLayerPricingIndex(g.LayerPricingMethod) && AnyCode(g.InflatorSubstituteCode);
     if (sub || isub) {
       const long first = b.R + 1;
       const char* notes[] = {
@@ -354,6 +359,8 @@ void WriteNotes(Build& b) {
         if (isub) ti(first + k, 1) = notes[k];
       }
       b.R = first + 2;
+      if (!substituting && b.parentIndexRows)
+        for (const String& text : TenPercentParentIndexNotes("with its PPI Code in parenthesis")) line(text);
     }
   }
   const long s0 = b.R;

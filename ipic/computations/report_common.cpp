@@ -48,7 +48,23 @@ Double CostComplementFactor(Integer p) {
   return f == 0 ? 1 : f;
 }
 
-String MonthAbbreviation(const String& month) { return Left(month, 3); }
+String MonthAbbreviation(const String& month) { return UCase(Left(month, 3)); }
+
+String IndexMonthWords(const String& month, Integer year, const String& words) {
+  String text = MonthAbbreviation(month) + " " + CStr(year);
+  const String rest = Trim(words);
+  // Words of their own, one blank apart ("CPI" and an empty type leave no second blank).
+  size_t at = 0;
+  while (at < rest.size()) {
+    const size_t blank = rest.find(' ', at);
+    const size_t end = blank == String::npos ? rest.size() : blank;
+    if (end > at) text += " " + rest.substr(at, end - at);
+    at = end + 1;
+  }
+  return text;
+}
+
+String ReportPeriodTitle() { return "FOR PERIOD ENDED " + UCase(Trim(g.IpicPeriodTitle)); }
 
 String IndexTypeWord(const String& setting) { return setting == "Final" ? "Final" : "Prelim"; }
 
@@ -121,6 +137,12 @@ bool PricedWithLessDetailedIndex(Integer p, long r) {
   // A line priced by its own index (a line without one is priced from other rows' indexes).
   const long line = LineHoldingRow(p, r);
   return line != 0 && HasOwnIndex(line) && g.CategoryIndexFlags.Get(1, line) == 0;
+}
+
+std::vector<String> TenPercentParentIndexNotes(const String& which) {
+  return {"With the 10% method the missing index option \"Exclude category from pool index calculation\" does not "
+          "reach a category " + which + ":",
+          "its dollars are rolled up to the 10% line it names and priced with that line's indexes(this year & last)."};
 }
 
 String DisplayCode(Integer r) {

@@ -4,6 +4,7 @@
 // reports, and the sizing of the report tables that the driver does before each builder.
 #pragma once
 #include <unordered_set>
+#include <vector>
 
 #include "core/state/ipic_report_table.h"
 #include "platform/basic/types.h"
@@ -28,8 +29,15 @@ void SizeReport24Tables();
 // The pool's cost-complement factor: this year's over last year's cost complement when
 // last year's is above 0, else 1; a factor of exactly 0 is 1 as well.
 Double CostComplementFactor(Integer p);
-// The first three characters of a month name.
+// The first three characters of a month name, in upper case (a month chosen on the settings
+// screen reads "December", one read from the settings file "DECEMBER").
 String MonthAbbreviation(const String& month);
+// "JAN 2017 CPI Final": the month's abbreviation, the year and the words after them (the
+// index family and type, either may be empty), one blank between each two and none after.
+String IndexMonthWords(const String& month, Integer year, const String& words);
+// Row 3 of the IPIC reports: "FOR PERIOD ENDED " and the run's period title, in upper case
+// whichever way the month was written.
+String ReportPeriodTitle();
 // "Final" when the setting is exactly "Final", else "Prelim".
 String IndexTypeWord(const String& setting);
 // part / base x 100 laid out "##0.00" followed by "%"; "" when base is 0.
@@ -62,6 +70,12 @@ String OwnMissingMarks(long r);
 // by that category's own index while the row has none of its own. A row the run left out
 // is not.
 bool PricedWithLessDetailedIndex(Integer p, long r);
+
+// The note of Reports 23 and 24 under the exclusion choice for the rows above: the choice
+// does not reach a category without an index whose dollars the 10% method rolled up to a
+// line priced by its own index; those dollars took that line's index. `which` names how
+// the report marks such a row ("marked ><").
+std::vector<String> TenPercentParentIndexNotes(const String& which);
 
 // ---- Codes and their marks ----
 // The row's code as the reports show it: with "]" after it once Report 23 marked the row.

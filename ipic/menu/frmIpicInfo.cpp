@@ -205,7 +205,8 @@ void frmIpicInfo::BuildControls() {
   Label20 = MakeLabel(this, "Label20", "Missing PPI Index Option");
   List3 = MakeList(this, "List3", IpicSettingsMissingIndexItems());
   List3->setMinimumWidth(380);
-  row(Label20, List3);
+  Label30 = MakeLabel(this, "Label30", kMissingPpiTenPercentNote);
+  row(Label20, List3, Label30);
   Label12 = MakeLabel(this, "Label12", kUnroundedCaption);
   Check7 = MakeCheck(this, "Check7");
   row(Label12, Check7);

@@ -48,7 +48,7 @@ class frmIpicInfo : public Form {
   QLabel *Label22 = nullptr, *Label16 = nullptr, *Label7 = nullptr, *Label17 = nullptr, *Label19 = nullptr;
   QLabel *Label10 = nullptr, *Label18 = nullptr, *Label11 = nullptr, *Label8 = nullptr, *Label14 = nullptr;
   QLabel *Label15 = nullptr, *Label3 = nullptr, *Label23 = nullptr, *Label27 = nullptr, *Label9 = nullptr;
-  QLabel *Label20 = nullptr, *Label12 = nullptr, *Label26 = nullptr, *Label24 = nullptr;
+  QLabel *Label20 = nullptr, *Label12 = nullptr, *Label26 = nullptr, *Label24 = nullptr, *Label30 = nullptr;
   QComboBox *Combo1 = nullptr, *Combo2 = nullptr, *Combo4 = nullptr, *Combo9 = nullptr, *Combo10 = nullptr;
   QComboBox *Combo3 = nullptr, *Combo5 = nullptr, *Combo8 = nullptr, *Combo6 = nullptr, *Combo7 = nullptr;
   QLineEdit *Text2 = nullptr, *Text1 = nullptr;

@@ -380,9 +380,13 @@ ExportFormatResult ExportReport24BlsWeights(WorkbookGrid& grid, ExcelFileGrid& t
         s.TextColumn(r, c, -1500);
         break;
       case 2:
-      case 3:
       case 7:
         s.TextColumn(r, c);
+        break;
+      case 3:
+        // The BLS weight: a number as the window holds it, a marked weight ("&") its text.
+        s.Width(c);
+        s.PlainCopy(r, c);
         break;
       case 4:
       case 5:

@@ -98,11 +98,11 @@ ImportResult Report24(ExcelFileGrid& src, WorkbookGrid& grid, bool weighted) {
           } else {
             if (c == 3) {
               if (!empty && isText) f.PutText(r, 3, value);
-              f.FormatCell(r, 3, kHAlignLeft);
+              f.FormatCell(r, 3, isText ? kHAlignLeft : kHAlignRight);
               if (!empty && !isText) {
                 double number = 0;
                 if (f.ValueNumber(number) && number != 0) {
-                  f.NumberFormat("#,###.000");
+                  f.NumberFormat("##.000");
                   f.PutNumber(r, 3, number);
                 }
               }

@@ -40,6 +40,10 @@ inline constexpr const char* kWeightingArithmetic = "Weighted Arithmetic(*) Mean
 // category, or exclude the category from the pool index calculation.
 inline constexpr const char* kMissingPpiSubstitute = "Use index of next less detailed category";
 inline constexpr const char* kMissingPpiExclude = "Exclude category from pool index calculation";
+// Beside List3: what neither choice reaches under the 10% method.
+inline constexpr const char* kMissingPpiTenPercentNote =
+    "With the 10% method, a category without an index whose dollars are rolled up to a less detailed line is "
+    "priced with that line's index under either choice (Reports 23 and 24 name the line)";
 inline constexpr const char* kCostLifoRetailCaption = "Cost LIFO, but Retail $s used for IPIC calc?";
 inline constexpr const char* kUnroundedCaption = "Use unrounded $s for IPIC calculations?";
 

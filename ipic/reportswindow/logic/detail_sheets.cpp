@@ -6,6 +6,7 @@
 #include "core/helpers/number_helpers.h"
 #include "core/state/shared_state.h"
 #include "ipic/reportswindow/logic/reports_load.h"
+#include "platform/basic/convert.h"
 #include "platform/basic/strings.h"
 #include "platform/grid/heading_widths.h"
 #include "platform/grid/workbook_grid.h"
@@ -125,6 +126,15 @@ void IpicReportsLoad::FillReport24Sheet(bool inflator) {
       const String& text = table(i, j);
       if (text.empty()) continue;
       grid_.SetTextRC(i, j, text);
+      if (i >= 8 && j == 3) {
+        // A BLS weight is a number (one the following year's weights gave, "&", stays its text).
+        Double value = 0;
+        if (IsNumeric(text) && NumberOf(text, value)) {
+          grid_.SetNumberRC(i, j, value);
+          SelectRange(grid_, i, i, j, j);
+          grid_.SetNumberFormat("##.000");
+        }
+      }
       if (i < 8 || j <= 3) continue;
       bool marked = InStr(text, "INDEX") > 0 || InStr(text, "W") > 0 || InStr(text, "T") > 0 || InStr(text, "P") > 0;
       if (!inflator) marked = marked || InStr(text, "SE") > 0 || InStr(text, "SA") > 0 || InStr(text, "SS") > 0;

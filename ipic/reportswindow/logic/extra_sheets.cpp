@@ -1,6 +1,7 @@
 #include "ipic/reportswindow/logic/extra_sheets.h"
 
 #include "core/state/shared_state.h"
+#include "ipic/computations/report_common.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/dates.h"
 #include "platform/grid/workbook_grid.h"
@@ -15,7 +16,7 @@ void StartExtraSheet(WorkbookGrid& grid, Long sheet, const String& name, Long ma
   grid.SetTextRC(1, 1, g.CompanyName);
   grid.SetTextRC(1, 4, CStr(Now() + static_cast<double>(g.ReportDateOffsetDays)));
   grid.SetTextRC(2, 1, title);
-  grid.SetTextRC(3, 1, "FOR PERIOD ENDED " + g.IpicPeriodTitle);
+  grid.SetTextRC(3, 1, ReportPeriodTitle());
 }
 
 }  // namespace tw

@@ -320,6 +320,15 @@ void IpicReportsLoad::ViewOnly() {
       }
     }
   }
+  // Report 23S (and 23S-I) as the run laid it out: its columns fitted to their headings and
+  // figures and the headings of the index block over their columns, so that the sheet shows
+  // and prints as the run's own sheet does.
+  for (Long s = 1; s <= grid_.NumSheets(); ++s) {
+    const String name = RTrim(grid_.SheetName(s));
+    if (name != "Report 23S" && name != "Report 23S-I") continue;
+    grid_.SetSheet(s);
+    LayOutViewedSummarySheet(grid_);
+  }
   grid_.SetSheet(1);
   g.noPages23 = PagesFor(g.Report23Rows, RowsPerPage);
   ApplyGridDisplay(grid_);

@@ -172,6 +172,9 @@ void FitSummaryColumnWidths(WorkbookGrid& grid);
 // the ruler over the pool columns ("----POOL----") no longer than columns 1 and 2: only
 // dashes go, the word stays in the middle.
 void FitSummaryPoolColumns(WorkbookGrid& grid);
+// The current summary sheet of a viewed workbook laid out as the run lays out its own: the
+// column widths, the pool columns and the alignment of the index block's headings.
+void LayOutViewedSummarySheet(WorkbookGrid& grid);
 
 // The grid's formatting range: rows r1 to r2, columns c1 to c2.
 void SelectRange(WorkbookGrid& grid, Long r1, Long r2, Long c1, Long c2);

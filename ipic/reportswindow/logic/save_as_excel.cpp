@@ -108,7 +108,7 @@ struct HeldText {
 // The first column of a report sheet whose figures held as text are written as numbers: the
 // pool numbers of Reports 23S and 23S-I from column 1 (their pool names, column 2, are
 // text); Reports 23 and 23-I from column 3 (the percentages of the pool's inventory, the
-// weights, the line numbers; category names and codes stand in columns 1 and 2); Reports 24
+// weights; category names and codes stand in columns 1 and 2, the line numbers are codes too); Reports 24
 // and 24-I from column 3 (the BLS weights). 0: none.
 Long FirstFigureColumn(const String& sheetName) {
   const String name = Trim(sheetName);
@@ -127,9 +127,17 @@ std::vector<HeldText> PutFiguresAsNumbers(WorkbookGrid& grid) {
     const GridSheet& sheet = grid.SheetData(s);
     const Long lastRow = sheet.LastUsedRow();
     const Long lastCol = sheet.LastUsedCol();
+    // A column of category codes (headed "NUMBER": Report 23's INDEX CATEGORY LINE NUMBER,
+    // wherever the layout put it) holds codes, "1074" as "1132$" and "062": all text.
+    std::vector<bool> codes(static_cast<size_t>(lastCol + 1), false);
+    for (Long c = first; c <= lastCol; ++c) {
+      const GridCell* heading = sheet.Cell(7, c);
+      codes[static_cast<size_t>(c)] = heading != nullptr && heading->type == GridCellType::kText &&
+                                      Trim(heading->text) == "NUMBER";
+    }
     for (Long r = 8; r <= lastRow; ++r) {
       for (Long c = first; c <= lastCol; ++c) {
-        if (first == 1 && c == 2) continue;
+        if ((first == 1 && c == 2) || codes[static_cast<size_t>(c)]) continue;
         const GridCell* cell = sheet.Cell(r, c);
         Double value = 0;
         String picture;

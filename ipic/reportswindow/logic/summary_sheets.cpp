@@ -95,13 +95,30 @@ void NoteLifoTotals(WorkbookGrid& grid) {
   grid.SetTextRC(last + 1, 1, kLifoTotalsNote);
 }
 
+// The column numbers of the index block centred over their columns, the block's titles from
+// the left of theirs.
+void AlignIndexBlockHeadings(WorkbookGrid& grid) {
+  SelectRange(grid, 4, 4, 4, 10);
+  grid.AlignSelection(kHAlignCenter, false, kVAlignBottom, 0);
+  SelectRange(grid, 5, 5, 4, 10);
+  grid.AlignSelection(kHAlignLeft, false, kVAlignBottom, 0);
+}
+
 }  // namespace
 
 void IpicReportsLoad::PutSummaryCell(Long row, Long col, const String& text) {
   grid_.SetTextRC(row, col, text);
   if (row < 8 || col < 3) return;
   const Double value = SummaryCellNumber(text);
-  if (value == 0) return;
+  if (value == 0) {
+    // A pool of no dollars shows its 0 as the figure it is, right-aligned among the others.
+    if (IsNumeric(Trim(text))) {
+      grid_.SetNumberRC(row, col, 0);
+      SelectRange(grid_, row, row, col, col);
+      grid_.SetNumberFormat("#,##0");
+    }
+    return;
+  }
   grid_.SetNumberRC(row, col, value);
   SelectRange(grid_, row, row, col, col);
   grid_.SetNumberFormat(col >= 4 && InStr(text, ".") > 0 ? kIndexCellFormat : "#,###");
@@ -359,10 +376,7 @@ void IpicReportsLoad::FormatIndexBlock(bool firstSheet) {
   grid_.SetTextRC(5, 4, "------------CUMULATIVE INDEXES------------");
   grid_.SetTextRC(5, 8, "-------CURRENT INDEXES-------");
   for (Long j = 4; j <= 10; ++j) grid_.SetTextRC(4, j, "(" + CStr(j) + ")");
-  SelectRange(grid_, 4, 4, 4, 10);
-  grid_.AlignSelection(kHAlignCenter, false, kVAlignBottom, 0);
-  SelectRange(grid_, 5, 5, 4, 10);
-  grid_.AlignSelection(kHAlignLeft, false, kVAlignBottom, 0);
+  AlignIndexBlockHeadings(grid_);
 
   const String p = g.IpicPeriod >= 1 && g.IpicPeriod <= kMaxPeriods ? g.PeriodName(g.IpicPeriod) : String();
   const String q = g.IpicPeriod >= 2 && g.IpicPeriod <= kMaxPeriods + 1 ? g.PeriodName(g.IpicPeriod - 1) : String();
@@ -471,6 +485,25 @@ void FitSummaryPoolColumns(WorkbookGrid& grid) {
     }
     if (fitted != ruler) grid.SetTextRC(r, 1, fitted);
   }
+}
+
+void LayOutViewedSummarySheet(WorkbookGrid& grid) {
+  // The widths the run starts from (the formatter's fixed widths, a pool name column of
+  // 5,200 twips among them, would keep the figures away from their headings), then fitted
+  // to the sheet's headings and figures as the run fits them.
+  const Long last = std::max<Long>(grid.MaxCol(), 2);
+  // The headings as the formatter shows them up to column 11, bold, over every column.
+  SelectRange(grid, 1, 7, 1, last);
+  grid.SetSelectionFontBold(true);
+  grid.SizeColumns(1, 1, 850);
+  grid.SizeColumns(2, 2, 7500);
+  for (Long c = 3; c <= grid.MaxCol(); ++c) grid.SetColWidth(c, grid.DefaultColWidth());
+  FitSummaryColumnWidths(grid);
+  FitSummaryPoolColumns(grid);
+  SelectRange(grid, 6, 7, 2, last);
+  grid.AlignSelection(kHAlignCenter, false, kVAlignBottom, 0);
+  if (grid.TextRC(4, 4) == "(4)") AlignIndexBlockHeadings(grid);
+  WidenColumnsToTheirHeadings(grid, 4, 7, grid.MaxCol());  // "INVENTORY" whole on screen
 }
 
 void IpicReportsLoad::SetSummaryColumnWidths() {

@@ -6,6 +6,7 @@
 #include "core/helpers/number_helpers.h"
 #include "core/state/shared_state.h"
 #include "ipic/computations/report23.h"
+#include "ipic/computations/report24.h"
 #include "ipic/computations/report_common.h"
 #include "report_test_support.h"
 
@@ -363,6 +364,73 @@ TEST_F(Report23Test, SubstitutedLinesCarryTheMarkOthersDoNot) {
   }
 }
 
+// A category without an index whose dollars the 10% method rolled up to a line priced by
+// that line's own index (113211 into 1132) took the line's index under either missing-index
+// choice: Reports 23 and 24 name the line on its row, and under the exclusion both say the
+// choice does not reach it.
+TEST_F(Report23Test, RowPricedWithItsLinesIndexNamesTheLineUnderEitherChoice) {
+  for (const Integer option : {1, 0}) {
+    SCOPED_TRACE(option != 0 ? "substitute" : "exclude");
+    Run(1, 2);
+    Row(1, "1132", 1, 1);
+    Row(2, "113211", 1, 2);
+    Member(1, 1, 265300);
+    Member(1, 2, 91800);
+    OwnIndex(1, 1, 169.8f, 171.6f);
+    g.RollUpMarks(1, 1) = "1132";
+    g.RolledUpFifo(1, 1) = 357100;
+    g.RollUpMarks(1, 2) = "1132$";
+    g.MissingIndexMarks(2) = "TP";
+    g.CategoryIndexFlags(1, 2) = 3;
+    g.IncludePpiMissingIndexes() = option;
+    g.TenPercentPools(0) = 1;
+    g.TenPercentPools(1) = 1;
+    Build();
+    BuildReport24();
+    const long row23 = RowOf(T(), "113211 NAME");
+    ASSERT_GT(row23, 0);
+    EXPECT_EQ(T()(row23, 8), "1132$ ><");
+    EXPECT_EQ(T()(row23, 5), "91800");
+    const long note23 = RowStarting(T(), ">< No index published for this category.");
+    ASSERT_GT(note23, 0);
+    const long exclusion23 = RowStarting(T(), "With the 10% method the missing index option");
+    EXPECT_EQ(exclusion23 != 0, option == 0);
+    if (option == 0) {
+      EXPECT_EQ(exclusion23, note23 + 2);
+      EXPECT_NE(T()(exclusion23, 1).find("\"Exclude category from pool index calculation\" does not reach a category "
+                                         "marked ><:"),
+                String::npos);
+      EXPECT_EQ(T()(exclusion23 + 1, 1).rfind("its dollars are rolled up to the 10% line it names", 0), 0u);
+    }
+    const IpicReportTable& t24 = g.Report24Table;
+    const long row24 = RowOf(t24, "113211 NAME");
+    ASSERT_GT(row24, 0);
+    EXPECT_EQ(t24(row24, t24.UBound(2)), "INDEX USED(1132) TP");
+    const long note24 = RowStarting(t24, "No index published for categories above with PPI Code in parenthesis");
+    ASSERT_GT(note24, 0);
+    const long exclusion24 = RowStarting(t24, "With the 10% method the missing index option");
+    EXPECT_EQ(exclusion24 != 0, option == 0);
+    if (option == 0) {
+      EXPECT_EQ(exclusion24, note24 + 3);
+      EXPECT_NE(t24(exclusion24, 1).find("a category with its PPI Code in parenthesis:"), String::npos);
+    }
+  }
+}
+
+// The period title of a run whose year-end month was chosen on the settings screen
+// ("December", not the file's "DECEMBER") reads as before on every report.
+TEST_F(Report23Test, PeriodTitleInUpperCaseWhicheverWayTheMonthWasWritten) {
+  for (const String& title : {String("Dec, 2016"), String("DEC, 2016")}) {
+    OneLine(100);
+    g.IpicPeriodTitle = title;
+    Build();
+    BuildReport24();
+    EXPECT_EQ(T()(3, 1), "FOR PERIOD ENDED DEC, 2016");
+    EXPECT_EQ(g.Report24Table(3, 1), "FOR PERIOD ENDED DEC, 2016");
+    EXPECT_EQ(ReportPeriodTitle(), "FOR PERIOD ENDED DEC, 2016");
+  }
+}
+
 TEST_F(Report23Test, OwnIndexLineDollarExtensions) {
   struct Case {
     Integer harmonic;
@@ -596,7 +664,7 @@ TEST_F(Report23Test, PoolCloseRows) {
     String share, factorRow, factorIndex;
   } cases[] = {
       {0, "80", 1.1f, "53.50%", "            Index at   80%==>", "1.08"},
-      {1, "80", 0, "100.00%", "            Index at   80%==>", "0"},
+      {1, "80", 0, "100.00%", "            Index at   80%==>", "no index"},
       {0, "100", 1.1f, "53.50%", "", ""},
   };
   for (const Case& c : cases) {
@@ -623,7 +691,9 @@ TEST_F(Report23Test, PoolCloseRows) {
     EXPECT_EQ(T()(totals, 6), c.share);
     EXPECT_EQ(T()(totals, 7), "107");
     EXPECT_EQ(T()(totals, 8), "               Pool index==>");
-    EXPECT_EQ(T()(totals, 11), "110.000002384186");  // the lines' column 11 summed
+    // The lines' column 11 summed; a pool without an index shows no weighted dollars either.
+    EXPECT_EQ(T()(totals, 11), c.index != 0 ? "110.000002384186" : "");
+    EXPECT_EQ(T()(totals, 10), c.index != 0 ? "1.1" : "no index");
     EXPECT_EQ(T()(totals + 1, 8), c.factorRow);
     EXPECT_EQ(T()(totals + 1, 10), c.factorIndex.empty() ? "  Pool index" : c.factorIndex);
   }
@@ -660,14 +730,19 @@ TEST_F(Report23Test, GrandTotalsAndTheInflationNote) {
     String s14;
     Double extra;  // dollars outside the pools
     String note;
+    String month = "DECEMBER";
   } cases[] = {
-      {1, 1997, 0, 0, "", 0, "Inflation rates are DEC 1997 CPI   indexes divided by DEC 1996   indexes as shown on Report 24."},
+      {1, 1997, 0, 0, "", 0, "Inflation rates are DEC 1997 CPI indexes divided by DEC 1996 indexes as shown on Report 24."},
       {1, 1998, 1, 0, "", 5,
-       "Inflation rates are DEC 1998 CPI(New Series)   indexes divided by DEC 1997   indexes as shown on Report 24."},
+       "Inflation rates are DEC 1998 CPI(New Series) indexes divided by DEC 1997 indexes as shown on Report 24."},
       {1, 1998, 0, 0, "", 0,
-       "Inflation rates are DEC 1998 CPI(Old Series)   indexes divided by DEC 1997   indexes as shown on Report 24."},
+       "Inflation rates are DEC 1998 CPI(Old Series) indexes divided by DEC 1997 indexes as shown on Report 24."},
       {0, 2023, 0, 1, "final", 0,
-       "Inflation rates are DEC 2023 PPI Prelim  indexes divided by DEC 2022 Prelim  indexes as shown on Report 24."},
+       "Inflation rates are DEC 2023 PPI Prelim indexes divided by DEC 2022 Prelim indexes as shown on Report 24."},
+      // A month chosen on the settings screen ("December") reads as one from the file.
+      {0, 2023, 0, 1, "Final", 0,
+       "Inflation rates are DEC 2023 PPI Final indexes divided by DEC 2022 Final indexes as shown on Report 24.",
+       "December"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.note);
@@ -677,8 +752,8 @@ TEST_F(Report23Test, GrandTotalsAndTheInflationNote) {
     g.NewCpiSeries = c.newSeries;
     g.CurrentYearIndexType() = c.s14;
     g.PriorYearIndexType() = c.s14;
-    g.IndexMonth() = "DECEMBER";
-    g.PriorYearIndexMonth() = "DECEMBER";
+    g.IndexMonth() = c.month;
+    g.PriorYearIndexMonth() = c.month;
     g.IndexYear = c.year;
     g.PriorIndexYear = c.year - 1;
     g.GrandTotalFifo += c.extra;
@@ -775,7 +850,7 @@ TEST_F(Report23Test, DualIndexTwin) {
   EXPECT_EQ(TI()(9, 4), "");  // one blank in the tail ends empty, not the deflator's value
   EXPECT_EQ(TI()(9, 7), " Index & weight not used because BLS Weight is zero");
   EXPECT_EQ(T()(11, 10), "1.2");
-  EXPECT_EQ(TI()(11, 10), "0");  // no inflator index: 0 at the factor, never 1 - F
+  EXPECT_EQ(TI()(11, 10), "no index");  // no inflator index: none at the factor, never 1 - F
   const long note = RowStarting(TI(), "Inflation rates are JUN 2019");
   EXPECT_GT(note, 0);
   EXPECT_EQ(T()(note, 1).rfind("Inflation rates are  0", 0), 0u);

@@ -325,7 +325,7 @@ TEST_F(Report23STest, InflationNotes) {
     Integer costComps;
     String note;
   } cases[] = {
-      {0, "", 0, "Inflation rates are DEC 2019 CPI  indexes divided by DEC 2018  indexes as shown on Report 24"},
+      {0, "", 0, "Inflation rates are DEC 2019 CPI indexes divided by DEC 2018 indexes as shown on Report 24"},
       {1, "Final", 0, "Inflation rates are DEC 2019 PPI Final indexes divided by DEC 2018 Final indexes as shown on Report 24"},
       {1, "final", 1, "Inflation rates are DEC 2019 PPI Prelim indexes divided by DEC 2018 Prelim indexes & adjusted by Cost Comp.s as shown on Report 24"},
   };

@@ -366,9 +366,10 @@ TEST_P(SampleStartByHand, ReplacementRowIsPricedByTheIndexReport24ShowsForIt) {
 // each pool's own dollars: 107408 and 113211 have no index in the files and their dollars
 // are rolled up into 1074's and 1132's lines, so they are priced with those less detailed
 // categories' indexes whichever choice is made, which Report 23S counts. Report 23 gives
-// each its line's reference ("1132$" also where the 10% method set none) and, under the
-// substitute choice only, the "><" mark, and Report 24 then names the code whose index was
-// used. Every line with dollars shows them priced, names the line they are priced in, or
+// each its line's reference ("1132$" also where the 10% method set none) with the "><"
+// mark, and Report 24 names the code whose index was used, under either choice (the
+// exclusion does not reach them, and the footnotes of both reports say so); each row's share
+// is of its own balance, so each pool's shares add to 100%. Every line with dollars shows them priced, names the line they are priced in, or
 // says why not: 101704 and 1017 are left out with their reason and share; 062 is priced
 // with its pool's remaining items on total inventory and left out on its pool's dollars.
 // 121 (no dollars, no weight, no index) shows no weight, index or extension of 0, and
@@ -451,9 +452,32 @@ TEST_P(SampleStartByHand, SubstitutedRowsAreMarkedOnReports23And24) {
                              !t23.Get(r, 9).empty() || t23.Get(r, 8) == "REMAINING";
       EXPECT_TRUE(accounted) << t23.Get(r, 2);
     }
-    // 107408 and 113211 name the line their dollars are priced in.
-    EXPECT_EQ(t23.Get(RowWith(t23, 2, "107408"), 8), std::string("1074$") + (c.option != 0 ? " ><" : ""));
-    EXPECT_EQ(t23.Get(RowWith(t23, 2, "113211^"), 8), std::string("1132$") + (c.option != 0 ? " ><" : ""));
+    // 107408 and 113211 name the line whose index priced their dollars, with the mark its
+    // footnote explains, whichever missing-index choice was made: the exclusion does not
+    // reach dollars the 10% method rolls up to a line (pool 5 is 1.011804 either way).
+    EXPECT_EQ(t23.Get(RowWith(t23, 2, "107408"), 8), "1074$ ><");
+    EXPECT_EQ(t23.Get(RowWith(t23, 2, "113211^"), 8), "1132$ ><");
+    if (c.poolBase != 0) {
+      EXPECT_NEAR(g.PoolIpicIndex(2, 5), kHarborHardware.handIndex, 1e-5);
+      // Each row's share is of the balance it shows: a pool's shares add to 100%.
+      for (Integer p = 1; p <= 5; ++p) {
+        SCOPED_TRACE("pool " + std::to_string(p));
+        const long head = RowStartingWith(t23, "POOL NUMBER:" + std::to_string(p) + " ");
+        const long totals = RowStartingWith(t23, "Pool " + std::to_string(p) + " Totals");
+        ASSERT_GT(head, 0);
+        ASSERT_GT(totals, head);
+        double shares = 0, balances = 0;
+        for (long r = head + 1; r < totals; ++r) {
+          if (t23.Get(r, 6).empty()) continue;
+          shares += ParseNumber(t23.Get(r, 6));
+          balances += ParseNumber(t23.Get(r, 5));
+          EXPECT_EQ(t23.Get(r, 6), Format(ParseNumber(t23.Get(r, 5)) / g.PoolFifoTotal(p) * 100, "##0.00") + "%")
+              << t23.Get(r, 2);
+        }
+        EXPECT_NEAR(shares, 100, 0.02);
+        EXPECT_DOUBLE_EQ(balances, g.PoolFifoTotal(p));
+      }
+    }
     if (c.poolBase == 0) {
       // 121: no dollars, no weight, no index: nothing of 0 beside its reference.
       const long row121 = RowWith(t23, 2, "121");
@@ -472,17 +496,15 @@ TEST_P(SampleStartByHand, SubstitutedRowsAreMarkedOnReports23And24) {
     const long w = t24.UBound(2);
     for (long r = 8; r <= t24.UBound(1); ++r)
       if (t24.Get(r, w).find('(') != std::string::npos) named24[Trim(t24.Get(r, 2))] = t24.Get(r, w);
-    if (c.option != 0) {
-      EXPECT_EQ(marked23, (std::map<std::string, std::string>{{"107408", "1074$ ><"}, {"113211^", "1132$ ><"}}));
-      EXPECT_EQ(named24,
-                (std::map<std::string, std::string>{{"107408", "INDEX USED(1074) TP"}, {"113211^", "INDEX USED(1132) TP"}}));
-      // The substitution footnotes of both reports stand below the marked rows.
-      EXPECT_NE(RowStartingWith(t23, ">< No index published for this category."), 0);
-      EXPECT_NE(RowStartingWith(t24, "No index published for categories above with PPI Code in parenthesis"), 0);
-    } else {
-      EXPECT_TRUE(marked23.empty());
-      EXPECT_TRUE(named24.empty());
-    }
+    EXPECT_EQ(marked23, (std::map<std::string, std::string>{{"107408", "1074$ ><"}, {"113211^", "1132$ ><"}}));
+    EXPECT_EQ(named24,
+              (std::map<std::string, std::string>{{"107408", "INDEX USED(1074) TP"}, {"113211^", "INDEX USED(1132) TP"}}));
+    // The footnotes of both reports stand below the marked rows; under the exclusion they
+    // say that the choice does not reach these rows.
+    EXPECT_NE(RowStartingWith(t23, ">< No index published for this category."), 0);
+    EXPECT_NE(RowStartingWith(t24, "No index published for categories above with PPI Code in parenthesis"), 0);
+    EXPECT_EQ(RowStartingWith(t23, "With the 10% method the missing index option") != 0, c.option == 0);
+    EXPECT_EQ(RowStartingWith(t24, "With the 10% method the missing index option") != 0, c.option == 0);
     // Report 24: 1215's own index took part (in line 12, priced from it); weights the files
     // do not hold (101704) are not shown as 0.
     EXPECT_EQ(Trim(t24.Get(RowWith(t24, 2, "1215^"), w)), "INDEX USED");

@@ -5,11 +5,13 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "core/engine/current_period.h"
@@ -21,6 +23,7 @@
 #include "ipic/reportswindow/logic/page_setup.h"
 #include "ipic/reportswindow/logic/reports_file.h"
 #include "ipic/reportswindow/logic/reports_load.h"
+#include "ipic/reportswindow/logic/save_as_excel.h"
 #include "platform/basic/dates.h"
 #include "platform/basic/format.h"
 #include "platform/basic/scripted_dialogs.h"
@@ -110,8 +113,11 @@ TEST_F(ReportsLoadTest, Report23SCellsBecomeNumbersWithTheFormatOfTheirColumn) {
   EXPECT_EQ(book_.DisplayText(1, 8, 5), "0.996262");  // never .996262
   book_.SetSelection(9, 4, 9, 4);  // "1": a whole-number index
   EXPECT_EQ(book_.NumberFormat(), "#,###");
-  EXPECT_EQ(book_.CellTypeRC(9, 5), GridCellType::kText);  // "0" stays text
-  EXPECT_EQ(book_.TextRC(9, 5), "0");
+  // "0" is the number 0, shown "0" and right-aligned as the figures beside it (never the
+  // text "0" at the left of its column, nor "0.000000").
+  EXPECT_EQ(book_.CellTypeRC(9, 5), GridCellType::kNumber);
+  EXPECT_EQ(book_.DisplayText(1, 9, 5), "0");
+  EXPECT_NE(book_.CellStyle(9, 5).h_align, kHAlignLeft);
   EXPECT_EQ(book_.CellTypeRC(6, 7), GridCellType::kText);  // heading rows are never converted
   EXPECT_EQ(book_.CellTypeRC(8, 1), GridCellType::kText);  // nor columns 1 and 2
   EXPECT_EQ(book_.TextRC(10, 2), kTotalsLabel);
@@ -709,6 +715,53 @@ TEST_F(ReportsLoadTest, SavedWorkbookReopensViewOnlyAndFeedsTheMainMenusReserveL
   view.SetSheet(2);
   EXPECT_EQ(view.TextRC(2, 1), "DETAIL OF IPIC LIFO INDEX CALCULATIONS BY POOL  REPORT 23 ");
   EXPECT_EQ(g.Report23Rows, 12);
+}
+
+// Report 24's BLS weights are numbers in the window, in the workbook the run saves (by the
+// workbook writer or through the spreadsheet-file formatters) and in that workbook viewed
+// again; Save as Excel writes Report 23's INDEX CATEGORY LINE NUMBER column as the codes it
+// holds, text in every row ("12" as "REMAINING ><"), and the weights as numbers.
+TEST_F(ReportsLoadTest, Report24WeightsAreNumbersAndLineNumbersStayCodes) {
+  for (const Integer spread : {0, 1}) {
+    SCOPED_TRACE(spread != 0 ? "through the formatters" : "workbook writer");
+    rwtest::WriteTwoPoolCompany(Folder());
+    rwtest::TwoPoolSummary();
+    rwtest::SmallDetailReports();
+    g.UseSpread8 = spread;
+    ASSERT_TRUE(Render()) << load_->failure;
+    auto expectWeights = [](WorkbookGrid& grid, const char* where) {
+      grid.SetSheet(3);
+      for (const auto& [row, weight] : {std::pair<Long, double>{8, 1.234}, {9, 0.5}}) {
+        ASSERT_EQ(grid.CellTypeRC(row, 3), GridCellType::kNumber) << where << " row " << row;
+        EXPECT_DOUBLE_EQ(grid.NumberRC(row, 3), weight) << where;
+      }
+    };
+    expectWeights(book_, "window");
+    WorkbookGrid saved;
+    Integer type = 0;
+    ReadWorkbook(saved, load_->savedPath, type);
+    expectWeights(saved, "saved");
+    {
+      ScriptedDialogs dialogs;
+      dialogs.ExpectOpenFile("Select Desired Year's Reports", load_->savedPath);
+      g.UseSpread8 = 1;
+      g.IpicYear = 0;
+      g.IpicRunViewOnly = 1;
+      WorkbookGrid view;
+      IpicReportsLoad viewLoad(view, host_);
+      ASSERT_TRUE(viewLoad.Run()) << viewLoad.failure;
+      expectWeights(view, "viewed");
+      g.IpicRunViewOnly = 0;
+    }
+    const String xlsx = Path("Saved.xlsx");
+    EXPECT_EQ(WriteReportsAsExcel(book_, xlsx), "");
+    const std::string check =
+        "/usr/bin/python3 -c \"import openpyxl,sys; wb=openpyxl.load_workbook(sys.argv[1]); ws=wb['Report 23']; "
+        "codes=[ws.cell(r,8).value for r in range(8, ws.max_row+1) if ws.cell(r,8).value is not None]; "
+        "assert codes==['12','REMAINING ><'], codes; w=[wb['Report 24'].cell(r,3).value for r in (8,9)]; "
+        "assert w==[1.234,0.5], w\" '" + xlsx + "'";
+    EXPECT_EQ(std::system(check.c_str()), 0);
+  }
 }
 
 TEST_F(ReportsLoadTest, ViewOnlyCancelAndUnreadableFiles) {

@@ -11,11 +11,14 @@
 #include <QMenu>
 #include <QEventLoop>
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 #include "core/engine/period_close.h"
 #include "core/files/company_transaction.h"
@@ -40,6 +43,7 @@
 #include "shell/logic/menu_targets.h"
 #include "tests/ipic/reportswindow/reports_fixtures.h"
 #include "tests/support/company_folder_test.h"
+#include "tests/support/printed_geometry.h"
 
 namespace tw {
 namespace {
@@ -487,6 +491,121 @@ TEST_F(ReportsWindowTest, PrintAllSheetsToPdfFilesNamedByTheirJobs) {
   EXPECT_NE(text23.find("Page 1 of"), std::string::npos) << text23.substr(text23.size() > 600 ? text23.size() - 600 : 0);
   EXPECT_EQ(PdfPages(pdfs + "/HW Report24.pdf"), 1);
   EXPECT_NE(PdfText(pdfs + "/HW Report23S.pdf").find("HARDWARE"), std::string::npos);
+}
+
+// The heading words of an index block column ("(4)" ... "(10)") over the figures of their
+// column on a printed Report 23S: each heading's box lies over the box of a figure below it.
+std::vector<std::string> HeadingsAwayFromTheirFigures(const std::vector<test_support::PrintedWord>& words) {
+  std::vector<std::string> away;
+  for (const test_support::PrintedWord& h : words) {
+    if (h.text.size() < 3 || h.text.front() != '(' || h.text.back() != ')') continue;
+    bool over = false;
+    for (const test_support::PrintedWord& f : words) {
+      const bool figure = f.text.find('.') != std::string::npos && f.text.find_first_not_of("0123456789.,-") == std::string::npos;
+      if (figure && f.yMin > h.yMax && f.xMin < h.xMax && f.xMax > h.xMin) over = true;
+    }
+    if (!over) away.push_back(h.text);
+  }
+  return away;
+}
+
+// The words of the heading rows of a printed Report 23S, left to right, row by row.
+std::vector<std::string> HeadingWords(const std::vector<test_support::PrintedWord>& words) {
+  double poolY = -1;
+  for (const test_support::PrintedWord& w : words)
+    if (w.text == "NO.") poolY = w.yMax;
+  std::vector<test_support::PrintedWord> heading;
+  for (const test_support::PrintedWord& w : words)
+    if (w.yMax <= poolY + 0.5 && (w.text.front() == '(' || w.text.find('%') != std::string::npos)) heading.push_back(w);
+  std::sort(heading.begin(), heading.end(), [](const auto& a, const auto& b) {
+    return std::abs(a.yMin - b.yMin) > 2 ? a.yMin < b.yMin : a.xMin < b.xMin;
+  });
+  std::vector<std::string> texts;
+  for (const auto& w : heading) texts.push_back(w.text);
+  return texts;
+}
+
+// A reports workbook viewed from the IPIC menu prints as the run's own sheet does: Print
+// Sheet on Report 23S of a run with BLS weights at 80% (the block of cumulative indexes),
+// and on the same sheet viewed from the workbook the run saved, puts every heading of the
+// block over its figures, within the printable width, the headings in the same order; on
+// the viewed screen the LIFO headings stand whole.
+TEST_F(ReportsWindowTest, ViewedReport23SPrintsAsTheRunsOwnSheet) {
+  if (!test_support::HaveTool("pdftotext")) GTEST_SKIP() << "poppler tools are not installed";
+  const std::filesystem::path pdfs = std::filesystem::path(Folder()) / "pdf";
+  std::filesystem::create_directories(pdfs);
+  SetPdfPrintFolder(pdfs.string());
+  g.SkipPrintDialog = 1.0f;
+  const std::string printed = (pdfs / "Report23S.pdf").string();
+  auto print23S = [&](frmIpicRpts* window, const std::string& as) {
+    WorkbookGrid& book = window->F1Book1();
+    book.SetSheet(1);
+    for (Long s = 1; s <= book.NumSheets(); ++s) book.SetSheetIsSelected(s, s == 1);
+    std::filesystem::remove(printed);
+    window->Command1_Click();
+    EXPECT_TRUE(std::filesystem::exists(printed));
+    std::filesystem::rename(printed, as);
+    const std::vector<std::string> outside = test_support::WordsOutsidePrintedArea(as, book, {1});
+    EXPECT_TRUE(outside.empty()) << as << ": " << outside.front();
+    return test_support::PdfWords(as);
+  };
+  const char* shots = std::getenv("TW_IPIC_REPORTS_SHOTS");
+  std::unique_ptr<MDIForm1> frame;
+  if (shots != nullptr) {  // for a look at the sheets (xvfb-run, QT_QPA_PLATFORM=xcb)
+    frame = std::make_unique<MDIForm1>();
+    frame->resize(1500, 900);
+    frame->showMaximized();
+  }
+  auto shot = [&](const char* name) {
+    if (frame == nullptr) return;
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    EXPECT_TRUE(frame->grab().save(QString::fromStdString(std::string(shots) + "/" + name)));
+  };
+  MakeRun(true);
+  g.UseSpread8 = 1;  // as the main menu sets it: written and read through the formatters
+  ASSERT_TRUE(OpenMenuTarget(MenuTarget::IpicReportsOfRun));
+  frmIpicRpts* run = Forms::Find<frmIpicRpts>();
+  ASSERT_NE(run, nullptr);
+  run->F1Book1().SetSheet(1);
+  shot("run-23s.png");
+  const std::string runPdf = (pdfs / "run.pdf").string();
+  const auto runWords = print23S(run, runPdf);
+  std::vector<Long> runWidths;
+  run->F1Book1().SetSheet(1);
+  for (Long c = 1; c <= 13; ++c) runWidths.push_back(run->F1Book1().ColWidth(c));
+  Forms::UnloadAll();
+
+  g.IpicYear = 0;
+  g.PeriodsClosed = 4;
+  g.PeriodName(4) = "12/31/2004";
+  dialogs_.ExpectOpenFile("Select Desired Year's Reports", Folder() + "IPICRpts122004.xlp");
+  ASSERT_TRUE(OpenMenuTarget(MenuTarget::IpicReports));
+  frmIpicRpts* viewed = Forms::Find<frmIpicRpts>();
+  ASSERT_NE(viewed, nullptr);
+  // On screen: the LIFO headings of the block stand whole in their columns.
+  WorkbookGrid& book = viewed->F1Book1();
+  book.SetSheet(1);
+  for (Long c = 11; c <= 13; ++c) {
+    const String heading = book.TextRC(7, c);
+    ASSERT_FALSE(heading.empty()) << c;
+    EXPECT_GE(book.ColWidth(c), runWidths[static_cast<size_t>(c - 1)] * 8 / 10) << heading;
+  }
+  // The pool name column as wide as the run's: no wide empty column between a pool's name
+  // and its figures.
+  EXPECT_LE(book.ColWidth(2), runWidths[1] * 12 / 10);
+  shot("viewed-23s.png");
+  const std::string viewedPdf = (pdfs / "viewed.pdf").string();
+  const auto viewedWords = print23S(viewed, viewedPdf);
+  if (shots != nullptr) {
+    std::filesystem::copy_file(runPdf, std::string(shots) + "/run-23s.pdf", std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(viewedPdf, std::string(shots) + "/viewed-23s.pdf",
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+  EXPECT_EQ(HeadingsAwayFromTheirFigures(runWords), std::vector<std::string>{});
+  EXPECT_EQ(HeadingsAwayFromTheirFigures(viewedWords), std::vector<std::string>{});
+  EXPECT_EQ(HeadingWords(viewedWords), HeadingWords(runWords));
+  EXPECT_EQ(HeadingWords(runWords).size(), 14u);  // (4) ... (10) and their seven factors
+  ResetPrinterChoice();
 }
 
 TEST_F(ReportsWindowTest, Screenshots) {

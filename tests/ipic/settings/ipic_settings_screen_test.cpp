@@ -85,6 +85,9 @@ TEST_F(IpicSettingsScreenTest, ShowsTheSettingsAndTheRowsFollowTheChoices) {
   // The missing index option is offered with both its choices.
   EXPECT_TRUE(Shown(s->List3) && Shown(s->Label20));
   EXPECT_EQ(s->List3->count(), 2);
+  // Beside the choice: what neither choice reaches under the 10% method.
+  EXPECT_TRUE(Shown(s->Label30));
+  EXPECT_EQ(FromQString(s->Label30->text()), kMissingPpiTenPercentNote);
   EXPECT_FALSE(Shown(s->Text1) || Shown(s->List1) || Shown(s->Label11) || Shown(s->Combo8) || Shown(s->Check4));
 
   Choose(s->Combo3, kTenPercentTotalDollars);

@@ -272,7 +272,7 @@ TEST_F(ImportTest, Report24WithBlsWeightsSetsTheIndexKindAsAPair) {
     EXPECT_EQ(grid.TextRC(5, 5), "INDEXES-");
     EXPECT_EQ(grid.TextRC(1, 5), "RUN");
     EXPECT_EQ(grid.TextRC(8, 3), "12.500");
-    EXPECT_EQ(AlignAt(grid, 8, 3), kHAlignLeft);
+    EXPECT_EQ(AlignAt(grid, 8, 3), kHAlignRight);  // a weight is a number, right-aligned as the run shows it
     EXPECT_EQ(grid.TextRC(8, 4), cpi ? "101.250" : "101.3");
     EXPECT_EQ(FormatAt(grid, 8, 6), "#.000000");
     EXPECT_EQ(grid.TextRC(8, 6), "1.012346");
