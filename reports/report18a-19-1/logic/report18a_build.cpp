@@ -173,7 +173,7 @@ class Report18aBuilder {
   Long proofRow_ = 0;
   bool inflatorFlag_ = false;
   bool liquidation_ = false;  // a pool of the sheet is liquidated in its period
-  bool noPriorCost_ = false;  // a pool of the sheet has no prior current-year cost (its first period)
+  bool noPriorLifo_ = false;  // a pool of the sheet starts the period without a LIFO inventory
   Double proofExpense_ = 0;
 };
 
@@ -341,7 +341,7 @@ void Report18aBuilder::Sheet(Long s, Integer P) {
   lastFilled_ = proofRow_ = 0;
   inflatorFlag_ = false;
   liquidation_ = false;
-  noPriorCost_ = false;
+  noPriorLifo_ = false;
   proofExpense_ = 0;
 
   book_.SetSheet(s);
@@ -432,11 +432,15 @@ void Report18aBuilder::PoolValues(PoolColumn& pc, Integer P) {
     j.costFifo = g.CurrentCostFifoInventory;
     j.lifoInventory = g.CurrentLifoInventory;
     j.lifoExpense = g.CurrentLifoExpense;
-    // The layer's price by the company's method: the engine's own inflator index (single
-    // index: the period's cumulative index).
-    j.inflatorIndex = IsDualIndexPricing(g.LayerPricingMethod) && g.CurrentInflatorIndex > 0
-                          ? g.CurrentInflatorIndex
-                          : static_cast<Double>(H::At(before.cumulativeIndex, P - 1)) * j.indexInput;
+    // The layer's price by the company's method: the engine's own inflator index (without
+    // one, the prior cumulative index, as Report 19 takes it); single index: the period's
+    // cumulative index.
+    const Double priorCum = H::At(before.cumulativeIndex, P - 1);
+    if (IsDualIndexPricing(g.LayerPricingMethod)) {
+      j.inflatorIndex = g.CurrentInflatorIndex > 0 ? g.CurrentInflatorIndex : priorCum;
+    } else {
+      j.inflatorIndex = priorCum * j.indexInput;
+    }
     pc.projection = j;
     H h = before;
     H::Put(h.cost, P, j.fifo);
@@ -710,11 +714,12 @@ void Report18aBuilder::Proof(Integer P) {
     if (std::fabs(inflatorEffect) > 0.5) inflatorFlag_ = true;
     inflation -= 1;
     Double inflationEffect = inflation * prevCost;
-    if (prevCost <= 0 && expense != 0) {
-      // No prior cost to inflate (the pool's first period): the expense less the new layer's
-      // inflator index effect is put here.
+    if (StartsWithoutLifoInventory(H::At(h.lifoInventory, P - 1)) && expense != 0) {
+      // No LIFO inventory before the period (the pool's first period, or the first after a
+      // liquidation): nothing was there to inflate or erode, so the expense less the new
+      // layer's inflator index effect is put here, as Report 19 puts it into its index effect.
       inflationEffect = expense - inflatorEffect;
-      noPriorCost_ = true;
+      noPriorLifo_ = true;
     }
     book_.SetNumberRC(p + 1, c, InflationOfIndex(book_.NumberRC(8, c)));
     book_.SetEntryRC(p + 2, c, Format(prevCost, "#,##0"));
@@ -962,9 +967,9 @@ void Report18aBuilder::ProofSources(Long totalRow) {
   book_.SetTextRC(p + 1, 2, " " + CStr(p + 1));
   Source(p + 2, "Layer history Report 16");
   String inflation = "Row" + R(p + 1) + " times Row" + R(p + 2);
-  if (noPriorCost_) {
+  if (noPriorLifo_) {
     inflation += "; Row" + R(rows_.expense) + (inflatorFlag_ ? " minus Row" + R(p + 6) : String()) + " if Row" +
-                 R(p + 2) + " is 0";
+                 R(rows_.priorLifo) + " is 0";
   }
   Source(p + 3, inflation);
   Source(p + 4, M > 0 ? "Row 10 - Row" + R(costRow_ - 1) + decr : String("n/a-no decrement was created"));

@@ -80,6 +80,14 @@ BreakdownComponents ClosedCase(const H& h, Integer p, const BreakdownOptions& o)
   c.erosionMark = change <= 0;
   if (PeriodLiquidatesPool(H::At(h.lifoInventory, p))) return Liquidation(c, expense);
   c.unicap = o.withUnicap ? -H::At(h.unicapLayer, p) : 0;
+  if (!o.retail && StartsWithoutLifoInventory(H::At(h.lifoInventory, p - 1))) {
+    // The pool starts over after a liquidation: the new layer and the released reserve.
+    const Double layer = H::At(h.layerChangeAtCost, p);
+    c.inflator = layer > 0 ? NewLayerInflatorEffect(layer, inflator, cum) : 0;
+    c.index = expense - c.inflator - c.unicap;
+    c.expense = expense;
+    return c;
+  }
   Double rate = 0;
   if (atBase != 0 && prevAtBase != 0 && prevCost != 0) rate = (cost / atBase) / (prevCost / prevAtBase) - 1;
   c.index = rate != 0 && prevCostFifo > 0 ? rate * prevCostFifo : 0;
@@ -137,19 +145,28 @@ BreakdownComponents UnclosedCase(const H& h, Integer p, const ProjectedPeriod& j
   if (prevCost <= 0 && expense != 0) c.index = expense;
   c.unicap = o.withUnicap ? -j.pendingUnicapLayer : 0;
   const Double real = fifo - j.indexInput * prevCost;
+  // The layer as the engine priced it: at the inflator index it worked out for the period by
+  // the company's method (the prior cumulative index, the average of the two, the prior one
+  // times the entered layer pricing index, or the custom prices); the history holds no
+  // inflator index for the period under way. Without one the layer counts as priced at the
+  // prior cumulative index.
+  auto layerInflatorEffect = [&] {
+    if (!IsDualIndexPricing(o.layerPricingMethod) || !(j.layerChangeAtCost > 0)) return 0.0;
+    const Double inflator = j.inflatorIndex > 0 ? j.inflatorIndex : prevCum;
+    return NewLayerInflatorEffect(j.layerChangeAtCost, inflator, prevCum * j.indexInput);
+  };
+  if (!o.retail && fifo > 0 && StartsWithoutLifoInventory(H::At(h.lifoInventory, p - 1)) &&
+      !PeriodLiquidatesPool(j.lifoInventory)) {
+    // The pool starts over after a liquidation: the new layer and the released reserve.
+    c.inflator = layerInflatorEffect();
+    c.index = expense - c.inflator - c.unicap;
+    c.expense = expense;
+    return c;
+  }
   if (real >= 0) {
     c.lifoComplement =
         o.retail ? (static_cast<Double>(H::At(h.lifoCostComplement, p - 1)) - j.lifoCostComplement) * real : 0;
-    c.inflator = 0;
-    if (real >= kLeastIncrement && IsDualIndexPricing(o.layerPricingMethod)) {
-      // The layer as the engine priced it: at the inflator index it worked out for the
-      // period by the company's method (the prior cumulative index, the average of the
-      // two, the prior one times the entered layer pricing index, or the custom prices);
-      // the history holds no inflator index for the period under way. Without one the
-      // layer counts as priced at the prior cumulative index.
-      const Double inflator = j.inflatorIndex > 0 ? j.inflatorIndex : prevCum;
-      c.inflator = NewLayerInflatorEffect(j.layerChangeAtCost, inflator, prevCum * j.indexInput);
-    }
+    c.inflator = real >= kLeastIncrement ? layerInflatorEffect() : 0;
     c.erosion = 0;
   } else {
     c.lifoComplement = c.inflator = c.erosion = 0;
@@ -181,6 +198,8 @@ BreakdownComponents UnclosedCase(const H& h, Integer p, const ProjectedPeriod& j
 }  // namespace
 
 bool PeriodLiquidatesPool(Double lifoInventory) { return !(lifoInventory > 0); }
+
+bool StartsWithoutLifoInventory(Double priorLifoInventory) { return !(priorLifoInventory > 0); }
 
 Double NewLayerInflatorEffect(Double layerAtCost, Double inflatorIndex, Double cumulativeIndex) {
   if (!(inflatorIndex > 0) || !(cumulativeIndex > 0)) return 0;

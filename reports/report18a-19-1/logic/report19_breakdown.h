@@ -57,6 +57,12 @@ struct BreakdownComponents {
 // breakdown and Report 18a's proof both put all of it into the erosion effect and nothing
 // into the index, inflator or cost complement effects, whatever indexes the period stores.
 bool PeriodLiquidatesPool(Double lifoInventory);
+// Whether a pool starts a period without a LIFO inventory (`priorLifoInventory`, that of the
+// period before): in its first period, or in the first after a liquidation. Its expense then
+// holds the prior reserve released (the FIFO kept without a LIFO value) and the new layer's
+// reserve: no inventory was there to inflate or erode, so the cost method puts the expense
+// less the new layer's inflator effect into the index effect.
+bool StartsWithoutLifoInventory(Double priorLifoInventory);
 
 // The inflator effect of a new layer at cost `layerAtCost`, priced at the inflator index
 // `inflatorIndex`: the layer at the period's cumulative (deflator) index `cumulativeIndex`

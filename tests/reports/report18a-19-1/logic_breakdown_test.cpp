@@ -129,6 +129,32 @@ TEST(Report19Breakdown, ClosedPeriodsAddUpToTheExpense) {
   }
 }
 
+// The first period after a liquidation that kept its FIFO (index -2): the pool starts over
+// without a LIFO inventory, so nothing is inflated or eroded; the expense (the prior reserve,
+// all FIFO, released, and the new layer's reserve) is the index effect, closed or projected,
+// also where the FIFO fell below last period's at this period's index.
+TEST(Report19Breakdown, ThePeriodAfterALiquidationStartsOver) {
+  const PeriodValues p1{1000, 1000, 1000, 1000, 1000, 1000, 0, 0, 1000, 0, 1.0f, 1.0f, 1.0f, 1.0f};
+  const PeriodValues liquidated{1100, 0, -1000, -1000, -1000, 0, 1100, 1100, 1100, 0, 1.0f, 1.0f, 1.0f, 1.0f};
+  const PeriodValues again{500, 500 / 1.03, 500 / 1.03, 500, 500, 500, 0, -1100, 500, 0, 1.03f, 1.03f, 1.03f, 1.0f};
+  BreakdownComponents b = BreakdownPoolPeriod(Make({p1, liquidated, again}), 3, nullptr, CostOptions(3));
+  EXPECT_NEAR(b.index, -1100, 1e-9);
+  EXPECT_EQ(b.erosion, 0);
+  EXPECT_EQ(b.inflator, 0);
+  EXPECT_FALSE(b.erosionMark);
+  ProjectedPeriod next;
+  next.inputFifo = next.fifo = 500;
+  next.indexInput = 1.03;
+  next.inventoryAtBase = 500 / 1.03;
+  next.layerChangeAtCost = 500;
+  next.lifoInventory = 500;
+  next.lifoExpense = -1100;
+  b = BreakdownPoolPeriod(Make({p1, liquidated}), 3, &next, CostOptions(2));
+  EXPECT_NEAR(b.index, -1100, 1e-9);
+  EXPECT_EQ(b.erosion, 0);
+  EXPECT_NEAR(b.expense, -1100, 1e-9);
+}
+
 TEST(Report19Breakdown, ThresholdsOfTheRetailMethod) {
   const PeriodValues p1{1000, 1000, 1000, 1000, 600, 600, 150, 150, 750, 0, 1.0f, 1.0f, 1.0f, 0.6f};
   BreakdownOptions o = CostOptions(2);
