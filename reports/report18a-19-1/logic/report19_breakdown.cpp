@@ -236,7 +236,6 @@ ProjectedPeriod ProjectPoolPeriod(Integer pool) {
   (void)first;  // a pool the engine cannot compute projects nothing (results cleared)
   j.fifo = g.CurrentFifo;
   j.indexInput = g.CurrentIndexInput;
-  j.layerPricingIndex = g.CurrentLayerPricingIndex;
   j.lifoCostComplement = g.CurrentLifoCostComplement;
   j.fifoCostComplement = g.CurrentFifoCostComplement;
   j.inventoryAtBase = g.CurrentInventoryAtBase;

@@ -22,7 +22,7 @@ namespace tw {
 // decrease.
 struct ProjectedPeriod {
   Double inputFifo = 0;  // the pool's FIFO as the inputs file gives it
-  Double fifo = 0, indexInput = 0, layerPricingIndex = 0, lifoCostComplement = 0, fifoCostComplement = 0;
+  Double fifo = 0, indexInput = 0, lifoCostComplement = 0, fifoCostComplement = 0;
   Double inventoryAtBase = 0, layerChange = 0, layerChangeAtCost = 0, lifoExpense = 0, pendingUnicapLayer = 0;
   Double inflatorIndex = 0;  // the period's cumulative inflator index
   Double lifoInventory = 0;  // the period's LIFO inventory (0: the pool is liquidated)
