@@ -155,7 +155,7 @@ struct Split {
 };
 
 class LiquidationSplitTest : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
     fs::create_directories(prog);
     fs::current_path(prog);  // the program folder, not the company's
@@ -286,32 +286,24 @@ class LiquidationSplitTest : public ::testing::Test {
   ScopedFixedClock clock{DateSerial(2017, 2, 1) + 0.5};
 };
 
-TEST_F(LiquidationSplitTest, ByTheIndexMinusTwoWithItsFifoKept) {
-  LiquidatePlumbing(true);
-  // Projected: the expense is the FIFO kept, all reserve now, less last period's reserve.
+// PLUMBING liquidated as the period under way, then closed: the projected and the booked
+// expense are the FIFO left (all reserve now; none for a FIFO of 0) less last period's reserve.
+void ProjectAndClose(LiquidationSplitTest& t, bool byIndex) {
+  t.LiquidatePlumbing(byIndex);
   g.CurrentPool = kPlumbing;
   g.PoolIndex = kPlumbing;
   ASSERT_TRUE(GetLapse().ok);
-  const double projected = 820400 - g.LifoReserve(g.PeriodsClosed);
-  ExpectOneSplit(g.PeriodsClosed + 1, projected);
-  Close();
-  const double booked = BookedPlumbingExpense();
+  const double projected = (byIndex ? 820400 : 0) - g.LifoReserve(g.PeriodsClosed);
+  t.ExpectOneSplit(g.PeriodsClosed + 1, projected);
+  t.Close();
+  const double booked = t.BookedPlumbingExpense();
   EXPECT_NEAR(booked, projected, 0.5);
-  ExpectOneSplit(g.PeriodsClosed, booked);
+  t.ExpectOneSplit(g.PeriodsClosed, booked);
 }
 
-TEST_F(LiquidationSplitTest, ByAFifoOfZero) {
-  LiquidatePlumbing(false);
-  g.CurrentPool = kPlumbing;
-  g.PoolIndex = kPlumbing;
-  ASSERT_TRUE(GetLapse().ok);
-  const double projected = -g.LifoReserve(g.PeriodsClosed);
-  ExpectOneSplit(g.PeriodsClosed + 1, projected);
-  Close();
-  const double booked = BookedPlumbingExpense();
-  EXPECT_NEAR(booked, projected, 0.5);
-  ExpectOneSplit(g.PeriodsClosed, booked);
-}
+TEST_F(LiquidationSplitTest, ByTheIndexMinusTwoWithItsFifoKept) { ProjectAndClose(*this, true); }
+
+TEST_F(LiquidationSplitTest, ByAFifoOfZero) { ProjectAndClose(*this, false); }
 
 // A company pricing its layers at the prior cumulative index (PRAIRIE EQUIPMENT): every sheet's
 // proof, with its line for the inflator index effect, is what its captions say, and that line
@@ -336,12 +328,6 @@ TEST(Report18aProof, EverySheetOfADualIndexCompanyIsWhatItsCaptionsSay) {
     book.SetSheet(s);
     const Long proof = CheckProofAgainstCaptions(book, "Report 18a sheet " + book.SheetName(s));
     ASSERT_NE(proof, 0);
-    if (std::getenv("TW_DUMP") && book.SheetName(s) == std::getenv("TW_DUMP"))
-      for (Long r = 1; r <= book.MaxRow(); ++r) {
-        std::string line;
-        for (Long c = 1; c <= book.MaxCol(); ++c) line += book.TextRC(r, c) + " | ";
-        std::printf("%ld: %s\n", static_cast<long>(r), line.c_str());
-      }
     if (book.TextRC(proof + 6, 1) != "C/Y exp.(income) due to inflator index effect") continue;
     ++inflatorLines;
     for (Long c = kFirstPoolColumn; !book.TextRC(5, c).empty(); ++c)
