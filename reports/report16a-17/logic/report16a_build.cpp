@@ -402,6 +402,11 @@ void FinishSheet(SheetBuild& sb) {
   if (g.RoundToThousands == -3) book.SetTextRC(3, 6, kRoundedThousandsNote);
   // The labels print whole beside the figures, and the title rows up to the last column.
   WidenColumnsToTheirHeadings(book, 4, book.MaxRow(), 1);
+  // A block's label ("LIFO LAYERS AT COST:") stays inside its framed cell: it cannot run on
+  // over the grid line to its right.
+  for (Long r = 1; r <= sb.rows.Size(); ++r) {
+    if (sb.rows.At(r).kind == RowInfo::kLabel) WidenColumnToShowCell(book, r, 1);
+  }
   WidenLastColumnForRunOnTexts(book, 1, 3, book.MaxCol());
   book.SetSelection(1, 1, book.MaxRow(), book.MaxCol());
   book.UseSelectionAsPrintRange();

@@ -264,6 +264,9 @@ void FinishSheet(WorkbookGrid& book, const Report17Layout& l, Integer base) {
   }
   // The row labels print whole ("LIFO RESERVE BEFORE UNICAP" beside its figures).
   WidenColumnsToTheirHeadings(book, 5, book.MaxRow(), 1);
+  // A block's label ("LIFO LAYERS AT COST:") stays inside its framed cell: it cannot run on
+  // over the grid line to its right.
+  for (const auto& b : l.blocks) WidenColumnToShowCell(book, b.labelRow, 1);
   // The title rows print up to the last column: a text that runs on past it (the data path,
   // a long company name) gets its room there, so that the page shows it whole.
   WidenLastColumnForRunOnTexts(book, 1, 3, book.MaxCol());

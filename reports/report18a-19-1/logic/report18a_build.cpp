@@ -24,6 +24,7 @@
 #include "platform/kestrix/kestrix.h"
 #include "reports/report16/logic/report16_sheets.h"
 #include "reports/report18a-19-1/logic/pool_history_copy.h"
+#include "reports/report18a-19-1/logic/report19_breakdown.h"
 
 namespace tw {
 
@@ -38,7 +39,8 @@ std::function<void(Integer, Integer)>& StepHook() {
 
 constexpr const char* kAmount = "#,##0";
 constexpr const char* kIndex = "#.000000";
-constexpr const char* kProofAmount = "###,#";
+// The proof's amounts show a 0 as 0 (a pool at an index of 1 has no inflation), not blank.
+constexpr const char* kProofAmount = "#,##0";
 
 // The proof's current-year inflation(deflation) of a column: its current-year deflator
 // index (row 8) less one, to the six decimals the index shows, so that the line reads as
@@ -88,8 +90,9 @@ struct Rows {
 
 // What the engine projected for a pool in the period under way.
 struct Projection {
-  Double fifo = 0, indexInput = 0, layerPricingIndex = 0, inventoryAtBase = 0, layerChange = 0, layerChangeAtCost = 0,
+  Double fifo = 0, indexInput = 0, inventoryAtBase = 0, layerChange = 0, layerChangeAtCost = 0,
          costFifo = 0, lifoInventory = 0, lifoExpense = 0;
+  Double inflatorIndex = 0;  // the cumulative inflator index the engine priced a new layer at
 };
 
 // One pool column of a sheet.
@@ -169,6 +172,8 @@ class Report18aBuilder {
   Long lastFilled_ = 0;
   Long proofRow_ = 0;
   bool inflatorFlag_ = false;
+  bool liquidation_ = false;  // a pool of the sheet is liquidated in its period
+  bool noPriorLifo_ = false;  // a pool of the sheet starts the period without a LIFO inventory
   Double proofExpense_ = 0;
 };
 
@@ -335,6 +340,8 @@ void Report18aBuilder::Sheet(Long s, Integer P) {
   baseRow_ = indexRow_ = retailRow_ = complementRow_ = costRow_ = unicapRateRow_ = unicapRow_ = 0;
   lastFilled_ = proofRow_ = 0;
   inflatorFlag_ = false;
+  liquidation_ = false;
+  noPriorLifo_ = false;
   proofExpense_ = 0;
 
   book_.SetSheet(s);
@@ -419,13 +426,21 @@ void Report18aBuilder::PoolValues(PoolColumn& pc, Integer P) {
     Projection j;
     j.fifo = g.CurrentFifo;
     j.indexInput = g.CurrentIndexInput;
-    j.layerPricingIndex = g.CurrentLayerPricingIndex;
     j.inventoryAtBase = g.CurrentInventoryAtBase;
     j.layerChange = g.CurrentLayerChange;
     j.layerChangeAtCost = g.CurrentLayerChangeAtCost;
     j.costFifo = g.CurrentCostFifoInventory;
     j.lifoInventory = g.CurrentLifoInventory;
     j.lifoExpense = g.CurrentLifoExpense;
+    // The layer's price by the company's method: the engine's own inflator index (without
+    // one, the prior cumulative index, as Report 19 takes it); single index: the period's
+    // cumulative index.
+    const Double priorCum = H::At(before.cumulativeIndex, P - 1);
+    if (IsDualIndexPricing(g.LayerPricingMethod)) {
+      j.inflatorIndex = g.CurrentInflatorIndex > 0 ? g.CurrentInflatorIndex : priorCum;
+    } else {
+      j.inflatorIndex = priorCum * j.indexInput;
+    }
     pc.projection = j;
     H h = before;
     H::Put(h.cost, P, j.fifo);
@@ -474,8 +489,7 @@ void Report18aBuilder::PoolValues(PoolColumn& pc, Integer P) {
     entry(11, j.inventoryAtBase);
     entry(12, H::At(h.inventoryAtBase, P - 1));
     entry(13, j.inventoryAtBase - H::At(h.inventoryAtBase, P - 1));
-    const bool priced = IsDualIndexPricing(g.LayerPricingMethod) && j.layerPricingIndex > 0;
-    entry(14, prevCum * (priced ? j.layerPricingIndex : j.indexInput));
+    entry(14, j.inflatorIndex);
   } else {
     single(8, H::At(h.currentIndex, P));
     single(9, pc.newPool ? 0.0f : H::At(h.cumulativeIndex, P - 1));
@@ -605,7 +619,9 @@ void Report18aBuilder::Detail(Integer P) {
     if (M > 1 && !pc.eroded.empty()) {
       const String tail = "     ";
       book_.SetTextRC(baseRow_ + M + 1, c, Format(pc.baseSum, kAmount) + tail);
-      if (pc.eroded.size() > 1 && pc.baseSum != 0) {
+      // A pool that took one layer has that layer's index as its average, on the line the
+      // proof's index difference cites for every pool.
+      if (pc.hasAverage) {
         book_.SetTextRC(indexRow_ + M + 1, c, Format(pc.shownAverage, "#.#####0") + tail);
         book_.SetTextRC(indexRow_ + M + 1, 1, "    Average index for decrement");
       }
@@ -671,23 +687,21 @@ void Report18aBuilder::Proof(Integer P) {
     const Long c = pc.column;
     const Long p = proofRow_;
     const H& h = pc.history;
-    Double inflation = 0, inflatorEffect = 0, fifo = 0, expense = 0;
+    Double inflation = 0, inflatorEffect = 0, expense = 0;
     const Double prevCost = H::At(h.cost, P - 1);
     if (pc.projection) {
       const Projection& j = *pc.projection;
-      fifo = j.fifo;
       expense = j.lifoExpense;
       if (j.inventoryAtBase != 0 && H::At(h.inventoryAtBase, P - 1) != 0 && prevCost != 0) {
         inflation = (j.fifo / j.inventoryAtBase) / (prevCost / H::At(h.inventoryAtBase, P - 1));
       }
-      if (!(j.layerChangeAtCost <= 0 || !IsDualIndexPricing(g.LayerPricingMethod) ||
-            std::fabs(j.layerPricingIndex - j.indexInput) <= 0.000001)) {
-        const Double q = H::At(h.cumulativeIndex, P - 1) * j.layerPricingIndex;
-        const Double v = q != 0 ? j.layerChangeAtCost / q * H::At(h.cumulativeIndex, P - 1) * j.indexInput : 0;
-        inflatorEffect = v - j.layerChangeAtCost;
+      // The new layer at the period's cumulative index less the layer as the engine priced
+      // it (row 14): row 13 x (row 10 - row 14).
+      if (j.layerChangeAtCost > 0 && IsDualIndexPricing(g.LayerPricingMethod)) {
+        inflatorEffect = NewLayerInflatorEffect(j.layerChangeAtCost, j.inflatorIndex,
+                                                H::At(h.cumulativeIndex, P - 1) * j.indexInput);
       }
     } else {
-      fifo = H::At(h.cost, P);
       expense = H::At(h.expense, P);
       if (H::At(h.inventoryAtBase, P) != 0 && H::At(h.inventoryAtBase, P - 1) != 0 && prevCost != 0) {
         inflation = (H::At(h.cost, P) / H::At(h.inventoryAtBase, P)) / (prevCost / H::At(h.inventoryAtBase, P - 1));
@@ -700,30 +714,38 @@ void Report18aBuilder::Proof(Integer P) {
     if (std::fabs(inflatorEffect) > 0.5) inflatorFlag_ = true;
     inflation -= 1;
     Double inflationEffect = inflation * prevCost;
-    if (prevCost <= 0 && expense != 0) inflationEffect = expense;
+    if (StartsWithoutLifoInventory(H::At(h.lifoInventory, P - 1)) && expense != 0) {
+      // No LIFO inventory before the period (the pool's first period, or the first after a
+      // liquidation): nothing was there to inflate or erode, so the expense less the new
+      // layer's inflator index effect is put here, as Report 19 puts it into its index effect.
+      inflationEffect = expense - inflatorEffect;
+      noPriorLifo_ = true;
+    }
     book_.SetNumberRC(p + 1, c, InflationOfIndex(book_.NumberRC(8, c)));
     book_.SetEntryRC(p + 2, c, Format(prevCost, "#,##0"));
     book_.SetEntryRC(p + 3, c, Format(inflationEffect, "#,##0"));
-    if (book_.NumberRC(13, c) < 0) {
+    auto notApplicable = [this, c](Long first, Long last) {
+      book_.SetSelection(first, c, last, c);
+      book_.AlignSelection(kHAlignCenter, false, kVAlignBottom, 0);
+      for (Long r = first; r <= last; ++r) book_.SetEntryRC(r, c, "n/a");
+    };
+    if (!pc.newPool && P > g.PoolBasePeriod(pc.pool) && PeriodLiquidatesPool(H::At(h.lifoInventory, P))) {
+      // Every layer went: the whole expense is the liquidation's (as Report 19 shows it),
+      // whatever indexes the period stores; no share of it is inflation.
+      liquidation_ = true;
+      notApplicable(p + 3, p + 4);
+      book_.SetNumberRC(p + 5, c, book_.NumberRC(rows_.expense, c));
+    } else if (book_.NumberRC(13, c) < 0) {
       if (pc.hasAverage) {
         book_.SetEntryRC(p + 4, c, Format(book_.NumberRC(10, c) - pc.shownAverage, "#.0#####"));
       } else {
-        book_.SetSelection(p + 4, c, p + 4, c);
-        book_.AlignSelection(kHAlignCenter, false, kVAlignBottom, 0);
-        book_.SetEntryRC(p + 4, c, "n/a");
-      }
-      if (fifo <= 0.5) {
-        inflationEffect = 0;
-        book_.SetEntryRC(p + 3, c, Format(0.0, "#,##0"));
+        notApplicable(p + 4, p + 4);
       }
       book_.SetNumberRC(p + 5, c, book_.NumberRC(rows_.expense, c) - inflationEffect);
     } else {
-      book_.SetSelection(p + 4, c, p + 5, c);
-      book_.AlignSelection(kHAlignCenter, false, kVAlignBottom, 0);
-      book_.SetEntryRC(p + 4, c, "n/a");
-      book_.SetEntryRC(p + 5, c, "n/a");
+      notApplicable(p + 4, p + 5);
     }
-    if (inflatorEffect != 0) book_.SetNumberRC(p + 6, c, AsShown(inflatorEffect, "#,##0"));
+    book_.SetNumberRC(p + 6, c, AsShown(inflatorEffect, "#,##0"));
     book_.SetNumberRC(p + 7, c, AsShown(expense, "#,##0"));
     proofExpense_ += expense;
     if (!raised) {
@@ -845,6 +867,7 @@ int Report18aBuilder::ChangeCase(Long lastPoolColumn) const {
 }
 
 // The "Row" and "Formula/Source" columns before the pools: every row's number, none on the
+// narrow spacer rows (before the UNICAP items and before the decrement detail) and on the
 // blank lines after the line items and after the last filled detail. Returns the sheet's
 // last column.
 Long Report18aBuilder::InsertRowAndSourceColumns(Long maxRow, Long lastPoolColumn) {
@@ -855,6 +878,7 @@ Long Report18aBuilder::InsertRowAndSourceColumns(Long maxRow, Long lastPoolColum
   book_.SetTextRC(6, 2, "Row");
   book_.SetTextRC(6, 3, "Formula/Source");
   for (Long r = 7; r <= maxRow; ++r) book_.SetTextRC(r, 2, R(r));
+  if (rows_.spacer > 0) book_.ClearCells(rows_.spacer, 2, rows_.spacer, 2, 3);
   if (maxEroded_ > 0) book_.ClearCells(rows_.last + 1, 2, rows_.last + 2, 2, 3);
   if (lastFilled_ + 1 <= maxRow) book_.ClearCells(lastFilled_ + 1, 2, lastFilled_ + 1, 2, 3);
   return lastPoolColumn + 2;
@@ -942,11 +966,18 @@ void Report18aBuilder::ProofSources(Long totalRow) {
   Source(p + 1, "Row 8 minus one as a percentage");
   book_.SetTextRC(p + 1, 2, " " + CStr(p + 1));
   Source(p + 2, "Layer history Report 16");
-  Source(p + 3, "Row" + R(p + 1) + " times Row" + R(p + 2));
+  String inflation = "Row" + R(p + 1) + " times Row" + R(p + 2);
+  if (noPriorLifo_) {
+    inflation += "; Row" + R(rows_.expense) + (inflatorFlag_ ? " minus Row" + R(p + 6) : String()) + " if Row" +
+                 R(rows_.priorLifo) + " is 0";
+  }
+  Source(p + 3, inflation);
   Source(p + 4, M > 0 ? "Row 10 - Row" + R(costRow_ - 1) + decr : String("n/a-no decrement was created"));
   book_.SetSelection(p + 4, 2, p + 4, 3);
   book_.SetSelectionFontSize(10);
-  Source(p + 5, M > 0 ? "Row 13 * Row" + R(p + 4) + decr : String("n/a-no decrement was created"));
+  String erosion = M > 0 ? "Row 13 * Row" + R(p + 4) + decr : String("n/a-no decrement was created");
+  if (liquidation_) erosion = (M > 0 ? erosion + "; " : String()) + "Row" + R(rows_.expense) + " if liquidated";
+  Source(p + 5, erosion);
   if (inflatorFlag_) {
     Source(p + 6, "Row 13 x(Row 10 - Row 14)");
     Source(totalRow, "Row" + R(p + 3) + " plus Row" + R(p + 5) + " plus Row" + R(p + 6));

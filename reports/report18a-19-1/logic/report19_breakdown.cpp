@@ -29,6 +29,16 @@ void Balance(BreakdownComponents& c, Double expense, Double realChange, bool ret
   }
 }
 
+// A period that liquidates the pool: its whole expense is the liquidation's erosion.
+BreakdownComponents Liquidation(BreakdownComponents c, Double expense) {
+  const bool mark = c.erosionMark;
+  c = BreakdownComponents{};
+  c.erosion = expense;
+  c.expense = expense;
+  c.erosionMark = mark;
+  return c;
+}
+
 BreakdownComponents BaseCase(const H& h, Integer p, const BreakdownOptions& o) {
   BreakdownComponents c;
   Double cost = H::At(h.cost, p);
@@ -68,7 +78,16 @@ BreakdownComponents ClosedCase(const H& h, Integer p, const BreakdownOptions& o)
   const Double inflator = H::At(h.inflatorIndex, p);
 
   c.erosionMark = change <= 0;
+  if (PeriodLiquidatesPool(H::At(h.lifoInventory, p))) return Liquidation(c, expense);
   c.unicap = o.withUnicap ? -H::At(h.unicapLayer, p) : 0;
+  if (!o.retail && StartsWithoutLifoInventory(H::At(h.lifoInventory, p - 1))) {
+    // The pool starts over after a liquidation: the new layer and the released reserve.
+    const Double layer = H::At(h.layerChangeAtCost, p);
+    c.inflator = layer > 0 ? NewLayerInflatorEffect(layer, inflator, cum) : 0;
+    c.index = expense - c.inflator - c.unicap;
+    c.expense = expense;
+    return c;
+  }
   Double rate = 0;
   if (atBase != 0 && prevAtBase != 0 && prevCost != 0) rate = (cost / atBase) / (prevCost / prevAtBase) - 1;
   c.index = rate != 0 && prevCostFifo > 0 ? rate * prevCostFifo : 0;
@@ -80,10 +99,7 @@ BreakdownComponents ClosedCase(const H& h, Integer p, const BreakdownOptions& o)
                                    static_cast<Double>(H::At(h.lifoCostComplement, p))) *
                                       real
                                 : 0;
-    if (real >= kLeastIncrement && cum > 0 && inflator > 0) {
-      const Double layer = H::At(h.layerChangeAtCost, p);
-      c.inflator = layer / inflator * cum - layer;
-    }
+    if (real >= kLeastIncrement) c.inflator = NewLayerInflatorEffect(H::At(h.layerChangeAtCost, p), inflator, cum);
     c.erosion = 0;
   } else {
     c.lifoComplement = 0;
@@ -91,10 +107,6 @@ BreakdownComponents ClosedCase(const H& h, Integer p, const BreakdownOptions& o)
     const Double layer = H::At(h.layerChange, p);
     if (real < kLeastPricedDecrement && o.retail && layer < 0) {
       c.erosion = (cum * change - layer) * (H::At(h.layerChangeAtCost, p) / layer);
-    }
-    if (cost <= kNoInventory) {
-      c.erosion = expense;
-      c.quantity = c.index = c.fifoComplement = c.inflator = c.unicap = 0;
     }
   }
   c.fifoComplement = 0;
@@ -133,31 +145,28 @@ BreakdownComponents UnclosedCase(const H& h, Integer p, const ProjectedPeriod& j
   if (prevCost <= 0 && expense != 0) c.index = expense;
   c.unicap = o.withUnicap ? -j.pendingUnicapLayer : 0;
   const Double real = fifo - j.indexInput * prevCost;
+  // The layer as the engine priced it: at the inflator index it worked out for the period by
+  // the company's method (the prior cumulative index, the average of the two, the prior one
+  // times the entered layer pricing index, or the custom prices); the history holds no
+  // inflator index for the period under way. Without one the layer counts as priced at the
+  // prior cumulative index.
+  auto layerInflatorEffect = [&] {
+    if (!IsDualIndexPricing(o.layerPricingMethod) || !(j.layerChangeAtCost > 0)) return 0.0;
+    const Double inflator = j.inflatorIndex > 0 ? j.inflatorIndex : prevCum;
+    return NewLayerInflatorEffect(j.layerChangeAtCost, inflator, prevCum * j.indexInput);
+  };
+  if (!o.retail && fifo > 0 && StartsWithoutLifoInventory(H::At(h.lifoInventory, p - 1)) &&
+      !PeriodLiquidatesPool(j.lifoInventory)) {
+    // The pool starts over after a liquidation: the new layer and the released reserve.
+    c.inflator = layerInflatorEffect();
+    c.index = expense - c.inflator - c.unicap;
+    c.expense = expense;
+    return c;
+  }
   if (real >= 0) {
     c.lifoComplement =
         o.retail ? (static_cast<Double>(H::At(h.lifoCostComplement, p - 1)) - j.lifoCostComplement) * real : 0;
-    c.inflator = 0;
-    if (real >= kLeastIncrement && IsDualIndexPricing(o.layerPricingMethod)) {
-      Double pricing = j.layerPricingIndex;
-      bool priced = prevCum * pricing > 0;
-      if (o.layerPricingMethod == DualCustom) {
-        // Custom layer prices: the layer was priced at the inflator index the engine
-        // worked out for the period (from the custom tier prices, or the entered layer
-        // pricing index), so that index, over the prior cumulative index, turns the layer
-        // back into base dollars. The history holds no inflator index for the period under
-        // way: a pricing index read from it would be 0, taken as 1.0, and would value every
-        // custom layer as if priced at the prior cumulative index.
-        priced = prevCum * j.indexInput > 0;
-        if (priced) {
-          pricing = j.inflatorIndex / prevCum;
-          if (pricing == 0) pricing = 1.0;
-        }
-      }
-      if (priced && prevCum * pricing != 0) {
-        const Double atDeflator = j.layerChangeAtCost / (prevCum * pricing) * prevCum * j.indexInput;
-        c.inflator = atDeflator - j.layerChangeAtCost;
-      }
-    }
+    c.inflator = real >= kLeastIncrement ? layerInflatorEffect() : 0;
     c.erosion = 0;
   } else {
     c.lifoComplement = c.inflator = c.erosion = 0;
@@ -182,15 +191,20 @@ BreakdownComponents UnclosedCase(const H& h, Integer p, const ProjectedPeriod& j
   if (c.expense == 0 && prevCost <= 0 && inputFifo <= kNoInventory) {
     c.quantity = c.index = c.fifoComplement = c.erosion = c.inflator = 0;
   }
-  // Full liquidation, tested as the engine tests it (balances in thousands scale it).
-  if (fifo * 1000.0 / std::pow(10.0, o.roundToThousands + 3) < 0.5) {
-    c.erosion = -H::At(h.reserve, P);
-    c.quantity = c.index = c.fifoComplement = c.inflator = c.unicap = 0;
-  }
+  if (PeriodLiquidatesPool(j.lifoInventory)) return Liquidation(c, expense);
   return c;
 }
 
 }  // namespace
+
+bool PeriodLiquidatesPool(Double lifoInventory) { return !(lifoInventory > 0); }
+
+bool StartsWithoutLifoInventory(Double priorLifoInventory) { return !(priorLifoInventory > 0); }
+
+Double NewLayerInflatorEffect(Double layerAtCost, Double inflatorIndex, Double cumulativeIndex) {
+  if (!(inflatorIndex > 0) || !(cumulativeIndex > 0)) return 0;
+  return layerAtCost / inflatorIndex * cumulativeIndex - layerAtCost;
+}
 
 BreakdownComponents BreakdownPoolPeriod(const PoolHistoryCopy& h, Integer p, const ProjectedPeriod* projection,
                                         const BreakdownOptions& options) {
@@ -222,7 +236,6 @@ ProjectedPeriod ProjectPoolPeriod(Integer pool) {
   (void)first;  // a pool the engine cannot compute projects nothing (results cleared)
   j.fifo = g.CurrentFifo;
   j.indexInput = g.CurrentIndexInput;
-  j.layerPricingIndex = g.CurrentLayerPricingIndex;
   j.lifoCostComplement = g.CurrentLifoCostComplement;
   j.fifoCostComplement = g.CurrentFifoCostComplement;
   j.inventoryAtBase = g.CurrentInventoryAtBase;
@@ -231,6 +244,7 @@ ProjectedPeriod ProjectPoolPeriod(Integer pool) {
   j.lifoExpense = g.CurrentLifoExpense;
   j.pendingUnicapLayer = g.PendingUnicapLayer;
   j.inflatorIndex = g.CurrentInflatorIndex;
+  j.lifoInventory = g.CurrentLifoInventory;
   if (g.RetailOrCost == RetailMethod) {
     const Integer closing = g.ClosingInProgress;
     setInputs();

@@ -8,7 +8,8 @@
 // of the period under way (when that period is asked for) and the company's options. The
 // components of a closed period add up to its expense less the UNICAP effect exactly
 // (through the quantity change in the retail method, through the erosion effect, or the
-// index effect in an increment year, in the cost method).
+// index effect in an increment year, in the cost method); those of a period that liquidates
+// the pool, closed or projected, are its whole expense as the erosion effect.
 #pragma once
 #include "platform/basic/types.h"
 #include "reports/report18a-19-1/logic/pool_history_copy.h"
@@ -21,9 +22,10 @@ namespace tw {
 // decrease.
 struct ProjectedPeriod {
   Double inputFifo = 0;  // the pool's FIFO as the inputs file gives it
-  Double fifo = 0, indexInput = 0, layerPricingIndex = 0, lifoCostComplement = 0, fifoCostComplement = 0;
+  Double fifo = 0, indexInput = 0, lifoCostComplement = 0, fifoCostComplement = 0;
   Double inventoryAtBase = 0, layerChange = 0, layerChangeAtCost = 0, lifoExpense = 0, pendingUnicapLayer = 0;
   Double inflatorIndex = 0;  // the period's cumulative inflator index
+  Double lifoInventory = 0;  // the period's LIFO inventory (0: the pool is liquidated)
   bool closingRun = false;
   Double closingInventoryAtBase = 0, closingLayerChange = 0, closingLayerChangeAtCost = 0, closingLifoExpense = 0;
 };
@@ -34,7 +36,6 @@ struct BreakdownOptions {
   bool retail = false;        // the company's valuation basis (retail: FIFO cost complement effect too)
   Integer layerPricingMethod = 1;
   bool withUnicap = false;
-  Integer roundToThousands = 0;  // -3: balances in thousands (the liquidation test scales)
 };
 
 struct BreakdownComponents {
@@ -48,6 +49,25 @@ struct BreakdownComponents {
   Double expense = 0;     // column 11
   bool erosionMark = false;  // "E  " in column 12
 };
+
+// Whether a period after the pool's base period liquidated the pool: no LIFO inventory is
+// left, whether the FIFO went below half a rounding unit or the liquidating index closed it
+// with a FIFO to keep. Every layer goes, so the period's whole expense (the prior reserve
+// released and the FIFO left, now held at no LIFO value) is the liquidation's: Report 19's
+// breakdown and Report 18a's proof both put all of it into the erosion effect and nothing
+// into the index, inflator or cost complement effects, whatever indexes the period stores.
+bool PeriodLiquidatesPool(Double lifoInventory);
+// Whether a pool starts a period without a LIFO inventory (`priorLifoInventory`, that of the
+// period before): in its first period, or in the first after a liquidation. Its expense then
+// holds the prior reserve released (the FIFO kept without a LIFO value) and the new layer's
+// reserve: no inventory was there to inflate or erode, so the cost method puts the expense
+// less the new layer's inflator effect into the index effect.
+bool StartsWithoutLifoInventory(Double priorLifoInventory);
+
+// The inflator effect of a new layer at cost `layerAtCost`, priced at the inflator index
+// `inflatorIndex`: the layer at the period's cumulative (deflator) index `cumulativeIndex`
+// less the layer as priced (0 without a positive index to price by).
+Double NewLayerInflatorEffect(Double layerAtCost, Double inflatorIndex, Double cumulativeIndex);
 
 // The components of pool history `h` for period p (1 .. P + 1). `projection` is read only
 // for p = P + 1 after the pool's base period (null: nothing projected, all inputs 0).

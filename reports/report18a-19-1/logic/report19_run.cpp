@@ -341,7 +341,6 @@ void Report19Runner::PoolPeriod(Integer pool, Integer p, bool /*unclosedOnly*/) 
   o.retail = g.RetailOrCost == RetailMethod;
   o.layerPricingMethod = g.LayerPricingMethod;
   o.withUnicap = g.WithUnicap == "T";
-  o.roundToThousands = g.RoundToThousands;
   std::optional<ProjectedPeriod> projection;
   if (p == g.PeriodsClosed + 1 && p - 1 >= o.basePeriod) {
     if (!inputsRead_) {

@@ -301,17 +301,17 @@ TEST_F(Report16aTest, WholeBookOfEachKindOfSheet) {
   const Case cases[] = {
       {"cost with a decrement, as Excel, legal paper",
        Company(3, {priced(Pool("PROOF", 1, {100, 150, 70}), {1.0, 1.05, 1.1})}, false), false, 0, 1, 1, 0,
-       16497898966736176114ULL},
+       1219714276086627455ULL},
       {"retail", Company(4, {priced(Pool("SHOP", 1, {500, 650, 600, 900}), {1.0, 1.1, 1.2, 1.25})}, true), false, 0,
-       0, 0, 0, 18337475569070978802ULL},
+       0, 0, 0, 8497478420059572115ULL},
       {"cost with unicap", Company(4, {priced(Pool("UCC", 1, {200, 260, 180, 400}), {1.0, 1.02, 1.04, 1.1})}, false),
-       true, 0, 0, 0, 0, 6544374188794910301ULL},
+       true, 0, 0, 0, 0, 17215210053031994755ULL},
       {"retail with unicap, in thousands",
        Company(4, {priced(Pool("BOTH", 1, {1000, 1300, 1250, 1600}), {1.0, 1.1, 1.15, 1.2})}, true), true, 0, 0, 0,
-       -3, 12549486461894968671ULL},
+       -3, 15630836134478915253ULL},
       {"late base, a flat period, two pools, an earlier period",
        Company(8, {Pool("LATE", 3, {100, 180, 180, 240, 200, 300}), Rising("EARLY", 1, 8)}, false), false, 7, 0, 0, 0,
-       4112383498331962952ULL},
+       18428580617193927854ULL},
   };
   int index = 0;
   for (const Case& c : cases) {

@@ -15,6 +15,7 @@
 #include "platform/basic/strings.h"
 #include "platform/grid/print_journal.h"
 #include "platform/gridio/workbook_io.h"
+#include "platform/print/print_layout.h"
 #include "platform/print/printing.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/mdi_form.h"
@@ -322,6 +323,53 @@ TEST_F(Report16a17ScreenTest, PrintToPdfAndWorkbookReadElsewhere) {
       EXPECT_NE(out.find(c.sheets), std::string::npos) << out;
       EXPECT_NE(out.find(c.report17 ? "REPORT 17" : "REPORT 16a"), std::string::npos) << out;
     }
+    Forms::UnloadAll();
+    menu = Forms::Show<frmMAIN>();
+  }
+  ResetPrinterChoice();
+}
+
+// The block labels print inside their cell: "LIFO LAYERS AT COST:" ends before the grid line
+// at the right of the label column, on every printed page of both reports, and nothing
+// prints over anything else.
+TEST_F(Report16a17ScreenTest, BlockLabelsPrintInsideTheLabelColumn) {
+  if (!test_support::HaveTool("pdftotext")) GTEST_SKIP() << "poppler-utils missing";
+  ReportFormFrame::SetPrinter(nullptr);
+  SetPdfPrintFolder(dir.path());
+  g.SkipPrintDialog = 1.0f;
+  company.retail = false;
+  company.unicapMode = UnicapNone;
+  histco::WriteCompany(dir.path() + "/", company);
+  g.YearsOptionOff = 1;
+  for (const bool report17 : {true, false}) {
+    ReportFormFrame* screen = report17 ? static_cast<ReportFormFrame*>(Open17(false)) : Open16a(false);
+    ASSERT_NE(screen, nullptr);
+    screen->PrintAllSheets();
+    const std::string job = report17 ? "Report17" : "Report16a";
+    const std::string pdf = dir.path() + "/" + job + ".pdf";
+    ASSERT_TRUE(std::filesystem::exists(pdf)) << pdf;
+    if (const char* keep = std::getenv("TW_REPORT17_PRINT_SHOTS"))
+      std::filesystem::copy_file(pdf, std::string(keep) + "/" + job + "-cost.pdf",
+                                 std::filesystem::copy_options::overwrite_existing);
+    const WorkbookGrid& book = screen->Book();
+    // The right edge of the label column on each printed page (the pages in print order).
+    std::vector<double> labelRight;
+    for (Long s = 1; s <= book.NumSheets(); ++s) {
+      const SheetPrintLayout L = LayoutSheetForPrint(book, s);
+      for (const PrintPage& page : L.pages) {
+        const bool labels = !page.cols.empty() && page.cols.front() == 1;
+        labelRight.push_back(labels ? L.margin_left + PrintColumnWidth(book.SheetData(s), 1) * L.scale : -1);
+      }
+    }
+    size_t seen = 0;
+    for (const test_support::PrintedWord& w : test_support::PdfWords(pdf)) {
+      if (w.text != "COST:" || w.page >= labelRight.size() || labelRight[w.page] < 0) continue;
+      ++seen;
+      EXPECT_LE(w.xMax, labelRight[w.page]) << job << " page " << w.page + 1 << ": \"LIFO LAYERS AT COST:\" ends at "
+                                            << w.xMax << ", the label column at " << labelRight[w.page];
+    }
+    EXPECT_GE(seen, 2u) << job;
+    for (const std::string& overlap : test_support::OverlappingWords(pdf)) ADD_FAILURE() << job << " " << overlap;
     Forms::UnloadAll();
     menu = Forms::Show<frmMAIN>();
   }

@@ -98,6 +98,14 @@ TEST(Report19Breakdown, ClosedPeriodsAddUpToTheExpense) {
       {"cost increment", false, {1320, 1200, 200, 220, 220, 1220, 100, -50, 1320, 7, 1.1f, 1.1f, 1.1f, 1.0f}},
       {"cost decrement", false, {900, 818.18, -181.82, -181.82, -181.82, 418.2, 481.8, 331.8, 900, 0, 1.1f, 1.1f, 1.1f, 1.0f}},
       {"cost liquidation", false, {0, 0, -1000, -1000, -1000, 0, 0, -150, 0, 0, 1.0f, 1.0f, 1.0f, 1.0f}},
+      // Liquidated by the index -2 with a FIFO to keep: no LIFO inventory, the FIFO all
+      // reserve, whatever indexes the period stores.
+      {"cost liquidation keeping its FIFO", false,
+       {1100, 0, -1000, -1000, -1000, 0, 1100, 950, 1100, 0, 0.0f, 0.0f, 0.0f, 1.0f}},
+      {"cost liquidation keeping its FIFO, index carried", false,
+       {1100, 0, -1000, -1000, -1000, 0, 1100, 950, 1100, 0, 1.0f, 1.0f, 1.0f, 1.0f}},
+      {"retail liquidation keeping its FIFO", true,
+       {1100, 0, -1000, -1000, -600, 0, 825, 675, 825, 0, 0.0f, 0.0f, 0.0f, 0.6f}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -108,12 +116,43 @@ TEST(Report19Breakdown, ClosedPeriodsAddUpToTheExpense) {
     const BreakdownComponents b = BreakdownPoolPeriod(h, 2, nullptr, o);
     EXPECT_NEAR(Shown(b, c.retail), b.expense - b.unicap, 1e-9);
     EXPECT_DOUBLE_EQ(b.expense, c.p2.expense);
-    if (c.p2.cost == 0) {
-      // Full liquidation: the erosion is the whole expense.
+    if (c.p2.lifo == 0) {
+      // Full liquidation: the erosion is the whole expense, nothing else has a share.
       EXPECT_DOUBLE_EQ(b.erosion, c.p2.expense);
+      EXPECT_EQ(b.index, 0);
+      EXPECT_EQ(b.inflator, 0);
+      EXPECT_EQ(b.quantity, 0);
+      EXPECT_EQ(b.fifoComplement, 0);
       EXPECT_EQ(b.unicap, 0);
+      EXPECT_TRUE(b.erosionMark);
     }
   }
+}
+
+// The first period after a liquidation that kept its FIFO (index -2): the pool starts over
+// without a LIFO inventory, so nothing is inflated or eroded; the expense (the prior reserve,
+// all FIFO, released, and the new layer's reserve) is the index effect, closed or projected,
+// also where the FIFO fell below last period's at this period's index.
+TEST(Report19Breakdown, ThePeriodAfterALiquidationStartsOver) {
+  const PeriodValues p1{1000, 1000, 1000, 1000, 1000, 1000, 0, 0, 1000, 0, 1.0f, 1.0f, 1.0f, 1.0f};
+  const PeriodValues liquidated{1100, 0, -1000, -1000, -1000, 0, 1100, 1100, 1100, 0, 1.0f, 1.0f, 1.0f, 1.0f};
+  const PeriodValues again{500, 500 / 1.03, 500 / 1.03, 500, 500, 500, 0, -1100, 500, 0, 1.03f, 1.03f, 1.03f, 1.0f};
+  BreakdownComponents b = BreakdownPoolPeriod(Make({p1, liquidated, again}), 3, nullptr, CostOptions(3));
+  EXPECT_NEAR(b.index, -1100, 1e-9);
+  EXPECT_EQ(b.erosion, 0);
+  EXPECT_EQ(b.inflator, 0);
+  EXPECT_FALSE(b.erosionMark);
+  ProjectedPeriod next;
+  next.inputFifo = next.fifo = 500;
+  next.indexInput = 1.03;
+  next.inventoryAtBase = 500 / 1.03;
+  next.layerChangeAtCost = 500;
+  next.lifoInventory = 500;
+  next.lifoExpense = -1100;
+  b = BreakdownPoolPeriod(Make({p1, liquidated}), 3, &next, CostOptions(2));
+  EXPECT_NEAR(b.index, -1100, 1e-9);
+  EXPECT_EQ(b.erosion, 0);
+  EXPECT_NEAR(b.expense, -1100, 1e-9);
 }
 
 TEST(Report19Breakdown, ThresholdsOfTheRetailMethod) {
@@ -147,14 +186,26 @@ TEST(Report19Breakdown, ProjectedPeriod) {
   EXPECT_NEAR(b.expense, b.erosion, 1e-9);
   EXPECT_EQ(b.index, 0);
   EXPECT_TRUE(b.erosionMark);
-  // Balances in thousands: a FIFO of 0.3 (300 dollars) is no liquidation, the components
-  // add up to the engine's expense.
+  // The index -2 with a FIFO to keep: the engine leaves no LIFO inventory and books the
+  // FIFO as reserve; the whole expense is the liquidation's erosion.
+  ProjectedPeriod byIndex;
+  byIndex.inputFifo = byIndex.fifo = 1200;
+  byIndex.indexInput = 0;
+  byIndex.layerChangeAtCost = -(1080 / 1.1);
+  byIndex.lifoExpense = 1200 - (1080 - 1080 / 1.1);
+  b = BreakdownPoolPeriod(h, 4, &byIndex, o);
+  EXPECT_NEAR(b.erosion, byIndex.lifoExpense, 1e-9);
+  EXPECT_NEAR(b.expense, byIndex.lifoExpense, 1e-9);
+  EXPECT_EQ(b.index, 0);
+  EXPECT_EQ(b.inflator, 0);
+  // Balances in thousands: a FIFO of 0.3 (300 dollars) leaves a LIFO inventory, no
+  // liquidation; the components add up to the engine's expense.
   ProjectedPeriod small;
   small.inputFifo = small.fifo = 0.3;
   small.indexInput = 1.0;
   small.inventoryAtBase = 0.3 / 1.1;
+  small.lifoInventory = small.inventoryAtBase;
   small.lifoExpense = 0.3 - small.inventoryAtBase - (1080 - 1080 / 1.1);
-  o.roundToThousands = -3;
   b = BreakdownPoolPeriod(h, 4, &small, o);
   EXPECT_NEAR(b.index + b.inflator + b.erosion, b.expense, 1e-9);
   // Increment at an unchanged index.
@@ -163,8 +214,8 @@ TEST(Report19Breakdown, ProjectedPeriod) {
   grow.indexInput = 1.0;
   grow.inventoryAtBase = 1200 / 1.1;
   grow.layerChangeAtCost = 1200 - 1080;
+  grow.lifoInventory = 1080 / 1.1 + grow.layerChangeAtCost;
   grow.lifoExpense = 0;
-  o.roundToThousands = 0;
   b = BreakdownPoolPeriod(h, 4, &grow, o);
   EXPECT_FALSE(b.erosionMark);
   EXPECT_NEAR(b.index + b.erosion, b.expense, 1e-9);

@@ -18,6 +18,7 @@
 #include "shell/mainmenu/frmMAIN.h"
 #include "tests/platform/fs/temp_dir.h"
 #include "tests/support/command_output.h"
+#include "tests/support/printed_geometry.h"
 #include "tests/support/printed_page.h"
 #include "tests/support/history_company.h"
 
@@ -115,6 +116,51 @@ TEST_F(Report18aScreenTest, PrintedSheetsShowEveryPoolNameWhole) {
     if (!text) continue;
     for (const char* name : {"OUTDOOR POWER EQUIPMENT", "PLUMBING AND HEATING SUPPLIES", "PAINT"})
       EXPECT_NE(text->find(name), std::string::npos) << name;
+  }
+  g.ReportFilePrefix.clear();
+  ResetPrinterChoice();
+}
+
+// Printed With UNICAP (to PDF files), the narrow spacer row before the UNICAP items carries
+// no row number: nothing prints over the number of the expense row above it, in the cost
+// method (21 over 20) and the retail method (24 over 23).
+TEST_F(Report18aScreenTest, WithUnicapPrintsNoNumberOnTheSpacerRow) {
+  if (!test_support::HaveTool("pdftotext")) GTEST_SKIP() << "poppler-utils missing";
+  ReportFormFrame::SetPrinter(nullptr);
+  const char* shots = std::getenv("TW_SHOTS_DIR");
+  SetPdfPrintFolder(shots != nullptr ? String(shots) : String(dir.path()));
+  g.SkipPrintDialog = 1.0f;
+  for (const bool retail : {false, true}) {
+    histco::CompanyShape shape;
+    shape.name = "EXAMPLE CO";
+    shape.periodsClosed = 3;
+    shape.retail = retail;
+    shape.unicapMode = UnicapMultipleRates;
+    shape.pools = {histco::PoolHistory{"SHRINKING", 1, {1000, 1210, 1080}, {1.0, 1.1, 1.1}},
+                   histco::GrowingPool("GROWING", 1, 3, 500)};
+    histco::WriteCompany(dir.path() + "/", shape);
+    g.ReportFilePrefix = retail ? "RETAIL-" : "COST-";
+    menu->Command18_Click();
+    frmrpt18a* screen = Forms::Find<frmrpt18a>();
+    ASSERT_NE(screen, nullptr);
+    const Long spacer = retail ? 24 : 21;
+    EXPECT_EQ(screen->tblRpt18a().RowHeightAt(spacer), 80);
+    EXPECT_EQ(screen->tblRpt18a().TextRC(spacer, 2), "");
+    ScopedPrintJournal journal;
+    screen->Command2_Click();
+    ASSERT_EQ(journal.Size(), 1u);
+    const PrintRecord printed = journal.Since(0).at(0);
+    ASSERT_TRUE(test_support::CheckedPageText(printed).has_value());
+    size_t expenseRows = 0;
+    for (const test_support::PrintedWord& w : test_support::PdfWords(printed.pdf_file)) {
+      if (w.text == std::to_string(spacer - 1)) ++expenseRows;
+    }
+    EXPECT_GE(expenseRows, 1u);
+    for (const std::string& overlap : test_support::OverlappingWords(printed.pdf_file))
+      ADD_FAILURE() << (retail ? "retail " : "cost ") << overlap;
+    screen->Command1_Click();
+    menu = Forms::Find<frmMAIN>();
+    ASSERT_NE(menu, nullptr);
   }
   g.ReportFilePrefix.clear();
   ResetPrinterChoice();

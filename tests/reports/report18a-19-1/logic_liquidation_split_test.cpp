@@ -1,0 +1,342 @@
+// A period that liquidates a pool, in Report 18a's proof and in Report 19's breakdown: the
+// sample company HARBOR HARDWARE's 12/31/2016 with PLUMBING (pool 2, FIFO 820,400) liquidated
+// by the index -2, or by a FIFO of 0, and PAINT & SUNDRIES at an index of exactly 1; first as
+// the period under way (projected from its inputs file), then closed. Every proof figure is
+// what its "Formula/Source" caption computes from the rows it names, and both reports split
+// each pool's expense alike, into parts that add up to the expense the close booked.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "core/engine/period_close.h"
+#include "core/files/company_setup.h"
+#include "core/files/layer_history.h"
+#include "core/files/lifo_inputs.h"
+#include "core/state/shared_state.h"
+#include "platform/basic/dates.h"
+#include "platform/basic/scripted_dialogs.h"
+#include "platform/basic/strings.h"
+#include "platform/grid/workbook_grid.h"
+#include "reports/report18a-19-1/logic/report18a_build.h"
+#include "reports/report18a-19-1/logic/report19_run.h"
+#include "tests/platform/fs/temp_dir.h"
+
+namespace tw {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr Integer kPlumbing = 2;
+constexpr Integer kPaint = 4;
+constexpr Long kExpenseRow = 20;  // "Current year LIFO expense(income)" of a cost sheet
+constexpr Long kFirstPoolColumn = 4;
+
+// The number a cell shows, "n/a" as nothing; a text cell such as "1.023456 15" (an index of
+// the decrement detail with its year) by its leading number.
+struct Cell {
+  bool notApplicable = false;
+  double value = 0;
+};
+Cell Read(const WorkbookGrid& book, Long row, Long col) {
+  const String text = Trim(book.TextRC(row, col));
+  if (text == "n/a") return {true, 0};
+  if (book.CellTypeRC(row, col) == GridCellType::kNumber) return {false, book.NumberRC(row, col)};
+  String digits;
+  for (char ch : text) {
+    if (ch == ',') continue;
+    if (ch == ' ') break;
+    digits += ch;
+  }
+  return {false, std::atof(digits.c_str())};
+}
+
+// Checks every figure of the proof in every pool column (and the total's tie in the totals
+// column) against its caption; returns the proof's first row (0: no proof on the sheet).
+Long CheckProofAgainstCaptions(const WorkbookGrid& book, const std::string& where) {
+  Long proof = 0;
+  for (Long r = 1; r <= book.MaxRow(); ++r)
+    if (book.TextRC(r, 1) == "Proof of current year LIFO expense(income):") proof = r;
+  if (proof == 0) return 0;
+  Long lastPool = kFirstPoolColumn - 1;
+  Long totals = 0;
+  for (Long c = kFirstPoolColumn; c <= book.MaxCol(); ++c) {
+    if (book.TextRC(6, c) == "TOTALS/AVG.") {
+      totals = c;
+    } else if (!book.TextRC(5, c).empty()) {
+      lastPool = c;
+    }
+  }
+  const std::regex percentage(R"(Row (\d+) minus one as a percentage)");
+  const std::regex times(R"(Row (\d+) times Row (\d+)(; Row (\d+)( minus Row (\d+))? if Row (\d+) is 0)?)");
+  const std::regex indexDifference(R"(Row 10 - Row (\d+)( \(pools w/decr only\))?)");
+  const std::regex erosion(R"((Row 13 \* Row (\d+)( \(pools w/decr only\))?(; )?)?(Row (\d+) if liquidated)?)");
+  const std::regex inflator(R"(Row 13 x\(Row 10 - Row 14\))");
+  const std::regex total(R"(Row (\d+) plus Row (\d+)( plus Row (\d+))?\(ties to Row (\d+)\))");
+  std::smatch m;
+  auto near = [&](double got, double want, double scale, const std::string& what) {
+    EXPECT_LE(std::fabs(got - want), 1.0 + 1e-6 * std::fabs(scale)) << where << " " << what << ": " << got
+                                                                      << " against " << want;
+  };
+  for (Long r = proof + 1; r <= book.MaxRow(); ++r) {
+    const std::string caption = book.TextRC(r, 3);
+    const std::string label = book.TextRC(r, 1);
+    for (Long c = kFirstPoolColumn; c <= lastPool; ++c) {
+      const std::string what = "row " + std::to_string(r) + " (" + label + ", \"" + caption + "\") of pool " +
+                               book.TextRC(5, c);
+      const Cell v = Read(book, r, c);
+      auto at = [&](const std::string& row) { return Read(book, std::stol(row), c); };
+      // The pool holds no LIFO inventory after the period: it was liquidated.
+      const bool liquidated = Read(book, 17, c).value == 0;
+      if (caption == "Layer history Report 16") continue;
+      if (caption == "n/a-no decrement was created") {
+        EXPECT_TRUE(v.notApplicable) << what;
+      } else if (std::regex_match(caption, m, percentage)) {
+        near(v.value, at(m[1]).value - 1, 0, what);
+        EXPECT_LE(std::fabs(v.value - (at(m[1]).value - 1)), 5e-7) << what;
+      } else if (std::regex_match(caption, m, times)) {
+        if (liquidated) {
+          EXPECT_TRUE(v.notApplicable) << what;
+          continue;
+        }
+        EXPECT_FALSE(v.notApplicable) << what;
+        if (m[3].matched && at(m[7]).value == 0) {
+          near(v.value, at(m[4]).value - (m[5].matched ? at(m[6]).value : 0), 0, what);
+        } else {
+          near(v.value, at(m[1]).value * at(m[2]).value, at(m[2]).value, what);
+        }
+      } else if (std::regex_match(caption, m, indexDifference)) {
+        if (v.notApplicable) {
+          EXPECT_TRUE(liquidated || Read(book, 13, c).value >= 0) << what;
+          continue;
+        }
+        EXPECT_NEAR(v.value, Read(book, 10, c).value - at(m[1]).value, 1e-6) << what;
+      } else if (std::regex_match(caption, m, inflator)) {
+        const Cell r14 = Read(book, 14, c);
+        near(v.value, r14.notApplicable ? 0 : Read(book, 13, c).value * (Read(book, 10, c).value - r14.value),
+             Read(book, 13, c).value, what);
+      } else if (std::regex_match(caption, m, total)) {
+        double sum = 0;
+        for (int i : {1, 2, 4})
+          if (m[i].matched) sum += at(m[i]).value;
+        near(v.value, sum, 0, what);
+        near(v.value, at(m[5]).value, 0, what + " tie");
+      } else if (!caption.empty() && std::regex_match(caption, m, erosion)) {
+        if (liquidated) {
+          EXPECT_TRUE(m[6].matched) << what;
+          if (m[6].matched) {
+            EXPECT_EQ(v.value, at(m[6]).value) << what;
+          }
+        } else if (Read(book, 13, c).value < 0 && m[2].matched) {
+          const Cell difference = at(m[2]);
+          EXPECT_FALSE(difference.notApplicable) << what;
+          near(v.value, Read(book, 13, c).value * difference.value, Read(book, 13, c).value, what);
+        } else {
+          EXPECT_TRUE(v.notApplicable) << what;
+        }
+      } else {
+        ADD_FAILURE() << where << " a proof caption the test does not know: " << what;
+      }
+    }
+    if (totals != 0 && std::regex_match(caption, m, total))
+      near(Read(book, r, totals).value, Read(book, std::stol(m[5]), totals).value, 0, where + " total's tie");
+  }
+  return proof;
+}
+
+// What a pool's expense is made of, by one report.
+struct Split {
+  double inflation = 0, erosion = 0, inflator = 0, expense = 0;
+};
+
+class LiquidationSplitTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    fs::create_directories(prog);
+    fs::current_path(prog);  // the program folder, not the company's
+    folder = root.path() + "/data/HarborHardware/";
+    fs::create_directories(folder);
+    fs::copy(std::string(TW_SOURCE_DIR) + "/sample-data/HarborHardware", folder, fs::copy_options::recursive);
+    Open();
+  }
+  void TearDown() override {
+    fs::current_path(fs::temp_directory_path());
+    SetClock(nullptr);
+    ResetSharedState();
+  }
+  void Open() {
+    ResetSharedState();
+    g.WherePath = g.DiskDriveDefault = g.OrigDiskDriveDefault = folder;
+    g.WhereFile = folder + "coinfow.dat";
+    g.HoldGetCoinfoWhereFrom = "test";
+    ASSERT_TRUE(ReadCompanySetup().ok);
+  }
+  // The 2016 inputs with PLUMBING liquidated, by the index -2 or by a FIFO of 0.
+  void LiquidatePlumbing(bool byIndex) {
+    ASSERT_TRUE(ReadLifoInputsFile().ok);
+    if (byIndex) {
+      g.InputCurrentIndex(kPlumbing) = -2;
+    } else {
+      g.InputFifo(kPlumbing) = 0;
+    }
+    g.InputCurrentIndex(kPaint) = 1;
+    ASSERT_TRUE(SaveLifoInputsFileAndSetup(g.CurrentInputsFile).ok);
+    Open();
+  }
+  // Report 18a's sheet of `period`: the proof checked against its captions, and each pool's
+  // split as the proof shows it.
+  std::map<Integer, Split> Report18a(Integer period) {
+    Open();
+    WorkbookGrid book;
+    const Report18aBuildResult built = BuildReport18aWorkbook(book);
+    EXPECT_TRUE(built.completed) << built.failure;
+    std::map<Integer, Split> splits;
+    for (Long s = 1; s <= book.NumSheets(); ++s) {
+      book.SetSheet(s);
+      const std::string where = "Report 18a sheet " + book.SheetName(s);
+      const Long proof = CheckProofAgainstCaptions(book, where);
+      EXPECT_NE(proof, 0) << where;
+      if (s != static_cast<Long>(g.PeriodsClosed) + (built.projected ? 1 : 0) - period + 1) continue;
+      for (Long c = kFirstPoolColumn; !book.TextRC(5, c).empty(); ++c) {
+        Split& split = splits[static_cast<Integer>(std::stoi(book.TextRC(5, c)))];
+        split.inflation = Read(book, proof + 3, c).value;
+        split.erosion = Read(book, proof + 5, c).value;
+        if (book.TextRC(proof + 6, 1) == "C/Y exp.(income) due to inflator index effect")
+          split.inflator = Read(book, proof + 6, c).value;
+        split.expense = Read(book, kExpenseRow, c).value;
+        // Every pool shows a figure (or n/a) on the inflation line: a 0 shows as 0.
+        EXPECT_NE(book.TextRC(proof + 3, c), "") << where << " pool " << book.TextRC(5, c);
+      }
+      // PAINT & SUNDRIES at an index of exactly 1: no inflation, shown as 0.
+      EXPECT_EQ(book.TextRC(proof + 3, kFirstPoolColumn + kPaint - 1), "0") << where;
+    }
+    return splits;
+  }
+  // Report 19's breakdown of `period`, all pools, rows by pools.
+  std::map<Integer, Split> Report19(Integer period) {
+    Open();
+    WorkbookGrid book;
+    Report19Parameters run;
+    run.firstPool = 1;
+    run.lastPool = g.PoolCount;
+    run.firstPeriod = run.lastPeriod = period;
+    run.rowsFor = "P";
+    const Report19RunResult r = RunReport19(book, run);
+    EXPECT_TRUE(r.completed) << r.failure;
+    std::map<Integer, Split> splits;
+    for (Long row = 10; row <= r.detailRow; ++row) {
+      const String pool = Trim(book.TextRC(row, 1));
+      if (pool.empty() || pool.find_first_not_of("0123456789") != String::npos) continue;
+      Split& split = splits[static_cast<Integer>(std::stoi(pool))];
+      // A single index cost company: inflation, erosion, expense.
+      split.inflation = book.NumberRC(row, 3);
+      split.erosion = book.NumberRC(row, 4);
+      split.expense = book.NumberRC(row, 5);
+    }
+    return splits;
+  }
+  // Both reports split every pool's expense alike, into parts that add up to the expense.
+  void ExpectOneSplit(Integer period, double plumbingExpense) {
+    const std::map<Integer, Split> a = Report18a(period);
+    const std::map<Integer, Split> b = Report19(period);
+    ASSERT_EQ(a.size(), 5u);
+    ASSERT_EQ(b.size(), 5u);
+    for (const auto& [pool, x] : a) {
+      SCOPED_TRACE("pool " + std::to_string(pool));
+      const Split& y = b.at(pool);
+      EXPECT_NEAR(x.expense, y.expense, 0.5);
+      EXPECT_NEAR(x.inflation, y.inflation, 1.0);
+      EXPECT_NEAR(x.erosion, y.erosion, 1.0);
+      EXPECT_NEAR(x.inflation + x.erosion + x.inflator, x.expense, 1.0);
+      EXPECT_NEAR(y.inflation + y.erosion, y.expense, 1e-6);
+    }
+    // The liquidated pool: its whole expense is the liquidation's.
+    EXPECT_NEAR(b.at(kPlumbing).expense, plumbingExpense, 0.5);
+    EXPECT_NEAR(b.at(kPlumbing).erosion, plumbingExpense, 0.5);
+    EXPECT_EQ(b.at(kPlumbing).inflation, 0);
+    EXPECT_EQ(a.at(kPlumbing).inflation, 0);
+  }
+  void Close() {
+    Open();
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Contains(g.CurrentInputsFile), vbYes);
+    ClosePeriod();
+    ASSERT_EQ(g.ErrorFlag, 0);
+    Open();
+    ASSERT_EQ(g.PeriodName(g.PeriodsClosed), "12/31/2016");
+  }
+  // The expense the close booked for PLUMBING in 2016.
+  double BookedPlumbingExpense() {
+    Open();
+    g.CurrentPool = kPlumbing;
+    g.PoolIndex = kPlumbing;
+    EXPECT_TRUE(GetLapse().ok);
+    EXPECT_EQ(g.LifoInventory(g.PeriodsClosed), 0);
+    return g.LifoExpense(g.PeriodsClosed);
+  }
+
+  testing::TempDir root;
+  std::string prog = root.path() + "/prog";
+  std::string folder;
+  ScopedFixedClock clock{DateSerial(2017, 2, 1) + 0.5};
+};
+
+// PLUMBING liquidated as the period under way, then closed: the projected and the booked
+// expense are the FIFO left (all reserve now; none for a FIFO of 0) less last period's reserve.
+void ProjectAndClose(LiquidationSplitTest& t, bool byIndex) {
+  t.LiquidatePlumbing(byIndex);
+  g.CurrentPool = kPlumbing;
+  g.PoolIndex = kPlumbing;
+  ASSERT_TRUE(GetLapse().ok);
+  const double projected = (byIndex ? 820400 : 0) - g.LifoReserve(g.PeriodsClosed);
+  t.ExpectOneSplit(g.PeriodsClosed + 1, projected);
+  t.Close();
+  const double booked = t.BookedPlumbingExpense();
+  EXPECT_NEAR(booked, projected, 0.5);
+  t.ExpectOneSplit(g.PeriodsClosed, booked);
+}
+
+TEST_F(LiquidationSplitTest, ByTheIndexMinusTwoWithItsFifoKept) { ProjectAndClose(*this, true); }
+
+TEST_F(LiquidationSplitTest, ByAFifoOfZero) { ProjectAndClose(*this, false); }
+
+// A company pricing its layers at the prior cumulative index (PRAIRIE EQUIPMENT): every sheet's
+// proof, with its line for the inflator index effect, is what its captions say, and that line
+// shows a 0 for a pool without the effect instead of a blank.
+TEST(Report18aProof, EverySheetOfADualIndexCompanyIsWhatItsCaptionsSay) {
+  testing::TempDir root;
+  const std::string prog = root.path() + "/prog";
+  fs::create_directories(prog);
+  fs::current_path(prog);
+  const std::string folder = root.path() + "/data/PrairieEquipment/";
+  fs::create_directories(folder);
+  fs::copy(std::string(TW_SOURCE_DIR) + "/sample-data/PrairieEquipment", folder, fs::copy_options::recursive);
+  ResetSharedState();
+  g.WherePath = g.DiskDriveDefault = g.OrigDiskDriveDefault = folder;
+  g.WhereFile = folder + "coinfow.dat";
+  ASSERT_TRUE(ReadCompanySetup().ok);
+  WorkbookGrid book;
+  const Report18aBuildResult built = BuildReport18aWorkbook(book);
+  ASSERT_TRUE(built.completed) << built.failure;
+  Long inflatorLines = 0;
+  for (Long s = 1; s <= book.NumSheets(); ++s) {
+    book.SetSheet(s);
+    const Long proof = CheckProofAgainstCaptions(book, "Report 18a sheet " + book.SheetName(s));
+    ASSERT_NE(proof, 0);
+    if (book.TextRC(proof + 6, 1) != "C/Y exp.(income) due to inflator index effect") continue;
+    ++inflatorLines;
+    for (Long c = kFirstPoolColumn; !book.TextRC(5, c).empty(); ++c)
+      EXPECT_NE(book.TextRC(proof + 6, c), "") << book.SheetName(s) << " pool " << book.TextRC(5, c);
+  }
+  EXPECT_GT(inflatorLines, 0);
+  fs::current_path(fs::temp_directory_path());
+  ResetSharedState();
+}
+
+}  // namespace
+}  // namespace tw
