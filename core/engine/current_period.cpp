@@ -151,8 +151,8 @@ CurrentPeriodValues Liquidate(CurrentPeriodValues v, const PeriodContext& c) {
     layers = layers + g.LayerChange(k);
     layersAtCost = layersAtCost + g.LayerChangeAtCost(k);
   }
-  v.layerChange = -layers;
-  v.layerChangeAtCost = -layersAtCost;
+  v.layerChange = 0 - layers;  // 0, not minus zero, when no layer is left
+  v.layerChangeAtCost = 0 - layersAtCost;
   if (c.unicapRun) {
     v.unicapLayer = b <= p ? -g.RemainingUnicapAux(b) : 0;
     v.pendingUnicapLayer = v.unicapLayer;

@@ -5,6 +5,7 @@
 #include "core/engine/engine_trace.h"
 #include "core/state/layer_pricing.h"
 #include "core/engine/remaining_layers.h"
+#include "core/files/layer_history.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/error.h"
 
@@ -74,6 +75,10 @@ void RecomputeIndexesOf(Integer k, Mode mode, Integer b, Integer t, const LayerP
   } else if (k == t) {
     if (g.CurrentIndexInput > 0) {
       g.CumulativeIndex(t) = static_cast<Single>(g.CumulativeIndex(t - 1) * g.CurrentIndexInput);
+    } else if (g.CumulativeIndex(t) == 0 && t > b) {
+      // Liquidated by its index (-2 taken as 0): no prices were given, so the period
+      // carries the index before it, which the periods after it build on.
+      g.CumulativeIndex(t) = CarriedCumulativeIndex(t, b);
     }
     if (g.CurrentLifoCostComplement > 0) {
       g.LifoCostComplement(t) = static_cast<Single>(g.CurrentLifoCostComplement);
@@ -147,8 +152,8 @@ void RecomputeLifoValuesOf(Integer k, Integer b) {
       layers = layers + g.LayerChange(m);
       layersAtCost = layersAtCost + g.LayerChangeAtCost(m);
     }
-    g.LayerChange(k) = -layers;
-    g.LayerChangeAtCost(k) = -layersAtCost;
+    g.LayerChange(k) = 0 - layers;  // 0, not minus zero, when no layer is left
+    g.LayerChangeAtCost(k) = 0 - layersAtCost;
   } else {
     g.LifoInventory(k) = g.LifoInventory(k - 1) + g.LayerChangeAtCost(k);
     g.LifoReserve(k) = g.CostFifoInventory(k) - g.LifoInventory(k);

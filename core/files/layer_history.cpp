@@ -12,6 +12,7 @@
 #include "core/files/company_transaction.h"
 #include "core/files/files_internal.h"
 #include "platform/fs/folder_lock.h"
+#include "core/state/layer_pricing.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/dialogs.h"
@@ -109,11 +110,17 @@ void AcceptRecord(const LayerHistoryRecord& rec, long pool, long k, FileResult& 
   }
 }
 
-// Sets the persisted fields of a record from element k of the history arrays.
+// Sets the persisted fields of a record from element k of the history arrays. A zero is
+// stored as 0, never as minus zero (which the reports would show as -0.00).
 void FillRecord(LayerHistoryRecord& rec, long k) {
   for (const auto& f : kPersisted) {
-    if (f.doubles) rec.SetDouble(f.field, (g.*f.doubles)(k));
-    else rec.SetSingle(f.field, (g.*f.singles)(k));
+    if (f.doubles) {
+      const Double v = (g.*f.doubles)(k);
+      rec.SetDouble(f.field, v == 0 ? 0.0 : v);
+    } else {
+      const Single v = (g.*f.singles)(k);
+      rec.SetSingle(f.field, v == 0 ? 0.0f : v);
+    }
   }
 }
 
@@ -430,7 +437,10 @@ FileResult GetLapse() {
   return GetLapse(g.CurrentPool, g.PeriodsClosed);
 }
 
-FileResult GetLapse(Integer pool, Integer periodsClosed) {
+namespace {
+
+// The pool's stored records for periods 1..periodsClosed, as they are in the file.
+FileResult ReadStoredHistory(Integer pool, Integer periodsClosed) {
   FileResult result;
   const long p = pool;
   const long pc = periodsClosed;
@@ -512,6 +522,42 @@ FileResult GetLapse(Integer pool, Integer periodsClosed) {
          "Error in GetLapse for Pool:" + Num(p) + (period.empty() ? String() : " for " + period) + "  " + result.cause,
          String());  // the application's title
     g.ErrorFlag = errorFlag;
+  }
+  return result;
+}
+
+// A period without inventory at base and without LIFO inventory (sold out, or liquidated
+// with its FIFO kept) that was stored with a cumulative index of 0, as a liquidation by the
+// index -2 was once closed, carries the index before it: a liquidation says nothing about
+// prices, and the periods after it build on that index. Its current-year index is then 1
+// and, unless layers are priced from custom figures, its inflator index the carried one,
+// as a close stores them now.
+void CarryIndexesOverLiquidations(Integer base, Integer periodsClosed) {
+  const bool customPrices = LayerPricingOf(g.LayerPricingMethod).customPrices;
+  for (Integer k = static_cast<Integer>(base + 1); k <= periodsClosed; ++k) {
+    if (g.CumulativeIndex(k) != 0 || g.InventoryAtBase(k) != 0 || g.LifoInventory(k) > 0) continue;
+    const Single carried = CarriedCumulativeIndex(k, base);
+    if (carried == 0) continue;
+    g.CumulativeIndex(k) = carried;
+    if (g.CurrentYearIndex(k) == 0) g.CurrentYearIndex(k) = 1.0f;
+    if (g.InflatorIndex(k) == 0 && !customPrices) g.InflatorIndex(k) = carried;
+  }
+}
+
+}  // namespace
+
+Single CarriedCumulativeIndex(Integer k, Integer base) {
+  for (Integer m = static_cast<Integer>(k - 1); m >= base && m >= 1; --m) {
+    if (g.CumulativeIndex.InBounds(m) && g.CumulativeIndex(m) > 0) return g.CumulativeIndex(m);
+  }
+  return 0;
+}
+
+FileResult GetLapse(Integer pool, Integer periodsClosed) {
+  FileResult result = ReadStoredHistory(pool, periodsClosed);
+  if (result.ok && pool >= 1 && pool <= kMaxPools) {
+    const Integer base = g.PoolBasePeriod(pool);
+    if (base >= 1) CarryIndexesOverLiquidations(base, periodsClosed);
   }
   return result;
 }

@@ -45,6 +45,10 @@ inline constexpr std::size_t kLayerHistoryFileMaxBytes = 64u << 20;  // 64 MiB
 // number of records, or one beyond kLayerHistoryFileMaxBytes is damaged: the read fails
 // with a message naming the file (and the pool and period).
 // In bhist1.dat the periods from 51 before a later base period are not read.
+// A period after the base period without inventory at base and without LIFO inventory
+// (sold out, or liquidated with its FIFO kept) stored with a cumulative index of 0 is read
+// with the index it carries (CarriedCumulativeIndex), so that the periods after it are
+// valued on it.
 FileResult GetLapse();
 // The same for pool `pool` and periods 1..periodsClosed (CurrentPool is not changed).
 FileResult GetLapse(Integer pool, Integer periodsClosed);
@@ -175,6 +179,11 @@ LayerHistoryRecord& LayerHistoryBuffer();
 // Reads record `recordNumber` (from 1) of a history file on disk (an open batch is not
 // consulted); zeros past the end of the file. Raises BasicError when the file cannot be read.
 LayerHistoryRecord ReadLayerHistoryRecord(const String& path, long recordNumber);
+
+// The cumulative index period k of the loaded pool carries when it has none of its own (a
+// period without inventory at base: sold out, or liquidated with its FIFO kept): the latest
+// cumulative index above 0 of the periods before it from `base`; 0 when none has one.
+Single CarriedCumulativeIndex(Integer k, Integer base);
 
 // Takes a stored value into the history (the test GetLapse applies): 0 for a value that
 // is not finite or whose size is at most 1e-8, the value itself otherwise.

@@ -348,10 +348,12 @@ void SeedPoolInputsFromHistory(Integer p, long pc) {
   }
   if (pc - 1 < 1 || !IsDualIndexPricing(g.LayerPricingMethod)) {
     g.InputLayerPricingIndex(p) = 1;
-  } else if (g.InflatorIndex(pc) > 0 && g.CumulativeIndex(pc - 1) > 0 && g.LifoInventory(pc) > 0) {
+  } else if (g.InflatorIndex(pc) > 0 && g.CumulativeIndex(pc - 1) > 0) {
     // Through its text as the other indexes: the 1.0512 a period was closed with comes
     // back as 1.0512, not as the 1.0511999 the quotient of two stored Singles gives, so that
-    // closing the period again from these inputs gives its history again.
+    // closing the period again from these inputs gives its history again. A liquidated
+    // period (no LIFO inventory) was closed with its layer pricing index too: its inflator
+    // index is the prior cumulative index times it.
     g.InputLayerPricingIndex(p) = IndexOfHistory(DivideSingle(g.InflatorIndex(pc), g.CumulativeIndex(pc - 1)));
   } else {
     g.InputLayerPricingIndex(p) = 1;

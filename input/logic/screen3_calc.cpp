@@ -352,10 +352,12 @@ void ReadPoolInputs(WorkbookGrid& grid, const Screen3Layout& L, Integer p, Long 
 }
 
 // The erosion flag of row r: last year's FIFO at this year's prices above this year's FIFO
-// erodes the layers. True when the pool's layers erode.
+// erodes the layers. True when the pool's layers erode. A pool liquidated last year (by the
+// index -2, its FIFO kept) has no layer left to erode: nothing at base (the loaded history).
 bool FlagErosion(WorkbookGrid& grid, Long r, Long c, Integer p, bool isNew) {
   const Double lastYearAtNewPrices = grid.NumberRC(r, 3) * g.InputCurrentIndex(p);
-  if (!isNew && lastYearAtNewPrices > g.InputFifo(p)) {
+  const bool layersLeft = g.InventoryAtBase.Get(g.PeriodsClosed) > 0;
+  if (!isNew && layersLeft && lastYearAtNewPrices > g.InputFifo(p)) {
     grid.SetTextRC(r, c + 2, "E");
     return true;
   }

@@ -283,6 +283,41 @@ TEST_F(Screen3CalcTest, FullLiquidationShowsItsWholeExpenseAsTheLayerComponent) 
   }
 }
 
+// The period after a pool was liquidated by the index -2 with its FIFO kept: the FIFO
+// forms a new layer on the index the liquidated period carried (1.1 x 1.05 = 1.155, at base
+// 1155 / 1.155 = 1000, priced at 1.155 with layer pricing method 1), so the LIFO inventory
+// is the 1155 and the expense 0 less the liquidated period's reserve of 1300; no layer is
+// eroded. The same when the liquidated period was stored with a cumulative index of 0, as
+// an older version of the program closed it.
+TEST_F(Screen3CalcTest, ThePeriodAfterALiquidationByTheIndexMinusTwoFormsALayer) {
+  for (const bool olderStore : {false, true}) {
+    SCOPED_TRACE(olderStore ? "stored by an older version" : "closed now");
+    ResetSharedState();
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    g.DiskDriveDefault = folder_.string() + "/";
+    Create(CostCompany(1));
+    CloseWith({{1, {1320, 1.1}}});
+    CloseWith({{1, {1300, -2}}});
+    if (olderStore) {
+      g.CurrentPool = 1;
+      ASSERT_TRUE(GetLapse().ok);
+      g.CumulativeIndex(3) = 0;
+      g.CurrentYearIndex(3) = 0;
+      g.InflatorIndex(3) = 0;
+      ASSERT_TRUE(WriteLayerHistory().ok);
+    }
+    SetInputs({{1, {1155, 1.05}}});
+    WorkbookGrid grid;
+    Screen3Session session;
+    ASSERT_EQ(BuildScreen3Sheet(grid, session), Screen3LoadStatus::kLoaded);
+    const Screen3Layout& L = session.layout;
+    EXPECT_NEAR(grid.NumberRC(7, L.c + 1), 1155, 0.005);
+    EXPECT_NEAR(grid.NumberRC(7, L.c), -1300, 0.005);
+    EXPECT_EQ(Trim(grid.TextRC(7, L.flag)), "");
+  }
+}
+
 TEST_F(Screen3CalcTest, ErosionIsFlaggedAndNoted) {
   Create(CostCompany(2));
   SetInputs({{1, {1000, 1.05}}, {2, {2100, 1.05}}});

@@ -89,8 +89,10 @@ void FillGrid(WorkbookGrid& book, const PoolSheetRules& rules, Integer closed) {
     if (atBase != 0) cumDeflator = PictureRound(g.CurrentYearCost(p) / g.InventoryAtBase(p), kIndexDecimals);
     book.SetNumberRC(r, ColCumDeflatorIndex, cumDeflator);
 
+    // A period without inventory at base (sold out, or liquidated with its FIFO kept) has
+    // no cost over base of its own: it shows the current-year index it carries.
     Double curYrDeflator = PictureRound(g.CurrentYearIndex(p), kIndexDecimals);
-    if (g.CumulativeIndex(p - 1) > 0) {
+    if (g.CumulativeIndex(p - 1) > 0 && atBase != 0) {
       const Double a = g.InventoryAtBase(p) != 0 ? g.CurrentYearCost(p) / g.InventoryAtBase(p) : 0.0;
       const Double bRatio = g.InventoryAtBase(p - 1) != 0 ? g.CurrentYearCost(p - 1) / g.InventoryAtBase(p - 1) : 0.0;
       if (bRatio != 0) curYrDeflator = PictureRound(a / bRatio, kRatioDecimals);

@@ -69,7 +69,7 @@ String CheckPool(Integer s) {
   for (Integer i = PoolBase(g.CurrentPool); i <= g.PeriodsClosed; ++i) {
     const Double restated = m * g.InventoryAtBase(i);
     bool ok = std::isfinite(restated);
-    if (divideIndexes) {
+    if (divideIndexes || g.InventoryAtBase(i) == 0) {
       ok = ok && FiniteSingle(g.CumulativeIndex(i) / m) && FiniteSingle(g.InflatorIndex(i) / m);
     }
     if (!ok) {
@@ -96,9 +96,13 @@ Double RebaseFactor(Integer s) {
 
 void RestateHistory(Integer s, Double m) {
   const Integer base = PoolBase(g.CurrentPool);
+  const bool divideEveryIndex = g.InventoryAtBase(s) == 0;
   for (Integer i = base; i <= g.PeriodsClosed; ++i) {
     g.InventoryAtBase(i) = m * g.InventoryAtBase(i);
-    if (g.InventoryAtBase(s) == 0) {
+    // A period without inventory at base (sold out or liquidated) keeps the index it carries
+    // through the recomputation, which derives the others from the restated inventory: it
+    // is restated here, so that the periods after it still build on it.
+    if (divideEveryIndex || g.InventoryAtBase(i) == 0) {
       g.CumulativeIndex(i) = static_cast<Single>(g.CumulativeIndex(i) / m);
       g.InflatorIndex(i) = static_cast<Single>(g.InflatorIndex(i) / m);
       if (i == base) g.CurrentYearIndex(i) = g.CumulativeIndex(i);

@@ -59,7 +59,8 @@ Double RebaseFactor(Integer s);
 // Restates the loaded history of CurrentPool from its base period through PeriodsClosed
 // with factor m: every inventory at base is multiplied by m; when the new base period has
 // no inventory at base, the cumulative and inflator indexes are divided by m too (and the
-// base period's current-year index follows its new cumulative index).
+// base period's current-year index follows its new cumulative index); otherwise those of
+// the periods without inventory at base, whose indexes the recomputation keeps.
 void RestateHistory(Integer s, Double m);
 
 // The whole command (the rebase branch of the period selection, after SelectedPeriod has

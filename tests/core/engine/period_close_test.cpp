@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -884,23 +886,35 @@ TEST_F(PeriodCloseTest, UnclosesThenClosesGiveTheSampleCompaniesBackByteForByte)
 // its seven-digit text does not give back, so that the stored current-year index is the
 // quotient 0.9999999), a pool liquidated by the index -2 with its FIFO kept, a pool sold out
 // (a FIFO of 0) and an ordinary pool, unclosed and closed again, gives the company back byte
-// for byte: the unclosed period's inputs are those it was closed with.
-TEST_F(PeriodCloseTest, UncloseAndCloseGiveBackPoolsClosedAtOneLiquidatedOrSoldOut) {
+// for byte: the unclosed period's inputs are those it was closed with. With layer pricing
+// method 5 every pool, the liquidated and the sold-out one too, is closed with a layer
+// pricing index of its own, which its inflator index keeps (the prior cumulative index
+// times it) and the rebuilt inputs give back.
+class UncloseAndCloseTest : public PeriodCloseTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(UncloseAndCloseTest, GiveBackPoolsClosedAtOneLiquidatedOrSoldOut) {
+  const bool dualIndex = GetParam() == DualIndex;
   CompanyShape shape;
+  shape.method = GetParam();
   shape.labels = {"12/31/2009", "12/31/2010", "12/31/2011", "12/31/2012", "12/31/2013", "12/31/2014"};
   shape.pools = {{"CLOSED AT ONE", 1, 1000}, {"LIQUIDATED", 1, 1000}, {"SOLD OUT", 1, 1000}, {"ORDINARY", 1, 1000}};
   CreateCompany(Folder(), shape);
   const double indexes[] = {1.001, 1.002, 1.024};
+  const double layerIndexes[] = {1.0123, 1.0311, 1.0207};
   for (int period = 2; period <= 4; ++period) {
     const double fifo = 1000 + 100 * (period - 1);
     const double index = indexes[period - 2];
-    WriteInputs("inputs" + std::to_string(period) + ".prn",
-                {{1, {fifo, index}}, {2, {fifo, index}}, {3, {fifo, index}}, {4, {fifo, index}}});
+    const double layerIndex = layerIndexes[period - 2];
+    WriteInputs("inputs" + std::to_string(period) + ".prn", {{1, {fifo, index, layerIndex}},
+                                                             {2, {fifo, index, layerIndex}},
+                                                             {3, {fifo, index, layerIndex}},
+                                                             {4, {fifo, index, layerIndex}}});
     g.QuietMode = 1;
     ClosePeriod();
     ASSERT_EQ(g.PeriodsClosed, period);
   }
-  WriteInputs("inputs5.prn", {{1, {1250, 1}}, {2, {1300, -2}}, {3, {0, 1}}, {4, {1320, 1.03}}});
+  WriteInputs("inputs5.prn",
+              {{1, {1250, 1, 1.0152}}, {2, {1300, -2, 1.0374}}, {3, {0, 1, 1.041264}}, {4, {1320, 1.03, 1.0286}}});
   g.QuietMode = 1;
   ClosePeriod();
   ASSERT_EQ(g.PeriodsClosed, 5);
@@ -908,12 +922,22 @@ TEST_F(PeriodCloseTest, UncloseAndCloseGiveBackPoolsClosedAtOneLiquidatedOrSoldO
   ASSERT_LT(g.CurrentYearIndex(5), 1.0f);  // the stored quotient, just below 1
   Load(2);
   ASSERT_EQ(g.LifoInventory(5), 0);
+  if (dualIndex) {
+    for (const auto& [pool, layerIndex] : {std::pair{2, 1.0374}, std::pair{3, 1.041264}}) {
+      Load(pool);
+      EXPECT_NEAR(g.InflatorIndex(5), g.CumulativeIndex(4) * layerIndex, 1e-6) << pool;
+    }
+  }
   const auto closed = Snapshot();
   const auto archive = ReadTextLines(Path("act12_13.prn"));
   ASSERT_EQ(archive.size(), 8u);
-  EXPECT_EQ(Trim(archive[4].substr(23)), "1.");   // closed at 1
-  EXPECT_EQ(Trim(archive[5].substr(23)), "-2.");  // liquidated, its FIFO kept
-  EXPECT_EQ(Trim(archive[6].substr(4, 19)), ".");  // sold out
+  EXPECT_EQ(Trim(archive[4].substr(23, 12)), "1.");   // closed at 1
+  EXPECT_EQ(Trim(archive[5].substr(23, 12)), "-2.");  // liquidated, its FIFO kept
+  EXPECT_EQ(Trim(archive[6].substr(4, 19)), ".");     // sold out
+  if (dualIndex) {
+    EXPECT_EQ(Trim(archive[5].substr(35)), "1.0374");
+    EXPECT_EQ(Trim(archive[6].substr(35)), "1.041264");
+  }
 
   g.QuietMode = 1;
   UnclosePeriod();
@@ -928,6 +952,141 @@ TEST_F(PeriodCloseTest, UncloseAndCloseGiveBackPoolsClosedAtOneLiquidatedOrSoldO
     EXPECT_TRUE(again.at(file) == bytes) << file << " differs after the unclose and the close";
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(SingleAndDualIndex, UncloseAndCloseTest, ::testing::Values(SingleIndex, DualIndex));
+
+// A pool liquidated by the index -2 while it keeps its FIFO is valued again the periods
+// after: the liquidation says nothing about prices, so the liquidated period carries the
+// cumulative index before it, the next period's index builds on it and its FIFO forms a
+// layer like any other, which a later decrement erodes at its own price. Cost method,
+// layer pricing method 1 (a layer priced at its own period's cumulative index). Pool 2,
+// worked by hand:
+//   2009 base   FIFO 1000               cum 1       at base 1000  layer 1000 (at 1)
+//               LIFO 1000, reserve 0.
+//   2010 x1.1   FIFO 1320               cum 1.1     at base 1200  change +200, layer 200 x 1.1 = 220
+//               LIFO 1220, reserve 100, expense 100.
+//   2011 -2     FIFO 1300, liquidated:  cum 1.1 (carried), current-year index 1, inflator 1.1,
+//               at base 0, change -1200, layer -(1000 + 220) = -1220; no layer remains;
+//               LIFO 0, reserve 1300 - 0 = 1300, expense 1300 - 100 = 1200.
+//   2012 x1.05  FIFO 1155               cum 1.1 x 1.05 = 1.155, at base 1155 / 1.155 = 1000,
+//               change 1000 - 0 = +1000, layer 1000 x 1.155 = 1155 (its own period's index);
+//               LIFO 0 + 1155 = 1155, reserve 0, expense 0 - 1300 = -1300.
+//   2013 x1.1   FIFO 1016.40            cum 1.155 x 1.1 = 1.2705, at base 1016.40 / 1.2705 = 800,
+//               change -200, taken from the 2012 layer at its price 1.155: -231;
+//               LIFO 1155 - 231 = 924, reserve 1016.40 - 924 = 92.40, expense 92.40 - 0 = 92.40;
+//               the 2012 layer keeps 800 at base, 924 at cost.
+//   2014 -2     FIFO 900, liquidated again: cum 1.2705 (carried), at base 0, change -800,
+//               layer -(1000 + 220 - 1220 + 1155 - 231) = -924; LIFO 0, reserve 900,
+//               expense 900 - 92.40 = 807.60.
+//   2015        FIFO 0, sold out: cum 1.2705 (an index counts as 1 without FIFO), no layer
+//               left to take (layer 0, not minus zero); LIFO 0, reserve 0, expense -900.
+// Pool 1 rises at 1.1 a year without a layer (at base 1000 throughout, LIFO 1000).
+// The same history with the liquidated period stored as an older version of the program
+// closed it (cumulative, current-year and inflator index 0) is read with the carried index,
+// and the closes after it give the same figures and store the carried index.
+class LiquidatedByIndexTest : public PeriodCloseTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LiquidatedByIndexTest, ThePoolIsValuedAgainAfterwards) {
+  const bool olderStore = GetParam();
+  CompanyShape shape;
+  shape.labels = {"12/31/2009", "12/31/2010", "12/31/2011", "12/31/2012",
+                  "12/31/2013", "12/31/2014", "12/31/2015", "12/31/2016"};
+  shape.pools = {{"HARDWARE", 1, 1000}, {"PLUMBING", 1, 1000}};
+  CreateCompany(Folder(), shape);
+  const std::vector<std::map<int, PeriodInput>> inputs = {{{1, {1100, 1.1}}, {2, {1320, 1.1}}},
+                                                          {{1, {1210, 1.1}}, {2, {1300, -2}}},
+                                                          {{1, {1331, 1.1}}, {2, {1155, 1.05}}},
+                                                          {{1, {1464.1, 1.1}}, {2, {1016.4, 1.1}}},
+                                                          {{1, {1610.51, 1.1}}, {2, {900, -2}}},
+                                                          {{1, {1771.561, 1.1}}, {2, {0, 1.1}}}};
+  const long liquidatedRecord = HistoryRecordNumber(HistoryFile::kBhist, 2, 1, 3);
+  auto storedCumulativeIndex = [&] {
+    return ReadLayerHistoryRecord(Path("bhist.dat"), liquidatedRecord).GetSingle(LayerField::CumulativeIndex);
+  };
+  for (size_t i = 0; i < inputs.size(); ++i) {
+    WriteInputs("inputs" + std::to_string(i + 2) + ".prn", inputs[i]);
+    g.QuietMode = 1;
+    ClosePeriod();
+    ASSERT_EQ(g.PeriodsClosed, static_cast<Integer>(i + 2));
+    if (g.PeriodsClosed == 5) {
+      // The 2013 decrement leaves 800 at base of the 2012 layer, 924 at cost.
+      Load(2);
+      EXPECT_NEAR(g.RemainingLayerAtBase(4), 800, 0.005);
+      EXPECT_NEAR(g.RemainingLayerAtCost(4), 924, 0.005);
+    }
+    if (g.PeriodsClosed != 3) continue;
+    EXPECT_NEAR(storedCumulativeIndex(), 1.1, 1e-6);
+    // The liquidated period's inputs file gives it back: closed at -2 with its FIFO.
+    const auto archive = ReadTextLines(Path("act12_11.prn"));
+    ASSERT_GE(archive.size(), 6u);
+    EXPECT_EQ(Trim(archive[5].substr(23)), "-2.");
+    if (!olderStore) continue;
+    Load(2);
+    g.CumulativeIndex(3) = 0;
+    g.CurrentYearIndex(3) = 0;
+    g.InflatorIndex(3) = 0;
+    ASSERT_TRUE(WriteLayerHistory().ok);
+    ASSERT_EQ(storedCumulativeIndex(), 0.0f);
+    Load(2);  // read with the indexes it carries
+    EXPECT_NEAR(g.CumulativeIndex(3), 1.1, 1e-6);
+    EXPECT_EQ(g.CurrentYearIndex(3), 1.0f);
+    EXPECT_NEAR(g.InflatorIndex(3), 1.1, 1e-6);
+  }
+  EXPECT_NEAR(storedCumulativeIndex(), 1.1, 1e-6);
+  struct Expected {
+    double cum, currentYear, inflator, atBase, layer, lifo, reserve, expense;
+  };
+  const Expected plumbing[] = {
+      {1, 1, 1, 1000, 1000, 1000, 0, 0},
+      {1.1, 1.1, 1.1, 1200, 220, 1220, 100, 100},
+      {1.1, 1, 1.1, 0, -1220, 0, 1300, 1200},
+      {1.155, 1.05, 1.155, 1000, 1155, 1155, 0, -1300},
+      {1.2705, 1.1, 1.2705, 800, -231, 924, 92.4, 92.4},
+      {1.2705, 1, 1.2705, 0, -924, 0, 900, 807.6},
+      {1.2705, 1, 1.2705, 0, 0, 0, 0, -900},
+  };
+  Load(2);
+  for (int k = 1; k <= 7; ++k) {
+    SCOPED_TRACE(g.PeriodName(k));
+    const Expected& e = plumbing[k - 1];
+    EXPECT_NEAR(g.CumulativeIndex(k), e.cum, 1e-6);
+    EXPECT_NEAR(g.CurrentYearIndex(k), e.currentYear, 1e-6);
+    EXPECT_NEAR(g.InflatorIndex(k), e.inflator, 1e-6);
+    EXPECT_NEAR(g.InventoryAtBase(k), e.atBase, 0.005);
+    EXPECT_NEAR(g.LayerChangeAtCost(k), e.layer, 0.005);
+    EXPECT_NEAR(g.LifoInventory(k), e.lifo, 0.005);
+    EXPECT_NEAR(g.LifoReserve(k), e.reserve, 0.005);
+    EXPECT_NEAR(g.LifoExpense(k), e.expense, 0.005);
+    // The 2014 liquidation left no layer.
+    EXPECT_NEAR(g.RemainingLayerAtBase(k), 0, 0.005);
+    EXPECT_NEAR(g.RemainingLayerAtCost(k), 0, 0.005);
+  }
+  // Nothing is stored as minus zero (shown as -0.00): every field of every record.
+  const std::string bhist = ReadFileBytes(Path("bhist.dat"));
+  for (size_t at = 0; at + kLayerHistoryRecordSize <= bhist.size(); at += kLayerHistoryRecordSize) {
+    LayerHistoryRecord record;
+    std::copy_n(bhist.begin() + static_cast<std::ptrdiff_t>(at), kLayerHistoryRecordSize, record.bytes.begin());
+    using F = LayerField;
+    for (const F f : {F::CurrentYearIndex, F::CumulativeIndex, F::InflatorIndex, F::LifoCostComplement}) {
+      EXPECT_FALSE(std::signbit(record.GetSingle(f)) && record.GetSingle(f) == 0)
+          << "record " << at / kLayerHistoryRecordSize + 1 << " field at byte " << static_cast<int>(f);
+    }
+    for (const F f : {F::CurrentYearCost, F::InventoryAtBase, F::ChangeAtBase, F::LayerChange, F::LayerChangeAtCost,
+                      F::LifoInventory, F::LifoReserve, F::LifoExpense, F::CostFifoInventory,
+                      F::RemainingLayerAtBase, F::RemainingLayerAux1, F::RemainingLayerAtCost,
+                      F::RemainingLayerAux2}) {
+      EXPECT_FALSE(std::signbit(record.GetDouble(f)) && record.GetDouble(f) == 0)
+          << "record " << at / kLayerHistoryRecordSize + 1 << " field at byte " << static_cast<int>(f);
+    }
+  }
+  Load(1);
+  for (int k = 1; k <= 7; ++k) {
+    EXPECT_NEAR(g.InventoryAtBase(k), 1000, 0.005) << k;
+    EXPECT_NEAR(g.LifoInventory(k), 1000, 0.005) << k;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ClosedNowOrStoredByAnOlderVersion, LiquidatedByIndexTest, ::testing::Bool());
 
 // A kept inputs file that is gone by the close is forgotten: the period is closed with the
 // inputs current then, which stay current.

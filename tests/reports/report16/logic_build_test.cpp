@@ -6,6 +6,9 @@
 #include "platform/fs/fs.h"
 #include "platform/grid/workbook_grid.h"
 #include "tests/support/history_company.h"
+#include "tests/support/test_company.h"
+#include "core/engine/period_close.h"
+#include "core/state/shared_state.h"
 #include "reports/report16/logic/report16_build.h"
 #include "reports/report16/logic/report16_columns.h"
 #include "reports/report16/logic/pool_history_config.h"
@@ -91,6 +94,44 @@ TEST_F(BuildTest, ReportablePoolsMakeTheSheets) {
   }
   book.SetSheet(4);
   EXPECT_NEAR(book.NumberRC(10, lifo), sum, 0.01);
+}
+
+// A pool liquidated by the index -2 with its FIFO kept (12/31/2011), closed through the
+// period close and valued again the period after: its row shows the index it carries (the
+// cumulative deflator 1.1 of the period before, a current-year deflator of 1, beside the
+// current-year inflator of 1 its layer pricing index of 1 gives), not a deflator of 0.
+// Layer pricing method 5, so that the current-year inflator column is shown.
+TEST_F(BuildTest, ALiquidationByTheIndexMinusTwoShowsTheIndexItCarries) {
+  ResetSharedState();
+  test_support::CompanyShape shape;
+  shape.method = DualIndex;
+  shape.labels = {"12/31/2009", "12/31/2010", "12/31/2011", "12/31/2012", "12/31/2013"};
+  shape.pools = {{"HARDWARE", 1, 1000}, {"PLUMBING", 1, 1000}};
+  ASSERT_TRUE(test_support::WriteCompanyFolder(Folder(), shape).ok);
+  const std::map<int, test_support::PoolInput> inputs[] = {{{1, {1100, 1.1}}, {2, {1320, 1.1}}},
+                                                           {{1, {1210, 1.1}}, {2, {1300, -2}}},
+                                                           {{1, {1331, 1.1}}, {2, {1155, 1.05}}}};
+  for (const auto& in : inputs) {
+    ASSERT_TRUE(test_support::WriteInputsFile("inputs" + std::to_string(g.PeriodsClosed + 1) + ".prn", in, 0).ok);
+    g.QuietMode = 1;
+    ClosePeriod();
+    ASSERT_EQ(g.ErrorFlag, 0);
+  }
+  ASSERT_EQ(g.PeriodsClosed, 4);
+  const Report16BuildResult r = Build();
+  ASSERT_TRUE(r.completed) << r.failure;
+  book.SetSheet(2);
+  ASSERT_EQ(book.TextRC(9, ColPeriod), "12/31/2011");
+  EXPECT_NEAR(book.NumberRC(9, ColCumDeflatorIndex), 1.1, 1e-6);
+  EXPECT_NEAR(book.NumberRC(9, ColCurYrDeflatorIndex), 1.0, 1e-6);
+  EXPECT_NEAR(book.NumberRC(9, MapCol(ColCurYrInflatorIndex)), 1.0, 1e-6);
+  EXPECT_EQ(book.NumberRC(9, MapCol(ColLifoInventory)), 0);
+  EXPECT_NEAR(book.NumberRC(9, MapCol(ColLifoReserve)), 1300, 0.005);
+  // The period after: its index builds on the carried one (1.1 x 1.05) and its FIFO is a
+  // layer, 1000 at base priced at the prior cumulative index times 1: 1100.
+  EXPECT_NEAR(book.NumberRC(10, ColCumDeflatorIndex), 1.155, 1e-6);
+  EXPECT_NEAR(book.NumberRC(10, ColCurYrDeflatorIndex), 1.05, 1e-6);
+  EXPECT_NEAR(book.NumberRC(10, MapCol(ColLifoInventory)), 1100, 0.005);
 }
 
 TEST_F(BuildTest, OnePoolHidesPrintAll) {

@@ -132,6 +132,64 @@ TEST_F(RebaseTest, HistoryIsReadOnceAndGivesTheSameFilesAsPoolByPool) {
   }
 }
 
+// A pool liquidated by the index -2 with its FIFO kept (DEC2022) and valued again the
+// period after (DEC2023) is rebased like any other, to the liquidated period (no inventory
+// at base there: its factor is the cumulative index it carries, 1.1) and to the period
+// after (factor 1155 / 1000 = 1.155). The pool's LIFO figures stay as they were, the new
+// base period's index becomes 1 and the current-year indexes stay those it was closed with.
+TEST_F(RebaseTest, APoolLiquidatedByTheIndexMinusTwoIsRebased) {
+  CompanyShape shape;
+  shape.labels = {"DEC2020", "DEC2021", "DEC2022", "DEC2023", "DEC2024"};
+  shape.pools = {{"HARDWARE", 1, 1000}, {"PLUMBING", 1, 1000}};
+  CreateCompany(Folder(), shape);
+  const std::map<int, test_support::PoolInput> inputs[] = {{{1, {1100, 1.1}}, {2, {1320, 1.1}}},
+                                                           {{1, {1210, 1.1}}, {2, {1300, -2}}},
+                                                           {{1, {1331, 1.1}}, {2, {1155, 1.05}}}};
+  for (const auto& in : inputs) {
+    WriteInputs("inputs" + std::to_string(g.PeriodsClosed + 1) + ".prn", in);
+    g.QuietMode = 1;
+    ClosePeriod();
+    ASSERT_EQ(g.ErrorFlag, 0);
+  }
+  ASSERT_EQ(g.PeriodsClosed, 4);
+  Load(2);
+  const std::vector<double> lifo = {g.LifoInventory(1), g.LifoInventory(2), g.LifoInventory(3), g.LifoInventory(4)};
+  const std::vector<double> reserve = {g.LifoReserve(1), g.LifoReserve(2), g.LifoReserve(3), g.LifoReserve(4)};
+  EXPECT_NEAR(lifo[3], 1155, 0.005);
+  const auto start = Snapshot();
+
+  struct Case {
+    Integer period;
+    double factor;
+  } cases[] = {{3, 1.1}, {4, 1.155}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(g.PeriodName(c.period));
+    for (const auto& [name, bytes] : start) AtomicWriteFile(Path(name), bytes);
+    RememberCompanyOnDisk(Folder());
+    g.SelectedPeriod = c.period;
+    {
+      ScriptedDialogs dialogs;
+      dialogs.ExpectMsgBox("ARE YOU SURE YOU WANT TO UPDATE THE BASE YEAR?", TextMatch::Any(), vbYes,
+                           kYesNoDefaultNo);
+      ASSERT_EQ(UpdateBaseYear().outcome, RebaseOutcome::Rebased);
+    }
+    Load(2);
+    EXPECT_NEAR(g.CumulativeIndex(c.period), 1, 1e-6);
+    const double cum[] = {1, 1.1, 1.1, 1.155};
+    const double currentYear[] = {1.1, 1, 1.05};
+    for (Integer k = 1; k <= 4; ++k) {
+      EXPECT_NEAR(g.CumulativeIndex(k), cum[k - 1] / c.factor, 1e-6) << k;
+      if (k > 1) {
+        EXPECT_NEAR(g.CurrentYearIndex(k), currentYear[k - 2], 1e-6) << k;
+      }
+      EXPECT_NEAR(g.LifoInventory(k), lifo[static_cast<size_t>(k - 1)], 0.005) << k;
+      EXPECT_NEAR(g.LifoReserve(k), reserve[static_cast<size_t>(k - 1)], 0.005) << k;
+    }
+    EXPECT_NEAR(g.InventoryAtBase(4), 1000 * c.factor, 0.005);
+    EXPECT_EQ(g.InventoryAtBase(3), 0);
+  }
+}
+
 TEST_F(RebaseTest, NoChangesNothing) {
   MakeCompany();
   const auto before = Snapshot();
