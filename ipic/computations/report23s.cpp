@@ -15,6 +15,7 @@
 #include "ipic/computations/report_common.h"
 #include "ipic/computations/report_text.h"
 #include "ipic/computations/run_hooks.h"
+#include "ipic/computations/run_index.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/format.h"
@@ -632,10 +633,10 @@ void HandOverPoolInputs(Integer p) {
 }
 
 bool LifoInputsToSave() {
-  // A run in which no pool has an index hands over nothing and writes nothing: the
-  // period's inputs file saved before stays as it is.
+  // A run that left a pool without an index writes nothing: the period's inputs file saved
+  // before stays as it is, rather than being booked beside this run's figures.
   return run.handedOver && g.IpicPeriod == g.PeriodsClosed + 1 && !LifoInputsBaseName(g.LastIpicDataFile()).empty() &&
-         g.RunHasPoolIndex();
+         !RunSavesNothing();
 }
 
 namespace {
