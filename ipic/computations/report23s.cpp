@@ -490,7 +490,8 @@ void WriteNotes() {
     }
     t(r, 1) = String(run.unpricedPools.size() == 1 ? "Pool " : "Pools ") + pools +
               " left out of the all-pools index: no category of " + (run.unpricedPools.size() == 1 ? "it" : "them") +
-              " has an index.";
+              " has an index." +
+              (RunSavesNothing() ? String(" Nothing of this run is saved, and its LIFO figures are not booked.") : String());
     if (run.dual) ti(r, 1) = t(r, 1);
   }
 }

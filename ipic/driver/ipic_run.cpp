@@ -109,16 +109,18 @@ String PoolsWithoutIndexMessage() {
   if (any && pools.empty()) return String();
   const String nothingSaved =
       "Nothing of this run was saved: the company's LIFO inputs file, its setup and the IPIC reports saved before "
-      "stay as they were. " + CloseAfterRunSavedNothing();
+      "stay as they were";
   if (!any) {
     return "No category of the sheet has an index for " + MonthAbbreviation(g.IndexMonth()) + " " + CStr(g.IndexYear) +
            " and " + MonthAbbreviation(g.PriorYearIndexMonth()) + " " + CStr(g.PriorIndexYear) +
            " in the index files, so no pool of this run has an IPIC index." + kRunBreak + kRunBreak +
-           "The reports show the FIFO dollars without indexes or LIFO figures. " + nothingSaved;
+           "The reports show the FIFO dollars without indexes or LIFO figures. " + nothingSaved + ". " +
+           CloseAfterRunSavedNothing();
   }
   return "Pool(s) " + pools + " of this run have no IPIC index: none of their categories could be priced with an "
-         "index for the index months. The reports show them without LIFO figures, and the other pools' LIFO figures "
-         "are this run's only." + kRunBreak + kRunBreak + nothingSaved + kRunBreak + kRunBreak +
+         "index for the index months, so the reports show them without LIFO figures." + kRunBreak + kRunBreak +
+         nothingSaved + ", and the LIFO figures the reports show for the other pools are not booked. " +
+         CloseAfterRunSavedNothing() + kRunBreak + kRunBreak +
          "Check the index months of the IPIC method settings and the index files, then run the calculation again.";
 }
 

@@ -98,22 +98,27 @@ void StartSample(SampleScreen& screen, const SampleCompany& company, const std::
   if (started != nullptr) *started = start;
 }
 
+// A copy of the sample company `folder` under `root`/data, the bundled BLS files in the
+// program's BLS folder, and the company open (its settings only, not yet read).
+void OpenSampleCopy(const fs::path& root, const char* folder) {
+  ResetSharedState();  // the company's own settings only
+  fs::copy(kSampleData / folder, root / "data" / folder, fs::copy_options::recursive);
+  for (const auto& entry : fs::directory_iterator(kSampleData / "bls")) {
+    fs::copy_file(entry.path(), root / "prog/bls" / entry.path().filename());
+  }
+  g.HoldSysInfoProg = (root / "prog").string();
+  g.HoldSysInfoData = (root / "data").string();
+  g.ProgramVersion = "5.4.14";
+  g.WherePath = g.DiskDriveDefault = (root / "data" / folder).string() + "/";
+  g.WhereFile = g.DiskDriveDefault + "coinfow.dat";
+  g.HoldGetCoinfoWhereFrom = "sample run";
+}
+
 class SampleCompaniesRun : public IpicDriverTest, public ::testing::WithParamInterface<SampleCompany> {
  protected:
   void SetUp() override {
     IpicDriverTest::SetUp();
-    ResetSharedState();  // the company's own settings only
-    const SampleCompany& company = GetParam();
-    fs::copy(kSampleData / company.folder, root_ / "data" / company.folder, fs::copy_options::recursive);
-    for (const auto& entry : fs::directory_iterator(kSampleData / "bls")) {
-      fs::copy_file(entry.path(), root_ / "prog/bls" / entry.path().filename());
-    }
-    g.HoldSysInfoProg = (root_ / "prog").string();
-    g.HoldSysInfoData = (root_ / "data").string();
-    g.ProgramVersion = "5.4.14";
-    g.WherePath = g.DiskDriveDefault = (root_ / "data" / company.folder).string() + "/";
-    g.WhereFile = g.DiskDriveDefault + "coinfow.dat";
-    g.HoldGetCoinfoWhereFrom = "sample run";
+    OpenSampleCopy(root_, GetParam().folder);
   }
 };
 
@@ -953,16 +958,7 @@ class SampleUnreadableHistoryRun : public IpicDriverTest, public ::testing::With
  protected:
   void SetUp() override {
     IpicDriverTest::SetUp();
-    ResetSharedState();
-    fs::copy(kSampleData / kHarborHardware.folder, root_ / "data" / kHarborHardware.folder, fs::copy_options::recursive);
-    for (const auto& entry : fs::directory_iterator(kSampleData / "bls"))
-      fs::copy_file(entry.path(), root_ / "prog/bls" / entry.path().filename());
-    g.HoldSysInfoProg = (root_ / "prog").string();
-    g.HoldSysInfoData = (root_ / "data").string();
-    g.ProgramVersion = "5.4.14";
-    g.WherePath = g.DiskDriveDefault = (root_ / "data" / kHarborHardware.folder).string() + "/";
-    g.WhereFile = g.DiskDriveDefault + "coinfow.dat";
-    g.HoldGetCoinfoWhereFrom = "sample run";
+    OpenSampleCopy(root_, kHarborHardware.folder);
   }
 };
 
