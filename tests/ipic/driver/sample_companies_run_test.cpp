@@ -779,17 +779,30 @@ INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleCompaniesProjection,
 // period's inputs file, the setup, the IPIC settings and the saved reports workbook.
 using SampleNoIndexRun = SampleCompaniesRun;
 
-bool LoadNoIndexes(IpicRunContext& run) {
+// The index files read by the program's own reading, then `takeAway` clears some indexes.
+bool LoadIndexesThen(IpicRunContext& run, const std::function<void()>& takeAway) {
   IpicRunStep self = std::move(run.LoadIndexes);  // the program's own reading, once
   const bool loaded = LoadIndexes(run);
   run.LoadIndexes = std::move(self);
-  if (!loaded) return false;
-  for (BArray2<Single>* table : {&g.CategoryIndex, &g.InflatorCategoryIndex}) {
-    if (table->UBound(1) < table->LBound(1)) continue;
-    for (long k = table->LBound(1); k <= table->UBound(1); ++k)
-      for (long r = table->LBound(2); r <= table->UBound(2); ++r) (*table)(k, r) = 0;
-  }
-  return true;
+  if (loaded) takeAway();
+  return loaded;
+}
+
+// The run with its index phase replaced by `load`.
+void RunReadingIndexesBy(bool (*load)(IpicRunContext&)) {
+  IpicRunContext run;
+  run.LoadIndexes = load;
+  RunIpicCalculation(run);
+}
+
+bool LoadNoIndexes(IpicRunContext& run) {
+  return LoadIndexesThen(run, [] {
+    for (BArray2<Single>* table : {&g.CategoryIndex, &g.InflatorCategoryIndex}) {
+      if (table->UBound(1) < table->LBound(1)) continue;
+      for (long k = table->LBound(1); k <= table->UBound(1); ++k)
+        for (long r = table->LBound(2); r <= table->UBound(2); ++r) (*table)(k, r) = 0;
+    }
+  });
 }
 
 TEST_P(SampleNoIndexRun, WritesNothingAndSaysWhyOnce) {
@@ -806,11 +819,7 @@ TEST_P(SampleNoIndexRun, WritesNothingAndSaysWhyOnce) {
   IpicReportsHost reportsHost;
   IpicReportsLoad load(reports, reportsHost);
   IpicRunFollowUp hooks;
-  hooks.runCalculation = [] {
-    IpicRunContext run;
-    run.LoadIndexes = LoadNoIndexes;
-    RunIpicCalculation(run);
-  };
+  hooks.runCalculation = [] { RunReadingIndexesBy(LoadNoIndexes); };
   hooks.openers.reports = [&] { EXPECT_TRUE(load.Run()) << load.failure; };
   EXPECT_EQ(RunCalculationAndFollowUp(1, 1, "Sheet1", 0, hooks), RunRoute::Reports);
 
@@ -861,17 +870,14 @@ using SamplePoolWithoutIndexRun = SampleCompaniesRun;
 
 // The index files read as they are, then every index of pool 4's categories taken away.
 bool LoadWithoutPool4Indexes(IpicRunContext& run) {
-  IpicRunStep self = std::move(run.LoadIndexes);
-  const bool loaded = LoadIndexes(run);
-  run.LoadIndexes = std::move(self);
-  if (!loaded) return false;
-  for (long r = g.FirstCategoryRow; r <= g.CategoryRowIndex; ++r) {
-    if (g.IpicRowPool.Get(4, r) != 4) continue;
-    for (BArray2<Single>* table : {&g.CategoryIndex, &g.InflatorCategoryIndex})
-      for (long k = table->LBound(1); k <= table->UBound(1); ++k)
-        if (table->InBounds(k, r)) (*table)(k, r) = 0;
-  }
-  return true;
+  return LoadIndexesThen(run, [] {
+    for (long r = g.FirstCategoryRow; r <= g.CategoryRowIndex; ++r) {
+      if (g.IpicRowPool.Get(4, r) != 4) continue;
+      for (BArray2<Single>* table : {&g.CategoryIndex, &g.InflatorCategoryIndex})
+        for (long k = table->LBound(1); k <= table->UBound(1); ++k)
+          if (table->InBounds(k, r)) (*table)(k, r) = 0;
+    }
+  });
 }
 
 TEST_P(SamplePoolWithoutIndexRun, SavesNothingAndTheCloseBooksTheRunSavedBefore) {
@@ -907,11 +913,7 @@ TEST_P(SamplePoolWithoutIndexRun, SavesNothingAndTheCloseBooksTheRunSavedBefore)
   WorkbookGrid secondReports;
   IpicReportsHost secondHost;
   IpicReportsLoad secondLoad(secondReports, secondHost);
-  hooks.runCalculation = [] {
-    IpicRunContext run;
-    run.LoadIndexes = LoadWithoutPool4Indexes;
-    RunIpicCalculation(run);
-  };
+  hooks.runCalculation = [] { RunReadingIndexesBy(LoadWithoutPool4Indexes); };
   hooks.openers.reports = [&] { EXPECT_TRUE(secondLoad.Run()) << secondLoad.failure; };
   ASSERT_EQ(RunCalculationAndFollowUp(1, 1, "Sheet1", 0, hooks), RunRoute::Reports);
   for (Integer p = 1; p <= company.pools; ++p) EXPECT_EQ(g.PoolHasIpicIndex(p), p != 4) << p;
