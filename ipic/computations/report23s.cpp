@@ -15,6 +15,7 @@
 #include "ipic/computations/report_common.h"
 #include "ipic/computations/report_text.h"
 #include "ipic/computations/run_hooks.h"
+#include "ipic/computations/run_index.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/format.h"
@@ -489,7 +490,8 @@ void WriteNotes() {
     }
     t(r, 1) = String(run.unpricedPools.size() == 1 ? "Pool " : "Pools ") + pools +
               " left out of the all-pools index: no category of " + (run.unpricedPools.size() == 1 ? "it" : "them") +
-              " has an index.";
+              " has an index." +
+              (RunSavesNothing() ? String(" Nothing of this run is saved, and its LIFO figures are not booked.") : String());
     if (run.dual) ti(r, 1) = t(r, 1);
   }
 }
@@ -632,10 +634,10 @@ void HandOverPoolInputs(Integer p) {
 }
 
 bool LifoInputsToSave() {
-  // A run in which no pool has an index hands over nothing and writes nothing: the
-  // period's inputs file saved before stays as it is.
+  // A run that left a pool without an index writes nothing: the period's inputs file saved
+  // before stays as it is, rather than being booked beside this run's figures.
   return run.handedOver && g.IpicPeriod == g.PeriodsClosed + 1 && !LifoInputsBaseName(g.LastIpicDataFile()).empty() &&
-         g.RunHasPoolIndex();
+         !RunSavesNothing();
 }
 
 namespace {

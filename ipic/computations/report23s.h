@@ -35,7 +35,8 @@ void HandOverPoolInputs(Integer p);
 // when it does. Never beyond the pools a company can hold.
 Integer HandOverPoolCount();
 // True when the last BuildReport23S handed every shown pool over, the run is of the next
-// period to close, the IPIC data file names an inputs file and some pool has an index.
+// period to close, the IPIC data file names an inputs file and no pool of the run was left
+// without an index (RunSavesNothing, run_index.h).
 bool LifoInputsToSave();
 // The pools whose handed-over index the LIFO inputs do not take, one line each naming the
 // pool, the index and why, with the pool's IPIC index and the inflation factor; "" when

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ipic/computations/run_index.h"
+#include "core/files/lifo_inputs.h"
 #include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
@@ -20,6 +21,7 @@
 #include "platform/basic/error.h"
 #include "platform/basic/format.h"
 #include "platform/basic/strings.h"
+#include "platform/fs/path.h"
 
 namespace tw {
 
@@ -77,10 +79,22 @@ String LeftOutCategoriesList() {
   return list;
 }
 
+// What the close of the period under way takes after a run that saved nothing: the inputs
+// saved before, named, when a file of that period is current (the main menu's Close and
+// Screen 3 work from it); otherwise none, and the close refuses until one is saved.
+String CloseAfterRunSavedNothing() {
+  const String period = Trim(g.PeriodName.Get(static_cast<long>(g.PeriodsClosed) + 1));
+  if (NextPeriodInputsFileSaved()) {
+    return "Close " + period + " (main menu or Screen 3) books the LIFO inputs saved before, in " +
+           BaseName(g.CurrentInputsFile) + ", which this run has not changed.";
+  }
+  return "No LIFO inputs file is saved for " + period + ", so the period cannot be closed until one is.";
+}
+
 // The message on pools of the run left without an IPIC index (none of their categories was
-// priced): they get no LIFO figures, hand nothing over and the period is not closed from
-// this run. When no pool has one, the one message names that cause: no category of the
-// sheet has an index for the run's months. "" when every pool has its index.
+// priced): such a run saves nothing (RunSavesNothing) and the message says so, and what the
+// period's close then takes. When no pool has one, the one message names that cause: no
+// category of the sheet has an index for the run's months. "" when every pool has its index.
 String PoolsWithoutIndexMessage() {
   String pools;
   bool any = false;
@@ -88,22 +102,25 @@ String PoolsWithoutIndexMessage() {
     if (!g.PoolInRun.InBounds(p) || g.PoolInRun(p) == 0) continue;
     if (g.PoolHasIpicIndex(p)) {
       any = true;
-    } else {
+    } else if (RunPoolWithoutIndex(p)) {
       pools += (pools.empty() ? "" : ", ") + CStr(p);
     }
   }
-  if (pools.empty()) return String();
+  if (any && pools.empty()) return String();
+  const String nothingSaved =
+      "Nothing of this run was saved: the company's LIFO inputs file, its setup and the IPIC reports saved before "
+      "stay as they were";
   if (!any) {
     return "No category of the sheet has an index for " + MonthAbbreviation(g.IndexMonth()) + " " + CStr(g.IndexYear) +
            " and " + MonthAbbreviation(g.PriorYearIndexMonth()) + " " + CStr(g.PriorIndexYear) +
            " in the index files, so no pool of this run has an IPIC index." + kRunBreak + kRunBreak +
-           "The reports show the FIFO dollars without indexes or LIFO figures. Nothing was saved: the company's LIFO "
-           "inputs file stays as it was, and the period cannot be closed from this run.";
+           "The reports show the FIFO dollars without indexes or LIFO figures. " + nothingSaved + ". " +
+           CloseAfterRunSavedNothing();
   }
   return "Pool(s) " + pools + " of this run have no IPIC index: none of their categories could be priced with an "
-         "index for the index months." + kRunBreak + kRunBreak +
-         "Such pools get no LIFO figures and keep the LIFO inputs they had, and the period cannot be closed from this "
-         "run's reports." + kRunBreak + kRunBreak +
+         "index for the index months, so the reports show them without LIFO figures." + kRunBreak + kRunBreak +
+         nothingSaved + ", and the LIFO figures the reports show for the other pools are not booked. " +
+         CloseAfterRunSavedNothing() + kRunBreak + kRunBreak +
          "Check the index months of the IPIC method settings and the index files, then run the calculation again.";
 }
 

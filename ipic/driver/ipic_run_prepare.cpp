@@ -1,8 +1,10 @@
 // Phases 1 and 2: the run's preparation and the input sheet scan with the index years.
 #include <cmath>
+#include <exception>
 
 #include "core/state/layer_pricing.h"
 #include "core/files/ipic_info.h"
+#include "core/files/layer_history.h"
 #include "core/helpers/number_helpers.h"
 #include "core/state/shared_state.h"
 #include "ipic/computations/ten_percent_method.h"
@@ -11,6 +13,7 @@
 #include "platform/basic/convert.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/strings.h"
+#include "platform/fs/path.h"
 #include "platform/kestrix/kestrix.h"
 
 namespace tw {
@@ -18,6 +21,37 @@ namespace tw {
 namespace {
 
 bool CompanyHasLayerHistory() { return ExistQuietly(g.DiskDriveDefault + "bhist.dat"); }
+
+// Something (a file, a folder, a pipe) stands at a history file's name in the company folder.
+bool HistoryNamePresent() {
+  for (const char* name : {kLayerHistoryFileName, kBhistFileName, kBhist1FileName}) {
+    try {
+      if (PathExists(g.DiskDriveDefault + name)) return true;
+    } catch (const std::exception&) {
+      return true;  // what cannot even be looked at is read below, which says why
+    }
+  }
+  return false;
+}
+
+// The run works from every named pool's layer history (the LIFO inputs of Report 23S, the
+// LIFO figures of its reports). A history that cannot be read (damaged, or a folder or a
+// pipe in its place) stops the run before it starts: one message names the file, why and
+// the pools, and nothing is saved. True when every history read (or there is none).
+bool LayerHistoryReadable() {
+  if (!HistoryNamePresent()) return true;
+  const Integer pool = g.CurrentPool;
+  PoolHistoryLoads loads;
+  {
+    LayerHistoryBatch readOnce;  // every pool's history from one read of the files; nothing is written
+    for (Integer p = 1; p <= g.PoolCount && p <= kMaxPools; ++p)
+      if (!Trim(g.PoolName.Get(p)).empty()) (void)loads.Load(p);
+  }
+  g.CurrentPool = pool;
+  return loads.Tell("The IPIC calculation was not run, and nothing was saved: the company's files stay as they "
+                    "were. Put the history file right (or back from a copy), then run the calculation again.")
+      .empty();
+}
 
 bool HasDollarMarker(const String& cell) {
   return InStr(cell, "*") > 0 || InStr(cell, "#") > 0;
@@ -126,6 +160,7 @@ bool PrepareRun(IpicRunContext& run) {
                    vbOKOnly, "IPIC INFLATION FACTOR NOT TAKEN");
     return EndRun(run, IpicRunAbandoned, {true, false, true});
   }
+  if (!LayerHistoryReadable()) return EndRun(run, IpicRunAbandoned, {true, false, true});
   ForgetPpiCodeList();
   if (g.TenPercentPools(0) == 0) g.BlsWeightsPoolTotal() = 1;
   g.CustomerCategoryList = 0;

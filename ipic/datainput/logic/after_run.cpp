@@ -259,12 +259,13 @@ RunRoute RunCalculationAndFollowUp(Long sheetCount, Long shownSheet, const Strin
   RestoreIndexMonths(g.SavedIndexMonth.empty() ? g.IndexMonth() : g.SavedIndexMonth,
                      g.SavedPriorIndexMonth.empty() ? g.PriorYearIndexMonth() : g.SavedPriorIndexMonth);
   (void)UndoTemporaryIpicSettings();
-  // A run in which no pool has an index changes no file of the company.
-  if (!RunLacksEveryPoolIndex()) (void)WriteIpicInfo();
+  // A run that left a pool without an index changes no file of the company.
+  if (!RunSavesNothing()) (void)WriteIpicInfo();
   ShowRunWarnings(reassignmentRequired);
   (void)CreateBaseLayerFromIpic(hooks.refreshMainMenu);
   if (hooks.focusReports) hooks.focusReports();
-  (void)SaveAutomaticPooling();
+  // The pools of a run that saved nothing are not offered as the company's pools either.
+  if (!RunSavesNothing()) (void)SaveAutomaticPooling();
   g.SavedIndexMonth.clear();
   g.SavedPriorIndexMonth.clear();
   ShowReport26Exception();

@@ -64,7 +64,8 @@ struct IpicRunFollowUp {
 // The sheet recorded, the pool cost complements loaded, the calculation run and routed by its status; after a run with
 // results: the index months the driver put aside and a temporary use of the IPIC settings
 // undone, the settings file written (the run's index years are kept), the warnings, the
-// base-period layer, the focus on the reports, the pooling and the Report 26 exception.
+// base-period layer, the focus on the reports, the pooling and the Report 26 exception. A run
+// that left a pool without an index (RunSavesNothing) writes no settings and offers no pooling.
 RunRoute RunCalculationAndFollowUp(Long sheetCount, Long shownSheet, const String& shownSheetName,
                                    Integer reassignmentRequired, const IpicRunFollowUp& hooks);
 

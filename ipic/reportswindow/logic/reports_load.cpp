@@ -205,9 +205,10 @@ String ZeroIndexCloseRefusal() {
 }
 
 void IpicReportsLoad::SaveWorkbook() {
-  // A run in which no pool has an index saves nothing: the reports saved before are kept.
-  if (g.IpicRunViewOnly == 0 && RunLacksEveryPoolIndex()) {
-    LogTrace("IPIC reports: no pool of the run has an index; the reports workbook is not saved");
+  // A run that left a pool without an index saves nothing: the reports saved before, which
+  // go with the inputs saved before, are kept.
+  if (g.IpicRunViewOnly == 0 && RunSavesNothing()) {
+    LogTrace("IPIC reports: a pool of the run has no index; the reports workbook is not saved");
     grid_.SetSheet(kSheet23S);
     host_.ShowReportsButtons();
     return;

@@ -166,7 +166,8 @@ TEST_F(Report23STest, AllPoolsLineArithmeticAndHarmonic) {
 // A pool without an index (no category of it priced) holding most of the FIFO: the
 // all-pools index is the mean over the pool that has one, by either mean, never its index
 // sums over every pool's dollars (15 by the harmonic mean, 0.15 by the arithmetic one);
-// the notes name the pool left out. Its own index stays 0 at the factor, never 1 - F.
+// the notes name the pool left out, and that such a run saves nothing and books none of its
+// LIFO figures. Its own index stays 0 at the factor, never 1 - F.
 TEST_F(Report23STest, ZeroIndexPoolIsLeftOutOfTheAllPoolsIndexAndNamedInTheNotes) {
   for (const Integer harmonic : {0, 1}) {
     SCOPED_TRACE(harmonic);
@@ -180,7 +181,8 @@ TEST_F(Report23STest, ZeroIndexPoolIsLeftOutOfTheAllPoolsIndexAndNamedInTheNotes
     EXPECT_EQ(T()(10, 3), "1000");  // the FIFO total stays every pool's
     EXPECT_NEAR(ParseNumber(T()(10, 4)), 1.5, 1e-6);
     EXPECT_NEAR(ParseNumber(T()(10, 5)), 1.4, 1e-6);
-    EXPECT_EQ(T()(14, 1), "Pool 1 ($900) left out of the all-pools index: no category of it has an index.");
+    EXPECT_EQ(T()(14, 1), "Pool 1 ($900) left out of the all-pools index: no category of it has an index. Nothing of "
+                          "this run is saved, and its LIFO figures are not booked.");
   }
   // Two pools without an index, one with: the note lists both.
   Pools(3);
@@ -188,7 +190,8 @@ TEST_F(Report23STest, ZeroIndexPoolIsLeftOutOfTheAllPoolsIndexAndNamedInTheNotes
   g.PoolIpicIndex(2, 3) = 0;
   BuildReport23S();
   EXPECT_EQ(T()(11, 4), "1");
-  EXPECT_EQ(T()(15, 1), "Pools 1 ($100), 3 ($100) left out of the all-pools index: no category of them has an index.");
+  EXPECT_EQ(T()(15, 1), "Pools 1 ($100), 3 ($100) left out of the all-pools index: no category of them has an index. "
+                        "Nothing of this run is saved, and its LIFO figures are not booked.");
 }
 
 TEST_F(Report23STest, Layouts1And2BandAndPoolRows) {

@@ -15,6 +15,7 @@
 #include "ipic/computations/report23s.h"
 #include "ipic/computations/report24.h"
 #include "ipic/computations/report_common.h"
+#include "ipic/computations/run_index.h"
 #include "platform/basic/convert.h"
 #include "report_test_support.h"
 
@@ -214,7 +215,8 @@ void ReportTablesProperty::RandomRunsBuildWholeTablesThatReadBack(unsigned seed,
       ExpectNumericCellsReadBack(g.Report24ITable, "24-I");
     }
     const std::set<std::string> files = FolderListing(company);
-    if (nextPeriod && g.RunHasPoolIndex()) {
+    // A run that left a pool without an index saves nothing.
+    if (nextPeriod && !RunSavesNothing()) {
       EXPECT_TRUE(files.count("IPIC2019.prn") == 1 && files.count("coinfow.dat") == 1);
     } else {
       EXPECT_TRUE(files.empty()) << *files.begin();

@@ -187,7 +187,7 @@ TEST_F(CategoryListPass, CpiBoundsAndPools) {
 }
 
 TEST_F(CategoryListPass, CompanyWithLayerHistoryRunsItsOwnPools) {
-  PutLines("bhist.dat", {"x"});
+  test_support::WriteTextFile(root_ / "data/ACME/bhist.dat", "");  // a layer history, no pool's records yet
   g.PoolCount = 3;
   g.PoolName(1) = "";
   g.PoolName(2) = "RAW";

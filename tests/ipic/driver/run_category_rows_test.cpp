@@ -212,7 +212,7 @@ TEST_F(PoolNumbers, PoollessLineAddsItsSecondAmountToPoolZeroOnce) {
 }
 
 TEST_F(PoolNumbers, OnePoolPpiCompanyPutsEveryLineInItsPool) {
-  PutLines("bhist.dat", {"x"});
+  test_support::WriteTextFile(root_ / "data/ACME/bhist.dat", "");  // a layer history, no pool's records yet
   g.PoolCount = 1;
   Rows({"0511", "1411"}, 1);
   SetSheet({{"0511", "100"}, {"1411", "200"}});

@@ -1,7 +1,10 @@
 // The run's preparation and the input sheet scan.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
 #include <tuple>
+#include <vector>
 
 #include "driver_test_support.h"
 
@@ -74,13 +77,37 @@ TEST_F(RunPrepare, CompanyWithoutPoolsPoolsAutomatically) {
 }
 
 TEST_F(RunPrepare, SavedPoolCountIsTheCompanysCountBeforeAutomaticPooling) {
-  PutLines("bhist.dat", {"x"});
+  test_support::WriteTextFile(root_ / "data/ACME/bhist.dat", "");  // a layer history, no pool's records yet
   g.PoolCount = 12;
   g.AutoPoolNumbers() = 1;
   ASSERT_TRUE(PrepareRun(run));
   EXPECT_EQ(g.PoolCount, 0);
   EXPECT_EQ(g.SavedPoolCount, 12);
   EXPECT_EQ(run.CompanyPoolCount, 12);
+}
+
+// A layer history that cannot be read (here cut short: 3 bytes, no whole record) ends the
+// run before anything is read, with one message naming the file and the pools, and back to
+// the IPIC menu; a company without any history runs.
+TEST_F(RunPrepare, UnreadableLayerHistoryEndsTheRunWithOneMessage) {
+  std::vector<String> told;
+  test_support::CaptureFileMessages(told);
+  PutLines("bhist.dat", {"x"});
+  g.IpicStatus = IpicRunNoEarlyEnd;
+  EXPECT_FALSE(PrepareRun(run));
+  EXPECT_EQ(g.IpicStatus, IpicRunAbandoned);
+  EXPECT_TRUE(host_.messages.empty());
+  EXPECT_EQ(host_.screens, (std::vector<std::string>{"close data", "menu"}));
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].rfind("LAYER HISTORY NOT READ: The layer history of pools 1 and 2 could not be read:", 0), 0u)
+      << told[0];
+  EXPECT_NE(told[0].find(g.DiskDriveDefault + "bhist.dat"), String::npos) << told[0];
+  EXPECT_NE(told[0].find("The IPIC calculation was not run, and nothing was saved"), String::npos) << told[0];
+  std::filesystem::remove(root_ / "data/ACME/bhist.dat");
+  told.clear();
+  EXPECT_TRUE(PrepareRun(run));
+  EXPECT_TRUE(told.empty());
+  test_support::ReleaseFileMessages();
 }
 
 TEST_F(RunPrepare, TenPercentMethodOffUsesThePoolDenominator) {

@@ -10,6 +10,7 @@
 // HarborHardware December 2016 over December 2015, LakesideStores January 2017 over January
 // 2016, with the files as they are shipped.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <cmath>
@@ -37,6 +38,7 @@
 #include "ipic/datainput/logic/start_categories.h"
 #include "ipic/datainput/logic/start_command.h"
 #include "ipic/reportswindow/logic/reports_load.h"
+#include "platform/fs/path.h"
 #include "platform/fs/textfile.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/format.h"
@@ -96,22 +98,27 @@ void StartSample(SampleScreen& screen, const SampleCompany& company, const std::
   if (started != nullptr) *started = start;
 }
 
+// A copy of the sample company `folder` under `root`/data, the bundled BLS files in the
+// program's BLS folder, and the company open (its settings only, not yet read).
+void OpenSampleCopy(const fs::path& root, const char* folder) {
+  ResetSharedState();  // the company's own settings only
+  fs::copy(kSampleData / folder, root / "data" / folder, fs::copy_options::recursive);
+  for (const auto& entry : fs::directory_iterator(kSampleData / "bls")) {
+    fs::copy_file(entry.path(), root / "prog/bls" / entry.path().filename());
+  }
+  g.HoldSysInfoProg = (root / "prog").string();
+  g.HoldSysInfoData = (root / "data").string();
+  g.ProgramVersion = "5.4.14";
+  g.WherePath = g.DiskDriveDefault = (root / "data" / folder).string() + "/";
+  g.WhereFile = g.DiskDriveDefault + "coinfow.dat";
+  g.HoldGetCoinfoWhereFrom = "sample run";
+}
+
 class SampleCompaniesRun : public IpicDriverTest, public ::testing::WithParamInterface<SampleCompany> {
  protected:
   void SetUp() override {
     IpicDriverTest::SetUp();
-    ResetSharedState();  // the company's own settings only
-    const SampleCompany& company = GetParam();
-    fs::copy(kSampleData / company.folder, root_ / "data" / company.folder, fs::copy_options::recursive);
-    for (const auto& entry : fs::directory_iterator(kSampleData / "bls")) {
-      fs::copy_file(entry.path(), root_ / "prog/bls" / entry.path().filename());
-    }
-    g.HoldSysInfoProg = (root_ / "prog").string();
-    g.HoldSysInfoData = (root_ / "data").string();
-    g.ProgramVersion = "5.4.14";
-    g.WherePath = g.DiskDriveDefault = (root_ / "data" / company.folder).string() + "/";
-    g.WhereFile = g.DiskDriveDefault + "coinfow.dat";
-    g.HoldGetCoinfoWhereFrom = "sample run";
+    OpenSampleCopy(root_, GetParam().folder);
   }
 };
 
@@ -794,17 +801,30 @@ INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleCompaniesProjection,
 // period's inputs file, the setup, the IPIC settings and the saved reports workbook.
 using SampleNoIndexRun = SampleCompaniesRun;
 
-bool LoadNoIndexes(IpicRunContext& run) {
+// The index files read by the program's own reading, then `takeAway` clears some indexes.
+bool LoadIndexesThen(IpicRunContext& run, const std::function<void()>& takeAway) {
   IpicRunStep self = std::move(run.LoadIndexes);  // the program's own reading, once
   const bool loaded = LoadIndexes(run);
   run.LoadIndexes = std::move(self);
-  if (!loaded) return false;
-  for (BArray2<Single>* table : {&g.CategoryIndex, &g.InflatorCategoryIndex}) {
-    if (table->UBound(1) < table->LBound(1)) continue;
-    for (long k = table->LBound(1); k <= table->UBound(1); ++k)
-      for (long r = table->LBound(2); r <= table->UBound(2); ++r) (*table)(k, r) = 0;
-  }
-  return true;
+  if (loaded) takeAway();
+  return loaded;
+}
+
+// The run with its index phase replaced by `load`.
+void RunReadingIndexesBy(bool (*load)(IpicRunContext&)) {
+  IpicRunContext run;
+  run.LoadIndexes = load;
+  RunIpicCalculation(run);
+}
+
+bool LoadNoIndexes(IpicRunContext& run) {
+  return LoadIndexesThen(run, [] {
+    for (BArray2<Single>* table : {&g.CategoryIndex, &g.InflatorCategoryIndex}) {
+      if (table->UBound(1) < table->LBound(1)) continue;
+      for (long k = table->LBound(1); k <= table->UBound(1); ++k)
+        for (long r = table->LBound(2); r <= table->UBound(2); ++r) (*table)(k, r) = 0;
+    }
+  });
 }
 
 TEST_P(SampleNoIndexRun, WritesNothingAndSaysWhyOnce) {
@@ -821,11 +841,7 @@ TEST_P(SampleNoIndexRun, WritesNothingAndSaysWhyOnce) {
   IpicReportsHost reportsHost;
   IpicReportsLoad load(reports, reportsHost);
   IpicRunFollowUp hooks;
-  hooks.runCalculation = [] {
-    IpicRunContext run;
-    run.LoadIndexes = LoadNoIndexes;
-    RunIpicCalculation(run);
-  };
+  hooks.runCalculation = [] { RunReadingIndexesBy(LoadNoIndexes); };
   hooks.openers.reports = [&] { EXPECT_TRUE(load.Run()) << load.failure; };
   EXPECT_EQ(RunCalculationAndFollowUp(1, 1, "Sheet1", 0, hooks), RunRoute::Reports);
 
@@ -865,6 +881,158 @@ TEST_P(SampleNoIndexRun, WritesNothingAndSaysWhyOnce) {
 
 INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleNoIndexRun, ::testing::Values(kHarborHardware, kLakesideStores),
                          [](const auto& info) { return std::string(info.param.folder); });
+
+// HarborHardware run as shipped and saved, then a second run from a copy of its workbook
+// (Pool4NoIndex.xlsx) in which none of pool 4's categories has an index: the second run
+// saves nothing (no Pool4NoIndex.prn, the setup, the settings and the first run's reports
+// workbook as they were), its one message says so and what the close then takes, and the
+// close from the main menu books what the first run's Report 23S showed, pool by pool and
+// in total: the inputs current after both runs are the first run's, whole.
+using SamplePoolWithoutIndexRun = SampleCompaniesRun;
+
+// The index files read as they are, then every index of pool 4's categories taken away.
+bool LoadWithoutPool4Indexes(IpicRunContext& run) {
+  return LoadIndexesThen(run, [] {
+    for (long r = g.FirstCategoryRow; r <= g.CategoryRowIndex; ++r) {
+      if (g.IpicRowPool.Get(4, r) != 4) continue;
+      for (BArray2<Single>* table : {&g.CategoryIndex, &g.InflatorCategoryIndex})
+        for (long k = table->LBound(1); k <= table->UBound(1); ++k)
+          if (table->InBounds(k, r)) (*table)(k, r) = 0;
+    }
+  });
+}
+
+TEST_P(SamplePoolWithoutIndexRun, SavesNothingAndTheCloseBooksTheRunSavedBefore) {
+  const SampleCompany& company = GetParam();
+  test_support::FirstButtonDialogs answers;  // the questions after each run, answered as OK/Yes
+  DialogService* previous = SetDialogService(&answers);
+  const fs::path folder = root_ / "data" / company.folder;
+  const fs::path program = root_ / "prog";
+  const fs::path before = test_support::EnterFolder(program);  // started from the program folder
+
+  // The first run, as shipped, with its reports: its inputs file becomes current.
+  SampleScreen first;
+  ASSERT_NO_FATAL_FAILURE(StartSample(first, company));
+  WorkbookGrid firstReports;
+  IpicReportsHost firstHost;
+  IpicReportsLoad firstLoad(firstReports, firstHost);
+  IpicRunFollowUp hooks;
+  hooks.runCalculation = [] { RunIpicCalculation(); };
+  hooks.openers.reports = [&] { EXPECT_TRUE(firstLoad.Run()) << firstLoad.failure; };
+  ASSERT_EQ(RunCalculationAndFollowUp(1, 1, "Sheet1", 0, hooks), RunRoute::Reports);
+  ASSERT_FALSE(firstLoad.savedPath.empty());
+  ASSERT_TRUE(firstLoad.closeButtonsShown);
+  ASSERT_EQ(BaseName(g.CurrentInputsFile), "IPICDataInput2016.prn");
+  host_.messages.clear();
+
+  // The second run, from the copy of the workbook, pool 4 without any index.
+  fs::copy_file(folder / company.workbook, folder / "Pool4NoIndex.xlsx");
+  SampleScreen second;
+  SampleCompany copy = company;
+  copy.workbook = "Pool4NoIndex.xlsx";
+  ASSERT_NO_FATAL_FAILURE(StartSample(second, copy));
+  const auto filesBefore = test_support::FolderSnapshot(folder);  // the copy's load recorded it in the settings
+  WorkbookGrid secondReports;
+  IpicReportsHost secondHost;
+  IpicReportsLoad secondLoad(secondReports, secondHost);
+  hooks.runCalculation = [] { RunReadingIndexesBy(LoadWithoutPool4Indexes); };
+  hooks.openers.reports = [&] { EXPECT_TRUE(secondLoad.Run()) << secondLoad.failure; };
+  ASSERT_EQ(RunCalculationAndFollowUp(1, 1, "Sheet1", 0, hooks), RunRoute::Reports);
+  for (Integer p = 1; p <= company.pools; ++p) EXPECT_EQ(g.PoolHasIpicIndex(p), p != 4) << p;
+
+  // One message on the pool: nothing saved, and the close takes the inputs saved before.
+  std::vector<String> noIndex;
+  for (const auto& m : host_.messages)
+    if (m.title == "NO IPIC INDEX") noIndex.push_back(m.prompt);
+  ASSERT_EQ(noIndex.size(), 1u);
+  EXPECT_EQ(noIndex[0].rfind("Pool(s) 4 of this run have no IPIC index", 0), 0u) << noIndex[0];
+  EXPECT_NE(noIndex[0].find("Nothing of this run was saved"), String::npos) << noIndex[0];
+  EXPECT_NE(noIndex[0].find("Close 12/31/2016 (main menu or Screen 3) books the LIFO inputs saved before, in "
+                            "IPICDataInput2016.prn, which this run has not changed."),
+            String::npos)
+      << noIndex[0];
+  EXPECT_EQ(noIndex[0].find("keep the LIFO inputs they had"), String::npos);
+  EXPECT_FALSE(secondLoad.closeButtonsShown);  // no close from this run's reports
+  EXPECT_TRUE(secondLoad.savedPath.empty());
+  EXPECT_EQ(test_support::FolderSnapshot(folder), filesBefore);
+  EXPECT_FALSE(fs::exists(folder / "Pool4NoIndex.prn"));
+  EXPECT_EQ(BaseName(g.CurrentInputsFile), "IPICDataInput2016.prn");
+
+  // The main menu's close takes the current inputs: the first run's, as its Report 23S showed.
+  ASSERT_TRUE(ReadCompanySetup().ok);
+  EXPECT_TRUE(NextPeriodInputsFileSaved());
+  ExpectReport23SIsWhatTheCloseBooks(firstReports, company, company.bookedTotals);
+  fs::current_path(before);
+  SetDialogService(previous);
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleIpic, SamplePoolWithoutIndexRun, ::testing::Values(kHarborHardware),
+                         [](const auto& info) { return std::string(info.param.folder); });
+
+// The run with the layer history unreadable (bhist.dat a folder, or a pipe): it stops before
+// it starts with one message naming the file and why, the Start goes back to the IPIC menu,
+// and every file of the company is as it was.
+struct UnreadableHistory {
+  const char* name;
+  std::function<void(const fs::path&)> make;
+  const char* why;  // what the message says of the file
+};
+
+class SampleUnreadableHistoryRun : public IpicDriverTest, public ::testing::WithParamInterface<UnreadableHistory> {
+ protected:
+  void SetUp() override {
+    IpicDriverTest::SetUp();
+    OpenSampleCopy(root_, kHarborHardware.folder);
+  }
+};
+
+TEST_P(SampleUnreadableHistoryRun, SavesNothingAndSaysWhyOnce) {
+  test_support::FirstButtonDialogs answers;
+  DialogService* previous = SetDialogService(&answers);
+  const fs::path folder = root_ / "data" / kHarborHardware.folder;
+  const fs::path before = test_support::EnterFolder(root_ / "prog");
+  fs::remove(folder / "bhist.dat");
+  GetParam().make(folder / "bhist.dat");
+  const auto kind = fs::symlink_status(folder / "bhist.dat").type();
+
+  std::vector<String> fileMessages;
+  test_support::CaptureFileMessages(fileMessages);
+  // The data input workbook loaded (its load records it in the IPIC settings) and the Start
+  // up to the run; from there on nothing is written.
+  SampleScreen screen;
+  ASSERT_NO_FATAL_FAILURE(StartSample(screen, kHarborHardware));
+  const auto filesBefore = test_support::FolderSnapshot(folder);
+  std::vector<std::string> opened;
+  IpicRunFollowUp hooks;
+  hooks.runCalculation = [] { RunIpicCalculation(); };
+  hooks.openers = {[&] { opened.push_back("menu"); }, [&] { opened.push_back("pools"); },
+                   [&] { opened.push_back("reports"); }};
+  EXPECT_EQ(RunCalculationAndFollowUp(1, 1, "Sheet1", 0, hooks), RunRoute::IpicMenu);
+  test_support::ReleaseFileMessages();
+
+  EXPECT_EQ(opened, std::vector<std::string>{"menu"});
+  EXPECT_TRUE(host_.messages.empty()) << host_.messages.front().title << ": " << host_.messages.front().prompt;
+  ASSERT_EQ(fileMessages.size(), 1u);
+  const String& told = fileMessages[0];
+  EXPECT_EQ(told.rfind("LAYER HISTORY NOT READ: The layer history of pools 1, 2, 3, 4 and 5 could not be read:", 0), 0u) << told;
+  EXPECT_NE(told.find((folder / "bhist.dat").string()), String::npos) << told;
+  EXPECT_NE(told.find((folder / "bhist.dat").string() + GetParam().why), String::npos) << told;
+  EXPECT_NE(told.find("nothing was saved"), String::npos) << told;
+  EXPECT_EQ(test_support::FolderSnapshot(folder), filesBefore);
+  EXPECT_EQ(fs::symlink_status(folder / "bhist.dat").type(), kind);
+  fs::current_path(before);
+  SetDialogService(previous);
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleUnreadableHistoryRun,
+                         ::testing::Values(UnreadableHistory{"Folder", [](const fs::path& p) { fs::create_directory(p); },
+                                                             " (error 75)"},
+                                           UnreadableHistory{"Pipe",
+                                                             [](const fs::path& p) {
+                                                               ASSERT_EQ(mkfifo(p.c_str(), 0600), 0);
+                                                             },
+                                                             " is not a regular file, so it is not read"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A reports workbook the reports window saves ("IPICRpts122016.xlp"): the one file its load
 // writes, on its own after the run's change.
