@@ -140,7 +140,7 @@ class AverageIndexTest : public ::testing::Test {
       EXPECT_EQ(book.TextRC(row, ColPeriod), label);
       shown.push_back({"Report 16 Combined", book.NumberRC(row, ColCurYrDeflatorIndex)});
 
-      const String path = (root / "Report16.xlsx").string();
+      const String path = root / "Report16.xlsx";
       ExcelFileGrid spread;
       const Report16ExportResult saved = WriteReport16Workbook(book, spread, path, built.layout);
       EXPECT_TRUE(saved.written) << saved.error;

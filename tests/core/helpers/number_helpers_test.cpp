@@ -168,7 +168,9 @@ TEST(EnteredIndexVerdict, TakesWhatTheEngineTakesAndRefusesAZeroThatIsNoLiquidat
     SCOPED_TRACE(std::to_string(k.value) + (k.percent ? "%" : "") +
                  (k.kind == IndexKind::kCurrent ? " current" : " layer pricing"));
     EXPECT_EQ(EnteredIndexVerdict(k.value, k.percent, k.kind), k.verdict);
-    if (!std::isnan(k.value)) EXPECT_DOUBLE_EQ(IndexOfEntry(k.value, k.percent), k.taken);
+    if (!std::isnan(k.value)) {
+      EXPECT_DOUBLE_EQ(IndexOfEntry(k.value, k.percent), k.taken);
+    }
   }
 }
 
