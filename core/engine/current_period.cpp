@@ -355,7 +355,7 @@ void Compute(const EngineRun& run, CurrentPeriodValues& v) {
   c.pricedDecrements = g.ClosingInProgress == 1 || overrideRun;
   c.pricing = LayerPricingOf(g.LayerPricingMethod);
 
-  if (FifoLiquidatesPool(v.fifo, g.RoundToThousands) || !(v.indexInput > 0)) {
+  if (PoolLiquidates(v.fifo, v.indexInput, g.RoundToThousands)) {
     v = Liquidate(v, c);
     return;
   }

@@ -127,21 +127,6 @@ void NormaliseBasePeriods() {
   }
 }
 
-// Element k of every per-period history array to 0 (values another pool left there).
-void ClearHistoryPeriod(long k) {
-  for (BArray<Double>* a :
-       {&g.CurrentYearCost, &g.InventoryAtBase, &g.ChangeAtBase, &g.LayerChange, &g.LayerChangeAtCost,
-        &g.UnicapLayer, &g.LifoInventory, &g.LifoReserve, &g.LifoExpense, &g.CostFifoInventory,
-        &g.RemainingLayerAtBase, &g.RemainingLayerAux1, &g.RemainingLayerAtCost, &g.RemainingLayerAux2,
-        &g.RemainingUnicapCost, &g.RemainingUnicapAux}) {
-    if (a->InBounds(k)) (*a)(k) = 0;
-  }
-  for (BArray<Single>* a :
-       {&g.CurrentYearIndex, &g.CumulativeIndex, &g.InflatorIndex, &g.LifoCostComplement, &g.LayerUnicapRate}) {
-    if (a->InBounds(k)) (*a)(k) = 0;
-  }
-}
-
 // The engine's results to 0, and no inventory at base supplied.
 void ClearCurrentResults() {
   ClearCurrentPeriodResults();
@@ -263,6 +248,20 @@ bool ReadInputsForClose(Integer d, const std::set<Integer>& excluded, std::vecto
 }
 
 }  // namespace
+
+void ClearHistoryPeriod(long k) {
+  for (BArray<Double>* a :
+       {&g.CurrentYearCost, &g.InventoryAtBase, &g.ChangeAtBase, &g.LayerChange, &g.LayerChangeAtCost,
+        &g.UnicapLayer, &g.LifoInventory, &g.LifoReserve, &g.LifoExpense, &g.CostFifoInventory,
+        &g.RemainingLayerAtBase, &g.RemainingLayerAux1, &g.RemainingLayerAtCost, &g.RemainingLayerAux2,
+        &g.RemainingUnicapCost, &g.RemainingUnicapAux}) {
+    if (a->InBounds(k)) (*a)(k) = 0;
+  }
+  for (BArray<Single>* a :
+       {&g.CurrentYearIndex, &g.CumulativeIndex, &g.InflatorIndex, &g.LifoCostComplement, &g.LayerUnicapRate}) {
+    if (a->InBounds(k)) (*a)(k) = 0;
+  }
+}
 
 String ShortenPeriodLabel(const String& label) {
   String text = RTrim(label);

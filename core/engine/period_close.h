@@ -28,6 +28,11 @@ namespace tw {
 // close did not happen (declined, refused or failed), 0 after a close.
 void ClosePeriod();
 
+// Element k of every per-period history array to 0 (values another pool left there), as the
+// close clears the period it computes: a projection of the period under way clears it too,
+// so that it shows what the close will store.
+void ClearHistoryPeriod(long k);
+
 // Uncloses period PeriodsClosed (never the first one). Unless QuietMode is 1 the user
 // confirms first ("UNCLOSE PERIOD END", default No). The inputs file of the period is
 // rebuilt from its history first, so that it can be edited and closed again.

@@ -597,13 +597,16 @@ void TakeValue(Inputs& in, Role role, long pool, double v) {
 }
 
 // Why a pool line's value for an index field cannot be taken ("" when it can): a piece
-// with letters ("NAN", "1E30") is no number, and the index must be one the engine may take
-// (IndexInRange), as on Screen 3. Named as the field list names the field.
+// with letters ("NAN", "1E30") is no number, and the index must pass the one check of an
+// entered index (EnteredIndexVerdict), as on Screen 3 and in a batch, but for an index that
+// comes to 0: a file's 0 is its "no index given", read as 1. Named as the field list names
+// the field.
 String IndexValueProblem(Role role, long pool, const String& piece, double v) {
   if (role != Role::kCurrentIndex && role != Role::kLayerPricingIndex) return String();
   bool letters = false;
   for (char c : piece) letters = letters || (c >= 'A' && c <= 'Z');
-  if (!letters && IndexInRange(v)) return String();
+  const IndexKind kind = role == Role::kCurrentIndex ? IndexKind::kCurrent : IndexKind::kLayerPricing;
+  if (!letters && EnteredIndexVerdict(v, false, kind) != IndexEntryVerdict::kOutOfRange) return String();
   const String field = role == Role::kCurrentIndex ? "current index" : "layer pricing current index";
   return "the " + field + " " + piece + " for pool " + Num(pool) + " (" + Trim(g.PoolName.Get(pool)) + "), which is " +
          (letters ? String("no number") : String("no index from -2 to 10. ") + kIndexRangeRule);

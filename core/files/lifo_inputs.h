@@ -106,7 +106,7 @@ void ClearPoolInputs(Integer p);
 // Reads CurrentInputsFile into the per-pool input arrays (and CostFifoConstant in the
 // retail method). The whole file is read and checked before any value is stored; a line
 // for a pool number of 0 or above PoolCount is skipped and noted; an index the engine may
-// not take (IndexInRange, or text that is no number) refuses the file, naming the line,
+// not take (EnteredIndexVerdict, or text that is no number) refuses the file, naming the line,
 // the pool and the field. An index is read as every road reads it (CurrentIndexAsGiven,
 // LayerPricingIndexAsGiven): 0, or none on the pool's lines, is no index given and reads
 // as 1. A missing file beeps

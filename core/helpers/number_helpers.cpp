@@ -152,7 +152,15 @@ Double IndexTheEngineTakes(Double index) { return index < 0 ? index + 2 : index;
 
 bool IndexTakenInRange(Double taken) { return taken >= 0 && taken <= kLargestIndex; }
 
-bool IndexInRange(Double index) { return IndexTakenInRange(IndexTheEngineTakes(index)); }
+Double IndexOfEntry(Double value, bool percent) { return percent ? value / 100 + 1 : IndexTheEngineTakes(value); }
+
+IndexEntryVerdict EnteredIndexVerdict(Double value, bool percent, IndexKind kind) {
+  const Double taken = IndexOfEntry(value, percent);
+  if (!IndexTakenInRange(taken)) return IndexEntryVerdict::kOutOfRange;
+  const bool liquidating = kind == IndexKind::kCurrent && !percent && value == kLiquidatingIndex;
+  if (taken == 0 && !liquidating) return IndexEntryVerdict::kNoIndex;
+  return IndexEntryVerdict::kTaken;
+}
 
 Double CurrentIndexAsGiven(Double index, Double fifo) { return index == 0 || fifo == 0 ? 1.0 : index; }
 
@@ -170,6 +178,10 @@ const char* const kIndexRangeRule =
 bool FifoLiquidatesPool(Double fifo, Integer roundToThousands) {
   const Double units = fifo * 1000 / std::pow(10.0, roundToThousands + 3);
   return !(units >= 0.5);
+}
+
+bool PoolLiquidates(Double fifo, Double takenIndex, Integer roundToThousands) {
+  return FifoLiquidatesPool(fifo, roundToThousands) || !(takenIndex > 0);
 }
 
 String FormatDecimals(Double value, Integer decimals) {

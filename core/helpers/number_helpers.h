@@ -60,8 +60,24 @@ inline constexpr Double kLargestIndex = 10;
 Double IndexTheEngineTakes(Double index);
 // Whether an index as the engine takes it lies from 0 to kLargestIndex (never a NaN).
 bool IndexTakenInRange(Double taken);
-// Whether an index as stored (before the engine's adjustment) is one the engine may take.
-bool IndexInRange(Double index);
+
+// Whether an index entered for a pool is taken: the one check of a current or layer pricing
+// index typed or pasted on Screen 3, given in a batch row, or read from a LIFO inputs file.
+// An index lies from 0 to kLargestIndex as the engine takes it (IndexOfEntry), and comes to
+// 0 only as the liquidating current index (kLiquidatingIndex typed as it stands, not as a
+// percentage): any other index that comes to 0 is no index given, which every road reads
+// as 1, so a typed or batch one is refused (kZeroIndexRule); an inputs file has always
+// written an index of 0 for "none", so its reader takes it as that.
+enum class IndexKind { kCurrent, kLayerPricing };
+enum class IndexEntryVerdict {
+  kTaken,
+  kNoIndex,     // comes to 0 without being the liquidating current index (kZeroIndexRule)
+  kOutOfRange,  // outside 0 to kLargestIndex as the engine takes it, or no number (kIndexRangeRule)
+};
+// An entered index as the engine takes it: `value` as written, a percentage (`percent`,
+// "5%" has the value 5) 1 plus it, a negative number the number + 2 (-0.03 as 1.97).
+Double IndexOfEntry(Double value, bool percent);
+IndexEntryVerdict EnteredIndexVerdict(Double value, bool percent, IndexKind kind);
 
 // How every road reads a pool's index for the period under way, one reading from what is
 // typed or read to what is shown, saved, read back and closed. An index of 0 is no index
@@ -79,10 +95,12 @@ extern const char* const kZeroIndexRule;
 // What an index may be, for the refusals of an index out of range (typed, read or in a
 // batch row).
 extern const char* const kIndexRangeRule;
-// The FIFO-weighted harmonic mean of pools' indexes that a totals line shows (Screen 3,
-// Reports 18 and 18c): each pool's FIFO counts with its own deflated FIFO, so a pool without
-// an index above 0 (a liquidated one) adds to neither and the mean lies among the indexes of
-// the others.
+// The FIFO-weighted harmonic mean of pools' indexes, the one average index of every totals
+// line and combined sheet (Screen 3's "TOTALS OR WTD AVG", the combined sheets of Reports 16
+// and 17 and Report 16's workbook, the totals of Reports 18, 18a and 18c): each pool's FIFO
+// counts with its own deflated FIFO, so a pool without an index above 0 (one liquidated by
+// the index -2) adds to neither, a pool without FIFO adds nothing, and the mean lies among
+// the indexes of the others.
 struct FifoWeightedIndex {
   Double fifo = 0;      // FIFO of the pools with an index above 0
   Double deflated = 0;  // their FIFO over their index
@@ -98,6 +116,12 @@ struct FifoWeightedIndex {
 // Whether a FIFO inventory is below half a rounding unit (the dollar, or the thousand with
 // `roundToThousands` -3): the pool is then fully liquidated.
 bool FifoLiquidatesPool(Double fifo, Integer roundToThousands);
+// Whether the period under way fully liquidates a pool: the one test of the engine and of
+// every screen that tells a liquidation apart. Its FIFO inventory is below half a rounding
+// unit (FifoLiquidatesPool), or its current index as the engine takes it
+// (IndexTheEngineTakes: `takenIndex` is after the + 2 of a negative index, so the
+// liquidating index -2 is 0 here) is not above 0.
+bool PoolLiquidates(Double fifo, Double takenIndex, Integer roundToThousands);
 
 // The caption of the message that refuses an entry.
 inline constexpr const char* kEntryRefusedTitle = "Entry not taken";

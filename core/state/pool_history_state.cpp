@@ -45,7 +45,7 @@ void PoolHistoryState::ResizeLayerCostRatio(long periodsClosed) {
 
 void PoolHistoryState::ResizeReportTotals(long periodsClosed) {
   for (BArray<Double>* a :
-       {&TotalCurrentYearCost, &TotalPriorYearCost, &TotalInventoryAtBase, &TotalChangeAtBase,
+       {&TotalCurrentYearCost, &TotalPriorYearCost, &TotalIndexedCost, &TotalInventoryAtBase, &TotalChangeAtBase,
         &TotalLayerChange, &TotalLayerChangeAtCost, &TotalUnicapLayer, &TotalLifoInventory,
         &TotalLifoReserve, &TotalLifoExpense, &TotalCostFifoInventory, &TotalRemainingLayerAtBase,
         &TotalRemainingLayerAtCost, &TotalRemainingUnicapCost, &TotalRemainingLayerWithUnicap,

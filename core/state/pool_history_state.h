@@ -79,7 +79,8 @@ struct PoolHistoryState {
 
   // ---- All-pool totals per period of the history reports: 0..PeriodsClosed ----
   BArray<Double> TotalCurrentYearCost{0, 0};
-  BArray<Double> TotalPriorYearCost{0, 0};
+  BArray<Double> TotalPriorYearCost{0, 0};  // the cost over its current-year index, of the pools with one
+  BArray<Double> TotalIndexedCost{0, 0};    // the cost of those pools (the average index's numerator)
   BArray<Double> TotalInventoryAtBase{0, 0};
   BArray<Double> TotalChangeAtBase{0, 0};
   BArray<Double> TotalLayerChange{0, 0};

@@ -49,7 +49,7 @@ double NormaliseIndexCell(WorkbookGrid& grid, Long row, Long col, bool currentIn
         grid.SetSelection(row, col, row, col);
         grid.SetNumberFormat(kIndexFormat);
       }
-      const double adjusted = ParseNumber(text) / 100 + 1;
+      const double adjusted = IndexOfEntry(ParseNumber(text), true);
       grid.SetNumberRC(row, col, adjusted > 0 ? adjusted : atOrBelowZero);
     }
   }
@@ -130,8 +130,11 @@ void ProvisionComponentsOf(bool newPool, bool layerIndexGiven, Double (&comp)[6]
     }
   }
   // Full liquidation, as the engine has it (no FIFO worth half a rounding unit, or the
-  // liquidating index): the whole expense is the layers' going.
-  if (FifoLiquidatesPool(g.CurrentFifo, g.RoundToThousands) || (!newPool && !(g.CurrentIndexInput > 0))) {
+  // liquidating index; a pool new this period goes by its FIFO alone, without the engine):
+  // the whole expense is the layers' going.
+  const bool liquidated = newPool ? FifoLiquidatesPool(g.CurrentFifo, g.RoundToThousands)
+                                  : PoolLiquidates(g.CurrentFifo, g.CurrentIndexInput, g.RoundToThousands);
+  if (liquidated) {
     comp[kProvisionLayer] = newPool ? 0 : g.CurrentLifoExpense;
     for (int k = kProvisionIndex; k <= kProvisionFifoCc; ++k) comp[k] = 0;
   }
@@ -176,7 +179,9 @@ String Screen3Place(const Screen3Layout& layout, Long row, Long col) {
   return place;
 }
 
-bool IsIndexColumn(const Screen3Layout& layout, Long col) { return col == 6 || (layout.dualIndex && col == 8); }
+bool IsIndexColumn(const Screen3Layout& layout, Long col) {
+  return col == kScreen3CurrentIndexCol || (layout.dualIndex && col == kScreen3LayerPricingIndexCol);
+}
 
 bool IsInventoryColumn(const Screen3Layout& layout, Long col) {
   return col == 4 || (layout.retail && col == layout.c0 + 4);
@@ -192,8 +197,7 @@ constexpr const char* kCostComplementTakes = "A cost complement is a number such
 
 Double Screen3IndexOfEntry(const String& entry) {
   const NumberEntry n = ReadNumberEntry(entry, true);
-  if (n.percent) return n.value / 100 + 1;
-  return IndexTheEngineTakes(n.value);
+  return IndexOfEntry(n.value, n.percent);
 }
 
 String Screen3EntryProblem(const Screen3Layout& layout, Long row, Long col, const String& entry) {
@@ -205,15 +209,16 @@ String Screen3EntryProblem(const Screen3Layout& layout, Long row, Long col, cons
   if (String problem = NumberEntryProblemAt(entry, place, index, takes); !problem.empty()) return problem;
   if (Trim(entry).empty()) return String();
   if (index) {
-    // The index the calculation makes of the entry (a negative number + 2, a percentage
-    // 1 plus it) lies where a price index can. One of 0 is refused: an inputs file reads 0
-    // as 1, so it would be shown and closed as something else than was typed; only the
-    // liquidating index -2, typed as a current index, comes to 0.
-    const Double adjusted = Screen3IndexOfEntry(entry);
+    // The one check of an entered index: one that comes to 0 is refused (an inputs file
+    // reads 0 as 1, so it would be shown and closed as something else than was typed),
+    // unless it is the liquidating current index.
     const NumberEntry typed = ReadNumberEntry(entry, true);
-    const bool liquidating = col == 6 && !typed.percent && typed.value == kLiquidatingIndex;
-    if (adjusted == 0 && !liquidating) return EntryNotTaken(entry, place, kZeroIndexRule);
-    if (!IndexTakenInRange(adjusted)) return EntryNotTaken(entry, place, IndexTakes());
+    const IndexKind kind = col == kScreen3CurrentIndexCol ? IndexKind::kCurrent : IndexKind::kLayerPricing;
+    switch (EnteredIndexVerdict(typed.value, typed.percent, kind)) {
+      case IndexEntryVerdict::kTaken: break;
+      case IndexEntryVerdict::kNoIndex: return EntryNotTaken(entry, place, kZeroIndexRule);
+      case IndexEntryVerdict::kOutOfRange: return EntryNotTaken(entry, place, IndexTakes());
+    }
   }
   if (inventory) return NumberEntryOutOfBounds(entry, place, false, 0, kLargestNumberEntry, kInventoryTakes);
   return String();
@@ -332,8 +337,10 @@ void WriteTitleRows(WorkbookGrid& grid, const Screen3Layout& L) {
 void ReadPoolInputs(WorkbookGrid& grid, const Screen3Layout& L, Integer p, Long r, Long editedCol) {
   const Long c0 = L.c0;
   g.InputFifo(p) = grid.NumberRC(r, 4);
-  g.InputCurrentIndex(p) = NormaliseIndexCell(grid, r, 6, true, g.InputFifo(p));
-  if (L.dualIndex) g.InputLayerPricingIndex(p) = NormaliseIndexCell(grid, r, 8, false, g.InputFifo(p));
+  g.InputCurrentIndex(p) = NormaliseIndexCell(grid, r, kScreen3CurrentIndexCol, true, g.InputFifo(p));
+  if (L.dualIndex) {
+    g.InputLayerPricingIndex(p) = NormaliseIndexCell(grid, r, kScreen3LayerPricingIndexCol, false, g.InputFifo(p));
+  }
   if (L.retail) {
     if (grid.NumberRC(r, c0 + 1) <= 0 && grid.NumberRC(r, 4) > 0) grid.SetNumberRC(r, c0 + 1, 0.5);
     g.InputLifoCostComplement(p) = grid.NumberRC(r, c0 + 1);

@@ -5,6 +5,7 @@
 #include "core/engine/current_period.h"
 #include "core/state/layer_pricing.h"
 #include "core/files/layer_history.h"
+#include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "input/logic/screen3_calc.h"
@@ -33,7 +34,9 @@ void FillScreen3FromInputs(WorkbookGrid& grid) {
     const Long e = retail ? cc + 5 : cc;  // LIFO expense column
 
     Long r = 6;
-    Double sumCost = 0, sumIndex = 0, sumLayerIndex = 0, sumLifoCc = 0, sumCostFifo = 0;
+    // The last period's average indexes are the one average index, as the load shows them.
+    Double sumCost = 0, sumLifoCc = 0, sumCostFifo = 0;
+    FifoWeightedIndex lastYearIndex, lastYearLayerIndex;
     Double sumExpense = 0, sumInventory = 0;
     LayerHistoryBatch historyReadOnce;  // every pool's history from one read of the files
     for (Integer p = 1; p <= g.PoolCount; ++p) {
@@ -60,7 +63,7 @@ void FillScreen3FromInputs(WorkbookGrid& grid) {
         if (pc != 0 && g.CumulativeIndex.Get(pc - 1) != 0) {
           const Double value = static_cast<Double>(g.InflatorIndex(pc)) / g.CumulativeIndex(pc - 1);
           grid.SetNumberRC(r, 7, value);
-          sumLayerIndex += value * cost;
+          lastYearLayerIndex.Add(cost, value);
         }
         grid.SetNumberRC(r, 8, g.InputLayerPricingIndex(p));
       }
@@ -87,7 +90,7 @@ void FillScreen3FromInputs(WorkbookGrid& grid) {
       if (!computed) MarkPoolNotComputed(grid, r, e + 2, p, computed.reason, nullptr);
 
       sumCost += cost;
-      sumIndex += static_cast<Double>(g.CurrentYearIndex.Get(pc)) * cost;
+      lastYearIndex.Add(cost, g.CurrentYearIndex.Get(pc));
       if (retail) {
         sumLifoCc += static_cast<Double>(g.LifoCostComplement.Get(pc)) * cost;
         sumCostFifo += g.CostFifoInventory.Get(pc);
@@ -116,9 +119,9 @@ void FillScreen3FromInputs(WorkbookGrid& grid) {
     grid.SetNumberRC(r, 3, sumCost);
     grid.SetNumberRC(r, e, sumExpense);
     grid.SetNumberRC(r, e + 1, sumInventory);
+    if (lastYearIndex.HasAverage()) grid.SetNumberRC(r, 5, lastYearIndex.Average());
+    if (layerIndex && lastYearLayerIndex.HasAverage()) grid.SetNumberRC(r, 7, lastYearLayerIndex.Average());
     if (sumCost != 0) {
-      grid.SetNumberRC(r, 5, sumIndex / sumCost);
-      if (layerIndex) grid.SetNumberRC(r, 7, sumLayerIndex / sumCost);
       if (retail) {
         grid.SetNumberRC(r, cc, sumLifoCc / sumCost);
         grid.SetNumberRC(r, cc + 2, sumCostFifo / sumCost);

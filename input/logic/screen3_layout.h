@@ -19,6 +19,10 @@
 namespace tw {
 
 inline constexpr Long kScreen3FirstPoolRow = 7;
+// The input columns of a pool's indexes: its current index, and with layer pricing method 5
+// its layer pricing index.
+inline constexpr Long kScreen3CurrentIndexCol = 6;
+inline constexpr Long kScreen3LayerPricingIndexCol = 8;
 
 struct Screen3Layout {
   bool retail = false;     // RetailOrCost is the retail method

@@ -316,15 +316,16 @@ BatchInputRows ReadBatchInputRows(const WorkbookGrid& grid) {
                              " not a number.");
       continue;
     }
-    // The index the engine may take, as Screen 3 and the inputs file reader have it; an
-    // index of 0 is refused as a typed one is: the inputs file would close it at 1.
+    // The one check of an entered index, as on Screen 3: an index of 0 is refused as a
+    // typed one is (the inputs file would close it at 1).
     const String where = "Row " + CStr(row) + " (" + r.suffix + ", pool " + CStr(r.pool) +
                          "): the current index (column 4) " + Trim(grid.TextRC(row, 4));
-    if (r.index == 0) {
+    const IndexEntryVerdict verdict = EnteredIndexVerdict(r.index, false, IndexKind::kCurrent);
+    if (verdict == IndexEntryVerdict::kNoIndex) {
       out.problems.push_back(where + " is not taken. " + kZeroIndexRule);
       continue;
     }
-    if (!IndexInRange(r.index)) {
+    if (verdict == IndexEntryVerdict::kOutOfRange) {
       out.problems.push_back(where + " is no index from -2 to 10. " + kIndexRangeRule);
       continue;
     }

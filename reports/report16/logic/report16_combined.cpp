@@ -1,6 +1,7 @@
 // CalcConsolidated and AddPoolToTotals: the combined sheet of all pools.
 #include <cmath>
 
+#include "core/helpers/number_helpers.h"
 #include "core/state/pool_names.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
@@ -16,6 +17,10 @@ namespace {
 
 constexpr const char* kRatePicture = "#.0000000000";
 constexpr const char* kAmountPicture = "#,###,###,##0.000";
+
+// The average current-year index of period q over the pools added so far: the cost of the
+// pools with an index and that cost deflated (the prior-year cost).
+FifoWeightedIndex CurrentYearIndexOfTotals(long q) { return {g.TotalIndexedCost(q), g.TotalPriorYearCost(q)}; }
 
 }  // namespace
 
@@ -43,7 +48,10 @@ void AddPoolToTotals(Integer pool) { AddPoolToTotals(pool, g.PeriodsClosed); }
 void AddPoolToTotals(Integer pool, Integer closed) {
   for (long q = g.PoolBasePeriod(pool); q <= closed; ++q) {
     g.TotalCurrentYearCost(q) += g.CurrentYearCost(q);
-    if (g.CurrentYearIndex(q) > 0) g.TotalPriorYearCost(q) += g.CurrentYearCost(q) / g.CurrentYearIndex(q);
+    FifoWeightedIndex index = CurrentYearIndexOfTotals(q);
+    index.Add(g.CurrentYearCost(q), g.CurrentYearIndex(q));
+    g.TotalIndexedCost(q) = index.fifo;
+    g.TotalPriorYearCost(q) = index.deflated;
     g.TotalInventoryAtBase(q) += g.InventoryAtBase(q);
     g.TotalChangeAtBase(q) += g.ChangeAtBase(q);
     g.TotalLayerChange(q) += g.LayerChange(q);
@@ -98,8 +106,10 @@ void CalcConsolidated(WorkbookGrid& book, Integer closed) {
     if (atBase != 0 && std::fabs(cost - atBase) < std::fabs(0.000002 * cost)) {
       enter(r, ColCumDeflatorIndex, general(Divide(cost, atBase)));
     }
-    if (r > 7 && g.TotalPriorYearCost(i) > 0) {
-      enter(r, ColCurYrDeflatorIndex, general(Divide(cost, g.TotalPriorYearCost(i))));
+    // The current-year index of all pools: the one average index, so a pool liquidated by
+    // the index -2 counts neither above the line nor below it.
+    if (const FifoWeightedIndex index = CurrentYearIndexOfTotals(i); r > 7 && index.HasAverage()) {
+      enter(r, ColCurYrDeflatorIndex, general(index.Average()));
     }
     enter(r, ColInventoryAtBase, general(atBase));
     enter(r, ColChangeAtBase, general(change));

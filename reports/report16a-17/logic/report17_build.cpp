@@ -46,9 +46,10 @@ Double R3(Double v) { return PictureRound(v, 3); }
 // The sums over the pool sheets that the combined sheet shows.
 struct Sums {
   explicit Sums(Integer pc)
-      : cyc(pc + 1), prior(pc + 1), iab(pc + 1), cab(pc + 1), lc(pc + 1), lcac(pc + 1), cfi(pc + 1),
-        reserve(pc + 1), expense(pc + 1), base(pc), retail(pc), cost(pc), unicap(pc), withUnicap(pc) {}
-  std::vector<Double> cyc, prior, iab, cab, lc, lcac, cfi, reserve, expense;
+      : cyc(pc + 1), iab(pc + 1), cab(pc + 1), lc(pc + 1), lcac(pc + 1), cfi(pc + 1), reserve(pc + 1),
+        expense(pc + 1), index(pc + 1), base(pc), retail(pc), cost(pc), unicap(pc), withUnicap(pc) {}
+  std::vector<Double> cyc, iab, cab, lc, lcac, cfi, reserve, expense;
+  std::vector<FifoWeightedIndex> index;  // the current-year index of all pools, per period
   PeriodMatrix base, retail, cost, unicap, withUnicap;
   PeriodMatrix& Of(Report17Block kind) {
     switch (kind) {
@@ -148,7 +149,7 @@ void WritePoolItems(WorkbookGrid& book, const Report17Layout& l, Integer pool, S
     book.SetNumberRC(6, c, index);
     if (sums) {
       sums->cyc[j] += cyc;
-      if (g.CurrentYearIndex(j) > 0) sums->prior[j] += cyc / g.CurrentYearIndex(j);
+      sums->index[j].Add(cyc, g.CurrentYearIndex(j));
       sums->cfi[j] += g.CostFifoInventory(j);
       sums->iab[j] += iab;
       sums->cab[j] += g.ChangeAtBase(j);
@@ -216,7 +217,7 @@ void WriteCombinedValues(WorkbookGrid& book, const Report17Layout& l, Sums& s) {
     book.SetNumberRC(l.reserveRow, c, R3(s.reserve[k]));
     book.SetNumberRC(l.expenseRow, c, R3(s.expense[k]));
     book.SetNumberRC(5, c, R3(s.cyc[k]));
-    if (j > 1 && s.prior[k] > 0) book.SetNumberRC(6, c, PictureRound(s.cyc[k] / s.prior[k], 6));
+    if (j > 1 && s.index[k].HasAverage()) book.SetNumberRC(6, c, PictureRound(s.index[k].Average(), 6));
     book.SetNumberRC(8, c, R3(s.iab[k]));
     book.SetNumberRC(9, c, R3(s.cab[k]));
     if (l.rowLayerChange && s.cab[k] != 0) book.SetNumberRC(l.rowLayerChange, c, s.lc[k]);

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/engine/current_period.h"
+#include "core/engine/period_close.h"
 #include "core/state/layer_pricing.h"
 #include "core/engine/pool_layers.h"
 #include "core/files/layer_history.h"
@@ -365,6 +366,9 @@ PoolPeriods Report18Builder::ProjectedHistory(Integer pool, Integer i, bool newP
     if (!loaded.ok) RaiseError(kErrPathFileAccess, loaded.message);
   }
   place_.Enter(pool, "projecting the unclosed period");
+  // The period starts empty, as the close starts it: no other pool's figures in it (a pool
+  // the period liquidates keeps no index of another).
+  if (!newPool) ClearHistoryPeriod(i);
   const bool retail = variant_.retail;
   g.CurrentFifo = g.InputFifo.Get(pool);
   g.CurrentIndexInput = g.InputCurrentIndex.Get(pool);

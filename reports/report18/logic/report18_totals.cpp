@@ -38,7 +38,10 @@ void Report18Totals::Add(const Report18PoolAmounts& p) {
   if (p.inflator > 0 && p.currentInflator) inflatorTimesFifo += *p.currentInflator * p.fifo;
 }
 
-std::optional<Double> Report18Totals::DeflatorIndex() const { return Ratio(deflator.fifo, deflator.deflated); }
+std::optional<Double> Report18Totals::DeflatorIndex() const {
+  if (!deflator.HasAverage()) return std::nullopt;
+  return deflator.Average();
+}
 
 std::optional<Double> Report18Totals::LifoCostComplementOfPoolsWithOne() const {
   return Ratio(costComplementTimesFifo, fifoWithCostComplement);

@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "core/engine/current_period.h"
+#include "core/engine/period_close.h"
 #include "core/state/layer_pricing.h"
 #include "core/engine/pool_layers.h"
 #include "core/files/company_setup.h"
@@ -416,6 +417,7 @@ std::vector<PoolValues> Report18cBuilder::ReadPools(Integer P, bool unclosed) {
     if (!loaded.ok) throw LeaveOut{"the layer history of pool " + CStr(p) + " cannot be read: " + loaded.message};
     if (unclosed) {
       place_.Enter(p, "projecting the unclosed period");
+      ClearHistoryPeriod(P);  // the period starts empty, as the close starts it
       g.CurrentFifo = g.InputFifo.Get(p);
       g.CurrentIndexInput = g.InputCurrentIndex.Get(p);
       if (IsDualIndexPricing(g.LayerPricingMethod)) g.CurrentLayerPricingIndex = g.InputLayerPricingIndex.Get(p);

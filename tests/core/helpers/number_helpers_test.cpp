@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "platform/grid/workbook_grid.h"
 
@@ -130,6 +131,86 @@ TEST(FormatGridColumn, AFailingGridCallReachesTheCaller) {
   WorkbookGrid book;
   EXPECT_THROW(FormatGridColumn(book, 5, 1, "", "0", 1200), BasicError);
   EXPECT_THROW(FormatGridRow(book, 1, 0, "", "0"), BasicError);
+}
+
+// The one check of an entered index (Screen 3, a batch row, an inputs file): taken, no index
+// (comes to 0 without being the liquidating current index), or out of range.
+TEST(EnteredIndexVerdict, TakesWhatTheEngineTakesAndRefusesAZeroThatIsNoLiquidation) {
+  using V = IndexEntryVerdict;
+  const Double nan = std::nan("");
+  struct Case {
+    Double value;
+    bool percent;
+    IndexKind kind;
+    V verdict;
+    Double taken;  // IndexOfEntry (ignored for NaN)
+  };
+  const Case cases[] = {
+      {1.05, false, IndexKind::kCurrent, V::kTaken, 1.05},
+      {1, false, IndexKind::kCurrent, V::kTaken, 1},
+      {0, false, IndexKind::kCurrent, V::kNoIndex, 0},          // 0 (and a blank, read as 0) is none given
+      {0, false, IndexKind::kLayerPricing, V::kNoIndex, 0},
+      {-2, false, IndexKind::kCurrent, V::kTaken, 0},           // the liquidating index
+      {-2, false, IndexKind::kLayerPricing, V::kNoIndex, 0},    // liquidates nothing: priced at 1
+      {-0.5, false, IndexKind::kCurrent, V::kTaken, 1.5},
+      {-0.03, false, IndexKind::kLayerPricing, V::kTaken, 1.97},
+      {-2.5, false, IndexKind::kCurrent, V::kOutOfRange, -0.5},
+      {10, false, IndexKind::kCurrent, V::kTaken, 10},
+      {10.000001, false, IndexKind::kCurrent, V::kOutOfRange, 10.000001},
+      {1e300, false, IndexKind::kCurrent, V::kOutOfRange, 1e300},
+      {5, true, IndexKind::kCurrent, V::kTaken, 1.05},          // "5%"
+      {-3, true, IndexKind::kLayerPricing, V::kTaken, 0.97},
+      {-100, true, IndexKind::kCurrent, V::kNoIndex, 0},        // "-100%" is no liquidation
+      {-300, true, IndexKind::kCurrent, V::kOutOfRange, -2},    // nor is "-300%"
+      {nan, false, IndexKind::kCurrent, V::kOutOfRange, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::to_string(k.value) + (k.percent ? "%" : "") +
+                 (k.kind == IndexKind::kCurrent ? " current" : " layer pricing"));
+    EXPECT_EQ(EnteredIndexVerdict(k.value, k.percent, k.kind), k.verdict);
+    if (!std::isnan(k.value)) {
+      EXPECT_DOUBLE_EQ(IndexOfEntry(k.value, k.percent), k.taken);
+    }
+  }
+}
+
+// Whether the period liquidates a pool: a FIFO below half a rounding unit, or a current index
+// (as the engine takes it) not above 0.
+TEST(PoolLiquidates, ByFifoBelowHalfAUnitOrByAnIndexOfZero) {
+  struct Case {
+    Double fifo;
+    Double takenIndex;
+    Integer roundToThousands;
+    bool liquidates;
+  };
+  const Case cases[] = {
+      {820400, 1.02, 0, false},  {820400, IndexOfEntry(-2, false), 0, true},  // -2 as the engine takes it
+      {820400, 0, 0, true},      {820400, -0.5, 0, true},                     // -2.5 as the engine takes it
+      {820400, 1, 0, false},     {820400, 10, 0, false},
+      {0, 1.02, 0, true},        {0.49, 1.02, 0, true},   {0.5, 1.02, 0, false},
+      {0.00049, 1.02, -3, true}, {0.0005, 1.02, -3, false}, {0.4, 1.02, -3, false},  // in thousands
+      {-1, 1.02, 0, true},       {820400, std::nan(""), 0, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::to_string(k.fifo) + " at " + std::to_string(k.takenIndex) + ", rounding " +
+                 std::to_string(k.roundToThousands));
+    EXPECT_EQ(PoolLiquidates(k.fifo, k.takenIndex, k.roundToThousands), k.liquidates);
+  }
+}
+
+// The average index: each pool's FIFO over its own deflated FIFO; a pool without an index
+// above 0 (liquidated by -2) and a pool without FIFO add nothing.
+TEST(FifoWeightedIndex, LeavesOutALiquidatedPool) {
+  FifoWeightedIndex index;
+  EXPECT_FALSE(index.HasAverage());
+  index.Add(1745200, 1.022);
+  index.Add(820400, IndexOfEntry(-2, false));
+  index.Add(0, 1.018);
+  index.Add(1222600, 1);
+  index.Add(270100, 1.021);
+  ASSERT_TRUE(index.HasAverage());
+  const Double hand = (1745200.0 + 1222600 + 270100) / (1745200 / 1.022 + 1222600 + 270100 / 1.021);
+  EXPECT_DOUBLE_EQ(index.Average(), hand);
 }
 
 }  // namespace

@@ -318,7 +318,8 @@ TEST_F(SheetTest, CombinedRowsFromTheSums) {
     g.TotalRemainingUnicapCost(i) = 20;
     g.TotalLifoReserve(i) = 1234.5678;
   }
-  g.TotalPriorYearCost(2) = 1600;
+  g.TotalPriorYearCost(2) = 1600;  // period 2's cost of 2000 deflated
+  g.TotalIndexedCost(2) = 2000;
   CalcConsolidated(book);
   EXPECT_EQ(book.TextRC(7, 1), "12/31/2001");
   EXPECT_EQ(book.NumberRC(7, ColCumDeflatorIndex), 1.0);  // cost and base agree
