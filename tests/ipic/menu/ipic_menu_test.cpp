@@ -828,6 +828,49 @@ TEST_F(IpicMenuScreenTest, ReturnGoesBackToTheMainMenuCloseBoxRestoresSettingsWr
   RegisterMainMenuHooks({});
 }
 
+// Another program changed the company while its IPIC menu was open: RETURN TO MAIN MENU
+// leaves at the first press, with one message saying what was not saved. The way out through
+// Specify Top Level Data Path does not leave the old menu behind: once another data folder is
+// taken (the company left), the menu is gone and nothing shows it again.
+TEST_F(IpicMenuScreenTest, ReturnAfterTheCompanyChangedOutsideLeavesAndTheOldMenuNeverComesBack) {
+  MakeSyntheticCompany(2, 2);
+  WriteSettings();
+  const std::string saved = Bytes(InCompany("ipicinfw.dat"));
+  bool mainShown = false;
+  MainMenuHooks hooks;
+  hooks.show_window = [&](bool minimised) { mainShown = !minimised; };
+  RegisterMainMenuHooks(hooks);
+  {
+    ScriptedDialogs dialogs;
+    frmIpicMenu* menu = Forms::Show<frmIpicMenu>();
+    ASSERT_NE(menu, nullptr);
+    g.TenPercentTestTotal() = "5,000,000";  // typed on the data input screen, not yet saved
+    WriteText(InCompany("coinfow.dat"), Bytes(InCompany("coinfow.dat")) + "\r\n");  // another program
+    dialogs.ExpectMsgBox(kIpicSettingsNotSavedTitle,
+                         TextMatch::Contains("TOTAL INV. $s FOR 10% TEST(IPIC $s NOT 100% OF INV.): 5,000,000"), vbOK,
+                         vbOKOnly + vbExclamation);
+    menu->Command6->click();
+  }
+  EXPECT_FALSE(Forms::IsLoaded<frmIpicMenu>());
+  EXPECT_TRUE(mainShown);
+  EXPECT_EQ(Bytes(InCompany("ipicinfw.dat")), saved);
+  RegisterMainMenuHooks({});
+
+  ASSERT_TRUE(ReadCompanySetup().ok);
+  {
+    ScriptedDialogs dialogs;
+    frmIpicMenu* menu = Forms::Show<frmIpicMenu>();
+    ASSERT_NE(menu, nullptr);
+    menu->ChangeTopLevel->trigger();
+    ASSERT_NE(Forms::Find<frmSysInfo>(), nullptr);
+    RunLeaveCompanySteps();  // another data folder taken: the company is left
+    EXPECT_EQ(Forms::Find<frmIpicMenu>(), nullptr);
+    ShowIpicMenuAgain();  // what a closing IPIC screen calls
+    EXPECT_EQ(Forms::Find<frmIpicMenu>(), nullptr);
+  }
+  Forms::Unload<frmSysInfo>();
+}
+
 TEST_F(IpicMenuScreenTest, SaveLogFileWithItsPromptAndBanner) {
   WriteSettings();
   ASSERT_TRUE(OpenProblemLogForOutput());
