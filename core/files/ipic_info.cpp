@@ -729,9 +729,9 @@ IpicInfoDifference IpicInfoDifferenceFromFile() {
   } catch (const std::exception&) {
     held.clear();
   }
-  difference.differs = held != out;
-  if (!difference.differs) return difference;
-  // The lines compared without the title line and with blanks run together.
+  if (held == out) return difference;
+  // The lines compared without the title line, with blanks run together and in capitals (the
+  // reader takes keys and months in any case).
   const auto lines = [](const std::string& text) {
     std::vector<String> kept;
     const std::vector<String> all = SplitLines(text);
@@ -745,9 +745,16 @@ IpicInfoDifference IpicInfoDifferenceFromFile() {
     }
     return kept;
   };
+  const auto holds = [](const std::vector<String>& in, const String& line) {
+    return std::any_of(in.begin(), in.end(), [&line](const String& l) { return UCase(l) == UCase(line); });
+  };
   const std::vector<String> inFile = lines(held);
-  for (const String& line : lines(out))
-    if (std::find(inFile.begin(), inFile.end(), line) == inFile.end()) difference.notInFile.push_back(line);
+  const std::vector<String> inMemory = lines(out);
+  for (const String& line : inMemory)
+    if (!holds(inFile, line)) difference.notInFile.push_back(line);
+  difference.differs = !difference.notInFile.empty() ||
+                       std::any_of(inFile.begin(), inFile.end(),
+                                   [&](const String& line) { return !holds(inMemory, line); });
   return difference;
 }
 

@@ -81,8 +81,9 @@ FileResult WriteIpicInfo();
 bool IpicInfoChangedOnDisk();
 
 // What a write of the settings in memory would change in the file: the settings lines
-// memory holds that the file does not (trimmed, blanks run together), and whether the file
-// would change at all (a line only the file holds changes it too). `built` false when the
+// memory holds that the file does not (trimmed, blanks run together, compared without case
+// as the reader reads them), and whether the file holds other settings at all (a line only
+// the file holds counts too). `built` false when the
 // settings cannot be written as they stand (the failure has been shown through the file
 // message sink).
 struct IpicInfoDifference {
