@@ -477,11 +477,9 @@ FileResult GetIpicInfo() {
       result.file = path;
       const String message = "The IPIC settings file " + path + " could not be read: " +
                              files_detail::ErrorDescription(e) + ". The settings were not changed.";
-      const String key = FailureKey(path, std::string(), message);
-      QuietRepeatFlag() = LastFailureShown() == key;
-      FailOnce(result, message, kIpicTitle);
-      QuietRepeatFlag() = false;
-      LastFailureShown() = key;
+      // Whatever stands in the file's place may differ at each read: told every time.
+      Fail(result, message, kIpicTitle);
+      LastFailureShown().clear();
       LastOnDisk() = DiskCopy{};  // what the file holds is not known
       return result;
     }
