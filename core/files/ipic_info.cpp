@@ -102,6 +102,53 @@ AsRead& LastRead() {
 
 String Spread8InForce() { return g.UseSpread8ForXls() == 1 || g.UseSpread8 == 1 ? "Y" : "N"; }
 
+// What this program last read from or wrote to a company's ipicinfw.dat: a file that no
+// longer holds it was changed outside the program.
+struct DiskCopy {
+  String path;  // "" while nothing is known
+  bool exists = false;
+  std::string bytes;
+};
+
+DiskCopy& LastOnDisk() {
+  static DiskCopy copy;
+  return copy;
+}
+
+void RememberOnDisk(const String& path, bool exists, const std::string& bytes) {
+  DiskCopy& copy = LastOnDisk();
+  copy.path = path;
+  copy.exists = exists;
+  copy.bytes = exists ? bytes : std::string();
+}
+
+// A failure of a read is shown once: the same file with the same bytes failing the same way
+// again is only logged.
+String& LastFailureShown() {
+  static String key;
+  return key;
+}
+bool& QuietRepeatFlag() {
+  static bool quiet = false;
+  return quiet;
+}
+
+String FailureKey(const String& path, const std::string& bytes, const String& message) {
+  return path + "\n" + std::to_string(std::hash<std::string>{}(bytes)) + "\n" + message;
+}
+
+// Fail, but without the message box when the same failure of the same file was shown last.
+void FailOnce(FileResult& result, const String& message, const String& title) {
+  if (!QuietRepeatFlag()) {
+    Fail(result, message, title);
+    return;
+  }
+  result.ok = false;
+  result.message = message;
+  g.ErrorFlag = 1;
+  Trace(" " + title + " (shown before): " + message);
+}
+
 struct ReadState {
   bool blsLinePresent = false;
   bool factorLine = false;
@@ -162,7 +209,7 @@ void ApplyLine(const String& line, ReadState& st, bool cpiFound, bool ppiFound, 
     // show and the IPIC run to refuse until another factor is chosen.
     const String problem = InflationFactorProblem(g.InflationFactorPercent());
     if (!problem.empty()) {
-      Fail(result,
+      FailOnce(result,
            "The IPIC settings file " + result.file + ", line " + Num(lineNumber) + ": the " + problem +
                ". The IPIC calculation does not run with it: choose the inflation factor in the IPIC Methods "
                "Setup Screen (accessed from the IPIC Menu).",
@@ -261,6 +308,9 @@ void ClosingDefaults(bool fileExists, const ReadState& st, bool cpiFound) {
     }
   }
   if (!fileExists && !st.harmonicRead) g.HarmonicMean() = 1;
+  // Without a factor line the factor is 100%, as for an empty one: what the settings screen
+  // shows and the run applies.
+  if (!st.factorLine) g.InflationFactorPercent() = "100%";
   if (!st.blsLinePresent) {
     if (g.TenPercentPools(0) == 0 && g.BlsWeightsPoolTotal() == 0) {
       g.BlsWeightsPoolTotal() = 1;
@@ -331,6 +381,15 @@ Single InflationFactorOfPercent(const String& percent) {
 }
 
 bool InflationFactorAllowed(Double factor) { return factor > 0 && factor <= 1; }
+
+String InflationFactorPercentText(Single factor) { return Trim(CStr(static_cast<Single>(factor * 100))) + "%"; }
+
+String InflationFactorShownText(const String& percent) {
+  const Single factor = InflationFactorOfPercent(percent);
+  return InflationFactorAllowed(factor) ? InflationFactorPercentText(factor) : Trim(percent);
+}
+
+bool InflationFactorIsFull(const String& percent) { return InflationFactorOfPercent(percent) == 1; }
 
 String InflationFactorProblem(const String& percent) {
   if (InflationFactorAllowed(InflationFactorOfPercent(percent))) return String();
@@ -408,6 +467,7 @@ FileResult GetIpicInfo() {
     exists = false;
   }
   g.WorkFile = path;
+  const String ownPath = folder + kIpicInfoFileName;
   std::string bytes;
   if (exists) {
     try {
@@ -415,13 +475,37 @@ FileResult GetIpicInfo() {
     } catch (const std::exception& e) {
       FileResult result;
       result.file = path;
-      Fail(result, "The IPIC settings file " + path + " could not be read: " + files_detail::ErrorDescription(e) +
-                       ". The settings were not changed.",
-           kIpicTitle);
+      const String message = "The IPIC settings file " + path + " could not be read: " +
+                             files_detail::ErrorDescription(e) + ". The settings were not changed.";
+      // Whatever stands in the file's place may differ at each read: told every time.
+      Fail(result, message, kIpicTitle);
+      LastFailureShown().clear();
+      LastOnDisk() = DiskCopy{};  // what the file holds is not known
       return result;
     }
   }
-  return GetIpicInfoFromBytes(bytes, path, exists);
+  // The same file failing the same way again is told once (the key holds the bytes read,
+  // so an edit of the file is told afresh).
+  const String before = LastFailureShown();
+  QuietRepeatFlag() = before.rfind(FailureKey(path, bytes, String()), 0) == 0;
+  FileResult result = GetIpicInfoFromBytes(bytes, path, exists);
+  QuietRepeatFlag() = false;
+  LastFailureShown() = result.ok ? String() : FailureKey(path, bytes, String()) + result.message;
+  RememberOnDisk(ownPath, exists && path == ownPath, bytes);
+  return result;
+}
+
+bool IpicInfoChangedOnDisk() {
+  const DiskCopy& copy = LastOnDisk();
+  const String path = g.DiskDriveDefault + kIpicInfoFileName;
+  if (copy.path.empty() || copy.path != path) return false;
+  try {
+    // A file gone since holds nothing a write could lose.
+    if (!FileExists(path)) return false;
+    return !copy.exists || ReadFileBytes(path, kIpicInfoFileMaxBytes) != copy.bytes;
+  } catch (const std::exception&) {
+    return true;  // no longer readable: not what was read
+  }
 }
 
 namespace {
@@ -457,19 +541,16 @@ Integer StoredPoolNumber(int list, int category) {
   return largest;
 }
 
-FileResult WriteIpicInfo() {
-  FileResult result;
-  const String path = g.DiskDriveDefault + kIpicInfoFileName;
-  result.file = path;
-  g.WorkFile = path;
-  if (files_detail::RefuseLineBreak(result, "IPIC settings file", "the company folder", g.DiskDriveDefault,
-                                    kIpicTitle))
-    return result;
-  try {
+namespace {
+
+// The text of the settings file from the settings in memory (the company's own values in
+// place of those chosen for the next calculation only). False when the settings cannot be
+// written as they stand (the failure has been shown).
+bool IpicInfoText(FileResult& result, const String& path, std::string& out) {
+  {
     const CompanyOwnValuesWritten ownValues;
     const bool cpiFound = CpiReferenceFileFound();
     const bool ppiFound = PpiReferenceFileFound();
-    std::string out;
     Line(out, "File named " + path + " containing IPIC setup data for Tarnwick for Windows for " + g.CompanyName);
     Line(out, "");
     if (g.YearEndMonth().empty()) g.YearEndMonth() = "DECEMBER";
@@ -502,10 +583,22 @@ FileResult WriteIpicInfo() {
     Setting(out, "BLS WEIGHTS OPTION(ON/OFF OR POOL NO.S TO USE FOR):", bls);
     const AsRead& read = LastRead();
     const bool sameCompany = !read.folder.empty() && read.folder == g.DiskDriveDefault;
-    Setting(out, "INFLATION FACTOR PERCENTAGE APPLIED(80 or 100):",
-            sameCompany && read.factorLine && g.InflationFactorPercent() == read.factorInForce
-                ? read.factorText
-                : g.InflationFactorPercent());
+    // The factor as the file holds it while the one in force is what the read gave; a
+    // factor the regulations do not use is never written (the file keeps its own).
+    String factor = g.InflationFactorPercent();
+    if (sameCompany && read.factorLine && factor == read.factorInForce) {
+      factor = read.factorText;
+    } else if (const String problem = InflationFactorProblem(factor.empty() ? String("100%") : factor);
+               !problem.empty()) {  // an empty line reads as 100%
+      if (!(sameCompany && read.factorLine)) {
+        Fail(result, "The IPIC settings file " + path + " was not written: the " + problem + ".", kIpicTitle);
+        return false;
+      }
+      Trace(" IPIC settings file " + path + ": the " + problem + "; the file keeps its factor \"" + read.factorText +
+            "\"");
+      factor = read.factorText;
+    }
+    Setting(out, "INFLATION FACTOR PERCENTAGE APPLIED(80 or 100):", factor);
     if (g.Multiply80PercentCumulative() != 0) Setting(out, "MULTIPLY 80% TIMES CUMULATIVE INDEX:", "Y");
     Setting(out, "COST COMPLEMENTS REQUIRED(Y/N)?:", g.CostComplementsRequired() == 1 ? "Y" : "N");
     if (g.PoolCostCompsAfterIndex() != 0) Setting(out, "APPLY POOL COST COMPS. BEFORE/AFTER INDEX CALC(B/A)?:", "A");
@@ -539,7 +632,7 @@ FileResult WriteIpicInfo() {
       const String stored = files_detail::StoredNameInCompany(g.LastIpicDataFile());
       if (files_detail::RefuseLineBreak(result, "IPIC settings file", "the last IPIC data file", stored,
                                         kIpicTitle))
-        return result;
+        return false;
       Line(out, "LAST DATA FILE SAVED:     " + stored);
     }
     if (g.Report26Enabled == 1) Setting(out, "Report 26 enabled?:", "Y");
@@ -569,9 +662,37 @@ FileResult WriteIpicInfo() {
       Line(out, "POOL NUMBERS FOR PPI GENERAL CATEGORIES:");
       table(kPpiTable);
     }
+  }
+  return true;
+}
+
+}  // namespace
+
+FileResult WriteIpicInfo() {
+  FileResult result;
+  const String path = g.DiskDriveDefault + kIpicInfoFileName;
+  result.file = path;
+  g.WorkFile = path;
+  if (files_detail::RefuseLineBreak(result, "IPIC settings file", "the company folder", g.DiskDriveDefault,
+                                    kIpicTitle))
+    return result;
+  try {
+    std::string out;
+    if (!IpicInfoText(result, path, out)) return result;
     const auto lock = LockCompanyForWrite(ParentPath(path));
+    // Settings another user or program (or a hand) put into the file since this program read
+    // it are not written over.
+    if (IpicInfoChangedOnDisk()) {
+      Fail(result,
+           "The IPIC settings file " + path +
+               " was changed by another user or program after it was read here, so it was not written over: it keeps "
+               "what it holds now. Open the IPIC menu again to work from it.",
+           kIpicTitle);
+      return result;
+    }
     if (FileExists(path) && IsReadOnly(path)) SetReadOnly(path, false);
     AtomicWriteFile(path, out);
+    RememberOnDisk(path, true, out);
   } catch (const CompanyBusyError& e) {
     Fail(result, String(e.what()) + " The IPIC settings file " + path + " was not written.", kIpicTitle);
   } catch (const std::exception& e) {
@@ -581,6 +702,58 @@ FileResult WriteIpicInfo() {
          kIpicTitle);
   }
   return result;
+}
+
+IpicInfoDifference IpicInfoDifferenceFromFile() {
+  IpicInfoDifference difference;
+  FileResult result;
+  const String path = g.DiskDriveDefault + kIpicInfoFileName;
+  result.file = path;
+  std::string out;
+  try {
+    if (!IpicInfoText(result, path, out)) {
+      difference.built = false;
+      return difference;
+    }
+  } catch (const std::exception& e) {
+    Fail(result, "The IPIC settings file " + path + " could not be written: " + files_detail::ErrorDescription(e) + ".",
+         kIpicTitle);
+    difference.built = false;
+    return difference;
+  }
+  std::string held;
+  try {
+    if (FileExists(path)) held = ReadFileBytes(path, kIpicInfoFileMaxBytes);
+  } catch (const std::exception&) {
+    held.clear();
+  }
+  if (held == out) return difference;
+  // The lines compared without the title line, with blanks run together and in capitals (the
+  // reader takes keys and months in any case).
+  const auto lines = [](const std::string& text) {
+    std::vector<String> kept;
+    const std::vector<String> all = SplitLines(text);
+    for (std::size_t i = 1; i < all.size(); ++i) {
+      String line;
+      for (char c : Trim(all[i])) {
+        if (c == ' ' && !line.empty() && line.back() == ' ') continue;
+        line += c;
+      }
+      if (!line.empty()) kept.push_back(line);
+    }
+    return kept;
+  };
+  const auto holds = [](const std::vector<String>& in, const String& line) {
+    return std::any_of(in.begin(), in.end(), [&line](const String& l) { return UCase(l) == UCase(line); });
+  };
+  const std::vector<String> inFile = lines(held);
+  const std::vector<String> inMemory = lines(out);
+  for (const String& line : inMemory)
+    if (!holds(inFile, line)) difference.notInFile.push_back(line);
+  difference.differs = !difference.notInFile.empty() ||
+                       std::any_of(inFile.begin(), inFile.end(),
+                                   [&](const String& line) { return !holds(inMemory, line); });
+  return difference;
 }
 
 }  // namespace tw

@@ -5,6 +5,7 @@
 // and the IPIC switches of the shared state.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "core/files/file_result.h"
 #include "core/state/report_options_state.h"
@@ -38,6 +39,14 @@ bool InflationFactorAllowed(Double factor);
 // Why the percentage cannot be taken, "" when it can: "inflation factor "20000" is not one
 // the regulations use: ..." (callers put the sentence around it).
 String InflationFactorProblem(const String& percent);
+// The one text of a factor as a percentage, with the decimals it has ("80%", "80.5%",
+// "1.5%"): what the settings screen stores and shows, and what the run's reports print.
+String InflationFactorPercentText(Single factor);
+// The text a stored percentage is shown as: the percentage of the factor it stands for
+// (a hand-edited "0.8" shows as "80%"); a text the regulations do not use as it stands.
+String InflationFactorShownText(const String& percent);
+// Whether the percentage stands for the full (100%) factor: the reports' 100% layout.
+bool InflationFactorIsFull(const String& percent);
 
 // Sets every IPIC setting to its default, then reads the settings file over it (when
 // there is one) and applies the closing defaults. More than 200 non-blank lines, and
@@ -45,6 +54,8 @@ String InflationFactorProblem(const String& percent);
 // the regulations do not use (InflationFactorAllowed) fails the read with a message naming
 // the file and line; the rest of the file is read and the factor's text kept as it stands,
 // so that no write loses the file's settings, and the IPIC run refuses to run with it.
+// A failure is shown once: the same file, unchanged, read again with the same failure is
+// only logged (its result fails all the same).
 FileResult GetIpicInfo();
 // The same with the file's bytes in memory (`exists` false: as if no file were there).
 FileResult GetIpicInfoFromBytes(const std::string& bytes, const String& fileName, bool exists);
@@ -56,8 +67,31 @@ FileResult GetIpicInfoFromBytes(const std::string& bytes, const String& fileName
 Integer StoredPoolNumber(int list, int category);
 
 // Writes DiskDriveDefault & "ipicinfw.dat" from the settings (through a temporary file;
-// the old file stays as it was when the write fails).
+// the old file stays as it was when the write fails). A file changed by another user or
+// program (or by hand) since this program last read or wrote it is not written over: the
+// write fails, naming the file (IpicInfoChangedOnDisk). An inflation factor in memory that
+// the regulations do not use is never written: the file keeps its own factor line (a
+// file without one is not written).
 FileResult WriteIpicInfo();
+
+// True when this program has read or written the company's ipicinfw.dat (in
+// DiskDriveDefault) and the file there is no longer what it read or wrote then: edited by
+// hand, written or made by another program, or no longer readable (a file removed since
+// holds nothing to lose: false).
+bool IpicInfoChangedOnDisk();
+
+// What a write of the settings in memory would change in the file: the settings lines
+// memory holds that the file does not (trimmed, blanks run together, compared without case
+// as the reader reads them), and whether the file holds other settings at all (a line only
+// the file holds counts too). `built` false when the
+// settings cannot be written as they stand (the failure has been shown through the file
+// message sink).
+struct IpicInfoDifference {
+  bool built = true;
+  bool differs = false;
+  std::vector<String> notInFile;
+};
+IpicInfoDifference IpicInfoDifferenceFromFile();
 
 // Whether a BLS reference file ("*.cpi" / "*.ppi") is found in one of the places of
 // BlsFolderSearchOrder (core/files/bls_folders.h): the company folder, the "bls" folder of

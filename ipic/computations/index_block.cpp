@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/engine/current_period.h"
+#include "core/files/ipic_info.h"
 #include "core/files/layer_history.h"
 #include "core/helpers/number_helpers.h"
 #include "core/state/shared_state.h"
@@ -33,7 +34,7 @@ bool IndexBlockShown(const IndexBlockSettings& s) {
 IndexBlockSettings IndexBlockSettingsOfRun(bool viewOnly) {
   IndexBlockSettings s;
   s.cumulativeOption = g.Multiply80PercentCumulative();
-  s.fullFactor = InStr(g.InflationFactorPercent(), "100") > 0;
+  s.fullFactor = InflationFactorIsFull(g.InflationFactorPercent());
   s.historyPresent = ExistQuietly(g.DiskDriveDefault + kBhistFileName);
   s.periodShown = viewOnly || g.IpicPeriod == g.PeriodsClosed + 1;
   s.autoPoolNumbers = g.AutoPoolNumbers() != 0;

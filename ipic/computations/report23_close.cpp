@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/helpers/number_helpers.h"
+#include "core/files/ipic_info.h"
 #include "ipic/computations/report23_build.h"
 #include "ipic/computations/report_text.h"
 #include "ipic/computations/run_hooks.h"
@@ -384,7 +385,7 @@ void ClosePool(Build& b, Integer p) {
   if (b.dual) ti(R, 11) = inflatorIndex != 0 ? ReportText(ColumnSum(ti, b.poolFirstLineRow, R - 1, 11)) : String(" ");
   const long below = ++b.R;
   const Single factor = g.InflationFactor;
-  if (g.Multiply80PercentCumulative() == 0 && (g.CostComplementsRequired() & g.PoolCostCompsAfterIndex()) == 0 && !Contains(g.InflationFactorPercent(), "100")) {
+  if (g.Multiply80PercentCumulative() == 0 && (g.CostComplementsRequired() & g.PoolCostCompsAfterIndex()) == 0 && !InflationFactorIsFull(g.InflationFactorPercent())) {
     t(below, 8) = "            Index at   " + g.InflationFactorText + "==>";
     // A pool without an index has none at the factor either, never 1 - F.
     t(below, 10) = PoolIndexText(index != 0 ? static_cast<Single>((index - 1) * factor + 1) : Single{0});

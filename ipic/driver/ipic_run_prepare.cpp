@@ -184,7 +184,7 @@ bool PrepareRun(IpicRunContext& run) {
   run.CategoryLineCount = 7000;
   const Single factor = InflationFactorOfPercent(g.InflationFactorPercent());
   g.InflationFactor = factor;
-  g.InflationFactorText = Trim(CStr(static_cast<Single>(factor * 100))) + "%";
+  g.InflationFactorText = InflationFactorPercentText(factor);
   Host().PercentValue(5);
   return true;
 }

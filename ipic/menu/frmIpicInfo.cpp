@@ -144,7 +144,7 @@ void frmIpicInfo::BuildControls() {
   Combo3 = MakeCombo(this, "Combo3", true, IpicSettingsTenPercentItems());
   Combo3->setMinimumWidth(560);
   row(Label4, Combo3);
-  Label5 = MakeLabel(this, "Label5", "Inflation factor:100% or 80%(old Regs.)");
+  Label5 = MakeLabel(this, "Label5", kInflationFactorLabel);
   Combo5 = MakeCombo(this, "Combo5", true, {});
   row(Label5, Combo5);
   Label25 = MakeLabel(this, "Label25", "List pools 10% method is used for separated by commas");

@@ -347,7 +347,8 @@ void frmIpicMenu::Command4_Click() { OpenMenuTarget(MenuTarget::IpicPoolNumbers)
 void frmIpicMenu::Command5_Click() { ShowPoolCostComplements(); }
 
 void frmIpicMenu::Command6_Click() {
-  if (!IpicMenuReturn()) return;
+  // The user always leaves: what could not be saved has been told.
+  (void)IpicMenuReturn();
   Forms::Unload(this);
   if (const auto& show = CurrentMainMenuHooks().show_window) show(false);
 }
@@ -459,6 +460,11 @@ void RegisterIpicMenuScreens() {
   RegisterMenuTarget(MenuTarget::IpicMenu, [] { ShowIpicMenu(); });
   // The next visit of a company is told again that newer index files cannot be downloaded.
   RegisterLeaveCompanyStep("IPIC index files notice", [] { DisabledDownloadsNoticeFolder().clear(); });
+  // A menu left behind (through Specify Top Level Data Path) goes with its company: it never
+  // comes back in place of the next company's main menu.
+  RegisterLeaveCompanyStep("IPIC menu", [] {
+    if (Forms::Find<frmIpicMenu>() != nullptr) Forms::Unload<frmIpicMenu>();
+  });
   SetShowIpicMenu([] {
     if (frmIpicMenu* menu = Forms::Find<frmIpicMenu>()) {
       menu->Show();

@@ -152,6 +152,27 @@ bool ConfirmExcelFormat() {
 
 enum class ReadEnd { Read, Unreadable, LeftEmpty };
 
+}  // namespace
+
+String UnreadWorkbookText(const String& path, const String& reason) {
+  // The workbook the load wanted: last closed year's reports for a projection, else the data
+  // input workbook of the period under way.
+  const bool projection = g.Use23ForProj != 0;
+  const String period = Trim(projection ? g.PeriodName.Get(g.PeriodsClosed) : g.PeriodName.Get(g.PeriodsClosed + 1));
+  String what = projection ? "The IPIC reports workbook of the prior year" : "The IPIC data input workbook";
+  if (!period.empty()) what += String(projection ? " (" : " for ") + period + (projection ? ")" : "");
+  String why;
+  if (!ExistQuietly(path)) {
+    why = " was not found.";
+  } else {
+    why = " could not be read: " + (Trim(reason).empty() ? String("it is not a workbook this program reads") : Trim(reason));
+    if (why.back() != '.') why += ".";
+  }
+  return what + why + "  Please select the file you want to use." + kBr + path;
+}
+
+namespace {
+
 // The Excel-format path of the read.
 ReadEnd ReadExcelFormat(DataInputScreen& screen) {
   const String path = LastIpicDataFileOnDisk();
@@ -175,12 +196,7 @@ ReadEnd ReadExcelFormat(DataInputScreen& screen) {
     LogTrace("Open ImportExcelBook Spread8 Form Load Event = " + path + "  " + CStr(read));
   }
   if (!read) {
-    const String text = ExistQuietly(path)
-                            ? "The calculated Prior Year .xls or .xlsx file name was unreadable.  Please select the file "
-                              "you want to use."
-                            : "The calculated Prior Year .xls or .xlsx file name was not found.  Please select the file "
-                              "you want to use.";
-    MsgBox(text + kBr + path, vbOKOnly, String());
+    MsgBox(UnreadWorkbookText(path, spread.LastError()), vbOKOnly, String());
     g.Use23ForProj = (g.HoldIpicButton == 3 || g.HoldIpicButton == 4) ? 1 : 0;
     return ReadEnd::Unreadable;
   }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/files/company_setup.h"
+#include "core/files/ipic_info.h"
 #include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
 #include "core/startup/sysinfo.h"
@@ -145,6 +146,13 @@ struct QuietExit {};  // the failure exit without a message (Cancel, No)
 // ---- Entry and the period of the sheet ------------------------------------------------
 
 bool StartEntryAndPeriod(DataInputScreen& screen, StartContext& c) {
+  // The run works from what the settings file holds when it starts: a file changed outside
+  // the program since it was read here (by hand, by another program) is read again, and one
+  // the run cannot take ends the Start (its read has said why, naming file and line).
+  if (IpicInfoChangedOnDisk()) {
+    LogTrace("frmIpicData Start: " + g.DiskDriveDefault + kIpicInfoFileName + " changed since it was read; read again");
+    if (!GetIpicInfo().ok) throw StartAlreadyReported{};
+  }
   WorkbookGrid& grid = screen.Grid();
   const String k1 = grid.EntryRC(1, 11);
   if (ParseNumber(k1) > 0) g.ReportDateOffsetDays = CInt(k1);

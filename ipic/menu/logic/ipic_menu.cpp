@@ -1,6 +1,7 @@
 #include "ipic/menu/logic/ipic_menu.h"
 
 #include "core/files/company_setup.h"
+#include "core/files/file_result.h"
 #include "core/files/ipic_info.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
@@ -422,18 +423,42 @@ void IpicIndexHistory(bool ppi) {
 
 bool IpicMenuReturn() {
   UndoTemporaryIpicSettings();
-  const FileResult written = WriteIpicInfo();
-  if (!written.ok) {
-    // WriteIpicInfo has shown the message naming the file; the settings stay in memory and
-    // the menu stays open, so the user can try again.
-    LogTrace(" IPIC menu return: settings not written: " + written.message);
-    return false;
+  // What the settings file lacks of the settings in memory is written; a file that already
+  // holds them is left as it is (also one edited by hand since it was read). A write that
+  // cannot be made does not keep the user on the menu: one message says what was not saved.
+  std::vector<String> told;
+  const FileMessageSink previous = CurrentFileMessageSink();
+  SetFileMessageSink([&told](const String& message, const String&) { told.push_back(message); });
+  IpicInfoDifference difference;
+  FileResult written;
+  try {
+    difference = IpicInfoDifferenceFromFile();
+    if (difference.built && difference.differs) written = WriteIpicInfo();
+  } catch (...) {
+    SetFileMessageSink(previous);
+    throw;
+  }
+  SetFileMessageSink(previous);
+  const bool saved = difference.built && (!difference.differs || written.ok);
+  if (!saved) {
+    String lines;
+    for (const String& line : difference.notInFile) lines += "\r\n   " + line;
+    const String why = !told.empty() ? told.front() : written.message;
+    MsgBox("The IPIC settings were not saved when you left the IPIC menu: " + why +
+               (lines.empty() ? String()
+                              : "\r\n\r\nThese settings of this visit are not in the file:" + lines) +
+               "\r\n\r\nWhat was saved before (on the settings and pool number screens, by a load or by a run) "
+               "stays in the file. You are returned to the main menu.",
+           vbOKOnly + vbExclamation, kIpicSettingsNotSavedTitle);
+    LogTrace(" IPIC menu return: settings not written: " + why);
+  } else if (!difference.differs) {
+    LogTrace(" IPIC menu return: " + g.DiskDriveDefault + kIpicInfoFileName + " already holds the settings");
   }
   LogSeparator(3);
   LogTrace("============= Leaving frmIpicMenu Screen ============S$(9) = " + g.LastIpicDataFile());
   LogTrace(TripleText(true) + "   " + g.LastIpicDataFile());
   LogSeparator(3);
-  return true;
+  return saved;
 }
 
 void IpicMenuUnload() {

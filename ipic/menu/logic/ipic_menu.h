@@ -131,9 +131,13 @@ void IpicViewReports();
 // this report." ("No CPI ...").
 void IpicIndexHistory(bool ppi);
 
-// Command6_Click before the menu goes: restores the temporary settings and writes
-// ipicinfw.dat. False when the write failed (the message naming the file has been shown;
-// the menu stays).
+// Command6_Click before the menu goes (it goes whatever this returns): restores the
+// temporary settings and writes ipicinfw.dat when it lacks any of the settings in memory (a
+// file that holds them, also one edited by hand, stays as it is). When the write cannot be
+// made (the company or the file changed outside the program, the folder gone) one message,
+// IPIC SETTINGS NOT SAVED, names the file, why, and the settings lines not saved; false
+// then.
+inline constexpr const char* kIpicSettingsNotSavedTitle = "IPIC SETTINGS NOT SAVED";
 bool IpicMenuReturn();
 
 // The close box: the temporary settings restored, and the file written back when it held

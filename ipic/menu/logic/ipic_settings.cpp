@@ -187,14 +187,16 @@ IpicSettingsForm LoadIpicSettingsForm() {
   form.text1 = total != 0 ? MoneyText(total) : String();
   g.TenPercentTestTotal() = form.text1;
 
-  // The inflation factor: a percentage other than 100% and 80% becomes a third item.
+  // The inflation factor, shown as the percentage the run applies (a stored "0.8" is 80%);
+  // a percentage other than 100% and 80% becomes a third item.
   form.combo5Items = {kInflation100, kInflation80};
-  const String& factor = g.InflationFactorPercent();
+  const String factor = g.InflationFactorPercent().empty() ? String("100%")
+                                                            : InflationFactorShownText(g.InflationFactorPercent());
   if (Val(factor) > 0 && !Has(factor, "8") && !Has(factor, "1")) form.combo5Items.push_back(factor);
   // The box shows the entry the stored factor stands for ("100%" is the 100% entry).
-  if (factor.empty() || (Has(factor, "1") && Val(factor) == 100)) {
+  if (factor == "100%") {
     form.combo5 = kInflation100;
-  } else if (Has(factor, "8") && Val(factor) == 80) {
+  } else if (factor == "80%") {
     form.combo5 = kInflation80;
   } else {
     form.combo5 = factor;
@@ -242,14 +244,23 @@ IpicSettingsForm LoadIpicSettingsForm() {
 
 // ---- The exits ----------------------------------------------------------------------------
 
+String InflationFactorToSave(const String& typed) {
+  // One figure throughout: the factor the settings file's reader and the run take from the
+  // text (InflationFactorOfPercent), stored as its percentage with its decimals.
+  const Single factor = InflationFactorOfPercent(typed);
+  return InflationFactorAllowed(factor) ? InflationFactorPercentText(factor) : String();
+}
+
 bool SaveIpicSettingsForm(const IpicSettingsForm& form) {
   // A factor the regulations do not use is refused before anything changes.
-  const String factor = Trim(CStr(static_cast<Long>(ParseNumber(form.combo5))) + "%");
-  if (const String problem = InflationFactorProblem(factor); !problem.empty()) {
-    MsgBox("The " + problem + ".\r\n\r\nChoose " + kInflation100 + " or " + kInflation80 +
-               ", or type a percentage in that range. Nothing was saved.",
+  const String factor = InflationFactorToSave(form.combo5);
+  if (factor.empty()) {
+    MsgBox(String("\"") + kInflationFactorLabel + "\": the " + InflationFactorProblem(form.combo5) + ".\r\n\r\nChoose " +
+               kInflation100 + " or " + kInflation80 +
+               ", or type a percentage in that range (a number of 1 or less is the factor itself: 0.8 is 80%). "
+               "Nothing was saved.",
            vbOKOnly + vbExclamation, kInflationFactorRefusedTitle);
-    LogTrace(" frmIpicInfo Exit and Save Settings: inflation factor " + factor + " refused");
+    LogTrace(" frmIpicInfo Exit and Save Settings: inflation factor \"" + form.combo5 + "\" refused");
     return false;
   }
   g.InflationFactorPercent() = factor;

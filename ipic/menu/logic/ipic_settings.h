@@ -28,6 +28,7 @@ inline constexpr const char* kTenPercentTotalDollarsShown =
 inline constexpr const char* kInflation100 = "100%-New Regs.";
 inline constexpr const char* kInflation80 = "80%-Old Regs.";
 inline constexpr const char* kInflationFactorRefusedTitle = "INFLATION FACTOR NOT TAKEN";
+inline constexpr const char* kInflationFactorLabel = "Inflation factor:100% or 80%(old Regs.)";
 inline constexpr const char* kConventionCumulative = "Multiply 80% times cumulative index";
 inline constexpr const char* kConventionCurrent = "Multiply 80% times current index";
 inline constexpr const char* kIndexPreliminary = "Preliminary";
@@ -135,6 +136,11 @@ void ApplyTenPercentOption(const String& optionText, const String& poolList, boo
 // TenPercentOptionCode: "1" off, "2" on with the pool-dollar denominator (a pool list
 // included), "3" on with the total-dollar denominator.
 String TenPercentOptionCode();
+
+// What the save stores for a typed inflation factor: the percentage of the factor the
+// settings file's reader and the run take from the text ("80.5" is "80.5%", "1.5" is
+// "1.5%", "0.5" is "50%", "80%-Old Regs." is "80%"); "" for one the regulations do not use.
+String InflationFactorToSave(const String& typed);
 
 // Command1_Click: copies the form into the settings and writes ipicinfw.dat. A save makes
 // the settings the company's own: anything a temporary use had put aside is forgotten.

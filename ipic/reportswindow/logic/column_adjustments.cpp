@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "core/state/shared_state.h"
+#include "core/files/ipic_info.h"
 #include "ipic/computations/report_common.h"
 #include "ipic/reportswindow/logic/reports_load.h"
 #include "platform/basic/convert.h"
@@ -52,7 +53,7 @@ bool RunLeftDollarsOut() {
 }  // namespace
 
 void IpicReportsLoad::AdjustReportColumns() {
-  const bool fullFactor = InStr(g.InflationFactorPercent(), "100") > 0;
+  const bool fullFactor = InflationFactorIsFull(g.InflationFactorPercent());
   bool report24Changed = false;
   bool report23Changed = false;
 

@@ -3,6 +3,7 @@
 // a method of the other regulations is bold and underlined, explained, and left as the
 // run's regulations warning in RegsMethodWarning.
 #include "core/state/shared_state.h"
+#include "core/files/ipic_info.h"
 #include "ipic/reportswindow/logic/reports_load.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/strings.h"
@@ -77,7 +78,7 @@ void IpicReportsLoad::WriteIpicMethodsNotes() {
     highlighted = true;
   };
   grid_.SetTextRC(row, 1, regs.newRegs ? "Optional IPIC Methods used:" : "IPIC Methods used:");
-  if (InStr(g.InflationFactorPercent(), "80") > 0) {
+  if (InflationFactorOfPercent(g.InflationFactorPercent()) == InflationFactorOfPercent("80%")) {
     ++row;
     grid_.SetTextRC(row, 1, grid_.TextRC(row, 1) + "(Old Regs. Method)");
   }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/files/ipic_info.h"
 #include "ipic/computations/run_index.h"
 #include "core/state/layer_pricing.h"
 #include "core/files/layer_history.h"
@@ -143,7 +144,7 @@ void IpicReportsLoad::Prelude() {
   ApplyGridDisplay(grid_);
   host_.SetCloseCaption("Close " + g.PeriodName(g.PeriodsClosed + 1));
 
-  const bool fullFactor = InStr(g.InflationFactorPercent(), "100") > 0;
+  const bool fullFactor = InflationFactorIsFull(g.InflationFactorPercent());
   CumulativeOption = g.Multiply80PercentCumulative();
   // The run handed the block's indexes over by the same rule.
   const IndexBlockSettings block = IndexBlockSettingsOfRun(g.IpicRunViewOnly != 0);

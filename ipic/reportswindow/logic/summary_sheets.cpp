@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "ipic/computations/index_block.h"
+#include "core/files/ipic_info.h"
 #include "ipic/computations/run_index.h"
 #include "core/engine/current_period.h"
 #include "core/files/layer_history.h"
@@ -142,7 +143,7 @@ void IpicReportsLoad::FillReport23SSheet() {
   grid_.SetSheet(kSheet23S);
   grid_.SetMaxCol(10);
   grid_.SizeColumns(1, 1, 850);
-  grid_.SizeColumns(2, 2, InStr(g.InflationFactorPercent(), "100") > 0 ? 8500 : 7500);
+  grid_.SizeColumns(2, 2, InflationFactorIsFull(g.InflationFactorPercent()) ? 8500 : 7500);
   SelectRange(grid_, 1, 4, 1, 1);
   grid_.SetSelectionFontBold(true);
   SelectRange(grid_, 6, 7, 2, 13);
@@ -380,7 +381,7 @@ void IpicReportsLoad::FormatIndexBlock(bool firstSheet) {
 
   const String p = g.IpicPeriod >= 1 && g.IpicPeriod <= kMaxPeriods ? g.PeriodName(g.IpicPeriod) : String();
   const String q = g.IpicPeriod >= 2 && g.IpicPeriod <= kMaxPeriods + 1 ? g.PeriodName(g.IpicPeriod - 1) : String();
-  const String f = Format(static_cast<Double>(g.InflationFactor) * 100, "##0") + "%";
+  const String f = InflationFactorPercentText(g.InflationFactor);
   grid_.SetTextRC(6, 4, "100%");
   grid_.SetTextRC(6, 5, f + "(Used)");
   grid_.SetTextRC(6, 6, "100%");

@@ -8,6 +8,7 @@
 #include "datainput_test_support.h"
 #include "ipic/datainput/frmIpicData.h"
 #include "platform/basic/scripted_dialogs.h"
+#include "platform/basic/strings.h"
 #include "platform/gridio/workbook_io.h"
 #include "shell/logic/menu_targets.h"
 
@@ -68,7 +69,9 @@ TEST_F(BadInputTest, UnreadableExcelFormatAsksForAnotherFile) {
       dialogs.ExpectOpenFile(kDataInputDialogTitleNotFound, InCompany(c.file));
     }
     dialogs.ExpectMsgBox(TextMatch::Any(),
-                         TextMatch::Contains("The calculated Prior Year .xls or .xlsx file name was unreadable."), vbOK);
+                         TextMatch::Contains("The IPIC data input workbook for " + Trim(g.PeriodName.Get(g.PeriodsClosed + 1)) +
+                                             " could not be read: " + InCompany(c.file)),
+                         vbOK);
     dialogs.ExpectOpenFile(kDataInputDialogTitleNotFound, InCompany("good.xlsx"));
     EXPECT_TRUE(OpenMenuTarget(MenuTarget::IpicDataInput)) << c.name;
     frmIpicData* screen = Forms::Find<frmIpicData>();

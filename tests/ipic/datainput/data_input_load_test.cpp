@@ -4,14 +4,18 @@
 // failures; the dialogs answered by the script.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QApplication>
 
 #include "datainput_test_support.h"
 #include "ipic/datainput/frmIpicData.h"
 #include "ipic/datainput/logic/category_codes.h"
+#include "ipic/datainput/logic/data_input_load.h"
 #include "ipic/datainput/logic/excel_copy.h"
 #include "ipic/datainput/logic/projection.h"
 #include "platform/basic/scripted_dialogs.h"
+#include "platform/basic/strings.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/gridio/workbook_io.h"
 #include "platform/ui/qt_text.h"
@@ -143,13 +147,45 @@ TEST_F(LoadTest, MissingXlsxAsksForAnotherFile) {
   g.HoldIpicButton = 1;
   ScriptedDialogs dialogs;
   dialogs.ExpectMsgBox(TextMatch::Any(),
-                       "The calculated Prior Year .xls or .xlsx file name was not found.  Please select the file you "
-                       "want to use.\r\n" + InCompany("gone.xlsx"),
+                       "The IPIC data input workbook for " + Trim(g.PeriodName.Get(g.PeriodsClosed + 1)) +
+                           " was not found.  Please select the file you want to use.\r\n" + InCompany("gone.xlsx"),
                        vbOK);
   dialogs.ExpectOpenFile(kDataInputDialogTitleNotFound, path);
   frmIpicData* screen = Open();
   ASSERT_NE(screen, nullptr);
   EXPECT_EQ(screen->Grid().TextRC(8, 1), "0121");
+}
+
+// A data input workbook that is a pipe (or a device) is named with why it cannot be read
+// and the period it is for; the projection's workbook is named as the prior year's, with
+// its period. The load asks for another file.
+TEST_F(LoadTest, AWorkbookThatIsAPipeIsNamedWithTheReasonAndItsYear) {
+  const String chosen = WriteXls("chosen.xls");
+  const String pipe = InCompany("inputs2016.xlsx");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  g.PeriodsClosed = 1;
+  g.PeriodName(1) = "12/31/2015";
+  g.PeriodName(2) = "12/31/2016";
+  g.LastIpicDataFile() = pipe;
+  g.HoldIpicButton = 1;
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMsgBox(TextMatch::Any(),
+                       TextMatch::Contains("The IPIC data input workbook for 12/31/2016 could not be read: "), vbOK);
+  dialogs.ExpectOpenFile(kDataInputDialogTitleNotFound, chosen);
+  frmIpicData* screen = Open();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->Grid().TextRC(8, 1), "0121");
+  ASSERT_GE(dialogs.Shown().size(), 1u);
+  const String& told = dialogs.Shown()[0].text;
+  EXPECT_NE(told.find(pipe + " is not a regular file"), String::npos) << told;
+  EXPECT_NE(told.find("Please select the file you want to use.\r\n" + pipe), String::npos) << told;
+  EXPECT_EQ(told.find("Prior Year"), String::npos) << told;
+  // The projection from last year's reports names the prior year's workbook.
+  g.Use23ForProj = 2;
+  const String projection = UnreadWorkbookText(pipe, "Path/File access error: " + pipe + " is not a regular file");
+  g.Use23ForProj = 0;
+  EXPECT_EQ(projection, "The IPIC reports workbook of the prior year (12/31/2015) could not be read: Path/File access "
+                        "error: " + pipe + " is not a regular file.  Please select the file you want to use.\r\n" + pipe);
 }
 
 // A remembered workbook named without a folder is the company folder's, read by the grid
@@ -174,7 +210,7 @@ TEST_F(LoadTest, ARememberedNameWithoutAFolderIsTheCompanysWorkbook) {
     g.DISDontAutoLoadOption = 0;
     ScriptedDialogs dialogs;
     if (!c.found) {
-      dialogs.ExpectMsgBox(TextMatch::Any(), TextMatch::Contains("file name was not found"), vbOK);
+      dialogs.ExpectMsgBox(TextMatch::Any(), TextMatch::Contains(" was not found.  Please select the file"), vbOK);
       dialogs.ExpectOpenFile(kDataInputDialogTitleNotFound, chosen);
     }
     frmIpicData* screen = Open();

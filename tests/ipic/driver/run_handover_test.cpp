@@ -24,6 +24,9 @@
 #include "ipic/datainput/logic/data_input_screen.h"
 #include "ipic/datainput/logic/start_categories.h"
 #include "ipic/datainput/logic/start_command.h"
+#include "ipic/computations/index_block.h"
+#include "ipic/menu/logic/ipic_settings.h"
+#include "platform/basic/scripted_dialogs.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/strings.h"
 #include "platform/fs/textfile.h"
@@ -84,6 +87,28 @@ class HarborHandOver : public IpicDriverTest {
     line.resize(59, ' ');
     text.replace(at, end - at, line + value);
     test_support::WriteTextFile(Folder() / "ipicinfw.dat", text);
+  }
+  // The factor the settings file's line stands for, as the settings screen shows it (an
+  // empty line reads as 100%).
+  std::string FactorFigureInFile() {
+    const std::string text = FactorInFile();
+    return std::string(InflationFactorShownText(text.empty() ? String("100%") : String(text)));
+  }
+  // The factor line's value as the settings file holds it.
+  std::string FactorInFile() {
+    const std::string text = ReadFileBytes(InFolder("ipicinfw.dat"));
+    const auto at = text.find(kFactorKey);
+    if (at == std::string::npos) return "(no line)";
+    const auto end = text.find("\r\n", at);
+    return std::string(Trim(text.substr(at + std::string(kFactorKey).size(), end - at - std::string(kFactorKey).size())));
+  }
+  // The Start's load of the workbook and its phases (after Start("") read the settings).
+  StartOutcome LoadAndStart(const String& workbook) {
+    HandOverScreen screen;
+    screen.workbook = g.DiskDriveDefault + workbook;
+    EXPECT_EQ(LoadDataInputWorkbook(screen), DataInputLoadEnd::Loaded);
+    StartContext start;
+    return RunStartBeforeRun(screen, start);
   }
   // Every December 2015 value of the PPI index file set to `value` (the run's prior year).
   void SetPriorDecemberIndexes(const std::string& value) {
@@ -270,6 +295,114 @@ TEST_F(HarborHandOver, ARunAsksBeforeItReplacesAnInputsFileNotThePeriodsOwn) {
       ExpectSavedAs(prn);
     }
   }
+}
+
+
+// A factor typed on the settings screen is one figure on the screen, in ipicinfw.dat and in
+// the run: the text is taken by the rule the settings file's reader and the run use (above
+// 1 a percentage, at most 1 the factor itself) and stored as its percentage with its
+// decimals; the screen shows that percentage again, and the run applies it, prints it and
+// lays its reports out as 100% only for 100%. A factor the regulations do not use is
+// refused naming the field, and nothing is written.
+TEST_F(HarborHandOver, ATypedFactorIsOneFigureOnTheScreenInTheFileAndInTheRun) {
+  struct Case {
+    const char* typed;
+    const char* stored;  // "" refused
+    const char* shown;
+    Single applied;
+  };
+  const Case cases[] = {
+      {"80", "80%", kInflation80, 0.8f},      {"100", "100%", kInflation100, 1.0f},
+      {"1.5", "1.5%", "1.5%", 0.015f},        {"80.5", "80.5%", "80.5%", 0.805f},
+      {"0.5", "50%", "50%", 0.5f},            {"0.8", "80%", kInflation80, 0.8f},
+      {"150", "", "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    NewCase();
+    ASSERT_NO_FATAL_FAILURE(Start(""));
+    const std::string before = ReadFileBytes(InFolder("ipicinfw.dat"));
+    IpicSettingsForm form = LoadIpicSettingsForm();
+    form.combo5 = c.typed;
+    if (*c.stored == 0) {
+      ScriptedDialogs dialogs;
+      dialogs.ExpectMsgBox(kInflationFactorRefusedTitle,
+                           TextMatch::Contains(std::string("\"") + kInflationFactorLabel + "\": the inflation factor \"" +
+                                               c.typed + "\" is not one the regulations use"),
+                           vbOK);
+      EXPECT_FALSE(SaveIpicSettingsForm(form));
+      EXPECT_EQ(ReadFileBytes(InFolder("ipicinfw.dat")), before);
+      continue;
+    }
+    ASSERT_TRUE(SaveIpicSettingsForm(form));
+    EXPECT_EQ(FactorFigureInFile(), c.stored);
+    EXPECT_EQ(LoadIpicSettingsForm().combo5, c.shown);
+    // The run, from the file as a new Start reads it.
+    ASSERT_NO_FATAL_FAILURE(Start(kWorkbook));
+    EXPECT_EQ(Run(), RunRoute::Reports);
+    EXPECT_FLOAT_EQ(g.InflationFactor, c.applied);
+    EXPECT_EQ(g.InflationFactorText, c.stored);
+    EXPECT_EQ(IndexBlockSettingsOfRun(false).fullFactor, c.applied == 1.0f);
+    // Report 23S names the factor it applied.
+    bool named = c.applied == 1.0f;
+    for (long r = 0; r <= g.Report23STable.UBound(1) && !named; ++r)
+      for (long col = 0; col <= g.Report23STable.UBound(2) && !named; ++col)
+        named = g.Report23STable(r, col).find(String(" AT ") + c.stored) != String::npos;
+    EXPECT_TRUE(named);
+    EXPECT_EQ(FactorFigureInFile(), c.stored);  // the run's own write keeps it
+  }
+}
+
+// A settings file edited by hand while the company is open is what the run starts from: the
+// Start reads it again, the run applies its factor and nothing writes the earlier one over
+// it; a hand-edited factor the run cannot take ends the Start with the read's one message,
+// naming file and line, and the file stays as edited.
+TEST_F(HarborHandOver, ASettingsFileEditedByHandIsWhatTheRunUsesOrTheStartSaysWhyNot) {
+  for (const char* edited : {"80", "20000"}) {
+    SCOPED_TRACE(edited);
+    NewCase();
+    ASSERT_NO_FATAL_FAILURE(Start(""));  // the company open, its settings read (100%)
+    ASSERT_TRUE(InflationFactorIsFull(g.InflationFactorPercent()));
+    HandOverScreen screen;
+    screen.workbook = g.DiskDriveDefault + kWorkbook;
+    ASSERT_EQ(LoadDataInputWorkbook(screen), DataInputLoadEnd::Loaded);
+    ASSERT_NO_FATAL_FAILURE(SetFactor(edited));  // by hand, the company still open
+    const std::string handEdited = ReadFileBytes(InFolder("ipicinfw.dat"));
+    StartContext start;
+    const fs::path cwd = fs::current_path();
+    const StartOutcome outcome = RunStartBeforeRun(screen, start);
+    fs::current_path(cwd);  // the failure exit makes the program folder current
+    if (std::string(edited) == "20000") {
+      EXPECT_EQ(outcome, StartOutcome::Failed);
+      ASSERT_EQ(fileMessages_.size(), 1u);
+      EXPECT_NE(fileMessages_[0].find("ipicinfw.dat, line 10: the inflation factor \"20000\""), String::npos)
+          << fileMessages_[0];
+      EXPECT_TRUE(host_.messages.empty());
+      EXPECT_EQ(ReadFileBytes(InFolder("ipicinfw.dat")), handEdited);
+      continue;
+    }
+    ASSERT_EQ(outcome, StartOutcome::ScanDone);
+    EXPECT_EQ(Run(), RunRoute::Reports);
+    EXPECT_FLOAT_EQ(g.InflationFactor, 0.8f);
+    EXPECT_EQ(FactorInFile(), "80");
+    EXPECT_TRUE(fileMessages_.empty());
+  }
+}
+
+// A factor that reaches the run's memory past the checks is never written: the load's write
+// of the settings keeps the file's own factor, the run refuses the one in memory, and the
+// file holds no figure the run refused.
+TEST_F(HarborHandOver, NothingTheRunRefusesIsWrittenIntoTheSettingsFile) {
+  NewCase();
+  ASSERT_NO_FATAL_FAILURE(Start(""));
+  const std::string factorBefore = FactorInFile();
+  g.InflationFactorPercent() = "20000";
+  EXPECT_EQ(LoadAndStart(kWorkbook), StartOutcome::ScanDone);
+  EXPECT_EQ(FactorInFile(), factorBefore);
+  EXPECT_EQ(Run(), RunRoute::IpicMenu);
+  EXPECT_EQ(Titles(), std::vector<std::string>{"IPIC INFLATION FACTOR NOT TAKEN"});
+  EXPECT_EQ(FactorInFile(), factorBefore);
+  EXPECT_TRUE(fileMessages_.empty());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "core/files/company_setup.h"
 #include "core/files/ipic_info.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
@@ -368,14 +369,63 @@ TEST_F(IpicMenuTest, ReturnRestoresTemporarySettingsAndWritesThemAFailedWriteKee
   EXPECT_NE(Bytes(InCompany("ipicinfw.dat")).find("JUNE"), std::string::npos);
   EXPECT_EQ(Bytes(InCompany("ipicinfw.dat")).find("MARCH"), std::string::npos);
 
-  // A company folder that is gone: the write fails with the file named, nothing is lost.
+  // A company folder that is gone: the write fails, one message names the file and why,
+  // and the settings stay in memory.
   g.DiskDriveDefault = (root_ / "gone").string() + "/";
   g.PutAsideIndexMonth() = "APRIL";
   fileMessages_.clear();
-  EXPECT_FALSE(IpicMenuReturn());
-  ASSERT_FALSE(fileMessages_.empty());
-  EXPECT_NE(fileMessages_.back().find("ipicinfw.dat"), String::npos);
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox(kIpicSettingsNotSavedTitle, TextMatch::Contains("ipicinfw.dat"), vbOK);
+    EXPECT_FALSE(IpicMenuReturn());
+  }
+  EXPECT_TRUE(fileMessages_.empty());  // told once, in the return's own message
   EXPECT_EQ(g.IndexMonth(), "APRIL");
+}
+
+// Another program changed the company (its setup) while the IPIC menu was open: the return
+// cannot write the settings file, but the user leaves all the same, told in one message
+// which settings of the visit were not saved; a file that already holds the settings in
+// memory is not written at all, and a settings file edited by hand is never written over.
+TEST_F(IpicMenuTest, ReturnAfterTheCompanyChangedOutsideLeavesAndSaysWhatWasNotSaved) {
+  MakeSyntheticCompany(2, 2);
+  WriteSettings();
+  const std::string saved = Bytes(InCompany("ipicinfw.dat"));
+  // Another program saves the company's setup.
+  WriteText(InCompany("coinfow.dat"), Bytes(InCompany("coinfow.dat")) + "\r\n");
+  // Nothing to save: no write, no message.
+  {
+    ScriptedDialogs dialogs;
+    EXPECT_TRUE(IpicMenuReturn());
+  }
+  EXPECT_EQ(Bytes(InCompany("ipicinfw.dat")), saved);
+  // A setting of the visit the file does not hold: named as not saved.
+  g.TenPercentTestTotal() = "5,000,000";
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox(kIpicSettingsNotSavedTitle,
+                         TextMatch::Contains("changed by another user or program after it was opened here"), vbOK);
+    EXPECT_FALSE(IpicMenuReturn());
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_NE(dialogs.Shown()[0].text.find("TOTAL INV. $s FOR 10% TEST(IPIC $s NOT 100% OF INV.): 5,000,000"),
+              String::npos)
+        << dialogs.Shown()[0].text;
+  }
+  EXPECT_EQ(Bytes(InCompany("ipicinfw.dat")), saved);
+  EXPECT_TRUE(fileMessages_.empty());
+
+  // The settings file edited by hand after it was read: not written over.
+  ASSERT_TRUE(ReadCompanySetup().ok);  // the company as it is now
+  (void)GetIpicInfo();
+  g.TenPercentTestTotal() = "5,000,000";
+  const std::string edited = saved + "Report 26 enabled?:                                        Y\r\n";
+  WriteText(InCompany("ipicinfw.dat"), edited);
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox(kIpicSettingsNotSavedTitle, TextMatch::Contains("TOTAL INV. $s FOR 10% TEST"), vbOK);
+    EXPECT_FALSE(IpicMenuReturn());
+  }
+  EXPECT_EQ(Bytes(InCompany("ipicinfw.dat")), edited);
 }
 
 TEST_F(IpicMenuTest, ActivationAndAuditBox) {
@@ -776,6 +826,49 @@ TEST_F(IpicMenuScreenTest, ReturnGoesBackToTheMainMenuCloseBoxRestoresSettingsWr
   EXPECT_FALSE(Forms::IsLoaded<frmIpicMenu>());
   EXPECT_TRUE(mainShown);
   RegisterMainMenuHooks({});
+}
+
+// Another program changed the company while its IPIC menu was open: RETURN TO MAIN MENU
+// leaves at the first press, with one message saying what was not saved. The way out through
+// Specify Top Level Data Path does not leave the old menu behind: once another data folder is
+// taken (the company left), the menu is gone and nothing shows it again.
+TEST_F(IpicMenuScreenTest, ReturnAfterTheCompanyChangedOutsideLeavesAndTheOldMenuNeverComesBack) {
+  MakeSyntheticCompany(2, 2);
+  WriteSettings();
+  const std::string saved = Bytes(InCompany("ipicinfw.dat"));
+  bool mainShown = false;
+  MainMenuHooks hooks;
+  hooks.show_window = [&](bool minimised) { mainShown = !minimised; };
+  RegisterMainMenuHooks(hooks);
+  {
+    ScriptedDialogs dialogs;
+    frmIpicMenu* menu = Forms::Show<frmIpicMenu>();
+    ASSERT_NE(menu, nullptr);
+    g.TenPercentTestTotal() = "5,000,000";  // typed on the data input screen, not yet saved
+    WriteText(InCompany("coinfow.dat"), Bytes(InCompany("coinfow.dat")) + "\r\n");  // another program
+    dialogs.ExpectMsgBox(kIpicSettingsNotSavedTitle,
+                         TextMatch::Contains("TOTAL INV. $s FOR 10% TEST(IPIC $s NOT 100% OF INV.): 5,000,000"), vbOK,
+                         vbOKOnly + vbExclamation);
+    menu->Command6->click();
+  }
+  EXPECT_FALSE(Forms::IsLoaded<frmIpicMenu>());
+  EXPECT_TRUE(mainShown);
+  EXPECT_EQ(Bytes(InCompany("ipicinfw.dat")), saved);
+  RegisterMainMenuHooks({});
+
+  ASSERT_TRUE(ReadCompanySetup().ok);
+  {
+    ScriptedDialogs dialogs;
+    frmIpicMenu* menu = Forms::Show<frmIpicMenu>();
+    ASSERT_NE(menu, nullptr);
+    menu->ChangeTopLevel->trigger();
+    ASSERT_NE(Forms::Find<frmSysInfo>(), nullptr);
+    RunLeaveCompanySteps();  // another data folder taken: the company is left
+    EXPECT_EQ(Forms::Find<frmIpicMenu>(), nullptr);
+    ShowIpicMenuAgain();  // what a closing IPIC screen calls
+    EXPECT_EQ(Forms::Find<frmIpicMenu>(), nullptr);
+  }
+  Forms::Unload<frmSysInfo>();
 }
 
 TEST_F(IpicMenuScreenTest, SaveLogFileWithItsPromptAndBanner) {

@@ -4,7 +4,10 @@
 // the next calculation only, and put back by the IPIC menu's return to the main menu.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMessageBox>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 
 #include "core/state/shared_state.h"
@@ -12,11 +15,44 @@
 #include "ipic/menu/frmIpicInfo.h"
 #include "ipic/menu/frmIpicMenu.h"
 #include "platform/fs/fs.h"
+#include "platform/ui/qt_text.h"
+#include "shell/logic/main_menu_hooks.h"
 #include "shell/mainmenu/frmMAIN.h"
 #include "tests/support/sample_company_look.h"
 
 namespace tw {
 namespace {
+
+// Every message box shown as a real one, photographed into the shots folder
+// ("box-1.png" ...) and answered with its first button.
+class PhotographedBoxes : public test_support::FirstButtonDialogs {
+ public:
+  explicit PhotographedBoxes(std::string shots) : shots_(std::move(shots)) {}
+  std::vector<String> texts;
+
+ protected:
+  int DoMsgBox(const String& prompt, int buttons, const String& title) override {
+    texts.push_back(title + ": " + prompt);
+    QMessageBox box(QMessageBox::Warning, ToQString(title), ToQString(prompt), QMessageBox::Ok);
+    box.show();
+    for (int i = 0; i < 20; ++i) QApplication::processEvents();
+    box.grab().save(QString::fromStdString(shots_ + "/box-" + std::to_string(texts.size()) + ".png"));
+    return FirstButtonDialogs::DoMsgBox(prompt, buttons, title);
+  }
+
+ private:
+  std::string shots_;
+};
+
+// The main menu's IPIC button, then the menu's IPIC METHODS SETTINGS.
+frmIpicMenu* OpenIpicMenu(frmMAIN& main) {
+  main.Command20_Click();
+  return Forms::Find<frmIpicMenu>();
+}
+frmIpicInfo* OpenSettings(frmIpicMenu& menu) {
+  menu.Command3->click();
+  return Forms::Find<frmIpicInfo>();
+}
 
 void Choose(QComboBox* combo, const char* item) {
   combo->setCurrentIndex(combo->findText(QString::fromLatin1(item)));
@@ -34,11 +70,9 @@ TEST(IpicSettingsLook, SampleCompany) {
 
   frmMAIN* main = Forms::Show<frmMAIN>();
   ASSERT_NE(main, nullptr);
-  main->Command20_Click();
-  frmIpicMenu* menu = Forms::Find<frmIpicMenu>();
+  frmIpicMenu* menu = OpenIpicMenu(*main);
   ASSERT_NE(menu, nullptr);
-  menu->Command3->click();
-  frmIpicInfo* s = Forms::Find<frmIpicInfo>();
+  frmIpicInfo* s = OpenSettings(*menu);
   ASSERT_NE(s, nullptr);
   EXPECT_TRUE(look.Shot("settings-loaded.png"));
 
@@ -52,15 +86,13 @@ TEST(IpicSettingsLook, SampleCompany) {
   EXPECT_TRUE(menu->Command5->isVisible());
   std::cout << "---- saved ----\n" << file() << std::endl;
 
-  menu->Command3->click();
-  s = Forms::Find<frmIpicInfo>();
+  s = OpenSettings(*menu);
   ASSERT_NE(s, nullptr);
   Choose(s->Combo2, "June");
   Choose(s->Combo3, kTenPercentPoolDollars);
   s->Command3->click();  // for the next calculation only
   std::cout << "---- temporary ----\n" << file() << std::endl;
-  menu->Command3->click();
-  s = Forms::Find<frmIpicInfo>();
+  s = OpenSettings(*menu);
   ASSERT_NE(s, nullptr);
   EXPECT_TRUE(look.Shot("settings-temporary.png"));
   s->Command2->click();
@@ -73,6 +105,50 @@ TEST(IpicSettingsLook, SampleCompany) {
   EXPECT_TRUE(look.Shot("download-choice.png"));
   choice->ShowDownloadText("Downloading file: indx2018.cpi");
   EXPECT_TRUE(look.Shot("download-progress.png"));
+}
+
+// A factor typed as the user types it (80.5), saved and shown again as the run applies it; a
+// factor the regulations do not use refused naming the field; then another program changes
+// the company and RETURN TO MAIN MENU leaves at the first press with one message.
+TEST(IpicSettingsLook, TypedFactorAndTheReturnAfterTheCompanyChanged) {
+  const char* shots = std::getenv("TW_IPIC_SETTINGS_SHOTS");
+  if (shots == nullptr) GTEST_SKIP() << "set TW_IPIC_SETTINGS_SHOTS=<folder> for the screenshots";
+  test_support::SampleCompanyLook look(shots, "HarborHardware", DateSerial(2018, 6, 1));
+  ASSERT_TRUE(look.CompanyRead());
+  PhotographedBoxes boxes(shots);
+  DialogService* previous = SetDialogService(&boxes);
+  RegisterIpicMenuScreens();
+  RegisterIpicSettingsScreens();
+  const auto file = [] { return ReadFileBytes(g.DiskDriveDefault + "ipicinfw.dat"); };
+  frmMAIN* main = Forms::Show<frmMAIN>();
+  ASSERT_NE(main, nullptr);
+  MainMenuHooks hooks;
+  hooks.show_window = [main](bool) { main->Show(); };
+  RegisterMainMenuHooks(hooks);
+  frmIpicMenu* menu = OpenIpicMenu(*main);
+  ASSERT_NE(menu, nullptr);
+  frmIpicInfo* s = OpenSettings(*menu);
+  ASSERT_NE(s, nullptr);
+  s->Combo5->setEditText(QStringLiteral("80.5"));
+  EXPECT_TRUE(look.Shot("factor-typed.png"));
+  s->Command1->click();
+  s = OpenSettings(*menu);
+  ASSERT_NE(s, nullptr);
+  EXPECT_TRUE(look.Shot("factor-shown-again.png"));
+  std::cout << "---- shown: " << s->Combo5->currentText().toStdString() << "\n" << file() << std::endl;
+  s->Combo5->setEditText(QStringLiteral("150"));
+  s->Command1->click();  // refused: the screen stays
+  s->Command2->click();
+  // Another program saves the company's setup; a setting of this visit is not in the file.
+  const String setup = g.DiskDriveDefault + "coinfow.dat";
+  std::ofstream(setup, std::ios::app) << "\r\n";
+  g.TenPercentTestTotal() = "5,000,000";
+  menu->Command6->click();
+  EXPECT_FALSE(Forms::IsLoaded<frmIpicMenu>());
+  EXPECT_TRUE(look.Shot("main-after-return.png"));
+  for (const String& t : boxes.texts) std::cout << "---- box: " << t << std::endl;
+  RegisterMainMenuHooks({});
+  SetDialogService(previous);
 }
 
 }  // namespace

@@ -368,6 +368,29 @@ TEST_F(IpicSettingsTest, BadSettingsFilesLoadWithoutError) {
       << fileMessages_[0];
 }
 
+// A settings file the reader refuses is told once on one road (the main menu, the IPIC
+// menu, its load button and the settings screen each read it): the same file read again
+// unchanged fails quietly; an edit of the file is told afresh, and a read that succeeds
+// lets the next failure be told again.
+TEST_F(IpicSettingsTest, ARefusedSettingsFileIsToldOnce) {
+  const std::string bad = "INFLATION FACTOR PERCENTAGE APPLIED(80 or 100):            20000";
+  WriteFile({bad});
+  for (int read = 0; read < 3; ++read) EXPECT_FALSE(GetIpicInfo().ok);
+  EXPECT_EQ(LoadIpicSettingsForm().combo5, "20000");
+  ASSERT_EQ(fileMessages_.size(), 1u);
+  EXPECT_NE(fileMessages_[0].find("ipicinfw.dat, line 3: the inflation factor \"20000\""), String::npos);
+  WriteFile({"INDEX MONTH:                                               JUNE", bad});
+  EXPECT_FALSE(GetIpicInfo().ok);
+  EXPECT_FALSE(GetIpicInfo().ok);
+  ASSERT_EQ(fileMessages_.size(), 2u);
+  EXPECT_NE(fileMessages_[1].find("line 4"), String::npos);
+  WriteFile({"INFLATION FACTOR PERCENTAGE APPLIED(80 or 100):            80"});
+  EXPECT_TRUE(GetIpicInfo().ok);
+  WriteFile({"INDEX MONTH:                                               JUNE", bad});
+  EXPECT_FALSE(GetIpicInfo().ok);
+  EXPECT_EQ(fileMessages_.size(), 3u);
+}
+
 TEST_F(IpicSettingsTest, EverySettingTheScreenChangesRoundTripsThroughTheFile) {
   g.RoundToThousands = -3;
   g.LayerPricingMethod = 5;
