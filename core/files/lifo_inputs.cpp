@@ -189,7 +189,7 @@ FileResult WriteLifoInputsFile() {
     const auto lock = LockCompanyForWrite(g.DiskDriveDefault);
     RefuseFolderLinksOutOf(g.DiskDriveDefault, path, true);
     if (FileExists(path) && IsReadOnly(path)) SetReadOnly(path, false);
-    AtomicWriteFile(path, out);
+    AtomicWriteCompanyFile(path, out);
   } catch (const CompanyBusyError& e) {
     Fail(result, String(e.what()) + " The LIFO inputs file " + path + " was not written.", kInputsTitle);
   } catch (const std::exception& e) {
@@ -225,8 +225,8 @@ FileResult SaveLifoInputsFileAndSetup(const String& path, Integer inputsPoolCoun
     }
     g.CurrentInputsFile = StoredInputsFileName(path);
     // The setup file first, naming the inputs file, and only then is the inputs file
-    // protected and written: the recovery of a killed save takes a journal's file of
-    // another folder only when the setup names it (RecoverCompanyFolder).
+    // protected and written (through AtomicWriteCompanyFile, which records what is written
+    // of a file of another folder for the recovery of a killed save).
     FileResult written = WriteCompanySetup();
     if (!written.ok) return written;  // the transaction puts the files and the name back
     tx.Protect(resolved);
