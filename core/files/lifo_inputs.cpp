@@ -187,7 +187,7 @@ FileResult WriteLifoInputsFile() {
     }
     // The company's lock, also for an inputs file kept in another folder.
     const auto lock = LockCompanyForWrite(g.DiskDriveDefault);
-    RefuseFolderLinksOutOf(g.DiskDriveDefault, path, true);
+    (void)CompanyFileOfStoredName(Trim(g.CurrentInputsFile), g.DiskDriveDefault, true);
     if (FileExists(path) && IsReadOnly(path)) SetReadOnly(path, false);
     AtomicWriteCompanyFile(path, out);
   } catch (const CompanyBusyError& e) {
@@ -209,13 +209,12 @@ FileResult SaveLifoInputsFileAndSetup(const String& path, Integer inputsPoolCoun
   result.file = path;
   try {
     CompanyTransaction tx;
-    const String resolved = LifoInputsPath(path);
+    const String resolved = Trim(path).empty() ? String() : CompanyFileOfStoredName(Trim(path), g.DiskDriveDefault, true);
     if (resolved.empty()) {
       // No file can be formed from the name: nothing is saved.
       FailNoInputsFileName(result, path);
       return result;
     }
-    RefuseFolderLinksOutOf(g.DiskDriveDefault, resolved, true);
     if (!alsoProtect.empty()) tx.Protect(alsoProtect);
     tx.Protect(files_detail::CompanyFilePath(kCompanySetupFileName));
     tx.OnRollback([previous] { g.CurrentInputsFile = previous; });
@@ -287,8 +286,7 @@ String PeriodInputsFileName(const String& folder, const String& label) {
 }
 
 bool SameInputsFile(const String& a, const String& b) {
-  const String pa = LifoInputsPath(a);
-  return !pa.empty() && UCase(pa) == UCase(LifoInputsPath(b));
+  return SamePath(LifoInputsPath(a), LifoInputsPath(b));
 }
 
 Integer ClosedPeriodOfInputsFile(const String& path) {
@@ -779,7 +777,7 @@ FileResult ReadLifoInputsFile() {
   }
   std::string bytes;
   try {
-    RefuseFolderLinksOutOf(g.DiskDriveDefault, path, false);
+    (void)CompanyFileOfStoredName(Trim(g.CurrentInputsFile), g.DiskDriveDefault, false);
     bytes = ReadFileBytes(path, kLifoInputsFileMaxBytes);
   } catch (const std::exception& e) {
     Fail(result, "The LIFO inputs file " + path + " could not be read: " + files_detail::ErrorDescription(e) +
