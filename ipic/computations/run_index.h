@@ -6,7 +6,9 @@
 namespace tw {
 
 // True when the run had pools and none of them got an IPIC index: such a run writes no
-// file of the company (no inputs file, no setup, no settings, no reports workbook).
+// file of the company (no inputs file, no setup, no reports workbook) but the settings file
+// when the user answered during the run to turn automatic pooling on (EndRun keeps that
+// answer however the run ends).
 inline bool RunLacksEveryPoolIndex() {
   bool anyPool = false;
   for (Integer p = 1; p <= g.IpicPoolCount; ++p) anyPool = anyPool || (g.PoolInRun.InBounds(p) && g.PoolInRun(p) != 0);
