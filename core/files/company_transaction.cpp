@@ -274,7 +274,12 @@ bool FinishOutsideFile(const JournalFile& f, bool committed, const String& folde
   if (f.token.empty() || folderIdentity.empty()) return false;  // a journal without proof
   if (!PathExists(f.copy)) return true;  // never taken, or already done with: nothing of ours there
   if (!IsLinkFreeFile(f.copy)) return false;
-  const std::string copy = ReadFileBytes(f.copy, kOutsideCopyMaxBytes);
+  std::string copy;
+  try {
+    copy = ReadFileBytes(f.copy, kOutsideCopyMaxBytes);
+  } catch (const std::exception&) {
+    return false;  // a copy this process cannot read proves nothing
+  }
   const std::string title = CopyTitle(f.token, folderIdentity);
   if (copy.compare(0, title.size(), title) != 0) return false;  // another's copy
   const String temporary = JoinPath(ParentPath(f.path), TemporaryName(f.path, f.token));
@@ -286,7 +291,12 @@ bool FinishOutsideFile(const JournalFile& f, bool committed, const String& folde
   if (Proof(copy) != f.copyProof) return false;
   if (!committed) {
     if (!IsLinkFreeFile(f.path)) return false;
-    const std::string now = ReadFileBytes(f.path, kOutsideCopyMaxBytes);
+    std::string now;
+    try {
+      now = ReadFileBytes(f.path, kOutsideCopyMaxBytes);
+    } catch (const std::exception&) {
+      return false;
+    }
     const std::string before = copy.substr(title.size());
     if (now != before) {
       // Put back only what this change wrote there.

@@ -201,7 +201,9 @@ std::unique_ptr<CompanyWriteLock> LockCompanyForWrite(const String& folder);
 // Finishes or undoes a change a killed process left in `folder` (see above) and removes
 // stray files of ours. Does nothing while this or another process holds the company's
 // lock. The result fails (with a message naming the files) when a file could not be put
-// back; the journal then stays for the next attempt.
+// back; the journal then stays for the next attempt. Files of other folders the journal
+// cannot prove its change's own are left as they are and told once (a note of the result,
+// which does not fail: the company's own files were recovered), and the journal goes.
 FileResult RecoverCompanyFolder(const String& folder);
 
 }  // namespace tw
