@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "controls/com/ini_text.h"
+#include "platform/fs/new_file.h"
 
 namespace tw::com {
 
@@ -29,11 +30,6 @@ const char* KindName(RegistryRow::Kind k) {
     case RegistryRow::Kind::Page: return "Page";
   }
   return "Class";
-}
-
-std::string BaseName(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 }  // namespace
 
@@ -137,40 +133,14 @@ void Registry::Save(const std::string& path) const {
   const stdfs::path folder = target.has_parent_path() ? target.parent_path() : stdfs::path(".");
   std::error_code ec;
   stdfs::create_directories(folder, ec);
-  // The temporary file is made anew under a name of its own (mkstemp creates it exclusively,
-  // so a link or another file found at a name is never written through) and renamed over
-  // the registry.
-  std::string tmp = (folder / ("." + BaseName(path).substr(0, 60) + ".tw-XXXXXX")).string();
-  const std::string text = ToText();
-  const int fd = ::mkstemp(tmp.data());
-  if (fd < 0)
-    throw RegistryError("The control registry " + path + " cannot be written: " + std::strerror(errno) + ".");
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  if (::fchmod(fd, 0666 & ~mask) != 0) {
-    const int why = errno;
-    ::close(fd);
-    ::unlink(tmp.c_str());
-    throw RegistryError("The control registry " + path + " cannot be written: " + std::strerror(why) + ".");
-  }
-  size_t done = 0;
-  bool ok = true;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
-    }
-    done += static_cast<size_t>(n);
-  }
-  const int saved = errno;
-  if (ok && ::fsync(fd) != 0) ok = false;
-  ::close(fd);
-  if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
-    const int why = ok ? errno : saved;
-    ::unlink(tmp.c_str());
-    throw RegistryError("The control registry " + path + " cannot be written: " + std::strerror(why) + ".");
+  // The temporary file is made anew beside the registry (NewFile: never through a link
+  // or another file found at a name) and renamed over it.
+  try {
+    NewFile temp = NewFile::Beside(target, path);
+    temp.Write(ToText());
+    temp.PutInPlaceOf(target);
+  } catch (const std::exception& e) {
+    throw RegistryError("The control registry " + path + " cannot be written: " + e.what() + ".");
   }
 }
 

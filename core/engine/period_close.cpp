@@ -486,7 +486,7 @@ ReserveTotals CloseComputePools(Integer d, Integer n, const std::set<Integer>& e
 bool TakeBackKeptInputsFile() {
   const String kept = Trim(TakeKeptInputsFile());
   if (kept.empty()) return false;
-  if (FileExists(ResolveStoredPath(kept, g.DiskDriveDefault))) {
+  if (FileExists(CompanyFileOfStoredName(kept, g.DiskDriveDefault, false))) {
     g.CurrentInputsFile = kept;
     return true;
   }
@@ -613,11 +613,6 @@ void ClosePeriod() {
 
 namespace {
 
-bool SameFile(const String& a, const String& b) {
-  std::error_code ec;
-  return !a.empty() && !b.empty() && std::filesystem::equivalent(ToNativePath(a), ToNativePath(b), ec) && !ec;
-}
-
 // The inputs of the unclosed period, just rebuilt from its history into `rebuiltPath`,
 // become the current inputs: Screen 3 shows them and the next close closes them. The
 // file current before (the next period's inputs, when they were saved) is kept as it is
@@ -626,7 +621,7 @@ bool SameFile(const String& a, const String& b) {
 void MakeUnclosedInputsCurrent(const String& rebuiltPath) {
   const String before = Trim(g.CurrentInputsFile);
   const String resolvedBefore = before.empty() ? String() : ResolveStoredPath(before, g.DiskDriveDefault);
-  KeepInputsFile(before.empty() || SameFile(resolvedBefore, rebuiltPath) ? String() : before);
+  KeepInputsFile(before.empty() || SamePath(resolvedBefore, rebuiltPath) ? String() : before);
   // Named as a file of the company folder, as the setup names the inputs file.
   g.CurrentInputsFile = BaseName(rebuiltPath);
 }

@@ -8,7 +8,6 @@
 #include "core/files/company_transaction.h"
 #include "core/files/files_internal.h"
 #include "core/files/layer_history.h"
-#include "core/files/lifo_inputs.h"
 #include "platform/fs/folder_lock.h"
 #include "core/helpers/number_helpers.h"
 #include "core/state/kept_inputs.h"
@@ -733,8 +732,8 @@ FileResult WriteCompanySetup() {
     if (g.UnicapMode == 4) g.UnicapMode = 0;
     CompletePeriodLabels(g.PeriodName);
     // A file of the company folder is named by its bare name, whoever chose it.
-    g.CurrentInputsFile = StoredInputsFileName(g.CurrentInputsFile);
-    for (String& kept : KeptInputsFiles()) kept = StoredInputsFileName(kept);
+    g.CurrentInputsFile = files_detail::StoredNameInCompany(g.CurrentInputsFile);
+    for (String& kept : KeptInputsFiles()) kept = files_detail::StoredNameInCompany(kept);
 
     std::string out;
     auto line = [&out](const String& text) {
@@ -942,11 +941,6 @@ String CompanySetupFileProblem(const std::string& bytes, const String& fileName)
   return ParseSetupBytes(bytes, fileName, image);
 }
 
-String CompanySetupInputsFile(const std::string& bytes, const String& fileName) {
-  SetupImage image = StartImage();
-  return ParseSetupBytes(bytes, fileName, image).empty() ? image.CurrentInputsFile : String();
-}
-
 // ---------------------------------------------------------------------------------------
 // The open company's setup in the shared state
 
@@ -1026,43 +1020,28 @@ void SetNoCompanyOpen() {
 // ---------------------------------------------------------------------------------------
 // Company list scan
 
-namespace {
-
-// The setup file of found company x (HoldFoundFiles(x) names its folder).
-String CompanyListSetupFile(long x) { return g.HoldFoundFiles(x) + "\\CoinfoW.DAT"; }
-
-// Reads the company name and the last period label of found company x from its setup file
-// `setupFile` into the company lists.
-void ReadCompanyListEntry(long x, const String& setupFile, FileResult& result) {
-  // Entries are filled afresh so that nothing of an earlier scan stays behind.
-  g.CompanyListName(x).clear();
-  g.CompanyListPeriod(x).clear();
-  g.CompanyListProblem(x).clear();
+CompanyListFacts ReadCompanyListFacts(const String& setupFile) {
+  CompanyListFacts facts;
   std::vector<String> lines;
-  String problem;
   try {
     const std::string bytes = ReadFileBytes(setupFile, kCompanySetupFileMaxBytes);
     lines = SplitLines(bytes);
-    problem = CompanySetupFileProblem(bytes, setupFile);
+    facts.problem = CompanySetupFileProblem(bytes, setupFile);
   } catch (const std::exception& e) {
-    problem = "The company setup file " + setupFile + " could not be read: " + files_detail::ErrorDescription(e) +
-              ". The company was not loaded.";
+    facts.problem = "The company setup file " + setupFile + " could not be read: " + files_detail::ErrorDescription(e) +
+                    ". The company was not loaded.";
   }
-  if (!problem.empty()) {
-    // Listed all the same, marked as damaged: the company does not vanish from the list,
-    // and opening it tells what is wrong.
-    Note(result, "Company setup file damaged, company listed as damaged: " + problem);
-    g.CompanyListProblem(x) = problem;
+  if (!facts.problem.empty()) {
     for (const String& raw : lines) {
       if (Has(KeyPart(UCase(raw)), "COMPANY NAME")) {
         const String upper = UCase(raw);
-        g.CompanyListName(x) = upper.substr(upper.find(':') + 1);
+        facts.name = upper.substr(upper.find(':') + 1);
+        facts.nameSeen = true;
         break;
       }
     }
-    return;
+    return facts;
   }
-  bool nameSeen = false;
   bool periodSeen = false;
   double fiscalYear = 0;
   for (const String& raw : lines) {
@@ -1071,16 +1050,13 @@ void ReadCompanyListEntry(long x, const String& setupFile, FileResult& result) {
     auto colon = upper.find(':');
     String after = colon == String::npos ? upper : upper.substr(colon + 1);
     if (Has(key, "COMPANY NAME")) {
-      g.CompanyListName(x) = after;
-      nameSeen = true;
-      Trace("  ");
-      Trace(".................. Get Company Name.............................  " + after + "  x = " + Num(x));
-      Trace("  ");
+      facts.name = after;
+      facts.nameSeen = true;
     }
     if (Has(key, "PERIOD NAME FOR LAST PERIOD CLOSED")) {
-      g.CompanyListPeriod(x) = Trim(after);
+      facts.period = Trim(after);
       periodSeen = true;
-      if (nameSeen) break;
+      if (facts.nameSeen) break;
     }
     if (Has(key, "LAST FISCAL YEAR")) {
       try {
@@ -1090,9 +1066,32 @@ void ReadCompanyListEntry(long x, const String& setupFile, FileResult& result) {
       }
     }
   }
-  if (!periodSeen && fiscalYear > 0 && fiscalYear < 100000) {
-    g.CompanyListPeriod(x) = Num(static_cast<long>(fiscalYear + 0.5));
+  if (!periodSeen && fiscalYear > 0 && fiscalYear < 100000) facts.period = Num(static_cast<long>(fiscalYear + 0.5));
+  return facts;
+}
+
+namespace {
+
+// The setup file of found company x (HoldFoundFiles(x) names its folder).
+String CompanyListSetupFile(long x) { return g.HoldFoundFiles(x) + "\\CoinfoW.DAT"; }
+
+// Reads the company name and the last period label of found company x from its setup file
+// `setupFile` into the company lists.
+void ReadCompanyListEntry(long x, const String& setupFile, FileResult& result) {
+  // Entries are filled afresh so that nothing of an earlier scan stays behind.
+  const CompanyListFacts facts = ReadCompanyListFacts(setupFile);
+  g.CompanyListName(x) = facts.name;
+  g.CompanyListPeriod(x) = facts.period;
+  g.CompanyListProblem(x) = facts.problem;
+  if (!facts.problem.empty()) {
+    // Listed all the same, marked as damaged: the company does not vanish from the list,
+    // and opening it tells what is wrong.
+    Note(result, "Company setup file damaged, company listed as damaged: " + facts.problem);
+    return;
   }
+  Trace("  ");
+  Trace(".................. Get Company Name.............................  " + facts.name + "  x = " + Num(x));
+  Trace("  ");
 }
 
 String FolderText(const String& folder) {

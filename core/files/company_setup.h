@@ -58,6 +58,18 @@ FileResult ReadSwitchedCompanySetup(const String& whereFrom);
 // The same read from bytes already in memory (`fileName` serves messages only).
 FileResult ReadCompanySetupFromBytes(const std::string& bytes, const String& fileName);
 
+// What a list of companies shows of one company, read from its setup file `setupFile` as
+// the company selection lists it: the name after "Company name:" (upper case), the label of
+// the last closed period (the last fiscal year when the file names none); bounded, and a
+// file ReadCompanySetup would refuse gives `problem` (the reader's message naming the file
+// and the line) with the name only. Nothing is changed or shown.
+struct CompanyListFacts {
+  String name;
+  bool nameSeen = false;
+  String period;
+  String problem;
+};
+CompanyListFacts ReadCompanyListFacts(const String& setupFile);
 // Reads the company name and the last period label of every folder in HoldFoundFiles
 // into CompanyListName / CompanyListPeriod; a folder without a period is marked "b" in
 // HoldFoundPath and emptied in HoldFoundFiles. A setup file that cannot be read or that
@@ -72,9 +84,6 @@ void RefreshCompanyListEntry();
 // What ReadCompanySetup would refuse in these bytes of a setup file: "" when it can be read,
 // else the message naming the file and the line. Nothing is changed.
 String CompanySetupFileProblem(const std::string& bytes, const String& fileName);
-// The inputs file these bytes of a setup file name as current, as ReadCompanySetup would
-// take it ("" when they name none or the read would refuse them). Nothing is changed.
-String CompanySetupInputsFile(const std::string& bytes, const String& fileName);
 
 // ---- The open company's setup in the shared state ----
 // The reader above and the procedures below are the only code that sets the open

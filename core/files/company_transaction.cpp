@@ -1,7 +1,10 @@
 #include "core/files/company_transaction.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <exception>
+#include <random>
 #include <string>
 #include <utility>
 
@@ -29,15 +32,12 @@ String WithoutTrailingSeparator(String folder) {
 
 // What a journal read from disk may cost: a change names a handful of files.
 constexpr std::size_t kJournalMaxBytes = 1 << 20;
+// What the copy of a file of another folder may cost (an inputs file is at most 1 MiB).
+constexpr std::size_t kOutsideCopyMaxBytes = 2u << 20;
 
-// The same folder however it is spelt (relative, other case, trailing separator).
-bool SameFolder(const String& a, const String& b) {
-  const String na = ToNativePath(WithoutTrailingSeparator(a.empty() ? String(".") : a));
-  const String nb = ToNativePath(WithoutTrailingSeparator(b.empty() ? String(".") : b));
-  return !na.empty() && NamesEqualNoCase(WithoutTrailingSeparator(na), WithoutTrailingSeparator(nb));
+bool InFolder(const String& folder, const String& path) {
+  return SamePath(ParentPath(path), folder.empty() ? String(".") : folder);
 }
-
-bool InFolder(const String& folder, const String& path) { return SameFolder(ParentPath(path), folder); }
 
 // A file's name as the journal keeps it: its bare name when it lies in the company
 // folder (so that a folder moved after a crash still recovers), else its whole path.
@@ -45,11 +45,6 @@ String JournalName(const String& folder, const String& path) {
   if (InFolder(folder, path)) return BaseName(path);
   const String native = ToNativePath(path);
   return native.empty() ? path : native;
-}
-
-// A name of a file of the folder itself: no separator, no drive, not "." or "..".
-bool IsBareName(const String& name) {
-  return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\:") == String::npos;
 }
 
 // An absolute path without "." or ".." components (the whole path a journal keeps of a
@@ -67,29 +62,115 @@ bool IsPlainAbsolutePath(const String& path) {
   return true;
 }
 
+// --- What proves a file of another folder the change's own --------------------------------
+//
+// The journal, a file of the company folder, may come from anybody, and so may the company's
+// setup; neither can vouch for a file of another folder. What does is what the change
+// leaves there itself: the copy it takes begins with a line naming the change (a random
+// token kept in the journal) and the company folder that made it (its identity on this
+// machine, which another folder cannot have), and the journal records the copy's size and
+// hash once it is whole, and before each write of the file the size and hash of what is
+// written. A recovery puts the file back only when the copy is such a copy of this folder's
+// change, reached without a link of any kind, and the file holds what the change wrote; it
+// removes only that copy and the temporary file named with the token. Anything else is left.
+
+constexpr const char* kCopyTitle = "Tarnwick copy ";
+
+// "<size>:<hash>" of some bytes (FNV-1a, 64 bits): tells the change's own bytes from others'.
+String Proof(const std::string& bytes) {
+  std::uint64_t h = 14695981039346656037ull;
+  for (const char c : bytes) {
+    h ^= static_cast<unsigned char>(c);
+    h *= 1099511628211ull;
+  }
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+  return std::to_string(bytes.size()) + ":" + hex;
+}
+
+bool IsProof(const String& text) {
+  const auto colon = text.find(':');
+  if (colon == String::npos || colon == 0 || text.size() - colon - 1 != 16) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (i == colon) continue;
+    if (!(c >= '0' && c <= '9') && !(i > colon && c >= 'a' && c <= 'f')) return false;
+  }
+  return true;
+}
+
+// The token of a change: 16 hexadecimal digits.
+String NewToken() {
+  std::random_device random;
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%08x%08x", random(), random());
+  return hex;
+}
+
+bool IsToken(const String& text) {
+  return text.size() == 16 &&
+         std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// The first line of the copy a change takes of a file of another folder.
+std::string CopyTitle(const String& token, const String& folderIdentity) {
+  return String(kCopyTitle) + token + " for the company folder " + folderIdentity + "\r\n";
+}
+
+// The temporary file through which the change writes (or puts back) a file of another
+// folder: named with the change's token, so that a recovery knows it as the change's own.
+String TemporaryName(const String& path, const String& token) {
+  return "." + BaseName(path).substr(0, 60) + ".tw-" + token;
+}
+
 // One file of a journal: the file and its copy ("" when the change created the file).
 struct JournalFile {
   String path;
   String copy;
   bool outside = false;  // a file kept outside the company folder
+  String token;          // outside: the change's token ("" in a journal of an older version)
+  String copyProof;      // outside: the whole copy's proof, once taken
+  std::vector<String> written;  // outside: the proofs of what the change wrote to the file
   String entry;          // the line's text after "file:"
   size_t line = 0;       // its line number in the journal
 };
 
-// The file a journal line "file:<name>|<copy>" names, checked: a journal names only files
-// of the company folder, each with no copy or with its own copy "<name>.twbak", and files
-// outside it (an inputs file the setup names with a folder) only by their whole path and
-// with their own copy beside them. Anything else is a reason to refuse the journal (the
-// text returned); a journal is a file of the folder and may have been made by anybody.
+std::vector<String> SplitAt(const String& text, char at) {
+  std::vector<String> parts;
+  size_t from = 0;
+  for (;;) {
+    const size_t to = text.find(at, from);
+    parts.push_back(text.substr(from, to == String::npos ? String::npos : to - from));
+    if (to == String::npos) return parts;
+    from = to + 1;
+  }
+}
+
+// The journal's line of a file: "<name>|<copy>", for a file of another folder followed by
+// "|<token>|<copy's proof>|<proofs written, comma-separated>".
+String JournalLine(const String& name, bool copied, const String& token, const String& copyProof,
+                   const std::vector<String>& written) {
+  String line = name + "|" + (copied ? name + kTransactionBackupSuffix : String());
+  if (token.empty()) return line;
+  line += "|" + token + "|" + copyProof + "|";
+  for (size_t i = 0; i < written.size(); ++i) line += (i ? "," : "") + written[i];
+  return line;
+}
+
+// The file a journal line "file:<name>|<copy>[|<token>|<proof>|<proofs>]" names, checked: a
+// journal names only files of the company folder, each with no copy or with its own copy
+// "<name>.twbak", and files outside it (an inputs file kept in another folder) only by their
+// whole path and with their own copy beside them. Anything else is a reason to refuse the
+// journal (the text returned).
 String CheckJournalFile(const String& folder, const String& rest, JournalFile& out) {
-  const auto bar = rest.find('|');
-  if (bar == String::npos) return "is not of the form file:<name>|<copy>";
-  String name = rest.substr(0, bar);
-  const String copy = rest.substr(bar + 1);
+  const std::vector<String> fields = SplitAt(rest, '|');
+  if (fields.size() != 2 && fields.size() != 5) return "is not of the form file:<name>|<copy>";
+  String name = fields[0];
+  const String& copy = fields[1];
   if (!copy.empty() && copy != name + kTransactionBackupSuffix) {
     return "names a copy that is not the file's own (" + copy + ")";
   }
-  if (!IsBareName(name)) {
+  if (!IsBareStoredName(name)) {
     if (!IsPlainAbsolutePath(name) || ToNativePath(name).empty()) {
       return "names a file by a path that is not the whole path of a file (" + name + ")";
     }
@@ -98,44 +179,25 @@ String CheckJournalFile(const String& folder, const String& rest, JournalFile& o
       out.path = ToNativePath(name);
       out.copy = out.path + kTransactionBackupSuffix;
       out.outside = true;
+      if (fields.size() == 5) {
+        out.token = fields[2];
+        out.copyProof = fields[3];
+        if (!fields[4].empty()) out.written = SplitAt(fields[4], ',');
+        const bool proofs = std::all_of(out.written.begin(), out.written.end(), IsProof);
+        if (!IsToken(out.token) || (!out.copyProof.empty() && !IsProof(out.copyProof)) || !proofs) {
+          return "names a file outside the company folder with a token or proof that is not one (" + name + ")";
+        }
+      }
       return String();
     }
     name = BaseName(name);
   }
+  if (fields.size() != 2) return "is not of the form file:<name>|<copy>";
   if (NamesEqualNoCase(name, kTransactionJournalName)) return "names the journal itself";
   out.path = JoinPath(folder, name);
   out.copy = copy.empty() ? String() : out.path + kTransactionBackupSuffix;
   out.outside = false;
   return String();
-}
-
-// The inputs files the company's setup names, before and after the change a journal
-// records: what coinfow.dat names now, and what the copy of it the journal names holds.
-// Only such a file of another folder may be put back by a recovery: anything else a
-// journal names outside the folder would let a file planted in the folder change or remove
-// another's files. A setup that cannot be read names nothing.
-std::vector<String> InputsFilesTheSetupNames(const String& folder, const std::vector<JournalFile>& files) {
-  std::vector<String> setups;
-  const String found = FindEntryNoCase(folder, kCompanySetupFileName);
-  setups.push_back(JoinPath(folder, found.empty() ? String(kCompanySetupFileName) : found));
-  for (const JournalFile& f : files) {
-    if (!f.outside && !f.copy.empty() && NamesEqualNoCase(BaseName(f.path), kCompanySetupFileName)) {
-      setups.push_back(f.copy);
-    }
-  }
-  std::vector<String> named;
-  for (const String& setup : setups) {
-    try {
-      if (!FileExists(setup)) continue;
-      const String stored = CompanySetupInputsFile(ReadFileBytes(setup, kCompanySetupFileMaxBytes), setup);
-      const String path = stored.empty() ? String() : ResolveStoredPath(stored, folder);
-      const String native = path.empty() ? String() : ToNativePath(path);
-      if (!native.empty()) named.push_back(native);
-    } catch (const std::exception& e) {
-      Trace(" Company transaction: " + setup + " names no inputs file: " + files_detail::ErrorDescription(e));
-    }
-  }
-  return named;
 }
 
 // The journal's text: its title, the committed mark and one line per file.
@@ -159,30 +221,94 @@ bool IsStrayName(const String& name) {
   return !name.empty() && name[0] == '.' && tmp != String::npos && upper.size() - (tmp + 4) == 6;
 }
 
-// The temporary files an atomic replace of `base`, or of its copy, leaves beside it when
-// killed: ".<start of the name>.tw-XXXXXX".
-bool IsTemporaryOf(const String& name, const String& base) {
-  if (!IsStrayName(name) || name.size() < 11 || name.compare(name.size() - 10, 4, ".tw-") != 0) return false;
-  const String stem = name.substr(1, name.size() - 11);
-  for (const String& of : {base, base + kTransactionBackupSuffix}) {
-    if (stem == of.substr(0, std::min<size_t>(of.size(), 60))) return true;
+// A journal read and checked whole: nothing is put back, removed or copied before.
+struct Journal {
+  bool committed = false;
+  std::vector<JournalFile> files;
+};
+
+// Reads the journal of `folder`; the reason to refuse it ("" when it can be used).
+String ReadJournal(const String& folder, const String& journalPath, Journal& journal) {
+  try {
+    const std::string bytes = ReadFileBytes(journalPath, kJournalMaxBytes);
+    RefuseNonText(bytes, journalPath);
+    const std::vector<String> lines = SplitLines(bytes);
+    if (lines.empty() || lines[0] != kJournalTitle) return "line 1 is not the journal's title";
+    for (size_t i = 1; i < lines.size(); ++i) {
+      const String& line = lines[i];
+      const String where = "line " + std::to_string(i + 1) + " ";
+      if (line.rfind(kCommittedKey, 0) == 0) {
+        journal.committed = line.substr(std::string(kCommittedKey).size()) == "1";
+      } else if (line.rfind(kFileKey, 0) == 0) {
+        JournalFile f;
+        f.entry = line.substr(std::string(kFileKey).size());
+        f.line = i + 1;
+        const String why = CheckJournalFile(folder, f.entry, f);
+        if (!why.empty()) return where + why;
+        journal.files.push_back(f);
+      } else if (!Trim(line).empty()) {
+        return where + "is not a line of a journal";
+      }
+    }
+  } catch (const std::exception& e) {
+    return files_detail::ErrorDescription(e);
   }
-  return false;
+  return String();
 }
 
-// Removes what a killed change of a file outside the company folder left beside it: its
-// copy and the temporary files of its replace and of its copy. Never the file itself.
-// Raises when one cannot be removed (the journal must then keep naming the file).
-void RemoveLeftoversBeside(const JournalFile& f) {
-  const String dir = ParentPath(f.path);
-  const String base = BaseName(f.path);
-  if (FileExists(f.copy)) RemoveFile(f.copy);
-  if (!FolderExists(dir)) return;
-  for (const FolderEntry& e : ListFolder(dir, EntryKind::kFiles)) {
-    if (!IsTemporaryOf(e.name, base)) continue;
-    RemoveFile(JoinPath(dir, e.name));
-    Trace(" Stray file removed: " + JoinPath(dir, e.name));
+// Removes a file the change made beside a file of another folder, when it is there and
+// reached without a link; false when something else lies at its name (left as it is).
+bool RemoveOwnFileBeside(const String& path) {
+  if (!PathExists(path)) return true;
+  if (!IsLinkFreeFile(path)) return false;
+  RemoveFile(path);
+  Trace(" Company transaction: removed " + path);
+  return true;
+}
+
+// Finishes what the change recorded in `f`, a file of another folder: true when the file
+// is as the change's end (committed) or its start (not committed) wants it, with the
+// change's copy and temporary file gone; false when the journal cannot prove the change
+// its own, and nothing was touched. Raises when a file could not be put back or removed.
+bool FinishOutsideFile(const JournalFile& f, bool committed, const String& folderIdentity) {
+  if (f.token.empty() || folderIdentity.empty()) return false;  // a journal without proof
+  if (!PathExists(f.copy)) return true;  // never taken, or already done with: nothing of ours there
+  if (!IsLinkFreeFile(f.copy)) return false;
+  std::string copy;
+  try {
+    copy = ReadFileBytes(f.copy, kOutsideCopyMaxBytes);
+  } catch (const std::exception&) {
+    return false;  // a copy this process cannot read proves nothing
   }
+  const std::string title = CopyTitle(f.token, folderIdentity);
+  if (copy.compare(0, title.size(), title) != 0) return false;  // another's copy
+  const String temporary = JoinPath(ParentPath(f.path), TemporaryName(f.path, f.token));
+  if (f.copyProof.empty()) {
+    // Killed while the copy was taken: the file itself was not written yet.
+    RemoveFile(f.copy);
+    return true;
+  }
+  if (Proof(copy) != f.copyProof) return false;
+  if (!committed) {
+    if (!IsLinkFreeFile(f.path)) return false;
+    std::string now;
+    try {
+      now = ReadFileBytes(f.path, kOutsideCopyMaxBytes);
+    } catch (const std::exception&) {
+      return false;
+    }
+    const std::string before = copy.substr(title.size());
+    if (now != before) {
+      // Put back only what this change wrote there.
+      if (std::find(f.written.begin(), f.written.end(), Proof(now)) == f.written.end()) return false;
+      if (!RemoveOwnFileBeside(temporary)) return false;
+      AtomicWriteFile(f.path, before, TemporaryName(f.path, f.token));
+      Trace(" Company transaction: put back " + f.path);
+    }
+  }
+  if (!RemoveOwnFileBeside(temporary)) return false;
+  RemoveFile(f.copy);
+  return true;
 }
 
 // The folder as the remembered states are keyed: the same folder however it is spelt.
@@ -260,13 +386,24 @@ std::unique_ptr<CompanyWriteLock> LockCompanyForWrite(const String& folder) {
   }
 }
 
+namespace {
+// The transactions open in this process, innermost last: a write of a file of another
+// folder records what it writes in the journal of the one that protects the file.
+std::vector<CompanyTransaction*>& OpenTransactions() {
+  static std::vector<CompanyTransaction*> open;
+  return open;
+}
+}  // namespace
+
 CompanyTransaction::CompanyTransaction(bool withHistoryBatch, const String& folder)
     : folder_(folder.empty() ? g.DiskDriveDefault : folder) {
   lock_ = AcquireForWrite(folder_);
   if (withHistoryBatch) history_.emplace();
+  OpenTransactions().push_back(this);
 }
 
 CompanyTransaction::~CompanyTransaction() {
+  std::erase(OpenTransactions(), this);
   if (state_ != State::kOpen) return;
   try {
     Rollback();
@@ -289,9 +426,9 @@ void CompanyTransaction::Protect(const std::vector<String>& paths) {
     if (FileExists(path)) {
       entry.backup = path + kTransactionBackupSuffix;
       if (outside) {
-        // A file outside the folder is named in the journal before its copy is taken, so
-        // that the recovery knows where a killed copy leaves its temporary file; a copy
-        // left there by an earlier change goes first (the recovery would put it back).
+        // A file outside the folder is named in the journal, with the change's token,
+        // before its copy is taken (a copy left there by an earlier change goes first).
+        if (token_.empty()) token_ = NewToken();
         if (FileExists(entry.backup)) RemoveFile(entry.backup);
         entry.copied = false;
         copyAfterJournal.push_back(entries_.size());
@@ -307,10 +444,18 @@ void CompanyTransaction::Protect(const std::vector<String>& paths) {
     added = true;
   }
   if (added) WriteJournal(false);
+  if (copyAfterJournal.empty()) return;
+  const String identity = FolderIdentity(folder_);
   for (const size_t i : copyAfterJournal) {
-    CopyFileAtomic(entries_[i].name, entries_[i].backup);
-    entries_[i].copied = true;
+    Entry& e = entries_[i];
+    // Made in place, exclusively and with no temporary file, beginning with the line that
+    // tells a recovery it is this change's copy.
+    const std::string copy = CopyTitle(token_, identity) + ReadFileBytes(e.name, kOutsideCopyMaxBytes);
+    WriteNewFile(e.backup, copy);
+    e.copyProof = Proof(copy);
+    e.copied = true;
   }
+  WriteJournal(false);
 }
 
 void CompanyTransaction::ProtectCompanyFiles() {
@@ -322,12 +467,41 @@ void CompanyTransaction::ProtectCompanyFiles() {
   Protect(paths);
 }
 
+CompanyTransaction::Entry* CompanyTransaction::OutsideEntry(const String& path) {
+  if (state_ != State::kOpen) return nullptr;
+  for (Entry& e : entries_) {
+    if (e.outside && e.journaled && e.copied && !e.backup.empty() && SamePath(e.name, path)) return &e;
+  }
+  return nullptr;
+}
+
+void AtomicWriteCompanyFile(const String& path, const std::string& bytes) {
+  for (auto it = OpenTransactions().rbegin(); it != OpenTransactions().rend(); ++it) {
+    if ((*it)->WriteOutsideFile(path, bytes)) return;
+  }
+  AtomicWriteFile(path, bytes);
+}
+
+bool CompanyTransaction::WriteOutsideFile(const String& path, const std::string& bytes) {
+  Entry* e = OutsideEntry(path);
+  if (e == nullptr) return false;
+  // What is written is in the journal before it reaches the file.
+  const String proof = Proof(bytes);
+  if (std::find(e->written.begin(), e->written.end(), proof) == e->written.end()) {
+    e->written.push_back(proof);
+    WriteJournal(false);
+  }
+  AtomicWriteFile(path, bytes, TemporaryName(path, token_));
+  return true;
+}
+
 void CompanyTransaction::WriteJournal(bool committed) {
   std::vector<String> lines;
   for (const Entry& e : entries_) {
     if (!e.journaled) continue;
     const String name = JournalName(folder_, e.name);
-    lines.push_back(name + "|" + (e.backup.empty() ? String() : name + kTransactionBackupSuffix));
+    const bool proven = e.outside && !e.backup.empty();
+    lines.push_back(JournalLine(name, !e.backup.empty(), proven ? token_ : String(), e.copyProof, e.written));
   }
   AtomicWriteFile(JoinPath(folder_, kTransactionJournalName), JournalText(committed, lines));
   journalWritten_ = true;
@@ -368,11 +542,17 @@ bool CompanyTransaction::Rollback() {
   if (state_ != State::kOpen) return true;
   history_.reset();
   bool ok = true;
-  auto putBack = [&ok](const Entry& e) {
+  auto putBack = [this, &ok](const Entry& e) {
     try {
       if (!e.backup.empty()) {
         if (!e.copied) return;  // its copy was never taken, so it was never written
-        if (!FileExists(e.name) || ReadFileBytes(e.name) != ReadFileBytes(e.backup)) {
+        std::string before = ReadFileBytes(e.backup);
+        if (e.outside) {
+          before.erase(0, CopyTitle(token_, FolderIdentity(folder_)).size());
+          if (!FileExists(e.name) || ReadFileBytes(e.name) != before) {
+            AtomicWriteFile(e.name, before, TemporaryName(e.name, token_));
+          }
+        } else if (!FileExists(e.name) || ReadFileBytes(e.name) != before) {
           CopyFileAtomic(e.backup, e.name);
         }
       } else if (FileExists(e.name)) {
@@ -383,8 +563,7 @@ bool CompanyTransaction::Rollback() {
       Trace(" Company transaction: could not put back " + e.name + ": " + ex.what());
     }
   };
-  // A file of another folder first, then the journal without it, as the recovery does: the
-  // setup put back afterwards may no longer name it.
+  // A file of another folder first, then the journal without it, as the recovery does.
   bool outsideJournaled = false;
   for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
     if (!it->outside) continue;
@@ -423,13 +602,85 @@ bool CompanyTransaction::Rollback() {
   return ok;
 }
 
+namespace {
+
+// Puts the files a journal names back (not committed) or finishes the change (committed):
+// the files of other folders first, each only when the journal proves it the change's own
+// (FinishOutsideFile; the others are added to `left`), then the journal written again
+// without them, then the folder's own files, then the journal removed. False, with the
+// files not put back in `notRestored`, when a file could not be put back; the journal then
+// stays for the next attempt.
+bool PutBackJournalFiles(const String& folder, const String& journalPath, const Journal& journal,
+                         std::vector<String>& left, String& notRestored) {
+  const bool committed = journal.committed;
+  auto failed = [&notRestored](const String& path, const std::exception& e) {
+    notRestored += (notRestored.empty() ? "" : ", ") + path;
+    Trace(" Company transaction: could not put back " + path + ": " + e.what());
+  };
+  Trace(committed ? " Company transaction committed in " + folder + ": removing its copies"
+                  : " Company transaction interrupted in " + folder + ": putting the files back");
+  const String identity = FolderIdentity(folder);
+  std::vector<String> insideEntries;
+  bool anyOutside = false;
+  for (auto it = journal.files.rbegin(); it != journal.files.rend(); ++it) {
+    if (!it->outside) continue;
+    anyOutside = true;
+    try {
+      if (!FinishOutsideFile(*it, committed, identity)) left.insert(left.begin(), it->path);
+    } catch (const std::exception& e) {
+      failed(it->path, e);
+    }
+  }
+  if (!notRestored.empty()) return false;
+  for (const JournalFile& f : journal.files) {
+    if (!f.outside) insideEntries.push_back(f.entry);
+  }
+  // The setup put back below may no longer name the file of another folder: a recovery
+  // killed after this point goes on without it.
+  if (anyOutside) AtomicWriteFile(journalPath, JournalText(committed, insideEntries));
+  for (auto it = journal.files.rbegin(); it != journal.files.rend(); ++it) {
+    if (it->outside || committed) continue;
+    try {
+      // A copy already removed means its file was put back by an earlier attempt.
+      if (!it->copy.empty()) {
+        if (FileExists(it->copy) && (!FileExists(it->path) || ReadFileBytes(it->path) != ReadFileBytes(it->copy))) {
+          CopyFileAtomic(it->copy, it->path);
+        }
+      } else if (FileExists(it->path)) {
+        RemoveFile(it->path);
+      }
+    } catch (const std::exception& e) {
+      failed(it->path, e);
+    }
+  }
+  if (!notRestored.empty()) return false;
+  for (const JournalFile& f : journal.files) {
+    if (!f.outside && !f.copy.empty() && FileExists(f.copy)) RemoveFile(f.copy);
+  }
+  RemoveFile(journalPath);
+  return true;
+}
+
+void RemoveStrayFiles(const String& folder) {
+  for (const FolderEntry& e : ListFolder(folder, EntryKind::kFiles)) {
+    if (!IsStrayName(e.name)) continue;
+    try {
+      RemoveFile(JoinPath(folder, e.name));
+      Trace(" Stray file removed: " + JoinPath(folder, e.name));
+    } catch (const std::exception& ex) {
+      Trace(" Stray file not removed: " + JoinPath(folder, e.name) + " " + ex.what());
+    }
+  }
+}
+
+}  // namespace
+
 FileResult RecoverCompanyFolder(const String& folder) {
   FileResult result;
   try {
     if (folder.empty() || !FolderExists(folder) || FolderLock::HeldHere(folder)) return result;
-    std::vector<FolderEntry> entries = ListFolder(folder, EntryKind::kFiles);
     bool anything = false;
-    for (const FolderEntry& e : entries) {
+    for (const FolderEntry& e : ListFolder(folder, EntryKind::kFiles)) {
       anything = anything || NamesEqualNoCase(e.name, kTransactionJournalName) || IsStrayName(e.name);
     }
     if (!anything) return result;
@@ -439,47 +690,8 @@ FileResult RecoverCompanyFolder(const String& folder) {
     const String journalPath = JoinPath(folder, kTransactionJournalName);
     result.file = journalPath;
     if (PathExists(journalPath)) {
-      // Nothing is put back, removed or copied until the whole journal has been checked.
-      bool committed = false;
-      std::vector<JournalFile> files;
-      String refused;
-      try {
-        const std::string bytes = ReadFileBytes(journalPath, kJournalMaxBytes);
-        RefuseNonText(bytes, journalPath);
-        const std::vector<String> lines = SplitLines(bytes);
-        if (lines.empty() || lines[0] != kJournalTitle) refused = "line 1 is not the journal's title";
-        for (size_t i = 1; refused.empty() && i < lines.size(); ++i) {
-          const String& line = lines[i];
-          const String where = "line " + std::to_string(i + 1) + " ";
-          if (line.rfind(kCommittedKey, 0) == 0) {
-            committed = line.substr(std::string(kCommittedKey).size()) == "1";
-          } else if (line.rfind(kFileKey, 0) == 0) {
-            JournalFile f;
-            f.entry = line.substr(std::string(kFileKey).size());
-            f.line = i + 1;
-            const String why = CheckJournalFile(folder, f.entry, f);
-            if (!why.empty()) refused = where + why;
-            files.push_back(f);
-          } else if (!Trim(line).empty()) {
-            refused = where + "is not a line of a journal";
-          }
-        }
-      } catch (const std::exception& e) {
-        refused = files_detail::ErrorDescription(e);
-      }
-      const bool anyOutside = std::any_of(files.begin(), files.end(), [](const JournalFile& f) { return f.outside; });
-      if (refused.empty() && anyOutside) {
-        const std::vector<String> named = InputsFilesTheSetupNames(folder, files);
-        for (const JournalFile& f : files) {
-          if (!f.outside) continue;
-          if (std::none_of(named.begin(), named.end(), [&f](const String& n) { return NamesEqualNoCase(n, f.path); })) {
-            refused = "line " + std::to_string(f.line) +
-                      " names a file outside the company folder that is not the inputs file its setup names (" +
-                      f.path + ")";
-            break;
-          }
-        }
-      }
+      Journal journal;
+      const String refused = ReadJournal(folder, journalPath, journal);
       if (!refused.empty()) {
         files_detail::Fail(result,
                            "The company folder " + folder + " holds a change that was interrupted, but its journal " +
@@ -488,73 +700,27 @@ FileResult RecoverCompanyFolder(const String& folder) {
                            "Company Files");
         return result;
       }
+      std::vector<String> left;
       String notRestored;
-      auto putBack = [&notRestored](const JournalFile& f) {
-        try {
-          if (!f.copy.empty()) {
-            // A copy already removed means its file was put back by an earlier attempt
-            // (or, outside the folder, that the change was killed before taking it).
-            if (FileExists(f.copy) && (!FileExists(f.path) || ReadFileBytes(f.path) != ReadFileBytes(f.copy))) {
-              CopyFileAtomic(f.copy, f.path);
-            }
-          } else if (FileExists(f.path)) {
-            RemoveFile(f.path);
-          }
-        } catch (const std::exception& e) {
-          notRestored += (notRestored.empty() ? "" : ", ") + f.path;
-          Trace(" Company transaction: could not put back " + f.path + ": " + e.what());
-        }
-      };
-      auto failNotRestored = [&] {
+      if (!PutBackJournalFiles(folder, journalPath, journal, left, notRestored)) {
         files_detail::Fail(result,
                            "A change of the company in " + folder +
                                " was interrupted and these files could not be put back as they were: " + notRestored +
                                ". They will be put back the next time the company is opened.",
                            "Company Files");
-      };
-      Trace(committed ? " Company transaction committed in " + folder + ": removing its copies"
-                      : " Company transaction interrupted in " + folder + ": putting the files back");
-      // The inputs file of another folder first: put back, what the change left beside it
-      // removed, and the journal written again without it. The setup put back afterwards
-      // names the file of before the change, so a recovery killed after that point must not
-      // need the setup to name this one.
-      std::vector<String> insideEntries;
-      for (auto it = files.rbegin(); it != files.rend(); ++it) {
-        if (it->outside && !committed) putBack(*it);
-      }
-      if (!notRestored.empty()) {
-        failNotRestored();
         return result;
       }
-      for (const JournalFile& f : files) {
-        if (f.outside) {
-          RemoveLeftoversBeside(f);
-        } else {
-          insideEntries.push_back(f.entry);
-        }
-      }
-      if (anyOutside) AtomicWriteFile(journalPath, JournalText(committed, insideEntries));
-      for (auto it = files.rbegin(); it != files.rend(); ++it) {
-        if (!it->outside && !committed) putBack(*it);
-      }
-      if (!notRestored.empty()) {
-        failNotRestored();
-        return result;
-      }
-      for (const JournalFile& f : files) {
-        if (!f.outside && !f.copy.empty() && FileExists(f.copy)) RemoveFile(f.copy);
-      }
-      RemoveFile(journalPath);
-    }
-    for (const FolderEntry& e : ListFolder(folder, EntryKind::kFiles)) {
-      if (!IsStrayName(e.name)) continue;
-      try {
-        RemoveFile(JoinPath(folder, e.name));
-        Trace(" Stray file removed: " + JoinPath(folder, e.name));
-      } catch (const std::exception& ex) {
-        Trace(" Stray file not removed: " + JoinPath(folder, e.name) + " " + ex.what());
+      if (!left.empty()) {
+        String files;
+        for (const String& f : left) files += (files.empty() ? "" : ", ") + f;
+        files_detail::Tell(result,
+                           "The company folder " + folder + " held a change that was interrupted. Its journal " +
+                               journalPath + " names files of other folders that it cannot show to be its own change: " +
+                               files + ". They were left as they are.",
+                           "Company Files");
       }
     }
+    RemoveStrayFiles(folder);
   } catch (const std::exception& e) {
     files_detail::Fail(result,
                        "An interrupted change of the company in " + folder +

@@ -16,19 +16,24 @@
 //   - a journal not marked committed: every file is put back from its copy (a file the
 //     change created is removed), so the company is exactly as before the change;
 //   - a committed journal: the change is complete; only the copies are removed;
-//   - stray files of ours (copies without a journal, temporary files of an atomic
-//     replace, ".<name>.tw-XXXXXX") are removed.
+//   - stray files of ours in the folder (copies without a journal, temporary files of an
+//     atomic replace, ".<name>.tw-XXXXXX") are removed.
 // The journal names files of the folder by their bare names. A file kept in another
-// folder (an inputs file the setup names with its folder) is named by its whole path; it
-// is named before its copy beside it is taken, so that the recovery also removes what a
-// killed copy or replace leaves there. A file the change makes in another folder is not
-// named: only a rollback of the same process removes it. A journal naming anything else
-// (a file elsewhere without its own copy, a copy not the file's own, a relative path, a
-// file elsewhere that is not the inputs file the setup names, now or in the copy of the
-// setup the journal names), or too large to be one, is refused whole: nothing is put back,
-// copied or removed. So a change writes the setup naming such a file before it protects
-// the file, and a rollback or recovery finishes the file of the other folder first and
-// writes the journal again without it before it puts the setup back.
+// folder (an inputs file the setup names with its folder) is named by its whole path, with
+// a token of the change; its copy beside it begins with a line naming the token and this
+// company folder's identity, the journal records the copy's size and hash once it is whole
+// and, before each write, the size and hash of what is written (AtomicWriteCompanyFile), and
+// the file is written through a temporary file named with the token. A recovery puts such
+// a file back, or removes its copy and temporary file, only when all of that proves it this
+// folder's own change and neither the file nor its copy is reached through a link; the
+// journal and the setup are files of the folder, may come from anybody, and vouch for no
+// file of another folder. Any other file of another folder is left as it is and the user is
+// told, naming the journal and the file. A file the change makes in another folder is not
+// named: only a rollback of the same process removes it. A journal naming anything else (a
+// file elsewhere without its own copy, a copy not the file's own, a relative path), or too
+// large to be one, is refused whole: nothing is put back, copied or removed. A rollback or
+// recovery finishes the file of the other folder first and writes the journal again
+// without it before it puts the setup back.
 // A folder whose lock another process holds is left alone (its change is still running).
 //
 // The transaction also owns what a change keeps in memory: a LayerHistoryBatch (the
@@ -38,6 +43,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/files/file_result.h"
@@ -144,7 +150,14 @@ class CompanyTransaction {
     bool copied = true;     // false until the copy of a file outside the folder is taken
     bool journaled = true;  // false for a file made outside the folder
     bool outside = false;   // a file of another folder
+    String copyProof;       // outside: size and hash of its whole copy
+    std::vector<String> written;  // outside: size and hash of each content written to it
   };
+  friend void AtomicWriteCompanyFile(const String& path, const std::string& bytes);
+  Entry* OutsideEntry(const String& path);
+  // Writes a file of another folder this transaction protects (false when it protects none
+  // at `path`): the journal records what is written first.
+  bool WriteOutsideFile(const String& path, const std::string& bytes);
   void WriteJournal(bool committed);
   void RemoveCopies();
 
@@ -154,8 +167,14 @@ class CompanyTransaction {
   std::vector<Entry> entries_;
   std::function<void()> restore_;
   bool journalWritten_ = false;
+  String token_;  // names this change in the copies and temporary files of other folders
   State state_ = State::kOpen;
 };
+
+// Writes `bytes` as the new content of the company file `path` (AtomicWriteFile). A file of
+// another folder that an open transaction protects is written as its recovery needs it: its
+// journal records what is written first, and the temporary file is named for the change.
+void AtomicWriteCompanyFile(const String& path, const std::string& bytes);
 
 // The company's lock held for one write of its files (re-entrant inside the process).
 // The outermost one brings the remembered state of the folder up to date when it goes,
@@ -182,7 +201,9 @@ std::unique_ptr<CompanyWriteLock> LockCompanyForWrite(const String& folder);
 // Finishes or undoes a change a killed process left in `folder` (see above) and removes
 // stray files of ours. Does nothing while this or another process holds the company's
 // lock. The result fails (with a message naming the files) when a file could not be put
-// back; the journal then stays for the next attempt.
+// back; the journal then stays for the next attempt. Files of other folders the journal
+// cannot prove its change's own are left as they are and told once (a note of the result,
+// which does not fail: the company's own files were recovered), and the journal goes.
 FileResult RecoverCompanyFolder(const String& folder);
 
 }  // namespace tw

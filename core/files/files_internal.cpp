@@ -31,10 +31,9 @@ namespace files_detail {
 
 void Trace(const String& line) { LogTrace(line); }
 
-void Fail(FileResult& result, const String& message, const String& title) {
-  result.ok = false;
-  result.message = message;
-  g.ErrorFlag = 1;
+namespace {
+// Shows a message through the sink, else the dialog service, and logs it.
+void Show(const String& message, const String& title) {
   Trace(" " + (title.empty() ? String("Company file") : title) + ": " + message);
   try {
     if (MessageSink()) {
@@ -46,6 +45,19 @@ void Fail(FileResult& result, const String& message, const String& title) {
     // No user interface (a batch without dialogs, a test): the log and the result tell.
     Trace(" Message not shown: " + String(e.what()));
   }
+}
+}  // namespace
+
+void Fail(FileResult& result, const String& message, const String& title) {
+  result.ok = false;
+  result.message = message;
+  g.ErrorFlag = 1;
+  Show(message, title);
+}
+
+void Tell(FileResult& result, const String& message, const String& title) {
+  result.notes.push_back(message);
+  Show(message, title);
 }
 
 void Note(FileResult& result, const String& note) {

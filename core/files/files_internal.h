@@ -12,6 +12,8 @@ namespace tw::files_detail {
 void Trace(const String& line);
 // Marks the result failed, logs the message and shows it through the message sink.
 void Fail(FileResult& result, const String& message, const String& title);
+// Tells the user (as Fail shows a failure) what the result keeps as a note, without failing it.
+void Tell(FileResult& result, const String& message, const String& title);
 // Records a note (a skipped line, a value kept although unusually large) and logs it.
 void Note(FileResult& result, const String& note);
 // The system beep through the installed sink.

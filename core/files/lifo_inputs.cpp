@@ -187,9 +187,9 @@ FileResult WriteLifoInputsFile() {
     }
     // The company's lock, also for an inputs file kept in another folder.
     const auto lock = LockCompanyForWrite(g.DiskDriveDefault);
-    RefuseFolderLinksOutOf(g.DiskDriveDefault, path, true);
+    (void)CompanyFileOfStoredName(Trim(g.CurrentInputsFile), g.DiskDriveDefault, true);
     if (FileExists(path) && IsReadOnly(path)) SetReadOnly(path, false);
-    AtomicWriteFile(path, out);
+    AtomicWriteCompanyFile(path, out);
   } catch (const CompanyBusyError& e) {
     Fail(result, String(e.what()) + " The LIFO inputs file " + path + " was not written.", kInputsTitle);
   } catch (const std::exception& e) {
@@ -209,13 +209,12 @@ FileResult SaveLifoInputsFileAndSetup(const String& path, Integer inputsPoolCoun
   result.file = path;
   try {
     CompanyTransaction tx;
-    const String resolved = LifoInputsPath(path);
+    const String resolved = Trim(path).empty() ? String() : CompanyFileOfStoredName(Trim(path), g.DiskDriveDefault, true);
     if (resolved.empty()) {
       // No file can be formed from the name: nothing is saved.
       FailNoInputsFileName(result, path);
       return result;
     }
-    RefuseFolderLinksOutOf(g.DiskDriveDefault, resolved, true);
     if (!alsoProtect.empty()) tx.Protect(alsoProtect);
     tx.Protect(files_detail::CompanyFilePath(kCompanySetupFileName));
     tx.OnRollback([previous] { g.CurrentInputsFile = previous; });
@@ -225,8 +224,8 @@ FileResult SaveLifoInputsFileAndSetup(const String& path, Integer inputsPoolCoun
     }
     g.CurrentInputsFile = StoredInputsFileName(path);
     // The setup file first, naming the inputs file, and only then is the inputs file
-    // protected and written: the recovery of a killed save takes a journal's file of
-    // another folder only when the setup names it (RecoverCompanyFolder).
+    // protected and written (through AtomicWriteCompanyFile, which records what is written
+    // of a file of another folder for the recovery of a killed save).
     FileResult written = WriteCompanySetup();
     if (!written.ok) return written;  // the transaction puts the files and the name back
     tx.Protect(resolved);
@@ -287,8 +286,7 @@ String PeriodInputsFileName(const String& folder, const String& label) {
 }
 
 bool SameInputsFile(const String& a, const String& b) {
-  const String pa = LifoInputsPath(a);
-  return !pa.empty() && UCase(pa) == UCase(LifoInputsPath(b));
+  return SamePath(LifoInputsPath(a), LifoInputsPath(b));
 }
 
 Integer ClosedPeriodOfInputsFile(const String& path) {
@@ -784,7 +782,7 @@ FileResult ReadLifoInputsFile() {
   }
   std::string bytes;
   try {
-    RefuseFolderLinksOutOf(g.DiskDriveDefault, path, false);
+    (void)CompanyFileOfStoredName(Trim(g.CurrentInputsFile), g.DiskDriveDefault, false);
     bytes = ReadFileBytes(path, kLifoInputsFileMaxBytes);
   } catch (const std::exception& e) {
     Fail(result, "The LIFO inputs file " + path + " could not be read: " + files_detail::ErrorDescription(e) +

@@ -55,7 +55,11 @@ std::string ReadNative(const stdfs::path& native, const String& name, std::size_
 std::function<void()>& ReadNativeSizeTakenHook();
 // Runs the file-change hook of the tests (textfile.h) before a file is replaced or removed.
 void BeforeFileChange(const char* what, const String& path);
-// Writes bytes to a native path through a temporary file in the same folder.
-void AtomicWriteNative(const stdfs::path& native, const std::string& bytes, const String& name);
+// Writes bytes to a native path through a temporary file in the same folder (NewFile),
+// under `tempName` when given, else under a name of its own.
+void AtomicWriteNative(const stdfs::path& native, const std::string& bytes, const String& name,
+                       const std::string& tempName = {});
+// False while the tests have turned flushing to disk off (SetFlushToDisk).
+bool& FlushToDisk();
 
 }  // namespace tw::fs_detail

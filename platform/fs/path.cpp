@@ -539,17 +539,14 @@ String ToNativePath(const String& stored) {
   return r.mappable ? r.display : String();
 }
 
-namespace {
-// A stored name without a folder or a drive: a file of the company folder.
 bool IsBareStoredName(const String& stored) {
-  return stored.find_first_of("\\/") == String::npos && !IsDriveLetterPath(stored);
+  return !stored.empty() && stored != "." && stored != ".." && stored.find_first_of("\\/:") == String::npos;
 }
-}  // namespace
 
 String ResolveStoredPath(const String& stored, const String& companyFolder) {
+  if (stored.empty()) return String();
   // A name without a folder is a file of the company folder, whatever the current directory.
   if (IsBareStoredName(stored)) {
-    if (stored.empty()) return String();
     Resolved own = Resolve(companyFolder.empty() ? stored : JoinPath(companyFolder, stored));
     return own.mappable ? own.display : String();
   }
@@ -567,10 +564,7 @@ String ResolveStoredPath(const String& stored, const String& companyFolder) {
   return mapped.mappable ? mapped.display : String();
 }
 
-namespace {
-
-// Two folders, as the disk has them where both exist, else by their text.
-bool SameFolder(const String& a, const String& b) {
+bool SamePath(const String& a, const String& b) {
   if (a.empty() || b.empty()) return false;
   const Resolved ra = Resolve(a);
   const Resolved rb = Resolve(b);
@@ -578,15 +572,13 @@ bool SameFolder(const String& a, const String& b) {
     std::error_code ec;
     return stdfs::equivalent(ra.native, rb.native, ec) && !ec;
   }
-  auto text = [](const String& folder) {
-    String s = Fold(NormalizeSeparators(folder));
+  auto text = [](const Resolved& r, const String& given) {
+    String s = Fold(NormalizeSeparators(r.mappable ? r.display : given));
     while (s.size() > 1 && s.back() == '/') s.pop_back();
     return s;
   };
-  return text(a) == text(b);
+  return text(ra, a) == text(rb, b);
 }
-
-}  // namespace
 
 String StoredPathInFolder(const String& path, const String& companyFolder) {
   if (IsBareStoredName(path)) return path;
@@ -594,7 +586,7 @@ String StoredPathInFolder(const String& path, const String& companyFolder) {
   if (companyFolder.empty() || base.empty()) return path;
   const String parent = ParentPath(path);
   const String folder = IsAbsoluteStoredPath(path) ? parent : JoinPath(companyFolder, parent);
-  return SameFolder(folder, companyFolder) ? base : path;
+  return SamePath(folder, companyFolder) ? base : path;
 }
 
 bool IsAbsoluteStoredPath(const String& stored) {
@@ -607,6 +599,12 @@ String ResolveExistingPath(const String& path) {
 }
 
 String WritablePath(const String& path) { return FromNative(FileForWrite(path).string()); }
+
+String CompanyFileOfStoredName(const String& stored, const String& companyFolder, bool forWrite) {
+  const String path = ResolveStoredPath(stored, companyFolder);
+  if (!path.empty()) RefuseFolderLinksOutOf(companyFolder, path, forWrite);
+  return path;
+}
 
 void RefuseFolderLinksOutOf(const String& companyFolder, const String& path, bool forWrite) {
   const Resolved company = Resolve(companyFolder.empty() ? String(".") : companyFolder);
@@ -637,6 +635,31 @@ void RefuseFolderLinksOutOf(const String& companyFolder, const String& path, boo
                                                (forWrite ? ", so nothing is written to it" : ", so it is not read"));
     }
   }
+}
+
+bool IsLinkFreeFile(const String& path) {
+  const Resolved r = Resolve(path);
+  if (!r.mappable || !r.exists) return false;
+  struct stat st {};
+  if (::lstat(r.native.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) return false;
+  // Every folder on the way is the folder itself, not a link to one.
+  std::error_code ec;
+  const stdfs::path absolute = stdfs::absolute(r.native, ec);
+  if (ec) return false;
+  stdfs::path folder;
+  for (const stdfs::path& part : absolute.parent_path()) {
+    folder /= part;
+    if (stdfs::is_symlink(folder, ec) || ec) return false;
+  }
+  return true;
+}
+
+String FolderIdentity(const String& folder) {
+  const Resolved r = Resolve(folder.empty() ? String(".") : folder);
+  struct stat st {};
+  if (!r.exists || ::stat(r.native.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return String();
+  return std::to_string(static_cast<unsigned long long>(st.st_dev)) + ":" +
+         std::to_string(static_cast<unsigned long long>(st.st_ino));
 }
 
 String FindEntryNoCase(const String& folder, const String& name) {

@@ -67,6 +67,9 @@ String ParentPath(const String& path);
 // exist are kept as given). Returns "" when the path cannot be mapped (empty, or a
 // drive/share without registration).
 String ToNativePath(const String& stored);
+// A stored name of a file of the company folder itself: not empty, no folder, no drive,
+// not "." or "..".
+bool IsBareStoredName(const String& stored);
 // A path read from a company file (e.g. the last LIFO inputs file saved), for every read,
 // existence test and write of that file. A name without a folder names a file of
 // companyFolder (never of the current directory); so does a relative path with a folder,
@@ -76,6 +79,15 @@ String ToNativePath(const String& stored);
 // a new file would go); otherwise the base name in companyFolder. "" only when nothing can
 // be formed.
 String ResolveStoredPath(const String& stored, const String& companyFolder);
+// A company file named by a stored name, for a read (`forWrite` false) or a write: where
+// ResolveStoredPath puts it, refused (raises 75 naming it) when a folder on its way below
+// the company folder is a link out of it (RefuseFolderLinksOutOf). "" when nothing can be
+// formed. The one call for every file a company file names.
+String CompanyFileOfStoredName(const String& stored, const String& companyFolder, bool forWrite);
+// The same file or folder: as the disk has them where both exist (links followed, hard
+// links and other spellings alike), else by the whole path without regard to case or
+// separator ("C:\DATA\ACME" is "c:/data/acme/").
+bool SamePath(const String& a, const String& b);
 // The name a company file stores for a file chosen at `path` (a file dialog's full path,
 // or a path read from a company file): a file of `companyFolder` itself by its bare name, so
 // that the folder, copied or moved elsewhere, names its own file (ResolveStoredPath takes a
@@ -102,6 +114,12 @@ String WritablePath(const String& path);
 // read" / "so nothing is written to it"). A path that does not lie below companyFolder (an
 // absolute one elsewhere, "..\x.prn") is left alone.
 void RefuseFolderLinksOutOf(const String& companyFolder, const String& path, bool forWrite);
+// A file reached without a link of any kind: a regular file with one name only (no second
+// hard link), and neither it nor a folder of its path a symbolic link. False when missing.
+bool IsLinkFreeFile(const String& path);
+// What tells one folder from every other on this machine while it exists ("<device>:<inode>",
+// a moved folder keeps it); "" when it does not exist.
+String FolderIdentity(const String& folder);
 // Finds `name` inside `folder` without regard to case; returns the name as spelled on
 // disk, or "" when the folder holds no such entry (or the folder does not exist).
 String FindEntryNoCase(const String& folder, const String& name);

@@ -12,6 +12,7 @@
 
 #include "platform/basic/error.h"
 #include "platform/fs/fs_internal.h"
+#include "platform/fs/new_file.h"
 
 namespace tw {
 namespace fs_detail {
@@ -30,12 +31,6 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
     size -= static_cast<std::size_t>(n);
   }
   return true;
-}
-
-mode_t NewFileMode() {
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  return static_cast<mode_t>(0666 & ~mask);
 }
 
 }  // namespace
@@ -122,43 +117,18 @@ void BeforeFileChange(const char* what, const String& path) {
   if (ChangeHook()) ChangeHook()(what, path);
 }
 
-void AtomicWriteNative(const stdfs::path& native, const std::string& bytes, const String& name) {
-  stdfs::path dir = native.parent_path();
-  if (dir.empty()) dir = ".";
+void AtomicWriteNative(const stdfs::path& native, const std::string& bytes, const String& name,
+                       const std::string& tempName) {
   // The temporary name starts with a dot and holds part of the target's name, so a stray
   // one (after a power cut) is recognisable and never matches the program's patterns.
-  std::string stem = native.filename().string().substr(0, 60);
-  std::string tmpl = (dir / ("." + stem + ".tw-XXXXXX")).string();
-  int fd = ::mkstemp(tmpl.data());
-  if (fd < 0) Raise(ErrorFromErrno(errno), name);
-
-  auto fail = [&](int err) {
-    ::close(fd);
-    ::unlink(tmpl.c_str());
-    Raise(ErrorFromErrno(err), name);
-  };
-  if (!WriteAll(fd, bytes.data(), bytes.size())) fail(errno);
+  NewFile temp = NewFile::Beside(native, name, tempName);
+  temp.Write(bytes);
   struct stat old {};
-  mode_t mode = ::stat(native.c_str(), &old) == 0 ? (old.st_mode & 07777) : NewFileMode();
-  if (::fchmod(fd, mode) != 0) fail(errno);
-  if (FlushToDisk() && ::fsync(fd) != 0) fail(errno);
-  if (::close(fd) != 0) {
-    int err = errno;
-    ::unlink(tmpl.c_str());
-    Raise(ErrorFromErrno(err), name);
+  if (::stat(native.c_str(), &old) == 0 && ::fchmod(temp.Descriptor(), old.st_mode & 07777) != 0) {
+    Raise(ErrorFromErrno(errno), name);
   }
   BeforeFileChange("replace", name);
-  if (::rename(tmpl.c_str(), native.c_str()) != 0) {
-    int err = errno;
-    ::unlink(tmpl.c_str());
-    Raise(err == EISDIR ? 75 : ErrorFromErrno(err), name);
-  }
-  // Make the rename itself durable.
-  int dfd = FlushToDisk() ? ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
+  temp.PutInPlaceOf(native);
 }
 
 }  // namespace fs_detail
@@ -248,6 +218,20 @@ std::size_t FirstNulLineNumber(const std::string& bytes) {
 
 void AtomicWriteFile(const String& path, const std::string& bytes) {
   AtomicWriteNative(FileForWrite(path), bytes, path);
+}
+
+void AtomicWriteFile(const String& path, const std::string& bytes, const String& tempName) {
+  AtomicWriteNative(FileForWrite(path), bytes, path, ToUtf8(tempName));
+}
+
+void WriteNewFile(const String& path, const std::string& bytes) {
+  if (path.empty()) Raise(52, path);
+  const Resolved r = Resolve(path);
+  if (!r.mappable || !r.parentExists) Raise(76, path);
+  if (r.exists) Raise(58, path);
+  NewFile file = NewFile::Beside(r.native, path, r.native.filename().string());
+  file.Write(bytes);
+  file.Close();
 }
 
 void AppendBytes(const String& path, const std::string& bytes) {

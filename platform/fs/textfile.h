@@ -53,6 +53,12 @@ std::size_t FirstNulLineNumber(const std::string& bytes);
 // missing, 75 target is a folder or read-only, 70 permission denied, 61 disk full,
 // 57 device error; the old file is then left as it was and no temporary file remains.
 void AtomicWriteFile(const String& path, const std::string& bytes);
+// The same through a temporary file of the given name beside `path` (made exclusively:
+// a file already at that name refuses the write), for a change that must know it again.
+void AtomicWriteFile(const String& path, const std::string& bytes, const String& tempName);
+// Writes a file that does not exist yet, in place (no temporary file): created exclusively
+// and never through a link (NewFile), then flushed. 58 when something is at its name.
+void WriteNewFile(const String& path, const std::string& bytes);
 // For tests: called just before a file is replaced by its new content (what "replace",
 // the temporary file written and flushed) or removed (what "remove"), so that a test can
 // stop the program at every change a step makes on disk. An empty function removes it.

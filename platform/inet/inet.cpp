@@ -10,6 +10,7 @@
 
 #include "platform/basic/error.h"
 #include "platform/basic/strings.h"
+#include "platform/fs/new_file.h"
 #include "platform/fs/path.h"
 
 namespace tw {
@@ -27,21 +28,18 @@ void GlobalInit() {
 
 size_t Discard(char*, size_t size, size_t count, void*) { return size * count; }
 
-// The local file of a GET, made anew: a regular file of that name (a file left by an
-// earlier run) is removed first, never emptied, since another name may be a hard link to
-// it; the new one is created exclusively, so a link planted at the name is refused, not
-// followed, and a pipe or a device there is refused without waiting on it. nullptr when
-// it cannot be so made.
+// The local file of a GET, made anew (NewFile::At): a file left by an earlier run is
+// removed first, never emptied, and a link, a pipe or a device planted at the name is
+// refused, never followed or waited on. nullptr when it cannot be so made.
 FILE* OpenLocalFile(const String& native) {
-  struct stat st {};
-  if (::lstat(native.c_str(), &st) == 0) {
-    if (!S_ISREG(st.st_mode) || ::unlink(native.c_str()) != 0) return nullptr;
+  try {
+    NewFile file = NewFile::At(std::filesystem::path(native), native);
+    FILE* out = ::fdopen(file.Descriptor(), "wb");
+    if (out != nullptr) file.Release();
+    return out;
+  } catch (const std::exception&) {
+    return nullptr;
   }
-  const int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0) return nullptr;
-  FILE* out = ::fdopen(fd, "wb");
-  if (out == nullptr) ::close(fd);
-  return out;
 }
 
 // The local file of a GET and its bound.

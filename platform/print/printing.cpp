@@ -28,6 +28,7 @@
 #include "platform/basic/dates.h"
 #include "platform/basic/encoding.h"
 #include "platform/basic/error.h"
+#include "platform/fs/new_file.h"
 #include "platform/fs/path.h"
 #include "platform/grid/view/oriented_text.h"
 #include "platform/print/print_layout.h"
@@ -526,40 +527,34 @@ String PrintTo(const WorkbookGrid& grid, bool show_dialog, std::vector<String>& 
     const std::string folder = NativeUtf8(choice.pdf_folder);
     const std::string final_name = Cp1252ToUtf8(BaseName(target));
     const std::string final_path = folder + "/" + final_name;
-    // The printer writes into a temporary file made anew here (exclusively, so a link or
-    // anything else found at a name is never written through), under a name of its own
-    // beside the PDF. It is handed this process's descriptor of that file by its /proc
-    // name, so what it opens is that file whatever is put at the name meanwhile.
-    std::string temp_path = folder + "/." + final_name.substr(0, 60) + ".tw-XXXXXX";
-    const int fd = ::mkstemp(temp_path.data());
-    if (fd < 0) RaiseError(kErrPathFileAccess, "The PDF file cannot be written: " + target);
-    const auto drop = [&] {
-      ::unlink(temp_path.c_str());
-      ::close(fd);
-    };
+    // The printer writes into a temporary file made anew beside the PDF (NewFile: never
+    // through a link or anything else found at a name). It is handed this process's
+    // descriptor of that file by its /proc name, so what it opens is that file whatever is
+    // put at the name meanwhile.
+    NewFile temp = [&] {
+      try {
+        return NewFile::Beside(final_path, target);
+      } catch (const std::exception&) {
+        RaiseError(kErrPathFileAccess, "The PDF file cannot be written: " + target);
+      }
+    }();
     {
       QPrinter printer(QPrinter::HighResolution);
       printer.setOutputFormat(QPrinter::PdfFormat);
-      printer.setOutputFileName(QStringLiteral("/proc/self/fd/%1").arg(fd));
+      printer.setOutputFileName(QStringLiteral("/proc/self/fd/%1").arg(temp.Descriptor()));
       printer.setDocName(Q(grid.EffectivePrintJobName()));
       printer.setCreator(QStringLiteral("Tarnwick"));
-      try {
-        RenderSheets(grid, sheets, printer, &cut_texts);
-      } catch (...) {
-        drop();
-        throw;
-      }
+      RenderSheets(grid, sheets, printer, &cut_texts);
     }
-    // A PDF gets the permissions of any new file of the user (mkstemp makes it private).
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || st.st_size == 0 || ::fchmod(fd, 0666 & ~mask) != 0 ||
-        std::rename(temp_path.c_str(), final_path.c_str()) != 0) {
-      drop();
+    if (::fstat(temp.Descriptor(), &st) != 0 || st.st_size == 0) {
       RaiseError(kErrPathFileAccess, "The PDF file cannot be written: " + target);
     }
-    ::close(fd);
+    try {
+      temp.PutInPlaceOf(final_path);
+    } catch (const std::exception&) {
+      RaiseError(kErrPathFileAccess, "The PDF file cannot be written: " + target);
+    }
     return target;
   }
 

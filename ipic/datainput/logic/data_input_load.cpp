@@ -44,10 +44,8 @@ bool ExcelFormatName(const String& path) {
 // is a link out of it is refused (raises, naming it).
 String LastIpicDataFileOnDisk() {
   const String& stored = g.LastIpicDataFile();
-  const String path = ResolveStoredPath(stored, g.DiskDriveDefault);
-  if (path.empty()) return stored;
-  RefuseFolderLinksOutOf(g.DiskDriveDefault, path, false);
-  return path;
+  const String path = CompanyFileOfStoredName(stored, g.DiskDriveDefault, false);
+  return path.empty() ? stored : path;
 }
 
 // Where the load reads from next.

@@ -9,7 +9,6 @@
 #include "platform/basic/error.h"
 #include "platform/basic/strings.h"
 #include "platform/fs/path.h"
-#include "platform/fs/textfile.h"
 #include "platform/grid/workbook_grid.h"
 
 namespace tw {
@@ -17,12 +16,6 @@ namespace tw {
 namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
-// The text after the first ":" of a line, trimmed; empty when there is none.
-String AfterColon(const String& line) {
-  const auto at = line.find(':');
-  return at == String::npos ? String() : Trim(line.substr(at + 1));
-}
 
 }  // namespace
 
@@ -134,32 +127,15 @@ ConsolListCheck ValidateConsolList(WorkbookGrid& grid, const String& dataFolder)
                                     : String(kConsolListNoData));
       continue;
     }
-    std::vector<String> lines;
-    try {
-      lines = SplitLines(ReadFileBytes(JoinPath(folder, setupName), kCompanySetupFileMaxBytes));
-    } catch (const BasicError&) {
+    // Read as the company selection reads it: a setup file its reader refuses is no company.
+    const CompanyListFacts facts = ReadCompanyListFacts(JoinPath(folder, setupName));
+    if (!facts.problem.empty()) {
       grid.SetTextRC(r, 2, kConsolListUnreadable);
       continue;
     }
-    grid.SetTextRC(r, 2, kConsolListNoName);
-    bool nameFound = false;
-    String periodText;
-    bool periodLineRead = false;
-    String lastFiscalYear;
-    for (const String& raw : lines) {
-      const String line = UCase(Trim(raw));
-      if (Left(line, 10) == "FILE NAMED") continue;  // the file's own title line
-      if (!nameFound && InStr(line, "COMPANY NAME") > 0 && !AfterColon(line).empty()) {
-        nameFound = true;
-        grid.SetTextRC(r, 2, AfterColon(line));
-      } else if (lastFiscalYear.empty() && InStr(line, "LAST FISCAL YEAR") > 0 && !AfterColon(line).empty()) {
-        lastFiscalYear = line;
-      } else if (!periodLineRead && InStr(line, "PERIOD NAME FOR LAST PERIOD") > 0 && !AfterColon(line).empty()) {
-        periodLineRead = true;
-        periodText = AfterColon(line);
-      }
-    }
-    if (!periodLineRead && !lastFiscalYear.empty()) periodText = AfterColon(lastFiscalYear);
+    const bool nameFound = facts.nameSeen && !Trim(facts.name).empty();
+    grid.SetTextRC(r, 2, nameFound ? Trim(facts.name) : String(kConsolListNoName));
+    const String periodText = facts.period;
     if (periodText.empty() || ParseNumber(periodText) == 0) continue;
     grid.SetTextRC(r, 3, periodText);
     if (!nameFound) continue;

@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <sstream>
 
 #include "core/files/company_setup.h"
 #include "files_test_support.h"
@@ -21,9 +23,11 @@ class CompanyTransactionTest : public CompanyFolderTest {
  protected:
   void SetUp() override {
     CompanyFolderTest::SetUp();
+    SetFlushToDisk(false);  // the kills here are process deaths, not power cuts
     outside_ = test_support::FreshTempFolder("tw_outside_", {"work"});
   }
   void TearDown() override {
+    SetFlushToDisk(true);
     std::filesystem::remove_all(outside_);
     CompanyFolderTest::TearDown();
   }
@@ -38,6 +42,57 @@ class CompanyTransactionTest : public CompanyFolderTest {
   static std::string SetupNaming(const String& inputs, const String& company = "Acme Supply") {
     return "File named coinfow.dat containing company setup data for Tarnwick for Windows\r\n\r\nCompany name:" +
            company + "\r\nNumber of LIFO periods closed:0\r\nLAST CURRENT DATA FILE SAVED:     " + inputs + "\r\n";
+  }
+
+  // Runs `change` in a child process that dies (no destructor, no rollback) just before the
+  // first file change for which `dieAt` holds, or at its end: what a killed program leaves.
+  static void KilledChange(const std::function<void()>& change,
+                           const std::function<bool(const char*, const String&)>& dieAt) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      SetFileChangeHook([&dieAt](const char* what, const String& path) {
+        if (dieAt(what, path)) ::_exit(0);
+      });
+      try {
+        change();
+      } catch (...) {
+      }
+      ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+  }
+
+  // The company's save of its inputs file kept in `inputs` (another folder), as Screen 3
+  // saves it: the setup naming the file, then the file, as one change.
+  void SaveOutsideInputs(const String& inputs, const std::string& bytes) const {
+    ForgetCompanyOnDisk(g.DiskDriveDefault);  // the folder is made anew by each case
+    CompanyTransaction tx;
+    tx.Protect(Path("coinfow.dat"));
+    AtomicWriteFile(Path("coinfow.dat"), SetupNaming(inputs, "After"));
+    tx.Protect(inputs);
+    AtomicWriteCompanyFile(inputs, bytes);
+    tx.Commit();
+  }
+  // The same save killed just after its commit point (the journal marked committed, the
+  // copies still there), or just before it (the inputs file written).
+  void SaveOutsideInputsKilled(const String& inputs, const std::string& bytes, bool afterCommit) const {
+    auto written = std::make_shared<bool>(false);
+    KilledChange([&] { SaveOutsideInputs(inputs, bytes); },
+                 [&, written](const char* what, const String& path) {
+                   if (afterCommit) return std::string(what) == "remove";
+                   if (path == inputs) *written = true;
+                   return *written && path != inputs;
+                 });
+  }
+
+  static std::vector<String> SplitFields(const String& text) {
+    std::vector<String> fields;
+    std::stringstream in(text);
+    for (String field; std::getline(in, field, '|');) fields.push_back(field);
+    if (!text.empty() && text.back() == '|') fields.push_back(String());
+    return fields;
   }
 
   std::filesystem::path outside_;  // a folder beside the company's, with files of others
@@ -71,63 +126,181 @@ TEST_F(CompanyTransactionTest, RollsBackUnlessCommitted) {
 }
 
 // What a killed process left: a journal not marked committed is undone, a committed one
-// finished; stray copies and temporaries of ours go, other files stay. An inputs file kept
-// outside the folder is recovered when the setup names it, after the change (a save under
-// a new name) or before it (the setup's copy).
+// finished; stray copies and temporaries of ours go, other files stay.
 TEST_F(CompanyTransactionTest, RecoveryUndoesOrFinishesAndRemovesStrays) {
-  const String inputs = OutsidePath("inputs.prn");
-  const std::string naming = SetupNaming(inputs, "Naming");
-  const std::string other = SetupNaming("act12_10.prn", "Other");
-  struct Case {
-    const char* name;
-    const char* committed;
-    std::string setupNow;
-    std::string setupCopy;
-    std::string setupAfter;
-    bool createdStays;
-  };
-  const Case cases[] = {{"not committed", "0", naming, other, other, false},
-                        {"committed", "1", naming, other, naming, true},
-                        {"not committed, named before the change", "0", other, naming, naming, false}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+  for (const bool committed : {false, true}) {
+    SCOPED_TRACE(committed ? "committed" : "not committed");
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
-    WriteBytes("coinfow.dat", c.setupNow);
-    WriteBytes("coinfow.dat.twbak", c.setupCopy);
+    WriteBytes("coinfow.dat", "new setup");
+    WriteBytes("coinfow.dat.twbak", "old setup");
     WriteBytes("bhist1.dat", "created");
     WriteBytes("act12_10.prn", "not ours");
     WriteBytes(".bhist.dat.tw-AbC123", "half a temporary file");
     WriteBytes("layerhistory.dat.twbak2", "an old copy");
-    // An inputs file kept outside the folder: its copy and the temporary files of its
-    // replace and of its copy lie beside it; other files there are not the change's.
-    std::filesystem::remove_all(outside_);
-    std::filesystem::create_directories(outside_);
-    WriteOutside("inputs.prn", "new inputs");
-    WriteOutside("inputs.prn.twbak", "old inputs");
-    WriteOutside(".inputs.prn.tw-Xy12Zq", "half a new inputs file");
-    WriteOutside(".inputs.prn.twbak.tw-AAbb33", "half a copy");
-    WriteOutside("other.prn", "not ours");
-    WriteOutside(".other.prn.tw-Qq77Rr", "another program's");
-    WriteBytes(kTransactionJournalName, std::string("Tarnwick company transaction\r\ncommitted:") + c.committed +
-                                            "\r\nfile:coinfow.dat|coinfow.dat.twbak\r\nfile:bhist1.dat|\r\nfile:" +
-                                            inputs + "|" + inputs + ".twbak\r\n");
+    WriteBytes(kTransactionJournalName, std::string("Tarnwick company transaction\r\ncommitted:") +
+                                            (committed ? "1" : "0") +
+                                            "\r\nfile:coinfow.dat|coinfow.dat.twbak\r\nfile:bhist1.dat|\r\n");
     const FileResult r = RecoverCompanyFolder(g.DiskDriveDefault);
     EXPECT_TRUE(r.ok) << r.message;
-    std::map<String, std::string> expected = {{"coinfow.dat", c.setupAfter}, {"act12_10.prn", "not ours"}};
-    if (c.createdStays) expected["bhist1.dat"] = "created";
+    std::map<String, std::string> expected = {{"coinfow.dat", committed ? "new setup" : "old setup"},
+                                              {"act12_10.prn", "not ours"}};
+    if (committed) expected["bhist1.dat"] = "created";
     EXPECT_EQ(Files(), expected);
-    const std::map<String, std::string> outside = {{"inputs.prn", c.createdStays ? "new inputs" : "old inputs"},
-                                                   {"other.prn", "not ours"},
-                                                   {".other.prn.tw-Qq77Rr", "another program's"}};
-    EXPECT_EQ(Outside(), outside);
   }
 }
 
+// The company's own save of an inputs file kept in another folder, killed just before its
+// commit point, is undone by the company's next opening, and one killed just after it is
+// kept; either way nothing of the change is left beside the file, and other files there
+// (another program's temporary file too) stay.
+TEST_F(CompanyTransactionTest, AKilledSaveOfAnInputsFileElsewhereIsFinishedByItsOwnOpening) {
+  const String inputs = OutsidePath("inputs.prn");
+  for (const bool afterCommit : {false, true}) {
+    SCOPED_TRACE(afterCommit ? "killed after the commit point" : "killed before the commit point");
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    std::filesystem::remove_all(outside_);
+    std::filesystem::create_directories(outside_);
+    WriteBytes("coinfow.dat", SetupNaming("act12_10.prn", "Before"));
+    WriteOutside("inputs.prn", "1  1,745,200  1.022");
+    WriteOutside("other.prn", "not ours");
+    WriteOutside(".inputs.prn.tw-Qq77Rr", "another program's");
+    SaveOutsideInputsKilled(inputs, "1  1,762,653  1.032", afterCommit);
+    ASSERT_TRUE(std::filesystem::exists(outside_ / "inputs.prn.twbak"));
+    messages_.clear();
+    EXPECT_TRUE(ReadCompanySetup().ok);
+    EXPECT_EQ(messages_, std::vector<String>());
+    EXPECT_EQ(Files(), (std::map<String, std::string>{
+                           {"coinfow.dat", afterCommit ? SetupNaming(inputs, "After") : SetupNaming("act12_10.prn", "Before")}}));
+    EXPECT_EQ(Outside(), (std::map<String, std::string>{
+                             {"inputs.prn", afterCommit ? "1  1,762,653  1.032" : "1  1,745,200  1.022"},
+                             {"other.prn", "not ours"},
+                             {".inputs.prn.tw-Qq77Rr", "another program's"}}));
+  }
+}
+
+// A folder's own files vouch for nothing outside it: whatever its setup names (by whole
+// path, by ".." with either separator, through a folder of it linked to the other folder,
+// in other letter case, or only in the setup of before the change), and whatever its journal
+// says (committed or not, as an older version wrote it, or copying the proofs of the other
+// company's own journal), opening it changes and removes nothing of another folder, and it
+// says so once, naming its journal and the file. The other company V, whose save was killed
+// just after its commit point, keeps that save when it is opened afterwards.
+TEST_F(CompanyTransactionTest, AHostileFolderChangesNothingOutsideIt) {
+  const auto hostile = test_support::FreshTempFolder("tw_hostile_");
+  const auto third = test_support::FreshTempFolder("tw_third_");
+  test_support::WriteTextFile(third / "secret.prn", "a third folder's file");
+  std::filesystem::create_directory_symlink(outside_, hostile / "sub");
+  const String victim = OutsidePath("victim.prn");
+  const String shared = outside_.filename().string();
+  const std::string before = "1  1,745,200  1.022";
+  const std::string after = "1  1,762,653  1.032";
+  String upper = victim;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+
+  enum class Copy { kVsOwn, kPlain, kSymlink, kHardLink };
+  struct Case {
+    const char* name;
+    String setupNames;       // what the hostile setup names as its inputs file
+    bool onlyBefore;         // named only by the setup's copy of before the change
+    String journalNames;     // the file the hostile journal names
+    bool committed;
+    bool provesLikeV;        // the journal copies V's own line, token and proofs
+    Copy copy;
+  };
+  const String viaLink = (hostile / "sub" / "victim.prn").string();
+  const Case cases[] = {
+      {"whole path", victim, false, victim, false, false, Copy::kVsOwn},
+      {"whole path, V's proofs", victim, false, victim, false, true, Copy::kVsOwn},
+      {"whole path, V's proofs, committed", victim, false, victim, true, true, Copy::kVsOwn},
+      {"../ path", "../" + shared + "/victim.prn", false, victim, false, true, Copy::kVsOwn},
+      {"..\\ path", "..\\" + shared + "\\victim.prn", false, victim, false, false, Copy::kPlain},
+      {"a linked folder", "sub\\victim.prn", false, viaLink, false, true, Copy::kVsOwn},
+      {"a linked folder, committed", "sub\\victim.prn", false, viaLink, true, false, Copy::kPlain},
+      {"other case", upper, false, upper, false, true, Copy::kVsOwn},
+      {"the setup before the change", victim, true, victim, false, false, Copy::kPlain},
+      {"a committed journal", victim, false, victim, true, false, Copy::kPlain},
+      {"a copy that is a symbolic link", victim, false, victim, false, false, Copy::kSymlink},
+      {"a copy that is a hard link", victim, false, victim, false, true, Copy::kHardLink},
+      {"a copy that is a hard link, committed", victim, false, victim, true, false, Copy::kHardLink},
+  };
+  // Company V keeps its inputs in the shared folder; its save was killed just after its
+  // commit point, leaving its copy and its committed journal.
+  WriteBytes("coinfow.dat", SetupNaming(victim, "V"));
+  WriteOutside("victim.prn", before);
+  SaveOutsideInputsKilled(victim, after, true);
+  const auto vFolder = Files();
+  const auto vShared = Outside();
+  const std::vector<String> vJournal = Lines(kTransactionJournalName);
+  ASSERT_EQ(vJournal.size(), 4u);
+  ASSERT_EQ(vJournal[1], "committed:1");
+  const String vLine = vJournal[3];  // file:<victim>|<victim>.twbak|<token>|<proofs>
+  ASSERT_EQ(vLine.rfind("file:" + victim + "|", 0), 0u) << vLine;
+  const String token = vLine.substr(vLine.find(".twbak|") + 7, 16);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test_support::RestoreFolder(folder_, vFolder);
+    test_support::RestoreFolder(outside_, vShared);
+    g.DiskDriveDefault = folder_.string() + "/";
+    const auto copy = outside_ / "victim.prn.twbak";
+    if (c.copy != Copy::kVsOwn) std::filesystem::remove(copy);
+    if (c.copy == Copy::kPlain) WriteOutside("victim.prn.twbak", before);
+    if (c.copy == Copy::kSymlink) std::filesystem::create_symlink(third / "secret.prn", copy);
+    if (c.copy == Copy::kHardLink) std::filesystem::create_hard_link(third / "secret.prn", copy);
+    WriteOutside(".victim.prn.tw-AB12CD", "another program's temporary file");
+    WriteOutside(".victim.prn.tw-" + token, "a temporary file of V's");
+
+    // The hostile folder.
+    for (const auto& entry : std::filesystem::directory_iterator(hostile)) {
+      if (entry.path().filename() != "sub") std::filesystem::remove_all(entry.path());
+    }
+    const auto write = [&hostile](const String& name, const std::string& bytes) {
+      test_support::WriteTextFile(hostile / name, bytes);
+    };
+    write("coinfow.dat", SetupNaming(c.onlyBefore ? String("act12_10.prn") : c.setupNames, "Hostile"));
+    write("coinfow.dat.twbak", SetupNaming(c.setupNames, "Hostile before"));
+    String line = "file:" + c.journalNames + "|" + c.journalNames + ".twbak";
+    if (c.provesLikeV) line += vLine.substr(vLine.find(".twbak|") + 6);
+    write(kTransactionJournalName, std::string("Tarnwick company transaction\r\ncommitted:") +
+                                       (c.committed ? "1" : "0") + "\r\nfile:coinfow.dat|coinfow.dat.twbak\r\n" +
+                                       line + "\r\n");
+    const auto outsideBefore = Outside();
+    const auto thirdBefore = test_support::FolderSnapshot(third);
+
+    g.DiskDriveDefault = hostile.string() + "/";
+    messages_.clear();
+    EXPECT_TRUE(ReadCompanySetup().ok);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_NE(messages_[0].find("Its journal " + (hostile / kTransactionJournalName).string()), std::string::npos)
+        << messages_[0];
+    EXPECT_NE(messages_[0].find(ToNativePath(c.journalNames) + ". They were left as they are."), std::string::npos)
+        << messages_[0];
+    EXPECT_EQ(Outside(), outsideBefore);
+    EXPECT_EQ(test_support::FolderSnapshot(third), thirdBefore);
+    // Told once: the next opening says nothing.
+    EXPECT_TRUE(ReadCompanySetup().ok);
+    EXPECT_EQ(messages_.size(), 1u);
+
+    // V, opened afterwards, keeps its save.
+    if (c.copy == Copy::kVsOwn) {
+      g.DiskDriveDefault = folder_.string() + "/";
+      messages_.clear();
+      EXPECT_TRUE(ReadCompanySetup().ok);
+      EXPECT_EQ(messages_, std::vector<String>());
+      EXPECT_EQ(Outside(), (std::map<String, std::string>{
+                               {"victim.prn", after},
+                               {".victim.prn.tw-AB12CD", "another program's temporary file"}}));
+    }
+  }
+  std::filesystem::remove_all(hostile);
+  std::filesystem::remove_all(third);
+}
+
 // A journal is a file of the company folder and may have been made by anybody: one that
-// names a file outside the folder (other than the inputs file the setup names, with its
-// own copy beside it), a copy that is not its file's own, a path relative to the working
-// folder, or that is too large, is refused whole with a message naming the journal and
+// names a file outside the folder without its own copy beside it, a copy that is not its
+// file's own, a path relative to the working folder, a token or proof that is not one, or
+// that is too large, is refused whole with a message naming the journal and
 // the line, and nothing at all is put back, copied or removed, in the folder or outside it.
 TEST_F(CompanyTransactionTest, HostileJournalsAreRefusedAndNothingIsTouched) {
   const String victim = OutsidePath("victim.dat");
@@ -141,11 +314,10 @@ TEST_F(CompanyTransactionTest, HostileJournalsAreRefusedAndNothingIsTouched) {
   };
   const Case cases[] = {
       {"an outside file made by the change", "0", "file:" + victim + "|", "line 4 names a file outside"},
-      {"an outside file with its own copy that the setup does not name", "0",
-       "file:" + victim + "|" + victim + ".twbak",
-       "line 4 names a file outside the company folder that is not the inputs file its setup names (" + victim + ")"},
-      {"the same in a committed journal", "1", "file:" + victim + "|" + victim + ".twbak",
-       "line 4 names a file outside the company folder that is not the inputs file its setup names"},
+      {"an outside file with a token that is not one", "0", "file:" + victim + "|" + victim + ".twbak|zz|1:2|",
+       "line 4 names a file outside the company folder with a token or proof that is not one"},
+      {"a file of the folder with proofs", "1", "file:bhist.dat|bhist.dat.twbak|0123456789abcdef||",
+       "line 4 is not of the form"},
       {"an outside file and a copy of the folder", "0", "file:" + victim + "|evil.twbak",
        "line 4 names a copy that is not the file's own"},
       {"an outside file and a copy given whole", "0", "file:" + victim + "|" + Path("evil.twbak"),
@@ -207,13 +379,24 @@ TEST_F(CompanyTransactionTest, AnInputsFileOutsideTheFolderIsProtectedBesideItse
     {
       CompanyTransaction tx;
       tx.Protect({OutsidePath("inputs.prn"), Path("coinfow.dat"), OutsidePath("made.prn")});
+      // Named with the change's token, its copy's proof and, once written, what was written.
       const std::vector<String> journal = Lines(kTransactionJournalName);
-      EXPECT_EQ(journal, (std::vector<String>{"Tarnwick company transaction", "committed:0",
-                                              "file:" + OutsidePath("inputs.prn") + "|" +
-                                                  OutsidePath("inputs.prn") + ".twbak",
-                                              "file:coinfow.dat|coinfow.dat.twbak"}));
-      EXPECT_EQ(ReadFileBytes(OutsidePath("inputs.prn.twbak")), "old inputs");
-      AtomicWriteFile(OutsidePath("inputs.prn"), "new inputs");
+      ASSERT_EQ(journal.size(), 4u);
+      EXPECT_EQ(journal[3], "file:coinfow.dat|coinfow.dat.twbak");
+      const String named = "file:" + OutsidePath("inputs.prn") + "|" + OutsidePath("inputs.prn") + ".twbak|";
+      ASSERT_EQ(journal[2].rfind(named, 0), 0u) << journal[2];
+      const std::vector<String> fields = SplitFields(journal[2].substr(named.size()));
+      ASSERT_EQ(fields.size(), 3u) << journal[2];
+      EXPECT_EQ(fields[0].size(), 16u);
+      EXPECT_EQ(fields[1].rfind(std::to_string(ReadFileBytes(OutsidePath("inputs.prn.twbak")).size()) + ":", 0), 0u);
+      EXPECT_EQ(fields[2], "");
+      const std::string copy = ReadFileBytes(OutsidePath("inputs.prn.twbak"));
+      EXPECT_EQ(copy, "Tarnwick copy " + fields[0] + " for the company folder " + FolderIdentity(folder_.string()) +
+                          "\r\nold inputs");
+      AtomicWriteCompanyFile(OutsidePath("inputs.prn"), "new inputs");
+      const String written = SplitFields(Lines(kTransactionJournalName)[2].substr(named.size()))[2];
+      EXPECT_EQ(written.size(), 19u) << written;
+      EXPECT_EQ(written.rfind("10:", 0), 0u) << written;
       AtomicWriteFile(OutsidePath("made.prn"), "made");
       AtomicWriteFile(Path("coinfow.dat"), "new setup");
       if (commit) tx.Commit();
@@ -238,7 +421,12 @@ TEST_F(CompanyTransactionTest, AnUndoStoppedAnywhereIsFinishedByTheNextOpening) 
     const char* name;
     std::function<void(const std::function<void()>& arm)> undo;  // arms the stop, then undoes
   };
-  SetFlushToDisk(false);  // the stops are failures of a step, not power cuts
+  // The save killed just before its commit point, once.
+  WriteBytes("coinfow.dat", before);
+  WriteOutside("inputs.prn", "old inputs");
+  SaveOutsideInputsKilled(inputs, "new inputs", false);
+  const auto killedFolder = Files();
+  const auto killedOutside = Outside();
   const Case cases[] = {
       {"the rollback",
        [&](const std::function<void()>& arm) {
@@ -247,18 +435,13 @@ TEST_F(CompanyTransactionTest, AnUndoStoppedAnywhereIsFinishedByTheNextOpening) 
          tx.Protect(Path("coinfow.dat"));
          AtomicWriteFile(Path("coinfow.dat"), after);
          tx.Protect(inputs);
-         AtomicWriteFile(inputs, "new inputs");
+         AtomicWriteCompanyFile(inputs, "new inputs");
          arm();
        }},
       {"the recovery of a killed change",
        [&](const std::function<void()>& arm) {
-         WriteBytes("coinfow.dat", after);
-         WriteBytes("coinfow.dat.twbak", before);
-         WriteOutside("inputs.prn", "new inputs");
-         WriteOutside("inputs.prn.twbak", "old inputs");
-         WriteBytes(kTransactionJournalName, "Tarnwick company transaction\r\ncommitted:0\r\n"
-                                             "file:coinfow.dat|coinfow.dat.twbak\r\nfile:" +
-                                                 inputs + "|" + inputs + ".twbak\r\n");
+         test_support::RestoreFolder(folder_, killedFolder);
+         test_support::RestoreFolder(outside_, killedOutside);
          arm();
          (void)RecoverCompanyFolder(g.DiskDriveDefault);
        }},
@@ -266,11 +449,9 @@ TEST_F(CompanyTransactionTest, AnUndoStoppedAnywhereIsFinishedByTheNextOpening) 
   for (const Case& c : cases) {
     for (int stopAt = 1;; ++stopAt) {
       SCOPED_TRACE(std::string(c.name) + ", stopped at file change " + std::to_string(stopAt));
-      std::filesystem::remove_all(folder_);
-      std::filesystem::create_directories(folder_);
-      std::filesystem::remove_all(outside_);
-      std::filesystem::create_directories(outside_);
-      WriteOutside("inputs.prn", "old inputs");
+      // Emptied, not made anew: the copy of the killed change names this very folder.
+      test_support::RestoreFolder(folder_, {});
+      test_support::RestoreFolder(outside_, {{"inputs.prn", "old inputs"}});
       int changes = 0;
       c.undo([&] {
         SetFileChangeHook([&](const char*, const String&) {

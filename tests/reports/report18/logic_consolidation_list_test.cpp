@@ -34,6 +34,9 @@ TEST_F(ConsolidationListTest, EachRowGetsItsVerdictAndOnlyGoodFoldersAreListed) 
   Company("gamma", "Company name:Gamma\r\n");
   Company("delta", "Company name:Delta\r\nPeriod name for last period closed:DEC\r\n");
   Company("eps", "Period name for last period closed:12/31/2020\r\n");
+  // Setup files the setup reader refuses are not companies, however well their name reads.
+  Company("zeta", std::string("Company name:Zeta\r\nPeriod name for last period closed:2020\r\n\0\r\n", 63));
+  Company("eta", "Company name:Eta\r\nNumber of LIFO periods closed:two\r\nPeriod name for last period closed:2020\r\n");
   std::filesystem::create_directories(dir.path() + "/empty");
 
   struct Row {
@@ -51,6 +54,8 @@ TEST_F(ConsolidationListTest, EachRowGetsItsVerdictAndOnlyGoodFoldersAreListed) 
       {dir.path() + "/eps", kConsolListNoName, "12/31/2020"},
       {"", "", ""},
       {dir.path() + "/ALPHA/", kConsolListDuplicate, ""},
+      {dir.path() + "/zeta", kConsolListUnreadable, ""},
+      {dir.path() + "/eta", kConsolListUnreadable, ""},
   };
   FormatConsolListSheet(grid, true);
   for (size_t i = 0; i < rows.size(); ++i) grid.SetTextRC(static_cast<Long>(i + 1), 1, rows[i].typed);
@@ -68,7 +73,7 @@ TEST_F(ConsolidationListTest, EachRowGetsItsVerdictAndOnlyGoodFoldersAreListed) 
   EXPECT_EQ(g.ConsolCompanyPaths(1), dir.path() + "/beta\\");
   Long row = 0, col = 0;
   grid.ReadActiveCell(row, col);
-  EXPECT_EQ(row, 10);
+  EXPECT_EQ(row, 12);
   EXPECT_EQ(col, 1);
   EXPECT_EQ(grid.MaxRow(), kConsolListRows);
   EXPECT_EQ(grid.ColHeadingText(1), "Paths Containing Companies'\r\nData to Consolidate");

@@ -627,6 +627,46 @@ TEST_F(BatchTest, CompaniesWithoutInputsAreSkippedNeverClosedOnZero) {
   EXPECT_FALSE(done.AllDoneAsAsked());
 }
 
+// A batch over the data folder reads every company in it, one it has no row for too: a
+// folder whose own journal and setup name a file of another folder (an interrupted change
+// that its setup of before the change names, with a copy beside the file) changes and
+// removes nothing there, says so once naming its journal and the file, and the run goes on.
+TEST_F(BatchTest, AFolderOfTheDataFolderChangesNothingOutsideItWhenTheBatchReadsIt) {
+  const String hostile = MakeCompany("HOSTILE");
+  const String fine = MakeCompany("CO3");
+  SetFound({hostile, fine});
+  const auto shared = root_ / "shared";
+  std::filesystem::create_directories(shared);
+  test_support::WriteTextFile(shared / "victim.prn", "1  1,762,653  1.032");
+  test_support::WriteTextFile(shared / "victim.prn.twbak", "1  1,745,200  1.022");
+  test_support::WriteTextFile(shared / ".victim.prn.tw-AB12CD", "another program's temporary file");
+  const String victim = (shared / "victim.prn").string();
+  std::string setup = ReadFileBytes(hostile + "/coinfow.dat");
+  const auto at = setup.find("LAST CURRENT DATA FILE SAVED:");
+  ASSERT_NE(at, std::string::npos);
+  const auto end = setup.find("\r\n", at);
+  setup.replace(at, end - at, "LAST CURRENT DATA FILE SAVED:     ..\\..\\shared\\victim.prn");
+  test_support::WriteTextFile(std::filesystem::path(hostile) / "coinfow.dat.twbak", setup);
+  const String journal = hostile + "/tarnwick.twjournal";
+  test_support::WriteTextFile(std::filesystem::path(journal),
+                              "Tarnwick company transaction\r\ncommitted:0\r\nfile:coinfow.dat|coinfow.dat.twbak\r\n"
+                              "file:" + victim + "|" + victim + ".twbak\r\n");
+  const auto sharedBefore = test_support::FolderSnapshot(shared);
+  fileMessages_.clear();
+  WorkbookGrid grid;
+  FillGrid(grid, {{"CO3", 1, 10500, 1.03}, {"CO3", 2, 21000, 1.03}, {"CO3", 3, 31500, 1.03}});
+  const BatchSummary summary =
+      RunBatchInputs(kBatchCalculateAndClose, CompaniesInFolder(Data()), ReadBatchInputRows(grid).rows, "act");
+  ASSERT_EQ(summary.companies.size(), 2u);
+  EXPECT_EQ(summary.companies[0].outcome, BatchOutcome::kSkipped) << summary.companies[0].detail;
+  EXPECT_EQ(summary.companies[1].outcome, BatchOutcome::kClosed) << summary.companies[1].detail;
+  EXPECT_TRUE(test_support::FolderSnapshot(shared) == sharedBefore);
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(journal)));
+  ASSERT_EQ(fileMessages_.size(), 1u);
+  EXPECT_NE(fileMessages_[0].find("Its journal " + journal), String::npos) << fileMessages_[0];
+  EXPECT_NE(fileMessages_[0].find(victim + ". They were left as they are."), String::npos) << fileMessages_[0];
+}
+
 TEST_F(BatchTest, AFailedCloseIsRolledBackAndTheRunGoesOn) {
   const String one = MakeCompany("CO1");
   const String two = MakeCompany("CO2");

@@ -1,0 +1,52 @@
+// A file made anew beside others, the one way the program makes a file it then puts in
+// place (the atomic replace's temporary file, a PDF, the control registry, a download).
+#pragma once
+#include <filesystem>
+#include <string>
+
+#include "platform/basic/types.h"
+
+namespace tw {
+
+// Created exclusively and without following a link (O_CREAT | O_EXCL | O_NOFOLLOW), so
+// that whatever lies at its name (a link, a pipe, a device, another's file) is never
+// opened or written through, with the permissions of any new file of the user. Dropped
+// (closed and removed) when it goes unless put in place or kept. Failures raise BasicError
+// naming `shown`, the file as the user knows it.
+class NewFile {
+ public:
+  // A new file in the folder of `target` (a path of this machine): under `name` when
+  // given, else under a name of its own, ".<start of target's name>.tw-XXXXXX".
+  static NewFile Beside(const std::filesystem::path& target, const String& shown, const std::string& name = {});
+  // A new file at `path` itself. A regular file left at that name (by an earlier run) is
+  // removed first, never emptied, since another name may be a hard link to it; anything
+  // else there (a link, a folder, a pipe) is refused.
+  static NewFile At(const std::filesystem::path& path, const String& shown);
+
+  NewFile(NewFile&& other) noexcept;
+  NewFile& operator=(NewFile&&) = delete;
+  NewFile(const NewFile&) = delete;
+  ~NewFile();
+
+  int Descriptor() const { return fd_; }
+  const std::filesystem::path& Path() const { return path_; }
+  // Writes every byte at the end of the file.
+  void Write(const std::string& bytes);
+  // Flushes it to disk (unless flushing is off for tests), closes it and renames it over
+  // `target` in the same folder, the rename made durable; dropped when that fails.
+  void PutInPlaceOf(const std::filesystem::path& target);
+  // Flushes it to disk (as PutInPlaceOf) and closes it where it is, under its own name.
+  void Close();
+  // Hands the open descriptor over (the caller closes it); the file stays where it is.
+  int Release();
+
+ private:
+  NewFile(int fd, std::filesystem::path path, String shown);
+  void Drop();
+
+  int fd_ = -1;
+  std::filesystem::path path_;
+  String shown_;
+};
+
+}  // namespace tw

@@ -1,0 +1,103 @@
+// A new file beside others is made exclusively and never through a link, and the test
+// of a file reached without any link tells a symbolic or hard link from the file itself.
+#include "platform/fs/new_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/basic/error.h"
+#include "platform/fs/path.h"
+#include "platform/fs/textfile.h"
+#include "tests/platform/fs/temp_dir.h"
+
+namespace tw {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Read(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(NewFileTest, NothingFoundAtANameIsWrittenThrough) {
+  testing::TempDir dir;
+  const fs::path root(dir.path());
+  dir.Write("other/secret.txt", "another folder's file");
+  dir.Write("made/target.txt", "old");
+  fs::create_symlink(root / "other/secret.txt", root / "made/link.txt");
+  fs::create_hard_link(root / "other/secret.txt", root / "made/hard.txt");
+
+  // A name of its own beside the target, put in place of it.
+  {
+    NewFile temp = NewFile::Beside(root / "made/target.txt", "target.txt");
+    EXPECT_EQ(temp.Path().parent_path(), root / "made");
+    EXPECT_EQ(temp.Path().filename().string().rfind(".target.txt.tw-", 0), 0u);
+    temp.Write("new");
+    temp.PutInPlaceOf(root / "made/target.txt");
+  }
+  EXPECT_EQ(Read(root / "made/target.txt"), "new");
+  // A given name where a link lies is refused, and what the link leads to is untouched.
+  EXPECT_THROW(NewFile::Beside(root / "made/target.txt", "link.txt", "link.txt"), BasicError);
+  EXPECT_THROW(NewFile::At(root / "made/link.txt", "link.txt"), BasicError);
+  // A file left at the name is removed, not emptied: its other name keeps its bytes.
+  {
+    NewFile file = NewFile::At(root / "made/hard.txt", "hard.txt");
+    file.Write("downloaded");
+    file.Close();
+  }
+  EXPECT_EQ(Read(root / "made/hard.txt"), "downloaded");
+  EXPECT_EQ(Read(root / "other/secret.txt"), "another folder's file");
+  // Dropped unless put in place: nothing of it stays.
+  { NewFile dropped = NewFile::Beside(root / "made/target.txt", "target.txt"); }
+  std::size_t entries = 0;
+  for (const auto& e : fs::directory_iterator(root / "made")) entries += e.path().filename().string()[0] == '.';
+  EXPECT_EQ(entries, 0u);
+  // A new file in place that is already there is refused.
+  EXPECT_THROW(WriteNewFile((root / "made/target.txt").string(), "x"), BasicError);
+  EXPECT_EQ(Read(root / "made/target.txt"), "new");
+}
+
+TEST(NewFileTest, AFileReachedWithoutLinksIsToldFromALinkOfAnyKind) {
+  testing::TempDir dir;
+  const fs::path root(dir.path());
+  dir.Write("shared/plain.prn", "x");
+  dir.Write("shared/twice.prn", "x");
+  fs::create_hard_link(root / "shared/twice.prn", root / "shared/twice2.prn");
+  fs::create_symlink(root / "shared/plain.prn", root / "shared/link.prn");
+  fs::create_directory_symlink(root / "shared", root / "sub");
+  struct Case {
+    const char* name;
+    fs::path path;
+    bool linkFree;
+  };
+  const Case cases[] = {
+      {"a plain file", root / "shared/plain.prn", true},
+      {"the same in other case", root / "SHARED/PLAIN.PRN", true},
+      {"a file with a second hard link", root / "shared/twice.prn", false},
+      {"a symbolic link to a file", root / "shared/link.prn", false},
+      {"a file reached through a linked folder", root / "sub/plain.prn", false},
+      {"a missing file", root / "shared/none.prn", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(IsLinkFreeFile(c.path.string()), c.linkFree);
+  }
+  EXPECT_TRUE(SamePath((root / "sub/plain.prn").string(), (root / "shared/plain.prn").string()));
+  EXPECT_TRUE(SamePath((root / "SHARED").string() + "\\", (root / "shared").string()));
+  EXPECT_FALSE(SamePath((root / "shared/twice.prn").string(), (root / "shared/plain.prn").string()));
+  EXPECT_NE(FolderIdentity((root / "sub").string()), "");
+  EXPECT_EQ(FolderIdentity((root / "sub").string()), FolderIdentity((root / "shared").string()));
+  for (const char* bare : {"act12_09.prn", "x y.prn"}) EXPECT_TRUE(IsBareStoredName(bare)) << bare;
+  for (const char* notBare : {"", ".", "..", "sub\\x.prn", "../x.prn", "C:x.prn", "/x.prn"}) {
+    EXPECT_FALSE(IsBareStoredName(notBare)) << notBare;
+  }
+}
+
+}  // namespace
+}  // namespace tw
