@@ -126,6 +126,14 @@ void Form::Show(int mode) {
   Forms::Activate(this);
 }
 
+void PlaceOverScreensArea(Form* form, int fromTop) {
+  QMdiSubWindow* frame = form != nullptr ? form->SubWindow() : nullptr;
+  if (frame == nullptr || frame->parentWidget() == nullptr) return;
+  const QRect area = frame->parentWidget()->rect();
+  frame->move(std::max(0, (area.width() - frame->width()) / 2),
+              std::max(0, (area.height() - frame->height()) / std::max(1, fromTop)));
+}
+
 QWidget* Form::Owner() {
   QMdiArea* area = Forms::MdiArea();
   return area ? area->window() : nullptr;

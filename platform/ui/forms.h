@@ -102,6 +102,12 @@ class Form : public QWidget {
   QList<QMenu*> menus_;
 };
 
+// Places a child screen shown at its own size (not maximised) over the screens' area, the
+// way the program's dialogs stand over the screen they were opened from: centred across,
+// and down by 1/`fromTop` of the room left (2: centred). Nothing for a screen without a
+// sub-window.
+void PlaceOverScreensArea(Form* form, int fromTop = 2);
+
 class Forms {
  public:
   // The loaded instance, loading it (construction + Form_Load) when needed. When its
