@@ -44,11 +44,19 @@ void Forget(Form* form, bool handBack = false) {
   if (Reg().active == form) {
     Reg().active = nullptr;
     if (auto& listener = FrameListener()) listener(nullptr);
-    // A screen in a window of its own (the period selection) hands the activation back
-    // to the main window's screen, which the main window kept active beneath it: that
-    // screen's menus and caption come back.
-    if (handBack && !form->SubWindow() && Reg().area) {
-      if (QMdiSubWindow* beneath = Reg().area->activeSubWindow()) {
+    // A screen shown over another as a dialog (a window of its own, or the period
+    // selection over the screens' area) hands the activation back to the screen beneath
+    // it: that screen's menus and caption come back.
+    if (handBack && form->HandsBackOnUnload() && Reg().area) {
+      QMdiSubWindow* beneath = nullptr;
+      if (!form->SubWindow()) {
+        beneath = Reg().area->activeSubWindow();  // kept active beneath the window
+      } else {
+        const QList<QMdiSubWindow*> windows = Reg().area->subWindowList(QMdiArea::StackingOrder);
+        for (auto it = windows.rbegin(); it != windows.rend() && beneath == nullptr; ++it)
+          if (*it != form->SubWindow() && (*it)->isVisible()) beneath = *it;
+      }
+      if (beneath != nullptr) {
         auto* next = qobject_cast<Form*>(beneath->widget());
         if (next && next != form && next->IsLoaded()) RunEventHandler([next] { Forms::Activate(next); });
       }

@@ -60,6 +60,9 @@ class Form : public QWidget {
   virtual bool CloseBoxEndsProgram() const { return false; }
   // A child window of the main window (true) or a window of its own (false).
   virtual bool IsMdiChild() const { return true; }
+  // A screen shown over another as a dialog: when it unloads, the screen beneath becomes
+  // the active one again (its menus and caption come back). Every window of its own does.
+  virtual bool HandsBackOnUnload() const { return !IsMdiChild(); }
 
   // ---- Runtime members ----
   void Show(int mode = vbModeless);

@@ -44,6 +44,7 @@ class PeriodSelectionForm : public Form {
   Q_OBJECT
  public:
   explicit PeriodSelectionForm(PeriodSelectionVariant variant);
+  bool HandsBackOnUnload() const override { return true; }
 
   void Form_Load() override;
   void Form_CloseBox() override;
