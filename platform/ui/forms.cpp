@@ -44,19 +44,12 @@ void Forget(Form* form, bool handBack = false) {
   if (Reg().active == form) {
     Reg().active = nullptr;
     if (auto& listener = FrameListener()) listener(nullptr);
-    // A screen shown over another as a dialog (a window of its own, or the period
-    // selection over the screens' area) hands the activation back to the screen beneath
-    // it: that screen's menus and caption come back.
-    if (handBack && form->HandsBackOnUnload() && Reg().area) {
-      QMdiSubWindow* beneath = nullptr;
-      if (!form->SubWindow()) {
-        beneath = Reg().area->activeSubWindow();  // kept active beneath the window
-      } else {
-        const QList<QMdiSubWindow*> windows = Reg().area->subWindowList(QMdiArea::StackingOrder);
-        for (auto it = windows.rbegin(); it != windows.rend() && beneath == nullptr; ++it)
-          if (*it != form->SubWindow() && (*it)->isVisible()) beneath = *it;
-      }
-      if (beneath != nullptr) {
+    // A screen in a window of its own (the period selection) hands the activation back
+    // to the main window's screen, which the main window kept active beneath it: that
+    // screen's menus and caption come back. (A child screen shown as a dialog hands it
+    // back once its frame is hidden: Forms::Unload.)
+    if (handBack && !form->SubWindow() && form->HandsBackOnUnload() && Reg().area) {
+      if (QMdiSubWindow* beneath = Reg().area->activeSubWindow()) {
         auto* next = qobject_cast<Form*>(beneath->widget());
         if (next && next != form && next->IsLoaded()) RunEventHandler([next] { Forms::Activate(next); });
       }
@@ -299,12 +292,27 @@ bool Forms::Unload(Form* form) {
     form->unloading_ = false;
     return false;
   }
+  // A child screen shown over another as a dialog gives the activation back to the one
+  // beneath it (the topmost other frame), whatever the screens' area would activate next.
+  QPointer<QMdiSubWindow> beneath;
+  if (form->SubWindow() && form->HandsBackOnUnload() && Reg().active == form && Reg().area) {
+    const QList<QMdiSubWindow*> windows = Reg().area->subWindowList(QMdiArea::StackingOrder);
+    for (auto it = windows.rbegin(); it != windows.rend() && !beneath; ++it)
+      if (*it != form->SubWindow() && (*it)->isVisible()) beneath = *it;
+  }
   form->loaded_ = false;
   Forget(form, true);
   if (form->modalLoop_) form->modalLoop_->quit();
   QWidget* frame = form->Frame();
   frame->hide();
   frame->deleteLater();  // the handler that unloaded it may still be running
+  if (beneath) {
+    auto* next = qobject_cast<Form*>(beneath->widget());
+    if (next && next->IsLoaded()) {
+      Reg().area->setActiveSubWindow(beneath);
+      RunEventHandler([next] { Forms::Activate(next); });
+    }
+  }
   return true;
 }
 
