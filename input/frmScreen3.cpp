@@ -203,6 +203,7 @@ void frmScreen3::Form_Load() {
   g.Screen3Loaded = 0;
   WorkbookGrid& book = Book();
   g.Screen3LoadGaveUp = 1;  // until the load is complete
+  inputsFileAtLoad_ = g.CurrentInputsFile;
 
   const Screen3LoadStatus prepared = PrepareScreen3Inputs(FileDialog1, session_.history);
   if (prepared != Screen3LoadStatus::kLoaded) return;
@@ -283,12 +284,15 @@ void frmScreen3::MarkChanged() {
 bool frmScreen3::HasUnsavedEntries() const { return g.DataModified != 0 || session_.changed; }
 
 void frmScreen3::Form_Unload(Integer& cancel) {
-  if (leaving_ || g.Screen3Loaded == 0) return;
-  if (HasUnsavedEntries() && !ConfirmExitWithoutSaving()) {
-    cancel = 1;
-    return;
+  if (!leaving_ && g.Screen3Loaded != 0) {
+    if (HasUnsavedEntries() && !ConfirmExitWithoutSaving()) {
+      cancel = 1;
+      return;
+    }
+    g.DataModified = 0;  // what was typed is dropped with the screen
   }
-  g.DataModified = 0;  // what was typed is dropped with the screen
+  // Every way out: a file chosen at the load and never saved is not the company's.
+  ForgetUnsavedInputsFile(inputsFileAtLoad_);
 }
 
 // The close box leaves for the main menu, asking first when something was typed.

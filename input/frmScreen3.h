@@ -119,6 +119,7 @@ class frmScreen3 : public Form {
   Screen3Session session_;
   bool reloading_ = false;
   bool leaving_ = false;  // the way out has saved or asked already
+  String inputsFileAtLoad_;  // the company's current inputs file when the screen loaded
 };
 
 }  // namespace tw

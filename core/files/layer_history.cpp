@@ -562,8 +562,6 @@ FileResult GetLapse(Integer pool, Integer periodsClosed) {
   return result;
 }
 
-namespace {
-
 // "pool 3", "pools 1 and 2", "pools 1, 2 and 4".
 String PoolsText(const std::vector<Integer>& pools) {
   String text = pools.size() == 1 ? "pool " : "pools ";
@@ -574,9 +572,26 @@ String PoolsText(const std::vector<Integer>& pools) {
   return text;
 }
 
-}  // namespace
+String PoolRecordsMissing(Integer pool, Integer periodsClosed) {
+  const long p = pool;
+  const long b = p >= 1 && p <= kMaxPools ? g.PoolBasePeriod(p) : 0;
+  if (b < 1 || b > periodsClosed) return String();
+  try {
+    const bool single = HistoryFileExists(kLayerHistoryFileName) && g.HistoryMigration == 0;
+    if (!single && !HistoryFileExists(kBhistFileName)) return String();
+    const char* name = single ? kLayerHistoryFileName : b > kBhistBlock ? kBhist1FileName : kBhistFileName;
+    const HistoryFile layout = single ? HistoryFile::kLayerHistory
+                                      : b > kBhistBlock ? HistoryFile::kBhist1 : HistoryFile::kBhist;
+    if (layout == HistoryFile::kBhist1 && !HistoryFileExists(kBhist1FileName)) return files_detail::CompanyFilePath(name);
+    OpenHistoryFile file(name);
+    if (HistoryRecordNumber(layout, p, b, b) > file->RecordCount()) return file->Path();
+  } catch (const std::exception& e) {
+    Trace(" PoolRecordsMissing: " + files_detail::ErrorDescription(e));
+  }
+  return String();
+}
 
-bool PoolHistoryLoads::Load(Integer pool) {
+bool PoolHistoryLoads::Load(Integer pool, bool recordsRequired) {
   g.CurrentPool = pool;
   FileResult loaded;
   {
@@ -588,9 +603,19 @@ bool PoolHistoryLoads::Load(Integer pool) {
     } held;
     loaded = GetLapse();
   }
-  if (loaded.ok) return true;
+  String cause;
+  if (!loaded.ok) {
+    cause = loaded.cause.empty() ? loaded.message : loaded.cause;
+  } else if (recordsRequired) {
+    const String file = PoolRecordsMissing(pool, g.PeriodsClosed);
+    if (file.empty()) return true;
+    // The same words as a file cut mid-record; the pools are named by Tell.
+    cause = "The history file " + file +
+            " is damaged: it ends before the records of pools whose base period is already closed";
+  } else {
+    return true;
+  }
   unread_.push_back(pool);
-  const String cause = loaded.cause.empty() ? loaded.message : loaded.cause;
   auto same = std::find_if(causes_.begin(), causes_.end(), [&](const auto& c) { return c.first == cause; });
   if (same == causes_.end()) causes_.push_back({cause, {pool}});
   else same->second.push_back(pool);

@@ -60,7 +60,9 @@ FileResult GetLapse(Integer pool, Integer periodsClosed);
 class PoolHistoryLoads {
  public:
   // CurrentPool := pool and GetLapse; false, with nothing shown yet, when it cannot be read.
-  bool Load(Integer pool);
+  // With `recordsRequired`, a pool whose records the history file lacks although its base
+  // period is closed (PoolRecordsMissing) cannot be read either: the file is damaged.
+  bool Load(Integer pool, bool recordsRequired = false);
   // The pools whose history could not be read, in the order loaded.
   const std::vector<Integer>& Unread() const { return unread_; }
   // When a load failed: one message (title kHistoryNotReadTitle) naming the pools and the
@@ -74,6 +76,17 @@ class PoolHistoryLoads {
   std::vector<std::pair<String, std::vector<Integer>>> causes_;  // a reason and its pools
 };
 inline constexpr const char* kHistoryNotReadTitle = "LAYER HISTORY NOT READ";
+// The pools named as the messages about histories name them: "pool 3", "pools 1 and 2",
+// "pools 1, 2 and 4".
+String PoolsText(const std::vector<Integer>& pools);
+
+// The history file that should hold pool `pool`'s records but ends before the first of them
+// although the pool's base period is among periods 1..periodsClosed (a file cut short at a
+// record boundary, or a pool whose history was never saved): its path; "" when the records
+// are there, when the pool starts after periodsClosed (a pool new in the period under way has
+// none yet) or when the company has no history file. A file that cannot be read is GetLapse's
+// to report ("" here).
+String PoolRecordsMissing(Integer pool, Integer periodsClosed);
 
 // Stores the 17 persisted fields of periods base..PeriodsClosed of CurrentPool. Each
 // record is read, changed in those fields and written back, so the bytes this program

@@ -123,9 +123,11 @@ SaveStepResult SaveInputsFileAs(WorkbookGrid& grid, FileDialog& dialog, Screen3S
 
 bool ChooseDifferentInputsFile(FileDialog& dialog) {
   if (g.DataModified != 0) {
-    if (MsgBox("Do you want to save this file before loading another?", vbYesNo, "SAVE THIS FILE?") != vbNo) {
-      if (SaveCurrentDataFile(dialog, InputsFileFolder()) != SaveStepResult::kSaved) return false;
-    }
+    // Yes saves first, No loads another file without saving, Cancel stays with the entries.
+    const int answer = MsgBox("Do you want to save this file before loading another?", vbYesNoCancel + vbQuestion,
+                              "SAVE THIS FILE?");
+    if (answer != vbYes && answer != vbNo) return false;
+    if (answer == vbYes && SaveCurrentDataFile(dialog, InputsFileFolder()) != SaveStepResult::kSaved) return false;
   }
   {
     CurrentDirectoryGuard directory;

@@ -132,6 +132,13 @@ Screen3LoadStatus PrepareScreen3Inputs(FileDialog& dialog, PoolHistoryCache& his
   }
 }
 
+void ForgetUnsavedInputsFile(const String& namedAtLoad) {
+  if (Trim(g.CurrentInputsFile).empty() || LifoInputsFileExists(g.CurrentInputsFile)) return;
+  LogTrace(" frmScreen3 left: " + g.CurrentInputsFile + " was never saved; the current inputs file is " +
+           namedAtLoad + " again");
+  g.CurrentInputsFile = namedAtLoad;
+}
+
 void FitPoolNameColumn(WorkbookGrid& grid, const std::function<double(const String&)>& digitsWide) {
   double widest = 0;
   for (Integer p = 1; p <= g.PoolCount && p <= kMaxPools; ++p) widest = std::max(widest, digitsWide(Trim(g.PoolName(p))));

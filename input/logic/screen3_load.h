@@ -44,6 +44,12 @@ void SeedInputsFromLastClosedPeriod(PoolHistoryCache& history);
 // chosen file is read; the period under way's own file, not there yet, starts from the
 // last closed period's figures.
 Screen3LoadStatus PrepareScreen3Inputs(FileDialog& dialog, PoolHistoryCache& history);
+// Screen 3 left: the inputs file its load chose and nothing saved (the period under way's
+// own file, not written yet) is not the company's current file, which every later write
+// of the setup file would name; `namedAtLoad`, the current file before the load, is
+// current again. A current file that exists (loaded, saved, chosen by Load Different
+// File or made current by a close) stays.
+void ForgetUnsavedInputsFile(const String& namedAtLoad);
 
 // Lays out and fills the sheet for the shown pools (asking once about new pools, stopping
 // at a pool without layer history), then runs the first CalcScreen3 pass.

@@ -46,8 +46,9 @@ void Forget(Form* form, bool handBack = false) {
     if (auto& listener = FrameListener()) listener(nullptr);
     // A screen in a window of its own (the period selection) hands the activation back
     // to the main window's screen, which the main window kept active beneath it: that
-    // screen's menus and caption come back.
-    if (handBack && !form->SubWindow() && Reg().area) {
+    // screen's menus and caption come back. (A child screen shown as a dialog hands it
+    // back once its frame is hidden: Forms::Unload.)
+    if (handBack && !form->SubWindow() && form->HandsBackOnUnload() && Reg().area) {
       if (QMdiSubWindow* beneath = Reg().area->activeSubWindow()) {
         auto* next = qobject_cast<Form*>(beneath->widget());
         if (next && next != form && next->IsLoaded()) RunEventHandler([next] { Forms::Activate(next); });
@@ -124,6 +125,14 @@ void Form::Show(int mode) {
     activateWindow();
   }
   Forms::Activate(this);
+}
+
+void PlaceOverScreensArea(Form* form, int fromTop) {
+  QMdiSubWindow* frame = form != nullptr ? form->SubWindow() : nullptr;
+  if (frame == nullptr || frame->parentWidget() == nullptr) return;
+  const QRect area = frame->parentWidget()->rect();
+  frame->move(std::max(0, (area.width() - frame->width()) / 2),
+              std::max(0, (area.height() - frame->height()) / std::max(1, fromTop)));
 }
 
 QWidget* Form::Owner() {
@@ -283,12 +292,27 @@ bool Forms::Unload(Form* form) {
     form->unloading_ = false;
     return false;
   }
+  // A child screen shown over another as a dialog gives the activation back to the one
+  // beneath it (the topmost other frame), whatever the screens' area would activate next.
+  QPointer<QMdiSubWindow> beneath;
+  if (form->SubWindow() && form->HandsBackOnUnload() && Reg().active == form && Reg().area) {
+    const QList<QMdiSubWindow*> windows = Reg().area->subWindowList(QMdiArea::StackingOrder);
+    for (auto it = windows.rbegin(); it != windows.rend() && !beneath; ++it)
+      if (*it != form->SubWindow() && (*it)->isVisible()) beneath = *it;
+  }
   form->loaded_ = false;
   Forget(form, true);
   if (form->modalLoop_) form->modalLoop_->quit();
   QWidget* frame = form->Frame();
   frame->hide();
   frame->deleteLater();  // the handler that unloaded it may still be running
+  if (beneath) {
+    auto* next = qobject_cast<Form*>(beneath->widget());
+    if (next && next->IsLoaded()) {
+      Reg().area->setActiveSubWindow(beneath);
+      RunEventHandler([next] { Forms::Activate(next); });
+    }
+  }
   return true;
 }
 

@@ -60,6 +60,9 @@ class Form : public QWidget {
   virtual bool CloseBoxEndsProgram() const { return false; }
   // A child window of the main window (true) or a window of its own (false).
   virtual bool IsMdiChild() const { return true; }
+  // A screen shown over another as a dialog: when it unloads, the screen beneath becomes
+  // the active one again (its menus and caption come back). Every window of its own does.
+  virtual bool HandsBackOnUnload() const { return !IsMdiChild(); }
 
   // ---- Runtime members ----
   void Show(int mode = vbModeless);
@@ -101,6 +104,12 @@ class Form : public QWidget {
   QEventLoop* modalLoop_ = nullptr;
   QList<QMenu*> menus_;
 };
+
+// Places a child screen shown at its own size (not maximised) over the screens' area, the
+// way the program's dialogs stand over the screen they were opened from: centred across,
+// and down by 1/`fromTop` of the room left (2: centred). Nothing for a screen without a
+// sub-window.
+void PlaceOverScreensArea(Form* form, int fromTop = 2);
 
 class Forms {
  public:

@@ -96,7 +96,7 @@ void RegisterReport15Screens() {
   RegisterMenuTarget(MenuTarget::Report15, [] { OpenReport15Screen(); });
   RegisterMenuTarget(MenuTarget::Report15PeriodSelection, [] {
     Forms::Unload<frm15Year>();
-    Forms::Show<frm15Year>();
+    PlaceOverScreensArea(Forms::Show<frm15Year>());
   });
 }
 

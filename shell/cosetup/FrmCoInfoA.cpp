@@ -602,7 +602,19 @@ void FrmCoInfoA::cmdContinuea_Click() {
     MsgBox("Multiple Base periods for Pool " + CStr(periods.poolWithSeveralMarks) + " Please Correct.", vbOKOnly);
     return;
   }
-  const PoolsSheetValues pools = ReadPoolsSheet(book);
+  PoolsSheetValues pools = ReadPoolsSheet(book);
+  // A cleared name takes the pool out of the company: one with layer history goes only
+  // when the user says so.
+  for (const PoolLeavingWithHistory& leaving : PoolsLeavingWithHistory(pools)) {
+    const int answer =
+        MsgBox(PoolLeavingQuestion(leaving), vbYesNoCancel + vbExclamation + vbDefaultButton2, kPoolLeavingTitle);
+    if (answer == vbYes) continue;
+    if (answer != vbNo) {
+      LogTrace(" FrmCoInfoA Main Menu: pool " + CStr(leaving.pool) + " with history kept; nothing saved");
+      return;  // Cancel (or the box closed): nothing is taken or written
+    }
+    KeepPoolInSheetValues(pools, leaving.pool);
+  }
   if (pools.poolCount == 0) {
     const String question = "Pool names and base years must be entered before entering LIFO historical data." +
                             g.CrLf + g.CrLf + "These need not be entered to run IPIC index calculations." + g.CrLf +

@@ -18,7 +18,7 @@ namespace tw {
 
 // ---- IPIC settings panel -----------------------------------------------------------------
 
-Double CheckLayerBalance(std::vector<Integer>* unbalanced) {
+Double CheckLayerBalance(std::vector<Integer>* unbalanced, std::vector<Integer>* unread) {
   Double total = 0;
   const long last = g.PeriodsClosed;
   LayerHistoryBatch historyReadOnce;  // every pool's history from one read of the files
@@ -27,7 +27,7 @@ Double CheckLayerBalance(std::vector<Integer>* unbalanced) {
     if (Trim(g.PoolName(p)).empty()) continue;
     // A history that cannot be read adds nothing to the total (its arrays would hold
     // another pool's figures); one message below names the pools and why.
-    if (!loads.Load(p)) continue;
+    if (!loads.Load(p, true)) continue;
     total += g.LifoReserve.Get(last);
     Double layers = 0;
     for (long k = 1; k <= last; ++k) layers += g.RemainingLayerAtCost.Get(k);
@@ -40,10 +40,22 @@ Double CheckLayerBalance(std::vector<Integer>* unbalanced) {
   loads.Tell("The grand total LIFO reserve of the IPIC settings panel leaves " +
              String(loads.Unread().size() == 1 ? "this pool" : "these pools") +
              " out, and their layers are not checked against their LIFO inventory.");
+  if (unread) *unread = loads.Unread();
   return total;
 }
 
-String FormatReserveDollars(Double amount) { return Format(amount, "$#,###"); }
+String FormatReserveDollars(Double amount) {
+  const String text = Format(amount, "$#,###");
+  return text == "$" ? String("$0") : text;  // a total of less than a dollar
+}
+
+namespace {
+
+bool HistoryFilePresent() {
+  return ExistQuietly(g.DiskDriveDefault + kBhistFileName) || ExistQuietly(g.DiskDriveDefault + kLayerHistoryFileName);
+}
+
+}  // namespace
 
 IpicPanelTexts FillIpicSettingsPanel() {
   IpicPanelTexts t;
@@ -71,11 +83,18 @@ IpicPanelTexts FillIpicSettingsPanel() {
     default:
       break;
   }
-  t.grandTotalReserve = CheckLayerBalance();
-  if (t.grandTotalReserve != 0) {
+  std::vector<Integer> unread;
+  t.grandTotalReserve = CheckLayerBalance(nullptr, &unread);
+  // The designed text says no history file is there: only then is it shown. A history that
+  // is there shows its total, also 0, and one that could not be read whole says so (its
+  // message has said why) instead of a total that leaves pools out.
+  const String caption = "Grand total of last yr. closed(" + g.PeriodName.Get(g.PeriodsClosed) + ") LIFO Reserve :";
+  if (!unread.empty()) {
     t.label5Set = true;
-    t.label5 = "Grand total of last yr. closed(" + g.PeriodName.Get(g.PeriodsClosed) + ") LIFO Reserve :" +
-               FormatReserveDollars(t.grandTotalReserve);
+    t.label5 = caption + "N/A because the layer history of " + PoolsText(unread) + " could not be read";
+  } else if (t.grandTotalReserve != 0 || HistoryFilePresent()) {
+    t.label5Set = true;
+    t.label5 = caption + FormatReserveDollars(t.grandTotalReserve);
   }
   t.label7 = "Last Excel Input file loaded:" + g.CrLf + g.LastIpicDataFile();
   return t;

@@ -19,6 +19,8 @@ class ExcelFileGrid;
 
 // ---- IPIC settings panel ------------------------------------------------------------
 
+// Label5 of a company without any layer history file (neither bhist.dat nor
+// layerhistory.dat); a company whose history is there but damaged never reads it.
 inline constexpr const char* kReserveLabelDesigned =
     "N/A because no bhist.dat LIFO layer history is present or has been created";
 
@@ -28,7 +30,7 @@ struct IpicPanelTexts {
   bool label3Set = false;
   String label3;       // "10% method used?: No" / "Yes" / "Mixed"
   bool label5Set = false;
-  String label5;       // grand total LIFO reserve of the last closed period
+  String label5;       // grand total LIFO reserve of the last closed period, or why there is none
   String label6;       // automatic downloads
   String label7;       // last Excel input file loaded
   Double grandTotalReserve = 0;
@@ -41,8 +43,10 @@ IpicPanelTexts FillIpicSettingsPanel();
 // to the grand total, and warns ("Layer History Imbalance Warning!") when its LIFO
 // inventory differs from the sum of its remaining layers at cost by 5 or more. Returns
 // the grand total; the pools warned about are added to `unbalanced` when given. Pools whose
-// history cannot be read are left out, and one message names them and why (not one each).
-Double CheckLayerBalance(std::vector<Integer>* unbalanced = nullptr);
+// history cannot be read are left out, and one message names them and why (not one each);
+// so is a pool whose base period is closed but whose records the history file lacks (a
+// file cut short at a record boundary). Those pools are added to `unread` when given.
+Double CheckLayerBalance(std::vector<Integer>* unbalanced = nullptr, std::vector<Integer>* unread = nullptr);
 
 // A dollar amount as "$#,###": 1234567.4 gives "$1,234,567".
 String FormatReserveDollars(Double amount);

@@ -6,10 +6,12 @@
 #include <set>
 
 #include "core/files/company_setup.h"
+#include "core/files/layer_history.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/dates.h"
+#include "platform/basic/format.h"
 #include "platform/basic/strings.h"
 
 namespace tw {
@@ -224,6 +226,50 @@ void ApplyPoolsSheetValues(const PoolsSheetValues& values) {
     }
   }
   g.PoolCount = values.poolCount;
+}
+
+std::vector<PoolLeavingWithHistory> PoolsLeavingWithHistory(const PoolsSheetValues& values) {
+  std::vector<PoolLeavingWithHistory> leaving;
+  const Integer closed = g.PeriodsClosed;
+  PoolHistoryLoads loads;  // the readers' messages held back: the question says it instead
+  for (Long p = 1; p <= kPoolsSheetRows && p <= g.PoolName.UBound(); ++p) {
+    const String name = Trim(g.PoolName(p));
+    if (name.empty() || !values.names(p).empty()) continue;
+    const Integer base = g.PoolBasePeriod.Get(p);
+    if (base < 1 || base > closed) continue;  // a pool of the period under way has no history yet
+    PoolLeavingWithHistory pool;
+    pool.pool = static_cast<Integer>(p);
+    pool.name = name;
+    pool.historyRead = loads.Load(static_cast<Integer>(p));
+    bool held = !pool.historyRead;
+    for (Integer k = base; k <= closed && !held; ++k)
+      held = g.CurrentYearCost.Get(k) != 0 || g.LifoInventory.Get(k) != 0;
+    if (!held) continue;
+    if (pool.historyRead) pool.lifoInventory = g.LifoInventory.Get(closed);
+    leaving.push_back(pool);
+  }
+  return leaving;
+}
+
+String PoolLeavingQuestion(const PoolLeavingWithHistory& pool) {
+  const String gap = g.CrLf + g.CrLf;
+  const String number = CStr(pool.pool);
+  const String last = Trim(g.PeriodName.Get(g.PeriodsClosed));
+  String text = "The name of pool " + number + " - " + pool.name + " has been cleared. ";
+  text += pool.historyRead ? "Its layer history runs to " + last + ", with a LIFO inventory of " +
+                                 Format(pool.lifoInventory, "$#,##0") + "."
+                           : String("It has layer history, which could not be read.");
+  text += gap + "Without a name it is no longer a pool of the company: it and its base period leave the "
+                "reports and the company's LIFO totals (its records stay in the layer history file).";
+  text += gap + "Do you want to remove pool " + number + "?" + gap + "Yes removes it. No keeps pool " + number +
+          " with its name and saves the other changes. Cancel returns to the setup screen without saving.";
+  return text;
+}
+
+void KeepPoolInSheetValues(PoolsSheetValues& values, Integer pool) {
+  values.names(pool) = Trim(g.PoolName(pool));
+  values.blsGroups(pool) = Trim(g.PoolBlsGroup(pool));
+  if (pool > values.poolCount) values.poolCount = pool;
 }
 
 PeriodsSheetValues ReadPeriodsSheet(WorkbookGrid& book) {

@@ -64,6 +64,27 @@ PoolsSheetValues ReadPoolsSheet(WorkbookGrid& book);
 // after the last closed one, the period it starts in. Apply the periods sheet first.
 void ApplyPoolsSheetValues(const PoolsSheetValues& values);
 
+// ---- A pool that leaves with its layer history ------------------------------------------
+
+// A pool of the company (as the shared state names it) that the pools sheet leaves without a
+// name while its layer history holds closed periods: without a name it is no pool of the
+// company any more, and its LIFO inventory leaves the company's totals.
+struct PoolLeavingWithHistory {
+  Integer pool = 0;
+  String name;               // the name the company knows it by
+  bool historyRead = true;   // false: its history could not be read (it may hold layers)
+  Double lifoInventory = 0;  // of the last closed period
+};
+// The pools `values` leaves unnamed whose base period is closed and whose history holds a
+// FIFO or a LIFO inventory in a closed period, or cannot be read; in pool order. Loads each
+// such pool's history (the history arrays are left holding the last one); shows nothing.
+std::vector<PoolLeavingWithHistory> PoolsLeavingWithHistory(const PoolsSheetValues& values);
+inline constexpr const char* kPoolLeavingTitle = "POOL WITH LAYER HISTORY";
+// The question before such a pool goes (Yes removes it, No keeps it, Cancel saves nothing).
+String PoolLeavingQuestion(const PoolLeavingWithHistory& pool);
+// The pool kept: its name and BLS group as the company has them go back into `values`.
+void KeepPoolInSheetValues(PoolsSheetValues& values, Integer pool);
+
 // What the periods sheet holds.
 struct PeriodsSheetValues {
   struct Base {

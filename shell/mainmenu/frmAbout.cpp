@@ -1,12 +1,9 @@
 #include "shell/mainmenu/frmAbout.h"
 
-#include <utility>
-
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QMdiSubWindow>
 #include <QVBoxLayout>
-#include <algorithm>
+#include <utility>
 
 #include "core/state/shared_state.h"
 #include "platform/ui/events.h"
@@ -105,11 +102,7 @@ void ShowAboutBox(std::function<void()> returnTo) {
   frmAbout* box = Forms::Get<frmAbout>();
   if (!box->IsLoaded()) return;
   box->Show();
-  // Centred over the screens' area.
-  if (QMdiSubWindow* frame = box->SubWindow(); frame && frame->parentWidget()) {
-    const QRect area = frame->parentWidget()->rect();
-    frame->move(std::max(0, (area.width() - frame->width()) / 2), std::max(0, (area.height() - frame->height()) / 3));
-  }
+  PlaceOverScreensArea(box, 3);
 }
 
 }  // namespace tw

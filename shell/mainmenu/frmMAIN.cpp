@@ -257,6 +257,7 @@ void frmMAIN::BuildIpicPanel(QVBoxLayout* left) {
   panel->addWidget(Label5, 2, 0, 1, 2);
   panel->addWidget(Label7, 3, 0, 1, 2);
   left->addWidget(Frame9);
+  Frame9->hide();  // until an activation has filled it for the company's files
 
 }
 
@@ -451,7 +452,8 @@ void frmMAIN::ApplyPanel() {
   g.HoldGTReserve = 0;
   Frame9->hide();
   if (!ExistQuietly(g.DiskDriveDefault + kIpicInfoFileName)) return;
-  Frame9->show();
+  // The panel shows once its texts are worked out: a message of the settings or history
+  // readers on the way comes over the menu without the panel's texts of before.
   const IpicPanelTexts t = FillIpicSettingsPanel();
   Label1->setText(ToQString(t.label1));
   Label2->setText(ToQString(t.label2));
@@ -460,6 +462,7 @@ void frmMAIN::ApplyPanel() {
   // Without a reserve to show, the designed text (never the reserve of an earlier state).
   Label5->setText(ToQString(t.label5Set ? t.label5 : String(kReserveLabelDesigned)));
   Label7->setText(ToQStringLines(t.label7));
+  Frame9->show();
   g.HoldGTReserve = t.grandTotalReserve;
 }
 

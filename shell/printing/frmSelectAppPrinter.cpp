@@ -279,7 +279,7 @@ void RegisterAutoPrintScreen() {
     }
     const QRect area = frame->parentWidget()->rect();
     frame->resize(size.boundedTo(area.size()).expandedTo(frame->minimumSizeHint()));
-    frame->move(std::max(0, (area.width() - frame->width()) / 2), std::max(0, (area.height() - frame->height()) / 2));
+    PlaceOverScreensArea(screen);
   });
 }
 

@@ -16,7 +16,13 @@
 #include "core/state/shared_state.h"
 #include "platform/basic/dialogs.h"
 #include "platform/ui/mdi_form.h"
+#include "core/files/layer_history.h"
+#include "platform/ui/qt_dialogs.h"
+#include "platform/ui/qt_text.h"
 #include "reports/report16/frmRpt16.h"
+#include "reports/report16/yearselect/frm16Year.h"
+#include "shell/cosetup/FrmCoInfoA.h"
+#include "shell/logic/pools_periods_sheets.h"
 #include "reports/report18/frm18SYr.h"
 #include "reports/report18/frmRpt18.h"
 #include "shell/batch/frmFlem.h"
@@ -107,6 +113,60 @@ TEST(ScreensLook, CaptionsDialogsAndLayout) {
   help.show();
   QApplication::processEvents();
   EXPECT_TRUE(help.grab().save(QString::fromStdString(std::string(shots) + "/batch-help-page.png")));
+}
+
+// The windows and questions of the company setup, the period selections and the main
+// menu's IPIC panel as a user meets them, the whole screen pictured (where each window
+// stands): Report 16's period selection over the main menu, the rebase window over the
+// company setup, the question before a pool with history goes (Cancel), and the main menu
+// over a history cut before the records of pools 3 to 5, with its message and after it.
+TEST(ScreensLook, WindowsOverTheirScreensAndTheirQuestions) {
+  const char* shots = std::getenv("TW_SHOTS_DIR");
+  if (shots == nullptr) GTEST_SKIP() << "set TW_SHOTS_DIR=<folder> for the screenshots";
+  test_support::SampleCompanyLook look(shots, "HarborHardware", DateSerial(2018, 6, 1));
+  ASSERT_TRUE(look.CompanyRead());
+  RegisterProgramScreens();
+  frmMAIN* main = Forms::Show<frmMAIN>();
+  ASSERT_NE(main, nullptr);
+  main->Command5_Click();
+  ASSERT_NE(Forms::Find<frm16Year>(), nullptr);
+  EXPECT_TRUE(look.ScreenShot("period-selection-report16.png"));
+  Forms::Find<frm16Year>()->Command2_Click();
+
+  main = Forms::Show<frmMAIN>();
+  main->Command3_Click();
+  FrmCoInfoA* setup = Forms::Find<FrmCoInfoA>();
+  ASSERT_NE(setup, nullptr);
+  setup->Command4_Click();
+  ASSERT_NE(Forms::Find<frm16Year>(), nullptr);
+  EXPECT_TRUE(look.ScreenShot("rebase-window-over-setup.png"));
+  Forms::Find<frm16Year>()->Command2_Click();
+
+  QtDialogService real;
+  DialogService* previous = SetDialogService(&real);
+  std::vector<std::string> asked;
+  setup->Book().SetSheet(kPoolsSheet);
+  setup->Book().SetTextRC(5, 1, "");
+  test_support::AnswerNextQuestion(shots, asked, "pool-with-history-question.png", QMessageBox::Cancel);
+  setup->cmdContinuea_Click();
+  EXPECT_NE(Forms::Find<FrmCoInfoA>(), nullptr);
+  setup->Book().SetTextRC(5, 1, g.PoolName(5));
+  setup->cmdContinuea_Click();
+  EXPECT_EQ(Forms::Find<FrmCoInfoA>(), nullptr);
+
+  // bhist.dat cut after pool 2's block of 50 records.
+  std::filesystem::resize_file(g.DiskDriveDefault + "bhist.dat", 2 * 50 * kLayerHistoryRecordSize);
+  main = Forms::Find<frmMAIN>();
+  ASSERT_NE(main, nullptr);
+  main->Command3_Click();  // the setup opened and closed unchanged: the main menu is active again
+  ASSERT_NE(Forms::Find<FrmCoInfoA>(), nullptr);
+  test_support::AnswerNextQuestion(shots, asked, "main-menu-history-cut-message.png", QMessageBox::Ok);
+  Forms::Find<FrmCoInfoA>()->Form_CloseBox();
+  EXPECT_TRUE(look.ScreenShot("main-menu-history-cut.png"));
+  SetDialogService(previous);
+  std::ofstream questions(std::string(shots) + "/windows-and-questions.txt");
+  for (const std::string& question : asked) questions << question << "\n\n";
+  questions << "Label5: " << FromQString(main->Label5->text()) << "\n";
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "tests/support/printed_page.h"
 #include "input/input_screens.h"
 #include "input/logic/screen3_commands.h"
+#include "input/logic/screen3_load.h"
 #include "input_test_support.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/fs/textfile.h"
@@ -869,6 +870,89 @@ TEST_F(frmScreen3Test, LoadDifferentFileReloadsWithTheChosenFile) {
   EXPECT_NE(reloaded, s);
   EXPECT_EQ(reloaded->Book().NumberRC(7, 4), 4444);
   EXPECT_NE(Bytes("coinfow.dat").find("other.prn"), std::string::npos);
+}
+
+// "Load Different File" with an entry typed asks as every question that can lose typed
+// entries does: Yes saves the entry, then another file is chosen; No chooses another file
+// without it; Cancel stays on the screen with the entry, and no file dialog comes.
+TEST_F(frmScreen3Test, LoadDifferentFileWithAnEntryTypedOffersCancel) {
+  struct Case {
+    const char* name;
+    int answer;
+    bool saved;
+    bool reloaded;
+  } cases[] = {{"cancel", vbCancel, false, false}, {"no", vbNo, false, true}, {"yes", vbYes, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Forms::UnloadAll();
+    QApplication::processEvents();
+    MakeCompany();
+    WriteInputs("other.prn", {{1, {4444, 1}}, {2, {5555, 1}}, {3, {6666, 1}}});
+    g.CurrentInputsFile = "current.prn";
+    ASSERT_TRUE(WriteCompanySetup().ok);
+    frmScreen3* s = Open();
+    ASSERT_NE(s, nullptr);
+    ASSERT_TRUE(s->Book().UserEdit(9, 4, "2222"));
+    dialogs_.ExpectMsgBox("SAVE THIS FILE?", "Do you want to save this file before loading another?", c.answer,
+                          vbYesNoCancel + vbQuestion);
+    if (c.saved) dialogs_.ExpectSaveFile("SAVE LIFO CURRENT DATA FILE", Folder() + "current.prn");
+    if (c.reloaded) dialogs_.ExpectOpenFile("LOAD LIFO DATA FILE", Folder() + "other.prn");
+    s->Command1_Click();
+    EXPECT_EQ(dialogs_.Remaining(), 0u);
+    frmScreen3* now = Forms::Find<frmScreen3>();
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(now != s, c.reloaded);
+    EXPECT_EQ(Bytes("current.prn").find("2,222") != std::string::npos, c.saved);
+    EXPECT_EQ(now->Book().NumberRC(c.reloaded ? 7 : 9, 4), c.reloaded ? 4444 : 2222);
+    EXPECT_EQ(Bytes("coinfow.dat").find("SAVED:     other.prn") != std::string::npos, c.reloaded);
+  }
+}
+
+// Screen 3 opened on the period under way's own file, which is not saved yet, and left
+// without saving, by each way out: the setup file written afterwards (as Company Setup's
+// Main Menu writes it) names the file it named before, never the one that does not exist.
+TEST_F(frmScreen3Test, LeftUnsavedTheSetupNamesOnlyASavedFile) {
+  for (const char* way : {"exit and don't save", "close box", "file exit"}) {
+    SCOPED_TRACE(way);
+    Forms::UnloadAll();
+    QApplication::processEvents();
+    MakeCompany();
+    g.CurrentInputsFile = "current.prn";
+    ASSERT_TRUE(WriteCompanySetup().ok);
+    const String own = NextPeriodInputsFile();  // the whole path
+    const String ownName = own.substr(own.find_last_of("/\\") + 1);
+    ASSERT_FALSE(Exists(ownName));
+    dialogs_.ExpectOpenFile("LOAD LIFO DATA FILE", own);
+    frmScreen3* s = ShowScreen3();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->Book().TextRC(3, 2), "DATA FILE NAME:" + ownName);
+    if (String(way) == "close box") {
+      s->Form_CloseBox();
+    } else if (String(way) == "file exit") {
+      s->Exit_Click();
+    } else {
+      s->Command4_Click();
+    }
+    QApplication::processEvents();
+    EXPECT_FALSE(Forms::IsLoaded<frmScreen3>());
+    EXPECT_EQ(g.CurrentInputsFile, "current.prn");
+    ASSERT_TRUE(WriteCompanySetup().ok);
+    const std::string setup = Bytes("coinfow.dat");
+    EXPECT_NE(setup.find("LAST CURRENT DATA FILE SAVED:     current.prn"), std::string::npos) << setup;
+    EXPECT_EQ(setup.find(ownName), std::string::npos) << setup;
+  }
+  // Saved, the own file is the current one.
+  const String own = NextPeriodInputsFile();
+  dialogs_.ExpectOpenFile("LOAD LIFO DATA FILE", own);
+  frmScreen3* s = ShowScreen3();
+  ASSERT_NE(s, nullptr);
+  ASSERT_TRUE(s->Book().UserEdit(9, 4, "2222"));
+  dialogs_.ExpectSaveFile("SAVE LIFO CURRENT DATA FILE", own);
+  s->Command5_Click();
+  EXPECT_FALSE(Forms::IsLoaded<frmScreen3>());
+  const String ownName = own.substr(own.find_last_of("/\\") + 1);
+  EXPECT_NE(Bytes("coinfow.dat").find("LAST CURRENT DATA FILE SAVED:     " + ownName), std::string::npos);
+  EXPECT_EQ(g.CurrentInputsFile, ownName);
 }
 
 }  // namespace

@@ -3,11 +3,16 @@
 // folder current, every question answered with its first button, a fixed date and the
 // main window shown. `shots` is the folder named by the test's environment variable.
 #pragma once
+#include <QAbstractButton>
+#include <QApplication>
 #include <QEventLoop>
+#include <QMessageBox>
+#include <QScreen>
 #include <QTimer>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/files/company_setup.h"
 #include "core/state/shared_state.h"
@@ -19,6 +24,20 @@
 #include "tests/support/first_button_dialogs.h"
 
 namespace tw::test_support {
+
+// Takes the picture of the whole screen while the question shown next is up, notes its
+// title and text in `asked`, and answers it with `button` (the real dialogs must be installed).
+inline void AnswerNextQuestion(const char* shots, std::vector<std::string>& asked, const std::string& picture,
+                               QMessageBox::StandardButton button) {
+  QTimer::singleShot(300, [&asked, picture, button, shots] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    QApplication::processEvents();
+    QApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(std::string(shots) + "/" + picture));
+    if (box == nullptr) return;
+    asked.push_back(box->windowTitle().toStdString() + ": " + box->text().toStdString());
+    if (QAbstractButton* b = box->button(button)) b->click();
+  });
+}
 
 class SampleCompanyLook {
  public:
@@ -59,6 +78,13 @@ class SampleCompanyLook {
     return frame_->grab().save(QString::fromStdString(shots_ + "/" + name));
   }
   MDIForm1& Frame() { return *frame_; }
+  // Lets the screens settle, then saves the whole screen's picture (where windows stand).
+  bool ScreenShot(const std::string& name) {
+    QEventLoop loop;
+    QTimer::singleShot(400, &loop, &QEventLoop::quit);
+    loop.exec();
+    return QApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(shots_ + "/" + name));
+  }
 
  private:
   std::string shots_;

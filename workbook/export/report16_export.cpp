@@ -1,6 +1,7 @@
 #include "workbook/export/report16_export.h"
 
 #include "platform/basic/convert.h"
+#include "platform/basic/strings.h"
 
 namespace tw {
 
@@ -111,7 +112,8 @@ ExportFormatResult ExportReport16Sheet(WorkbookGrid& grid, ExcelFileGrid& t, Lay
       }
       PutNumberSettings(trap, t, f.leadingZero, f.decimals);
       if (c == 5 || c == 6) {
-        // Amounts at base prices keep the grid's full number; a zero keeps its text.
+        // Amounts at base prices keep the grid's full number; a zero (a pool liquidated to
+        // nothing at base) is the number 0 as well, and a blank cell stays blank.
         bool nonZero = true;
         trap([&] { nonZero = grid.NumberRC(r, c) != 0; });
         if (nonZero) {
@@ -119,6 +121,7 @@ ExportFormatResult ExportReport16Sheet(WorkbookGrid& grid, ExcelFileGrid& t, Lay
           trap([&] { t.SetValue(grid.NumberRC(r, c)); });
         } else {
           const String s = text();
+          if (!Trim(s).empty()) trap([&] { t.SetCellType(ExcelFileGrid::kCellTypeNumber); });
           trap([&] { t.SetValue(s); });
         }
         continue;

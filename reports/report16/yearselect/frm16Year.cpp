@@ -190,7 +190,7 @@ void RegisterPeriodSelectionScreens() {
   auto show = [] {
     // A screen left open from an earlier choice is loaded anew for this one.
     Forms::Unload<frm16Year>();
-    Forms::Show<frm16Year>();
+    PlaceOverScreensArea(Forms::Show<frm16Year>());
   };
   RegisterMenuTarget(MenuTarget::Report16PeriodSelection, show);
   RegisterMenuTarget(MenuTarget::Rebase, [show] {

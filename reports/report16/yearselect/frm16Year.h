@@ -5,7 +5,9 @@
 // from the company setup's Rebase button) it chooses the new base period of every pool and
 // runs the base-year rebase.
 //
-// A window of its own (not a child of the main window), shown modeless. What differs
+// A child window of the main window at its own size, placed over the screens' area as the
+// program's dialogs are (PlaceOverScreensArea), with its caption in its title bar; shown
+// modeless. What differs
 // between the reports that use a period selection is a PeriodSelectionVariant: the
 // captions and texts, the period variable it sets and how it opens each report.
 #pragma once
@@ -42,7 +44,7 @@ class PeriodSelectionForm : public Form {
   Q_OBJECT
  public:
   explicit PeriodSelectionForm(PeriodSelectionVariant variant);
-  bool IsMdiChild() const override { return false; }
+  bool HandsBackOnUnload() const override { return true; }
 
   void Form_Load() override;
   void Form_CloseBox() override;

@@ -121,6 +121,52 @@ TEST_F(ExportTest, RegularWorkbookReadsBackInOpenpyxl) {
   EXPECT_EQ(status, 0) << out;
 }
 
+// A pool liquidated to nothing keeps zeros in its inventory at base and in the totals: the
+// workbook holds them as numbers, as every other figure, never as the text "0" (read back by
+// openpyxl: no cell of the figures' rows holds a text that reads as a number).
+TEST_F(ExportTest, ZerosOfALiquidatedPoolAreWrittenAsNumbers) {
+  histco::CompanyShape shape;
+  shape.periodsClosed = 4;
+  shape.pools = {histco::GrowingPool("HARDWARE", 1, 4, 125000.5),
+                 histco::PoolHistory{"PLUMBING", 1, {820400, 900000, 0, 0}, {1, 1.02, 1.05, 1.08}}};
+  histco::WriteCompany(dir.path() + "/", shape);
+  g.SavingAsExcel = 1;
+  built = BuildReport16Workbook(book);
+  g.SavingAsExcel = 0;
+  ASSERT_TRUE(built.completed);
+  ExcelFileGrid spread;
+  const String path = dir.path() + "/Report16.xlsx";
+  const Report16ExportResult r = WriteReport16Workbook(book, spread, path, built.layout);
+  ASSERT_TRUE(r.written) << r.error;
+  ASSERT_FALSE(r.byGrid);
+  if (!HavePython()) GTEST_SKIP() << "python3-openpyxl is not installed";
+  const char* check = R"PY(
+import sys, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+fail = []
+zeros = 0
+for ws in wb.worksheets:
+    for row in ws.iter_rows(min_row=7, min_col=2, max_col=13):
+        for c in row:
+            if isinstance(c.value, str):
+                t = c.value.replace(',', '').strip()
+                try:
+                    float(t)
+                    fail.append('%s!%s holds the text %r' % (ws.title, c.coordinate, c.value))
+                except ValueError:
+                    pass
+            elif ws.title == '2' and c.column == 5 and c.row in (9, 10):
+                zeros += 1 if c.value == 0 else 0
+if zeros != 2:
+    fail.append('pool 2 inventory at base of 2003 and 2004: %d zeros as numbers' % zeros)
+print('; '.join(fail) if fail else 'OK')
+sys.exit(1 if fail else 0)
+)PY";
+  int status = 0;
+  const std::string out = RunPython(check, path, status);
+  EXPECT_EQ(status, 0) << out;
+}
+
 TEST_F(ExportTest, LayoutsChooseTheirFormatterOrTheGrid) {
   struct Case {
     bool retail, unicap;

@@ -412,10 +412,10 @@ TEST_F(CommandsTest, SaveNewDataAndEveryWayOutKeepWhatTheSheetShowsOrAsk) {
   } cases[] = {
       {"save, calculated then typed", State::CalculatedThenTyped, Way::Save, 0, true, true},
       {"save, calculated", State::Calculated, Way::Save, 0, true, true},
-      {"main menu, typed, yes", State::TypedOnly, Way::MainMenu, vbYes, true, true},
+      {"main menu, typed, yes", State::TypedOnly, Way::MainMenu, vbYes, true, false},
       {"main menu, typed, no", State::TypedOnly, Way::MainMenu, vbNo, false, false},
       {"main menu, typed, cancel", State::TypedOnly, Way::MainMenu, vbCancel, false, true},
-      {"main menu, calculated then typed, yes", State::CalculatedThenTyped, Way::MainMenu, vbYes, true, true},
+      {"main menu, calculated then typed, yes", State::CalculatedThenTyped, Way::MainMenu, vbYes, true, false},
       {"main menu, calculated, no", State::Calculated, Way::MainMenu, vbNo, false, false},
       {"main menu, nothing", State::Nothing, Way::MainMenu, 0, false, false},
       {"close box, typed, yes", State::TypedOnly, Way::CloseBox, vbYes, true, false},

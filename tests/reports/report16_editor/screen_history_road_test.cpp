@@ -183,6 +183,56 @@ TEST_F(HistoryRoadTest, TheCombinedSheetFollowsSavedHistory) {
   EXPECT_EQ(book.NumberRC(7, 2), 3500);
 }
 
+// Main Menu with calculated history not saved: Yes and the overwrite question's Yes save it
+// and return to the main menu, as the help says; the overwrite declined keeps the screen
+// with the work (Cancel likewise), and a second Main Menu then asks again.
+TEST_F(HistoryRoadTest, MainMenuYesSavesTheHistoryAndReturnsToTheMainMenu) {
+  engine_test::CompanyShape shape;
+  shape.labels = {"DEC2021", "DEC2022"};
+  shape.pools = {{"HARDWARE", 1, 1000}};
+  engine_test::CreateCompany(Folder(), shape);
+  g.WherePath = Folder();
+  frame_->show();
+  ScriptedDialogs dialogs;
+  frmRpt16* report = OpenHistoryFromTheMenu();
+  ASSERT_NE(report, nullptr);
+  ASSERT_TRUE(report->Book().UserEdit(7, 2, "1500"));
+  report->Calculate->trigger();
+  ASSERT_TRUE(report->SaveNewData->isEnabled());
+  const String bhist = Folder() + "bhist.dat";
+  const std::string before = ReadFileBytes(bhist);
+  struct Step {
+    int save;       // the answer to "save modified data before exiting screen?"
+    int overwrite;  // the answer to the overwrite question (0: not asked)
+    bool returned;
+  };
+  for (const Step& step : {Step{vbCancel, 0, false}, Step{vbYes, vbNo, false}, Step{vbYes, vbYes, true}}) {
+    SCOPED_TRACE(step.save * 10 + step.overwrite);
+    if (!report->SaveNewData->isEnabled()) {  // a declined overwrite gave the work up: calculated again
+      ASSERT_TRUE(report->Book().UserEdit(7, 2, "1500"));
+      report->Calculate->trigger();
+      ASSERT_TRUE(report->SaveNewData->isEnabled());
+    }
+    dialogs.ExpectMsgBox(kUnsavedHistoryTitle, "Do you want to save modified data before exiting screen?", step.save,
+                         vbYesNoCancel + vbQuestion);
+    if (step.overwrite != 0)
+      dialogs.ExpectMsgBox(TextMatch::Contains("history already exists"),
+                           TextMatch::Contains("overwrite existing history file?"), step.overwrite);
+    report->Command2->click();
+    EXPECT_EQ(dialogs.Remaining(), 0u);
+    EXPECT_EQ(Forms::IsLoaded<frmRpt16>(), !step.returned);
+    EXPECT_EQ(ReadFileBytes(bhist) == before, !step.returned);
+    if (!step.returned) report = Forms::Find<frmRpt16>();
+    ASSERT_TRUE(step.returned || report != nullptr);
+  }
+  frmMAIN* menu = Forms::Find<frmMAIN>();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(menu->isVisible());
+  g.CurrentPool = 1;
+  ASSERT_TRUE(GetLapse().ok);
+  EXPECT_DOUBLE_EQ(g.CurrentYearCost(1), 1500);
+}
+
 // A pool's history that fails to load while the Combined sheet is refreshed: the failure
 // is raised, and the sheet, the current pool and the running mark (which stops edits from
 // counting) are as before.

@@ -51,19 +51,7 @@ Long RowOfPeriod(WorkbookGrid& book, const char* label) {
   return 0;
 }
 
-// Takes the picture of the question shown next, notes its title and text in `asked`, and
-// answers it with `button`.
-void AnswerNextQuestion(const char* shots, std::vector<std::string>& asked, const std::string& picture,
-                        QMessageBox::StandardButton button) {
-  QTimer::singleShot(300, [&asked, picture, button, shots] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    QApplication::processEvents();
-    QApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(std::string(shots) + "/" + picture));
-    if (box == nullptr) return;
-    asked.push_back(box->windowTitle().toStdString() + ": " + box->text().toStdString());
-    if (QAbstractButton* b = box->button(button)) b->click();
-  });
-}
+using test_support::AnswerNextQuestion;
 
 // HarborHardware's history editor opened from the main menu, on a program folder of its own
 // whose pictures go to TW_SHOTS_DIR; skipped without that folder.

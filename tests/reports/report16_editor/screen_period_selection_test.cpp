@@ -2,6 +2,7 @@
 // the report it opens and its rebase mode.
 #include <gtest/gtest.h>
 
+#include <QMdiSubWindow>
 #include <memory>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/mdi_form.h"
+#include "platform/ui/qt_text.h"
 #include "reports/report16/yearselect/frm16Year.h"
 #include "shell/logic/menu_targets.h"
 
@@ -63,6 +65,37 @@ TEST_F(PeriodSelectionTest, ListsTheClosedPeriodsLatestFirst) {
                                   "specified. ");
   EXPECT_EQ(screen->LabelText(6), "If you press the Enter key without specifying a period, Report 16 will be "
                                   "displayed showing the layers remaining as of DEC2023.");
+}
+
+// The period selection, and the rebase it becomes, stands over the screens' area as the
+// program's dialogs do: a window of the main window that carries its caption in its title
+// bar, at its own size, centred; never untitled at the screen's corner.
+TEST_F(PeriodSelectionTest, StandsTitledAndCentredOverTheScreensArea) {
+  main_->resize(1280, 900);
+  main_->show();
+  for (const Integer rebase : {0, 1}) {
+    SCOPED_TRACE(rebase);
+    frm16Year* screen = nullptr;
+    if (rebase == 1) {
+      OpenMenuTarget(MenuTarget::Rebase);
+      screen = Forms::Find<frm16Year>();
+    } else {
+      screen = Open(HistoryReport16);
+    }
+    ASSERT_NE(screen, nullptr);
+    QMdiSubWindow* frame = screen->SubWindow();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame->parentWidget(), nullptr);
+    EXPECT_EQ(FromQString(frame->windowTitle()), rebase == 1 ? String(kRebaseWindowCaption)
+                                                             : String(" Report 16 Period Selection"));
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_FALSE(frame->isMaximized());
+    const QRect area = frame->parentWidget()->rect();
+    EXPECT_LT(frame->width(), area.width());
+    EXPECT_NEAR(frame->x() + frame->width() / 2.0, area.width() / 2.0, 1.0);
+    EXPECT_NEAR(frame->y() + frame->height() / 2.0, area.height() / 2.0, 1.0);
+    screen->Command2_Click();
+  }
 }
 
 TEST_F(PeriodSelectionTest, ReportNumberAndCaptionsFollowTheReportAsked) {

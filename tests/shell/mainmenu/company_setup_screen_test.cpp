@@ -6,6 +6,7 @@
 #include <QApplication>
 
 #include "core/files/company_setup.h"
+#include "core/files/company_transaction.h"
 #include "core/state/shared_state.h"
 #include "mainmenu_test_support.h"
 #include "platform/basic/scripted_dialogs.h"
@@ -202,6 +203,9 @@ TEST_F(CompanySetupScreenTest, NoNamedPoolAsksToEnterPoolData) {
   const std::string before = SetupFile();
   {
     ScriptedDialogs dialogs;
+    // The two pools have layer history: each goes only when the user says so.
+    for (const char* pool : {"pool 1", "pool 2"})
+      dialogs.ExpectMsgBox(kPoolLeavingTitle, TextMatch::Contains(String("The name of ") + pool), vbYes);
     dialogs.ExpectMsgBox("ENTER POOL DATA",
                          "Pool names and base years must be entered before entering LIFO historical data.\r\n\r\n"
                          "These need not be entered to run IPIC index calculations.\r\n\r\n"
@@ -214,10 +218,70 @@ TEST_F(CompanySetupScreenTest, NoNamedPoolAsksToEnterPoolData) {
   EXPECT_EQ(g.PoolName(1), "Pool 1");
   // No: saved without pools.
   ScriptedDialogs dialogs;
+  for (int pool = 1; pool <= 2; ++pool) dialogs.ExpectMsgBox(kPoolLeavingTitle, TextMatch::Any(), vbYes);
   dialogs.ExpectMsgBox("ENTER POOL DATA", TextMatch::Any(), vbNo);
   setup->cmdContinuea_Click();
   EXPECT_FALSE(Forms::IsLoaded<FrmCoInfoA>());
   EXPECT_EQ(g.PoolCount, 0);
+}
+
+// Clearing the name of a pool with layer history takes it out of the company only after a
+// question that names it and its LIFO inventory: Yes removes it (the setup file loses the
+// pool and its base-period mark), No keeps it and saves the other changes, Cancel saves
+// nothing and the screen stays. A pool without history goes without a question.
+TEST_F(CompanySetupScreenTest, ClearingTheNameOfAPoolWithHistoryAsksFirst) {
+  struct Case {
+    const char* name;
+    int answer;
+    bool saved;
+    bool kept;
+  } cases[] = {{"cancel", vbCancel, false, true}, {"no", vbNo, true, true}, {"yes", vbYes, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Forms::UnloadAll();
+    ForgetCompanyOnDisk(Company());
+    MakeSyntheticCompany(3, 1);
+    FrmCoInfoA* setup = OpenSetupFromMainMenu();
+    ASSERT_NE(setup, nullptr);
+    setup->CiInf60->setText(QStringLiteral("ACME SUPPLY WEST"));
+    setup->Book().SetSheet(kPoolsSheet);
+    setup->Book().SetTextRC(3, 1, "");
+    const std::string before = SetupFile();
+    ASSERT_NE(before.find("Base period for pools:1,2,3\r\n"), std::string::npos) << before;
+    {
+      ScriptedDialogs dialogs;
+      dialogs.ExpectMsgBox(kPoolLeavingTitle,
+                           TextMatch::Contains("The name of pool 3 - Pool 3 has been cleared. Its layer history runs "
+                                               "to 12/31/2000, with a LIFO inventory of $30,000."),
+                           c.answer, vbYesNoCancel + vbExclamation + vbDefaultButton2);
+      setup->cmdContinuea_Click();
+    }
+    EXPECT_EQ(Forms::IsLoaded<FrmCoInfoA>(), !c.saved);
+    const std::string after = SetupFile();
+    if (!c.saved) {
+      EXPECT_EQ(after, before);
+    }
+    EXPECT_EQ(after.find("Company name:ACME SUPPLY WEST") != std::string::npos, c.saved);
+    EXPECT_EQ(after.find("\r\n3   Pool 3") != std::string::npos, c.kept) << after;
+    EXPECT_EQ(after.find(c.kept ? "Base period for pools:1,2,3\r\n" : "Base period for pools:1,2\r\n") !=
+                  std::string::npos,
+              true)
+        << after;
+  }
+  // A pool whose base period is the period under way has no history: no question.
+  Forms::UnloadAll();
+  ForgetCompanyOnDisk(Company());
+  MakeSyntheticCompany(3, 1);
+  g.PoolBasePeriod(3) = 2;
+  ASSERT_TRUE(WriteCompanySetup().ok);
+  FrmCoInfoA* setup = OpenSetupFromMainMenu();
+  ASSERT_NE(setup, nullptr);
+  setup->Book().SetSheet(kPoolsSheet);
+  setup->Book().SetTextRC(3, 1, "");
+  ScriptedDialogs dialogs;
+  setup->cmdContinuea_Click();
+  EXPECT_FALSE(Forms::IsLoaded<FrmCoInfoA>());
+  EXPECT_EQ(SetupFile().find("\r\n3   Pool 3"), std::string::npos);
 }
 
 TEST_F(CompanySetupScreenTest, TwoBasePeriodsForAPoolAreRefusedAndNothingIsWritten) {

@@ -243,6 +243,60 @@ TEST_F(MainMenuChecksTest, UnreadableHistoriesAreToldOnceNamingThePoolsAndTheFil
   }
 }
 
+// A history file cut at a record boundary, before the records of pools whose base period is
+// closed: those pools are told as a damaged file is, by name, once, and the panel gives no
+// total that leaves them out; a pool the period under way starts has no records yet, rightly.
+TEST_F(MainMenuChecksTest, AHistoryCutAtARecordBoundaryIsToldNamingThePools) {
+  struct Case {
+    const char* name;
+    Integer newPool;   // a pool based in the period under way (0: none)
+    Double total;
+    const char* told;  // "" : nothing told
+    const char* label5;
+  };
+  const String last = "Grand total of last yr. closed(12/31/1954) LIFO Reserve :";
+  const Case cases[] = {
+      {"pools 3 to 5 cut off", 0, 30.0, "The layer history of pools 3, 4 and 5 could not be read",
+       "N/A because the layer history of pools 3, 4 and 5 could not be read"},
+      {"pool 5 new in the period under way", 5, 60.0, "The layer history of pool 4 could not be read",
+       "N/A because the layer history of pool 4 could not be read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(InCompany("bhist.dat").c_str());
+    ForgetCompanyOnDisk(Company());
+    MakeHistoryCompany({"Hardware", "Paint", "Lumber", "Tools", "Garden"}, 4);
+    if (c.newPool != 0) {
+      g.PoolBasePeriod(c.newPool) = 5;
+      ASSERT_TRUE(WriteCompanySetup().ok);
+      ASSERT_TRUE(ReadCompanySetup().ok);
+    }
+    // Whole blocks of 50 records per pool: pools 1, 2 (and 3 when pool 5 is new) stay.
+    const std::uintmax_t pools = c.newPool != 0 ? 3 : 2;
+    std::filesystem::resize_file(InCompany("bhist.dat").c_str(), kLayerHistoryRecordSize * 50 * pools);
+    fileMessages_.clear();
+    ScriptedDialogs dialogs;
+    const IpicPanelTexts t = FillIpicSettingsPanel();
+    EXPECT_EQ(t.grandTotalReserve, c.total);
+    ASSERT_EQ(fileMessages_.size(), 1u);
+    const String& told = fileMessages_[0];
+    for (const String& part : {String(c.told), "The history file " + InCompany("bhist.dat") + " is damaged",
+                               String("whose base period is already closed"), String("grand total")})
+      EXPECT_NE(told.find(part), String::npos) << part << "\n" << told;
+    EXPECT_EQ(told.find("pool 5"), String::npos) << told;
+    EXPECT_TRUE(t.label5Set);
+    EXPECT_EQ(t.label5, last + c.label5);
+  }
+  // The history whole again: nothing told, the whole total.
+  std::filesystem::remove(InCompany("bhist.dat").c_str());
+  ForgetCompanyOnDisk(Company());
+  MakeHistoryCompany({"Hardware", "Paint", "Lumber", "Tools", "Garden"}, 4);
+  fileMessages_.clear();
+  ScriptedDialogs dialogs;
+  EXPECT_EQ(FillIpicSettingsPanel().label5, last + "$150");
+  EXPECT_TRUE(fileMessages_.empty());
+}
+
 TEST_F(MainMenuChecksTest, PanelTextsAndTheReserveInDollars) {
   EXPECT_EQ(FormatReserveDollars(1234567.4), "$1,234,567");
   MakeHistoryCompany({"Hardware"}, 2);
@@ -261,13 +315,26 @@ TEST_F(MainMenuChecksTest, PanelTextsAndTheReserveInDollars) {
 
   g.IndexMonth() = "NOVEMBER";
   g.PriorYearIndexMonth() = "NOVEMBER";
-  // Reserves of zero leave the designed text of Label5.
+  // Reserves of zero: the history is there, and its total is $0.
   g.CurrentPool = 1;
   ASSERT_TRUE(GetLapse().ok);
   g.LifoReserve(2) = 0;
   ASSERT_TRUE(WriteLayerHistory().ok);
   t = FillIpicSettingsPanel();
+  EXPECT_TRUE(t.label5Set);
+  EXPECT_EQ(t.label5, "Grand total of last yr. closed(12/31/1952) LIFO Reserve :$0");
+  // Only a company without any history file gets the designed text, which says so.
+  std::filesystem::remove(InCompany("bhist.dat").c_str());
+  t = FillIpicSettingsPanel();
   EXPECT_FALSE(t.label5Set);
+  // A history file that is no whole number of records is damaged, never missing.
+  WriteText(InCompany("bhist.dat"), std::string(kLayerHistoryRecordSize + 7, '\0'));
+  fileMessages_.clear();
+  t = FillIpicSettingsPanel();
+  EXPECT_EQ(t.label5, "Grand total of last yr. closed(12/31/1952) LIFO Reserve :"
+                      "N/A because the layer history of pool 1 could not be read");
+  ASSERT_EQ(fileMessages_.size(), 1u);
+  EXPECT_NE(fileMessages_[0].find("is not a whole number of"), String::npos) << fileMessages_[0];
 }
 
 TEST_F(MainMenuChecksTest, IpicPeriodFromTheLastClosedLabel) {
