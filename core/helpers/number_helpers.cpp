@@ -184,6 +184,13 @@ bool PoolLiquidates(Double fifo, Double takenIndex, Integer roundToThousands) {
   return FifoLiquidatesPool(fifo, roundToThousands) || !(takenIndex > 0);
 }
 
+bool PeriodLiquidatedKeepingFifo(Double fifo, Double inventoryAtBase) { return fifo != 0 && inventoryAtBase == 0; }
+
+void FifoWeightedIndex::AddPeriod(Double poolFifo, Double currentYearIndex, Double inventoryAtBase) {
+  if (PeriodLiquidatedKeepingFifo(poolFifo, inventoryAtBase)) return;
+  Add(poolFifo, currentYearIndex);
+}
+
 String FormatDecimals(Double value, Integer decimals) {
   if (decimals < 0) decimals = 0;
   // Step 1: k digits before the point, at least 1.

@@ -100,7 +100,10 @@ extern const char* const kIndexRangeRule;
 // and 17 and Report 16's workbook, the totals of Reports 18, 18a and 18c): each pool's FIFO
 // counts with its own deflated FIFO, so a pool without an index above 0 (one liquidated by
 // the index -2) adds to neither, a pool without FIFO adds nothing, and the mean lies among
-// the indexes of the others.
+// the indexes of the others. A stored period (or the period under way as the engine leaves
+// it) goes in through AddPeriod, which leaves out a period in which the pool was liquidated
+// while it kept its FIFO (PeriodLiquidatedKeepingFifo) whatever index the period carries:
+// after the close the pool liquidated by -2 counts as little as it did before.
 struct FifoWeightedIndex {
   Double fifo = 0;      // FIFO of the pools with an index above 0
   Double deflated = 0;  // their FIFO over their index
@@ -109,9 +112,16 @@ struct FifoWeightedIndex {
     fifo += poolFifo;
     deflated += poolFifo / index;
   }
+  void AddPeriod(Double poolFifo, Double currentYearIndex, Double inventoryAtBase);
   bool HasAverage() const { return deflated != 0; }
   Double Average() const { return fifo / deflated; }
 };
+
+// Whether a closed period (or the period under way as the engine leaves it) liquidated the
+// pool while it kept a FIFO inventory: the FIFO is not 0 but nothing is left at base (the
+// index -2). Such a period carries the cumulative index of the period before, so its stored
+// current-year index (1) tells no price change of its own.
+bool PeriodLiquidatedKeepingFifo(Double fifo, Double inventoryAtBase);
 
 // Whether a FIFO inventory is below half a rounding unit (the dollar, or the thousand with
 // `roundToThousands` -3): the pool is then fully liquidated.

@@ -90,7 +90,7 @@ void FillScreen3FromInputs(WorkbookGrid& grid) {
       if (!computed) MarkPoolNotComputed(grid, r, e + 2, p, computed.reason, nullptr);
 
       sumCost += cost;
-      lastYearIndex.Add(cost, g.CurrentYearIndex.Get(pc));
+      lastYearIndex.AddPeriod(cost, g.CurrentYearIndex.Get(pc), g.InventoryAtBase.Get(pc));
       if (retail) {
         sumLifoCc += static_cast<Double>(g.LifoCostComplement.Get(pc)) * cost;
         sumCostFifo += g.CostFifoInventory.Get(pc);

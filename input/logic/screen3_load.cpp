@@ -284,7 +284,7 @@ struct LoadSums {
 LoadSums AddPoolToSums(LoadSums s, const Screen3Layout& L, bool isNew, const LastYearFigures& ly, Integer pc) {
   if (!isNew) {
     s.lastYearFifo += ly.fifo;
-    s.lastYearIndex.Add(ly.fifo, g.CurrentYearIndex(pc));
+    s.lastYearIndex.AddPeriod(ly.fifo, g.CurrentYearIndex(pc), g.InventoryAtBase(pc));
     if (L.dualIndex) {
       if (pc == 1) {
         s.lastYearLayerIndex.Add(ly.fifo, 1.0);

@@ -49,7 +49,7 @@ void AddPoolToTotals(Integer pool, Integer closed) {
   for (long q = g.PoolBasePeriod(pool); q <= closed; ++q) {
     g.TotalCurrentYearCost(q) += g.CurrentYearCost(q);
     FifoWeightedIndex index = CurrentYearIndexOfTotals(q);
-    index.Add(g.CurrentYearCost(q), g.CurrentYearIndex(q));
+    index.AddPeriod(g.CurrentYearCost(q), g.CurrentYearIndex(q), g.InventoryAtBase(q));
     g.TotalIndexedCost(q) = index.fifo;
     g.TotalPriorYearCost(q) = index.deflated;
     g.TotalInventoryAtBase(q) += g.InventoryAtBase(q);

@@ -149,7 +149,7 @@ void WritePoolItems(WorkbookGrid& book, const Report17Layout& l, Integer pool, S
     book.SetNumberRC(6, c, index);
     if (sums) {
       sums->cyc[j] += cyc;
-      sums->index[j].Add(cyc, g.CurrentYearIndex(j));
+      sums->index[j].AddPeriod(cyc, g.CurrentYearIndex(j), iab);
       sums->cfi[j] += g.CostFifoInventory(j);
       sums->iab[j] += iab;
       sums->cab[j] += g.ChangeAtBase(j);

@@ -72,7 +72,7 @@ struct BuildPlace {
 
 // The history of one pool, periods 0 .. last, as the build shows it.
 struct PoolPeriods {
-  std::vector<Double> cost, changeAtBase, unicapLayer, lifoInventory, reserve, expense, costFifo;
+  std::vector<Double> cost, inventoryAtBase, changeAtBase, unicapLayer, lifoInventory, reserve, expense, costFifo;
   std::vector<Single> curIndex, cumIndex, inflator, lifoCc;
 
   static PoolPeriods Capture(long last) {
@@ -86,6 +86,7 @@ struct PoolPeriods {
       for (long k = 0; k <= last; ++k) v[static_cast<size_t>(k)] = a.Get(k);
     };
     copyD(g.CurrentYearCost, h.cost);
+    copyD(g.InventoryAtBase, h.inventoryAtBase);
     copyD(g.ChangeAtBase, h.changeAtBase);
     copyD(g.UnicapLayer, h.unicapLayer);
     copyD(g.LifoInventory, h.lifoInventory);
@@ -601,6 +602,7 @@ void Report18Builder::WritePoolRow(Long r, Integer pool, Integer i, const PoolPe
   Report18PoolAmounts amounts;
   amounts.fifo = cost;
   amounts.currentIndex = curIndex;
+  amounts.inventoryAtBase = P::At(h.inventoryAtBase, i);
   amounts.inflator = inflator;
   if (inflatorNumber) amounts.currentInflator = currentInflator;
   amounts.lifoInventory = lifo;

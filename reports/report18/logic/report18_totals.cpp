@@ -15,7 +15,7 @@ void Report18Totals::Add(const Report18PoolAmounts& p) {
   if (p.lifoCostComplement > 0) fifoWithCostComplement += p.fifo;
   if (p.inflator > 0) fifoWithInflator += p.fifo;
   fifo += p.fifo;
-  deflator.Add(p.fifo, p.currentIndex);
+  deflator.AddPeriod(p.fifo, p.currentIndex, p.inventoryAtBase);
   lifoInventory += p.lifoInventory;
   lifoReserve += p.lifoReserve;
   lifoExpense += p.lifoExpense;

@@ -21,6 +21,7 @@ namespace tw {
 struct Report18PoolAmounts {
   Double fifo = 0;                         // current-year cost
   Single currentIndex = 0;                 // the year's deflator index
+  Double inventoryAtBase = 0;              // the year's inventory at base (0 with a FIFO: liquidated)
   Single inflator = 0;                     // the cumulative inflator index
   std::optional<Double> currentInflator;   // the year's own inflator, where the row shows one
   Double lifoInventory = 0;
@@ -41,7 +42,7 @@ struct Report18Totals {
   Double fifo = 0;
   Double fifoWithCostComplement = 0;       // FIFO of the pools whose LIFO cost complement > 0
   Double fifoWithInflator = 0;             // FIFO of the pools whose inflator index > 0
-  FifoWeightedIndex deflator;              // FIFO and FIFO / deflator index, of the pools with an index > 0
+  FifoWeightedIndex deflator;              // FIFO and FIFO / deflator index, of the pools with an index > 0 not liquidated
   Double lifoInventory = 0;
   Double lifoReserve = 0;
   Double lifoExpense = 0;

@@ -114,7 +114,7 @@ struct PoolValues {
   Integer pool = 0;
   String name;
   Integer base = 0;
-  Double cost = 0, changeAtBase = 0, lifo = 0, reserve = 0, expense = 0, costFifo = 0, applied = 0, rate = 0;
+  Double cost = 0, inventoryAtBase = 0, changeAtBase = 0, lifo = 0, reserve = 0, expense = 0, costFifo = 0, applied = 0, rate = 0;
   Single curIndex = 0, cumIndex = 0, inflator = 0, lifoCc = 0, cumPrev = 0;
   Double reservePrev = 0;
   bool imbalance = false;
@@ -122,7 +122,7 @@ struct PoolValues {
 
 // The money amounts of a pool kept in thousands, in dollars (its indexes and ratios stay).
 void ToDollars(PoolValues& v) {
-  for (Double* amount : {&v.cost, &v.changeAtBase, &v.lifo, &v.reserve, &v.expense, &v.costFifo, &v.applied,
+  for (Double* amount : {&v.cost, &v.inventoryAtBase, &v.changeAtBase, &v.lifo, &v.reserve, &v.expense, &v.costFifo, &v.applied,
                          &v.reservePrev})
     *amount *= kThousandsToDollars;
 }
@@ -447,6 +447,7 @@ std::vector<PoolValues> Report18cBuilder::ReadPools(Integer P, bool unclosed) {
     v.base = g.PoolBasePeriod(p);
     v.cost = g.CurrentYearCost(P);
     v.curIndex = g.CurrentYearIndex(P);
+    v.inventoryAtBase = g.InventoryAtBase(P);
     v.cumIndex = g.CumulativeIndex(P);
     v.changeAtBase = g.ChangeAtBase(P);
     v.inflator = g.InflatorIndex(P);
@@ -479,6 +480,7 @@ void Report18cBuilder::AddToSums(Report18Totals& s, const PoolValues& v, Integer
   Report18PoolAmounts amounts;
   amounts.fifo = v.cost;
   amounts.currentIndex = v.curIndex;
+  amounts.inventoryAtBase = v.inventoryAtBase;
   amounts.inflator = v.inflator;
   if (P == v.base) {
     amounts.currentInflator = static_cast<Double>(v.inflator);

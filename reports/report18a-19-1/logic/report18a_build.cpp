@@ -772,9 +772,9 @@ void Report18aBuilder::Totals() {
     book_.SetNumberRC(r, T, sum);
   }
   // The average index weighs each pool's cost with its own deflated cost, as the totals of
-  // Screen 3 and Report 18 do.
+  // Screen 3 and Report 18 do (row 11: the inventory at base).
   FifoWeightedIndex index;
-  for (Long c = 2; c <= poolColumn_; ++c) index.Add(book_.NumberRC(7, c), book_.NumberRC(8, c));
+  for (Long c = 2; c <= poolColumn_; ++c) index.AddPeriod(book_.NumberRC(7, c), book_.NumberRC(8, c), book_.NumberRC(11, c));
   if (index.HasAverage()) book_.SetNumberRC(8, T, index.Average());
 }
 

@@ -213,5 +213,36 @@ TEST(FifoWeightedIndex, LeavesOutALiquidatedPool) {
   EXPECT_DOUBLE_EQ(index.Average(), hand);
 }
 
+// A stored period: one in which the pool was liquidated while it kept its FIFO (nothing at
+// base) adds nothing whatever index it carries (1, as the close stores it), so the figure
+// after the close is the one before it.
+TEST(FifoWeightedIndex, LeavesOutAStoredPeriodLiquidatedWhileKeepingItsFifo) {
+  struct Case {
+    Double fifo, index, inventoryAtBase;
+    bool counts;
+  };
+  const Case cases[] = {
+      {1745200, 1.022f, 1707632, true},   // ordinary
+      {820400, 1, 0, false},              // liquidated by -2: the carried index, nothing at base
+      {820400, 0, 0, false},              // the same stored by an older close with 0
+      {0, 1.018f, 0, false},              // liquidated by a FIFO of 0
+      {1222600, 1, 1222600, true},        // an index of exactly 1
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.fifo) + " at " + std::to_string(c.index) + ", at base " +
+                 std::to_string(c.inventoryAtBase));
+    EXPECT_EQ(PeriodLiquidatedKeepingFifo(c.fifo, c.inventoryAtBase), c.fifo != 0 && !c.counts);
+    FifoWeightedIndex one;
+    one.AddPeriod(c.fifo, c.index, c.inventoryAtBase);
+    EXPECT_EQ(one.HasAverage(), c.counts);
+    if (c.counts) {
+      EXPECT_DOUBLE_EQ(one.Average(), c.index);
+    }
+  }
+  FifoWeightedIndex all;
+  for (const Case& c : cases) all.AddPeriod(c.fifo, c.index, c.inventoryAtBase);
+  EXPECT_DOUBLE_EQ(all.Average(), (1745200.0 + 1222600) / (1745200 / static_cast<Double>(1.022f) + 1222600));
+}
+
 }  // namespace
 }  // namespace tw

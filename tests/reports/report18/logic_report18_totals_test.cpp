@@ -46,6 +46,7 @@ TEST(Report18Totals, LifoCostComplementIsAveragedOverThePoolsThatCarryOne) {
 TEST(Report18Totals, EachSumTakesOnlyThePoolsItsConditionNames) {
   Report18PoolAmounts a = Pool(200, 0);
   a.currentIndex = 2;
+  a.inventoryAtBase = 100;
   a.inflator = 1.5f;
   a.currentInflator = 1.25;
   a.lifoInventory = 150;
@@ -61,7 +62,8 @@ TEST(Report18Totals, EachSumTakesOnlyThePoolsItsConditionNames) {
   a.priorReserve = -3;
 
   Report18PoolAmounts b = Pool(100, 0);
-  b.currentIndex = 0;          // no deflator index (liquidated): counts in no index average
+  b.currentIndex = 1;          // liquidated by -2 while keeping its FIFO: the carried index 1,
+  b.inventoryAtBase = 0;       // nothing at base, counts in no index average
   b.inflator = 0;              // no inflator: its own inflator is not counted
   b.currentInflator = 9;
   b.lifoReserve = 6;
