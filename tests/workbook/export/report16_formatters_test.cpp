@@ -127,9 +127,10 @@ TEST(Report16Formatters, RegularLayout) {
     EXPECT_EQ(StyleOf(spread, 1, 7, e.col).h_align, kHAlignCenter) << e.col;
   }
   EXPECT_NEAR(CellOf(spread, 1, 8, 2)->number, -99, 1e-9);
-  // Columns 5 and 6 keep the full number; a zero keeps its text.
+  // Columns 5 and 6 keep the full number; a zero is the number 0, not its text.
   EXPECT_EQ(CellOf(spread, 1, 9, 6)->number, 4321.987654);
-  EXPECT_EQ(CellOf(spread, 1, 8, 5)->type, GridCellType::kText);
+  EXPECT_EQ(CellOf(spread, 1, 8, 5)->type, GridCellType::kNumber);
+  EXPECT_EQ(CellOf(spread, 1, 8, 5)->number, 0.0);
   // Widths of the first sheet.
   EXPECT_NEAR(spread.ColumnWidth(1), 14.0, 0.01);
   EXPECT_NEAR(spread.ColumnWidth(2), 11.0, 0.01);
