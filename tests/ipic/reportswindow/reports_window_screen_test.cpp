@@ -69,6 +69,16 @@ class ReportsWindowTest : public test_support::CompanyFolderTest {
     rwtest::SmallDetailReports();
     g.Multiply80PercentCumulative() = block ? 1 : 0;
   }
+  // Opens the run's saved reports workbook view-only, as the IPIC menu's View does, the
+  // file chooser answered with the workbook of period 4 (12/31/2004).
+  frmIpicRpts* OpenViewed() {
+    g.IpicYear = 0;
+    g.PeriodsClosed = 4;
+    g.PeriodName(4) = "12/31/2004";
+    dialogs_.ExpectOpenFile("Select Desired Year's Reports", Folder() + "IPICRpts122004.xlp");
+    if (!OpenMenuTarget(MenuTarget::IpicReports)) return nullptr;
+    return Forms::Find<frmIpicRpts>();
+  }
   ScriptedDialogs dialogs_;
 };
 
@@ -97,12 +107,7 @@ TEST_F(ReportsWindowTest, ViewOnlyOpenHidesTheCloseButtonsAndCancelUnloads) {
   MakeRun(false);
   ASSERT_TRUE(OpenMenuTarget(MenuTarget::IpicReportsOfRun));
   Forms::UnloadAll();
-  g.IpicYear = 0;
-  g.PeriodsClosed = 4;
-  g.PeriodName(4) = "12/31/2004";
-  dialogs_.ExpectOpenFile("Select Desired Year's Reports", Folder() + "IPICRpts122004.xlp");
-  ASSERT_TRUE(OpenMenuTarget(MenuTarget::IpicReports));
-  frmIpicRpts* window = Forms::Find<frmIpicRpts>();
+  frmIpicRpts* window = OpenViewed();
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->Command3->isHidden());
   EXPECT_TRUE(window->Command5->isHidden());
@@ -575,12 +580,7 @@ TEST_F(ReportsWindowTest, ViewedReport23SPrintsAsTheRunsOwnSheet) {
   for (Long c = 1; c <= 13; ++c) runWidths.push_back(run->F1Book1().ColWidth(c));
   Forms::UnloadAll();
 
-  g.IpicYear = 0;
-  g.PeriodsClosed = 4;
-  g.PeriodName(4) = "12/31/2004";
-  dialogs_.ExpectOpenFile("Select Desired Year's Reports", Folder() + "IPICRpts122004.xlp");
-  ASSERT_TRUE(OpenMenuTarget(MenuTarget::IpicReports));
-  frmIpicRpts* viewed = Forms::Find<frmIpicRpts>();
+  frmIpicRpts* viewed = OpenViewed();
   ASSERT_NE(viewed, nullptr);
   // On screen: the LIFO headings of the block stand whole in their columns.
   WorkbookGrid& book = viewed->F1Book1();
@@ -664,12 +664,7 @@ TEST_F(ReportsWindowTest, ViewedScreenshots) {
     Forms::UnloadAll();
     g.UseSpread8 = 1;
     g.TenPercentPools(0) = 0;
-    g.IpicYear = 0;
-    g.PeriodsClosed = 4;
-    g.PeriodName(4) = "12/31/2004";
-    dialogs_.ExpectOpenFile("Select Desired Year's Reports", Folder() + "IPICRpts122004.xlp");
-    ASSERT_TRUE(OpenMenuTarget(MenuTarget::IpicReports));
-    frmIpicRpts* viewed = Forms::Find<frmIpicRpts>();
+    frmIpicRpts* viewed = OpenViewed();
     ASSERT_NE(viewed, nullptr);
     for (Long sheet : {2, 3}) {
       viewed->F1Book1().SetSheet(sheet);
