@@ -36,6 +36,7 @@
 #include "reports/report18/logic/report18c_build.h"
 #include "reports/report18a-19-1/logic/report18a_build.h"
 #include "tests/platform/fs/temp_dir.h"
+#include "tests/support/open_company_copy.h"
 
 namespace tw {
 namespace {
@@ -74,13 +75,7 @@ class AverageIndexTest : public ::testing::Test {
     ResetSharedState();
   }
 
-  void Open() {
-    ResetSharedState();
-    g.WherePath = g.DiskDriveDefault = g.OrigDiskDriveDefault = folder;
-    g.WhereFile = folder + "coinfow.dat";
-    g.HoldGetCoinfoWhereFrom = "test";
-    ASSERT_TRUE(ReadCompanySetup().ok);
-  }
+  void Open() { ASSERT_TRUE(test_support::OpenCompanyFolder(folder)); }
 
   // The column whose heading in row `row` of `grid`'s current sheet is `text` (0: none).
   static Long ColumnHeaded(const WorkbookGrid& grid, Long row, const String& text) {

@@ -9,6 +9,16 @@
 
 namespace tw::test_support {
 
+// Opens the company of `folder` (ending in "/") as the company selection does: its setup
+// file read. False when the setup file is refused.
+inline bool OpenCompanyFolder(const std::string& folder, const char* from = "test") {
+  ResetSharedState();
+  g.WherePath = g.DiskDriveDefault = g.OrigDiskDriveDefault = folder;
+  g.WhereFile = folder + "coinfow.dat";
+  g.HoldGetCoinfoWhereFrom = from;
+  return ReadCompanySetup().ok;
+}
+
 // False when the setup file is refused.
 inline bool OpenCompanyCopy(const std::string& folder, const char* from) {
   ResetSharedState();

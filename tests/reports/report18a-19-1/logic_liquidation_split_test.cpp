@@ -26,6 +26,7 @@
 #include "reports/report18a-19-1/logic/report18a_build.h"
 #include "reports/report18a-19-1/logic/report19_run.h"
 #include "tests/platform/fs/temp_dir.h"
+#include "tests/support/open_company_copy.h"
 
 namespace tw {
 namespace {
@@ -169,13 +170,7 @@ class LiquidationSplitTest : public ::testing::Test {
     SetClock(nullptr);
     ResetSharedState();
   }
-  void Open() {
-    ResetSharedState();
-    g.WherePath = g.DiskDriveDefault = g.OrigDiskDriveDefault = folder;
-    g.WhereFile = folder + "coinfow.dat";
-    g.HoldGetCoinfoWhereFrom = "test";
-    ASSERT_TRUE(ReadCompanySetup().ok);
-  }
+  void Open() { ASSERT_TRUE(test_support::OpenCompanyFolder(folder)); }
   // The 2016 inputs with PLUMBING liquidated, by the index -2 or by a FIFO of 0.
   void LiquidatePlumbing(bool byIndex) {
     ASSERT_TRUE(ReadLifoInputsFile().ok);
