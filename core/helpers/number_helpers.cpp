@@ -186,6 +186,8 @@ bool PoolLiquidates(Double fifo, Double takenIndex, Integer roundToThousands) {
 
 bool PeriodLiquidatedKeepingFifo(Double fifo, Double inventoryAtBase) { return fifo != 0 && inventoryAtBase == 0; }
 
+bool PeriodLiquidatesPool(Double lifoInventory) { return !(lifoInventory > 0); }
+
 void FifoWeightedIndex::AddPeriod(Double poolFifo, Double currentYearIndex, Double inventoryAtBase) {
   if (PeriodLiquidatedKeepingFifo(poolFifo, inventoryAtBase)) return;
   Add(poolFifo, currentYearIndex);

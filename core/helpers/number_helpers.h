@@ -123,6 +123,14 @@ struct FifoWeightedIndex {
 // current-year index (1) tells no price change of its own.
 bool PeriodLiquidatedKeepingFifo(Double fifo, Double inventoryAtBase);
 
+// Whether a period after the pool's base period liquidated the pool: no LIFO inventory is
+// left, whether the FIFO went below half a rounding unit or the liquidating index closed it
+// with a FIFO to keep. Every layer goes, so the period's whole expense (the prior reserve
+// released and the FIFO left, now held at no LIFO value) is the liquidation's: Report 19's
+// breakdown, Report 18a's proof and Screen 3's provision rows all put all of it into the erosion effect and nothing
+// into the index, inflator or cost complement effects, whatever indexes the period stores.
+bool PeriodLiquidatesPool(Double lifoInventory);
+
 // Whether a FIFO inventory is below half a rounding unit (the dollar, or the thousand with
 // `roundToThousands` -3): the pool is then fully liquidated.
 bool FifoLiquidatesPool(Double fifo, Integer roundToThousands);

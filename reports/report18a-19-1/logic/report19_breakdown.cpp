@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/engine/current_period.h"
+#include "core/helpers/number_helpers.h"
 #include "core/state/layer_pricing.h"
 #include "core/state/shared_state.h"
 
@@ -196,8 +197,6 @@ BreakdownComponents UnclosedCase(const H& h, Integer p, const ProjectedPeriod& j
 }
 
 }  // namespace
-
-bool PeriodLiquidatesPool(Double lifoInventory) { return !(lifoInventory > 0); }
 
 bool StartsWithoutLifoInventory(Double priorLifoInventory) { return !(priorLifoInventory > 0); }
 

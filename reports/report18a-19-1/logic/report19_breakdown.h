@@ -50,13 +50,8 @@ struct BreakdownComponents {
   bool erosionMark = false;  // "E  " in column 12
 };
 
-// Whether a period after the pool's base period liquidated the pool: no LIFO inventory is
-// left, whether the FIFO went below half a rounding unit or the liquidating index closed it
-// with a FIFO to keep. Every layer goes, so the period's whole expense (the prior reserve
-// released and the FIFO left, now held at no LIFO value) is the liquidation's: Report 19's
-// breakdown and Report 18a's proof both put all of it into the erosion effect and nothing
-// into the index, inflator or cost complement effects, whatever indexes the period stores.
-bool PeriodLiquidatesPool(Double lifoInventory);
+// PeriodLiquidatesPool (whether a stored period liquidated its pool) is core's rule, in
+// core/helpers/number_helpers.h.
 // Whether a pool starts a period without a LIFO inventory (`priorLifoInventory`, that of the
 // period before): in its first period, or in the first after a liquidation. Its expense then
 // holds the prior reserve released (the FIFO kept without a LIFO value) and the new layer's
