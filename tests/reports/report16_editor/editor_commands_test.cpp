@@ -561,9 +561,14 @@ TEST_F(CommandsTest, ABasePeriodIndexTypedAsAPercentageIsCheckedAsItsIndex) {
     const bool refused = std::string(typed) == "5%";
     {
       ScriptedDialogs dialogs;
-      if (refused)
+      if (refused) {
         dialogs.ExpectMsgBox(kCalculateFailedTitle, TextMatch::Contains("the index 1.050000 of the base period DEC2001"),
                              vbOK);
+      } else {
+        // Calculate says how it took the percentage.
+        dialogs.ExpectMsgBox(kTypedIndexesTakenTitle,
+                             TextMatch::Contains("DEC2001, CUR. YR. DEFLATOR INDEX: typed 0%, taken as 1.000000"), vbOK);
+      }
       editor_->Calculate_Click();
     }
     EXPECT_EQ(editor_->UnsavedHistory(), !refused);
