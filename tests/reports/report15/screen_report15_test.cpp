@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -242,7 +243,11 @@ TEST_F(Report15ScreenTest, EditorEnablingLeavingAndOverwriteQuestions) {
   EXPECT_FALSE(report->DisplayLcc->isEnabled());
   // The five columns follow the recalculated sheet: no zero total beside it.
   const Long total = 11;  // pool 1: periods 1 to 4 in rows 7 to 10
-  EXPECT_NEAR(book.NumberRC(total, 14), book.NumberRC(total, 12) * book.NumberRC(10, 4), 1e-6);
+  // The total adds the FIFO layers as printed above it.
+  Double printed = 0;
+  for (Long r = 7; r < total; ++r) printed += std::round(book.NumberRC(r, 14));
+  EXPECT_EQ(book.NumberRC(total, 14), printed);
+  EXPECT_NEAR(book.NumberRC(total, 14), book.NumberRC(total, 12) * book.NumberRC(10, 4), 2.0);
   EXPECT_GT(book.NumberRC(total, 14), 0);
 
   // Leaving the sheet asks; No writes nothing.
