@@ -377,30 +377,39 @@ HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid, const Report16M
     for (Integer p = run.base; p <= g.PeriodsClosed; ++p) storedLifo.push_back(g.LifoInventory(p));
     PeriodRowsSnapshot asTyped(grid, kFirstPeriodRow, run.lastRow);
     std::vector<TypedFigure> typed;
-    if (settledHere != nullptr) {
-      typed = TypedComputedFigures(sheet, run, *settledHere, grid);
-      ClearDerivedCells(sheet, run, *settledHere);
-    }
-    step = "checking the base period's index";
-    CheckBasePeriodIndex(sheet, run);
-    step = "completing the sheet";
-    FillMissingHistoryCells(sheet, run);
-    step = "recalculating the history";
-    CopyGridToHistory(sheet, run);
-    // No period's layers go without the user's word.
+    if (settledHere != nullptr) typed = TypedComputedFigures(sheet, run, *settledHere, grid);
+    // Completes the typed sheet and recalculates the history from it into the arrays.
+    const auto completeAndRecalculate = [&] {
+      if (settledHere != nullptr) ClearDerivedCells(sheet, run, *settledHere);
+      step = "checking the base period's index";
+      CheckBasePeriodIndex(sheet, run);
+      step = "completing the sheet";
+      FillMissingHistoryCells(sheet, run);
+      step = "recalculating the history";
+      CopyGridToHistory(sheet, run);
+    };
+    // The stored history again, as the command found it.
+    const auto reloadStoredHistory = [&] {
+      const FileResult reloaded = GetLapse();
+      if (!reloaded.ok) RaiseError(kErrPathFileAccess, reloaded.message);
+      RebuildLayerCostRatios(run.base);
+    };
+    completeAndRecalculate();
+    // No period's layers go without the user's word. The question is asked over the sheet
+    // as typed; Yes calculates it again.
     if (const std::vector<String> liquidations = NewLiquidations(sheet, run, storedLifo); !liquidations.empty()) {
       LogTrace(" " + report + " Calculate: pool " + CStr(result.pool) + " liquidated by the entries in " +
                CStr(static_cast<long>(liquidations.size())) + " period(s); the user is asked");
+      step = "putting the sheet back as typed";
+      asTyped.Restore();
+      reloadStoredHistory();
       if (!ConfirmLiquidations(result.pool, liquidations)) {
-        step = "putting the sheet back as typed";
-        asTyped.Restore();
-        const FileResult reloaded = GetLapse();
-        if (!reloaded.ok) RaiseError(kErrPathFileAccess, reloaded.message);
-        RebuildLayerCostRatios(run.base);
         LogTrace(" " + report + " Calculate: the liquidation was declined; nothing calculated");
         result.outcome = HistoryCalculateOutcome::Declined;
         return result;
       }
+      run = NewHistoryEditRun(g.CurrentPool);
+      completeAndRecalculate();
     }
     step = "writing the results into the sheet";
     WriteBackHistory(sheet, run);
