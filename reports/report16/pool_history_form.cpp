@@ -68,7 +68,7 @@ PoolHistoryForm::PoolHistoryForm(PoolHistoryFormConfig config)
   Grid()->SetEntryCheck([this, viewOnlyRefusal](Long row, Long col, const String& entry) {
     String problem;
     if (editor_->Menus().viewOnlyMode) problem = viewOnlyRefusal;
-    else problem = HistoryEntryProblem(Book(), row, col, entry);
+    else problem = HistoryEntryProblem(Book(), row, col, entry, config_.build.heading);
     if (problem.empty()) return true;
     MsgBox(problem, vbOKOnly + vbExclamation, kEntryRefusedTitle);
     return false;

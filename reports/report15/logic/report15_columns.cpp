@@ -8,6 +8,7 @@
 #include "platform/basic/convert.h"
 #include "platform/basic/error.h"
 #include "platform/grid/workbook_grid.h"
+#include "reports/report16/logic/picture_round.h"
 #include "reports/report16/logic/report16_sheets.h"
 
 namespace tw {
@@ -51,14 +52,31 @@ void WriteExtraValues(WorkbookGrid& book, const ExtraPass& x) {
   };
   auto blank = [&](Long row, Report15ExtraColumn k) { book.SetTextRC(row, col(k), String()); };
 
-  for (Long row = x.r; row >= 7; --row) number(row, ColFifoLayer, lb(row) * idx);
+  // The totals row (below the last period row) shows the sum of the figures printed above
+  // it, each as its whole-unit picture shows it, so that the printed column adds up.
+  Double fifoTotal = 0, reserveTotal = 0;
+  for (Long row = x.r; row >= 7; --row) {
+    if (row > x.l) continue;
+    number(row, ColFifoLayer, lb(row) * idx);
+    fifoTotal += PictureRound(book.NumberRC(row, col(ColFifoLayer)), 0);
+  }
+  if (x.r > x.l) number(x.r, ColFifoLayer, x.l >= 7 ? fifoTotal : lb(x.r) * idx);
   for (Long row = x.l; row >= 7; --row) {
     if (lb(row) == 0) blank(row, ColLayerInflationDiff);
     else number(row, ColLayerInflationDiff, idx - inf(row));
   }
   for (Long row = x.r; row >= 7; --row) {
-    if (lb(row) == 0) blank(row, ColReserveForLayer);
-    else number(row, ColReserveForLayer, lb(row) * (idx - inf(row)));
+    if (row > x.l) continue;
+    if (lb(row) == 0) {
+      blank(row, ColReserveForLayer);
+    } else {
+      number(row, ColReserveForLayer, lb(row) * (idx - inf(row)));
+      reserveTotal += PictureRound(book.NumberRC(row, col(ColReserveForLayer)), 0);
+    }
+  }
+  if (x.r > x.l) {
+    if (lb(x.r) == 0) blank(x.r, ColReserveForLayer);
+    else number(x.r, ColReserveForLayer, x.l >= 7 ? reserveTotal : lb(x.r) * (idx - inf(x.r)));
   }
   if (x.l >= 7) book.SetNumberRC(7, col(ColCumInvAtBase), lb(7));
   for (Long row = 8; row <= x.l; ++row) {

@@ -12,8 +12,10 @@
 //   ColReserveForLayer     LB(r) x (IDX - INF(r)), blank ...   rows 7 .. R
 //   ColCumInvAtBase        LB(7) + ... + LB(r) (hidden)        rows 7 .. L
 //   ColFifoToErodeLayer    ColCumInvAtBase(r) x IDX, blank ... rows 7 .. L
-// In the totals row LB is the sum of the layers at base and INF the ratio of the totals
-// row. Qt-free.
+// In the totals row ColFifoLayer and ColReserveForLayer show the sum of the figures printed
+// above them (each rounded to the whole unit its picture shows), so that a printed column
+// adds up to its total; a sheet without period rows takes LB as the sum of the layers at
+// base and INF as the ratio of the totals row. Qt-free.
 #pragma once
 #include <array>
 

@@ -83,7 +83,8 @@ void CheckBasePeriodIndex(const HistoryEditSheet& s, const HistoryEditRun& run) 
 struct TypedFigure {
   Long row = 0;
   Report16Column column = ColPeriod;
-  double value = 0;
+  double value = 0;  // as the calculation reads it (an index: IndexOfEntry)
+  String typed;      // the entry as the user typed it
 };
 
 // The picture a computed column is shown in after Calculate: an index or ratio to six
@@ -105,8 +106,8 @@ std::vector<TypedFigure> TypedComputedFigures(const GridHistoryEditSheet& sheet,
       if (IsHistoryInputColumn(c, run.method, run.retail)) continue;
       const Long col = sheet.GridColumn(c);
       if (col <= 0 || settled.Unchanged(grid, r, col) || sheet.Blank(r, c) || HasWMarker(sheet.Text(r, c))) continue;
-      const bool index = c == ColCurYrDeflatorIndex || c == ColCumDeflatorIndex;
-      typed.push_back({r, c, index ? TypedIndexValue(sheet, r, c) : sheet.Number(r, c)});
+      const bool index = IsTypedIndexColumn(c);
+      typed.push_back({r, c, index ? TypedIndexValue(sheet, r, c) : sheet.Number(r, c), Trim(grid.EntryRC(r, col))});
     }
   }
   return typed;
@@ -121,10 +122,146 @@ std::vector<String> ReplacedFigures(const GridHistoryEditSheet& sheet, const std
     const String was = Format(f.value, picture);
     const String now = Format(sheet.Number(f.row, f.column), picture);
     if (was == now) continue;
-    lines.push_back(Trim(sheet.Text(f.row, ColPeriod)) + ", " + HistoryColumnHeading(f.column) + ": typed " + was +
-                    ", calculated " + now);
+    // What the user typed, as typed; an index also with what it counts as.
+    String typedText = IsTypedIndexColumn(f.column) && !f.typed.empty() ? f.typed : was;
+    if (const String reading = TypedIndexReading(f.column, f.typed); !reading.empty())
+      typedText += " (" + reading + ")";
+    lines.push_back(Trim(sheet.Text(f.row, ColPeriod)) + ", " + HistoryColumnHeading(f.column) + ": typed " +
+                    typedText + ", calculated " + now);
   }
   return lines;
+}
+
+// The deflator index cells of the period rows typed since `settled` was taken (without
+// `settled`: every one that is text or negative, the cells no build writes), with the
+// entry as typed.
+struct TypedIndexCell {
+  Long row = 0;
+  Report16Column column = ColPeriod;
+  String entry;
+};
+std::vector<TypedIndexCell> TypedIndexCells(const GridHistoryEditSheet& sheet, const HistoryEditRun& run,
+                                            const HistorySheetTexts* settled, const WorkbookGrid& grid) {
+  std::vector<TypedIndexCell> cells;
+  for (Long r = kFirstPeriodRow; r <= run.lastRow; ++r) {
+    for (Report16Column c : {ColCurYrDeflatorIndex, ColCumDeflatorIndex}) {
+      const Long col = sheet.GridColumn(c);
+      if (col <= 0 || sheet.Blank(r, c)) continue;
+      if (settled != nullptr) {
+        if (settled->Unchanged(grid, r, col)) continue;
+      } else if (grid.CellTypeRC(r, col) != GridCellType::kText && !(sheet.Number(r, c) < 0)) {
+        continue;
+      }
+      cells.push_back({r, c, Trim(grid.EntryRC(r, col))});
+    }
+  }
+  return cells;
+}
+
+// A typed index the one reading of an entered index refuses (an index of 0, one out of
+// range, no number) stops the command with the cell and the entry named.
+void CheckTypedIndexes(const GridHistoryEditSheet& sheet, const HistoryEditRun& run,
+                       const std::vector<TypedIndexCell>& cells) {
+  for (const TypedIndexCell& cell : cells) {
+    const String place = HistoryCellPlace(run.pool, sheet.Text(cell.row, ColPeriod), cell.column);
+    if (const String problem = TypedIndexProblem(cell.column, cell.entry, place); !problem.empty()) {
+      RaiseError(kErrInvalidProperty, problem);
+    }
+  }
+}
+
+// One line for each typed index taken otherwise than written (a negative index, a
+// percentage): the period, the column, the entry and what it counts as.
+std::vector<String> IndexReadings(const GridHistoryEditSheet& sheet, const std::vector<TypedIndexCell>& cells) {
+  std::vector<String> lines;
+  for (const TypedIndexCell& cell : cells) {
+    const String reading = TypedIndexReading(cell.column, cell.entry);
+    if (reading.empty()) continue;
+    lines.push_back(Trim(sheet.Text(cell.row, ColPeriod)) + ", " + HistoryColumnHeading(cell.column) + ": typed " +
+                    cell.entry + ", " + reading);
+  }
+  return lines;
+}
+
+// The period rows' cells as they stand, to be put back when the user declines what the
+// calculation would do: Calculate then leaves the sheet as it was typed.
+class PeriodRowsSnapshot {
+ public:
+  PeriodRowsSnapshot(WorkbookGrid& grid, Long firstRow, Long lastRow) : grid_(grid), first_(firstRow), last_(lastRow) {
+    const GridSheet& data = grid.CurrentSheetData();
+    cols_ = data.LastUsedCol();
+    for (Long r = first_; r <= last_; ++r) {
+      for (Long c = 1; c <= cols_; ++c) {
+        const GridCell* cell = data.Cell(r, c);
+        cells_.push_back(cell != nullptr ? *cell : GridCell{});
+      }
+    }
+  }
+  void Restore() {
+    const GridSheet& data = grid_.CurrentSheetData();
+    const Long cols = std::max(cols_, data.LastUsedCol());
+    size_t at = 0;
+    for (Long r = first_; r <= last_; ++r) {
+      for (Long c = 1; c <= cols; ++c) {
+        const GridCell was = c <= cols_ ? cells_[at++] : GridCell{};
+        switch (was.type) {
+          case GridCellType::kEmpty:
+            if (grid_.CellTypeRC(r, c) != GridCellType::kEmpty) grid_.SetTextRC(r, c, String());
+            break;
+          case GridCellType::kNumber:
+            if (!was.text.empty()) grid_.SetEntryRC(r, c, was.text);
+            if (grid_.CellTypeRC(r, c) != GridCellType::kNumber || grid_.NumberRC(r, c) != was.number)
+              grid_.SetNumberRC(r, c, was.number);
+            break;
+          case GridCellType::kText:
+            if (was.formula) grid_.SetEntryRC(r, c, was.text);
+            else grid_.SetTextRC(r, c, was.text);
+            break;
+        }
+      }
+    }
+  }
+
+ private:
+  WorkbookGrid& grid_;
+  Long first_, last_, cols_ = 0;
+  std::vector<GridCell> cells_;
+};
+
+// The periods in which the calculated history liquidates the pool (no LIFO inventory left
+// after a period that had one) where the stored history did not: every layer standing
+// before goes. One line each, naming the period, what goes and what liquidates it.
+std::vector<String> NewLiquidations(const GridHistoryEditSheet& sheet, const HistoryEditRun& run,
+                                    const std::vector<Double>& storedLifo) {
+  std::vector<String> lines;
+  for (Integer p = run.base + 1; p <= g.PeriodsClosed; ++p) {
+    const size_t k = static_cast<size_t>(p - run.base);
+    if (!(PeriodLiquidatesPool(g.LifoInventory(p)) && g.LifoInventory(p - 1) > 0)) continue;
+    if (PeriodLiquidatesPool(storedLifo[k]) && storedLifo[k - 1] > 0) continue;  // stored so already
+    const Long r = static_cast<Long>(p - run.base) + kFirstPeriodRow;
+    String cause = "the entries leave no inventory at base";
+    if (sheet.Number(r, ColCurYrDeflatorIndex) == kLiquidatingIndex) {
+      cause = "the current-year index -2 liquidates the pool";
+    } else if (FifoLiquidatesPool(g.CurrentYearCost(p), g.RoundToThousands)) {
+      cause = "a FIFO inventory of 0 liquidates the pool";
+    }
+    lines.push_back(g.PeriodName.Get(p) + ": " + cause + "; every layer standing at " + g.PeriodName.Get(p - 1) +
+                    " goes (LIFO inventory " + Format(g.LifoInventory(p - 1), "#,##0") + ", " +
+                    Format(g.InventoryAtBase(p - 1), "#,##0") + " at base prices), the LIFO inventory becomes 0 "
+                    "and the LIFO reserve " + Format(g.LifoReserve(p), "#,##0") + ".");
+  }
+  return lines;
+}
+
+bool ConfirmLiquidations(Integer pool, const std::vector<String>& lines) {
+  const String poolName = g.PoolName.InBounds(pool) ? Trim(g.PoolName(pool)) : String();
+  String text = "Pool " + CStr(pool) + (poolName.empty() ? String() : " (" + poolName + ")") +
+                ": the history as typed liquidates the pool." + g.CrLf;
+  for (const String& line : lines) text += g.CrLf + line;
+  text += g.CrLf + g.CrLf +
+          "Calculate with the pool liquidated? No leaves the sheet as typed and nothing is calculated; correct the "
+          "entries (a negative index counts as the index + 2, so -0.03 is 1.97) and choose Calculate again.";
+  return MsgBox(text, vbYesNo + vbExclamation + vbDefaultButton2, kLiquidationQuestionTitle) == vbYes;
 }
 
 }  // namespace
@@ -140,6 +277,14 @@ String ReplacedFiguresText(Integer pool, const std::vector<String>& lines) {
   text += g.CrLf + g.CrLf +
           "The sheet shows the calculated figures. To change one, correct the cost or the index of its row and "
           "choose Calculate again.";
+  return text;
+}
+
+String TypedIndexesTakenText(Integer pool, const std::vector<String>& lines) {
+  if (lines.empty()) return String();
+  String text = "Pool " + CStr(pool) + ": Calculate read these typed indexes as follows:" + g.CrLf;
+  for (const String& line : lines) text += g.CrLf + line;
+  text += g.CrLf + g.CrLf + "The sheet shows each index as it was taken.";
   return text;
 }
 
@@ -221,18 +366,51 @@ HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid, const Report16M
     RebuildLayerCostRatios(run.base);
 
     GridHistoryEditSheet sheet(grid, map);
+    const HistorySheetTexts* settledHere =
+        settled != nullptr && settled->Sheet() == result.sheet ? settled : nullptr;
+    // Before anything is changed: a refused sheet stays as it was typed.
+    step = "reading the typed indexes";
+    const std::vector<TypedIndexCell> typedIndexes = TypedIndexCells(sheet, run, settledHere, grid);
+    CheckTypedIndexes(sheet, run, typedIndexes);
+    result.indexReadings = IndexReadings(sheet, typedIndexes);
+    std::vector<Double> storedLifo;
+    for (Integer p = run.base; p <= g.PeriodsClosed; ++p) storedLifo.push_back(g.LifoInventory(p));
+    PeriodRowsSnapshot asTyped(grid, kFirstPeriodRow, run.lastRow);
     std::vector<TypedFigure> typed;
-    if (settled != nullptr && settled->Sheet() == result.sheet) {
-      typed = TypedComputedFigures(sheet, run, *settled, grid);
-      ClearDerivedCells(sheet, run, *settled);
+    if (settledHere != nullptr) typed = TypedComputedFigures(sheet, run, *settledHere, grid);
+    // Completes the typed sheet and recalculates the history from it into the arrays.
+    const auto completeAndRecalculate = [&] {
+      if (settledHere != nullptr) ClearDerivedCells(sheet, run, *settledHere);
+      step = "checking the base period's index";
+      CheckBasePeriodIndex(sheet, run);
+      step = "completing the sheet";
+      FillMissingHistoryCells(sheet, run);
+      step = "recalculating the history";
+      CopyGridToHistory(sheet, run);
+    };
+    // The stored history again, as the command found it.
+    const auto reloadStoredHistory = [&] {
+      const FileResult reloaded = GetLapse();
+      if (!reloaded.ok) RaiseError(kErrPathFileAccess, reloaded.message);
+      RebuildLayerCostRatios(run.base);
+    };
+    completeAndRecalculate();
+    // No period's layers go without the user's word. The question is asked over the sheet
+    // as typed; Yes calculates it again.
+    if (const std::vector<String> liquidations = NewLiquidations(sheet, run, storedLifo); !liquidations.empty()) {
+      LogTrace(" " + report + " Calculate: pool " + CStr(result.pool) + " liquidated by the entries in " +
+               CStr(static_cast<long>(liquidations.size())) + " period(s); the user is asked");
+      step = "putting the sheet back as typed";
+      asTyped.Restore();
+      reloadStoredHistory();
+      if (!ConfirmLiquidations(result.pool, liquidations)) {
+        LogTrace(" " + report + " Calculate: the liquidation was declined; nothing calculated");
+        result.outcome = HistoryCalculateOutcome::Declined;
+        return result;
+      }
+      run = NewHistoryEditRun(g.CurrentPool);
+      completeAndRecalculate();
     }
-    // Before anything is filled in: a refused sheet stays as it was typed.
-    step = "checking the base period's index";
-    CheckBasePeriodIndex(sheet, run);
-    step = "completing the sheet";
-    FillMissingHistoryCells(sheet, run);
-    step = "recalculating the history";
-    CopyGridToHistory(sheet, run);
     step = "writing the results into the sheet";
     WriteBackHistory(sheet, run);
     result.replacedFigures = ReplacedFigures(sheet, typed);
@@ -252,6 +430,11 @@ HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid, const Report16M
     return result;
   }
   result.outcome = HistoryCalculateOutcome::Calculated;
+  if (!result.indexReadings.empty()) {
+    const String text = TypedIndexesTakenText(result.pool, result.indexReadings);
+    LogTrace(" " + report + " Calculate: " + text);
+    MsgBox(text, vbOKOnly + vbInformation, kTypedIndexesTakenTitle);
+  }
   if (!result.replacedFigures.empty()) {
     const String text = ReplacedFiguresText(result.pool, result.replacedFigures);
     LogTrace(" " + report + " Calculate: " + text);

@@ -26,11 +26,14 @@ inline constexpr const char* kCannotEditCombinedText =
     "The Combined Report 16 sheet cannot be edited. The data in this sheet are simply the all pool totals.";
 inline constexpr const char* kCalculateFailedTitle = "HISTORY NOT CALCULATED";
 inline constexpr const char* kTypedFiguresReplacedTitle = "TYPED FIGURES NOT TAKEN";
+inline constexpr const char* kTypedIndexesTakenTitle = "TYPED INDEXES";
+inline constexpr const char* kLiquidationQuestionTitle = "LIQUIDATE THE POOL?";
 
 enum class HistoryCalculateOutcome {
   Refused,     // the Combined sheet: message shown, nothing changed
   Failed,      // a step failed: message shown; the sheet may be partly completed
   Calculated,  // the pool's history is recalculated in the arrays and on the sheet
+  Declined,    // the user declined a liquidation the entries make: the sheet is as typed
 };
 
 struct HistoryCalculateResult {
@@ -45,7 +48,13 @@ struct HistoryCalculateResult {
   // calculation replaced, one line each ("DEC2002, LIFO INVENTORY: typed 1,400,000,
   // calculated 1,388,000"); they were shown in a message box.
   std::vector<String> replacedFigures;
+  // The typed indexes taken otherwise than written, one line each ("DEC2015, CUR. YR.
+  // DEFLATOR INDEX: typed -0.03, taken as 1.970000 (...)"); shown in a message box.
+  std::vector<String> indexReadings;
 };
+
+// The message listing how typed indexes were taken ("" when none).
+String TypedIndexesTakenText(Integer pool, const std::vector<String>& lines);
 
 // The message listing the typed figures Calculate replaced ("" when none).
 String ReplacedFiguresText(Integer pool, const std::vector<String>& lines);

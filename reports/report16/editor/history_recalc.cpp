@@ -59,7 +59,10 @@ EngineRun RowRun(const HistoryEditRun& run, Integer p) { return EngineRun{run.po
 // Step 4: a row after the base row that lacks a key amount is computed by the engine.
 void ComputeIncompleteRow(HistoryEditSheet& s, const HistoryEditRun& run, Long r, Integer p) {
   g.CurrentFifo = s.Number(r, ColCurrentYearCost);
-  g.CurrentIndexInput = s.Number(r, ColCurYrDeflatorIndex);
+  // The index as every road gives it to the engine: a row without one (which the rules
+  // carry the cumulative index down for) is at unchanged prices, not liquidated; the
+  // liquidating index -2 stays.
+  g.CurrentIndexInput = CurrentIndexAsGiven(s.Number(r, ColCurYrDeflatorIndex), g.CurrentFifo);
   g.CurrentInventoryAtBase = s.Number(r, ColInventoryAtBase);
   g.CurrentLayerPricingIndex = 0;
   const LayerPricingRule pricing = LayerPricingOf(run.method);
@@ -212,7 +215,9 @@ void WriteBackHistory(HistoryEditSheet& s, const HistoryEditRun& run) {
     s.SetText(r, ColPeriod, g.PeriodName(p));
     s.SetNumber(r, ColCurrentYearCost, PictureRound(g.CurrentYearCost(p), kAmount));
     s.SetNumber(r, ColCurYrDeflatorIndex, PictureRound(g.CurrentYearIndex(p), kIndex));
-    s.SetNumber(r, ColCumDeflatorIndex, PictureRound(g.CumulativeIndex(p), kIndex));
+    // As the built report shows it, so that a calculated sheet and the report built from
+    // the saved history give the same figures (and the figures worked from them).
+    s.SetNumber(r, ColCumDeflatorIndex, ShownCumDeflatorIndex(p));
     s.SetNumber(r, ColInventoryAtBase, PictureRound(g.InventoryAtBase(p), kAmount));
     s.SetNumber(r, ColChangeAtBase, PictureRound(g.ChangeAtBase(p), kAmount));
     if (s.Shown(ColCurYrInflatorIndex)) {
@@ -249,15 +254,7 @@ void WriteBackHistory(HistoryEditSheet& s, const HistoryEditRun& run) {
     s.SetNumber(r, ColLifoReserve, PictureRound(g.LifoReserve(p), kAmount));
     s.SetNumber(r, ColLifoExpense, PictureRound(g.LifoExpense(p), kAmount));
     s.SetNumber(r, ColLayerAtBase, PictureRound(g.RemainingLayerAtBase(p), kAmount));
-    if (s.Shown(ColLayerAtRetail)) {
-      if (g.LayerChangeAtCost(p) > 0 && g.LayerChange(p) > 0) {
-        s.SetNumber(r, ColLayerAtRetail,
-                    PictureRound(g.RemainingLayerAtCost(p) / (g.LayerChangeAtCost(p) / g.LayerChange(p)), kAmount));
-      }
-      if (g.RemainingLayerAtBase(p) > 0 && std::fabs(g.RemainingLayerAtBase(p) - g.ChangeAtBase(p)) < 0.5) {
-        s.SetNumber(r, ColLayerAtRetail, PictureRound(g.LayerChange(p), kAmount));
-      }
-    }
+    if (s.Shown(ColLayerAtRetail)) s.SetNumber(r, ColLayerAtRetail, ShownLayerAtRetail(p));
     s.SetNumber(r, ColLayerAtCost, PictureRound(g.RemainingLayerAtCost(p), kAmount));
   }
 }

@@ -4,6 +4,7 @@
 #include "core/helpers/number_helpers.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
+#include "platform/basic/format.h"
 #include "platform/basic/strings.h"
 #include "platform/grid/workbook_grid.h"
 #include "reports/report16/editor/history_calculate.h"
@@ -17,15 +18,20 @@ double Round6(double v) { return ParseNumber(FormatDecimals(v, 6)); }
 bool DualCustomMethod(const HistoryRuleRow& x) { return LayerPricingOf(x.run.method).customPrices; }
 
 // ---- Typed index conventions ----
-// An index typed negative is taken as that index less 2.
+// A typed index is read by the one rule of an entered index (IndexOfEntry): a negative
+// index counts as the index + 2 (-0.03 as 1.97). The current-year index -2 is the
+// liquidating index and stays as typed, for the engine to liquidate the pool by it (the
+// command asks before any layer goes).
 bool NegativeIndex(HistoryRuleRow& x, Report16Column c) {
-  if (!(x.n(c) < 0)) return false;
-  x.put(c, x.n(c) - 2.0);
+  const double n = x.n(c);
+  if (!(n < 0)) return false;
+  if (c == ColCurYrDeflatorIndex && n == kLiquidatingIndex) return false;
+  x.put(c, IndexOfEntry(n, false));
   return true;
 }
 // An index typed as a percentage change ("5%") becomes 1 plus that fraction.
 bool IsPercentText(const String& t) { return InStr(t, "%") != 0; }
-double PercentIndexValue(const String& t) { return ParseNumber(t) / 100 + 1; }
+double PercentIndexValue(const String& t) { return IndexOfEntry(ParseNumber(t), true); }
 bool PercentIndex(HistoryRuleRow& x, Report16Column c) {
   const String t = x.t(c);
   if (!IsPercentText(t)) return false;
@@ -383,21 +389,96 @@ bool HasWMarker(const String& text) { return InStr(UCase(text), "W") > 0; }
 
 double TypedIndexValue(const HistoryEditSheet& sheet, Long row, Report16Column c) {
   const double n = sheet.Number(row, c);
-  if (n < 0) return n - 2.0;
+  if (n < 0) return IndexOfEntry(n, false);
   const String t = sheet.Text(row, c);
   return IsPercentText(t) ? PercentIndexValue(t) : n;
 }
 
-String HistoryColumnHeading(Report16Column c) {
+bool IsTypedIndexColumn(Report16Column c) { return c == ColCurYrDeflatorIndex || c == ColCumDeflatorIndex; }
+
+namespace {
+
+const char* const kCurrentIndexRule =
+    "A current-year index is this period's prices over the last period's, above 0 and at most 10, such as 1.05, "
+    "or a percentage change such as 5% (1.05) or -2.5% (0.975). A negative index counts as the index + 2 (-0.03 "
+    "as 1.97); -2 liquidates the pool in this period.";
+const char* const kCumulativeIndexRule =
+    "A cumulative index is this period's prices over the base period's, above 0, such as 1.25, or a percentage "
+    "change such as 25% (1.25). A negative index counts as the index + 2 (-0.03 as 1.97).";
+const char* const kNoIndexRule =
+    "An index of 0 is no index. Leave the cell empty to have Calculate work the index out from the row's cost "
+    "and inventory at base.";
+const char* const kLiquidateAdvice =
+    " To liquidate the pool in this period, type the current-year index -2 or a FIFO inventory of 0.";
+const char* const kIndexWRule =
+    "A \"W\" marks a cumulative inflator index or a LIFO cost complement typed to be stored as it is, in their "
+    "own columns; an index here is a number such as 1.05 or a percentage change such as 5%.";
+
+String IndexText(double v) { return Format(v, "0.000000"); }
+
+// What an entry counts as, said where it is not taken as written ("" otherwise).
+String CountsAs(const NumberEntry& n) {
+  if (n.percent) return "a percentage change counts as 1 plus it";
+  if (n.value < 0) return "a negative index counts as the index + 2";
+  return String();
+}
+
+}  // namespace
+
+String TypedIndexProblem(Report16Column c, const String& entry, const String& place) {
+  if (Trim(entry).empty()) return String();
+  const bool current = c == ColCurYrDeflatorIndex;
+  const String rule = current ? kCurrentIndexRule : kCumulativeIndexRule;
+  if (HasWMarker(entry)) return EntryNotTaken(entry, place, kIndexWRule);
+  if (String problem = NumberEntryProblemAt(entry, place, true, rule); !problem.empty()) return problem;
+  const NumberEntry n = ReadNumberEntry(entry, true);
+  const double taken = IndexOfEntry(n.value, n.percent);
+  const String counts = CountsAs(n);
+  const String what = counts.empty() ? String() : "It counts as " + IndexText(taken) + " (" + counts + "). ";
+  if (current) {
+    switch (EnteredIndexVerdict(n.value, n.percent, IndexKind::kCurrent)) {
+      case IndexEntryVerdict::kTaken: return String();
+      case IndexEntryVerdict::kNoIndex: return EntryNotTaken(entry, place, what + kNoIndexRule + kLiquidateAdvice);
+      case IndexEntryVerdict::kOutOfRange: return EntryNotTaken(entry, place, what + rule);
+    }
+  }
+  if (taken == 0) return EntryNotTaken(entry, place, what + kNoIndexRule);
+  if (!(taken > 0)) return EntryNotTaken(entry, place, what + rule);
+  return String();
+}
+
+String TypedIndexReading(Report16Column c, const String& entry) {
+  if (!IsTypedIndexColumn(c) || Trim(entry).empty() || HasWMarker(entry)) return String();
+  const NumberEntry n = ReadNumberEntry(entry, true);
+  if (!n.number) return String();
+  if (c == ColCurYrDeflatorIndex && !n.percent && n.value == kLiquidatingIndex) return String();
+  const String counts = CountsAs(n);
+  if (counts.empty()) return String();
+  return "taken as " + IndexText(IndexOfEntry(n.value, n.percent)) + " (" + counts + ")";
+}
+
+String HistoryColumnHeading(Report16Column c, const HistoryHeadingFn& headingOf) {
+  const Report16Variant variant = CurrentReport16Variant();
+  const Report16Heading h = headingOf ? headingOf(c, variant) : Report16HeadingOf(c, variant);
   String heading;
-  for (const String& part : Report16HeadingOf(c, CurrentReport16Variant()).rows) {
+  for (const String& part : h.rows) {
     const String text = Trim(part);
     if (!text.empty()) heading += (heading.empty() ? "" : " ") + text;
   }
   return heading;
 }
 
-String HistoryEntryProblem(const WorkbookGrid& book, Long row, Long col, const String& entry) {
+String HistoryCellPlace(Integer pool, const String& period, Report16Column c, const HistoryHeadingFn& headingOf) {
+  const String heading = c == ColPeriod ? String() : HistoryColumnHeading(c, headingOf);
+  const String poolName = g.PoolName.InBounds(pool) ? Trim(g.PoolName(pool)) : String();
+  String place = "for pool " + CStr(pool) + (poolName.empty() ? String() : " (" + poolName + ")") + ", period " +
+                 Trim(period);
+  if (!heading.empty()) place += ", " + heading;
+  return place;
+}
+
+String HistoryEntryProblem(const WorkbookGrid& book, Long row, Long col, const String& entry,
+                           const HistoryHeadingFn& headingOf) {
   // The all-pool totals follow the pools' saved histories: nothing typed there could be
   // calculated or saved.
   if (book.SheetName(book.Sheet()) == kCombinedSheetName) return kCannotEditCombinedText;
@@ -408,11 +489,8 @@ String HistoryEntryProblem(const WorkbookGrid& book, Long row, Long col, const S
   Report16Column column = ColPeriod;
   for (Integer k = 1; k <= kReport16ColumnCount; ++k)
     if (MapCol(static_cast<Report16Column>(k)) == col) column = static_cast<Report16Column>(k);
-  const String heading = HistoryColumnHeading(column);
-  const String poolName = g.PoolName.InBounds(pool) ? Trim(g.PoolName(pool)) : String();
-  String place = "for pool " + CStr(pool) + (poolName.empty() ? String() : " (" + poolName + ")") + ", period " +
-                 Trim(book.TextRC(row, 1));
-  if (!heading.empty()) place += ", " + heading;
+  const String place = HistoryCellPlace(pool, book.TextRC(row, 1), column, headingOf);
+  if (IsTypedIndexColumn(column)) return TypedIndexProblem(column, entry, place);
 
   String number = entry;
   if (HasWMarker(entry) && (col == MapCol(ColCumInflatorIndex) || col == MapCol(ColLifoCostComp))) {

@@ -20,6 +20,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -121,19 +122,46 @@ void FillMissingHistoryCells(HistoryEditSheet& sheet, HistoryEditRun& run, const
 // The "W" marker: the text, upper-cased, contains "W".
 bool HasWMarker(const String& text);
 
-// The value of an index cell (column 3 or 4) as the typed conventions of R1 to R4 read it:
-// a negative number less 2, a percentage ("5%") 1 plus that fraction, else the number.
+// The value of an index cell (column 3 or 4) as the typed conventions of R1 to R4 read it,
+// the one reading of an entered index (IndexOfEntry): a negative number the number + 2
+// (-0.03 as 1.97), a percentage ("5%") 1 plus that fraction, else the number.
 double TypedIndexValue(const HistoryEditSheet& sheet, Long row, Report16Column c);
 
+// Whether a column is one of the two deflator index columns a user types an index into.
+bool IsTypedIndexColumn(Report16Column c);
+
+// Why `entry`, typed into the current-year (column 3) or cumulative (column 4) deflator
+// index cell at `place`, cannot be taken, or "" when it can. It is read as Screen 3 reads
+// an entered index: a number or a percentage ("5%" for 1.05, "-2.5%" for 0.975), a
+// negative number counting as the number + 2; what it comes to lies above 0 and at most
+// kLargestIndex (a cumulative index: above 0), except the current-year index -2, which
+// liquidates the pool. An index that comes to 0 is no index and is refused. The "W"
+// marker belongs to the cumulative inflator index and the LIFO cost complement, not here.
+// The message quotes the entry as typed and says what it counts as.
+String TypedIndexProblem(Report16Column c, const String& entry, const String& place);
+
+// How a taken index entry is read, for the screen to say so, or "" when it is taken as
+// written: "taken as 1.970000 (a negative index counts as the index + 2)".
+String TypedIndexReading(Report16Column c, const String& entry);
+
+// The headings of a report's columns (Report 16's when empty).
+using HistoryHeadingFn = std::function<Report16Heading(Report16Column, const Report16Variant&)>;
+
 // The column's heading as the sheet shows it, in one line ("LIFO INVENTORY").
-String HistoryColumnHeading(Report16Column c);
+String HistoryColumnHeading(Report16Column c, const HistoryHeadingFn& heading = {});
+
+// The place of a cell of a period row as a message names it: "for pool 4 (HARDWARE),
+// period 12/31/2015, CUR. YR. DEFLATOR INDEX".
+String HistoryCellPlace(Integer pool, const String& period, Report16Column c, const HistoryHeadingFn& heading = {});
 
 // Why an entry typed into a period row of a pool's history sheet (the current sheet of
 // `book`, named by its pool number) cannot be taken, or "" when it can: every column but
 // the period takes a number, the FIFO inventory at current-year cost and at cost none
-// below 0; the cumulative inflator index and the LIFO cost complement also take one marked
-// with "W". The message names the pool, the period and the column as the sheet labels them.
-// Nothing is taken on the "Combined" sheet (kCannotEditCombinedText).
-String HistoryEntryProblem(const WorkbookGrid& book, Long row, Long col, const String& entry);
+// below 0; the deflator indexes as TypedIndexProblem reads them; the cumulative inflator
+// index and the LIFO cost complement also take one marked with "W". The message names the
+// pool, the period and the column as the sheet labels them (`heading`: the report's
+// headings). Nothing is taken on the "Combined" sheet (kCannotEditCombinedText).
+String HistoryEntryProblem(const WorkbookGrid& book, Long row, Long col, const String& entry,
+                           const HistoryHeadingFn& heading = {});
 
 }  // namespace tw

@@ -120,7 +120,9 @@ void Report16Editor::Calculate_Click() {
       ClearPending();
       break;
     case HistoryCalculateOutcome::Failed:
-      // Nothing half-calculated may be saved.
+    case HistoryCalculateOutcome::Declined:
+      // Nothing half-calculated may be saved; a declined liquidation leaves the entries
+      // as typed, for Calculate again.
       ClearPending();
       break;
     case HistoryCalculateOutcome::Calculated:

@@ -47,6 +47,24 @@ void WriteCurYrInflator(WorkbookGrid& book, Long row, Long col, long p, bool bas
 
 }  // namespace
 
+Double ShownCumDeflatorIndex(long p) {
+  if (PictureRound(g.InventoryAtBase(p), kBaseAmountDecimals) != 0)
+    return PictureRound(g.CurrentYearCost(p) / g.InventoryAtBase(p), kIndexDecimals);
+  return PictureRound(g.CumulativeIndex(p), kIndexDecimals);
+}
+
+Double ShownLayerAtRetail(long p) {
+  Double atRetail = 0;
+  if (g.LayerChange(p) > 0 && g.LayerChangeAtCost(p) != 0) {
+    atRetail = PictureRound(g.RemainingLayerAtCost(p) / (g.LayerChangeAtCost(p) / g.LayerChange(p)), kAmountDecimals);
+  }
+  // A layer still whole shows the whole layer at retail.
+  if (g.RemainingLayerAtBase(p) > 0 && std::fabs(g.RemainingLayerAtBase(p) - g.ChangeAtBase(p)) < 0.5) {
+    atRetail = PictureRound(g.LayerChange(p), kAmountDecimals);
+  }
+  return atRetail;
+}
+
 void FillGrid(WorkbookGrid& book, const PoolSheetRules& rules) { FillGrid(book, rules, g.PeriodsClosed); }
 
 void FillGrid(WorkbookGrid& book, const PoolSheetRules& rules, Integer closed) {
@@ -85,9 +103,7 @@ void FillGrid(WorkbookGrid& book, const PoolSheetRules& rules, Integer closed) {
     const Double atBase = PictureRound(g.InventoryAtBase(p), kBaseAmountDecimals);
     book.SetNumberRC(r, ColInventoryAtBase, atBase);
 
-    Double cumDeflator = PictureRound(g.CumulativeIndex(p), kIndexDecimals);
-    if (atBase != 0) cumDeflator = PictureRound(g.CurrentYearCost(p) / g.InventoryAtBase(p), kIndexDecimals);
-    book.SetNumberRC(r, ColCumDeflatorIndex, cumDeflator);
+    book.SetNumberRC(r, ColCumDeflatorIndex, ShownCumDeflatorIndex(p));
 
     // A period without inventory at base (sold out, or liquidated with its FIFO kept) has
     // no cost over base of its own: it shows the current-year index it carries.
@@ -142,18 +158,7 @@ void FillGrid(WorkbookGrid& book, const PoolSheetRules& rules, Integer closed) {
     put(r, ColLifoExpense, PictureRound(g.LifoExpense(p), kAmountDecimals));
     put(r, ColLayerAtBase, PictureRound(g.RemainingLayerAtBase(p), kAmountDecimals));
 
-    if (MapCol(ColLayerAtRetail) != 0) {
-      Double atRetail = 0;
-      if (g.LayerChange(p) > 0 && g.LayerChangeAtCost(p) != 0) {
-        atRetail = PictureRound(g.RemainingLayerAtCost(p) / (g.LayerChangeAtCost(p) / g.LayerChange(p)),
-                                kAmountDecimals);
-      }
-      // A layer still whole shows the whole layer at retail.
-      if (g.RemainingLayerAtBase(p) > 0 && std::fabs(g.RemainingLayerAtBase(p) - g.ChangeAtBase(p)) < 0.5) {
-        atRetail = PictureRound(g.LayerChange(p), kAmountDecimals);
-      }
-      put(r, ColLayerAtRetail, atRetail);
-    }
+    if (MapCol(ColLayerAtRetail) != 0) put(r, ColLayerAtRetail, ShownLayerAtRetail(p));
     put(r, ColLayerAtCost, PictureRound(g.RemainingLayerAtCost(p), kAmountDecimals));
     put(r, ColUnicapLayer, PictureRound(g.RemainingUnicapCost(p), kAmountDecimals));
     put(r, ColLayerWithUnicap,

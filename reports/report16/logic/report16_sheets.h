@@ -22,6 +22,15 @@ class WorkbookGrid;
 void FillGrid(WorkbookGrid& tblRpt16, const PoolSheetRules& rules = {});
 void FillGrid(WorkbookGrid& tblRpt16, const PoolSheetRules& rules, Integer closed);
 
+// Two figures of a period row of the current pool's loaded history as the sheet shows
+// them, written so by the build and by the history editor's Calculate alike: the
+// cumulative deflator index (the cost over the inventory at base, else the stored
+// cumulative index) and the layer still standing at retail (retail method: the remaining
+// layer at cost over the layer's cost complement, the whole layer at retail while the layer
+// is whole, else 0).
+Double ShownCumDeflatorIndex(long p);
+Double ShownLayerAtRetail(long p);
+
 // The totals row T (below the last period row) of the current sheet, the ratio cells of
 // that row, and the check that the last period's LIFO inventory equals the sum of the
 // standing layers. A difference above the tolerance (5.0, or 1.5 with balances in

@@ -76,7 +76,8 @@ String PeriodSelectionForm::LabelText(int n) const { return FromQString(Labels.a
 String PeriodSelectionForm::Command1Caption() const { return FromQString(Command1->text()); }
 
 void PeriodSelectionForm::Form_Load() {
-  SetMainWindowCaption(variant_.mainCaption);
+  SetMainWindowCaption(PeriodSelectionMainCaption(variant_.mainCaption, g.RebaseMode == 1 && variant_.rebaseAllowed,
+                                                  variant_.texts(g.ReportSelector)));
   SetCaption(String());
   Combo1->clear();
   for (const String& entry : PeriodSelectionEntries()) Combo1->addItem(ToQString(entry));

@@ -29,6 +29,12 @@ PeriodSelectionTexts Report16PeriodSelectionTexts(Integer reportSelector) {
   }
 }
 
+String PeriodSelectionMainCaption(const String& variantCaption, bool rebase, const PeriodSelectionTexts& texts) {
+  if (rebase) return kRebaseWindowCaption;
+  if (!texts.known || texts.reportNumber.empty()) return variantCaption;
+  return "REPORT " + texts.reportNumber + " PERIOD SELECTION";
+}
+
 std::vector<String> PeriodSelectionEntries() {
   std::vector<String> entries;
   for (Integer i = g.PeriodsClosed; i >= 1; --i) {

@@ -28,6 +28,11 @@ struct PeriodSelectionTexts {
 // The Reports 16, 16a and 17 variant: 1 and 2 Report 16, 3 Report 17, 4 Report 16a.
 PeriodSelectionTexts Report16PeriodSelectionTexts(Integer reportSelector);
 
+// The main window's caption over the screen: in the rebase mode kRebaseWindowCaption; else
+// the caption of the report it opens ("REPORT 16a PERIOD SELECTION"), or `variantCaption`
+// when the variant does not open the selected report.
+String PeriodSelectionMainCaption(const String& variantCaption, bool rebase, const PeriodSelectionTexts& texts);
+
 // The combo entries, from the last closed period down to period 1; the first reads
 // label & " (last period closed)". Empty when no period is closed.
 std::vector<String> PeriodSelectionEntries();

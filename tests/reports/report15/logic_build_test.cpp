@@ -2,6 +2,8 @@
 // its five layer reserve columns.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/state/shared_state.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/grid/workbook_grid.h"
@@ -169,9 +171,10 @@ TEST_F(LayerColumnsTest, EachLayerAtTheChosenPeriodsPrices) {
   EXPECT_DOUBLE_EQ(book.NumberRC(9, 17), 600);
   EXPECT_EQ(book.TextRC(9, 18), "");
   EXPECT_DOUBLE_EQ(book.NumberRC(10, 18), 875);
-  // Totals row: the FIFO value of all layers and the reserve on all of them only.
+  // Totals row: the FIFO value of all layers and the reserve on all of them only, each the
+  // sum of the figures printed above it (30 + 20 + 0, not 700 x (1.25 - 1.20)).
   EXPECT_DOUBLE_EQ(book.NumberRC(11, 14), 875);
-  EXPECT_NEAR(book.NumberRC(11, 16), 35, 1e-9);
+  EXPECT_NEAR(book.NumberRC(11, 16), 50, 1e-9);
   for (Long c : {15, 17, 18}) EXPECT_EQ(book.TextRC(11, c), "") << c;
   EXPECT_TRUE(book.ColHiddenAt(17));
   EXPECT_EQ(book.ColWidth(15), kIndexColumnWidth);
@@ -193,8 +196,10 @@ TEST_F(LayerColumnsTest, RecomputedFromTheSheetAfterItChanges) {
   EXPECT_DOUBLE_EQ(book.NumberRC(7, 14), 375);
   EXPECT_NEAR(book.NumberRC(9, 15), 0.03, 1e-12);
   EXPECT_DOUBLE_EQ(book.NumberRC(9, 17), 750);
-  EXPECT_NEAR(book.NumberRC(11, 14), 1062.5, 1e-9);  // never a zero total beside new history
-  EXPECT_NEAR(book.NumberRC(11, 16), 850 * 0.05, 1e-9);
+  // Never a zero total beside new history; each total adds the figures as printed:
+  // 375 + 500 + 63 (62.5) + 125, and 45 + 20 + 2 (1.5) + 0.
+  EXPECT_NEAR(book.NumberRC(11, 14), 1063, 1e-9);
+  EXPECT_NEAR(book.NumberRC(11, 16), 67, 1e-9);
 }
 
 TEST_F(Report15BuildTest, EveryBalanceMessageEndsWithTheAmount) {
@@ -231,7 +236,13 @@ TEST_F(Report15BuildTest, LastSheetIsAPoolSheetAndAnUnbalancedOneGetsTheShortMes
   EXPECT_EQ(book.TextRC(16, 1), "The LIFO inventory balance is higher than the sum of the LIFO layers by $700");
   // The five columns take IDX from the last period row, not from the message or totals.
   const Long idxRow = 14;
-  EXPECT_NEAR(book.NumberRC(15, 14), book.NumberRC(15, MapCol(ColLayerAtBase)) * book.NumberRC(idxRow, 4), 1e-6);
+  Double printed = 0;
+  for (Long r = 7; r <= idxRow; ++r) {
+    EXPECT_NEAR(book.NumberRC(r, 14), book.NumberRC(r, MapCol(ColLayerAtBase)) * book.NumberRC(idxRow, 4), 1e-6);
+    printed += std::round(book.NumberRC(r, 14));
+  }
+  EXPECT_EQ(book.NumberRC(15, 14), printed);  // the total adds what is printed above it
+  EXPECT_NEAR(book.NumberRC(15, 14), book.NumberRC(15, MapCol(ColLayerAtBase)) * book.NumberRC(idxRow, 4), 4.0);
   EXPECT_EQ(book.TextRC(16, 14), "");
 }
 

@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QTest>
 #include <QTimer>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +19,7 @@
 #include "company_builder.h"
 #include "core/files/company_setup.h"
 #include "core/files/layer_history.h"
+#include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/format.h"
@@ -29,7 +32,10 @@
 #include "platform/ui/qt_text.h"
 #include "reports/report15/frmrpt15.h"
 #include "reports/report15/logic/report15_columns.h"
+#include "platform/grid/view/grid_view.h"
+#include "reports/report16/editor/history_calculate.h"
 #include "reports/report16/editor/history_recalc.h"
+#include "reports/report16/logic/report16_columns.h"
 #include "reports/report16/frmRpt16.h"
 #include "shell/logic/menu_targets.h"
 #include "shell/mainmenu/frmMAIN.h"
@@ -237,7 +243,11 @@ TEST_F(Report15ScreenTest, EditorEnablingLeavingAndOverwriteQuestions) {
   EXPECT_FALSE(report->DisplayLcc->isEnabled());
   // The five columns follow the recalculated sheet: no zero total beside it.
   const Long total = 11;  // pool 1: periods 1 to 4 in rows 7 to 10
-  EXPECT_NEAR(book.NumberRC(total, 14), book.NumberRC(total, 12) * book.NumberRC(10, 4), 1e-6);
+  // The total adds the FIFO layers as printed above it.
+  Double printed = 0;
+  for (Long r = 7; r < total; ++r) printed += std::round(book.NumberRC(r, 14));
+  EXPECT_EQ(book.NumberRC(total, 14), printed);
+  EXPECT_NEAR(book.NumberRC(total, 14), book.NumberRC(total, 12) * book.NumberRC(10, 4), 2.0);
   EXPECT_GT(book.NumberRC(total, 14), 0);
 
   // Leaving the sheet asks; No writes nothing.
@@ -802,6 +812,180 @@ TEST_F(Report15ScreenTest, SampleCompanies) {
     }
     g.ReportFilePrefix.clear();
     Forms::UnloadAll();
+  }
+}
+
+// Report 15's editor reads a typed index by the history editor's one rule, on the sample
+// company HarborHardware (pool 1, 12/31/2015): 3.4% counts as 1.034 and gives the figures
+// worked out by hand for 1.034; -1.034 counts as 0.966 (the index + 2), is said so, and
+// gives the figures of 0.966, with no layer removed without a question; 0 and text are
+// refused with the entry quoted, text in the FIFO column named by Report 15's own heading.
+// The hand figures come from a LIFO layer stack kept here from the sheet's own layers
+// (increments priced at their cumulative inflator index, decrements taken from the
+// latest layer). After Calculate the layer reserve columns equal those of the report
+// built again from the saved history, and each total is the sum of the figures above it.
+TEST_F(Report15ScreenTest, TypedIndexesOfTheSampleCompanyAreReadByTheHistoryEditorsRule) {
+  const std::string folder = (root_ / "HarborHardware").string();
+  struct Case {
+    const char* entry;
+    Long col;               // 2 FIFO inventory, 3 current-year index
+    const char* refusal;    // a text of the refusal ("" when taken)
+    double taken;           // the index taken
+    const char* reading;    // a text of Calculate's message on the index ("" none)
+  } cases[] = {
+      {"3.4%", 3, "", 1.034, "typed 3.4%, taken as 1.034000"},
+      {"-1.034", 3, "", 0.966, "typed -1.034, taken as 0.966000 (a negative index counts as the index + 2)"},
+      {"0", 3, "An index of 0 is no index", 0, ""},
+      {"abc", 3, "CUR. YR. DEFLATOR INDEX is not a number", 0, ""},
+      {"abc", 2, "FIFO INVENTORY is not a number", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.entry) + " in column " + std::to_string(c.col));
+    Forms::UnloadAll();
+    std::filesystem::remove_all(folder);
+    std::filesystem::copy(std::string(TW_SOURCE_DIR) + "/sample-data/HarborHardware", folder);
+    ResetSharedState();
+    g.WherePath = g.DiskDriveDefault = folder + "/";
+    g.WhereFile = folder + "/coinfow.dat";
+    g.HoldGetCoinfoWhereFrom = "look";
+    ASSERT_TRUE(ReadCompanySetup().ok);
+    frmMAIN* menu = Forms::Show<frmMAIN>();
+    ASSERT_NE(menu, nullptr);
+    menu->Command30_Click();
+    frm15Year* year = Forms::Find<frm15Year>();
+    ASSERT_NE(year, nullptr);
+    year->Command1_Click();
+    frmrpt15* report = Forms::Find<frmrpt15>();
+    ASSERT_NE(report, nullptr);
+    WorkbookGrid& book = report->Book();
+    book.SetSheet(1);
+    ASSERT_EQ(book.SheetName(1), "1");
+    Long row = 0;
+    for (Long r = 7; r <= book.MaxRow() && row == 0; ++r)
+      if (Trim(book.TextRC(r, 1)) == "12/31/2015") row = r;
+    ASSERT_GT(row, 7);
+    const auto col = [](Report16Column k) { return Report16ColumnMap(k); };
+    const Long fifoCol = 2, baseCol = 5, changeCol = 6, infCol = col(ColCumInflatorIndex);
+    const Long lifoCol = col(ColLifoInventory), reserveCol = col(ColLifoReserve), expenseCol = col(ColLifoExpense);
+    const Long extra = Report15FirstExtraColumn(CurrentReport16Variant());
+    const Double fifo = book.NumberRC(row, fifoCol);
+    const Double priorCum = book.NumberRC(row - 1, 4);
+    const Double priorBase = book.NumberRC(row - 1, baseCol);
+    const Double priorReserve = book.NumberRC(row - 1, reserveCol);
+    // The layers standing at the period before, from the sheet's own changes and prices.
+    std::vector<std::pair<Double, Double>> layers;  // at base, price
+    for (Long r = 7; r < row; ++r) {
+      Double d = book.NumberRC(r, changeCol);
+      if (d > 0) layers.push_back({d, book.NumberRC(r, infCol)});
+      while (d < 0 && !layers.empty()) {
+        const Double take = std::min(-d, layers.back().first);
+        layers.back().first -= take;
+        d += take;
+        if (layers.back().first <= 1e-9) layers.pop_back();
+      }
+    }
+    const std::vector<char> storedBytes = Bytes(folder + "/bhist.dat");
+
+    report->EditDataMode->trigger();
+    ScriptedDialogs dialogs;
+    const String heading = c.col == 2 ? "FIFO INVENTORY" : "CUR. YR. DEFLATOR INDEX";
+    if (*c.refusal != '\0') {
+      dialogs.ExpectMsgBox(kEntryRefusedTitle,
+                           TextMatch::Contains("The entry \"" + String(c.entry) +
+                                               "\" for pool 1 (" + Trim(g.PoolName(1)) + "), period 12/31/2015, " +
+                                               heading),
+                           vbOK);
+    }
+    const String before = book.EntryRC(row, c.col);
+    book.PlaceActiveCell(row, c.col);
+    report->Grid()->Sync();
+    QTest::keyClicks(report->Grid(), QString::fromLatin1(c.entry));
+    QTest::keyClick(report->Grid(), Qt::Key_Return);
+    EXPECT_EQ(dialogs.Remaining(), 0u);
+    if (*c.refusal != '\0') {
+      ASSERT_FALSE(dialogs.Shown().empty());
+      EXPECT_NE(dialogs.Shown().back().text.find(c.refusal), std::string::npos) << dialogs.Shown().back().text;
+      EXPECT_EQ(book.EntryRC(row, c.col), before);
+      EXPECT_FALSE(report->Calculate->isEnabled());
+      EXPECT_EQ(Bytes(folder + "/bhist.dat"), storedBytes);
+      continue;
+    }
+    // Calculate, through the history editor's rules.
+    if (!report->Calculate->isEnabled()) {
+      ASSERT_TRUE(book.UserEdit(row, c.col, c.entry));
+    }
+    ASSERT_TRUE(report->Calculate->isEnabled());
+    dialogs.ExpectMsgBox(kTypedIndexesTakenTitle, TextMatch::Contains(c.reading), vbOK);
+    report->Calculate->trigger();
+    ASSERT_TRUE(report->SaveNewData->isEnabled());
+    EXPECT_EQ(dialogs.Remaining(), 0u);
+
+    // By hand: the inventory at base is the FIFO over the cumulative index; its change
+    // from the period before is a new layer at that index, or comes off the latest layers.
+    const Double cum = priorCum * c.taken;
+    const Double atBase = fifo / cum;
+    Double d = atBase - priorBase;
+    if (d > 0) layers.push_back({d, cum});
+    while (d < 0 && !layers.empty()) {
+      const Double take = std::min(-d, layers.back().first);
+      layers.back().first -= take;
+      d += take;
+      if (layers.back().first <= 1e-9) layers.pop_back();
+    }
+    Double lifo = 0;
+    for (const auto& layer : layers) lifo += layer.first * layer.second;
+    EXPECT_GT(lifo, 0);
+    EXPECT_NEAR(book.NumberRC(row, 3), c.taken, 1e-6);
+    EXPECT_NEAR(book.NumberRC(row, baseCol), atBase, 1.0);
+    EXPECT_NEAR(book.NumberRC(row, lifoCol), lifo, 1.0);
+    EXPECT_NEAR(book.NumberRC(row, reserveCol), fifo - lifo, 1.0);
+    EXPECT_NEAR(book.NumberRC(row, expenseCol), fifo - lifo - priorReserve, 1.0);
+    if (c.taken == 1.034) {
+      // The figures worked out by hand for 1.034.
+      EXPECT_EQ(Format(book.NumberRC(row, baseCol), "#,##0"), "1,309,110");
+      EXPECT_EQ(Format(book.NumberRC(row, lifoCol), "#,##0"), "1,311,756");
+      EXPECT_EQ(Format(book.NumberRC(row, reserveCol), "#,##0"), "376,244");
+      EXPECT_EQ(Format(book.NumberRC(row, expenseCol), "#,##0"), "49,979");
+    }
+    // The layer reserve columns as Calculate left them.
+    const Long totals = Long{g.PeriodsClosed} - g.PoolBasePeriod(1) + 8;
+    std::vector<Double> calculated;
+    for (Long r = 7; r <= totals; ++r)
+      for (Long k = 0; k < kReport15ExtraColumnCount; ++k) calculated.push_back(book.NumberRC(r, extra + k));
+    for (Report15ExtraColumn k : {ColFifoLayer, ColReserveForLayer}) {
+      Double printed = 0;
+      for (Long r = 7; r < totals; ++r) printed += std::round(book.NumberRC(r, extra + k));
+      EXPECT_EQ(book.NumberRC(totals, extra + k), printed) << "column " << k;
+    }
+
+    dialogs.ExpectMsgBox(TextMatch::Contains("history already exists"), TextMatch::Any(), vbYes);
+    report->SaveNewData->trigger();
+    EXPECT_EQ(dialogs.Remaining(), 0u);
+    g.CurrentPool = 1;
+    ASSERT_TRUE(GetLapse().ok);
+    const Integer p = g.PoolBasePeriod(1) + static_cast<Integer>(row - 7);
+    EXPECT_NEAR(g.CurrentYearIndex(p), c.taken, 1e-6);
+    EXPECT_NEAR(g.LifoInventory(p), lifo, 1.0);
+
+    // Report 15 built again from the saved history shows the same figures.
+    report->Command2->click();
+    menu = Forms::Find<frmMAIN>();
+    ASSERT_NE(menu, nullptr);
+    menu->Command30_Click();
+    year = Forms::Find<frm15Year>();
+    ASSERT_NE(year, nullptr);
+    year->Command1_Click();
+    report = Forms::Find<frmrpt15>();
+    ASSERT_NE(report, nullptr);
+    WorkbookGrid& rebuilt = report->Book();
+    rebuilt.SetSheet(1);
+    EXPECT_NEAR(rebuilt.NumberRC(row, lifoCol), lifo, 1.0);
+    size_t at = 0;
+    for (Long r = 7; r <= totals; ++r) {
+      for (Long k = 0; k < kReport15ExtraColumnCount; ++k) {
+        EXPECT_NEAR(rebuilt.NumberRC(r, extra + k), calculated[at++], 1e-6) << "row " << r << " column " << k;
+      }
+    }
   }
 }
 

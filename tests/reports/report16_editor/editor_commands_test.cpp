@@ -561,9 +561,14 @@ TEST_F(CommandsTest, ABasePeriodIndexTypedAsAPercentageIsCheckedAsItsIndex) {
     const bool refused = std::string(typed) == "5%";
     {
       ScriptedDialogs dialogs;
-      if (refused)
+      if (refused) {
         dialogs.ExpectMsgBox(kCalculateFailedTitle, TextMatch::Contains("the index 1.050000 of the base period DEC2001"),
                              vbOK);
+      } else {
+        // Calculate says how it took the percentage.
+        dialogs.ExpectMsgBox(kTypedIndexesTakenTitle,
+                             TextMatch::Contains("DEC2001, CUR. YR. DEFLATOR INDEX: typed 0%, taken as 1.000000"), vbOK);
+      }
       editor_->Calculate_Click();
     }
     EXPECT_EQ(editor_->UnsavedHistory(), !refused);
@@ -669,6 +674,45 @@ TEST_F(AltDisplayTest, BackToNormalRecomputesDecrementRowsFromTheSheet) {
   EXPECT_EQ(PeriodOfRowLabel("DEC2099"), 0);
   EXPECT_EQ(PeriodOfRowLabel(""), 0);
   EXPECT_EQ(PeriodOfRowLabel("DEC2002"), 2);
+}
+
+// A pasted index goes through the same reading as a typed one when Calculate takes it: a
+// pasted 0 stops the command with the cell and the entry named (never calculated as 1), a
+// pasted -0.03 is calculated as 1.97 and Calculate says so.
+TEST_F(CommandsTest, APastedIndexIsReadAsATypedOne) {
+  struct Case {
+    const char* pasted;
+    bool calculated;
+    const char* says;
+  } cases[] = {
+      {"0", false, "The entry \"0\" for pool 1 (POOL 1), period DEC2002, CUR. YR. DEFLATOR INDEX cannot be taken"},
+      {"-0.03", true, "DEC2002, CUR. YR. DEFLATOR INDEX: typed -0.03, taken as 1.970000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pasted);
+    ThreePools();
+    editor_->EditDataMode_Click();
+    Type(7, ColCurrentYearCost, "1000");
+    Type(8, ColCurrentYearCost, "1100");
+    Type(9, ColCurrentYearCost, "1100");
+    Type(9, ColCurYrDeflatorIndex, "1");
+    grid_.SetSelection(8, MapCol(ColCurYrDeflatorIndex), 8, MapCol(ColCurYrDeflatorIndex));
+    CurrentGridClipboard().SetText(c.pasted);
+    editor_->Paste_Click();
+    ASSERT_TRUE(editor_->Menus().calculate);
+    {
+      ScriptedDialogs dialogs;
+      dialogs.ExpectMsgBox(c.calculated ? kTypedIndexesTakenTitle : kCalculateFailedTitle, TextMatch::Contains(c.says),
+                           vbOK);
+      editor_->Calculate_Click();
+    }
+    EXPECT_EQ(editor_->UnsavedHistory(), c.calculated);
+    if (c.calculated) {
+      EXPECT_NEAR(N(8, ColCurYrDeflatorIndex), 1.97, 1e-9);
+    } else {
+      EXPECT_EQ(grid_.EntryRC(8, MapCol(ColCurYrDeflatorIndex)), "0");
+    }
+  }
 }
 
 }  // namespace

@@ -41,19 +41,67 @@ TEST_F(RulesTest, RuleTablesRunInTheirOrder) {
   for (size_t i = 0; i < 11; ++i) EXPECT_EQ(HistoryBaseRules()[i].id, "B" + std::to_string(i + 1));
 }
 
+// R1 to R4 read a typed index as an entered index is read everywhere (IndexOfEntry): a
+// negative index counts as the index + 2, a percentage as 1 plus it; the current-year
+// index -2 stays as typed, for the engine to liquidate the pool by it.
 TEST_F(RulesTest, TypedIndexConventionsOfColumnsThreeAndFour) {
   Company({});
   Sheets();
   struct Case {
     const char* typed;
-    double expected;
-  } cases[] = {{"5%", 1.05}, {"-3", -5.0}, {"-2.5%", 0.975}, {"1.04", 1.04}};
+    double current;
+    double cumulative;
+  } cases[] = {{"5%", 1.05, 1.05},    {"-3", -1.0, -1.0},  {"-2.5%", 0.975, 0.975},
+               {"1.04", 1.04, 1.04},  {"-0.03", 1.97, 1.97}, {"-2", -2.0, 0.0}};
   for (const Case& c : cases) {
     Type(8, ColCurYrDeflatorIndex, c.typed);
     Type(8, ColCumDeflatorIndex, c.typed);
     Row(8, {"R1", "R2", "R3", "R4"});
-    EXPECT_DOUBLE_EQ(N(8, ColCurYrDeflatorIndex), c.expected) << c.typed;
-    EXPECT_DOUBLE_EQ(N(8, ColCumDeflatorIndex), c.expected) << c.typed;
+    EXPECT_DOUBLE_EQ(N(8, ColCurYrDeflatorIndex), c.current) << c.typed;
+    EXPECT_DOUBLE_EQ(N(8, ColCumDeflatorIndex), c.cumulative) << c.typed;
+  }
+}
+
+// The check of an index where it is typed: the entry quoted as typed, what it counts as
+// where it is not taken as written, and why it is refused.
+TEST_F(RulesTest, TypedIndexEntriesAreCheckedAsScreenThreeChecksThem) {
+  Company({});
+  const String place = "for pool 1, period DEC2002, CUR. YR. DEFLATOR INDEX";
+  struct Case {
+    Report16Column column;
+    const char* entry;
+    const char* refusal;  // a text of the refusal, "" when taken
+    const char* reading;  // what Calculate says it took, "" when taken as written
+  } cases[] = {
+      {ColCurYrDeflatorIndex, "-0.03", "", "taken as 1.970000 (a negative index counts as the index + 2)"},
+      {ColCurYrDeflatorIndex, "-2", "", ""},
+      {ColCumDeflatorIndex, "-2", "It counts as 0.000000 (a negative index counts as the index + 2). An index of 0 "
+                                  "is no index.", ""},
+      {ColCurYrDeflatorIndex, "-3", "It counts as -1.000000 (a negative index counts as the index + 2). A "
+                                    "current-year index is", ""},
+      {ColCurYrDeflatorIndex, "0", "An index of 0 is no index. Leave the cell empty", ""},
+      {ColCumDeflatorIndex, "0", "An index of 0 is no index.", ""},
+      {ColCurYrDeflatorIndex, "5%", "", "taken as 1.050000 (a percentage change counts as 1 plus it)"},
+      {ColCurYrDeflatorIndex, "-2.5%", "", "taken as 0.975000 (a percentage change counts as 1 plus it)"},
+      {ColCumDeflatorIndex, "25%", "", "taken as 1.250000 (a percentage change counts as 1 plus it)"},
+      {ColCurYrDeflatorIndex, "1.05W", "A \"W\" marks a cumulative inflator index", ""},
+      {ColCurYrDeflatorIndex, "abc", "is not a number", ""},
+      {ColCurYrDeflatorIndex, "11", "at most 10", ""},
+      {ColCumDeflatorIndex, "12.5", "", ""},
+      {ColCurYrDeflatorIndex, "1.05", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    const String problem = TypedIndexProblem(c.column, c.entry, place);
+    if (*c.refusal == '\0') {
+      EXPECT_EQ(problem, "");
+    } else {
+      EXPECT_EQ(problem.rfind("The entry \"" + String(c.entry) + "\" " + place, 0), 0u) << problem;
+      EXPECT_NE(problem.find(c.refusal), String::npos) << problem;
+    }
+    if (problem.empty()) {
+      EXPECT_EQ(TypedIndexReading(c.column, c.entry), c.reading);
+    }
   }
 }
 

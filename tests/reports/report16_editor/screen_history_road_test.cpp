@@ -16,12 +16,14 @@
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/error.h"
+#include "platform/basic/format.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/fs/path.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/mdi_form.h"
 #include "platform/ui/qt_text.h"
+#include "reports/report16/editor/history_calculate.h"
 #include "reports/report16/editor/report16_editor.h"
 #include "reports/report16/frmRpt16.h"
 #include "reports/report16/logic/pool_history_config.h"
@@ -360,6 +362,176 @@ TEST_F(HistoryRoadTest, SaveAsExcelAfterCalculateSavesFirstAndExportsEveryPeriod
   EXPECT_EQ(book.TextRC(9, 1), "DEC2023");  // all three periods, not one
   EXPECT_NEAR(book.NumberRC(8, MapCol(ColLifoInventory)), 1220, 1e-6);
   EXPECT_EQ(g.SavingAsExcel, 0);
+}
+
+// An index typed into the history editor is read as Screen 3 reads an entered index: a
+// negative index counts as the index + 2 and a percentage as 1 plus it, and Calculate says
+// what it took; an index that comes to 0 or out of range, or one marked "W", is refused
+// where it is typed with the entry quoted. The current-year index -2 liquidates the pool
+// only after a question that names the pool, the period and what goes; No leaves the sheet
+// as typed and nothing is saved. What is saved is what the report shows when built again.
+TEST_F(HistoryRoadTest, TypedIndexesAreReadAsScreenThreeReadsThemAndNoLayerGoesUnasked) {
+  struct Case {
+    const char* entry;
+    const char* refusal;    // a text of the refusal at typing ("" when taken)
+    const char* reading;    // a text of Calculate's message on the index taken ("" none)
+    int liquidation;        // the answer to the liquidation question (0: not asked)
+    double taken;           // the current-year index stored for DEC2023
+  } cases[] = {
+      // Refused entries and a declined liquidation change nothing: one screen serves them.
+      {"-3", "It counts as -1.000000 (a negative index counts as the index + 2)", "", 0, 0},
+      {"0", "An index of 0 is no index", "", 0, 0},
+      {"1.05W", "A \"W\" marks a cumulative inflator index", "", 0, 0},
+      {"-2", "", "", vbNo, 0},
+      {"-2", "", "", vbYes, 0},
+      {"-0.03", "", "DEC2023, CUR. YR. DEFLATOR INDEX: typed -0.03, taken as 1.970000", 0, 1.97},
+      {"5%", "", "typed 5%, taken as 1.050000", 0, 1.05},
+      {"-2.5%", "", "typed -2.5%, taken as 0.975000", 0, 0.975},
+  };
+  const String place = "for pool 1 (HARDWARE), period DEC2023, CUR. YR. DEFLATOR INDEX";
+  frmRpt16* report = nullptr;
+  Double storedLifo = 0;
+  std::string storedBytes;
+  const String bhist = Folder() + "bhist.dat";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.entry) + " " + std::to_string(c.liquidation));
+    ScriptedDialogs dialogs;
+    if (report == nullptr) {
+      Forms::UnloadAll();
+      std::filesystem::remove_all(root_ / "co");
+      std::filesystem::create_directories(root_ / "co");
+      NewCompany();
+      report = OpenHistoryFromTheMenu();
+      ASSERT_NE(report, nullptr);
+      WorkbookGrid& book = report->Book();
+      // The stored history: DEC2023's index 1.05 leaves both layers standing.
+      const char* history[][3] = {{"7", "2", "1000"}, {"7", "3", "1"},   {"8", "2", "1320"},
+                                  {"8", "3", "1.1"},  {"9", "2", "1200"}, {"9", "3", "1.05"}};
+      for (const auto& cell : history) ASSERT_TRUE(book.UserEdit(std::stol(cell[0]), std::stol(cell[1]), cell[2]));
+      report->Calculate->trigger();
+      report->Command5->click();
+      g.CurrentPool = 1;
+      ASSERT_TRUE(GetLapse().ok);
+      storedLifo = g.LifoInventory(3);
+      ASSERT_NEAR(storedLifo, 1000 + (1200 / 1.155 - 1000) * 1.1, 1e-3);
+      storedBytes = ReadFileBytes(bhist);
+    }
+    WorkbookGrid& book = report->Book();
+
+    // The entry typed as a user types it, through the sheet's entry check.
+    const String before = book.EntryRC(9, 3);
+    book.PlaceActiveCell(9, 3);
+    report->Grid()->Sync();
+    if (*c.refusal != '\0') {
+      dialogs.ExpectMsgBox(kEntryRefusedTitle, TextMatch::Contains("The entry \"" + String(c.entry) + "\" " + place),
+                           vbOK);
+    }
+    QTest::keyClicks(report->Grid(), QString::fromLatin1(c.entry));
+    QTest::keyClick(report->Grid(), Qt::Key_Return);
+    if (*c.refusal != '\0') {
+      EXPECT_EQ(dialogs.Remaining(), 0u);
+      EXPECT_EQ(book.EntryRC(9, 3), before);
+      EXPECT_EQ(ReadFileBytes(bhist), storedBytes);
+      continue;
+    }
+    ASSERT_EQ(book.EntryRC(9, 3), c.entry);
+    ASSERT_TRUE(report->Calculate->isEnabled());
+    if (*c.reading != '\0') dialogs.ExpectMsgBox(kTypedIndexesTakenTitle, TextMatch::Contains(c.reading), vbOK);
+    if (c.liquidation != 0) {
+      dialogs.ExpectMsgBox(kLiquidationQuestionTitle,
+                           TextMatch::Contains("Pool 1 (HARDWARE): the history as typed liquidates the pool.\r\n\r\n"
+                                               "DEC2023: the current-year index -2 liquidates the pool; every layer "
+                                               "standing at DEC2022 goes (LIFO inventory 1,220, 1,200 at base prices)"),
+                           c.liquidation);
+    }
+    report->Calculate->trigger();
+    EXPECT_EQ(dialogs.Remaining(), 0u);
+    if (c.liquidation == vbNo) {
+      // Nothing calculated: the sheet is as typed, nothing can be saved.
+      EXPECT_EQ(book.EntryRC(9, 3), "-2");
+      EXPECT_EQ(book.NumberRC(9, 2), 1200);
+      EXPECT_FALSE(report->SaveNewData->isEnabled());
+      EXPECT_TRUE(report->Calculate->isEnabled());
+      EXPECT_EQ(ReadFileBytes(bhist), storedBytes);
+      continue;
+    }
+    ASSERT_TRUE(report->SaveNewData->isEnabled());
+    const Long lifoCol = Report16ColumnMap(ColLifoInventory);
+    const Double shownLifo = book.NumberRC(9, lifoCol);
+    dialogs.ExpectMsgBox(TextMatch::Contains("history already exists"), TextMatch::Any(), vbYes);
+    report->SaveNewData->trigger();
+    EXPECT_EQ(dialogs.Remaining(), 0u);
+
+    // Stored: by hand, DEC2023's inventory at base is 1,200 / (1.1 x the index taken); a
+    // decrement erodes DEC2022's layer (priced 1.1) first, then the base layer.
+    g.CurrentPool = 1;
+    ASSERT_TRUE(GetLapse().ok);
+    if (c.liquidation == vbYes) {
+      EXPECT_EQ(g.LifoInventory(3), 0);
+      EXPECT_EQ(g.InventoryAtBase(3), 0);
+      EXPECT_NEAR(g.LifoReserve(3), 1200, 1e-6);
+    } else {
+      const Double atBase = 1200 / (1.1 * c.taken);
+      const Double lifo = atBase >= 1000 ? 1000 + (atBase - 1000) * 1.1 : atBase;
+      EXPECT_NEAR(g.CurrentYearIndex(3), c.taken, 1e-6);
+      EXPECT_NEAR(g.InventoryAtBase(3), atBase, 1e-3);
+      EXPECT_NEAR(g.LifoInventory(3), lifo, 1e-3);
+      EXPECT_GT(g.LifoInventory(3), 0);
+    }
+    // The report built again from the saved history shows what Calculate showed.
+    Forms::UnloadAll();
+    report = OpenHistoryFromTheMenu();
+    ASSERT_NE(report, nullptr);
+    EXPECT_NEAR(report->Book().NumberRC(9, lifoCol), shownLifo, 1e-3);
+    EXPECT_NEAR(report->Book().NumberRC(9, lifoCol), g.LifoInventory(3), 1e-3);
+    if (c.liquidation == 0) {
+      EXPECT_NEAR(report->Book().NumberRC(9, 3), c.taken, 1e-6);
+    }
+    report = nullptr;  // the next case starts from the stored history again
+  }
+}
+
+// The sample retail company LakesideStores: after Calculate every period row of a pool
+// shows its layer at retail and its cumulative index as the report built again from the
+// saved history shows them (none left blank).
+TEST_F(HistoryRoadTest, ACalculatedRetailSheetShowsWhatTheRebuiltReportShows) {
+  const std::string folder = (root_ / "LakesideStores").string();
+  std::filesystem::copy(std::string(TW_SOURCE_DIR) + "/sample-data/LakesideStores", folder);
+  g.WherePath = g.DiskDriveDefault = folder + "/";
+  g.WhereFile = folder + "/coinfow.dat";
+  g.HoldGetCoinfoWhereFrom = "look";
+  ASSERT_TRUE(ReadCompanySetup().ok);
+  ASSERT_EQ(g.RetailOrCost, RetailMethod);
+  ScriptedDialogs dialogs;
+  frmRpt16* report = OpenHistoryFromTheMenu();
+  ASSERT_NE(report, nullptr);
+  WorkbookGrid& book = report->Book();
+  book.SetSheet(1);
+  const Long retailCol = Report16ColumnMap(ColLayerAtRetail);
+  ASSERT_GT(retailCol, 0);
+  const Long last = Long{g.PeriodsClosed} - g.PoolBasePeriod(1) + 7;
+  ASSERT_GT(last, 8);
+  // The last period's FIFO typed again as it stands: the whole sheet is calculated.
+  ASSERT_TRUE(book.UserEdit(last, 2, Format(book.NumberRC(last, 2), "0.00")));
+  ASSERT_TRUE(report->Calculate->isEnabled());
+  report->Calculate->trigger();
+  ASSERT_TRUE(report->SaveNewData->isEnabled());
+  std::vector<Double> atRetail, cumIndex;
+  for (Long r = 7; r <= last; ++r) {
+    EXPECT_NE(Trim(book.TextRC(r, retailCol)), "") << "row " << r;
+    atRetail.push_back(book.NumberRC(r, retailCol));
+    cumIndex.push_back(book.NumberRC(r, 4));
+  }
+  dialogs.ExpectMsgBox(TextMatch::Contains("history already exists"), TextMatch::Any(), vbYes);
+  report->SaveNewData->trigger();
+  Forms::UnloadAll();
+  report = OpenHistoryFromTheMenu();
+  ASSERT_NE(report, nullptr);
+  report->Book().SetSheet(1);
+  for (Long r = 7; r <= last; ++r) {
+    EXPECT_EQ(report->Book().NumberRC(r, retailCol), atRetail[static_cast<size_t>(r - 7)]) << "row " << r;
+    EXPECT_EQ(report->Book().NumberRC(r, 4), cumIndex[static_cast<size_t>(r - 7)]) << "row " << r;
+  }
 }
 
 }  // namespace

@@ -175,5 +175,38 @@ TEST_F(HistoryEditorLook, AfterTheExportAndAfterLeavingTheSheet) {
   EXPECT_TRUE(Shot("history-editor-leave-sheet-no.png"));
 }
 
+// A typed index as the user is told of it: HarborHardware's pool 4, 2015's current-year
+// index typed -0.03 and calculated (the message says it counts as 1.97), then -2 (the
+// question names the pool, the period and the layers that would go; No keeps the entry).
+TEST_F(HistoryEditorLook, TypedIndexReadingAndTheLiquidationQuestion) {
+  WorkbookGrid& book = report->Book();
+  Long sheet = 0;
+  for (Long s = 1; s <= book.NumSheets(); ++s)
+    if (book.SheetName(s) == "4") sheet = s;
+  ASSERT_GT(sheet, 0);
+  book.UserSelectSheet(sheet);
+  const Long row = RowOfPeriod(book, "12/31/2015");
+  ASSERT_GT(row, 0);
+  QtDialogService real;
+  DialogService* previous = SetDialogService(&real);
+  std::vector<std::string> asked;
+  ASSERT_TRUE(book.UserEdit(row, MapCol(ColCurYrDeflatorIndex), "-0.03"));
+  ASSERT_TRUE(report->Calculate->isEnabled());
+  AnswerNextQuestion(shots, asked, "history-editor-typed-index-taken.png", QMessageBox::Ok);
+  report->Calculate->trigger();
+  EXPECT_TRUE(Shot("history-editor-typed-index-calculated.png"));
+  ASSERT_TRUE(book.UserEdit(row, MapCol(ColCurYrDeflatorIndex), "-2"));
+  AnswerNextQuestion(shots, asked, "history-editor-liquidation-question.png", QMessageBox::No);
+  report->Calculate->trigger();
+  SetDialogService(previous);
+  ASSERT_EQ(asked.size(), 2u);
+  for (const std::string& question : asked) std::cout << question << "\n";
+  EXPECT_NE(asked[0].find("typed -0.03, taken as 1.970000"), std::string::npos);
+  EXPECT_NE(asked[1].find("12/31/2015: the current-year index -2 liquidates the pool"), std::string::npos);
+  EXPECT_EQ(book.EntryRC(row, MapCol(ColCurYrDeflatorIndex)), "-2");
+  EXPECT_FALSE(report->SaveNewData->isEnabled());
+  EXPECT_TRUE(Shot("history-editor-liquidation-declined.png"));
+}
+
 }  // namespace
 }  // namespace tw

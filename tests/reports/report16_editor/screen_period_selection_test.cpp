@@ -51,6 +51,19 @@ class PeriodSelectionTest : public EditorTest {
   std::vector<MenuTarget> opened_;
 };
 
+// The main window's caption names the report the period selection opens.
+TEST_F(PeriodSelectionTest, TheMainWindowCaptionNamesTheReportSelected) {
+  const std::pair<Integer, const char*> cases[] = {{HistoryReport16, "REPORT 16 PERIOD SELECTION"},
+                                                   {HistoryReport16Unicap, "REPORT 16 PERIOD SELECTION"},
+                                                   {HistoryReport17, "REPORT 17 PERIOD SELECTION"},
+                                                   {HistoryReport16a, "REPORT 16a PERIOD SELECTION"}};
+  for (const auto& [selector, caption] : cases) {
+    ASSERT_NE(Open(selector), nullptr);
+    EXPECT_EQ(main_->Caption(), caption) << selector;
+    Forms::UnloadAll();
+  }
+}
+
 TEST_F(PeriodSelectionTest, ListsTheClosedPeriodsLatestFirst) {
   frm16Year* screen = Open(HistoryReport16);
   ASSERT_NE(screen, nullptr);
@@ -181,6 +194,7 @@ TEST_F(PeriodSelectionTest, RebaseModeShowsItsTextsAndNoCloses) {
   EXPECT_EQ(g.SelectedPeriod, 3);
   EXPECT_EQ(screen->Command1Caption(), "UPDATE BASE YEAR");
   EXPECT_EQ(screen->Caption(), "UPDATE BASE YEAR FOR ALL POOLS");
+  EXPECT_EQ(main_->Caption(), "UPDATE BASE YEAR FOR ALL POOLS");
   EXPECT_EQ(screen->LabelText(2), "If a year other than DEC2023 is to be the new base year, select the year above.");
   for (int n = 3; n <= 7; ++n) EXPECT_TRUE(screen->Labels[static_cast<size_t>(n - 2)]->isHidden()) << n;
   screen->SetComboText("DEC2022");
