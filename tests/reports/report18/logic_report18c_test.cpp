@@ -306,6 +306,24 @@ TEST_F(Report18cBuildTest, APoolWithAFifoOfZeroShowsItsFifoCostComplementAsNotAp
   EXPECT_NEAR(book.NumberRC(hardware, column), 0.75, 1e-6);
   // The totals average over the FIFO there is: the pool without one adds nothing.
   EXPECT_NEAR(book.NumberRC(RowOf(Report18cRowKind::kCompanyTotal, r), column), 0.75, 1e-6);
+
+  // The company's own Report 18 shows the pool alike.
+  g.DiskDriveDefault = folder;
+  ASSERT_TRUE(ReadCompanySetup().ok);
+  const Report18BuildResult own = BuildReport18Workbook(book);
+  ASSERT_TRUE(own.completed) << own.failure;
+  book.SetSheet(1);  // the last closed period: the company has no inputs file
+  Long ownColumn = 0, ownRow = 0;
+  for (Long c = 1; c <= book.MaxCol(); ++c) {
+    if (Trim(book.TextRC(5, c)) == "FIFO" && Trim(book.TextRC(6, c)) == "COST" && Trim(book.TextRC(7, c)) == "COMP.")
+      ownColumn = c;
+  }
+  for (Long row = 8; row <= book.MaxRow(); ++row) {
+    if (Trim(book.TextRC(row, 2)) == "GONE") ownRow = row;
+  }
+  ASSERT_GT(ownColumn, 0);
+  ASSERT_GT(ownRow, 0);
+  EXPECT_EQ(Trim(book.TextRC(ownRow, ownColumn)), "N/A");
 }
 
 TEST_F(Report18cBuildTest, RetailDualIndexAndUnicapVariantsShapeTheColumns) {

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "core/engine/period_close.h"
 #include "core/files/company_setup.h"
 #include "core/files/lifo_inputs.h"
 #include "core/state/shared_state.h"
@@ -193,10 +192,11 @@ TEST_F(Report18aScreenTest, WithUnicapAndSaveAsExcel) {
 }
 
 // The sample company HARBOR HARDWARE with PLUMBING (pool 2) liquidated in 12/31/2016 by the
-// index -2, printed (to PDF files) as the period under way and again once closed, plain and
-// With UNICAP: every printed word lies within the printable width and within its own cells
-// (no source text cut at the pools' figures, no label run on across the grid line into the
-// "Row" column), no word lies over another, and every page repeats the pools' names.
+// index -2, printed (to PDF files) as the period under way, plain and With UNICAP (the rows
+// of its closed sheet are the logic tests'): every printed word lies within the printable
+// width and within its own cells (no source text cut at the pools' figures, no label run on
+// across the grid line into the "Row" column), no word lies over another, and every page
+// repeats the pools' names.
 TEST_F(Report18aScreenTest, APrintedLiquidationSheetShowsEveryTextWithinItsCellsOnEveryPage) {
   if (!test_support::HaveTool("pdftotext")) GTEST_SKIP() << "poppler-utils missing";
   testing::TempDir company;
@@ -220,22 +220,16 @@ TEST_F(Report18aScreenTest, APrintedLiquidationSheetShowsEveryTextWithinItsCells
   testing::TempDir pdfs;
   const char* shots = std::getenv("TW_SHOTS_DIR");
   const String pdfFolder = shots != nullptr ? String(shots) : String(pdfs.path());
-  for (const bool closed : {false, true}) {
-    if (closed) {
-      ASSERT_TRUE(test_support::OpenCompanyFolder(folder));
-      ScriptedDialogs dialogs;
-      dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Contains(g.CurrentInputsFile), vbYes);
-      ClosePeriod();
-      ASSERT_EQ(g.ErrorFlag, 0);
-    }
-    ASSERT_TRUE(test_support::OpenCompanyFolder(folder));
+  ASSERT_TRUE(test_support::OpenCompanyFolder(folder));
+  {
     for (const bool unicap : {false, true}) {
-      SCOPED_TRACE(std::string(closed ? "closed" : "projected") + (unicap ? " With UNICAP" : ""));
+      SCOPED_TRACE(unicap ? "With UNICAP" : "plain");
       menu = Forms::Show<frmMAIN>();
       ASSERT_NE(menu, nullptr);
       SetPdfPrintFolder(pdfFolder);
       g.SkipPrintDialog = 1.0f;
-      g.ReportFilePrefix = String(closed ? "CLOSED-" : "PROJECTED-");
+      g.ReportFilePrefix = "PROJECTED-";
+      g.Report18aTrimSheets = 1;  // the five latest sheets are enough here
       if (unicap) {
         ASSERT_FALSE(menu->Command18->isHidden());
         menu->Command18_Click();
@@ -245,7 +239,7 @@ TEST_F(Report18aScreenTest, APrintedLiquidationSheetShowsEveryTextWithinItsCells
       frmrpt18a* screen = Forms::Find<frmrpt18a>();
       ASSERT_NE(screen, nullptr);
       WorkbookGrid& book = screen->tblRpt18a();
-      // The sheet of 12/31/2016: the first, projected or (with no inputs file yet) closed.
+      // The sheet of 12/31/2016, the period under way.
       book.SetSheet(1);
       for (Long k = 1; k <= book.NumSheets(); ++k) book.SetSheetIsSelected(k, k == 1);
       ASSERT_EQ(book.SheetName(1), "12-31-2016");
