@@ -569,7 +569,13 @@ void Report18Builder::WritePoolRow(Long r, Integer pool, Integer i, const PoolPe
   book_.SetEntryRC(r, 9, Format(expense, kAmountPicture));
   book_.SetEntryRC(r, 10, Format(costFifo, kAmountPicture));
   book_.SetEntryRC(r, 11, CStr(lifoCc));
-  if (cost > 0) book_.SetEntryRC(r, 12, CStr(costFifo / cost));
+  // A pool without a current-year cost (liquidated by a FIFO of 0) has no FIFO cost
+  // complement: the cell says so rather than staying blank, as in Report 18c.
+  if (cost > 0) {
+    book_.SetEntryRC(r, 12, CStr(costFifo / cost));
+  } else {
+    book_.SetTextRC(r, 12, kNotApplicable);
+  }
   book_.SetEntryRC(r, 14, CStr(rate));
 
   // The current-year inflator index.

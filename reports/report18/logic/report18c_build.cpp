@@ -368,7 +368,13 @@ void Report18cBuilder::Company(int entry) {
     line.Number(R18LifoExpense, Round3(v.expense));
     line.Number(R18CostFifoInventory, Round3(v.costFifo));
     line.Number(R18LifoCostComp, SingleAsDecimal(v.lifoCc));
-    if (v.cost > 0) line.Number(R18FifoCostComp, v.costFifo / v.cost);
+    // A pool without a current-year cost (liquidated by a FIFO of 0) has no FIFO cost
+    // complement: the cell says so rather than staying blank.
+    if (v.cost > 0) {
+      line.Number(R18FifoCostComp, v.costFifo / v.cost);
+    } else {
+      line.Text(R18FifoCostComp, kNotApplicable);
+    }
     if (unicap_ && g.UnicapMode > 0) line.Number(R18UnicapCostsApplied, Round3(v.applied));
     if (g.UnicapMode > 0) line.Number(R18UnicapRate, v.rate);
     if (v.inflator > 0 && P == v.base) {

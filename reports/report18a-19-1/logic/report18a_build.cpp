@@ -44,8 +44,10 @@ constexpr const char* kProofAmount = "#,##0";
 
 // The proof's current-year inflation(deflation) of a column: its current-year deflator
 // index (row 8) less one, to the six decimals the index shows, so that the line reads as
-// row 8 does (1.020698 gives .020698).
+// row 8 does (1.020698 gives .020698, shown as the percentage 2.0698%).
 Double InflationOfIndex(Double deflatorIndex) { return Val(Format(deflatorIndex - 1, "0.000000")); }
+// "Row 8 minus one as a percentage": the six decimals of the index as four of a percentage.
+constexpr const char* kPercentage = "0.0000%";
 constexpr Long kSpacerHeight = 80;
 constexpr int kLegalPaper = 5;
 constexpr int kLetterPaper = 1;
@@ -118,6 +120,12 @@ Double AsShown(Double v, const char* picture) { return ParseNumber(Format(v, pic
 // " 23": a row number with a blank before it.
 String R(Long n) { return " " + CStr(n); }
 
+// Whether the column's pool was liquidated in period P (not its first period): nothing is
+// left of its LIFO inventory.
+bool PoolLiquidatedIn(const PoolColumn& pc, Integer P) {
+  return !pc.newPool && P > g.PoolBasePeriod(pc.pool) && PeriodLiquidatesPool(PoolHistoryCopy::At(pc.history.lifoInventory, P));
+}
+
 class Report18aBuilder {
  public:
   Report18aBuilder(WorkbookGrid& book, const Report18aBuildHooks& hooks) : book_(book), hooks_(hooks) {}
@@ -172,7 +180,9 @@ class Report18aBuilder {
   Long lastFilled_ = 0;
   Long proofRow_ = 0;
   bool inflatorFlag_ = false;
-  bool liquidation_ = false;  // a pool of the sheet is liquidated in its period
+  bool liquidation_ = false;  // a pool of the sheet is liquidated in its period (cost proof)
+  bool liquidatedPool_ = false;  // a pool column of the sheet holds nothing at base: liquidated
+  bool firstYearPool_ = false;   // a pool column of the sheet is in its base period (no prior index)
   bool noPriorLifo_ = false;  // a pool of the sheet starts the period without a LIFO inventory
   Double proofExpense_ = 0;
 };
@@ -341,6 +351,8 @@ void Report18aBuilder::Sheet(Long s, Integer P) {
   lastFilled_ = proofRow_ = 0;
   inflatorFlag_ = false;
   liquidation_ = false;
+  liquidatedPool_ = false;
+  firstYearPool_ = false;
   noPriorLifo_ = false;
   proofExpense_ = 0;
 
@@ -489,7 +501,15 @@ void Report18aBuilder::PoolValues(PoolColumn& pc, Integer P) {
     entry(11, j.inventoryAtBase);
     entry(12, H::At(h.inventoryAtBase, P - 1));
     entry(13, j.inventoryAtBase - H::At(h.inventoryAtBase, P - 1));
-    entry(14, j.inflatorIndex);
+    // The inflator index prices an increment only: without one the row says n/a, as on
+    // the closed sheets.
+    if (j.inventoryAtBase - H::At(h.inventoryAtBase, P - 1) > 0) {
+      entry(14, j.inflatorIndex);
+    } else {
+      book_.SetSelection(14, c, 14, c);
+      book_.AlignSelection(kHAlignCenter, false, kVAlignBottom, 0);
+      book_.SetEntryRC(14, c, "n/a");
+    }
   } else {
     single(8, H::At(h.currentIndex, P));
     single(9, pc.newPool ? 0.0f : H::At(h.cumulativeIndex, P - 1));
@@ -517,6 +537,8 @@ void Report18aBuilder::PoolValues(PoolColumn& pc, Integer P) {
   book_.SetNumberRC(rows_.reserve, c, H::At(h.reserve, P));
   book_.SetNumberRC(rows_.priorReserve, c, pc.newPool ? 0.0 : H::At(h.reserve, P - 1));
   book_.SetNumberRC(rows_.expense, c, H::At(h.expense, P));
+  if (PoolLiquidatedIn(pc, P)) liquidatedPool_ = true;
+  if (pc.newPool || P == base) firstYearPool_ = true;
 }
 
 void Report18aBuilder::UnicapValues(PoolColumn& pc, Integer P) {
@@ -667,7 +689,7 @@ void Report18aBuilder::Proof(Integer P) {
     book_.SetSelection(p, 1, p, 1);
     book_.SetSelectionFontBold(true);
     const std::pair<const char*, const char*> lines[] = {
-        {"Current year inflation(deflation)", kIndex},
+        {"Current year inflation(deflation)", kPercentage},
         {"Prior year current-year cost", kProofAmount},
         {"C/Y expense(income) due to inflation", kProofAmount},
         {"C/Y cum. def. index minus avg. index of layers eroded", kIndex},
@@ -729,11 +751,17 @@ void Report18aBuilder::Proof(Integer P) {
       book_.AlignSelection(kHAlignCenter, false, kVAlignBottom, 0);
       for (Long r = first; r <= last; ++r) book_.SetEntryRC(r, c, "n/a");
     };
-    if (!pc.newPool && P > g.PoolBasePeriod(pc.pool) && PeriodLiquidatesPool(H::At(h.lifoInventory, P))) {
+    if (PoolLiquidatedIn(pc, P)) {
       // Every layer went: the whole expense is the liquidation's (as Report 19 shows it),
-      // whatever indexes the period stores; no share of it is inflation.
+      // whatever indexes the period stores; no share of it is inflation. The index line
+      // still shows the difference its caption names.
       liquidation_ = true;
-      notApplicable(p + 3, p + 4);
+      notApplicable(p + 3, p + 3);
+      if (pc.hasAverage) {
+        book_.SetEntryRC(p + 4, c, Format(book_.NumberRC(10, c) - pc.shownAverage, "#.0#####"));
+      } else {
+        notApplicable(p + 4, p + 4);
+      }
       book_.SetNumberRC(p + 5, c, book_.NumberRC(rows_.expense, c));
     } else if (book_.NumberRC(13, c) < 0) {
       if (pc.hasAverage) {
@@ -898,8 +926,10 @@ void Report18aBuilder::LineItemSources(Long maxRow, int changeCase) {
   Source(7, "Inventory total" + (ipicWorkbook ? ipicSuffix_ : String()));
   Source(8, "Pool index calculated" + (ipicWorkbook ? ipicSuffix_ : String()));
   Source(9, "Layer history Report 16");
-  Source(10, "Row 8 times Row 9");
-  Source(11, "Row 7 divided by Row 10");
+  // A pool's base period has no prior index (row 9 shows 0): its cumulative index is its own.
+  Source(10, firstYearPool_ ? "Row 8 times Row 9; Row 8 in the base year" : "Row 8 times Row 9");
+  // A liquidated pool keeps nothing at base, whatever its FIFO.
+  Source(11, liquidatedPool_ ? "Row 7 divided by Row 10; 0 if liquidated" : "Row 7 divided by Row 10");
   Source(12, "Layer history Report 16");
   Source(13, "Row 11 minus Row 12");
   Source(14, IsSingleIndexPricing(g.LayerPricingMethod) ? "Same as Row 10 for increment"
@@ -971,6 +1001,7 @@ void Report18aBuilder::ProofSources(Long totalRow) {
     inflation += "; Row" + R(rows_.expense) + (inflatorFlag_ ? " minus Row" + R(p + 6) : String()) + " if Row" +
                  R(rows_.priorLifo) + " is 0";
   }
+  if (liquidation_) inflation += "; n/a if liquidated";
   Source(p + 3, inflation);
   Source(p + 4, M > 0 ? "Row 10 - Row" + R(costRow_ - 1) + decr : String("n/a-no decrement was created"));
   book_.SetSelection(p + 4, 2, p + 4, 3);
@@ -992,8 +1023,21 @@ void Report18aBuilder::ProofSources(Long totalRow) {
 // Column widths, the border, the print range and margins, the zoom, the headings of a
 // workbook being saved, and the paper.
 void Report18aBuilder::SetUpPage(Long maxRow, Long lastColumn) {
-  // The pools' numbers and names over their columns whole, on the screen and printed.
+  // The pools' numbers and names over their columns whole, on the screen and printed; every
+  // source text whole beside the pools' figures, and every text of a pool's column ("n/a;
+  // decrement") whole beside its neighbour's.
   WidenColumnsToTheirHeadings(book_, 5, 6, lastColumn);
+  WidenColumnsToTheirHeadings(book_, 7, maxRow, lastColumn);
+  // The labels within their own column: a bold heading (the proof's, the detail's) would
+  // otherwise run on over the empty "Row" cell beside it and across the grid line.
+  Long labels = 0;
+  for (Long r = 7; r <= maxRow; ++r) {
+    const String text = book_.TextRC(r, 1);
+    if (text.empty()) continue;
+    const GridStyle& st = book_.CellStyle(r, 1);
+    labels = std::max(labels, GenerousTextWidth(text, st.font_size, st.bold));
+  }
+  if (labels > book_.ColWidth(1)) book_.SetColWidth(1, std::min<Long>(labels, 255 * 256));
   const Long sheetCols = book_.MaxCol();
   book_.SetSelection(7, 1, std::max<Long>(maxRow, 7), lastColumn);
   book_.DrawSelectionBorder(1, 7, 7, 7, 7, 7, 3, 4, 4, 4, 4);
@@ -1086,7 +1130,8 @@ Report18aPrintLayout Report18aPrintSetup(WorkbookGrid& book, const std::vector<L
     book.SetPageHeaderText("");
     book.SetSelection(1, 1, maxRows, maxCol);
     book.UseSelectionAsPrintRange();
-    book.SetSelection(-1, 1, -1, 1);
+    // Every page below the first repeats the title lines and the pools' numbers and names.
+    book.SetSelection(1, -1, 6, -1);
     book.UseSelectionAsRepeatTitles();
     book.SetPageOptionC(false);
   } else {

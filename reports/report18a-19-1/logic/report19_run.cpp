@@ -19,6 +19,7 @@
 #include "platform/basic/convert.h"
 #include "platform/basic/dates.h"
 #include "platform/basic/dialogs.h"
+#include "platform/basic/format.h"
 #include "platform/basic/strings.h"
 #include "platform/fs/path.h"
 #include "platform/grid/workbook_grid.h"
@@ -37,8 +38,14 @@ constexpr Long kSheetColumns = 13;
 bool NamedPool(Integer pool) { return pool >= 1 && pool <= kMaxPools && ReportablePool(pool, kNoBaseTest); }
 
 // Index of the eight sums.
-enum Sum : size_t { kIndex, kInflator, kErosion, kQuantity, kLifoCc, kFifoCc, kUnicap, kExpense, kSums };
+// Index of the sums; kRetailTotal is kept by the totals only (a row adds up its own three
+// retail parts).
+enum Sum : size_t { kIndex, kInflator, kErosion, kQuantity, kLifoCc, kFifoCc, kUnicap, kExpense, kRetailTotal, kSums };
 using Sums = std::array<Double, kSums>;
+
+// An amount as the sheet shows it ("#,##0"): a total adds the figures printed above it, so
+// that it is their sum to the unit.
+Double Shown(Double v) { return ParseNumber(Format(v, "#,##0")); }
 
 void Add(Sums& s, const BreakdownComponents& c) {
   s[kIndex] += c.index;
@@ -366,17 +373,9 @@ void Report19Runner::PoolPeriod(Integer pool, Integer p, bool /*unclosedOnly*/) 
   const bool complete = run_.rowsFor == "Y" ? (pool == lastReportablePool_ || pool == g.PoolCount)
                                             : p == run_.lastPeriod;
   if (complete) WriteRow(pool, p);
-  // Company and grand totals.
-  for (Sums* s : {&companyTotals_, &grandTotals_}) {
-    (*s)[kIndex] += c.index;
-    (*s)[kErosion] += c.erosion;
-    (*s)[kLifoCc] += c.lifoComplement;
-    (*s)[kFifoCc] += c.fifoComplement;
-    (*s)[kUnicap] += c.unicap;
-    (*s)[kExpense] += c.expense;
-    if (g.RetailOrCost == RetailMethod) (*s)[kQuantity] += c.quantity;
-    if (ColumnFourShown()) (*s)[kInflator] += c.inflator;
-  }
+  // The UNICAP amounts show on the total lines only; every other column of a total adds
+  // the rows as printed (WriteRow).
+  companyTotals_[kUnicap] += c.unicap;
 }
 
 void Report19Runner::WriteRow(Integer pool, Integer p) {
@@ -403,6 +402,18 @@ void Report19Runner::WriteRow(Integer pool, Integer p) {
   if (run_.firstPool == run_.lastPool || run_.firstPeriod == run_.lastPeriod) {
     book_.SetTextRC(r, 12, mark_ ? "E  " : "   ");
   }
+  // The company's total adds this row as printed.
+  Sums& t = companyTotals_;
+  t[kIndex] += Shown(s[kIndex]);
+  if (ColumnFourShown()) t[kInflator] += Shown(s[kInflator]);
+  t[kErosion] += Shown(s[kErosion]);
+  if (g.RetailOrCost == RetailMethod) {
+    t[kQuantity] += Shown(s[kQuantity]);
+    t[kLifoCc] += Shown(s[kLifoCc]);
+    t[kFifoCc] += Shown(s[kFifoCc]);
+    t[kRetailTotal] += Shown(s[kFifoCc] + s[kLifoCc] + s[kQuantity]);
+  }
+  t[kExpense] += Shown(s[kExpense]);
   rowSums_.fill(0);
 }
 
@@ -416,7 +427,7 @@ void Report19Runner::TotalRow(const Sums& s, const String& label) {
   book_.SetNumberRC(r, 6, s[kQuantity]);
   book_.SetNumberRC(r, 7, s[kLifoCc]);
   book_.SetNumberRC(r, 8, s[kFifoCc]);
-  book_.SetNumberRC(r, 9, s[kQuantity] + s[kLifoCc] + s[kFifoCc]);
+  book_.SetNumberRC(r, 9, s[kRetailTotal]);
   book_.SetNumberRC(r, 10, s[kUnicap]);
   book_.SetNumberRC(r, 11, s[kExpense]);
 }
@@ -488,7 +499,10 @@ void Report19Runner::Company(Integer company) {
   }
   if (!inputsMissing_) {
     ++detailRow_;
+    companyTotals_[kUnicap] = Shown(companyTotals_[kUnicap]);
     TotalRow(companyTotals_, "  TOTAL");
+    // The grand total adds the company totals as printed.
+    for (size_t k = 0; k < kSums; ++k) grandTotals_[k] += companyTotals_[k];
   }
   companyTotals_.fill(0);
 }

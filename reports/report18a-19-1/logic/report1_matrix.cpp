@@ -166,6 +166,8 @@ void FillReport1Grid(WorkbookGrid& book, Integer pool, const Report1Matrix& m) {
   book.SetTextRC(3, 1,
                  "PROJECTION FOR:" + g.PeriodName.Get(P + 1) + "    For Pool " + CStr(pool) + "  " +
                      g.PoolName.Get(pool));
+  // A company kept in thousands says so, as Reports 16, 18 and 19 do.
+  book.SetTextRC(4, 1, g.RoundToThousands == -3 ? String("Dollar balances rounded to thousands") : String());
   book.SetTextRC(5, 1, "FIFO");
   book.SetTextRC(5, 2, "---------------LIFO EXPENSE (INCOME) USING INDEXES ON FOLLOWING ROW---------------");
   book.SetColWidthTwips(1, 3500);

@@ -371,13 +371,14 @@ TEST_F(Report18BuildTest, TotalsRowRatiosAndAnEmptySheet) {
   for (Long c : {4, 12, 13}) EXPECT_EQ(b.TextRC(8, c), "") << c;
 }
 
-// A pool without current-year cost in a period has no FIFO cost complement there.
-TEST_F(Report18BuildTest, ZeroCostLeavesTheFifoCostComplementEmpty) {
+// A pool without current-year cost in a period has no FIFO cost complement there: the cell
+// says "N/A", as Report 18c's does, rather than staying blank.
+TEST_F(Report18BuildTest, ZeroCostShowsNoFifoCostComplement) {
   Write(Fixture(true), false);
   histco::PatchHistory(Folder(), 2, 1, 3, LayerField::CurrentYearCost, 0);
   ASSERT_TRUE(Build().completed);
   book.SetSheet(1);  // period 3: 13 is the FIFO cost complement
-  EXPECT_EQ(book.TextRC(9, 13), "");
+  EXPECT_EQ(Trim(book.TextRC(9, 13)), "N/A");
   EXPECT_NE(book.TextRC(8, 13), "");
   EXPECT_EQ(book.TextRC(9, 3), "0");
 }

@@ -281,6 +281,51 @@ TEST_F(Report18cBuildTest, OneCompanyShowsTheLifoCostComplementAverageOfItsRepor
   EXPECT_DOUBLE_EQ(book.NumberRC(own.rows[0].totalsRow, ownColumn), consolidated);
 }
 
+// A retail pool liquidated by a FIFO of 0 has no FIFO cost complement: its cell says "N/A"
+// (as the inflator cells of the report do), not a blank; a pool with a FIFO shows its ratio.
+TEST_F(Report18cBuildTest, APoolWithAFifoOfZeroShowsItsFifoCostComplementAsNotApplicable) {
+  CompanyShape retail;
+  retail.retail = true;
+  retail.pools = {histco::GrowingPool("HARDWARE", 1, 3, 1000), PoolHistory{"GONE", 1, {800, 900, 0}, {1.0, 1.05, 1.1}}};
+  const String folder = Company("RETAILER", retail);
+  Select({folder}, {3});
+  const Report18cBuildResult r = Build();
+  ASSERT_TRUE(r.completed) << r.failure;
+  book.SetSheet(1);
+  Long column = 0;
+  for (Long c = 1; c <= book.MaxCol(); ++c) {
+    if (Trim(book.TextRC(5, c)) == "FIFO" && Trim(book.TextRC(6, c)) == "COST" && Trim(book.TextRC(7, c)) == "COMP.")
+      column = c;
+  }
+  ASSERT_GT(column, 0);
+  const Long hardware = RowOf(Report18cRowKind::kPool, r, 0);
+  const Long gone = RowOf(Report18cRowKind::kPool, r, 1);
+  ASSERT_EQ(Trim(book.TextRC(gone, 2)), "GONE");
+  EXPECT_EQ(book.NumberRC(gone, 3), 0);
+  EXPECT_EQ(Trim(book.TextRC(gone, column)), "N/A");
+  EXPECT_NEAR(book.NumberRC(hardware, column), 0.75, 1e-6);
+  // The totals average over the FIFO there is: the pool without one adds nothing.
+  EXPECT_NEAR(book.NumberRC(RowOf(Report18cRowKind::kCompanyTotal, r), column), 0.75, 1e-6);
+
+  // The company's own Report 18 shows the pool alike.
+  g.DiskDriveDefault = folder;
+  ASSERT_TRUE(ReadCompanySetup().ok);
+  const Report18BuildResult own = BuildReport18Workbook(book);
+  ASSERT_TRUE(own.completed) << own.failure;
+  book.SetSheet(1);  // the last closed period: the company has no inputs file
+  Long ownColumn = 0, ownRow = 0;
+  for (Long c = 1; c <= book.MaxCol(); ++c) {
+    if (Trim(book.TextRC(5, c)) == "FIFO" && Trim(book.TextRC(6, c)) == "COST" && Trim(book.TextRC(7, c)) == "COMP.")
+      ownColumn = c;
+  }
+  for (Long row = 8; row <= book.MaxRow(); ++row) {
+    if (Trim(book.TextRC(row, 2)) == "GONE") ownRow = row;
+  }
+  ASSERT_GT(ownColumn, 0);
+  ASSERT_GT(ownRow, 0);
+  EXPECT_EQ(Trim(book.TextRC(ownRow, ownColumn)), "N/A");
+}
+
 TEST_F(Report18cBuildTest, RetailDualIndexAndUnicapVariantsShapeTheColumns) {
   CompanyShape retail;
   retail.retail = true;

@@ -57,8 +57,85 @@ Cell Read(const WorkbookGrid& book, Long row, Long col) {
   return {false, std::atof(digits.c_str())};
 }
 
-// Checks every figure of the proof in every pool column (and the total's tie in the totals
-// column) against its caption; returns the proof's first row (0: no proof on the sheet).
+// Checks every figure of the line items (rows 7 to 20 of a cost sheet) in every pool column
+// against its "Formula/Source" caption: a figure computed from other rows is what the caption
+// computes, a figure that depends on an increment is "n/a" without one.
+void CheckLineItemsAgainstCaptions(const WorkbookGrid& book, const std::string& where, Long lastPool) {
+  const std::regex times(R"(Row (\d+) times Row (\d+)(; Row (\d+) in the base year)?)");
+  const std::regex divided(R"(Row (\d+) divided by Row (\d+)(; 0 if liquidated)?)");
+  const std::regex minus(R"(Row (\d+) minus Row (\d+))");
+  const std::regex plus(R"(Row (\d+) plus Row (\d+))");
+  const std::regex product(R"(Row (\d+) x Row (\d+))");
+  const std::regex both(R"((\d+) x (\d+); Row (\d+) for decrement)");
+  const std::regex row(R"(Row (\d+))");
+  std::smatch m;
+  for (Long r = 7; r <= kExpenseRow; ++r) {
+    const std::string caption = book.TextRC(r, 3);
+    for (Long c = kFirstPoolColumn; c <= lastPool; ++c) {
+      const std::string what = "row " + std::to_string(r) + " (" + book.TextRC(r, 1) + ", \"" + caption +
+                               "\") of pool " + book.TextRC(5, c);
+      const Cell v = Read(book, r, c);
+      auto at = [&](const std::string& n) { return Read(book, std::stol(n), c).value; };
+      const double change = Read(book, 13, c).value;
+      // Amounts to the unit (and to the rounding of the indexes shown to six decimals).
+      auto near = [&](double want, double scale) {
+        EXPECT_FALSE(v.notApplicable) << where << " " << what;
+        EXPECT_LE(std::fabs(v.value - want), 1.0 + 2e-6 * std::fabs(scale))
+            << where << " " << what << ": " << v.value << " against " << want;
+      };
+      if (caption == "Layer history Report 16" || caption.rfind("Inventory total", 0) == 0 ||
+          caption.rfind("Pool index calculated", 0) == 0) {
+        continue;
+      } else if (caption == "Same as Row 10 for increment" || caption == "Inflator index calculated for increment") {
+        // The inflator index prices an increment only.
+        if (change > 0) {
+          EXPECT_FALSE(v.notApplicable) << where << " " << what;
+          if (caption == "Same as Row 10 for increment") {
+            EXPECT_NEAR(v.value, Read(book, 10, c).value, 1e-6) << where << " " << what;
+          }
+        } else {
+          EXPECT_TRUE(v.notApplicable) << where << " " << what;
+        }
+      } else if (std::regex_match(caption, m, times)) {
+        // A pool's base period: no prior index (row 12 shows no inventory either).
+        if (m[3].matched && at(m[2]) == 0 && Read(book, 12, c).value == 0) {
+          EXPECT_NEAR(v.value, at(m[4]), 1e-6) << where << " " << what;
+        } else {
+          EXPECT_NEAR(v.value, at(m[1]) * at(m[2]), 2e-6 * std::fabs(at(m[2]))) << where << " " << what;
+        }
+      } else if (std::regex_match(caption, m, divided)) {
+        // A liquidated pool keeps nothing at base, whatever its FIFO: only its caption says so.
+        if (Read(book, 17, c).value == 0 && v.value == 0 && at(m[1]) != 0) {
+          EXPECT_TRUE(m[3].matched) << where << " " << what;
+        } else {
+          near(at(m[2]) == 0 ? 0 : at(m[1]) / at(m[2]), v.value);
+        }
+      } else if (std::regex_match(caption, m, minus)) {
+        near(at(m[1]) - at(m[2]), v.value);
+      } else if (std::regex_match(caption, m, plus)) {
+        near(at(m[1]) + at(m[2]), v.value);
+      } else if (std::regex_match(caption, m, product)) {
+        near(at(m[1]) * at(m[2]), v.value);
+      } else if (std::regex_match(caption, m, both)) {
+        if (change > 0) {
+          near(at(m[1]) * at(m[2]), v.value);
+        } else if (change < 0) {
+          near(at(m[3]), v.value);
+        } else {
+          near(0, 0);
+        }
+      } else if (std::regex_match(caption, m, row)) {
+        near(change < 0 ? at(m[1]) : 0, v.value);
+      } else {
+        ADD_FAILURE() << where << " a line item caption the test does not know: " << what;
+      }
+    }
+  }
+}
+
+// Checks every figure of the line items and of the proof in every pool column (and the
+// total's tie in the totals column) against its caption; returns the proof's first row (0:
+// no proof on the sheet).
 Long CheckProofAgainstCaptions(const WorkbookGrid& book, const std::string& where) {
   Long proof = 0;
   for (Long r = 1; r <= book.MaxRow(); ++r)
@@ -73,8 +150,10 @@ Long CheckProofAgainstCaptions(const WorkbookGrid& book, const std::string& wher
       lastPool = c;
     }
   }
+  CheckLineItemsAgainstCaptions(book, where, lastPool);
   const std::regex percentage(R"(Row (\d+) minus one as a percentage)");
-  const std::regex times(R"(Row (\d+) times Row (\d+)(; Row (\d+)( minus Row (\d+))? if Row (\d+) is 0)?)");
+  const std::regex times(
+      R"(Row (\d+) times Row (\d+)(; Row (\d+)( minus Row (\d+))? if Row (\d+) is 0)?(; n/a if liquidated)?)");
   const std::regex indexDifference(R"(Row 10 - Row (\d+)( \(pools w/decr only\))?)");
   const std::regex erosion(R"((Row 13 \* Row (\d+)( \(pools w/decr only\))?(; )?)?(Row (\d+) if liquidated)?)");
   const std::regex inflator(R"(Row 13 x\(Row 10 - Row 14\))");
@@ -103,6 +182,7 @@ Long CheckProofAgainstCaptions(const WorkbookGrid& book, const std::string& wher
       } else if (std::regex_match(caption, m, times)) {
         if (liquidated) {
           EXPECT_TRUE(v.notApplicable) << what;
+          EXPECT_TRUE(m[8].matched) << what;
           continue;
         }
         EXPECT_FALSE(v.notApplicable) << what;
@@ -112,8 +192,9 @@ Long CheckProofAgainstCaptions(const WorkbookGrid& book, const std::string& wher
           near(v.value, at(m[1]).value * at(m[2]).value, at(m[2]).value, what);
         }
       } else if (std::regex_match(caption, m, indexDifference)) {
+        // A figure for every pool whose inventory at base fell, liquidated or not.
         if (v.notApplicable) {
-          EXPECT_TRUE(liquidated || Read(book, 13, c).value >= 0) << what;
+          EXPECT_GE(Read(book, 13, c).value, 0) << what;
           continue;
         }
         EXPECT_NEAR(v.value, Read(book, 10, c).value - at(m[1]).value, 1e-6) << what;

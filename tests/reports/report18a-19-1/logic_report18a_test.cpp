@@ -151,12 +151,13 @@ TEST_F(Report18aBuildTest, TwoPoolsCiteTheDecrementRowsAndTotal) {
   // Row 8 of the totals: the cost-weighted average index; rows 9 and 10 stay empty.
   EXPECT_EQ(book.TextRC(9, 6), "");
   EXPECT_NEAR(book.NumberRC(8, 6), (1080.0 + 700.0) / (1080.0 / 1.0 + 700.0 / 1.020698), 1e-6);
-  // The proof's inflation line reads as row 8 does, in every column: the index less one,
-  // to the six decimals row 8 shows.
+  // The proof's inflation line is what its caption says, "Row 8 minus one as a percentage",
+  // in every column: the index less one, to the six decimals row 8 shows, as a percentage.
+  EXPECT_EQ(book.TextRC(36, 3), "Row 8 minus one as a percentage");
   EXPECT_EQ(book.TextRC(8, 5), "1.020698");
-  EXPECT_EQ(book.TextRC(36, 5), ".020698");
+  EXPECT_EQ(book.TextRC(36, 5), "2.0698%");
   for (const Long c : {4, 5, 6}) {
-    EXPECT_EQ(book.TextRC(36, c), Format(Val(book.TextRC(8, c)) - 1, "#.000000")) << c;
+    EXPECT_EQ(book.TextRC(36, c), Format(Val(book.TextRC(8, c)) - 1, "0.0000%")) << c;
   }
 }
 
@@ -297,9 +298,9 @@ TEST(Report18aPrint, PagesFooterAndOrientation) {
     EXPECT_EQ(layout.fitTall, c.fitTall);
     EXPECT_EQ(book.LandscapePages(), c.landscape);
     EXPECT_EQ(book.PageFooterText(), c.footer);
-    if (c.maxCol <= 5) {
-      EXPECT_FALSE(book.RepeatTitlesText().empty());
-    }
+    // Every page below the first repeats the title lines and the pools' numbers and names,
+    // wide or narrow.
+    EXPECT_EQ(book.RepeatTitlesText(), "1:6");
   }
 }
 

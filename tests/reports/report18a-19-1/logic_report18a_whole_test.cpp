@@ -120,7 +120,7 @@ CompanyShape Example(bool secondPool) {
 TEST_F(Report18aWholeWorkbookTest, EverySheetAsBuilt) {
   const std::vector<Case> cases = {
       {"cost, one pool with a decrement",
-       [](const String& folder) { histco::WriteCompany(folder, Example(false)); }, 3503534527977251732ull},
+       [](const String& folder) { histco::WriteCompany(folder, Example(false)); }, 3942965375239202157ull},
       {"cost, two pools, projected, data path, legal paper, as a workbook",
        [](const String& folder) {
          histco::WriteCompany(folder, Example(true));
@@ -129,7 +129,7 @@ TEST_F(Report18aWholeWorkbookTest, EverySheetAsBuilt) {
          g.LegalSizePaper = 1;
          g.SavingAsExcel = 1;
        },
-       5227484741883125900ull},
+       8597919113251704291ull},
       {"cost, four pools with long names and an IPIC workbook, rounded to thousands",
        [](const String& folder) {
          CompanyShape shape = Example(true);
@@ -142,7 +142,7 @@ TEST_F(Report18aWholeWorkbookTest, EverySheetAsBuilt) {
          AtomicWriteFile(folder + "co_ip_1.xlp", std::string("x"));
          g.ReportZoom = 85;
        },
-       6508546441146107666ull},
+       8707549635974739161ull},
       {"retail, projected, trimmed to five sheets",
        [](const String& folder) {
          CompanyShape shape = Example(true);
@@ -153,7 +153,7 @@ TEST_F(Report18aWholeWorkbookTest, EverySheetAsBuilt) {
          histco::WriteInputs(folder + "act.prn", {{1, 2000, 1.02}, {2, 900, 1.01}});
          g.Report18aTrimSheets = 1;
        },
-       5681484433171484009ull},
+       17523130330895873007ull},
       {"cost, separate layer pricing index: the inflator line",
        [](const String& folder) {
          CompanyShape shape = Example(true);
@@ -161,7 +161,7 @@ TEST_F(Report18aWholeWorkbookTest, EverySheetAsBuilt) {
          histco::WriteCompany(folder, shape);
          histco::WriteInputs(folder + "act.prn", {{1, 900, 1.02, 1.2}, {2, 1300, 1.15, 1.3}});
        },
-       5888554979003683905ull},
+       14421424058896992110ull},
       {"cost with UNICAP, projected",
        [](const String& folder) {
          CompanyShape shape = Example(true);
@@ -170,7 +170,7 @@ TEST_F(Report18aWholeWorkbookTest, EverySheetAsBuilt) {
          histco::WriteInputs(folder + "act.prn", {{1, 900, 1.02}, {2, 800, 1.01}});
          g.WithUnicap = "T";
        },
-       13075788211128132668ull},
+       14432195386647466635ull},
       {"retail with UNICAP",
        [](const String& folder) {
          CompanyShape shape = Example(true);
@@ -179,7 +179,7 @@ TEST_F(Report18aWholeWorkbookTest, EverySheetAsBuilt) {
          histco::WriteCompany(folder, shape);
          g.WithUnicap = "T";
        },
-       16919441573257125667ull},
+       10788237448362236904ull},
   };
   int index = 0;
   for (const Case& c : cases) {

@@ -1,6 +1,7 @@
 // The Report 19 run over company folders written by the test fixture.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "core/state/shared_state.h"
@@ -93,8 +94,9 @@ TEST_F(Report19RunTest, AllPoolsByPoolTotalsAndNoErosionNote) {
   EXPECT_EQ(book.TextRC(10, 1), "1");
   EXPECT_EQ(book.TextRC(10, 2), "SHRINKING");
   EXPECT_EQ(book.TextRC(11, 2), "GROWING");
-  // Totals: the sum of the pool rows, in every amount column.
-  for (Long c : {3, 4, 5}) EXPECT_NEAR(book.NumberRC(12, c), book.NumberRC(10, c) + book.NumberRC(11, c), 1e-9);
+  // Totals: the sum of the pool rows as shown (to the unit), in every amount column.
+  for (Long c : {3, 4, 5})
+    EXPECT_EQ(book.NumberRC(12, c), std::round(book.NumberRC(10, c)) + std::round(book.NumberRC(11, c))) << c;
   // Several pools over several periods: no marks, no footnote.
   EXPECT_EQ(book.TextRC(10, 6), "");
   EXPECT_EQ(book.TextRC(13, 1), "");
@@ -234,7 +236,8 @@ TEST_F(Report19cRunTest, CompanyBlocksGrandTotalAndTheCompanyBefore) {
   const Long expense = 5;
   EXPECT_NEAR(book.NumberRC(18, expense), book.NumberRC(13, expense) + book.NumberRC(17, expense), 1e-9);
   EXPECT_NEAR(book.NumberRC(11, expense), -1.818, 1e-3);  // the worked example's pool
-  EXPECT_NEAR(book.NumberRC(13, expense), book.NumberRC(11, expense) + book.NumberRC(12, expense), 1e-9);
+  // A company's total adds its rows as the sheet shows them, to the unit.
+  EXPECT_EQ(book.NumberRC(13, expense), std::round(book.NumberRC(11, expense)) + std::round(book.NumberRC(12, expense)));
   EXPECT_EQ(book.PrintRangeText().substr(0, 6), "$A$1:$");
   EXPECT_EQ(book.PrintRangeText()[6], 'g');
   book.SetSheet(2);
@@ -274,8 +277,95 @@ TEST_F(Report19cRunTest, ACompanyKeptInThousandsIsAddedInDollars) {
   const Long expense = 5;
   EXPECT_NEAR(book.NumberRC(11, expense), -1818, 1);
   EXPECT_NEAR(book.NumberRC(15, expense), -1.818, 1e-3);
-  for (Long row : {11L, 12L, 13L}) EXPECT_NEAR(book.NumberRC(row, expense), 1000 * book.NumberRC(row + 4, expense), 1e-6);
+  for (Long row : {11L, 12L}) EXPECT_NEAR(book.NumberRC(row, expense), 1000 * book.NumberRC(row + 4, expense), 1e-6);
+  // Each total adds the figures shown above it: ALPHA's dollars, CHARLIE's dollars as shown.
+  for (Long total : {13L, 17L})
+    EXPECT_EQ(book.NumberRC(total, expense),
+              std::round(book.NumberRC(total - 2, expense)) + std::round(book.NumberRC(total - 1, expense)));
   EXPECT_NEAR(book.NumberRC(18, expense), book.NumberRC(13, expense) + book.NumberRC(17, expense), 1e-6);
+}
+
+// The number a cell shows ("1,234", "(1,234)" or "-1,234"), as a reader adds it up.
+double Shown(const WorkbookGrid& book, Long sheet, Long row, Long col) {
+  String text = book.DisplayText(sheet, row, col);
+  bool negative = false;
+  String digits;
+  for (char ch : text) {
+    if (ch == '-' || ch == '(') negative = true;
+    if (ch >= '0' && ch <= '9') digits += ch;
+  }
+  const double v = digits.empty() ? 0 : std::stod(digits);
+  return negative ? -v : v;
+}
+
+// Report 19c over three companies whose totals each end in a fraction of a dollar: every
+// TOTAL is the sum of the rows printed above it, and the GRAND TOTAL the sum of the company
+// totals printed, on the detail sheet and on "Company Totals Only", column by column.
+TEST_F(Report19cRunTest, EveryTotalIsTheSumOfTheFiguresPrintedAboveIt) {
+  const String home = Write("home", "HOME CO", 3);
+  const char* names[] = {"ALPHA CO", "BRAVO CO", "CHARLIE CO"};
+  std::vector<String> folders;
+  for (Integer k = 0; k < 3; ++k) {
+    const String folder = dir.path() + "/c" + std::to_string(k) + "/";
+    std::filesystem::create_directories(folder);
+    CompanyShape shape;
+    shape.name = names[k];
+    shape.periodsClosed = 3;
+    shape.pools = {PoolHistory{"SHRINKING", 1, {1000, 1210, 1080}, {1.0, 1.1, 1.1}},
+                   PoolHistory{"GROWING", 1, {500, 600, 700.4 + 0.3 * k}, {1.0, 1.1, 1.13}},
+                   PoolHistory{"THIRD", 1, {800, 900, 1001.7}, {1.0, 1.05, 1.07}}};
+    histco::WriteCompany(folder, shape);
+    folders.push_back(folder);
+  }
+  for (Integer k = 0; k < 3; ++k) {
+    g.ConsolCompanyPaths(k) = folders[static_cast<size_t>(k)];
+    g.ConsolPeriodIndex(k) = 3;
+  }
+  g.ConsolSavedCompany(1) = home;
+  g.ConsolSavedCompany(2) = "2";
+  g.ConsolidatedReport19 = 1;
+  g.DiskDriveDefault = g.ConsolCompanyPaths(2);
+  const Report19RunResult r = Run();
+  ASSERT_TRUE(r.completed) << r.failure;
+  // Detail sheet: three pool rows under each company line, then its TOTAL.
+  book.SetSheet(1);
+  std::vector<Long> companyTotals;
+  Long grand = 0;
+  bool roundingShows = false;  // the unrounded figures would add to another total somewhere
+  for (Long row = 10; row <= book.MaxRow(); ++row) {
+    const String label = Trim(book.TextRC(row, 2));
+    if (label == "TOTAL") companyTotals.push_back(row);
+    if (label == "GRAND TOTAL") grand = row;
+  }
+  for (const String& m : messages) ADD_FAILURE() << m;
+  ASSERT_EQ(companyTotals.size(), 3u);
+  ASSERT_NE(grand, 0);
+  for (Long col = 3; col <= book.MaxCol(); ++col) {
+    if (book.NumberRC(companyTotals[0], col) == 0 && book.NumberRC(companyTotals[0] - 1, col) == 0) continue;
+    double grandSum = 0, grandUnrounded = 0;
+    for (Long total : companyTotals) {
+      double sum = 0, unrounded = 0;
+      for (Long row = total - 3; row < total; ++row) {
+        sum += Shown(book, 1, row, col);
+        unrounded += book.NumberRC(row, col);
+      }
+      EXPECT_EQ(Shown(book, 1, total, col), sum) << "row " << total << " column " << col;
+      if (std::round(unrounded) != sum) roundingShows = true;
+      grandSum += Shown(book, 1, total, col);
+      grandUnrounded += unrounded;
+    }
+    EXPECT_EQ(Shown(book, 1, grand, col), grandSum) << "column " << col;
+    if (std::round(grandUnrounded) != grandSum) roundingShows = true;
+  }
+  EXPECT_TRUE(roundingShows) << "the fixture should hold figures whose rounding matters";
+  // "Company Totals Only": the company lines and the GRAND TOTAL below them.
+  book.SetSheet(2);
+  ASSERT_EQ(book.TextRC(13, 1), "GRAND TOTAL");
+  for (Long col = 2; col <= book.MaxCol(); ++col) {
+    double sum = 0;
+    for (Long row = 10; row <= 12; ++row) sum += Shown(book, 2, row, col);
+    EXPECT_EQ(Shown(book, 2, 13, col), sum) << "column " << col;
+  }
 }
 
 TEST_F(Report19cRunTest, UnreadableFolderIsSkippedAndTheListEndsAtSlot200) {

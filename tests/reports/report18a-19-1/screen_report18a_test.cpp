@@ -5,9 +5,12 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/files/company_setup.h"
+#include "core/files/lifo_inputs.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/grid/print_journal.h"
+#include "platform/print/print_layout.h"
 #include "platform/print/printing.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/mdi_form.h"
@@ -21,6 +24,7 @@
 #include "tests/support/printed_geometry.h"
 #include "tests/support/printed_page.h"
 #include "tests/support/history_company.h"
+#include "tests/support/open_company_copy.h"
 
 namespace tw {
 namespace {
@@ -185,6 +189,90 @@ TEST_F(Report18aScreenTest, WithUnicapAndSaveAsExcel) {
   ASSERT_NE(screen, nullptr);
   screen->Command1_Click();
   EXPECT_NE(g.WithUnicap, "T");
+}
+
+// The sample company HARBOR HARDWARE with PLUMBING (pool 2) liquidated in 12/31/2016 by the
+// index -2, printed (to PDF files) as the period under way, plain and With UNICAP (the rows
+// of its closed sheet are the logic tests'): every printed word lies within the printable
+// width and within its own cells (no source text cut at the pools' figures, no label run on
+// across the grid line into the "Row" column), no word lies over another, and every page
+// repeats the pools' names.
+TEST_F(Report18aScreenTest, APrintedLiquidationSheetShowsEveryTextWithinItsCellsOnEveryPage) {
+  if (!test_support::HaveTool("pdftotext")) GTEST_SKIP() << "poppler-utils missing";
+  testing::TempDir company;
+  const std::string folder = company.path() + "/data/HarborHardware/";
+  std::filesystem::create_directories(folder);
+  std::filesystem::copy(std::string(TW_SOURCE_DIR) + "/sample-data/HarborHardware", folder,
+                        std::filesystem::copy_options::recursive);
+  Forms::UnloadAll();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_TRUE(test_support::OpenCompanyFolder(folder));
+  // UNICAP costs kept by pool, for the With UNICAP variant: the main menu offers it with a
+  // rates workbook in the folder (the fixture loads the rates).
+  std::filesystem::copy_file(std::string(TW_SOURCE_DIR) + "/sample-data/LakesideStores/uccrates.xlp",
+                             folder + "uccrates.xlp");
+  g.UnicapMode = UnicapMultipleRates;
+  ASSERT_TRUE(WriteCompanySetup().ok);
+  ASSERT_TRUE(ReadLifoInputsFile().ok);
+  g.InputCurrentIndex(2) = -2;
+  ASSERT_TRUE(SaveLifoInputsFileAndSetup(g.CurrentInputsFile).ok);
+  ReportFormFrame::SetPrinter(nullptr);
+  testing::TempDir pdfs;
+  const char* shots = std::getenv("TW_SHOTS_DIR");
+  const String pdfFolder = shots != nullptr ? String(shots) : String(pdfs.path());
+  ASSERT_TRUE(test_support::OpenCompanyFolder(folder));
+  {
+    for (const bool unicap : {false, true}) {
+      SCOPED_TRACE(unicap ? "With UNICAP" : "plain");
+      menu = Forms::Show<frmMAIN>();
+      ASSERT_NE(menu, nullptr);
+      SetPdfPrintFolder(pdfFolder);
+      g.SkipPrintDialog = 1.0f;
+      g.ReportFilePrefix = "PROJECTED-";
+      g.Report18aTrimSheets = 1;  // the five latest sheets are enough here
+      if (unicap) {
+        ASSERT_FALSE(menu->Command18->isHidden());
+        menu->Command18_Click();
+      } else {
+        menu->Command34_Click();
+      }
+      frmrpt18a* screen = Forms::Find<frmrpt18a>();
+      ASSERT_NE(screen, nullptr);
+      WorkbookGrid& book = screen->tblRpt18a();
+      // The sheet of 12/31/2016, the period under way.
+      book.SetSheet(1);
+      for (Long k = 1; k <= book.NumSheets(); ++k) book.SetSheetIsSelected(k, k == 1);
+      ASSERT_EQ(book.SheetName(1), "12-31-2016");
+      ASSERT_EQ(book.TextRC(6, 5), "PLUMBING");
+      ScopedPrintJournal journal;
+      screen->Command2_Click();
+      ASSERT_EQ(journal.Size(), 1u);
+      const PrintRecord printed = journal.Since(0).at(0);
+      ASSERT_TRUE(test_support::CheckedPageText(printed).has_value());
+      const std::vector<Long> sheets{1};
+      for (const std::string& outside : test_support::WordsOutsidePrintedArea(printed.pdf_file, book, sheets))
+        ADD_FAILURE() << outside;
+      for (const std::string& overlap : test_support::OverlappingWords(printed.pdf_file)) ADD_FAILURE() << overlap;
+      // Below the title lines and the pools' headings (rows 1 to 6, repeated on every page),
+      // the labels stay left of the "Row" column; every page names the pools.
+      const SheetPrintLayout layout = LayoutSheetForPrint(book, 1);
+      const double labelsRight = layout.margin_left + PrintColumnWidth(book.SheetData(1), 1) * layout.scale;
+      double headingsBottom = layout.margin_top;
+      for (Long r = 1; r <= 6; ++r) headingsBottom += PrintRowHeight(book.SheetData(1), r) * layout.scale;
+      std::vector<bool> poolNamed(layout.pages.size(), false);
+      for (const test_support::PrintedWord& w : test_support::PdfWords(printed.pdf_file)) {
+        if (w.yMin > headingsBottom && w.xMin < labelsRight - 1 && w.xMax > labelsRight + 1)
+          ADD_FAILURE() << "page " << w.page + 1 << ": " << w.text << " runs over the labels' right edge";
+        if (w.text == "PLUMBING" && w.page < poolNamed.size()) poolNamed[w.page] = true;
+      }
+      for (size_t k = 0; k < poolNamed.size(); ++k) EXPECT_TRUE(poolNamed[k]) << "page " << k + 1;
+      screen->Command1_Click();
+      Forms::UnloadAll();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+  }
+  g.ReportFilePrefix.clear();
+  ResetPrinterChoice();
 }
 
 }  // namespace

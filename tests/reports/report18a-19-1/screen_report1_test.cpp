@@ -6,6 +6,9 @@
 
 #include "core/state/shared_state.h"
 #include "platform/basic/scripted_dialogs.h"
+#include "platform/grid/print_journal.h"
+#include "platform/gridio/workbook_io.h"
+#include "platform/print/printing.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/mdi_form.h"
 #include "platform/ui/qt_text.h"
@@ -14,7 +17,9 @@
 #include "shell/logic/menu_targets.h"
 #include "shell/mainmenu/frmMAIN.h"
 #include "tests/platform/fs/temp_dir.h"
+#include "tests/support/command_output.h"
 #include "tests/support/history_company.h"
+#include "tests/support/printed_page.h"
 
 namespace tw {
 namespace {
@@ -32,11 +37,12 @@ class Report1ScreenTest : public ::testing::Test {
     RegisterReport18a19And1Screens();
     frame.showMaximized();
   }
-  void Company(bool retail) {
+  void Company(bool retail, int roundToThousands = 0) {
     histco::CompanyShape shape;
     shape.name = "EXAMPLE CO";
     shape.periodsClosed = 3;
     shape.retail = retail;
+    shape.roundToThousands = roundToThousands;
     shape.pools = {histco::PoolHistory{"SHRINKING", 1, {1000, 1210, 1080}, {1.0, 1.1, 1.1}},
                    histco::GrowingPool("GROWING", 1, 3, 500000)};
     histco::WriteCompany(dir.path() + "/", shape);
@@ -111,6 +117,52 @@ TEST_F(Report1ScreenTest, SaveWritesTheMatrix) {
   screen->SaveasExcelFile_Click();
   EXPECT_TRUE(std::filesystem::exists(target));
   EXPECT_NE(Forms::Find<frmRpt1>(), nullptr);
+}
+
+// A company kept in thousands: Report 1 says so on the screen, in the printed PDF and in the
+// saved workbook, in the words of Reports 16, 18 and 19; a company kept in dollars does not.
+TEST_F(Report1ScreenTest, ACompanyKeptInThousandsIsLabelledOnScreenPrintedAndSaved) {
+  const String label = "Dollar balances rounded to thousands";
+  for (const int scale : {-3, 0}) {
+    SCOPED_TRACE(scale);
+    Company(false, scale);
+    menu->Command12_Click();
+    frmRpt1* screen = Forms::Find<frmRpt1>();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->LastMatrix().ok) << screen->LastMatrix().message;
+    EXPECT_EQ(screen->Book().TextRC(4, 1), scale == -3 ? label : String());
+    // Saved as a workbook.
+    const String target = dir.path() + "/r1-" + std::to_string(-scale) + ".xlsx";
+    {
+      ScriptedDialogs dialogs;
+      dialogs.ExpectSaveFile("Save Report 1 To Excel", target);
+      screen->SaveasExcelFile_Click();
+    }
+    WorkbookGrid back;
+    Integer type = 0;
+    ReadWorkbook(back, target, type);
+    back.SetSheet(1);
+    EXPECT_EQ(back.TextRC(4, 1), scale == -3 ? label : String());
+    // Printed to a PDF file.
+    if (test_support::HaveTool("pdftotext")) {
+      ReportFormFrame::SetPrinter(nullptr);
+      SetPdfPrintFolder(dir.path());
+      g.SkipPrintDialog = 1.0f;
+      g.ReportFilePrefix = "T" + std::to_string(-scale) + "-";
+      ScopedPrintJournal journal;
+      screen->Command2_Click();
+      ASSERT_EQ(journal.Size(), 1u);
+      const auto text = test_support::CheckedPageText(journal.Since(0).at(0));
+      ASSERT_TRUE(text.has_value());
+      EXPECT_EQ(text->find(label) != std::string::npos, scale == -3) << *text;
+      g.ReportFilePrefix.clear();
+      ResetPrinterChoice();
+    }
+    screen->Command3_Click();
+    ASSERT_EQ(Forms::Find<frmRpt1>(), nullptr);
+    Forms::UnloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 }
 
 }  // namespace
