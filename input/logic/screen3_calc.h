@@ -10,6 +10,7 @@
 #include <map>
 #include <utility>
 
+#include "core/files/lifo_inputs.h"
 #include "input/logic/pool_history_cache.h"
 #include "input/logic/screen3_layout.h"
 #include "platform/basic/barray.h"
@@ -32,6 +33,9 @@ struct Screen3Session {
   // The pools whose LIFO result could not be computed in the last load or pass, with the
   // reason; their rows carry kPoolNotComputedMark.
   std::map<Integer, String> notComputed;
+  // Each pool's current index as the inputs file the load read writes it (empty when the
+  // load read none): a pool without FIFO shows it as it was saved.
+  IndexesAsWritten indexAsWritten;
 };
 
 // The mark in the erosion-flag column of a pool whose LIFO result could not be computed:
