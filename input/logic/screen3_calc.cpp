@@ -336,7 +336,8 @@ void WriteScreen3Headings(WorkbookGrid& grid, const Screen3Layout& L) {
 }
 
 void SetScreen3PrintLayout(WorkbookGrid& grid, const Screen3Layout& layout) {
-  const Long last = layout.LastRow();
+  // The note of an index not calculated as shown is printed with the sheet.
+  const Long last = grid.TextRC(layout.IndexNoteRow(), 2).empty() ? layout.LastRow() : layout.IndexNoteRow();
   int tall = 1;
   if (last <= 80) {
     grid.SetPageFooterText("");
@@ -514,17 +515,22 @@ CalcSums CalcPoolRows(WorkbookGrid& grid, Screen3Session& session) {
 // the index typed, which counts again once a FIFO is typed.
 String IndexNotTakenNote(const std::vector<std::pair<Integer, Double>>& pools) {
   if (pools.empty()) return String();
+  auto name = [](Integer p) { return std::to_string(p) + " (" + Trim(g.PoolName.Get(p)); };
+  auto index = [](Double shown) { return Format(shown, "0.000000"); };
+  if (pools.size() == 1) {
+    return "Pool " + name(pools[0].first) + ") has no FIFO: calculated as liquidated, at an index of 1; its index " +
+           index(pools[0].second) + " counts once a FIFO is entered.";
+  }
   String names;
   for (size_t i = 0; i < pools.size(); ++i) {
-    const auto [p, shown] = pools[i];
     if (i > 0) names += i + 1 == pools.size() ? " and " : ", ";
-    names += "pool " + std::to_string(p) + " (" + Trim(g.PoolName.Get(p)) + ", index " + Format(shown, "0.000000") + ")";
+    names += name(pools[i].first) + ", index " + index(pools[i].second) + ")";
   }
-  return "No FIFO for " + names + ": calculated as liquidated at an index of 1; the index shown counts once a FIFO is "
-         "entered.";
+  return "Pools " + names + " have no FIFO: calculated as liquidated, at an index of 1; each index shown counts once "
+         "a FIFO is entered.";
 }
 
-// Provision totals and the notes: the erosion note, and after it the note of the pools whose
+// Provision totals and the notes: the erosion note, and below it the note of the pools whose
 // index shown is not the one calculated.
 void WriteProvisionTotals(WorkbookGrid& grid, const Screen3Layout& L, const BArray2<Double>& components,
                           bool erosion, const String& indexNote) {
@@ -539,9 +545,8 @@ void WriteProvisionTotals(WorkbookGrid& grid, const Screen3Layout& L, const BArr
     grid.SetNumberRC(t2, c0 + 3, components(0, kProvisionFifoCc));
   }
   grid.SetNumberRC(t2, L.c, components(0, kProvisionWhole));
-  String notes = erosion ? kErosionNote : "";
-  if (!indexNote.empty()) notes += (notes.empty() ? "" : "  ") + indexNote;
-  grid.SetTextRC(L.T + 4, 2, notes);
+  grid.SetTextRC(L.T + 4, 2, erosion ? kErosionNote : "");
+  grid.SetTextRC(L.IndexNoteRow(), 2, indexNote);
 }
 
 // Totals row.

@@ -505,7 +505,8 @@ TEST_F(Screen3CalcTest, ATypedIndexOutlivesAFifoOfZero) {
   Type(7, 6, "1.05");
   const double expense = grid_.NumberRC(7, L.c);
   EXPECT_NE(expense, 0);
-  EXPECT_EQ(grid_.TextRC(L.T + 4, 2).find("No FIFO"), String::npos);
+  EXPECT_EQ(grid_.TextRC(L.IndexNoteRow(), 2), "");
+  EXPECT_EQ(grid_.PrintRangeText(), "A1:I15");
 
   Type(7, 4, "0");
   EXPECT_EQ(grid_.NumberRC(7, 6), 1.05);
@@ -513,10 +514,10 @@ TEST_F(Screen3CalcTest, ATypedIndexOutlivesAFifoOfZero) {
   EXPECT_EQ(g.InputCurrentIndex(1), 1.05);
   EXPECT_EQ(grid_.NumberRC(7, L.c + 1), 0);  // liquidated
   EXPECT_NEAR(grid_.NumberRC(7, L.c), -100, 1e-6);  // last year's reserve released
-  EXPECT_NE(grid_.TextRC(L.T + 4, 2).find("No FIFO for pool 1 (Pool 1, index 1.050000): calculated as liquidated at "
-                                          "an index of 1"),
-            String::npos)
-      << grid_.TextRC(L.T + 4, 2);
+  EXPECT_EQ(grid_.TextRC(L.IndexNoteRow(), 2),
+            "Pool 1 (Pool 1) has no FIFO: calculated as liquidated, at an index of 1; its index 1.050000 counts once "
+            "a FIFO is entered.");
+  EXPECT_EQ(grid_.PrintRangeText(), "A1:I16");  // printed with the sheet
 
   // Saved now: the file holds the FIFO of 0 beside the typed index.
   g.CurrentInputsFile = "typed.prn";
@@ -527,7 +528,7 @@ TEST_F(Screen3CalcTest, ATypedIndexOutlivesAFifoOfZero) {
   EXPECT_EQ(grid_.NumberRC(7, 6), 1.05);
   EXPECT_EQ(g.InputCurrentIndex(1), 1.05);
   EXPECT_EQ(grid_.NumberRC(7, L.c), expense);
-  EXPECT_EQ(grid_.TextRC(L.T + 4, 2).find("No FIFO"), String::npos);
+  EXPECT_EQ(grid_.TextRC(L.IndexNoteRow(), 2), "");
 
   // Read back and closed: the reader takes an index of 1 for the pool without FIFO, and the
   // close liquidates it, its cumulative index carried at 1 x the last one.
