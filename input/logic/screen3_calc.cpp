@@ -408,10 +408,10 @@ void ReadPoolInputs(WorkbookGrid& grid, const Screen3Layout& L, Integer p, Long 
 
 // The erosion flag of row r: last year's FIFO at this year's prices above this year's FIFO
 // erodes the layers. True when the pool's layers erode. A pool liquidated last year (by the
-// index -2, its FIFO kept) has no layer left to erode: nothing at base (the loaded history).
+// index -2, its FIFO kept) has no layer left to erode: no LIFO inventory (the loaded history).
 bool FlagErosion(WorkbookGrid& grid, Long r, Long c, Integer p, bool isNew) {
   const Double lastYearAtNewPrices = grid.NumberRC(r, 3) * CurrentIndexAsGiven(g.InputCurrentIndex(p), g.InputFifo(p));
-  const bool layersLeft = g.InventoryAtBase.Get(g.PeriodsClosed) > 0;
+  const bool layersLeft = !PeriodLiquidatesPool(g.LifoInventory.Get(g.PeriodsClosed));
   if (!isNew && layersLeft && lastYearAtNewPrices > g.InputFifo(p)) {
     grid.SetTextRC(r, c + 2, "E");
     return true;

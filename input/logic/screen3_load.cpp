@@ -296,10 +296,12 @@ LoadSums AddPoolToSums(LoadSums s, const Screen3Layout& L, bool isNew, const Las
     s.lastYearFifo += ly.fifo;
     s.lastYearIndex.AddPeriod(ly.fifo, g.CurrentYearIndex(pc), g.InventoryAtBase(pc));
     if (L.dualIndex) {
+      // As the deflator index: a last period that liquidated the pool with its FIFO kept
+      // has no layer pricing index of its own to add.
       if (pc == 1) {
-        s.lastYearLayerIndex.Add(ly.fifo, 1.0);
+        s.lastYearLayerIndex.AddPeriod(ly.fifo, 1.0, g.InventoryAtBase(pc));
       } else if (g.CumulativeIndex.Get(pc - 1) != 0) {
-        s.lastYearLayerIndex.Add(ly.fifo, ly.layerIndex);
+        s.lastYearLayerIndex.AddPeriod(ly.fifo, ly.layerIndex, g.InventoryAtBase(pc));
       }
     }
     if (L.retail) {

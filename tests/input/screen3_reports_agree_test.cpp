@@ -52,6 +52,7 @@ class Screen3AgreesWithReportsTest : public CompanyTest {
 // prior reserve released, the new layer's reserve) has nothing to inflate or erode. Screen
 // 3's index component is the reports' index effect, its layer pricing component (dual
 // index) the reports' inflator effect, and its layer component the reports' erosion: 0.
+// Last year's average indexes (deflator and layer pricing) leave the liquidated pool out.
 TEST_F(Screen3AgreesWithReportsTest, ThePeriodAfterALiquidationSplitsAsTheReportsDo) {
   for (const int method : {static_cast<int>(SingleIndex), static_cast<int>(DualIndex)}) {
     SCOPED_TRACE(method);
@@ -76,6 +77,13 @@ TEST_F(Screen3AgreesWithReportsTest, ThePeriodAfterALiquidationSplitsAsTheReport
     // The row shows them: under FIFO the layer, under INDEX the index component.
     EXPECT_NEAR(grid.NumberRC(8, 4), comp[kProvisionLayer], 1e-9);
     EXPECT_NEAR(grid.NumberRC(8, 6), comp[kProvisionIndex], 1e-9);
+    // Last year's averages leave out pool 1, which last year liquidated with its FIFO kept.
+    const Long T = session.layout.T;
+    const double f2 = grid.NumberRC(9, 3), f3 = grid.NumberRC(11, 3);
+    EXPECT_NEAR(grid.NumberRC(T, 5), (f2 + f3) / (f2 / grid.NumberRC(9, 5) + f3 / grid.NumberRC(11, 5)), 1e-6);
+    if (method == DualIndex) {
+      EXPECT_NEAR(grid.NumberRC(T, 7), (f2 + f3) / (f2 / grid.NumberRC(9, 7) + f3 / grid.NumberRC(11, 7)), 1e-6);
+    }
   }
 }
 
