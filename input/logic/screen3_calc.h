@@ -109,7 +109,9 @@ EngineOutcome ComputePoolProvision(WorkbookGrid& grid, PoolHistoryCache& history
 // The components of pool `pool`'s expense from the engine's inputs and results of the
 // shared state and the pool's history at PeriodsClosed (as the history cache left it).
 // Without a layer pricing index (`layerIndexGiven` false) there is no layer pricing
-// component and the layer component takes up its share.
+// component and the layer component takes up its share. A pool that starts the period
+// without a LIFO inventory (the last closed period liquidated it) is split as Reports 18a
+// and 19 split such a period: nothing was there to inflate or erode.
 void ProvisionComponentsOf(bool newPool, bool layerIndexGiven, Double (&out)[6]);
 
 }  // namespace tw

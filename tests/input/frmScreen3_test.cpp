@@ -859,6 +859,34 @@ TEST_F(frmScreen3Test, CloseYearClosesAndReturnsToTheMainMenu) {
   EXPECT_EQ(mainMenuShown_, 1);
 }
 
+// Screen 3 opened on the new period's own inputs file, which does not exist yet, nothing
+// typed: Close saves what the screen shows first and closes the period on it.
+TEST_F(frmScreen3Test, CloseFromAScreenNeverSavedSavesFirstAndClosesOnItsFigures) {
+  Company c;
+  c.pools = {{"Hardware", 1, 1000}, {"Paint", 1, 2000}};
+  Create(c);
+  g.DataModified = 0;
+  const String periodFile = Folder() + "inputs12_31_2009.prn";
+  dialogs_.ExpectOpenFile("LOAD LIFO DATA FILE", periodFile);
+  frmScreen3* s = ShowScreen3();
+  ASSERT_NE(s, nullptr);
+  ASSERT_FALSE(Exists("inputs12_31_2009.prn"));
+  const Screen3Layout L = s->Session().layout;
+  const double inventory[] = {s->Book().NumberRC(7, L.c + 1), s->Book().NumberRC(9, L.c + 1)};
+  dialogs_.ExpectMsgBox("Close 12/31/2009 period end", TextMatch::Any(), vbYes);
+  dialogs_.ExpectSaveFile("SAVE LIFO CURRENT DATA FILE", periodFile);
+  dialogs_.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Any(), vbYes);
+  s->Command3_Click();
+  dialogs_.Verify();
+  ASSERT_EQ(g.PeriodsClosed, 2);
+  EXPECT_TRUE(Exists("inputs12_31_2009.prn"));
+  EXPECT_EQ(mainMenuShown_, 1);
+  for (Integer p : {1, 2}) {
+    ASSERT_TRUE(GetLapse(p, 2).ok);
+    EXPECT_NEAR(g.LifoInventory(2), inventory[p - 1], 0.005) << p;
+  }
+}
+
 TEST_F(frmScreen3Test, LoadDifferentFileReloadsWithTheChosenFile) {
   MakeCompany();
   WriteInputs("other.prn", {{1, {4444, 1}}, {2, {5555, 1}}, {3, {6666, 1}}});
