@@ -205,7 +205,7 @@ void frmScreen3::Form_Load() {
   g.Screen3LoadGaveUp = 1;  // until the load is complete
   inputsFileAtLoad_ = g.CurrentInputsFile;
 
-  const Screen3LoadStatus prepared = PrepareScreen3Inputs(FileDialog1, session_.history);
+  const Screen3LoadStatus prepared = PrepareScreen3Inputs(FileDialog1, session_.history, &session_.indexAsWritten);
   if (prepared != Screen3LoadStatus::kLoaded) return;
 
   const String next = Label(g.PeriodsClosed + 1);
@@ -340,7 +340,7 @@ void frmScreen3::Command2_Click() {
 }
 
 void frmScreen3::Command3_Click() {
-  switch (CloseYearCommand(FileDialog1)) {
+  switch (CloseYearCommand(FileDialog1, HasUnsavedEntries())) {
     case CloseYearResult::kDeclined:
       return;
     case CloseYearResult::kSaveCancelled:

@@ -6,6 +6,7 @@
 #include "core/state/layer_pricing.h"
 #include "core/engine/remaining_layers.h"
 #include "core/files/layer_history.h"
+#include "core/helpers/number_helpers.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/error.h"
 
@@ -51,7 +52,7 @@ FirstPeriods FirstPeriodsOf(Mode mode, Integer b, Integer t) {
     // positive LIFO inventory (period T itself is not computed yet).
     bool allPositive = true;
     for (Integer k = b; k <= t - 1; ++k) {
-      if (!(g.LifoInventory(k) > 0)) {
+      if (PeriodLiquidatesPool(g.LifoInventory(k))) {
         allPositive = false;
         break;
       }
@@ -169,7 +170,7 @@ void RepairAroundLastPeriod(Integer t) {
     g.LifoReserve(t - 1) = g.CostFifoInventory(t - 1);
     if (t > 1) g.LifoExpense(t - 1) = g.LifoReserve(t - 1) - g.LifoReserve(t - 2);
   }
-  if (g.LifoInventory(t - 1) == 0) {
+  if (PeriodLiquidatesPool(g.LifoInventory(t - 1))) {
     g.LifoInventory(t) = g.LayerChangeAtCost(t);
     g.LifoReserve(t) = g.CostFifoInventory(t) - g.LifoInventory(t);
     g.LifoExpense(t) = g.LifoReserve(t) - g.LifoReserve(t - 1);

@@ -11,6 +11,7 @@
 
 #include "core/files/company_transaction.h"
 #include "core/files/files_internal.h"
+#include "core/helpers/number_helpers.h"
 #include "platform/fs/folder_lock.h"
 #include "core/state/layer_pricing.h"
 #include "core/state/shared_state.h"
@@ -535,7 +536,7 @@ FileResult ReadStoredHistory(Integer pool, Integer periodsClosed) {
 void CarryIndexesOverLiquidations(Integer base, Integer periodsClosed) {
   const bool customPrices = LayerPricingOf(g.LayerPricingMethod).customPrices;
   for (Integer k = static_cast<Integer>(base + 1); k <= periodsClosed; ++k) {
-    if (g.CumulativeIndex(k) != 0 || g.InventoryAtBase(k) != 0 || g.LifoInventory(k) > 0) continue;
+    if (g.CumulativeIndex(k) != 0 || g.InventoryAtBase(k) != 0 || !PeriodLiquidatesPool(g.LifoInventory(k))) continue;
     const Single carried = CarriedCumulativeIndex(k, base);
     if (carried == 0) continue;
     g.CumulativeIndex(k) = carried;

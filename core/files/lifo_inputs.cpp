@@ -338,7 +338,7 @@ void ClearPoolInputs(Integer p) {
 void SeedPoolInputsFromHistory(Integer p, long pc) {
   g.InputFifo(p) = g.CurrentYearCost(pc);
   g.InputCurrentIndex(p) = IndexOfHistory(g.CurrentYearIndex(pc));
-  if (g.LifoInventory(pc) <= 0) {
+  if (PeriodLiquidatesPool(g.LifoInventory(pc))) {
     // Without a LIFO inventory the pool was liquidated: by its FIFO (any index closes it so
     // again), or, with a FIFO to keep, by the liquidating index, which closes it so again.
     const bool byIndex = g.LifoInventory(pc) == 0 && !FifoLiquidatesPool(g.CurrentYearCost(pc), g.RoundToThousands);
@@ -615,6 +615,7 @@ String IndexValueProblem(Role role, long pool, const String& piece, double v) {
 struct PoolLines {
   Inputs in;
   Integer currentPool = 0;
+  IndexesAsWritten indexAsWritten;  // each pool's current index as its line writes it
 };
 
 PoolLines ReadPoolLines(const HeldLines& held, const FieldMap& map, const String& fileName, size_t& current,
@@ -622,7 +623,7 @@ PoolLines ReadPoolLines(const HeldLines& held, const FieldMap& map, const String
   const long poolCount = g.PoolCount;
   PoolLines read{Inputs{g.InputFifo, g.InputCurrentIndex, g.InputLifoCostComplement, g.InputFifoCostComplement,
                         g.InputLayerPricingIndex},
-                 g.CurrentPool};
+                 g.CurrentPool, {}};
   Inputs& in = read.in;
   for (BArray<Double>* a : {&in.fifo, &in.index, &in.lcc, &in.fcc, &in.lpi}) EnsurePools(*a, poolCount);
 
@@ -681,6 +682,7 @@ PoolLines ReadPoolLines(const HeldLines& held, const FieldMap& map, const String
       if (const String problem = IndexValueProblem(role, pool, pieces[m - 1], v); !problem.empty())
         throw InputFailure{problem};
       TakeValue(in, role, pool, v);
+      if (role == Role::kCurrentIndex) read.indexAsWritten[pool] = v;
       const auto at = static_cast<size_t>(pool);
       given[at] = true;
       if (role == Role::kCurrentIndex) indexGiven[at] = true;
@@ -703,6 +705,10 @@ PoolLines ReadPoolLines(const HeldLines& held, const FieldMap& map, const String
 }  // namespace
 
 FileResult ReadLifoInputsFileFromBytes(const std::string& bytes, const String& fileName) {
+  return ReadLifoInputsFileFromBytes(bytes, fileName, nullptr);
+}
+
+FileResult ReadLifoInputsFileFromBytes(const std::string& bytes, const String& fileName, IndexesAsWritten* asWritten) {
   FileResult result;
   result.file = fileName;
   const bool retail = g.RetailOrCost == RetailMethod;
@@ -742,6 +748,7 @@ FileResult ReadLifoInputsFileFromBytes(const std::string& bytes, const String& f
     g.InputLifoCostComplement = std::move(read.in.lcc);
     g.InputFifoCostComplement = std::move(read.in.fcc);
     g.InputLayerPricingIndex = std::move(read.in.lpi);
+    if (asWritten) *asWritten = std::move(read.indexAsWritten);
     g.CostFifoConstant = costFifoConstant;
     if (held.unnumbered) g.CurrentPool = read.currentPool;
   } catch (const InputFailure& e) {
@@ -764,7 +771,9 @@ FileResult ReadLifoInputsFileFromBytes(const std::string& bytes, const String& f
   return result;
 }
 
-FileResult ReadLifoInputsFile() {
+FileResult ReadLifoInputsFile() { return ReadLifoInputsFile(nullptr); }
+
+FileResult ReadLifoInputsFile(IndexesAsWritten* asWritten) {
   FileResult result;
   result.file = g.CurrentInputsFile;
   const String path = LifoInputsPath(g.CurrentInputsFile);
@@ -790,7 +799,7 @@ FileResult ReadLifoInputsFile() {
          kInputsTitle);
     return result;
   }
-  return ReadLifoInputsFileFromBytes(bytes, path);
+  return ReadLifoInputsFileFromBytes(bytes, path, asWritten);
 }
 
 }  // namespace tw

@@ -14,6 +14,7 @@
 #pragma once
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,12 @@ void ClearPoolInputs(Integer p);
 FileResult ReadLifoInputsFile();
 // The same from bytes in memory (`fileName` serves messages only).
 FileResult ReadLifoInputsFileFromBytes(const std::string& bytes, const String& fileName);
+// The current index of each pool as its line writes it (pool -> the number on the line),
+// beside the reading above: a pool without FIFO reads as an index of 1, while Screen 3 shows
+// the index saved with it as it was typed. Filled when the read succeeds.
+using IndexesAsWritten = std::map<long, Double>;
+FileResult ReadLifoInputsFile(IndexesAsWritten* asWritten);
+FileResult ReadLifoInputsFileFromBytes(const std::string& bytes, const String& fileName, IndexesAsWritten* asWritten);
 
 // Screen 3 installs the fill of its grid that follows a read while DataModified is -1.
 void SetScreen3FillHook(std::function<void()> hook);

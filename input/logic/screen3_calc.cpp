@@ -8,9 +8,11 @@
 #include "core/files/layer_history.h"
 #include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
+#include "core/state/layer_pricing.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/dates.h"
+#include "platform/basic/format.h"
 #include "platform/grid/heading_widths.h"
 #include "platform/basic/error.h"
 #include "platform/basic/strings.h"
@@ -32,15 +34,17 @@ Integer PoolOfRow(const WorkbookGrid& grid, Long row) {
   return CInt(v);
 }
 
-// An index cell as the calculation takes it, and as it is then shown, saved and closed: a
-// typed percentage ("5%", "-3%") becomes 1 plus that percentage, a negative number the
-// number + 2 (-0.03 is 1.97). A current index that comes to 0 or below so is the
-// liquidating index (-2), kept as it stands; a layer pricing index there is 1, as the
-// engine prices with it. Then the one reading of every road: an index of 0 or none (a
-// cleared cell), and the current index of a pool without FIFO, is 1. The index so adjusted
-// is 1, the liquidating index or above 0, so a later pass finds nothing more to adjust: an
-// entry is adjusted once, as it was typed. Returns the cell's number afterwards.
-double NormaliseIndexCell(WorkbookGrid& grid, Long row, Long col, bool currentIndex, Double fifo) {
+// An index cell as it is shown and saved: a typed percentage ("5%", "-3%") becomes 1 plus
+// that percentage, a negative number the number + 2 (-0.03 is 1.97). A current index that
+// comes to 0 or below so is the liquidating index (-2), kept as it stands; a layer pricing
+// index there is 1, as the engine prices with it. An index of 0 or none (a cleared cell) is
+// no index given and shows as 1. The index so adjusted is 1, the liquidating index or above
+// 0, so a later pass finds nothing more to adjust: an entry is adjusted once, as it was
+// typed. The cell keeps its index whatever the pool's FIFO: the current index of a pool
+// without FIFO counts as 1 for the calculation only (CurrentIndexAsGiven, as the inputs
+// file reader reads it), so a FIFO typed back finds the index that was typed. Returns the
+// cell's number afterwards.
+double NormaliseIndexCell(WorkbookGrid& grid, Long row, Long col, bool currentIndex) {
   const Double atOrBelowZero = currentIndex ? kLiquidatingIndex : 1.0;
   if (grid.CellTypeRC(row, col) == GridCellType::kText) {
     const String text = grid.TextRC(row, col);
@@ -55,7 +59,9 @@ double NormaliseIndexCell(WorkbookGrid& grid, Long row, Long col, bool currentIn
   }
   double v = grid.NumberRC(row, col);
   if (v < 0 && v != atOrBelowZero) v = v + 2 > 0 ? v + 2 : atOrBelowZero;
-  v = currentIndex ? CurrentIndexAsGiven(v, fifo) : LayerPricingIndexAsGiven(v);
+  // An index of 0 is no index given, 1, for either index (LayerPricingIndexAsGiven is that
+  // reading without the current index's FIFO rule).
+  v = LayerPricingIndexAsGiven(v);
   if (v != grid.NumberRC(row, col) || grid.CellTypeRC(row, col) != GridCellType::kNumber) grid.SetNumberRC(row, col, v);
   return v;
 }
@@ -74,7 +80,7 @@ void MarkPoolNotComputed(WorkbookGrid& grid, Long r, Long flagCol, Integer p, co
 EngineOutcome ComputePoolProvision(WorkbookGrid& grid, PoolHistoryCache& history, Integer p, Long r, Long c,
                                    bool isNew, bool retail, bool dualIndex) {
   g.CurrentFifo = g.InputFifo(p);
-  g.CurrentIndexInput = g.InputCurrentIndex(p);
+  g.CurrentIndexInput = CurrentIndexAsGiven(g.InputCurrentIndex(p), g.InputFifo(p));
   if (dualIndex) g.CurrentLayerPricingIndex = g.InputLayerPricingIndex(p);
   g.CurrentLifoCostComplement = g.InputLifoCostComplement(p);
   g.CurrentFifoCostComplement = g.InputFifoCostComplement(p);
@@ -93,6 +99,44 @@ EngineOutcome ComputePoolProvision(WorkbookGrid& grid, PoolHistoryCache& history
   grid.SetNumberRC(r, c + 1, g.CurrentLifoInventory);
   return outcome;
 }
+
+namespace {
+
+// The inflator effect of the new layer the engine formed: the layer at cost priced at this
+// period's cumulative (deflator) index less the layer as the engine priced it, at its
+// inflator index (the prior cumulative index when it gave none); 0 without a layer or with
+// a single index. The same figure as the reports' breakdown of the period under way.
+Double NewLayerInflatorEffect() {
+  const Double layer = g.CurrentLayerChangeAtCost;
+  const Double prior = g.CumulativeIndex.Get(g.PeriodsClosed);
+  if (!IsDualIndexPricing(g.LayerPricingMethod) || !(layer > 0)) return 0;
+  const Double inflator = g.CurrentInflatorIndex > 0 ? g.CurrentInflatorIndex : prior;
+  const Double deflator = prior * g.CurrentIndexInput;
+  if (!(inflator > 0) || !(deflator > 0)) return 0;
+  return layer / inflator * deflator - layer;
+}
+
+// The components of a pool that starts the period without a LIFO inventory, as Reports 18a
+// and 19 split such a period: in the cost method the expense (the prior reserve released,
+// the FIFO kept now held at a LIFO value, and the new layer's reserve) less the new layer's
+// inflator effect is the index component, the inflator effect the layer pricing component
+// (method 5; otherwise the layer component's), and no layer is eroded. In the retail method
+// nothing was there to inflate: the index component is 0 (the whole expense when there was
+// no FIFO either), and the layer component balances as for any pool.
+void StartOverWithoutLifoInventory(bool layerIndexGiven, Double (&comp)[6]) {
+  if (g.RetailOrCost == RetailMethod) {
+    const bool noPriorFifo = g.CurrentYearCost.Get(g.PeriodsClosed) <= 0 && g.CurrentLifoExpense != 0;
+    comp[kProvisionIndex] = noPriorFifo ? g.CurrentLifoExpense : 0;
+    return;
+  }
+  if (!(g.CurrentFifo > 0)) return;
+  const Double inflatorEffect = NewLayerInflatorEffect();
+  const bool shownApart = g.LayerPricingMethod == DualIndex && layerIndexGiven;
+  comp[kProvisionLayerPrice] = shownApart ? inflatorEffect : 0;
+  comp[kProvisionIndex] = g.CurrentLifoExpense - inflatorEffect;
+}
+
+}  // namespace
 
 void ProvisionComponentsOf(bool newPool, bool layerIndexGiven, Double (&comp)[6]) {
   for (Double& v : comp) v = 0;
@@ -123,6 +167,11 @@ void ProvisionComponentsOf(bool newPool, bool layerIndexGiven, Double (&comp)[6]
       } else {
         comp[kProvisionFifoCc] = (g.CurrentFifoCostComplement - q) * g.CurrentFifo;
       }
+    }
+    if (PeriodLiquidatesPool(g.LifoInventory.Get(pc))) {
+      // The pool starts the period without a LIFO inventory (the last closed period
+      // liquidated it): no layer was there to inflate or erode.
+      StartOverWithoutLifoInventory(layerIndexGiven, comp);
     }
     if (g.CurrentFifo > 0) {
       comp[kProvisionLayer] = g.CurrentLifoExpense - (comp[kProvisionIndex] + comp[kProvisionLayerPrice] +
@@ -287,7 +336,8 @@ void WriteScreen3Headings(WorkbookGrid& grid, const Screen3Layout& L) {
 }
 
 void SetScreen3PrintLayout(WorkbookGrid& grid, const Screen3Layout& layout) {
-  const Long last = layout.LastRow();
+  // The note of an index not calculated as shown is printed with the sheet.
+  const Long last = grid.TextRC(layout.IndexNoteRow(), 2).empty() ? layout.LastRow() : layout.IndexNoteRow();
   int tall = 1;
   if (last <= 80) {
     grid.SetPageFooterText("");
@@ -337,10 +387,8 @@ void WriteTitleRows(WorkbookGrid& grid, const Screen3Layout& L) {
 void ReadPoolInputs(WorkbookGrid& grid, const Screen3Layout& L, Integer p, Long r, Long editedCol) {
   const Long c0 = L.c0;
   g.InputFifo(p) = grid.NumberRC(r, 4);
-  g.InputCurrentIndex(p) = NormaliseIndexCell(grid, r, kScreen3CurrentIndexCol, true, g.InputFifo(p));
-  if (L.dualIndex) {
-    g.InputLayerPricingIndex(p) = NormaliseIndexCell(grid, r, kScreen3LayerPricingIndexCol, false, g.InputFifo(p));
-  }
+  g.InputCurrentIndex(p) = NormaliseIndexCell(grid, r, kScreen3CurrentIndexCol, true);
+  if (L.dualIndex) g.InputLayerPricingIndex(p) = NormaliseIndexCell(grid, r, kScreen3LayerPricingIndexCol, false);
   if (L.retail) {
     if (grid.NumberRC(r, c0 + 1) <= 0 && grid.NumberRC(r, 4) > 0) grid.SetNumberRC(r, c0 + 1, 0.5);
     g.InputLifoCostComplement(p) = grid.NumberRC(r, c0 + 1);
@@ -360,10 +408,10 @@ void ReadPoolInputs(WorkbookGrid& grid, const Screen3Layout& L, Integer p, Long 
 
 // The erosion flag of row r: last year's FIFO at this year's prices above this year's FIFO
 // erodes the layers. True when the pool's layers erode. A pool liquidated last year (by the
-// index -2, its FIFO kept) has no layer left to erode: nothing at base (the loaded history).
+// index -2, its FIFO kept) has no layer left to erode: no LIFO inventory (the loaded history).
 bool FlagErosion(WorkbookGrid& grid, Long r, Long c, Integer p, bool isNew) {
-  const Double lastYearAtNewPrices = grid.NumberRC(r, 3) * g.InputCurrentIndex(p);
-  const bool layersLeft = g.InventoryAtBase.Get(g.PeriodsClosed) > 0;
+  const Double lastYearAtNewPrices = grid.NumberRC(r, 3) * CurrentIndexAsGiven(g.InputCurrentIndex(p), g.InputFifo(p));
+  const bool layersLeft = !PeriodLiquidatesPool(g.LifoInventory.Get(g.PeriodsClosed));
   if (!isNew && layersLeft && lastYearAtNewPrices > g.InputFifo(p)) {
     grid.SetTextRC(r, c + 2, "E");
     return true;
@@ -372,10 +420,9 @@ bool FlagErosion(WorkbookGrid& grid, Long r, Long c, Integer p, bool isNew) {
   return false;
 }
 
-// Pool p's provision components on its provision row r + 1 and in the session (with the
-// all-pool totals); the label goes on the first provision row.
-void WriteProvisionRow(WorkbookGrid& grid, Screen3Session& session, Integer p, Long r, bool isNew,
-                       bool& labelWritten) {
+// Pool p's provision components on its provision row r + 1, labelled, and in the session
+// (with the all-pool totals).
+void WriteProvisionRow(WorkbookGrid& grid, Screen3Session& session, Integer p, Long r, bool isNew) {
   const Screen3Layout& L = session.layout;
   Double comp[6];
   ProvisionComponentsOf(isNew, !L.dualIndex || g.InputLayerPricingIndex(p) != 0, comp);
@@ -390,10 +437,7 @@ void WriteProvisionRow(WorkbookGrid& grid, Screen3Session& session, Integer p, L
     session.provisionComponents(p, k) = comp[k];
     session.provisionComponents(0, k) = session.provisionComponents(0, k) + comp[k];
   }
-  if (!labelWritten) {
-    grid.SetTextRC(r + 1, 2, kProvisionLabel);
-    labelWritten = true;
-  }
+  grid.SetTextRC(r + 1, 2, kProvisionLabel);
 }
 
 // The sums of the totals row over the pools calculated, and whether any pool's layers erode.
@@ -406,14 +450,23 @@ struct CalcSums {
   Double totalExpense = 0;
   Double totalInventory = 0;
   bool erosion = false;
+  // The pools whose current index, as the cell shows it, is not the one the calculation
+  // takes (a pool without FIFO is calculated at 1): pool and the index shown.
+  std::vector<std::pair<Integer, Double>> indexNotTaken;
 };
 
-// Adds pool p's inputs and its LIFO result as the engine left it; each index average counts
-// a pool's FIFO with its own deflated FIFO, so a liquidating index has no place in it.
-CalcSums AddPoolToSums(CalcSums s, const Screen3Layout& L, Integer p) {
+// Adds pool p's inputs and its LIFO result as the engine left it. Each index average counts
+// a pool's FIFO with its own deflated FIFO (FifoWeightedIndex); a pool the period liquidates
+// (`liquidated`: no LIFO inventory left, PeriodLiquidatesPool) has no index of its own to
+// add to either average, whatever its layer pricing index, as the reports leave it out.
+CalcSums AddPoolToSums(CalcSums s, const Screen3Layout& L, Integer p, bool liquidated) {
   s.totalFifo += g.InputFifo(p);
-  s.index.Add(g.InputFifo(p), IndexTheEngineTakes(g.InputCurrentIndex(p)));
-  if (L.dualIndex) s.layerIndex.Add(g.InputFifo(p), IndexTheEngineTakes(g.InputLayerPricingIndex(p)));
+  const Double takenIndex = CurrentIndexAsGiven(g.InputCurrentIndex(p), g.InputFifo(p));
+  if (!liquidated) {
+    s.index.Add(g.InputFifo(p), IndexTheEngineTakes(takenIndex));
+    if (L.dualIndex) s.layerIndex.Add(g.InputFifo(p), IndexTheEngineTakes(g.InputLayerPricingIndex(p)));
+  }
+  if (takenIndex != g.InputCurrentIndex(p)) s.indexNotTaken.emplace_back(p, g.InputCurrentIndex(p));
   if (L.retail) {
     s.sumLifoCc += g.InputLifoCostComplement(p) * g.InputFifo(p);
     s.sumFifoCc += g.InputFifoCostComplement(p) * g.InputFifo(p);
@@ -428,7 +481,6 @@ CalcSums AddPoolToSums(CalcSums s, const Screen3Layout& L, Integer p) {
 CalcSums CalcPoolRows(WorkbookGrid& grid, Screen3Session& session) {
   const Screen3Layout& L = session.layout;
   CalcSums sums;
-  bool labelWritten = false;
   const Long editedCol = g.ActiveCell.Get(2);
   for (Long r = kScreen3FirstPoolRow; r <= L.T - 1; ++r) {
     if (!(grid.NumberRC(r, 1) > 0)) continue;
@@ -448,8 +500,9 @@ CalcSums CalcPoolRows(WorkbookGrid& grid, Screen3Session& session) {
           ComputePoolProvision(grid, session.history, p, r, L.c, isNew, L.retail, L.dualIndex);
       if (FlagErosion(grid, r, L.c, p, isNew)) sums.erosion = true;
       if (!computed) MarkPoolNotComputed(grid, r, L.c + 2, p, computed.reason, &session.notComputed);
-      WriteProvisionRow(grid, session, p, r, isNew, labelWritten);
-      sums = AddPoolToSums(sums, L, p);
+      WriteProvisionRow(grid, session, p, r, isNew);
+      const bool liquidated = computed && PeriodLiquidatesPool(g.CurrentLifoInventory);
+      sums = AddPoolToSums(sums, L, p, liquidated);
     } catch (const BasicError& e) {
       LogTrace(" CalcScreen3: pool " + std::to_string(p) + " not calculated: " + e.Description());
     }
@@ -457,9 +510,30 @@ CalcSums CalcPoolRows(WorkbookGrid& grid, Screen3Session& session) {
   return sums;
 }
 
-// Provision totals and the erosion note.
+// The note of the pools whose current index shown is not the one calculated: a pool without
+// FIFO is liquidated whatever its index, and counts at 1 (CurrentIndexAsGiven); its cell keeps
+// the index typed, which counts again once a FIFO is typed.
+String IndexNotTakenNote(const std::vector<std::pair<Integer, Double>>& pools) {
+  if (pools.empty()) return String();
+  auto name = [](Integer p) { return std::to_string(p) + " (" + Trim(g.PoolName.Get(p)); };
+  auto index = [](Double shown) { return Format(shown, "0.000000"); };
+  if (pools.size() == 1) {
+    return "Pool " + name(pools[0].first) + ") has no FIFO: calculated as liquidated, at an index of 1; its index " +
+           index(pools[0].second) + " counts once a FIFO is entered.";
+  }
+  String names;
+  for (size_t i = 0; i < pools.size(); ++i) {
+    if (i > 0) names += i + 1 == pools.size() ? " and " : ", ";
+    names += name(pools[i].first) + ", index " + index(pools[i].second) + ")";
+  }
+  return "Pools " + names + " have no FIFO: calculated as liquidated, at an index of 1; each index shown counts once "
+         "a FIFO is entered.";
+}
+
+// Provision totals and the notes: the erosion note, and below it the note of the pools whose
+// index shown is not the one calculated.
 void WriteProvisionTotals(WorkbookGrid& grid, const Screen3Layout& L, const BArray2<Double>& components,
-                          bool erosion) {
+                          bool erosion, const String& indexNote) {
   const Long c0 = L.c0;
   const Long t2 = L.T + 2;
   grid.SetTextRC(t2, 2, kProvisionLabel);
@@ -472,6 +546,7 @@ void WriteProvisionTotals(WorkbookGrid& grid, const Screen3Layout& L, const BArr
   }
   grid.SetNumberRC(t2, L.c, components(0, kProvisionWhole));
   grid.SetTextRC(L.T + 4, 2, erosion ? kErosionNote : "");
+  grid.SetTextRC(L.IndexNoteRow(), 2, indexNote);
 }
 
 // Totals row.
@@ -520,7 +595,7 @@ void CalcScreen3(WorkbookGrid& grid, Screen3Session& session) {
   LayerHistoryBatch historyReadOnce;
   const CalcSums sums = CalcPoolRows(grid, session);
 
-  WriteProvisionTotals(grid, L, session.provisionComponents, sums.erosion);
+  WriteProvisionTotals(grid, L, session.provisionComponents, sums.erosion, IndexNotTakenNote(sums.indexNotTaken));
   WriteScreen3Headings(grid, L);
   WriteCalcTotals(grid, L, sums);
   SetScreen3PrintLayout(grid, L);

@@ -10,6 +10,7 @@
 #include <map>
 #include <utility>
 
+#include "core/files/lifo_inputs.h"
 #include "input/logic/pool_history_cache.h"
 #include "input/logic/screen3_layout.h"
 #include "platform/basic/barray.h"
@@ -32,6 +33,9 @@ struct Screen3Session {
   // The pools whose LIFO result could not be computed in the last load or pass, with the
   // reason; their rows carry kPoolNotComputedMark.
   std::map<Integer, String> notComputed;
+  // Each pool's current index as the inputs file the load read writes it (empty when the
+  // load read none): a pool without FIFO shows it as it was saved.
+  IndexesAsWritten indexAsWritten;
 };
 
 // The mark in the erosion-flag column of a pool whose LIFO result could not be computed:
@@ -105,7 +109,9 @@ EngineOutcome ComputePoolProvision(WorkbookGrid& grid, PoolHistoryCache& history
 // The components of pool `pool`'s expense from the engine's inputs and results of the
 // shared state and the pool's history at PeriodsClosed (as the history cache left it).
 // Without a layer pricing index (`layerIndexGiven` false) there is no layer pricing
-// component and the layer component takes up its share.
+// component and the layer component takes up its share. A pool that starts the period
+// without a LIFO inventory (the last closed period liquidated it) is split as Reports 18a
+// and 19 split such a period: nothing was there to inflate or erode.
 void ProvisionComponentsOf(bool newPool, bool layerIndexGiven, Double (&out)[6]);
 
 }  // namespace tw

@@ -172,10 +172,12 @@ bool BlsdsiFileFound() {
   return false;
 }
 
-CloseYearResult CloseYearCommand(FileDialog& dialog) {
+CloseYearResult CloseYearCommand(FileDialog& dialog, bool unsavedEntries) {
   const String title = CloseYearTitle();
   if (MsgBox("Are you sure you want to " + title + "?", vbYesNo, title) != vbYes) return CloseYearResult::kDeclined;
   if (BlsdsiFileFound()) g.DataModified = 1;
+  // What the screen shows and no file holds yet is saved before the close reads the file.
+  if (unsavedEntries || !LifoInputsFileExists(g.CurrentInputsFile)) g.DataModified = 1;
   if (g.DataModified != 0) {
     switch (SaveCurrentDataFile(dialog, InputsFileFolder())) {
       case SaveStepResult::kCancelled:

@@ -53,9 +53,12 @@ enum class CloseYearResult {
   kNotClosed,     // the close did not happen (the user declined it, or was told why)
 };
 
-// "Close Year": confirm, save when needed (always when a blsdsi file exists), close the
-// period. A close that did not happen for a reason the user was not shown is reported.
-CloseYearResult CloseYearCommand(FileDialog& dialog);
+// "Close Year": confirm, save when needed, close the period. The close reads the inputs
+// file, so it closes on what the screen shows: the save step runs first when the screen holds
+// entries not yet saved (`unsavedEntries`, or DataModified), when the current inputs file
+// does not exist yet (a new period's file, nothing typed), and always when a blsdsi file
+// exists. A close that did not happen for a reason the user was not shown is reported.
+CloseYearResult CloseYearCommand(FileDialog& dialog, bool unsavedEntries = false);
 
 // Global Var > Copy: the value of the cell last edited into the same column of every pool
 // row from the edited row down. False when nothing was edited yet.

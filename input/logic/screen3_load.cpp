@@ -73,7 +73,8 @@ void SeedInputsFromLastClosedPeriod(PoolHistoryCache& history) {
   }
 }
 
-Screen3LoadStatus PrepareScreen3Inputs(FileDialog& dialog, PoolHistoryCache& history) {
+Screen3LoadStatus PrepareScreen3Inputs(FileDialog& dialog, PoolHistoryCache& history, IndexesAsWritten* asWritten) {
+  if (asWritten) asWritten->clear();
   try {
     if (g.CompanyName.empty()) {
       g.HoldGetCoinfoWhereFrom = "frmScreen3-1";
@@ -118,7 +119,7 @@ Screen3LoadStatus PrepareScreen3Inputs(FileDialog& dialog, PoolHistoryCache& his
     if (g.CurrentInputsFile.find("*.") == String::npos && !newOwnFile) {
       // A damaged inputs file was reported by the reader; the screen does not open on
       // inputs that are not the file's. A missing one the reader signals by its beeps.
-      const FileResult read = ReadLifoInputsFile();
+      const FileResult read = ReadLifoInputsFile(asWritten);
       if (!read.ok && !read.missing) {
         MakeProgramFolderCurrent();
         return Screen3LoadStatus::kFailed;
@@ -230,10 +231,19 @@ LastYearFigures LastYearOf(Integer p, bool isNew, Integer pc) {
   return ly;
 }
 
+// The current index pool p's cell shows: the one read, but for a pool without FIFO the
+// index its line writes, as it was typed and saved (the reader takes 1 for such a pool, and
+// so does the calculation; an index of 0 or none is 1).
+Double IndexShown(Integer p, const IndexesAsWritten& asWritten) {
+  const auto written = asWritten.find(p);
+  if (g.InputFifo(p) != 0 || written == asWritten.end() || written->second == 0) return g.InputCurrentIndex(p);
+  return written->second;
+}
+
 // Pool p's row r: its number and name, last year's figures ("Base" for a new pool) and
 // this year's inputs.
 void WritePoolInputs(WorkbookGrid& grid, const Screen3Layout& L, Integer p, Long r, bool isNew,
-                     const LastYearFigures& ly, Integer pc) {
+                     const LastYearFigures& ly, Integer pc, const IndexesAsWritten& asWritten) {
   const Long c0 = L.c0;
   grid.SetNumberRC(r, 1, p);
   grid.SetTextRC(r, 2, Trim(g.PoolName(p)));
@@ -247,7 +257,7 @@ void WritePoolInputs(WorkbookGrid& grid, const Screen3Layout& L, Integer p, Long
   lastYear(3, ly.fifo);
   grid.SetNumberRC(r, 4, g.InputFifo(p));
   lastYear(5, isNew ? 0 : SingleAsDecimal(g.CurrentYearIndex(pc)));
-  grid.SetNumberRC(r, 6, isNew ? 1.0 : g.InputCurrentIndex(p));
+  grid.SetNumberRC(r, 6, isNew ? 1.0 : IndexShown(p, asWritten));
   if (L.dualIndex) {
     lastYear(7, ly.layerIndex);
     grid.SetNumberRC(r, 8, isNew ? 1.0 : g.InputLayerPricingIndex(p));
@@ -286,10 +296,12 @@ LoadSums AddPoolToSums(LoadSums s, const Screen3Layout& L, bool isNew, const Las
     s.lastYearFifo += ly.fifo;
     s.lastYearIndex.AddPeriod(ly.fifo, g.CurrentYearIndex(pc), g.InventoryAtBase(pc));
     if (L.dualIndex) {
+      // As the deflator index: a last period that liquidated the pool with its FIFO kept
+      // has no layer pricing index of its own to add.
       if (pc == 1) {
-        s.lastYearLayerIndex.Add(ly.fifo, 1.0);
+        s.lastYearLayerIndex.AddPeriod(ly.fifo, 1.0, g.InventoryAtBase(pc));
       } else if (g.CumulativeIndex.Get(pc - 1) != 0) {
-        s.lastYearLayerIndex.Add(ly.fifo, ly.layerIndex);
+        s.lastYearLayerIndex.AddPeriod(ly.fifo, ly.layerIndex, g.InventoryAtBase(pc));
       }
     }
     if (L.retail) {
@@ -333,7 +345,7 @@ PoolRowsFilled FillPoolRows(WorkbookGrid& grid, Screen3Session& session) {
     }
 
     const LastYearFigures ly = LastYearOf(p, isNew, pc);
-    WritePoolInputs(grid, L, p, r, isNew, ly, pc);
+    WritePoolInputs(grid, L, p, r, isNew, ly, pc, session.indexAsWritten);
     const EngineOutcome computed = ComputePoolProvision(grid, session.history, p, r, c, isNew, L.retail, L.dualIndex);
     grid.SetTextRC(r, c + 2, !isNew && ly.fifo * g.InputCurrentIndex(p) > g.InputFifo(p) ? "E" : " ");
     if (!computed) MarkPoolNotComputed(grid, r, c + 2, p, computed.reason, &session.notComputed);
@@ -385,22 +397,26 @@ void FormatAndProtectSheet(WorkbookGrid& grid, const Screen3Layout& L) {
   grid.SetShowRowHeading(false);
 }
 
-// Shading of the input cells.
+// Shading of the input cells: the pool rows' input columns only. The provision rows below
+// them are the calculation's, as the totals row is, and are left plain as the other
+// computed cells.
 void ShadeInputCells(WorkbookGrid& grid, const Screen3Layout& L) {
-  const Long T = L.T;
   g.ShadePattern = 2;
   g.ShadeForeColor = static_cast<Long>(kColorWhite);
   g.ShadeBackColor = static_cast<Long>(kShadeBack);
-  if (T - 1 >= 7) {
-    bool first = true;
+  bool first = true;
+  for (Long k = 1; k <= L.n(); ++k) {
+    const Long r = L.PoolRow(k);
     for (Long col : L.InputColumns()) {
       if (first) {
-        grid.SetSelection(7, col, T - 1, col);
+        grid.SetSelection(r, col, r, col);
         first = false;
       } else {
-        grid.RangeCommandA(7, col, T - 1, col);
+        grid.RangeCommandA(r, col, r, col);
       }
     }
+  }
+  if (!first) {
     grid.FillSelection(g.ShadePattern, static_cast<GridColor>(g.ShadeForeColor),
                        static_cast<GridColor>(g.ShadeBackColor));
   }

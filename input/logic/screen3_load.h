@@ -42,8 +42,11 @@ void SeedInputsFromLastClosedPeriod(PoolHistoryCache& history);
 // the name it held. The file dialog "LOAD LIFO DATA FILE" is shown unless DataModified is
 // 1 and CurrentInputsFile names an existing file; it proposes ProposedInputsFile(true). The
 // chosen file is read; the period under way's own file, not there yet, starts from the
-// last closed period's figures.
-Screen3LoadStatus PrepareScreen3Inputs(FileDialog& dialog, PoolHistoryCache& history);
+// last closed period's figures. `asWritten` (when given) receives each pool's current index
+// as the file read writes it (empty when no file was read), which the sheet shows for a
+// pool without FIFO.
+Screen3LoadStatus PrepareScreen3Inputs(FileDialog& dialog, PoolHistoryCache& history,
+                                       IndexesAsWritten* asWritten = nullptr);
 // Screen 3 left: the inputs file its load chose and nothing saved (the period under way's
 // own file, not written yet) is not the company's current file, which every later write
 // of the setup file would name; `namedAtLoad`, the current file before the load, is

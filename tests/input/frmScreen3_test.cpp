@@ -346,11 +346,12 @@ TEST_F(frmScreen3Test, TypedAndPastedEntriesAreTakenAsShownOrRefusedByName) {
 // one reading from what is typed or read to what Screen 3 shows, what File > Save writes,
 // what the saved file shows when Screen 3 opens on it again and what Close books. A typed 0
 // is refused (the one text naming the pool; nothing counts as typed and the cell keeps its
-// index), as a pasted 0 would be: an inputs file reads 0 as 1. A cleared cell, an index
-// of 0 or none in the file, and the index of a pool without FIFO are 1; the liquidating
-// index -2 stays -2 and liquidates the pool (its FIFO becomes its reserve); -0.5 is 1.5.
-// Pools 1 to 10 are typed, pools
-// 11 to 20 read from the file; the program runs from a folder of its own.
+// index), as a pasted 0 would be: an inputs file reads 0 as 1. A cleared cell and an index
+// of 0 or none in the file are 1; the liquidating index -2 stays -2 and liquidates the pool
+// (its FIFO becomes its reserve); -0.5 is 1.5. A pool without FIFO keeps the index typed or
+// saved for it, shown again from the file, and is calculated and closed liquidated at an
+// index of 1. Pools 1 to 10 are typed, pools 11 to 20 read from the file; the program runs
+// from a folder of its own.
 TEST_F(frmScreen3Test, EachIndexIsShownSavedLoadedAndClosedAlike) {
   struct Case {
     const char* index;  // typed ("" clears the cell) or the file's text ("" none on the line)
@@ -360,13 +361,13 @@ TEST_F(frmScreen3Test, EachIndexIsShownSavedLoadedAndClosedAlike) {
   };
   const Case typed[] = {
       {"0", true, 1.03, true}, {"1", true, 1, false},   {"-0.5", true, 1.5, false}, {"-2", true, -2, false},
-      {"", true, 1, false},    {"0", false, 1, true},   {"1", false, 1, false},     {"-0.5", false, 1, false},
-      {"-2", false, 1, false}, {"", false, 1, false},
+      {"", true, 1, false},    {"0", false, 1.03, true}, {"1", false, 1, false},    {"-0.5", false, 1.5, false},
+      {"-2", false, -2, false}, {"", false, 1, false},
   };
   const Case filed[] = {
       {"0", true, 1, false},   {"1.", true, 1, false},  {"-0.5", true, 1.5, false}, {"-2.", true, -2, false},
-      {"", true, 1, false},    {"0", false, 1, false},  {"1.", false, 1, false},    {"-0.5", false, 1, false},
-      {"-2.", false, 1, false}, {"", false, 1, false},
+      {"", true, 1, false},    {"0", false, 1, false},  {"1.", false, 1, false},    {"-0.5", false, 1.5, false},
+      {"-2.", false, -2, false}, {"", false, 1, false},
   };
   constexpr int kPools = 20;
   Company c;
@@ -493,7 +494,9 @@ TEST_F(frmScreen3Test, EachIndexIsShownSavedLoadedAndClosedAlike) {
     ASSERT_TRUE(GetLapse(static_cast<Integer>(p), 3).ok);
     EXPECT_NEAR(g.LifoInventory(3), v.lifo, 0.005);
     EXPECT_NEAR(g.LifoExpense(3), v.expense, 0.005);
-    if (v.index != kLiquidatingIndex) {
+    if (!caseOf(p).fifo) {
+      EXPECT_NEAR(g.CurrentYearIndex(3), 1, 1e-6);  // no FIFO: liquidated at an index of 1
+    } else if (v.index != kLiquidatingIndex) {
       EXPECT_NEAR(g.CurrentYearIndex(3), v.index, 1e-6);
     }
   }
@@ -854,6 +857,34 @@ TEST_F(frmScreen3Test, CloseYearClosesAndReturnsToTheMainMenu) {
   EXPECT_EQ(g.PeriodsClosed, 2);
   EXPECT_FALSE(Forms::IsLoaded<frmScreen3>());
   EXPECT_EQ(mainMenuShown_, 1);
+}
+
+// Screen 3 opened on the new period's own inputs file, which does not exist yet, nothing
+// typed: Close saves what the screen shows first and closes the period on it.
+TEST_F(frmScreen3Test, CloseFromAScreenNeverSavedSavesFirstAndClosesOnItsFigures) {
+  Company c;
+  c.pools = {{"Hardware", 1, 1000}, {"Paint", 1, 2000}};
+  Create(c);
+  g.DataModified = 0;
+  const String periodFile = Folder() + "inputs12_31_2009.prn";
+  dialogs_.ExpectOpenFile("LOAD LIFO DATA FILE", periodFile);
+  frmScreen3* s = ShowScreen3();
+  ASSERT_NE(s, nullptr);
+  ASSERT_FALSE(Exists("inputs12_31_2009.prn"));
+  const Screen3Layout L = s->Session().layout;
+  const double inventory[] = {s->Book().NumberRC(7, L.c + 1), s->Book().NumberRC(9, L.c + 1)};
+  dialogs_.ExpectMsgBox("Close 12/31/2009 period end", TextMatch::Any(), vbYes);
+  dialogs_.ExpectSaveFile("SAVE LIFO CURRENT DATA FILE", periodFile);
+  dialogs_.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Any(), vbYes);
+  s->Command3_Click();
+  dialogs_.Verify();
+  ASSERT_EQ(g.PeriodsClosed, 2);
+  EXPECT_TRUE(Exists("inputs12_31_2009.prn"));
+  EXPECT_EQ(mainMenuShown_, 1);
+  for (Integer p : {1, 2}) {
+    ASSERT_TRUE(GetLapse(p, 2).ok);
+    EXPECT_NEAR(g.LifoInventory(2), inventory[p - 1], 0.005) << p;
+  }
 }
 
 TEST_F(frmScreen3Test, LoadDifferentFileReloadsWithTheChosenFile) {

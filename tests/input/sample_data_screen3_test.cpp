@@ -2,11 +2,13 @@
 // result for every pool, and the year closes from it; Lakeside's UNICAP rates load.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "core/files/company_setup.h"
 #include "core/state/shared_state.h"
 #include "input/logic/rate_table_loader.h"
+#include "input/logic/screen3_calc.h"
 #include "input/logic/screen3_commands.h"
 #include "input/logic/screen3_load.h"
 #include "input_test_support.h"
@@ -63,6 +65,48 @@ TEST_F(SampleDataTest, EachCompanyOpensOnScreen3AndClosesItsYear) {
     EXPECT_EQ(CloseYearCommand(dialog), CloseYearResult::kClosed);
     EXPECT_EQ(g.PeriodsClosed, closed + 1);
     UnmapDrive("C:");
+  }
+}
+
+// On the demo companies as a user tries it: an index of 1.05 typed for a pool, then its FIFO
+// typed 0 and typed back as it was. The index cell keeps 1.05 throughout and the expense
+// comes back to what the typed index gave (HarborHardware pool 1: 79,117.01).
+TEST_F(SampleDataTest, ATypedIndexSurvivesAFifoOfZeroAndBack) {
+  struct Case {
+    const char* company;
+    Integer pool;
+    double expense;  // with the index 1.05 (0: not checked by figure)
+  } cases[] = {{"HarborHardware", 1, 79117.01}, {"LakesideStores", 4, 0}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.company);
+    ResetSharedState();
+    if (!OpenCopy(k.company)) GTEST_SKIP() << "sample-data/" << k.company << " is not there";
+    ScriptedDialogs dialogs;
+    FileDialog dialog;
+    WorkbookGrid grid;
+    Screen3Session session;
+    g.DataModified = 1;
+    ASSERT_EQ(PrepareScreen3Inputs(dialog, session.history, &session.indexAsWritten), Screen3LoadStatus::kLoaded);
+    ASSERT_EQ(BuildScreen3Sheet(grid, session), Screen3LoadStatus::kLoaded);
+    grid.ClearPendingRecalc();
+    grid.Events().edited = [&] { Screen3CellsEdited(grid, session); };
+    grid.Events().end_recalc = [&] { CalcScreen3(grid, session); };
+    const Screen3Layout& L = session.layout;
+    const auto at = std::find(L.pools.begin(), L.pools.end(), k.pool);
+    ASSERT_NE(at, L.pools.end());
+    const Long r = L.PoolRow(static_cast<Long>(at - L.pools.begin()) + 1);
+    const String fifo = grid.TextRC(r, 4);
+    ASSERT_TRUE(grid.UserEdit(r, 6, "1.05"));
+    const double expense = grid.NumberRC(r, L.c);
+    if (k.expense != 0) {
+      EXPECT_NEAR(expense, k.expense, 0.005);
+    }
+    ASSERT_TRUE(grid.UserEdit(r, 4, "0"));
+    EXPECT_EQ(grid.NumberRC(r, 6), 1.05);
+    EXPECT_EQ(grid.NumberRC(r, L.c + 1), 0);
+    ASSERT_TRUE(grid.UserEdit(r, 4, fifo));
+    EXPECT_EQ(grid.NumberRC(r, 6), 1.05);
+    EXPECT_EQ(grid.NumberRC(r, L.c), expense);
   }
 }
 

@@ -489,6 +489,85 @@ TEST_F(Screen3CalcTest, RetailCostFifoAndComplementFollowTheConstantMode) {
   EXPECT_EQ(grid_.TextRC(5, fcc + 1), "COST FIFO");
 }
 
+// An index typed for a pool stays in its cell through a FIFO of 0 and back: the pool is
+// calculated as liquidated at an index of 1 while it has no FIFO, the note under the totals
+// names the pool and the index it shows, and the FIFO typed back is calculated at the typed
+// index again, to the same expense. Saved with the FIFO of 0, the file keeps the typed
+// index; read back, the reader takes 1 for the pool without FIFO, and the close stores the
+// liquidation at the carried index.
+TEST_F(Screen3CalcTest, ATypedIndexOutlivesAFifoOfZero) {
+  Create(CostCompany(2));
+  CloseWith({{1, {1320, 1.1}}, {2, {2000, 1.0}}});  // pool 1: LIFO 1220, a reserve of 100
+  SetInputs({{1, {1300, 1.0}}, {2, {2000, 1.0}}});
+  ASSERT_EQ(Build(), Screen3LoadStatus::kLoaded);
+  WireEvents();
+  const Screen3Layout& L = session_.layout;
+  Type(7, 6, "1.05");
+  const double expense = grid_.NumberRC(7, L.c);
+  EXPECT_NE(expense, 0);
+  EXPECT_EQ(grid_.TextRC(L.IndexNoteRow(), 2), "");
+  EXPECT_EQ(grid_.PrintRangeText(), "A1:I15");
+
+  Type(7, 4, "0");
+  EXPECT_EQ(grid_.NumberRC(7, 6), 1.05);
+  EXPECT_EQ(grid_.TextRC(7, 6), "1.050000");
+  EXPECT_EQ(g.InputCurrentIndex(1), 1.05);
+  EXPECT_EQ(grid_.NumberRC(7, L.c + 1), 0);  // liquidated
+  EXPECT_NEAR(grid_.NumberRC(7, L.c), -100, 1e-6);  // last year's reserve released
+  EXPECT_EQ(grid_.TextRC(L.IndexNoteRow(), 2),
+            "Pool 1 (Pool 1) has no FIFO: calculated as liquidated, at an index of 1; its index 1.050000 counts once "
+            "a FIFO is entered.");
+  EXPECT_EQ(grid_.PrintRangeText(), "A1:I16");  // printed with the sheet
+
+  // Saved now: the file holds the FIFO of 0 beside the typed index.
+  g.CurrentInputsFile = "typed.prn";
+  ASSERT_TRUE(WriteLifoInputsFile().ok);
+  EXPECT_NE(LifoInputsPoolLine(1).find("1.05"), String::npos) << LifoInputsPoolLine(1);
+
+  Type(7, 4, "1300");
+  EXPECT_EQ(grid_.NumberRC(7, 6), 1.05);
+  EXPECT_EQ(g.InputCurrentIndex(1), 1.05);
+  EXPECT_EQ(grid_.NumberRC(7, L.c), expense);
+  EXPECT_EQ(grid_.TextRC(L.IndexNoteRow(), 2), "");
+
+  // Read back and closed: the reader takes an index of 1 for the pool without FIFO, and the
+  // close liquidates it, its cumulative index carried at 1 x the last one.
+  ASSERT_TRUE(ReadLifoInputsFile().ok);
+  EXPECT_EQ(g.InputFifo(1), 0);
+  EXPECT_EQ(g.InputCurrentIndex(1), 1);
+  g.QuietMode = 1;
+  ClosePeriod();
+  ASSERT_EQ(g.PeriodsClosed, 3);
+  g.CurrentPool = 1;
+  ASSERT_TRUE(GetLapse().ok);
+  EXPECT_EQ(g.LifoInventory(3), 0);
+  EXPECT_EQ(g.CurrentYearIndex(3), 1.0f);
+  EXPECT_EQ(g.CumulativeIndex(3), g.CumulativeIndex(2));
+}
+
+// Every provision row is labelled, and none is shaded as the input cells are: they are the
+// calculation's, as the totals row is; the pool rows' input cells are shaded.
+TEST_F(Screen3CalcTest, ProvisionRowsAreLabelledAndNotShadedAsInputs) {
+  Company c = CostCompany(3);
+  c.method = DualIndex;
+  Create(c);
+  SetInputs({{1, {1000, 1.02, 1}}, {2, {2100, 1.03, 1}}, {3, {2900, 1.01, 1}}});
+  ASSERT_EQ(Build(), Screen3LoadStatus::kLoaded);
+  const Screen3Layout& L = session_.layout;
+  for (Long k = 1; k <= L.n(); ++k) {
+    const Long r = L.PoolRow(k);
+    SCOPED_TRACE(r);
+    EXPECT_EQ(grid_.TextRC(r + 1, 2), "  Provision breakdown==>");
+    for (Long col : L.InputColumns()) {
+      EXPECT_EQ(grid_.CellStyle(r, col).fill_pattern, 2);
+      EXPECT_EQ(grid_.CellStyle(r, col).fill_back, static_cast<GridColor>(0xFFFF80));
+      EXPECT_EQ(grid_.CellStyle(r + 1, col).fill_pattern, grid_.CellStyle(L.T, col).fill_pattern);
+      EXPECT_EQ(grid_.CellStyle(r + 1, col).fill_back, grid_.CellStyle(L.T, col).fill_back);
+    }
+  }
+  EXPECT_EQ(grid_.CellStyle(L.T, 4).fill_pattern, 0);
+}
+
 TEST_F(Screen3CalcTest, Report3PageSetupFollowsTheLastRow) {
   struct Case {
     int pools;

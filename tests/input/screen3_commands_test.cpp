@@ -2,6 +2,7 @@
 // multiply, the spreading paste, the provision-row views and the workbook export.
 #include <gtest/gtest.h>
 
+#include "core/files/layer_history.h"
 #include "core/files/lifo_inputs.h"
 #include "input/logic/screen3_calc.h"
 #include "input/logic/screen3_commands.h"
@@ -106,6 +107,46 @@ TEST_F(Screen3CommandsTest, CloseYearAsksClosesAndLeavesTheSaveToTheEdits) {
   dialogs_.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Any(), vbYes);
   EXPECT_EQ(CloseYearCommand(dialog_), CloseYearResult::kClosed);
   EXPECT_EQ(g.PeriodsClosed, 2);
+}
+
+// A new period's own inputs file, never saved, nothing typed: Close saves what the screen
+// shows first (the save dialog proposes the period's file) and closes the period on it, each
+// pool with the LIFO inventory and expense the screen showed. Cancelling the save keeps the
+// period open.
+TEST_F(Screen3CommandsTest, CloseYearFromAnUnsavedNewPeriodFileClosesOnTheScreensFigures) {
+  Company c;
+  c.pools = {{"Pool 1", 1, 1000}, {"Pool 2", 1, 2000}};
+  Create(c);
+  SetInputs({{1, {1300, 1.05}}, {2, {1800, 1.02}}});
+  const String periodFile = StoredInputsFileName(NextPeriodInputsFile());
+  g.CurrentInputsFile = periodFile;
+  ASSERT_FALSE(LifoInputsFileExists(g.CurrentInputsFile));
+  ASSERT_EQ(BuildScreen3Sheet(grid_, session_), Screen3LoadStatus::kLoaded);
+  g.DataModified = 0;
+  const Screen3Layout& L = session_.layout;
+  const double inventory[] = {grid_.NumberRC(7, L.c + 1), grid_.NumberRC(9, L.c + 1)};
+  const double expense[] = {grid_.NumberRC(7, L.c), grid_.NumberRC(9, L.c)};
+  const String title = "Close 12/31/2009 period end";
+
+  dialogs_.ExpectMsgBox(title, TextMatch::Any(), vbYes);
+  dialogs_.ExpectSaveFileCancel(kSaveInputsTitle);
+  EXPECT_EQ(CloseYearCommand(dialog_), CloseYearResult::kSaveCancelled);
+  EXPECT_EQ(g.PeriodsClosed, 1);
+
+  dialogs_.ExpectMsgBox(title, TextMatch::Any(), vbYes);
+  dialogs_.ExpectSaveFile(kSaveInputsTitle, Folder() + periodFile);
+  dialogs_.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Any(), vbYes);
+  EXPECT_EQ(CloseYearCommand(dialog_), CloseYearResult::kClosed);
+  EXPECT_EQ(dialogs_.Shown()[dialogs_.Shown().size() - 2].fileRequest.fileName, periodFile);
+  ASSERT_EQ(g.PeriodsClosed, 2);
+  EXPECT_TRUE(Exists("inputs12_31_2009.prn"));
+  for (Integer p : {1, 2}) {
+    SCOPED_TRACE(p);
+    g.CurrentPool = p;
+    ASSERT_TRUE(GetLapse().ok);
+    EXPECT_NEAR(g.LifoInventory(2), inventory[p - 1], 0.005);
+    EXPECT_NEAR(g.LifoExpense(2), expense[p - 1], 0.005);
+  }
 }
 
 TEST_F(Screen3CommandsTest, ABlsdsiFileForcesTheSaveAndCancelKeepsThePeriodOpen) {

@@ -210,6 +210,35 @@ TEST_F(ShotsTest, ScreenThreeKeysAndPaste) {
   EXPECT_EQ(c, 6);
 }
 
+// Screen 3 with every provision row shown (each labelled, none shaded as the input cells),
+// dual index, after an index of 1.05 and then a FIFO of 0 were typed for the first pool: its
+// index cell keeps 1.05 and the note under the totals says the pool is calculated at 1.
+TEST_F(ShotsTest, ScreenThreeProvisionRowsAndAFifoOfZero) {
+  test_support::CompanyShape shape;
+  shape.method = DualIndex;
+  shape.labels = {"12/31/2023", "12/31/2024"};
+  shape.pools = {{"Hardware", 1, 100000}, {"OUTDOOR POWER EQUIPMENT", 1, 50000}, {"PLUMBING", 1, 70000}};
+  ASSERT_TRUE(test_support::WriteCompanyFolder(Folder(), shape).ok);
+  g.ResizePoolInputArrays(g.PoolCount);
+  ASSERT_TRUE(test_support::WriteInputsFile("current.prn", {{1, {110000, 1.0, 1.01}}, {2, {48000, 1.02, 1.01}},
+                                                            {3, {72000, 1.01, 1.02}}}, 1).ok);
+  g.DataModified = 0;
+  frmScreen3* s = nullptr;
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectOpenFile("LOAD LIFO DATA FILE", Folder() + "current.prn");
+    s = ShowScreen3();
+  }
+  ASSERT_NE(s, nullptr);
+  WorkbookGrid& book = s->Book();
+  ASSERT_TRUE(book.UserEdit(7, 6, "1.05"));
+  ASSERT_TRUE(book.UserEdit(7, 4, "0"));
+  s->ShowAllPools_Click();
+  s->Grid()->Sync();
+  Save(frame_.get(), "screen3-provision-rows-fifo-zero.png");
+  EXPECT_EQ(book.NumberRC(7, 6), 1.05);
+}
+
 TEST_F(ShotsTest, HelpPage) {
   QTextBrowser browser;
   browser.resize(900, 760);

@@ -239,7 +239,10 @@ TEST_F(LifoInputsTest, ReaderVariants) {
 // takes it: 0, or no index on the pool's lines, is no index given and reads as 1, as does the
 // index of a pool without FIFO; -2 (the liquidating index) and -0.5 stand as written (the
 // engine takes them + 2). Pools without a line keep what they held.
+// Each index a pool line can hold is read one way, and is also given as the line writes it
+// (`written`; kNone: the line holds no index), which Screen 3 shows for a pool without FIFO.
 TEST_F(LifoInputsTest, EachIndexAPoolLineCanHoldReadsOneWay) {
+  constexpr double kNone = -99;
   const std::string list = "Data fields included in file:Pool number,FIFO,Current index\r\n\r\n";
   const std::string dualList =
       "Data fields included in file:Pool number,FIFO,Current index,Layer pricing current index\r\n\r\n";
@@ -247,27 +250,35 @@ TEST_F(LifoInputsTest, EachIndexAPoolLineCanHoldReadsOneWay) {
     const char* name;
     Integer method;
     std::string line;  // pool 1's line
-    double index, layerIndex;
+    double index, layerIndex, written;
   } cases[] = {
-      {"0", 1, "1   500.   0", 1, 0},
-      {"1", 1, "1   500.   1.", 1, 0},
-      {"-0.5", 1, "1   500.   -0.5", -0.5, 0},
-      {"-2", 1, "1   500.   -2.", -2, 0},
-      {"none", 1, "1   500.", 1, 0},
-      {"0 without FIFO", 1, "1   .   0", 1, 0},
-      {"1.05 without FIFO", 1, "1   .   1.05", 1, 0},
-      {"-2 without FIFO", 1, "1   .   -2", 1, 0},
-      {"none without FIFO", 1, "1   .", 1, 0},
-      {"dual: both 0", 5, "1   500.   0   0", 1, 1},
-      {"dual: no layer pricing index", 5, "1   500.   1.03", 1.03, 1},
+      {"0", 1, "1   500.   0", 1, 0, 0},
+      {"1", 1, "1   500.   1.", 1, 0, 1},
+      {"-0.5", 1, "1   500.   -0.5", -0.5, 0, -0.5},
+      {"-2", 1, "1   500.   -2.", -2, 0, -2},
+      {"none", 1, "1   500.", 1, 0, kNone},
+      {"0 without FIFO", 1, "1   .   0", 1, 0, 0},
+      {"1.05 without FIFO", 1, "1   .   1.05", 1, 0, 1.05},
+      {"-2 without FIFO", 1, "1   .   -2", 1, 0, -2},
+      {"none without FIFO", 1, "1   .", 1, 0, kNone},
+      {"dual: both 0", 5, "1   500.   0   0", 1, 1, 0},
+      {"dual: no layer pricing index", 5, "1   500.   1.03", 1.03, 1, 1.03},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Company(CostMethod, c.method, 2);
     Inputs(1, 7, 1.5, 1.2);
     Inputs(2, 9, 1.25, 1.1);
-    ASSERT_TRUE(ReadText((c.method == 5 ? dualList : list) + c.line + "\r\n").ok);
+    WriteBytes("act12_10.prn", (c.method == 5 ? dualList : list) + c.line + "\r\n");
+    IndexesAsWritten written{{2, 5.0}};
+    ASSERT_TRUE(ReadLifoInputsFile(&written).ok);
     EXPECT_EQ(g.InputCurrentIndex(1), c.index);
+    if (c.written == kNone) {
+      EXPECT_EQ(written.count(1), 0u);
+    } else {
+      EXPECT_EQ(written[1], c.written);
+    }
+    EXPECT_EQ(written.count(2), 0u);  // only what this file writes
     if (c.method == 5) {
       EXPECT_EQ(g.InputLayerPricingIndex(1), c.layerIndex);
     }
