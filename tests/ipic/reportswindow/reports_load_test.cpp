@@ -809,7 +809,11 @@ TEST_F(ReportsLoadTest, ViewOnlyThroughTheImportFormattersWhenSpread8IsOn) {
     dialogs.Verify();
     ASSERT_EQ(view.NumSheets(), 3);
     view.SetSheet(1);
-    EXPECT_EQ(view.TextRC(6, 1), "POOL");  // rebuilt by the Report 23S formatter
+    // The pool columns headed as the run heads them: one "---POOL---" ruler over NO. and NAME.
+    EXPECT_NE(view.TextRC(6, 1).find("-POOL-"), String::npos) << view.TextRC(6, 1);
+    EXPECT_EQ(view.TextRC(6, 2), "");
+    EXPECT_EQ(view.TextRC(7, 1), "NO.");
+    EXPECT_EQ(Trim(view.TextRC(7, 2)), "NAME");
     EXPECT_DOUBLE_EQ(view.NumberRC(8, 3), 1234567);
     view.SetSheet(2);
     EXPECT_EQ(view.TextRC(2, 1), "DETAIL OF IPIC LIFO INDEX CALCULATIONS BY POOL  REPORT 23 ");
