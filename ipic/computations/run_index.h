@@ -51,6 +51,8 @@ inline bool RunSavesNothing() {
 // mean is taken over as well as in the index sums. Report 23S's all-pools line and the
 // reports window's totals rows take their averages from it.
 struct PoolIndexAverage {
+  PoolIndexAverage() = default;
+  explicit PoolIndexAverage(bool harmonicMean) : harmonic(harmonicMean) {}
   bool harmonic = true;
   FifoWeightedIndex mean;  // the pools with an index: their FIFO and their FIFO over the index
   Double weighted = 0;     // the same pools' index times FIFO, for the arithmetic mean

@@ -1,5 +1,6 @@
 // Phase 5: the pool number table checked against the company's pools, and every input
-// sheet line matched to its category row and pool with its dollars and presence marks.
+// sheet line matched to its category row and pool with its dollars and presence marks. A
+// line with dollars under a code the category list lacks stops the run, named.
 #include <cmath>
 #include <unordered_map>
 #include <vector>

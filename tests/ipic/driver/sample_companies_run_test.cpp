@@ -235,7 +235,9 @@ TEST_P(SampleCompaniesRun, RunsToTheYearWithFilledReportTables) {
     EXPECT_NEAR(leftOut, g.PoolIndexCategoryTotal(p), 0.5);
     // ... and its FIFO is the sheet's own dollars of the pool, to the cent.
     EXPECT_DOUBLE_EQ(fifo, g.PoolFifoTotal(p));
-    if (g.SheetHasPoolColumn == 1) EXPECT_DOUBLE_EQ(g.PoolFifoTotal(p), sheetPools[p]);
+    if (g.SheetHasPoolColumn == 1) {
+      EXPECT_DOUBLE_EQ(g.PoolFifoTotal(p), sheetPools[p]);
+    }
   }
   double pools = 0;
   for (Integer p = 1; p <= company.pools; ++p) pools += g.PoolFifoTotal(p);
