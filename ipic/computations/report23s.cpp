@@ -254,52 +254,38 @@ void WriteAllPoolsLine() {
   // as out of the index sums, and the notes name it. Counting its dollars in the one but
   // not the other would make the mean absurd.
   for (Integer p = 1; p <= g.IpicPoolCount; ++p) {
-    if (g.PoolInRun(p) != 0 && g.PoolIpicIndex(g.CurrentYearSlot, p) == 0) run.unpricedPools.push_back(p);
+    if (g.PoolInRun(p) != 0 && !g.PoolHasIpicIndex(p)) run.unpricedPools.push_back(p);
   }
   if (run.layout == 0) {
-    // Each mean: its index sum (a x FIFO, or FIFO / a for the harmonic mean) and the FIFO
-    // of the pools it counts.
-    struct Mean {
-      Double sum = 0, harmonic = 0, fifo = 0;
-      void Add(Single index, Double dollars) {
-        if (index == 0) return;
-        sum += index * dollars;
-        harmonic += dollars / index;
-        fifo += dollars;
-      }
-      void Write(IpicReportTable& table, Integer row, Integer col, bool harmonicMean) const {
-        if (harmonicMean) {
-          if (harmonic != 0) table(row, col) = ReportText(fifo / harmonic);
-        } else if (fifo != 0) {
-          table(row, col) = ReportText(sum / fifo);
-        }
-      }
+    // Each mean over the pools with an index, harmonic or arithmetic as the settings say.
+    const bool harmonic = g.HarmonicMean() != 0;
+    PoolIndexAverage at100{harmonic}, atFactor{harmonic}, at100i{harmonic}, atFactori{harmonic};
+    const auto write = [](const PoolIndexAverage& mean, IpicReportTable& table, Integer row, Integer col) {
+      if (mean.HasAverage()) table(row, col) = ReportText(mean.Average());
     };
-    Mean at100, atFactor, at100i, atFactori;
     for (Integer p = 1; p <= g.IpicPoolCount; ++p) {
       if (g.PoolInRun(p) == 0) continue;
       const Double fifo = g.PoolFifoTotal(p);
       const Single a = Layout0Index(g.PoolIpicIndex(g.CurrentYearSlot, p), p);
-      at100.Add(a, fifo);
-      atFactor.Add(AtFactor(a), fifo);
+      at100.Add(fifo, a);
+      atFactor.Add(fifo, AtFactor(a));
       if (run.dual) {
         const Single b = Layout0Index(g.InflatorPoolIpicIndex(g.CurrentYearSlot, p), p);
-        at100i.Add(b, fifo);
-        atFactori.Add(AtFactor(b), fifo);
+        at100i.Add(fifo, b);
+        atFactori.Add(fifo, AtFactor(b));
       }
     }
-    const bool harmonic = g.HarmonicMean() != 0;
-    at100.Write(t, r, 4, harmonic);
-    atFactor.Write(t, r, 5, harmonic);
+    write(at100, t, r, 4);
+    write(atFactor, t, r, 5);
     if (run.dual) {
-      at100i.Write(g.Report23SITable, r, 4, harmonic);
-      atFactori.Write(g.Report23SITable, r, 5, harmonic);
+      write(at100i, g.Report23SITable, r, 4);
+      write(atFactori, g.Report23SITable, r, 5);
     }
     return;
   }
   Double pricedFifo = 0;
   for (Integer p = 1; p <= g.IpicPoolCount; ++p) {
-    if (g.PoolInRun(p) != 0 && g.PoolIpicIndex(g.CurrentYearSlot, p) != 0) pricedFifo += g.PoolFifoTotal(p);
+    if (g.PoolInRun(p) != 0 && g.PoolHasIpicIndex(p)) pricedFifo += g.PoolFifoTotal(p);
   }
   t(r, 4) = ReportText(run.w1);
   if (run.layout == 2) t(r, 5) = ReportText(run.w7);
@@ -603,7 +589,7 @@ Integer HandOverPoolCount() {
 void HandOverPoolInputs(Integer p) {
   // A pool with dollars but no index hands over nothing: its inputs stay as they were
   // read, never an index of 0 that a later reader would take for 1.
-  if (g.PoolFifoTotal(p) != 0 && g.PoolIpicIndex(g.CurrentYearSlot, p) == 0) return;
+  if (g.PoolFifoTotal(p) != 0 && !g.PoolHasIpicIndex(p)) return;
   if (std::find(run.handedOverPools.begin(), run.handedOverPools.end(), p) == run.handedOverPools.end())
     run.handedOverPools.push_back(p);
   Double second = 0;

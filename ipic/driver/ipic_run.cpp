@@ -79,6 +79,8 @@ String LeftOutCategoriesList() {
   return list;
 }
 
+}  // namespace
+
 // What the close of the period under way takes after a run that saved nothing: the inputs
 // saved before, named, when a file of that period is current (the main menu's Close and
 // Screen 3 work from it); otherwise none, and the close refuses until one is saved.
@@ -90,6 +92,8 @@ String CloseAfterRunSavedNothing() {
   }
   return "No LIFO inputs file is saved for " + period + ", so the period cannot be closed until one is.";
 }
+
+namespace {
 
 // The message on pools of the run left without an IPIC index (none of their categories was
 // priced): such a run saves nothing (RunSavesNothing) and the message says so, and what the
@@ -236,6 +240,7 @@ void RunIpicCalculation(IpicRunContext& run) {
   run.CompanyPoolCount = g.PoolCount;
   run.ErrorsAtStart = g.IpicRunErrors.size();
   g.IpicLeftOut.clear();
+  IpicRunPoolsDeclined = false;
   // A month missing from an index file is a finding of this run only.
   g.CurrentMonthMissing = g.PriorMonthMissing = g.InflatorCurrentMonthMissing = g.InflatorPriorMonthMissing = 0;
   try {

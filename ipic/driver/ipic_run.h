@@ -144,11 +144,19 @@ bool HandOverIndexBlock(IpicRunContext& run);
 // CompanyTransaction): the period's LIFO inputs file and the setup naming it (a run of the
 // next period to close in which some pool has an index) and, when the user turned automatic
 // pooling on during the run, the IPIC settings file. A run in which no pool has an index
-// writes no inputs file. A failed save ends the run (-3).
+// writes no inputs file. A run whose pools the automatic pooling formed first asks whether
+// the company keeps them (SaveAutomaticPooling): Yes saves the pools, their names, the
+// settings with automatic pooling off and the inputs as that one change; No saves nothing
+// of the run (RunSavesNothing) and says what the period's close then takes. A failed save
+// ends the run (-3).
 bool SaveRunFiles(IpicRunContext& run);  // ipic_run_results.cpp
-// The IPIC settings file as at the run's start with automatic pooling on
-// (ipic_run_assign_pools.cpp); a failure has been shown.
-FileResult WritePoolingSettings(IpicRunContext& run);
+// The IPIC settings file as at the run's start with automatic pooling on (`automatic` 1) or
+// off (0, the pools kept as the company's) (ipic_run_assign_pools.cpp); a failure has been
+// shown.
+FileResult WritePoolingSettings(IpicRunContext& run, Integer automatic = 1);
+// What the close of the period under way takes after a run that saved nothing, in words:
+// the inputs file saved before, named, or that no inputs file is saved for the period.
+String CloseAfterRunSavedNothing();
 
 // Internal routines.
 // The month number 1..12 whose three-letter name occurs in the text (the last that does);

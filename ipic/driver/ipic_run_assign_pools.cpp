@@ -84,11 +84,11 @@ void BuildPpiTree(IpicRunContext& run) {
 
 }  // namespace
 
-FileResult WritePoolingSettings(IpicRunContext& run) {
+FileResult WritePoolingSettings(IpicRunContext& run, Integer automatic) {
   run.PoolingSettingsPending = false;
   IpicSettingsAtStart& start = run.SettingsAtStart;
   IpicSettings& kept = start.Settings.value();
-  kept.AutoPoolNumbers() = 1;
+  kept.AutoPoolNumbers() = automatic;
   std::swap(static_cast<IpicSettings&>(g), kept);
   std::swap(g.TenPercentPools, start.TenPercentPools);
   std::swap(g.CategoryPoolNumber, start.CategoryPoolNumber);

@@ -1,12 +1,16 @@
 // Phase 5: the pool number table checked against the company's pools, and every input
-// sheet line matched to its category row and pool with its dollars and presence marks.
+// sheet line matched to its category row and pool with its dollars and presence marks. A
+// line with dollars under a code the category list lacks stops the run, named.
 #include <cmath>
 #include <unordered_map>
+#include <vector>
 
 #include "core/state/shared_state.h"
 #include "ipic/computations/general_category.h"
 #include "ipic/driver/ipic_run_internal.h"
+#include "platform/basic/convert.h"
 #include "platform/basic/dialogs.h"
+#include "platform/basic/format.h"
 #include "platform/basic/strings.h"
 #include "platform/kestrix/kestrix.h"
 
@@ -51,6 +55,45 @@ void RecordLine(Integer pool, long row, long sheetRow, const String& first, cons
   }
 }
 
+// A sheet line with dollars whose code the category list does not hold: no category row
+// takes its dollars, so no report could account for them.
+struct UnlistedLine {
+  long sheetRow = 0;
+  String code;
+  String pool;  // the POOL cell as typed ("" without a POOL column)
+  Double dollars = 0;
+};
+
+// Whether a sheet line's code has the form of a category code: a PPI code begins with a
+// digit, a CPI code with "SA", "SE" or "SS". Other lines (a GRAND TOTAL, a note) are no
+// category lines of the sheet.
+bool HasCategoryCodeForm(const String& code) {
+  if (code.empty()) return false;
+  if (code[0] >= '0' && code[0] <= '9') return true;
+  const String head = UCase(Left(code, 2));
+  return head == "SA" || head == "SE" || head == "SS";
+}
+
+// Every dollar of the sheet is on the reports or the run does not go on: the lines whose
+// codes the category list does not hold are named (row, code, pool, dollars) and the run
+// ends before anything of it is saved.
+bool RefuseUnlistedLines(IpicRunContext& run, const std::vector<UnlistedLine>& lines) {
+  const String list = g.CpiInUse != 0 ? "catname.cpi" : "catname.ppi";
+  String rows;
+  for (const UnlistedLine& l : lines) {
+    rows += kRunBreak + "Row " + CStr(static_cast<Long>(l.sheetRow)) + ": " + l.code;
+    if (!Trim(l.pool).empty()) rows += ", pool " + Trim(l.pool);
+    rows += ", $" + Format(l.dollars, "#,##0.00");
+  }
+  Host().Message("These rows of the IPIC data input sheet hold FIFO dollars under a code that the category list (" +
+                     list + ") does not hold, so no pool and no report could take their dollars:" + rows + kRunBreak +
+                     kRunBreak +
+                     "Nothing of this run was saved. Correct the codes (or move the dollars to a listed category) in "
+                     "the IPIC data input sheet and run the calculation again.",
+                 vbOKOnly, "CATEGORY CODES NOT IN THE LIST");
+  return EndRun(run, IpicRunAbandoned);
+}
+
 }  // namespace
 
 bool CheckPoolNumbers(IpicRunContext& run) {
@@ -76,6 +119,7 @@ bool CheckPoolNumbers(IpicRunContext& run) {
   // A sheet-wide pool number puts every line into that pool.
   const Integer sheetPool =
       h == 0 && g.SheetPoolNumber >= run.FirstRunPool && g.SheetPoolNumber <= g.IpicPoolCount ? g.SheetPoolNumber : 0;
+  std::vector<UnlistedLine> unlisted;
   Integer pool = 0;
   Integer lastSheetPool = 0;
   Integer category = 0;
@@ -88,7 +132,14 @@ bool CheckPoolNumbers(IpicRunContext& run) {
     if (codeCell.empty()) continue;
     Host().Pump();
     auto match = rowOfCode.find(UCase(codeCell));
-    if (match == rowOfCode.end()) continue;
+    if (match == rowOfCode.end()) {
+      const String first = SheetCell(x, 2 + h);
+      const String second = g.SecondDollarColumn != 0 ? SheetCell(x, 3 + h) : String();
+      Double dollars = DollarValue(first) != 0 ? SheetAmount(first, x) : 0;
+      if (dollars == 0 && g.SecondDollarColumn != 0 && DollarValue(second) != 0) dollars = SheetAmount(second, x);
+      if (dollars != 0 && HasCategoryCodeForm(codeCell)) unlisted.push_back({x, codeCell, h == 1 ? SheetCell(x, 2) : String(), dollars});
+      continue;
+    }
     const long row = match->second;
     GeneralCategoryOfRow(g.CpiInUse, g.PpiInUse, static_cast<Integer>(row), category, g.CategoryCode);
     const Integer categoryPool = CategoryPool(series, category);
@@ -127,6 +178,8 @@ bool CheckPoolNumbers(IpicRunContext& run) {
       }
     }
   }
+
+  if (!unlisted.empty()) return RefuseUnlistedLines(run, unlisted);
 
   // Marks of rows that hold dollars in a named pool are cleared ("~" stays).
   const Integer lastPool = std::min(g.PoolCount, g.IpicPoolCount);

@@ -36,8 +36,10 @@ bool HistoryNamePresent() {
 
 // The run works from every named pool's layer history (the LIFO inputs of Report 23S, the
 // LIFO figures of its reports). A history that cannot be read (damaged, or a folder or a
-// pipe in its place) stops the run before it starts: one message names the file, why and
-// the pools, and nothing is saved. True when every history read (or there is none).
+// pipe in its place), or that lacks the records of a pool whose base period is closed (an
+// empty or cut file: PoolRecordsMissing), stops the run before it starts: one message
+// names the file, why and the pools, and nothing is saved. True when every history read
+// (or there is none).
 bool LayerHistoryReadable() {
   if (!HistoryNamePresent()) return true;
   const Integer pool = g.CurrentPool;
@@ -45,7 +47,7 @@ bool LayerHistoryReadable() {
   {
     LayerHistoryBatch readOnce;  // every pool's history from one read of the files; nothing is written
     for (Integer p = 1; p <= g.PoolCount && p <= kMaxPools; ++p)
-      if (!Trim(g.PoolName.Get(p)).empty()) (void)loads.Load(p);
+      if (!Trim(g.PoolName.Get(p)).empty()) (void)loads.Load(p, true);
   }
   g.CurrentPool = pool;
   return loads.Tell("The IPIC calculation was not run, and nothing was saved: the company's files stay as they "

@@ -8,14 +8,18 @@
 
 #include "core/state/layer_pricing.h"
 #include "core/files/ipic_info.h"
+#include "core/files/lifo_inputs.h"
 #include "core/state/shared_state.h"
+#include "ipic/computations/automatic_pools.h"
 #include "ipic/computations/index_block.h"
 #include "ipic/computations/report23.h"
 #include "ipic/computations/report23s.h"
 #include "ipic/computations/report24.h"
+#include "ipic/computations/run_index.h"
 #include "ipic/driver/ipic_run_internal.h"
 #include "ipic/indexfiles/logic/reference_opener.h"
 #include "platform/basic/convert.h"
+#include "platform/basic/dialogs.h"
 #include "platform/basic/strings.h"
 
 namespace tw {
@@ -220,8 +224,46 @@ bool HandOverIndexBlock(IpicRunContext&) {
   return true;
 }
 
+namespace {
+
+// A run whose pools the automatic pooling formed: the index range and the inputs file's
+// replacement first, then whether the company keeps these pools. Yes saves the pools, their
+// names, the settings with automatic pooling off and the run's inputs as one change; No
+// saves nothing of the run and says what the period's close then takes.
+bool SaveRunFilesOfAutomaticPools(IpicRunContext& run, std::size_t before) {
+  if (LifoInputsToSave() && !HandOverMayBeSaved()) return EndRun(run, IpicRunAbandoned);
+  // Written with the pools, or not at all when the user keeps the company's pools.
+  run.PoolingSettingsPending = false;
+  const AutomaticPoolsSave saved = SaveAutomaticPooling([&run] { return WritePoolingSettings(run, 0); });
+  if (saved == AutomaticPoolsSave::Saved) {
+    // The company's pools are the kept ones from here on, also for the reports window.
+    run.CompanyPoolCount = g.PoolCount;
+    if (g.SavedPoolCount > 0) g.SavedPoolCount = g.PoolCount;
+    return NoRecordedFailure(run, before);
+  }
+  IpicRunPoolsDeclined = true;
+  // What the run handed over stays out of the inputs in memory as well: Screen 3 and the
+  // close work from the inputs file saved before.
+  if (NextPeriodInputsFileSaved()) {
+    const Integer errorFlag = g.ErrorFlag;
+    if (!ReadLifoInputsFile().ok) g.ErrorFlag = errorFlag;
+  }
+  if (saved == AutomaticPoolsSave::Declined) {
+    Host().Message("The company keeps its own pools, so nothing of this run was saved: the company's LIFO inputs "
+                   "file, its setup, its IPIC settings and the IPIC reports saved before stay as they were. The "
+                   "reports show the run's pools for a look only." +
+                       kRunBreak + kRunBreak + CloseAfterRunSavedNothing(),
+                   vbOKOnly, "IPIC RESULTS NOT SAVED");
+  }
+  return NoRecordedFailure(run, before);
+}
+
+}  // namespace
+
 bool SaveRunFiles(IpicRunContext& run) {
   const std::size_t before = g.IpicRunErrors.size();
+  // Pools the automatic pooling formed are the company's only when the user keeps them.
+  if (g.AutoPoolNumbers() != 0 && !RunSavesNothing()) return SaveRunFilesOfAutomaticPools(run, before);
   std::vector<String> settingsFile;
   std::function<FileResult()> writeSettings;
   if (run.PoolingSettingsPending) {

@@ -24,6 +24,12 @@ ImportResult Report23S(ExcelFileGrid& src, WorkbookGrid& grid, bool retail) {
   f.SheetSize(10, 10);
   Long totalsRow = f.usedRows + 1;
   const auto& widths = retail ? kRetail23SWidths : kCost23SWidths;
+  bool savedRuler = false;
+  for (const Long r : {6L, 7L}) {
+    if (r > f.usedRows) continue;
+    f.At(r, 1);
+    if (f.Value().find("-POOL-") != String::npos) savedRuler = true;
+  }
   for (Long r = 1; r <= f.usedRows; ++r) {
     for (Long c = 1; c <= f.usedCols; ++c) {
       f.At(r, c);
@@ -31,12 +37,11 @@ ImportResult Report23S(ExcelFileGrid& src, WorkbookGrid& grid, bool retail) {
       if (r > totalsRow && c > 1) continue;
       if (r == 1 && (c == 5 || (retail && c == 6))) f.PutText(r, c, f.Value());
       if (r < 4 && c > 1) continue;
-      if (r == 6 && c == 1) {
-        f.PutText(6, 1, "POOL");
-        continue;
-      }
-      if (r == 6 && c == 2) {
-        f.PutText(6, 2, "   POOL");
+      // A sheet the program saved heads its pool columns with one "---POOL---" ruler above
+      // "NO." and "NAME" (row 6, or 7 in the retail layouts): taken over as saved. Only a
+      // sheet without that ruler gets the fixed headings.
+      if (r == 6 && (c == 1 || c == 2) && !savedRuler) {
+        f.PutText(6, c, c == 1 ? "POOL" : "   POOL");
         continue;
       }
       if (r == 8 && c <= 10) f.Width(c, widths[static_cast<size_t>(c - 1)]);

@@ -35,20 +35,6 @@ bool CompanyHasHistoryFile() {
   return false;
 }
 
-// The pools with layer history whose names the pooling of the run would change or drop,
-// one line each ("Pool 3: Paint"), or "" when there are none.
-String PoolsWithHistoryRenamed() {
-  if (!CompanyHasHistoryFile()) return String();
-  String lines;
-  for (Integer i = 1; i <= g.PoolCount; ++i) {
-    const String old = Trim(g.PoolName.Get(i));
-    const Integer base = g.PoolBasePeriod.Get(i);
-    if (old.empty() || base < 1 || base > g.PeriodsClosed) continue;
-    if (Trim(g.IpicPoolName.Get(i)) != old) lines += "Pool " + CStr(i) + ": " + old + kCrLf;
-  }
-  return lines;
-}
-
 // Runs `change` as one change of the company: under its lock, with the company files (and
 // ipicinfw.dat with `withIpicInfo`) copied first. Committed when `change` returns true;
 // otherwise every file is put back. A busy or changed company, or a failure to protect or
@@ -196,38 +182,6 @@ bool CreateBaseLayerFromIpic(const std::function<void()>& refreshMainMenu) {
   return true;
 }
 
-bool SaveAutomaticPooling() {
-  if (g.AutoPoolNumbers() == 0) return false;
-  String prompt = "The automatic 5% pooling test feature of Tarnwick has assigned pool numbers and names." + kCrLf +
-                  kCrLf + "Do you want to save these?";
-  const String touched = PoolsWithHistoryRenamed();
-  if (!touched.empty())
-    prompt += kCrLf + kCrLf + "These pools have layer history and would be renamed or dropped:" + kCrLf + touched;
-  if (MsgBox(prompt, vbYesNo, "SAVE POOLING INFORMATION?") != vbYes) return false;
-  // ipicinfw.dat (pooling off) and coinfow.dat (the pools) are saved together or not at all.
-  return ChangeCompany(false, true, "SAVE POOLING INFORMATION?", [](CompanyTransaction&) {
-    g.AutoPoolNumbers() = 0;
-    if (!WriteIpicInfo().ok) return false;
-    const long last = std::min<long>(g.IpicPoolName.UBound(), g.PoolName.UBound());
-    for (long i = g.PoolName.LBound(); i <= g.PoolName.UBound(); ++i) g.PoolName(i).clear();
-    for (long i = 1; i <= last; ++i) {
-      const String name = Trim(g.IpicPoolName.Get(i));
-      if (!name.empty()) {
-        g.PoolName(i) = name;
-        g.PoolBlsGroup(i).clear();
-        g.PoolCount = static_cast<Integer>(i);
-        // A pool the pooling adds starts in the period under way; the others keep theirs.
-        StartNewPoolInPeriodUnderWay(static_cast<Integer>(i));
-      }
-    }
-    Integer unnamed = 0;
-    for (Integer i = 1; i <= g.PoolCount; ++i)
-      if (Trim(g.PoolName(i)).empty()) g.UnnamedPools(++unnamed) = i;
-    g.UnnamedPoolCount = unnamed;
-    return WriteCompanySetup().ok;
-  });
-}
-
 void ShowReport26Exception() {
   Integer wanted = 0;
   if (OptionsGateFileExists()) {
@@ -264,8 +218,6 @@ RunRoute RunCalculationAndFollowUp(Long sheetCount, Long shownSheet, const Strin
   ShowRunWarnings(reassignmentRequired);
   (void)CreateBaseLayerFromIpic(hooks.refreshMainMenu);
   if (hooks.focusReports) hooks.focusReports();
-  // The pools of a run that saved nothing are not offered as the company's pools either.
-  if (!RunSavesNothing()) (void)SaveAutomaticPooling();
   g.SavedIndexMonth.clear();
   g.SavedPriorIndexMonth.clear();
   ShowReport26Exception();

@@ -1,7 +1,7 @@
 // What the Start command of the IPIC data input screen does around the calculation run:
 // the data sheet it records, the route by the run's status, the warnings after a run with
-// results, and the questions that turn results into company data (the base-period layer,
-// the pooling of the 5% test) and the Report 26 exception.
+// results, the question that turns results into company data (the base-period layer) and
+// the Report 26 exception.
 #pragma once
 #include <functional>
 
@@ -46,10 +46,6 @@ void ShowRunWarnings(Integer reassignmentRequired);
 // holds dollars. All pools' layers are written in one batch or none. True when written.
 bool CreateBaseLayerFromIpic(const std::function<void()>& refreshMainMenu);
 
-// The pool names of the 5% pooling test kept as the company's pools when the user agrees.
-// True when they were saved.
-bool SaveAutomaticPooling();
-
 // The Report 26 exception message when Report 26 is wanted and the run found one.
 void ShowReport26Exception();
 
@@ -64,8 +60,9 @@ struct IpicRunFollowUp {
 // The sheet recorded, the pool cost complements loaded, the calculation run and routed by its status; after a run with
 // results: the index months the driver put aside and a temporary use of the IPIC settings
 // undone, the settings file written (the run's index years are kept), the warnings, the
-// base-period layer, the focus on the reports, the pooling and the Report 26 exception. A run
-// that left a pool without an index (RunSavesNothing) writes no settings and offers no pooling.
+// base-period layer, the focus on the reports and the Report 26 exception (the run itself
+// asked whether to keep the pools of its automatic pooling, before it saved anything). A run
+// that saved nothing (RunSavesNothing) writes no settings.
 RunRoute RunCalculationAndFollowUp(Long sheetCount, Long shownSheet, const String& shownSheetName,
                                    Integer reassignmentRequired, const IpicRunFollowUp& hooks);
 

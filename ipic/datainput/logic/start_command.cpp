@@ -250,6 +250,10 @@ bool StartEntryAndPeriod(DataInputScreen& screen, StartContext& c) {
     }
   }
   SetPeriodTitle();
+  // A closed period run again is titled as a run of the next period is, by its year-end
+  // month and year ("DEC, 2016"), whatever date its sheet gives: its reports are headed alike.
+  if (g.IpicPeriod >= 1 && g.IpicPeriod <= g.PeriodsClosed)
+    g.IpicPeriodTitle = Left(g.YearEndMonth(), 3) + ", " + CStr(g.IpicYear);
   const String& title = g.IpicPeriodTitle;
   if (g.IpicPeriod == NextPeriod() && NextLabel() != title && InStr(title, "/") > 0 &&
       InStr(title, "/") != InStrRev(title, "/")) {

@@ -300,12 +300,6 @@ String CompanyPoolsText() {
 }  // namespace
 
 bool ReadPoolNumbersBack(WorkbookGrid& grid) {
-  std::vector<PoolNumberBeyondCompany> beyond;
-  return ReadPoolNumbersBack(grid, beyond);
-}
-
-bool ReadPoolNumbersBack(WorkbookGrid& grid, std::vector<PoolNumberBeyondCompany>& beyond) {
-  beyond.clear();
   BArray2<Integer> values = g.CategoryPoolNumber;
   const Long current = grid.Sheet();
   for (Long s = 1; s <= grid.NumSheets(); ++s) {
@@ -325,19 +319,17 @@ bool ReadPoolNumbersBack(WorkbookGrid& grid, std::vector<PoolNumberBeyondCompany
         return false;
       }
       if (cell.value > g.PoolCount) {
-        // A pool the company does not have: refused, unless the pools are assigned
-        // automatically (the save then says so before it stores the number).
-        if (g.AutoPoolNumbers() != 1) {
-          grid.PlaceActiveCell(k, 2);
-          grid.ScrollToActiveCell();
-          MsgBox("The pool number " + CStr(cell.value) + " in row " + CStr(k) + " (" + grid.TextRC(k, 1) +
-                     ") of sheet \"" + grid.SheetName(s) + "\" names a pool the company does not have (" +
-                     CompanyPoolsText() + ", as the COMPANY SETUP Screen gives them)." + g.CrLf + g.CrLf +
-                     "No pool number was saved. Correct the cell and save again.",
-                 vbOKOnly + vbExclamation, kNotSavedTitle);
-          return false;
-        }
-        beyond.push_back({grid.NumSheets() > 1 ? grid.SheetName(s) : String(), k, grid.TextRC(k, 1), cell.value});
+        // A pool the company does not have is refused, with automatic pooling as well: a run
+        // checks the numbers against the company's pools before its pooling test, so such a
+        // number would stop every run until the COMPANY SETUP Screen has the pool.
+        grid.PlaceActiveCell(k, 2);
+        grid.ScrollToActiveCell();
+        MsgBox("The pool number " + CStr(cell.value) + " in row " + CStr(k) + " (" + grid.TextRC(k, 1) +
+                   ") of sheet \"" + grid.SheetName(s) + "\" names a pool the company does not have (" +
+                   CompanyPoolsText() + ", as the COMPANY SETUP Screen gives them)." + g.CrLf + g.CrLf +
+                   "No pool number was saved. Correct the cell and save again.",
+               vbOKOnly + vbExclamation, kNotSavedTitle);
+        return false;
       }
       values(ListIndex(list), k) = cell.value;
     }
@@ -396,23 +388,6 @@ bool ConfirmPoolNumbersChangedOnSave(WorkbookGrid& grid) {
                 vbYesNo + vbQuestion, kPoolNumbersChangedTitle) == vbYes;
 }
 
-// Under automatic pool numbers, before a save that stores numbers of pools the company does
-// not have yet: those rows, and whether to save so. True when there is nothing to tell or
-// the user saves.
-bool ConfirmPoolNumbersBeyondCompany(const std::vector<PoolNumberBeyondCompany>& beyond) {
-  if (beyond.empty()) return true;
-  String rows;
-  for (const PoolNumberBeyondCompany& b : beyond) {
-    rows += g.CrLf + (b.sheet.empty() ? String() : "Sheet \"" + b.sheet + "\", ") + "row " + CStr(b.row) + " " +
-            b.category + ": pool " + CStr(b.pool);
-  }
-  return MsgBox("The company has no such pool yet (" + CompanyPoolsText() + "):" + g.CrLf + rows + g.CrLf + g.CrLf +
-                    "An IPIC run stops on these numbers until the COMPANY SETUP Screen has these pools (the "
-                    "automatic pooling adds the pools it forms when its pooling information is saved)." +
-                    g.CrLf + g.CrLf + "Save the pool numbers so? (No saves nothing.)",
-                vbYesNo + vbQuestion, kPoolNumbersBeyondCompanyTitle) == vbYes;
-}
-
 }  // namespace
 
 bool SavePoolNumbers(WorkbookGrid& grid, PoolNumberLoadEnd loadEnd, bool derive) {
@@ -423,12 +398,7 @@ bool SavePoolNumbers(WorkbookGrid& grid, PoolNumberLoadEnd loadEnd, bool derive)
     return false;
   }
   const BArray2<Integer> before = g.CategoryPoolNumber;
-  std::vector<PoolNumberBeyondCompany> beyond;
-  if (loadEnd == PoolNumberLoadEnd::Built && !ReadPoolNumbersBack(grid, beyond)) return false;
-  if (!ConfirmPoolNumbersBeyondCompany(beyond)) {
-    g.CategoryPoolNumber = before;  // nothing saved: the screen keeps the user's entries
-    return false;
-  }
+  if (loadEnd == PoolNumberLoadEnd::Built && !ReadPoolNumbersBack(grid)) return false;
   if (derive) DeriveNewCpiPoolNumbers();
   if (loadEnd == PoolNumberLoadEnd::Built && !ConfirmPoolNumbersChangedOnSave(grid)) {
     g.CategoryPoolNumber = before;  // nothing saved: the screen keeps the user's entries

@@ -78,17 +78,9 @@ PoolNumberCell ReadPoolNumberCell(const WorkbookGrid& grid, Long row, Long col);
 // Reads the sheets back (each sheet by the text of its column-1 heading) into
 // CategoryPoolNumber. A refused cell: a message naming the sheet and the row, and nothing
 // is stored; false. A number above the company's pools (PoolCount) is refused so, naming
-// it, unless the pools are assigned automatically (AutoPoolNumbers 1): then it is listed in
-// `beyond`, for the save to say before it stores it that the company has no such pool yet.
-struct PoolNumberBeyondCompany {
-  String sheet;  // "" when there is one sheet
-  Integer row = 0;
-  String category;
-  Integer pool = 0;
-};
-inline constexpr const char* kPoolNumbersBeyondCompanyTitle = "NO SUCH POOL YET";
+// it, whether or not the pools are assigned automatically: a run checks the numbers against
+// the company's pools before any pooling test.
 bool ReadPoolNumbersBack(WorkbookGrid& grid);
-bool ReadPoolNumbersBack(WorkbookGrid& grid, std::vector<PoolNumberBeyondCompany>& beyond);
 
 // Every new CPI category without a pool number takes that of its old category
 // (OldToNewCpiCategory) when that is at least 1.
@@ -108,8 +100,8 @@ std::vector<PoolNumberChange> PoolNumbersChangedOnSave(WorkbookGrid& grid);
 inline constexpr const char* kPoolNumbersChangedTitle = "POOL NUMBERS CHANGED ON SAVE";
 
 // The save button (`derive` true: read back, derive, write) and Save File (`derive` false:
-// read back, write). Numbers of pools the company does not have yet (automatic pool numbers
-// only) are named first in the question NO SUCH POOL YET: No saves nothing. `loadEnd` is how the screen's load ended: after an early end nothing
+// read back, write). A number of a pool the company does not have is refused, naming it, and
+// nothing is saved. `loadEnd` is how the screen's load ended: after an early end nothing
 // is read back; after a failed load nothing is stored and a message says so. When the file
 // would store other numbers than the sheets show, the message POOL NUMBERS CHANGED ON SAVE
 // names the rows and asks: No saves nothing. False when nothing was written (the message

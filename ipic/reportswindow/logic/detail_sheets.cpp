@@ -30,10 +30,13 @@ const char* Report23Format(long col) {
   }
 }
 
-// The number a data cell spells, when it is one worth putting.
+// The number a data cell spells, when it is one worth putting: a zero only when the cell
+// is the number 0 itself (a total of nothing priced is the number 0, right-aligned as the
+// figures around it).
 bool NumberOf(const String& text, Double& value) {
   value = ParseNumber(text);
-  return value != 0 && std::isfinite(value);
+  if (!std::isfinite(value)) return false;
+  return value != 0 || IsNumeric(Trim(text));
 }
 
 }  // namespace
@@ -57,12 +60,24 @@ void IpicReportsLoad::FillReport23Sheet(bool inflator) {
         grid_.AlignSelection(kHAlignRight, false, kVAlignBottom, 0);
         grid_.SetSelection(i, 10, i, 10);
         grid_.AlignSelection(kHAlignRight, false, kVAlignBottom, 0);
+      } else if (i >= 8 && j == 3) {
+        // A BLS weight (the 10% layout's) is a number (one the following year's weights gave,
+        // "&", and a line's "=Wts Sum" stay their text), as on Report 24.
+        Double value = 0;
+        if (IsNumeric(Trim(text)) && NumberOf(text, value)) {
+          grid_.SetNumberRC(i, j, value);
+          SelectRange(grid_, i, i, j, j);
+          grid_.SetNumberFormat("##.000");
+        }
       } else if (i >= 8 && j > 2 && j != 3 && j != 6 && j != 8) {
         Double value = 0;
-        if (NumberOf(text, value)) grid_.SetNumberRC(i, j, value);
+        const bool number = NumberOf(text, value);
+        if (number) grid_.SetNumberRC(i, j, value);
         if (*Report23Format(j) != '\0') {
           SelectRange(grid_, i, i, j, j);
-          grid_.SetNumberFormat(Report23Format(j));
+          // "#,###" would show a dollar total of 0 as nothing: it shows as 0.
+          const bool zeroDollars = number && value == 0 && String(Report23Format(j)) == "#,###";
+          grid_.SetNumberFormat(zeroDollars ? "#,##0" : Report23Format(j));
         }
       }
     }

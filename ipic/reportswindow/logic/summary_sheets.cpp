@@ -217,7 +217,7 @@ void IpicReportsLoad::LifoResultsOfRow(Long row) {
   if (g.InputCurrentIndex(pool) <= 0 && grid_.NumberRC(row, 5) > 0) g.InputCurrentIndex(pool) = grid_.NumberRC(row, 5);
   // A pool without an IPIC index gets no LIFO figures: none is made up from an index of 1,
   // nor from the inputs it kept (it handed nothing over).
-  if (g.InputCurrentIndex(pool) <= 0 || RunPoolWithoutIndex(pool)) {
+  if (PoolInputsWithoutIndex(pool)) {
     LogTrace("IPIC reports: pool " + CStr(pool) + " has no IPIC index; no LIFO results");
     PoolsWithoutIndex.push_back(pool);
     return;
@@ -242,11 +242,13 @@ void IpicReportsLoad::LifoResultsOfRow(Long row) {
 void IpicReportsLoad::IndexBlockPass(bool inflator) {
   std::array<Double, 14> totals{};
   std::array<Double, 3> shownLifo{};  // the LIFO figures as the rows show them (whole dollars)
-  std::array<Double, 14> shownFifo{};  // per column: the FIFO of the pool rows showing an index there
+  // per column: the average index of the pool rows showing an index there
+  std::array<PoolIndexAverage, 14> averages{};
   Double nonLifoFifo = 0;
   Integer lifoPools = 0;  // pool rows with LIFO figures since the last totals row
   Long totalsRow = 0;
   const bool harmonic = g.HarmonicMean() != 0;
+  for (PoolIndexAverage& a : averages) a.harmonic = harmonic;
   const long rows = (inflator ? g.Report23SITable : g.Report23STable).UBound(1);
   for (long i = 8; i <= rows; ++i) {
     if (grid_.NumberRC(i, 1) > 0) {
@@ -278,8 +280,7 @@ void IpicReportsLoad::IndexBlockPass(bool inflator) {
           if (f.hasColumn10) PutNumber(grid_, i, 10, f.column10);
         }
         HandOverColumn10(pool, inflator, f);
-        const bool noIndex = !inflator && g.InputCurrentIndex.InBounds(pool) &&
-                             (!(g.InputCurrentIndex(pool) > 0) || RunPoolWithoutIndex(pool));
+        const bool noIndex = !inflator && g.InputCurrentIndex.InBounds(pool) && PoolInputsWithoutIndex(pool);
         if (noIndex) {
           LogTrace("IPIC reports: pool " + CStr(pool) + " has no IPIC index; no LIFO results");
           PoolsWithoutIndex.push_back(pool);
@@ -311,14 +312,9 @@ void IpicReportsLoad::IndexBlockPass(bool inflator) {
       }
       const Double fifo = grid_.NumberRC(i, 3);
       totals[3] += fifo;
-      for (Long j = 4; j <= 10; ++j) {
-        // An average of the pools that show an index in the column: a pool without one
-        // (an empty cell) takes no part.
-        const Double x = grid_.NumberRC(i, j);
-        if (x == 0) continue;
-        shownFifo[static_cast<size_t>(j)] += fifo;
-        totals[static_cast<size_t>(j)] += harmonic ? fifo / x : x * fifo;
-      }
+      // An average of the pools that show an index in the column: a pool without one
+      // (an empty cell) takes no part.
+      for (Long j = 4; j <= 10; ++j) averages[static_cast<size_t>(j)].Add(fifo, grid_.NumberRC(i, j));
     } else if (IsTotalsRow(grid_, i)) {
       totalsRow = i;
       grid_.SetTextRC(i, 2, kTotalsLabel);
@@ -343,19 +339,18 @@ void IpicReportsLoad::IndexBlockPass(bool inflator) {
         grid_.SetNumberFormat(kLifoDollarsFormat);
       }
       for (Long j = 4; j <= 10; ++j) {
-        const Double sum = totals[static_cast<size_t>(j)];
-        const Double base = shownFifo[static_cast<size_t>(j)];
+        const PoolIndexAverage& average = averages[static_cast<size_t>(j)];
         if (InStr(UCase(grid_.TextRC(5, j)), "CUM") > 0) {
           grid_.SetTextRC(i, j, "");
-        } else if (sum == 0 || base == 0) {
+        } else if (!average.HasAverage()) {
           grid_.SetTextRC(i, j, "");  // no pool shows an index here: no average of 0
         } else {
-          PutNumber(grid_, i, j, harmonic ? base / sum : sum / base);
+          PutNumber(grid_, i, j, average.Average());
         }
       }
       totals = {};
       shownLifo = {};
-      shownFifo = {};
+      for (PoolIndexAverage& a : averages) a = PoolIndexAverage{harmonic};
       nonLifoFifo = 0;
       lifoPools = 0;
     }

@@ -8,6 +8,7 @@
 #include "core/files/layer_history.h"
 #include "core/state/shared_state.h"
 #include "datainput_test_support.h"
+#include "ipic/computations/automatic_pools.h"
 #include "ipic/datainput/logic/after_run.h"
 #include "core/files/ipic_info.h"
 #include "ipic/menu/logic/ipic_menu.h"
@@ -196,12 +197,14 @@ TEST_F(AfterRunTest, SavePoolingInformation) {
   g.PoolBasePeriod(1) = 1;
   ASSERT_TRUE(WriteCompanySetup().ok);
   g.AutoPoolNumbers() = 1;
+  g.IpicPoolCount = 4;  // the pools the run formed
   g.IpicPoolName(1) = "Hardware";
   g.IpicPoolName(2) = " Paint ";
   g.IpicPoolName(4) = "Garden";
+  g.IpicPoolName(5) = "Left from an earlier run";  // beyond the run's pools: not taken
   ScriptedDialogs dialogs;
   dialogs.ExpectMsgBox("SAVE POOLING INFORMATION?", TextMatch::Contains("Do you want to save these?"), vbYes);
-  ASSERT_TRUE(SaveAutomaticPooling());
+  ASSERT_EQ(SaveAutomaticPooling(), AutomaticPoolsSave::Saved);
   EXPECT_EQ(g.AutoPoolNumbers(), 0);
   EXPECT_EQ(g.PoolCount, 4);
   EXPECT_EQ(g.PoolName(2), "Paint");
@@ -222,12 +225,13 @@ TEST_F(AfterRunTest, APoolThePoolingAddsStartsInThePeriodUnderWay) {
   g.PoolBasePeriod(2) = 2;
   ASSERT_TRUE(WriteCompanySetup().ok);
   g.AutoPoolNumbers() = 1;
+  g.IpicPoolCount = 4;  // the pools the run formed
   g.IpicPoolName(1) = "Hardware";
   g.IpicPoolName(2) = "Paint";
   g.IpicPoolName(4) = "Garden";
   ScriptedDialogs dialogs;
   dialogs.ExpectMsgBox("SAVE POOLING INFORMATION?", TextMatch::Contains("Do you want to save these?"), vbYes);
-  ASSERT_TRUE(SaveAutomaticPooling());
+  ASSERT_EQ(SaveAutomaticPooling(), AutomaticPoolsSave::Saved);
   for (const bool reread : {false, true}) {
     SCOPED_TRACE(reread ? "read again" : "as saved");
     if (reread) {
@@ -253,11 +257,14 @@ TEST_F(AfterRunTest, PoolingOfACompanyChangedElsewhereWritesNothing) {
   WriteText(setup, ReadFileBytes(setup) + "\n");  // another program saves the company meanwhile
   const std::string before = ReadFileBytes(setup);
   g.AutoPoolNumbers() = 1;
+  g.IpicPoolCount = 4;  // the pools the run formed
   g.IpicPoolName(1) = "Hardware";
   ScriptedDialogs dialogs;
   dialogs.ExpectMsgBox("SAVE POOLING INFORMATION?", TextMatch::Contains("Do you want to save these?"), vbYes);
   dialogs.ExpectMsgBox("SAVE POOLING INFORMATION?", TextMatch::Contains(kCompanyChangedMessage), vbOK);
-  EXPECT_FALSE(SaveAutomaticPooling());
+  EXPECT_EQ(SaveAutomaticPooling(), AutomaticPoolsSave::Failed);
+  EXPECT_EQ(g.AutoPoolNumbers(), 1);
+  EXPECT_EQ(g.PoolName(1), "Old 1");
   EXPECT_FALSE(FileThere(InCompany("ipicinfw.dat")));
   EXPECT_EQ(ReadFileBytes(setup), before);
 }
@@ -265,12 +272,13 @@ TEST_F(AfterRunTest, PoolingOfACompanyChangedElsewhereWritesNothing) {
 TEST_F(AfterRunTest, PoolingNamesThePoolsWithHistoryItWouldChange) {
   MakeHistoryCompany({"Hardware", "Paint", "Garden"}, 2);
   g.AutoPoolNumbers() = 1;
+  g.IpicPoolCount = 4;  // the pools the run formed
   g.IpicPoolName(1) = "Hardware";
   g.IpicPoolName(2) = "Tools";
   ScriptedDialogs dialogs;
   dialogs.ExpectMsgBox("SAVE POOLING INFORMATION?",
                        TextMatch::Contains("renamed or dropped:\n\rPool 2: Paint\n\rPool 3: Garden\n\r"), vbNo);
-  EXPECT_FALSE(SaveAutomaticPooling());
+  EXPECT_EQ(SaveAutomaticPooling(), AutomaticPoolsSave::Declined);
   EXPECT_EQ(g.AutoPoolNumbers(), 1);
   EXPECT_EQ(g.PoolName(2), "Paint");
 }

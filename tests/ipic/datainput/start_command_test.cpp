@@ -6,6 +6,7 @@
 #include "core/files/company_setup.h"
 #include "core/log/problem_log.h"
 #include "datainput_test_support.h"
+#include "ipic/computations/report_common.h"
 #include "ipic/datainput/logic/start_command.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/fs/path.h"
@@ -211,9 +212,22 @@ TEST_F(StartTest, OtherPeriodWithAHistoryAsksAndNoEnds) {
   Sheet("12/31/2022", {{"0121", "100"}});
   ScriptedDialogs dialogs;
   dialogs.ExpectMsgBox("IPIC CALCULATION TO BE RUN FOR PERIOD OTHER THAN 12/31/2023",
-                       TextMatch::Contains("will be run for 12/31/2022 but the next period to be closed is 12/31/2023"),
+                       TextMatch::Contains("will be run for DEC, 2022 but the next period to be closed is 12/31/2023"),
                        vbNo);
   EXPECT_EQ(Run(), StartOutcome::Stopped);
+}
+
+// A closed period run again is titled by its year-end month and year, as the run of the
+// next period is, whichever date its sheet gives: Report 23S heads both alike.
+TEST_F(StartTest, AClosedPeriodRunAgainIsTitledAsTheNextPeriodIs) {
+  WriteCategoryList({"0121"});
+  Sheet("12/31/2022", {{"0121", "100"}});
+  ScriptedDialogs dialogs;
+  EXPECT_EQ(Run(), StartOutcome::ScanDone);
+  EXPECT_EQ(g.IpicPeriod, 2);
+  EXPECT_EQ(g.IpicYear, 2022);
+  EXPECT_EQ(g.IpicPeriodTitle, "DEC, 2022");
+  EXPECT_EQ(ReportPeriodTitle(), "FOR PERIOD ENDED DEC, 2022");
 }
 
 TEST_F(StartTest, SheetShape) {

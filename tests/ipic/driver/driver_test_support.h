@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <map>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -33,6 +34,7 @@ class RecordingRunHost : public RunHooks {
   std::vector<Integer> meter;
   std::vector<RecordedMessage> messages;
   std::deque<int> answers;                  // MsgBox answers, in order (OK when none left)
+  std::map<std::string, int> answerTo;      // the answer to every message of a title (before `answers`)
   std::vector<CustomMsgBoxRequest> boxes;
   std::deque<String> boxAnswers;            // custom box answers ("3" when none left)
   std::vector<std::string> screens;         // "close data", "unload reports", "menu"
@@ -40,6 +42,7 @@ class RecordingRunHost : public RunHooks {
   void PercentValue(Integer percent) override { meter.push_back(percent); }
   int Message(const String& prompt, int buttons, const String& title) override {
     messages.push_back({title, prompt, buttons});
+    if (const auto fixed = answerTo.find(title); fixed != answerTo.end()) return fixed->second;
     if (answers.empty()) return vbOK;
     const int a = answers.front();
     answers.pop_front();

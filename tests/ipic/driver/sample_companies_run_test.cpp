@@ -31,6 +31,7 @@
 #include "driver_test_support.h"
 #include "tests/support/kill_test.h"
 #include "tests/support/test_files.h"
+#include "ipic/computations/automatic_pools.h"
 #include "ipic/datainput/logic/after_run.h"
 #include "ipic/datainput/logic/data_input_load.h"
 #include "ipic/datainput/logic/data_input_screen.h"
@@ -40,6 +41,7 @@
 #include "ipic/reportswindow/logic/reports_load.h"
 #include "platform/fs/path.h"
 #include "platform/fs/textfile.h"
+#include "platform/basic/convert.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/format.h"
 #include "platform/basic/scripted_dialogs.h"
@@ -114,6 +116,17 @@ void OpenSampleCopy(const fs::path& root, const char* folder) {
   g.HoldGetCoinfoWhereFrom = "sample run";
 }
 
+// The copy of a sample company already made, opened again with fresh settings.
+void OpenSampleCopyFolderOnly(const fs::path& folder) {
+  const fs::path root = folder.parent_path().parent_path();
+  g.HoldSysInfoProg = (root / "prog").string();
+  g.HoldSysInfoData = (root / "data").string();
+  g.ProgramVersion = "5.4.14";
+  g.WherePath = g.DiskDriveDefault = folder.string() + "/";
+  g.WhereFile = g.DiskDriveDefault + "coinfow.dat";
+  g.HoldGetCoinfoWhereFrom = "sample run";
+}
+
 class SampleCompaniesRun : public IpicDriverTest, public ::testing::WithParamInterface<SampleCompany> {
  protected:
   void SetUp() override {
@@ -133,6 +146,19 @@ TEST_P(SampleCompaniesRun, RunsToTheYearWithFilledReportTables) {
   ASSERT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
   ASSERT_EQ(g.IpicYear, company.runYear);
   ASSERT_EQ(g.IpicPeriod, g.PeriodsClosed + 1);
+
+  // The sheet's own dollars, by pool where it has a POOL column, as the run is handed them.
+  std::map<Integer, double> sheetPools;
+  double sheetTotal = 0;
+  const long dollarColumn = 2 + g.SheetHasPoolColumn;
+  for (long r = 8; r <= g.InputSheet.UBound(1); ++r) {
+    if (Trim(g.InputSheet(r, 1)).empty()) continue;
+    const double dollars = ParseNumber(g.InputSheet(r, dollarColumn));
+    if (!std::isfinite(dollars)) continue;
+    sheetTotal += dollars;
+    if (g.SheetHasPoolColumn == 1) sheetPools[static_cast<Integer>(ParseNumber(g.InputSheet(r, 2)))] += dollars;
+  }
+  ASSERT_GT(sheetTotal, 0);
 
   RunIpicCalculation();
   // HarborHardware's 1017, 101704 and 062 have no index in the files: their 652,350 dollars
@@ -207,7 +233,15 @@ TEST_P(SampleCompaniesRun, RunsToTheYearWithFilledReportTables) {
     }
     EXPECT_NEAR(priced + leftOut, fifo, 1.5) << priced << " + " << leftOut;
     EXPECT_NEAR(leftOut, g.PoolIndexCategoryTotal(p), 0.5);
+    // ... and its FIFO is the sheet's own dollars of the pool, to the cent.
+    EXPECT_DOUBLE_EQ(fifo, g.PoolFifoTotal(p));
+    if (g.SheetHasPoolColumn == 1) {
+      EXPECT_DOUBLE_EQ(g.PoolFifoTotal(p), sheetPools[p]);
+    }
   }
+  double pools = 0;
+  for (Integer p = 1; p <= company.pools; ++p) pools += g.PoolFifoTotal(p);
+  EXPECT_DOUBLE_EQ(pools, sheetTotal);
   for (const std::string& code : company.missingIndex) {
     for (long r = 1; r <= t23.UBound(1); ++r) {
       if (Trim(t23.Get(r, 2)) != code || ParseNumber(t23.Get(r, 5)) == 0) continue;
@@ -966,6 +1000,140 @@ TEST_P(SamplePoolWithoutIndexRun, SavesNothingAndTheCloseBooksTheRunSavedBefore)
   SetDialogService(previous);
 }
 
+// A sheet line with dollars under a code the category list does not hold would leave its
+// dollars on no pool and no report: the run stops before anything of it is saved, naming the
+// line's row, code, pool and dollars. 105499 adds to pool 2, which has priced lines; 101799
+// to pool 4.
+using SampleUnlistedCodeRun = SampleCompaniesRun;
+
+TEST_P(SampleUnlistedCodeRun, ALineWhoseCodeTheListLacksStopsTheRunNamingIt) {
+  struct Case {
+    const char* code;
+    int pool;
+    double dollars;
+    const char* named;
+  };
+  const fs::path folder = root_ / "data" / GetParam().folder;
+  for (const Case& c : {Case{"105499", 2, 38000, "Row 23: 105499, pool 2, $38,000.00"},
+                        Case{"101799", 4, 58900, "Row 23: 101799, pool 4, $58,900.00"}}) {
+    SCOPED_TRACE(c.code);
+    ScriptedDialogs dialogs;
+    SampleScreen screen;
+    ASSERT_NO_FATAL_FAILURE(StartSample(screen, GetParam(), {}, [&] {
+      ASSERT_EQ(screen.grid.TextRC(24, 1), "GRAND TOTAL");
+      screen.grid.SetTextRC(23, 1, c.code);
+      screen.grid.SetNumberRC(23, 2, c.pool);
+      screen.grid.SetNumberRC(23, 3, c.dollars);
+    }));
+    ASSERT_EQ(g.InputSheet(23, 1), c.code);
+    const auto filesBefore = test_support::FolderSnapshot(folder);
+    host_.messages.clear();
+    RunIpicCalculation();
+    EXPECT_EQ(g.IpicStatus, IpicRunAbandoned);
+    ASSERT_EQ(host_.messages.size(), 1u);
+    EXPECT_EQ(host_.messages[0].title, "CATEGORY CODES NOT IN THE LIST");
+    EXPECT_NE(host_.messages[0].prompt.find(String("\n\r") + c.named + "\n\r"), String::npos) << host_.messages[0].prompt;
+    EXPECT_NE(host_.messages[0].prompt.find("(catname.ppi)"), String::npos);
+    EXPECT_NE(host_.messages[0].prompt.find("Nothing of this run was saved"), String::npos);
+    EXPECT_EQ(test_support::FolderSnapshot(folder), filesBefore);
+    g.IpicStatus = IpicRunNoEarlyEnd;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleUnlistedCodeRun, ::testing::Values(kHarborHardware),
+                         [](const auto& info) { return std::string(info.param.folder); });
+
+// HarborHardware as shipped with automatic pooling on: the 5% test forms the run's pools, and
+// the question whether the company keeps them comes before anything of the run is saved.
+// No: every company file stays byte for byte, the run says that the close books the inputs
+// saved before, and the inputs in memory (Screen 3's) are that file's. Yes: the pools, their
+// names, the settings with automatic pooling off and the run's inputs are saved together, and
+// the inputs file (what Screen 3 shows and the close books) holds Report 23S's pools.
+using SampleAutomaticPoolsRun = SampleCompaniesRun;
+
+TEST_P(SampleAutomaticPoolsRun, TheCompanyKeepsThePoolsOnlyWhenItSaysSo) {
+  const SampleCompany& company = GetParam();
+  test_support::FirstButtonDialogs answers;  // the questions after the run, answered as OK/Yes
+  DialogService* previous = SetDialogService(&answers);
+  const fs::path folder = root_ / "data" / company.folder;
+  const fs::path before = test_support::EnterFolder(root_ / "prog");
+  const auto shipped = test_support::FolderSnapshot(folder);
+  for (const int answer : {vbNo, vbYes}) {
+    SCOPED_TRACE(answer == vbYes ? "Yes" : "No");
+    test_support::RestoreFolder(folder, shipped);
+    ResetSharedState();
+    OpenSampleCopyFolderOnly(folder);
+    SampleScreen screen;
+    ASSERT_NO_FATAL_FAILURE(StartSample(screen, company, [] { g.AutoPoolNumbers() = 1; }));
+    const auto filesBefore = test_support::FolderSnapshot(folder);
+    const String inputsBefore = g.CurrentInputsFile;
+    const bool inputsSaved = NextPeriodInputsFileSaved();
+    host_.messages.clear();
+    host_.answerTo = {{kSavePoolingTitle, answer}};
+    WorkbookGrid reports;
+    IpicReportsHost reportsHost;
+    IpicReportsLoad load(reports, reportsHost);
+    IpicRunFollowUp hooks;
+    hooks.runCalculation = [] { RunIpicCalculation(); };
+    hooks.openers.reports = [&] { EXPECT_TRUE(load.Run()) << load.failure; };
+    ASSERT_EQ(RunCalculationAndFollowUp(1, 1, "Sheet1", 0, hooks), RunRoute::Reports);
+    const Integer formed = g.IpicPoolCount;
+    ASSERT_GE(formed, 1);
+    // The question comes once, in the run, and before the run's results are saved.
+    int asked = 0;
+    for (const auto& m : host_.messages) asked += m.title == kSavePoolingTitle ? 1 : 0;
+    EXPECT_EQ(asked, 1);
+    if (answer == vbNo) {
+      EXPECT_EQ(test_support::FolderSnapshot(folder), filesBefore);
+      EXPECT_TRUE(load.savedPath.empty());
+      EXPECT_EQ(g.CurrentInputsFile, inputsBefore);
+      String told;
+      for (const auto& m : host_.messages)
+        if (m.title == "IPIC RESULTS NOT SAVED") told = m.prompt;
+      EXPECT_NE(told.find("nothing of this run was saved"), String::npos) << told;
+      EXPECT_NE(told.find(CloseAfterRunSavedNothing()), String::npos) << told;
+      if (inputsSaved) {
+        // Screen 3 works from the inputs file the close books, not from the run's pools.
+        const BArray<Double> inMemory = g.InputFifo;
+        ASSERT_TRUE(ReadLifoInputsFile().ok);
+        for (Integer p = 1; p <= g.PoolCount; ++p) EXPECT_DOUBLE_EQ(inMemory.Get(p), g.InputFifo.Get(p)) << p;
+      }
+      ASSERT_TRUE(GetIpicInfo().ok);
+      EXPECT_EQ(g.AutoPoolNumbers(), 1);
+      continue;
+    }
+    // Yes: the setup holds the run's pools and names the run's inputs file, the settings have
+    // automatic pooling off, and the inputs file holds Report 23S's pools, dollar for dollar.
+    std::map<Integer, std::pair<String, String>> shown;  // pool: FIFO and index at the factor
+    for (long r = 8; r <= g.Report23STable.UBound(1); ++r) {
+      const String pool = Trim(g.Report23STable.Get(r, 1));
+      if (pool.empty() || !IsNumeric(pool)) continue;
+      shown[static_cast<Integer>(ParseNumber(pool))] = {g.Report23STable.Get(r, 3), g.Report23STable.Get(r, 5)};
+    }
+    ASSERT_EQ(shown.size(), static_cast<size_t>(formed));
+    std::vector<String> names;
+    for (Integer p = 1; p <= formed; ++p) names.push_back(Trim(g.IpicPoolName(p)));
+    ASSERT_TRUE(ReadCompanySetup().ok);
+    EXPECT_EQ(g.PoolCount, formed);
+    for (Integer p = 1; p <= formed; ++p) EXPECT_EQ(Trim(g.PoolName(p)), names[static_cast<size_t>(p - 1)]) << p;
+    EXPECT_EQ(BaseName(g.CurrentInputsFile), "IPICDataInput2016.prn");
+    ASSERT_TRUE(GetIpicInfo().ok);
+    EXPECT_EQ(g.AutoPoolNumbers(), 0);
+    ASSERT_TRUE(ReadLifoInputsFile().ok);
+    for (const auto& [pool, figures] : shown) {
+      SCOPED_TRACE("pool " + std::to_string(pool));
+      EXPECT_DOUBLE_EQ(g.InputFifo(pool), ParseNumber(figures.first));
+      EXPECT_NEAR(g.InputCurrentIndex(pool), ParseNumber(figures.second), 5e-7);
+    }
+    EXPECT_FALSE(load.savedPath.empty());
+  }
+  fs::current_path(before);
+  SetDialogService(previous);
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleAutomaticPoolsRun, ::testing::Values(kHarborHardware),
+                         [](const auto& info) { return std::string(info.param.folder); });
+
 INSTANTIATE_TEST_SUITE_P(SampleIpic, SamplePoolWithoutIndexRun, ::testing::Values(kHarborHardware),
                          [](const auto& info) { return std::string(info.param.folder); });
 
@@ -1031,7 +1199,13 @@ INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleUnreadableHistoryRun,
                                                              [](const fs::path& p) {
                                                                ASSERT_EQ(mkfifo(p.c_str(), 0600), 0);
                                                              },
-                                                             " is not a regular file, so it is not read"}),
+                                                             " is not a regular file, so it is not read"},
+                                           // An empty history of a company whose pools have closed periods:
+                                           // their records are missing, which is no history to run from.
+                                           UnreadableHistory{"Empty",
+                                                             [](const fs::path& p) { std::ofstream(p, std::ios::binary); },
+                                                             " is damaged: it ends before the records of pools whose "
+                                                             "base period is already closed"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A reports workbook the reports window saves ("IPICRpts122016.xlp"): the one file its load

@@ -255,45 +255,42 @@ TEST_F(PoolNumbersTest, CellsThatAreNoPoolNumberAreRefusedAndNothingIsStored) {
 }
 
 // A pool number the company does not have (pool 9 of a company of five pools) is refused,
-// naming it, the row and the company's pools; nothing is stored. With automatic pool
-// numbers, where such a number has a use, the save says first that the company has no such
-// pool yet: No saves nothing, Yes saves it.
+// naming it, the row and the company's pools; nothing is stored. Automatic pool numbers
+// change nothing: the run checks the numbers against the company's pools before its pooling
+// test, so such a number would stop every run.
 TEST_F(PoolNumbersTest, APoolNumberBeyondTheCompanysPoolsIsRefusedNamingIt) {
   PutPpi();
   g.PoolCount = 5;
   for (Integer k = 1; k <= 15; ++k) g.CategoryPoolNumber(2, k) = 1;
-  struct Case {
-    Integer automatic;
-    int answer;  // to NO SUCH POOL YET
-    bool saved;
-  };
-  for (const Case& c : {Case{0, vbOK, false}, Case{1, vbNo, false}, Case{1, vbYes, true}}) {
-    SCOPED_TRACE(std::to_string(c.automatic) + " " + std::to_string(c.answer));
+  for (const Integer automatic : {0, 1}) {
+    SCOPED_TRACE(automatic);
     std::filesystem::remove(InCompany("ipicinfw.dat"));
-    g.AutoPoolNumbers() = c.automatic;
+    g.AutoPoolNumbers() = automatic;
     WorkbookGrid grid;
     ASSERT_EQ(BuildPoolNumberWorkbook(grid).end, PoolNumberLoadEnd::Built);
     grid.SetNumberRC(3, 2, 9);
     grid.SetNumberRC(4, 2, 5);  // the company's last pool: taken
     ScriptedDialogs dialogs;
-    if (c.automatic == 0) {
-      dialogs.ExpectMsgBox(kNotSavedPoolNumbersTitle,
-                           TextMatch::Contains("The pool number 9 in row 3 (TEXTILE PRODUCTS AND APPAREL(03)) of sheet \"" +
-                                               grid.SheetName(1) + "\" names a pool the company does not have (its "
-                                                                   "pools are 1 to 5"),
-                           vbOK, vbOKOnly + vbExclamation);
-    } else {
-      dialogs.ExpectMsgBox(kPoolNumbersBeyondCompanyTitle,
-                           TextMatch::Contains("The company has no such pool yet (its pools are 1 to 5):\r\n\r\nrow 3 "
-                                               "TEXTILE PRODUCTS AND APPAREL(03): pool 9"),
-                           c.answer, vbYesNo + vbQuestion);
-    }
-    EXPECT_EQ(SavePoolNumbers(grid, PoolNumberLoadEnd::Built, true), c.saved);
-    EXPECT_EQ(FileThere(InCompany("ipicinfw.dat")), c.saved);
-    EXPECT_EQ(g.CategoryPoolNumber(2, 3), c.saved ? 9 : 1);
-    EXPECT_EQ(g.CategoryPoolNumber(2, 4), c.saved ? 5 : 1);
+    dialogs.ExpectMsgBox(kNotSavedPoolNumbersTitle,
+                         TextMatch::Contains("The pool number 9 in row 3 (TEXTILE PRODUCTS AND APPAREL(03)) of sheet \"" +
+                                             grid.SheetName(1) + "\" names a pool the company does not have (its "
+                                                                 "pools are 1 to 5"),
+                         vbOK, vbOKOnly + vbExclamation);
+    EXPECT_FALSE(SavePoolNumbers(grid, PoolNumberLoadEnd::Built, true));
+    EXPECT_FALSE(FileThere(InCompany("ipicinfw.dat")));
+    EXPECT_EQ(g.CategoryPoolNumber(2, 3), 1);
+    EXPECT_EQ(g.CategoryPoolNumber(2, 4), 1);
+    Long row = 0, col = 0;
+    grid.ReadActiveCell(row, col);
+    EXPECT_EQ(row, 3);  // the cell to correct
   }
-  EXPECT_EQ(FileRow("POOL NUMBERS FOR PPI GENERAL CATEGORIES:", 3), "3  9");
+  // The company's own last pool is saved under automatic pool numbers.
+  WorkbookGrid grid;
+  ASSERT_EQ(BuildPoolNumberWorkbook(grid).end, PoolNumberLoadEnd::Built);
+  grid.SetNumberRC(3, 2, 5);
+  ScriptedDialogs dialogs;
+  EXPECT_TRUE(SavePoolNumbers(grid, PoolNumberLoadEnd::Built, true));
+  EXPECT_EQ(FileRow("POOL NUMBERS FOR PPI GENERAL CATEGORIES:", 3), "3  5");
 }
 
 // The stored rule stays (a 0 is saved as the largest number of its list), but the user sees

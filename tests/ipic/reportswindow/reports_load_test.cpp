@@ -27,6 +27,7 @@
 #include "platform/basic/dates.h"
 #include "platform/basic/format.h"
 #include "platform/basic/scripted_dialogs.h"
+#include "platform/basic/strings.h"
 #include "platform/grid/workbook_grid.h"
 #include "platform/gridio/excel_file_grid.h"
 #include "tests/support/other_process_lock.h"
@@ -448,6 +449,32 @@ TEST_F(ReportsLoadTest, FullFactorWithoutProFormaHasNoExplanationsAndZoom100) {
   EXPECT_EQ(book_.TextRC(10, 5), "");
 }
 
+// Report 23 of the 10% layout: a BLS weight is a number (".946" as typed by the builder),
+// while a weight taken from the next year ("&") and a line's "=Wts Sum" stay their text;
+// the totals line of a pool with nothing priced shows its INDEX CATEGORY TOTAL as the number
+// 0, right-aligned like the figures around it, never a text "0".
+TEST_F(ReportsLoadTest, Report23WeightsAndAZeroTotalAreNumbers) {
+  rwtest::WriteTwoPoolCompany(Folder());
+  rwtest::TwoPoolSummary();
+  rwtest::SmallDetailReports();
+  g.TenPercentPools(0) = 1;
+  g.InflationFactorPercent() = "100";
+  g.Report23Table(9, 3) = ".946";
+  g.Report23Table(10, 3) = ".500&";
+  g.Report23Table(12, 1) = "Pool 2 Totals/Weighted average pool index";
+  g.Report23Table(12, 3) = "1.446=Wts Sum";
+  g.Report23Table(12, 7) = "0";
+  ASSERT_TRUE(Render()) << load_->failure;
+  book_.SetSheet(2);
+  ASSERT_EQ(book_.MaxCol(), 11);
+  EXPECT_EQ(book_.CellTypeRC(9, 3), GridCellType::kNumber);
+  EXPECT_DOUBLE_EQ(book_.NumberRC(9, 3), 0.946);
+  EXPECT_EQ(book_.CellTypeRC(10, 3), GridCellType::kText);
+  EXPECT_EQ(book_.CellTypeRC(12, 3), GridCellType::kText);
+  EXPECT_EQ(book_.CellTypeRC(12, 7), GridCellType::kNumber);
+  EXPECT_EQ(book_.TextRC(12, 7), "0");
+}
+
 // Without BLS weights Report 23 keeps its INDEX CATEGORY TOTAL column when the run left
 // dollars out (pool 1's "Paint" line here): the line's reason and the pool's priced and
 // left-out dollars stay on the sheet, the marks column after it.
@@ -622,7 +649,8 @@ TEST_F(ReportsLoadTest, Reports23And24KeepMarksAsTextAndFormatTheirNumbers) {
     EXPECT_EQ(book_.CellTypeRC(9, 4), GridCellType::kText);  // "101.1T"
     EXPECT_EQ(book_.CellTypeRC(8, 8), GridCellType::kText);  // "INDEX USED"
     book_.SetSheet(2);
-    EXPECT_EQ(book_.CellTypeRC(9, 3), GridCellType::kText);  // weights stay text
+    EXPECT_EQ(book_.CellTypeRC(9, 3), GridCellType::kNumber);  // a weight is a number, as on Report 24
+    EXPECT_DOUBLE_EQ(book_.NumberRC(9, 3), 1.234);
     EXPECT_EQ(book_.CellTypeRC(9, 8), GridCellType::kText);
     EXPECT_DOUBLE_EQ(book_.NumberRC(9, 5), 600000);
     book_.SetSelection(10, 8, 10, 8);
@@ -809,7 +837,11 @@ TEST_F(ReportsLoadTest, ViewOnlyThroughTheImportFormattersWhenSpread8IsOn) {
     dialogs.Verify();
     ASSERT_EQ(view.NumSheets(), 3);
     view.SetSheet(1);
-    EXPECT_EQ(view.TextRC(6, 1), "POOL");  // rebuilt by the Report 23S formatter
+    // The pool columns headed as the run heads them: one "---POOL---" ruler over NO. and NAME.
+    EXPECT_NE(view.TextRC(6, 1).find("-POOL-"), String::npos) << view.TextRC(6, 1);
+    EXPECT_EQ(view.TextRC(6, 2), "");
+    EXPECT_EQ(view.TextRC(7, 1), "NO.");
+    EXPECT_EQ(Trim(view.TextRC(7, 2)), "NAME");
     EXPECT_DOUBLE_EQ(view.NumberRC(8, 3), 1234567);
     view.SetSheet(2);
     EXPECT_EQ(view.TextRC(2, 1), "DETAIL OF IPIC LIFO INDEX CALCULATIONS BY POOL  REPORT 23 ");

@@ -86,6 +86,34 @@ TEST_F(ImportTest, Report23SCostAndRetail) {
   }
 }
 
+// A Report 23S the program saved heads its pool columns with one ruler over NO. and NAME
+// (row 6, or row 7 under the retail layouts' RETAIL row): viewed, it keeps them so, with
+// no second POOL heading above or beside them.
+TEST_F(ImportTest, Report23SKeepsTheSavedPoolRuler) {
+  const String ruler = String(20, '-') + "POOL" + String(20, '-');
+  for (const Long row : {6L, 7L}) {
+    SCOPED_TRACE(row);
+    SavedBook b;
+    b.Text(1, 1, "ACME");
+    if (row == 7) b.Text(6, 5, " RETAIL");
+    b.Text(row, 1, ruler).Text(row + 1, 1, "NO.").Text(row + 1, 2, "   NAME");
+    b.Text(row + 2, 1, "1").Text(row + 2, 2, "Hardware");
+    ExcelFileGrid spread;
+    WorkbookGrid grid;
+    b.Load(spread);
+    const ImportResult r = row == 7 ? ImportReport23SRetail(spread, grid) : ImportReport23SCost(spread, grid);
+    EXPECT_TRUE(r.ok()) << r.firstError;
+    EXPECT_EQ(grid.TextRC(row, 1), ruler);
+    EXPECT_EQ(grid.TextRC(row, 2), "");
+    EXPECT_EQ(grid.TextRC(row + 1, 1), "NO.");
+    EXPECT_EQ(grid.TextRC(row + 1, 2), "   NAME");
+    if (row == 7) {
+      EXPECT_EQ(grid.TextRC(6, 1), "");
+      EXPECT_EQ(grid.TextRC(6, 2), "");
+    }
+  }
+}
+
 TEST_F(ImportTest, Report23SSheetSizes) {
   const std::pair<Long, Long> cases[] = {{0, 10}, {9, 10}, {12, 12}};
   for (auto [used, maxCol] : cases) {
