@@ -188,6 +188,11 @@ bool PeriodLiquidatedKeepingFifo(Double fifo, Double inventoryAtBase) { return f
 
 bool PeriodLiquidatesPool(Double lifoInventory) { return !(lifoInventory > 0); }
 
+Double NewLayerInflatorEffect(Double layerAtCost, Double inflatorIndex, Double cumulativeIndex) {
+  if (!(inflatorIndex > 0) || !(cumulativeIndex > 0)) return 0;
+  return layerAtCost / inflatorIndex * cumulativeIndex - layerAtCost;
+}
+
 void FifoWeightedIndex::AddPeriod(Double poolFifo, Double currentYearIndex, Double inventoryAtBase) {
   if (PeriodLiquidatedKeepingFifo(poolFifo, inventoryAtBase)) return;
   Add(poolFifo, currentYearIndex);

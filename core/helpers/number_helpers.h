@@ -131,6 +131,11 @@ bool PeriodLiquidatedKeepingFifo(Double fifo, Double inventoryAtBase);
 // into the index, inflator or cost complement effects, whatever indexes the period stores.
 bool PeriodLiquidatesPool(Double lifoInventory);
 
+// The inflator effect of a new layer at cost `layerAtCost`, priced at the inflator index
+// `inflatorIndex`: the layer at the period's cumulative (deflator) index `cumulativeIndex`
+// less the layer as priced (0 without a positive index to price by).
+Double NewLayerInflatorEffect(Double layerAtCost, Double inflatorIndex, Double cumulativeIndex);
+
 // Whether a FIFO inventory is below half a rounding unit (the dollar, or the thousand with
 // `roundToThousands` -3): the pool is then fully liquidated.
 bool FifoLiquidatesPool(Double fifo, Integer roundToThousands);

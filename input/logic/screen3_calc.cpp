@@ -106,14 +106,12 @@ namespace {
 // period's cumulative (deflator) index less the layer as the engine priced it, at its
 // inflator index (the prior cumulative index when it gave none); 0 without a layer or with
 // a single index. The same figure as the reports' breakdown of the period under way.
-Double NewLayerInflatorEffect() {
+Double InflatorEffectOfTheNewLayer() {
   const Double layer = g.CurrentLayerChangeAtCost;
   const Double prior = g.CumulativeIndex.Get(g.PeriodsClosed);
   if (!IsDualIndexPricing(g.LayerPricingMethod) || !(layer > 0)) return 0;
   const Double inflator = g.CurrentInflatorIndex > 0 ? g.CurrentInflatorIndex : prior;
-  const Double deflator = prior * g.CurrentIndexInput;
-  if (!(inflator > 0) || !(deflator > 0)) return 0;
-  return layer / inflator * deflator - layer;
+  return NewLayerInflatorEffect(layer, inflator, prior * g.CurrentIndexInput);
 }
 
 // The components of a pool that starts the period without a LIFO inventory, as Reports 18a
@@ -130,7 +128,7 @@ void StartOverWithoutLifoInventory(bool layerIndexGiven, Double (&comp)[6]) {
     return;
   }
   if (!(g.CurrentFifo > 0)) return;
-  const Double inflatorEffect = NewLayerInflatorEffect();
+  const Double inflatorEffect = InflatorEffectOfTheNewLayer();
   const bool shownApart = g.LayerPricingMethod == DualIndex && layerIndexGiven;
   comp[kProvisionLayerPrice] = shownApart ? inflatorEffect : 0;
   comp[kProvisionIndex] = g.CurrentLifoExpense - inflatorEffect;

@@ -200,11 +200,6 @@ BreakdownComponents UnclosedCase(const H& h, Integer p, const ProjectedPeriod& j
 
 bool StartsWithoutLifoInventory(Double priorLifoInventory) { return !(priorLifoInventory > 0); }
 
-Double NewLayerInflatorEffect(Double layerAtCost, Double inflatorIndex, Double cumulativeIndex) {
-  if (!(inflatorIndex > 0) || !(cumulativeIndex > 0)) return 0;
-  return layerAtCost / inflatorIndex * cumulativeIndex - layerAtCost;
-}
-
 BreakdownComponents BreakdownPoolPeriod(const PoolHistoryCopy& h, Integer p, const ProjectedPeriod* projection,
                                         const BreakdownOptions& options) {
   if (p - 1 < options.basePeriod) return BaseCase(h, p, options);

@@ -59,10 +59,8 @@ struct BreakdownComponents {
 // less the new layer's inflator effect into the index effect.
 bool StartsWithoutLifoInventory(Double priorLifoInventory);
 
-// The inflator effect of a new layer at cost `layerAtCost`, priced at the inflator index
-// `inflatorIndex`: the layer at the period's cumulative (deflator) index `cumulativeIndex`
-// less the layer as priced (0 without a positive index to price by).
-Double NewLayerInflatorEffect(Double layerAtCost, Double inflatorIndex, Double cumulativeIndex);
+// NewLayerInflatorEffect (a new layer's inflator effect) is core's rule, in
+// core/helpers/number_helpers.h, shared with Screen 3's provision rows.
 
 // The components of pool history `h` for period p (1 .. P + 1). `projection` is read only
 // for p = P + 1 after the pool's base period (null: nothing projected, all inputs 0).
