@@ -373,6 +373,7 @@ void frmMAIN::TraceEvent(const String& banner) {
 
 void frmMAIN::Form_Load() {
   g.ComputerName = ComputerName();
+  ForgetHistoryToEnterTold();  // a company opened: its history still to be entered is told once more
   SetMainWindowCaption(kMainMenuFrameCaption);
   SetCaption("");
   RefreshProjection();
@@ -447,11 +448,15 @@ void frmMAIN::Form_Activate() {
 }
 
 // The IPIC settings panel (and the layer-balance check) for a company with IPIC settings.
-// The grand total reserve it sums is handed to the look-up in HoldGTReserve.
+// The grand total reserve it sums is handed to the look-up in HoldGTReserve. Every company's
+// history is read, so that one that cannot be read is told whether or not it uses IPIC.
 void frmMAIN::ApplyPanel() {
   g.HoldGTReserve = 0;
   Frame9->hide();
-  if (!ExistQuietly(g.DiskDriveDefault + kIpicInfoFileName)) return;
+  if (!ExistQuietly(g.DiskDriveDefault + kIpicInfoFileName)) {
+    CheckLayerHistoryReads();
+    return;
+  }
   // The panel shows once its texts are worked out: a message of the settings or history
   // readers on the way comes over the menu without the panel's texts of before.
   const IpicPanelTexts t = FillIpicSettingsPanel();

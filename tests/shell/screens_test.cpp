@@ -177,6 +177,30 @@ TEST_F(ScreensTest, ChoosingALeafOpensThatCompany) {
   EXPECT_EQ(*at, " WherePath =  " + InData("BETA") + "/");
 }
 
+// Another copy of the program closes a period while this one shows the list: the list
+// shows the period the company's files hold now, when it is shown again and when it becomes
+// active, with the same company selected; the copy opens the company at its new period.
+TEST_F(ScreensTest, TheListShowsWhatAnotherCopyOfTheProgramClosed) {
+  MakeCompany("ACME", "ACME INC.", "12/31/2023");
+  MakeCompany("BETA", "Beta Co", "6/30/2023");
+  ScriptedDialogs dialogs;
+  frmCoSelect* selection = OpenCompanySelection();
+  ASSERT_NE(selection, nullptr);
+  Select(selection, "BETA - BETA CO - 6/30/2023");
+  MakeCompany("BETA", "Beta Co", "6/30/2024");  // the other copy's close
+  selection->Form_Activate();
+  EXPECT_GE(ItemIndex(selection, "BETA - BETA CO - 6/30/2024"), 0);
+  EXPECT_LT(ItemIndex(selection, "BETA - BETA CO - 6/30/2023"), 0);
+  EXPECT_EQ(FromQString(selection->Outline()->currentItem()->text(0)), "BETA - BETA CO - 6/30/2024");
+  // Shown again after the main menu, without a new search.
+  selection->Command1_Click();
+  MakeCompany("ACME", "ACME INC.", "12/31/2024");
+  Forms::Unload<frmMAIN>();
+  selection = Forms::Get<frmCoSelect>();
+  ASSERT_TRUE(selection->IsLoaded());
+  EXPECT_GE(ItemIndex(selection, "ACME - ACME INC. - 12/31/2024"), 0);
+}
+
 // A double-click on a company opens it once; its second click, which arrives after the
 // main menu took the list's place, presses nothing there. A click made later is the user's
 // own and goes through.
@@ -786,12 +810,24 @@ TEST_F(ScreensTest, StartUpChoosesTheFirstScreen) {
   EXPECT_FALSE(Forms::IsLoaded<frmCopyR>());
   Forms::UnloadAll();
 
-  // A system-information file that cannot be read counts as missing.
+  // A system-information file that cannot be read, or one of random bytes, is not used:
+  // the user is told which file and why, once, and names the data folder again.
   std::filesystem::create_directories(root_ / "prog" / "TWSysInf.dat");
+  dialogs.ExpectMsgBox("TWSysInf.dat", TextMatch::Contains(InProg("TWSysInf.dat") + " cannot be read"), vbOK,
+                       vbOKOnly + vbExclamation);
   RunStartUp();
   EXPECT_TRUE(Forms::IsLoaded<frmSysInfo>());
   Forms::UnloadAll();
   std::filesystem::remove_all(root_ / "prog" / "TWSysInf.dat");
+  WriteText(InProg("TWSysInf.dat"), std::string("\x01\x9c\xffQ\x02\r\n\x7f\x00z", 11));
+  dialogs.ExpectMsgBox("TWSysInf.dat", TextMatch::Contains(InProg("TWSysInf.dat") + " is damaged: line 1 holds"), vbOK,
+                       vbOKOnly + vbExclamation);
+  RunStartUp();
+  EXPECT_TRUE(Forms::IsLoaded<frmSysInfo>());
+  EXPECT_FALSE(Forms::IsLoaded<frmCopyR>());  // no search of the program folder as the data folder
+  EXPECT_EQ(dialogs.Remaining(), 0u);
+  Forms::UnloadAll();
+  std::filesystem::remove(root_ / "prog" / "TWSysInf.dat");
 
   // A readable file: the start screen searches its data folder.
   MakeCompany("ACME", "ACME INC.", "12/31/2023");
