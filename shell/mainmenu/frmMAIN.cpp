@@ -746,8 +746,12 @@ void frmMAIN::ExitSystem_Click() { EndProgram(0); }
 void frmMAIN::Help_File_Click() { ShowHelp(); }
 
 void frmMAIN::About_Box_Click() {
-  Hide();
-  ShowAboutBox();
+  // The main menu stays drawn behind the about box, and cannot be used until its OK.
+  setEnabled(false);
+  ShowAboutBox([] {
+    if (frmMAIN* menu = Forms::Find<frmMAIN>()) menu->setEnabled(true);
+    ReturnToMainMenu();
+  });
 }
 
 void ReturnToMainMenu() {

@@ -406,9 +406,13 @@ void frmCoSelect::HelpFile_Click() { ShowHelp(); }
 void frmCoSelect::About_Click() {
   const auto show = CurrentCompanySelectionHooks().show_about_box;
   if (!show) return;
-  Hide();
+  // The list stays drawn behind the about box, and cannot be used until its OK.
+  setEnabled(false);
   show([] {
-    if (frmCoSelect* selection = Forms::Find<frmCoSelect>()) selection->Show();
+    if (frmCoSelect* selection = Forms::Find<frmCoSelect>()) {
+      selection->setEnabled(true);
+      selection->Show();
+    }
   });
 }
 

@@ -503,11 +503,14 @@ TEST_F(ScreensTest, AboutBoxReturnsToCompanySelectionNotToAMainMenuWithoutACompa
   selection->Show();
   ASSERT_TRUE(shown());
   selection->About_Click();
-  EXPECT_FALSE(shown());
+  // The list stays drawn behind the box, not to be used until its OK.
+  EXPECT_TRUE(shown());
+  EXPECT_FALSE(selection->isEnabled());
   auto* box = Forms::Find<frmAbout>();
   ASSERT_NE(box, nullptr);
   box->Command1_Click();
   EXPECT_TRUE(shown());
+  EXPECT_TRUE(selection->isEnabled());
   EXPECT_FALSE(Forms::IsLoaded<frmMAIN>());
 }
 

@@ -327,7 +327,9 @@ TEST_F(MainMenuScreenTest, ActivationMovesAFortyNinePeriodHistory) {
   EXPECT_TRUE(FileThere(InCompany("bhist.dat")));
 }
 
-TEST_F(MainMenuScreenTest, AboutBoxHidesAndBringsBackTheMainMenu) {
+// The main menu stays drawn behind the about box (the main window is never left empty),
+// cannot be used until the box's OK, and is activated again by it.
+TEST_F(MainMenuScreenTest, AboutBoxStandsOverTheMainMenuAndBringsItBack) {
   MakeSyntheticCompany(1, 2);
   ScriptedDialogs dialogs;
   frmMAIN* menu = ShowMenu();
@@ -335,7 +337,8 @@ TEST_F(MainMenuScreenTest, AboutBoxHidesAndBringsBackTheMainMenu) {
   menu->About_Box_Click();
   frmAbout* about = Forms::Find<frmAbout>();
   ASSERT_NE(about, nullptr);
-  EXPECT_FALSE(menu->Visible());
+  EXPECT_TRUE(menu->Visible());
+  EXPECT_FALSE(menu->isEnabled());
   EXPECT_EQ(about->Caption(), "About Tarnwick");
   EXPECT_EQ(FromQString(about->Label4->text()), "Version 5.4.14");
   EXPECT_EQ(FromQString(about->Text1->text()), Prog());
@@ -345,6 +348,7 @@ TEST_F(MainMenuScreenTest, AboutBoxHidesAndBringsBackTheMainMenu) {
   about->Command1_Click();
   EXPECT_FALSE(Forms::IsLoaded<frmAbout>());
   EXPECT_TRUE(menu->Visible());
+  EXPECT_TRUE(menu->isEnabled());
   EXPECT_EQ(main_->Caption(), "MAIN MENU");
 }
 
