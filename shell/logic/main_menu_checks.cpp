@@ -117,9 +117,9 @@ Double LoadEveryPool(bool balance, std::vector<Integer>* unbalanced,
                      std::vector<Integer>* unread, std::vector<Integer>* toEnter) {
   Double total = 0;
   const long last = g.PeriodsClosed;
+  LayerHistoryBatch historyReadOnce;  // every pool's history from one read of the files
   const HistoryGaps gaps = FindHistoryGaps();
   const auto among = [](const std::vector<Integer>& v, Integer p) { return std::find(v.begin(), v.end(), p) != v.end(); };
-  LayerHistoryBatch historyReadOnce;  // every pool's history from one read of the files
   PoolHistoryLoads loads;
   for (Integer p = 1; p <= g.PoolCount && p <= kMaxPools; ++p) {
     if (Trim(g.PoolName(p)).empty()) continue;

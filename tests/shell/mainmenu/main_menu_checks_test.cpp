@@ -336,6 +336,15 @@ TEST_F(MainMenuChecksTest, MissingRecordsAreCutOffOrStillToBeEntered) {
       EXPECT_NE(text.find("is still to be entered"), String::npos) << text;
       EXPECT_NE(text.find("Input/Edit Historical Data"), String::npos) << text;
       EXPECT_EQ(text.find("is damaged"), String::npos) << text;
+      // Told at the main menu as such, every pool read from one read of the file.
+      ForgetHistoryToEnterTold();
+      ResetLayerHistoryReadCounts();
+      fileMessages_.clear();
+      ScriptedDialogs dialogs;
+      dialogs.ExpectMsgBox(kHistoryToEnterTitle, text, vbOK, vbOKOnly + vbInformation);
+      CheckLayerHistoryReads();
+      EXPECT_TRUE(fileMessages_.empty());
+      EXPECT_EQ(LayerHistoryReadCounts(), (std::map<std::string, long>{{"bhist.dat", 1}}));
     }
   }
 }
