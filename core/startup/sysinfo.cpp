@@ -120,8 +120,11 @@ String SysInfoDamage(const String& path, const std::string& bytes) {
   if (place.line != 0) return start + "line " + std::to_string(place.line) + " " + place.what + ".";
   const std::vector<String> lines = SplitLines(bytes);
   if (lines.empty()) return start + "it is empty.";
-  if (lines.size() < 3) return start + "it ends after line " + std::to_string(lines.size()) + ", before line 3, which names the data folder.";
-  if (!HoldsDataLineMarker(lines[2])) return start + "line 3 does not name the data folder (it begins with \"030Where Data files stored:\").";
+  if (lines.size() < 3)
+    return start + "it ends after line " + std::to_string(lines.size()) +
+           ", before line 3, which names the data folder.";
+  if (!HoldsDataLineMarker(lines[2]))
+    return start + "line 3 does not name the data folder (it should begin with \"030Where Data files stored:\").";
   return String();
 }
 

@@ -24,7 +24,7 @@ namespace tw {
 
 namespace {
 
-// The record count of a history file and its layout, from its name.
+// The layout of a history file, from its name.
 HistoryFile LayoutOf(const String& path) {
   const auto endsWith = [&](const char* name) {
     const String n(name);
@@ -35,6 +35,7 @@ HistoryFile LayoutOf(const String& path) {
   return HistoryFile::kBhist;
 }
 
+// The whole records a history file holds (0 when it is not there).
 long RecordsIn(const String& path) {
   try {
     if (!ExistQuietly(path)) return 0;
@@ -119,7 +120,9 @@ Double LoadEveryPool(bool balance, std::vector<Integer>* unbalanced,
   const long last = g.PeriodsClosed;
   LayerHistoryBatch historyReadOnce;  // every pool's history from one read of the files
   const HistoryGaps gaps = FindHistoryGaps();
-  const auto among = [](const std::vector<Integer>& v, Integer p) { return std::find(v.begin(), v.end(), p) != v.end(); };
+  const auto among = [](const std::vector<Integer>& v, Integer p) {
+    return std::find(v.begin(), v.end(), p) != v.end();
+  };
   PoolHistoryLoads loads;
   for (Integer p = 1; p <= g.PoolCount && p <= kMaxPools; ++p) {
     if (Trim(g.PoolName(p)).empty()) continue;
@@ -153,7 +156,8 @@ Double LoadEveryPool(bool balance, std::vector<Integer>* unbalanced,
 
 void ForgetHistoryToEnterTold() { ToldToEnter().clear(); }
 
-Double CheckLayerBalance(std::vector<Integer>* unbalanced, std::vector<Integer>* unread, std::vector<Integer>* toEnter) {
+Double CheckLayerBalance(std::vector<Integer>* unbalanced, std::vector<Integer>* unread,
+                         std::vector<Integer>* toEnter) {
   std::vector<Integer> notRead;
   return LoadEveryPool(true, unbalanced, unread ? unread : &notRead, toEnter);
 }
