@@ -11,13 +11,16 @@
 #include <QTreeWidgetItemIterator>
 #include <QUrl>
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "core/startup/sysinfo.h"
 #include "platform/fs/path.h"
 #include "platform/ui/events.h"
 #include "platform/ui/mdi_form.h"
 #include "platform/ui/qt_text.h"
+#include "platform/ui/qt_dialogs.h"
 #include "platform/ui/show_help.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "shell/cosetup/FrmCoInfoA.h"
@@ -34,6 +37,7 @@
 #include "shell/screens/main_menu_route.h"
 #include "shell/screens/start_up.h"
 #include "shell_test_support.h"
+#include "tests/support/sample_company_look.h"
 
 namespace tw {
 namespace {
@@ -842,6 +846,36 @@ TEST_F(ScreensTest, StartUpChoosesTheFirstScreen) {
   ASSERT_NE(start, nullptr);
   EXPECT_EQ(start->Timer1.Interval(), 2500);
   EXPECT_EQ(g.HoldFoundPath(0), InData("ACME"));
+}
+
+// The messages of start-up as a user sees them: set TW_SHOTS_DIR=<folder> and run under
+// xvfb-run with QT_QPA_PLATFORM=xcb: a TWSysInf.dat of random bytes, then a program folder
+// where the problem log cannot be written.
+TEST_F(ScreensTest, StartUpMessagesLook) {
+  const char* shots = std::getenv("TW_SHOTS_DIR");
+  if (shots == nullptr) GTEST_SKIP() << "set TW_SHOTS_DIR=<folder> for the screenshots";
+  main_->showMaximized();
+  QtDialogService real;
+  DialogService* previous = SetDialogService(&real);
+  std::vector<std::string> asked;
+  WriteText(InProg("TWSysInf.dat"), std::string("\x01\x9c\xffQ\x02\r\n\x7f\x00z", 11));
+  test_support::AnswerNextQuestion(shots, asked, "start-damaged-sysinfo.png", QMessageBox::Ok);
+  RunStartUp();
+  Forms::UnloadAll();
+  MakeCompany("ACME", "ACME INC.", "12/31/2023");
+  g.HoldSysInfoData = Data();
+  WriteSysInfoFile();
+  CloseProblemLog();
+  g.LogFileNumber = 0;
+  std::filesystem::remove(InProg("TWSLogFile.txt").c_str());
+  std::filesystem::create_directories(InProg("TWSLogFile.txt").c_str());
+  test_support::AnswerNextQuestion(shots, asked, "start-problem-log-not-writable.png", QMessageBox::Ok);
+  RunStartUp();
+  SetDialogService(previous);
+  std::ofstream out(std::string(shots) + "/start-messages.txt");
+  for (const std::string& a : asked) out << a << "\n\n";
+  EXPECT_EQ(asked.size(), 2u);
+  std::filesystem::remove_all(InProg("TWSLogFile.txt").c_str());
 }
 
 TEST_F(ScreensTest, TheOpenCompanysUnfinishedWorkIsDoneBeforeAnotherCompanyOrDataFolder) {
