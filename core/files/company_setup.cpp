@@ -1127,6 +1127,21 @@ FileResult Getcoinfodatname() {
   return result;
 }
 
+bool RefreshCompanyListEntries() {
+  bool changed = false;
+  for (long x = 0; x <= kMaxFoundCompanies && !g.HoldFoundPath(x).empty(); ++x) {
+    if (g.HoldFoundFiles(x).empty()) continue;
+    const String name = g.CompanyListName(x);
+    const String period = g.CompanyListPeriod(x);
+    const String problem = g.CompanyListProblem(x);
+    FileResult ignored;
+    ReadCompanyListEntry(x, CompanyListSetupFile(x), ignored);
+    changed = changed || name != g.CompanyListName(x) || period != g.CompanyListPeriod(x) ||
+              problem != g.CompanyListProblem(x);
+  }
+  return changed;
+}
+
 void RefreshCompanyListEntry() {
   const String folder = FolderText(g.DiskDriveDefault);
   if (folder.empty()) return;

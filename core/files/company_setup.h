@@ -80,6 +80,10 @@ FileResult Getcoinfodatname();
 // company lists again (when the lists hold it), so that the company selection and the
 // consolidation tree show the period a close or unclose has just moved it to.
 void RefreshCompanyListEntry();
+// The same for every company the lists hold: a list shown again then shows what another
+// copy of the program (or another user) has closed or uncloses since the search. Entries
+// are never added or taken out here. True when any name, period or problem changed.
+bool RefreshCompanyListEntries();
 
 // What ReadCompanySetup would refuse in these bytes of a setup file: "" when it can be read,
 // else the message naming the file and the line. Nothing is changed.

@@ -18,6 +18,17 @@ String& LogPath() {
 
 constexpr Integer kLogHandle = 1;
 
+// Why the last opening of the log failed, naming the file ("" after one that worked), and
+// whether the user has been told so.
+String& OpenFailure() {
+  static String why;
+  return why;
+}
+bool& FailureTold() {
+  static bool told = false;
+  return told;
+}
+
 }  // namespace
 
 bool ProblemLogIsOpen() { return g.LogFileNumber > 0 && !LogPath().empty(); }
@@ -26,20 +37,35 @@ String ProblemLogPath() { return ProblemLogIsOpen() ? LogPath() : String(); }
 
 bool OpenProblemLogForOutput() {
   CloseProblemLog();
+  String path;
   try {
     const String folder = CurrentDirectory();
+    path = JoinPath(folder, kProblemLogFileName);
     // A log left by a Windows copy of the folder may be spelled in another case; it is
     // the same file.
     String name = FindEntryNoCase(folder, kProblemLogFileName);
     if (name.empty()) name = kProblemLogFileName;
-    const String path = JoinPath(folder, name);
+    path = JoinPath(folder, name);
     AtomicWriteFile(path, std::string());  // open for output: start empty
     LogPath() = path;
     g.LogFileNumber = kLogHandle;
+    OpenFailure().clear();
+    FailureTold() = false;
     return true;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    OpenFailure() = "The problem log " + (path.empty() ? String(kProblemLogFileName) : NormalizeSeparators(path)) +
+                    " cannot be written: " + String(e.what());
     return false;
   }
+}
+
+String ProblemLogOpenFailure() { return ProblemLogIsOpen() ? String() : OpenFailure(); }
+
+String TakeProblemLogFailureToTell() {
+  const String why = ProblemLogOpenFailure();
+  if (why.empty() || FailureTold()) return String();
+  FailureTold() = true;
+  return why;
 }
 
 bool RestartProblemLog() {

@@ -29,9 +29,15 @@ inline constexpr const char* kProblemLogFileName = "TWSLogFile.txt";
 inline constexpr std::size_t kProblemLogMaxBytes = 64u << 20;
 
 // Opens "TWSLogFile.txt" in the current directory for output, emptying it, and sets
-// g.LogFileNumber to a positive handle. False (log left closed, LogFileNumber 0) when the
-// file cannot be created.
+// g.LogFileNumber to a positive handle. False (log left closed, LogFileNumber 0, the reason
+// kept for ProblemLogOpenFailure) when the file cannot be created.
 bool OpenProblemLogForOutput();
+// Why the log is not open after an opening that failed: "The problem log <path> cannot be
+// written: <reason>" ("" while it is open, or when no opening has failed).
+String ProblemLogOpenFailure();
+// ProblemLogOpenFailure the first time it is asked for after a failed opening, "" after:
+// the user is told once a run that the log cannot be written, wherever that comes first.
+String TakeProblemLogFailureToTell();
 // Closes the log: later lines are dropped until it is opened again.
 void CloseProblemLog();
 // Empties the open log and goes on writing to the same file (the restart after "Save Log

@@ -92,8 +92,11 @@ SysinfoComboBoxContent LoadSysinfoComboBox() {
   // file an earlier procedure left in WhereFile.
   if (Exist(SysInfoFilePath())) {
     try {
-      ReadSysInfoFile();
-      content.fromFile = true;
+      // A damaged file (start-up told it) is shown as if there were none.
+      if (SysInfoDamage(SysInfoFilePath(), ReadFileBytes(SysInfoFilePath())).empty()) {
+        ReadSysInfoFile();
+        content.fromFile = true;
+      }
     } catch (const std::exception&) {
       content.fromFile = false;  // unreadable: shown as if there were no file
     }
@@ -111,16 +114,43 @@ SysinfoComboBoxContent LoadSysinfoComboBox() {
   return content;
 }
 
-FirstScreen StartUp() {
+String SysInfoDamage(const String& path, const std::string& bytes) {
+  const String start = "The system information file " + NormalizeSeparators(path) + " is damaged: ";
+  const NonTextPlace place = FindNonText(bytes);
+  if (place.line != 0) return start + "line " + std::to_string(place.line) + " " + place.what + ".";
+  const std::vector<String> lines = SplitLines(bytes);
+  if (lines.empty()) return start + "it is empty.";
+  if (lines.size() < 3)
+    return start + "it ends after line " + std::to_string(lines.size()) +
+           ", before line 3, which names the data folder.";
+  if (!HoldsDataLineMarker(lines[2]))
+    return start + "line 3 does not name the data folder (it should begin with \"030Where Data files stored:\").";
+  return String();
+}
+
+String SysInfoNotUsedText() {
+  return "The file is not used: name the folder that holds the company folders on the next screen, and the file is "
+         "written anew when you confirm it.";
+}
+
+FirstScreen StartUp(String* problem) {
   const String currentDirectory = CurrentDirectory();
   g.HoldSysInfoProg = currentDirectory;
   g.WhereFile = JoinPath(currentDirectory, kSysInfoFileName);
   if (!Exist(g.WhereFile)) return FirstScreen::kDataPathScreen;
+  // A file that exists but cannot be read, or that does not say where the data is, is not
+  // used: the data-path screen lets the user name the data folder again, and its
+  // confirmation rewrites the file. The user is told which file and why.
+  String damage;
   try {
-    ReadSysInfoFile();
-  } catch (const std::exception&) {
-    // A file that exists but cannot be read is treated as missing: the data-path screen
-    // lets the user name the data folder again, and its confirmation rewrites the file.
+    damage = SysInfoDamage(g.WhereFile, ReadFileBytes(g.WhereFile));
+    if (damage.empty()) ReadSysInfoFile();
+  } catch (const std::exception& e) {
+    damage = "The system information file " + NormalizeSeparators(g.WhereFile) + " cannot be read: " + String(e.what());
+  }
+  if (!damage.empty()) {
+    LogTrace(" StartUp: " + damage);
+    if (problem) *problem = damage + g.CrLf + g.CrLf + SysInfoNotUsedText();
     return FirstScreen::kDataPathScreen;
   }
   if (Trim(g.HoldSysInfoData).empty() || !Exist(g.HoldSysInfoData)) {

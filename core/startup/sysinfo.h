@@ -10,6 +10,7 @@
 //   4… one remembered data folder per line, trimmed, at most 60, none when the list is empty
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/basic/types.h"
@@ -71,6 +72,13 @@ enum class FirstScreen {
 // while g.StartupState is 0. After showing the start screen the caller unloads it again
 // when its load has set g.StartupState to 7 (it found no company and handed over to the
 // data-path screen).
-FirstScreen StartUp();
+// A file that cannot be read, or is damaged (SysInfoDamage), is not used: kDataPathScreen,
+// and `problem` (when given) says which file, why, and what the program does instead.
+FirstScreen StartUp(String* problem = nullptr);
+
+// Why the bytes of the system-information file `path` cannot be used, naming the file and
+// the line: bytes that are not text, an empty file, a file that ends before line 3, or a
+// line 3 without "030WHERE" (the data folder). "" for a sound file.
+String SysInfoDamage(const String& path, const std::string& bytes);
 
 }  // namespace tw

@@ -347,15 +347,6 @@ int ErrorFromErrno(int err) {
   }
 }
 
-stdfs::path ExistingFileForRead(const String& path) {
-  if (path.empty()) Raise(52, path);
-  Resolved r = Resolve(path);
-  if (!r.mappable) Raise(76, path);
-  if (!r.exists) Raise(r.parentExists ? 53 : 76, path);
-  if (IsDirectory(r.native)) Raise(75, path);
-  return FileInItsFolder(r.native, path, FileUse::kRead);
-}
-
 namespace {
 [[noreturn]] void RaiseRefused(const String& path, const char* why, FileUse use) {
   throw BasicError(kErrPathFileAccess, ErrorText(kErrPathFileAccess) + ": " + path + " " + why +
@@ -363,6 +354,15 @@ namespace {
                                                                   : ", so nothing is written to it"));
 }
 }  // namespace
+
+stdfs::path ExistingFileForRead(const String& path) {
+  if (path.empty()) Raise(52, path);
+  Resolved r = Resolve(path);
+  if (!r.mappable) Raise(76, path);
+  if (!r.exists) Raise(r.parentExists ? 53 : 76, path);
+  if (IsDirectory(r.native)) RaiseRefused(path, "is a folder, not a file", FileUse::kRead);
+  return FileInItsFolder(r.native, path, FileUse::kRead);
+}
 
 stdfs::path FileInItsFolder(const stdfs::path& native, const String& path, FileUse use) {
   stdfs::path target = native;
@@ -393,7 +393,7 @@ stdfs::path FileInItsFolder(const stdfs::path& native, const String& path, FileU
   }
   struct stat st {};
   if (::stat(target.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) Raise(75, path);
+    if (S_ISDIR(st.st_mode)) RaiseRefused(path, "is a folder, not a file", use);
     // A device, a pipe or a socket in the place of a file is neither opened nor replaced.
     if (!S_ISREG(st.st_mode)) RaiseRefused(path, "is not a regular file", use);
     if (use == FileUse::kWrite && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) Raise(75, path);
@@ -789,7 +789,10 @@ void RemoveFile(const String& path) {
   Resolved r = Resolve(path);
   if (!r.mappable) Raise(76, path);
   if (!r.exists) Raise(r.parentExists ? 53 : 76, path);
-  if (IsDirectory(r.native)) Raise(75, path);
+  if (IsDirectory(r.native)) {
+    throw BasicError(kErrPathFileAccess,
+                     ErrorText(kErrPathFileAccess) + ": " + path + " is a folder, not a file, so it is not removed");
+  }
   BeforeFileChange("remove", path);
   std::error_code ec;
   stdfs::remove(r.native, ec);

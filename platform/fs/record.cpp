@@ -82,8 +82,7 @@ RecordFile::RecordFile(const String& path, std::size_t recordLength, std::size_t
     if (!r.parentExists) Raise(76, path);
     return;  // a new file: empty until committed
   }
-  std::error_code ec;
-  if (stdfs::is_directory(r.native, ec)) Raise(75, path);
+  // A folder in the file's place is refused by FileInItsFolder, which says so.
   data_ = ReadNative(FileInItsFolder(r.native, path, FileUse::kRead), path, maxBytes);
 }
 

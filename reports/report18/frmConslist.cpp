@@ -173,7 +173,7 @@ void frmConslist::Form_Load() {
   F1Book1->Sync();
 }
 
-void frmConslist::RecalcSS() {
+ConsolListCheck frmConslist::RecalcSS(bool tellBeyond) {
   const int dataModified = g.DataModified;
   g.DataModified = -1;  // the validation's own writes start no validation
   const ConsolListCheck check = ValidateConsolList(book_, ConsolListDataFolder());
@@ -182,7 +182,8 @@ void frmConslist::RecalcSS() {
   // list as changed).
   book_.ClearPendingRecalc();
   g.DataModified = static_cast<Integer>(dataModified);
-  if (check.beyond > 0) MsgBox(ConsolListBeyondMessage(check.beyond), vbOKOnly + vbExclamation, kTitle);
+  if (tellBeyond && check.beyond > 0) MsgBox(ConsolListBeyondMessage(check.beyond), vbOKOnly + vbExclamation, kTitle);
+  return check;
 }
 
 void frmConslist::ContentChanged() {
@@ -298,6 +299,9 @@ void frmConslist::Command5_Click() {
     CloseToTree();
     return;
   }
+  // Rows that name no company are not dropped without a word.
+  const String leftOut = ConsolListLeftOutMessage(RecalcSS(false));
+  if (!leftOut.empty() && MsgBox(leftOut, vbOKCancel + vbExclamation, kTitle) != vbOK) return;
   if (!SaveList(false)) return;
   Forms::Unload(this);
   Forms::Unload<frm18sl>();

@@ -12,6 +12,7 @@
 #include "platform/grid/view/grid_view.h"
 #include "platform/grid/workbook_grid.h"
 #include "platform/ui/forms.h"
+#include "reports/report18/logic/consolidation_list.h"
 
 namespace tw {
 
@@ -27,7 +28,8 @@ class frmConslist : public Form {
   void Form_CloseBox() override;
 
   // The validation of the sheet shown (also run after every edit and change of sheet).
-  void RecalcSS();
+  // The validation of the list shown; `tellBeyond` shows the message of rows past the 201.
+  ConsolListCheck RecalcSS(bool tellBeyond = true);
   // The verdict on the folder chosen in the folder list.
   void DataPath();
 

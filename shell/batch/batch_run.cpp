@@ -1,5 +1,6 @@
 #include "shell/batch/batch_run.h"
 
+#include <set>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -245,9 +246,27 @@ void ProcessUncloseCompany(BatchCompanyResult& r) {
   }
 }
 
+// A message of the run that says again, word for word, what the run has shown already (a
+// file's reader telling the same file at a second read) is shown once. Questions are always
+// asked.
+class ShownOnce : public InterposedDialogs {
+ protected:
+  int DoMsgBox(const String& prompt, int buttons, const String& title) override {
+    if (MsgBoxButtonSet(buttons) == vbOKOnly && !shown_.insert(title + "\n" + prompt).second) {
+      LogTrace(" frmFlem message shown before: " + title);
+      return vbOK;
+    }
+    return InterposedDialogs::DoMsgBox(prompt, buttons, title);
+  }
+
+ private:
+  std::set<String> shown_;
+};
+
 // Runs `work` for each company, catching what one company's failure raises.
 template <typename Work>
 BatchSummary RunOver(Integer mode, const std::vector<Integer>& companies, BatchProgress* progress, Work work) {
+  ShownOnce once;
   BatchSummary summary;
   summary.mode = mode;
   const int total = static_cast<int>(companies.size());

@@ -1,9 +1,12 @@
 #include "shell/logic/main_menu_checks.h"
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "core/files/ipic_info.h"
 #include "core/files/layer_history.h"
+#include "core/files/layer_history_record.h"
 #include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
@@ -11,6 +14,7 @@
 #include "platform/basic/dialogs.h"
 #include "platform/basic/format.h"
 #include "platform/basic/strings.h"
+#include "platform/fs/path.h"
 #include "platform/gridio/excel_file_grid.h"
 #include "platform/kestrix/kestrix.h"
 
@@ -18,16 +22,115 @@ namespace tw {
 
 // ---- IPIC settings panel -----------------------------------------------------------------
 
-Double CheckLayerBalance(std::vector<Integer>* unbalanced, std::vector<Integer>* unread) {
+namespace {
+
+// The layout of a history file, from its name.
+HistoryFile LayoutOf(const String& path) {
+  const auto endsWith = [&](const char* name) {
+    const String n(name);
+    return path.size() >= n.size() && path.compare(path.size() - n.size(), n.size(), n) == 0;
+  };
+  if (endsWith(kLayerHistoryFileName)) return HistoryFile::kLayerHistory;
+  if (endsWith(kBhist1FileName)) return HistoryFile::kBhist1;
+  return HistoryFile::kBhist;
+}
+
+// The whole records a history file holds (0 when it is not there).
+long RecordsIn(const String& path) {
+  try {
+    if (!ExistQuietly(path)) return 0;
+    return static_cast<long>(FileLength(path) / static_cast<std::int64_t>(kLayerHistoryRecordSize));
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+// The last record of `file` that pool p's closed periods use (0 when none).
+long LastRecordUsed(HistoryFile file, Integer p, Integer closed) {
+  const long base = g.PoolBasePeriod(p);
+  if (base < 1 || base > closed) return 0;
+  const long last = file == HistoryFile::kBhist && closed > kBhistBlock ? kBhistBlock : closed;
+  for (long k = last; k >= base; --k) {
+    const long n = HistoryRecordNumber(file, p, base, k);
+    if (n != 0) return n;
+  }
+  return 0;
+}
+
+}  // namespace
+
+HistoryGaps FindHistoryGaps() {
+  HistoryGaps gaps;
+  const Integer closed = g.PeriodsClosed;
+  std::vector<std::pair<Integer, String>> missing;  // pool, the file that lacks its records
+  for (Integer p = 1; p <= g.PoolCount && p <= kMaxPools; ++p) {
+    if (Trim(g.PoolName(p)).empty()) continue;
+    const String file = PoolRecordsMissing(p, closed);
+    if (!file.empty()) missing.push_back({p, file});
+  }
+  for (const auto& [pool, file] : missing) {
+    // A file that holds records past the last one the pools it still holds use was longer
+    // once: it has been cut before this pool's records. Otherwise the file ends where this
+    // program left it, and the pool (added after its base period was closed) has no
+    // history yet.
+    const HistoryFile layout = LayoutOf(file);
+    long used = 0;
+    for (Integer q = 1; q <= g.PoolCount && q <= kMaxPools; ++q) {
+      if (Trim(g.PoolName(q)).empty()) continue;
+      const bool lacks = std::any_of(missing.begin(), missing.end(),
+                                     [&](const auto& m) { return m.first == q && m.second == file; });
+      if (!lacks) used = std::max(used, LastRecordUsed(layout, q, closed));
+    }
+    (RecordsIn(file) > used ? gaps.cut : gaps.toEnter).push_back(pool);
+  }
+  return gaps;
+}
+
+String HistoryToEnterText(const std::vector<Integer>& pools) {
+  if (pools.empty()) return String();
+  const bool one = pools.size() == 1;
+  const String who = one ? "it" : "them";
+  return "The layer history of " + PoolsText(pools) + " is still to be entered: " + (one ? "its" : "their") +
+         " base period is closed, and the history file holds no records for " + who + " yet." + g.CrLf + g.CrLf +
+         "Enter the history with Input/Edit Historical Data (Report 16) before closing the next period. If it was "
+         "entered before, the history file has been cut short: restore the company folder from a backup before "
+         "saving anything.";
+}
+
+namespace {
+
+std::set<String>& ToldToEnter() {
+  static std::set<String> told;
+  return told;
+}
+
+// Told once for each company folder and set of pools while the company is open.
+void TellHistoryToEnter(const std::vector<Integer>& pools) {
+  if (pools.empty()) return;
+  const String key = g.DiskDriveDefault + "|" + PoolsText(pools);
+  if (!ToldToEnter().insert(key).second) return;
+  MsgBox(HistoryToEnterText(pools), vbOKOnly + vbInformation, kHistoryToEnterTitle);
+}
+
+// Loads every named pool's history; with `balance`, adds up the reserves and warns of
+// pools whose layers differ from their LIFO inventory.
+Double LoadEveryPool(bool balance, std::vector<Integer>* unbalanced,
+                     std::vector<Integer>* unread, std::vector<Integer>* toEnter) {
   Double total = 0;
   const long last = g.PeriodsClosed;
   LayerHistoryBatch historyReadOnce;  // every pool's history from one read of the files
+  const HistoryGaps gaps = FindHistoryGaps();
+  const auto among = [](const std::vector<Integer>& v, Integer p) {
+    return std::find(v.begin(), v.end(), p) != v.end();
+  };
   PoolHistoryLoads loads;
   for (Integer p = 1; p <= g.PoolCount && p <= kMaxPools; ++p) {
     if (Trim(g.PoolName(p)).empty()) continue;
     // A history that cannot be read adds nothing to the total (its arrays would hold
-    // another pool's figures); one message below names the pools and why.
-    if (!loads.Load(p, true)) continue;
+    // another pool's figures); one message below names the pools and why. A pool whose
+    // history is still to be entered reads as empty.
+    if (!loads.Load(p, !among(gaps.toEnter, p))) continue;
+    if (!balance) continue;
     total += g.LifoReserve.Get(last);
     Double layers = 0;
     for (long k = 1; k <= last; ++k) layers += g.RemainingLayerAtCost.Get(k);
@@ -37,11 +140,30 @@ Double CheckLayerBalance(std::vector<Integer>* unbalanced, std::vector<Integer>*
              vbOKOnly + vbCritical, "Layer History Imbalance Warning!");
     }
   }
-  loads.Tell("The grand total LIFO reserve of the IPIC settings panel leaves " +
-             String(loads.Unread().size() == 1 ? "this pool" : "these pools") +
-             " out, and their layers are not checked against their LIFO inventory.");
+  const bool one = loads.Unread().size() == 1;
+  loads.Tell(balance ? "The grand total LIFO reserve of the IPIC settings panel leaves " +
+                           String(one ? "this pool" : "these pools") + " out, and their layers are not checked "
+                           "against their LIFO inventory."
+                     : "Restore the company folder from a backup before closing a period or saving any history "
+                       "for this company.");
+  TellHistoryToEnter(gaps.toEnter);
   if (unread) *unread = loads.Unread();
+  if (toEnter) *toEnter = gaps.toEnter;
   return total;
+}
+
+}  // namespace
+
+void ForgetHistoryToEnterTold() { ToldToEnter().clear(); }
+
+Double CheckLayerBalance(std::vector<Integer>* unbalanced, std::vector<Integer>* unread,
+                         std::vector<Integer>* toEnter) {
+  std::vector<Integer> notRead;
+  return LoadEveryPool(true, unbalanced, unread ? unread : &notRead, toEnter);
+}
+
+void CheckLayerHistoryReads() {
+  static_cast<void>(LoadEveryPool(false, nullptr, nullptr, nullptr));
 }
 
 String FormatReserveDollars(Double amount) {
@@ -84,7 +206,8 @@ IpicPanelTexts FillIpicSettingsPanel() {
       break;
   }
   std::vector<Integer> unread;
-  t.grandTotalReserve = CheckLayerBalance(nullptr, &unread);
+  std::vector<Integer> toEnter;
+  t.grandTotalReserve = CheckLayerBalance(nullptr, &unread, &toEnter);
   // The designed text says no history file is there: only then is it shown. A history that
   // is there shows its total, also 0, and one that could not be read whole says so (its
   // message has said why) instead of a total that leaves pools out.
@@ -92,6 +215,9 @@ IpicPanelTexts FillIpicSettingsPanel() {
   if (!unread.empty()) {
     t.label5Set = true;
     t.label5 = caption + "N/A because the layer history of " + PoolsText(unread) + " could not be read";
+  } else if (!toEnter.empty()) {
+    t.label5Set = true;
+    t.label5 = caption + "N/A because the layer history of " + PoolsText(toEnter) + " is still to be entered";
   } else if (t.grandTotalReserve != 0 || HistoryFilePresent()) {
     t.label5Set = true;
     t.label5 = caption + FormatReserveDollars(t.grandTotalReserve);

@@ -44,9 +44,33 @@ IpicPanelTexts FillIpicSettingsPanel();
 // inventory differs from the sum of its remaining layers at cost by 5 or more. Returns
 // the grand total; the pools warned about are added to `unbalanced` when given. Pools whose
 // history cannot be read are left out, and one message names them and why (not one each);
-// so is a pool whose base period is closed but whose records the history file lacks (a
-// file cut short at a record boundary). Those pools are added to `unread` when given.
-Double CheckLayerBalance(std::vector<Integer>* unbalanced = nullptr, std::vector<Integer>* unread = nullptr);
+// so is a pool whose base period is closed but whose records a history file cut short at a
+// record boundary lacks. Those pools are added to `unread` when given.
+// A pool whose history is still to be entered (FindHistoryGaps) reads as empty: it is told
+// once while the company is open (kHistoryToEnterTitle) and added to `toEnter` when given.
+Double CheckLayerBalance(std::vector<Integer>* unbalanced = nullptr, std::vector<Integer>* unread = nullptr,
+                         std::vector<Integer>* toEnter = nullptr);
+
+// The same reads for a company without IPIC settings, without the balance check: a history
+// that cannot be read, or that lacks the records of pools whose base period is closed, is
+// told as CheckLayerBalance tells it, at every activation.
+void CheckLayerHistoryReads();
+
+// The named pools whose base period is closed but whose records the history file lacks
+// (PoolRecordsMissing), in two kinds: `cut`, when the file holds records past the last
+// one the pools it still holds use (it was longer once: damaged), and `toEnter`, when the
+// file ends where its last written pool ends (a pool added after its base period was
+// closed, whose history is still to be entered).
+struct HistoryGaps {
+  std::vector<Integer> cut;
+  std::vector<Integer> toEnter;
+};
+HistoryGaps FindHistoryGaps();
+// A company opened (the main menu's load): its history still to be entered is told again.
+void ForgetHistoryToEnterTold();
+inline constexpr const char* kHistoryToEnterTitle = "LAYER HISTORY TO BE ENTERED";
+// The message of pools whose history is still to be entered ("" for none).
+String HistoryToEnterText(const std::vector<Integer>& pools);
 
 // A dollar amount as "$#,###": 1234567.4 gives "$1,234,567".
 String FormatReserveDollars(Double amount);

@@ -50,8 +50,11 @@ String ProblemLogCopyName(const String& companyName, Integer second, Integer min
 }
 
 String ProblemLogPrompt() {
-  return "Please enter the problem identified. Use as much room as you need to explain it fully." + g.CrLf +
-         g.CrLf + "Then save a screen print of the problem in the program folder " + g.HoldSysInfoProg +
+  const String first = "Please enter the problem identified. Use as much room as you need to explain it fully." +
+                       g.CrLf + g.CrLf;
+  if (!ProblemLogOpenFailure().empty())
+    return first + "Then save a screen print of the problem beside the file you save this description in.";
+  return first + "Then save a screen print of the problem in the program folder " + g.HoldSysInfoProg +
          ", where the copy of this log is saved.";
 }
 
@@ -129,16 +132,81 @@ ProblemLogSaveResult SaveProblemLogCopy(const String& description, const String&
   return result;
 }
 
+namespace {
+
+// The problem's lines as the log takes them, for a file of the user's choice.
+std::string ProblemLines(const String& description, const String& banner) {
+  const String crlf = "\r\n";
+  const String stamp = LogTimeText();
+  const String company = g.CompanyName + "  " + "Computer Name = " + g.ComputerName;
+  return "  " + crlf + "^^^^^^^^^^^^^ PROBLEM ENCOUNTERED ^^^^^^^^^^^^^   =  " + description + "   " + stamp + crlf +
+         "  " + crlf + banner + company + "   " + stamp + crlf + "  " + crlf;
+}
+
+// What the user typed when the problem log could not take it: saved in a file the user
+// chooses, or shown so that it can be copied. Never dropped.
+void KeepDescription(const String& description, const String& banner, const String& why,
+                     ProblemLogSaveResult& result) {
+  String shownBecause;
+  if (MsgBox(why + g.CrLf + g.CrLf + "What you typed is kept. Save it in a file of your choice?" + g.CrLf +
+                 "(No shows it here, so that you can copy it.)",
+             vbYesNo + vbExclamation, kProblemLogTitle) == vbYes) {
+    FileDialogRequest request;
+    request.kind = FileDialogKind::Save;
+    request.title = kProblemDescriptionSaveTitle;
+    request.initialDir = g.HoldSysInfoData;
+    request.filters = {FileFilter{"Text files (*.txt)", "*.txt"}};
+    request.defaultExt = "txt";
+    request.flags = kFileOverwritePrompt;
+    const DateTime now = Now();
+    request.fileName = ProblemLogCopyName(g.CompanyName, Second(now), Minute(now));
+    const FileDialogResult chosen = Dialogs().FileDialog(request);
+    if (!chosen.cancelled && !chosen.path.empty()) {
+      try {
+        AtomicWriteFile(chosen.path, ProblemLines(description, banner));
+        result.keptIn = chosen.path;
+        MsgBox("The description of the problem was saved as " + NormalizeSeparators(chosen.path) + ".",
+               vbOKOnly + vbInformation, kProblemLogTitle);
+        return;
+      } catch (const std::exception& e) {
+        shownBecause = "The description could not be saved as " + NormalizeSeparators(chosen.path) + ": " +
+                       String(e.what()) + g.CrLf + g.CrLf;
+      }
+    }
+  }
+  result.shown = true;
+  MsgBox(shownBecause + "Your description of the problem, to copy from here:" + g.CrLf + g.CrLf + description,
+         vbOKOnly + vbInformation, kProblemLogTitle);
+}
+
+}  // namespace
+
 ProblemLogSaveResult SaveProblemLog(const String& prompt, const String& banner) {
+  // A log that cannot be written is told before anything is typed (once a run, when the
+  // start did not tell it already).
+  const String unwritable = TakeProblemLogFailureToTell();
+  if (!unwritable.empty()) MsgBox(ProblemLogUnwritableMessage(unwritable), vbOKOnly + vbExclamation, kProblemLogTitle);
   const String description = MultiLineInputBox(prompt, kProblemLogTitle);
   if (InputBoxCancelled()) return ProblemLogSaveResult();  // Cancel changes nothing
   ProblemLogSaveResult result = SaveProblemLogCopy(description, banner);
-  if (!result.saved) {
+  if (result.saved) {
+    MsgBox(ProblemLogSavedMessage(result.copyPath), vbOKOnly + vbInformation, kProblemLogTitle);
+    return result;
+  }
+  // The description stays in a live log that took it; otherwise it is kept another way.
+  const bool inLiveLog = ProblemLogIsOpen() && FileExists(ProblemLogPath());
+  if (inLiveLog || Trim(description).empty()) {
     MsgBox(result.message, vbOKOnly + vbExclamation, kProblemLogTitle);
   } else {
-    MsgBox(ProblemLogSavedMessage(result.copyPath), vbOKOnly + vbInformation, kProblemLogTitle);
+    KeepDescription(description, banner, result.message, result);
   }
   return result;
+}
+
+String ProblemLogUnwritableMessage(const String& why) {
+  return why + "." + g.CrLf + g.CrLf +
+         "The program goes on without a problem log. To report a problem, use Save Log File: what you type there "
+         "can be saved in a file of your choice.";
 }
 
 ProblemLogSaveResult SaveProblemLog() { return SaveProblemLog(ProblemLogPrompt(), kMainMenuLogSavedBanner); }

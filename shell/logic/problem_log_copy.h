@@ -35,7 +35,11 @@ struct ProblemLogSaveResult {
   bool saved = false;
   String copyPath;   // the saved copy (when saved)
   String message;    // why it was not saved (when not)
+  String keptIn;     // not saved: the file of the user's choice that holds the description
+  bool shown = false;  // not saved: the description was shown for the user to copy
 };
+
+inline constexpr const char* kProblemDescriptionSaveTitle = "Save the Problem Description";
 
 // How the copy is made (source, target); raises on failure. The default copies the file
 // through a temporary file.
@@ -58,8 +62,15 @@ String ProblemLogSavedMessage(const String& copyPath);
 // The menu command "Save Log File": asks for the description (an input box of several
 // lines titled "Tarnwick Problem Log" with `prompt`; Cancel changes nothing) and saves the
 // copy with `banner`; a message box then names the saved copy, or says why none could be
-// made.
+// made. A log that cannot be written is told before the typing, unless the user was told
+// so already this run (TakeProblemLogFailureToTell). What was typed is never dropped: when
+// no live log took it, the user may save it in a file chosen in a Save dialog (the problem
+// lines, as the log would hold them), or it is shown in a message box to copy.
 ProblemLogSaveResult SaveProblemLog(const String& prompt, const String& banner);
+// The message that the problem log cannot be written (`why`: ProblemLogOpenFailure) and
+// what the program does without it; the start screen shows it, or Save Log File.
+String ProblemLogUnwritableMessage(const String& why);
+
 // The main menu's: its prompt (ProblemLogPrompt) and banner.
 ProblemLogSaveResult SaveProblemLog();
 

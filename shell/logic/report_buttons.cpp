@@ -213,13 +213,14 @@ bool WarnIncompletePoolHistory() {
   Integer incomplete = 0;
   {
     LayerHistoryBatch historyReadOnce;  // every pool's history from one read of the files
+    // A history that cannot be read is not taken for empty; one message names the pools,
+    // the file and why (not one per pool).
+    PoolHistoryLoads loads;
     for (Integer p = 1; p <= g.PoolCount && p <= kMaxPools; ++p) {
       if (Trim(g.PoolName(p)).empty()) continue;
       const Integer base = g.PoolBasePeriod(p);
       if (base > g.PeriodsClosed) continue;
-      g.CurrentPool = p;
-      // A history that cannot be read was reported by the reader; it is not taken for empty.
-      if (!GetLapse().ok) continue;
+      if (!loads.Load(p)) continue;
       bool empty = true;
       for (long k = base < 0 ? 0 : base; k <= g.PeriodsClosed && empty; ++k) empty = g.CurrentYearCost.Get(k) == 0;
       if (empty) {
@@ -227,6 +228,8 @@ bool WarnIncompletePoolHistory() {
         break;
       }
     }
+    loads.Tell(loads.Unread().size() == 1 ? "Whether its history is complete is not checked."
+                                          : "Whether their history is complete is not checked.");
   }
   if (incomplete == 0) return true;
   // One warning per click: the first pool found; Yes goes on without further warnings.

@@ -33,9 +33,9 @@ class frmAbout : public Form {
   QPushButton* Command2 = nullptr;
 };
 
-// Shows the about box (the caller hides itself first). OK shows the main menu again, or,
-// when `returnTo` is given (the box was opened from company selection, where no company
-// is open), runs it instead.
+// Shows the about box over its caller, which stays drawn behind it and disables itself
+// until the box is left. OK (or the close box) shows the main menu again, or, when
+// `returnTo` is given, runs it instead: the caller's own way back (enabling itself).
 void ShowAboutBox(std::function<void()> returnTo = nullptr);
 
 }  // namespace tw

@@ -373,6 +373,7 @@ void frmMAIN::TraceEvent(const String& banner) {
 
 void frmMAIN::Form_Load() {
   g.ComputerName = ComputerName();
+  ForgetHistoryToEnterTold();  // a company opened: its history still to be entered is told once more
   SetMainWindowCaption(kMainMenuFrameCaption);
   SetCaption("");
   RefreshProjection();
@@ -447,11 +448,15 @@ void frmMAIN::Form_Activate() {
 }
 
 // The IPIC settings panel (and the layer-balance check) for a company with IPIC settings.
-// The grand total reserve it sums is handed to the look-up in HoldGTReserve.
+// The grand total reserve it sums is handed to the look-up in HoldGTReserve. Every company's
+// history is read, so that one that cannot be read is told whether or not it uses IPIC.
 void frmMAIN::ApplyPanel() {
   g.HoldGTReserve = 0;
   Frame9->hide();
-  if (!ExistQuietly(g.DiskDriveDefault + kIpicInfoFileName)) return;
+  if (!ExistQuietly(g.DiskDriveDefault + kIpicInfoFileName)) {
+    CheckLayerHistoryReads();
+    return;
+  }
   // The panel shows once its texts are worked out: a message of the settings or history
   // readers on the way comes over the menu without the panel's texts of before.
   const IpicPanelTexts t = FillIpicSettingsPanel();
@@ -741,8 +746,12 @@ void frmMAIN::ExitSystem_Click() { EndProgram(0); }
 void frmMAIN::Help_File_Click() { ShowHelp(); }
 
 void frmMAIN::About_Box_Click() {
-  Hide();
-  ShowAboutBox();
+  // The main menu stays drawn behind the about box, and cannot be used until its OK.
+  setEnabled(false);
+  ShowAboutBox([] {
+    if (frmMAIN* menu = Forms::Find<frmMAIN>()) menu->setEnabled(true);
+    ReturnToMainMenu();
+  });
 }
 
 void ReturnToMainMenu() {

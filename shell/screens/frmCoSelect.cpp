@@ -1,7 +1,9 @@
 #include "shell/screens/frmCoSelect.h"
 
 #include <QBrush>
+#include <QApplication>
 #include <QColor>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
@@ -109,6 +111,10 @@ frmCoSelect::frmCoSelect() {
   connect(Command2, &QPushButton::clicked, this, Guarded([this] { Command2_Click(); }));
   connect(Command3, &QPushButton::clicked, this, Guarded([this] { Command3_Click(); }));
   connect(Command4, &QPushButton::clicked, this, Guarded([] { ShowBatch(); }));
+  // The program brought back to the front: the list shows what the company files say now.
+  connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+    if (state == Qt::ApplicationActive && Visible()) RunEventHandler([this] { RefreshListedCompanies(); });
+  });
   // A click on a company opens it; the second click of a double-click must not reach the
   // main menu that then lies under the pointer.
   auto* clicks = new ClickTimestamp(Outline1->viewport());
@@ -141,6 +147,9 @@ void frmCoSelect::Form_Load() {
     Consol18->setEnabled(MenuTargetAvailable(MenuTarget::ConsolidationSelection));
     EnableHookedControls();
     bool batchButton = ReadOptionsExtraKeys();
+    // What the search found may be old: another copy of the program may have closed a
+    // period since.
+    static_cast<void>(RefreshCompanyListEntries());
     BuildTree();
     for (const CompanyTreeItem& item : items_) {
       if (item.entry >= 0 && CompanyNameShowsBatchButton(g.CompanyListName(item.entry))) batchButton = true;
@@ -154,6 +163,24 @@ void frmCoSelect::Form_Load() {
   LogTrace(" ");
   LogTrace(" ........................ frmCoSelect Exit..................... ");
   LogTrace("  ");
+}
+
+void frmCoSelect::Form_Activate() { RefreshListedCompanies(); }
+
+void frmCoSelect::RefreshListedCompanies() {
+  if (!IsLoaded()) return;
+  if (!RefreshCompanyListEntries()) return;
+  int selected = -1;
+  for (std::size_t i = 0; i < treeItems_.size(); ++i)
+    if (treeItems_[i] == Outline1->currentItem()) selected = items_[i].entry;
+  BuildTree();
+  ExpandCompanyTree();
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    if (selected >= 0 && items_[i].entry == selected) {
+      Outline1->setCurrentItem(treeItems_[i]);
+      break;
+    }
+  }
 }
 
 void frmCoSelect::BuildTree() {
@@ -379,9 +406,13 @@ void frmCoSelect::HelpFile_Click() { ShowHelp(); }
 void frmCoSelect::About_Click() {
   const auto show = CurrentCompanySelectionHooks().show_about_box;
   if (!show) return;
-  Hide();
+  // The list stays drawn behind the about box, and cannot be used until its OK.
+  setEnabled(false);
   show([] {
-    if (frmCoSelect* selection = Forms::Find<frmCoSelect>()) selection->Show();
+    if (frmCoSelect* selection = Forms::Find<frmCoSelect>()) {
+      selection->setEnabled(true);
+      selection->Show();
+    }
   });
 }
 

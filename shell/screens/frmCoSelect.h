@@ -24,6 +24,12 @@ class frmCoSelect : public Form {
   frmCoSelect();
 
   void Form_Load() override;
+  // Shown again (or the program brought back to the front): RefreshListedCompanies.
+  void Form_Activate() override;
+  // Reads every listed company's name and last period again and, when any changed (another
+  // copy of the program closed a period, say), builds the tree anew with the same company
+  // selected.
+  void RefreshListedCompanies();
   // The close box ends the program, as the exit does.
   bool CloseBoxEndsProgram() const override { return true; }
 

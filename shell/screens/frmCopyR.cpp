@@ -21,6 +21,7 @@
 #include "platform/ui/mdi_form.h"
 #include "platform/ui/qt_text.h"
 #include "shell/logic/options_file.h"
+#include "shell/logic/problem_log_copy.h"
 #include "shell/screens/frmCoSelect.h"
 #include "shell/screens/frmSysInfo.h"
 
@@ -132,6 +133,9 @@ void frmCopyR::Form_Load() {
     SetCaption("");
     g.ProgramVersion = kProgramVersion;
     OpenProblemLogAtStartScreenLoad();
+    // A log that cannot be written is told once, before anything could be typed for it.
+    const String unwritable = TakeProblemLogFailureToTell();
+    if (!unwritable.empty()) MsgBox(ProblemLogUnwritableMessage(unwritable), vbOKOnly + vbExclamation, kProblemLogTitle);
     const FileResult options = ReadOptionsFileAtStartup();
     if (!options.ok) MsgBox(options.message, vbOKOnly + vbExclamation);
     g.ReadFileType = kFileTypeDefault;

@@ -13,8 +13,10 @@ namespace tw {
 void RunStartUp() {
   SetFileMessageSink([](const String& message, const String& title) { MsgBox(message, vbOKOnly + vbExclamation, title); });
   SetFileBeepSink([] { Beep(); });
-  switch (StartUp()) {
+  String problem;
+  switch (StartUp(&problem)) {
     case FirstScreen::kDataPathScreen:
+      if (!problem.empty()) MsgBox(problem, vbOKOnly + vbExclamation, kSysInfoFileName);
       if (auto* dataPath = Forms::Get<frmSysInfo>(); dataPath->IsLoaded()) {
         dataPath->SetWindowState(WindowState::Maximized);
         dataPath->Show();

@@ -139,6 +139,72 @@ TEST_F(ProblemLogSaveTest, FailedCopyShowsAMessageAndKeepsTheLiveLog) {
   std::filesystem::create_directories(root_ / "prog");
 }
 
+// A problem log that cannot be written (a folder holds its name, as a folder the user may
+// not write would refuse it) is told once a run: by the start screen, or else before the
+// typing. What the user types is never thrown away: saved in a file of the user's choice,
+// or shown to be copied.
+TEST_F(ProblemLogSaveTest, AnUnwritableLogIsToldOnceAndTheTypedNoteIsKept) {
+  const String title = kProblemLogTitle;
+  const String note = "Report 16 totals are wrong\r\nfor pool 2";
+  std::filesystem::create_directories(root_ / "notes");
+  const String elsewhere = (root_ / "notes" / "problem.txt").string();
+  // A new run on a program folder whose log cannot be written: nothing told yet.
+  const auto newRun = [&] {
+    std::filesystem::remove_all(Log().c_str());
+    ASSERT_TRUE(OpenProblemLogForOutput());
+    CloseProblemLog();
+    std::filesystem::remove(Log().c_str());
+    std::filesystem::create_directories(Log().c_str());
+    ASSERT_FALSE(OpenProblemLogForOutput());
+  };
+  enum class Answer { kSaveElsewhere, kShowIt, kSaveCancelled };
+  struct Case {
+    const char* name;
+    bool toldAtStart;
+    Answer answer;
+  };
+  const Case cases[] = {
+      {"told at start, saved elsewhere", true, Answer::kSaveElsewhere},
+      {"told before the typing, shown", false, Answer::kShowIt},
+      {"the save dialog cancelled, shown", false, Answer::kSaveCancelled},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    newRun();
+    std::filesystem::remove(elsewhere.c_str());
+    const String why = ProblemLogOpenFailure();
+    EXPECT_EQ(why.rfind("The problem log " + Log() + " cannot be written: ", 0), 0u) << why;
+    ScriptedDialogs dialogs;
+    if (c.toldAtStart) {
+      EXPECT_EQ(TakeProblemLogFailureToTell(), why);  // as the start screen takes it
+    } else {
+      dialogs.ExpectMsgBox(title, TextMatch::Contains(why), vbOK, vbOKOnly + vbExclamation);
+    }
+    dialogs.ExpectInputBox(title, TextMatch::Contains("beside the file you save this description in"), note);
+    dialogs.ExpectMsgBox(title, TextMatch::Contains("What you typed is kept."),
+                         c.answer == Answer::kShowIt ? vbNo : vbYes, vbYesNo + vbExclamation);
+    if (c.answer == Answer::kSaveElsewhere) {
+      dialogs.ExpectSaveFile(kProblemDescriptionSaveTitle, elsewhere);
+      dialogs.ExpectMsgBox(title, TextMatch::Contains("saved as " + elsewhere), vbOK);
+    } else {
+      if (c.answer == Answer::kSaveCancelled) dialogs.ExpectSaveFileCancel(kProblemDescriptionSaveTitle);
+      dialogs.ExpectMsgBox(title, TextMatch::Contains(note), vbOK);
+    }
+    const ProblemLogSaveResult result = SaveProblemLog();
+    EXPECT_FALSE(result.saved);
+    const bool saved = c.answer == Answer::kSaveElsewhere;
+    EXPECT_EQ(result.keptIn, saved ? elsewhere : String());
+    EXPECT_EQ(result.shown, !saved);
+    if (saved) EXPECT_NE(ReadText(elsewhere).find("PROBLEM ENCOUNTERED ^^^^^^^^^^^^^   =  " + note), std::string::npos);
+    else EXPECT_FALSE(std::filesystem::exists(elsewhere.c_str()));
+    // Told once: the next Save Log File of the run asks for the description at once.
+    dialogs.ExpectInputBoxCancel(title, TextMatch::Any());
+    EXPECT_FALSE(SaveProblemLog().saved);
+    EXPECT_EQ(dialogs.Remaining(), 0u);
+  }
+  std::filesystem::remove_all(Log().c_str());
+}
+
 // A log that is not text is refused whole, naming its line, and nothing is copied; the live
 // log goes on as it was.
 TEST_F(ProblemLogSaveTest, ALogOfNulBytesIsNotCopied) {

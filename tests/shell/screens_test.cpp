@@ -11,13 +11,16 @@
 #include <QTreeWidgetItemIterator>
 #include <QUrl>
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "core/startup/sysinfo.h"
 #include "platform/fs/path.h"
 #include "platform/ui/events.h"
 #include "platform/ui/mdi_form.h"
 #include "platform/ui/qt_text.h"
+#include "platform/ui/qt_dialogs.h"
 #include "platform/ui/show_help.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "shell/cosetup/FrmCoInfoA.h"
@@ -34,6 +37,7 @@
 #include "shell/screens/main_menu_route.h"
 #include "shell/screens/start_up.h"
 #include "shell_test_support.h"
+#include "tests/support/sample_company_look.h"
 
 namespace tw {
 namespace {
@@ -175,6 +179,30 @@ TEST_F(ScreensTest, ChoosingALeafOpensThatCompany) {
   ASSERT_NE(at, log.end());
   ++at;
   EXPECT_EQ(*at, " WherePath =  " + InData("BETA") + "/");
+}
+
+// Another copy of the program closes a period while this one shows the list: the list
+// shows the period the company's files hold now, when it is shown again and when it becomes
+// active, with the same company selected; the copy opens the company at its new period.
+TEST_F(ScreensTest, TheListShowsWhatAnotherCopyOfTheProgramClosed) {
+  MakeCompany("ACME", "ACME INC.", "12/31/2023");
+  MakeCompany("BETA", "Beta Co", "6/30/2023");
+  ScriptedDialogs dialogs;
+  frmCoSelect* selection = OpenCompanySelection();
+  ASSERT_NE(selection, nullptr);
+  Select(selection, "BETA - BETA CO - 6/30/2023");
+  MakeCompany("BETA", "Beta Co", "6/30/2024");  // the other copy's close
+  selection->Form_Activate();
+  EXPECT_GE(ItemIndex(selection, "BETA - BETA CO - 6/30/2024"), 0);
+  EXPECT_LT(ItemIndex(selection, "BETA - BETA CO - 6/30/2023"), 0);
+  EXPECT_EQ(FromQString(selection->Outline()->currentItem()->text(0)), "BETA - BETA CO - 6/30/2024");
+  // Shown again after the main menu, without a new search.
+  selection->Command1_Click();
+  MakeCompany("ACME", "ACME INC.", "12/31/2024");
+  Forms::Unload<frmMAIN>();
+  selection = Forms::Get<frmCoSelect>();
+  ASSERT_TRUE(selection->IsLoaded());
+  EXPECT_GE(ItemIndex(selection, "ACME - ACME INC. - 12/31/2024"), 0);
 }
 
 // A double-click on a company opens it once; its second click, which arrives after the
@@ -479,11 +507,14 @@ TEST_F(ScreensTest, AboutBoxReturnsToCompanySelectionNotToAMainMenuWithoutACompa
   selection->Show();
   ASSERT_TRUE(shown());
   selection->About_Click();
-  EXPECT_FALSE(shown());
+  // The list stays drawn behind the box, not to be used until its OK.
+  EXPECT_TRUE(shown());
+  EXPECT_FALSE(selection->isEnabled());
   auto* box = Forms::Find<frmAbout>();
   ASSERT_NE(box, nullptr);
   box->Command1_Click();
   EXPECT_TRUE(shown());
+  EXPECT_TRUE(selection->isEnabled());
   EXPECT_FALSE(Forms::IsLoaded<frmMAIN>());
 }
 
@@ -786,12 +817,24 @@ TEST_F(ScreensTest, StartUpChoosesTheFirstScreen) {
   EXPECT_FALSE(Forms::IsLoaded<frmCopyR>());
   Forms::UnloadAll();
 
-  // A system-information file that cannot be read counts as missing.
+  // A system-information file that cannot be read, or one of random bytes, is not used:
+  // the user is told which file and why, once, and names the data folder again.
   std::filesystem::create_directories(root_ / "prog" / "TWSysInf.dat");
+  dialogs.ExpectMsgBox("TWSysInf.dat", TextMatch::Contains(InProg("TWSysInf.dat") + " cannot be read"), vbOK,
+                       vbOKOnly + vbExclamation);
   RunStartUp();
   EXPECT_TRUE(Forms::IsLoaded<frmSysInfo>());
   Forms::UnloadAll();
   std::filesystem::remove_all(root_ / "prog" / "TWSysInf.dat");
+  WriteText(InProg("TWSysInf.dat"), std::string("\x01\x9c\xffQ\x02\r\n\x7f\x00z", 11));
+  dialogs.ExpectMsgBox("TWSysInf.dat", TextMatch::Contains(InProg("TWSysInf.dat") + " is damaged: line 1 holds"), vbOK,
+                       vbOKOnly + vbExclamation);
+  RunStartUp();
+  EXPECT_TRUE(Forms::IsLoaded<frmSysInfo>());
+  EXPECT_FALSE(Forms::IsLoaded<frmCopyR>());  // no search of the program folder as the data folder
+  EXPECT_EQ(dialogs.Remaining(), 0u);
+  Forms::UnloadAll();
+  std::filesystem::remove(root_ / "prog" / "TWSysInf.dat");
 
   // A readable file: the start screen searches its data folder.
   MakeCompany("ACME", "ACME INC.", "12/31/2023");
@@ -803,6 +846,36 @@ TEST_F(ScreensTest, StartUpChoosesTheFirstScreen) {
   ASSERT_NE(start, nullptr);
   EXPECT_EQ(start->Timer1.Interval(), 2500);
   EXPECT_EQ(g.HoldFoundPath(0), InData("ACME"));
+}
+
+// The messages of start-up as a user sees them: set TW_SHOTS_DIR=<folder> and run under
+// xvfb-run with QT_QPA_PLATFORM=xcb: a TWSysInf.dat of random bytes, then a program folder
+// where the problem log cannot be written.
+TEST_F(ScreensTest, StartUpMessagesLook) {
+  const char* shots = std::getenv("TW_SHOTS_DIR");
+  if (shots == nullptr) GTEST_SKIP() << "set TW_SHOTS_DIR=<folder> for the screenshots";
+  main_->showMaximized();
+  QtDialogService real;
+  DialogService* previous = SetDialogService(&real);
+  std::vector<std::string> asked;
+  WriteText(InProg("TWSysInf.dat"), std::string("\x01\x9c\xffQ\x02\r\n\x7f\x00z", 11));
+  test_support::AnswerNextQuestion(shots, asked, "start-damaged-sysinfo.png", QMessageBox::Ok);
+  RunStartUp();
+  Forms::UnloadAll();
+  MakeCompany("ACME", "ACME INC.", "12/31/2023");
+  g.HoldSysInfoData = Data();
+  WriteSysInfoFile();
+  CloseProblemLog();
+  g.LogFileNumber = 0;
+  std::filesystem::remove(InProg("TWSLogFile.txt").c_str());
+  std::filesystem::create_directories(InProg("TWSLogFile.txt").c_str());
+  test_support::AnswerNextQuestion(shots, asked, "start-problem-log-not-writable.png", QMessageBox::Ok);
+  RunStartUp();
+  SetDialogService(previous);
+  std::ofstream out(std::string(shots) + "/start-messages.txt");
+  for (const std::string& a : asked) out << a << "\n\n";
+  EXPECT_EQ(asked.size(), 2u);
+  std::filesystem::remove_all(InProg("TWSLogFile.txt").c_str());
 }
 
 TEST_F(ScreensTest, TheOpenCompanysUnfinishedWorkIsDoneBeforeAnotherCompanyOrDataFolder) {

@@ -114,35 +114,47 @@ ConsolListCheck ValidateConsolList(WorkbookGrid& grid, const String& dataFolder)
     const bool relative = !IsAbsoluteStoredPath(path);
     const String sought = !relative ? path : dataFolder.empty() ? String() : JoinPath(dataFolder, path);
     const String folder = sought.empty() ? String() : ResolveExistingPath(sought);
+    // A row that names no company the report can take is left out, and said so by row.
+    const auto leaveOut = [&](const String& why) { check.leftOut.push_back({r, path, why}); };
     if (folder.empty() || !FolderExists(folder)) {
       grid.SetTextRC(r, 2,
                      !relative        ? String(kConsolListNotAPath)
                      : sought.empty() ? kConsolListNotAPath + String(" (no data folder is known to look in)")
                                       : kConsolListNotAPath + String(" (looked for ") + NormalizeSeparators(sought) + ")");
+      leaveOut(grid.TextRC(r, 2));
       continue;
     }
     const String setupName = FindEntryNoCase(folder, kCompanySetupFileName);
     if (setupName.empty()) {
       grid.SetTextRC(r, 2, relative ? kConsolListNoData + String(" (looked in ") + NormalizeSeparators(folder) + ")"
                                     : String(kConsolListNoData));
+      leaveOut(grid.TextRC(r, 2));
       continue;
     }
     // Read as the company selection reads it: a setup file its reader refuses is no company.
     const CompanyListFacts facts = ReadCompanyListFacts(JoinPath(folder, setupName));
     if (!facts.problem.empty()) {
       grid.SetTextRC(r, 2, kConsolListUnreadable);
+      leaveOut(kConsolListUnreadable);
       continue;
     }
     const bool nameFound = facts.nameSeen && !Trim(facts.name).empty();
     grid.SetTextRC(r, 2, nameFound ? Trim(facts.name) : String(kConsolListNoName));
     const String periodText = facts.period;
-    if (periodText.empty() || ParseNumber(periodText) == 0) continue;
+    if (periodText.empty() || ParseNumber(periodText) == 0) {
+      leaveOut(nameFound ? String("the company has no closed period") : String(kConsolListNoName));
+      continue;
+    }
     grid.SetTextRC(r, 3, periodText);
-    if (!nameFound) continue;
+    if (!nameFound) {
+      leaveOut(kConsolListNoName);
+      continue;
+    }
 
     if (std::find(acceptedFolders.begin(), acceptedFolders.end(), folder) != acceptedFolders.end()) {
       grid.SetTextRC(r, 2, kConsolListDuplicate);
       grid.SetTextRC(r, 3, String());
+      leaveOut(kConsolListDuplicate);
       continue;
     }
     acceptedFolders.push_back(folder);
@@ -160,6 +172,17 @@ ConsolListCheck ValidateConsolList(WorkbookGrid& grid, const String& dataFolder)
   g.ActiveCell(1) = next;
   g.ActiveCell(2) = 1;
   return check;
+}
+
+String ConsolListLeftOutMessage(const ConsolListCheck& check) {
+  if (check.leftOut.empty()) return String();
+  const bool one = check.leftOut.size() == 1;
+  String text = String(one ? "This row" : "These rows") + " of the list " + (one ? "names" : "name") +
+                " no company the report can take, and " + (one ? "is" : "are") + " left out of it:" + g.CrLf;
+  for (const ConsolListLeftOut& row : check.leftOut)
+    text += g.CrLf + "Row " + CStr(row.row) + " (" + row.text + "): " + row.why;
+  return text + g.CrLf + g.CrLf + "Click OK to run the report without " + (one ? "it" : "them") +
+         ", or Cancel to go back to the list.";
 }
 
 String ConsolListBeyondMessage(int beyond) {

@@ -45,9 +45,17 @@ void FormatConsolListSheet(WorkbookGrid& grid, bool newSheet);
 // relative paths are taken from ("" leaves that out), with this system's separators.
 String ConsolListHelpText(const String& file, const String& dataFolder);
 
+// A non-blank row that enters no company: its row number, column 1 as typed and why.
+struct ConsolListLeftOut {
+  Long row = 0;
+  String text;
+  String why;
+};
+
 struct ConsolListCheck {
   int accepted = 0;     // rows that entered ConsolCompanyPaths
   int beyond = 0;       // accepted rows past the 201 the list holds (not used)
+  std::vector<ConsolListLeftOut> leftOut;  // rows that name no company the report can take
 };
 
 // The validation of the sheet shown (RecalcSS): ConsolCompanyPaths emptied, then every
@@ -59,6 +67,9 @@ struct ConsolListCheck {
 // enters the list as its folder on disk & "\" (duplicates judged on that folder). The
 // selection goes to column 1 of the row after the last row.
 ConsolListCheck ValidateConsolList(WorkbookGrid& grid, const String& dataFolder);
+// The question before a run when rows are left out, naming each row and why ("" for none):
+// OK runs the report without them, Cancel goes back to the list.
+String ConsolListLeftOutMessage(const ConsolListCheck& check);
 // The message for more accepted rows than the list holds.
 String ConsolListBeyondMessage(int beyond);
 

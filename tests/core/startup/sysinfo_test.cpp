@@ -233,6 +233,52 @@ TEST_F(SysInfoTest, StartUpWithUnreadableFileShowsTheDataPathScreen) {
   EXPECT_TRUE(g.HoldSysInfoData.empty());
 }
 
+// A file that does not say where the data is (random bytes, cut short, line 3 without the
+// data folder) is not used: start-up asks for the data folder, and says which file, which
+// line and what it does instead, instead of taking the program folder as the data folder.
+TEST_F(SysInfoTest, StartUpToldOfADamagedFileNamingItAndTheLine) {
+  struct Case {
+    const char* name;
+    std::string content;
+    const char* says;  // "" for a sound file
+  };
+  std::string random;
+  for (unsigned v = 12345, i = 0; i < 300; ++i) {
+    v = v * 1103515245u + 12345u;
+    random += static_cast<char>((v >> 16) & 0xFF);
+  }
+  const std::string data = Folder("data");
+  const std::vector<Case> cases = {
+      {"random bytes", random, " is damaged: line "},
+      {"empty", "", " is damaged: it is empty."},
+      {"ends after line 2", "010File named twsysinf.dat\r\n020Where Program files stored:x\r\n",
+       " is damaged: it ends after line 2"},
+      {"line 3 without the data folder", "010\r\n020\r\nData files stored:" + data + "\r\n",
+       " is damaged: line 3 does not name the data folder"},
+      {"sound", Header(data), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteRaw(c.content);
+    ResetSharedState();
+    String problem;
+    const FirstScreen first = StartUp(&problem);
+    if (*c.says == '\0') {
+      EXPECT_EQ(first, FirstScreen::kStartScreen);
+      EXPECT_TRUE(problem.empty()) << problem;
+      EXPECT_EQ(g.HoldSysInfoData, data);
+      continue;
+    }
+    EXPECT_EQ(first, FirstScreen::kDataPathScreen);
+    EXPECT_TRUE(g.HoldSysInfoData.empty()) << g.HoldSysInfoData;  // never the program folder unasked
+    EXPECT_EQ(problem.rfind("The system information file " + JoinPath(prog_, "TWSysInf.dat") + c.says, 0), 0u)
+        << problem;
+    EXPECT_NE(problem.find("name the folder that holds the company folders"), String::npos) << problem;
+    // The data-path screen shows nothing of the damaged file.
+    EXPECT_FALSE(LoadSysinfoComboBox().fromFile);
+  }
+}
+
 TEST_F(SysInfoTest, StartUpReadsTheFileAndShowsTheStartScreen) {
   const std::string data = Folder("data");
   WriteRaw(Header(data) + "M:\\One\r\n", "twsysinf.DAT");

@@ -1194,7 +1194,7 @@ TEST_P(SampleUnreadableHistoryRun, SavesNothingAndSaysWhyOnce) {
 
 INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleUnreadableHistoryRun,
                          ::testing::Values(UnreadableHistory{"Folder", [](const fs::path& p) { fs::create_directory(p); },
-                                                             " (error 75)"},
+                                                             " is a folder, not a file, so it is not read"},
                                            UnreadableHistory{"Pipe",
                                                              [](const fs::path& p) {
                                                                ASSERT_EQ(mkfifo(p.c_str(), 0600), 0);

@@ -69,6 +69,15 @@ TEST_F(ConsolidationListTest, EachRowGetsItsVerdictAndOnlyGoodFoldersAreListed) 
   }
   EXPECT_EQ(check.accepted, 2);
   EXPECT_EQ(ConsolListCount(), 2);
+  // Every other row that is not blank is left out of the report by name, with why.
+  std::vector<Long> leftOut;
+  for (const ConsolListLeftOut& l : check.leftOut) leftOut.push_back(l.row);
+  EXPECT_EQ(leftOut, (std::vector<Long>{2, 3, 5, 6, 7, 9, 10, 11}));
+  const String asked = ConsolListLeftOutMessage(check);
+  for (const String& part : {"Row 7 (" + dir.path() + "/eps): " + kConsolListNoName,
+                             "Row 5 (" + dir.path() + "/gamma): the company has no closed period",
+                             "Row 2 (" + dir.path() + "/missing): " + kConsolListNotAPath, String("Cancel")})
+    EXPECT_NE(asked.find(part), String::npos) << part << "\n" << asked;
   EXPECT_EQ(g.ConsolCompanyPaths(0), alpha + "\\");
   EXPECT_EQ(g.ConsolCompanyPaths(1), dir.path() + "/beta\\");
   Long row = 0, col = 0;

@@ -307,6 +307,32 @@ TEST_F(ConsolidationScreensTest, SavedListIsEditedSavedAndRun) {
   ExpectHomeCurrent(false);
 }
 
+// A row that names no company is never dropped from the report without a word: Run names
+// the row and why; Cancel stays with the list, OK goes on with the other companies.
+TEST_F(ConsolidationScreensTest, ARowNamingNoCompanyIsToldBeforeTheRun) {
+  menu->Command22_Click();
+  Forms::Find<frm18sl>()->Command2_Click();
+  frmConslist* list = Forms::Find<frmConslist>();
+  ASSERT_NE(list, nullptr);
+  WorkbookGrid& book = list->Book();
+  std::filesystem::create_directories(dir.path() + "/EMPTY");
+  book.UserEdit(1, 1, dir.path() + "/HOME");
+  book.UserEdit(2, 1, dir.path() + "/EMPTY");
+  ScriptedDialogs dialogs;
+  const String row2 = "Row 2 (" + dir.path() + "/EMPTY): " + kConsolListNoData;
+  dialogs.ExpectMsgBox(TextMatch::Any(), TextMatch::Contains(row2), vbCancel, vbOKCancel + vbExclamation);
+  list->Command5_Click();
+  ASSERT_TRUE(Forms::IsLoaded<frmConslist>());
+  dialogs.ExpectMsgBox(TextMatch::Any(), TextMatch::Contains(row2), vbOK);
+  list->Command5_Click();
+  EXPECT_FALSE(Forms::IsLoaded<frmConslist>());
+  frm18SYr* periods = Forms::Find<frm18SYr>();
+  ASSERT_NE(periods, nullptr);
+  EXPECT_EQ(periods->Book().TextRC(1, 1), "HOME CO");
+  EXPECT_EQ(periods->Book().TextRC(2, 1), "");
+  periods->Command2_Click();
+}
+
 // A relative row is a company folder of the data folder the company list shows, wherever
 // the program was started and although the list goes to the program folder, which is a
 // company folder itself and holds one named as a company of the data folder; a row that

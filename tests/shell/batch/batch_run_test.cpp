@@ -698,6 +698,38 @@ TEST_F(BatchTest, AFailedCloseIsRolledBackAndTheRunGoesOn) {
   EXPECT_EQ(g.QuietMode, 0);
 }
 
+// A run says a thing once: a box that says again, word for word, what the run has shown
+// (the same file told by a second read) is not shown again, in the same company or the
+// next; a question is asked each time.
+TEST_F(BatchTest, TheSameMessageIsShownOnceInARun) {
+  const String one = MakeCompany("CO1");
+  const String two = MakeCompany("CO2");
+  SetFound({one, two});
+  WorkbookGrid grid;
+  FillGrid(grid, {{"CO1", 1, 11000, 1.05}, {"CO2", 1, 11000, 1.05}});
+  int asked = 0;
+  SetPeriodCloseStepHook([&](Integer pool, const String& step) {
+    if (pool != 1 || step != "writing the layer history") return;
+    for (int i = 0; i < 2; ++i) MsgBox("The LIFO inputs file act.prn could not be read.", vbOKOnly, "LIFO INPUTS");
+    if (MsgBox("Go on?", vbYesNo, "LIFO INPUTS") == vbYes) ++asked;
+  });
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMsgBox("LIFO INPUTS", "The LIFO inputs file act.prn could not be read.", vbOK);
+  dialogs.ExpectMsgBox("LIFO INPUTS", "Go on?", vbYes);
+  dialogs.ExpectMsgBox("LIFO INPUTS", "Go on?", vbYes);
+  const BatchSummary summary =
+      RunBatchInputs(kBatchCalculateAndClose, CompaniesInFolder(Data()), ReadBatchInputRows(grid).rows, "act");
+  SetPeriodCloseStepHook(nullptr);
+  ASSERT_EQ(summary.companies.size(), 2u);
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(dialogs.Remaining(), 0u);
+  // The next run shows it again.
+  dialogs.ExpectMsgBox("LIFO INPUTS", "Again", vbOK);
+  dialogs.ExpectMsgBox("LIFO INPUTS", "Again", vbOK);
+  MsgBox("Again", vbOKOnly, "LIFO INPUTS");
+  MsgBox("Again", vbOKOnly, "LIFO INPUTS");
+}
+
 TEST_F(BatchTest, AStopEndsTheRunBetweenCompanies) {
   const String one = MakeCompany("CO1");
   const String two = MakeCompany("CO2");

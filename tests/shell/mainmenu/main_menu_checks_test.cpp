@@ -297,6 +297,58 @@ TEST_F(MainMenuChecksTest, AHistoryCutAtARecordBoundaryIsToldNamingThePools) {
   EXPECT_TRUE(fileMessages_.empty());
 }
 
+// The pools a history file lacks although their base period is closed: cut off when the
+// file holds records past the last one the pools it still holds use (it was longer once),
+// still to be entered when it ends where its last written pool ends (a pool added later).
+TEST_F(MainMenuChecksTest, MissingRecordsAreCutOffOrStillToBeEntered) {
+  struct Case {
+    const char* name;
+    std::uintmax_t records;  // bhist.dat cut to this many records (0: as written, 104)
+    bool added;              // pool 4 added with its base period 2 closed
+    std::vector<Integer> cut;
+    std::vector<Integer> toEnter;
+  };
+  const Case cases[] = {
+      {"whole", 0, false, {}, {}},
+      {"cut after pool 2's block", 100, false, {3}, {}},
+      {"pool 4 added", 0, true, {}, {4}},
+      {"pool 4 added and the file cut", 100, true, {3, 4}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(InCompany("bhist.dat").c_str());
+    ForgetCompanyOnDisk(Company());
+    MakeHistoryCompany({"Hardware", "Paint", "Lumber"}, 4);
+    if (c.added) {
+      g.PoolCount = 4;
+      g.PoolName(4) = "Tools";
+      g.PoolBasePeriod(4) = 2;
+      ASSERT_TRUE(WriteCompanySetup().ok);
+      ASSERT_TRUE(ReadCompanySetup().ok);
+    }
+    if (c.records != 0) std::filesystem::resize_file(InCompany("bhist.dat").c_str(), kLayerHistoryRecordSize * c.records);
+    const HistoryGaps gaps = FindHistoryGaps();
+    EXPECT_EQ(gaps.cut, c.cut);
+    EXPECT_EQ(gaps.toEnter, c.toEnter);
+    // What is still to be entered is said so, with what to do, and never as damage.
+    if (!c.toEnter.empty()) {
+      const String text = HistoryToEnterText(c.toEnter);
+      EXPECT_NE(text.find("is still to be entered"), String::npos) << text;
+      EXPECT_NE(text.find("Input/Edit Historical Data"), String::npos) << text;
+      EXPECT_EQ(text.find("is damaged"), String::npos) << text;
+      // Told at the main menu as such, every pool read from one read of the file.
+      ForgetHistoryToEnterTold();
+      ResetLayerHistoryReadCounts();
+      fileMessages_.clear();
+      ScriptedDialogs dialogs;
+      dialogs.ExpectMsgBox(kHistoryToEnterTitle, text, vbOK, vbOKOnly + vbInformation);
+      CheckLayerHistoryReads();
+      EXPECT_TRUE(fileMessages_.empty());
+      EXPECT_EQ(LayerHistoryReadCounts(), (std::map<std::string, long>{{"bhist.dat", 1}}));
+    }
+  }
+}
+
 TEST_F(MainMenuChecksTest, PanelTextsAndTheReserveInDollars) {
   EXPECT_EQ(FormatReserveDollars(1234567.4), "$1,234,567");
   MakeHistoryCompany({"Hardware"}, 2);

@@ -1,7 +1,11 @@
 // The main menu's captions, the visibility of its optional buttons and the report
 // buttons' shared steps, on the shared state and the company folder.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
+
+#include "core/files/company_transaction.h"
 #include "core/state/shared_state.h"
 #include "mainmenu_test_support.h"
 #include "platform/basic/scripted_dialogs.h"
@@ -279,6 +283,41 @@ TEST_F(MainMenuLogicTest, IncompletePoolHistoryWarnsAboutTheFirstEmptyPoolOnly) 
             "No to return to Main Menu and \r\n\r\nclick Input/Edit Historical Data button to input layers history "
             "for this pool or delete this pool from the Pool Maintenance Screen.\r\n\r\nIf you wish to continue, "
             "click Yes.");
+}
+
+// A history file that is no file (a folder, a pipe) is told once at the IPIC button, naming
+// the file and why and every pool, in the user's words: never one box per pool, never the
+// name of a routine.
+TEST_F(MainMenuLogicTest, AHistoryThatIsNoFileIsToldOnceAtTheIpicButton) {
+  struct Case {
+    const char* name;
+    bool pipe;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"a folder", false, " is a folder, not a file, so it is not read"},
+      {"a pipe", true, " is not a regular file, so it is not read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(InCompany("bhist.dat").c_str());
+    ForgetCompanyOnDisk(Company());
+    MakeHistoryCompany({"Hardware", "Paint", "Lumber", "Tools", "Garden"}, 3);
+    std::filesystem::remove(InCompany("bhist.dat").c_str());
+    if (c.pipe) ASSERT_EQ(::mkfifo(InCompany("bhist.dat").c_str(), 0600), 0);
+    else std::filesystem::create_directories(InCompany("bhist.dat").c_str());
+    fileMessages_.clear();
+    ScriptedDialogs dialogs;  // no question and no other box
+    EXPECT_TRUE(WarnIncompletePoolHistory());
+    ASSERT_EQ(fileMessages_.size(), 1u);
+    const String& told = fileMessages_[0];
+    for (const String& part : {String("The layer history of pools 1, 2, 3, 4 and 5 could not be read"),
+                               InCompany("bhist.dat") + c.why})
+      EXPECT_NE(told.find(part), String::npos) << part << "\n" << told;
+    for (const char* internal : {"GetLapse", "Pool:"})
+      EXPECT_EQ(told.find(internal), String::npos) << internal << "\n" << told;
+  }
+  std::filesystem::remove_all(InCompany("bhist.dat").c_str());
 }
 
 // The IPIC button's check reads each history file once, however many pools it loads.

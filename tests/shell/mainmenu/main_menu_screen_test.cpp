@@ -4,9 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QScreen>
+#include <QTimer>
+#include <cstdlib>
 #include <filesystem>
 
+#include "core/files/company_setup.h"
+#include "core/files/company_transaction.h"
 #include "core/files/layer_history.h"
+#include "core/files/layer_history_record.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "mainmenu_test_support.h"
@@ -16,6 +23,7 @@
 #include "platform/gridio/workbook_io.h"
 #include "platform/ui/mdi_form.h"
 #include "platform/ui/qt_text.h"
+#include "shell/logic/main_menu_checks.h"
 #include "shell/logic/main_menu_hooks.h"
 #include "shell/logic/menu_targets.h"
 #include "shell/mainmenu/frmAbout.h"
@@ -244,6 +252,73 @@ TEST_F(MainMenuScreenTest, EveryActivationChecksTheBalanceAndFillsThePanel) {
   EXPECT_TRUE(menu->ExFIFO->isChecked());
 }
 
+// Every company's history is read at activation, not only one with IPIC settings: a
+// history cut short at a whole record is told naming the pools and the file (no imbalance
+// check without IPIC settings); a pool added after its base period was closed is told as
+// history still to be entered, once a run, and never as damage.
+TEST_F(MainMenuScreenTest, ActivationTellsEveryCompanyOfItsHistoryGaps) {
+  struct Case {
+    const char* name;
+    bool ipic;
+    bool cut;  // bhist.dat cut inside pool 3's records; else pool 4 added with its base period closed
+  };
+  const Case cases[] = {
+      {"cut, without IPIC settings", false, true},
+      {"new pool, without IPIC settings", false, false},
+      {"new pool, with IPIC settings", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Forms::UnloadAll();
+    std::filesystem::remove(InCompany("bhist.dat").c_str());
+    std::filesystem::remove(InCompany("ipicinfw.dat").c_str());
+    ForgetCompanyOnDisk(Company());
+    MakeHistoryCompany({"Hardware", "Paint", "Lumber"}, 4);
+    if (c.ipic) WriteText(InCompany("ipicinfw.dat"), "MONTH OF COMPANY YEAR-END:DECEMBER\r\nINDEX MONTH:DECEMBER\r\n");
+    if (c.cut) {
+      std::filesystem::resize_file(InCompany("bhist.dat").c_str(), kLayerHistoryRecordSize * 102);
+    } else {
+      g.PoolCount = 4;
+      g.PoolName(4) = "Tools";
+      g.PoolBasePeriod(4) = 2;
+      ASSERT_TRUE(WriteCompanySetup().ok);
+      ASSERT_TRUE(ReadCompanySetup().ok);
+    }
+    fileMessages_.clear();
+    frmMAIN* menu = nullptr;
+    {
+      ScriptedDialogs dialogs;  // nothing else: no imbalance warning
+      if (!c.cut)
+        dialogs.ExpectMsgBox(kHistoryToEnterTitle,
+                             TextMatch::Contains("The layer history of pool 4 is still to be entered"), vbOK,
+                             vbOKOnly + vbInformation);
+      menu = ShowMenu();
+      ASSERT_NE(menu, nullptr);
+    }
+    if (c.cut) {
+      ASSERT_EQ(fileMessages_.size(), 1u);
+      for (const String& part : {String(kHistoryNotReadTitle), String("The layer history of pool 3 could not be read"),
+                                 InCompany("bhist.dat"), String("ends before the record of pool 3 for period 3")})
+        EXPECT_NE(fileMessages_[0].find(part), String::npos) << part << "\n" << fileMessages_[0];
+    } else {
+      EXPECT_TRUE(fileMessages_.empty()) << fileMessages_[0];  // no damage told
+    }
+    EXPECT_EQ(Shown(menu->Frame9), c.ipic);
+    if (c.ipic) {
+      EXPECT_EQ(FromQString(menu->Label5->text()), "Grand total of last yr. closed(12/31/1954) LIFO Reserve :"
+                                                   "N/A because the layer history of pool 4 is still to be entered");
+    }
+    // Back from another screen: damage is told again, history to enter is not.
+    fileMessages_.clear();
+    menu->Hide();
+    {
+      ScriptedDialogs dialogs;
+      menu->Show();
+    }
+    EXPECT_EQ(fileMessages_.size(), c.cut ? 1u : 0u);
+  }
+}
+
 TEST_F(MainMenuScreenTest, ActivationMovesAFortyNinePeriodHistory) {
   MakeHistoryCompany({"Hardware"}, 49);
   ScriptedDialogs dialogs;
@@ -252,7 +327,9 @@ TEST_F(MainMenuScreenTest, ActivationMovesAFortyNinePeriodHistory) {
   EXPECT_TRUE(FileThere(InCompany("bhist.dat")));
 }
 
-TEST_F(MainMenuScreenTest, AboutBoxHidesAndBringsBackTheMainMenu) {
+// The main menu stays drawn behind the about box (the main window is never left empty),
+// cannot be used until the box's OK, and is activated again by it.
+TEST_F(MainMenuScreenTest, AboutBoxStandsOverTheMainMenuAndBringsItBack) {
   MakeSyntheticCompany(1, 2);
   ScriptedDialogs dialogs;
   frmMAIN* menu = ShowMenu();
@@ -260,7 +337,8 @@ TEST_F(MainMenuScreenTest, AboutBoxHidesAndBringsBackTheMainMenu) {
   menu->About_Box_Click();
   frmAbout* about = Forms::Find<frmAbout>();
   ASSERT_NE(about, nullptr);
-  EXPECT_FALSE(menu->Visible());
+  EXPECT_TRUE(menu->Visible());
+  EXPECT_FALSE(menu->isEnabled());
   EXPECT_EQ(about->Caption(), "About Tarnwick");
   EXPECT_EQ(FromQString(about->Label4->text()), "Version 5.4.14");
   EXPECT_EQ(FromQString(about->Text1->text()), Prog());
@@ -270,7 +348,30 @@ TEST_F(MainMenuScreenTest, AboutBoxHidesAndBringsBackTheMainMenu) {
   about->Command1_Click();
   EXPECT_FALSE(Forms::IsLoaded<frmAbout>());
   EXPECT_TRUE(menu->Visible());
+  EXPECT_TRUE(menu->isEnabled());
   EXPECT_EQ(main_->Caption(), "MAIN MENU");
+}
+
+// The main window with the about box open, as a user sees it: set TW_SHOTS_DIR=<folder>
+// and run under xvfb-run with QT_QPA_PLATFORM=xcb.
+TEST_F(MainMenuScreenTest, AboutBoxLook) {
+  const char* shots = std::getenv("TW_SHOTS_DIR");
+  if (shots == nullptr) GTEST_SKIP() << "set TW_SHOTS_DIR=<folder> for the screenshots";
+  MakeSyntheticCompany(1, 2);
+  ScriptedDialogs dialogs;
+  frmMAIN* menu = ShowMenu();
+  ASSERT_NE(menu, nullptr);
+  const auto shot = [&](const char* name) {
+    QEventLoop loop;
+    QTimer::singleShot(400, &loop, &QEventLoop::quit);
+    loop.exec();
+    QApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(std::string(shots) + "/" + name));
+  };
+  shot("main-menu.png");
+  menu->About_Box_Click();
+  shot("about-box-open.png");
+  Forms::Find<frmAbout>()->Command1_Click();
+  shot("about-box-closed.png");
 }
 
 TEST_F(MainMenuScreenTest, CompanySelectionButtonGoesBackToTheCompanyList) {
