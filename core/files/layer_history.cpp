@@ -520,7 +520,8 @@ FileResult ReadStoredHistory(Integer pool, Integer periodsClosed) {
     // A failure before the first period was reached (the file as a whole) names no period.
     const String period = k >= 1 ? Trim(PeriodLabel(k)) : String();
     Fail(result,
-         "Error in GetLapse for Pool:" + Num(p) + (period.empty() ? String() : " for " + period) + "  " + result.cause,
+         "The layer history of pool " + Num(p) + (period.empty() ? String() : " for " + period) +
+             " cannot be read: " + result.cause,
          String());  // the application's title
     g.ErrorFlag = errorFlag;
   }

@@ -420,7 +420,8 @@ std::vector<PoolValues> Report18cBuilder::ReadPools(Integer P, bool unclosed) {
     place_.Enter(p, "loading the layer history");
     g.CurrentPool = p;
     const FileResult loaded = GetLapse();
-    if (!loaded.ok) throw LeaveOut{"the layer history of pool " + CStr(p) + " cannot be read: " + loaded.message};
+    if (!loaded.ok) throw LeaveOut{"the layer history of pool " + CStr(p) + " cannot be read: " +
+                                    (loaded.cause.empty() ? loaded.message : loaded.cause)};
     if (unclosed) {
       place_.Enter(p, "projecting the unclosed period");
       ClearHistoryPeriod(P);  // the period starts empty, as the close starts it

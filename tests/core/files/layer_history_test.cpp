@@ -328,7 +328,7 @@ TEST_F(LayerHistoryTest, MigrationWithTheFlagAndWithTheCopy) {
   EXPECT_EQ(RecordCount("layerhistory.dat"), 2 * 150 + 60);
 }
 
-TEST_F(LayerHistoryTest, ReadErrorShowsTheGetLapseMessage) {
+TEST_F(LayerHistoryTest, AReadErrorNamesThePoolAndTheCauseWithoutARoutineName) {
   Company(3);
   g.PeriodName(1) = "12/31/2001";
   std::filesystem::create_directories(folder_ / "LayerHistory.dat");  // a folder: cannot be read
@@ -339,7 +339,8 @@ TEST_F(LayerHistoryTest, ReadErrorShowsTheGetLapseMessage) {
   EXPECT_EQ(g.ErrorFlag, 0);
   ASSERT_EQ(messages_.size(), 1u);
   // The file could not be opened at all: no period is named (never an empty one).
-  EXPECT_NE(messages_[0].find("Error in GetLapse for Pool:1  "), std::string::npos) << messages_[0];
+  EXPECT_EQ(messages_[0].rfind("The layer history of pool 1 cannot be read: ", 0), 0u) << messages_[0];
+  EXPECT_EQ(messages_[0].find("GetLapse"), std::string::npos) << messages_[0];
   EXPECT_EQ(messages_[0].find(" for  "), std::string::npos) << messages_[0];
 }
 

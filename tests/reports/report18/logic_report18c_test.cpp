@@ -659,11 +659,9 @@ TEST_F(Report18cBuildTest, UnreadableCompaniesAreLeftOutAndNamedAndFailuresResto
   // Each named by its folder as this system writes folders, the damaged one by what is wrong
   // with its file, naming no period of which nothing was read.
   EXPECT_EQ(r.leftOut[0], dir.path() + "/GROUP/GONE: the folder or its company setup file is missing");
-  EXPECT_EQ(r.leftOut[1].rfind(dir.path() + "/GROUP/DAMAGED: the layer history of pool 1 cannot be read: "
-                                              "Error in GetLapse for Pool:1  ",
-                               0),
-            0u)
+  EXPECT_EQ(r.leftOut[1].rfind(dir.path() + "/GROUP/DAMAGED: the layer history of pool 1 cannot be read: ", 0), 0u)
       << r.leftOut[1];
+  EXPECT_EQ(r.leftOut[1].find("GetLapse"), String::npos) << r.leftOut[1];
   for (const String& why : r.leftOut) EXPECT_EQ(why.find('\\'), String::npos) << why;
   EXPECT_EQ(RowOf(Report18cRowKind::kCompanyHeader, r, 1), 0);  // only GOOD is reported
   ExpectHomeCurrent();
