@@ -218,7 +218,8 @@ bool SelectIndexFiles(IpicRunContext& run) {
   }
   if (inflatorMoves) {
     box.prompt += " The inflator's " + UCase(Trim(g.InflatorIndexMonth())) + Str(g.InflatorIndexYear) +
-                  " indexes were not found either: the inflator's indexes are taken for the months you choose." +
+                  " indexes were not found either: its indexes are taken to " + latest +
+                  " too, from its own prior month (the first answer) or over the latest 12 months (the second)." +
                   kRunCrLf + kRunCrLf;
   }
   box.mode = 1;

@@ -265,8 +265,8 @@ bool SaveIpicSettingsForm(const IpicSettingsForm& form) {
   const String factor = InflationFactorToSave(form.combo5);
   if (factor.empty()) {
     MsgBox(String("\"") + kInflationFactorLabel + "\": " + InflationFactorEntryProblem(form.combo5) +
-               ".\r\n\r\nChoose " + kInflation100 + " or " + kInflation80 + ", or type a percentage in that range (" +
-               kInflationFactorNote + "). Nothing was saved.",
+               ".\r\n\r\nChoose " + kInflation100 + " or " + kInflation80 + ", or type another factor. " +
+               kInflationFactorNote + ".\r\n\r\nNothing was saved.",
            vbOKOnly + vbExclamation, kInflationFactorRefusedTitle);
     LogTrace(" frmIpicInfo Exit and Save Settings: inflation factor \"" + form.combo5 + "\" refused");
     return false;

@@ -443,8 +443,8 @@ TEST_F(IndexDownload, ACutFileIsRefusedAndTheOldOneKept) {
 std::string PpiIndexOfCodes(int year, int codes) {
   std::vector<test_support::SampleRow> rows;
   for (int c = 0; c < codes; ++c) {
-    char code[8];
-    std::snprintf(code, sizeof code, "%04d", 101 + c);
+    std::string code = std::to_string(101 + c);
+    code.insert(0, 4 - std::min<std::size_t>(4, code.size()), '0');
     rows.push_back({code, std::vector<std::string>(12, "101.5")});
   }
   return test_support::SamplePpiIndex(year, 12, rows);

@@ -876,26 +876,26 @@ TEST_F(IpicMenuScreenTest, ReturnAfterTheCompanyChangedOutsideLeavesAndTheOldMen
 // shows the main menu with the company as its files now hold it, and the company selection
 // lists the folders anew.
 TEST_F(IpicMenuScreenTest, ReturnShowsTheMainMenuWithTheCompanyAsItsFilesHoldIt) {
-  MakeSyntheticCompany(2, 2);
+  MakeHistoryCompany({"Hardware", "Imports"}, 2);
   WriteSettings();
   ScriptedDialogs dialogs;
   frmMAIN* main = Forms::Show<frmMAIN>();
   ASSERT_NE(main, nullptr);
-  EXPECT_EQ(FromQString(main->Text1->text()), "ACME SUPPLY");
+  EXPECT_EQ(FromQString(main->Text1->text()), "HISTORY CO");
   frmIpicMenu* menu = Forms::Show<frmIpicMenu>();
   ASSERT_NE(menu, nullptr);
   std::string setup = Bytes(InCompany("coinfow.dat"));
-  const std::string::size_type at = setup.find("Company name:ACME SUPPLY");
+  const std::string::size_type at = setup.find("Company name:HISTORY CO");
   ASSERT_NE(at, std::string::npos);
-  setup.insert(at + std::string("Company name:ACME SUPPLY").size(), " WEST");
+  setup.insert(at + std::string("Company name:HISTORY CO").size(), " WEST");
   WriteText(InCompany("coinfow.dat"), setup);  // another program
   g.PeriodsChanged = 0;
   menu->Command6->click();
   QApplication::processEvents();
   EXPECT_FALSE(Forms::IsLoaded<frmIpicMenu>());
   EXPECT_TRUE(main->Visible());
-  EXPECT_EQ(g.CompanyName, "ACME SUPPLY WEST");
-  EXPECT_EQ(FromQString(main->Text1->text()), "ACME SUPPLY WEST");
+  EXPECT_EQ(g.CompanyName, "HISTORY CO WEST");
+  EXPECT_EQ(FromQString(main->Text1->text()), "HISTORY CO WEST");
   EXPECT_EQ(g.PeriodsChanged, 1);
   for (const String& m : fileMessages_) ADD_FAILURE() << m;
 }
