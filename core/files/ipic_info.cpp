@@ -376,7 +376,9 @@ class CompanyOwnValuesWritten {
 
 Single InflationFactorOfPercent(const String& percent) {
   Single factor = static_cast<Single>(ParseNumber(percent));
-  if (factor > 1) factor = factor / 100;
+  // A number written with "%" is always a percentage ("1%" is 0.01, as written for it);
+  // without it, a number above 1 is one too and one of at most 1 the factor itself.
+  if (factor > 1 || Has(percent, "%")) factor = factor / 100;
   return factor;
 }
 

@@ -29,8 +29,10 @@ inline constexpr const char* kOldIpicInfoFileName = "ipicinfo.dat";
 inline constexpr int kMaxIpicInfoLines = 200;
 
 // The inflation factor a percentage of the settings stands for (InflationFactorPercent): the
-// number ParseNumber reads from the text, as a percentage when it is above 1 ("80%" is 0.8,
-// "100" is 1) and as the factor itself otherwise; 0 for a text without a number.
+// number ParseNumber reads from the text, as a percentage when the text holds "%" or the
+// number is above 1 ("80%" is 0.8, "100" is 1, "1%" is 0.01, "0.5%" is 0.005) and as the
+// factor itself otherwise ("0.8" is 0.8, "1" is 1); 0 for a text without a number. So the
+// percentage text a factor is written as (InflationFactorPercentText) reads back as it.
 Single InflationFactorOfPercent(const String& percent);
 // Whether the regulations use the factor: above 0% and at most 100% (new regulations 100%,
 // old regulations 80%). The settings screen, the settings file's reader and the IPIC run

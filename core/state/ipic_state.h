@@ -108,6 +108,10 @@ struct IpicState {
   Integer Report26Kind = 0;                  // 0 none, 1 exception, 2 5% proof, 3 pro forma pools
   String SavedIndexMonth;                    // IndexMonth during the run
   String SavedPriorIndexMonth;               // PriorYearIndexMonth during the run
+  // The inflator months (dual index) the run's index month choice replaced, put back after
+  // the run with the index months (RestoreIndexMonths); empty when it replaced none.
+  String SavedInflatorIndexMonth;
+  String SavedInflatorPriorIndexMonth;
   String IpicPeriodLabel;
   Integer ProFormaIndexesLoaded = 0;
   Integer RecodedNoteRow = 0;

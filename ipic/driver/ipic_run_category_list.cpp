@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "core/helpers/number_helpers.h"
+#include "core/state/layer_pricing.h"
 #include "core/state/shared_state.h"
 #include "ipic/indexfiles/logic/index_file_names.h"
 #include "ipic/driver/ipic_run_internal.h"
@@ -128,6 +129,20 @@ String IndexHeaderLine(const std::vector<String>& lines) {
   return line;
 }
 
+// Whether the index file of `year` in the search folders (its four-digit name, else its
+// two-digit one) holds `month` of that year in its header.
+bool IndexMonthInFiles(const std::vector<SearchFolder>& folders, const String& month, Integer year,
+                       const String& indexType, const String& extension) {
+  String path = FindIndexFile(folders, FourDigitIndexFileName(year, indexType, extension), false);
+  String label = IndexMonthLabelOf(month, year, 4);
+  if (path.empty()) {
+    path = FindIndexFile(folders, TwoDigitIndexFileName(year, extension), false);
+    label = IndexMonthLabelOf(month, year, 2);
+  }
+  if (path.empty()) return false;
+  return InStr(RTrim(IndexHeaderLine(ReadBlsLines(path))), UCase(label)) > 0;
+}
+
 }  // namespace
 
 bool SelectIndexFiles(IpicRunContext& run) {
@@ -136,6 +151,7 @@ bool SelectIndexFiles(IpicRunContext& run) {
   g.IndexMonthLabel = IndexMonthLabelOf(month, g.IndexYear, 4);
   String label2 = IndexMonthLabelOf(month, g.IndexYear, 2);
   String name4 = FourDigitIndexFileName(g.IndexYear, g.CurrentYearIndexType(), extension);
+  const String wantedName = name4;  // the file of the index month's year
   String name2 = TwoDigitIndexFileName(g.IndexYear, extension);
   const std::vector<SearchFolder> folders = IndexSearchFolders();
   Integer fallback = 0;
@@ -184,10 +200,28 @@ bool SelectIndexFiles(IpicRunContext& run) {
       g.CostCompsDeclined = 1;
     }
   }
+  // Under the dual index method the inflator's current month is read too: when its file
+  // does not hold it either (the same year's file missing), the answer takes the inflator's
+  // months as it takes the deflator's, so that the run reads the files the answer names.
+  const bool inflatorMoves = RunsInflatorIndex(g.LayerPricingMethod) && !g.InflatorIndexMonth().empty() &&
+                             !IndexMonthInFiles(folders, g.InflatorIndexMonth(), g.InflatorIndexYear,
+                                                g.CurrentYearIndexType(), extension);
   CustomMsgBoxRequest box;
-  box.title = "Indexes not found in " + shown;
+  // Under the fallback the file of the index month's year is in no folder: the title names
+  // that file, and the prompt the one whose latest indexes the answers use.
+  box.title = "Indexes not found in " + (fallback == 1 ? wantedName : shown);
   box.prompt = "The current year appropriate index month selected is " + g.SavedIndexMonth + "." + kRunCrLf + kRunCrLf +
                " The " + g.SavedIndexMonth + Str(run.SavedIndexYear) + " indexes were not found." + kRunCrLf + kRunCrLf;
+  if (fallback == 1) {
+    box.prompt += " No " + wantedName + " file is in the index folders: the latest indexes, " + latest +
+                  ", are those of " + shown + "." + kRunCrLf + kRunCrLf;
+  }
+  if (inflatorMoves) {
+    box.prompt += " The inflator's " + UCase(Trim(g.InflatorIndexMonth())) + Str(g.InflatorIndexYear) +
+                  " indexes were not found either: its indexes are taken to " + latest +
+                  " too, from its own prior month (the first answer) or over the latest 12 months (the second)." +
+                  kRunCrLf + kRunCrLf;
+  }
   box.mode = 1;
   box.titleColor = "128000000";
   box.promptColor = "255255255";
@@ -222,6 +256,19 @@ bool SelectIndexFiles(IpicRunContext& run) {
     }
   } else {
     return EndRun(run, IpicRunAbandoned, {true, true, true});
+  }
+  if (inflatorMoves) {
+    // Put back after the run with the index months (RestoreIndexMonths).
+    g.SavedInflatorIndexMonth = g.InflatorIndexMonth();
+    g.SavedInflatorPriorIndexMonth = g.InflatorPriorYearIndexMonth();
+    g.InflatorIndexMonth() = latestMonth;
+    g.InflatorIndexYear = g.IndexYear;  // the latest label's year
+    if (answer == 1) {
+      g.InflatorPriorYearIndexMonth() = latestMonth;
+      g.InflatorPriorIndexYear = g.IndexYear - 1;
+    } else {
+      g.InflatorPriorIndexYear = g.InflatorPriorIndexYear - fallback;
+    }
   }
   g.RunFlags(12) = 1;
   return true;

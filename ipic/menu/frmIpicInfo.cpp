@@ -146,7 +146,8 @@ void frmIpicInfo::BuildControls() {
   row(Label4, Combo3);
   Label5 = MakeLabel(this, "Label5", kInflationFactorLabel);
   Combo5 = MakeCombo(this, "Combo5", true, {});
-  row(Label5, Combo5);
+  Label31 = MakeLabel(this, "Label31", kInflationFactorNote);
+  row(Label5, Combo5, Label31);
   Label25 = MakeLabel(this, "Label25", "List pools 10% method is used for separated by commas");
   Text2 = new QLineEdit(this);
   Text2->setObjectName(QStringLiteral("Text2"));

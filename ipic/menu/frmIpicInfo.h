@@ -49,6 +49,7 @@ class frmIpicInfo : public Form {
   QLabel *Label10 = nullptr, *Label18 = nullptr, *Label11 = nullptr, *Label8 = nullptr, *Label14 = nullptr;
   QLabel *Label15 = nullptr, *Label3 = nullptr, *Label23 = nullptr, *Label27 = nullptr, *Label9 = nullptr;
   QLabel *Label20 = nullptr, *Label12 = nullptr, *Label26 = nullptr, *Label24 = nullptr, *Label30 = nullptr;
+  QLabel* Label31 = nullptr;  // beside Combo5: which factors it takes
   QComboBox *Combo1 = nullptr, *Combo2 = nullptr, *Combo4 = nullptr, *Combo9 = nullptr, *Combo10 = nullptr;
   QComboBox *Combo3 = nullptr, *Combo5 = nullptr, *Combo8 = nullptr, *Combo6 = nullptr, *Combo7 = nullptr;
   QLineEdit *Text2 = nullptr, *Text1 = nullptr;

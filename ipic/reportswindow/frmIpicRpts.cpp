@@ -217,13 +217,17 @@ void frmIpicRpts::Command3_Click() {
   LogTrace(" OrigDiskDriveDefault = " + g.OrigDiskDriveDefault);
   LogTrace(" IpicYear = " + Str(g.IpicYear));
   LogTrace("  ");
+  // The close asks the question the main menu's Close asks (ClosePeriod's own); the windows
+  // go once the period is closed, and stay, with nothing closed, when the user says No or
+  // the close could not be made (its message has told why). The close leaves the current
+  // inputs file and what Screen 3 opens on next as any close does: the run's inputs are
+  // spent once their period is closed.
+  const Integer closedBefore = g.PeriodsClosed;
+  g.QuietMode = 0;
+  ClosePeriod();
+  if (g.PeriodsClosed == closedBefore) return;
   Forms::Unload<frmIpicMenu>();
   Forms::Unload(this);
-  // The close leaves the current inputs file and what Screen 3 opens on next as any close
-  // does (ClosePeriod): the run's inputs are spent once their period is closed.
-  g.QuietMode = 1;
-  ClosePeriod();
-  g.QuietMode = 0;
 }
 
 void frmIpicRpts::Command5_Click() {

@@ -12,6 +12,7 @@
 
 #include "core/engine/period_close.h"
 #include "core/files/company_setup.h"
+#include "core/files/company_transaction.h"
 #include "core/files/ipic_info.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
@@ -421,6 +422,16 @@ void frmMAIN::Form_Activate() {
       g.HoldGetCoinfoWhereFrom = "frmMain-7";
       // A setup file that cannot be read was reported by the reader.
       if (!ReadCompanySetup().ok) LogTrace(" frmMAIN load: coinfow.dat not read");
+    }
+  }
+  if (g.StartupState != 0 && g.CompanyLoaded != 0 && CompanyChangedOnDisk(g.DiskDriveDefault)) {
+    // Another program changed the company while another screen was in front (its setup
+    // saved elsewhere): the menu and the company lists show the company as its files hold it.
+    g.HoldGetCoinfoWhereFrom = "frmMain-activate";
+    if (ReadCompanySetup().ok) {
+      RefreshCompanyListEntry();
+      g.PeriodsChanged = 1;  // the company selection lists the folders anew
+      RefreshMainMenuCaptions();
     }
   }
   MigrateLayerHistory();

@@ -1,7 +1,9 @@
 #include "ipic/indexfiles/logic/downloaded_file_check.h"
 
+#include <algorithm>
 #include <cctype>
 #include <exception>
+#include <set>
 #include <vector>
 
 #include "ipic/indexfiles/logic/bls_files.h"
@@ -179,7 +181,150 @@ String ScheduleFault(const std::vector<String>& lines) {
   return String();
 }
 
+// ---- What an arrived file lacks of the kept one -------------------------------------------
+
+// "- 162 of the 260 codes of your file: 0111, 0112, 0113, 0121, 0122 and 157 more\r\n" for
+// the codes of `kept` that `arrived` does not hold; "" when it holds them all.
+String LackedCodesLine(const std::vector<String>& kept, const std::vector<String>& arrived, const String& what,
+                       const String& where) {
+  std::set<String> have;
+  for (const String& c : arrived) have.insert(UCase(Trim(c)));
+  std::set<String> keptSet;
+  std::vector<String> lacked;
+  for (const String& c : kept) {
+    const String code = UCase(Trim(c));
+    if (code.empty() || !keptSet.insert(code).second) continue;
+    if (have.count(code) == 0) lacked.push_back(code);
+  }
+  if (lacked.empty()) return String();
+  constexpr std::size_t kNamed = 5;
+  String named;
+  for (std::size_t i = 0; i < lacked.size() && i < kNamed; ++i) named += (i == 0 ? "" : ", ") + lacked[i];
+  if (lacked.size() > kNamed) named += " and " + std::to_string(lacked.size() - kNamed) + " more";
+  return "- " + std::to_string(lacked.size()) + " of the " + std::to_string(keptSet.size()) + " " + what + where +
+         ": " + named + "\r\n";
+}
+
+// Year and month as one number, for comparing the last periods of two files.
+long PeriodNumber(Integer year, Integer month) { return static_cast<long>(year) * 12 + month; }
+
+String IndexFileLacks(const std::vector<String>& keptLines, const std::vector<String>& arrivedLines,
+                      const String& fileName) {
+  const BlsIndexFile kept = BlsIndexFile::FromLines(keptLines, fileName);
+  const BlsIndexFile arrived = BlsIndexFile::FromLines(arrivedLines, fileName);
+  if (kept.Labels().empty()) return String();
+  String out;
+  const bool cpi = kept.Kind() == BlsKind::Cpi;
+  if (cpi && kept.HasNewSeries() && !arrived.HasNewSeries()) {
+    out += "- the NEW CPI series section (" + std::to_string(kept.Codes(CpiSeries::New).size()) +
+           " codes in your file)\r\n";
+  }
+  out += LackedCodesLine(kept.Codes(CpiSeries::Old), arrived.Codes(CpiSeries::Old), "codes",
+                         cpi && kept.HasNewSeries() ? " of your file's first section" : " of your file");
+  if (cpi && kept.HasNewSeries() && arrived.HasNewSeries()) {
+    out += LackedCodesLine(kept.Codes(CpiSeries::New), arrived.Codes(CpiSeries::New), "codes",
+                           " of your file's NEW CPI series section");
+  }
+  const BlsPeriodLabel& keptLast = kept.Labels().back();
+  const bool noMonth = arrived.Labels().empty();
+  if (noMonth || PeriodNumber(arrived.Labels().back().year, arrived.Labels().back().month) <
+                     PeriodNumber(keptLast.year, keptLast.month)) {
+    out += "- the months after " + (noMonth ? String("its start") : arrived.Labels().back().text) +
+           " (your file runs to " + keptLast.text + ")\r\n";
+  }
+  return out;
+}
+
+std::vector<String> WeightCodes(const BlsWeightsTable& table) {
+  std::vector<String> codes;
+  for (const auto& [code, at] : table.codes) codes.push_back(code);
+  std::sort(codes.begin(), codes.end());
+  return codes;
+}
+
+String WeightsLacks(const std::vector<String>& keptLines, const std::vector<String>& arrivedLines,
+                    const String& fileName) {
+  const BlsWeightsFile kept = BlsWeightsFile::FromLines(keptLines, fileName);
+  const BlsWeightsFile arrived = BlsWeightsFile::FromLines(arrivedLines, fileName);
+  String out;
+  for (CpiSeries series : {CpiSeries::Old, CpiSeries::New}) {
+    const bool isNew = series == CpiSeries::New;
+    if (isNew && !kept.HasNewSeries()) break;
+    const BlsWeightsTable& k = kept.Table(series);
+    if (isNew && !arrived.HasNewSeries()) {
+      out += "- the NEW CPI series section (" + std::to_string(k.codes.size()) + " codes in your file)\r\n";
+      break;
+    }
+    const BlsWeightsTable& a = arrived.Table(series);
+    out += LackedCodesLine(WeightCodes(k), WeightCodes(a), "codes",
+                           isNew ? " of your file's NEW CPI series section" : " of your file");
+    if (!k.labels.empty() && (a.labels.empty() || a.labels.back().year < k.labels.back().year)) {
+      out += "- the years after " + (a.labels.empty() ? String("its start") : a.labels.back().text) +
+             (isNew ? " in the NEW CPI series section" : "") + " (your file runs to " + k.labels.back().text + ")\r\n";
+    }
+  }
+  return out;
+}
+
+String CategoryListLacks(const std::vector<String>& keptLines, const std::vector<String>& arrivedLines, bool cpi) {
+  std::vector<String> kept, arrived;
+  if (cpi) {
+    const CpiCategoryList k = ReadCpiCategoryList(keptLines);
+    const CpiCategoryList a = ReadCpiCategoryList(arrivedLines);
+    for (const auto* rows : {&k.oldSeries, &k.newSeries})
+      for (const CpiCategoryRow& r : *rows) kept.push_back(r.code);
+    for (const auto* rows : {&a.oldSeries, &a.newSeries})
+      for (const CpiCategoryRow& r : *rows) arrived.push_back(r.code);
+  } else {
+    const PpiCategoryList k = ReadPpiCategoryList(keptLines);
+    const PpiCategoryList a = ReadPpiCategoryList(arrivedLines);
+    for (const PpiCategoryEntry& e : k.mainList) kept.push_back(e.code);
+    for (const PpiCategoryEntry& e : a.mainList) arrived.push_back(e.code);
+  }
+  return LackedCodesLine(kept, arrived, "categories", " of your file");
+}
+
+// The latest month the schedule names (0 when none), and its text ("DEC 2018").
+long LastScheduleMonth(const std::vector<String>& lines, String& text) {
+  long last = 0;
+  for (const String& line : lines) {
+    const double year = BlsFieldNumber(Field(line, 10, 13));
+    const Integer month = LabelMonth(line);
+    if (year <= 0 || month == 0) continue;
+    const long at = PeriodNumber(static_cast<Integer>(year), month);
+    if (at > last) {
+      last = at;
+      text = UCase(Field(line, 1, 3)) + " " + Trim(Field(line, 10, 13));
+    }
+  }
+  return last;
+}
+
+String ScheduleLacks(const std::vector<String>& keptLines, const std::vector<String>& arrivedLines) {
+  String keptText, arrivedText;
+  const long kept = LastScheduleMonth(keptLines, keptText);
+  const long arrived = LastScheduleMonth(arrivedLines, arrivedText);
+  if (kept == 0 || arrived >= kept) return String();
+  return "- the index months after " + (arrived == 0 ? String("its start") : arrivedText) +
+         " (your file runs to " + keptText + ")\r\n";
+}
+
 }  // namespace
+
+String DownloadedFileLacks(const std::string& keptBytes, const std::string& arrivedBytes, const String& fileName) {
+  const String upper = UCase(fileName);
+  try {
+    const std::vector<String> kept = SplitBlsLines(keptBytes, fileName);
+    const std::vector<String> arrived = SplitBlsLines(arrivedBytes, fileName);
+    if (upper == "DATES.BLS") return ScheduleLacks(kept, arrived);
+    if (StartsWith(upper, "INDX")) return IndexFileLacks(kept, arrived, fileName);
+    if (StartsWith(upper, "BLSWTS")) return WeightsLacks(kept, arrived, fileName);
+    if (StartsWith(upper, "CATNAME")) return CategoryListLacks(kept, arrived, BlsKindOfName(fileName) == BlsKind::Cpi);
+  } catch (const std::exception&) {
+    // A kept file the readers refuse holds nothing they could lose.
+  }
+  return String();
+}
 
 String DownloadedFileFault(const std::string& bytes, const String& fileName) {
   if (bytes.empty()) return "it is empty";

@@ -27,4 +27,14 @@ namespace tw {
 // otherwise what is wrong, naming the line ("line 41 is cut short: it does not end in CR LF").
 String DownloadedFileFault(const std::string& bytes, const String& fileName);
 
+// What a downloaded file that reads whole (`arrived`) lacks of the file of the same name it
+// would replace (`kept`): the codes (index and weights files, category lists) or categories
+// the kept file holds and the arrived one does not, a CPI file's or weights file's NEW CPI
+// series section, and the months (index files), years (weights) or schedule months after
+// the arrived file's last one. One line per kind, each beginning "- ", naming what is
+// lacking ("- 162 of the 260 codes of your file: 0111, 0112, ... and 157 more"); "" when
+// the arrived file holds at least what the kept one does, or the kept file cannot be read
+// by its layout (it holds nothing a reader could lose).
+String DownloadedFileLacks(const std::string& kept, const std::string& arrived, const String& fileName);
+
 }  // namespace tw

@@ -754,6 +754,7 @@ struct IndexFileService::DownloadRun {
   bool deletingFile = false;  // a file of the index folder is being written or replaced
   bool madeFolder = false;    // the index folder did not exist: it goes again when nothing arrived
   String partial;             // the temporary file of the transfer under way
+  std::string arrived;        // the bytes of the transfer under way as checked: what is put in place
 
   // The entries from `from` on that the outcome does not name yet are not updated: `from`
   // for `why`, the others because they were not fetched.
@@ -768,6 +769,7 @@ struct IndexFileService::DownloadRun {
     }
   }
   void DropPartial() {
+    arrived.clear();
     if (partial.empty()) return;
     try {
       if (FileExists(partial)) RemoveFile(partial);
@@ -870,7 +872,7 @@ bool IndexFileService::FetchListedFile(DownloadRun& run, const String& remoteFol
   screen_.SetDownloadText("Downloading file: " + name);
   if (g.AutoDownloadOff == 1) screen_.ShowBlsDownloadText("Downloading file: " + name);
   if (!ReceiveFile(run, remoteFolder, name)) return false;
-  if (ArrivedWholeAndReads(run, name)) PutArrivedFileInPlace(run, name);
+  if (ArrivedWholeAndReads(run, name) && HoldsWhatTheKeptFileHolds(run, name)) PutArrivedFileInPlace(run, name);
   return true;
 }
 
@@ -923,7 +925,8 @@ bool IndexFileService::ArrivedWholeAndReads(DownloadRun& run, const String& name
   }
   String fault;
   try {
-    fault = DownloadedFileFault(ReadFileBytes(run.partial, kMaxBlsFileBytes), name);
+    run.arrived = ReadFileBytes(run.partial, kMaxBlsFileBytes);
+    fault = DownloadedFileFault(run.arrived, name);
   } catch (const std::exception& e) {
     fault = e.what();
   }
@@ -934,17 +937,41 @@ bool IndexFileService::ArrivedWholeAndReads(DownloadRun& run, const String& name
   return false;
 }
 
-// The arrived file renamed over the old one; a new release schedule works out the list's
-// yearly files again.
+// A downloaded file that holds less than the file it would replace (codes, a series, the
+// latest months) replaces it only when the user says so, told what it lacks; otherwise the
+// kept file stays as it is, byte for byte, and the outcome names it as not updated.
+bool IndexFileService::HoldsWhatTheKeptFileHolds(DownloadRun& run, const String& name) {
+  const String kept = run.folder + name;
+  std::string keptBytes;
+  try {
+    if (!FileExists(kept)) return true;
+    keptBytes = ReadFileBytes(kept, kMaxBlsFileBytes);
+  } catch (const std::exception&) {
+    return true;  // a file that cannot be read holds nothing to lose
+  }
+  const String lacks = DownloadedFileLacks(keptBytes, run.arrived, name);
+  if (lacks.empty()) return true;
+  LogTrace("Downloaded " + name + " holds less than the file in the index folder:\r\n" + lacks);
+  const int answer =
+      MsgBox("The downloaded " + name + " holds less than the " + name + " in your " + Shown(run.folder) +
+                 " folder. It lacks:\r\n" + lacks +
+                 "\r\nReplace your file with the downloaded one all the same? The IPIC calculation would then find "
+                 "nothing of what it lacks.\r\n\r\nNo keeps your file as it is.",
+             vbYesNo + vbExclamation + vbDefaultButton2, kDownloadHoldsLessTitle);
+  if (answer == vbYes) return true;
+  run.DropPartial();
+  run.outcome.notUpdated.emplace_back(name, "kept: the download holds less than it");
+  return false;
+}
+
+// The arrived file, as it was checked, put in place of the old one through a new file beside
+// it (never a link out of its folder, a pipe or a device at its name: refused, naming it);
+// a new release schedule works out the list's yearly files again.
 void IndexFileService::PutArrivedFileInPlace(DownloadRun& run, const String& name) {
   run.deletingFile = true;
-  const String from = ToNativePath(run.partial);
-  // The index file is replaced as every file the program writes: never a link out of its
-  // folder, a pipe or a device at its name (refused, naming it).
-  const String to = WritablePath(run.folder + name);
-  if (std::rename(from.c_str(), to.c_str()) != 0) RaiseError(75, "Path/File access error: " + run.folder + name);
+  AtomicWriteFile(run.folder + name, run.arrived);
+  run.DropPartial();
   run.deletingFile = false;
-  run.partial.clear();
   run.outcome.replaced.push_back(name);
   lastReplaced_.push_back(name);
   if (run.next == 0) RefetchListFromNewSchedule(run.names, run.folder);

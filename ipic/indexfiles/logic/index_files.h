@@ -54,6 +54,9 @@ IndexDownloadSettings ReadIndexDownloadSettings();
 // program looks for it (missing, or without a HOST line) and the keys it needs.
 String NoDownloadServerMessage();
 inline constexpr const char* kNoDownloadServerTitle = "Index File Download Server Not Set Up";
+// The question before a downloaded file that holds less than the file of the index folder
+// replaces it.
+inline constexpr const char* kDownloadHoldsLessTitle = "DOWNLOADED FILE HOLDS LESS";
 
 // The folder a download fills: the index folder the survey found (IndexFolderTable(0,0)),
 // or, when no folder holds index files, the program's "bls" folder.
@@ -82,7 +85,9 @@ class IndexFileService {
   // probe has answered while AutoDownloadOff is 1; a type already fetched since the press
   // that started it is left out. It fetches the release schedule first and, once a new one
   // has arrived, works out the yearly files of each type it fetches again from it. Each
-  // file replaces the old one only when it arrived whole and reads by its layout; the run
+  // file replaces the old one only when it arrived whole and reads by its layout, and, when
+  // it holds less than the old one (codes, a series, the latest months), only when the user
+  // says so to a question naming what it lacks; the run
   // ends with a message naming what was replaced and what was not, and the survey again.
   void DownloadIndexFiles();
   // The web download button and the download choice's buttons: a user's press, which may
@@ -121,6 +126,7 @@ class IndexFileService {
   bool FetchListedFile(DownloadRun& run, const String& remoteFolder);
   bool ReceiveFile(DownloadRun& run, const String& remoteFolder, const String& name);
   bool ArrivedWholeAndReads(DownloadRun& run, const String& name);
+  bool HoldsWhatTheKeptFileHolds(DownloadRun& run, const String& name);
   void PutArrivedFileInPlace(DownloadRun& run, const String& name);
   void FinishDownloadRun(DownloadRun& run);
   void StopSilentDownload(DownloadRun& run, long from, const String& why, const String& titleHead,

@@ -38,6 +38,10 @@ String MonthSettingAbove12Text(const String& settingName, const String& text, co
 void RestoreIndexMonths(const String& indexMonth, const String& priorMonth) {
   g.IndexMonth() = indexMonth;
   g.PriorYearIndexMonth() = priorMonth;
+  if (!g.SavedInflatorIndexMonth.empty()) g.InflatorIndexMonth() = g.SavedInflatorIndexMonth;
+  if (!g.SavedInflatorPriorIndexMonth.empty()) g.InflatorPriorYearIndexMonth() = g.SavedInflatorPriorIndexMonth;
+  g.SavedInflatorIndexMonth.clear();
+  g.SavedInflatorPriorIndexMonth.clear();
 }
 
 }  // namespace tw

@@ -42,7 +42,8 @@ bool MonthSettingIsANumberAbove12(const String& text);
 String MonthSettingAbove12Text(const String& settingName, const String& text, const String& br);
 
 // Puts the index-month settings (the current-year and the prior-year index month) back to
-// what they held before the run changed them.
+// what they held before the run changed them, and the inflator months (dual index) the run's
+// index month choice replaced (SavedInflatorIndexMonth, SavedInflatorPriorIndexMonth).
 void RestoreIndexMonths(const String& indexMonth, const String& priorMonth);
 
 }  // namespace tw

@@ -246,32 +246,42 @@ IpicSettingsForm LoadIpicSettingsForm() {
 
 String InflationFactorToSave(const String& typed) {
   // One figure throughout: the factor the settings file's reader and the run take from the
-  // text (InflationFactorOfPercent), stored as its percentage with its decimals.
+  // text (InflationFactorOfPercent), stored as its percentage with its decimals, which
+  // reads back as that factor.
   const Single factor = InflationFactorOfPercent(typed);
-  return InflationFactorAllowed(factor) ? InflationFactorPercentText(factor) : String();
+  if (!InflationFactorAllowed(factor)) return String();
+  const String stored = InflationFactorPercentText(factor);
+  return InflationFactorOfPercent(stored) == factor ? stored : String();
+}
+
+String InflationFactorEntryProblem(const String& typed) {
+  if (const String problem = InflationFactorProblem(typed); !problem.empty()) return "the " + problem;
+  if (!InflationFactorToSave(typed).empty()) return String();
+  return "the inflation factor \"" + Trim(typed) + "\" cannot be kept as a percentage that reads back as the same factor";
 }
 
 bool SaveIpicSettingsForm(const IpicSettingsForm& form) {
   // A factor the regulations do not use is refused before anything changes.
   const String factor = InflationFactorToSave(form.combo5);
   if (factor.empty()) {
-    MsgBox(String("\"") + kInflationFactorLabel + "\": the " + InflationFactorProblem(form.combo5) + ".\r\n\r\nChoose " +
-               kInflation100 + " or " + kInflation80 +
-               ", or type a percentage in that range (a number of 1 or less is the factor itself: 0.8 is 80%). "
-               "Nothing was saved.",
+    MsgBox(String("\"") + kInflationFactorLabel + "\": " + InflationFactorEntryProblem(form.combo5) +
+               ".\r\n\r\nChoose " + kInflation100 + " or " + kInflation80 + ", or type another factor. " +
+               kInflationFactorNote + ".\r\n\r\nNothing was saved.",
            vbOKOnly + vbExclamation, kInflationFactorRefusedTitle);
     LogTrace(" frmIpicInfo Exit and Save Settings: inflation factor \"" + form.combo5 + "\" refused");
     return false;
   }
   g.InflationFactorPercent() = factor;
-  g.YearEndMonth() = form.combo1;
-  g.IndexMonth() = form.combo2;
+  // The months are kept in upper case, as the settings file has always held them ("DECEMBER")
+  // and as the screen's load, the main menu and the reports show them.
+  g.YearEndMonth() = UCase(form.combo1);
+  g.IndexMonth() = UCase(form.combo2);
   g.CurrentYearIndexType() = form.combo9;
   g.PriorYearIndexType() = form.combo10;
-  g.PriorYearIndexMonth() = form.combo4.empty() ? g.IndexMonth() : form.combo4;
+  g.PriorYearIndexMonth() = form.combo4.empty() ? g.IndexMonth() : UCase(form.combo4);
   if (RunsInflatorIndex(g.LayerPricingMethod)) {
-    g.InflatorIndexMonth() = form.combo6;
-    g.InflatorPriorYearIndexMonth() = form.combo7.empty() ? g.InflatorIndexMonth() : form.combo7;
+    g.InflatorIndexMonth() = UCase(form.combo6);
+    g.InflatorPriorYearIndexMonth() = form.combo7.empty() ? g.InflatorIndexMonth() : UCase(form.combo7);
   }
   g.HybridPooling() = form.check9 ? 1 : 0;
   g.FivePercentTest() = form.check10 ? 1 : 0;

@@ -29,6 +29,10 @@ inline constexpr const char* kInflation100 = "100%-New Regs.";
 inline constexpr const char* kInflation80 = "80%-Old Regs.";
 inline constexpr const char* kInflationFactorRefusedTitle = "INFLATION FACTOR NOT TAKEN";
 inline constexpr const char* kInflationFactorLabel = "Inflation factor:100% or 80%(old Regs.)";
+// Beside Combo5: the factors it takes and how a typed number is read.
+inline constexpr const char* kInflationFactorNote =
+    "Above 0% and at most 100%: 80 or 80% is 80%, 1.5 is 1.5%, 1% is 1%; a number of 1 or less without \"%\" is "
+    "the factor itself (0.8 is 80%, 0.01 is 1%)";
 inline constexpr const char* kConventionCumulative = "Multiply 80% times cumulative index";
 inline constexpr const char* kConventionCurrent = "Multiply 80% times current index";
 inline constexpr const char* kIndexPreliminary = "Preliminary";
@@ -139,8 +143,12 @@ String TenPercentOptionCode();
 
 // What the save stores for a typed inflation factor: the percentage of the factor the
 // settings file's reader and the run take from the text ("80.5" is "80.5%", "1.5" is
-// "1.5%", "0.5" is "50%", "80%-Old Regs." is "80%"); "" for one the regulations do not use.
+// "1.5%", "0.5" is "50%", "0.01" and "1%" are "1%", "80%-Old Regs." is "80%"); "" for one
+// the regulations do not use, or whose percentage would not read back as the same factor.
 String InflationFactorToSave(const String& typed);
+// Why a typed inflation factor is not taken ("" when it is): the sentence after the field's
+// name in the save's refusal.
+String InflationFactorEntryProblem(const String& typed);
 
 // Command1_Click: copies the form into the settings and writes ipicinfw.dat. A save makes
 // the settings the company's own: anything a temporary use had put aside is forgotten.

@@ -123,6 +123,9 @@ TEST_F(IpicInfoTest, InflationFactorOutsideTheRegulationsIsRefusedNamingFileAndL
       {"100%", true, "100%", 1.0f},  {"80", true, "80", 0.8f},    {"90%", true, "90%", 0.9f},
       {"", true, "100%", 1.0f},      {"0", false, "0", 0.0f},     {"-5", false, "-5", -5.0f},
       {"101%", false, "101%", 1.01f}, {"20000", false, "20000", 200.0f}, {"100000", false, "100000", 1000.0f},
+      // With "%" the number is a percentage whatever its size; without it, 1 or less is the factor.
+      {"1%", true, "1%", 0.01f},      {"0.5%", true, "0.5%", 0.005f}, {"1", true, "1", 1.0f},
+      {"0.8", true, "0.8", 0.8f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);

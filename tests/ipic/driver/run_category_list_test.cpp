@@ -8,6 +8,7 @@
 
 #include "driver_test_support.h"
 #include "ipic/indexfiles/logic/index_file_names.h"
+#include "ipic/indexfiles/logic/index_period.h"
 #include "platform/fs/path.h"
 
 namespace tw {
@@ -141,6 +142,50 @@ TEST_F(IndexMonthChoice, LastYearsFileStandsInAndTheQuestionIsAlwaysAsked) {
   EXPECT_EQ(g.PriorIndexYear, 2014);
   EXPECT_EQ(g.IndexMonth(), "DEC");
   EXPECT_EQ(g.PriorYearIndexMonth(), "DEC");
+}
+
+// Under the dual index method an inflator month the files do not hold either is taken to
+// the latest month as the answer takes the deflator's (its own prior month on the first
+// answer, the latest 12 months on the second), and put back after the run with the index
+// months; an inflator month the file holds stays as it is.
+TEST_F(IndexMonthChoice, AnInflatorMonthMissingTooTakesTheAnswerAndComesBackAfterTheRun) {
+  struct Case {
+    const char* answer;
+    const char* inflatorMonth;
+    const char* month, *priorMonth;
+    Integer year, priorYear;
+    bool told;
+  };
+  for (const Case& c : {Case{"0", "SEPTEMBER", "JUN", "SEPTEMBER", 2016, 2015, true},
+                        Case{"1", "SEPTEMBER", "JUN", "JUN", 2016, 2015, true},
+                        Case{"1", "MARCH", "MARCH", "MARCH", 2016, 2015, false}}) {
+    SCOPED_TRACE(std::string(c.answer) + " " + c.inflatorMonth);
+    PutLines("indx2016.cpi", CpiIndexFile(2016, 6), "prog/bls");
+    g.LayerPricingMethod = 5;
+    g.IndexMonth() = "DECEMBER";
+    g.PriorYearIndexMonth() = "DECEMBER";
+    g.InflatorIndexMonth() = c.inflatorMonth;
+    g.InflatorPriorYearIndexMonth() = c.inflatorMonth;
+    g.InflatorIndexYear = 2016;
+    g.InflatorPriorIndexYear = 2015;
+    g.IpicStatus = IpicRunNoEarlyEnd;
+    host_.boxes.clear();
+    host_.boxAnswers = {c.answer};
+    ASSERT_TRUE(SelectIndexFiles(run));
+    ASSERT_EQ(host_.boxes.size(), 1u);
+    EXPECT_EQ(host_.boxes[0].prompt.find("The inflator's SEPTEMBER 2016 indexes were not found either: its indexes "
+                                         "are taken to JUN2016 too") != String::npos,
+              c.told)
+        << host_.boxes[0].prompt;
+    EXPECT_EQ(g.InflatorIndexMonth(), c.month);
+    EXPECT_EQ(g.InflatorPriorYearIndexMonth(), c.priorMonth);
+    EXPECT_EQ(g.InflatorIndexYear, c.year);
+    EXPECT_EQ(g.InflatorPriorIndexYear, c.priorYear);
+    RestoreIndexMonths(g.SavedIndexMonth, g.SavedPriorIndexMonth);
+    EXPECT_EQ(g.InflatorIndexMonth(), c.inflatorMonth);
+    EXPECT_EQ(g.InflatorPriorYearIndexMonth(), c.inflatorMonth);
+    EXPECT_TRUE(g.SavedInflatorIndexMonth.empty() && g.SavedInflatorPriorIndexMonth.empty());
+  }
 }
 
 TEST_F(IndexMonthChoice, CopyInTheProgramFolderIsNeverDeleted) {

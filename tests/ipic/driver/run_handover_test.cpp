@@ -299,8 +299,8 @@ TEST_F(HarborHandOver, ARunAsksBeforeItReplacesAnInputsFileNotThePeriodsOwn) {
 
 
 // A factor typed on the settings screen is one figure on the screen, in ipicinfw.dat and in
-// the run: the text is taken by the rule the settings file's reader and the run use (above
-// 1 a percentage, at most 1 the factor itself) and stored as its percentage with its
+// the run: the text is taken by the rule the settings file's reader and the run use (with
+// "%" or above 1 a percentage, else the factor itself) and stored as its percentage with its
 // decimals; the screen shows that percentage again, and the run applies it, prints it and
 // lays its reports out as 100% only for 100%. A factor the regulations do not use is
 // refused naming the field, and nothing is written.
@@ -315,7 +315,9 @@ TEST_F(HarborHandOver, ATypedFactorIsOneFigureOnTheScreenInTheFileAndInTheRun) {
       {"80", "80%", kInflation80, 0.8f},      {"100", "100%", kInflation100, 1.0f},
       {"1.5", "1.5%", "1.5%", 0.015f},        {"80.5", "80.5%", "80.5%", 0.805f},
       {"0.5", "50%", "50%", 0.5f},            {"0.8", "80%", kInflation80, 0.8f},
-      {"150", "", "", 0},
+      // "1%" is the percentage 0.01 is written as: it reads back as 0.01, never as 100%.
+      {"0.01", "1%", "1%", 0.01f},            {"1%", "1%", "1%", 0.01f},
+      {"1", "100%", kInflation100, 1.0f},     {"150", "", "", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);

@@ -23,6 +23,7 @@
 #include "platform/basic/dialog_script.h"
 #include "platform/basic/format.h"
 #include "ipic/indexfiles/logic/bls_files.h"
+#include "ipic/indexfiles/logic/downloaded_file_check.h"
 #include "platform/fs/path.h"
 
 namespace tw {
@@ -436,6 +437,110 @@ TEST_F(IndexDownload, ACutFileIsRefusedAndTheOldOneKept) {
   EXPECT_TRUE(Leftovers("prog/bls").empty());
   EXPECT_EQ(g.IndexFolderTable(2, 2), "202510");  // the list shows the old file
   EXPECT_TRUE(screen.command7);                  // to try again
+}
+
+// A PPI index file of `codes` codes ("0101" ...), all twelve months of the year.
+std::string PpiIndexOfCodes(int year, int codes) {
+  std::vector<test_support::SampleRow> rows;
+  for (int c = 0; c < codes; ++c) {
+    std::string code = std::to_string(101 + c);
+    code.insert(0, 4 - std::min<std::size_t>(4, code.size()), '0');
+    rows.push_back({code, std::vector<std::string>(12, "101.5")});
+  }
+  return test_support::SamplePpiIndex(year, 12, rows);
+}
+
+// The first `lines` lines of a file (each with its CR LF): a file cut at a line's end.
+std::string FirstLines(const std::string& text, int lines) {
+  std::size_t at = 0;
+  for (int i = 0; i < lines; ++i) at = text.find("\r\n", at) + 2;
+  return text.substr(0, at);
+}
+
+// A server that answers SIZE with 550 gives the client no length to check against, so a
+// file cut at a line's end arrives whole by every test of the transfer and reads by its
+// layout. It holds 98 of the 260 codes of the file it would replace: the user is asked,
+// told what it lacks; No keeps the file of the folder byte for byte and names it as not
+// updated, Yes replaces it.
+TEST_F(IndexDownload, ADownloadHoldingFewerCodesReplacesNothingWithoutAQuestion) {
+  for (const int answer : {vbNo, vbYes}) {
+    SCOPED_TRACE(answer == vbYes ? "Yes" : "No");
+    fs::remove_all(f.root / "srv");
+    Prepare("prog/bls", 11);
+    const std::string whole = PpiIndexOfCodes(2024, 260);
+    const std::string cut = FirstLines(whole, 2 + 98);
+    f.Put("prog/bls/indx2024.ppi", whole);
+    f.Put("srv/www/bls2010/indx2024.ppi", cut);
+    ASSERT_TRUE(DownloadedFileFault(cut, "indx2024.ppi").empty());  // it reads whole
+    const fs::path work = f.root / ("work" + std::to_string(answer));
+    fs::create_directories(work);
+    FtpServer server(f.root / "srv", work, {"--hide-size", "*", "--size-answer", "550"});
+    Configure(server.Port());
+    DialogScript script;
+    script.ExpectMsgBox(kDownloadHoldsLessTitle,
+                        TextMatch::Contains(" folder. It lacks:\r\n- 162 of the 260 codes of your file: 0199, 0200, "
+                                            "0201, 0202, 0203 and 157 more\r\n"),
+                        answer, vbYesNo + vbExclamation + vbDefaultButton2);
+    if (answer == vbNo) {
+      script.ExpectMsgBox("Index File Download Incomplete",
+                          TextMatch::Contains("- Not updated, left as they were: indx2024.ppi (kept: the download "
+                                              "holds less than it)."),
+                          vbOK);
+    } else {
+      script.ExpectMsgBox(TextMatch::Any(), kCompleted, vbOK, vbOKOnly);
+    }
+    service.CheckIndexFiles();
+    script.Verify();
+    EXPECT_TRUE(script.Failures().empty()) << ::testing::PrintToString(script.Failures());
+    ASSERT_FALSE(script.Shown().empty());
+    EXPECT_EQ(script.Shown()[0].text.rfind("The downloaded indx2024.ppi holds less than the indx2024.ppi in your ", 0),
+              0u)
+        << script.Shown()[0].text;
+    EXPECT_EQ(f.Read("prog/bls/indx2024.ppi"), answer == vbNo ? whole : cut);
+    EXPECT_EQ(f.Read("prog/bls/indx2025.ppi"), PpiIndexThrough(2025, 11));  // the others as ever
+    EXPECT_TRUE(Leftovers("prog/bls").empty());
+  }
+}
+
+// What a downloaded file lacks of the file it would replace, kind by kind; nothing for a
+// file that holds at least as much, or for a kept file the readers refuse.
+TEST(DownloadedFileLacks, NamesTheCodesSeriesAndMonthsAFileWouldLose) {
+  const auto cpi = [](int lastMonth, std::vector<test_support::SampleRow> oldRows,
+                      std::vector<test_support::SampleRow> newRows, bool withNew = true) {
+    return test_support::SampleCpiIndex(2016, lastMonth, oldRows, newRows, withNew);
+  };
+  const std::vector<std::string> v(12, "240.100");
+  struct Case {
+    const char* name;
+    std::string kept, arrived;
+    const char* lacks;
+  };
+  const Case cases[] = {
+      {"indx2016.ppi", PpiIndexOfCodes(2016, 3), PpiIndexOfCodes(2016, 3), ""},
+      {"indx2016.ppi", PpiIndexOfCodes(2016, 3), PpiIndexOfCodes(2016, 4), ""},  // more codes: nothing lost
+      {"indx2016.ppi", PpiIndexOfCodes(2016, 8), PpiIndexOfCodes(2016, 2),
+       "- 6 of the 8 codes of your file: 0103, 0104, 0105, 0106, 0107 and 1 more\r\n"},
+      {"indx2016.ppi", PpiIndexThrough(2016, 12), PpiIndexThrough(2016, 6),
+       "- the months after JUN2016 (your file runs to DEC2016)\r\n"},
+      {"indx2016.cpi", cpi(12, {{"SEFA01", v}}, {{"SA0", v}, {"SEFA02", v}}), cpi(12, {{"SEFA01", v}}, {}, false),
+       "- the NEW CPI series section (2 codes in your file)\r\n"},
+      {"indx2016.cpi", cpi(12, {{"SEFA01", v}}, {{"SA0", v}, {"SEFA02", v}}), cpi(12, {{"SEFA01", v}}, {{"SA0", v}}),
+       "- 1 of the 2 codes of your file's NEW CPI series section: SEFA02\r\n"},
+      {"indx2016.ppi", "OLD FILE\r\n", PpiIndexOfCodes(2016, 1), ""},  // the kept file holds no index
+      {"blswts.ppi", "WEIGHTS\r\nCOMMCODE____  DEC15  DEC16\r\n00000000      100.0  100.0\r\n01             15.2   15.1\r\n",
+       "WEIGHTS\r\nCOMMCODE____  DEC15\r\n00000000      100.0\r\n",
+       "- 1 of the 2 codes of your file: 01\r\n- the years after DEC15 (your file runs to DEC16)\r\n"},
+      {"catname.ppi", "PPI LIST\r\nCOMMCODE____ NAME\r\n01           Farm products\r\n02           Food\r\n",
+       "PPI LIST\r\nCOMMCODE____ NAME\r\n01           Farm products\r\n",
+       "- 1 of the 2 categories of your file: 02\r\n"},
+      {"dates.bls", TheSchedule(),
+       Schedule({ScheduleLine("Oct", 2025, "11-13-2025", "11-14-2025")}),
+       "- the index months after OCT 2025 (your file runs to DEC 2025)\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + c.lacks);
+    EXPECT_EQ(DownloadedFileLacks(c.kept, c.arrived, c.name), c.lacks);
+  }
 }
 
 TEST_F(IndexDownload, AStoppedServerNamesWhatWasAndWasNotReplaced) {

@@ -28,6 +28,7 @@
 #include "shell/logic/main_menu_hooks.h"
 #include "shell/logic/menu_targets.h"
 #include "shell/logic/problem_log_copy.h"
+#include "shell/mainmenu/frmMAIN.h"
 #include "shell/screens/frmSysInfo.h"
 #include "tests/ipic/indexfiles/ftp_test_server.h"
 #include "tests/ipic/indexfiles/index_files_support.h"
@@ -869,6 +870,34 @@ TEST_F(IpicMenuScreenTest, ReturnAfterTheCompanyChangedOutsideLeavesAndTheOldMen
     EXPECT_EQ(Forms::Find<frmIpicMenu>(), nullptr);
   }
   Forms::Unload<frmSysInfo>();
+}
+
+// Another program renamed the company while its IPIC menu was open: RETURN TO MAIN MENU
+// shows the main menu with the company as its files now hold it, and the company selection
+// lists the folders anew.
+TEST_F(IpicMenuScreenTest, ReturnShowsTheMainMenuWithTheCompanyAsItsFilesHoldIt) {
+  MakeHistoryCompany({"Hardware", "Imports"}, 2);
+  WriteSettings();
+  ScriptedDialogs dialogs;
+  frmMAIN* main = Forms::Show<frmMAIN>();
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(FromQString(main->Text1->text()), "HISTORY CO");
+  frmIpicMenu* menu = Forms::Show<frmIpicMenu>();
+  ASSERT_NE(menu, nullptr);
+  std::string setup = Bytes(InCompany("coinfow.dat"));
+  const std::string::size_type at = setup.find("Company name:HISTORY CO");
+  ASSERT_NE(at, std::string::npos);
+  setup.insert(at + std::string("Company name:HISTORY CO").size(), " WEST");
+  WriteText(InCompany("coinfow.dat"), setup);  // another program
+  g.PeriodsChanged = 0;
+  menu->Command6->click();
+  QApplication::processEvents();
+  EXPECT_FALSE(Forms::IsLoaded<frmIpicMenu>());
+  EXPECT_TRUE(main->Visible());
+  EXPECT_EQ(g.CompanyName, "HISTORY CO WEST");
+  EXPECT_EQ(FromQString(main->Text1->text()), "HISTORY CO WEST");
+  EXPECT_EQ(g.PeriodsChanged, 1);
+  for (const String& m : fileMessages_) ADD_FAILURE() << m;
 }
 
 TEST_F(IpicMenuScreenTest, SaveLogFileWithItsPromptAndBanner) {

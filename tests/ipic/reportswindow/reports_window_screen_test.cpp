@@ -227,8 +227,13 @@ TEST_F(ReportsWindowTest, CloseFromTheWindowEqualsACloseFromScreen3WithTheSameIn
   ASSERT_NE(window, nullptr);
   const String inputs = g.CurrentInputsFile;
   const std::string handedOver = rwtest::FileBytes(inputs);
+  // The main menu's question, answered Yes.
+  dialogs_.ExpectMsgBox("CLOSE PERIOD END",
+                        TextMatch::Contains("If Yes is selected, the 12/31/2004 period will be closed using the "),
+                        vbYes, vbYesNo + vbDefaultButton2);
   window->Command3_Click();
   QApplication::processEvents();
+  dialogs_.Verify();
   EXPECT_EQ(Forms::Find<frmIpicRpts>(), nullptr);
   EXPECT_EQ(g.PeriodsClosed, 4);
   EXPECT_EQ(g.QuietMode, 0);
@@ -264,6 +269,7 @@ TEST_F(ReportsWindowTest, CloseLeavesItsTraceInTheProblemLog) {
   ASSERT_TRUE(OpenProblemLogForOutput());
   const String logPath = ProblemLogPath();
   g.HoldSysInfoData = "D:\\data";
+  dialogs_.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Any(), vbYes);
   window->Command3_Click();
   CloseProblemLog();
   const std::string log = rwtest::FileBytes(logPath);
@@ -278,6 +284,31 @@ TEST_F(ReportsWindowTest, CloseLeavesItsTraceInTheProblemLog) {
   }
   EXPECT_EQ(g.PeriodsClosed, 4);
   EXPECT_EQ(g.QuietMode, 0);
+}
+
+// The window's Close asks what the main menu's Close asks, in the same words: No closes
+// nothing, leaves every company file as it was and the window (and the IPIC menu) open.
+TEST_F(ReportsWindowTest, CloseAsksTheMainMenusQuestionAndNoClosesNothing) {
+  MakeRun(true);
+  ASSERT_TRUE(OpenMenuTarget(MenuTarget::IpicReportsOfRun));
+  frmIpicRpts* window = Forms::Find<frmIpicRpts>();
+  ASSERT_NE(window, nullptr);
+  const auto before = Snapshot();
+  const String question = "If Yes is selected, the 12/31/2004 period will be closed using the \r\n" +
+                          g.CurrentInputsFile + " LIFO inputs file.\r\n\r\nDo you want to close this period end?";
+  dialogs_.ExpectMsgBox("CLOSE PERIOD END", question, vbNo, vbYesNo + vbDefaultButton2);
+  window->Command3_Click();
+  QApplication::processEvents();
+  dialogs_.Verify();
+  EXPECT_EQ(Forms::Find<frmIpicRpts>(), window);
+  EXPECT_EQ(g.PeriodsClosed, 3);
+  EXPECT_EQ(g.QuietMode, 0);
+  EXPECT_EQ(Snapshot(), before);
+  // The main menu's Close asks the same question.
+  dialogs_.ExpectMsgBox("CLOSE PERIOD END", question, vbNo, vbYesNo + vbDefaultButton2);
+  ClosePeriod();
+  dialogs_.Verify();
+  EXPECT_EQ(Snapshot(), before);
 }
 
 TEST_F(ReportsWindowTest, CloseWithoutHistoryClosesNothing) {

@@ -139,9 +139,25 @@ TEST(IpicSettingsLook, TypedFactorAndTheReturnAfterTheCompanyChanged) {
   s->Combo5->setEditText(QStringLiteral("150"));
   s->Command1->click();  // refused: the screen stays
   s->Command2->click();
-  // Another program saves the company's setup; a setting of this visit is not in the file.
+  // A factor of 0.01 typed: saved as 1% and shown again as 1%, never as 100%.
+  s = OpenSettings(*menu);
+  ASSERT_NE(s, nullptr);
+  s->Combo5->setEditText(QStringLiteral("0.01"));
+  s->Command1->click();
+  s = OpenSettings(*menu);
+  ASSERT_NE(s, nullptr);
+  EXPECT_TRUE(look.Shot("factor-0.01-shown-again.png"));
+  std::cout << "---- 0.01 shown: " << s->Combo5->currentText().toStdString() << std::endl;
+  s->Command2->click();
+  // Another program saves the company's setup under a new name; a setting of this visit is
+  // not in the file. The main menu shows the company as its files now hold it.
   const String setup = g.DiskDriveDefault + "coinfow.dat";
-  std::ofstream(setup, std::ios::app) << "\r\n";
+  {
+    std::string text = ReadFileBytes(setup);
+    const std::string name = "Company name:" + g.CompanyName;
+    text.insert(text.find(name) + name.size(), " WEST");
+    std::ofstream(setup, std::ios::binary | std::ios::trunc) << text;
+  }
   g.TenPercentTestTotal() = "5,000,000";
   menu->Command6->click();
   EXPECT_FALSE(Forms::IsLoaded<frmIpicMenu>());

@@ -65,6 +65,55 @@ class IpicSettingsScreenTest : public MainMenuTest {
   std::unique_ptr<MDIForm1> main_;
 };
 
+// A factor typed into the box is saved as the percentage the run applies, and the screen
+// opened again shows that percentage; the note beside the box says which factors it takes.
+// A factor the regulations do not use is refused naming the field, and the file stays.
+TEST_F(IpicSettingsScreenTest, ATypedFactorIsSavedAndShownAgainAsTheSameFactor) {
+  struct Case {
+    const char* typed;
+    const char* stored;  // "" refused
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"0.01", "1%", "1%"},    {"1%", "1%", "1%"},       {"80", "80%", kInflation80}, {"100", "100%", kInflation100},
+      {"1.5", "1.5%", "1.5%"}, {"80.5", "80.5%", "80.5%"}, {"0.5", "50%", "50%"},     {"0.8", "80%", kInflation80},
+      {"150", "", ""},
+  };
+  WriteDefaults();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ScriptedDialogs dialogs;
+    frmIpicInfo* s = OpenSettings();
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(Shown(s->Label31));
+    EXPECT_EQ(FromQString(s->Label31->text()), kInflationFactorNote);
+    const std::string before = File();
+    s->Combo5->setEditText(QString::fromLatin1(c.typed));
+    if (*c.stored == 0) {
+      dialogs.ExpectMsgBox(kInflationFactorRefusedTitle,
+                           TextMatch::Contains(std::string("\"") + kInflationFactorLabel + "\": the inflation factor \"" +
+                                               c.typed + "\" is not one the regulations use"),
+                           vbOK);
+      s->Command1->click();
+      EXPECT_TRUE(Forms::IsLoaded<frmIpicInfo>());  // the screen stays
+      EXPECT_EQ(File(), before);
+      s->Command2->click();
+      continue;
+    }
+    s->Command1->click();
+    EXPECT_FALSE(Forms::IsLoaded<frmIpicInfo>());
+    EXPECT_NE(File().find(std::string("APPLIED(80 or 100):            ") + c.stored + "\r\n"), std::string::npos)
+        << File();
+    EXPECT_EQ(g.InflationFactorPercent(), c.stored);
+    s = OpenSettings();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(Text(s->Combo5), c.shown);
+    EXPECT_FLOAT_EQ(InflationFactorOfPercent(FromQString(s->Combo5->currentText())),
+                    InflationFactorOfPercent(c.stored));
+    s->Command2->click();
+  }
+}
+
 TEST_F(IpicSettingsScreenTest, ShowsTheSettingsAndTheRowsFollowTheChoices) {
   WriteDefaults();
   ScriptedDialogs dialogs;
@@ -113,7 +162,8 @@ TEST_F(IpicSettingsScreenTest, ShowsTheSettingsAndTheRowsFollowTheChoices) {
   s->Text2->setText(QStringLiteral("3 5;7"));
   s->Command1->click();
   EXPECT_FALSE(Forms::IsLoaded<frmIpicInfo>());
-  EXPECT_NE(File().find("INDEX MONTH:                                               June\r\n"), std::string::npos);
+  // The month as the settings file has always held it, upper case.
+  EXPECT_NE(File().find("INDEX MONTH:                                               JUNE\r\n"), std::string::npos);
   EXPECT_NE(File().find("USE FOR):        3,5\r\n"), std::string::npos);
   // Opened again, it shows the file.
   s = OpenSettings();

@@ -151,7 +151,7 @@ TEST_F(IpicSettingsTest, MonthsAsTypedAndTheEmptyPriorMonths) {
     f.combo2 = "May";
     f.combo4 = "";
   });
-  EXPECT_EQ(g.PriorYearIndexMonth(), "May");
+  EXPECT_EQ(g.PriorYearIndexMonth(), "MAY");  // kept in upper case, as the file holds months
 
   g.LayerPricingMethod = 5;
   IpicSettingsForm form = LoadIpicSettingsForm();
@@ -163,8 +163,8 @@ TEST_F(IpicSettingsTest, MonthsAsTypedAndTheEmptyPriorMonths) {
   form.combo6 = "October";
   form.combo7 = "";
   ASSERT_TRUE(SaveIpicSettingsForm(form));
-  EXPECT_EQ(g.InflatorPriorYearIndexMonth(), "October");
-  EXPECT_TRUE(FileHas("INFLATOR PRIOR YEAR INDEX MONTH:", "October"));
+  EXPECT_EQ(g.InflatorPriorYearIndexMonth(), "OCTOBER");
+  EXPECT_TRUE(FileHas("INFLATOR PRIOR YEAR INDEX MONTH:", "OCTOBER"));
   form = LoadIpicSettingsForm();
   EXPECT_EQ(form.combo6, "October");
   EXPECT_EQ(form.combo7, "October");
@@ -591,9 +591,9 @@ TEST_F(IpicSettingsTest, ASaveAfterATemporaryUseIsNotUndone) {
   SaveWith([](IpicSettingsForm& f) { f.combo2 = "September"; });
   EXPECT_TRUE(g.PutAsideIndexMonth().empty() && g.PutAsidePriorYearIndexMonth().empty() && g.PutAsideBlsWeightsCode().empty());
   ASSERT_TRUE(IpicMenuReturn());
-  EXPECT_EQ(g.IndexMonth(), "September");
+  EXPECT_EQ(g.IndexMonth(), "SEPTEMBER");
   EXPECT_EQ(g.TenPercentPools(0), 1);  // the saved option, which the screen showed
-  EXPECT_TRUE(FileHas("INDEX MONTH:", "September"));
+  EXPECT_TRUE(FileHas("INDEX MONTH:", "SEPTEMBER"));
 }
 
 TEST_F(IpicSettingsTest, LeavingTheCompanyEndsTheTemporaryUseInItsOwnFolder) {
