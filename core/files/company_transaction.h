@@ -154,6 +154,13 @@ class CompanyTransaction {
     std::vector<String> written;  // outside: size and hash of each content written to it
   };
   friend void AtomicWriteCompanyFile(const String& path, const std::string& bytes);
+
+// Writes `bytes` as the new content of `path`, a file the company in `folder` names: a file
+// of another folder as part of a change of the company (the one open for that folder, or
+// one made for this write), so that a kill leaves nothing beside it that the company's next
+// opening does not finish; a file of the folder itself as AtomicWriteCompanyFile does.
+void WriteCompanyFileAsChange(const String& folder, const String& path, const std::string& bytes);
+  friend void WriteCompanyFileAsChange(const String& folder, const String& path, const std::string& bytes);
   Entry* OutsideEntry(const String& path);
   // Writes a file of another folder this transaction protects (false when it protects none
   // at `path`): the journal records what is written first.
@@ -175,6 +182,12 @@ class CompanyTransaction {
 // another folder that an open transaction protects is written as its recovery needs it: its
 // journal records what is written first, and the temporary file is named for the change.
 void AtomicWriteCompanyFile(const String& path, const std::string& bytes);
+
+// Writes `bytes` as the new content of `path`, a file the company in `folder` names: a file
+// of another folder as part of a change of the company (the one open for that folder, or
+// one made for this write), so that a kill leaves nothing beside it that the company's next
+// opening does not finish; a file of the folder itself as AtomicWriteCompanyFile does.
+void WriteCompanyFileAsChange(const String& folder, const String& path, const std::string& bytes);
 
 // The company's lock held for one write of its files (re-entrant inside the process).
 // The outermost one brings the remembered state of the folder up to date when it goes,
