@@ -564,7 +564,7 @@ TEST_F(CompanyTransactionTest, AnotherUsersSwapOfAFolderOnTheWaySteersNothing) {
       std::filesystem::create_directory_symlink(outside_, in);
     });
   };
-  for (const bool duringRecovery : {false, true}) {
+  for (const bool duringRecovery : {true, false}) {
     SCOPED_TRACE(duringRecovery ? "swapped during the recovery" : "swapped before the opening");
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(in);
