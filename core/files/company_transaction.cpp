@@ -780,8 +780,10 @@ FileResult RecoverCompanyFolder(const String& folder) {
     result.file = journalPath;
     if (PathExists(journalPath)) {
       HeldFolder held;
-      const HeldEntry entry =
-          held.OpenAsGiven(folder) == HeldFolder::Reach::kOpened ? held.Look(BaseName(journalPath)) : HeldEntry();
+      const String native = ResolveExistingPath(folder);
+      const HeldEntry entry = held.OpenAsGiven(native.empty() ? folder : native) == HeldFolder::Reach::kOpened
+                                  ? held.Look(BaseName(journalPath))
+                                  : HeldEntry();
       if (!entry.trusted) {
         // Another user's journal, or one another user may have written: nothing of it is
         // used and nothing of ours is removed (the copies may be that user's); the company
