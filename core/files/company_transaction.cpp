@@ -463,7 +463,16 @@ void CompanyTransaction::Protect(const std::vector<String>& paths) {
     entry.name = path;
     const bool outside = !InFolder(folder_, path);
     entry.outside = outside;
+    if (outside) {
+      const String native = ToNativePath(path);
+      auto held = std::make_shared<HeldFolder>();
+      if (!native.empty() && held->OpenAsGiven(ParentPath(native)) == HeldFolder::Reach::kOpened) {
+        entry.held = std::move(held);
+        entry.heldName = BaseName(native);
+      }
+    }
     if (FileExists(path)) {
+      if (outside && !entry.held) RaiseError(kErrPathNotFound, ErrorText(kErrPathNotFound) + ": " + path);
       entry.backup = path + kTransactionBackupSuffix;
       if (outside) {
         // A file outside the folder is named in the journal, with the change's token,
@@ -493,12 +502,8 @@ void CompanyTransaction::Protect(const std::vector<String>& paths) {
     // part of a copy at its name; writable by no other user, as a recovery trusts no
     // other copy.
     const std::string copy = CopyTitle(token_, identity) + ReadFileBytes(e.name, kOutsideCopyMaxBytes);
-    const String native = ToNativePath(e.backup);
-    HeldFolder beside;
-    if (native.empty() || beside.OpenAsGiven(ParentPath(native)) != HeldFolder::Reach::kOpened) {
-      RaiseError(kErrPathNotFound, ErrorText(kErrPathNotFound) + ": " + e.backup);
-    }
-    beside.WriteReplacing(BaseName(native), copy, TemporaryName(native, token_));
+    const String copyName = e.heldName + kTransactionBackupSuffix;
+    e.held->WriteReplacing(copyName, copy, TemporaryName(copyName, token_));
     e.copyProof = Proof(copy);
     e.copied = true;
   }
@@ -576,7 +581,11 @@ void CompanyTransaction::RemoveCopies() {
   for (const Entry& e : entries_) {
     if (e.backup.empty()) continue;
     try {
-      if (FileExists(e.backup)) RemoveFile(e.backup);
+      if (e.outside && e.held) {
+        if (!e.held->RemoveTrusted(e.heldName + kTransactionBackupSuffix)) Trace(" Company transaction: copy not removed: " + e.backup);
+      } else if (FileExists(e.backup)) {
+        RemoveFile(e.backup);
+      }
     } catch (const std::exception& ex) {
       Trace(" Company transaction: copy not removed: " + e.backup + " " + ex.what());
     }
@@ -611,13 +620,18 @@ bool CompanyTransaction::Rollback() {
     try {
       if (!e.backup.empty()) {
         if (!e.copied) return;  // its copy was never taken, so it was never written
-        std::string before = ReadFileBytes(e.backup);
         if (e.outside) {
-          before.erase(0, CopyTitle(token_, FolderIdentity(folder_)).size());
-          if (!FileExists(e.name) || ReadFileBytes(e.name) != before) {
-            AtomicWriteFile(e.name, before, TemporaryName(e.name, token_));
-          }
-        } else if (!FileExists(e.name) || ReadFileBytes(e.name) != before) {
+          // Read and written in the folder held since the file was protected.
+          const std::optional<std::string> copy =
+              e.held->ReadTrusted(e.heldName + kTransactionBackupSuffix, kOutsideCopyMaxBytes + 4096);
+          if (!copy) RaiseError(kErrPathFileAccess, ErrorText(kErrPathFileAccess) + ": " + e.backup);
+          const std::string before = copy->substr(std::min(copy->size(), CopyTitle(token_, FolderIdentity(folder_)).size()));
+          const std::optional<std::string> now = e.held->ReadTrusted(e.heldName, kOutsideCopyMaxBytes);
+          if (!now || *now != before) e.held->WriteReplacing(e.heldName, before, TemporaryName(e.heldName, token_));
+          return;
+        }
+        const std::string before = ReadFileBytes(e.backup);
+        if (!FileExists(e.name) || ReadFileBytes(e.name) != before) {
           CopyFileAtomic(e.backup, e.name);
         }
       } else if (FileExists(e.name)) {
@@ -639,7 +653,9 @@ bool CompanyTransaction::Rollback() {
     try {
       for (Entry& e : entries_) {
         if (!e.outside) continue;
-        if (!e.backup.empty() && FileExists(e.backup)) RemoveFile(e.backup);
+        if (!e.backup.empty() && e.held && !e.held->RemoveTrusted(e.heldName + kTransactionBackupSuffix)) {
+          RaiseError(kErrPathFileAccess, ErrorText(kErrPathFileAccess) + ": " + e.backup);
+        }
         e.journaled = false;
       }
       WriteJournal(false);

@@ -62,6 +62,7 @@ namespace tw {
 
 class FolderLock;
 class CompanyWriteLock;
+class HeldFolder;
 
 inline constexpr const char* kTransactionJournalName = "tarnwick.twjournal";
 inline constexpr const char* kTransactionBackupSuffix = ".twbak";
@@ -159,6 +160,10 @@ class CompanyTransaction {
     bool outside = false;   // a file of another folder
     String copyProof;       // outside: size and hash of its whole copy
     std::vector<String> written;  // outside: size and hash of each content written to it
+    // outside: its folder, held from the moment it is protected, and the file's name there;
+    // the copy is made, and the file put back or removed by a rollback, only in that folder.
+    std::shared_ptr<HeldFolder> held;
+    String heldName;
   };
   friend void AtomicWriteCompanyFile(const String& path, const std::string& bytes);
 
