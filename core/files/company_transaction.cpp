@@ -573,7 +573,19 @@ void CompanyTransaction::WriteJournal(bool committed) {
     const bool proven = e.outside && !e.backup.empty();
     lines.push_back(JournalLine(name, !e.backup.empty(), proven ? token_ : String(), e.copyProof, e.written));
   }
-  AtomicWriteFile(JoinPath(folder_, kTransactionJournalName), JournalText(committed, lines));
+  // Writable by no other user whatever the user's file creation mask: a recovery trusts
+  // no other journal.
+  HeldFolder own;
+  const String native = ResolveExistingPath(folder_);
+  if (own.OpenAsGiven(native.empty() ? folder_ : native) != HeldFolder::Reach::kOpened) {
+    RaiseError(kErrPathNotFound, ErrorText(kErrPathNotFound) + ": " + JoinPath(folder_, kTransactionJournalName));
+  }
+  // A temporary name a recovery removes as a stray one: ".<name>.tw-XXXXXX".
+  static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device random;
+  String temporary = String(".") + kTransactionJournalName + ".tw-";
+  for (int i = 0; i < 6; ++i) temporary += kLetters[random() % (sizeof kLetters - 1)];
+  own.WriteReplacing(kTransactionJournalName, JournalText(committed, lines), temporary);
   journalWritten_ = true;
 }
 

@@ -809,5 +809,29 @@ TEST_F(CompanyTransactionTest, AFolderMovedAfterAKilledSaveIsNotHalfPutBackAndAK
   std::filesystem::remove_all(moved);
 }
 
+// A user whose new files the group may write (a file creation mask of 002) still has a
+// killed save of an inputs file kept elsewhere undone by the next opening: the journal and
+// the copy the change makes are writable by no other user, so the recovery trusts them.
+TEST_F(CompanyTransactionTest, AKilledSaveIsUndoneWhateverTheUsersFileCreationMask) {
+  const String inputs = OutsidePath("inputs.prn");
+  WriteBytes("coinfow.dat", SetupNaming("act12_10.prn", "Before"));
+  WriteOutside("inputs.prn", "1  1,745,200  1.022");
+  const mode_t mask = ::umask(002);
+  SaveOutsideInputsKilled(inputs, "1  1,762,653  1.032", false);
+  ::umask(mask);
+  for (const auto& made : {folder_ / kTransactionJournalName, outside_ / "inputs.prn.twbak"}) {
+    SCOPED_TRACE(made.string());
+    ASSERT_TRUE(std::filesystem::exists(made));
+    const auto perms = std::filesystem::status(made).permissions();
+    EXPECT_EQ(perms & (std::filesystem::perms::group_write | std::filesystem::perms::others_write),
+              std::filesystem::perms::none);
+  }
+  messages_.clear();
+  EXPECT_TRUE(ReadCompanySetup().ok);
+  EXPECT_EQ(messages_, std::vector<String>());
+  EXPECT_EQ(Files(), (std::map<String, std::string>{{"coinfow.dat", SetupNaming("act12_10.prn", "Before")}}));
+  EXPECT_EQ(Outside(), (std::map<String, std::string>{{"inputs.prn", "1  1,745,200  1.022"}}));
+}
+
 }  // namespace
 }  // namespace tw
