@@ -5,15 +5,18 @@
 #include <cstdio>
 #include <exception>
 #include <random>
+#include <set>
 #include <string>
 #include <utility>
 
 #include "core/files/company_setup.h"
 #include "core/files/files_internal.h"
 #include "core/state/shared_state.h"
+#include "platform/basic/error.h"
 #include "platform/basic/strings.h"
 #include "platform/fs/folder_lock.h"
 #include "platform/fs/fs.h"
+#include "platform/fs/held_folder.h"
 
 namespace tw {
 
@@ -24,6 +27,8 @@ namespace {
 constexpr const char* kJournalTitle = "Tarnwick company transaction";
 constexpr const char* kCommittedKey = "committed:";
 constexpr const char* kFileKey = "file:";
+constexpr const char* kLeftKey = "left:";
+constexpr const char* kKeptKey = "kept:";
 
 String WithoutTrailingSeparator(String folder) {
   while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
@@ -200,10 +205,14 @@ String CheckJournalFile(const String& folder, const String& rest, JournalFile& o
   return String();
 }
 
-// The journal's text: its title, the committed mark and one line per file.
-std::string JournalText(bool committed, const std::vector<String>& entries) {
+// The journal's text: its title, the committed mark and one line per file; then the files
+// a recovery left as they were, to be told.
+std::string JournalText(bool committed, const std::vector<String>& entries, const std::vector<String>& left = {},
+                        const std::vector<String>& kept = {}) {
   std::string text = String(kJournalTitle) + "\r\n" + kCommittedKey + (committed ? "1" : "0") + "\r\n";
   for (const String& entry : entries) text += kFileKey + entry + "\r\n";
+  for (const String& path : left) text += kLeftKey + path + "\r\n";
+  for (const String& path : kept) text += kKeptKey + path + "\r\n";
   return text;
 }
 
@@ -225,12 +234,23 @@ bool IsStrayName(const String& name) {
 struct Journal {
   bool committed = false;
   std::vector<JournalFile> files;
+  // Written by a recovery that went on: files of other folders it left as they were
+  // ("left:") and, with them, files of the folder it left as the change had left them
+  // ("kept:"), to be told by the recovery that finishes.
+  std::vector<String> left;
+  std::vector<String> kept;
 };
 
 // Reads the journal of `folder`; the reason to refuse it ("" when it can be used).
-String ReadJournal(const String& folder, const String& journalPath, Journal& journal) {
+String ReadJournal(const String& folder, const String& journalPath, const HeldFolder& held, Journal& journal) {
   try {
-    const std::string bytes = ReadFileBytes(journalPath, kJournalMaxBytes);
+    // Read from the folder held, as the trusted file it was found to be.
+    const std::optional<std::string> read = held.ReadTrusted(BaseName(journalPath), kJournalMaxBytes);
+    if (!read) {
+      (void)ReadFileBytes(journalPath, kJournalMaxBytes);  // raises what keeps it from being read
+      return "it was replaced while it was read";
+    }
+    const std::string& bytes = *read;
     RefuseNonText(bytes, journalPath);
     const std::vector<String> lines = SplitLines(bytes);
     if (lines.empty() || lines[0] != kJournalTitle) return "line 1 is not the journal's title";
@@ -246,6 +266,10 @@ String ReadJournal(const String& folder, const String& journalPath, Journal& jou
         const String why = CheckJournalFile(folder, f.entry, f);
         if (!why.empty()) return where + why;
         journal.files.push_back(f);
+      } else if (line.rfind(kLeftKey, 0) == 0 && line.size() > std::string(kLeftKey).size()) {
+        journal.left.push_back(line.substr(std::string(kLeftKey).size()));
+      } else if (line.rfind(kKeptKey, 0) == 0 && line.size() > std::string(kKeptKey).size()) {
+        journal.kept.push_back(line.substr(std::string(kKeptKey).size()));
       } else if (!Trim(line).empty()) {
         return where + "is not a line of a journal";
       }
@@ -256,59 +280,75 @@ String ReadJournal(const String& folder, const String& journalPath, Journal& jou
   return String();
 }
 
-// Removes a file the change made beside a file of another folder, when it is there and
-// reached without a link; false when something else lies at its name (left as it is).
-bool RemoveOwnFileBeside(const String& path) {
-  if (!PathExists(path)) return true;
-  if (!IsLinkFreeFile(path)) return false;
-  RemoveFile(path);
-  Trace(" Company transaction: removed " + path);
-  return true;
-}
+// How a recovery finished a file of another folder.
+enum class Finished {
+  kDone,      // as the change's end (committed) or start (not committed) wants it, nothing of ours left
+  kLeft,      // not shown to be the change's own, or not reachable safely: nothing touched
+  kCopyLeft,  // as the change wants it, but its copy or temporary file could not be removed
+};
 
-// Finishes what the change recorded in `f`, a file of another folder: true when the file
-// is as the change's end (committed) or its start (not committed) wants it, with the
-// change's copy and temporary file gone; false when the journal cannot prove the change
-// its own, and nothing was touched. Raises when a file could not be put back or removed.
-bool FinishOutsideFile(const JournalFile& f, bool committed, const String& folderIdentity) {
-  if (f.token.empty() || folderIdentity.empty()) return false;  // a journal without proof
-  if (!PathExists(f.copy)) return true;  // never taken, or already done with: nothing of ours there
-  if (!IsLinkFreeFile(f.copy)) return false;
-  std::string copy;
-  try {
-    copy = ReadFileBytes(f.copy, kOutsideCopyMaxBytes);
-  } catch (const std::exception&) {
-    return false;  // a copy this process cannot read proves nothing
+// Finishes what the change recorded in `f`, a file of another folder. The folder is reached
+// from the root one folder at a time without following a link, and held: every read, write,
+// rename and removal is made in the folder held, so a folder on the way renamed or replaced
+// by a link meanwhile steers nothing. A copy, temporary file or file is trusted only when it
+// is a regular file with one name that the running user owns and no other user may write;
+// the copy must be this folder's copy of this change (its first line) and whole (its proof),
+// and the file, to be put back, must hold what the change wrote. Raises only when the file
+// could not be put back.
+Finished FinishOutsideFile(const JournalFile& f, bool committed, const String& folderIdentity) {
+  if (f.token.empty() || folderIdentity.empty()) return Finished::kLeft;  // a journal without proof
+  HeldFolder dir;
+  switch (dir.OpenWithoutLinks(ParentPath(f.path))) {
+    case HeldFolder::Reach::kMissing: return Finished::kDone;  // nothing of ours can be there
+    case HeldFolder::Reach::kRefused: return Finished::kLeft;
+    case HeldFolder::Reach::kOpened: break;
   }
+  const String name = BaseName(f.path);
+  const String copyName = BaseName(f.copy);
+  const String temporary = TemporaryName(f.path, f.token);
+  const String copyTemporary = TemporaryName(f.copy, f.token);
   const std::string title = CopyTitle(f.token, folderIdentity);
-  if (copy.compare(0, title.size(), title) != 0) return false;  // another's copy
-  const String temporary = JoinPath(ParentPath(f.path), TemporaryName(f.path, f.token));
-  if (f.copyProof.empty()) {
-    // Killed while the copy was taken: the file itself was not written yet.
-    RemoveFile(f.copy);
-    return true;
+  // A copy the change was killed while writing, under its temporary name: its own when it
+  // begins with the change's first line (or is cut short within it). Anything else at that
+  // name stays, and nothing is written through it.
+  bool temporariesGone = true;
+  if (dir.Look(copyTemporary).exists) {
+    const std::optional<std::string> half = dir.ReadTrusted(copyTemporary, kOutsideCopyMaxBytes + title.size());
+    const bool ours = half && (half->size() < title.size() ? title.compare(0, half->size(), *half) == 0
+                                                           : half->compare(0, title.size(), title) == 0);
+    temporariesGone = ours && dir.RemoveTrusted(copyTemporary);
   }
-  if (Proof(copy) != f.copyProof) return false;
-  if (!committed) {
-    if (!IsLinkFreeFile(f.path)) return false;
-    std::string now;
-    try {
-      now = ReadFileBytes(f.path, kOutsideCopyMaxBytes);
-    } catch (const std::exception&) {
-      return false;
-    }
-    const std::string before = copy.substr(title.size());
-    if (now != before) {
-      // Put back only what this change wrote there.
-      if (std::find(f.written.begin(), f.written.end(), Proof(now)) == f.written.end()) return false;
-      if (!RemoveOwnFileBeside(temporary)) return false;
-      AtomicWriteFile(f.path, before, TemporaryName(f.path, f.token));
-      Trace(" Company transaction: put back " + f.path);
+  const HeldEntry copyEntry = dir.Look(copyName);
+  if (!copyEntry.exists) {
+    // Never put in place (killed while it was written), or already done with: the file
+    // was not written by the change.
+    return temporariesGone ? Finished::kDone : Finished::kCopyLeft;
+  }
+  if (!copyEntry.trusted) return Finished::kLeft;
+  const std::optional<std::string> copy = dir.ReadTrusted(copyName, kOutsideCopyMaxBytes);
+  if (!copy) return Finished::kLeft;  // a copy this process cannot read proves nothing
+  if (copy->compare(0, title.size(), title) != 0) return Finished::kLeft;  // another's copy
+  // The copy is this change's: so is the temporary file named with its token, when ours.
+  temporariesGone = dir.RemoveTrusted(temporary) && temporariesGone;
+  if (!f.copyProof.empty()) {
+    if (Proof(*copy) != f.copyProof) return Finished::kLeft;
+    if (!committed) {
+      const std::optional<std::string> now = dir.ReadTrusted(name, kOutsideCopyMaxBytes);
+      if (!now) return Finished::kLeft;
+      const std::string before = copy->substr(title.size());
+      if (*now != before) {
+        // Put back only what this change wrote there.
+        if (std::find(f.written.begin(), f.written.end(), Proof(*now)) == f.written.end()) return Finished::kLeft;
+        if (!temporariesGone) return Finished::kLeft;
+        dir.WriteReplacing(name, before, temporary);
+        Trace(" Company transaction: put back " + f.path);
+      }
     }
   }
-  if (!RemoveOwnFileBeside(temporary)) return false;
-  RemoveFile(f.copy);
-  return true;
+  // (Without the copy's proof the change was killed while the copy was put in place: the
+  // file itself was not written yet.)
+  if (!temporariesGone || !dir.RemoveTrusted(copyName)) return Finished::kCopyLeft;
+  return Finished::kDone;
 }
 
 // The folder as the remembered states are keyed: the same folder however it is spelt.
@@ -423,7 +463,16 @@ void CompanyTransaction::Protect(const std::vector<String>& paths) {
     entry.name = path;
     const bool outside = !InFolder(folder_, path);
     entry.outside = outside;
+    if (outside) {
+      const String native = ToNativePath(path);
+      auto held = std::make_shared<HeldFolder>();
+      if (!native.empty() && held->OpenAsGiven(ParentPath(native)) == HeldFolder::Reach::kOpened) {
+        entry.held = std::move(held);
+        entry.heldName = BaseName(native);
+      }
+    }
     if (FileExists(path)) {
+      if (outside && !entry.held) RaiseError(kErrPathNotFound, ErrorText(kErrPathNotFound) + ": " + path);
       entry.backup = path + kTransactionBackupSuffix;
       if (outside) {
         // A file outside the folder is named in the journal, with the change's token,
@@ -448,10 +497,13 @@ void CompanyTransaction::Protect(const std::vector<String>& paths) {
   const String identity = FolderIdentity(folder_);
   for (const size_t i : copyAfterJournal) {
     Entry& e = entries_[i];
-    // Made in place, exclusively and with no temporary file, beginning with the line that
-    // tells a recovery it is this change's copy.
+    // Beginning with the line that tells a recovery it is this change's copy, written
+    // through a temporary file named with the token and renamed, so that a kill leaves no
+    // part of a copy at its name; writable by no other user, as a recovery trusts no
+    // other copy.
     const std::string copy = CopyTitle(token_, identity) + ReadFileBytes(e.name, kOutsideCopyMaxBytes);
-    WriteNewFile(e.backup, copy);
+    const String copyName = e.heldName + kTransactionBackupSuffix;
+    e.held->WriteReplacing(copyName, copy, TemporaryName(copyName, token_));
     e.copyProof = Proof(copy);
     e.copied = true;
   }
@@ -482,6 +534,24 @@ void AtomicWriteCompanyFile(const String& path, const std::string& bytes) {
   AtomicWriteFile(path, bytes);
 }
 
+void WriteCompanyFileAsChange(const String& folder, const String& path, const std::string& bytes) {
+  const String f = folder.empty() ? g.DiskDriveDefault : folder;
+  if (InFolder(f, path)) {
+    AtomicWriteCompanyFile(path, bytes);
+    return;
+  }
+  for (auto it = OpenTransactions().rbegin(); it != OpenTransactions().rend(); ++it) {
+    if ((*it)->state_ != CompanyTransaction::State::kOpen || !SamePath((*it)->folder_, f)) continue;
+    (*it)->Protect(path);
+    AtomicWriteCompanyFile(path, bytes);
+    return;
+  }
+  CompanyTransaction tx(false, f);
+  tx.Protect(path);
+  AtomicWriteCompanyFile(path, bytes);
+  tx.Commit();
+}
+
 bool CompanyTransaction::WriteOutsideFile(const String& path, const std::string& bytes) {
   Entry* e = OutsideEntry(path);
   if (e == nullptr) return false;
@@ -503,7 +573,19 @@ void CompanyTransaction::WriteJournal(bool committed) {
     const bool proven = e.outside && !e.backup.empty();
     lines.push_back(JournalLine(name, !e.backup.empty(), proven ? token_ : String(), e.copyProof, e.written));
   }
-  AtomicWriteFile(JoinPath(folder_, kTransactionJournalName), JournalText(committed, lines));
+  // Writable by no other user whatever the user's file creation mask: a recovery trusts
+  // no other journal.
+  HeldFolder own;
+  const String native = ResolveExistingPath(folder_);
+  if (own.OpenAsGiven(native.empty() ? folder_ : native) != HeldFolder::Reach::kOpened) {
+    RaiseError(kErrPathNotFound, ErrorText(kErrPathNotFound) + ": " + JoinPath(folder_, kTransactionJournalName));
+  }
+  // A temporary name a recovery removes as a stray one: ".<name>.tw-XXXXXX".
+  static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device random;
+  String temporary = String(".") + kTransactionJournalName + ".tw-";
+  for (int i = 0; i < 6; ++i) temporary += kLetters[random() % (sizeof kLetters - 1)];
+  own.WriteReplacing(kTransactionJournalName, JournalText(committed, lines), temporary);
   journalWritten_ = true;
 }
 
@@ -511,7 +593,11 @@ void CompanyTransaction::RemoveCopies() {
   for (const Entry& e : entries_) {
     if (e.backup.empty()) continue;
     try {
-      if (FileExists(e.backup)) RemoveFile(e.backup);
+      if (e.outside && e.held) {
+        if (!e.held->RemoveTrusted(e.heldName + kTransactionBackupSuffix)) Trace(" Company transaction: copy not removed: " + e.backup);
+      } else if (FileExists(e.backup)) {
+        RemoveFile(e.backup);
+      }
     } catch (const std::exception& ex) {
       Trace(" Company transaction: copy not removed: " + e.backup + " " + ex.what());
     }
@@ -546,13 +632,18 @@ bool CompanyTransaction::Rollback() {
     try {
       if (!e.backup.empty()) {
         if (!e.copied) return;  // its copy was never taken, so it was never written
-        std::string before = ReadFileBytes(e.backup);
         if (e.outside) {
-          before.erase(0, CopyTitle(token_, FolderIdentity(folder_)).size());
-          if (!FileExists(e.name) || ReadFileBytes(e.name) != before) {
-            AtomicWriteFile(e.name, before, TemporaryName(e.name, token_));
-          }
-        } else if (!FileExists(e.name) || ReadFileBytes(e.name) != before) {
+          // Read and written in the folder held since the file was protected.
+          const std::optional<std::string> copy =
+              e.held->ReadTrusted(e.heldName + kTransactionBackupSuffix, kOutsideCopyMaxBytes + 4096);
+          if (!copy) RaiseError(kErrPathFileAccess, ErrorText(kErrPathFileAccess) + ": " + e.backup);
+          const std::string before = copy->substr(std::min(copy->size(), CopyTitle(token_, FolderIdentity(folder_)).size()));
+          const std::optional<std::string> now = e.held->ReadTrusted(e.heldName, kOutsideCopyMaxBytes);
+          if (!now || *now != before) e.held->WriteReplacing(e.heldName, before, TemporaryName(e.heldName, token_));
+          return;
+        }
+        const std::string before = ReadFileBytes(e.backup);
+        if (!FileExists(e.name) || ReadFileBytes(e.name) != before) {
           CopyFileAtomic(e.backup, e.name);
         }
       } else if (FileExists(e.name)) {
@@ -574,7 +665,9 @@ bool CompanyTransaction::Rollback() {
     try {
       for (Entry& e : entries_) {
         if (!e.outside) continue;
-        if (!e.backup.empty() && FileExists(e.backup)) RemoveFile(e.backup);
+        if (!e.backup.empty() && e.held && !e.held->RemoveTrusted(e.heldName + kTransactionBackupSuffix)) {
+          RaiseError(kErrPathFileAccess, ErrorText(kErrPathFileAccess) + ": " + e.backup);
+        }
         e.journaled = false;
       }
       WriteJournal(false);
@@ -607,11 +700,15 @@ namespace {
 // Puts the files a journal names back (not committed) or finishes the change (committed):
 // the files of other folders first, each only when the journal proves it the change's own
 // (FinishOutsideFile; the others are added to `left`), then the journal written again
-// without them, then the folder's own files, then the journal removed. False, with the
-// files not put back in `notRestored`, when a file could not be put back; the journal then
-// stays for the next attempt.
+// without them (naming what was left, so that a recovery killed afterwards still tells it),
+// then the folder's own files; the caller removes the journal once it has told what was
+// left. A file of another folder the change
+// may have written but which is left as it is keeps the folder's own files as the change
+// left them too (added to `kept`): the company and that file are never half put back. False,
+// with the files not put back in `notRestored`, when a file could not be put back; the
+// journal then stays for the next attempt.
 bool PutBackJournalFiles(const String& folder, const String& journalPath, const Journal& journal,
-                         std::vector<String>& left, String& notRestored) {
+                         std::vector<String>& left, std::vector<String>& kept, String& notRestored) {
   const bool committed = journal.committed;
   auto failed = [&notRestored](const String& path, const std::exception& e) {
     notRestored += (notRestored.empty() ? "" : ", ") + path;
@@ -619,27 +716,41 @@ bool PutBackJournalFiles(const String& folder, const String& journalPath, const 
   };
   Trace(committed ? " Company transaction committed in " + folder + ": removing its copies"
                   : " Company transaction interrupted in " + folder + ": putting the files back");
+  left = journal.left;
+  kept = journal.kept;
   const String identity = FolderIdentity(folder);
-  std::vector<String> insideEntries;
+  std::vector<String> newlyLeft;
+  bool keepOwnFiles = false;
   bool anyOutside = false;
   for (auto it = journal.files.rbegin(); it != journal.files.rend(); ++it) {
     if (!it->outside) continue;
     anyOutside = true;
     try {
-      if (!FinishOutsideFile(*it, committed, identity)) left.insert(left.begin(), it->path);
+      const Finished finished = FinishOutsideFile(*it, committed, identity);
+      if (finished != Finished::kDone) newlyLeft.insert(newlyLeft.begin(), it->path);
+      if (finished == Finished::kLeft && !committed && !it->written.empty()) keepOwnFiles = true;
     } catch (const std::exception& e) {
       failed(it->path, e);
     }
   }
   if (!notRestored.empty()) return false;
+  left.insert(left.end(), newlyLeft.begin(), newlyLeft.end());
+  std::vector<String> insideEntries;
+  std::vector<JournalFile> inside;
   for (const JournalFile& f : journal.files) {
-    if (!f.outside) insideEntries.push_back(f.entry);
+    if (f.outside) continue;
+    if (keepOwnFiles) {
+      kept.push_back(f.path);
+    } else {
+      insideEntries.push_back(f.entry);
+      inside.push_back(f);
+    }
   }
   // The setup put back below may no longer name the file of another folder: a recovery
   // killed after this point goes on without it.
-  if (anyOutside) AtomicWriteFile(journalPath, JournalText(committed, insideEntries));
-  for (auto it = journal.files.rbegin(); it != journal.files.rend(); ++it) {
-    if (it->outside || committed) continue;
+  if (anyOutside) AtomicWriteFile(journalPath, JournalText(committed, insideEntries, left, kept));
+  for (auto it = inside.rbegin(); it != inside.rend(); ++it) {
+    if (committed) continue;
     try {
       // A copy already removed means its file was put back by an earlier attempt.
       if (!it->copy.empty()) {
@@ -657,8 +768,13 @@ bool PutBackJournalFiles(const String& folder, const String& journalPath, const 
   for (const JournalFile& f : journal.files) {
     if (!f.outside && !f.copy.empty() && FileExists(f.copy)) RemoveFile(f.copy);
   }
-  RemoveFile(journalPath);
-  return true;
+  return true;  // the journal goes once what was left has been told
+}
+
+// True the first time a journal not used (another user's) is met in this process.
+bool ToldOnce(const HeldEntry& journal) {
+  static std::set<std::pair<std::uint64_t, std::uint64_t>> told;
+  return told.emplace(journal.device, journal.inode).second;
 }
 
 void RemoveStrayFiles(const String& folder) {
@@ -687,11 +803,31 @@ FileResult RecoverCompanyFolder(const String& folder) {
     auto lock = FolderLock::TryAcquire(folder);
     if (!lock) return result;  // another process is changing the company: its files are live
 
-    const String journalPath = JoinPath(folder, kTransactionJournalName);
+    const String found = FindEntryNoCase(folder, kTransactionJournalName);
+    const String journalPath = JoinPath(folder, found.empty() ? String(kTransactionJournalName) : found);
     result.file = journalPath;
     if (PathExists(journalPath)) {
+      HeldFolder held;
+      const String native = ResolveExistingPath(folder);
+      const HeldEntry entry = held.OpenAsGiven(native.empty() ? folder : native) == HeldFolder::Reach::kOpened
+                                  ? held.Look(BaseName(journalPath))
+                                  : HeldEntry();
+      if (!entry.trusted) {
+        // Another user's journal, or one another user may have written: nothing of it is
+        // used and nothing of ours is removed (the copies may be that user's); the company
+        // opens, and this is told once.
+        if (ToldOnce(entry)) {
+          files_detail::Tell(result,
+                             "The company folder " + folder + " holds a change that was interrupted, but its journal " +
+                                 journalPath +
+                                 " belongs to another user or may be changed by one, so it is not used. The files "
+                                 "were left as they are.",
+                             "Company Files");
+        }
+        return result;
+      }
       Journal journal;
-      const String refused = ReadJournal(folder, journalPath, journal);
+      const String refused = ReadJournal(folder, journalPath, held, journal);
       if (!refused.empty()) {
         files_detail::Fail(result,
                            "The company folder " + folder + " holds a change that was interrupted, but its journal " +
@@ -701,8 +837,9 @@ FileResult RecoverCompanyFolder(const String& folder) {
         return result;
       }
       std::vector<String> left;
+      std::vector<String> kept;
       String notRestored;
-      if (!PutBackJournalFiles(folder, journalPath, journal, left, notRestored)) {
+      if (!PutBackJournalFiles(folder, journalPath, journal, left, kept, notRestored)) {
         files_detail::Fail(result,
                            "A change of the company in " + folder +
                                " was interrupted and these files could not be put back as they were: " + notRestored +
@@ -710,15 +847,23 @@ FileResult RecoverCompanyFolder(const String& folder) {
                            "Company Files");
         return result;
       }
-      if (!left.empty()) {
-        String files;
-        for (const String& f : left) files += (files.empty() ? "" : ", ") + f;
-        files_detail::Tell(result,
-                           "The company folder " + folder + " held a change that was interrupted. Its journal " +
-                               journalPath + " names files of other folders that it cannot show to be its own change: " +
-                               files + ". They were left as they are.",
-                           "Company Files");
+      if (!left.empty() || !kept.empty()) {
+        auto list = [](const std::vector<String>& paths) {
+          String files;
+          for (const String& f : paths) files += (files.empty() ? "" : ", ") + f;
+          return files;
+        };
+        String told = "The company folder " + folder + " held a change that was interrupted. Its journal " +
+                      journalPath + " names files of other folders that it cannot show to be its own change: " +
+                      list(left) + ". They were left as they are.";
+        if (!kept.empty()) {
+          told += " So that the company stays together with them, its own files were also left as the change left "
+                  "them: " + list(kept) + ".";
+        }
+        files_detail::Tell(result, told, "Company Files");
       }
+      // Only now: a recovery killed before this tells at the next opening.
+      RemoveFile(journalPath);
     }
     RemoveStrayFiles(folder);
   } catch (const std::exception& e) {

@@ -23,12 +23,19 @@
 // a token of the change; its copy beside it begins with a line naming the token and this
 // company folder's identity, the journal records the copy's size and hash once it is whole
 // and, before each write, the size and hash of what is written (AtomicWriteCompanyFile), and
-// the file is written through a temporary file named with the token. A recovery puts such
-// a file back, or removes its copy and temporary file, only when all of that proves it this
-// folder's own change and neither the file nor its copy is reached through a link; the
-// journal and the setup are files of the folder, may come from anybody, and vouch for no
-// file of another folder. Any other file of another folder is left as it is and the user is
-// told, naming the journal and the file. A file the change makes in another folder is not
+// the file is written through a temporary file named with the token (the copy too, then
+// renamed, so that a kill leaves no part of a copy at its name). A recovery reaches such a
+// file from the root one folder at a time without following a link and works only in the
+// folder it holds (HeldFolder); it trusts the journal, the copy, a temporary file and the
+// file only when the running user owns them and no other user may write them. It puts the
+// file back, or removes its copy and temporary file, only when all of that proves it this
+// folder's own change; the journal and the setup are files of the folder, may come from
+// anybody, and vouch for no file of another folder. Any other file of another folder is left
+// as it is and the user is told once, naming the journal and the file; when that file may
+// hold what the change wrote, the folder's own files are left as the change left them too
+// (never half put back). Another user's journal is not used at all (told once in the run).
+// What was left is written into the journal before the folder's own files are put back, and
+// the journal goes only after the user was told. A file the change makes in another folder is not
 // named: only a rollback of the same process removes it. A journal naming anything else (a
 // file elsewhere without its own copy, a copy not the file's own, a relative path), or too
 // large to be one, is refused whole: nothing is put back, copied or removed. A rollback or
@@ -55,6 +62,7 @@ namespace tw {
 
 class FolderLock;
 class CompanyWriteLock;
+class HeldFolder;
 
 inline constexpr const char* kTransactionJournalName = "tarnwick.twjournal";
 inline constexpr const char* kTransactionBackupSuffix = ".twbak";
@@ -152,8 +160,19 @@ class CompanyTransaction {
     bool outside = false;   // a file of another folder
     String copyProof;       // outside: size and hash of its whole copy
     std::vector<String> written;  // outside: size and hash of each content written to it
+    // outside: its folder, held from the moment it is protected, and the file's name there;
+    // the copy is made, and the file put back or removed by a rollback, only in that folder.
+    std::shared_ptr<HeldFolder> held;
+    String heldName;
   };
   friend void AtomicWriteCompanyFile(const String& path, const std::string& bytes);
+
+// Writes `bytes` as the new content of `path`, a file the company in `folder` names: a file
+// of another folder as part of a change of the company (the one open for that folder, or
+// one made for this write), so that a kill leaves nothing beside it that the company's next
+// opening does not finish; a file of the folder itself as AtomicWriteCompanyFile does.
+void WriteCompanyFileAsChange(const String& folder, const String& path, const std::string& bytes);
+  friend void WriteCompanyFileAsChange(const String& folder, const String& path, const std::string& bytes);
   Entry* OutsideEntry(const String& path);
   // Writes a file of another folder this transaction protects (false when it protects none
   // at `path`): the journal records what is written first.
@@ -175,6 +194,12 @@ class CompanyTransaction {
 // another folder that an open transaction protects is written as its recovery needs it: its
 // journal records what is written first, and the temporary file is named for the change.
 void AtomicWriteCompanyFile(const String& path, const std::string& bytes);
+
+// Writes `bytes` as the new content of `path`, a file the company in `folder` names: a file
+// of another folder as part of a change of the company (the one open for that folder, or
+// one made for this write), so that a kill leaves nothing beside it that the company's next
+// opening does not finish; a file of the folder itself as AtomicWriteCompanyFile does.
+void WriteCompanyFileAsChange(const String& folder, const String& path, const std::string& bytes);
 
 // The company's lock held for one write of its files (re-entrant inside the process).
 // The outermost one brings the remembered state of the folder up to date when it goes,

@@ -189,7 +189,9 @@ FileResult WriteLifoInputsFile() {
     const auto lock = LockCompanyForWrite(g.DiskDriveDefault);
     (void)CompanyFileOfStoredName(Trim(g.CurrentInputsFile), g.DiskDriveDefault, true);
     if (FileExists(path) && IsReadOnly(path)) SetReadOnly(path, false);
-    AtomicWriteCompanyFile(path, out);
+    // An inputs file kept in another folder is written as a change of the company, which
+    // its next opening finishes if the program is killed meanwhile.
+    WriteCompanyFileAsChange(g.DiskDriveDefault, path, out);
   } catch (const CompanyBusyError& e) {
     Fail(result, String(e.what()) + " The LIFO inputs file " + path + " was not written.", kInputsTitle);
   } catch (const std::exception& e) {

@@ -1,15 +1,18 @@
 #include "core/files/company_transaction.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
 
 #include "core/files/company_setup.h"
+#include "core/files/lifo_inputs.h"
 #include "files_test_support.h"
 #include "platform/basic/error.h"
 #include "platform/fs/folder_lock.h"
@@ -93,6 +96,40 @@ class CompanyTransactionTest : public CompanyFolderTest {
     for (String field; std::getline(in, field, '|');) fields.push_back(field);
     if (!text.empty() && text.back() == '|') fields.push_back(String());
     return fields;
+  }
+
+  // Runs `act` as another local user (an unused user and group), in a child process: what
+  // that user can do to files the company's user keeps in folders they share.
+  static constexpr uid_t kOtherUser = 65534;
+  static void AsOtherUser(const std::function<void()>& act) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (::setresgid(kOtherUser, kOtherUser, kOtherUser) != 0 || ::setresuid(kOtherUser, kOtherUser, kOtherUser) != 0) {
+        ::_exit(2);
+      }
+      try {
+        act();
+      } catch (...) {
+        ::_exit(1);
+      }
+      ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other user's part failed";
+  }
+  // A folder of the other user.
+  static void GiveToOtherUser(const std::filesystem::path& folder) {
+    ASSERT_EQ(::chown(folder.c_str(), kOtherUser, kOtherUser), 0);
+  }
+  // The token of the change the company's journal names ("" when none).
+  String JournalToken() const {
+    for (const String& line : Lines(kTransactionJournalName)) {
+      const auto at = line.find(".twbak|");
+      if (line.rfind("file:/", 0) == 0 && at != String::npos) return line.substr(at + 7, 16);
+    }
+    return String();
   }
 
   std::filesystem::path outside_;  // a folder beside the company's, with files of others
@@ -508,6 +545,292 @@ TEST_F(CompanyTransactionTest, SecondProcessIsRefusedWhileTheFirstHoldsTheCompan
   // Released with the process: the company can be written again.
   messages_.clear();
   EXPECT_TRUE(WriteCompanySetup().ok);
+}
+
+// Another local user who owns a folder on the way to the company's inputs file swaps the
+// inputs folder for a link to a folder of the company's user, before the company is opened
+// after a killed save or while its recovery runs: the recovery writes, renames and removes
+// only in the folder it holds, reached without a link, so the other folder is never
+// written. Refused at the opening, the file is named once and the company opens; swapped
+// during the recovery, the file is put back where it was, in the folder held.
+TEST_F(CompanyTransactionTest, AnotherUsersSwapOfAFolderOnTheWaySteersNothing) {
+  if (::geteuid() != 0) GTEST_SKIP() << "acting as another user needs the tests to run as root";
+  const auto theirs = folder_ / "theirs";  // another user's folder inside the company folder
+  const auto in = theirs / "in";           // the company's user's inputs folder inside it
+  const String inputs = (in / "x.prn").string();
+  const auto swap = [&] {
+    AsOtherUser([&] {
+      std::filesystem::rename(in, theirs / "in.old");
+      std::filesystem::create_directory_symlink(outside_, in);
+    });
+  };
+  for (const bool duringRecovery : {true, false}) {
+    SCOPED_TRACE(duringRecovery ? "swapped during the recovery" : "swapped before the opening");
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(in);
+    GiveToOtherUser(theirs);
+    std::filesystem::remove_all(outside_);
+    std::filesystem::create_directories(outside_);
+    WriteOutside("x.prn", "the user's other file");
+    test_support::WriteTextFile(in / "x.prn", "1  1,745,200  1.022");
+    WriteBytes("coinfow.dat", SetupNaming("act12_10.prn", "Before"));
+    SaveOutsideInputsKilled(inputs, "1  1,762,653  1.032", false);
+    ASSERT_TRUE(std::filesystem::exists(in / "x.prn.twbak"));
+
+    bool swapped = false;
+    if (!duringRecovery) {
+      swap();
+    } else {
+      SetFileChangeHook([&](const char*, const String& path) {
+        if (!swapped && path.rfind(theirs.string(), 0) == 0) {
+          swapped = true;
+          swap();
+        }
+      });
+    }
+    messages_.clear();
+    EXPECT_TRUE(ReadCompanySetup().ok);
+    SetFileChangeHook(nullptr);
+    EXPECT_EQ(Outside(), (std::map<String, std::string>{{"x.prn", "the user's other file"}}));
+    if (!duringRecovery) {
+      ASSERT_EQ(messages_.size(), 1u);
+      EXPECT_NE(messages_[0].find(inputs + ". They were left as they are."), std::string::npos) << messages_[0];
+      // The inputs file was left as the change left it, and so was the company's setup.
+      EXPECT_EQ(test_support::FolderSnapshot(theirs / "in.old"),
+                (std::map<String, std::string>{{"x.prn", "1  1,762,653  1.032"},
+                                               {"x.prn.twbak", ReadFileBytes((theirs / "in.old" / "x.prn.twbak").string())}}));
+      EXPECT_EQ(Bytes("coinfow.dat"), SetupNaming(inputs, "After"));
+    } else {
+      EXPECT_TRUE(swapped);
+      EXPECT_EQ(messages_, std::vector<String>());
+      EXPECT_EQ(test_support::FolderSnapshot(theirs / "in.old"),
+                (std::map<String, std::string>{{"x.prn", "1  1,745,200  1.022"}}));
+      EXPECT_EQ(Bytes("coinfow.dat"), SetupNaming("act12_10.prn", "Before"));
+    }
+    // Told once: the next opening says nothing and changes nothing.
+    messages_.clear();
+    EXPECT_TRUE(ReadCompanySetup().ok);
+    EXPECT_EQ(messages_, std::vector<String>());
+    EXPECT_EQ(Outside(), (std::map<String, std::string>{{"x.prn", "the user's other file"}}));
+    EXPECT_FALSE(std::filesystem::exists(folder_ / kTransactionJournalName));
+  }
+}
+
+// In folders everybody may add to (the sticky bit set: nobody removes another's file),
+// another local user adds a copy beside the company's inputs file, with the change's token
+// and the company folder's identity read from the company's journal, or a whole journal of
+// their own with every proof right: neither is the company's user's own, so the inputs
+// file is not written, what they added stays, the company opens and it is told once.
+TEST_F(CompanyTransactionTest, AnotherUsersCopyOrJournalInASharedFolderIsNotTrusted) {
+  if (::geteuid() != 0) GTEST_SKIP() << "acting as another user needs the tests to run as root";
+  const auto shared = outside_ / "shared";
+  const String inputs = (shared / "v.prn").string();
+  const std::string own = "1  1,745,200  1.022";
+  const std::string forged = "1  9,999,999  9.999";
+  for (const bool wholeJournal : {false, true}) {
+    SCOPED_TRACE(wholeJournal ? "a journal of theirs" : "a copy of theirs beside the file");
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    std::filesystem::remove_all(shared);
+    std::filesystem::create_directories(shared);
+    for (const auto& f : {folder_, shared}) {
+      std::filesystem::permissions(f, std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
+    }
+    test_support::WriteTextFile(shared / "v.prn", own);
+    const String identity = FolderIdentity(folder_.string());
+    String token = "0123456789abcdef";
+    if (!wholeJournal) {
+      // The company's save killed as it put the copy in place: its journal names the file.
+      WriteBytes("coinfow.dat", SetupNaming("act12_10.prn", "Before"));
+      KilledChange([&] { SaveOutsideInputs(inputs, "1  1,762,653  1.032"); },
+                   [&](const char*, const String& path) { return path == inputs + ".twbak"; });
+      token = JournalToken();
+      ASSERT_EQ(token.size(), 16u);
+      ASSERT_FALSE(std::filesystem::exists(shared / "v.prn.twbak"));
+    } else {
+      WriteBytes("coinfow.dat", SetupNaming(inputs, "Before"));
+    }
+    const std::string copy = "Tarnwick copy " + token + " for the company folder " + identity + "\r\n" + forged;
+    AsOtherUser([&] {
+      test_support::WriteTextFile(shared / "v.prn.twbak", copy);
+      if (!wholeJournal) return;
+      // The proofs are a size and a hash anybody can work out.
+      const auto proof = [](const std::string& bytes) {
+        std::uint64_t h = 14695981039346656037ull;
+        for (const char c : bytes) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        char hex[17];
+        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+        return std::to_string(bytes.size()) + ":" + hex;
+      };
+      test_support::WriteTextFile(folder_ / kTransactionJournalName,
+                                  "Tarnwick company transaction\r\ncommitted:0\r\nfile:" + inputs + "|" + inputs +
+                                      ".twbak|" + token + "|" + proof(copy) + "|" + proof(own) + "\r\n");
+    });
+    // What they added stays; a half-made copy of the company's own goes.
+    const std::map<String, std::string> sharedBefore = {{"v.prn", own}, {"v.prn.twbak", copy}};
+    for (int opening = 1; opening <= 3; ++opening) {
+      SCOPED_TRACE("opening " + std::to_string(opening));
+      messages_.clear();
+      EXPECT_TRUE(ReadCompanySetup().ok);
+      EXPECT_EQ(test_support::FolderSnapshot(shared), sharedBefore);
+      if (opening > 1) {
+        EXPECT_EQ(messages_, std::vector<String>());
+        continue;
+      }
+      ASSERT_EQ(messages_.size(), 1u);
+      const String names = wholeJournal ? String("its journal ") + Path(kTransactionJournalName) : inputs;
+      EXPECT_NE(messages_[0].find(names), std::string::npos) << messages_[0];
+    }
+    EXPECT_EQ(ReadFileBytes(inputs), own);
+    if (!wholeJournal) {
+      // The company's own change was undone: its setup is as before, and nothing of it is left.
+      EXPECT_EQ(Files(), (std::map<String, std::string>{{"coinfow.dat", SetupNaming("act12_10.prn", "Before")}}));
+    }
+  }
+}
+
+// Screen 3's Save File of an inputs file kept in another folder is a change of the company:
+// killed at any of its file changes (its copy half made too), the company's next opening
+// finishes it without a word, and the file is whole, old or new, with nothing beside it.
+TEST_F(CompanyTransactionTest, AnInputsFileElsewhereSavedAndKilledAnywhereLeavesNothingBesideIt) {
+  const String inputs = OutsidePath("inputs.prn");
+  const std::string old = "old inputs\r\n";
+  const auto reset = [&] {
+    test_support::RestoreFolder(folder_, {{"coinfow.dat", SetupNaming(inputs)}});
+    test_support::RestoreFolder(outside_, {{"inputs.prn", old}});
+    ResetSharedState();
+    g.DiskDriveDefault = folder_.string() + "/";
+    g.CompanyName = "Acme Supply";
+    g.RetailOrCost = CostMethod;
+    g.LayerPricingMethod = 1;
+    g.PoolCount = 1;
+    ResizeCompanyArrays();
+    g.PoolName(1) = "Pool 1";
+    g.PoolBasePeriod(1) = 1;
+    g.CurrentInputsFile = inputs;
+    g.InputFifo(1) = 1762653;
+    g.InputCurrentIndex(1) = 1.032;
+  };
+  reset();
+  int total = 0;
+  SetFileChangeHook([&total](const char*, const String&) { ++total; });
+  ASSERT_TRUE(WriteLifoInputsFile().ok);
+  SetFileChangeHook(nullptr);
+  const std::string saved = ReadFileBytes(inputs);
+  ASSERT_NE(saved, old);
+  EXPECT_EQ(Outside(), (std::map<String, std::string>{{"inputs.prn", saved}}));
+  ASSERT_GE(total, 5);  // the journal, the copy, the journal, the file, the commit ...
+  for (int stopAt = 1; stopAt <= total; ++stopAt) {
+    SCOPED_TRACE("killed at file change " + std::to_string(stopAt));
+    reset();
+    auto changes = std::make_shared<int>(0);
+    KilledChange([] { (void)WriteLifoInputsFile(); },
+                 [changes, stopAt](const char*, const String&) { return ++*changes == stopAt; });
+    messages_.clear();
+    EXPECT_TRUE(ReadCompanySetup().ok);
+    EXPECT_EQ(messages_, std::vector<String>());
+    EXPECT_EQ(Files(), (std::map<String, std::string>{{"coinfow.dat", SetupNaming(inputs)}}));
+    const auto now = Outside();
+    ASSERT_EQ(now.size(), 1u) << now.rbegin()->first;
+    EXPECT_TRUE(now.begin()->second == old || now.begin()->second == saved);
+  }
+}
+
+// A company folder copied or moved to another file system after its save of an inputs file
+// kept elsewhere was killed is another folder to this machine: the copy beside the file
+// cannot be shown its own. Neither the inputs file nor the company's own files are put back
+// (never half: the company's setup and the inputs file stay as the save left them), and
+// the opening says so, naming both. A recovery killed at any of its file changes is told by
+// the next opening all the same, and only once.
+TEST_F(CompanyTransactionTest, AFolderMovedAfterAKilledSaveIsNotHalfPutBackAndAKilledRecoveryIsStillTold) {
+  const String inputs = OutsidePath("inputs.prn");
+  WriteBytes("coinfow.dat", SetupNaming("act12_10.prn", "Before"));
+  WriteOutside("inputs.prn", "old inputs");
+  SaveOutsideInputsKilled(inputs, "new inputs", false);
+  const auto killedFolder = Files();
+  const auto killedOutside = Outside();
+  ASSERT_EQ(killedFolder.at("coinfow.dat"), SetupNaming(inputs, "After"));
+  const auto moved = test_support::FreshTempFolder("tw_moved_");
+  std::filesystem::remove_all(folder_);
+  g.DiskDriveDefault = moved.string() + "/";
+  // Told: once, or twice when the recovery was killed after telling and before its journal
+  // went (never not at all).
+  const auto check = [&](const std::vector<String>& told) {
+    ASSERT_GE(told.size(), 1u);
+    ASSERT_LE(told.size(), 2u);
+    for (const String& message : told) {
+      EXPECT_NE(message.find(inputs + ". They were left as they are."), std::string::npos) << message;
+      EXPECT_NE(message.find("its own files were also left as the change left them: " + (moved / "coinfow.dat").string()),
+                std::string::npos)
+          << message;
+    }
+    EXPECT_EQ(test_support::FolderSnapshot(moved),
+              (std::map<String, std::string>{{"coinfow.dat", SetupNaming(inputs, "After")}}));
+    EXPECT_EQ(Outside(), killedOutside);
+    // Told once.
+    messages_.clear();
+    EXPECT_TRUE(ReadCompanySetup().ok);
+    EXPECT_EQ(messages_, std::vector<String>());
+  };
+  test_support::RestoreFolder(moved, killedFolder);
+  int total = 0;
+  SetFileChangeHook([&total](const char*, const String&) { ++total; });
+  messages_.clear();
+  EXPECT_TRUE(ReadCompanySetup().ok);
+  SetFileChangeHook(nullptr);
+  ASSERT_EQ(messages_.size(), 1u);
+  check(messages_);
+  // What the killed recovery told before it died, kept where the test can read it.
+  const auto toldBefore = test_support::FreshTempFolder("tw_told_");
+  const auto toldFile = toldBefore / "told.txt";
+  for (int stopAt = 1; stopAt <= total; ++stopAt) {
+    SCOPED_TRACE("the recovery killed at file change " + std::to_string(stopAt));
+    test_support::RestoreFolder(moved, killedFolder);
+    test_support::RestoreFolder(outside_, killedOutside);
+    std::filesystem::remove(toldFile);
+    auto changes = std::make_shared<int>(0);
+    KilledChange(
+        [&] {
+          SetFileMessageSink([&toldFile](const String& message, const String&) {
+            std::ofstream(toldFile, std::ios::app) << message << "\n";
+          });
+          (void)RecoverCompanyFolder(g.DiskDriveDefault);
+        },
+        [changes, stopAt](const char*, const String&) { return ++*changes == stopAt; });
+    std::vector<String> told;
+    if (std::filesystem::exists(toldFile)) told = ReadTextLines(toldFile.string());
+    messages_.clear();
+    EXPECT_TRUE(ReadCompanySetup().ok);
+    // Told by the killed recovery or by the next opening: once.
+    told.insert(told.end(), messages_.begin(), messages_.end());
+    check(told);
+  }
+  std::filesystem::remove_all(toldBefore);
+  std::filesystem::remove_all(moved);
+}
+
+// A user whose new files the group may write (a file creation mask of 002) still has a
+// killed save of an inputs file kept elsewhere undone by the next opening: the journal and
+// the copy the change makes are writable by no other user, so the recovery trusts them.
+TEST_F(CompanyTransactionTest, AKilledSaveIsUndoneWhateverTheUsersFileCreationMask) {
+  const String inputs = OutsidePath("inputs.prn");
+  WriteBytes("coinfow.dat", SetupNaming("act12_10.prn", "Before"));
+  WriteOutside("inputs.prn", "1  1,745,200  1.022");
+  const mode_t mask = ::umask(002);
+  SaveOutsideInputsKilled(inputs, "1  1,762,653  1.032", false);
+  ::umask(mask);
+  for (const auto& made : {folder_ / kTransactionJournalName, outside_ / "inputs.prn.twbak"}) {
+    SCOPED_TRACE(made.string());
+    ASSERT_TRUE(std::filesystem::exists(made));
+    const auto perms = std::filesystem::status(made).permissions();
+    EXPECT_EQ(perms & (std::filesystem::perms::group_write | std::filesystem::perms::others_write),
+              std::filesystem::perms::none);
+  }
+  messages_.clear();
+  EXPECT_TRUE(ReadCompanySetup().ok);
+  EXPECT_EQ(messages_, std::vector<String>());
+  EXPECT_EQ(Files(), (std::map<String, std::string>{{"coinfow.dat", SetupNaming("act12_10.prn", "Before")}}));
+  EXPECT_EQ(Outside(), (std::map<String, std::string>{{"inputs.prn", "1  1,745,200  1.022"}}));
 }
 
 }  // namespace

@@ -1,0 +1,194 @@
+#include "platform/fs/held_folder.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "platform/basic/error.h"
+#include "platform/fs/fs_internal.h"
+
+namespace tw {
+
+using namespace fs_detail;
+
+namespace {
+
+bool TrustedStat(const struct stat& st) {
+  return S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == RunningUser() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+// A name of an entry of the folder itself: no separator, not "." or "..".
+bool IsEntryName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
+}  // namespace
+
+uid_t RunningUser() { return ::geteuid(); }
+
+HeldFolder::HeldFolder(HeldFolder&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), shown_(std::move(other.shown_)) {}
+
+HeldFolder& HeldFolder::operator=(HeldFolder&& other) noexcept {
+  if (this != &other) {
+    Close();
+    fd_ = std::exchange(other.fd_, -1);
+    shown_ = std::move(other.shown_);
+  }
+  return *this;
+}
+
+HeldFolder::~HeldFolder() { Close(); }
+
+void HeldFolder::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+HeldFolder::Reach HeldFolder::OpenWithoutLinks(const String& folder) {
+  Close();
+  shown_ = folder;
+  const std::string path = ToUtf8(folder);
+  if (path.empty() || path[0] != '/') return Reach::kRefused;
+  int fd = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return Reach::kRefused;
+  size_t from = 1;
+  while (from < path.size()) {
+    size_t to = path.find('/', from);
+    if (to == std::string::npos) to = path.size();
+    const std::string part = path.substr(from, to - from);
+    from = to + 1;
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      ::close(fd);
+      return Reach::kRefused;
+    }
+    const int next = ::openat(fd, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int err = errno;
+    ::close(fd);
+    if (next < 0) return err == ENOENT ? Reach::kMissing : Reach::kRefused;
+    fd = next;
+  }
+  fd_ = fd;
+  return Reach::kOpened;
+}
+
+HeldFolder::Reach HeldFolder::OpenAsGiven(const String& folder) {
+  Close();
+  shown_ = folder;
+  const std::string path = ToUtf8(folder.empty() ? String(".") : folder);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? Reach::kMissing : Reach::kRefused;
+  fd_ = fd;
+  return Reach::kOpened;
+}
+
+String HeldFolder::PathOf(const String& name) const {
+  if (shown_.empty()) return name;
+  return shown_.back() == '/' ? shown_ + name : shown_ + "/" + name;
+}
+
+HeldEntry HeldFolder::Look(const String& name) const {
+  HeldEntry e;
+  const std::string n = ToUtf8(name);
+  if (fd_ < 0 || !IsEntryName(n)) return e;
+  struct stat st {};
+  if (::fstatat(fd_, n.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    // Anything but a missing entry counts as something there that cannot be looked at.
+    e.exists = errno != ENOENT;
+    return e;
+  }
+  e.exists = true;
+  e.regular = S_ISREG(st.st_mode);
+  e.trusted = TrustedStat(st);
+  e.device = static_cast<std::uint64_t>(st.st_dev);
+  e.inode = static_cast<std::uint64_t>(st.st_ino);
+  return e;
+}
+
+std::optional<std::string> HeldFolder::ReadTrusted(const String& name, std::size_t maxBytes) const {
+  const std::string n = ToUtf8(name);
+  if (fd_ < 0 || !IsEntryName(n)) return std::nullopt;
+  // Not blocking: a pipe put at the name is refused below, not waited on.
+  const int fd = ::openat(fd_, n.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  std::optional<std::string> bytes;
+  if (::fstat(fd, &st) == 0 && TrustedStat(st) && static_cast<std::size_t>(st.st_size) <= maxBytes) {
+    std::string data;
+    char buffer[65536];
+    bool ok = true;
+    for (;;) {
+      const ssize_t got = ::read(fd, buffer, sizeof buffer);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) {
+        ok = false;
+        break;
+      }
+      if (got == 0) break;
+      data.append(buffer, static_cast<std::size_t>(got));
+      if (data.size() > maxBytes) {
+        ok = false;
+        break;
+      }
+    }
+    if (ok) bytes = std::move(data);
+  }
+  ::close(fd);
+  return bytes;
+}
+
+void HeldFolder::WriteReplacing(const String& name, const std::string& bytes, const String& tempName) const {
+  const String shown = PathOf(name);
+  const std::string n = ToUtf8(name);
+  const std::string t = ToUtf8(tempName);
+  if (fd_ < 0 || !IsEntryName(n) || !IsEntryName(t)) Raise(kErrPathFileAccess, shown);
+  // The new file keeps the old one's permissions, but never lets another user write it.
+  mode_t mode = 0;
+  struct stat old {};
+  if (::fstatat(fd_, n.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode)) {
+    mode = old.st_mode & 07777;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  mode &= static_cast<mode_t>(~(S_IWGRP | S_IWOTH | S_ISUID | S_ISGID));
+  const int fd = ::openat(fd_, t.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) Raise(ErrorFromErrno(errno), shown);
+  const auto fail = [&](int err, bool closed) {
+    if (!closed) ::close(fd);
+    ::unlinkat(fd_, t.c_str(), 0);
+    Raise(ErrorFromErrno(err), shown);
+  };
+  if (::fchmod(fd, mode) != 0) fail(errno, false);
+  const char* data = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, data, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      fail(errno, false);
+    }
+    data += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  if (FlushToDisk() && ::fsync(fd) != 0) fail(errno, false);
+  if (::close(fd) != 0) fail(errno, true);
+  BeforeFileChange("replace", shown);
+  if (::renameat(fd_, t.c_str(), fd_, n.c_str()) != 0) fail(errno, true);
+  if (FlushToDisk()) ::fsync(fd_);
+}
+
+bool HeldFolder::RemoveTrusted(const String& name) const {
+  const HeldEntry e = Look(name);
+  if (!e.exists) return fd_ >= 0;
+  if (!e.trusted) return false;
+  BeforeFileChange("remove", PathOf(name));
+  return ::unlinkat(fd_, ToUtf8(name).c_str(), 0) == 0 || errno == ENOENT;
+}
+
+}  // namespace tw

@@ -1,0 +1,76 @@
+// A folder held open, and the files in it reached only through it.
+//
+// Code that must not be steered by another user who can rename folders on the way (the
+// recovery of an interrupted change reaching a file of another folder) opens the folder
+// once and then reads, writes, renames and removes its entries relative to what it holds:
+// a folder renamed or replaced by a link afterwards changes nothing of what it reaches.
+// Entries are named by their name in the folder (CP1252, no separator); no call follows
+// a link at that name.
+#pragma once
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/basic/types.h"
+
+namespace tw {
+
+// The user whose files the program trusts (the effective user of the process).
+uid_t RunningUser();
+
+// What lies at an entry of a held folder, not following a link.
+struct HeldEntry {
+  bool exists = false;
+  bool regular = false;   // a regular file (not a link, folder, pipe or device)
+  bool trusted = false;   // a regular file with one name, owned by the running user and
+                          // writable by no other user (no group or other write permission)
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+};
+
+class HeldFolder {
+ public:
+  enum class Reach { kOpened, kMissing, kRefused };
+
+  HeldFolder() = default;
+  HeldFolder(HeldFolder&& other) noexcept;
+  HeldFolder& operator=(HeldFolder&& other) noexcept;
+  HeldFolder(const HeldFolder&) = delete;
+  HeldFolder& operator=(const HeldFolder&) = delete;
+  ~HeldFolder();
+
+  // Opens the absolute folder `folder` (a path of this machine, "/" separators) from the
+  // root, one folder at a time, following no link: kMissing when a folder on the way does
+  // not exist, kRefused when one is a link or not a folder (or cannot be opened).
+  Reach OpenWithoutLinks(const String& folder);
+  // Opens `folder` as given (links followed): for a folder the user names at this moment.
+  Reach OpenAsGiven(const String& folder);
+  bool IsOpen() const { return fd_ >= 0; }
+  int Descriptor() const { return fd_; }
+  const String& Shown() const { return shown_; }
+  // The folder and a name in it, as a message shows them.
+  String PathOf(const String& name) const;
+
+  // What lies at `name` (never raises).
+  HeldEntry Look(const String& name) const;
+  // The bytes of the trusted regular file at `name` (HeldEntry::trusted, checked on the
+  // file opened), at most `maxBytes`; nullopt when it is missing, not trusted, or cannot be read.
+  std::optional<std::string> ReadTrusted(const String& name, std::size_t maxBytes) const;
+  // Writes `bytes` as the new content of `name`: a new file `tempName` (made exclusively,
+  // no link followed, writable by its owner only and never by another user) renamed over
+  // `name`. Raises BasicError naming the file on failure (the temporary file removed).
+  void WriteReplacing(const String& name, const std::string& bytes, const String& tempName) const;
+  // Removes `name` when it is a trusted file; true when it is gone (or was never there),
+  // false when something else lies there (left as it is) or it could not be removed.
+  bool RemoveTrusted(const String& name) const;
+
+ private:
+  void Close();
+  int fd_ = -1;
+  String shown_;
+};
+
+}  // namespace tw
