@@ -187,9 +187,9 @@ FileResult WriteLifoInputsFile() {
     }
     // The company's lock, also for an inputs file kept in another folder.
     const auto lock = LockCompanyForWrite(g.DiskDriveDefault);
-    (void)CompanyFileOfStoredName(Trim(g.CurrentInputsFile), g.DiskDriveDefault, true);
-    if (FileExists(path) && IsReadOnly(path)) SetReadOnly(path, false);
-    AtomicWriteCompanyFile(path, out);
+    const String checked = CompanyFileOfStoredName(Trim(g.CurrentInputsFile), g.DiskDriveDefault, true);
+    if (FileExists(checked) && IsReadOnly(checked)) SetReadOnly(checked, false);
+    AtomicWriteCompanyFile(checked, out);
   } catch (const CompanyBusyError& e) {
     Fail(result, String(e.what()) + " The LIFO inputs file " + path + " was not written.", kInputsTitle);
   } catch (const std::exception& e) {
@@ -782,8 +782,8 @@ FileResult ReadLifoInputsFile() {
   }
   std::string bytes;
   try {
-    (void)CompanyFileOfStoredName(Trim(g.CurrentInputsFile), g.DiskDriveDefault, false);
-    bytes = ReadFileBytes(path, kLifoInputsFileMaxBytes);
+    bytes = ReadFileBytes(CompanyFileOfStoredName(Trim(g.CurrentInputsFile), g.DiskDriveDefault, false),
+                          kLifoInputsFileMaxBytes);
   } catch (const std::exception& e) {
     Fail(result, "The LIFO inputs file " + path + " could not be read: " + files_detail::ErrorDescription(e) +
                      ". No input was changed.",
