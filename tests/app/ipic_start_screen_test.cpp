@@ -43,7 +43,6 @@
 #include "shell/mainmenu/frmMAIN.h"
 #include "tests/platform/fs/temp_dir.h"
 #include "tests/support/printed_geometry.h"
-#include "tests/support/scoped_dialogs_and_folder.h"
 
 namespace tw {
 namespace {
