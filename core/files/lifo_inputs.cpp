@@ -187,9 +187,9 @@ FileResult WriteLifoInputsFile() {
     }
     // The company's lock, also for an inputs file kept in another folder.
     const auto lock = LockCompanyForWrite(g.DiskDriveDefault);
-    const String checked = CompanyFileOfStoredName(Trim(g.CurrentInputsFile), g.DiskDriveDefault, true);
-    if (FileExists(checked) && IsReadOnly(checked)) SetReadOnly(checked, false);
-    AtomicWriteCompanyFile(checked, out);
+    (void)CompanyFileOfStoredName(Trim(g.CurrentInputsFile), g.DiskDriveDefault, true);
+    if (FileExists(path) && IsReadOnly(path)) SetReadOnly(path, false);
+    AtomicWriteCompanyFile(path, out);
   } catch (const CompanyBusyError& e) {
     Fail(result, String(e.what()) + " The LIFO inputs file " + path + " was not written.", kInputsTitle);
   } catch (const std::exception& e) {
