@@ -82,7 +82,7 @@ tw::frmMAIN* OpenCompany() {
     tw::WorkbookGrid grid;
     tw::ExcelFileGrid spread;
     tw::OpenUccSheet(grid, spread);
-    if (!tw::SaveUccSheetAsShown(grid)) std::abort();
+    if (!tw::SaveUccSheetAsShown(grid)) tw::bench::Stop("the UNICAP rates were not saved");
     return dir + "/";
   }();
   tw::Forms::UnloadAll();
@@ -90,7 +90,7 @@ tw::frmMAIN* OpenCompany() {
   tw::g.WherePath = tw::g.DiskDriveDefault = folder;
   tw::g.WhereFile = folder + "coinfow.dat";
   tw::g.HoldGetCoinfoWhereFrom = "bench";
-  if (!tw::ReadCompanySetup().ok) std::abort();
+  if (!tw::ReadCompanySetup().ok) tw::bench::Stop("the company setup was not read");
   return tw::Forms::Show<tw::frmMAIN>();
 }
 

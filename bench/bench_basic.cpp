@@ -2,6 +2,7 @@
 // the common report pictures.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_support.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/format.h"
 

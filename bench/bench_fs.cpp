@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "platform/fs/path.h"
 #include "platform/fs/textfile.h"
 #include "platform/kestrix/kestrix.h"

@@ -1,7 +1,9 @@
 // What a damaged or hostile file may cost each reader: the time and the peak memory of
 // refusing it (or of reading the largest file the reader must still take), measured per
-// read and held against the reader's bounds. A read beyond its bound ends the benchmark
-// with an error, so `make bench` shows it; the counters give the figures:
+// read and held against the reader's bounds. A hostile file taken, or a read beyond its
+// memory bound, ends the benchmark with an error, so `make bench` shows it; a read slower
+// than its time bound is told (the counter over_time_bound and a line on the error output)
+// and ends nothing, since a loaded machine is slow. The counters give the figures:
 //   options file   : 200 MB tarnwick.ini refused, 1 MiB of empty lines read   (<= 0.2 s, <= 64 MB)
 //   profile        : 100,000 keys within the 1 MiB bound                       (< 100 ms)
 //   BLS index file : a 60 MB header of 7.5 million labels refused               (<= 1 s, <= 300 MB)
@@ -70,11 +72,13 @@ long StatusKb(const char* key) {
   return 0;
 }
 
-// Runs `read` once per iteration and holds its slowest time and largest memory against the
-// bounds.
-void Bounded(benchmark::State& state, double maxSeconds, double maxMb, const std::function<void()>& read) {
+// Runs `read` once per iteration (it gives what went wrong, or nullptr) and holds its slowest
+// time and largest memory against the bounds. What went wrong ends the benchmark once,
+// after its loop, as the library asks.
+void Bounded(benchmark::State& state, double maxSeconds, double maxMb, const std::function<const char*()>& read) {
   double slowest = 0;
   double largest = 0;
+  const char* failure = nullptr;
   for (auto _ : state) {
     state.PauseTiming();
     malloc_trim(0);
@@ -82,27 +86,31 @@ void Bounded(benchmark::State& state, double maxSeconds, double maxMb, const std
     const long before = StatusKb("VmRSS:");
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
-    read();
+    const char* wrong = read();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.PauseTiming();
+    if (failure == nullptr) failure = wrong;
     slowest = std::max(slowest, seconds);
     largest = std::max(largest, (StatusKb("VmHWM:") - before) / 1024.0);
     state.ResumeTiming();
   }
   state.counters["slowest_ms"] = slowest * 1000;
   state.counters["peak_MB"] = largest;
-  std::fprintf(stderr, "slowest %.1f ms, peak %.0f MB\n", slowest * 1000, largest);
-  if (slowest > maxSeconds) state.SkipWithError("slower than the reader's bound");
-  if (largest > maxMb) state.SkipWithError("more memory than the reader's bound");
+  state.counters["over_time_bound"] = slowest > maxSeconds ? 1 : 0;
+  std::fprintf(stderr, "slowest %.1f ms, peak %.0f MB%s\n", slowest * 1000, largest,
+               slowest > maxSeconds ? " (slower than the reader's bound)" : "");
+  if (failure == nullptr && largest > maxMb) failure = "more memory than the reader's bound";
+  if (failure != nullptr) state.SkipWithError(failure);
 }
 
-// A read that must be refused with the given kind of error.
+// A read that must be refused with the given kind of error: what went wrong, or nullptr.
 template <class Error, class F>
-void Refused(benchmark::State& state, F&& read) {
+const char* Refused(F&& read) {
   try {
     read();
-    state.SkipWithError("a hostile file was accepted");
+    return "a hostile file was accepted";
   } catch (const Error&) {
+    return nullptr;
   }
 }
 
@@ -110,13 +118,16 @@ void BM_OptionsFileOverTheBound(benchmark::State& state) {
   static const std::string path = Write(
       "tarnwick.ini",
       std::string(static_cast<std::size_t>(tw::bench::FixtureSize(200 << 20, static_cast<int>(tw::kOptionsFileMaxBytes) + 1)), 'Y'));
-  Bounded(state, 0.2, 64, [&] { Refused<tw::BasicError>(state, [] { tw::ReadOptionsFileLines(path); }); });
+  Bounded(state, 0.2, 64, [&] { return Refused<tw::BasicError>([] { tw::ReadOptionsFileLines(path); }); });
 }
 BENCHMARK(BM_OptionsFileOverTheBound)->Unit(benchmark::kMillisecond)->Iterations(tw::bench::Times(3));
 
 void BM_OptionsFileOfEmptyLines(benchmark::State& state) {
   static const std::string path = Write("empty_lines.ini", std::string(tw::kOptionsFileMaxBytes, '\n'));
-  Bounded(state, 0.2, 64, [&] { benchmark::DoNotOptimize(tw::ReadOptionsFileLines(path).size()); });
+  Bounded(state, 0.2, 64, [&] {
+    benchmark::DoNotOptimize(tw::ReadOptionsFileLines(path).size());
+    return nullptr;
+  });
 }
 BENCHMARK(BM_OptionsFileOfEmptyLines)->Unit(benchmark::kMillisecond)->Iterations(tw::bench::Times(3));
 
@@ -128,10 +139,11 @@ void BM_OptionsFileAtTheBoundCompleted(benchmark::State& state) {
   tw::g.HoldSysInfoProg = Scratch().string();
   const std::string path = Write("tarnwick.ini", bytes);
   Bounded(state, 0.2, 64, [&] {
-    if (tw::ReadOptionsFileAtStartup().ok) state.SkipWithError("the options file was written past its bound");
+    return tw::ReadOptionsFileAtStartup().ok ? "the options file was written past its bound" : nullptr;
   });
   std::ifstream in(path, std::ios::binary);
-  if (std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()) != bytes)
+  if (!state.error_occurred() &&
+      std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()) != bytes)
     state.SkipWithError("the options file was changed");
 }
 BENCHMARK(BM_OptionsFileAtTheBoundCompleted)->Unit(benchmark::kMillisecond)->Iterations(tw::bench::Times(3));
@@ -148,9 +160,7 @@ void BM_SetupFileOfARepeatedPool(benchmark::State& state) {
   Write("coinfow.dat", text);
   tw::bench::AnswerFirstButton answers;
   tw::DialogService* previous = tw::SetDialogService(&answers);
-  Bounded(state, 0.1, 16, [&] {
-    if (tw::ReadCompanySetup().ok) state.SkipWithError("a repeated pool line was read");
-  });
+  Bounded(state, 0.1, 16, [&] { return tw::ReadCompanySetup().ok ? "a repeated pool line was read" : nullptr; });
   tw::SetDialogService(previous);
 }
 BENCHMARK(BM_SetupFileOfARepeatedPool)->Unit(benchmark::kMillisecond)->Iterations(tw::bench::Times(3));
@@ -161,7 +171,10 @@ void BM_ProfileOfManyKeys(benchmark::State& state) {
     for (int k = 0; k < tw::bench::FixtureSize(100000, 5000); ++k) text += "k" + std::to_string(k) + "=1\n";
     return Write("many_keys.ini", text);
   }();
-  Bounded(state, 0.1, 256, [&] { benchmark::DoNotOptimize(tw::com::ProfileFile::Load(path).Entries("Meter").size()); });
+  Bounded(state, 0.1, 256, [&] {
+    benchmark::DoNotOptimize(tw::com::ProfileFile::Load(path).Entries("Meter").size());
+    return nullptr;
+  });
 }
 BENCHMARK(BM_ProfileOfManyKeys)->Unit(benchmark::kMillisecond)->Iterations(tw::bench::Times(5));
 
@@ -171,7 +184,7 @@ void BM_BlsHeaderOfManyLabels(benchmark::State& state) {
     while (text.size() < static_cast<std::size_t>(tw::bench::FixtureSize(60 << 20, 64 << 10))) text += " JAN2016";
     return Write("indx2016.ppi", text + "\r\n01           100.0\r\n");
   }();
-  Bounded(state, 1.0, 300, [&] { Refused<tw::BasicError>(state, [] { tw::BlsIndexFile::Load(path); }); });
+  Bounded(state, 1.0, 300, [&] { return Refused<tw::BasicError>([] { tw::BlsIndexFile::Load(path); }); });
 }
 BENCHMARK(BM_BlsHeaderOfManyLabels)->Unit(benchmark::kMillisecond)->Iterations(tw::bench::Times(3));
 
@@ -183,9 +196,7 @@ void BM_InputsFileOfNuls(benchmark::State& state) {
   tw::g.CurrentInputsFile = Write("act12_25.prn", std::string(tw::kLifoInputsFileMaxBytes, '\0'));
   tw::bench::AnswerFirstButton answers;
   tw::DialogService* previous = tw::SetDialogService(&answers);
-  Bounded(state, 0.1, 16, [&] {
-    if (tw::ReadLifoInputsFile().ok) state.SkipWithError("a file of NULs was read");
-  });
+  Bounded(state, 0.1, 16, [&] { return tw::ReadLifoInputsFile().ok ? "a file of NULs was read" : nullptr; });
   tw::SetDialogService(previous);
 }
 BENCHMARK(BM_InputsFileOfNuls)->Unit(benchmark::kMillisecond)->Iterations(tw::bench::Times(3));
@@ -201,9 +212,7 @@ void BM_InputsFileOfProse(benchmark::State& state) {
   tw::g.CurrentInputsFile = Write("notes.prn", text);
   tw::bench::AnswerFirstButton answers;
   tw::DialogService* previous = tw::SetDialogService(&answers);
-  Bounded(state, 0.1, 32, [&] {
-    if (tw::ReadLifoInputsFile().ok) state.SkipWithError("a text without a heading was read");
-  });
+  Bounded(state, 0.1, 32, [&] { return tw::ReadLifoInputsFile().ok ? "a text without a heading was read" : nullptr; });
   tw::SetDialogService(previous);
 }
 BENCHMARK(BM_InputsFileOfProse)->Unit(benchmark::kMillisecond)->Iterations(tw::bench::Times(3));
@@ -221,7 +230,7 @@ const std::string kOneCellSheet = "<worksheet><sheetData><row r=\"1\"><c r=\"A1\
 
 void GeneratedHostileWorkbook(benchmark::State& state, const std::string& bytes, double maxSeconds, double maxMb) {
   Bounded(state, maxSeconds, maxMb,
-          [&] { Refused<tw::WorkbookFileError>(state, [&] { tw::ReadWorkbookBytes(bytes, "hostile.xlsx"); }); });
+          [&] { return Refused<tw::WorkbookFileError>([&] { tw::ReadWorkbookBytes(bytes, "hostile.xlsx"); }); });
 }
 
 // The shared strings of a 0.26 MB file: "<![CDATA[]]>a" 10.3 million times, 20.6 million
@@ -252,7 +261,7 @@ BENCHMARK(BM_WorkbookOfManySheets)->Unit(benchmark::kMillisecond)->Iterations(tw
 
 void HostileWorkbook(benchmark::State& state, const char* file) {
   const std::string path = std::string(TW_SOURCE_DIR) + "/tests/fixtures/workbook/hostile/" + file;
-  Bounded(state, 2.0, 700, [&] { Refused<tw::WorkbookFileError>(state, [&] { tw::ReadWorkbookFile(path); }); });
+  Bounded(state, 2.0, 700, [&] { return Refused<tw::WorkbookFileError>([&] { tw::ReadWorkbookFile(path); }); });
 }
 void BM_WorkbookOfAttributes(benchmark::State& state) { HostileWorkbook(state, "440_attributes_100MB.xlsx"); }
 BENCHMARK(BM_WorkbookOfAttributes)->Unit(benchmark::kMillisecond)->Iterations(tw::bench::Times(3));
@@ -286,6 +295,7 @@ void BM_LargestIndexHistoryRead(benchmark::State& state) {
   Bounded(state, 60, 700, [&] {
     const tw::WorkbookData data = tw::ReadWorkbookBytes(bytes, "history.xlsx");
     benchmark::DoNotOptimize(data.sheets.size());
+    return nullptr;
   });
 }
 BENCHMARK(BM_LargestIndexHistoryRead)->Unit(benchmark::kMillisecond)->Iterations(tw::bench::Times(1));

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "core/state/shared_state.h"
 #include "ipic/computations/bls_weights.h"
 #include "ipic/computations/five_percent_pooling.h"

@@ -130,7 +130,7 @@ void CopyXlsxIntoGrid(benchmark::State& state) {
   }
   for (auto _ : state) {
     BenchScreen screen;
-    if (!screen.spread.OpenXlsxWorkbook(path)) std::abort();
+    if (!screen.spread.OpenXlsxWorkbook(path)) tw::bench::Stop("the data input workbook was not opened");
     tw::CopySpreadColumnWidths(screen.spread, screen.grid);
     tw::CopySpreadSheetsToGrid(screen.spread, screen.grid, 1, [](const tw::String&) {});
     benchmark::DoNotOptimize(screen.grid.NumberRC(20007, 3));
@@ -163,7 +163,7 @@ void StartThroughRowScan(benchmark::State& state) {
     FillPpiSheet(screen.grid);
     tw::StartContext context;
     state.ResumeTiming();
-    if (tw::RunStartThroughScan(screen, context) != tw::StartOutcome::ScanDone) std::abort();
+    if (tw::RunStartThroughScan(screen, context) != tw::StartOutcome::ScanDone) tw::bench::Stop("the Start stopped before its scan");
     benchmark::DoNotOptimize(g.InputSheet(7 + kSheetRows, 1));
   }
 }
@@ -199,8 +199,8 @@ void StartThroughCategorySteps(benchmark::State& state) {
     }
     tw::StartContext context;
     state.ResumeTiming();
-    if (tw::RunStartBeforeRun(screen, context) != tw::StartOutcome::ScanDone) std::abort();
-    if (g.Report25RowCount < 500) std::abort();
+    if (tw::RunStartBeforeRun(screen, context) != tw::StartOutcome::ScanDone) tw::bench::Stop("the Start stopped before the run");
+    if (g.Report25RowCount < 500) tw::bench::Stop("Report 25 holds too few rows");
     benchmark::DoNotOptimize(g.InputSheet(kSheetRows / 4, 1));
   }
 }
@@ -222,7 +222,7 @@ void LookupCategoryNamesOf20000Rows(benchmark::State& state) {
       screen.grid.SetNumberRC(r, 2, 1000.0 + static_cast<double>(r));
     }
     state.ResumeTiming();
-    if (tw::LookupCategoryNames(screen) != tw::LookupOutcome::Done) std::abort();
+    if (tw::LookupCategoryNames(screen) != tw::LookupOutcome::Done) tw::bench::Stop("the category names were not looked up");
     benchmark::DoNotOptimize(screen.grid.TextRC(10000, 3));
   }
 }

@@ -50,7 +50,7 @@ void Open(const std::string& folder, bool unicap) {
   tw::g.DiskDriveDefault = folder;
   tw::g.WherePath = folder;
   tw::g.HoldGetCoinfoWhereFrom = "bench";
-  if (!tw::ReadCompanySetup().ok) std::abort();
+  if (!tw::ReadCompanySetup().ok) tw::bench::Stop("the company setup was not read");
   tw::g.CurrentInputsFile = folder + "act.prn";
   tw::g.WithUnicap = unicap ? "T" : "";
   tw::g.ResizePoolUnicapRate();

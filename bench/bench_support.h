@@ -1,14 +1,19 @@
 // What the benchmark programs share: the size of a fixture, a dialog service that answers
-// every question with its first button, a scratch folder that is removed at exit, a check
-// on the fixture's own file work, and the setup file of a benchmark company.
+// every question with its first button, the program's own temporary folder and scratch
+// folders in it (removed at exit), a check on the fixture's own file work, and the setup
+// file of a benchmark company.
 #pragma once
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <system_error>
 
 #include "core/engine/current_period.h"
 #include "core/files/company_setup.h"
@@ -36,11 +41,75 @@ class AnswerFirstButton : public DialogService {
   FileDialogResult DoFileDialog(const FileDialogRequest&) override { return FileDialogResult::Cancelled(); }
 };
 
-// A fresh folder "<temp>/<stem>_<pid>", removed with its contents when this goes.
+// The program's own folder: made (mkdtemp) in the temporary folder before main runs, and
+// named by TMPDIR from then on, so that whatever the program and the code it measures put in
+// the temporary folder lies in it, and two runs at once share nothing. Removed with its
+// contents when the program ends, by returning from main or through Stop.
+class ProgramFolder {
+ public:
+  ProgramFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tw-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+      std::perror("benchmark: no folder of its own in the temporary folder");
+      std::_Exit(1);
+    }
+    path_ = pattern;
+    ::setenv("TMPDIR", path_.c_str(), 1);
+    RemovedOnFatalSignals(pattern);
+  }
+  ~ProgramFolder() {
+    if (::getpid() != owner_) return;  // a child process of the program leaves it
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  ProgramFolder(const ProgramFolder&) = delete;
+  ProgramFolder& operator=(const ProgramFolder&) = delete;
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  // A program killed by a signal (a crash, an interrupt) removes the folder too: the handler
+  // runs "rm -rf" on it in a child (nothing in the handler allocates), then ends the program
+  // by the same signal. A child process of the program (a reader run apart) leaves it.
+  static inline char removeArgs_[3][4096] = {"rm", "-rf", ""};
+  static inline pid_t owner_ = 0;
+  static void RemovedOnFatalSignals(const std::string& path) {
+    if (path.size() >= sizeof removeArgs_[2]) return;
+    std::memcpy(removeArgs_[2], path.c_str(), path.size() + 1);
+    owner_ = ::getpid();
+    struct sigaction action {};
+    action.sa_handler = [](int number) {
+      char* argv[] = {removeArgs_[0], removeArgs_[1], removeArgs_[2], nullptr};
+      const pid_t child = ::getpid() == owner_ ? ::vfork() : -1;
+      if (child == 0) {
+        ::execv("/bin/rm", argv);
+        ::_exit(127);
+      }
+      if (child > 0) ::waitpid(child, nullptr, 0);
+      ::signal(number, SIG_DFL);
+      ::raise(number);
+    };
+    ::sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    for (int number : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGINT, SIGTERM, SIGHUP})
+      ::sigaction(number, &action, nullptr);
+  }
+
+  std::filesystem::path path_;
+};
+inline ProgramFolder kProgramFolder;
+
+// Ends the program at once when its fixture cannot be made, the program's folder removed.
+[[noreturn]] inline void Stop(const std::string& why) {
+  std::fprintf(stderr, "benchmark fixture: %s\n", why.c_str());
+  std::exit(1);
+}
+
+// A fresh folder "<stem>_<pid>" in the program's folder, removed with its contents when this
+// goes.
 struct ScratchFolder {
   std::filesystem::path path;
   void Create(const std::string& stem) {
-    path = std::filesystem::temp_directory_path() / (stem + "_" + std::to_string(::getpid()));
+    path = kProgramFolder.Path() / (stem + "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(path);
     std::filesystem::create_directories(path);
   }
@@ -52,14 +121,10 @@ struct ScratchFolder {
 
 // The fixture's file work and engine runs must succeed, or the numbers mean nothing.
 inline void Require(const FileResult& result) {
-  if (result.ok) return;
-  std::fprintf(stderr, "benchmark fixture: %s\n", result.message.c_str());
-  std::abort();
+  if (!result.ok) Stop(result.message);
 }
 inline void Require(const EngineOutcome& outcome) {
-  if (outcome.ok) return;
-  std::fprintf(stderr, "benchmark fixture: %s\n", outcome.reason.c_str());
-  std::abort();
+  if (!outcome.ok) Stop(outcome.reason);
 }
 
 // What a benchmark company's setup holds.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "core/state/shared_state.h"
 #include "ipic/computations/ten_percent_method.h"
 #include "ipic/indexfiles/logic/reference_opener.h"

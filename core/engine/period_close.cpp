@@ -620,7 +620,7 @@ namespace {
 // by earlier unclosures wait behind it for the closes of their own periods.
 void MakeUnclosedInputsCurrent(const String& rebuiltPath) {
   const String before = Trim(g.CurrentInputsFile);
-  const String resolvedBefore = before.empty() ? String() : ResolveStoredPath(before, g.DiskDriveDefault);
+  const String resolvedBefore = LifoInputsPath(before);
   KeepInputsFile(before.empty() || SamePath(resolvedBefore, rebuiltPath) ? String() : before);
   // Named as a file of the company folder, as the setup names the inputs file.
   g.CurrentInputsFile = BaseName(rebuiltPath);

@@ -8,7 +8,9 @@
 namespace tw {
 
 bool DataRootIsProgramFolder() {
-  return UCase(Trim(g.HoldSysInfoData)) == UCase(Trim(g.HoldSysInfoProg));
+  const String data = Trim(g.HoldSysInfoData);
+  const String program = Trim(g.HoldSysInfoProg);
+  return data.empty() || program.empty() ? data == program : SamePath(data, program);
 }
 
 std::vector<String> BlsFolderSearchOrder(bool skipSameDataRoot) {

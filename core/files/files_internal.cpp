@@ -117,7 +117,7 @@ String StoredNameAsRead(const String& stored, const String& writtenInFolder) {
   if (own != Trim(stored) || writtenInFolder.empty() || !IsAbsoluteStoredPath(own)) return own;
   try {
     const String bare = StoredPathInFolder(own, writtenInFolder);
-    if (bare != own && FileExists(ResolveStoredPath(bare, g.DiskDriveDefault))) return bare;
+    if (bare != own && FileExists(CompanyFileOfStoredName(bare, g.DiskDriveDefault, false))) return bare;
   } catch (const std::exception&) {
     // Not there: the name stands as stored.
   }

@@ -793,8 +793,8 @@ FileResult ReadLifoInputsFile(IndexesAsWritten* asWritten) {
   }
   std::string bytes;
   try {
-    (void)CompanyFileOfStoredName(Trim(g.CurrentInputsFile), g.DiskDriveDefault, false);
-    bytes = ReadFileBytes(path, kLifoInputsFileMaxBytes);
+    bytes = ReadFileBytes(CompanyFileOfStoredName(Trim(g.CurrentInputsFile), g.DiskDriveDefault, false),
+                          kLifoInputsFileMaxBytes);
   } catch (const std::exception& e) {
     Fail(result, "The LIFO inputs file " + path + " could not be read: " + files_detail::ErrorDescription(e) +
                      ". No input was changed.",

@@ -245,7 +245,8 @@ bool SaveUccSheetAsShown(const WorkbookGrid& grid) {
 
 bool WithUnicapButtonsVisible() {
   try {
-    return FileExists(UccRatesPath()) && FileExists(ResolveStoredPath(g.WherePath + "Bhist.dat", g.DiskDriveDefault));
+    return FileExists(UccRatesPath()) &&
+           FileExists(CompanyFileOfStoredName(g.WherePath + "Bhist.dat", g.DiskDriveDefault, false));
   } catch (const std::exception&) {
     return false;
   }

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/basic/convert.h"
@@ -245,28 +247,53 @@ String LiteralSection(const String& sec) {
 
 String FormatDateSection(const DateTime& value, const String& sec);
 
+// A picture taken apart once: its sections, what each is, and a number section's tokens.
+struct ParsedPicture {
+  std::vector<String> sections;
+  std::vector<PictureKind> kinds;
+  std::vector<std::vector<NumTok>> tokens;  // empty for a section that is no number section
+};
+
+// The pictures a program formats with are few and formatted with many times (a report's
+// every amount): each is taken apart once per thread and kept.
+const ParsedPicture& PictureParts(const String& picture) {
+  thread_local std::unordered_map<String, ParsedPicture> parsed;
+  auto found = parsed.find(picture);
+  if (found != parsed.end()) return found->second;
+  if (parsed.size() >= 256) parsed.clear();  // a program that makes up pictures as it goes
+  ParsedPicture parts;
+  parts.sections = SplitSections(picture);
+  for (const String& section : parts.sections) {
+    parts.kinds.push_back(Classify(section));
+    parts.tokens.push_back(parts.kinds.back() == PictureKind::kNumber ? ParseNumberSection(section)
+                                                                       : std::vector<NumTok>());
+  }
+  return parsed.emplace(picture, std::move(parts)).first->second;
+}
+
 // Formats a number given as its decimal digits (sign in d.negative).
 String FormatDecimal(const numtext::Decimal& value, double asDouble, const String& picture) {
-  std::vector<String> sections = SplitSections(picture);
+  const ParsedPicture& parts = PictureParts(picture);
+  const std::vector<String>& sections = parts.sections;
   const bool negative = value.negative && !value.digits.empty();
   const bool zero = value.digits.empty();
-  const String* sec = &sections[0];
+  std::size_t at = 0;
   bool minus = negative;
   if (negative && sections.size() >= 2 && !sections[1].empty()) {
-    sec = &sections[1];
+    at = 1;
     minus = false;
   } else if (zero && sections.size() >= 3 && !sections[2].empty()) {
-    sec = &sections[2];
+    at = 2;
   }
   numtext::Decimal abs = value;
   abs.negative = false;
-  switch (Classify(*sec)) {
-    case PictureKind::kNumber: return RenderNumber(abs, ParseNumberSection(*sec), minus);
-    case PictureKind::kDate: return FormatDateSection(CDate(asDouble), *sec);
+  switch (parts.kinds[at]) {
+    case PictureKind::kNumber: return RenderNumber(abs, parts.tokens[at], minus);
+    case PictureKind::kDate: return FormatDateSection(CDate(asDouble), sections[at]);
     case PictureKind::kLiteral: break;
   }
   String out = minus ? "-" : "";
-  out += LiteralSection(*sec);
+  out += LiteralSection(sections[at]);
   return out;
 }
 
@@ -439,6 +466,10 @@ String FormatDateSection(const DateTime& value, const String& sec) {
 
 // Named formats; false when the picture is not one of them.
 bool NamedFormat(const String& picture, double number, const DateTime* date, String& out) {
+  // Only "General Date" and "Short Date" are named here: any other picture is let through
+  // without building its lower-case copy.
+  const std::size_t first = picture.find_first_not_of(' ');
+  if (first == String::npos || (LCaseChar(picture[first]) != 'g' && LCaseChar(picture[first]) != 's')) return false;
   String p = LCase(Trim(picture));
   auto asDate = [&]() { return date ? *date : CDate(number); };
   if (p == "general date") {

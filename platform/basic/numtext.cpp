@@ -1,5 +1,6 @@
 #include "platform/basic/numtext.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -10,8 +11,12 @@ Decimal FromDouble(double value, int significant) {
   Decimal d;
   if (value == 0 || !std::isfinite(value)) return d;
   d.negative = value < 0;
+  // The value's exact decimal expansion rounded to `significant` digits, as printf's "%.*e"
+  // gives it, without the cost of printf.
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*e", significant - 1, std::fabs(value));
+  const std::to_chars_result written =
+      std::to_chars(buf, buf + sizeof buf - 1, std::fabs(value), std::chars_format::scientific, significant - 1);
+  *written.ptr = '\0';
   // buf: d.ddddde[+-]XX
   std::string digits;
   const char* p = buf;

@@ -70,14 +70,15 @@ String ToNativePath(const String& stored);
 // A stored name of a file of the company folder itself: not empty, no folder, no drive,
 // not "." or "..".
 bool IsBareStoredName(const String& stored);
-// A path read from a company file (e.g. the last LIFO inputs file saved), for every read,
-// existence test and write of that file. A name without a folder names a file of
-// companyFolder (never of the current directory); so does a relative path with a folder,
-// taken from companyFolder ("..\x.prn" lies beside it). A path with a folder (an absolute
-// one as it stands): the mapped path when it exists; otherwise the same base name in
-// companyFolder when that exists; otherwise the mapped path when its folder exists (where
-// a new file would go); otherwise the base name in companyFolder. "" only when nothing can
-// be formed.
+// Where a path read from a company file (e.g. the last LIFO inputs file saved) lies: the
+// rule CompanyFileOfStoredName applies, the call of every read, existence test and write of
+// such a file (this alone only where a name is shown or compared). A name without a folder
+// names a file of companyFolder (never of the current directory); so does a relative path
+// with a folder, taken from companyFolder ("..\x.prn" lies beside it). A path with a folder
+// (an absolute one as it stands): the mapped path when it exists; otherwise the same base
+// name in companyFolder when that exists; otherwise the mapped path when its folder exists
+// (where a new file would go); otherwise the base name in companyFolder. "" only when
+// nothing can be formed.
 String ResolveStoredPath(const String& stored, const String& companyFolder);
 // A company file named by a stored name, for a read (`forWrite` false) or a write: where
 // ResolveStoredPath puts it, refused (raises 75 naming it) when a folder on its way below

@@ -236,8 +236,15 @@ void WriteNewFile(const String& path, const std::string& bytes) {
 
 void AppendBytes(const String& path, const std::string& bytes) {
   stdfs::path native = FileForWrite(path);
-  int fd = ::open(native.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) Raise(ErrorFromErrno(errno), path);
+  // Never through a link put at the name after the check, and only into a regular file (a
+  // pipe or a device put there is neither waited on nor written).
+  int fd = ::open(native.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) Raise(errno == ELOOP || errno == ENXIO ? kErrPathFileAccess : ErrorFromErrno(errno), path);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    Raise(kErrPathFileAccess, path);
+  }
   if (!WriteAll(fd, bytes.data(), bytes.size())) {
     int err = errno;
     ::close(fd);

@@ -70,7 +70,8 @@ void SetFileChangeHook(FileChangeHook hook);
 void SetFlushToDisk(bool flush);
 // Appends the text and CR LF to the file, creating it when missing.
 void AppendLine(const String& path, const String& line);
-// Appends raw bytes to the file, creating it when missing.
+// Appends raw bytes to the file, creating it when missing; never through a link and only to
+// a regular file (75 naming it otherwise), as every other writer.
 void AppendBytes(const String& path, const std::string& bytes);
 
 // Sequential reading of a text file with the runtime's Line Input and Input # rules.

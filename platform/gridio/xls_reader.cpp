@@ -10,6 +10,7 @@
 #include <freexl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +21,7 @@
 #include <fstream>
 
 #include "platform/basic/encoding.h"
+#include "platform/fs/new_file.h"
 #include "platform/grid/number_format.h"
 #include "platform/gridio/workbook_io.h"
 #include "platform/gridio/xlsx_reader.h"
@@ -52,39 +54,29 @@ struct Handle {
   }
 };
 
+// The library reads a file: the bytes go to a new file of the temporary folder, made as
+// every new file is (never through a link) but readable by the user alone, removed when this
+// goes. Made by the process that waits for the reading one, so that it goes even when the
+// reader is stopped.
 struct TempCopy {
+  NewFile file;
   std::string path;
-  explicit TempCopy(const std::string& bytes) {
-    std::string templ = (std::filesystem::temp_directory_path() / "tw-xls-XXXXXX").string();
-    std::vector<char> buf(templ.begin(), templ.end());
-    buf.push_back('\0');
-    int fd = ::mkstemp(buf.data());
-    if (fd < 0) RaiseError(75, "No temporary file for reading a workbook.");
-    size_t done = 0;
-    while (done < bytes.size()) {
-      ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-      if (n <= 0) {
-        ::close(fd);
-        std::remove(buf.data());
-        RaiseError(61, "No room for a temporary copy of a workbook.");
-      }
-      done += static_cast<size_t>(n);
-    }
-    ::close(fd);
-    path = buf.data();
+  explicit TempCopy(const std::string& bytes)
+      : file(NewFile::Beside(std::filesystem::temp_directory_path() / "tw-xls", "a temporary copy of a workbook")) {
+    if (::fchmod(file.Descriptor(), 0600) != 0) RaiseError(75, "No temporary file for reading a workbook.");
+    file.Write(bytes);
+    path = file.Path().string();
   }
-  ~TempCopy() { std::remove(path.c_str()); }
 };
 
 }  // namespace
 
-WorkbookData ReadXlsHere(const std::string& bytes, const String& name) {
+WorkbookData ReadXlsHere(const std::string& path, const String& name) {
   auto damaged = [&](int code) -> WorkbookFileError {
     return WorkbookFileError(name + " is damaged and cannot be read: " + Problem(code) + ".");
   };
-  TempCopy copy(bytes);
   Handle h;
-  int rc = freexl_open(copy.path.c_str(), &h.h);
+  int rc = freexl_open(path.c_str(), &h.h);
   if (rc != FREEXL_OK) throw damaged(rc);
 
   unsigned int sheet_count = 0;
@@ -290,6 +282,13 @@ constexpr bool kSanitized = false;
 
 WorkbookData ReadXls(const std::string& bytes, const String& name) {
   const String unreadable = "The file could not be read: it is damaged or not an Excel workbook.";
+  const TempCopy copy = [&] {
+    try {
+      return TempCopy(bytes);
+    } catch (const std::exception& e) {
+      throw WorkbookFileError(name + " cannot be read: " + e.what());
+    }
+  }();
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) RaiseError(75, "No pipe for reading a workbook.");
   std::fflush(nullptr);
@@ -310,7 +309,7 @@ WorkbookData ReadXls(const std::string& bytes, const String& name) {
     ::alarm(kChildSeconds);
     std::string out;
     try {
-      const WorkbookData data = ReadXlsHere(bytes, name);
+      const WorkbookData data = ReadXlsHere(copy.path, name);
       out = "V" + Serialise(data);
     } catch (const WorkbookFileError& e) {
       out = "E" + e.Detail();

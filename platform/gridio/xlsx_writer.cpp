@@ -1,5 +1,6 @@
 // The xlsx writer: the workbook's frame through libxlsxwriter, the sheets written here
 // (exact numbers and column widths), every part compressed once.
+#include <sys/stat.h>
 #include <unistd.h>
 #include <xlsxwriter.h>
 
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "platform/basic/encoding.h"
+#include "platform/fs/new_file.h"
 #include "platform/fs/path.h"
 #include "platform/fs/textfile.h"
 #include "platform/gridio/column_width.h"
@@ -563,18 +565,14 @@ void SetBookDefaultFont(lxw_workbook* wb, const GridStyle& book_default) {
   format_set_font_size(first, book_default.font_size > 0 ? book_default.font_size : 10.0);
 }
 
+// The library writes its parts to a file: a new file of the temporary folder, made as every
+// new file is (never through a link) but readable by the user alone, removed when this goes.
 struct TempFile {
-  std::string path;
+  NewFile file = NewFile::Beside(std::filesystem::temp_directory_path() / "tw-xlsx", "a temporary workbook");
+  std::string path = file.Path().string();
   TempFile() {
-    std::string templ = (std::filesystem::temp_directory_path() / "tw-xlsx-XXXXXX").string();
-    std::vector<char> buf(templ.begin(), templ.end());
-    buf.push_back('\0');
-    int fd = ::mkstemp(buf.data());
-    if (fd < 0) WriteFailure("no temporary file");
-    ::close(fd);
-    path = buf.data();
+    if (::fchmod(file.Descriptor(), 0600) != 0) WriteFailure("no temporary file");
   }
-  ~TempFile() { std::remove(path.c_str()); }
 };
 
 }  // namespace

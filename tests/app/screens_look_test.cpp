@@ -30,6 +30,7 @@
 #include "shell/printing/frmSelectAppPrinter.h"
 #include "tests/platform/fs/temp_dir.h"
 #include "tests/support/sample_company_look.h"
+#include "tests/support/scoped_dialogs_and_folder.h"
 
 namespace tw {
 namespace {
@@ -143,7 +144,7 @@ TEST(ScreensLook, WindowsOverTheirScreensAndTheirQuestions) {
   Forms::Find<frm16Year>()->Command2_Click();
 
   QtDialogService real;
-  DialogService* previous = SetDialogService(&real);
+  const tw::test_support::ScopedDialogsAndFolder restore(&real);
   std::vector<std::string> asked;
   setup->Book().SetSheet(kPoolsSheet);
   setup->Book().SetTextRC(5, 1, "");
@@ -163,7 +164,6 @@ TEST(ScreensLook, WindowsOverTheirScreensAndTheirQuestions) {
   test_support::AnswerNextQuestion(shots, asked, "main-menu-history-cut-message.png", QMessageBox::Ok);
   Forms::Find<FrmCoInfoA>()->Form_CloseBox();
   EXPECT_TRUE(look.ScreenShot("main-menu-history-cut.png"));
-  SetDialogService(previous);
   std::ofstream questions(std::string(shots) + "/windows-and-questions.txt");
   for (const std::string& question : asked) questions << question << "\n\n";
   questions << "Label5: " << FromQString(main->Label5->text()) << "\n";

@@ -28,6 +28,7 @@
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/fs/textfile.h"
 #include "platform/grid/view/grid_view.h"
+#include "tests/support/scoped_dialogs_and_folder.h"
 
 #include <QFontMetricsF>
 
@@ -389,6 +390,7 @@ TEST_F(frmScreen3Test, EachIndexIsShownSavedLoadedAndClosedAlike) {
   g.CurrentInputsFile = "current.prn";
   g.DataModified = 0;
   std::filesystem::create_directories(folder_ / "prog");
+  const tw::test_support::ScopedDialogsAndFolder restore;
   std::filesystem::current_path(folder_ / "prog");
 
   frmScreen3* s = Open();

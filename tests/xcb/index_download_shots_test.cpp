@@ -20,6 +20,7 @@
 #include "tests/ipic/indexfiles/ftp_test_server.h"
 #include "tests/ipic/indexfiles/index_files_support.h"
 #include "tests/support/sample_company_look.h"
+#include "tests/support/scoped_dialogs_and_folder.h"
 
 namespace tw {
 namespace {
@@ -71,7 +72,7 @@ TEST(IndexDownloadShots, AFailedDownloadThenASecondOne) {
 
   RegisterIpicMenuScreens();
   QtDialogService real;
-  DialogService* previous = SetDialogService(&real);
+  const tw::test_support::ScopedDialogsAndFolder restore(&real);
   int boxes = 0;
   QTimer watcher;
   QObject::connect(&watcher, &QTimer::timeout, [&] {
@@ -100,7 +101,6 @@ TEST(IndexDownloadShots, AFailedDownloadThenASecondOne) {
   menu->Command7->click();
   EXPECT_TRUE(look.Shot("ipic-menu-after-second-download.png"));
   watcher.stop();
-  SetDialogService(previous);
   EXPECT_GE(boxes, 2);
 }
 
@@ -131,7 +131,7 @@ TEST(IndexDownloadShots, NoBlsFolderFirstTryFailsTheRetryFillsTheProgramsFolder)
   }
   RegisterIpicMenuScreens();
   QtDialogService service;
-  DialogService* previous = SetDialogService(&service);
+  const tw::test_support::ScopedDialogsAndFolder restore(&service);
   int boxes = 0;
   QTimer watcher;
   QObject::connect(&watcher, &QTimer::timeout, [&] {
@@ -167,7 +167,6 @@ TEST(IndexDownloadShots, NoBlsFolderFirstTryFailsTheRetryFillsTheProgramsFolder)
   menu->Command7_Click();
   EXPECT_FALSE(fs::exists(fs::path(g.HoldSysInfoProg) / "bls" / "indx2017.ppi.twdownload"));
   watcher.stop();
-  SetDialogService(previous);
   EXPECT_GE(boxes, 4);
 }
 

@@ -30,6 +30,7 @@
 #include "tests/support/test_company.h"
 #include "tests/support/screen_test_end.h"
 #include "tests/support/test_files.h"
+#include "tests/support/scoped_dialogs_and_folder.h"
 
 namespace tw {
 namespace {
@@ -106,7 +107,7 @@ TEST_F(ShotsTest, ScreenThreeRefusesAnEntry) {
   }
   ASSERT_NE(s, nullptr);
   QtDialogService real;
-  DialogService* previous = SetDialogService(&real);
+  const tw::test_support::ScopedDialogsAndFolder restore(&real);
   GridView* view = s->Grid();
   view->Sync();
   QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->CellRect(7, 6).center());
@@ -119,7 +120,6 @@ TEST_F(ShotsTest, ScreenThreeRefusesAnEntry) {
     if (box) box->accept();
   });
   QTest::keyClick(view, Qt::Key_Return);
-  SetDialogService(previous);
   EXPECT_TRUE(std::filesystem::exists(picture));
 }
 
@@ -134,7 +134,7 @@ TEST_F(ShotsTest, ScreenThreeRefusesAnInputsFileWithAnIndexOutOfRange) {
   ASSERT_TRUE(test_support::WriteInputsFile("current.prn", {{1, {110000, 1.05, 1}}, {2, {48000, 99, 1}}}, 1).ok);
   g.DataModified = 1;  // the current file is loaded without asking for one
   QtDialogService real;
-  DialogService* previous = SetDialogService(&real);
+  const tw::test_support::ScopedDialogsAndFolder restore(&real);
   const std::filesystem::path picture = shots_ / "screen3-inputs-file-refused.png";
   String shown;
   QTimer::singleShot(0, [picture, &shown] {
@@ -149,7 +149,6 @@ TEST_F(ShotsTest, ScreenThreeRefusesAnInputsFileWithAnIndexOutOfRange) {
   test_support::ReleaseFileMessages();  // the program's own message box
   (void)ShowScreen3();
   test_support::CaptureFileMessages(messages_);
-  SetDialogService(previous);
   EXPECT_TRUE(std::filesystem::exists(picture));
   EXPECT_NE(shown.find("line 6 has the current index 99. for pool 2 (OUTDOOR POWER EQUIPMENT)"), std::string::npos) << shown;
 }
@@ -175,7 +174,7 @@ TEST_F(ShotsTest, ScreenThreeKeysAndPaste) {
   }
   ASSERT_NE(s, nullptr);
   QtDialogService real;
-  DialogService* previous = SetDialogService(&real);
+  const tw::test_support::ScopedDialogsAndFolder restore(&real);
   GridView* view = s->Grid();
   view->Sync();
   auto shootBox = [](const std::filesystem::path& picture) {
@@ -203,7 +202,6 @@ TEST_F(ShotsTest, ScreenThreeKeysAndPaste) {
   QTest::keyClicks(view, QStringLiteral("75000"));
   QTest::keyClick(view, Qt::Key_Return);
   Save(frame_.get(), "screen3-enter-at-last-pool.png");
-  SetDialogService(previous);
   Long r = 0, c = 0;
   s->Book().ReadActiveCell(r, c);
   EXPECT_EQ(r, 7);

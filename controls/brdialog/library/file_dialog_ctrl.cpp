@@ -60,9 +60,13 @@ FileDialogRequest CBRFileDialogCtrl::BuildRequest(FileDialogKind kind, const std
   // A path stored on another machine ("C:\DATA\ACME\x.prn") is proposed as the file it
   // names here (the same name in the starting folder when the drive is not mapped).
   std::string proposed = fileName_;
-  if (proposed.find('\\') != std::string::npos || (proposed.size() >= 2 && proposed[1] == ':')) {
-    const std::string local = ResolveStoredPath(proposed, r.initialDir);
-    if (!local.empty()) proposed = local;
+  if (!IsBareStoredName(proposed)) {
+    try {
+      const std::string local = CompanyFileOfStoredName(proposed, r.initialDir, false);
+      if (!local.empty()) proposed = local;
+    } catch (const std::exception&) {
+      // A folder on its way that links out of the starting folder: proposed as it stands.
+    }
   }
   r.fileName = proposed.size() > maxName ? proposed.substr(0, maxName) : proposed;
   r.defaultExt = defaultExt_;

@@ -21,6 +21,7 @@
 #include "platform/basic/scripted_dialogs.h"
 #include "tests/controls/control_test_support.h"
 #include "tests/controls/inspecting_file_dialog.h"
+#include "tests/support/scoped_dialogs_and_folder.h"
 
 namespace tw {
 namespace {
@@ -429,7 +430,7 @@ class HelpSite : public com::Site {
 
 TEST(FileDialogWindow, PlacedColouredAndWithHelp) {
   InspectingService service;
-  DialogService* previous = SetDialogService(&service);
+  const tw::test_support::ScopedDialogsAndFolder restore(&service);
   com::ComPtr<com::Control> c =
       com::ComPtr<com::Control>::Adopt(new brdialog::CBRFileDialogCtrl(brdialog::BRDialogModule()));
   HelpSite site;
@@ -457,7 +458,6 @@ TEST(FileDialogWindow, PlacedColouredAndWithHelp) {
   EXPECT_TRUE(inspected);
   EXPECT_EQ(site.events, std::vector<int>{1});
   c->SetSite(nullptr);
-  SetDialogService(previous);
 }
 
 }  // namespace

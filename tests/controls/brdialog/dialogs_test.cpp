@@ -24,6 +24,7 @@
 #include "controls/com/ids.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "tests/controls/control_test_support.h"
+#include "tests/support/scoped_dialogs_and_folder.h"
 
 namespace tw::brdialog {
 namespace {
@@ -523,7 +524,7 @@ class HelpPressingService : public DialogService {
 TEST_F(Dialogs, PrintDialogsShowHelpWithTheirFlag) {
   WriteWinIni(kWinIni);
   HelpPressingService service;
-  DialogService* previous = SetDialogService(&service);
+  const tw::test_support::ScopedDialogsAndFolder restore(&service);
   auto c = Make<CBRPrintDialogCtrl>();
   Site site;
   c->SetSite(&site);
@@ -534,7 +535,6 @@ TEST_F(Dialogs, PrintDialogsShowHelpWithTheirFlag) {
   EXPECT_EQ(service.helpButtons, 2);
   EXPECT_EQ(site.events, (std::vector<int>{1, 1}));
   c->SetSite(nullptr);
-  SetDialogService(previous);
 }
 
 // ---- Find ---------------------------------------------------------------------------------

@@ -131,20 +131,35 @@ TEST(FileDialog, InitialDirHoldingAFileStartsInItsFolder) {
   fs::remove_all(dir);
 }
 
-TEST(FileDialog, AWindowsPathIsProposedAsTheFileItNamesHere) {
+// A stored path with a folder is proposed as the file it names here, by the rule every
+// stored name is read with (the same name in the starting folder when its own folder is
+// not there); a bare name stands as it is.
+TEST(FileDialog, AStoredPathIsProposedAsTheFileItNamesHere) {
   namespace fs = std::filesystem;
   const fs::path dir = fs::temp_directory_path() / "tw_brdialog_stored";
   fs::create_directories(dir);
   std::ofstream(dir / "Inputs12_31_2023.prn") << "x";
-  ScriptedDialogs script;
-  script.ExpectOpenFileCancel("LOAD LIFO DATA FILE");
-  FileDialog d;
-  d.DlgTitle = "LOAD LIFO DATA FILE";
-  d.InitialDir = dir.string();
-  d.FileName = "C:\\ACME\\inputs12_31_2023.prn";
-  EXPECT_THROW(d.SetAction(1), BasicError);
-  EXPECT_EQ(script.Shown()[0].fileRequest.fileName, (dir / "Inputs12_31_2023.prn").string());
-  EXPECT_EQ(d.FileName, "C:\\ACME\\inputs12_31_2023.prn");  // unchanged by a cancel
+  const struct {
+    const char* stored;
+    std::string proposed;
+  } cases[] = {
+      {"C:\\ACME\\inputs12_31_2023.prn", (dir / "Inputs12_31_2023.prn").string()},
+      {"ACME/inputs12_31_2023.prn", (dir / "Inputs12_31_2023.prn").string()},
+      {"inputs12_31_2023.prn", "inputs12_31_2023.prn"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    ScriptedDialogs script;
+    script.ExpectOpenFileCancel("LOAD LIFO DATA FILE");
+    FileDialog d;
+    d.DlgTitle = "LOAD LIFO DATA FILE";
+    d.InitialDir = dir.string();
+    d.FileName = c.stored;
+    EXPECT_THROW(d.SetAction(1), BasicError);
+    ASSERT_EQ(script.Shown().size(), 1u);
+    EXPECT_EQ(script.Shown()[0].fileRequest.fileName, c.proposed);
+    EXPECT_EQ(d.FileName, c.stored);  // unchanged by a cancel
+  }
   fs::remove_all(dir);
 }
 

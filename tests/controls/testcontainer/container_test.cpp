@@ -24,6 +24,7 @@
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/ui/qt_dialogs.h"
 #include "tests/controls/inspecting_file_dialog.h"
+#include "tests/support/scoped_dialogs_and_folder.h"
 
 namespace tw::testcontainer {
 namespace {
@@ -453,7 +454,7 @@ using control_test::InspectingService;
 // take the width of what they show while the name takes the rest.
 TEST(TestContainer, FileDialogShowsItsColumnsWhole) {
   InspectingService service;
-  DialogService* previous = SetDialogService(&service);
+  const tw::test_support::ScopedDialogsAndFolder restore(&service);
   int inspected = 0;
   service.inspect = [&inspected](QFileDialog& dialog) {
     ++inspected;
@@ -480,7 +481,6 @@ TEST(TestContainer, FileDialogShowsItsColumnsWhole) {
     }
   }
   EXPECT_EQ(inspected, 2);
-  SetDialogService(previous);
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/basic/strings.h"
 #include "tests/support/company_folder_test.h"
+#include "tests/support/scoped_dialogs_and_folder.h"
 
 namespace tw {
 namespace {
@@ -611,7 +612,7 @@ TEST_F(PeriodCloseTest, BatchedHistoryGivesTheSameFilesAsPoolByPoolWrites) {
       g.PoolBasePeriod(4) = static_cast<Integer>(c.periodsClosed + 2);  // a pool that starts later
       EXPECT_TRUE(WriteCompanySetup().ok);
       AnswerFirstButton answers;
-      SetDialogService(&answers);
+      const tw::test_support::ScopedDialogsAndFolder restore(&answers);
       SetLayerHistoryBatchesEnabled(batches);
       for (int step = 0; step < 3; ++step) {
         g.QuietMode = 1;
@@ -625,7 +626,6 @@ TEST_F(PeriodCloseTest, BatchedHistoryGivesTheSameFilesAsPoolByPoolWrites) {
         states.push_back(Snapshot());
       }
       SetLayerHistoryBatchesEnabled(true);
-      SetDialogService(nullptr);
       for (const String& title : answers.titles) {
         // The synthetic history (nothing between the base period and the last closed one)
         // changes last year's reserve; nothing else is to be shown.
@@ -800,7 +800,7 @@ TEST_F(PeriodCloseTest, UncloseKeepsTheInputsOfTheUnclosedPeriod) {
 TEST_F(PeriodCloseTest, UnclosesThenClosesGiveTheSampleCompaniesBackByteForByte) {
   const std::filesystem::path work = folder_ / "work";
   std::filesystem::create_directories(work);
-  const std::filesystem::path savedWork = std::filesystem::current_path();
+  const tw::test_support::ScopedDialogsAndFolder restore;
   std::filesystem::current_path(work);
   for (const int unclosures : {1, 2}) {
     // The setup file names the company's folder: the same name for each count.
@@ -879,7 +879,6 @@ TEST_F(PeriodCloseTest, UnclosesThenClosesGiveTheSampleCompaniesBackByteForByte)
     }
     UnmapDrive("C:");
   }
-  std::filesystem::current_path(savedWork);
 }
 
 // A period closed with a pool at an index of 1 (its cumulative index stored as a Single that
@@ -1209,10 +1208,9 @@ TEST_F(PeriodCloseTest, NewBasePoolAfterPeriod51InheritsNoHistory) {
     ASSERT_TRUE(WriteCompanySetup().ok);
     ASSERT_TRUE(ReadCompanySetup().ok);
     AnswerFirstButton answers;
-    SetDialogService(&answers);
+    const tw::test_support::ScopedDialogsAndFolder restore(&answers);
     g.QuietMode = 1;
     ClosePeriod();
-    SetDialogService(nullptr);
     ASSERT_EQ(g.ErrorFlag, 0);
     ASSERT_EQ(g.PeriodsClosed, 52);
     EXPECT_FLOAT_EQ(static_cast<float>(g.InputLayerPricingIndex(12)), 1.0f);

@@ -16,6 +16,7 @@
 #include "files_test_support.h"
 #include "platform/basic/error.h"
 #include "platform/fs/folder_lock.h"
+#include "tests/support/scoped_dialogs_and_folder.h"
 
 namespace tw {
 namespace {
@@ -370,6 +371,7 @@ TEST_F(CompanyTransactionTest, HostileJournalsAreRefusedAndNothingIsTouched) {
       {"a line of another kind", "0", "remove:" + victim, "line 4 is not a line of a journal"},
       {"too large a journal", "0", std::string(1100000, ' ') + "\r\nfile:" + victim + "|", "File too large"},
   };
+  const tw::test_support::ScopedDialogsAndFolder restore;
   const auto here = test_support::EnterFolder(outside_ / "work");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -6,6 +6,7 @@
 #include "ipic/datainput/frmIpicData.h"
 #include "platform/gridio/workbook_io.h"
 #include "shell/logic/menu_targets.h"
+#include "tests/support/scoped_dialogs_and_folder.h"
 
 namespace tw {
 namespace {
@@ -50,7 +51,7 @@ TEST_F(DataInputTest, CommandsAreDisabledWhileALoadOrAStartRuns) {
   g.IpicCheckBox1 = 1;  // the grand-total check: a text cell selected makes the Start ask
   Recorder dialogs;
   dialogs.file = InCompany("input.xlsx");
-  DialogService* previous = SetDialogService(&dialogs);
+  const tw::test_support::ScopedDialogsAndFolder restore(&dialogs);
   ASSERT_TRUE(OpenMenuTarget(MenuTarget::IpicDataInput));
   frmIpicData* screen = Forms::Find<frmIpicData>();
   ASSERT_NE(screen, nullptr);
@@ -58,7 +59,6 @@ TEST_F(DataInputTest, CommandsAreDisabledWhileALoadOrAStartRuns) {
   screen->Grid().SetSelection(1, 1, 1, 1);
   screen->Command3_Click();  // asks "Invalid Grand total sum cell selected!" on the way
   EXPECT_TRUE(screen->Command4->isEnabled());
-  SetDialogService(previous);
   ASSERT_GE(dialogs.enabled.size(), 1u);  // the question (and the Open dialog once the screen is known)
   for (bool on : dialogs.enabled) EXPECT_FALSE(on);
   EXPECT_EQ(screen->LastStartOutcome(), StartOutcome::Stopped);

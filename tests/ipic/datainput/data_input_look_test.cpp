@@ -30,6 +30,7 @@
 #include "platform/ui/mdi_form.h"
 #include "shell/logic/menu_targets.h"
 #include "tests/platform/fs/temp_dir.h"
+#include "tests/support/scoped_dialogs_and_folder.h"
 
 namespace tw {
 namespace {
@@ -69,10 +70,11 @@ TEST(IpicDataInputLook, SampleCompany) {
   fs::create_directories(prog);
   fs::copy(std::string(TW_SOURCE_DIR) + "/sample-data", data, fs::copy_options::recursive);
   fs::copy(data + "/bls", prog + "/bls", fs::copy_options::recursive);
+  const tw::test_support::ScopedDialogsAndFolder restore;
   fs::current_path(prog);
   ResetSharedState();
   FirstButton dialogs;
-  DialogService* previous = SetDialogService(&dialogs);
+  SetDialogService(&dialogs);
   ScopedFixedClock clock(DateSerial(2024, 2, 1));
   g.HoldSysInfoProg = prog;
   g.HoldSysInfoData = data;
@@ -110,7 +112,6 @@ TEST(IpicDataInputLook, SampleCompany) {
   EXPECT_TRUE(frame.grab().save(QString::fromStdString(out + "/data-input-left.png")));
   Forms::UnloadAll();
   ClearMenuTargets();
-  SetDialogService(previous);
   ResetSharedState();
 }
 

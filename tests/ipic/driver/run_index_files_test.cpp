@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "driver_test_support.h"
+#include "tests/support/scoped_dialogs_and_folder.h"
 
 namespace tw {
 namespace {
@@ -116,13 +117,12 @@ TEST_F(IndexReading, CurrentFolderIsNotSearched) {
   Rows({"SA0"});
   std::filesystem::create_directories(root_ / "cwd");
   PutLines("indx2016.cpi", IndexFile({"DEC2016"}, {{"SA0", {"111.0"}}}, "COMMCODE"), "cwd");
-  const std::filesystem::path before = std::filesystem::current_path();
+  const tw::test_support::ScopedDialogsAndFolder restore;
   std::filesystem::current_path(root_ / "cwd");
   g.IndexFileYear = "2";
   g.IndexMonthLabel = "DEC2016";
   g.IndexTypeSlot = 2;
   const bool goesOn = OpenIndexFile(run);
-  std::filesystem::current_path(before);
   EXPECT_FALSE(goesOn);
   EXPECT_EQ(host_.Titles(), (std::vector<std::string>{"MISSING INDEX FILE"}));
 }

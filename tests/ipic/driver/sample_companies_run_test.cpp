@@ -49,6 +49,7 @@
 #include "platform/grid/workbook_grid.h"
 #include "platform/gridio/excel_file_grid.h"
 #include "workbook/import/data_input_sheet_import.h"
+#include "tests/support/scoped_dialogs_and_folder.h"
 
 namespace tw {
 namespace {
@@ -864,7 +865,7 @@ bool LoadNoIndexes(IpicRunContext& run) {
 TEST_P(SampleNoIndexRun, WritesNothingAndSaysWhyOnce) {
   const SampleCompany& company = GetParam();
   test_support::FirstButtonDialogs answers;  // the questions after the run, answered as OK/Yes
-  DialogService* previous = SetDialogService(&answers);
+  const tw::test_support::ScopedDialogsAndFolder restore(&answers);
   SampleScreen screen;
   ASSERT_NO_FATAL_FAILURE(StartSample(screen, company));
   ASSERT_EQ(g.IpicPeriod, g.PeriodsClosed + 1);  // a run whose inputs would be saved
@@ -910,7 +911,6 @@ TEST_P(SampleNoIndexRun, WritesNothingAndSaysWhyOnce) {
     }
   }
   EXPECT_EQ(test_support::FolderSnapshot(folder), before);
-  SetDialogService(previous);
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleNoIndexRun, ::testing::Values(kHarborHardware, kLakesideStores),
@@ -939,7 +939,7 @@ bool LoadWithoutPool4Indexes(IpicRunContext& run) {
 TEST_P(SamplePoolWithoutIndexRun, SavesNothingAndTheCloseBooksTheRunSavedBefore) {
   const SampleCompany& company = GetParam();
   test_support::FirstButtonDialogs answers;  // the questions after each run, answered as OK/Yes
-  DialogService* previous = SetDialogService(&answers);
+  const tw::test_support::ScopedDialogsAndFolder restore(&answers);
   const fs::path folder = root_ / "data" / company.folder;
   const fs::path program = root_ / "prog";
   const fs::path before = test_support::EnterFolder(program);  // started from the program folder
@@ -997,7 +997,6 @@ TEST_P(SamplePoolWithoutIndexRun, SavesNothingAndTheCloseBooksTheRunSavedBefore)
   EXPECT_TRUE(NextPeriodInputsFileSaved());
   ExpectReport23SIsWhatTheCloseBooks(firstReports, company, company.bookedTotals);
   fs::current_path(before);
-  SetDialogService(previous);
 }
 
 // A sheet line with dollars under a code the category list does not hold would leave its
@@ -1156,7 +1155,7 @@ class SampleUnreadableHistoryRun : public IpicDriverTest, public ::testing::With
 
 TEST_P(SampleUnreadableHistoryRun, SavesNothingAndSaysWhyOnce) {
   test_support::FirstButtonDialogs answers;
-  DialogService* previous = SetDialogService(&answers);
+  const tw::test_support::ScopedDialogsAndFolder restore(&answers);
   const fs::path folder = root_ / "data" / kHarborHardware.folder;
   const fs::path before = test_support::EnterFolder(root_ / "prog");
   fs::remove(folder / "bhist.dat");
@@ -1189,7 +1188,6 @@ TEST_P(SampleUnreadableHistoryRun, SavesNothingAndSaysWhyOnce) {
   EXPECT_EQ(test_support::FolderSnapshot(folder), filesBefore);
   EXPECT_EQ(fs::symlink_status(folder / "bhist.dat").type(), kind);
   fs::current_path(before);
-  SetDialogService(previous);
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleUnreadableHistoryRun,
@@ -1239,9 +1237,8 @@ TEST_P(SampleRunKilled, RunFilesAreOneChangeKilledAtAnyStep) {
   };
   {
     test_support::FirstButtonDialogs answers;
-    DialogService* previous = SetDialogService(&answers);
+    const tw::test_support::ScopedDialogsAndFolder restore(&answers);
     prepare();
-    SetDialogService(previous);
   }
   const auto summary = test_support::ExpectChangeSurvivesKills(
       folder, prepare,
@@ -1273,7 +1270,7 @@ using SampleIndexBlockRun = SampleCompaniesRun;
 TEST_P(SampleIndexBlockRun, RunSavesTheBlocksIndexesAndTheWindowWritesNoCompanyFile) {
   const SampleCompany& company = GetParam();
   test_support::FirstButtonDialogs answers;
-  DialogService* previous = SetDialogService(&answers);
+  const tw::test_support::ScopedDialogsAndFolder restore(&answers);
   SampleScreen screen;
   ASSERT_NO_FATAL_FAILURE(StartSample(screen, company, [] {
     ASSERT_NE(g.Multiply80PercentCumulative(), 0);
@@ -1326,7 +1323,6 @@ TEST_P(SampleIndexBlockRun, RunSavesTheBlocksIndexesAndTheWindowWritesNoCompanyF
   }
   // The LIFO figures of the block's indexes are the ones the close then books.
   ExpectReport23SIsWhatTheCloseBooks(reports, company, company.bookedTotalsAt80);
-  SetDialogService(previous);
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleIndexBlockRun, ::testing::Values(kHarborHardware, kLakesideStores),

@@ -138,6 +138,13 @@ TEST_F(ReferenceOpener, SearchOrderIsTheOneOfTheReferenceFileChecks) {
   g.HoldSysInfoData = "  " + UCase(g.HoldSysInfoProg) + " ";
   EXPECT_EQ(BlsFolderSearchOrder(true).size(), 3u);
   EXPECT_EQ(BlsFolderSearchOrder(false).size(), 5u);
+  // The same folder by another spelling: a trailing separator, or a link to it.
+  const String program = g.HoldSysInfoProg;
+  g.HoldSysInfoData = program + "/";
+  EXPECT_EQ(BlsFolderSearchOrder(true).size(), 3u);
+  fs::create_directory_symlink(program, root_ / "linked");
+  g.HoldSysInfoData = (root_ / "linked").string();
+  EXPECT_EQ(BlsFolderSearchOrder(true).size(), 3u);
   // Unknown folders are not tried (nothing is looked for at a drive root).
   g.HoldSysInfoProg.clear();
   g.HoldSysInfoData.clear();

@@ -25,6 +25,7 @@
 #include "shell/logic/menu_targets.h"
 #include "shell/mainmenu/frmMAIN.h"
 #include "tests/platform/fs/temp_dir.h"
+#include "tests/support/scoped_dialogs_and_folder.h"
 
 namespace tw {
 namespace {
@@ -71,10 +72,11 @@ TEST(PoolHistoryLook, SampleCompany) {
   std::filesystem::create_directories(prog);
   std::filesystem::copy(std::string(TW_SOURCE_DIR) + "/sample-data", data, std::filesystem::copy_options::recursive);
   std::filesystem::copy(std::string(TW_SOURCE_DIR) + "/sample-data/bls", prog + "/bls");
+  const tw::test_support::ScopedDialogsAndFolder restore;
   std::filesystem::current_path(prog);
   ResetSharedState();
   UserAnswers dialogs(out);
-  DialogService* previous = SetDialogService(&dialogs);
+  SetDialogService(&dialogs);
   g.HoldSysInfoProg = prog;
   g.HoldSysInfoData = data;
   g.GlobalDisableDownloads = 1;
@@ -138,7 +140,6 @@ TEST(PoolHistoryLook, SampleCompany) {
   Forms::UnloadAll();
   ClearMenuTargets();
   ResetPrinterChoice();
-  SetDialogService(previous);
   ResetSharedState();
 }
 

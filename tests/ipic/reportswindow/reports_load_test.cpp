@@ -36,6 +36,7 @@
 #include "shell/logic/main_menu_checks.h"
 #include "tests/ipic/reportswindow/reports_fixtures.h"
 #include "tests/support/company_folder_test.h"
+#include "tests/support/scoped_dialogs_and_folder.h"
 
 namespace tw {
 namespace {
@@ -716,10 +717,9 @@ TEST_F(ReportsLoadTest, SavedWorkbookReopensViewOnlyAndFeedsTheMainMenusReserveL
   g.PeriodName(4) = "12/31/2004";
   g.IpicReportsFile = load_->savedPath;
   ExcelFileGrid spread;
-  const std::filesystem::path cwd = std::filesystem::current_path();
+  const tw::test_support::ScopedDialogsAndFolder restore;
   std::filesystem::current_path(folder_);  // the look-up keeps its log in the current folder
   LookUpLastIpicReserve(spread, 0);
-  std::filesystem::current_path(cwd);
   EXPECT_EQ(g.HoldXLPFound, "1 - .xlp Found");
   EXPECT_NEAR(g.HoldXLPReserveAmt, reserve, 0.5);
   EXPECT_EQ(g.HoldXLPMonth, "DEC");

@@ -44,6 +44,7 @@
 #include "tests/ipic/reportswindow/reports_fixtures.h"
 #include "tests/support/company_folder_test.h"
 #include "tests/support/printed_geometry.h"
+#include "tests/support/scoped_dialogs_and_folder.h"
 
 namespace tw {
 namespace {
@@ -264,7 +265,7 @@ TEST_F(ReportsWindowTest, CloseLeavesItsTraceInTheProblemLog) {
   ASSERT_TRUE(OpenMenuTarget(MenuTarget::IpicReportsOfRun));
   frmIpicRpts* window = Forms::Find<frmIpicRpts>();
   ASSERT_NE(window, nullptr);
-  const std::filesystem::path cwd = std::filesystem::current_path();
+  const tw::test_support::ScopedDialogsAndFolder restore;
   std::filesystem::current_path(folder_);  // the problem log is kept in the current folder
   ASSERT_TRUE(OpenProblemLogForOutput());
   const String logPath = ProblemLogPath();
@@ -273,7 +274,6 @@ TEST_F(ReportsWindowTest, CloseLeavesItsTraceInTheProblemLog) {
   window->Command3_Click();
   CloseProblemLog();
   const std::string log = rwtest::FileBytes(logPath);
-  std::filesystem::current_path(cwd);
   size_t at = 0;
   for (const char* line : {"+++++++++++++++ frmRpt16 loaded in frmIPICRpts command 3  ++++++++++++++++   TEST HARDWARE CO  Computer Name = ",
                            " HoldSysInfoData = D:\\data", " CurDir = ", " DiskDriveDefault = ", " WherePathHold = ",

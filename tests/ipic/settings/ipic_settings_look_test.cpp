@@ -19,6 +19,7 @@
 #include "shell/logic/main_menu_hooks.h"
 #include "shell/mainmenu/frmMAIN.h"
 #include "tests/support/sample_company_look.h"
+#include "tests/support/scoped_dialogs_and_folder.h"
 
 namespace tw {
 namespace {
@@ -116,7 +117,7 @@ TEST(IpicSettingsLook, TypedFactorAndTheReturnAfterTheCompanyChanged) {
   test_support::SampleCompanyLook look(shots, "HarborHardware", DateSerial(2018, 6, 1));
   ASSERT_TRUE(look.CompanyRead());
   PhotographedBoxes boxes(shots);
-  DialogService* previous = SetDialogService(&boxes);
+  const tw::test_support::ScopedDialogsAndFolder restore(&boxes);
   RegisterIpicMenuScreens();
   RegisterIpicSettingsScreens();
   const auto file = [] { return ReadFileBytes(g.DiskDriveDefault + "ipicinfw.dat"); };
@@ -164,7 +165,6 @@ TEST(IpicSettingsLook, TypedFactorAndTheReturnAfterTheCompanyChanged) {
   EXPECT_TRUE(look.Shot("main-after-return.png"));
   for (const String& t : boxes.texts) std::cout << "---- box: " << t << std::endl;
   RegisterMainMenuHooks({});
-  SetDialogService(previous);
 }
 
 }  // namespace

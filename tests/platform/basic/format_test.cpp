@@ -260,5 +260,26 @@ TEST(Format, DatePictures) {
   }
 }
 
+// A picture is taken apart once and kept: each gives its own text every time, whatever was
+// formatted with other pictures between.
+TEST(Format, APictureGivesTheSameTextEveryTimeWhateverWasFormattedBetween) {
+  const struct {
+    Double value;
+    const char* picture;
+    const char* want;
+  } cases[] = {
+      {1234.5, "#,##0.00", "1,234.50"},
+      {-1234.5, "#,##0.00;(#,##0.00)", "(1,234.50)"},
+      {1234.5, "#,##0.00;(#,##0.00)", "1,234.50"},
+      {0, "0.0;-0.0;\"none\"", "none"},
+      {0.5, "0%", "50%"},
+      {45292, "m/d/yyyy", "1/1/2024"},
+      {0.123456789, "0.000000", "0.123457"},
+  };
+  for (int round = 0; round < 3; ++round) {
+    for (const auto& c : cases) EXPECT_EQ(Format(c.value, c.picture), c.want) << c.picture;
+  }
+}
+
 }  // namespace
 }  // namespace tw

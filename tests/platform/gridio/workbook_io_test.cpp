@@ -751,6 +751,38 @@ TEST(WorkbookIo, ReadsAnExcel97Workbook) {
   EXPECT_EQ(grid.NumberRC(300, 1), 299 * 1.5);
 }
 
+// The reader of .xls workbooks and the workbook writer hand the libraries a file of the
+// temporary folder, made as every new file is: nothing of it is left there, whether the
+// read succeeds or refuses the workbook; without a temporary folder to use, the read is
+// refused naming the workbook.
+TEST(WorkbookIo, TheLibrariesTemporaryFilesGoWhenTheyAreDone) {
+  TempDir dir;
+  std::filesystem::create_directory(dir / "tmp");
+  dir.Write("good.xls", Biff8Writer::Workbook({{"Rates", {{Biff8Cell::kNumber, 0, 0, 1.5, ""}}}}));
+  dir.Write("damaged.xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(600, 'x'));
+  const char* before = std::getenv("TMPDIR");
+  const std::string kept = before ? before : "";
+  ::setenv("TMPDIR", (dir / "tmp").c_str(), 1);
+  WorkbookGrid book;
+  book.SetNumberRC(1, 1, 2.5);
+  EXPECT_FALSE(WorkbookToXlsx(book).empty());
+  EXPECT_EQ(ReadWorkbookFile(dir / "good.xls").sheets.size(), 1u);
+  EXPECT_THROW(ReadWorkbookFile(dir / "damaged.xls"), WorkbookFileError);
+  EXPECT_EQ(dir.Names("tmp"), std::vector<std::string>{});
+  ::setenv("TMPDIR", (dir / "none").c_str(), 1);
+  try {
+    ReadWorkbookFile(dir / "good.xls");
+    ADD_FAILURE() << "read without a temporary folder";
+  } catch (const WorkbookFileError& e) {
+    EXPECT_NE(e.Detail().find("good.xls"), String::npos) << e.Detail();
+  }
+  if (before) {
+    ::setenv("TMPDIR", kept.c_str(), 1);
+  } else {
+    ::unsetenv("TMPDIR");
+  }
+}
+
 TEST(WorkbookIo, SheetNamesExcelRefusesAreAdjusted) {
   WorkbookGrid book;
   book.SetNumSheets(3);

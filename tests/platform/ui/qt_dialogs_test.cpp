@@ -17,6 +17,7 @@
 
 #include "platform/ui/qt_dialogs.h"
 #include "platform/ui/qt_text.h"
+#include "tests/support/scoped_dialogs_and_folder.h"
 
 // Readable QString values in failure messages.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -169,19 +170,18 @@ void PressWhenShown(QMessageBox::StandardButton button) {
 
 TEST(QtDialogService, MsgBoxReturnsTheButtonPressed) {
   QtDialogService service;
-  DialogService* previous = SetDialogService(&service);
+  const tw::test_support::ScopedDialogsAndFolder restore(&service);
   PressWhenShown(QMessageBox::Yes);
   EXPECT_EQ(MsgBox("Create?", vbYesNo | vbDefaultButton2, "Q"), vbYes);
   PressWhenShown(QMessageBox::NoButton);  // the default button
   EXPECT_EQ(MsgBox("Create?", vbYesNo | vbDefaultButton2, "Q"), vbNo);
   PressWhenShown(QMessageBox::Ignore);
   EXPECT_EQ(MsgBox("Failed", vbAbortRetryIgnore, "Q"), vbIgnore);
-  SetDialogService(previous);
 }
 
 TEST(QtDialogService, EscapeAndCloseAnswerCancelOrAreRefusedWhenTheBoxHasNoCancel) {
   QtDialogService service;
-  DialogService* previous = SetDialogService(&service);
+  const tw::test_support::ScopedDialogsAndFolder restore(&service);
   auto escapeThenClose = [](bool thenYes) {
     QTimer::singleShot(0, [thenYes] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -200,7 +200,6 @@ TEST(QtDialogService, EscapeAndCloseAnswerCancelOrAreRefusedWhenTheBoxHasNoCance
   EXPECT_EQ(MsgBox("Done.", vbOKOnly, "Q"), vbOK);
   escapeThenClose(true);
   EXPECT_EQ(MsgBox("Overwrite?", vbYesNo | vbDefaultButton2, "Q"), vbYes);
-  SetDialogService(previous);
 }
 
 // A file name program text cannot hold ("?" for each such character would name another
@@ -209,7 +208,7 @@ TEST(QtDialogService, AFileNameTheProgramCannotKeepIsRefusedAndTheDialogShownAga
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   QtDialogService service;
-  DialogService* previous = SetDialogService(&service);
+  const tw::test_support::ScopedDialogsAndFolder restore(&service);
   int refusals = 0;
   QString chosen = dir.path() + QString::fromUtf8("/\xE6\x97\xA5\xE6\x9C\xAC.txt");
   std::function<void()> answer;
@@ -239,12 +238,11 @@ TEST(QtDialogService, AFileNameTheProgramCannotKeepIsRefusedAndTheDialogShownAga
   EXPECT_EQ(refusals, 1);
   ASSERT_FALSE(r.cancelled);
   EXPECT_EQ(r.path, FromQString(dir.path()) + "/caf\xE9.txt");
-  SetDialogService(previous);
 }
 
 TEST(QtDialogService, InputBoxReturnsTypedTextOrEmptyOnCancel) {
   QtDialogService service;
-  DialogService* previous = SetDialogService(&service);
+  const tw::test_support::ScopedDialogsAndFolder restore(&service);
   QTimer::singleShot(0, [] {
     auto* d = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(d, nullptr);
@@ -256,12 +254,11 @@ TEST(QtDialogService, InputBoxReturnsTypedTextOrEmptyOnCancel) {
   EXPECT_EQ(InputBox("Describe the problem", "Tarnwick Problem Log", "old"), "na\xEFve");
   QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
   EXPECT_EQ(InputBox("Describe the problem", "Tarnwick Problem Log", "old"), "");
-  SetDialogService(previous);
 }
 
 TEST(QtDialogService, MultiLineInputBoxTakesSeveralLinesAndAPlainInputBoxStaysOneLine) {
   QtDialogService service;
-  DialogService* previous = SetDialogService(&service);
+  const tw::test_support::ScopedDialogsAndFolder restore(&service);
   QTimer::singleShot(0, [] {
     auto* d = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(d, nullptr);
@@ -280,7 +277,6 @@ TEST(QtDialogService, MultiLineInputBoxTakesSeveralLinesAndAPlainInputBoxStaysOn
   });
   EXPECT_EQ(InputBox("Name", "Q", ""), "");
   EXPECT_TRUE(InputBoxCancelled());
-  SetDialogService(previous);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "reports/report16/editor/history_calculate.h"
 #include "reports/report16/editor/history_rules.h"
 #include "reports/report16/editor/report16_editor.h"
+#include "tests/support/scoped_dialogs_and_folder.h"
 
 namespace tw {
 namespace {
@@ -577,7 +578,7 @@ TEST_F(CommandsTest, ABasePeriodIndexTypedAsAPercentageIsCheckedAsItsIndex) {
 
 TEST_F(CommandsTest, SaveLogFileCopiesTheLogUnderAFreeNameAndOnlyThenEmptiesIt) {
   ThreePools();
-  const std::filesystem::path saved = std::filesystem::current_path();
+  const tw::test_support::ScopedDialogsAndFolder restore;
   std::filesystem::current_path(folder_);
   ASSERT_TRUE(OpenProblemLogForOutput());
   LogTrace(" before the problem");
@@ -604,7 +605,6 @@ TEST_F(CommandsTest, SaveLogFileCopiesTheLogUnderAFreeNameAndOnlyThenEmptiesIt) 
     dialogs.ExpectMsgBox("Tarnwick Problem Log", TextMatch::Contains("nothing to save"), vbOK);
     EXPECT_FALSE(editor_->WriteLogFile_Click());
   }
-  std::filesystem::current_path(saved);
 }
 
 class AltDisplayTest : public EditorTest {};

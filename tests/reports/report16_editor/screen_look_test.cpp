@@ -29,6 +29,7 @@
 #include "shell/logic/menu_targets.h"
 #include "shell/mainmenu/frmMAIN.h"
 #include "tests/support/sample_company_look.h"
+#include "tests/support/scoped_dialogs_and_folder.h"
 
 namespace tw {
 namespace {
@@ -106,7 +107,7 @@ TEST_F(HistoryEditorLook, QuestionsAboutTypedEntriesNotSaved) {
   ASSERT_TRUE(book.UserEdit(row, MapCol(ColCurrentYearCost), "1700000"));
 
   QtDialogService real;
-  DialogService* previous = SetDialogService(&real);
+  const tw::test_support::ScopedDialogsAndFolder restore(&real);
   std::vector<std::string> asked;
   auto answerNext = [&](const std::string& picture, QMessageBox::StandardButton button) {
     AnswerNextQuestion(shots, asked, picture, button);
@@ -119,7 +120,6 @@ TEST_F(HistoryEditorLook, QuestionsAboutTypedEntriesNotSaved) {
   ASSERT_NE(Forms::Find<frmRpt16>(), nullptr);
   answerNext("history-editor-save-new-data.png", QMessageBox::Yes);
   report->SaveNewData->trigger();
-  SetDialogService(previous);
   ASSERT_EQ(asked.size(), 3u);
   for (const std::string& question : asked) std::cout << question << "\n";
   EXPECT_NE(asked[0].find("Do you want to save modified data before exiting screen?"), std::string::npos);
@@ -155,7 +155,7 @@ TEST_F(HistoryEditorLook, AfterTheExportAndAfterLeavingTheSheet) {
   EXPECT_TRUE(Shot("history-editor-after-export-typed.png"));
 
   QtDialogService real;
-  DialogService* previous = SetDialogService(&real);
+  const tw::test_support::ScopedDialogsAndFolder restore(&real);
   std::vector<std::string> asked;
   auto answerNext = [&](const std::string& picture, QMessageBox::StandardButton button) {
     AnswerNextQuestion(shots, asked, picture, button);
@@ -168,7 +168,6 @@ TEST_F(HistoryEditorLook, AfterTheExportAndAfterLeavingTheSheet) {
   answerNext("history-editor-leave-sheet-question-again.png", QMessageBox::No);
   book.UserSelectSheet(2);
   book.UserSelectSheet(1);
-  SetDialogService(previous);
   ASSERT_EQ(asked.size(), 2u);
   EXPECT_DOUBLE_EQ(book.NumberRC(row, MapCol(ColCurrentYearCost)), saved);
   EXPECT_FALSE(report->Calculate->isEnabled());

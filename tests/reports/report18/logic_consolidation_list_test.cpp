@@ -12,6 +12,7 @@
 #include "reports/report18/logic/consolidation_list.h"
 #include "reports/report18/logic/consolidation_selection.h"
 #include "tests/platform/fs/temp_dir.h"
+#include "tests/support/scoped_dialogs_and_folder.h"
 
 namespace tw {
 namespace {
@@ -132,6 +133,7 @@ TEST_F(ConsolidationListTest, RelativeRowsAreFoldersOfTheDataFolderNeverOfTheCur
   Company("data/Clients/Gamma", "Company name:Gamma\r\n" + period);
   Company("cwd/alpha", "Company name:Other Alpha\r\n" + period);
   Company("beta", "Company name:Beta\r\n" + period);
+  const tw::test_support::ScopedDialogsAndFolder restore;
   std::filesystem::current_path(dir / "cwd");
   const String data = dir / "data";
   struct Case {

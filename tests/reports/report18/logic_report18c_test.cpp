@@ -21,6 +21,7 @@
 #include "reports/report18/logic/report18c_build.h"
 #include "tests/platform/fs/temp_dir.h"
 #include "tests/support/history_company.h"
+#include "tests/support/scoped_dialogs_and_folder.h"
 
 namespace tw {
 namespace {
@@ -149,6 +150,7 @@ TEST_F(Report18cBuildTest, AListsRelativeFoldersAreTheDataFoldersWhereverTheList
   const std::string listBytes = dir.Read("prog/conslist.xlp");
 
   // The list read and checked as the list screen does, then the consolidation run.
+  const tw::test_support::ScopedDialogsAndFolder restore;
   auto consolidate = [&](const std::string& cwd) {
     std::filesystem::current_path(cwd);
     ResetSharedState();

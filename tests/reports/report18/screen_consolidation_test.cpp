@@ -37,6 +37,7 @@
 #include "tests/platform/fs/temp_dir.h"
 #include "tests/support/history_company.h"
 #include "tests/support/run_until_idle.h"
+#include "tests/support/scoped_dialogs_and_folder.h"
 
 namespace tw {
 namespace {
@@ -342,6 +343,7 @@ TEST_F(ConsolidationScreensTest, RelativeRowsAreTheDataFoldersCompaniesAndAListW
   // The program folder is a company folder itself and holds one named HOME.
   std::filesystem::copy(dir.path() + "/HOME", dir.path() + "/prog/HOME");
   std::filesystem::copy_file(dir.path() + "/HOME/coinfow.dat", dir.path() + "/prog/coinfow.dat");
+  const tw::test_support::ScopedDialogsAndFolder restore;
   std::filesystem::current_path(dir.path() + "/GROUP/BETA");
   menu->Command22_Click();
   Forms::Find<frm18sl>()->Command2_Click();

@@ -27,6 +27,7 @@
 #include "reports/report18a-19-1/logic/report19_run.h"
 #include "tests/platform/fs/temp_dir.h"
 #include "tests/support/open_company_copy.h"
+#include "tests/support/scoped_dialogs_and_folder.h"
 
 namespace tw {
 namespace {
@@ -387,6 +388,7 @@ TEST_F(LiquidationSplitTest, ByAFifoOfZero) { ProjectAndClose(*this, false); }
 TEST(Report18aProof, EverySheetOfADualIndexCompanyIsWhatItsCaptionsSay) {
   testing::TempDir root;
   const std::string prog = root.path() + "/prog";
+  const tw::test_support::ScopedDialogsAndFolder restore;
   fs::create_directories(prog);
   fs::current_path(prog);
   const std::string folder = root.path() + "/data/PrairieEquipment/";

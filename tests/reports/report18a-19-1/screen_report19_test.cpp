@@ -24,6 +24,7 @@
 #include "shell/mainmenu/frmMAIN.h"
 #include "tests/platform/fs/temp_dir.h"
 #include "tests/support/history_company.h"
+#include "tests/support/scoped_dialogs_and_folder.h"
 
 namespace tw {
 namespace {
@@ -205,7 +206,7 @@ TEST_F(Report19ScreenTest, ConsolidatedRunAdvancesTheMeter) {
   EXPECT_TRUE(screen->BRMeter1->isHidden());
 
   MeterWatchingDialogs dialogs;
-  DialogService* previous = SetDialogService(&dialogs);
+  const tw::test_support::ScopedDialogsAndFolder restore(&dialogs);
   bool visible = false;
   Integer percent = -1;
   dialogs.onMessage = [&] {
@@ -216,7 +217,6 @@ TEST_F(Report19ScreenTest, ConsolidatedRunAdvancesTheMeter) {
       screen->window()->grab().save(QString::fromUtf8(shots) + QStringLiteral("/report19c-meter-mid-run.png"));
   };
   screen->Command1_Click();
-  SetDialogService(previous);
   ASSERT_TRUE(screen->LastRun().completed) << screen->LastRun().failure;
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_NE(dialogs.messages[0].find("No data exists for this period for SECOND CO"), String::npos);

@@ -18,6 +18,7 @@
 #include "platform/gridio/workbook_io.h"
 #include "shell/batch/batch_run.h"
 #include "tests/support/first_button_dialogs.h"
+#include "tests/support/scoped_dialogs_and_folder.h"
 
 namespace tw {
 namespace {
@@ -361,7 +362,7 @@ TEST_F(BatchTest, OverTheSampleCompaniesNoFileIsOverwrittenAndTheFilesAreThoseOf
   std::vector<Row> rows;
   {
     test_support::FirstButtonDialogs answers;
-    DialogService* previous = SetDialogService(&answers);
+    const tw::test_support::ScopedDialogsAndFolder restore(&answers);
     for (const char* name : {"HarborHardware", "LakesideStores", "PrairieEquipment"}) {
       const String folder = InData(String("Samples/") + name);
       std::filesystem::create_directories(folder);
@@ -377,7 +378,6 @@ TEST_F(BatchTest, OverTheSampleCompaniesNoFileIsOverwrittenAndTheFilesAreThoseOf
         if (!pool.empty() && pool[0] != '~') rows.push_back({name, double(p), g.InputFifo(p), g.InputCurrentIndex(p)});
       }
     }
-    SetDialogService(previous);
   }
   std::vector<std::map<String, std::string>> original, byHand, unclosedByHand;
   for (const String& folder : folders) original.push_back(Snapshot(folder));
@@ -385,7 +385,7 @@ TEST_F(BatchTest, OverTheSampleCompaniesNoFileIsOverwrittenAndTheFilesAreThoseOf
   // By hand: each company closed from its current inputs file, then unclosed again.
   {
     test_support::FirstButtonDialogs answers;
-    DialogService* previous = SetDialogService(&answers);
+    const tw::test_support::ScopedDialogsAndFolder restore(&answers);
     for (const String& folder : folders) {
       g.DiskDriveDefault = folder + "/";
       g.HoldGetCoinfoWhereFrom = "test";
@@ -399,7 +399,6 @@ TEST_F(BatchTest, OverTheSampleCompaniesNoFileIsOverwrittenAndTheFilesAreThoseOf
       ASSERT_EQ(g.PeriodsClosed, before) << folder;
       unclosedByHand.push_back(Snapshot(folder));
     }
-    SetDialogService(previous);
   }
 
   // The batch over the same companies as they were.
@@ -411,10 +410,9 @@ TEST_F(BatchTest, OverTheSampleCompaniesNoFileIsOverwrittenAndTheFilesAreThoseOf
   BatchSummary summary;
   {
     test_support::FirstButtonDialogs answers;
-    DialogService* previous = SetDialogService(&answers);
+    const tw::test_support::ScopedDialogsAndFolder restore(&answers);
     summary = RunBatchInputs(kBatchCalculateAndClose, CompaniesInFolder(InData("Samples")),
                              ReadBatchInputRows(grid).rows, "act");
-    SetDialogService(previous);
   }
   ASSERT_EQ(summary.companies.size(), folders.size());
   for (size_t i = 0; i < folders.size(); ++i) {
@@ -453,13 +451,12 @@ TEST_F(BatchTest, OverTheSampleCompaniesNoFileIsOverwrittenAndTheFilesAreThoseOf
   BatchSummary unclosed;
   {
     test_support::FirstButtonDialogs answers;
-    DialogService* previous = SetDialogService(&answers);
+    const tw::test_support::ScopedDialogsAndFolder restore(&answers);
     for (Integer c : companies) {
       const Integer year = LabelTwoDigitYear(g.CompanyListPeriod(c));
       const BatchSummary one = RunBatchUnclose({c}, year);
       unclosed.companies.insert(unclosed.companies.end(), one.companies.begin(), one.companies.end());
     }
-    SetDialogService(previous);
   }
   ASSERT_EQ(unclosed.companies.size(), folders.size());
   for (size_t i = 0; i < folders.size(); ++i) {
