@@ -39,6 +39,8 @@ String WithoutTrailingSeparator(String folder) {
 constexpr std::size_t kJournalMaxBytes = 1 << 20;
 // What the copy of a file of another folder may cost (an inputs file is at most 1 MiB).
 constexpr std::size_t kOutsideCopyMaxBytes = 2u << 20;
+// What the copy of a file of the company folder may cost (far more than any company has).
+constexpr std::size_t kCompanyCopyMaxBytes = 256u << 20;
 
 bool InFolder(const String& folder, const String& path) {
   return SamePath(ParentPath(path), folder.empty() ? String(".") : folder);
@@ -128,10 +130,37 @@ String TemporaryName(const String& path, const String& token) {
   return "." + BaseName(path).substr(0, 60) + ".tw-" + token;
 }
 
+// A temporary name in the company folder that a recovery removes as a stray one:
+// ".<name>.tw-XXXXXX".
+String StrayTemporaryName(const String& name) {
+  static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device random;
+  String temporary = "." + name.substr(0, 60) + ".tw-";
+  for (int i = 0; i < 6; ++i) temporary += kLetters[random() % (sizeof kLetters - 1)];
+  return temporary;
+}
+
+// Puts `before` back as the content of `name` in the folder held, unless it holds it already:
+// written to `temporary` and renamed over it, no link followed. Raises when it cannot.
+void PutBackContent(const HeldFolder& dir, const String& name, const std::string& before, const String& temporary) {
+  const std::optional<std::string> now = dir.ReadTrusted(name, before.size());
+  if (!now || *now != before) dir.WriteReplacing(name, before, temporary);
+}
+
+// The company folder, held as the user names it (for the journal and the copies of its files).
+HeldFolder HoldCompanyFolder(const String& folder, const String& shownFile) {
+  HeldFolder own;
+  const String native = ResolveExistingPath(folder);
+  if (own.OpenAsGiven(native.empty() ? folder : native) != HeldFolder::Reach::kOpened) {
+    RaiseError(kErrPathNotFound, ErrorText(kErrPathNotFound) + ": " + shownFile);
+  }
+  return own;
+}
+
 // One file of a journal: the file and its copy ("" when the change created the file).
 struct JournalFile {
   String path;
-  String copy;
+  String copy;           // "" for a file the change made
   bool outside = false;  // a file kept outside the company folder
   String token;          // outside: the change's token ("" in a journal of an older version)
   String copyProof;      // outside: the whole copy's proof, once taken
@@ -180,9 +209,13 @@ String CheckJournalFile(const String& folder, const String& rest, JournalFile& o
       return "names a file by a path that is not the whole path of a file (" + name + ")";
     }
     if (!InFolder(folder, name)) {
-      if (copy.empty()) return "names a file outside the company folder without its copy (" + name + ")";
+      // A file the change makes there is named with its token only (written through a
+      // temporary file named with it).
+      if (copy.empty() && (fields.size() != 5 || !fields[3].empty())) {
+        return "names a file outside the company folder without its copy (" + name + ")";
+      }
       out.path = ToNativePath(name);
-      out.copy = out.path + kTransactionBackupSuffix;
+      out.copy = copy.empty() ? String() : out.path + kTransactionBackupSuffix;
       out.outside = true;
       if (fields.size() == 5) {
         out.token = fields[2];
@@ -304,8 +337,14 @@ Finished FinishOutsideFile(const JournalFile& f, bool committed, const String& f
     case HeldFolder::Reach::kOpened: break;
   }
   const String name = BaseName(f.path);
-  const String copyName = BaseName(f.copy);
   const String temporary = TemporaryName(f.path, f.token);
+  if (f.copy.empty()) {
+    // A file the change made: the file stays as it is (a recovery removes nothing else of
+    // another folder); the temporary file named with the change's token goes when it is the
+    // running user's own (it is removed, not read).
+    return dir.RemoveOwned(temporary) ? Finished::kDone : Finished::kCopyLeft;
+  }
+  const String copyName = BaseName(f.copy);
   const String copyTemporary = TemporaryName(f.copy, f.token);
   const std::string title = CopyTitle(f.token, folderIdentity);
   // A copy the change was killed while writing, under its temporary name: its own when it
@@ -340,7 +379,7 @@ Finished FinishOutsideFile(const JournalFile& f, bool committed, const String& f
         // Put back only what this change wrote there.
         if (std::find(f.written.begin(), f.written.end(), Proof(*now)) == f.written.end()) return Finished::kLeft;
         if (!temporariesGone) return Finished::kLeft;
-        dir.WriteReplacing(name, before, temporary);
+        PutBackContent(dir, name, before, temporary);
         Trace(" Company transaction: put back " + f.path);
       }
     }
@@ -482,12 +521,20 @@ void CompanyTransaction::Protect(const std::vector<String>& paths) {
         entry.copied = false;
         copyAfterJournal.push_back(entries_.size());
       } else {
-        CopyFileAtomic(path, entry.backup);
+        // Through a temporary name, writable by no other user whatever the user's file
+        // creation mask: a recovery trusts no other copy.
+        const String copyName = BaseName(entry.backup);
+        HoldCompanyFolder(folder_, entry.backup).WriteReplacing(copyName, ReadFileBytes(path), StrayTemporaryName(copyName));
       }
     } else if (outside) {
-      // A file made outside the folder is removed by a rollback of this process, but is
-      // not named in the journal: a recovery removes nothing outside the folder.
-      entry.journaled = false;
+      // A file made outside the folder is removed by a rollback of this process. The journal
+      // names it with the change's token, through which it is written: a recovery removes
+      // the temporary file so named, but not the file (nothing else outside the folder).
+      if (entry.held) {
+        if (token_.empty()) token_ = NewToken();
+      } else {
+        entry.journaled = false;
+      }
     }
     entries_.push_back(entry);
     added = true;
@@ -522,7 +569,7 @@ void CompanyTransaction::ProtectCompanyFiles() {
 CompanyTransaction::Entry* CompanyTransaction::OutsideEntry(const String& path) {
   if (state_ != State::kOpen) return nullptr;
   for (Entry& e : entries_) {
-    if (e.outside && e.journaled && e.copied && !e.backup.empty() && SamePath(e.name, path)) return &e;
+    if (e.outside && e.journaled && e.copied && SamePath(e.name, path)) return &e;
   }
   return nullptr;
 }
@@ -570,22 +617,12 @@ void CompanyTransaction::WriteJournal(bool committed) {
   for (const Entry& e : entries_) {
     if (!e.journaled) continue;
     const String name = JournalName(folder_, e.name);
-    const bool proven = e.outside && !e.backup.empty();
-    lines.push_back(JournalLine(name, !e.backup.empty(), proven ? token_ : String(), e.copyProof, e.written));
+    lines.push_back(JournalLine(name, !e.backup.empty(), e.outside ? token_ : String(), e.copyProof, e.written));
   }
   // Writable by no other user whatever the user's file creation mask: a recovery trusts
   // no other journal.
-  HeldFolder own;
-  const String native = ResolveExistingPath(folder_);
-  if (own.OpenAsGiven(native.empty() ? folder_ : native) != HeldFolder::Reach::kOpened) {
-    RaiseError(kErrPathNotFound, ErrorText(kErrPathNotFound) + ": " + JoinPath(folder_, kTransactionJournalName));
-  }
-  // A temporary name a recovery removes as a stray one: ".<name>.tw-XXXXXX".
-  static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  std::random_device random;
-  String temporary = String(".") + kTransactionJournalName + ".tw-";
-  for (int i = 0; i < 6; ++i) temporary += kLetters[random() % (sizeof kLetters - 1)];
-  own.WriteReplacing(kTransactionJournalName, JournalText(committed, lines), temporary);
+  const HeldFolder own = HoldCompanyFolder(folder_, JoinPath(folder_, kTransactionJournalName));
+  own.WriteReplacing(kTransactionJournalName, JournalText(committed, lines), StrayTemporaryName(kTransactionJournalName));
   journalWritten_ = true;
 }
 
@@ -638,14 +675,16 @@ bool CompanyTransaction::Rollback() {
               e.held->ReadTrusted(e.heldName + kTransactionBackupSuffix, kOutsideCopyMaxBytes + 4096);
           if (!copy) RaiseError(kErrPathFileAccess, ErrorText(kErrPathFileAccess) + ": " + e.backup);
           const std::string before = copy->substr(std::min(copy->size(), CopyTitle(token_, FolderIdentity(folder_)).size()));
-          const std::optional<std::string> now = e.held->ReadTrusted(e.heldName, kOutsideCopyMaxBytes);
-          if (!now || *now != before) e.held->WriteReplacing(e.heldName, before, TemporaryName(e.heldName, token_));
+          PutBackContent(*e.held, e.heldName, before, TemporaryName(e.heldName, token_));
           return;
         }
         const std::string before = ReadFileBytes(e.backup);
         if (!FileExists(e.name) || ReadFileBytes(e.name) != before) {
           CopyFileAtomic(e.backup, e.name);
         }
+      } else if (e.outside && e.held) {
+        // Made by this change, in the folder held since it was protected.
+        if (!e.held->RemoveOwned(e.heldName)) RaiseError(kErrPathFileAccess, ErrorText(kErrPathFileAccess) + ": " + e.name);
       } else if (FileExists(e.name)) {
         RemoveFile(e.name);
       }
@@ -707,8 +746,9 @@ namespace {
 // left them too (added to `kept`): the company and that file are never half put back. False,
 // with the files not put back in `notRestored`, when a file could not be put back; the
 // journal then stays for the next attempt.
-bool PutBackJournalFiles(const String& folder, const String& journalPath, const Journal& journal,
-                         std::vector<String>& left, std::vector<String>& kept, String& notRestored) {
+bool PutBackJournalFiles(const String& folder, const String& journalPath, const HeldFolder& held, const Journal& journal,
+                         std::vector<String>& left, std::vector<String>& kept, std::vector<String>& distrusted,
+                         String& notRestored) {
   const bool committed = journal.committed;
   auto failed = [&notRestored](const String& path, const std::exception& e) {
     notRestored += (notRestored.empty() ? "" : ", ") + path;
@@ -728,7 +768,7 @@ bool PutBackJournalFiles(const String& folder, const String& journalPath, const 
     try {
       const Finished finished = FinishOutsideFile(*it, committed, identity);
       if (finished != Finished::kDone) newlyLeft.insert(newlyLeft.begin(), it->path);
-      if (finished == Finished::kLeft && !committed && !it->written.empty()) keepOwnFiles = true;
+      if (finished == Finished::kLeft && !committed && !it->copy.empty() && !it->written.empty()) keepOwnFiles = true;
     } catch (const std::exception& e) {
       failed(it->path, e);
     }
@@ -748,17 +788,36 @@ bool PutBackJournalFiles(const String& folder, const String& journalPath, const 
   }
   // The setup put back below may no longer name the file of another folder: a recovery
   // killed after this point goes on without it.
-  if (anyOutside) AtomicWriteFile(journalPath, JournalText(committed, insideEntries, left, kept));
+  if (anyOutside) {
+    const String journalName = BaseName(journalPath);
+    held.WriteReplacing(journalName, JournalText(committed, insideEntries, left, kept), StrayTemporaryName(journalName));
+  }
+  // The folder's own files, in the folder held: a copy is used only when it is trusted
+  // (HeldEntry::trusted), and a file is replaced or removed only when it is the running
+  // user's own. Anything else is left as it is (added to `distrusted`).
+  auto distrust = [&distrusted](const String& path) {
+    if (std::find(distrusted.begin(), distrusted.end(), path) == distrusted.end()) distrusted.push_back(path);
+  };
   for (auto it = inside.rbegin(); it != inside.rend(); ++it) {
     if (committed) continue;
+    const String name = BaseName(it->path);
     try {
-      // A copy already removed means its file was put back by an earlier attempt.
-      if (!it->copy.empty()) {
-        if (FileExists(it->copy) && (!FileExists(it->path) || ReadFileBytes(it->path) != ReadFileBytes(it->copy))) {
-          CopyFileAtomic(it->copy, it->path);
+      const HeldEntry file = held.Look(name);
+      if (file.exists && !file.owned) {
+        distrust(it->path);
+      } else if (!it->copy.empty()) {
+        // A copy already removed means its file was put back by an earlier attempt.
+        const String copyName = BaseName(it->copy);
+        const HeldEntry copy = held.Look(copyName);
+        if (copy.exists && !copy.trusted) {
+          distrust(it->copy);
+        } else if (copy.exists) {
+          const std::optional<std::string> before = held.ReadTrusted(copyName, kCompanyCopyMaxBytes);
+          if (!before) RaiseError(kErrPathFileAccess, ErrorText(kErrPathFileAccess) + ": " + it->copy);
+          PutBackContent(held, name, *before, StrayTemporaryName(name));
         }
-      } else if (FileExists(it->path)) {
-        RemoveFile(it->path);
+      } else if (file.exists && !held.RemoveOwned(name)) {
+        RaiseError(kErrPathFileAccess, ErrorText(kErrPathFileAccess) + ": " + it->path);
       }
     } catch (const std::exception& e) {
       failed(it->path, e);
@@ -766,7 +825,10 @@ bool PutBackJournalFiles(const String& folder, const String& journalPath, const 
   }
   if (!notRestored.empty()) return false;
   for (const JournalFile& f : journal.files) {
-    if (!f.outside && !f.copy.empty() && FileExists(f.copy)) RemoveFile(f.copy);
+    if (f.outside || f.copy.empty() || std::find(distrusted.begin(), distrusted.end(), f.copy) != distrusted.end()) {
+      continue;
+    }
+    if (!held.RemoveTrusted(BaseName(f.copy))) distrust(f.copy);
   }
   return true;  // the journal goes once what was left has been told
 }
@@ -777,14 +839,14 @@ bool ToldOnce(const HeldEntry& journal) {
   return told.emplace(journal.device, journal.inode).second;
 }
 
-void RemoveStrayFiles(const String& folder) {
+// Removes the stray files of ours: only the running user's own (another user's stay).
+void RemoveStrayFiles(const String& folder, const HeldFolder& held) {
   for (const FolderEntry& e : ListFolder(folder, EntryKind::kFiles)) {
     if (!IsStrayName(e.name)) continue;
-    try {
-      RemoveFile(JoinPath(folder, e.name));
+    if (held.RemoveOwned(e.name)) {
       Trace(" Stray file removed: " + JoinPath(folder, e.name));
-    } catch (const std::exception& ex) {
-      Trace(" Stray file not removed: " + JoinPath(folder, e.name) + " " + ex.what());
+    } else {
+      Trace(" Stray file not removed: " + JoinPath(folder, e.name));
     }
   }
 }
@@ -806,12 +868,12 @@ FileResult RecoverCompanyFolder(const String& folder) {
     const String found = FindEntryNoCase(folder, kTransactionJournalName);
     const String journalPath = JoinPath(folder, found.empty() ? String(kTransactionJournalName) : found);
     result.file = journalPath;
+    // Everything below is read, written and removed in the folder held.
+    HeldFolder held;
+    const String native = ResolveExistingPath(folder);
+    const bool opened = held.OpenAsGiven(native.empty() ? folder : native) == HeldFolder::Reach::kOpened;
     if (PathExists(journalPath)) {
-      HeldFolder held;
-      const String native = ResolveExistingPath(folder);
-      const HeldEntry entry = held.OpenAsGiven(native.empty() ? folder : native) == HeldFolder::Reach::kOpened
-                                  ? held.Look(BaseName(journalPath))
-                                  : HeldEntry();
+      const HeldEntry entry = opened ? held.Look(BaseName(journalPath)) : HeldEntry();
       if (!entry.trusted) {
         // Another user's journal, or one another user may have written: nothing of it is
         // used and nothing of ours is removed (the copies may be that user's); the company
@@ -838,8 +900,9 @@ FileResult RecoverCompanyFolder(const String& folder) {
       }
       std::vector<String> left;
       std::vector<String> kept;
+      std::vector<String> distrusted;
       String notRestored;
-      if (!PutBackJournalFiles(folder, journalPath, journal, left, kept, notRestored)) {
+      if (!PutBackJournalFiles(folder, journalPath, held, journal, left, kept, distrusted, notRestored)) {
         files_detail::Fail(result,
                            "A change of the company in " + folder +
                                " was interrupted and these files could not be put back as they were: " + notRestored +
@@ -847,25 +910,33 @@ FileResult RecoverCompanyFolder(const String& folder) {
                            "Company Files");
         return result;
       }
-      if (!left.empty() || !kept.empty()) {
+      if (!left.empty() || !kept.empty() || !distrusted.empty()) {
         auto list = [](const std::vector<String>& paths) {
           String files;
           for (const String& f : paths) files += (files.empty() ? "" : ", ") + f;
           return files;
         };
-        String told = "The company folder " + folder + " held a change that was interrupted. Its journal " +
-                      journalPath + " names files of other folders that it cannot show to be its own change: " +
-                      list(left) + ". They were left as they are.";
+        String told = "The company folder " + folder + " held a change that was interrupted.";
+        if (!left.empty() || !kept.empty()) {
+          told += " Its journal " + journalPath + " names files of other folders that it cannot show to be its own change: " +
+                  list(left) + ". They were left as they are.";
+        }
         if (!kept.empty()) {
           told += " So that the company stays together with them, its own files were also left as the change left "
                   "them: " + list(kept) + ".";
         }
+        if (!distrusted.empty()) {
+          told += " These files of the company, or copies of them, belong to another user or may be changed by one, "
+                  "so they were neither used nor changed: " + list(distrusted) + ".";
+        }
         files_detail::Tell(result, told, "Company Files");
       }
       // Only now: a recovery killed before this tells at the next opening.
-      RemoveFile(journalPath);
+      if (!held.RemoveTrusted(BaseName(journalPath))) {
+        RaiseError(kErrPathFileAccess, ErrorText(kErrPathFileAccess) + ": " + journalPath);
+      }
     }
-    RemoveStrayFiles(folder);
+    if (opened) RemoveStrayFiles(folder, held);
   } catch (const std::exception& e) {
     files_detail::Fail(result,
                        "An interrupted change of the company in " + folder +

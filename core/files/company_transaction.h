@@ -35,12 +35,16 @@
 // hold what the change wrote, the folder's own files are left as the change left them too
 // (never half put back). Another user's journal is not used at all (told once in the run).
 // What was left is written into the journal before the folder's own files are put back, and
-// the journal goes only after the user was told. A file the change makes in another folder is not
-// named: only a rollback of the same process removes it. A journal naming anything else (a
-// file elsewhere without its own copy, a copy not the file's own, a relative path), or too
-// large to be one, is refused whole: nothing is put back, copied or removed. A rollback or
+// the journal goes only after the user was told. A file the change makes in another folder is
+// named with the token only and written through a temporary file named with it: a recovery
+// removes that temporary file, never the file; only a rollback of the same process removes
+// it. A journal naming anything else (a file elsewhere without its own copy or token, a copy
+// not the file's own, a relative path), or too large to be one, is refused whole: nothing is put back, copied or removed. A rollback or
 // recovery finishes the file of the other folder first and writes the journal again
-// without it before it puts the setup back.
+// without it before it puts the setup back. The folder's own files are put back and removed
+// in the company folder held the same way: from a copy only when it is trusted (written so
+// whatever the user's file creation mask), over or of a file only when it is the running
+// user's own; another user's copy or file is left as it is and told once.
 // A folder whose lock another process holds is left alone (its change is still running).
 //
 // The transaction also owns what a change keeps in memory: a LayerHistoryBatch (the
@@ -156,7 +160,7 @@ class CompanyTransaction {
     String name;            // as given
     String backup;          // the copy's path, "" when the file did not exist
     bool copied = true;     // false until the copy of a file outside the folder is taken
-    bool journaled = true;  // false for a file made outside the folder
+    bool journaled = true;  // false for a file made in another folder not held
     bool outside = false;   // a file of another folder
     String copyProof;       // outside: size and hash of its whole copy
     std::vector<String> written;  // outside: size and hash of each content written to it

@@ -103,6 +103,7 @@ HeldEntry HeldFolder::Look(const String& name) const {
   }
   e.exists = true;
   e.regular = S_ISREG(st.st_mode);
+  e.owned = e.regular && st.st_uid == RunningUser();
   e.trusted = TrustedStat(st);
   e.device = static_cast<std::uint64_t>(st.st_dev);
   e.inode = static_cast<std::uint64_t>(st.st_ino);
@@ -183,12 +184,18 @@ void HeldFolder::WriteReplacing(const String& name, const std::string& bytes, co
   if (FlushToDisk()) ::fsync(fd_);
 }
 
-bool HeldFolder::RemoveTrusted(const String& name) const {
-  const HeldEntry e = Look(name);
-  if (!e.exists) return fd_ >= 0;
-  if (!e.trusted) return false;
-  BeforeFileChange("remove", PathOf(name));
-  return ::unlinkat(fd_, ToUtf8(name).c_str(), 0) == 0 || errno == ENOENT;
+namespace {
+bool RemoveIf(const HeldFolder& dir, const String& name, bool HeldEntry::*allowed) {
+  const HeldEntry e = dir.Look(name);
+  if (!e.exists) return dir.IsOpen();
+  if (!(e.*allowed)) return false;
+  BeforeFileChange("remove", dir.PathOf(name));
+  return ::unlinkat(dir.Descriptor(), ToUtf8(name).c_str(), 0) == 0 || errno == ENOENT;
 }
+}  // namespace
+
+bool HeldFolder::RemoveTrusted(const String& name) const { return RemoveIf(*this, name, &HeldEntry::trusted); }
+
+bool HeldFolder::RemoveOwned(const String& name) const { return RemoveIf(*this, name, &HeldEntry::owned); }
 
 }  // namespace tw

@@ -25,6 +25,7 @@ uid_t RunningUser();
 struct HeldEntry {
   bool exists = false;
   bool regular = false;   // a regular file (not a link, folder, pipe or device)
+  bool owned = false;     // a regular file owned by the running user (whoever else may write it)
   bool trusted = false;   // a regular file with one name, owned by the running user and
                           // writable by no other user (no group or other write permission)
   std::uint64_t device = 0;
@@ -66,6 +67,9 @@ class HeldFolder {
   // Removes `name` when it is a trusted file; true when it is gone (or was never there),
   // false when something else lies there (left as it is) or it could not be removed.
   bool RemoveTrusted(const String& name) const;
+  // Removes `name` when it is a regular file of the running user (HeldEntry::owned): a file
+  // of its own that is removed, not read. As RemoveTrusted otherwise.
+  bool RemoveOwned(const String& name) const;
 
  private:
   void Close();

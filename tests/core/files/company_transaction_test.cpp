@@ -418,9 +418,10 @@ TEST_F(CompanyTransactionTest, AnInputsFileOutsideTheFolderIsProtectedBesideItse
     {
       CompanyTransaction tx;
       tx.Protect({OutsidePath("inputs.prn"), Path("coinfow.dat"), OutsidePath("made.prn")});
-      // Named with the change's token, its copy's proof and, once written, what was written.
+      // Named with the change's token, its copy's proof and, once written, what was written;
+      // a file it makes there with the token only.
       const std::vector<String> journal = Lines(kTransactionJournalName);
-      ASSERT_EQ(journal.size(), 4u);
+      ASSERT_EQ(journal.size(), 5u);
       EXPECT_EQ(journal[3], "file:coinfow.dat|coinfow.dat.twbak");
       const String named = "file:" + OutsidePath("inputs.prn") + "|" + OutsidePath("inputs.prn") + ".twbak|";
       ASSERT_EQ(journal[2].rfind(named, 0), 0u) << journal[2];
@@ -429,6 +430,7 @@ TEST_F(CompanyTransactionTest, AnInputsFileOutsideTheFolderIsProtectedBesideItse
       EXPECT_EQ(fields[0].size(), 16u);
       EXPECT_EQ(fields[1].rfind(std::to_string(ReadFileBytes(OutsidePath("inputs.prn.twbak")).size()) + ":", 0), 0u);
       EXPECT_EQ(fields[2], "");
+      EXPECT_EQ(journal[4], "file:" + OutsidePath("made.prn") + "||" + fields[0] + "||");
       const std::string copy = ReadFileBytes(OutsidePath("inputs.prn.twbak"));
       EXPECT_EQ(copy, "Tarnwick copy " + fields[0] + " for the company folder " + FolderIdentity(folder_.string()) +
                           "\r\nold inputs");
@@ -691,15 +693,83 @@ TEST_F(CompanyTransactionTest, AnotherUsersCopyOrJournalInASharedFolderIsNotTrus
   }
 }
 
+// In a company folder another local user may write (a shared folder with the sticky bit),
+// that user cannot steer the recovery of the company's own files either: a copy of theirs
+// where the company's copy was already removed (by a recovery killed as it removed the
+// copies), or a file of theirs where the change was to make one, is neither used nor
+// removed. The rest is put back, it is told once naming what was left, and the company
+// opens at every later opening.
+TEST_F(CompanyTransactionTest, AnotherUsersCopyOrFileInASharedCompanyFolderIsNeitherUsedNorChanged) {
+  if (::geteuid() != 0) GTEST_SKIP() << "acting as another user needs the tests to run as root";
+  const std::string before = SetupNaming("act12_10.prn", "Before");
+  const std::string forged = SetupNaming("act12_10.prn", "Forged");
+  struct Case {
+    const char* name;
+    bool recoveredBefore;  // the copies' removal killed: coinfow.dat back, its copy gone
+    const char* theirs;    // what the other user adds
+    std::map<String, std::string> after;
+  };
+  const Case cases[] = {
+      {"a forged copy of the setup", true, "coinfow.dat.twbak",
+       {{"coinfow.dat", before}, {"coinfow.dat.twbak", forged}}},
+      {"a file of theirs where the change made one", false, "made.dat",
+       {{"coinfow.dat", before}, {"made.dat", forged}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    std::filesystem::permissions(folder_, std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
+    WriteBytes("coinfow.dat", before);
+    // The company's change, killed before it made its new file.
+    KilledChange(
+        [&] {
+          ForgetCompanyOnDisk(g.DiskDriveDefault);
+          CompanyTransaction tx;
+          tx.Protect({Path("coinfow.dat"), Path("made.dat")});
+          AtomicWriteFile(Path("coinfow.dat"), SetupNaming("act12_10.prn", "After"));
+          AtomicWriteFile(Path("made.dat"), "ours");
+          tx.Commit();
+        },
+        [&](const char*, const String& path) { return path == Path("made.dat"); });
+    ASSERT_TRUE(std::filesystem::exists(folder_ / kTransactionJournalName));
+    ASSERT_TRUE(std::filesystem::exists(folder_ / "coinfow.dat.twbak"));
+    if (c.recoveredBefore) {
+      WriteBytes("coinfow.dat", before);
+      std::filesystem::remove(folder_ / "coinfow.dat.twbak");
+    }
+    AsOtherUser([&] { test_support::WriteTextFile(folder_ / c.theirs, forged); });
+    for (int opening = 1; opening <= 3; ++opening) {
+      SCOPED_TRACE("opening " + std::to_string(opening));
+      messages_.clear();
+      EXPECT_TRUE(ReadCompanySetup().ok);
+      EXPECT_EQ(Files(), c.after);
+      if (opening > 1) {
+        EXPECT_EQ(messages_, std::vector<String>());
+        continue;
+      }
+      ASSERT_EQ(messages_.size(), 1u);
+      EXPECT_NE(messages_[0].find("belong to another user or may be changed by one, so they were neither used nor "
+                                  "changed: " + Path(c.theirs) + "."),
+                std::string::npos)
+          << messages_[0];
+    }
+  }
+}
+
 // Screen 3's Save File of an inputs file kept in another folder is a change of the company:
 // killed at any of its file changes (its copy half made too), the company's next opening
 // finishes it without a word, and the file is whole, old or new, with nothing beside it.
+// So too when the save makes the file: it is there whole or not at all.
 TEST_F(CompanyTransactionTest, AnInputsFileElsewhereSavedAndKilledAnywhereLeavesNothingBesideIt) {
+  for (const bool exists : {true, false}) {
+  SCOPED_TRACE(exists ? "an inputs file saved over" : "an inputs file the save makes");
   const String inputs = OutsidePath("inputs.prn");
   const std::string old = "old inputs\r\n";
   const auto reset = [&] {
     test_support::RestoreFolder(folder_, {{"coinfow.dat", SetupNaming(inputs)}});
-    test_support::RestoreFolder(outside_, {{"inputs.prn", old}});
+    test_support::RestoreFolder(outside_, exists ? std::map<String, std::string>{{"inputs.prn", old}}
+                                                 : std::map<String, std::string>{});
     ResetSharedState();
     g.DiskDriveDefault = folder_.string() + "/";
     g.CompanyName = "Acme Supply";
@@ -721,7 +791,7 @@ TEST_F(CompanyTransactionTest, AnInputsFileElsewhereSavedAndKilledAnywhereLeaves
   const std::string saved = ReadFileBytes(inputs);
   ASSERT_NE(saved, old);
   EXPECT_EQ(Outside(), (std::map<String, std::string>{{"inputs.prn", saved}}));
-  ASSERT_GE(total, 5);  // the journal, the copy, the journal, the file, the commit ...
+  ASSERT_GE(total, exists ? 5 : 4);  // the journal, the copy, the journal, the file, the commit ...
   for (int stopAt = 1; stopAt <= total; ++stopAt) {
     SCOPED_TRACE("killed at file change " + std::to_string(stopAt));
     reset();
@@ -733,8 +803,11 @@ TEST_F(CompanyTransactionTest, AnInputsFileElsewhereSavedAndKilledAnywhereLeaves
     EXPECT_EQ(messages_, std::vector<String>());
     EXPECT_EQ(Files(), (std::map<String, std::string>{{"coinfow.dat", SetupNaming(inputs)}}));
     const auto now = Outside();
+    if (!exists && now.empty()) continue;
     ASSERT_EQ(now.size(), 1u) << now.rbegin()->first;
-    EXPECT_TRUE(now.begin()->second == old || now.begin()->second == saved);
+    EXPECT_EQ(now.begin()->first, "inputs.prn");
+    EXPECT_TRUE(now.begin()->second == (exists ? old : saved) || now.begin()->second == saved);
+  }
   }
 }
 
@@ -812,16 +885,21 @@ TEST_F(CompanyTransactionTest, AFolderMovedAfterAKilledSaveIsNotHalfPutBackAndAK
 }
 
 // A user whose new files the group may write (a file creation mask of 002) still has a
-// killed save of an inputs file kept elsewhere undone by the next opening: the journal and
+// killed save of an inputs file kept elsewhere undone by the next opening (the company's own
+// setup, which the group may write, put back too): the journal and
 // the copy the change makes are writable by no other user, so the recovery trusts them.
 TEST_F(CompanyTransactionTest, AKilledSaveIsUndoneWhateverTheUsersFileCreationMask) {
   const String inputs = OutsidePath("inputs.prn");
   WriteBytes("coinfow.dat", SetupNaming("act12_10.prn", "Before"));
   WriteOutside("inputs.prn", "1  1,745,200  1.022");
   const mode_t mask = ::umask(002);
+  // The company's own setup as such a user's programs leave it: the group may write it.
+  std::filesystem::permissions(folder_ / "coinfow.dat", std::filesystem::perms::group_write,
+                               std::filesystem::perm_options::add);
   SaveOutsideInputsKilled(inputs, "1  1,762,653  1.032", false);
   ::umask(mask);
-  for (const auto& made : {folder_ / kTransactionJournalName, outside_ / "inputs.prn.twbak"}) {
+  for (const auto& made :
+       {folder_ / kTransactionJournalName, folder_ / "coinfow.dat.twbak", outside_ / "inputs.prn.twbak"}) {
     SCOPED_TRACE(made.string());
     ASSERT_TRUE(std::filesystem::exists(made));
     const auto perms = std::filesystem::status(made).permissions();

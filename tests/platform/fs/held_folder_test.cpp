@@ -71,11 +71,12 @@ TEST(HeldFolderTest, OnlyTheRunningUsersOwnFileWritableByNoOtherIsTrusted) {
     const char* name;
     bool exists;
     bool trusted;
+    bool owned;  // the running user's regular file, whoever else may write it
   };
   const Case cases[] = {
-      {"own.prn", true, true},      {"group.prn", true, false},  {"others.prn", true, false},
-      {"linked.prn", true, false},  {"symlink.prn", true, false}, {"pipe.prn", true, false},
-      {"folder.prn", true, false},  {"missing.prn", false, false}, {"theirs.prn", root, false},
+      {"own.prn", true, true, true},       {"group.prn", true, false, true},   {"others.prn", true, false, true},
+      {"linked.prn", true, false, true},   {"symlink.prn", true, false, false}, {"pipe.prn", true, false, false},
+      {"folder.prn", true, false, false},  {"missing.prn", false, false, false}, {"theirs.prn", root, false, false},
   };
   EXPECT_EQ(held.ReadTrusted("own.prn", 100), std::optional<std::string>("own"));
   EXPECT_FALSE(held.ReadTrusted("own.prn", 2).has_value());  // larger than allowed
@@ -84,10 +85,15 @@ TEST(HeldFolderTest, OnlyTheRunningUsersOwnFileWritableByNoOtherIsTrusted) {
     const HeldEntry e = held.Look(c.name);
     EXPECT_EQ(e.exists, c.exists);
     EXPECT_EQ(e.trusted, c.trusted);
+    EXPECT_EQ(e.owned, c.owned);
     // Read only when trusted (a pipe is not waited on), removed only when trusted.
     EXPECT_EQ(held.ReadTrusted(c.name, 100).has_value(), c.trusted);
     EXPECT_EQ(held.RemoveTrusted(c.name), !c.exists || c.trusted);
     EXPECT_EQ(fs::exists(fs::symlink_status(dir / c.name)), c.exists && !c.trusted);
+    // What is removed and not read may be the running user's own whoever else may write it;
+    // a link, anything not a regular file and another user's file stay.
+    EXPECT_EQ(held.RemoveOwned(c.name), !c.exists || c.owned);
+    EXPECT_EQ(fs::exists(fs::symlink_status(dir / c.name)), c.exists && !c.owned);
   }
 }
 
