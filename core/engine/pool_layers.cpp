@@ -170,7 +170,9 @@ void RepairAroundLastPeriod(Integer t) {
     g.LifoReserve(t - 1) = g.CostFifoInventory(t - 1);
     if (t > 1) g.LifoExpense(t - 1) = g.LifoReserve(t - 1) - g.LifoReserve(t - 2);
   }
-  if (PeriodLiquidatesPool(g.LifoInventory(t - 1))) {
+  // Only a period left at exactly 0: a negative LIFO inventory (a history typed so) is kept
+  // as the layers give it, so that the balance check tells it.
+  if (g.LifoInventory(t - 1) == 0) {
     g.LifoInventory(t) = g.LayerChangeAtCost(t);
     g.LifoReserve(t) = g.CostFifoInventory(t) - g.LifoInventory(t);
     g.LifoExpense(t) = g.LifoReserve(t) - g.LifoReserve(t - 1);

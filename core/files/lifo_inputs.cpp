@@ -187,11 +187,11 @@ FileResult WriteLifoInputsFile() {
     }
     // The company's lock, also for an inputs file kept in another folder.
     const auto lock = LockCompanyForWrite(g.DiskDriveDefault);
-    (void)CompanyFileOfStoredName(Trim(g.CurrentInputsFile), g.DiskDriveDefault, true);
-    if (FileExists(path) && IsReadOnly(path)) SetReadOnly(path, false);
+    const String target = CompanyFileOfStoredName(Trim(g.CurrentInputsFile), g.DiskDriveDefault, true);
+    if (FileExists(target) && IsReadOnly(target)) SetReadOnly(target, false);
     // An inputs file kept in another folder is written as a change of the company, which
     // its next opening finishes if the program is killed meanwhile.
-    WriteCompanyFileAsChange(g.DiskDriveDefault, path, out);
+    WriteCompanyFileAsChange(g.DiskDriveDefault, target, out);
   } catch (const CompanyBusyError& e) {
     Fail(result, String(e.what()) + " The LIFO inputs file " + path + " was not written.", kInputsTitle);
   } catch (const std::exception& e) {

@@ -206,6 +206,8 @@ TEST_F(TypingInGridsTest, HistoryEditor) {
   RegisterReport16Screens();
   RegisterPeriodSelectionScreens();
   ScriptedDialogs dialogs;
+  // A new company's history is still to be entered: the main menu says so once.
+  dialogs.ExpectMsgBox("LAYER HISTORY TO BE ENTERED", TextMatch::Contains("pool 1 is still to be entered"), vbOK);
   frmMAIN* menu = Forms::Show<frmMAIN>();
   ASSERT_NE(menu, nullptr);
   menu->Command16_Click();  // Input/Edit Historical Data

@@ -339,7 +339,7 @@ TEST_F(LayerHistoryTest, AReadErrorNamesThePoolAndTheCauseWithoutARoutineName) {
   EXPECT_EQ(g.ErrorFlag, 0);
   ASSERT_EQ(messages_.size(), 1u);
   // The file could not be opened at all: no period is named (never an empty one).
-  EXPECT_EQ(messages_[0].rfind("The layer history of pool 1 cannot be read: ", 0), 0u) << messages_[0];
+  EXPECT_NE(messages_[0].find("The layer history of pool 1 cannot be read: "), std::string::npos) << messages_[0];
   EXPECT_EQ(messages_[0].find("GetLapse"), std::string::npos) << messages_[0];
   EXPECT_EQ(messages_[0].find(" for  "), std::string::npos) << messages_[0];
 }

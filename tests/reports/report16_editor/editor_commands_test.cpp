@@ -602,7 +602,9 @@ TEST_F(CommandsTest, SaveLogFileCopiesTheLogUnderAFreeNameAndOnlyThenEmptiesIt) 
   {
     ScriptedDialogs dialogs;
     dialogs.ExpectInputBox("Tarnwick Problem Log", TextMatch::Any(), "again");
-    dialogs.ExpectMsgBox("Tarnwick Problem Log", TextMatch::Contains("nothing to save"), vbOK);
+    dialogs.ExpectMsgBox("Tarnwick Problem Log", TextMatch::Contains("nothing to save"), vbNo);
+    // What was typed is not thrown away: it is shown to copy.
+    dialogs.ExpectMsgBox("Tarnwick Problem Log", TextMatch::Contains("again"), vbOK);
     EXPECT_FALSE(editor_->WriteLogFile_Click());
   }
 }

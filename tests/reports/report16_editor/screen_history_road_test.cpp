@@ -110,6 +110,8 @@ TEST_F(HistoryRoadTest, NewCompanyHistoryIsTypedCalculatedAndSaved) {
   NewCompany();
   ScriptedDialogs dialogs;
   frame_->show();
+  // A new company's history is still to be entered: the main menu says so once.
+  dialogs.ExpectMsgBox("LAYER HISTORY TO BE ENTERED", TextMatch::Contains("pool 1 is still to be entered"), vbOK);
   frmMAIN* menu = Forms::Show<frmMAIN>();
   ASSERT_NE(menu, nullptr);
   menu->Command16_Click();  // Input/Edit Historical Data
