@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/support/scoped_dialogs_and_folder.h"
 #include "core/startup/sysinfo.h"
 #include "platform/fs/path.h"
 #include "platform/ui/events.h"
@@ -856,7 +857,7 @@ TEST_F(ScreensTest, StartUpMessagesLook) {
   if (shots == nullptr) GTEST_SKIP() << "set TW_SHOTS_DIR=<folder> for the screenshots";
   main_->showMaximized();
   QtDialogService real;
-  DialogService* previous = SetDialogService(&real);
+  const tw::test_support::ScopedDialogsAndFolder restore(&real);
   std::vector<std::string> asked;
   WriteText(InProg("TWSysInf.dat"), std::string("\x01\x9c\xffQ\x02\r\n\x7f\x00z", 11));
   test_support::AnswerNextQuestion(shots, asked, "start-damaged-sysinfo.png", QMessageBox::Ok);
@@ -871,7 +872,6 @@ TEST_F(ScreensTest, StartUpMessagesLook) {
   std::filesystem::create_directories(InProg("TWSLogFile.txt").c_str());
   test_support::AnswerNextQuestion(shots, asked, "start-problem-log-not-writable.png", QMessageBox::Ok);
   RunStartUp();
-  SetDialogService(previous);
   std::ofstream out(std::string(shots) + "/start-messages.txt");
   for (const std::string& a : asked) out << a << "\n\n";
   EXPECT_EQ(asked.size(), 2u);

@@ -1053,9 +1053,9 @@ using SampleAutomaticPoolsRun = SampleCompaniesRun;
 TEST_P(SampleAutomaticPoolsRun, TheCompanyKeepsThePoolsOnlyWhenItSaysSo) {
   const SampleCompany& company = GetParam();
   test_support::FirstButtonDialogs answers;  // the questions after the run, answered as OK/Yes
-  DialogService* previous = SetDialogService(&answers);
+  const tw::test_support::ScopedDialogsAndFolder restore(&answers);
   const fs::path folder = root_ / "data" / company.folder;
-  const fs::path before = test_support::EnterFolder(root_ / "prog");
+  test_support::EnterFolder(root_ / "prog");
   const auto shipped = test_support::FolderSnapshot(folder);
   for (const int answer : {vbNo, vbYes}) {
     SCOPED_TRACE(answer == vbYes ? "Yes" : "No");
@@ -1126,8 +1126,6 @@ TEST_P(SampleAutomaticPoolsRun, TheCompanyKeepsThePoolsOnlyWhenItSaysSo) {
     }
     EXPECT_FALSE(load.savedPath.empty());
   }
-  fs::current_path(before);
-  SetDialogService(previous);
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleAutomaticPoolsRun, ::testing::Values(kHarborHardware),

@@ -17,6 +17,7 @@
 #include <set>
 
 #include "company_builder.h"
+#include "tests/support/open_company_copy.h"
 #include "core/files/company_setup.h"
 #include "core/files/layer_history.h"
 #include "core/helpers/number_helpers.h"
@@ -747,11 +748,7 @@ TEST_F(Report15ScreenTest, SampleCompanies) {
     SCOPED_TRACE(company);
     const std::string folder = (root_ / company).string();
     std::filesystem::copy(std::string(TW_SOURCE_DIR) + "/sample-data/" + company, folder);
-    ResetSharedState();
-    g.WherePath = g.DiskDriveDefault = folder + "/";
-    g.WhereFile = folder + "/coinfow.dat";
-    g.HoldGetCoinfoWhereFrom = "look";
-    ASSERT_TRUE(ReadCompanySetup().ok);
+    ASSERT_TRUE(test_support::OpenCompanyFolder(folder + "/", "look"));
     frmMAIN* menu = Forms::Show<frmMAIN>();
     ASSERT_NE(menu, nullptr);
     const bool offered = g.LayerPricingMethod == SingleIndex;
@@ -844,11 +841,7 @@ TEST_F(Report15ScreenTest, TypedIndexesOfTheSampleCompanyAreReadByTheHistoryEdit
     Forms::UnloadAll();
     std::filesystem::remove_all(folder);
     std::filesystem::copy(std::string(TW_SOURCE_DIR) + "/sample-data/HarborHardware", folder);
-    ResetSharedState();
-    g.WherePath = g.DiskDriveDefault = folder + "/";
-    g.WhereFile = folder + "/coinfow.dat";
-    g.HoldGetCoinfoWhereFrom = "look";
-    ASSERT_TRUE(ReadCompanySetup().ok);
+    ASSERT_TRUE(test_support::OpenCompanyFolder(folder + "/", "look"));
     frmMAIN* menu = Forms::Show<frmMAIN>();
     ASSERT_NE(menu, nullptr);
     menu->Command30_Click();
