@@ -156,8 +156,8 @@ void frmScreen3::WireGridAndFillHook() {
   events.end_recalc = [this] { RunEventHandler([this] { F1Book1_RecalcEnd(); }); };
 
   // The LIFO inputs reader fills this screen's grid when another screen asks it to.
-  SetScreen3FillHook([] {
-    if (frmScreen3* screen = Forms::Find<frmScreen3>()) FillScreen3FromInputs(screen->Book());
+  SetScreen3FillHook([](const IndexesAsWritten& asWritten) {
+    if (frmScreen3* screen = Forms::Find<frmScreen3>()) FillScreen3FromInputs(screen->Book(), asWritten);
   });
 }
 

@@ -30,8 +30,8 @@ namespace {
 
 constexpr const char* kInputsTitle = "LIFO Inputs File";
 
-std::function<void()>& FillHook() {
-  static std::function<void()> hook;
+std::function<void(const IndexesAsWritten&)>& FillHook() {
+  static std::function<void(const IndexesAsWritten&)> hook;
   return hook;
 }
 
@@ -119,7 +119,7 @@ String FormatLifoIndex(Double value) { return Format(value, "0.#########"); }
 String FormatLifoRatio(Double value) { return Format(value, "0.########"); }
 String FormatLifoDollars(Double value) { return Format(value, "#,##0"); }
 
-void SetScreen3FillHook(std::function<void()> hook) { FillHook() = std::move(hook); }
+void SetScreen3FillHook(std::function<void(const IndexesAsWritten&)> hook) { FillHook() = std::move(hook); }
 
 // ---------------------------------------------------------------------------------------
 // Writer
@@ -740,6 +740,7 @@ FileResult ReadLifoInputsFileFromBytes(const std::string& bytes, const String& f
          kInputsTitle);
     return result;
   }
+  IndexesAsWritten written;  // each pool's current index as its line writes it
   try {
     const FieldMap map = ReadFieldMap(held, retail, method, current);
     // The values go into copies of the input arrays first; they replace the shared
@@ -750,7 +751,8 @@ FileResult ReadLifoInputsFileFromBytes(const std::string& bytes, const String& f
     g.InputLifoCostComplement = std::move(read.in.lcc);
     g.InputFifoCostComplement = std::move(read.in.fcc);
     g.InputLayerPricingIndex = std::move(read.in.lpi);
-    if (asWritten) *asWritten = std::move(read.indexAsWritten);
+    written = std::move(read.indexAsWritten);
+    if (asWritten) *asWritten = written;
     g.CostFifoConstant = costFifoConstant;
     if (held.unnumbered) g.CurrentPool = read.currentPool;
   } catch (const InputFailure& e) {
@@ -769,7 +771,7 @@ FileResult ReadLifoInputsFileFromBytes(const std::string& bytes, const String& f
     return result;
   }
 
-  if (g.DataModified == -1 && FillHook()) FillHook()();
+  if (g.DataModified == -1 && FillHook()) FillHook()(written);
   return result;
 }
 

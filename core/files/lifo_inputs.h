@@ -123,8 +123,9 @@ using IndexesAsWritten = std::map<long, Double>;
 FileResult ReadLifoInputsFile(IndexesAsWritten* asWritten);
 FileResult ReadLifoInputsFileFromBytes(const std::string& bytes, const String& fileName, IndexesAsWritten* asWritten);
 
-// Screen 3 installs the fill of its grid that follows a read while DataModified is -1.
-void SetScreen3FillHook(std::function<void()> hook);
+// Screen 3 installs the fill of its grid that follows a read while DataModified is -1; it is
+// given each pool's current index as the file writes it, so that the grid shows it as typed.
+void SetScreen3FillHook(std::function<void(const IndexesAsWritten&)> hook);
 
 // Pieces of the format, for tests and the batch.
 String LifoInputsFieldList();                // the "Data fields included in file:" line

@@ -24,7 +24,13 @@ bool Unnamed(Integer pool) {
 
 }  // namespace
 
-void FillScreen3FromInputs(WorkbookGrid& grid) {
+Double IndexShown(Integer p, const IndexesAsWritten& asWritten) {
+  const auto written = asWritten.find(p);
+  if (g.InputFifo(p) != 0 || written == asWritten.end() || written->second == 0) return g.InputCurrentIndex(p);
+  return written->second;
+}
+
+void FillScreen3FromInputs(WorkbookGrid& grid, const IndexesAsWritten& asWritten) {
   try {
     grid.SetSheetLocked(false);
     const Integer pc = g.PeriodsClosed;
@@ -58,7 +64,7 @@ void FillScreen3FromInputs(WorkbookGrid& grid) {
       grid.SetNumberRC(r, 3, cost);
       grid.SetNumberRC(r, 4, g.InputFifo(p));
       grid.SetNumberRC(r, 5, SingleAsDecimal(g.CurrentYearIndex.Get(pc)));
-      grid.SetNumberRC(r, 6, g.InputCurrentIndex(p));
+      grid.SetNumberRC(r, 6, IndexShown(p, asWritten));
       if (layerIndex) {
         if (pc != 0 && g.CumulativeIndex.Get(pc - 1) != 0) {
           const Double value = static_cast<Double>(g.InflatorIndex(pc)) / g.CumulativeIndex(pc - 1);

@@ -5,12 +5,19 @@
 // grid; its own load does not rely on these cells.
 #pragma once
 
+#include "core/files/lifo_inputs.h"
 #include "platform/grid/workbook_grid.h"
 
 namespace tw {
 
+// The current index pool p's cell shows: the one read, but for a pool without FIFO the
+// index its line writes, as it was typed and saved (the reader takes 1 for such a pool, and
+// so does the calculation; an index of 0 or none is 1).
+Double IndexShown(Integer p, const IndexesAsWritten& asWritten);
+
 // Writes the rows from row 7 (see above) and sets DataModified to 0. A failure sets
 // ErrorFlag to 1 and leaves the sheet unlocked, DataModified at -1 and the rows written.
-void FillScreen3FromInputs(WorkbookGrid& grid);
+// `asWritten` holds each pool's current index as the file writes it (IndexShown).
+void FillScreen3FromInputs(WorkbookGrid& grid, const IndexesAsWritten& asWritten = {});
 
 }  // namespace tw

@@ -11,6 +11,7 @@
 #include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
 #include "core/startup/sysinfo.h"
+#include "input/logic/screen3_fill.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/dialogs.h"
@@ -229,15 +230,6 @@ LastYearFigures LastYearOf(Integer p, bool isNew, Integer pc) {
     ly.layerIndex = static_cast<Double>(g.InflatorIndex(pc)) / g.CumulativeIndex(pc - 1);
   }
   return ly;
-}
-
-// The current index pool p's cell shows: the one read, but for a pool without FIFO the
-// index its line writes, as it was typed and saved (the reader takes 1 for such a pool, and
-// so does the calculation; an index of 0 or none is 1).
-Double IndexShown(Integer p, const IndexesAsWritten& asWritten) {
-  const auto written = asWritten.find(p);
-  if (g.InputFifo(p) != 0 || written == asWritten.end() || written->second == 0) return g.InputCurrentIndex(p);
-  return written->second;
 }
 
 // Pool p's row r: its number and name, last year's figures ("Base" for a new pool) and

@@ -24,7 +24,7 @@ TEST_F(Screen3FillTest, CostRowsForTheNamedPools) {
   c.pools = {{"One", 1, 1000}, {"", 1, 0}, {"Three", 1, 3000}};
   Create(c);
   WriteInputs("in.prn", {{1, {900, 1.05}}, {3, {3300, 1.05}}});
-  SetScreen3FillHook([this] { FillScreen3FromInputs(grid_); });
+  SetScreen3FillHook([this](const IndexesAsWritten& w) { FillScreen3FromInputs(grid_, w); });
   g.DataModified = -1;
   ASSERT_TRUE(ReadLifoInputsFile().ok);
   EXPECT_EQ(g.DataModified, 0);
@@ -41,6 +41,21 @@ TEST_F(Screen3FillTest, CostRowsForTheNamedPools) {
   EXPECT_TRUE(grid_.SheetLocked());
 }
 
+// A pool without FIFO is calculated at an index of 1 (the reader takes 1 for it), while its
+// cell shows the index its line writes, as typed and saved; a pool with FIFO shows the one read.
+TEST_F(Screen3FillTest, APoolWithoutFifoShowsItsIndexAsTheFileWritesIt) {
+  Company c;
+  c.pools = {{"One", 1, 1000}, {"Two", 1, 2000}};
+  Create(c);
+  WriteInputs("in.prn", {{1, {0, 1.05}}, {2, {2100, 1.03}}});
+  SetScreen3FillHook([this](const IndexesAsWritten& w) { FillScreen3FromInputs(grid_, w); });
+  g.DataModified = -1;
+  ASSERT_TRUE(ReadLifoInputsFile().ok);
+  EXPECT_EQ(g.InputCurrentIndex(1), 1);
+  EXPECT_NEAR(grid_.NumberRC(7, 6), 1.05, 1e-9);
+  EXPECT_NEAR(grid_.NumberRC(9, 6), 1.03, 1e-9);
+}
+
 TEST_F(Screen3FillTest, RetailDualIndexColumns) {
   Company c;
   c.basis = RetailMethod;
@@ -48,7 +63,7 @@ TEST_F(Screen3FillTest, RetailDualIndexColumns) {
   c.pools = {{"One", 1, 1000, 0.6, 0.8}};
   Create(c);
   WriteInputs("in.prn", {{1, {1100, 1.02, 1.01, 0.62, 0.79}}});
-  SetScreen3FillHook([this] { FillScreen3FromInputs(grid_); });
+  SetScreen3FillHook([this](const IndexesAsWritten& w) { FillScreen3FromInputs(grid_, w); });
   g.DataModified = -1;
   EXPECT_TRUE(ReadLifoInputsFile().ok);
   EXPECT_FLOAT_EQ(static_cast<float>(grid_.NumberRC(7, 9)), 0.6f);
@@ -60,7 +75,7 @@ TEST_F(Screen3FillTest, RetailDualIndexColumns) {
   EXPECT_EQ(grid_.MaxCol(), 16);
   // Without DataModified -1 the reader leaves the grid alone.
   WorkbookGrid untouched;
-  SetScreen3FillHook([&untouched] { FillScreen3FromInputs(untouched); });
+  SetScreen3FillHook([&untouched](const IndexesAsWritten& w) { FillScreen3FromInputs(untouched, w); });
   EXPECT_TRUE(ReadLifoInputsFile().ok);
   EXPECT_EQ(untouched.LastUsedRow(), 0);
 }
