@@ -103,6 +103,7 @@ struct IpicState {
   Integer MissingIndexInUse = 0;             // 1: a row counted in some pool has a missing mark
   Integer CostCompsApplied = 0;
   Integer CostCompsDeclined = 0;
+  Integer RunPoolsDeclined = 0;              // 1: the user kept the company's pools over the run's automatic ones
   Integer CustomerCategoryList = 0;
   Integer PoolNumbersAssigned = 0;
   Integer Report26Kind = 0;                  // 0 none, 1 exception, 2 5% proof, 3 pro forma pools

@@ -6,10 +6,6 @@
 
 namespace tw {
 
-// Set when the user kept the company's pools rather than the ones the automatic pooling of
-// the run formed: nothing of that run is saved. A new run sets it back.
-inline bool IpicRunPoolsDeclined = false;
-
 // True when the run had pools and none of them got an IPIC index.
 inline bool RunLacksEveryPoolIndex() {
   bool anyPool = false;
@@ -37,7 +33,7 @@ inline bool PoolInputsWithoutIndex(Integer pool) {
 // A run whose automatic pools the user declined saves nothing either: its inputs are those
 // of pools the company does not keep.
 inline bool RunSavesNothing() {
-  if (IpicRunPoolsDeclined) return true;
+  if (g.RunPoolsDeclined != 0) return true;
   if (RunLacksEveryPoolIndex()) return true;
   for (Integer p = 1; p <= g.IpicPoolCount; ++p)
     if (RunPoolWithoutIndex(p)) return true;

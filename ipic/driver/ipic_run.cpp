@@ -240,7 +240,7 @@ void RunIpicCalculation(IpicRunContext& run) {
   run.CompanyPoolCount = g.PoolCount;
   run.ErrorsAtStart = g.IpicRunErrors.size();
   g.IpicLeftOut.clear();
-  IpicRunPoolsDeclined = false;
+  g.RunPoolsDeclined = 0;
   // A month missing from an index file is a finding of this run only.
   g.CurrentMonthMissing = g.PriorMonthMissing = g.InflatorCurrentMonthMissing = g.InflatorPriorMonthMissing = 0;
   try {

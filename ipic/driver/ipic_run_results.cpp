@@ -241,7 +241,7 @@ bool SaveRunFilesOfAutomaticPools(IpicRunContext& run, std::size_t before) {
     if (g.SavedPoolCount > 0) g.SavedPoolCount = g.PoolCount;
     return NoRecordedFailure(run, before);
   }
-  IpicRunPoolsDeclined = true;
+  g.RunPoolsDeclined = 1;
   // What the run handed over stays out of the inputs in memory as well: Screen 3 and the
   // close work from the inputs file saved before.
   if (NextPeriodInputsFileSaved()) {
