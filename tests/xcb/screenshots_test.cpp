@@ -60,6 +60,18 @@ class ShotsTest : public ::testing::Test {
     ASSERT_TRUE(w->grab().save(QString::fromStdString((shots_ / name).string())));
   }
   String Folder() const { return (root_ / "NEWCO").string() + "/"; }
+  // The company `shape` with the inputs file current.prn of `inputs`, opened on Screen 3 as
+  // the user loads it; nullptr when the screen did not open.
+  frmScreen3* OpenScreen3On(const test_support::CompanyShape& shape,
+                            const std::map<int, test_support::PoolInput>& inputs) {
+    if (!test_support::WriteCompanyFolder(Folder(), shape).ok) return nullptr;
+    g.ResizePoolInputArrays(g.PoolCount);
+    if (!test_support::WriteInputsFile("current.prn", inputs, 1).ok) return nullptr;
+    g.DataModified = 0;
+    ScriptedDialogs dialogs;
+    dialogs.ExpectOpenFile("LOAD LIFO DATA FILE", Folder() + "current.prn");
+    return ShowScreen3();
+  }
 
   std::filesystem::path shots_, root_, savedCwd_;
   std::unique_ptr<MDIForm1> frame_;
@@ -95,16 +107,7 @@ TEST_F(ShotsTest, ScreenThreeRefusesAnEntry) {
   test_support::CompanyShape shape;
   shape.labels = {"12/31/2023", "12/31/2024"};
   shape.pools = {{"Hardware", 1, 100000}, {"OUTDOOR POWER EQUIPMENT", 1, 50000}};
-  ASSERT_TRUE(test_support::WriteCompanyFolder(Folder(), shape).ok);
-  g.ResizePoolInputArrays(g.PoolCount);
-  ASSERT_TRUE(test_support::WriteInputsFile("current.prn", {{1, {110000, 1.05, 1}}, {2, {48000, 1.02, 1}}}, 1).ok);
-  g.DataModified = 0;
-  frmScreen3* s = nullptr;
-  {
-    ScriptedDialogs dialogs;
-    dialogs.ExpectOpenFile("LOAD LIFO DATA FILE", Folder() + "current.prn");
-    s = ShowScreen3();
-  }
+  frmScreen3* s = OpenScreen3On(shape, {{1, {110000, 1.05, 1}}, {2, {48000, 1.02, 1}}});
   ASSERT_NE(s, nullptr);
   QtDialogService real;
   const tw::test_support::ScopedDialogsAndFolder restore(&real);
@@ -161,17 +164,8 @@ TEST_F(ShotsTest, ScreenThreeKeysAndPaste) {
   test_support::CompanyShape shape;
   shape.labels = {"12/31/2023", "12/31/2024"};
   shape.pools = {{"Hardware", 1, 100000}, {"OUTDOOR POWER EQUIPMENT", 1, 50000}, {"PLUMBING", 1, 70000}};
-  ASSERT_TRUE(test_support::WriteCompanyFolder(Folder(), shape).ok);
-  g.ResizePoolInputArrays(g.PoolCount);
-  ASSERT_TRUE(test_support::WriteInputsFile("current.prn", {{1, {110000, 1.05, 1}}, {2, {48000, 1.02, 1}},
-                                                            {3, {72000, 1.01, 1}}}, 1).ok);
-  g.DataModified = 0;
-  frmScreen3* s = nullptr;
-  {
-    ScriptedDialogs dialogs;
-    dialogs.ExpectOpenFile("LOAD LIFO DATA FILE", Folder() + "current.prn");
-    s = ShowScreen3();
-  }
+  frmScreen3* s = OpenScreen3On(shape, {{1, {110000, 1.05, 1}}, {2, {48000, 1.02, 1}},
+                                        {3, {72000, 1.01, 1}}});
   ASSERT_NE(s, nullptr);
   QtDialogService real;
   const tw::test_support::ScopedDialogsAndFolder restore(&real);
@@ -216,17 +210,8 @@ TEST_F(ShotsTest, ScreenThreeProvisionRowsAndAFifoOfZero) {
   shape.method = DualIndex;
   shape.labels = {"12/31/2023", "12/31/2024"};
   shape.pools = {{"Hardware", 1, 100000}, {"OUTDOOR POWER EQUIPMENT", 1, 50000}, {"PLUMBING", 1, 70000}};
-  ASSERT_TRUE(test_support::WriteCompanyFolder(Folder(), shape).ok);
-  g.ResizePoolInputArrays(g.PoolCount);
-  ASSERT_TRUE(test_support::WriteInputsFile("current.prn", {{1, {110000, 1.0, 1.01}}, {2, {48000, 1.02, 1.01}},
-                                                            {3, {72000, 1.01, 1.02}}}, 1).ok);
-  g.DataModified = 0;
-  frmScreen3* s = nullptr;
-  {
-    ScriptedDialogs dialogs;
-    dialogs.ExpectOpenFile("LOAD LIFO DATA FILE", Folder() + "current.prn");
-    s = ShowScreen3();
-  }
+  frmScreen3* s = OpenScreen3On(shape, {{1, {110000, 1.0, 1.01}}, {2, {48000, 1.02, 1.01}},
+                                        {3, {72000, 1.01, 1.02}}});
   ASSERT_NE(s, nullptr);
   WorkbookGrid& book = s->Book();
   ASSERT_TRUE(book.UserEdit(7, 6, "1.05"));
