@@ -68,7 +68,9 @@ HistoryGaps FindHistoryGaps() {
     const String file = PoolRecordsMissing(p, closed);
     if (!file.empty()) missing.push_back({p, file});
   }
-  for (const auto& [pool, file] : missing) {
+  for (const auto& entry : missing) {
+    const Integer pool = entry.first;
+    const String& file = entry.second;
     // A file that holds records past the last one the pools it still holds use was longer
     // once: it has been cut before this pool's records. Otherwise the file ends where this
     // program left it, and the pool (added after its base period was closed) has no
