@@ -1,5 +1,6 @@
 #include "core/files/lifo_inputs.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -154,7 +155,11 @@ String LifoInputsPoolLine(int p) {
   return line;
 }
 
-FileResult WriteLifoInputsFile() {
+namespace {
+
+// The writer: every pool with a name (or, with automatic pooling, a name the run gave it) gets
+// its line, except the pools of `poolsWithoutLine`.
+FileResult WriteInputsFileLines(const std::vector<Integer>& poolsWithoutLine) {
   FileResult result;
   const String path = LifoInputsPath(g.CurrentInputsFile);
   if (path.empty()) {
@@ -179,7 +184,8 @@ FileResult WriteLifoInputsFile() {
     if (g.AutoPoolNumbers() == 1 && g.IpicPoolName.UBound() < kMaxPools) g.IpicPoolName.ReDimPreserve(kMaxPools);
     for (Integer p = 1; p <= g.PoolCount; ++p) {
       g.CurrentPool = p;
-      if (PoolIsWritten(p)) line(LifoInputsPoolLine(p));
+      if (PoolIsWritten(p) && std::find(poolsWithoutLine.begin(), poolsWithoutLine.end(), p) == poolsWithoutLine.end())
+        line(LifoInputsPoolLine(p));
     }
     if (g.RetailOrCost == RetailMethod && g.CostFifoConstant == 0) {
       line("");
@@ -203,9 +209,14 @@ FileResult WriteLifoInputsFile() {
   return result;
 }
 
+}  // namespace
+
+FileResult WriteLifoInputsFile() { return WriteInputsFileLines({}); }
+
 FileResult SaveLifoInputsFileAndSetup(const String& path, Integer inputsPoolCount,
                                       const std::vector<String>& alsoProtect,
-                                      const std::function<FileResult()>& alsoWrite) {
+                                      const std::function<FileResult()>& alsoWrite,
+                                      const std::vector<Integer>& poolsWithoutLine) {
   const String previous = g.CurrentInputsFile;
   FileResult result;
   result.file = path;
@@ -234,7 +245,7 @@ FileResult SaveLifoInputsFileAndSetup(const String& path, Integer inputsPoolCoun
     const Integer companyPools = g.PoolCount;
     if (inputsPoolCount > companyPools) g.PoolCount = inputsPoolCount;
     try {
-      written = WriteLifoInputsFile();
+      written = WriteInputsFileLines(poolsWithoutLine);
     } catch (...) {
       g.PoolCount = companyPools;
       throw;

@@ -62,9 +62,12 @@ FileResult WriteLifoInputsFile();
 // own); the setup file keeps the company's count.
 // `alsoWrite`, when given, writes further files of the company (`alsoProtect`, protected
 // first) inside the same transaction, before the inputs file; its failure undoes them all.
+// The pools of `poolsWithoutLine` get no line in the inputs file (whatever their inputs in
+// memory), so that the close of the period asks about them before it liquidates them.
 FileResult SaveLifoInputsFileAndSetup(const String& path, Integer inputsPoolCount = 0,
                                       const std::vector<String>& alsoProtect = {},
-                                      const std::function<FileResult()>& alsoWrite = {});
+                                      const std::function<FileResult()>& alsoWrite = {},
+                                      const std::vector<Integer>& poolsWithoutLine = {});
 
 // The name of the inputs file of the last closed period, from its label
 // (12/31/2009 → <folder>act12_09.prn, a period ending on the 1st to 3rd of a month counts

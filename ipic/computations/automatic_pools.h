@@ -5,6 +5,9 @@
 // before anything of the run is saved.
 #pragma once
 #include <functional>
+#include <map>
+#include <set>
+#include <vector>
 
 #include "core/files/file_result.h"
 #include "platform/basic/types.h"
@@ -12,6 +15,37 @@
 namespace tw {
 
 inline constexpr const char* kSavePoolingTitle = "SAVE POOLING INFORMATION?";
+
+// The category rows with FIFO dollars that the company's own pooling (the sheet's POOL
+// column, its pool number or the pool number table) puts into each pool, before the run's
+// automatic pooling places them; empty when it puts none anywhere.
+using CompanyPoolRows = std::map<Integer, std::set<long>>;
+
+// What the run's pooling does to one pool of the company that has layer history (a name and
+// a base period among the closed periods, with a history file in the company folder).
+struct HistoryPoolChange {
+  Integer pool = 0;
+  String name;                // the company's name of the pool
+  bool inventoryRead = false;
+  Double lifoInventory = 0;   // its LIFO inventory at the last closed period
+  // The run formed no pool of its number: the pool keeps its name, base period and history,
+  // and the inputs saved with the run's pools have no line for it, so that the close of the
+  // period asks before it liquidates the pool.
+  bool leftOut = false;
+  // The run's name for it when that differs (""): the pool keeps its own name, under which
+  // its closed periods are reported.
+  String newName;
+  enum class Categories { Unknown, Same, Other } categories = Categories::Unknown;
+};
+
+// Every pool of the company with layer history, in pool order, and what the pooling of the
+// run (IpicPoolCount pools named IpicPoolName, rows placed in IpicRowPool with LineFifo)
+// does to it; `before` gives the categories each pool held before. Reads each pool's
+// history (the shared history arrays are left with the last pool read).
+std::vector<HistoryPoolChange> HistoryPoolChanges(const CompanyPoolRows& before);
+// One line of the question: "Pool 4: PAINT & SUNDRIES, LIFO inventory $412,733 at
+// 12/31/2015: ...".
+String HistoryPoolChangeText(const HistoryPoolChange& change);
 
 // What became of the automatic pools.
 enum class AutomaticPoolsSave {
@@ -21,12 +55,16 @@ enum class AutomaticPoolsSave {
   Failed,    // the save failed and was told (or recorded for the run); every file put back
 };
 
-// The question SAVE POOLING INFORMATION? (naming the pools with layer history that the
-// pooling would rename or drop), then on Yes the save. `writeSettings` writes the IPIC
-// settings file with automatic pooling off (WriteIpicInfo of the settings in memory when
-// empty). With LifoInputsToSave() the run's inputs file and the setup naming it are saved in
-// the same transaction (SaveLifoInputs). A failed save leaves the pools in memory as they
-// were.
-AutomaticPoolsSave SaveAutomaticPooling(const std::function<FileResult()>& writeSettings = {});
+// The question SAVE POOLING INFORMATION? (naming every pool with layer history, its LIFO
+// inventory and what the pooling does to it: HistoryPoolChanges, with `before`), then on Yes
+// the save. No answer changes a closed period: the pools the run forms take their numbers
+// (and, without history, the run's names), a pool with history keeps its name and base
+// period, one that the run leaves out also stays a pool with its history (and gets no line
+// in the inputs saved), and only pools without history beyond the run's are dropped. `writeSettings` writes the IPIC settings file with automatic pooling off
+// (WriteIpicInfo of the settings in memory when empty). With LifoInputsToSave() the run's
+// inputs file and the setup naming it are saved in the same transaction (SaveLifoInputs). A
+// failed save leaves the pools in memory as they were.
+AutomaticPoolsSave SaveAutomaticPooling(const std::function<FileResult()>& writeSettings = {},
+                                        const CompanyPoolRows& before = {});
 
 }  // namespace tw

@@ -695,11 +695,13 @@ bool HandOverMayBeSaved() {
   return false;
 }
 
-bool SaveLifoInputs(const std::vector<String>& alsoProtect, const std::function<FileResult()>& alsoWrite) {
+bool SaveLifoInputs(const std::vector<String>& alsoProtect, const std::function<FileResult()>& alsoWrite,
+                    const std::vector<Integer>& poolsWithoutLine) {
   if (!LifoInputsToSave()) return true;
   // The inputs file (with every pool handed over) and the setup file that names it (with the
   // company's own pool count): both saved, or neither.
-  const FileResult saved = SaveLifoInputsFileAndSetup(RunInputsFilePath(), run.handOverPools, alsoProtect, alsoWrite);
+  const FileResult saved =
+      SaveLifoInputsFileAndSetup(RunInputsFilePath(), run.handOverPools, alsoProtect, alsoWrite, poolsWithoutLine);
   if (!saved.ok) {
     RecordSaveFailure(saved.message);
     return false;

@@ -55,8 +55,10 @@ bool HandOverMayBeSaved();
 // the company with the files `alsoWrite` writes (`alsoProtect`). True when nothing had to
 // be saved or the save succeeded; a failed write has shown its message naming the file,
 // is recorded in IpicRunErrors and leaves DataModified as it was. After a save the input
-// arrays hold what the saved file gives back, as the close will read it.
-bool SaveLifoInputs(const std::vector<String>& alsoProtect = {}, const std::function<FileResult()>& alsoWrite = {});
+// arrays hold what the saved file gives back, as the close will read it. The pools of
+// `poolsWithoutLine` get no line in the file (SaveLifoInputsFileAndSetup).
+bool SaveLifoInputs(const std::vector<String>& alsoProtect = {}, const std::function<FileResult()>& alsoWrite = {},
+                    const std::vector<Integer>& poolsWithoutLine = {});
 // The inputs file name made from the IPIC data file's path: the file name up to its last
 // "." (the whole name when it has none), "\" or "/" separating folders; "" when the path
 // names no file.

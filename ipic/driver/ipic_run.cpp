@@ -191,6 +191,9 @@ bool EndRun(IpicRunContext& run, Integer status, EarlyEndScreens screens) {
     RestoreIndexMonths(s.IndexMonth(), s.PriorYearIndexMonth());
   }
   g.PoolCount = run.CompanyPoolCount;
+  // The pool numbers the pooling test filled in are the run's only: the pool number screen
+  // shows the stored ones.
+  if (run.PoolingTestRan) g.CategoryPoolNumber = run.SettingsAtStart.CategoryPoolNumber;
   if (screens.unloadReports) Host().UnloadReportsWindow();
   if (screens.closeDataScreen) Host().CloseDataScreen();
   if (screens.showMenu) Host().ShowIpicMenuMaximized();

@@ -21,7 +21,9 @@
 // and the company's pool count.
 #pragma once
 #include <functional>
+#include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "core/files/file_result.h"
@@ -94,6 +96,9 @@ struct IpicRunContext {
 
   // The company's pool count as the run found it (before automatic pooling zeroes it).
   Integer CompanyPoolCount = 0;
+  // The category rows with FIFO dollars that the sheet's POOL column, its pool number or the
+  // pool number table put into each pool, before an automatic pooling places them anew.
+  std::map<Integer, std::set<long>> SheetPoolRows;
   IpicSettingsAtStart SettingsAtStart;
   // How many failures g.IpicRunErrors held when the run began.
   std::size_t ErrorsAtStart = 0;
@@ -101,6 +106,9 @@ struct IpicRunContext {
   // The user turned automatic pooling on during the run: the settings file (as at the
   // run's start, with pooling on) is still to be written.
   bool PoolingSettingsPending = false;
+  // The 5% pooling test formed the run's pools (and filled the pool number table's empty
+  // entries in memory).
+  bool PoolingTestRan = false;
 
   // Steps taken from elsewhere: the index file reader, the index phase, the pool loop and
   // the detail report builders. Empty ones use the program's own; tests replace them.
@@ -190,5 +198,9 @@ bool EndRun(IpicRunContext& run, Integer status, EarlyEndScreens screens = {});
 // return then line feed for the pool number consistency message.
 inline const String kRunBreak = "\n\r";
 inline const String kRunCrLf = "\r\n";
+
+// The title of the message that stops a run whose sheet puts dollars into a pool the
+// company does not have.
+inline constexpr const char* kNoCompanyPoolTitle = "POOLS THE COMPANY DOES NOT HAVE";
 
 }  // namespace tw

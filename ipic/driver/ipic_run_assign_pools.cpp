@@ -89,21 +89,24 @@ FileResult WritePoolingSettings(IpicRunContext& run, Integer automatic) {
   IpicSettingsAtStart& start = run.SettingsAtStart;
   IpicSettings& kept = start.Settings.value();
   kept.AutoPoolNumbers() = automatic;
-  std::swap(static_cast<IpicSettings&>(g), kept);
-  std::swap(g.TenPercentPools, start.TenPercentPools);
-  std::swap(g.CategoryPoolNumber, start.CategoryPoolNumber);
+  // With the run's pools kept as the company's (automatic pooling off), the pool numbers its
+  // pooling gave the general categories are the company's as well: the table is written as
+  // it stands, so that the pool number screen shows what the file holds.
+  const bool runTable = automatic == 0 && run.PoolingTestRan;
+  auto swapSettings = [&] {
+    std::swap(static_cast<IpicSettings&>(g), kept);
+    std::swap(g.TenPercentPools, start.TenPercentPools);
+    if (!runTable) std::swap(g.CategoryPoolNumber, start.CategoryPoolNumber);
+  };
+  swapSettings();
   FileResult written;
   try {
     written = WriteIpicInfo();  // a failed write has told the user
   } catch (...) {
-    std::swap(static_cast<IpicSettings&>(g), kept);
-    std::swap(g.TenPercentPools, start.TenPercentPools);
-    std::swap(g.CategoryPoolNumber, start.CategoryPoolNumber);
+    swapSettings();
     throw;
   }
-  std::swap(static_cast<IpicSettings&>(g), kept);
-  std::swap(g.TenPercentPools, start.TenPercentPools);
-  std::swap(g.CategoryPoolNumber, start.CategoryPoolNumber);
+  swapSettings();
   return written;
 }
 
@@ -206,6 +209,7 @@ bool AssignPools(IpicRunContext& run) {
   g.RowInPool.ReDim(0, g.IpicPoolCount, g.FirstCategoryRow, g.CategoryRowIndex);
   if (g.AutoPoolNumbers() != 0) {
     PreparePoolingTables();
+    run.PoolingTestRan = true;
     Integer restPool = 0;
     const std::size_t before = g.IpicRunErrors.size();
     RunPoolingTest(g.RunFlags, g.CpiInUse, g.PpiInUse, g.FirstCategoryRow, g.CategoryRowIndex, g.IpicRowPool,

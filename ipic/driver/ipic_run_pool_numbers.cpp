@@ -1,6 +1,7 @@
 // Phase 5: the pool number table checked against the company's pools, and every input
 // sheet line matched to its category row and pool with its dollars and presence marks. A
-// line with dollars under a code the category list lacks stops the run, named.
+// line with dollars under a code the category list lacks, or put into a pool the company
+// does not have, stops the run, named.
 #include <cmath>
 #include <unordered_map>
 #include <vector>
@@ -55,8 +56,8 @@ void RecordLine(Integer pool, long row, long sheetRow, const String& first, cons
   }
 }
 
-// A sheet line with dollars whose code the category list does not hold: no category row
-// takes its dollars, so no report could account for them.
+// A sheet line with dollars that no pool of the company could take: its code is not in the
+// category list, or it names a pool the company does not have.
 struct UnlistedLine {
   long sheetRow = 0;
   String code;
@@ -75,9 +76,9 @@ bool HasCategoryCodeForm(const String& code) {
 }
 
 // Every dollar of the sheet is on the reports or the run does not go on: the lines whose
-// codes the category list does not hold are named (row, code, pool, dollars) and the run
-// ends before anything of it is saved.
-bool RefuseUnlistedLines(IpicRunContext& run, const std::vector<UnlistedLine>& lines) {
+// codes the category list does not hold are named (row, code, pool, dollars); the caller
+// ends the run before anything of it is saved.
+void TellUnlistedLines(const std::vector<UnlistedLine>& lines) {
   const String list = g.CpiInUse != 0 ? "catname.cpi" : "catname.ppi";
   String rows;
   for (const UnlistedLine& l : lines) {
@@ -91,7 +92,49 @@ bool RefuseUnlistedLines(IpicRunContext& run, const std::vector<UnlistedLine>& l
                      "Nothing of this run was saved. Correct the codes (or move the dollars to a listed category) in "
                      "the IPIC data input sheet and run the calculation again.",
                  vbOKOnly, "CATEGORY CODES NOT IN THE LIST");
-  return EndRun(run, IpicRunAbandoned);
+}
+
+// The pool a sheet line names that the company does not have, as the sheet gives it ("" when
+// it names one of the company's pools 1 to its count, or none): its POOL cell when not blank
+// (7 of a company with five pools, -2, 0 or a text: such a line would be taken by another
+// pool than the one typed, or by none), or without a POOL column the sheet's one pool number
+// of row 4. A blank POOL cell leaves the line to its category's pool. With automatic pooling
+// the run's own pooling places every line, so no sheet pool counts.
+String PoolTheCompanyLacks(const IpicRunContext& run, long sheetRow) {
+  if (g.AutoPoolNumbers() != 0) return String();
+  if (g.SheetHasPoolColumn != 0) {
+    const String cell = Trim(SheetCell(sheetRow, 2));
+    if (cell.empty()) return String();
+    const Double pool = std::nearbyint(CellNumber(cell));
+    return pool >= 1 && pool <= run.CompanyPoolCount ? String() : cell;
+  }
+  if (g.SheetPoolNumber != 0 && (g.SheetPoolNumber < 1 || g.SheetPoolNumber > run.CompanyPoolCount))
+    return CStr(g.SheetPoolNumber);
+  return String();
+}
+
+// The company's pools in words, for the message below.
+String CompanyPoolsText(Integer count) {
+  if (count < 1) return "it has no pools";
+  if (count == 1) return "its one pool is pool 1";
+  return "its pools are 1 to " + CStr(count);
+}
+
+// Dollars put into a pool the company does not have would be on no LIFO pool: the lines are
+// named (row, code, pool, dollars); the caller ends the run before anything of it is saved.
+void TellLinesOfNoCompanyPool(const IpicRunContext& run, const std::vector<UnlistedLine>& lines) {
+  String rows;
+  for (const UnlistedLine& l : lines) {
+    rows += kRunBreak + "Row " + CStr(static_cast<Long>(l.sheetRow)) + ": " + l.code + ", pool " + Trim(l.pool) +
+            ", $" + Format(l.dollars, "#,##0.00");
+  }
+  Host().Message("These rows of the IPIC data input sheet put FIFO dollars into a pool the company does not have (" +
+                     CompanyPoolsText(run.CompanyPoolCount) +
+                     "), so no pool of the company and no LIFO inputs could take their dollars:" + rows + kRunBreak +
+                     kRunBreak +
+                     "Nothing of this run was saved. Correct the pool numbers in the IPIC data input sheet (or add "
+                     "the pool in the COMPANY SETUP Screen) and run the calculation again.",
+                 vbOKOnly, kNoCompanyPoolTitle);
 }
 
 }  // namespace
@@ -120,6 +163,7 @@ bool CheckPoolNumbers(IpicRunContext& run) {
   const Integer sheetPool =
       h == 0 && g.SheetPoolNumber >= run.FirstRunPool && g.SheetPoolNumber <= g.IpicPoolCount ? g.SheetPoolNumber : 0;
   std::vector<UnlistedLine> unlisted;
+  std::vector<UnlistedLine> noCompanyPool;
   Integer pool = 0;
   Integer lastSheetPool = 0;
   Integer category = 0;
@@ -161,7 +205,16 @@ bool CheckPoolNumbers(IpicRunContext& run) {
     }
     const String first = SheetCell(x, 2 + h);
     const String second = g.SecondDollarColumn != 0 ? SheetCell(x, 3 + h) : String();
-    if (pool != 0) RecordLine(pool, row, x, first, second, true);
+    if (const String lacking = PoolTheCompanyLacks(run, x); !lacking.empty()) {
+      Double dollars = DollarValue(first) != 0 ? SheetAmount(first, x) : 0;
+      if (dollars == 0 && g.SecondDollarColumn != 0 && DollarValue(second) != 0) dollars = SheetAmount(second, x);
+      if (dollars != 0) noCompanyPool.push_back({x, codeCell, lacking, dollars});
+    }
+    if (pool != 0) {
+      RecordLine(pool, row, x, first, second, true);
+      if (DollarValue(first) != 0 || (g.SecondDollarColumn != 0 && DollarValue(second) != 0))
+        run.SheetPoolRows[pool].insert(row);
+    }
     RecordLine(0, row, x, first, second, false);
     if (costColumns) {
       const String current = SheetCell(x, 3 + h);
@@ -179,7 +232,10 @@ bool CheckPoolNumbers(IpicRunContext& run) {
     }
   }
 
-  if (!unlisted.empty()) return RefuseUnlistedLines(run, unlisted);
+  // Both kinds are told before the run ends, so that one correction of the sheet does.
+  if (!unlisted.empty()) TellUnlistedLines(unlisted);
+  if (!noCompanyPool.empty()) TellLinesOfNoCompanyPool(run, noCompanyPool);
+  if (!unlisted.empty() || !noCompanyPool.empty()) return EndRun(run, IpicRunAbandoned);
 
   // Marks of rows that hold dollars in a named pool are cleared ("~" stays).
   const Integer lastPool = std::min(g.PoolCount, g.IpicPoolCount);

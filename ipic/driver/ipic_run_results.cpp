@@ -234,7 +234,8 @@ bool SaveRunFilesOfAutomaticPools(IpicRunContext& run, std::size_t before) {
   if (LifoInputsToSave() && !HandOverMayBeSaved()) return EndRun(run, IpicRunAbandoned);
   // Written with the pools, or not at all when the user keeps the company's pools.
   run.PoolingSettingsPending = false;
-  const AutomaticPoolsSave saved = SaveAutomaticPooling([&run] { return WritePoolingSettings(run, 0); });
+  const AutomaticPoolsSave saved =
+      SaveAutomaticPooling([&run] { return WritePoolingSettings(run, 0); }, run.SheetPoolRows);
   if (saved == AutomaticPoolsSave::Saved) {
     // The company's pools are the kept ones from here on, also for the reports window.
     run.CompanyPoolCount = g.PoolCount;
@@ -242,6 +243,9 @@ bool SaveRunFilesOfAutomaticPools(IpicRunContext& run, std::size_t before) {
     return NoRecordedFailure(run, before);
   }
   g.RunPoolsDeclined = 1;
+  // Nor the pool numbers its pooling gave the general categories: the pool number screen
+  // shows (and its next save writes) the stored ones.
+  g.CategoryPoolNumber = run.SettingsAtStart.CategoryPoolNumber;
   // What the run handed over stays out of the inputs in memory as well: Screen 3 and the
   // close work from the inputs file saved before.
   if (NextPeriodInputsFileSaved()) {

@@ -179,6 +179,9 @@ void IpicReportsLoad::NameSheets() {
       LifoResultsShown = 1;
     }
   }
+  // A run whose pools the company did not keep is shown alone: no LIFO figure is worked out
+  // from inputs of other pools beside its pools.
+  if (g.RunPoolsDeclined != 0) LifoResultsShown = 0;
 }
 
 void IpicReportsLoad::SetUpReportPages() { tw::SetUpReportPages(grid_, Report25Rows, RowsPerPage); }

@@ -63,6 +63,13 @@ inline constexpr const char* kLifoDollarsFormat = "#,##0";
 
 // Below Report 23S's LIFO columns when a total differs from the sum of the rounded pool
 // figures above it: the totals are the sums the close books, of the unrounded figures.
+// Below the notes of Reports 23S and 23S-I after a run whose automatic pools the company did
+// not keep: the sheet shows that run alone, and none of it is booked.
+inline constexpr const char* kRunNotKeptNote =
+    "NOTHING OF THIS RUN IS BOOKED: the company kept its own pools, so these pools are the run's, shown for a look";
+inline constexpr const char* kRunNotKeptNote2 =
+    "only, without LIFO figures. The close takes the LIFO inputs saved before this run.";
+
 inline constexpr const char* kLifoTotalsNote =
     "LIFO totals are the sums of the unrounded pool figures, as the close books them; the rounded pool figures may "
     "not add to them.";

@@ -96,6 +96,19 @@ void NoteLifoTotals(WorkbookGrid& grid) {
   grid.SetTextRC(last + 1, 1, kLifoTotalsNote);
 }
 
+// After a run whose automatic pools the company did not keep, the sheet says below its last
+// line of text that none of it is booked.
+void NoteRunNotKept(WorkbookGrid& grid) {
+  if (g.RunPoolsDeclined == 0) return;
+  Long last = 0;
+  for (Long r = grid.MaxRow(); r >= 1 && last == 0; --r)
+    if (!Trim(grid.TextRC(r, 1)).empty()) last = r;
+  grid.SetTextRC(last + 1, 1, kRunNotKeptNote);
+  grid.SetTextRC(last + 2, 1, kRunNotKeptNote2);
+  SelectRange(grid, last + 1, last + 2, 1, 1);
+  grid.SetSelectionFontBold(true);
+}
+
 // The column numbers of the index block centred over their columns, the block's titles from
 // the left of theirs.
 void AlignIndexBlockHeadings(WorkbookGrid& grid) {
@@ -197,6 +210,7 @@ void IpicReportsLoad::FillReport23SSheet() {
   }
   if (IndexBlockShown != 0) IndexBlockPass(false);
   if (lifoTotalsOffRows_) NoteLifoTotals(grid_);
+  NoteRunNotKept(grid_);
   if (IndexBlockShown != 0) {
     FormatIndexBlock(true);
     grid_.SetMaxCol(13);
@@ -446,6 +460,7 @@ void IpicReportsLoad::FillReport23SISheet() {
     }
     SummaryNoteSizes(i, true);
   }
+  NoteRunNotKept(grid_);
   grid_.SizeColumns(1, 1, 850);
   grid_.SizeColumns(2, 2, 7500);
   SelectRange(grid_, 1, 4, 1, 1);

@@ -269,18 +269,40 @@ TEST_F(AfterRunTest, PoolingOfACompanyChangedElsewhereWritesNothing) {
   EXPECT_EQ(ReadFileBytes(setup), before);
 }
 
-TEST_F(AfterRunTest, PoolingNamesThePoolsWithHistoryItWouldChange) {
-  MakeHistoryCompany({"Hardware", "Paint", "Garden"}, 2);
-  g.AutoPoolNumbers() = 1;
-  g.IpicPoolCount = 4;  // the pools the run formed
-  g.IpicPoolName(1) = "Hardware";
-  g.IpicPoolName(2) = "Tools";
-  ScriptedDialogs dialogs;
-  dialogs.ExpectMsgBox("SAVE POOLING INFORMATION?",
-                       TextMatch::Contains("renamed or dropped:\n\rPool 2: Paint\n\rPool 3: Garden\n\r"), vbNo);
-  EXPECT_EQ(SaveAutomaticPooling(), AutomaticPoolsSave::Declined);
-  EXPECT_EQ(g.AutoPoolNumbers(), 1);
-  EXPECT_EQ(g.PoolName(2), "Paint");
+// The question names every pool with layer history, its LIFO inventory at the last closed
+// period and what the pooling does to it. No changes nothing; Yes keeps every pool with
+// history under its own name, also pool 3, which the run names no pool (left out), and a
+// pool without history beyond the run's is dropped.
+TEST_F(AfterRunTest, PoolingNamesEveryPoolWithHistoryAndYesKeepsThem) {
+  for (const int answer : {vbNo, vbYes}) {
+    SCOPED_TRACE(answer == vbYes ? "Yes" : "No");
+    MakeHistoryCompany({"Hardware", "Paint", "Garden", "New"}, 2);
+    g.PoolBasePeriod(4) = 3;  // added in the period under way: no history
+    ASSERT_TRUE(WriteCompanySetup().ok);
+    g.AutoPoolNumbers() = 1;
+    g.IpicPoolCount = 2;  // the pools the run formed
+    g.IpicPoolName(1) = "Hardware";
+    g.IpicPoolName(2) = "Tools";
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox(
+        "SAVE POOLING INFORMATION?",
+        TextMatch::Contains("whatever the answer, their closed periods keep their figures:\n\r"
+                            "Pool 1: Hardware, LIFO inventory $102 at 12/31/1952: keeps its name\n\r"
+                            "Pool 2: Paint, LIFO inventory $202 at 12/31/1952: the new pooling names it Tools, but "
+                            "it keeps its name, under which its closed periods are reported\n\r"
+                            "Pool 3: Garden, LIFO inventory $302 at 12/31/1952: left out of the new pools; it keeps "
+                            "its name, base period and history"),
+        answer);
+    const bool kept = answer == vbYes;
+    EXPECT_EQ(SaveAutomaticPooling(), kept ? AutomaticPoolsSave::Saved : AutomaticPoolsSave::Declined);
+    EXPECT_EQ(g.AutoPoolNumbers(), kept ? 0 : 1);
+    ASSERT_TRUE(ReadCompanySetup().ok);
+    EXPECT_EQ(g.PoolCount, kept ? 3 : 4);
+    for (Integer p = 1; p <= 3; ++p) {
+      EXPECT_EQ(Trim(g.PoolName(p)), (std::vector<String>{"Hardware", "Paint", "Garden"}[static_cast<size_t>(p - 1)]));
+      EXPECT_EQ(g.PoolBasePeriod(p), 1) << p;
+    }
+  }
 }
 
 // A scripted driver: it records that it ran and leaves the status.

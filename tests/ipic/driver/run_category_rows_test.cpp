@@ -164,14 +164,65 @@ TEST_F(PoolNumbers, PoolColumnWithItsFallbacks) {
   g.SheetHasPoolColumn = 1;
   g.CategoryPoolNumber(2, 5) = 2;
   Rows({"0511", "0611", "0512", "0612"}, 5);
-  SetSheet({{"0511", "3", "100"}, {"0611", "", "200"}, {"0512", "9", "300"}, {"0612", "abc", "400"}});
+  SetSheet({{"0511", "3", "100"}, {"0611", "", "200"}, {"0512", "", "300"}, {"0612", "", "*"}});
   ASSERT_TRUE(CheckPoolNumbers(run));
   EXPECT_EQ(g.LineFifo(3, 1001), 100);  // POOL 3
   EXPECT_EQ(g.LineFifo(3, 1002), 200);  // blank, no category pool: the last sheet pool
-  EXPECT_EQ(g.LineFifo(2, 1003), 300);  // POOL 9 outside: the category's pool 2
-  for (Integer p = 1; p <= 5; ++p) EXPECT_EQ(g.LineFifo(p, 1004), 0) << p;  // invalid, not blank: no pool
-  EXPECT_EQ(g.LineFifo(0, 1004), 400);
+  EXPECT_EQ(g.LineFifo(2, 1003), 300);  // blank: the category's pool 2 before the last sheet pool
+  EXPECT_EQ(g.RowPresentInPool(3, 1004), -1);  // a mark, no dollars: the last sheet pool
   EXPECT_EQ(g.LineFifo(0, 1001), 100);
+}
+
+// A line with dollars whose POOL cell names no pool of the company (it has pools 1 to 5)
+// would be taken by another pool than the one typed (9: the category's pool 2) or by none (7
+// and "abc" after a valid POOL line): the run stops before anything is recorded as the
+// run's, naming each such line. So does a sheet-wide pool number of no pool of the company. A
+// run that pools automatically places every line itself.
+TEST_F(PoolNumbers, LineOfAPoolTheCompanyLacksStopsTheRun) {
+  struct Case {
+    std::vector<std::vector<std::string>> sheet;
+    Integer sheetPool;
+    Integer automatic;
+    std::vector<std::string> named;  // the lines the message names; none: the run goes on
+  };
+  const std::vector<Case> cases = {
+      {{{"0511", "3", "100"}, {"0512", "9", "300"}}, 0, 0, {"Row 6: 0512, pool 9, $300.00"}},
+      {{{"0511", "3", "100"}, {"0611", "7", "$1,250.50"}, {"0612", "abc", "400"}, {"0512", "0", "*"}},
+       0,
+       0,
+       {"Row 6: 0611, pool 7, $1,250.50", "Row 7: 0612, pool abc, $400.00"}},
+      {{{"0511", "-2", "100"}, {"0512", "0", "300"}}, 0, 0, {"Row 5: 0511, pool -2, $100.00", "Row 6: 0512, pool 0, $300.00"}},
+      {{{"0511", "100"}, {"0611", "200"}}, 6, 0, {"Row 5: 0511, pool 6, $100.00", "Row 6: 0611, pool 6, $200.00"}},
+      {{{"0511", "5", "100"}, {"0512", "4.6", "300"}}, 0, 0, {}},
+      {{{"0511", "3", "100"}, {"0512", "9", "300"}}, 0, 1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sheet.front().back() + " " + std::to_string(c.sheetPool) + " " + std::to_string(c.automatic));
+    host_.messages.clear();
+    g.IpicStatus = IpicRunNoEarlyEnd;
+    g.PoolCount = 5;
+    for (Integer p = 1; p <= 5; ++p) g.PoolName(p) = "P";
+    g.SheetHasPoolColumn = c.sheetPool == 0 ? 1 : 0;
+    g.SheetPoolNumber = c.sheetPool;
+    g.AutoPoolNumbers() = c.automatic;
+    g.CategoryPoolNumber(2, 5) = 2;
+    Rows({"0511", "0611", "0512", "0612"}, c.automatic != 0 ? 15 : 5);
+    SetSheet(c.sheet);
+    if (c.named.empty()) {
+      EXPECT_TRUE(CheckPoolNumbers(run));
+      EXPECT_TRUE(host_.messages.empty());
+      continue;
+    }
+    EXPECT_FALSE(CheckPoolNumbers(run));
+    EXPECT_EQ(g.IpicStatus, IpicRunAbandoned);
+    ASSERT_EQ(host_.messages.size(), 1u);
+    EXPECT_EQ(host_.messages[0].title, kNoCompanyPoolTitle);
+    const String& told = host_.messages[0].prompt;
+    EXPECT_NE(told.find("(its pools are 1 to 5)"), String::npos) << told;
+    String lines;
+    for (const std::string& line : c.named) lines += "\n\r" + line;
+    EXPECT_NE(told.find(":" + lines + "\n\r\n\rNothing of this run was saved."), String::npos) << told;
+  }
 }
 
 TEST_F(PoolNumbers, MarksAmountsAndRepeatedCodes) {

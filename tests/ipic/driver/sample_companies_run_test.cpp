@@ -19,6 +19,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -42,12 +43,14 @@
 #include "platform/fs/path.h"
 #include "platform/fs/textfile.h"
 #include "platform/basic/convert.h"
+#include "platform/basic/dates.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/format.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/basic/strings.h"
 #include "platform/grid/workbook_grid.h"
 #include "platform/gridio/excel_file_grid.h"
+#include "reports/report18/logic/report18_build.h"
 #include "workbook/import/data_input_sheet_import.h"
 #include "tests/support/scoped_dialogs_and_folder.h"
 
@@ -1042,6 +1045,53 @@ TEST_P(SampleUnlistedCodeRun, ALineWhoseCodeTheListLacksStopsTheRunNamingIt) {
 INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleUnlistedCodeRun, ::testing::Values(kHarborHardware),
                          [](const auto& info) { return std::string(info.param.folder); });
 
+// A sheet line whose POOL cell names a pool the company does not have (HarborHardware has
+// pools 1 to 5) would leave its dollars on no pool of the company, and the run would save
+// the other pools' inputs as the period's: the run stops before anything of it is saved,
+// naming the line's row, code, pool and dollars. Row 22 is 1215, $47,600 in pool 5 as
+// shipped; with a line of an unlisted code as well, both kinds are told before the one end.
+using SampleSheetPoolRun = SampleCompaniesRun;
+
+TEST_P(SampleSheetPoolRun, ALineOfAPoolTheCompanyLacksStopsTheRunNamingIt) {
+  struct Case {
+    const char* pool;
+    const char* unlistedCode;  // typed into row 23 with $38,000 ("" none)
+    std::vector<std::string> titles;
+  };
+  const fs::path folder = root_ / "data" / GetParam().folder;
+  for (const Case& c : {Case{"7", "", {kNoCompanyPoolTitle}}, Case{"6", "", {kNoCompanyPoolTitle}},
+                        Case{"-2", "", {kNoCompanyPoolTitle}},
+                        Case{"7", "105499", {"CATEGORY CODES NOT IN THE LIST", kNoCompanyPoolTitle}}}) {
+    SCOPED_TRACE(std::string("pool ") + c.pool + " " + c.unlistedCode);
+    ScriptedDialogs dialogs;
+    SampleScreen screen;
+    ASSERT_NO_FATAL_FAILURE(StartSample(screen, GetParam(), {}, [&] {
+      ASSERT_EQ(screen.grid.TextRC(22, 1), "1215");
+      screen.grid.SetTextRC(22, 2, c.pool);
+      if (*c.unlistedCode != 0) {
+        screen.grid.SetTextRC(23, 1, c.unlistedCode);
+        screen.grid.SetNumberRC(23, 2, 2);
+        screen.grid.SetNumberRC(23, 3, 38000);
+      }
+    }));
+    const auto filesBefore = test_support::FolderSnapshot(folder);
+    host_.messages.clear();
+    RunIpicCalculation();
+    EXPECT_EQ(g.IpicStatus, IpicRunAbandoned);
+    EXPECT_EQ(host_.Titles(), c.titles);
+    ASSERT_FALSE(host_.messages.empty());
+    const String told = host_.messages.back().prompt;
+    EXPECT_NE(told.find(String("\n\rRow 22: 1215, pool ") + c.pool + ", $47,600.00\n\r"), String::npos) << told;
+    EXPECT_NE(told.find("(its pools are 1 to 5)"), String::npos) << told;
+    EXPECT_NE(told.find("Nothing of this run was saved"), String::npos);
+    EXPECT_EQ(test_support::FolderSnapshot(folder), filesBefore);
+    g.IpicStatus = IpicRunNoEarlyEnd;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleSheetPoolRun, ::testing::Values(kHarborHardware),
+                         [](const auto& info) { return std::string(info.param.folder); });
+
 // HarborHardware as shipped with automatic pooling on: the 5% test forms the run's pools, and
 // the question whether the company keeps them comes before anything of the run is saved.
 // No: every company file stays byte for byte, the run says that the close books the inputs
@@ -1097,8 +1147,39 @@ TEST_P(SampleAutomaticPoolsRun, TheCompanyKeepsThePoolsOnlyWhenItSaysSo) {
         ASSERT_TRUE(ReadLifoInputsFile().ok);
         for (Integer p = 1; p <= g.PoolCount; ++p) EXPECT_DOUBLE_EQ(inMemory.Get(p), g.InputFifo.Get(p)) << p;
       }
+      // The window shows the declined run alone: its pools with their FIFO dollars as Report
+      // 23S's table holds them, no LIFO figure worked out from the inputs of the company's
+      // pools beside them, and a note that nothing of the run is booked.
+      EXPECT_EQ(load.LifoResultsShown, 0);
+      reports.SetSheet(1);
+      std::map<Integer, String> fifoShown;
+      bool noted = false;
+      for (Long r = 1; r <= reports.LastUsedRow(); ++r) {
+        for (Long c = 3; c <= reports.MaxCol(); ++c) {
+          const String heading = Trim(reports.TextRC(r, c));
+          EXPECT_TRUE(heading != "EXPENSE" && heading != "INVENTORY" && heading != "RESERVE") << r << ", " << c;
+        }
+        noted = noted || reports.TextRC(r, 1) == kRunNotKeptNote;
+        if (r >= 8 && SummaryRowPool(reports.TextRC(r, 1)) > 0)
+          fifoShown[SummaryRowPool(reports.TextRC(r, 1))] = Trim(reports.TextRC(r, 3));
+      }
+      EXPECT_TRUE(noted);
+      EXPECT_EQ(fifoShown.size(), static_cast<size_t>(formed));
+      for (const auto& [pool, fifo] : fifoShown) {
+        long row = 0;
+        for (long r = 8; r <= g.Report23STable.UBound(1) && row == 0; ++r)
+          if (Trim(g.Report23STable.Get(r, 1)) == CStr(pool)) row = r;
+        ASSERT_GT(row, 0) << pool;
+        EXPECT_DOUBLE_EQ(ParseNumber(fifo), ParseNumber(g.Report23STable.Get(row, 3))) << pool;
+      }
+      // The pool numbers in memory, which the pool number screen shows and its save writes,
+      // are the stored ones, not those the declined pooling filled in.
+      const BArray2<Integer> shownNumbers = g.CategoryPoolNumber;
       ASSERT_TRUE(GetIpicInfo().ok);
       EXPECT_EQ(g.AutoPoolNumbers(), 1);
+      for (long list = 0; list <= 2; ++list) {
+        for (long k = 1; k <= 15; ++k) EXPECT_EQ(shownNumbers.Get(list, k), g.CategoryPoolNumber.Get(list, k)) << k;
+      }
       continue;
     }
     // Yes: the setup holds the run's pools and names the run's inputs file, the settings have
@@ -1110,14 +1191,22 @@ TEST_P(SampleAutomaticPoolsRun, TheCompanyKeepsThePoolsOnlyWhenItSaysSo) {
       shown[static_cast<Integer>(ParseNumber(pool))] = {g.Report23STable.Get(r, 3), g.Report23STable.Get(r, 5)};
     }
     ASSERT_EQ(shown.size(), static_cast<size_t>(formed));
-    std::vector<String> names;
-    for (Integer p = 1; p <= formed; ++p) names.push_back(Trim(g.IpicPoolName(p)));
+    // Every pool of HarborHardware has layer history: each keeps its name, under which its
+    // closed periods are reported, and the pools the run left out stay the company's.
+    const BArray2<Integer> numbersInMemory = g.CategoryPoolNumber;
     ASSERT_TRUE(ReadCompanySetup().ok);
-    EXPECT_EQ(g.PoolCount, formed);
-    for (Integer p = 1; p <= formed; ++p) EXPECT_EQ(Trim(g.PoolName(p)), names[static_cast<size_t>(p - 1)]) << p;
+    EXPECT_EQ(g.PoolCount, 5);
+    const std::vector<String> shippedNames = {"HARDWARE", "PLUMBING", "ELECTRICAL", "PAINT & SUNDRIES",
+                                              "OUTDOOR POWER EQUIPMENT"};
+    for (Integer p = 1; p <= 5; ++p) EXPECT_EQ(Trim(g.PoolName(p)), shippedNames[static_cast<size_t>(p - 1)]) << p;
     EXPECT_EQ(BaseName(g.CurrentInputsFile), "IPICDataInput2016.prn");
     ASSERT_TRUE(GetIpicInfo().ok);
     EXPECT_EQ(g.AutoPoolNumbers(), 0);
+    // The pool numbers the pooling gave the general categories are saved with its pools: the
+    // file holds what the pool number screen shows.
+    for (long list = 0; list <= 2; ++list) {
+      for (long k = 1; k <= 15; ++k) EXPECT_EQ(numbersInMemory.Get(list, k), g.CategoryPoolNumber.Get(list, k)) << k;
+    }
     ASSERT_TRUE(ReadLifoInputsFile().ok);
     for (const auto& [pool, figures] : shown) {
       SCOPED_TRACE("pool " + std::to_string(pool));
@@ -1126,6 +1215,138 @@ TEST_P(SampleAutomaticPoolsRun, TheCompanyKeepsThePoolsOnlyWhenItSaysSo) {
     }
     EXPECT_FALSE(load.savedPath.empty());
   }
+}
+
+// Answers the close's question about pools without a line in the inputs file No, keeping
+// its text, and every other box with its first button.
+class MissingPoolsAnsweredNo : public DialogService {
+ public:
+  std::vector<String> asked;
+
+ protected:
+  int DoMsgBox(const String& prompt, int buttons, const String& title) override {
+    if (title != "POOLS MISSING FROM LIFO INPUTS FILE") return MsgBoxAnswers(buttons).front();
+    asked.push_back(prompt);
+    return vbNo;
+  }
+  String DoInputBox(const String&, const String&, const String&) override { return String(); }
+  FileDialogResult DoFileDialog(const FileDialogRequest&) override { return FileDialogResult::Cancelled(); }
+};
+
+// Every cell of Report 18's closed-period sheets, with each sheet's name (the projection of
+// the period under way left out), from the company's files as they stand.
+std::vector<std::vector<String>> ClosedReport18Sheets() {
+  std::vector<std::vector<String>> sheets;
+  if (!ReadCompanySetup().ok) {
+    ADD_FAILURE() << "setup not read";
+    return sheets;
+  }
+  g.PrintDataPath = 0;  // a printing choice of the session (the run's Start sets it), not of the company
+  WorkbookGrid book;
+  const Report18BuildResult built = BuildReport18Workbook(book);
+  EXPECT_TRUE(built.completed) << built.failure;
+  for (Long s = built.projected ? 2 : 1; s <= built.sheets; ++s) {
+    book.SetSheet(s);
+    std::vector<String> cells{book.SheetName(s)};
+    for (Long r = 1; r <= book.LastUsedRow(); ++r)
+      for (Long c = 1; c <= book.MaxCol(); ++c) cells.push_back(book.TextRC(r, c));
+    sheets.push_back(std::move(cells));
+  }
+  return sheets;
+}
+
+// HarborHardware (pools 1 to 4 with layer history since 2008, pool 5 since 2011) with
+// automatic pooling on, answered Yes: the 5% test forms three pools. The question names every
+// pool with history, its LIFO inventory at 12/31/2015 and what the pooling does to it; pools
+// 4 and 5, which it leaves out, stay the company's with their names, base periods and
+// history. No closed period changes: bhist.dat and every closed sheet of Report 18 are as they
+// were, byte for byte. The inputs saved have no line for pools 4 and 5, so the close of
+// 12/31/2016 asks before it liquidates them, and No closes nothing. Row 22's POOL 7, a pool
+// the company does not have, does not stop a run whose pooling places every line itself.
+TEST_P(SampleAutomaticPoolsRun, YesChangesNoClosedPeriodAndKeepsThePoolsTheRunLeavesOut) {
+  const SampleCompany& company = GetParam();
+  MissingPoolsAnsweredNo answers;
+  const tw::test_support::ScopedDialogsAndFolder restore(&answers);
+  const ScopedFixedClock clock(DateSerial(2017, 2, 1));  // Report 18's print date
+  const fs::path folder = root_ / "data" / company.folder;
+  test_support::EnterFolder(root_ / "prog");
+  const auto report18Before = ClosedReport18Sheets();
+  ASSERT_FALSE(report18Before.empty());
+  const String historyBefore = test_support::FolderSnapshot(folder).at("bhist.dat");
+  const String closedLabel = Trim(g.PeriodName(g.PeriodsClosed));
+  ASSERT_EQ(closedLabel, "12/31/2015");
+  std::map<Integer, Double> inventory;
+  for (Integer p = 1; p <= 5; ++p) {
+    ASSERT_TRUE(GetLapse(p, g.PeriodsClosed).ok);
+    inventory[p] = g.LifoInventory(g.PeriodsClosed);
+  }
+
+  SampleScreen screen;
+  ASSERT_NO_FATAL_FAILURE(StartSample(screen, company, [] { g.AutoPoolNumbers() = 1; }, [&] {
+    ASSERT_EQ(screen.grid.TextRC(22, 1), "1215");
+    screen.grid.SetTextRC(22, 2, "7");
+  }));
+  host_.messages.clear();
+  host_.answerTo = {{kSavePoolingTitle, vbYes}};
+  WorkbookGrid reports;
+  IpicReportsHost reportsHost;
+  IpicReportsLoad load(reports, reportsHost);
+  IpicRunFollowUp hooks;
+  hooks.runCalculation = [] { RunIpicCalculation(); };
+  hooks.openers.reports = [&] { EXPECT_TRUE(load.Run()) << load.failure; };
+  ASSERT_EQ(RunCalculationAndFollowUp(1, 1, "Sheet1", 0, hooks), RunRoute::Reports);
+  ASSERT_EQ(g.IpicPoolCount, 3);
+
+  String asked;
+  for (const auto& m : host_.messages) {
+    if (m.title == kSavePoolingTitle) asked = m.prompt;
+    EXPECT_NE(m.title, kNoCompanyPoolTitle);
+  }
+  const std::vector<String> names = {"HARDWARE", "PLUMBING", "ELECTRICAL", "PAINT & SUNDRIES",
+                                     "OUTDOOR POWER EQUIPMENT"};
+  for (Integer p = 1; p <= 5; ++p) {
+    const String line = "\n\rPool " + CStr(p) + ": " + names[static_cast<size_t>(p - 1)] + ", LIFO inventory $" +
+                        Format(inventory[p], "#,##0") + " at 12/31/2015: ";
+    EXPECT_NE(asked.find(line), String::npos) << line << "\n" << asked;
+    if (p >= 4) {
+      EXPECT_NE(asked.find(line + "left out of the new pools; it keeps its name, base period and history, and the "
+                                  "LIFO inputs saved with the new pools have no line for it, so the close of "
+                                  "12/31/2016 asks before it liquidates it"),
+                String::npos)
+          << asked;
+    }
+  }
+
+  // The company keeps all five pools, each with its name and base period.
+  ASSERT_TRUE(ReadCompanySetup().ok);
+  EXPECT_EQ(g.PoolCount, 5);
+  for (Integer p = 1; p <= 5; ++p) {
+    EXPECT_EQ(Trim(g.PoolName(p)), names[static_cast<size_t>(p - 1)]) << p;
+    EXPECT_EQ(g.PoolBasePeriod(p), p == 5 ? 4 : 1) << p;
+  }
+  const auto filesAfter = test_support::FolderSnapshot(folder);
+  EXPECT_TRUE(filesAfter.at("bhist.dat") == historyBefore);
+  EXPECT_EQ(ClosedReport18Sheets(), report18Before);
+  // The inputs saved: a line for each of the run's pools, none for pools 4 and 5.
+  std::vector<int> linesOf;
+  std::istringstream inputs(filesAfter.at("IPICDataInput2016.prn"));
+  for (std::string line; std::getline(inputs, line);) {
+    const String head = Trim(Left(line, 4));
+    if (!head.empty() && IsNumeric(head)) linesOf.push_back(static_cast<int>(ParseNumber(head)));
+  }
+  EXPECT_EQ(linesOf, (std::vector<int>{1, 2, 3}));
+
+  // The close of 12/31/2016 asks before it liquidates pools 4 and 5; No closes nothing.
+  ASSERT_TRUE(ReadCompanySetup().ok);
+  g.QuietMode = 1;
+  ClosePeriod();
+  g.QuietMode = 0;
+  ASSERT_EQ(answers.asked.size(), 1u);
+  EXPECT_NE(answers.asked[0].find("4 - PAINT & SUNDRIES"), String::npos) << answers.asked[0];
+  EXPECT_NE(answers.asked[0].find("5 - OUTDOOR POWER EQUIPMENT"), String::npos) << answers.asked[0];
+  EXPECT_EQ(test_support::FolderSnapshot(folder), filesAfter);
+  ASSERT_TRUE(ReadCompanySetup().ok);
+  EXPECT_EQ(g.PeriodsClosed, 8);
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleAutomaticPoolsRun, ::testing::Values(kHarborHardware),

@@ -29,6 +29,7 @@
 #include "ipic/menu/frmIpicMenu.h"
 #include "ipic/reportswindow/frmIpicRpts.h"
 #include "platform/basic/scripted_dialogs.h"
+#include "platform/basic/strings.h"
 #include "platform/fs/path.h"
 #include "platform/grid/view/grid_dialogs.h"
 #include "platform/grid/view/grid_view.h"
@@ -559,6 +560,65 @@ std::vector<std::string> HeadingWords(const std::vector<test_support::PrintedWor
   std::vector<std::string> texts;
   for (const auto& w : heading) texts.push_back(w.text);
   return texts;
+}
+
+// A run whose automatic pools the company did not keep: Report 23S shows that run alone (its
+// pools, FIFO dollars and indexes, no LIFO expense, inventory or reserve worked out from the
+// inputs of the company's pools) and says, on screen and on the printed page within its
+// printable width, that nothing of it is booked; the window offers no close of it.
+TEST_F(ReportsWindowTest, DeclinedRunShowsItselfAloneAndSaysNothingIsBooked) {
+  if (!test_support::HaveTool("pdftotext")) GTEST_SKIP() << "poppler tools are not installed";
+  const std::filesystem::path pdfs = std::filesystem::path(Folder()) / "pdf";
+  std::filesystem::create_directories(pdfs);
+  SetPdfPrintFolder(pdfs.string());
+  g.SkipPrintDialog = 1.0f;
+  const char* shots = std::getenv("TW_IPIC_REPORTS_SHOTS");
+  std::unique_ptr<MDIForm1> frame;
+  if (shots != nullptr) {  // for a look at the sheet (xvfb-run, QT_QPA_PLATFORM=xcb)
+    frame = std::make_unique<MDIForm1>();
+    frame->resize(1500, 900);
+    frame->showMaximized();
+  }
+  MakeRun(false);
+  g.RunPoolsDeclined = 1;
+  ASSERT_TRUE(OpenMenuTarget(MenuTarget::IpicReportsOfRun));
+  frmIpicRpts* window = Forms::Find<frmIpicRpts>();
+  ASSERT_NE(window, nullptr);
+  WorkbookGrid& book = window->F1Book1();
+  book.SetSheet(1);
+  if (frame != nullptr) {
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    EXPECT_TRUE(frame->grab().save(QString::fromStdString(std::string(shots) + "/declined-23s.png")));
+  }
+  Long noteRow = 0;
+  for (Long r = 1; r <= book.LastUsedRow(); ++r) {
+    for (Long c = 3; c <= book.MaxCol(); ++c) {
+      const String text = Trim(book.TextRC(r, c));
+      EXPECT_TRUE(text != "EXPENSE" && text != "INVENTORY" && text != "RESERVE") << r << ", " << c;
+      if (r >= 8 && r <= 9) {
+        EXPECT_TRUE(c <= 5 || text.empty()) << r << ", " << c << ": " << text;
+      }
+    }
+    if (book.TextRC(r, 1) == kRunNotKeptNote) noteRow = r;
+  }
+  ASSERT_GT(noteRow, 0);
+  EXPECT_EQ(book.TextRC(noteRow + 1, 1), kRunNotKeptNote2);
+  EXPECT_EQ(book.NumberRC(8, 3), 1234567);
+  EXPECT_TRUE(window->Command3->isHidden());
+  EXPECT_FALSE(FileExists(Folder() + "IPICRpts122004.xlp"));  // nothing of the run is saved
+
+  const std::string printed = (pdfs / "Report23S.pdf").string();
+  for (Long s = 1; s <= book.NumSheets(); ++s) book.SetSheetIsSelected(s, s == 1);
+  book.SetSheet(1);
+  window->Command1_Click();
+  ASSERT_TRUE(std::filesystem::exists(printed));
+  const std::vector<std::string> outside = test_support::WordsOutsidePrintedArea(printed, book, {1});
+  EXPECT_TRUE(outside.empty()) << outside.front();
+  String words;
+  for (const test_support::PrintedWord& w : test_support::PdfWords(printed)) words += w.text + " ";
+  EXPECT_NE(words.find("NOTHING OF THIS RUN IS BOOKED:"), String::npos) << words;
+  EXPECT_NE(words.find("The close takes the LIFO inputs saved before this run."), String::npos) << words;
+  g.RunPoolsDeclined = 0;
 }
 
 // A reports workbook viewed from the IPIC menu prints as the run's own sheet does: Print
