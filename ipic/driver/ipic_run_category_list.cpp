@@ -145,7 +145,9 @@ bool IndexMonthInFiles(const std::vector<SearchFolder>& folders, const String& m
 
 // A month (its name or label; only the first three letters count) of a year as one number,
 // for telling which of two index months comes first.
-long IndexMonthNumber(const String& month, Integer year) { return static_cast<long>(year) * 12 + LabelMonth(LTrim(month)); }
+long IndexMonthNumber(const String& month, Integer year) {
+  return static_cast<long>(year) * 12 + LabelMonth(LTrim(month));
+}
 
 }  // namespace
 
@@ -232,18 +234,20 @@ bool SelectIndexFiles(IpicRunContext& run) {
                   ", are those of " + shown + "." + kRunCrLf + kRunCrLf;
   }
   if (!sinceStart) {
-    const String start = latestAt > IndexMonthNumber(g.PriorYearIndexMonth(), g.PriorIndexYear)
-                             ? UCase(Left(LTrim(g.InflatorPriorYearIndexMonth()), 3)) + Trim(CStr(g.InflatorPriorIndexYear)) +
-                                   " (the inflator's prior index month)"
-                             : priorLabel + " (the prior index month)";
+    const bool inflatorStart = latestAt > IndexMonthNumber(g.PriorYearIndexMonth(), g.PriorIndexYear);
+    const String start =
+        inflatorStart ? UCase(Left(LTrim(g.InflatorPriorYearIndexMonth()), 3)) + Trim(CStr(g.InflatorPriorIndexYear)) +
+                            " (the inflator's prior index month)"
+                      : priorLabel + " (the prior index month)";
     box.prompt += " The latest indexes, " + latest + ", are not after " + start +
                   ", where this period's indexes start: only the latest 12 months can be priced." + kRunCrLf + kRunCrLf;
   }
   if (inflatorMoves) {
     box.prompt += " The inflator's " + UCase(Trim(g.InflatorIndexMonth())) + Str(g.InflatorIndexYear) +
                   " indexes were not found either: its indexes are taken to " + latest +
-                  (sinceStart ? " too, from its own prior month (the first answer) or over the latest 12 months (the second)."
-                              : " too, over the latest 12 months.") +
+                  (sinceStart ? String(" too, from its own prior month (the first answer) or over the latest 12 "
+                                       "months (the second).")
+                              : String(" too, over the latest 12 months.")) +
                   kRunCrLf + kRunCrLf;
   }
   box.mode = 1;

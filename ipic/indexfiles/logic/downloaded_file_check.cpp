@@ -221,7 +221,9 @@ String LackedMonthsOf(const BlsIndexFile& kept, const BlsIndexFile& arrived, con
   }
   if (lacked.empty()) return String();
   String text = code + " (" + lacked.front();
-  if (lacked.size() > 1) text += " and " + std::to_string(lacked.size() - 1) + (lacked.size() == 2 ? " more month" : " more months");
+  if (lacked.size() > 1) {
+    text += " and " + std::to_string(lacked.size() - 1) + (lacked.size() == 2 ? " more month" : " more months");
+  }
   return text + ")";
 }
 

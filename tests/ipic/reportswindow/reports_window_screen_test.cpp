@@ -677,6 +677,10 @@ TEST_F(ReportsWindowTest, TemporaryMonthNotesLeaveReport23SsPageAsItIs) {
     window->Command1_Click();
     const std::string as = (pdfs / (temporary ? "temporary.pdf" : "own.pdf")).string();
     std::filesystem::rename(printed, as);
+    if (const char* shots = std::getenv("TW_IPIC_REPORTS_SHOTS"); shots != nullptr && temporary) {
+      std::filesystem::copy_file(as, std::string(shots) + "/temporary-month-23s.pdf",
+                                 std::filesystem::copy_options::overwrite_existing);
+    }
     book.SetSheet(1);
     for (Long c = 1; c <= 9; ++c) out.widths.push_back(book.ColWidth(c));
     const std::vector<std::string> outside = test_support::WordsOutsidePrintedArea(as, book, {1});
