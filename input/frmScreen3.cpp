@@ -281,7 +281,7 @@ void frmScreen3::MarkChanged() {
   session_.changed = true;
 }
 
-bool frmScreen3::HasUnsavedEntries() const { return g.DataModified != 0 || session_.changed; }
+bool frmScreen3::HasUnsavedEntries() const { return Screen3HoldsUnsavedInputs(session_); }
 
 void frmScreen3::Form_Unload(Integer& cancel) {
   if (!leaving_ && g.Screen3Loaded != 0) {

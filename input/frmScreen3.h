@@ -95,7 +95,7 @@ class frmScreen3 : public Form {
 
   void Recalculate();          // a pass after a command changed inputs
   void MarkChanged();
-  // Something typed or changed since the inputs file was loaded or saved.
+  // Inputs that leaving without saving would lose (Screen3HoldsUnsavedInputs).
   bool HasUnsavedEntries() const;
   void SyncMenuMarks();
   void ReturnToMainMenu();

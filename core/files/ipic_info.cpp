@@ -16,6 +16,7 @@
 #include "platform/basic/error.h"
 #include "platform/basic/strings.h"
 #include "platform/fs/fs.h"
+#include "platform/fs/path.h"
 
 namespace tw {
 
@@ -756,6 +757,13 @@ IpicInfoDifference IpicInfoDifferenceFromFile() {
                        std::any_of(inFile.begin(), inFile.end(),
                                    [&](const String& line) { return !holds(inMemory, line); });
   return difference;
+}
+
+String IpicDataFileShown() {
+  const String& stored = g.LastIpicDataFile();
+  if (!IsBareStoredName(Trim(stored)) || g.DiskDriveDefault.empty()) return stored;
+  const String path = ResolveStoredPath(Trim(stored), g.DiskDriveDefault);
+  return path.empty() ? stored : path;
 }
 
 }  // namespace tw

@@ -68,6 +68,12 @@ FileResult GetIpicInfoFromBytes(const std::string& bytes, const String& fileName
 // of the list (0 when it has none). WriteIpicInfo stores them so.
 Integer StoredPoolNumber(int list, int category);
 
+// The data input workbook the settings remember (LastIpicDataFile), as the screens and
+// reports show it: a name stored without a folder (a workbook of the company folder, as
+// the settings file stores one) with the company folder it is read from; any other stored
+// path as it stands; "" when none is remembered.
+String IpicDataFileShown();
+
 // Writes DiskDriveDefault & "ipicinfw.dat" from the settings (through a temporary file;
 // the old file stays as it was when the write fails). A file changed by another user or
 // program (or by hand) since this program last read or wrote it is not written over: the

@@ -94,6 +94,11 @@ SaveStepResult SaveCurrentDataFile(FileDialog& dialog, const String& initialDir)
   return SaveStepResult::kSaved;
 }
 
+bool Screen3HoldsUnsavedInputs(const Screen3Session& session) {
+  if (session.changed) return true;
+  return g.DataModified != 0 && !LifoInputsFileExists(g.CurrentInputsFile);
+}
+
 bool SaveInputsFileIfChanged(Screen3Session& session) {
   if (!session.changed) return false;
   // A closed period's file is written over only after the question.

@@ -26,6 +26,13 @@ String InputsFileFolder();
 // CurrentInputsFile keeps its old name and the user is told.
 SaveStepResult SaveCurrentDataFile(FileDialog& dialog, const String& initialDir);
 
+// Whether leaving the screen without saving loses inputs, so that the ways out ask first:
+// something typed, pasted or changed by a command since the inputs file was loaded or saved
+// (the session's change mark), or inputs handed to the screen (a run's, from the IPIC
+// reports window) while its inputs file does not exist yet to hold them. Inputs the screen
+// read from its file and nobody changed lose nothing.
+bool Screen3HoldsUnsavedInputs(const Screen3Session& session);
+
 // File > Save File: writes the inputs file when something changed since the last save
 // (the session's own change mark), over a closed period's file only after the question;
 // true when it wrote it.

@@ -381,7 +381,6 @@ void WriteNotes() {
       !g.PutAsidePriorYearIndexMonth().empty() || !g.PutAsideIndexMonth().empty() ||
       ((!g.SavedPriorIndexMonth.empty() || !g.SavedIndexMonth.empty()) &&
        (g.PriorYearIndexMonth() != g.SavedPriorIndexMonth || g.IndexMonth() != g.SavedIndexMonth));
-  if (temporaryMonth) deflatorNote += " <<<<<<<<<<<Temporary Index month used for pro forma calculation >>>>>>>>>>>";
   t(r, 1) = deflatorNote;
   if (run.dual) {
     ti(r, 1) = inflatorNote;
@@ -390,6 +389,13 @@ void WriteNotes() {
         if (ti(row, c).empty()) ti(row, c) = t.Get(row, c);
     t(2, 1) = "SUMMARY OF IPIC LIFO DEFLATOR INDEX CALCULATIONS BY POOL SUMMARY REPORT 23S";
     ti(2, 1) = "SUMMARY OF IPIC LIFO INFLATOR INDEX CALCULATIONS BY POOL  SUMMARY REPORT 23S-I";
+  }
+  // The temporary month's mark on a line of its own under the deflator note (the inflator's
+  // sheet has none): run on after the note it would reach past the report's last column and
+  // widen it, shrinking the printed page.
+  if (temporaryMonth) {
+    ++r;
+    t(r, 1) = " <<<<<<<<<<<Temporary Index month used for pro forma calculation >>>>>>>>>>>";
   }
   if (g.RunFlags(12) != 0) {
     ++r;

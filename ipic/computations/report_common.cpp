@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/files/ipic_info.h"
 #include "core/state/layer_pricing.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
@@ -189,7 +190,7 @@ String MarkedCode(Integer p, Integer r, const Report25Codes& lists, CodeMarkFind
 
 String DataFileLine() {
   String line;
-  if (g.PrintDataPath == 1) line = "IPIC data file used for calculations:" + g.LastIpicDataFile();
+  if (g.PrintDataPath == 1) line = "IPIC data file used for calculations:" + IpicDataFileShown();
   if (!g.IpicDataSheetName().empty()) line += "-" + g.IpicDataSheetName();
   return line;
 }

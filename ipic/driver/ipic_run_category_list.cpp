@@ -143,6 +143,12 @@ bool IndexMonthInFiles(const std::vector<SearchFolder>& folders, const String& m
   return InStr(RTrim(IndexHeaderLine(ReadBlsLines(path))), UCase(label)) > 0;
 }
 
+// A month (its name or label; only the first three letters count) of a year as one number,
+// for telling which of two index months comes first.
+long IndexMonthNumber(const String& month, Integer year) {
+  return static_cast<long>(year) * 12 + LabelMonth(LTrim(month));
+}
+
 }  // namespace
 
 bool SelectIndexFiles(IpicRunContext& run) {
@@ -206,6 +212,17 @@ bool SelectIndexFiles(IpicRunContext& run) {
   const bool inflatorMoves = RunsInflatorIndex(g.LayerPricingMethod) && !g.InflatorIndexMonth().empty() &&
                              !IndexMonthInFiles(folders, g.InflatorIndexMonth(), g.InflatorIndexYear,
                                                 g.CurrentYearIndexType(), extension);
+  // The first answer prices the period's own months: from the prior index month, where the
+  // last close's indexes ended, to the latest month. It is offered only when the latest
+  // month comes after that start (a December period whose year has no file yet has none to
+  // price); the latest 12 months can always be priced.
+  const String priorLabel = UCase(Left(LTrim(g.PriorYearIndexMonth()), 3)) + Trim(CStr(g.PriorIndexYear));
+  const long latestAt = IndexMonthNumber(latest, LabelYear(latest));
+  bool sinceStart = latestAt > IndexMonthNumber(g.PriorYearIndexMonth(), g.PriorIndexYear);
+  if (inflatorMoves && latestAt <= IndexMonthNumber(g.InflatorPriorYearIndexMonth(), g.InflatorPriorIndexYear)) {
+    sinceStart = false;
+  }
+  const String twelveMonths = "Use the latest 12 months ended " + latest + " indexes.";
   CustomMsgBoxRequest box;
   // Under the fallback the file of the index month's year is in no folder: the title names
   // that file, and the prompt the one whose latest indexes the answers use.
@@ -216,10 +233,21 @@ bool SelectIndexFiles(IpicRunContext& run) {
     box.prompt += " No " + wantedName + " file is in the index folders: the latest indexes, " + latest +
                   ", are those of " + shown + "." + kRunCrLf + kRunCrLf;
   }
+  if (!sinceStart) {
+    const bool inflatorStart = latestAt > IndexMonthNumber(g.PriorYearIndexMonth(), g.PriorIndexYear);
+    const String start =
+        inflatorStart ? UCase(Left(LTrim(g.InflatorPriorYearIndexMonth()), 3)) + Trim(CStr(g.InflatorPriorIndexYear)) +
+                            " (the inflator's prior index month)"
+                      : priorLabel + " (the prior index month)";
+    box.prompt += " The latest indexes, " + latest + ", are not after " + start +
+                  ", where this period's indexes start: only the latest 12 months can be priced." + kRunCrLf + kRunCrLf;
+  }
   if (inflatorMoves) {
     box.prompt += " The inflator's " + UCase(Trim(g.InflatorIndexMonth())) + Str(g.InflatorIndexYear) +
                   " indexes were not found either: its indexes are taken to " + latest +
-                  " too, from its own prior month (the first answer) or over the latest 12 months (the second)." +
+                  (sinceStart ? String(" too, from its own prior month (the first answer) or over the latest 12 "
+                                       "months (the second).")
+                              : String(" too, over the latest 12 months.")) +
                   kRunCrLf + kRunCrLf;
   }
   box.mode = 1;
@@ -230,30 +258,30 @@ bool SelectIndexFiles(IpicRunContext& run) {
   box.icon = 5;
   box.left = 100;
   box.top = 500;
-  // Under the one-year fallback both index years move back a year, so the prior month is
-  // taken from the year before the latest label's.
-  box.button1 = "Use indexes from " + UCase(Left(LTrim(g.PriorYearIndexMonth()), 3)) + Trim(CStr(g.PriorIndexYear - fallback)) + " to " +
-                latest + ".";
-  box.button2 = "Use the latest 12 months ended " + latest + " indexes.";
-  box.button3 = " Cancel";
+  if (sinceStart) {
+    box.button1 = "Use indexes from " + priorLabel + " to " + latest + ".";
+    box.button2 = twelveMonths;
+    box.button3 = " Cancel";
+  } else {
+    box.button1 = twelveMonths;
+    box.button2 = " Cancel";
+  }
   box.draggable = -1;
   box.beepKind = -1;
   const String answerText = Host().ShowMsgBox(box);
-  const Integer answer = Trim(answerText).empty() ? 3 : static_cast<Integer>(CellNumber(answerText));
+  Integer answer = Trim(answerText).empty() ? 3 : static_cast<Integer>(CellNumber(answerText));
+  if (!sinceStart) answer = answer == 0 ? 1 : 3;  // the one use button is the latest 12 months
   const String latestMonth = UCase(Left(latest, 3));
   if (answer == 0) {
+    // The prior index month stays where the period starts; only the current month moves,
+    // into the year of the file that holds it.
     g.IndexMonth() = latestMonth;
-    if (fallback == 1) {
-      g.IndexYear = g.IndexYear - 1;
-      g.PriorIndexYear = g.PriorIndexYear - 1;
-    }
+    g.IndexYear = g.IndexYear - fallback;
   } else if (answer == 1) {
     g.IndexMonth() = latestMonth;
     g.PriorYearIndexMonth() = latestMonth;
-    if (fallback == 1) {
-      g.IndexYear = g.IndexYear - 1;
-      g.PriorIndexYear = g.PriorIndexYear - 1;
-    }
+    g.IndexYear = g.IndexYear - fallback;
+    g.PriorIndexYear = g.IndexYear - 1;
   } else {
     return EndRun(run, IpicRunAbandoned, {true, true, true});
   }
@@ -266,8 +294,6 @@ bool SelectIndexFiles(IpicRunContext& run) {
     if (answer == 1) {
       g.InflatorPriorYearIndexMonth() = latestMonth;
       g.InflatorPriorIndexYear = g.IndexYear - 1;
-    } else {
-      g.InflatorPriorIndexYear = g.InflatorPriorIndexYear - fallback;
     }
   }
   g.RunFlags(12) = 1;

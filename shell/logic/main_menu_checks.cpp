@@ -224,7 +224,7 @@ IpicPanelTexts FillIpicSettingsPanel() {
     t.label5Set = true;
     t.label5 = caption + FormatReserveDollars(t.grandTotalReserve);
   }
-  t.label7 = "Last Excel Input file loaded:" + g.CrLf + g.LastIpicDataFile();
+  t.label7 = "Last Excel Input file loaded:" + g.CrLf + IpicDataFileShown();
   return t;
 }
 

@@ -87,6 +87,31 @@ TEST_F(Screen3CommandsTest, SaveFileWritesWhenSomethingChangedOnly) {
   EXPECT_FALSE(SaveInputsFileIfChanged(session_));
 }
 
+// Whether leaving without saving loses inputs: only what was typed or changed since the load
+// or save, or inputs handed to the screen that its inputs file does not exist to hold; not
+// the hand-over's mark over inputs the screen read from its file.
+TEST_F(Screen3CommandsTest, OnlyInputsNoFileHoldsAreLostByLeaving) {
+  struct Case {
+    bool typed;
+    Integer dataModified;
+    const char* inputsFile;
+    bool lost;
+  };
+  const Case cases[] = {
+      {false, 0, "current.prn", false}, {false, 1, "current.prn", false}, {true, 0, "current.prn", true},
+      {true, 1, "current.prn", true},   {false, 1, "missing.prn", true},  {false, 0, "missing.prn", false},
+  };
+  Load(2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.typed ? "typed " : "") + std::to_string(c.dataModified) + " " + c.inputsFile);
+    session_.changed = false;
+    if (c.typed) Type(7, 4, "1500");
+    g.DataModified = c.dataModified;
+    g.CurrentInputsFile = c.inputsFile;
+    EXPECT_EQ(Screen3HoldsUnsavedInputs(session_), c.lost);
+  }
+}
+
 TEST_F(Screen3CommandsTest, SaveFileAsUpdatesTheTitleCell) {
   Load(1);
   dialogs_.ExpectSaveFile(kSaveInputsTitle, Folder() + "other.prn");

@@ -125,7 +125,7 @@ void FinishLoad(DataInputScreen& screen, const String& folder) {
   grid.SetFrozenColCount(0);
   grid.SetFrozenRowCount(0);
   screen.SetZoomText("Zoom " + Digits(grid.ZoomPercent()) + " %");
-  screen.SetLabel2("File path and name:" + g.LastIpicDataFile());
+  screen.SetLabel2("File path and name:" + IpicDataFileShown());
   if (g.PeriodsClosed > 0) {
     screen.SetPeriodLabels(true, "Last year closed:" + Trim(g.PeriodName(g.PeriodsClosed)),
                            "Next year to be closed:" + Trim(g.PeriodName.Get(g.PeriodsClosed + 1)));
@@ -261,7 +261,7 @@ DataInputLoadEnd LoadDataInputWorkbook(DataInputScreen& screen) {
       screen.SetHourglass(true);
       grid.SetMousePointer(11);
       LogCompanyBanner("+++++++++++++++ frmIpicData Before Read ++++++++++++++++   ");
-      screen.SetLabel2("File path and name:" + g.LastIpicDataFile());
+      screen.SetLabel2("File path and name:" + IpicDataFileShown());
       if (!ExcelFormatName(g.LastIpicDataFile())) {
         ReadWorkbook(grid, LastIpicDataFileOnDisk(), g.ReadFileType);
         break;

@@ -221,18 +221,7 @@ void BlsIndexFile::Index() {
   (void)HeaderTokens(lines_[header_line_], name_, header_line_ + 1);
   header_ = Upper(lines_[header_line_]);
   code_width_ = CodeWidthOfHeader(header_);
-  for (const Token& t : HeaderTokens(header_, name_, header_line_ + 1)) {
-    const Integer month = LabelMonth(t.text);
-    const std::size_t digits = DigitCount(t.text);
-    if (month == 0 || digits == 0) continue;
-    BlsPeriodLabel label;
-    label.text = String(t.text);
-    label.month = month;
-    label.year = LabelYear(t.text);
-    label.column = t.column;
-    label.fourDigitYear = digits >= 4;
-    labels_.push_back(label);
-  }
+  labels_ = HeaderLabels(header_line_);
   if (!labels_.empty()) file_year_ = labels_.front().year;
 
   const std::size_t width = static_cast<std::size_t>(code_width_);
@@ -247,12 +236,57 @@ void BlsIndexFile::Index() {
     if (!code.empty()) old_codes_[code] = i;
   }
   if (new_series_line_ == 0) return;
+  new_labels_ = labels_;
+  bool ownHeader = false;
   for (++i; i < lines_.size(); ++i) {
     const String& line = lines_[i];
-    if (LineHasMarker(line, "COMMCODE")) continue;  // the new series' own header
+    if (LineHasMarker(line, "COMMCODE")) {  // the new series' own header
+      if (!ownHeader) new_labels_ = HeaderLabels(i);
+      ownHeader = true;
+      continue;
+    }
     String code = Upper(RightTrimmed(Window(line, 0, width)));
     if (!code.empty()) new_codes_[code] = i;
   }
+}
+
+std::vector<BlsPeriodLabel> BlsIndexFile::HeaderLabels(std::size_t lineIndex) const {
+  std::vector<BlsPeriodLabel> labels;
+  // The first header's bound refuses a damaged file before this (Index); the new series'
+  // header is read within the same bound without refusing a file the calculation reads.
+  const String header = Upper(lines_[lineIndex]);
+  for (const Token& t : Tokens(header, kMaxBlsHeaderLabels)) {
+    const Integer month = LabelMonth(t.text);
+    const std::size_t digits = DigitCount(t.text);
+    if (month == 0 || digits == 0) continue;
+    BlsPeriodLabel label;
+    label.text = String(t.text);
+    label.month = month;
+    label.year = LabelYear(t.text);
+    label.column = t.column;
+    label.fourDigitYear = digits >= 4;
+    labels.push_back(label);
+  }
+  return labels;
+}
+
+const std::vector<BlsPeriodLabel>& BlsIndexFile::SectionLabels(CpiSeries series) const {
+  return series == CpiSeries::New && new_series_line_ != 0 ? new_labels_ : labels_;
+}
+
+std::vector<BlsPeriodLabel> BlsIndexFile::MonthsHeld(std::string_view code, CpiSeries series) const {
+  std::vector<BlsPeriodLabel> held;
+  const auto& codes = series == CpiSeries::New ? new_codes_ : old_codes_;
+  if (series == CpiSeries::New && new_series_line_ == 0) return held;
+  const auto it = codes.find(Upper(RightTrimmed(code)));
+  if (it == codes.end()) return held;
+  const String& line = lines_[it->second];
+  for (const BlsPeriodLabel& label : SectionLabels(series)) {
+    if (BlsFieldNumber(Window(line, label.column, ValueWindow(IndexValueReader::Calculation, label.text))) > 0) {
+      held.push_back(label);
+    }
+  }
+  return held;
 }
 
 String BlsIndexFile::EarliestPeriod() const { return labels_.empty() ? String() : labels_.front().text; }

@@ -125,10 +125,19 @@ class BlsIndexFile {
                      IndexValueReader reader = IndexValueReader::Calculation) const;
   // The codes of the body lines, in file order (the section of the series).
   std::vector<String> Codes(CpiSeries series = CpiSeries::Old) const;
+  // The labels of one section's own header: for the new CPI series the header after the
+  // "NEW CPI" line (the file's first header when that section has none of its own); for
+  // the first section (or a file of one section) the same as Labels().
+  const std::vector<BlsPeriodLabel>& SectionLabels(CpiSeries series) const;
+  // The labels of the section's own header for which the code's line in that section (and
+  // only there) holds a value above 0, read in the label's column of that header; none when
+  // the section has no line of the code.
+  std::vector<BlsPeriodLabel> MonthsHeld(std::string_view code, CpiSeries series) const;
   const std::vector<String>& Lines() const { return lines_; }
 
  private:
   void Index();
+  std::vector<BlsPeriodLabel> HeaderLabels(std::size_t lineIndex) const;
   String name_;
   BlsKind kind_ = BlsKind::Ppi;
   std::vector<String> lines_;
@@ -138,6 +147,7 @@ class BlsIndexFile {
   Integer code_width_ = kNarrowCodeWidth;
   Integer file_year_ = 0;
   std::vector<BlsPeriodLabel> labels_;
+  std::vector<BlsPeriodLabel> new_labels_;  // the new CPI section's own header
   std::unordered_map<String, std::size_t> old_codes_;  // code -> line index (old series / whole file)
   std::unordered_map<String, std::size_t> new_codes_;  // code -> line index (new section)
 };

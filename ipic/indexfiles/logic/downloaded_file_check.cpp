@@ -208,29 +208,81 @@ String LackedCodesLine(const std::vector<String>& kept, const std::vector<String
 // Year and month as one number, for comparing the last periods of two files.
 long PeriodNumber(Integer year, Integer month) { return static_cast<long>(year) * 12 + month; }
 
+// The months of one series the arrived file does not hold of those the kept one does, among
+// the months both sections' headers hold (a month the arrived header lacks is told for the
+// whole section): "0111 (OCT2017)", "0111 (AUG2017 and 1 more month)".
+String LackedMonthsOf(const BlsIndexFile& kept, const BlsIndexFile& arrived, const String& code, CpiSeries series) {
+  std::set<String> arrivedHeader, arrivedHeld;
+  for (const BlsPeriodLabel& l : arrived.SectionLabels(series)) arrivedHeader.insert(l.text);
+  for (const BlsPeriodLabel& l : arrived.MonthsHeld(code, series)) arrivedHeld.insert(l.text);
+  std::vector<String> lacked;
+  for (const BlsPeriodLabel& l : kept.MonthsHeld(code, series)) {
+    if (arrivedHeader.count(l.text) != 0 && arrivedHeld.count(l.text) == 0) lacked.push_back(l.text);
+  }
+  if (lacked.empty()) return String();
+  String text = code + " (" + lacked.front();
+  if (lacked.size() > 1) {
+    text += " and " + std::to_string(lacked.size() - 1) + (lacked.size() == 2 ? " more month" : " more months");
+  }
+  return text + ")";
+}
+
+// What the arrived file lacks of one section of the kept one: the months after the arrived
+// section's last, and the months of series both files hold.
+// `section` names the section in a file of two ("first section"), "" in a file of one.
+String IndexSectionLacks(const BlsIndexFile& kept, const BlsIndexFile& arrived, CpiSeries series,
+                         const String& section) {
+  String out;
+  const std::vector<BlsPeriodLabel>& keptLabels = kept.SectionLabels(series);
+  const std::vector<BlsPeriodLabel>& arrivedLabels = arrived.SectionLabels(series);
+  if (keptLabels.empty()) return out;
+  const BlsPeriodLabel& keptLast = keptLabels.back();
+  const bool noMonth = arrivedLabels.empty();
+  if (noMonth ||
+      PeriodNumber(arrivedLabels.back().year, arrivedLabels.back().month) < PeriodNumber(keptLast.year, keptLast.month)) {
+    out += "- the months after " + (noMonth ? String("its start") : arrivedLabels.back().text) +
+           (section.empty() ? String() : " in your file's " + section) + " (your file runs to " + keptLast.text + ")\r\n";
+  }
+  const std::vector<String> arrivedCodes = arrived.Codes(series);
+  const std::set<String> arrivedSet(arrivedCodes.begin(), arrivedCodes.end());
+  std::set<String> seen;
+  std::size_t seriesCount = 0;
+  std::vector<String> lacking;
+  for (const String& code : kept.Codes(series)) {
+    if (!seen.insert(code).second) continue;
+    ++seriesCount;
+    if (arrivedSet.count(code) == 0) continue;  // told with the codes
+    String lacked = LackedMonthsOf(kept, arrived, code, series);
+    if (!lacked.empty()) lacking.push_back(std::move(lacked));
+  }
+  if (lacking.empty()) return out;
+  constexpr std::size_t kNamed = 5;
+  String named;
+  for (std::size_t i = 0; i < lacking.size() && i < kNamed; ++i) named += (i == 0 ? "" : ", ") + lacking[i];
+  if (lacking.size() > kNamed) named += " and " + std::to_string(lacking.size() - kNamed) + " more";
+  out += "- months of " + std::to_string(lacking.size()) + " of the " + std::to_string(seriesCount) + " series" +
+         (section.empty() ? String(" of your file") : " of your file's " + section) + ": " + named + "\r\n";
+  return out;
+}
+
 String IndexFileLacks(const std::vector<String>& keptLines, const std::vector<String>& arrivedLines,
                       const String& fileName) {
   const BlsIndexFile kept = BlsIndexFile::FromLines(keptLines, fileName);
   const BlsIndexFile arrived = BlsIndexFile::FromLines(arrivedLines, fileName);
   if (kept.Labels().empty()) return String();
   String out;
-  const bool cpi = kept.Kind() == BlsKind::Cpi;
-  if (cpi && kept.HasNewSeries() && !arrived.HasNewSeries()) {
+  const bool twoSections = kept.Kind() == BlsKind::Cpi && kept.HasNewSeries();
+  if (twoSections && !arrived.HasNewSeries()) {
     out += "- the NEW CPI series section (" + std::to_string(kept.Codes(CpiSeries::New).size()) +
            " codes in your file)\r\n";
   }
-  out += LackedCodesLine(kept.Codes(CpiSeries::Old), arrived.Codes(CpiSeries::Old), "codes",
-                         cpi && kept.HasNewSeries() ? " of your file's first section" : " of your file");
-  if (cpi && kept.HasNewSeries() && arrived.HasNewSeries()) {
+  const String first = twoSections ? " of your file's first section" : " of your file";
+  out += LackedCodesLine(kept.Codes(CpiSeries::Old), arrived.Codes(CpiSeries::Old), "codes", first);
+  out += IndexSectionLacks(kept, arrived, CpiSeries::Old, twoSections ? "first section" : "");
+  if (twoSections && arrived.HasNewSeries()) {
     out += LackedCodesLine(kept.Codes(CpiSeries::New), arrived.Codes(CpiSeries::New), "codes",
                            " of your file's NEW CPI series section");
-  }
-  const BlsPeriodLabel& keptLast = kept.Labels().back();
-  const bool noMonth = arrived.Labels().empty();
-  if (noMonth || PeriodNumber(arrived.Labels().back().year, arrived.Labels().back().month) <
-                     PeriodNumber(keptLast.year, keptLast.month)) {
-    out += "- the months after " + (noMonth ? String("its start") : arrived.Labels().back().text) +
-           " (your file runs to " + keptLast.text + ")\r\n";
+    out += IndexSectionLacks(kept, arrived, CpiSeries::New, "NEW CPI series section");
   }
   return out;
 }

@@ -180,7 +180,7 @@ bool EndTemporaryIpicSettings() {
 
 String IpicLastDataFileText() {
   // Shown with this system's separators; the stored name keeps its bytes.
-  const String file = NormalizeSeparators(g.LastIpicDataFile());
+  const String file = NormalizeSeparators(IpicDataFileShown());
   if (file.empty() || g.IpicDataSheetName().empty()) return file;
   return file + "  (sheet " + g.IpicDataSheetName() + ")";
 }

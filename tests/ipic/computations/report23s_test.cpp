@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "core/files/ipic_info.h"
 #include "core/files/layer_history.h"
 #include "core/files/lifo_inputs.h"
 #include "core/helpers/number_helpers.h"
@@ -11,6 +12,7 @@
 #include "ipic/computations/report23s.h"
 #include "ipic/computations/report_text.h"
 #include "ipic/computations/run_hooks.h"
+#include "platform/fs/path.h"
 #include "ipic_test_support.h"
 #include "report_test_support.h"
 
@@ -403,6 +405,65 @@ TEST_F(Report23STest, DualTwinTakesTheCellsItLacksAndBothGetTheirTitles) {
   EXPECT_EQ(ti(9, 2), "NAME2");
   EXPECT_EQ(T()(13, 1), "IPIC data file used for calculations:C:\\DATA\\IPIC.XLS-Sheet1");
   EXPECT_EQ(ti(13, 1), T()(13, 1));
+}
+
+// A run on a month other than the company's: the temporary month's mark stands on a line of
+// its own under the deflator note (run on after the note it would reach past the report's
+// last column), the inflator sheet without it; the notes after it follow on both sheets.
+TEST_F(Report23STest, TemporaryMonthMarkStandsOnALineOfItsOwn) {
+  const String mark = " <<<<<<<<<<<Temporary Index month used for pro forma calculation >>>>>>>>>>>";
+  for (const bool temporary : {false, true}) {
+    SCOPED_TRACE(temporary ? "temporary month" : "the company's month");
+    Pools(1);
+    g.LayerPricingMethod = 5;
+    g.CpiInUse = 1;
+    g.IndexMonth() = temporary ? "OCT" : "JANUARY";
+    g.PriorYearIndexMonth() = "JANUARY";
+    g.SavedIndexMonth = "JANUARY";
+    g.SavedPriorIndexMonth = "JANUARY";
+    g.InflatorIndexMonth() = g.IndexMonth();
+    g.InflatorPriorYearIndexMonth() = "JANUARY";
+    g.IndexYear = g.InflatorIndexYear = 2017;
+    g.PriorIndexYear = g.InflatorPriorIndexYear = 2017;
+    g.RunFlags(12) = temporary ? 1 : 0;
+    g.PrintDataPath = 1;
+    g.LastIpicDataFile() = "C:\\DATA\\IPIC.XLS";
+    BuildReport23S();
+    const IpicReportTable& ti = g.Report23SITable;
+    const Integer after = temporary ? 12 : 11;  // the deflator note's line, or the mark's
+    EXPECT_EQ(T()(11, 1).find("Temporary"), String::npos) << T()(11, 1);
+    EXPECT_EQ(T()(11, 1).rfind("Inflation rates are ", 0), 0u) << T()(11, 1);
+    EXPECT_EQ(T()(12, 1), temporary ? mark : String("IPIC data file used for calculations:C:\\DATA\\IPIC.XLS"));
+    if (temporary) {
+      EXPECT_EQ(ti(12, 1), "");
+      EXPECT_EQ(T()(13, 1), "This is not this company's index month(Appropriate month).");
+      EXPECT_EQ(ti(13, 1), T()(13, 1));
+    }
+    EXPECT_EQ(T()(after + (temporary ? 2 : 1), 1), "IPIC data file used for calculations:C:\\DATA\\IPIC.XLS");
+    for (long r = 1; r <= ti.UBound(1); ++r) EXPECT_EQ(ti(r, 1).find("Temporary"), String::npos) << r;
+  }
+}
+
+// The data file line names the workbook the run read: a name the settings store without a
+// folder (a workbook of the company folder) with the company folder, any other as stored.
+TEST_F(Report23STest, DataFileLineNamesTheWorkbookWithItsFolder) {
+  const String folder = g.DiskDriveDefault;
+  ASSERT_FALSE(folder.empty());
+  struct Case {
+    String stored, shown;
+  };
+  const Case cases[] = {{"IPICDataInput2017.xlsx", NormalizeSeparators(JoinPath(folder, "IPICDataInput2017.xlsx"))},
+                        {"C:\\DATA\\IPIC.XLS", "C:\\DATA\\IPIC.XLS"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    Pools(1);
+    g.PrintDataPath = 1;
+    g.LastIpicDataFile() = c.stored;
+    BuildReport23S();
+    EXPECT_EQ(T()(12, 1), "IPIC data file used for calculations:" + c.shown);
+    EXPECT_EQ(IpicDataFileShown(), c.shown);
+    EXPECT_EQ(g.LastIpicDataFile(), c.stored);  // the stored name as it was
+  }
 }
 
 TEST_F(Report23STest, WithoutAnInputsFileTheInputsComeFromTheHistory) {

@@ -9,6 +9,7 @@
 #include <QApplication>
 
 #include "datainput_test_support.h"
+#include "ipic/computations/report_common.h"
 #include "ipic/datainput/frmIpicData.h"
 #include "ipic/datainput/logic/category_codes.h"
 #include "ipic/datainput/logic/data_input_load.h"
@@ -16,6 +17,7 @@
 #include "ipic/datainput/logic/projection.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/basic/strings.h"
+#include "platform/fs/path.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/gridio/workbook_io.h"
 #include "platform/ui/qt_text.h"
@@ -85,6 +87,26 @@ TEST_F(LoadTest, RememberedXlsIsLoadedAndFormatted) {
   EXPECT_EQ(g.CloseDataScreenOnActivate, 0);
   screen->Command4_Click();
   EXPECT_EQ(Forms::Find<frmIpicData>(), nullptr);
+}
+
+// "Load Last" of a workbook the settings remember by its name alone (a workbook of the
+// company folder, as the settings file stores one): the screen names it with its folder,
+// as Report 23S's data file line does, and the settings keep the name as stored.
+TEST_F(LoadTest, RememberedNameWithoutAFolderIsShownWithTheCompanyFolder) {
+  const String path = WriteXls("input.xls");
+  WriteCategoryList({"0121"}, {{"1011", "Iron ores"}});
+  g.LastIpicDataFile() = "input.xls";
+  g.HoldIpicButton = 1;
+  g.PoolCount = 1;
+  ScriptedDialogs dialogs;
+  frmIpicData* screen = Open();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->LoadEnd(), DataInputLoadEnd::Loaded);
+  EXPECT_EQ(screen->Grid().TextRC(8, 1), "0121");
+  EXPECT_EQ(NormalizeSeparators(FromQString(screen->Label2->text())), "File path and name:" + NormalizeSeparators(path));
+  EXPECT_EQ(NormalizeSeparators(DataFileLine()), "IPIC data file used for calculations:" + NormalizeSeparators(path));
+  EXPECT_EQ(g.LastIpicDataFile(), "input.xls");
+  screen->Command4_Click();
 }
 
 TEST_F(LoadTest, LoadChoicesAndTheirDialogs) {

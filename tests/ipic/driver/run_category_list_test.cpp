@@ -132,16 +132,68 @@ TEST_F(IndexMonthChoice, DecliningCostComplementsIsKeptForTheRun) {
   EXPECT_EQ(g.CostCompsDeclined, 1);
 }
 
+// Without the index year's file last year's stands in, and the question is always asked.
+// The first answer prices the period's own months, from the prior index month (where the
+// last close's indexes ended) to the latest month: only the index year moves back. Where
+// the latest month is not after that start (a December period whose year has no file yet)
+// the box says so and offers only the latest 12 months, as its first button; its second is
+// the cancel.
 TEST_F(IndexMonthChoice, LastYearsFileStandsInAndTheQuestionIsAlwaysAsked) {
-  PutLines("indx2015.cpi", CpiIndexFile(2015, 12), "prog/bls");
-  host_.boxAnswers = {"1"};
-  EXPECT_TRUE(SelectIndexFiles(run));
-  ASSERT_EQ(host_.boxes.size(), 1u);
-  EXPECT_EQ(host_.boxes[0].button2, "Use the latest 12 months ended DEC2015 indexes.");
-  EXPECT_EQ(g.IndexYear, 2015);
-  EXPECT_EQ(g.PriorIndexYear, 2014);
-  EXPECT_EQ(g.IndexMonth(), "DEC");
-  EXPECT_EQ(g.PriorYearIndexMonth(), "DEC");
+  struct Case {
+    const char* prior;  // the prior year index month of the settings
+    int lastMonth;      // of indx2015.cpi
+    const char* answer;
+    const char* button1;
+    const char* button2;
+    const char* button3;
+    bool toldNoStart;
+    const char* index;
+    const char* priorAfter;
+    Integer year, priorYear;
+    Integer status;
+  };
+  const Case cases[] = {
+      {"JUNE", 12, "0", "Use indexes from JUN2015 to DEC2015.", "Use the latest 12 months ended DEC2015 indexes.",
+       " Cancel", false, "DEC", "JUNE", 2015, 2015, IpicRunNoEarlyEnd},
+      {"JUNE", 12, "1", "Use indexes from JUN2015 to DEC2015.", "Use the latest 12 months ended DEC2015 indexes.",
+       " Cancel", false, "DEC", "DEC", 2015, 2014, IpicRunNoEarlyEnd},
+      {"DECEMBER", 12, "0", "Use the latest 12 months ended DEC2015 indexes.", " Cancel", "", true, "DEC", "DEC", 2015,
+       2014, IpicRunNoEarlyEnd},
+      {"DECEMBER", 10, "0", "Use the latest 12 months ended OCT2015 indexes.", " Cancel", "", true, "OCT", "OCT", 2015,
+       2014, IpicRunNoEarlyEnd},
+      {"DECEMBER", 12, "1", "Use the latest 12 months ended DEC2015 indexes.", " Cancel", "", true, "DECEMBER",
+       "DECEMBER", 2016, 2015, IpicRunAbandoned},
+      {"DECEMBER", 12, "3", "Use the latest 12 months ended DEC2015 indexes.", " Cancel", "", true, "DECEMBER",
+       "DECEMBER", 2016, 2015, IpicRunAbandoned},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.prior) + " " + std::to_string(c.lastMonth) + " answer " + c.answer);
+    PutLines("indx2015.cpi", CpiIndexFile(2015, c.lastMonth), "prog/bls");
+    g.IndexMonth() = "DECEMBER";
+    g.PriorYearIndexMonth() = c.prior;
+    g.IndexYear = 2016;
+    g.PriorIndexYear = 2015;
+    g.IpicStatus = IpicRunNoEarlyEnd;
+    host_.boxes.clear();
+    host_.boxAnswers = {c.answer};
+    EXPECT_EQ(SelectIndexFiles(run), c.status == IpicRunNoEarlyEnd);
+    EXPECT_EQ(g.IpicStatus, c.status);
+    ASSERT_EQ(host_.boxes.size(), 1u);
+    const CustomMsgBoxRequest& box = host_.boxes[0];
+    EXPECT_EQ(box.button1, c.button1);
+    EXPECT_EQ(box.button2, c.button2);
+    EXPECT_EQ(box.button3, c.button3);
+    const String latest = c.lastMonth == 12 ? "DEC2015" : "OCT2015";
+    EXPECT_EQ(box.prompt.find(" The latest indexes, " + latest + ", are not after DEC2015 (the prior index month), "
+                              "where this period's indexes start: only the latest 12 months can be priced.") !=
+                  String::npos,
+              c.toldNoStart)
+        << box.prompt;
+    EXPECT_EQ(g.IndexMonth(), c.index);
+    EXPECT_EQ(g.PriorYearIndexMonth(), c.priorAfter);
+    EXPECT_EQ(g.IndexYear, c.year);
+    EXPECT_EQ(g.PriorIndexYear, c.priorYear);
+  }
 }
 
 // Under the dual index method an inflator month the files do not hold either is taken to

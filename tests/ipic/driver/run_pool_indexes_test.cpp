@@ -621,9 +621,10 @@ TEST_F(CpiRunByHand, TwoCategoriesOfAPoolAverageTheirRelatives) {
   }
 }
 
-TEST_F(CpiRunByHand, LastYearsFileStandingInPricesTheChosenMonthOverTheYearBefore) {
-  // A December 2018 run without indx2018.cpi: indx2017.cpi (to October) stands in, and the
-  // first button prices October 2017 over December 2016.
+TEST_F(CpiRunByHand, LastYearsFileStandingInPricesOnlyTheLatestTwelveMonths) {
+  // A December 2018 run without indx2018.cpi: indx2017.cpi (to October) stands in. The
+  // period starts at December 2017, after the latest month there is, so the box offers only
+  // the latest 12 months, October 2017 over October 2016; nothing prices the year before.
   CopyRealBlsFiles({"indx2017.cpi", "indx2016.cpi"}, std::filesystem::copy_options::overwrite_existing);
   std::filesystem::remove(root_ / "data/ACME/indx2016.cpi");
   std::filesystem::remove(root_ / "data/ACME/indx2015.cpi");
@@ -635,11 +636,12 @@ TEST_F(CpiRunByHand, LastYearsFileStandingInPricesTheChosenMonthOverTheYearBefor
   ASSERT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
   ASSERT_EQ(g.IpicYear, 2018);
   ASSERT_EQ(host_.boxes.size(), 1u);
-  EXPECT_EQ(host_.boxes[0].button1, "Use indexes from DEC2016 to OCT2017.");
+  EXPECT_EQ(host_.boxes[0].button1, "Use the latest 12 months ended OCT2017 indexes.");
+  EXPECT_EQ(host_.boxes[0].button2, " Cancel");
   EXPECT_EQ(g.IndexYear, 2017);
   EXPECT_EQ(g.PriorIndexYear, 2016);
-  // indx2017.cpi and indx2016.cpi, new series: SEFA01 OCT2017 235.462, DEC2016 228.792.
-  EXPECT_NEAR(g.PoolIpicIndex(2, 1), 235.462 / 228.792, 1e-6);
+  // indx2017.cpi and indx2016.cpi, new series: SEFA01 OCT2017 235.462, OCT2016 236.596.
+  EXPECT_NEAR(g.PoolIpicIndex(2, 1), 235.462 / 236.596, 1e-6);
 }
 
 TEST_F(CpiRunByHand, NextPeriodRunWritesTheInputsFileWithThePoolIndexes) {

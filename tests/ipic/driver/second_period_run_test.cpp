@@ -4,7 +4,8 @@
 // up (1/31/2018), and the Start runs. The bundled files end in October 2017 and there is no
 // indx2018.cpi, so the run asks which indexes to use; each answer runs with the files its
 // button names, for the deflator and the inflator alike, and the settings are as they were
-// once the run is over.
+// once the run is over. The first answer prices the period's own months, from January 2017,
+// where the 1/31/2017 close's indexes ended, never the year that close booked.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -82,10 +83,18 @@ TEST_F(SecondIpicPeriod, EitherAnswerRunsWithTheIndexFilesItNames) {
     Integer currentYear;
     const char* priorMonth;
     Integer priorYear;
+    double poolIndex[4];  // by hand, below
   };
+  // Each pool's index by hand: the harmonic mean of its lines' relatives, new CPI series of
+  // the shipped files (OCT2017 of indx2017.cpi over JAN2017 of indx2017.cpi, or over OCT2016
+  // of indx2016.cpi), weighted by the sheet's FIFO dollars. Pool 1: 612,400 + 388,200 +
+  // 274,900 over 612,400 / (235.462 / 239.922) + 388,200 / (223.976 / 225.002) +
+  // 274,900 / (176.990 / 177.995) = 0.988423.
   const Case cases[] = {
-      {"0", "Use indexes from JAN2016 to OCT2017.", "OCT", 2017, "JANUARY", 2016},
-      {"1", "Use the latest 12 months ended OCT2017 indexes.", "OCT", 2017, "OCT", 2016},
+      {"0", "Use indexes from JAN2017 to OCT2017.", "OCT", 2017, "JANUARY", 2017,
+       {0.988423, 1.020831, 0.969326, 1.025049}},
+      {"1", "Use the latest 12 months ended OCT2017 indexes.", "OCT", 2017, "OCT", 2016,
+       {0.992631, 1.021487, 0.975381, 1.020041}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
@@ -106,7 +115,7 @@ TEST_F(SecondIpicPeriod, EitherAnswerRunsWithTheIndexFilesItNames) {
     ASSERT_EQ(host_.boxes.size(), 1u);
     const CustomMsgBoxRequest& box = host_.boxes[0];
     EXPECT_EQ(box.title, "Indexes not found in indx2018.cpi");
-    EXPECT_EQ(box.button1, "Use indexes from JAN2016 to OCT2017.");
+    EXPECT_EQ(box.button1, "Use indexes from JAN2017 to OCT2017.");
     EXPECT_EQ(box.button2, "Use the latest 12 months ended OCT2017 indexes.");
     EXPECT_NE(box.prompt.find("No indx2018.cpi file is in the index folders: the latest indexes, OCT2017, are those of "),
               String::npos)
@@ -130,10 +139,9 @@ TEST_F(SecondIpicPeriod, EitherAnswerRunsWithTheIndexFilesItNames) {
     EXPECT_EQ(g.InflatorPriorIndexYear, c.priorYear);
     for (Integer p = 1; p <= 4; ++p) {
       SCOPED_TRACE("pool " + std::to_string(p));
+      // The inflator's months are the deflator's here: the same index.
       for (const double index : {static_cast<double>(g.PoolIpicIndex(2, p)), static_cast<double>(g.InflatorPoolIpicIndex(2, p))}) {
-        EXPECT_TRUE(std::isfinite(index));
-        EXPECT_GT(index, 0.5);
-        EXPECT_LT(index, 2.0);
+        EXPECT_NEAR(index, c.poolIndex[p - 1], 1e-6);
       }
     }
     // Report 24-I's heading names the inflator months read.

@@ -33,6 +33,7 @@ namespace fs = std::filesystem;
 using test_support::BlsFolders;
 using test_support::FtpServer;
 using test_support::UnusedPort;
+using test_support::CpiIndexThrough;
 using test_support::PpiIndexThrough;
 using test_support::RecordingIndexScreen;
 using test_support::Schedule;
@@ -502,6 +503,60 @@ TEST_F(IndexDownload, ADownloadHoldingFewerCodesReplacesNothingWithoutAQuestion)
   }
 }
 
+// A download whose every code is there but which holds fewer months: the CPI file's NEW CPI
+// section a month shorter than the kept file's (its first section whole), and the PPI
+// file's one series without its last value. Each is asked about, naming what it lacks; No
+// keeps each kept file byte for byte, Yes takes the download.
+TEST_F(IndexDownload, ADownloadLackingAMonthOfASectionOrASeriesIsAskedAbout) {
+  const std::vector<std::string> year(12, "240.100");
+  std::vector<std::string> toNov = year;
+  toNov[11] = "";
+  const std::string keptCpi = test_support::SampleCpiIndex(2024, 12, {{"SEFA01", year}}, {{"SA0", year}, {"SEFA02", year}});
+  const std::string shortSection =
+      "CONSUMER PRICE INDEX 2024 (SAMPLE)\r\n" +
+      test_support::SampleTable("COMMCODE", test_support::MonthLabels(2024), {{"SEFA01", year}}, 9) +
+      "NEW CPI SERIES (SAMPLE)\r\n" +
+      test_support::SampleTable("COMMCODE", test_support::MonthLabels(2024, 1, 11), {{"SA0", toNov}, {"SEFA02", toNov}}, 9);
+  const std::string keptPpi = test_support::SamplePpiIndex(2024, 12, {{"0111", year}, {"0112", year}});
+  const std::string shortSeries = test_support::SamplePpiIndex(2024, 12, {{"0111", year}, {"0112", toNov}});
+  Prepare("prog/bls", 11);
+  f.Put("prog/bls/indx2025.cpi", CpiIndexThrough(2025, 10));
+  f.Put("prog/bls/indx2024.cpi", keptCpi);
+  f.Put("prog/bls/indx2024.ppi", keptPpi);
+  f.Put("srv/www/bls2010/indx2025.cpi", CpiIndexThrough(2025, 11));
+  for (const char* name : {"indx2023.cpi", "catname.cpi", "blswts.cpi"}) {
+    f.Put(std::string("srv/www/bls2010/") + name, ServerFile(name));
+  }
+  f.Put("srv/www/bls2010/indx2024.cpi", shortSection);
+  f.Put("srv/www/bls2010/indx2024.ppi", shortSeries);
+  ASSERT_TRUE(DownloadedFileFault(shortSection, "indx2024.cpi").empty());  // both read whole
+  ASSERT_TRUE(DownloadedFileFault(shortSeries, "indx2024.ppi").empty());
+  FtpServer server(f.root / "srv", f.root);
+  Configure(server.Port());
+  DialogScript script;
+  script.ExpectMsgBox(kDownloadHoldsLessTitle,
+                      TextMatch::Contains(" folder. It lacks:\r\n- the months after NOV2024 in your file's NEW CPI "
+                                          "series section (your file runs to DEC2024)\r\n\r\nReplace"),
+                      vbNo, vbYesNo + vbExclamation + vbDefaultButton2);
+  script.ExpectMsgBox(kDownloadHoldsLessTitle,
+                      TextMatch::Contains(" folder. It lacks:\r\n- months of 1 of the 2 series of your file: 0112 "
+                                          "(DEC2024)\r\n\r\nReplace"),
+                      vbNo, vbYesNo + vbExclamation + vbDefaultButton2);
+  script.ExpectMsgBox("Index File Download Incomplete",
+                      TextMatch::Contains("- Not updated, left as they were: indx2024.cpi (kept: the download "
+                                          "holds less than it), indx2024.ppi (kept: the download holds less than "
+                                          "it)."),
+                      vbOK);
+  service.CheckIndexFiles();
+  script.Verify();
+  EXPECT_TRUE(script.Failures().empty()) << ::testing::PrintToString(script.Failures());
+  EXPECT_EQ(f.Read("prog/bls/indx2024.cpi"), keptCpi);
+  EXPECT_EQ(f.Read("prog/bls/indx2024.ppi"), keptPpi);
+  EXPECT_EQ(f.Read("prog/bls/indx2025.cpi"), CpiIndexThrough(2025, 11));  // the others as ever
+  EXPECT_EQ(f.Read("prog/bls/indx2025.ppi"), PpiIndexThrough(2025, 11));
+  EXPECT_TRUE(Leftovers("prog/bls").empty());
+}
+
 // What a downloaded file lacks of the file it would replace, kind by kind; nothing for a
 // file that holds at least as much, or for a kept file the readers refuse.
 TEST(DownloadedFileLacks, NamesTheCodesSeriesAndMonthsAFileWouldLose) {
@@ -510,6 +565,25 @@ TEST(DownloadedFileLacks, NamesTheCodesSeriesAndMonthsAFileWouldLose) {
     return test_support::SampleCpiIndex(2016, lastMonth, oldRows, newRows, withNew);
   };
   const std::vector<std::string> v(12, "240.100");
+  const auto ppi = [](std::vector<test_support::SampleRow> rows) { return test_support::SamplePpiIndex(2016, 12, rows); };
+  // The values of the first `months` months, the later ones blank.
+  const auto upTo = [&](int months) {
+    std::vector<std::string> values = v;
+    for (std::size_t k = static_cast<std::size_t>(months); k < values.size(); ++k) values[k] = "";
+    return values;
+  };
+  const auto without = [](std::vector<std::string> values, std::vector<std::size_t> blank) {
+    for (std::size_t k : blank) values[k] = "";
+    return values;
+  };
+  // A CPI file whose two sections' headers run to months of their own.
+  const auto twoHeaders = [](int firstLast, std::vector<test_support::SampleRow> oldRows, int newLast,
+                             std::vector<test_support::SampleRow> newRows) {
+    return "CONSUMER PRICE INDEX 2016 (SAMPLE)\r\n" +
+           test_support::SampleTable("COMMCODE", test_support::MonthLabels(2016, 1, firstLast), oldRows, 9) +
+           "NEW CPI SERIES (SAMPLE)\r\n" +
+           test_support::SampleTable("COMMCODE", test_support::MonthLabels(2016, 1, newLast), newRows, 9);
+  };
   struct Case {
     const char* name;
     std::string kept, arrived;
@@ -527,6 +601,22 @@ TEST(DownloadedFileLacks, NamesTheCodesSeriesAndMonthsAFileWouldLose) {
       {"indx2016.cpi", cpi(12, {{"SEFA01", v}}, {{"SA0", v}, {"SEFA02", v}}), cpi(12, {{"SEFA01", v}}, {{"SA0", v}}),
        "- 1 of the 2 codes of your file's NEW CPI series section: SEFA02\r\n"},
       {"indx2016.ppi", "OLD FILE\r\n", PpiIndexOfCodes(2016, 1), ""},  // the kept file holds no index
+      // Series by series: a month one code's line holds no longer (its last, or one within).
+      {"indx2016.ppi", ppi({{"0111", v}, {"0112", v}}), ppi({{"0111", v}, {"0112", upTo(11)}}),
+       "- months of 1 of the 2 series of your file: 0112 (DEC2016)\r\n"},
+      {"indx2016.ppi", ppi({{"0111", v}, {"0112", v}}), ppi({{"0111", without(v, {2, 11})}, {"0112", v}}),
+       "- months of 1 of the 2 series of your file: 0111 (MAR2016 and 1 more month)\r\n"},
+      // A month no series of the kept file held, or one only the arrived file holds: nothing.
+      {"indx2016.ppi", ppi({{"0111", upTo(11)}}), ppi({{"0111", upTo(11)}}), ""},
+      {"indx2016.ppi", ppi({{"0111", upTo(11)}}), ppi({{"0111", v}}), ""},
+      // Section by section, each by its own header: the NEW CPI section a month shorter.
+      {"indx2016.cpi", cpi(12, {{"SEFA01", v}}, {{"SA0", v}, {"SEFA02", v}}),
+       twoHeaders(12, {{"SEFA01", v}}, 11, {{"SA0", upTo(11)}, {"SEFA02", upTo(11)}}),
+       "- the months after NOV2016 in your file's NEW CPI series section (your file runs to DEC2016)\r\n"},
+      {"indx2016.cpi", cpi(12, {{"SEFA01", v}}, {{"SA0", v}, {"SEFA02", v}}),
+       twoHeaders(11, {{"SEFA01", upTo(11)}}, 12, {{"SA0", v}, {"SEFA02", without(v, {0})}}),
+       "- the months after NOV2016 in your file's first section (your file runs to DEC2016)\r\n"
+       "- months of 1 of the 2 series of your file's NEW CPI series section: SEFA02 (JAN2016)\r\n"},
       {"blswts.ppi", "WEIGHTS\r\nCOMMCODE____  DEC15  DEC16\r\n00000000      100.0  100.0\r\n01             15.2   15.1\r\n",
        "WEIGHTS\r\nCOMMCODE____  DEC15\r\n00000000      100.0\r\n",
        "- 1 of the 2 codes of your file: 01\r\n- the years after DEC15 (your file runs to DEC16)\r\n"},

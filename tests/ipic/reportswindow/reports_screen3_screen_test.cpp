@@ -1,5 +1,5 @@
 // "Go to Screen 3" from the IPIC reports window: Screen 3 opens with the inputs the run
-// handed over from the block the window shows, counted as changed and not yet saved.
+// handed over from the block the window shows, counted as changed for the close's save.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -48,6 +48,12 @@ TEST_F(ReportsScreen3Test, Screen3ShowsTheHandedOverIndexesAsChanged) {
   EXPECT_EQ(g.DataModified, 1);
   EXPECT_DOUBLE_EQ(g.InputCurrentIndex(1), 1.040909);
   EXPECT_NE(Forms::Find<frmIpicRpts>(), nullptr);  // the reports window stays beneath
+  // The file the screen read holds the handed-over inputs: with nothing typed "Exit and
+  // Don't Save" leaves without a question.
+  screen3->Command4_Click();
+  QApplication::processEvents();
+  EXPECT_EQ(Forms::Find<frmScreen3>(), nullptr);
+  EXPECT_TRUE(dialogs.Shown().empty());
   dialogs.Verify();
 }
 

@@ -699,6 +699,74 @@ TEST_F(ReportsWindowTest, ViewedReport23SPrintsAsTheRunsOwnSheet) {
   ResetPrinterChoice();
 }
 
+// A run on a temporary index month: Report 23S's notes as the run writes them (the
+// deflator note, the temporary month's mark on a line of its own, the note that the month
+// is not the company's) print on the page the sheet prints on without them: no column
+// widened for them, the same type size, every word within the printed area.
+TEST_F(ReportsWindowTest, TemporaryMonthNotesLeaveReport23SsPageAsItIs) {
+  if (!test_support::HaveTool("pdftotext")) GTEST_SKIP() << "poppler tools are not installed";
+  const std::filesystem::path pdfs = std::filesystem::path(Folder()) / "pdf";
+  std::filesystem::create_directories(pdfs);
+  SetPdfPrintFolder(pdfs.string());
+  g.SkipPrintDialog = 1.0f;
+  struct Printed {
+    std::vector<Long> widths;
+    double hardwareHeight = 0;  // the pool name's word box: the type size on the page
+    std::vector<std::string> words;
+  };
+  auto print = [&](bool temporary) {
+    Printed out;
+    MakeRun(false);
+    if (temporary) {
+      rwtest::PutRows(g.Report23STable, 12,
+                      {{"Inflation rates are OCT 2004 CPI indexes divided by DEC 2003 indexes as shown on Report 24"},
+                       {" <<<<<<<<<<<Temporary Index month used for pro forma calculation >>>>>>>>>>>"},
+                       {"This is not this company's index month(Appropriate month)."},
+                       {"IPIC data file used for calculations: C:\\DATA\\TESTHW\\IPIC2004.XLS"}});
+    }
+    if (!OpenMenuTarget(MenuTarget::IpicReportsOfRun)) {
+      ADD_FAILURE() << "the reports window did not open";
+      return out;
+    }
+    frmIpicRpts* window = Forms::Find<frmIpicRpts>();
+    WorkbookGrid& book = window->F1Book1();
+    book.SetSheet(1);
+    for (Long s = 1; s <= book.NumSheets(); ++s) book.SetSheetIsSelected(s, s == 1);
+    const std::string printed = (pdfs / "Report23S.pdf").string();
+    std::filesystem::remove(printed);
+    window->Command1_Click();
+    const std::string as = (pdfs / (temporary ? "temporary.pdf" : "own.pdf")).string();
+    std::filesystem::rename(printed, as);
+    if (const char* shots = std::getenv("TW_IPIC_REPORTS_SHOTS"); shots != nullptr && temporary) {
+      std::filesystem::copy_file(as, std::string(shots) + "/temporary-month-23s.pdf",
+                                 std::filesystem::copy_options::overwrite_existing);
+    }
+    book.SetSheet(1);
+    for (Long c = 1; c <= 9; ++c) out.widths.push_back(book.ColWidth(c));
+    const std::vector<std::string> outside = test_support::WordsOutsidePrintedArea(as, book, {1});
+    EXPECT_TRUE(outside.empty()) << as << ": " << outside.front();
+    for (const test_support::PrintedWord& w : test_support::PdfWords(as)) {
+      out.words.push_back(w.text);
+      if (w.text == "HARDWARE") out.hardwareHeight = w.yMax - w.yMin;
+    }
+    Forms::UnloadAll();
+    QApplication::processEvents();
+    return out;
+  };
+  const Printed own = print(false);
+  const Printed temporary = print(true);
+  EXPECT_EQ(temporary.widths, own.widths);
+  EXPECT_GT(own.hardwareHeight, 0);
+  EXPECT_NEAR(temporary.hardwareHeight, own.hardwareHeight, 0.01);
+  for (const char* word : {"Temporary", "forma", "Appropriate"}) {
+    EXPECT_NE(std::find_if(temporary.words.begin(), temporary.words.end(),
+                           [&](const std::string& w) { return w.find(word) != std::string::npos; }),
+              temporary.words.end())
+        << word;
+  }
+  ResetPrinterChoice();
+}
+
 TEST_F(ReportsWindowTest, Screenshots) {
   const char* shots = std::getenv("TW_IPIC_REPORTS_SHOTS");
   if (shots == nullptr) GTEST_SKIP() << "set TW_IPIC_REPORTS_SHOTS=<folder> for the screenshots";
