@@ -188,11 +188,6 @@ bool PeriodLiquidatedKeepingFifo(Double fifo, Double inventoryAtBase) { return f
 
 bool PeriodLiquidatesPool(Double lifoInventory) { return !(lifoInventory > 0); }
 
-bool PeriodErodesLayers(Double changeAtBase, Double inventoryAtBase) {
-  if (changeAtBase > 0) return false;
-  return !(changeAtBase == 0 && inventoryAtBase == 0);
-}
-
 Double NewLayerInflatorEffect(Double layerAtCost, Double inflatorIndex, Double cumulativeIndex) {
   if (!(inflatorIndex > 0) || !(cumulativeIndex > 0)) return 0;
   return layerAtCost / inflatorIndex * cumulativeIndex - layerAtCost;

@@ -131,12 +131,6 @@ bool PeriodLiquidatedKeepingFifo(Double fifo, Double inventoryAtBase);
 // into the index, inflator or cost complement effects, whatever indexes the period stores.
 bool PeriodLiquidatesPool(Double lifoInventory);
 
-// Whether a closed period is marked as eroding the pool's layers (Report 18's and 18c's "E"
-// beside the inflator index, Report 19's mark): it added no layer (its change at base is 0
-// or below), unless the pool had nothing to erode, being liquidated before the period and
-// left unchanged by it (nothing at base, no change).
-bool PeriodErodesLayers(Double changeAtBase, Double inventoryAtBase);
-
 // The inflator effect of a new layer at cost `layerAtCost`, priced at the inflator index
 // `inflatorIndex`: the layer at the period's cumulative (deflator) index `cumulativeIndex`
 // less the layer as priced (0 without a positive index to price by).

@@ -45,7 +45,7 @@ class OneTotalTest : public ::testing::TestWithParam<const char*> {
   void SetUp() override {
     fs::create_directories(root / "prog");
     fs::current_path(root / "prog");  // the program's folder, not the company's
-    folder = root / "data" / GetParam();
+    folder = root / (std::string("data/") + GetParam());
     fs::create_directories(folder);
     fs::copy(std::string(TW_SOURCE_DIR) + "/sample-data/" + GetParam(), folder, fs::copy_options::recursive);
     folder += "/";

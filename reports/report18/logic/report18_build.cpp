@@ -10,6 +10,7 @@
 #include "core/engine/pool_layers.h"
 #include "core/files/layer_history.h"
 #include "core/files/lifo_inputs.h"
+#include "core/helpers/erosion_mark.h"
 #include "core/helpers/number_helpers.h"
 #include "core/helpers/report_totals.h"
 #include "core/log/problem_log.h"

@@ -13,6 +13,7 @@
 #include "core/files/layer_history.h"
 #include "core/files/lifo_inputs.h"
 #include "core/helpers/consolidated_units.h"
+#include "core/helpers/erosion_mark.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
@@ -789,11 +790,13 @@ void Report18cBuilder::WriteSheet(Long sheet, const std::vector<Report18Column>&
     if (sheet == 1) {
       book_.DrawSelectionBorder(2, 1, 1, 1, 1, 1, 3, 4, 4, 4, 4);
       // A line whose text runs on over the cells to its right (a company's heading line
-      // with its period and data path or inputs file, the note on the unclosed period) is
-      // one box: no cell border crosses its text, on screen or on paper.
+      // with its period and data path or inputs file, the notes under the table) is one box:
+      // no cell border crosses its text, on screen or on paper.
       for (size_t i = 0; i < lines.size(); ++i) {
         const Report18cRowKind kind = lines[i]->kind;
-        if (kind != Report18cRowKind::kCompanyHeader && kind != Report18cRowKind::kUnclosedNote) continue;
+        if (kind != Report18cRowKind::kCompanyHeader && kind != Report18cRowKind::kUnclosedNote &&
+            kind != Report18cRowKind::kRoundedFigures)
+          continue;
         const Long row = kFirstRow + static_cast<Long>(i);
         book_.SetSelection(row, 1, row, maxCol);
         book_.DrawSelectionBorder(-1, 0, 0, -1, -1, -1, 0, 0, 0, 0, 0);

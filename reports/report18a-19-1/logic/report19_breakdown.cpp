@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/engine/current_period.h"
+#include "core/helpers/erosion_mark.h"
 #include "core/helpers/number_helpers.h"
 #include "core/state/layer_pricing.h"
 #include "core/state/shared_state.h"

@@ -2,7 +2,7 @@
 // as their cells round them, add up to it.
 #include <gtest/gtest.h>
 
-#include "core/helpers/number_helpers.h"
+#include "core/helpers/erosion_mark.h"
 #include "core/helpers/report_totals.h"
 #include "platform/grid/workbook_grid.h"
 
