@@ -151,7 +151,9 @@ TEST_F(Report15ScreenTest, PeriodScreenTextsAndTheReportItOpens) {
   EXPECT_EQ(report->Book().SheetTabsMode(), 2);
   report->Book().SetSheet(1);
   EXPECT_EQ(report->Book().TextRC(9, 1), "12/31/2003");
-  EXPECT_EQ(report->Book().TextRC(11, 1), "");
+  // No later period below the totals row: only the line that says the rounded layers do
+  // not add to the totals.
+  EXPECT_EQ(report->Book().TextRC(11, 1), kRoundedFiguresNote);
   // An earlier period: the history editor is not offered on it.
   EXPECT_FALSE(report->EditHD->menuAction()->isVisible());
   EXPECT_FALSE(report->Calculate->isVisible());
