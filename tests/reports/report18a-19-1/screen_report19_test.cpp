@@ -12,6 +12,7 @@
 #include "core/files/company_setup.h"
 #include "core/helpers/report_totals.h"
 #include "core/state/shared_state.h"
+#include "platform/basic/dates.h"
 #include "platform/basic/format.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/basic/strings.h"
@@ -154,6 +155,8 @@ TEST_F(Report19ScreenTest, APrintedTotalIsTheExactSumAndItsNoteLiesWithinThePage
   const char* shots = std::getenv("TW_SHOTS_DIR");
   SetPdfPrintFolder(shots != nullptr ? String(shots) : String(prog.path()));
   g.SkipPrintDialog = 1.0f;
+  // The report's date, top right, at a morning hour.
+  const ScopedFixedClock clock(DateSerial(2026, 3, 14) + 9.5 / 24);
   frmRpt19* screen = Open();
   ASSERT_NE(screen, nullptr);
   screen->List2->setCurrentRow(1);  // all years closed
