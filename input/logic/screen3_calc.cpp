@@ -7,6 +7,7 @@
 
 #include "core/files/layer_history.h"
 #include "core/helpers/number_helpers.h"
+#include "core/helpers/report_totals.h"
 #include "core/log/problem_log.h"
 #include "core/state/layer_pricing.h"
 #include "core/state/shared_state.h"
@@ -334,8 +335,11 @@ void WriteScreen3Headings(WorkbookGrid& grid, const Screen3Layout& L) {
 }
 
 void SetScreen3PrintLayout(WorkbookGrid& grid, const Screen3Layout& layout) {
-  // The note of an index not calculated as shown is printed with the sheet.
-  const Long last = grid.TextRC(layout.IndexNoteRow(), 2).empty() ? layout.LastRow() : layout.IndexNoteRow();
+  // The notes below the erosion note are printed with the sheet when they are there.
+  Long last = layout.LastRow();
+  for (const Long note : {layout.IndexNoteRow(), layout.RoundedFiguresNoteRow()}) {
+    if (!grid.TextRC(note, 2).empty()) last = note;
+  }
   int tall = 1;
   if (last <= 80) {
     grid.SetPageFooterText("");
@@ -445,8 +449,9 @@ struct CalcSums {
   FifoWeightedIndex layerIndex;
   Double sumLifoCc = 0;
   Double sumFifoCc = 0;
-  Double totalExpense = 0;
-  Double totalInventory = 0;
+  // The LIFO expense and inventory totals, by the one totalling rule.
+  ShownTotal totalExpense;
+  ShownTotal totalInventory;
   bool erosion = false;
   // The pools whose current index, as the cell shows it, is not the one the calculation
   // takes (a pool without FIFO is calculated at 1): pool and the index shown.
@@ -469,8 +474,8 @@ CalcSums AddPoolToSums(CalcSums s, const Screen3Layout& L, Integer p, bool liqui
     s.sumLifoCc += g.InputLifoCostComplement(p) * g.InputFifo(p);
     s.sumFifoCc += g.InputFifoCostComplement(p) * g.InputFifo(p);
   }
-  s.totalExpense += g.CurrentLifoExpense;
-  s.totalInventory += g.CurrentLifoInventory;
+  s.totalExpense.Add(g.CurrentLifoExpense);
+  s.totalInventory.Add(g.CurrentLifoInventory);
   return s;
 }
 
@@ -560,8 +565,10 @@ void WriteCalcTotals(WorkbookGrid& grid, const Screen3Layout& L, const CalcSums&
     }
     grid.SetNumberRC(L.T, c0 + 4, s.sumFifoCc);
   }
-  grid.SetNumberRC(L.T, L.c, s.totalExpense);
-  grid.SetNumberRC(L.T, L.c + 1, s.totalInventory);
+  grid.SetNumberRC(L.T, L.c, s.totalExpense.Exact());
+  grid.SetNumberRC(L.T, L.c + 1, s.totalInventory.Exact());
+  grid.SetTextRC(L.RoundedFiguresNoteRow(), 2,
+                 AllRowsAddUp({&s.totalExpense, &s.totalInventory}) ? String() : String(kRoundedFiguresNote));
 }
 
 // Column widths only grow.

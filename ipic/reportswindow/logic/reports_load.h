@@ -22,6 +22,8 @@
 #include <functional>
 #include <vector>
 
+#include "core/helpers/report_totals.h"
+
 #include "ipic/computations/index_block.h"
 #include "platform/basic/types.h"
 
@@ -138,8 +140,9 @@ class IpicReportsLoad {
 
   WorkbookGrid& grid_;
   IpicReportsHost& host_;
-  std::array<Double, 3> lifoSums_{};  // expense, inventory, reserve since the last totals row, as booked
-  std::array<Double, 3> lifoShownSums_{};  // the same of the whole dollars the rows show
+  // Expense, inventory and reserve since the last totals row, by the one totalling rule: the
+  // sums as booked, and whether the whole dollars the rows show add up to them.
+  std::array<ShownTotal, 3> lifoSums_{};
   Integer lifoRows_ = 0;              // pool rows with LIFO figures since the last totals row
   bool lifoTotalsOffRows_ = false;    // some LIFO total differs from the sum of its rows as shown
 };

@@ -68,8 +68,6 @@ bool IsTotalsRow(const WorkbookGrid& grid, Long row) {
   return row >= 8 && grid.NumberRC(row, 1) == 0 && grid.NumberRC(row - 1, 1) != 0;
 }
 
-// A LIFO figure as its cell shows it: whole dollars.
-Double WholeDollars(Double value) { return ParseNumber(Format(value, "0")); }
 
 // The pool's LIFO figures computed as the close will compute them: from the pool's inputs of
 // the period as they stand (the run has taken them back from the inputs file it saved, the
@@ -168,7 +166,6 @@ void IpicReportsLoad::FillReport23SSheet() {
   const long rows = table.UBound(1);
   const long cols = table.UBound(2);
   lifoSums_ = {};
-  lifoShownSums_ = {};
   lifoRows_ = 0;
   lifoTotalsOffRows_ = false;
   for (long i = 1; i <= rows; ++i) {
@@ -189,12 +186,11 @@ void IpicReportsLoad::FillReport23SSheet() {
         // No pool with LIFO figures: no totals of them either (no 0 that reads as a result).
         if (lifoRows_ > 0) {
           for (size_t k = 0; k < 3; ++k) {
-            PutNumber(grid_, i, 6 + static_cast<Long>(k), lifoSums_[k]);
-            if (WholeDollars(lifoSums_[k]) != lifoShownSums_[k]) lifoTotalsOffRows_ = true;
+            PutNumber(grid_, i, 6 + static_cast<Long>(k), lifoSums_[k].Exact());
+            if (!lifoSums_[k].RowsAddUp()) lifoTotalsOffRows_ = true;
           }
         }
         lifoSums_ = {};  // a later run of pool rows sums its own pools
-        lifoShownSums_ = {};
         lifoRows_ = 0;
       }
     }
@@ -245,8 +241,7 @@ void IpicReportsLoad::LifoResultsOfRow(Long row) {
   for (size_t k = 0; k < 3; ++k) {
     PutNumber(grid_, row, 6 + static_cast<Long>(k), values[k]);
     // The totals are the close's: sums of the unrounded figures.
-    lifoSums_[k] += values[k];
-    lifoShownSums_[k] += WholeDollars(values[k]);
+    lifoSums_[k].Add(values[k]);
   }
 }
 
@@ -255,7 +250,7 @@ void IpicReportsLoad::LifoResultsOfRow(Long row) {
 // the sheet and start again after each totals row.
 void IpicReportsLoad::IndexBlockPass(bool inflator) {
   std::array<Double, 14> totals{};
-  std::array<Double, 3> shownLifo{};  // the LIFO figures as the rows show them (whole dollars)
+  std::array<ShownTotal, 3> lifo{};  // the LIFO figures' totals, by the one totalling rule
   // per column: the average index of the pool rows showing an index there
   std::array<PoolIndexAverage, 14> averages{};
   Double nonLifoFifo = 0;
@@ -305,8 +300,7 @@ void IpicReportsLoad::IndexBlockPass(bool inflator) {
             for (size_t k = 0; k < 3; ++k) {
               PutNumber(grid_, i, 11 + static_cast<Long>(k), values[k]);
               // The totals are the close's: sums of the unrounded figures.
-              totals[11 + k] += values[k];
-              shownLifo[k] += WholeDollars(values[k]);
+              lifo[k].Add(values[k]);
             }
             SelectRange(grid_, i, i, 13, 13);
             grid_.SetNumberFormat(kLifoDollarsFormat);
@@ -346,8 +340,8 @@ void IpicReportsLoad::IndexBlockPass(bool inflator) {
       }
       if (!inflator && LifoResultsShown != 0 && lifoPools > 0) {
         for (size_t k = 0; k < 3; ++k) {
-          PutNumber(grid_, i, 11 + static_cast<Long>(k), totals[11 + k]);
-          if (WholeDollars(totals[11 + k]) != shownLifo[k]) lifoTotalsOffRows_ = true;
+          PutNumber(grid_, i, 11 + static_cast<Long>(k), lifo[k].Exact());
+          if (!lifo[k].RowsAddUp()) lifoTotalsOffRows_ = true;
         }
         SelectRange(grid_, i, i, 13, 13);
         grid_.SetNumberFormat(kLifoDollarsFormat);
@@ -363,7 +357,7 @@ void IpicReportsLoad::IndexBlockPass(bool inflator) {
         }
       }
       totals = {};
-      shownLifo = {};
+      lifo = {};
       for (PoolIndexAverage& a : averages) a = PoolIndexAverage{harmonic};
       nonLifoFifo = 0;
       lifoPools = 0;

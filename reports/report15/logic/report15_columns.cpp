@@ -4,11 +4,12 @@
 #include <cmath>
 
 #include "core/helpers/number_helpers.h"
+#include "core/helpers/report_totals.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/error.h"
+#include "platform/basic/strings.h"
 #include "platform/grid/workbook_grid.h"
-#include "reports/report16/logic/picture_round.h"
 #include "reports/report16/logic/report16_sheets.h"
 
 namespace tw {
@@ -52,15 +53,15 @@ void WriteExtraValues(WorkbookGrid& book, const ExtraPass& x) {
   };
   auto blank = [&](Long row, Report15ExtraColumn k) { book.SetTextRC(row, col(k), String()); };
 
-  // The totals row (below the last period row) shows the sum of the figures printed above
-  // it, each as its whole-unit picture shows it, so that the printed column adds up.
-  Double fifoTotal = 0, reserveTotal = 0;
+  // The totals row (below the last period row) shows the exact sum of the layers' figures,
+  // rounded once by its cell, as every report totals.
+  ShownTotal fifoTotal, reserveTotal;
   for (Long row = x.r; row >= 7; --row) {
     if (row > x.l) continue;
     number(row, ColFifoLayer, lb(row) * idx);
-    fifoTotal += PictureRound(book.NumberRC(row, col(ColFifoLayer)), 0);
+    fifoTotal.Add(book.NumberRC(row, col(ColFifoLayer)));
   }
-  if (x.r > x.l) number(x.r, ColFifoLayer, x.l >= 7 ? fifoTotal : lb(x.r) * idx);
+  if (x.r > x.l) number(x.r, ColFifoLayer, x.l >= 7 ? fifoTotal.Exact() : lb(x.r) * idx);
   for (Long row = x.l; row >= 7; --row) {
     if (lb(row) == 0) blank(row, ColLayerInflationDiff);
     else number(row, ColLayerInflationDiff, idx - inf(row));
@@ -71,13 +72,15 @@ void WriteExtraValues(WorkbookGrid& book, const ExtraPass& x) {
       blank(row, ColReserveForLayer);
     } else {
       number(row, ColReserveForLayer, lb(row) * (idx - inf(row)));
-      reserveTotal += PictureRound(book.NumberRC(row, col(ColReserveForLayer)), 0);
+      reserveTotal.Add(book.NumberRC(row, col(ColReserveForLayer)));
     }
   }
   if (x.r > x.l) {
     if (lb(x.r) == 0) blank(x.r, ColReserveForLayer);
-    else number(x.r, ColReserveForLayer, x.l >= 7 ? reserveTotal : lb(x.r) * (idx - inf(x.r)));
+    else number(x.r, ColReserveForLayer, x.l >= 7 ? reserveTotal.Exact() : lb(x.r) * (idx - inf(x.r)));
   }
+  // The history columns' totals have put the note there already where they need it.
+  if (x.r > x.l && x.l >= 7 && !AllRowsAddUp({&fifoTotal, &reserveTotal})) PutRoundedFiguresNote(book, x.r, 1);
   if (x.l >= 7) book.SetNumberRC(7, col(ColCumInvAtBase), lb(7));
   for (Long row = 8; row <= x.l; ++row) {
     number(row, ColCumInvAtBase, lb(row) + book.NumberRC(row - 1, col(ColCumInvAtBase)));

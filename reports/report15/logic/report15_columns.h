@@ -12,10 +12,11 @@
 //   ColReserveForLayer     LB(r) x (IDX - INF(r)), blank ...   rows 7 .. R
 //   ColCumInvAtBase        LB(7) + ... + LB(r) (hidden)        rows 7 .. L
 //   ColFifoToErodeLayer    ColCumInvAtBase(r) x IDX, blank ... rows 7 .. L
-// In the totals row ColFifoLayer and ColReserveForLayer show the sum of the figures printed
-// above them (each rounded to the whole unit its picture shows), so that a printed column
-// adds up to its total; a sheet without period rows takes LB as the sum of the layers at
-// base and INF as the ratio of the totals row. Qt-free.
+// In the totals row ColFifoLayer and ColReserveForLayer show the exact sums of the layers'
+// figures, rounded once by their cells (core/helpers/report_totals.h); where the rounded
+// layer figures do not add to them, a line under the table says so. A sheet without period
+// rows takes LB as the sum of the layers at base and INF as the ratio of the totals row.
+// Qt-free.
 #pragma once
 #include <array>
 

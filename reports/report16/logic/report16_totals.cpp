@@ -2,6 +2,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/helpers/report_totals.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/dialogs.h"
@@ -67,14 +68,20 @@ String CalcTotals(WorkbookGrid& book, const PoolSheetRules& rules, Integer close
     if (book.NumberRC(t, c) != 0) book.SetNumberRC(t, c, 0);
   }
 
+  // A note of an earlier call goes with its totals.
+  ClearRoundedFiguresNote(book, t, 1);
+
   std::vector<Long> columns{ColChangeAtBase};
   for (Report16Column k : kSummedColumns) {
     if (MapCol(k) != 0) columns.push_back(MapCol(k));
   }
+  // Each total is the exact sum of the period rows, rounded once by its cell.
+  bool rowsAddUp = true;
   for (Long c : columns) {
-    Double sum = book.NumberRC(t, c);
-    for (Long r = 7; r <= t - 1; ++r) sum += book.NumberRC(r, c);
-    book.SetNumberRC(t, c, sum);
+    ShownTotal sum;
+    for (Long r = 7; r <= t - 1; ++r) sum.Add(book.NumberRC(r, c));
+    book.SetNumberRC(t, c, sum.Exact());
+    rowsAddUp = rowsAddUp && sum.RowsAddUp();
   }
 
   // Columns 1 to 6 stand where their numbers say; the others where the map puts them.
@@ -105,6 +112,7 @@ String CalcTotals(WorkbookGrid& book, const PoolSheetRules& rules, Integer close
   const Double difference = inventory - layers;
   if (!LayerBalanceFails(difference)) {
     book.SetMaxRow(t);
+    if (!rowsAddUp) PutRoundedFiguresNote(book, t, 1);
     return String();
   }
   book.SetTextRC(t + 1, 1, LayerBalanceMessage(combined, difference, g.CurrentPool, rules.balanceMessageNamesPool));
@@ -113,6 +121,7 @@ String CalcTotals(WorkbookGrid& book, const PoolSheetRules& rules, Integer close
   book.SetMaxRow(t + 1);
   book.SetSelection(t + 1, 1, t + 1, 1);
   book.AlignSelection(kHAlignLeft, false, kVAlignBottom, 0);
+  if (!rowsAddUp) PutRoundedFiguresNote(book, t, 1);
   return shown;
 }
 

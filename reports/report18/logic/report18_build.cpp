@@ -10,7 +10,9 @@
 #include "core/engine/pool_layers.h"
 #include "core/files/layer_history.h"
 #include "core/files/lifo_inputs.h"
+#include "core/helpers/erosion_mark.h"
 #include "core/helpers/number_helpers.h"
+#include "core/helpers/report_totals.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
@@ -321,7 +323,14 @@ void Report18Builder::FirstPass(Long s, Integer i) {
   place_.Enter(0, "finishing the sheet");
   const Long T = rows.totalsRow;
   Long lastRow = static_cast<Long>(kFirstRow + rows.kinds.size() - 1);
-  book_.SetMaxRow(lastRow + 1);
+  // Under the table, where its rounded rows do not add to the totals line.
+  const bool roundedNote = !totals_.printed.RowsAddUp();
+  book_.SetMaxRow(lastRow + 1 + (roundedNote ? 1 : 0));
+  if (roundedNote) {
+    ++lastRow;
+    book_.SetTextRC(lastRow, R18PoolNumber, kRoundedFiguresNote);
+    rows.kinds.push_back(Report18RowKind::kRoundedFigures);
+  }
   book_.RangeCommandC(kFirstRow, 2, T - 1, 2, true);
   const Long least = variant_.unicap ? kNameWidthLeastUnicap : kNameWidthLeast;
   if (book_.ColWidthTwips(2) < least) book_.SetColWidthTwips(2, least);
@@ -456,9 +465,7 @@ void Report18Builder::WriteRows(Integer i, Report18SheetRows& rows) {
     book_.SetNumberRC(T, R18UnicapCostsApplied, e.unicapApplied);
   }
   if (const auto rate = e.UnicapRate()) book_.SetNumberRC(T, R18UnicapRate, *rate);
-  if (e.inflatorTimesFifo > 0) {
-    if (const auto inflator = e.CurrentInflator()) book_.SetNumberRC(T, R18CurYrInflatorIndex, *inflator);
-  }
+  if (const auto inflator = e.CurrentInflator()) book_.SetNumberRC(T, R18CurYrInflatorIndex, *inflator);
 
   // G: the negative-reserve add-back lines.
   if (!variant_.unicap && g.NegativeReserveAddback != 0 && (e.negativeReserve < 0 || e.negativePriorReserve < 0)) {
@@ -551,6 +558,9 @@ void Report18Builder::WritePoolRow(Long r, Integer pool, Integer i, const PoolPe
   if (P::At(h.changeAtBase, i) > 0 || newPool) {
     book_.SetEntryRC(r, 6, CStr(inflator));
     if (i == closed_) ++incrementPools_;
+  } else if (!PeriodErodesLayers(P::At(h.changeAtBase, i), P::At(h.inventoryAtBase, i))) {
+    // Liquidated before the period and unchanged by it: no layer, nothing eroded.
+    book_.SetTextRC(r, 6, kNotApplicable);
   } else {
     if (inflator > 0) {
       book_.SetSelection(r, 6, r, 6);
@@ -634,9 +644,15 @@ void Report18Builder::FinalPass(Long s, Integer i) {
   book_.SetSheet(s);
   Events();
   const Report18SheetRows& rows = result_.rows[static_cast<size_t>(s - 1)];
-  const bool note = !rows.kinds.empty() && rows.kinds.back() == Report18RowKind::kMissingHistory;
-  // The rows below the note row belong to the body (the note row itself is the last).
-  const Long bodyLast = book_.MaxRow() - 1;
+  // The table's rows end before the notes under it; the sheet ends with its last note.
+  Long bodyLast = kFirstRow - 1;
+  for (size_t k = 0; k < rows.kinds.size(); ++k) {
+    const Report18RowKind kind = rows.kinds[k];
+    if (kind != Report18RowKind::kRoundedFigures && kind != Report18RowKind::kMissingHistory) {
+      bodyLast = kFirstRow + static_cast<Long>(k);
+    }
+  }
+  const Long sheetLast = kFirstRow + static_cast<Long>(rows.kinds.size()) - 1;
   const Long maxRow = book_.MaxRow();
 
   // Cells moved sideways within rows 5 .. MaxRow keep their own number format and the
@@ -703,8 +719,8 @@ void Report18Builder::FinalPass(Long s, Integer i) {
     }
   }
   book_.SetMaxCol(maxCol);
-  // The note about a pool without history stays inside the sheet.
-  book_.SetMaxRow(note ? bodyLast + 1 : bodyLast);
+  // The notes under the table stay inside the sheet.
+  book_.SetMaxRow(sheetLast);
 
   // The column headings whole over their columns, on the screen and printed.
   WidenColumnsToTheirHeadings(book_, 5, 7, maxCol);

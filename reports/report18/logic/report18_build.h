@@ -31,6 +31,7 @@ enum class Report18RowKind {
   kAddBack,            // "Add back negative LIFO Reserve effect"
   kBalancesExcluding,  // "Balances excluding negative LIFO Reserves"
   kUnicapLine,         // the UNICAP summary lines
+  kRoundedFigures,     // the note that the rounded rows do not add to the totals (under the table)
   kMissingHistory,     // the note about a pool without layers history
 };
 

@@ -35,7 +35,34 @@ void Report18Totals::Add(const Report18PoolAmounts& p) {
     priorReserveAfterBase += p.priorReserve;
   }
   if (p.hasPriorYear) priorReserve += p.priorReserve;
-  if (p.inflator > 0 && p.currentInflator) inflatorTimesFifo += *p.currentInflator * p.fifo;
+  // The year's own inflator is averaged as the deflator index is (FifoWeightedIndex), so
+  // pools whose two indexes are equal give equal averages.
+  if (p.inflator > 0 && p.currentInflator) {
+    inflator.AddPeriod(p.fifo, *p.currentInflator, p.inventoryAtBase);
+  }
+  printed.Add(p);
+}
+
+void Report18PrintedColumns::Add(const Report18PoolAmounts& p) {
+  fifo.Add(p.fifo);
+  lifoInventory.Add(p.lifoInventory);
+  lifoReserve.Add(p.lifoReserve);
+  lifoExpense.Add(p.lifoExpense);
+  costFifoInventory.Add(p.costFifoInventory);
+  if (p.unicapCounts) unicapApplied.Add(p.unicapApplied);
+}
+
+void Report18PrintedColumns::AddTotal(const Report18PrintedColumns& c) {
+  fifo.AddTotal(c.fifo);
+  lifoInventory.AddTotal(c.lifoInventory);
+  lifoReserve.AddTotal(c.lifoReserve);
+  lifoExpense.AddTotal(c.lifoExpense);
+  costFifoInventory.AddTotal(c.costFifoInventory);
+  unicapApplied.AddTotal(c.unicapApplied);
+}
+
+bool Report18PrintedColumns::RowsAddUp() const {
+  return AllRowsAddUp({&fifo, &lifoInventory, &lifoReserve, &lifoExpense, &costFifoInventory, &unicapApplied});
 }
 
 std::optional<Double> Report18Totals::DeflatorIndex() const {
@@ -51,6 +78,9 @@ std::optional<Double> Report18Totals::FifoCostComplement() const { return Ratio(
 
 std::optional<Double> Report18Totals::UnicapRate() const { return Ratio(unicapRateTimesFifo, fifoWithUnicapRate); }
 
-std::optional<Double> Report18Totals::CurrentInflator() const { return Ratio(inflatorTimesFifo, fifoWithInflator); }
+std::optional<Double> Report18Totals::CurrentInflator() const {
+  if (!inflator.HasAverage()) return std::nullopt;
+  return inflator.Average();
+}
 
 }  // namespace tw

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "core/helpers/number_helpers.h"
+#include "core/helpers/report_totals.h"
 #include "platform/basic/types.h"
 
 namespace tw {
@@ -38,6 +39,18 @@ struct Report18PoolAmounts {
   Double priorReserve = 0;                 // the LIFO reserve of the year before
 };
 
+// The money columns of a totals line as the one totalling rule keeps them (ShownTotal): the
+// line shows each exact sum rounded once, and the sheet says so under its table where the
+// rounded rows above do not add to it.
+struct Report18PrintedColumns {
+  ShownTotal fifo, lifoInventory, lifoReserve, lifoExpense, costFifoInventory, unicapApplied;
+
+  void Add(const Report18PoolAmounts& pool);
+  // A company's totals line as a row of the grand totals (Report 18c).
+  void AddTotal(const Report18PrintedColumns& company);
+  bool RowsAddUp() const;
+};
+
 struct Report18Totals {
   Double fifo = 0;
   Double fifoWithCostComplement = 0;       // FIFO of the pools whose LIFO cost complement > 0
@@ -56,7 +69,8 @@ struct Report18Totals {
   Double negativePriorReserve = 0;         // last year's reserves below 0, after the base period
   Double priorReserveAfterBase = 0;        // last year's reserves, after the base period
   Double priorReserve = 0;                 // last year's reserves, from period 2 on
-  Double inflatorTimesFifo = 0;            // the year's own inflator x FIFO
+  FifoWeightedIndex inflator;              // FIFO and FIFO / the year's own inflator, as the deflator average
+  Report18PrintedColumns printed;
 
   void Add(const Report18PoolAmounts& pool);
 

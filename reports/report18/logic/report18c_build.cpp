@@ -13,6 +13,7 @@
 #include "core/files/layer_history.h"
 #include "core/files/lifo_inputs.h"
 #include "core/helpers/consolidated_units.h"
+#include "core/helpers/erosion_mark.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
@@ -200,6 +201,10 @@ class Report18cBuilder {
   bool anyUnclosed_ = false;
   std::vector<Line> lines_;
   Report18Totals grand_;
+  // The company totals lines as the rows of the grand total (Company Totals Only), and
+  // whether some totals line does not add up from the rounded lines above it.
+  Report18PrintedColumns grandOfCompanies_;
+  bool detailAddsUp_ = true;
   Double grandUnicap_ = 0;
   Long grandRow_ = 0;    // index into lines_ of the grand total line
   bool grandAddBack_ = false;
@@ -355,6 +360,9 @@ void Report18cBuilder::Company(int entry) {
     line.Entry(R18CumDeflatorIndex, F6(v.cumIndex));
     if (v.changeAtBase > 0) {
       line.Entry(R18CumInflatorIndex, F6(v.inflator));
+    } else if (!PeriodErodesLayers(v.changeAtBase, v.inventoryAtBase)) {
+      // Liquidated before the period and unchanged by it: no layer, nothing eroded.
+      line.Text(R18CumInflatorIndex, kNotApplicable);
     } else {
       if (v.inflator > 0) {
         line.Marked(R18CumInflatorIndex, Round6(v.inflator), kErodedIndexPicture);
@@ -518,6 +526,8 @@ void Report18cBuilder::CompanyTotals(int company, Integer P, const Report18Total
     total.Text(R18PoolName, g.CompanyName + " " + Label(P));
   }
   PutTotals(total, s);
+  grandOfCompanies_.AddTotal(s.printed);
+  detailAddsUp_ = detailAddsUp_ && s.printed.RowsAddUp();
   if (g.UnicapMode > 0) {
     if (s.unicapApplied > 0) total.Number(R18UnicapCostsApplied, s.unicapApplied);
     if (const auto rate = s.UnicapRate()) total.Number(R18UnicapRate, *rate);
@@ -605,6 +615,10 @@ void Report18cBuilder::FinalValues() {
     const size_t gRow = static_cast<size_t>(grandRow_);
     setPriorAndExpense(gRow + 1, all);
     setPriorAndExpense(gRow + 2, lines_[gRow].prior + all);
+  }
+  // Under the table, where its rounded lines do not add to a company's or the grand total.
+  if (!detailAddsUp_ || !grand_.printed.RowsAddUp() || !grandOfCompanies_.RowsAddUp()) {
+    NewLine(Report18cRowKind::kRoundedFigures, -1).Text(R18PoolNumber, kRoundedFiguresNote);
   }
   NewLine(Report18cRowKind::kBlank, -1);
   Line& last = NewLine(Report18cRowKind::kUnclosedNote, -1);
@@ -776,11 +790,13 @@ void Report18cBuilder::WriteSheet(Long sheet, const std::vector<Report18Column>&
     if (sheet == 1) {
       book_.DrawSelectionBorder(2, 1, 1, 1, 1, 1, 3, 4, 4, 4, 4);
       // A line whose text runs on over the cells to its right (a company's heading line
-      // with its period and data path or inputs file, the note on the unclosed period) is
-      // one box: no cell border crosses its text, on screen or on paper.
+      // with its period and data path or inputs file, the notes under the table) is one box:
+      // no cell border crosses its text, on screen or on paper.
       for (size_t i = 0; i < lines.size(); ++i) {
         const Report18cRowKind kind = lines[i]->kind;
-        if (kind != Report18cRowKind::kCompanyHeader && kind != Report18cRowKind::kUnclosedNote) continue;
+        if (kind != Report18cRowKind::kCompanyHeader && kind != Report18cRowKind::kUnclosedNote &&
+            kind != Report18cRowKind::kRoundedFigures)
+          continue;
         const Long row = kFirstRow + static_cast<Long>(i);
         book_.SetSelection(row, 1, row, maxCol);
         book_.DrawSelectionBorder(-1, 0, 0, -1, -1, -1, 0, 0, 0, 0, 0);
@@ -820,6 +836,14 @@ void Report18cBuilder::LayOut() {
       case Report18cRowKind::kGrandBalancesExcluding:
         summary.push_back(line);
         summary.back().Text(R18PoolName, "Balances excluding negative LIFO Reserves");
+        break;
+      case Report18cRowKind::kRoundedFigures:
+        // The company totals are this sheet's rows.
+        if (!grandOfCompanies_.RowsAddUp()) {
+          summary.push_back(line);
+          summary.back().At(R18PoolNumber) = Cell{};
+          summary.back().Text(R18PoolName, kRoundedFiguresNote);
+        }
         break;
       default: break;
     }

@@ -38,6 +38,7 @@ enum class Report18cRowKind {
   kGrandIncludingUnicap,
   kGrandAddBack,
   kGrandBalancesExcluding,
+  kRoundedFigures,       // the note that the rounded lines do not add to the totals
   kBlank,
   kUnclosedNote,
 };

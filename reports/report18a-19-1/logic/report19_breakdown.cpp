@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/engine/current_period.h"
+#include "core/helpers/erosion_mark.h"
 #include "core/helpers/number_helpers.h"
 #include "core/state/layer_pricing.h"
 #include "core/state/shared_state.h"
@@ -54,7 +55,13 @@ BreakdownComponents BaseCase(const H& h, Integer p, const BreakdownOptions& o) {
     c = BreakdownComponents{};
     c.unicap = unicap;
   }
-  if (p == o.basePeriod && H::At(h.reserve, p) != 0) c.index = H::At(h.reserve, p);
+  // The base period's reserve is its expense, counted once: in the retail method it is the
+  // difference of the FIFO and LIFO cost complements (the LIFO column above), in the cost
+  // method the index effect.
+  if (p == o.basePeriod && H::At(h.reserve, p) != 0 && !o.retail) {
+    c.index = H::At(h.reserve, p);
+    c.quantity = 0;
+  }
   return c;
 }
 
@@ -78,7 +85,7 @@ BreakdownComponents ClosedCase(const H& h, Integer p, const BreakdownOptions& o)
   const Double cum = H::At(h.cumulativeIndex, p);
   const Double inflator = H::At(h.inflatorIndex, p);
 
-  c.erosionMark = change <= 0;
+  c.erosionMark = PeriodErodesLayers(change, atBase);
   if (PeriodLiquidatesPool(H::At(h.lifoInventory, p))) return Liquidation(c, expense);
   c.unicap = o.withUnicap ? -H::At(h.unicapLayer, p) : 0;
   if (!o.retail && StartsWithoutLifoInventory(H::At(h.lifoInventory, p - 1))) {

@@ -14,6 +14,7 @@
 #include "core/files/lifo_inputs.h"
 #include "core/helpers/consolidated_units.h"
 #include "core/helpers/number_helpers.h"
+#include "core/helpers/report_totals.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
@@ -37,15 +38,12 @@ constexpr Long kSheetColumns = 13;
 // A pool's name passes: not blank, not a FIFO pool left out.
 bool NamedPool(Integer pool) { return pool >= 1 && pool <= kMaxPools && ReportablePool(pool, kNoBaseTest); }
 
-// Index of the eight sums.
-// Index of the sums; kRetailTotal is kept by the totals only (a row adds up its own three
-// retail parts).
+// Index of the sums; kRetailTotal is the sum of the three retail parts (column 9).
 enum Sum : size_t { kIndex, kInflator, kErosion, kQuantity, kLifoCc, kFifoCc, kUnicap, kExpense, kRetailTotal, kSums };
 using Sums = std::array<Double, kSums>;
-
-// An amount as the sheet shows it ("#,##0"): a total adds the figures printed above it, so
-// that it is their sum to the unit.
-Double Shown(Double v) { return ParseNumber(Format(v, "#,##0")); }
+// The total lines: each column the exact sum of its unrounded amounts (ShownTotal), which
+// the "#,##0" cells round once.
+using Totals = std::array<ShownTotal, kSums>;
 
 void Add(Sums& s, const BreakdownComponents& c) {
   s[kIndex] += c.index;
@@ -100,7 +98,8 @@ class Report19Runner {
   void PoolPeriod(Integer pool, Integer p, bool unclosedOnly);
   const PoolHistoryCopy& History(Integer pool);
   void WriteRow(Integer pool, Integer p);
-  void TotalRow(const Sums& s, const String& label);
+  void TotalRow(const Totals& s, const String& label);
+  void RoundedFiguresNote(Long sheet, Long row);
   void FinishDetailSheet();
   void TotalsSheet();
   void RestoreConsolidationCompany();
@@ -121,7 +120,9 @@ class Report19Runner {
   String savedFolder_;
   Integer savedBasis_ = 0;
   Long detailRow_ = 9;
-  Sums rowSums_{}, companyTotals_{}, grandTotals_{};
+  Sums rowSums_{};
+  Totals companyTotals_{}, grandTotals_{};
+  bool rowsAddUp_ = true;  // every total line adds up from its rows as printed
   bool mark_ = false;
   bool erosionSeen_ = false;
   bool inputsMissing_ = false;
@@ -144,6 +145,7 @@ Report19RunResult Report19Runner::Run() {
       ++detailRow_;
       book_.SetTextRC(detailRow_, 2, "GRAND TOTAL");
       TotalRow(grandTotals_, String());
+      for (const ShownTotal& t : grandTotals_) rowsAddUp_ = rowsAddUp_ && t.RowsAddUp();
       // The selection line names the period every company reported, or says they differ.
       if (labelsReported_.size() == 1) {
         book_.SetTextRC(3, 1, "LIFO SUMMARY FOR " + *labelsReported_.begin());
@@ -154,6 +156,10 @@ Report19RunResult Report19Runner::Run() {
     ++detailRow_;
     if ((run_.firstPool == run_.lastPool || run_.firstPeriod == run_.lastPeriod) && erosionSeen_) {
       book_.SetTextRC(detailRow_, 1, "E-Layer erosion.");
+    }
+    if (!rowsAddUp_) {
+      if (!Trim(book_.TextRC(detailRow_, 1)).empty()) ++detailRow_;
+      RoundedFiguresNote(1, detailRow_);
     }
     if (book_.MaxRow() < detailRow_) book_.SetMaxRow(detailRow_);
     if (ColumnFourShown()) {
@@ -373,9 +379,8 @@ void Report19Runner::PoolPeriod(Integer pool, Integer p, bool /*unclosedOnly*/) 
   const bool complete = run_.rowsFor == "Y" ? (pool == lastReportablePool_ || pool == g.PoolCount)
                                             : p == run_.lastPeriod;
   if (complete) WriteRow(pool, p);
-  // The UNICAP amounts show on the total lines only; every other column of a total adds
-  // the rows as printed (WriteRow).
-  companyTotals_[kUnicap] += c.unicap;
+  // The UNICAP amounts show on the total lines only.
+  companyTotals_[kUnicap].Add(c.unicap);
 }
 
 void Report19Runner::WriteRow(Integer pool, Integer p) {
@@ -402,34 +407,41 @@ void Report19Runner::WriteRow(Integer pool, Integer p) {
   if (run_.firstPool == run_.lastPool || run_.firstPeriod == run_.lastPeriod) {
     book_.SetTextRC(r, 12, mark_ ? "E  " : "   ");
   }
-  // The company's total adds this row as printed.
-  Sums& t = companyTotals_;
-  t[kIndex] += Shown(s[kIndex]);
-  if (ColumnFourShown()) t[kInflator] += Shown(s[kInflator]);
-  t[kErosion] += Shown(s[kErosion]);
+  // The company's total adds this row's unrounded amounts.
+  Totals& t = companyTotals_;
+  t[kIndex].Add(s[kIndex]);
+  if (ColumnFourShown()) t[kInflator].Add(s[kInflator]);
+  t[kErosion].Add(s[kErosion]);
   if (g.RetailOrCost == RetailMethod) {
-    t[kQuantity] += Shown(s[kQuantity]);
-    t[kLifoCc] += Shown(s[kLifoCc]);
-    t[kFifoCc] += Shown(s[kFifoCc]);
-    t[kRetailTotal] += Shown(s[kFifoCc] + s[kLifoCc] + s[kQuantity]);
+    t[kQuantity].Add(s[kQuantity]);
+    t[kLifoCc].Add(s[kLifoCc]);
+    t[kFifoCc].Add(s[kFifoCc]);
+    t[kRetailTotal].Add(s[kFifoCc] + s[kLifoCc] + s[kQuantity]);
   }
-  t[kExpense] += Shown(s[kExpense]);
+  t[kExpense].Add(s[kExpense]);
   rowSums_.fill(0);
 }
 
-void Report19Runner::TotalRow(const Sums& s, const String& label) {
+void Report19Runner::TotalRow(const Totals& s, const String& label) {
   const Long r = detailRow_;
   if (book_.MaxRow() < r) book_.SetMaxRow(r);
   if (!label.empty()) book_.SetTextRC(r, 2, label);
-  book_.SetNumberRC(r, 3, s[kIndex]);
-  book_.SetNumberRC(r, 4, s[kInflator]);
-  book_.SetNumberRC(r, 5, s[kErosion]);
-  book_.SetNumberRC(r, 6, s[kQuantity]);
-  book_.SetNumberRC(r, 7, s[kLifoCc]);
-  book_.SetNumberRC(r, 8, s[kFifoCc]);
-  book_.SetNumberRC(r, 9, s[kRetailTotal]);
-  book_.SetNumberRC(r, 10, s[kUnicap]);
-  book_.SetNumberRC(r, 11, s[kExpense]);
+  book_.SetNumberRC(r, 3, s[kIndex].Exact());
+  book_.SetNumberRC(r, 4, s[kInflator].Exact());
+  book_.SetNumberRC(r, 5, s[kErosion].Exact());
+  book_.SetNumberRC(r, 6, s[kQuantity].Exact());
+  book_.SetNumberRC(r, 7, s[kLifoCc].Exact());
+  book_.SetNumberRC(r, 8, s[kFifoCc].Exact());
+  book_.SetNumberRC(r, 9, s[kRetailTotal].Exact());
+  book_.SetNumberRC(r, 10, s[kUnicap].Exact());
+  book_.SetNumberRC(r, 11, s[kExpense].Exact());
+}
+
+// The one line under a table whose rounded rows do not add to its totals.
+void Report19Runner::RoundedFiguresNote(Long sheet, Long row) {
+  book_.SetSheet(sheet);
+  if (book_.MaxRow() < row) book_.SetMaxRow(row);
+  book_.SetTextRC(row, 1, kRoundedFiguresNote);
 }
 
 void Report19Runner::Company(Integer company) {
@@ -499,12 +511,16 @@ void Report19Runner::Company(Integer company) {
   }
   if (!inputsMissing_) {
     ++detailRow_;
-    companyTotals_[kUnicap] = Shown(companyTotals_[kUnicap]);
     TotalRow(companyTotals_, "  TOTAL");
-    // The grand total adds the company totals as printed.
-    for (size_t k = 0; k < kSums; ++k) grandTotals_[k] += companyTotals_[k];
+    // The UNICAP amounts have no rows of their own to add up from.
+    for (size_t k = 0; k < kSums; ++k) {
+      if (k != kUnicap) rowsAddUp_ = rowsAddUp_ && companyTotals_[k].RowsAddUp();
+    }
+    // The grand total adds the companies' exact totals; on the totals sheet the company
+    // totals are its rows.
+    for (size_t k = 0; k < kSums; ++k) grandTotals_[k].AddTotal(companyTotals_[k]);
   }
-  companyTotals_.fill(0);
+  companyTotals_ = Totals{};
 }
 
 void Report19Runner::FinishDetailSheet() {
@@ -571,6 +587,11 @@ void Report19Runner::TotalsSheet() {
       book_.RangeCommandG(2, row, 1, row, C - 3, handle, 1, r, 2, r, C - 1);
     }
   }
+  // The company totals are this sheet's rows: where they do not add to the grand total as
+  // printed, the sheet says so under it.
+  bool companiesAddUp = true;
+  for (const ShownTotal& t : grandTotals_) companiesAddUp = companiesAddUp && t.RowsAddUp();
+  if (!companiesAddUp) RoundedFiguresNote(2, row + 1);
   book_.SetSheet(2);
   if (book_.MaxRow() >= 10) {
     book_.SetSelection(10, 2, book_.MaxRow(), book_.MaxCol());

@@ -7,6 +7,7 @@
 #include "core/state/layer_pricing.h"
 #include "core/files/layer_history.h"
 #include "core/helpers/number_helpers.h"
+#include "core/helpers/report_totals.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/dates.h"
@@ -146,7 +147,8 @@ Report1Matrix CalcReport1Matrix(Integer pool, const Report1Entries& entries) {
       const EngineOutcome outcome = ComputeCurrentPeriod(run);
       Double expense = outcome.ok ? g.CurrentLifoExpense : 0;
       if (std::fabs(expense) < least) expense = 0;
-      Double shown = RoundEven(expense);
+      // Rounded once, as every report rounds the expense it shows.
+      Double shown = RoundedAsShown(expense);
       if (index == 1.0 && index * m.lastFifo < m.fifo[r] && IsSingleIndexPricing(g.LayerPricingMethod)) shown = 0;
       m.expense[r][c] = shown;
     }

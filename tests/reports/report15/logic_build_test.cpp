@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "core/helpers/report_totals.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/grid/workbook_grid.h"
@@ -172,9 +173,11 @@ TEST_F(LayerColumnsTest, EachLayerAtTheChosenPeriodsPrices) {
   EXPECT_EQ(book.TextRC(9, 18), "");
   EXPECT_DOUBLE_EQ(book.NumberRC(10, 18), 875);
   // Totals row: the FIFO value of all layers and the reserve on all of them only, each the
-  // sum of the figures printed above it (30 + 20 + 0, not 700 x (1.25 - 1.20)).
+  // exact sum of the layers' figures (30 + 20 + 0, not 700 x (1.25 - 1.20)); they add up as
+  // printed, so no note under the table.
   EXPECT_DOUBLE_EQ(book.NumberRC(11, 14), 875);
   EXPECT_NEAR(book.NumberRC(11, 16), 50, 1e-9);
+  for (Long r = 12; r <= book.MaxRow(); ++r) EXPECT_NE(book.TextRC(r, 1), kRoundedFiguresNote) << r;
   for (Long c : {15, 17, 18}) EXPECT_EQ(book.TextRC(11, c), "") << c;
   EXPECT_TRUE(book.ColHiddenAt(17));
   EXPECT_EQ(book.ColWidth(15), kIndexColumnWidth);
@@ -196,10 +199,25 @@ TEST_F(LayerColumnsTest, RecomputedFromTheSheetAfterItChanges) {
   EXPECT_DOUBLE_EQ(book.NumberRC(7, 14), 375);
   EXPECT_NEAR(book.NumberRC(9, 15), 0.03, 1e-12);
   EXPECT_DOUBLE_EQ(book.NumberRC(9, 17), 750);
-  // Never a zero total beside new history; each total adds the figures as printed:
-  // 375 + 500 + 63 (62.5) + 125, and 45 + 20 + 2 (1.5) + 0.
-  EXPECT_NEAR(book.NumberRC(11, 14), 1063, 1e-9);
-  EXPECT_NEAR(book.NumberRC(11, 16), 67, 1e-9);
+  // Never a zero total beside new history; each total is the exact sum, rounded once by its
+  // cell: 375 + 500 + 62.5 + 125 = 1,062.5 and 45 + 20 + 1.5 + 0 = 66.5; the rows as printed
+  // (63 and 2) add to the totals as printed (1,063 and 67): no note.
+  EXPECT_NEAR(book.NumberRC(11, 14), 1062.5, 1e-9);
+  EXPECT_NEAR(book.NumberRC(11, 16), 66.5, 1e-9);
+  auto notes = [&] {
+    Long n = 0;
+    for (Long r = 12; r <= book.MaxRow(); ++r) n += book.TextRC(r, 1) == kRoundedFiguresNote ? 1 : 0;
+    return n;
+  };
+  EXPECT_EQ(notes(), 0);
+  // A second half-unit layer: 375 + 502.5 + 62.5 + 125 = 1,065 printed under rows that show
+  // 375 + 503 + 63 + 125 = 1,066: one line under the table says so, also after another pass.
+  book.SetNumberRC(8, MapCol(ColLayerAtBase), 402);
+  RecomputeLayerReserveColumns(book);
+  EXPECT_NEAR(book.NumberRC(11, 14), 1065, 1e-9);
+  EXPECT_EQ(notes(), 1);
+  RecomputeLayerReserveColumns(book);
+  EXPECT_EQ(notes(), 1);
 }
 
 TEST_F(Report15BuildTest, EveryBalanceMessageEndsWithTheAmount) {
@@ -236,13 +254,13 @@ TEST_F(Report15BuildTest, LastSheetIsAPoolSheetAndAnUnbalancedOneGetsTheShortMes
   EXPECT_EQ(book.TextRC(16, 1), "The LIFO inventory balance is higher than the sum of the LIFO layers by $700");
   // The five columns take IDX from the last period row, not from the message or totals.
   const Long idxRow = 14;
-  Double printed = 0;
+  Double exact = 0;
   for (Long r = 7; r <= idxRow; ++r) {
     EXPECT_NEAR(book.NumberRC(r, 14), book.NumberRC(r, MapCol(ColLayerAtBase)) * book.NumberRC(idxRow, 4), 1e-6);
-    printed += std::round(book.NumberRC(r, 14));
+    exact += book.NumberRC(r, 14);
   }
-  EXPECT_EQ(book.NumberRC(15, 14), printed);  // the total adds what is printed above it
-  EXPECT_NEAR(book.NumberRC(15, 14), book.NumberRC(15, MapCol(ColLayerAtBase)) * book.NumberRC(idxRow, 4), 4.0);
+  EXPECT_NEAR(book.NumberRC(15, 14), exact, 1e-6);  // the exact sum of the layers, rounded once
+  EXPECT_NEAR(book.NumberRC(15, 14), book.NumberRC(15, MapCol(ColLayerAtBase)) * book.NumberRC(idxRow, 4), 1e-6);
   EXPECT_EQ(book.TextRC(16, 14), "");
 }
 

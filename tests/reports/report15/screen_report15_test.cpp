@@ -21,6 +21,7 @@
 #include "core/files/company_setup.h"
 #include "core/files/layer_history.h"
 #include "core/helpers/number_helpers.h"
+#include "core/helpers/report_totals.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/format.h"
@@ -150,7 +151,9 @@ TEST_F(Report15ScreenTest, PeriodScreenTextsAndTheReportItOpens) {
   EXPECT_EQ(report->Book().SheetTabsMode(), 2);
   report->Book().SetSheet(1);
   EXPECT_EQ(report->Book().TextRC(9, 1), "12/31/2003");
-  EXPECT_EQ(report->Book().TextRC(11, 1), "");
+  // No later period below the totals row: only the line that says the rounded layers do
+  // not add to the totals.
+  EXPECT_EQ(report->Book().TextRC(11, 1), kRoundedFiguresNote);
   // An earlier period: the history editor is not offered on it.
   EXPECT_FALSE(report->EditHD->menuAction()->isVisible());
   EXPECT_FALSE(report->Calculate->isVisible());
@@ -244,10 +247,10 @@ TEST_F(Report15ScreenTest, EditorEnablingLeavingAndOverwriteQuestions) {
   EXPECT_FALSE(report->DisplayLcc->isEnabled());
   // The five columns follow the recalculated sheet: no zero total beside it.
   const Long total = 11;  // pool 1: periods 1 to 4 in rows 7 to 10
-  // The total adds the FIFO layers as printed above it.
-  Double printed = 0;
-  for (Long r = 7; r < total; ++r) printed += std::round(book.NumberRC(r, 14));
-  EXPECT_EQ(book.NumberRC(total, 14), printed);
+  // The total is the exact sum of the FIFO layers above it, rounded once by its cell.
+  Double exact = 0;
+  for (Long r = 7; r < total; ++r) exact += book.NumberRC(r, 14);
+  EXPECT_NEAR(book.NumberRC(total, 14), exact, 1e-6);
   EXPECT_NEAR(book.NumberRC(total, 14), book.NumberRC(total, 12) * book.NumberRC(10, 4), 2.0);
   EXPECT_GT(book.NumberRC(total, 14), 0);
 
@@ -945,10 +948,21 @@ TEST_F(Report15ScreenTest, TypedIndexesOfTheSampleCompanyAreReadByTheHistoryEdit
     std::vector<Double> calculated;
     for (Long r = 7; r <= totals; ++r)
       for (Long k = 0; k < kReport15ExtraColumnCount; ++k) calculated.push_back(book.NumberRC(r, extra + k));
+    bool printedAddUp = true;
     for (Report15ExtraColumn k : {ColFifoLayer, ColReserveForLayer}) {
-      Double printed = 0;
-      for (Long r = 7; r < totals; ++r) printed += std::round(book.NumberRC(r, extra + k));
-      EXPECT_EQ(book.NumberRC(totals, extra + k), printed) << "column " << k;
+      Double exact = 0, printed = 0;
+      for (Long r = 7; r < totals; ++r) {
+        exact += book.NumberRC(r, extra + k);
+        printed += RoundedAsShown(book.NumberRC(r, extra + k));
+      }
+      EXPECT_NEAR(book.NumberRC(totals, extra + k), exact, 1e-6) << "column " << k;
+      if (RoundedAsShown(exact) != printed) printedAddUp = false;
+    }
+    // Where the printed layers do not add to a printed total, the line under the table says so.
+    if (!printedAddUp) {
+      bool noted = false;
+      for (Long r = totals + 1; r <= book.MaxRow(); ++r) noted = noted || book.TextRC(r, 1) == kRoundedFiguresNote;
+      EXPECT_TRUE(noted);
     }
 
     dialogs.ExpectMsgBox(TextMatch::Contains("history already exists"), TextMatch::Any(), vbYes);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/files/layer_history_record.h"
+#include "core/helpers/report_totals.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/fs/fs.h"
 #include "platform/grid/workbook_grid.h"
@@ -162,7 +163,9 @@ TEST_F(BuildTest, EarlierPeriodStopsTheRowsAndRestoresPeriodsClosed) {
   earlier.SetSheet(1);
   EXPECT_EQ(earlier.TextRC(9, 1), "12/31/2003");
   EXPECT_EQ(earlier.TextRC(10, 1), "");  // the totals row
-  EXPECT_EQ(earlier.MaxRow(), 10);
+  // The growing pool's rounded layers do not add to its totals: the line under the table.
+  EXPECT_EQ(earlier.TextRC(11, 1), kRoundedFiguresNote);
+  EXPECT_EQ(earlier.MaxRow(), 11);
   for (Long r = 7; r <= 9; ++r) EXPECT_EQ(earlier.NumberRC(r, MapCol(ColLifoInventory)), full[static_cast<size_t>(r - 7)]);
   earlier.SetSheet(3);
   EXPECT_EQ(earlier.SheetName(3), "Combined");
@@ -292,7 +295,10 @@ TEST_F(BuildTest, BaseThreeOfTenAndTheNewHistoryNote) {
   EXPECT_EQ(g.SheetHasNewHistory(1), 0);
   EXPECT_EQ(g.SheetHasNewHistory(2), 1);
   book.SetSheet(1);
-  EXPECT_EQ(book.MaxRow(), 15);  // the totals row of a balanced sheet
+  // The totals row of a balanced sheet, and below it the line that says its rounded layers
+  // do not add to its totals.
+  EXPECT_EQ(book.TextRC(16, 1), kRoundedFiguresNote);
+  EXPECT_EQ(book.MaxRow(), 16);
   book.SetSheet(2);
   EXPECT_EQ(book.MaxRow(), 18);
   EXPECT_EQ(book.TextRC(18, 1), kNewHistoryNote);

@@ -151,17 +151,17 @@ TEST(BuildWholeOutput, EachPathGivesTheRecordedWorkbookAndState) {
       {"cost, a later base, an empty and a waiting pool",
        Shape(5, {GrowingPool("ONE", 1, 5, 1000), GrowingPool("TWO", 2, 4, 2000), PoolHistory{},
                  PoolHistory{"WAITS", 3, {}, {}}}),
-       nothing, "", 1094518435359337366ull},
-      {"retail dual index in thousands", thousands, nothing, "", 7868953849602157898ull},
+       nothing, "", 16103018261994789917ull},
+      {"retail dual index in thousands", thousands, nothing, "", 4733579863352777742ull},
       {"UNICAP, recomputed with the inventory without UNICAP", unicap,
        [](PoolHistoryBuildConfig&) {
          g.WithUnicap = "T";
          for (int p = 1; p <= 2; ++p)
            for (int k = 1; k <= 4; ++k) g.PoolUnicapRate(p, k) = 0.1;
        },
-       "", 18109129043211899885ull},
+       "", 1367987472228331336ull},
       {"an earlier period", Shape(5, {GrowingPool("ONE", 1, 5, 1000), GrowingPool("TWO", 1, 5, 3000)}),
-       [](PoolHistoryBuildConfig&) { g.SelectedPeriod = 3; }, "", 5073313007234520021ull},
+       [](PoolHistoryBuildConfig&) { g.SelectedPeriod = 3; }, "", 16568963289822868015ull},
       {"the export view with the data path", Shape(2, {GrowingPool("ONE", 1, 2, 1000), GrowingPool("TWO", 1, 2, 2000)}),
        [](PoolHistoryBuildConfig&) {
          g.SavingAsExcel = 1;
@@ -183,9 +183,9 @@ TEST(BuildWholeOutput, EachPathGivesTheRecordedWorkbookAndState) {
          c.finishSheet = nullptr;
          g.PrintDataPath = 1;
        },
-       "", 170222438474970889ull},
+       "", 15748265844129824590ull},
       {"a failure on pool 2's fill", Shape(3, {GrowingPool("ONE", 1, 3, 1000), GrowingPool("TWO", 1, 3, 2000)}),
-       nothing, "filling the sheet", 15229214343225510462ull},
+       nothing, "filling the sheet", 17283555980669462729ull},
   };
   int index = 0;
   for (const Case& c : cases) {

@@ -264,14 +264,14 @@ TEST_F(ExportTest, EveryLayoutWritesItsPinnedWorkbook) {
     const char* digest;
   };
   const Case cases[] = {
-      {"cost", false, false, SingleIndex, true, "7ff031ae763e32c4"},
-      {"cost UNICAP", false, true, SingleIndex, true, "e5e2e5d3129d824a"},
-      {"retail", true, false, SingleIndex, true, "ca285f29eeb588c1"},
-      {"retail UNICAP", true, true, SingleIndex, true, "3a6523965defa914"},
-      {"cost method 5", false, false, DualIndex, true, "55410cfb39166db7"},
-      {"cost UNICAP method 5", false, true, DualIndex, true, "6e3d8ef470574d1e"},
-      {"retail method 5", true, false, DualIndex, true, "e676c31a1abdecd4"},
-      {"retail UNICAP method 5", true, true, DualIndex, true, "b8e8099bcdae0dd0"},
+      {"cost", false, false, SingleIndex, true, "8eda7abf2d84db06"},
+      {"cost UNICAP", false, true, SingleIndex, true, "2ebc61c5f9564cf5"},
+      {"retail", true, false, SingleIndex, true, "6b3a7442f8beeabb"},
+      {"retail UNICAP", true, true, SingleIndex, true, "28f518df32c2f2e2"},
+      {"cost method 5", false, false, DualIndex, true, "4a2b4a07d6583a15"},
+      {"cost UNICAP method 5", false, true, DualIndex, true, "019aeb8973599f1c"},
+      {"retail method 5", true, false, DualIndex, true, "1ed477f1d65d8bbe"},
+      {"retail UNICAP method 5", true, true, DualIndex, true, "39ddfc4629c082c4"},
       {"no reportable pool", false, false, SingleIndex, false, "8f996e0b1cf3f1e2"},
   };
   const ScopedFixedClock clock(DateSerial(2024, 12, 31));

@@ -8,6 +8,7 @@
 #include "core/engine/current_period.h"
 #include "core/files/layer_history.h"
 #include "core/files/lifo_inputs.h"
+#include "core/helpers/report_totals.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/dates.h"
@@ -325,7 +326,10 @@ TEST_F(Report18BuildTest, NegativeReserveAddBackLines) {
   EXPECT_EQ(book.NumberRC(12, 8), 100);
   EXPECT_EQ(book.NumberRC(12, 10), 20);
   EXPECT_EQ(book.NumberRC(12, 9), 80);
-  EXPECT_EQ(book.MaxRow(), 12);
+  // The FIFO rows 1,166 and 583 (1,166.4 and 583.2) do not add to their total 1,750: the
+  // line under the table says so.
+  EXPECT_EQ(book.TextRC(13, 1), kRoundedFiguresNote);
+  EXPECT_EQ(book.MaxRow(), 13);
 
   // A negative reserve last period alone is enough; none at all gives no lines; the
   // option off gives none either.
@@ -338,8 +342,8 @@ TEST_F(Report18BuildTest, NegativeReserveAddBackLines) {
   WorkbookGrid none;
   ASSERT_TRUE(BuildReport18Workbook(none).completed);
   none.SetSheet(1);
-  EXPECT_EQ(none.TextRC(11, 1), "");
-  EXPECT_EQ(none.MaxRow(), 10);
+  EXPECT_EQ(none.TextRC(11, 1), kRoundedFiguresNote);
+  EXPECT_EQ(none.MaxRow(), 11);
 }
 
 TEST_F(Report18BuildTest, TotalsRowRatiosAndAnEmptySheet) {
@@ -381,6 +385,63 @@ TEST_F(Report18BuildTest, ZeroCostShowsNoFifoCostComplement) {
   EXPECT_EQ(Trim(book.TextRC(9, 13)), "N/A");
   EXPECT_NE(book.TextRC(8, 13), "");
   EXPECT_EQ(book.TextRC(9, 3), "0");
+}
+
+// A pool liquidated in period 2 and left as it was in period 3: period 2 eroded its layers
+// and is marked; period 3 had nothing to erode, so its inflator cell says N/A without the
+// mark.
+TEST_F(Report18BuildTest, APoolLiquidatedBeforeThePeriodAndLeftUnchangedIsNotMarkedEroded) {
+  CompanyShape shape = Fixture();
+  shape.pools = {PoolHistory{"ALPHA", 1, {1000, 1200, 1100}, {1.0, 1.05, 1.10}},
+                 PoolHistory{"GONE", 1, {1000, 0, 0}, {1.0, 1.05, 1.10}}};
+  Write(shape, false);
+  ASSERT_TRUE(Build().completed);
+  book.SetSheet(2);  // period 2: the liquidation
+  EXPECT_EQ(Left(book.TextRC(9, 6), 1), "E");
+  book.SetSheet(1);  // period 3: nothing left, nothing changed
+  EXPECT_EQ(book.TextRC(9, 6), "       N/A");
+  EXPECT_EQ(book.TextRC(8, 6), "E   1.100000");  // ALPHA still erodes
+}
+
+// Each total is the exact sum of the pools' figures, rounded once by its cell; where the
+// rounded pool rows do not add to it, one line under the table says so (and only then).
+TEST_F(Report18BuildTest, TheTableSaysWhereItsRoundedRowsDoNotAddToItsTotals) {
+  struct Case {
+    const char* what;
+    std::vector<PoolHistory> pools;
+    Double reserve;  // the exact total of the period-2 sheet
+    bool note;
+  };
+  const Case cases[] = {
+      {"whole figures", {PoolHistory{"A", 1, {1000, 1210}, {1.0, 1.1}}, PoolHistory{"B", 1, {1000, 1210}, {1.0, 1.1}}},
+       200, false},
+      // Each reserve 100.5 shows as 101; the total 301.5 shows as 302, not 303.
+      {"three halves",
+       {PoolHistory{"A", 1, {1005, 1210}, {1.0, 1.1}}, PoolHistory{"B", 1, {1005, 1210}, {1.0, 1.1}},
+        PoolHistory{"C", 1, {1005, 1210}, {1.0, 1.1}}},
+       301.5, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CompanyShape shape = Fixture();
+    shape.periodsClosed = 2;
+    shape.pools = c.pools;
+    Write(shape, false);
+    WorkbookGrid sheet;
+    const Report18BuildResult r = BuildReport18Workbook(sheet);
+    ASSERT_TRUE(r.completed) << r.failure;
+    sheet.SetSheet(1);
+    const Long T = r.rows[0].totalsRow;
+    EXPECT_NEAR(sheet.NumberRC(T, 8), c.reserve, 1e-6);
+    EXPECT_NEAR(sheet.NumberRC(T, 10), c.reserve, 1e-6);  // the expense, after the prior reserve column
+    if (c.note) {
+      EXPECT_EQ(sheet.TextRC(T + 1, 1), kRoundedFiguresNote);
+      EXPECT_EQ(r.rows[0].KindOf(T + 1), Report18RowKind::kRoundedFigures);
+      EXPECT_EQ(sheet.MaxRow(), T + 1);
+    } else {
+      EXPECT_EQ(sheet.MaxRow(), T);
+    }
+  }
 }
 
 TEST_F(Report18BuildTest, InflatorCellsByRule) {

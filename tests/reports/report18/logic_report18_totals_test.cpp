@@ -79,7 +79,8 @@ TEST(Report18Totals, EachSumTakesOnlyThePoolsItsConditionNames) {
   EXPECT_EQ(t.deflator.deflated, 100);
   EXPECT_EQ(t.DeflatorIndex(), 2.0);  // pool a's own index: b's FIFO has no deflated FIFO
   EXPECT_EQ(t.fifoWithInflator, 200);
-  EXPECT_EQ(t.inflatorTimesFifo, 250);
+  EXPECT_EQ(t.inflator.fifo, 200);      // pool a's FIFO, with its own deflated FIFO
+  EXPECT_EQ(t.inflator.deflated, 160);  // 200 / 1.25
   EXPECT_EQ(t.CurrentInflator(), 1.25);
   EXPECT_EQ(t.lifoReserve, -4);
   EXPECT_EQ(t.negativeReserve, -10);
@@ -91,6 +92,57 @@ TEST(Report18Totals, EachSumTakesOnlyThePoolsItsConditionNames) {
   EXPECT_EQ(t.priorReserveAfterBase, -3);
   EXPECT_EQ(t.priorReserve, -43);
   EXPECT_EQ(t.FifoCostComplement(), 180.0 / 300);
+}
+
+// The year's own inflator and the deflator index are averaged by the one rule (the
+// FIFO-weighted harmonic mean): where each pool's two indexes are equal, so are the totals
+// line's two averages, whatever the pools' FIFO.
+TEST(Report18Totals, InflatorAndDeflatorAveragesAgreeWhereEachPoolsIndexesAgree) {
+  const std::vector<std::pair<Double, Single>> pools = {{1200000, 0.97f}, {350000, 1.02f}, {80000, 0.9903f}};
+  Report18Totals t;
+  for (const auto& [fifo, index] : pools) {
+    Report18PoolAmounts p = Pool(fifo, 0);
+    p.currentIndex = index;
+    p.inventoryAtBase = fifo;
+    p.inflator = 1;
+    p.currentInflator = index;
+    t.Add(p);
+  }
+  ASSERT_TRUE(t.DeflatorIndex().has_value());
+  ASSERT_TRUE(t.CurrentInflator().has_value());
+  EXPECT_DOUBLE_EQ(*t.CurrentInflator(), *t.DeflatorIndex());
+  // The harmonic mean, not the FIFO-weighted arithmetic one (which lies above it).
+  const Double arithmetic = (1200000 * 0.97f + 350000 * 1.02f + 80000 * 0.9903f) / 1630000.0;
+  EXPECT_LT(*t.CurrentInflator(), arithmetic);
+}
+
+// The totals line's money columns are the exact sums of the pools' amounts; they tell whether
+// the rows, as their cells round them, add up to the sums as rounded once.
+TEST(Report18Totals, PrintedColumnsTellWhetherTheRoundedRowsAddUp) {
+  struct Case {
+    const char* what;
+    std::vector<Double> reserves;
+    bool addUp;
+  };
+  const Case cases[] = {
+      {"whole amounts", {100, 250, -30}, true},
+      {"halves rounding up three times", {0.5, 0.5, 0.5}, false},  // rows 1 + 1 + 1, total 2 (1.5)
+      {"fractions that cancel", {10.4, 20.6}, true},
+      {"a negative half", {-0.5, 1.2}, false},                      // rows -1 + 1, total 1 (0.7)
+  };
+  for (const Case& c : cases) {
+    Report18Totals t;
+    for (const Double r : c.reserves) {
+      Report18PoolAmounts p = Pool(0, 0);
+      p.lifoReserve = r;
+      t.Add(p);
+    }
+    EXPECT_EQ(t.printed.RowsAddUp(), c.addUp) << c.what;
+    Double sum = 0;
+    for (const Double r : c.reserves) sum += r;
+    EXPECT_DOUBLE_EQ(t.lifoReserve, sum) << c.what;
+    EXPECT_DOUBLE_EQ(t.printed.lifoReserve.Exact(), sum) << c.what;
+  }
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 // The consolidated Report 18 build over company folders written by the test fixture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 
 #include "core/engine/current_period.h"
 #include "core/files/company_setup.h"
 #include "core/files/layer_history.h"
+#include "core/helpers/report_totals.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/dates.h"
@@ -221,7 +224,10 @@ TEST_F(Report18cBuildTest, CostCompaniesGiveTwoSheetsWithTheirColumnsAndLines) {
   EXPECT_EQ(book.TextRC(5, 9), "PRIOR YEAR");
   EXPECT_EQ(book.TextRC(5, 3), " ");
 
-  ASSERT_EQ(r.kinds.size(), 11u);  // 2 x (header, 2 pools, total), grand, blank, last row
+  // 2 x (header, 2 pools, total), grand, the note where the rounded lines do not add up,
+  // blank, last row.
+  const Long notes = static_cast<Long>(std::count(r.kinds.begin(), r.kinds.end(), Report18cRowKind::kRoundedFigures));
+  ASSERT_EQ(r.kinds.size(), 11u + static_cast<size_t>(notes));
   EXPECT_EQ(book.TextRC(8, 1), "ALPHA 12/31/2003   Data path:" + a);
   EXPECT_EQ(book.TextRC(9, 1), "1");
   EXPECT_EQ(book.TextRC(9, 2), "HARDWARE");
@@ -234,7 +240,10 @@ TEST_F(Report18cBuildTest, CostCompaniesGiveTwoSheetsWithTheirColumnsAndLines) {
   const Long grand = RowOf(Report18cRowKind::kGrandTotal, r);
   EXPECT_EQ(book.TextRC(grand, 2), "  Grand total");
   EXPECT_DOUBLE_EQ(book.NumberRC(grand, 7), book.NumberRC(total, 7) + book.NumberRC(RowOf(Report18cRowKind::kCompanyTotal, r, 1), 7));
-  EXPECT_EQ(book.MaxRow(), grand + 2);
+  EXPECT_EQ(book.MaxRow(), grand + 2 + notes);
+  if (notes != 0) {
+    EXPECT_EQ(book.TextRC(grand + 1, 1), kRoundedFiguresNote);
+  }
 
   // Company Totals Only: no pool number, no cumulative indexes, the company named.
   book.SetSheet(2);
@@ -590,7 +599,8 @@ TEST_F(Report18cBuildTest, UnclosedPeriodFromTheInputsFileWithItsNote) {
   EXPECT_EQ(book.TextRC(8, 1), "OPEN 12/31/2004*  LIFO inputs file is next.prn");
   EXPECT_DOUBLE_EQ(book.NumberRC(9, 3), 1500);
   const Long last = book.MaxRow();
-  EXPECT_EQ(last, RowOf(Report18cRowKind::kGrandTotal, r) + 2);
+  const Long notes = static_cast<Long>(std::count(r.kinds.begin(), r.kinds.end(), Report18cRowKind::kRoundedFigures));
+  EXPECT_EQ(last, RowOf(Report18cRowKind::kGrandTotal, r) + 2 + notes);
   EXPECT_EQ(book.TextRC(last, 1), " * ");
   EXPECT_EQ(book.TextRC(last, 2), "This year not yet closed. Values shown are using current LIFO inputs file.");
   EXPECT_EQ(book.TextRC(last - 1, 2), "");

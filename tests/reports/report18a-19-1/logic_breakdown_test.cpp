@@ -174,6 +174,45 @@ TEST(Report19Breakdown, ThresholdsOfTheRetailMethod) {
   EXPECT_TRUE(BreakdownPoolPeriod(Make({p1, none}), 2, nullptr, o).erosionMark);
 }
 
+// The base period's expense is its reserve, counted once in the row: in the retail method
+// the difference of its FIFO and LIFO cost complements (the LIFO column), in the cost method
+// the index effect; the shown columns add up to the expense less the UNICAP effect.
+TEST(Report19Breakdown, TheBasePeriodCountsItsExpenseOnce) {
+  struct Case {
+    const char* name;
+    bool retail;
+    PeriodValues p1;
+    double index, lifoComplement;
+  };
+  const Case cases[] = {
+      // Retail 1,000,000 at a FIFO cost complement of .65 and a LIFO one of .3653: 284,700.
+      {"retail", true, {1000000, 1000000, 1000000, 1000000, 365300, 365300, 284700, 284700, 650000, 0, 1, 1, 1, 0.3653f},
+       0, 284700},
+      {"cost with a reserve", false, {1000, 1000, 1000, 1000, 1000, 975, 25, 25, 1000, 0, 1, 1, 1, 1}, 25, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BreakdownOptions o = CostOptions(1);
+    o.retail = c.retail;
+    const BreakdownComponents b = BreakdownPoolPeriod(Make({c.p1}), 1, nullptr, o);
+    EXPECT_DOUBLE_EQ(b.expense, c.p1.expense);
+    EXPECT_DOUBLE_EQ(b.index, c.index);
+    EXPECT_NEAR(b.lifoComplement, c.lifoComplement, 1e-6);
+    EXPECT_NEAR(Shown(b, c.retail), b.expense - b.unicap, 1e-6);
+    EXPECT_FALSE(b.erosionMark);
+  }
+}
+
+// A period erodes layers when it adds none, but a pool liquidated before the period that
+// the period leaves as it was (nothing at base, no change) has nothing to erode: no mark.
+TEST(Report19Breakdown, APoolLiquidatedBeforeThePeriodAndLeftUnchangedIsNotMarked) {
+  const PeriodValues p1{1000, 1000, 1000, 1000, 1000, 1000, 0, 0, 1000, 0, 1.0f, 1.0f, 1.0f, 1.0f};
+  const PeriodValues gone{0, 0, -1000, -1000, -1000, 0, 0, 0, 0, 0, 1.0f, 1.0f, 1.0f, 1.0f};
+  const PeriodValues still{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1.0f, 1.0f, 1.0f, 1.0f};
+  EXPECT_TRUE(BreakdownPoolPeriod(Make({p1, gone}), 2, nullptr, CostOptions(2)).erosionMark);
+  EXPECT_FALSE(BreakdownPoolPeriod(Make({p1, gone, still}), 3, nullptr, CostOptions(3)).erosionMark);
+}
+
 TEST(Report19Breakdown, ProjectedPeriod) {
   const PoolHistoryCopy h = WorkedExample();
   BreakdownOptions o = CostOptions(3);

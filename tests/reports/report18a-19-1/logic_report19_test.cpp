@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "core/helpers/report_totals.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/dates.h"
 #include "platform/basic/strings.h"
@@ -94,10 +95,16 @@ TEST_F(Report19RunTest, AllPoolsByPoolTotalsAndNoErosionNote) {
   EXPECT_EQ(book.TextRC(10, 1), "1");
   EXPECT_EQ(book.TextRC(10, 2), "SHRINKING");
   EXPECT_EQ(book.TextRC(11, 2), "GROWING");
-  // Totals: the sum of the pool rows as shown (to the unit), in every amount column.
-  for (Long c : {3, 4, 5})
-    EXPECT_EQ(book.NumberRC(12, c), std::round(book.NumberRC(10, c)) + std::round(book.NumberRC(11, c))) << c;
-  // Several pools over several periods: no marks, no footnote.
+  // Totals: the exact sum of the pool rows, rounded once by the cell, in every amount column.
+  bool addUp = true;
+  for (Long c : {3, 4, 5}) {
+    EXPECT_NEAR(book.NumberRC(12, c), book.NumberRC(10, c) + book.NumberRC(11, c), 1e-9) << c;
+    if (RoundedAsShown(book.NumberRC(10, c)) + RoundedAsShown(book.NumberRC(11, c)) != RoundedAsShown(book.NumberRC(12, c)))
+      addUp = false;
+  }
+  // Several pools over several periods: no marks, no footnote; the rounded rows add to the
+  // rounded totals, so no line under the table either.
+  EXPECT_TRUE(addUp);
   EXPECT_EQ(book.TextRC(10, 6), "");
   EXPECT_EQ(book.TextRC(13, 1), "");
   EXPECT_EQ(book.MaxRow(), 12 + 2);
@@ -236,8 +243,8 @@ TEST_F(Report19cRunTest, CompanyBlocksGrandTotalAndTheCompanyBefore) {
   const Long expense = 5;
   EXPECT_NEAR(book.NumberRC(18, expense), book.NumberRC(13, expense) + book.NumberRC(17, expense), 1e-9);
   EXPECT_NEAR(book.NumberRC(11, expense), -1.818, 1e-3);  // the worked example's pool
-  // A company's total adds its rows as the sheet shows them, to the unit.
-  EXPECT_EQ(book.NumberRC(13, expense), std::round(book.NumberRC(11, expense)) + std::round(book.NumberRC(12, expense)));
+  // A company's total is the exact sum of its rows.
+  EXPECT_NEAR(book.NumberRC(13, expense), book.NumberRC(11, expense) + book.NumberRC(12, expense), 1e-9);
   EXPECT_EQ(book.PrintRangeText().substr(0, 6), "$A$1:$");
   EXPECT_EQ(book.PrintRangeText()[6], 'g');
   book.SetSheet(2);
@@ -278,10 +285,11 @@ TEST_F(Report19cRunTest, ACompanyKeptInThousandsIsAddedInDollars) {
   EXPECT_NEAR(book.NumberRC(11, expense), -1818, 1);
   EXPECT_NEAR(book.NumberRC(15, expense), -1.818, 1e-3);
   for (Long row : {11L, 12L}) EXPECT_NEAR(book.NumberRC(row, expense), 1000 * book.NumberRC(row + 4, expense), 1e-6);
-  // Each total adds the figures shown above it: ALPHA's dollars, CHARLIE's dollars as shown.
+  // Each total is the exact sum of the rows above it (ALPHA's in dollars), rounded once by
+  // its cell; the grand total adds the exact company totals.
   for (Long total : {13L, 17L})
-    EXPECT_EQ(book.NumberRC(total, expense),
-              std::round(book.NumberRC(total - 2, expense)) + std::round(book.NumberRC(total - 1, expense)));
+    EXPECT_NEAR(book.NumberRC(total, expense), book.NumberRC(total - 2, expense) + book.NumberRC(total - 1, expense),
+                1e-6);
   EXPECT_NEAR(book.NumberRC(18, expense), book.NumberRC(13, expense) + book.NumberRC(17, expense), 1e-6);
 }
 
@@ -298,10 +306,20 @@ double Shown(const WorkbookGrid& book, Long sheet, Long row, Long col) {
   return negative ? -v : v;
 }
 
+// The row under a sheet's table that holds `text` in column 1 (0 when none does).
+Long RowWithText(const WorkbookGrid& book, const String& text) {
+  for (Long row = 10; row <= book.MaxRow(); ++row) {
+    if (book.TextRC(row, 1) == text) return row;
+  }
+  return 0;
+}
+
 // Report 19c over three companies whose totals each end in a fraction of a dollar: every
-// TOTAL is the sum of the rows printed above it, and the GRAND TOTAL the sum of the company
-// totals printed, on the detail sheet and on "Company Totals Only", column by column.
-TEST_F(Report19cRunTest, EveryTotalIsTheSumOfTheFiguresPrintedAboveIt) {
+// TOTAL is the exact sum of the unrounded rows above it and the GRAND TOTAL that of the
+// company totals, as the close books them (rounded once by their cells), on the detail sheet
+// and on "Company Totals Only", column by column; where the rounded rows printed do not add
+// to a printed total, the sheet says so in one line under its table.
+TEST_F(Report19cRunTest, EveryTotalIsTheExactSumAndTheSheetSaysWhereTheRoundedRowsDoNotAddUp) {
   const String home = Write("home", "HOME CO", 3);
   const char* names[] = {"ALPHA CO", "BRAVO CO", "CHARLIE CO"};
   std::vector<String> folders;
@@ -340,31 +358,44 @@ TEST_F(Report19cRunTest, EveryTotalIsTheSumOfTheFiguresPrintedAboveIt) {
   for (const String& m : messages) ADD_FAILURE() << m;
   ASSERT_EQ(companyTotals.size(), 3u);
   ASSERT_NE(grand, 0);
+  bool companiesShowOff = false;  // the printed company totals do not add to the grand total
   for (Long col = 3; col <= book.MaxCol(); ++col) {
     if (book.NumberRC(companyTotals[0], col) == 0 && book.NumberRC(companyTotals[0] - 1, col) == 0) continue;
-    double grandSum = 0, grandUnrounded = 0;
+    double grandShown = 0, grandExact = 0;
     for (Long total : companyTotals) {
-      double sum = 0, unrounded = 0;
+      double shown = 0, exact = 0;
       for (Long row = total - 3; row < total; ++row) {
-        sum += Shown(book, 1, row, col);
-        unrounded += book.NumberRC(row, col);
+        shown += Shown(book, 1, row, col);
+        exact += book.NumberRC(row, col);
       }
-      EXPECT_EQ(Shown(book, 1, total, col), sum) << "row " << total << " column " << col;
-      if (std::round(unrounded) != sum) roundingShows = true;
-      grandSum += Shown(book, 1, total, col);
-      grandUnrounded += unrounded;
+      EXPECT_NEAR(book.NumberRC(total, col), exact, 1e-6) << "row " << total << " column " << col;
+      if (Shown(book, 1, total, col) != shown) roundingShows = true;
+      grandShown += Shown(book, 1, total, col);
+      grandExact += book.NumberRC(total, col);
     }
-    EXPECT_EQ(Shown(book, 1, grand, col), grandSum) << "column " << col;
-    if (std::round(grandUnrounded) != grandSum) roundingShows = true;
+    EXPECT_NEAR(book.NumberRC(grand, col), grandExact, 1e-6) << "column " << col;
+    if (Shown(book, 1, grand, col) != grandShown) {
+      roundingShows = true;
+      companiesShowOff = true;
+    }
   }
   EXPECT_TRUE(roundingShows) << "the fixture should hold figures whose rounding matters";
-  // "Company Totals Only": the company lines and the GRAND TOTAL below them.
+  // One line under the table says so, below the grand total.
+  const Long note = RowWithText(book, kRoundedFiguresNote);
+  EXPECT_GT(note, grand);
+  // "Company Totals Only": the company lines and the GRAND TOTAL below them, as on the detail
+  // sheet; its note stands where its own rows do not add up.
   book.SetSheet(2);
   ASSERT_EQ(book.TextRC(13, 1), "GRAND TOTAL");
   for (Long col = 2; col <= book.MaxCol(); ++col) {
-    double sum = 0;
-    for (Long row = 10; row <= 12; ++row) sum += Shown(book, 2, row, col);
-    EXPECT_EQ(Shown(book, 2, 13, col), sum) << "column " << col;
+    book.SetSheet(1);
+    const double detail = book.NumberRC(grand, col + 1);
+    book.SetSheet(2);
+    EXPECT_DOUBLE_EQ(book.NumberRC(13, col), detail) << "column " << col;
+  }
+  EXPECT_EQ(RowWithText(book, kRoundedFiguresNote) != 0, companiesShowOff);
+  if (companiesShowOff) {
+    EXPECT_EQ(RowWithText(book, kRoundedFiguresNote), 14);
   }
 }
 

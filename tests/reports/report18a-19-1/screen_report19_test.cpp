@@ -10,9 +10,14 @@
 #include <filesystem>
 
 #include "core/files/company_setup.h"
+#include "core/helpers/report_totals.h"
 #include "core/state/shared_state.h"
+#include "platform/basic/dates.h"
+#include "platform/basic/format.h"
 #include "platform/basic/scripted_dialogs.h"
+#include "platform/basic/strings.h"
 #include "platform/fs/path.h"
+#include "platform/grid/print_journal.h"
 #include "platform/gridio/workbook_io.h"
 #include "platform/print/printing.h"
 #include "platform/ui/forms.h"
@@ -24,6 +29,9 @@
 #include "shell/mainmenu/frmMAIN.h"
 #include "tests/platform/fs/temp_dir.h"
 #include "tests/support/history_company.h"
+#include "tests/support/open_company_copy.h"
+#include "tests/support/printed_geometry.h"
+#include "tests/support/printed_page.h"
 #include "tests/support/scoped_dialogs_and_folder.h"
 
 namespace tw {
@@ -127,6 +135,73 @@ TEST_F(Report19ScreenTest, AutomatedPrintingOrderRunsWithoutDialogs) {
   EXPECT_EQ(screen->Book().TextRC(12, 1), "12/31/2003");
   screen->Command4_Click();
   EXPECT_EQ(Forms::Find<frmRpt19>(), nullptr);
+}
+
+// HarborHardware's every closed year by pool, printed to a PDF file: the TOTAL is the
+// exact sum of the pools' expenses rounded once (898,469), not the sum of the rounded rows
+// printed above it (898,470); the one line under the table that says so is printed whole
+// within the printable width, over no other word.
+TEST_F(Report19ScreenTest, APrintedTotalIsTheExactSumAndItsNoteLiesWithinThePage) {
+  if (!test_support::HaveTool("pdftotext")) GTEST_SKIP() << "poppler-utils missing";
+  const std::string folder = dir.path() + "/data/HarborHardware/";
+  std::filesystem::create_directories(folder);
+  std::filesystem::copy(std::string(TW_SOURCE_DIR) + "/sample-data/HarborHardware", folder,
+                        std::filesystem::copy_options::recursive);
+  Forms::UnloadAll();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_TRUE(test_support::OpenCompanyFolder(folder));
+  menu = Forms::Show<frmMAIN>();
+  ReportFormFrame::SetPrinter(nullptr);
+  const char* shots = std::getenv("TW_SHOTS_DIR");
+  SetPdfPrintFolder(shots != nullptr ? String(shots) : String(prog.path()));
+  g.SkipPrintDialog = 1.0f;
+  // The report's date, top right, at a morning hour.
+  const ScopedFixedClock clock(DateSerial(2026, 3, 14) + 9.5 / 24);
+  frmRpt19* screen = Open();
+  ASSERT_NE(screen, nullptr);
+  screen->List2->setCurrentRow(1);  // all years closed
+  screen->List2_Click();
+  ASSERT_FALSE(screen->Frame3->isHidden());
+  screen->List5->setCurrentRow(1);  // rows for pools
+  screen->Command1_Click();
+  ASSERT_TRUE(screen->LastRun().completed) << screen->LastRun().failure;
+  WorkbookGrid& book = screen->Book();
+  Long total = 0, note = 0;
+  for (Long r = 10; r <= book.MaxRow(); ++r) {
+    if (Trim(book.TextRC(r, 2)) == "TOTAL") total = r;
+    if (book.TextRC(r, 1) == kRoundedFiguresNote) note = r;
+  }
+  ASSERT_GT(total, 10);
+  Long expense = 0;
+  for (Long c = 1; c <= book.MaxCol(); ++c)
+    if (Trim(book.TextRC(9, c)) == "EXPENSE") expense = c;
+  ASSERT_GT(expense, 0);
+  Double exact = 0, printed = 0;
+  for (Long r = 10; r < total; ++r) {
+    exact += book.NumberRC(r, expense);
+    printed += RoundedAsShown(book.NumberRC(r, expense));
+  }
+  EXPECT_NEAR(book.NumberRC(total, expense), exact, 1e-6);
+  const String shownTotal = book.DisplayText(1, total, expense);
+  EXPECT_EQ(shownTotal, Format(exact, "#,##0"));
+  EXPECT_NE(printed, RoundedAsShown(exact));  // the fixture's rounding shows
+  ASSERT_GT(note, total);
+
+  ScopedPrintJournal journal;
+  screen->Command3_Click();
+  ASSERT_EQ(journal.Size(), 1u);
+  const PrintRecord record = journal.Since(0).at(0);
+  for (const std::string& outside : test_support::WordsOutsidePrintedArea(record.pdf_file, book, {1}))
+    ADD_FAILURE() << outside;
+  for (const std::string& overlap : test_support::OverlappingWords(record.pdf_file)) ADD_FAILURE() << overlap;
+  bool notePrinted = false, totalPrinted = false;
+  for (const test_support::PrintedWord& w : test_support::PdfWords(record.pdf_file)) {
+    if (w.text == "unrounded") notePrinted = true;
+    if (w.text == shownTotal) totalPrinted = true;
+  }
+  EXPECT_TRUE(notePrinted);
+  EXPECT_TRUE(totalPrinted);
+  ResetPrinterChoice();
 }
 
 TEST_F(Report19ScreenTest, SaveWritesOneWorkbookAndFailuresAreTold) {
