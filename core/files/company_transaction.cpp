@@ -143,7 +143,7 @@ String StrayTemporaryName(const String& name) {
 // Puts `before` back as the content of `name` in the folder held, unless it holds it already:
 // written to `temporary` and renamed over it, no link followed. Raises when it cannot.
 void PutBackContent(const HeldFolder& dir, const String& name, const std::string& before, const String& temporary) {
-  const std::optional<std::string> now = dir.ReadTrusted(name, before.size());
+  const std::optional<std::string> now = dir.ReadOwned(name, before.size());
   if (!now || *now != before) dir.WriteReplacing(name, before, temporary);
 }
 
@@ -326,8 +326,8 @@ enum class Finished {
 // by a link meanwhile steers nothing. A copy, temporary file or file is trusted only when it
 // is a regular file with one name that the running user owns and no other user may write;
 // the copy must be this folder's copy of this change (its first line) and whole (its proof),
-// and the file, to be put back, must hold what the change wrote. Raises only when the file
-// could not be put back.
+// and the file, to be put back, must be the running user's own (whatever its mode) and hold
+// what the change wrote. Raises only when the file could not be put back.
 Finished FinishOutsideFile(const JournalFile& f, bool committed, const String& folderIdentity) {
   if (f.token.empty() || folderIdentity.empty()) return Finished::kLeft;  // a journal without proof
   HeldFolder dir;
@@ -367,12 +367,16 @@ Finished FinishOutsideFile(const JournalFile& f, bool committed, const String& f
   const std::optional<std::string> copy = dir.ReadTrusted(copyName, kOutsideCopyMaxBytes);
   if (!copy) return Finished::kLeft;  // a copy this process cannot read proves nothing
   if (copy->compare(0, title.size(), title) != 0) return Finished::kLeft;  // another's copy
-  // The copy is this change's: so is the temporary file named with its token, when ours.
-  temporariesGone = dir.RemoveTrusted(temporary) && temporariesGone;
+  // The copy is this change's: so is the temporary file named with its token, when ours
+  // (removed, not read, whoever else may write it).
+  temporariesGone = dir.RemoveOwned(temporary) && temporariesGone;
   if (!f.copyProof.empty()) {
     if (Proof(*copy) != f.copyProof) return Finished::kLeft;
     if (!committed) {
-      const std::optional<std::string> now = dir.ReadTrusted(name, kOutsideCopyMaxBytes);
+      // The running user's own file, whatever its mode (a group that may write it, a file
+      // creation mask of 000): the trusted copy and journal prove what this change wrote to
+      // it, and only that is put back.
+      const std::optional<std::string> now = dir.ReadOwned(name, kOutsideCopyMaxBytes);
       if (!now) return Finished::kLeft;
       const std::string before = copy->substr(title.size());
       if (*now != before) {
@@ -736,6 +740,21 @@ bool CompanyTransaction::Rollback() {
 
 namespace {
 
+// True when the file `name` of the folder held holds exactly what the change's own copy
+// `copy` (trusted) holds, so the change did not write it; or when that copy is gone, which
+// only an earlier recovery that was done with the file does.
+bool UntouchedByTheChange(const HeldFolder& held, const String& name, const String& copy) {
+  if (copy.empty()) return false;
+  const String copyName = BaseName(copy);
+  const HeldEntry copyEntry = held.Look(copyName);
+  if (!copyEntry.exists) return true;
+  if (!copyEntry.trusted) return false;
+  const std::optional<std::string> before = held.ReadTrusted(copyName, kCompanyCopyMaxBytes);
+  if (!before) return false;
+  const std::optional<std::string> now = held.ReadRegular(name, before->size());
+  return now && *now == *before;
+}
+
 // Puts the files a journal names back (not committed) or finishes the change (committed):
 // the files of other folders first, each only when the journal proves it the change's own
 // (FinishOutsideFile; the others are added to `left`), then the journal written again
@@ -804,7 +823,10 @@ bool PutBackJournalFiles(const String& folder, const String& journalPath, const 
     try {
       const HeldEntry file = held.Look(name);
       if (file.exists && !file.owned) {
-        distrust(it->path);
+        // Another user's file (a colleague saved it last in a shared folder): the change
+        // never wrote it when it holds what its trusted copy holds, and then there is
+        // nothing to put back or to tell. Anything else is left as it is and told.
+        if (!UntouchedByTheChange(held, name, it->copy)) distrust(it->path);
       } else if (!it->copy.empty()) {
         // A copy already removed means its file was put back by an earlier attempt.
         const String copyName = BaseName(it->copy);
