@@ -7,6 +7,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "core/files/company_setup.h"
@@ -313,6 +314,43 @@ String ReadJournal(const String& folder, const String& journalPath, const HeldFo
   return String();
 }
 
+// Why the company in `folder` can only be looked at while the journal `journalPath` (the
+// entry `journal` of the folder held) stands: a change begun by another user was
+// interrupted, and only that user's opening of the company finishes it. Names its owner and
+// the files it names (read only to be shown).
+String StandingChangeMessage(const String& folder, const String& journalPath, const HeldFolder& held,
+                             const HeldEntry& journal) {
+  std::vector<String> files;
+  if (const std::optional<std::string> bytes = held.ReadRegular(BaseName(journalPath), kJournalMaxBytes)) {
+    for (const String& line : SplitLines(*bytes)) {
+      if (line.rfind(kFileKey, 0) != 0) continue;
+      JournalFile f;
+      if (!CheckJournalFile(folder, line.substr(std::string(kFileKey).size()), f).empty()) continue;
+      if (std::find(files.begin(), files.end(), f.path) == files.end()) files.push_back(f.path);
+    }
+  }
+  const bool another = journal.user != RunningUser();
+  const String owner = UserName(journal.user);
+  const String shown = WithoutTrailingSeparator(folder);
+  String text = "The company folder " + shown + " holds a change that was interrupted, but its journal " +
+                JoinPath(shown, BaseName(journalPath)) +
+                (another ? " belongs to another user, " + owner + ", so it is not used here"
+                         : " may be changed by another user, so it is not used");
+  if (files.empty()) {
+    text += ".";
+  } else {
+    constexpr size_t kShown = 20;
+    text += "; it names ";
+    for (size_t i = 0; i < files.size() && i < kShown; ++i) text += (i ? ", " : "") + files[i];
+    if (files.size() > kShown) text += " and " + std::to_string(files.size() - kShown) + " more";
+    text += ".";
+  }
+  if (another) text += " That change is finished when " + owner + " opens the company.";
+  text += " Until then the company can be looked at here, but nothing in it is changed; the files were left as they "
+          "are.";
+  return text;
+}
+
 // How a recovery finished a file of another folder.
 enum class Finished {
   kDone,      // as the change's end (committed) or start (not committed) wants it, nothing of ours left
@@ -407,11 +445,17 @@ String CompanyOf(const String& folder) {
 }
 
 // Takes the lock of a company folder for a write; the outermost lock of this process
-// first checks that the folder is still what this process read.
+// first checks that no other user's interrupted change stands in the folder (nothing runs
+// on top of it, and its journal is never replaced or removed) and that the folder is still
+// what this process read.
 std::unique_ptr<CompanyWriteLock> AcquireForWrite(const String& folder) {
   const bool outermost = !FolderLock::HeldHere(folder);
   std::unique_ptr<FolderLock> lock = FolderLock::TryAcquire(folder);
   if (!lock) throw CompanyBusyError(CompanyOf(folder) + ": " + kCompanyBusyMessage);
+  if (outermost) {
+    const String reason = CompanyReadOnlyReason(folder);
+    if (!reason.empty()) throw CompanyReadOnlyError(reason);
+  }
   if (outermost && CompanyChangedOnDisk(folder)) {
     throw CompanyChangedError(CompanyOf(folder) + ": " + kCompanyChangedMessage);
   }
@@ -419,6 +463,24 @@ std::unique_ptr<CompanyWriteLock> AcquireForWrite(const String& folder) {
 }
 
 }  // namespace
+
+String CompanyReadOnlyReason(const String& folder) {
+  const String f = folder.empty() ? String(".") : folder;
+  try {
+    const String found = FindEntryNoCase(f, kTransactionJournalName);
+    if (found.empty()) return String();
+    HeldFolder held;
+    const String native = ResolveExistingPath(f);
+    if (held.OpenAsGiven(native.empty() ? f : native) != HeldFolder::Reach::kOpened) return String();
+    const HeldEntry entry = held.Look(found);
+    // The running user's own journal is finished by the company's next opening here.
+    if (!entry.exists || entry.trusted) return String();
+    return StandingChangeMessage(f, JoinPath(f, found), held, entry);
+  } catch (const std::exception& e) {
+    Trace(String(" Company journal not looked at: ") + e.what());
+    return String();
+  }
+}
 
 CompanyDiskState::CompanyDiskState(const String& folder) : key_(FolderKey(folder)) {
   for (const char* name : {kCompanySetupFileName, kLayerHistoryFileName, kBhistFileName, kBhist1FileName}) {
@@ -855,10 +917,11 @@ bool PutBackJournalFiles(const String& folder, const String& journalPath, const 
   return true;  // the journal goes once what was left has been told
 }
 
-// True the first time a journal not used (another user's) is met in this process.
+// True the first time a journal not used (another user's) is met in this process (a
+// journal made anew at a number its file system gives again is another one).
 bool ToldOnce(const HeldEntry& journal) {
-  static std::set<std::pair<std::uint64_t, std::uint64_t>> told;
-  return told.emplace(journal.device, journal.inode).second;
+  static std::set<std::tuple<std::uint64_t, std::uint64_t, std::int64_t>> told;
+  return told.emplace(journal.device, journal.inode, journal.changedNs).second;
 }
 
 // Removes the stray files of ours: only the running user's own (another user's stay).
@@ -899,13 +962,10 @@ FileResult RecoverCompanyFolder(const String& folder) {
       if (!entry.trusted) {
         // Another user's journal, or one another user may have written: nothing of it is
         // used and nothing of ours is removed (the copies may be that user's); the company
-        // opens, and this is told once.
+        // opens to be looked at only (CompanyReadOnlyReason), and this is told once.
         if (ToldOnce(entry)) {
-          files_detail::Tell(result,
-                             "The company folder " + folder + " holds a change that was interrupted, but its journal " +
-                                 journalPath +
-                                 " belongs to another user or may be changed by one, so it is not used. The files "
-                                 "were left as they are.",
+          files_detail::Tell(result, opened ? StandingChangeMessage(folder, journalPath, held, entry)
+                                            : CompanyReadOnlyReason(folder),
                              "Company Files");
         }
         return result;
