@@ -320,12 +320,14 @@ String ReadJournal(const String& folder, const String& journalPath, const HeldFo
 // the files it names (read only to be shown).
 String StandingChangeMessage(const String& folder, const String& journalPath, const HeldFolder& held,
                              const HeldEntry& journal) {
+  constexpr size_t kShownPathMax = 1024;
   std::vector<String> files;
   if (const std::optional<std::string> bytes = held.ReadRegular(BaseName(journalPath), kJournalMaxBytes)) {
     for (const String& line : SplitLines(*bytes)) {
       if (line.rfind(kFileKey, 0) != 0) continue;
       JournalFile f;
       if (!CheckJournalFile(folder, line.substr(std::string(kFileKey).size()), f).empty()) continue;
+      if (f.path.size() > kShownPathMax) continue;  // no file of a company has such a name
       if (std::find(files.begin(), files.end(), f.path) == files.end()) files.push_back(f.path);
     }
   }
@@ -334,7 +336,7 @@ String StandingChangeMessage(const String& folder, const String& journalPath, co
   const String shown = WithoutTrailingSeparator(folder);
   String text = "The company folder " + shown + " holds a change that was interrupted, but its journal " +
                 JoinPath(shown, BaseName(journalPath)) +
-                (another ? " belongs to another user, " + owner + ", so it is not used here"
+                (another ? " belongs to the user " + owner + ", so it is not used here"
                          : " may be changed by another user, so it is not used");
   if (files.empty()) {
     text += ".";
@@ -345,7 +347,7 @@ String StandingChangeMessage(const String& folder, const String& journalPath, co
     if (files.size() > kShown) text += " and " + std::to_string(files.size() - kShown) + " more";
     text += ".";
   }
-  if (another) text += " That change is finished when " + owner + " opens the company.";
+  if (another) text += " That change is finished when the user " + owner + " opens the company.";
   text += " Until then the company can be looked at here, but nothing in it is changed; the files were left as they "
           "are.";
   return text;

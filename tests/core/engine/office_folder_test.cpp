@@ -286,9 +286,9 @@ TEST_F(OfficeFolderTest, AColleaguesInterruptedCloseLeavesTheCompanyToBeLookedAt
     EXPECT_EQ(Snapshot(), killed);
     const String reason = CompanyReadOnlyReason(Folder());
     ASSERT_EQ(fileMessages_, std::vector<String>{"Company Files: " + reason});
-    EXPECT_NE(reason.find("belongs to another user, " + colleague_ + ","), String::npos) << reason;
+    EXPECT_NE(reason.find("belongs to the user " + colleague_ + ", so it is not used here"), String::npos) << reason;
     EXPECT_NE(reason.find("its journal " + Path(kTransactionJournalName)), String::npos) << reason;
-    EXPECT_NE(reason.find("That change is finished when " + colleague_ + " opens the company."), String::npos) << reason;
+    EXPECT_NE(reason.find("That change is finished when the user " + colleague_ + " opens the company."), String::npos) << reason;
     const std::vector<String> named = JournalFiles();
     EXPECT_FALSE(named.empty());
     for (const String& file : named) EXPECT_NE(reason.find(file), String::npos) << file << " in " << reason;
