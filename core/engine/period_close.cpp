@@ -328,7 +328,19 @@ void FailChange(CompanyTransaction& tx, bool setupRead, const char* whereFrom, c
 // Refusals before anything is touched: the period limit, the user's confirmation and the
 // files a close needs. False when the close does not go ahead (ErrorFlag is then 1); a
 // declined confirmation keeps the modes the close was asked in.
+// True, with the message shown, when the company can only be looked at (another user's
+// interrupted change stands in its folder): asked before anything else, so that no question
+// comes first. The company transaction refuses such a change all the same.
+bool RefusedAsReadOnly(const char* title) {
+  const String reason = CompanyReadOnlyReason(g.DiskDriveDefault);
+  if (reason.empty()) return false;
+  MsgBox(reason, vbOKOnly + vbExclamation, title);
+  g.ErrorFlag = 1;
+  return true;
+}
+
 bool CloseIsPossible(Integer d, EndOfChangeModes& modes) {
+  if (RefusedAsReadOnly("CLOSE PERIOD END")) return false;
   if (d >= kMaxPeriods) {
     MsgBox("The company already has " + CStr(d) + " closed periods, the most a company can hold, so no further "
            "period can be closed.",
@@ -644,6 +656,7 @@ String UnclosedText(Integer last) {
 }  // namespace
 
 void UnclosePeriod() {
+  if (RefusedAsReadOnly("UNCLOSE PERIOD END")) return;
   if (g.PeriodsClosed <= 1) {
     MsgBox(Trim(Label(1)) + " is the earliest base year, so it cannot be unclosed.", vbOKOnly,
            "CANNOT UNCLOSE BASE YEAR");

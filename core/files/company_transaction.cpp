@@ -7,6 +7,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "core/files/company_setup.h"
@@ -143,7 +144,7 @@ String StrayTemporaryName(const String& name) {
 // Puts `before` back as the content of `name` in the folder held, unless it holds it already:
 // written to `temporary` and renamed over it, no link followed. Raises when it cannot.
 void PutBackContent(const HeldFolder& dir, const String& name, const std::string& before, const String& temporary) {
-  const std::optional<std::string> now = dir.ReadTrusted(name, before.size());
+  const std::optional<std::string> now = dir.ReadOwned(name, before.size());
   if (!now || *now != before) dir.WriteReplacing(name, before, temporary);
 }
 
@@ -313,6 +314,45 @@ String ReadJournal(const String& folder, const String& journalPath, const HeldFo
   return String();
 }
 
+// Why the company in `folder` can only be looked at while the journal `journalPath` (the
+// entry `journal` of the folder held) stands: a change begun by another user was
+// interrupted, and only that user's opening of the company finishes it. Names its owner and
+// the files it names (read only to be shown).
+String StandingChangeMessage(const String& folder, const String& journalPath, const HeldFolder& held,
+                             const HeldEntry& journal) {
+  constexpr size_t kShownPathMax = 1024;
+  std::vector<String> files;
+  if (const std::optional<std::string> bytes = held.ReadRegular(BaseName(journalPath), kJournalMaxBytes)) {
+    for (const String& line : SplitLines(*bytes)) {
+      if (line.rfind(kFileKey, 0) != 0) continue;
+      JournalFile f;
+      if (!CheckJournalFile(folder, line.substr(std::string(kFileKey).size()), f).empty()) continue;
+      if (f.path.size() > kShownPathMax) continue;  // no file of a company has such a name
+      if (std::find(files.begin(), files.end(), f.path) == files.end()) files.push_back(f.path);
+    }
+  }
+  const bool another = journal.user != RunningUser();
+  const String owner = UserName(journal.user);
+  const String shown = WithoutTrailingSeparator(folder);
+  String text = "The company folder " + shown + " holds a change that was interrupted, but its journal " +
+                JoinPath(shown, BaseName(journalPath)) +
+                (another ? " belongs to the user " + owner + ", so it is not used here"
+                         : " may be changed by another user, so it is not used");
+  if (files.empty()) {
+    text += ".";
+  } else {
+    constexpr size_t kShown = 20;
+    text += "; it names ";
+    for (size_t i = 0; i < files.size() && i < kShown; ++i) text += (i ? ", " : "") + files[i];
+    if (files.size() > kShown) text += " and " + std::to_string(files.size() - kShown) + " more";
+    text += ".";
+  }
+  if (another) text += " That change is finished when the user " + owner + " opens the company.";
+  text += " Until then the company can be looked at here, but nothing in it is changed; the files were left as they "
+          "are.";
+  return text;
+}
+
 // How a recovery finished a file of another folder.
 enum class Finished {
   kDone,      // as the change's end (committed) or start (not committed) wants it, nothing of ours left
@@ -326,8 +366,8 @@ enum class Finished {
 // by a link meanwhile steers nothing. A copy, temporary file or file is trusted only when it
 // is a regular file with one name that the running user owns and no other user may write;
 // the copy must be this folder's copy of this change (its first line) and whole (its proof),
-// and the file, to be put back, must hold what the change wrote. Raises only when the file
-// could not be put back.
+// and the file, to be put back, must be the running user's own (whatever its mode) and hold
+// what the change wrote. Raises only when the file could not be put back.
 Finished FinishOutsideFile(const JournalFile& f, bool committed, const String& folderIdentity) {
   if (f.token.empty() || folderIdentity.empty()) return Finished::kLeft;  // a journal without proof
   HeldFolder dir;
@@ -367,12 +407,16 @@ Finished FinishOutsideFile(const JournalFile& f, bool committed, const String& f
   const std::optional<std::string> copy = dir.ReadTrusted(copyName, kOutsideCopyMaxBytes);
   if (!copy) return Finished::kLeft;  // a copy this process cannot read proves nothing
   if (copy->compare(0, title.size(), title) != 0) return Finished::kLeft;  // another's copy
-  // The copy is this change's: so is the temporary file named with its token, when ours.
-  temporariesGone = dir.RemoveTrusted(temporary) && temporariesGone;
+  // The copy is this change's: so is the temporary file named with its token, when ours
+  // (removed, not read, whoever else may write it).
+  temporariesGone = dir.RemoveOwned(temporary) && temporariesGone;
   if (!f.copyProof.empty()) {
     if (Proof(*copy) != f.copyProof) return Finished::kLeft;
     if (!committed) {
-      const std::optional<std::string> now = dir.ReadTrusted(name, kOutsideCopyMaxBytes);
+      // The running user's own file, whatever its mode (a group that may write it, a file
+      // creation mask of 000): the trusted copy and journal prove what this change wrote to
+      // it, and only that is put back.
+      const std::optional<std::string> now = dir.ReadOwned(name, kOutsideCopyMaxBytes);
       if (!now) return Finished::kLeft;
       const std::string before = copy->substr(title.size());
       if (*now != before) {
@@ -403,11 +447,17 @@ String CompanyOf(const String& folder) {
 }
 
 // Takes the lock of a company folder for a write; the outermost lock of this process
-// first checks that the folder is still what this process read.
+// first checks that no other user's interrupted change stands in the folder (nothing runs
+// on top of it, and its journal is never replaced or removed) and that the folder is still
+// what this process read.
 std::unique_ptr<CompanyWriteLock> AcquireForWrite(const String& folder) {
   const bool outermost = !FolderLock::HeldHere(folder);
   std::unique_ptr<FolderLock> lock = FolderLock::TryAcquire(folder);
   if (!lock) throw CompanyBusyError(CompanyOf(folder) + ": " + kCompanyBusyMessage);
+  if (outermost) {
+    const String reason = CompanyReadOnlyReason(folder);
+    if (!reason.empty()) throw CompanyReadOnlyError(reason);
+  }
   if (outermost && CompanyChangedOnDisk(folder)) {
     throw CompanyChangedError(CompanyOf(folder) + ": " + kCompanyChangedMessage);
   }
@@ -415,6 +465,24 @@ std::unique_ptr<CompanyWriteLock> AcquireForWrite(const String& folder) {
 }
 
 }  // namespace
+
+String CompanyReadOnlyReason(const String& folder) {
+  const String f = folder.empty() ? String(".") : folder;
+  try {
+    const String found = FindEntryNoCase(f, kTransactionJournalName);
+    if (found.empty()) return String();
+    HeldFolder held;
+    const String native = ResolveExistingPath(f);
+    if (held.OpenAsGiven(native.empty() ? f : native) != HeldFolder::Reach::kOpened) return String();
+    const HeldEntry entry = held.Look(found);
+    // The running user's own journal is finished by the company's next opening here.
+    if (!entry.exists || entry.trusted) return String();
+    return StandingChangeMessage(f, JoinPath(f, found), held, entry);
+  } catch (const std::exception& e) {
+    Trace(String(" Company journal not looked at: ") + e.what());
+    return String();
+  }
+}
 
 CompanyDiskState::CompanyDiskState(const String& folder) : key_(FolderKey(folder)) {
   for (const char* name : {kCompanySetupFileName, kLayerHistoryFileName, kBhistFileName, kBhist1FileName}) {
@@ -736,6 +804,21 @@ bool CompanyTransaction::Rollback() {
 
 namespace {
 
+// True when the file `name` of the folder held holds exactly what the change's own copy
+// `copy` (trusted) holds, so the change did not write it; or when that copy is gone, which
+// only an earlier recovery that was done with the file does.
+bool UntouchedByTheChange(const HeldFolder& held, const String& name, const String& copy) {
+  if (copy.empty()) return false;
+  const String copyName = BaseName(copy);
+  const HeldEntry copyEntry = held.Look(copyName);
+  if (!copyEntry.exists) return true;
+  if (!copyEntry.trusted) return false;
+  const std::optional<std::string> before = held.ReadTrusted(copyName, kCompanyCopyMaxBytes);
+  if (!before) return false;
+  const std::optional<std::string> now = held.ReadRegular(name, before->size());
+  return now && *now == *before;
+}
+
 // Puts the files a journal names back (not committed) or finishes the change (committed):
 // the files of other folders first, each only when the journal proves it the change's own
 // (FinishOutsideFile; the others are added to `left`), then the journal written again
@@ -804,7 +887,10 @@ bool PutBackJournalFiles(const String& folder, const String& journalPath, const 
     try {
       const HeldEntry file = held.Look(name);
       if (file.exists && !file.owned) {
-        distrust(it->path);
+        // Another user's file (a colleague saved it last in a shared folder): the change
+        // never wrote it when it holds what its trusted copy holds, and then there is
+        // nothing to put back or to tell. Anything else is left as it is and told.
+        if (!UntouchedByTheChange(held, name, it->copy)) distrust(it->path);
       } else if (!it->copy.empty()) {
         // A copy already removed means its file was put back by an earlier attempt.
         const String copyName = BaseName(it->copy);
@@ -833,10 +919,11 @@ bool PutBackJournalFiles(const String& folder, const String& journalPath, const 
   return true;  // the journal goes once what was left has been told
 }
 
-// True the first time a journal not used (another user's) is met in this process.
+// True the first time a journal not used (another user's) is met in this process (a
+// journal made anew at a number its file system gives again is another one).
 bool ToldOnce(const HeldEntry& journal) {
-  static std::set<std::pair<std::uint64_t, std::uint64_t>> told;
-  return told.emplace(journal.device, journal.inode).second;
+  static std::set<std::tuple<std::uint64_t, std::uint64_t, std::int64_t>> told;
+  return told.emplace(journal.device, journal.inode, journal.changedNs).second;
 }
 
 // Removes the stray files of ours: only the running user's own (another user's stay).
@@ -877,13 +964,10 @@ FileResult RecoverCompanyFolder(const String& folder) {
       if (!entry.trusted) {
         // Another user's journal, or one another user may have written: nothing of it is
         // used and nothing of ours is removed (the copies may be that user's); the company
-        // opens, and this is told once.
+        // opens to be looked at only (CompanyReadOnlyReason), and this is told once.
         if (ToldOnce(entry)) {
-          files_detail::Tell(result,
-                             "The company folder " + folder + " holds a change that was interrupted, but its journal " +
-                                 journalPath +
-                                 " belongs to another user or may be changed by one, so it is not used. The files "
-                                 "were left as they are.",
+          files_detail::Tell(result, opened ? StandingChangeMessage(folder, journalPath, held, entry)
+                                            : CompanyReadOnlyReason(folder),
                              "Company Files");
         }
         return result;

@@ -33,7 +33,10 @@
 // anybody, and vouch for no file of another folder. Any other file of another folder is left
 // as it is and the user is told once, naming the journal and the file; when that file may
 // hold what the change wrote, the folder's own files are left as the change left them too
-// (never half put back). Another user's journal is not used at all (told once in the run).
+// (never half put back). Another user's journal is not used at all (told once in the run),
+// and the company can then only be looked at (CompanyReadOnlyReason). A file of the folder
+// that another user saved last and the change never wrote (it holds what the copy holds) is
+// neither put back nor named.
 // What was left is written into the journal before the folder's own files are put back, and
 // the journal goes only after the user was told. A file the change makes in another folder is
 // named with the token only and written through a temporary file named with it: a recovery
@@ -93,6 +96,23 @@ class CompanyChangedError : public CompanyBusyError {
  public:
   using CompanyBusyError::CompanyBusyError;
 };
+
+// Raised instead when another user's interrupted change stands in the company folder (the
+// text of CompanyReadOnlyReason): the company can only be looked at until that user's
+// opening of the company finishes the change.
+class CompanyReadOnlyError : public CompanyBusyError {
+ public:
+  using CompanyBusyError::CompanyBusyError;
+};
+
+// Why the company in `folder` can be looked at but not changed ("" when it can be changed):
+// its journal is another user's (or may be changed by one), so a change of that user was
+// interrupted there and only that user's opening of the company can finish it. The text
+// names the journal, its owner, the files it names, and that the owner's opening finishes
+// it. While it stands, every change of the company is refused from its start (the company's
+// write lock raises CompanyReadOnlyError): nothing runs on top of that change, and its
+// journal is neither replaced nor removed.
+String CompanyReadOnlyReason(const String& folder);
 
 // What this process last saw of a company's files (coinfow.dat and the history files):
 // ReadCompanySetup remembers it, taken before the setup is read; a write of this process

@@ -1,12 +1,16 @@
 #include "platform/fs/held_folder.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 #include <utility>
+#include <vector>
 
+#include "platform/basic/encoding.h"
 #include "platform/basic/error.h"
 #include "platform/fs/fs_internal.h"
 
@@ -28,6 +32,17 @@ bool IsEntryName(const std::string& name) {
 }  // namespace
 
 uid_t RunningUser() { return ::geteuid(); }
+
+String UserName(uid_t user) {
+  std::vector<char> buffer(16384);
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  if (::getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+      found->pw_name != nullptr && found->pw_name[0] != '\0') {
+    return Utf8ToCp1252(found->pw_name);
+  }
+  return "user " + std::to_string(user);
+}
 
 HeldFolder::HeldFolder(HeldFolder&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)), shown_(std::move(other.shown_)) {}
@@ -105,12 +120,27 @@ HeldEntry HeldFolder::Look(const String& name) const {
   e.regular = S_ISREG(st.st_mode);
   e.owned = e.regular && st.st_uid == RunningUser();
   e.trusted = TrustedStat(st);
+  e.user = st.st_uid;
   e.device = static_cast<std::uint64_t>(st.st_dev);
   e.inode = static_cast<std::uint64_t>(st.st_ino);
+  e.changedNs = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
   return e;
 }
 
 std::optional<std::string> HeldFolder::ReadTrusted(const String& name, std::size_t maxBytes) const {
+  return ReadIf(name, maxBytes, TrustedStat);
+}
+
+std::optional<std::string> HeldFolder::ReadOwned(const String& name, std::size_t maxBytes) const {
+  return ReadIf(name, maxBytes, [](const struct stat& st) { return S_ISREG(st.st_mode) && st.st_uid == RunningUser(); });
+}
+
+std::optional<std::string> HeldFolder::ReadRegular(const String& name, std::size_t maxBytes) const {
+  return ReadIf(name, maxBytes, [](const struct stat& st) { return S_ISREG(st.st_mode); });
+}
+
+std::optional<std::string> HeldFolder::ReadIf(const String& name, std::size_t maxBytes,
+                                              bool (*allowed)(const struct stat&)) const {
   const std::string n = ToUtf8(name);
   if (fd_ < 0 || !IsEntryName(n)) return std::nullopt;
   // Not blocking: a pipe put at the name is refused below, not waited on.
@@ -118,7 +148,7 @@ std::optional<std::string> HeldFolder::ReadTrusted(const String& name, std::size
   if (fd < 0) return std::nullopt;
   struct stat st {};
   std::optional<std::string> bytes;
-  if (::fstat(fd, &st) == 0 && TrustedStat(st) && static_cast<std::size_t>(st.st_size) <= maxBytes) {
+  if (::fstat(fd, &st) == 0 && allowed(st) && static_cast<std::size_t>(st.st_size) <= maxBytes) {
     std::string data;
     char buffer[65536];
     bool ok = true;

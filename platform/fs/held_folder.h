@@ -7,6 +7,7 @@
 // Entries are named by their name in the folder (CP1252, no separator); no call follows
 // a link at that name.
 #pragma once
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -20,6 +21,8 @@ namespace tw {
 
 // The user whose files the program trusts (the effective user of the process).
 uid_t RunningUser();
+// The login name of `user` as this machine knows it, or "user <number>" when it has none.
+String UserName(uid_t user);
 
 // What lies at an entry of a held folder, not following a link.
 struct HeldEntry {
@@ -28,8 +31,10 @@ struct HeldEntry {
   bool owned = false;     // a regular file owned by the running user (whoever else may write it)
   bool trusted = false;   // a regular file with one name, owned by the running user and
                           // writable by no other user (no group or other write permission)
+  uid_t user = 0;         // its owner
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
+  std::int64_t changedNs = 0;  // when its inode last changed (nanoseconds since the epoch)
 };
 
 class HeldFolder {
@@ -60,6 +65,12 @@ class HeldFolder {
   // The bytes of the trusted regular file at `name` (HeldEntry::trusted, checked on the
   // file opened), at most `maxBytes`; nullopt when it is missing, not trusted, or cannot be read.
   std::optional<std::string> ReadTrusted(const String& name, std::size_t maxBytes) const;
+  // The bytes of the running user's own regular file at `name` (HeldEntry::owned), whoever
+  // else may write it; as ReadTrusted otherwise.
+  std::optional<std::string> ReadOwned(const String& name, std::size_t maxBytes) const;
+  // The bytes of the regular file at `name`, whoever owns it: only to be shown or compared,
+  // never to decide what is written. As ReadTrusted otherwise.
+  std::optional<std::string> ReadRegular(const String& name, std::size_t maxBytes) const;
   // Writes `bytes` as the new content of `name`: a new file `tempName` (made exclusively,
   // no link followed, writable by its owner only and never by another user) renamed over
   // `name`. Raises BasicError naming the file on failure (the temporary file removed).
@@ -72,6 +83,7 @@ class HeldFolder {
   bool RemoveOwned(const String& name) const;
 
  private:
+  std::optional<std::string> ReadIf(const String& name, std::size_t maxBytes, bool (*allowed)(const struct stat&)) const;
   void Close();
   int fd_ = -1;
   String shown_;

@@ -760,10 +760,19 @@ TEST_F(CompanyTransactionTest, AnotherUsersCopyOrFileInASharedCompanyFolderIsNei
 // Screen 3's Save File of an inputs file kept in another folder is a change of the company:
 // killed at any of its file changes (its copy half made too), the company's next opening
 // finishes it without a word, and the file is whole, old or new, with nothing beside it.
-// So too when the save makes the file: it is there whole or not at all.
+// So too when the save makes the file: it is there whole or not at all; and so too for a
+// user whose files the group or everybody may write (an office's file creation mask 002,
+// or 000): the user's own file is put back on the proof of the user's own copy and journal.
 TEST_F(CompanyTransactionTest, AnInputsFileElsewhereSavedAndKilledAnywhereLeavesNothingBesideIt) {
+  for (const mode_t mask : {mode_t{022}, mode_t{002}, mode_t{000}}) {
   for (const bool exists : {true, false}) {
-  SCOPED_TRACE(exists ? "an inputs file saved over" : "an inputs file the save makes");
+  if (mask != 022 && !exists) continue;  // a file the save makes is the same whatever the mask
+  SCOPED_TRACE("file creation mask " + std::to_string(mask) +
+               (exists ? ": an inputs file saved over" : ": an inputs file the save makes"));
+  struct MaskGuard {
+    mode_t was;
+    ~MaskGuard() { ::umask(was); }
+  } guard{::umask(mask)};
   const String inputs = OutsidePath("inputs.prn");
   const std::string old = "old inputs\r\n";
   const auto reset = [&] {
@@ -807,6 +816,7 @@ TEST_F(CompanyTransactionTest, AnInputsFileElsewhereSavedAndKilledAnywhereLeaves
     ASSERT_EQ(now.size(), 1u) << now.rbegin()->first;
     EXPECT_EQ(now.begin()->first, "inputs.prn");
     EXPECT_TRUE(now.begin()->second == (exists ? old : saved) || now.begin()->second == saved);
+  }
   }
   }
 }

@@ -1,0 +1,318 @@
+// A small office shares a company folder: a folder of the office's group that the group may
+// write and whose new files take that group (setgid, 2775), company files the group may
+// write (0664), members whose file creation mask is 002. A member's own close killed at any
+// step is put back whole by that member's next opening, naming no file a colleague saved
+// last. A colleague's close killed at any step leaves the company to be looked at only:
+// every change is refused, naming the colleague, until the colleague's own opening finishes
+// it; nothing runs on top of it and its journal stays as it is.
+#include <gtest/gtest.h>
+#include <grp.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/engine/period_close.h"
+#include "core/files/company_setup.h"
+#include "core/files/company_transaction.h"
+#include "core/files/ipic_info.h"
+#include "core/files/layer_history.h"
+#include "core/files/lifo_inputs.h"
+#include "core/state/shared_state.h"
+#include "platform/basic/dialogs.h"
+#include "platform/fs/fs.h"
+#include "platform/fs/path.h"
+#include "platform/fs/textfile.h"
+#include "tests/support/company_folder_test.h"
+#include "tests/support/first_button_dialogs.h"
+
+namespace tw {
+namespace {
+
+// Answers every box with its first button and keeps what each one said.
+class RecordingDialogs : public test_support::FirstButtonDialogs {
+ public:
+  std::vector<String> shown;  // "title: text"
+
+ protected:
+  int DoMsgBox(const String& prompt, int buttons, const String& title) override {
+    shown.push_back(title + ": " + prompt);
+    return FirstButtonDialogs::DoMsgBox(prompt, buttons, title);
+  }
+};
+
+class OfficeFolderTest : public test_support::CompanyFolderTest {
+ protected:
+  OfficeFolderTest() : CompanyFolderTest("tw_office_") {}
+
+  // The office's group and a colleague in it, made for the suite and removed after it.
+  static void SetUpTestSuite() {
+    if (::geteuid() != 0) return;
+    const std::string id = std::to_string(::getpid());
+    group_ = "twoffice" + id;
+    colleague_ = "twcolleague" + id;
+    if (std::system(("groupadd " + group_ + " >/dev/null 2>&1").c_str()) != 0) return;
+    groupMade_ = true;
+    if (std::system(("useradd -M -N -g " + group_ + " -s /usr/sbin/nologin " + colleague_ + " >/dev/null 2>&1").c_str()) !=
+        0) {
+      return;
+    }
+    userMade_ = true;
+    const struct group* gr = ::getgrnam(group_.c_str());
+    const struct passwd* pw = ::getpwnam(colleague_.c_str());
+    if (gr == nullptr || pw == nullptr) return;
+    gid_ = gr->gr_gid;
+    uid_ = pw->pw_uid;
+    ready_ = true;
+  }
+  static void TearDownTestSuite() {
+    if (userMade_) (void)!std::system(("userdel " + colleague_ + " >/dev/null 2>&1").c_str());
+    if (groupMade_) (void)!std::system(("groupdel " + group_ + " >/dev/null 2>&1").c_str());
+    userMade_ = groupMade_ = ready_ = false;
+  }
+
+  void SetUp() override {
+    CompanyFolderTest::SetUp();
+    if (::geteuid() != 0) GTEST_SKIP() << "an office of local users needs the tests to run as root";
+    if (!ready_) GTEST_SKIP() << "the office's group and colleague could not be made";
+    SetFlushToDisk(false);  // the kills here are process deaths, not power cuts
+    mask_ = ::umask(002);
+    ASSERT_EQ(::chown(folder_.c_str(), 0, gid_), 0);
+    ASSERT_EQ(::chmod(folder_.c_str(), 02775), 0);
+    std::map<String, std::string> company;
+    const auto from = std::filesystem::path(TW_SOURCE_DIR) / "sample-data" / "LakesideStores";
+    for (const auto& entry : std::filesystem::directory_iterator(from)) {
+      company[entry.path().filename().string()] = ReadFileBytes(entry.path().string());
+    }
+    PutCompany(company);
+    sample_ = company;
+  }
+  void TearDown() override {
+    if (mask_) ::umask(*mask_);
+    SetFlushToDisk(true);
+    CompanyFolderTest::TearDown();
+  }
+
+  // The company's files as the colleague saved them last: theirs, 0664, the office's group.
+  void PutCompany(const std::map<String, std::string>& files) const {
+    test_support::RestoreFolder(folder_, files);
+    for (const auto& [name, bytes] : files) {
+      const auto path = folder_ / name;
+      ASSERT_EQ(::chown(path.c_str(), uid_, gid_), 0);
+      ASSERT_EQ(::chmod(path.c_str(), 0664), 0);
+    }
+  }
+
+  void Load() {
+    ResetSharedState();
+    g.DiskDriveDefault = Folder();
+    g.HoldGetCoinfoWhereFrom = "test";
+    const FileResult read = ReadCompanySetup();
+    EXPECT_TRUE(read.ok) << read.message;
+  }
+  // A quiet close, as the batch or a member who answers Yes makes it.
+  void Close() {
+    Load();
+    g.QuietMode = 1;
+    ClosePeriod();
+  }
+
+  // Runs `act` in a child process, as the colleague (the office's group, mask 002) or as the
+  // running user, killed just before its `killAt`-th file change (never when 0): the number
+  // of file changes it made when it ended by itself, -1 when it was killed.
+  int InChild(const std::function<void()>& act, int killAt, bool asColleague) const {
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) return -2;
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child < 0) return -2;
+    if (child == 0) {
+      ::close(pipeFds[0]);
+      if (asColleague) {
+        const gid_t groups[] = {gid_};
+        if (::setgroups(1, groups) != 0 || ::setresgid(gid_, gid_, gid_) != 0 || ::setresuid(uid_, uid_, uid_) != 0) {
+          ::_exit(2);
+        }
+      }
+      test_support::FirstButtonDialogs answers;
+      SetDialogService(&answers);
+      int seen = 0;
+      SetFileChangeHook([&seen, killAt](const char*, const String&) {
+        if (++seen == killAt) ::raise(SIGKILL);
+      });
+      act();
+      (void)!::write(pipeFds[1], &seen, sizeof seen);
+      ::_exit(0);
+    }
+    ::close(pipeFds[1]);
+    int made = -1;
+    if (::read(pipeFds[0], &made, sizeof made) != static_cast<ssize_t>(sizeof made)) made = -1;
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) return -1;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? made : -2;
+  }
+
+  // The files the company's journal names, as the program shows them.
+  std::vector<String> JournalFiles() const {
+    std::vector<String> files;
+    for (const String& line : ReadTextLines(Path(kTransactionJournalName))) {
+      if (line.rfind("file:", 0) == 0) files.push_back(JoinPath(Folder(), line.substr(5, line.find('|') - 5)));
+    }
+    return files;
+  }
+
+  // Close, unclose and every save of the open company are refused with `reason`: close and
+  // unclose before any question.
+  void RefusesEveryChange(const String& reason) {
+    RecordingDialogs dialogs;
+    DialogService* previous = SetDialogService(&dialogs);
+    g.ErrorFlag = 0;
+    ClosePeriod();
+    EXPECT_EQ(g.ErrorFlag, 1);
+    g.ErrorFlag = 0;
+    UnclosePeriod();
+    EXPECT_EQ(g.ErrorFlag, 1);
+    SetDialogService(previous);
+    EXPECT_EQ(dialogs.shown,
+              (std::vector<String>{"CLOSE PERIOD END: " + reason, "UNCLOSE PERIOD END: " + reason}));
+    fileMessages_.clear();
+    EXPECT_FALSE(SaveLifoInputsFileAndSetup(Path("act12_30.prn")).ok);
+    EXPECT_FALSE(WriteLifoInputsFile().ok);
+    EXPECT_FALSE(WriteCompanySetup().ok);
+    EXPECT_FALSE(WriteIpicInfo().ok);
+    ASSERT_EQ(fileMessages_.size(), 4u);
+    for (const String& told : fileMessages_) EXPECT_NE(told.find(reason), String::npos) << told;
+    EXPECT_THROW((void)LockCompanyForWrite(Folder()), CompanyReadOnlyError);
+  }
+
+  static uid_t OwnerOf(const std::filesystem::path& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 ? st.st_uid : static_cast<uid_t>(-1);
+  }
+
+  static inline std::string group_;
+  static inline std::string colleague_;
+  static inline gid_t gid_ = 0;
+  static inline uid_t uid_ = 0;
+  static inline bool groupMade_ = false;
+  static inline bool userMade_ = false;
+  static inline bool ready_ = false;
+  std::optional<mode_t> mask_;
+  std::map<String, std::string> sample_;
+};
+
+// The member's own close killed at any step: the next opening puts the company back whole or
+// finishes the close, leaves nothing of the change, and names none of the files the colleague
+// saved last (the close never wrote those it had not reached).
+TEST_F(OfficeFolderTest, AMembersOwnKilledCloseIsPutBackWholeNamingNoColleaguesFile) {
+  const auto before = Snapshot();
+  const int steps = InChild([this] { Close(); }, 0, false);
+  ASSERT_GT(steps, 0);
+  const auto after = Snapshot();
+  ASSERT_NE(after, before);
+  int undone = 0;
+  for (int kill = 1; kill <= steps; ++kill) {
+    SCOPED_TRACE("killed before file change " + std::to_string(kill) + " of " + std::to_string(steps));
+    PutCompany(sample_);
+    ASSERT_EQ(InChild([this] { Close(); }, kill, false), -1);
+    fileMessages_.clear();
+    Load();
+    EXPECT_EQ(fileMessages_, std::vector<String>());
+    const auto now = Snapshot();
+    EXPECT_TRUE(now == before || now == after) << "neither as before nor as after the close";
+    undone += now == before ? 1 : 0;
+    // Files of the company the close did not reach are still the colleague's, with their mode.
+    if (now == before) {
+      for (const auto& [name, bytes] : now) {
+        struct stat st {};
+        ASSERT_EQ(::stat((folder_ / name).c_str(), &st), 0);
+        EXPECT_EQ(st.st_gid, gid_) << name;
+        if (st.st_uid == uid_) {
+          EXPECT_EQ(st.st_mode & 07777, 0664u) << name;
+        }
+      }
+    }
+  }
+  EXPECT_GT(undone, 0);
+}
+
+// The colleague's close killed at any step that leaves its journal: the company opens to be
+// looked at only, told naming the colleague, the journal and the files it names; close,
+// unclose and every save are refused with that text and change nothing, the journal
+// included; the colleague's own opening then finishes the change and the company can be
+// changed here again.
+TEST_F(OfficeFolderTest, AColleaguesInterruptedCloseLeavesTheCompanyToBeLookedAtUntilTheyOpenIt) {
+  const auto before = Snapshot();
+  const int steps = InChild([this] { Close(); }, 0, true);
+  ASSERT_GT(steps, 0);
+  const auto after = Snapshot();
+  ASSERT_NE(after, before);
+  int standing = 0;
+  for (int kill = 1; kill <= steps; ++kill) {
+    SCOPED_TRACE("killed before file change " + std::to_string(kill) + " of " + std::to_string(steps));
+    PutCompany(sample_);
+    ASSERT_EQ(InChild([this] { Close(); }, kill, true), -1);
+    const auto killed = Snapshot();
+    const auto journal = folder_ / kTransactionJournalName;
+    fileMessages_.clear();
+    Load();
+    if (!std::filesystem::exists(journal)) {
+      // Killed as it took its first copies: nothing of the company was changed, and the
+      // copies are the colleague's to remove.
+      EXPECT_EQ(fileMessages_, std::vector<String>());
+      EXPECT_EQ(CompanyReadOnlyReason(Folder()), String());
+      for (const auto& [name, bytes] : Snapshot()) {
+        if (before.count(name) != 0) {
+          EXPECT_EQ(bytes, before.at(name)) << name;
+        } else {
+          EXPECT_TRUE(name.ends_with(".twbak") || name.find(".tw-") != String::npos) << name;
+        }
+      }
+      continue;
+    }
+    ++standing;
+    EXPECT_EQ(Snapshot(), killed);
+    const String reason = CompanyReadOnlyReason(Folder());
+    ASSERT_EQ(fileMessages_, std::vector<String>{"Company Files: " + reason});
+    EXPECT_NE(reason.find("belongs to the user " + colleague_ + ", so it is not used here"), String::npos) << reason;
+    EXPECT_NE(reason.find("its journal " + Path(kTransactionJournalName)), String::npos) << reason;
+    EXPECT_NE(reason.find("That change is finished when the user " + colleague_ + " opens the company."), String::npos) << reason;
+    const std::vector<String> named = JournalFiles();
+    EXPECT_FALSE(named.empty());
+    for (const String& file : named) EXPECT_NE(reason.find(file), String::npos) << file << " in " << reason;
+
+    EXPECT_THROW(CompanyTransaction(false, Folder()), CompanyReadOnlyError);
+    if (standing == 1 || kill == steps) {
+      // What the screens and reports read is read: every pool's history.
+      for (Integer p = 1; p <= g.PoolCount; ++p) EXPECT_TRUE(GetLapse(p, g.PeriodsClosed).ok) << "pool " << p;
+      RefusesEveryChange(reason);
+    }
+    EXPECT_EQ(Snapshot(), killed);
+    EXPECT_EQ(OwnerOf(journal), uid_);
+
+    // The colleague's opening finishes it; then the company is theirs to change and ours too.
+    ASSERT_GE(InChild([this] { Load(); }, 0, true), 0);
+    const auto finished = Snapshot();
+    EXPECT_TRUE(finished == before || finished == after) << "neither as before nor as after the close";
+    fileMessages_.clear();
+    Load();
+    EXPECT_EQ(fileMessages_, std::vector<String>());
+    EXPECT_EQ(CompanyReadOnlyReason(Folder()), String());
+  }
+  EXPECT_GT(standing, 0);
+}
+
+}  // namespace
+}  // namespace tw
