@@ -103,7 +103,8 @@ String DumpBuild(const WorkbookGrid& book, const Report16BuildResult& r, const S
                  const String& steps, const String& folder) {
   std::ostringstream out;
   out << "result " << r.completed << ' ' << r.sheets << ' ' << r.hidePrintAll << ' ' << r.hideEditMenus << " '"
-      << r.failure << "' '" << r.historyWarning << "' layout " << r.layout.variant.retail << r.layout.variant.unicap
+      << r.failure << "' '" << r.historyWarning << "'"
+      << (r.historyToEnter.empty() ? String() : " to enter '" + r.historyToEnter + "'") << " layout " << r.layout.variant.retail << r.layout.variant.unicap
       << r.layout.variant.method5 << ' ' << r.layout.sheets << " map";
   for (long k = r.layout.map.LBound(); k <= r.layout.map.UBound(); ++k) out << ' ' << r.layout.map.Get(k);
   out << "\nstatus " << status << "\nsteps " << steps << '\n';
@@ -151,7 +152,7 @@ TEST(BuildWholeOutput, EachPathGivesTheRecordedWorkbookAndState) {
       {"cost, a later base, an empty and a waiting pool",
        Shape(5, {GrowingPool("ONE", 1, 5, 1000), GrowingPool("TWO", 2, 4, 2000), PoolHistory{},
                  PoolHistory{"WAITS", 3, {}, {}}}),
-       nothing, "", 1094518435359337366ull},
+       nothing, "", 5226480288023530993ull},
       {"retail dual index in thousands", thousands, nothing, "", 7868953849602157898ull},
       {"UNICAP, recomputed with the inventory without UNICAP", unicap,
        [](PoolHistoryBuildConfig&) {
