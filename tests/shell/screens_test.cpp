@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QScreen>
 #include <QDir>
 #include <QMenu>
 #include <QMouseEvent>
@@ -921,6 +922,18 @@ TEST_F(ScreensTest, StartUpMessagesLook) {
   test_support::AnswerNextQuestion(shots, asked, "start-damaged-sysinfo.png", QMessageBox::Ok);
   RunStartUp();
   Forms::UnloadAll();
+  // A data folder that is not there (a network drive not connected): the message, then the
+  // data-path screen showing the folder as the file names it.
+  WriteText(InProg("TWSysInf.dat"), "010File named twsysinf.dat\r\n020Where Program files stored:" + InProg("") +
+                                        "\r\n030Where Data files stored:" + InData("network") + "\r\n" +
+                                        InData("older") + "\r\n");
+  g.HoldSysInfoData.clear();
+  test_support::AnswerNextQuestion(shots, asked, "start-data-folder-not-there.png", QMessageBox::Ok);
+  RunStartUp();
+  QApplication::processEvents();
+  QApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(std::string(shots) +
+                                                                           "/start-data-folder-not-there-screen.png"));
+  Forms::UnloadAll();
   MakeCompany("ACME", "ACME INC.", "12/31/2023");
   g.HoldSysInfoData = Data();
   WriteSysInfoFile();
@@ -932,7 +945,7 @@ TEST_F(ScreensTest, StartUpMessagesLook) {
   RunStartUp();
   std::ofstream out(std::string(shots) + "/start-messages.txt");
   for (const std::string& a : asked) out << a << "\n\n";
-  EXPECT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked.size(), 3u);
   std::filesystem::remove_all(InProg("TWSLogFile.txt").c_str());
 }
 
