@@ -18,6 +18,9 @@ bool HoldsDataLineMarker(const String& line) {
   return InStr(1, line, kDataLineMarker, kTextCompare) > 0;
 }
 
+// The data folder line 3 names, as the reader takes it: the text after its first ":".
+String DataFolderOfLine(const String& line) { return Mid(line, InStr(line, ":") + 1); }
+
 // The data folder is kept in the case it was written in. Folder names are compared
 // without regard to case wherever they are tested (Exist and the file layer look names
 // up case-insensitively, the writer's duplicate test compares upper-cased copies), so a
@@ -88,14 +91,24 @@ void WriteSysInfoFile() {
 
 SysinfoComboBoxContent LoadSysinfoComboBox() {
   SysinfoComboBoxContent content;
+  String missingFolder;
   // The list comes from the system-information file whenever that file exists, whatever
   // file an earlier procedure left in WhereFile.
   if (Exist(SysInfoFilePath())) {
     try {
       // A damaged file (start-up told it) is shown as if there were none.
-      if (SysInfoDamage(SysInfoFilePath(), ReadFileBytes(SysInfoFilePath())).empty()) {
+      const std::string bytes = ReadFileBytes(SysInfoFilePath());
+      if (SysInfoDamage(SysInfoFilePath(), bytes).empty()) {
+        const String dataFolderBefore = g.HoldSysInfoData;
         ReadSysInfoFile();
         content.fromFile = true;
+        // A data folder that is not there is shown as the file names it (start-up told it),
+        // never as the program folder the reader falls back to.
+        const String named = SysInfoDataFolderNamed(bytes);
+        if (!Exist(named)) {
+          missingFolder = named;
+          g.HoldSysInfoData = dataFolderBefore;
+        }
       }
     } catch (const std::exception&) {
       content.fromFile = false;  // unreadable: shown as if there were no file
@@ -110,6 +123,7 @@ SysinfoComboBoxContent LoadSysinfoComboBox() {
     }
   }
   content.comboText = Trim(g.HoldSysInfoData).empty() ? String() : g.HoldSysInfoData;
+  if (!missingFolder.empty()) content.dataFolderText = content.comboText = missingFolder;
   if (Exist(g.WhereFile)) LogTrace(" LoadSysinfoComboBox = " + g.HoldSysInfoData);
   return content;
 }
@@ -125,7 +139,26 @@ String SysInfoDamage(const String& path, const std::string& bytes) {
            ", before line 3, which names the data folder.";
   if (!HoldsDataLineMarker(lines[2]))
     return start + "line 3 does not name the data folder (it should begin with \"030Where Data files stored:\").";
+  if (InStr(lines[2], ":") == 0)
+    return start + "line 3 is cut short before the data folder (it reads \"" + lines[2] +
+           "\", where \"030Where Data files stored:\" and the folder should stand).";
+  if (Trim(DataFolderOfLine(lines[2])).empty())
+    return start + "line 3 names no data folder after \"030Where Data files stored:\".";
   return String();
+}
+
+String SysInfoDataFolderNamed(const std::string& bytes) {
+  const std::vector<String> lines = SplitLines(bytes);
+  if (lines.size() < 3 || !HoldsDataLineMarker(lines[2])) return String();
+  return DataFolderOfLine(lines[2]);
+}
+
+String SysInfoMissingDataFolderText(const String& path, const String& folder) {
+  return "The system information file " + NormalizeSeparators(path) + " names the data folder " + folder +
+         ", which is not there. A network drive that is not connected, or a folder that was moved or removed, "
+         "looks like this." + g.CrLf + g.CrLf +
+         "No company was looked for and nothing was written. Connect the drive and choose Continue, or name the "
+         "folder that holds the company folders on the next screen; the file is written anew when you confirm it.";
 }
 
 String SysInfoNotUsedText() {
@@ -142,15 +175,29 @@ FirstScreen StartUp(String* problem) {
   // used: the data-path screen lets the user name the data folder again, and its
   // confirmation rewrites the file. The user is told which file and why.
   String damage;
+  String missingFolder;  // the data folder the file names, when it is not there
   try {
-    damage = SysInfoDamage(g.WhereFile, ReadFileBytes(g.WhereFile));
-    if (damage.empty()) ReadSysInfoFile();
+    const std::string bytes = ReadFileBytes(g.WhereFile);
+    damage = SysInfoDamage(g.WhereFile, bytes);
+    // A data folder that is not there (a network drive not connected) is never replaced by
+    // the program folder: the user is told which folder and asked where the data is.
+    if (damage.empty()) {
+      const String named = SysInfoDataFolderNamed(bytes);
+      if (!Exist(named)) missingFolder = named;
+    }
+    if (damage.empty() && missingFolder.empty()) ReadSysInfoFile();
   } catch (const std::exception& e) {
     damage = "The system information file " + NormalizeSeparators(g.WhereFile) + " cannot be read: " + String(e.what());
   }
   if (!damage.empty()) {
     LogTrace(" StartUp: " + damage);
     if (problem) *problem = damage + g.CrLf + g.CrLf + SysInfoNotUsedText();
+    return FirstScreen::kDataPathScreen;
+  }
+  if (!missingFolder.empty()) {
+    const String text = SysInfoMissingDataFolderText(g.WhereFile, missingFolder);
+    LogTrace(" StartUp: the data folder " + missingFolder + " is not there");
+    if (problem) *problem = text;
     return FirstScreen::kDataPathScreen;
   }
   if (Trim(g.HoldSysInfoData).empty() || !Exist(g.HoldSysInfoData)) {

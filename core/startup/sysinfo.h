@@ -49,8 +49,10 @@ struct SysinfoComboBoxContent {
   std::vector<String> folderList;    // Combo1's list: remembered entries 2..60 not blank
   String comboText;                  // Combo1's text: the data folder, "" when blank
 };
-// Reads the file when it exists (an unreadable file counts as missing), fills the
-// content above and writes the trace line " LoadSysinfoComboBox = " + data folder.
+// Reads the file when it exists (an unreadable or damaged file counts as missing), fills
+// the content above and writes the trace line " LoadSysinfoComboBox = " + data folder. A
+// data folder the file names that is not there is shown as named (Text2 and the combo's
+// text), not as the folder the reader falls back to.
 SysinfoComboBoxContent LoadSysinfoComboBox();
 
 // Makes the program folder (g.HoldSysInfoProg) the current folder again, as after a file
@@ -67,18 +69,24 @@ enum class FirstScreen {
 
 // The start-up sequence of the main window's load. The current directory is the program
 // folder: g.HoldSysInfoProg := current directory, g.WhereFile := its "TWSysInf.dat".
-// Missing or unreadable file: kDataPathScreen. Otherwise the file is read, a data folder
-// that does not exist is replaced by the current directory, and kStartScreen is returned
-// while g.StartupState is 0. After showing the start screen the caller unloads it again
+// Missing or unreadable file: kDataPathScreen. Otherwise the file is read and kStartScreen
+// is returned while g.StartupState is 0. After showing the start screen the caller unloads it again
 // when its load has set g.StartupState to 7 (it found no company and handed over to the
 // data-path screen).
 // A file that cannot be read, or is damaged (SysInfoDamage), is not used: kDataPathScreen,
-// and `problem` (when given) says which file, why, and what the program does instead.
+// and `problem` (when given) says which file, why, and what the program does instead. So is
+// a file naming a data folder that is not there (a network drive not connected): the data
+// folder is left as it was (never the program folder), and `problem` names the folder.
 FirstScreen StartUp(String* problem = nullptr);
 
 // Why the bytes of the system-information file `path` cannot be used, naming the file and
-// the line: bytes that are not text, an empty file, a file that ends before line 3, or a
-// line 3 without "030WHERE" (the data folder). "" for a sound file.
+// the line: bytes that are not text, an empty file, a file that ends before line 3, a line 3
+// without "030WHERE" (the data folder), one cut short before the ":" that precedes the
+// folder, or one naming no folder after it. "" for a sound file.
 String SysInfoDamage(const String& path, const std::string& bytes);
+
+// The data folder line 3 of the file's bytes names, as ReadSysInfoFile takes it ("" when
+// line 3 does not name one).
+String SysInfoDataFolderNamed(const std::string& bytes);
 
 }  // namespace tw

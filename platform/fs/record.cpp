@@ -1,6 +1,8 @@
 #include "platform/fs/record.h"
+#include "platform/fs/record_writes.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <system_error>
 
@@ -121,7 +123,18 @@ void RecordFile::Truncate(long count) {
   }
 }
 
+namespace {
+std::atomic<std::uint64_t>& RecordWrites() {
+  static std::atomic<std::uint64_t> writes{0};
+  return writes;
+}
+}  // namespace
+
+std::uint64_t RecordFileWrites() { return RecordWrites().load(); }
+
 void RecordFile::Commit() {
+  // Counted whether or not the write succeeds: a failed one may have left the file changed.
+  ++RecordWrites();
   fs_detail::AtomicWriteNative(fs_detail::FileForWrite(path_), data_, path_);
   modified_ = false;
 }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "platform/basic/dates.h"
 #include "platform/basic/error.h"
 #include "platform/basic/strings.h"
 #include "platform/fs/new_file.h"
@@ -64,6 +65,19 @@ size_t WriteToFile(char* data, size_t size, size_t count, void* user) {
   return put;
 }
 
+// Something came from the server (a reply line or data): the transfer is moving.
+int NoteArrival(CURL*, curl_infotype type, char*, size_t, void* user) {
+  if (type == CURLINFO_HEADER_IN || type == CURLINFO_DATA_IN) *static_cast<bool*>(user) = true;
+  return 0;
+}
+
+// The time of the clock installed in place of the system's (tests' manual time), in
+// seconds; -1 on the system clock, where libcurl counts the time-outs in real time.
+double InstalledClockSeconds() {
+  const ClockFunction clock = InstalledClock();
+  return clock ? clock().serial * 86400.0 : -1.0;
+}
+
 }  // namespace
 
 struct Inet::Curl {
@@ -73,6 +87,8 @@ struct Inet::Curl {
   FILE* out = nullptr;
   WriteTarget target;
   char error[CURL_ERROR_SIZE] = {0};
+  bool arrived = false;        // something came from the server since the last look
+  double lastArrival = -1.0;   // when, on the installed clock (InstalledClockSeconds)
 };
 
 Inet::Inet() : curl_(std::make_unique<Curl>()) { GlobalInit(); }
@@ -160,6 +176,12 @@ void Inet::StartPhase(Phase phase) {
   curl_easy_setopt(e, CURLOPT_TRANSFERTEXT, 0L);
   curl_easy_setopt(e, CURLOPT_ERRORBUFFER, c.error);
   c.error[0] = '\0';
+  // What arrives is noted, so that a time-out counts on the program's clock too.
+  curl_easy_setopt(e, CURLOPT_DEBUGFUNCTION, NoteArrival);
+  curl_easy_setopt(e, CURLOPT_DEBUGDATA, &c.arrived);
+  curl_easy_setopt(e, CURLOPT_VERBOSE, 1L);
+  c.arrived = false;
+  c.lastArrival = InstalledClockSeconds();
   if (phase == Phase::Size) {
     curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, Discard);
@@ -205,6 +227,7 @@ bool Inet::FtpBusy() {
   Curl& c = *curl_;
   int running = 0;
   curl_multi_perform(c.multi, &running);
+  if (TimedOutOnInstalledClock()) return false;
   int left = 0;
   while (CURLMsg* msg = curl_multi_info_read(c.multi, &left)) {
     if (msg->msg != CURLMSG_DONE || msg->easy_handle != c.easy) continue;
@@ -269,6 +292,29 @@ bool Inet::FtpBusy() {
   }
   if (phase_ == Phase::Size && running != 0) SetState(kInetRequesting);
   return busy_;
+}
+
+// On an installed clock (tests' manual time) the time-out counts on that clock: a command
+// with nothing from the server for FtpTimeoutSeconds of it ends as libcurl's time-out ends
+// it in real time.
+bool Inet::TimedOutOnInstalledClock() {
+  Curl& c = *curl_;
+  const double now = InstalledClockSeconds();
+  if (now < 0) return false;
+  if (c.arrived || c.lastArrival < 0) {
+    c.arrived = false;
+    c.lastArrival = now;
+    return false;
+  }
+  const double timeout = FtpTimeoutSeconds > 0 ? static_cast<double>(FtpTimeoutSeconds) : 50.0;
+  if (now - c.lastArrival < timeout) return false;
+  timed_out_ = true;
+  last_error_ = "Operation timed out: nothing came from the server for " + std::to_string(static_cast<long>(timeout)) +
+                " seconds.";
+  Finish(static_cast<Long>(CURLE_OPERATION_TIMEDOUT));
+  CloseConnection();
+  SetState(kInetFailed);
+  return true;
 }
 
 void Inet::FtpAbort() {

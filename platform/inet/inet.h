@@ -13,7 +13,9 @@
 // never writes through a link at its local file's name, nor into a pipe or a device there.
 //
 // Time-outs are real times, not poll counts: FtpTimeoutSeconds without progress (no byte
-// and no reply) ends the command with TimedOut() true.
+// and no reply) ends the command with TimedOut() true. While a clock other than the
+// system's is installed (tests' manual time, platform/basic/dates.h), the same time-out also
+// counts on that clock, so a test sees it without waiting for it.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -86,6 +88,7 @@ class Inet {
   struct Curl;
   enum class Phase { None, Size, Fetch };
   void SetState(Integer state);
+  bool TimedOutOnInstalledClock();
   void StartPhase(Phase phase);
   void Finish(Long code);
   void CloseConnection();

@@ -4,6 +4,7 @@
 #include <QKeySequence>
 #include <QMenu>
 
+#include "core/files/history_gaps.h"
 #include "core/helpers/number_helpers.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/dialogs.h"
@@ -166,6 +167,8 @@ void OpenPoolHistoryScreen(const std::function<PoolHistoryForm*()>& show) {
   screen->ShowEditMenus();
   if (!screen->BuildResult().historyWarning.empty())
     MsgBox(screen->BuildResult().historyWarning, vbOKOnly + vbExclamation, kIncompleteHistoryTitle);
+  if (!screen->BuildResult().historyToEnter.empty())
+    MsgBox(screen->BuildResult().historyToEnter, vbOKOnly + vbInformation, kHistoryToEnterTitle);
 }
 
 }  // namespace tw

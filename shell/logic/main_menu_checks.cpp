@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "core/files/company_transaction.h"
 #include "core/files/ipic_info.h"
 #include "core/files/layer_history.h"
 #include "core/files/layer_history_record.h"
@@ -15,89 +16,14 @@
 #include "platform/basic/format.h"
 #include "platform/basic/strings.h"
 #include "platform/fs/path.h"
+#include "platform/fs/record_writes.h"
 #include "platform/gridio/excel_file_grid.h"
 #include "platform/kestrix/kestrix.h"
+#include "shell/logic/report_buttons.h"
 
 namespace tw {
 
 // ---- IPIC settings panel -----------------------------------------------------------------
-
-namespace {
-
-// The layout of a history file, from its name.
-HistoryFile LayoutOf(const String& path) {
-  const auto endsWith = [&](const char* name) {
-    const String n(name);
-    return path.size() >= n.size() && path.compare(path.size() - n.size(), n.size(), n) == 0;
-  };
-  if (endsWith(kLayerHistoryFileName)) return HistoryFile::kLayerHistory;
-  if (endsWith(kBhist1FileName)) return HistoryFile::kBhist1;
-  return HistoryFile::kBhist;
-}
-
-// The whole records a history file holds (0 when it is not there).
-long RecordsIn(const String& path) {
-  try {
-    if (!ExistQuietly(path)) return 0;
-    return static_cast<long>(FileLength(path) / static_cast<std::int64_t>(kLayerHistoryRecordSize));
-  } catch (const std::exception&) {
-    return 0;
-  }
-}
-
-// The last record of `file` that pool p's closed periods use (0 when none).
-long LastRecordUsed(HistoryFile file, Integer p, Integer closed) {
-  const long base = g.PoolBasePeriod(p);
-  if (base < 1 || base > closed) return 0;
-  const long last = file == HistoryFile::kBhist && closed > kBhistBlock ? kBhistBlock : closed;
-  for (long k = last; k >= base; --k) {
-    const long n = HistoryRecordNumber(file, p, base, k);
-    if (n != 0) return n;
-  }
-  return 0;
-}
-
-}  // namespace
-
-HistoryGaps FindHistoryGaps() {
-  HistoryGaps gaps;
-  const Integer closed = g.PeriodsClosed;
-  std::vector<std::pair<Integer, String>> missing;  // pool, the file that lacks its records
-  for (Integer p = 1; p <= g.PoolCount && p <= kMaxPools; ++p) {
-    if (Trim(g.PoolName(p)).empty()) continue;
-    const String file = PoolRecordsMissing(p, closed);
-    if (!file.empty()) missing.push_back({p, file});
-  }
-  for (const auto& entry : missing) {
-    const Integer pool = entry.first;
-    const String& file = entry.second;
-    // A file that holds records past the last one the pools it still holds use was longer
-    // once: it has been cut before this pool's records. Otherwise the file ends where this
-    // program left it, and the pool (added after its base period was closed) has no
-    // history yet.
-    const HistoryFile layout = LayoutOf(file);
-    long used = 0;
-    for (Integer q = 1; q <= g.PoolCount && q <= kMaxPools; ++q) {
-      if (Trim(g.PoolName(q)).empty()) continue;
-      const bool lacks = std::any_of(missing.begin(), missing.end(),
-                                     [&](const auto& m) { return m.first == q && m.second == file; });
-      if (!lacks) used = std::max(used, LastRecordUsed(layout, q, closed));
-    }
-    (RecordsIn(file) > used ? gaps.cut : gaps.toEnter).push_back(pool);
-  }
-  return gaps;
-}
-
-String HistoryToEnterText(const std::vector<Integer>& pools) {
-  if (pools.empty()) return String();
-  const bool one = pools.size() == 1;
-  const String who = one ? "it" : "them";
-  return "The layer history of " + PoolsText(pools) + " is still to be entered: " + (one ? "its" : "their") +
-         " base period is closed, and the history file holds no records for " + who + " yet." + g.CrLf + g.CrLf +
-         "Enter the history with Input/Edit Historical Data (Report 16) before closing the next period. If it was "
-         "entered before, the history file has been cut short: restore the company folder from a backup before "
-         "saving anything.";
-}
 
 namespace {
 
@@ -114,49 +40,117 @@ void TellHistoryToEnter(const std::vector<Integer>& pools) {
   MsgBox(HistoryToEnterText(pools), vbOKOnly + vbInformation, kHistoryToEnterTitle);
 }
 
-// Loads every named pool's history; with `balance`, adds up the reserves and warns of
-// pools whose layers differ from their LIFO inventory.
-Double LoadEveryPool(bool balance, std::vector<Integer>* unbalanced,
-                     std::vector<Integer>* unread, std::vector<Integer>* toEnter) {
+// What one run of LoadEveryPool found, kept with the key it was found under.
+struct EveryPoolOutcome {
+  bool kept = false;
+  HistoryReadKey key;
   Double total = 0;
+  std::vector<Integer> unbalanced;
+  PoolHistoryLoads loads;
+  std::vector<Integer> toEnter;
+};
+
+EveryPoolOutcome& LastOutcome(bool balance) {
+  static EveryPoolOutcome outcomes[2];
+  return outcomes[balance ? 1 : 0];
+}
+
+void WarnImbalance(Integer p) {
+  MsgBox("The LIFO inventory balance differs from the sum of the LIFO layers for pool number " + CStr(p),
+         vbOKOnly + vbCritical, "Layer History Imbalance Warning!");
+}
+
+String UnreadConsequence(bool balance, const PoolHistoryLoads& loads) {
+  const bool one = loads.Unread().size() == 1;
+  return balance ? "The grand total LIFO reserve of the IPIC settings panel leaves " +
+                       String(one ? "this pool" : "these pools") + " out, and their layers are not checked "
+                       "against their LIFO inventory."
+                 : "Restore the company folder from a backup before closing a period or saving any history "
+                   "for this company.";
+}
+
+// Reads every named pool's history; with `balance`, adds up the reserves and finds the
+// pools whose layers differ from their LIFO inventory (each warned about as it is found).
+EveryPoolOutcome ReadEveryPool(bool balance) {
+  EveryPoolOutcome found;
   const long last = g.PeriodsClosed;
   LayerHistoryBatch historyReadOnce;  // every pool's history from one read of the files
   const HistoryGaps gaps = FindHistoryGaps();
   const auto among = [](const std::vector<Integer>& v, Integer p) {
     return std::find(v.begin(), v.end(), p) != v.end();
   };
-  PoolHistoryLoads loads;
   for (Integer p = 1; p <= g.PoolCount && p <= kMaxPools; ++p) {
     if (Trim(g.PoolName(p)).empty()) continue;
     // A history that cannot be read adds nothing to the total (its arrays would hold
-    // another pool's figures); one message below names the pools and why. A pool whose
-    // history is still to be entered reads as empty.
-    if (!loads.Load(p, !among(gaps.toEnter, p))) continue;
+    // another pool's figures); one message names the pools and why. A pool whose history
+    // is still to be entered reads as empty.
+    if (!found.loads.Load(p, !among(gaps.toEnter, p))) continue;
     if (!balance) continue;
-    total += g.LifoReserve.Get(last);
+    found.total += g.LifoReserve.Get(last);
     Double layers = 0;
     for (long k = 1; k <= last; ++k) layers += g.RemainingLayerAtCost.Get(k);
     if (std::fabs(g.LifoInventory.Get(last) - layers) >= 5.0) {
-      if (unbalanced) unbalanced->push_back(p);
-      MsgBox("The LIFO inventory balance differs from the sum of the LIFO layers for pool number " + CStr(p),
-             vbOKOnly + vbCritical, "Layer History Imbalance Warning!");
+      found.unbalanced.push_back(p);
+      WarnImbalance(p);
     }
   }
-  const bool one = loads.Unread().size() == 1;
-  loads.Tell(balance ? "The grand total LIFO reserve of the IPIC settings panel leaves " +
-                           String(one ? "this pool" : "these pools") + " out, and their layers are not checked "
-                           "against their LIFO inventory."
-                     : "Restore the company folder from a backup before closing a period or saving any history "
-                       "for this company.");
-  TellHistoryToEnter(gaps.toEnter);
-  if (unread) *unread = loads.Unread();
-  if (toEnter) *toEnter = gaps.toEnter;
-  return total;
+  found.toEnter = gaps.toEnter;
+  return found;
+}
+
+// Loads every named pool's history; with `balance`, adds up the reserves and warns of
+// pools whose layers differ from their LIFO inventory. When nothing it reads from changed
+// since its last run, that run's findings are told again instead.
+Double LoadEveryPool(bool balance, std::vector<Integer>* unbalanced,
+                     std::vector<Integer>* unread, std::vector<Integer>* toEnter) {
+  EveryPoolOutcome& last = LastOutcome(balance);
+  HistoryReadKey key = CurrentHistoryReadKey();
+  if (last.kept && last.key == key) {
+    for (Integer p : last.unbalanced) WarnImbalance(p);
+  } else {
+    last.kept = false;
+    EveryPoolOutcome found = ReadEveryPool(balance);
+    found.key = std::move(key);
+    found.kept = true;
+    last = std::move(found);
+  }
+  last.loads.Tell(UnreadConsequence(balance, last.loads));
+  TellHistoryToEnter(last.toEnter);
+  if (unbalanced) unbalanced->insert(unbalanced->end(), last.unbalanced.begin(), last.unbalanced.end());
+  if (unread) *unread = last.loads.Unread();
+  if (toEnter) *toEnter = last.toEnter;
+  return last.total;
 }
 
 }  // namespace
 
 void ForgetHistoryToEnterTold() { ToldToEnter().clear(); }
+
+HistoryReadKey CurrentHistoryReadKey() {
+  HistoryReadKey key;
+  key.folder = g.DiskDriveDefault;
+  try {
+    key.files = CompanyDiskState(g.DiskDriveDefault).Files();
+  } catch (const std::exception&) {
+    key.files.clear();  // a folder that cannot be looked at: read (and told) every time
+    key.recordWrites = ~std::uint64_t{0};
+  }
+  if (key.recordWrites == 0) key.recordWrites = RecordFileWrites();
+  key.periodsClosed = g.PeriodsClosed;
+  key.poolCount = g.PoolCount;
+  key.layerPricing = g.LayerPricingMethod;
+  key.migration = g.HistoryMigration;
+  for (Integer p = 1; p <= g.PoolCount && p <= kMaxPools; ++p)
+    key.pools.push_back(g.PoolName(p) + '\0' + CStr(g.PoolBasePeriod(p)));
+  for (Integer k = 1; k <= g.PeriodsClosed; ++k) key.labels.push_back(g.PeriodName.Get(k));
+  return key;
+}
+
+void ForgetHistoryChecks() {
+  LastOutcome(false) = EveryPoolOutcome();
+  LastOutcome(true) = EveryPoolOutcome();
+  ForgetIncompletePoolCheck();
+}
 
 Double CheckLayerBalance(std::vector<Integer>* unbalanced, std::vector<Integer>* unread,
                          std::vector<Integer>* toEnter) {

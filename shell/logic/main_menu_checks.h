@@ -3,10 +3,13 @@
 // texts with the layer-balance check, the IPIC period of the last closed period and the
 // look-up of last year's IPIC reserve.
 #pragma once
+#include <cstdint>
 #include <vector>
 
+#include "core/files/history_gaps.h"
 #include "core/files/layer_history.h"
 #include "platform/basic/types.h"
+#include "platform/fs/path.h"
 
 namespace tw {
 
@@ -16,6 +19,31 @@ class ExcelFileGrid;
 
 // The move of an older company's history into layerhistory.dat, MigrateLayerHistory, is
 // one of the history writers (core/files/layer_history.h); the main menu runs it first.
+
+// ---- When the history is read again ---------------------------------------------------
+
+// What the history checks of the main menu and its IPIC button work from: the company
+// folder, the identity of coinfow.dat and of the history files (device, inode, size, time
+// of change; a write replaces a file by a new one), the record-file writes of this process,
+// and the setup in memory they read the history under (closed periods, the layer pricing
+// method, the pools' names and base periods, the period labels the messages name). A check
+// whose key is what it was at its last run finds what it found then: it tells the same
+// again without reading every pool's history anew.
+struct HistoryReadKey {
+  String folder;
+  std::vector<FileStamp> files;
+  std::uint64_t recordWrites = 0;
+  Integer periodsClosed = 0;
+  Integer poolCount = 0;
+  Integer layerPricing = 0;
+  Integer migration = 0;
+  std::vector<String> pools;   // name and base period of pools 1..PoolCount
+  std::vector<String> labels;  // labels of periods 1..PeriodsClosed
+  bool operator==(const HistoryReadKey&) const = default;
+};
+HistoryReadKey CurrentHistoryReadKey();
+// Forgets what the checks found, so that the next one reads every history again.
+void ForgetHistoryChecks();
 
 // ---- IPIC settings panel ------------------------------------------------------------
 
@@ -54,24 +82,13 @@ Double CheckLayerBalance(std::vector<Integer>* unbalanced = nullptr, std::vector
 // The same reads for a company without IPIC settings, without the balance check: a history
 // that cannot be read, or that lacks the records of pools whose base period is closed, is
 // told as CheckLayerBalance tells it, at every activation.
+// Both read the histories only when the HistoryReadKey differs from that of their last run;
+// otherwise they tell what that run found (the same warnings, in the same order) and give
+// the same total. CurrentPool and the history arrays are then left as they are.
 void CheckLayerHistoryReads();
 
-// The named pools whose base period is closed but whose records the history file lacks
-// (PoolRecordsMissing), in two kinds: `cut`, when the file holds records past the last
-// one the pools it still holds use (it was longer once: damaged), and `toEnter`, when the
-// file ends where its last written pool ends (a pool added after its base period was
-// closed, whose history is still to be entered).
-struct HistoryGaps {
-  std::vector<Integer> cut;
-  std::vector<Integer> toEnter;
-};
-HistoryGaps FindHistoryGaps();
 // A company opened (the main menu's load): its history still to be entered is told again.
 void ForgetHistoryToEnterTold();
-inline constexpr const char* kHistoryToEnterTitle = "LAYER HISTORY TO BE ENTERED";
-// The message of pools whose history is still to be entered ("" for none).
-String HistoryToEnterText(const std::vector<Integer>& pools);
-
 // A dollar amount as "$#,###": 1234567.4 gives "$1,234,567".
 String FormatReserveDollars(Double amount);
 

@@ -10,6 +10,7 @@
 #include "platform/basic/strings.h"
 #include "platform/grid/workbook_grid.h"
 #include "platform/kestrix/kestrix.h"
+#include "shell/logic/main_menu_checks.h"
 #include "shell/logic/menu_targets.h"
 
 namespace tw {
@@ -207,30 +208,62 @@ String IncompletePoolHistoryWarning(Integer pool) {
   return text;
 }
 
+namespace {
+
+// What the IPIC button's check last found, with the key it was found under.
+struct IncompletePoolCheck {
+  bool kept = false;
+  HistoryReadKey key;
+  Integer incomplete = 0;  // the first pool without history (0: none)
+  PoolHistoryLoads loads;
+};
+
+IncompletePoolCheck& LastIncompletePoolCheck() {
+  static IncompletePoolCheck check;
+  return check;
+}
+
+IncompletePoolCheck FindIncompletePool() {
+  IncompletePoolCheck found;
+  LayerHistoryBatch historyReadOnce;  // every pool's history from one read of the files
+  for (Integer p = 1; p <= g.PoolCount && p <= kMaxPools; ++p) {
+    if (Trim(g.PoolName(p)).empty()) continue;
+    const Integer base = g.PoolBasePeriod(p);
+    if (base > g.PeriodsClosed) continue;
+    if (!found.loads.Load(p)) continue;
+    bool empty = true;
+    for (long k = base < 0 ? 0 : base; k <= g.PeriodsClosed && empty; ++k) empty = g.CurrentYearCost.Get(k) == 0;
+    if (empty) {
+      found.incomplete = p;
+      break;
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
+void ForgetIncompletePoolCheck() { LastIncompletePoolCheck() = IncompletePoolCheck(); }
+
 bool WarnIncompletePoolHistory() {
   g.WorkFile = g.DiskDriveDefault + kBhistFileName;
   if (!ExistQuietly(g.WorkFile)) return true;
-  Integer incomplete = 0;
-  {
-    LayerHistoryBatch historyReadOnce;  // every pool's history from one read of the files
-    // A history that cannot be read is not taken for empty; one message names the pools,
-    // the file and why (not one per pool).
-    PoolHistoryLoads loads;
-    for (Integer p = 1; p <= g.PoolCount && p <= kMaxPools; ++p) {
-      if (Trim(g.PoolName(p)).empty()) continue;
-      const Integer base = g.PoolBasePeriod(p);
-      if (base > g.PeriodsClosed) continue;
-      if (!loads.Load(p)) continue;
-      bool empty = true;
-      for (long k = base < 0 ? 0 : base; k <= g.PeriodsClosed && empty; ++k) empty = g.CurrentYearCost.Get(k) == 0;
-      if (empty) {
-        incomplete = p;
-        break;
-      }
-    }
-    loads.Tell(loads.Unread().size() == 1 ? "Whether its history is complete is not checked."
-                                          : "Whether their history is complete is not checked.");
+  // The histories are read again only when something they are read from changed since the
+  // last press (HistoryReadKey); otherwise that press's findings are told again.
+  IncompletePoolCheck& last = LastIncompletePoolCheck();
+  HistoryReadKey key = CurrentHistoryReadKey();
+  if (!last.kept || !(last.key == key)) {
+    last.kept = false;
+    IncompletePoolCheck found = FindIncompletePool();
+    found.key = std::move(key);
+    found.kept = true;
+    last = std::move(found);
   }
+  // A history that cannot be read is not taken for empty; one message names the pools,
+  // the file and why (not one per pool).
+  last.loads.Tell(last.loads.Unread().size() == 1 ? "Whether its history is complete is not checked."
+                                                  : "Whether their history is complete is not checked.");
+  const Integer incomplete = last.incomplete;
   if (incomplete == 0) return true;
   // One warning per click: the first pool found; Yes goes on without further warnings.
   return MsgBox(IncompletePoolHistoryWarning(incomplete), vbYesNo + vbDefaultButton2,

@@ -68,7 +68,11 @@ void PrepareConsolidatedReport19();
 // the first named pool whose current-year cost is 0 in every period from its base period
 // to the last closed one is named in a warning (Yes/No, No the default, "INCOMPLETE POOL
 // LAYERS HISTORY"). False when the user answered No.
+// The histories are read only when the HistoryReadKey (main_menu_checks.h) changed since
+// the last press; otherwise that press's findings are told again.
 bool WarnIncompletePoolHistory();
+// Forgets what the check found (ForgetHistoryChecks calls it).
+void ForgetIncompletePoolCheck();
 // The warning's text for pool p (four paragraphs separated by empty lines).
 String IncompletePoolHistoryWarning(Integer pool);
 // The IPIC button's clearing before the IPIC menu: the index-file download bookkeeping

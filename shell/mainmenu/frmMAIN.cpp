@@ -375,6 +375,7 @@ void frmMAIN::TraceEvent(const String& banner) {
 void frmMAIN::Form_Load() {
   g.ComputerName = ComputerName();
   ForgetHistoryToEnterTold();  // a company opened: its history still to be entered is told once more
+  ForgetHistoryChecks();       // and its histories are read afresh at the first activation
   SetMainWindowCaption(kMainMenuFrameCaption);
   SetCaption("");
   RefreshProjection();
@@ -460,7 +461,9 @@ void frmMAIN::Form_Activate() {
 
 // The IPIC settings panel (and the layer-balance check) for a company with IPIC settings.
 // The grand total reserve it sums is handed to the look-up in HoldGTReserve. Every company's
-// history is read, so that one that cannot be read is told whether or not it uses IPIC.
+// history is checked, so that one that cannot be read is told whether or not it uses IPIC;
+// the histories are read again only when the company's files or setup changed since the last
+// activation (HistoryReadKey).
 void frmMAIN::ApplyPanel() {
   g.HoldGTReserve = 0;
   Frame9->hide();

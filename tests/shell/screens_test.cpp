@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QScreen>
 #include <QDir>
 #include <QMenu>
 #include <QMouseEvent>
@@ -17,6 +18,7 @@
 
 #include "tests/support/scoped_dialogs_and_folder.h"
 #include "core/startup/sysinfo.h"
+#include "platform/basic/strings.h"
 #include "platform/fs/path.h"
 #include "platform/ui/events.h"
 #include "platform/ui/mdi_form.h"
@@ -849,6 +851,63 @@ TEST_F(ScreensTest, StartUpChoosesTheFirstScreen) {
   EXPECT_EQ(g.HoldFoundPath(0), InData("ACME"));
 }
 
+// A system-information file naming a data folder that is not there (a network drive not
+// connected), or cut inside its data line: start-up says which folder or line, shows the
+// data-path screen with the folder as the file names it, and neither searches nor writes
+// anything, however many company folders the program folder holds. Once the drive is there,
+// Continue takes it.
+TEST_F(ScreensTest, StartUpSaysTheDataFolderIsNotThereAndWritesNothing) {
+  std::filesystem::create_directories(InProg("DECOY").c_str());
+  MakeCompanyAt(InProg("DECOY"), "DECOY INC.", "12/31/2023");
+  const String gone = InData("network");
+  struct Case {
+    const char* name;
+    std::string line3;
+    String says;
+    String comboText;
+  };
+  const Case cases[] = {
+      {"data folder not there", "030Where Data files stored:" + gone,
+       InProg("TWSysInf.dat") + " names the data folder " + gone + ", which is not there", gone},
+      {"data line cut", "030Where Data files ",
+       InProg("TWSysInf.dat") + " is damaged: line 3 is cut short before the data folder", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteText(InProg("TWSysInf.dat"),
+              "010File named twsysinf.dat\r\n020Where Program files stored:" + InProg("") + "\r\n" + c.line3 +
+                  "\r\n" + InData("older") + "\r\n");
+    const auto before = test_support::FolderSnapshot(root_);
+    g.HoldSysInfoData.clear();  // as the program starts
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("TWSysInf.dat", TextMatch::Contains(c.says), vbOK, vbOKOnly + vbExclamation);
+    RunStartUp();
+    EXPECT_EQ(dialogs.Remaining(), 0u);
+    frmSysInfo* screen = Forms::Find<frmSysInfo>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(Forms::IsLoaded<frmCopyR>());  // no search, of the program folder least of all
+    EXPECT_TRUE(Trim(g.HoldFoundPath(0)).empty()) << g.HoldFoundPath(0);
+    EXPECT_TRUE(g.HoldSysInfoData.empty()) << g.HoldSysInfoData;  // never the program folder
+    EXPECT_EQ(screen->ComboText(), c.comboText);
+    EXPECT_EQ(test_support::FolderSnapshot(root_), before);  // nothing written anywhere
+    Forms::UnloadAll();
+  }
+
+  // The drive connected: Continue on the folder the file names searches it.
+  WriteText(InProg("TWSysInf.dat"),
+            "010File named twsysinf.dat\r\n020Where Program files stored:x\r\n030Where Data files stored:" + gone +
+                "\r\n");
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMsgBox("TWSysInf.dat", TextMatch::Contains("which is not there"), vbOK);
+  RunStartUp();
+  frmSysInfo* screen = Forms::Find<frmSysInfo>();
+  ASSERT_NE(screen, nullptr);
+  MakeCompany("network/ACME", "ACME INC.", "12/31/2023");
+  screen->cmdContinuea_Click();
+  EXPECT_EQ(g.HoldSysInfoData, gone);
+  EXPECT_EQ(g.HoldFoundPath(0), InData("network/ACME"));
+}
+
 // The messages of start-up as a user sees them: set TW_SHOTS_DIR=<folder> and run under
 // xvfb-run with QT_QPA_PLATFORM=xcb: a TWSysInf.dat of random bytes, then a program folder
 // where the problem log cannot be written.
@@ -863,6 +922,18 @@ TEST_F(ScreensTest, StartUpMessagesLook) {
   test_support::AnswerNextQuestion(shots, asked, "start-damaged-sysinfo.png", QMessageBox::Ok);
   RunStartUp();
   Forms::UnloadAll();
+  // A data folder that is not there (a network drive not connected): the message, then the
+  // data-path screen showing the folder as the file names it.
+  WriteText(InProg("TWSysInf.dat"), "010File named twsysinf.dat\r\n020Where Program files stored:" + InProg("") +
+                                        "\r\n030Where Data files stored:" + InData("network") + "\r\n" +
+                                        InData("older") + "\r\n");
+  g.HoldSysInfoData.clear();
+  test_support::AnswerNextQuestion(shots, asked, "start-data-folder-not-there.png", QMessageBox::Ok);
+  RunStartUp();
+  QApplication::processEvents();
+  QApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(std::string(shots) +
+                                                                           "/start-data-folder-not-there-screen.png"));
+  Forms::UnloadAll();
   MakeCompany("ACME", "ACME INC.", "12/31/2023");
   g.HoldSysInfoData = Data();
   WriteSysInfoFile();
@@ -874,7 +945,7 @@ TEST_F(ScreensTest, StartUpMessagesLook) {
   RunStartUp();
   std::ofstream out(std::string(shots) + "/start-messages.txt");
   for (const std::string& a : asked) out << a << "\n\n";
-  EXPECT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked.size(), 3u);
   std::filesystem::remove_all(InProg("TWSLogFile.txt").c_str());
 }
 

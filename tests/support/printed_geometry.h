@@ -3,6 +3,8 @@
 // in the extracted words; it shows in their boxes (`pdftotext -bbox-layout`): a word that
 // reaches past the right edge of the printed cells, or past the printable width, was cut.
 #pragma once
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -22,7 +24,19 @@ struct PrintedWord {
 };
 
 // The words of every page of `pdf`, with their boxes in points from the page's top left.
+// The checks of one printed file (WordsOutsidePrintedArea, OverlappingWords, a test's own)
+// share one run of pdftotext: the words of the file last read are kept while it is the same
+// file (device, inode, size and time of change).
 inline std::vector<PrintedWord> PdfWords(const std::string& pdf) {
+  struct stat st {};
+  const bool known = ::stat(pdf.c_str(), &st) == 0;
+  const std::string stamp = !known ? std::string()
+                                   : pdf + "|" + std::to_string(st.st_dev) + "|" + std::to_string(st.st_ino) + "|" +
+                                         std::to_string(st.st_size) + "|" + std::to_string(st.st_mtim.tv_sec) + "." +
+                                         std::to_string(st.st_mtim.tv_nsec);
+  static std::string lastStamp;
+  static std::vector<PrintedWord> lastWords;
+  if (known && stamp == lastStamp) return lastWords;
   const std::string xml = RunCommand("pdftotext -bbox-layout '" + pdf + "' -");
   std::vector<PrintedWord> words;
   auto attr = [](const std::string& tag, const char* name) {
@@ -45,6 +59,8 @@ inline std::vector<PrintedWord> PdfWords(const std::string& pdf) {
                        xml.substr(close + 1, end - close - 1)});
     }
   }
+  lastStamp = known ? stamp : std::string();
+  lastWords = words;
   return words;
 }
 

@@ -1,9 +1,11 @@
 #include "reports/report16/logic/report16_build.h"
 
+#include <algorithm>
 #include <exception>
 #include <vector>
 
 #include "core/engine/pool_layers.h"
+#include "core/files/history_gaps.h"
 #include "core/files/layer_history.h"
 #include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
@@ -525,19 +527,27 @@ void RebuildPoolSheet(WorkbookGrid& book, const PoolHistoryBuildConfig& config, 
   restore.done = true;
 }
 
-String MissingHistoryWarning(const std::vector<Integer>& pools, Integer closed) {
-  if (pools.empty()) return String();
-  String file;
-  // Only a file that holds history at all: an empty one is a new company's, whose history
-  // is still to be entered.
+namespace {
+
+// The history file that holds history at all ("" for none): an empty one is a new
+// company's, whose history is still to be entered (and is being entered when the report
+// opens for it), so nothing is said of it.
+String FileHoldingHistory() {
   for (const char* name : {kLayerHistoryFileName, kBhistFileName}) {
     try {
-      if (file.empty() && FileExists(g.DiskDriveDefault + name) && FileLength(g.DiskDriveDefault + name) > 0)
-        file = name;
+      if (FileExists(g.DiskDriveDefault + name) && FileLength(g.DiskDriveDefault + name) > 0) return name;
     } catch (const std::exception&) {
       // a file that cannot be looked at tells nothing here
     }
   }
+  return String();
+}
+
+}  // namespace
+
+String MissingHistoryWarning(const std::vector<Integer>& pools, Integer closed) {
+  if (pools.empty()) return String();
+  const String file = FileHoldingHistory();
   if (file.empty()) return String();
   String list;
   for (size_t i = 0; i < pools.size(); ++i) list += (i > 0 ? ", " : "") + std::to_string(pools[i]);
@@ -625,7 +635,15 @@ Report16BuildResult BuildPoolHistoryWorkbook(WorkbookGrid& book, const PoolHisto
     }
 
     place = BuildPlace{};
-    result.historyWarning = MissingHistoryWarning(missingHistory, closed);
+    // A pool added after its base period was closed is told as the main menu tells it:
+    // history to enter, not a damaged file.
+    const std::vector<Integer> toEnter = missingHistory.empty() ? std::vector<Integer>() : FindHistoryGaps().toEnter;
+    std::vector<Integer> damaged;
+    std::vector<Integer> notEntered;
+    for (Integer p : missingHistory)
+      (std::find(toEnter.begin(), toEnter.end(), p) != toEnter.end() ? notEntered : damaged).push_back(p);
+    result.historyWarning = MissingHistoryWarning(damaged, closed);
+    if (!notEntered.empty() && !FileHoldingHistory().empty()) result.historyToEnter = HistoryToEnterText(notEntered);
     result.hideEditMenus = selectedPeriod > 0 && (build.variant.unicap || selectedPeriod < savedClosed);
     ShowFirstSheet(book, numSheets);
     status.Hide();

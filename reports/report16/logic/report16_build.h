@@ -40,6 +40,10 @@ struct Report16BuildResult {
   // an existing history file (a file cut short, or history never entered): the warning the
   // screen shows when it opens ("" when every such pool has its history).
   String historyWarning;
+  // Of those, the pools whose history is still to be entered (a pool added after its base
+  // period was closed, FindHistoryGaps): the main menu's message for them
+  // (HistoryToEnterText, titled kHistoryToEnterTitle), shown instead of the warning above.
+  String historyToEnter;
   // The sheets' layout, for the workbook writer (WriteReport16Workbook).
   Report16Layout layout;
   // The period the report shows (its selected period corrected to the closed periods).

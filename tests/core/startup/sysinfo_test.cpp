@@ -255,6 +255,10 @@ TEST_F(SysInfoTest, StartUpToldOfADamagedFileNamingItAndTheLine) {
        " is damaged: it ends after line 2"},
       {"line 3 without the data folder", "010\r\n020\r\nData files stored:" + data + "\r\n",
        " is damaged: line 3 does not name the data folder"},
+      {"line 3 cut inside its data line", "010\r\n020\r\n030Where Data files \r\nM:\\One\r\n",
+       " is damaged: line 3 is cut short before the data folder (it reads \"030Where Data files \""},
+      {"line 3 naming no folder", Header("  ") + "M:\\One\r\n",
+       " is damaged: line 3 names no data folder after \"030Where Data files stored:\"."},
       {"sound", Header(data), ""},
   };
   for (const Case& c : cases) {
@@ -287,12 +291,41 @@ TEST_F(SysInfoTest, StartUpReadsTheFileAndShowsTheStartScreen) {
   EXPECT_EQ(g.HoldSysInfoData, data);
   EXPECT_EQ(g.DataFolderList(1), "M:\\One");
 
-  fs::remove_all(root_ / "data");  // the data folder was deleted since
-  EXPECT_EQ(StartUp(), FirstScreen::kStartScreen);
-  EXPECT_EQ(g.HoldSysInfoData, prog_);
-
   g.StartupState = 7;
   EXPECT_EQ(StartUp(), FirstScreen::kNone);
+}
+
+// A data folder that is not there (deleted, moved, or a network drive not connected) is
+// never replaced by the program folder at start-up: the user is told which folder the file
+// names and asked for the data folder, with the file's folders shown; nothing is written.
+TEST_F(SysInfoTest, StartUpToldOfADataFolderThatIsNotThere) {
+  const std::string data = Folder("data");
+  const std::vector<std::string> gone = {data, "Z:\\Clients\\Data"};
+  for (const std::string& folder : gone) {
+    SCOPED_TRACE(folder);
+    WriteRaw(Header(folder) + "M:\\One\r\nN:\\Two\r\n");
+    fs::remove_all(root_ / "data");
+    const std::string file = ReadFileBytes(JoinPath(prog_, kSysInfoFileName));
+    ResetSharedState();
+    String problem;
+    EXPECT_EQ(StartUp(&problem), FirstScreen::kDataPathScreen);
+    EXPECT_TRUE(g.HoldSysInfoData.empty()) << g.HoldSysInfoData;  // never the program folder
+    EXPECT_EQ(problem.rfind("The system information file " + JoinPath(prog_, "TWSysInf.dat") +
+                                " names the data folder " + folder + ", which is not there.",
+                            0),
+              0u)
+        << problem;
+    EXPECT_NE(problem.find("nothing was written"), String::npos) << problem;
+    // The data-path screen shows the folder as the file names it, and the remembered ones.
+    const SysinfoComboBoxContent c = LoadSysinfoComboBox();
+    EXPECT_TRUE(c.fromFile);
+    EXPECT_EQ(c.comboText, folder);
+    EXPECT_EQ(c.dataFolderText, folder);
+    EXPECT_EQ(c.folderList, (std::vector<String>{"N:\\Two"}));
+    EXPECT_TRUE(g.HoldSysInfoData.empty()) << g.HoldSysInfoData;
+    EXPECT_EQ(ReadFileBytes(JoinPath(prog_, kSysInfoFileName)), file);
+    EXPECT_EQ(std::distance(fs::directory_iterator(prog_), fs::directory_iterator()), 1);
+  }
 }
 
 TEST_F(SysInfoTest, LoadSysinfoComboBoxListsRememberedFoldersAfterTheFirst) {

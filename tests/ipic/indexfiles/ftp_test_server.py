@@ -3,7 +3,8 @@
 
 Usage: ftp_test_server.py ROOT PORTFILE LOGFILE USER PASSWORD SECONDS [--stall] [--throttle BYTES]
                           [--hide-size NAME] [--size-answer CODE]
-Serves ROOT to one account, writes its port into PORTFILE once listening, logs every
+Serves ROOT to one account, writes its port into PORTFILE once listening ("fd:N": into the
+open file descriptor N, a pipe the test reads, as a line), logs every
 command (and each disconnection) to LOGFILE, and stops by itself after SECONDS.
 With --stall it accepts connections and never answers (for time-out tests); with --hide-size
 it answers no SIZE query of the file NAME ("*": of every file) with 502, or with the code
@@ -21,9 +22,14 @@ def main():
     log = open(logfile, "a", buffering=1)
 
     def publish(port):
+        import os
+        if portfile.startswith("fd:"):
+            fd = int(portfile[3:])
+            os.write(fd, (str(port) + "\n").encode())
+            os.close(fd)
+            return
         with open(portfile + ".tmp", "w") as f:
             f.write(str(port))
-        import os
         os.replace(portfile + ".tmp", portfile)
 
     if "--stall" in rest:

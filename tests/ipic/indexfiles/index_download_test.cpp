@@ -297,16 +297,30 @@ TEST_F(IndexDownload, NoServerSetUpIsSaidBeforeAnythingIsTried) {
   }
 }
 
+// A server that accepts the connection and never answers: the download ends after the
+// configured time without a reply, counted on the program's clock. Test time moves on a
+// second each time the download yields, so the fifty seconds pass without being waited.
 TEST_F(IndexDownload, SilentServerTimesOut) {
   Prepare("prog/bls", 11);
   FtpServer server(f.root / "srv", f.root, {"--stall"});
-  Configure(server.Port(), 1);
+  Configure(server.Port(), 50);
+  double seconds = 0;
+  const DateTime start = Now();
+  const ClockFunction before = InstalledClock();
+  SetClock([&] { return DateTime(start.serial + seconds / 86400.0); });
+  struct PutBack {
+    ClockFunction clock;
+    ~PutBack() { SetClock(clock); }
+  } putBack{before};
+  screen.onYield = [&] { seconds += 1; };
   DialogScript script;
   script.ExpectMsgBox(TextMatch::Contains("Internet Connection Not Available - 1)"),
                       TextMatch::Contains("The Monthly Index File Download has failed."), vbOK);
-  const auto start = std::chrono::steady_clock::now();
+  const auto realStart = std::chrono::steady_clock::now();
   service.CheckIndexFiles();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_LT(std::chrono::steady_clock::now() - realStart, std::chrono::seconds(10));
+  EXPECT_GE(seconds, 50);  // no earlier than the time-out on the program's clock
+  EXPECT_LT(seconds, 60);
   script.Verify();
   EXPECT_TRUE(script.Failures().empty());
   ASSERT_FALSE(script.Shown().empty());

@@ -18,6 +18,7 @@
 
 #include "company_builder.h"
 #include "tests/support/open_company_copy.h"
+#include "core/files/history_gaps.h"
 #include "core/files/company_setup.h"
 #include "core/files/layer_history.h"
 #include "core/helpers/number_helpers.h"
@@ -379,9 +380,10 @@ TEST_F(Report15ScreenTest, SharedEditorMendsHoldOnReportFifteen) {
   histco::WriteCompany(Folder(), shape);
   frmrpt15* report = nullptr;
   {
-    // Pools without history beside one with history: the screen says so as it opens.
+    // Pools without history beside one with history (added after it, the file ending where
+    // pool 1 ends): the screen says so as it opens, as the main menu does.
     ScriptedDialogs warning;
-    warning.ExpectMsgBox(kIncompleteHistoryTitle, TextMatch::Contains("Pools 2, 3 show no layer history"), vbOK);
+    warning.ExpectMsgBox(kHistoryToEnterTitle, HistoryToEnterText({2, 3}), vbOK, vbOKOnly + vbInformation);
     report = OpenThroughPeriodScreen();
   }
   ASSERT_NE(report, nullptr);

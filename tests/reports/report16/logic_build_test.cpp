@@ -1,6 +1,7 @@
 // The Report 16 workbook build over company folders written by the test fixture.
 #include <gtest/gtest.h>
 
+#include "core/files/history_gaps.h"
 #include "core/files/layer_history_record.h"
 #include "core/helpers/report_totals.h"
 #include "platform/basic/scripted_dialogs.h"
@@ -363,6 +364,32 @@ TEST_F(BuildTest, PoolsWithoutHistoryInACutShortFileAreNamed) {
   fresh.pools.push_back(PoolHistory{"NEW", 4, {}, {}});
   Write(fresh);
   EXPECT_EQ(Build().historyWarning, "");
+}
+
+// Pools added after their base period was closed, whose history is still to be entered
+// (the history file ends where the pools before them end), are told as the main menu tells
+// them, never as a damaged file; a file cut before a pool's records is still told as damage.
+TEST_F(BuildTest, PoolsAddedLaterAreHistoryToEnterNotDamage) {
+  CompanyShape shape = Company(4, 2);
+  shape.pools.push_back(PoolHistory{"ADDED", 2, {}, {}});
+  shape.pools.push_back(PoolHistory{"ADDED TOO", 1, {}, {}});
+  Write(shape);
+  const Report16BuildResult r = Build();
+  ASSERT_TRUE(r.completed) << r.failure;
+  EXPECT_EQ(r.historyWarning, "");
+  EXPECT_EQ(r.historyToEnter, HistoryToEnterText({3, 4}));
+  EXPECT_EQ(FindHistoryGaps().toEnter, (std::vector<Integer>{3, 4}));  // as the main menu reads it
+
+  // The same pools behind a file cut inside pool 2's records: damage, as before.
+  const String file = Folder() + "layerhistory.dat";
+  const std::string bytes = ReadFileBytes(file);
+  AtomicWriteFile(file, bytes.substr(0, bytes.size() - kLayerHistoryRecordSize * 4));
+  WorkbookGrid cut;
+  const Report16BuildResult damaged = BuildReport16Workbook(cut);
+  ASSERT_TRUE(damaged.completed) << damaged.failure;
+  EXPECT_EQ(damaged.historyToEnter, "");
+  EXPECT_NE(damaged.historyWarning.find("Pools 2, 3, 4 show no layer history"), String::npos) << damaged.historyWarning;
+  EXPECT_NE(damaged.historyWarning.find("cut short or damaged"), String::npos) << damaged.historyWarning;
 }
 
 TEST_F(BuildTest, FifoPoolsAndThousandsNote) {

@@ -103,7 +103,8 @@ String DumpBuild(const WorkbookGrid& book, const Report16BuildResult& r, const S
                  const String& steps, const String& folder) {
   std::ostringstream out;
   out << "result " << r.completed << ' ' << r.sheets << ' ' << r.hidePrintAll << ' ' << r.hideEditMenus << " '"
-      << r.failure << "' '" << r.historyWarning << "' layout " << r.layout.variant.retail << r.layout.variant.unicap
+      << r.failure << "' '" << r.historyWarning << "'"
+      << (r.historyToEnter.empty() ? String() : " to enter '" + r.historyToEnter + "'") << " layout " << r.layout.variant.retail << r.layout.variant.unicap
       << r.layout.variant.method5 << ' ' << r.layout.sheets << " map";
   for (long k = r.layout.map.LBound(); k <= r.layout.map.UBound(); ++k) out << ' ' << r.layout.map.Get(k);
   out << "\nstatus " << status << "\nsteps " << steps << '\n';

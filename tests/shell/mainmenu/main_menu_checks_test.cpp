@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include "core/files/company_transaction.h"
@@ -20,6 +21,7 @@
 #include "platform/gridio/excel_file_grid.h"
 #include "platform/gridio/workbook_io.h"
 #include "shell/logic/main_menu_checks.h"
+#include "shell/logic/report_buttons.h"
 
 namespace tw {
 namespace {
@@ -346,6 +348,80 @@ TEST_F(MainMenuChecksTest, MissingRecordsAreCutOffOrStillToBeEntered) {
       EXPECT_TRUE(fileMessages_.empty());
       EXPECT_EQ(LayerHistoryReadCounts(), (std::map<std::string, long>{{"bhist.dat", 1}}));
     }
+  }
+}
+
+// Each activation of the main menu (and each press of its IPIC button) reads the histories
+// only when something they are read from changed: another press finds what the last one
+// found and tells it again (the imbalance warning and the question at every press), while
+// a write of this program or of another one, or a change of the setup in memory, makes the
+// next check read every pool anew and tell what it now finds.
+TEST_F(MainMenuChecksTest, HistoryChecksReadAgainOnlyWhatChanged) {
+  MakeHistoryCompany({"Hardware", "Paint", "Lumber"}, 4);
+  Unbalance(2, 10);
+  Unbalance(3, 7);
+  const std::string threeUnbalanced = Bytes(InCompany("bhist.dat"));  // another program's version, for later
+  Unbalance(3, -7);
+  g.CrLf = "\r\n";
+  ForgetHistoryToEnterTold();
+  // Every check once and then again: the second finds the same without reading.
+  const auto checkTwice = [&](const std::vector<Integer>& unbalancedPools, Integer newPool) {
+    for (int press = 1; press <= 2; ++press) {
+      SCOPED_TRACE("press " + std::to_string(press));
+      ResetLayerHistoryReadCounts();
+      ScriptedDialogs dialogs;
+      for (Integer p : unbalancedPools)
+        dialogs.ExpectMsgBox("Layer History Imbalance Warning!",
+                             "The LIFO inventory balance differs from the sum of the LIFO layers for pool number " +
+                                 CStr(p),
+                             vbOK, vbOKOnly + vbCritical);
+      if (newPool != 0 && press == 1)  // told once while the company is open
+        dialogs.ExpectMsgBox(kHistoryToEnterTitle, HistoryToEnterText({newPool}), vbOK, vbOKOnly + vbInformation);
+      std::vector<Integer> unbalanced;
+      EXPECT_EQ(CheckLayerBalance(&unbalanced), 60.0);
+      EXPECT_EQ(unbalanced, unbalancedPools);
+      EXPECT_EQ(dialogs.Remaining(), 0u);
+      CheckLayerHistoryReads();
+      if (newPool != 0)
+        dialogs.ExpectMsgBox("INCOMPLETE POOL LAYERS HISTORY", TextMatch::Contains("Pool " + CStr(newPool) + " -"),
+                             vbYes, vbYesNo + vbDefaultButton2);
+      EXPECT_TRUE(WarnIncompletePoolHistory());
+      EXPECT_EQ(dialogs.Remaining(), 0u);
+      // Each check reads the file once, and only at the first press.
+      const std::map<std::string, long> reads =
+          press == 1 ? std::map<std::string, long>{{"bhist.dat", 3}} : std::map<std::string, long>{};
+      EXPECT_EQ(LayerHistoryReadCounts(), reads);
+    }
+    EXPECT_TRUE(fileMessages_.empty());
+  };
+  checkTwice({2}, 0);
+
+  struct Change {
+    const char* name;
+    std::function<void()> make;
+    std::vector<Integer> unbalanced;
+    Integer newPool;
+  };
+  const Change changes[] = {
+      {"this program writes a pool's history", [] { Unbalance(1, 8); }, {1, 2}, 0},
+      {"another program replaces the history file",
+       [&] {
+         WriteText(InCompany("bhist.dat.new"), threeUnbalanced);
+         std::filesystem::rename(InCompany("bhist.dat.new").c_str(), InCompany("bhist.dat").c_str());
+       },
+       {2, 3}, 0},
+      {"the setup in memory names another pool",
+       [] {
+         g.PoolCount = 4;
+         g.PoolName(4) = "Tools";
+         g.PoolBasePeriod(4) = 1;
+       },
+       {2, 3}, 4},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.name);
+    c.make();
+    checkTwice(c.unbalanced, c.newPool);
   }
 }
 
