@@ -241,6 +241,24 @@ void TakeTypedInflatorIndexes(GridHistoryEditSheet& sheet, const std::vector<Typ
   }
 }
 
+// The rows of periods stored as liquidated while they kept their FIFO (by the index -2)
+// whose cost and index nobody has typed into since: the sheet shows such a period at the
+// index it carries, which would value it anew as not liquidated.
+std::vector<Long> StoredLiquidationRows(const GridHistoryEditSheet& sheet, const HistoryEditRun& run,
+                                        const HistorySheetTexts* settled) {
+  std::vector<Long> rows;
+  if (settled == nullptr) return rows;
+  for (Long r = kFirstPeriodRow + 1; r <= run.lastRow; ++r) {
+    const Integer p = run.PeriodOfRow(r);
+    if (!PeriodLiquidatedKeepingFifo(g.CurrentYearCost(p), g.InventoryAtBase(p)) ||
+        !PeriodLiquidatesPool(g.LifoInventory(p)))
+      continue;
+    if (Settled(sheet, settled, r, ColCurrentYearCost) && Settled(sheet, settled, r, ColCurYrDeflatorIndex))
+      rows.push_back(r);
+  }
+  return rows;
+}
+
 // One line for each typed index taken otherwise than written (a negative index, a
 // percentage): the period, the column, the entry and what it counts as.
 std::vector<String> IndexReadings(const GridHistoryEditSheet& sheet, const std::vector<TypedIndexCell>& cells) {
@@ -466,12 +484,15 @@ HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid, const Report16M
     result.indexReadings = IndexReadings(sheet, typedIndexes);
     std::vector<Double> storedLifo;
     for (Integer p = run.base; p <= g.PeriodsClosed; ++p) storedLifo.push_back(g.LifoInventory(p));
+    const std::vector<Long> storedLiquidations = StoredLiquidationRows(sheet, run, settledHere);
     PeriodRowsSnapshot asTyped(grid, kFirstPeriodRow, run.lastRow);
     std::vector<TypedFigure> typed;
     if (settledHere != nullptr) typed = TypedComputedFigures(sheet, run, *settledHere, grid);
     // Completes the typed sheet and recalculates the history from it into the arrays.
     const auto completeAndRecalculate = [&] {
       if (settledHere != nullptr) ClearDerivedCells(sheet, run, *settledHere);
+      // A period stored as liquidated by the index -2 stays liquidated.
+      for (const Long r : storedLiquidations) sheet.SetNumber(r, ColCurYrDeflatorIndex, kLiquidatingIndex);
       TakeTypedInflatorIndexes(sheet, typedIndexes);
       step = "checking the base period's index";
       CheckBasePeriodIndex(sheet, run);

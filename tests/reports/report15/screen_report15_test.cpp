@@ -801,6 +801,15 @@ TEST_F(Report15ScreenTest, ANewPoolsLayerColumnsAreCompleteBeforeTheCalculations
   for (Long r = 11; r <= book.LastUsedRow() + 10; ++r) {
     for (Long c = first; c < first + kReport15ExtraColumnCount; ++c) EXPECT_EQ(book.TextRC(r, c), "") << r << "," << c;
   }
+  // TW_REPORT15_SHOTS=<folder> keeps a screenshot of the calculated sheet there.
+  if (const char* shots = std::getenv("TW_REPORT15_SHOTS"); shots != nullptr) {
+    frame_->resize(1500, 900);
+    frame_->showMaximized();
+    QEventLoop loop;
+    QTimer::singleShot(400, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_TRUE(frame_->grab().save(QString::fromStdString(std::string(shots) + "/report15-new-pool.png")));
+  }
 }
 
 // The sample companies: Report 15 is offered to HarborHardware (layer pricing method 1)

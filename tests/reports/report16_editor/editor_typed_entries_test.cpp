@@ -283,9 +283,36 @@ TEST_F(TypedEntriesTest, IndexEntriesAreCheckedAlikeInEveryIndexColumn) {
   }
 }
 
+// HarborHardware's pool 4, 12/31/2015: its current-year index 1.027 cleared and calculated
+// gives the figures worked by hand from the row's cost and inventory at base, the index
+// among them, and leaves 12/31/2015 as stored.
+TEST_F(TypedEntriesTest, SampleCompanysClearedIndexIsWorkedOutFromItsRow) {
+  std::filesystem::remove_all(root_ / "typed");
+  std::filesystem::copy(std::filesystem::path(TW_SOURCE_DIR) / "sample-data" / "HarborHardware", root_ / "typed");
+  ReadAgain(Folder("typed"));
+  WorkbookGrid grid;
+  auto editor = Open(grid);
+  grid.SetSheet(4);
+  ASSERT_EQ(grid.SheetName(4), "4");
+  const Long row = 8 - g.PoolBasePeriod(4) + 7;
+  ASSERT_EQ(grid.TextRC(row, 1), "12/31/2015");
+  ASSERT_EQ(grid.TextRC(row, MapCol(ColCurYrDeflatorIndex)), "1.027000");
+  Type(grid, *editor, row, ColCurYrDeflatorIndex, "");
+  ScriptedDialogs dialogs;
+  editor->Calculate_Click();
+  ASSERT_TRUE(editor->UnsavedHistory());
+  EXPECT_EQ(grid.TextRC(row, MapCol(ColCurYrDeflatorIndex)), "1.027000");
+  const std::pair<Report16Column, const char*> shown[] = {{ColInventoryAtBase, "308,267"},
+                                                          {ColLifoInventory, "309,826"},
+                                                          {ColLifoReserve, "62,074"},
+                                                          {ColLifoExpense, "9,601"}};
+  for (const auto& [column, text] : shown) EXPECT_EQ(grid.TextRC(row, MapCol(column)), text) << column;
+}
+
 // HarborHardware's pool 3, liquidated in 12/31/2015 by the index -2: the history the
 // editor saves is byte for byte the one an unclose and close of that period with the
-// index -2 stores, and an unclose and close after the editor's save changes no byte.
+// index -2 stores; neither a second Calculate (after an entry on another row) nor an
+// unclose and close after the editor's save changes a byte.
 TEST_F(TypedEntriesTest, LiquidationByTheIndexMinusTwoIsStoredAsTheCloseStoresIt) {
   for (const char* name : {"typed", "closed"}) {
     std::filesystem::remove_all(root_ / name);
@@ -327,6 +354,20 @@ TEST_F(TypedEntriesTest, LiquidationByTheIndexMinusTwoIsStoredAsTheCloseStoresIt
   ASSERT_EQ(editor->SaveNewData_Click(), SaveNewDataOutcome::Saved);
   const std::string typed = HistoryBytes(Folder("typed"));
   EXPECT_TRUE(typed == closed) << "the editor's history differs from the close's";
+
+  // Calculated again after an entry on another row, the period stays liquidated as stored.
+  ReadAgain(Folder("typed"));
+  {
+    WorkbookGrid again;
+    auto editorAgain = Open(again);
+    again.SetSheet(3);
+    Type(again, *editorAgain, row - 1, ColCurrentYearCost, again.TextRC(row - 1, MapCol(ColCurrentYearCost)));
+    editorAgain->Calculate_Click();
+    EXPECT_EQ(again.NumberRC(row, MapCol(ColLifoInventory)), 0);
+    dialogs.ExpectMsgBox(kOverwriteTitle, TextMatch::Contains("overwrite"), vbYes);
+    ASSERT_EQ(editorAgain->SaveNewData_Click(), SaveNewDataOutcome::Saved);
+  }
+  EXPECT_TRUE(HistoryBytes(Folder("typed")) == typed) << "a second Calculate changed the liquidated history";
 
   ReadAgain(Folder("typed"));
   closeAgainWithMinusTwo(true);
