@@ -763,6 +763,12 @@ TEST_F(Report15ScreenTest, ANewPoolsLayerColumnsAreCompleteBeforeTheCalculations
   ASSERT_TRUE(ReadCompanySetup().ok);
   g.WherePath = Folder();
   g.NoHistoryFileFlag = 1;
+  // TW_REPORT15_SHOTS=<folder> keeps a screenshot of the calculated sheet there.
+  const char* shots = std::getenv("TW_REPORT15_SHOTS");
+  if (shots != nullptr) {
+    frame_->resize(1500, 900);
+    frame_->showMaximized();
+  }
   WatchedDialogs dialogs;
   frmrpt15* report = OpenThroughPeriodScreen();
   ASSERT_NE(report, nullptr);
@@ -801,10 +807,7 @@ TEST_F(Report15ScreenTest, ANewPoolsLayerColumnsAreCompleteBeforeTheCalculations
   for (Long r = 11; r <= book.LastUsedRow() + 10; ++r) {
     for (Long c = first; c < first + kReport15ExtraColumnCount; ++c) EXPECT_EQ(book.TextRC(r, c), "") << r << "," << c;
   }
-  // TW_REPORT15_SHOTS=<folder> keeps a screenshot of the calculated sheet there.
-  if (const char* shots = std::getenv("TW_REPORT15_SHOTS"); shots != nullptr) {
-    frame_->resize(1500, 900);
-    frame_->showMaximized();
+  if (shots != nullptr) {
     QEventLoop loop;
     QTimer::singleShot(400, &loop, &QEventLoop::quit);
     loop.exec();
