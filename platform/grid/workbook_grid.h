@@ -590,6 +590,10 @@ class WorkbookGrid {
   bool UserPaste();
   bool UserCut();
   bool UserClear();   // the Delete key: values of the selection
+  // The cells the last of these user actions (an edit, paste, cut or clear) wrote, on the
+  // sheet that was current then: for the `edited` handler, which is raised without them.
+  // Row 0 until a user action changed a cell.
+  GridRange LastUserChange() const { return last_user_change_; }
   // End of recalculation outside a user action: raises end_recalc when a program write
   // changed cells since the last one. Returns whether it raised.
   bool ProcessPendingRecalc();
@@ -668,6 +672,7 @@ class WorkbookGrid {
   bool focus_request_ = false;
   int mouse_pointer_ = 0;
   bool recalc_pending_ = false;
+  GridRange last_user_change_{0, 0, 0, 0};
   int event_depth_ = 0;
   std::uint64_t revision_ = 0;
   GridEvents events_;

@@ -170,6 +170,7 @@ void WorkbookGrid::PasteAt(Long row, Long col, bool user) {
     }
   }
   for (Long r = last_row; r >= row; --r) s.TrimRow(r);
+  if (user) last_user_change_ = GridRange{row, col, last_row, last_col};
   ContentChanged();
 }
 

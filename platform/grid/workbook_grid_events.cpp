@@ -44,6 +44,7 @@ bool WorkbookGrid::UserEdit(Long row, Long col, const String& text, bool ended_b
   s.active_col_ = col;
   s.selection_.assign(1, GridRange{row, col, row, col});
   StoreEntryAs(s, row, col, text, true);
+  last_user_change_ = GridRange{row, col, row, col};
   const Long sheet_before = current_;
   EndUserChange();
   if (ended_by_enter && enter_moves_down_ && current_ == sheet_before) {
@@ -91,12 +92,14 @@ bool WorkbookGrid::UserPaste() {
 }
 
 bool WorkbookGrid::UserCut() {
+  const GridRange block = CopyBlock(Cur());
   try {
     CutToClipboard();
   } catch (const BasicError& e) {
     if (e.Number() == kGridErrLocked) return false;
     throw;
   }
+  last_user_change_ = block;
   EndUserChange();
   return true;
 }
@@ -105,6 +108,7 @@ bool WorkbookGrid::UserClear() {
   GridRange b = CopyBlock(Cur());
   if (AnyLocked(b)) return false;
   ClearCells(b.row1, b.col1, b.row2, b.col2, kClearValues);
+  last_user_change_ = b;
   EndUserChange();
   return true;
 }

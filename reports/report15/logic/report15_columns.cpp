@@ -220,8 +220,12 @@ void RecomputeLayerReserveColumns(WorkbookGrid& book) {
   x.infCol = MapCol(ColCumInflatorIndex);
   x.r = Long{g.PeriodsClosed} - base + 8;
   x.l = x.r - 1;
-  // The sheet may have been a new pool's, with figures down to its note row.
-  const Long lastRow = std::max<Long>(book.MaxRow(), Long{g.PeriodsClosed} + 9);
+  // A new pool's sheet was built without figures: its columns take their formats with
+  // their first figures, as the build gives them.
+  x.formatSheet = book.Sheet();
+  // The sheet may have been a new pool's, with figures down to its note row, below what
+  // the calculation leaves as its last row.
+  const Long lastRow = std::max({book.MaxRow(), Long{g.PeriodsClosed} + 9, book.LastUsedRow()});
   book.ClearCells(7, x.first, lastRow, x.first + kReport15ExtraColumnCount - 1, kClearValues);
   WriteExtraValues(book, x);
 }

@@ -22,6 +22,9 @@
 namespace tw {
 namespace {
 
+// What the current-year inflator index cell shows for a period without one.
+constexpr const char* kNoInflatorIndexText = "N/A";
+
 // LayerPricingMethod as the command found it, put back on every way out. The report's
 // period option PeriodOverride is the user's: no computation of the command reads or sets
 // it (each is given its period as a run).
@@ -36,18 +39,64 @@ class EngineSettingsGuard {
   Integer method_;
 };
 
+// A cell of a period row that nobody has typed into since the sheet's texts were taken
+// (without them every cell counts as typed).
+bool Settled(const GridHistoryEditSheet& sheet, const HistorySheetTexts* settled, Long r, Report16Column c) {
+  const Long col = sheet.GridColumn(c);
+  return settled != nullptr && col > 0 && settled->Unchanged(sheet.Grid(), r, col);
+}
+
+// A row without an index of its own: no current-year deflator index, and no cumulative
+// one but what the last calculation derived. Its index is worked out from its cost and
+// its inventory at base (the cumulative index is their quotient).
+bool RowWithoutIndex(const GridHistoryEditSheet& sheet, const HistorySheetTexts* settled, Long r) {
+  return sheet.Blank(r, ColCurYrDeflatorIndex) &&
+         (sheet.Blank(r, ColCumDeflatorIndex) || Settled(sheet, settled, r, ColCumDeflatorIndex));
+}
+
 // Empties every derived cell of the period rows that nobody has typed into since the
-// sheet's texts were taken.
+// sheet's texts were taken, except the inventory at base of a row without an index, which
+// its index is worked out from. A cumulative index typed since is the row's index: the
+// current-year index the row showed goes, to be derived from it.
 void ClearDerivedCells(GridHistoryEditSheet& sheet, const HistoryEditRun& run, const HistorySheetTexts& settled) {
   WorkbookGrid& grid = sheet.Grid();
   for (Long r = kFirstPeriodRow; r <= run.lastRow; ++r) {
+    const bool withoutIndex = RowWithoutIndex(sheet, &settled, r);
+    const bool cumulativeTyped =
+        !sheet.Blank(r, ColCumDeflatorIndex) && !Settled(sheet, &settled, r, ColCumDeflatorIndex);
+    if (cumulativeTyped && Settled(sheet, &settled, r, ColCurYrDeflatorIndex)) sheet.Clear(r, ColCurYrDeflatorIndex);
     for (Integer k = ColCurrentYearCost; k <= kReport16ColumnCount; ++k) {
       const auto c = static_cast<Report16Column>(k);
       if (IsHistoryInputColumn(c, run.method, run.retail)) continue;
+      if (withoutIndex && c == ColInventoryAtBase) continue;
       const Long col = sheet.GridColumn(c);
       if (col <= 0 || !settled.Unchanged(grid, r, col)) continue;
       sheet.Clear(r, c);
     }
+  }
+}
+
+// Every period row after the base row is valued at an index: the one typed for it, else
+// the one its cost and inventory at base give (typed, kept from the last calculation, or
+// from its change at base or standing layer typed). A row with a cost but neither is
+// refused, named, rather than valued at prices unchanged. A FIFO inventory of 0 liquidates
+// the pool whatever the index, and needs none; a row without a cost carries the period
+// above down, its cost and its index alike.
+void CheckRowsHaveIndexOrBase(const GridHistoryEditSheet& sheet, const HistoryEditRun& run,
+                              const HistorySheetTexts* settled) {
+  auto typed = [&](Long r, Report16Column c) {
+    return sheet.GridColumn(c) > 0 && !sheet.Blank(r, c) && !Settled(sheet, settled, r, c);
+  };
+  for (Long r = kFirstPeriodRow + 1; r <= run.lastRow; ++r) {
+    if (!RowWithoutIndex(sheet, settled, r)) continue;
+    if (!sheet.Blank(r, ColInventoryAtBase) || typed(r, ColChangeAtBase) || typed(r, ColLayerAtBase)) continue;
+    if (sheet.Blank(r, ColCurrentYearCost) || sheet.Number(r, ColCurrentYearCost) == 0) continue;
+    RaiseError(kErrInvalidProperty,
+               "the period " + Trim(sheet.Text(r, ColPeriod)) + " has no index (neither a " +
+                   HistoryColumnHeading(ColCurYrDeflatorIndex) + " nor a " + HistoryColumnHeading(ColCumDeflatorIndex) +
+                   ") and no " + HistoryColumnHeading(ColInventoryAtBase) +
+                   " to work one out from its cost. Type its current-year index (1 for prices unchanged) or its "
+                   "inventory at base.");
   }
 }
 
@@ -96,7 +145,8 @@ const char* ShownPicture(Report16Column c) {
 }
 
 // The figures typed into computed columns of the period rows since `settled` was taken
-// (a "W" marked value excepted: it is stored as typed, whatever the cell shows after).
+// (a "W" marked value that its rule stores as typed excepted, whatever the cell shows
+// after).
 std::vector<TypedFigure> TypedComputedFigures(const GridHistoryEditSheet& sheet, const HistoryEditRun& run,
                                               const HistorySheetTexts& settled, const WorkbookGrid& grid) {
   std::vector<TypedFigure> typed;
@@ -105,9 +155,13 @@ std::vector<TypedFigure> TypedComputedFigures(const GridHistoryEditSheet& sheet,
       const auto c = static_cast<Report16Column>(k);
       if (IsHistoryInputColumn(c, run.method, run.retail)) continue;
       const Long col = sheet.GridColumn(c);
-      if (col <= 0 || settled.Unchanged(grid, r, col) || sheet.Blank(r, c) || HasWMarker(sheet.Text(r, c))) continue;
-      const bool index = IsTypedIndexColumn(c);
-      typed.push_back({r, c, index ? TypedIndexValue(sheet, r, c) : sheet.Number(r, c), Trim(grid.EntryRC(r, col))});
+      if (col <= 0 || settled.Unchanged(grid, r, col) || sheet.Blank(r, c)) continue;
+      const String text = sheet.Text(r, c);
+      if (WMarkStoredAsTyped(c, text, run.method, run.retail)) continue;
+      const double value = IsTypedIndexColumn(c) ? TypedIndexValue(sheet, r, c)
+                           : HasWMarker(text)     ? ParseNumber(text)
+                                                  : sheet.Number(r, c);
+      typed.push_back({r, c, value, Trim(grid.EntryRC(r, col))});
     }
   }
   return typed;
@@ -122,8 +176,9 @@ std::vector<String> ReplacedFigures(const GridHistoryEditSheet& sheet, const std
     const String was = Format(f.value, picture);
     const String now = Format(sheet.Number(f.row, f.column), picture);
     if (was == now) continue;
-    // What the user typed, as typed; an index also with what it counts as.
-    String typedText = IsTypedIndexColumn(f.column) && !f.typed.empty() ? f.typed : was;
+    // What the user typed, as typed (an index, a value marked "W"); an index also with what
+    // it counts as.
+    String typedText = (IsTypedIndexColumn(f.column) || HasWMarker(f.typed)) && !f.typed.empty() ? f.typed : was;
     if (const String reading = TypedIndexReading(f.column, f.typed); !reading.empty())
       typedText += " (" + reading + ")";
     lines.push_back(Trim(sheet.Text(f.row, ColPeriod)) + ", " + HistoryColumnHeading(f.column) + ": typed " +
@@ -144,9 +199,13 @@ std::vector<TypedIndexCell> TypedIndexCells(const GridHistoryEditSheet& sheet, c
                                             const HistorySheetTexts* settled, const WorkbookGrid& grid) {
   std::vector<TypedIndexCell> cells;
   for (Long r = kFirstPeriodRow; r <= run.lastRow; ++r) {
-    for (Report16Column c : {ColCurYrDeflatorIndex, ColCumDeflatorIndex}) {
+    for (Report16Column c : {ColCurYrDeflatorIndex, ColCumDeflatorIndex, ColCurYrInflatorIndex, ColCumInflatorIndex}) {
       const Long col = sheet.GridColumn(c);
       if (col <= 0 || sheet.Blank(r, c)) continue;
+      // The build's "N/A" (no current-year inflator index), and a value marked "W" that its
+      // rule stores as typed, are no index to read here.
+      if (c == ColCurYrInflatorIndex && Trim(sheet.Text(r, c)) == kNoInflatorIndexText) continue;
+      if (WMarkStoredAsTyped(c, sheet.Text(r, c), run.method, run.retail)) continue;
       if (settled != nullptr) {
         if (settled->Unchanged(grid, r, col)) continue;
       } else if (grid.CellTypeRC(r, col) != GridCellType::kText && !(sheet.Number(r, c) < 0)) {
@@ -168,6 +227,36 @@ void CheckTypedIndexes(const GridHistoryEditSheet& sheet, const HistoryEditRun& 
       RaiseError(kErrInvalidProperty, problem);
     }
   }
+}
+
+// The typed inflator indexes taken otherwise than written (a percentage, a negative
+// index) as the rules take the deflator indexes (R1 to R4): the cell gets the index it
+// counts as.
+void TakeTypedInflatorIndexes(GridHistoryEditSheet& sheet, const std::vector<TypedIndexCell>& cells) {
+  for (const TypedIndexCell& cell : cells) {
+    if (cell.column != ColCurYrInflatorIndex && cell.column != ColCumInflatorIndex) continue;
+    if (TypedIndexReading(cell.column, cell.entry).empty()) continue;
+    const NumberEntry n = ReadNumberEntry(cell.entry, true);
+    sheet.SetNumber(cell.row, cell.column, IndexOfEntry(n.value, n.percent));
+  }
+}
+
+// The rows of periods stored as liquidated while they kept their FIFO (by the index -2)
+// whose cost and index nobody has typed into since: the sheet shows such a period at the
+// index it carries, which would value it anew as not liquidated.
+std::vector<Long> StoredLiquidationRows(const GridHistoryEditSheet& sheet, const HistoryEditRun& run,
+                                        const HistorySheetTexts* settled) {
+  std::vector<Long> rows;
+  if (settled == nullptr) return rows;
+  for (Long r = kFirstPeriodRow + 1; r <= run.lastRow; ++r) {
+    const Integer p = run.PeriodOfRow(r);
+    if (!PeriodLiquidatedKeepingFifo(g.CurrentYearCost(p), g.InventoryAtBase(p)) ||
+        !PeriodLiquidatesPool(g.LifoInventory(p)))
+      continue;
+    if (Settled(sheet, settled, r, ColCurrentYearCost) && Settled(sheet, settled, r, ColCurYrDeflatorIndex))
+      rows.push_back(r);
+  }
+  return rows;
 }
 
 // One line for each typed index taken otherwise than written (a negative index, a
@@ -300,12 +389,29 @@ HistorySheetTexts::HistorySheetTexts(const WorkbookGrid& grid, Long sheet) : she
   for (Long r = 0; r < rows_; ++r) {
     for (Long c = 1; c <= cols_; ++c) texts_.push_back(grid.DisplayText(sheet, kFirstPeriodRow + r, c));
   }
+  typed_.assign(texts_.size(), false);
 }
 
 bool HistorySheetTexts::Unchanged(const WorkbookGrid& grid, Long row, Long col) const {
   if (sheet_ <= 0 || row < kFirstPeriodRow || row >= kFirstPeriodRow + rows_ || col < 1 || col > cols_) return false;
+  if (Typed(row, col)) return false;
   const size_t at = static_cast<size_t>((row - kFirstPeriodRow) * cols_ + (col - 1));
   return grid.DisplayText(sheet_, row, col) == texts_[at];
+}
+
+bool HistorySheetTexts::Typed(Long row, Long col) const {
+  const size_t at = static_cast<size_t>((row - kFirstPeriodRow) * cols_ + (col - 1));
+  return at < typed_.size() && typed_[at];
+}
+
+void HistorySheetTexts::MarkTyped(const GridRange& block) {
+  const Long lastRow = std::min(block.row2, kFirstPeriodRow + rows_ - 1);
+  const Long lastCol = std::min(block.col2, cols_);
+  for (Long r = std::max(block.row1, kFirstPeriodRow); r <= lastRow; ++r) {
+    for (Long c = std::max(block.col1, Long{1}); c <= lastCol; ++c) {
+      typed_[static_cast<size_t>((r - kFirstPeriodRow) * cols_ + (c - 1))] = true;
+    }
+  }
 }
 
 bool IsHistoryInputColumn(Report16Column c, Integer layerPricingMethod, bool retail) {
@@ -336,7 +442,8 @@ void RebuildLayerCostRatios(Integer base) {
 HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid) { return CalculateHistorySheet(grid, Report16ColumnMap); }
 
 HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid, const Report16Map& map, const PoolSheetRules& rules,
-                                             const String& report, const HistorySheetTexts* settled) {
+                                             const String& report, const HistorySheetTexts* settled,
+                                             const std::function<void(WorkbookGrid&)>& finishSheet) {
   HistoryCalculateResult result;
   result.sheet = grid.Sheet();
   const String name = grid.SheetName(result.sheet);
@@ -372,15 +479,21 @@ HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid, const Report16M
     step = "reading the typed indexes";
     const std::vector<TypedIndexCell> typedIndexes = TypedIndexCells(sheet, run, settledHere, grid);
     CheckTypedIndexes(sheet, run, typedIndexes);
+    step = "checking the rows' indexes";
+    CheckRowsHaveIndexOrBase(sheet, run, settledHere);
     result.indexReadings = IndexReadings(sheet, typedIndexes);
     std::vector<Double> storedLifo;
     for (Integer p = run.base; p <= g.PeriodsClosed; ++p) storedLifo.push_back(g.LifoInventory(p));
+    const std::vector<Long> storedLiquidations = StoredLiquidationRows(sheet, run, settledHere);
     PeriodRowsSnapshot asTyped(grid, kFirstPeriodRow, run.lastRow);
     std::vector<TypedFigure> typed;
     if (settledHere != nullptr) typed = TypedComputedFigures(sheet, run, *settledHere, grid);
     // Completes the typed sheet and recalculates the history from it into the arrays.
     const auto completeAndRecalculate = [&] {
       if (settledHere != nullptr) ClearDerivedCells(sheet, run, *settledHere);
+      // A period stored as liquidated by the index -2 stays liquidated.
+      for (const Long r : storedLiquidations) sheet.SetNumber(r, ColCurYrDeflatorIndex, kLiquidatingIndex);
+      TakeTypedInflatorIndexes(sheet, typedIndexes);
       step = "checking the base period's index";
       CheckBasePeriodIndex(sheet, run);
       step = "completing the sheet";
@@ -430,6 +543,13 @@ HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid, const Report16M
     return result;
   }
   result.outcome = HistoryCalculateOutcome::Calculated;
+  if (finishSheet) {
+    try {
+      finishSheet(grid);
+    } catch (const BasicError& e) {
+      LogTrace(" " + report + " Calculate, last step: " + e.Description());
+    }
+  }
   if (!result.indexReadings.empty()) {
     const String text = TypedIndexesTakenText(result.pool, result.indexReadings);
     LogTrace(" " + report + " Calculate: " + text);

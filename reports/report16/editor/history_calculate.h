@@ -10,9 +10,11 @@
 // pool and what failed; the screen then keeps Save New Data disabled.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "platform/basic/types.h"
+#include "platform/grid/workbook_grid.h"
 #include "reports/report16/logic/pool_history_config.h"
 #include "reports/report16/logic/report16_columns.h"
 
@@ -68,14 +70,19 @@ class HistorySheetTexts {
   // The texts of sheet `sheet` of the grid as they stand now.
   HistorySheetTexts(const WorkbookGrid& grid, Long sheet);
   Long Sheet() const { return sheet_; }
-  // The cell holds the text it held when the texts were taken.
+  // The cell holds the text it held when the texts were taken and nobody has typed into it
+  // since (an entry typed as the cell showed it is an entry all the same).
   bool Unchanged(const WorkbookGrid& grid, Long row, Long col) const;
+  // The user typed, pasted or cleared the cells of `block` (the grid's LastUserChange).
+  void MarkTyped(const GridRange& block);
 
  private:
+  bool Typed(Long row, Long col) const;
   Long sheet_ = 0;
   Long rows_ = 0;
   Long cols_ = 0;
   std::vector<String> texts_;  // rows 7 .. 7 + rows_ - 1, columns 1 .. cols_
+  std::vector<bool> typed_;    // the same cells: typed into since the texts were taken
 };
 
 // Whether column `c` of a period row is one of the row's inputs, which Calculate takes as
@@ -97,9 +104,13 @@ bool IsHistoryInputColumn(Report16Column c, Integer layerPricingMethod, bool ret
 // typed figure the calculation then works out otherwise is listed in a message (titled
 // kTypedFiguresReplacedTitle) and in the result. Without `settled` (or for another sheet)
 // every cell counts as an entry.
+// `finishSheet`: the report's own last step on the calculated sheet (Report 15's columns of
+// its own), run before any message about the calculation is shown, so that the sheet behind
+// the message is complete; a failure of it is logged and the calculation stands.
 HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid, const Report16Map& map,
                                              const PoolSheetRules& rules = {}, const String& report = "Report 16",
-                                             const HistorySheetTexts* settled = nullptr);
+                                             const HistorySheetTexts* settled = nullptr,
+                                             const std::function<void(WorkbookGrid&)>& finishSheet = {});
 // The same with the screen's Report16ColumnMap.
 HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid);
 

@@ -61,6 +61,7 @@ class GridHistoryEditSheet final : public HistoryEditSheet {
   // The grid column of a logical column (0 when hidden).
   Long GridColumn(Report16Column c) const;
   WorkbookGrid& Grid() { return grid_; }
+  const WorkbookGrid& Grid() const { return grid_; }
   const Report16Map& Map() const { return map_; }
 
  private:

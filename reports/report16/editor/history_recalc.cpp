@@ -59,8 +59,9 @@ EngineRun RowRun(const HistoryEditRun& run, Integer p) { return EngineRun{run.po
 // Step 4: a row after the base row that lacks a key amount is computed by the engine.
 void ComputeIncompleteRow(HistoryEditSheet& s, const HistoryEditRun& run, Long r, Integer p) {
   g.CurrentFifo = s.Number(r, ColCurrentYearCost);
-  // The index as every road gives it to the engine: a row without one (which the rules
-  // carry the cumulative index down for) is at unchanged prices, not liquidated; the
+  // The index as every road gives it to the engine. A row comes here with an index of its
+  // own or one worked out from its cost and inventory at base (Calculate refuses a row
+  // with neither); a row without FIFO is liquidated whatever its index, and the
   // liquidating index -2 stays.
   g.CurrentIndexInput = CurrentIndexAsGiven(s.Number(r, ColCurYrDeflatorIndex), g.CurrentFifo);
   g.CurrentInventoryAtBase = s.Number(r, ColInventoryAtBase);
@@ -116,7 +117,11 @@ void ComputeIncompleteRow(HistoryEditSheet& s, const HistoryEditRun& run, Long r
   g.LayerChange(p) = g.CurrentLayerChange;
   g.LayerChangeAtCost(p) = g.CurrentLayerChangeAtCost;
   g.CostFifoInventory(p) = g.CurrentCostFifoInventory;
-  if (!(g.LayerChangeAtCost(p) > 0)) g.LifoCostComplement(p) = static_cast<Single>(g.CurrentLifoCostComplement);
+  // A decrement keeps the complement the row gives (retail). In the cost method the engine's
+  // complement is its own 1, no figure of the period: the period keeps what it holds, as a
+  // close of the period stores it.
+  if (!(g.LayerChangeAtCost(p) > 0) && run.retail)
+    g.LifoCostComplement(p) = static_cast<Single>(g.CurrentLifoCostComplement);
 }
 
 // Step 5: a typed inflator index steers the layer pricing index of a period whose
@@ -144,6 +149,14 @@ void SteerByTypedInflator(const HistoryEditRun& run, Integer p) {
       if (std::fabs(r - g.LayerChange(p) / d) > 1e-6) g.CurrentLayerPricingIndex = r;
     }
   }
+}
+
+// A period liquidated by the current-year index -2 gives no prices: the recomputation
+// carries the cumulative index before it (a current-year index of 1), as a close of the
+// period stores it, instead of keeping what the period held before.
+void ForgetIndexesOfLiquidation(Integer p) {
+  g.CumulativeIndex(p) = 0;
+  g.CurrentYearIndex(p) = 0;
 }
 
 // Custom layer prices: a layer of the sheet with no inflator index stored for its period
@@ -202,6 +215,7 @@ void CopyGridToHistory(HistoryEditSheet& s, const HistoryEditRun& run) {
       if (incomplete) ComputeIncompleteRow(s, run, r, p);
     }
     if (p > 1) SteerByTypedInflator(run, p);
+    if (r > kFirstPeriodRow && s.Number(r, ColCurYrDeflatorIndex) == kLiquidatingIndex) ForgetIndexesOfLiquidation(p);
     KeepOwnPriceOfUnpricedCustomLayer(run, p);
     BeforeEngineCall("ComputePoolLayers", p);
     engine_detail::ComputePoolLayersOrThrow(RowRun(run, p));

@@ -388,13 +388,24 @@ void EnterBlock(HistoryRuleRow& x, int rule) {
 bool HasWMarker(const String& text) { return InStr(UCase(text), "W") > 0; }
 
 double TypedIndexValue(const HistoryEditSheet& sheet, Long row, Report16Column c) {
+  if (HasWMarker(sheet.Text(row, c))) return ParseNumber(sheet.Text(row, c));
   const double n = sheet.Number(row, c);
   if (n < 0) return IndexOfEntry(n, false);
   const String t = sheet.Text(row, c);
   return IsPercentText(t) ? PercentIndexValue(t) : n;
 }
 
-bool IsTypedIndexColumn(Report16Column c) { return c == ColCurYrDeflatorIndex || c == ColCumDeflatorIndex; }
+bool IsTypedIndexColumn(Report16Column c) {
+  return c == ColCurYrDeflatorIndex || c == ColCumDeflatorIndex || c == ColCurYrInflatorIndex ||
+         c == ColCumInflatorIndex;
+}
+
+bool WMarkStoredAsTyped(Report16Column c, const String& text, Integer layerPricingMethod, bool retail) {
+  if (!HasWMarker(text)) return false;
+  if (c == ColCumInflatorIndex) return LayerPricingOf(layerPricingMethod).customPrices;
+  if (c == ColLifoCostComp) return retail;
+  return false;
+}
 
 namespace {
 
@@ -413,6 +424,28 @@ const char* const kLiquidateAdvice =
 const char* const kIndexWRule =
     "A \"W\" marks a cumulative inflator index or a LIFO cost complement typed to be stored as it is, in their "
     "own columns; an index here is a number such as 1.05 or a percentage change such as 5%.";
+const char* const kLayerIndexRule =
+    "A current-year inflator index is the price of this period's layer over the last period's prices, above 0 "
+    "and at most 10, such as 1.03, or a percentage change such as 3% (1.03). A negative index counts as the "
+    "index + 2 (-0.03 as 1.97).";
+const char* const kNoLayerIndexRule =
+    "An index of 0 is no index. Leave the cell empty to have Calculate price the layer by the company's layer "
+    "pricing method.";
+const char* const kCumulativeInflatorRule =
+    "A cumulative inflator index is the price of this period's layer over the base period's prices, above 0, "
+    "such as 1.25, or a percentage change such as 25% (1.25). A negative index counts as the index + 2 (-0.03 "
+    "as 1.97).";
+const char* const kNoInflatorIndexRule =
+    "An index of 0 is no index. Leave the cell empty to have Calculate work the index out from the row's layer.";
+
+// Why a "W" cannot mark a cumulative inflator index under the company's layer pricing method.
+String InflatorWRule(Integer method) {
+  return "A \"W\" stores a typed cumulative inflator index as the price of the period's layer only under layer "
+         "pricing method 4 (custom layer prices); this company prices its layers by method " + CStr(method) +
+         ", which works the inflator index out from the indexes, so the typed index would not be kept. Type the "
+         "index without the \"W\" (it then steers the price of a layer the row does not give), or leave the cell "
+         "empty.";
+}
 
 String IndexText(double v) { return Format(v, "0.000000"); }
 
@@ -428,21 +461,32 @@ String CountsAs(const NumberEntry& n) {
 String TypedIndexProblem(Report16Column c, const String& entry, const String& place) {
   if (Trim(entry).empty()) return String();
   const bool current = c == ColCurYrDeflatorIndex;
-  const String rule = current ? kCurrentIndexRule : kCumulativeIndexRule;
-  if (HasWMarker(entry)) return EntryNotTaken(entry, place, kIndexWRule);
+  const bool layerIndex = c == ColCurYrInflatorIndex;
+  const bool inflator = c == ColCumInflatorIndex;
+  const String rule = current      ? kCurrentIndexRule
+                      : layerIndex ? kLayerIndexRule
+                      : inflator   ? kCumulativeInflatorRule
+                                   : kCumulativeIndexRule;
+  if (HasWMarker(entry)) {
+    if (inflator && !LayerPricingOf(g.LayerPricingMethod).customPrices)
+      return EntryNotTaken(entry, place, InflatorWRule(g.LayerPricingMethod));
+    return EntryNotTaken(entry, place, kIndexWRule);
+  }
   if (String problem = NumberEntryProblemAt(entry, place, true, rule); !problem.empty()) return problem;
   const NumberEntry n = ReadNumberEntry(entry, true);
   const double taken = IndexOfEntry(n.value, n.percent);
   const String counts = CountsAs(n);
   const String what = counts.empty() ? String() : "It counts as " + IndexText(taken) + " (" + counts + "). ";
-  if (current) {
-    switch (EnteredIndexVerdict(n.value, n.percent, IndexKind::kCurrent)) {
+  if (current || layerIndex) {
+    switch (EnteredIndexVerdict(n.value, n.percent, current ? IndexKind::kCurrent : IndexKind::kLayerPricing)) {
       case IndexEntryVerdict::kTaken: return String();
-      case IndexEntryVerdict::kNoIndex: return EntryNotTaken(entry, place, what + kNoIndexRule + kLiquidateAdvice);
+      case IndexEntryVerdict::kNoIndex:
+        return EntryNotTaken(entry, place,
+                             what + (current ? String(kNoIndexRule) + kLiquidateAdvice : String(kNoLayerIndexRule)));
       case IndexEntryVerdict::kOutOfRange: return EntryNotTaken(entry, place, what + rule);
     }
   }
-  if (taken == 0) return EntryNotTaken(entry, place, what + kNoIndexRule);
+  if (taken == 0) return EntryNotTaken(entry, place, what + (inflator ? kNoInflatorIndexRule : kNoIndexRule));
   if (!(taken > 0)) return EntryNotTaken(entry, place, what + rule);
   return String();
 }
@@ -490,10 +534,11 @@ String HistoryEntryProblem(const WorkbookGrid& book, Long row, Long col, const S
   for (Integer k = 1; k <= kReport16ColumnCount; ++k)
     if (MapCol(static_cast<Report16Column>(k)) == col) column = static_cast<Report16Column>(k);
   const String place = HistoryCellPlace(pool, book.TextRC(row, 1), column, headingOf);
-  if (IsTypedIndexColumn(column)) return TypedIndexProblem(column, entry, place);
+  const bool storedAsTyped = WMarkStoredAsTyped(column, entry, g.LayerPricingMethod, g.RetailOrCost == RetailMethod);
+  if (IsTypedIndexColumn(column) && !storedAsTyped) return TypedIndexProblem(column, entry, place);
 
   String number = entry;
-  if (HasWMarker(entry) && (col == MapCol(ColCumInflatorIndex) || col == MapCol(ColLifoCostComp))) {
+  if (storedAsTyped) {
     number.clear();
     for (char ch : entry)
       if (ch != 'W' && ch != 'w') number += ch;

@@ -122,22 +122,31 @@ void FillMissingHistoryCells(HistoryEditSheet& sheet, HistoryEditRun& run, const
 // The "W" marker: the text, upper-cased, contains "W".
 bool HasWMarker(const String& text);
 
-// The value of an index cell (column 3 or 4) as the typed conventions of R1 to R4 read it,
-// the one reading of an entered index (IndexOfEntry): a negative number the number + 2
-// (-0.03 as 1.97), a percentage ("5%") 1 plus that fraction, else the number.
+// The value of an index cell (IsTypedIndexColumn) as the typed conventions of R1 to R4 read
+// it, the one reading of an entered index (IndexOfEntry): a negative number the number + 2
+// (-0.03 as 1.97), a percentage ("5%") 1 plus that fraction, a value marked "W" the value,
+// else the number.
 double TypedIndexValue(const HistoryEditSheet& sheet, Long row, Report16Column c);
 
-// Whether a column is one of the two deflator index columns a user types an index into.
+// Whether a column is one of the index columns a user types an index into: the current-year
+// and cumulative deflator and inflator indexes. Each reads an entry one way (IndexOfEntry).
 bool IsTypedIndexColumn(Report16Column c);
 
-// Why `entry`, typed into the current-year (column 3) or cumulative (column 4) deflator
-// index cell at `place`, cannot be taken, or "" when it can. It is read as Screen 3 reads
-// an entered index: a number or a percentage ("5%" for 1.05, "-2.5%" for 0.975), a
-// negative number counting as the number + 2; what it comes to lies above 0 and at most
-// kLargestIndex (a cumulative index: above 0), except the current-year index -2, which
-// liquidates the pool. An index that comes to 0 is no index and is refused. The "W"
-// marker belongs to the cumulative inflator index and the LIFO cost complement, not here.
-// The message quotes the entry as typed and says what it counts as.
+// Whether the "W" marker in the text of a cell of column `c` stores the typed value as it is
+// (rules R8 and R9): a cumulative inflator index under custom layer prices, a LIFO cost
+// complement in the retail method.
+bool WMarkStoredAsTyped(Report16Column c, const String& text, Integer layerPricingMethod, bool retail);
+
+// Why `entry`, typed into an index cell at `place` (IsTypedIndexColumn: the current-year
+// or cumulative deflator or inflator index), cannot be taken, or "" when it can. It is read
+// as Screen 3 reads an entered index: a number or a percentage ("5%" for 1.05, "-2.5%" for
+// 0.975), a negative number counting as the number + 2; what it comes to lies above 0 and
+// at most kLargestIndex (a cumulative index: above 0), except the current-year deflator
+// index -2, which liquidates the pool. An index that comes to 0 is no index and is
+// refused. The "W" marker stores a cumulative inflator index only under custom layer
+// prices (the caller takes that one, WMarkStoredAsTyped); in an index cell otherwise it
+// is refused, under another layer pricing method naming the method. The message quotes
+// the entry as typed and says what it counts as.
 String TypedIndexProblem(Report16Column c, const String& entry, const String& place);
 
 // How a taken index entry is read, for the screen to say so, or "" when it is taken as

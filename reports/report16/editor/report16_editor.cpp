@@ -113,7 +113,7 @@ void Report16Editor::Calculate_Click() {
   const auto settled = settled_.find(grid_.Sheet());
   const HistoryCalculateResult result =
       CalculateHistorySheet(grid_, Report16ColumnMap, config_.sheetRules, config_.reportName,
-                            settled == settled_.end() ? nullptr : &settled->second);
+                            settled == settled_.end() ? nullptr : &settled->second, config_.afterCalculate);
   switch (result.outcome) {
     case HistoryCalculateOutcome::Refused:
       menus_.calculate = false;
@@ -134,13 +134,6 @@ void Report16Editor::Calculate_Click() {
       pendingPool_ = result.pool;
       pendingSheet_ = result.sheet;
       pendingBalance_ = result.balanceMessage;
-      if (config_.afterCalculate) {
-        try {
-          config_.afterCalculate(grid_);
-        } catch (const BasicError& e) {
-          LogTrace(" " + config_.reportName + " Calculate, last step: " + e.Description());
-        }
-      }
       // What the sheet shows now is the calculation's, not the user's entries.
       settled_.insert_or_assign(result.sheet, HistorySheetTexts(grid_, result.sheet));
       break;
@@ -290,7 +283,11 @@ void Report16Editor::Paste_Click() {
     Changed();
     return;
   }
-  if (!editingHidden_ && IsPoolSheet(s)) typed_.insert(s);
+  if (!editingHidden_ && IsPoolSheet(s)) {
+    typed_.insert(s);
+    if (const auto settled = settled_.find(s); settled != settled_.end())
+      settled->second.MarkTyped(grid_.LastUserChange());
+  }
   if (menus_.editDataMode && !editingHidden_) menus_.calculate = true;
   Changed();
 }
@@ -301,7 +298,12 @@ void Report16Editor::Edited() {
   // Calculate is offered from the first entry on the sheet typed on: a sheet change has
   // already taken it away from the sheet left (SheetChanged).
   const Long s = grid_.Sheet();
-  if (!editingHidden_ && g.BuilderWriting == 0 && IsPoolSheet(s)) typed_.insert(s);
+  if (!editingHidden_ && g.BuilderWriting == 0 && IsPoolSheet(s)) {
+    typed_.insert(s);
+    // The cells are the user's entries now, even where typed as they showed.
+    if (const auto settled = settled_.find(s); settled != settled_.end())
+      settled->second.MarkTyped(grid_.LastUserChange());
+  }
   if (!editingHidden_ && g.BuilderWriting == 0 && g.SheetHasNewHistory.UBound() > 0) {
     if (g.SheetHasNewHistory.Get(s) != 0) {
       menus_.viewOnlyMode = false;

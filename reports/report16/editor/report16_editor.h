@@ -65,7 +65,8 @@ struct HistoryEditorConfig {
   String unicapEditRefusal = kUnicapEditRefusal;
   // The rules of the totals row Calculate writes.
   PoolSheetRules sheetRules;
-  // After a successful Calculate, on the calculated sheet.
+  // After a successful Calculate, on the calculated sheet, before any message about the
+  // calculation is shown.
   std::function<void(WorkbookGrid&)> afterCalculate;
 };
 

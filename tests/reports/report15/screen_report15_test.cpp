@@ -739,6 +739,87 @@ TEST_F(Report15ScreenTest, TypedHistoryIsStoredAsReportSixteenStoresIt) {
   EXPECT_NEAR(book.NumberRC(7, 14), 1000 * idx, 1e-3);
 }
 
+// A dialog script that also tells each message box's title as it is shown, to look at the
+// screen behind it.
+class WatchedDialogs : public ScriptedDialogs {
+ public:
+  std::function<void(const String& title)> shown;
+
+ protected:
+  int DoMsgBox(const String& prompt, int buttons, const String& title) override {
+    if (shown) shown(title);
+    return ScriptedDialogs::DoMsgBox(prompt, buttons, title);
+  }
+};
+
+// A new company's pool typed into Report 15 and calculated: its layer columns are whole,
+// formatted and totalled before the message about the typed indexes is shown, and no
+// figure stands below the totals row. DEC2021 1,000 at 1; DEC2022 1,320 at 1.1 (1,200 at
+// base); DEC2023 1,386 at 5% (cumulative 1.155, 1,200 at base): each layer at 1.155.
+TEST_F(Report15ScreenTest, ANewPoolsLayerColumnsAreCompleteBeforeTheCalculationsMessage) {
+  engine_test::CompanyShape shape;
+  shape.labels = {"DEC2021", "DEC2022", "DEC2023", "DEC2024"};
+  shape.pools = {{"HARDWARE", 2, 0}};
+  engine_test::CreateCompany(Folder(), shape);
+  g.PoolBasePeriod(1) = 1;
+  g.PeriodsClosed = 3;
+  ASSERT_TRUE(WriteCompanySetup().ok);
+  g.HoldGetCoinfoWhereFrom = "test";
+  ASSERT_TRUE(ReadCompanySetup().ok);
+  g.WherePath = Folder();
+  g.NoHistoryFileFlag = 1;
+  // TW_REPORT15_SHOTS=<folder> keeps a screenshot of the calculated sheet there.
+  const char* shots = std::getenv("TW_REPORT15_SHOTS");
+  if (shots != nullptr) {
+    frame_->resize(1500, 900);
+    frame_->showMaximized();
+  }
+  WatchedDialogs dialogs;
+  frmrpt15* report = OpenThroughPeriodScreen();
+  ASSERT_NE(report, nullptr);
+  WorkbookGrid& book = report->Book();
+  report->EditDataMode->trigger();
+  const char* typed[][3] = {{"7", "2", "1000"}, {"7", "3", "1"},   {"8", "2", "1320"},
+                            {"8", "3", "1.1"},  {"9", "2", "1386"}, {"9", "3", "5%"}};
+  for (const auto& cell : typed) ASSERT_TRUE(book.UserEdit(std::stol(cell[0]), std::stol(cell[1]), cell[2]));
+
+  const Long first = Report15FirstExtraColumn(CurrentReport16Variant());
+  const Long fifoLayer = first + ColFifoLayer;
+  const Long difference = first + ColLayerInflationDiff;
+  const Long reserve = first + ColReserveForLayer;
+  const Long toErode = first + ColFifoToErodeLayer;
+  // The texts of the layer columns on the period rows and the totals row (10).
+  auto texts = [&] {
+    std::vector<String> t;
+    for (Long r = 7; r <= 10; ++r)
+      for (Long c : {fifoLayer, difference, reserve, toErode}) t.push_back(book.TextRC(r, c));
+    return t;
+  };
+  std::vector<String> behindTheMessage;
+  dialogs.shown = [&](const String& title) {
+    if (title == kTypedIndexesTakenTitle) behindTheMessage = texts();
+  };
+  dialogs.ExpectMsgBox(kTypedIndexesTakenTitle, TextMatch::Contains("taken as 1.050000"), vbOK);
+  report->Calculate->trigger();
+  dialogs.shown = nullptr;
+  // Layers at base 1,000, 200 and 0; the DEC2023 index 1.155.
+  const std::vector<String> expected = {"1,155", ".155000", "155", "1,155",  // DEC2021
+                                        "231",   ".055000", "11",  "1,386",  // DEC2022 (1.1 its price)
+                                        "0",     "",        "",    "",       // DEC2023 (no layer)
+                                        "1,386", "",        "166", ""};      // totals
+  EXPECT_EQ(behindTheMessage, expected);
+  EXPECT_EQ(texts(), expected);
+  for (Long r = 11; r <= book.LastUsedRow() + 10; ++r) {
+    for (Long c = first; c < first + kReport15ExtraColumnCount; ++c) EXPECT_EQ(book.TextRC(r, c), "") << r << "," << c;
+  }
+  if (shots != nullptr) {
+    QEventLoop loop;
+    QTimer::singleShot(400, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_TRUE(frame_->grab().save(QString::fromStdString(std::string(shots) + "/report15-new-pool.png")));
+  }
+}
+
 // The sample companies: Report 15 is offered to HarborHardware (layer pricing method 1)
 // and not to PrairieEquipment (method 2); it prints to PDF and saves a workbook that
 // openpyxl reads. TW_REPORT15_SHOTS=<folder> keeps a screenshot, the PDF and the workbook

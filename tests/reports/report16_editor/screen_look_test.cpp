@@ -174,6 +174,26 @@ TEST_F(HistoryEditorLook, AfterTheExportAndAfterLeavingTheSheet) {
   EXPECT_TRUE(Shot("history-editor-leave-sheet-no.png"));
 }
 
+// HarborHardware's pool 4, 2015's current-year index cleared and calculated: the row shows
+// the index its cost and inventory at base give (1.027) and keeps its figures.
+TEST_F(HistoryEditorLook, AClearedIndexIsWorkedOutFromTheRow) {
+  WorkbookGrid& book = report->Book();
+  Long sheet = 0;
+  for (Long s = 1; s <= book.NumSheets(); ++s)
+    if (book.SheetName(s) == "4") sheet = s;
+  ASSERT_GT(sheet, 0);
+  book.UserSelectSheet(sheet);
+  const Long row = RowOfPeriod(book, "12/31/2015");
+  ASSERT_GT(row, 0);
+  ASSERT_TRUE(book.UserEdit(row, MapCol(ColCurYrDeflatorIndex), ""));
+  EXPECT_TRUE(Shot("history-editor-index-cleared.png"));
+  ScriptedDialogs none;
+  report->Calculate->trigger();
+  EXPECT_EQ(book.TextRC(row, MapCol(ColCurYrDeflatorIndex)), "1.027000");
+  EXPECT_EQ(book.TextRC(row, MapCol(ColLifoReserve)), "62,074");
+  EXPECT_TRUE(Shot("history-editor-index-cleared-calculated.png"));
+}
+
 // A typed index as the user is told of it: HarborHardware's pool 4, 2015's current-year
 // index typed -0.03 and calculated (the message says it counts as 1.97), then -2 (the
 // question names the pool, the period and the layers that would go; No keeps the entry).
