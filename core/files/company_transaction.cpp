@@ -144,17 +144,39 @@ String StrayTemporaryName(const String& name) {
 // written to `temporary` and renamed over it, no link followed. Raises when it cannot.
 void PutBackContent(const HeldFolder& dir, const String& name, const std::string& before, const String& temporary) {
   const std::optional<std::string> now = dir.ReadTrusted(name, before.size());
-  if (!now || *now != before) dir.WriteReplacing(name, before, temporary);
+  // The file keeps its permissions, as with every save of it.
+  if (!now || *now != before) dir.Replace(name, before, temporary);
 }
 
-// The company folder, held as the user names it (for the journal and the copies of its files).
-HeldFolder HoldCompanyFolder(const String& folder, const String& shownFile) {
-  HeldFolder own;
-  const String native = ResolveExistingPath(folder);
-  if (own.OpenAsGiven(native.empty() ? folder : native) != HeldFolder::Reach::kOpened) {
-    RaiseError(kErrPathNotFound, ErrorText(kErrPathNotFound) + ": " + shownFile);
+// How a file of the company folder was put back.
+enum class PutBack {
+  kDone,             // as it was before the change (a file the change made removed)
+  kFileNotOwn,       // left as it is: another user's file is there
+  kCopyNotTrusted,   // left as it is: its copy is another user's, or another user may write it
+};
+
+// Puts the file `name` of the company folder held back as it was before the change, from its
+// copy `copyName` ("" for a file the change made, which is removed): the one way a rollback
+// and a recovery put a file of the folder back. A copy is used only when it is trusted
+// (HeldEntry::trusted), and a file is replaced or removed only when it is the running user's
+// own; anything else is left as it is (told by the result). A copy already gone means the
+// file was put back by an earlier attempt. Raises when the file could not be put back.
+PutBack PutBackOwnFile(const HeldFolder& held, const String& name, const String& copyName, const String& shownFile,
+                       const String& shownCopy) {
+  const HeldEntry file = held.Look(name);
+  if (file.exists && !file.owned) return PutBack::kFileNotOwn;
+  if (!copyName.empty()) {
+    const HeldEntry copy = held.Look(copyName);
+    if (copy.exists && !copy.trusted) return PutBack::kCopyNotTrusted;
+    if (copy.exists) {
+      const std::optional<std::string> before = held.ReadTrusted(copyName, kCompanyCopyMaxBytes);
+      if (!before) RaiseError(kErrPathFileAccess, ErrorText(kErrPathFileAccess) + ": " + shownCopy);
+      PutBackContent(held, name, *before, StrayTemporaryName(name));
+    }
+  } else if (file.exists && !held.RemoveOwned(name)) {
+    RaiseError(kErrPathFileAccess, ErrorText(kErrPathFileAccess) + ": " + shownFile);
   }
-  return own;
+  return PutBack::kDone;
 }
 
 // One file of a journal: the file and its copy ("" when the change created the file).
@@ -398,8 +420,34 @@ String FolderKey(const String& folder) {
 
 std::map<String, std::vector<FileStamp>>& RememberedStates() { return g.CompanyFilesSeen; }
 
+// A folder's identity ("<device>:<inode>", FolderIdentity) as a stamp.
+FileStamp FolderStamp(const String& identity) {
+  FileStamp stamp;
+  const auto colon = identity.find(':');
+  if (colon == String::npos) return stamp;
+  stamp.exists = true;
+  stamp.device = std::stoull(identity.substr(0, colon));
+  stamp.inode = std::stoull(identity.substr(colon + 1));
+  return stamp;
+}
+
 String CompanyOf(const String& folder) {
   return Trim(g.CompanyName).empty() ? WithoutTrailingSeparator(folder) : Trim(g.CompanyName);
+}
+
+// The company write locks alive in this process, by the key of their folder's path.
+std::vector<std::pair<String, const CompanyWriteLock*>>& OpenWriteLocks() {
+  static std::vector<std::pair<String, const CompanyWriteLock*>> open;
+  return open;
+}
+
+// The folder a change of this process holds for the path `folder`, "" when none does.
+String HeldIdentityOf(const String& folder) {
+  const String key = FolderKey(folder);
+  for (const auto& [k, lock] : OpenWriteLocks()) {
+    if (k == key) return lock->Folder().Identity();
+  }
+  return String();
 }
 
 // Takes the lock of a company folder for a write; the outermost lock of this process
@@ -408,7 +456,13 @@ std::unique_ptr<CompanyWriteLock> AcquireForWrite(const String& folder) {
   const bool outermost = !FolderLock::HeldHere(folder);
   std::unique_ptr<FolderLock> lock = FolderLock::TryAcquire(folder);
   if (!lock) throw CompanyBusyError(CompanyOf(folder) + ": " + kCompanyBusyMessage);
-  if (outermost && CompanyChangedOnDisk(folder)) {
+  // The folder locked, which the change holds, is the one checked: the one the path names
+  // now, and the one this process read.
+  // A write inside a change of the same folder writes in the folder the change holds.
+  const String locked = HeldFolder::Duplicate(lock->Descriptor(), folder).Identity();
+  const String changing = HeldIdentityOf(folder);
+  if (locked.empty() || locked != FolderIdentity(folder) || (!changing.empty() && changing != locked) ||
+      (outermost && CompanyChangedOnDisk(folder))) {
     throw CompanyChangedError(CompanyOf(folder) + ": " + kCompanyChangedMessage);
   }
   return std::make_unique<CompanyWriteLock>(std::move(lock), folder, outermost);
@@ -421,9 +475,17 @@ CompanyDiskState::CompanyDiskState(const String& folder) : key_(FolderKey(folder
     const String found = FindEntryNoCase(folder, name);
     files_.push_back(found.empty() ? FileStamp() : StampOfFile(JoinPath(folder, found)));
   }
+  // And which folder it is: another one put at its path (with copies of the same files) is
+  // not the folder read.
+  files_.push_back(FolderStamp(FolderIdentity(folder)));
 }
 
-void CompanyDiskState::Remember() const { RememberedStates()[key_] = files_; }
+void CompanyDiskState::Remember() const {
+  // Read while a change holds the folder: only what the folder held shows is remembered.
+  const String changing = HeldIdentityOf(key_);
+  if (!changing.empty() && FolderStamp(changing) != files_.back()) return;
+  RememberedStates()[key_] = files_;
+}
 
 void RememberCompanyOnDisk(const String& folder) { CompanyDiskState(folder).Remember(); }
 
@@ -437,13 +499,23 @@ bool CompanyChangedOnDisk(const String& folder) {
 }
 
 CompanyWriteLock::CompanyWriteLock(std::unique_ptr<FolderLock> lock, String folder, bool outermost)
-    : lock_(std::move(lock)), folder_(std::move(folder)), outermost_(outermost) {}
+    : lock_(std::move(lock)), folder_(std::move(folder)), outermost_(outermost) {
+  held_ = std::make_unique<HeldFolder>(HeldFolder::Duplicate(lock_->Descriptor(), WithoutTrailingSeparator(folder_)));
+  through_ = std::make_unique<FilesThroughHeldFolder>(folder_, *held_);
+  OpenWriteLocks().emplace_back(FolderKey(folder_), this);
+}
 
 CompanyWriteLock::~CompanyWriteLock() {
+  std::erase_if(OpenWriteLocks(), [this](const auto& open) { return open.second == this; });
+  through_.reset();
   // Whatever changed while the lock was held is this process's own doing.
   if (!outermost_) return;
   try {
-    if (RememberedStates().count(FolderKey(folder_)) > 0) RememberCompanyOnDisk(folder_);
+    // Only while the path still names the folder held: what lies at it otherwise is not
+    // what this process wrote.
+    if (RememberedStates().count(FolderKey(folder_)) > 0 && held_->Identity() == FolderIdentity(folder_)) {
+      RememberCompanyOnDisk(folder_);
+    }
   } catch (const std::exception& e) {
     Trace(String(" Company state not remembered: ") + e.what());
   }
@@ -502,53 +574,69 @@ void CompanyTransaction::Protect(const std::vector<String>& paths) {
     entry.name = path;
     const bool outside = !InFolder(folder_, path);
     entry.outside = outside;
+    HeldEntry there;
     if (outside) {
+      // Its folder is held from now to the end of the change, reached one folder at a time
+      // without following a link: from the company folder held when it lies below it, else
+      // from the root. Everything of the file is read, written and removed in it.
       const String native = ToNativePath(path);
       auto held = std::make_shared<HeldFolder>();
-      if (!native.empty() && held->OpenAsGiven(ParentPath(native)) == HeldFolder::Reach::kOpened) {
-        entry.held = std::move(held);
-        entry.heldName = BaseName(native);
+      const String parent = native.empty() ? String() : ParentPath(native);
+      const String below = parent.empty() ? String() : FolderBelowCompany(folder_, parent);
+      const HeldFolder::Reach reach =
+          parent.empty() ? HeldFolder::Reach::kRefused
+                         : below.empty() ? held->OpenWithoutLinks(parent) : held->OpenBelow(Own(), below, parent);
+      if (reach != HeldFolder::Reach::kOpened) {
+        RaiseError(reach == HeldFolder::Reach::kMissing ? kErrPathNotFound : kErrPathFileAccess,
+                   ErrorText(reach == HeldFolder::Reach::kMissing ? kErrPathNotFound : kErrPathFileAccess) + ": " +
+                       path + (reach == HeldFolder::Reach::kMissing ? String()
+                                                                   : String(" lies in a folder reached through a link, "
+                                                                            "so it is not written")));
       }
+      entry.held = std::move(held);
+      entry.heldName = BaseName(native);
+      there = entry.held->Look(entry.heldName);
+    } else {
+      there = Own().Look(BaseName(path));
     }
-    if (FileExists(path)) {
-      if (outside && !entry.held) RaiseError(kErrPathNotFound, ErrorText(kErrPathNotFound) + ": " + path);
+    if (there.exists) {
       entry.backup = path + kTransactionBackupSuffix;
       if (outside) {
         // A file outside the folder is named in the journal, with the change's token,
         // before its copy is taken (a copy left there by an earlier change goes first).
         if (token_.empty()) token_ = NewToken();
-        if (FileExists(entry.backup)) RemoveFile(entry.backup);
+        const String copyName = entry.heldName + kTransactionBackupSuffix;
+        if (entry.held->Look(copyName).exists) entry.held->Remove(copyName, entry.backup);
         entry.copied = false;
         copyAfterJournal.push_back(entries_.size());
       } else {
         // Through a temporary name, writable by no other user whatever the user's file
-        // creation mask: a recovery trusts no other copy.
+        // creation mask: a recovery trusts no other copy. Read in the folder held (a link
+        // to a file of the folder is read as its file).
+        const String name = BaseName(path);
         const String copyName = BaseName(entry.backup);
-        HoldCompanyFolder(folder_, entry.backup).WriteReplacing(copyName, ReadFileBytes(path), StrayTemporaryName(copyName));
+        const std::string bytes = there.regular ? Own().Read(name, kCompanyCopyMaxBytes, path) : ReadFileBytes(path);
+        Own().WriteReplacing(copyName, bytes, StrayTemporaryName(copyName));
       }
     } else if (outside) {
       // A file made outside the folder is removed by a rollback of this process. The journal
       // names it with the change's token, through which it is written: a recovery removes
       // the temporary file so named, but not the file (nothing else outside the folder).
-      if (entry.held) {
-        if (token_.empty()) token_ = NewToken();
-      } else {
-        entry.journaled = false;
-      }
+      if (token_.empty()) token_ = NewToken();
     }
     entries_.push_back(entry);
     added = true;
   }
   if (added) WriteJournal(false);
   if (copyAfterJournal.empty()) return;
-  const String identity = FolderIdentity(folder_);
+  const String identity = Own().Identity();
   for (const size_t i : copyAfterJournal) {
     Entry& e = entries_[i];
     // Beginning with the line that tells a recovery it is this change's copy, written
     // through a temporary file named with the token and renamed, so that a kill leaves no
     // part of a copy at its name; writable by no other user, as a recovery trusts no
     // other copy.
-    const std::string copy = CopyTitle(token_, identity) + ReadFileBytes(e.name, kOutsideCopyMaxBytes);
+    const std::string copy = CopyTitle(token_, identity) + e.held->Read(e.heldName, kOutsideCopyMaxBytes, e.name);
     const String copyName = e.heldName + kTransactionBackupSuffix;
     e.held->WriteReplacing(copyName, copy, TemporaryName(copyName, token_));
     e.copyProof = Proof(copy);
@@ -564,6 +652,21 @@ void CompanyTransaction::ProtectCompanyFiles() {
     paths.push_back(JoinPath(folder_, found.empty() ? String(name) : found));
   }
   Protect(paths);
+}
+
+const HeldFolder& CompanyTransaction::Own() const { return lock_->Folder(); }
+
+void CompanyTransaction::RefuseMovedFolders() const {
+  auto refuse = [](const String& folder) {
+    RaiseError(kErrPathFileAccess, "the folder " + folder +
+                                       " was moved or replaced by another user or program while the change was made");
+  };
+  if (Own().Identity() != FolderIdentity(folder_)) refuse(WithoutTrailingSeparator(folder_));
+  for (const Entry& e : entries_) {
+    if (!e.outside || !e.held) continue;
+    const String native = ToNativePath(e.name);
+    if (native.empty() || e.held->Identity() != FolderIdentity(ParentPath(native))) refuse(ParentPath(e.name));
+  }
 }
 
 CompanyTransaction::Entry* CompanyTransaction::OutsideEntry(const String& path) {
@@ -608,7 +711,7 @@ bool CompanyTransaction::WriteOutsideFile(const String& path, const std::string&
     e->written.push_back(proof);
     WriteJournal(false);
   }
-  AtomicWriteFile(path, bytes, TemporaryName(path, token_));
+  e->held->Replace(e->heldName, bytes, TemporaryName(path, token_), path);
   return true;
 }
 
@@ -621,8 +724,7 @@ void CompanyTransaction::WriteJournal(bool committed) {
   }
   // Writable by no other user whatever the user's file creation mask: a recovery trusts
   // no other journal.
-  const HeldFolder own = HoldCompanyFolder(folder_, JoinPath(folder_, kTransactionJournalName));
-  own.WriteReplacing(kTransactionJournalName, JournalText(committed, lines), StrayTemporaryName(kTransactionJournalName));
+  Own().WriteReplacing(kTransactionJournalName, JournalText(committed, lines), StrayTemporaryName(kTransactionJournalName));
   journalWritten_ = true;
 }
 
@@ -630,11 +732,9 @@ void CompanyTransaction::RemoveCopies() {
   for (const Entry& e : entries_) {
     if (e.backup.empty()) continue;
     try {
-      if (e.outside && e.held) {
-        if (!e.held->RemoveTrusted(e.heldName + kTransactionBackupSuffix)) Trace(" Company transaction: copy not removed: " + e.backup);
-      } else if (FileExists(e.backup)) {
-        RemoveFile(e.backup);
-      }
+      const bool removed = e.outside ? e.held->RemoveTrusted(e.heldName + kTransactionBackupSuffix)
+                                     : Own().RemoveTrusted(BaseName(e.backup));
+      if (!removed) Trace(" Company transaction: copy not removed: " + e.backup);
     } catch (const std::exception& ex) {
       Trace(" Company transaction: copy not removed: " + e.backup + " " + ex.what());
     }
@@ -650,13 +750,12 @@ void CompanyTransaction::Commit() {
     }
     history_.reset();
   }
+  RefuseMovedFolders();
   if (journalWritten_) WriteJournal(true);  // the commit point
   state_ = State::kCommitted;
   RemoveCopies();
-  try {
-    if (journalWritten_) RemoveFile(JoinPath(folder_, kTransactionJournalName));
-  } catch (const std::exception& e) {
-    Trace(String(" Company transaction: journal not removed: ") + e.what());
+  if (journalWritten_ && !Own().RemoveTrusted(kTransactionJournalName)) {
+    Trace(" Company transaction: journal not removed: " + JoinPath(folder_, kTransactionJournalName));
   }
   lock_.reset();
 }
@@ -674,19 +773,20 @@ bool CompanyTransaction::Rollback() {
           const std::optional<std::string> copy =
               e.held->ReadTrusted(e.heldName + kTransactionBackupSuffix, kOutsideCopyMaxBytes + 4096);
           if (!copy) RaiseError(kErrPathFileAccess, ErrorText(kErrPathFileAccess) + ": " + e.backup);
-          const std::string before = copy->substr(std::min(copy->size(), CopyTitle(token_, FolderIdentity(folder_)).size()));
+          const std::string before = copy->substr(std::min(copy->size(), CopyTitle(token_, Own().Identity()).size()));
           PutBackContent(*e.held, e.heldName, before, TemporaryName(e.heldName, token_));
           return;
         }
-        const std::string before = ReadFileBytes(e.backup);
-        if (!FileExists(e.name) || ReadFileBytes(e.name) != before) {
-          CopyFileAtomic(e.backup, e.name);
-        }
-      } else if (e.outside && e.held) {
+      } else if (e.outside) {
         // Made by this change, in the folder held since it was protected.
         if (!e.held->RemoveOwned(e.heldName)) RaiseError(kErrPathFileAccess, ErrorText(kErrPathFileAccess) + ": " + e.name);
-      } else if (FileExists(e.name)) {
-        RemoveFile(e.name);
+        return;
+      }
+      // A file of the company folder, in the folder held, as a recovery puts it back.
+      if (PutBackOwnFile(Own(), BaseName(e.name), e.backup.empty() ? String() : BaseName(e.backup), e.name, e.backup) !=
+          PutBack::kDone) {
+        RaiseError(kErrPathFileAccess, ErrorText(kErrPathFileAccess) + ": " + e.name +
+                                           " or its copy belongs to another user or may be changed by one");
       }
     } catch (const std::exception& ex) {
       ok = false;
@@ -722,10 +822,8 @@ bool CompanyTransaction::Rollback() {
   }
   if (ok) {
     RemoveCopies();
-    try {
-      if (journalWritten_) RemoveFile(JoinPath(folder_, kTransactionJournalName));
-    } catch (const std::exception& e) {
-      Trace(String(" Company transaction: journal not removed: ") + e.what());
+    if (journalWritten_ && !Own().RemoveTrusted(kTransactionJournalName)) {
+      Trace(" Company transaction: journal not removed: " + JoinPath(folder_, kTransactionJournalName));
     }
   }
   state_ = State::kRolledBack;
@@ -800,24 +898,12 @@ bool PutBackJournalFiles(const String& folder, const String& journalPath, const 
   };
   for (auto it = inside.rbegin(); it != inside.rend(); ++it) {
     if (committed) continue;
-    const String name = BaseName(it->path);
     try {
-      const HeldEntry file = held.Look(name);
-      if (file.exists && !file.owned) {
-        distrust(it->path);
-      } else if (!it->copy.empty()) {
-        // A copy already removed means its file was put back by an earlier attempt.
-        const String copyName = BaseName(it->copy);
-        const HeldEntry copy = held.Look(copyName);
-        if (copy.exists && !copy.trusted) {
-          distrust(it->copy);
-        } else if (copy.exists) {
-          const std::optional<std::string> before = held.ReadTrusted(copyName, kCompanyCopyMaxBytes);
-          if (!before) RaiseError(kErrPathFileAccess, ErrorText(kErrPathFileAccess) + ": " + it->copy);
-          PutBackContent(held, name, *before, StrayTemporaryName(name));
-        }
-      } else if (file.exists && !held.RemoveOwned(name)) {
-        RaiseError(kErrPathFileAccess, ErrorText(kErrPathFileAccess) + ": " + it->path);
+      switch (PutBackOwnFile(held, BaseName(it->path), it->copy.empty() ? String() : BaseName(it->copy), it->path,
+                             it->copy)) {
+        case PutBack::kDone: break;
+        case PutBack::kFileNotOwn: distrust(it->path); break;
+        case PutBack::kCopyNotTrusted: distrust(it->copy); break;
       }
     } catch (const std::exception& e) {
       failed(it->path, e);
@@ -868,10 +954,9 @@ FileResult RecoverCompanyFolder(const String& folder) {
     const String found = FindEntryNoCase(folder, kTransactionJournalName);
     const String journalPath = JoinPath(folder, found.empty() ? String(kTransactionJournalName) : found);
     result.file = journalPath;
-    // Everything below is read, written and removed in the folder held.
-    HeldFolder held;
-    const String native = ResolveExistingPath(folder);
-    const bool opened = held.OpenAsGiven(native.empty() ? folder : native) == HeldFolder::Reach::kOpened;
+    // Everything below is read, written and removed in the folder held: the folder locked.
+    const HeldFolder held = HeldFolder::Duplicate(lock->Descriptor(), WithoutTrailingSeparator(folder));
+    const bool opened = held.IsOpen();
     if (PathExists(journalPath)) {
       const HeldEntry entry = opened ? held.Look(BaseName(journalPath)) : HeldEntry();
       if (!entry.trusted) {
