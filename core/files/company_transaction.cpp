@@ -42,16 +42,33 @@ constexpr std::size_t kOutsideCopyMaxBytes = 2u << 20;
 // What the copy of a file of the company folder may cost (far more than any company has).
 constexpr std::size_t kCompanyCopyMaxBytes = 256u << 20;
 
+std::vector<String> SplitAt(const String& text, char at);
+
 bool InFolder(const String& folder, const String& path) {
   return SamePath(ParentPath(path), folder.empty() ? String(".") : folder);
 }
 
 // A file's name as the journal keeps it: its bare name when it lies in the company
-// folder (so that a folder moved after a crash still recovers), else its whole path.
+// folder, its path from the company folder ("sub/in/x.prn") when it lies below it (so that
+// a folder moved after a crash still recovers, or names what it cannot), else its whole path.
 String JournalName(const String& folder, const String& path) {
   if (InFolder(folder, path)) return BaseName(path);
   const String native = ToNativePath(path);
-  return native.empty() ? path : native;
+  if (native.empty()) return path;
+  const String below = FolderBelowCompany(folder, ParentPath(native));
+  return below.empty() ? native : NormalizeSeparators(below) + "/" + BaseName(native);
+}
+
+// A path from the company folder down to a file of a folder below it, as JournalName
+// gives it: "/" separators, no root, drive, empty, "." or ".." part.
+bool IsPathBelow(const String& path) {
+  if (path.empty() || path[0] == '/' || path.find_first_of("\\:") != String::npos || path.find('/') == String::npos) {
+    return false;
+  }
+  for (const String& part : SplitAt(path, '/')) {
+    if (part.empty() || part == "." || part == "..") return false;
+  }
+  return true;
 }
 
 // An absolute path without "." or ".." components (the whole path a journal keeps of a
@@ -184,6 +201,7 @@ struct JournalFile {
   String path;
   String copy;           // "" for a file the change made
   bool outside = false;  // a file kept outside the company folder
+  String below;          // outside: its folder's path from the company folder, when below it
   String token;          // outside: the change's token ("" in a journal of an older version)
   String copyProof;      // outside: the whole copy's proof, once taken
   std::vector<String> written;  // outside: the proofs of what the change wrote to the file
@@ -226,17 +244,21 @@ String CheckJournalFile(const String& folder, const String& rest, JournalFile& o
   if (!copy.empty() && copy != name + kTransactionBackupSuffix) {
     return "names a copy that is not the file's own (" + copy + ")";
   }
+  // A file of a folder below the company folder, named from it: as a file outside it, but
+  // reached from the company folder (never from the root).
+  const bool below = fields.size() == 5 && IsPathBelow(name);
   if (!IsBareStoredName(name)) {
-    if (!IsPlainAbsolutePath(name) || ToNativePath(name).empty()) {
+    if (!below && (!IsPlainAbsolutePath(name) || ToNativePath(name).empty())) {
       return "names a file by a path that is not the whole path of a file (" + name + ")";
     }
-    if (!InFolder(folder, name)) {
+    if (below || !InFolder(folder, name)) {
       // A file the change makes there is named with its token only (written through a
       // temporary file named with it).
       if (copy.empty() && (fields.size() != 5 || !fields[3].empty())) {
         return "names a file outside the company folder without its copy (" + name + ")";
       }
-      out.path = ToNativePath(name);
+      out.path = below ? JoinPath(folder, name) : ToNativePath(name);
+      out.below = below ? ParentPath(name) : String();
       out.copy = copy.empty() ? String() : out.path + kTransactionBackupSuffix;
       out.outside = true;
       if (fields.size() == 5) {
@@ -350,10 +372,12 @@ enum class Finished {
 // the copy must be this folder's copy of this change (its first line) and whole (its proof),
 // and the file, to be put back, must hold what the change wrote. Raises only when the file
 // could not be put back.
-Finished FinishOutsideFile(const JournalFile& f, bool committed, const String& folderIdentity) {
+Finished FinishOutsideFile(const JournalFile& f, bool committed, const String& folderIdentity,
+                           const HeldFolder& company) {
   if (f.token.empty() || folderIdentity.empty()) return Finished::kLeft;  // a journal without proof
   HeldFolder dir;
-  switch (dir.OpenWithoutLinks(ParentPath(f.path))) {
+  // A folder below the company folder is reached from the company folder held.
+  switch (f.below.empty() ? dir.OpenWithoutLinks(ParentPath(f.path)) : dir.OpenBelow(company, f.below, ParentPath(f.path))) {
     case HeldFolder::Reach::kMissing: return Finished::kDone;  // nothing of ours can be there
     case HeldFolder::Reach::kRefused: return Finished::kLeft;
     case HeldFolder::Reach::kOpened: break;
@@ -597,7 +621,10 @@ void CompanyTransaction::Protect(const std::vector<String>& paths) {
       entry.heldName = BaseName(native);
       there = entry.held->Look(entry.heldName);
     } else {
-      there = Own().Look(BaseName(path));
+      // Named as the folder held spells it.
+      const String found = Own().FindNoCase(BaseName(path));
+      entry.ownName = found.empty() ? BaseName(path) : found;
+      there = Own().Look(entry.ownName);
     }
     if (there.exists) {
       entry.backup = path + kTransactionBackupSuffix;
@@ -613,9 +640,9 @@ void CompanyTransaction::Protect(const std::vector<String>& paths) {
         // Through a temporary name, writable by no other user whatever the user's file
         // creation mask: a recovery trusts no other copy. Read in the folder held (a link
         // to a file of the folder is read as its file).
-        const String name = BaseName(path);
-        const String copyName = BaseName(entry.backup);
-        const std::string bytes = there.regular ? Own().Read(name, kCompanyCopyMaxBytes, path) : ReadFileBytes(path);
+        const String copyName = entry.ownName + kTransactionBackupSuffix;
+        const std::string bytes =
+            there.regular ? Own().Read(entry.ownName, kCompanyCopyMaxBytes, path) : ReadFileBytes(path);
         Own().WriteReplacing(copyName, bytes, StrayTemporaryName(copyName));
       }
     } else if (outside) {
@@ -719,7 +746,7 @@ void CompanyTransaction::WriteJournal(bool committed) {
   std::vector<String> lines;
   for (const Entry& e : entries_) {
     if (!e.journaled) continue;
-    const String name = JournalName(folder_, e.name);
+    const String name = e.outside ? JournalName(folder_, e.name) : e.ownName;
     lines.push_back(JournalLine(name, !e.backup.empty(), e.outside ? token_ : String(), e.copyProof, e.written));
   }
   // Writable by no other user whatever the user's file creation mask: a recovery trusts
@@ -733,7 +760,7 @@ void CompanyTransaction::RemoveCopies() {
     if (e.backup.empty()) continue;
     try {
       const bool removed = e.outside ? e.held->RemoveTrusted(e.heldName + kTransactionBackupSuffix)
-                                     : Own().RemoveTrusted(BaseName(e.backup));
+                                     : Own().RemoveTrusted(e.ownName + kTransactionBackupSuffix);
       if (!removed) Trace(" Company transaction: copy not removed: " + e.backup);
     } catch (const std::exception& ex) {
       Trace(" Company transaction: copy not removed: " + e.backup + " " + ex.what());
@@ -783,7 +810,8 @@ bool CompanyTransaction::Rollback() {
         return;
       }
       // A file of the company folder, in the folder held, as a recovery puts it back.
-      if (PutBackOwnFile(Own(), BaseName(e.name), e.backup.empty() ? String() : BaseName(e.backup), e.name, e.backup) !=
+      if (PutBackOwnFile(Own(), e.ownName, e.backup.empty() ? String() : e.ownName + kTransactionBackupSuffix, e.name,
+                         e.backup) !=
           PutBack::kDone) {
         RaiseError(kErrPathFileAccess, ErrorText(kErrPathFileAccess) + ": " + e.name +
                                            " or its copy belongs to another user or may be changed by one");
@@ -856,7 +884,7 @@ bool PutBackJournalFiles(const String& folder, const String& journalPath, const 
                   : " Company transaction interrupted in " + folder + ": putting the files back");
   left = journal.left;
   kept = journal.kept;
-  const String identity = FolderIdentity(folder);
+  const String identity = held.Identity();
   std::vector<String> newlyLeft;
   bool keepOwnFiles = false;
   bool anyOutside = false;
@@ -864,7 +892,7 @@ bool PutBackJournalFiles(const String& folder, const String& journalPath, const 
     if (!it->outside) continue;
     anyOutside = true;
     try {
-      const Finished finished = FinishOutsideFile(*it, committed, identity);
+      const Finished finished = FinishOutsideFile(*it, committed, identity, held);
       if (finished != Finished::kDone) newlyLeft.insert(newlyLeft.begin(), it->path);
       if (finished == Finished::kLeft && !committed && !it->copy.empty() && !it->written.empty()) keepOwnFiles = true;
     } catch (const std::exception& e) {

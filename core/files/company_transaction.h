@@ -169,6 +169,8 @@ class CompanyTransaction {
     // the copy is made, and the file put back or removed by a rollback, only in that folder.
     std::shared_ptr<HeldFolder> held;
     String heldName;
+    // inside: its name in the company folder held, as the folder spells it.
+    String ownName;
   };
   friend void AtomicWriteCompanyFile(const String& path, const std::string& bytes);
 

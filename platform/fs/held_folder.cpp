@@ -1,5 +1,6 @@
 #include "platform/fs/held_folder.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -158,6 +159,34 @@ HeldEntry HeldFolder::Look(const String& name) const {
   e.device = static_cast<std::uint64_t>(st.st_dev);
   e.inode = static_cast<std::uint64_t>(st.st_ino);
   return e;
+}
+
+String HeldFolder::FindNoCase(const String& name) const {
+  if (fd_ < 0 || name.empty()) return String();
+  if (Look(name).exists) return name;
+  const int fd = ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return String();
+  DIR* dir = ::fdopendir(fd);
+  if (dir == nullptr) {
+    ::close(fd);
+    return String();
+  }
+  String found;
+  const auto fold = [](const String& text) {
+    String folded = text;
+    for (char& c : folded) c = static_cast<char>(FoldByte(static_cast<unsigned char>(c)));
+    return folded;
+  };
+  const String wanted = fold(name);
+  while (const dirent* entry = ::readdir(dir)) {
+    const String onDisk = FromNative(entry->d_name);
+    if (fold(onDisk) == wanted) {
+      found = onDisk;
+      break;
+    }
+  }
+  ::closedir(dir);
+  return found;
 }
 
 std::optional<std::string> HeldFolder::ReadTrusted(const String& name, std::size_t maxBytes) const {

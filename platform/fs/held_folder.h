@@ -64,6 +64,9 @@ class HeldFolder {
 
   // What lies at `name` (never raises).
   HeldEntry Look(const String& name) const;
+  // The name of the entry of the folder held that is `name` without regard to case (as the
+  // folder spells it), "" when there is none.
+  String FindNoCase(const String& name) const;
   // The bytes of the trusted regular file at `name` (HeldEntry::trusted, checked on the
   // file opened), at most `maxBytes`; nullopt when it is missing, not trusted, or cannot be read.
   std::optional<std::string> ReadTrusted(const String& name, std::size_t maxBytes) const;
