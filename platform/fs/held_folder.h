@@ -102,6 +102,12 @@ class HeldFolder {
   String shown_;
 };
 
+// The folders of `folder` below `companyFolder` as the disk has them now, links inside the
+// company folder followed ("kept/in" for "sub\in" where sub is a link to kept): the way to
+// reach it from the company folder held one folder at a time without following a link. ""
+// when it does not lie below the company folder (or is the folder itself, or is missing).
+String FolderBelowCompany(const String& companyFolder, const String& folder);
+
 // While one lives, the file layer reaches the files of `folder` (opened as `held`) only
 // through the folder held: what AtomicWriteFile, RecordFile, ReadFileBytes, CopyFileAtomic
 // and RemoveFile do to a file whose folder is `folder` by its path (spelled in any case) is

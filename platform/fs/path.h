@@ -115,11 +115,6 @@ String WritablePath(const String& path);
 // read" / "so nothing is written to it"). A path that does not lie below companyFolder (an
 // absolute one elsewhere, "..\x.prn") is left alone.
 void RefuseFolderLinksOutOf(const String& companyFolder, const String& path, bool forWrite);
-// The folders of `folder` below `companyFolder` as the disk has them now, links inside the
-// company folder followed ("kept/in" for "sub\in" where sub is a link to kept): the way to
-// reach it from the company folder held one folder at a time without following a link. ""
-// when it does not lie below the company folder (or is the folder itself, or is missing).
-String FolderBelowCompany(const String& companyFolder, const String& folder);
 // A file reached without a link of any kind: a regular file with one name only (no second
 // hard link), and neither it nor a folder of its path a symbolic link. False when missing.
 bool IsLinkFreeFile(const String& path);
