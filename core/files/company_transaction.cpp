@@ -625,6 +625,8 @@ void CompanyTransaction::Protect(const std::vector<String>& paths) {
       const String found = Own().FindNoCase(BaseName(path));
       entry.ownName = found.empty() ? BaseName(path) : found;
       there = Own().Look(entry.ownName);
+      // A folder at its name is no file of the company (the write refuses it).
+      if (there.exists && !there.regular && !FileExists(path)) there = HeldEntry();
     }
     if (there.exists) {
       entry.backup = path + kTransactionBackupSuffix;
@@ -809,7 +811,10 @@ bool CompanyTransaction::Rollback() {
         if (!e.held->RemoveOwned(e.heldName)) RaiseError(kErrPathFileAccess, ErrorText(kErrPathFileAccess) + ": " + e.name);
         return;
       }
-      // A file of the company folder, in the folder held, as a recovery puts it back.
+      // A file of the company folder, in the folder held, as a recovery puts it back. What is
+      // not a file at the name of one the change would have made (a folder) is not its own.
+      const HeldEntry now = Own().Look(e.ownName);
+      if (e.backup.empty() && now.exists && !now.regular) return;
       if (PutBackOwnFile(Own(), e.ownName, e.backup.empty() ? String() : e.ownName + kTransactionBackupSuffix, e.name,
                          e.backup) !=
           PutBack::kDone) {
