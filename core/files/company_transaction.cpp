@@ -43,16 +43,33 @@ constexpr std::size_t kOutsideCopyMaxBytes = 2u << 20;
 // What the copy of a file of the company folder may cost (far more than any company has).
 constexpr std::size_t kCompanyCopyMaxBytes = 256u << 20;
 
+std::vector<String> SplitAt(const String& text, char at);
+
 bool InFolder(const String& folder, const String& path) {
   return SamePath(ParentPath(path), folder.empty() ? String(".") : folder);
 }
 
 // A file's name as the journal keeps it: its bare name when it lies in the company
-// folder (so that a folder moved after a crash still recovers), else its whole path.
+// folder, its path from the company folder ("sub/in/x.prn") when it lies below it (so that
+// a folder moved after a crash still recovers, or names what it cannot), else its whole path.
 String JournalName(const String& folder, const String& path) {
   if (InFolder(folder, path)) return BaseName(path);
   const String native = ToNativePath(path);
-  return native.empty() ? path : native;
+  if (native.empty()) return path;
+  const String below = FolderBelowCompany(folder, ParentPath(native));
+  return below.empty() ? native : NormalizeSeparators(below) + "/" + BaseName(native);
+}
+
+// A path from the company folder down to a file of a folder below it, as JournalName
+// gives it: "/" separators, no root, drive, empty, "." or ".." part.
+bool IsPathBelow(const String& path) {
+  if (path.empty() || path[0] == '/' || path.find_first_of("\\:") != String::npos || path.find('/') == String::npos) {
+    return false;
+  }
+  for (const String& part : SplitAt(path, '/')) {
+    if (part.empty() || part == "." || part == "..") return false;
+  }
+  return true;
 }
 
 // An absolute path without "." or ".." components (the whole path a journal keeps of a
@@ -145,17 +162,39 @@ String StrayTemporaryName(const String& name) {
 // written to `temporary` and renamed over it, no link followed. Raises when it cannot.
 void PutBackContent(const HeldFolder& dir, const String& name, const std::string& before, const String& temporary) {
   const std::optional<std::string> now = dir.ReadOwned(name, before.size());
-  if (!now || *now != before) dir.WriteReplacing(name, before, temporary);
+  // The file keeps its permissions, as with every save of it.
+  if (!now || *now != before) dir.Replace(name, before, temporary);
 }
 
-// The company folder, held as the user names it (for the journal and the copies of its files).
-HeldFolder HoldCompanyFolder(const String& folder, const String& shownFile) {
-  HeldFolder own;
-  const String native = ResolveExistingPath(folder);
-  if (own.OpenAsGiven(native.empty() ? folder : native) != HeldFolder::Reach::kOpened) {
-    RaiseError(kErrPathNotFound, ErrorText(kErrPathNotFound) + ": " + shownFile);
+// How a file of the company folder was put back.
+enum class PutBack {
+  kDone,             // as it was before the change (a file the change made removed)
+  kFileNotOwn,       // left as it is: another user's file is there
+  kCopyNotTrusted,   // left as it is: its copy is another user's, or another user may write it
+};
+
+// Puts the file `name` of the company folder held back as it was before the change, from its
+// copy `copyName` ("" for a file the change made, which is removed): the one way a rollback
+// and a recovery put a file of the folder back. A copy is used only when it is trusted
+// (HeldEntry::trusted), and a file is replaced or removed only when it is the running user's
+// own; anything else is left as it is (told by the result). A copy already gone means the
+// file was put back by an earlier attempt. Raises when the file could not be put back.
+PutBack PutBackOwnFile(const HeldFolder& held, const String& name, const String& copyName, const String& shownFile,
+                       const String& shownCopy) {
+  const HeldEntry file = held.Look(name);
+  if (file.exists && !file.owned) return PutBack::kFileNotOwn;
+  if (!copyName.empty()) {
+    const HeldEntry copy = held.Look(copyName);
+    if (copy.exists && !copy.trusted) return PutBack::kCopyNotTrusted;
+    if (copy.exists) {
+      const std::optional<std::string> before = held.ReadTrusted(copyName, kCompanyCopyMaxBytes);
+      if (!before) RaiseError(kErrPathFileAccess, ErrorText(kErrPathFileAccess) + ": " + shownCopy);
+      PutBackContent(held, name, *before, StrayTemporaryName(name));
+    }
+  } else if (file.exists && !held.RemoveOwned(name)) {
+    RaiseError(kErrPathFileAccess, ErrorText(kErrPathFileAccess) + ": " + shownFile);
   }
-  return own;
+  return PutBack::kDone;
 }
 
 // One file of a journal: the file and its copy ("" when the change created the file).
@@ -163,6 +202,7 @@ struct JournalFile {
   String path;
   String copy;           // "" for a file the change made
   bool outside = false;  // a file kept outside the company folder
+  String below;          // outside: its folder's path from the company folder, when below it
   String token;          // outside: the change's token ("" in a journal of an older version)
   String copyProof;      // outside: the whole copy's proof, once taken
   std::vector<String> written;  // outside: the proofs of what the change wrote to the file
@@ -205,17 +245,21 @@ String CheckJournalFile(const String& folder, const String& rest, JournalFile& o
   if (!copy.empty() && copy != name + kTransactionBackupSuffix) {
     return "names a copy that is not the file's own (" + copy + ")";
   }
+  // A file of a folder below the company folder, named from it: as a file outside it, but
+  // reached from the company folder (never from the root).
+  const bool below = fields.size() == 5 && IsPathBelow(name);
   if (!IsBareStoredName(name)) {
-    if (!IsPlainAbsolutePath(name) || ToNativePath(name).empty()) {
+    if (!below && (!IsPlainAbsolutePath(name) || ToNativePath(name).empty())) {
       return "names a file by a path that is not the whole path of a file (" + name + ")";
     }
-    if (!InFolder(folder, name)) {
+    if (below || !InFolder(folder, name)) {
       // A file the change makes there is named with its token only (written through a
       // temporary file named with it).
       if (copy.empty() && (fields.size() != 5 || !fields[3].empty())) {
         return "names a file outside the company folder without its copy (" + name + ")";
       }
-      out.path = ToNativePath(name);
+      out.path = below ? JoinPath(folder, name) : ToNativePath(name);
+      out.below = below ? ParentPath(name) : String();
       out.copy = copy.empty() ? String() : out.path + kTransactionBackupSuffix;
       out.outside = true;
       if (fields.size() == 5) {
@@ -368,10 +412,12 @@ enum class Finished {
 // the copy must be this folder's copy of this change (its first line) and whole (its proof),
 // and the file, to be put back, must be the running user's own (whatever its mode) and hold
 // what the change wrote. Raises only when the file could not be put back.
-Finished FinishOutsideFile(const JournalFile& f, bool committed, const String& folderIdentity) {
+Finished FinishOutsideFile(const JournalFile& f, bool committed, const String& folderIdentity,
+                           const HeldFolder& company) {
   if (f.token.empty() || folderIdentity.empty()) return Finished::kLeft;  // a journal without proof
   HeldFolder dir;
-  switch (dir.OpenWithoutLinks(ParentPath(f.path))) {
+  // A folder below the company folder is reached from the company folder held.
+  switch (f.below.empty() ? dir.OpenWithoutLinks(ParentPath(f.path)) : dir.OpenBelow(company, f.below, ParentPath(f.path))) {
     case HeldFolder::Reach::kMissing: return Finished::kDone;  // nothing of ours can be there
     case HeldFolder::Reach::kRefused: return Finished::kLeft;
     case HeldFolder::Reach::kOpened: break;
@@ -442,8 +488,34 @@ String FolderKey(const String& folder) {
 
 std::map<String, std::vector<FileStamp>>& RememberedStates() { return g.CompanyFilesSeen; }
 
+// A folder's identity ("<device>:<inode>", FolderIdentity) as a stamp.
+FileStamp FolderStamp(const String& identity) {
+  FileStamp stamp;
+  const auto colon = identity.find(':');
+  if (colon == String::npos) return stamp;
+  stamp.exists = true;
+  stamp.device = std::stoull(identity.substr(0, colon));
+  stamp.inode = std::stoull(identity.substr(colon + 1));
+  return stamp;
+}
+
 String CompanyOf(const String& folder) {
   return Trim(g.CompanyName).empty() ? WithoutTrailingSeparator(folder) : Trim(g.CompanyName);
+}
+
+// The company write locks alive in this process, by the key of their folder's path.
+std::vector<std::pair<String, const CompanyWriteLock*>>& OpenWriteLocks() {
+  static std::vector<std::pair<String, const CompanyWriteLock*>> open;
+  return open;
+}
+
+// The folder a change of this process holds for the path `folder`, "" when none does.
+String HeldIdentityOf(const String& folder) {
+  const String key = FolderKey(folder);
+  for (const auto& [k, lock] : OpenWriteLocks()) {
+    if (k == key) return lock->Folder().Identity();
+  }
+  return String();
 }
 
 // Takes the lock of a company folder for a write; the outermost lock of this process
@@ -458,7 +530,13 @@ std::unique_ptr<CompanyWriteLock> AcquireForWrite(const String& folder) {
     const String reason = CompanyReadOnlyReason(folder);
     if (!reason.empty()) throw CompanyReadOnlyError(reason);
   }
-  if (outermost && CompanyChangedOnDisk(folder)) {
+  // The folder locked, which the change holds, is the one checked: the one the path names
+  // now, and the one this process read.
+  // A write inside a change of the same folder writes in the folder the change holds.
+  const String locked = HeldFolder::Duplicate(lock->Descriptor(), folder).Identity();
+  const String changing = HeldIdentityOf(folder);
+  if (locked.empty() || locked != FolderIdentity(folder) || (!changing.empty() && changing != locked) ||
+      (outermost && CompanyChangedOnDisk(folder))) {
     throw CompanyChangedError(CompanyOf(folder) + ": " + kCompanyChangedMessage);
   }
   return std::make_unique<CompanyWriteLock>(std::move(lock), folder, outermost);
@@ -489,9 +567,17 @@ CompanyDiskState::CompanyDiskState(const String& folder) : key_(FolderKey(folder
     const String found = FindEntryNoCase(folder, name);
     files_.push_back(found.empty() ? FileStamp() : StampOfFile(JoinPath(folder, found)));
   }
+  // And which folder it is: another one put at its path (with copies of the same files) is
+  // not the folder read.
+  files_.push_back(FolderStamp(FolderIdentity(folder)));
 }
 
-void CompanyDiskState::Remember() const { RememberedStates()[key_] = files_; }
+void CompanyDiskState::Remember() const {
+  // Read while a change holds the folder: only what the folder held shows is remembered.
+  const String changing = HeldIdentityOf(key_);
+  if (!changing.empty() && FolderStamp(changing) != files_.back()) return;
+  RememberedStates()[key_] = files_;
+}
 
 void RememberCompanyOnDisk(const String& folder) { CompanyDiskState(folder).Remember(); }
 
@@ -505,13 +591,23 @@ bool CompanyChangedOnDisk(const String& folder) {
 }
 
 CompanyWriteLock::CompanyWriteLock(std::unique_ptr<FolderLock> lock, String folder, bool outermost)
-    : lock_(std::move(lock)), folder_(std::move(folder)), outermost_(outermost) {}
+    : lock_(std::move(lock)), folder_(std::move(folder)), outermost_(outermost) {
+  held_ = std::make_unique<HeldFolder>(HeldFolder::Duplicate(lock_->Descriptor(), WithoutTrailingSeparator(folder_)));
+  through_ = std::make_unique<FilesThroughHeldFolder>(folder_, *held_);
+  OpenWriteLocks().emplace_back(FolderKey(folder_), this);
+}
 
 CompanyWriteLock::~CompanyWriteLock() {
+  std::erase_if(OpenWriteLocks(), [this](const auto& open) { return open.second == this; });
+  through_.reset();
   // Whatever changed while the lock was held is this process's own doing.
   if (!outermost_) return;
   try {
-    if (RememberedStates().count(FolderKey(folder_)) > 0) RememberCompanyOnDisk(folder_);
+    // Only while the path still names the folder held: what lies at it otherwise is not
+    // what this process wrote.
+    if (RememberedStates().count(FolderKey(folder_)) > 0 && held_->Identity() == FolderIdentity(folder_)) {
+      RememberCompanyOnDisk(folder_);
+    }
   } catch (const std::exception& e) {
     Trace(String(" Company state not remembered: ") + e.what());
   }
@@ -570,53 +666,74 @@ void CompanyTransaction::Protect(const std::vector<String>& paths) {
     entry.name = path;
     const bool outside = !InFolder(folder_, path);
     entry.outside = outside;
+    HeldEntry there;
     if (outside) {
+      // Its folder is held from now to the end of the change, reached one folder at a time
+      // without following a link: from the company folder held when it lies below it, else
+      // from the root. Everything of the file is read, written and removed in it.
       const String native = ToNativePath(path);
       auto held = std::make_shared<HeldFolder>();
-      if (!native.empty() && held->OpenAsGiven(ParentPath(native)) == HeldFolder::Reach::kOpened) {
-        entry.held = std::move(held);
-        entry.heldName = BaseName(native);
+      const String parent = native.empty() ? String() : ParentPath(native);
+      const String below = parent.empty() ? String() : FolderBelowCompany(folder_, parent);
+      const HeldFolder::Reach reach =
+          parent.empty() ? HeldFolder::Reach::kRefused
+                         : below.empty() ? held->OpenWithoutLinks(parent) : held->OpenBelow(Own(), below, parent);
+      if (reach != HeldFolder::Reach::kOpened) {
+        RaiseError(reach == HeldFolder::Reach::kMissing ? kErrPathNotFound : kErrPathFileAccess,
+                   ErrorText(reach == HeldFolder::Reach::kMissing ? kErrPathNotFound : kErrPathFileAccess) + ": " +
+                       path + (reach == HeldFolder::Reach::kMissing ? String()
+                                                                   : String(" lies in a folder reached through a link, "
+                                                                            "so it is not written")));
       }
+      entry.held = std::move(held);
+      entry.heldName = BaseName(native);
+      there = entry.held->Look(entry.heldName);
+    } else {
+      // Named as the folder held spells it.
+      const String found = Own().FindNoCase(BaseName(path));
+      entry.ownName = found.empty() ? BaseName(path) : found;
+      there = Own().Look(entry.ownName);
+      // A folder at its name is no file of the company (the write refuses it).
+      if (there.exists && !there.regular && !FileExists(path)) there = HeldEntry();
     }
-    if (FileExists(path)) {
-      if (outside && !entry.held) RaiseError(kErrPathNotFound, ErrorText(kErrPathNotFound) + ": " + path);
+    if (there.exists) {
       entry.backup = path + kTransactionBackupSuffix;
       if (outside) {
         // A file outside the folder is named in the journal, with the change's token,
         // before its copy is taken (a copy left there by an earlier change goes first).
         if (token_.empty()) token_ = NewToken();
-        if (FileExists(entry.backup)) RemoveFile(entry.backup);
+        const String copyName = entry.heldName + kTransactionBackupSuffix;
+        if (entry.held->Look(copyName).exists) entry.held->Remove(copyName, entry.backup);
         entry.copied = false;
         copyAfterJournal.push_back(entries_.size());
       } else {
         // Through a temporary name, writable by no other user whatever the user's file
-        // creation mask: a recovery trusts no other copy.
-        const String copyName = BaseName(entry.backup);
-        HoldCompanyFolder(folder_, entry.backup).WriteReplacing(copyName, ReadFileBytes(path), StrayTemporaryName(copyName));
+        // creation mask: a recovery trusts no other copy. Read in the folder held (a link
+        // to a file of the folder is read as its file).
+        const String copyName = entry.ownName + kTransactionBackupSuffix;
+        const std::string bytes =
+            there.regular ? Own().Read(entry.ownName, kCompanyCopyMaxBytes, path) : ReadFileBytes(path);
+        Own().WriteReplacing(copyName, bytes, StrayTemporaryName(copyName));
       }
     } else if (outside) {
       // A file made outside the folder is removed by a rollback of this process. The journal
       // names it with the change's token, through which it is written: a recovery removes
       // the temporary file so named, but not the file (nothing else outside the folder).
-      if (entry.held) {
-        if (token_.empty()) token_ = NewToken();
-      } else {
-        entry.journaled = false;
-      }
+      if (token_.empty()) token_ = NewToken();
     }
     entries_.push_back(entry);
     added = true;
   }
   if (added) WriteJournal(false);
   if (copyAfterJournal.empty()) return;
-  const String identity = FolderIdentity(folder_);
+  const String identity = Own().Identity();
   for (const size_t i : copyAfterJournal) {
     Entry& e = entries_[i];
     // Beginning with the line that tells a recovery it is this change's copy, written
     // through a temporary file named with the token and renamed, so that a kill leaves no
     // part of a copy at its name; writable by no other user, as a recovery trusts no
     // other copy.
-    const std::string copy = CopyTitle(token_, identity) + ReadFileBytes(e.name, kOutsideCopyMaxBytes);
+    const std::string copy = CopyTitle(token_, identity) + e.held->Read(e.heldName, kOutsideCopyMaxBytes, e.name);
     const String copyName = e.heldName + kTransactionBackupSuffix;
     e.held->WriteReplacing(copyName, copy, TemporaryName(copyName, token_));
     e.copyProof = Proof(copy);
@@ -632,6 +749,21 @@ void CompanyTransaction::ProtectCompanyFiles() {
     paths.push_back(JoinPath(folder_, found.empty() ? String(name) : found));
   }
   Protect(paths);
+}
+
+const HeldFolder& CompanyTransaction::Own() const { return lock_->Folder(); }
+
+void CompanyTransaction::RefuseMovedFolders() const {
+  auto refuse = [](const String& folder) {
+    RaiseError(kErrPathFileAccess, "the folder " + folder +
+                                       " was moved or replaced by another user or program while the change was made");
+  };
+  if (Own().Identity() != FolderIdentity(folder_)) refuse(WithoutTrailingSeparator(folder_));
+  for (const Entry& e : entries_) {
+    if (!e.outside || !e.held) continue;
+    const String native = ToNativePath(e.name);
+    if (native.empty() || e.held->Identity() != FolderIdentity(ParentPath(native))) refuse(ParentPath(e.name));
+  }
 }
 
 CompanyTransaction::Entry* CompanyTransaction::OutsideEntry(const String& path) {
@@ -676,7 +808,7 @@ bool CompanyTransaction::WriteOutsideFile(const String& path, const std::string&
     e->written.push_back(proof);
     WriteJournal(false);
   }
-  AtomicWriteFile(path, bytes, TemporaryName(path, token_));
+  e->held->Replace(e->heldName, bytes, TemporaryName(path, token_), path);
   return true;
 }
 
@@ -684,13 +816,12 @@ void CompanyTransaction::WriteJournal(bool committed) {
   std::vector<String> lines;
   for (const Entry& e : entries_) {
     if (!e.journaled) continue;
-    const String name = JournalName(folder_, e.name);
+    const String name = e.outside ? JournalName(folder_, e.name) : e.ownName;
     lines.push_back(JournalLine(name, !e.backup.empty(), e.outside ? token_ : String(), e.copyProof, e.written));
   }
   // Writable by no other user whatever the user's file creation mask: a recovery trusts
   // no other journal.
-  const HeldFolder own = HoldCompanyFolder(folder_, JoinPath(folder_, kTransactionJournalName));
-  own.WriteReplacing(kTransactionJournalName, JournalText(committed, lines), StrayTemporaryName(kTransactionJournalName));
+  Own().WriteReplacing(kTransactionJournalName, JournalText(committed, lines), StrayTemporaryName(kTransactionJournalName));
   journalWritten_ = true;
 }
 
@@ -698,11 +829,9 @@ void CompanyTransaction::RemoveCopies() {
   for (const Entry& e : entries_) {
     if (e.backup.empty()) continue;
     try {
-      if (e.outside && e.held) {
-        if (!e.held->RemoveTrusted(e.heldName + kTransactionBackupSuffix)) Trace(" Company transaction: copy not removed: " + e.backup);
-      } else if (FileExists(e.backup)) {
-        RemoveFile(e.backup);
-      }
+      const bool removed = e.outside ? e.held->RemoveTrusted(e.heldName + kTransactionBackupSuffix)
+                                     : Own().RemoveTrusted(e.ownName + kTransactionBackupSuffix);
+      if (!removed) Trace(" Company transaction: copy not removed: " + e.backup);
     } catch (const std::exception& ex) {
       Trace(" Company transaction: copy not removed: " + e.backup + " " + ex.what());
     }
@@ -718,13 +847,12 @@ void CompanyTransaction::Commit() {
     }
     history_.reset();
   }
+  RefuseMovedFolders();
   if (journalWritten_) WriteJournal(true);  // the commit point
   state_ = State::kCommitted;
   RemoveCopies();
-  try {
-    if (journalWritten_) RemoveFile(JoinPath(folder_, kTransactionJournalName));
-  } catch (const std::exception& e) {
-    Trace(String(" Company transaction: journal not removed: ") + e.what());
+  if (journalWritten_ && !Own().RemoveTrusted(kTransactionJournalName)) {
+    Trace(" Company transaction: journal not removed: " + JoinPath(folder_, kTransactionJournalName));
   }
   lock_.reset();
 }
@@ -742,19 +870,24 @@ bool CompanyTransaction::Rollback() {
           const std::optional<std::string> copy =
               e.held->ReadTrusted(e.heldName + kTransactionBackupSuffix, kOutsideCopyMaxBytes + 4096);
           if (!copy) RaiseError(kErrPathFileAccess, ErrorText(kErrPathFileAccess) + ": " + e.backup);
-          const std::string before = copy->substr(std::min(copy->size(), CopyTitle(token_, FolderIdentity(folder_)).size()));
+          const std::string before = copy->substr(std::min(copy->size(), CopyTitle(token_, Own().Identity()).size()));
           PutBackContent(*e.held, e.heldName, before, TemporaryName(e.heldName, token_));
           return;
         }
-        const std::string before = ReadFileBytes(e.backup);
-        if (!FileExists(e.name) || ReadFileBytes(e.name) != before) {
-          CopyFileAtomic(e.backup, e.name);
-        }
-      } else if (e.outside && e.held) {
+      } else if (e.outside) {
         // Made by this change, in the folder held since it was protected.
         if (!e.held->RemoveOwned(e.heldName)) RaiseError(kErrPathFileAccess, ErrorText(kErrPathFileAccess) + ": " + e.name);
-      } else if (FileExists(e.name)) {
-        RemoveFile(e.name);
+        return;
+      }
+      // A file of the company folder, in the folder held, as a recovery puts it back. What is
+      // not a file at the name of one the change would have made (a folder) is not its own.
+      const HeldEntry now = Own().Look(e.ownName);
+      if (e.backup.empty() && now.exists && !now.regular) return;
+      if (PutBackOwnFile(Own(), e.ownName, e.backup.empty() ? String() : e.ownName + kTransactionBackupSuffix, e.name,
+                         e.backup) !=
+          PutBack::kDone) {
+        RaiseError(kErrPathFileAccess, ErrorText(kErrPathFileAccess) + ": " + e.name +
+                                           " or its copy belongs to another user or may be changed by one");
       }
     } catch (const std::exception& ex) {
       ok = false;
@@ -790,10 +923,8 @@ bool CompanyTransaction::Rollback() {
   }
   if (ok) {
     RemoveCopies();
-    try {
-      if (journalWritten_) RemoveFile(JoinPath(folder_, kTransactionJournalName));
-    } catch (const std::exception& e) {
-      Trace(String(" Company transaction: journal not removed: ") + e.what());
+    if (journalWritten_ && !Own().RemoveTrusted(kTransactionJournalName)) {
+      Trace(" Company transaction: journal not removed: " + JoinPath(folder_, kTransactionJournalName));
     }
   }
   state_ = State::kRolledBack;
@@ -841,7 +972,7 @@ bool PutBackJournalFiles(const String& folder, const String& journalPath, const 
                   : " Company transaction interrupted in " + folder + ": putting the files back");
   left = journal.left;
   kept = journal.kept;
-  const String identity = FolderIdentity(folder);
+  const String identity = held.Identity();
   std::vector<String> newlyLeft;
   bool keepOwnFiles = false;
   bool anyOutside = false;
@@ -849,7 +980,7 @@ bool PutBackJournalFiles(const String& folder, const String& journalPath, const 
     if (!it->outside) continue;
     anyOutside = true;
     try {
-      const Finished finished = FinishOutsideFile(*it, committed, identity);
+      const Finished finished = FinishOutsideFile(*it, committed, identity, held);
       if (finished != Finished::kDone) newlyLeft.insert(newlyLeft.begin(), it->path);
       if (finished == Finished::kLeft && !committed && !it->copy.empty() && !it->written.empty()) keepOwnFiles = true;
     } catch (const std::exception& e) {
@@ -883,27 +1014,17 @@ bool PutBackJournalFiles(const String& folder, const String& journalPath, const 
   };
   for (auto it = inside.rbegin(); it != inside.rend(); ++it) {
     if (committed) continue;
-    const String name = BaseName(it->path);
     try {
-      const HeldEntry file = held.Look(name);
-      if (file.exists && !file.owned) {
-        // Another user's file (a colleague saved it last in a shared folder): the change
-        // never wrote it when it holds what its trusted copy holds, and then there is
-        // nothing to put back or to tell. Anything else is left as it is and told.
-        if (!UntouchedByTheChange(held, name, it->copy)) distrust(it->path);
-      } else if (!it->copy.empty()) {
-        // A copy already removed means its file was put back by an earlier attempt.
-        const String copyName = BaseName(it->copy);
-        const HeldEntry copy = held.Look(copyName);
-        if (copy.exists && !copy.trusted) {
-          distrust(it->copy);
-        } else if (copy.exists) {
-          const std::optional<std::string> before = held.ReadTrusted(copyName, kCompanyCopyMaxBytes);
-          if (!before) RaiseError(kErrPathFileAccess, ErrorText(kErrPathFileAccess) + ": " + it->copy);
-          PutBackContent(held, name, *before, StrayTemporaryName(name));
-        }
-      } else if (file.exists && !held.RemoveOwned(name)) {
-        RaiseError(kErrPathFileAccess, ErrorText(kErrPathFileAccess) + ": " + it->path);
+      switch (PutBackOwnFile(held, BaseName(it->path), it->copy.empty() ? String() : BaseName(it->copy), it->path,
+                             it->copy)) {
+        case PutBack::kDone: break;
+        case PutBack::kFileNotOwn:
+          // Another user's file (a colleague saved it last in a shared folder): the change
+          // never wrote it when it holds what its trusted copy holds, and then there is
+          // nothing to put back or to tell. Anything else is left as it is and told.
+          if (!UntouchedByTheChange(held, BaseName(it->path), it->copy)) distrust(it->path);
+          break;
+        case PutBack::kCopyNotTrusted: distrust(it->copy); break;
       }
     } catch (const std::exception& e) {
       failed(it->path, e);
@@ -955,10 +1076,9 @@ FileResult RecoverCompanyFolder(const String& folder) {
     const String found = FindEntryNoCase(folder, kTransactionJournalName);
     const String journalPath = JoinPath(folder, found.empty() ? String(kTransactionJournalName) : found);
     result.file = journalPath;
-    // Everything below is read, written and removed in the folder held.
-    HeldFolder held;
-    const String native = ResolveExistingPath(folder);
-    const bool opened = held.OpenAsGiven(native.empty() ? folder : native) == HeldFolder::Reach::kOpened;
+    // Everything below is read, written and removed in the folder held: the folder locked.
+    const HeldFolder held = HeldFolder::Duplicate(lock->Descriptor(), WithoutTrailingSeparator(folder));
+    const bool opened = held.IsOpen();
     if (PathExists(journalPath)) {
       const HeldEntry entry = opened ? held.Look(BaseName(journalPath)) : HeldEntry();
       if (!entry.trusted) {

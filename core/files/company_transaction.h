@@ -70,6 +70,7 @@ namespace tw {
 class FolderLock;
 class CompanyWriteLock;
 class HeldFolder;
+class FilesThroughHeldFolder;
 
 inline constexpr const char* kTransactionJournalName = "tarnwick.twjournal";
 inline constexpr const char* kTransactionBackupSuffix = ".twbak";
@@ -188,6 +189,8 @@ class CompanyTransaction {
     // the copy is made, and the file put back or removed by a rollback, only in that folder.
     std::shared_ptr<HeldFolder> held;
     String heldName;
+    // inside: its name in the company folder held, as the folder spells it.
+    String ownName;
   };
   friend void AtomicWriteCompanyFile(const String& path, const std::string& bytes);
 
@@ -197,6 +200,11 @@ class CompanyTransaction {
 // opening does not finish; a file of the folder itself as AtomicWriteCompanyFile does.
 void WriteCompanyFileAsChange(const String& folder, const String& path, const std::string& bytes);
   friend void WriteCompanyFileAsChange(const String& folder, const String& path, const std::string& bytes);
+  // The company folder, held since the lock was taken.
+  const HeldFolder& Own() const;
+  // Raises unless every folder the change holds is still the one its path names: a folder
+  // renamed or replaced meanwhile would show the user files the change never wrote.
+  void RefuseMovedFolders() const;
   Entry* OutsideEntry(const String& path);
   // Writes a file of another folder this transaction protects (false when it protects none
   // at `path`): the journal records what is written first.
@@ -226,19 +234,26 @@ void AtomicWriteCompanyFile(const String& path, const std::string& bytes);
 void WriteCompanyFileAsChange(const String& folder, const String& path, const std::string& bytes);
 
 // The company's lock held for one write of its files (re-entrant inside the process).
-// The outermost one brings the remembered state of the folder up to date when it goes,
-// before the lock is released.
+// While it lives the company folder locked is held open, and every file of the folder the
+// program reads, writes or removes by its path is reached through the folder held
+// (FilesThroughHeldFolder): the folder renamed, or replaced by a link, meanwhile steers
+// nothing. The outermost one brings the remembered state of the folder up to date when it
+// goes, before the lock is released.
 class CompanyWriteLock {
  public:
   CompanyWriteLock(std::unique_ptr<FolderLock> lock, String folder, bool outermost);
   ~CompanyWriteLock();
   CompanyWriteLock(const CompanyWriteLock&) = delete;
   CompanyWriteLock& operator=(const CompanyWriteLock&) = delete;
+  // The folder locked, held open.
+  const HeldFolder& Folder() const { return *held_; }
 
  private:
   std::unique_ptr<FolderLock> lock_;
   String folder_;
   bool outermost_;
+  std::unique_ptr<HeldFolder> held_;
+  std::unique_ptr<FilesThroughHeldFolder> through_;
 };
 
 // The company's lock for one write of its files (released when the returned object goes).

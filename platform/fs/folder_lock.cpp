@@ -8,6 +8,7 @@
 #include <map>
 
 #include "platform/fs/fs_internal.h"
+#include "platform/fs/held_folder.h"
 
 namespace tw {
 namespace {
@@ -40,7 +41,15 @@ std::unique_ptr<FolderLock> FolderLock::TryAcquire(const String& folder) {
     ++found->second.users;
     return std::unique_ptr<FolderLock>(new FolderLock(key));
   }
-  int fd = ::open(key.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  // The folder as the disk has it, reached from the root without following a link: the
+  // folder locked is the one a change holds and writes in (Descriptor).
+  HeldFolder held;
+  switch (held.OpenWithoutLinks(fs_detail::FromNative(key))) {
+    case HeldFolder::Reach::kOpened: break;
+    case HeldFolder::Reach::kMissing: fs_detail::Raise(76, folder);
+    case HeldFolder::Reach::kRefused: fs_detail::Raise(75, folder);
+  }
+  int fd = ::fcntl(held.Descriptor(), F_DUPFD_CLOEXEC, 0);
   if (fd < 0) fs_detail::Raise(fs_detail::ErrorFromErrno(errno), folder);
   int rc;
   do {
@@ -54,6 +63,11 @@ std::unique_ptr<FolderLock> FolderLock::TryAcquire(const String& folder) {
   }
   HeldFolders()[key] = Held{fd, 1};
   return std::unique_ptr<FolderLock>(new FolderLock(key));
+}
+
+int FolderLock::Descriptor() const {
+  const auto found = HeldFolders().find(key_);
+  return found == HeldFolders().end() ? -1 : found->second.fd;
 }
 
 bool FolderLock::HeldHere(const String& folder) {

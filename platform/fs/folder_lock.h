@@ -20,6 +20,10 @@ class FolderLock {
   // True while this process holds the lock of `folder`.
   static bool HeldHere(const String& folder);
 
+  // The folder locked, open (reached from the root without following a link when the lock
+  // was taken): a change writes in it. Valid while the lock lives.
+  int Descriptor() const;
+
   ~FolderLock();
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;

@@ -6,6 +6,10 @@
 
 #include "platform/basic/types.h"
 
+namespace tw {
+class HeldFolder;
+}
+
 namespace tw::fs_detail {
 
 namespace stdfs = std::filesystem;
@@ -59,6 +63,9 @@ void BeforeFileChange(const char* what, const String& path);
 // under `tempName` when given, else under a name of its own.
 void AtomicWriteNative(const stdfs::path& native, const std::string& bytes, const String& name,
                        const std::string& tempName = {});
+// The folder held through which the file at `file` (a path of this machine) is reached while
+// a FilesThroughHeldFolder of its folder lives; nullptr otherwise.
+const HeldFolder* HeldFolderOf(const stdfs::path& file);
 // False while the tests have turned flushing to disk off (SetFlushToDisk).
 bool& FlushToDisk();
 

@@ -1,5 +1,6 @@
 #include "platform/fs/held_folder.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -13,6 +14,9 @@
 #include "platform/basic/encoding.h"
 #include "platform/basic/error.h"
 #include "platform/fs/fs_internal.h"
+#include "platform/fs/new_file.h"
+#include "platform/fs/path.h"
+#include "platform/fs/textfile.h"
 
 namespace tw {
 
@@ -101,6 +105,52 @@ HeldFolder::Reach HeldFolder::OpenAsGiven(const String& folder) {
   return Reach::kOpened;
 }
 
+HeldFolder::Reach HeldFolder::OpenBelow(const HeldFolder& from, const String& below, const String& shown) {
+  Close();
+  shown_ = shown;
+  if (!from.IsOpen()) return Reach::kRefused;
+  int fd = ::fcntl(from.fd_, F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) return Reach::kRefused;
+  const std::string path = ToUtf8(NormalizeSeparators(below));
+  if (!path.empty() && path[0] == '/') {
+    ::close(fd);
+    return Reach::kRefused;
+  }
+  size_t from_ = 0;
+  while (from_ <= path.size()) {
+    size_t to = path.find('/', from_);
+    if (to == std::string::npos) to = path.size();
+    const std::string part = path.substr(from_, to - from_);
+    from_ = to + 1;
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      ::close(fd);
+      return Reach::kRefused;
+    }
+    const int next = ::openat(fd, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int err = errno;
+    ::close(fd);
+    if (next < 0) return err == ENOENT ? Reach::kMissing : Reach::kRefused;
+    fd = next;
+  }
+  fd_ = fd;
+  return Reach::kOpened;
+}
+
+HeldFolder HeldFolder::Duplicate(int descriptor, const String& shown) {
+  HeldFolder held;
+  held.shown_ = shown;
+  held.fd_ = descriptor < 0 ? -1 : ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+  return held;
+}
+
+String HeldFolder::Identity() const {
+  struct stat st {};
+  if (fd_ < 0 || ::fstat(fd_, &st) != 0) return String();
+  return std::to_string(static_cast<unsigned long long>(st.st_dev)) + ":" +
+         std::to_string(static_cast<unsigned long long>(st.st_ino));
+}
+
 String HeldFolder::PathOf(const String& name) const {
   if (shown_.empty()) return name;
   return shown_.back() == '/' ? shown_ + name : shown_ + "/" + name;
@@ -125,6 +175,34 @@ HeldEntry HeldFolder::Look(const String& name) const {
   e.inode = static_cast<std::uint64_t>(st.st_ino);
   e.changedNs = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
   return e;
+}
+
+String HeldFolder::FindNoCase(const String& name) const {
+  if (fd_ < 0 || name.empty()) return String();
+  if (Look(name).exists) return name;
+  const int fd = ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return String();
+  DIR* dir = ::fdopendir(fd);
+  if (dir == nullptr) {
+    ::close(fd);
+    return String();
+  }
+  String found;
+  const auto fold = [](const String& text) {
+    String folded = text;
+    for (char& c : folded) c = static_cast<char>(FoldByte(static_cast<unsigned char>(c)));
+    return folded;
+  };
+  const String wanted = fold(name);
+  while (const dirent* entry = ::readdir(dir)) {
+    const String onDisk = FromNative(entry->d_name);
+    if (fold(onDisk) == wanted) {
+      found = onDisk;
+      break;
+    }
+  }
+  ::closedir(dir);
+  return found;
 }
 
 std::optional<std::string> HeldFolder::ReadTrusted(const String& name, std::size_t maxBytes) const {
@@ -170,6 +248,76 @@ std::optional<std::string> HeldFolder::ReadIf(const String& name, std::size_t ma
   }
   ::close(fd);
   return bytes;
+}
+
+std::string HeldFolder::Read(const String& name, std::size_t maxBytes, const String& shownAs) const {
+  const String shown = shownAs.empty() ? PathOf(name) : shownAs;
+  const std::string n = ToUtf8(name);
+  if (fd_ < 0 || !IsEntryName(n)) Raise(kErrPathFileAccess, shown);
+  // Not blocking: a pipe put at the name is refused below, not waited on.
+  const int fd = ::openat(fd_, n.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) Raise(errno == ENOENT ? 53 : errno == ELOOP || errno == ENXIO ? kErrPathFileAccess : ErrorFromErrno(errno), shown);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    throw BasicError(kErrPathFileAccess,
+                     ErrorText(kErrPathFileAccess) + ": " + shown + " is not a regular file, so it is not read");
+  }
+  if (maxBytes > 0 && static_cast<std::uint64_t>(st.st_size) > maxBytes) {
+    ::close(fd);
+    RaiseTooLarge(shown, static_cast<std::uint64_t>(st.st_size), maxBytes);
+  }
+  std::string data;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      const int err = errno;
+      ::close(fd);
+      Raise(ErrorFromErrno(err), shown);
+    }
+    if (got == 0) break;
+    data.append(buffer, static_cast<std::size_t>(got));
+    if (maxBytes > 0 && data.size() > maxBytes) {
+      ::close(fd);
+      RaiseTooLarge(shown, data.size(), maxBytes);
+    }
+  }
+  ::close(fd);
+  return data;
+}
+
+void HeldFolder::Replace(const String& name, const std::string& bytes, const String& tempName,
+                         const String& shownAs) const {
+  const String shown = shownAs.empty() ? PathOf(name) : shownAs;
+  const std::string n = ToUtf8(name);
+  if (fd_ < 0 || !IsEntryName(n) || (!tempName.empty() && !IsEntryName(ToUtf8(tempName)))) {
+    Raise(kErrPathFileAccess, shown);
+  }
+  NewFile temp = NewFile::InFolder(fd_, ToUtf8(shown_), n, shown, ToUtf8(tempName));
+  temp.Write(bytes);
+  struct stat old {};
+  if (::fstatat(fd_, n.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode) &&
+      ::fchmod(temp.Descriptor(), old.st_mode & 07777) != 0) {
+    Raise(ErrorFromErrno(errno), shown);
+  }
+  BeforeFileChange("replace", shown);
+  temp.PutInPlaceOf(n);
+}
+
+void HeldFolder::Remove(const String& name, const String& shownAs) const {
+  const String shown = shownAs.empty() ? PathOf(name) : shownAs;
+  const std::string n = ToUtf8(name);
+  if (fd_ < 0 || !IsEntryName(n)) Raise(kErrPathFileAccess, shown);
+  struct stat st {};
+  if (::fstatat(fd_, n.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) Raise(errno == ENOENT ? 53 : ErrorFromErrno(errno), shown);
+  if (S_ISDIR(st.st_mode)) {
+    throw BasicError(kErrPathFileAccess,
+                     ErrorText(kErrPathFileAccess) + ": " + shown + " is a folder, not a file, so it is not removed");
+  }
+  BeforeFileChange("remove", shown);
+  if (::unlinkat(fd_, n.c_str(), 0) != 0) Raise(ErrorFromErrno(errno), shown);
 }
 
 void HeldFolder::WriteReplacing(const String& name, const std::string& bytes, const String& tempName) const {
@@ -227,5 +375,60 @@ bool RemoveIf(const HeldFolder& dir, const String& name, bool HeldEntry::*allowe
 bool HeldFolder::RemoveTrusted(const String& name) const { return RemoveIf(*this, name, &HeldEntry::trusted); }
 
 bool HeldFolder::RemoveOwned(const String& name) const { return RemoveIf(*this, name, &HeldEntry::owned); }
+
+// --- The folders the file layer reaches through a folder held ------------------------------
+
+namespace {
+
+struct HeldUse {
+  std::string key;
+  const HeldFolder* held;
+};
+
+std::vector<HeldUse>& HeldUses() {
+  static std::vector<HeldUse> uses;
+  return uses;
+}
+
+// A folder's path as the uses are keyed: its text, "." and ".." applied, without a final
+// separator, without regard to case (the program names files in any case).
+std::string UseKey(const stdfs::path& folder) {
+  std::string text = folder.lexically_normal().string();
+  while (text.size() > 1 && text.back() == '/') text.pop_back();
+  for (char& c : text) c = static_cast<char>(FoldByte(static_cast<unsigned char>(c)));
+  return text;
+}
+
+}  // namespace
+
+FilesThroughHeldFolder::FilesThroughHeldFolder(const String& folder, const HeldFolder& held) {
+  const Resolved r = Resolve(folder.empty() ? String(".") : folder);
+  key_ = UseKey(r.mappable ? r.native : stdfs::path(ToUtf8(folder)));
+  HeldUses().push_back({key_, &held});
+}
+
+FilesThroughHeldFolder::~FilesThroughHeldFolder() {
+  auto& uses = HeldUses();
+  for (auto it = uses.rbegin(); it != uses.rend(); ++it) {
+    if (it->key == key_) {
+      uses.erase(std::next(it).base());
+      return;
+    }
+  }
+}
+
+namespace fs_detail {
+
+const HeldFolder* HeldFolderOf(const stdfs::path& file) {
+  const auto& uses = HeldUses();
+  if (uses.empty()) return nullptr;
+  const std::string key = UseKey(file.parent_path());
+  for (auto it = uses.rbegin(); it != uses.rend(); ++it) {
+    if (it->key == key && it->held->IsOpen()) return it->held;
+  }
+  return nullptr;
+}
+
+}  // namespace fs_detail
 
 }  // namespace tw

@@ -54,6 +54,13 @@ class HeldFolder {
   Reach OpenWithoutLinks(const String& folder);
   // Opens `folder` as given (links followed): for a folder the user names at this moment.
   Reach OpenAsGiven(const String& folder);
+  // Opens the folder `below` (a relative path, "/" or "\" separators, no "..") of the folder
+  // held `from`, one folder at a time, following no link; shown as `shown`.
+  Reach OpenBelow(const HeldFolder& from, const String& below, const String& shown);
+  // Holds the folder open as `descriptor` too (duplicated), shown as `shown`.
+  static HeldFolder Duplicate(int descriptor, const String& shown);
+  // "<device>:<inode>" of the folder held (as FolderIdentity gives it), "" when none is.
+  String Identity() const;
   bool IsOpen() const { return fd_ >= 0; }
   int Descriptor() const { return fd_; }
   const String& Shown() const { return shown_; }
@@ -62,6 +69,9 @@ class HeldFolder {
 
   // What lies at `name` (never raises).
   HeldEntry Look(const String& name) const;
+  // The name of the entry of the folder held that is `name` without regard to case (as the
+  // folder spells it), "" when there is none.
+  String FindNoCase(const String& name) const;
   // The bytes of the trusted regular file at `name` (HeldEntry::trusted, checked on the
   // file opened), at most `maxBytes`; nullopt when it is missing, not trusted, or cannot be read.
   std::optional<std::string> ReadTrusted(const String& name, std::size_t maxBytes) const;
@@ -71,6 +81,21 @@ class HeldFolder {
   // The bytes of the regular file at `name`, whoever owns it: only to be shown or compared,
   // never to decide what is written. As ReadTrusted otherwise.
   std::optional<std::string> ReadRegular(const String& name, std::size_t maxBytes) const;
+  // `shown` below names the file in messages and to the file-change hook (PathOf(name) when
+  // empty).
+  // The bytes of the regular file at `name` (whoever owns it), at most `maxBytes` (0: no
+  // limit). Raises BasicError naming the file when it is missing (53), a link or anything
+  // but a regular file (75), too large, or cannot be read.
+  std::string Read(const String& name, std::size_t maxBytes, const String& shown = String()) const;
+  // Writes `bytes` as the new content of `name` as every writer of the program does (the file
+  // keeps its permissions; a new one gets those of any new file of the user): a new file
+  // `tempName` (".<name>.tw-XXXXXX" when empty; made exclusively, no link followed) renamed
+  // over `name`. Raises BasicError naming the file on failure (the temporary file removed).
+  void Replace(const String& name, const std::string& bytes, const String& tempName = String(),
+               const String& shown = String()) const;
+  // Removes the file at `name` (not following a link). Raises BasicError naming it: 53 when
+  // missing, 75 when it is a folder.
+  void Remove(const String& name, const String& shown = String()) const;
   // Writes `bytes` as the new content of `name`: a new file `tempName` (made exclusively,
   // no link followed, writable by its owner only and never by another user) renamed over
   // `name`. Raises BasicError naming the file on failure (the temporary file removed).
@@ -87,6 +112,29 @@ class HeldFolder {
   void Close();
   int fd_ = -1;
   String shown_;
+};
+
+// The folders of `folder` below `companyFolder` as the disk has them now, links inside the
+// company folder followed ("kept/in" for "sub\in" where sub is a link to kept): the way to
+// reach it from the company folder held one folder at a time without following a link. ""
+// when it does not lie below the company folder (or is the folder itself, or is missing).
+String FolderBelowCompany(const String& companyFolder, const String& folder);
+
+// While one lives, the file layer reaches the files of `folder` (opened as `held`) only
+// through the folder held: what AtomicWriteFile, RecordFile, ReadFileBytes, CopyFileAtomic
+// and RemoveFile do to a file whose folder is `folder` by its path (spelled in any case) is
+// done in `held`, so that the folder renamed, or replaced by a link, meanwhile steers none
+// of it. For a change that must write every file of a folder where it began. The latest
+// one of a folder counts; not for use from more than one thread.
+class FilesThroughHeldFolder {
+ public:
+  FilesThroughHeldFolder(const String& folder, const HeldFolder& held);
+  ~FilesThroughHeldFolder();
+  FilesThroughHeldFolder(const FilesThroughHeldFolder&) = delete;
+  FilesThroughHeldFolder& operator=(const FilesThroughHeldFolder&) = delete;
+
+ private:
+  std::string key_;
 };
 
 }  // namespace tw

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <random>
 #include <utility>
 
 #include "platform/basic/error.h"
@@ -25,37 +26,54 @@ mode_t NewFileMode() {
 
 }  // namespace
 
-NewFile::NewFile(int fd, std::filesystem::path path, String shown)
-    : fd_(fd), path_(std::move(path)), shown_(std::move(shown)) {}
+NewFile::NewFile(int fd, int folder, std::string name, std::filesystem::path path, String shown)
+    : fd_(fd), folder_(folder), name_(std::move(name)), path_(std::move(path)), shown_(std::move(shown)) {}
 
 NewFile::NewFile(NewFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)), shown_(std::move(other.shown_)) {}
+    : fd_(std::exchange(other.fd_, -1)),
+      folder_(std::exchange(other.folder_, -1)),
+      name_(std::move(other.name_)),
+      path_(std::move(other.path_)),
+      shown_(std::move(other.shown_)) {}
 
-NewFile::~NewFile() { Drop(); }
+NewFile::~NewFile() {
+  Drop();
+  if (folder_ >= 0) ::close(folder_);
+}
 
 void NewFile::Drop() {
   if (fd_ < 0) return;
   ::close(fd_);
-  ::unlink(path_.c_str());
+  ::unlinkat(folder_, name_.c_str(), 0);
   fd_ = -1;
 }
 
-NewFile NewFile::Beside(const std::filesystem::path& target, const String& shown, const std::string& name) {
-  std::filesystem::path dir = target.parent_path();
-  if (dir.empty()) dir = ".";
+NewFile NewFile::InFolder(int folder, const std::filesystem::path& shownFolder, const std::string& stem,
+                          const String& shown, const std::string& name) {
+  const int dir = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
+  if (dir < 0) Raise(ErrorFromErrno(errno), shown);
+  std::string made = name;
   int fd = -1;
-  std::string made;
   if (name.empty()) {
-    // mkstemp creates exclusively: a link at the name it picks is refused, not followed.
-    made = (dir / ("." + target.filename().string().substr(0, 60) + ".tw-XXXXXX")).string();
-    fd = ::mkstemp(made.data());
-    if (fd >= 0) ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    // As mkstemp picks a name, but in the folder held: made exclusively, a link at the
+    // name it picks is refused, not followed.
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device random;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+      made = "." + stem.substr(0, 60) + ".tw-";
+      for (int i = 0; i < 6; ++i) made += kLetters[random() % (sizeof kLetters - 1)];
+      fd = ::openat(dir, made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+      if (fd < 0 && errno != EEXIST) break;
+    }
   } else {
-    made = (dir / name).string();
-    fd = ::open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    fd = ::openat(dir, made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   }
-  if (fd < 0) Raise(ErrorFromErrno(errno), shown);
-  NewFile file(fd, made, shown);
+  if (fd < 0) {
+    const int err = errno;
+    ::close(dir);
+    Raise(ErrorFromErrno(err), shown);
+  }
+  NewFile file(fd, dir, made, shownFolder / made, shown);
   if (::fchmod(fd, NewFileMode()) != 0) {
     const int err = errno;
     file.Drop();
@@ -64,13 +82,45 @@ NewFile NewFile::Beside(const std::filesystem::path& target, const String& shown
   return file;
 }
 
-NewFile NewFile::At(const std::filesystem::path& path, const String& shown) {
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) == 0) {
-    if (!S_ISREG(st.st_mode)) Raise(kErrPathFileAccess, shown);
-    if (::unlink(path.c_str()) != 0) Raise(ErrorFromErrno(errno), shown);
+namespace {
+// The folder of `target` (a path of this machine), opened as given.
+int OpenFolderOf(const std::filesystem::path& target, const String& shown) {
+  std::filesystem::path dir = target.parent_path();
+  if (dir.empty()) dir = ".";
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) Raise(ErrorFromErrno(errno), shown);
+  return fd;
+}
+}  // namespace
+
+NewFile NewFile::Beside(const std::filesystem::path& target, const String& shown, const std::string& name) {
+  const int dir = OpenFolderOf(target, shown);
+  try {
+    NewFile file = InFolder(dir, target.parent_path(), target.filename().string(), shown, name);
+    ::close(dir);
+    return file;
+  } catch (...) {
+    ::close(dir);
+    throw;
   }
-  return Beside(path, shown, path.filename().string());
+}
+
+NewFile NewFile::At(const std::filesystem::path& path, const String& shown) {
+  const int dir = OpenFolderOf(path, shown);
+  const std::string name = path.filename().string();
+  try {
+    struct stat st {};
+    if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+      if (!S_ISREG(st.st_mode)) Raise(kErrPathFileAccess, shown);
+      if (::unlinkat(dir, name.c_str(), 0) != 0) Raise(ErrorFromErrno(errno), shown);
+    }
+    NewFile file = InFolder(dir, path.parent_path(), name, shown, name);
+    ::close(dir);
+    return file;
+  } catch (...) {
+    ::close(dir);
+    throw;
+  }
 }
 
 void NewFile::Write(const std::string& bytes) {
@@ -100,19 +150,14 @@ void NewFile::PutInPlaceOf(const std::filesystem::path& target) {
     fd_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC);  // so that Drop removes the file
     fail(errno);
   }
-  if (::rename(path_.c_str(), target.c_str()) != 0) {
+  // Renamed and, when that fails, removed in the folder it was made in.
+  if (::renameat(folder_, name_.c_str(), folder_, target.filename().c_str()) != 0) {
     const int err = errno;
-    ::unlink(path_.c_str());
+    ::unlinkat(folder_, name_.c_str(), 0);
     Raise(err == EISDIR ? 75 : ErrorFromErrno(err), shown_);
   }
   // Make the rename itself durable.
-  std::filesystem::path dir = target.parent_path();
-  if (dir.empty()) dir = ".";
-  const int dfd = FlushToDisk() ? ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
+  if (FlushToDisk()) ::fsync(folder_);
 }
 
 void NewFile::Close() {
@@ -124,7 +169,7 @@ void NewFile::Close() {
   const int fd = std::exchange(fd_, -1);
   if (::close(fd) != 0) {
     const int err = errno;
-    ::unlink(path_.c_str());
+    ::unlinkat(folder_, name_.c_str(), 0);
     Raise(ErrorFromErrno(err), shown_);
   }
 }

@@ -12,7 +12,9 @@ namespace tw {
 // that whatever lies at its name (a link, a pipe, a device, another's file) is never
 // opened or written through, with the permissions of any new file of the user. Dropped
 // (closed and removed) when it goes unless put in place or kept. Failures raise BasicError
-// naming `shown`, the file as the user knows it.
+// naming `shown`, the file as the user knows it. The folder it is made in is held open from
+// then on: it is put in place and removed in that folder, whatever is renamed or put at the
+// folder's path meanwhile.
 class NewFile {
  public:
   // A new file in the folder of `target` (a path of this machine): under `name` when
@@ -22,6 +24,10 @@ class NewFile {
   // removed first, never emptied, since another name may be a hard link to it; anything
   // else there (a link, a folder, a pipe) is refused.
   static NewFile At(const std::filesystem::path& path, const String& shown);
+  // A new file in the folder open as `folder` (a descriptor, duplicated), under `name` when
+  // given, else under ".<start of stem>.tw-XXXXXX"; `shownFolder` is its path for Path().
+  static NewFile InFolder(int folder, const std::filesystem::path& shownFolder, const std::string& stem,
+                          const String& shown, const std::string& name = {});
 
   NewFile(NewFile&& other) noexcept;
   NewFile& operator=(NewFile&&) = delete;
@@ -33,7 +39,8 @@ class NewFile {
   // Writes every byte at the end of the file.
   void Write(const std::string& bytes);
   // Flushes it to disk (unless flushing is off for tests), closes it and renames it over
-  // `target` in the same folder, the rename made durable; dropped when that fails.
+  // `target` in the same folder (the folder it was made in: only its name counts), the
+  // rename made durable; dropped when that fails.
   void PutInPlaceOf(const std::filesystem::path& target);
   // Flushes it to disk (as PutInPlaceOf) and closes it where it is, under its own name.
   void Close();
@@ -41,10 +48,12 @@ class NewFile {
   int Release();
 
  private:
-  NewFile(int fd, std::filesystem::path path, String shown);
+  NewFile(int fd, int folder, std::string name, std::filesystem::path path, String shown);
   void Drop();
 
   int fd_ = -1;
+  int folder_ = -1;   // the folder it was made in, held open
+  std::string name_;  // its name there
   std::filesystem::path path_;
   String shown_;
 };

@@ -11,6 +11,7 @@
 
 #include "platform/basic/error.h"
 #include "platform/fs/fs_internal.h"
+#include "platform/fs/held_folder.h"
 
 namespace tw {
 namespace fs_detail {
@@ -637,6 +638,20 @@ void RefuseFolderLinksOutOf(const String& companyFolder, const String& path, boo
   }
 }
 
+String FolderBelowCompany(const String& companyFolder, const String& folder) {
+  const Resolved company = Resolve(companyFolder.empty() ? String(".") : companyFolder);
+  const Resolved below = Resolve(folder);
+  if (!company.exists || !below.exists) return String();
+  std::error_code ec;
+  const stdfs::path top = stdfs::canonical(company.native, ec);
+  if (ec) return String();
+  const stdfs::path real = stdfs::canonical(below.native, ec);
+  if (ec) return String();
+  const stdfs::path rel = real.lexically_relative(top);
+  if (rel.empty() || rel == "." || *rel.begin() == "..") return String();
+  return FromNative(rel.string());
+}
+
 bool IsLinkFreeFile(const String& path) {
   const Resolved r = Resolve(path);
   if (!r.mappable || !r.exists) return false;
@@ -792,6 +807,10 @@ void RemoveFile(const String& path) {
   if (IsDirectory(r.native)) {
     throw BasicError(kErrPathFileAccess,
                      ErrorText(kErrPathFileAccess) + ": " + path + " is a folder, not a file, so it is not removed");
+  }
+  if (const HeldFolder* held = HeldFolderOf(r.native)) {
+    held->Remove(FromNative(r.native.filename().string()), path);
+    return;
   }
   BeforeFileChange("remove", path);
   std::error_code ec;

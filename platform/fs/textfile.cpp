@@ -12,6 +12,7 @@
 
 #include "platform/basic/error.h"
 #include "platform/fs/fs_internal.h"
+#include "platform/fs/held_folder.h"
 #include "platform/fs/new_file.h"
 
 namespace tw {
@@ -41,6 +42,9 @@ std::function<void()>& ReadNativeSizeTakenHook() {
 }
 
 std::string ReadNative(const stdfs::path& native, const String& name, std::size_t maxBytes) {
+  if (const HeldFolder* held = HeldFolderOf(native)) {
+    return held->Read(FromNative(native.filename().string()), maxBytes, name);
+  }
   // Opened without waiting, so that a pipe in the place of a file cannot hold the program.
   int fd = ::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) Raise(ErrorFromErrno(errno), name);
@@ -121,6 +125,10 @@ void AtomicWriteNative(const stdfs::path& native, const std::string& bytes, cons
                        const std::string& tempName) {
   // The temporary name starts with a dot and holds part of the target's name, so a stray
   // one (after a power cut) is recognisable and never matches the program's patterns.
+  if (const HeldFolder* held = HeldFolderOf(native)) {
+    held->Replace(FromNative(native.filename().string()), bytes, FromNative(tempName), name);
+    return;
+  }
   NewFile temp = NewFile::Beside(native, name, tempName);
   temp.Write(bytes);
   struct stat old {};

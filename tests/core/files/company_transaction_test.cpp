@@ -894,6 +894,55 @@ TEST_F(CompanyTransactionTest, AFolderMovedAfterAKilledSaveIsNotHalfPutBackAndAK
   std::filesystem::remove_all(moved);
 }
 
+// A company folder whose inputs file lies in a folder below it, moved after its save of that
+// file was killed: the journal names the file from the company folder, so the opening of
+// the folder where it now lies finishes it. Moved on its file system (the folder is the
+// same folder) the save is undone and nothing of it is left; copied to another file system
+// (another folder to this machine) the copy cannot be shown its own, so the file and the
+// company's setup stay as the save left them, and the opening names the file once.
+TEST_F(CompanyTransactionTest, AKilledSaveOfAnInputsFileBelowAMovedFolderIsUndoneOrNamed) {
+  const String inputs = Path("sub/x.prn");
+  for (const bool sameFileSystem : {true, false}) {
+    SCOPED_TRACE(sameFileSystem ? "moved on its file system" : "copied to another file system");
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_ / "sub");
+    WriteBytes("coinfow.dat", SetupNaming("act12_10.prn", "Before"));
+    WriteBytes("sub/x.prn", "1  1,745,200  1.022");
+    SaveOutsideInputsKilled(inputs, "1  1,762,653  1.032", false);
+    ASSERT_TRUE(std::filesystem::exists(folder_ / "sub/x.prn.twbak"));
+    const auto moved = test_support::FreshTempFolder("tw_moved_");
+    std::filesystem::remove_all(moved);
+    if (sameFileSystem) {
+      std::filesystem::rename(folder_, moved);
+    } else {
+      std::filesystem::copy(folder_, moved, std::filesystem::copy_options::recursive);
+      std::filesystem::remove_all(folder_);
+    }
+    g.DiskDriveDefault = moved.string() + "/";
+    messages_.clear();
+    EXPECT_TRUE(ReadCompanySetup().ok);
+    if (sameFileSystem) {
+      EXPECT_EQ(messages_, std::vector<String>());
+      EXPECT_EQ(test_support::FolderSnapshot(moved / "sub"),
+                (std::map<String, std::string>{{"x.prn", "1  1,745,200  1.022"}}));
+      EXPECT_EQ(test_support::FolderSnapshot(moved),
+                (std::map<String, std::string>{{"coinfow.dat", SetupNaming("act12_10.prn", "Before")}}));
+    } else {
+      ASSERT_EQ(messages_.size(), 1u);
+      EXPECT_NE(messages_[0].find((moved / "sub/x.prn").string() + ". They were left as they are."), std::string::npos)
+          << messages_[0];
+      EXPECT_EQ(ReadFileBytes((moved / "sub/x.prn").string()), "1  1,762,653  1.032");
+      EXPECT_EQ(ReadFileBytes((moved / "coinfow.dat").string()), SetupNaming(inputs, "After"));
+      messages_.clear();
+      EXPECT_TRUE(ReadCompanySetup().ok);
+      EXPECT_EQ(messages_, std::vector<String>());
+    }
+    EXPECT_FALSE(std::filesystem::exists(moved / kTransactionJournalName));
+    std::filesystem::remove_all(moved);
+    g.DiskDriveDefault = folder_.string() + "/";
+  }
+}
+
 // A user whose new files the group may write (a file creation mask of 002) still has a
 // killed save of an inputs file kept elsewhere undone by the next opening (the company's own
 // setup, which the group may write, put back too): the journal and

@@ -63,6 +63,44 @@ TEST(NewFileTest, NothingFoundAtANameIsWrittenThrough) {
   EXPECT_EQ(Read(root / "made/target.txt"), "new");
 }
 
+// The folder a new file was made in is where it is put in place or removed, whatever was
+// put at the folder's path meanwhile: a rename that fails there leaves no temporary file
+// in the folder renamed away, and nothing is made or removed at the folder's path.
+TEST(NewFileTest, AFolderRenamedMeanwhileKeepsItsNewFileAndALeftOneGoes) {
+  testing::TempDir dir;
+  const fs::path root(dir.path());
+  dir.Write("made/target.txt", "old");
+  dir.Write("elsewhere/target.txt", "another folder's file");
+  const auto ourFiles = [](const fs::path& folder) {
+    std::size_t entries = 0;
+    for (const auto& e : fs::directory_iterator(folder)) entries += e.path().filename().string()[0] == '.';
+    return entries;
+  };
+  for (const bool fails : {false, true}) {
+    SCOPED_TRACE(fails ? "the rename fails" : "the rename succeeds");
+    fs::remove_all(root / "moved");
+    fs::create_directories(root / "made");
+    dir.Write("made/target.txt", "old");
+    NewFile temp = NewFile::Beside(root / "made/target.txt", "target.txt");
+    temp.Write("new");
+    fs::rename(root / "made", root / "moved");
+    fs::create_directory_symlink(root / "elsewhere", root / "made");
+    if (fails) {
+      // A folder in the target's place: the rename cannot replace it.
+      fs::remove(root / "moved/target.txt");
+      fs::create_directories(root / "moved/target.txt/x");
+      EXPECT_THROW(temp.PutInPlaceOf(root / "made/target.txt"), BasicError);
+    } else {
+      temp.PutInPlaceOf(root / "made/target.txt");
+      EXPECT_EQ(Read(root / "moved/target.txt"), "new");
+    }
+    EXPECT_EQ(ourFiles(root / "moved"), 0u);
+    EXPECT_EQ(ourFiles(root / "elsewhere"), 0u);
+    EXPECT_EQ(Read(root / "elsewhere/target.txt"), "another folder's file");
+    fs::remove(root / "made");
+  }
+}
+
 TEST(NewFileTest, AFileReachedWithoutLinksIsToldFromALinkOfAnyKind) {
   testing::TempDir dir;
   const fs::path root(dir.path());
