@@ -205,7 +205,8 @@ void frmScreen3::Form_Load() {
   g.Screen3LoadGaveUp = 1;  // until the load is complete
   inputsFileAtLoad_ = g.CurrentInputsFile;
 
-  const Screen3LoadStatus prepared = PrepareScreen3Inputs(FileDialog1, session_.history, &session_.indexAsWritten);
+  const Screen3LoadStatus prepared = PrepareScreen3Inputs(FileDialog1, session_.history, &session_.indexAsWritten,
+                                                          &session_.lastPeriodInputs);
   if (prepared != Screen3LoadStatus::kLoaded) return;
 
   const String next = Label(g.PeriodsClosed + 1);

@@ -17,6 +17,7 @@
 #include "core/files/company_transaction.h"
 #include "core/files/layer_history.h"
 #include "core/files/lifo_inputs.h"
+#include "core/helpers/number_helpers.h"
 #include "core/state/kept_inputs.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
@@ -230,19 +231,36 @@ void RunCaptionRefresh() {
   if (CaptionRefresh()) CaptionRefresh()();
 }
 
-// True when the inputs file was read; every pool without a line is listed in `missing`.
-bool ReadInputsForClose(Integer d, const std::set<Integer>& excluded, std::vector<Integer>& missing) {
+// What the read of the inputs file for a close found besides the inputs.
+struct InputsForClose {
+  std::vector<Integer> missing;  // pools with layer history without a line in the file
+  // Pools whose line gives an index the close does not store (no FIFO: closed at 1), with
+  // that index as the line writes it (CurrentIndexNotTaken).
+  std::vector<std::pair<Integer, Double>> indexNotTaken;
+};
+
+// True when the inputs file was read; every pool without a line is listed in `found`'s
+// missing pools, and so is every pool whose index as written is not the one it is closed at.
+bool ReadInputsForClose(Integer d, const std::set<Integer>& excluded, InputsForClose& found) {
   // A pool without a line keeps this marker in its FIFO and is closed on zero.
   const Double marker = std::numeric_limits<Double>::quiet_NaN();
   for (Integer p = 1; p <= g.PoolCount && g.InputFifo.InBounds(p); ++p) g.InputFifo(p) = marker;
   g.ErrorFlag = 0;
-  const FileResult read = ReadLifoInputsFile();
+  IndexesAsWritten asWritten;
+  const FileResult read = ReadLifoInputsFile(&asWritten);
   if (!read.ok || read.missing || g.ErrorFlag == 1) return false;
   for (Integer p = 1; p <= g.PoolCount && g.InputFifo.InBounds(p); ++p) {
-    if (!std::isnan(g.InputFifo(p))) continue;
+    // A pool closed from its history (a new pool's base period takes 1 whatever is given).
+    const bool closed = !Trim(g.PoolName(p)).empty() && g.PoolBasePeriod(p) <= d && excluded.count(p) == 0;
+    if (!std::isnan(g.InputFifo(p))) {
+      const auto written = asWritten.find(p);
+      if (closed && written != asWritten.end() && CurrentIndexNotTaken(written->second, g.InputFifo(p))) {
+        found.indexNotTaken.emplace_back(p, written->second);
+      }
+      continue;
+    }
     ClearPoolInputs(p);
-    if (Trim(g.PoolName(p)).empty() || g.PoolBasePeriod(p) > d || excluded.count(p) > 0) continue;
-    missing.push_back(p);
+    if (closed) found.missing.push_back(p);
   }
   return true;
 }
@@ -366,11 +384,15 @@ bool CloseIsPossible(Integer d, EndOfChangeModes& modes) {
   }
 
   // Without an inputs file or a layer history there is nothing to close.
-  const String inputsPath = LifoInputsPath(g.CurrentInputsFile);
+  String refusal;
+  const String inputsPath = LifoInputsPath(g.CurrentInputsFile, &refusal);
   String missingText;
   if (Trim(g.CurrentInputsFile).empty()) {
     missingText = "No LIFO inputs file has been saved for the " + Label(n) +
                   " period, so it cannot be closed. Enter and save the period's inputs first.";
+  } else if (!refusal.empty()) {
+    missingText = "The LIFO inputs file " + g.CurrentInputsFile + " cannot be read: " + refusal + ", so the " +
+                  Label(n) + " period cannot be closed.";
   } else if (inputsPath.empty() || !FileExists(inputsPath)) {
     missingText = "The LIFO inputs file " + g.CurrentInputsFile + " does not exist, so the " + Label(n) +
                   " period cannot be closed.";
@@ -387,6 +409,24 @@ bool CloseIsPossible(Integer d, EndOfChangeModes& modes) {
 }
 
 enum class Preflight { kProceed, kDeclined, kStopped };
+
+// The question of a close whose inputs file gives pools without FIFO an index other than 1:
+// such a pool is closed as liquidated and the period stores 1 (CurrentIndexAsGiven), as
+// Screen 3 calculates it and says in its note.
+String IndexNotTakenQuestion(const std::vector<std::pair<Integer, Double>>& pools, Integer n) {
+  String list;
+  for (const auto& [p, index] : pools) {
+    list += String(kLineBreak) + "Pool " + PoolText(p) + " - " + Trim(g.PoolName(p)) + ": index " +
+            Format(index, "0.000000");
+  }
+  const bool one = pools.size() == 1;
+  return "The LIFO inputs file " + g.CurrentInputsFile + " gives " + (one ? "this pool" : "these pools") +
+         " no FIFO inventory and a current index other than 1:" + kLineBreak + list + kLineBreak + kLineBreak +
+         "If Yes is selected, " + (one ? "this pool" : "these pools") + " will be closed with no inventory for the " +
+         Label(n) + " period (a full liquidation of " + (one ? "its" : "their") +
+         " layers) and an index of 1 is stored for " + (one ? "it" : "them") + "; the index" + (one ? "" : "es") +
+         " given " + (one ? "is" : "are") + " not kept." + kLineBreak + kLineBreak + "Do you want to close this period end?";
+}
 
 // Preflight and questions: pools without any stored history are left out (the first one
 // is asked about), the inputs file is read and pools without a line are asked about.
@@ -409,16 +449,16 @@ Preflight ClosePreflight(Integer d, Integer n, StepState& state, std::set<Intege
   }
 
   Step(state, 0, "reading the LIFO inputs file");
-  std::vector<Integer> missingLines;
-  if (!ReadInputsForClose(d, excluded, missingLines)) {
+  InputsForClose found;
+  if (!ReadInputsForClose(d, excluded, found)) {
     MsgBox("The LIFO inputs file " + g.CurrentInputsFile + " could not be read, so the " + Label(n) +
                " period was not closed.",
            vbOKOnly + vbExclamation, "CLOSE PERIOD END");
     return Preflight::kStopped;
   }
-  if (!missingLines.empty()) {
+  if (!found.missing.empty()) {
     String list;
-    for (Integer p : missingLines) list += String(kLineBreak) + "Pool " + PoolText(p) + " - " + Trim(g.PoolName(p));
+    for (Integer p : found.missing) list += String(kLineBreak) + "Pool " + PoolText(p) + " - " + Trim(g.PoolName(p));
     const String text = "The LIFO inputs file " + g.CurrentInputsFile +
                         " has no line for these pools, which have layer history:" + kLineBreak + list + kLineBreak +
                         kLineBreak + "If Yes is selected, these pools will be closed with no inventory for the " +
@@ -427,6 +467,16 @@ Preflight ClosePreflight(Integer d, Integer n, StepState& state, std::set<Intege
     if (MsgBox(text, vbYesNo + vbDefaultButton2 + vbExclamation, "POOLS MISSING FROM LIFO INPUTS FILE") != vbYes) {
       return Preflight::kStopped;
     }
+  }
+  if (!found.indexNotTaken.empty() && g.QuietMode != 1) {
+    if (MsgBox(IndexNotTakenQuestion(found.indexNotTaken, n), vbYesNo + vbDefaultButton2 + vbExclamation,
+               kIndexNotTakenTitle) != vbYes) {
+      return Preflight::kStopped;
+    }
+  }
+  for (const auto& [p, index] : found.indexNotTaken) {
+    engine_detail::TraceEngine(" Period close: pool " + PoolText(p) + " has no FIFO; its index " +
+                               Format(index, "0.000000") + " is not stored, 1 is");
   }
   return Preflight::kProceed;
 }
@@ -498,7 +548,7 @@ ReserveTotals CloseComputePools(Integer d, Integer n, const std::set<Integer>& e
 bool TakeBackKeptInputsFile() {
   const String kept = Trim(TakeKeptInputsFile());
   if (kept.empty()) return false;
-  if (FileExists(CompanyFileOfStoredName(kept, g.DiskDriveDefault, false))) {
+  if (LifoInputsFileExists(kept)) {
     g.CurrentInputsFile = kept;
     return true;
   }

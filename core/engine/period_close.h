@@ -23,6 +23,10 @@
 
 namespace tw {
 
+// The title of the close's question about pools without FIFO whose inputs file line gives
+// a current index other than 1 (not asked in QuietMode).
+inline constexpr const char* kIndexNotTakenTitle = "POOLS WITHOUT FIFO IN LIFO INPUTS FILE";
+
 // Closes period PeriodsClosed + 1. Unless QuietMode is 1 the user confirms first
 // ("CLOSE PERIOD END", default No); QuietMode is 0 afterwards. ErrorFlag is 1 when the
 // close did not happen (declined, refused or failed), 0 after a close.

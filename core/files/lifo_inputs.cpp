@@ -86,11 +86,13 @@ void FailNoInputsFileName(FileResult& result, const String& name) {
 // ---------------------------------------------------------------------------------------
 // Where the file is
 
-String LifoInputsPath(const String& stored) {
+String LifoInputsPath(const String& stored, String* refusal, bool forWrite) {
+  if (refusal) refusal->clear();
   if (Trim(stored).empty()) return String();
   try {
-    return ResolveStoredPath(Trim(stored), g.DiskDriveDefault);
-  } catch (const std::exception&) {
+    return CompanyFileOfStoredName(Trim(stored), g.DiskDriveDefault, forWrite);
+  } catch (const std::exception& e) {
+    if (refusal) *refusal = files_detail::ErrorDescription(e);
     return String();
   }
 }
@@ -161,7 +163,13 @@ namespace {
 // its line, except the pools of `poolsWithoutLine`.
 FileResult WriteInputsFileLines(const std::vector<Integer>& poolsWithoutLine) {
   FileResult result;
-  const String path = LifoInputsPath(g.CurrentInputsFile);
+  String refusal;
+  const String path = LifoInputsPath(g.CurrentInputsFile, &refusal, true);
+  if (!refusal.empty()) {
+    result.file = g.CurrentInputsFile;
+    Fail(result, "The LIFO inputs file " + g.CurrentInputsFile + " was not written: " + refusal + ".", kInputsTitle);
+    return result;
+  }
   if (path.empty()) {
     FailNoInputsFileName(result, g.CurrentInputsFile);
     return result;
@@ -193,11 +201,10 @@ FileResult WriteInputsFileLines(const std::vector<Integer>& poolsWithoutLine) {
     }
     // The company's lock, also for an inputs file kept in another folder.
     const auto lock = LockCompanyForWrite(g.DiskDriveDefault);
-    const String target = CompanyFileOfStoredName(Trim(g.CurrentInputsFile), g.DiskDriveDefault, true);
-    if (FileExists(target) && IsReadOnly(target)) SetReadOnly(target, false);
+    if (FileExists(path) && IsReadOnly(path)) SetReadOnly(path, false);
     // An inputs file kept in another folder is written as a change of the company, which
     // its next opening finishes if the program is killed meanwhile.
-    WriteCompanyFileAsChange(g.DiskDriveDefault, target, out);
+    WriteCompanyFileAsChange(g.DiskDriveDefault, path, out);
   } catch (const CompanyBusyError& e) {
     Fail(result, String(e.what()) + " The LIFO inputs file " + path + " was not written.", kInputsTitle);
   } catch (const std::exception& e) {
@@ -222,7 +229,14 @@ FileResult SaveLifoInputsFileAndSetup(const String& path, Integer inputsPoolCoun
   result.file = path;
   try {
     CompanyTransaction tx;
-    const String resolved = Trim(path).empty() ? String() : CompanyFileOfStoredName(Trim(path), g.DiskDriveDefault, true);
+    String refusal;
+    const String resolved = LifoInputsPath(path, &refusal, true);
+    if (!refusal.empty()) {
+      Fail(result, "The LIFO inputs file " + path + " and the company setup file were not saved: " + refusal +
+                       ". Both keep their previous contents.",
+           kInputsTitle);
+      return result;
+    }
     if (resolved.empty()) {
       // No file can be formed from the name: nothing is saved.
       FailNoInputsFileName(result, path);
@@ -353,8 +367,8 @@ void SeedPoolInputsFromHistory(Integer p, long pc) {
   g.InputCurrentIndex(p) = IndexOfHistory(g.CurrentYearIndex(pc));
   if (PeriodLiquidatesPool(g.LifoInventory(pc))) {
     // Without a LIFO inventory the pool was liquidated: by its FIFO (any index closes it so
-    // again), or, with a FIFO to keep, by the liquidating index, which closes it so again.
-    const bool byIndex = g.LifoInventory(pc) == 0 && !FifoLiquidatesPool(g.CurrentYearCost(pc), g.RoundToThousands);
+    // again), or, with a FIFO kept, by the liquidating index, which closes it so again.
+    const bool byIndex = PeriodLiquidatedKeepingFifo(g.CurrentYearCost(pc), g.InventoryAtBase(pc));
     g.InputCurrentIndex(p) = byIndex ? kLiquidatingIndex : 1.0;
   }
   if (pc - 1 < 1 || !IsDualIndexPricing(g.LayerPricingMethod)) {
@@ -709,7 +723,10 @@ PoolLines ReadPoolLines(const HeldLines& held, const FieldMap& map, const String
   for (long p = 1; p <= poolCount; ++p) {
     const auto at = static_cast<size_t>(p);
     if (!given[at]) continue;
-    if (!indexGiven[at]) in.index(p) = CurrentIndexAsGiven(0, in.fifo(p));
+    if (!indexGiven[at]) {
+      in.index(p) = CurrentIndexAsGiven(0, in.fifo(p));
+      read.indexAsWritten[p] = 0;  // the line gives no index: none given
+    }
     if (!layerIndexGiven[at] && WritesLayerPricingIndex()) in.lpi(p) = LayerPricingIndexAsGiven(0);
   }
   return read;
@@ -791,7 +808,14 @@ FileResult ReadLifoInputsFile() { return ReadLifoInputsFile(nullptr); }
 FileResult ReadLifoInputsFile(IndexesAsWritten* asWritten) {
   FileResult result;
   result.file = g.CurrentInputsFile;
-  const String path = LifoInputsPath(g.CurrentInputsFile);
+  String refusal;
+  const String path = LifoInputsPath(g.CurrentInputsFile, &refusal);
+  if (!refusal.empty()) {
+    Fail(result, "The LIFO inputs file " + g.CurrentInputsFile + " could not be read: " + refusal +
+                     ". No input was changed.",
+         kInputsTitle);
+    return result;
+  }
   bool exists = false;
   try {
     exists = !path.empty() && FileExists(path);
@@ -806,8 +830,7 @@ FileResult ReadLifoInputsFile(IndexesAsWritten* asWritten) {
   }
   std::string bytes;
   try {
-    bytes = ReadFileBytes(CompanyFileOfStoredName(Trim(g.CurrentInputsFile), g.DiskDriveDefault, false),
-                          kLifoInputsFileMaxBytes);
+    bytes = ReadFileBytes(path, kLifoInputsFileMaxBytes);
   } catch (const std::exception& e) {
     Fail(result, "The LIFO inputs file " + path + " could not be read: " + files_detail::ErrorDescription(e) +
                      ". No input was changed.",

@@ -28,11 +28,14 @@ inline constexpr const char* kFifoConstantTrailer = "FIFO CC=Constant";
 inline constexpr std::size_t kLifoInputsFileMaxBytes = 1u << 20;  // 1 MiB
 
 // Where a stored inputs file name (CurrentInputsFile as the setup file keeps it) is on this
-// machine, for every read, existence test and write of it: a name without a folder is a
-// file of the open company's folder (DiskDriveDefault), never of the current directory; a
-// path with a folder is mapped as ResolveStoredPath does. "" for an empty name or one that
-// cannot be formed.
-String LifoInputsPath(const String& stored);
+// machine: the one resolution (CompanyFileOfStoredName) of every read, existence test and
+// write of it, so that a test and the read or write after it look at the one file. A name
+// without a folder is a file of the open company's folder (DiskDriveDefault), never of the
+// current directory; a path with a folder is mapped as ResolveStoredPath does. "" for an
+// empty name or one that cannot be formed, and for a file reached through a folder linked
+// out of the company folder: `refusal` (when given) then says so, naming the file, for a
+// read or, with `forWrite`, a write.
+String LifoInputsPath(const String& stored, String* refusal = nullptr, bool forWrite = false);
 // The name CurrentInputsFile (and so the setup file) keeps for an inputs file chosen at
 // `path`, whoever chose or wrote it: a file of the open company's folder by its bare name,
 // any other by its path (StoredPathInFolder), so that a copied or moved company folder
@@ -98,8 +101,9 @@ inline constexpr const char* kReplaceInputsTitle = "REPLACE LIFO DATA FILE?";
 FileResult RebuildLifoInputsFile();
 // The inputs of pool p (input arrays) for the period after `period`, carried over from that
 // period of the pool's history as the history arrays hold it: the FIFO, the current index
-// to six decimals as the inputs file states it (without a LIFO inventory: 1, or, for a pool
-// liquidated with a FIFO of half a unit or more, the liquidating index -2), the layer
+// to six decimals as the inputs file states it (without a LIFO inventory: 1, or, for a period
+// that liquidated the pool while it kept a FIFO, PeriodLiquidatedKeepingFifo, the liquidating
+// index -2), the layer
 // pricing index (layer pricing methods 2 and up: the inflator over the previous cumulative
 // index to six decimals, else 1) and, in the retail method, the cost complements: the
 // inputs the period was closed with, so that it closes again to the same history.
@@ -119,9 +123,10 @@ void ClearPoolInputs(Integer p);
 FileResult ReadLifoInputsFile();
 // The same from bytes in memory (`fileName` serves messages only).
 FileResult ReadLifoInputsFileFromBytes(const std::string& bytes, const String& fileName);
-// The current index of each pool as its line writes it (pool -> the number on the line),
-// beside the reading above: a pool without FIFO reads as an index of 1, while Screen 3 shows
-// the index saved with it as it was typed. Filled when the read succeeds.
+// The current index of each pool as its line writes it (pool -> the number on the line, 0
+// when its lines give none), beside the reading above: a pool without FIFO reads as an index
+// of 1, while Screen 3 shows the index saved with it as it was typed. Every pool the file has
+// a line for has an entry, and no other pool. Filled when the read succeeds.
 using IndexesAsWritten = std::map<long, Double>;
 FileResult ReadLifoInputsFile(IndexesAsWritten* asWritten);
 FileResult ReadLifoInputsFileFromBytes(const std::string& bytes, const String& fileName, IndexesAsWritten* asWritten);

@@ -164,6 +164,10 @@ IndexEntryVerdict EnteredIndexVerdict(Double value, bool percent, IndexKind kind
 
 Double CurrentIndexAsGiven(Double index, Double fifo) { return index == 0 || fifo == 0 ? 1.0 : index; }
 
+bool CurrentIndexNotTaken(Double index, Double fifo) {
+  return index != 0 && CurrentIndexAsGiven(index, fifo) != index;
+}
+
 Double LayerPricingIndexAsGiven(Double index) { return index == 0 ? 1.0 : index; }
 
 const char* const kZeroIndexRule =

@@ -88,6 +88,11 @@ IndexEntryVerdict EnteredIndexVerdict(Double value, bool percent, IndexKind kind
 // engine prices a layer at 1 for one of 0 or below.
 inline constexpr Double kLiquidatingIndex = -2;
 Double CurrentIndexAsGiven(Double index, Double fifo);
+// Whether a pool's current index as given (typed, or as its inputs file line writes it) is
+// not the one its period is calculated and closed at (CurrentIndexAsGiven): a pool without
+// FIFO, liquidated whatever its index, counts at 1. An index of 0 is no index given. Screen
+// 3's note and the close's question name such pools.
+bool CurrentIndexNotTaken(Double index, Double fifo);
 Double LayerPricingIndexAsGiven(Double index);
 // Why an index of 0 is not taken, and how a pool is liquidated instead: the one text that
 // every refusal of a typed, pasted or batch index of 0 ends with, after naming the pool.

@@ -337,7 +337,7 @@ void WriteScreen3Headings(WorkbookGrid& grid, const Screen3Layout& L) {
 void SetScreen3PrintLayout(WorkbookGrid& grid, const Screen3Layout& layout) {
   // The notes below the erosion note are printed with the sheet when they are there.
   Long last = layout.LastRow();
-  for (const Long note : {layout.IndexNoteRow(), layout.RoundedFiguresNoteRow()}) {
+  for (const Long note : {layout.IndexNoteRow(), layout.RoundedFiguresNoteRow(), layout.LastPeriodInputsNoteRow()}) {
     if (!grid.TextRC(note, 2).empty()) last = note;
   }
   int tall = 1;
@@ -456,7 +456,27 @@ struct CalcSums {
   // The pools whose current index, as the cell shows it, is not the one the calculation
   // takes (a pool without FIFO is calculated at 1): pool and the index shown.
   std::vector<std::pair<Integer, Double>> indexNotTaken;
+  // The pools that still show the last closed period's inputs, the inputs file read having
+  // no line for them.
+  std::vector<Integer> lastPeriodInputs;
 };
+
+// Whether pool p on row r still shows the inputs it kept from the last closed period, the
+// inputs file the load read having no line for it: its input cells as the first pass left
+// them are recorded, and once one of them changes the pool's inputs are the user's.
+bool ShowsLastPeriodInputs(const WorkbookGrid& grid, Screen3Session& session, Integer p, Long r) {
+  const auto kept = session.lastPeriodInputs.find(p);
+  if (kept == session.lastPeriodInputs.end()) return false;
+  std::vector<Double> cells;
+  for (Long col : session.layout.InputColumns()) cells.push_back(grid.NumberRC(r, col));
+  if (kept->second.empty()) {
+    kept->second = std::move(cells);
+    return true;
+  }
+  if (kept->second == cells) return true;
+  session.lastPeriodInputs.erase(kept);
+  return false;
+}
 
 // Adds pool p's inputs and its LIFO result as the engine left it. Each index average counts
 // a pool's FIFO with its own deflated FIFO (FifoWeightedIndex); a pool the period liquidates
@@ -469,7 +489,7 @@ CalcSums AddPoolToSums(CalcSums s, const Screen3Layout& L, Integer p, bool liqui
     s.index.Add(g.InputFifo(p), IndexTheEngineTakes(takenIndex));
     if (L.dualIndex) s.layerIndex.Add(g.InputFifo(p), IndexTheEngineTakes(g.InputLayerPricingIndex(p)));
   }
-  if (takenIndex != g.InputCurrentIndex(p)) s.indexNotTaken.emplace_back(p, g.InputCurrentIndex(p));
+  if (CurrentIndexNotTaken(g.InputCurrentIndex(p), g.InputFifo(p))) s.indexNotTaken.emplace_back(p, g.InputCurrentIndex(p));
   if (L.retail) {
     s.sumLifoCc += g.InputLifoCostComplement(p) * g.InputFifo(p);
     s.sumFifoCc += g.InputFifoCostComplement(p) * g.InputFifo(p);
@@ -506,6 +526,7 @@ CalcSums CalcPoolRows(WorkbookGrid& grid, Screen3Session& session) {
       WriteProvisionRow(grid, session, p, r, isNew);
       const bool liquidated = computed && PeriodLiquidatesPool(g.CurrentLifoInventory);
       sums = AddPoolToSums(sums, L, p, liquidated);
+      if (!isNew && ShowsLastPeriodInputs(grid, session, p, r)) sums.lastPeriodInputs.push_back(p);
     } catch (const BasicError& e) {
       LogTrace(" CalcScreen3: pool " + std::to_string(p) + " not calculated: " + e.Description());
     }
@@ -533,10 +554,27 @@ String IndexNotTakenNote(const std::vector<std::pair<Integer, Double>>& pools) {
          "a FIFO is entered.";
 }
 
-// Provision totals and the notes: the erosion note, and below it the note of the pools whose
-// index shown is not the one calculated.
+// The note of the pools the inputs file read has no line for: they show the last closed
+// period's FIFO and indexes, which a close takes as they stand unless somebody types this
+// period's.
+String LastPeriodInputsNote(const std::vector<Integer>& pools) {
+  if (pools.empty()) return String();
+  String names;
+  for (size_t i = 0; i < pools.size(); ++i) {
+    if (i > 0) names += i + 1 == pools.size() ? " and " : ", ";
+    names += std::to_string(pools[i]) + " (" + Trim(g.PoolName.Get(pools[i])) + ")";
+  }
+  const bool one = pools.size() == 1;
+  return String(one ? "Pool " : "Pools ") + names + (one ? " has" : " have") + " no line in the LIFO inputs file " +
+         Trim(g.CurrentInputsFile) + ": " + (one ? "its" : "their") +
+         " figures shown are last period's, not entered for this period.";
+}
+
+// Provision totals and the notes: the erosion note, below it the note of the pools whose
+// index shown is not the one calculated, and below that the note of the pools showing last
+// period's inputs.
 void WriteProvisionTotals(WorkbookGrid& grid, const Screen3Layout& L, const BArray2<Double>& components,
-                          bool erosion, const String& indexNote) {
+                          bool erosion, const String& indexNote, const String& lastPeriodNote) {
   const Long c0 = L.c0;
   const Long t2 = L.T + 2;
   grid.SetTextRC(t2, 2, kProvisionLabel);
@@ -550,6 +588,7 @@ void WriteProvisionTotals(WorkbookGrid& grid, const Screen3Layout& L, const BArr
   grid.SetNumberRC(t2, L.c, components(0, kProvisionWhole));
   grid.SetTextRC(L.T + 4, 2, erosion ? kErosionNote : "");
   grid.SetTextRC(L.IndexNoteRow(), 2, indexNote);
+  grid.SetTextRC(L.LastPeriodInputsNoteRow(), 2, lastPeriodNote);
 }
 
 // Totals row.
@@ -600,7 +639,8 @@ void CalcScreen3(WorkbookGrid& grid, Screen3Session& session) {
   LayerHistoryBatch historyReadOnce;
   const CalcSums sums = CalcPoolRows(grid, session);
 
-  WriteProvisionTotals(grid, L, session.provisionComponents, sums.erosion, IndexNotTakenNote(sums.indexNotTaken));
+  WriteProvisionTotals(grid, L, session.provisionComponents, sums.erosion, IndexNotTakenNote(sums.indexNotTaken),
+                       LastPeriodInputsNote(sums.lastPeriodInputs));
   WriteScreen3Headings(grid, L);
   WriteCalcTotals(grid, L, sums);
   SetScreen3PrintLayout(grid, L);

@@ -9,6 +9,7 @@
 #pragma once
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "core/files/lifo_inputs.h"
 #include "input/logic/pool_history_cache.h"
@@ -36,6 +37,11 @@ struct Screen3Session {
   // Each pool's current index as the inputs file the load read writes it (empty when the
   // load read none): a pool without FIFO shows it as it was saved.
   IndexesAsWritten indexAsWritten;
+  // The pools with layer history that the inputs file the load read has no line for: they
+  // show the last closed period's inputs, seeded before the read, which the sheet's note
+  // says. Each holds its row's input cells as the first pass left them (empty until then);
+  // a pool leaves the note once one of them changes.
+  std::map<Integer, std::vector<Double>> lastPeriodInputs;
 };
 
 // The mark in the erosion-flag column of a pool whose LIFO result could not be computed:

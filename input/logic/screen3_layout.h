@@ -4,7 +4,8 @@
 // One pool row per shown pool (the k-th on row 5 + 2k: 7, 9, 11 ...) with its provision
 // row just below it; the totals row T = 2n + 7; the provision totals on T + 2; the
 // erosion note on T + 4, the note of an index not calculated as shown on T + 5, the note
-// that the rounded pool figures do not add to the totals on T + 6. Columns:
+// that the rounded pool figures do not add to the totals on T + 6, the note of the pools the
+// inputs file has no line for on T + 7. Columns:
 //   1 pool number, 2 pool name, 3/4 last-year and current FIFO, 5/6 last-year and current
 //   index; with layer pricing method 5 also 7/8 last-year and current layer pricing
 //   index; in the retail method c0 and c0 + 1 the LIFO cost complements, c0 + 2 and
@@ -44,6 +45,9 @@ struct Screen3Layout {
   // The note that the pools' rounded LIFO figures do not add to the totals row; printed too
   // when it is there.
   Long RoundedFiguresNoteRow() const { return T + 6; }
+  // The note of the pools that show last period's inputs, the file read having no line for
+  // them; printed too when it is there.
+  Long LastPeriodInputsNoteRow() const { return T + 7; }
   // Last-year columns (3, 5, method 5: 7, retail: c0 and c0 + 2).
   std::vector<Long> LastYearColumns() const;
   // Input columns (4, 6, method 5: 8, retail: c0 + 1, c0 + 3, c0 + 4).

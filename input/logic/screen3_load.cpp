@@ -74,8 +74,10 @@ void SeedInputsFromLastClosedPeriod(PoolHistoryCache& history) {
   }
 }
 
-Screen3LoadStatus PrepareScreen3Inputs(FileDialog& dialog, PoolHistoryCache& history, IndexesAsWritten* asWritten) {
+Screen3LoadStatus PrepareScreen3Inputs(FileDialog& dialog, PoolHistoryCache& history, IndexesAsWritten* asWritten,
+                                       std::map<Integer, std::vector<Double>>* withoutLine) {
   if (asWritten) asWritten->clear();
+  if (withoutLine) withoutLine->clear();
   try {
     if (g.CompanyName.empty()) {
       g.HoldGetCoinfoWhereFrom = "frmScreen3-1";
@@ -120,11 +122,20 @@ Screen3LoadStatus PrepareScreen3Inputs(FileDialog& dialog, PoolHistoryCache& his
     if (g.CurrentInputsFile.find("*.") == String::npos && !newOwnFile) {
       // A damaged inputs file was reported by the reader; the screen does not open on
       // inputs that are not the file's. A missing one the reader signals by its beeps.
-      const FileResult read = ReadLifoInputsFile(asWritten);
+      IndexesAsWritten written;
+      const FileResult read = ReadLifoInputsFile(&written);
       if (!read.ok && !read.missing) {
         MakeProgramFolderCurrent();
         return Screen3LoadStatus::kFailed;
       }
+      if (read.ok && !read.missing && withoutLine) {
+        // A pool without a line keeps the last closed period's inputs seeded above.
+        for (Integer p = 1; p <= g.PoolCount; ++p) {
+          if (Trim(g.PoolName(p)).empty() || g.PoolBasePeriod(p) > g.PeriodsClosed) continue;
+          if (written.count(p) == 0) (*withoutLine)[p] = {};
+        }
+      }
+      if (asWritten) *asWritten = std::move(written);
     }
     return Screen3LoadStatus::kLoaded;
   } catch (const BasicError& e) {

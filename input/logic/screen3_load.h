@@ -3,6 +3,8 @@
 #pragma once
 
 #include <functional>
+#include <map>
+#include <vector>
 
 #include "controls/brdialog/file_dialog.h"
 #include "core/files/lifo_inputs.h"
@@ -44,9 +46,12 @@ void SeedInputsFromLastClosedPeriod(PoolHistoryCache& history);
 // chosen file is read; the period under way's own file, not there yet, starts from the
 // last closed period's figures. `asWritten` (when given) receives each pool's current index
 // as the file read writes it (empty when no file was read), which the sheet shows for a
-// pool without FIFO.
+// pool without FIFO. `withoutLine` (when given) receives the pools with layer history the
+// file read has no line for, which keep the last closed period's inputs (none when no file
+// was read), each with no cells recorded yet (Screen3Session::lastPeriodInputs).
 Screen3LoadStatus PrepareScreen3Inputs(FileDialog& dialog, PoolHistoryCache& history,
-                                       IndexesAsWritten* asWritten = nullptr);
+                                       IndexesAsWritten* asWritten = nullptr,
+                                       std::map<Integer, std::vector<Double>>* withoutLine = nullptr);
 // Screen 3 left: the inputs file its load chose and nothing saved (the period under way's
 // own file, not written yet) is not the company's current file, which every later write
 // of the setup file would name; `namedAtLoad`, the current file before the load, is

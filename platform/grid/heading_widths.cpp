@@ -66,9 +66,12 @@ void WidenLastColumnForRunOnTexts(WorkbookGrid& grid, Long firstRow, Long lastRo
       if (!left || st.word_wrap || st.orientation != 0) continue;
       const String shown = grid.DisplayText(sheetNo, r, c);
       const Long needed = GenerousTextWidth(shown, st.font_size, st.bold);
-      Long room = grid.ColWidth(c);
+      // A column out of view gives a text no room: it is neither shown nor printed.
+      auto widthShown = [&grid](Long col) { return grid.ColHiddenAt(col) ? Long{0} : grid.ColWidth(col); };
+      if (grid.ColHiddenAt(c)) continue;
+      Long room = widthShown(c);
       Long k = c;
-      while (room < needed && k < lastCol && grid.TextRC(r, k + 1).empty()) room += grid.ColWidth(++k);
+      while (room < needed && k < lastCol && grid.TextRC(r, k + 1).empty()) room += widthShown(++k);
       if (k == lastCol && room < needed) lacking = std::max(lacking, needed - room);
     }
   }

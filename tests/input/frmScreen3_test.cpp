@@ -1,6 +1,8 @@
 // Screen 3 as a screen: its load from the chosen inputs file, its buttons and menus.
 #include <gtest/gtest.h>
 
+#include "core/engine/period_close.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <map>
@@ -488,6 +490,8 @@ TEST_F(frmScreen3Test, EachIndexIsShownSavedLoadedAndClosedAlike) {
 
   dialogs_.ExpectMsgBox("Close 12/31/2010 period end", TextMatch::Any(), vbYes);
   dialogs_.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Any(), vbYes);
+  // The pools without FIFO whose index the file keeps are closed at 1, which the close says.
+  dialogs_.ExpectMsgBox(kIndexNotTakenTitle, TextMatch::Contains("\r\nPool 6 - Pool 6: index 1.030000\r\n"), vbYes);
   again->Command3_Click();
   ASSERT_EQ(g.PeriodsClosed, 3);
   for (int p = 1; p <= kPools; ++p) {

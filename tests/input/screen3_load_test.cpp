@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "core/files/lifo_inputs.h"
+#include "input/logic/screen3_calc.h"
 #include "input/logic/screen3_commands.h"
 #include "input/logic/screen3_load.h"
 #include "input_test_support.h"
 #include "platform/basic/scripted_dialogs.h"
+#include "platform/fs/textfile.h"
 
 namespace tw::input_test {
 namespace {
@@ -226,6 +228,53 @@ TEST_F(Screen3LoadTest, AfterACloseScreen3AsksForTheNextPeriodsFile) {
     EXPECT_EQ(PrepareScreen3Inputs(dialog_, history_), Screen3LoadStatus::kCancelled);
     dialogs_.Verify();
     EXPECT_EQ(dialogs_.Shown().back().fileRequest.fileName, PeriodInputsFileName(Folder(), "12/31/2011"));
+  }
+}
+
+// A pool the inputs file read has no line for keeps last period's figures, which the sheet
+// shows as its inputs: the note under the totals names it and says so (printed with the
+// sheet) until one of its inputs is typed. A file with a line for every pool has no note.
+TEST_F(Screen3LoadTest, APoolWithoutALineInTheFileShowsLastPeriodsFiguresWithANote) {
+  struct Case {
+    bool lineOfPool2;
+    const char* note;
+  };
+  const Case cases[] = {
+      {false,
+       "Pool 2 (Two) has no line in the LIFO inputs file mine.prn: its figures shown are last period's, not "
+       "entered for this period."},
+      {true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.note);
+    WriteInputs("mine.prn", {{1, {1500, 1.1}}, {2, {2500, 1.2}}});
+    if (!c.lineOfPool2) {
+      std::string kept;
+      for (const String& line : ReadTextLines(Path("mine.prn")))
+        if (line.rfind("2 ", 0) != 0) kept += line + "\r\n";
+      WriteBytes("mine.prn", kept);
+    }
+    g.CurrentInputsFile = "mine.prn";
+    g.DataModified = 1;  // no dialog: the file is taken as it is
+    WorkbookGrid grid;
+    Screen3Session session;
+    ASSERT_EQ(PrepareScreen3Inputs(dialog_, session.history, &session.indexAsWritten, &session.lastPeriodInputs),
+              Screen3LoadStatus::kLoaded);
+    ASSERT_EQ(BuildScreen3Sheet(grid, session), Screen3LoadStatus::kLoaded);
+    const Screen3Layout& L = session.layout;
+    EXPECT_EQ(grid.TextRC(L.LastPeriodInputsNoteRow(), 2), c.note);
+    EXPECT_EQ(grid.PrintRangeText(), "A1:I" + std::to_string(*c.note ? L.LastPeriodInputsNoteRow() : L.LastRow()));
+    if (!*c.note) continue;
+    // Last period's figures of pool 2 (closed with 2100 at 1.04) stand as its inputs.
+    EXPECT_EQ(grid.NumberRC(9, 4), 2100);
+    EXPECT_NEAR(grid.NumberRC(9, 6), 1.04, 1e-9);
+    // Another pass leaves the note; a FIFO typed for the pool takes it away.
+    CalcScreen3(grid, session);
+    EXPECT_EQ(grid.TextRC(L.LastPeriodInputsNoteRow(), 2), c.note);
+    grid.Events().end_recalc = [&] { CalcScreen3(grid, session); };
+    ASSERT_TRUE(grid.UserEdit(9, 4, "2300"));
+    EXPECT_EQ(grid.TextRC(L.LastPeriodInputsNoteRow(), 2), "");
+    EXPECT_EQ(grid.PrintRangeText(), "A1:I" + std::to_string(L.LastRow()));
   }
 }
 

@@ -490,14 +490,31 @@ void Report18aBuilder::PoolValues(PoolColumn& pc, Integer P) {
   book_.SetTextRC(6, c, Trim(g.PoolName(pool)));
   auto entry = [this, c](Long row, Double v) { book_.SetEntryRC(row, c, CStr(v)); };
   auto single = [this, c](Long row, Single v) { book_.SetEntryRC(row, c, CStr(v)); };
+  auto notApplicable = [this, c](Long row) {
+    book_.SetSelection(row, c, row, c);
+    book_.AlignSelection(kHAlignCenter, false, kVAlignBottom, 0);
+    book_.SetEntryRC(row, c, "n/a");
+  };
   const bool projectedWithHistory = pc.projection.has_value();
+  // A pool the period liquidates has no index of its own in it: the projection shows the
+  // index as the engine took it (0 for -2), the close stores 1 and the index before, so
+  // rows 8 and 10 say n/a on both sheets, as row 14 does.
+  const bool liquidated = PoolLiquidatedIn(pc, P);
   const Double prevCum = H::At(h.cumulativeIndex, P - 1);
   entry(7, H::At(h.cost, P));
   if (projectedWithHistory) {
     const Projection& j = *pc.projection;
-    entry(8, j.indexInput);
+    if (liquidated) {
+      notApplicable(8);
+    } else {
+      entry(8, j.indexInput);
+    }
     single(9, H::At(h.cumulativeIndex, P - 1));
-    entry(10, prevCum * j.indexInput);
+    if (liquidated) {
+      notApplicable(10);
+    } else {
+      entry(10, prevCum * j.indexInput);
+    }
     entry(11, j.inventoryAtBase);
     entry(12, H::At(h.inventoryAtBase, P - 1));
     entry(13, j.inventoryAtBase - H::At(h.inventoryAtBase, P - 1));
@@ -506,23 +523,27 @@ void Report18aBuilder::PoolValues(PoolColumn& pc, Integer P) {
     if (j.inventoryAtBase - H::At(h.inventoryAtBase, P - 1) > 0) {
       entry(14, j.inflatorIndex);
     } else {
-      book_.SetSelection(14, c, 14, c);
-      book_.AlignSelection(kHAlignCenter, false, kVAlignBottom, 0);
-      book_.SetEntryRC(14, c, "n/a");
+      notApplicable(14);
     }
   } else {
-    single(8, H::At(h.currentIndex, P));
+    if (liquidated) {
+      notApplicable(8);
+    } else {
+      single(8, H::At(h.currentIndex, P));
+    }
     single(9, pc.newPool ? 0.0f : H::At(h.cumulativeIndex, P - 1));
-    single(10, H::At(h.cumulativeIndex, P));
+    if (liquidated) {
+      notApplicable(10);
+    } else {
+      single(10, H::At(h.cumulativeIndex, P));
+    }
     entry(11, H::At(h.inventoryAtBase, P));
     entry(12, pc.newPool ? 0.0 : H::At(h.inventoryAtBase, P - 1));
     entry(13, H::At(h.changeAtBase, P));
     if (H::At(h.changeAtBase, P) > 0) {
       single(14, H::At(h.inflatorIndex, P));
     } else {
-      book_.SetSelection(14, c, 14, c);
-      book_.AlignSelection(kHAlignCenter, false, kVAlignBottom, 0);
-      book_.SetEntryRC(14, c, "n/a");
+      notApplicable(14);
     }
   }
   if (rows_.retail) {
@@ -537,7 +558,7 @@ void Report18aBuilder::PoolValues(PoolColumn& pc, Integer P) {
   book_.SetNumberRC(rows_.reserve, c, H::At(h.reserve, P));
   book_.SetNumberRC(rows_.priorReserve, c, pc.newPool ? 0.0 : H::At(h.reserve, P - 1));
   book_.SetNumberRC(rows_.expense, c, H::At(h.expense, P));
-  if (PoolLiquidatedIn(pc, P)) liquidatedPool_ = true;
+  if (liquidated) liquidatedPool_ = true;
   if (pc.newPool || P == base) firstYearPool_ = true;
 }
 
@@ -743,25 +764,25 @@ void Report18aBuilder::Proof(Integer P) {
       inflationEffect = expense - inflatorEffect;
       noPriorLifo_ = true;
     }
-    book_.SetNumberRC(p + 1, c, InflationOfIndex(book_.NumberRC(8, c)));
-    book_.SetEntryRC(p + 2, c, Format(prevCost, "#,##0"));
-    book_.SetEntryRC(p + 3, c, Format(inflationEffect, "#,##0"));
     auto notApplicable = [this, c](Long first, Long last) {
       book_.SetSelection(first, c, last, c);
       book_.AlignSelection(kHAlignCenter, false, kVAlignBottom, 0);
       for (Long r = first; r <= last; ++r) book_.SetEntryRC(r, c, "n/a");
     };
-    if (PoolLiquidatedIn(pc, P)) {
+    const bool liquidated = PoolLiquidatedIn(pc, P);
+    if (liquidated) {
+      notApplicable(p + 1, p + 1);  // row 8 says n/a: the period has no index of its own
+    } else {
+      book_.SetNumberRC(p + 1, c, InflationOfIndex(book_.NumberRC(8, c)));
+    }
+    book_.SetEntryRC(p + 2, c, Format(prevCost, "#,##0"));
+    book_.SetEntryRC(p + 3, c, Format(inflationEffect, "#,##0"));
+    if (liquidated) {
       // Every layer went: the whole expense is the liquidation's (as Report 19 shows it),
-      // whatever indexes the period stores; no share of it is inflation. The index line
-      // still shows the difference its caption names.
+      // whatever indexes the period stores; no share of it is inflation, and without an
+      // index of the period (row 10 n/a) there is no index difference to show.
       liquidation_ = true;
-      notApplicable(p + 3, p + 3);
-      if (pc.hasAverage) {
-        book_.SetEntryRC(p + 4, c, Format(book_.NumberRC(10, c) - pc.shownAverage, "#.0#####"));
-      } else {
-        notApplicable(p + 4, p + 4);
-      }
+      notApplicable(p + 3, p + 4);
       book_.SetNumberRC(p + 5, c, book_.NumberRC(rows_.expense, c));
     } else if (book_.NumberRC(13, c) < 0) {
       if (pc.hasAverage) {
@@ -803,7 +824,14 @@ void Report18aBuilder::Totals() {
   // Screen 3 and Report 18 do (row 11: the inventory at base).
   FifoWeightedIndex index;
   for (Long c = 2; c <= poolColumn_; ++c) index.AddPeriod(book_.NumberRC(7, c), book_.NumberRC(8, c), book_.NumberRC(11, c));
-  if (index.HasAverage()) book_.SetNumberRC(8, T, index.Average());
+  if (index.HasAverage()) {
+    book_.SetNumberRC(8, T, index.Average());
+  } else if (liquidatedPool_) {
+    // Only liquidated pools (row 8 n/a) and pools without FIFO: no index to average.
+    book_.SetSelection(8, T, 8, T);
+    book_.AlignSelection(kHAlignCenter, false, kVAlignBottom, 0);
+    book_.SetEntryRC(8, T, "n/a");
+  }
 }
 
 // The last steps of a sheet: the proof's totals, the sheet's extent, the headings' look, the
@@ -835,7 +863,13 @@ void Report18aBuilder::ProofTotals(Long totalRow) {
     book_.SetNumberRC(r, T, sum);
   }
   book_.SetNumberRC(totalRow, T, proofExpense_);
-  book_.SetNumberRC(p + 1, T, InflationOfIndex(book_.NumberRC(8, T)));
+  if (book_.TextRC(8, T) == "n/a") {
+    book_.SetSelection(p + 1, T, p + 1, T);
+    book_.AlignSelection(kHAlignCenter, false, kVAlignBottom, 0);
+    book_.SetEntryRC(p + 1, T, "n/a");
+  } else {
+    book_.SetNumberRC(p + 1, T, InflationOfIndex(book_.NumberRC(8, T)));
+  }
 }
 
 // The sheet ends at its last filled row, which it returns (0 for an empty sheet).
@@ -924,10 +958,12 @@ void Report18aBuilder::LineItemSources(Long maxRow, int changeCase) {
   const bool ipicWorkbook = ExistQuietly(folder + "*ip*.xlp");
   if (ExistQuietly(folder + "ipicinfw.dat")) ipicSuffix_ = " per Report 23s";
   Source(7, "Inventory total" + (ipicWorkbook ? ipicSuffix_ : String()));
-  Source(8, "Pool index calculated" + (ipicWorkbook ? ipicSuffix_ : String()));
+  // A liquidated pool has no index of the period (rows 8 and 10 n/a).
+  const String ifLiquidated = liquidatedPool_ ? "; n/a if liquidated" : "";
+  Source(8, "Pool index calculated" + (ipicWorkbook ? ipicSuffix_ : String()) + ifLiquidated);
   Source(9, "Layer history Report 16");
   // A pool's base period has no prior index (row 9 shows 0): its cumulative index is its own.
-  Source(10, firstYearPool_ ? "Row 8 times Row 9; Row 8 in the base year" : "Row 8 times Row 9");
+  Source(10, (firstYearPool_ ? "Row 8 times Row 9; Row 8 in the base year" : "Row 8 times Row 9") + ifLiquidated);
   // A liquidated pool keeps nothing at base, whatever its FIFO.
   Source(11, liquidatedPool_ ? "Row 7 divided by Row 10; 0 if liquidated" : "Row 7 divided by Row 10");
   Source(12, "Layer history Report 16");
@@ -993,7 +1029,8 @@ void Report18aBuilder::ProofSources(Long totalRow) {
   const Long p = proofRow_;
   const Long M = maxEroded_;
   const String decr = g.PoolCount > 1 ? " (pools w/decr only)" : "";
-  Source(p + 1, "Row 8 minus one as a percentage");
+  Source(p + 1, liquidation_ ? "Row 8 minus one as a percentage; n/a if liquidated"
+                             : "Row 8 minus one as a percentage");
   book_.SetTextRC(p + 1, 2, " " + CStr(p + 1));
   Source(p + 2, "Layer history Report 16");
   String inflation = "Row" + R(p + 1) + " times Row" + R(p + 2);
@@ -1003,7 +1040,9 @@ void Report18aBuilder::ProofSources(Long totalRow) {
   }
   if (liquidation_) inflation += "; n/a if liquidated";
   Source(p + 3, inflation);
-  Source(p + 4, M > 0 ? "Row 10 - Row" + R(costRow_ - 1) + decr : String("n/a-no decrement was created"));
+  String indexDifference = M > 0 ? "Row 10 - Row" + R(costRow_ - 1) + decr : String("n/a-no decrement was created");
+  if (liquidation_ && M > 0) indexDifference += "; n/a if liquidated";
+  Source(p + 4, indexDifference);
   book_.SetSelection(p + 4, 2, p + 4, 3);
   book_.SetSelectionFontSize(10);
   String erosion = M > 0 ? "Row 13 * Row" + R(p + 4) + decr : String("n/a-no decrement was created");

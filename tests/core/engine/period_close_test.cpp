@@ -415,6 +415,52 @@ TEST_F(PeriodCloseTest, PoolsWithoutALineAreListedBeforeClosingOnZero) {
   EXPECT_NEAR(g.LayerChangeAtCost(2), -500, 1e-9);
 }
 
+// A pool without FIFO is closed as liquidated, at an index of 1, whatever index its line
+// gives: the close names such a pool and its index before anything is written (No changes
+// nothing); an index of 1 is closed as given, and a quiet close does not ask.
+TEST_F(PeriodCloseTest, APoolWithoutFifoAndAnotherIndexIsNamedBeforeTheClose) {
+  struct Case {
+    double index;
+    bool quiet;
+    bool asked;
+  };
+  const Case cases[] = {{1.05, false, true}, {1.0, false, false}, {1.05, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.index) + (c.quiet ? " quiet" : ""));
+    MakeCostCompany();
+    WriteInputs("inputs2010.prn", {{1, {1320, 1.1}}, {2, {0, c.index}}, {3, {800, 1.0}}});
+    if (c.asked) {
+      const auto before = Snapshot();
+      {
+        ScriptedDialogs dialogs;
+        dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Contains("inputs2010.prn"), vbYes);
+        dialogs.ExpectMsgBox(kIndexNotTakenTitle,
+                             TextMatch::Contains("current index other than 1:\r\n\r\nPool 2 - PAINT: index 1.050000\r\n"
+                                                 "\r\nIf Yes is selected, this pool will be closed with no inventory "
+                                                 "for the 12/31/2010 period"),
+                             vbNo, kYesNoDefaultNo + vbExclamation);
+        ClosePeriod();
+      }
+      EXPECT_EQ(g.ErrorFlag, 1);
+      EXPECT_EQ(g.PeriodsClosed, 1);
+      EXPECT_EQ(Snapshot(), before);
+    }
+    {
+      ScriptedDialogs dialogs;
+      if (!c.quiet) dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Contains("inputs2010.prn"), vbYes);
+      if (c.asked) dialogs.ExpectMsgBox(kIndexNotTakenTitle, TextMatch::Contains("Pool 2 - PAINT"), vbYes);
+      g.QuietMode = c.quiet ? 1 : 0;
+      ClosePeriod();
+    }
+    ASSERT_EQ(g.PeriodsClosed, 2);
+    Load(2);
+    EXPECT_EQ(g.LifoInventory(2), 0);
+    EXPECT_EQ(g.CurrentYearIndex(2), 1.0f);
+    Load(1);
+    EXPECT_NEAR(g.CurrentYearIndex(2), 1.1f, 1e-6);
+  }
+}
+
 TEST_F(PeriodCloseTest, Period101IsRefused) {
   MakeCostCompany();
   g.PeriodsClosed = 100;

@@ -8,6 +8,7 @@
 
 #include "core/files/layer_history.h"
 #include "files_test_support.h"
+#include "platform/fs/path.h"
 #include "tests/support/file_size_limit.h"
 
 namespace tw {
@@ -240,7 +241,8 @@ TEST_F(LifoInputsTest, ReaderVariants) {
 // index of a pool without FIFO; -2 (the liquidating index) and -0.5 stand as written (the
 // engine takes them + 2). Pools without a line keep what they held.
 // Each index a pool line can hold is read one way, and is also given as the line writes it
-// (`written`; kNone: the line holds no index), which Screen 3 shows for a pool without FIFO.
+// (`written`; kNone: the line holds no index, given as 0, no index given), which Screen 3
+// shows for a pool without FIFO. Every pool with a line is there, and no other.
 TEST_F(LifoInputsTest, EachIndexAPoolLineCanHoldReadsOneWay) {
   constexpr double kNone = -99;
   const std::string list = "Data fields included in file:Pool number,FIFO,Current index\r\n\r\n";
@@ -274,7 +276,8 @@ TEST_F(LifoInputsTest, EachIndexAPoolLineCanHoldReadsOneWay) {
     ASSERT_TRUE(ReadLifoInputsFile(&written).ok);
     EXPECT_EQ(g.InputCurrentIndex(1), c.index);
     if (c.written == kNone) {
-      EXPECT_EQ(written.count(1), 0u);
+      EXPECT_EQ(written.count(1), 1u);
+      EXPECT_EQ(written[1], 0);
     } else {
       EXPECT_EQ(written[1], c.written);
     }
@@ -552,13 +555,18 @@ TEST_F(LifoInputsTest, AStoredPathThroughAFolderLinkedOutOfTheCompanyIsRefused) 
     for (const char* entry : {"sub", "real", "kept"}) stdfs::remove_all(folder_ / entry);
     WriteBytes("coinfow.dat", "setup");
     c.plant();
-    const String path = LifoInputsPath(c.stored);
+    const String path = ResolveStoredPath(c.stored, g.DiskDriveDefault);
     const String says = path + " lies in ";
     messages_.clear();
     g.CurrentInputsFile = c.stored;
+    // The existence test resolves the name as the read and the write do: a file behind the
+    // link is none of the company's.
+    EXPECT_EQ(LifoInputsPath(c.stored).empty(), c.refused);
+    EXPECT_FALSE(LifoInputsFileExists(c.stored) && c.refused);
     const FileResult written = WriteLifoInputsFile();
     const FileResult saved = SaveLifoInputsFileAndSetup(c.stored);
     const FileResult read = ReadLifoInputsFile();
+    EXPECT_EQ(LifoInputsFileExists(c.stored), !c.refused);
     if (c.refused) {
       for (const FileResult& r : {written, saved, read}) {
         EXPECT_FALSE(r.ok);
@@ -617,8 +625,9 @@ TEST_F(LifoInputsTest, RebuildFromTheLayerHistory) {
 
 // The rebuilt inputs are those the period was closed with, as the inputs file states an
 // index (six decimals), so that closing the period again gives its history again: a pool
-// closed at 1 (stored as the quotient 0.9999997), one liquidated with its FIFO kept (the
-// liquidating index), one liquidated by a FIFO of 0 or of less than half a dollar (1).
+// closed at 1 (stored as the quotient 0.9999997), one liquidated with a FIFO kept, however
+// small (the liquidating index, PeriodLiquidatedKeepingFifo: the rule the averages leave such
+// a period out by), one liquidated by a FIFO of 0 (1).
 TEST_F(LifoInputsTest, RebuiltIndexesAreThoseThePeriodWasClosedWith) {
   struct Case {
     const char* name;
@@ -633,7 +642,7 @@ TEST_F(LifoInputsTest, RebuiltIndexesAreThoseThePeriodWasClosedWith) {
       {"closed at 1.0523", 1000, 1.0523f, 900, "1.0523", 1.0523},
       {"liquidated, FIFO kept", 1000, 0.0f, 0, "-2.", -2},
       {"FIFO 0", 0, 1.0f, 0, "1.", 1},
-      {"FIFO below half a dollar", 0.4, 1.02f, 0, "1.", 1},
+      {"FIFO below half a dollar", 0.4, 1.02f, 0, "-2.", -2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -311,7 +311,7 @@ TEST_F(Report16aTest, WholeBookOfEachKindOfSheet) {
        -3, 15630836134478915253ULL},
       {"late base, a flat period, two pools, an earlier period",
        Company(8, {Pool("LATE", 3, {100, 180, 180, 240, 200, 300}), Rising("EARLY", 1, 8)}, false), false, 7, 0, 0, 0,
-       18428580617193927854ULL},
+       17337142881616486492ULL},
   };
   int index = 0;
   for (const Case& c : cases) {

@@ -7,10 +7,12 @@
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 
 #include "core/files/company_setup.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
+#include "platform/basic/dates.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/basic/strings.h"
 #include "platform/grid/print_journal.h"
@@ -370,6 +372,59 @@ TEST_F(Report16a17ScreenTest, BlockLabelsPrintInsideTheLabelColumn) {
     }
     EXPECT_GE(seen, 2u) << job;
     for (const std::string& overlap : test_support::OverlappingWords(pdf)) ADD_FAILURE() << job << " " << overlap;
+    Forms::UnloadAll();
+    menu = Forms::Show<frmMAIN>();
+  }
+  ResetPrinterChoice();
+}
+
+// A Report 16a sheet of few layer columns (the periods before the pool's base period out of
+// view) prints whole: the date beside the company's name and clear of it, the detail title
+// within the printable width, and no word over another, for pools of two and three layer
+// columns, with the report period (columns 5 and 7) on either side of six.
+TEST_F(Report16a17ScreenTest, Report16aPagesOfFewLayerColumnsPrintWhole) {
+  if (!test_support::HaveTool("pdftotext")) GTEST_SKIP() << "poppler-utils missing";
+  ReportFormFrame::SetPrinter(nullptr);
+  SetPdfPrintFolder(dir.path());
+  g.SkipPrintDialog = 1.0f;
+  const ScopedFixedClock clock{DateSerial(2025, 12, 15) + 0.5};
+  for (const int closed : {4, 8}) {
+    SCOPED_TRACE(closed);
+    histco::CompanyShape shape;
+    shape.name = "HARBOR HARDWARE AND BUILDING SUPPLY CO.";
+    shape.periodsClosed = closed;
+    shape.pools = {histco::GrowingPool("TWO LAYERS", closed - 1, 2, 5000),
+                   histco::GrowingPool("THREE LAYERS", closed - 2, 3, 3000)};
+    histco::WriteCompany(dir.path() + "/", shape);
+    g.YearsOptionOff = 1;
+    frmRpt16a* screen = Open16a(false);
+    ASSERT_NE(screen, nullptr);
+    const WorkbookGrid& book = screen->Book();
+    ASSERT_EQ(book.NumSheets(), 2);
+    screen->PrintAllSheets();
+    const std::string pdf = dir.path() + "/Report16a.pdf";
+    ASSERT_TRUE(std::filesystem::exists(pdf)) << pdf;
+    if (const char* keep = std::getenv("TW_REPORT17_PRINT_SHOTS"))
+      std::filesystem::copy_file(pdf, std::string(keep) + "/Report16a-few-" + std::to_string(closed) + ".pdf",
+                                 std::filesystem::copy_options::overwrite_existing);
+    for (const std::string& word : test_support::WordsOutsidePrintedArea(pdf, book, {1, 2})) ADD_FAILURE() << word;
+    for (const std::string& overlap : test_support::OverlappingWords(pdf)) ADD_FAILURE() << overlap;
+    // Each page carries the company's whole name, the date and the whole detail title, the
+    // date to the right of the name on its line.
+    std::map<size_t, double> nameRight, dateLeft;
+    std::map<size_t, int> titleEnds;
+    for (const test_support::PrintedWord& w : test_support::PdfWords(pdf)) {
+      if (w.text == "CO.") nameRight[w.page] = w.xMax;
+      if (w.text.find("/2025") != std::string::npos) dateLeft[w.page] = w.xMin;  // the periods end by 2008
+      if (w.text == "DETAIL") ++titleEnds[w.page];
+    }
+    ASSERT_EQ(nameRight.size(), 2u);
+    for (const auto& [page, right] : nameRight) {
+      ASSERT_EQ(dateLeft.count(page), 1u) << "page " << page + 1;
+      EXPECT_GT(dateLeft[page], right) << "page " << page + 1;
+      EXPECT_EQ(titleEnds[page], 1) << "page " << page + 1;
+    }
+    std::filesystem::remove(pdf);
     Forms::UnloadAll();
     menu = Forms::Show<frmMAIN>();
   }

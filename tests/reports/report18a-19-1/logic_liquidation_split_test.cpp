@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -58,11 +59,23 @@ Cell Read(const WorkbookGrid& book, Long row, Long col) {
   return {false, std::atof(digits.c_str())};
 }
 
+// A caption that ends so: a pool the period liquidated (no LIFO inventory left, row 17) shows
+// "n/a" there, having no index of the period.
+const char* const kNotApplicableIfLiquidated = "; n/a if liquidated";
+bool LiquidatedPoolShowsNotApplicable(const WorkbookGrid& book, const std::string& caption, Long r, Long c,
+                                      const std::string& what) {
+  const std::string suffix = kNotApplicableIfLiquidated;
+  const bool says = caption.size() > suffix.size() && caption.compare(caption.size() - suffix.size(), suffix.size(), suffix) == 0;
+  if (!says || Read(book, 17, c).value != 0) return false;
+  EXPECT_TRUE(Read(book, r, c).notApplicable) << what;
+  return true;
+}
+
 // Checks every figure of the line items (rows 7 to 20 of a cost sheet) in every pool column
 // against its "Formula/Source" caption: a figure computed from other rows is what the caption
 // computes, a figure that depends on an increment is "n/a" without one.
 void CheckLineItemsAgainstCaptions(const WorkbookGrid& book, const std::string& where, Long lastPool) {
-  const std::regex times(R"(Row (\d+) times Row (\d+)(; Row (\d+) in the base year)?)");
+  const std::regex times(R"(Row (\d+) times Row (\d+)(; Row (\d+) in the base year)?(; n/a if liquidated)?)");
   const std::regex divided(R"(Row (\d+) divided by Row (\d+)(; 0 if liquidated)?)");
   const std::regex minus(R"(Row (\d+) minus Row (\d+))");
   const std::regex plus(R"(Row (\d+) plus Row (\d+))");
@@ -78,6 +91,7 @@ void CheckLineItemsAgainstCaptions(const WorkbookGrid& book, const std::string& 
       const Cell v = Read(book, r, c);
       auto at = [&](const std::string& n) { return Read(book, std::stol(n), c).value; };
       const double change = Read(book, 13, c).value;
+      if (LiquidatedPoolShowsNotApplicable(book, caption, r, c, where + " " + what)) continue;
       // Amounts to the unit (and to the rounding of the indexes shown to six decimals).
       auto near = [&](double want, double scale) {
         EXPECT_FALSE(v.notApplicable) << where << " " << what;
@@ -152,10 +166,10 @@ Long CheckProofAgainstCaptions(const WorkbookGrid& book, const std::string& wher
     }
   }
   CheckLineItemsAgainstCaptions(book, where, lastPool);
-  const std::regex percentage(R"(Row (\d+) minus one as a percentage)");
+  const std::regex percentage(R"(Row (\d+) minus one as a percentage(; n/a if liquidated)?)");
   const std::regex times(
       R"(Row (\d+) times Row (\d+)(; Row (\d+)( minus Row (\d+))? if Row (\d+) is 0)?(; n/a if liquidated)?)");
-  const std::regex indexDifference(R"(Row 10 - Row (\d+)( \(pools w/decr only\))?)");
+  const std::regex indexDifference(R"(Row 10 - Row (\d+)( \(pools w/decr only\))?(; n/a if liquidated)?)");
   const std::regex erosion(R"((Row 13 \* Row (\d+)( \(pools w/decr only\))?(; )?)?(Row (\d+) if liquidated)?)");
   const std::regex inflator(R"(Row 13 x\(Row 10 - Row 14\))");
   const std::regex total(R"(Row (\d+) plus Row (\d+)( plus Row (\d+))?\(ties to Row (\d+)\))");
@@ -175,6 +189,7 @@ Long CheckProofAgainstCaptions(const WorkbookGrid& book, const std::string& wher
       // The pool holds no LIFO inventory after the period: it was liquidated.
       const bool liquidated = Read(book, 17, c).value == 0;
       if (caption == "Layer history Report 16") continue;
+      if (LiquidatedPoolShowsNotApplicable(book, caption, r, c, where + " " + what)) continue;
       if (caption == "n/a-no decrement was created") {
         EXPECT_TRUE(v.notApplicable) << what;
       } else if (std::regex_match(caption, m, percentage)) {
@@ -279,6 +294,12 @@ class LiquidationSplitTest : public ::testing::Test {
       const Long proof = CheckProofAgainstCaptions(book, where);
       EXPECT_NE(proof, 0) << where;
       if (s != static_cast<Long>(g.PeriodsClosed) + (built.projected ? 1 : 0) - period + 1) continue;
+      // PLUMBING's column as shown, line item by line item and proof line by proof line.
+      plumbingShown.clear();
+      for (Long r = 7; r <= proof + 5; ++r) {
+        if (r > kExpenseRow && r <= proof) continue;
+        plumbingShown.emplace_back(book.TextRC(r, 1), book.TextRC(r, kFirstPoolColumn + kPlumbing - 1));
+      }
       for (Long c = kFirstPoolColumn; !book.TextRC(5, c).empty(); ++c) {
         Split& split = splits[static_cast<Integer>(std::stoi(book.TextRC(5, c)))];
         split.inflation = Read(book, proof + 3, c).value;
@@ -338,10 +359,13 @@ class LiquidationSplitTest : public ::testing::Test {
     EXPECT_EQ(b.at(kPlumbing).inflation, 0);
     EXPECT_EQ(a.at(kPlumbing).inflation, 0);
   }
-  void Close() {
+  // `withoutFifo`: PLUMBING has no FIFO and keeps its index in the file, which the close
+  // says it does not store.
+  void Close(bool withoutFifo) {
     Open();
     ScriptedDialogs dialogs;
     dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Contains(g.CurrentInputsFile), vbYes);
+    if (withoutFifo) dialogs.ExpectMsgBox(kIndexNotTakenTitle, TextMatch::Contains("\r\nPool 2 - PLUMBING: index "), vbYes);
     ClosePeriod();
     ASSERT_EQ(g.ErrorFlag, 0);
     Open();
@@ -361,7 +385,29 @@ class LiquidationSplitTest : public ::testing::Test {
   std::string prog = root.path() + "/prog";
   std::string folder;
   ScopedFixedClock clock{DateSerial(2017, 2, 1) + 0.5};
+  // The liquidated pool's column of the last Report 18a sheet of the period asked for: each
+  // line's label and the text shown.
+  std::vector<std::pair<std::string, std::string>> plumbingShown;
 };
+
+// The lines of a liquidated pool's column that say n/a, the period having no index of its own
+// (its index as the engine took it, or as the close stores it, tells no price change) and no
+// share of the expense being inflation.
+void ExpectLiquidatedColumn(const std::vector<std::pair<std::string, std::string>>& shown, const std::string& sheet) {
+  const std::set<std::string> notApplicable = {"Current year deflator index",
+                                               "Current year cumulative deflator index",
+                                               "Current year cumulative inflator index",
+                                               "Current year inflation(deflation)",
+                                               "C/Y expense(income) due to inflation",
+                                               "C/Y cum. def. index minus avg. index of layers eroded"};
+  size_t seen = 0;
+  for (const auto& [label, text] : shown) {
+    if (notApplicable.count(label) == 0) continue;
+    ++seen;
+    EXPECT_EQ(Trim(text), "n/a") << sheet << ": " << label;
+  }
+  EXPECT_EQ(seen, notApplicable.size()) << sheet;
+}
 
 // PLUMBING liquidated as the period under way, then closed: the projected and the booked
 // expense are the FIFO left (all reserve now; none for a FIFO of 0) less last period's reserve.
@@ -372,10 +418,15 @@ void ProjectAndClose(LiquidationSplitTest& t, bool byIndex) {
   ASSERT_TRUE(GetLapse().ok);
   const double projected = (byIndex ? 820400 : 0) - g.LifoReserve(g.PeriodsClosed);
   t.ExpectOneSplit(g.PeriodsClosed + 1, projected);
-  t.Close();
+  const std::vector<std::pair<std::string, std::string>> projectedSheet = t.plumbingShown;
+  ExpectLiquidatedColumn(projectedSheet, "projected");
+  t.Close(!byIndex);
   const double booked = t.BookedPlumbingExpense();
   EXPECT_NEAR(booked, projected, 0.5);
   t.ExpectOneSplit(g.PeriodsClosed, booked);
+  ExpectLiquidatedColumn(t.plumbingShown, "closed");
+  // One liquidated period, shown one way before and after its close.
+  EXPECT_EQ(t.plumbingShown, projectedSheet);
 }
 
 TEST_F(LiquidationSplitTest, ByTheIndexMinusTwoWithItsFifoKept) { ProjectAndClose(*this, true); }

@@ -319,6 +319,8 @@ TEST_F(BatchTest, CalculateAndCloseLeavesTheFilesAsAManualCloseWould) {
   {
     ScriptedDialogs dialogs;
     dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Contains("act12_31_2010.prn"), vbYes);
+    // Pool 3 has no FIFO: its index 1.02 is not stored, which the close by hand says.
+    dialogs.ExpectMsgBox(kIndexNotTakenTitle, TextMatch::Contains("Pool 3 - Pool 3: index 1.020000"), vbYes);
     ClosePeriod();
   }
   ASSERT_EQ(g.ErrorFlag, 0);
