@@ -67,32 +67,42 @@ void HeldFolder::Close() {
   fd_ = -1;
 }
 
+namespace {
+
+// Walks down from the open folder `fd` (taken over: closed, or handed on as `*held`) through
+// the folders `relative` names, one step at a time, never following a link and never going up.
+HeldFolder::Reach WalkDown(int fd, const std::string& relative, int* held) {
+  size_t from = 0;
+  while (from < relative.size()) {
+    size_t to = relative.find('/', from);
+    if (to == std::string::npos) to = relative.size();
+    const std::string part = relative.substr(from, to - from);
+    from = to + 1;
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      ::close(fd);
+      return HeldFolder::Reach::kRefused;
+    }
+    const int next = ::openat(fd, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int err = errno;
+    ::close(fd);
+    if (next < 0) return err == ENOENT ? HeldFolder::Reach::kMissing : HeldFolder::Reach::kRefused;
+    fd = next;
+  }
+  *held = fd;
+  return HeldFolder::Reach::kOpened;
+}
+
+}  // namespace
+
 HeldFolder::Reach HeldFolder::OpenWithoutLinks(const String& folder) {
   Close();
   shown_ = folder;
   const std::string path = ToUtf8(folder);
   if (path.empty() || path[0] != '/') return Reach::kRefused;
-  int fd = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return Reach::kRefused;
-  size_t from = 1;
-  while (from < path.size()) {
-    size_t to = path.find('/', from);
-    if (to == std::string::npos) to = path.size();
-    const std::string part = path.substr(from, to - from);
-    from = to + 1;
-    if (part.empty() || part == ".") continue;
-    if (part == "..") {
-      ::close(fd);
-      return Reach::kRefused;
-    }
-    const int next = ::openat(fd, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    const int err = errno;
-    ::close(fd);
-    if (next < 0) return err == ENOENT ? Reach::kMissing : Reach::kRefused;
-    fd = next;
-  }
-  fd_ = fd;
-  return Reach::kOpened;
+  return WalkDown(fd, path.substr(1), &fd_);
 }
 
 HeldFolder::Reach HeldFolder::OpenAsGiven(const String& folder) {
@@ -109,32 +119,11 @@ HeldFolder::Reach HeldFolder::OpenBelow(const HeldFolder& from, const String& be
   Close();
   shown_ = shown;
   if (!from.IsOpen()) return Reach::kRefused;
-  int fd = ::fcntl(from.fd_, F_DUPFD_CLOEXEC, 0);
-  if (fd < 0) return Reach::kRefused;
   const std::string path = ToUtf8(NormalizeSeparators(below));
-  if (!path.empty() && path[0] == '/') {
-    ::close(fd);
-    return Reach::kRefused;
-  }
-  size_t from_ = 0;
-  while (from_ <= path.size()) {
-    size_t to = path.find('/', from_);
-    if (to == std::string::npos) to = path.size();
-    const std::string part = path.substr(from_, to - from_);
-    from_ = to + 1;
-    if (part.empty() || part == ".") continue;
-    if (part == "..") {
-      ::close(fd);
-      return Reach::kRefused;
-    }
-    const int next = ::openat(fd, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    const int err = errno;
-    ::close(fd);
-    if (next < 0) return err == ENOENT ? Reach::kMissing : Reach::kRefused;
-    fd = next;
-  }
-  fd_ = fd;
-  return Reach::kOpened;
+  if (!path.empty() && path[0] == '/') return Reach::kRefused;
+  const int fd = ::fcntl(from.fd_, F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) return Reach::kRefused;
+  return WalkDown(fd, path, &fd_);
 }
 
 HeldFolder HeldFolder::Duplicate(int descriptor, const String& shown) {
