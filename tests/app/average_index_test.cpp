@@ -251,6 +251,8 @@ TEST_F(AverageIndexTest, EveryScreenAndReportShowsTheOneFigure) {
       Open();
       ScriptedDialogs dialogs;
       dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Any(), vbYes);
+      // A pool without FIFO whose index the file keeps is closed at 1, as the close says.
+      dialogs.ExpectMsgBox(kIndexNotTakenTitle, TextMatch::Contains("\r\nPool 4 - "), vbYes);
       ClosePeriod();
       ASSERT_EQ(g.ErrorFlag, 0);
       ASSERT_EQ(g.PeriodName(g.PeriodsClosed), "12/31/2016");
