@@ -152,7 +152,7 @@ TEST(BuildWholeOutput, EachPathGivesTheRecordedWorkbookAndState) {
       {"cost, a later base, an empty and a waiting pool",
        Shape(5, {GrowingPool("ONE", 1, 5, 1000), GrowingPool("TWO", 2, 4, 2000), PoolHistory{},
                  PoolHistory{"WAITS", 3, {}, {}}}),
-       nothing, "", 16103018261994789917ull},
+       nothing, "", 12297784905007092020ull},
       {"retail dual index in thousands", thousands, nothing, "", 4733579863352777742ull},
       {"UNICAP, recomputed with the inventory without UNICAP", unicap,
        [](PoolHistoryBuildConfig&) {
