@@ -22,6 +22,7 @@
 #include "core/state/shared_state.h"
 #include "platform/basic/dialogs.h"
 #include "platform/fs/fs.h"
+#include "tests/support/other_user.h"
 #include "tests/support/company_folder_test.h"
 #include "tests/support/first_button_dialogs.h"
 
@@ -31,27 +32,8 @@ namespace {
 namespace stdfs = std::filesystem;
 using Files = std::map<String, std::string>;
 
-constexpr uid_t kOtherUser = 65534;
-
-// Runs `act` as another local user, in a child process.
-void AsOtherUser(const std::function<void()>& act) {
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (::setresgid(kOtherUser, kOtherUser, kOtherUser) != 0 || ::setresuid(kOtherUser, kOtherUser, kOtherUser) != 0) {
-      ::_exit(2);
-    }
-    try {
-      act();
-    } catch (...) {
-      ::_exit(1);
-    }
-    ::_exit(0);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other user's swap failed";
-}
+using testsupport::AsOtherUser;
+using testsupport::kOtherUser;
 
 // Every file of a folder and of its folders, "<sub>/<name>" for those below; a workbook or
 // history file by its size and hash, so that a difference names the file in a few words.

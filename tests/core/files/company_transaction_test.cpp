@@ -16,6 +16,7 @@
 #include "files_test_support.h"
 #include "platform/basic/error.h"
 #include "platform/fs/folder_lock.h"
+#include "tests/support/other_user.h"
 #include "tests/support/scoped_dialogs_and_folder.h"
 
 namespace tw {
@@ -99,27 +100,8 @@ class CompanyTransactionTest : public CompanyFolderTest {
     return fields;
   }
 
-  // Runs `act` as another local user (an unused user and group), in a child process: what
-  // that user can do to files the company's user keeps in folders they share.
-  static constexpr uid_t kOtherUser = 65534;
-  static void AsOtherUser(const std::function<void()>& act) {
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      if (::setresgid(kOtherUser, kOtherUser, kOtherUser) != 0 || ::setresuid(kOtherUser, kOtherUser, kOtherUser) != 0) {
-        ::_exit(2);
-      }
-      try {
-        act();
-      } catch (...) {
-        ::_exit(1);
-      }
-      ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other user's part failed";
-  }
+  static constexpr uid_t kOtherUser = testsupport::kOtherUser;
+  static void AsOtherUser(const std::function<void()>& act) { testsupport::AsOtherUser(act); }
   // A folder of the other user.
   static void GiveToOtherUser(const std::filesystem::path& folder) {
     ASSERT_EQ(::chown(folder.c_str(), kOtherUser, kOtherUser), 0);
