@@ -200,6 +200,51 @@ TEST_P(ClosedPeriodArchiveTest, EveryClosedPeriodClosesAgainToTheSameHistory) {
   }
 }
 
+// A FIFO typed over the archive of a period closed with a negative FIFO is valued at the
+// index the period was closed at, which the archive keeps: by hand, 2009 base 1,000 at 1;
+// 2010 1,200 at 1.2 (at base 1,000, no layer, LIFO 1,000); 2011 closed with -132.02 at
+// 0.989337 (liquidated), unclosed, and closed again with 12,345.67 typed over it: cumulative
+// index 1.2 x 0.989337 = 1.1872044, at base 12,345.67 / 1.1872044 = 10,398.94, a layer of
+// 9,398.94 at base priced at 1.1872044 = 11,158.47, LIFO inventory 12,158.47, reserve 187.20.
+// Read as -2, the typed FIFO would have liquidated the pool (nothing at base, LIFO 0).
+class ArchiveOfANegativeFifoTest : public test_support::CompanyFolderTest {
+ protected:
+  ArchiveOfANegativeFifoTest() : CompanyFolderTest("tw_archive_") {}
+};
+
+TEST_F(ArchiveOfANegativeFifoTest, AFifoTypedOverItIsValuedAtTheStoredIndex) {
+  CompanyShape shape;
+  shape.labels = {"12/31/2009", "12/31/2010", "12/31/2011", "12/31/2012"};
+  shape.pools = {{"HARDWARE", 1, 1000}};
+  CreateCompany(Folder(), shape);
+  WriteInputs("inputs2010.prn", {{1, {1200, 1.2}}});
+  g.QuietMode = 1;
+  ClosePeriod();
+  WriteInputs("inputs2011.prn", {{1, {-132.02, 0.989337}}});
+  g.QuietMode = 1;
+  ClosePeriod();
+  ASSERT_EQ(g.PeriodsClosed, 3);
+  g.QuietMode = 1;
+  UnclosePeriod();
+  ASSERT_EQ(g.PeriodsClosed, 2);
+  EXPECT_EQ(g.CurrentInputsFile, "act12_11.prn");
+  ASSERT_TRUE(ReadLifoInputsFile().ok);
+  EXPECT_EQ(g.InputFifo(1), -132.02);
+  EXPECT_EQ(g.InputCurrentIndex(1), 0.989337);
+  g.InputFifo(1) = 12345.67;  // typed over the FIFO, the index left as it stands
+  ASSERT_TRUE(WriteLifoInputsFile().ok);
+  g.QuietMode = 1;
+  ClosePeriod();
+  ASSERT_EQ(g.PeriodsClosed, 3);
+  g.CurrentPool = 1;
+  ASSERT_TRUE(GetLapse().ok);
+  EXPECT_NEAR(g.CumulativeIndex(3), 1.1872044, 1e-6);
+  EXPECT_NEAR(g.InventoryAtBase(3), 10398.94, 0.005);
+  EXPECT_NEAR(g.LayerChangeAtCost(3), 11158.47, 0.005);
+  EXPECT_NEAR(g.LifoInventory(3), 12158.47, 0.005);
+  EXPECT_NEAR(g.LifoReserve(3), 187.20, 0.005);
+}
+
 std::vector<CompanyCase> AllCompanies() {
   std::vector<CompanyCase> cases;
   for (const int basis : {CostMethod, RetailMethod}) {
