@@ -334,6 +334,8 @@ std::vector<String> NewLiquidations(const GridHistoryEditSheet& sheet, const His
     String cause = "the entries leave no inventory at base";
     if (sheet.Number(r, ColCurYrDeflatorIndex) == kLiquidatingIndex) {
       cause = "the current-year index -2 liquidates the pool";
+    } else if (g.CurrentYearCost(p) < 0) {
+      cause = "a negative FIFO inventory liquidates the pool";
     } else if (FifoLiquidatesPool(g.CurrentYearCost(p), g.RoundToThousands)) {
       cause = "a FIFO inventory of 0 liquidates the pool";
     }
