@@ -49,10 +49,11 @@ FirstPeriods FirstPeriodsOf(Mode mode, Integer b, Integer t) {
     first.index = t;
   } else if (mode == Mode::Close) {
     // Only the new period needs revaluing when every stored period before it has a
-    // positive LIFO inventory (period T itself is not computed yet).
+    // positive LIFO inventory (period T itself is not computed yet); a period liquidated,
+    // or a layer at no LIFO cost, has the history valued again from the base.
     bool allPositive = true;
     for (Integer k = b; k <= t - 1; ++k) {
-      if (PeriodLiquidatesPool(g.LifoInventory(k))) {
+      if (!(g.LifoInventory(k) > 0)) {
         allPositive = false;
         break;
       }

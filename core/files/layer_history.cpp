@@ -537,7 +537,7 @@ FileResult ReadStoredHistory(Integer pool, Integer periodsClosed) {
 void CarryIndexesOverLiquidations(Integer base, Integer periodsClosed) {
   const bool customPrices = LayerPricingOf(g.LayerPricingMethod).customPrices;
   for (Integer k = static_cast<Integer>(base + 1); k <= periodsClosed; ++k) {
-    if (g.CumulativeIndex(k) != 0 || g.InventoryAtBase(k) != 0 || !PeriodLiquidatesPool(g.LifoInventory(k))) continue;
+    if (g.CumulativeIndex(k) != 0 || g.InventoryAtBase(k) != 0 || !PeriodLiquidatesPool(g.LifoInventory(k), g.InventoryAtBase(k))) continue;
     const Single carried = CarriedCumulativeIndex(k, base);
     if (carried == 0) continue;
     g.CumulativeIndex(k) = carried;

@@ -364,12 +364,16 @@ void ClearPoolInputs(Integer p) {
 
 void SeedPoolInputsFromHistory(Integer p, long pc) {
   g.InputFifo(p) = g.CurrentYearCost(pc);
-  g.InputCurrentIndex(p) = IndexOfHistory(g.CurrentYearIndex(pc));
-  if (PeriodLiquidatesPool(g.LifoInventory(pc))) {
-    // Without a LIFO inventory the pool was liquidated: by its FIFO (any index closes it so
-    // again), or, with a FIFO kept, by the liquidating index, which closes it so again.
-    const bool byIndex = PeriodLiquidatedKeepingFifo(g.CurrentYearCost(pc), g.InventoryAtBase(pc));
-    g.InputCurrentIndex(p) = byIndex ? kLiquidatingIndex : 1.0;
+  // The index the period stores, as the close took it: a pool without FIFO (or without an
+  // index stored) was closed at 1. A pool liquidated by its FIFO (below half a rounding unit,
+  // or negative) was closed at the index it stores, which closes it so again and values a
+  // FIFO typed over it later at that index; only a pool liquidated by the index -2 with its
+  // FIFO kept (nothing left at base) is closed again by -2. A base layer at no LIFO cost (a
+  // retail pool without LIFO inventory that keeps its inventory at base) is no liquidation.
+  g.InputCurrentIndex(p) = CurrentIndexAsGiven(IndexOfHistory(g.CurrentYearIndex(pc)), g.CurrentYearCost(pc));
+  if (PeriodLiquidatesPool(g.LifoInventory(pc), g.InventoryAtBase(pc)) &&
+      PeriodLiquidatedKeepingFifo(g.CurrentYearCost(pc), g.InventoryAtBase(pc), g.RoundToThousands)) {
+    g.InputCurrentIndex(p) = kLiquidatingIndex;
   }
   if (pc - 1 < 1 || !IsDualIndexPricing(g.LayerPricingMethod)) {
     g.InputLayerPricingIndex(p) = 1;
@@ -385,7 +389,8 @@ void SeedPoolInputsFromHistory(Integer p, long pc) {
   }
   if (g.RetailOrCost == RetailMethod) {
     g.InputLifoCostComplement(p) = ThroughText(g.LifoCostComplement(pc));
-    if (g.CurrentYearCost(pc) > 0) g.InputFifoCostComplement(p) = g.CostFifoInventory(pc) / g.CurrentYearCost(pc);
+    // A negative FIFO keeps its cost FIFO (negative too) through the ratio of the two.
+    if (g.CurrentYearCost(pc) != 0) g.InputFifoCostComplement(p) = g.CostFifoInventory(pc) / g.CurrentYearCost(pc);
   }
 }
 

@@ -101,12 +101,13 @@ inline constexpr const char* kReplaceInputsTitle = "REPLACE LIFO DATA FILE?";
 FileResult RebuildLifoInputsFile();
 // The inputs of pool p (input arrays) for the period after `period`, carried over from that
 // period of the pool's history as the history arrays hold it: the FIFO, the current index
-// to six decimals as the inputs file states it (without a LIFO inventory: 1, or, for a period
-// that liquidated the pool while it kept a FIFO, PeriodLiquidatedKeepingFifo, the liquidating
-// index -2), the layer
-// pricing index (layer pricing methods 2 and up: the inflator over the previous cumulative
-// index to six decimals, else 1) and, in the retail method, the cost complements: the
-// inputs the period was closed with, so that it closes again to the same history.
+// to six decimals as the inputs file states it (1 without a FIFO; for a period liquidated
+// by the liquidating index while it kept a FIFO, PeriodLiquidatedKeepingFifo, -2; a period
+// liquidated by a negative FIFO or one below half a rounding unit keeps the index it
+// stores), the layer pricing index (layer pricing methods 2 and up: the inflator over the
+// previous cumulative index to six decimals, else 1) and, in the retail method, the cost
+// complements (a negative FIFO with its negative cost FIFO): the inputs the period was
+// closed with, so that it closes again to the same history.
 void SeedPoolInputsFromHistory(Integer p, long period);
 // Pool p without inputs: its FIFO, indexes and cost complements 0.
 void ClearPoolInputs(Integer p);

@@ -188,9 +188,18 @@ bool PoolLiquidates(Double fifo, Double takenIndex, Integer roundToThousands) {
   return FifoLiquidatesPool(fifo, roundToThousands) || !(takenIndex > 0);
 }
 
-bool PeriodLiquidatedKeepingFifo(Double fifo, Double inventoryAtBase) { return fifo != 0 && inventoryAtBase == 0; }
+namespace {
+// Nothing of the pool is left at base prices: every layer went.
+bool NothingLeftAtBase(Double inventoryAtBase) { return !(inventoryAtBase > 0); }
+}  // namespace
 
-bool PeriodLiquidatesPool(Double lifoInventory) { return !(lifoInventory > 0); }
+bool PeriodLiquidatesPool(Double lifoInventory, Double inventoryAtBase) {
+  return NothingLeftAtBase(inventoryAtBase) && !(lifoInventory > 0);
+}
+
+bool PeriodLiquidatedKeepingFifo(Double fifo, Double inventoryAtBase, Integer roundToThousands) {
+  return NothingLeftAtBase(inventoryAtBase) && !FifoLiquidatesPool(fifo, roundToThousands);
+}
 
 Double NewLayerInflatorEffect(Double layerAtCost, Double inflatorIndex, Double cumulativeIndex) {
   if (!(inflatorIndex > 0) || !(cumulativeIndex > 0)) return 0;
@@ -198,7 +207,7 @@ Double NewLayerInflatorEffect(Double layerAtCost, Double inflatorIndex, Double c
 }
 
 void FifoWeightedIndex::AddPeriod(Double poolFifo, Double currentYearIndex, Double inventoryAtBase) {
-  if (PeriodLiquidatedKeepingFifo(poolFifo, inventoryAtBase)) return;
+  if (NothingLeftAtBase(inventoryAtBase)) return;
   Add(poolFifo, currentYearIndex);
 }
 

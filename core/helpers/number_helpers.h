@@ -106,9 +106,10 @@ extern const char* const kIndexRangeRule;
 // counts with its own deflated FIFO, so a pool without an index above 0 (one liquidated by
 // the index -2) adds to neither, a pool without FIFO adds nothing, and the mean lies among
 // the indexes of the others. A stored period (or the period under way as the engine leaves
-// it) goes in through AddPeriod, which leaves out a period in which the pool was liquidated
-// while it kept its FIFO (PeriodLiquidatedKeepingFifo) whatever index the period carries:
-// after the close the pool liquidated by -2 counts as little as it did before.
+// it) goes in through AddPeriod, which leaves out a period that left nothing at base (the
+// pool liquidated, PeriodLiquidatesPool: by -2 with its FIFO kept, or by a negative FIFO)
+// whatever index the period carries: after the close the liquidated pool counts as little
+// as it did before.
 struct FifoWeightedIndex {
   Double fifo = 0;      // FIFO of the pools with an index above 0
   Double deflated = 0;  // their FIFO over their index
@@ -122,19 +123,26 @@ struct FifoWeightedIndex {
   Double Average() const { return fifo / deflated; }
 };
 
-// Whether a closed period (or the period under way as the engine leaves it) liquidated the
-// pool while it kept a FIFO inventory: the FIFO is not 0 but nothing is left at base (the
-// index -2). Such a period carries the cumulative index of the period before, so its stored
-// current-year index (1) tells no price change of its own.
-bool PeriodLiquidatedKeepingFifo(Double fifo, Double inventoryAtBase);
+// Whether a period after the pool's base period (a closed one, or the period under way as
+// the engine leaves it) liquidated the pool: nothing is left at base and no LIFO inventory
+// either, whether the FIFO liquidated it (0, below half a rounding unit or negative) or the
+// liquidating index closed it with a FIFO to keep. Every layer goes, so the period's whole
+// expense (the prior reserve released and the FIFO left, now held at no LIFO value) is the
+// liquidation's: Report 19's breakdown, Report 18a's proof and Screen 3's provision rows all
+// put all of it into the erosion effect and nothing into the index, inflator or cost
+// complement effects, whatever indexes the period stores. A retail pool whose layers stand at
+// a LIFO cost complement of 0 has no LIFO inventory but keeps its inventory at base: it is
+// not liquidated.
+bool PeriodLiquidatesPool(Double lifoInventory, Double inventoryAtBase);
 
-// Whether a period after the pool's base period liquidated the pool: no LIFO inventory is
-// left, whether the FIFO went below half a rounding unit or the liquidating index closed it
-// with a FIFO to keep. Every layer goes, so the period's whole expense (the prior reserve
-// released and the FIFO left, now held at no LIFO value) is the liquidation's: Report 19's
-// breakdown, Report 18a's proof and Screen 3's provision rows all put all of it into the erosion effect and nothing
-// into the index, inflator or cost complement effects, whatever indexes the period stores.
-bool PeriodLiquidatesPool(Double lifoInventory);
+// Whether a closed period (or the period under way as the engine leaves it) was liquidated
+// by the liquidating index -2 while it kept its FIFO: nothing is left at base though the
+// FIFO (`fifo`) would not liquidate the pool by itself (FifoLiquidatesPool with the
+// company's `roundToThousands`). Only such a period is closed again by -2; it carries the
+// cumulative index of the period before, so its stored current-year index (1) tells no price
+// change of its own. A period liquidated by its FIFO (0, below half a rounding unit or
+// negative) was closed at the index it stores, and is closed again at it.
+bool PeriodLiquidatedKeepingFifo(Double fifo, Double inventoryAtBase, Integer roundToThousands);
 
 // The inflator effect of a new layer at cost `layerAtCost`, priced at the inflator index
 // `inflatorIndex`: the layer at the period's cumulative (deflator) index `cumulativeIndex`

@@ -167,7 +167,7 @@ void ProvisionComponentsOf(bool newPool, bool layerIndexGiven, Double (&comp)[6]
         comp[kProvisionFifoCc] = (g.CurrentFifoCostComplement - q) * g.CurrentFifo;
       }
     }
-    if (PeriodLiquidatesPool(g.LifoInventory.Get(pc))) {
+    if (PeriodLiquidatesPool(g.LifoInventory.Get(pc), g.InventoryAtBase.Get(pc))) {
       // The pool starts the period without a LIFO inventory (the last closed period
       // liquidated it): no layer was there to inflate or erode.
       StartOverWithoutLifoInventory(layerIndexGiven, comp);
@@ -413,7 +413,7 @@ void ReadPoolInputs(WorkbookGrid& grid, const Screen3Layout& L, Integer p, Long 
 // index -2, its FIFO kept) has no layer left to erode: no LIFO inventory (the loaded history).
 bool FlagErosion(WorkbookGrid& grid, Long r, Long c, Integer p, bool isNew) {
   const Double lastYearAtNewPrices = grid.NumberRC(r, 3) * CurrentIndexAsGiven(g.InputCurrentIndex(p), g.InputFifo(p));
-  const bool layersLeft = !PeriodLiquidatesPool(g.LifoInventory.Get(g.PeriodsClosed));
+  const bool layersLeft = !PeriodLiquidatesPool(g.LifoInventory.Get(g.PeriodsClosed), g.InventoryAtBase.Get(g.PeriodsClosed));
   if (!isNew && layersLeft && lastYearAtNewPrices > g.InputFifo(p)) {
     grid.SetTextRC(r, c + 2, "E");
     return true;
@@ -480,7 +480,7 @@ bool ShowsLastPeriodInputs(const WorkbookGrid& grid, Screen3Session& session, In
 
 // Adds pool p's inputs and its LIFO result as the engine left it. Each index average counts
 // a pool's FIFO with its own deflated FIFO (FifoWeightedIndex); a pool the period liquidates
-// (`liquidated`: no LIFO inventory left, PeriodLiquidatesPool) has no index of its own to
+// (`liquidated`: nothing left at base, PeriodLiquidatesPool) has no index of its own to
 // add to either average, whatever its layer pricing index, as the reports leave it out.
 CalcSums AddPoolToSums(CalcSums s, const Screen3Layout& L, Integer p, bool liquidated) {
   s.totalFifo += g.InputFifo(p);
@@ -524,7 +524,7 @@ CalcSums CalcPoolRows(WorkbookGrid& grid, Screen3Session& session) {
       if (FlagErosion(grid, r, L.c, p, isNew)) sums.erosion = true;
       if (!computed) MarkPoolNotComputed(grid, r, L.c + 2, p, computed.reason, &session.notComputed);
       WriteProvisionRow(grid, session, p, r, isNew);
-      const bool liquidated = computed && PeriodLiquidatesPool(g.CurrentLifoInventory);
+      const bool liquidated = computed && PeriodLiquidatesPool(g.CurrentLifoInventory, g.CurrentInventoryAtBase);
       sums = AddPoolToSums(sums, L, p, liquidated);
       if (!isNew && ShowsLastPeriodInputs(grid, session, p, r)) sums.lastPeriodInputs.push_back(p);
     } catch (const BasicError& e) {

@@ -34,7 +34,7 @@ class Screen3AgreesWithReportsTest : public CompanyTest {
 
   // Report 19's breakdown of the period under way for pool `pool`, projected from the
   // inputs in memory.
-  BreakdownComponents ReportBreakdown(Integer pool, int method) {
+  BreakdownComponents ReportBreakdown(Integer pool, int method, bool retail = false) {
     g.CurrentPool = pool;
     EXPECT_TRUE(GetLapse().ok);
     const PoolHistoryCopy h = PoolHistoryCopy::FromSharedState(g.PeriodsClosed);
@@ -42,7 +42,7 @@ class Screen3AgreesWithReportsTest : public CompanyTest {
     BreakdownOptions o;
     o.periodsClosed = g.PeriodsClosed;
     o.basePeriod = g.PoolBasePeriod(pool);
-    o.retail = false;
+    o.retail = retail;
     o.layerPricingMethod = method;
     return BreakdownPoolPeriod(h, g.PeriodsClosed + 1, &j, o);
   }
@@ -112,6 +112,48 @@ TEST_F(Screen3AgreesWithReportsTest, APoolLiquidatedByMinusTwoIsLeftOutOfTheAver
   EXPECT_NEAR(session.provisionComponents(3, kProvisionLayer), b.erosion, 1e-6);
   EXPECT_EQ(session.provisionComponents(3, kProvisionIndex), b.index);
   EXPECT_EQ(session.provisionComponents(3, kProvisionLayerPrice), b.inflator);
+}
+
+// The two kinds of pool without a LIFO inventory last period, in a retail company: NO LIFO
+// COST, whose base layer stands at a LIFO cost complement of 0 (2,032,861.91 at base, never
+// liquidated), and NEGATIVE, liquidated by a negative FIFO. The first keeps its layers: the
+// period under way inflates its cost FIFO (the index component is Report 19's index effect,
+// 1% of 1,386,000), erodes them (E) and counts in both average indexes; the second left
+// nothing at base: no E, and no place in last year's average index.
+TEST_F(Screen3AgreesWithReportsTest, APoolWithoutLifoCostKeepsItsLayersAndANegativeFifoLeftNone) {
+  Company c;
+  c.basis = RetailMethod;
+  c.pools = {{"NO LIFO COST", 1, 2032861.91, 0, 0.65}, {"NEGATIVE", 1, 1000, 0.6, 0.65}, {"ORDINARY", 1, 3000, 0.6, 0.65}};
+  Create(c);
+  CloseWith({{1, {2100000, 1.061193, 1, 0, 0.66}}, {2, {-132.02, 0.989337, 1, 0.6, 0.65}}, {3, {3150, 1.03, 1, 0.6, 0.65}}});
+  g.CurrentPool = 1;
+  ASSERT_TRUE(GetLapse().ok);
+  ASSERT_EQ(g.LifoInventory(2), 0);
+  ASSERT_GT(g.InventoryAtBase(2), 1978000);
+  SetInputs({{1, {2050000, 1.01, 1, 0, 0.67}}, {2, {1400, 1.02, 1, 0.61, 0.66}}, {3, {3300, 1.04, 1, 0.6, 0.65}}});
+  WorkbookGrid grid;
+  Screen3Session session;
+  ASSERT_EQ(BuildScreen3Sheet(grid, session), Screen3LoadStatus::kLoaded);
+
+  const BreakdownComponents b = ReportBreakdown(1, SingleIndex, true);
+  EXPECT_NEAR(session.provisionComponents(1, kProvisionWhole), b.expense, 1e-6);
+  // Alike to the dollar shown (the report works the rate out of the stored cumulative indexes).
+  EXPECT_NEAR(b.index, 0.01 * 1386000, 0.5);
+  EXPECT_NEAR(session.provisionComponents(1, kProvisionIndex), b.index, 0.5);
+  const Long c0 = session.layout.c;
+  EXPECT_EQ(grid.TextRC(kScreen3FirstPoolRow, c0 + 2), "E");
+  EXPECT_EQ(grid.TextRC(kScreen3FirstPoolRow + 2, c0 + 2), " ");
+
+  const Long T = session.layout.T;
+  FifoWeightedIndex thisYear;
+  thisYear.Add(2050000, 1.01);
+  thisYear.Add(1400, 1.02);
+  thisYear.Add(3300, 1.04);
+  EXPECT_NEAR(grid.NumberRC(T, 6), thisYear.Average(), 1e-9);
+  const double f1 = grid.NumberRC(kScreen3FirstPoolRow, 3), f3 = grid.NumberRC(kScreen3FirstPoolRow + 4, 3);
+  EXPECT_NEAR(grid.NumberRC(T, 5),
+              (f1 + f3) / (f1 / grid.NumberRC(kScreen3FirstPoolRow, 5) + f3 / grid.NumberRC(kScreen3FirstPoolRow + 4, 5)),
+              1e-6);
 }
 
 }  // namespace

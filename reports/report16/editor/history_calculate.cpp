@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include "core/state/layer_pricing.h"
 #include "core/files/layer_history.h"
@@ -250,8 +251,8 @@ std::vector<Long> StoredLiquidationRows(const GridHistoryEditSheet& sheet, const
   if (settled == nullptr) return rows;
   for (Long r = kFirstPeriodRow + 1; r <= run.lastRow; ++r) {
     const Integer p = run.PeriodOfRow(r);
-    if (!PeriodLiquidatedKeepingFifo(g.CurrentYearCost(p), g.InventoryAtBase(p)) ||
-        !PeriodLiquidatesPool(g.LifoInventory(p)))
+    if (!PeriodLiquidatedKeepingFifo(g.CurrentYearCost(p), g.InventoryAtBase(p), g.RoundToThousands) ||
+        !PeriodLiquidatesPool(g.LifoInventory(p), g.InventoryAtBase(p)))
       continue;
     if (Settled(sheet, settled, r, ColCurrentYearCost) && Settled(sheet, settled, r, ColCurYrDeflatorIndex))
       rows.push_back(r);
@@ -317,20 +318,24 @@ class PeriodRowsSnapshot {
   std::vector<GridCell> cells_;
 };
 
-// The periods in which the calculated history liquidates the pool (no LIFO inventory left
-// after a period that had one) where the stored history did not: every layer standing
-// before goes. One line each, naming the period, what goes and what liquidates it.
+// The periods in which the calculated history liquidates the pool (nothing left at base nor
+// of the LIFO inventory, after a period that had one) where the stored history did not
+// (`stored`: the LIFO inventory and inventory at base of each period from the base): every
+// layer standing before goes. One line each, naming the period, what goes and what
+// liquidates it.
 std::vector<String> NewLiquidations(const GridHistoryEditSheet& sheet, const HistoryEditRun& run,
-                                    const std::vector<Double>& storedLifo) {
+                                    const std::vector<std::pair<Double, Double>>& stored) {
   std::vector<String> lines;
   for (Integer p = run.base + 1; p <= g.PeriodsClosed; ++p) {
     const size_t k = static_cast<size_t>(p - run.base);
-    if (!(PeriodLiquidatesPool(g.LifoInventory(p)) && g.LifoInventory(p - 1) > 0)) continue;
-    if (PeriodLiquidatesPool(storedLifo[k]) && storedLifo[k - 1] > 0) continue;  // stored so already
+    if (!(PeriodLiquidatesPool(g.LifoInventory(p), g.InventoryAtBase(p)) && g.LifoInventory(p - 1) > 0)) continue;
+    if (PeriodLiquidatesPool(stored[k].first, stored[k].second) && stored[k - 1].first > 0) continue;  // stored so already
     const Long r = static_cast<Long>(p - run.base) + kFirstPeriodRow;
     String cause = "the entries leave no inventory at base";
     if (sheet.Number(r, ColCurYrDeflatorIndex) == kLiquidatingIndex) {
       cause = "the current-year index -2 liquidates the pool";
+    } else if (g.CurrentYearCost(p) < 0) {
+      cause = "a negative FIFO inventory liquidates the pool";
     } else if (FifoLiquidatesPool(g.CurrentYearCost(p), g.RoundToThousands)) {
       cause = "a FIFO inventory of 0 liquidates the pool";
     }
@@ -482,8 +487,8 @@ HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid, const Report16M
     step = "checking the rows' indexes";
     CheckRowsHaveIndexOrBase(sheet, run, settledHere);
     result.indexReadings = IndexReadings(sheet, typedIndexes);
-    std::vector<Double> storedLifo;
-    for (Integer p = run.base; p <= g.PeriodsClosed; ++p) storedLifo.push_back(g.LifoInventory(p));
+    std::vector<std::pair<Double, Double>> storedLifo;  // LIFO inventory, inventory at base
+    for (Integer p = run.base; p <= g.PeriodsClosed; ++p) storedLifo.emplace_back(g.LifoInventory(p), g.InventoryAtBase(p));
     const std::vector<Long> storedLiquidations = StoredLiquidationRows(sheet, run, settledHere);
     PeriodRowsSnapshot asTyped(grid, kFirstPeriodRow, run.lastRow);
     std::vector<TypedFigure> typed;

@@ -121,9 +121,11 @@ Double AsShown(Double v, const char* picture) { return ParseNumber(Format(v, pic
 String R(Long n) { return " " + CStr(n); }
 
 // Whether the column's pool was liquidated in period P (not its first period): nothing is
-// left of its LIFO inventory.
+// left of it at base, nor of its LIFO inventory.
 bool PoolLiquidatedIn(const PoolColumn& pc, Integer P) {
-  return !pc.newPool && P > g.PoolBasePeriod(pc.pool) && PeriodLiquidatesPool(PoolHistoryCopy::At(pc.history.lifoInventory, P));
+  return !pc.newPool && P > g.PoolBasePeriod(pc.pool) &&
+         PeriodLiquidatesPool(PoolHistoryCopy::At(pc.history.lifoInventory, P),
+                              PoolHistoryCopy::At(pc.history.inventoryAtBase, P));
 }
 
 class Report18aBuilder {

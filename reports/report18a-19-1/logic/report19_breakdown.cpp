@@ -86,7 +86,7 @@ BreakdownComponents ClosedCase(const H& h, Integer p, const BreakdownOptions& o)
   const Double inflator = H::At(h.inflatorIndex, p);
 
   c.erosionMark = PeriodErodesLayers(change, atBase);
-  if (PeriodLiquidatesPool(H::At(h.lifoInventory, p))) return Liquidation(c, expense);
+  if (PeriodLiquidatesPool(H::At(h.lifoInventory, p), atBase)) return Liquidation(c, expense);
   c.unicap = o.withUnicap ? -H::At(h.unicapLayer, p) : 0;
   if (!o.retail && StartsWithoutLifoInventory(H::At(h.lifoInventory, p - 1))) {
     // The pool starts over after a liquidation: the new layer and the released reserve.
@@ -164,7 +164,7 @@ BreakdownComponents UnclosedCase(const H& h, Integer p, const ProjectedPeriod& j
     return NewLayerInflatorEffect(j.layerChangeAtCost, inflator, prevCum * j.indexInput);
   };
   if (!o.retail && fifo > 0 && StartsWithoutLifoInventory(H::At(h.lifoInventory, p - 1)) &&
-      !PeriodLiquidatesPool(j.lifoInventory)) {
+      !PeriodLiquidatesPool(j.lifoInventory, j.inventoryAtBase)) {
     // The pool starts over after a liquidation: the new layer and the released reserve.
     c.inflator = layerInflatorEffect();
     c.index = expense - c.inflator - c.unicap;
@@ -199,7 +199,7 @@ BreakdownComponents UnclosedCase(const H& h, Integer p, const ProjectedPeriod& j
   if (c.expense == 0 && prevCost <= 0 && inputFifo <= kNoInventory) {
     c.quantity = c.index = c.fifoComplement = c.erosion = c.inflator = 0;
   }
-  if (PeriodLiquidatesPool(j.lifoInventory)) return Liquidation(c, expense);
+  if (PeriodLiquidatesPool(j.lifoInventory, j.inventoryAtBase)) return Liquidation(c, expense);
   return c;
 }
 

@@ -625,9 +625,11 @@ TEST_F(LifoInputsTest, RebuildFromTheLayerHistory) {
 
 // The rebuilt inputs are those the period was closed with, as the inputs file states an
 // index (six decimals), so that closing the period again gives its history again: a pool
-// closed at 1 (stored as the quotient 0.9999997), one liquidated with a FIFO kept, however
-// small (the liquidating index, PeriodLiquidatedKeepingFifo: the rule the averages leave such
-// a period out by), one liquidated by a FIFO of 0 (1).
+// closed at 1 (stored as the quotient 0.9999997), one liquidated by the index -2 with a FIFO
+// kept that would not liquidate it by itself (PeriodLiquidatedKeepingFifo), one liquidated
+// by a FIFO of 0 (1), by a FIFO below half a dollar or a negative FIFO (the index it was
+// closed at and stores), and a retail base layer at no LIFO cost that keeps its inventory at
+// base (no liquidation: its index).
 TEST_F(LifoInputsTest, RebuiltIndexesAreThoseThePeriodWasClosedWith) {
   struct Case {
     const char* name;
@@ -636,13 +638,19 @@ TEST_F(LifoInputsTest, RebuiltIndexesAreThoseThePeriodWasClosedWith) {
     double lifo;
     const char* written;  // the index as the rebuilt file holds it
     double read;          // and as it reads back
+    double atBase = 0;    // the inventory at base the period stores
   } cases[] = {
       {"closed at 1", 1000, 0.9999997f, 900, "1.", 1},
       {"closed at 0.95", 1000, 0.95f, 900, "0.95", 0.95},
       {"closed at 1.0523", 1000, 1.0523f, 900, "1.0523", 1.0523},
       {"liquidated, FIFO kept", 1000, 0.0f, 0, "-2.", -2},
+      {"liquidated, a dollar kept", 1, 1.0f, 0, "-2.", -2},
       {"FIFO 0", 0, 1.0f, 0, "1.", 1},
-      {"FIFO below half a dollar", 0.4, 1.02f, 0, "-2.", -2},
+      {"FIFO 0, an index stored", 0, 1.03f, 0, "1.", 1},
+      {"FIFO below half a dollar at 1.02", 0.4, 1.02f, 0, "1.02", 1.02},
+      {"FIFO below half a dollar by -2", 0.4, 0.9999999f, 0, "1.", 1},
+      {"negative FIFO at 0.989337", -132.02, 0.989337f, 0, "0.989337", 0.989337},
+      {"no LIFO cost, inventory at base kept", 2157272.5, 1.061193f, 0, "1.061193", 1.061193, 2032861.91},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -653,6 +661,7 @@ TEST_F(LifoInputsTest, RebuiltIndexesAreThoseThePeriodWasClosedWith) {
     g.CurrentYearCost(2) = c.fifo;
     g.CurrentYearIndex(2) = c.index;
     g.LifoInventory(2) = c.lifo;
+    g.InventoryAtBase(2) = c.atBase;
     WriteBytes("layerhistory.dat", "");
     ASSERT_TRUE(WriteLayerHistory().ok);
     ResizeCompanyArrays();

@@ -216,6 +216,45 @@ TEST(FifoWeightedIndex, LeavesOutALiquidatedPool) {
 // A stored period: one in which the pool was liquidated while it kept its FIFO (nothing at
 // base) adds nothing whatever index it carries (1, as the close stores it), so the figure
 // after the close is the one before it.
+// The two rules every road that tells a liquidated period reads (the rebuilt inputs file of
+// a closed period, Screen 3, Reports 16, 18a and 19, the averages): a period liquidated the
+// pool when nothing is left at base nor of its LIFO inventory; it was liquidated by the
+// index -2 (and is closed again by it) only when its FIFO would not liquidate the pool by
+// itself. A negative FIFO or one below half a rounding unit liquidates by itself; a retail
+// layer at a LIFO cost complement of 0 keeps its inventory at base and is no liquidation.
+TEST(PeriodLiquidation, TheTwoRulesOverEveryKindOfPeriod) {
+  struct Case {
+    const char* name;
+    Double fifo, inventoryAtBase, lifoInventory;
+    Integer roundToThousands;
+    bool liquidates, byTheIndex;
+  };
+  const Case cases[] = {
+      {"ordinary", 1745200, 1707632, 1600000, 0, false, false},
+      {"liquidated by -2, FIFO kept", 820400, 0, 0, 0, true, true},
+      {"liquidated by -2, a dollar kept", 1, 0, 0, 0, true, true},
+      {"FIFO of 0", 0, 0, 0, 0, true, false},
+      {"negative FIFO", -132.02, 0, 0, 0, true, false},
+      {"FIFO below half a dollar", 0.4, 0, 0, 0, true, false},
+      {"FIFO of half a dollar by -2", 0.5, 0, 0, 0, true, true},
+      {"in thousands: 0.4 thousand by -2", 0.4, 0, 0, -3, true, true},
+      {"in thousands: below half a unit", 0.0004, 0, 0, -3, true, false},
+      {"base layer at no LIFO cost", 2032861.91, 2032861.91, 0, 0, false, false},
+      {"layers at no LIFO cost, decreased", 1900000, 1790433.2, 0, 0, false, false},
+      {"negative LIFO inventory typed, at base kept", 1000, 900, -5, 0, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(PeriodLiquidatesPool(c.lifoInventory, c.inventoryAtBase), c.liquidates);
+    EXPECT_EQ(c.liquidates && PeriodLiquidatedKeepingFifo(c.fifo, c.inventoryAtBase, c.roundToThousands), c.byTheIndex);
+    // The averages leave out every liquidated period (its FIFO has no index of its own),
+    // a negative FIFO too, as Screen 3 leaves out the pool the period under way liquidates.
+    FifoWeightedIndex one;
+    one.AddPeriod(c.fifo, 1.05, c.inventoryAtBase);
+    EXPECT_EQ(one.HasAverage(), !c.liquidates && c.fifo != 0);
+  }
+}
+
 TEST(FifoWeightedIndex, LeavesOutAStoredPeriodLiquidatedWhileKeepingItsFifo) {
   struct Case {
     Double fifo, index, inventoryAtBase;
@@ -231,7 +270,7 @@ TEST(FifoWeightedIndex, LeavesOutAStoredPeriodLiquidatedWhileKeepingItsFifo) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.fifo) + " at " + std::to_string(c.index) + ", at base " +
                  std::to_string(c.inventoryAtBase));
-    EXPECT_EQ(PeriodLiquidatedKeepingFifo(c.fifo, c.inventoryAtBase), c.fifo != 0 && !c.counts);
+    EXPECT_EQ(PeriodLiquidatedKeepingFifo(c.fifo, c.inventoryAtBase, 0), c.fifo != 0 && !c.counts);
     FifoWeightedIndex one;
     one.AddPeriod(c.fifo, c.index, c.inventoryAtBase);
     EXPECT_EQ(one.HasAverage(), c.counts);

@@ -213,6 +213,71 @@ TEST(Report19Breakdown, APoolLiquidatedBeforeThePeriodAndLeftUnchangedIsNotMarke
   EXPECT_FALSE(BreakdownPoolPeriod(Make({p1, gone, still}), 3, nullptr, CostOptions(3)).erosionMark);
 }
 
+// The two kinds of period without a LIFO inventory, closed and projected: a retail pool whose
+// base layer stands at a LIFO cost complement of 0 keeps its inventory at base and is broken
+// down as any pool (its index effect the rise of its prices on last period's cost FIFO); a
+// pool liquidated by a negative FIFO (nothing left at base) puts its whole expense into the
+// liquidation's erosion, cost or retail.
+TEST(Report19Breakdown, APeriodWithoutLifoInventoryIsALiquidationOnlyWithNothingLeftAtBase) {
+  // Retail, 2,032,861.91 at base at no LIFO cost, cost FIFO at .65; then 2,100,000 at
+  // 1.061193: at base 1,978,906.49, no LIFO inventory still, cost FIFO at .66.
+  const double base = 2032861.91;
+  const double atBase2 = 2100000 / 1.061193;
+  const PeriodValues noCost1{base, base, base, base, 0, 0, base * 0.65, base * 0.65, base * 0.65, 0,
+                             1.0f, 1.0f, 1.0f, 0.0f};
+  const PeriodValues noCost2{2100000, atBase2, atBase2 - base, atBase2 - base, 0, 0, 1386000,
+                             1386000 - base * 0.65, 1386000, 0, 1.061193f, 1.061193f, 1.061193f, 0.0f};
+  // Cost and retail: 1,000 at base, then a negative FIFO at 0.989337.
+  const PeriodValues cost1{1000, 1000, 1000, 1000, 1000, 1000, 0, 0, 1000, 0, 1.0f, 1.0f, 1.0f, 1.0f};
+  const PeriodValues costNegative{-132.02, 0, -1000, -1000, -1000, 0, -132.02, -132.02, -132.02, 0,
+                                  0.989337f, 0.989337f, 0.989337f, 1.0f};
+  const PeriodValues retail1{1000, 1000, 1000, 1000, 600, 600, 50, 50, 650, 0, 1.0f, 1.0f, 1.0f, 0.6f};
+  const PeriodValues retailNegative{-132.02, 0, -1000, -1000, -600, 0, -86, -136, -86, 0,
+                                    0.989337f, 0.989337f, 0.989337f, 0.6f};
+  struct Case {
+    const char* name;
+    bool retail;
+    PeriodValues p1, p2;
+    bool liquidated;
+  };
+  const Case cases[] = {
+      {"retail base layer at no LIFO cost", true, noCost1, noCost2, false},
+      {"cost, negative FIFO", false, cost1, costNegative, true},
+      {"retail, negative FIFO", true, retail1, retailNegative, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BreakdownOptions o = CostOptions(2);
+    o.retail = c.retail;
+    const BreakdownComponents closed = BreakdownPoolPeriod(Make({c.p1, c.p2}), 2, nullptr, o);
+    // Projected: the same period under way, as the engine leaves it.
+    ProjectedPeriod j;
+    j.inputFifo = j.fifo = c.p2.cost;
+    j.indexInput = c.p2.curIndex;
+    j.lifoCostComplement = c.p2.lifoCc;
+    j.fifoCostComplement = c.p2.cost != 0 ? c.p2.costFifo / c.p2.cost : 0;
+    j.inventoryAtBase = c.p2.atBase;
+    j.layerChange = c.p2.layer;
+    j.layerChangeAtCost = c.p2.layerAtCost;
+    j.lifoInventory = c.p2.lifo;
+    j.lifoExpense = c.p2.expense;
+    o.periodsClosed = 1;
+    const BreakdownComponents projected = BreakdownPoolPeriod(Make({c.p1}), 2, &j, o);
+    for (const BreakdownComponents& b : {closed, projected}) {
+      EXPECT_NEAR(b.expense, c.p2.expense, 1e-6);
+      EXPECT_NEAR(Shown(b, c.retail), b.expense - b.unicap, 1e-6);
+      if (c.liquidated) {
+        EXPECT_NEAR(b.erosion, c.p2.expense, 1e-6);
+        EXPECT_EQ(b.index, 0);
+      } else {
+        // 6.1193% on last period's cost FIFO of 1,321,360.24: 80,858.
+        EXPECT_NEAR(b.index, 0.061193 * base * 0.65, 1.0);
+        EXPECT_NE(b.erosion, c.p2.expense);
+      }
+    }
+  }
+}
+
 TEST(Report19Breakdown, ProjectedPeriod) {
   const PoolHistoryCopy h = WorkedExample();
   BreakdownOptions o = CostOptions(3);

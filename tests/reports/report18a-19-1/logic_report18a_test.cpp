@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/engine/current_period.h"
+#include "core/engine/period_close.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/dates.h"
@@ -12,6 +13,7 @@
 #include "reports/report18a-19-1/logic/report18a_build.h"
 #include "tests/platform/fs/temp_dir.h"
 #include "tests/support/history_company.h"
+#include "tests/support/test_company.h"
 
 namespace tw {
 namespace {
@@ -199,6 +201,43 @@ TEST_F(Report18aBuildTest, TheAverageIndexLeavesALiquidatedPoolOut) {
   EXPECT_NEAR(book.NumberRC(8, 4), 1.02, 1e-6);
   EXPECT_LE(book.NumberRC(8, 5), 0);
   EXPECT_NEAR(book.NumberRC(8, 6), 1.02, 1e-6);
+}
+
+// The two kinds of pool without a LIFO inventory, closed and projected, in a retail company:
+// NO LIFO COST, whose base layer stands at a LIFO cost complement of 0, keeps its inventory
+// at base and shows its indexes (rows 8 and 10); NEGATIVE, liquidated by a negative FIFO,
+// has nothing left at base and no index of the period ("n/a").
+TEST_F(Report18aBuildTest, OnlyAPoolWithNothingLeftAtBaseIsLiquidated) {
+  test_support::CompanyShape shape;
+  shape.basis = RetailMethod;
+  shape.labels = {"12/31/2009", "12/31/2010", "12/31/2011"};
+  shape.pools = {{"NO LIFO COST", 1, 2032861.91, 0, 0.65}, {"NEGATIVE", 1, 1000, 0.6, 0.65}};
+  ASSERT_TRUE(test_support::WriteCompanyFolder(Folder(), shape).ok);
+  ASSERT_TRUE(test_support::WriteInputsFile("inputs2010.prn",
+                                            {{1, {2100000, 1.061193, 1, 0, 0.66}}, {2, {-132.02, 0.989337, 1, 0.6, 0.65}}},
+                                            1).ok);
+  g.QuietMode = 1;
+  ClosePeriod();
+  ASSERT_EQ(g.PeriodsClosed, 2);
+  for (const bool projected : {false, true}) {
+    SCOPED_TRACE(projected ? "projected" : "closed");
+    if (projected) {
+      ASSERT_TRUE(test_support::WriteInputsFile("inputs2011.prn",
+                                                {{1, {2050000, 1.01, 1, 0, 0.67}}, {2, {-50, 1.02, 1, 0.6, 0.65}}}, 1)
+                      .ok);
+    }
+    WorkbookGrid shown;
+    const Report18aBuildResult r = BuildReport18aWorkbook(shown, Report18aBuildHooks{});
+    ASSERT_TRUE(r.completed) << r.failure;
+    ASSERT_EQ(r.projected, projected);
+    shown.SetSheet(1);
+    ASSERT_EQ(Trim(shown.TextRC(6, 4)), "NO LIFO COST");
+    EXPECT_NEAR(Val(shown.TextRC(8, 4)), projected ? 1.01 : 1.061193, 1e-6);
+    EXPECT_GT(Val(shown.TextRC(10, 4)), 1.06);
+    EXPECT_GT(shown.NumberRC(11, 4), 1900000);  // at base
+    EXPECT_EQ(Trim(shown.TextRC(8, 5)), "n/a");
+    EXPECT_EQ(Trim(shown.TextRC(10, 5)), "n/a");
+  }
 }
 
 TEST_F(Report18aBuildTest, FailureIsToldAndRestores) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/engine/period_close.h"
 #include "core/files/company_setup.h"
 #include "core/files/lifo_inputs.h"
 #include "core/state/shared_state.h"
@@ -25,6 +26,7 @@
 #include "tests/support/printed_page.h"
 #include "tests/support/history_company.h"
 #include "tests/support/open_company_copy.h"
+#include "tests/support/test_company.h"
 
 namespace tw {
 namespace {
@@ -165,6 +167,45 @@ TEST_F(Report18aScreenTest, WithUnicapPrintsNoNumberOnTheSpacerRow) {
     screen->Command1_Click();
     menu = Forms::Find<frmMAIN>();
     ASSERT_NE(menu, nullptr);
+  }
+  g.ReportFilePrefix.clear();
+  ResetPrinterChoice();
+}
+
+// Printed (to PDF files), the sheet of a retail period shows the indexes of a pool whose
+// base layer stands at a LIFO cost complement of 0 (no LIFO inventory, its inventory at base
+// kept: 1.061193 in rows 8 and 10), and "n/a" for a pool liquidated by a negative FIFO.
+TEST_F(Report18aScreenTest, PrintedSheetShowsTheIndexesOfAPoolWithoutLifoCost) {
+  test_support::CompanyShape shape;
+  shape.name = "EXAMPLE CO";
+  shape.basis = RetailMethod;
+  shape.labels = {"12/31/2009", "12/31/2010", "12/31/2011"};
+  shape.pools = {{"NO LIFO COST", 1, 2032861.91, 0, 0.65}, {"NEGATIVE", 1, 1000, 0.6, 0.65}};
+  ASSERT_TRUE(test_support::WriteCompanyFolder(dir.path() + "/", shape).ok);
+  ASSERT_TRUE(test_support::WriteInputsFile("inputs2010.prn",
+                                            {{1, {2100000, 1.061193, 1, 0, 0.66}}, {2, {-132.02, 0.989337, 1, 0.6, 0.65}}},
+                                            1).ok);
+  g.QuietMode = 1;
+  ClosePeriod();
+  ASSERT_EQ(g.PeriodsClosed, 2);
+  ReportFormFrame::SetPrinter(nullptr);
+  // TW_SHOTS_DIR=<folder> keeps the PDF files there.
+  const char* shots = std::getenv("TW_SHOTS_DIR");
+  SetPdfPrintFolder(shots != nullptr ? String(shots) : String(dir.path()));
+  menu->Command34_Click();
+  frmrpt18a* screen = Forms::Find<frmrpt18a>();
+  ASSERT_NE(screen, nullptr);
+  g.SkipPrintDialog = 1.0f;
+  g.ReportFilePrefix = "NOCOST-";
+  ScopedPrintJournal journal;
+  screen->Command2_Click();
+  ASSERT_GE(journal.Size(), 1u);
+  const auto text = test_support::CheckedPageText(journal.Since(0).at(0));
+  if (text) {
+    size_t shown = 0;
+    for (size_t at = text->find("1.061193"); at != std::string::npos; at = text->find("1.061193", at + 1)) ++shown;
+    EXPECT_EQ(shown, 3u) << *text;  // rows 8 and 10, and the average of row 8 on the totals
+    EXPECT_NE(text->find("n/a"), std::string::npos);
   }
   g.ReportFilePrefix.clear();
   ResetPrinterChoice();
