@@ -497,7 +497,10 @@ DollarCell ReadDollarCell(const String& text, bool numberCell, Double number) {
 
 SheetLineFault SheetLineFaultOf(const SheetLine& line, bool hasPoolColumn, bool automaticPools, Integer companyPools) {
   const bool amount = HoldsAmount(line.first) || HoldsAmount(line.second);
-  if (Trim(line.code).empty()) return amount ? SheetLineFault::NoCode : SheetLineFault::None;
+  // A line without a code is a total (the projected sheet's pool totals have neither code
+  // nor POOL number), unless it names a pool: then it is a category line that lost its code.
+  if (Trim(line.code).empty())
+    return amount && hasPoolColumn && !Trim(line.poolCell).empty() ? SheetLineFault::NoCode : SheetLineFault::None;
   if (!HasCategoryCodeForm(line.code)) return SheetLineFault::None;  // a total or a note
   if (line.first.kind == DollarCell::Kind::Text || line.second.kind == DollarCell::Kind::Text)
     return SheetLineFault::DollarsNotAmount;
@@ -514,7 +517,7 @@ String FaultySheetLinesMessage(const std::vector<FaultySheetLine>& lines, bool h
   bool blank = false;
   for (const FaultySheetLine& l : lines) {
     text += kBr + "Row " + CStr(l.row) + ": " + (l.code.empty() ? String("(no code)") : l.code);
-    if (hasPoolColumn && !l.code.empty())
+    if (hasPoolColumn)
       text += Trim(l.poolCell).empty() ? String(", POOL blank") : ", POOL \"" + Trim(l.poolCell) + "\"";
     text += ", " + l.dollars + ": " + FaultText(l.fault, companyPools);
     blank = blank || l.fault == SheetLineFault::PoolBlank;

@@ -30,12 +30,13 @@ struct DroppedPpiRow {
 };
 
 // A data line with dollars that no pool would take, as the Start tells it before anything
-// is calculated: a line without a category code, a dollar cell that holds no amount, or a
+// is calculated: a line with a POOL number but no category code (a line with neither is a
+// total), a dollar cell that holds no amount, or a
 // POOL cell that names none of the company's pools (blank included, unless the 5% test
 // pools the lines).
 enum class SheetLineFault {
   None,
-  NoCode,            // dollars on a line whose code cell is empty
+  NoCode,            // dollars and a POOL number on a line whose code cell is empty
   DollarsNotAmount,  // a dollar cell that is neither an amount nor a presence mark
   PoolBlank,         // a blank POOL cell while the company's own pools are used
   NotACompanyPool,   // a POOL cell that is not a whole number from 1 to the company's pools

@@ -362,7 +362,8 @@ TEST_F(StartTest, CodeCleanUpAndPoolCheck) {
 // POOL cell and dollars, before anything is calculated; the company has pools 1 to 3. With
 // automatic pooling the 5% test places every line whatever its POOL cell holds (a blank
 // one is its to fill), so only a line without a code or with dollars that are no amount
-// stops; lines without dollars (a mark, nothing, a total or a note) never do. The rows the
+// stops; lines without dollars (a mark, nothing, a note) and totals (a text or nothing
+// in column A, no POOL number) never do. The rows the
 // Start reads end with the last code (here GRAND TOTAL).
 TEST_F(StartTest, LinesWithDollarsNoPoolWouldTakeStopTheStartNamed) {
   WriteCategoryList({"0121", "0122"});
@@ -381,7 +382,8 @@ TEST_F(StartTest, LinesWithDollarsNoPoolWouldTakeStopTheStartNamed) {
       {{"0122", "4", "1,000"}, "Row 9: 0122, POOL \"4\", $1,000.00: not a pool of the company (pools 1 to 3)", ""},
       {{"0122", "2", "one thousand"}, "Row 9: 0122, POOL \"2\", \"one thousand\": the FIFO $ cell is not an amount",
        "Row 9: 0122, POOL \"2\", \"one thousand\": the FIFO $ cell is not an amount"},
-      {{"", "2", "1,000"}, "Row 9: (no code), $1,000.00: no category code", "Row 9: (no code), $1,000.00: no category code"},
+      {{"", "2", "1,000"}, "Row 9: (no code), POOL \"2\", $1,000.00: no category code",
+       "Row 9: (no code), POOL \"2\", $1,000.00: no category code"},
       {{"0122", "", "-250"}, "Row 9: 0122, POOL blank, $-250.00: no pool number", ""},
       // Lines that land in a pool, or hold no dollars.
       {{"0122", "3", "$1,234.50"}, "", ""},
@@ -392,6 +394,7 @@ TEST_F(StartTest, LinesWithDollarsNoPoolWouldTakeStopTheStartNamed) {
       {{"0122", "", "0"}, "", ""},
       {{"0122", "", "$ -"}, "", ""},
       {{"GRAND TOTAL", "", "2,000"}, "", ""},
+      {{"", "", "1,500"}, "", ""},  // a pool total of a projected sheet
       {{"", "", "see below"}, "", ""},
   };
   for (const bool automatic : {false, true}) {
@@ -433,13 +436,13 @@ TEST_F(StartTest, LinesWithDollarsNoPoolWouldTakeStopTheStartNamed) {
 TEST_F(StartTest, FaultyLinesAreToldTogetherOnce) {
   WriteCategoryList({"0121", "0122"});
   Sheet("12/31/2023",
-        {{"0121", "", "188,400"}, {"0122", "2", "50"}, {"355", "", "70"}, {"", "", "30"}, {"0122", "0", "47,600"}},
+        {{"0121", "", "188,400"}, {"0122", "2", "50"}, {"355", "", "70"}, {"", "1", "30"}, {"0122", "0", "47,600"}},
         {{"BLS", "POOL", "FIFO $"}});
   ScriptedDialogs dialogs;
   dialogs.ExpectMsgBox("PPI CODES NOT FOUND", TextMatch::Contains("Row 10:  355"), vbOK);
   dialogs.ExpectMsgBox(kFaultySheetLinesTitle,
                        TextMatch::Contains("\n\rRow 8: 0121, POOL blank, $188,400.00: no pool number\n\rRow 11: (no "
-                                           "code), $30.00: no category code\n\rRow 12: 0122, POOL \"0\", $47,600.00: "
+                                           "code), POOL \"1\", $30.00: no category code\n\rRow 12: 0122, POOL \"0\", $47,600.00: "
                                            "not a pool of the company (pools 1 to 3)\n\r\n\r"),
                        vbOK);
   EXPECT_EQ(Run(), StartOutcome::Stopped);

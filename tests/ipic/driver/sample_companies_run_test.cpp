@@ -1138,7 +1138,7 @@ TEST_P(SampleSheetLineRun, EveryLineWithDollarsLandsInAPoolOrTheStartStopsNaming
       {22, 2, "7", "Row 22: 1215, POOL \"7\", $47,600.00: not a pool of the company (pools 1 to 5)"},
       {22, 3, "forty-seven thousand",
        "Row 22: 1215, POOL \"5\", \"forty-seven thousand\": the FIFO $ cell is not an amount"},
-      {22, 1, "", "Row 22: (no code), $47,600.00: no category code"},
+      {22, 1, "", "Row 22: (no code), POOL \"5\", $47,600.00: no category code"},
   };
   const fs::path folder = root_ / "data" / GetParam().folder;
   test_support::FirstButtonDialogs anyOther;
