@@ -449,6 +449,40 @@ TEST_F(StartTest, FaultyLinesAreToldTogetherOnce) {
   EXPECT_EQ(context_.faultyLines.size(), 3u);
 }
 
+// Without a POOL column the lines' pools come from the pool number table, so only dollars
+// that are no amount stop the Start; on a retail sheet both the RETAIL and the COST cell
+// are dollar cells.
+TEST_F(StartTest, DollarsThatAreNoAmountStopTheStartInEveryDollarColumn) {
+  WriteCategoryList({"0121", "0122"});
+  struct Case {
+    const char* name;
+    std::vector<std::vector<std::string>> headings;
+    std::vector<std::string> line;  // row 9
+    const char* told;               // "" when the Start goes on
+  };
+  const std::vector<std::vector<std::string>> retail = {{"BLS", "POOL", "RETAIL", "COST"}};
+  const Case cases[] = {
+      {"no POOL column, text", {{"BLS", "FIFO $"}}, {"0122", "n/a"}, "Row 9: 0122, \"n/a\": the FIFO $ cell"},
+      {"no POOL column, blank code", {{"BLS", "FIFO $"}}, {"", "1,000"}, ""},
+      {"no POOL column, amount", {{"BLS", "FIFO $"}}, {"0122", "1,000"}, ""},
+      {"retail, cost as text", retail, {"0122", "2", "1,000", "eight hundred"},
+       "Row 9: 0122, POOL \"2\", \"eight hundred\": the FIFO $ cell"},
+      {"retail, cost only, blank POOL", retail, {"0122", "", "", "800"}, "Row 9: 0122, POOL blank, $800.00: no pool"},
+      {"retail, both amounts", retail, {"0122", "2", "1,000", "800"}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    screen_.grid.Reset();
+    g.RetailOrCost = c.headings == retail ? RetailMethod : CostMethod;
+    std::vector<std::string> first = {"0121", "1", "500", "400"};
+    if (c.headings[0].size() == 2) first = {"0121", "500"};
+    Sheet("12/31/2023", {first, c.line, {"GRAND TOTAL"}}, c.headings);
+    ScriptedDialogs dialogs;
+    if (*c.told != 0) dialogs.ExpectMsgBox(kFaultySheetLinesTitle, TextMatch::Contains(c.told), vbOK, vbOKOnly);
+    EXPECT_EQ(Run(), *c.told != 0 ? StartOutcome::Stopped : StartOutcome::ScanDone);
+  }
+}
+
 TEST_F(StartTest, TextsWithoutPoolColumnAndDollarTexts) {
   WriteCategoryList({"0121"});
   Sheet("12/31/2023", {{"GRAND TOTAL", " 1,234.50 "}, {"SUM", "X"}, {"", "see below"}, {"0121", "*"}});
