@@ -80,6 +80,10 @@ HistoryGaps FindHistoryGaps() {
   return gaps;
 }
 
+bool HistoryRecordsRequired(const HistoryGaps& gaps, Integer pool) {
+  return std::find(gaps.toEnter.begin(), gaps.toEnter.end(), pool) == gaps.toEnter.end();
+}
+
 String HistoryToEnterText(const std::vector<Integer>& pools) {
   if (pools.empty()) return String();
   const bool one = pools.size() == 1;

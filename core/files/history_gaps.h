@@ -18,6 +18,10 @@ struct HistoryGaps {
   std::vector<Integer> toEnter;
 };
 HistoryGaps FindHistoryGaps();
+// Whether a check of every pool's history takes pool p's missing records as damage
+// (PoolHistoryLoads::Load's `recordsRequired`): not for a pool whose history is still to
+// be entered, which reads as empty and is told as such (HistoryToEnterText).
+bool HistoryRecordsRequired(const HistoryGaps& gaps, Integer pool);
 inline constexpr const char* kHistoryToEnterTitle = "LAYER HISTORY TO BE ENTERED";
 // The message of pools whose history is still to be entered ("" for none).
 String HistoryToEnterText(const std::vector<Integer>& pools);

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "core/state/layer_pricing.h"
+#include "core/files/history_gaps.h"
 #include "core/files/ipic_info.h"
 #include "core/files/layer_history.h"
 #include "core/helpers/number_helpers.h"
@@ -36,23 +37,32 @@ bool HistoryNamePresent() {
 
 // The run works from every named pool's layer history (the LIFO inputs of Report 23S, the
 // LIFO figures of its reports). A history that cannot be read (damaged, or a folder or a
-// pipe in its place), or that lacks the records of a pool whose base period is closed (an
-// empty or cut file: PoolRecordsMissing), stops the run before it starts: one message
-// names the file, why and the pools, and nothing is saved. True when every history read
-// (or there is none).
+// pipe in its place), or that lacks the records of a pool whose base period is closed
+// although it once held them (a cut file), stops the run before it starts: one message
+// names the file, why and the pools, and nothing is saved. A pool whose records the file
+// never held (added after its base period was closed) has its history still to be
+// entered, as the main menu says too (FindHistoryGaps): the run stops saying so, without
+// calling the file damaged. True when every history read (or there is none).
 bool LayerHistoryReadable() {
   if (!HistoryNamePresent()) return true;
   const Integer pool = g.CurrentPool;
   PoolHistoryLoads loads;
+  HistoryGaps gaps;
   {
     LayerHistoryBatch readOnce;  // every pool's history from one read of the files; nothing is written
+    gaps = FindHistoryGaps();
     for (Integer p = 1; p <= g.PoolCount && p <= kMaxPools; ++p)
-      if (!Trim(g.PoolName.Get(p)).empty()) (void)loads.Load(p, true);
+      if (!Trim(g.PoolName.Get(p)).empty()) (void)loads.Load(p, HistoryRecordsRequired(gaps, p));
   }
   g.CurrentPool = pool;
-  return loads.Tell("The IPIC calculation was not run, and nothing was saved: the company's files stay as they "
-                    "were. Put the history file right (or back from a copy), then run the calculation again.")
-      .empty();
+  const String notRun = "The IPIC calculation was not run, and nothing was saved: the company's files stay as they "
+                        "were.";
+  if (!loads.Tell(notRun + " Put the history file right (or back from a copy), then run the calculation again.")
+           .empty())
+    return false;
+  if (gaps.toEnter.empty()) return true;
+  Host().Message(HistoryToEnterText(gaps.toEnter) + kRunBreak + kRunBreak + notRun, vbOKOnly, kHistoryToEnterTitle);
+  return false;
 }
 
 bool HasDollarMarker(const String& cell) {

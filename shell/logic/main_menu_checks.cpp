@@ -76,15 +76,12 @@ EveryPoolOutcome ReadEveryPool(bool balance) {
   const long last = g.PeriodsClosed;
   LayerHistoryBatch historyReadOnce;  // every pool's history from one read of the files
   const HistoryGaps gaps = FindHistoryGaps();
-  const auto among = [](const std::vector<Integer>& v, Integer p) {
-    return std::find(v.begin(), v.end(), p) != v.end();
-  };
   for (Integer p = 1; p <= g.PoolCount && p <= kMaxPools; ++p) {
     if (Trim(g.PoolName(p)).empty()) continue;
     // A history that cannot be read adds nothing to the total (its arrays would hold
     // another pool's figures); one message names the pools and why. A pool whose history
     // is still to be entered reads as empty.
-    if (!found.loads.Load(p, !among(gaps.toEnter, p))) continue;
+    if (!found.loads.Load(p, HistoryRecordsRequired(gaps, p))) continue;
     if (!balance) continue;
     found.total += g.LifoReserve.Get(last);
     Double layers = 0;

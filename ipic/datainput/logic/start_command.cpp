@@ -1,5 +1,6 @@
 #include "ipic/datainput/logic/start_command.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/files/company_setup.h"
@@ -391,13 +392,61 @@ void ReadLifoCostComplements(const WorkbookGrid& grid, Long r, Long lastRow) {
   }
 }
 
-bool InvalidPoolRow(Long r) {
+// A row the calculation takes nothing from: no code, a code of no category form, or (when
+// the company's own pools are used) a POOL cell of no pool. Rows with dollars among them
+// have stopped the Start already (FaultySheetLine); with automatic pooling the 5% test
+// places every line, whatever its POOL cell holds.
+bool InvalidPoolRow(Long r, bool automaticPools) {
   const String& code = g.InputSheet(r, 1);
   if (code.empty()) return true;
   const String head = UCase(Left(code, 2));
   if (ParseNumber(code) == 0 && head != "SA" && head != "SE" && head != "SS") return true;
+  if (automaticPools) return false;
   const String& pool = g.InputSheet(r, 2);
   return pool.empty() || ParseNumber(pool) == 0 || ParseNumber(pool) > 100;
+}
+
+// Whether a code has the form of a category code: a PPI code begins with a digit, a CPI
+// code with "SA", "SE" or "SS". Other lines (GRAND TOTAL, a note) are no category lines.
+bool HasCategoryCodeForm(const String& code) {
+  if (code.empty()) return false;
+  if (code[0] >= '0' && code[0] <= '9') return true;
+  const String head = UCase(Left(code, 2));
+  return head == "SA" || head == "SE" || head == "SS";
+}
+
+bool HoldsAmount(const DollarCell& cell) {
+  return (cell.kind == DollarCell::Kind::Amount || cell.kind == DollarCell::Kind::Mark) && cell.amount != 0;
+}
+
+// The highest pool number a line may name: the company's last pool, within what a run holds.
+Integer LastLinePool(Integer companyPools) { return std::min<Integer>(companyPools, kMaxIpicPools); }
+
+String FaultText(SheetLineFault fault, Integer companyPools) {
+  switch (fault) {
+    case SheetLineFault::NoCode:
+      return "no category code";
+    case SheetLineFault::DollarsNotAmount:
+      return "the FIFO $ cell is not an amount";
+    case SheetLineFault::PoolBlank:
+      return "no pool number";
+    case SheetLineFault::NotACompanyPool:
+      if (LastLinePool(companyPools) < 1) return "not a pool of the company";
+      if (LastLinePool(companyPools) == 1) return "not a pool of the company (its one pool is 1)";
+      return "not a pool of the company (pools 1 to " + CStr(LastLinePool(companyPools)) + ")";
+    case SheetLineFault::None:
+      break;
+  }
+  return String();
+}
+
+// The dollars of a line as told: the amount of its first (else second) dollar cell, or the
+// text of a cell that holds no amount.
+String DollarsOfLine(const SheetLine& line, const String& firstText, const String& secondText) {
+  if (line.first.kind == DollarCell::Kind::Text) return "\"" + Trim(firstText) + "\"";
+  if (line.second.kind == DollarCell::Kind::Text) return "\"" + Trim(secondText) + "\"";
+  const Double amount = HoldsAmount(line.first) ? line.first.amount : line.second.amount;
+  return "$" + Format(amount, "#,##0.00");
 }
 
 String DroppedRowsMessage(const std::vector<DroppedPpiRow>& rows) {
@@ -410,6 +459,76 @@ String DroppedRowsMessage(const std::vector<DroppedPpiRow>& rows) {
 }
 
 }  // namespace
+
+DollarCell ReadDollarCell(const String& text, bool numberCell, Double number) {
+  DollarCell cell;
+  if (numberCell) {
+    cell.kind = DollarCell::Kind::Amount;
+    cell.amount = number;
+    return cell;
+  }
+  const String t = Trim(text);
+  if (t.empty()) return cell;
+  Double v = 0;
+  if (TryParseNumeric(t, v)) {
+    cell.kind = DollarCell::Kind::Amount;
+    cell.amount = v;
+    return cell;
+  }
+  // A zero as an accounting format shows it ("$ -", "-"): no dollars.
+  if (t.find_first_not_of("$- ") == String::npos) {
+    cell.kind = DollarCell::Kind::Amount;
+    return cell;
+  }
+  bool mark = false;
+  String rest;
+  for (const char ch : t) {
+    if (ch == '*' || ch == '#' || ch == '~' || ch == 'x' || ch == 'X') mark = true;
+    else if (ch != ' ') rest += ch;
+  }
+  if (mark && (rest.empty() || TryParseNumeric(rest, v))) {
+    cell.kind = DollarCell::Kind::Mark;
+    cell.amount = rest.empty() ? 0 : v;
+    return cell;
+  }
+  cell.kind = DollarCell::Kind::Text;
+  return cell;
+}
+
+SheetLineFault SheetLineFaultOf(const SheetLine& line, bool hasPoolColumn, bool automaticPools, Integer companyPools) {
+  const bool amount = HoldsAmount(line.first) || HoldsAmount(line.second);
+  // A line without a code is a total (the projected sheet's pool totals have neither code
+  // nor POOL number), unless it names a pool: then it is a category line that lost its code.
+  if (Trim(line.code).empty())
+    return amount && hasPoolColumn && !Trim(line.poolCell).empty() ? SheetLineFault::NoCode : SheetLineFault::None;
+  if (!HasCategoryCodeForm(line.code)) return SheetLineFault::None;  // a total or a note
+  if (line.first.kind == DollarCell::Kind::Text || line.second.kind == DollarCell::Kind::Text)
+    return SheetLineFault::DollarsNotAmount;
+  if (!amount || !hasPoolColumn || automaticPools) return SheetLineFault::None;
+  const String pool = Trim(line.poolCell);
+  if (pool.empty()) return SheetLineFault::PoolBlank;
+  Double v = line.poolNumber;
+  const bool whole = (line.poolNumberCell || TryParseNumeric(pool, v)) && std::floor(v) == v;
+  return whole && v >= 1 && v <= LastLinePool(companyPools) ? SheetLineFault::None : SheetLineFault::NotACompanyPool;
+}
+
+String FaultySheetLinesMessage(const std::vector<FaultySheetLine>& lines, bool hasPoolColumn, Integer companyPools) {
+  String text = "These rows of the IPIC data input sheet hold FIFO dollars that no pool would take:" + kBr;
+  bool blank = false;
+  for (const FaultySheetLine& l : lines) {
+    text += kBr + "Row " + CStr(l.row) + ": " + (l.code.empty() ? String("(no code)") : l.code);
+    if (hasPoolColumn)
+      text += Trim(l.poolCell).empty() ? String(", POOL blank") : ", POOL \"" + Trim(l.poolCell) + "\"";
+    text += ", " + l.dollars + ": " + FaultText(l.fault, companyPools);
+    blank = blank || l.fault == SheetLineFault::PoolBlank;
+  }
+  text += kBr + kBr + "Nothing was calculated or saved. Correct these rows of the data sheet and press Start again.";
+  if (blank)
+    text += kBr + kBr +
+            "A blank POOL cell is filled by the 5% test only when the company's pools are formed automatically "
+            "(\"Pool numbers already assigned?\" not ticked in the IPIC Methods Setup Screen).";
+  return text;
+}
 
 void RepairPpiCode(DataInputScreen& screen, StartContext& c, Long r) {
   WorkbookGrid& grid = screen.Grid();
@@ -475,10 +594,39 @@ void RepairPpiCode(DataInputScreen& screen, StartContext& c, Long r) {
   g.InputSheet(r, 1) = code;
 }
 
+namespace {
+
+// Row r of the sheet, scanned into g.InputSheet: noted in c.faultyLines when it holds
+// dollars no pool would take.
+void NoteFaultySheetLine(const WorkbookGrid& grid, StartContext& c, Long r, bool automaticPools) {
+  const Long h = g.SheetHasPoolColumn;
+  const auto cellOf = [&](Long col) {
+    const bool number = grid.CellTypeRC(r, col) == GridCellType::kNumber;
+    return ReadDollarCell(g.InputSheet(r, col), number, number ? grid.NumberRC(r, col) : 0);
+  };
+  SheetLine line;
+  line.code = g.InputSheet(r, 1);
+  if (h == 1) {
+    line.poolNumberCell = grid.CellTypeRC(r, 2) == GridCellType::kNumber;
+    line.poolCell = line.poolNumberCell ? grid.EntryRC(r, 2) : g.InputSheet(r, 2);
+    if (line.poolNumberCell) line.poolNumber = grid.NumberRC(r, 2);
+  }
+  line.first = cellOf(h + 2);
+  if (g.SecondDollarColumn == 1) line.second = cellOf(h + 3);
+  const SheetLineFault fault = SheetLineFaultOf(line, h == 1, automaticPools, g.PoolCount);
+  if (fault == SheetLineFault::None) return;
+  const String second = g.SecondDollarColumn == 1 ? g.InputSheet(r, h + 3) : String();
+  c.faultyLines.push_back({r, line.code, line.poolCell, DollarsOfLine(line, g.InputSheet(r, h + 2), second), fault});
+}
+
+}  // namespace
+
 bool StartRowScan(DataInputScreen& screen, StartContext& c) {
   WorkbookGrid& grid = screen.Grid();
   const Long lastRow = CLng(c.lastSheetRow);
   const Long lastCol = c.sheetColumnCount;
+  // The 5% test places every line when it forms the pools (a company without pools too).
+  const bool automaticPools = g.AutoPoolNumbers() != 0 || g.PoolCount == 0;
   for (Long r = 1; r <= lastRow; ++r) {
     if (r >= 9) {
       const String head = UCase(grid.TextRC(r, 1));
@@ -494,17 +642,25 @@ bool StartRowScan(DataInputScreen& screen, StartContext& c) {
     if (r < 8) continue;
     String& code = g.InputSheet(r, 1);
     if (!code.empty() && !HasDigitFirst(code) && code[0] != 'S' && code[0] != 's') code = UCase(Trim(" " + code.substr(1)));
+    const std::size_t droppedBefore = c.droppedRows.size();
     if (!code.empty() && UCase(Left(code, 1)) != "S") RepairPpiCode(screen, c, r);
-    if (g.InputSheet(r, 1).empty()) {
-      EmptyRow(r, lastCol);
-    } else {
-      g.InputSheet(r, 1) = UCase(g.InputSheet(r, 1));
-    }
-    if (g.SheetHasPoolColumn == 1 && InvalidPoolRow(r)) {
+    if (!g.InputSheet(r, 1).empty()) g.InputSheet(r, 1) = UCase(g.InputSheet(r, 1));
+    // Every line with dollars lands in a pool or is told (a row whose PPI code the list
+    // lacks has been told already).
+    if (c.droppedRows.size() == droppedBefore) NoteFaultySheetLine(grid, c, r, automaticPools);
+    if (g.InputSheet(r, 1).empty()) EmptyRow(r, lastCol);
+    if (g.SheetHasPoolColumn == 1 && InvalidPoolRow(r, automaticPools)) {
       for (long col = 1; col <= (g.SecondDollarColumn != 0 ? 4 : 3); ++col) g.InputSheet(r, col).clear();
     }
   }
   if (!c.droppedRows.empty()) MsgBox(DroppedRowsMessage(c.droppedRows), vbOKOnly, "PPI CODES NOT FOUND");
+  if (!c.faultyLines.empty()) {
+    LogTrace(" frmIpicData Start: " + CStr(static_cast<Long>(c.faultyLines.size())) +
+             " data sheet lines with dollars no pool would take; the Start stops");
+    MsgBox(FaultySheetLinesMessage(c.faultyLines, g.SheetHasPoolColumn == 1, g.PoolCount), vbOKOnly,
+           kFaultySheetLinesTitle);
+    return false;
+  }
   return true;
 }
 

@@ -8,7 +8,8 @@
 // error, then the program folder becomes the current folder. A step that has already told
 // the user why it stopped (the BLS file opener) ends the command without a second message;
 // the designed stops (an invalid year, the grand-total question, Cancel of "REPLACE PERIOD
-// NAME?", No to the run for another period) say what they have to say and no more.
+// NAME?", No to the run for another period, lines with dollars no pool would take) say
+// what they have to say and no more.
 #pragma once
 #include <functional>
 #include <vector>
@@ -28,6 +29,56 @@ struct DroppedPpiRow {
   String dollars;
 };
 
+// A data line with dollars that no pool would take, as the Start tells it before anything
+// is calculated: a line with a POOL number but no category code (a line with neither is a
+// total), a dollar cell that holds no amount, or a
+// POOL cell that names none of the company's pools (blank included, unless the 5% test
+// pools the lines).
+enum class SheetLineFault {
+  None,
+  NoCode,            // dollars and a POOL number on a line whose code cell is empty
+  DollarsNotAmount,  // a dollar cell that is neither an amount nor a presence mark
+  PoolBlank,         // a blank POOL cell while the company's own pools are used
+  NotACompanyPool,   // a POOL cell that is not a whole number from 1 to the company's pools
+};
+
+// A dollar cell as the Start reads it: empty, an amount (a number cell, or a text spelling
+// a number: "$1,234.50", "(12)"), a presence mark ("*", "#", "X", "~", alone or beside an
+// amount), or a text that is neither.
+struct DollarCell {
+  enum class Kind { Empty, Amount, Mark, Text } kind = Kind::Empty;
+  Double amount = 0;  // of an amount, or of the number beside a mark
+};
+DollarCell ReadDollarCell(const String& text, bool numberCell, Double number);
+
+// What one data line of a sheet gives: `code` as the scan left it (cleaned, upper case),
+// `poolCell` the POOL cell as typed (ignored without a POOL column) and, for a number cell,
+// its number (which its format may show rounded), its dollar cells (the second one Empty
+// on a one-column sheet). `automaticPools`: the 5% test places every line, so no
+// POOL cell is read; `companyPools`: the company's pool count.
+struct SheetLine {
+  String code;
+  String poolCell;
+  bool poolNumberCell = false;
+  Double poolNumber = 0;
+  DollarCell first;
+  DollarCell second;
+};
+SheetLineFault SheetLineFaultOf(const SheetLine& line, bool hasPoolColumn, bool automaticPools, Integer companyPools);
+
+// A faulty line as told: its sheet row, code, POOL cell, dollars (the amount, or the
+// dollar cell's text) and fault.
+struct FaultySheetLine {
+  Long row = 0;
+  String code;
+  String poolCell;
+  String dollars;
+  SheetLineFault fault = SheetLineFault::None;
+};
+inline constexpr const char* kFaultySheetLinesTitle = "DATA SHEET LINES NO POOL WOULD TAKE";
+// The Start's message for the faulty lines, one line each.
+String FaultySheetLinesMessage(const std::vector<FaultySheetLine>& lines, bool hasPoolColumn, Integer companyPools);
+
 struct StartContext {
   // ---- The period (entry and first phase) ----
   Integer entryIpicPeriod = 0;
@@ -45,6 +96,7 @@ struct StartContext {
   String leadingZeroCode;
   std::vector<DroppedPpiRow> droppedRows;
   std::vector<String> usedUpCodes;  // codes no shortening made a listed code of (kept as typed)
+  std::vector<FaultySheetLine> faultyLines;  // lines with dollars no pool would take (the Start stops)
   PpiCodeLookup categoryList;
   // ---- Discontinued categories ----
   Integer reassignmentRequired = 0;  // a row with several candidates already applies

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/files/company_setup.h"
+#include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
 #include "datainput_test_support.h"
 #include "ipic/computations/report_common.h"
@@ -335,6 +336,8 @@ TEST_F(StartTest, CodeCleanUpAndPoolCheck) {
     std::string code, pool;
     String expectCode;  // InputSheet(r, 1) after the scan ("" emptied)
   };
+  // The lines whose POOL cell names no pool hold a presence mark, no dollars: they take no
+  // part (a line with dollars there stops the Start, below).
   const std::vector<Row> rows = {
       {"'0121", "3", "0121"}, {"*0121", "3", "0121"}, {"**0121", "3", "*0121"}, {"s123", "3", "S123"},
       {"GRAND TOTAL", "3", ""}, {"SAF", "3", "SAF"},   {"SA011", "3", "SA011"},  {"SUM", "3", ""},
@@ -342,7 +345,11 @@ TEST_F(StartTest, CodeCleanUpAndPoolCheck) {
       {"0121", "100", "0121"},
   };
   std::vector<std::vector<std::string>> data;
-  for (const Row& r : rows) data.push_back({r.code, r.pool, "1,000"});
+  for (const Row& r : rows) {
+    const bool pooled = r.pool == "3" || r.pool == "100";
+    data.push_back({r.code, r.pool, pooled ? "1,000" : "*"});
+  }
+  g.PoolCount = 100;
   Sheet("12/31/2023", data, {{"BLS", "POOL", "FIFO"}});
   ScriptedDialogs dialogs;
   ASSERT_EQ(Run(), StartOutcome::ScanDone);
@@ -351,9 +358,134 @@ TEST_F(StartTest, CodeCleanUpAndPoolCheck) {
     EXPECT_EQ(g.InputSheet(static_cast<long>(8 + i), 1), rows[i].expectCode) << rows[i].code << " pool " << rows[i].pool;
 }
 
+// Every line with dollars lands in a pool or stops the Start, named with its row, code,
+// POOL cell and dollars, before anything is calculated; the company has pools 1 to 3. With
+// automatic pooling the 5% test places every line whatever its POOL cell holds (a blank
+// one is its to fill), so only a line without a code or with dollars that are no amount
+// stops; lines without dollars (a mark, nothing, a note) and totals (a text or nothing
+// in column A, no POOL number) never do. The rows the
+// Start reads end with the last code (here GRAND TOTAL).
+TEST_F(StartTest, LinesWithDollarsNoPoolWouldTakeStopTheStartNamed) {
+  WriteCategoryList({"0121", "0122"});
+  struct Case {
+    std::vector<std::string> line;  // row 9: code, POOL, FIFO $
+    const char* told;               // "" when the Start goes on
+    const char* toldAutomatic;      // the same with automatic pooling
+  };
+  const Case cases[] = {
+      {{"0122", "", "1,000"}, "Row 9: 0122, POOL blank, $1,000.00: no pool number", ""},
+      {{"0122", "0", "1,000"}, "Row 9: 0122, POOL \"0\", $1,000.00: not a pool of the company (pools 1 to 3)", ""},
+      {{"0122", "five", "1,000"}, "Row 9: 0122, POOL \"five\", $1,000.00: not a pool of the company (pools 1 to 3)", ""},
+      {{"0122", "-2", "1,000"}, "Row 9: 0122, POOL \"-2\", $1,000.00: not a pool of the company (pools 1 to 3)", ""},
+      {{"0122", "101", "1,000"}, "Row 9: 0122, POOL \"101\", $1,000.00: not a pool of the company (pools 1 to 3)", ""},
+      {{"0122", "2.5", "1,000"}, "Row 9: 0122, POOL \"2.5\", $1,000.00: not a pool of the company (pools 1 to 3)", ""},
+      {{"0122", "4", "1,000"}, "Row 9: 0122, POOL \"4\", $1,000.00: not a pool of the company (pools 1 to 3)", ""},
+      {{"0122", "2", "one thousand"}, "Row 9: 0122, POOL \"2\", \"one thousand\": the FIFO $ cell is not an amount",
+       "Row 9: 0122, POOL \"2\", \"one thousand\": the FIFO $ cell is not an amount"},
+      {{"", "2", "1,000"}, "Row 9: (no code), POOL \"2\", $1,000.00: no category code",
+       "Row 9: (no code), POOL \"2\", $1,000.00: no category code"},
+      {{"0122", "", "-250"}, "Row 9: 0122, POOL blank, $-250.00: no pool number", ""},
+      // Lines that land in a pool, or hold no dollars.
+      {{"0122", "3", "$1,234.50"}, "", ""},
+      {{"0122", " 2 ", "(12)"}, "", ""},
+      {{"0122", "2", "1000 X"}, "", ""},
+      {{"0122", "", "*"}, "", ""},
+      {{"0122", "five", "x"}, "", ""},
+      {{"0122", "", "0"}, "", ""},
+      {{"0122", "", "$ -"}, "", ""},
+      {{"GRAND TOTAL", "", "2,000"}, "", ""},
+      {{"", "", "1,500"}, "", ""},  // a pool total of a projected sheet
+      {{"", "", "see below"}, "", ""},
+  };
+  for (const bool automatic : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.line[0] + " | " + c.line[1] + " | " + c.line[2] + (automatic ? " (automatic pooling)" : ""));
+      screen_.grid.Reset();
+      Sheet("12/31/2023", {{"0121", "1", "500"}, c.line, {"GRAND TOTAL", "", "9,999"}}, {{"BLS", "POOL", "FIFO $"}});
+      g.AutoPoolNumbers() = automatic ? 1 : 0;
+      const String told = automatic ? c.toldAutomatic : c.told;
+      ScriptedDialogs dialogs;
+      if (!told.empty())
+        dialogs.ExpectMsgBox(kFaultySheetLinesTitle, TextMatch::Contains("\n\r" + told + "\n\r"), vbOK, vbOKOnly);
+      const StartOutcome outcome = Run();
+      if (!told.empty()) {
+        EXPECT_EQ(outcome, StartOutcome::Stopped);
+        ASSERT_EQ(dialogs.Shown().size(), 1u);
+        const String& text = dialogs.Shown()[0].text;
+        EXPECT_NE(text.find("Nothing was calculated or saved"), String::npos) << text;
+        // Row 8 lands in pool 1 and is not named.
+        EXPECT_EQ(text.find("Row 8"), String::npos) << text;
+        // A blank POOL cell says when the 5% test fills it.
+        EXPECT_EQ(text.find("Pool numbers already assigned?") != String::npos, c.line[1].empty() && !c.line[0].empty())
+            << text;
+        continue;
+      }
+      EXPECT_EQ(outcome, StartOutcome::ScanDone);
+      EXPECT_EQ(g.InputSheet(8, 1), "0121");
+      // With automatic pooling a line with dollars keeps its code and dollars for the test.
+      if (automatic && c.line[0] == "0122" && ParseNumber(c.line[2]) != 0) {
+        EXPECT_EQ(g.InputSheet(9, 1), c.line[0]);
+        EXPECT_EQ(g.InputSheet(9, 3), screen_.grid.TextRC(9, 3));
+      }
+    }
+  }
+}
+
+// Several lines are told in one message, in row order, so that one correction of the
+// sheet does; a row whose PPI code the list lacks is told by its own message only.
+TEST_F(StartTest, FaultyLinesAreToldTogetherOnce) {
+  WriteCategoryList({"0121", "0122"});
+  Sheet("12/31/2023",
+        {{"0121", "", "188,400"}, {"0122", "2", "50"}, {"355", "", "70"}, {"", "1", "30"}, {"0122", "0", "47,600"}},
+        {{"BLS", "POOL", "FIFO $"}});
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMsgBox("PPI CODES NOT FOUND", TextMatch::Contains("Row 10:  355"), vbOK);
+  dialogs.ExpectMsgBox(kFaultySheetLinesTitle,
+                       TextMatch::Contains("\n\rRow 8: 0121, POOL blank, $188,400.00: no pool number\n\rRow 11: (no "
+                                           "code), POOL \"1\", $30.00: no category code\n\rRow 12: 0122, POOL \"0\", $47,600.00: "
+                                           "not a pool of the company (pools 1 to 3)\n\r\n\r"),
+                       vbOK);
+  EXPECT_EQ(Run(), StartOutcome::Stopped);
+  EXPECT_EQ(context_.faultyLines.size(), 3u);
+}
+
+// Without a POOL column the lines' pools come from the pool number table, so only dollars
+// that are no amount stop the Start; on a retail sheet both the RETAIL and the COST cell
+// are dollar cells.
+TEST_F(StartTest, DollarsThatAreNoAmountStopTheStartInEveryDollarColumn) {
+  WriteCategoryList({"0121", "0122"});
+  struct Case {
+    const char* name;
+    std::vector<std::vector<std::string>> headings;
+    std::vector<std::string> line;  // row 9
+    const char* told;               // "" when the Start goes on
+  };
+  const std::vector<std::vector<std::string>> retail = {{"BLS", "POOL", "RETAIL", "COST"}};
+  const Case cases[] = {
+      {"no POOL column, text", {{"BLS", "FIFO $"}}, {"0122", "n/a"}, "Row 9: 0122, \"n/a\": the FIFO $ cell"},
+      {"no POOL column, blank code", {{"BLS", "FIFO $"}}, {"", "1,000"}, ""},
+      {"no POOL column, amount", {{"BLS", "FIFO $"}}, {"0122", "1,000"}, ""},
+      {"retail, cost as text", retail, {"0122", "2", "1,000", "eight hundred"},
+       "Row 9: 0122, POOL \"2\", \"eight hundred\": the FIFO $ cell"},
+      {"retail, cost only, blank POOL", retail, {"0122", "", "", "800"}, "Row 9: 0122, POOL blank, $800.00: no pool"},
+      {"retail, both amounts", retail, {"0122", "2", "1,000", "800"}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    screen_.grid.Reset();
+    g.RetailOrCost = c.headings == retail ? RetailMethod : CostMethod;
+    std::vector<std::string> first = {"0121", "1", "500", "400"};
+    if (c.headings[0].size() == 2) first = {"0121", "500"};
+    Sheet("12/31/2023", {first, c.line, {"GRAND TOTAL"}}, c.headings);
+    ScriptedDialogs dialogs;
+    if (*c.told != 0) dialogs.ExpectMsgBox(kFaultySheetLinesTitle, TextMatch::Contains(c.told), vbOK, vbOKOnly);
+    EXPECT_EQ(Run(), *c.told != 0 ? StartOutcome::Stopped : StartOutcome::ScanDone);
+  }
+}
+
 TEST_F(StartTest, TextsWithoutPoolColumnAndDollarTexts) {
   WriteCategoryList({"0121"});
-  Sheet("12/31/2023", {{"GRAND TOTAL", " 1,234.50 "}, {"SUM", "X"}, {"", "500"}, {"0121", "*"}});
+  Sheet("12/31/2023", {{"GRAND TOTAL", " 1,234.50 "}, {"SUM", "X"}, {"", "see below"}, {"0121", "*"}});
   screen_.grid.SetTextRC(3, 1, "  C:\\data\\input.xls  ");
   screen_.grid.SetTextRC(8, 2, " 1,234.50 ");
   ScriptedDialogs dialogs;
@@ -362,7 +494,7 @@ TEST_F(StartTest, TextsWithoutPoolColumnAndDollarTexts) {
   EXPECT_EQ(g.InputSheet(8, 2), " 1,234.50 ");
   EXPECT_EQ(g.InputSheet(9, 1), "SUM");
   EXPECT_EQ(g.InputSheet(9, 2), "X");
-  EXPECT_EQ(g.InputSheet(10, 2), "");  // an empty code empties the row
+  EXPECT_EQ(g.InputSheet(10, 2), "");  // an empty code empties the row (a note, no dollars)
   EXPECT_EQ(g.InputSheet(11, 2), "*");
   EXPECT_EQ(g.InputSheet(3, 1), "C:\\data\\input.xls");
 }

@@ -25,6 +25,7 @@
 
 #include "core/engine/period_close.h"
 #include "core/files/company_setup.h"
+#include "core/files/history_gaps.h"
 #include "core/files/layer_history.h"
 #include "core/files/ipic_info.h"
 #include "core/files/lifo_inputs.h"
@@ -1050,6 +1051,8 @@ INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleUnlistedCodeRun, ::testing::Values(kH
 // the other pools' inputs as the period's: the run stops before anything of it is saved,
 // naming the line's row, code, pool and dollars. Row 22 is 1215, $47,600 in pool 5 as
 // shipped; with a line of an unlisted code as well, both kinds are told before the one end.
+// The Start stops such a sheet before the run (SampleSheetLineRun); this is the run's own
+// check behind it, on a calculation input that names such a pool.
 using SampleSheetPoolRun = SampleCompaniesRun;
 
 TEST_P(SampleSheetPoolRun, ALineOfAPoolTheCompanyLacksStopsTheRunNamingIt) {
@@ -1067,13 +1070,14 @@ TEST_P(SampleSheetPoolRun, ALineOfAPoolTheCompanyLacksStopsTheRunNamingIt) {
     SampleScreen screen;
     ASSERT_NO_FATAL_FAILURE(StartSample(screen, GetParam(), {}, [&] {
       ASSERT_EQ(screen.grid.TextRC(22, 1), "1215");
-      screen.grid.SetTextRC(22, 2, c.pool);
       if (*c.unlistedCode != 0) {
         screen.grid.SetTextRC(23, 1, c.unlistedCode);
         screen.grid.SetNumberRC(23, 2, 2);
         screen.grid.SetNumberRC(23, 3, 38000);
       }
     }));
+    ASSERT_EQ(g.InputSheet(22, 1), "1215");
+    g.InputSheet(22, 2) = c.pool;
     const auto filesBefore = test_support::FolderSnapshot(folder);
     host_.messages.clear();
     RunIpicCalculation();
@@ -1090,6 +1094,124 @@ TEST_P(SampleSheetPoolRun, ALineOfAPoolTheCompanyLacksStopsTheRunNamingIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleSheetPoolRun, ::testing::Values(kHarborHardware),
+                         [](const auto& info) { return std::string(info.param.folder); });
+
+// The data input screen's Start and, when it goes on, the run and what follows it, as the
+// Start button does them; the reports window's load runs as the window's would. What the
+// Start ended with is returned.
+StartOutcome StartAndRun(SampleScreen& screen) {
+  StartContext start;
+  const StartOutcome outcome = RunStartBeforeRun(screen, start);
+  if (outcome != StartOutcome::ScanDone) return outcome;
+  WorkbookGrid reports;
+  IpicReportsHost reportsHost;
+  IpicReportsLoad load(reports, reportsHost);
+  IpicRunFollowUp hooks;
+  hooks.runCalculation = [] { RunIpicCalculation(); };
+  hooks.openers.reports = [&] { EXPECT_TRUE(load.Run()) << load.failure; };
+  (void)RunCalculationAndFollowUp(1, 1, "Sheet1", start.reassignmentRequired, hooks);
+  return outcome;
+}
+
+// Every line of HarborHardware's sheet with dollars lands in a pool or the Start stops,
+// naming the line's row, code, POOL cell and dollars, and nothing is calculated or saved:
+// the inputs file, the setup and every other company file stay byte for byte. Row 22 is
+// 1215 with $47,600 in pool 5, row 10 1074 with $188,400 in pool 1 (automatic pooling off,
+// as shipped).
+using SampleSheetLineRun = SampleCompaniesRun;
+
+TEST_P(SampleSheetLineRun, EveryLineWithDollarsLandsInAPoolOrTheStartStopsNamingIt) {
+  struct Case {
+    Long row;
+    Long column;
+    const char* typed;  // "" empties the cell
+    const char* named;
+  };
+  const Case cases[] = {
+      {22, 2, "", "Row 22: 1215, POOL blank, $47,600.00: no pool number"},
+      {10, 2, "", "Row 10: 1074, POOL blank, $188,400.00: no pool number"},
+      {22, 2, "0", "Row 22: 1215, POOL \"0\", $47,600.00: not a pool of the company (pools 1 to 5)"},
+      {22, 2, "five", "Row 22: 1215, POOL \"five\", $47,600.00: not a pool of the company (pools 1 to 5)"},
+      {22, 2, "-2", "Row 22: 1215, POOL \"-2\", $47,600.00: not a pool of the company (pools 1 to 5)"},
+      {22, 2, "101", "Row 22: 1215, POOL \"101\", $47,600.00: not a pool of the company (pools 1 to 5)"},
+      {22, 2, "2.5", "Row 22: 1215, POOL \"2.5\", $47,600.00: not a pool of the company (pools 1 to 5)"},
+      {22, 2, "7", "Row 22: 1215, POOL \"7\", $47,600.00: not a pool of the company (pools 1 to 5)"},
+      {22, 3, "forty-seven thousand",
+       "Row 22: 1215, POOL \"5\", \"forty-seven thousand\": the FIFO $ cell is not an amount"},
+      {22, 1, "", "Row 22: (no code), POOL \"5\", $47,600.00: no category code"},
+  };
+  const fs::path folder = root_ / "data" / GetParam().folder;
+  test_support::FirstButtonDialogs anyOther;
+  const tw::test_support::ScopedDialogsAndFolder restore(&anyOther);
+  test_support::EnterFolder(root_ / "prog");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.named);
+    ASSERT_TRUE(ReadCompanySetup().ok);
+    ASSERT_TRUE(GetIpicInfo().ok);
+    g.IpicCheckBox1 = 0;
+    SampleScreen screen;
+    screen.workbook = g.DiskDriveDefault + GetParam().workbook;
+    ASSERT_EQ(LoadDataInputWorkbook(screen), DataInputLoadEnd::Loaded);
+    ASSERT_EQ(screen.grid.TextRC(22, 1), "1215");
+    ASSERT_EQ(screen.grid.TextRC(10, 1), "1074");
+    screen.grid.SetEntryRC(c.row, c.column, c.typed);
+    const auto filesBefore = test_support::FolderSnapshot(folder);
+    const String inputsBefore = g.CurrentInputsFile;
+    host_.messages.clear();
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox(kFaultySheetLinesTitle, TextMatch::Contains(String("\n\r") + c.named + "\n\r"), vbOK,
+                         vbOKOnly);
+    EXPECT_EQ(StartAndRun(screen), StartOutcome::Stopped);
+    EXPECT_EQ(dialogs.Remaining(), 0u);
+    // The one message names that line alone, and says that nothing was calculated or saved.
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    const String& told = dialogs.Shown()[0].text;
+    EXPECT_EQ(told.find("\n\rRow ", told.find("\n\rRow ") + 1), String::npos) << told;
+    EXPECT_NE(told.find("Nothing was calculated or saved"), String::npos) << told;
+    EXPECT_TRUE(host_.messages.empty());  // the run never started
+    EXPECT_EQ(test_support::FolderSnapshot(folder), filesBefore);
+    EXPECT_EQ(g.CurrentInputsFile, inputsBefore);
+  }
+}
+
+// With automatic pooling the 5% test places every line: a blank POOL cell (or one that names
+// no pool) is the test's to fill, and the run's pools hold every dollar of the sheet, its
+// grand total of $2,195,800 (row 24). The company declines the new pools, so nothing is saved.
+TEST_P(SampleSheetLineRun, AutomaticPoolingPlacesTheLinesWhateverTheirPoolCell) {
+  const fs::path folder = root_ / "data" / GetParam().folder;
+  test_support::FirstButtonDialogs answers;
+  const tw::test_support::ScopedDialogsAndFolder restore(&answers);
+  test_support::EnterFolder(root_ / "prog");
+  for (const char* typed : {"", "0"}) {
+    SCOPED_TRACE(std::string("POOL \"") + typed + "\"");
+    ASSERT_TRUE(ReadCompanySetup().ok);
+    ASSERT_TRUE(GetIpicInfo().ok);
+    g.IpicCheckBox1 = 0;
+    g.AutoPoolNumbers() = 1;
+    SampleScreen screen;
+    screen.workbook = g.DiskDriveDefault + GetParam().workbook;
+    ASSERT_EQ(LoadDataInputWorkbook(screen), DataInputLoadEnd::Loaded);
+    ASSERT_EQ(screen.grid.TextRC(10, 1), "1074");
+    screen.grid.SetEntryRC(10, 2, typed);
+    ASSERT_EQ(screen.grid.NumberRC(24, 3), 2195800);
+    const auto filesBefore = test_support::FolderSnapshot(folder);
+    host_.messages.clear();
+    host_.answerTo = {{kSavePoolingTitle, vbNo}};
+    EXPECT_EQ(StartAndRun(screen), StartOutcome::ScanDone);
+    EXPECT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
+    for (const auto& m : host_.messages) EXPECT_NE(m.title, kNoCompanyPoolTitle);
+    EXPECT_DOUBLE_EQ(g.TotalPoolFifo, 2195800);
+    Double placed = 0;  // 1074's dollars, in the pool the test formed for it
+    for (long r = g.FirstCategoryRow; r <= g.CategoryRowIndex; ++r) {
+      if (g.CategoryCode(r) != "1074") continue;
+      for (Integer p = 1; p <= g.IpicPoolCount; ++p) placed += g.LineFifo(p, r);
+    }
+    EXPECT_DOUBLE_EQ(placed, 188400);
+    EXPECT_EQ(test_support::FolderSnapshot(folder), filesBefore);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleSheetLineRun, ::testing::Values(kHarborHardware),
                          [](const auto& info) { return std::string(info.param.folder); });
 
 // HarborHardware as shipped with automatic pooling on: the 5% test forms the run's pools, and
@@ -1416,14 +1538,81 @@ INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleUnreadableHistoryRun,
                                                              [](const fs::path& p) {
                                                                ASSERT_EQ(mkfifo(p.c_str(), 0600), 0);
                                                              },
-                                                             " is not a regular file, so it is not read"},
-                                           // An empty history of a company whose pools have closed periods:
-                                           // their records are missing, which is no history to run from.
-                                           UnreadableHistory{"Empty",
-                                                             [](const fs::path& p) { std::ofstream(p, std::ios::binary); },
-                                                             " is damaged: it ends before the records of pools whose "
-                                                             "base period is already closed"}),
+                                                             " is not a regular file, so it is not read"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Pools whose base period is closed but whose history the file never held are told as the
+// main menu and the IPIC menu tell them (FindHistoryGaps): their history is still to be
+// entered. The run stops before it starts with that one message, never calling the file
+// damaged, and every company file stays as it was. Pool 6 added in the setup with its base
+// period closed; and an empty bhist.dat, which holds no pool's records yet.
+using SampleHistoryToEnterRun = SampleCompaniesRun;
+
+TEST_P(SampleHistoryToEnterRun, AHistoryStillToBeEnteredStopsTheRunSayingSo) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    std::vector<Integer> toEnter;
+  };
+  const Case cases[] = {
+      {"pool 6 added",
+       [](const fs::path&) {
+         g.PoolCount = 6;
+         g.PoolName(6) = "FASTENERS";
+         g.PoolBasePeriod(6) = g.PeriodsClosed;
+         ASSERT_TRUE(WriteCompanySetup().ok);
+       },
+       {6}},
+      {"empty history file",
+       [](const fs::path& folder) { std::ofstream(folder / "bhist.dat", std::ios::binary | std::ios::trunc); },
+       {1, 2, 3, 4, 5}},
+  };
+  const fs::path folder = root_ / "data" / GetParam().folder;
+  test_support::FirstButtonDialogs answers;
+  const tw::test_support::ScopedDialogsAndFolder restore(&answers);
+  test_support::EnterFolder(root_ / "prog");
+  const auto shipped = test_support::FolderSnapshot(folder);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test_support::RestoreFolder(folder, shipped);
+    ResetSharedState();
+    OpenSampleCopyFolderOnly(folder);
+    ASSERT_TRUE(ReadCompanySetup().ok);
+    ASSERT_NO_FATAL_FAILURE(c.make(folder));
+    // What the main menu and the IPIC menu find and say.
+    ASSERT_TRUE(ReadCompanySetup().ok);
+    const HistoryGaps gaps = FindHistoryGaps();
+    EXPECT_EQ(gaps.toEnter, c.toEnter);
+    EXPECT_TRUE(gaps.cut.empty());
+    const String menusSay = HistoryToEnterText(gaps.toEnter);
+
+    SampleScreen screen;
+    ASSERT_NO_FATAL_FAILURE(StartSample(screen, GetParam()));
+    const auto filesBefore = test_support::FolderSnapshot(folder);
+    std::vector<String> fileMessages;
+    test_support::CaptureFileMessages(fileMessages);
+    host_.messages.clear();
+    std::vector<std::string> opened;
+    IpicRunFollowUp hooks;
+    hooks.runCalculation = [] { RunIpicCalculation(); };
+    hooks.openers = {[&] { opened.push_back("menu"); }, [&] { opened.push_back("pools"); },
+                     [&] { opened.push_back("reports"); }};
+    EXPECT_EQ(RunCalculationAndFollowUp(1, 1, "Sheet1", 0, hooks), RunRoute::IpicMenu);
+    test_support::ReleaseFileMessages();
+    EXPECT_EQ(opened, std::vector<std::string>{"menu"});
+    EXPECT_TRUE(fileMessages.empty()) << fileMessages.front();
+    ASSERT_EQ(host_.messages.size(), 1u);
+    EXPECT_EQ(host_.messages[0].title, kHistoryToEnterTitle);
+    const String& told = host_.messages[0].prompt;
+    EXPECT_EQ(told.rfind(menusSay, 0), 0u) << told;
+    EXPECT_NE(told.find("The IPIC calculation was not run, and nothing was saved"), String::npos) << told;
+    EXPECT_EQ(told.find("damaged"), String::npos) << told;
+    EXPECT_EQ(test_support::FolderSnapshot(folder), filesBefore);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleHistoryToEnterRun, ::testing::Values(kHarborHardware),
+                         [](const auto& info) { return std::string(info.param.folder); });
 
 // A reports workbook the reports window saves ("IPICRpts122016.xlp"): the one file its load
 // writes, on its own after the run's change.
