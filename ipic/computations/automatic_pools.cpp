@@ -205,7 +205,10 @@ std::vector<Integer> PoolsLeftOutWithHistory() {
 }
 
 void LiquidatedPoolInputs(Integer p) {
-  ClearPoolInputs(p);
+  // The cost complements stay as the pool's last inputs give them: the close stores the LIFO
+  // cost complement with the period, and a pool that has inventory again later is priced
+  // from it, never from a 0.
+  g.InputFifo(p) = 0;
   g.InputCurrentIndex(p) = CurrentIndexAsGiven(0, 0);
   g.InputLayerPricingIndex(p) = LayerPricingIndexAsGiven(0);
 }

@@ -50,8 +50,9 @@ std::vector<HistoryPoolChange> HistoryPoolChanges(const CompanyPoolRows& before)
 // inventory (LiquidatedPoolInputs), and the close of that period liquidates it.
 std::vector<Integer> PoolsLeftOutWithHistory();
 // Pool p's inputs as a pool without inventory in the period under way: a FIFO of 0 and the
-// index 1 the close stores for it (a layer pricing index of 1 too), no cost complements; the
-// inputs the close liquidates the pool with, stated on its line of the inputs file.
+// index 1 the close stores for it (a layer pricing index of 1 too), its cost complements as
+// its last inputs give them; the inputs the close liquidates the pool with, stated on its
+// line of the inputs file.
 void LiquidatedPoolInputs(Integer p);
 // One line of the question: "Pool 4: PAINT & SUNDRIES, LIFO inventory $412,733 at
 // 12/31/2015: ...".

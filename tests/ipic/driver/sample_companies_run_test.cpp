@@ -1469,6 +1469,10 @@ TEST_P(SampleAutomaticPoolsClose, Report23SShowsWhatEitherCloseBooksOfEveryPoolW
     ASSERT_EQ(written.count(p), 1u);
     EXPECT_EQ(written[p], 1);
     EXPECT_EQ(g.InputFifo(p), 0);
+    // A retail pool keeps its LIFO cost complement, which the close stores with the period.
+    if (g.RetailOrCost == RetailMethod) {
+      EXPECT_GT(g.InputLifoCostComplement(p), 0);
+    }
   }
 
   // Report 18 projects the period from the same file: the same expense.
