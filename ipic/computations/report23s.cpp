@@ -370,9 +370,12 @@ String LeftOutPoolsNote(const std::vector<Integer>& pools) {
     list += (k == 0 ? "" : (k + 1 == pools.size() ? " and " : ", ")) + CStr(pools[k]);
   const bool one = pools.size() == 1;
   const String label = g.IpicPeriod >= 1 && g.IpicPeriod <= kMaxPeriods ? Trim(g.PeriodName(g.IpicPeriod)) : String();
+  // Only the period under way has a close to come.
+  const String close = g.IpicPeriod == g.PeriodsClosed + 1 ? String(" and the close liquidates ") + (one ? "it" : "them")
+                                                           : String();
   return String(one ? "Pool " : "Pools ") + list + (one ? " has" : " have") +
-         " layer history but no category under the automatic pooling: with the new pools kept, " + (one ? "it holds" : "they hold") +
-         " no inventory at " + label + " (FIFO 0) and the close liquidates " + (one ? "it." : "them.");
+         " layer history but no category under the automatic pooling: with the new pools kept, " +
+         (one ? "it holds" : "they hold") + " no inventory at " + label + " (FIFO 0)" + close + ".";
 }
 
 // The inflation-rates texts: the deflator note (returned), the inflator note and
