@@ -12,6 +12,7 @@
 #include "core/files/ipic_info.h"
 #include "core/files/layer_history.h"
 #include "core/files/lifo_inputs.h"
+#include "core/helpers/number_helpers.h"
 #include "core/state/shared_state.h"
 #include "ipic/computations/report23s.h"
 #include "ipic/computations/run_hooks.h"
@@ -35,6 +36,11 @@ bool CompanyHasHistoryFile() {
 bool PoolHasHistory(Integer pool) {
   const Integer base = g.PoolBasePeriod.Get(pool);
   return !Trim(g.PoolName.Get(pool)).empty() && base >= 1 && base <= g.PeriodsClosed;
+}
+
+// The run's pooling formed no pool of this number (the run names every pool it forms).
+bool RunLeavesOut(Integer pool) {
+  return pool > g.IpicPoolCount || Trim(g.IpicPoolName.Get(pool)).empty();
 }
 
 // The category rows with FIFO dollars that the run's pooling puts into `pool`.
@@ -130,14 +136,14 @@ bool SavePoolsAndSettings(const std::function<FileResult()>& writeSettings,
 }
 
 // The line of a left-out pool says what the close does with it when the run saves the
-// period's inputs (which have no line for it).
+// period's inputs (which give it a FIFO of 0).
 String LeftOutText(bool inputsSaved) {
   String text = "left out of the new pools; it keeps its name, base period and history";
   if (inputsSaved) {
     const Integer next = g.PeriodsClosed + 1;
     const String label = next >= 1 && next <= kMaxPeriods ? Trim(g.PeriodName(next)) : String();
-    text += ", and the LIFO inputs saved with the new pools have no line for it, so the close of " + label +
-            " asks before it liquidates it";
+    text += ", and holds no inventory at " + label + ": the LIFO inputs saved with the new pools give it a FIFO of 0, " +
+            "so the close of " + label + " liquidates it, as Report 23S shows";
   }
   return text;
 }
@@ -172,8 +178,8 @@ std::vector<HistoryPoolChange> HistoryPoolChanges(const CompanyPoolRows& before)
       c.inventoryRead = true;
       c.lifoInventory = g.LifoInventory.Get(g.PeriodsClosed);
     }
-    const String runName = i <= g.IpicPoolCount ? Trim(g.IpicPoolName.Get(i)) : String();
-    c.leftOut = runName.empty();
+    c.leftOut = RunLeavesOut(i);
+    const String runName = c.leftOut ? String() : Trim(g.IpicPoolName.Get(i));
     if (!c.leftOut) {
       if (runName != c.name) c.newName = runName;
       // Without the company's own pooling of the sheet nothing is said of the categories.
@@ -190,6 +196,23 @@ std::vector<HistoryPoolChange> HistoryPoolChanges(const CompanyPoolRows& before)
   return changes;
 }
 
+std::vector<Integer> PoolsLeftOutWithHistory() {
+  std::vector<Integer> pools;
+  if (g.AutoPoolNumbers() == 0 || !CompanyHasHistoryFile()) return pools;
+  for (Integer i = 1; i <= g.PoolCount; ++i)
+    if (PoolHasHistory(i) && RunLeavesOut(i)) pools.push_back(i);
+  return pools;
+}
+
+void LiquidatedPoolInputs(Integer p) {
+  // The cost complements stay as the pool's last inputs give them: the close stores the LIFO
+  // cost complement with the period, and a pool that has inventory again later is priced
+  // from it, never from a 0.
+  g.InputFifo(p) = 0;
+  g.InputCurrentIndex(p) = CurrentIndexAsGiven(0, 0);
+  g.InputLayerPricingIndex(p) = LayerPricingIndexAsGiven(0);
+}
+
 String HistoryPoolChangeText(const HistoryPoolChange& change) { return ChangeText(change, LifoInputsToSave()); }
 
 AutomaticPoolsSave SaveAutomaticPooling(const std::function<FileResult()>& writeSettings, const CompanyPoolRows& before) {
@@ -204,16 +227,13 @@ AutomaticPoolsSave SaveAutomaticPooling(const std::function<FileResult()>& write
     for (const HistoryPoolChange& c : changes) prompt += kBreak + ChangeText(c, inputsSaved);
   }
   if (IpicRunHooks().Message(prompt, vbYesNo, kSavePoolingTitle) != vbYes) return AutomaticPoolsSave::Declined;
-  std::vector<Integer> leftOut;
-  for (const HistoryPoolChange& c : changes)
-    if (c.leftOut) leftOut.push_back(c.pool);
   const CompanyPools kept;
   bool saved = false;
   if (inputsSaved) {
     // The inputs file, the setup naming it with the kept pools and the settings: one change.
+    // A left-out pool's line gives it no inventory (Report 23S's hand-over).
     saved = SaveLifoInputs({g.DiskDriveDefault + kIpicInfoFileName},
-                           [&writeSettings, &changes] { return KeepPoolsAndWriteSettings(writeSettings, changes); },
-                           leftOut);
+                           [&writeSettings, &changes] { return KeepPoolsAndWriteSettings(writeSettings, changes); });
   } else {
     saved = SavePoolsAndSettings(writeSettings, changes);
   }
@@ -221,10 +241,6 @@ AutomaticPoolsSave SaveAutomaticPooling(const std::function<FileResult()>& write
     kept.PutBack();
     return AutomaticPoolsSave::Failed;
   }
-  // The saved inputs have no line for a left-out pool: none is kept in memory either, so
-  // that Screen 3 shows what the close takes.
-  if (inputsSaved)
-    for (const Integer p : leftOut) ClearPoolInputs(p);
   return AutomaticPoolsSave::Saved;
 }
 

@@ -29,8 +29,8 @@ struct HistoryPoolChange {
   bool inventoryRead = false;
   Double lifoInventory = 0;   // its LIFO inventory at the last closed period
   // The run formed no pool of its number: the pool keeps its name, base period and history,
-  // and the inputs saved with the run's pools have no line for it, so that the close of the
-  // period asks before it liquidates the pool.
+  // and holds no inventory in the period of the run (PoolsLeftOutWithHistory): the inputs
+  // saved with the run's pools give it a FIFO of 0, and the close of the period liquidates it.
   bool leftOut = false;
   // The run's name for it when that differs (""): the pool keeps its own name, under which
   // its closed periods are reported.
@@ -43,6 +43,17 @@ struct HistoryPoolChange {
 // does to it; `before` gives the categories each pool held before. Reads each pool's
 // history (the shared history arrays are left with the last pool read).
 std::vector<HistoryPoolChange> HistoryPoolChanges(const CompanyPoolRows& before);
+// The pools of the company with layer history that the run's automatic pooling leaves out (it
+// formed no pool of their number), in pool order; none when automatic pooling is off or the
+// company has no history file. Such a pool has none of the sheet's dollars: Report 23S shows
+// it with a FIFO of 0, its LIFO inputs of the run's period are those of a pool without
+// inventory (LiquidatedPoolInputs), and the close of that period liquidates it.
+std::vector<Integer> PoolsLeftOutWithHistory();
+// Pool p's inputs as a pool without inventory in the period under way: a FIFO of 0 and the
+// index 1 the close stores for it (a layer pricing index of 1 too), its cost complements as
+// its last inputs give them; the inputs the close liquidates the pool with, stated on its
+// line of the inputs file.
+void LiquidatedPoolInputs(Integer p);
 // One line of the question: "Pool 4: PAINT & SUNDRIES, LIFO inventory $412,733 at
 // 12/31/2015: ...".
 String HistoryPoolChangeText(const HistoryPoolChange& change);
@@ -59,8 +70,8 @@ enum class AutomaticPoolsSave {
 // inventory and what the pooling does to it: HistoryPoolChanges, with `before`), then on Yes
 // the save. No answer changes a closed period: the pools the run forms take their numbers
 // (and, without history, the run's names), a pool with history keeps its name and base
-// period, one that the run leaves out also stays a pool with its history (and gets no line
-// in the inputs saved), and only pools without history beyond the run's are dropped. `writeSettings` writes the IPIC settings file with automatic pooling off
+// period, one that the run leaves out also stays a pool with its history (and the inputs
+// saved give it a FIFO of 0), and only pools without history beyond the run's are dropped. `writeSettings` writes the IPIC settings file with automatic pooling off
 // (WriteIpicInfo of the settings in memory when empty). With LifoInputsToSave() the run's
 // inputs file and the setup naming it are saved in the same transaction (SaveLifoInputs). A
 // failed save leaves the pools in memory as they were.

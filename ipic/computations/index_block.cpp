@@ -37,7 +37,10 @@ IndexBlockSettings IndexBlockSettingsOfRun(bool viewOnly) {
   s.fullFactor = InflationFactorIsFull(g.InflationFactorPercent());
   s.historyPresent = ExistQuietly(g.DiskDriveDefault + kBhistFileName);
   s.periodShown = viewOnly || g.IpicPeriod == g.PeriodsClosed + 1;
-  s.autoPoolNumbers = g.AutoPoolNumbers() != 0;
+  // A run whose pools the automatic pooling formed handed no block over (RunFlags(7)), also
+  // when the company kept its pools: its window shows none either, so that its LIFO figures
+  // are those of the inputs it saved.
+  s.autoPoolNumbers = g.AutoPoolNumbers() != 0 || (!viewOnly && g.RunFlags.Get(7) != 0);
   return s;
 }
 

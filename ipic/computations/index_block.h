@@ -27,7 +27,9 @@ struct IndexBlockSettings {
   bool fullFactor = false;       // the 100% inflation factor
   bool historyPresent = false;   // the company has a layer history
   bool periodShown = false;      // a saved workbook viewed, or a run of the next period to close
-  bool autoPoolNumbers = false;  // pool numbers assigned automatically (planning)
+  // pool numbers assigned automatically (planning), or by the run being rendered, whose
+  // inputs took no block even when its pools were then kept (automatic pooling turned off)
+  bool autoPoolNumbers = false;
 };
 // The block is shown for the cumulative option or the 100% factor, with a history, for the
 // period under way, never with automatic pool numbers.

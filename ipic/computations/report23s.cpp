@@ -11,6 +11,7 @@
 #include "core/files/lifo_inputs.h"
 #include "core/helpers/number_helpers.h"
 #include "core/state/shared_state.h"
+#include "ipic/computations/automatic_pools.h"
 #include "ipic/computations/ipic_trap.h"
 #include "ipic/computations/report_common.h"
 #include "ipic/computations/report_text.h"
@@ -48,6 +49,9 @@ struct Report23SRun {
   std::vector<Integer> notHandedOver;
   // the pools of the run left out of the all-pools index: no category of theirs priced
   std::vector<Integer> unpricedPools;
+  // the company's pools with layer history the automatic pooling left out, shown with no
+  // dollars and handed over as pools without inventory
+  std::vector<Integer> leftOutPools;
   // every shown pool has been handed over: the inputs may be saved once the reports are built
   bool handedOver = false;
   // the pools whose inputs the run replaced by its own
@@ -225,6 +229,18 @@ void AdvanceRow(Integer p) {
       for (long c = 1; c <= t->UBound(2); ++c) (*t)(run.row, c).clear();
 }
 
+// A pool of the company with layer history that the automatic pooling left out: its row
+// shows its number, its name and no dollars (the LIFO figures the window puts beside it are
+// those of its liquidation), and it hands over the inputs of a pool without inventory.
+void LeftOutPoolRow(Integer p) {
+  IpicReportTable& t = g.Report23STable;
+  t(run.row, 1) = CStr(p);
+  t(run.row, 2) = Trim(g.PoolName.Get(p));
+  t(run.row, 3) = "0";
+  ++run.row;
+  LiquidatedPoolInputs(p);
+}
+
 void CheckTie() {
   const Double total = run.shownFifo;
   if (!(g.InputGrandTotal > 0)) return;
@@ -345,6 +361,21 @@ String MissingIndexCountNote(Integer substituted, Integer leftOut) {
   return "There were missing indexes for " + (all == 1 ? String("one category") : CStr(all) + " categories") +
          ": " + CStr(substituted) + " priced with the next less detailed category's index, " + CStr(leftOut) +
          " left out. See Reports 23 & 24.";
+}
+
+// What becomes of the pools with layer history the automatic pooling left out.
+String LeftOutPoolsNote(const std::vector<Integer>& pools) {
+  String list;
+  for (std::size_t k = 0; k < pools.size(); ++k)
+    list += (k == 0 ? "" : (k + 1 == pools.size() ? " and " : ", ")) + CStr(pools[k]);
+  const bool one = pools.size() == 1;
+  const String label = g.IpicPeriod >= 1 && g.IpicPeriod <= kMaxPeriods ? Trim(g.PeriodName(g.IpicPeriod)) : String();
+  // Only the period under way has a close to come.
+  const String close = g.IpicPeriod == g.PeriodsClosed + 1 ? String(" and the close liquidates ") + (one ? "it" : "them")
+                                                           : String();
+  return String(one ? "Pool " : "Pools ") + list + (one ? " has" : " have") +
+         " layer history but no category under the automatic pooling: with the new pools kept, " +
+         (one ? "it holds" : "they hold") + " no inventory at " + label + " (FIFO 0)" + close + ".";
 }
 
 // The inflation-rates texts: the deflator note (returned), the inflator note and
@@ -484,6 +515,11 @@ void WriteNotes() {
               " left out of the all-pools index: no category of " + (run.unpricedPools.size() == 1 ? "it" : "them") +
               " has an index." +
               (RunSavesNothing() ? String(" Nothing of this run is saved, and its LIFO figures are not booked.") : String());
+    if (run.dual) ti(r, 1) = t(r, 1);
+  }
+  if (!run.leftOutPools.empty()) {
+    r = std::max(r, q) + 1;
+    t(r, 1) = LeftOutPoolsNote(run.leftOutPools);
     if (run.dual) ti(r, 1) = t(r, 1);
   }
 }
@@ -748,6 +784,14 @@ void BuildReport23S() {
         run.notHandedOver.push_back(p);
       }
       IpicRunHooks().Pump();
+    }
+    // Then the company's pools with history that the pooling left out, so that the report
+    // (and the close of the inputs it hands over) accounts for every pool with history.
+    for (const Integer p : PoolsLeftOutWithHistory()) {
+      if (p <= g.PoolInRun.UBound() && g.PoolInRun(p) != 0) continue;
+      place.pool = p;
+      LeftOutPoolRow(p);
+      run.leftOutPools.push_back(p);
     }
   });
   if (!handedOver) return;

@@ -40,6 +40,9 @@
 #include "ipic/datainput/logic/projection.h"
 #include "ipic/datainput/logic/start_categories.h"
 #include "ipic/datainput/logic/start_command.h"
+#include "input/logic/screen3_calc.h"
+#include "input/logic/screen3_commands.h"
+#include "input/logic/screen3_load.h"
 #include "ipic/reportswindow/logic/reports_load.h"
 #include "platform/fs/path.h"
 #include "platform/fs/textfile.h"
@@ -1286,7 +1289,10 @@ TEST_P(SampleAutomaticPoolsRun, TheCompanyKeepsThePoolsOnlyWhenItSaysSo) {
           fifoShown[SummaryRowPool(reports.TextRC(r, 1))] = Trim(reports.TextRC(r, 3));
       }
       EXPECT_TRUE(noted);
-      EXPECT_EQ(fifoShown.size(), static_cast<size_t>(formed));
+      // Beside the run's pools, HarborHardware's pools 4 and 5, which have layer history and
+      // no category under the run's pooling, with no dollars.
+      EXPECT_EQ(fifoShown.size(), static_cast<size_t>(formed) + 2);
+      for (const Integer p : {4, 5}) EXPECT_EQ(fifoShown[p], "0") << p;
       for (const auto& [pool, fifo] : fifoShown) {
         long row = 0;
         for (long r = 8; r <= g.Report23STable.UBound(1) && row == 0; ++r)
@@ -1312,7 +1318,7 @@ TEST_P(SampleAutomaticPoolsRun, TheCompanyKeepsThePoolsOnlyWhenItSaysSo) {
       if (pool.empty() || !IsNumeric(pool)) continue;
       shown[static_cast<Integer>(ParseNumber(pool))] = {g.Report23STable.Get(r, 3), g.Report23STable.Get(r, 5)};
     }
-    ASSERT_EQ(shown.size(), static_cast<size_t>(formed));
+    ASSERT_EQ(shown.size(), static_cast<size_t>(formed) + 2);  // and pools 4 and 5, left out
     // Every pool of HarborHardware has layer history: each keeps its name, under which its
     // closed periods are reported, and the pools the run left out stay the company's.
     const BArray2<Integer> numbersInMemory = g.CategoryPoolNumber;
@@ -1333,7 +1339,8 @@ TEST_P(SampleAutomaticPoolsRun, TheCompanyKeepsThePoolsOnlyWhenItSaysSo) {
     for (const auto& [pool, figures] : shown) {
       SCOPED_TRACE("pool " + std::to_string(pool));
       EXPECT_DOUBLE_EQ(g.InputFifo(pool), ParseNumber(figures.first));
-      EXPECT_NEAR(g.InputCurrentIndex(pool), ParseNumber(figures.second), 5e-7);
+      // A left-out pool, without inventory, is closed at the index 1.
+      EXPECT_NEAR(g.InputCurrentIndex(pool), pool > formed ? 1.0 : ParseNumber(figures.second), 5e-7);
     }
     EXPECT_FALSE(load.savedPath.empty());
   }
@@ -1382,8 +1389,8 @@ std::vector<std::vector<String>> ClosedReport18Sheets() {
 // pool with history, its LIFO inventory at 12/31/2015 and what the pooling does to it; pools
 // 4 and 5, which it leaves out, stay the company's with their names, base periods and
 // history. No closed period changes: bhist.dat and every closed sheet of Report 18 are as they
-// were, byte for byte. The inputs saved have no line for pools 4 and 5, so the close of
-// 12/31/2016 asks before it liquidates them, and No closes nothing. Row 22's POOL 7, a pool
+// were, byte for byte. The inputs saved give pools 4 and 5 a line of no inventory, so the close
+// of 12/31/2016 liquidates them without a question about pools without a line. Row 22's POOL 7, a pool
 // the company does not have, does not stop a run whose pooling places every line itself.
 TEST_P(SampleAutomaticPoolsRun, YesChangesNoClosedPeriodAndKeepsThePoolsTheRunLeavesOut) {
   const SampleCompany& company = GetParam();
@@ -1431,9 +1438,9 @@ TEST_P(SampleAutomaticPoolsRun, YesChangesNoClosedPeriodAndKeepsThePoolsTheRunLe
                         Format(inventory[p], "#,##0") + " at 12/31/2015: ";
     EXPECT_NE(asked.find(line), String::npos) << line << "\n" << asked;
     if (p >= 4) {
-      EXPECT_NE(asked.find(line + "left out of the new pools; it keeps its name, base period and history, and the "
-                                  "LIFO inputs saved with the new pools have no line for it, so the close of "
-                                  "12/31/2016 asks before it liquidates it"),
+      EXPECT_NE(asked.find(line + "left out of the new pools; it keeps its name, base period and history, and "
+                                  "holds no inventory at 12/31/2016: the LIFO inputs saved with the new pools give "
+                                  "it a FIFO of 0, so the close of 12/31/2016 liquidates it, as Report 23S shows"),
                 String::npos)
           << asked;
     }
@@ -1449,27 +1456,202 @@ TEST_P(SampleAutomaticPoolsRun, YesChangesNoClosedPeriodAndKeepsThePoolsTheRunLe
   const auto filesAfter = test_support::FolderSnapshot(folder);
   EXPECT_TRUE(filesAfter.at("bhist.dat") == historyBefore);
   EXPECT_EQ(ClosedReport18Sheets(), report18Before);
-  // The inputs saved: a line for each of the run's pools, none for pools 4 and 5.
+  // The inputs saved: a line for each of the run's pools, and for pools 4 and 5, which hold
+  // no inventory.
   std::vector<int> linesOf;
   std::istringstream inputs(filesAfter.at("IPICDataInput2016.prn"));
   for (std::string line; std::getline(inputs, line);) {
     const String head = Trim(Left(line, 4));
     if (!head.empty() && IsNumeric(head)) linesOf.push_back(static_cast<int>(ParseNumber(head)));
   }
-  EXPECT_EQ(linesOf, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(linesOf, (std::vector<int>{1, 2, 3, 4, 5}));
 
-  // The close of 12/31/2016 asks before it liquidates pools 4 and 5; No closes nothing.
+  // The close of 12/31/2016 has a line for every pool with history: it asks about none and
+  // closes, liquidating pools 4 and 5.
   ASSERT_TRUE(ReadCompanySetup().ok);
   g.QuietMode = 1;
   ClosePeriod();
   g.QuietMode = 0;
-  ASSERT_EQ(answers.asked.size(), 1u);
-  EXPECT_NE(answers.asked[0].find("4 - PAINT & SUNDRIES"), String::npos) << answers.asked[0];
-  EXPECT_NE(answers.asked[0].find("5 - OUTDOOR POWER EQUIPMENT"), String::npos) << answers.asked[0];
-  EXPECT_EQ(test_support::FolderSnapshot(folder), filesAfter);
+  EXPECT_TRUE(answers.asked.empty());
   ASSERT_TRUE(ReadCompanySetup().ok);
-  EXPECT_EQ(g.PeriodsClosed, 8);
+  EXPECT_EQ(g.PeriodsClosed, 9);
+  for (Integer p = 4; p <= 5; ++p) {
+    ASSERT_TRUE(GetLapse(p, g.PeriodsClosed).ok);
+    EXPECT_EQ(g.CurrentYearCost(g.PeriodsClosed), 0) << p;
+    EXPECT_EQ(g.LifoInventory(g.PeriodsClosed), 0) << p;
+  }
 }
+
+// Answers every box with its first button and keeps the titles it was asked under.
+class TitlesKept : public DialogService {
+ public:
+  std::vector<String> titles;
+
+ protected:
+  int DoMsgBox(const String&, int buttons, const String& title) override {
+    titles.push_back(title);
+    return MsgBoxAnswers(buttons).front();
+  }
+  String DoInputBox(const String&, const String&, const String&) override { return String(); }
+  FileDialogResult DoFileDialog(const FileDialogRequest&) override { return FileDialogResult::Cancelled(); }
+};
+
+// What the close of the period under way booked, from the closed history: the LIFO expense
+// and the FIFO of every pool with history, and each pool's LIFO inventory.
+struct Booked {
+  double expense = 0;
+  double fifo = 0;
+  std::map<Integer, double> inventory;
+};
+Booked BookedByTheClose(Integer period) {
+  Booked b;
+  for (Integer p = 1; p <= g.PoolCount; ++p) {
+    if (Trim(g.PoolName(p)).empty() || g.PoolBasePeriod(p) > period) continue;
+    g.CurrentPool = p;
+    EXPECT_TRUE(GetLapse().ok) << p;
+    b.expense += g.LifoExpense(period);
+    b.fifo += g.CurrentYearCost(period);
+    b.inventory[p] = g.LifoInventory(period);
+  }
+  return b;
+}
+
+// Each sample company with automatic pooling on, answered Yes: the 5% test leaves pools with
+// layer history out (HarborHardware's 4 and 5). They hold none of the sheet's dollars, so the
+// run states what becomes of them: Report 23S shows each with a FIFO of 0 and the LIFO
+// figures of its liquidation, says so in a note, and the inputs file saved gives each a line
+// of FIFO 0 at the index 1. Report 23S's total LIFO expense is then what the close of that
+// file books on either road, the main menu's Close and Screen 3's, neither asking about a
+// pool without a line; the FIFO booked is the sheet's total; Report 18 projects the same.
+using SampleAutomaticPoolsClose = SampleCompaniesRun;
+
+TEST_P(SampleAutomaticPoolsClose, Report23SShowsWhatEitherCloseBooksOfEveryPoolWithHistory) {
+  const SampleCompany& company = GetParam();
+  TitlesKept answers;
+  const tw::test_support::ScopedDialogsAndFolder restore(&answers);
+  const fs::path folder = root_ / "data" / company.folder;
+  test_support::EnterFolder(root_ / "prog");
+  SampleScreen screen;
+  ASSERT_NO_FATAL_FAILURE(StartSample(screen, company, [] { g.AutoPoolNumbers() = 1; }));
+  host_.messages.clear();
+  host_.answerTo = {{kSavePoolingTitle, vbYes}};
+  WorkbookGrid reports;
+  IpicReportsHost reportsHost;
+  IpicReportsLoad load(reports, reportsHost);
+  IpicRunFollowUp hooks;
+  hooks.runCalculation = [] { RunIpicCalculation(); };
+  hooks.openers.reports = [&] { EXPECT_TRUE(load.Run()) << load.failure; };
+  ASSERT_EQ(RunCalculationAndFollowUp(1, 1, "Sheet1", 0, hooks), RunRoute::Reports);
+  ASSERT_EQ(load.LifoResultsShown, 1);
+  const Integer formed = g.IpicPoolCount;
+  const double sheetTotal = g.GrandTotalFifo;
+  ASSERT_GT(sheetTotal, 0);
+  const Integer next = g.PeriodsClosed + 1;
+
+  // Report 23S: a row for every pool with history, the left-out ones with no dollars.
+  reports.SetSheet(1);
+  Long expenseCol = 0, inventoryCol = 0;  // the LIFO columns by their headings
+  for (Long c = 3; c <= reports.MaxCol(); ++c) {
+    if (Trim(reports.TextRC(7, c)) == "EXPENSE") expenseCol = c;
+    if (Trim(reports.TextRC(7, c)) == "INVENTORY") inventoryCol = c;
+  }
+  ASSERT_GT(expenseCol, 0);
+  ASSERT_GT(inventoryCol, 0);
+  std::vector<Integer> leftOut;
+  String shownExpense;
+  double shownFifo = 0;
+  bool noted = false;
+  for (Long r = 8; r <= reports.LastUsedRow(); ++r) {
+    const String first = reports.TextRC(r, 1);
+    noted = noted || (first.rfind("Pool", 0) == 0 && first.find("the close liquidates") != String::npos);
+    if (reports.TextRC(r, 2) == kTotalsLabel) {
+      shownExpense = reports.TextRC(r, expenseCol);
+      shownFifo = reports.NumberRC(r, 3);
+    }
+    const Integer pool = SummaryRowPool(first);
+    if (pool <= formed || shownExpense.size() > 0) continue;
+    leftOut.push_back(pool);
+    EXPECT_EQ(Trim(reports.TextRC(r, 2)), Trim(g.PoolName(pool)));
+    EXPECT_EQ(reports.NumberRC(r, 3), 0) << pool;
+    EXPECT_EQ(reports.NumberRC(r, inventoryCol), 0) << pool;
+    EXPECT_LT(reports.NumberRC(r, expenseCol), 0) << pool;  // the reserve released
+  }
+  ASSERT_FALSE(leftOut.empty());
+  EXPECT_TRUE(noted);
+  ASSERT_FALSE(shownExpense.empty());
+  EXPECT_NEAR(shownFifo, sheetTotal, 1.5);
+
+  // The inputs file saved: a line of FIFO 0 at the index 1 for each left-out pool.
+  const auto saved = test_support::FolderSnapshot(folder);
+  ASSERT_TRUE(ReadCompanySetup().ok);
+  IndexesAsWritten written;
+  ASSERT_TRUE(ReadLifoInputsFile(&written).ok);
+  for (const Integer p : leftOut) {
+    SCOPED_TRACE("pool " + std::to_string(p));
+    ASSERT_EQ(written.count(p), 1u);
+    EXPECT_EQ(written[p], 1);
+    EXPECT_EQ(g.InputFifo(p), 0);
+    // A retail pool keeps its LIFO cost complement, which the close stores with the period.
+    if (g.RetailOrCost == RetailMethod) {
+      EXPECT_GT(g.InputLifoCostComplement(p), 0);
+    }
+  }
+
+  // Report 18 projects the period from the same file: the same expense.
+  {
+    g.PrintDataPath = 0;
+    WorkbookGrid book;
+    const Report18BuildResult built = BuildReport18Workbook(book);
+    ASSERT_TRUE(built.completed) << built.failure;
+    ASSERT_TRUE(built.projected);
+    book.SetSheet(1);
+    Long col = 0;
+    for (Long c = 3; c <= book.MaxCol() && col == 0; ++c)
+      for (Long r = 1; r < built.rows.at(0).totalsRow && col == 0; ++r)
+        if (Trim(book.TextRC(r, c)) == "EXPENSE") col = c;
+    ASSERT_GT(col, 0);
+    EXPECT_EQ(Format(book.NumberRC(built.rows.at(0).totalsRow, col), "#,##0"), shownExpense);
+  }
+
+  // The main menu's Close.
+  answers.titles.clear();
+  ASSERT_TRUE(ReadCompanySetup().ok);
+  g.QuietMode = 1;
+  ClosePeriod();
+  g.QuietMode = 0;
+  ASSERT_EQ(g.ErrorFlag, 0);
+  ASSERT_EQ(g.PeriodsClosed, next);
+  for (const String& title : answers.titles) EXPECT_NE(title, "POOLS MISSING FROM LIFO INPUTS FILE");
+  const Booked menu = BookedByTheClose(next);
+  EXPECT_EQ(Format(menu.expense, "#,##0"), shownExpense);
+  EXPECT_NEAR(menu.fifo, sheetTotal, 1.5);
+  for (const Integer p : leftOut) EXPECT_EQ(menu.inventory.at(p), 0) << p;
+
+  // Screen 3's Close, from the files the run saved.
+  test_support::RestoreFolder(folder, saved);
+  ResetSharedState();
+  OpenSampleCopyFolderOnly(folder);
+  ASSERT_TRUE(ReadCompanySetup().ok);
+  answers.titles.clear();
+  FileDialog dialog;
+  WorkbookGrid grid;
+  Screen3Session session;
+  g.DataModified = 1;  // the current inputs file, without the dialog
+  ASSERT_EQ(PrepareScreen3Inputs(dialog, session.history), Screen3LoadStatus::kLoaded);
+  ASSERT_EQ(BuildScreen3Sheet(grid, session), Screen3LoadStatus::kLoaded);
+  g.DataModified = 0;
+  for (const Integer p : leftOut) EXPECT_EQ(g.InputFifo(p), 0) << p;
+  EXPECT_EQ(CloseYearCommand(dialog), CloseYearResult::kClosed);
+  ASSERT_EQ(g.PeriodsClosed, next);
+  for (const String& title : answers.titles) EXPECT_NE(title, "POOLS MISSING FROM LIFO INPUTS FILE");
+  const Booked third = BookedByTheClose(next);
+  EXPECT_EQ(Format(third.expense, "#,##0"), shownExpense);
+  EXPECT_NEAR(third.fifo, sheetTotal, 1.5);
+  for (const Integer p : leftOut) EXPECT_EQ(third.inventory.at(p), 0) << p;
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleAutomaticPoolsClose, ::testing::Values(kHarborHardware, kLakesideStores),
+                         [](const auto& info) { return std::string(info.param.folder); });
 
 INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleAutomaticPoolsRun, ::testing::Values(kHarborHardware),
                          [](const auto& info) { return std::string(info.param.folder); });
