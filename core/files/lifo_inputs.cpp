@@ -337,9 +337,18 @@ String InputsReplaceQuestion(const String& path) {
   if (closed == 0 && SameInputsFile(path, g.CurrentInputsFile)) return String();
   constexpr const char* kParagraph = "\r\n\r\n";
   String text = "The LIFO inputs file " + path + " already exists.";
+  const String underWay = g.PeriodName.Get(g.PeriodsClosed + 1);
   if (closed != 0) {
     text += String(kParagraph) + "It holds the inputs of the closed period " + g.PeriodName.Get(closed) +
-            ": replacing it writes the " + g.PeriodName.Get(g.PeriodsClosed + 1) + " inputs over that archive.";
+            ": replacing it writes the " + underWay + " inputs over that archive.";
+  } else {
+    // Another file of the company: often the one an earlier period was closed from, under a
+    // name used again (an IPIC data workbook kept from year to year).
+    const String current = Trim(g.CurrentInputsFile);
+    text += String(kParagraph) + "It is not the inputs file of the period under way, " + underWay +
+            (current.empty() ? String() : " (that is " + BaseName(current) + ")") +
+            ": it may hold the inputs an earlier period was closed from. Replacing it writes the " + underWay +
+            " inputs over it.";
   }
   return text + kParagraph + "Do you want to replace it?";
 }

@@ -144,6 +144,11 @@ String SysInfoDamage(const String& path, const std::string& bytes) {
            "\", where \"030Where Data files stored:\" and the folder should stand).";
   if (Trim(DataFolderOfLine(lines[2])).empty())
     return start + "line 3 names no data folder after \"030Where Data files stored:\".";
+  // Every line the program writes ends with its line end; a last line without one was cut
+  // while the file was written or copied, and what it names may be only part of a folder.
+  if (bytes.back() != '\n')
+    return start + "line " + std::to_string(lines.size()) + " is cut short: it has no line end (it reads \"" +
+           lines.back() + "\").";
   return String();
 }
 

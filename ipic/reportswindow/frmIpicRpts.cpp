@@ -9,6 +9,7 @@
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "input/input_screens.h"
+#include "input/input_ui.h"
 #include "ipic/menu/frmIpicMenu.h"
 #include "ipic/reportswindow/logic/page_setup.h"
 #include "ipic/reportswindow/logic/save_as_excel.h"
@@ -258,9 +259,14 @@ void frmIpicRpts::SaveasExcelFile_Click() {
 void frmIpicRpts::PageSetup_Click() {
   if (RunPageSetupDialog(F1Book1(), this)) keptPageSetup_.insert(F1Book1().Sheet());
 }
-void frmIpicRpts::Cut_Click() { F1Book1().CutToClipboard(); }
+// The sheets are look-only: a cut or paste is refused with a beep.
+void frmIpicRpts::Cut_Click() {
+  BeepOnRefusal([this] { F1Book1().CutToClipboard(); });
+}
 void frmIpicRpts::Copy_Click() { F1Book1().CopyToClipboard(); }
-void frmIpicRpts::Paste_Click() { F1Book1().PasteFromClipboard(); }
+void frmIpicRpts::Paste_Click() {
+  BeepOnRefusal([this] { F1Book1().PasteFromClipboard(); });
+}
 void frmIpicRpts::HelpFile_Click() { ShowHelp(); }
 
 void frmIpicRpts::StepZoom(int step) {

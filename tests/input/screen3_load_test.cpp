@@ -146,7 +146,9 @@ TEST_F(Screen3LoadTest, ThePromptsProposeTheNextPeriodsOwnFileAndReplacingAFileA
   } saves[] = {
       {own, 0, nullptr, true},                                 // not there yet
       {own, 0, nullptr, true},                                 // the file the screen shows
-      {Folder() + "other.prn", vbNo, "other.prn already exists", false},
+      {Folder() + "other.prn", vbNo,
+       "other.prn already exists.\r\n\r\nIt is not the inputs file of the period under way, 12/31/2010 (that is ",
+       false},
       {archive, vbNo, "the closed period 12/31/2009", false},
       {archive, vbYes, "the closed period 12/31/2009", true},
   };

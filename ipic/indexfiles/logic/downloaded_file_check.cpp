@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <exception>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -183,6 +184,33 @@ String ScheduleFault(const std::vector<String>& lines) {
 
 // ---- What an arrived file lacks of the kept one -------------------------------------------
 
+// The first few names of a list and how many more: "0111, 0112, 0113, 0121, 0122 and 157 more".
+String NamedFew(const std::vector<String>& names) {
+  constexpr std::size_t kNamed = 5;
+  String named;
+  for (std::size_t i = 0; i < names.size() && i < kNamed; ++i) named += (i == 0 ? "" : ", ") + names[i];
+  if (names.size() > kNamed) named += " and " + std::to_string(names.size() - kNamed) + " more";
+  return named;
+}
+
+// One series' lacking labels: "0111 (OCT2017)", "0111 (AUG2017 and 1 more month)".
+String SeriesLacking(const String& code, const std::vector<String>& lacked, const char* unit) {
+  String text = code + " (" + lacked.front();
+  if (lacked.size() > 1) {
+    text += " and " + std::to_string(lacked.size() - 1) + " more " + unit + (lacked.size() == 2 ? "" : "s");
+  }
+  return text + ")";
+}
+
+// "- the months MAR2017 (your file holds them; the arrived file's header skips them)\r\n":
+// labels of the kept file's header, up to the arrived header's last, that the arrived header
+// lacks. Those after its last are told apart.
+String SkippedLabelsLine(const std::vector<String>& skipped, const char* what, const String& where) {
+  if (skipped.empty()) return String();
+  return "- the " + String(what) + " " + NamedFew(skipped) + where +
+         " (your file holds them; the arrived file's header skips them)\r\n";
+}
+
 // "- 162 of the 260 codes of your file: 0111, 0112, 0113, 0121, 0122 and 157 more\r\n" for
 // the codes of `kept` that `arrived` does not hold; "" when it holds them all.
 String LackedCodesLine(const std::vector<String>& kept, const std::vector<String>& arrived, const String& what,
@@ -197,12 +225,8 @@ String LackedCodesLine(const std::vector<String>& kept, const std::vector<String
     if (have.count(code) == 0) lacked.push_back(code);
   }
   if (lacked.empty()) return String();
-  constexpr std::size_t kNamed = 5;
-  String named;
-  for (std::size_t i = 0; i < lacked.size() && i < kNamed; ++i) named += (i == 0 ? "" : ", ") + lacked[i];
-  if (lacked.size() > kNamed) named += " and " + std::to_string(lacked.size() - kNamed) + " more";
   return "- " + std::to_string(lacked.size()) + " of the " + std::to_string(keptSet.size()) + " " + what + where +
-         ": " + named + "\r\n";
+         ": " + NamedFew(lacked) + "\r\n";
 }
 
 // Year and month as one number, for comparing the last periods of two files.
@@ -220,15 +244,12 @@ String LackedMonthsOf(const BlsIndexFile& kept, const BlsIndexFile& arrived, con
     if (arrivedHeader.count(l.text) != 0 && arrivedHeld.count(l.text) == 0) lacked.push_back(l.text);
   }
   if (lacked.empty()) return String();
-  String text = code + " (" + lacked.front();
-  if (lacked.size() > 1) {
-    text += " and " + std::to_string(lacked.size() - 1) + (lacked.size() == 2 ? " more month" : " more months");
-  }
-  return text + ")";
+  return SeriesLacking(code, lacked, "month");
 }
 
 // What the arrived file lacks of one section of the kept one: the months after the arrived
-// section's last, and the months of series both files hold.
+// section's last, the months within its months that its header skips, and the months of
+// series both files hold.
 // `section` names the section in a file of two ("first section"), "" in a file of one.
 String IndexSectionLacks(const BlsIndexFile& kept, const BlsIndexFile& arrived, CpiSeries series,
                          const String& section) {
@@ -243,6 +264,16 @@ String IndexSectionLacks(const BlsIndexFile& kept, const BlsIndexFile& arrived, 
     out += "- the months after " + (noMonth ? String("its start") : arrivedLabels.back().text) +
            (section.empty() ? String() : " in your file's " + section) + " (your file runs to " + keptLast.text + ")\r\n";
   }
+  if (!noMonth) {
+    const long arrivedLast = PeriodNumber(arrivedLabels.back().year, arrivedLabels.back().month);
+    std::set<String> arrivedHeader;
+    for (const BlsPeriodLabel& l : arrivedLabels) arrivedHeader.insert(l.text);
+    std::vector<String> skipped;
+    for (const BlsPeriodLabel& l : keptLabels) {
+      if (PeriodNumber(l.year, l.month) <= arrivedLast && arrivedHeader.count(l.text) == 0) skipped.push_back(l.text);
+    }
+    out += SkippedLabelsLine(skipped, "months", section.empty() ? String() : " of your file's " + section);
+  }
   const std::vector<String> arrivedCodes = arrived.Codes(series);
   const std::set<String> arrivedSet(arrivedCodes.begin(), arrivedCodes.end());
   std::set<String> seen;
@@ -256,12 +287,8 @@ String IndexSectionLacks(const BlsIndexFile& kept, const BlsIndexFile& arrived, 
     if (!lacked.empty()) lacking.push_back(std::move(lacked));
   }
   if (lacking.empty()) return out;
-  constexpr std::size_t kNamed = 5;
-  String named;
-  for (std::size_t i = 0; i < lacking.size() && i < kNamed; ++i) named += (i == 0 ? "" : ", ") + lacking[i];
-  if (lacking.size() > kNamed) named += " and " + std::to_string(lacking.size() - kNamed) + " more";
   out += "- months of " + std::to_string(lacking.size()) + " of the " + std::to_string(seriesCount) + " series" +
-         (section.empty() ? String(" of your file") : " of your file's " + section) + ": " + named + "\r\n";
+         (section.empty() ? String(" of your file") : " of your file's " + section) + ": " + NamedFew(lacking) + "\r\n";
   return out;
 }
 
@@ -294,6 +321,18 @@ std::vector<String> WeightCodes(const BlsWeightsTable& table) {
   return codes;
 }
 
+const BlsWeightsLabel* WeightsLabelOf(const BlsWeightsTable& table, const String& text) {
+  for (const BlsWeightsLabel& l : table.labels) {
+    if (l.text == text) return &l;
+  }
+  return nullptr;
+}
+
+// Whether a weights line holds a weight in the six columns under the label.
+bool WeightHeld(const String& line, const BlsWeightsLabel& label) {
+  return label.column < line.size() && !Trim(line.substr(label.column, 6)).empty();
+}
+
 String WeightsLacks(const std::vector<String>& keptLines, const std::vector<String>& arrivedLines,
                     const String& fileName) {
   const BlsWeightsFile kept = BlsWeightsFile::FromLines(keptLines, fileName);
@@ -313,6 +352,33 @@ String WeightsLacks(const std::vector<String>& keptLines, const std::vector<Stri
     if (!k.labels.empty() && (a.labels.empty() || a.labels.back().year < k.labels.back().year)) {
       out += "- the years after " + (a.labels.empty() ? String("its start") : a.labels.back().text) +
              (isNew ? " in the NEW CPI series section" : "") + " (your file runs to " + k.labels.back().text + ")\r\n";
+    }
+    if (a.labels.empty()) continue;
+    // Years within the arrived header's that it skips, and the weights of codes both files
+    // hold for a year both headers hold.
+    std::vector<String> skipped;
+    for (const BlsWeightsLabel& l : k.labels) {
+      if (l.year <= a.labels.back().year && !WeightsLabelOf(a, l.text)) skipped.push_back(l.text);
+    }
+    out += SkippedLabelsLine(skipped, "years", isNew ? " of your file's NEW CPI series section" : String());
+    std::vector<String> lacking;
+    for (const String& code : WeightCodes(k)) {
+      const auto at = a.codes.find(code);
+      if (at == a.codes.end()) continue;  // told with the codes
+      std::vector<String> lacked;
+      for (const BlsWeightsLabel& l : k.labels) {
+        const BlsWeightsLabel* arrivedLabel = WeightsLabelOf(a, l.text);
+        if (arrivedLabel == nullptr) continue;  // told with the years
+        if (WeightHeld(k.lines[k.codes.at(code)], l) && !WeightHeld(a.lines[at->second], *arrivedLabel)) {
+          lacked.push_back(l.text);
+        }
+      }
+      if (!lacked.empty()) lacking.push_back(SeriesLacking(code, lacked, "year"));
+    }
+    if (!lacking.empty()) {
+      out += "- weights of " + std::to_string(lacking.size()) + " of the " + std::to_string(k.codes.size()) +
+             " codes" + (isNew ? " of your file's NEW CPI series section" : " of your file") + ": " +
+             NamedFew(lacking) + "\r\n";
     }
   }
   return out;
@@ -336,29 +402,37 @@ String CategoryListLacks(const std::vector<String>& keptLines, const std::vector
   return LackedCodesLine(kept, arrived, "categories", " of your file");
 }
 
-// The latest month the schedule names (0 when none), and its text ("DEC 2018").
-long LastScheduleMonth(const std::vector<String>& lines, String& text) {
-  long last = 0;
+// The index months the schedule names, each with its text ("MAR 2025").
+std::map<long, String> ScheduleMonths(const std::vector<String>& lines) {
+  std::map<long, String> months;
   for (const String& line : lines) {
     const double year = BlsFieldNumber(Field(line, 10, 13));
     const Integer month = LabelMonth(line);
     if (year <= 0 || month == 0) continue;
-    const long at = PeriodNumber(static_cast<Integer>(year), month);
-    if (at > last) {
-      last = at;
-      text = UCase(Field(line, 1, 3)) + " " + Trim(Field(line, 10, 13));
-    }
+    months.emplace(PeriodNumber(static_cast<Integer>(year), month),
+                   UCase(Field(line, 1, 3)) + " " + Trim(Field(line, 10, 13)));
   }
-  return last;
+  return months;
 }
 
 String ScheduleLacks(const std::vector<String>& keptLines, const std::vector<String>& arrivedLines) {
-  String keptText, arrivedText;
-  const long kept = LastScheduleMonth(keptLines, keptText);
-  const long arrived = LastScheduleMonth(arrivedLines, arrivedText);
-  if (kept == 0 || arrived >= kept) return String();
-  return "- the index months after " + (arrived == 0 ? String("its start") : arrivedText) +
-         " (your file runs to " + keptText + ")\r\n";
+  const std::map<long, String> kept = ScheduleMonths(keptLines);
+  const std::map<long, String> arrived = ScheduleMonths(arrivedLines);
+  if (kept.empty()) return String();
+  const long arrivedLast = arrived.empty() ? 0 : arrived.rbegin()->first;
+  String out;
+  if (arrivedLast < kept.rbegin()->first) {
+    out += "- the index months after " + (arrived.empty() ? String("its start") : arrived.rbegin()->second) +
+           " (your file runs to " + kept.rbegin()->second + ")\r\n";
+  }
+  std::vector<String> skipped;
+  for (const auto& [at, text] : kept) {
+    if (at <= arrivedLast && arrived.count(at) == 0) skipped.push_back(text);
+  }
+  if (!skipped.empty()) {
+    out += "- the index months " + NamedFew(skipped) + " (your file holds them; the arrived file skips them)\r\n";
+  }
+  return out;
 }
 
 }  // namespace

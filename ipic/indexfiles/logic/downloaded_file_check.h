@@ -30,11 +30,12 @@ String DownloadedFileFault(const std::string& bytes, const String& fileName);
 // What a downloaded file that reads whole (`arrived`) lacks of the file of the same name it
 // would replace (`kept`): the codes (index and weights files, category lists) or categories
 // the kept file holds and the arrived one does not, a CPI file's or weights file's NEW CPI
-// series section, and the months (index files), years (weights) or schedule months after
-// the arrived file's last one. An index file is compared section by section (each by its
-// own header's months) and series by series: a month a code of the kept file holds a value
-// for and the same code of the arrived file does not is lacking. One line per kind, each
-// beginning "- ", naming what is
+// series section, the months (index files), years (weights) or schedule months after the
+// arrived file's last one, and those up to its last that it skips. An index file is
+// compared section by section (each by its own header's months) and series by series: a
+// month a code of the kept file holds a value for and the same code of the arrived file
+// does not is lacking; a weights file likewise code by code and year by year. One line per
+// kind, each beginning "- ", naming what is
 // lacking ("- 162 of the 260 codes of your file: 0111, 0112, ... and 157 more"); "" when
 // the arrived file holds at least what the kept one does, or the kept file cannot be read
 // by its layout (it holds nothing a reader could lose).

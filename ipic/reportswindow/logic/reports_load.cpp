@@ -129,6 +129,7 @@ bool IpicReportsLoad::Run() {
     }
   }
   if (ok) ok = step("totals row", [&] { Tail(); });
+  if (ok) ok = step("look-only sheets", [&] { LockReportSheets(grid_); });
   if (!ok) {
     g.IpicStatus = IpicRunAbandoned;
     closeButtonsShown = false;
@@ -240,6 +241,15 @@ void IpicReportsLoad::SaveWorkbook() {
   }
   grid_.SetSheet(kSheet23S);
   host_.ShowReportsButtons();
+}
+
+void LockReportSheets(WorkbookGrid& grid) {
+  const Long current = grid.Sheet();
+  for (Long sheet = 1; sheet <= grid.NumSheets(); ++sheet) {
+    grid.SetSheet(sheet);
+    grid.SetSheetLocked(true);
+  }
+  grid.SetSheet(current);
 }
 
 void IpicReportsLoad::Tail() {

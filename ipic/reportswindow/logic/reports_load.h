@@ -76,6 +76,10 @@ inline constexpr const char* kLifoTotalsNote =
     "LIFO totals are the sums of the unrounded pool figures, as the close books them; the rounded pool figures may "
     "not add to them.";
 
+// The reports state what the run computed and what the close books: every sheet is shown
+// look-only (a key typed or a paste changes no figure; copying still works).
+void LockReportSheets(WorkbookGrid& grid);
+
 class IpicReportsLoad {
  public:
   IpicReportsLoad(WorkbookGrid& grid, IpicReportsHost& host);

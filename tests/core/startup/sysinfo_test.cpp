@@ -240,7 +240,7 @@ TEST_F(SysInfoTest, StartUpToldOfADamagedFileNamingItAndTheLine) {
   struct Case {
     const char* name;
     std::string content;
-    const char* says;  // "" for a sound file
+    std::string says;  // "" for a sound file
   };
   std::string random;
   for (unsigned v = 12345, i = 0; i < 300; ++i) {
@@ -259,7 +259,12 @@ TEST_F(SysInfoTest, StartUpToldOfADamagedFileNamingItAndTheLine) {
        " is damaged: line 3 is cut short before the data folder (it reads \"030Where Data files \""},
       {"line 3 naming no folder", Header("  ") + "M:\\One\r\n",
        " is damaged: line 3 names no data folder after \"030Where Data files stored:\"."},
+      {"line 3 cut at a folder that exists", "010\r\n020\r\n030Where Data files stored:" + data,
+       " is damaged: line 3 is cut short: it has no line end (it reads \"030Where Data files stored:" + data +
+           "\")."},
+      {"last remembered folder cut", Header(data) + "M:\\One\r\nM:\\Tw", " is damaged: line 5 is cut short"},
       {"sound", Header(data), ""},
+      {"sound with LF line ends", "010\n020\n030Where Data files stored:" + data + "\nM:\\One\n", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -267,7 +272,7 @@ TEST_F(SysInfoTest, StartUpToldOfADamagedFileNamingItAndTheLine) {
     ResetSharedState();
     String problem;
     const FirstScreen first = StartUp(&problem);
-    if (*c.says == '\0') {
+    if (c.says.empty()) {
       EXPECT_EQ(first, FirstScreen::kStartScreen);
       EXPECT_TRUE(problem.empty()) << problem;
       EXPECT_EQ(g.HoldSysInfoData, data);

@@ -409,7 +409,8 @@ TEST_F(Report23STest, DualTwinTakesTheCellsItLacksAndBothGetTheirTitles) {
 
 // A run on a month other than the company's: the temporary month's mark stands on a line of
 // its own under the deflator note (run on after the note it would reach past the report's
-// last column), the inflator sheet without it; the notes after it follow on both sheets.
+// last column), the inflator sheet without it and without an empty line in its place; the
+// notes after it follow on both sheets.
 TEST_F(Report23STest, TemporaryMonthMarkStandsOnALineOfItsOwn) {
   const String mark = " <<<<<<<<<<<Temporary Index month used for pro forma calculation >>>>>>>>>>>";
   for (const bool temporary : {false, true}) {
@@ -435,9 +436,11 @@ TEST_F(Report23STest, TemporaryMonthMarkStandsOnALineOfItsOwn) {
     EXPECT_EQ(T()(11, 1).rfind("Inflation rates are ", 0), 0u) << T()(11, 1);
     EXPECT_EQ(T()(12, 1), temporary ? mark : String("IPIC data file used for calculations:C:\\DATA\\IPIC.XLS"));
     if (temporary) {
-      EXPECT_EQ(ti(12, 1), "");
+      // The inflator sheet's notes follow its own note without an empty line.
       EXPECT_EQ(T()(13, 1), "This is not this company's index month(Appropriate month).");
-      EXPECT_EQ(ti(13, 1), T()(13, 1));
+      EXPECT_EQ(ti(12, 1), T()(13, 1));
+      EXPECT_EQ(ti(13, 1), T()(14, 1));
+      EXPECT_EQ(ti(14, 1), "");
     }
     EXPECT_EQ(T()(after + (temporary ? 2 : 1), 1), "IPIC data file used for calculations:C:\\DATA\\IPIC.XLS");
     for (long r = 1; r <= ti.UBound(1); ++r) EXPECT_EQ(ti(r, 1).find("Temporary"), String::npos) << r;

@@ -571,6 +571,52 @@ TEST_F(IndexDownload, ADownloadLackingAMonthOfASectionOrASeriesIsAskedAbout) {
   EXPECT_TRUE(Leftovers("prog/bls").empty());
 }
 
+// A download that holds every code and runs further, but skips a month inside the year
+// (dropped from the header and every line), and a weights file with one weight left blank:
+// each is asked about, naming what it lacks, and No keeps each kept file byte for byte,
+// while the longer file that lacks nothing goes in.
+TEST_F(IndexDownload, ADownloadSkippingAMonthInsideTheYearOrAWeightIsAskedAbout) {
+  const std::vector<std::string> toOct(10, "240.100");
+  const std::string keptIndex = test_support::SamplePpiIndex(2024, 10, {{"0111", toOct}, {"0112", toOct}});
+  std::vector<std::string> labels = test_support::MonthLabels(2024, 1, 11);
+  labels.erase(labels.begin() + 2);  // no MAR2024
+  const std::vector<std::string> skipping(10, "240.100");
+  const std::string skippingIndex = "PRODUCER PRICE INDEXES 2024\r\n" +
+                                    test_support::SampleTable("COMMCODE____", labels,
+                                                              {{"0111", skipping}, {"0112", skipping}}, 13);
+  const std::string keptWeights =
+      "WEIGHTS\r\nCOMMCODE____  DEC23  DEC24\r\n00000000      100.0  100.0\r\n01             15.2   15.1\r\n";
+  const std::string blankWeight =
+      "WEIGHTS\r\nCOMMCODE____  DEC23  DEC24\r\n00000000      100.0  100.0\r\n01                    15.1\r\n";
+  Prepare("prog/bls", 11);
+  f.Put("prog/bls/indx2024.ppi", keptIndex);
+  f.Put("prog/bls/blswts.ppi", keptWeights);
+  f.Put("srv/www/bls2010/indx2024.ppi", skippingIndex);
+  f.Put("srv/www/bls2010/blswts.ppi", blankWeight);
+  ASSERT_TRUE(DownloadedFileFault(skippingIndex, "indx2024.ppi").empty());  // both read whole
+  ASSERT_TRUE(DownloadedFileFault(blankWeight, "blswts.ppi").empty());
+  FtpServer server(f.root / "srv", f.root);
+  Configure(server.Port());
+  DialogScript script;
+  script.ExpectMsgBox(kDownloadHoldsLessTitle,
+                      TextMatch::Contains(" folder. It lacks:\r\n- the months MAR2024 (your file holds them; the "
+                                          "arrived file's header skips them)\r\n\r\nReplace"),
+                      vbNo, vbYesNo + vbExclamation + vbDefaultButton2);
+  script.ExpectMsgBox(kDownloadHoldsLessTitle,
+                      TextMatch::Contains(" folder. It lacks:\r\n- weights of 1 of the 2 codes of your file: 01 "
+                                          "(DEC23)\r\n\r\nReplace"),
+                      vbNo, vbYesNo + vbExclamation + vbDefaultButton2);
+  script.ExpectMsgBox("Index File Download Incomplete",
+                      TextMatch::Contains("indx2024.ppi (kept: the download holds less than it)"), vbOK);
+  service.CheckIndexFiles();
+  script.Verify();
+  EXPECT_TRUE(script.Failures().empty()) << ::testing::PrintToString(script.Failures());
+  EXPECT_EQ(f.Read("prog/bls/indx2024.ppi"), keptIndex);
+  EXPECT_EQ(f.Read("prog/bls/blswts.ppi"), keptWeights);
+  EXPECT_EQ(f.Read("prog/bls/indx2025.ppi"), PpiIndexThrough(2025, 11));  // the longer file went in
+  EXPECT_TRUE(Leftovers("prog/bls").empty());
+}
+
 // What a downloaded file lacks of the file it would replace, kind by kind; nothing for a
 // file that holds at least as much, or for a kept file the readers refuse.
 TEST(DownloadedFileLacks, NamesTheCodesSeriesAndMonthsAFileWouldLose) {
@@ -597,6 +643,15 @@ TEST(DownloadedFileLacks, NamesTheCodesSeriesAndMonthsAFileWouldLose) {
            test_support::SampleTable("COMMCODE", test_support::MonthLabels(2016, 1, firstLast), oldRows, 9) +
            "NEW CPI SERIES (SAMPLE)\r\n" +
            test_support::SampleTable("COMMCODE", test_support::MonthLabels(2016, 1, newLast), newRows, 9);
+  };
+  // A file whose header (and every line) skips MARCH and runs one month further, as a file
+  // served with a month dropped inside the year would.
+  const auto skippingMarch = [](const std::string& codeHeading, std::size_t firstColumn, const std::string& title,
+                                std::vector<test_support::SampleRow> rows) {
+    std::vector<std::string> labels = test_support::MonthLabels(2016, 1, 12);
+    labels.erase(labels.begin() + 2);
+    for (test_support::SampleRow& row : rows) row.values.erase(row.values.begin() + 2);
+    return title + "\r\n" + test_support::SampleTable(codeHeading, labels, rows, firstColumn);
   };
   struct Case {
     const char* name;
@@ -631,6 +686,30 @@ TEST(DownloadedFileLacks, NamesTheCodesSeriesAndMonthsAFileWouldLose) {
        twoHeaders(11, {{"SEFA01", upTo(11)}}, 12, {{"SA0", v}, {"SEFA02", without(v, {0})}}),
        "- the months after NOV2016 in your file's first section (your file runs to DEC2016)\r\n"
        "- months of 1 of the 2 series of your file's NEW CPI series section: SEFA02 (JAN2016)\r\n"},
+      // A month inside the year dropped from the header and every line, a later one added.
+      {"indx2016.ppi", ppi({{"0111", upTo(11)}, {"0112", upTo(11)}}),
+       skippingMarch("COMMCODE____", 13, "PPI", {{"0111", v}, {"0112", v}}),
+       "- the months MAR2016 (your file holds them; the arrived file's header skips them)\r\n"},
+      {"indx2016.cpi", cpi(11, {{"SEFA01", upTo(11)}}, {{"SA0", upTo(11)}}),
+       skippingMarch("COMMCODE", 9, "CPI", {{"SEFA01", v}}) + "NEW CPI SERIES\r\n" +
+           test_support::SampleTable("COMMCODE", test_support::MonthLabels(2016, 1, 12), {{"SA0", v}}, 9),
+       "- the months MAR2016 of your file's first section (your file holds them; the arrived file's header skips "
+       "them)\r\n"},
+      // Weights: one code's weight of a year both headers hold left blank; a year skipped.
+      {"blswts.ppi", "WEIGHTS\r\nCOMMCODE____  DEC15  DEC16\r\n00000000      100.0  100.0\r\n01             15.2   15.1\r\n",
+       "WEIGHTS\r\nCOMMCODE____  DEC15  DEC16\r\n00000000      100.0  100.0\r\n01                    15.1\r\n",
+       "- weights of 1 of the 2 codes of your file: 01 (DEC15)\r\n"},
+      {"blswts.ppi",
+       "WEIGHTS\r\nCOMMCODE____  DEC14  DEC15  DEC16\r\n00000000      100.0  100.0  100.0\r\n01             15.3   15.2   15.1\r\n",
+       "WEIGHTS\r\nCOMMCODE____  DEC14  DEC16\r\n00000000      100.0  100.0\r\n01             15.3   15.1\r\n",
+       "- the years DEC15 (your file holds them; the arrived file's header skips them)\r\n"},
+      {"blswts.ppi", "WEIGHTS\r\nCOMMCODE____  DEC15  DEC16\r\n00000000      100.0  100.0\r\n01                    15.1\r\n",
+       "WEIGHTS\r\nCOMMCODE____  DEC15  DEC16\r\n00000000      100.0  100.0\r\n01             15.2   15.1\r\n",
+       ""},  // a weight only the arrived file holds: nothing lost
+      {"dates.bls", TheSchedule(),
+       Schedule({ScheduleLine("Oct", 2025, "11-13-2025", "11-14-2025"),
+                 ScheduleLine("Dec", 2025, "01-14-2026", "01-13-2026")}),
+       "- the index months NOV 2025 (your file holds them; the arrived file skips them)\r\n"},
       {"blswts.ppi", "WEIGHTS\r\nCOMMCODE____  DEC15  DEC16\r\n00000000      100.0  100.0\r\n01             15.2   15.1\r\n",
        "WEIGHTS\r\nCOMMCODE____  DEC15\r\n00000000      100.0\r\n",
        "- 1 of the 2 codes of your file: 01\r\n- the years after DEC15 (your file runs to DEC16)\r\n"},

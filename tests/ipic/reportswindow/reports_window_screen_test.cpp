@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QEventLoop>
 #include <QTimer>
+#include <QTest>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -612,6 +613,10 @@ TEST_F(ReportsWindowTest, DeclinedRunShowsItselfAloneAndSaysNothingIsBooked) {
   book.SetSheet(1);
   window->Command1_Click();
   ASSERT_TRUE(std::filesystem::exists(printed));
+  if (shots != nullptr) {
+    std::filesystem::copy_file(printed, std::string(shots) + "/declined-23s.pdf",
+                               std::filesystem::copy_options::overwrite_existing);
+  }
   const std::vector<std::string> outside = test_support::WordsOutsidePrintedArea(printed, book, {1});
   EXPECT_TRUE(outside.empty()) << outside.front();
   String words;
@@ -697,6 +702,36 @@ TEST_F(ReportsWindowTest, ViewedReport23SPrintsAsTheRunsOwnSheet) {
   EXPECT_EQ(HeadingWords(viewedWords), HeadingWords(runWords));
   EXPECT_EQ(HeadingWords(runWords).size(), 14u);  // (4) ... (10) and their seven factors
   ResetPrinterChoice();
+}
+
+// The reports state what the run computed and what the close books: keys typed into any
+// sheet, a cut and a paste change no figure, and a copy still takes the sheet's text.
+TEST_F(ReportsWindowTest, TheSheetsAreLookOnly) {
+  MakeRun(false);
+  ASSERT_TRUE(OpenMenuTarget(MenuTarget::IpicReportsOfRun));
+  frmIpicRpts* window = Forms::Find<frmIpicRpts>();
+  ASSERT_NE(window, nullptr);
+  WorkbookGrid& book = window->F1Book1();
+  GridView* view = window->Grid();
+  for (Long sheet = 1; sheet <= book.NumSheets(); ++sheet) {
+    SCOPED_TRACE(book.SheetName(sheet));
+    book.SetSheet(sheet);
+    const String before = book.EntryRC(8, 3);
+    book.PlaceActiveCell(8, 3);
+    view->Sync();
+    QTest::keyClicks(view, QStringLiteral("999"));
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_FALSE(view->IsEditing());
+    EXPECT_EQ(book.EntryRC(8, 3), before);
+    book.PlaceActiveCell(8, 3);
+    window->Copy_Click();
+    book.PlaceActiveCell(9, 3);
+    const String below = book.EntryRC(9, 3);
+    window->Paste_Click();  // refused with a beep
+    EXPECT_EQ(book.EntryRC(9, 3), below);
+    window->Cut_Click();
+    EXPECT_EQ(book.EntryRC(9, 3), below);
+  }
 }
 
 // A run on a temporary index month: Report 23S's notes as the run writes them (the
