@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 #include "core/state/layer_pricing.h"
@@ -18,6 +19,7 @@
 #include "reports/report16/editor/history_edit_sheet.h"
 #include "reports/report16/editor/history_recalc.h"
 #include "reports/report16/editor/history_rules.h"
+#include "reports/report16/logic/report16_sheets.h"
 
 namespace tw {
 namespace {
@@ -39,7 +41,7 @@ class EngineSettingsGuard {
   Integer method_;
 };
 
-// A cell of a period row that nobody has typed into since the sheet's texts were taken
+// A cell of a period row that shows what it showed when the sheet's texts were taken
 // (without them every cell counts as typed).
 bool Settled(const GridHistoryEditSheet& sheet, const HistorySheetTexts* settled, Long r, Report16Column c) {
   const Long col = sheet.GridColumn(c);
@@ -54,9 +56,9 @@ bool RowWithoutIndex(const GridHistoryEditSheet& sheet, const HistorySheetTexts*
          (sheet.Blank(r, ColCumDeflatorIndex) || Settled(sheet, settled, r, ColCumDeflatorIndex));
 }
 
-// Empties every derived cell of the period rows that nobody has typed into since the
-// sheet's texts were taken, except the inventory at base of a row without an index, which
-// its index is worked out from. A cumulative index typed since is the row's index: the
+// Empties every derived cell of the period rows that shows what it showed when the
+// sheet's texts were taken (a value retyped as it showed included), except the inventory at base of a row without an index, which
+// its index is worked out from. A cumulative index changed since is the row's index: the
 // current-year index the row showed goes, to be derived from it.
 void ClearDerivedCells(GridHistoryEditSheet& sheet, const HistoryEditRun& run, const HistorySheetTexts& settled) {
   WorkbookGrid& grid = sheet.Grid();
@@ -242,8 +244,9 @@ void TakeTypedInflatorIndexes(GridHistoryEditSheet& sheet, const std::vector<Typ
 }
 
 // The rows of periods stored as liquidated while they kept their FIFO (by the index -2)
-// whose cost and index nobody has typed into since: the sheet shows such a period at the
-// index it carries, which would value it anew as not liquidated.
+// whose indexes show what they showed (a cost typed, or an index retyped as it showed,
+// leaves the -2 where it is): the sheet shows such a period at the index it carries,
+// which would value it anew as not liquidated.
 std::vector<Long> StoredLiquidationRows(const GridHistoryEditSheet& sheet, const HistoryEditRun& run,
                                         const HistorySheetTexts* settled) {
   std::vector<Long> rows;
@@ -253,10 +256,66 @@ std::vector<Long> StoredLiquidationRows(const GridHistoryEditSheet& sheet, const
     if (!PeriodLiquidatedKeepingFifo(g.CurrentYearCost(p), g.InventoryAtBase(p)) ||
         !PeriodLiquidatesPool(g.LifoInventory(p)))
       continue;
-    if (Settled(sheet, settled, r, ColCurrentYearCost) && Settled(sheet, settled, r, ColCurYrDeflatorIndex))
+    if (Settled(sheet, settled, r, ColCurYrDeflatorIndex) && Settled(sheet, settled, r, ColCumDeflatorIndex))
       rows.push_back(r);
   }
   return rows;
+}
+
+// The stored figure behind an input cell of period p as the sheet shows it rounded, or
+// nothing where the period stores none of its own (an inflator index shown as "N/A").
+std::optional<double> StoredInput(const GridHistoryEditSheet& sheet, const HistoryEditRun& run, Long r,
+                                  Report16Column c) {
+  const Integer p = run.PeriodOfRow(r);
+  switch (c) {
+    case ColCurrentYearCost:
+      return g.CurrentYearCost(p);
+    case ColCurYrDeflatorIndex:
+      if (g.CurrentYearIndex(p) > 0) return static_cast<double>(g.CurrentYearIndex(p));
+      return std::nullopt;
+    case ColCurYrInflatorIndex: {
+      if (Trim(sheet.Text(r, c)) == kNoInflatorIndexText || !(g.InflatorIndex(p) > 0)) return std::nullopt;
+      if (r == kFirstPeriodRow) return static_cast<double>(g.InflatorIndex(p));
+      const Single prior = g.CumulativeIndex(p - 1);
+      if (!(prior > 0)) return std::nullopt;
+      return static_cast<double>(static_cast<Single>(g.InflatorIndex(p) / prior));
+    }
+    case ColLifoCostComp:
+      if (g.LifoCostComplement(p) > 0) return static_cast<double>(g.LifoCostComplement(p));
+      return std::nullopt;
+    case ColFifoCostComp:
+      if (g.CurrentYearCost(p) != 0) return g.CostFifoInventory(p) / g.CurrentYearCost(p);
+      return std::nullopt;
+    default:
+      return std::nullopt;
+  }
+}
+
+// The input cells of the rows recalculated that show what they showed hold the stored
+// figures they show, not the rounded figures shown: an input nobody changed enters the
+// calculation as stored (a decrement's LIFO cost complement is the one the period stores,
+// not the ratio of the layers it took).
+void TakeStoredInputs(GridHistoryEditSheet& sheet, const HistoryEditRun& run, const HistorySheetTexts& settled) {
+  for (Long r = std::max(run.firstRecalculatedRow, kFirstPeriodRow); r <= run.lastRow; ++r) {
+    for (Integer k = ColCurrentYearCost; k <= kReport16ColumnCount; ++k) {
+      const auto c = static_cast<Report16Column>(k);
+      if (!IsHistoryInputColumn(c, run.method, run.retail) || c == ColCumInflatorIndex) continue;
+      const Long col = sheet.GridColumn(c);
+      if (col <= 0 || sheet.Blank(r, c) || HasWMarker(sheet.Text(r, c)) || !settled.Unchanged(sheet.Grid(), r, col))
+        continue;
+      const std::optional<double> stored = StoredInput(sheet, run, r, c);
+      if (stored && sheet.Number(r, c) != *stored) sheet.SetNumber(r, c, *stored);
+    }
+  }
+}
+
+// The first row the recalculation takes from the sheet: the first row that no longer
+// shows the stored history it showed (`stored`); every row where it is not known to have
+// shown it.
+Long FirstRecalculatedRow(const GridHistoryEditSheet& sheet, const HistoryEditRun& run,
+                          const HistorySheetTexts* stored) {
+  if (stored == nullptr) return kFirstPeriodRow;
+  return stored->FirstChangedRow(sheet.Grid(), run.lastRow);
 }
 
 // One line for each typed index taken otherwise than written (a negative index, a
@@ -389,29 +448,24 @@ HistorySheetTexts::HistorySheetTexts(const WorkbookGrid& grid, Long sheet) : she
   for (Long r = 0; r < rows_; ++r) {
     for (Long c = 1; c <= cols_; ++c) texts_.push_back(grid.DisplayText(sheet, kFirstPeriodRow + r, c));
   }
-  typed_.assign(texts_.size(), false);
 }
 
 bool HistorySheetTexts::Unchanged(const WorkbookGrid& grid, Long row, Long col) const {
-  if (sheet_ <= 0 || row < kFirstPeriodRow || row >= kFirstPeriodRow + rows_ || col < 1 || col > cols_) return false;
-  if (Typed(row, col)) return false;
-  const size_t at = static_cast<size_t>((row - kFirstPeriodRow) * cols_ + (col - 1));
-  return grid.DisplayText(sheet_, row, col) == texts_[at];
+  if (sheet_ <= 0 || row < kFirstPeriodRow || col < 1) return false;
+  const String now = grid.DisplayText(sheet_, row, col);
+  if (row >= kFirstPeriodRow + rows_ || col > cols_) return now.empty();
+  return now == texts_[static_cast<size_t>((row - kFirstPeriodRow) * cols_ + (col - 1))];
 }
 
-bool HistorySheetTexts::Typed(Long row, Long col) const {
-  const size_t at = static_cast<size_t>((row - kFirstPeriodRow) * cols_ + (col - 1));
-  return at < typed_.size() && typed_[at];
-}
-
-void HistorySheetTexts::MarkTyped(const GridRange& block) {
-  const Long lastRow = std::min(block.row2, kFirstPeriodRow + rows_ - 1);
-  const Long lastCol = std::min(block.col2, cols_);
-  for (Long r = std::max(block.row1, kFirstPeriodRow); r <= lastRow; ++r) {
-    for (Long c = std::max(block.col1, Long{1}); c <= lastCol; ++c) {
-      typed_[static_cast<size_t>((r - kFirstPeriodRow) * cols_ + (c - 1))] = true;
+Long HistorySheetTexts::FirstChangedRow(const WorkbookGrid& grid, Long lastRow) const {
+  const GridSheet& data = grid.SheetData(sheet_);
+  const Long cols = std::max(cols_, std::min(data.MaxCol(), data.LastUsedCol()));
+  for (Long r = kFirstPeriodRow; r <= lastRow; ++r) {
+    for (Long c = 1; c <= cols; ++c) {
+      if (!Unchanged(grid, r, c)) return r;
     }
   }
+  return lastRow + 1;
 }
 
 bool IsHistoryInputColumn(Report16Column c, Integer layerPricingMethod, bool retail) {
@@ -443,7 +497,8 @@ HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid) { return Calcul
 
 HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid, const Report16Map& map, const PoolSheetRules& rules,
                                              const String& report, const HistorySheetTexts* settled,
-                                             const std::function<void(WorkbookGrid&)>& finishSheet) {
+                                             const std::function<void(WorkbookGrid&)>& finishSheet,
+                                             const HistorySheetTexts* stored) {
   HistoryCalculateResult result;
   result.sheet = grid.Sheet();
   const String name = grid.SheetName(result.sheet);
@@ -464,6 +519,7 @@ HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid, const Report16M
     g.CurrentPool = CInt(poolNumber);
     result.pool = g.CurrentPool;
     HistoryEditRun run = NewHistoryEditRun(g.CurrentPool);
+    Long firstRecalculatedRow = kFirstPeriodRow;
     if (run.base < 1 || run.lastRow < kFirstPeriodRow) {
       RaiseError(kErrSubscript, "the pool has no period up to the last closed one");
     }
@@ -485,12 +541,20 @@ HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid, const Report16M
     std::vector<Double> storedLifo;
     for (Integer p = run.base; p <= g.PeriodsClosed; ++p) storedLifo.push_back(g.LifoInventory(p));
     const std::vector<Long> storedLiquidations = StoredLiquidationRows(sheet, run, settledHere);
+    // What nobody changed stays as stored: the rows above the first row changed are not
+    // recalculated, and the inputs of the rows below it that show what they showed are
+    // taken as stored.
+    const HistorySheetTexts* storedHere =
+        stored != nullptr && stored->Sheet() == result.sheet && PoolHasHistory(g.PeriodsClosed) ? stored : nullptr;
+    firstRecalculatedRow = FirstRecalculatedRow(sheet, run, storedHere);
+    run.firstRecalculatedRow = firstRecalculatedRow;
     PeriodRowsSnapshot asTyped(grid, kFirstPeriodRow, run.lastRow);
     std::vector<TypedFigure> typed;
     if (settledHere != nullptr) typed = TypedComputedFigures(sheet, run, *settledHere, grid);
     // Completes the typed sheet and recalculates the history from it into the arrays.
     const auto completeAndRecalculate = [&] {
       if (settledHere != nullptr) ClearDerivedCells(sheet, run, *settledHere);
+      if (storedHere != nullptr) TakeStoredInputs(sheet, run, *storedHere);
       // A period stored as liquidated by the index -2 stays liquidated.
       for (const Long r : storedLiquidations) sheet.SetNumber(r, ColCurYrDeflatorIndex, kLiquidatingIndex);
       TakeTypedInflatorIndexes(sheet, typedIndexes);
@@ -522,6 +586,7 @@ HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid, const Report16M
         return result;
       }
       run = NewHistoryEditRun(g.CurrentPool);
+      run.firstRecalculatedRow = firstRecalculatedRow;
       completeAndRecalculate();
     }
     step = "writing the results into the sheet";

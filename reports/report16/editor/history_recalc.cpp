@@ -1,5 +1,6 @@
 #include "reports/report16/editor/history_recalc.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/engine/current_period.h"
@@ -184,7 +185,8 @@ void SetHistoryEngineHook(HistoryEngineHook hook) { EngineHook() = std::move(hoo
 
 void CopyGridToHistory(HistoryEditSheet& s, const HistoryEditRun& run) {
   g.CurrentPool = run.pool;
-  for (Long r = kFirstPeriodRow; r <= run.lastRow; ++r) {
+  // The rows above the first one changed keep the stored history as it is.
+  for (Long r = std::max(run.firstRecalculatedRow, kFirstPeriodRow); r <= run.lastRow; ++r) {
     const Integer p = run.PeriodOfRow(r);
     // Only this row's own values steer the engine for this period.
     g.CurrentLayerPricingIndex = 0;

@@ -16,7 +16,8 @@ namespace tw {
 
 class WorkbookGrid;
 
-// CopyGridToHistory. Each row takes the layer pricing index and the current index that
+// CopyGridToHistory, from the run's first recalculated row on (the rows above keep the
+// loaded history as it is). Each row takes the layer pricing index and the current index that
 // the engine may use for it from the row itself (nothing is carried over from earlier rows
 // or from earlier engine use). Under SingleIndex a row with a layer pricing index of its
 // own is computed as DualIndex; the method is put back right after the engine call, also
