@@ -318,6 +318,86 @@ Long FirstRecalculatedRow(const GridHistoryEditSheet& sheet, const HistoryEditRu
   return stored->FirstChangedRow(sheet.Grid(), run.lastRow);
 }
 
+// The index column that prices a period's layer under the company's method and is typed
+// there: the current-year inflator index under DualIndex, the cumulative inflator index
+// under custom layer prices; ColPeriod under the other methods (their inflator index is
+// worked out from the indexes).
+Report16Column LayerPriceIndexColumn(Integer method) {
+  const LayerPricingRule pricing = LayerPricingOf(method);
+  if (pricing.layerIndexEntered) return ColCurYrInflatorIndex;
+  if (pricing.customPrices) return ColCumInflatorIndex;
+  return ColPeriod;
+}
+
+// A layer's price index the user cleared, and what Calculate takes for it.
+struct ClearedLayerIndex {
+  Long row = 0;
+  Report16Column column = ColPeriod;
+  double stored = 0;  // the stored index kept (0: the row gives the index)
+};
+
+// The layer price indexes cleared since the sheet's texts were taken (the cell showed an
+// index, not "N/A", and is blank now), in the rows after the base row. Each is worked out
+// from its row where the row gives it: a cumulative inflator index (under DualIndex) or a
+// priced layer and change at base typed in the row. Else the index stored for the period
+// is kept. A period with neither is refused, naming it and the column.
+std::vector<ClearedLayerIndex> ClearedLayerIndexes(const GridHistoryEditSheet& sheet, const HistoryEditRun& run,
+                                                   const HistorySheetTexts* settled) {
+  std::vector<ClearedLayerIndex> cleared;
+  const Report16Column c = LayerPriceIndexColumn(run.method);
+  const Long col = sheet.GridColumn(c);
+  if (settled == nullptr || c == ColPeriod || col <= 0) return cleared;
+  auto typed = [&](Long r, Report16Column k) {
+    return sheet.GridColumn(k) > 0 && !sheet.Blank(r, k) && !Settled(sheet, settled, r, k);
+  };
+  for (Long r = kFirstPeriodRow + 1; r <= run.lastRow; ++r) {
+    const String was = Trim(settled->ShownText(r, col));
+    if (!sheet.Blank(r, c) || was.empty() || was == kNoInflatorIndexText) continue;
+    const bool byCumulative = c == ColCurYrInflatorIndex && typed(r, ColCumInflatorIndex) &&
+                              TypedIndexValue(sheet, r, ColCumInflatorIndex) > 0;
+    const bool byLayer = typed(r, ColLayerChange) && typed(r, ColChangeAtBase) &&
+                         sheet.Number(r, ColChangeAtBase) != 0 && sheet.Number(r, ColLayerChange) > 0;
+    if (byCumulative || byLayer) {
+      cleared.push_back({r, c, 0});
+      continue;
+    }
+    const Integer p = run.PeriodOfRow(r);
+    double stored = 0;
+    if (PoolHasHistory(g.PeriodsClosed) && g.InflatorIndex(p) > 0) {
+      if (c == ColCumInflatorIndex) {
+        stored = g.InflatorIndex(p);
+      } else if (g.CumulativeIndex(p - 1) > 0) {
+        stored = static_cast<Single>(g.InflatorIndex(p) / g.CumulativeIndex(p - 1));
+      }
+    }
+    if (stored > 0) {
+      cleared.push_back({r, c, stored});
+      continue;
+    }
+    RaiseError(kErrInvalidProperty,
+               "the " + HistoryColumnHeading(c) + " of the period " + Trim(sheet.Text(r, ColPeriod)) +
+                   " was cleared, its row gives none (" +
+                   (c == ColCurYrInflatorIndex ? "neither a " + HistoryColumnHeading(ColCumInflatorIndex) + " nor a "
+                                               : String("no ")) +
+                   HistoryColumnHeading(ColLayerChange) + " with its " + HistoryColumnHeading(ColChangeAtBase) +
+                   ") and none is stored for the period. Type the index that prices the period's layer.");
+  }
+  return cleared;
+}
+
+// What Calculate took for each cleared layer price index, one line each.
+std::vector<String> ClearedLayerIndexLines(const GridHistoryEditSheet& sheet,
+                                           const std::vector<ClearedLayerIndex>& cleared) {
+  std::vector<String> lines;
+  for (const ClearedLayerIndex& k : cleared) {
+    lines.push_back(Trim(sheet.Text(k.row, ColPeriod)) + ", " + HistoryColumnHeading(k.column) + ": cleared, " +
+                    (k.stored > 0 ? "the row does not give it, so the stored index " + Format(k.stored, "0.000000") +
+                                        " is kept"
+                                  : String("worked out from the row")));
+  }
+  return lines;
+}
+
 // One line for each typed index taken otherwise than written (a negative index, a
 // percentage): the period, the column, the entry and what it counts as.
 std::vector<String> IndexReadings(const GridHistoryEditSheet& sheet, const std::vector<TypedIndexCell>& cells) {
@@ -457,6 +537,11 @@ bool HistorySheetTexts::Unchanged(const WorkbookGrid& grid, Long row, Long col) 
   return now == texts_[static_cast<size_t>((row - kFirstPeriodRow) * cols_ + (col - 1))];
 }
 
+String HistorySheetTexts::ShownText(Long row, Long col) const {
+  if (row < kFirstPeriodRow || row >= kFirstPeriodRow + rows_ || col < 1 || col > cols_) return String();
+  return texts_[static_cast<size_t>((row - kFirstPeriodRow) * cols_ + (col - 1))];
+}
+
 Long HistorySheetTexts::FirstChangedRow(const WorkbookGrid& grid, Long lastRow) const {
   const GridSheet& data = grid.SheetData(sheet_);
   const Long cols = std::max(cols_, std::min(data.MaxCol(), data.LastUsedCol()));
@@ -538,6 +623,9 @@ HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid, const Report16M
     step = "checking the rows' indexes";
     CheckRowsHaveIndexOrBase(sheet, run, settledHere);
     result.indexReadings = IndexReadings(sheet, typedIndexes);
+    step = "checking the cleared indexes";
+    const std::vector<ClearedLayerIndex> clearedIndexes = ClearedLayerIndexes(sheet, run, settledHere);
+    for (const String& line : ClearedLayerIndexLines(sheet, clearedIndexes)) result.indexReadings.push_back(line);
     std::vector<Double> storedLifo;
     for (Integer p = run.base; p <= g.PeriodsClosed; ++p) storedLifo.push_back(g.LifoInventory(p));
     const std::vector<Long> storedLiquidations = StoredLiquidationRows(sheet, run, settledHere);
@@ -555,6 +643,10 @@ HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid, const Report16M
     const auto completeAndRecalculate = [&] {
       if (settledHere != nullptr) ClearDerivedCells(sheet, run, *settledHere);
       if (storedHere != nullptr) TakeStoredInputs(sheet, run, *storedHere);
+      // A cleared layer price index the row does not give keeps its stored figure.
+      for (const ClearedLayerIndex& k : clearedIndexes) {
+        if (k.stored > 0) sheet.SetNumber(k.row, k.column, k.stored);
+      }
       // A period stored as liquidated by the index -2 stays liquidated.
       for (const Long r : storedLiquidations) sheet.SetNumber(r, ColCurYrDeflatorIndex, kLiquidatingIndex);
       TakeTypedInflatorIndexes(sheet, typedIndexes);

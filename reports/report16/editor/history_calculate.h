@@ -77,6 +77,8 @@ class HistorySheetTexts {
   // The first period row from row 7 on with a cell that no longer shows its text (a row
   // after `lastRow` when none does).
   Long FirstChangedRow(const WorkbookGrid& grid, Long lastRow) const;
+  // The text the cell showed ("" beyond the texts taken).
+  String ShownText(Long row, Long col) const;
 
  private:
   Long sheet_ = 0;
