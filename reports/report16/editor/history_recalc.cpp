@@ -1,6 +1,5 @@
 #include "reports/report16/editor/history_recalc.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "core/engine/current_period.h"
@@ -185,9 +184,17 @@ void SetHistoryEngineHook(HistoryEngineHook hook) { EngineHook() = std::move(hoo
 
 void CopyGridToHistory(HistoryEditSheet& s, const HistoryEditRun& run) {
   g.CurrentPool = run.pool;
-  // The rows above the first one changed keep the stored history as it is.
-  for (Long r = std::max(run.firstRecalculatedRow, kFirstPeriodRow); r <= run.lastRow; ++r) {
+  // Nothing changed: the history stays as stored.
+  if (run.firstRecalculatedRow > run.lastRow) return;
+  for (Long r = kFirstPeriodRow; r <= run.lastRow; ++r) {
     const Integer p = run.PeriodOfRow(r);
+    // A row above the first one changed keeps its stored figures: only the layers standing
+    // after its period are worked out again, for the rows below.
+    if (r < run.firstRecalculatedRow) {
+      BeforeEngineCall("ComputePoolLayers", p);
+      engine_detail::ComputePoolLayersOrThrow(RowRun(run, p));
+      continue;
+    }
     // Only this row's own values steer the engine for this period.
     g.CurrentLayerPricingIndex = 0;
     g.CurrentIndexInput = s.Number(r, ColCurYrDeflatorIndex);
