@@ -146,7 +146,14 @@ String Report15ExtraFormat(Report15ExtraColumn k) {
 }
 
 Long Report15ExtraWidth(Report15ExtraColumn k) {
-  return k == ColLayerInflationDiff ? kIndexColumnWidth : kAmountColumnWidth;
+  // A heading character in bold takes about 1.25 characters of the grid's font, and the
+  // line keeps a character of margin on each side.
+  constexpr Long kHeadingCharacter = 320;
+  constexpr Long kMargin = 2 * 256;
+  size_t longest = 0;
+  for (const String& line : Report15ExtraHeadingOf(k).rows) longest = std::max(longest, Trim(line).size());
+  const Long heading = static_cast<Long>(longest) * kHeadingCharacter + kMargin;
+  return std::max(k == ColLayerInflationDiff ? kIndexColumnWidth : kAmountColumnWidth, heading);
 }
 
 Long Report15FirstExtraColumn(const Report16Variant& variant) {

@@ -43,6 +43,9 @@ struct Report15ExtraHeading {
 };
 Report15ExtraHeading Report15ExtraHeadingOf(Report15ExtraColumn k);
 String Report15ExtraFormat(Report15ExtraColumn k);
+// The column's width: that of an index or an amount column, and at least what the longest
+// line of its heading takes (in the grid's 1/256 of a character, with room for the bold
+// heading font and a margin), so that the heading shows whole on the screen and the page.
 Long Report15ExtraWidth(Report15ExtraColumn k);
 
 // The grid column of the first added column (ColFifoLayer) in a variant: right after the

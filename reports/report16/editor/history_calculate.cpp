@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -19,6 +20,7 @@
 #include "reports/report16/editor/history_edit_sheet.h"
 #include "reports/report16/editor/history_recalc.h"
 #include "reports/report16/editor/history_rules.h"
+#include "reports/report16/logic/report16_sheets.h"
 
 namespace tw {
 namespace {
@@ -40,7 +42,7 @@ class EngineSettingsGuard {
   Integer method_;
 };
 
-// A cell of a period row that nobody has typed into since the sheet's texts were taken
+// A cell of a period row that shows what it showed when the sheet's texts were taken
 // (without them every cell counts as typed).
 bool Settled(const GridHistoryEditSheet& sheet, const HistorySheetTexts* settled, Long r, Report16Column c) {
   const Long col = sheet.GridColumn(c);
@@ -55,9 +57,9 @@ bool RowWithoutIndex(const GridHistoryEditSheet& sheet, const HistorySheetTexts*
          (sheet.Blank(r, ColCumDeflatorIndex) || Settled(sheet, settled, r, ColCumDeflatorIndex));
 }
 
-// Empties every derived cell of the period rows that nobody has typed into since the
-// sheet's texts were taken, except the inventory at base of a row without an index, which
-// its index is worked out from. A cumulative index typed since is the row's index: the
+// Empties every derived cell of the period rows that shows what it showed when the
+// sheet's texts were taken (a value retyped as it showed included), except the inventory at base of a row without an index, which
+// its index is worked out from. A cumulative index changed since is the row's index: the
 // current-year index the row showed goes, to be derived from it.
 void ClearDerivedCells(GridHistoryEditSheet& sheet, const HistoryEditRun& run, const HistorySheetTexts& settled) {
   WorkbookGrid& grid = sheet.Grid();
@@ -243,8 +245,9 @@ void TakeTypedInflatorIndexes(GridHistoryEditSheet& sheet, const std::vector<Typ
 }
 
 // The rows of periods stored as liquidated while they kept their FIFO (by the index -2)
-// whose cost and index nobody has typed into since: the sheet shows such a period at the
-// index it carries, which would value it anew as not liquidated.
+// whose indexes show what they showed (a cost typed, or an index retyped as it showed,
+// leaves the -2 where it is): the sheet shows such a period at the index it carries,
+// which would value it anew as not liquidated.
 std::vector<Long> StoredLiquidationRows(const GridHistoryEditSheet& sheet, const HistoryEditRun& run,
                                         const HistorySheetTexts* settled) {
   std::vector<Long> rows;
@@ -254,10 +257,146 @@ std::vector<Long> StoredLiquidationRows(const GridHistoryEditSheet& sheet, const
     if (!PeriodLiquidatedKeepingFifo(g.CurrentYearCost(p), g.InventoryAtBase(p), g.RoundToThousands) ||
         !PeriodLiquidatesPool(g.LifoInventory(p), g.InventoryAtBase(p)))
       continue;
-    if (Settled(sheet, settled, r, ColCurrentYearCost) && Settled(sheet, settled, r, ColCurYrDeflatorIndex))
+    if (Settled(sheet, settled, r, ColCurYrDeflatorIndex) && Settled(sheet, settled, r, ColCumDeflatorIndex))
       rows.push_back(r);
   }
   return rows;
+}
+
+// The stored figure behind an input cell of period p as the sheet shows it rounded, or
+// nothing where the period stores none of its own (an inflator index shown as "N/A").
+std::optional<double> StoredInput(const GridHistoryEditSheet& sheet, const HistoryEditRun& run, Long r,
+                                  Report16Column c) {
+  const Integer p = run.PeriodOfRow(r);
+  switch (c) {
+    case ColCurrentYearCost:
+      return g.CurrentYearCost(p);
+    case ColCurYrDeflatorIndex:
+      if (g.CurrentYearIndex(p) > 0) return static_cast<double>(g.CurrentYearIndex(p));
+      return std::nullopt;
+    case ColCurYrInflatorIndex: {
+      if (Trim(sheet.Text(r, c)) == kNoInflatorIndexText || !(g.InflatorIndex(p) > 0)) return std::nullopt;
+      if (r == kFirstPeriodRow) return static_cast<double>(g.InflatorIndex(p));
+      const Single prior = g.CumulativeIndex(p - 1);
+      if (!(prior > 0)) return std::nullopt;
+      return static_cast<double>(static_cast<Single>(g.InflatorIndex(p) / prior));
+    }
+    case ColLifoCostComp:
+      if (g.LifoCostComplement(p) > 0) return static_cast<double>(g.LifoCostComplement(p));
+      return std::nullopt;
+    case ColFifoCostComp:
+      if (g.CurrentYearCost(p) != 0) return g.CostFifoInventory(p) / g.CurrentYearCost(p);
+      return std::nullopt;
+    default:
+      return std::nullopt;
+  }
+}
+
+// The input cells of the rows recalculated that show what they showed hold the stored
+// figures they show, not the rounded figures shown: an input nobody changed enters the
+// calculation as stored (a decrement's LIFO cost complement is the one the period stores,
+// not the ratio of the layers it took).
+void TakeStoredInputs(GridHistoryEditSheet& sheet, const HistoryEditRun& run, const HistorySheetTexts& settled) {
+  for (Long r = std::max(run.firstRecalculatedRow, kFirstPeriodRow); r <= run.lastRow; ++r) {
+    for (Integer k = ColCurrentYearCost; k <= kReport16ColumnCount; ++k) {
+      const auto c = static_cast<Report16Column>(k);
+      if (!IsHistoryInputColumn(c, run.method, run.retail) || c == ColCumInflatorIndex) continue;
+      const Long col = sheet.GridColumn(c);
+      if (col <= 0 || sheet.Blank(r, c) || HasWMarker(sheet.Text(r, c)) || !settled.Unchanged(sheet.Grid(), r, col))
+        continue;
+      const std::optional<double> stored = StoredInput(sheet, run, r, c);
+      if (stored && sheet.Number(r, c) != *stored) sheet.SetNumber(r, c, *stored);
+    }
+  }
+}
+
+// The first row the recalculation takes from the sheet: the first row that no longer
+// shows the stored history it showed (`stored`); every row where it is not known to have
+// shown it.
+Long FirstRecalculatedRow(const GridHistoryEditSheet& sheet, const HistoryEditRun& run,
+                          const HistorySheetTexts* stored) {
+  if (stored == nullptr) return kFirstPeriodRow;
+  return stored->FirstChangedRow(sheet.Grid(), run.lastRow);
+}
+
+// The index column that prices a period's layer under the company's method and is typed
+// there: the current-year inflator index under DualIndex, the cumulative inflator index
+// under custom layer prices; ColPeriod under the other methods (their inflator index is
+// worked out from the indexes).
+Report16Column LayerPriceIndexColumn(Integer method) {
+  const LayerPricingRule pricing = LayerPricingOf(method);
+  if (pricing.layerIndexEntered) return ColCurYrInflatorIndex;
+  if (pricing.customPrices) return ColCumInflatorIndex;
+  return ColPeriod;
+}
+
+// A layer's price index the user cleared, and what Calculate takes for it.
+struct ClearedLayerIndex {
+  Long row = 0;
+  Report16Column column = ColPeriod;
+  double stored = 0;  // the stored index kept (0: the row gives the index)
+};
+
+// The layer price indexes cleared since the sheet's texts were taken (the cell showed an
+// index, not "N/A", and is blank now), in the rows after the base row. Each is worked out
+// from its row where the row gives it: a cumulative inflator index (under DualIndex) or a
+// priced layer and change at base typed in the row. Else the index stored for the period
+// is kept. A period with neither is refused, naming it and the column.
+std::vector<ClearedLayerIndex> ClearedLayerIndexes(const GridHistoryEditSheet& sheet, const HistoryEditRun& run,
+                                                   const HistorySheetTexts* settled) {
+  std::vector<ClearedLayerIndex> cleared;
+  const Report16Column c = LayerPriceIndexColumn(run.method);
+  const Long col = sheet.GridColumn(c);
+  if (settled == nullptr || c == ColPeriod || col <= 0) return cleared;
+  auto typed = [&](Long r, Report16Column k) {
+    return sheet.GridColumn(k) > 0 && !sheet.Blank(r, k) && !Settled(sheet, settled, r, k);
+  };
+  for (Long r = kFirstPeriodRow + 1; r <= run.lastRow; ++r) {
+    const String was = Trim(settled->ShownText(r, col));
+    if (!sheet.Blank(r, c) || was.empty() || was == kNoInflatorIndexText) continue;
+    const bool byCumulative = c == ColCurYrInflatorIndex && typed(r, ColCumInflatorIndex) &&
+                              TypedIndexValue(sheet, r, ColCumInflatorIndex) > 0;
+    const bool byLayer = typed(r, ColLayerChange) && typed(r, ColChangeAtBase) &&
+                         sheet.Number(r, ColChangeAtBase) != 0 && sheet.Number(r, ColLayerChange) > 0;
+    if (byCumulative || byLayer) {
+      cleared.push_back({r, c, 0});
+      continue;
+    }
+    const Integer p = run.PeriodOfRow(r);
+    double stored = 0;
+    if (PoolHasHistory(g.PeriodsClosed) && g.InflatorIndex(p) > 0) {
+      if (c == ColCumInflatorIndex) {
+        stored = g.InflatorIndex(p);
+      } else if (g.CumulativeIndex(p - 1) > 0) {
+        stored = static_cast<Single>(g.InflatorIndex(p) / g.CumulativeIndex(p - 1));
+      }
+    }
+    if (stored > 0) {
+      cleared.push_back({r, c, stored});
+      continue;
+    }
+    RaiseError(kErrInvalidProperty,
+               "the " + HistoryColumnHeading(c) + " of the period " + Trim(sheet.Text(r, ColPeriod)) +
+                   " was cleared, its row gives none (" +
+                   (c == ColCurYrInflatorIndex ? "neither a " + HistoryColumnHeading(ColCumInflatorIndex) + " nor a "
+                                               : String("no ")) +
+                   HistoryColumnHeading(ColLayerChange) + " with its " + HistoryColumnHeading(ColChangeAtBase) +
+                   ") and none is stored for the period. Type the index that prices the period's layer.");
+  }
+  return cleared;
+}
+
+// What Calculate took for each cleared layer price index, one line each.
+std::vector<String> ClearedLayerIndexLines(const GridHistoryEditSheet& sheet,
+                                           const std::vector<ClearedLayerIndex>& cleared) {
+  std::vector<String> lines;
+  for (const ClearedLayerIndex& k : cleared) {
+    lines.push_back(Trim(sheet.Text(k.row, ColPeriod)) + ", " + HistoryColumnHeading(k.column) + ": cleared, " +
+                    (k.stored > 0 ? "the row does not give it, so the stored index " + Format(k.stored, "0.000000") +
+                                        " is kept"
+                                  : String("worked out from the row")));
+  }
+  return lines;
 }
 
 // One line for each typed index taken otherwise than written (a negative index, a
@@ -394,29 +533,29 @@ HistorySheetTexts::HistorySheetTexts(const WorkbookGrid& grid, Long sheet) : she
   for (Long r = 0; r < rows_; ++r) {
     for (Long c = 1; c <= cols_; ++c) texts_.push_back(grid.DisplayText(sheet, kFirstPeriodRow + r, c));
   }
-  typed_.assign(texts_.size(), false);
 }
 
 bool HistorySheetTexts::Unchanged(const WorkbookGrid& grid, Long row, Long col) const {
-  if (sheet_ <= 0 || row < kFirstPeriodRow || row >= kFirstPeriodRow + rows_ || col < 1 || col > cols_) return false;
-  if (Typed(row, col)) return false;
-  const size_t at = static_cast<size_t>((row - kFirstPeriodRow) * cols_ + (col - 1));
-  return grid.DisplayText(sheet_, row, col) == texts_[at];
+  if (sheet_ <= 0 || row < kFirstPeriodRow || col < 1) return false;
+  const String now = grid.DisplayText(sheet_, row, col);
+  if (row >= kFirstPeriodRow + rows_ || col > cols_) return now.empty();
+  return now == texts_[static_cast<size_t>((row - kFirstPeriodRow) * cols_ + (col - 1))];
 }
 
-bool HistorySheetTexts::Typed(Long row, Long col) const {
-  const size_t at = static_cast<size_t>((row - kFirstPeriodRow) * cols_ + (col - 1));
-  return at < typed_.size() && typed_[at];
+String HistorySheetTexts::ShownText(Long row, Long col) const {
+  if (row < kFirstPeriodRow || row >= kFirstPeriodRow + rows_ || col < 1 || col > cols_) return String();
+  return texts_[static_cast<size_t>((row - kFirstPeriodRow) * cols_ + (col - 1))];
 }
 
-void HistorySheetTexts::MarkTyped(const GridRange& block) {
-  const Long lastRow = std::min(block.row2, kFirstPeriodRow + rows_ - 1);
-  const Long lastCol = std::min(block.col2, cols_);
-  for (Long r = std::max(block.row1, kFirstPeriodRow); r <= lastRow; ++r) {
-    for (Long c = std::max(block.col1, Long{1}); c <= lastCol; ++c) {
-      typed_[static_cast<size_t>((r - kFirstPeriodRow) * cols_ + (c - 1))] = true;
+Long HistorySheetTexts::FirstChangedRow(const WorkbookGrid& grid, Long lastRow) const {
+  const GridSheet& data = grid.SheetData(sheet_);
+  const Long cols = std::max(cols_, std::min(data.MaxCol(), data.LastUsedCol()));
+  for (Long r = kFirstPeriodRow; r <= lastRow; ++r) {
+    for (Long c = 1; c <= cols; ++c) {
+      if (!Unchanged(grid, r, c)) return r;
     }
   }
+  return lastRow + 1;
 }
 
 bool IsHistoryInputColumn(Report16Column c, Integer layerPricingMethod, bool retail) {
@@ -448,7 +587,8 @@ HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid) { return Calcul
 
 HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid, const Report16Map& map, const PoolSheetRules& rules,
                                              const String& report, const HistorySheetTexts* settled,
-                                             const std::function<void(WorkbookGrid&)>& finishSheet) {
+                                             const std::function<void(WorkbookGrid&)>& finishSheet,
+                                             const HistorySheetTexts* stored) {
   HistoryCalculateResult result;
   result.sheet = grid.Sheet();
   const String name = grid.SheetName(result.sheet);
@@ -469,6 +609,7 @@ HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid, const Report16M
     g.CurrentPool = CInt(poolNumber);
     result.pool = g.CurrentPool;
     HistoryEditRun run = NewHistoryEditRun(g.CurrentPool);
+    Long firstRecalculatedRow = kFirstPeriodRow;
     if (run.base < 1 || run.lastRow < kFirstPeriodRow) {
       RaiseError(kErrSubscript, "the pool has no period up to the last closed one");
     }
@@ -487,15 +628,30 @@ HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid, const Report16M
     step = "checking the rows' indexes";
     CheckRowsHaveIndexOrBase(sheet, run, settledHere);
     result.indexReadings = IndexReadings(sheet, typedIndexes);
+    step = "checking the cleared indexes";
+    const std::vector<ClearedLayerIndex> clearedIndexes = ClearedLayerIndexes(sheet, run, settledHere);
+    for (const String& line : ClearedLayerIndexLines(sheet, clearedIndexes)) result.indexReadings.push_back(line);
     std::vector<std::pair<Double, Double>> storedLifo;  // LIFO inventory, inventory at base
     for (Integer p = run.base; p <= g.PeriodsClosed; ++p) storedLifo.emplace_back(g.LifoInventory(p), g.InventoryAtBase(p));
     const std::vector<Long> storedLiquidations = StoredLiquidationRows(sheet, run, settledHere);
+    // What nobody changed stays as stored: the rows above the first row changed are not
+    // recalculated, and the inputs of the rows below it that show what they showed are
+    // taken as stored.
+    const HistorySheetTexts* storedHere =
+        stored != nullptr && stored->Sheet() == result.sheet && PoolHasHistory(g.PeriodsClosed) ? stored : nullptr;
+    firstRecalculatedRow = FirstRecalculatedRow(sheet, run, storedHere);
+    run.firstRecalculatedRow = firstRecalculatedRow;
     PeriodRowsSnapshot asTyped(grid, kFirstPeriodRow, run.lastRow);
     std::vector<TypedFigure> typed;
     if (settledHere != nullptr) typed = TypedComputedFigures(sheet, run, *settledHere, grid);
     // Completes the typed sheet and recalculates the history from it into the arrays.
     const auto completeAndRecalculate = [&] {
       if (settledHere != nullptr) ClearDerivedCells(sheet, run, *settledHere);
+      if (storedHere != nullptr) TakeStoredInputs(sheet, run, *storedHere);
+      // A cleared layer price index the row does not give keeps its stored figure.
+      for (const ClearedLayerIndex& k : clearedIndexes) {
+        if (k.stored > 0) sheet.SetNumber(k.row, k.column, k.stored);
+      }
       // A period stored as liquidated by the index -2 stays liquidated.
       for (const Long r : storedLiquidations) sheet.SetNumber(r, ColCurYrDeflatorIndex, kLiquidatingIndex);
       TakeTypedInflatorIndexes(sheet, typedIndexes);
@@ -527,6 +683,7 @@ HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid, const Report16M
         return result;
       }
       run = NewHistoryEditRun(g.CurrentPool);
+      run.firstRecalculatedRow = firstRecalculatedRow;
       completeAndRecalculate();
     }
     step = "writing the results into the sheet";

@@ -63,26 +63,28 @@ String ReplacedFiguresText(Integer pool, const std::vector<String>& lines);
 
 // The texts of one sheet's period rows (row 7 on, every column) as the report's build or
 // the last Calculate left them. Calculate takes a cell whose text still equals its text
-// here as one nobody has typed into since.
+// here as unchanged: retyped as it showed, it is the figure the sheet showed, which
+// changes nothing.
 class HistorySheetTexts {
  public:
   HistorySheetTexts() = default;
   // The texts of sheet `sheet` of the grid as they stand now.
   HistorySheetTexts(const WorkbookGrid& grid, Long sheet);
   Long Sheet() const { return sheet_; }
-  // The cell holds the text it held when the texts were taken and nobody has typed into it
-  // since (an entry typed as the cell showed it is an entry all the same).
+  // The cell shows the text it showed when the texts were taken (a cell beyond the texts
+  // taken: it is still empty).
   bool Unchanged(const WorkbookGrid& grid, Long row, Long col) const;
-  // The user typed, pasted or cleared the cells of `block` (the grid's LastUserChange).
-  void MarkTyped(const GridRange& block);
+  // The first period row from row 7 on with a cell that no longer shows its text (a row
+  // after `lastRow` when none does).
+  Long FirstChangedRow(const WorkbookGrid& grid, Long lastRow) const;
+  // The text the cell showed ("" beyond the texts taken).
+  String ShownText(Long row, Long col) const;
 
  private:
-  bool Typed(Long row, Long col) const;
   Long sheet_ = 0;
   Long rows_ = 0;
   Long cols_ = 0;
   std::vector<String> texts_;  // rows 7 .. 7 + rows_ - 1, columns 1 .. cols_
-  std::vector<bool> typed_;    // the same cells: typed into since the texts were taken
 };
 
 // Whether column `c` of a period row is one of the row's inputs, which Calculate takes as
@@ -107,10 +109,17 @@ bool IsHistoryInputColumn(Report16Column c, Integer layerPricingMethod, bool ret
 // `finishSheet`: the report's own last step on the calculated sheet (Report 15's columns of
 // its own), run before any message about the calculation is shown, so that the sheet behind
 // the message is complete; a failure of it is logged and the calculation stands.
+// `stored`: the sheet's texts as they showed the pool's stored history (the build's, or
+// those of a calculation since saved). What nobody changed then stays as stored: the rows
+// above the first row that shows something else are not recalculated, and in the rows
+// below it an input cell that still shows its text enters as the stored figure it shows.
+// Without it (or for another sheet, or a pool without stored history) every row is
+// recalculated from what the sheet shows.
 HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid, const Report16Map& map,
                                              const PoolSheetRules& rules = {}, const String& report = "Report 16",
                                              const HistorySheetTexts* settled = nullptr,
-                                             const std::function<void(WorkbookGrid&)>& finishSheet = {});
+                                             const std::function<void(WorkbookGrid&)>& finishSheet = {},
+                                             const HistorySheetTexts* stored = nullptr);
 // The same with the screen's Report16ColumnMap.
 HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid);
 

@@ -184,8 +184,17 @@ void SetHistoryEngineHook(HistoryEngineHook hook) { EngineHook() = std::move(hoo
 
 void CopyGridToHistory(HistoryEditSheet& s, const HistoryEditRun& run) {
   g.CurrentPool = run.pool;
+  // Nothing changed: the history stays as stored.
+  if (run.firstRecalculatedRow > run.lastRow) return;
   for (Long r = kFirstPeriodRow; r <= run.lastRow; ++r) {
     const Integer p = run.PeriodOfRow(r);
+    // A row above the first one changed keeps its stored figures: only the layers standing
+    // after its period are worked out again, for the rows below.
+    if (r < run.firstRecalculatedRow) {
+      BeforeEngineCall("ComputePoolLayers", p);
+      engine_detail::ComputePoolLayersOrThrow(RowRun(run, p));
+      continue;
+    }
     // Only this row's own values steer the engine for this period.
     g.CurrentLayerPricingIndex = 0;
     g.CurrentIndexInput = s.Number(r, ColCurYrDeflatorIndex);

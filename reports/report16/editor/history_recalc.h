@@ -16,7 +16,10 @@ namespace tw {
 
 class WorkbookGrid;
 
-// CopyGridToHistory. Each row takes the layer pricing index and the current index that
+// CopyGridToHistory. A run whose first recalculated row is after the last leaves the loaded
+// history as it is. The rows above the run's first recalculated row keep the loaded
+// history's figures (only the pool's layers are recomputed through each of their periods,
+// so that the rows below start from the layers standing then). Each row takes the layer pricing index and the current index that
 // the engine may use for it from the row itself (nothing is carried over from earlier rows
 // or from earlier engine use). Under SingleIndex a row with a layer pricing index of its
 // own is computed as DualIndex; the method is put back right after the engine call, also

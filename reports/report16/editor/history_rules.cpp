@@ -429,14 +429,20 @@ const char* const kLayerIndexRule =
     "and at most 10, such as 1.03, or a percentage change such as 3% (1.03). A negative index counts as the "
     "index + 2 (-0.03 as 1.97).";
 const char* const kNoLayerIndexRule =
-    "An index of 0 is no index. Leave the cell empty to have Calculate price the layer by the company's layer "
-    "pricing method.";
+    "An index of 0 is no index. A cleared cell has Calculate work the index out from the row's cumulative "
+    "inflator index or its priced increase with its increase at base; where the row gives neither, the index "
+    "stored for the period is kept, and a period without one is refused.";
 const char* const kCumulativeInflatorRule =
     "A cumulative inflator index is the price of this period's layer over the base period's prices, above 0, "
     "such as 1.25, or a percentage change such as 25% (1.25). A negative index counts as the index + 2 (-0.03 "
     "as 1.97).";
 const char* const kNoInflatorIndexRule =
     "An index of 0 is no index. Leave the cell empty to have Calculate work the index out from the row's layer.";
+// The same under custom layer prices, where the index is the layer's price.
+const char* const kNoCustomPriceRule =
+    "An index of 0 is no index. A cleared cell has Calculate work the index out from the row's priced increase "
+    "with its increase at base; where the row gives neither, the index stored for the period is kept, and a "
+    "period without one is refused.";
 
 // Why a "W" cannot mark a cumulative inflator index under the company's layer pricing method.
 String InflatorWRule(Integer method) {
@@ -486,7 +492,12 @@ String TypedIndexProblem(Report16Column c, const String& entry, const String& pl
       case IndexEntryVerdict::kOutOfRange: return EntryNotTaken(entry, place, what + rule);
     }
   }
-  if (taken == 0) return EntryNotTaken(entry, place, what + (inflator ? kNoInflatorIndexRule : kNoIndexRule));
+  if (taken == 0) {
+    const char* empty = !inflator ? kNoIndexRule
+                        : LayerPricingOf(g.LayerPricingMethod).customPrices ? kNoCustomPriceRule
+                                                                            : kNoInflatorIndexRule;
+    return EntryNotTaken(entry, place, what + empty);
+  }
   if (!(taken > 0)) return EntryNotTaken(entry, place, what + rule);
   return String();
 }

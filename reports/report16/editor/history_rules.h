@@ -43,6 +43,9 @@ struct HistoryEditRun {
   // The typed inflator indexes of the rows after row 7 (0 where none), 1..PeriodsClosed.
   BArray<Double> enteredCumInflator;
   BArray<Double> enteredCurInflator;
+  // The first row the recalculation takes from the sheet: the rows above it show the stored
+  // history unchanged and keep it as stored (row 7: every row is taken).
+  Long firstRecalculatedRow = kFirstPeriodRow;
   // The rules that applied, in order ("R14@7": rule R14 on row 7; "B5@7/1": B5 in the
   // first base-row pass).
   std::vector<std::string> applied;

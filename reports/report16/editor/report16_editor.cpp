@@ -34,7 +34,11 @@ Report16Editor::Report16Editor(WorkbookGrid& grid, HistoryEditorConfig config) :
 void Report16Editor::SheetsBuilt() {
   settled_.clear();
   typed_.clear();
-  for (Long s = 1; s <= grid_.NumSheets(); ++s) settled_.insert_or_assign(s, HistorySheetTexts(grid_, s));
+  stored_.clear();
+  for (Long s = 1; s <= grid_.NumSheets(); ++s) {
+    settled_.insert_or_assign(s, HistorySheetTexts(grid_, s));
+    stored_.insert_or_assign(s, settled_[s]);
+  }
 }
 
 void Report16Editor::Changed() {
@@ -111,9 +115,11 @@ void Report16Editor::ViewOnlyMode_Click() {
 
 void Report16Editor::Calculate_Click() {
   const auto settled = settled_.find(grid_.Sheet());
+  const auto stored = stored_.find(grid_.Sheet());
   const HistoryCalculateResult result =
       CalculateHistorySheet(grid_, Report16ColumnMap, config_.sheetRules, config_.reportName,
-                            settled == settled_.end() ? nullptr : &settled->second, config_.afterCalculate);
+                            settled == settled_.end() ? nullptr : &settled->second, config_.afterCalculate,
+                            stored == stored_.end() ? nullptr : &stored->second);
   switch (result.outcome) {
     case HistoryCalculateOutcome::Refused:
       menus_.calculate = false;
@@ -134,7 +140,8 @@ void Report16Editor::Calculate_Click() {
       pendingPool_ = result.pool;
       pendingSheet_ = result.sheet;
       pendingBalance_ = result.balanceMessage;
-      // What the sheet shows now is the calculation's, not the user's entries.
+      // What the sheet shows now is the calculation's, not the user's entries, and not yet
+      // the stored history.
       settled_.insert_or_assign(result.sheet, HistorySheetTexts(grid_, result.sheet));
       break;
   }
@@ -233,6 +240,9 @@ SaveNewDataOutcome Report16Editor::SaveNewData(Long typedSheet) {
     return SaveNewDataOutcome::Failed;
   }
   if (g.SheetHasNewHistory.InBounds(sheet)) g.SheetHasNewHistory(sheet) = 0;
+  // The calculation saved is the stored history now, as the sheet showed it.
+  if (const auto settled = settled_.find(sheet); settled != settled_.end())
+    stored_.insert_or_assign(settled->first, settled->second);
   g.NoHistoryFileFlag = 0;  // the company has its history file now
   ClearPending();
   menus_.displayLcc = true;
@@ -285,8 +295,6 @@ void Report16Editor::Paste_Click() {
   }
   if (!editingHidden_ && IsPoolSheet(s)) {
     typed_.insert(s);
-    if (const auto settled = settled_.find(s); settled != settled_.end())
-      settled->second.MarkTyped(grid_.LastUserChange());
   }
   if (menus_.editDataMode && !editingHidden_) menus_.calculate = true;
   Changed();
@@ -300,9 +308,6 @@ void Report16Editor::Edited() {
   const Long s = grid_.Sheet();
   if (!editingHidden_ && g.BuilderWriting == 0 && IsPoolSheet(s)) {
     typed_.insert(s);
-    // The cells are the user's entries now, even where typed as they showed.
-    if (const auto settled = settled_.find(s); settled != settled_.end())
-      settled->second.MarkTyped(grid_.LastUserChange());
   }
   if (!editingHidden_ && g.BuilderWriting == 0 && g.SheetHasNewHistory.UBound() > 0) {
     if (g.SheetHasNewHistory.Get(s) != 0) {
@@ -334,6 +339,7 @@ void Report16Editor::ShowSavedHistoryOn(const std::vector<Long>& sheets) {
              vbOKOnly + vbExclamation, kHistoryNotSavedTitle);
     }
     settled_.insert_or_assign(sheet, HistorySheetTexts(grid_, sheet));
+    stored_.insert_or_assign(sheet, settled_[sheet]);
   }
 }
 

@@ -196,6 +196,9 @@ class Report16Editor {
   String pendingBalance_;
   // Per sheet, its texts as the build or the last Calculate left them.
   std::map<Long, HistorySheetTexts> settled_;
+  // Per sheet, its texts as they showed the pool's stored history (the build's, or those of
+  // a calculation since saved).
+  std::map<Long, HistorySheetTexts> stored_;
   // The pool sheets typed or pasted on since the build or their last Calculate.
   std::set<Long> typed_;
 };

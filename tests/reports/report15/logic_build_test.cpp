@@ -180,8 +180,11 @@ TEST_F(LayerColumnsTest, EachLayerAtTheChosenPeriodsPrices) {
   for (Long r = 12; r <= book.MaxRow(); ++r) EXPECT_NE(book.TextRC(r, 1), kRoundedFiguresNote) << r;
   for (Long c : {15, 17, 18}) EXPECT_EQ(book.TextRC(11, c), "") << c;
   EXPECT_TRUE(book.ColHiddenAt(17));
-  EXPECT_EQ(book.ColWidth(15), kIndexColumnWidth);
-  EXPECT_EQ(book.ColWidth(14), kAmountColumnWidth);
+  // Each column at least an index's or an amount's width, and as wide as its heading needs.
+  EXPECT_EQ(book.ColWidth(15), Report15ExtraWidth(ColLayerInflationDiff));
+  EXPECT_GE(book.ColWidth(15), kIndexColumnWidth);
+  EXPECT_EQ(book.ColWidth(14), Report15ExtraWidth(ColFifoLayer));
+  EXPECT_GE(book.ColWidth(14), kAmountColumnWidth);
 }
 
 TEST_F(LayerColumnsTest, RecomputedFromTheSheetAfterItChanges) {

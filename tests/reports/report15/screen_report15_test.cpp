@@ -812,11 +812,33 @@ TEST_F(Report15ScreenTest, ANewPoolsLayerColumnsAreCompleteBeforeTheCalculations
   for (Long r = 11; r <= book.LastUsedRow() + 10; ++r) {
     for (Long c = first; c < first + kReport15ExtraColumnCount; ++c) EXPECT_EQ(book.TextRC(r, c), "") << r << "," << c;
   }
+  // The calculation leaves every added column as wide as its heading needs: each line of
+  // the heading, in the sheet's font in bold, fits the column (on screen and so on the page).
+  const GridStyle& style = book.StyleById(0);
+  QFont font(QString::fromStdString(style.font_name));
+  font.setPointSizeF(style.font_size);
+  const double character = QFontMetricsF(font).horizontalAdvance(QLatin1Char('0'));
+  font.setBold(true);
+  const QFontMetricsF bold(font);
+  for (Long c = first; c < first + kReport15ExtraColumnCount; ++c) {
+    if (c == first + ColCumInvAtBase) continue;  // hidden
+    const double width = book.ColWidth(c) / 256.0 * character;
+    for (Long r = 3; r <= 6; ++r) {
+      const String line = Trim(book.TextRC(r, c));
+      EXPECT_LE(bold.horizontalAdvance(QString::fromStdString(line)), width) << "column " << c << " \"" << line << "\"";
+    }
+  }
   if (shots != nullptr) {
     QEventLoop loop;
     QTimer::singleShot(400, &loop, &QEventLoop::quit);
     loop.exec();
     EXPECT_TRUE(frame_->grab().save(QString::fromStdString(std::string(shots) + "/report15-new-pool.png")));
+    ReportFormFrame::SetPrinter(nullptr);
+    SetPdfPrintFolder(shots);
+    g.ReportFilePrefix = "newpool-";
+    report->Command4->click();
+    ResetPrinterChoice();
+    g.ReportFilePrefix.clear();
   }
 }
 

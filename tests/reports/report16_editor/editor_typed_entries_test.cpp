@@ -251,11 +251,18 @@ TEST_F(TypedEntriesTest, IndexEntriesAreCheckedAlikeInEveryIndexColumn) {
       {SingleIndex, ColCumInflatorIndex, "8%", ""},
       {SingleIndex, ColCurYrDeflatorIndex, "2%", ""},
       {SingleIndex, ColCumDeflatorIndex, "2%", ""},
+      // One limit: a current-year index at most 10, a cumulative one without an upper limit.
+      {SingleIndex, ColCurYrDeflatorIndex, "11", "at most 10"},
+      {SingleIndex, ColCumDeflatorIndex, "25", ""},
+      {SingleIndex, ColCumInflatorIndex, "11", ""},
       {DualPriorYearEnd, ColCumInflatorIndex, "1.2W", "by method 2"},
       {DualCustom, ColCumInflatorIndex, "1.2W", ""},
+      // The refusal of 0 says what a cleared cell does instead.
+      {DualCustom, ColCumInflatorIndex, "0", "where the row gives neither, the index stored for the period is kept"},
       {DualIndex, ColCurYrInflatorIndex, "2%", ""},
       {DualIndex, ColCurYrInflatorIndex, "-2.5%", ""},
       {DualIndex, ColCurYrInflatorIndex, "-2", "An index of 0 is no index"},
+      {DualIndex, ColCurYrInflatorIndex, "0", "where the row gives neither, the index stored for the period is kept"},
       {DualIndex, ColCurYrInflatorIndex, "12", "at most 10"},
       {DualIndex, ColCurYrInflatorIndex, "abc", "is not a number"},
   };
@@ -372,6 +379,92 @@ TEST_F(TypedEntriesTest, LiquidationByTheIndexMinusTwoIsStoredAsTheCloseStoresIt
   ReadAgain(Folder("typed"));
   closeAgainWithMinusTwo(true);
   EXPECT_TRUE(HistoryBytes(Folder("typed")) == typed) << "unclose and close changed the editor's history";
+}
+
+// A cleared index that prices a period's layer is worked out from its row where the row
+// gives it, else the stored index is kept, else the period is refused naming the column;
+// Calculate says which. LakesideStores (method 5) pool 2, 1/31/2014: 1.016800 cleared keeps
+// it (the hand figures: layer 21,146 at retail, 12,772 at cost, LIFO 993,487, reserve
+// 109,732); a cumulative inflator index typed beside it gives it. Under custom layer prices
+// a cleared price keeps the stored one. A history typed and calculated, not saved, has no
+// stored index to keep.
+TEST_F(TypedEntriesTest, AClearedLayerPriceIndexIsWorkedOutKeptOrRefused) {
+  struct Case {
+    const char* name;
+    int method;  // 0: LakesideStores
+    std::vector<Entry> typed;
+    const char* says;  // the message's words ("" for a refusal)
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {"kept", 0, {{ColCurYrInflatorIndex, ""}}, "the stored index 1.016800 is kept", ""},
+      {"from the cumulative inflator index", 0, {{ColCurYrInflatorIndex, ""}, {ColCumInflatorIndex, "1.05"}},
+       "CUR. YR. INFLATOR INDEX: cleared, worked out from the row", ""},
+      {"custom price kept", DualCustom, {{ColCumInflatorIndex, ""}}, "the stored index", ""},
+      {"nothing stored", DualIndex, {{ColCurYrInflatorIndex, ""}}, "",
+       "CUR. YR. INFLATOR INDEX of the period DEC2021 was cleared"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(root_ / "typed");
+    Long row = 9;
+    std::unique_ptr<Report16Editor> editor;
+    WorkbookGrid grid;
+    if (c.method == 0) {
+      std::filesystem::copy(std::filesystem::path(TW_SOURCE_DIR) / "sample-data" / "LakesideStores", root_ / "typed");
+      ReadAgain(Folder("typed"));
+      editor = Open(grid);
+      grid.SetSheet(2);
+      row = 7 + 4 - g.PoolBasePeriod(2);
+      ASSERT_EQ(grid.TextRC(row, 1), "1/31/2014");
+      ASSERT_EQ(grid.TextRC(row, MapCol(ColCurYrInflatorIndex)), "1.016800");
+    } else {
+      std::filesystem::create_directories(root_ / "typed");
+      if (*c.refusal == '\0') {
+        SaveBaseHistory(c.method);
+        ReadAgain(Folder("typed"));
+        editor = Open(grid);
+      } else {
+        NewCompany(c.method);
+        editor = Open(grid);
+        const char* rows[][3] = {{"1000", "1", "1"}, {"1365", "1.05", "1.02"}, {"1638", "1.04", "1.03"}};
+        for (Long r = 7; r <= 9; ++r) {
+          Type(grid, *editor, r, ColCurrentYearCost, rows[r - 7][0]);
+          Type(grid, *editor, r, ColCurYrDeflatorIndex, rows[r - 7][1]);
+          if (r > 7) Type(grid, *editor, r, ColCurYrInflatorIndex, rows[r - 7][2]);
+        }
+        editor->Calculate_Click();
+        ASSERT_TRUE(editor->UnsavedHistory());
+      }
+    }
+    g.CurrentPool = static_cast<Integer>(Val(grid.SheetName(grid.Sheet())));
+    ASSERT_TRUE(GetLapse().ok);
+    const Integer p = g.PoolBasePeriod(g.CurrentPool) + static_cast<Integer>(row - 7);
+    const double storedLifo = g.LifoInventory(p);
+    for (const auto& [column, text] : c.typed) Type(grid, *editor, row, column, text);
+    ScriptedDialogs dialogs;
+    if (*c.refusal != '\0') {
+      dialogs.ExpectMsgBox(kCalculateFailedTitle, TextMatch::Contains(c.refusal), vbOK);
+      editor->Calculate_Click();
+      EXPECT_TRUE(Trim(grid.TextRC(row, MapCol(ColCurYrInflatorIndex))).empty());
+      continue;
+    }
+    dialogs.ExpectMsgBox(kTypedIndexesTakenTitle, TextMatch::Contains(c.says), vbOK);
+    editor->Calculate_Click();
+    ASSERT_TRUE(editor->UnsavedHistory());
+    if (std::string(c.name) == "kept") {
+      const std::pair<Report16Column, const char*> shown[] = {{ColLayerChange, "21,146"},
+                                                              {ColLayerChangeAtCost, "12,772"},
+                                                              {ColLifoInventory, "993,487"},
+                                                              {ColLifoReserve, "109,732"},
+                                                              {ColCurYrInflatorIndex, "1.016800"}};
+      for (const auto& [column, text] : shown) EXPECT_EQ(grid.TextRC(row, MapCol(column)), text) << column;
+    } else if (c.method == 0) {
+      EXPECT_NEAR(g.InflatorIndex(p), 1.05, 1e-6);
+    } else {
+      EXPECT_NEAR(g.LifoInventory(p), storedLifo, 1e-3);
+    }
+  }
 }
 
 }  // namespace

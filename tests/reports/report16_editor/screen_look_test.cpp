@@ -61,12 +61,13 @@ class HistoryEditorLook : public ::testing::Test {
   void SetUp() override {
     shots = std::getenv("TW_SHOTS_DIR");
     if (shots == nullptr || *shots == '\0') GTEST_SKIP() << "set TW_SHOTS_DIR to take the pictures";
-    look_.emplace(shots, "HarborHardware", DateSerial(2023, 3, 1) + 0.5);
+    look_.emplace(shots, Company(), DateSerial(2023, 3, 1) + 0.5);
     ASSERT_TRUE(look_->CompanyRead());
     report = OpenHistoryEditorFromTheMainMenu();
     ASSERT_NE(report, nullptr);
   }
   bool Shot(const std::string& picture) { return look_->Shot(picture); }
+  virtual const char* Company() const { return "HarborHardware"; }
 
   const char* shots = nullptr;
   frmRpt16* report = nullptr;
@@ -225,6 +226,36 @@ TEST_F(HistoryEditorLook, TypedIndexReadingAndTheLiquidationQuestion) {
   EXPECT_EQ(book.EntryRC(row, MapCol(ColCurYrDeflatorIndex)), "-2");
   EXPECT_FALSE(report->SaveNewData->isEnabled());
   EXPECT_TRUE(Shot("history-editor-liquidation-declined.png"));
+}
+
+// LakesideStores' history editor (retail, layer pricing method 5).
+class LakesideHistoryEditorLook : public HistoryEditorLook {
+ protected:
+  const char* Company() const override { return "LakesideStores"; }
+};
+
+// Pool 2's current-year inflator index of 1/31/2014 cleared and calculated: the row gives
+// no index, so the stored 1.016800 is kept and the message says so; the layer stays 21,146
+// at retail and 12,772 at cost.
+TEST_F(LakesideHistoryEditorLook, AClearedInflatorIndexKeepsTheStoredOne) {
+  WorkbookGrid& book = report->Book();
+  book.UserSelectSheet(2);
+  const Long row = RowOfPeriod(book, "1/31/2014");
+  ASSERT_GT(row, 0);
+  QtDialogService real;
+  DialogService* previous = SetDialogService(&real);
+  std::vector<std::string> asked;
+  ASSERT_TRUE(book.UserEdit(row, MapCol(ColCurYrInflatorIndex), ""));
+  EXPECT_TRUE(Shot("history-editor-inflator-cleared.png"));
+  AnswerNextQuestion(shots, asked, "history-editor-inflator-cleared-message.png", QMessageBox::Ok);
+  report->Calculate->trigger();
+  SetDialogService(previous);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_NE(asked[0].find("the stored index 1.016800 is kept"), std::string::npos) << asked[0];
+  EXPECT_EQ(book.TextRC(row, MapCol(ColCurYrInflatorIndex)), "1.016800");
+  EXPECT_EQ(book.TextRC(row, MapCol(ColLayerChange)), "21,146");
+  EXPECT_EQ(book.TextRC(row, MapCol(ColLayerChangeAtCost)), "12,772");
+  EXPECT_TRUE(Shot("history-editor-inflator-cleared-calculated.png"));
 }
 
 }  // namespace

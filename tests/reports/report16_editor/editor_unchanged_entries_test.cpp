@@ -1,0 +1,297 @@
+// What nobody changed stays as stored through the history editor's Calculate and Save: a
+// value retyped as the sheet showed it changes nothing (bhist.dat byte for byte), under
+// layer pricing methods 1, 4 and 5, cost and retail, in every column; a period stored as
+// liquidated by the index -2 stays liquidated when its cost is retyped; and where an
+// earlier period is changed, a later period keeps the inputs it stores (a decrement's LIFO
+// cost complement, the -2) while its figures follow the change.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "company_builder.h"
+#include "core/engine/period_close.h"
+#include "core/files/company_setup.h"
+#include "core/files/layer_history.h"
+#include "core/files/layer_history_record.h"
+#include "core/helpers/number_helpers.h"
+#include "core/state/shared_state.h"
+#include "platform/basic/convert.h"
+#include "platform/basic/scripted_dialogs.h"
+#include "platform/basic/strings.h"
+#include "platform/fs/textfile.h"
+#include "platform/grid/workbook_grid.h"
+#include "reports/report16/editor/history_calculate.h"
+#include "reports/report16/editor/report16_editor.h"
+#include "reports/report16/logic/report16_build.h"
+#include "reports/report16/logic/report16_columns.h"
+#include "tests/reports/report16_editor/editor_company_folders.h"
+#include "tests/support/test_files.h"
+
+namespace tw {
+namespace {
+
+using engine_test::CompanyShape;
+using engine_test::PeriodInput;
+
+const TextMatch kOverwriteTitle = TextMatch::Contains("already exists!");
+
+// The fields of the 148-byte records that differ between two copies of bhist.dat ("record
+// 53 offset 44"), for a failure message.
+std::string RecordsThatDiffer(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size());
+  std::string out;
+  for (size_t at = 0; at < a.size(); ++at) {
+    if (a[at] == b[at]) continue;
+    out += "record " + std::to_string(at / kLayerHistoryRecordSize + 1) + " byte " +
+           std::to_string(at % kLayerHistoryRecordSize) + "; ";
+    at = (at / kLayerHistoryRecordSize + 1) * kLayerHistoryRecordSize - 1;  // one line per record
+  }
+  return out;
+}
+
+class UnchangedEntriesTest : public EditorCompanyFolders {
+ protected:
+  UnchangedEntriesTest() : EditorCompanyFolders("tw_r16same_") {}
+  // Nothing here needs a power cut survived.
+  void SetUp() override {
+    EditorCompanyFolders::SetUp();
+    SetFlushToDisk(false);
+  }
+  void TearDown() override {
+    SetFlushToDisk(true);
+    EditorCompanyFolders::TearDown();
+  }
+
+  static void ReadAgain(const String& folder) {
+    ResetSharedState();
+    g.DiskDriveDefault = g.WherePath = folder;
+    g.HoldGetCoinfoWhereFrom = "test";
+    ASSERT_TRUE(ReadCompanySetup().ok);
+  }
+
+  // A copy of a sample company in "typed", read.
+  void SampleCompany(const char* name) {
+    std::filesystem::remove_all(root_ / "typed");
+    std::filesystem::copy(std::filesystem::path(TW_SOURCE_DIR) / "sample-data" / name, root_ / "typed");
+    ReadAgain(Folder("typed"));
+  }
+
+  // A company of one pool closed period by period in "typed": an increment, a decrement,
+  // another increment, a period liquidated by the index -2 and a new layer after it.
+  void ClosedCompany(int method, bool retail) {
+    std::filesystem::remove_all(root_ / "typed");
+    std::filesystem::create_directories(root_ / "typed");
+    CompanyShape shape;
+    shape.labels = {"DEC2019", "DEC2020", "DEC2021", "DEC2022", "DEC2023", "DEC2024"};
+    shape.method = method;
+    shape.basis = retail ? RetailMethod : CostMethod;
+    shape.pools = {{"HARDWARE", 1, 1000.37, 0.6, 0.75}};
+    engine_test::CreateCompany(Folder("typed"), shape);
+    const std::vector<PeriodInput> periods = {{1320.41, 1.1, 1.031, 0.62, 0.75},
+                                              {1200.13, 1.05, 1.017, 0.633, 0.751},
+                                              {1500.77, 1.04, 1.013, 0.611, 0.72},
+                                              {1450.29, kLiquidatingIndex, 1.0, 0.6, 0.7},
+                                              {1530.55, 1.02, 1.011, 0.605, 0.71}};
+    for (size_t i = 0; i < periods.size(); ++i) {
+      engine_test::WriteInputs("act" + std::to_string(i + 2) + ".prn", {{1, periods[i]}});
+      g.QuietMode = 1;
+      ClosePeriod();
+      ASSERT_EQ(g.ErrorFlag, 0) << "close of period " << i + 2;
+    }
+    ReadAgain(Folder("typed"));
+  }
+
+  // Report 16 built from the company's files, an editor over it, on pool sheet `sheet`.
+  std::unique_ptr<Report16Editor> Open(WorkbookGrid& grid, Long sheet) {
+    const Report16BuildResult built = BuildReport16Workbook(grid);
+    EXPECT_TRUE(built.completed) << built.failure;
+    g.BuilderWriting = 0;
+    auto editor = std::make_unique<Report16Editor>(grid);
+    editor->OpenedForEditing();
+    grid.SetSheet(sheet);
+    return editor;
+  }
+
+  static void Type(WorkbookGrid& grid, Report16Editor& editor, Long row, Long col, const String& text) {
+    ASSERT_TRUE(grid.UserEdit(row, col, text)) << "row " << row << " column " << col;
+    editor.Edited();
+  }
+
+  // Calculate (the liquidation question answered `liquidate`) and Save over the stored
+  // history.
+  static void CalculateAndSave(Report16Editor& editor, bool askedToLiquidate = false) {
+    ScriptedDialogs dialogs;
+    if (askedToLiquidate) dialogs.ExpectMsgBox(kLiquidationQuestionTitle, TextMatch::Any(), vbYes);
+    editor.Calculate_Click();
+    ASSERT_TRUE(editor.UnsavedHistory());
+    dialogs.ExpectMsgBox(kOverwriteTitle, TextMatch::Contains("overwrite"), vbYes);
+    ASSERT_EQ(editor.SaveNewData_Click(), SaveNewDataOutcome::Saved);
+  }
+
+  // Every figure of pool `pool`'s history arrays as they stand, in the order of the record.
+  static std::vector<double> PoolHistory(Integer pool) {
+    std::vector<double> h;
+    EXPECT_EQ(g.CurrentPool, pool);
+    for (Integer p = g.PoolBasePeriod(pool); p <= g.PeriodsClosed; ++p) {
+      for (double v : {g.CurrentYearCost(p), double{g.CurrentYearIndex(p)}, double{g.CumulativeIndex(p)},
+                       g.InventoryAtBase(p), g.ChangeAtBase(p), double{g.InflatorIndex(p)}, g.LayerChange(p),
+                       double{g.LifoCostComplement(p)}, g.LayerChangeAtCost(p), g.LifoInventory(p), g.LifoReserve(p),
+                       g.LifoExpense(p), g.CostFifoInventory(p), g.RemainingLayerAtBase(p), g.RemainingLayerAtCost(p)})
+        h.push_back(v);
+    }
+    return h;
+  }
+  static std::string HistoryBytes() { return ReadFileBytes(g.DiskDriveDefault + "bhist.dat"); }
+  static Long RowOf(const WorkbookGrid& grid, const String& period) {
+    for (Long r = 7; r <= grid.MaxRow(); ++r) {
+      if (grid.TextRC(r, 1) == period) return r;
+    }
+    ADD_FAILURE() << "no row for " << period;
+    return 7;
+  }
+  static double Stored(Integer pool, Integer period, Double (*field)(Integer)) {
+    g.CurrentPool = pool;
+    EXPECT_TRUE(GetLapse().ok);
+    return field(period);
+  }
+};
+
+// Every shown column in turn, retyped in every period row as the sheet shows it, then
+// Calculate: the pool's history is what is stored, figure for figure; saved, bhist.dat is
+// byte for byte what it was. Layer pricing methods 1, 4
+// and 5, cost and retail, each with a decrement and a period liquidated by -2; and the
+// two sample companies' pools whose decrements store a LIFO cost complement the sheet
+// does not show (LakesideStores, retail, method 5) and whose indexes it shows rounded
+// (HarborHardware, cost, method 1).
+TEST_F(UnchangedEntriesTest, AValueRetypedAsShownLeavesTheHistoryByteForByte) {
+  struct Case {
+    const char* name;
+    int method;          // a closed company of this method, or 0 for the sample
+    bool retail;
+    const char* sample;  // the sample company
+    Long sheet;
+  };
+  const Case cases[] = {
+      {"method 1, cost", SingleIndex, false, nullptr, 1},  {"method 1, retail", SingleIndex, true, nullptr, 1},
+      {"method 4, cost", DualCustom, false, nullptr, 1},   {"method 4, retail", DualCustom, true, nullptr, 1},
+      {"method 5, cost", DualIndex, false, nullptr, 1},    {"method 5, retail", DualIndex, true, nullptr, 1},
+      {"LakesideStores pool 2", 0, true, "LakesideStores", 2},
+      {"HarborHardware pool 4", 0, false, "HarborHardware", 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.sample != nullptr) {
+      SampleCompany(c.sample);
+    } else {
+      ClosedCompany(c.method, c.retail);
+    }
+    const std::string stored = HistoryBytes();
+    WorkbookGrid grid;
+    auto editor = Open(grid, c.sheet);
+    g.CurrentPool = static_cast<Integer>(c.sheet);
+    ASSERT_TRUE(GetLapse().ok);
+    const std::vector<double> history = PoolHistory(c.sheet);
+    const Long lastRow = RowOf(grid, g.PeriodName(g.PeriodsClosed));
+    int columns = 0;
+    for (Integer k = ColCurrentYearCost; k <= kReport16ColumnCount; ++k) {
+      const Long col = MapCol(static_cast<Report16Column>(k));
+      if (col <= 0) continue;
+      ++columns;
+      for (Long r = 7; r <= lastRow; ++r) {
+        const String shown = grid.TextRC(r, col);
+        if (!Trim(shown).empty()) Type(grid, *editor, r, col, shown);
+      }
+      editor->Calculate_Click();
+      ASSERT_TRUE(editor->UnsavedHistory());
+      EXPECT_TRUE(PoolHistory(c.sheet) == history) << "column " << k;
+    }
+    EXPECT_GE(columns, c.retail ? 17 : 12);
+    {
+      ScriptedDialogs dialogs;
+      dialogs.ExpectMsgBox(kOverwriteTitle, TextMatch::Contains("overwrite"), vbYes);
+      ASSERT_EQ(editor->SaveNewData_Click(), SaveNewDataOutcome::Saved);
+    }
+    EXPECT_TRUE(HistoryBytes() == stored) << RecordsThatDiffer(stored, HistoryBytes());
+  }
+}
+
+// HarborHardware's pool 4 liquidated on 12/31/2015 by -2 and saved; its cost 371,900
+// retyped: the period stays liquidated (LIFO inventory 0, reserve 371,900), byte for byte. A cost changed on an earlier period
+// moves the periods after it but leaves 12/31/2015 liquidated.
+TEST_F(UnchangedEntriesTest, AStoredLiquidationByMinusTwoSurvivesARetypedCost) {
+  SampleCompany("HarborHardware");
+  {
+    WorkbookGrid grid;
+    auto editor = Open(grid, 4);
+    Type(grid, *editor, RowOf(grid, "12/31/2015"), MapCol(ColCurYrDeflatorIndex), "-2");
+    CalculateAndSave(*editor, true);
+  }
+  const std::string liquidated = HistoryBytes();
+  const auto expectLiquidated = [](const char* when) {
+    SCOPED_TRACE(when);
+    EXPECT_EQ(Stored(4, 8, [](Integer p) { return g.LifoInventory(p); }), 0);
+    EXPECT_NEAR(Stored(4, 8, [](Integer p) { return g.LifoReserve(p); }), 371900, 1e-6);
+  };
+  expectLiquidated("saved");
+
+  ReadAgain(Folder("typed"));
+  {
+    WorkbookGrid grid;
+    auto editor = Open(grid, 4);
+    const Long row = RowOf(grid, "12/31/2015");
+    ASSERT_EQ(grid.TextRC(row, MapCol(ColCurrentYearCost)), "371,900");
+    Type(grid, *editor, row, MapCol(ColCurrentYearCost), "371,900");
+    CalculateAndSave(*editor);
+    EXPECT_EQ(grid.NumberRC(row, MapCol(ColLifoInventory)), 0);
+  }
+  EXPECT_TRUE(HistoryBytes() == liquidated) << RecordsThatDiffer(liquidated, HistoryBytes());
+  expectLiquidated("cost retyped");
+
+  ReadAgain(Folder("typed"));
+  {
+    WorkbookGrid grid;
+    auto editor = Open(grid, 4);
+    const Long row = RowOf(grid, "12/31/2013");
+    Type(grid, *editor, row, MapCol(ColCurrentYearCost), "340000");
+    CalculateAndSave(*editor);
+  }
+  EXPECT_NEAR(Stored(4, 6, [](Integer p) { return g.CurrentYearCost(p); }), 340000, 1e-6);
+  expectLiquidated("an earlier cost changed");
+}
+
+// LakesideStores pool 2: 1/31/2013 is a decrement whose stored LIFO cost complement is the
+// input 0.602, while its sheet shows the ratio of the layers it took (0.600). A cost changed
+// on 1/31/2012 moves 1/31/2013's figures, not its complement; 1,960,300 retyped on
+// 1/31/2016 changes nothing.
+TEST_F(UnchangedEntriesTest, ADecrementKeepsItsStoredCostComplement) {
+  SampleCompany("LakesideStores");
+  const auto complement = [] { return Stored(2, 3, [](Integer p) { return static_cast<Double>(g.LifoCostComplement(p)); }); };
+  ASSERT_NEAR(complement(), 0.602, 1e-6);
+  const double lifoBefore = Stored(2, 3, [](Integer p) { return g.LifoInventory(p); });
+  const std::string stored = HistoryBytes();
+  {
+    WorkbookGrid grid;
+    auto editor = Open(grid, 2);
+    const Long row = RowOf(grid, "1/31/2016");
+    ASSERT_EQ(grid.TextRC(row, MapCol(ColCurrentYearCost)), "1,960,300");
+    Type(grid, *editor, row, MapCol(ColCurrentYearCost), "1960300");
+    CalculateAndSave(*editor);
+  }
+  EXPECT_TRUE(HistoryBytes() == stored) << RecordsThatDiffer(stored, HistoryBytes());
+
+  ReadAgain(Folder("typed"));
+  {
+    WorkbookGrid grid;
+    auto editor = Open(grid, 2);
+    Type(grid, *editor, RowOf(grid, "1/31/2012"), MapCol(ColCurrentYearCost), "1750000");
+    CalculateAndSave(*editor);
+  }
+  EXPECT_NEAR(complement(), 0.602, 1e-6);
+  EXPECT_NE(Stored(2, 3, [](Integer p) { return g.LifoInventory(p); }), lifoBefore);
+}
+
+}  // namespace
+}  // namespace tw
