@@ -26,6 +26,7 @@
 #include "shell/logic/main_menu_checks.h"
 #include "shell/logic/main_menu_hooks.h"
 #include "shell/logic/menu_targets.h"
+#include "shell/logic/report_buttons.h"
 #include "shell/mainmenu/frmAbout.h"
 #include "shell/mainmenu/frmMAIN.h"
 #include "shell/screens/frmCoSelect.h"
@@ -264,6 +265,7 @@ TEST_F(MainMenuScreenTest, ActivationTellsEveryCompanyOfItsHistoryGaps) {
   };
   const Case cases[] = {
       {"cut, without IPIC settings", false, true},
+      {"cut, with IPIC settings", true, true},
       {"new pool, without IPIC settings", false, false},
       {"new pool, with IPIC settings", true, false},
   };
@@ -300,13 +302,25 @@ TEST_F(MainMenuScreenTest, ActivationTellsEveryCompanyOfItsHistoryGaps) {
       for (const String& part : {String(kHistoryNotReadTitle), String("The layer history of pool 3 could not be read"),
                                  InCompany("bhist.dat"), String("ends before the record of pool 3 for period 3")})
         EXPECT_NE(fileMessages_[0].find(part), String::npos) << part << "\n" << fileMessages_[0];
+      // Once on this visit: the IPIC button's check and the panel again (as after a close
+      // that changed nothing) do not tell it a second time.
+      {
+        ScriptedDialogs dialogs;
+        EXPECT_TRUE(WarnIncompletePoolHistory());
+        CheckLayerHistoryReads();
+        static_cast<void>(CheckLayerBalance());
+      }
+      EXPECT_EQ(fileMessages_.size(), 1u);
     } else {
       EXPECT_TRUE(fileMessages_.empty()) << fileMessages_[0];  // no damage told
     }
     EXPECT_EQ(Shown(menu->Frame9), c.ipic);
     if (c.ipic) {
-      EXPECT_EQ(FromQString(menu->Label5->text()), "Grand total of last yr. closed(12/31/1954) LIFO Reserve :"
-                                                   "N/A because the layer history of pool 4 is still to be entered");
+      EXPECT_EQ(FromQString(menu->Label5->text()),
+                c.cut ? "Grand total of last yr. closed(12/31/1954) LIFO Reserve :"
+                        "N/A because the layer history of pool 3 could not be read"
+                      : "Grand total of last yr. closed(12/31/1954) LIFO Reserve :"
+                        "N/A because the layer history of pool 4 is still to be entered");
     }
     // Back from another screen: damage is told again, history to enter is not.
     fileMessages_.clear();
