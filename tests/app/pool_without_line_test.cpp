@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "controls/brdialog/file_dialog.h"
@@ -41,7 +42,7 @@ class PoolWithoutLineTest : public ::testing::Test {
   void SetUp() override {
     fs::create_directories(root / "prog");
     fs::current_path(root / "prog");  // the program's folder, not the company's
-    company = root / "data" / "HarborHardware";
+    company = fs::path(root / "data") / "HarborHardware";
     fs::remove_all(company);
     fs::create_directories(company);
     fs::copy(std::string(TW_SOURCE_DIR) + "/sample-data/HarborHardware", company, fs::copy_options::recursive);
@@ -63,13 +64,15 @@ class PoolWithoutLineTest : public ::testing::Test {
 
   // Screen 3 loaded on the current inputs file: its totals line's LIFO expense as shown.
   Double LoadScreen3() {
+    grid = std::make_unique<WorkbookGrid>();
+    session = std::make_unique<Screen3Session>();
     Open();
     g.DataModified = 1;  // the current file, without the dialog
-    EXPECT_EQ(PrepareScreen3Inputs(dialog, session.history, &session.indexAsWritten, &session.lastPeriodInputs),
+    EXPECT_EQ(PrepareScreen3Inputs(dialog, session->history, &session->indexAsWritten, &session->lastPeriodInputs),
               Screen3LoadStatus::kLoaded);
-    EXPECT_EQ(BuildScreen3Sheet(grid, session), Screen3LoadStatus::kLoaded);
+    EXPECT_EQ(BuildScreen3Sheet(*grid, *session), Screen3LoadStatus::kLoaded);
     g.DataModified = 0;
-    return RoundedAsShown(grid.NumberRC(session.layout.T, session.layout.c));
+    return RoundedAsShown(grid->NumberRC(session->layout.T, session->layout.c));
   }
 
   static Long ColumnOf(Report18Column which) {
@@ -133,15 +136,15 @@ class PoolWithoutLineTest : public ::testing::Test {
   fs::path company;
   std::string folder;
   FileDialog dialog;
-  WorkbookGrid grid;
-  Screen3Session session;
+  std::unique_ptr<WorkbookGrid> grid;
+  std::unique_ptr<Screen3Session> session;
 };
 
 TEST_F(PoolWithoutLineTest, ScreenThreesCloseBooksWhatItShows) {
   const Double shown = LoadScreen3();
-  const Long pool3 = session.layout.PoolRow(3);
-  ASSERT_EQ(grid.NumberRC(pool3, 1), 3);
-  const Double pool3Expense = grid.NumberRC(pool3, session.layout.c);
+  const Long pool3 = session->layout.PoolRow(3);
+  ASSERT_EQ(grid->NumberRC(pool3, 1), 3);
+  const Double pool3Expense = grid->NumberRC(pool3, session->layout.c);
   EXPECT_EQ(shown, 100472);  // by hand: pool 3 at its 2015 FIFO and index
   EXPECT_EQ(RoundedAsShown(pool3Expense), 31946);
   const Integer P = g.PeriodsClosed;
@@ -152,7 +155,7 @@ TEST_F(PoolWithoutLineTest, ScreenThreesCloseBooksWhatItShows) {
                          vbYes);
     dialogs.ExpectSaveFile(kSaveInputsTitle, folder + kInputs);
     dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Any(), vbYes);
-    EXPECT_EQ(CloseYearCommand(dialog, Screen3HoldsUnsavedInputs(session), PoolsWithoutLineShown(session)),
+    EXPECT_EQ(CloseYearCommand(dialog, Screen3HoldsUnsavedInputs(*session), PoolsWithoutLineShown(*session)),
               CloseYearResult::kClosed);
     dialogs.Verify();
   }
@@ -169,12 +172,10 @@ TEST_F(PoolWithoutLineTest, TheMainMenusCloseSaysWhatItBooksAndAgreesOnceScreenT
     SCOPED_TRACE(static_cast<int>(road));
     TearDown();
     SetUp();
-    session = Screen3Session();
-    grid = WorkbookGrid();
     const Double shown = LoadScreen3();
     if (road == Road::kScreen3Saved) {
       ScriptedDialogs dialogs;
-      ASSERT_TRUE(SaveInputsFileIfChanged(session));
+      ASSERT_TRUE(SaveInputsFileIfChanged(*session));
     }
     const Double projected = Report18Expense(g.PeriodsClosed + 1);
     const std::string history = Bytes(company / "bhist.dat");
