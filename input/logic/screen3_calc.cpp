@@ -618,7 +618,9 @@ void WriteLastPeriodInputsNote(WorkbookGrid& grid, const Screen3Session& session
   for (Long col = 2; col <= L.flag; ++col) {
     if (!grid.ColHiddenAt(col)) digits += static_cast<double>(grid.ColWidth(col)) / 256.0;
   }
-  digits -= 2;  // the cell's margins, and a digit to spare
+  // The cell's margins, and room to spare for the printer's font, whose letters may be wider
+  // against its digits than the screen's.
+  digits = digits * 0.85 - 2;
   const auto measure = session.textDigits ? session.textDigits : Screen3TextDigits;
   const std::vector<String> lines = Screen3NoteLines(note, digits, measure);
   const Long last = first + static_cast<Long>(lines.size()) - 1;

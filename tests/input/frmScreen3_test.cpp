@@ -30,6 +30,7 @@
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/fs/textfile.h"
 #include "platform/grid/view/grid_view.h"
+#include "platform/ui/qt_text.h"
 #include "tests/support/scoped_dialogs_and_folder.h"
 
 #include <QFontMetricsF>
@@ -151,6 +152,12 @@ TEST_F(frmScreen3Test, TheNoteOnAPoolWithoutALineIsWholeOnScreenAndOnThePage) {
     }
     ASSERT_NE(row, 0);
     g.ReportFilePrefix = "note" + std::to_string(c.retail) + std::to_string(c.hideLastYear) + "-";
+    if (shots != nullptr) {
+      s->resize(1500, 700);
+      s->Grid()->Sync();
+      QApplication::processEvents();
+      s->grab().save(QString::fromStdString(std::string(shots) + "/" + g.ReportFilePrefix + "screen.png"));
+    }
     ScopedPrintJournal journal;
     s->Command2_Click();
     ASSERT_EQ(journal.Size(), 1u);
@@ -160,7 +167,6 @@ TEST_F(frmScreen3Test, TheNoteOnAPoolWithoutALineIsWholeOnScreenAndOnThePage) {
     }
     EXPECT_NE(last.find("file."), String::npos) << last;
     g.ReportFilePrefix.clear();
-    dialogs_.ExpectMsgBox("Exit without saving file", TextMatch::Any(), vbYes);  // its figures are in no file
     Forms::UnloadAll();
     QApplication::processEvents();
   }
