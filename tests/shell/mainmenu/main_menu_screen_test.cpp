@@ -388,6 +388,26 @@ TEST_F(MainMenuScreenTest, AboutBoxLook) {
   shot("about-box-closed.png");
 }
 
+// The IPIC panel of a company kept in thousands, as a user sees it: set TW_SHOTS_DIR=<folder>
+// and run under xvfb-run with QT_QPA_PLATFORM=xcb. The reserve says it is in thousands.
+TEST_F(MainMenuScreenTest, ReserveInThousandsLook) {
+  const char* shots = std::getenv("TW_SHOTS_DIR");
+  if (shots == nullptr) GTEST_SKIP() << "set TW_SHOTS_DIR=<folder> for the screenshots";
+  MakeHistoryCompany({"Hardware", "Paint"}, 3);
+  WriteText(InCompany("ipicinfw.dat"), "MONTH OF COMPANY YEAR-END:DECEMBER\r\nINDEX MONTH:DECEMBER\r\n");
+  g.RoundToThousands = -3;
+  ASSERT_TRUE(WriteCompanySetup().ok);
+  ASSERT_TRUE(ReadCompanySetup().ok);
+  ScriptedDialogs dialogs;
+  frmMAIN* menu = ShowMenu();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_NE(FromQString(menu->Label5->text()).find("(dollars in thousands)"), String::npos);
+  QEventLoop loop;
+  QTimer::singleShot(400, &loop, &QEventLoop::quit);
+  loop.exec();
+  QApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(std::string(shots) + "/main-menu-thousands.png"));
+}
+
 TEST_F(MainMenuScreenTest, CompanySelectionButtonGoesBackToTheCompanyList) {
   MakeSyntheticCompany(1, 2);
   ScriptedDialogs dialogs;
