@@ -445,6 +445,8 @@ String PoolsMissingQuestion(const std::vector<Integer>& pools, Integer n) {
          "close again." + kLineBreak + kLineBreak + "Do you want to close this period end?";
 }
 
+// The pools the last close closed at an index of 1, the index their line gave not stored
+// (IndexesNotStoredByLastClose).
 std::vector<std::pair<Integer, Double>>& IndexesNotStored() {
   static std::vector<std::pair<Integer, Double>> pools;
   return pools;
