@@ -217,6 +217,13 @@ void frmScreen3::Form_Load() {
   book.SetShowColHeading(false);
   book.SetShowRowHeading(false);
 
+  session_.textDigits = [&book](const String& text) {
+    const GridStyle& base = book.StyleById(0);
+    QFont font(ToQString(base.font_name));
+    font.setPointSizeF(std::max(1.0, base.font_size));
+    const QFontMetricsF metrics(font);
+    return metrics.horizontalAdvance(ToQString(text)) / std::max(1.0, metrics.horizontalAdvance(QLatin1Char('0')));
+  };
   if (BuildScreen3Sheet(book, session_) != Screen3LoadStatus::kLoaded) {
     g.Screen3LoadGaveUp = 1;
     return;
@@ -341,7 +348,7 @@ void frmScreen3::Command2_Click() {
 }
 
 void frmScreen3::Command3_Click() {
-  switch (CloseYearCommand(FileDialog1, HasUnsavedEntries())) {
+  switch (CloseYearCommand(FileDialog1, HasUnsavedEntries(), PoolsWithoutLineShown(session_))) {
     case CloseYearResult::kDeclined:
       return;
     case CloseYearResult::kSaveCancelled:
@@ -363,7 +370,8 @@ void frmScreen3::Command4_Click() {
 }
 
 void frmScreen3::Command5_Click() {
-  if (g.DataModified != 0) {
+  // Figures shown for pools the file has no line for are saved with the others.
+  if (g.DataModified != 0 || !session_.lastPeriodInputs.empty()) {
     if (SaveCurrentDataFile(FileDialog1, g.DiskDriveDefault) != SaveStepResult::kSaved) {
       MakeProgramFolderCurrent();
       return;
@@ -375,12 +383,15 @@ void frmScreen3::Command5_Click() {
 
 // ---- Menus ------------------------------------------------------------------------------------
 
+// A save gives every pool shown its line: the pass after it drops the note on pools without one.
 void frmScreen3::Save_File_Click() {
-  SaveInputsFileIfChanged(session_);
+  if (SaveInputsFileIfChanged(session_)) Recalculate();
   F1Book1->setFocus();
 }
 
-void frmScreen3::Save_File_As_Click() { SaveInputsFileAs(Book(), FileDialog1, session_); }
+void frmScreen3::Save_File_As_Click() {
+  if (SaveInputsFileAs(Book(), FileDialog1, session_) == SaveStepResult::kSaved) Recalculate();
+}
 
 void frmScreen3::Open_Click() {
   Command1_Click();
@@ -431,6 +442,7 @@ void frmScreen3::SaveasExcelFile_Click() {
 void frmScreen3::Show_LYSel_Click() {
   session_.hideLastYearColumns = false;
   ApplyLastYearColumns(Book(), session_);
+  Recalculate();  // the notes' lines follow the width shown
   SyncMenuMarks();
   F1Book1->setFocus();
 }
@@ -438,6 +450,7 @@ void frmScreen3::Show_LYSel_Click() {
 void frmScreen3::Hide_LY_Cols_Click() {
   session_.hideLastYearColumns = true;
   ApplyLastYearColumns(Book(), session_);
+  Recalculate();  // the notes' lines follow the width shown
   SyncMenuMarks();
   F1Book1->setFocus();
 }

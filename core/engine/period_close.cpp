@@ -428,6 +428,30 @@ String IndexNotTakenQuestion(const std::vector<std::pair<Integer, Double>>& pool
          " given " + (one ? "is" : "are") + " not kept." + kLineBreak + kLineBreak + "Do you want to close this period end?";
 }
 
+// The question of a close whose inputs file has no line for pools with layer history: they
+// are closed as liquidated. Screen 3 shows such a pool at the last period's figures until
+// they are saved, and its Close saves them first; the question says where to go for that.
+String PoolsMissingQuestion(const std::vector<Integer>& pools, Integer n) {
+  String list;
+  for (Integer p : pools) list += String(kLineBreak) + "Pool " + PoolText(p) + " - " + Trim(g.PoolName(p));
+  const bool one = pools.size() == 1;
+  const String these = one ? "this pool" : "these pools";
+  return "The LIFO inputs file " + g.CurrentInputsFile + " has no line for " + these + ", which " +
+         (one ? "has" : "have") + " layer history:" + kLineBreak + list + kLineBreak + kLineBreak +
+         "If Yes is selected, " + these + " will be closed with no inventory for the " + Label(n) +
+         " period (a full liquidation of " + (one ? "its" : "their") + " layers)." + kLineBreak + kLineBreak +
+         "Screen 3 shows " + these + " at the last period's figures. To close on those figures instead, select No "
+         "and close the period from Screen 3, which saves them into the inputs file first, or save them there and "
+         "close again." + kLineBreak + kLineBreak + "Do you want to close this period end?";
+}
+
+// The pools the last close closed at an index of 1, the index their line gave not stored
+// (IndexesNotStoredByLastClose).
+std::vector<std::pair<Integer, Double>>& IndexesNotStored() {
+  static std::vector<std::pair<Integer, Double>> pools;
+  return pools;
+}
+
 // Preflight and questions: pools without any stored history are left out (the first one
 // is asked about), the inputs file is read and pools without a line are asked about.
 // Nothing is written. Raises when a pool's history cannot be loaded.
@@ -457,14 +481,8 @@ Preflight ClosePreflight(Integer d, Integer n, StepState& state, std::set<Intege
     return Preflight::kStopped;
   }
   if (!found.missing.empty()) {
-    String list;
-    for (Integer p : found.missing) list += String(kLineBreak) + "Pool " + PoolText(p) + " - " + Trim(g.PoolName(p));
-    const String text = "The LIFO inputs file " + g.CurrentInputsFile +
-                        " has no line for these pools, which have layer history:" + kLineBreak + list + kLineBreak +
-                        kLineBreak + "If Yes is selected, these pools will be closed with no inventory for the " +
-                        Label(n) + " period (a full liquidation of their layers)." + kLineBreak + kLineBreak +
-                        "Do you want to close this period end?";
-    if (MsgBox(text, vbYesNo + vbDefaultButton2 + vbExclamation, "POOLS MISSING FROM LIFO INPUTS FILE") != vbYes) {
+    if (MsgBox(PoolsMissingQuestion(found.missing, n), vbYesNo + vbDefaultButton2 + vbExclamation,
+               kPoolsMissingTitle) != vbYes) {
       return Preflight::kStopped;
     }
   }
@@ -474,6 +492,7 @@ Preflight ClosePreflight(Integer d, Integer n, StepState& state, std::set<Intege
       return Preflight::kStopped;
     }
   }
+  IndexesNotStored() = found.indexNotTaken;
   for (const auto& [p, index] : found.indexNotTaken) {
     engine_detail::TraceEngine(" Period close: pool " + PoolText(p) + " has no FIFO; its index " +
                                Format(index, "0.000000") + " is not stored, 1 is");
@@ -609,7 +628,10 @@ void CloseRereadCompany(CompanyTransaction& tx, StepState& state, bool& setupRea
 
 }  // namespace
 
+const std::vector<std::pair<Integer, Double>>& IndexesNotStoredByLastClose() { return IndexesNotStored(); }
+
 void ClosePeriod() {
+  IndexesNotStored().clear();
   g.IndexFilesUpdated = 0;
   EndOfChangeModes modes(true);
   const Integer d = g.PeriodsClosed;
@@ -634,6 +656,7 @@ void ClosePeriod() {
   try {
     const Preflight preflight = ClosePreflight(d, n, state, excluded);
     if (preflight != Preflight::kProceed) {
+      IndexesNotStored().clear();
       tx->Rollback();
       if (preflight == Preflight::kStopped) g.ErrorFlag = 1;
       return;
@@ -659,6 +682,7 @@ void ClosePeriod() {
     CloseRereadCompany(*tx, state, setupRead);
     tx->Commit();
   } catch (const std::exception& e) {
+    IndexesNotStored().clear();
     FailChange(*tx, setupRead, "Module1-2", "PERIOD CLOSE FAILED", "The " + Label(n) + " period end was not closed.",
                state, e);
     return;

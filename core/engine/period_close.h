@@ -18,6 +18,8 @@
 #pragma once
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "platform/basic/types.h"
 
@@ -26,11 +28,19 @@ namespace tw {
 // The title of the close's question about pools without FIFO whose inputs file line gives
 // a current index other than 1 (not asked in QuietMode).
 inline constexpr const char* kIndexNotTakenTitle = "POOLS WITHOUT FIFO IN LIFO INPUTS FILE";
+// The title of the close's question about pools with layer history that the inputs file has
+// no line for, and of Screen 3's question before its Close saves the figures it shows for them.
+inline constexpr const char* kPoolsMissingTitle = "POOLS MISSING FROM LIFO INPUTS FILE";
 
 // Closes period PeriodsClosed + 1. Unless QuietMode is 1 the user confirms first
 // ("CLOSE PERIOD END", default No); QuietMode is 0 afterwards. ErrorFlag is 1 when the
 // close did not happen (declined, refused or failed), 0 after a close.
 void ClosePeriod();
+
+// The pools the last ClosePeriod closed at an index of 1 although their line in the inputs
+// file gave another (a pool without FIFO is closed liquidated, CurrentIndexAsGiven), each
+// with the index the line gave; empty when that close did not happen or had none.
+const std::vector<std::pair<Integer, Double>>& IndexesNotStoredByLastClose();
 
 // Element k of every per-period history array to 0 (values another pool left there), as the
 // close clears the period it computes: a projection of the period under way clears it too,

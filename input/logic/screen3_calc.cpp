@@ -335,9 +335,10 @@ void WriteScreen3Headings(WorkbookGrid& grid, const Screen3Layout& L) {
 }
 
 void SetScreen3PrintLayout(WorkbookGrid& grid, const Screen3Layout& layout) {
-  // The notes below the erosion note are printed with the sheet when they are there.
+  // The notes below the erosion note are printed with the sheet when they are there; the
+  // last one, on the pools without a line, may take several rows.
   Long last = layout.LastRow();
-  for (const Long note : {layout.IndexNoteRow(), layout.RoundedFiguresNoteRow(), layout.LastPeriodInputsNoteRow()}) {
+  for (Long note = layout.IndexNoteRow(); note <= grid.MaxRow(); ++note) {
     if (!grid.TextRC(note, 2).empty()) last = note;
   }
   int tall = 1;
@@ -364,6 +365,37 @@ void SetScreen3PrintLayout(WorkbookGrid& grid, const Screen3Layout& layout) {
   grid.SetPageMarginBottom(0.5);
   grid.SetPageOptionC(true);
   grid.SetPageHeaderText("");
+}
+
+double Screen3TextDigits(const String& text) {
+  double digits = 0;
+  for (const char ch : text) {
+    const bool wide = (ch >= 'A' && ch <= 'Z') || ch == '%' || ch == '&' || ch == '@' || ch == 'm' || ch == 'w';
+    digits += wide ? 1.3 : 1.0;
+  }
+  return digits;
+}
+
+std::vector<String> Screen3NoteLines(const String& note, double digits,
+                                     const std::function<double(const String&)>& measure) {
+  std::vector<String> lines;
+  String line;
+  size_t at = 0;
+  while (at < note.size()) {
+    const size_t blank = note.find(' ', at);
+    const String word = note.substr(at, blank == String::npos ? String::npos : blank - at);
+    at = blank == String::npos ? note.size() : blank + 1;
+    if (word.empty()) continue;
+    const String longer = line.empty() ? word : line + " " + word;
+    if (!line.empty() && measure(longer) > digits) {
+      lines.push_back(line);
+      line = word;
+    } else {
+      line = longer;
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
 }
 
 void ApplyLastYearColumns(WorkbookGrid& grid, const Screen3Session& session) {
@@ -567,14 +599,40 @@ String LastPeriodInputsNote(const std::vector<Integer>& pools) {
   const bool one = pools.size() == 1;
   return String(one ? "Pool " : "Pools ") + names + (one ? " has" : " have") + " no line in the LIFO inputs file " +
          Trim(g.CurrentInputsFile) + ": " + (one ? "its" : "their") +
-         " figures shown are last period's, not entered for this period.";
+         " figures shown are last period's, not entered for this period; saving or closing writes them into the "
+         "file.";
+}
+
+// The note on the pools without a line, from row LastPeriodInputsNoteRow down, one line of
+// it per row, each as wide as the columns shown from the pool names to the last one allow, so
+// that it is read whole on the screen and on the page (whose width is the sheet's). Rows a
+// longer note of an earlier pass used are cleared.
+void WriteLastPeriodInputsNote(WorkbookGrid& grid, const Screen3Session& session, const String& note) {
+  const Screen3Layout& L = session.layout;
+  const Long first = L.LastPeriodInputsNoteRow();
+  for (Long r = first; r <= grid.MaxRow(); ++r) {
+    if (!grid.TextRC(r, 2).empty()) grid.SetTextRC(r, 2, "");
+  }
+  if (note.empty()) return;
+  double digits = 0;
+  for (Long col = 2; col <= L.flag; ++col) {
+    if (!grid.ColHiddenAt(col)) digits += static_cast<double>(grid.ColWidth(col)) / 256.0;
+  }
+  // The cell's margins, and room to spare for the printer's font, whose letters may be wider
+  // against its digits than the screen's.
+  digits = digits * 0.85 - 2;
+  const auto measure = session.textDigits ? session.textDigits : Screen3TextDigits;
+  const std::vector<String> lines = Screen3NoteLines(note, digits, measure);
+  const Long last = first + static_cast<Long>(lines.size()) - 1;
+  if (grid.MaxRow() < last) grid.SetMaxRow(last);
+  for (size_t k = 0; k < lines.size(); ++k) grid.SetTextRC(first + static_cast<Long>(k), 2, lines[k]);
 }
 
 // Provision totals and the notes: the erosion note, below it the note of the pools whose
 // index shown is not the one calculated, and below that the note of the pools showing last
 // period's inputs.
 void WriteProvisionTotals(WorkbookGrid& grid, const Screen3Layout& L, const BArray2<Double>& components,
-                          bool erosion, const String& indexNote, const String& lastPeriodNote) {
+                          bool erosion, const String& indexNote) {
   const Long c0 = L.c0;
   const Long t2 = L.T + 2;
   grid.SetTextRC(t2, 2, kProvisionLabel);
@@ -588,7 +646,6 @@ void WriteProvisionTotals(WorkbookGrid& grid, const Screen3Layout& L, const BArr
   grid.SetNumberRC(t2, L.c, components(0, kProvisionWhole));
   grid.SetTextRC(L.T + 4, 2, erosion ? kErosionNote : "");
   grid.SetTextRC(L.IndexNoteRow(), 2, indexNote);
-  grid.SetTextRC(L.LastPeriodInputsNoteRow(), 2, lastPeriodNote);
 }
 
 // Totals row.
@@ -639,14 +696,15 @@ void CalcScreen3(WorkbookGrid& grid, Screen3Session& session) {
   LayerHistoryBatch historyReadOnce;
   const CalcSums sums = CalcPoolRows(grid, session);
 
-  WriteProvisionTotals(grid, L, session.provisionComponents, sums.erosion, IndexNotTakenNote(sums.indexNotTaken),
-                       LastPeriodInputsNote(sums.lastPeriodInputs));
+  WriteProvisionTotals(grid, L, session.provisionComponents, sums.erosion, IndexNotTakenNote(sums.indexNotTaken));
   WriteScreen3Headings(grid, L);
   WriteCalcTotals(grid, L, sums);
-  SetScreen3PrintLayout(grid, L);
   FitScreen3Columns(grid, L);
 
   ApplyLastYearColumns(grid, session);
+  // Broken into lines by the widths of the columns shown.
+  WriteLastPeriodInputsNote(grid, session, LastPeriodInputsNote(sums.lastPeriodInputs));
+  SetScreen3PrintLayout(grid, L);
 
   const Long row = g.ActiveCell.Get(1);
   const Long col = g.ActiveCell.Get(2);

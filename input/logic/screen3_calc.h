@@ -7,6 +7,7 @@
 // into its provision components on the pool's provision row, and writes the totals, the
 // headings, the erosion note and the print layout of the sheet (Report 3).
 #pragma once
+#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
@@ -42,7 +43,21 @@ struct Screen3Session {
   // says. Each holds its row's input cells as the first pass left them (empty until then);
   // a pool leaves the note once one of them changes.
   std::map<Integer, std::vector<Double>> lastPeriodInputs;
+  // How many digit widths a text takes in the sheet's font (the window measures it); when
+  // not given, Screen3TextDigits estimates it. The note on pools without a line is broken
+  // into lines that fit the sheet's width by it.
+  std::function<double(const String&)> textDigits;
 };
+
+// A text's width in digit widths of the sheet's font, estimated without a font: a capital
+// letter, "%", "&", "@", "M" or "W" as 1.3 digits, every other character as one (no wider
+// than a digit in the sheet's font), so that a line measured so is never wider than shown.
+double Screen3TextDigits(const String& text);
+
+// `note` broken at its blanks into lines of at most `digits` digit widths each (by
+// `measure`); a word longer than a line stands alone on its line.
+std::vector<String> Screen3NoteLines(const String& note, double digits,
+                                     const std::function<double(const String&)>& measure);
 
 // The mark in the erosion-flag column of a pool whose LIFO result could not be computed:
 // its expense and inventory are not a result (the reason is in the problem log).

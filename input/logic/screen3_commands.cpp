@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <string>
 #include <vector>
 
 #include "core/engine/period_close.h"
@@ -12,8 +13,10 @@
 #include "core/state/shared_state.h"
 #include "input/logic/screen3_calc.h"
 #include "input/logic/screen3_load.h"
+#include "platform/basic/convert.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/error.h"
+#include "platform/basic/format.h"
 #include "platform/basic/strings.h"
 #include "platform/fs/path.h"
 #include "platform/gridio/workbook_io.h"
@@ -95,18 +98,42 @@ SaveStepResult SaveCurrentDataFile(FileDialog& dialog, const String& initialDir)
 }
 
 bool Screen3HoldsUnsavedInputs(const Screen3Session& session) {
-  if (session.changed) return true;
+  if (session.changed || !session.lastPeriodInputs.empty()) return true;
   return g.DataModified != 0 && !LifoInputsFileExists(g.CurrentInputsFile);
 }
 
+std::vector<Integer> PoolsWithoutLineShown(const Screen3Session& session) {
+  std::vector<Integer> pools;
+  for (const auto& [p, cells] : session.lastPeriodInputs) pools.push_back(p);
+  return pools;
+}
+
+String SaveShownFiguresBeforeCloseQuestion(const std::vector<Integer>& pools) {
+  constexpr const char* kParagraph = "\r\n\r\n";
+  const bool one = pools.size() == 1;
+  const String these = one ? "this pool" : "these pools";
+  String list;
+  for (Integer p : pools) {
+    list += "\r\nPool " + std::to_string(p) + " - " + Trim(g.PoolName.Get(p)) + ": FIFO " + Format(g.InputFifo.Get(p), "#,##0") +
+            ", index " + Format(g.InputCurrentIndex.Get(p), "0.000000");
+  }
+  return "The LIFO inputs file " + g.CurrentInputsFile + " has no line for " + these + ", which the screen shows at " +
+         "the last period's (" + Label(g.PeriodsClosed) + ") figures and counts in its totals:" + list + kParagraph +
+         "The period is closed on the figures the screen shows. If Yes is selected, " + (one ? "its" : "their") +
+         " figures are saved into the LIFO inputs file with the others first (the save dialog follows), and the " +
+         Label(g.PeriodsClosed + 1) + " period end is closed on them. If No is selected, nothing is saved or closed: " +
+         "type this period's figures for " + these + " first." + kParagraph + "Do you want to close this period end?";
+}
+
 bool SaveInputsFileIfChanged(Screen3Session& session) {
-  if (!session.changed) return false;
+  if (!session.changed && session.lastPeriodInputs.empty()) return false;
   // A closed period's file is written over only after the question.
   if (ClosedPeriodOfInputsFile(g.CurrentInputsFile) != 0 && !ConfirmInputsOverwrite(g.CurrentInputsFile)) {
     return false;
   }
   if (!WriteLifoInputsFile().ok) return false;
   session.changed = false;
+  session.lastPeriodInputs.clear();  // every pool shown now has its line
   g.DataModified = 0;
   return true;
 }
@@ -123,6 +150,7 @@ SaveStepResult SaveInputsFileAs(WorkbookGrid& grid, FileDialog& dialog, Screen3S
   grid.SetTextRC(3, 2, "DATA FILE NAME:" + g.CurrentInputsFile);
   grid.ClearPendingRecalc();
   session.changed = false;
+  session.lastPeriodInputs.clear();  // every pool shown now has its line
   return SaveStepResult::kSaved;
 }
 
@@ -177,9 +205,18 @@ bool BlsdsiFileFound() {
   return false;
 }
 
-CloseYearResult CloseYearCommand(FileDialog& dialog, bool unsavedEntries) {
+CloseYearResult CloseYearCommand(FileDialog& dialog, bool unsavedEntries, const std::vector<Integer>& withoutLine) {
   const String title = CloseYearTitle();
   if (MsgBox("Are you sure you want to " + title + "?", vbYesNo, title) != vbYes) return CloseYearResult::kDeclined;
+  if (!withoutLine.empty()) {
+    // The close books what the screen shows: the figures shown for pools the file has no
+    // line for are saved first, once the user has agreed.
+    if (MsgBox(SaveShownFiguresBeforeCloseQuestion(withoutLine), vbYesNo + vbDefaultButton2 + vbExclamation,
+               kPoolsMissingTitle) != vbYes) {
+      return CloseYearResult::kDeclined;
+    }
+    unsavedEntries = true;
+  }
   if (BlsdsiFileFound()) g.DataModified = 1;
   // What the screen shows and no file holds yet is saved before the close reads the file.
   if (unsavedEntries || !LifoInputsFileExists(g.CurrentInputsFile)) g.DataModified = 1;

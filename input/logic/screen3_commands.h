@@ -3,6 +3,8 @@
 // the pastes: screen3_clipboard.h), the workbook export and the print setup of Report 3.
 #pragma once
 
+#include <vector>
+
 #include "controls/brdialog/file_dialog.h"
 #include "input/logic/screen3_calc.h"
 #include "input/logic/screen3_clipboard.h"
@@ -31,16 +33,30 @@ SaveStepResult SaveCurrentDataFile(FileDialog& dialog, const String& initialDir)
 // (the session's change mark), or inputs handed to the screen (a run's, from the IPIC
 // reports window) while its inputs file does not exist yet to hold them. Inputs the screen
 // read from its file and nobody changed lose nothing.
+// Pools the screen shows at the last closed period's figures because the inputs file it read
+// has no line for them (Screen3Session::lastPeriodInputs) are inputs no file holds yet: they
+// count as unsaved too.
 bool Screen3HoldsUnsavedInputs(const Screen3Session& session);
 
+// The pools with layer history that the inputs file Screen 3 read has no line for and that
+// still stand at the last closed period's figures, in pool order.
+std::vector<Integer> PoolsWithoutLineShown(const Screen3Session& session);
+
+// The question "POOLS MISSING FROM LIFO INPUTS FILE" of Close on Screen 3 when the screen shows
+// `pools` at the last period's figures (their FIFO and index as shown): Yes saves those
+// figures into the inputs file and closes the period on them.
+String SaveShownFiguresBeforeCloseQuestion(const std::vector<Integer>& pools);
+
 // File > Save File: writes the inputs file when something changed since the last save
-// (the session's own change mark), over a closed period's file only after the question;
-// true when it wrote it.
+// (the session's own change mark) or pools stand at the last period's figures the file has
+// no line for, over a closed period's file only after the question; true when it wrote it.
+// Once written, those pools have their lines: the next pass drops the sheet's note on them.
 bool SaveInputsFileIfChanged(Screen3Session& session);
 
 // File > Save File As: the Save As dialog (proposing as the save step does, and asking
 // before an existing file is replaced), the inputs file under the chosen name and the
-// title cell (3, 2). A failed write keeps the old name (the user is told).
+// title cell (3, 2). A failed write keeps the old name (the user is told). The file written
+// holds a line for every pool shown.
 SaveStepResult SaveInputsFileAs(WorkbookGrid& grid, FileDialog& dialog, Screen3Session& session);
 
 // "Load Different File": offers to save changes, then lets the user choose another inputs
@@ -64,8 +80,13 @@ enum class CloseYearResult {
 // file, so it closes on what the screen shows: the save step runs first when the screen holds
 // entries not yet saved (`unsavedEntries`, or DataModified), when the current inputs file
 // does not exist yet (a new period's file, nothing typed), and always when a blsdsi file
-// exists. A close that did not happen for a reason the user was not shown is reported.
-CloseYearResult CloseYearCommand(FileDialog& dialog, bool unsavedEntries = false);
+// exists. Pools the screen shows at the last period's figures without a line in the file
+// (`withoutLine`, PoolsWithoutLineShown) are asked about first
+// (SaveShownFiguresBeforeCloseQuestion): Yes saves their figures with the others and the
+// period is closed on them; No leaves the period open and nothing saved (kDeclined). A close
+// that did not happen for a reason the user was not shown is reported.
+CloseYearResult CloseYearCommand(FileDialog& dialog, bool unsavedEntries = false,
+                                 const std::vector<Integer>& withoutLine = {});
 
 // Global Var > Copy: the value of the cell last edited into the same column of every pool
 // row from the edited row down. False when nothing was edited yet.

@@ -153,14 +153,17 @@ bool AnyMatch(const String& folder, const String& pattern, EntryKind kind = Entr
 // Size in bytes of an existing file (53 when missing).
 std::int64_t FileLength(const String& path);
 // What tells one version of a file from another: which file it is (a replace by rename
-// makes a new one), its size and the time of its last change. `exists` is false for a
-// missing file or one that cannot be looked at; this never raises.
+// makes a new one), its size, the time of its last change of contents and the time of its
+// last change of any kind (the status change time, which a write sets and nobody can put
+// back, so a rewrite of the same size whose modification time was set back is seen too).
+// `exists` is false for a missing file or one that cannot be looked at; this never raises.
 struct FileStamp {
   bool exists = false;
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
   std::int64_t size = 0;
   std::int64_t modifiedNs = 0;
+  std::int64_t changedNs = 0;
   bool operator==(const FileStamp&) const = default;
 };
 FileStamp StampOfFile(const String& path);

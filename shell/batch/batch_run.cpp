@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "core/engine/period_close.h"
 #include "core/files/company_setup.h"
@@ -14,6 +16,7 @@
 #include "platform/basic/convert.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/error.h"
+#include "platform/basic/format.h"
 #include "platform/basic/strings.h"
 #include "platform/fs/fs.h"
 #include "platform/grid/workbook_grid.h"
@@ -93,6 +96,25 @@ String PoolList(const std::vector<Integer>& pools) {
   String text;
   for (size_t i = 0; i < pools.size(); ++i) text += (i ? ", " : "") + CStr(pools[i]);
   return text;
+}
+
+// What the result line of a close says of the pools closed at an index of 1 although their
+// inputs gave another (no FIFO: closed liquidated), as the close's question says it when
+// it is asked: "; pool 3 had no FIFO: closed liquidated at an index of 1, its index
+// 1.050000 not stored".
+String IndexesNotStoredNote(const std::vector<std::pair<Integer, Double>>& pools) {
+  if (pools.empty()) return String();
+  std::vector<Integer> numbers;
+  String indexes;
+  for (size_t k = 0; k < pools.size(); ++k) {
+    numbers.push_back(pools[k].first);
+    if (k > 0) indexes += k + 1 == pools.size() ? " and " : ", ";
+    indexes += Format(pools[k].second, "0.000000");
+  }
+  const bool one = pools.size() == 1;
+  return "; pool" + String(one ? " " : "s ") + PoolList(numbers) + " had" +
+         " no FIFO: closed liquidated at an index of 1, " + (one ? "its index " : "their indexes ") + indexes +
+         " not stored";
 }
 
 String PeriodLabel(long period) { return period >= 0 && period <= kMaxPeriods ? g.PeriodName(period) : String(); }
@@ -219,7 +241,7 @@ void ProcessInputsCompany(Integer mode, BatchCompanyResult& r, const std::vector
   g.QuietMode = 0;
   if (g.PeriodsClosed == before + 1 && g.ErrorFlag == 0) {
     r.outcome = BatchOutcome::kClosed;
-    r.detail = "closed " + closing + " from " + fileName + note;
+    r.detail = "closed " + closing + " from " + fileName + note + IndexesNotStoredNote(IndexesNotStoredByLastClose());
   } else {
     r.outcome = BatchOutcome::kFailed;
     r.detail = "LIFO inputs file " + fileName + " written, the period was not closed" +

@@ -111,7 +111,7 @@ Double LoadEveryPool(bool balance, std::vector<Integer>* unbalanced,
     found.kept = true;
     last = std::move(found);
   }
-  last.loads.Tell(UnreadConsequence(balance, last.loads));
+  if (!HistoryNotReadToldThisVisit(last.key, last.loads.Unread())) last.loads.Tell(UnreadConsequence(balance, last.loads));
   TellHistoryToEnter(last.toEnter);
   if (unbalanced) unbalanced->insert(unbalanced->end(), last.unbalanced.begin(), last.unbalanced.end());
   if (unread) *unread = last.loads.Unread();
@@ -122,6 +122,31 @@ Double LoadEveryPool(bool balance, std::vector<Integer>* unbalanced,
 }  // namespace
 
 void ForgetHistoryToEnterTold() { ToldToEnter().clear(); }
+
+namespace {
+// What was told this visit of a history that cannot be read.
+struct ToldNotRead {
+  bool told = false;
+  HistoryReadKey key;
+  std::vector<Integer> unread;
+};
+ToldNotRead& ToldThisVisit() {
+  static ToldNotRead told;
+  return told;
+}
+}  // namespace
+
+void BeginMainMenuVisit() { ToldThisVisit() = ToldNotRead(); }
+
+bool HistoryNotReadToldThisVisit(const HistoryReadKey& key, const std::vector<Integer>& unread) {
+  if (unread.empty()) return false;
+  ToldNotRead& told = ToldThisVisit();
+  if (told.told && told.key == key && told.unread == unread) return true;
+  told.told = true;
+  told.key = key;
+  told.unread = unread;
+  return false;
+}
 
 HistoryReadKey CurrentHistoryReadKey() {
   HistoryReadKey key;
@@ -160,6 +185,9 @@ void CheckLayerHistoryReads() {
 }
 
 String FormatReserveDollars(Double amount) {
+  // A company that keeps its balances in thousands: the figure is thousands, and says so as
+  // the reports' headings do, without a dollar sign that would read it as dollars.
+  if (g.RoundToThousands == -3) return Format(amount, "#,##0") + " (dollars in thousands)";
   const String text = Format(amount, "$#,###");
   return text == "$" ? String("$0") : text;  // a total of less than a dollar
 }

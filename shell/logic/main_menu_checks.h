@@ -89,7 +89,19 @@ void CheckLayerHistoryReads();
 
 // A company opened (the main menu's load): its history still to be entered is told again.
 void ForgetHistoryToEnterTold();
-// A dollar amount as "$#,###": 1234567.4 gives "$1,234,567".
+
+// The main menu comes up (its activation): a visit begins. A history that cannot be read is
+// told once a visit: the checks of the visit after the first (the panel again after a close
+// or unclose that changed nothing, the IPIC button's check) tell it again only when the
+// files or setup they read from changed since it was told (HistoryReadKey) or other pools
+// are unread.
+void BeginMainMenuVisit();
+// Whether the unread pools `unread` under `key` were told already this visit; when not, they
+// are recorded as told (the caller tells them).
+bool HistoryNotReadToldThisVisit(const HistoryReadKey& key, const std::vector<Integer>& unread);
+// A dollar amount as "$#,###": 1234567.4 gives "$1,234,567"; for a company whose balances
+// are kept in thousands (RoundToThousands -3) the figure in thousands as "#,##0" followed by
+// " (dollars in thousands)": 2043 gives "2,043 (dollars in thousands)".
 String FormatReserveDollars(Double amount);
 
 // ---- IPIC period ----------------------------------------------------------------------

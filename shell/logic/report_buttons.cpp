@@ -261,8 +261,11 @@ bool WarnIncompletePoolHistory() {
   }
   // A history that cannot be read is not taken for empty; one message names the pools,
   // the file and why (not one per pool).
-  last.loads.Tell(last.loads.Unread().size() == 1 ? "Whether its history is complete is not checked."
-                                                  : "Whether their history is complete is not checked.");
+  // Told once a visit of the main menu (its activation may have told it already).
+  if (!HistoryNotReadToldThisVisit(last.key, last.loads.Unread())) {
+    last.loads.Tell(last.loads.Unread().size() == 1 ? "Whether its history is complete is not checked."
+                                                    : "Whether their history is complete is not checked.");
+  }
   const Integer incomplete = last.incomplete;
   if (incomplete == 0) return true;
   // One warning per click: the first pool found; Yes goes on without further warnings.

@@ -400,6 +400,7 @@ void frmMAIN::Form_Load() {
 }
 
 void frmMAIN::Form_Activate() {
+  BeginMainMenuVisit();  // a history that cannot be read is told once on this visit
   SetWindowState(WindowState::Maximized);
   SetMainWindowCaption(kMainMenuFrameCaption);
   SetCaption("");

@@ -30,6 +30,7 @@
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/fs/textfile.h"
 #include "platform/grid/view/grid_view.h"
+#include "platform/ui/qt_text.h"
 #include "tests/support/scoped_dialogs_and_folder.h"
 
 #include <QFontMetricsF>
@@ -98,6 +99,73 @@ TEST_F(frmScreen3Test, PrintedReport3ShowsEveryNameAndHeadingWhole) {
       for (const String& name : names) EXPECT_NE(text->find(name), std::string::npos) << name;
       EXPECT_NE(text->find("EXPENSE"), std::string::npos);
     }
+    g.ReportFilePrefix.clear();
+    Forms::UnloadAll();
+    QApplication::processEvents();
+  }
+  ResetPrinterChoice();
+}
+
+// The note on a pool the inputs file has no line for is printed whole with Report 3, in the
+// cost and retail layouts and with the last-year columns hidden: the printer cuts nothing
+// short and the page holds the note's last words; on screen every line of it stays within
+// the columns shown, measured in the sheet's font.
+TEST_F(frmScreen3Test, TheNoteOnAPoolWithoutALineIsWholeOnScreenAndOnThePage) {
+  const char* shots = std::getenv("TW_SHOTS_DIR");
+  SetPdfPrintFolder(shots != nullptr ? String(shots) : Folder());
+  struct Case {
+    bool retail;
+    bool hideLastYear;
+  } cases[] = {{false, false}, {true, false}, {false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "retail " << c.retail << " hidden " << c.hideLastYear);
+    Company co;
+    co.basis = c.retail ? RetailMethod : CostMethod;
+    co.pools = {{"Hardware", 1, 1000, 0.6, 0.8}, {"PLUMBING, HEATING AND AIR CONDITIONING SUPPLIES", 1, 2000, 0.5, 0.7}};
+    Create(co);
+    WriteInputs("current.prn", {{1, {1100, 1.05, 1, 0.6, 0.8}}, {2, {2100, 1.02, 1, 0.5, 0.7}}});
+    std::string kept;
+    for (const String& line : ReadTextLines(Path("current.prn")))
+      if (line.rfind("2 ", 0) != 0) kept += line + "\r\n";
+    WriteBytes("current.prn", kept);
+    g.DataModified = 0;
+    frmScreen3* s = Open();
+    ASSERT_NE(s, nullptr);
+    if (c.hideLastYear) s->Hide_LY_Cols_Click();
+    WorkbookGrid& book = s->Book();
+    const GridStyle& base = book.StyleById(0);
+    QFont font(ToQString(base.font_name));
+    font.setPointSizeF(std::max(1.0, base.font_size));
+    const QFontMetricsF metrics(font);
+    double shown = 0;  // the columns shown from the pool names on, in the font's digit widths
+    for (Long col = 2; col <= book.MaxCol(); ++col)
+      if (!book.ColHiddenAt(col)) shown += book.ColWidth(col) / 256.0;
+    Long row = 0;
+    String last;
+    for (Long r = 10; r <= book.MaxRow(); ++r) {
+      const String text = book.TextRC(r, 2);
+      if (text.find("no line in the LIFO inputs file") != String::npos) row = r;
+      if (row == 0 || text.empty()) continue;
+      last = text;
+      EXPECT_LT(metrics.horizontalAdvance(ToQString(text)) / metrics.horizontalAdvance(QLatin1Char('0')), shown - 1)
+          << text;
+    }
+    ASSERT_NE(row, 0);
+    g.ReportFilePrefix = "note" + std::to_string(c.retail) + std::to_string(c.hideLastYear) + "-";
+    if (shots != nullptr) {
+      s->resize(1500, 700);
+      s->Grid()->Sync();
+      QApplication::processEvents();
+      s->grab().save(QString::fromStdString(std::string(shots) + "/" + g.ReportFilePrefix + "screen.png"));
+    }
+    ScopedPrintJournal journal;
+    s->Command2_Click();
+    ASSERT_EQ(journal.Size(), 1u);
+    if (const auto text = test_support::CheckedPageText(journal.Since(0).at(0))) {
+      EXPECT_NE(text->find("writes them into the file."), std::string::npos) << *text;
+      EXPECT_NE(text->find("Pool 2 (PLUMBING"), std::string::npos) << *text;
+    }
+    EXPECT_NE(last.find("file."), String::npos) << last;
     g.ReportFilePrefix.clear();
     Forms::UnloadAll();
     QApplication::processEvents();

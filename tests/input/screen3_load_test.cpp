@@ -1,6 +1,8 @@
 // Screen 3's load: the seeding of the inputs, the inputs file dialog and the read.
 #include <gtest/gtest.h>
 
+#include "core/engine/period_close.h"
+#include "core/files/layer_history.h"
 #include "core/files/lifo_inputs.h"
 #include "input/logic/screen3_calc.h"
 #include "input/logic/screen3_commands.h"
@@ -21,6 +23,15 @@ class Screen3LoadTest : public CompanyTest {
     Create(c);
     CloseWith({{1, {1100, 1.05}}, {2, {2100, 1.04}}});  // 12/31/2009 closed
   }
+  // An inputs file with pool 1's line only.
+  void WriteInputsWithoutPool2(const String& name) {
+    WriteInputs(name, {{1, {1500, 1.1}}, {2, {2500, 1.2}}});
+    std::string kept;
+    for (const String& line : ReadTextLines(Path(name)))
+      if (line.rfind("2 ", 0) != 0) kept += line + "\r\n";
+    WriteBytes(name, kept);
+  }
+
   ScriptedDialogs dialogs_;
   FileDialog dialog_;
   PoolHistoryCache history_;
@@ -244,7 +255,7 @@ TEST_F(Screen3LoadTest, APoolWithoutALineInTheFileShowsLastPeriodsFiguresWithANo
   const Case cases[] = {
       {false,
        "Pool 2 (Two) has no line in the LIFO inputs file mine.prn: its figures shown are last period's, not "
-       "entered for this period."},
+       "entered for this period; saving or closing writes them into the file."},
       {true, ""},
   };
   for (const Case& c : cases) {
@@ -264,21 +275,150 @@ TEST_F(Screen3LoadTest, APoolWithoutALineInTheFileShowsLastPeriodsFiguresWithANo
               Screen3LoadStatus::kLoaded);
     ASSERT_EQ(BuildScreen3Sheet(grid, session), Screen3LoadStatus::kLoaded);
     const Screen3Layout& L = session.layout;
-    EXPECT_EQ(grid.TextRC(L.LastPeriodInputsNoteRow(), 2), c.note);
-    EXPECT_EQ(grid.PrintRangeText(), "A1:I" + std::to_string(*c.note ? L.LastPeriodInputsNoteRow() : L.LastRow()));
+    // The note, which may take more than one row, and its last row.
+    const auto note = [&grid, &L](Long* last = nullptr) {
+      String text;
+      for (Long r = L.LastPeriodInputsNoteRow(); !grid.TextRC(r, 2).empty(); ++r) {
+        text += (text.empty() ? "" : " ") + grid.TextRC(r, 2);
+        if (last) *last = r;
+      }
+      return text;
+    };
+    Long lastNoteRow = L.LastRow();
+    EXPECT_EQ(note(&lastNoteRow), c.note);
+    EXPECT_EQ(grid.PrintRangeText(), "A1:I" + std::to_string(lastNoteRow));
     if (!*c.note) continue;
     // Last period's figures of pool 2 (closed with 2100 at 1.04) stand as its inputs.
     EXPECT_EQ(grid.NumberRC(9, 4), 2100);
     EXPECT_NEAR(grid.NumberRC(9, 6), 1.04, 1e-9);
     // Another pass leaves the note; a FIFO typed for the pool takes it away.
     CalcScreen3(grid, session);
-    EXPECT_EQ(grid.TextRC(L.LastPeriodInputsNoteRow(), 2), c.note);
+    EXPECT_EQ(note(), c.note);
     grid.Events().end_recalc = [&] { CalcScreen3(grid, session); };
     ASSERT_TRUE(grid.UserEdit(9, 4, "2300"));
-    EXPECT_EQ(grid.TextRC(L.LastPeriodInputsNoteRow(), 2), "");
+    EXPECT_EQ(note(), "");
     EXPECT_EQ(grid.PrintRangeText(), "A1:I" + std::to_string(L.LastRow()));
   }
 }
 
+
+// What Screen 3 shows for a pool its inputs file has no line for (last period's figures) is
+// what its Close books: Close asks first, naming the pool and its figures; No saves and
+// closes nothing; Yes saves the line with the others and closes the period on it, without the
+// close's own question about pools missing from the file. Save File writes the line too
+// (leaving the screen counts it as unsaved until then), so that a close from the main menu
+// books the same figures.
+TEST_F(Screen3LoadTest, ClosingAPoolWithoutALineBooksWhatTheScreenShows) {
+  enum class Road { kCloseNo, kCloseYes, kSaveThenMainMenuClose };
+  for (const Road road : {Road::kCloseNo, Road::kCloseYes, Road::kSaveThenMainMenuClose}) {
+    SCOPED_TRACE(static_cast<int>(road));
+    TearDown();
+    SetUp();
+    WriteInputsWithoutPool2("mine.prn");
+    const std::string before = Bytes("mine.prn");
+    const std::string history = Bytes("bhist.dat");
+    g.CurrentInputsFile = "mine.prn";
+    g.DataModified = 1;  // no dialog: the file is taken as it is
+    WorkbookGrid grid;
+    Screen3Session session;
+    ASSERT_EQ(PrepareScreen3Inputs(dialog_, session.history, &session.indexAsWritten, &session.lastPeriodInputs),
+              Screen3LoadStatus::kLoaded);
+    ASSERT_EQ(BuildScreen3Sheet(grid, session), Screen3LoadStatus::kLoaded);
+    g.DataModified = 0;
+    const Screen3Layout& L = session.layout;
+    const double expense[] = {grid.NumberRC(7, L.c), grid.NumberRC(9, L.c)};
+    const double inventory[] = {grid.NumberRC(7, L.c + 1), grid.NumberRC(9, L.c + 1)};
+    ASSERT_GT(inventory[1], 1900);  // pool 2 stands at 2100 and 1.04, not liquidated
+    EXPECT_EQ(PoolsWithoutLineShown(session), std::vector<Integer>{2});
+    EXPECT_TRUE(Screen3HoldsUnsavedInputs(session));
+
+    const String title = "Close 12/31/2010 period end";
+    if (road == Road::kSaveThenMainMenuClose) {
+      ASSERT_TRUE(SaveInputsFileIfChanged(session));
+      EXPECT_FALSE(Screen3HoldsUnsavedInputs(session));
+      CalcScreen3(grid, session);
+      EXPECT_EQ(grid.TextRC(L.LastPeriodInputsNoteRow(), 2), "");  // the file has its line now
+      dialogs_.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Any(), vbYes);
+      ClosePeriod();
+    } else {
+      dialogs_.ExpectMsgBox(title, TextMatch::Any(), vbYes);
+      dialogs_.ExpectMsgBox(kPoolsMissingTitle,
+                            "The LIFO inputs file mine.prn has no line for this pool, which the screen shows at the "
+                            "last period's (12/31/2009) figures and counts in its totals:\r\nPool 2 - Two: FIFO "
+                            "2,100, index 1.040000\r\n\r\nThe period is closed on the figures the screen shows. If "
+                            "Yes is selected, its figures are saved into the LIFO inputs file with the others first "
+                            "(the save dialog follows), and the 12/31/2010 period end is closed on them. If No is "
+                            "selected, nothing is saved or closed: type this period's figures for this pool "
+                            "first.\r\n\r\nDo you want to close this period end?",
+                            road == Road::kCloseYes ? vbYes : vbNo, vbYesNo + vbDefaultButton2 + vbExclamation);
+      if (road == Road::kCloseYes) {
+        dialogs_.ExpectSaveFile(kSaveInputsTitle, Folder() + "mine.prn");
+        dialogs_.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Any(), vbYes);  // and no question about pool 2
+      }
+      EXPECT_EQ(CloseYearCommand(dialog_, Screen3HoldsUnsavedInputs(session), PoolsWithoutLineShown(session)),
+                road == Road::kCloseYes ? CloseYearResult::kClosed : CloseYearResult::kDeclined);
+    }
+    dialogs_.Verify();
+    if (road == Road::kCloseNo) {
+      EXPECT_EQ(g.PeriodsClosed, 2);
+      EXPECT_EQ(Bytes("mine.prn"), before);
+      EXPECT_EQ(Bytes("bhist.dat"), history);
+      continue;
+    }
+    ASSERT_EQ(g.PeriodsClosed, 3);
+    EXPECT_NE(Bytes("mine.prn").find("2,100"), std::string::npos);
+    for (Integer p : {1, 2}) {
+      SCOPED_TRACE(p);
+      g.CurrentPool = p;
+      ASSERT_TRUE(GetLapse().ok);
+      EXPECT_EQ(g.CurrentYearCost(3), p == 1 ? 1500 : 2100);
+      EXPECT_NEAR(g.LifoInventory(3), inventory[p - 1], 0.005);
+      EXPECT_NEAR(g.LifoExpense(3), expense[p - 1], 0.005);
+    }
+  }
+}
+
+// The note on pools without a line is broken into lines no wider than the sheet: each line
+// within the columns from the pool names to the last one, nothing of the text lost, the
+// print range down to its last line; a note that fits stands on one line.
+TEST_F(Screen3LoadTest, TheNoteOnPoolsWithoutALineFitsTheSheet) {
+  EXPECT_EQ(Screen3NoteLines("a bb ccc", 4, Screen3TextDigits), (std::vector<String>{"a bb", "ccc"}));
+  EXPECT_EQ(Screen3NoteLines("a bb ccc", 100, Screen3TextDigits), std::vector<String>{"a bb ccc"});
+  EXPECT_EQ(Screen3NoteLines("abcdef gh", 3, Screen3TextDigits), (std::vector<String>{"abcdef", "gh"}));
+  EXPECT_EQ(Screen3TextDigits("Ab1"), 3.3);
+
+  g.PoolName(2) = "PLUMBING, HEATING AND AIR CONDITIONING SUPPLIES";
+  WriteInputsWithoutPool2("a-rather-long-inputs-file-name-for-the-period.prn");
+  g.CurrentInputsFile = "a-rather-long-inputs-file-name-for-the-period.prn";
+  g.DataModified = 1;
+  WorkbookGrid grid;
+  Screen3Session session;
+  ASSERT_EQ(PrepareScreen3Inputs(dialog_, session.history, &session.indexAsWritten, &session.lastPeriodInputs),
+            Screen3LoadStatus::kLoaded);
+  ASSERT_EQ(BuildScreen3Sheet(grid, session), Screen3LoadStatus::kLoaded);
+  const Screen3Layout& L = session.layout;
+  double digits = 0;
+  for (Long col = 2; col <= L.flag; ++col) digits += grid.ColWidth(col) / 256.0;
+  String joined;
+  Long last = L.LastPeriodInputsNoteRow();
+  for (Long r = L.LastPeriodInputsNoteRow(); !grid.TextRC(r, 2).empty(); ++r) {
+    SCOPED_TRACE(r);
+    const String line = grid.TextRC(r, 2);
+    EXPECT_LE(Screen3TextDigits(line), digits - 2) << line;
+    joined += (joined.empty() ? "" : " ") + line;
+    last = r;
+  }
+  EXPECT_GT(last, L.LastPeriodInputsNoteRow());  // more than one line
+  EXPECT_EQ(joined,
+            "Pool 2 (PLUMBING, HEATING AND AIR CONDITIONING SUPPLIES) has no line in the LIFO inputs file "
+            "a-rather-long-inputs-file-name-for-the-period.prn: its figures shown are last period's, not entered for "
+            "this period; saving or closing writes them into the file.");
+  EXPECT_EQ(grid.PrintRangeText(), "A1:I" + std::to_string(last));
+  // Typed figures take the note away, every line of it.
+  grid.Events().end_recalc = [&] { CalcScreen3(grid, session); };
+  ASSERT_TRUE(grid.UserEdit(9, 4, "2300"));
+  for (Long r = L.LastPeriodInputsNoteRow(); r <= last; ++r) EXPECT_EQ(grid.TextRC(r, 2), "") << r;
+  EXPECT_EQ(grid.PrintRangeText(), "A1:I" + std::to_string(L.LastRow()));
+}
 }  // namespace
 }  // namespace tw::input_test

@@ -336,6 +336,11 @@ TEST_F(BatchTest, CalculateAndCloseLeavesTheFilesAsAManualCloseWould) {
                                               ReadBatchInputRows(grid).rows, "act");
   ASSERT_EQ(summary.companies.size(), 1u);
   EXPECT_EQ(summary.companies[0].outcome, BatchOutcome::kClosed) << summary.companies[0].detail;
+  // The result line says what the close by hand asked about: pool 3's index is not stored.
+  const String& detail = summary.companies[0].detail;
+  const String said = "; pool 3 had no FIFO: closed liquidated at an index of 1, its index 1.020000 not stored";
+  EXPECT_EQ(detail.rfind("closed 12/31/2010 from ", 0), 0u) << detail;
+  EXPECT_EQ(detail.size() >= said.size() ? detail.substr(detail.size() - said.size()) : String(), said) << detail;
   const auto batch = Snapshot(folder);
   EXPECT_EQ(batch.size(), manual.size());
   for (const auto& [name, bytes] : manual) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 
@@ -402,21 +403,39 @@ TEST_F(MainMenuChecksTest, HistoryChecksReadAgainOnlyWhatChanged) {
     std::vector<Integer> unbalanced;
     Integer newPool;
   };
+  std::string oneAndTwoUnbalanced;
   const Change changes[] = {
-      {"this program writes a pool's history", [] { Unbalance(1, 8); }, {1, 2}, 0},
+      {"this program writes a pool's history",
+       [&] {
+         Unbalance(1, 8);
+         oneAndTwoUnbalanced = Bytes(InCompany("bhist.dat"));
+       },
+       {1, 2}, 0},
       {"another program replaces the history file",
        [&] {
          WriteText(InCompany("bhist.dat.new"), threeUnbalanced);
          std::filesystem::rename(InCompany("bhist.dat.new").c_str(), InCompany("bhist.dat").c_str());
        },
        {2, 3}, 0},
+      {"another program rewrites it in place, as long as it was, and puts its modification time back",
+       [&] {
+         const std::filesystem::path file(InCompany("bhist.dat").c_str());
+         const auto modified = std::filesystem::last_write_time(file);
+         ASSERT_EQ(oneAndTwoUnbalanced.size(), std::filesystem::file_size(file));
+         {
+           std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
+           out.write(oneAndTwoUnbalanced.data(), static_cast<std::streamsize>(oneAndTwoUnbalanced.size()));
+         }
+         std::filesystem::last_write_time(file, modified);
+       },
+       {1, 2}, 0},
       {"the setup in memory names another pool",
        [] {
          g.PoolCount = 4;
          g.PoolName(4) = "Tools";
          g.PoolBasePeriod(4) = 1;
        },
-       {2, 3}, 4},
+       {1, 2}, 4},
   };
   for (const Change& c : changes) {
     SCOPED_TRACE(c.name);
@@ -427,6 +446,22 @@ TEST_F(MainMenuChecksTest, HistoryChecksReadAgainOnlyWhatChanged) {
 
 TEST_F(MainMenuChecksTest, PanelTextsAndTheReserveInDollars) {
   EXPECT_EQ(FormatReserveDollars(1234567.4), "$1,234,567");
+  // Balances kept in thousands: the figure says so, without a dollar sign.
+  struct Case {
+    Integer rounding;
+    Double amount;
+    const char* shown;
+  } cases[] = {
+      {0, 0.4, "$0"},
+      {-3, 2043.2, "2,043 (dollars in thousands)"},
+      {-3, 0, "0 (dollars in thousands)"},
+      {-3, -1250.6, "-1,251 (dollars in thousands)"},
+  };
+  for (const Case& c : cases) {
+    g.RoundToThousands = c.rounding;
+    EXPECT_EQ(FormatReserveDollars(c.amount), c.shown) << c.amount;
+  }
+  g.RoundToThousands = 0;
   MakeHistoryCompany({"Hardware"}, 2);
   WriteText(InCompany("ipicinfw.dat"),
             "MONTH OF COMPANY YEAR-END:DECEMBER\r\nINDEX MONTH:NOVEMBER\r\nPRIOR YEAR INDEX MONTH:OCTOBER\r\n");

@@ -26,6 +26,7 @@
 #include "shell/logic/main_menu_checks.h"
 #include "shell/logic/main_menu_hooks.h"
 #include "shell/logic/menu_targets.h"
+#include "shell/logic/report_buttons.h"
 #include "shell/mainmenu/frmAbout.h"
 #include "shell/mainmenu/frmMAIN.h"
 #include "shell/screens/frmCoSelect.h"
@@ -264,6 +265,7 @@ TEST_F(MainMenuScreenTest, ActivationTellsEveryCompanyOfItsHistoryGaps) {
   };
   const Case cases[] = {
       {"cut, without IPIC settings", false, true},
+      {"cut, with IPIC settings", true, true},
       {"new pool, without IPIC settings", false, false},
       {"new pool, with IPIC settings", true, false},
   };
@@ -300,13 +302,25 @@ TEST_F(MainMenuScreenTest, ActivationTellsEveryCompanyOfItsHistoryGaps) {
       for (const String& part : {String(kHistoryNotReadTitle), String("The layer history of pool 3 could not be read"),
                                  InCompany("bhist.dat"), String("ends before the record of pool 3 for period 3")})
         EXPECT_NE(fileMessages_[0].find(part), String::npos) << part << "\n" << fileMessages_[0];
+      // Once on this visit: the IPIC button's check and the panel again (as after a close
+      // that changed nothing) do not tell it a second time.
+      {
+        ScriptedDialogs dialogs;
+        EXPECT_TRUE(WarnIncompletePoolHistory());
+        CheckLayerHistoryReads();
+        static_cast<void>(CheckLayerBalance());
+      }
+      EXPECT_EQ(fileMessages_.size(), 1u);
     } else {
       EXPECT_TRUE(fileMessages_.empty()) << fileMessages_[0];  // no damage told
     }
     EXPECT_EQ(Shown(menu->Frame9), c.ipic);
     if (c.ipic) {
-      EXPECT_EQ(FromQString(menu->Label5->text()), "Grand total of last yr. closed(12/31/1954) LIFO Reserve :"
-                                                   "N/A because the layer history of pool 4 is still to be entered");
+      EXPECT_EQ(FromQString(menu->Label5->text()),
+                c.cut ? "Grand total of last yr. closed(12/31/1954) LIFO Reserve :"
+                        "N/A because the layer history of pool 3 could not be read"
+                      : "Grand total of last yr. closed(12/31/1954) LIFO Reserve :"
+                        "N/A because the layer history of pool 4 is still to be entered");
     }
     // Back from another screen: damage is told again, history to enter is not.
     fileMessages_.clear();
@@ -372,6 +386,26 @@ TEST_F(MainMenuScreenTest, AboutBoxLook) {
   shot("about-box-open.png");
   Forms::Find<frmAbout>()->Command1_Click();
   shot("about-box-closed.png");
+}
+
+// The IPIC panel of a company kept in thousands, as a user sees it: set TW_SHOTS_DIR=<folder>
+// and run under xvfb-run with QT_QPA_PLATFORM=xcb. The reserve says it is in thousands.
+TEST_F(MainMenuScreenTest, ReserveInThousandsLook) {
+  const char* shots = std::getenv("TW_SHOTS_DIR");
+  if (shots == nullptr) GTEST_SKIP() << "set TW_SHOTS_DIR=<folder> for the screenshots";
+  MakeHistoryCompany({"Hardware", "Paint"}, 3);
+  WriteText(InCompany("ipicinfw.dat"), "MONTH OF COMPANY YEAR-END:DECEMBER\r\nINDEX MONTH:DECEMBER\r\n");
+  g.RoundToThousands = -3;
+  ASSERT_TRUE(WriteCompanySetup().ok);
+  ASSERT_TRUE(ReadCompanySetup().ok);
+  ScriptedDialogs dialogs;
+  frmMAIN* menu = ShowMenu();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_NE(FromQString(menu->Label5->text()).find("(dollars in thousands)"), String::npos);
+  QEventLoop loop;
+  QTimer::singleShot(400, &loop, &QEventLoop::quit);
+  loop.exec();
+  QApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(std::string(shots) + "/main-menu-thousands.png"));
 }
 
 TEST_F(MainMenuScreenTest, CompanySelectionButtonGoesBackToTheCompanyList) {
