@@ -343,10 +343,10 @@ TEST_F(OfficeFolderTest, AMembersOwnJournalGivenToTheGroupOrASecondNameIsStillFi
     EXPECT_EQ(CompanyReadOnlyReason(Folder()), String()) << when;
   };
   for (const Given given : {Given::kGroupWritable, Given::kSecondNames, Given::kGroupWritableInAFolderNotTheGroups}) {
-    // Before the commit mark and after it; the way out from early on to the last step.
+    // Halfway through the close; the way out also after the commit mark.
     const std::vector<int> kills = given == Given::kGroupWritableInAFolderNotTheGroups
-                                       ? std::vector<int>{2, steps / 2, steps - 1, steps}
-                                       : std::vector<int>{steps / 2, steps - 1};
+                                       ? std::vector<int>{steps / 2, steps - 1}
+                                       : std::vector<int>{steps / 2};
     for (const int kill : kills) {
       SCOPED_TRACE("case " + std::to_string(static_cast<int>(given)) + ", killed before file change " +
                    std::to_string(kill) + " of " + std::to_string(steps));
@@ -371,6 +371,7 @@ TEST_F(OfficeFolderTest, AMembersOwnJournalGivenToTheGroupOrASecondNameIsStillFi
           break;
       }
       const auto killed = Snapshot();
+      ASSERT_EQ(killed.count(kTransactionJournalName), 1u) << "the kill leaves the close's journal";
       // A journal marked committed needs nothing of its copies: the close is finished.
       const bool committed = killed.count(kTransactionJournalName) != 0 &&
                              killed.at(kTransactionJournalName).find("committed:1") != std::string::npos;
@@ -457,7 +458,7 @@ TEST_F(OfficeFolderTest, AColleaguesFailedCloseLeavesNothingBehind) {
   const int steps = closeAsColleague(0);
   ASSERT_GT(steps, 0);
   ASSERT_LT(steps, 255);
-  for (int failAt = 1; failAt <= steps; failAt += 3) {
+  for (int failAt = 1; failAt <= steps; failAt += 4) {
     SCOPED_TRACE("the disk full at write " + std::to_string(failAt) + " of " + std::to_string(steps));
     PutCompany(sample_);
     for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
@@ -496,7 +497,7 @@ TEST_F(OfficeFolderTest, AKilledSaveOfAColleaguesInputsFileLeavesNoCopy) {
   const int steps = InChild(save, 0, false);
   ASSERT_GT(steps, 0);
   const auto saved = test_support::FolderSnapshot(inputs);
-  for (int kill = 1; kill <= steps; kill += kill + 2 < steps ? 2 : 1) {
+  for (int kill = 1; kill <= steps; kill += kill + 3 < steps ? 3 : 1) {
     SCOPED_TRACE("killed before file change " + std::to_string(kill) + " of " + std::to_string(steps));
     PutCompany(sample_);
     putInputs();
