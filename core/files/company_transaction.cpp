@@ -197,6 +197,21 @@ PutBack PutBackOwnFile(const HeldFolder& held, const String& name, const String&
   return PutBack::kDone;
 }
 
+// True when the file `name` of the folder held holds exactly what the change's own copy
+// `copy` (trusted) holds, so the change did not write it; or when that copy is gone, which
+// only an earlier recovery that was done with the file does.
+bool UntouchedByTheChange(const HeldFolder& held, const String& name, const String& copy) {
+  if (copy.empty()) return false;
+  const String copyName = BaseName(copy);
+  const HeldEntry copyEntry = held.Look(copyName);
+  if (!copyEntry.exists) return true;
+  if (!copyEntry.trusted) return false;
+  const std::optional<std::string> before = held.ReadTrusted(copyName, kCompanyCopyMaxBytes);
+  if (!before) return false;
+  const std::optional<std::string> now = held.ReadRegular(name, before->size());
+  return now && *now == *before;
+}
+
 // One file of a journal: the file and its copy ("" when the change created the file).
 struct JournalFile {
   String path;
@@ -358,10 +373,54 @@ String ReadJournal(const String& folder, const String& journalPath, const HeldFo
   return String();
 }
 
+// The files of the company folder, or their copies, that keep a change a not-committed
+// journal names from being put back whole: the user's own copy that is not trusted (another
+// user may have changed it), or another user's file that no longer holds what its copy holds.
+// A file the change would have made that is not the running user's was never made by it and
+// blocks nothing. Empty for a committed journal (nothing is put back).
+std::vector<String> BlockedOwnFiles(const HeldFolder& held, const Journal& journal) {
+  std::vector<String> blocked;
+  if (journal.committed) return blocked;
+  for (const JournalFile& f : journal.files) {
+    if (f.outside) continue;
+    const String name = BaseName(f.path);
+    const String copyName = f.copy.empty() ? String() : BaseName(f.copy);
+    if (!copyName.empty()) {
+      // The user's own copy that another user may have changed. (Another user's file at the
+      // copy's name is no copy of the change: the change's own copy is gone, as it is once
+      // its file was put back; that file is left and told.)
+      const HeldEntry copy = held.Look(copyName);
+      if (copy.exists && copy.owned && !copy.trusted) {
+        blocked.push_back(f.copy);
+        continue;
+      }
+    }
+    const HeldEntry file = held.Look(name);
+    if (!file.exists || file.owned || copyName.empty()) continue;
+    if (!UntouchedByTheChange(held, name, copyName)) blocked.push_back(f.path);
+  }
+  return blocked;
+}
+
+// The files a journal names, as a message shows them: at most 20 and a count of the rest.
+String ListShown(const std::vector<String>& files) {
+  constexpr size_t kShown = 20;
+  String text;
+  for (size_t i = 0; i < files.size() && i < kShown; ++i) text += (i ? ", " : "") + files[i];
+  if (files.size() > kShown) text += " and " + std::to_string(files.size() - kShown) + " more";
+  return text;
+}
+
+// What every message of a company that can only be looked at ends with.
+constexpr const char* kOnlyLookedAt =
+    " Until then the company can be looked at here, but nothing in it can be changed, and its figures may still be "
+    "put back as they were before that change.";
+
 // Why the company in `folder` can only be looked at while the journal `journalPath` (the
-// entry `journal` of the folder held) stands: a change begun by another user was
-// interrupted, and only that user's opening of the company finishes it. Names its owner and
-// the files it names (read only to be shown).
+// entry `journal` of the folder held) stands, and the way out: a change begun by another user
+// was interrupted, and that user's opening of the company finishes it; or the running user's
+// own journal may have been changed by another user, and is used once they vouch for it. Names
+// its owner and the files it names (read only to be shown).
 String StandingChangeMessage(const String& folder, const String& journalPath, const HeldFolder& held,
                              const HeldEntry& journal) {
   constexpr size_t kShownPathMax = 1024;
@@ -376,25 +435,37 @@ String StandingChangeMessage(const String& folder, const String& journalPath, co
     }
   }
   const bool another = journal.user != RunningUser();
-  const String owner = UserName(journal.user);
+  const String owner = TheUser(journal.user);
   const String shown = WithoutTrailingSeparator(folder);
-  String text = "The company folder " + shown + " holds a change that was interrupted, but its journal " +
-                JoinPath(shown, BaseName(journalPath)) +
-                (another ? " belongs to the user " + owner + ", so it is not used here"
-                         : " may be changed by another user, so it is not used");
-  if (files.empty()) {
-    text += ".";
+  const String journalShown = JoinPath(shown, BaseName(journalPath));
+  String text = "The company folder " + shown + " holds a change that was interrupted, but its journal " + journalShown +
+                (another ? " belongs to " + owner + ", so it is not used here"
+                         : " may have been changed by another user (another user may write it), so it is not used");
+  text += files.empty() ? String(".") : "; it names " + ListShown(files) + ".";
+  if (another) {
+    text += " That change is put back or finished whole when " + owner + " opens the company." + kOnlyLookedAt +
+            " If " + owner + " cannot open it, an administrator can make you the owner of the journal and of the "
+            "company's files and copies (chown), and your next opening finishes the change.";
   } else {
-    constexpr size_t kShown = 20;
-    text += "; it names ";
-    for (size_t i = 0; i < files.size() && i < kShown; ++i) text += (i ? ", " : "") + files[i];
-    if (files.size() > kShown) text += " and " + std::to_string(files.size() - kShown) + " more";
-    text += ".";
+    text += String(kOnlyLookedAt) + " When you know that no other user changed it, make the journal writable by you "
+            "only (chmod go-w " + journalShown + "), or ask an administrator to, and open the company again: the "
+            "change is then put back or finished whole.";
   }
-  if (another) text += " That change is finished when the user " + owner + " opens the company.";
-  text += " Until then the company can be looked at here, but nothing in it is changed; the files were left as they "
-          "are.";
   return text;
+}
+
+// Why the running user's own interrupted change in `folder` is not put back: the files of
+// the company the journal names, or their copies, listed in `blocked`, belong to another user
+// or may have been changed by one, and putting back the others only would leave the company
+// half changed. Nothing was put back or removed; the way out.
+String BlockedChangeMessage(const String& folder, const String& journalPath, const std::vector<String>& blocked) {
+  const String shown = WithoutTrailingSeparator(folder);
+  return "The company folder " + shown + " holds a change of yours that was interrupted (its journal " +
+         JoinPath(shown, BaseName(journalPath)) + "), but these of its files or copies belong to another user or may "
+         "have been changed by one: " + ListShown(blocked) + ". So that the company is never left half changed, "
+         "nothing was put back and nothing was removed." + kOnlyLookedAt + " When you know that no other user "
+         "changed them, make the copies writable by you only (chmod go-w), or ask an administrator to make you their "
+         "owner (chown), and open the company again: the change is then put back whole.";
 }
 
 // How a recovery finished a file of another folder.
@@ -462,10 +533,15 @@ Finished FinishOutsideFile(const JournalFile& f, bool committed, const String& f
       // The running user's own file, whatever its mode (a group that may write it, a file
       // creation mask of 000): the trusted copy and journal prove what this change wrote to
       // it, and only that is put back.
-      const std::optional<std::string> now = dir.ReadOwned(name, kOutsideCopyMaxBytes);
-      if (!now) return Finished::kLeft;
       const std::string before = copy->substr(title.size());
-      if (*now != before) {
+      const std::optional<std::string> now = dir.ReadOwned(name, kOutsideCopyMaxBytes);
+      if (!now) {
+        // Another user's file (a colleague saved it last) that still holds what the copy
+        // holds was never written by the change (what it writes is the running user's):
+        // only the change's copy and temporary file go. Anything else is left.
+        const std::optional<std::string> theirs = dir.ReadRegular(name, kOutsideCopyMaxBytes);
+        if (!theirs || *theirs != before || dir.Look(name).owned) return Finished::kLeft;
+      } else if (*now != before) {
         // Put back only what this change wrote there.
         if (std::find(f.written.begin(), f.written.end(), Proof(*now)) == f.written.end()) return Finished::kLeft;
         if (!temporariesGone) return Finished::kLeft;
@@ -544,22 +620,62 @@ std::unique_ptr<CompanyWriteLock> AcquireForWrite(const String& folder) {
 
 }  // namespace
 
-String CompanyReadOnlyReason(const String& folder) {
+namespace {
+// Why the company in `folder` can only be looked at (`reason`, "" when it can be changed), and
+// what the main menu and the reports say of it on their face (`notice`).
+void ReadOnlyState(const String& folder, String* reason, String* notice) {
   const String f = folder.empty() ? String(".") : folder;
   try {
     const String found = FindEntryNoCase(f, kTransactionJournalName);
-    if (found.empty()) return String();
+    if (found.empty()) return;
     HeldFolder held;
     const String native = ResolveExistingPath(f);
-    if (held.OpenAsGiven(native.empty() ? f : native) != HeldFolder::Reach::kOpened) return String();
+    if (held.OpenAsGiven(native.empty() ? f : native) != HeldFolder::Reach::kOpened) return;
     const HeldEntry entry = held.Look(found);
-    // The running user's own journal is finished by the company's next opening here.
-    if (!entry.exists || entry.trusted) return String();
-    return StandingChangeMessage(f, JoinPath(f, found), held, entry);
+    if (!entry.exists) return;
+    const String journalPath = JoinPath(f, found);
+    const String unfinished = " is interrupted and not finished: the figures shown may still be put back as they were "
+                              "before it, and nothing can be changed until ";
+    if (!entry.trusted) {
+      if (reason) *reason = StandingChangeMessage(f, journalPath, held, entry);
+      if (notice) {
+        *notice = entry.user != RunningUser()
+                      ? "LOOK ONLY: a change of this company by " + TheUser(entry.user) + unfinished + TheUser(entry.user) +
+                            " opens the company."
+                      : "LOOK ONLY: a change of this company of yours" + unfinished +
+                            "you make its journal writable by you only.";
+      }
+      return;
+    }
+    // The running user's own journal is finished by the company's next opening here, unless
+    // it cannot be put back whole.
+    Journal journal;
+    if (!ReadJournal(f, journalPath, held, journal).empty()) return;
+    const std::vector<String> blocked = BlockedOwnFiles(held, journal);
+    if (blocked.empty()) return;
+    if (reason) *reason = BlockedChangeMessage(f, journalPath, blocked);
+    if (notice) {
+      *notice = "LOOK ONLY: a change of this company of yours" + unfinished +
+                "you make its copies writable by you only.";
+    }
   } catch (const std::exception& e) {
     Trace(String(" Company journal not looked at: ") + e.what());
-    return String();
+    if (reason) reason->clear();
+    if (notice) notice->clear();
   }
+}
+}  // namespace
+
+String CompanyReadOnlyReason(const String& folder) {
+  String reason;
+  ReadOnlyState(folder, &reason, nullptr);
+  return reason;
+}
+
+String CompanyReadOnlyNotice(const String& folder) {
+  String notice;
+  ReadOnlyState(folder, nullptr, &notice);
+  return notice;
 }
 
 CompanyDiskState::CompanyDiskState(const String& folder) : key_(FolderKey(folder)) {
@@ -883,9 +999,12 @@ bool CompanyTransaction::Rollback() {
       // not a file at the name of one the change would have made (a folder) is not its own.
       const HeldEntry now = Own().Look(e.ownName);
       if (e.backup.empty() && now.exists && !now.regular) return;
-      if (PutBackOwnFile(Own(), e.ownName, e.backup.empty() ? String() : e.ownName + kTransactionBackupSuffix, e.name,
-                         e.backup) !=
-          PutBack::kDone) {
+      const String copyName = e.backup.empty() ? String() : e.ownName + kTransactionBackupSuffix;
+      const PutBack done = PutBackOwnFile(Own(), e.ownName, copyName, e.name, e.backup);
+      // Another user's file (a colleague saved it last) that still holds what its copy holds
+      // was never written by the change: there is nothing to put back.
+      if (done == PutBack::kFileNotOwn && UntouchedByTheChange(Own(), e.ownName, copyName)) return;
+      if (done != PutBack::kDone) {
         RaiseError(kErrPathFileAccess, ErrorText(kErrPathFileAccess) + ": " + e.name +
                                            " or its copy belongs to another user or may be changed by one");
       }
@@ -934,21 +1053,6 @@ bool CompanyTransaction::Rollback() {
 }
 
 namespace {
-
-// True when the file `name` of the folder held holds exactly what the change's own copy
-// `copy` (trusted) holds, so the change did not write it; or when that copy is gone, which
-// only an earlier recovery that was done with the file does.
-bool UntouchedByTheChange(const HeldFolder& held, const String& name, const String& copy) {
-  if (copy.empty()) return false;
-  const String copyName = BaseName(copy);
-  const HeldEntry copyEntry = held.Look(copyName);
-  if (!copyEntry.exists) return true;
-  if (!copyEntry.trusted) return false;
-  const std::optional<std::string> before = held.ReadTrusted(copyName, kCompanyCopyMaxBytes);
-  if (!before) return false;
-  const std::optional<std::string> now = held.ReadRegular(name, before->size());
-  return now && *now == *before;
-}
 
 // Puts the files a journal names back (not committed) or finishes the change (committed):
 // the files of other folders first, each only when the journal proves it the change's own
@@ -1035,7 +1139,8 @@ bool PutBackJournalFiles(const String& folder, const String& journalPath, const 
     if (f.outside || f.copy.empty() || std::find(distrusted.begin(), distrusted.end(), f.copy) != distrusted.end()) {
       continue;
     }
-    if (!held.RemoveTrusted(BaseName(f.copy))) distrust(f.copy);
+    // A committed change's copies are its own and of no further use, whoever may write them.
+    if (!(committed ? held.RemoveOwned(BaseName(f.copy)) : held.RemoveTrusted(BaseName(f.copy)))) distrust(f.copy);
   }
   return true;  // the journal goes once what was left has been told
 }
@@ -1048,9 +1153,14 @@ bool ToldOnce(const HeldEntry& journal) {
 }
 
 // Removes the stray files of ours: only the running user's own (another user's stay).
-void RemoveStrayFiles(const String& folder, const HeldFolder& held) {
+// A copy the recovery did not put back (`kept`) stays: it may be all that is left of a file.
+void RemoveStrayFiles(const String& folder, const HeldFolder& held, const std::vector<String>& kept = {}) {
   for (const FolderEntry& e : ListFolder(folder, EntryKind::kFiles)) {
     if (!IsStrayName(e.name)) continue;
+    const bool keep = std::any_of(kept.begin(), kept.end(), [&](const String& path) {
+      return NamesEqualNoCase(BaseName(path), e.name);
+    });
+    if (keep) continue;
     if (held.RemoveOwned(e.name)) {
       Trace(" Stray file removed: " + JoinPath(folder, e.name));
     } else {
@@ -1079,6 +1189,7 @@ FileResult RecoverCompanyFolder(const String& folder) {
     // Everything below is read, written and removed in the folder held: the folder locked.
     const HeldFolder held = HeldFolder::Duplicate(lock->Descriptor(), WithoutTrailingSeparator(folder));
     const bool opened = held.IsOpen();
+    std::vector<String> distrustedCopies;
     if (PathExists(journalPath)) {
       const HeldEntry entry = opened ? held.Look(BaseName(journalPath)) : HeldEntry();
       if (!entry.trusted) {
@@ -1102,6 +1213,15 @@ FileResult RecoverCompanyFolder(const String& folder) {
                            "Company Files");
         return result;
       }
+      // A change that cannot be put back whole is not put back at all: the journal, the
+      // copies and the files stay as they are, and the company can only be looked at until
+      // the user vouches for what blocks it (CompanyReadOnlyReason).
+      if (const std::vector<String> blocked = BlockedOwnFiles(held, journal); !blocked.empty()) {
+        if (ToldOnce(held.Look(BaseName(journalPath)))) {
+          files_detail::Tell(result, BlockedChangeMessage(folder, journalPath, blocked), "Company Files");
+        }
+        return result;
+      }
       std::vector<String> left;
       std::vector<String> kept;
       std::vector<String> distrusted;
@@ -1114,6 +1234,7 @@ FileResult RecoverCompanyFolder(const String& folder) {
                            "Company Files");
         return result;
       }
+      distrustedCopies = distrusted;
       if (!left.empty() || !kept.empty() || !distrusted.empty()) {
         auto list = [](const std::vector<String>& paths) {
           String files;
@@ -1140,7 +1261,7 @@ FileResult RecoverCompanyFolder(const String& folder) {
         RaiseError(kErrPathFileAccess, ErrorText(kErrPathFileAccess) + ": " + journalPath);
       }
     }
-    if (opened) RemoveStrayFiles(folder, held);
+    if (opened) RemoveStrayFiles(folder, held, distrustedCopies);
   } catch (const std::exception& e) {
     files_detail::Fail(result,
                        "An interrupted change of the company in " + folder +

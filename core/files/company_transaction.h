@@ -47,7 +47,16 @@
 // without it before it puts the setup back. The folder's own files are put back and removed
 // in the company folder held the same way: from a copy only when it is trusted (written so
 // whatever the user's file creation mask), over or of a file only when it is the running
-// user's own; another user's copy or file is left as it is and told once.
+// user's own; another user's copy or file is left as it is and told once. Trusted means the
+// running user's own file that nobody may write who could not replace it in its folder
+// anyway (HeldEntry::trusted): a mode an administrator gives the whole office folder, or a
+// backup's second name, changes no trust. A change is put back whole or not at all: when
+// the user's own copy may have been changed by another user, or another user's file no
+// longer holds what its copy holds, nothing is put back or removed, and the company can only
+// be looked at (CompanyReadOnlyReason names the way out) until the user vouches for them. A
+// rollback, like a recovery, leaves another user's file that holds what its copy holds (the
+// change never wrote it), so a member's failed change of a colleague's company leaves
+// nothing behind. A recovery never removes a copy it did not put back.
 // A folder whose lock another process holds is left alone (its change is still running).
 //
 // The transaction also owns what a change keeps in memory: a LayerHistoryBatch (the
@@ -107,13 +116,19 @@ class CompanyReadOnlyError : public CompanyBusyError {
 };
 
 // Why the company in `folder` can be looked at but not changed ("" when it can be changed):
-// its journal is another user's (or may be changed by one), so a change of that user was
-// interrupted there and only that user's opening of the company can finish it. The text
-// names the journal, its owner, the files it names, and that the owner's opening finishes
-// it. While it stands, every change of the company is refused from its start (the company's
-// write lock raises CompanyReadOnlyError): nothing runs on top of that change, and its
-// journal is neither replaced nor removed.
+// its journal is another user's, so a change of that user was interrupted there and that
+// user's opening of the company finishes it; or the running user's own journal, or a copy or
+// file it names, may have been changed by another user, so it is not used until the user
+// vouches for it. The text names the journal, its owner, the files it names, and the way out
+// (who finishes the change, and what the user or an administrator can do). While it stands,
+// every change of the company is refused from its start (the company's write lock raises
+// CompanyReadOnlyError): nothing runs on top of that change, and its journal is neither
+// replaced nor removed.
 String CompanyReadOnlyReason(const String& folder);
+// While the company can only be looked at, the line the main menu and every report shown
+// carry on their face: whose change stands unfinished, that the figures shown may still be
+// put back as they were before it, and until when nothing can be changed ("" otherwise).
+String CompanyReadOnlyNotice(const String& folder);
 
 // What this process last saw of a company's files (coinfow.dat and the history files):
 // ReadCompanySetup remembers it, taken before the setup is read; a write of this process

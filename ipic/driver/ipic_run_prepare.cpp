@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "core/state/layer_pricing.h"
+#include "core/files/company_transaction.h"
 #include "core/files/history_gaps.h"
 #include "core/files/ipic_info.h"
 #include "core/files/layer_history.h"
@@ -162,6 +163,13 @@ bool MonthNumberFromName(IpicRunContext& run, const String& text) {
 }
 
 bool PrepareRun(IpicRunContext& run) {
+  // A company that can only be looked at (another user's change of it stands unfinished) is
+  // refused before anything is calculated: the run would end in files it may not save.
+  if (const String reason = CompanyReadOnlyReason(g.DiskDriveDefault); !reason.empty()) {
+    Host().Message(reason + kRunBreak + kRunBreak + "The calculation was not run; nothing was saved.", vbOKOnly,
+                   "IPIC CALCULATION NOT RUN");
+    return EndRun(run, IpicRunAbandoned, {true, false, true});
+  }
   // A factor the regulations do not use is never applied (the settings screen and the
   // settings file's reader refuse it too).
   if (const String problem = InflationFactorProblem(g.InflationFactorPercent()); !problem.empty()) {

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "core/engine/period_close.h"
+#include "core/files/company_transaction.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "input/input_screens.h"
@@ -17,10 +18,12 @@
 #include "platform/basic/dates.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/runtime.h"
+#include "platform/basic/strings.h"
 #include "platform/fs/path.h"
 #include "platform/grid/view/grid_dialogs.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/ui/events.h"
+#include "platform/ui/look_only_notice.h"
 #include "platform/ui/mdi_form.h"
 #include "platform/ui/menu_command.h"
 #include "platform/ui/qt_text.h"
@@ -130,6 +133,9 @@ frmIpicRpts::frmIpicRpts() {
   connect(Command3, &QPushButton::clicked, this, Guarded([this] { Command3_Click(); }));
   connect(Command5, &QPushButton::clicked, this, Guarded([this] { Command5_Click(); }));
 
+  LookOnlyNotice = MakeLookOnlyNotice(this);
+  outer->addWidget(LookOnlyNotice);
+
   grid_ = new GridView(this);
   grid_->setObjectName(QStringLiteral("F1Book1"));
   outer->addWidget(grid_, 1);
@@ -156,6 +162,7 @@ WorkbookGrid& frmIpicRpts::F1Book1() { return grid_->Book(); }
 
 void frmIpicRpts::EnableButtons(bool on) {
   for (QPushButton* b : {Command1, Command4, Command2, Command3, Command5}) b->setEnabled(on);
+  Command3->setEnabled(on && LookOnlyNotice->isHidden());  // no close of a company only looked at
 }
 
 void frmIpicRpts::Form_Load() {
@@ -169,6 +176,10 @@ void frmIpicRpts::Form_Load() {
   abandoned_ = !shown;
   Command3->setVisible(shown && load_->closeButtonsShown);
   Command5->setVisible(shown && load_->closeButtonsShown);
+  // While the company can only be looked at, the reports say so and the close is unavailable.
+  const String notice = Trim(g.DiskDriveDefault).empty() ? String() : CompanyReadOnlyNotice(g.DiskDriveDefault);
+  ShowLookOnlyNotice(LookOnlyNotice, notice);
+  Command3->setEnabled(notice.empty());
 }
 
 void frmIpicRpts::Form_Activate() {

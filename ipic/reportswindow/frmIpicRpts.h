@@ -57,6 +57,7 @@ class frmIpicRpts : public Form {
   void SpinButton1_SpinUp();
 
   QLabel* Label1 = nullptr;
+  QLabel* LookOnlyNotice = nullptr;  // shown while the company can only be looked at
   SpinButton* SpinButton1 = nullptr;
   QPushButton* Command1 = nullptr;
   QPushButton* Command4 = nullptr;

@@ -24,8 +24,37 @@ using namespace fs_detail;
 
 namespace {
 
-bool TrustedStat(const struct stat& st) {
-  return S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == RunningUser() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+// True when the system lets nobody give a file a second name without being able to read and
+// write it (fs.protected_hardlinks): a second name then gives nobody a right the file's mode
+// does not name.
+bool SecondNamesGiveNoRight() {
+  static const bool protectedLinks = [] {
+    const int fd = ::open("/proc/sys/fs/protected_hardlinks", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char c = 0;
+    const bool on = ::read(fd, &c, 1) == 1 && c == '1';
+    ::close(fd);
+    return on;
+  }();
+  return protectedLinks;
+}
+
+// The running user's own regular file whose content only those could have set who may
+// replace it in its folder `folder` anyway. Another user allowed to write the file (its group,
+// or anybody) is no one the content is taken from, unless the folder lets that user replace
+// any entry of it (the same group may write a folder that is not sticky, or anybody may):
+// then the file is no less the running user's than one only they may write. So a mode an
+// administrator grants the whole tree (a group that may write the office's folder and its
+// files), or a second name given by a backup, changes no file's trust.
+bool TrustedStat(const struct stat& st, const struct stat& folder) {
+  if (!S_ISREG(st.st_mode) || st.st_uid != RunningUser()) return false;
+  if (st.st_nlink != 1 && !SecondNamesGiveNoRight()) return false;
+  if ((st.st_mode & (S_IWGRP | S_IWOTH)) == 0) return true;
+  if (!S_ISDIR(folder.st_mode) || (folder.st_mode & S_ISVTX) != 0) return false;
+  const bool anybodyMayReplace = (folder.st_mode & S_IWOTH) != 0;
+  if ((st.st_mode & S_IWOTH) != 0 && !anybodyMayReplace) return false;
+  const bool groupMayReplace = anybodyMayReplace || ((folder.st_mode & S_IWGRP) != 0 && folder.st_gid == st.st_gid);
+  return (st.st_mode & S_IWGRP) == 0 || groupMayReplace;
 }
 
 // A name of an entry of the folder itself: no separator, not "." or "..".
@@ -46,6 +75,11 @@ String UserName(uid_t user) {
     return Utf8ToCp1252(found->pw_name);
   }
   return "user " + std::to_string(user);
+}
+
+String TheUser(uid_t user) {
+  const String name = UserName(user);
+  return name == "user " + std::to_string(user) ? "the user with id " + std::to_string(user) : "the user " + name;
 }
 
 HeldFolder::HeldFolder(HeldFolder&& other) noexcept
@@ -158,7 +192,8 @@ HeldEntry HeldFolder::Look(const String& name) const {
   e.exists = true;
   e.regular = S_ISREG(st.st_mode);
   e.owned = e.regular && st.st_uid == RunningUser();
-  e.trusted = TrustedStat(st);
+  struct stat folder {};
+  e.trusted = ::fstat(fd_, &folder) == 0 && TrustedStat(st, folder);
   e.user = st.st_uid;
   e.device = static_cast<std::uint64_t>(st.st_dev);
   e.inode = static_cast<std::uint64_t>(st.st_ino);
@@ -195,27 +230,29 @@ String HeldFolder::FindNoCase(const String& name) const {
 }
 
 std::optional<std::string> HeldFolder::ReadTrusted(const String& name, std::size_t maxBytes) const {
-  return ReadIf(name, maxBytes, TrustedStat);
+  return ReadIf(name, maxBytes, [](const struct stat& st, const struct stat& folder) { return TrustedStat(st, folder); });
 }
 
 std::optional<std::string> HeldFolder::ReadOwned(const String& name, std::size_t maxBytes) const {
-  return ReadIf(name, maxBytes, [](const struct stat& st) { return S_ISREG(st.st_mode) && st.st_uid == RunningUser(); });
+  return ReadIf(name, maxBytes,
+                [](const struct stat& st, const struct stat&) { return S_ISREG(st.st_mode) && st.st_uid == RunningUser(); });
 }
 
 std::optional<std::string> HeldFolder::ReadRegular(const String& name, std::size_t maxBytes) const {
-  return ReadIf(name, maxBytes, [](const struct stat& st) { return S_ISREG(st.st_mode); });
+  return ReadIf(name, maxBytes, [](const struct stat& st, const struct stat&) { return S_ISREG(st.st_mode); });
 }
 
 std::optional<std::string> HeldFolder::ReadIf(const String& name, std::size_t maxBytes,
-                                              bool (*allowed)(const struct stat&)) const {
+                                              bool (*allowed)(const struct stat&, const struct stat&)) const {
   const std::string n = ToUtf8(name);
   if (fd_ < 0 || !IsEntryName(n)) return std::nullopt;
   // Not blocking: a pipe put at the name is refused below, not waited on.
   const int fd = ::openat(fd_, n.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   struct stat st {};
+  struct stat folder {};
   std::optional<std::string> bytes;
-  if (::fstat(fd, &st) == 0 && allowed(st) && static_cast<std::size_t>(st.st_size) <= maxBytes) {
+  if (::fstat(fd, &st) == 0 && ::fstat(fd_, &folder) == 0 && allowed(st, folder) && static_cast<std::size_t>(st.st_size) <= maxBytes) {
     std::string data;
     char buffer[65536];
     bool ok = true;
@@ -346,7 +383,12 @@ void HeldFolder::WriteReplacing(const String& name, const std::string& bytes, co
   }
   if (FlushToDisk() && ::fsync(fd) != 0) fail(errno, false);
   if (::close(fd) != 0) fail(errno, true);
-  BeforeFileChange("replace", shown);
+  try {
+    BeforeFileChange("replace", shown);
+  } catch (...) {
+    ::unlinkat(fd_, t.c_str(), 0);  // a write stopped here leaves nothing
+    throw;
+  }
   if (::renameat(fd_, t.c_str(), fd_, n.c_str()) != 0) fail(errno, true);
   if (FlushToDisk()) ::fsync(fd_);
 }

@@ -23,14 +23,21 @@ namespace tw {
 uid_t RunningUser();
 // The login name of `user` as this machine knows it, or "user <number>" when it has none.
 String UserName(uid_t user);
+// `user` as a message names them: "the user <login name>", or "the user with id <number>"
+// when the machine knows no name for that id.
+String TheUser(uid_t user);
 
 // What lies at an entry of a held folder, not following a link.
 struct HeldEntry {
   bool exists = false;
   bool regular = false;   // a regular file (not a link, folder, pipe or device)
   bool owned = false;     // a regular file owned by the running user (whoever else may write it)
-  bool trusted = false;   // a regular file with one name, owned by the running user and
-                          // writable by no other user (no group or other write permission)
+  bool trusted = false;   // a regular file owned by the running user whose content only
+                          // those could have set who may replace it in the folder anyway:
+                          // writable by no other user, or only by users the folder lets
+                          // replace any of its entries (its group, when the folder is that
+                          // group's to write and not sticky); with one name, unless the
+                          // system lets nobody link a file they may not read and write
   uid_t user = 0;         // its owner
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
@@ -108,7 +115,8 @@ class HeldFolder {
   bool RemoveOwned(const String& name) const;
 
  private:
-  std::optional<std::string> ReadIf(const String& name, std::size_t maxBytes, bool (*allowed)(const struct stat&)) const;
+  std::optional<std::string> ReadIf(const String& name, std::size_t maxBytes,
+                                    bool (*allowed)(const struct stat&, const struct stat&)) const;
   void Close();
   int fd_ = -1;
   String shown_;

@@ -5,14 +5,17 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/files/company_transaction.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/dialogs.h"
+#include "platform/basic/strings.h"
 #include "platform/fs/fs.h"
 #include "platform/gridio/workbook_io.h"
 #include "platform/print/printing.h"
 #include "platform/ui/events.h"
+#include "platform/ui/look_only_notice.h"
 #include "platform/ui/mdi_form.h"
 #include "platform/ui/menu_command.h"
 #include "platform/ui/qt_text.h"
@@ -78,6 +81,10 @@ ReportFormFrame::ReportFormFrame(const String& report, bool printSelected) : cat
   buttons_->addWidget(MainMenuButton);
   buttons_->addStretch(1);
   outer->addLayout(buttons_);
+  // Each report is built anew when it is opened: the notice is that of the company now.
+  LookOnlyNotice = MakeLookOnlyNotice(this);
+  outer->addWidget(LookOnlyNotice);
+  if (!Trim(g.DiskDriveDefault).empty()) ShowLookOnlyNotice(LookOnlyNotice, CompanyReadOnlyNotice(g.DiskDriveDefault));
 
   grid_ = new GridView(this);
   outer->addWidget(grid_, 1);

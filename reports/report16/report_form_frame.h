@@ -15,6 +15,7 @@
 // reports/report16/logic/report_catalog.h. Every failure of a print or a save is told to
 // the user; a cancelled dialog is not a failure.
 #pragma once
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -72,6 +73,8 @@ class ReportFormFrame : public Form {
   QPushButton* PrintSelectedButton = nullptr;  // nullptr on screens that print one way
   QPushButton* PrintAllButton = nullptr;
   QPushButton* MainMenuButton = nullptr;
+  // Shown while the company can only be looked at: the report's figures may be undone.
+  QLabel* LookOnlyNotice = nullptr;
   FileDialog FileDialog1;
   QMenu* Edit = nullptr;
   QAction* Cut = nullptr;

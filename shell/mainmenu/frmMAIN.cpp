@@ -22,6 +22,7 @@
 #include "platform/grid/view/grid_view.h"
 #include "platform/kestrix/kestrix.h"
 #include "platform/ui/events.h"
+#include "platform/ui/look_only_notice.h"
 #include "platform/ui/mdi_form.h"
 #include "platform/ui/menu_command.h"
 #include "platform/ui/qt_text.h"
@@ -197,6 +198,8 @@ void frmMAIN::BuildCompanyHeader(QVBoxLayout* outer) {
   top->setColumnStretch(1, 2);
   top->setColumnStretch(2, 2);
   outer->addLayout(top);
+  LookOnlyNotice = MakeLookOnlyNotice(this);
+  outer->addWidget(LookOnlyNotice);
 
 }
 
@@ -508,6 +511,7 @@ void frmMAIN::ApplyPeriodCaptions(const MainMenuCaptions& c) {
   }
   SetText(Text3, c.text3);
   Command9->setEnabled(NextPeriodExists());
+  RefreshLookOnly();
 }
 
 void frmMAIN::RefreshMainMenuButtons(bool bothSteps) {
@@ -565,6 +569,18 @@ void frmMAIN::RefreshAvailability() {
   Enable(Command7, {T::UnicapRates});
   AutoPrintReports->setEnabled(MenuTargetAvailable(T::AutoPrintReports));
   Command9->setEnabled(NextPeriodExists());
+  RefreshLookOnly();
+}
+
+void frmMAIN::RefreshLookOnly() {
+  const String notice = Trim(g.DiskDriveDefault).empty() ? String() : CompanyReadOnlyNotice(g.DiskDriveDefault);
+  ShowLookOnlyNotice(LookOnlyNotice, notice);
+  const bool lookOnly = !notice.empty();
+  Command9->setEnabled(!lookOnly && NextPeriodExists());
+  Command10->setEnabled(!lookOnly);
+  const QString why = lookOnly ? ToQString(notice) : QString();
+  Command9->setToolTip(why);
+  Command10->setToolTip(why);
 }
 
 void frmMAIN::SetStatusText(const String& text) { SetText(txtStatus, text); }

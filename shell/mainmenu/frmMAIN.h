@@ -51,6 +51,10 @@ class frmMAIN : public Form {
   void RefreshProjection();
   // Enables each button and menu entry whose screen is available.
   void RefreshAvailability();
+  // While the company can only be looked at (another user's change of it stands unfinished):
+  // the notice on the menu's face says whose change and that its figures may be undone, and
+  // the close and unclose are shown as unavailable. Undone once the change is finished.
+  void RefreshLookOnly();
   // The hidden status line the report screens write their progress into.
   void SetStatusText(const String& text);
 
@@ -101,6 +105,7 @@ class frmMAIN : public Form {
   QLineEdit* Text3 = nullptr;
   QLineEdit* txtStatus = nullptr;
   QLabel* Label4 = nullptr;
+  QLabel* LookOnlyNotice = nullptr;  // shown while the company can only be looked at
   QGroupBox* Frame1 = nullptr;
   QGroupBox* Frame2 = nullptr;
   QGroupBox* Frame3 = nullptr;

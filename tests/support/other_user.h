@@ -1,7 +1,9 @@
 // Running a part of a test as another local user, to show what that user can do to files
-// the company's user keeps in folders they share. Needs root (the tests skip otherwise).
+// the company's user keeps in folders they share. Needs root (the tests skip otherwise); the
+// child takes the ids themselves, so no account is added to the machine.
 #pragma once
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -20,7 +22,9 @@ inline void AsOtherUser(const std::function<void()>& act) {
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    if (::setresgid(kOtherUser, kOtherUser, kOtherUser) != 0 || ::setresuid(kOtherUser, kOtherUser, kOtherUser) != 0) {
+    // Without the running user's supplementary groups: the other user is in none of them.
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(kOtherUser, kOtherUser, kOtherUser) != 0 ||
+        ::setresuid(kOtherUser, kOtherUser, kOtherUser) != 0) {
       ::_exit(2);
     }
     try {

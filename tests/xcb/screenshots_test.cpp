@@ -9,11 +9,15 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 
 #include "app/screen_registry.h"
+#include "core/files/company_setup.h"
+#include "core/files/company_transaction.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "input/frmScreen3.h"
@@ -101,6 +105,29 @@ TEST_F(ShotsTest, NewCompanyMainMenu) {
   setup->cmdContinuea_Click();
   ASSERT_NE(Forms::Find<frmMAIN>(), nullptr);
   Save(frame_.get(), "new-company-main-menu.png");
+}
+
+// A company another user's interrupted close holds: the main menu and a report say so on
+// their face, and the close and unclose are unavailable.
+TEST_F(ShotsTest, LookOnlyMainMenuAndReport) {
+  if (::geteuid() != 0) GTEST_SKIP() << "another user's journal needs the tests to run as root";
+  const auto from = std::filesystem::path(TW_SOURCE_DIR) / "sample-data" / "LakesideStores";
+  for (const auto& entry : std::filesystem::directory_iterator(from)) {
+    std::filesystem::copy_file(entry.path(), root_ / "NEWCO" / entry.path().filename());
+  }
+  const auto journal = root_ / "NEWCO" / kTransactionJournalName;
+  test_support::WriteTextFile(journal, "Tarnwick company transaction\r\ncommitted:0\r\n"
+                                       "file:bhist.dat|bhist.dat.twbak\r\nfile:coinfow.dat|coinfow.dat.twbak\r\n");
+  ASSERT_EQ(::chown(journal.c_str(), 4242, 4300), 0);
+  g.DiskDriveDefault = Folder();
+  g.WherePath = Folder();
+  g.HoldGetCoinfoWhereFrom = "shots";
+  ASSERT_TRUE(ReadCompanySetup().ok);
+  frmMAIN* menu = Forms::Show<frmMAIN>();
+  ASSERT_NE(menu, nullptr);
+  Save(frame_.get(), "look-only-main-menu.png");
+  menu->Command1->click();  // Report 18
+  Save(frame_.get(), "look-only-report-18.png");
 }
 
 TEST_F(ShotsTest, ScreenThreeRefusesAnEntry) {

@@ -114,11 +114,6 @@ RebaseResult UpdateBaseYear() { return UpdateBaseYear(g.SelectedPeriod); }
 
 RebaseResult UpdateBaseYear(Integer s) {
   RebaseResult result;
-  if (MsgBox(RebaseQuestionText(s), vbYesNo + vbDefaultButton2, kRebaseQuestionTitle) != vbYes) {
-    result.outcome = RebaseOutcome::Declined;
-    return result;
-  }
-
   auto refuse = [&](RebaseOutcome outcome, Integer pool, const String& text) {
     result.outcome = outcome;
     result.pool = pool;
@@ -128,6 +123,14 @@ RebaseResult UpdateBaseYear(Integer s) {
     MsgBox(text, vbOKOnly + vbCritical, kRebaseFailureTitle);
     return result;
   };
+  // A company that can only be looked at is refused before the question.
+  if (const String reason = CompanyReadOnlyReason(g.DiskDriveDefault); !reason.empty()) {
+    return refuse(RebaseOutcome::Refused, 0, reason);
+  }
+  if (MsgBox(RebaseQuestionText(s), vbYesNo + vbDefaultButton2, kRebaseQuestionTitle) != vbYes) {
+    result.outcome = RebaseOutcome::Declined;
+    return result;
+  }
 
   if (s < 1 || s > g.PeriodsClosed) {
     return refuse(RebaseOutcome::Refused, 0,

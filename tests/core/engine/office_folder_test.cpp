@@ -55,36 +55,24 @@ class OfficeFolderTest : public test_support::CompanyFolderTest {
  protected:
   OfficeFolderTest() : CompanyFolderTest("tw_office_") {}
 
-  // The office's group and a colleague in it, made for the suite and removed after it.
+  // The office's group and a colleague in it: ids no account or group of this machine has.
+  // A process running as root may take any ids, so nothing is added to the machine and
+  // nothing is left on it whichever way the run ends.
   static void SetUpTestSuite() {
     if (::geteuid() != 0) return;
-    const std::string id = std::to_string(::getpid());
-    group_ = "twoffice" + id;
-    colleague_ = "twcolleague" + id;
-    if (std::system(("groupadd " + group_ + " >/dev/null 2>&1").c_str()) != 0) return;
-    groupMade_ = true;
-    if (std::system(("useradd -M -N -g " + group_ + " -s /usr/sbin/nologin " + colleague_ + " >/dev/null 2>&1").c_str()) !=
-        0) {
-      return;
+    for (uid_t id = 4242; id < 4242 + 1000 && !ready_; ++id) {
+      if (::getpwuid(id) == nullptr && ::getgrgid(static_cast<gid_t>(id + 58)) == nullptr) {
+        uid_ = id;
+        gid_ = static_cast<gid_t>(id + 58);
+        ready_ = true;
+      }
     }
-    userMade_ = true;
-    const struct group* gr = ::getgrnam(group_.c_str());
-    const struct passwd* pw = ::getpwnam(colleague_.c_str());
-    if (gr == nullptr || pw == nullptr) return;
-    gid_ = gr->gr_gid;
-    uid_ = pw->pw_uid;
-    ready_ = true;
-  }
-  static void TearDownTestSuite() {
-    if (userMade_) (void)!std::system(("userdel " + colleague_ + " >/dev/null 2>&1").c_str());
-    if (groupMade_) (void)!std::system(("groupdel " + group_ + " >/dev/null 2>&1").c_str());
-    userMade_ = groupMade_ = ready_ = false;
   }
 
   void SetUp() override {
     CompanyFolderTest::SetUp();
     if (::geteuid() != 0) GTEST_SKIP() << "an office of local users needs the tests to run as root";
-    if (!ready_) GTEST_SKIP() << "the office's group and colleague could not be made";
+    if (!ready_) GTEST_SKIP() << "no free ids for the office's group and colleague";
     SetFlushToDisk(false);  // the kills here are process deaths, not power cuts
     mask_ = ::umask(002);
     ASSERT_EQ(::chown(folder_.c_str(), 0, gid_), 0);
@@ -202,12 +190,8 @@ class OfficeFolderTest : public test_support::CompanyFolderTest {
     return ::lstat(path.c_str(), &st) == 0 ? st.st_uid : static_cast<uid_t>(-1);
   }
 
-  static inline std::string group_;
-  static inline std::string colleague_;
   static inline gid_t gid_ = 0;
   static inline uid_t uid_ = 0;
-  static inline bool groupMade_ = false;
-  static inline bool userMade_ = false;
   static inline bool ready_ = false;
   std::optional<mode_t> mask_;
   std::map<String, std::string> sample_;
@@ -286,9 +270,19 @@ TEST_F(OfficeFolderTest, AColleaguesInterruptedCloseLeavesTheCompanyToBeLookedAt
     EXPECT_EQ(Snapshot(), killed);
     const String reason = CompanyReadOnlyReason(Folder());
     ASSERT_EQ(fileMessages_, std::vector<String>{"Company Files: " + reason});
-    EXPECT_NE(reason.find("belongs to the user " + colleague_ + ", so it is not used here"), String::npos) << reason;
+    // A colleague without a name on this machine is named by their id, once.
+    const String colleague = "the user with id " + std::to_string(uid_);
+    EXPECT_NE(reason.find("belongs to " + colleague + ", so it is not used here"), String::npos) << reason;
+    EXPECT_EQ(reason.find("user user"), String::npos) << reason;
     EXPECT_NE(reason.find("its journal " + Path(kTransactionJournalName)), String::npos) << reason;
-    EXPECT_NE(reason.find("That change is finished when the user " + colleague_ + " opens the company."), String::npos) << reason;
+    EXPECT_NE(reason.find("That change is put back or finished whole when " + colleague + " opens the company."),
+              String::npos)
+        << reason;
+    // The way out when the colleague cannot open it.
+    EXPECT_NE(reason.find("an administrator can make you the owner of the journal and of the company's files and "
+                          "copies (chown)"),
+              String::npos)
+        << reason;
     const std::vector<String> named = JournalFiles();
     EXPECT_FALSE(named.empty());
     for (const String& file : named) EXPECT_NE(reason.find(file), String::npos) << file << " in " << reason;
@@ -302,8 +296,19 @@ TEST_F(OfficeFolderTest, AColleaguesInterruptedCloseLeavesTheCompanyToBeLookedAt
     EXPECT_EQ(Snapshot(), killed);
     EXPECT_EQ(OwnerOf(journal), uid_);
 
-    // The colleague's opening finishes it; then the company is theirs to change and ours too.
-    ASSERT_GE(InChild([this] { Load(); }, 0, true), 0);
+    // The way out: the colleague's opening finishes it; or, where the colleague cannot open
+    // it, an administrator makes this user the owner of the journal, the files and the
+    // copies, and this user's opening finishes it. Then the company can be changed again.
+    if (standing % 2 == 1) {
+      ASSERT_GE(InChild([this] { Load(); }, 0, true), 0);
+    } else {
+      for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+        ASSERT_EQ(::lchown(entry.path().c_str(), ::geteuid(), static_cast<gid_t>(-1)), 0);
+      }
+      fileMessages_.clear();
+      Load();
+      EXPECT_EQ(fileMessages_, std::vector<String>());
+    }
     const auto finished = Snapshot();
     EXPECT_TRUE(finished == before || finished == after) << "neither as before nor as after the close";
     fileMessages_.clear();
@@ -312,6 +317,198 @@ TEST_F(OfficeFolderTest, AColleaguesInterruptedCloseLeavesTheCompanyToBeLookedAt
     EXPECT_EQ(CompanyReadOnlyReason(Folder()), String());
   }
   EXPECT_GT(standing, 0);
+}
+
+// The member's own close killed at any step, and then the journal and copies given modes or
+// names an administrator or a backup gives a whole tree: the journal stays the member's to
+// finish. Where the group may replace every file of the folder anyway (the office's folder),
+// a group that may write the journal and copies changes nothing, and neither do second names:
+// the next opening puts the company back or finishes it whole, leaving nothing. Where the
+// folder is not the group's to write, the company can only be looked at, nothing put back or
+// removed, with a message that names the way out; taking that way out (first the journal
+// only, then its copies too) gives the company back whole.
+TEST_F(OfficeFolderTest, AMembersOwnJournalGivenToTheGroupOrASecondNameIsStillFinishedWhole) {
+  const auto before = Snapshot();
+  const int steps = InChild([this] { Close(); }, 0, false);
+  ASSERT_GT(steps, 0);
+  const auto after = Snapshot();
+  const auto other = std::filesystem::path(folder_.string() + "-backup");
+  enum class Given { kGroupWritable, kSecondNames, kGroupWritableInAFolderNotTheGroups };
+  auto isOurs = [](const std::string& name) {
+    return name == kTransactionJournalName || name.ends_with(kTransactionBackupSuffix);
+  };
+  auto whole = [&](const char* when) {
+    const auto now = Snapshot();
+    EXPECT_TRUE(now == before || now == after) << when << ": neither as before nor as after the close";
+    EXPECT_EQ(CompanyReadOnlyReason(Folder()), String()) << when;
+  };
+  for (const Given given : {Given::kGroupWritable, Given::kSecondNames, Given::kGroupWritableInAFolderNotTheGroups}) {
+    // Halfway through the close; the way out also after the commit mark.
+    const std::vector<int> kills = given == Given::kGroupWritableInAFolderNotTheGroups
+                                       ? std::vector<int>{steps / 2, steps - 1}
+                                       : std::vector<int>{steps / 2};
+    for (const int kill : kills) {
+      SCOPED_TRACE("case " + std::to_string(static_cast<int>(given)) + ", killed before file change " +
+                   std::to_string(kill) + " of " + std::to_string(steps));
+      ASSERT_EQ(::chmod(folder_.c_str(), 02775), 0);
+      PutCompany(sample_);
+      ASSERT_EQ(InChild([this] { Close(); }, kill, false), -1);
+      std::vector<std::filesystem::path> ours;
+      for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+        if (isOurs(entry.path().filename().string())) ours.push_back(entry.path());
+      }
+      switch (given) {
+        case Given::kGroupWritable:  // chmod -R g+w
+          for (const auto& path : ours) ASSERT_EQ(::chmod(path.c_str(), 0664), 0);
+          break;
+        case Given::kSecondNames:  // cp -al of the folder
+          std::filesystem::create_directory(other);
+          for (const auto& path : ours) std::filesystem::create_hard_link(path, other / path.filename());
+          break;
+        case Given::kGroupWritableInAFolderNotTheGroups:
+          ASSERT_EQ(::chmod(folder_.c_str(), 0755), 0);
+          for (const auto& path : ours) ASSERT_EQ(::chmod(path.c_str(), 0664), 0);
+          break;
+      }
+      const auto killed = Snapshot();
+      ASSERT_EQ(killed.count(kTransactionJournalName), 1u) << "the kill leaves the close's journal";
+      // A journal marked committed needs nothing of its copies: the close is finished.
+      const bool committed = killed.count(kTransactionJournalName) != 0 &&
+                             killed.at(kTransactionJournalName).find("committed:1") != std::string::npos;
+      fileMessages_.clear();
+      Load();
+      std::filesystem::remove_all(other);
+      if (given != Given::kGroupWritableInAFolderNotTheGroups || killed.count(kTransactionJournalName) == 0) {
+        EXPECT_EQ(fileMessages_, std::vector<String>());
+        whole("at the next opening");
+        continue;
+      }
+      // Looked at only: the journal is not used, and the message names the way out.
+      const String journal = Path(kTransactionJournalName);
+      String reason = CompanyReadOnlyReason(Folder());
+      ASSERT_EQ(fileMessages_, std::vector<String>{"Company Files: " + reason});
+      EXPECT_NE(reason.find("may have been changed by another user"), String::npos) << reason;
+      EXPECT_NE(reason.find("chmod go-w " + journal), String::npos) << reason;
+      EXPECT_NE(reason.find("can be looked at here, but nothing in it can be changed"), String::npos) << reason;
+      EXPECT_EQ(Snapshot(), killed);
+      RefusesEveryChange(reason);
+      EXPECT_EQ(Snapshot(), killed);
+      // The journal alone made the user's only: its copies still may have been changed, so
+      // nothing is put back and no copy removed; the message names them and the way out. (A
+      // journal marked committed needs nothing of its copies: the close is finished.)
+      ASSERT_EQ(::chmod(journal.c_str(), 0644), 0);
+      fileMessages_.clear();
+      Load();
+      reason = CompanyReadOnlyReason(Folder());
+      bool copies = false;
+      for (const auto& path : ours) copies = copies || path.string().ends_with(kTransactionBackupSuffix);
+      if (copies && !committed) {
+        ASSERT_EQ(fileMessages_, std::vector<String>{"Company Files: " + reason});
+        EXPECT_NE(reason.find("nothing was put back and nothing was removed"), String::npos) << reason;
+        EXPECT_NE(reason.find("make the copies writable by you only (chmod go-w)"), String::npos) << reason;
+        for (const auto& path : ours) {
+          if (path.string().ends_with(kTransactionBackupSuffix)) {
+            EXPECT_NE(reason.find(path.string()), String::npos) << reason;
+          }
+        }
+        EXPECT_EQ(Snapshot(), killed);
+        for (const auto& path : ours) ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+        fileMessages_.clear();
+        Load();
+      }
+      EXPECT_EQ(fileMessages_, std::vector<String>());
+      whole("once the user vouched for the journal and its copies");
+      for (const auto& [name, bytes] : Snapshot()) EXPECT_FALSE(isOurs(name)) << name;
+    }
+  }
+}
+
+// A colleague's change that fails on this user's company (the disk full at any of its
+// writes before its commit mark) is rolled back whole by the colleague's own program: the files the change never
+// wrote are this user's and hold what their copies hold, so nothing blocks the rollback and
+// nothing of the change is left: no journal that would keep the office from the company.
+TEST_F(OfficeFolderTest, AColleaguesFailedCloseLeavesNothingBehind) {
+  // The company saved last by this user (as the member the colleague works beside).
+  for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+    ASSERT_EQ(::chown(entry.path().c_str(), ::geteuid(), gid_), 0);
+  }
+  const auto before = Snapshot();
+  // The close as the colleague with the disk full at its `failAt`-th write (never when 0):
+  // the number of writes it made.
+  auto closeAsColleague = [this](int failAt) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      const gid_t groups[] = {gid_};
+      if (::setgroups(1, groups) != 0 || ::setresgid(gid_, gid_, gid_) != 0 || ::setresuid(uid_, uid_, uid_) != 0) {
+        ::_exit(255);
+      }
+      test_support::FirstButtonDialogs answers;
+      SetDialogService(&answers);
+      int writes = 0;
+      SetFileChangeHook([&writes, failAt](const char* what, const String&) {
+        if (std::string(what) == "replace" && ++writes == failAt) RaiseError(61, "Disk full");
+      });
+      Close();
+      ::_exit(writes);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 255;
+  };
+  const int steps = closeAsColleague(0);
+  ASSERT_GT(steps, 0);
+  ASSERT_LT(steps, 255);
+  for (int failAt = 1; failAt <= steps; failAt += 4) {
+    SCOPED_TRACE("the disk full at write " + std::to_string(failAt) + " of " + std::to_string(steps));
+    PutCompany(sample_);
+    for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+      ASSERT_EQ(::chown(entry.path().c_str(), ::geteuid(), gid_), 0);
+    }
+    ASSERT_LT(closeAsColleague(failAt), 255);
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(CompanyReadOnlyReason(Folder()), String());
+  }
+}
+
+// This user's save of an inputs file kept in another folder of the office, which a colleague
+// saved last, killed at any step: the next opening leaves the file as before or as saved and
+// no copy or temporary file of the change beside it, and tells nothing.
+TEST_F(OfficeFolderTest, AKilledSaveOfAColleaguesInputsFileLeavesNoCopy) {
+  const std::filesystem::path inputs = folder_.string() + "-inputs";
+  struct Removed {
+    std::filesystem::path path;
+    ~Removed() { std::filesystem::remove_all(path); }
+  } removed{inputs};
+  std::filesystem::create_directory(inputs);
+  ASSERT_EQ(::chown(inputs.c_str(), 0, gid_), 0);
+  ASSERT_EQ(::chmod(inputs.c_str(), 02775), 0);
+  const auto file = inputs / "v.prn";
+  const std::string old = sample_.at("act1_16.prn");
+  auto putInputs = [&] {
+    test_support::RestoreFolder(inputs, {{"v.prn", old}});
+    ASSERT_EQ(::chown(file.c_str(), uid_, gid_), 0);
+    ASSERT_EQ(::chmod(file.c_str(), 0664), 0);
+  };
+  auto save = [this, &file] {
+    Load();
+    (void)SaveLifoInputsFileAndSetup(file.string());
+  };
+  putInputs();
+  const int steps = InChild(save, 0, false);
+  ASSERT_GT(steps, 0);
+  const auto saved = test_support::FolderSnapshot(inputs);
+  for (int kill = 1; kill <= steps; kill += kill + 3 < steps ? 3 : 1) {
+    SCOPED_TRACE("killed before file change " + std::to_string(kill) + " of " + std::to_string(steps));
+    PutCompany(sample_);
+    putInputs();
+    ASSERT_EQ(InChild(save, kill, false), -1);
+    fileMessages_.clear();
+    Load();
+    EXPECT_EQ(fileMessages_, std::vector<String>());
+    const auto now = test_support::FolderSnapshot(inputs);
+    EXPECT_TRUE(now == (std::map<String, std::string>{{"v.prn", old}}) || now == saved)
+        << "neither as before nor as saved";
+  }
 }
 
 }  // namespace

@@ -1,12 +1,16 @@
 // The run's preparation and the input sheet scan.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "core/files/company_transaction.h"
 #include "driver_test_support.h"
+#include "platform/fs/held_folder.h"
+#include "tests/support/other_user.h"
 
 namespace tw {
 namespace {
@@ -108,6 +112,24 @@ TEST_F(RunPrepare, UnreadableLayerHistoryEndsTheRunWithOneMessage) {
   EXPECT_TRUE(PrepareRun(run));
   EXPECT_TRUE(told.empty());
   test_support::ReleaseFileMessages();
+}
+
+// While another user's unfinished change of the company stands, the run is refused at once,
+// naming that user: nothing is calculated (the meter never moves), back to the IPIC menu.
+TEST_F(RunPrepare, ACompanyAnotherUsersChangeHoldsIsRefusedBeforeAnythingIsCalculated) {
+  if (::geteuid() != 0) GTEST_SKIP() << "another user's journal needs the tests to run as root";
+  const auto journal = root_ / "data/ACME" / kTransactionJournalName;
+  test_support::WriteTextFile(journal, "Tarnwick company transaction\r\ncommitted:0\r\n");
+  ASSERT_EQ(::chown(journal.c_str(), testsupport::kOtherUser, testsupport::kOtherUser), 0);
+  g.IpicStatus = IpicRunNoEarlyEnd;
+  EXPECT_FALSE(PrepareRun(run));
+  EXPECT_EQ(g.IpicStatus, IpicRunAbandoned);
+  EXPECT_TRUE(host_.meter.empty());
+  ASSERT_EQ(host_.Titles(), std::vector<std::string>{"IPIC CALCULATION NOT RUN"});
+  EXPECT_NE(host_.messages[0].prompt.find("belongs to " + TheUser(testsupport::kOtherUser)), String::npos)
+      << host_.messages[0].prompt;
+  EXPECT_NE(host_.messages[0].prompt.find("The calculation was not run; nothing was saved."), String::npos);
+  EXPECT_EQ(host_.screens, (std::vector<std::string>{"close data", "menu"}));
 }
 
 TEST_F(RunPrepare, TenPercentMethodOffUsesThePoolDenominator) {

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "platform/basic/error.h"
@@ -45,8 +46,22 @@ TEST(HeldFolderTest, AFolderIsReachedWithoutAnyLinkOnTheWay) {
   EXPECT_EQ(given.OpenAsGiven(dir / "link"), HeldFolder::Reach::kOpened);
 }
 
+// True when the system lets nobody link a file they may not read and write.
+bool SecondNamesAreSafe() {
+  FILE* f = std::fopen("/proc/sys/fs/protected_hardlinks", "r");
+  if (f == nullptr) return false;
+  const int c = std::fgetc(f);
+  std::fclose(f);
+  return c == '1';
+}
+
+// Trusted: the running user's own regular file that nobody may write who could not replace it
+// in the folder anyway. Here the folder is the user's only, so a file the group or anybody may
+// write is not trusted; a second name is, where the system lets nobody link a file they may
+// not read and write.
 TEST(HeldFolderTest, OnlyTheRunningUsersOwnFileWritableByNoOtherIsTrusted) {
   testing::TempDir dir;
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
   dir.Write("own.prn", "own");
   ::chmod((dir / "own.prn").c_str(), 0644);
   dir.Write("group.prn", "group may write");
@@ -75,7 +90,8 @@ TEST(HeldFolderTest, OnlyTheRunningUsersOwnFileWritableByNoOtherIsTrusted) {
   };
   const Case cases[] = {
       {"own.prn", true, true, true},       {"group.prn", true, false, true},   {"others.prn", true, false, true},
-      {"linked.prn", true, false, true},   {"symlink.prn", true, false, false}, {"pipe.prn", true, false, false},
+      {"linked.prn", true, SecondNamesAreSafe(), true},
+      {"symlink.prn", true, false, false}, {"pipe.prn", true, false, false},
       {"folder.prn", true, false, false},  {"missing.prn", false, false, false}, {"theirs.prn", root, false, false},
   };
   EXPECT_EQ(held.ReadTrusted("own.prn", 100), std::optional<std::string>("own"));
@@ -94,6 +110,50 @@ TEST(HeldFolderTest, OnlyTheRunningUsersOwnFileWritableByNoOtherIsTrusted) {
     // a link, anything not a regular file and another user's file stay.
     EXPECT_EQ(held.RemoveOwned(c.name), !c.exists || c.owned);
     EXPECT_EQ(fs::exists(fs::symlink_status(dir / c.name)), c.exists && !c.owned);
+  }
+}
+
+// A file the group or anybody may write is as trusted as one only its owner may write where
+// those same users may replace any entry of its folder anyway (an office folder of their
+// group, or one anybody may write), unless the folder is sticky (each user keeps their own
+// entries) or belongs to another group.
+TEST(HeldFolderTest, WritersWhoCouldReplaceTheFileInItsFolderAnywayChangeNoTrust) {
+  testing::TempDir dir;
+  struct Case {
+    const char* name;
+    mode_t folder;
+    mode_t file;
+    bool sameGroup;
+    bool trusted;
+  };
+  const Case cases[] = {
+      {"group file, group folder", 0775, 0664, true, true},
+      {"group file, setgid group folder", 02775, 0664, true, true},
+      {"group file, folder of another group", 0775, 0664, false, false},
+      {"group file, sticky group folder", 01775, 0664, true, false},
+      {"group file, folder the group may not write", 0755, 0664, true, false},
+      {"anybody's file, group folder", 0775, 0666, true, false},
+      {"anybody's file, anybody's folder", 0777, 0666, true, true},
+      {"anybody's file, sticky anybody's folder", 01777, 0666, true, false},
+      {"own file, sticky folder", 01777, 0644, true, true},
+  };
+  const bool root = ::geteuid() == 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.sameGroup && !root) continue;  // giving a folder another group needs root
+    const fs::path folder = dir / "office";
+    fs::remove_all(folder);
+    fs::create_directory(folder);
+    dir.Write("office/x.prn", "x");
+    ASSERT_EQ(::chmod((folder / "x.prn").c_str(), c.file), 0);
+    if (!c.sameGroup) {
+      ASSERT_EQ(::chown(folder.c_str(), static_cast<uid_t>(-1), 65534), 0);
+    }
+    ASSERT_EQ(::chmod(folder.c_str(), c.folder), 0);
+    HeldFolder held;
+    ASSERT_EQ(held.OpenWithoutLinks(folder), HeldFolder::Reach::kOpened);
+    EXPECT_EQ(held.Look("x.prn").trusted, c.trusted);
+    EXPECT_EQ(held.ReadTrusted("x.prn", 10).has_value(), c.trusted);
   }
 }
 

@@ -18,6 +18,7 @@
 #include "platform/fs/fs.h"
 #include "reports/report16/rebase/base_year_rebase.h"
 #include "tests/support/company_folder_test.h"
+#include "tests/support/other_user.h"
 
 namespace tw {
 namespace {
@@ -194,6 +195,24 @@ TEST_F(RebaseTest, NoChangesNothing) {
   MakeCompany();
   const auto before = Snapshot();
   EXPECT_EQ(Rebase(2, vbNo).outcome, RebaseOutcome::Declined);
+  EXPECT_EQ(Snapshot(), before);
+}
+
+// While another user's unfinished change of the company stands, the rebase is refused with
+// the reason before its question, and nothing is written.
+TEST_F(RebaseTest, ACompanyAnotherUsersChangeHoldsIsRefusedBeforeTheQuestion) {
+  if (::geteuid() != 0) GTEST_SKIP() << "another user's journal needs the tests to run as root";
+  MakeCompany();
+  const auto journal = folder_ / kTransactionJournalName;
+  test_support::WriteTextFile(journal, "Tarnwick company transaction\r\ncommitted:0\r\n");
+  ASSERT_EQ(::chown(journal.c_str(), testsupport::kOtherUser, testsupport::kOtherUser), 0);
+  const auto before = Snapshot();
+  const String reason = CompanyReadOnlyReason(Folder());
+  ASSERT_FALSE(reason.empty());
+  g.SelectedPeriod = 2;
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMsgBox("BASE YEAR NOT UPDATED", reason, vbOK);
+  EXPECT_EQ(UpdateBaseYear().outcome, RebaseOutcome::Refused);
   EXPECT_EQ(Snapshot(), before);
 }
 

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
+#include <unistd.h>
 
 #include "core/files/company_setup.h"
 #include "core/files/company_transaction.h"
@@ -19,6 +20,7 @@
 #include "mainmenu_test_support.h"
 #include "platform/basic/runtime.h"
 #include "platform/basic/scripted_dialogs.h"
+#include "platform/fs/held_folder.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/gridio/workbook_io.h"
 #include "platform/ui/mdi_form.h"
@@ -30,6 +32,7 @@
 #include "shell/mainmenu/frmAbout.h"
 #include "shell/mainmenu/frmMAIN.h"
 #include "shell/screens/frmCoSelect.h"
+#include "tests/support/other_user.h"
 
 namespace tw {
 namespace {
@@ -101,6 +104,45 @@ TEST_F(MainMenuScreenTest, LoadAndActivationCaptions) {
   for (QPushButton* button : {menu->Command9, menu->Command10, menu->Command3, menu->Command6, menu->Command8})
     EXPECT_TRUE(button->isEnabled()) << FromQString(button->objectName());
   EXPECT_FALSE(menu->AutoPrintReports->isEnabled());
+}
+
+// While another user's interrupted change stands in the company folder, the main menu says
+// so on its face (whose change, and that the figures shown may be undone) and offers no close
+// or unclose; asked for all the same, each is refused before any question. Once that change
+// is finished, the menu is as ever.
+TEST_F(MainMenuScreenTest, AnotherUsersUnfinishedChangeShowsTheMenuAsLookOnly) {
+  if (::geteuid() != 0) GTEST_SKIP() << "another user's journal needs the tests to run as root";
+  MakeSyntheticCompany(2, 3);
+  const String journal = InCompany(kTransactionJournalName);
+  WriteText(journal, "Tarnwick company transaction\r\ncommitted:0\r\nfile:coinfow.dat|coinfow.dat.twbak\r\n");
+  ASSERT_EQ(::chown(journal.c_str(), testsupport::kOtherUser, testsupport::kOtherUser), 0);
+  const String colleague = TheUser(testsupport::kOtherUser);
+  ScriptedDialogs dialogs;
+  frmMAIN* menu = ShowMenu();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(Shown(menu->LookOnlyNotice));
+  const String notice = FromQString(menu->LookOnlyNotice->text());
+  EXPECT_NE(notice.find("LOOK ONLY: a change of this company by " + colleague), String::npos) << notice;
+  EXPECT_NE(notice.find("the figures shown may still be put back as they were before it"), String::npos) << notice;
+  EXPECT_NE(notice.find("until " + colleague + " opens the company"), String::npos) << notice;
+  EXPECT_FALSE(menu->Command9->isEnabled());
+  EXPECT_FALSE(menu->Command10->isEnabled());
+  // The figures are shown as they are on disk, with the notice beside them.
+  EXPECT_EQ(Value(menu->Text3), "Last Period Closed=12/31/2002");
+
+  const String reason = CompanyReadOnlyReason(g.DiskDriveDefault);
+  ASSERT_FALSE(reason.empty());
+  dialogs.ExpectMsgBox("CLOSE PERIOD END", reason, vbOK);
+  menu->Command9_Click();
+  dialogs.ExpectMsgBox("UNCLOSE PERIOD END", reason, vbOK);
+  menu->Command10_Click();
+  dialogs.Verify();
+
+  std::filesystem::remove(journal);
+  menu->RefreshAvailability();
+  EXPECT_FALSE(Shown(menu->LookOnlyNotice));
+  EXPECT_TRUE(menu->Command9->isEnabled());
+  EXPECT_TRUE(menu->Command10->isEnabled());
 }
 
 // A new company's first history save shows the data input frame: it names the period it is
