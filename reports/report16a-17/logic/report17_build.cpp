@@ -433,6 +433,7 @@ void NoteRoundedFigures(WorkbookGrid& book) {
   book.SetTextRC(row, 1, kRoundedFiguresNote);
   book.SetSelection(row, 1, row, 1);
   book.AlignSelection(kHAlignLeft, false, kVAlignBottom, 0);
+  WidenLastColumnForRunOnTexts(book, row, row, book.MaxCol());  // the page shows it whole
   book.SetSelection(1, 1, book.MaxRow(), book.MaxCol());
   book.UseSelectionAsPrintRange();
 }

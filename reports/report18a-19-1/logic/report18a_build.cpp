@@ -1131,11 +1131,9 @@ void Report18aBuilder::SetUpPage(Long maxRow, Long lastColumn) {
     NoteRoundedFigures(printRows);
     result_.sheetRows[static_cast<size_t>(book_.Sheet() - 1)] = printRows;
   }
-  if (g.PoolCount > 3) {
-    book_.SetSelection(1, 1, std::max<Long>(printRows, 1), sheetCols);
-  } else {
-    book_.SetSelection(1, 1, std::max<Long>(printRows, 1), 5);
-  }
+  const Long printCols = g.PoolCount > 3 ? sheetCols : 5;
+  if (roundedFiguresOff_) WidenLastColumnForRunOnTexts(book_, printRows, printRows, printCols);  // printed whole
+  book_.SetSelection(1, 1, std::max<Long>(printRows, 1), printCols);
   book_.UseSelectionAsPrintRange();
   book_.SetPageMarginLeft(0.5);
   book_.SetPageMarginRight(0.5);

@@ -480,13 +480,21 @@ TEST_F(Report16a17ScreenTest, Report16aFramesNothingRightOfTheIncreaseColumn) {
         if (Trim(book.TextRC(4, c)) == "Increase") increase = c;
       ASSERT_GT(increase, 0) << s;
       ASSERT_LT(increase, book.MaxCol()) << s;
+      // The table ends at its last "Layer remaining" row; the rounded-figures note may
+      // stand under it, outside the frame.
+      Long tableEnd = 0;
+      for (Long r = 1; r <= book.MaxRow(); ++r)
+        if (book.TextRC(r, 1) == " Layer remaining") tableEnd = r;
+      ASSERT_GT(tableEnd, 0) << s;
       for (Long r = 1; r <= book.MaxRow(); ++r) {
         for (Long c = increase + 1; c <= book.MaxCol(); ++c) {
           const GridStyle& st = book.CellStyle(r, c);
           EXPECT_EQ(st.border_top.style + st.border_bottom.style + st.border_right.style, 0)
               << "unicap " << unicap << " sheet " << s << " R" << r << "C" << c;
         }
-        EXPECT_GT(book.CellStyle(r >= 7 ? r : 7, increase).border_right.style, 0) << s;
+        if (r <= tableEnd) {
+          EXPECT_GT(book.CellStyle(r >= 7 ? r : 7, increase).border_right.style, 0) << s;
+        }
       }
     }
     Forms::UnloadAll();
