@@ -93,6 +93,11 @@ ExportFormatResult ExportReport16Sheet(WorkbookGrid& grid, ExcelFileGrid& t, Lay
       if (c > dataLast) continue;  // beyond the layout: no type, no value
       PutArial10(trap, t);
       if (c == 1) {
+        // A line under the table (the rounded-figures note, the layer balance message) stays
+        // left-aligned, running on to the right over the empty cells, not cut at the left.
+        bool left = false;
+        trap([&] { left = grid.CellStyle(r, c).h_align == kHAlignLeft; });
+        if (left) trap([&] { t.SetTypeHAlign(0); });
         trap([&] { t.SetCellType(ExcelFileGrid::kCellTypeStaticText); });
         const String s = text();
         trap([&] { t.SetValue(s); });

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/files/options_report26.h"
+#include "core/helpers/report_totals.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "ipic/reportswindow/logic/extra_sheets.h"
@@ -47,9 +48,10 @@ struct Groups {
     return String(cpi ? kCpiGroups[static_cast<size_t>(k - 1)] : kPpiGroups[static_cast<size_t>(k - 1)]);
   }
   static Double Cost(int k) { return g.GeneralCategoryTotals.Get(k); }
-  Double Total() const {
-    Double s = 0;
-    for (int k = 1; k <= Count(); ++k) s += Cost(k);
+  // The exact sum of the groups' costs, by the one totalling rule.
+  ShownTotal Total() const {
+    ShownTotal s;
+    for (int k = 1; k <= Count(); ++k) s.Add(Cost(k));
     return s;
   }
 };
@@ -101,6 +103,8 @@ struct PoolSectionWriter {
   WorkbookGrid& grid;
   const Groups& groups;
   Long row = 0;
+  ShownTotal section;            // the rows of the section under way
+  bool roundedFiguresOff = false;  // some section's rows as shown do not add to its total
 
   // `title` on the current row; the row below it, which becomes the current row, heads the
   // numbers and the groups.
@@ -109,6 +113,7 @@ struct PoolSectionWriter {
     ++row;
     grid.SetTextRC(row, 1, "NO");
     grid.SetTextRC(row, 2, groups.cpi ? "CPI MAJOR GROUP" : "PPI 2-DIGIT CODES");
+    section = ShownTotal();
   }
   // The next row: the pool's number, its name, its cost and share of `total`.
   void PoolRow(Long number, const String& name, Double cost, Double total) {
@@ -117,12 +122,15 @@ struct PoolSectionWriter {
     grid.SetTextRC(row, 2, name);
     grid.SetNumberRC(row, 3, cost);
     WriteShare(grid, row, 4, cost, total);
+    section.Add(cost);
   }
-  void TotalRow(Double total) {
+  // The section's total: the exact sum of its rows' costs (every group's cost once).
+  void TotalRow() {
     ++row;
     grid.SetTextRC(row, 2, "  Total");
-    grid.SetNumberRC(row, 3, total);
-    WriteShare(grid, row, 4, total, total);
+    grid.SetNumberRC(row, 3, section.Exact());
+    WriteShare(grid, row, 4, section.Exact(), section.Exact());
+    if (!section.RowsAddUp()) roundedFiguresOff = true;
   }
 };
 
@@ -130,9 +138,9 @@ struct PoolSectionWriter {
 void WriteEveryGroup(PoolSectionWriter& w) {
   const Groups& groups = w.groups;
   w.Heading(groups.cpi ? "CURRENT-YEAR COST FOR EACH CPI MAJOR GROUP:" : "CURRENT-YEAR COST FOR EACH PPI 2-DIGIT CODES:");
-  const Double s = groups.Total();
+  const Double s = groups.Total().Exact();
   for (int k = 1; k <= groups.Count(); ++k) w.PoolRow(k, groups.Label(k), Groups::Cost(k), s);
-  w.TotalRow(s);
+  w.TotalRow();
   w.row += 3;
 }
 
@@ -147,7 +155,7 @@ FivePercentSplit WriteFivePercentPools(PoolSectionWriter& w) {
   const Groups& groups = w.groups;
   w.Heading(groups.cpi ? "LIFO POOLS FOR EACH CPI MAJOR GROUP WITH > 5% OF TOTAL CURRENT-YEAR COST:"
                        : "LIFO POOLS FOR EACH PPI 2-DIGIT CODE WITH > 5% OF TOTAL CURRENT-YEAR COST:");
-  const Double s = groups.Total();
+  const Double s = groups.Total().Exact();
   FivePercentSplit split;
   split.bar = 0.05 * s;
   Long pools = 0;
@@ -159,7 +167,7 @@ FivePercentSplit WriteFivePercentPools(PoolSectionWriter& w) {
     w.PoolRow(++pools, groups.Label(k), Groups::Cost(k), s);
   }
   if (split.allOther != 0) w.PoolRow(pools + 1, "All other(< 5%) pool", split.allOther, s);
-  w.TotalRow(s);
+  w.TotalRow();
   return split;
 }
 
@@ -186,7 +194,7 @@ void WriteAllOtherWithLargest(PoolSectionWriter& w, Double allOther) {
                          "POOL COMBINED WITH LARGEST POOL:");
   w.grid.SetSelection(w.row - 1, 1, w.row - 1, 1);
   w.grid.SetSelectionFontSize(8.5);
-  const Double s = groups.Total();
+  const Double s = groups.Total().Exact();
   const int largest = LargestGroup(groups);
   Long pools = 0;
   for (int k = 1; k <= groups.Count(); ++k) {
@@ -197,7 +205,7 @@ void WriteAllOtherWithLargest(PoolSectionWriter& w, Double allOther) {
       w.PoolRow(++pools, groups.Label(k), Groups::Cost(k), s);
     }
   }
-  w.TotalRow(s);
+  w.TotalRow();
 }
 
 // The pro forma pools of the last section, the rows above its totals row `totalRow`: as many
@@ -287,6 +295,10 @@ void IpicReportsLoad::FillReport26Sheet() {
     grid_.SetTextRC(2, 1, Report26Title(2));
   }
 
+  if (w.roundedFiguresOff) {
+    w.row += 2;
+    grid_.SetTextRC(w.row, 1, kRoundedFiguresNote);
+  }
   FormatColumns(grid_, w.row + 1);
   SetUpPage(grid_, w.row + 1);
   grid_.SetSelection(3, 6, 3, 6);

@@ -149,6 +149,7 @@ class IpicReportsLoad {
   std::array<ShownTotal, 3> lifoSums_{};
   Integer lifoRows_ = 0;              // pool rows with LIFO figures since the last totals row
   bool lifoTotalsOffRows_ = false;    // some LIFO total differs from the sum of its rows as shown
+  bool fifoTotalOffRows_ = false;     // some FIFO total of the index block differs likewise
 };
 
 // The close refuses a period whose handed-over inputs give a pool with FIFO dollars a

@@ -85,13 +85,13 @@ bool ComputePoolAsTheCloseWill(Integer pool) {
 
 // Where the LIFO totals are not the sums of the rounded pool figures above them, the sheet
 // says which figures are booked: the totals are those of the close (and of Screen 3 and
-// Report 18), the sums of the unrounded pool figures. The note goes below the sheet's last
-// line of text.
-void NoteLifoTotals(WorkbookGrid& grid) {
+// Report 18), the sums of the unrounded pool figures. The note (`note`: the LIFO totals', or
+// every total's where a FIFO total is off too) goes below the sheet's last line of text.
+void NoteLifoTotals(WorkbookGrid& grid, const char* note) {
   Long last = 0;
   for (Long r = grid.MaxRow(); r >= 1 && last == 0; --r)
     if (!Trim(grid.TextRC(r, 1)).empty()) last = r;
-  grid.SetTextRC(last + 1, 1, kLifoTotalsNote);
+  grid.SetTextRC(last + 1, 1, note);
 }
 
 // After a run whose automatic pools the company did not keep, the sheet says below its last
@@ -168,6 +168,7 @@ void IpicReportsLoad::FillReport23SSheet() {
   lifoSums_ = {};
   lifoRows_ = 0;
   lifoTotalsOffRows_ = false;
+  fifoTotalOffRows_ = false;
   for (long i = 1; i <= rows; ++i) {
     if (InStr(table(i, 1), "Temporary Index month") > 0) {
       SelectRange(grid_, i, i, 1, 1);
@@ -205,7 +206,12 @@ void IpicReportsLoad::FillReport23SSheet() {
     grid_.SetTextRC(7, 8, "RESERVE");
   }
   if (IndexBlockShown != 0) IndexBlockPass(false);
-  if (lifoTotalsOffRows_) NoteLifoTotals(grid_);
+  // A FIFO total off its rows as shown takes the note of every total.
+  if (fifoTotalOffRows_) {
+    NoteLifoTotals(grid_, kRoundedFiguresNote);
+  } else if (lifoTotalsOffRows_) {
+    NoteLifoTotals(grid_, kLifoTotalsNote);
+  }
   NoteRunNotKept(grid_);
   if (IndexBlockShown != 0) {
     FormatIndexBlock(true);
@@ -249,7 +255,8 @@ void IpicReportsLoad::LifoResultsOfRow(Long row) {
 // inflator). Sums, the totals row and the FIFO of pools outside the LIFO pools belong to
 // the sheet and start again after each totals row.
 void IpicReportsLoad::IndexBlockPass(bool inflator) {
-  std::array<Double, 14> totals{};
+  // The FIFO of every pool row and of the LIFO pools among them, by the one totalling rule.
+  ShownTotal fifoTotal, lifoPoolsFifo;
   std::array<ShownTotal, 3> lifo{};  // the LIFO figures' totals, by the one totalling rule
   // per column: the average index of the pool rows showing an index there
   std::array<PoolIndexAverage, 14> averages{};
@@ -307,19 +314,25 @@ void IpicReportsLoad::IndexBlockPass(bool inflator) {
           }
         }
       }
+      bool outsideLifoPools = false;  // a pool whose FIFO the LIFO pools' total leaves out
       if (!named && !inflator) {
         if (grid_.NumberRC(i, 5) > 0) {
           CopyCell(grid_, i, 10, i, 9);
           for (const Long c : {8L, 9L, 4L, 5L}) grid_.SetTextRC(i, c, "");
         }
-        if (g.AutoPoolNumbers() == 0) nonLifoFifo += grid_.NumberRC(i, 3);
+        if (g.AutoPoolNumbers() == 0) outsideLifoPools = true;
       }
       if (inflator && g.AutoPoolNumbers() == 0) {
         const String name = CompanyPool(pool) ? g.PoolName(pool) : String();
-        if (Trim(name).empty() || InStr(name, "~") > 0) nonLifoFifo += grid_.NumberRC(i, 3);
+        if (Trim(name).empty() || InStr(name, "~") > 0) outsideLifoPools = true;
       }
       const Double fifo = grid_.NumberRC(i, 3);
-      totals[3] += fifo;
+      fifoTotal.Add(fifo);
+      if (outsideLifoPools) {
+        nonLifoFifo += fifo;
+      } else {
+        lifoPoolsFifo.Add(fifo);
+      }
       // An average of the pools that show an index in the column: a pool without one
       // (an empty cell) takes no part.
       for (Long j = 4; j <= 10; ++j) averages[static_cast<size_t>(j)].Add(fifo, grid_.NumberRC(i, j));
@@ -327,9 +340,10 @@ void IpicReportsLoad::IndexBlockPass(bool inflator) {
       totalsRow = i;
       grid_.SetTextRC(i, 2, kTotalsLabel);
       SummaryTotalsRow = i;
-      PutNumber(grid_, i, 3, totals[3]);
+      PutNumber(grid_, i, 3, fifoTotal.Exact());
+      if (!fifoTotal.RowsAddUp()) fifoTotalOffRows_ = true;
       if (nonLifoFifo != 0) {
-        PutNumber(grid_, i + 1, 3, totals[3] - nonLifoFifo);
+        PutNumber(grid_, i + 1, 3, lifoPoolsFifo.Exact());
         grid_.SetTextRC(i + 1, 2, "  LIFO pools total");
         if (inflator) {
           grid_.SetSelection(i + 1, 3, i + 3, 8);
@@ -356,7 +370,8 @@ void IpicReportsLoad::IndexBlockPass(bool inflator) {
           PutNumber(grid_, i, j, average.Average());
         }
       }
-      totals = {};
+      fifoTotal = ShownTotal();
+      lifoPoolsFifo = ShownTotal();
       lifo = {};
       for (PoolIndexAverage& a : averages) a = PoolIndexAverage{harmonic};
       nonLifoFifo = 0;

@@ -7,6 +7,7 @@
 #include "core/engine/pool_layers.h"
 #include "core/files/layer_history.h"
 #include "core/helpers/number_helpers.h"
+#include "core/helpers/report_totals.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
@@ -116,6 +117,14 @@ void WriteBlockValues(WorkbookGrid& book, const LayerMovement& d, Measure m, Lon
   }
 }
 
+// The unrounded figure of a block's cell of layer j in period n, where the block shows one
+// (as WriteBlockValues writes them), else 0.
+Double BlockCellAmount(const LayerMovement& d, Measure m, Integer j, Integer n) {
+  if (!(d.atBase(j, j) > 0) || n < j) return 0;
+  if (n > j && d.atBase(j, n) == 0) return 0;
+  return MeasureValue(d, m, j, n);
+}
+
 struct PriceRow {
   Measure measure;
   const char* title;  // nullptr: no price row
@@ -137,6 +146,11 @@ struct SheetBuild {
   Integer pc;
   bool retail;
   bool unicap;
+  // Some total of the sheet is not its rounded figures added up as shown.
+  bool roundedFiguresOff = false;
+  // The framed table's last column (the right-hand column) once the periods without layers
+  // are gone; 0 before.
+  Long tableLast = 0;
   // The right-hand column (increase or decrease at base) before any period's column goes.
   Long Right() const { return pc + 2; }
 };
@@ -254,7 +268,8 @@ void WriteFurtherBlocks(SheetBuild& sb, const LayerMovement& d) {
   }
 }
 
-// The base block's values, then every block's remaining row and the right-hand column.
+// The base block's values, then every block's remaining row and the right-hand column: each
+// total the exact sum of the unrounded figures of its cells, rounded once where it is shown.
 void WriteRemainingAndTotals(SheetBuild& sb, const LayerMovement& d) {
   WorkbookGrid& book = sb.book;
   const Integer pc = sb.pc;
@@ -263,16 +278,27 @@ void WriteRemainingAndTotals(SheetBuild& sb, const LayerMovement& d) {
   const Long right = sb.Right();
   for (Long r = sb.rows.Size(); r >= 1; --r) {
     if (sb.rows.At(r).kind != RowInfo::kRemaining) continue;
-    for (Long c = 2; c <= pc + 1; ++c) {
-      Double sum = 0;
-      for (Long q = r - pc; q <= r - 1; ++q) sum += book.NumberRC(q, c);
-      book.SetNumberRC(r, c, sum);
+    const Measure m = sb.rows.At(r).measure;
+    const Long first = r - pc;  // the row of period 1
+    // Down each layer's column to its remaining figure; across each period's row to its
+    // change; the block's whole remaining figure both ways.
+    ShownTotal byLayer, byPeriod;
+    for (Integer j = 1; j <= pc; ++j) {
+      ShownTotal layer;
+      for (Integer n = 1; n <= pc; ++n) layer.Add(BlockCellAmount(d, m, j, n));
+      book.SetNumberRC(r, j + 1, layer.Exact());
+      byLayer.AddTotal(layer);
+      if (!layer.RowsAddUp()) sb.roundedFiguresOff = true;
     }
-    for (Long q = r; q >= r - pc; --q) {
-      Double sum = 0;
-      for (Long c = 2; c <= pc + 1; ++c) sum += book.NumberRC(q, c);
-      book.SetNumberRC(q, right, R3(sum));
+    for (Integer n = 1; n <= pc; ++n) {
+      ShownTotal period;
+      for (Integer j = 1; j <= pc; ++j) period.Add(BlockCellAmount(d, m, j, n));
+      book.SetNumberRC(first + n - 1, right, period.Exact());
+      byPeriod.AddTotal(period);
+      if (!period.RowsAddUp()) sb.roundedFiguresOff = true;
     }
+    book.SetNumberRC(r, right, byLayer.Exact());
+    if (!byLayer.RowsAddUp() || !byPeriod.RowsAddUp()) sb.roundedFiguresOff = true;
   }
   book.SetMaxCol(right);
   FormatGridColumn(book, sb.sheet, static_cast<Integer>(right), String(), "#,###,###,##0", 4000);
@@ -386,6 +412,7 @@ void RemovePeriodsWithoutLayers(SheetBuild& sb, Integer base, const PeriodChange
     }
   }
   const Long increaseCol = sb.Right() - changes.decrementCount;
+  sb.tableLast = increaseCol;
   // Nothing is framed right of the increase column: the price rows' frames end there.
   if (increaseCol < book.MaxCol()) {
     book.SetSelection(1, increaseCol + 1, book.MaxRow(), book.MaxCol());
@@ -405,12 +432,12 @@ Long ShownWidthBefore(const WorkbookGrid& book, Long col) {
 }
 
 // The column of the header date: the fifth column in view (the seventh from six periods on),
-// where a sheet that shows every period has it, the last one in view on a sheet of fewer
-// columns; further right while the company's name in row 1 runs on to it. When the name
-// runs on even to the last column, the column before it is widened so that the date stands
-// clear of the name.
-Long PlaceHeaderDate(WorkbookGrid& book, Integer pc) {
-  const Long last = book.MaxCol();
+// where a sheet that shows every period has it, the table's last column on a sheet of fewer
+// columns (the date stays over the table, not beyond it); further right while the company's
+// name in row 1 runs on to it. When the name runs on even to the table's last column, the
+// column before it is widened so that the date stands clear of the name.
+Long PlaceHeaderDate(WorkbookGrid& book, Integer pc, Long tableLast) {
+  const Long last = tableLast > 0 ? std::min(book.MaxCol(), tableLast) : book.MaxCol();
   Long col = VisibleColumnNumber(book, pc < 6 ? 5 : 7, last);
   const GridStyle& st = book.CellStyle(1, 1);
   const Long name = GenerousTextWidth(book.TextRC(1, 1), st.font_size, st.bold);
@@ -432,7 +459,7 @@ Long PlaceHeaderDate(WorkbookGrid& book, Integer pc) {
 void FinishSheet(SheetBuild& sb) {
   WorkbookGrid& book = sb.book;
   Step(sb.pool, "finishing the sheet");
-  book.SetTextRC(1, PlaceHeaderDate(book, sb.pc), ReportHeaderDate());
+  book.SetTextRC(1, PlaceHeaderDate(book, sb.pc, sb.tableLast), ReportHeaderDate());
   if (g.RoundToThousands == -3) book.SetTextRC(3, 6, kRoundedThousandsNote);
   // The labels print whole beside the figures, and the title rows up to the last column.
   WidenColumnsToTheirHeadings(book, 4, book.MaxRow(), 1);
@@ -442,6 +469,15 @@ void FinishSheet(SheetBuild& sb) {
     if (sb.rows.At(r).kind == RowInfo::kLabel) WidenColumnToShowCell(book, r, 1);
   }
   WidenLastColumnForRunOnTexts(book, 1, 3, book.MaxCol());
+  if (sb.roundedFiguresOff) {
+    // Under the table after an empty row, left-aligned, running on over the empty cells.
+    const Long row = book.MaxRow() + 2;
+    book.SetMaxRow(row);
+    book.SetTextRC(row, 1, kRoundedFiguresNote);
+    book.SetSelection(row, 1, row, 1);
+    book.AlignSelection(kHAlignLeft, false, kVAlignBottom, 0);
+    WidenLastColumnForRunOnTexts(book, row, row, book.MaxCol());  // the page shows it whole
+  }
   book.SetSelection(1, 1, book.MaxRow(), book.MaxCol());
   book.UseSelectionAsPrintRange();
   book.FitPrintToPages(400, true, 1, 1);

@@ -6,6 +6,7 @@
 #include "core/engine/pool_layers.h"
 #include "core/files/layer_history.h"
 #include "core/helpers/number_helpers.h"
+#include "core/helpers/report_totals.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
@@ -175,41 +176,50 @@ void WritePoolItems(WorkbookGrid& book, const Report17Layout& l, Integer pool, S
   }
 }
 
-void WritePoolBlocks(WorkbookGrid& book, const Report17Layout& l, const PoolLayers& layers, Sums* sums) {
+// The layer blocks of a pool's sheet, each period's total the exact sum of its layers'
+// unrounded values, rounded once by its cell. Whether every total is its layers added up as
+// shown.
+bool WritePoolBlocks(WorkbookGrid& book, const Report17Layout& l, const PoolLayers& layers, Sums* sums) {
   const Integer pc = l.periods;
+  bool addUp = true;
   for (const auto& b : l.blocks) {
-    std::vector<Double> totals(static_cast<size_t>(pc) + 1, 0.0);
+    std::vector<ShownTotal> totals(static_cast<size_t>(pc) + 1);
     for (Integer i = 1; i <= pc; ++i) {
       for (Integer j = i; j <= pc; ++j) {
         const Double v = layers.Value(b.kind, i, j);
-        const Double shown = R3(v);
-        book.SetNumberRC(b.labelRow + i, j + 1, shown);
-        totals[static_cast<size_t>(j)] += b.kind == Report17Block::kWithUnicap ? shown : v;
+        book.SetNumberRC(b.labelRow + i, j + 1, R3(v));
+        totals[static_cast<size_t>(j)].Add(v);
         if (sums) sums->Of(b.kind)(i, j) += v;
       }
     }
-    const bool roundTotals =
-        b.kind == Report17Block::kUnicap || (b.kind == Report17Block::kCost && l.retail);
     for (Integer j = 1; j <= pc; ++j) {
-      const Double t = totals[static_cast<size_t>(j)];
-      book.SetNumberRC(l.TotalsRow(b), j + 1, roundTotals ? R3(t) : t);
+      const ShownTotal& t = totals[static_cast<size_t>(j)];
+      book.SetNumberRC(l.TotalsRow(b), j + 1, t.Exact());
+      addUp = addUp && t.RowsAddUp();
     }
   }
+  return addUp;
 }
 
-void WriteCombinedValues(WorkbookGrid& book, const Report17Layout& l, Sums& s) {
+// The combined sheet's values; whether every block total is its layers added up as shown.
+bool WriteCombinedValues(WorkbookGrid& book, const Report17Layout& l, Sums& s) {
   const Integer pc = l.periods;
+  bool addUp = true;
   for (const auto& b : l.blocks) {
     const PeriodMatrix& m = s.Of(b.kind);
-    std::vector<Double> totals(static_cast<size_t>(pc) + 1, 0.0);
+    std::vector<ShownTotal> totals(static_cast<size_t>(pc) + 1);
     for (Integer i = 1; i <= pc; ++i) {
       for (Integer j = i; j <= pc; ++j) {
         const Double v = m(i, j);
         book.SetNumberRC(b.labelRow + i, j + 1, b.kind == Report17Block::kBase ? v : R3(v));
-        totals[static_cast<size_t>(j)] += v;
+        totals[static_cast<size_t>(j)].Add(v);
       }
     }
-    for (Integer j = 1; j <= pc; ++j) book.SetNumberRC(l.TotalsRow(b), j + 1, R3(totals[static_cast<size_t>(j)]));
+    for (Integer j = 1; j <= pc; ++j) {
+      const ShownTotal& t = totals[static_cast<size_t>(j)];
+      book.SetNumberRC(l.TotalsRow(b), j + 1, t.Exact());
+      addUp = addUp && t.RowsAddUp();
+    }
   }
   for (Integer j = 1; j <= pc; ++j) {
     const Long c = j + 1;
@@ -230,6 +240,7 @@ void WriteCombinedValues(WorkbookGrid& book, const Report17Layout& l, Sums& s) {
     }
     if (l.unicap && s.cost(j, j) > 0) book.SetNumberRC(l.rowUnicapRatio, c, s.unicap(j, j) / s.cost(j, j));
   }
+  return addUp;
 }
 
 // Hidden columns and rows before the base period, the border right of the data, the paper
@@ -395,11 +406,11 @@ void FormatSheet(WorkbookGrid& book, Long s, Integer p, bool combined, Integer p
 }
 
 // A pool's sheet: its layer blocks, reserve and expense rows and items, added to the combined
-// sums when there is a combined sheet.
-void WritePoolSheet(WorkbookGrid& book, const Report17Layout& l, Integer p, Integer pc, Sums* add) {
+// sums when there is a combined sheet. Whether its block totals add up as shown.
+bool WritePoolSheet(WorkbookGrid& book, const Report17Layout& l, Integer p, Integer pc, Sums* add) {
     Step(p, "writing the layers");
     const PoolLayers layers{l, p, LayerRemainingMatrix(pc, g.PoolBasePeriod(p))};
-    WritePoolBlocks(book, l, layers, add);
+    const bool addUp = WritePoolBlocks(book, l, layers, add);
     Step(p, "writing the reserve rows");
     for (Integer j = 1; j <= pc; ++j) {
       book.SetNumberRC(l.reserveRow, j + 1, g.LifoReserve(j));
@@ -411,6 +422,20 @@ void WritePoolSheet(WorkbookGrid& book, const Report17Layout& l, Integer p, Inte
     }
     Step(p, "writing the items");
     WritePoolItems(book, l, p, add);
+    return addUp;
+}
+
+// The line under a sheet whose rounded layers do not add to a block's totals: after an
+// empty row, left-aligned, inside the print range.
+void NoteRoundedFigures(WorkbookGrid& book) {
+  const Long row = book.MaxRow() + 2;
+  book.SetMaxRow(row);
+  book.SetTextRC(row, 1, kRoundedFiguresNote);
+  book.SetSelection(row, 1, row, 1);
+  book.AlignSelection(kHAlignLeft, false, kVAlignBottom, 0);
+  WidenLastColumnForRunOnTexts(book, row, row, book.MaxCol());  // the page shows it whole
+  book.SetSelection(1, 1, book.MaxRow(), book.MaxCol());
+  book.UseSelectionAsPrintRange();
 }
 
 }  // namespace
@@ -467,15 +492,17 @@ Report17BuildResult BuildReport17Workbook(WorkbookGrid& book, const Report17Buil
 
       FormatSheet(book, s, p, combined, pc, unicap, l);
 
+      bool addUp = true;
       if (!combined) {
-        WritePoolSheet(book, l, p, pc, result.combined ? &sums : nullptr);
+        addUp = WritePoolSheet(book, l, p, pc, result.combined ? &sums : nullptr);
       } else {
         Step(p, "combining the pools");
-        WriteCombinedValues(book, l, sums);
+        addUp = WriteCombinedValues(book, l, sums);
         if (unicap) book.SetColWidth(1, kLabelWidthUnicap);
       }
       Step(p, "finishing the sheet");
       FinishSheet(book, l, combined ? Integer{1} : g.PoolBasePeriod(p));
+      if (!addUp) NoteRoundedFigures(book);
     }
 
     book.SetSheetTabsMode(2);

@@ -1,6 +1,7 @@
 #include "reports/report18a-19-1/logic/report18a_build.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <exception>
 #include <map>
@@ -12,6 +13,7 @@
 #include "core/files/layer_history.h"
 #include "core/files/lifo_inputs.h"
 #include "core/helpers/number_helpers.h"
+#include "core/helpers/report_totals.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
@@ -144,6 +146,8 @@ class Report18aBuilder {
   void Totals();
   void Finish(Long s);
   void ProofTotals(Long totalRow);
+  bool ProofFoots(Long totalRow, Long lastPoolColumn) const;
+  void NoteRoundedFigures(Long row);
   Long EndAtLastFilledRow(Long s, Long lastPoolColumn);
   void EmphasizeHeadings(Long maxRow, Long lastPoolColumn);
   int ChangeCase(Long lastPoolColumn) const;
@@ -187,6 +191,10 @@ class Report18aBuilder {
   bool firstYearPool_ = false;   // a pool column of the sheet is in its base period (no prior index)
   bool noPriorLifo_ = false;  // a pool of the sheet starts the period without a LIFO inventory
   Double proofExpense_ = 0;
+  // The proof's amounts of every pool, unrounded, by line (proof row + 2 to + 7), for the
+  // totals column; and whether some total or proof column does not add up as shown.
+  std::array<ShownTotal, 8> proofLines_{};
+  bool roundedFiguresOff_ = false;
 };
 
 Report18aBuildResult Report18aBuilder::Run() {
@@ -357,6 +365,8 @@ void Report18aBuilder::Sheet(Long s, Integer P) {
   firstYearPool_ = false;
   noPriorLifo_ = false;
   proofExpense_ = 0;
+  proofLines_ = {};
+  roundedFiguresOff_ = false;
 
   book_.SetSheet(s);
   book_.SetGridOptionI(true);
@@ -779,26 +789,34 @@ void Report18aBuilder::Proof(Integer P) {
     }
     book_.SetEntryRC(p + 2, c, Format(prevCost, "#,##0"));
     book_.SetEntryRC(p + 3, c, Format(inflationEffect, "#,##0"));
+    proofLines_[2].Add(prevCost);
+    Double erosion = 0;  // the line's unrounded amount (0 where it says n/a)
     if (liquidated) {
       // Every layer went: the whole expense is the liquidation's (as Report 19 shows it),
       // whatever indexes the period stores; no share of it is inflation, and without an
       // index of the period (row 10 n/a) there is no index difference to show.
       liquidation_ = true;
       notApplicable(p + 3, p + 4);
-      book_.SetNumberRC(p + 5, c, book_.NumberRC(rows_.expense, c));
+      erosion = book_.NumberRC(rows_.expense, c);
+      book_.SetNumberRC(p + 5, c, erosion);
     } else if (book_.NumberRC(13, c) < 0) {
       if (pc.hasAverage) {
         book_.SetEntryRC(p + 4, c, Format(book_.NumberRC(10, c) - pc.shownAverage, "#.0#####"));
       } else {
         notApplicable(p + 4, p + 4);
       }
-      book_.SetNumberRC(p + 5, c, book_.NumberRC(rows_.expense, c) - inflationEffect);
+      erosion = book_.NumberRC(rows_.expense, c) - inflationEffect;
+      book_.SetNumberRC(p + 5, c, erosion);
     } else {
       notApplicable(p + 4, p + 5);
     }
     book_.SetNumberRC(p + 6, c, AsShown(inflatorEffect, "#,##0"));
     book_.SetNumberRC(p + 7, c, AsShown(expense, "#,##0"));
     proofExpense_ += expense;
+    if (!liquidated) proofLines_[3].Add(inflationEffect);
+    proofLines_[5].Add(erosion);
+    proofLines_[6].Add(inflatorEffect);
+    proofLines_[7].Add(expense);
     if (!raised) {
       ++lastFilled_;
       raised = true;
@@ -818,9 +836,11 @@ void Report18aBuilder::Totals() {
   for (Long r = 7; r <= rows_.last; ++r) {
     if (r == 9 || r == 10 || r == 14 || r == rows_.lifoCc) continue;
     if (r == rows_.spacer || r == rows_.ratio) continue;
-    Double sum = 0;
-    for (Long c = 2; c <= poolColumn_; ++c) sum += book_.NumberRC(r, c);
-    book_.SetNumberRC(r, T, sum);
+    // The exact sum of the pools' figures, rounded once by its cell.
+    ShownTotal sum;
+    for (Long c = 2; c <= poolColumn_; ++c) sum.Add(book_.NumberRC(r, c));
+    book_.SetNumberRC(r, T, sum.Exact());
+    if (!sum.RowsAddUp()) roundedFiguresOff_ = true;
   }
   // The average index weighs each pool's cost with its own deflated cost, as the totals of
   // Screen 3 and Report 18 do (row 11: the inventory at base).
@@ -843,6 +863,7 @@ void Report18aBuilder::Finish(Long s) {
   const Long lastPoolColumn = totals ? poolColumn_ + 1 : 2;  // the totals column, if any
   const Long totalRow = inflatorFlag_ ? proofRow_ + 7 : proofRow_ + 6;
   if (!rows_.retail && totals) ProofTotals(totalRow);
+  if (!rows_.retail && !ProofFoots(totalRow, lastPoolColumn)) roundedFiguresOff_ = true;
   const Long maxRow = EndAtLastFilledRow(s, lastPoolColumn);
   EmphasizeHeadings(maxRow, lastPoolColumn);
   const int changeCase = ChangeCase(lastPoolColumn);
@@ -853,18 +874,20 @@ void Report18aBuilder::Finish(Long s) {
   SetUpPage(maxRow, lastColumn);
 }
 
-// The totals column of the proof: each line's sum over the pools, the expense line the
-// proof's own total, the inflation line from the totals' average index.
+// The totals column of the proof: each line the exact sum of the pools' unrounded amounts
+// (the expense line the proof's own total), the inflation line from the totals' average
+// index.
 void Report18aBuilder::ProofTotals(Long totalRow) {
   const Long p = proofRow_;
   const Long T = poolColumn_ + 1;
   for (Long r = p + 2; r <= totalRow; ++r) {
     if (r == p + 4) continue;
-    Double sum = 0;
-    for (Long c = 2; c <= poolColumn_; ++c) sum += book_.NumberRC(r, c);
-    book_.SetNumberRC(r, T, sum);
+    // Without the inflator line (removed), the total line stands in its row.
+    const Long line = !inflatorFlag_ && r == totalRow ? 7 : r - p;
+    const ShownTotal& sum = proofLines_[static_cast<size_t>(line)];
+    book_.SetNumberRC(r, T, sum.Exact());
+    if (!sum.RowsAddUp()) roundedFiguresOff_ = true;
   }
-  book_.SetNumberRC(totalRow, T, proofExpense_);
   if (book_.TextRC(8, T) == "n/a") {
     book_.SetSelection(p + 1, T, p + 1, T);
     book_.AlignSelection(kHAlignCenter, false, kVAlignBottom, 0);
@@ -872,6 +895,27 @@ void Report18aBuilder::ProofTotals(Long totalRow) {
   } else {
     book_.SetNumberRC(p + 1, T, InflationOfIndex(book_.NumberRC(8, T)));
   }
+}
+
+// Whether every column's expense as shown is its proof lines as shown added up (the
+// inflation, erosion and inflator lines; n/a counts nothing).
+bool Report18aBuilder::ProofFoots(Long totalRow, Long lastPoolColumn) const {
+  const Long p = proofRow_;
+  for (Long c = 2; c <= lastPoolColumn; ++c) {
+    Double lines = RoundedAsShown(book_.NumberRC(p + 3, c)) + RoundedAsShown(book_.NumberRC(p + 5, c));
+    if (inflatorFlag_) lines += RoundedAsShown(book_.NumberRC(p + 6, c));
+    if (lines != RoundedAsShown(book_.NumberRC(totalRow, c))) return false;
+  }
+  return true;
+}
+
+// The line under the sheet whose rounded figures do not add to its totals: after an empty
+// row below the framed table, left-aligned, running on over the empty cells beside it.
+void Report18aBuilder::NoteRoundedFigures(Long row) {
+  if (book_.MaxRow() < row) book_.SetMaxRow(row);
+  book_.SetTextRC(row, 1, kRoundedFiguresNote);
+  book_.SetSelection(row, 1, row, 1);
+  book_.AlignSelection(kHAlignLeft, false, kVAlignBottom, 0);
 }
 
 // The sheet ends at its last filled row, which it returns (0 for an empty sheet).
@@ -1082,11 +1126,16 @@ void Report18aBuilder::SetUpPage(Long maxRow, Long lastColumn) {
   const Long sheetCols = book_.MaxCol();
   book_.SetSelection(7, 1, std::max<Long>(maxRow, 7), lastColumn);
   book_.DrawSelectionBorder(1, 7, 7, 7, 7, 7, 3, 4, 4, 4, 4);
-  if (g.PoolCount > 3) {
-    book_.SetSelection(1, 1, std::max<Long>(maxRow, 1), sheetCols);
-  } else {
-    book_.SetSelection(1, 1, std::max<Long>(maxRow, 1), 5);
+  // The rounded-figures note prints under the table, outside its frame.
+  Long printRows = maxRow;
+  if (roundedFiguresOff_) {
+    printRows = maxRow + 2;
+    NoteRoundedFigures(printRows);
+    result_.sheetRows[static_cast<size_t>(book_.Sheet() - 1)] = printRows;
   }
+  const Long printCols = g.PoolCount > 3 ? sheetCols : 5;
+  if (roundedFiguresOff_) WidenLastColumnForRunOnTexts(book_, printRows, printRows, printCols);  // printed whole
+  book_.SetSelection(1, 1, std::max<Long>(printRows, 1), printCols);
   book_.UseSelectionAsPrintRange();
   book_.SetPageMarginLeft(0.5);
   book_.SetPageMarginRight(0.5);

@@ -152,17 +152,17 @@ TEST(BuildWholeOutput, EachPathGivesTheRecordedWorkbookAndState) {
       {"cost, a later base, an empty and a waiting pool",
        Shape(5, {GrowingPool("ONE", 1, 5, 1000), GrowingPool("TWO", 2, 4, 2000), PoolHistory{},
                  PoolHistory{"WAITS", 3, {}, {}}}),
-       nothing, "", 12297784905007092020ull},
-      {"retail dual index in thousands", thousands, nothing, "", 4733579863352777742ull},
+       nothing, "", 9965546095768388488ull},
+      {"retail dual index in thousands", thousands, nothing, "", 15635863734285581872ull},
       {"UNICAP, recomputed with the inventory without UNICAP", unicap,
        [](PoolHistoryBuildConfig&) {
          g.WithUnicap = "T";
          for (int p = 1; p <= 2; ++p)
            for (int k = 1; k <= 4; ++k) g.PoolUnicapRate(p, k) = 0.1;
        },
-       "", 1367987472228331336ull},
+       "", 3194500838249021453ull},
       {"an earlier period", Shape(5, {GrowingPool("ONE", 1, 5, 1000), GrowingPool("TWO", 1, 5, 3000)}),
-       [](PoolHistoryBuildConfig&) { g.SelectedPeriod = 3; }, "", 16568963289822868015ull},
+       [](PoolHistoryBuildConfig&) { g.SelectedPeriod = 3; }, "", 17872617434932061317ull},
       {"the export view with the data path", Shape(2, {GrowingPool("ONE", 1, 2, 1000), GrowingPool("TWO", 1, 2, 2000)}),
        [](PoolHistoryBuildConfig&) {
          g.SavingAsExcel = 1;
@@ -184,9 +184,9 @@ TEST(BuildWholeOutput, EachPathGivesTheRecordedWorkbookAndState) {
          c.finishSheet = nullptr;
          g.PrintDataPath = 1;
        },
-       "", 15748265844129824590ull},
+       "", 15538708320433675260ull},
       {"a failure on pool 2's fill", Shape(3, {GrowingPool("ONE", 1, 3, 1000), GrowingPool("TWO", 1, 3, 2000)}),
-       nothing, "filling the sheet", 17283555980669462729ull},
+       nothing, "filling the sheet", 11023437147606301231ull},
   };
   int index = 0;
   for (const Case& c : cases) {

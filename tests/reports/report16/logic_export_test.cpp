@@ -264,14 +264,14 @@ TEST_F(ExportTest, EveryLayoutWritesItsPinnedWorkbook) {
     const char* digest;
   };
   const Case cases[] = {
-      {"cost", false, false, SingleIndex, true, "8eda7abf2d84db06"},
-      {"cost UNICAP", false, true, SingleIndex, true, "2ebc61c5f9564cf5"},
-      {"retail", true, false, SingleIndex, true, "6b3a7442f8beeabb"},
-      {"retail UNICAP", true, true, SingleIndex, true, "28f518df32c2f2e2"},
-      {"cost method 5", false, false, DualIndex, true, "4a2b4a07d6583a15"},
-      {"cost UNICAP method 5", false, true, DualIndex, true, "019aeb8973599f1c"},
-      {"retail method 5", true, false, DualIndex, true, "1ed477f1d65d8bbe"},
-      {"retail UNICAP method 5", true, true, DualIndex, true, "39ddfc4629c082c4"},
+      {"cost", false, false, SingleIndex, true, "62923bc2a39cf6d1"},
+      {"cost UNICAP", false, true, SingleIndex, true, "b9aa0c49a1622238"},
+      {"retail", true, false, SingleIndex, true, "5da6d0f40d00a280"},
+      {"retail UNICAP", true, true, SingleIndex, true, "8eabc3e31f4ceddb"},
+      {"cost method 5", false, false, DualIndex, true, "7909e98b00703a38"},
+      {"cost UNICAP method 5", false, true, DualIndex, true, "66d7a2d3a36224bf"},
+      {"retail method 5", true, false, DualIndex, true, "875fbf03ac60b39b"},
+      {"retail UNICAP method 5", true, true, DualIndex, true, "0fd55b4256f877a3"},
       {"no reportable pool", false, false, SingleIndex, false, "8f996e0b1cf3f1e2"},
   };
   const ScopedFixedClock clock(DateSerial(2024, 12, 31));

@@ -4,9 +4,13 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
+#include "core/helpers/report_totals.h"
 #include "core/state/shared_state.h"
+#include "platform/print/printing.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/mdi_form.h"
@@ -17,6 +21,8 @@
 #include "shell/logic/menu_targets.h"
 #include "shell/mainmenu/frmMAIN.h"
 #include "tests/platform/fs/temp_dir.h"
+#include "tests/support/command_output.h"
+#include "tests/support/printed_geometry.h"
 
 namespace tw {
 namespace {
@@ -149,6 +155,57 @@ TEST_F(Report16ScreenTest, PrintAllSelectsEveryTab) {
   g.SkipPrintDialog = 1.0f;
   screen->PrintAllSheets();
   EXPECT_FALSE(prints[1].showDialog);  // automated printing: no dialog here either
+}
+
+// The note under a sheet whose rounded rows do not add to its totals prints whole and
+// left-aligned within the page, for a pool whose base period is not the first (its period
+// column is right-aligned): layers of 1,000.4, 100.4 and 100.4 show 1,000, 100 and 100, and
+// 1,201 in total. Each word of the note lies on the page, in the order of the text.
+TEST_F(Report16ScreenTest, TheRoundedFiguresNotePrintsWholeWithinThePage) {
+  if (!test_support::HaveTool("pdftotext")) GTEST_SKIP() << "poppler-utils missing";
+  histco::CompanyShape shape;
+  shape.name = "ACME HARDWARE";
+  shape.periodsClosed = 4;
+  shape.pools = {histco::GrowingPool("POOL 1", 1, 4, 5000),
+                 histco::PoolHistory{"LATER POOL", 2, {1000.4, 1100.8, 1201.2}, {1.0, 1.0, 1.0}}};
+  histco::WriteCompany(dir.path() + "/", shape);
+  frmRpt16* screen = Open();
+  ASSERT_NE(screen, nullptr);
+  WorkbookGrid& book = screen->Book();
+  book.UserSelectSheet(2);
+  Long note = 0;
+  for (Long r = 7; r <= book.MaxRow(); ++r) {
+    if (book.TextRC(r, 1) == kRoundedFiguresNote) note = r;
+  }
+  ASSERT_GT(note, 0) << "no note under the later pool's sheet";
+  EXPECT_EQ(book.CellStyle(note, 1).h_align, kHAlignLeft);
+  ReportFormFrame::SetPrinter(nullptr);
+  SetPdfPrintFolder(dir.path());
+  g.SkipPrintDialog = 1.0f;
+  screen->PrintSelectedSheets();
+  const std::string pdf = dir.path() + "/Report16SelectedPools.pdf";
+  ASSERT_TRUE(std::filesystem::exists(pdf)) << pdf;
+  for (const std::string& word : test_support::WordsOutsidePrintedArea(pdf, book, {2})) ADD_FAILURE() << word;
+  const std::vector<test_support::PrintedArea> areas = test_support::PrintedAreas(book, {2});
+  ASSERT_FALSE(areas.empty());
+  // The note's words, found by its first word and read along its line.
+  std::vector<test_support::PrintedWord> line;
+  const std::vector<test_support::PrintedWord> words = test_support::PdfWords(pdf);
+  for (const test_support::PrintedWord& first : words) {
+    if (first.text != "Totals") continue;
+    for (const test_support::PrintedWord& w : words) {
+      if (w.page == first.page && std::abs(w.yMin - first.yMin) < 1 && w.xMin >= first.xMin - 0.5) line.push_back(w);
+    }
+  }
+  std::sort(line.begin(), line.end(), [](const auto& a, const auto& b) { return a.xMin < b.xMin; });
+  String read;
+  for (const test_support::PrintedWord& w : line) read += (read.empty() ? "" : " ") + w.text;
+  EXPECT_EQ(read, kRoundedFiguresNote);
+  ASSERT_FALSE(line.empty());
+  EXPECT_GE(line.front().xMin, areas[0].left - 0.5) << "the note's first word left of the page's margin";
+  EXPECT_LE(line.back().xMax, areas[0].right + 0.5);
+  std::filesystem::remove(pdf);
+  ResetPrinterChoice();
 }
 
 TEST_F(Report16ScreenTest, PrintFailureIsTold) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "core/helpers/report_totals.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/dates.h"
 #include "platform/basic/scripted_dialogs.h"
@@ -113,6 +114,44 @@ TEST_F(Report16aTest, DecrementDetailOfTheBaseBlock) {
   EXPECT_EQ(book.MaxRow(), cost + 4);                 // the last " Layer remaining" row
   EXPECT_EQ(g.PeriodsClosed, 3);
   EXPECT_EQ(g.PrintDataPath, 1);  // the user's choice stays
+}
+
+// Every total of the sheet is the exact sum of its cells' unrounded figures, rounded once
+// where it is shown; where the rounded figures do not add to one, a note stands under the
+// table. Three layers of 100.4 show 100 each, and 301 together at the foot of the right-hand
+// column; layers of whole amounts add up without a note.
+TEST_F(Report16aTest, TotalsAddTheUnroundedFiguresWithTheNoteWhereRowsDoNotAddUp) {
+  struct Case {
+    const char* what;
+    std::vector<double> fifo;
+    double remaining;  // the base block's remaining figure, right-hand column
+    bool note;
+  };
+  const Case cases[] = {{"layers of 100.4", {100.4, 200.8, 301.2}, 301.2, true},
+                        {"whole layers", {100, 150, 70}, 70, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::TempDir folder;
+    histco::WriteCompany(folder.path() + "/", Company(3, {Pool("LAYERS", 1, c.fifo)}));
+    WorkbookGrid sheets;
+    const Report16aBuildResult r = BuildReport16aWorkbook(sheets, {});
+    ASSERT_TRUE(r.completed) << r.failure;
+    const Long remaining = FindRow(sheets, " Layer remaining");
+    ASSERT_GT(remaining, 0);
+    Long right = 2;
+    while (right < sheets.MaxCol() && sheets.TextRC(6, right) != "At Base") ++right;
+    ASSERT_EQ(sheets.TextRC(6, right), "At Base");
+    EXPECT_NEAR(sheets.NumberRC(remaining, right), c.remaining, 1e-9);
+    const Long last = sheets.MaxRow();
+    EXPECT_EQ(sheets.TextRC(last, 1) == kRoundedFiguresNote, c.note) << sheets.TextRC(last, 1);
+    if (c.note) {
+      EXPECT_EQ(sheets.CellStyle(last, 1).h_align, kHAlignLeft);
+      EXPECT_EQ(sheets.TextRC(last - 1, 1), "");
+      const std::vector<GridRange> printed = ParseGridReference(sheets.PrintRangeText());
+      ASSERT_EQ(printed.size(), 1u);
+      EXPECT_EQ(printed[0].row2, last);  // the note prints
+    }
+  }
 }
 
 TEST_F(Report16aTest, PriceRowsAndHeadingsPerVariant) {
@@ -301,17 +340,17 @@ TEST_F(Report16aTest, WholeBookOfEachKindOfSheet) {
   const Case cases[] = {
       {"cost with a decrement, as Excel, legal paper",
        Company(3, {priced(Pool("PROOF", 1, {100, 150, 70}), {1.0, 1.05, 1.1})}, false), false, 0, 1, 1, 0,
-       1219714276086627455ULL},
+       180083720937817771ULL},
       {"retail", Company(4, {priced(Pool("SHOP", 1, {500, 650, 600, 900}), {1.0, 1.1, 1.2, 1.25})}, true), false, 0,
-       0, 0, 0, 8497478420059572115ULL},
+       0, 0, 0, 15382637696787583795ULL},
       {"cost with unicap", Company(4, {priced(Pool("UCC", 1, {200, 260, 180, 400}), {1.0, 1.02, 1.04, 1.1})}, false),
-       true, 0, 0, 0, 0, 17215210053031994755ULL},
+       true, 0, 0, 0, 0, 10734558057197793754ULL},
       {"retail with unicap, in thousands",
        Company(4, {priced(Pool("BOTH", 1, {1000, 1300, 1250, 1600}), {1.0, 1.1, 1.15, 1.2})}, true), true, 0, 0, 0,
-       -3, 15630836134478915253ULL},
+       -3, 8249768122629675991ULL},
       {"late base, a flat period, two pools, an earlier period",
        Company(8, {Pool("LATE", 3, {100, 180, 180, 240, 200, 300}), Rising("EARLY", 1, 8)}, false), false, 7, 0, 0, 0,
-       17337142881616486492ULL},
+       18428580617193927854ULL},
   };
   int index = 0;
   for (const Case& c : cases) {

@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "core/helpers/report_totals.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/grid/workbook_grid.h"
@@ -85,10 +86,13 @@ TEST_F(Report17Test, SheetsRowsAndTitlesPerVariant) {
     EXPECT_EQ(fresh.SheetTabsMode(), 2);
     for (Long s = 1; s <= 3; ++s) {
       fresh.SetSheet(s);
-      EXPECT_EQ(fresh.MaxRow(), c.maxRow);
+      // The table ends with its expense row; the rounded-figures note may follow an empty row.
+      EXPECT_EQ(fresh.TextRC(c.maxRow, 1), "LIFO EXPENSE");
+      EXPECT_TRUE(fresh.MaxRow() == c.maxRow ||
+                  (fresh.MaxRow() == c.maxRow + 2 && fresh.TextRC(c.maxRow + 2, 1) == kRoundedFiguresNote))
+          << fresh.MaxRow();
       EXPECT_EQ(fresh.MaxCol(), 8);
       EXPECT_EQ(fresh.TextRC(2, 1), c.title);
-      EXPECT_EQ(fresh.TextRC(fresh.MaxRow(), 1), "LIFO EXPENSE");
       EXPECT_FALSE(fresh.TextRC(1, 5).empty());  // the date: fewer than 6 periods
       EXPECT_EQ(fresh.PrintSettings(s).landscape, c.landscape);
     }
@@ -173,6 +177,42 @@ TEST_F(Report17Test, LayerBlocksRemainPeriodByPeriod) {
   EXPECT_EQ(book.TextRC(l.reserveRow, 1), "LIFO RESERVE");
   EXPECT_EQ(l.reserveRow, 24);
   EXPECT_EQ(l.expenseRow, 25);  // 2PC + 17
+}
+
+// A block's total in each period is the exact sum of its layers' unrounded values (the
+// with-UNICAP block's too), rounded once where it is shown; where the rounded layers do not
+// add to it, a note stands under the sheet. Three layers of 100.4 at a UNICAP rate of .00037
+// are 100.437148 each with UNICAP (shown 100): 301.311444 together (shown 301).
+TEST_F(Report17Test, BlockTotalsAddTheUnroundedLayersWithTheNoteWhereTheyDoNotAddUp) {
+  struct Case {
+    const char* what;
+    std::vector<double> fifo;
+    double withUnicapTotal;  // period 3
+    bool note;
+  };
+  const Case cases[] = {{"layers of 100.4", {100.4, 200.8, 301.2}, 301.2 * 1.00037, true},
+                        {"whole layers", {100, 200, 300}, 300 * 1.00037, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WorkbookGrid sheets;
+    testing::TempDir folder;
+    CompanyShape shape = Company(3, 0, false, true);
+    shape.pools.push_back(FlatIndexPool("LAYERS", 1, c.fifo));
+    histco::WriteCompany(folder.path() + "/", shape);
+    g.WithUnicap = "T";
+    Rates(1, 3, 0.00037);
+    const Report17BuildResult r = BuildReport17Workbook(sheets, {});
+    ASSERT_TRUE(r.completed) << r.failure;
+    const auto* block = r.layout.Find(Report17Block::kWithUnicap);
+    ASSERT_NE(block, nullptr);
+    EXPECT_NEAR(sheets.NumberRC(r.layout.TotalsRow(*block), 4), c.withUnicapTotal, 1e-6);
+    const Long last = sheets.MaxRow();
+    EXPECT_EQ(sheets.TextRC(last, 1) == kRoundedFiguresNote, c.note) << sheets.TextRC(last, 1);
+    if (c.note) {
+      EXPECT_EQ(last, r.layout.expenseRow + 2);
+      EXPECT_EQ(sheets.CellStyle(last, 1).h_align, kHAlignLeft);
+    }
+  }
 }
 
 // A retail pool whose second layer is partly eroded in period 3 at a custom unit cost:

@@ -411,17 +411,39 @@ TEST_F(Report16a17ScreenTest, Report16aPagesOfFewLayerColumnsPrintWhole) {
     for (const std::string& overlap : test_support::OverlappingWords(pdf)) ADD_FAILURE() << overlap;
     // Each page carries the company's whole name, the date and the whole detail title, the
     // date to the right of the name on its line.
-    std::map<size_t, double> nameRight, dateLeft;
+    std::map<size_t, double> nameRight, dateLeft, dateRight;
     std::map<size_t, int> titleEnds;
     for (const test_support::PrintedWord& w : test_support::PdfWords(pdf)) {
       if (w.text == "CO.") nameRight[w.page] = w.xMax;
-      if (w.text.find("/2025") != std::string::npos) dateLeft[w.page] = w.xMin;  // the periods end by 2008
+      if (w.text.find("/2025") != std::string::npos) {  // the periods end by 2008
+        dateLeft[w.page] = w.xMin;
+        dateRight[w.page] = w.xMax;
+      }
       if (w.text == "DETAIL") ++titleEnds[w.page];
+    }
+    // The right edge of each page's table: its last column is the right-hand one, headed
+    // "(Decrease)" (one page per sheet here).
+    std::vector<double> tableRight;
+    for (const Long s : {1, 2}) {
+      const SheetPrintLayout layout = LayoutSheetForPrint(book, s);
+      Long last = 0;
+      for (Long c = 1; c <= book.SheetData(s).MaxCol() && last == 0; ++c) {
+        for (Long r = 1; r <= 8; ++r) {
+          if (book.DisplayText(s, r, c) == "(Decrease)") last = c;
+        }
+      }
+      ASSERT_GT(last, 0);
+      double width = 0;
+      for (const Long c : layout.pages.at(0).cols) {
+        if (c <= last) width += PrintColumnWidth(book.SheetData(s), c);
+      }
+      tableRight.push_back(layout.margin_left + width * layout.scale);
     }
     ASSERT_EQ(nameRight.size(), 2u);
     for (const auto& [page, right] : nameRight) {
       ASSERT_EQ(dateLeft.count(page), 1u) << "page " << page + 1;
       EXPECT_GT(dateLeft[page], right) << "page " << page + 1;
+      EXPECT_LE(dateRight[page], tableRight.at(page) + 1) << "page " << page + 1 << ": the date beyond the table";
       EXPECT_EQ(titleEnds[page], 1) << "page " << page + 1;
     }
     std::filesystem::remove(pdf);
@@ -458,13 +480,21 @@ TEST_F(Report16a17ScreenTest, Report16aFramesNothingRightOfTheIncreaseColumn) {
         if (Trim(book.TextRC(4, c)) == "Increase") increase = c;
       ASSERT_GT(increase, 0) << s;
       ASSERT_LT(increase, book.MaxCol()) << s;
+      // The table ends at its last "Layer remaining" row; the rounded-figures note may
+      // stand under it, outside the frame.
+      Long tableEnd = 0;
+      for (Long r = 1; r <= book.MaxRow(); ++r)
+        if (book.TextRC(r, 1) == " Layer remaining") tableEnd = r;
+      ASSERT_GT(tableEnd, 0) << s;
       for (Long r = 1; r <= book.MaxRow(); ++r) {
         for (Long c = increase + 1; c <= book.MaxCol(); ++c) {
           const GridStyle& st = book.CellStyle(r, c);
           EXPECT_EQ(st.border_top.style + st.border_bottom.style + st.border_right.style, 0)
               << "unicap " << unicap << " sheet " << s << " R" << r << "C" << c;
         }
-        EXPECT_GT(book.CellStyle(r >= 7 ? r : 7, increase).border_right.style, 0) << s;
+        if (r <= tableEnd) {
+          EXPECT_GT(book.CellStyle(r >= 7 ? r : 7, increase).border_right.style, 0) << s;
+        }
       }
     }
     Forms::UnloadAll();

@@ -181,6 +181,7 @@ Long CheckProofAgainstCaptions(const WorkbookGrid& book, const std::string& wher
   for (Long r = proof + 1; r <= book.MaxRow(); ++r) {
     const std::string caption = book.TextRC(r, 3);
     const std::string label = book.TextRC(r, 1);
+    if (label.empty()) break;  // the proof ends; the rounded-figures note may follow
     for (Long c = kFirstPoolColumn; c <= lastPool; ++c) {
       const std::string what = "row " + std::to_string(r) + " (" + label + ", \"" + caption + "\") of pool " +
                                book.TextRC(5, c);

@@ -3,6 +3,7 @@
 
 #include "core/engine/current_period.h"
 #include "core/engine/period_close.h"
+#include "core/helpers/report_totals.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/dates.h"
@@ -183,8 +184,10 @@ TEST_F(Report18aBuildTest, ProjectedSheetTrimAndRetailRows) {
   EXPECT_EQ(book.TextRC(23, 1), "Current year LIFO expense(income)");
   EXPECT_NEAR(book.NumberRC(7, 4), 2000, 1e-9);
   EXPECT_NEAR(book.NumberRC(8, 4), 1.02, 1e-6);
-  // Retail: no proof.
-  EXPECT_EQ(book.TextRC(25, 1), "");
+  // Retail: no proof (the rounded-figures note may stand under the line items).
+  for (Long r = 24; r <= book.MaxRow(); ++r) {
+    EXPECT_EQ(book.TextRC(r, 1).find("Proof"), String::npos) << r;
+  }
 }
 
 // A pool liquidated in the projected period (its index given as -2) adds neither its cost
@@ -237,6 +240,59 @@ TEST_F(Report18aBuildTest, OnlyAPoolWithNothingLeftAtBaseIsLiquidated) {
     EXPECT_GT(shown.NumberRC(11, 4), 1900000);  // at base
     EXPECT_EQ(Trim(shown.TextRC(8, 5)), "n/a");
     EXPECT_EQ(Trim(shown.TextRC(10, 5)), "n/a");
+  }
+}
+
+// The totals column adds the pools' unrounded figures and rounds the sum once, as every
+// report totals; where the pools' rounded figures do not add to a total, a note under the
+// sheet says so. Three pools whose index rose by .0005 on a cost of 1,001 each show an
+// inflation effect of 1 apiece, 2 in total (1.50); one such pool adds up.
+TEST_F(Report18aBuildTest, TotalsAddTheUnroundedFiguresWithTheNoteWhereRowsDoNotAddUp) {
+  struct Case {
+    const char* what;
+    int pools;
+    bool note;
+  };
+  const Case cases[] = {{"three pools", 3, true}, {"two growing pools of whole figures", 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetSharedState();
+    testing::TempDir folder;
+    CompanyShape shape = Example(true);
+    shape.periodsClosed = 2;
+    if (c.pools > 0) {
+      shape.pools.clear();
+      for (int k = 1; k <= c.pools; ++k) {
+        shape.pools.push_back(PoolHistory{"RISING " + CStr(k), 1, {1001, 1100}, {1.0, 1.0005}});
+      }
+    } else {
+      shape.pools = {PoolHistory{"ONE", 1, {1000, 1200}, {1.0, 1.0}}, PoolHistory{"TWO", 1, {500, 700}, {1.0, 1.0}}};
+    }
+    histco::WriteCompany(folder.path() + "/", shape);
+    g.DiskDriveDefault = folder.path() + "/";
+    WorkbookGrid sheets;
+    Report18aBuildHooks hooks;
+    const Report18aBuildResult r = BuildReport18aWorkbook(sheets, hooks);
+    ASSERT_TRUE(r.completed) << r.failure;
+    sheets.SetSheet(1);
+    const Long total = c.pools > 0 ? 4 + c.pools : 6;  // after "Row", "Formula/Source" and the pools
+    ASSERT_EQ(sheets.TextRC(6, total), "TOTALS/AVG.");
+    Long inflation = 0;
+    for (Long row = 20; row <= sheets.MaxRow() && inflation == 0; ++row) {
+      if (sheets.TextRC(row, 1) == "C/Y expense(income) due to inflation") inflation = row;
+    }
+    ASSERT_GT(inflation, 0);
+    if (c.pools > 0) {
+      for (Long col = 4; col < total; ++col) EXPECT_EQ(sheets.TextRC(inflation, col), "1") << col;
+      EXPECT_NEAR(sheets.NumberRC(inflation, total), 3 * 1001 * 0.0005, 1e-3);  // 1.5015
+      EXPECT_EQ(sheets.TextRC(inflation, total), "2");
+    }
+    const Long last = sheets.MaxRow();
+    EXPECT_EQ(sheets.TextRC(last, 1) == kRoundedFiguresNote, c.note) << sheets.TextRC(last, 1);
+    if (c.note) {
+      EXPECT_EQ(sheets.CellStyle(last, 1).h_align, kHAlignLeft);
+      EXPECT_EQ(sheets.TextRC(last - 1, 1), "");  // an empty row between the table and the note
+    }
   }
 }
 

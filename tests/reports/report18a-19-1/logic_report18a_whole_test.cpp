@@ -129,7 +129,7 @@ TEST_F(Report18aWholeWorkbookTest, EverySheetAsBuilt) {
          g.LegalSizePaper = 1;
          g.SavingAsExcel = 1;
        },
-       8597919113251704291ull},
+       13274107209744017558ull},
       {"cost, four pools with long names and an IPIC workbook, rounded to thousands",
        [](const String& folder) {
          CompanyShape shape = Example(true);
@@ -142,7 +142,7 @@ TEST_F(Report18aWholeWorkbookTest, EverySheetAsBuilt) {
          AtomicWriteFile(folder + "co_ip_1.xlp", std::string("x"));
          g.ReportZoom = 85;
        },
-       8707549635974739161ull},
+       175445333217745572ull},
       {"retail, projected, trimmed to five sheets",
        [](const String& folder) {
          CompanyShape shape = Example(true);
@@ -153,7 +153,7 @@ TEST_F(Report18aWholeWorkbookTest, EverySheetAsBuilt) {
          histco::WriteInputs(folder + "act.prn", {{1, 2000, 1.02}, {2, 900, 1.01}});
          g.Report18aTrimSheets = 1;
        },
-       17523130330895873007ull},
+       9513786523813488157ull},
       {"cost, separate layer pricing index: the inflator line",
        [](const String& folder) {
          CompanyShape shape = Example(true);
@@ -161,7 +161,7 @@ TEST_F(Report18aWholeWorkbookTest, EverySheetAsBuilt) {
          histco::WriteCompany(folder, shape);
          histco::WriteInputs(folder + "act.prn", {{1, 900, 1.02, 1.2}, {2, 1300, 1.15, 1.3}});
        },
-       14421424058896992110ull},
+       13612809145570285694ull},
       {"cost with UNICAP, projected",
        [](const String& folder) {
          CompanyShape shape = Example(true);
@@ -170,7 +170,7 @@ TEST_F(Report18aWholeWorkbookTest, EverySheetAsBuilt) {
          histco::WriteInputs(folder + "act.prn", {{1, 900, 1.02}, {2, 800, 1.01}});
          g.WithUnicap = "T";
        },
-       14432195386647466635ull},
+       5729941027871887852ull},
       {"retail with UNICAP",
        [](const String& folder) {
          CompanyShape shape = Example(true);

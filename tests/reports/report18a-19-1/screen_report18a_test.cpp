@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 
 #include "core/engine/period_close.h"
 #include "core/files/company_setup.h"
@@ -301,7 +303,15 @@ TEST_F(Report18aScreenTest, APrintedLiquidationSheetShowsEveryTextWithinItsCells
       double headingsBottom = layout.margin_top;
       for (Long r = 1; r <= 6; ++r) headingsBottom += PrintRowHeight(book.SheetData(1), r) * layout.scale;
       std::vector<bool> poolNamed(layout.pages.size(), false);
+      // The rounded-figures note under the table runs on over the empty cells beside it.
+      std::map<size_t, double> noteLine;
+      for (const test_support::PrintedWord& w : test_support::PdfWords(printed.pdf_file))
+        if (w.text == "unrounded") noteLine[w.page] = w.yMin;
+      auto inNote = [&](const test_support::PrintedWord& w) {
+        return noteLine.count(w.page) > 0 && std::abs(noteLine[w.page] - w.yMin) < 1;
+      };
       for (const test_support::PrintedWord& w : test_support::PdfWords(printed.pdf_file)) {
+        if (inNote(w)) continue;
         if (w.yMin > headingsBottom && w.xMin < labelsRight - 1 && w.xMax > labelsRight + 1)
           ADD_FAILURE() << "page " << w.page + 1 << ": " << w.text << " runs over the labels' right edge";
         if (w.text == "PLUMBING" && w.page < poolNamed.size()) poolNamed[w.page] = true;
