@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <map>
 
+#include "platform/basic/error.h"
 #include "platform/fs/fs_internal.h"
 #include "platform/fs/held_folder.h"
 
@@ -47,7 +48,9 @@ std::unique_ptr<FolderLock> FolderLock::TryAcquire(const String& folder) {
   switch (held.OpenWithoutLinks(fs_detail::FromNative(key))) {
     case HeldFolder::Reach::kOpened: break;
     case HeldFolder::Reach::kMissing: fs_detail::Raise(76, folder);
-    case HeldFolder::Reach::kRefused: fs_detail::Raise(75, folder);
+    case HeldFolder::Reach::kRefused:
+      // Named with the reason: a folder on the way that may not be passed is no link.
+      throw BasicError(75, ErrorText(75) + ": " + folder + ": " + held.Refusal());
   }
   int fd = ::fcntl(held.Descriptor(), F_DUPFD_CLOEXEC, 0);
   if (fd < 0) fs_detail::Raise(fs_detail::ErrorFromErrno(errno), folder);

@@ -420,7 +420,7 @@ TEST_F(CompanyTransactionTest, AnInputsFileOutsideTheFolderIsProtectedBesideItse
       const String written = SplitFields(Lines(kTransactionJournalName)[2].substr(named.size()))[2];
       EXPECT_EQ(written.size(), 19u) << written;
       EXPECT_EQ(written.rfind("10:", 0), 0u) << written;
-      AtomicWriteFile(OutsidePath("made.prn"), "made");
+      AtomicWriteCompanyFile(OutsidePath("made.prn"), "made");
       AtomicWriteFile(Path("coinfow.dat"), "new setup");
       if (commit) tx.Commit();
     }
