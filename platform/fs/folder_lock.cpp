@@ -27,6 +27,15 @@ std::map<std::string, Held>& HeldFolders() {
 
 std::string KeyOf(const String& folder) {
   fs_detail::Resolved r = fs_detail::Resolve(folder);
+  if (r.mappable && !r.exists) {
+    // Not found may be not passed: a folder on the way the user may not pass through hides
+    // what lies below it. Named with that reason, not as missing.
+    HeldFolder probe;
+    if (probe.OpenWithoutLinks(fs_detail::FromNative(r.native.string())) == HeldFolder::Reach::kRefused &&
+        probe.Denied()) {
+      throw BasicError(75, ErrorText(75) + ": " + folder + ": " + probe.Refusal());
+    }
+  }
   if (!r.mappable || !r.exists) fs_detail::Raise(76, folder);
   std::error_code ec;
   auto canonical = fs_detail::stdfs::weakly_canonical(r.native, ec);

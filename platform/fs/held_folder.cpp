@@ -51,7 +51,10 @@ String UserName(uid_t user) {
 }
 
 HeldFolder::HeldFolder(HeldFolder&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), shown_(std::move(other.shown_)), refusal_(std::move(other.refusal_)) {}
+    : fd_(std::exchange(other.fd_, -1)),
+      shown_(std::move(other.shown_)),
+      refusal_(std::move(other.refusal_)),
+      denied_(other.denied_) {}
 
 HeldFolder& HeldFolder::operator=(HeldFolder&& other) noexcept {
   if (this != &other) {
@@ -59,6 +62,7 @@ HeldFolder& HeldFolder::operator=(HeldFolder&& other) noexcept {
     fd_ = std::exchange(other.fd_, -1);
     shown_ = std::move(other.shown_);
     refusal_ = std::move(other.refusal_);
+    denied_ = other.denied_;
   }
   return *this;
 }
@@ -68,6 +72,7 @@ HeldFolder::~HeldFolder() { Close(); }
 void HeldFolder::Close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+  denied_ = false;
 }
 
 namespace {
@@ -84,6 +89,7 @@ struct Walk {
   int fd = -1;           // the folder reached, open for reading
   std::string resolved;  // its path, no link on it
   String why;            // why it was not reached
+  bool denied = false;   // because the user may not pass or open a folder on the way
 };
 
 std::vector<std::string> PathParts(const std::string& path) {
@@ -157,7 +163,10 @@ Walk WalkDown(int start, const std::string& base, const std::string& relative, L
         w.why = FromNative(at) + " does not exist";
         return w;
       }
-      if (err == EACCES) return refuse(denied(here()));
+      if (err == EACCES) {
+        w.denied = true;
+        return refuse(denied(here()));
+      }
       return refuse(FromNative(at) + " cannot be opened (" + ErrorText(ErrorFromErrno(err)) + ")");
     }
     struct stat st {};
@@ -204,6 +213,7 @@ Walk WalkDown(int start, const std::string& base, const std::string& relative, L
   const int err = errno;
   const std::string reached = here();
   if (fd < 0) {
+    w.denied = err == EACCES;
     return refuse(err == EACCES ? denied(reached)
                                 : FromNative(reached) + " cannot be opened (" + ErrorText(ErrorFromErrno(err)) + ")");
   }
@@ -216,9 +226,10 @@ Walk WalkDown(int start, const std::string& base, const std::string& relative, L
 
 }  // namespace
 
-HeldFolder::Reach HeldFolder::Take(Reach reach, int fd, const String& why) {
+HeldFolder::Reach HeldFolder::Take(Reach reach, int fd, const String& why, bool denied) {
   fd_ = fd;
   refusal_ = why;
+  denied_ = denied;
   return reach;
 }
 
@@ -236,7 +247,7 @@ HeldFolder::Reach HeldFolder::OpenWithoutLinks(const String& folder) {
     return Reach::kRefused;
   }
   const Walk w = WalkDown(fd, std::string(), path.substr(1), Links::kNone);
-  return Take(w.reach, w.fd, w.why);
+  return Take(w.reach, w.fd, w.why, w.denied);
 }
 
 HeldFolder::Reach HeldFolder::OpenFollowingOwnLinks(const String& folder, String* resolved) {
@@ -255,7 +266,7 @@ HeldFolder::Reach HeldFolder::OpenFollowingOwnLinks(const String& folder, String
   }
   const Walk w = WalkDown(fd, std::string(), path.substr(1), Links::kOwn);
   if (resolved != nullptr && w.reach == Reach::kOpened) *resolved = FromNative(w.resolved);
-  return Take(w.reach, w.fd, w.why);
+  return Take(w.reach, w.fd, w.why, w.denied);
 }
 
 HeldFolder::Reach HeldFolder::OpenAsGiven(const String& folder) {
@@ -289,7 +300,7 @@ HeldFolder::Reach HeldFolder::OpenBelow(const HeldFolder& from, const String& be
   while (base.size() > 1 && base.back() == '/') base.pop_back();
   if (base == "/") base.clear();
   const Walk w = WalkDown(fd, base, path, Links::kNone);
-  return Take(w.reach, w.fd, w.why);
+  return Take(w.reach, w.fd, w.why, w.denied);
 }
 
 HeldFolder HeldFolder::Duplicate(int descriptor, const String& shown) {

@@ -78,6 +78,9 @@ class HeldFolder {
   // way and the reason: "/a/b is a link, so it is not followed", "the user … may not pass
   // through or open the folder /a (permission denied)", "/a/b does not exist".
   const String& Refusal() const { return refusal_; }
+  // True when the last Open… was refused because the user may not pass through or open a
+  // folder on the way (not because of a link or a missing folder).
+  bool Denied() const { return denied_; }
   // The folder and a name in it, as a message shows them.
   String PathOf(const String& name) const;
 
@@ -131,10 +134,11 @@ class HeldFolder {
  private:
   std::optional<std::string> ReadIf(const String& name, std::size_t maxBytes, bool (*allowed)(const struct stat&)) const;
   void Close();
-  Reach Take(Reach reach, int fd, const String& why);
+  Reach Take(Reach reach, int fd, const String& why, bool denied);
   int fd_ = -1;
   String shown_;
   String refusal_;
+  bool denied_ = false;
 };
 
 // The folders of `folder` below `companyFolder` as the disk has them now, links inside the

@@ -128,18 +128,23 @@ TEST_F(ColleagueFolderTest, AColleagueBehindAFolderTheyMayOnlyPassClosesAndSaves
   }
 }
 
-// Where the company's lock cannot be taken (a folder the colleague may write in but not open,
-// as a drop folder is; the folder gone), every save of the company refuses before it writes,
-// naming the folder and the reason (never a link for a permission), and nothing is written.
+// Where the company's lock cannot be taken (a folder on the way the colleague may not pass, a
+// company folder they may write in but not open, as a drop folder is; the folder gone),
+// every save of the company refuses before it writes, naming the folder and the reason
+// (never a link for a permission), and nothing is written.
 TEST_F(ColleagueFolderTest, ALockNotTakenLetsNoSaveWrite) {
   struct Case {
     const char* what;
-    bool dropFolder;  // else the folder is gone
-    const char* reason;
+    const char* folder;  // "" for the company folder, else the one above it
+    mode_t mode;         // 0: the folder gone
+    std::string reason;
   };
   const Case cases[] = {
-      {"a folder that may be written but not opened", true, "may not pass through or open the folder"},
-      {"the folder gone", false, "Path not found"},
+      {"a folder on the way that may not be passed", "above", 0700,
+       "may not pass through or open the folder " + folder_.string() + " (permission denied)"},
+      {"a company folder that may be written but not opened", "", 0733,
+       "may not pass through or open the folder " + company_.string() + " (permission denied)"},
+      {"the folder gone", "", 0, "Path not found"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -163,10 +168,11 @@ TEST_F(ColleagueFolderTest, ALockNotTakenLetsNoSaveWrite) {
         Require(String(e.what()).find(folder) != String::npos, e.what());
       }
     };
-    if (c.dropFolder) {
-      ASSERT_EQ(::chmod(company_.c_str(), 0733), 0);
+    const stdfs::path changed = *c.folder ? folder_ : company_;
+    if (c.mode != 0) {
+      ASSERT_EQ(::chmod(changed.c_str(), c.mode), 0);
       AsOtherUser(saves);
-      ASSERT_EQ(::chmod(company_.c_str(), 0755), 0);
+      ASSERT_EQ(::chmod(changed.c_str(), 0755), 0);
       EXPECT_EQ(test_support::FolderSnapshot(company_), before);
     } else {
       const stdfs::path moved = folder_ / "moved";
