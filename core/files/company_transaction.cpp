@@ -803,7 +803,8 @@ void CompanyTransaction::Protect(const std::vector<String>& paths) {
 void CompanyTransaction::ProtectCompanyFiles() {
   std::vector<String> paths;
   for (const char* name : {kLayerHistoryFileName, kBhistFileName, kBhist1FileName, kCompanySetupFileName}) {
-    const String found = FindEntryNoCase(folder_, name);
+    // Found in the folder held, as the folder spells them.
+    const String found = Own().FindNoCase(name);
     paths.push_back(JoinPath(folder_, found.empty() ? String(name) : found));
   }
   Protect(paths);

@@ -20,7 +20,9 @@
 //     atomic replace, ".<name>.tw-XXXXXX") are removed.
 // The journal names files of the folder by their bare names. A file kept in another
 // folder (an inputs file the setup names with its folder) is named by its whole path, with
-// a token of the change; its copy beside it begins with a line naming the token and this
+// a token of the change (its folder resolved once when it is protected, following a link
+// only where it is the running user's own or root's, and held from then to the commit: the
+// whole path names that folder without any link; another user's link is refused, named); its copy beside it begins with a line naming the token and this
 // company folder's identity, the journal records the copy's size and hash once it is whole
 // and, before each write, the size and hash of what is written (AtomicWriteCompanyFile), and
 // the file is written through a temporary file named with the token (the copy too, then

@@ -154,9 +154,45 @@ Walk WalkDown(int start, const std::string& base, const std::string& relative, L
       continue;
     }
     const std::string at = inHere(part);
-    const int next = ::openat(fds.back(), part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    // As a folder first (which mounts a folder mounted on demand, as any open does).
+    const int next = ::openat(fds.back(), part.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (next < 0) {
-      const int err = errno;
+      int err = errno;
+      if (err == ENOTDIR || err == ELOOP) {
+        // A link, or no folder: the entry itself is looked at.
+        const int entry = ::openat(fds.back(), part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        struct stat st {};
+        if (entry >= 0 && ::fstat(entry, &st) == 0 && S_ISLNK(st.st_mode)) {
+          const bool trusted = st.st_uid == RunningUser() || st.st_uid == 0;
+          if (links == Links::kNone || !trusted) {
+            ::close(entry);
+            return refuse(FromNative(at) + " is a link" +
+                          (links == Links::kNone ? String() : " of the user " + UserName(st.st_uid)) +
+                          ", so it is not followed");
+          }
+          char target[PATH_MAX];
+          const ssize_t got = ::readlinkat(entry, "", target, sizeof target);
+          ::close(entry);
+          if (got <= 0 || static_cast<size_t>(got) >= sizeof target || ++followed > 40) {
+            return refuse(FromNative(at) + " is a link that cannot be followed");
+          }
+          const std::string to(target, static_cast<size_t>(got));
+          if (to[0] == '/') {
+            closeAll();
+            const int root = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+            if (root < 0) return refuse("the root folder cannot be opened");
+            fds.push_back(root);
+            names.clear();
+            prefix.clear();
+          }
+          std::vector<std::string> more = PathParts(to);
+          todo.insert(todo.end(), more.rbegin(), more.rend());
+          continue;
+        }
+        if (entry < 0) err = errno;
+        if (entry >= 0) ::close(entry);
+        if (entry >= 0 || err == ENOTDIR) return refuse(FromNative(at) + " is not a folder");
+      }
       if (err == ENOENT) {
         closeAll();
         w.reach = HeldFolder::Reach::kMissing;
@@ -168,42 +204,6 @@ Walk WalkDown(int start, const std::string& base, const std::string& relative, L
         return refuse(denied(here()));
       }
       return refuse(FromNative(at) + " cannot be opened (" + ErrorText(ErrorFromErrno(err)) + ")");
-    }
-    struct stat st {};
-    if (::fstat(next, &st) != 0) {
-      ::close(next);
-      return refuse(FromNative(at) + " cannot be looked at");
-    }
-    if (S_ISLNK(st.st_mode)) {
-      const bool trusted = st.st_uid == RunningUser() || st.st_uid == 0;
-      if (links == Links::kNone || !trusted) {
-        ::close(next);
-        return refuse(FromNative(at) + " is a link" +
-                      (links == Links::kNone ? String() : " of the user " + UserName(st.st_uid)) +
-                      ", so it is not followed");
-      }
-      char target[PATH_MAX];
-      const ssize_t got = ::readlinkat(next, "", target, sizeof target);
-      ::close(next);
-      if (got <= 0 || static_cast<size_t>(got) >= sizeof target || ++followed > 40) {
-        return refuse(FromNative(at) + " is a link that cannot be followed");
-      }
-      const std::string to(target, static_cast<size_t>(got));
-      if (to[0] == '/') {
-        closeAll();
-        const int root = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
-        if (root < 0) return refuse("the root folder cannot be opened");
-        fds.push_back(root);
-        names.clear();
-        prefix.clear();
-      }
-      std::vector<std::string> more = PathParts(to);
-      todo.insert(todo.end(), more.rbegin(), more.rend());
-      continue;
-    }
-    if (!S_ISDIR(st.st_mode)) {
-      ::close(next);
-      return refuse(FromNative(at) + " is not a folder");
     }
     fds.push_back(next);
     names.push_back(part);

@@ -857,6 +857,9 @@ bool IsReadOnly(const String& path) {
   return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
+// Makes the running user's own file read-only (no write permission) or writable by its
+// owner. A link is followed only to a file of its own folder; another user's file, a link
+// out of the folder or anything but a regular file raises (70, 75) and changes nothing.
 void SetReadOnly(const String& path, bool readOnly) {
   Resolved r = Resolve(path);
   if (!r.exists) Raise(r.mappable && r.parentExists ? 53 : 76, path);

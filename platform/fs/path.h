@@ -176,9 +176,6 @@ void RenameFile(const String& from, const String& to);
 void MakeFolder(const String& path);
 // The read-only attribute: a file is read-only when it carries no write permission.
 bool IsReadOnly(const String& path);
-// Makes the running user's own file read-only (no write permission) or writable by its
-// owner. A link is followed only to a file of its own folder; another user's file, a link
-// out of the folder or anything but a regular file raises (70, 75) and changes nothing.
 void SetReadOnly(const String& path, bool readOnly);
 // The process's current directory (CP1252, "/" separators) and changing it (76 when the
 // folder does not exist).
