@@ -1,5 +1,7 @@
 #include "core/files/company_transaction.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -340,7 +342,7 @@ String ReadJournal(const String& folder, const String& journalPath, const HeldFo
     // Read from the folder held, as the trusted file it was found to be.
     const std::optional<std::string> read = held.ReadTrusted(BaseName(journalPath), kJournalMaxBytes);
     if (!read) {
-      (void)ReadFileBytes(journalPath, kJournalMaxBytes);  // raises what keeps it from being read
+      (void)held.Read(BaseName(journalPath), kJournalMaxBytes, journalPath);  // raises what keeps it from being read
       return "it was replaced while it was read";
     }
     const std::string& bytes = *read;
@@ -483,6 +485,8 @@ enum class Finished {
 // the copy must be this folder's copy of this change (its first line) and whole (its proof),
 // and the file, to be put back, must be the running user's own (whatever its mode) and hold
 // what the change wrote. Raises only when the file could not be put back.
+Finished FinishOutsideFileIn(const JournalFile& f, bool committed, const String& folderIdentity, const HeldFolder& dir);
+
 Finished FinishOutsideFile(const JournalFile& f, bool committed, const String& folderIdentity,
                            const HeldFolder& company) {
   if (f.token.empty() || folderIdentity.empty()) return Finished::kLeft;  // a journal without proof
@@ -493,6 +497,13 @@ Finished FinishOutsideFile(const JournalFile& f, bool committed, const String& f
     case HeldFolder::Reach::kRefused: return Finished::kLeft;
     case HeldFolder::Reach::kOpened: break;
   }
+  return FinishOutsideFileIn(f, committed, folderIdentity, dir);
+}
+
+// The same in the folder `dir` of the file, held: the one way a recovery and a rollback put
+// a file of another folder back (or finish it).
+Finished FinishOutsideFileIn(const JournalFile& f, bool committed, const String& folderIdentity, const HeldFolder& dir) {
+  if (f.token.empty() || folderIdentity.empty()) return Finished::kLeft;  // a journal without proof
   const String name = BaseName(f.path);
   const String temporary = TemporaryName(f.path, f.token);
   if (f.copy.empty()) {
@@ -575,6 +586,12 @@ FileStamp FolderStamp(const String& identity) {
   return stamp;
 }
 
+// Why the company's lock could not be taken, naming the folder.
+String CompanyLockMessage(const String& folder, const std::exception& e) {
+  return "The company folder " + WithoutTrailingSeparator(folder) +
+         " could not be locked for the change, so nothing was changed: " + files_detail::ErrorClause(e) + ".";
+}
+
 String CompanyOf(const String& folder) {
   return Trim(g.CompanyName).empty() ? WithoutTrailingSeparator(folder) : Trim(g.CompanyName);
 }
@@ -594,6 +611,56 @@ String HeldIdentityOf(const String& folder) {
   return String();
 }
 
+// The folder a write lock of this process holds for the path `folder`, nullptr when none does.
+const HeldFolder* HeldFolderOfLock(const String& folder) {
+  const String key = FolderKey(folder);
+  for (const auto& [k, lock] : OpenWriteLocks()) {
+    if (k == key) return &lock->Folder();
+  }
+  return nullptr;
+}
+
+// Why the company in `folder`, held as `held`, can only be looked at (`reason`, "" when it
+// can be changed), and what the main menu and the reports say of it on their face
+// (`notice`): its journal found, looked at and read in the folder held.
+void ReadOnlyStateIn(const String& folder, const HeldFolder& held, String* reason, String* notice) {
+  const String found = held.FindNoCase(kTransactionJournalName);
+  if (found.empty()) return;
+  const HeldEntry entry = held.Look(found);
+  if (!entry.exists) return;
+  const String journalPath = JoinPath(folder, found);
+  const String unfinished = " is interrupted and not finished: the figures shown may still be put back as they were "
+                            "before it, and nothing can be changed until ";
+  if (!entry.trusted) {
+    if (reason) *reason = StandingChangeMessage(folder, journalPath, held, entry);
+    if (notice) {
+      *notice = entry.user != RunningUser()
+                    ? "LOOK ONLY: a change of this company by " + TheUser(entry.user) + unfinished + TheUser(entry.user) +
+                          " opens the company."
+                    : "LOOK ONLY: a change of this company of yours" + unfinished +
+                          "you make its journal writable by you only.";
+    }
+    return;
+  }
+  // The running user's own journal is finished by the company's next opening here, unless
+  // it cannot be put back whole.
+  Journal journal;
+  if (!ReadJournal(folder, journalPath, held, journal).empty()) return;
+  const std::vector<String> blocked = BlockedOwnFiles(held, journal);
+  if (blocked.empty()) return;
+  if (reason) *reason = BlockedChangeMessage(folder, journalPath, blocked);
+  if (notice) {
+    *notice = "LOOK ONLY: a change of this company of yours" + unfinished + "you make its copies writable by you only.";
+  }
+}
+
+// CompanyReadOnlyReason for the company folder `folder` held as `held`.
+String ReadOnlyReasonIn(const String& folder, const HeldFolder& held) {
+  String reason;
+  ReadOnlyStateIn(folder, held, &reason, nullptr);
+  return reason;
+}
+
 // Takes the lock of a company folder for a write; the outermost lock of this process
 // first checks that no other user's interrupted change stands in the folder (nothing runs
 // on top of it, and its journal is never replaced or removed) and that the folder is still
@@ -602,14 +669,15 @@ std::unique_ptr<CompanyWriteLock> AcquireForWrite(const String& folder) {
   const bool outermost = !FolderLock::HeldHere(folder);
   std::unique_ptr<FolderLock> lock = FolderLock::TryAcquire(folder);
   if (!lock) throw CompanyBusyError(CompanyOf(folder) + ": " + kCompanyBusyMessage);
+  const HeldFolder held = HeldFolder::Duplicate(lock->Descriptor(), WithoutTrailingSeparator(folder));
   if (outermost) {
-    const String reason = CompanyReadOnlyReason(folder);
+    const String reason = ReadOnlyReasonIn(folder, held);
     if (!reason.empty()) throw CompanyReadOnlyError(reason);
   }
   // The folder locked, which the change holds, is the one checked: the one the path names
   // now, and the one this process read.
   // A write inside a change of the same folder writes in the folder the change holds.
-  const String locked = HeldFolder::Duplicate(lock->Descriptor(), folder).Identity();
+  const String locked = held.Identity();
   const String changing = HeldIdentityOf(folder);
   if (locked.empty() || locked != FolderIdentity(folder) || (!changing.empty() && changing != locked) ||
       (outermost && CompanyChangedOnDisk(folder))) {
@@ -626,38 +694,13 @@ namespace {
 void ReadOnlyState(const String& folder, String* reason, String* notice) {
   const String f = folder.empty() ? String(".") : folder;
   try {
-    const String found = FindEntryNoCase(f, kTransactionJournalName);
-    if (found.empty()) return;
+    // The folder a change of this process holds, else the folder as its path names it now,
+    // looked at once: the journal is found and read in it.
+    if (const HeldFolder* changing = HeldFolderOfLock(f)) return ReadOnlyStateIn(f, *changing, reason, notice);
     HeldFolder held;
     const String native = ResolveExistingPath(f);
     if (held.OpenAsGiven(native.empty() ? f : native) != HeldFolder::Reach::kOpened) return;
-    const HeldEntry entry = held.Look(found);
-    if (!entry.exists) return;
-    const String journalPath = JoinPath(f, found);
-    const String unfinished = " is interrupted and not finished: the figures shown may still be put back as they were "
-                              "before it, and nothing can be changed until ";
-    if (!entry.trusted) {
-      if (reason) *reason = StandingChangeMessage(f, journalPath, held, entry);
-      if (notice) {
-        *notice = entry.user != RunningUser()
-                      ? "LOOK ONLY: a change of this company by " + TheUser(entry.user) + unfinished + TheUser(entry.user) +
-                            " opens the company."
-                      : "LOOK ONLY: a change of this company of yours" + unfinished +
-                            "you make its journal writable by you only.";
-      }
-      return;
-    }
-    // The running user's own journal is finished by the company's next opening here, unless
-    // it cannot be put back whole.
-    Journal journal;
-    if (!ReadJournal(f, journalPath, held, journal).empty()) return;
-    const std::vector<String> blocked = BlockedOwnFiles(held, journal);
-    if (blocked.empty()) return;
-    if (reason) *reason = BlockedChangeMessage(f, journalPath, blocked);
-    if (notice) {
-      *notice = "LOOK ONLY: a change of this company of yours" + unfinished +
-                "you make its copies writable by you only.";
-    }
+    ReadOnlyStateIn(f, held, reason, notice);
   } catch (const std::exception& e) {
     Trace(String(" Company journal not looked at: ") + e.what());
     if (reason) reason->clear();
@@ -732,16 +775,12 @@ CompanyWriteLock::~CompanyWriteLock() {
 std::unique_ptr<CompanyWriteLock> LockCompanyForWrite(const String& folder) {
   const String f = folder.empty() ? String(".") : folder;
   try {
-    if (!FolderExists(f)) return nullptr;
-  } catch (const std::exception&) {
-    return nullptr;
-  }
-  try {
     return AcquireForWrite(f);
   } catch (const CompanyBusyError&) {
     throw;
-  } catch (const std::exception&) {
-    return nullptr;
+  } catch (const std::exception& e) {
+    // No write goes on without the lock.
+    throw CompanyLockError(CompanyLockMessage(f, e));
   }
 }
 
@@ -756,7 +795,13 @@ std::vector<CompanyTransaction*>& OpenTransactions() {
 
 CompanyTransaction::CompanyTransaction(bool withHistoryBatch, const String& folder)
     : folder_(folder.empty() ? g.DiskDriveDefault : folder) {
-  lock_ = AcquireForWrite(folder_);
+  try {
+    lock_ = AcquireForWrite(folder_);
+  } catch (const CompanyBusyError&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw CompanyLockError(CompanyLockMessage(folder_.empty() ? String(".") : folder_, e));
+  }
   if (withHistoryBatch) history_.emplace();
   OpenTransactions().push_back(this);
 }
@@ -780,31 +825,42 @@ void CompanyTransaction::Protect(const std::vector<String>& paths) {
     if (known) continue;
     Entry entry;
     entry.name = path;
-    const bool outside = !InFolder(folder_, path);
-    entry.outside = outside;
+    bool outside = !InFolder(folder_, path);
     HeldEntry there;
     if (outside) {
-      // Its folder is held from now to the end of the change, reached one folder at a time
-      // without following a link: from the company folder held when it lies below it, else
-      // from the root. Everything of the file is read, written and removed in it.
+      // Its folder is held from now to the end of the change, resolved once, here: from the
+      // company folder held when it lies below it (no link followed), else from the root,
+      // following a link only where it is the running user's own or root's (as the system's
+      // protected links are). Everything of the file is read, written and removed in it.
       const String native = ToNativePath(path);
       auto held = std::make_shared<HeldFolder>();
       const String parent = native.empty() ? String() : ParentPath(native);
       const String below = parent.empty() ? String() : FolderBelowCompany(folder_, parent);
-      const HeldFolder::Reach reach =
-          parent.empty() ? HeldFolder::Reach::kRefused
-                         : below.empty() ? held->OpenWithoutLinks(parent) : held->OpenBelow(Own(), below, parent);
-      if (reach != HeldFolder::Reach::kOpened) {
-        RaiseError(reach == HeldFolder::Reach::kMissing ? kErrPathNotFound : kErrPathFileAccess,
-                   ErrorText(reach == HeldFolder::Reach::kMissing ? kErrPathNotFound : kErrPathFileAccess) + ": " +
-                       path + (reach == HeldFolder::Reach::kMissing ? String()
-                                                                   : String(" lies in a folder reached through a link, "
-                                                                            "so it is not written")));
+      String resolved;
+      HeldFolder::Reach reach = HeldFolder::Reach::kRefused;
+      if (!parent.empty()) {
+        reach = below.empty() ? held->OpenFollowingOwnLinks(parent, &resolved) : held->OpenBelow(Own(), below, parent);
       }
-      entry.held = std::move(held);
-      entry.heldName = BaseName(native);
-      there = entry.held->Look(entry.heldName);
-    } else {
+      if (reach == HeldFolder::Reach::kMissing) {
+        RaiseError(kErrPathNotFound, ErrorText(kErrPathNotFound) + ": " + path);
+      }
+      if (reach != HeldFolder::Reach::kOpened) {
+        RaiseError(kErrPathFileAccess, ErrorText(kErrPathFileAccess) + ": " + path + " is not written: " +
+                                           (parent.empty() ? String("it names no folder of this machine")
+                                                           : held->Refusal()));
+      }
+      if (held->Identity() == Own().Identity()) {
+        // The company folder itself, reached through a link: a file of the folder.
+        outside = false;
+      } else {
+        entry.held = std::move(held);
+        entry.heldName = BaseName(native);
+        entry.journalName = JournalName(folder_, below.empty() ? JoinPath(resolved, entry.heldName) : native);
+        there = entry.held->Look(entry.heldName);
+      }
+    }
+    entry.outside = outside;
+    if (!outside) {
       // Named as the folder held spells it.
       const String found = Own().FindNoCase(BaseName(path));
       entry.ownName = found.empty() ? BaseName(path) : found;
@@ -819,7 +875,16 @@ void CompanyTransaction::Protect(const std::vector<String>& paths) {
         // before its copy is taken (a copy left there by an earlier change goes first).
         if (token_.empty()) token_ = NewToken();
         const String copyName = entry.heldName + kTransactionBackupSuffix;
-        if (entry.held->Look(copyName).exists) entry.held->Remove(copyName, entry.backup);
+        // Only a copy of the user's own goes; anything else there (another user's copy, of a
+        // change of theirs) stays, and the file is not written.
+        const HeldEntry stale = entry.held->Look(copyName);
+        if (stale.exists && !stale.owned) {
+          RaiseError(kErrPathFileAccess,
+                     ErrorText(kErrPathFileAccess) + ": " + entry.backup +
+                         (stale.regular ? " belongs to the user " + UserName(stale.user) : String(" is not a file")) +
+                         ", so it is left as it is and " + path + " is not written");
+        }
+        if (stale.exists) entry.held->Remove(copyName, entry.backup);
         entry.copied = false;
         copyAfterJournal.push_back(entries_.size());
       } else {
@@ -861,7 +926,8 @@ void CompanyTransaction::Protect(const std::vector<String>& paths) {
 void CompanyTransaction::ProtectCompanyFiles() {
   std::vector<String> paths;
   for (const char* name : {kLayerHistoryFileName, kBhistFileName, kBhist1FileName, kCompanySetupFileName}) {
-    const String found = FindEntryNoCase(folder_, name);
+    // Found in the folder held, as the folder spells them.
+    const String found = Own().FindNoCase(name);
     paths.push_back(JoinPath(folder_, found.empty() ? String(name) : found));
   }
   Protect(paths);
@@ -900,19 +966,30 @@ void AtomicWriteCompanyFile(const String& path, const std::string& bytes) {
 void WriteCompanyFileAsChange(const String& folder, const String& path, const std::string& bytes) {
   const String f = folder.empty() ? g.DiskDriveDefault : folder;
   if (InFolder(f, path)) {
+    // A read-only file is made writable first; under the caller's lock, in the folder held.
+    if (FileExists(path) && IsReadOnly(path)) SetReadOnly(path, false);
     AtomicWriteCompanyFile(path, bytes);
     return;
   }
   for (auto it = OpenTransactions().rbegin(); it != OpenTransactions().rend(); ++it) {
     if ((*it)->state_ != CompanyTransaction::State::kOpen || !SamePath((*it)->folder_, f)) continue;
     (*it)->Protect(path);
+    (*it)->MakeOutsideFileWritable(path);
     AtomicWriteCompanyFile(path, bytes);
     return;
   }
   CompanyTransaction tx(false, f);
   tx.Protect(path);
+  tx.MakeOutsideFileWritable(path);
   AtomicWriteCompanyFile(path, bytes);
   tx.Commit();
+}
+
+void CompanyTransaction::MakeOutsideFileWritable(const String& path) {
+  Entry* e = OutsideEntry(path);
+  if (e == nullptr) return;
+  const HeldEntry there = e->held->Look(e->heldName);
+  if (there.regular && (there.mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) e->held->SetWritable(e->heldName, true, path);
 }
 
 bool CompanyTransaction::WriteOutsideFile(const String& path, const std::string& bytes) {
@@ -932,7 +1009,7 @@ void CompanyTransaction::WriteJournal(bool committed) {
   std::vector<String> lines;
   for (const Entry& e : entries_) {
     if (!e.journaled) continue;
-    const String name = e.outside ? JournalName(folder_, e.name) : e.ownName;
+    const String name = e.outside ? e.journalName : e.ownName;
     lines.push_back(JournalLine(name, !e.backup.empty(), e.outside ? token_ : String(), e.copyProof, e.written));
   }
   // Writable by no other user whatever the user's file creation mask: a recovery trusts
@@ -982,16 +1059,31 @@ bool CompanyTransaction::Rollback() {
       if (!e.backup.empty()) {
         if (!e.copied) return;  // its copy was never taken, so it was never written
         if (e.outside) {
-          // Read and written in the folder held since the file was protected.
-          const std::optional<std::string> copy =
-              e.held->ReadTrusted(e.heldName + kTransactionBackupSuffix, kOutsideCopyMaxBytes + 4096);
-          if (!copy) RaiseError(kErrPathFileAccess, ErrorText(kErrPathFileAccess) + ": " + e.backup);
-          const std::string before = copy->substr(std::min(copy->size(), CopyTitle(token_, Own().Identity()).size()));
-          PutBackContent(*e.held, e.heldName, before, TemporaryName(e.heldName, token_));
+          // In the folder held since the file was protected, as a recovery puts it back: from
+          // the change's own trusted copy, over the running user's own file, and only when
+          // the file holds what the copy or this change wrote. Anything else is left, with
+          // the journal, for the recovery to tell.
+          JournalFile f;
+          f.path = e.held->PathOf(e.heldName);
+          f.copy = f.path + kTransactionBackupSuffix;
+          f.outside = true;
+          f.token = token_;
+          f.copyProof = e.copyProof;
+          f.written = e.written;
+          if (FinishOutsideFileIn(f, false, Own().Identity(), *e.held) != Finished::kDone) {
+            RaiseError(kErrPathFileAccess, ErrorText(kErrPathFileAccess) + ": " + e.name +
+                                               " holds what this change did not write, or it or its copy is not the "
+                                               "user's own, so it was left as it is");
+          }
           return;
         }
       } else if (e.outside) {
-        // Made by this change, in the folder held since it was protected.
+        // Made by this change, in the folder held since it was protected: removed only when
+        // it is the running user's own and holds what the change wrote.
+        const HeldEntry made = e.held->Look(e.heldName);
+        if (!made.exists) return;
+        const std::optional<std::string> now = e.held->ReadOwned(e.heldName, kOutsideCopyMaxBytes);
+        if (!now || std::find(e.written.begin(), e.written.end(), Proof(*now)) == e.written.end()) return;
         if (!e.held->RemoveOwned(e.heldName)) RaiseError(kErrPathFileAccess, ErrorText(kErrPathFileAccess) + ": " + e.name);
         return;
       }
@@ -1152,19 +1244,20 @@ bool ToldOnce(const HeldEntry& journal) {
   return told.emplace(journal.device, journal.inode, journal.changedNs).second;
 }
 
-// Removes the stray files of ours: only the running user's own (another user's stay).
-// A copy the recovery did not put back (`kept`) stays: it may be all that is left of a file.
+// Removes the stray files of ours in the folder held: only the running user's own (another
+// user's stay). A copy the recovery did not put back (`kept`) stays: it may be all that is
+// left of a file.
 void RemoveStrayFiles(const String& folder, const HeldFolder& held, const std::vector<String>& kept = {}) {
-  for (const FolderEntry& e : ListFolder(folder, EntryKind::kFiles)) {
-    if (!IsStrayName(e.name)) continue;
+  for (const String& name : held.Names()) {
+    if (!IsStrayName(name) || !held.Look(name).regular) continue;
     const bool keep = std::any_of(kept.begin(), kept.end(), [&](const String& path) {
-      return NamesEqualNoCase(BaseName(path), e.name);
+      return NamesEqualNoCase(BaseName(path), name);
     });
     if (keep) continue;
-    if (held.RemoveOwned(e.name)) {
-      Trace(" Stray file removed: " + JoinPath(folder, e.name));
+    if (held.RemoveOwned(name)) {
+      Trace(" Stray file removed: " + JoinPath(folder, name));
     } else {
-      Trace(" Stray file not removed: " + JoinPath(folder, e.name));
+      Trace(" Stray file not removed: " + JoinPath(folder, name));
     }
   }
 }
@@ -1183,14 +1276,16 @@ FileResult RecoverCompanyFolder(const String& folder) {
     auto lock = FolderLock::TryAcquire(folder);
     if (!lock) return result;  // another process is changing the company: its files are live
 
-    const String found = FindEntryNoCase(folder, kTransactionJournalName);
-    const String journalPath = JoinPath(folder, found.empty() ? String(kTransactionJournalName) : found);
-    result.file = journalPath;
-    // Everything below is read, written and removed in the folder held: the folder locked.
+    // Everything below is found, read, written and removed in the folder held: the folder
+    // locked.
     const HeldFolder held = HeldFolder::Duplicate(lock->Descriptor(), WithoutTrailingSeparator(folder));
     const bool opened = held.IsOpen();
+    if (!opened) RaiseError(kErrPathFileAccess, ErrorText(kErrPathFileAccess) + ": " + folder);
+    const String found = held.FindNoCase(kTransactionJournalName);
+    const String journalPath = JoinPath(folder, found.empty() ? String(kTransactionJournalName) : found);
+    result.file = journalPath;
     std::vector<String> distrustedCopies;
-    if (PathExists(journalPath)) {
+    if (!found.empty()) {
       const HeldEntry entry = opened ? held.Look(BaseName(journalPath)) : HeldEntry();
       if (!entry.trusted) {
         // Another user's journal, or one another user may have written: nothing of it is

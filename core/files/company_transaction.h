@@ -20,7 +20,9 @@
 //     atomic replace, ".<name>.tw-XXXXXX") are removed.
 // The journal names files of the folder by their bare names. A file kept in another
 // folder (an inputs file the setup names with its folder) is named by its whole path, with
-// a token of the change; its copy beside it begins with a line naming the token and this
+// a token of the change (its folder resolved once when it is protected, following a link
+// only where it is the running user's own or root's, and held from then to the commit: the
+// whole path names that folder without any link; another user's link is refused, named); its copy beside it begins with a line naming the token and this
 // company folder's identity, the journal records the copy's size and hash once it is whole
 // and, before each write, the size and hash of what is written (AtomicWriteCompanyFile), and
 // the file is written through a temporary file named with the token (the copy too, then
@@ -115,6 +117,14 @@ class CompanyReadOnlyError : public CompanyBusyError {
   using CompanyBusyError::CompanyBusyError;
 };
 
+// Raised instead when the company's lock cannot be taken at all (the folder is missing, or
+// a folder on the way to it may not be passed or is a link): names the folder and the
+// reason. Nothing is written without the lock.
+class CompanyLockError : public CompanyBusyError {
+ public:
+  using CompanyBusyError::CompanyBusyError;
+};
+
 // Why the company in `folder` can be looked at but not changed ("" when it can be changed):
 // its journal is another user's, so a change of that user was interrupted there and that
 // user's opening of the company finishes it; or the running user's own journal, or a copy or
@@ -157,7 +167,8 @@ class CompanyTransaction {
   // Begins a change of the company in `folder` (DiskDriveDefault when empty): takes the
   // company's lock, or raises CompanyBusyError ("<company>: " + kCompanyBusyMessage) when
   // another process is changing it, CompanyChangedError when another process changed it
-  // after this one read it. With `withHistoryBatch` a LayerHistoryBatch is opened.
+  // after this one read it, CompanyLockError when the lock cannot be taken otherwise. With
+  // `withHistoryBatch` a LayerHistoryBatch is opened.
   explicit CompanyTransaction(bool withHistoryBatch = false, const String& folder = String());
   ~CompanyTransaction();  // rolls back unless committed
   CompanyTransaction(const CompanyTransaction&) = delete;
@@ -204,6 +215,9 @@ class CompanyTransaction {
     // the copy is made, and the file put back or removed by a rollback, only in that folder.
     std::shared_ptr<HeldFolder> held;
     String heldName;
+    // outside: the file's path as the journal names it (JournalName of the folder held's
+    // path, resolved once when it was protected, without any link).
+    String journalName;
     // inside: its name in the company folder held, as the folder spells it.
     String ownName;
   };
@@ -221,6 +235,10 @@ void WriteCompanyFileAsChange(const String& folder, const String& path, const st
   // renamed or replaced meanwhile would show the user files the change never wrote.
   void RefuseMovedFolders() const;
   Entry* OutsideEntry(const String& path);
+  // Makes the protected file of another folder at `path` writable by its owner when it is
+  // read-only (as a save of a file of the folder does): in its folder held, only the
+  // running user's own file, never through a link at its name.
+  void MakeOutsideFileWritable(const String& path);
   // Writes a file of another folder this transaction protects (false when it protects none
   // at `path`): the journal records what is written first.
   bool WriteOutsideFile(const String& path, const std::string& bytes);
@@ -272,9 +290,10 @@ class CompanyWriteLock {
 };
 
 // The company's lock for one write of its files (released when the returned object goes).
-// Raises CompanyBusyError when another process is changing the company, and
-// CompanyChangedError when another process has changed it since this one read it;
-// returns nullptr when the folder cannot be opened (the write then fails on its own).
+// Raises CompanyBusyError when another process is changing the company,
+// CompanyChangedError when another process has changed it since this one read it, and
+// CompanyLockError when the lock cannot be taken for any other reason: never returns
+// without the lock, so that no write goes on unlocked.
 std::unique_ptr<CompanyWriteLock> LockCompanyForWrite(const String& folder);
 
 // Finishes or undoes a change a killed process left in `folder` (see above) and removes

@@ -201,9 +201,9 @@ FileResult WriteInputsFileLines(const std::vector<Integer>& poolsWithoutLine) {
     }
     // The company's lock, also for an inputs file kept in another folder.
     const auto lock = LockCompanyForWrite(g.DiskDriveDefault);
-    if (FileExists(path) && IsReadOnly(path)) SetReadOnly(path, false);
     // An inputs file kept in another folder is written as a change of the company, which
-    // its next opening finishes if the program is killed meanwhile.
+    // its next opening finishes if the program is killed meanwhile; a read-only file is
+    // made writable first, in the folder held.
     WriteCompanyFileAsChange(g.DiskDriveDefault, path, out);
   } catch (const CompanyBusyError& e) {
     Fail(result, String(e.what()) + " The LIFO inputs file " + path + " was not written.", kInputsTitle);

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <map>
 
+#include "platform/basic/error.h"
 #include "platform/fs/fs_internal.h"
 #include "platform/fs/held_folder.h"
 
@@ -26,6 +27,15 @@ std::map<std::string, Held>& HeldFolders() {
 
 std::string KeyOf(const String& folder) {
   fs_detail::Resolved r = fs_detail::Resolve(folder);
+  if (r.mappable && !r.exists) {
+    // Not found may be not passed: a folder on the way the user may not pass through hides
+    // what lies below it. Named with that reason, not as missing.
+    HeldFolder probe;
+    if (probe.OpenWithoutLinks(fs_detail::FromNative(r.native.string())) == HeldFolder::Reach::kRefused &&
+        probe.Denied()) {
+      throw BasicError(75, ErrorText(75) + ": " + folder + ": " + probe.Refusal());
+    }
+  }
   if (!r.mappable || !r.exists) fs_detail::Raise(76, folder);
   std::error_code ec;
   auto canonical = fs_detail::stdfs::weakly_canonical(r.native, ec);
@@ -47,7 +57,9 @@ std::unique_ptr<FolderLock> FolderLock::TryAcquire(const String& folder) {
   switch (held.OpenWithoutLinks(fs_detail::FromNative(key))) {
     case HeldFolder::Reach::kOpened: break;
     case HeldFolder::Reach::kMissing: fs_detail::Raise(76, folder);
-    case HeldFolder::Reach::kRefused: fs_detail::Raise(75, folder);
+    case HeldFolder::Reach::kRefused:
+      // Named with the reason: a folder on the way that may not be passed is no link.
+      throw BasicError(75, ErrorText(75) + ": " + folder + ": " + held.Refusal());
   }
   int fd = ::fcntl(held.Descriptor(), F_DUPFD_CLOEXEC, 0);
   if (fd < 0) fs_detail::Raise(fs_detail::ErrorFromErrno(errno), folder);

@@ -15,7 +15,8 @@ namespace tw {
 class FolderLock {
  public:
   // Takes the lock of `folder`; nullptr when another process holds it. Raises BasicError
-  // when the folder cannot be opened (76 when it does not exist).
+  // when the folder cannot be opened (76 when it does not exist; 75 naming the folder on the
+  // way that could not be passed and why).
   static std::unique_ptr<FolderLock> TryAcquire(const String& folder);
   // True while this process holds the lock of `folder`.
   static bool HeldHere(const String& folder);

@@ -63,9 +63,10 @@ void BeforeFileChange(const char* what, const String& path);
 // under `tempName` when given, else under a name of its own.
 void AtomicWriteNative(const stdfs::path& native, const std::string& bytes, const String& name,
                        const std::string& tempName = {});
-// The folder held through which the file at `file` (a path of this machine) is reached while
-// a FilesThroughHeldFolder of its folder lives; nullptr otherwise.
-const HeldFolder* HeldFolderOf(const stdfs::path& file);
+// The folder held through which the file at `file` (a path of this machine; `given`, the
+// path as the program named it, or "") is reached while a FilesThroughHeldFolder of its
+// folder lives; nullptr otherwise.
+const HeldFolder* HeldFolderOf(const stdfs::path& file, const String& given);
 // False while the tests have turned flushing to disk off (SetFlushToDisk).
 bool& FlushToDisk();
 

@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -83,13 +85,18 @@ String TheUser(uid_t user) {
 }
 
 HeldFolder::HeldFolder(HeldFolder&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), shown_(std::move(other.shown_)) {}
+    : fd_(std::exchange(other.fd_, -1)),
+      shown_(std::move(other.shown_)),
+      refusal_(std::move(other.refusal_)),
+      denied_(other.denied_) {}
 
 HeldFolder& HeldFolder::operator=(HeldFolder&& other) noexcept {
   if (this != &other) {
     Close();
     fd_ = std::exchange(other.fd_, -1);
     shown_ = std::move(other.shown_);
+    refusal_ = std::move(other.refusal_);
+    denied_ = other.denied_;
   }
   return *this;
 }
@@ -99,44 +106,201 @@ HeldFolder::~HeldFolder() { Close(); }
 void HeldFolder::Close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+  denied_ = false;
 }
 
 namespace {
 
-// Walks down from the open folder `fd` (taken over: closed, or handed on as `*held`) through
-// the folders `relative` names, one step at a time, never following a link and never going up.
-HeldFolder::Reach WalkDown(int fd, const std::string& relative, int* held) {
+// Which links a walk down to a folder follows.
+enum class Links {
+  kNone,  // none: a link on the way refuses the walk
+  kOwn,   // a link of the running user or of root (as the system's protected links are)
+};
+
+// What a walk down to a folder reached.
+struct Walk {
+  HeldFolder::Reach reach = HeldFolder::Reach::kRefused;
+  int fd = -1;           // the folder reached, open for reading
+  std::string resolved;  // its path, no link on it
+  String why;            // why it was not reached
+  bool denied = false;   // because the user may not pass or open a folder on the way
+};
+
+std::vector<std::string> PathParts(const std::string& path) {
+  std::vector<std::string> parts;
   size_t from = 0;
-  while (from < relative.size()) {
-    size_t to = relative.find('/', from);
-    if (to == std::string::npos) to = relative.size();
-    const std::string part = relative.substr(from, to - from);
+  while (from <= path.size()) {
+    size_t to = path.find('/', from);
+    if (to == std::string::npos) to = path.size();
+    std::string part = path.substr(from, to - from);
+    if (!part.empty() && part != ".") parts.push_back(std::move(part));
     from = to + 1;
-    if (part.empty() || part == ".") continue;
-    if (part == "..") {
-      ::close(fd);
-      return HeldFolder::Reach::kRefused;
-    }
-    const int next = ::openat(fd, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    const int err = errno;
-    ::close(fd);
-    if (next < 0) return err == ENOENT ? HeldFolder::Reach::kMissing : HeldFolder::Reach::kRefused;
-    fd = next;
   }
-  *held = fd;
-  return HeldFolder::Reach::kOpened;
+  return parts;
+}
+
+// Walks down from the open folder `start` (taken over), whose path is `base` ("" for the
+// root), through the folders `relative` names, one step at a time. Every folder on the way
+// is only passed through (O_PATH: the right to pass it is all it takes, not the right to
+// list it); the last one is opened for reading. A link on the way is followed only as
+// `links` allows; ".." only when links are followed (it then goes up the folders reached).
+Walk WalkDown(int start, const std::string& base, const std::string& relative, Links links) {
+  Walk w;
+  std::vector<int> fds{start};
+  std::vector<std::string> names;
+  std::string prefix = base;
+  const auto here = [&] {
+    std::string path = prefix;
+    for (const std::string& n : names) path += "/" + n;
+    return path.empty() ? std::string("/") : path;
+  };
+  const auto inHere = [&](const std::string& name) {
+    const std::string h = here();
+    return h == "/" ? "/" + name : h + "/" + name;
+  };
+  const auto closeAll = [&] {
+    for (const int fd : fds) ::close(fd);
+    fds.clear();
+  };
+  const auto refuse = [&](const String& why) {
+    closeAll();
+    w.reach = HeldFolder::Reach::kRefused;
+    w.why = why;
+    return w;
+  };
+  const auto denied = [](const std::string& folder) {
+    return "the user " + UserName(RunningUser()) + " may not pass through or open the folder " + FromNative(folder) +
+           " (permission denied)";
+  };
+  std::vector<std::string> todo = PathParts(relative);
+  std::reverse(todo.begin(), todo.end());  // taken from the back
+  int followed = 0;
+  while (!todo.empty()) {
+    const std::string part = todo.back();
+    todo.pop_back();
+    if (part == "..") {
+      if (links == Links::kNone) return refuse(FromNative(inHere(part)) + " goes up a folder, so it is not followed");
+      if (!names.empty()) {
+        ::close(fds.back());
+        fds.pop_back();
+        names.pop_back();
+      }
+      continue;
+    }
+    const std::string at = inHere(part);
+    // As a folder first (which mounts a folder mounted on demand, as any open does).
+    const int next = ::openat(fds.back(), part.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (next < 0) {
+      int err = errno;
+      if (err == ENOTDIR || err == ELOOP) {
+        // A link, or no folder: the entry itself is looked at.
+        const int entry = ::openat(fds.back(), part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        struct stat st {};
+        if (entry >= 0 && ::fstat(entry, &st) == 0 && S_ISLNK(st.st_mode)) {
+          const bool trusted = st.st_uid == RunningUser() || st.st_uid == 0;
+          if (links == Links::kNone || !trusted) {
+            ::close(entry);
+            return refuse(FromNative(at) + " is a link" +
+                          (links == Links::kNone ? String() : " of the user " + UserName(st.st_uid)) +
+                          ", so it is not followed");
+          }
+          char target[PATH_MAX];
+          const ssize_t got = ::readlinkat(entry, "", target, sizeof target);
+          ::close(entry);
+          if (got <= 0 || static_cast<size_t>(got) >= sizeof target || ++followed > 40) {
+            return refuse(FromNative(at) + " is a link that cannot be followed");
+          }
+          const std::string to(target, static_cast<size_t>(got));
+          if (to[0] == '/') {
+            closeAll();
+            const int root = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+            if (root < 0) return refuse("the root folder cannot be opened");
+            fds.push_back(root);
+            names.clear();
+            prefix.clear();
+          }
+          std::vector<std::string> more = PathParts(to);
+          todo.insert(todo.end(), more.rbegin(), more.rend());
+          continue;
+        }
+        if (entry < 0) err = errno;
+        if (entry >= 0) ::close(entry);
+        if (entry >= 0 || err == ENOTDIR) return refuse(FromNative(at) + " is not a folder");
+      }
+      if (err == ENOENT) {
+        closeAll();
+        w.reach = HeldFolder::Reach::kMissing;
+        w.why = FromNative(at) + " does not exist";
+        return w;
+      }
+      if (err == EACCES) {
+        w.denied = true;
+        return refuse(denied(here()));
+      }
+      return refuse(FromNative(at) + " cannot be opened (" + ErrorText(ErrorFromErrno(err)) + ")");
+    }
+    fds.push_back(next);
+    names.push_back(part);
+  }
+  // The folder reached, opened for reading as itself (not looked up again by name).
+  const int fd = ::openat(fds.back(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int err = errno;
+  const std::string reached = here();
+  if (fd < 0) {
+    w.denied = err == EACCES;
+    return refuse(err == EACCES ? denied(reached)
+                                : FromNative(reached) + " cannot be opened (" + ErrorText(ErrorFromErrno(err)) + ")");
+  }
+  closeAll();
+  w.reach = HeldFolder::Reach::kOpened;
+  w.fd = fd;
+  w.resolved = reached;
+  return w;
 }
 
 }  // namespace
+
+HeldFolder::Reach HeldFolder::Take(Reach reach, int fd, const String& why, bool denied) {
+  fd_ = fd;
+  refusal_ = why;
+  denied_ = denied;
+  return reach;
+}
 
 HeldFolder::Reach HeldFolder::OpenWithoutLinks(const String& folder) {
   Close();
   shown_ = folder;
   const std::string path = ToUtf8(folder);
-  if (path.empty() || path[0] != '/') return Reach::kRefused;
-  const int fd = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return Reach::kRefused;
-  return WalkDown(fd, path.substr(1), &fd_);
+  if (path.empty() || path[0] != '/') {
+    refusal_ = folder + " is not a whole path";
+    return Reach::kRefused;
+  }
+  const int fd = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    refusal_ = "the root folder cannot be opened";
+    return Reach::kRefused;
+  }
+  const Walk w = WalkDown(fd, std::string(), path.substr(1), Links::kNone);
+  return Take(w.reach, w.fd, w.why, w.denied);
+}
+
+HeldFolder::Reach HeldFolder::OpenFollowingOwnLinks(const String& folder, String* resolved) {
+  Close();
+  shown_ = folder;
+  if (resolved != nullptr) resolved->clear();
+  const std::string path = ToUtf8(folder);
+  if (path.empty() || path[0] != '/') {
+    refusal_ = folder + " is not a whole path";
+    return Reach::kRefused;
+  }
+  const int fd = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    refusal_ = "the root folder cannot be opened";
+    return Reach::kRefused;
+  }
+  const Walk w = WalkDown(fd, std::string(), path.substr(1), Links::kOwn);
+  if (resolved != nullptr && w.reach == Reach::kOpened) *resolved = FromNative(w.resolved);
+  return Take(w.reach, w.fd, w.why, w.denied);
 }
 
 HeldFolder::Reach HeldFolder::OpenAsGiven(const String& folder) {
@@ -144,7 +308,11 @@ HeldFolder::Reach HeldFolder::OpenAsGiven(const String& folder) {
   shown_ = folder;
   const std::string path = ToUtf8(folder.empty() ? String(".") : folder);
   const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT ? Reach::kMissing : Reach::kRefused;
+  if (fd < 0) {
+    const int err = errno;
+    refusal_ = folder + " cannot be opened (" + ErrorText(ErrorFromErrno(err)) + ")";
+    return err == ENOENT ? Reach::kMissing : Reach::kRefused;
+  }
   fd_ = fd;
   return Reach::kOpened;
 }
@@ -152,12 +320,21 @@ HeldFolder::Reach HeldFolder::OpenAsGiven(const String& folder) {
 HeldFolder::Reach HeldFolder::OpenBelow(const HeldFolder& from, const String& below, const String& shown) {
   Close();
   shown_ = shown;
-  if (!from.IsOpen()) return Reach::kRefused;
   const std::string path = ToUtf8(NormalizeSeparators(below));
-  if (!path.empty() && path[0] == '/') return Reach::kRefused;
+  if (!from.IsOpen() || (!path.empty() && path[0] == '/')) {
+    refusal_ = shown + " is not a folder below " + from.shown_;
+    return Reach::kRefused;
+  }
   const int fd = ::fcntl(from.fd_, F_DUPFD_CLOEXEC, 0);
-  if (fd < 0) return Reach::kRefused;
-  return WalkDown(fd, path, &fd_);
+  if (fd < 0) {
+    refusal_ = from.shown_ + " cannot be held again";
+    return Reach::kRefused;
+  }
+  std::string base = ToUtf8(from.shown_);
+  while (base.size() > 1 && base.back() == '/') base.pop_back();
+  if (base == "/") base.clear();
+  const Walk w = WalkDown(fd, base, path, Links::kNone);
+  return Take(w.reach, w.fd, w.why, w.denied);
 }
 
 HeldFolder HeldFolder::Duplicate(int descriptor, const String& shown) {
@@ -195,6 +372,7 @@ HeldEntry HeldFolder::Look(const String& name) const {
   struct stat folder {};
   e.trusted = ::fstat(fd_, &folder) == 0 && TrustedStat(st, folder);
   e.user = st.st_uid;
+  e.mode = static_cast<std::uint32_t>(st.st_mode);
   e.device = static_cast<std::uint64_t>(st.st_dev);
   e.inode = static_cast<std::uint64_t>(st.st_ino);
   e.changedNs = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
@@ -227,6 +405,24 @@ String HeldFolder::FindNoCase(const String& name) const {
   }
   ::closedir(dir);
   return found;
+}
+
+std::vector<String> HeldFolder::Names() const {
+  std::vector<String> names;
+  if (fd_ < 0) return names;
+  const int fd = ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return names;
+  DIR* dir = ::fdopendir(fd);
+  if (dir == nullptr) {
+    ::close(fd);
+    return names;
+  }
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(FromNative(name));
+  }
+  ::closedir(dir);
+  return names;
 }
 
 std::optional<std::string> HeldFolder::ReadTrusted(const String& name, std::size_t maxBytes) const {
@@ -323,13 +519,54 @@ void HeldFolder::Replace(const String& name, const std::string& bytes, const Str
   }
   NewFile temp = NewFile::InFolder(fd_, ToUtf8(shown_), n, shown, ToUtf8(tempName));
   temp.Write(bytes);
+  // The file keeps its permissions, but never the set-user or set-group bit: a file the
+  // program writes is data, never a program run as its owner.
   struct stat old {};
   if (::fstatat(fd_, n.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode) &&
-      ::fchmod(temp.Descriptor(), old.st_mode & 07777) != 0) {
+      ::fchmod(temp.Descriptor(), old.st_mode & 07777 & ~(S_ISUID | S_ISGID)) != 0) {
     Raise(ErrorFromErrno(errno), shown);
   }
   BeforeFileChange("replace", shown);
   temp.PutInPlaceOf(n);
+}
+
+void HeldFolder::SetWritable(const String& name, bool writable, const String& shownAs) const {
+  const String shown = shownAs.empty() ? PathOf(name) : shownAs;
+  const std::string n = ToUtf8(name);
+  if (fd_ < 0 || !IsEntryName(n)) Raise(kErrPathFileAccess, shown);
+  // The entry itself, not what a link at its name leads to.
+  const int fd = ::openat(fd_, n.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) Raise(errno == ENOENT ? 53 : ErrorFromErrno(errno), shown);
+  struct stat st {};
+  const auto fail = [&](int number, const String& text) {
+    ::close(fd);
+    throw BasicError(number, ErrorText(number) + ": " + shown + text);
+  };
+  if (::fstat(fd, &st) != 0) fail(ErrorFromErrno(errno), String());
+  if (!S_ISREG(st.st_mode)) fail(kErrPathFileAccess, " is not a regular file, so its permissions are not changed");
+  if (st.st_uid != RunningUser()) {
+    fail(70, " belongs to the user " + UserName(st.st_uid) + ", so its permissions are not changed");
+  }
+  const mode_t mode = writable ? (st.st_mode & 07777) | S_IWUSR : st.st_mode & 07777 & ~(S_IWUSR | S_IWGRP | S_IWOTH);
+  // Changed through the descriptor of the entry looked at (the kernel's name of it), so that
+  // nothing put at its name meanwhile is changed instead.
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  int rc = ::chmod(self.c_str(), mode);
+  int err = errno;
+  if (rc != 0 && err == ENOENT) {
+    // Without /proc: through the file opened for reading, when it is still the one looked at.
+    const int file = ::openat(fd_, n.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat now {};
+    rc = -1;
+    err = file < 0 ? errno : EAGAIN;
+    if (file >= 0 && ::fstat(file, &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino) {
+      rc = ::fchmod(file, mode);
+      err = errno;
+    }
+    if (file >= 0) ::close(file);
+  }
+  if (rc != 0) fail(ErrorFromErrno(err), String());
+  ::close(fd);
 }
 
 void HeldFolder::Remove(const String& name, const String& shownAs) const {
@@ -412,7 +649,11 @@ bool HeldFolder::RemoveOwned(const String& name) const { return RemoveIf(*this, 
 namespace {
 
 struct HeldUse {
-  std::string key;
+  const FilesThroughHeldFolder* owner;
+  std::string given;   // the folder as the program spelt it
+  std::string native;  // the folder as the disk spelt it when the use began
+  dev_t device;        // the folder held
+  ino_t inode;
   const HeldFolder* held;
 };
 
@@ -421,41 +662,64 @@ std::vector<HeldUse>& HeldUses() {
   return uses;
 }
 
-// A folder's path as the uses are keyed: its text, "." and ".." applied, without a final
-// separator, without regard to case (the program names files in any case).
-std::string UseKey(const stdfs::path& folder) {
-  std::string text = folder.lexically_normal().string();
+// A folder's path as the uses compare it: "." and ".." applied to its text, without a final
+// separator, spelt as it is (case counts: on a disk that tells case apart "/x/acme" is not
+// "/x/Acme").
+std::string FolderText(const std::string& folder) {
+  std::string text = stdfs::path(folder.empty() ? std::string(".") : folder).lexically_normal().string();
   while (text.size() > 1 && text.back() == '/') text.pop_back();
-  for (char& c : text) c = static_cast<char>(FoldByte(static_cast<unsigned char>(c)));
   return text;
+}
+
+// The folder of the file `path` as the program spelt it.
+std::string GivenFolderOf(const String& path) {
+  const std::string text = ToUtf8(NormalizeSeparators(path));
+  const size_t slash = text.rfind('/');
+  if (slash == std::string::npos) return FolderText(".");
+  return FolderText(slash == 0 ? std::string("/") : text.substr(0, slash));
 }
 
 }  // namespace
 
 FilesThroughHeldFolder::FilesThroughHeldFolder(const String& folder, const HeldFolder& held) {
-  const Resolved r = Resolve(folder.empty() ? String(".") : folder);
-  key_ = UseKey(r.mappable ? r.native : stdfs::path(ToUtf8(folder)));
-  HeldUses().push_back({key_, &held});
+  const String f = folder.empty() ? String(".") : folder;
+  HeldUse use{this, FolderText(ToUtf8(NormalizeSeparators(f))), std::string(), 0, 0, &held};
+  const Resolved r = Resolve(f);
+  use.native = r.mappable ? FolderText(r.native.string()) : use.given;
+  struct stat st {};
+  if (held.IsOpen() && ::fstat(held.Descriptor(), &st) == 0) {
+    use.device = st.st_dev;
+    use.inode = st.st_ino;
+  }
+  HeldUses().push_back(std::move(use));
 }
 
 FilesThroughHeldFolder::~FilesThroughHeldFolder() {
-  auto& uses = HeldUses();
-  for (auto it = uses.rbegin(); it != uses.rend(); ++it) {
-    if (it->key == key_) {
-      uses.erase(std::next(it).base());
-      return;
-    }
-  }
+  std::erase_if(HeldUses(), [this](const HeldUse& use) { return use.owner == this; });
 }
 
 namespace fs_detail {
 
-const HeldFolder* HeldFolderOf(const stdfs::path& file) {
+const HeldFolder* HeldFolderOf(const stdfs::path& file, const String& given) {
   const auto& uses = HeldUses();
   if (uses.empty()) return nullptr;
-  const std::string key = UseKey(file.parent_path());
+  const std::string givenFolder = given.empty() ? std::string() : GivenFolderOf(given);
+  const std::string nativeFolder = FolderText(file.parent_path().string());
+  // What the path's folder is now, looked at once and only when its spelling names no
+  // folder held.
+  int looked = 0;  // 0 not yet, 1 a folder, -1 none
+  struct stat st {};
   for (auto it = uses.rbegin(); it != uses.rend(); ++it) {
-    if (it->key == key && it->held->IsOpen()) return it->held;
+    if (!it->held->IsOpen()) continue;
+    if ((!givenFolder.empty() && it->given == givenFolder) || it->native == nativeFolder) return it->held;
+  }
+  for (auto it = uses.rbegin(); it != uses.rend(); ++it) {
+    if (!it->held->IsOpen()) continue;
+    if (looked == 0) {
+      looked = ::stat(nativeFolder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? 1 : -1;
+    }
+    if (looked < 0) return nullptr;
+    if (st.st_dev == it->device && st.st_ino == it->inode) return it->held;
   }
   return nullptr;
 }

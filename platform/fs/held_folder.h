@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/basic/types.h"
 
@@ -39,6 +40,7 @@ struct HeldEntry {
                           // group's to write and not sticky); with one name, unless the
                           // system lets nobody link a file they may not read and write
   uid_t user = 0;         // its owner
+  std::uint32_t mode = 0;  // its type and permissions (st_mode)
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
   std::int64_t changedNs = 0;  // when its inode last changed (nanoseconds since the epoch)
@@ -57,8 +59,16 @@ class HeldFolder {
 
   // Opens the absolute folder `folder` (a path of this machine, "/" separators) from the
   // root, one folder at a time, following no link: kMissing when a folder on the way does
-  // not exist, kRefused when one is a link or not a folder (or cannot be opened).
+  // not exist, kRefused when one is a link or not a folder (or cannot be opened). A folder
+  // on the way is only passed through, so a user who may pass it but not list it (0711)
+  // reaches the folder as its owner does; the folder itself is opened for reading.
   Reach OpenWithoutLinks(const String& folder);
+  // Opens the absolute folder `folder` from the root, one folder at a time, following a link
+  // on the way only when it belongs to the running user or to root (as the system's
+  // protected links are followed): kRefused naming a link of another user. `*resolved` gets
+  // the path of the folder opened, without any link on it. Folders on the way need only be
+  // passable (as for OpenWithoutLinks).
+  Reach OpenFollowingOwnLinks(const String& folder, String* resolved);
   // Opens `folder` as given (links followed): for a folder the user names at this moment.
   Reach OpenAsGiven(const String& folder);
   // Opens the folder `below` (a relative path, "/" or "\" separators, no "..") of the folder
@@ -71,6 +81,13 @@ class HeldFolder {
   bool IsOpen() const { return fd_ >= 0; }
   int Descriptor() const { return fd_; }
   const String& Shown() const { return shown_; }
+  // Why the last Open… did not open the folder ("" when it did), naming the folder on the
+  // way and the reason: "/a/b is a link, so it is not followed", "the user … may not pass
+  // through or open the folder /a (permission denied)", "/a/b does not exist".
+  const String& Refusal() const { return refusal_; }
+  // True when the last Open… was refused because the user may not pass through or open a
+  // folder on the way (not because of a link or a missing folder).
+  bool Denied() const { return denied_; }
   // The folder and a name in it, as a message shows them.
   String PathOf(const String& name) const;
 
@@ -79,6 +96,8 @@ class HeldFolder {
   // The name of the entry of the folder held that is `name` without regard to case (as the
   // folder spells it), "" when there is none.
   String FindNoCase(const String& name) const;
+  // The names of the entries of the folder held, as the folder spells them (never raises).
+  std::vector<String> Names() const;
   // The bytes of the trusted regular file at `name` (HeldEntry::trusted, checked on the
   // file opened), at most `maxBytes`; nullopt when it is missing, not trusted, or cannot be read.
   std::optional<std::string> ReadTrusted(const String& name, std::size_t maxBytes) const;
@@ -100,6 +119,11 @@ class HeldFolder {
   // over `name`. Raises BasicError naming the file on failure (the temporary file removed).
   void Replace(const String& name, const std::string& bytes, const String& tempName = String(),
                const String& shown = String()) const;
+  // Makes the file at `name` writable by its owner (`writable`) or by nobody: only the
+  // running user's own regular file, reached without following a link at the name. Raises
+  // BasicError naming the file when it is missing (53), a link or anything but a regular
+  // file (75), another user's (70), or its permissions cannot be changed.
+  void SetWritable(const String& name, bool writable, const String& shown = String()) const;
   // Removes the file at `name` (not following a link). Raises BasicError naming it: 53 when
   // missing, 75 when it is a folder.
   void Remove(const String& name, const String& shown = String()) const;
@@ -118,8 +142,11 @@ class HeldFolder {
   std::optional<std::string> ReadIf(const String& name, std::size_t maxBytes,
                                     bool (*allowed)(const struct stat&, const struct stat&)) const;
   void Close();
+  Reach Take(Reach reach, int fd, const String& why, bool denied);
   int fd_ = -1;
   String shown_;
+  String refusal_;
+  bool denied_ = false;
 };
 
 // The folders of `folder` below `companyFolder` as the disk has them now, links inside the
@@ -129,20 +156,20 @@ class HeldFolder {
 String FolderBelowCompany(const String& companyFolder, const String& folder);
 
 // While one lives, the file layer reaches the files of `folder` (opened as `held`) only
-// through the folder held: what AtomicWriteFile, RecordFile, ReadFileBytes, CopyFileAtomic
-// and RemoveFile do to a file whose folder is `folder` by its path (spelled in any case) is
-// done in `held`, so that the folder renamed, or replaced by a link, meanwhile steers none
-// of it. For a change that must write every file of a folder where it began. The latest
-// one of a folder counts; not for use from more than one thread.
+// through the folder held: what AtomicWriteFile, RecordFile, ReadFileBytes, CopyFileAtomic,
+// SetReadOnly and RemoveFile do by its path to a file whose folder is `held` is done in
+// `held`, so that the folder renamed, or replaced by a link, meanwhile steers none of it.
+// A path's folder is `held` when it is spelt as `folder` is (as given, or as the disk spelt
+// it when this began), or when the folder it names now is `held` itself (its device and
+// inode): never by a spelling that only differs in case, which on a disk that tells case
+// apart is another folder. For a change that must write every file of a folder where it
+// began. The latest one of a folder counts; not for use from more than one thread.
 class FilesThroughHeldFolder {
  public:
   FilesThroughHeldFolder(const String& folder, const HeldFolder& held);
   ~FilesThroughHeldFolder();
   FilesThroughHeldFolder(const FilesThroughHeldFolder&) = delete;
   FilesThroughHeldFolder& operator=(const FilesThroughHeldFolder&) = delete;
-
- private:
-  std::string key_;
 };
 
 }  // namespace tw

@@ -809,7 +809,7 @@ void RemoveFile(const String& path) {
     throw BasicError(kErrPathFileAccess,
                      ErrorText(kErrPathFileAccess) + ": " + path + " is a folder, not a file, so it is not removed");
   }
-  if (const HeldFolder* held = HeldFolderOf(r.native)) {
+  if (const HeldFolder* held = HeldFolderOf(r.native, path)) {
     held->Remove(FromNative(r.native.filename().string()), path);
     return;
   }
@@ -858,18 +858,24 @@ bool IsReadOnly(const String& path) {
   return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
+// Makes the running user's own file read-only (no write permission) or writable by its
+// owner. A link is followed only to a file of its own folder; another user's file, a link
+// out of the folder or anything but a regular file raises (70, 75) and changes nothing.
 void SetReadOnly(const String& path, bool readOnly) {
   Resolved r = Resolve(path);
   if (!r.exists) Raise(r.mappable && r.parentExists ? 53 : 76, path);
-  std::error_code ec;
-  if (readOnly)
-    stdfs::permissions(r.native,
-                       stdfs::perms::owner_write | stdfs::perms::group_write |
-                           stdfs::perms::others_write,
-                       stdfs::perm_options::remove, ec);
-  else
-    stdfs::permissions(r.native, stdfs::perms::owner_write, stdfs::perm_options::add, ec);
-  if (ec) Raise(ErrorFromErrno(ec.value()), path);
+  // A link is followed only to a file of its own folder, as for a read or a write; what lies
+  // at the name is then changed only when it is the running user's own regular file, never
+  // what a link put there meanwhile leads to; in a folder held, through the folder held.
+  const stdfs::path target = FileInItsFolder(r.native, path, FileUse::kRead);
+  const String name = FromNative(target.filename().string());
+  if (const HeldFolder* held = HeldFolderOf(target, path)) {
+    held->SetWritable(name, !readOnly, path);
+    return;
+  }
+  HeldFolder folder;
+  if (folder.OpenAsGiven(FromNative(target.parent_path().string())) != HeldFolder::Reach::kOpened) Raise(76, path);
+  folder.SetWritable(name, !readOnly, path);
 }
 
 String CurrentDirectory() {

@@ -42,7 +42,7 @@ std::function<void()>& ReadNativeSizeTakenHook() {
 }
 
 std::string ReadNative(const stdfs::path& native, const String& name, std::size_t maxBytes) {
-  if (const HeldFolder* held = HeldFolderOf(native)) {
+  if (const HeldFolder* held = HeldFolderOf(native, name)) {
     return held->Read(FromNative(native.filename().string()), maxBytes, name);
   }
   // Opened without waiting, so that a pipe in the place of a file cannot hold the program.
@@ -125,14 +125,17 @@ void AtomicWriteNative(const stdfs::path& native, const std::string& bytes, cons
                        const std::string& tempName) {
   // The temporary name starts with a dot and holds part of the target's name, so a stray
   // one (after a power cut) is recognisable and never matches the program's patterns.
-  if (const HeldFolder* held = HeldFolderOf(native)) {
+  if (const HeldFolder* held = HeldFolderOf(native, name)) {
     held->Replace(FromNative(native.filename().string()), bytes, FromNative(tempName), name);
     return;
   }
   NewFile temp = NewFile::Beside(native, name, tempName);
   temp.Write(bytes);
   struct stat old {};
-  if (::stat(native.c_str(), &old) == 0 && ::fchmod(temp.Descriptor(), old.st_mode & 07777) != 0) {
+  // As a file written in a folder held: its permissions kept, never the set-user or
+  // set-group bit.
+  if (::stat(native.c_str(), &old) == 0 &&
+      ::fchmod(temp.Descriptor(), old.st_mode & 07777 & ~(S_ISUID | S_ISGID)) != 0) {
     Raise(ErrorFromErrno(errno), name);
   }
   BeforeFileChange("replace", name);

@@ -16,6 +16,7 @@
 #include "files_test_support.h"
 #include "platform/basic/error.h"
 #include "platform/fs/folder_lock.h"
+#include "platform/fs/held_folder.h"
 #include "tests/support/other_user.h"
 #include "tests/support/scoped_dialogs_and_folder.h"
 
@@ -420,7 +421,7 @@ TEST_F(CompanyTransactionTest, AnInputsFileOutsideTheFolderIsProtectedBesideItse
       const String written = SplitFields(Lines(kTransactionJournalName)[2].substr(named.size()))[2];
       EXPECT_EQ(written.size(), 19u) << written;
       EXPECT_EQ(written.rfind("10:", 0), 0u) << written;
-      AtomicWriteFile(OutsidePath("made.prn"), "made");
+      AtomicWriteCompanyFile(OutsidePath("made.prn"), "made");
       AtomicWriteFile(Path("coinfow.dat"), "new setup");
       if (commit) tx.Commit();
     }
@@ -952,6 +953,174 @@ TEST_F(CompanyTransactionTest, AKilledSaveIsUndoneWhateverTheUsersFileCreationMa
   EXPECT_EQ(messages_, std::vector<String>());
   EXPECT_EQ(Files(), (std::map<String, std::string>{{"coinfow.dat", SetupNaming("act12_10.prn", "Before")}}));
   EXPECT_EQ(Outside(), (std::map<String, std::string>{{"inputs.prn", "1  1,745,200  1.022"}}));
+}
+
+// An inputs file kept in a folder reached through a link of the user's own (a share linked
+// into the home folder; a link of root's, as /home to /var/home, is followed the same way) is
+// saved where it lies: Screen 3's Save File writes it there, and the journal of a save
+// killed before its commit point names that folder without the link, so the company's next
+// opening undoes it. A link of another user on the way is refused, naming it, and nothing
+// is written.
+TEST_F(CompanyTransactionTest, AnInputsFileBehindTheUsersOwnLinkIsSavedAndAnotherUsersLinkIsRefused) {
+  const auto share = outside_ / "share";
+  const auto link = outside_ / "linked";
+  const String inputs = (link / "inputs.prn").string();
+  const String real = (std::filesystem::canonical(outside_) / "share" / "inputs.prn").string();
+  const std::map<String, std::string> old = {{"inputs.prn", "old inputs"}};
+  for (const bool own : {true, false}) {
+    if (!own && ::geteuid() != 0) continue;  // only root can make another user's link
+    SCOPED_TRACE(own ? "the user's own link" : "another user's link");
+    std::filesystem::remove_all(outside_);
+    std::filesystem::create_directories(share);
+    std::filesystem::create_directory_symlink(share, link);
+    if (!own) {
+      ASSERT_EQ(::lchown(link.c_str(), kOtherUser, kOtherUser), 0);
+    }
+    WriteOutside("share/inputs.prn", "old inputs");
+    WriteBytes("coinfow.dat", SetupNaming(inputs, "Before"));
+    ForgetCompanyOnDisk(g.DiskDriveDefault);  // the folder is made anew by each case
+    g.CurrentInputsFile = inputs;
+    messages_.clear();
+    const FileResult saved = WriteLifoInputsFile();
+    if (!own) {
+      EXPECT_FALSE(saved.ok);
+      ASSERT_EQ(messages_.size(), 1u);
+      EXPECT_NE(messages_[0].find(link.string() + " is a link of the user " + UserName(kOtherUser) +
+                                  ", so it is not followed"),
+                std::string::npos)
+          << messages_[0];
+      EXPECT_EQ(test_support::FolderSnapshot(share), old);
+      EXPECT_FALSE(std::filesystem::exists(folder_ / kTransactionJournalName));
+      continue;
+    }
+    ASSERT_TRUE(saved.ok) << saved.message;
+    const std::string written = ReadFileBytes(real);
+    EXPECT_EQ(written.rfind("File named ", 0), 0u) << written;
+    EXPECT_EQ(test_support::FolderSnapshot(share).size(), 1u);
+
+    WriteOutside("share/inputs.prn", "old inputs");
+    SaveOutsideInputsKilled(inputs, "new inputs", false);
+    bool named = false;
+    for (const String& line : Lines(kTransactionJournalName)) named = named || line.rfind("file:" + real + "|", 0) == 0;
+    EXPECT_TRUE(named) << "the journal does not name " << real;
+    messages_.clear();
+    EXPECT_TRUE(ReadCompanySetup().ok);
+    EXPECT_EQ(messages_, std::vector<String>());
+    EXPECT_EQ(test_support::FolderSnapshot(share), old);
+    EXPECT_EQ(Files(), (std::map<String, std::string>{{"coinfow.dat", SetupNaming(inputs, "Before")}}));
+  }
+}
+
+// A change that fails puts an inputs file of another folder back only as the recovery of a
+// killed one would: from its own copy, over the user's own file, and only when the file holds
+// what the change wrote. A file another program wrote meanwhile, or one now another user's,
+// is left as it is; the journal stays and the company's next opening names it, once.
+TEST_F(CompanyTransactionTest, AFailedChangePutsAnInputsFileElsewhereBackOnlyWhenItHoldsWhatTheChangeWrote) {
+  const String inputs = OutsidePath("inputs.prn");
+  struct Case {
+    const char* what;
+    bool otherUser;  // the file given to another user, else written by another program
+  };
+  for (const Case& c : {Case{"written by another program meanwhile", false}, Case{"now another user's", true}}) {
+    if (c.otherUser && ::geteuid() != 0) continue;
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    std::filesystem::remove_all(outside_);
+    std::filesystem::create_directories(outside_);
+    WriteBytes("coinfow.dat", SetupNaming(inputs, "Before"));
+    ForgetCompanyOnDisk(g.DiskDriveDefault);  // the folder is made anew by each case
+    WriteOutside("inputs.prn", "old inputs");
+    const std::string now = c.otherUser ? "new inputs" : "another program's";
+    {
+      CompanyTransaction tx;
+      tx.Protect({Path("coinfow.dat"), inputs});
+      AtomicWriteFile(Path("coinfow.dat"), SetupNaming(inputs, "After"));
+      AtomicWriteCompanyFile(inputs, "new inputs");
+      if (c.otherUser) {
+        ASSERT_EQ(::chown((outside_ / "inputs.prn").c_str(), kOtherUser, kOtherUser), 0);
+      } else {
+        WriteOutside("inputs.prn", now);
+      }
+      EXPECT_FALSE(tx.Rollback());
+    }
+    EXPECT_EQ(ReadFileBytes(inputs), now);
+    EXPECT_TRUE(std::filesystem::exists(folder_ / kTransactionJournalName));
+    for (int opening = 1; opening <= 2; ++opening) {
+      messages_.clear();
+      EXPECT_TRUE(ReadCompanySetup().ok);
+      EXPECT_EQ(ReadFileBytes(inputs), now);
+      if (opening == 2) {
+        EXPECT_EQ(messages_, std::vector<String>());
+        continue;
+      }
+      ASSERT_EQ(messages_.size(), 1u);
+      EXPECT_NE(messages_[0].find(inputs + ". They were left as they are."), std::string::npos) << messages_[0];
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder_ / kTransactionJournalName));
+  }
+}
+
+// Saving an inputs file of another folder never removes or writes through what another user
+// left beside it or at its name: another user's copy at the copy's name (of a change of
+// theirs) stays and the file is not written; a link at the file's name to the user's own
+// private read-only file elsewhere leaves that file read-only and unchanged. The user's own
+// read-only inputs file is made writable and saved, as a file of the company is.
+TEST_F(CompanyTransactionTest, NothingBesideAnInputsFileElsewhereIsRemovedOrChangedThroughALink) {
+  const auto shared = outside_ / "shared";
+  const String inputs = (shared / "v.prn").string();
+  const auto secret = outside_ / "private" / "secret.prn";
+  struct Case {
+    const char* what;
+    bool theirCopy;  // another user's v.prn.twbak beside it
+    bool link;       // v.prn a link to the user's own private read-only file
+    bool saved;
+  };
+  const Case cases[] = {
+      {"the user's own read-only file", false, false, true},
+      {"another user's copy beside it", true, false, false},
+      {"a link at its name to a private file", false, true, false},
+  };
+  for (const Case& c : cases) {
+    if (c.theirCopy && ::geteuid() != 0) continue;
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(outside_);
+    std::filesystem::create_directories(shared);
+    std::filesystem::permissions(shared, std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
+    WriteOutside("private/secret.prn", "private");
+    ASSERT_EQ(::chmod(secret.c_str(), 0444), 0);
+    if (c.link) {
+      std::filesystem::create_symlink(secret, shared / "v.prn");
+    } else {
+      WriteOutside("shared/v.prn", "old inputs");
+      ASSERT_EQ(::chmod((shared / "v.prn").c_str(), 0444), 0);
+    }
+    if (c.theirCopy) {
+      AsOtherUser([&] { test_support::WriteTextFile(shared / "v.prn.twbak", "their change's copy"); });
+    }
+    const std::map<String, std::string> before = Outside();
+    WriteBytes("coinfow.dat", SetupNaming(inputs, "Before"));
+    ForgetCompanyOnDisk(g.DiskDriveDefault);  // the folder is made anew by each case
+    g.CurrentInputsFile = inputs;
+    messages_.clear();
+    EXPECT_EQ(WriteLifoInputsFile().ok, c.saved);
+    struct stat st {};
+    ASSERT_EQ(::stat(secret.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    if (c.saved) {
+      EXPECT_EQ(ReadFileBytes(inputs).rfind("File named ", 0), 0u);
+      ASSERT_EQ(::lstat(inputs.c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 07777, 0644u);
+    } else {
+      ASSERT_EQ(messages_.size(), 1u);
+      if (c.theirCopy) {
+        EXPECT_NE(messages_[0].find(inputs + ".twbak belongs to the user " + UserName(kOtherUser)), std::string::npos)
+            << messages_[0];
+      }
+      EXPECT_EQ(Outside(), before);
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder_ / kTransactionJournalName));
+  }
 }
 
 }  // namespace

@@ -9,9 +9,13 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 
 #include "platform/basic/error.h"
+#include "platform/fs/path.h"
+#include "platform/fs/textfile.h"
 #include "tests/platform/fs/temp_dir.h"
+#include "tests/support/other_user.h"
 
 namespace tw {
 namespace {
@@ -44,6 +48,87 @@ TEST(HeldFolderTest, AFolderIsReachedWithoutAnyLinkOnTheWay) {
   // Opened as given, a link the user names is followed.
   HeldFolder given;
   EXPECT_EQ(given.OpenAsGiven(dir / "link"), HeldFolder::Reach::kOpened);
+  // A refusal names the folder on the way and why: a link is a link, never a permission.
+  HeldFolder refused;
+  ASSERT_EQ(refused.OpenWithoutLinks(dir / "link/inner"), HeldFolder::Reach::kRefused);
+  EXPECT_EQ(refused.Refusal(), dir / "link" + " is a link, so it is not followed");
+  EXPECT_FALSE(refused.Denied());
+  ASSERT_EQ(refused.OpenWithoutLinks(dir / "real/inner/x.prn"), HeldFolder::Reach::kRefused);
+  EXPECT_EQ(refused.Refusal(), dir / "real/inner/x.prn" + " is not a folder");
+}
+
+// Resolved once from the root, a link on the way is followed only when it is the running
+// user's own or root's (as the system's protected links are): the folder is held where it
+// lies, and its path without any link is given. Another user's link is refused, named.
+TEST(HeldFolderTest, OnlyTheUsersOwnOrRootsLinksAreFollowed) {
+  testing::TempDir dir;
+  dir.Write("share/in/x.prn", "x");
+  fs::create_directory_symlink(dir / "share", dir / "own");           // absolute
+  fs::create_directories(dir / "sub");
+  fs::create_directory_symlink("../share/in", dir / "sub/relative");  // relative, going up
+  fs::create_directory_symlink(dir / "loop", dir / "loop");
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    fs::create_directory_symlink(dir / "share", dir / "theirs");
+    ASSERT_EQ(::lchown((dir / "theirs").c_str(), testsupport::kOtherUser, testsupport::kOtherUser), 0);
+  }
+  const std::string real = fs::canonical(dir / "share/in").string();
+  struct Case {
+    std::string folder;
+    HeldFolder::Reach reach;
+    std::string resolvedOrRefusal;
+  };
+  const Case cases[] = {
+      {dir / "share/in", HeldFolder::Reach::kOpened, real},
+      {dir / "own/in", HeldFolder::Reach::kOpened, real},
+      {dir / "sub/relative", HeldFolder::Reach::kOpened, real},
+      {dir / "own/missing", HeldFolder::Reach::kMissing, ""},
+      {dir / "loop/in", HeldFolder::Reach::kRefused, fs::canonical(dir.path()).string() + "/loop is a link that cannot be followed"},
+      {dir / "theirs/in", HeldFolder::Reach::kRefused,
+       fs::canonical(dir.path()).string() + "/theirs is a link of the user " + UserName(testsupport::kOtherUser) +
+           ", so it is not followed"},
+  };
+  for (const Case& c : cases) {
+    if (!root && c.folder == dir / "theirs/in") continue;  // only root can give a link away
+    SCOPED_TRACE(c.folder);
+    HeldFolder held;
+    String resolved = "before";
+    EXPECT_EQ(held.OpenFollowingOwnLinks(c.folder, &resolved), c.reach);
+    if (c.reach == HeldFolder::Reach::kOpened) {
+      EXPECT_EQ(resolved, c.resolvedOrRefusal);
+      EXPECT_EQ(held.Identity(), FolderIdentity(real));
+      EXPECT_TRUE(held.Look("x.prn").regular);
+    } else if (c.reach == HeldFolder::Reach::kRefused) {
+      EXPECT_FALSE(held.IsOpen());
+      EXPECT_EQ(held.Refusal(), c.resolvedOrRefusal);
+    }
+  }
+}
+
+// Another user reaches a folder through folders they may pass through but not list (0711)
+// as its owner does; a folder they may not pass (0700) is named as such, not as a link.
+TEST(HeldFolderTest, AFolderThatMayOnlyBePassedIsPassed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "acting as another user needs the tests to run as root";
+  testing::TempDir dir;
+  dir.Write("passable/company/x.prn", "x");
+  dir.Write("closed/company/x.prn", "x");
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0711), 0);
+  ASSERT_EQ(::chmod((dir / "passable").c_str(), 0711), 0);
+  ASSERT_EQ(::chmod((dir / "closed").c_str(), 0700), 0);
+  testsupport::AsOtherUser([&] {
+    HeldFolder held;
+    if (held.OpenWithoutLinks(dir / "passable/company") != HeldFolder::Reach::kOpened) throw BasicError(75);
+    if (held.FindNoCase("X.PRN") != "x.prn") throw BasicError(53);
+    String resolved;
+    if (held.OpenFollowingOwnLinks(dir / "passable/company", &resolved) != HeldFolder::Reach::kOpened) {
+      throw BasicError(75);
+    }
+    if (held.OpenWithoutLinks(dir / "closed/company") != HeldFolder::Reach::kRefused || !held.Denied() ||
+        held.Refusal() != "the user " + UserName(testsupport::kOtherUser) + " may not pass through or open the folder " +
+                              dir / "closed" + " (permission denied)") {
+      throw BasicError(75, held.Refusal());
+    }
+  });
 }
 
 // True when the system lets nobody link a file they may not read and write.
@@ -181,6 +266,101 @@ TEST(HeldFolderTest, WritesGoToTheFolderHeldAndNeverThroughALink) {
   EXPECT_TRUE(held.Look("x.prn").trusted);
   EXPECT_EQ(fs::status(dir / "in.old/x.prn").permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+}
+
+// A file written in the folder held keeps its permissions but never a set-user or set-group
+// bit, whichever writer writes it.
+TEST(HeldFolderTest, NoWriterKeepsASetUserOrSetGroupBit) {
+  testing::TempDir dir;
+  HeldFolder held;
+  ASSERT_EQ(held.OpenWithoutLinks(dir.path()), HeldFolder::Reach::kOpened);
+  const std::function<void(const std::string&)> writers[] = {
+      [&](const std::string& name) { held.Replace(name, "new"); },
+      [&](const std::string& name) { held.WriteReplacing(name, "new", "." + name + ".tw-abcdef"); },
+      [&](const std::string& name) { AtomicWriteFile(dir / name, "new"); },
+  };
+  int n = 0;
+  for (const auto& write : writers) {
+    const std::string name = "file" + std::to_string(++n);
+    SCOPED_TRACE(name);
+    dir.Write(name, "old");
+    ASSERT_EQ(::chmod((dir / name).c_str(), 06744), 0);
+    write(name);
+    EXPECT_EQ(dir.Read(name), "new");
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / name).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & (S_ISUID | S_ISGID), 0u);
+    EXPECT_EQ(st.st_mode & S_IRWXU, static_cast<mode_t>(S_IRWXU));
+  }
+}
+
+// While a folder is held, a write by path reaches it when the path names that folder: as it
+// was spelt, or by another path to the same folder (a link to it). A folder whose name only
+// differs in case is another folder on this disk, and is written as itself.
+TEST(HeldFolderTest, AWriteIsRoutedIntoAFolderHeldByWhichFolderItIsNotByItsSpelling) {
+  testing::TempDir dir;
+  dir.Write("Acme/x.prn", "held");
+  dir.Write("acme/x.prn", "another company's");
+  dir.Write("elsewhere/x.prn", "another folder's");
+  fs::create_directory_symlink(dir / "Acme", dir / "alias");
+  HeldFolder held;
+  ASSERT_EQ(held.OpenWithoutLinks(dir / "Acme"), HeldFolder::Reach::kOpened);
+  {
+    const FilesThroughHeldFolder through(dir / "Acme", held);
+    AtomicWriteFile(dir / "acme/x.prn", "to acme");
+    EXPECT_EQ(dir.Read("acme/x.prn"), "to acme");
+    EXPECT_EQ(dir.Read("Acme/x.prn"), "held");
+    AtomicWriteFile(dir / "alias/x.prn", "through the alias");
+    EXPECT_EQ(dir.Read("Acme/x.prn"), "through the alias");
+    // The folder renamed and a link to another put at its name: its spelling still reaches it.
+    fs::rename(dir / "Acme", dir / "Acme.old");
+    fs::create_directory_symlink(dir / "elsewhere", dir / "Acme");
+    AtomicWriteFile(dir / "Acme/x.prn", "by its spelling");
+    EXPECT_EQ(dir.Read("Acme.old/x.prn"), "by its spelling");
+    EXPECT_EQ(dir.Read("elsewhere/x.prn"), "another folder's");
+  }
+  AtomicWriteFile(dir / "Acme/x.prn", "no longer held");
+  EXPECT_EQ(dir.Read("elsewhere/x.prn"), "no longer held");
+}
+
+// Made writable or read-only, only the running user's own regular file at the name changes:
+// a link at the name to a file elsewhere changes nothing (the owner's private read-only file
+// stays read-only), a link to a file of its own folder changes that file.
+TEST(HeldFolderTest, APermissionChangeNeverFollowsALinkOutOfItsFolder) {
+  testing::TempDir dir;
+  dir.Write("private/secret.prn", "the user's own");
+  ASSERT_EQ(::chmod((dir / "private/secret.prn").c_str(), 0444), 0);
+  dir.Write("in/real.prn", "real");
+  ASSERT_EQ(::chmod((dir / "in/real.prn").c_str(), 0444), 0);
+  fs::create_symlink(dir / "private/secret.prn", dir / "in/v.prn");
+  fs::create_symlink("real.prn", dir / "in/alias.prn");
+  const auto mode = [&](const std::string& rel) {
+    struct stat st {};
+    return ::stat((dir / rel).c_str(), &st) == 0 ? st.st_mode & 07777 : 0u;
+  };
+  EXPECT_THROW(SetReadOnly(dir / "in/v.prn", false), BasicError);
+  EXPECT_EQ(mode("private/secret.prn"), 0444u);
+  HeldFolder held;
+  ASSERT_EQ(held.OpenWithoutLinks(dir / "in"), HeldFolder::Reach::kOpened);
+  EXPECT_THROW(held.SetWritable("v.prn", true), BasicError);
+  EXPECT_EQ(mode("private/secret.prn"), 0444u);
+  SetReadOnly(dir / "in/alias.prn", false);
+  EXPECT_EQ(mode("in/real.prn"), 0644u);
+  {
+    const FilesThroughHeldFolder through(dir / "in", held);
+    SetReadOnly(dir / "in/real.prn", true);
+    EXPECT_EQ(mode("in/real.prn"), 0444u);
+  }
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown((dir / "in/real.prn").c_str(), testsupport::kOtherUser, testsupport::kOtherUser), 0);
+    try {
+      SetReadOnly(dir / "in/real.prn", false);
+      ADD_FAILURE() << "another user's file was changed";
+    } catch (const BasicError& e) {
+      EXPECT_EQ(e.Number(), 70);
+    }
+    EXPECT_EQ(mode("in/real.prn"), 0444u);
+  }
 }
 
 }  // namespace

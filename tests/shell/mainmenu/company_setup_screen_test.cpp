@@ -388,7 +388,10 @@ TEST_F(CompanySetupScreenTest, AFailedWriteKeepsTheScreenAndTheCompanyAsTheyWere
     setup->cmdContinuea_Click();
   }
   ASSERT_EQ(fileMessages_.size(), 1u);
-  EXPECT_NE(fileMessages_[0].find("could not be written"), String::npos) << fileMessages_[0];
+  // Refused before anything is written, as the company's lock cannot be taken there.
+  EXPECT_NE(fileMessages_[0].find("The company folder " + Company() + "/missing could not be locked"), String::npos)
+      << fileMessages_[0];
+  EXPECT_NE(fileMessages_[0].find("was not written"), String::npos) << fileMessages_[0];
   EXPECT_TRUE(Forms::IsLoaded<FrmCoInfoA>());
   EXPECT_EQ(Text(setup->CiInf60), "New Name Inc");
   EXPECT_EQ(setup->Book().TextRC(4, 1), "Paint");

@@ -1,0 +1,189 @@
+// A colleague reaches a company through folders they may pass through but not list (0711,
+// common above shared trees): they close, unclose and save it as its owner does, every file
+// change made under the company's lock. And where the lock cannot be taken at all, no save
+// writes anything: each refuses, naming the folder and the reason.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+#include <string>
+
+#include "core/engine/period_close.h"
+#include "core/files/company_setup.h"
+#include "core/files/company_transaction.h"
+#include "core/files/ipic_info.h"
+#include "core/files/lifo_inputs.h"
+#include "core/state/shared_state.h"
+#include "platform/basic/dialogs.h"
+#include "platform/fs/folder_lock.h"
+#include "platform/fs/fs.h"
+#include "platform/fs/textfile.h"
+#include "tests/support/company_folder_test.h"
+#include "tests/support/first_button_dialogs.h"
+#include "tests/support/other_user.h"
+
+namespace tw {
+namespace {
+
+namespace stdfs = std::filesystem;
+using testsupport::AsOtherUser;
+using testsupport::kOtherUser;
+
+// In the other user's part of a test: raises (failing that part) with `what` told on stderr.
+void Require(bool holds, const std::string& what) {
+  if (holds) return;
+  std::fprintf(stderr, "as the other user: %s\n", what.c_str());
+  throw std::runtime_error(what);
+}
+
+class ColleagueFolderTest : public test_support::CompanyFolderTest {
+ protected:
+  ColleagueFolderTest() : CompanyFolderTest("tw_colleague_") {}
+
+  void SetUp() override {
+    CompanyFolderTest::SetUp();
+    if (::geteuid() != 0) GTEST_SKIP() << "acting as another user needs the tests to run as root";
+    SetFlushToDisk(false);  // nothing here needs a power cut survived
+    company_ = folder_ / "Lakeside";
+    stdfs::create_directories(company_);
+    const auto from = stdfs::path(TW_SOURCE_DIR) / "sample-data" / "LakesideStores";
+    for (const auto& entry : stdfs::directory_iterator(from)) {
+      stdfs::copy_file(entry.path(), company_ / entry.path().filename());
+    }
+  }
+  void TearDown() override {
+    SetFileChangeHook(nullptr);
+    SetFlushToDisk(true);
+    CompanyFolderTest::TearDown();
+  }
+
+  String Company() const { return company_.string() + "/"; }
+  String InCompany(const String& name) const { return (company_ / name).string(); }
+  // Opens the company as the program does.
+  void Load() const {
+    ResetSharedState();
+    g.DiskDriveDefault = Company();
+    g.HoldGetCoinfoWhereFrom = "test";
+    const FileResult read = ReadCompanySetup();
+    Require(read.ok, "the company was not read: " + read.message);
+  }
+
+  stdfs::path company_;
+};
+
+// The colleague's own company behind a folder of root's they may only pass through: the
+// close, the unclose and the saves of Screen 3, the setup and the IPIC settings go through,
+// every file change made while the company's lock is held, and nothing of a change is left.
+TEST_F(ColleagueFolderTest, AColleagueBehindAFolderTheyMayOnlyPassClosesAndSavesUnderTheLock) {
+  for (const auto& entry : stdfs::recursive_directory_iterator(company_)) {
+    ASSERT_EQ(::chown(entry.path().c_str(), kOtherUser, kOtherUser), 0);
+  }
+  ASSERT_EQ(::chown(company_.c_str(), kOtherUser, kOtherUser), 0);
+  ASSERT_EQ(::chmod(folder_.c_str(), 0711), 0);
+  const std::string setupBefore = ReadFileBytes(InCompany("coinfow.dat"));
+  AsOtherUser([&] {
+    test_support::FirstButtonDialogs answers;
+    SetDialogService(&answers);
+    int changes = 0;
+    bool unlocked = false;
+    SetFileChangeHook([&](const char*, const String&) {
+      ++changes;
+      unlocked = unlocked || !FolderLock::HeldHere(Company());
+    });
+    Load();
+    const Integer closed = g.PeriodsClosed;
+    g.QuietMode = 1;
+    g.ErrorFlag = 0;
+    ClosePeriod();
+    Require(g.ErrorFlag == 0 && g.PeriodsClosed == closed + 1, "the close failed");
+    Load();
+    Require(g.PeriodsClosed == closed + 1, "the close was not saved");
+    g.ErrorFlag = 0;
+    UnclosePeriod();
+    Require(g.ErrorFlag == 0 && g.PeriodsClosed == closed, "the unclose failed");
+    Load();
+    Require(g.PeriodsClosed == closed, "the unclose was not saved");
+    ClosePeriod();
+    Require(g.ErrorFlag == 0 && g.PeriodsClosed == closed + 1, "the second close failed");
+    const FileResult inputs = SaveLifoInputsFileAndSetup(InCompany("act_next.prn"));
+    Require(inputs.ok, "Save As failed: " + inputs.message);
+    const FileResult saved = WriteLifoInputsFile();
+    Require(saved.ok, "Save File failed: " + saved.message);
+    const FileResult setup = WriteCompanySetup();
+    Require(setup.ok, "the setup was not saved: " + setup.message);
+    const FileResult ipic = WriteIpicInfo();
+    Require(ipic.ok, "the IPIC settings were not saved: " + ipic.message);
+    Require(changes > 0 && !unlocked, "a file was changed without the company's lock");
+  });
+  EXPECT_NE(ReadFileBytes(InCompany("coinfow.dat")), setupBefore);
+  EXPECT_TRUE(stdfs::exists(company_ / "act_next.prn"));
+  for (const auto& entry : stdfs::directory_iterator(company_)) {
+    const String name = entry.path().filename().string();
+    EXPECT_FALSE(name == kTransactionJournalName || name.ends_with(".twbak") || name.find(".tw-") != String::npos)
+        << name;
+  }
+}
+
+// Where the company's lock cannot be taken (a folder on the way the colleague may not pass, a
+// company folder they may write in but not open, as a drop folder is; the folder gone),
+// every save of the company refuses before it writes, naming the folder and the reason
+// (never a link for a permission), and nothing is written.
+TEST_F(ColleagueFolderTest, ALockNotTakenLetsNoSaveWrite) {
+  struct Case {
+    const char* what;
+    const char* folder;  // "" for the company folder, else the one above it
+    mode_t mode;         // 0: the folder gone
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"a folder on the way that may not be passed", "above", 0700,
+       "may not pass through or open the folder " + folder_.string() + " (permission denied)"},
+      {"a company folder that may be written but not opened", "", 0733,
+       "may not pass through or open the folder " + company_.string() + " (permission denied)"},
+      {"the folder gone", "", 0, "Path not found"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Load();
+    const std::map<String, std::string> before = test_support::FolderSnapshot(company_);
+    const String folder = company_.string();
+    const auto saves = [&] {
+      fileMessages_.clear();
+      const FileResult results[] = {SaveLifoInputsFileAndSetup(InCompany("act_next.prn")), WriteLifoInputsFile(),
+                                    WriteCompanySetup(), WriteIpicInfo()};
+      for (const FileResult& r : results) Require(!r.ok, "a save was told done: " + r.file);
+      Require(fileMessages_.size() == 4, "not every save was told: " + std::to_string(fileMessages_.size()));
+      for (const String& t : fileMessages_) {
+        Require(t.find(folder) != String::npos && t.find(c.reason) != String::npos && t.find(" link") == String::npos,
+                "not named with its reason: " + t);
+      }
+      try {
+        (void)LockCompanyForWrite(Company());
+        Require(false, "the lock was taken");
+      } catch (const CompanyLockError& e) {
+        Require(String(e.what()).find(folder) != String::npos, e.what());
+      }
+    };
+    const stdfs::path changed = *c.folder ? folder_ : company_;
+    if (c.mode != 0) {
+      ASSERT_EQ(::chmod(changed.c_str(), c.mode), 0);
+      AsOtherUser(saves);
+      ASSERT_EQ(::chmod(changed.c_str(), 0755), 0);
+      EXPECT_EQ(test_support::FolderSnapshot(company_), before);
+    } else {
+      const stdfs::path moved = folder_ / "moved";
+      stdfs::rename(company_, moved);
+      saves();
+      EXPECT_FALSE(stdfs::exists(company_));
+      EXPECT_EQ(test_support::FolderSnapshot(moved), before);
+      stdfs::rename(moved, company_);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tw
