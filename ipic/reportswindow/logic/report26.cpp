@@ -103,7 +103,7 @@ struct PoolSectionWriter {
   WorkbookGrid& grid;
   const Groups& groups;
   Long row = 0;
-  ShownTotal section;            // the rows of the section under way
+  ShownTotal section{};          // the rows of the section under way
   bool roundedFiguresOff = false;  // some section's rows as shown do not add to its total
 
   // `title` on the current row; the row below it, which becomes the current row, heads the
@@ -285,7 +285,7 @@ void IpicReportsLoad::FillReport26Sheet() {
   grid_.SetSelectionFontBold(true);
 
   const ExistingPools existing = CopyExistingPools(grid_, sheet);
-  PoolSectionWriter w{grid_, groups, existing.count + 9};
+  PoolSectionWriter w{grid_, groups, existing.count + 9, ShownTotal{}, false};
   WriteEveryGroup(w);
   const FivePercentSplit split = WriteFivePercentPools(w);
   if (split.bar > split.allOther) WriteAllOtherWithLargest(w, split.allOther);

@@ -298,6 +298,7 @@ TEST_F(RebaseTest, AWriteFailurePutsTheHistoryBack) {
 TEST_F(RebaseTest, AFailedFinalWriteLeavesTheHistoryAsItWas) {
   MakeCompany();
   SetReadOnly(Path("bhist.dat"), true);
+  RememberCompanyOnDisk(Folder());  // the company as opened with its read-only file
   const auto before = Snapshot();
   expectFailure_ = "The history files have been put back as they were before the rebase.";
   const RebaseResult result = Rebase(2, vbYes);
