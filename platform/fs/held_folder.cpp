@@ -267,20 +267,28 @@ HeldFolder::Reach HeldFolder::Take(Reach reach, int fd, const String& why, bool 
   return reach;
 }
 
-HeldFolder::Reach HeldFolder::OpenWithoutLinks(const String& folder) {
-  Close();
-  shown_ = folder;
+namespace {
+// The walk from "/" down to `folder`, which must be a whole path.
+Walk WalkFromRoot(const String& folder, Links links) {
+  Walk w;
   const std::string path = ToUtf8(folder);
   if (path.empty() || path[0] != '/') {
-    refusal_ = folder + " is not a whole path";
-    return Reach::kRefused;
+    w.why = folder + " is not a whole path";
+    return w;
   }
   const int fd = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
-    refusal_ = "the root folder cannot be opened";
-    return Reach::kRefused;
+    w.why = "the root folder cannot be opened";
+    return w;
   }
-  const Walk w = WalkDown(fd, std::string(), path.substr(1), Links::kNone);
+  return WalkDown(fd, std::string(), path.substr(1), links);
+}
+}  // namespace
+
+HeldFolder::Reach HeldFolder::OpenWithoutLinks(const String& folder) {
+  Close();
+  shown_ = folder;
+  const Walk w = WalkFromRoot(folder, Links::kNone);
   return Take(w.reach, w.fd, w.why, w.denied);
 }
 
@@ -288,17 +296,7 @@ HeldFolder::Reach HeldFolder::OpenFollowingOwnLinks(const String& folder, String
   Close();
   shown_ = folder;
   if (resolved != nullptr) resolved->clear();
-  const std::string path = ToUtf8(folder);
-  if (path.empty() || path[0] != '/') {
-    refusal_ = folder + " is not a whole path";
-    return Reach::kRefused;
-  }
-  const int fd = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) {
-    refusal_ = "the root folder cannot be opened";
-    return Reach::kRefused;
-  }
-  const Walk w = WalkDown(fd, std::string(), path.substr(1), Links::kOwn);
+  const Walk w = WalkFromRoot(folder, Links::kOwn);
   if (resolved != nullptr && w.reach == Reach::kOpened) *resolved = FromNative(w.resolved);
   return Take(w.reach, w.fd, w.why, w.denied);
 }
