@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 
 #include "core/engine/period_close.h"
@@ -701,6 +702,65 @@ TEST_F(ReportsWindowTest, ViewedReport23SPrintsAsTheRunsOwnSheet) {
   EXPECT_EQ(HeadingsAwayFromTheirFigures(viewedWords), std::vector<std::string>{});
   EXPECT_EQ(HeadingWords(viewedWords), HeadingWords(runWords));
   EXPECT_EQ(HeadingWords(runWords).size(), 14u);  // (4) ... (10) and their seven factors
+  ResetPrinterChoice();
+}
+
+// A declined run with the notes of a sample company's such run, the widest of them longer
+// than the note that nothing is booked, and without that widest note: the note prints whole
+// within the printed area, at the type size of the pool names and the other notes, and the
+// page is printed at the scale of the same run not declined.
+TEST_F(ReportsWindowTest, DeclinedRunsNotePrintsAtTheSizeOfTheOtherNotes) {
+  if (!test_support::HaveTool("pdftotext")) GTEST_SKIP() << "poppler tools are not installed";
+  const std::filesystem::path pdfs = std::filesystem::path(Folder()) / "pdf";
+  std::filesystem::create_directories(pdfs);
+  SetPdfPrintFolder(pdfs.string());
+  g.SkipPrintDialog = 1.0f;
+  std::map<std::string, double> height;  // first word's box height, by word, on one page
+  auto print = [&](bool declined, bool widest) {
+    height.clear();
+    MakeRun(false);
+    rwtest::PutRows(g.Report23STable, 12,
+                    {{"Inflation rates are DEC 2016 PPI Prelim indexes divided by DEC 2015 Prelim indexes as shown on Report 24"},
+                     {"IPIC data file used for calculations:C:\\DATA\\HARBOR\\IPICDataInput2016.xlsx"},
+                     {"Pools 4 and 5 have layer history but no category under the automatic pooling: with the new pools "
+                      "kept, they hold no inventory at 12/31/2016 (FIFO 0) and the close liquidates them."}});
+    if (!widest) g.Report23STable(14, 1) = "";
+    g.RunPoolsDeclined = declined ? 1 : 0;
+    if (!OpenMenuTarget(MenuTarget::IpicReportsOfRun)) {
+      ADD_FAILURE() << "the reports window did not open";
+      return;
+    }
+    frmIpicRpts* window = Forms::Find<frmIpicRpts>();
+    WorkbookGrid& book = window->F1Book1();
+    book.SetSheet(1);
+    for (Long s = 1; s <= book.NumSheets(); ++s) book.SetSheetIsSelected(s, s == 1);
+    const std::string printed = (pdfs / "Report23S.pdf").string();
+    std::filesystem::remove(printed);
+    window->Command1_Click();
+    const std::vector<std::string> outside = test_support::WordsOutsidePrintedArea(printed, book, {1});
+    EXPECT_TRUE(outside.empty()) << outside.front();
+    for (const test_support::PrintedWord& w : test_support::PdfWords(printed)) {
+      EXPECT_EQ(w.page, 0u) << w.text;
+      height.emplace(w.text, w.yMax - w.yMin);
+    }
+    Forms::UnloadAll();
+    QApplication::processEvents();
+    g.RunPoolsDeclined = 0;
+  };
+  for (const bool widest : {true, false}) {
+    SCOPED_TRACE(widest ? "with the widest note" : "without it");
+    print(false, widest);
+    const double kept = height["PAINT"];
+    ASSERT_GT(kept, 0);
+    EXPECT_EQ(height.count("NOTHING"), 0u);
+    print(true, widest);
+    EXPECT_NEAR(height["PAINT"], kept, 0.01);  // the page is not shrunk for the note
+    for (const char* word : {"NOTHING", "only,", "Inflation", "file", "liquidates"}) {
+      if (!widest && std::string(word) == "liquidates") continue;
+      ASSERT_EQ(height.count(word), 1u) << word;
+      EXPECT_NEAR(height[word], kept, 0.01) << word;
+    }
+  }
   ResetPrinterChoice();
 }
 
