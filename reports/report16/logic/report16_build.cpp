@@ -8,6 +8,7 @@
 #include "core/files/history_gaps.h"
 #include "core/files/layer_history.h"
 #include "core/helpers/number_helpers.h"
+#include "core/helpers/report_totals.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
@@ -302,10 +303,11 @@ void LayOutSheet(const PoolHistoryBuild& b, const SheetPlan& sheet, BuildPlace& 
   WriteHeadingRows(b);
 }
 
-void FillCombinedSheet(const PoolHistoryBuild& b, const SheetPlan& sheet, BuildPlace& place) {
+// Whether every combined figure is the pools' figures added up as their sheets show them.
+bool FillCombinedSheet(const PoolHistoryBuild& b, const SheetPlan& sheet, BuildPlace& place) {
   place.Enter(sheet.pool, "combining the pools");
   g.CurrentPool = 1;
-  CalcConsolidated(b.book, b.closed);
+  return CalcConsolidated(b.book, b.closed);
 }
 
 // Loads the pool's history (recomputing its layers for an earlier period or the UNICAP
@@ -454,7 +456,7 @@ void RefreshCombinedSheet(WorkbookGrid& book, const PoolHistoryBuildConfig& conf
       }
     }
   } restore{book, book.Sheet(), g.CurrentPool};
-  g.ResizeReportTotals(g.PeriodsClosed);
+  StartPoolTotals(g.PeriodsClosed);
   for (Long s = 1; s <= book.NumSheets(); ++s) {
     if (s == combined || g.SheetHasNewHistory.Get(s) != 0) continue;
     g.CurrentPool = static_cast<Integer>(Val(book.SheetName(s)));
@@ -465,8 +467,9 @@ void RefreshCombinedSheet(WorkbookGrid& book, const PoolHistoryBuildConfig& conf
   }
   book.SetSheet(combined);
   g.CurrentPool = 1;
-  CalcConsolidated(book);
+  const bool poolsAddUp = CalcConsolidated(book);
   CalcTotals(book, config.sheetRules);
+  if (!poolsAddUp) PutRoundedFiguresNote(book, g.PeriodsClosed + 7, 1);
   book.SetSheet(restore.sheet);
   book.SetModified(false);
 }
@@ -604,7 +607,7 @@ Report16BuildResult BuildPoolHistoryWorkbook(WorkbookGrid& book, const PoolHisto
 
   try {
     g.AltDisplay = 0;
-    g.ResizeReportTotals(closed);
+    StartPoolTotals(closed);
     result.hidePrintAll = g.PoolCount == 1;
     result.layout = ChooseColumns();
     const PoolHistoryBuild build{book, config, result.layout.variant, closed,
@@ -625,12 +628,14 @@ Report16BuildResult BuildPoolHistoryWorkbook(WorkbookGrid& book, const PoolHisto
       const SheetPlan sheet = PlanSheet(pools, s);
       LayOutSheet(build, sheet, place, status);
       result.layout.sheets = s;
+      bool poolsAddUp = true;
       if (sheet.combined) {
-        FillCombinedSheet(build, sheet, place);
+        poolsAddUp = FillCombinedSheet(build, sheet, place);
       } else if (FillPoolSheet(build, sheet, savedClosed, place)) {
         missingHistory.push_back(sheet.pool);
       }
       AddTotalsRows(build, sheet, place);
+      if (!poolsAddUp) PutRoundedFiguresNote(book, Long{closed} + 7, 1);
       FinishSheet(build, sheet, place);
     }
 

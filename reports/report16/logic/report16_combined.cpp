@@ -1,5 +1,8 @@
 // CalcConsolidated and AddPoolToTotals: the combined sheet of all pools.
 #include <cmath>
+#include <vector>
+
+#include "core/helpers/report_totals.h"
 
 #include "core/helpers/number_helpers.h"
 #include "core/state/pool_names.h"
@@ -21,6 +24,49 @@ constexpr const char* kAmountPicture = "#,###,###,##0.000";
 // The average current-year index of period q over the pools added so far: the cost of the
 // pools with an index and that cost deflated (the prior-year cost).
 FifoWeightedIndex CurrentYearIndexOfTotals(long q) { return {g.TotalIndexedCost(q), g.TotalPriorYearCost(q)}; }
+
+// The amount columns whose all-pool figure is the pools' figures added up.
+constexpr Report16Column kAddedColumns[] = {
+    ColCurrentYearCost,    ColInventoryAtBase, ColChangeAtBase,      ColLayerChange, ColLayerChangeAtCost,
+    ColUnicapCostsApplied, ColLifoInventory,   ColCostFifoInventory, ColLifoReserve, ColLifoExpense,
+    ColLayerAtBase,        ColLayerAtCost,     ColUnicapLayer,       ColLayerWithUnicap};
+
+// Beside the all-pool sums: per period, per column, the pools' figures as their sheets show
+// them, to tell whether the combined figure shown is those added up.
+std::vector<std::vector<ShownTotal>>& ShownAcrossPools() {
+  static std::vector<std::vector<ShownTotal>> shown;
+  return shown;
+}
+
+ShownTotal& ShownAcrossPools(long q, Report16Column k) {
+  auto& shown = ShownAcrossPools();
+  if (q < 0) q = 0;
+  if (shown.size() <= static_cast<size_t>(q)) shown.resize(static_cast<size_t>(q) + 1);
+  auto& period = shown[static_cast<size_t>(q)];
+  if (period.size() <= static_cast<size_t>(kReport16ColumnCount)) period.resize(kReport16ColumnCount + 1);
+  return period[static_cast<size_t>(k)];
+}
+
+// The pool's figure of column k in period q, as loaded.
+Double PoolFigure(long q, Report16Column k) {
+  switch (k) {
+    case ColCurrentYearCost: return g.CurrentYearCost(q);
+    case ColInventoryAtBase: return g.InventoryAtBase(q);
+    case ColChangeAtBase: return g.ChangeAtBase(q);
+    case ColLayerChange: return g.LayerChange(q);
+    case ColLayerChangeAtCost: return g.LayerChangeAtCost(q);
+    case ColUnicapCostsApplied: return g.UnicapLayer(q);
+    case ColLifoInventory: return g.LifoInventory(q);
+    case ColCostFifoInventory: return g.CostFifoInventory(q);
+    case ColLifoReserve: return g.LifoReserve(q);
+    case ColLifoExpense: return g.LifoExpense(q);
+    case ColLayerAtBase: return g.RemainingLayerAtBase(q);
+    case ColLayerAtCost: return g.RemainingLayerAtCost(q);
+    case ColUnicapLayer: return g.RemainingUnicapCost(q);
+    case ColLayerWithUnicap: return g.RemainingLayerAtCost(q) + g.RemainingUnicapCost(q);
+    default: return 0;
+  }
+}
 
 }  // namespace
 
@@ -45,8 +91,14 @@ bool PoolHasHistory(Integer closed) {
 
 void AddPoolToTotals(Integer pool) { AddPoolToTotals(pool, g.PeriodsClosed); }
 
+void StartPoolTotals(Integer closed) {
+  g.ResizeReportTotals(closed);
+  ShownAcrossPools().clear();
+}
+
 void AddPoolToTotals(Integer pool, Integer closed) {
   for (long q = g.PoolBasePeriod(pool); q <= closed; ++q) {
+    for (Report16Column k : kAddedColumns) ShownAcrossPools(q, k).Add(PoolFigure(q, k));
     g.TotalCurrentYearCost(q) += g.CurrentYearCost(q);
     FifoWeightedIndex index = CurrentYearIndexOfTotals(q);
     index.AddPeriod(g.CurrentYearCost(q), g.CurrentYearIndex(q), g.InventoryAtBase(q));
@@ -78,9 +130,9 @@ void AddPoolToTotals(Integer pool, Integer closed) {
   }
 }
 
-void CalcConsolidated(WorkbookGrid& book) { CalcConsolidated(book, g.PeriodsClosed); }
+bool CalcConsolidated(WorkbookGrid& book) { return CalcConsolidated(book, g.PeriodsClosed); }
 
-void CalcConsolidated(WorkbookGrid& book, Integer closed) {
+bool CalcConsolidated(WorkbookGrid& book, Integer closed) {
   const bool unicap = g.WithUnicap == "T";
   Double unicapToDate = 0;
   // Values are entered as a user would type them; the grid stores the number.
@@ -148,6 +200,20 @@ void CalcConsolidated(WorkbookGrid& book, Integer closed) {
     enter(r, ColUnicapLayer, amount(g.TotalRemainingUnicapCost(i)));
     enter(r, ColLayerWithUnicap, amount(g.TotalRemainingLayerWithUnicap(i)));
   }
+  // The pools' figures as shown against the combined figure shown, for every column the
+  // sheet shows (the LIFO inventory With UNICAP adds the UNICAP costs to date, no pool's figure).
+  bool addUp = true;
+  const auto& shown = ShownAcrossPools();
+  for (size_t q = 1; q < shown.size() && q <= static_cast<size_t>(closed); ++q) {
+    for (Report16Column k : kAddedColumns) {
+      if (shown[q].empty()) continue;
+      if (k == ColLifoInventory && unicap) continue;
+      const Integer col = k <= ColChangeAtBase ? static_cast<Integer>(k) : MapCol(k);
+      if (col == 0) continue;
+      addUp = addUp && shown[q][static_cast<size_t>(k)].RowsAddUp();
+    }
+  }
+  return addUp;
 }
 
 }  // namespace tw

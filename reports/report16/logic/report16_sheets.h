@@ -49,9 +49,15 @@ Single LayerBalanceTolerance();
 // Whether a difference D (LIFO inventory minus the layers) is reported.
 bool LayerBalanceFails(Double difference);
 
-// Fills the period rows of the combined sheet (the current sheet) from the all-pool sums.
-void CalcConsolidated(WorkbookGrid& tblRpt16);
-void CalcConsolidated(WorkbookGrid& tblRpt16, Integer closed);
+// Fills the period rows of the combined sheet (the current sheet) from the all-pool sums,
+// each the exact sum of the pools' unrounded figures. Whether every amount shown is the
+// figures of the pools added since StartPoolTotals added up as their sheets show them (else
+// the sheet carries the note of rounded figures under its totals).
+bool CalcConsolidated(WorkbookGrid& tblRpt16);
+bool CalcConsolidated(WorkbookGrid& tblRpt16, Integer closed);
+
+// Sets the all-pool sums to 0 for periods 0 .. closed, before the pools are added.
+void StartPoolTotals(Integer closed);
 
 // Adds pool p's history (the arrays as loaded and recomputed) into the all-pool sums for
 // its periods base .. PeriodsClosed.

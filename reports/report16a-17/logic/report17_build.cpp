@@ -1,6 +1,9 @@
 #include "reports/report16a-17/logic/report17_build.h"
 
 #include <exception>
+#include <map>
+#include <tuple>
+#include <vector>
 
 #include "core/state/layer_pricing.h"
 #include "core/engine/pool_layers.h"
@@ -44,12 +47,15 @@ constexpr Integer kShadePattern = 2;
 
 Double R3(Double v) { return PictureRound(v, 3); }
 
-// The sums over the pool sheets that the combined sheet shows.
+// The sums over the pool sheets that the combined sheet shows: each the exact sum of the
+// pools' unrounded figures, counting the pools' figures as their sheets show them.
 struct Sums {
   explicit Sums(Integer pc)
       : cyc(pc + 1), iab(pc + 1), cab(pc + 1), lc(pc + 1), lcac(pc + 1), cfi(pc + 1), reserve(pc + 1),
         expense(pc + 1), index(pc + 1), base(pc), retail(pc), cost(pc), unicap(pc), withUnicap(pc) {}
-  std::vector<Double> cyc, iab, cab, lc, lcac, cfi, reserve, expense;
+  std::vector<ShownTotal> cyc, iab, cab, lc, lcac, cfi, reserve, expense;
+  // A block's layer i in period j, the pools' figures as shown beside the matrix's sum.
+  std::map<std::tuple<Report17Block, Integer, Integer>, ShownTotal> layersShown;
   std::vector<FifoWeightedIndex> index;  // the current-year index of all pools, per period
   PeriodMatrix base, retail, cost, unicap, withUnicap;
   PeriodMatrix& Of(Report17Block kind) {
@@ -149,13 +155,13 @@ void WritePoolItems(WorkbookGrid& book, const Report17Layout& l, Integer pool, S
     }
     book.SetNumberRC(6, c, index);
     if (sums) {
-      sums->cyc[j] += cyc;
+      sums->cyc[j].Add(cyc);
       sums->index[j].AddPeriod(cyc, g.CurrentYearIndex(j), iab);
-      sums->cfi[j] += g.CostFifoInventory(j);
-      sums->iab[j] += iab;
-      sums->cab[j] += g.ChangeAtBase(j);
-      sums->lc[j] += g.LayerChange(j);
-      sums->lcac[j] += g.LayerChangeAtCost(j);
+      sums->cfi[j].Add(g.CostFifoInventory(j));
+      sums->iab[j].Add(iab);
+      sums->cab[j].Add(g.ChangeAtBase(j));
+      sums->lc[j].Add(g.LayerChange(j));
+      sums->lcac[j].Add(g.LayerChangeAtCost(j));
     }
     if (l.rowCumInflator) book.SetNumberRC(l.rowCumInflator, c, g.InflatorIndex(j));
     if (l.rowLayerChange) book.SetNumberRC(l.rowLayerChange, c, g.LayerChange(j));
@@ -189,7 +195,10 @@ bool WritePoolBlocks(WorkbookGrid& book, const Report17Layout& l, const PoolLaye
         const Double v = layers.Value(b.kind, i, j);
         book.SetNumberRC(b.labelRow + i, j + 1, R3(v));
         totals[static_cast<size_t>(j)].Add(v);
-        if (sums) sums->Of(b.kind)(i, j) += v;
+        if (sums) {
+          sums->Of(b.kind)(i, j) += v;
+          sums->layersShown[{b.kind, i, j}].Add(v);
+        }
       }
     }
     for (Integer j = 1; j <= pc; ++j) {
@@ -221,22 +230,28 @@ bool WriteCombinedValues(WorkbookGrid& book, const Report17Layout& l, Sums& s) {
       addUp = addUp && t.RowsAddUp();
     }
   }
+  // Each combined figure against the pools' figures as their sheets show them.
+  for (const auto& cell : s.layersShown) addUp = addUp && cell.second.RowsAddUp();
+  for (const auto* row : {&s.reserve, &s.expense, &s.cyc, &s.iab, &s.cab}) {
+    for (const ShownTotal& t : *row) addUp = addUp && t.RowsAddUp();
+  }
   for (Integer j = 1; j <= pc; ++j) {
     const Long c = j + 1;
     const size_t k = static_cast<size_t>(j);
-    book.SetNumberRC(l.reserveRow, c, R3(s.reserve[k]));
-    book.SetNumberRC(l.expenseRow, c, R3(s.expense[k]));
-    book.SetNumberRC(5, c, R3(s.cyc[k]));
+    book.SetNumberRC(l.reserveRow, c, R3(s.reserve[k].Exact()));
+    book.SetNumberRC(l.expenseRow, c, R3(s.expense[k].Exact()));
+    book.SetNumberRC(5, c, R3(s.cyc[k].Exact()));
     if (j > 1 && s.index[k].HasAverage()) book.SetNumberRC(6, c, PictureRound(s.index[k].Average(), 6));
-    book.SetNumberRC(8, c, R3(s.iab[k]));
-    book.SetNumberRC(9, c, R3(s.cab[k]));
-    if (l.rowLayerChange && s.cab[k] != 0) book.SetNumberRC(l.rowLayerChange, c, s.lc[k]);
+    book.SetNumberRC(8, c, R3(s.iab[k].Exact()));
+    book.SetNumberRC(9, c, R3(s.cab[k].Exact()));
+    if (l.rowLayerChange && s.cab[k].Exact() != 0) book.SetNumberRC(l.rowLayerChange, c, s.lc[k].Exact());
     if (l.retail) {
       if (s.retail(j, j) > 0) book.SetNumberRC(l.rowLifoCc, c, s.cost(j, j) / s.retail(j, j));
-      book.SetNumberRC(l.rowChangeAtCost, c, s.lcac[k]);
+      book.SetNumberRC(l.rowChangeAtCost, c, s.lcac[k].Exact());
       // The ratio needs a current-year cost to divide by; without one the cell stays empty.
-      if (s.cfi[k] > 0 && s.cyc[k] > 0) book.SetNumberRC(l.rowFifoCc, c, s.cfi[k] / s.cyc[k]);
-      book.SetNumberRC(l.rowCostFifo, c, s.cfi[k]);
+      const Double cfi = s.cfi[k].Exact(), cyc = s.cyc[k].Exact();
+      if (cfi > 0 && cyc > 0) book.SetNumberRC(l.rowFifoCc, c, cfi / cyc);
+      book.SetNumberRC(l.rowCostFifo, c, s.cfi[k].Exact());
     }
     if (l.unicap && s.cost(j, j) > 0) book.SetNumberRC(l.rowUnicapRatio, c, s.unicap(j, j) / s.cost(j, j));
   }
@@ -416,8 +431,8 @@ bool WritePoolSheet(WorkbookGrid& book, const Report17Layout& l, Integer p, Inte
       book.SetNumberRC(l.reserveRow, j + 1, g.LifoReserve(j));
       book.SetNumberRC(l.expenseRow, j + 1, g.LifoExpense(j));
       if (add) {
-        add->reserve[static_cast<size_t>(j)] += g.LifoReserve(j);
-        add->expense[static_cast<size_t>(j)] += g.LifoExpense(j);
+        add->reserve[static_cast<size_t>(j)].Add(g.LifoReserve(j));
+        add->expense[static_cast<size_t>(j)].Add(g.LifoExpense(j));
       }
     }
     Step(p, "writing the items");

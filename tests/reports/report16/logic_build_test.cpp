@@ -392,6 +392,44 @@ TEST_F(BuildTest, PoolsAddedLaterAreHistoryToEnterNotDamage) {
   EXPECT_NE(damaged.historyWarning.find("cut short or damaged"), String::npos) << damaged.historyWarning;
 }
 
+// The Combined sheet adds the pools' unrounded figures and rounds once: two pools of 100.25
+// and 200.25 show 100 and 200 but add to 300.5, shown 301, so the note stands under the
+// Combined sheet's totals (once, however often the sheet is filled again); pools of 100.2 and
+// 200.2 add to 300.4, shown 300 like their rows, and no note stands there.
+TEST_F(BuildTest, CombinedSheetNotesPoolsWhoseRoundedFiguresDoNotAddUp) {
+  struct Case {
+    const char* what;
+    double first, second;
+    bool note;
+  };
+  const Case cases[] = {{"halves across pools", 100.25, 200.25, true}, {"fractions that foot", 100.2, 200.2, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetSharedState();
+    CompanyShape shape;
+    shape.periodsClosed = 2;
+    shape.pools = {PoolHistory{"FIRST", 1, {c.first, c.first}, {1.0, 1.0}},
+                   PoolHistory{"SECOND", 1, {c.second, c.second}, {1.0, 1.0}}};
+    Write(shape);
+    const Report16BuildResult r = Build();
+    ASSERT_TRUE(r.completed) << r.failure;
+    ASSERT_EQ(book.NumSheets(), 3);
+    const Long totals = 9;  // periods 1 and 2 in rows 7 and 8
+    for (Long s = 1; s <= 2; ++s) {
+      book.SetSheet(s);
+      EXPECT_NE(book.TextRC(totals + 1, 1), kRoundedFiguresNote) << "pool sheet " << s;
+    }
+    for (int fill = 0; fill < 2; ++fill) {
+      book.SetSheet(3);
+      EXPECT_NEAR(book.NumberRC(7, ColCurrentYearCost), c.first + c.second, 1e-9) << fill;
+      EXPECT_EQ(book.TextRC(totals + 1, 1) == kRoundedFiguresNote, c.note)
+          << fill << ": " << book.TextRC(totals + 1, 1);
+      EXPECT_NE(book.TextRC(totals + 2, 1), kRoundedFiguresNote) << fill;
+      RefreshCombinedSheet(book, Report16BuildConfig());
+    }
+  }
+}
+
 TEST_F(BuildTest, FifoPoolsAndThousandsNote) {
   CompanyShape shape = Company(2, 2);
   shape.pools[1].name = "~FIFO POOL";

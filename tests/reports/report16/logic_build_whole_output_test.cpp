@@ -162,7 +162,7 @@ TEST(BuildWholeOutput, EachPathGivesTheRecordedWorkbookAndState) {
        },
        "", 3194500838249021453ull},
       {"an earlier period", Shape(5, {GrowingPool("ONE", 1, 5, 1000), GrowingPool("TWO", 1, 5, 3000)}),
-       [](PoolHistoryBuildConfig&) { g.SelectedPeriod = 3; }, "", 17872617434932061317ull},
+       [](PoolHistoryBuildConfig&) { g.SelectedPeriod = 3; }, "", 90675133051359784ull},
       {"the export view with the data path", Shape(2, {GrowingPool("ONE", 1, 2, 1000), GrowingPool("TWO", 1, 2, 2000)}),
        [](PoolHistoryBuildConfig&) {
          g.SavingAsExcel = 1;

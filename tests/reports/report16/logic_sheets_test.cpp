@@ -337,6 +337,41 @@ TEST_F(SheetTest, CombinedRowsFromTheSums) {
   EXPECT_EQ(book.NumberRC(7, Col(ColLifoReserve)), 1234.568);
 }
 
+// Each combined figure is the exact sum of the pools' unrounded figures, rounded once by its
+// cell; CalcConsolidated tells whether the pools' figures as their sheets show them add up
+// to every combined figure shown. Reserves of 0.25 and 0.25 show 0 and 0 but add to 0.5,
+// shown 1; of 10.2 and 20.2 they add to 30.4, shown 30 like their rows.
+TEST_F(SheetTest, CombinedFiguresAddTheUnroundedPoolsAndTellWhereTheRowsDoNotAddUp) {
+  struct Case {
+    const char* what;
+    Report16Column column;
+    double first, second;
+    bool addUp;
+  };
+  const Case cases[] = {{"reserves of a quarter", ColLifoReserve, 0.25, 0.25, false},
+                        {"expenses over a half", ColLifoExpense, 10.4, 20.4, false},
+                        {"costs over a half", ColCurrentYearCost, 1000.4, 2000.4, false},
+                        {"reserves that foot", ColLifoReserve, 10.2, 20.2, true},
+                        {"whole costs", ColCurrentYearCost, 1000, 2000, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Setup(1, {false, false, false}, 2);
+    g.PoolName(1) = "FIRST";
+    g.PoolBasePeriod(1) = 1;
+    StartPoolTotals(1);
+    for (const double figure : {c.first, c.second}) {
+      g.CurrentYearCost(1) = g.InventoryAtBase(1) = 5000;
+      g.LifoReserve(1) = g.LifoExpense(1) = 0;
+      if (c.column == ColLifoReserve) g.LifoReserve(1) = figure;
+      if (c.column == ColLifoExpense) g.LifoExpense(1) = figure;
+      if (c.column == ColCurrentYearCost) g.CurrentYearCost(1) = g.InventoryAtBase(1) = figure;
+      AddPoolToTotals(figure == c.first ? 1 : 2, 1);
+    }
+    EXPECT_EQ(CalcConsolidated(book, 1), c.addUp);
+    EXPECT_NEAR(book.NumberRC(7, Col(c.column)), c.first + c.second, 1e-9);
+  }
+}
+
 // Only a leading "~" marks a FIFO pool, and only ExcludeFifoPools 1 leaves it out: a
 // "~" in second place ("A~B") once dropped the pool from the reports while FIFO pools
 // were included. Reports and Screen 3 apply the one rule.

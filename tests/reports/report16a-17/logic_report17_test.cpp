@@ -215,6 +215,49 @@ TEST_F(Report17Test, BlockTotalsAddTheUnroundedLayersWithTheNoteWhereTheyDoNotAd
   }
 }
 
+// The combined sheet adds the pools' unrounded figures and rounds once; where the pools'
+// figures as their sheets show them do not add to a combined figure, the combined sheet (and
+// no pool's sheet) carries the note. Two pools of 100.25 and 200.25 show 100 and 200 but add
+// to 300.5, shown 301; of 100.2 and 200.2 they add to 300.4, shown 300 like their rows.
+TEST_F(Report17Test, CombinedFiguresAddTheUnroundedPoolsWithTheNoteWhereTheyDoNotAddUp) {
+  struct Case {
+    const char* what;
+    double first, second;
+    bool note;
+  };
+  const Case cases[] = {{"halves across pools", 100.25, 200.25, true},
+                        {"fractions over a half", 100.4, 200.4, true},
+                        {"fractions that foot", 100.2, 200.2, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetSharedState();
+    WorkbookGrid sheets;
+    testing::TempDir folder;
+    CompanyShape shape = Company(2, 0);
+    shape.pools.push_back(FlatIndexPool("FIRST", 1, {c.first, c.first}));
+    shape.pools.push_back(FlatIndexPool("SECOND", 1, {c.second, c.second}));
+    histco::WriteCompany(folder.path() + "/", shape);
+    const Report17BuildResult r = BuildReport17Workbook(sheets, {});
+    ASSERT_TRUE(r.completed) << r.failure;
+    ASSERT_EQ(sheets.NumSheets(), 3);
+    const auto* base = r.layout.Find(Report17Block::kBase);
+    ASSERT_NE(base, nullptr);
+    for (Long s = 1; s <= 2; ++s) {
+      sheets.SetSheet(s);
+      EXPECT_NE(sheets.TextRC(sheets.MaxRow(), 1), kRoundedFiguresNote) << "pool sheet " << s;
+    }
+    sheets.SetSheet(3);
+    EXPECT_NEAR(sheets.NumberRC(5, 2), c.first + c.second, 1e-9);  // current-year cost
+    EXPECT_NEAR(sheets.NumberRC(base->labelRow + 1, 2), c.first + c.second, 1e-9);
+    EXPECT_NEAR(sheets.NumberRC(r.layout.TotalsRow(*base), 3), c.first + c.second, 1e-9);
+    const Long last = sheets.MaxRow();
+    EXPECT_EQ(sheets.TextRC(last, 1) == kRoundedFiguresNote, c.note) << sheets.TextRC(last, 1);
+    if (c.note) {
+      EXPECT_EQ(last, r.layout.expenseRow + 2);
+    }
+  }
+}
+
 // A retail pool whose second layer is partly eroded in period 3 at a custom unit cost:
 // layer 2 is 50 at base, 60 at retail (P 1.2) and 45 at LIFO cost (C 0.75); period 3
 // keeps 20 of it at base, and the stored LIFO inventory of 75 leaves it 15 at cost.
