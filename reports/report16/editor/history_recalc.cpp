@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/helpers/report_totals.h"
 #include "core/engine/current_period.h"
 #include "core/state/layer_pricing.h"
 #include "core/engine/pool_layers.h"
@@ -313,7 +314,10 @@ String FormatCalculatedSheet(WorkbookGrid& grid, const Report16Map& map, const P
   }
   grid.RangeCommandC(4, 2, grid.MaxRow(), grid.MaxCol(), true);
   RaiseCalculatedColumnWidths(grid);
-  grid.SetSelection(7, -1, grid.MaxRow(), -1);
+  // The table's frame; the rounded-figures note under it stands outside the frame.
+  Long lastTableRow = grid.MaxRow();
+  while (lastTableRow > 7 && grid.TextRC(lastTableRow, 1) == kRoundedFiguresNote) --lastTableRow;
+  grid.SetSelection(7, -1, lastTableRow, -1);
   grid.DrawSelectionBorder(2, 1, 1, 1, 1, 1, 3, 4, 4, 4, 4);
   grid.SetSelection(7, 2, 7, 2);
   grid.SetFocus();

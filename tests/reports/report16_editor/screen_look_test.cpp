@@ -28,6 +28,7 @@
 #include "reports/report16/yearselect/frm16Year.h"
 #include "shell/logic/menu_targets.h"
 #include "shell/mainmenu/frmMAIN.h"
+#include "core/helpers/report_totals.h"
 #include "tests/support/sample_company_look.h"
 #include "tests/support/scoped_dialogs_and_folder.h"
 
@@ -90,6 +91,11 @@ TEST_F(HistoryEditorLook, CorrectedRowOfASampleCompany) {
   EXPECT_NEAR(book.NumberRC(row, MapCol(ColCurYrDeflatorIndex)), index2011, 1e-6);
   EXPECT_NEAR(book.NumberRC(row + 1, MapCol(ColCurYrDeflatorIndex)), index2012, 1e-6);
   EXPECT_NEAR(book.NumberRC(row, MapCol(ColCurrentYearCost)), 1400000, 1e-6);
+  // The rounded-figures note under the calculated table stands outside its frame: no line
+  // runs down through it.
+  const Long note = book.MaxRow();
+  ASSERT_EQ(book.TextRC(note, 1), kRoundedFiguresNote);
+  for (Long c = 1; c < book.MaxCol(); ++c) EXPECT_EQ(book.CellStyle(note, c).border_right.style, 0) << c;
   EXPECT_TRUE(Shot("history-editor-corrected-row.png"));
 }
 
