@@ -8,6 +8,8 @@
 #include "platform/basic/dates.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/error.h"
+#include "core/helpers/report_totals.h"
+#include "platform/grid/heading_widths.h"
 #include "platform/grid/workbook_grid.h"
 #include "reports/report16/logic/report16_sheets.h"
 
@@ -67,6 +69,17 @@ Long VisibleColumnNumber(const WorkbookGrid& book, Long count, Long lastCol) {
     if (++seen == count) return c;
   }
   return last;
+}
+
+void NoteRoundedFigures(WorkbookGrid& book) {
+  const Long row = book.MaxRow() + 2;
+  book.SetMaxRow(row);
+  book.SetTextRC(row, 1, kRoundedFiguresNote);
+  book.SetSelection(row, 1, row, 1);
+  book.AlignSelection(kHAlignLeft, false, kVAlignBottom, 0);
+  WidenLastColumnForRunOnTexts(book, row, row, book.MaxCol());  // the page shows it whole
+  book.SetSelection(1, 1, book.MaxRow(), book.MaxCol());
+  book.UseSelectionAsPrintRange();
 }
 
 }  // namespace tw

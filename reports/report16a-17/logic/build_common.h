@@ -49,4 +49,8 @@ Long VisibleColumnNumber(const WorkbookGrid& book, Long count, Long lastCol);
 
 inline constexpr const char* kRoundedThousandsNote = "Dollar balances rounded to thousands";
 
+// The line under a sheet whose rounded figures do not add to its totals: after an empty row,
+// left-aligned, running on over the empty cells, inside the print range.
+void NoteRoundedFigures(WorkbookGrid& book);
+
 }  // namespace tw

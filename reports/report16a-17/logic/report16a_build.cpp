@@ -469,15 +469,7 @@ void FinishSheet(SheetBuild& sb) {
     if (sb.rows.At(r).kind == RowInfo::kLabel) WidenColumnToShowCell(book, r, 1);
   }
   WidenLastColumnForRunOnTexts(book, 1, 3, book.MaxCol());
-  if (sb.roundedFiguresOff) {
-    // Under the table after an empty row, left-aligned, running on over the empty cells.
-    const Long row = book.MaxRow() + 2;
-    book.SetMaxRow(row);
-    book.SetTextRC(row, 1, kRoundedFiguresNote);
-    book.SetSelection(row, 1, row, 1);
-    book.AlignSelection(kHAlignLeft, false, kVAlignBottom, 0);
-    WidenLastColumnForRunOnTexts(book, row, row, book.MaxCol());  // the page shows it whole
-  }
+  if (sb.roundedFiguresOff) NoteRoundedFigures(book);
   book.SetSelection(1, 1, book.MaxRow(), book.MaxCol());
   book.UseSelectionAsPrintRange();
   book.FitPrintToPages(400, true, 1, 1);

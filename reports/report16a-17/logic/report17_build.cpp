@@ -440,19 +440,6 @@ bool WritePoolSheet(WorkbookGrid& book, const Report17Layout& l, Integer p, Inte
     return addUp;
 }
 
-// The line under a sheet whose rounded layers do not add to a block's totals: after an
-// empty row, left-aligned, inside the print range.
-void NoteRoundedFigures(WorkbookGrid& book) {
-  const Long row = book.MaxRow() + 2;
-  book.SetMaxRow(row);
-  book.SetTextRC(row, 1, kRoundedFiguresNote);
-  book.SetSelection(row, 1, row, 1);
-  book.AlignSelection(kHAlignLeft, false, kVAlignBottom, 0);
-  WidenLastColumnForRunOnTexts(book, row, row, book.MaxCol());  // the page shows it whole
-  book.SetSelection(1, 1, book.MaxRow(), book.MaxCol());
-  book.UseSelectionAsPrintRange();
-}
-
 }  // namespace
 
 Report17BuildResult BuildReport17Workbook(WorkbookGrid& book, const Report17BuildHooks& hooks) {
