@@ -792,6 +792,20 @@ TEST_F(ReportsWindowTest, TheSheetsAreLookOnly) {
     window->Cut_Click();
     EXPECT_EQ(book.EntryRC(9, 3), below);
   }
+  // Tab and Esc still move and leave: a look-only sheet is walked cell by cell.
+  book.SetSheet(1);
+  book.PlaceActiveCell(8, 3);
+  view->Sync();
+  QTest::keyClick(view, Qt::Key_Tab);
+  Long r = 0, c = 0;
+  book.ReadActiveCell(r, c);
+  EXPECT_EQ(r, 8);
+  EXPECT_EQ(c, 4);
+  const String shown = book.EntryRC(8, 4);
+  QTest::keyClicks(view, QStringLiteral("Ab%"));
+  QTest::keyClick(view, Qt::Key_Escape);
+  EXPECT_FALSE(view->IsEditing());
+  EXPECT_EQ(book.EntryRC(8, 4), shown);
 }
 
 // A run on a temporary index month: Report 23S's notes as the run writes them (the
