@@ -311,16 +311,20 @@ std::string JournalText(bool committed, const std::vector<String>& entries, cons
   return text;
 }
 
-bool IsStrayName(const String& name) {
+// A copy of a change (".twbak", and the numbered ones of older versions).
+bool IsCopyName(const String& name) {
   const String upper = UCase(name);
-  // Copies of a change (".twbak", and the numbered ones of older versions).
   const auto bak = upper.rfind(".TWBAK");
-  if (bak != String::npos) {
-    bool digits = true;
-    for (size_t i = bak + 6; i < upper.size(); ++i) digits = digits && upper[i] >= '0' && upper[i] <= '9';
-    if (digits) return true;
-  }
+  if (bak == String::npos) return false;
+  bool digits = true;
+  for (size_t i = bak + 6; i < upper.size(); ++i) digits = digits && upper[i] >= '0' && upper[i] <= '9';
+  return digits;
+}
+
+bool IsStrayName(const String& name) {
+  if (IsCopyName(name)) return true;
   // Temporary files of an atomic replace: ".<name>.tw-XXXXXX".
+  const String upper = UCase(name);
   const auto tmp = upper.rfind(".TW-");
   return !name.empty() && name[0] == '.' && tmp != String::npos && upper.size() - (tmp + 4) == 6;
 }
@@ -468,6 +472,148 @@ String BlockedChangeMessage(const String& folder, const String& journalPath, con
          "nothing was put back and nothing was removed." + kOnlyLookedAt + " When you know that no other user "
          "changed them, make the copies writable by you only (chmod go-w), or ask an administrator to make you their "
          "owner (chown), and open the company again: the change is then put back whole.";
+}
+
+// The copies of a change that lie in the folder held (whoever's), as a message shows them.
+std::vector<String> ChangeCopiesIn(const String& folder, const HeldFolder& held) {
+  std::vector<String> copies;
+  for (const String& name : held.Names()) {
+    if (IsCopyName(name)) copies.push_back(JoinPath(WithoutTrailingSeparator(folder), name));
+  }
+  std::sort(copies.begin(), copies.end());
+  return copies;
+}
+
+// Why `entry`, at the journal's name `name` in the folder held, is surely no journal of a
+// change ("" when it may be one): anything but a regular file, or a file that does not begin
+// with a journal's title. A journal is only ever put at its name whole (written under a
+// temporary name and renamed over it), so every journal begins with its title. What cannot be
+// looked at or read may be one.
+String NoJournalBecause(const HeldFolder& held, const String& name, const HeldEntry& entry) {
+  if (!entry.regular) {
+    if (S_ISDIR(entry.mode)) return "it is a folder";
+    if (S_ISLNK(entry.mode)) return "it is a link";
+    return entry.mode == 0 ? String() : String("it is not a file");
+  }
+  const std::string title = kJournalTitle;
+  const std::optional<std::string> start = held.ReadRegularStart(name, title.size() + 2);
+  if (!start) return String();
+  if (start->empty()) return "it is empty";
+  if (*start == title || start->rfind(title + "\r\n", 0) == 0 || start->rfind(title + "\n", 0) == 0) return String();
+  return "its first line is not a journal's title";
+}
+
+// Why the company in `folder` can only be looked at while `entry`, surely no journal (`why`),
+// lies at the journal's name `journalPath` with no copy of a change beside it, and the way
+// out: no change of the company is unfinished, so once it is removed or renamed the company is
+// as it was and can be changed. It is never removed here: it may be somebody's file.
+String NoJournalMessage(const String& folder, const String& journalPath, const HeldEntry& entry, const String& why) {
+  const String shown = WithoutTrailingSeparator(folder);
+  const String journalShown = JoinPath(shown, BaseName(journalPath));
+  const bool another = entry.user != RunningUser();
+  const String owner = TheUser(entry.user);
+  return "The company folder " + shown + " holds " + journalShown + ", named as a change's journal, but it is no "
+         "journal (" + why + ")" + (another ? ", it belongs to " + owner : String()) + ", and no copy of a change "
+         "lies beside it: no change of the company is left unfinished. So that nothing is lost, it was left as it is."
+         " Until it is removed or given another name, the company can be looked at here, but nothing in it can be "
+         "changed. When you know that it holds nothing you need, remove it or give it another name" +
+         (another ? " (or ask " + owner + " or an administrator to)" : String()) +
+         ", and open the company again: the company is then as it was, and can be changed.";
+}
+
+// Why the interrupted change in `folder` whose journal `journalPath` cannot be used (`why`)
+// is not put back or finished, and the way out that gives the company back whole as it was
+// before the change: the copies beside it (`copies`) hold what the change replaced.
+String DamagedJournalMessage(const String& folder, const String& journalPath, const String& why,
+                             const std::vector<String>& copies) {
+  const String shown = WithoutTrailingSeparator(folder);
+  const String journalShown = JoinPath(shown, BaseName(journalPath));
+  String text = "The company folder " + shown + " holds a change that was interrupted, but its journal " +
+                journalShown + " cannot be used: " + why + ". So that nothing of that change is lost, nothing was "
+                "put back and nothing was removed.";
+  if (copies.empty()) {
+    return text + " No copy of a change lies beside it, so none of the company's files waits to be put back: when "
+                  "you know that no other user is changing the company, remove the journal or give it another "
+                  "name, and open the company again.";
+  }
+  return text + " Beside it lie the copies the change took, each of the file of its name without \"" +
+         kTransactionBackupSuffix + "\" as it was before the change: " + ListShown(copies) +
+         ". To have the company back whole as it was before the change, restore the company folder from a backup "
+         "taken before it; or copy each of these copies over its file, remove the journal, and open the company "
+         "again (the copies are then removed).";
+}
+
+// What stands at the journal's name of a company folder held, and what the company can be
+// while it stands.
+struct StandingJournal {
+  enum class Kind {
+    kNone,       // nothing: the company can be changed
+    kOwn,        // the running user's journal, read (`journal`): the next opening finishes it
+    kLookOnly,   // the company can only be looked at (`reason`), until the way out it names is taken
+    kDamaged,    // the running user's journal, which cannot be used (`reason`): not opened
+  };
+  Kind kind = Kind::kNone;
+  String path;       // the journal's path
+  HeldEntry entry;   // what lies there
+  Journal journal;   // kOwn, and a change of the user's own blocked (kLookOnly)
+  String reason;     // kLookOnly, kDamaged: why, and the way out
+  String notice;     // kLookOnly, kDamaged: what the main menu and the reports say on their face
+};
+
+// The one reading of what stands at the journal's name in the company folder `folder` held
+// as `held`: for the recovery at opening and for every change's check.
+StandingJournal StandingJournalIn(const String& folder, const HeldFolder& held) {
+  StandingJournal s;
+  const String found = held.FindNoCase(kTransactionJournalName);
+  if (found.empty()) return s;
+  s.entry = held.Look(found);
+  if (!s.entry.exists) return s;
+  s.path = JoinPath(folder, found);
+  const String unfinished = " is interrupted and not finished: the figures shown may still be put back as they were "
+                            "before it, and nothing can be changed until ";
+  const String damaged = "LOOK ONLY: a change of this company is interrupted and its journal cannot be used: the "
+                         "figures shown may be those of a change half made, and nothing can be changed until the "
+                         "company is put back from its copies or a backup.";
+  const String noJournal = NoJournalBecause(held, found, s.entry);
+  const std::vector<String> copies = ChangeCopiesIn(folder, held);
+  s.kind = StandingJournal::Kind::kLookOnly;
+  if (!noJournal.empty() && copies.empty()) {
+    s.reason = NoJournalMessage(folder, s.path, s.entry, noJournal);
+    s.notice = "LOOK ONLY: " + JoinPath(WithoutTrailingSeparator(folder), found) +
+               " is named as a change's journal but is no journal: nothing can be changed until it is removed or "
+               "given another name.";
+    return s;
+  }
+  if (!s.entry.trusted) {
+    if (!noJournal.empty()) {
+      s.reason = DamagedJournalMessage(folder, s.path, noJournal, copies);
+      s.notice = damaged;
+      return s;
+    }
+    s.reason = StandingChangeMessage(folder, s.path, held, s.entry);
+    s.notice = s.entry.user != RunningUser()
+                   ? "LOOK ONLY: a change of this company by " + TheUser(s.entry.user) + unfinished +
+                         TheUser(s.entry.user) + " opens the company."
+                   : "LOOK ONLY: a change of this company of yours" + unfinished +
+                         "you make its journal writable by you only.";
+    return s;
+  }
+  // The running user's own journal is finished by the company's next opening here, unless
+  // it cannot be used or put back whole.
+  if (const String refused = ReadJournal(folder, s.path, held, s.journal); !refused.empty()) {
+    s.kind = StandingJournal::Kind::kDamaged;
+    s.reason = DamagedJournalMessage(folder, s.path, refused, copies);
+    s.notice = damaged;
+    return s;
+  }
+  const std::vector<String> blocked = BlockedOwnFiles(held, s.journal);
+  if (blocked.empty()) {
+    s.kind = StandingJournal::Kind::kOwn;
+    return s;
+  }
+  s.reason = BlockedChangeMessage(folder, s.path, blocked);
+  s.notice = "LOOK ONLY: a change of this company of yours" + unfinished + "you make its copies writable by you only.";
+  return s;
 }
 
 // How a recovery finished a file of another folder.
@@ -624,34 +770,9 @@ const HeldFolder* HeldFolderOfLock(const String& folder) {
 // can be changed), and what the main menu and the reports say of it on their face
 // (`notice`): its journal found, looked at and read in the folder held.
 void ReadOnlyStateIn(const String& folder, const HeldFolder& held, String* reason, String* notice) {
-  const String found = held.FindNoCase(kTransactionJournalName);
-  if (found.empty()) return;
-  const HeldEntry entry = held.Look(found);
-  if (!entry.exists) return;
-  const String journalPath = JoinPath(folder, found);
-  const String unfinished = " is interrupted and not finished: the figures shown may still be put back as they were "
-                            "before it, and nothing can be changed until ";
-  if (!entry.trusted) {
-    if (reason) *reason = StandingChangeMessage(folder, journalPath, held, entry);
-    if (notice) {
-      *notice = entry.user != RunningUser()
-                    ? "LOOK ONLY: a change of this company by " + TheUser(entry.user) + unfinished + TheUser(entry.user) +
-                          " opens the company."
-                    : "LOOK ONLY: a change of this company of yours" + unfinished +
-                          "you make its journal writable by you only.";
-    }
-    return;
-  }
-  // The running user's own journal is finished by the company's next opening here, unless
-  // it cannot be put back whole.
-  Journal journal;
-  if (!ReadJournal(folder, journalPath, held, journal).empty()) return;
-  const std::vector<String> blocked = BlockedOwnFiles(held, journal);
-  if (blocked.empty()) return;
-  if (reason) *reason = BlockedChangeMessage(folder, journalPath, blocked);
-  if (notice) {
-    *notice = "LOOK ONLY: a change of this company of yours" + unfinished + "you make its copies writable by you only.";
-  }
+  const StandingJournal standing = StandingJournalIn(folder, held);
+  if (reason) *reason = standing.reason;
+  if (notice) *notice = standing.notice;
 }
 
 // CompanyReadOnlyReason for the company folder `folder` held as `held`.
@@ -1269,8 +1390,9 @@ FileResult RecoverCompanyFolder(const String& folder) {
   try {
     if (folder.empty() || !FolderExists(folder) || FolderLock::HeldHere(folder)) return result;
     bool anything = false;
-    for (const FolderEntry& e : ListFolder(folder, EntryKind::kFiles)) {
-      anything = anything || NamesEqualNoCase(e.name, kTransactionJournalName) || IsStrayName(e.name);
+    // Whatever lies at the journal's name (a folder there too is told), and stray files.
+    for (const FolderEntry& e : ListFolder(folder, EntryKind::kAny)) {
+      anything = anything || NamesEqualNoCase(e.name, kTransactionJournalName) || (!e.isFolder && IsStrayName(e.name));
     }
     if (!anything) return result;
     auto lock = FolderLock::TryAcquire(folder);
@@ -1281,42 +1403,25 @@ FileResult RecoverCompanyFolder(const String& folder) {
     const HeldFolder held = HeldFolder::Duplicate(lock->Descriptor(), WithoutTrailingSeparator(folder));
     const bool opened = held.IsOpen();
     if (!opened) RaiseError(kErrPathFileAccess, ErrorText(kErrPathFileAccess) + ": " + folder);
-    const String found = held.FindNoCase(kTransactionJournalName);
-    const String journalPath = JoinPath(folder, found.empty() ? String(kTransactionJournalName) : found);
+    const StandingJournal standing = StandingJournalIn(folder, held);
+    const String journalPath = standing.path.empty() ? JoinPath(folder, kTransactionJournalName) : standing.path;
     result.file = journalPath;
     std::vector<String> distrustedCopies;
-    if (!found.empty()) {
-      const HeldEntry entry = opened ? held.Look(BaseName(journalPath)) : HeldEntry();
-      if (!entry.trusted) {
-        // Another user's journal, or one another user may have written: nothing of it is
-        // used and nothing of ours is removed (the copies may be that user's); the company
-        // opens to be looked at only (CompanyReadOnlyReason), and this is told once.
-        if (ToldOnce(entry)) {
-          files_detail::Tell(result, opened ? StandingChangeMessage(folder, journalPath, held, entry)
-                                            : CompanyReadOnlyReason(folder),
-                             "Company Files");
-        }
-        return result;
+    if (standing.kind != StandingJournal::Kind::kNone) {
+      switch (standing.kind) {
+        case StandingJournal::Kind::kLookOnly:
+          // Nothing of it is used and nothing of ours is removed (the copies may be another
+          // user's, or all that is left of a file); the company opens to be looked at only
+          // (CompanyReadOnlyReason), and this is told once.
+          if (ToldOnce(standing.entry)) files_detail::Tell(result, standing.reason, "Company Files");
+          return result;
+        case StandingJournal::Kind::kDamaged:
+          files_detail::Fail(result, standing.reason, "Company Files");
+          return result;
+        case StandingJournal::Kind::kNone:
+        case StandingJournal::Kind::kOwn: break;
       }
-      Journal journal;
-      const String refused = ReadJournal(folder, journalPath, held, journal);
-      if (!refused.empty()) {
-        files_detail::Fail(result,
-                           "The company folder " + folder + " holds a change that was interrupted, but its journal " +
-                               journalPath + " cannot be used: " + refused +
-                               ". The files were left as they are.",
-                           "Company Files");
-        return result;
-      }
-      // A change that cannot be put back whole is not put back at all: the journal, the
-      // copies and the files stay as they are, and the company can only be looked at until
-      // the user vouches for what blocks it (CompanyReadOnlyReason).
-      if (const std::vector<String> blocked = BlockedOwnFiles(held, journal); !blocked.empty()) {
-        if (ToldOnce(held.Look(BaseName(journalPath)))) {
-          files_detail::Tell(result, BlockedChangeMessage(folder, journalPath, blocked), "Company Files");
-        }
-        return result;
-      }
+      const Journal& journal = standing.journal;
       std::vector<String> left;
       std::vector<String> kept;
       std::vector<String> distrusted;

@@ -436,8 +436,13 @@ std::optional<std::string> HeldFolder::ReadRegular(const String& name, std::size
   return ReadIf(name, maxBytes, [](const struct stat& st, const struct stat&) { return S_ISREG(st.st_mode); });
 }
 
+std::optional<std::string> HeldFolder::ReadRegularStart(const String& name, std::size_t bytes) const {
+  return ReadIf(name, bytes, [](const struct stat& st, const struct stat&) { return S_ISREG(st.st_mode); }, true);
+}
+
 std::optional<std::string> HeldFolder::ReadIf(const String& name, std::size_t maxBytes,
-                                              bool (*allowed)(const struct stat&, const struct stat&)) const {
+                                              bool (*allowed)(const struct stat&, const struct stat&),
+                                              bool startOnly) const {
   const std::string n = ToUtf8(name);
   if (fd_ < 0 || !IsEntryName(n)) return std::nullopt;
   // Not blocking: a pipe put at the name is refused below, not waited on.
@@ -446,12 +451,15 @@ std::optional<std::string> HeldFolder::ReadIf(const String& name, std::size_t ma
   struct stat st {};
   struct stat folder {};
   std::optional<std::string> bytes;
-  if (::fstat(fd, &st) == 0 && ::fstat(fd_, &folder) == 0 && allowed(st, folder) && static_cast<std::size_t>(st.st_size) <= maxBytes) {
+  if (::fstat(fd, &st) == 0 && ::fstat(fd_, &folder) == 0 && allowed(st, folder) &&
+      (startOnly || static_cast<std::size_t>(st.st_size) <= maxBytes)) {
     std::string data;
     char buffer[65536];
     bool ok = true;
     for (;;) {
-      const ssize_t got = ::read(fd, buffer, sizeof buffer);
+      const std::size_t want = startOnly ? std::min(sizeof buffer, maxBytes - data.size()) : sizeof buffer;
+      if (want == 0) break;
+      const ssize_t got = ::read(fd, buffer, want);
       if (got < 0 && errno == EINTR) continue;
       if (got < 0) {
         ok = false;

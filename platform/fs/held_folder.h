@@ -107,6 +107,9 @@ class HeldFolder {
   // The bytes of the regular file at `name`, whoever owns it: only to be shown or compared,
   // never to decide what is written. As ReadTrusted otherwise.
   std::optional<std::string> ReadRegular(const String& name, std::size_t maxBytes) const;
+  // The first `bytes` bytes (fewer when it is shorter) of the regular file at `name`, whoever
+  // owns it and however large it is: only to be shown or compared. nullopt as ReadRegular.
+  std::optional<std::string> ReadRegularStart(const String& name, std::size_t bytes) const;
   // `shown` below names the file in messages and to the file-change hook (PathOf(name) when
   // empty).
   // The bytes of the regular file at `name` (whoever owns it), at most `maxBytes` (0: no
@@ -139,8 +142,11 @@ class HeldFolder {
   bool RemoveOwned(const String& name) const;
 
  private:
+  // `startOnly`: the first `maxBytes` bytes of a file of any size, else the file whole when
+  // it is at most `maxBytes`.
   std::optional<std::string> ReadIf(const String& name, std::size_t maxBytes,
-                                    bool (*allowed)(const struct stat&, const struct stat&)) const;
+                                    bool (*allowed)(const struct stat&, const struct stat&),
+                                    bool startOnly = false) const;
   void Close();
   Reach Take(Reach reach, int fd, const String& why, bool denied);
   int fd_ = -1;

@@ -423,6 +423,70 @@ TEST_F(OfficeFolderTest, AMembersOwnJournalGivenToTheGroupOrASecondNameIsStillFi
   }
 }
 
+// A file a colleague leaves at the name of a change's journal that is no journal (notes of
+// theirs): this user may only look at the company, told that it is no journal, whose it is,
+// that no change is unfinished, and to remove it or give it another name (or ask its owner or
+// an administrator to); the colleague's own opening tells them the same way out. Nothing is
+// removed or changed. Taking that way out, the colleague or this user, gives the company back
+// as it was, and a close goes on.
+TEST_F(OfficeFolderTest, AFileAColleagueLeavesAtTheJournalsNameNamesItsWayOutToEveryone) {
+  const auto before = Snapshot();
+  const auto journal = folder_ / kTransactionJournalName;
+  const String colleague = "the user with id " + std::to_string(uid_);
+  for (const bool colleagueRemovesIt : {true, false}) {
+    SCOPED_TRACE(colleagueRemovesIt ? "the colleague removes it" : "this user removes it");
+    PutCompany(sample_);
+    ASSERT_EQ(InChild([&] { test_support::WriteTextFile(journal, "Things to ask the client\r\n"); }, 0, true), 0);
+    ASSERT_EQ(OwnerOf(journal), uid_);
+    const auto standing = Snapshot();
+    fileMessages_.clear();
+    Load();
+    const String reason = CompanyReadOnlyReason(Folder());
+    ASSERT_EQ(fileMessages_, std::vector<String>{"Company Files: " + reason});
+    EXPECT_NE(reason.find(journal.string() + ", named as a change's journal, but it is no journal (its first line "
+                          "is not a journal's title), it belongs to " + colleague +
+                          ", and no copy of a change lies beside it: no change of the company is left unfinished."),
+              String::npos)
+        << reason;
+    EXPECT_NE(reason.find("remove it or give it another name (or ask " + colleague + " or an administrator to)"),
+              String::npos)
+        << reason;
+    EXPECT_EQ(CompanyReadOnlyNotice(Folder()).rfind("LOOK ONLY: " + journal.string(), 0), 0u);
+    RefusesEveryChange(reason);
+    EXPECT_EQ(Snapshot(), standing);
+    // The colleague's own opening names their way out, and changes nothing.
+    ASSERT_GE(InChild(
+                  [this] {
+                    Load();
+                    const String theirs = CompanyReadOnlyReason(Folder());
+                    if (theirs.find("it is no journal (its first line is not a journal's title), and no copy") ==
+                            String::npos ||
+                        theirs.find("remove it or give it another name, and open the company again") == String::npos) {
+                      ::_exit(3);
+                    }
+                  },
+                  0, true),
+              0);
+    EXPECT_EQ(Snapshot(), standing);
+    // The way out.
+    if (colleagueRemovesIt) {
+      ASSERT_GE(InChild([&] { std::filesystem::remove(journal); }, 0, true), 0);
+    } else {
+      ASSERT_TRUE(std::filesystem::remove(journal));
+    }
+    EXPECT_EQ(Snapshot(), before);
+    fileMessages_.clear();
+    const Integer closed = g.PeriodsClosed;
+    Close();
+    EXPECT_EQ(fileMessages_, std::vector<String>());
+    EXPECT_EQ(g.PeriodsClosed, closed + 1);
+    EXPECT_EQ(CompanyReadOnlyReason(Folder()), String());
+    for (const auto& [name, bytes] : Snapshot()) {
+      EXPECT_FALSE(name == kTransactionJournalName || name.ends_with(kTransactionBackupSuffix)) << name;
+    }
+  }
+}
+
 // A colleague's change that fails on this user's company (the disk full at any of its
 // writes before its commit mark) is rolled back whole by the colleague's own program: the files the change never
 // wrote are this user's and hold what their copies hold, so nothing blocks the rollback and

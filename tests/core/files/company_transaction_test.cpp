@@ -391,6 +391,119 @@ TEST_F(CompanyTransactionTest, HostileJournalsAreRefusedAndNothingIsTouched) {
   std::filesystem::current_path(here);
 }
 
+// What lies at the journal's name and is no journal a change wrote (a file of other text, an
+// empty one, a folder, a link), or a journal that cannot be used: nothing is put back, removed
+// or changed, every change is refused with a message that names the way out, and taking that
+// way out gives the company back whole as it was before. With no copy of a change beside it,
+// what is surely no journal leaves the company to be looked at (no change is unfinished) until
+// it is removed or renamed; a journal that cannot be used, or anything at its name with the
+// copies of a change beside it, names the copies, to be put back over their files.
+TEST_F(CompanyTransactionTest, WhatCannotBeUsedAtTheJournalsNameNamesAWayOutThatLosesNothing) {
+  const std::filesystem::path journal = folder_ / kTransactionJournalName;
+  struct Case {
+    const char* name;
+    std::function<void()> put;
+    const char* noJournal;    // why it is surely no journal ("" when it may be one)
+    const char* unusable;     // why the user's own journal cannot be used, with copies beside it
+  };
+  const Case cases[] = {
+      {"a file of other text", [&] { WriteBytes(kTransactionJournalName, "Minutes of the meeting\r\n"); },
+       "its first line is not a journal's title", "line 1 is not the journal's title"},
+      {"an empty file", [&] { WriteBytes(kTransactionJournalName, ""); }, "it is empty",
+       "line 1 is not the journal's title"},
+      {"a title cut short", [&] { WriteBytes(kTransactionJournalName, "Tarnwick comp"); },
+       "its first line is not a journal's title", "line 1 is not the journal's title"},
+      {"a folder", [&] { std::filesystem::create_directory(journal); }, "it is a folder", "it is a folder"},
+      {"a link to the setup", [&] { std::filesystem::create_symlink("coinfow.dat", journal); }, "it is a link",
+       "it is a link"},
+      {"a journal with a line of another kind",
+       [&] {
+         WriteBytes(kTransactionJournalName,
+                    "Tarnwick company transaction\r\ncommitted:0\r\nfile:coinfow.dat|coinfow.dat.twbak\r\nhalf a line\r\n");
+       },
+       "", "line 4 is not a line of a journal"},
+  };
+  const auto here = test_support::EnterFolder(outside_ / "work");
+  for (const bool copiesBeside : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (copiesBeside ? ", the copies of a change beside it" : ""));
+      std::filesystem::remove_all(folder_);
+      std::filesystem::create_directories(folder_);
+      ForgetCompanyOnDisk(g.DiskDriveDefault);
+      WriteBytes("coinfow.dat", SetupNaming("act12_10.prn", "Before"));
+      WriteBytes("bhist.dat", "history before");
+      const auto before = Files();
+      if (copiesBeside) {
+        // A change half made: its copies taken, both files written.
+        WriteBytes("coinfow.dat.twbak", before.at("coinfow.dat"));
+        WriteBytes("bhist.dat.twbak", before.at("bhist.dat"));
+        WriteBytes("coinfow.dat", SetupNaming("act12_10.prn", "Half"));
+        WriteBytes("bhist.dat", "history half written");
+      }
+      c.put();
+      const auto standing = Files();
+      messages_.clear();
+      const bool opened = ReadCompanySetup().ok;
+      const String reason = CompanyReadOnlyReason(g.DiskDriveDefault);
+      ASSERT_EQ(messages_, std::vector<String>{"Company Files: " + reason});
+      EXPECT_NE(reason.find(journal.string()), String::npos) << reason;
+      EXPECT_EQ(CompanyReadOnlyNotice(g.DiskDriveDefault).rfind("LOOK ONLY: ", 0), 0u);
+      EXPECT_THROW(CompanyTransaction tx, CompanyReadOnlyError);
+      EXPECT_THROW((void)LockCompanyForWrite(g.DiskDriveDefault), CompanyReadOnlyError);
+      EXPECT_EQ(Files(), standing);
+      EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(journal)));
+      const bool noJournal = !copiesBeside && *c.noJournal != '\0';
+      if (noJournal) {
+        // No change is unfinished: the company opens to be looked at.
+        EXPECT_TRUE(opened);
+        EXPECT_NE(reason.find("it is no journal (" + String(c.noJournal) + "), and no copy of a change lies beside it"),
+                  String::npos)
+            << reason;
+        EXPECT_NE(reason.find("remove it or give it another name, and open the company again"), String::npos) << reason;
+      } else {
+        const String why = copiesBeside ? c.unusable : String("line 4 is not a line of a journal");
+        EXPECT_NE(reason.find("cannot be used: " + why + ". So that nothing of that change is lost, nothing was put "
+                              "back and nothing was removed."),
+                  String::npos)
+            << reason;
+        // The user's own file that cannot be used is not opened; anything else is looked at.
+        const bool regular = std::filesystem::is_regular_file(std::filesystem::symlink_status(journal));
+        EXPECT_EQ(opened, !regular);
+        if (copiesBeside) {
+          for (const char* copy : {"bhist.dat.twbak", "coinfow.dat.twbak"}) {
+            EXPECT_NE(reason.find(Path(copy)), String::npos) << reason;
+          }
+          EXPECT_NE(reason.find("copy each of these copies over its file, remove the journal"), String::npos) << reason;
+        } else {
+          EXPECT_NE(reason.find("No copy of a change lies beside it"), String::npos) << reason;
+        }
+      }
+      // The way out the message names: the copies over their files, then what lies at the
+      // journal's name removed. The company is then as it was, and can be changed.
+      if (copiesBeside) {
+        for (const char* name : {"coinfow.dat", "bhist.dat"}) {
+          std::filesystem::copy_file(folder_ / (std::string(name) + ".twbak"), folder_ / name,
+                                     std::filesystem::copy_options::overwrite_existing);
+        }
+      }
+      std::filesystem::remove_all(journal);
+      messages_.clear();
+      EXPECT_TRUE(ReadCompanySetup().ok);
+      EXPECT_EQ(messages_, std::vector<String>());
+      EXPECT_EQ(Files(), before);
+      EXPECT_EQ(CompanyReadOnlyReason(g.DiskDriveDefault), String());
+      {
+        CompanyTransaction tx;
+        tx.ProtectCompanyFiles();
+        AtomicWriteFile(Path("bhist.dat"), "history after");
+        tx.Commit();
+      }
+      EXPECT_EQ(Bytes("bhist.dat"), "history after");
+    }
+  }
+  std::filesystem::current_path(here);
+}
+
 // A change of an inputs file kept outside the folder names it in the journal by its whole
 // path, with its own copy beside it; committed or rolled back, nothing is left beside it.
 TEST_F(CompanyTransactionTest, AnInputsFileOutsideTheFolderIsProtectedBesideItself) {

@@ -671,6 +671,32 @@ TEST_F(BatchTest, AFolderOfTheDataFolderChangesNothingOutsideItWhenTheBatchReads
   EXPECT_NE(fileMessages_[0].find(victim + ". They were left as they are."), String::npos) << fileMessages_[0];
 }
 
+// A company where a file that is no journal lies at a journal's name can only be looked at:
+// the batch closes nothing of it, names the file and the way out, changes nothing there, and
+// goes on with the next company.
+TEST_F(BatchTest, ACompanyWithAFileThatIsNoJournalAtItsNameIsNotClosedAndTheRunGoesOn) {
+  const String junk = MakeCompany("CO1");
+  const String fine = MakeCompany("CO3");
+  SetFound({junk, fine});
+  const String journal = junk + "/tarnwick.twjournal";
+  test_support::WriteTextFile(std::filesystem::path(journal), "Things to ask the client\r\n");
+  const auto before = Snapshot(junk);
+  fileMessages_.clear();
+  WorkbookGrid grid;
+  FillGrid(grid, {{"CO1", 1, 11000, 1.05}, {"CO3", 1, 10500, 1.03}, {"CO3", 2, 21000, 1.03}, {"CO3", 3, 31500, 1.03}});
+  ScriptedDialogs dialogs;
+  const BatchSummary summary =
+      RunBatchInputs(kBatchCalculateAndClose, CompaniesInFolder(Data()), ReadBatchInputRows(grid).rows, "act");
+  dialogs.Verify();
+  ASSERT_EQ(summary.companies.size(), 2u);
+  EXPECT_EQ(summary.companies[0].outcome, BatchOutcome::kFailed) << summary.companies[0].detail;
+  EXPECT_NE(summary.companies[0].detail.find("remove it or give it another name"), String::npos)
+      << summary.companies[0].detail;
+  EXPECT_EQ(summary.companies[1].outcome, BatchOutcome::kClosed) << summary.companies[1].detail;
+  EXPECT_EQ(Snapshot(junk), before);
+  for (const String& told : fileMessages_) EXPECT_NE(told.find(journal), String::npos) << told;
+}
+
 TEST_F(BatchTest, AFailedCloseIsRolledBackAndTheRunGoesOn) {
   const String one = MakeCompany("CO1");
   const String two = MakeCompany("CO2");

@@ -106,43 +106,63 @@ TEST_F(MainMenuScreenTest, LoadAndActivationCaptions) {
   EXPECT_FALSE(menu->AutoPrintReports->isEnabled());
 }
 
-// While another user's interrupted change stands in the company folder, the main menu says
-// so on its face (whose change, and that the figures shown may be undone) and offers no close
-// or unclose; asked for all the same, each is refused before any question. Once that change
-// is finished, the menu is as ever.
-TEST_F(MainMenuScreenTest, AnotherUsersUnfinishedChangeShowsTheMenuAsLookOnly) {
-  if (::geteuid() != 0) GTEST_SKIP() << "another user's journal needs the tests to run as root";
+// While another user's interrupted change stands in the company folder, or a file that is no
+// journal lies at a journal's name, the main menu says so on its face (whose change, and that
+// the figures shown may be undone; or what to remove) and offers no close or unclose; asked
+// for all the same, each is refused before any question. Once that change is finished, or
+// the file removed, the menu is as ever.
+TEST_F(MainMenuScreenTest, WhatStandsAtTheJournalsNameShowsTheMenuAsLookOnly) {
   MakeSyntheticCompany(2, 3);
   const String journal = InCompany(kTransactionJournalName);
-  WriteText(journal, "Tarnwick company transaction\r\ncommitted:0\r\nfile:coinfow.dat|coinfow.dat.twbak\r\n");
-  ASSERT_EQ(::chown(journal.c_str(), testsupport::kOtherUser, testsupport::kOtherUser), 0);
   const String colleague = TheUser(testsupport::kOtherUser);
-  ScriptedDialogs dialogs;
-  frmMAIN* menu = ShowMenu();
-  ASSERT_NE(menu, nullptr);
-  ASSERT_TRUE(Shown(menu->LookOnlyNotice));
-  const String notice = FromQString(menu->LookOnlyNotice->text());
-  EXPECT_NE(notice.find("LOOK ONLY: a change of this company by " + colleague), String::npos) << notice;
-  EXPECT_NE(notice.find("the figures shown may still be put back as they were before it"), String::npos) << notice;
-  EXPECT_NE(notice.find("until " + colleague + " opens the company"), String::npos) << notice;
-  EXPECT_FALSE(menu->Command9->isEnabled());
-  EXPECT_FALSE(menu->Command10->isEnabled());
-  // The figures are shown as they are on disk, with the notice beside them.
-  EXPECT_EQ(Value(menu->Text3), "Last Period Closed=12/31/2002");
+  struct Case {
+    const char* name;
+    std::string text;  // what lies at the journal's name
+    bool colleagues;   // another user's
+    std::vector<String> says;
+  };
+  const Case cases[] = {
+      {"another user's journal", "Tarnwick company transaction\r\ncommitted:0\r\nfile:coinfow.dat|coinfow.dat.twbak\r\n",
+       true,
+       {"LOOK ONLY: a change of this company by " + colleague,
+        "the figures shown may still be put back as they were before it", "until " + colleague + " opens the company"}},
+      {"a file of the user's that is no journal", "Things to ask the client\r\n", false,
+       {"LOOK ONLY: " + journal + " is named as a change's journal but is no journal",
+        "nothing can be changed until it is removed or given another name"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.colleagues && ::geteuid() != 0) continue;  // another user's file needs the tests to run as root
+    WriteText(journal, c.text);
+    if (c.colleagues) {
+      ASSERT_EQ(::chown(journal.c_str(), testsupport::kOtherUser, testsupport::kOtherUser), 0);
+    }
+    ScriptedDialogs dialogs;
+    frmMAIN* menu = ShowMenu();
+    ASSERT_NE(menu, nullptr);
+    menu->RefreshAvailability();
+    ASSERT_TRUE(Shown(menu->LookOnlyNotice));
+    const String notice = FromQString(menu->LookOnlyNotice->text());
+    for (const String& part : c.says) EXPECT_NE(notice.find(part), String::npos) << notice;
+    EXPECT_FALSE(menu->Command9->isEnabled());
+    EXPECT_FALSE(menu->Command10->isEnabled());
+    // The figures are shown as they are on disk, with the notice beside them.
+    EXPECT_EQ(Value(menu->Text3), "Last Period Closed=12/31/2002");
 
-  const String reason = CompanyReadOnlyReason(g.DiskDriveDefault);
-  ASSERT_FALSE(reason.empty());
-  dialogs.ExpectMsgBox("CLOSE PERIOD END", reason, vbOK);
-  menu->Command9_Click();
-  dialogs.ExpectMsgBox("UNCLOSE PERIOD END", reason, vbOK);
-  menu->Command10_Click();
-  dialogs.Verify();
+    const String reason = CompanyReadOnlyReason(g.DiskDriveDefault);
+    ASSERT_FALSE(reason.empty());
+    dialogs.ExpectMsgBox("CLOSE PERIOD END", reason, vbOK);
+    menu->Command9_Click();
+    dialogs.ExpectMsgBox("UNCLOSE PERIOD END", reason, vbOK);
+    menu->Command10_Click();
+    dialogs.Verify();
 
-  std::filesystem::remove(journal);
-  menu->RefreshAvailability();
-  EXPECT_FALSE(Shown(menu->LookOnlyNotice));
-  EXPECT_TRUE(menu->Command9->isEnabled());
-  EXPECT_TRUE(menu->Command10->isEnabled());
+    std::filesystem::remove(journal);
+    menu->RefreshAvailability();
+    EXPECT_FALSE(Shown(menu->LookOnlyNotice));
+    EXPECT_TRUE(menu->Command9->isEnabled());
+    EXPECT_TRUE(menu->Command10->isEnabled());
+  }
 }
 
 // A new company's first history save shows the data input frame: it names the period it is
