@@ -404,13 +404,18 @@ TEST_F(CompanyTransactionTest, WhatCannotBeUsedAtTheJournalsNameNamesAWayOutThat
     const char* name;
     std::function<void()> put;
     const char* noJournal;    // why it is surely no journal ("" when it may be one)
-    const char* unusable;     // why the user's own journal cannot be used, with copies beside it
+    String unusable;          // why the user's own journal cannot be used, with copies beside it
   };
   const Case cases[] = {
       {"a file of other text", [&] { WriteBytes(kTransactionJournalName, "Minutes of the meeting\r\n"); },
        "its first line is not a journal's title", "line 1 is not the journal's title"},
       {"an empty file", [&] { WriteBytes(kTransactionJournalName, ""); }, "it is empty",
        "line 1 is not the journal's title"},
+      {"a file of other text larger than any journal",
+       [&] { WriteBytes(kTransactionJournalName, "Minutes\r\n" + std::string(3u << 20, 'x')); },
+       "its first line is not a journal's title",
+       "File too large: " + journal.string() +
+           " holds 3145737 bytes, more than the 1048576 bytes such a file can need (error 75)"},
       {"a title cut short", [&] { WriteBytes(kTransactionJournalName, "Tarnwick comp"); },
        "its first line is not a journal's title", "line 1 is not the journal's title"},
       {"a folder", [&] { std::filesystem::create_directory(journal); }, "it is a folder", "it is a folder"},
