@@ -1,7 +1,5 @@
 #include "fuzz_entries.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -19,6 +17,7 @@
 #include "platform/fs/textfile.h"
 #include "platform/grid/workbook_grid.h"
 #include "platform/inet/inet.h"
+#include "tests/fuzz/scratch_folder.h"
 
 namespace tw::fuzz {
 namespace {
@@ -29,12 +28,8 @@ std::string AsBytes(const std::uint8_t* data, std::size_t size) {
 
 // A scratch folder of the fuzzing process (never a company folder of the user).
 const std::filesystem::path& ScratchFolder() {
-  static const std::filesystem::path folder = [] {
-    auto p = std::filesystem::temp_directory_path() / ("tw_fuzz_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(p);
-    return p;
-  }();
-  return folder;
+  static const ProcessScratchFolder folder("");
+  return folder.Path();
 }
 
 void Put(const std::string& name, const std::string& bytes) {

@@ -1,7 +1,5 @@
 #include "fuzz_entries_driver.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,17 +10,14 @@
 #include "ipic/indexfiles/logic/reference_opener.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/error.h"
+#include "tests/fuzz/scratch_folder.h"
 
 namespace tw::fuzz {
 namespace {
 
 const std::filesystem::path& ScratchFolder() {
-  static const std::filesystem::path folder = [] {
-    auto p = std::filesystem::temp_directory_path() / ("tw_fuzz_driver_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(p);
-    return p;
-  }();
-  return folder;
+  static const ProcessScratchFolder folder("driver_");
+  return folder.Path();
 }
 
 class QuietDialogs : public DialogService {

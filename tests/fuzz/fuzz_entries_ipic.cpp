@@ -1,7 +1,5 @@
 #include "fuzz_entries_ipic.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,18 +11,15 @@
 #include "ipic/indexfiles/logic/reference_opener.h"
 #include "platform/basic/error.h"
 #include "platform/basic/dialogs.h"
+#include "tests/fuzz/scratch_folder.h"
 
 namespace tw::fuzz {
 namespace {
 
 // A scratch folder of the fuzzing process that stands in for the company folder.
 const std::filesystem::path& ScratchFolder() {
-  static const std::filesystem::path folder = [] {
-    auto p = std::filesystem::temp_directory_path() / ("tw_fuzz_ipic_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(p);
-    return p;
-  }();
-  return folder;
+  static const ProcessScratchFolder folder("ipic_");
+  return folder.Path();
 }
 
 // Rows of a small category list whose codes occur in the corpus files.
