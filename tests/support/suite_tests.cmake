@@ -5,10 +5,13 @@
 # are paid once per suite instead of once per case.
 #
 # Inputs: TW_EXE (the program), TW_TARGET (its name, used as label), TW_WORKDIR,
-# TW_ENVIRONMENT (the tests' environment, a list), TW_SUITES_FILE (the file to write).
+# TW_ENVIRONMENT (the tests' environment, a list), TW_CMAKE (the cmake program, which sets
+# that environment for the listing), TW_SUITES_FILE (the file to write).
 
+# Listed in the tests' own environment: a program that starts Qt to list its tests keeps
+# nothing in the user's folders either.
 execute_process(
-  COMMAND "${TW_EXE}" --gtest_list_tests
+  COMMAND "${TW_CMAKE}" -E env ${TW_ENVIRONMENT} "${TW_EXE}" --gtest_list_tests
   WORKING_DIRECTORY "${TW_WORKDIR}"
   TIMEOUT 120
   RESULT_VARIABLE list_result
