@@ -574,22 +574,23 @@ StandingJournal StandingJournalIn(const String& folder, const HeldFolder& held) 
   const String damaged = "LOOK ONLY: a change of this company is interrupted and its journal cannot be used: the "
                          "figures shown may be those of a change half made, and nothing can be changed until the "
                          "company is put back from its copies or a backup.";
-  const String noJournal = NoJournalBecause(held, found, s.entry);
-  const std::vector<String> copies = ChangeCopiesIn(folder, held);
   s.kind = StandingJournal::Kind::kLookOnly;
-  if (!noJournal.empty() && copies.empty()) {
-    s.reason = NoJournalMessage(folder, s.path, s.entry, noJournal);
-    s.notice = "LOOK ONLY: " + JoinPath(WithoutTrailingSeparator(folder), found) +
-               " is named as a change's journal but is no journal: nothing can be changed until it is removed or "
-               "given another name.";
-    return s;
-  }
-  if (!s.entry.trusted) {
-    if (!noJournal.empty()) {
+  if (const String noJournal = NoJournalBecause(held, found, s.entry); !noJournal.empty()) {
+    const std::vector<String> copies = ChangeCopiesIn(folder, held);
+    if (copies.empty()) {
+      s.reason = NoJournalMessage(folder, s.path, s.entry, noJournal);
+      s.notice = "LOOK ONLY: " + JoinPath(WithoutTrailingSeparator(folder), found) +
+                 " is named as a change's journal but is no journal: nothing can be changed until it is removed or "
+                 "given another name.";
+      return s;
+    }
+    if (!s.entry.trusted) {
       s.reason = DamagedJournalMessage(folder, s.path, noJournal, copies);
       s.notice = damaged;
       return s;
     }
+  }
+  if (!s.entry.trusted) {
     s.reason = StandingChangeMessage(folder, s.path, held, s.entry);
     s.notice = s.entry.user != RunningUser()
                    ? "LOOK ONLY: a change of this company by " + TheUser(s.entry.user) + unfinished +
@@ -602,7 +603,7 @@ StandingJournal StandingJournalIn(const String& folder, const HeldFolder& held) 
   // it cannot be used or put back whole.
   if (const String refused = ReadJournal(folder, s.path, held, s.journal); !refused.empty()) {
     s.kind = StandingJournal::Kind::kDamaged;
-    s.reason = DamagedJournalMessage(folder, s.path, refused, copies);
+    s.reason = DamagedJournalMessage(folder, s.path, refused, ChangeCopiesIn(folder, held));
     s.notice = damaged;
     return s;
   }
@@ -766,22 +767,6 @@ const HeldFolder* HeldFolderOfLock(const String& folder) {
   return nullptr;
 }
 
-// Why the company in `folder`, held as `held`, can only be looked at (`reason`, "" when it
-// can be changed), and what the main menu and the reports say of it on their face
-// (`notice`): its journal found, looked at and read in the folder held.
-void ReadOnlyStateIn(const String& folder, const HeldFolder& held, String* reason, String* notice) {
-  const StandingJournal standing = StandingJournalIn(folder, held);
-  if (reason) *reason = standing.reason;
-  if (notice) *notice = standing.notice;
-}
-
-// CompanyReadOnlyReason for the company folder `folder` held as `held`.
-String ReadOnlyReasonIn(const String& folder, const HeldFolder& held) {
-  String reason;
-  ReadOnlyStateIn(folder, held, &reason, nullptr);
-  return reason;
-}
-
 // Takes the lock of a company folder for a write; the outermost lock of this process
 // first checks that no other user's interrupted change stands in the folder (nothing runs
 // on top of it, and its journal is never replaced or removed) and that the folder is still
@@ -792,7 +777,7 @@ std::unique_ptr<CompanyWriteLock> AcquireForWrite(const String& folder) {
   if (!lock) throw CompanyBusyError(CompanyOf(folder) + ": " + kCompanyBusyMessage);
   const HeldFolder held = HeldFolder::Duplicate(lock->Descriptor(), WithoutTrailingSeparator(folder));
   if (outermost) {
-    const String reason = ReadOnlyReasonIn(folder, held);
+    const String reason = StandingJournalIn(folder, held).reason;
     if (!reason.empty()) throw CompanyReadOnlyError(reason);
   }
   // The folder locked, which the change holds, is the one checked: the one the path names
@@ -810,37 +795,27 @@ std::unique_ptr<CompanyWriteLock> AcquireForWrite(const String& folder) {
 }  // namespace
 
 namespace {
-// Why the company in `folder` can only be looked at (`reason`, "" when it can be changed), and
-// what the main menu and the reports say of it on their face (`notice`).
-void ReadOnlyState(const String& folder, String* reason, String* notice) {
+// What stands at the journal's name of the company in `folder` (StandingJournalIn): in the
+// folder a change of this process holds, else in the folder as its path names it now, looked
+// at once. Nothing, when the folder cannot be looked at.
+StandingJournal StandingJournalOf(const String& folder) {
   const String f = folder.empty() ? String(".") : folder;
   try {
-    // The folder a change of this process holds, else the folder as its path names it now,
-    // looked at once: the journal is found and read in it.
-    if (const HeldFolder* changing = HeldFolderOfLock(f)) return ReadOnlyStateIn(f, *changing, reason, notice);
+    if (const HeldFolder* changing = HeldFolderOfLock(f)) return StandingJournalIn(f, *changing);
     HeldFolder held;
     const String native = ResolveExistingPath(f);
-    if (held.OpenAsGiven(native.empty() ? f : native) != HeldFolder::Reach::kOpened) return;
-    ReadOnlyStateIn(f, held, reason, notice);
+    if (held.OpenAsGiven(native.empty() ? f : native) != HeldFolder::Reach::kOpened) return StandingJournal();
+    return StandingJournalIn(f, held);
   } catch (const std::exception& e) {
     Trace(String(" Company journal not looked at: ") + e.what());
-    if (reason) reason->clear();
-    if (notice) notice->clear();
+    return StandingJournal();
   }
 }
 }  // namespace
 
-String CompanyReadOnlyReason(const String& folder) {
-  String reason;
-  ReadOnlyState(folder, &reason, nullptr);
-  return reason;
-}
+String CompanyReadOnlyReason(const String& folder) { return StandingJournalOf(folder).reason; }
 
-String CompanyReadOnlyNotice(const String& folder) {
-  String notice;
-  ReadOnlyState(folder, nullptr, &notice);
-  return notice;
-}
+String CompanyReadOnlyNotice(const String& folder) { return StandingJournalOf(folder).notice; }
 
 CompanyDiskState::CompanyDiskState(const String& folder) : key_(FolderKey(folder)) {
   for (const char* name : {kCompanySetupFileName, kLayerHistoryFileName, kBhistFileName, kBhist1FileName}) {

@@ -380,29 +380,16 @@ HeldEntry HeldFolder::Look(const String& name) const {
 String HeldFolder::FindNoCase(const String& name) const {
   if (fd_ < 0 || name.empty()) return String();
   if (Look(name).exists) return name;
-  const int fd = ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return String();
-  DIR* dir = ::fdopendir(fd);
-  if (dir == nullptr) {
-    ::close(fd);
-    return String();
-  }
-  String found;
   const auto fold = [](const String& text) {
     String folded = text;
     for (char& c : folded) c = static_cast<char>(FoldByte(static_cast<unsigned char>(c)));
     return folded;
   };
   const String wanted = fold(name);
-  while (const dirent* entry = ::readdir(dir)) {
-    const String onDisk = FromNative(entry->d_name);
-    if (fold(onDisk) == wanted) {
-      found = onDisk;
-      break;
-    }
+  for (const String& onDisk : Names()) {
+    if (fold(onDisk) == wanted) return onDisk;
   }
-  ::closedir(dir);
-  return found;
+  return String();
 }
 
 std::vector<String> HeldFolder::Names() const {
@@ -423,21 +410,25 @@ std::vector<String> HeldFolder::Names() const {
   return names;
 }
 
+namespace {
+bool OwnStat(const struct stat& st, const struct stat&) { return S_ISREG(st.st_mode) && st.st_uid == RunningUser(); }
+bool RegularStat(const struct stat& st, const struct stat&) { return S_ISREG(st.st_mode); }
+}  // namespace
+
 std::optional<std::string> HeldFolder::ReadTrusted(const String& name, std::size_t maxBytes) const {
-  return ReadIf(name, maxBytes, [](const struct stat& st, const struct stat& folder) { return TrustedStat(st, folder); });
+  return ReadIf(name, maxBytes, TrustedStat);
 }
 
 std::optional<std::string> HeldFolder::ReadOwned(const String& name, std::size_t maxBytes) const {
-  return ReadIf(name, maxBytes,
-                [](const struct stat& st, const struct stat&) { return S_ISREG(st.st_mode) && st.st_uid == RunningUser(); });
+  return ReadIf(name, maxBytes, OwnStat);
 }
 
 std::optional<std::string> HeldFolder::ReadRegular(const String& name, std::size_t maxBytes) const {
-  return ReadIf(name, maxBytes, [](const struct stat& st, const struct stat&) { return S_ISREG(st.st_mode); });
+  return ReadIf(name, maxBytes, RegularStat);
 }
 
 std::optional<std::string> HeldFolder::ReadRegularStart(const String& name, std::size_t bytes) const {
-  return ReadIf(name, bytes, [](const struct stat& st, const struct stat&) { return S_ISREG(st.st_mode); }, true);
+  return ReadIf(name, bytes, RegularStat, true);
 }
 
 std::optional<std::string> HeldFolder::ReadIf(const String& name, std::size_t maxBytes,
