@@ -9,6 +9,7 @@
 #include "core/state/shared_state.h"
 #include "ipic/computations/general_category.h"
 #include "ipic/driver/ipic_run_internal.h"
+#include "ipic/indexfiles/logic/bls_files.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/format.h"
@@ -64,16 +65,6 @@ struct UnlistedLine {
   String pool;  // the POOL cell as typed ("" without a POOL column)
   Double dollars = 0;
 };
-
-// Whether a sheet line's code has the form of a category code: a PPI code begins with a
-// digit, a CPI code with "SA", "SE" or "SS". Other lines (a GRAND TOTAL, a note) are no
-// category lines of the sheet.
-bool HasCategoryCodeForm(const String& code) {
-  if (code.empty()) return false;
-  if (code[0] >= '0' && code[0] <= '9') return true;
-  const String head = UCase(Left(code, 2));
-  return head == "SA" || head == "SE" || head == "SS";
-}
 
 // Every dollar of the sheet is on the reports or the run does not go on: the lines whose
 // codes the category list does not hold are named (row, code, pool, dollars); the caller

@@ -11,6 +11,7 @@
 #include "core/state/shared_state.h"
 #include "ipic/datainput/logic/data_input_screen.h"
 #include "ipic/datainput/logic/sheet_period.h"
+#include "ipic/indexfiles/logic/bls_files.h"
 #include "ipic/indexfiles/logic/index_period.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/dialogs.h"
@@ -404,15 +405,6 @@ bool InvalidPoolRow(Long r, bool automaticPools) {
   if (automaticPools) return false;
   const String& pool = g.InputSheet(r, 2);
   return pool.empty() || ParseNumber(pool) == 0 || ParseNumber(pool) > 100;
-}
-
-// Whether a code has the form of a category code: a PPI code begins with a digit, a CPI
-// code with "SA", "SE" or "SS". Other lines (GRAND TOTAL, a note) are no category lines.
-bool HasCategoryCodeForm(const String& code) {
-  if (code.empty()) return false;
-  if (code[0] >= '0' && code[0] <= '9') return true;
-  const String head = UCase(Left(code, 2));
-  return head == "SA" || head == "SE" || head == "SS";
 }
 
 bool HoldsAmount(const DollarCell& cell) {

@@ -289,6 +289,13 @@ std::vector<BlsPeriodLabel> BlsIndexFile::MonthsHeld(std::string_view code, CpiS
   return held;
 }
 
+bool HasCategoryCodeForm(const String& code) {
+  if (code.empty()) return false;
+  if (code[0] >= '0' && code[0] <= '9') return true;
+  const String head = UCase(Left(code, 2));
+  return head == "SA" || head == "SE" || head == "SS";
+}
+
 String BlsIndexFile::EarliestPeriod() const { return labels_.empty() ? String() : labels_.front().text; }
 String BlsIndexFile::LatestPeriod() const { return labels_.empty() ? String() : labels_.back().text; }
 

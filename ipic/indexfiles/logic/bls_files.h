@@ -166,6 +166,11 @@ class IndexCorruptReporter {
 
 // ---- Category lists ------------------------------------------------------------------
 
+// Whether a code has the form of a category code: a PPI code begins with a digit, a CPI
+// code with "SA", "SE" or "SS". Other lines of a data sheet (a GRAND TOTAL, a note) are no
+// category lines.
+bool HasCategoryCodeForm(const String& code);
+
 struct CpiCategoryRow {
   Integer row = 0;         // columns 1-4
   String code;             // columns 5-12, trailing blanks removed, upper-cased
