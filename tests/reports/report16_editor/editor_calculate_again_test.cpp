@@ -90,16 +90,6 @@ class CalculateAgainTest : public EditorCompanyFolders {
     g.WherePath = g.DiskDriveDefault;
   }
 
-  // The Report 16 workbook built for the company, and an editor over it.
-  std::unique_ptr<Report16Editor> Open(WorkbookGrid& grid) {
-    const Report16BuildResult built = BuildReport16Workbook(grid);
-    EXPECT_TRUE(built.completed) << built.failure;
-    g.BuilderWriting = 0;
-    auto editor = std::make_unique<Report16Editor>(grid);
-    editor->OpenedForEditing();
-    return editor;
-  }
-
   // The input columns of the company's method and basis.
   static std::vector<Report16Column> InputColumns() {
     std::vector<Report16Column> columns;
@@ -145,7 +135,7 @@ TEST_F(CalculateAgainTest, SecondCalculateAfterAnEditEqualsAFirstCalculateOnTheS
       const Long lastRow = 7 + static_cast<Long>(kRows.size());  // with the totals row
 
       WorkbookGrid edited;
-      std::unique_ptr<Report16Editor> editor = Open(edited);
+      std::unique_ptr<Report16Editor> editor = OpenEditor(edited);
       TypeRows(edited, *editor);
       editor->Calculate_Click();
       ASSERT_TRUE(editor->UnsavedHistory());
@@ -174,7 +164,7 @@ TEST_F(CalculateAgainTest, SecondCalculateAfterAnEditEqualsAFirstCalculateOnTheS
       const SheetCells again = CellsOf(edited, lastRow);
 
       WorkbookGrid fresh;
-      std::unique_ptr<Report16Editor> freshEditor = Open(fresh);
+      std::unique_ptr<Report16Editor> freshEditor = OpenEditor(fresh);
       for (const Entry& e : inputs) Type(fresh, *freshEditor, e.row, e.c, e.text);
       freshEditor->Calculate_Click();
       ASSERT_TRUE(freshEditor->UnsavedHistory());
@@ -238,7 +228,7 @@ TEST_F(CalculateAgainTest, ACorrectedCostOfAStoredHistoryGivesWhatClosesWouldHav
   ResetSharedState();
   closeSequence("typed", {{1320, 1.1}, {1200, 1.05}, {1500, 1.04}, {1450, 1.02}});
   WorkbookGrid grid;
-  std::unique_ptr<Report16Editor> editor = Open(grid);
+  std::unique_ptr<Report16Editor> editor = OpenEditor(grid);
   editor->EditDataMode_Click();
   // Period 3 (row 9): 1,200 corrected to 1,260 at its index of 1.05.
   Type(grid, *editor, 9, ColCurrentYearCost, "1260");
@@ -274,7 +264,7 @@ TEST_F(CalculateAgainTest, ABasePeriodIndexOtherThanOneStaysAsTyped) {
     SCOPED_TRACE(typed);
     NewCompany(SingleIndex, false, 2);
     WorkbookGrid grid;
-    std::unique_ptr<Report16Editor> editor = Open(grid);
+    std::unique_ptr<Report16Editor> editor = OpenEditor(grid);
     Type(grid, *editor, 7, ColCurrentYearCost, "1000");
     Type(grid, *editor, 7, ColCurYrDeflatorIndex, typed);
     Type(grid, *editor, 8, ColCurrentYearCost, "1320");
@@ -300,7 +290,7 @@ TEST_F(CalculateAgainTest, ABasePeriodIndexOtherThanOneStaysAsTyped) {
 TEST_F(CalculateAgainTest, ABasePeriodIndexTheAmountsBesideItContradictIsRefused) {
   NewCompany(SingleIndex, false, 1);
   WorkbookGrid grid;
-  std::unique_ptr<Report16Editor> editor = Open(grid);
+  std::unique_ptr<Report16Editor> editor = OpenEditor(grid);
   Type(grid, *editor, 7, ColCurrentYearCost, "1000");
   Type(grid, *editor, 7, ColCurYrDeflatorIndex, "1.05");
   Type(grid, *editor, 7, ColInventoryAtBase, "1000");
@@ -331,7 +321,7 @@ TEST_F(CalculateAgainTest, AnUnbalancedSheetIsNotSaved) {
   const String bhist = Folder("typed") + kBhistFileName;
   const std::string before = ReadFileBytes(bhist);
   WorkbookGrid grid;
-  std::unique_ptr<Report16Editor> editor = Open(grid);
+  std::unique_ptr<Report16Editor> editor = OpenEditor(grid);
   Type(grid, *editor, 7, ColCurrentYearCost, "1000");
   Type(grid, *editor, 7, ColCurYrDeflatorIndex, "1");
   // A layer typed for a period whose inventory at base did not change: nothing of it can

@@ -47,19 +47,7 @@ class EditorLiquidationKindsTest : public EditorCompanyFolders {
       ClosePeriod();
     }
     ASSERT_EQ(g.PeriodsClosed, 4);
-    ResetSharedState();
-    g.DiskDriveDefault = g.WherePath = Folder("typed");
-    g.HoldGetCoinfoWhereFrom = "test";
-    ASSERT_TRUE(ReadCompanySetup().ok);
-  }
-
-  static std::unique_ptr<Report16Editor> Open(WorkbookGrid& grid) {
-    const Report16BuildResult built = BuildReport16Workbook(grid);
-    EXPECT_TRUE(built.completed) << built.failure;
-    g.BuilderWriting = 0;
-    auto editor = std::make_unique<Report16Editor>(grid);
-    editor->OpenedForEditing();
-    return editor;
+    ReadCompanyAgain(Folder("typed"));
   }
 };
 
@@ -71,7 +59,7 @@ TEST_F(EditorLiquidationKindsTest, ANegativeFifoKeepsItsIndexAndOneTypedIsAskedA
   {
     // The unchanged 2012 cost retyped: 2010 stays liquidated at the index it was closed at.
     WorkbookGrid grid;
-    auto editor = Open(grid);
+    auto editor = OpenEditor(grid);
     grid.SetSheet(2);
     const String cumulative = grid.TextRC(k2010, MapCol(ColCumDeflatorIndex));
     ASSERT_TRUE(grid.UserEdit(k2012, MapCol(ColCurrentYearCost), grid.TextRC(k2012, MapCol(ColCurrentYearCost))));
@@ -85,7 +73,7 @@ TEST_F(EditorLiquidationKindsTest, ANegativeFifoKeepsItsIndexAndOneTypedIsAskedA
   {
     // A negative FIFO typed in 2012 leaves nothing at base: the pool's layers go, asked first.
     WorkbookGrid grid;
-    auto editor = Open(grid);
+    auto editor = OpenEditor(grid);
     grid.SetSheet(2);
     ASSERT_TRUE(grid.UserEdit(k2012, MapCol(ColCurrentYearCost), "-50"));
     editor->Edited();

@@ -61,24 +61,7 @@ class TypedEntriesTest : public EditorCompanyFolders {
     g.PoolBasePeriod(1) = 1;
     g.PeriodsClosed = 3;
     ASSERT_TRUE(WriteCompanySetup().ok);
-    ReadAgain(Folder("typed"));
-  }
-
-  static void ReadAgain(const String& folder) {
-    ResetSharedState();
-    g.DiskDriveDefault = g.WherePath = folder;
-    g.HoldGetCoinfoWhereFrom = "test";
-    ASSERT_TRUE(ReadCompanySetup().ok);
-  }
-
-  // The Report 16 workbook built from the company's files, and an editor over it.
-  static std::unique_ptr<Report16Editor> Open(WorkbookGrid& grid) {
-    const Report16BuildResult built = BuildReport16Workbook(grid);
-    EXPECT_TRUE(built.completed) << built.failure;
-    g.BuilderWriting = 0;
-    auto editor = std::make_unique<Report16Editor>(grid);
-    editor->OpenedForEditing();
-    return editor;
+    ReadCompanyAgain(Folder("typed"));
   }
 
   static void Type(WorkbookGrid& grid, Report16Editor& editor, Long row, Report16Column c, const String& text) {
@@ -92,7 +75,7 @@ class TypedEntriesTest : public EditorCompanyFolders {
   void SaveBaseHistory(int method) {
     NewCompany(method);
     WorkbookGrid grid;
-    auto editor = Open(grid);
+    auto editor = OpenEditor(grid);
     const char* rows[][2] = {{"1000", "1"}, {"1365", "1.05"}, {"1638", "1.04"}};
     for (Long r = 7; r <= 9; ++r) {
       Type(grid, *editor, r, ColCurrentYearCost, rows[r - 7][0]);
@@ -163,9 +146,9 @@ TEST_F(TypedEntriesTest, EachIndexEntryIsTakenAsItReadsThroughCalculateAndSave) 
     }
     std::filesystem::remove_all(root_ / "typed");
     std::filesystem::copy(base, root_ / "typed");
-    ReadAgain(Folder("typed"));
+    ReadCompanyAgain(Folder("typed"));
     WorkbookGrid grid;
-    auto editor = Open(grid);
+    auto editor = OpenEditor(grid);
     for (const auto& [column, text] : c.typed) Type(grid, *editor, 9, column, text);
     {
       ScriptedDialogs dialogs;
@@ -211,9 +194,9 @@ TEST_F(TypedEntriesTest, EntriesThatCannotBeValuedAreRefusedNamingTheRow) {
     std::filesystem::create_directories(root_ / "typed");
     SaveBaseHistory(SingleIndex);
     const std::string saved = HistoryBytes(Folder("typed"));
-    ReadAgain(Folder("typed"));
+    ReadCompanyAgain(Folder("typed"));
     WorkbookGrid grid;
-    auto editor = Open(grid);
+    auto editor = OpenEditor(grid);
     for (size_t i = 0; i < c.typed.size(); ++i) {
       const auto& [column, text] = c.typed[i];
       if (c.pasteLast && i + 1 == c.typed.size()) {
@@ -296,9 +279,9 @@ TEST_F(TypedEntriesTest, IndexEntriesAreCheckedAlikeInEveryIndexColumn) {
 TEST_F(TypedEntriesTest, SampleCompanysClearedIndexIsWorkedOutFromItsRow) {
   std::filesystem::remove_all(root_ / "typed");
   std::filesystem::copy(std::filesystem::path(TW_SOURCE_DIR) / "sample-data" / "HarborHardware", root_ / "typed");
-  ReadAgain(Folder("typed"));
+  ReadCompanyAgain(Folder("typed"));
   WorkbookGrid grid;
-  auto editor = Open(grid);
+  auto editor = OpenEditor(grid);
   grid.SetSheet(4);
   ASSERT_EQ(grid.SheetName(4), "4");
   const Long row = 8 - g.PoolBasePeriod(4) + 7;
@@ -338,14 +321,14 @@ TEST_F(TypedEntriesTest, LiquidationByTheIndexMinusTwoIsStoredAsTheCloseStoresIt
   };
 
   ScriptedDialogs dialogs;
-  ReadAgain(Folder("closed"));
+  ReadCompanyAgain(Folder("closed"));
   closeAgainWithMinusTwo(true);
   const std::string closed = HistoryBytes(Folder("closed"));
 
-  ReadAgain(Folder("typed"));
+  ReadCompanyAgain(Folder("typed"));
   ASSERT_EQ(g.PeriodName(8), "12/31/2015");
   WorkbookGrid grid;
-  auto editor = Open(grid);
+  auto editor = OpenEditor(grid);
   grid.SetSheet(3);
   ASSERT_EQ(grid.SheetName(3), "3");
   const Long row = 8 - g.PoolBasePeriod(3) + 7;
@@ -363,10 +346,10 @@ TEST_F(TypedEntriesTest, LiquidationByTheIndexMinusTwoIsStoredAsTheCloseStoresIt
   EXPECT_TRUE(typed == closed) << "the editor's history differs from the close's";
 
   // Calculated again after an entry on another row, the period stays liquidated as stored.
-  ReadAgain(Folder("typed"));
+  ReadCompanyAgain(Folder("typed"));
   {
     WorkbookGrid again;
-    auto editorAgain = Open(again);
+    auto editorAgain = OpenEditor(again);
     again.SetSheet(3);
     Type(again, *editorAgain, row - 1, ColCurrentYearCost, again.TextRC(row - 1, MapCol(ColCurrentYearCost)));
     editorAgain->Calculate_Click();
@@ -376,7 +359,7 @@ TEST_F(TypedEntriesTest, LiquidationByTheIndexMinusTwoIsStoredAsTheCloseStoresIt
   }
   EXPECT_TRUE(HistoryBytes(Folder("typed")) == typed) << "a second Calculate changed the liquidated history";
 
-  ReadAgain(Folder("typed"));
+  ReadCompanyAgain(Folder("typed"));
   closeAgainWithMinusTwo(true);
   EXPECT_TRUE(HistoryBytes(Folder("typed")) == typed) << "unclose and close changed the editor's history";
 }
@@ -412,8 +395,8 @@ TEST_F(TypedEntriesTest, AClearedLayerPriceIndexIsWorkedOutKeptOrRefused) {
     WorkbookGrid grid;
     if (c.method == 0) {
       std::filesystem::copy(std::filesystem::path(TW_SOURCE_DIR) / "sample-data" / "LakesideStores", root_ / "typed");
-      ReadAgain(Folder("typed"));
-      editor = Open(grid);
+      ReadCompanyAgain(Folder("typed"));
+      editor = OpenEditor(grid);
       grid.SetSheet(2);
       row = 7 + 4 - g.PoolBasePeriod(2);
       ASSERT_EQ(grid.TextRC(row, 1), "1/31/2014");
@@ -422,11 +405,11 @@ TEST_F(TypedEntriesTest, AClearedLayerPriceIndexIsWorkedOutKeptOrRefused) {
       std::filesystem::create_directories(root_ / "typed");
       if (*c.refusal == '\0') {
         SaveBaseHistory(c.method);
-        ReadAgain(Folder("typed"));
-        editor = Open(grid);
+        ReadCompanyAgain(Folder("typed"));
+        editor = OpenEditor(grid);
       } else {
         NewCompany(c.method);
-        editor = Open(grid);
+        editor = OpenEditor(grid);
         const char* rows[][3] = {{"1000", "1", "1"}, {"1365", "1.05", "1.02"}, {"1638", "1.04", "1.03"}};
         for (Long r = 7; r <= 9; ++r) {
           Type(grid, *editor, r, ColCurrentYearCost, rows[r - 7][0]);

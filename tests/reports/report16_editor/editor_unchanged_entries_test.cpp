@@ -65,18 +65,11 @@ class UnchangedEntriesTest : public EditorCompanyFolders {
     EditorCompanyFolders::TearDown();
   }
 
-  static void ReadAgain(const String& folder) {
-    ResetSharedState();
-    g.DiskDriveDefault = g.WherePath = folder;
-    g.HoldGetCoinfoWhereFrom = "test";
-    ASSERT_TRUE(ReadCompanySetup().ok);
-  }
-
   // A copy of a sample company in "typed", read.
   void SampleCompany(const char* name) {
     std::filesystem::remove_all(root_ / "typed");
     std::filesystem::copy(std::filesystem::path(TW_SOURCE_DIR) / "sample-data" / name, root_ / "typed");
-    ReadAgain(Folder("typed"));
+    ReadCompanyAgain(Folder("typed"));
   }
 
   // A company of one pool closed period by period in "typed": an increment, a decrement,
@@ -101,16 +94,12 @@ class UnchangedEntriesTest : public EditorCompanyFolders {
       ClosePeriod();
       ASSERT_EQ(g.ErrorFlag, 0) << "close of period " << i + 2;
     }
-    ReadAgain(Folder("typed"));
+    ReadCompanyAgain(Folder("typed"));
   }
 
   // Report 16 built from the company's files, an editor over it, on pool sheet `sheet`.
-  std::unique_ptr<Report16Editor> Open(WorkbookGrid& grid, Long sheet) {
-    const Report16BuildResult built = BuildReport16Workbook(grid);
-    EXPECT_TRUE(built.completed) << built.failure;
-    g.BuilderWriting = 0;
-    auto editor = std::make_unique<Report16Editor>(grid);
-    editor->OpenedForEditing();
+  static std::unique_ptr<Report16Editor> Open(WorkbookGrid& grid, Long sheet) {
+    auto editor = OpenEditor(grid);
     grid.SetSheet(sheet);
     return editor;
   }
@@ -129,6 +118,19 @@ class UnchangedEntriesTest : public EditorCompanyFolders {
     ASSERT_TRUE(editor.UnsavedHistory());
     dialogs.ExpectMsgBox(kOverwriteTitle, TextMatch::Contains("overwrite"), vbYes);
     ASSERT_EQ(editor.SaveNewData_Click(), SaveNewDataOutcome::Saved);
+  }
+
+  // One entry of a user's correction: Report 16 built afresh into `grid` and opened on pool
+  // sheet `sheet`, `typed` entered in column `c` of period `period`, then Calculate and Save
+  // as CalculateAndSave does. Returns what the cell showed before the entry.
+  static String TypeCalculateAndSave(WorkbookGrid& grid, Long sheet, const String& period, Report16Column c,
+                                     const String& typed, bool askedToLiquidate = false) {
+    auto editor = Open(grid, sheet);
+    const Long row = RowOf(grid, period);
+    const String shown = grid.TextRC(row, MapCol(c));
+    Type(grid, *editor, row, MapCol(c), typed);
+    CalculateAndSave(*editor, askedToLiquidate);
+    return shown;
   }
 
   // Every figure of pool `pool`'s history arrays as they stand, in the order of the record.
@@ -225,9 +227,7 @@ TEST_F(UnchangedEntriesTest, AStoredLiquidationByMinusTwoSurvivesARetypedCost) {
   SampleCompany("HarborHardware");
   {
     WorkbookGrid grid;
-    auto editor = Open(grid, 4);
-    Type(grid, *editor, RowOf(grid, "12/31/2015"), MapCol(ColCurYrDeflatorIndex), "-2");
-    CalculateAndSave(*editor, true);
+    TypeCalculateAndSave(grid, 4, "12/31/2015", ColCurYrDeflatorIndex, "-2", true);
   }
   const std::string liquidated = HistoryBytes();
   const auto expectLiquidated = [](const char* when) {
@@ -237,26 +237,19 @@ TEST_F(UnchangedEntriesTest, AStoredLiquidationByMinusTwoSurvivesARetypedCost) {
   };
   expectLiquidated("saved");
 
-  ReadAgain(Folder("typed"));
+  ReadCompanyAgain(Folder("typed"));
   {
     WorkbookGrid grid;
-    auto editor = Open(grid, 4);
-    const Long row = RowOf(grid, "12/31/2015");
-    ASSERT_EQ(grid.TextRC(row, MapCol(ColCurrentYearCost)), "371,900");
-    Type(grid, *editor, row, MapCol(ColCurrentYearCost), "371,900");
-    CalculateAndSave(*editor);
-    EXPECT_EQ(grid.NumberRC(row, MapCol(ColLifoInventory)), 0);
+    ASSERT_EQ(TypeCalculateAndSave(grid, 4, "12/31/2015", ColCurrentYearCost, "371,900"), "371,900");
+    EXPECT_EQ(grid.NumberRC(RowOf(grid, "12/31/2015"), MapCol(ColLifoInventory)), 0);
   }
   EXPECT_TRUE(HistoryBytes() == liquidated) << RecordsThatDiffer(liquidated, HistoryBytes());
   expectLiquidated("cost retyped");
 
-  ReadAgain(Folder("typed"));
+  ReadCompanyAgain(Folder("typed"));
   {
     WorkbookGrid grid;
-    auto editor = Open(grid, 4);
-    const Long row = RowOf(grid, "12/31/2013");
-    Type(grid, *editor, row, MapCol(ColCurrentYearCost), "340000");
-    CalculateAndSave(*editor);
+    TypeCalculateAndSave(grid, 4, "12/31/2013", ColCurrentYearCost, "340000");
   }
   EXPECT_NEAR(Stored(4, 6, [](Integer p) { return g.CurrentYearCost(p); }), 340000, 1e-6);
   expectLiquidated("an earlier cost changed");
@@ -274,20 +267,14 @@ TEST_F(UnchangedEntriesTest, ADecrementKeepsItsStoredCostComplement) {
   const std::string stored = HistoryBytes();
   {
     WorkbookGrid grid;
-    auto editor = Open(grid, 2);
-    const Long row = RowOf(grid, "1/31/2016");
-    ASSERT_EQ(grid.TextRC(row, MapCol(ColCurrentYearCost)), "1,960,300");
-    Type(grid, *editor, row, MapCol(ColCurrentYearCost), "1960300");
-    CalculateAndSave(*editor);
+    ASSERT_EQ(TypeCalculateAndSave(grid, 2, "1/31/2016", ColCurrentYearCost, "1960300"), "1,960,300");
   }
   EXPECT_TRUE(HistoryBytes() == stored) << RecordsThatDiffer(stored, HistoryBytes());
 
-  ReadAgain(Folder("typed"));
+  ReadCompanyAgain(Folder("typed"));
   {
     WorkbookGrid grid;
-    auto editor = Open(grid, 2);
-    Type(grid, *editor, RowOf(grid, "1/31/2012"), MapCol(ColCurrentYearCost), "1750000");
-    CalculateAndSave(*editor);
+    TypeCalculateAndSave(grid, 2, "1/31/2012", ColCurrentYearCost, "1750000");
   }
   EXPECT_NEAR(complement(), 0.602, 1e-6);
   EXPECT_NE(Stored(2, 3, [](Integer p) { return g.LifoInventory(p); }), lifoBefore);

@@ -70,11 +70,31 @@ class HistoryEditorLook : public ::testing::Test {
   bool Shot(const std::string& picture) { return look_->Shot(picture); }
   virtual const char* Company() const { return "HarborHardware"; }
 
+  // The sheet of the pool numbered `pool` chosen as the user would.
+  void ChoosePoolSheet(const char* pool) {
+    WorkbookGrid& book = report->Book();
+    Long sheet = 0;
+    for (Long s = 1; s <= book.NumSheets(); ++s)
+      if (book.SheetName(s) == pool) sheet = s;
+    ASSERT_GT(sheet, 0);
+    book.UserSelectSheet(sheet);
+  }
+
+  // From here to the end of the test, the questions come up on the screen as the user meets
+  // them; AnswerNext pictures and answers the next one and notes it in `asked`.
+  void QuestionsOnTheScreen() { onScreen_.emplace(&real_); }
+  void AnswerNext(const std::string& picture, QMessageBox::StandardButton button) {
+    AnswerNextQuestion(shots, asked, picture, button);
+  }
+
   const char* shots = nullptr;
   frmRpt16* report = nullptr;
+  std::vector<std::string> asked;
 
  private:
   std::optional<test_support::SampleCompanyLook> look_;
+  QtDialogService real_;
+  std::optional<test_support::ScopedDialogsAndFolder> onScreen_;
 };
 
 TEST_F(HistoryEditorLook, CorrectedRowOfASampleCompany) {
@@ -113,19 +133,14 @@ TEST_F(HistoryEditorLook, QuestionsAboutTypedEntriesNotSaved) {
   ASSERT_TRUE(report->SaveNewData->isEnabled());
   ASSERT_TRUE(book.UserEdit(row, MapCol(ColCurrentYearCost), "1700000"));
 
-  QtDialogService real;
-  const tw::test_support::ScopedDialogsAndFolder restore(&real);
-  std::vector<std::string> asked;
-  auto answerNext = [&](const std::string& picture, QMessageBox::StandardButton button) {
-    AnswerNextQuestion(shots, asked, picture, button);
-  };
-  answerNext("history-editor-main-menu-question.png", QMessageBox::Cancel);
+  QuestionsOnTheScreen();
+  AnswerNext("history-editor-main-menu-question.png", QMessageBox::Cancel);
   report->Command2->click();
   ASSERT_NE(Forms::Find<frmRpt16>(), nullptr);
-  answerNext("history-editor-close-box-question.png", QMessageBox::Cancel);
+  AnswerNext("history-editor-close-box-question.png", QMessageBox::Cancel);
   report->close();
   ASSERT_NE(Forms::Find<frmRpt16>(), nullptr);
-  answerNext("history-editor-save-new-data.png", QMessageBox::Yes);
+  AnswerNext("history-editor-save-new-data.png", QMessageBox::Yes);
   report->SaveNewData->trigger();
   ASSERT_EQ(asked.size(), 3u);
   for (const std::string& question : asked) std::cout << question << "\n";
@@ -161,18 +176,13 @@ TEST_F(HistoryEditorLook, AfterTheExportAndAfterLeavingTheSheet) {
   EXPECT_TRUE(report->Calculate->isEnabled());
   EXPECT_TRUE(Shot("history-editor-after-export-typed.png"));
 
-  QtDialogService real;
-  const tw::test_support::ScopedDialogsAndFolder restore(&real);
-  std::vector<std::string> asked;
-  auto answerNext = [&](const std::string& picture, QMessageBox::StandardButton button) {
-    AnswerNextQuestion(shots, asked, picture, button);
-  };
-  answerNext("history-editor-leave-sheet-question.png", QMessageBox::Cancel);
+  QuestionsOnTheScreen();
+  AnswerNext("history-editor-leave-sheet-question.png", QMessageBox::Cancel);
   book.UserSelectSheet(2);
   EXPECT_EQ(book.Sheet(), 1);
   EXPECT_DOUBLE_EQ(book.NumberRC(row, MapCol(ColCurrentYearCost)), 1750000);
   EXPECT_TRUE(Shot("history-editor-leave-sheet-cancel.png"));
-  answerNext("history-editor-leave-sheet-question-again.png", QMessageBox::No);
+  AnswerNext("history-editor-leave-sheet-question-again.png", QMessageBox::No);
   book.UserSelectSheet(2);
   book.UserSelectSheet(1);
   ASSERT_EQ(asked.size(), 2u);
@@ -184,12 +194,8 @@ TEST_F(HistoryEditorLook, AfterTheExportAndAfterLeavingTheSheet) {
 // HarborHardware's pool 4, 2015's current-year index cleared and calculated: the row shows
 // the index its cost and inventory at base give (1.027) and keeps its figures.
 TEST_F(HistoryEditorLook, AClearedIndexIsWorkedOutFromTheRow) {
+  ASSERT_NO_FATAL_FAILURE(ChoosePoolSheet("4"));
   WorkbookGrid& book = report->Book();
-  Long sheet = 0;
-  for (Long s = 1; s <= book.NumSheets(); ++s)
-    if (book.SheetName(s) == "4") sheet = s;
-  ASSERT_GT(sheet, 0);
-  book.UserSelectSheet(sheet);
   const Long row = RowOfPeriod(book, "12/31/2015");
   ASSERT_GT(row, 0);
   ASSERT_TRUE(book.UserEdit(row, MapCol(ColCurYrDeflatorIndex), ""));
@@ -205,26 +211,19 @@ TEST_F(HistoryEditorLook, AClearedIndexIsWorkedOutFromTheRow) {
 // index typed -0.03 and calculated (the message says it counts as 1.97), then -2 (the
 // question names the pool, the period and the layers that would go; No keeps the entry).
 TEST_F(HistoryEditorLook, TypedIndexReadingAndTheLiquidationQuestion) {
+  ASSERT_NO_FATAL_FAILURE(ChoosePoolSheet("4"));
   WorkbookGrid& book = report->Book();
-  Long sheet = 0;
-  for (Long s = 1; s <= book.NumSheets(); ++s)
-    if (book.SheetName(s) == "4") sheet = s;
-  ASSERT_GT(sheet, 0);
-  book.UserSelectSheet(sheet);
   const Long row = RowOfPeriod(book, "12/31/2015");
   ASSERT_GT(row, 0);
-  QtDialogService real;
-  DialogService* previous = SetDialogService(&real);
-  std::vector<std::string> asked;
+  QuestionsOnTheScreen();
   ASSERT_TRUE(book.UserEdit(row, MapCol(ColCurYrDeflatorIndex), "-0.03"));
   ASSERT_TRUE(report->Calculate->isEnabled());
-  AnswerNextQuestion(shots, asked, "history-editor-typed-index-taken.png", QMessageBox::Ok);
+  AnswerNext("history-editor-typed-index-taken.png", QMessageBox::Ok);
   report->Calculate->trigger();
   EXPECT_TRUE(Shot("history-editor-typed-index-calculated.png"));
   ASSERT_TRUE(book.UserEdit(row, MapCol(ColCurYrDeflatorIndex), "-2"));
-  AnswerNextQuestion(shots, asked, "history-editor-liquidation-question.png", QMessageBox::No);
+  AnswerNext("history-editor-liquidation-question.png", QMessageBox::No);
   report->Calculate->trigger();
-  SetDialogService(previous);
   ASSERT_EQ(asked.size(), 2u);
   for (const std::string& question : asked) std::cout << question << "\n";
   EXPECT_NE(asked[0].find("typed -0.03, taken as 1.970000"), std::string::npos);
@@ -248,14 +247,11 @@ TEST_F(LakesideHistoryEditorLook, AClearedInflatorIndexKeepsTheStoredOne) {
   book.UserSelectSheet(2);
   const Long row = RowOfPeriod(book, "1/31/2014");
   ASSERT_GT(row, 0);
-  QtDialogService real;
-  DialogService* previous = SetDialogService(&real);
-  std::vector<std::string> asked;
+  QuestionsOnTheScreen();
   ASSERT_TRUE(book.UserEdit(row, MapCol(ColCurYrInflatorIndex), ""));
   EXPECT_TRUE(Shot("history-editor-inflator-cleared.png"));
-  AnswerNextQuestion(shots, asked, "history-editor-inflator-cleared-message.png", QMessageBox::Ok);
+  AnswerNext("history-editor-inflator-cleared-message.png", QMessageBox::Ok);
   report->Calculate->trigger();
-  SetDialogService(previous);
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_NE(asked[0].find("the stored index 1.016800 is kept"), std::string::npos) << asked[0];
   EXPECT_EQ(book.TextRC(row, MapCol(ColCurYrInflatorIndex)), "1.016800");

@@ -13,6 +13,7 @@
 #include "platform/grid/workbook_grid.h"
 #include "reports/report18a-19-1/logic/report18a_build.h"
 #include "tests/platform/fs/temp_dir.h"
+#include "tests/reports/report18a-19-1/report18a_companies.h"
 #include "tests/support/history_company.h"
 #include "tests/support/test_company.h"
 
@@ -211,17 +212,7 @@ TEST_F(Report18aBuildTest, TheAverageIndexLeavesALiquidatedPoolOut) {
 // at base and shows its indexes (rows 8 and 10); NEGATIVE, liquidated by a negative FIFO,
 // has nothing left at base and no index of the period ("n/a").
 TEST_F(Report18aBuildTest, OnlyAPoolWithNothingLeftAtBaseIsLiquidated) {
-  test_support::CompanyShape shape;
-  shape.basis = RetailMethod;
-  shape.labels = {"12/31/2009", "12/31/2010", "12/31/2011"};
-  shape.pools = {{"NO LIFO COST", 1, 2032861.91, 0, 0.65}, {"NEGATIVE", 1, 1000, 0.6, 0.65}};
-  ASSERT_TRUE(test_support::WriteCompanyFolder(Folder(), shape).ok);
-  ASSERT_TRUE(test_support::WriteInputsFile("inputs2010.prn",
-                                            {{1, {2100000, 1.061193, 1, 0, 0.66}}, {2, {-132.02, 0.989337, 1, 0.6, 0.65}}},
-                                            1).ok);
-  g.QuietMode = 1;
-  ClosePeriod();
-  ASSERT_EQ(g.PeriodsClosed, 2);
+  ASSERT_NO_FATAL_FAILURE(report18a_test::CloseRetailCompanyWithoutLifoCost(Folder()));
   for (const bool projected : {false, true}) {
     SCOPED_TRACE(projected ? "projected" : "closed");
     if (projected) {

@@ -23,6 +23,7 @@
 #include "shell/logic/menu_targets.h"
 #include "shell/mainmenu/frmMAIN.h"
 #include "tests/platform/fs/temp_dir.h"
+#include "tests/reports/report18a-19-1/report18a_companies.h"
 #include "tests/support/command_output.h"
 #include "tests/support/printed_geometry.h"
 #include "tests/support/printed_page.h"
@@ -60,6 +61,28 @@ class Report18aScreenTest : public ::testing::Test {
     frame.showMaximized();
     menu = Forms::Show<frmMAIN>();
   }
+  // Prints go to PDF files from here on: into TW_SHOTS_DIR when it names a folder (to keep
+  // them), else into the company's folder.
+  void PrintToPdfFiles() {
+    ReportFormFrame::SetPrinter(nullptr);
+    const char* shots = std::getenv("TW_SHOTS_DIR");
+    SetPdfPrintFolder(shots != nullptr ? String(shots) : String(dir.path()));
+  }
+
+  // Report 18a opened from the main menu and printed to PDF files, without the print dialog,
+  // under the file prefix `prefix`; `printed` gets what the print journal recorded.
+  void PrintReport18aToPdf(const String& prefix, std::vector<PrintRecord>& printed) {
+    PrintToPdfFiles();
+    menu->Command34_Click();
+    frmrpt18a* screen = Forms::Find<frmrpt18a>();
+    ASSERT_NE(screen, nullptr);
+    g.SkipPrintDialog = 1.0f;
+    g.ReportFilePrefix = prefix;
+    ScopedPrintJournal journal;
+    screen->Command2_Click();
+    printed = journal.Since(0);
+  }
+
   void TearDown() override {
     Forms::UnloadAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -107,20 +130,11 @@ TEST_F(Report18aScreenTest, PrintedSheetsShowEveryPoolNameWhole) {
                  histco::GrowingPool("PAINT", 1, 3, 300)};
   histco::WriteCompany(dir.path() + "/", shape);
   histco::WriteInputs(dir.path() + "/act12_04.prn", {{1, 1200, 1.0}, {2, 700, 1.02}, {3, 400, 1.01}});
-  ReportFormFrame::SetPrinter(nullptr);
-  // TW_SHOTS_DIR=<folder> keeps the PDF files there.
-  const char* shots = std::getenv("TW_SHOTS_DIR");
-  SetPdfPrintFolder(shots != nullptr ? String(shots) : String(dir.path()));
-  menu->Command34_Click();
-  frmrpt18a* screen = Forms::Find<frmrpt18a>();
-  ASSERT_NE(screen, nullptr);
-  g.SkipPrintDialog = 1.0f;
-  g.ReportFilePrefix = "LONG-";
-  ScopedPrintJournal journal;
-  screen->Command2_Click();
-  ASSERT_GE(journal.Size(), 1u);
-  for (const PrintRecord& printed : journal.Since(0)) {
-    const auto text = test_support::CheckedPageText(printed);
+  std::vector<PrintRecord> printed;
+  ASSERT_NO_FATAL_FAILURE(PrintReport18aToPdf("LONG-", printed));
+  ASSERT_GE(printed.size(), 1u);
+  for (const PrintRecord& record : printed) {
+    const auto text = test_support::CheckedPageText(record);
     if (!text) continue;
     for (const char* name : {"OUTDOOR POWER EQUIPMENT", "PLUMBING AND HEATING SUPPLIES", "PAINT"})
       EXPECT_NE(text->find(name), std::string::npos) << name;
@@ -134,9 +148,7 @@ TEST_F(Report18aScreenTest, PrintedSheetsShowEveryPoolNameWhole) {
 // method (21 over 20) and the retail method (24 over 23).
 TEST_F(Report18aScreenTest, WithUnicapPrintsNoNumberOnTheSpacerRow) {
   if (!test_support::HaveTool("pdftotext")) GTEST_SKIP() << "poppler-utils missing";
-  ReportFormFrame::SetPrinter(nullptr);
-  const char* shots = std::getenv("TW_SHOTS_DIR");
-  SetPdfPrintFolder(shots != nullptr ? String(shots) : String(dir.path()));
+  PrintToPdfFiles();
   g.SkipPrintDialog = 1.0f;
   for (const bool retail : {false, true}) {
     histco::CompanyShape shape;
@@ -178,31 +190,11 @@ TEST_F(Report18aScreenTest, WithUnicapPrintsNoNumberOnTheSpacerRow) {
 // base layer stands at a LIFO cost complement of 0 (no LIFO inventory, its inventory at base
 // kept: 1.061193 in rows 8 and 10), and "n/a" for a pool liquidated by a negative FIFO.
 TEST_F(Report18aScreenTest, PrintedSheetShowsTheIndexesOfAPoolWithoutLifoCost) {
-  test_support::CompanyShape shape;
-  shape.name = "EXAMPLE CO";
-  shape.basis = RetailMethod;
-  shape.labels = {"12/31/2009", "12/31/2010", "12/31/2011"};
-  shape.pools = {{"NO LIFO COST", 1, 2032861.91, 0, 0.65}, {"NEGATIVE", 1, 1000, 0.6, 0.65}};
-  ASSERT_TRUE(test_support::WriteCompanyFolder(dir.path() + "/", shape).ok);
-  ASSERT_TRUE(test_support::WriteInputsFile("inputs2010.prn",
-                                            {{1, {2100000, 1.061193, 1, 0, 0.66}}, {2, {-132.02, 0.989337, 1, 0.6, 0.65}}},
-                                            1).ok);
-  g.QuietMode = 1;
-  ClosePeriod();
-  ASSERT_EQ(g.PeriodsClosed, 2);
-  ReportFormFrame::SetPrinter(nullptr);
-  // TW_SHOTS_DIR=<folder> keeps the PDF files there.
-  const char* shots = std::getenv("TW_SHOTS_DIR");
-  SetPdfPrintFolder(shots != nullptr ? String(shots) : String(dir.path()));
-  menu->Command34_Click();
-  frmrpt18a* screen = Forms::Find<frmrpt18a>();
-  ASSERT_NE(screen, nullptr);
-  g.SkipPrintDialog = 1.0f;
-  g.ReportFilePrefix = "NOCOST-";
-  ScopedPrintJournal journal;
-  screen->Command2_Click();
-  ASSERT_GE(journal.Size(), 1u);
-  const auto text = test_support::CheckedPageText(journal.Since(0).at(0));
+  ASSERT_NO_FATAL_FAILURE(report18a_test::CloseRetailCompanyWithoutLifoCost(dir.path() + "/", "EXAMPLE CO"));
+  std::vector<PrintRecord> printed;
+  ASSERT_NO_FATAL_FAILURE(PrintReport18aToPdf("NOCOST-", printed));
+  ASSERT_GE(printed.size(), 1u);
+  const auto text = test_support::CheckedPageText(printed.at(0));
   if (text) {
     size_t shown = 0;
     for (size_t at = text->find("1.061193"); at != std::string::npos; at = text->find("1.061193", at + 1)) ++shown;
