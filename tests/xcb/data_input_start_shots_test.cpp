@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "core/files/company_setup.h"
@@ -38,90 +39,83 @@ class RealBoxesChosenFile : public QtDialogService {
   FileDialogResult DoFileDialog(const FileDialogRequest&) override { return FileDialogResult::Chosen(file); }
 };
 
-TEST(DataInputStartShots, LinesNoPoolWouldTakeStopTheStart) {
-  const char* dir = std::getenv("TW_SHOTS_DIR");
-  if (dir == nullptr || *dir == '\0') GTEST_SKIP() << "set TW_SHOTS_DIR to take the pictures";
-  const fs::path shots = dir;
-  test_support::SampleCompanyLook look(dir, "HarborHardware", DateSerial(2017, 2, 1));
-  ASSERT_TRUE(look.CompanyRead());
-  fs::copy(fs::path(g.HoldSysInfoData) / "bls", fs::path(g.HoldSysInfoProg) / "bls", fs::copy_options::recursive);
-  (void)GetIpicInfo();
-  g.IpicCheckBox1 = 0;
-  RegisterIpicMenuScreens();
-  RegisterIpicDataInputScreens();
-  RealBoxesChosenFile real;
-  real.file = g.DiskDriveDefault + "IPICDataInput2016.xlsx";
-  const tw::test_support::ScopedDialogsAndFolder restore(&real);
-  int boxes = 0;
-  QTimer watcher;
-  QObject::connect(&watcher, &QTimer::timeout, [&] {
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-      QApplication::processEvents();
-      const fs::path picture = shots / ("data-input-start-message-" + std::to_string(++boxes) + ".png");
-      QApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(picture.string()));
-      box->accept();
-    }
-  });
-  watcher.start(50);
+// HarborHardware read from a copy of the sample data, the BLS files in the program folder,
+// with the real message boxes: each box is pictured as it shows and answered OK.
+class DataInputStartShots : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* dir = std::getenv("TW_SHOTS_DIR");
+    if (dir == nullptr || *dir == '\0') GTEST_SKIP() << "set TW_SHOTS_DIR to take the pictures";
+    shots_ = dir;
+    look_.emplace(dir, "HarborHardware", DateSerial(2017, 2, 1));
+    ASSERT_TRUE(look_->CompanyRead());
+    fs::copy(fs::path(g.HoldSysInfoData) / "bls", fs::path(g.HoldSysInfoProg) / "bls", fs::copy_options::recursive);
+  }
 
-  frmIpicMenu* menu = ShowIpicMenu();
-  ASSERT_NE(menu, nullptr);
-  menu->Command1_Click();
-  frmIpicData* screen = Forms::Find<frmIpicData>();
-  ASSERT_NE(screen, nullptr);
-  ASSERT_EQ(screen->LoadEnd(), DataInputLoadEnd::Loaded);
-  WorkbookGrid& grid = screen->Grid();
+  // The IPIC menu's data input opened on the company's 2016 workbook, as the file dialog
+  // answers; from here on every message box is pictured as `boxes`-1.png, -2.png, ...
+  void OpenDataInput(const std::string& boxes) {
+    (void)GetIpicInfo();
+    g.IpicCheckBox1 = 0;
+    RegisterIpicMenuScreens();
+    RegisterIpicDataInputScreens();
+    real_.file = g.DiskDriveDefault + "IPICDataInput2016.xlsx";
+    restore_.emplace(&real_);
+    QObject::connect(&watcher_, &QTimer::timeout, [this, boxes] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        QApplication::processEvents();
+        const fs::path picture = shots_ / (boxes + "-" + std::to_string(++boxes_) + ".png");
+        QApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(picture.string()));
+        box->accept();
+      }
+    });
+    watcher_.start(50);
+    frmIpicMenu* menu = ShowIpicMenu();
+    ASSERT_NE(menu, nullptr);
+    menu->Command1_Click();
+    screen_ = Forms::Find<frmIpicData>();
+    ASSERT_NE(screen_, nullptr);
+    ASSERT_EQ(screen_->LoadEnd(), DataInputLoadEnd::Loaded);
+  }
+
+  // Stops answering the boxes; gives how many were answered.
+  int BoxesAnswered() {
+    watcher_.stop();
+    return boxes_;
+  }
+
+  fs::path shots_;
+  std::optional<test_support::SampleCompanyLook> look_;
+  RealBoxesChosenFile real_;
+  std::optional<test_support::ScopedDialogsAndFolder> restore_;
+  int boxes_ = 0;
+  QTimer watcher_;
+  frmIpicData* screen_ = nullptr;
+};
+
+TEST_F(DataInputStartShots, LinesNoPoolWouldTakeStopTheStart) {
+  ASSERT_NO_FATAL_FAILURE(OpenDataInput("data-input-start-message"));
+  WorkbookGrid& grid = screen_->Grid();
   ASSERT_EQ(grid.TextRC(22, 1), "1215");
   ASSERT_EQ(grid.TextRC(10, 1), "1074");
   grid.SetEntryRC(22, 2, "0");
   grid.SetEntryRC(10, 2, "");
-  EXPECT_TRUE(look.Shot("data-input-start-sheet.png"));
-  screen->Command3_Click();
-  EXPECT_TRUE(look.Shot("data-input-start-stopped.png"));
-  watcher.stop();
-  EXPECT_GE(boxes, 1);
+  EXPECT_TRUE(look_->Shot("data-input-start-sheet.png"));
+  screen_->Command3_Click();
+  EXPECT_TRUE(look_->Shot("data-input-start-stopped.png"));
+  EXPECT_GE(BoxesAnswered(), 1);
   EXPECT_NE(Forms::Find<frmIpicData>(), nullptr);  // the screen stays, with the sheet to correct
 }
 
-TEST(DataInputStartShots, APoolWhoseHistoryIsStillToBeEnteredStopsTheRun) {
-  const char* dir = std::getenv("TW_SHOTS_DIR");
-  if (dir == nullptr || *dir == '\0') GTEST_SKIP() << "set TW_SHOTS_DIR to take the pictures";
-  const fs::path shots = dir;
-  test_support::SampleCompanyLook look(dir, "HarborHardware", DateSerial(2017, 2, 1));
-  ASSERT_TRUE(look.CompanyRead());
-  fs::copy(fs::path(g.HoldSysInfoData) / "bls", fs::path(g.HoldSysInfoProg) / "bls", fs::copy_options::recursive);
+TEST_F(DataInputStartShots, APoolWhoseHistoryIsStillToBeEnteredStopsTheRun) {
   g.PoolCount = 6;
   g.PoolName(6) = "FASTENERS";
   g.PoolBasePeriod(6) = g.PeriodsClosed;
   ASSERT_TRUE(WriteCompanySetup().ok);
-  (void)GetIpicInfo();
-  g.IpicCheckBox1 = 0;
-  RegisterIpicMenuScreens();
-  RegisterIpicDataInputScreens();
-  RealBoxesChosenFile real;
-  real.file = g.DiskDriveDefault + "IPICDataInput2016.xlsx";
-  const tw::test_support::ScopedDialogsAndFolder restore(&real);
-  int boxes = 0;
-  QTimer watcher;
-  QObject::connect(&watcher, &QTimer::timeout, [&] {
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-      QApplication::processEvents();
-      const fs::path picture = shots / ("history-to-enter-message-" + std::to_string(++boxes) + ".png");
-      QApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(picture.string()));
-      box->accept();
-    }
-  });
-  watcher.start(50);
-  frmIpicMenu* menu = ShowIpicMenu();
-  ASSERT_NE(menu, nullptr);
-  menu->Command1_Click();
-  frmIpicData* screen = Forms::Find<frmIpicData>();
-  ASSERT_NE(screen, nullptr);
-  ASSERT_EQ(screen->LoadEnd(), DataInputLoadEnd::Loaded);
-  screen->Command3_Click();
-  EXPECT_TRUE(look.Shot("history-to-enter-after-start.png"));
-  watcher.stop();
-  EXPECT_GE(boxes, 1);
+  ASSERT_NO_FATAL_FAILURE(OpenDataInput("history-to-enter-message"));
+  screen_->Command3_Click();
+  EXPECT_TRUE(look_->Shot("history-to-enter-after-start.png"));
+  EXPECT_GE(BoxesAnswered(), 1);
 }
 
 }  // namespace

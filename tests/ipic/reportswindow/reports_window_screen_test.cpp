@@ -9,8 +9,6 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QMenu>
-#include <QEventLoop>
-#include <QTimer>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
@@ -83,13 +81,83 @@ class ReportsWindowTest : public test_support::CompanyFolderTest {
     if (!OpenMenuTarget(MenuTarget::IpicReports)) return nullptr;
     return Forms::Find<frmIpicRpts>();
   }
+  // Opens the window of the run just made, as the run's end opens it; none (and a failure
+  // told) when it does not open.
+  frmIpicRpts* OpenRunWindow() {
+    frmIpicRpts* window = OpenMenuTarget(MenuTarget::IpicReportsOfRun) ? Forms::Find<frmIpicRpts>() : nullptr;
+    if (window == nullptr) ADD_FAILURE() << "the reports window did not open";
+    return window;
+  }
+  // Makes the run (with or without the block of cumulative indexes) and opens its window.
+  frmIpicRpts* OpenRun(bool block) {
+    MakeRun(block);
+    return OpenRunWindow();
+  }
+  // The page the user sets up on Report 23S through Page Setup: portrait, the paged footer.
+  static void SetUpReport23SPortraitWithPagedFooter(frmIpicRpts* window) {
+    const GridDialogDriver previous = SetGridDialogDriver([](QDialog& d) {
+      d.findChild<QRadioButton*>(QStringLiteral("Portrait"))->setChecked(true);
+      d.findChild<QLineEdit*>(QStringLiteral("Footer"))->setText(QStringLiteral("&A Page &P of &N"));
+      d.accept();
+    });
+    window->F1Book1().SetSheet(1);
+    window->PageSetup_Click();
+    SetGridDialogDriver(previous);
+  }
+  // Where the prints go as PDF files: a folder beside the company's files.
+  std::filesystem::path PdfFolder() const { return std::filesystem::path(Folder()) / "pdf"; }
+  std::filesystem::path PrintIntoPdfFolder() const {
+    std::filesystem::create_directories(PdfFolder());
+    SetPdfPrintFolder(PdfFolder().string());
+    return PdfFolder();
+  }
+  // Print Sheet on Report 23S alone; gives the PDF file it printed (an earlier one is removed
+  // first, so the file is this print's).
+  std::string PrintReport23SAlone(frmIpicRpts* window) const {
+    WorkbookGrid& book = window->F1Book1();
+    book.SetSheet(1);
+    for (Long s = 1; s <= book.NumSheets(); ++s) book.SetSheetIsSelected(s, s == 1);
+    const std::string printed = (PdfFolder() / "Report23S.pdf").string();
+    std::filesystem::remove(printed);
+    window->Command1_Click();
+    return printed;
+  }
+  // Every word of a printed Report 23S lies within the sheet's printed area.
+  static void ExpectWithinPrintedArea(const std::string& pdf, const WorkbookGrid& book) {
+    const std::vector<std::string> outside = test_support::WordsOutsidePrintedArea(pdf, book, {1});
+    EXPECT_TRUE(outside.empty()) << pdf << ": " << outside.front();
+  }
+  // The folder TW_IPIC_REPORTS_SHOTS names for pictures of the sheets and copies of their
+  // prints (run under xvfb-run with QT_QPA_PLATFORM=xcb for real fonts); null when unset.
+  static const char* ShotsFolder() { return std::getenv("TW_IPIC_REPORTS_SHOTS"); }
+  // The main window, maximized as a user keeps it, for the pictures; none without a shots
+  // folder.
+  static std::unique_ptr<MDIForm1> ShownFrameForShots() {
+    if (ShotsFolder() == nullptr) return nullptr;
+    std::filesystem::create_directories(ShotsFolder());
+    auto frame = std::make_unique<MDIForm1>();
+    frame->resize(1500, 900);
+    frame->showMaximized();
+    return frame;
+  }
+  // The picture of the main window, once the screens have settled, as `name` in the shots
+  // folder; nothing without a frame.
+  static void Shot(MDIForm1* frame, const std::string& name) {
+    if (frame == nullptr) return;
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    EXPECT_TRUE(frame->grab().save(QString::fromStdString(std::string(ShotsFolder()) + "/" + name))) << name;
+  }
+  // A copy of a printed file as `name` in the shots folder, when there is one.
+  static void KeepForLook(const std::string& pdf, const std::string& name) {
+    if (ShotsFolder() == nullptr) return;
+    std::filesystem::copy_file(pdf, std::string(ShotsFolder()) + "/" + name,
+                               std::filesystem::copy_options::overwrite_existing);
+  }
   ScriptedDialogs dialogs_;
 };
 
 TEST_F(ReportsWindowTest, RunOpenerRendersAndShowsTheCloseButtons) {
-  MakeRun(true);
-  ASSERT_TRUE(OpenMenuTarget(MenuTarget::IpicReportsOfRun));
-  frmIpicRpts* window = Forms::Find<frmIpicRpts>();
+  frmIpicRpts* window = OpenRun(true);
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->Command3->text(), QStringLiteral("Close 12/31/2004"));
   EXPECT_FALSE(window->Command3->isHidden());
@@ -129,9 +197,7 @@ TEST_F(ReportsWindowTest, ViewOnlyOpenHidesTheCloseButtonsAndCancelUnloads) {
 // after the IPIC menu was active again during the load's file dialog.
 TEST_F(ReportsWindowTest, AViewAfterARunOffersNeitherCloseNorScreen3) {
   MDIForm1 frame;
-  MakeRun(false);
-  ASSERT_TRUE(OpenMenuTarget(MenuTarget::IpicReportsOfRun));
-  frmIpicRpts* run = Forms::Find<frmIpicRpts>();
+  frmIpicRpts* run = OpenRun(false);
   ASSERT_NE(run, nullptr);
   ASSERT_FALSE(run->Command3->isHidden());
   g.IpicYear = 0;
@@ -166,8 +232,7 @@ TEST_F(ReportsWindowTest, ExitShowsTheIpicMenuWhenItIsOpenElseTheMainMenu) {
 
   frmIpicMenu* menu = Forms::Show<frmIpicMenu>();
   ASSERT_NE(menu, nullptr);
-  ASSERT_TRUE(OpenMenuTarget(MenuTarget::IpicReportsOfRun));
-  frmIpicRpts* window = Forms::Find<frmIpicRpts>();
+  frmIpicRpts* window = OpenRunWindow();
   ASSERT_NE(window, nullptr);
   window->Show();
   menu->Hide();  // what a screen over it may leave
@@ -181,9 +246,7 @@ TEST_F(ReportsWindowTest, ExitShowsTheIpicMenuWhenItIsOpenElseTheMainMenu) {
 
 // The menu bar: every entry's caption and shortcut as the user sees them.
 TEST_F(ReportsWindowTest, MenuBarCaptionsAndShortcuts) {
-  MakeRun(false);
-  ASSERT_TRUE(OpenMenuTarget(MenuTarget::IpicReportsOfRun));
-  frmIpicRpts* window = Forms::Find<frmIpicRpts>();
+  frmIpicRpts* window = OpenRun(false);
   ASSERT_NE(window, nullptr);
   QStringList titles;
   for (QMenu* menu : window->Menus()) titles << menu->title();
@@ -225,9 +288,7 @@ TEST_F(ReportsWindowTest, MenuBarCaptionsAndShortcuts) {
 
 TEST_F(ReportsWindowTest, CloseFromTheWindowEqualsACloseFromScreen3WithTheSameInputs) {
   // The company closed through the window.
-  MakeRun(true);
-  ASSERT_TRUE(OpenMenuTarget(MenuTarget::IpicReportsOfRun));
-  frmIpicRpts* window = Forms::Find<frmIpicRpts>();
+  frmIpicRpts* window = OpenRun(true);
   ASSERT_NE(window, nullptr);
   const String inputs = g.CurrentInputsFile;
   const std::string handedOver = rwtest::FileBytes(inputs);
@@ -264,9 +325,7 @@ TEST_F(ReportsWindowTest, CloseFromTheWindowEqualsACloseFromScreen3WithTheSameIn
 }
 
 TEST_F(ReportsWindowTest, CloseLeavesItsTraceInTheProblemLog) {
-  MakeRun(false);
-  ASSERT_TRUE(OpenMenuTarget(MenuTarget::IpicReportsOfRun));
-  frmIpicRpts* window = Forms::Find<frmIpicRpts>();
+  frmIpicRpts* window = OpenRun(false);
   ASSERT_NE(window, nullptr);
   const tw::test_support::ScopedDialogsAndFolder restore;
   std::filesystem::current_path(folder_);  // the problem log is kept in the current folder
@@ -292,9 +351,7 @@ TEST_F(ReportsWindowTest, CloseLeavesItsTraceInTheProblemLog) {
 // The window's Close asks what the main menu's Close asks, in the same words: No closes
 // nothing, leaves every company file as it was and the window (and the IPIC menu) open.
 TEST_F(ReportsWindowTest, CloseAsksTheMainMenusQuestionAndNoClosesNothing) {
-  MakeRun(true);
-  ASSERT_TRUE(OpenMenuTarget(MenuTarget::IpicReportsOfRun));
-  frmIpicRpts* window = Forms::Find<frmIpicRpts>();
+  frmIpicRpts* window = OpenRun(true);
   ASSERT_NE(window, nullptr);
   const auto before = Snapshot();
   const String question = "If Yes is selected, the 12/31/2004 period will be closed using the \r\n" +
@@ -320,16 +377,13 @@ TEST_F(ReportsWindowTest, CloseWithoutHistoryClosesNothing) {
   // A company without history as read (the reports workbook is saved under the company's
   // lock, which refuses a write over a company changed since it was read).
   RememberCompanyOnDisk(g.DiskDriveDefault);
-  ASSERT_TRUE(OpenMenuTarget(MenuTarget::IpicReportsOfRun));
-  frmIpicRpts* window = Forms::Find<frmIpicRpts>();
+  frmIpicRpts* window = OpenRunWindow();
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->Command3->isHidden());  // no history: the button is not offered
 }
 
 TEST_F(ReportsWindowTest, SaveAsExcelWritesEverySheetAndCancelWritesNothing) {
-  MakeRun(true);
-  ASSERT_TRUE(OpenMenuTarget(MenuTarget::IpicReportsOfRun));
-  frmIpicRpts* window = Forms::Find<frmIpicRpts>();
+  frmIpicRpts* window = OpenRun(true);
   ASSERT_NE(window, nullptr);
   dialogs_.ExpectSaveFileCancel("Save IPIC Reports To Excel");
   window->SaveasExcelFile_Click();
@@ -358,9 +412,7 @@ TEST_F(ReportsWindowTest, SaveAsExcelWritesEverySheetAndCancelWritesNothing) {
 }
 
 TEST_F(ReportsWindowTest, PrintAllSheetsToPdfGivesOneFilePerSheet) {
-  MakeRun(true);
-  ASSERT_TRUE(OpenMenuTarget(MenuTarget::IpicReportsOfRun));
-  frmIpicRpts* window = Forms::Find<frmIpicRpts>();
+  frmIpicRpts* window = OpenRun(true);
   ASSERT_NE(window, nullptr);
   std::vector<String> jobs;
   ReportFormFrame::SetPrinter([&](const WorkbookGrid& grid, bool, bool) {
@@ -387,15 +439,10 @@ std::string ToolOutput(const std::string& command) {
 // the footer, every time, and the page setup shown again is the one chosen; a sheet whose
 // page the user did not set up keeps its own layout (Report 23S landscape).
 TEST_F(ReportsWindowTest, PrintSheetPrintsWithThePageSetupTheUserChose) {
-  MakeRun(true);
-  ASSERT_TRUE(OpenMenuTarget(MenuTarget::IpicReportsOfRun));
-  frmIpicRpts* window = Forms::Find<frmIpicRpts>();
+  frmIpicRpts* window = OpenRun(true);
   ASSERT_NE(window, nullptr);
   WorkbookGrid& book = window->F1Book1();
-  const std::filesystem::path pdfs = std::filesystem::path(Folder()) / "pdf";
-  std::filesystem::create_directories(pdfs);
-  SetPdfPrintFolder(pdfs.string());
-  const std::string pdf = (pdfs / "Report23S.pdf").string();
+  const std::string pdf = (PrintIntoPdfFolder() / "Report23S.pdf").string();
   if (ToolOutput("command -v pdfinfo").empty()) GTEST_SKIP() << "poppler tools are not installed";
 
   // Not set up by the user: the sheet's own layout, landscape.
@@ -404,14 +451,7 @@ TEST_F(ReportsWindowTest, PrintSheetPrintsWithThePageSetupTheUserChose) {
   ASSERT_TRUE(std::filesystem::exists(pdf));
   EXPECT_NE(ToolOutput("pdfinfo '" + pdf + "'").find("792 x 612"), std::string::npos);
 
-  const GridDialogDriver previous = SetGridDialogDriver([](QDialog& d) {
-    d.findChild<QRadioButton*>(QStringLiteral("Portrait"))->setChecked(true);
-    d.findChild<QLineEdit*>(QStringLiteral("Footer"))->setText(QStringLiteral("&A Page &P of &N"));
-    d.accept();
-  });
-  book.SetSheet(1);
-  window->PageSetup_Click();
-  SetGridDialogDriver(previous);
+  SetUpReport23SPortraitWithPagedFooter(window);
   for (int print = 1; print <= 2; ++print) {
     std::filesystem::remove(pdf);
     book.SetSheet(1);
@@ -431,19 +471,10 @@ TEST_F(ReportsWindowTest, PrintSheetPrintsWithThePageSetupTheUserChose) {
 // Save as Excel keeps the page the user set up (portrait, the paged footer) on that sheet and
 // in the workbook it writes; the other sheets get the report layouts.
 TEST_F(ReportsWindowTest, SaveAsExcelKeepsThePageSetupTheUserChose) {
-  MakeRun(true);
-  ASSERT_TRUE(OpenMenuTarget(MenuTarget::IpicReportsOfRun));
-  frmIpicRpts* window = Forms::Find<frmIpicRpts>();
+  frmIpicRpts* window = OpenRun(true);
   ASSERT_NE(window, nullptr);
   WorkbookGrid& book = window->F1Book1();
-  const GridDialogDriver previous = SetGridDialogDriver([](QDialog& d) {
-    d.findChild<QRadioButton*>(QStringLiteral("Portrait"))->setChecked(true);
-    d.findChild<QLineEdit*>(QStringLiteral("Footer"))->setText(QStringLiteral("&A Page &P of &N"));
-    d.accept();
-  });
-  book.SetSheet(1);
-  window->PageSetup_Click();
-  SetGridDialogDriver(previous);
+  SetUpReport23SPortraitWithPagedFooter(window);
   dialogs_.ExpectSaveFile("Save IPIC Reports To Excel", Folder() + "IPICReports.xlsx");
   window->SaveasExcelFile_Click();
   dialogs_.Verify();
@@ -511,13 +542,10 @@ TEST_F(ReportsWindowTest, PrintAllSheetsToPdfFilesNamedByTheirJobs) {
   MakeRun(true);
   // A Report 23 of 130 rows: three pages tall, the paged footer.
   for (long r = 13; r <= 130; ++r) g.Report23Table(r, 1) = "Footnote line " + std::to_string(r);
-  ASSERT_TRUE(OpenMenuTarget(MenuTarget::IpicReportsOfRun));
-  frmIpicRpts* window = Forms::Find<frmIpicRpts>();
+  frmIpicRpts* window = OpenRunWindow();
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(g.noPages23, 3);
-  const String pdfs = Folder() + "pdf";
-  std::filesystem::create_directories(pdfs);
-  SetPdfPrintFolder(pdfs);
+  const String pdfs = PrintIntoPdfFolder().string();
   g.SkipPrintDialog = 1.0f;
   g.ReportFilePrefix = "HW ";
   window->Command4_Click();
@@ -570,28 +598,16 @@ std::vector<std::string> HeadingWords(const std::vector<test_support::PrintedWor
 // printable width, that nothing of it is booked; the window offers no close of it.
 TEST_F(ReportsWindowTest, DeclinedRunShowsItselfAloneAndSaysNothingIsBooked) {
   if (!test_support::HaveTool("pdftotext")) GTEST_SKIP() << "poppler tools are not installed";
-  const std::filesystem::path pdfs = std::filesystem::path(Folder()) / "pdf";
-  std::filesystem::create_directories(pdfs);
-  SetPdfPrintFolder(pdfs.string());
+  PrintIntoPdfFolder();
   g.SkipPrintDialog = 1.0f;
-  const char* shots = std::getenv("TW_IPIC_REPORTS_SHOTS");
-  std::unique_ptr<MDIForm1> frame;
-  if (shots != nullptr) {  // for a look at the sheet (xvfb-run, QT_QPA_PLATFORM=xcb)
-    frame = std::make_unique<MDIForm1>();
-    frame->resize(1500, 900);
-    frame->showMaximized();
-  }
+  const std::unique_ptr<MDIForm1> frame = ShownFrameForShots();
   MakeRun(false);
   g.RunPoolsDeclined = 1;
-  ASSERT_TRUE(OpenMenuTarget(MenuTarget::IpicReportsOfRun));
-  frmIpicRpts* window = Forms::Find<frmIpicRpts>();
+  frmIpicRpts* window = OpenRunWindow();
   ASSERT_NE(window, nullptr);
   WorkbookGrid& book = window->F1Book1();
   book.SetSheet(1);
-  if (frame != nullptr) {
-    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
-    EXPECT_TRUE(frame->grab().save(QString::fromStdString(std::string(shots) + "/declined-23s.png")));
-  }
+  Shot(frame.get(), "declined-23s.png");
   Long noteRow = 0;
   for (Long r = 1; r <= book.LastUsedRow(); ++r) {
     for (Long c = 3; c <= book.MaxCol(); ++c) {
@@ -609,17 +625,10 @@ TEST_F(ReportsWindowTest, DeclinedRunShowsItselfAloneAndSaysNothingIsBooked) {
   EXPECT_TRUE(window->Command3->isHidden());
   EXPECT_FALSE(FileExists(Folder() + "IPICRpts122004.xlp"));  // nothing of the run is saved
 
-  const std::string printed = (pdfs / "Report23S.pdf").string();
-  for (Long s = 1; s <= book.NumSheets(); ++s) book.SetSheetIsSelected(s, s == 1);
-  book.SetSheet(1);
-  window->Command1_Click();
+  const std::string printed = PrintReport23SAlone(window);
   ASSERT_TRUE(std::filesystem::exists(printed));
-  if (shots != nullptr) {
-    std::filesystem::copy_file(printed, std::string(shots) + "/declined-23s.pdf",
-                               std::filesystem::copy_options::overwrite_existing);
-  }
-  const std::vector<std::string> outside = test_support::WordsOutsidePrintedArea(printed, book, {1});
-  EXPECT_TRUE(outside.empty()) << outside.front();
+  KeepForLook(printed, "declined-23s.pdf");
+  ExpectWithinPrintedArea(printed, book);
   String words;
   for (const test_support::PrintedWord& w : test_support::PdfWords(printed)) words += w.text + " ";
   EXPECT_NE(words.find("NOTHING OF THIS RUN IS BOOKED:"), String::npos) << words;
@@ -634,42 +643,23 @@ TEST_F(ReportsWindowTest, DeclinedRunShowsItselfAloneAndSaysNothingIsBooked) {
 // the viewed screen the LIFO headings stand whole.
 TEST_F(ReportsWindowTest, ViewedReport23SPrintsAsTheRunsOwnSheet) {
   if (!test_support::HaveTool("pdftotext")) GTEST_SKIP() << "poppler tools are not installed";
-  const std::filesystem::path pdfs = std::filesystem::path(Folder()) / "pdf";
-  std::filesystem::create_directories(pdfs);
-  SetPdfPrintFolder(pdfs.string());
+  const std::filesystem::path pdfs = PrintIntoPdfFolder();
   g.SkipPrintDialog = 1.0f;
-  const std::string printed = (pdfs / "Report23S.pdf").string();
+  // Report 23S of `window` printed as the file `as`: its words.
   auto print23S = [&](frmIpicRpts* window, const std::string& as) {
-    WorkbookGrid& book = window->F1Book1();
-    book.SetSheet(1);
-    for (Long s = 1; s <= book.NumSheets(); ++s) book.SetSheetIsSelected(s, s == 1);
-    std::filesystem::remove(printed);
-    window->Command1_Click();
+    const std::string printed = PrintReport23SAlone(window);
     EXPECT_TRUE(std::filesystem::exists(printed));
     std::filesystem::rename(printed, as);
-    const std::vector<std::string> outside = test_support::WordsOutsidePrintedArea(as, book, {1});
-    EXPECT_TRUE(outside.empty()) << as << ": " << outside.front();
+    ExpectWithinPrintedArea(as, window->F1Book1());
     return test_support::PdfWords(as);
   };
-  const char* shots = std::getenv("TW_IPIC_REPORTS_SHOTS");
-  std::unique_ptr<MDIForm1> frame;
-  if (shots != nullptr) {  // for a look at the sheets (xvfb-run, QT_QPA_PLATFORM=xcb)
-    frame = std::make_unique<MDIForm1>();
-    frame->resize(1500, 900);
-    frame->showMaximized();
-  }
-  auto shot = [&](const char* name) {
-    if (frame == nullptr) return;
-    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
-    EXPECT_TRUE(frame->grab().save(QString::fromStdString(std::string(shots) + "/" + name)));
-  };
+  const std::unique_ptr<MDIForm1> frame = ShownFrameForShots();
   MakeRun(true);
   g.UseSpread8 = 1;  // as the main menu sets it: written and read through the formatters
-  ASSERT_TRUE(OpenMenuTarget(MenuTarget::IpicReportsOfRun));
-  frmIpicRpts* run = Forms::Find<frmIpicRpts>();
+  frmIpicRpts* run = OpenRunWindow();
   ASSERT_NE(run, nullptr);
   run->F1Book1().SetSheet(1);
-  shot("run-23s.png");
+  Shot(frame.get(), "run-23s.png");
   const std::string runPdf = (pdfs / "run.pdf").string();
   const auto runWords = print23S(run, runPdf);
   std::vector<Long> runWidths;
@@ -690,14 +680,11 @@ TEST_F(ReportsWindowTest, ViewedReport23SPrintsAsTheRunsOwnSheet) {
   // The pool name column as wide as the run's: no wide empty column between a pool's name
   // and its figures.
   EXPECT_LE(book.ColWidth(2), runWidths[1] * 12 / 10);
-  shot("viewed-23s.png");
+  Shot(frame.get(), "viewed-23s.png");
   const std::string viewedPdf = (pdfs / "viewed.pdf").string();
   const auto viewedWords = print23S(viewed, viewedPdf);
-  if (shots != nullptr) {
-    std::filesystem::copy_file(runPdf, std::string(shots) + "/run-23s.pdf", std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::copy_file(viewedPdf, std::string(shots) + "/viewed-23s.pdf",
-                               std::filesystem::copy_options::overwrite_existing);
-  }
+  KeepForLook(runPdf, "run-23s.pdf");
+  KeepForLook(viewedPdf, "viewed-23s.pdf");
   EXPECT_EQ(HeadingsAwayFromTheirFigures(runWords), std::vector<std::string>{});
   EXPECT_EQ(HeadingsAwayFromTheirFigures(viewedWords), std::vector<std::string>{});
   EXPECT_EQ(HeadingWords(viewedWords), HeadingWords(runWords));
@@ -711,9 +698,7 @@ TEST_F(ReportsWindowTest, ViewedReport23SPrintsAsTheRunsOwnSheet) {
 // page is printed at the scale of the same run not declined.
 TEST_F(ReportsWindowTest, DeclinedRunsNotePrintsAtTheSizeOfTheOtherNotes) {
   if (!test_support::HaveTool("pdftotext")) GTEST_SKIP() << "poppler tools are not installed";
-  const std::filesystem::path pdfs = std::filesystem::path(Folder()) / "pdf";
-  std::filesystem::create_directories(pdfs);
-  SetPdfPrintFolder(pdfs.string());
+  PrintIntoPdfFolder();
   g.SkipPrintDialog = 1.0f;
   std::map<std::string, double> height;  // first word's box height, by word, on one page
   auto print = [&](bool declined, bool widest) {
@@ -726,19 +711,10 @@ TEST_F(ReportsWindowTest, DeclinedRunsNotePrintsAtTheSizeOfTheOtherNotes) {
                       "kept, they hold no inventory at 12/31/2016 (FIFO 0) and the close liquidates them."}});
     if (!widest) g.Report23STable(14, 1) = "";
     g.RunPoolsDeclined = declined ? 1 : 0;
-    if (!OpenMenuTarget(MenuTarget::IpicReportsOfRun)) {
-      ADD_FAILURE() << "the reports window did not open";
-      return;
-    }
-    frmIpicRpts* window = Forms::Find<frmIpicRpts>();
-    WorkbookGrid& book = window->F1Book1();
-    book.SetSheet(1);
-    for (Long s = 1; s <= book.NumSheets(); ++s) book.SetSheetIsSelected(s, s == 1);
-    const std::string printed = (pdfs / "Report23S.pdf").string();
-    std::filesystem::remove(printed);
-    window->Command1_Click();
-    const std::vector<std::string> outside = test_support::WordsOutsidePrintedArea(printed, book, {1});
-    EXPECT_TRUE(outside.empty()) << outside.front();
+    frmIpicRpts* window = OpenRunWindow();
+    if (window == nullptr) return;
+    const std::string printed = PrintReport23SAlone(window);
+    ExpectWithinPrintedArea(printed, window->F1Book1());
     for (const test_support::PrintedWord& w : test_support::PdfWords(printed)) {
       EXPECT_EQ(w.page, 0u) << w.text;
       height.emplace(w.text, w.yMax - w.yMin);
@@ -767,9 +743,7 @@ TEST_F(ReportsWindowTest, DeclinedRunsNotePrintsAtTheSizeOfTheOtherNotes) {
 // The reports state what the run computed and what the close books: keys typed into any
 // sheet, a cut and a paste change no figure, and a copy still takes the sheet's text.
 TEST_F(ReportsWindowTest, TheSheetsAreLookOnly) {
-  MakeRun(false);
-  ASSERT_TRUE(OpenMenuTarget(MenuTarget::IpicReportsOfRun));
-  frmIpicRpts* window = Forms::Find<frmIpicRpts>();
+  frmIpicRpts* window = OpenRun(false);
   ASSERT_NE(window, nullptr);
   WorkbookGrid& book = window->F1Book1();
   GridView* view = window->Grid();
@@ -814,9 +788,7 @@ TEST_F(ReportsWindowTest, TheSheetsAreLookOnly) {
 // widened for them, the same type size, every word within the printed area.
 TEST_F(ReportsWindowTest, TemporaryMonthNotesLeaveReport23SsPageAsItIs) {
   if (!test_support::HaveTool("pdftotext")) GTEST_SKIP() << "poppler tools are not installed";
-  const std::filesystem::path pdfs = std::filesystem::path(Folder()) / "pdf";
-  std::filesystem::create_directories(pdfs);
-  SetPdfPrintFolder(pdfs.string());
+  const std::filesystem::path pdfs = PrintIntoPdfFolder();
   g.SkipPrintDialog = 1.0f;
   struct Printed {
     std::vector<Long> widths;
@@ -833,27 +805,15 @@ TEST_F(ReportsWindowTest, TemporaryMonthNotesLeaveReport23SsPageAsItIs) {
                        {"This is not this company's index month(Appropriate month)."},
                        {"IPIC data file used for calculations: C:\\DATA\\TESTHW\\IPIC2004.XLS"}});
     }
-    if (!OpenMenuTarget(MenuTarget::IpicReportsOfRun)) {
-      ADD_FAILURE() << "the reports window did not open";
-      return out;
-    }
-    frmIpicRpts* window = Forms::Find<frmIpicRpts>();
+    frmIpicRpts* window = OpenRunWindow();
+    if (window == nullptr) return out;
+    const std::string as = (pdfs / (temporary ? "temporary.pdf" : "own.pdf")).string();
+    std::filesystem::rename(PrintReport23SAlone(window), as);
+    if (temporary) KeepForLook(as, "temporary-month-23s.pdf");
     WorkbookGrid& book = window->F1Book1();
     book.SetSheet(1);
-    for (Long s = 1; s <= book.NumSheets(); ++s) book.SetSheetIsSelected(s, s == 1);
-    const std::string printed = (pdfs / "Report23S.pdf").string();
-    std::filesystem::remove(printed);
-    window->Command1_Click();
-    const std::string as = (pdfs / (temporary ? "temporary.pdf" : "own.pdf")).string();
-    std::filesystem::rename(printed, as);
-    if (const char* shots = std::getenv("TW_IPIC_REPORTS_SHOTS"); shots != nullptr && temporary) {
-      std::filesystem::copy_file(as, std::string(shots) + "/temporary-month-23s.pdf",
-                                 std::filesystem::copy_options::overwrite_existing);
-    }
-    book.SetSheet(1);
     for (Long c = 1; c <= 9; ++c) out.widths.push_back(book.ColWidth(c));
-    const std::vector<std::string> outside = test_support::WordsOutsidePrintedArea(as, book, {1});
-    EXPECT_TRUE(outside.empty()) << as << ": " << outside.front();
+    ExpectWithinPrintedArea(as, book);
     for (const test_support::PrintedWord& w : test_support::PdfWords(as)) {
       out.words.push_back(w.text);
       if (w.text == "HARDWARE") out.hardwareHeight = w.yMax - w.yMin;
@@ -877,69 +837,42 @@ TEST_F(ReportsWindowTest, TemporaryMonthNotesLeaveReport23SsPageAsItIs) {
 }
 
 TEST_F(ReportsWindowTest, Screenshots) {
-  const char* shots = std::getenv("TW_IPIC_REPORTS_SHOTS");
-  if (shots == nullptr) GTEST_SKIP() << "set TW_IPIC_REPORTS_SHOTS=<folder> for the screenshots";
-  const std::string out = shots;
-  std::filesystem::create_directories(out);
-  MakeRun(true);
-  MDIForm1 frame;
-  frame.resize(1500, 900);
-  frame.showMaximized();
-  ASSERT_TRUE(OpenMenuTarget(MenuTarget::IpicReportsOfRun));
-  frmIpicRpts* window = Forms::Find<frmIpicRpts>();
+  if (ShotsFolder() == nullptr) GTEST_SKIP() << "set TW_IPIC_REPORTS_SHOTS=<folder> for the screenshots";
+  const std::unique_ptr<MDIForm1> frame = ShownFrameForShots();
+  frmIpicRpts* window = OpenRun(true);
   ASSERT_NE(window, nullptr);
-  auto settle = [] {
-    QEventLoop loop;
-    QTimer::singleShot(400, &loop, &QEventLoop::quit);
-    loop.exec();
-  };
-  settle();
-  EXPECT_TRUE(frame.grab().save(QString::fromStdString(out + "/report23s-index-block.png")));
+  Shot(frame.get(), "report23s-index-block.png");
   window->F1Book1().SetSheet(2);
-  settle();
-  EXPECT_TRUE(frame.grab().save(QString::fromStdString(out + "/report23.png")));
+  Shot(frame.get(), "report23.png");
   window->F1Book1().SetSheet(3);
-  settle();
-  EXPECT_TRUE(frame.grab().save(QString::fromStdString(out + "/report24.png")));
+  Shot(frame.get(), "report24.png");
 }
 
 // The same reports viewed from the saved workbook through the import formatters (the
 // spreadsheet-file option on), beside the rendered ones, in both layouts.
 TEST_F(ReportsWindowTest, ViewedScreenshots) {
-  const char* shots = std::getenv("TW_IPIC_REPORTS_SHOTS");
-  if (shots == nullptr) GTEST_SKIP() << "set TW_IPIC_REPORTS_SHOTS=<folder> for the screenshots";
-  const std::string out = shots;
-  std::filesystem::create_directories(out);
-  MDIForm1 frame;
-  frame.resize(1500, 900);
-  frame.showMaximized();
-  auto settle = [] {
-    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+  if (ShotsFolder() == nullptr) GTEST_SKIP() << "set TW_IPIC_REPORTS_SHOTS=<folder> for the screenshots";
+  const std::unique_ptr<MDIForm1> frame = ShownFrameForShots();
+  // Reports 23 and 24 of `window` as <kind>-report23-<layout>.png and -report24-.
+  auto shootReports23And24 = [&](frmIpicRpts* window, const std::string& kind, const std::string& layout) {
+    for (Long sheet : {2, 3}) {
+      window->F1Book1().SetSheet(sheet);
+      Shot(frame.get(), kind + "-report2" + std::to_string(sheet + 1) + "-" + layout + ".png");
+    }
   };
   for (Integer weights : {1, 0}) {
     const std::string layout = weights != 0 ? "weights" : "plain";
     MakeRun(false);
     g.TenPercentPools(0) = weights;
-    ASSERT_TRUE(OpenMenuTarget(MenuTarget::IpicReportsOfRun));
-    frmIpicRpts* rendered = Forms::Find<frmIpicRpts>();
+    frmIpicRpts* rendered = OpenRunWindow();
     ASSERT_NE(rendered, nullptr);
-    for (Long sheet : {2, 3}) {
-      rendered->F1Book1().SetSheet(sheet);
-      settle();
-      EXPECT_TRUE(frame.grab().save(
-          QString::fromStdString(out + "/rendered-report2" + std::to_string(sheet + 1) + "-" + layout + ".png")));
-    }
+    shootReports23And24(rendered, "rendered", layout);
     Forms::UnloadAll();
     g.UseSpread8 = 1;
     g.TenPercentPools(0) = 0;
     frmIpicRpts* viewed = OpenViewed();
     ASSERT_NE(viewed, nullptr);
-    for (Long sheet : {2, 3}) {
-      viewed->F1Book1().SetSheet(sheet);
-      settle();
-      EXPECT_TRUE(frame.grab().save(
-          QString::fromStdString(out + "/viewed-report2" + std::to_string(sheet + 1) + "-" + layout + ".png")));
-    }
+    shootReports23And24(viewed, "viewed", layout);
     Forms::UnloadAll();
     g.UseSpread8 = 0;
     g.PeriodsClosed = 3;
