@@ -31,6 +31,7 @@
 #include "core/files/lifo_inputs.h"
 #include "core/helpers/number_helpers.h"
 #include "driver_test_support.h"
+#include "tests/support/first_button_dialogs.h"
 #include "tests/support/kill_test.h"
 #include "tests/support/test_files.h"
 #include "ipic/computations/automatic_pools.h"
@@ -91,41 +92,32 @@ int RowsStarting(const IpicReportTable& table, const std::string& text) {
   return n;
 }
 
-// The data input screen's load of the company's workbook and its Start up to the run, on
-// the company's own setup and IPIC settings: `settings` changes them once they are read,
-// `rows` types into the loaded sheet; `started`, when given, gets what the Start found.
-void StartSample(SampleScreen& screen, const SampleCompany& company, const std::function<void()>& settings = {},
-                 const std::function<void()>& rows = {}, StartContext* started = nullptr) {
+// The data input screen's load of the company's workbook, on the company's own setup and
+// IPIC settings: `settings` changes them once they are read.
+void LoadSample(SampleScreen& screen, const SampleCompany& company, const std::function<void()>& settings = {}) {
   ASSERT_TRUE(ReadCompanySetup().ok);
   ASSERT_TRUE(GetIpicInfo().ok);
   g.IpicCheckBox1 = 0;
   if (settings) settings();
   screen.workbook = g.DiskDriveDefault + company.workbook;
   ASSERT_EQ(LoadDataInputWorkbook(screen), DataInputLoadEnd::Loaded);
+}
+
+// The load (LoadSample) and the Start up to the run: `rows` types into the loaded sheet;
+// `started`, when given, gets what the Start found.
+void StartSample(SampleScreen& screen, const SampleCompany& company, const std::function<void()>& settings = {},
+                 const std::function<void()>& rows = {}, StartContext* started = nullptr) {
+  ASSERT_NO_FATAL_FAILURE(LoadSample(screen, company, settings));
   if (rows) rows();
   StartContext start;
   ASSERT_EQ(RunStartBeforeRun(screen, start), StartOutcome::ScanDone);
   if (started != nullptr) *started = start;
 }
 
-// A copy of the sample company `folder` under `root`/data, the bundled BLS files in the
-// program's BLS folder, and the company open (its settings only, not yet read).
-void OpenSampleCopy(const fs::path& root, const char* folder) {
+// The copy of a sample company already made (`folder`, under root/data), opened again with
+// fresh settings, none of them read yet.
+void ReopenSampleCopy(const fs::path& folder) {
   ResetSharedState();  // the company's own settings only
-  fs::copy(kSampleData / folder, root / "data" / folder, fs::copy_options::recursive);
-  for (const auto& entry : fs::directory_iterator(kSampleData / "bls")) {
-    fs::copy_file(entry.path(), root / "prog/bls" / entry.path().filename());
-  }
-  g.HoldSysInfoProg = (root / "prog").string();
-  g.HoldSysInfoData = (root / "data").string();
-  g.ProgramVersion = "5.4.14";
-  g.WherePath = g.DiskDriveDefault = (root / "data" / folder).string() + "/";
-  g.WhereFile = g.DiskDriveDefault + "coinfow.dat";
-  g.HoldGetCoinfoWhereFrom = "sample run";
-}
-
-// The copy of a sample company already made, opened again with fresh settings.
-void OpenSampleCopyFolderOnly(const fs::path& folder) {
   const fs::path root = folder.parent_path().parent_path();
   g.HoldSysInfoProg = (root / "prog").string();
   g.HoldSysInfoData = (root / "data").string();
@@ -133,6 +125,50 @@ void OpenSampleCopyFolderOnly(const fs::path& folder) {
   g.WherePath = g.DiskDriveDefault = folder.string() + "/";
   g.WhereFile = g.DiskDriveDefault + "coinfow.dat";
   g.HoldGetCoinfoWhereFrom = "sample run";
+}
+
+// A copy of the sample company `folder` under `root`/data, the bundled BLS files in the
+// program's BLS folder, and the company open (its settings only, not yet read).
+void OpenSampleCopy(const fs::path& root, const char* folder) {
+  fs::copy(kSampleData / folder, root / "data" / folder, fs::copy_options::recursive);
+  for (const auto& entry : fs::directory_iterator(kSampleData / "bls")) {
+    fs::copy_file(entry.path(), root / "prog/bls" / entry.path().filename());
+  }
+  ReopenSampleCopy(root / "data" / folder);
+}
+
+// The reports window a run's route opens: its grid, its host and its load.
+struct ReportsWindow {
+  WorkbookGrid reports;
+  IpicReportsHost host;
+  IpicReportsLoad load{reports, host};
+
+  // The route's openers: the reports open with the window's load, run as the window's would.
+  RunRouteOpeners Openers() {
+    RunRouteOpeners openers;
+    openers.reports = [this] { EXPECT_TRUE(load.Run()) << load.failure; };
+    return openers;
+  }
+};
+
+// The route's openers noting each screen opened: "menu", "pools" or "reports".
+RunRouteOpeners NotingOpened(std::vector<std::string>& opened) {
+  return {[&opened] { opened.push_back("menu"); }, [&opened] { opened.push_back("pools"); },
+          [&opened] { opened.push_back("reports"); }};
+}
+
+// The calculation as the program runs it, every phase its own.
+void ProgramsOwnRun() { RunIpicCalculation(); }
+
+// The run and all that follows it, as the Start hands over to them once it has found the
+// sheet good: `calculation` is the run (the program's own unless a test reads the indexes
+// its own way), `openers` the screens the route opens. The route taken is returned.
+RunRoute RunAndFollowUp(const RunRouteOpeners& openers, const std::function<void()>& calculation = ProgramsOwnRun,
+                        Integer reassignmentRequired = 0) {
+  IpicRunFollowUp hooks;
+  hooks.runCalculation = calculation;
+  hooks.openers = openers;
+  return RunCalculationAndFollowUp(1, 1, "Sheet1", reassignmentRequired, hooks);
 }
 
 class SampleCompaniesRun : public IpicDriverTest, public ::testing::WithParamInterface<SampleCompany> {
@@ -259,8 +295,7 @@ TEST_P(SampleCompaniesRun, RunsToTheYearWithFilledReportTables) {
   }
   // The Start goes on to the reports.
   std::vector<std::string> opened;
-  const RunRoute route = RouteByRunStatus({[&] { opened.push_back("menu"); }, [&] { opened.push_back("pools"); },
-                                           [&] { opened.push_back("reports"); }});
+  const RunRoute route = RouteByRunStatus(NotingOpened(opened));
   EXPECT_EQ(route, RunRoute::Reports);
   EXPECT_EQ(opened, std::vector<std::string>{"reports"});
   // One pool worked by hand (harmonic mean of the categories' relatives, the index files'
@@ -664,13 +699,11 @@ TEST_P(SampleLifoThenClose, Report23SShowsWhatTheCloseBooks) {
   ASSERT_EQ(g.IpicYear, company.runYear);
   ASSERT_EQ(g.IpicPeriod, g.PeriodsClosed + 1);
 
-  WorkbookGrid reports;
-  IpicReportsHost reportsHost;
-  IpicReportsLoad load(reports, reportsHost);
-  ASSERT_TRUE(load.Run()) << load.failure;
-  ASSERT_EQ(load.LifoResultsShown, 1);
-  EXPECT_EQ(load.IndexBlockShown, 1);  // both samples multiply the factor times the cumulative index
-  ExpectReport23SIsWhatTheCloseBooks(reports, company, company.bookedTotals);
+  ReportsWindow window;
+  ASSERT_TRUE(window.load.Run()) << window.load.failure;
+  ASSERT_EQ(window.load.LifoResultsShown, 1);
+  EXPECT_EQ(window.load.IndexBlockShown, 1);  // both samples multiply the factor times the cumulative index
+  ExpectReport23SIsWhatTheCloseBooks(window.reports, company, company.bookedTotals);
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleLifoThenClose, ::testing::Values(kHarborHardware, kLakesideStores),
@@ -763,30 +796,21 @@ std::map<int, double> ProjectedBalances(const WorkbookGrid& sheet, double& grand
 TEST_P(SampleCompaniesProjection, GivesThePoolTotalsOfTheSavedReport23AndRunsToThem) {
   const SampleCompany& company = GetParam();
   ScriptedDialogs dialogs;
-  ASSERT_TRUE(ReadCompanySetup().ok);
-  ASSERT_TRUE(GetIpicInfo().ok);
-  g.IpicCheckBox1 = 0;
-  if (company.blsWeights)
-    for (long i = 0; i <= g.TenPercentPools.UBound(); ++i) g.TenPercentPools(i) = 1;
-  g.UseSpread8 = 1;  // as the main menu sets it: the reports are written through the export formatters
-
   SampleScreen first;
-  first.workbook = g.DiskDriveDefault + company.workbook;
-  ASSERT_EQ(LoadDataInputWorkbook(first), DataInputLoadEnd::Loaded);
+  ASSERT_NO_FATAL_FAILURE(LoadSample(first, company, [&company] {
+    if (company.blsWeights)
+      for (long i = 0; i <= g.TenPercentPools.UBound(); ++i) g.TenPercentPools(i) = 1;
+    g.UseSpread8 = 1;  // as the main menu sets it: the reports are written through the export formatters
+  }));
   StartAndRun(first);
   if (HasFatalFailure()) return;
   const std::map<int, double> runTotals = PoolTotalsOf(g.Report23Table);
   ASSERT_EQ(runTotals.size(), static_cast<size_t>(company.pools));
 
   // The route to the reports window, whose load renders the reports and saves them.
-  WorkbookGrid reports;
-  IpicReportsHost reportsHost;
-  String saved;
-  RouteByRunStatus({[] {}, [] {}, [&] {
-                      IpicReportsLoad load(reports, reportsHost);
-                      EXPECT_TRUE(load.Run()) << load.failure;
-                      saved = load.savedPath;
-                    }});
+  ReportsWindow window;
+  RouteByRunStatus(window.Openers());
+  const String saved = window.load.savedPath;
   ASSERT_FALSE(saved.empty());
   ExcelFileGrid book;
   ASSERT_TRUE(book.ImportWorkbook(saved));
@@ -879,13 +903,8 @@ TEST_P(SampleNoIndexRun, WritesNothingAndSaysWhyOnce) {
   const fs::path folder = root_ / "data" / company.folder;
   const auto before = test_support::FolderSnapshot(folder);
 
-  WorkbookGrid reports;
-  IpicReportsHost reportsHost;
-  IpicReportsLoad load(reports, reportsHost);
-  IpicRunFollowUp hooks;
-  hooks.runCalculation = [] { RunReadingIndexesBy(LoadNoIndexes); };
-  hooks.openers.reports = [&] { EXPECT_TRUE(load.Run()) << load.failure; };
-  EXPECT_EQ(RunCalculationAndFollowUp(1, 1, "Sheet1", 0, hooks), RunRoute::Reports);
+  ReportsWindow window;
+  EXPECT_EQ(RunAndFollowUp(window.Openers(), [] { RunReadingIndexesBy(LoadNoIndexes); }), RunRoute::Reports);
 
   ASSERT_EQ(host_.messages.size(), 1u);
   EXPECT_EQ(host_.messages[0].title, "NO IPIC INDEX");
@@ -901,18 +920,19 @@ TEST_P(SampleNoIndexRun, WritesNothingAndSaysWhyOnce) {
   // Nor does the window's Report 23S (or 23S-I) show one of 0 (a full liquidation on Screen
   // 3) in a pool row or the totals row, nor a figure left unformatted.
   for (Long sheet : {1L, 4L}) {
-    if (sheet > reports.NumSheets()) continue;
-    reports.SetSheet(sheet);
-    for (Long r = 8; r <= reports.LastUsedRow(); ++r) {
-      const bool totals = reports.TextRC(r, 2).find("Total/Averages") != String::npos;
-      if (!(reports.NumberRC(r, 1) > 0) && !totals) continue;
-      for (Long c = 4; c <= reports.LastCol(); ++c) {
-        if (reports.CellTypeRC(r, c) != GridCellType::kNumber) continue;
-        const String shown = reports.TextRC(r, c);
-        EXPECT_NE(reports.NumberRC(r, c), 0.0) << reports.SheetName(sheet) << " row " << r << " column " << c;
+    if (sheet > window.reports.NumSheets()) continue;
+    window.reports.SetSheet(sheet);
+    for (Long r = 8; r <= window.reports.LastUsedRow(); ++r) {
+      const bool totals = window.reports.TextRC(r, 2).find("Total/Averages") != String::npos;
+      if (!(window.reports.NumberRC(r, 1) > 0) && !totals) continue;
+      for (Long c = 4; c <= window.reports.LastCol(); ++c) {
+        if (window.reports.CellTypeRC(r, c) != GridCellType::kNumber) continue;
+        const String shown = window.reports.TextRC(r, c);
+        EXPECT_NE(window.reports.NumberRC(r, c), 0.0)
+            << window.reports.SheetName(sheet) << " row " << r << " column " << c;
         const size_t point = shown.find('.');
         EXPECT_TRUE(point == String::npos || shown.size() - point - 1 <= 6)
-            << reports.SheetName(sheet) << " row " << r << " column " << c << ": " << shown;
+            << window.reports.SheetName(sheet) << " row " << r << " column " << c << ": " << shown;
       }
       if (totals) break;
     }
@@ -954,15 +974,10 @@ TEST_P(SamplePoolWithoutIndexRun, SavesNothingAndTheCloseBooksTheRunSavedBefore)
   // The first run, as shipped, with its reports: its inputs file becomes current.
   SampleScreen first;
   ASSERT_NO_FATAL_FAILURE(StartSample(first, company));
-  WorkbookGrid firstReports;
-  IpicReportsHost firstHost;
-  IpicReportsLoad firstLoad(firstReports, firstHost);
-  IpicRunFollowUp hooks;
-  hooks.runCalculation = [] { RunIpicCalculation(); };
-  hooks.openers.reports = [&] { EXPECT_TRUE(firstLoad.Run()) << firstLoad.failure; };
-  ASSERT_EQ(RunCalculationAndFollowUp(1, 1, "Sheet1", 0, hooks), RunRoute::Reports);
-  ASSERT_FALSE(firstLoad.savedPath.empty());
-  ASSERT_TRUE(firstLoad.closeButtonsShown);
+  ReportsWindow firstWindow;
+  ASSERT_EQ(RunAndFollowUp(firstWindow.Openers()), RunRoute::Reports);
+  ASSERT_FALSE(firstWindow.load.savedPath.empty());
+  ASSERT_TRUE(firstWindow.load.closeButtonsShown);
   ASSERT_EQ(BaseName(g.CurrentInputsFile), "IPICDataInput2016.prn");
   host_.messages.clear();
 
@@ -973,12 +988,9 @@ TEST_P(SamplePoolWithoutIndexRun, SavesNothingAndTheCloseBooksTheRunSavedBefore)
   copy.workbook = "Pool4NoIndex.xlsx";
   ASSERT_NO_FATAL_FAILURE(StartSample(second, copy));
   const auto filesBefore = test_support::FolderSnapshot(folder);  // the copy's load recorded it in the settings
-  WorkbookGrid secondReports;
-  IpicReportsHost secondHost;
-  IpicReportsLoad secondLoad(secondReports, secondHost);
-  hooks.runCalculation = [] { RunReadingIndexesBy(LoadWithoutPool4Indexes); };
-  hooks.openers.reports = [&] { EXPECT_TRUE(secondLoad.Run()) << secondLoad.failure; };
-  ASSERT_EQ(RunCalculationAndFollowUp(1, 1, "Sheet1", 0, hooks), RunRoute::Reports);
+  ReportsWindow secondWindow;
+  ASSERT_EQ(RunAndFollowUp(secondWindow.Openers(), [] { RunReadingIndexesBy(LoadWithoutPool4Indexes); }),
+            RunRoute::Reports);
   for (Integer p = 1; p <= company.pools; ++p) EXPECT_EQ(g.PoolHasIpicIndex(p), p != 4) << p;
 
   // One message on the pool: nothing saved, and the close takes the inputs saved before.
@@ -993,8 +1005,8 @@ TEST_P(SamplePoolWithoutIndexRun, SavesNothingAndTheCloseBooksTheRunSavedBefore)
             String::npos)
       << noIndex[0];
   EXPECT_EQ(noIndex[0].find("keep the LIFO inputs they had"), String::npos);
-  EXPECT_FALSE(secondLoad.closeButtonsShown);  // no close from this run's reports
-  EXPECT_TRUE(secondLoad.savedPath.empty());
+  EXPECT_FALSE(secondWindow.load.closeButtonsShown);  // no close from this run's reports
+  EXPECT_TRUE(secondWindow.load.savedPath.empty());
   EXPECT_EQ(test_support::FolderSnapshot(folder), filesBefore);
   EXPECT_FALSE(fs::exists(folder / "Pool4NoIndex.prn"));
   EXPECT_EQ(BaseName(g.CurrentInputsFile), "IPICDataInput2016.prn");
@@ -1002,7 +1014,7 @@ TEST_P(SamplePoolWithoutIndexRun, SavesNothingAndTheCloseBooksTheRunSavedBefore)
   // The main menu's close takes the current inputs: the first run's, as its Report 23S showed.
   ASSERT_TRUE(ReadCompanySetup().ok);
   EXPECT_TRUE(NextPeriodInputsFileSaved());
-  ExpectReport23SIsWhatTheCloseBooks(firstReports, company, company.bookedTotals);
+  ExpectReport23SIsWhatTheCloseBooks(firstWindow.reports, company, company.bookedTotals);
   fs::current_path(before);
 }
 
@@ -1106,13 +1118,8 @@ StartOutcome StartAndRun(SampleScreen& screen) {
   StartContext start;
   const StartOutcome outcome = RunStartBeforeRun(screen, start);
   if (outcome != StartOutcome::ScanDone) return outcome;
-  WorkbookGrid reports;
-  IpicReportsHost reportsHost;
-  IpicReportsLoad load(reports, reportsHost);
-  IpicRunFollowUp hooks;
-  hooks.runCalculation = [] { RunIpicCalculation(); };
-  hooks.openers.reports = [&] { EXPECT_TRUE(load.Run()) << load.failure; };
-  (void)RunCalculationAndFollowUp(1, 1, "Sheet1", start.reassignmentRequired, hooks);
+  ReportsWindow window;
+  (void)RunAndFollowUp(window.Openers(), ProgramsOwnRun, start.reassignmentRequired);
   return outcome;
 }
 
@@ -1149,12 +1156,8 @@ TEST_P(SampleSheetLineRun, EveryLineWithDollarsLandsInAPoolOrTheStartStopsNaming
   test_support::EnterFolder(root_ / "prog");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.named);
-    ASSERT_TRUE(ReadCompanySetup().ok);
-    ASSERT_TRUE(GetIpicInfo().ok);
-    g.IpicCheckBox1 = 0;
     SampleScreen screen;
-    screen.workbook = g.DiskDriveDefault + GetParam().workbook;
-    ASSERT_EQ(LoadDataInputWorkbook(screen), DataInputLoadEnd::Loaded);
+    ASSERT_NO_FATAL_FAILURE(LoadSample(screen, GetParam()));
     ASSERT_EQ(screen.grid.TextRC(22, 1), "1215");
     ASSERT_EQ(screen.grid.TextRC(10, 1), "1074");
     screen.grid.SetEntryRC(c.row, c.column, c.typed);
@@ -1187,13 +1190,8 @@ TEST_P(SampleSheetLineRun, AutomaticPoolingPlacesTheLinesWhateverTheirPoolCell) 
   test_support::EnterFolder(root_ / "prog");
   for (const char* typed : {"", "0"}) {
     SCOPED_TRACE(std::string("POOL \"") + typed + "\"");
-    ASSERT_TRUE(ReadCompanySetup().ok);
-    ASSERT_TRUE(GetIpicInfo().ok);
-    g.IpicCheckBox1 = 0;
-    g.AutoPoolNumbers() = 1;
     SampleScreen screen;
-    screen.workbook = g.DiskDriveDefault + GetParam().workbook;
-    ASSERT_EQ(LoadDataInputWorkbook(screen), DataInputLoadEnd::Loaded);
+    ASSERT_NO_FATAL_FAILURE(LoadSample(screen, GetParam(), [] { g.AutoPoolNumbers() = 1; }));
     ASSERT_EQ(screen.grid.TextRC(10, 1), "1074");
     screen.grid.SetEntryRC(10, 2, typed);
     ASSERT_EQ(screen.grid.NumberRC(24, 3), 2195800);
@@ -1235,8 +1233,7 @@ TEST_P(SampleAutomaticPoolsRun, TheCompanyKeepsThePoolsOnlyWhenItSaysSo) {
   for (const int answer : {vbNo, vbYes}) {
     SCOPED_TRACE(answer == vbYes ? "Yes" : "No");
     test_support::RestoreFolder(folder, shipped);
-    ResetSharedState();
-    OpenSampleCopyFolderOnly(folder);
+    ReopenSampleCopy(folder);
     SampleScreen screen;
     ASSERT_NO_FATAL_FAILURE(StartSample(screen, company, [] { g.AutoPoolNumbers() = 1; }));
     const auto filesBefore = test_support::FolderSnapshot(folder);
@@ -1244,13 +1241,8 @@ TEST_P(SampleAutomaticPoolsRun, TheCompanyKeepsThePoolsOnlyWhenItSaysSo) {
     const bool inputsSaved = NextPeriodInputsFileSaved();
     host_.messages.clear();
     host_.answerTo = {{kSavePoolingTitle, answer}};
-    WorkbookGrid reports;
-    IpicReportsHost reportsHost;
-    IpicReportsLoad load(reports, reportsHost);
-    IpicRunFollowUp hooks;
-    hooks.runCalculation = [] { RunIpicCalculation(); };
-    hooks.openers.reports = [&] { EXPECT_TRUE(load.Run()) << load.failure; };
-    ASSERT_EQ(RunCalculationAndFollowUp(1, 1, "Sheet1", 0, hooks), RunRoute::Reports);
+    ReportsWindow window;
+    ASSERT_EQ(RunAndFollowUp(window.Openers()), RunRoute::Reports);
     const Integer formed = g.IpicPoolCount;
     ASSERT_GE(formed, 1);
     // The question comes once, in the run, and before the run's results are saved.
@@ -1259,7 +1251,7 @@ TEST_P(SampleAutomaticPoolsRun, TheCompanyKeepsThePoolsOnlyWhenItSaysSo) {
     EXPECT_EQ(asked, 1);
     if (answer == vbNo) {
       EXPECT_EQ(test_support::FolderSnapshot(folder), filesBefore);
-      EXPECT_TRUE(load.savedPath.empty());
+      EXPECT_TRUE(window.load.savedPath.empty());
       EXPECT_EQ(g.CurrentInputsFile, inputsBefore);
       String told;
       for (const auto& m : host_.messages)
@@ -1275,18 +1267,18 @@ TEST_P(SampleAutomaticPoolsRun, TheCompanyKeepsThePoolsOnlyWhenItSaysSo) {
       // The window shows the declined run alone: its pools with their FIFO dollars as Report
       // 23S's table holds them, no LIFO figure worked out from the inputs of the company's
       // pools beside them, and a note that nothing of the run is booked.
-      EXPECT_EQ(load.LifoResultsShown, 0);
-      reports.SetSheet(1);
+      EXPECT_EQ(window.load.LifoResultsShown, 0);
+      window.reports.SetSheet(1);
       std::map<Integer, String> fifoShown;
       bool noted = false;
-      for (Long r = 1; r <= reports.LastUsedRow(); ++r) {
-        for (Long c = 3; c <= reports.MaxCol(); ++c) {
-          const String heading = Trim(reports.TextRC(r, c));
+      for (Long r = 1; r <= window.reports.LastUsedRow(); ++r) {
+        for (Long c = 3; c <= window.reports.MaxCol(); ++c) {
+          const String heading = Trim(window.reports.TextRC(r, c));
           EXPECT_TRUE(heading != "EXPENSE" && heading != "INVENTORY" && heading != "RESERVE") << r << ", " << c;
         }
-        noted = noted || reports.TextRC(r, 1) == kRunNotKeptNote;
-        if (r >= 8 && SummaryRowPool(reports.TextRC(r, 1)) > 0)
-          fifoShown[SummaryRowPool(reports.TextRC(r, 1))] = Trim(reports.TextRC(r, 3));
+        noted = noted || window.reports.TextRC(r, 1) == kRunNotKeptNote;
+        if (r >= 8 && SummaryRowPool(window.reports.TextRC(r, 1)) > 0)
+          fifoShown[SummaryRowPool(window.reports.TextRC(r, 1))] = Trim(window.reports.TextRC(r, 3));
       }
       EXPECT_TRUE(noted);
       // Beside the run's pools, HarborHardware's pools 4 and 5, which have layer history and
@@ -1342,24 +1334,22 @@ TEST_P(SampleAutomaticPoolsRun, TheCompanyKeepsThePoolsOnlyWhenItSaysSo) {
       // A left-out pool, without inventory, is closed at the index 1.
       EXPECT_NEAR(g.InputCurrentIndex(pool), pool > formed ? 1.0 : ParseNumber(figures.second), 5e-7);
     }
-    EXPECT_FALSE(load.savedPath.empty());
+    EXPECT_FALSE(window.load.savedPath.empty());
   }
 }
 
 // Answers the close's question about pools without a line in the inputs file No, keeping
 // its text, and every other box with its first button.
-class MissingPoolsAnsweredNo : public DialogService {
+class MissingPoolsAnsweredNo : public test_support::FirstButtonDialogs {
  public:
   std::vector<String> asked;
 
  protected:
   int DoMsgBox(const String& prompt, int buttons, const String& title) override {
-    if (title != "POOLS MISSING FROM LIFO INPUTS FILE") return MsgBoxAnswers(buttons).front();
+    if (title != "POOLS MISSING FROM LIFO INPUTS FILE") return FirstButtonDialogs::DoMsgBox(prompt, buttons, title);
     asked.push_back(prompt);
     return vbNo;
   }
-  String DoInputBox(const String&, const String&, const String&) override { return String(); }
-  FileDialogResult DoFileDialog(const FileDialogRequest&) override { return FileDialogResult::Cancelled(); }
 };
 
 // Every cell of Report 18's closed-period sheets, with each sheet's name (the projection of
@@ -1417,13 +1407,8 @@ TEST_P(SampleAutomaticPoolsRun, YesChangesNoClosedPeriodAndKeepsThePoolsTheRunLe
   }));
   host_.messages.clear();
   host_.answerTo = {{kSavePoolingTitle, vbYes}};
-  WorkbookGrid reports;
-  IpicReportsHost reportsHost;
-  IpicReportsLoad load(reports, reportsHost);
-  IpicRunFollowUp hooks;
-  hooks.runCalculation = [] { RunIpicCalculation(); };
-  hooks.openers.reports = [&] { EXPECT_TRUE(load.Run()) << load.failure; };
-  ASSERT_EQ(RunCalculationAndFollowUp(1, 1, "Sheet1", 0, hooks), RunRoute::Reports);
+  ReportsWindow window;
+  ASSERT_EQ(RunAndFollowUp(window.Openers()), RunRoute::Reports);
   ASSERT_EQ(g.IpicPoolCount, 3);
 
   String asked;
@@ -1483,17 +1468,15 @@ TEST_P(SampleAutomaticPoolsRun, YesChangesNoClosedPeriodAndKeepsThePoolsTheRunLe
 }
 
 // Answers every box with its first button and keeps the titles it was asked under.
-class TitlesKept : public DialogService {
+class TitlesKept : public test_support::FirstButtonDialogs {
  public:
   std::vector<String> titles;
 
  protected:
-  int DoMsgBox(const String&, int buttons, const String& title) override {
+  int DoMsgBox(const String& prompt, int buttons, const String& title) override {
     titles.push_back(title);
-    return MsgBoxAnswers(buttons).front();
+    return FirstButtonDialogs::DoMsgBox(prompt, buttons, title);
   }
-  String DoInputBox(const String&, const String&, const String&) override { return String(); }
-  FileDialogResult DoFileDialog(const FileDialogRequest&) override { return FileDialogResult::Cancelled(); }
 };
 
 // What the close of the period under way booked, from the closed history: the LIFO expense
@@ -1535,25 +1518,20 @@ TEST_P(SampleAutomaticPoolsClose, Report23SShowsWhatEitherCloseBooksOfEveryPoolW
   ASSERT_NO_FATAL_FAILURE(StartSample(screen, company, [] { g.AutoPoolNumbers() = 1; }));
   host_.messages.clear();
   host_.answerTo = {{kSavePoolingTitle, vbYes}};
-  WorkbookGrid reports;
-  IpicReportsHost reportsHost;
-  IpicReportsLoad load(reports, reportsHost);
-  IpicRunFollowUp hooks;
-  hooks.runCalculation = [] { RunIpicCalculation(); };
-  hooks.openers.reports = [&] { EXPECT_TRUE(load.Run()) << load.failure; };
-  ASSERT_EQ(RunCalculationAndFollowUp(1, 1, "Sheet1", 0, hooks), RunRoute::Reports);
-  ASSERT_EQ(load.LifoResultsShown, 1);
+  ReportsWindow window;
+  ASSERT_EQ(RunAndFollowUp(window.Openers()), RunRoute::Reports);
+  ASSERT_EQ(window.load.LifoResultsShown, 1);
   const Integer formed = g.IpicPoolCount;
   const double sheetTotal = g.GrandTotalFifo;
   ASSERT_GT(sheetTotal, 0);
   const Integer next = g.PeriodsClosed + 1;
 
   // Report 23S: a row for every pool with history, the left-out ones with no dollars.
-  reports.SetSheet(1);
+  window.reports.SetSheet(1);
   Long expenseCol = 0, inventoryCol = 0;  // the LIFO columns by their headings
-  for (Long c = 3; c <= reports.MaxCol(); ++c) {
-    if (Trim(reports.TextRC(7, c)) == "EXPENSE") expenseCol = c;
-    if (Trim(reports.TextRC(7, c)) == "INVENTORY") inventoryCol = c;
+  for (Long c = 3; c <= window.reports.MaxCol(); ++c) {
+    if (Trim(window.reports.TextRC(7, c)) == "EXPENSE") expenseCol = c;
+    if (Trim(window.reports.TextRC(7, c)) == "INVENTORY") inventoryCol = c;
   }
   ASSERT_GT(expenseCol, 0);
   ASSERT_GT(inventoryCol, 0);
@@ -1561,20 +1539,20 @@ TEST_P(SampleAutomaticPoolsClose, Report23SShowsWhatEitherCloseBooksOfEveryPoolW
   String shownExpense;
   double shownFifo = 0;
   bool noted = false;
-  for (Long r = 8; r <= reports.LastUsedRow(); ++r) {
-    const String first = reports.TextRC(r, 1);
+  for (Long r = 8; r <= window.reports.LastUsedRow(); ++r) {
+    const String first = window.reports.TextRC(r, 1);
     noted = noted || (first.rfind("Pool", 0) == 0 && first.find("the close liquidates") != String::npos);
-    if (reports.TextRC(r, 2) == kTotalsLabel) {
-      shownExpense = reports.TextRC(r, expenseCol);
-      shownFifo = reports.NumberRC(r, 3);
+    if (window.reports.TextRC(r, 2) == kTotalsLabel) {
+      shownExpense = window.reports.TextRC(r, expenseCol);
+      shownFifo = window.reports.NumberRC(r, 3);
     }
     const Integer pool = SummaryRowPool(first);
     if (pool <= formed || shownExpense.size() > 0) continue;
     leftOut.push_back(pool);
-    EXPECT_EQ(Trim(reports.TextRC(r, 2)), Trim(g.PoolName(pool)));
-    EXPECT_EQ(reports.NumberRC(r, 3), 0) << pool;
-    EXPECT_EQ(reports.NumberRC(r, inventoryCol), 0) << pool;
-    EXPECT_LT(reports.NumberRC(r, expenseCol), 0) << pool;  // the reserve released
+    EXPECT_EQ(Trim(window.reports.TextRC(r, 2)), Trim(g.PoolName(pool)));
+    EXPECT_EQ(window.reports.NumberRC(r, 3), 0) << pool;
+    EXPECT_EQ(window.reports.NumberRC(r, inventoryCol), 0) << pool;
+    EXPECT_LT(window.reports.NumberRC(r, expenseCol), 0) << pool;  // the reserve released
   }
   ASSERT_FALSE(leftOut.empty());
   EXPECT_TRUE(noted);
@@ -1613,6 +1591,17 @@ TEST_P(SampleAutomaticPoolsClose, Report23SShowsWhatEitherCloseBooksOfEveryPoolW
     EXPECT_EQ(Format(book.NumberRC(built.rows.at(0).totalsRow, col), "#,##0"), shownExpense);
   }
 
+  // What a close booked: Report 23S's expense and the sheet's FIFO, the pools the run left out
+  // liquidated, and no question about pools without a line on the way.
+  const auto expectBookedAsShown = [&](const char* road) {
+    SCOPED_TRACE(road);
+    for (const String& title : answers.titles) EXPECT_NE(title, "POOLS MISSING FROM LIFO INPUTS FILE");
+    const Booked booked = BookedByTheClose(next);
+    EXPECT_EQ(Format(booked.expense, "#,##0"), shownExpense);
+    EXPECT_NEAR(booked.fifo, sheetTotal, 1.5);
+    for (const Integer p : leftOut) EXPECT_EQ(booked.inventory.at(p), 0) << p;
+  };
+
   // The main menu's Close.
   answers.titles.clear();
   ASSERT_TRUE(ReadCompanySetup().ok);
@@ -1621,16 +1610,11 @@ TEST_P(SampleAutomaticPoolsClose, Report23SShowsWhatEitherCloseBooksOfEveryPoolW
   g.QuietMode = 0;
   ASSERT_EQ(g.ErrorFlag, 0);
   ASSERT_EQ(g.PeriodsClosed, next);
-  for (const String& title : answers.titles) EXPECT_NE(title, "POOLS MISSING FROM LIFO INPUTS FILE");
-  const Booked menu = BookedByTheClose(next);
-  EXPECT_EQ(Format(menu.expense, "#,##0"), shownExpense);
-  EXPECT_NEAR(menu.fifo, sheetTotal, 1.5);
-  for (const Integer p : leftOut) EXPECT_EQ(menu.inventory.at(p), 0) << p;
+  expectBookedAsShown("main menu's Close");
 
   // Screen 3's Close, from the files the run saved.
   test_support::RestoreFolder(folder, saved);
-  ResetSharedState();
-  OpenSampleCopyFolderOnly(folder);
+  ReopenSampleCopy(folder);
   ASSERT_TRUE(ReadCompanySetup().ok);
   answers.titles.clear();
   FileDialog dialog;
@@ -1643,11 +1627,7 @@ TEST_P(SampleAutomaticPoolsClose, Report23SShowsWhatEitherCloseBooksOfEveryPoolW
   for (const Integer p : leftOut) EXPECT_EQ(g.InputFifo(p), 0) << p;
   EXPECT_EQ(CloseYearCommand(dialog), CloseYearResult::kClosed);
   ASSERT_EQ(g.PeriodsClosed, next);
-  for (const String& title : answers.titles) EXPECT_NE(title, "POOLS MISSING FROM LIFO INPUTS FILE");
-  const Booked third = BookedByTheClose(next);
-  EXPECT_EQ(Format(third.expense, "#,##0"), shownExpense);
-  EXPECT_NEAR(third.fifo, sheetTotal, 1.5);
-  for (const Integer p : leftOut) EXPECT_EQ(third.inventory.at(p), 0) << p;
+  expectBookedAsShown("Screen 3's Close");
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleAutomaticPoolsClose, ::testing::Values(kHarborHardware, kLakesideStores),
@@ -1693,11 +1673,7 @@ TEST_P(SampleUnreadableHistoryRun, SavesNothingAndSaysWhyOnce) {
   ASSERT_NO_FATAL_FAILURE(StartSample(screen, kHarborHardware));
   const auto filesBefore = test_support::FolderSnapshot(folder);
   std::vector<std::string> opened;
-  IpicRunFollowUp hooks;
-  hooks.runCalculation = [] { RunIpicCalculation(); };
-  hooks.openers = {[&] { opened.push_back("menu"); }, [&] { opened.push_back("pools"); },
-                   [&] { opened.push_back("reports"); }};
-  EXPECT_EQ(RunCalculationAndFollowUp(1, 1, "Sheet1", 0, hooks), RunRoute::IpicMenu);
+  EXPECT_EQ(RunAndFollowUp(NotingOpened(opened)), RunRoute::IpicMenu);
   test_support::ReleaseFileMessages();
 
   EXPECT_EQ(opened, std::vector<std::string>{"menu"});
@@ -1757,8 +1733,7 @@ TEST_P(SampleHistoryToEnterRun, AHistoryStillToBeEnteredStopsTheRunSayingSo) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     test_support::RestoreFolder(folder, shipped);
-    ResetSharedState();
-    OpenSampleCopyFolderOnly(folder);
+    ReopenSampleCopy(folder);
     ASSERT_TRUE(ReadCompanySetup().ok);
     ASSERT_NO_FATAL_FAILURE(c.make(folder));
     // What the main menu and the IPIC menu find and say.
@@ -1775,11 +1750,7 @@ TEST_P(SampleHistoryToEnterRun, AHistoryStillToBeEnteredStopsTheRunSayingSo) {
     test_support::CaptureFileMessages(fileMessages);
     host_.messages.clear();
     std::vector<std::string> opened;
-    IpicRunFollowUp hooks;
-    hooks.runCalculation = [] { RunIpicCalculation(); };
-    hooks.openers = {[&] { opened.push_back("menu"); }, [&] { opened.push_back("pools"); },
-                     [&] { opened.push_back("reports"); }};
-    EXPECT_EQ(RunCalculationAndFollowUp(1, 1, "Sheet1", 0, hooks), RunRoute::IpicMenu);
+    EXPECT_EQ(RunAndFollowUp(NotingOpened(opened)), RunRoute::IpicMenu);
     test_support::ReleaseFileMessages();
     EXPECT_EQ(opened, std::vector<std::string>{"menu"});
     EXPECT_TRUE(fileMessages.empty()) << fileMessages.front();
@@ -1815,13 +1786,7 @@ TEST_P(SampleRunKilled, RunFilesAreOneChangeKilledAtAnyStep) {
   // The Start before the run records the data file in the IPIC settings: done once first,
   // so that the folder before the change is the one the run starts from.
   const auto prepare = [&] {
-    ResetSharedState();
-    g.HoldSysInfoProg = (root_ / "prog").string();
-    g.HoldSysInfoData = (root_ / "data").string();
-    g.ProgramVersion = "5.4.14";
-    g.WherePath = g.DiskDriveDefault = folder.string() + "/";
-    g.WhereFile = g.DiskDriveDefault + "coinfow.dat";
-    g.HoldGetCoinfoWhereFrom = "sample run";
+    ReopenSampleCopy(folder);
     // At 80% the block's indexes differ from the run's own.
     ASSERT_NO_FATAL_FAILURE(StartSample(screen, company, [] { g.InflationFactorPercent() = "80"; }));
   };
@@ -1835,11 +1800,9 @@ TEST_P(SampleRunKilled, RunFilesAreOneChangeKilledAtAnyStep) {
       [] {
         RunIpicCalculation();
         EXPECT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
-        WorkbookGrid reports;
-        IpicReportsHost reportsHost;
-        IpicReportsLoad load(reports, reportsHost);
-        EXPECT_TRUE(load.Run()) << load.failure;
-        EXPECT_EQ(load.IndexBlockShown, 1);
+        ReportsWindow window;
+        EXPECT_TRUE(window.load.Run()) << window.load.failure;
+        EXPECT_EQ(window.load.IndexBlockShown, 1);
       },
       {}, ReportsWorkbook);
   EXPECT_GT(summary.endedBefore, 0);
@@ -1876,16 +1839,14 @@ TEST_P(SampleIndexBlockRun, RunSavesTheBlocksIndexesAndTheWindowWritesNoCompanyF
   };
   const auto afterRun = companyFiles();
 
-  WorkbookGrid reports;
-  IpicReportsHost reportsHost;
-  IpicReportsLoad load(reports, reportsHost);
+  ReportsWindow window;
   std::vector<String> changed;
   SetFileChangeHook([&changed](const char*, const String& path) { changed.push_back(path); });
-  const bool shown = load.Run();
+  const bool shown = window.load.Run();
   SetFileChangeHook(nullptr);
-  ASSERT_TRUE(shown) << load.failure;
-  ASSERT_EQ(load.IndexBlockShown, 1);
-  ASSERT_FALSE(load.savedPath.empty());
+  ASSERT_TRUE(shown) << window.load.failure;
+  ASSERT_EQ(window.load.IndexBlockShown, 1);
+  ASSERT_FALSE(window.load.savedPath.empty());
   for (const String& path : changed) EXPECT_TRUE(ReportsWorkbook(fs::path(path).filename().string())) << path;
   EXPECT_EQ(companyFiles(), afterRun);
 
@@ -1895,24 +1856,24 @@ TEST_P(SampleIndexBlockRun, RunSavesTheBlocksIndexesAndTheWindowWritesNoCompanyF
   for (const Long sheet : {kSheet23S, kSheet23SI}) {
     if (sheet == kSheet23SI && !dual) continue;
     SCOPED_TRACE(sheet == kSheet23S ? "Report 23S" : "Report 23S-I");
-    reports.SetSheet(sheet);
+    window.reports.SetSheet(sheet);
     int pools = 0;
     bool replaced = false;  // some pool's column 10 differs from the run's own index (column 9)
-    for (Long r = 8; r <= reports.LastUsedRow(); ++r) {
-      const Integer pool = SummaryRowPool(reports.TextRC(r, 1));
+    for (Long r = 8; r <= window.reports.LastUsedRow(); ++r) {
+      const Integer pool = SummaryRowPool(window.reports.TextRC(r, 1));
       if (pool <= 0) continue;
       SCOPED_TRACE("pool " + std::to_string(pool));
       ++pools;
-      const double shownIndex = reports.NumberRC(r, 10);
+      const double shownIndex = window.reports.NumberRC(r, 10);
       EXPECT_GT(shownIndex, 0.5);
       EXPECT_NEAR(sheet == kSheet23S ? g.InputCurrentIndex(pool) : g.InputLayerPricingIndex(pool), shownIndex, 5e-7);
-      replaced = replaced || std::fabs(shownIndex - reports.NumberRC(r, 9)) > 5e-7;
+      replaced = replaced || std::fabs(shownIndex - window.reports.NumberRC(r, 9)) > 5e-7;
     }
     EXPECT_EQ(pools, company.pools);
     EXPECT_TRUE(replaced);
   }
   // The LIFO figures of the block's indexes are the ones the close then books.
-  ExpectReport23SIsWhatTheCloseBooks(reports, company, company.bookedTotalsAt80);
+  ExpectReport23SIsWhatTheCloseBooks(window.reports, company, company.bookedTotalsAt80);
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleIndexBlockRun, ::testing::Values(kHarborHardware, kLakesideStores),
