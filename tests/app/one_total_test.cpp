@@ -20,11 +20,10 @@
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/basic/strings.h"
 #include "platform/grid/workbook_grid.h"
+#include "printed_totals.h"
 #include "reports/report18/logic/consolidation_selection.h"
 #include "reports/report18/logic/report18_build.h"
-#include "reports/report18/logic/report18_columns.h"
 #include "reports/report18/logic/report18c_build.h"
-#include "reports/report18a-19-1/logic/report19_run.h"
 #include "reports/report18a-19-1/logic/report1_matrix.h"
 #include "shell/logic/main_menu_checks.h"
 #include "tests/platform/fs/temp_dir.h"
@@ -34,6 +33,10 @@ namespace tw {
 namespace {
 
 namespace fs = std::filesystem;
+using app_test::ColumnHeaded;
+using app_test::Report18ColumnOf;
+using app_test::Report18TotalsRow;
+using app_test::RunReport19OfEveryPool;
 
 struct Shown {
   std::string where;
@@ -57,30 +60,11 @@ class OneTotalTest : public ::testing::TestWithParam<const char*> {
 
   void Open() { ASSERT_TRUE(test_support::OpenCompanyFolder(folder)); }
 
-  static Long ColumnHeaded(const WorkbookGrid& grid, Long row, const String& text) {
-    for (Long c = 1; c <= grid.MaxCol(); ++c)
-      if (Trim(grid.TextRC(row, c)) == text) return c;
-    return 0;
-  }
-
-  static Long ColumnOf(Report18Column which, bool priorReserveColumn) {
-    const std::vector<Report18Column> cols = Report18FinishedColumns(CurrentReport18Variant(), priorReserveColumn);
-    for (size_t k = 0; k < cols.size(); ++k)
-      if (cols[k] == which) return static_cast<Long>(k + 1);
-    return 0;
-  }
-
   // Report 19 (or 19c) for periods `first` to `last`: its TOTAL line's expense and, for
   // Report 19c, its GRAND TOTAL's and the Company Totals Only sheet's.
   std::vector<Shown> Report19(Integer first, Integer last, bool consolidated) {
     std::vector<Shown> shown;
     Open();
-    Report19Parameters p;
-    p.firstPool = 1;
-    p.lastPool = g.PoolCount;
-    p.firstPeriod = first;
-    p.lastPeriod = last;
-    p.rowsFor = "P";
     if (consolidated) {
       g.ConsolCompanyPaths.Clear();
       g.ConsolPeriodIndex.Clear();
@@ -91,12 +75,8 @@ class OneTotalTest : public ::testing::TestWithParam<const char*> {
       g.ConsolidatedReport19 = 1;
     }
     WorkbookGrid book;
-    Report19Hooks hooks;
-    hooks.message = [](const String& text) { ADD_FAILURE() << text; };
-    const Report19RunResult r = RunReport19(book, p, hooks);
+    RunReport19OfEveryPool(book, first, last);
     g.ConsolidatedReport19 = 0;
-    EXPECT_TRUE(r.completed) << r.failure;
-    book.SetSheet(1);
     const Long expense = ColumnHeaded(book, 9, "EXPENSE");
     EXPECT_NE(expense, 0);
     const std::string name = consolidated ? "Report 19c" : "Report 19";
@@ -120,18 +100,11 @@ class OneTotalTest : public ::testing::TestWithParam<const char*> {
   std::pair<Double, Double> Report18(Integer period) {
     Open();
     WorkbookGrid book;
-    const Report18BuildResult r = BuildReport18Workbook(book);
-    EXPECT_TRUE(r.completed) << r.failure;
-    for (Long s = 1; s <= static_cast<Long>(r.rows.size()); ++s) {
-      const Report18SheetRows& rows = r.rows[static_cast<size_t>(s - 1)];
-      if (rows.period != period) continue;
-      book.SetSheet(s);
-      const bool prior = period > 1;
-      return {RoundedAsShown(book.NumberRC(rows.totalsRow, ColumnOf(R18LifoReserve, prior))),
-              RoundedAsShown(book.NumberRC(rows.totalsRow, ColumnOf(R18LifoExpense, prior)))};
-    }
-    ADD_FAILURE() << "Report 18 has no sheet for period " << period;
-    return {std::nan(""), std::nan("")};
+    const Long totals = Report18TotalsRow(book, period);
+    if (totals == 0) return {std::nan(""), std::nan("")};
+    const bool prior = period > 1;
+    return {RoundedAsShown(book.NumberRC(totals, Report18ColumnOf(R18LifoReserve, prior))),
+            RoundedAsShown(book.NumberRC(totals, Report18ColumnOf(R18LifoExpense, prior)))};
   }
 
   // Report 18c of the one company at `period`: the company's totals line and the grand total.
@@ -147,8 +120,8 @@ class OneTotalTest : public ::testing::TestWithParam<const char*> {
     const Report18cBuildResult r = BuildReport18cWorkbook(book);
     EXPECT_TRUE(r.completed) << r.failure;
     book.SetSheet(1);
-    const Long reserve = ColumnOf(R18LifoReserve, period > 1);
-    const Long expense = ColumnOf(R18LifoExpense, period > 1);
+    const Long reserve = Report18ColumnOf(R18LifoReserve, period > 1);
+    const Long expense = Report18ColumnOf(R18LifoExpense, period > 1);
     std::vector<std::pair<Double, Double>> lines;
     for (Long row = 8; row <= r.lastRow; ++row) {
       const Report18cRowKind kind = r.KindOf(row);
@@ -224,7 +197,7 @@ TEST_P(OneTotalTest, ThePeriodUnderWaysExpenseReadsAlikeEverywhere) {
   ASSERT_TRUE(built.completed) << built.failure;
   ASSERT_TRUE(built.projected);
   r18.SetSheet(1);
-  const Long poolExpense = ColumnOf(R18LifoExpense, true);
+  const Long poolExpense = Report18ColumnOf(R18LifoExpense, true);
   for (Long row = 8; row < built.rows[0].totalsRow; ++row) {
     const Integer pool = static_cast<Integer>(r18.NumberRC(row, 1));
     Open();

@@ -21,9 +21,7 @@
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/basic/strings.h"
 #include "platform/grid/workbook_grid.h"
-#include "reports/report18/logic/report18_build.h"
-#include "reports/report18/logic/report18_columns.h"
-#include "reports/report18a-19-1/logic/report19_run.h"
+#include "printed_totals.h"
 #include "tests/platform/fs/temp_dir.h"
 #include "tests/support/open_company_copy.h"
 
@@ -75,48 +73,21 @@ class PoolWithoutLineTest : public ::testing::Test {
     return RoundedAsShown(grid->NumberRC(session->layout.T, session->layout.c));
   }
 
-  static Long ColumnOf(Report18Column which) {
-    const std::vector<Report18Column> cols = Report18FinishedColumns(CurrentReport18Variant(), true);
-    for (size_t k = 0; k < cols.size(); ++k)
-      if (cols[k] == which) return static_cast<Long>(k + 1);
-    return 0;
-  }
-
   // Report 18's total LIFO expense of `period` (closed, or the projection of the period
   // under way), as printed.
   Double Report18Expense(Integer period) {
     Open();
     WorkbookGrid book;
-    const Report18BuildResult r = BuildReport18Workbook(book);
-    EXPECT_TRUE(r.completed) << r.failure;
-    for (Long s = 1; s <= static_cast<Long>(r.rows.size()); ++s) {
-      const Report18SheetRows& rows = r.rows[static_cast<size_t>(s - 1)];
-      if (rows.period != period) continue;
-      book.SetSheet(s);
-      return RoundedAsShown(book.NumberRC(rows.totalsRow, ColumnOf(R18LifoExpense)));
-    }
-    ADD_FAILURE() << "Report 18 has no sheet for period " << period;
-    return 0;
+    const Long totals = app_test::Report18TotalsRow(book, period);
+    return totals ? RoundedAsShown(book.NumberRC(totals, app_test::Report18ColumnOf(R18LifoExpense, true))) : 0;
   }
 
   // Report 19's TOTAL expense of `period`, as printed.
   Double Report19Expense(Integer period) {
     Open();
-    Report19Parameters p;
-    p.firstPool = 1;
-    p.lastPool = g.PoolCount;
-    p.firstPeriod = period;
-    p.lastPeriod = period;
-    p.rowsFor = "P";
     WorkbookGrid book;
-    Report19Hooks hooks;
-    hooks.message = [](const String& text) { ADD_FAILURE() << text; };
-    const Report19RunResult r = RunReport19(book, p, hooks);
-    EXPECT_TRUE(r.completed) << r.failure;
-    book.SetSheet(1);
-    Long expense = 0;
-    for (Long c = 1; c <= book.MaxCol(); ++c)
-      if (Trim(book.TextRC(9, c)) == "EXPENSE") expense = c;
+    app_test::RunReport19OfEveryPool(book, period, period);
+    const Long expense = app_test::ColumnHeaded(book, 9, "EXPENSE");
     for (Long row = 10; row <= book.MaxRow(); ++row)
       if (Trim(book.TextRC(row, 2)) == "TOTAL") return RoundedAsShown(book.NumberRC(row, expense));
     ADD_FAILURE() << "Report 19 has no TOTAL line";

@@ -32,6 +32,27 @@ class Screen3LoadTest : public CompanyTest {
     WriteBytes(name, kept);
   }
 
+  // Screen 3 loaded into `grid` on the inputs file `name`, made the current one and taken as
+  // it is (no file dialog).
+  void LoadSheet(const String& name, WorkbookGrid& grid, Screen3Session& session) {
+    g.CurrentInputsFile = name;
+    g.DataModified = 1;
+    ASSERT_EQ(PrepareScreen3Inputs(dialog_, session.history, &session.indexAsWritten, &session.lastPeriodInputs),
+              Screen3LoadStatus::kLoaded);
+    ASSERT_EQ(BuildScreen3Sheet(grid, session), Screen3LoadStatus::kLoaded);
+  }
+
+  // The note under the totals on pools without a line, its rows joined by a space; `last`
+  // is given its last row when it has one.
+  static String NoteOnPoolsWithoutALine(const WorkbookGrid& grid, const Screen3Layout& L, Long* last = nullptr) {
+    String text;
+    for (Long r = L.LastPeriodInputsNoteRow(); !grid.TextRC(r, 2).empty(); ++r) {
+      text += (text.empty() ? "" : " ") + grid.TextRC(r, 2);
+      if (last) *last = r;
+    }
+    return text;
+  }
+
   ScriptedDialogs dialogs_;
   FileDialog dialog_;
   PoolHistoryCache history_;
@@ -260,30 +281,17 @@ TEST_F(Screen3LoadTest, APoolWithoutALineInTheFileShowsLastPeriodsFiguresWithANo
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.note);
-    WriteInputs("mine.prn", {{1, {1500, 1.1}}, {2, {2500, 1.2}}});
-    if (!c.lineOfPool2) {
-      std::string kept;
-      for (const String& line : ReadTextLines(Path("mine.prn")))
-        if (line.rfind("2 ", 0) != 0) kept += line + "\r\n";
-      WriteBytes("mine.prn", kept);
+    if (c.lineOfPool2) {
+      WriteInputs("mine.prn", {{1, {1500, 1.1}}, {2, {2500, 1.2}}});
+    } else {
+      WriteInputsWithoutPool2("mine.prn");
     }
-    g.CurrentInputsFile = "mine.prn";
-    g.DataModified = 1;  // no dialog: the file is taken as it is
     WorkbookGrid grid;
     Screen3Session session;
-    ASSERT_EQ(PrepareScreen3Inputs(dialog_, session.history, &session.indexAsWritten, &session.lastPeriodInputs),
-              Screen3LoadStatus::kLoaded);
-    ASSERT_EQ(BuildScreen3Sheet(grid, session), Screen3LoadStatus::kLoaded);
+    ASSERT_NO_FATAL_FAILURE(LoadSheet("mine.prn", grid, session));
     const Screen3Layout& L = session.layout;
     // The note, which may take more than one row, and its last row.
-    const auto note = [&grid, &L](Long* last = nullptr) {
-      String text;
-      for (Long r = L.LastPeriodInputsNoteRow(); !grid.TextRC(r, 2).empty(); ++r) {
-        text += (text.empty() ? "" : " ") + grid.TextRC(r, 2);
-        if (last) *last = r;
-      }
-      return text;
-    };
+    const auto note = [&grid, &L](Long* last = nullptr) { return NoteOnPoolsWithoutALine(grid, L, last); };
     Long lastNoteRow = L.LastRow();
     EXPECT_EQ(note(&lastNoteRow), c.note);
     EXPECT_EQ(grid.PrintRangeText(), "A1:I" + std::to_string(lastNoteRow));
@@ -317,13 +325,9 @@ TEST_F(Screen3LoadTest, ClosingAPoolWithoutALineBooksWhatTheScreenShows) {
     WriteInputsWithoutPool2("mine.prn");
     const std::string before = Bytes("mine.prn");
     const std::string history = Bytes("bhist.dat");
-    g.CurrentInputsFile = "mine.prn";
-    g.DataModified = 1;  // no dialog: the file is taken as it is
     WorkbookGrid grid;
     Screen3Session session;
-    ASSERT_EQ(PrepareScreen3Inputs(dialog_, session.history, &session.indexAsWritten, &session.lastPeriodInputs),
-              Screen3LoadStatus::kLoaded);
-    ASSERT_EQ(BuildScreen3Sheet(grid, session), Screen3LoadStatus::kLoaded);
+    ASSERT_NO_FATAL_FAILURE(LoadSheet("mine.prn", grid, session));
     g.DataModified = 0;
     const Screen3Layout& L = session.layout;
     const double expense[] = {grid.NumberRC(7, L.c), grid.NumberRC(9, L.c)};
@@ -389,24 +393,18 @@ TEST_F(Screen3LoadTest, TheNoteOnPoolsWithoutALineFitsTheSheet) {
 
   g.PoolName(2) = "PLUMBING, HEATING AND AIR CONDITIONING SUPPLIES";
   WriteInputsWithoutPool2("a-rather-long-inputs-file-name-for-the-period.prn");
-  g.CurrentInputsFile = "a-rather-long-inputs-file-name-for-the-period.prn";
-  g.DataModified = 1;
   WorkbookGrid grid;
   Screen3Session session;
-  ASSERT_EQ(PrepareScreen3Inputs(dialog_, session.history, &session.indexAsWritten, &session.lastPeriodInputs),
-            Screen3LoadStatus::kLoaded);
-  ASSERT_EQ(BuildScreen3Sheet(grid, session), Screen3LoadStatus::kLoaded);
+  ASSERT_NO_FATAL_FAILURE(LoadSheet("a-rather-long-inputs-file-name-for-the-period.prn", grid, session));
   const Screen3Layout& L = session.layout;
   double digits = 0;
   for (Long col = 2; col <= L.flag; ++col) digits += grid.ColWidth(col) / 256.0;
-  String joined;
   Long last = L.LastPeriodInputsNoteRow();
-  for (Long r = L.LastPeriodInputsNoteRow(); !grid.TextRC(r, 2).empty(); ++r) {
+  const String joined = NoteOnPoolsWithoutALine(grid, L, &last);
+  for (Long r = L.LastPeriodInputsNoteRow(); r <= last; ++r) {
     SCOPED_TRACE(r);
     const String line = grid.TextRC(r, 2);
     EXPECT_LE(Screen3TextDigits(line), digits - 2) << line;
-    joined += (joined.empty() ? "" : " ") + line;
-    last = r;
   }
   EXPECT_GT(last, L.LastPeriodInputsNoteRow());  // more than one line
   EXPECT_EQ(joined,

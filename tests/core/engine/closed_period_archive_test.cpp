@@ -23,16 +23,8 @@
 #include "platform/fs/textfile.h"
 #include "tests/support/company_folder_test.h"
 
-namespace tw {
+namespace tw::engine_test {
 namespace {
-
-using engine_test::CompanyShape;
-using engine_test::CreateCompany;
-using engine_test::DemoPool;
-using engine_test::PeriodInput;
-using engine_test::WriteInputs;
-
-constexpr int kYesNoDefaultNo = vbYesNo + vbDefaultButton2;
 
 // The pools of every generated company, by number.
 enum Pool : int {
@@ -130,9 +122,7 @@ class ClosedPeriodArchiveTest : public test_support::CompanyFolderTest,
                                 : PeriodInput{r.fifo, r.index, r.layerIndex};
       }
       WriteInputs(PeriodInputsFileName(String(), kLabels[static_cast<size_t>(period - 1)]), inputs);
-      g.QuietMode = 1;
-      ClosePeriod();
-      ASSERT_EQ(g.PeriodsClosed, period);
+      ASSERT_EQ(CloseQuietly(), period);
     }
   }
 
@@ -181,9 +171,7 @@ TEST_P(ClosedPeriodArchiveTest, EveryClosedPeriodClosesAgainToTheSameHistory) {
   }
 
   for (int period = 6; period >= 2; --period) {
-    g.QuietMode = 1;
-    UnclosePeriod();
-    ASSERT_EQ(g.PeriodsClosed, period - 1);
+    ASSERT_EQ(UncloseQuietly(), period - 1);
   }
   for (int period = 2; period <= 6; ++period) {
     SCOPED_TRACE(kLabels[static_cast<size_t>(period - 1)]);
@@ -193,11 +181,7 @@ TEST_P(ClosedPeriodArchiveTest, EveryClosedPeriodClosesAgainToTheSameHistory) {
   const auto again = Snapshot();
   EXPECT_TRUE(again.at("bhist.dat") == closed.at("bhist.dat"))
       << HistoryDifferences(closed.at("bhist.dat"), again.at("bhist.dat"));
-  ASSERT_EQ(again.size(), closed.size());
-  for (const auto& [file, bytes] : closed) {
-    ASSERT_EQ(again.count(file), 1u) << file;
-    EXPECT_TRUE(again.at(file) == bytes) << file << " differs after the unclosures and the closes";
-  }
+  ExpectSameFiles(closed, again, "after the unclosures and the closes");
 }
 
 // A FIFO typed over the archive of a period closed with a negative FIFO is valued at the
@@ -218,24 +202,17 @@ TEST_F(ArchiveOfANegativeFifoTest, AFifoTypedOverItIsValuedAtTheStoredIndex) {
   shape.pools = {{"HARDWARE", 1, 1000}};
   CreateCompany(Folder(), shape);
   WriteInputs("inputs2010.prn", {{1, {1200, 1.2}}});
-  g.QuietMode = 1;
-  ClosePeriod();
+  CloseQuietly();
   WriteInputs("inputs2011.prn", {{1, {-132.02, 0.989337}}});
-  g.QuietMode = 1;
-  ClosePeriod();
-  ASSERT_EQ(g.PeriodsClosed, 3);
-  g.QuietMode = 1;
-  UnclosePeriod();
-  ASSERT_EQ(g.PeriodsClosed, 2);
+  ASSERT_EQ(CloseQuietly(), 3);
+  ASSERT_EQ(UncloseQuietly(), 2);
   EXPECT_EQ(g.CurrentInputsFile, "act12_11.prn");
   ASSERT_TRUE(ReadLifoInputsFile().ok);
   EXPECT_EQ(g.InputFifo(1), -132.02);
   EXPECT_EQ(g.InputCurrentIndex(1), 0.989337);
   g.InputFifo(1) = 12345.67;  // typed over the FIFO, the index left as it stands
   ASSERT_TRUE(WriteLifoInputsFile().ok);
-  g.QuietMode = 1;
-  ClosePeriod();
-  ASSERT_EQ(g.PeriodsClosed, 3);
+  ASSERT_EQ(CloseQuietly(), 3);
   g.CurrentPool = 1;
   ASSERT_TRUE(GetLapse().ok);
   EXPECT_NEAR(g.CumulativeIndex(3), 1.1872044, 1e-6);
@@ -258,4 +235,4 @@ INSTANTIATE_TEST_SUITE_P(CostAndRetailEveryLayerPricingMethod, ClosedPeriodArchi
                          [](const ::testing::TestParamInfo<CompanyCase>& info) { return CaseName(info.param); });
 
 }  // namespace
-}  // namespace tw
+}  // namespace tw::engine_test

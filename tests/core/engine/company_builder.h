@@ -7,7 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 
+#include "core/engine/period_close.h"
+#include "core/state/shared_state.h"
+#include "platform/basic/dialogs.h"
 #include "tests/support/test_company.h"
 
 namespace tw::engine_test {
@@ -28,6 +32,35 @@ inline void CreateCompany(const String& folder, const CompanyShape& shape) {
 inline void WriteInputs(const String& fileName, const std::map<int, PeriodInput>& inputs) {
   const FileResult written = test_support::WriteInputsFile(fileName, inputs, 0);
   EXPECT_TRUE(written.ok) << written.message;
+}
+
+// The buttons of the close's and the unclose's own question: Yes and No, No the default.
+constexpr int kYesNoDefaultNo = vbYesNo + vbDefaultButton2;
+
+// Closes the period under way as a batch does, without first asking whether to: the periods
+// closed after.
+inline Integer CloseQuietly() {
+  g.QuietMode = 1;
+  ClosePeriod();
+  return g.PeriodsClosed;
+}
+
+// Uncloses the last closed period without first asking whether to: the periods closed after.
+inline Integer UncloseQuietly() {
+  g.QuietMode = 1;
+  UnclosePeriod();
+  return g.PeriodsClosed;
+}
+
+// The company's files after a change given back (`after`) are those of `before`, byte for
+// byte, and no others; `when` names the change in the failure.
+inline void ExpectSameFiles(const std::map<String, std::string>& before, const std::map<String, std::string>& after,
+                            const std::string& when) {
+  ASSERT_EQ(after.size(), before.size());
+  for (const auto& [file, bytes] : before) {
+    ASSERT_EQ(after.count(file), 1u) << file;
+    EXPECT_TRUE(after.at(file) == bytes) << file << " differs " << when;
+  }
 }
 
 }  // namespace tw::engine_test

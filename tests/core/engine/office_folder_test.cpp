@@ -115,6 +115,18 @@ class OfficeFolderTest : public test_support::CompanyFolderTest {
     ClosePeriod();
   }
 
+  // The start of a child process, before it acts: the colleague's user and group taken where
+  // `asColleague` (false where they could not be), every question answered by `answers`.
+  bool StartChild(bool asColleague, test_support::FirstButtonDialogs& answers) const {
+    const gid_t groups[] = {gid_};
+    if (asColleague &&
+        (::setgroups(1, groups) != 0 || ::setresgid(gid_, gid_, gid_) != 0 || ::setresuid(uid_, uid_, uid_) != 0)) {
+      return false;
+    }
+    SetDialogService(&answers);
+    return true;
+  }
+
   // Runs `act` in a child process, as the colleague (the office's group, mask 002) or as the
   // running user, killed just before its `killAt`-th file change (never when 0): the number
   // of file changes it made when it ended by itself, -1 when it was killed.
@@ -126,14 +138,8 @@ class OfficeFolderTest : public test_support::CompanyFolderTest {
     if (child < 0) return -2;
     if (child == 0) {
       ::close(pipeFds[0]);
-      if (asColleague) {
-        const gid_t groups[] = {gid_};
-        if (::setgroups(1, groups) != 0 || ::setresgid(gid_, gid_, gid_) != 0 || ::setresuid(uid_, uid_, uid_) != 0) {
-          ::_exit(2);
-        }
-      }
       test_support::FirstButtonDialogs answers;
-      SetDialogService(&answers);
+      if (!StartChild(asColleague, answers)) ::_exit(2);
       int seen = 0;
       SetFileChangeHook([&seen, killAt](const char*, const String&) {
         if (++seen == killAt) ::raise(SIGKILL);
@@ -502,12 +508,8 @@ TEST_F(OfficeFolderTest, AColleaguesFailedCloseLeavesNothingBehind) {
   auto closeAsColleague = [this](int failAt) {
     const pid_t child = ::fork();
     if (child == 0) {
-      const gid_t groups[] = {gid_};
-      if (::setgroups(1, groups) != 0 || ::setresgid(gid_, gid_, gid_) != 0 || ::setresuid(uid_, uid_, uid_) != 0) {
-        ::_exit(255);
-      }
       test_support::FirstButtonDialogs answers;
-      SetDialogService(&answers);
+      if (!StartChild(true, answers)) ::_exit(255);
       int writes = 0;
       SetFileChangeHook([&writes, failAt](const char* what, const String&) {
         if (std::string(what) == "replace" && ++writes == failAt) RaiseError(61, "Disk full");

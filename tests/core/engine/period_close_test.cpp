@@ -29,18 +29,11 @@
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/basic/strings.h"
 #include "tests/support/company_folder_test.h"
+#include "tests/support/first_button_dialogs.h"
 #include "tests/support/scoped_dialogs_and_folder.h"
 
-namespace tw {
+namespace tw::engine_test {
 namespace {
-
-using engine_test::CompanyShape;
-using engine_test::CreateCompany;
-using engine_test::DemoPool;
-using engine_test::PeriodInput;
-using engine_test::WriteInputs;
-
-constexpr int kYesNoDefaultNo = vbYesNo + vbDefaultButton2;
 
 class PeriodCloseTest : public test_support::CompanyFolderTest {
  protected:
@@ -178,9 +171,7 @@ TEST_F(PeriodCloseTest, GoldenCloseOfTwoPeriods) {
   // Second close: pool 1 at index 1.0 with FIFO 1100: at base 1000, the 200 of period 2
   // go back at their own cost 220; pool 2 rises to 480 at index 1.2: cumulative 1.32.
   WriteInputs("inputs2011.prn", {{1, {1100, 1.0}}, {2, {480, 1.2}}, {3, {800, 1.0}}});
-  g.QuietMode = 1;
-  ClosePeriod();
-  EXPECT_EQ(g.PeriodsClosed, 3);
+  EXPECT_EQ(CloseQuietly(), 3);
   Load(1);
   EXPECT_NEAR(g.LayerChangeAtCost(3), -220, 1e-6);
   EXPECT_NEAR(g.LifoInventory(3), 1000, 1e-6);
@@ -205,8 +196,7 @@ TEST_F(PeriodCloseTest, IncompleteHistoryIsAskedOnceAndYesSkipsThePools) {
   {
     ScriptedDialogs dialogs;
     dialogs.ExpectMsgBox("INCOMPLETE POOL LAYERS HISTORY", question, vbYes, kYesNoDefaultNo);
-    g.QuietMode = 1;
-    ClosePeriod();
+    CloseQuietly();
   }
   EXPECT_EQ(g.CrLf, "\r\n");  // the question's own spacing is not left behind
   EXPECT_EQ(g.PeriodsClosed, 2);
@@ -258,9 +248,7 @@ TEST_F(PeriodCloseTest, ReserveChangeOf150IsNoImbalanceAnd151Is) {
                            "balance is now $",
                            vbOK, vbOKOnly + vbCritical);
     }
-    g.QuietMode = 1;
-    ClosePeriod();
-    EXPECT_EQ(g.PeriodsClosed, 2);
+    EXPECT_EQ(CloseQuietly(), 2);
   }
 }
 
@@ -271,9 +259,7 @@ TEST_F(PeriodCloseTest, NewBasePoolOfTheRetailMethodWithoutCostComplements) {
   shape.pools = {{"APPAREL", 1, 2000, 0.6, 0.65}, {"SHOES", 2, 0}};
   CreateCompany(Folder(), shape);
   WriteInputs("inputs2010.prn", {{1, {2200, 1.05, 1, 0.6, 0.65}}, {2, {1000, 1.0, 1, 0, 0}}});
-  g.QuietMode = 1;
-  ClosePeriod();
-  ASSERT_EQ(g.PeriodsClosed, 2);
+  ASSERT_EQ(CloseQuietly(), 2);
   Load(2);
   // Neither complement was given: both take 0.5, as for a new layer.
   EXPECT_NEAR(g.LifoInventory(2), 500, 1e-9);
@@ -295,9 +281,7 @@ TEST_F(PeriodCloseTest, CustomLayerPricesUseTheEnteredLayerPricingIndex) {
                   "File named custom.prn\r\n\r\n"
                   "Data fields included in file:Pool number,FIFO,Current index,Layer pricing current index\r\n\r\n"
                   "1   1,320.             1.1         1.2\r\n");
-  g.QuietMode = 1;
-  ClosePeriod();
-  ASSERT_EQ(g.PeriodsClosed, 2);
+  ASSERT_EQ(CloseQuietly(), 2);
   Load(1);
   EXPECT_NEAR(g.LayerChange(2), 240, 1e-4);
   EXPECT_FLOAT_EQ(g.InflatorIndex(2), 1.2f);
@@ -310,9 +294,7 @@ TEST_F(PeriodCloseTest, PoolWithoutBasePeriodIsClosedFromPeriodOne) {
   MakeCostCompany();
   WritePeriod2Inputs();
   g.PoolBasePeriod(2) = 0;
-  g.QuietMode = 1;
-  ClosePeriod();
-  ASSERT_EQ(g.PeriodsClosed, 2);
+  ASSERT_EQ(CloseQuietly(), 2);
   EXPECT_EQ(g.PoolBasePeriod(2), 1);
   Load(2);
   EXPECT_NEAR(g.LifoInventory(2), 300, 1e-9);
@@ -327,9 +309,7 @@ TEST_F(PeriodCloseTest, UncoveredDecrementTakesThePoolsOwnLayers) {
   g.RemainingLayerAtCost(1) = g.RemainingLayerAux2(1) = 100;
   EXPECT_TRUE(WriteLayerHistory().ok);
   WritePeriod2Inputs();
-  g.QuietMode = 1;
-  ClosePeriod();
-  ASSERT_EQ(g.PeriodsClosed, 2);
+  ASSERT_EQ(CloseQuietly(), 2);
   Load(2);
   EXPECT_NEAR(g.LayerChangeAtCost(2), -100, 1e-9);
   EXPECT_NEAR(g.LifoInventory(2), 400, 1e-9);
@@ -352,8 +332,7 @@ TEST_F(PeriodCloseTest, MissingInputsFileOrHistoryGivesAMessage) {
     ScriptedDialogs dialogs;
     dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Contains("does not exist, so the 12/31/2010 period cannot"),
                          vbOK);
-    g.QuietMode = 1;
-    ClosePeriod();
+    CloseQuietly();
   }
   EXPECT_EQ(g.QuietMode, 0);
   WritePeriod2Inputs();
@@ -361,8 +340,7 @@ TEST_F(PeriodCloseTest, MissingInputsFileOrHistoryGivesAMessage) {
   {
     ScriptedDialogs dialogs;
     dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Contains("bhist.dat does not exist"), vbOK);
-    g.QuietMode = 1;
-    ClosePeriod();
+    CloseQuietly();
   }
   EXPECT_EQ(g.PeriodsClosed, 1);
 }
@@ -376,8 +354,7 @@ TEST_F(PeriodCloseTest, UnreadableInputsFileStopsTheClose) {
   {
     ScriptedDialogs dialogs;
     dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Contains("could not be read"), vbOK);
-    g.QuietMode = 1;
-    ClosePeriod();
+    CloseQuietly();
   }
   EXPECT_EQ(g.PeriodsClosed, 1);
   EXPECT_EQ(g.ErrorFlag, 1);
@@ -398,16 +375,14 @@ TEST_F(PeriodCloseTest, PoolsWithoutALineAreListedBeforeClosingOnZero) {
   {
     ScriptedDialogs dialogs;
     dialogs.ExpectMsgBox("POOLS MISSING FROM LIFO INPUTS FILE", TextMatch::Contains("\r\nPool 2 - PAINT\r\n"), vbNo);
-    g.QuietMode = 1;
-    ClosePeriod();
+    CloseQuietly();
   }
   EXPECT_EQ(Snapshot(), before);
   EXPECT_EQ(g.PeriodsClosed, 1);
   {
     ScriptedDialogs dialogs;
     dialogs.ExpectMsgBox("POOLS MISSING FROM LIFO INPUTS FILE", TextMatch::Contains("Pool 2 - PAINT"), vbYes);
-    g.QuietMode = 1;
-    ClosePeriod();
+    CloseQuietly();
   }
   ASSERT_EQ(g.PeriodsClosed, 2);
   Load(2);
@@ -515,8 +490,7 @@ TEST_F(PeriodCloseTest, FailureAtAnyStepLeavesTheCompanyAsBefore) {
       ScriptedDialogs dialogs;
       const String where = pool > 0 ? "Pool " + std::to_string(pool) + " - " : "Step: ";
       dialogs.ExpectMsgBox("PERIOD CLOSE FAILED", TextMatch::Contains(where), vbOK, vbOKOnly + vbCritical);
-      g.QuietMode = 1;
-      ClosePeriod();
+      CloseQuietly();
       ASSERT_EQ(dialogs.Shown().size(), 1u);
       EXPECT_NE(dialogs.Shown()[0].text.find(String(step) + " failed"), String::npos);
       const String& shown = dialogs.Shown()[0].text;
@@ -565,8 +539,7 @@ TEST_F(PeriodCloseTest, AnInputsFileLinkedOutOfTheFolderOrAPipeIsNotWrittenThrou
       ScriptedDialogs dialogs;
       dialogs.ExpectMsgBox("PERIOD CLOSE FAILED", TextMatch::Contains(act + " " + c.says), vbOK,
                            vbOKOnly + vbCritical);
-      g.QuietMode = 1;
-      ClosePeriod();
+      CloseQuietly();
       EXPECT_EQ(g.ErrorFlag, 1);
       EXPECT_EQ(g.PeriodsClosed, 1);
     }
@@ -605,25 +578,10 @@ TEST_F(PeriodCloseTest, ASetupThatCannotBeReadAgainAfterTheRestoreIsReported) {
     dialogs.ExpectMsgBox("PERIOD CLOSE FAILED",
                          TextMatch::Contains("The company setup could not be read again after the restore: "), vbOK,
                          vbOKOnly + vbCritical);
-    g.QuietMode = 1;
-    ClosePeriod();
+    CloseQuietly();
   }
   EXPECT_EQ(g.ErrorFlag, 1);
 }
-
-// Answers every box with its first button (Yes / OK) and keeps the titles shown.
-class AnswerFirstButton : public DialogService {
- public:
-  std::vector<String> titles;
-
- protected:
-  int DoMsgBox(const String&, int buttons, const String& title) override {
-    titles.push_back(title);
-    return MsgBoxAnswers(buttons).front();
-  }
-  String DoInputBox(const String&, const String&, const String&) override { return String(); }
-  FileDialogResult DoFileDialog(const FileDialogRequest&) override { return FileDialogResult::Cancelled(); }
-};
 
 // Close and unclose read and write the history through one batch; the company files they
 // leave are byte for byte those of writing every pool's history at once (batches off), in
@@ -657,7 +615,7 @@ TEST_F(PeriodCloseTest, BatchedHistoryGivesTheSameFilesAsPoolByPoolWrites) {
       for (int k = c.periodsClosed + 1; k <= c.periodsClosed + 2; ++k) g.PeriodName(k) = "12/31/" + std::to_string(3000 + k);
       g.PoolBasePeriod(4) = static_cast<Integer>(c.periodsClosed + 2);  // a pool that starts later
       EXPECT_TRUE(WriteCompanySetup().ok);
-      AnswerFirstButton answers;
+      test_support::FirstButtonDialogs answers;
       const tw::test_support::ScopedDialogsAndFolder restore(&answers);
       SetLayerHistoryBatchesEnabled(batches);
       for (int step = 0; step < 3; ++step) {
@@ -703,23 +661,19 @@ TEST_F(PeriodCloseTest, FailureWhileSavingTheHistoryLeavesTheCompanyAsBefore) {
   {
     ScriptedDialogs dialogs;
     dialogs.ExpectMsgBox("PERIOD CLOSE FAILED", TextMatch::Contains("Step: saving the layer history failed."), vbOK);
-    g.QuietMode = 1;
-    ClosePeriod();
+    CloseQuietly();
   }
   EXPECT_EQ(Snapshot(), before);
   EXPECT_EQ(g.PeriodsClosed, 1);
   SetPeriodCloseStepHook(nullptr);
-  g.QuietMode = 1;
-  ClosePeriod();
-  ASSERT_EQ(g.PeriodsClosed, 2);
+  ASSERT_EQ(CloseQuietly(), 2);
   before = Snapshot();
   SetPeriodCloseStepHook(failAtSave);
   {
     ScriptedDialogs dialogs;
     dialogs.ExpectMsgBox("PERIOD UNCLOSE FAILED", TextMatch::Contains("Step: saving the layer history failed."),
                          vbOK);
-    g.QuietMode = 1;
-    UnclosePeriod();
+    UncloseQuietly();
   }
   SetPeriodCloseStepHook(nullptr);
   EXPECT_EQ(Snapshot(), before);
@@ -742,8 +696,7 @@ TEST_F(PeriodCloseTest, FailureWhileSavingTheHistoryLeavesTheCompanyAsBefore) {
   {
     ScriptedDialogs dialogs;
     dialogs.ExpectMsgBox("PERIOD CLOSE FAILED", TextMatch::Contains("Step: saving the layer history failed."), vbOK);
-    g.QuietMode = 1;
-    ClosePeriod();
+    CloseQuietly();
     ASSERT_EQ(dialogs.Shown().size(), 1u);
     EXPECT_NE(dialogs.Shown()[0].text.find("have been restored"), String::npos) << dialogs.Shown()[0].text;
   }
@@ -769,9 +722,7 @@ TEST_F(PeriodCloseTest, CustomLayerPricingIndexIsKeptInTheInputsFile) {
   g.HoldGetCoinfoWhereFrom = "test";
   ASSERT_TRUE(ReadCompanySetup().ok);
   ASSERT_EQ(g.InputLayerPricingIndex.Get(1), 0);
-  g.QuietMode = 1;
-  ClosePeriod();
-  ASSERT_EQ(g.PeriodsClosed, 2);
+  ASSERT_EQ(CloseQuietly(), 2);
   Load(1);
   EXPECT_NEAR(g.LayerChange(2), 240, 1e-4);
   EXPECT_FLOAT_EQ(g.InflatorIndex(2), 1.2f);
@@ -797,9 +748,7 @@ TEST_F(PeriodCloseTest, UncloseKeepsTheInputsOfTheUnclosedPeriod) {
   for (int period = 2; period <= 6; ++period) {
     WriteInputs("inputs" + std::to_string(period) + ".prn",
                 {{1, {fifo1[period], 1.02 + 0.01 * period}}, {2, {fifo2[period], 1.03}}});
-    g.QuietMode = 1;
-    ClosePeriod();
-    ASSERT_EQ(g.PeriodsClosed, period);
+    ASSERT_EQ(CloseQuietly(), period);
   }
   Load(1);
   const double lifo5 = g.LifoInventory(5);
@@ -831,9 +780,7 @@ TEST_F(PeriodCloseTest, UncloseKeepsTheInputsOfTheUnclosedPeriod) {
   Load(1);
   EXPECT_NEAR(g.LifoInventory(5), lifo5, 1e-9);
   // Closing it again gives the same history.
-  g.QuietMode = 1;
-  ClosePeriod();
-  EXPECT_EQ(g.PeriodsClosed, 6);
+  EXPECT_EQ(CloseQuietly(), 6);
 }
 
 // A sample company (its next period's inputs saved and current) unclosed and closed again
@@ -916,12 +863,8 @@ TEST_F(PeriodCloseTest, UnclosesThenClosesGiveTheSampleCompaniesBackByteForByte)
         EXPECT_EQ(g.CurrentInputsFile, kept[c]);
         EXPECT_EQ(KeptNextInputsFile(), c > 0 ? kept[c - 1] : String());
       }
-      const auto after = test_support::FolderSnapshot(company);
-      ASSERT_EQ(after.size(), before.size());
-      for (const auto& [file, bytes] : before) {
-        ASSERT_EQ(after.count(file), 1u) << file;
-        EXPECT_TRUE(after.at(file) == bytes) << file << " differs after the unclosures and the closes";
-      }
+      ASSERT_NO_FATAL_FAILURE(
+          ExpectSameFiles(before, test_support::FolderSnapshot(company), "after the unclosures and the closes"));
     }
     UnmapDrive("C:");
   }
@@ -954,15 +897,11 @@ TEST_P(UncloseAndCloseTest, GiveBackPoolsClosedAtOneLiquidatedOrSoldOut) {
                                                              {2, {fifo, index, layerIndex}},
                                                              {3, {fifo, index, layerIndex}},
                                                              {4, {fifo, index, layerIndex}}});
-    g.QuietMode = 1;
-    ClosePeriod();
-    ASSERT_EQ(g.PeriodsClosed, period);
+    ASSERT_EQ(CloseQuietly(), period);
   }
   WriteInputs("inputs5.prn",
               {{1, {1250, 1, 1.0152}}, {2, {1300, -2, 1.0374}}, {3, {0, 1, 1.041264}}, {4, {1320, 1.03, 1.0286}}});
-  g.QuietMode = 1;
-  ClosePeriod();
-  ASSERT_EQ(g.PeriodsClosed, 5);
+  ASSERT_EQ(CloseQuietly(), 5);
   Load(1);
   ASSERT_LT(g.CurrentYearIndex(5), 1.0f);  // the stored quotient, just below 1
   Load(2);
@@ -984,18 +923,9 @@ TEST_P(UncloseAndCloseTest, GiveBackPoolsClosedAtOneLiquidatedOrSoldOut) {
     EXPECT_EQ(Trim(archive[6].substr(35)), "1.041264");
   }
 
-  g.QuietMode = 1;
-  UnclosePeriod();
-  ASSERT_EQ(g.PeriodsClosed, 4);
-  g.QuietMode = 1;
-  ClosePeriod();
-  ASSERT_EQ(g.PeriodsClosed, 5);
-  const auto again = Snapshot();
-  ASSERT_EQ(again.size(), closed.size());
-  for (const auto& [file, bytes] : closed) {
-    ASSERT_EQ(again.count(file), 1u) << file;
-    EXPECT_TRUE(again.at(file) == bytes) << file << " differs after the unclose and the close";
-  }
+  ASSERT_EQ(UncloseQuietly(), 4);
+  ASSERT_EQ(CloseQuietly(), 5);
+  ExpectSameFiles(closed, Snapshot(), "after the unclose and the close");
 }
 
 INSTANTIATE_TEST_SUITE_P(SingleAndDualIndex, UncloseAndCloseTest, ::testing::Values(SingleIndex, DualIndex));
@@ -1050,9 +980,7 @@ TEST_P(LiquidatedByIndexTest, ThePoolIsValuedAgainAfterwards) {
   };
   for (size_t i = 0; i < inputs.size(); ++i) {
     WriteInputs("inputs" + std::to_string(i + 2) + ".prn", inputs[i]);
-    g.QuietMode = 1;
-    ClosePeriod();
-    ASSERT_EQ(g.PeriodsClosed, static_cast<Integer>(i + 2));
+    ASSERT_EQ(CloseQuietly(), static_cast<Integer>(i + 2));
     if (g.PeriodsClosed == 5) {
       // The 2013 decrement leaves 800 at base of the 2012 layer, 924 at cost.
       Load(2);
@@ -1138,18 +1066,12 @@ INSTANTIATE_TEST_SUITE_P(ClosedNowOrStoredByAnOlderVersion, LiquidatedByIndexTes
 TEST_F(PeriodCloseTest, AKeptInputsFileGoneByTheCloseIsForgotten) {
   MakeCostCompany();
   WritePeriod2Inputs();
-  g.QuietMode = 1;
-  ClosePeriod();
-  ASSERT_EQ(g.PeriodsClosed, 2);
+  ASSERT_EQ(CloseQuietly(), 2);
   WriteInputs("inputs2011.prn", {{1, {1400, 1.05}}, {2, {350, 1.05}}, {3, {820, 1.02}}});
-  g.QuietMode = 1;
-  UnclosePeriod();
-  ASSERT_EQ(g.PeriodsClosed, 1);
+  ASSERT_EQ(UncloseQuietly(), 1);
   EXPECT_EQ(KeptNextInputsFile(), "inputs2011.prn");  // a file of the company folder, by its name
   std::filesystem::remove(Path("inputs2011.prn"));
-  g.QuietMode = 1;
-  ClosePeriod();
-  ASSERT_EQ(g.PeriodsClosed, 2);
+  ASSERT_EQ(CloseQuietly(), 2);
   EXPECT_EQ(g.CurrentInputsFile, "act12_10.prn");
   EXPECT_EQ(KeptNextInputsFile(), "");
   EXPECT_EQ(ReadFileBytes(Path("coinfow.dat")).find(kKeptNextInputsKey), std::string::npos);
@@ -1158,9 +1080,7 @@ TEST_F(PeriodCloseTest, AKeptInputsFileGoneByTheCloseIsForgotten) {
 TEST_F(PeriodCloseTest, UncloseFailureLeavesTheCompanyAsBefore) {
   MakeCostCompany();
   WritePeriod2Inputs();
-  g.QuietMode = 1;
-  ClosePeriod();
-  ASSERT_EQ(g.PeriodsClosed, 2);
+  ASSERT_EQ(CloseQuietly(), 2);
   const auto before = Snapshot();
   SetPeriodCloseStepHook([](Integer p, const String& s) {
     if (p == 2 && s == "writing the layer history") RaiseError(kErrPathFileAccess, "disk full");
@@ -1253,10 +1173,9 @@ TEST_F(PeriodCloseTest, NewBasePoolAfterPeriod51InheritsNoHistory) {
     g.PoolBasePeriod(12) = 52;
     ASSERT_TRUE(WriteCompanySetup().ok);
     ASSERT_TRUE(ReadCompanySetup().ok);
-    AnswerFirstButton answers;
+    test_support::FirstButtonDialogs answers;
     const tw::test_support::ScopedDialogsAndFolder restore(&answers);
-    g.QuietMode = 1;
-    ClosePeriod();
+    CloseQuietly();
     ASSERT_EQ(g.ErrorFlag, 0);
     ASSERT_EQ(g.PeriodsClosed, 52);
     EXPECT_FLOAT_EQ(static_cast<float>(g.InputLayerPricingIndex(12)), 1.0f);
@@ -1289,9 +1208,7 @@ TEST_F(PeriodCloseTest, ChangeFromAViewAnotherProgramMadeStaleIsRefused) {
     ResetSharedState();
     MakeCostCompany();
     WritePeriod2Inputs();
-    g.QuietMode = 1;
-    ClosePeriod();
-    ASSERT_EQ(g.PeriodsClosed, 2);
+    ASSERT_EQ(CloseQuietly(), 2);
     WriteInputs("inputs2011.prn", {{1, {1400, 1.2}}, {2, {300, 1.2}}, {3, {900, 1.1}}});
 
     // Another program unCloses period 2 meanwhile.
@@ -1336,4 +1253,4 @@ TEST_F(PeriodCloseTest, ChangeFromAViewAnotherProgramMadeStaleIsRefused) {
 }
 
 }  // namespace
-}  // namespace tw
+}  // namespace tw::engine_test
