@@ -1467,18 +1467,6 @@ TEST_P(SampleAutomaticPoolsRun, YesChangesNoClosedPeriodAndKeepsThePoolsTheRunLe
   }
 }
 
-// Answers every box with its first button and keeps the titles it was asked under.
-class TitlesKept : public test_support::FirstButtonDialogs {
- public:
-  std::vector<String> titles;
-
- protected:
-  int DoMsgBox(const String& prompt, int buttons, const String& title) override {
-    titles.push_back(title);
-    return FirstButtonDialogs::DoMsgBox(prompt, buttons, title);
-  }
-};
-
 // What the close of the period under way booked, from the closed history: the LIFO expense
 // and the FIFO of every pool with history, and each pool's LIFO inventory.
 struct Booked {
@@ -1510,7 +1498,7 @@ using SampleAutomaticPoolsClose = SampleCompaniesRun;
 
 TEST_P(SampleAutomaticPoolsClose, Report23SShowsWhatEitherCloseBooksOfEveryPoolWithHistory) {
   const SampleCompany& company = GetParam();
-  TitlesKept answers;
+  test_support::FirstButtonDialogs answers;
   const tw::test_support::ScopedDialogsAndFolder restore(&answers);
   const fs::path folder = root_ / "data" / company.folder;
   test_support::EnterFolder(root_ / "prog");
