@@ -48,6 +48,13 @@ std::string TheSchedule() {
                    ScheduleLine("Dec", 2025, "01-14-2026", "01-13-2026")});
 }
 
+// The question asked before a download that holds less than the kept file replaces it, its
+// text holding " folder. It lacks:\r\n" and then `lacks`; answered `answer`.
+void ExpectHoldsLessQuestion(DialogScript& script, const std::string& lacks, int answer = vbNo) {
+  script.ExpectMsgBox(kDownloadHoldsLessTitle, TextMatch::Contains(" folder. It lacks:\r\n" + lacks), answer,
+                      vbYesNo + vbExclamation + vbDefaultButton2);
+}
+
 class IndexDownload : public ::testing::Test {
  protected:
   BlsFolders f;
@@ -492,10 +499,8 @@ TEST_F(IndexDownload, ADownloadHoldingFewerCodesReplacesNothingWithoutAQuestion)
     FtpServer server(f.root / "srv", work, {"--hide-size", "*", "--size-answer", "550"});
     Configure(server.Port());
     DialogScript script;
-    script.ExpectMsgBox(kDownloadHoldsLessTitle,
-                        TextMatch::Contains(" folder. It lacks:\r\n- 162 of the 260 codes of your file: 0199, 0200, "
-                                            "0201, 0202, 0203 and 157 more\r\n"),
-                        answer, vbYesNo + vbExclamation + vbDefaultButton2);
+    ExpectHoldsLessQuestion(script, "- 162 of the 260 codes of your file: 0199, 0200, "
+                                    "0201, 0202, 0203 and 157 more\r\n", answer);
     if (answer == vbNo) {
       script.ExpectMsgBox("Index File Download Incomplete",
                           TextMatch::Contains("- Not updated, left as they were: indx2024.ppi (kept: the download "
@@ -548,14 +553,10 @@ TEST_F(IndexDownload, ADownloadLackingAMonthOfASectionOrASeriesIsAskedAbout) {
   FtpServer server(f.root / "srv", f.root);
   Configure(server.Port());
   DialogScript script;
-  script.ExpectMsgBox(kDownloadHoldsLessTitle,
-                      TextMatch::Contains(" folder. It lacks:\r\n- the months after NOV2024 in your file's NEW CPI "
-                                          "series section (your file runs to DEC2024)\r\n\r\nReplace"),
-                      vbNo, vbYesNo + vbExclamation + vbDefaultButton2);
-  script.ExpectMsgBox(kDownloadHoldsLessTitle,
-                      TextMatch::Contains(" folder. It lacks:\r\n- months of 1 of the 2 series of your file: 0112 "
-                                          "(DEC2024)\r\n\r\nReplace"),
-                      vbNo, vbYesNo + vbExclamation + vbDefaultButton2);
+  ExpectHoldsLessQuestion(script, "- the months after NOV2024 in your file's NEW CPI "
+                                  "series section (your file runs to DEC2024)\r\n\r\nReplace");
+  ExpectHoldsLessQuestion(script, "- months of 1 of the 2 series of your file: 0112 "
+                                  "(DEC2024)\r\n\r\nReplace");
   script.ExpectMsgBox("Index File Download Incomplete",
                       TextMatch::Contains("- Not updated, left as they were: indx2024.cpi (kept: the download "
                                           "holds less than it), indx2024.ppi (kept: the download holds less than "
@@ -598,14 +599,10 @@ TEST_F(IndexDownload, ADownloadSkippingAMonthInsideTheYearOrAWeightIsAskedAbout)
   FtpServer server(f.root / "srv", f.root);
   Configure(server.Port());
   DialogScript script;
-  script.ExpectMsgBox(kDownloadHoldsLessTitle,
-                      TextMatch::Contains(" folder. It lacks:\r\n- the months MAR2024 (your file holds them; the "
-                                          "arrived file's header skips them)\r\n\r\nReplace"),
-                      vbNo, vbYesNo + vbExclamation + vbDefaultButton2);
-  script.ExpectMsgBox(kDownloadHoldsLessTitle,
-                      TextMatch::Contains(" folder. It lacks:\r\n- weights of 1 of the 2 codes of your file: 01 "
-                                          "(DEC23)\r\n\r\nReplace"),
-                      vbNo, vbYesNo + vbExclamation + vbDefaultButton2);
+  ExpectHoldsLessQuestion(script, "- the months MAR2024 (your file holds them; the "
+                                  "arrived file's header skips them)\r\n\r\nReplace");
+  ExpectHoldsLessQuestion(script, "- weights of 1 of the 2 codes of your file: 01 "
+                                  "(DEC23)\r\n\r\nReplace");
   script.ExpectMsgBox("Index File Download Incomplete",
                       TextMatch::Contains("indx2024.ppi (kept: the download holds less than it)"), vbOK);
   service.CheckIndexFiles();
