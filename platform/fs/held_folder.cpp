@@ -377,6 +377,23 @@ HeldEntry HeldFolder::Look(const String& name) const {
   return e;
 }
 
+template <typename Each>
+void HeldFolder::ForEachName(Each each) const {
+  if (fd_ < 0) return;
+  const int fd = ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  DIR* dir = ::fdopendir(fd);
+  if (dir == nullptr) {
+    ::close(fd);
+    return;
+  }
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != ".." && !each(FromNative(name))) break;
+  }
+  ::closedir(dir);
+}
+
 String HeldFolder::FindNoCase(const String& name) const {
   if (fd_ < 0 || name.empty()) return String();
   if (Look(name).exists) return name;
@@ -386,27 +403,21 @@ String HeldFolder::FindNoCase(const String& name) const {
     return folded;
   };
   const String wanted = fold(name);
-  for (const String& onDisk : Names()) {
-    if (fold(onDisk) == wanted) return onDisk;
-  }
-  return String();
+  String found;
+  ForEachName([&](const String& onDisk) {
+    if (fold(onDisk) != wanted) return true;
+    found = onDisk;
+    return false;
+  });
+  return found;
 }
 
 std::vector<String> HeldFolder::Names() const {
   std::vector<String> names;
-  if (fd_ < 0) return names;
-  const int fd = ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return names;
-  DIR* dir = ::fdopendir(fd);
-  if (dir == nullptr) {
-    ::close(fd);
-    return names;
-  }
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (name != "." && name != "..") names.push_back(FromNative(name));
-  }
-  ::closedir(dir);
+  ForEachName([&names](const String& name) {
+    names.push_back(name);
+    return true;
+  });
   return names;
 }
 

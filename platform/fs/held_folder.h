@@ -142,6 +142,10 @@ class HeldFolder {
   bool RemoveOwned(const String& name) const;
 
  private:
+  // Calls `each` with the name of every entry of the folder held, as the folder spells it,
+  // until it returns false (never raises).
+  template <typename Each>
+  void ForEachName(Each each) const;
   // `startOnly`: the first `maxBytes` bytes of a file of any size, else the file whole when
   // it is at most `maxBytes`.
   std::optional<std::string> ReadIf(const String& name, std::size_t maxBytes,
