@@ -223,10 +223,10 @@ TEST_F(Report18aBuildTest, TheAverageIndexAndALiquidatedPoolReadAsOnReport18) {
   histco::WriteCompany(Folder(), shape);
   ASSERT_TRUE(Build().completed);
   book.SetSheet(1);  // period 2
-  const Long T = 6;  // the pools in columns 2 to 5, the totals in 6
+  const Long T = 8;  // the pools in columns 4 to 7, the totals in 8
   ASSERT_EQ(book.TextRC(6, T), "TOTALS/AVG.");
-  EXPECT_EQ(Trim(book.TextRC(8, 5)), "n/a");
-  EXPECT_EQ(book.TextRC(8, 4), "0.990985");
+  EXPECT_EQ(Trim(book.TextRC(8, 7)), "n/a");
+  EXPECT_EQ(book.TextRC(8, 6), "0.990985");
   WorkbookGrid report18;
   const Report18BuildResult r18 = BuildReport18Workbook(report18);
   ASSERT_TRUE(r18.completed) << r18.failure;
