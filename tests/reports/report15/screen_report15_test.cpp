@@ -104,6 +104,22 @@ class Report15ScreenTest : public ::testing::Test {
     screen->Command1_Click();
     return Forms::Find<frmrpt15>();
   }
+  // Report 15 of a fresh copy of the sample company HarborHardware in `folder`, opened from
+  // the main menu through the period screen (nullptr, with a failure, where a step fails).
+  frmrpt15* OpenSampleReport15(const std::string& folder) {
+    std::filesystem::remove_all(folder);
+    std::filesystem::copy(std::string(TW_SOURCE_DIR) + "/sample-data/HarborHardware", folder);
+    EXPECT_TRUE(test_support::OpenCompanyFolder(folder + "/", "look"));
+    frmMAIN* menu = Forms::Show<frmMAIN>();
+    EXPECT_NE(menu, nullptr);
+    if (menu == nullptr) return nullptr;
+    menu->Command30_Click();
+    frm15Year* year = Forms::Find<frm15Year>();
+    EXPECT_NE(year, nullptr);
+    if (year == nullptr) return nullptr;
+    year->Command1_Click();
+    return Forms::Find<frmrpt15>();
+  }
   static std::vector<char> Bytes(const String& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -848,16 +864,7 @@ TEST_F(Report15ScreenTest, ANewPoolsLayerColumnsAreCompleteBeforeTheCalculations
 // frame, as built and after Calculate: no edge of any cell of its row is drawn (no line runs
 // through its words nor round its row), and the frame closes under the totals row.
 TEST_F(Report15ScreenTest, TheRoundedFiguresNoteStandsOutsideTheFrame) {
-  const std::string folder = (root_ / "HarborHardware").string();
-  std::filesystem::copy(std::string(TW_SOURCE_DIR) + "/sample-data/HarborHardware", folder);
-  ASSERT_TRUE(test_support::OpenCompanyFolder(folder + "/", "look"));
-  frmMAIN* menu = Forms::Show<frmMAIN>();
-  ASSERT_NE(menu, nullptr);
-  menu->Command30_Click();
-  frm15Year* year = Forms::Find<frm15Year>();
-  ASSERT_NE(year, nullptr);
-  year->Command1_Click();
-  frmrpt15* report = Forms::Find<frmrpt15>();
+  frmrpt15* report = OpenSampleReport15((root_ / "HarborHardware").string());
   ASSERT_NE(report, nullptr);
   WorkbookGrid& book = report->Book();
   book.SetSheet(1);
@@ -986,16 +993,7 @@ TEST_F(Report15ScreenTest, TypedIndexesOfTheSampleCompanyAreReadByTheHistoryEdit
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.entry) + " in column " + std::to_string(c.col));
     Forms::UnloadAll();
-    std::filesystem::remove_all(folder);
-    std::filesystem::copy(std::string(TW_SOURCE_DIR) + "/sample-data/HarborHardware", folder);
-    ASSERT_TRUE(test_support::OpenCompanyFolder(folder + "/", "look"));
-    frmMAIN* menu = Forms::Show<frmMAIN>();
-    ASSERT_NE(menu, nullptr);
-    menu->Command30_Click();
-    frm15Year* year = Forms::Find<frm15Year>();
-    ASSERT_NE(year, nullptr);
-    year->Command1_Click();
-    frmrpt15* report = Forms::Find<frmrpt15>();
+    frmrpt15* report = OpenSampleReport15(folder);
     ASSERT_NE(report, nullptr);
     WorkbookGrid& book = report->Book();
     book.SetSheet(1);
@@ -1120,10 +1118,10 @@ TEST_F(Report15ScreenTest, TypedIndexesOfTheSampleCompanyAreReadByTheHistoryEdit
 
     // Report 15 built again from the saved history shows the same figures.
     report->Command2->click();
-    menu = Forms::Find<frmMAIN>();
+    frmMAIN* menu = Forms::Find<frmMAIN>();
     ASSERT_NE(menu, nullptr);
     menu->Command30_Click();
-    year = Forms::Find<frm15Year>();
+    frm15Year* year = Forms::Find<frm15Year>();
     ASSERT_NE(year, nullptr);
     year->Command1_Click();
     report = Forms::Find<frmrpt15>();
