@@ -56,12 +56,23 @@ void WriteExtraValues(WorkbookGrid& book, const ExtraPass& x) {
   // The totals row (below the last period row) shows the exact sum of the layers' figures,
   // rounded once by its cell, as every report totals.
   ShownTotal fifoTotal, reserveTotal;
+  // A row without a layer figure (a new pool's period not yet typed) has no FIFO layer.
+  auto hasLayer = [&](Long row) { return x.lbCol > 0 && !book.TextRC(row, x.lbCol).empty(); };
+  bool anyLayer = false;
   for (Long row = x.r; row >= 7; --row) {
     if (row > x.l) continue;
+    if (!hasLayer(row)) {
+      blank(row, ColFifoLayer);
+      continue;
+    }
+    anyLayer = true;
     number(row, ColFifoLayer, lb(row) * idx);
     fifoTotal.Add(book.NumberRC(row, col(ColFifoLayer)));
   }
-  if (x.r > x.l) number(x.r, ColFifoLayer, x.l >= 7 ? fifoTotal.Exact() : lb(x.r) * idx);
+  if (x.r > x.l) {
+    if (x.l >= 7 ? !anyLayer : !hasLayer(x.r)) blank(x.r, ColFifoLayer);
+    else number(x.r, ColFifoLayer, x.l >= 7 ? fifoTotal.Exact() : lb(x.r) * idx);
+  }
   for (Long row = x.l; row >= 7; --row) {
     if (lb(row) == 0) blank(row, ColLayerInflationDiff);
     else number(row, ColLayerInflationDiff, idx - inf(row));
@@ -121,6 +132,24 @@ void InsertInventoryBeforeUnicap(WorkbookGrid& book) {
     book.SetNumberRC(r, p + 1, book.NumberRC(r, p + 2) + applied);
   }
   book.SetTextRC(e + 1, p + 2, String());
+}
+
+// The last row of the table: the rows under it hold the rounded-figures note only.
+Long LastTableRow(const WorkbookGrid& book) {
+  Long last = book.MaxRow();
+  while (last > 7 && book.TextRC(last, 1) == kRoundedFiguresNote) --last;
+  return last;
+}
+
+// The note under the table stands outside its frame: no line of the frame runs through its
+// text or round its row, whichever frame the rows had before (the build's, or an earlier
+// one that reached further down).
+void ClearLinesUnderTable(WorkbookGrid& book, Long lastTableRow) {
+  if (lastTableRow >= book.MaxRow()) return;
+  const String selection = book.Selection();
+  book.SetSelection(lastTableRow + 1, 1, book.MaxRow(), book.MaxCol());
+  book.DrawSelectionBorder(-1, 0, 0, 0, 0, 0, kColorBlack, kColorBlack, kColorBlack, kColorBlack, kColorBlack);
+  book.SetSelection(selection);
 }
 
 }  // namespace
@@ -209,8 +238,10 @@ void AddLayerReserveColumns(WorkbookGrid& book, const PoolSheetDone& sheet) {
     g.ShadePattern = kShadePattern;
     book.FillSelection(kShadePattern, kShadeFore, kShadeBack);
   }
-  book.SetSelection(7, 1, book.MaxRow(), book.MaxCol());
+  const Long lastTableRow = LastTableRow(book);
+  book.SetSelection(7, 1, lastTableRow, book.MaxCol());
   book.DrawSelectionBorder(1, 7, 7, 7, 7, 7, 3, 4, 4, 4, 4);
+  ClearLinesUnderTable(book, lastTableRow);
 
   if (sheet.variant.unicap) InsertInventoryBeforeUnicap(book);
   book.SetColHiddenAt(Report15FirstExtraColumn(sheet.variant) + ColCumInvAtBase, true);
@@ -235,6 +266,7 @@ void RecomputeLayerReserveColumns(WorkbookGrid& book) {
   const Long lastRow = std::max({book.MaxRow(), Long{g.PeriodsClosed} + 9, book.LastUsedRow()});
   book.ClearCells(7, x.first, lastRow, x.first + kReport15ExtraColumnCount - 1, kClearValues);
   WriteExtraValues(book, x);
+  ClearLinesUnderTable(book, LastTableRow(book));
 }
 
 PoolSheetRules Report15SheetRules() {

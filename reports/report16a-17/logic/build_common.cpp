@@ -1,5 +1,7 @@
 #include "reports/report16a-17/logic/build_common.h"
 
+#include <algorithm>
+
 #include "core/engine/engine_run.h"
 #include "core/engine/pool_layers.h"
 #include "core/files/layer_history.h"
@@ -69,6 +71,52 @@ Long VisibleColumnNumber(const WorkbookGrid& book, Long count, Long lastCol) {
     if (++seen == count) return c;
   }
   return last;
+}
+
+namespace {
+
+// The width of the columns from `first` to `last` that are in view (and printed).
+Long ShownWidth(const WorkbookGrid& book, Long first, Long last) {
+  Long width = 0;
+  for (Long c = first; c <= last; ++c) {
+    if (!book.ColHiddenAt(c)) width += book.ColWidth(c);
+  }
+  return width;
+}
+
+}  // namespace
+
+Long PutHeaderText(WorkbookGrid& book, Long row, Long count, Long lastCol, const String& text) {
+  const Long last = std::max<Long>(2, std::min(lastCol, book.MaxCol()));
+  const GridStyle& st = book.CellStyle(row, 1);
+  const Long left = GenerousTextWidth(book.TextRC(row, 1), st.font_size, st.bold);
+  const Long needed = GenerousTextWidth(text, st.font_size, st.bold);
+  auto next = [&book, last](Long c) {
+    do {
+      ++c;
+    } while (c < last && book.ColHiddenAt(c));
+    return c;
+  };
+  auto previous = [&book](Long c) {
+    do {
+      --c;
+    } while (c > 2 && book.ColHiddenAt(c));
+    return c;
+  };
+  Long col = std::max<Long>(2, VisibleColumnNumber(book, count, last));
+  if (book.ColHiddenAt(col)) col = next(col);
+  // Right, clear of the text at column 1.
+  while (col < last && ShownWidth(book, 1, col - 1) < left) col = next(col);
+  if (ShownWidth(book, 1, col - 1) < left) {
+    const Long before = previous(col);
+    const Long at = before < 2 || book.ColHiddenAt(before) ? 1 : before;
+    book.SetColWidth(at, std::min<Long>(book.ColWidth(at) + left - ShownWidth(book, 1, col - 1), 255 * 256));
+  }
+  if (ShownWidth(book, col, last) < needed) {
+    book.SetColWidth(last, std::min<Long>(book.ColWidth(last) + needed - ShownWidth(book, col, last), 255 * 256));
+  }
+  book.SetTextRC(row, col, text);
+  return col;
 }
 
 void NoteRoundedFigures(WorkbookGrid& book) {

@@ -47,6 +47,14 @@ void LoadReportPoolLayers(Integer p, Integer pc, Integer savedClosed, bool unica
 // the last visible column up to `lastCol` when fewer are visible (1 when none is).
 Long VisibleColumnNumber(const WorkbookGrid& book, Long count, Long lastCol);
 
+// A header text (the date, the data path, the thousands note) put into row `row` of the
+// current sheet over the table, whose last column is `lastCol`: into the `count`th column in
+// view (the last one in view when fewer are), or further right while the text at column 1 of
+// the row (the company's name, the title) runs on to it. Where the row has not the room for
+// both, the column before the text's is widened; where the text would run on past the
+// table, its last column is. Returns the column used.
+Long PutHeaderText(WorkbookGrid& book, Long row, Long count, Long lastCol, const String& text);
+
 inline constexpr const char* kRoundedThousandsNote = "Dollar balances rounded to thousands";
 
 // The line under a sheet whose rounded figures do not add to its totals: after an empty row,

@@ -422,44 +422,14 @@ void RemovePeriodsWithoutLayers(SheetBuild& sb, Integer base, const PeriodChange
   book.DrawSelectionBorder(1, 7, 7, 7, 7, 7, 3, 4, 4, 4, 4);
 }
 
-// The width of the columns left of `col` that are in view (and printed).
-Long ShownWidthBefore(const WorkbookGrid& book, Long col) {
-  Long width = 0;
-  for (Long c = 1; c < col; ++c) {
-    if (!book.ColHiddenAt(c)) width += book.ColWidth(c);
-  }
-  return width;
-}
-
-// The column of the header date: the fifth column in view (the seventh from six periods on),
-// where a sheet that shows every period has it, the table's last column on a sheet of fewer
-// columns (the date stays over the table, not beyond it); further right while the company's
-// name in row 1 runs on to it. When the name runs on even to the table's last column, the
-// column before it is widened so that the date stands clear of the name.
-Long PlaceHeaderDate(WorkbookGrid& book, Integer pc, Long tableLast) {
-  const Long last = tableLast > 0 ? std::min(book.MaxCol(), tableLast) : book.MaxCol();
-  Long col = VisibleColumnNumber(book, pc < 6 ? 5 : 7, last);
-  const GridStyle& st = book.CellStyle(1, 1);
-  const Long name = GenerousTextWidth(book.TextRC(1, 1), st.font_size, st.bold);
-  while (col < last && ShownWidthBefore(book, col) < name) {
-    do {
-      ++col;
-    } while (col < last && book.ColHiddenAt(col));
-  }
-  if (col > 1 && ShownWidthBefore(book, col) < name) {
-    Long before = col - 1;
-    while (before > 1 && book.ColHiddenAt(before)) --before;
-    const Long lacking = name - ShownWidthBefore(book, col);
-    book.SetColWidth(before, std::min<Long>(book.ColWidth(before) + lacking, 255 * 256));
-  }
-  return col;
-}
-
 // The date, the rounding note, the print range, the fit and the paper size.
 void FinishSheet(SheetBuild& sb) {
   WorkbookGrid& book = sb.book;
   Step(sb.pool, "finishing the sheet");
-  book.SetTextRC(1, PlaceHeaderDate(book, sb.pc, sb.tableLast), ReportHeaderDate());
+  // The date where a sheet that shows every period has it: the fifth column in view (the
+  // seventh from six periods on).
+  const Long tableLast = sb.tableLast > 0 ? std::min(book.MaxCol(), sb.tableLast) : book.MaxCol();
+  PutHeaderText(book, 1, sb.pc < 6 ? 5 : 7, tableLast, ReportHeaderDate());
   if (g.RoundToThousands == -3) book.SetTextRC(3, 6, kRoundedThousandsNote);
   // The labels print whole beside the figures, and the title rows up to the last column.
   WidenColumnsToTheirHeadings(book, 4, book.MaxRow(), 1);

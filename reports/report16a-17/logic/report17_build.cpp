@@ -1,8 +1,6 @@
 #include "reports/report16a-17/logic/report17_build.h"
 
 #include <exception>
-#include <map>
-#include <tuple>
 #include <vector>
 
 #include "core/state/layer_pricing.h"
@@ -52,10 +50,17 @@ Double R3(Double v) { return PictureRound(v, 3); }
 struct Sums {
   explicit Sums(Integer pc)
       : cyc(pc + 1), iab(pc + 1), cab(pc + 1), lc(pc + 1), lcac(pc + 1), cfi(pc + 1), reserve(pc + 1),
-        expense(pc + 1), index(pc + 1), base(pc), retail(pc), cost(pc), unicap(pc), withUnicap(pc) {}
+        expense(pc + 1), side(static_cast<size_t>(pc) + 1), layersShown(kBlockKinds * side * side), index(pc + 1),
+        base(pc), retail(pc), cost(pc), unicap(pc), withUnicap(pc) {}
   std::vector<ShownTotal> cyc, iab, cab, lc, lcac, cfi, reserve, expense;
-  // A block's layer i in period j, the pools' figures as shown beside the matrix's sum.
-  std::map<std::tuple<Report17Block, Integer, Integer>, ShownTotal> layersShown;
+  // A block's layer i in period j, the pools' figures as shown beside the matrix's sum: one
+  // square per kind of block, indexed as the matrices are.
+  static constexpr size_t kBlockKinds = static_cast<size_t>(Report17Block::kWithUnicap) + 1;
+  size_t side;
+  std::vector<ShownTotal> layersShown;
+  ShownTotal& LayerShown(Report17Block kind, Integer i, Integer j) {
+    return layersShown[(static_cast<size_t>(kind) * side + static_cast<size_t>(i)) * side + static_cast<size_t>(j)];
+  }
   std::vector<FifoWeightedIndex> index;  // the current-year index of all pools, per period
   PeriodMatrix base, retail, cost, unicap, withUnicap;
   PeriodMatrix& Of(Report17Block kind) {
@@ -197,7 +202,7 @@ bool WritePoolBlocks(WorkbookGrid& book, const Report17Layout& l, const PoolLaye
         totals[static_cast<size_t>(j)].Add(v);
         if (sums) {
           sums->Of(b.kind)(i, j) += v;
-          sums->layersShown[{b.kind, i, j}].Add(v);
+          sums->LayerShown(b.kind, i, j).Add(v);
         }
       }
     }
@@ -231,7 +236,7 @@ bool WriteCombinedValues(WorkbookGrid& book, const Report17Layout& l, Sums& s) {
     }
   }
   // Each combined figure against the pools' figures as their sheets show them.
-  for (const auto& cell : s.layersShown) addUp = addUp && cell.second.RowsAddUp();
+  for (const ShownTotal& cell : s.layersShown) addUp = addUp && cell.RowsAddUp();
   for (const auto* row : {&s.reserve, &s.expense, &s.cyc, &s.iab, &s.cab}) {
     for (const ShownTotal& t : *row) addUp = addUp && t.RowsAddUp();
   }
@@ -286,14 +291,16 @@ void FinishSheet(WorkbookGrid& book, const Report17Layout& l, Integer base) {
   GridPageSetup paper = book.PageSetupObject();
   paper.PaperSizeCode = g.LegalSizePaper != 0 ? 5 : 1;
   book.ApplyPageSetup(paper);
-  if (g.PrintDataPath == 1) {
-    book.SetTextRC(2, VisibleColumnNumber(book, 6, book.MaxCol()), "Data path:" + g.DiskDriveDefault);
-  }
   // The row labels print whole ("LIFO RESERVE BEFORE UNICAP" beside its figures).
   WidenColumnsToTheirHeadings(book, 5, book.MaxRow(), 1);
   // A block's label ("LIFO LAYERS AT COST:") stays inside its framed cell: it cannot run on
   // over the grid line to its right.
   for (const auto& b : l.blocks) WidenColumnToShowCell(book, b.labelRow, 1);
+  // The header texts among the columns in view, clear of the name, the title and the pool
+  // beside them: a pool based late keeps few columns.
+  PutHeaderText(book, 1, l.periods < 6 ? 5 : 7, book.MaxCol(), ReportHeaderDate());
+  if (g.PrintDataPath == 1) PutHeaderText(book, 2, 6, book.MaxCol(), "Data path:" + g.DiskDriveDefault);
+  if (g.RoundToThousands == -3) PutHeaderText(book, 3, 6, book.MaxCol(), kRoundedThousandsNote);
   // The title rows print up to the last column: a text that runs on past it (the data path,
   // a long company name) gets its room there, so that the page shows it whole.
   WidenLastColumnForRunOnTexts(book, 1, 3, book.MaxCol());
@@ -410,10 +417,8 @@ void FormatSheet(WorkbookGrid& book, Long s, Integer p, bool combined, Integer p
   }
 
   book.SetTextRC(1, 1, g.CompanyName);
-  book.SetTextRC(1, pc < 6 ? 5 : 7, ReportHeaderDate());
   book.SetTextRC(2, 1, Report17Title(unicap));
   book.SetTextRC(3, 1, combined ? String("All Pools Combined") : "Pool: " + CStr(p) + " " + Trim(g.PoolName(p)));
-  if (g.RoundToThousands == -3) book.SetTextRC(3, 6, kRoundedThousandsNote);
   for (Integer j = 1; j <= pc; ++j) book.SetTextRC(4, j + 1, g.PeriodName(j));
   WriteLabels(book, l);
   book.SetSelection(l.blocks.front().labelRow, 1, book.MaxRow(), book.MaxCol());

@@ -37,9 +37,9 @@ std::function<void(Integer, Integer, const String&)>& StepHook() {
 }
 
 constexpr const char* kAmountPicture = "#,###,###,##0.000";
-constexpr const char* kIndexPicture = "#.000000";
+constexpr const char* kIndexPicture = "0.000000";  // a leading zero below 1
 // An index whose layer eroded: the number with its "E" mark in front, as the mark is shown.
-constexpr const char* kErodedIndexPicture = "\"E   \"#.000000";
+constexpr const char* kErodedIndexPicture = "\"E   \"0.000000";
 constexpr const char* kRatioPicture = "#.0#######";
 constexpr const char* kSummaryPicture = "#,##0.000";
 constexpr const char* kNotApplicable = "       N/A";
@@ -324,7 +324,8 @@ void Report18Builder::FirstPass(Long s, Integer i) {
   const Long T = rows.totalsRow;
   Long lastRow = static_cast<Long>(kFirstRow + rows.kinds.size() - 1);
   // Under the table, where its rounded rows do not add to the totals line.
-  const bool roundedNote = !totals_.printed.RowsAddUp();
+  const bool roundedNote =
+      !totals_.printed.RowsAddUp() || (variant_.unicap && !totals_.IncludingUnicap().RowsAddUp());
   book_.SetMaxRow(lastRow + 1 + (roundedNote ? 1 : 0));
   if (roundedNote) {
     ++lastRow;
@@ -496,10 +497,8 @@ void Report18Builder::WriteRows(Integer i, Report18SheetRows& rows) {
     book_.SetTextRC(R, R18PoolName, " Totals excluding UNICAP costs");
     book_.SetTextRC(R + 1, R18PoolName, " Total UNICAP costs");
     book_.SetTextRC(R + 2, R18PoolName, " Totals including UNICAP costs");
-    const Double applied = book_.NumberRC(R, R18UnicapCostsApplied);
-    book_.SetNumberRC(R + 1, R18LifoInventory, applied);
-    book_.SetNumberRC(R + 2, R18LifoInventory,
-                      book_.NumberRC(R, R18LifoInventory) + book_.NumberRC(R + 1, R18LifoInventory));
+    book_.SetNumberRC(R + 1, R18LifoInventory, e.unicapApplied);
+    book_.SetNumberRC(R + 2, R18LifoInventory, e.IncludingUnicap().Exact());
     Long row = R + 3;
     if (g.UnicapMode == UnicapOneRate) {
       const Double rate = UnicapRate(g.PoolCount, i);
@@ -552,26 +551,33 @@ void Report18Builder::WritePoolRow(Long r, Integer pool, Integer i, const PoolPe
   book_.SetNumberRC(r, 1, pool);
   book_.SetTextRC(r, 2, Trim(g.PoolName(pool)));
   book_.SetEntryRC(r, 3, Format(cost, kAmountPicture));
-  book_.SetEntryRC(r, 4, CStr(curIndex));
-  book_.SetEntryRC(r, 5, CStr(cumIndex));
-
-  if (P::At(h.changeAtBase, i) > 0 || newPool) {
-    book_.SetEntryRC(r, 6, CStr(inflator));
-    if (i == closed_) ++incrementPools_;
-  } else if (!PeriodErodesLayers(P::At(h.changeAtBase, i), P::At(h.inventoryAtBase, i))) {
-    // Liquidated before the period and unchanged by it: no layer, nothing eroded.
-    book_.SetTextRC(r, 6, kNotApplicable);
+  // A pool the period liquidates has no index of its own in it (the close keeps the index
+  // before it): its index cells say so, as on Report 18a.
+  const bool liquidated =
+      !newPool && i > base && PeriodLiquidatesPool(lifo, P::At(h.inventoryAtBase, i));
+  if (liquidated) {
+    for (Long c : {Long{4}, Long{5}, Long{6}}) book_.SetTextRC(r, c, kNotApplicable);
   } else {
-    if (inflator > 0) {
-      book_.SetSelection(r, 6, r, 6);
-      book_.SetNumberFormat(kErodedIndexPicture);
-      book_.SetNumberRC(r, 6, Val(Format(inflator, kIndexPicture)));
-      book_.AlignSelection(kHAlignRight, false, kVAlignBottom, 0);
-      WidenColumnToShowCell(book_, r, 6);
-    } else {
+    book_.SetEntryRC(r, 4, CStr(curIndex));
+    book_.SetEntryRC(r, 5, CStr(cumIndex));
+    if (P::At(h.changeAtBase, i) > 0 || newPool) {
+      book_.SetEntryRC(r, 6, CStr(inflator));
+      if (i == closed_) ++incrementPools_;
+    } else if (!PeriodErodesLayers(P::At(h.changeAtBase, i), P::At(h.inventoryAtBase, i))) {
+      // Liquidated before the period and unchanged by it: no layer, nothing eroded.
       book_.SetTextRC(r, 6, kNotApplicable);
+    } else {
+      if (inflator > 0) {
+        book_.SetSelection(r, 6, r, 6);
+        book_.SetNumberFormat(kErodedIndexPicture);
+        book_.SetNumberRC(r, 6, Val(Format(inflator, kIndexPicture)));
+        book_.AlignSelection(kHAlignRight, false, kVAlignBottom, 0);
+        WidenColumnToShowCell(book_, r, 6);
+      } else {
+        book_.SetTextRC(r, 6, kNotApplicable);
+      }
+      if (g.LayerPricingMethod == DualCustom) book_.SetTextRC(r, 6, kNotApplicable);
     }
-    if (g.LayerPricingMethod == DualCustom) book_.SetTextRC(r, 6, kNotApplicable);
   }
 
   book_.SetEntryRC(r, 7, Format(lifo, kAmountPicture));
@@ -591,7 +597,9 @@ void Report18Builder::WritePoolRow(Long r, Integer pool, Integer i, const PoolPe
   // The current-year inflator index.
   bool inflatorNumber = false;
   Double currentInflator = 0;
-  if (inflator > 0) {
+  if (liquidated) {
+    book_.SetTextRC(r, 15, kNotApplicable);
+  } else if (inflator > 0) {
     if (i == base) {
       currentInflator = inflator;
       inflatorNumber = true;

@@ -9,7 +9,7 @@ namespace tw {
 namespace {
 
 constexpr const char* kAmountFormat = "###,###,##0";
-constexpr const char* kIndexFormat = "#.000000";
+constexpr const char* kIndexFormat = "0.000000";  // a leading zero below 1, as beside 1.000000
 
 }  // namespace
 

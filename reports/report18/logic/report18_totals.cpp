@@ -83,4 +83,11 @@ std::optional<Double> Report18Totals::CurrentInflator() const {
   return inflator.Average();
 }
 
+ShownTotal Report18Totals::IncludingUnicap() const {
+  ShownTotal including;
+  including.AddTotal(printed.lifoInventory);
+  including.AddTotal(printed.unicapApplied);
+  return including;
+}
+
 }  // namespace tw

@@ -80,6 +80,9 @@ struct Report18Totals {
   std::optional<Double> FifoCostComplement() const;
   std::optional<Double> UnicapRate() const;
   std::optional<Double> CurrentInflator() const;
+  // The "including UNICAP costs" total under a totals line: the LIFO inventory total and the
+  // UNICAP costs total are its two rows, each as its line shows it.
+  ShownTotal IncludingUnicap() const;
 };
 
 }  // namespace tw

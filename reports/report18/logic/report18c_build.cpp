@@ -42,7 +42,7 @@ std::function<void(const String&, Integer, const String&)>& StepHook() {
 
 constexpr const char* kTitle = "CONSOLIDATED REPORT 18";
 constexpr const char* kNotApplicable = "       N/A";
-constexpr const char* kIndexPicture = "#.000000";
+constexpr const char* kIndexPicture = "0.000000";  // a leading zero below 1
 constexpr Long kFirstRow = 8;
 constexpr Integer kShadePattern = 2;
 constexpr GridColor kShadeFore = 0xFFFFFF;
@@ -74,7 +74,7 @@ String F6(Double x) { return Format(x, kIndexPicture); }
 // An index as F6 shows it, as a number.
 Double Round6(Double x) { return Val(F6(x)); }
 // An index whose layer eroded: the number with its "E " mark in front, as the mark is shown.
-constexpr const char* kErodedIndexPicture = "\"E \"#.000000";
+constexpr const char* kErodedIndexPicture = "\"E \"0.000000";
 
 struct Cell {
   enum Type { kNone, kText, kNumber, kEntry } type = kNone;
@@ -205,7 +205,8 @@ class Report18cBuilder {
   // whether some totals line does not add up from the rounded lines above it.
   Report18PrintedColumns grandOfCompanies_;
   bool detailAddsUp_ = true;
-  Double grandUnicap_ = 0;
+  // Whether the grand total including UNICAP costs adds up from the two grand lines above it.
+  bool grandIncludingAddsUp_ = true;
   Long grandRow_ = 0;    // index into lines_ of the grand total line
   bool grandAddBack_ = false;
   // Per company reported with add-back lines: the index of its add-back line.
@@ -540,8 +541,9 @@ void Report18cBuilder::CompanyTotals(int company, Integer P, const Report18Total
     NewLine(Report18cRowKind::kUnicapCosts, company).Text(R18PoolName, " Total UNICAP costs");
     lines_.back().Number(R18LifoInventory, s.unicapApplied);
     NewLine(Report18cRowKind::kIncludingUnicap, company).Text(R18PoolName, " Total including UNICAP costs");
-    lines_.back().Number(R18LifoInventory, s.unicapApplied + s.lifoInventory);
-    grandUnicap_ += s.unicapApplied;
+    const ShownTotal including = s.IncludingUnicap();
+    lines_.back().Number(R18LifoInventory, including.Exact());
+    detailAddsUp_ = detailAddsUp_ && including.RowsAddUp();
   } else if (g.NegativeReserveAddback != 0 && (s.negativeReserve < 0 || s.negativePriorReserve < 0)) {
     Line& addBack = NewLine(Report18cRowKind::kAddBack, company);
     addBack.Text(R18PoolNumber, "Add back negative LIFO Reserve effect");
@@ -570,9 +572,11 @@ void Report18cBuilder::GrandLines() {
 
   if (unicap_) {
     NewLine(Report18cRowKind::kGrandUnicapCosts, -1).Text(R18PoolName, " Grand Total UNICAP costs");
-    lines_.back().Number(R18LifoInventory, grandUnicap_);
+    lines_.back().Number(R18LifoInventory, G.unicapApplied);
     NewLine(Report18cRowKind::kGrandIncludingUnicap, -1).Text(R18PoolName, " Grand Total including UNICAP costs");
-    lines_.back().Number(R18LifoInventory, grandUnicap_ + G.lifoInventory);
+    const ShownTotal including = G.IncludingUnicap();
+    lines_.back().Number(R18LifoInventory, including.Exact());
+    grandIncludingAddsUp_ = including.RowsAddUp();
   } else if (anyAddBack_ && (G.negativeReserve < 0 || G.negativePriorReserve < 0)) {
     Line& addBack = NewLine(Report18cRowKind::kGrandAddBack, -1);
     addBack.Text(R18PoolNumber, "Add back negative LIFO Reserve effect");
@@ -617,7 +621,7 @@ void Report18cBuilder::FinalValues() {
     setPriorAndExpense(gRow + 2, lines_[gRow].prior + all);
   }
   // Under the table, where its rounded lines do not add to a company's or the grand total.
-  if (!detailAddsUp_ || !grand_.printed.RowsAddUp() || !grandOfCompanies_.RowsAddUp()) {
+  if (!detailAddsUp_ || !grandIncludingAddsUp_ || !grand_.printed.RowsAddUp() || !grandOfCompanies_.RowsAddUp()) {
     NewLine(Report18cRowKind::kRoundedFigures, -1).Text(R18PoolNumber, kRoundedFiguresNote);
   }
   NewLine(Report18cRowKind::kBlank, -1);
@@ -839,7 +843,7 @@ void Report18cBuilder::LayOut() {
         break;
       case Report18cRowKind::kRoundedFigures:
         // The company totals are this sheet's rows.
-        if (!grandOfCompanies_.RowsAddUp()) {
+        if (!grandOfCompanies_.RowsAddUp() || !grandIncludingAddsUp_) {
           summary.push_back(line);
           summary.back().At(R18PoolNumber) = Cell{};
           summary.back().Text(R18PoolName, kRoundedFiguresNote);

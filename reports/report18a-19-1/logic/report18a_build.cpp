@@ -40,7 +40,7 @@ std::function<void(Integer, Integer)>& StepHook() {
 }
 
 constexpr const char* kAmount = "#,##0";
-constexpr const char* kIndex = "#.000000";
+constexpr const char* kIndex = "0.000000";  // a leading zero below 1
 // The proof's amounts show a 0 as 0 (a pool at an index of 1 has no inflation), not blank.
 constexpr const char* kProofAmount = "#,##0";
 
@@ -110,6 +110,9 @@ struct PoolColumn {
   Double baseSum = 0, retailSum = 0, costSum = 0, unicapSum = 0;
   Double shownAverage = 0;  // the pool's average index of its eroded layers, as shown
   bool hasAverage = false;
+  // What the pool gives the average index of the totals column: its cost, its index of the
+  // period as kept (0 where row 8 says n/a) and its inventory at base.
+  Double cost = 0, index = 0, inventoryAtBase = 0;
 };
 
 Double UnicapRate(Integer pool, long period) { return g.PoolUnicapRate.Get(pool, period); }
@@ -514,13 +517,16 @@ void Report18aBuilder::PoolValues(PoolColumn& pc, Integer P) {
   const bool liquidated = PoolLiquidatedIn(pc, P);
   const Double prevCum = H::At(h.cumulativeIndex, P - 1);
   entry(7, H::At(h.cost, P));
+  pc.cost = H::At(h.cost, P);
   if (projectedWithHistory) {
     const Projection& j = *pc.projection;
     if (liquidated) {
       notApplicable(8);
     } else {
       entry(8, j.indexInput);
+      pc.index = j.indexInput;
     }
+    pc.inventoryAtBase = j.inventoryAtBase;
     single(9, H::At(h.cumulativeIndex, P - 1));
     if (liquidated) {
       notApplicable(10);
@@ -542,7 +548,9 @@ void Report18aBuilder::PoolValues(PoolColumn& pc, Integer P) {
       notApplicable(8);
     } else {
       single(8, H::At(h.currentIndex, P));
+      pc.index = H::At(h.currentIndex, P);
     }
+    pc.inventoryAtBase = H::At(h.inventoryAtBase, P);
     single(9, pc.newPool ? 0.0f : H::At(h.cumulativeIndex, P - 1));
     if (liquidated) {
       notApplicable(10);
@@ -843,9 +851,10 @@ void Report18aBuilder::Totals() {
     if (!sum.RowsAddUp()) roundedFiguresOff_ = true;
   }
   // The average index weighs each pool's cost with its own deflated cost, as the totals of
-  // Screen 3 and Report 18 do (row 11: the inventory at base).
+  // Screen 3 and Report 18 do (row 11: the inventory at base), from the indexes as the
+  // history keeps them, not as their cells round them.
   FifoWeightedIndex index;
-  for (Long c = 2; c <= poolColumn_; ++c) index.AddPeriod(book_.NumberRC(7, c), book_.NumberRC(8, c), book_.NumberRC(11, c));
+  for (const PoolColumn& pc : pools_) index.AddPeriod(pc.cost, pc.index, pc.inventoryAtBase);
   if (index.HasAverage()) {
     book_.SetNumberRC(8, T, index.Average());
   } else if (liquidatedPool_) {

@@ -299,7 +299,7 @@ TEST_F(Report15BuildTest, EarlierPeriodEmptyHistoryAndNoPool) {
   ASSERT_TRUE(full.completed) << full.failure;
   EXPECT_FALSE(full.hideEditMenus);
   EXPECT_DOUBLE_EQ(book.PageMarginTop(), 0.65);
-  // The new pool's sheet: its note in MaxRow, no figures but the FIFO layer's zeros.
+  // The new pool's sheet: its note in MaxRow, no figures (no FIFO layer of 0 either).
   book.SetSheet(2);
   const Long note = 41 + 8;
   EXPECT_EQ(book.MaxRow(), note);
@@ -307,7 +307,7 @@ TEST_F(Report15BuildTest, EarlierPeriodEmptyHistoryAndNoPool) {
             "Enter layers history data in appropriate columns(Refer to Online Help) & then Click on Calculate menu "
             "option to calculate all fields & then Save New Data if input is correct.");
   EXPECT_EQ(book.TextRC(7, 2), "");
-  EXPECT_EQ(book.TextRC(7, 14), "0");
+  EXPECT_EQ(book.TextRC(7, 14), "");
   EXPECT_EQ(book.TextRC(7, 16), "");
 
   // As of period 3: rows 7 to 9, the editor's menus hidden, PeriodsClosed back at 41.

@@ -104,6 +104,22 @@ class Report15ScreenTest : public ::testing::Test {
     screen->Command1_Click();
     return Forms::Find<frmrpt15>();
   }
+  // Report 15 of a fresh copy of the sample company HarborHardware in `folder`, opened from
+  // the main menu through the period screen (nullptr, with a failure, where a step fails).
+  frmrpt15* OpenSampleReport15(const std::string& folder) {
+    std::filesystem::remove_all(folder);
+    std::filesystem::copy(std::string(TW_SOURCE_DIR) + "/sample-data/HarborHardware", folder);
+    EXPECT_TRUE(test_support::OpenCompanyFolder(folder + "/", "look"));
+    frmMAIN* menu = Forms::Show<frmMAIN>();
+    EXPECT_NE(menu, nullptr);
+    if (menu == nullptr) return nullptr;
+    menu->Command30_Click();
+    frm15Year* year = Forms::Find<frm15Year>();
+    EXPECT_NE(year, nullptr);
+    if (year == nullptr) return nullptr;
+    year->Command1_Click();
+    return Forms::Find<frmrpt15>();
+  }
   static std::vector<char> Bytes(const String& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -778,13 +794,15 @@ TEST_F(Report15ScreenTest, ANewPoolsLayerColumnsAreCompleteBeforeTheCalculations
   frmrpt15* report = OpenThroughPeriodScreen();
   ASSERT_NE(report, nullptr);
   WorkbookGrid& book = report->Book();
+  const Long first = Report15FirstExtraColumn(CurrentReport16Variant());
+  const Long fifoLayer = first + ColFifoLayer;
+  // Before anything is typed the rows are blank: no FIFO layer, not even 0.
+  for (Long r = 7; r <= std::max<Long>(book.MaxRow(), 10); ++r) EXPECT_EQ(book.TextRC(r, fifoLayer), "") << r;
   report->EditDataMode->trigger();
   const char* typed[][3] = {{"7", "2", "1000"}, {"7", "3", "1"},   {"8", "2", "1320"},
                             {"8", "3", "1.1"},  {"9", "2", "1386"}, {"9", "3", "5%"}};
   for (const auto& cell : typed) ASSERT_TRUE(book.UserEdit(std::stol(cell[0]), std::stol(cell[1]), cell[2]));
 
-  const Long first = Report15FirstExtraColumn(CurrentReport16Variant());
-  const Long fifoLayer = first + ColFifoLayer;
   const Long difference = first + ColLayerInflationDiff;
   const Long reserve = first + ColReserveForLayer;
   const Long toErode = first + ColFifoToErodeLayer;
@@ -840,6 +858,34 @@ TEST_F(Report15ScreenTest, ANewPoolsLayerColumnsAreCompleteBeforeTheCalculations
     ResetPrinterChoice();
     g.ReportFilePrefix.clear();
   }
+}
+
+// The rounded-figures note under HarborHardware's pool 1 table stands outside the table's
+// frame, as built and after Calculate: no edge of any cell of its row is drawn (no line runs
+// through its words nor round its row), and the frame closes under the totals row.
+TEST_F(Report15ScreenTest, TheRoundedFiguresNoteStandsOutsideTheFrame) {
+  frmrpt15* report = OpenSampleReport15((root_ / "HarborHardware").string());
+  ASSERT_NE(report, nullptr);
+  WorkbookGrid& book = report->Book();
+  book.SetSheet(1);
+  auto expectOutsideFrame = [&book](const char* when) {
+    Long note = 0;
+    for (Long r = 7; r <= book.MaxRow(); ++r)
+      if (book.TextRC(r, 1) == kRoundedFiguresNote) note = r;
+    ASSERT_GT(note, 8) << when;
+    for (Long c = 1; c <= book.MaxCol(); ++c) {
+      const GridStyle& st = book.CellStyle(note, c);
+      EXPECT_EQ(st.border_left.style, 0) << when << " column " << c;
+      EXPECT_EQ(st.border_right.style, 0) << when << " column " << c;
+      EXPECT_EQ(st.border_bottom.style, 0) << when << " column " << c;
+      EXPECT_NE(book.CellStyle(note - 1, c).border_bottom.style, 0) << when << " column " << c;
+    }
+  };
+  expectOutsideFrame("as built");
+  report->EditDataMode->trigger();
+  WatchedDialogs dialogs;
+  report->Calculate->trigger();
+  expectOutsideFrame("after Calculate");
 }
 
 // The sample companies: Report 15 is offered to HarborHardware (layer pricing method 1)
@@ -947,16 +993,7 @@ TEST_F(Report15ScreenTest, TypedIndexesOfTheSampleCompanyAreReadByTheHistoryEdit
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.entry) + " in column " + std::to_string(c.col));
     Forms::UnloadAll();
-    std::filesystem::remove_all(folder);
-    std::filesystem::copy(std::string(TW_SOURCE_DIR) + "/sample-data/HarborHardware", folder);
-    ASSERT_TRUE(test_support::OpenCompanyFolder(folder + "/", "look"));
-    frmMAIN* menu = Forms::Show<frmMAIN>();
-    ASSERT_NE(menu, nullptr);
-    menu->Command30_Click();
-    frm15Year* year = Forms::Find<frm15Year>();
-    ASSERT_NE(year, nullptr);
-    year->Command1_Click();
-    frmrpt15* report = Forms::Find<frmrpt15>();
+    frmrpt15* report = OpenSampleReport15(folder);
     ASSERT_NE(report, nullptr);
     WorkbookGrid& book = report->Book();
     book.SetSheet(1);
@@ -1081,10 +1118,10 @@ TEST_F(Report15ScreenTest, TypedIndexesOfTheSampleCompanyAreReadByTheHistoryEdit
 
     // Report 15 built again from the saved history shows the same figures.
     report->Command2->click();
-    menu = Forms::Find<frmMAIN>();
+    frmMAIN* menu = Forms::Find<frmMAIN>();
     ASSERT_NE(menu, nullptr);
     menu->Command30_Click();
-    year = Forms::Find<frm15Year>();
+    frm15Year* year = Forms::Find<frm15Year>();
     ASSERT_NE(year, nullptr);
     year->Command1_Click();
     report = Forms::Find<frmrpt15>();

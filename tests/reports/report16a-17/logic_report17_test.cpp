@@ -5,9 +5,12 @@
 
 #include "core/helpers/report_totals.h"
 #include "core/state/shared_state.h"
+#include "platform/basic/dates.h"
 #include "platform/basic/scripted_dialogs.h"
+#include "platform/grid/heading_widths.h"
 #include "platform/grid/workbook_grid.h"
 #include "reports/report16/logic/picture_round.h"
+#include "reports/report16a-17/logic/build_common.h"
 #include "reports/report16a-17/logic/report17_build.h"
 #include "tests/platform/fs/temp_dir.h"
 #include "tests/support/history_company.h"
@@ -361,6 +364,47 @@ TEST_F(Report17Test, DataPathWithFewVisibleColumnsGoesInTheLastOne) {
   ASSERT_TRUE(Build().completed);
   // Columns 2 to 6 hidden: visible 1, 7, 8, 9.
   EXPECT_EQ(book.TextRC(2, 9), "Data path:" + g.DiskDriveDefault);
+}
+
+// The header texts stand in columns in view, clear of the name, title and pool name they
+// follow on their rows, on every sheet: a pool based in the last period (one period in
+// view), one based in the third and one in the first. With the pool sheet of one period the
+// date's column (5) is out of view and the sixth column in view never comes.
+TEST_F(Report17Test, HeaderTextsStandInViewClearOfTheTextsTheyFollow) {
+  const ScopedFixedClock clock{DateSerial(2025, 12, 15) + 0.5};
+  CompanyShape shape = Company(5, 1);
+  shape.name = "LAKESIDE STORES AND GARDEN SUPPLY CENTERS INC.";
+  shape.roundToThousands = -3;
+  shape.pools.push_back(GrowingPool("MIDDLE", 3, 3, 2000));
+  shape.pools.push_back(GrowingPool("ONE PERIOD", 5, 1, 2000));
+  Write(shape);
+  g.PrintDataPath = 1;
+  const Report17BuildResult r = Build();
+  ASSERT_TRUE(r.completed) << r.failure;
+  ASSERT_EQ(book.NumSheets(), 4);
+  const String date = ReportHeaderDate();
+  const String path = "Data path:" + g.DiskDriveDefault;
+  for (Long s = 1; s <= book.NumSheets(); ++s) {
+    book.SetSheet(s);
+    SCOPED_TRACE(book.SheetName(s));
+    struct Header {
+      Long row;
+      String text;
+    };
+    for (const Header& h : {Header{1, date}, Header{2, path}, Header{3, kRoundedThousandsNote}}) {
+      Long at = 0;
+      for (Long c = 2; c <= book.MaxCol(); ++c) {
+        if (book.TextRC(h.row, c) == h.text) at = c;
+      }
+      ASSERT_GT(at, 0) << h.text;
+      EXPECT_FALSE(book.ColHiddenAt(at)) << h.text;
+      // The text at column 1 runs on over the columns in view before it without reaching it.
+      Long room = 0;
+      for (Long c = 1; c < at; ++c) room += book.ColHiddenAt(c) ? 0 : book.ColWidth(c);
+      const GridStyle& st = book.CellStyle(h.row, 1);
+      EXPECT_GE(room, GenerousTextWidth(book.TextRC(h.row, 1), st.font_size, st.bold)) << h.text;
+    }
+  }
 }
 
 // Every cell of the combined sheet is the sum over the pool sheets.

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -29,6 +30,7 @@
 #include "shell/mainmenu/frmMAIN.h"
 #include "tests/platform/fs/temp_dir.h"
 #include "tests/support/history_company.h"
+#include "tests/support/open_company_copy.h"
 #include "tests/support/command_output.h"
 #include "tests/support/printed_geometry.h"
 #include "tests/support/printed_page.h"
@@ -378,6 +380,29 @@ TEST_F(Report16a17ScreenTest, BlockLabelsPrintInsideTheLabelColumn) {
   ResetPrinterChoice();
 }
 
+// The right edge of the table on each printed page of a Report 16a workbook, in print order:
+// its last column is the right-hand one, headed "(Decrease)".
+std::vector<double> Report16aTableRight(const WorkbookGrid& book) {
+  std::vector<double> right;
+  for (Long s = 1; s <= book.NumSheets(); ++s) {
+    const SheetPrintLayout layout = LayoutSheetForPrint(book, s);
+    Long last = 0;
+    for (Long c = 1; c <= book.SheetData(s).MaxCol() && last == 0; ++c) {
+      for (Long r = 1; r <= 8; ++r) {
+        if (book.DisplayText(s, r, c) == "(Decrease)") last = c;
+      }
+    }
+    for (const PrintPage& page : layout.pages) {
+      double width = 0;
+      for (const Long c : page.cols) {
+        if (c <= last) width += PrintColumnWidth(book.SheetData(s), c);
+      }
+      right.push_back(last > 0 ? layout.margin_left + width * layout.scale : -1);
+    }
+  }
+  return right;
+}
+
 // A Report 16a sheet of few layer columns (the periods before the pool's base period out of
 // view) prints whole: the date beside the company's name and clear of it, the detail title
 // within the printable width, and no word over another, for pools of two and three layer
@@ -421,24 +446,8 @@ TEST_F(Report16a17ScreenTest, Report16aPagesOfFewLayerColumnsPrintWhole) {
       }
       if (w.text == "DETAIL") ++titleEnds[w.page];
     }
-    // The right edge of each page's table: its last column is the right-hand one, headed
-    // "(Decrease)" (one page per sheet here).
-    std::vector<double> tableRight;
-    for (const Long s : {1, 2}) {
-      const SheetPrintLayout layout = LayoutSheetForPrint(book, s);
-      Long last = 0;
-      for (Long c = 1; c <= book.SheetData(s).MaxCol() && last == 0; ++c) {
-        for (Long r = 1; r <= 8; ++r) {
-          if (book.DisplayText(s, r, c) == "(Decrease)") last = c;
-        }
-      }
-      ASSERT_GT(last, 0);
-      double width = 0;
-      for (const Long c : layout.pages.at(0).cols) {
-        if (c <= last) width += PrintColumnWidth(book.SheetData(s), c);
-      }
-      tableRight.push_back(layout.margin_left + width * layout.scale);
-    }
+    const std::vector<double> tableRight = Report16aTableRight(book);
+    ASSERT_EQ(tableRight.size(), 2u);
     ASSERT_EQ(nameRight.size(), 2u);
     for (const auto& [page, right] : nameRight) {
       ASSERT_EQ(dateLeft.count(page), 1u) << "page " << page + 1;
@@ -450,6 +459,101 @@ TEST_F(Report16a17ScreenTest, Report16aPagesOfFewLayerColumnsPrintWhole) {
     Forms::UnloadAll();
     menu = Forms::Show<frmMAIN>();
   }
+  ResetPrinterChoice();
+}
+
+// Every page of the sample company LakesideStores' Report 16a carries the date over the
+// table: it ends by the table's right edge, clear of the company's name.
+TEST_F(Report16a17ScreenTest, Report16aDatesEndOverTheTableOnEverySamplePage) {
+  if (!test_support::HaveTool("pdftotext")) GTEST_SKIP() << "poppler-utils missing";
+  const ScopedFixedClock clock{DateSerial(2025, 12, 15) + 0.5};
+  const std::string folder = dir.path() + "/LakesideStores";
+  std::filesystem::copy(std::string(TW_SOURCE_DIR) + "/sample-data/LakesideStores", folder);
+  Forms::UnloadAll();
+  ASSERT_TRUE(test_support::OpenCompanyFolder(folder + "/", "look"));
+  g.YearsOptionOff = 1;
+  g.SkipPrintDialog = 1.0f;
+  ReportFormFrame::SetPrinter(nullptr);
+  SetPdfPrintFolder(dir.path());
+  menu = Forms::Show<frmMAIN>();
+  frmRpt16a* screen = Open16a(false);
+  ASSERT_NE(screen, nullptr);
+  const WorkbookGrid& book = screen->Book();
+  screen->PrintAllSheets();
+  const std::string pdf = dir.path() + "/Report16a.pdf";
+  ASSERT_TRUE(std::filesystem::exists(pdf)) << pdf;
+  if (const char* keep = std::getenv("TW_REPORT17_PRINT_SHOTS"))
+    std::filesystem::copy_file(pdf, std::string(keep) + "/Report16a-lakeside.pdf",
+                               std::filesystem::copy_options::overwrite_existing);
+  const std::vector<double> tableRight = Report16aTableRight(book);
+  std::vector<Long> sheets;
+  for (Long s = 1; s <= book.NumSheets(); ++s) sheets.push_back(s);
+  for (const std::string& word : test_support::WordsOutsidePrintedArea(pdf, book, sheets)) ADD_FAILURE() << word;
+  for (const std::string& overlap : test_support::OverlappingWords(pdf)) ADD_FAILURE() << overlap;
+  std::map<size_t, double> dateRight;
+  for (const test_support::PrintedWord& w : test_support::PdfWords(pdf)) {
+    if (w.text.find("/2025") != std::string::npos) dateRight[w.page] = std::max(dateRight[w.page], w.xMax);
+  }
+  size_t seen = 0;
+  for (size_t page = 0; page < tableRight.size(); ++page) {
+    if (tableRight[page] < 0 || dateRight.count(page) == 0) continue;
+    ++seen;
+    EXPECT_LE(dateRight[page], tableRight[page] + 1) << "page " << page + 1 << ": the date beyond the table";
+  }
+  EXPECT_GE(seen, static_cast<size_t>(book.NumSheets()));
+  std::filesystem::remove(pdf);
+  ResetPrinterChoice();
+}
+
+// A Report 17 sheet of one period in view (a pool based in the last period) prints whole:
+// on every page the date stands right of the company's name and the data path right of the
+// title, each whole on its line, and no word prints over another.
+TEST_F(Report16a17ScreenTest, Report17PagesOfOnePeriodPrintTheirHeaderWhole) {
+  if (!test_support::HaveTool("pdftotext")) GTEST_SKIP() << "poppler-utils missing";
+  ReportFormFrame::SetPrinter(nullptr);
+  SetPdfPrintFolder(dir.path());
+  g.SkipPrintDialog = 1.0f;
+  const ScopedFixedClock clock{DateSerial(2025, 12, 15) + 0.5};
+  histco::CompanyShape shape;
+  shape.name = "LAKESIDE STORES CO.";
+  shape.periodsClosed = 5;
+  shape.pools = {histco::GrowingPool("HOUSEWARES", 1, 5, 5000), histco::GrowingPool("NEW POOL", 5, 1, 3000)};
+  histco::WriteCompany(dir.path() + "/", shape);
+  g.YearsOptionOff = 1;
+  g.PrintDataPath = 1;
+  frmRpt17* screen = Open17(false);
+  ASSERT_NE(screen, nullptr);
+  const WorkbookGrid& book = screen->Book();
+  ASSERT_EQ(book.NumSheets(), 3);
+  screen->PrintAllSheets();
+  const std::string pdf = dir.path() + "/Report17.pdf";
+  ASSERT_TRUE(std::filesystem::exists(pdf)) << pdf;
+  if (const char* keep = std::getenv("TW_REPORT17_PRINT_SHOTS"))
+    std::filesystem::copy_file(pdf, std::string(keep) + "/Report17-one-period.pdf",
+                               std::filesystem::copy_options::overwrite_existing);
+  for (const std::string& word : test_support::WordsOutsidePrintedArea(pdf, book, {1, 2, 3})) ADD_FAILURE() << word;
+  for (const std::string& overlap : test_support::OverlappingWords(pdf)) ADD_FAILURE() << overlap;
+  std::map<size_t, double> nameRight, dateLeft, titleRight, pathLeft;
+  size_t pages = 0;
+  std::string before;
+  for (const test_support::PrintedWord& w : test_support::PdfWords(pdf)) {
+    pages = std::max(pages, w.page + 1);
+    if (w.text == "CO.") nameRight[w.page] = w.xMax;
+    if (w.text.find("/2025") != std::string::npos) dateLeft[w.page] = w.xMin;  // the periods end by 2005
+    if (before == "REPORT" && w.text == "17") titleRight[w.page] = w.xMax;
+    before = w.text;
+    if (w.text.rfind("path:", 0) == 0) pathLeft[w.page] = w.xMin;
+  }
+  ASSERT_GE(pages, 3u);
+  for (size_t page = 0; page < pages; ++page) {
+    ASSERT_EQ(nameRight.count(page), 1u) << "page " << page + 1;
+    ASSERT_EQ(dateLeft.count(page), 1u) << "page " << page + 1 << ": no date";
+    EXPECT_GT(dateLeft[page], nameRight[page]) << "page " << page + 1;
+    ASSERT_EQ(titleRight.count(page), 1u) << "page " << page + 1;
+    ASSERT_EQ(pathLeft.count(page), 1u) << "page " << page + 1 << ": no data path";
+    EXPECT_GT(pathLeft[page], titleRight[page]) << "page " << page + 1;
+  }
+  std::filesystem::remove(pdf);
   ResetPrinterChoice();
 }
 

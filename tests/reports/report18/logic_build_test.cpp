@@ -254,7 +254,7 @@ TEST_F(Report18BuildTest, ClosedSheetsShowTheStoredHistory) {
   book.SetSheet(1);
   EXPECT_EQ(book.TextRC(8, 6), "E   1.100000");
   EXPECT_EQ(book.CellStyle(8, 6).h_align, kHAlignRight);
-  EXPECT_EQ(book.TextRC(9, 6), ".900000");
+  EXPECT_EQ(book.TextRC(9, 6), "0.900000");
 }
 
 TEST_F(Report18BuildTest, ProjectedSheetIsTheEngineResultAndANewPoolStartsAtBase) {
@@ -387,19 +387,19 @@ TEST_F(Report18BuildTest, ZeroCostShowsNoFifoCostComplement) {
   EXPECT_EQ(book.TextRC(9, 3), "0");
 }
 
-// A pool liquidated in period 2 and left as it was in period 3: period 2 eroded its layers
-// and is marked; period 3 had nothing to erode, so its inflator cell says N/A without the
-// mark.
+// A pool liquidated in period 2 and left as it was in period 3: neither period has an index
+// of its own for it (the close keeps the index before), so its index cells say N/A in both,
+// as Report 18a's do, without the erosion mark.
 TEST_F(Report18BuildTest, APoolLiquidatedBeforeThePeriodAndLeftUnchangedIsNotMarkedEroded) {
   CompanyShape shape = Fixture();
   shape.pools = {PoolHistory{"ALPHA", 1, {1000, 1200, 1100}, {1.0, 1.05, 1.10}},
                  PoolHistory{"GONE", 1, {1000, 0, 0}, {1.0, 1.05, 1.10}}};
   Write(shape, false);
   ASSERT_TRUE(Build().completed);
-  book.SetSheet(2);  // period 2: the liquidation
-  EXPECT_EQ(Left(book.TextRC(9, 6), 1), "E");
-  book.SetSheet(1);  // period 3: nothing left, nothing changed
-  EXPECT_EQ(book.TextRC(9, 6), "       N/A");
+  for (const Long sheet : {2, 1}) {  // period 2: the liquidation; period 3: nothing left, nothing changed
+    book.SetSheet(sheet);
+    for (const Long c : {4, 5, 6}) EXPECT_EQ(book.TextRC(9, c), "       N/A") << "sheet " << sheet << " column " << c;
+  }
   EXPECT_EQ(book.TextRC(8, 6), "E   1.100000");  // ALPHA still erodes
 }
 
@@ -690,7 +690,7 @@ TEST_F(Report18BuildTest, TheWorkbookKeepsThePoolNumbersAndMarkedIndexesAsNumber
     Long row, col;
     double number;
     const char* shown;
-  } cells[] = {{8, 1, 1, "1"}, {9, 1, 2, "2"}, {8, 6, 1.1, "E   1.100000"}, {9, 6, 0.9, ".900000"}};
+  } cells[] = {{8, 1, 1, "1"}, {9, 1, 2, "2"}, {8, 6, 1.1, "E   1.100000"}, {9, 6, 0.9, "0.900000"}};
   for (const Cell& c : cells) {
     SCOPED_TRACE(::testing::Message() << "R" << c.row << "C" << c.col);
     EXPECT_EQ(back.CellTypeRC(c.row, c.col), GridCellType::kNumber);
@@ -701,7 +701,7 @@ TEST_F(Report18BuildTest, TheWorkbookKeepsThePoolNumbersAndMarkedIndexesAsNumber
   const std::string out = test_support::RunCommand(
       "/usr/bin/python3 -c \"import openpyxl,sys; ws=openpyxl.load_workbook(sys.argv[1]).worksheets[0]; "
       "print([(ws.cell(r,c).value, ws.cell(r,c).number_format) for r,c in ((8,1),(8,6))])\" '" + path + "'");
-  EXPECT_NE(out.find("(1, 'General'), (1.1, '\"E   \"#.000000')"), std::string::npos) << out;
+  EXPECT_NE(out.find("(1, 'General'), (1.1, '\"E   \"0.000000')"), std::string::npos) << out;
 }
 
 // Labels that are no valid sheet names still give a sheet each, and the workbook writes

@@ -145,5 +145,34 @@ TEST(Report18Totals, PrintedColumnsTellWhetherTheRoundedRowsAddUp) {
   }
 }
 
+// The total including UNICAP costs is the exact sum of the LIFO inventory and the UNICAP
+// costs, rounded once; its rows are those two totals as their lines show them, so a line of
+// 101 under 101 and 1 says the rounded figures do not add.
+TEST(Report18Totals, TotalIncludingUnicapIsRoundedOnceAndKnowsWhetherItsTwoLinesAdd) {
+  struct Case {
+    const char* what;
+    Double lifoInventory, unicapApplied;
+    Double shown;
+    bool addUp;
+  };
+  const Case cases[] = {
+      {"both round up", 100.6, 0.6, 101, false},   // 101 + 1 shown over 101 (101.2)
+      {"fractions that cancel", 100.4, 0.6, 101, true},
+      {"whole amounts", 100, 7, 107, true},
+      {"no UNICAP costs", 100.6, 0, 101, true},
+  };
+  for (const Case& c : cases) {
+    Report18PoolAmounts p = Pool(0, 0);
+    p.lifoInventory = c.lifoInventory;
+    p.unicapCounts = true;
+    p.unicapApplied = c.unicapApplied;
+    const Report18Totals t = Sum({p});
+    const ShownTotal including = t.IncludingUnicap();
+    EXPECT_DOUBLE_EQ(including.Exact(), c.lifoInventory + c.unicapApplied) << c.what;
+    EXPECT_EQ(including.Shown(), c.shown) << c.what;
+    EXPECT_EQ(including.RowsAddUp(), c.addUp) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace tw

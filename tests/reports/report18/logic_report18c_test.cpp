@@ -558,7 +558,7 @@ TEST_F(Report18cBuildTest, LinesAreKnownByKindNotByText) {
   // The erosion's mark is the number format's: the cell holds the index as a number.
   EXPECT_EQ(book.TextRC(9, 6).substr(0, 2), "E ") << book.TextRC(9, 6);
   EXPECT_EQ(book.CellTypeRC(9, 6), GridCellType::kNumber);
-  EXPECT_EQ(book.TextRC(9, 6), "E " + Format(book.NumberRC(9, 6), "#.000000"));
+  EXPECT_EQ(book.TextRC(9, 6), "E " + Format(book.NumberRC(9, 6), "0.000000"));
   EXPECT_EQ(book.CellTypeRC(9, 1), GridCellType::kNumber);  // the pool number
   EXPECT_EQ(book.NumberRC(9, 1), 1);
   book.SetSheet(2);

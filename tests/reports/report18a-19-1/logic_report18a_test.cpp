@@ -11,6 +11,8 @@
 #include "platform/basic/format.h"
 #include "platform/basic/strings.h"
 #include "platform/grid/workbook_grid.h"
+#include "reports/report18/logic/report18_build.h"
+#include "reports/report18/logic/report18_columns.h"
 #include "reports/report18a-19-1/logic/report18a_build.h"
 #include "tests/platform/fs/temp_dir.h"
 #include "tests/reports/report18a-19-1/report18a_companies.h"
@@ -205,6 +207,35 @@ TEST_F(Report18aBuildTest, TheAverageIndexLeavesALiquidatedPoolOut) {
   EXPECT_NEAR(book.NumberRC(8, 4), 1.02, 1e-6);
   EXPECT_LE(book.NumberRC(8, 5), 0);
   EXPECT_NEAR(book.NumberRC(8, 6), 1.02, 1e-6);
+}
+
+// Reports 18 and 18a average the pools' indexes of a closed period by one rule, from the
+// indexes as the history keeps them: the totals show the same average to the last decimal,
+// with a leading zero below 1, and a pool the period liquidated says n/a on both.
+TEST_F(Report18aBuildTest, TheAverageIndexAndALiquidatedPoolReadAsOnReport18) {
+  CompanyShape shape;
+  shape.name = "EXAMPLE CO";
+  shape.periodsClosed = 2;
+  shape.pools = {PoolHistory{"A", 1, {1000, 1674.333}, {1.0, 1.674333}},
+                 PoolHistory{"B", 1, {3000, 5023.002}, {1.0, 1.674334}},
+                 PoolHistory{"C", 1, {700, 2000}, {1.0, 0.990985}},
+                 PoolHistory{"GONE", 1, {1000, 0}, {1.0, 1.05}}};
+  histco::WriteCompany(Folder(), shape);
+  ASSERT_TRUE(Build().completed);
+  book.SetSheet(1);  // period 2
+  const Long T = 8;  // the pools in columns 4 to 7, the totals in 8
+  ASSERT_EQ(book.TextRC(6, T), "TOTALS/AVG.");
+  EXPECT_EQ(Trim(book.TextRC(8, 7)), "n/a");
+  EXPECT_EQ(book.TextRC(8, 6), "0.990985");
+  WorkbookGrid report18;
+  const Report18BuildResult r18 = BuildReport18Workbook(report18);
+  ASSERT_TRUE(r18.completed) << r18.failure;
+  report18.SetSheet(1);
+  const Long totals = r18.rows[0].totalsRow;
+  EXPECT_EQ(Trim(report18.TextRC(totals - 1, R18CurYrDeflatorIndex)), "N/A");  // GONE, the last pool
+  EXPECT_EQ(report18.TextRC(totals - 2, R18CurYrDeflatorIndex), "0.990985");
+  EXPECT_EQ(report18.TextRC(totals, R18CurYrDeflatorIndex), book.TextRC(8, T));
+  EXPECT_DOUBLE_EQ(report18.NumberRC(totals, R18CurYrDeflatorIndex), book.NumberRC(8, T));
 }
 
 // The two kinds of pool without a LIFO inventory, closed and projected, in a retail company:

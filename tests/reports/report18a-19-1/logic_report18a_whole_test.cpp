@@ -120,7 +120,7 @@ CompanyShape Example(bool secondPool) {
 TEST_F(Report18aWholeWorkbookTest, EverySheetAsBuilt) {
   const std::vector<Case> cases = {
       {"cost, one pool with a decrement",
-       [](const String& folder) { histco::WriteCompany(folder, Example(false)); }, 3942965375239202157ull},
+       [](const String& folder) { histco::WriteCompany(folder, Example(false)); }, 16005753530281707754ull},
       {"cost, two pools, projected, data path, legal paper, as a workbook",
        [](const String& folder) {
          histco::WriteCompany(folder, Example(true));
@@ -129,7 +129,7 @@ TEST_F(Report18aWholeWorkbookTest, EverySheetAsBuilt) {
          g.LegalSizePaper = 1;
          g.SavingAsExcel = 1;
        },
-       13274107209744017558ull},
+       115102814162060992ull},
       {"cost, four pools with long names and an IPIC workbook, rounded to thousands",
        [](const String& folder) {
          CompanyShape shape = Example(true);
@@ -142,7 +142,7 @@ TEST_F(Report18aWholeWorkbookTest, EverySheetAsBuilt) {
          AtomicWriteFile(folder + "co_ip_1.xlp", std::string("x"));
          g.ReportZoom = 85;
        },
-       175445333217745572ull},
+       14853982209281221493ull},
       {"retail, projected, trimmed to five sheets",
        [](const String& folder) {
          CompanyShape shape = Example(true);
@@ -153,7 +153,7 @@ TEST_F(Report18aWholeWorkbookTest, EverySheetAsBuilt) {
          histco::WriteInputs(folder + "act.prn", {{1, 2000, 1.02}, {2, 900, 1.01}});
          g.Report18aTrimSheets = 1;
        },
-       9513786523813488157ull},
+       3840233700402255263ull},
       {"cost, separate layer pricing index: the inflator line",
        [](const String& folder) {
          CompanyShape shape = Example(true);
@@ -161,7 +161,7 @@ TEST_F(Report18aWholeWorkbookTest, EverySheetAsBuilt) {
          histco::WriteCompany(folder, shape);
          histco::WriteInputs(folder + "act.prn", {{1, 900, 1.02, 1.2}, {2, 1300, 1.15, 1.3}});
        },
-       13612809145570285694ull},
+       1954495148637113728ull},
       {"cost with UNICAP, projected",
        [](const String& folder) {
          CompanyShape shape = Example(true);
@@ -170,7 +170,7 @@ TEST_F(Report18aWholeWorkbookTest, EverySheetAsBuilt) {
          histco::WriteInputs(folder + "act.prn", {{1, 900, 1.02}, {2, 800, 1.01}});
          g.WithUnicap = "T";
        },
-       5729941027871887852ull},
+       11195067909231687852ull},
       {"retail with UNICAP",
        [](const String& folder) {
          CompanyShape shape = Example(true);
@@ -179,7 +179,7 @@ TEST_F(Report18aWholeWorkbookTest, EverySheetAsBuilt) {
          histco::WriteCompany(folder, shape);
          g.WithUnicap = "T";
        },
-       10788237448362236904ull},
+       9108653217352793088ull},
   };
   int index = 0;
   for (const Case& c : cases) {
