@@ -1233,7 +1233,7 @@ TEST_P(SampleSheetLineRun, EachCellOfALineIsReadAlikeByTheStartAndTheRun) {
       {1, "Total 2023", 47600, "Row 22: Total 2023, POOL \"5\", $47,600.00: not a category code"},
       {1, "0", 47600, "Row 22: 0, POOL \"5\", $47,600.00: not a category code"},
       {1, "0000", 47600, "Row 22: 0000, POOL \"5\", $47,600.00: not a category code"},
-      {1, "see note", 47600, "Row 22: see note, POOL \"5\", $47,600.00: not a category code"},
+      {1, "Note 5", 47600, "Row 22: Note 5, POOL \"5\", $47,600.00: not a category code"},
       {1, "", 47600, "Row 22: (no code), POOL \"5\", $47,600.00: no category code"},
       {1, "S1215", 47600, "Row 22: S1215, POOL \"5\", $47,600.00: not a category code", true},
       {1, "0000", 47600, "Row 22: 0000, POOL \"5\", $47,600.00: not a category code", true},
@@ -1292,7 +1292,9 @@ TEST_P(SampleSheetLineRun, EachCellOfALineIsReadAlikeByTheStartAndTheRun) {
     }
     EXPECT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
     EXPECT_DOUBLE_EQ(g.TotalPoolFifo, 2148200 + c.dollars);
-    if (!c.automatic) EXPECT_DOUBLE_EQ(g.PoolFifoTotal(5), 357100 + c.dollars);
+    if (!c.automatic) {
+      EXPECT_DOUBLE_EQ(g.PoolFifoTotal(5), 357100 + c.dollars);
+    }
   }
 }
 
