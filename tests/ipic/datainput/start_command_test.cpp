@@ -297,7 +297,9 @@ TEST_F(StartTest, ASheetPoolNumberItCannotReadStopsTheStartNamingTheCell) {
       dialogs.ExpectMsgBox(kUnreadableSheetPoolNumberTitle, TextMatch::Contains(c.named), vbOK, vbOKOnly);
     EXPECT_EQ(Run(), *c.named != 0 ? StartOutcome::Stopped : StartOutcome::ScanDone);
     EXPECT_EQ(dialogs.Remaining(), 0u);
-    if (*c.named == 0) EXPECT_EQ(g.SheetPoolNumber, c.pool);
+    if (*c.named == 0) {
+      EXPECT_EQ(g.SheetPoolNumber, c.pool);
+    }
   }
 }
 
@@ -375,7 +377,7 @@ TEST_F(StartTest, CodeCleanUpAndPoolCheck) {
   // The lines emptied (no code, or a POOL cell of no pool) hold a presence mark, no
   // dollars: they take no part (a line with dollars there stops the Start, below).
   const std::vector<Row> rows = {
-      {"'0121", "3", "0121"}, {"*0121", "3", "0121"}, {"**0121", "3", "*0121"}, {"sa123", "3", "SA123"},
+      {"'0121", "3", "0121"}, {"*0121", "3", "0121"}, {"**0121", "3", ""}, {"sa123", "3", "SA123"},
       {"GRAND TOTAL", "3", ""}, {"SAF", "3", "SAF"},   {"SA011", "3", "SA011"},  {"SUM", "3", ""},
       {"0121", "0", ""},        {"0121", "", ""},      {"0121", "101", ""},      {"0121", "X", ""},
       {"0121", "100", "0121"},
@@ -427,6 +429,8 @@ TEST_F(StartTest, LinesWithDollarsNoPoolWouldTakeStopTheStartNamed) {
        "Row 9: Total 2023, POOL \"2\", $-1,000.00: not a category code"},
       {{"0000", "2", "1,000"}, "Row 9: 0000, POOL \"2\", $1,000.00: not a category code",
        "Row 9: 0000, POOL \"2\", $1,000.00: not a category code"},
+      {{"**0121", "2", "1,000"}, "Row 9: **0121, POOL \"2\", $1,000.00: not a category code",
+       "Row 9: **0121, POOL \"2\", $1,000.00: not a category code"},
       {{"SB1", "2", "1,000 *"}, "Row 9: SB1, POOL \"2\", $1,000.00: not a category code",
        "Row 9: SB1, POOL \"2\", $1,000.00: not a category code"},
       {{"GRAND TOTAL", "2", "see below"}, "Row 9: GRAND TOTAL, POOL \"2\", \"see below\": not a category code",
