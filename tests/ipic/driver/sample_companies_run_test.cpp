@@ -56,6 +56,7 @@
 #include "platform/grid/workbook_grid.h"
 #include "platform/gridio/excel_file_grid.h"
 #include "reports/report18/logic/report18_build.h"
+#include "shell/logic/report_buttons.h"
 #include "workbook/import/data_input_sheet_import.h"
 #include "tests/support/scoped_dialogs_and_folder.h"
 
@@ -1816,6 +1817,17 @@ TEST_P(SampleHistoryToEnterRun, AHistoryStillToBeEnteredStopsTheRunSayingSo) {
     EXPECT_EQ(gaps.toEnter, c.toEnter);
     EXPECT_TRUE(gaps.cut.empty());
     const String menusSay = HistoryToEnterText(gaps.toEnter);
+    // The IPIC button's warning says that its Yes leads to no calculation.
+    {
+      ForgetIncompletePoolCheck();
+      ScriptedDialogs warned;
+      warned.ExpectMsgBox("INCOMPLETE POOL LAYERS HISTORY",
+                          TextMatch::Contains("the IPIC calculation is not run until the layers history of this pool "
+                                              "is entered or the pool deleted."),
+                          vbYes, vbYesNo + vbDefaultButton2);
+      EXPECT_TRUE(WarnIncompletePoolHistory());
+      EXPECT_EQ(warned.Remaining(), 0u);
+    }
 
     SampleScreen screen;
     ASSERT_NO_FATAL_FAILURE(StartSample(screen, GetParam()));
