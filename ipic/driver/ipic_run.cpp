@@ -14,6 +14,7 @@
 #include "ipic/computations/report_common.h"
 #include "ipic/computations/ten_percent_method.h"
 #include "ipic/driver/ipic_run_internal.h"
+#include "ipic/indexfiles/logic/data_sheet_cells.h"
 #include "ipic/indexfiles/logic/index_files.h"
 #include "ipic/indexfiles/logic/index_period.h"
 #include "platform/basic/convert.h"
@@ -139,13 +140,10 @@ Double CellNumber(const String& text) {
   }
 }
 
-Double DollarValue(const String& cell) {
-  const Double v = ParseNumber(cell);
-  return std::isnan(v) ? 0 : v;
-}
+Double DollarValue(const String& cell) { return DollarsOf(cell); }
 
 Double SheetAmount(const String& cell, long sheetRow) {
-  const Double v = ParseNumber(cell);
+  const Double v = DollarValue(cell);
   if (!std::isfinite(v) || std::fabs(v) > kLargestCurrency) {
     RaiseError(kErrOverflow, "The amount \"" + Left(Trim(cell), 40) + "\" in row " + std::to_string(sheetRow) +
                                  " of the IPIC data input sheet is larger than an amount can be.");

@@ -18,11 +18,12 @@ inline bool HasDollars(Double amount) { return amount > PresenceEpsilon || amoun
 // its text begins with; a number too large to hold reads as 0 (no pool, no code).
 Double CellNumber(const String& text);
 
-// A dollar cell's amount: its number read leniently ("$1,000", "$ 1,000.50" are 1000 and
-// 1000.5; markers read 0), rounded to four decimals as a currency amount. An amount beyond
-// what a currency holds raises error 6 naming the sheet row.
+// A dollar cell's amount as the data input's Start reads it too (ReadDollarCell: "$1,000"
+// is 1000, "(47,600)" -47600, "47600x" 47600, a mark alone or a text 0), rounded to four
+// decimals as a currency amount. An amount beyond what a currency holds raises error 6
+// naming the sheet row.
 Double SheetAmount(const String& cell, long sheetRow);
-// The leniently read number of a dollar cell, for "is there an amount" tests.
+// A dollar cell's amount (ReadDollarCell), unrounded, for "is there an amount" tests.
 Double DollarValue(const String& cell);
 
 // The cell of InputSheet, "" outside the sheet.

@@ -10,6 +10,7 @@
 #include "ipic/computations/general_category.h"
 #include "ipic/driver/ipic_run_internal.h"
 #include "ipic/indexfiles/logic/bls_files.h"
+#include "ipic/indexfiles/logic/data_sheet_cells.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/format.h"
@@ -20,16 +21,8 @@ namespace tw {
 
 namespace {
 
-// The presence mark of a cell: each mark found overwrites the one before, in the order
-// "*", "#", "X", "~"; 0 when none.
-Integer PresenceMarkOf(const String& cell) {
-  Integer mark = 0;
-  if (InStr(cell, "*") > 0) mark = -1;
-  if (InStr(cell, "#") > 0) mark = 1;
-  if (InStr(UCase(cell), "X") > 0) mark = 2;
-  if (InStr(cell, "~") > 0) mark = -2;
-  return mark;
-}
+// The presence mark of a dollar cell, as the data input's Start reads it (ReadDollarCell).
+Integer PresenceMarkOf(const String& cell) { return ReadDollarCell(cell).mark; }
 
 bool CheckPoolNumberConsistency(IpicRunContext& run) {
   Host().Message("There are pool number assignments in the IPIC POOL NUMBER ASSIGNMENTS Screen that are higher than "

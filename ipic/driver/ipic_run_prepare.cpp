@@ -11,6 +11,7 @@
 #include "core/state/shared_state.h"
 #include "ipic/computations/ten_percent_method.h"
 #include "ipic/driver/ipic_run_internal.h"
+#include "ipic/indexfiles/logic/bls_files.h"
 #include "ipic/indexfiles/logic/index_period.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/dialogs.h"
@@ -80,23 +81,21 @@ void FindSheetKind(IpicRunContext& run) {
   const long last = g.InputSheet.UBound(1);
   for (long r = 5; r <= last; ++r) {
     const String code = SheetCell(r, 1);
-    const String c = LTrim(code);
-    const String two = Left(c, 2);
-    if (DollarValue(two) > 0 || InStr(two, "0") > 0) {
+    const CategoryCodeForm form = CategoryCodeFormOf(Trim(code));
+    if (form == CategoryCodeForm::Ppi) {
       g.PpiInUse = 1;
       g.PpiCodesFound = 1;
       run.FirstSheetRow = static_cast<Integer>(r);
       return;
     }
-    const String lead = LTrim(UCase(Left(code, 2)));
-    if (lead == "SA" || lead == "SE" || lead == "SS") {
+    if (form == CategoryCodeForm::Cpi) {
       g.CpiInUse = 1;
       run.FirstSheetRow = static_cast<Integer>(r);
       const String third = Mid(code, 3, 1);
       if (CellNumber(third) < 1 && third != "0") g.NewCpiSeries = 1;
       for (long x = r; x <= last; ++x) {
         const String three = Left(SheetCell(x, 1), 3);
-        if (InStr(three, "0") > 0 || DollarValue(three) > 0) g.InputSheet(x, 1) = UCase(g.InputSheet(x, 1));
+        if (InStr(three, "0") > 0 || ParseNumber(three) > 0) g.InputSheet(x, 1) = UCase(g.InputSheet(x, 1));
       }
       return;
     }
@@ -139,7 +138,7 @@ void ListPpiRows(IpicRunContext& run) {
       run.SheetPpiCodes.push_back(listed);
       run.SheetPpiAmounts.push_back(-2);
     } else if (!first.empty() && g.SheetHasPoolColumn == 1) {
-      const Double p = std::round(DollarValue(SheetCell(r, 2)));
+      const Double p = std::round(ParseNumber(SheetCell(r, 2)));
       if (p >= 1 && p <= g.SheetPoolUsed.UBound()) g.SheetPoolUsed(static_cast<long>(p)) = 1;
     }
   }

@@ -1,7 +1,10 @@
 #include "shell/logic/report_buttons.h"
 
+#include <algorithm>
 #include <exception>
+#include <vector>
 
+#include "core/files/history_gaps.h"
 #include "core/files/layer_history.h"
 #include "core/log/problem_log.h"
 #include "core/state/index_file_checks.h"
@@ -184,7 +187,7 @@ void PrepareConsolidatedReport19() {
   g.ConsolSavedCompany(2) = CStr(g.RetailOrCost);
 }
 
-String IncompletePoolHistoryWarning(Integer pool) {
+String IncompletePoolHistoryWarning(Integer pool, bool runStops) {
   const Integer base = g.PoolBasePeriod(pool);
   const String b = g.PeriodName.Get(base);
   const String last = g.PeriodName.Get(g.PeriodsClosed);
@@ -204,7 +207,12 @@ String IncompletePoolHistoryWarning(Integer pool) {
       "click Input/Edit Historical Data button to input layers history for this pool or delete this pool from the "
       "Pool Maintenance Screen.";
   text += gap;
-  text += "If you wish to continue, click Yes.";
+  if (runStops) {
+    text += "If you wish to continue to the IPIC Menu, click Yes: its settings and saved reports can be used, but the "
+            "IPIC calculation is not run until the layers history of this pool is entered or the pool deleted.";
+  } else {
+    text += "If you wish to continue, click Yes.";
+  }
   return text;
 }
 
@@ -215,6 +223,7 @@ struct IncompletePoolCheck {
   bool kept = false;
   HistoryReadKey key;
   Integer incomplete = 0;  // the first pool without history (0: none)
+  bool runStops = false;   // its records are still to be entered: every IPIC calculation stops
   PoolHistoryLoads loads;
 };
 
@@ -237,6 +246,12 @@ IncompletePoolCheck FindIncompletePool() {
       found.incomplete = p;
       break;
     }
+  }
+  if (found.incomplete != 0) {
+    // A pool whose records the history file never held stops every IPIC calculation, as the
+    // run tells; Yes leads to the IPIC menu all the same.
+    const std::vector<Integer> toEnter = FindHistoryGaps().toEnter;
+    found.runStops = std::find(toEnter.begin(), toEnter.end(), found.incomplete) != toEnter.end();
   }
   return found;
 }
@@ -269,7 +284,7 @@ bool WarnIncompletePoolHistory() {
   const Integer incomplete = last.incomplete;
   if (incomplete == 0) return true;
   // One warning per click: the first pool found; Yes goes on without further warnings.
-  return MsgBox(IncompletePoolHistoryWarning(incomplete), vbYesNo + vbDefaultButton2,
+  return MsgBox(IncompletePoolHistoryWarning(incomplete, last.runStops), vbYesNo + vbDefaultButton2,
                 "INCOMPLETE POOL LAYERS HISTORY") == vbYes;
 }
 

@@ -73,8 +73,10 @@ void PrepareConsolidatedReport19();
 bool WarnIncompletePoolHistory();
 // Forgets what the check found (ForgetHistoryChecks calls it).
 void ForgetIncompletePoolCheck();
-// The warning's text for pool p (four paragraphs separated by empty lines).
-String IncompletePoolHistoryWarning(Integer pool);
+// The warning's text for pool p (four paragraphs separated by empty lines). `runStops`:
+// the pool's records are still to be entered (FindHistoryGaps), so the IPIC calculation
+// stops before it starts, as Yes is told.
+String IncompletePoolHistoryWarning(Integer pool, bool runStops);
 // The IPIC button's clearing before the IPIC menu: the index-file download bookkeeping
 // (ResetIndexFileChecks: AutoDownloadOff, both stale counts and the per-type download
 // marks, so that each press may download again) and Use23ForProj := 0.

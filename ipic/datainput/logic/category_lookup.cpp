@@ -109,8 +109,8 @@ void Lookup::FindNameColumn() {
 void Lookup::FindSheetType() {
   Long r = 8;
   for (; r <= grid_.MaxRow(); ++r) {
-    const String t = Cell(r);
-    if (UCase(Left(t, 1)) == "S") {
+    const CategoryCodeForm form = CategoryCodeFormOf(WithoutMarkers(Cell(r)));
+    if (form == CategoryCodeForm::Cpi) {
       g.CpiInUse = 1;
       g.NewCpiSeries = 1;
       for (Long q = r; q <= rowLimit_; ++q) {
@@ -124,7 +124,7 @@ void Lookup::FindSheetType() {
       }
       break;
     }
-    if (ParseNumber(t) > 0) {
+    if (form == CategoryCodeForm::Ppi) {
       g.PpiInUse = 1;
       break;
     }
@@ -274,8 +274,7 @@ LookupOutcome Lookup::Run() {
   }
   Long lastCodeRow = 0;
   for (Long r = grid_.MaxRow(); r >= std::max<Long>(headingRow_, 1); --r) {
-    const String t = Cell(r);
-    if ((UCase(Left(t, 1)) == "S" || ParseNumber(t) > 0) && InStr(UCase(t), "SUM") == 0) {
+    if (HasCategoryCodeForm(WithoutMarkers(Cell(r)))) {
       lastCodeRow = r;
       break;
     }

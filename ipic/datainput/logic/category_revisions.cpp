@@ -7,6 +7,7 @@
 #include "core/helpers/number_helpers.h"
 #include "core/state/shared_state.h"
 #include "ipic/indexfiles/logic/bls_files.h"
+#include "ipic/indexfiles/logic/data_sheet_cells.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/error.h"
 #include "platform/basic/strings.h"
@@ -178,7 +179,7 @@ void ResetReport25Arrays(Long rows, Long choices) {
 namespace {
 
 // A dollar cell that qualifies its row: "X", or an amount other than 0 however written.
-bool HasDollars(const String& cell) { return InStr(UCase(cell), "X") > 0 || ParseNumber(cell) != 0; }
+bool HasDollars(const String& cell) { return InStr(UCase(cell), "X") > 0 || DollarsOf(cell) != 0; }
 
 struct Report25Row {
   String code, date, replacement;
@@ -218,12 +219,12 @@ bool ReassignDiscontinuedCategories(CategoryRevisions& list, const RevisionMonth
   // The FIFO dollars of each code, kept up to date as codes are rewritten.
   std::unordered_map<String, Double> dollarsOf;
   for (Long h = 1; h <= lastRow; ++h) {
-    const Double v = ParseNumber(g.InputSheet.Get(h, dollarCol));
+    const Double v = DollarsOf(g.InputSheet.Get(h, dollarCol));
     if (v != 0) dollarsOf[g.InputSheet.Get(h, 1)] += v;
   }
   const auto rewrite = [&](Long r, const String& to) {
     String& cell = g.InputSheet(r, 1);
-    const Double v = ParseNumber(g.InputSheet.Get(r, dollarCol));
+    const Double v = DollarsOf(g.InputSheet.Get(r, dollarCol));
     if (v != 0) {
       dollarsOf[cell] -= v;
       dollarsOf[to] += v;
@@ -334,8 +335,7 @@ void ReplaceCpiDrugCategories() {
   bool cpiRows = false;
   if (g.PpiInUse == 0) {
     for (Long r = 8; r <= lastRow && !cpiRows; ++r) {
-      const String head = Left(RowCode(r), 2);
-      cpiRows = (head == "SA" || head == "SE") && !g.InputSheet.Get(r, 2).empty();
+      cpiRows = CategoryCodeFormOf(RowCode(r)) == CategoryCodeForm::Cpi && !g.InputSheet.Get(r, 2).empty();
     }
   }
   if (!cpiRows) return;
@@ -351,7 +351,7 @@ void ReplaceCpiDrugCategories() {
     g.DiscontinuedName(k) = row.foundName;
     g.ReplacementCategoryName(k) = row.writtenName;
     g.ReplacementCategoryCode(k) = row.written;
-    g.ReassignedFifo(k) += ParseNumber(g.InputSheet.Get(r, dollarCol));
+    g.ReassignedFifo(k) += DollarsOf(g.InputSheet.Get(r, dollarCol));
     if (g.ReassignedFifo(k) != 0) g.Report25RowCount = 4;
     g.DiscontinuedDate(k) = date;
   };
@@ -375,7 +375,7 @@ void ReplaceCpiDrugCategories() {
     if (g.CpiDrugRecoding != 0 || g.CpiDrugReplacement == 1) break;
     const String code = RowCode(r);
     if ((code == "SEMF" || code == "SEMF01" || code == "SEMF02" || code == "SEMG") &&
-        ParseNumber(g.InputSheet.Get(r, dollarCol)) != 0)
+        DollarsOf(g.InputSheet.Get(r, dollarCol)) != 0)
       g.CpiDrugRecoding = 1;
   }
 }

@@ -3,6 +3,8 @@
 #include "core/helpers/number_helpers.h"
 #include "core/state/shared_state.h"
 #include "ipic/datainput/logic/start_command.h"
+#include "ipic/indexfiles/logic/bls_files.h"
+#include "ipic/indexfiles/logic/data_sheet_cells.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/strings.h"
 #include "platform/grid/workbook_grid.h"
@@ -33,7 +35,7 @@ DuplicateRowScan DetectDuplicateCodeRows(const WorkbookGrid& grid) {
   scan.ppiSheet = true;
   const Long lastUsed = grid.LastUsedRow();
   for (Long r = lastUsed; r >= 1; --r) {
-    if (ParseNumber(grid.TextRC(r, 1)) > 0) {
+    if (CategoryCodeFormOf(Trim(grid.TextRC(r, 1))) == CategoryCodeForm::Ppi) {
       scan.lastDataRow = static_cast<Single>(r);
       break;
     }
@@ -103,8 +105,8 @@ bool MergeDuplicateCategoryRows(const WorkbookGrid& grid, const DuplicateRowScan
       if (IsMarker(m)) group.marker = m;
     }
     if (!sheetCode.empty()) {
-      group.fifo += ParseNumber(dollars);
-      if (g.SecondDollarColumn != 0) group.secondFifo += ParseNumber(g.InputSheet.Get(r, secondCol));
+      group.fifo += DollarsOf(dollars);
+      if (g.SecondDollarColumn != 0) group.secondFifo += DollarsOf(g.InputSheet.Get(r, secondCol));
     }
     previousCode = UCase(Trim(sheetCode));
     previousSecond = UCase(Trim(second));

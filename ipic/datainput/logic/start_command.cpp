@@ -143,6 +143,16 @@ bool AskReplacePeriodName(DataInputScreen& screen) {
 
 struct QuietExit {};  // the failure exit without a message (Cancel, No)
 
+// Row 4's pool number for the whole sheet is one the Start cannot read ("2.5", "-1"):
+// every line's dollars would go to a pool the sheet does not name.
+void TellUnreadableSheetPoolNumber(Long col, const String& text) {
+  MsgBox("Cell " + GridColumnLetters(col) + "4 of the IPIC data input sheet, \"" + Trim(text) +
+             "\", is not a pool number: the pool of every line of a sheet without a POOL column is a whole number "
+             "from 1 up." +
+             kBr + kBr + "Nothing was calculated or saved. Correct the cell and press Start again.",
+         vbOKOnly, kUnreadableSheetPoolNumberTitle);
+}
+
 }  // namespace
 
 // ---- Entry and the period of the sheet ------------------------------------------------
@@ -308,8 +318,12 @@ bool StartIndexYearsAndShape(DataInputScreen& screen, StartContext& c) {
     if (InStr(UCase(grid.TextRC(4, col)), "POOL") > 0) poolCol = col;
   if (poolCol > 0) {
     for (Long col = poolCol; col <= maxCol; ++col) {
-      const Double n = ParseNumber(grid.TextRC(4, col));
-      if (n != 0) g.SheetPoolNumber = CInt(n);
+      const SheetPoolNumberCell cell = ReadSheetPoolNumberCell(grid.TextRC(4, col));
+      if (cell.kind == SheetPoolNumberCell::Kind::Unreadable) {
+        TellUnreadableSheetPoolNumber(col, grid.TextRC(4, col));
+        return false;
+      }
+      if (cell.kind == SheetPoolNumberCell::Kind::Pool) g.SheetPoolNumber = cell.pool;
     }
   }
   const Double tenPercent = ParseNumber(screen.TenPercentText());
@@ -398,26 +412,28 @@ void ReadLifoCostComplements(const WorkbookGrid& grid, Long r, Long lastRow) {
 // have stopped the Start already (FaultySheetLine); with automatic pooling the 5% test
 // places every line, whatever its POOL cell holds.
 bool InvalidPoolRow(Long r, bool automaticPools) {
-  const String& code = g.InputSheet(r, 1);
-  if (code.empty()) return true;
-  const String head = UCase(Left(code, 2));
-  if (ParseNumber(code) == 0 && head != "SA" && head != "SE" && head != "SS") return true;
+  if (!HasCategoryCodeForm(g.InputSheet(r, 1))) return true;
   if (automaticPools) return false;
   const String& pool = g.InputSheet(r, 2);
   return pool.empty() || ParseNumber(pool) == 0 || ParseNumber(pool) > 100;
 }
 
-bool HoldsAmount(const DollarCell& cell) {
-  return (cell.kind == DollarCell::Kind::Amount || cell.kind == DollarCell::Kind::Mark) && cell.amount != 0;
-}
-
 // The highest pool number a line may name: the company's last pool, within what a run holds.
 Integer LastLinePool(Integer companyPools) { return std::min<Integer>(companyPools, kMaxIpicPools); }
+
+// A code cell that only a category code would begin so: a digit, or "S" and a digit.
+bool LooksLikeACode(const String& code) {
+  const String c = Trim(code);
+  if (HasDigitFirst(c)) return true;
+  return c.size() >= 2 && (c[0] == 'S' || c[0] == 's') && HasDigitFirst(c.substr(1));
+}
 
 String FaultText(SheetLineFault fault, Integer companyPools) {
   switch (fault) {
     case SheetLineFault::NoCode:
       return "no category code";
+    case SheetLineFault::NotACategoryCode:
+      return "not a category code";
     case SheetLineFault::DollarsNotAmount:
       return "the FIFO $ cell is not an amount";
     case SheetLineFault::PoolBlank:
@@ -437,7 +453,7 @@ String FaultText(SheetLineFault fault, Integer companyPools) {
 String DollarsOfLine(const SheetLine& line, const String& firstText, const String& secondText) {
   if (line.first.kind == DollarCell::Kind::Text) return "\"" + Trim(firstText) + "\"";
   if (line.second.kind == DollarCell::Kind::Text) return "\"" + Trim(secondText) + "\"";
-  const Double amount = HoldsAmount(line.first) ? line.first.amount : line.second.amount;
+  const Double amount = line.first.HoldsDollars() ? line.first.amount : line.second.amount;
   return "$" + Format(amount, "#,##0.00");
 }
 
@@ -452,48 +468,20 @@ String DroppedRowsMessage(const std::vector<DroppedPpiRow>& rows) {
 
 }  // namespace
 
-DollarCell ReadDollarCell(const String& text, bool numberCell, Double number) {
-  DollarCell cell;
-  if (numberCell) {
-    cell.kind = DollarCell::Kind::Amount;
-    cell.amount = number;
-    return cell;
-  }
-  const String t = Trim(text);
-  if (t.empty()) return cell;
-  Double v = 0;
-  if (TryParseNumeric(t, v)) {
-    cell.kind = DollarCell::Kind::Amount;
-    cell.amount = v;
-    return cell;
-  }
-  // A zero as an accounting format shows it ("$ -", "-"): no dollars.
-  if (t.find_first_not_of("$- ") == String::npos) {
-    cell.kind = DollarCell::Kind::Amount;
-    return cell;
-  }
-  bool mark = false;
-  String rest;
-  for (const char ch : t) {
-    if (ch == '*' || ch == '#' || ch == '~' || ch == 'x' || ch == 'X') mark = true;
-    else if (ch != ' ') rest += ch;
-  }
-  if (mark && (rest.empty() || TryParseNumeric(rest, v))) {
-    cell.kind = DollarCell::Kind::Mark;
-    cell.amount = rest.empty() ? 0 : v;
-    return cell;
-  }
-  cell.kind = DollarCell::Kind::Text;
-  return cell;
-}
-
 SheetLineFault SheetLineFaultOf(const SheetLine& line, bool hasPoolColumn, bool automaticPools, Integer companyPools) {
-  const bool amount = HoldsAmount(line.first) || HoldsAmount(line.second);
-  // A line without a code is a total (the projected sheet's pool totals have neither code
-  // nor POOL number), unless it names a pool: then it is a category line that lost its code.
-  if (Trim(line.code).empty())
-    return amount && hasPoolColumn && !Trim(line.poolCell).empty() ? SheetLineFault::NoCode : SheetLineFault::None;
-  if (!HasCategoryCodeForm(line.code)) return SheetLineFault::None;  // a total or a note
+  const bool amount = line.first.HoldsDollars() || line.second.HoldsDollars();
+  if (!HasCategoryCodeForm(line.code)) {
+    // A line without a category code is a total or a note (the projected sheet's pool totals
+    // have neither code nor POOL number, a GRAND TOTAL no POOL number), unless it names a
+    // pool or its code cell holds what only a code would ("S1215", "0"): then it is a
+    // category line whose dollars no pool would take.
+    const bool dollars = amount || line.first.kind == DollarCell::Kind::Text ||
+                         line.second.kind == DollarCell::Kind::Text;
+    const bool namesPool = hasPoolColumn && !Trim(line.poolCell).empty();
+    if (!dollars) return SheetLineFault::None;
+    if (Trim(line.code).empty()) return namesPool ? SheetLineFault::NoCode : SheetLineFault::None;
+    return namesPool || LooksLikeACode(line.code) ? SheetLineFault::NotACategoryCode : SheetLineFault::None;
+  }
   if (line.first.kind == DollarCell::Kind::Text || line.second.kind == DollarCell::Kind::Text)
     return SheetLineFault::DollarsNotAmount;
   if (!amount || !hasPoolColumn || automaticPools) return SheetLineFault::None;
@@ -518,7 +506,7 @@ String FaultySheetLinesMessage(const std::vector<FaultySheetLine>& lines, bool h
   if (blank)
     text += kBr + kBr +
             "A blank POOL cell is filled by the 5% test only when the company's pools are formed automatically "
-            "(\"Pool numbers already assigned?\" not ticked in the IPIC Methods Setup Screen).";
+            "(\"Pool numbers already assigned?\" not ticked in the IPIC METHODS SETTINGS screen of the IPIC Menu).";
   return text;
 }
 
@@ -592,10 +580,8 @@ namespace {
 // dollars no pool would take.
 void NoteFaultySheetLine(const WorkbookGrid& grid, StartContext& c, Long r, bool automaticPools) {
   const Long h = g.SheetHasPoolColumn;
-  const auto cellOf = [&](Long col) {
-    const bool number = grid.CellTypeRC(r, col) == GridCellType::kNumber;
-    return ReadDollarCell(g.InputSheet(r, col), number, number ? grid.NumberRC(r, col) : 0);
-  };
+  // The dollar cells as the sheet shows them, which is what the run books.
+  const auto cellOf = [&](Long col) { return ReadDollarCell(g.InputSheet(r, col)); };
   SheetLine line;
   line.code = g.InputSheet(r, 1);
   if (h == 1) {
@@ -608,7 +594,9 @@ void NoteFaultySheetLine(const WorkbookGrid& grid, StartContext& c, Long r, bool
   const SheetLineFault fault = SheetLineFaultOf(line, h == 1, automaticPools, g.PoolCount);
   if (fault == SheetLineFault::None) return;
   const String second = g.SecondDollarColumn == 1 ? g.InputSheet(r, h + 3) : String();
-  c.faultyLines.push_back({r, line.code, line.poolCell, DollarsOfLine(line, g.InputSheet(r, h + 2), second), fault});
+  // A code cell of no code is told as typed ("Total 2023", not what the scan left of it).
+  const String code = fault == SheetLineFault::NotACategoryCode ? Trim(grid.TextRC(r, 1)) : line.code;
+  c.faultyLines.push_back({r, code, line.poolCell, DollarsOfLine(line, g.InputSheet(r, h + 2), second), fault});
 }
 
 }  // namespace

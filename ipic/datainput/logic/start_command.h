@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ipic/datainput/logic/category_codes.h"
+#include "ipic/indexfiles/logic/data_sheet_cells.h"
 #include "platform/basic/types.h"
 
 namespace tw {
@@ -31,30 +32,24 @@ struct DroppedPpiRow {
 
 // A data line with dollars that no pool would take, as the Start tells it before anything
 // is calculated: a line with a POOL number but no category code (a line with neither is a
-// total), a dollar cell that holds no amount, or a
-// POOL cell that names none of the company's pools (blank included, unless the 5% test
+// total), a line whose code cell holds a text of no category code form where a POOL number
+// or the text ("S1215", "0") makes it a category line, a dollar cell that holds no amount,
+// or a POOL cell that names none of the company's pools (blank included, unless the 5% test
 // pools the lines).
 enum class SheetLineFault {
   None,
   NoCode,            // dollars and a POOL number on a line whose code cell is empty
+  NotACategoryCode,  // dollars on a category line whose code cell holds no category code
   DollarsNotAmount,  // a dollar cell that is neither an amount nor a presence mark
   PoolBlank,         // a blank POOL cell while the company's own pools are used
   NotACompanyPool,   // a POOL cell that is not a whole number from 1 to the company's pools
 };
 
-// A dollar cell as the Start reads it: empty, an amount (a number cell, or a text spelling
-// a number: "$1,234.50", "(12)"), a presence mark ("*", "#", "X", "~", alone or beside an
-// amount), or a text that is neither.
-struct DollarCell {
-  enum class Kind { Empty, Amount, Mark, Text } kind = Kind::Empty;
-  Double amount = 0;  // of an amount, or of the number beside a mark
-};
-DollarCell ReadDollarCell(const String& text, bool numberCell, Double number);
-
 // What one data line of a sheet gives: `code` as the scan left it (cleaned, upper case),
 // `poolCell` the POOL cell as typed (ignored without a POOL column) and, for a number cell,
-// its number (which its format may show rounded), its dollar cells (the second one Empty
-// on a one-column sheet). `automaticPools`: the 5% test places every line, so no
+// its number (which its format may show rounded), its dollar cells as ReadDollarCell reads
+// the texts the sheet shows, which the run books (the second one Empty on a one-column
+// sheet). `automaticPools`: the 5% test places every line, so no
 // POOL cell is read; `companyPools`: the company's pool count.
 struct SheetLine {
   String code;
@@ -76,6 +71,8 @@ struct FaultySheetLine {
   SheetLineFault fault = SheetLineFault::None;
 };
 inline constexpr const char* kFaultySheetLinesTitle = "DATA SHEET LINES NO POOL WOULD TAKE";
+// The Start's stop on a pool number of row 4 it cannot read (a sheet without a POOL column).
+inline constexpr const char* kUnreadableSheetPoolNumberTitle = "SHEET POOL NUMBER NOT READ";
 // The Start's message for the faulty lines, one line each.
 String FaultySheetLinesMessage(const std::vector<FaultySheetLine>& lines, bool hasPoolColumn, Integer companyPools);
 

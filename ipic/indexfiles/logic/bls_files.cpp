@@ -289,12 +289,15 @@ std::vector<BlsPeriodLabel> BlsIndexFile::MonthsHeld(std::string_view code, CpiS
   return held;
 }
 
-bool HasCategoryCodeForm(const String& code) {
-  if (code.empty()) return false;
-  if (code[0] >= '0' && code[0] <= '9') return true;
+CategoryCodeForm CategoryCodeFormOf(const String& code) {
+  if (code.empty()) return CategoryCodeForm::None;
+  if (code[0] >= '0' && code[0] <= '9')
+    return code.find_first_of("123456789") != String::npos ? CategoryCodeForm::Ppi : CategoryCodeForm::None;
   const String head = UCase(Left(code, 2));
-  return head == "SA" || head == "SE" || head == "SS";
+  return head == "SA" || head == "SE" || head == "SS" ? CategoryCodeForm::Cpi : CategoryCodeForm::None;
 }
+
+bool HasCategoryCodeForm(const String& code) { return CategoryCodeFormOf(code) != CategoryCodeForm::None; }
 
 String BlsIndexFile::EarliestPeriod() const { return labels_.empty() ? String() : labels_.front().text; }
 String BlsIndexFile::LatestPeriod() const { return labels_.empty() ? String() : labels_.back().text; }

@@ -166,9 +166,12 @@ class IndexCorruptReporter {
 
 // ---- Category lists ------------------------------------------------------------------
 
-// Whether a code has the form of a category code: a PPI code begins with a digit, a CPI
-// code with "SA", "SE" or "SS". Other lines of a data sheet (a GRAND TOTAL, a note) are no
-// category lines.
+// The form of a category code, as a data sheet's code cell holds it (trimmed): a PPI code
+// begins with a digit and holds one other than 0 ("0121"; "0" and "0000" are no code), a
+// CPI code begins with "SA", "SE" or "SS" (any case). Other texts ("S1215", a GRAND TOTAL,
+// a note) are no category codes.
+enum class CategoryCodeForm { None, Ppi, Cpi };
+CategoryCodeForm CategoryCodeFormOf(const String& code);
 bool HasCategoryCodeForm(const String& code);
 
 struct CpiCategoryRow {

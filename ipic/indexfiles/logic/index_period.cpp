@@ -31,8 +31,8 @@ bool MonthSettingIsANumberAbove12(const String& text) {
 
 String MonthSettingAbove12Text(const String& settingName, const String& text, const String& br) {
   return "The " + settingName + " setting \"" + text + "\" is a number above 12, not a month." + br + br +
-         "Type the name of the month (for example DECEMBER) in the IPIC Methods Setup Screen (accessed from IPIC "
-         "Menu), then start the calculation again.";
+         "Type the name of the month (for example DECEMBER) in the IPIC METHODS SETTINGS screen (a button of the "
+         "IPIC Menu), then start the calculation again.";
 }
 
 void RestoreIndexMonths(const String& indexMonth, const String& priorMonth) {

@@ -303,11 +303,12 @@ TEST_F(RevisionTest, EffectiveByTheDecidingMonth) {
 }
 
 TEST_F(RevisionTest, CurrencyDollarsQualifyARow) {
-  // A sheet formatted as currency keeps no discontinued code.
+  // A sheet formatted as currency keeps no discontinued code; dollars in brackets are
+  // negative, as the Start and the run read them.
   Input({{"0131", "$200"}, {"0131", "(1,000)"}});
   Reassign({2011, 12, 2010, 12});
   ASSERT_EQ(g.Report25RowCount, 1);
-  EXPECT_DOUBLE_EQ(g.ReassignedFifo(1), 1200);
+  EXPECT_DOUBLE_EQ(g.ReassignedFifo(1), -800);
   EXPECT_EQ(g.InputSheet(8, 1), "0132");
   EXPECT_EQ(g.InputSheet(9, 1), "0132");
 }

@@ -265,6 +265,44 @@ TEST_F(StartTest, SheetShape) {
   }
 }
 
+// The one pool number of a sheet without a POOL column (row 4, after its "POOL" heading) is
+// a whole number from 1 up, read as the run takes it; one the Start cannot read stops it,
+// naming the cell, before any line is read.
+TEST_F(StartTest, ASheetPoolNumberItCannotReadStopsTheStartNamingTheCell) {
+  struct Case {
+    std::vector<std::string> row4;
+    Integer pool;       // the sheet's pool number when the Start goes on
+    const char* named;  // the stop's cell and text ("" when it goes on)
+  };
+  const Case cases[] = {
+      {{"POOL NUMBER:", "3"}, 3, ""},
+      {{"", "", "POOL 3"}, 3, ""},
+      {{"", "", "Pool #4"}, 4, ""},
+      {{"POOL NUMBER:", "0"}, 0, ""},
+      {{"POOL NUMBER:", "2.5"}, 0, "Cell B4 of the IPIC data input sheet, \"2.5\", is not a pool number"},
+      {{"POOL NUMBER:", "3.5"}, 0, "Cell B4 of the IPIC data input sheet, \"3.5\", is not a pool number"},
+      {{"", "", "POOL 2.5"}, 0, "Cell C4 of the IPIC data input sheet, \"POOL 2.5\", is not a pool number"},
+      {{"POOL NUMBER:", "-1"}, 0, "Cell B4 of the IPIC data input sheet, \"-1\", is not a pool number"},
+      {{"POOL NUMBER:", "3 and 4"}, 0, "Cell B4 of the IPIC data input sheet, \"3 and 4\", is not a pool number"},
+  };
+  WriteCategoryList({"0121"});
+  g.PoolCount = 5;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row4.back());
+    screen_.grid.Reset();
+    FillSheet(screen_.grid, {{"T"}, {"For period ended:", "", "12/31/2023"}, {""}, c.row4, {""}, {""}, {""},
+                             {"0121", "100"}});
+    ScriptedDialogs dialogs;
+    if (*c.named != 0)
+      dialogs.ExpectMsgBox(kUnreadableSheetPoolNumberTitle, TextMatch::Contains(c.named), vbOK, vbOKOnly);
+    EXPECT_EQ(Run(), *c.named != 0 ? StartOutcome::Stopped : StartOutcome::ScanDone);
+    EXPECT_EQ(dialogs.Remaining(), 0u);
+    if (*c.named == 0) {
+      EXPECT_EQ(g.SheetPoolNumber, c.pool);
+    }
+  }
+}
+
 TEST_F(StartTest, GrandTotalCheck) {
   WriteCategoryList({"0121"});
   g.IpicCheckBox1 = 1;
@@ -336,18 +374,17 @@ TEST_F(StartTest, CodeCleanUpAndPoolCheck) {
     std::string code, pool;
     String expectCode;  // InputSheet(r, 1) after the scan ("" emptied)
   };
-  // The lines whose POOL cell names no pool hold a presence mark, no dollars: they take no
-  // part (a line with dollars there stops the Start, below).
+  // The lines emptied (no code, or a POOL cell of no pool) hold a presence mark, no
+  // dollars: they take no part (a line with dollars there stops the Start, below).
   const std::vector<Row> rows = {
-      {"'0121", "3", "0121"}, {"*0121", "3", "0121"}, {"**0121", "3", "*0121"}, {"s123", "3", "S123"},
+      {"'0121", "3", "0121"}, {"*0121", "3", "0121"}, {"**0121", "3", ""}, {"sa123", "3", "SA123"},
       {"GRAND TOTAL", "3", ""}, {"SAF", "3", "SAF"},   {"SA011", "3", "SA011"},  {"SUM", "3", ""},
       {"0121", "0", ""},        {"0121", "", ""},      {"0121", "101", ""},      {"0121", "X", ""},
       {"0121", "100", "0121"},
   };
   std::vector<std::vector<std::string>> data;
   for (const Row& r : rows) {
-    const bool pooled = r.pool == "3" || r.pool == "100";
-    data.push_back({r.code, r.pool, pooled ? "1,000" : "*"});
+    data.push_back({r.code, r.pool, r.expectCode.empty() ? "*" : "1,000"});
   }
   g.PoolCount = 100;
   Sheet("12/31/2023", data, {{"BLS", "POOL", "FIFO"}});
@@ -384,6 +421,20 @@ TEST_F(StartTest, LinesWithDollarsNoPoolWouldTakeStopTheStartNamed) {
        "Row 9: 0122, POOL \"2\", \"one thousand\": the FIFO $ cell is not an amount"},
       {{"", "2", "1,000"}, "Row 9: (no code), POOL \"2\", $1,000.00: no category code",
        "Row 9: (no code), POOL \"2\", $1,000.00: no category code"},
+      // A code cell of no category code on a line that names a pool, or that only a code
+      // would begin so, whatever the pooling.
+      {{"S1215", "2", "1,000"}, "Row 9: S1215, POOL \"2\", $1,000.00: not a category code",
+       "Row 9: S1215, POOL \"2\", $1,000.00: not a category code"},
+      {{"Total 2023", "2", "(1,000)"}, "Row 9: Total 2023, POOL \"2\", $-1,000.00: not a category code",
+       "Row 9: Total 2023, POOL \"2\", $-1,000.00: not a category code"},
+      {{"0000", "2", "1,000"}, "Row 9: 0000, POOL \"2\", $1,000.00: not a category code",
+       "Row 9: 0000, POOL \"2\", $1,000.00: not a category code"},
+      {{"**0121", "2", "1,000"}, "Row 9: **0121, POOL \"2\", $1,000.00: not a category code",
+       "Row 9: **0121, POOL \"2\", $1,000.00: not a category code"},
+      {{"SB1", "2", "1,000 *"}, "Row 9: SB1, POOL \"2\", $1,000.00: not a category code",
+       "Row 9: SB1, POOL \"2\", $1,000.00: not a category code"},
+      {{"GRAND TOTAL", "2", "see below"}, "Row 9: GRAND TOTAL, POOL \"2\", \"see below\": not a category code",
+       "Row 9: GRAND TOTAL, POOL \"2\", \"see below\": not a category code"},
       {{"0122", "", "-250"}, "Row 9: 0122, POOL blank, $-250.00: no pool number", ""},
       // Lines that land in a pool, or hold no dollars.
       {{"0122", "3", "$1,234.50"}, "", ""},
@@ -394,6 +445,8 @@ TEST_F(StartTest, LinesWithDollarsNoPoolWouldTakeStopTheStartNamed) {
       {{"0122", "", "0"}, "", ""},
       {{"0122", "", "$ -"}, "", ""},
       {{"GRAND TOTAL", "", "2,000"}, "", ""},
+      {{"Total 2023", "", "2,000"}, "", ""},
+      {{"S1215", "2", "*"}, "", ""},
       {{"", "", "1,500"}, "", ""},  // a pool total of a projected sheet
       {{"", "", "see below"}, "", ""},
   };
@@ -465,6 +518,9 @@ TEST_F(StartTest, DollarsThatAreNoAmountStopTheStartInEveryDollarColumn) {
       {"no POOL column, text", {{"BLS", "FIFO $"}}, {"0122", "n/a"}, "Row 9: 0122, \"n/a\": the FIFO $ cell"},
       {"no POOL column, blank code", {{"BLS", "FIFO $"}}, {"", "1,000"}, ""},
       {"no POOL column, amount", {{"BLS", "FIFO $"}}, {"0122", "1,000"}, ""},
+      {"no POOL column, S1215", {{"BLS", "FIFO $"}}, {"S1215", "1,000"}, "Row 9: S1215, $1,000.00: not a category code"},
+      {"no POOL column, 0", {{"BLS", "FIFO $"}}, {"0", "1,000"}, "Row 9: 0, $1,000.00: not a category code"},
+      {"no POOL column, a total", {{"BLS", "FIFO $"}}, {"Total 2023", "1,000"}, ""},
       {"retail, cost as text", retail, {"0122", "2", "1,000", "eight hundred"},
        "Row 9: 0122, POOL \"2\", \"eight hundred\": the FIFO $ cell"},
       {"retail, cost only, blank POOL", retail, {"0122", "", "", "800"}, "Row 9: 0122, POOL blank, $800.00: no pool"},

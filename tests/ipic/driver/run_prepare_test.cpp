@@ -174,7 +174,7 @@ TEST_F(SheetScan, DollarCellsWithCurrencySignsReadAsTheirAmounts) {
   ASSERT_EQ(run.SheetPpiAmounts.size(), 5u);
   EXPECT_EQ(run.SheetPpiAmounts[1], 1000);
   EXPECT_EQ(run.SheetPpiAmounts[2], 1000.5);
-  EXPECT_EQ(run.SheetPpiAmounts[3], 5);
+  EXPECT_EQ(run.SheetPpiAmounts[3], -5);  // in brackets a negative, as the data input's Start reads it
   EXPECT_EQ(run.SheetPpiAmounts[4], 1234);
 }
 

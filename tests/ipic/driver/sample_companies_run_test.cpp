@@ -56,6 +56,7 @@
 #include "platform/grid/workbook_grid.h"
 #include "platform/gridio/excel_file_grid.h"
 #include "reports/report18/logic/report18_build.h"
+#include "shell/logic/report_buttons.h"
 #include "workbook/import/data_input_sheet_import.h"
 #include "tests/support/scoped_dialogs_and_folder.h"
 
@@ -1212,6 +1213,92 @@ TEST_P(SampleSheetLineRun, AutomaticPoolingPlacesTheLinesWhateverTheirPoolCell) 
   }
 }
 
+// Each cell of a data sheet line over a table of values, typed as text into HarborHardware's
+// row 22 (1215, POOL 5, $47,600; the sheet's other lines hold $2,148,200, pool 5 $357,100 of
+// it): the Start and the run read the cell alike, so that the sheet's dollars are the
+// dollars the run lands in its pools plus the dollars a stop names. A line lands with the
+// dollars the Start read from it ("(47,600)" is -47,600, "47600x" 47,600 with a mark, a mark
+// alone none), or the Start stops before the run, naming the row, what its code cell holds
+// and those dollars. A code cell of no category code is no code whatever the pooling.
+TEST_P(SampleSheetLineRun, EachCellOfALineIsReadAlikeByTheStartAndTheRun) {
+  struct Case {
+    Long column;        // 1 code, 2 POOL, 3 FIFO $
+    const char* typed;  // as text ("" empties the cell)
+    double dollars;     // the line's dollars as read: landed, or named by the stop
+    const char* named;  // the stop's line ("" when the line lands)
+    bool automatic = false;
+  };
+  const Case cases[] = {
+      {1, "1215", 47600, ""},
+      {1, "S1215", 47600, "Row 22: S1215, POOL \"5\", $47,600.00: not a category code"},
+      {1, "Total 2023", 47600, "Row 22: Total 2023, POOL \"5\", $47,600.00: not a category code"},
+      {1, "0", 47600, "Row 22: 0, POOL \"5\", $47,600.00: not a category code"},
+      {1, "0000", 47600, "Row 22: 0000, POOL \"5\", $47,600.00: not a category code"},
+      {1, "Note 5", 47600, "Row 22: Note 5, POOL \"5\", $47,600.00: not a category code"},
+      {1, "", 47600, "Row 22: (no code), POOL \"5\", $47,600.00: no category code"},
+      {1, "S1215", 47600, "Row 22: S1215, POOL \"5\", $47,600.00: not a category code", true},
+      {1, "0000", 47600, "Row 22: 0000, POOL \"5\", $47,600.00: not a category code", true},
+      {1, "1215", 47600, "", true},
+      {2, " 5 ", 47600, ""},
+      {2, "05", 47600, ""},
+      {2, "5.0", 47600, ""},
+      {2, "2.5", 47600, "Row 22: 1215, POOL \"2.5\", $47,600.00: not a pool of the company (pools 1 to 5)"},
+      {3, "47600", 47600, ""},
+      {3, "47,600", 47600, ""},
+      {3, "$47,600", 47600, ""},
+      {3, "(47,600)", -47600, ""},
+      {3, "-47,600", -47600, ""},
+      {3, "47600x", 47600, ""},
+      {3, "*", 0, ""},
+      {3, "#", 0, ""},
+      {3, "~", 0, ""},
+      {3, "", 0, ""},
+      {3, "n/a", 0, "Row 22: 1215, POOL \"5\", \"n/a\": the FIFO $ cell is not an amount"},
+      {3, "(47,600", 0, "Row 22: 1215, POOL \"5\", \"(47,600\": the FIFO $ cell is not an amount"},
+  };
+  const fs::path folder = root_ / "data" / GetParam().folder;
+  test_support::FirstButtonDialogs anyOther;
+  const tw::test_support::ScopedDialogsAndFolder restore(&anyOther);
+  test_support::EnterFolder(root_ / "prog");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("column ") + std::to_string(c.column) + " \"" + c.typed + "\"" +
+                 (c.automatic ? " (automatic pooling)" : ""));
+    // A fresh copy of the company for each line, whatever the run before it saved.
+    fs::remove_all(folder);
+    fs::copy(kSampleData / GetParam().folder, folder, fs::copy_options::recursive);
+    ReopenSampleCopy(folder);
+    SampleScreen screen;
+    ASSERT_NO_FATAL_FAILURE(LoadSample(screen, GetParam(), [&] { g.AutoPoolNumbers() = c.automatic ? 1 : 0; }));
+    ASSERT_EQ(screen.grid.TextRC(22, 1), "1215");
+    screen.grid.SetTextRC(22, c.column, c.typed);
+    host_.messages.clear();
+    host_.answerTo = {{kSavePoolingTitle, vbNo}};
+    ScriptedDialogs dialogs;
+    if (*c.named != 0)
+      dialogs.ExpectMsgBox(kFaultySheetLinesTitle, TextMatch::Contains(String("\n\r") + c.named + "\n\r"), vbOK,
+                           vbOKOnly);
+    StartContext start;
+    const StartOutcome outcome = RunStartBeforeRun(screen, start);
+    if (*c.named != 0) {
+      EXPECT_EQ(outcome, StartOutcome::Stopped);
+      EXPECT_EQ(dialogs.Remaining(), 0u);
+      continue;
+    }
+    ASSERT_EQ(outcome, StartOutcome::ScanDone);
+    EXPECT_TRUE(dialogs.Shown().empty());
+    RunIpicCalculation();
+    for (const auto& m : host_.messages) {
+      EXPECT_NE(m.title, kNoCompanyPoolTitle);
+      EXPECT_NE(m.title, "CATEGORY CODES NOT IN THE LIST");
+    }
+    EXPECT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
+    EXPECT_DOUBLE_EQ(g.TotalPoolFifo, 2148200 + c.dollars);
+    if (!c.automatic) {
+      EXPECT_DOUBLE_EQ(g.PoolFifoTotal(5), 357100 + c.dollars);
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleSheetLineRun, ::testing::Values(kHarborHardware),
                          [](const auto& info) { return std::string(info.param.folder); });
 
@@ -1730,6 +1817,17 @@ TEST_P(SampleHistoryToEnterRun, AHistoryStillToBeEnteredStopsTheRunSayingSo) {
     EXPECT_EQ(gaps.toEnter, c.toEnter);
     EXPECT_TRUE(gaps.cut.empty());
     const String menusSay = HistoryToEnterText(gaps.toEnter);
+    // The IPIC button's warning says that its Yes leads to no calculation.
+    {
+      ForgetIncompletePoolCheck();
+      ScriptedDialogs warned;
+      warned.ExpectMsgBox("INCOMPLETE POOL LAYERS HISTORY",
+                          TextMatch::Contains("the IPIC calculation is not run until the layers history of this pool "
+                                              "is entered or the pool deleted."),
+                          vbYes, vbYesNo + vbDefaultButton2);
+      EXPECT_TRUE(WarnIncompletePoolHistory());
+      EXPECT_EQ(warned.Remaining(), 0u);
+    }
 
     SampleScreen screen;
     ASSERT_NO_FATAL_FAILURE(StartSample(screen, GetParam()));

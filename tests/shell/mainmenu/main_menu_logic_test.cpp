@@ -277,7 +277,7 @@ TEST_F(MainMenuLogicTest, IncompletePoolHistoryWarnsAboutTheFirstEmptyPoolOnly) 
   ScriptedDialogs dialogs;
   dialogs.ExpectMsgBox("INCOMPLETE POOL LAYERS HISTORY", TextMatch::Contains("Pool 2"), vbYes);
   EXPECT_TRUE(WarnIncompletePoolHistory());
-  EXPECT_EQ(IncompletePoolHistoryWarning(2),
+  EXPECT_EQ(IncompletePoolHistoryWarning(2, false),
             "Pool 2 -Paint, is a pool listed in the Pool Maintenance Screen with a base year of 12/31/1951.\r\n\r\n"
             "If you wish to exit and enter the layers history for this pool for 12/31/1951 through 12/31/1953,Click "
             "No to return to Main Menu and \r\n\r\nclick Input/Edit Historical Data button to input layers history "

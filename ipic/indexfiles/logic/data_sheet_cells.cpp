@@ -1,0 +1,81 @@
+#include "ipic/indexfiles/logic/data_sheet_cells.h"
+
+#include <cctype>
+#include <cmath>
+
+#include "platform/basic/convert.h"
+#include "platform/basic/strings.h"
+
+namespace tw {
+
+namespace {
+
+bool IsMarkCharacter(char ch) { return ch == '*' || ch == '#' || ch == '~' || ch == 'x' || ch == 'X'; }
+
+Integer MarkOf(const String& text) {
+  Integer mark = 0;
+  if (text.find('*') != String::npos) mark = -1;
+  if (text.find('#') != String::npos) mark = 1;
+  if (text.find_first_of("xX") != String::npos) mark = 2;
+  if (text.find('~') != String::npos) mark = -2;
+  return mark;
+}
+
+bool HasDigit(const String& text) { return text.find_first_of("0123456789") != String::npos; }
+
+}  // namespace
+
+DollarCell ReadDollarCell(const String& text) {
+  DollarCell cell;
+  const String t = Trim(text);
+  if (t.empty()) return cell;
+  cell.mark = MarkOf(t);
+  Double v = 0;
+  if (cell.mark == 0 && TryParseNumeric(t, v) && std::isfinite(v)) {
+    cell.kind = DollarCell::Kind::Amount;
+    cell.amount = v;
+    return cell;
+  }
+  // A zero as an accounting format shows it ("$ -", "-"): no dollars.
+  if (t.find_first_not_of("$- ") == String::npos) {
+    cell.kind = DollarCell::Kind::Amount;
+    return cell;
+  }
+  String rest;
+  for (const char ch : t)
+    if (!IsMarkCharacter(ch) && ch != ' ') rest += ch;
+  if (cell.mark != 0 && (rest.empty() || (TryParseNumeric(rest, v) && std::isfinite(v)))) {
+    cell.kind = DollarCell::Kind::Mark;
+    cell.amount = rest.empty() ? 0 : v;
+    return cell;
+  }
+  cell.kind = DollarCell::Kind::Text;
+  return cell;
+}
+
+Double DollarsOf(const String& text) {
+  const DollarCell cell = ReadDollarCell(text);
+  return cell.HoldsDollars() ? cell.amount : 0;
+}
+
+SheetPoolNumberCell ReadSheetPoolNumberCell(const String& text) {
+  SheetPoolNumberCell cell;
+  const String t = Trim(text);
+  if (!HasDigit(t)) return cell;
+  // The label before the number ("POOL", "Pool #", "POOL NUMBER:").
+  std::size_t at = 0;
+  while (at < t.size() && (std::isalpha(static_cast<unsigned char>(t[at])) || t[at] == ' ' || t[at] == ':' ||
+                           t[at] == '#'))
+    ++at;
+  Double v = 0;
+  if (!TryParseNumeric(t.substr(at), v) || !std::isfinite(v) || std::floor(v) != v || v < 0 || v > 32767) {
+    cell.kind = SheetPoolNumberCell::Kind::Unreadable;
+    return cell;
+  }
+  if (v == 0) return cell;
+  cell.kind = SheetPoolNumberCell::Kind::Pool;
+  cell.pool = static_cast<Integer>(v);
+  return cell;
+}
+
+}  // namespace tw

@@ -1,0 +1,37 @@
+// The cells of an IPIC data sheet as the data input's Start checks them and the run books
+// them: one reading of each, so that what the Start lets through is what the run takes and
+// a cell the Start refuses is one the run would not have read either.
+#pragma once
+
+#include "platform/basic/types.h"
+
+namespace tw {
+
+// A dollar cell, by the text the sheet shows: empty; an amount ("47,600", "$47,600",
+// "(47,600)" and "-47,600" are negative, "$ -" is a zero); a presence mark ("*", "#", "X",
+// "~"), alone or beside an amount ("47600x"); or a text that is neither. `mark` is the
+// presence mark the cell carries: -1 "*", 1 "#", 2 "X", -2 "~" (where a cell holds several,
+// the last of that order), 0 none.
+struct DollarCell {
+  enum class Kind { Empty, Amount, Mark, Text } kind = Kind::Empty;
+  Double amount = 0;  // of an amount, or of the number beside a mark
+  Integer mark = 0;
+  // Dollars to book: an amount, or the number beside a mark, that is not zero.
+  bool HoldsDollars() const { return (kind == Kind::Amount || kind == Kind::Mark) && amount != 0; }
+};
+DollarCell ReadDollarCell(const String& text);
+// The dollars a dollar cell holds (ReadDollarCell): its amount, or the number beside its
+// mark; 0 for a mark alone, a text or an empty cell.
+Double DollarsOf(const String& text);
+
+// A cell of row 4 after its "POOL" heading, which names one pool for every line of a sheet
+// without a POOL column: a label without a digit ("POOL NUMBER:") names none, a whole
+// number from 1 up names that pool ("3", "POOL 3", "Pool #3"), 0 names none; anything else
+// ("2.5", "-1", "3 and 4") is unreadable.
+struct SheetPoolNumberCell {
+  enum class Kind { None, Pool, Unreadable } kind = Kind::None;
+  Integer pool = 0;
+};
+SheetPoolNumberCell ReadSheetPoolNumberCell(const String& text);
+
+}  // namespace tw
