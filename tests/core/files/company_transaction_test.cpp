@@ -101,7 +101,7 @@ class CompanyTransactionTest : public CompanyFolderTest {
     return fields;
   }
 
-  static constexpr uid_t kOtherUser = testsupport::kOtherUser;
+  static inline const uid_t& kOtherUser = testsupport::kOtherUser;
   static void AsOtherUser(const std::function<void()>& act) { testsupport::AsOtherUser(act); }
   // A folder of the other user.
   static void GiveToOtherUser(const std::filesystem::path& folder) {
