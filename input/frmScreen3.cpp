@@ -380,15 +380,9 @@ void frmScreen3::Command4_Click() {
 void frmScreen3::Command5_Click() {
   // Only what the user changed counts here: figures shown for pools without a line are
   // not the user's to lose.
-  switch (SaveWhileReadOnly(session_.changed || g.DataModified != 0, kSaveTitle)) {
-    case ReadOnlySave::Refused:
-      return;
-    case ReadOnlySave::Unneeded:
-      ReturnToMainMenu();
-      return;
-    case ReadOnlySave::Allowed:
-      break;
-  }
+  const ReadOnlySave readOnly = SaveWhileReadOnly(session_.changed || g.DataModified != 0, kSaveTitle);
+  if (readOnly == ReadOnlySave::Unneeded) ReturnToMainMenu();
+  if (readOnly != ReadOnlySave::Allowed) return;
   // Figures shown for pools the file has no line for are saved with the others.
   if (g.DataModified != 0 || !session_.lastPeriodInputs.empty()) {
     if (SaveCurrentDataFile(FileDialog1, g.DiskDriveDefault) != SaveStepResult::kSaved) {

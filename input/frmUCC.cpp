@@ -95,16 +95,12 @@ void frmUCC::Form_Unload(Integer& cancel) {
 }
 
 void frmUCC::Command1_Click() {
-  switch (SaveWhileReadOnly(dirty_, kUccSaveTitle)) {
-    case ReadOnlySave::Refused:
-      return;
-    case ReadOnlySave::Unneeded:
-      leaving_ = true;
-      Forms::Unload(this);
-      return;
-    case ReadOnlySave::Allowed:
-      break;
+  const ReadOnlySave readOnly = SaveWhileReadOnly(dirty_, kUccSaveTitle);
+  if (readOnly == ReadOnlySave::Unneeded) {
+    leaving_ = true;
+    Forms::Unload(this);
   }
+  if (readOnly != ReadOnlySave::Allowed) return;
   switch (SaveUccRatesWorkbook(Book(), fpSpread1)) {
     case UccSaveStatus::kDeclinedBlank:
       Hide();

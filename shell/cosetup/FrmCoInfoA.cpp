@@ -617,15 +617,9 @@ void FrmCoInfoA::SpinButton2_SpinUp() { MoveCalendarMonth(12); }
 void FrmCoInfoA::cmdContinuea_Click() {
   // A company that can only be looked at: nothing changed leaves for the main menu unsaved;
   // a change is refused before any check or question.
-  switch (SaveWhileReadOnly(EntriesChanged(), kNotSavedTitle)) {
-    case ReadOnlySave::Refused:
-      return;
-    case ReadOnlySave::Unneeded:
-      LeaveWithoutSaving();
-      return;
-    case ReadOnlySave::Allowed:
-      break;
-  }
+  const ReadOnlySave readOnly = SaveWhileReadOnly(EntriesChanged(), kNotSavedTitle);
+  if (readOnly == ReadOnlySave::Unneeded) LeaveWithoutSaving();
+  if (readOnly != ReadOnlySave::Allowed) return;
   WorkbookGrid& book = F1Book1->Book();
   const CompanySetupFields fields = Fields();
 

@@ -22,6 +22,7 @@
 
 #include "app/screen_registry.h"
 #include "core/files/company_transaction.h"
+#include "core/files/ipic_info.h"
 #include "core/files/look_only.h"
 #include "core/helpers/number_helpers.h"
 #include "core/state/shared_state.h"
@@ -36,7 +37,9 @@
 #include "platform/grid/workbook_grid.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/qt_text.h"
+#include "reports/report16/editor/history_edit_sheet.h"
 #include "reports/report16/frmRpt16.h"
+#include "reports/report16/logic/report16_columns.h"
 #include "shell/cosetup/FrmCoInfoA.h"
 #include "shell/mainmenu/frmMAIN.h"
 #include "tests/platform/fs/temp_dir.h"
@@ -121,6 +124,7 @@ struct LookOnlyKind {
 // nothing changed (nothing asked).
 struct ScreenCase {
   const char* name;
+  bool opensTheDataSheet;  // an Open dialog chooses the IPIC data sheet
   std::function<QWidget*()> open;
   std::vector<std::pair<const char*, std::function<void(QWidget*)>>> changes;
   std::function<void(QWidget*)> leave;
@@ -161,7 +165,7 @@ TEST_P(LookOnlyScreensTest, EveryScreenThatCanChangeTheCompanyShowsTheNoticeAndR
   const String dataSheet = folder + "IPICDataInput2017.xlsx";
   std::vector<std::string> sheetBeforeStart;
   const ScreenCase cases[] = {
-      {"Company Setup",
+      {"Company Setup", false,
        [] {
          Forms::Find<frmMAIN>()->Command3_Click();
          return static_cast<QWidget*>(Forms::Find<FrmCoInfoA>());
@@ -185,7 +189,7 @@ TEST_P(LookOnlyScreensTest, EveryScreenThatCanChangeTheCompanyShowsTheNoticeAndR
            setup->CiInf60->setText(name);
          }}},
        [](QWidget* s) { static_cast<FrmCoInfoA*>(s)->cmdContinuea_Click(); }},
-      {"Report 16's Edit Data Mode",
+      {"Report 16's Edit Data Mode", false,
        [] {
          Forms::Find<frmMAIN>()->Command16_Click();
          return static_cast<QWidget*>(Forms::Find<frmRpt16>());
@@ -195,13 +199,13 @@ TEST_P(LookOnlyScreensTest, EveryScreenThatCanChangeTheCompanyShowsTheNoticeAndR
          [](QWidget* s) {
            auto* report = static_cast<frmRpt16*>(s);
            EXPECT_TRUE(report->Editor().Menus().viewOnlyMode);  // opened for editing, it only shows
-           report->Book().PlaceActiveCell(8, 3);
+           report->Book().PlaceActiveCell(kFirstPeriodRow, MapCol(ColCurrentYearCost));
            Type(report->Grid(), "1000");
          }},
         {"CALCULATE", [](QWidget* s) { static_cast<frmRpt16*>(s)->Editor().Calculate_Click(); }},
         {"SAVE NEW DATA", [](QWidget* s) { static_cast<frmRpt16*>(s)->Editor().SaveNewData_Click(); }}},
        [](QWidget* s) { static_cast<frmRpt16*>(s)->ReturnToMainMenu(); }},
-      {"Screen 3",
+      {"Screen 3", false,
        [] { return static_cast<QWidget*>(ShowScreen3()); },
        {{kEntryRefusedTitle,
          [](QWidget* s) {
@@ -213,7 +217,7 @@ TEST_P(LookOnlyScreensTest, EveryScreenThatCanChangeTheCompanyShowsTheNoticeAndR
         {"FILE NOT SAVED", [](QWidget* s) { static_cast<frmScreen3*>(s)->Save_File_As_Click(); }},
         {"CLOSE PERIOD END", [](QWidget* s) { static_cast<frmScreen3*>(s)->Command3_Click(); }}},
        [](QWidget* s) { static_cast<frmScreen3*>(s)->Command5_Click(); }},
-      {"UNICAP rates",
+      {"UNICAP rates", false,
        [] { return static_cast<QWidget*>(ShowUnicapRates()); },
        {{kEntryRefusedTitle,
          [](QWidget* s) {
@@ -224,7 +228,7 @@ TEST_P(LookOnlyScreensTest, EveryScreenThatCanChangeTheCompanyShowsTheNoticeAndR
         {kEntryRefusedTitle, [](QWidget* s) { static_cast<frmUCC*>(s)->Delete_Row_Click(); }},
         {"UNICAP RATES NOT SAVED", [](QWidget* s) { static_cast<frmUCC*>(s)->Save_File_Click(); }}},
        [](QWidget* s) { static_cast<frmUCC*>(s)->Command1_Click(); }},
-      {"pool cost complements",
+      {"pool cost complements", false,
        [] { return static_cast<QWidget*>(ShowPoolCostComplements()); },
        {{kEntryRefusedTitle,
          [](QWidget* s) {
@@ -234,12 +238,14 @@ TEST_P(LookOnlyScreensTest, EveryScreenThatCanChangeTheCompanyShowsTheNoticeAndR
          }},
         {"POOL COST COMPLEMENTS NOT SAVED", [](QWidget* s) { static_cast<frmPoolCC*>(s)->Save_File_Click(); }}},
        [](QWidget* s) { static_cast<frmPoolCC*>(s)->Command2_Click(); }},
-      {"IPIC menu",
+      {"IPIC menu", false,
        [] { return static_cast<QWidget*>(ShowIpicMenu()); },
        {},
        [](QWidget*) { Forms::Find<frmIpicMenu>()->Command6_Click(); }},
-      {"IPIC data input",
+      {"IPIC data input", true,
        [] {
+         EXPECT_TRUE(GetIpicInfo().ok);
+         g.IpicCheckBox1 = 0;
          g.HoldIpicButton = 2;  // Load Different EXCEL Data Input File
          g.DISDontAutoLoadOption = 2;
          frmIpicMenu* ipic = ShowIpicMenu();
@@ -262,7 +268,7 @@ TEST_P(LookOnlyScreensTest, EveryScreenThatCanChangeTheCompanyShowsTheNoticeAndR
   for (const ScreenCase& c : cases) {
     SCOPED_TRACE(c.name);
     RecordingDialogs dialogs;
-    dialogs.file = dataSheet;
+    if (c.opensTheDataSheet) dialogs.file = dataSheet;
     QWidget* screen = c.open();
     ASSERT_NE(screen, nullptr);
     QApplication::processEvents();
