@@ -119,12 +119,14 @@ struct LookOnlyKind {
   bool colleagues;      // another user's
 };
 
+void PrintTo(const LookOnlyKind& kind, std::ostream* out) { *out << kind.name; }
+
 // One screen: how it is opened (the screen, or nullptr), the changes a user may ask for on it
 // (each refused with the reason under its title, as the only box), and how it is left with
 // nothing changed (nothing asked).
 struct ScreenCase {
   const char* name;
-  bool opensTheDataSheet;  // an Open dialog chooses the IPIC data sheet
+  const char* chosen;  // the file of the company an Open dialog chooses ("" none)
   std::function<QWidget*()> open;
   std::vector<std::pair<const char*, std::function<void(QWidget*)>>> changes;
   std::function<void(QWidget*)> leave;
@@ -162,10 +164,9 @@ TEST_P(LookOnlyScreensTest, EveryScreenThatCanChangeTheCompanyShowsTheNoticeAndR
   const auto refusal = [&reason](const char* title) { return std::string(title) + ": " + reason; };
   const std::map<std::string, std::string> before = FolderBytes(folder);
 
-  const String dataSheet = folder + "IPICDataInput2017.xlsx";
   std::vector<std::string> sheetBeforeStart;
   const ScreenCase cases[] = {
-      {"Company Setup", false,
+      {"Company Setup", "",
        [] {
          Forms::Find<frmMAIN>()->Command3_Click();
          return static_cast<QWidget*>(Forms::Find<FrmCoInfoA>());
@@ -189,7 +190,7 @@ TEST_P(LookOnlyScreensTest, EveryScreenThatCanChangeTheCompanyShowsTheNoticeAndR
            setup->CiInf60->setText(name);
          }}},
        [](QWidget* s) { static_cast<FrmCoInfoA*>(s)->cmdContinuea_Click(); }},
-      {"Report 16's Edit Data Mode", false,
+      {"Report 16's Edit Data Mode", "",
        [] {
          Forms::Find<frmMAIN>()->Command16_Click();
          return static_cast<QWidget*>(Forms::Find<frmRpt16>());
@@ -205,7 +206,7 @@ TEST_P(LookOnlyScreensTest, EveryScreenThatCanChangeTheCompanyShowsTheNoticeAndR
         {"CALCULATE", [](QWidget* s) { static_cast<frmRpt16*>(s)->Editor().Calculate_Click(); }},
         {"SAVE NEW DATA", [](QWidget* s) { static_cast<frmRpt16*>(s)->Editor().SaveNewData_Click(); }}},
        [](QWidget* s) { static_cast<frmRpt16*>(s)->ReturnToMainMenu(); }},
-      {"Screen 3", false,
+      {"Screen 3", "inputs1_31_2017.prn",
        [] { return static_cast<QWidget*>(ShowScreen3()); },
        {{kEntryRefusedTitle,
          [](QWidget* s) {
@@ -217,7 +218,7 @@ TEST_P(LookOnlyScreensTest, EveryScreenThatCanChangeTheCompanyShowsTheNoticeAndR
         {"FILE NOT SAVED", [](QWidget* s) { static_cast<frmScreen3*>(s)->Save_File_As_Click(); }},
         {"CLOSE PERIOD END", [](QWidget* s) { static_cast<frmScreen3*>(s)->Command3_Click(); }}},
        [](QWidget* s) { static_cast<frmScreen3*>(s)->Command5_Click(); }},
-      {"UNICAP rates", false,
+      {"UNICAP rates", "",
        [] { return static_cast<QWidget*>(ShowUnicapRates()); },
        {{kEntryRefusedTitle,
          [](QWidget* s) {
@@ -228,7 +229,7 @@ TEST_P(LookOnlyScreensTest, EveryScreenThatCanChangeTheCompanyShowsTheNoticeAndR
         {kEntryRefusedTitle, [](QWidget* s) { static_cast<frmUCC*>(s)->Delete_Row_Click(); }},
         {"UNICAP RATES NOT SAVED", [](QWidget* s) { static_cast<frmUCC*>(s)->Save_File_Click(); }}},
        [](QWidget* s) { static_cast<frmUCC*>(s)->Command1_Click(); }},
-      {"pool cost complements", false,
+      {"pool cost complements", "",
        [] { return static_cast<QWidget*>(ShowPoolCostComplements()); },
        {{kEntryRefusedTitle,
          [](QWidget* s) {
@@ -238,11 +239,11 @@ TEST_P(LookOnlyScreensTest, EveryScreenThatCanChangeTheCompanyShowsTheNoticeAndR
          }},
         {"POOL COST COMPLEMENTS NOT SAVED", [](QWidget* s) { static_cast<frmPoolCC*>(s)->Save_File_Click(); }}},
        [](QWidget* s) { static_cast<frmPoolCC*>(s)->Command2_Click(); }},
-      {"IPIC menu", false,
+      {"IPIC menu", "",
        [] { return static_cast<QWidget*>(ShowIpicMenu()); },
        {},
        [](QWidget*) { Forms::Find<frmIpicMenu>()->Command6_Click(); }},
-      {"IPIC data input", true,
+      {"IPIC data input", "IPICDataInput2017.xlsx",
        [] {
          EXPECT_TRUE(GetIpicInfo().ok);
          g.IpicCheckBox1 = 0;
@@ -268,9 +269,9 @@ TEST_P(LookOnlyScreensTest, EveryScreenThatCanChangeTheCompanyShowsTheNoticeAndR
   for (const ScreenCase& c : cases) {
     SCOPED_TRACE(c.name);
     RecordingDialogs dialogs;
-    if (c.opensTheDataSheet) dialogs.file = dataSheet;
+    if (*c.chosen != '\0') dialogs.file = folder + c.chosen;
     QWidget* screen = c.open();
-    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(screen, nullptr) << ::testing::PrintToString(dialogs.boxes);
     QApplication::processEvents();
     QLabel* shown = NoticeOf(screen);
     ASSERT_NE(shown, nullptr);
