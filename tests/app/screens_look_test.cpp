@@ -17,6 +17,7 @@
 #include "input/frmScreen3.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/dialogs.h"
+#include "platform/basic/scripted_dialogs.h"
 #include "platform/ui/mdi_form.h"
 #include "core/files/layer_history.h"
 #include "platform/ui/qt_dialogs.h"
@@ -187,19 +188,28 @@ TEST(ScreensLook, LookOnlyCompanySetupAndScreen3) {
   ASSERT_NE(setup, nullptr);
   EXPECT_TRUE(look.Shot("look-only-company-setup.png"));
   QtDialogService real;
-  const tw::test_support::ScopedDialogsAndFolder restore(&real);
   std::vector<std::string> asked;
-  test_support::AnswerNextQuestion(shots, asked, "look-only-company-setup-refusal.png", QMessageBox::Ok);
-  setup->Command3_Click();  // the periods sheet
-  setup->F1Book1_DblClick(8, 2);  // a base period's mark
+  {
+    const tw::test_support::ScopedDialogsAndFolder onScreen(&real);
+    test_support::AnswerNextQuestion(shots, asked, "look-only-company-setup-refusal.png", QMessageBox::Ok);
+    setup->Command3_Click();  // the periods sheet
+    setup->F1Book1_DblClick(8, 2);  // a base period's mark
+  }
   setup->cmdContinuea_Click();  // nothing changed: back to the main menu
   main = Forms::Find<frmMAIN>();
   ASSERT_NE(main, nullptr);
-  main->Command11_Click();
+  {
+    ScriptedDialogs open;
+    open.ExpectOpenFile("LOAD LIFO DATA FILE", g.DiskDriveDefault + "inputs12_31_2016.prn");
+    main->Command11_Click();
+  }
   ASSERT_NE(Forms::Find<frmScreen3>(), nullptr);
   EXPECT_TRUE(look.Shot("look-only-screen3.png"));
-  test_support::AnswerNextQuestion(shots, asked, "look-only-screen3-save-refusal.png", QMessageBox::Ok);
-  Forms::Find<frmScreen3>()->Save_File_Click();
+  {
+    const tw::test_support::ScopedDialogsAndFolder onScreen(&real);
+    test_support::AnswerNextQuestion(shots, asked, "look-only-screen3-save-refusal.png", QMessageBox::Ok);
+    Forms::Find<frmScreen3>()->Save_File_Click();
+  }
   std::ofstream questions(std::string(shots) + "/look-only-questions.txt");
   for (const std::string& question : asked) questions << question << "\n\n";
 }
