@@ -23,9 +23,12 @@ run: build
 	@bash scripts/program-folder.sh $(PROGDIR)
 	@cd $(PROGDIR) && $(abspath $(REL))/app/tarnwick
 
+# Not run as root, the suites whose cases act as another local user (and skip themselves
+# then) are named before CTest runs (scripts/root-only-tests.sh); CTest's summary comes last.
 test: deps
 	@cmake -S . -B $(DBG) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTW_SANITIZE=ON -DTW_BUILD_BENCH=ON $(LAUNCH) >/dev/null
 	@cmake --build $(DBG) -j$(JOBS)
+	@bash scripts/root-only-tests.sh
 	@cd $(DBG) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS)
 
 bench: deps

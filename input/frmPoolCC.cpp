@@ -1,5 +1,7 @@
 #include "input/frmPoolCC.h"
 
+#include "core/files/look_only.h"
+#include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "input/input_screens.h"
@@ -11,6 +13,10 @@
 #include "platform/ui/show_help.h"
 
 namespace tw {
+
+namespace {
+constexpr const char* kPoolCCSaveTitle = "POOL COST COMPLEMENTS NOT SAVED";
+}  // namespace
 
 frmPoolCC::frmPoolCC() {
   setObjectName(QStringLiteral("frmPoolCC"));
@@ -36,6 +42,8 @@ frmPoolCC::frmPoolCC() {
   GridEvents& events = F1Book1->Book().Events();
   events.edited = [this] { RunEventHandler([this] { F1Book1_Edited(); }); };
   events.end_recalc = [this] { RunEventHandler([this] { F1Book1_EndRecalc(); }); };
+  F1Book1->SetEntryCheck([](Long, Long, const String&) { return !RefusedAsReadOnly(kEntryRefusedTitle); });
+  F1Book1->SetPasteCheck([](const std::vector<GridEntry>&) { return !RefusedAsReadOnly(kEntryRefusedTitle); });
 }
 
 WorkbookGrid& frmPoolCC::Book() { return F1Book1->Book(); }
@@ -44,6 +52,7 @@ void frmPoolCC::Form_Load() {
   LogTrace(" ........................ frmPoolCC entry..................... ");
   SetMainWindowCaption("IPIC POOL CC");
   SetCaption("");
+  ShowReadOnlyNotice(this);
   const PoolCCOpenResult opened = OpenPoolCCSheet(Book());
   target_ = opened.target;
   if (opened.status == PoolCCOpenStatus::kDeclined) {
@@ -71,7 +80,9 @@ void frmPoolCC::Form_Unload(Integer& cancel) {
 void frmPoolCC::Command1_Click() { PrintInputSheet(Book(), SetupPoolCCPrint, "frmPoolCC"); }
 
 void frmPoolCC::Command2_Click() {
-  if (!SavePoolCCSheet(Book(), target_)) return;
+  const ReadOnlySave readOnly = SaveWhileReadOnly(dirty_, kPoolCCSaveTitle);
+  if (readOnly == ReadOnlySave::Refused) return;
+  if (readOnly == ReadOnlySave::Allowed && !SavePoolCCSheet(Book(), target_)) return;
   dirty_ = false;
   leaving_ = true;
   Forms::Unload(this);
@@ -79,6 +90,7 @@ void frmPoolCC::Command2_Click() {
 }
 
 void frmPoolCC::Save_File_Click() {
+  if (RefusedAsReadOnly(kPoolCCSaveTitle)) return;
   if (!SavePoolCCSheet(Book(), target_)) return;
   dirty_ = false;
   Hide();
@@ -88,6 +100,7 @@ void frmPoolCC::Save_File_Click() {
 void frmPoolCC::Exit_Click() { Forms::Unload(this); }
 
 void frmPoolCC::Cut_Click() {
+  if (RefusedAsReadOnly(kEntryRefusedTitle)) return;
   BeepOnRefusal([this] {
     Book().CutToClipboard();
     dirty_ = true;
@@ -97,6 +110,7 @@ void frmPoolCC::Cut_Click() {
 void frmPoolCC::Copy_Click() { Book().CopyToClipboard(); }
 
 void frmPoolCC::Paste_Click() {
+  if (RefusedAsReadOnly(kEntryRefusedTitle)) return;
   BeepOnRefusal([this] {
     Book().PasteFromClipboard();
     dirty_ = true;

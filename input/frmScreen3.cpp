@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "core/files/lifo_inputs.h"
+#include "core/files/look_only.h"
 #include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
 #include "core/startup/sysinfo.h"
@@ -29,6 +30,9 @@ namespace tw {
 namespace {
 
 String Label(long period) { return g.PeriodName.Get(period); }
+
+constexpr const char* kSaveTitle = "FILE NOT SAVED";
+constexpr const char* kCloseTitle = "CLOSE PERIOD END";
 
 }  // namespace
 
@@ -145,13 +149,15 @@ void frmScreen3::BuildOtherMenus() {
 void frmScreen3::WireGridAndFillHook() {
   GridEvents& events = F1Book1->Book().Events();
   F1Book1->SetEntryCheck([this](Long row, Long col, const String& entry) {
+    if (RefusedAsReadOnly(kEntryRefusedTitle)) return false;
     const String problem = Screen3EntryProblem(session_.layout, row, col, entry);
     if (problem.empty()) return true;
     MsgBox(problem, vbOKOnly + vbExclamation, kEntryRefusedTitle);
     return false;
   });
-  F1Book1->SetPasteCheck(
-      [this](const std::vector<GridEntry>& entries) { return Screen3PasteTaken(session_.layout, entries); });
+  F1Book1->SetPasteCheck([this](const std::vector<GridEntry>& entries) {
+    return !RefusedAsReadOnly(kEntryRefusedTitle) && Screen3PasteTaken(session_.layout, entries);
+  });
   events.edited = [this] { RunEventHandler([this] { F1Book1_Edited(); }); };
   events.end_recalc = [this] { RunEventHandler([this] { F1Book1_RecalcEnd(); }); };
 
@@ -204,6 +210,7 @@ void frmScreen3::Form_Load() {
   WorkbookGrid& book = Book();
   g.Screen3LoadGaveUp = 1;  // until the load is complete
   inputsFileAtLoad_ = g.CurrentInputsFile;
+  ShowReadOnlyNotice(this);
 
   const Screen3LoadStatus prepared = PrepareScreen3Inputs(FileDialog1, session_.history, &session_.indexAsWritten,
                                                           &session_.lastPeriodInputs);
@@ -348,6 +355,7 @@ void frmScreen3::Command2_Click() {
 }
 
 void frmScreen3::Command3_Click() {
+  if (RefusedAsReadOnly(kCloseTitle)) return;
   switch (CloseYearCommand(FileDialog1, HasUnsavedEntries(), PoolsWithoutLineShown(session_))) {
     case CloseYearResult::kDeclined:
       return;
@@ -370,6 +378,11 @@ void frmScreen3::Command4_Click() {
 }
 
 void frmScreen3::Command5_Click() {
+  // Only what the user changed counts here: figures shown for pools without a line are
+  // not the user's to lose.
+  const ReadOnlySave readOnly = SaveWhileReadOnly(session_.changed || g.DataModified != 0, kSaveTitle);
+  if (readOnly == ReadOnlySave::Unneeded) ReturnToMainMenu();
+  if (readOnly != ReadOnlySave::Allowed) return;
   // Figures shown for pools the file has no line for are saved with the others.
   if (g.DataModified != 0 || !session_.lastPeriodInputs.empty()) {
     if (SaveCurrentDataFile(FileDialog1, g.DiskDriveDefault) != SaveStepResult::kSaved) {
@@ -385,11 +398,13 @@ void frmScreen3::Command5_Click() {
 
 // A save gives every pool shown its line: the pass after it drops the note on pools without one.
 void frmScreen3::Save_File_Click() {
+  if (RefusedAsReadOnly(kSaveTitle)) return;
   if (SaveInputsFileIfChanged(session_)) Recalculate();
   F1Book1->setFocus();
 }
 
 void frmScreen3::Save_File_As_Click() {
+  if (RefusedAsReadOnly(kSaveTitle)) return;
   if (SaveInputsFileAs(Book(), FileDialog1, session_) == SaveStepResult::kSaved) Recalculate();
 }
 
@@ -401,6 +416,7 @@ void frmScreen3::Open_Click() {
 void frmScreen3::Exit_Click() { Forms::Unload(this); }
 
 void frmScreen3::Cut_Click() {
+  if (RefusedAsReadOnly(kEntryRefusedTitle)) return;
   BeepOnRefusal([this] {
     Book().CutToClipboard();  // locked cells are not cut
     MarkChanged();
@@ -424,6 +440,7 @@ void frmScreen3::Copy_Click() {
 void frmScreen3::Paste_Click() { PasteAtActiveCell(Screen3PasteMode::kSpreadOverPools); }
 
 void frmScreen3::PasteAtActiveCell(Screen3PasteMode mode) {
+  if (RefusedAsReadOnly(kEntryRefusedTitle)) return;
   if (PasteOnScreen3(Book(), session_, CurrentGridClipboard().Text(), mode) > 0) {
     MarkChanged();
     Recalculate();
@@ -456,6 +473,7 @@ void frmScreen3::Hide_LY_Cols_Click() {
 }
 
 void frmScreen3::MultLY_Click() {
+  if (RefusedAsReadOnly(kEntryRefusedTitle)) return;
   if (MultiplyLastYear(Book(), session_)) {
     MarkChanged();
     Recalculate();
@@ -464,6 +482,7 @@ void frmScreen3::MultLY_Click() {
 }
 
 void frmScreen3::CopyGlobal_Click() {
+  if (RefusedAsReadOnly(kEntryRefusedTitle)) return;
   if (CopyLastEditDown(Book(), session_)) {
     MarkChanged();
     Recalculate();

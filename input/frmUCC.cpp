@@ -1,5 +1,6 @@
 #include "input/frmUCC.h"
 
+#include "core/files/look_only.h"
 #include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
@@ -13,6 +14,10 @@
 #include "platform/ui/show_help.h"
 
 namespace tw {
+
+namespace {
+constexpr const char* kUccSaveTitle = "UNICAP RATES NOT SAVED";
+}  // namespace
 
 frmUCC::frmUCC() {
   setObjectName(QStringLiteral("frmUCC"));
@@ -43,6 +48,7 @@ frmUCC::frmUCC() {
 
   F1Book1->Book().Events().edited = [this] { RunEventHandler([this] { F1Book1_Edited(); }); };
   F1Book1->SetEntryCheck([this](Long row, Long col, const String& entry) {
+    if (RefusedAsReadOnly(kEntryRefusedTitle)) return false;
     const String problem = UccEntryProblem(Book(), row, col, entry);
     if (problem.empty()) return true;
     MsgBox(problem, vbOKOnly + vbExclamation, kEntryRefusedTitle);
@@ -52,6 +58,7 @@ frmUCC::frmUCC() {
 }
 
 bool frmUCC::PasteTaken(const std::vector<GridEntry>& entries) {
+  if (RefusedAsReadOnly(kEntryRefusedTitle)) return false;
   const String refusal = PasteRefusal(entries, [this](Long row, Long col, const String& entry) {
     return UccEntryProblem(Book(), row, col, entry);
   });
@@ -70,6 +77,7 @@ void frmUCC::Form_Load() {
   LogTrace(" ........................ frmUCC entry..................... ");
   SetMainWindowCaption("UCC INPUT");
   SetCaption("");
+  ShowReadOnlyNotice(this);
   OpenUccSheet(Book(), fpSpread1);
   SetCaption("UNICAP RATES SCREEN FOR " + g.CompanyName);
   Book().ClearPendingRecalc();
@@ -87,6 +95,12 @@ void frmUCC::Form_Unload(Integer& cancel) {
 }
 
 void frmUCC::Command1_Click() {
+  const ReadOnlySave readOnly = SaveWhileReadOnly(dirty_, kUccSaveTitle);
+  if (readOnly == ReadOnlySave::Unneeded) {
+    leaving_ = true;
+    Forms::Unload(this);
+  }
+  if (readOnly != ReadOnlySave::Allowed) return;
   switch (SaveUccRatesWorkbook(Book(), fpSpread1)) {
     case UccSaveStatus::kDeclinedBlank:
       Hide();
@@ -115,12 +129,14 @@ void frmUCC::Command3_Click() {
 }
 
 void frmUCC::Save_File_Click() {
+  if (RefusedAsReadOnly(kUccSaveTitle)) return;
   if (!SaveUccSheetAsShown(Book())) return;
   dirty_ = false;
   Hide();
 }
 
 void frmUCC::Cut_Click() {
+  if (RefusedAsReadOnly(kEntryRefusedTitle)) return;
   BeepOnRefusal([this] {
     Book().CutToClipboard();
     dirty_ = true;
@@ -138,11 +154,13 @@ void frmUCC::Paste_Click() {
 }
 
 void frmUCC::Delete_Column_Click() {
+  if (RefusedAsReadOnly(kEntryRefusedTitle)) return;
   Book().RemoveSelectedLines(4);
   dirty_ = true;
 }
 
 void frmUCC::Delete_Row_Click() {
+  if (RefusedAsReadOnly(kEntryRefusedTitle)) return;
   Book().RemoveSelectedLines(3);
   dirty_ = true;
 }
@@ -152,6 +170,7 @@ void frmUCC::HelpFile_Click() { ShowHelp(); }
 void frmUCC::PageSetup_Click() { RunPageSetupDialog(Book(), this); }
 
 void frmUCC::Insert_Click() {
+  if (RefusedAsReadOnly(kEntryRefusedTitle)) return;
   if (RunInsertCellsDialog(Book(), this)) dirty_ = true;
 }
 

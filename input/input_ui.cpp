@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QVBoxLayout>
 
+#include "core/files/look_only.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/error.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/print/printing.h"
+#include "platform/ui/look_only_notice.h"
 
 namespace tw {
 
@@ -40,6 +42,7 @@ GridView* LayOutBarAndGrid(QWidget* screen, QLayout* bar, int spacing) {
   auto* outer = new QVBoxLayout(screen);
   outer->setContentsMargins(4, 4, 4, 4);
   if (spacing >= 0) outer->setSpacing(spacing);
+  outer->addWidget(MakeLookOnlyNotice(screen));
   outer->addLayout(bar);
   auto* grid = new GridView(screen);
   grid->setObjectName(QStringLiteral("F1Book1"));
@@ -66,6 +69,10 @@ void AddClipboardEntries(QMenu* edit, std::function<void()> cut, std::function<v
       ->setObjectName(QStringLiteral("Copy"));
   AddMenuEntry(edit, "&Paste", std::move(paste), QKeySequence(Qt::CTRL | Qt::Key_V))
       ->setObjectName(QStringLiteral("Paste"));
+}
+
+void ShowReadOnlyNotice(QWidget* screen) {
+  ShowLookOnlyNotice(screen->findChild<QLabel*>(QStringLiteral("LookOnlyNotice")), OpenCompanyReadOnlyNotice());
 }
 
 bool ConfirmExitWithoutSaving() {

@@ -26,9 +26,12 @@ QPushButton* MakeInputButton(QWidget* parent, const char* name, const char* capt
 void SetInputBackColour(QWidget* screen);
 // The buttons in one row, centred.
 QHBoxLayout* CentredButtonRow(std::initializer_list<QPushButton*> buttons);
-// Lays the screen out: `bar` at the top, the grid "F1Book1" filling the rest. A `spacing`
-// of 0 or more sets the space between them. Returns the grid.
+// Lays the screen out: the look-only notice (hidden), `bar` below it, the grid "F1Book1"
+// filling the rest. A `spacing` of 0 or more sets the space between them. Returns the grid.
 GridView* LayOutBarAndGrid(QWidget* screen, QLayout* bar, int spacing = -1);
+// Shows the notice of a screen laid out so while the open company can only be looked at,
+// and hides it otherwise.
+void ShowReadOnlyNotice(QWidget* screen);
 
 // The File menu's "&Print" submenu: "&Print" (Ctrl+P) running `print`, and "Page &Setup"
 // running `page_setup` (disabled without one). Returns the Page Setup entry.

@@ -17,16 +17,17 @@
 #include "core/files/company_transaction.h"
 #include "core/files/layer_history.h"
 #include "core/files/lifo_inputs.h"
+#include "core/files/look_only.h"
 #include "core/helpers/number_helpers.h"
 #include "core/state/kept_inputs.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
+#include "platform/basic/dialogs.h"
 #include "platform/basic/error.h"
 #include "platform/basic/format.h"
 #include "platform/basic/strings.h"
 #include "platform/fs/path.h"
 #include "platform/fs/textfile.h"
-#include "platform/basic/dialogs.h"
 
 namespace tw {
 
@@ -349,16 +350,14 @@ void FailChange(CompanyTransaction& tx, bool setupRead, const char* whereFrom, c
 // True, with the message shown, when the company can only be looked at (another user's
 // interrupted change stands in its folder): asked before anything else, so that no question
 // comes first. The company transaction refuses such a change all the same.
-bool RefusedAsReadOnly(const char* title) {
-  const String reason = CompanyReadOnlyReason(g.DiskDriveDefault);
-  if (reason.empty()) return false;
-  MsgBox(reason, vbOKOnly + vbExclamation, title);
+bool RefusedAsLookOnly(const char* title) {
+  if (!RefusedAsReadOnly(title)) return false;
   g.ErrorFlag = 1;
   return true;
 }
 
 bool CloseIsPossible(Integer d, EndOfChangeModes& modes) {
-  if (RefusedAsReadOnly("CLOSE PERIOD END")) return false;
+  if (RefusedAsLookOnly("CLOSE PERIOD END")) return false;
   if (d >= kMaxPeriods) {
     MsgBox("The company already has " + CStr(d) + " closed periods, the most a company can hold, so no further "
            "period can be closed.",
@@ -730,7 +729,7 @@ String UnclosedText(Integer last) {
 }  // namespace
 
 void UnclosePeriod() {
-  if (RefusedAsReadOnly("UNCLOSE PERIOD END")) return;
+  if (RefusedAsLookOnly("UNCLOSE PERIOD END")) return;
   if (g.PeriodsClosed <= 1) {
     MsgBox(Trim(Label(1)) + " is the earliest base year, so it cannot be unclosed.", vbOKOnly,
            "CANNOT UNCLOSE BASE YEAR");

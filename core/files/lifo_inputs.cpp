@@ -13,6 +13,7 @@
 #include "core/files/files_internal.h"
 #include "platform/fs/folder_lock.h"
 #include "core/files/layer_history.h"
+#include "core/files/outside_folder.h"
 #include "core/helpers/number_helpers.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
@@ -824,6 +825,8 @@ FileResult ReadLifoInputsFile(IndexesAsWritten* asWritten) {
   result.file = g.CurrentInputsFile;
   String refusal;
   const String path = LifoInputsPath(g.CurrentInputsFile, &refusal);
+  // Read by the rule its save is written by: nothing through a link the save refuses.
+  if (refusal.empty() && !path.empty()) refusal = OutsideFolderRefusal(g.DiskDriveDefault, path);
   if (!refusal.empty()) {
     Fail(result, "The LIFO inputs file " + g.CurrentInputsFile + " could not be read: " + refusal +
                      ". No input was changed.",

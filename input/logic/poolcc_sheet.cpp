@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "core/files/company_transaction.h"
+#include "core/files/look_only.h"
 #include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
@@ -152,8 +153,9 @@ PoolCCOpenResult OpenPoolCCSheet(WorkbookGrid& grid) {
       if (!here.empty() && FileExists(here)) source = here;
     }
     if (source.empty()) {
+      // A company that can only be looked at gets no new file: it is refused before the question.
       const String question = "Pool cost complements file(poolcc.xlp) not found.\n\rSelect Yes to Create file.";
-      if (MsgBox(question, vbYesNo + vbDefaultButton2, "MISSING FILE") != vbYes) {
+      if (RefusedAsReadOnly("MISSING FILE") || MsgBox(question, vbYesNo + vbDefaultButton2, "MISSING FILE") != vbYes) {
         g.PoolCCDeclined = 1;
         result.status = PoolCCOpenStatus::kDeclined;
         return result;

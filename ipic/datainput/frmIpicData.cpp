@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "controls/brmeter/meter.h"
+#include "core/files/look_only.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "input/input_ui.h"
@@ -22,8 +23,9 @@
 #include "platform/grid/view/grid_dialogs.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/grid/workbook_grid.h"
-#include "platform/ui/events.h"
 #include "platform/print/printing.h"
+#include "platform/ui/events.h"
+#include "platform/ui/look_only_notice.h"
 #include "platform/ui/mdi_form.h"
 #include "platform/ui/menu_command.h"
 #include "platform/ui/qt_text.h"
@@ -155,6 +157,8 @@ void frmIpicData::BuildControls() {
   bottom->addStretch(0);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
+  LookOnlyNotice = MakeLookOnlyNotice(this);
+  layout->addWidget(LookOnlyNotice);
   layout->addLayout(top);
   layout->addLayout(buttons);
   layout->addLayout(tenPercent);
@@ -248,6 +252,9 @@ void frmIpicData::CloseForRun() {
 
 void frmIpicData::Form_Load() {
   SetCaption("");
+  // While the company can only be looked at the sheet is shown under the notice, and the
+  // Start is refused before it asks anything.
+  ShowLookOnlyNotice(LookOnlyNotice, OpenCompanyReadOnlyNotice());
   SetCommandsEnabled(false);
   loadEnd_ = LoadDataInputWorkbook(*this);
   SetCommandsEnabled(true);

@@ -120,6 +120,7 @@ class frmIpicData : public Form, public DataInputScreen {
   QLabel* Label1 = nullptr;
   QLineEdit* Text1 = nullptr;
   QLabel* Label2 = nullptr;
+  QLabel* LookOnlyNotice = nullptr;  // shown while the company can only be looked at
   QLabel* Label6 = nullptr;
   QLabel* Label7 = nullptr;
   QLineEdit* Text2 = nullptr;

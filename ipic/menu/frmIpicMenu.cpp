@@ -10,14 +10,16 @@
 #include <QStylePainter>
 #include <algorithm>
 
+#include "core/files/look_only.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "input/input_screens.h"
-#include "ipic/menu/logic/ipic_menu_hooks.h"
 #include "ipic/menu/frmBLS.h"
+#include "ipic/menu/logic/ipic_menu_hooks.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/grid/workbook_grid.h"
 #include "platform/ui/events.h"
+#include "platform/ui/look_only_notice.h"
 #include "platform/ui/mdi_form.h"
 #include "platform/ui/menu_command.h"
 #include "platform/ui/qt_text.h"
@@ -158,6 +160,7 @@ void frmIpicMenu::BuildControls() {
   Label2 = MakeLabel(this, "Label2", QStringLiteral("font-weight: bold;"));
   F1Book1 = new GridView(this);
   F1Book1->setObjectName(QStringLiteral("F1Book1"));
+  LookOnlyNotice = MakeLookOnlyNotice(this);
 }
 
 void frmIpicMenu::BuildMenus() {
@@ -222,11 +225,18 @@ void frmIpicMenu::PlaceControls() {
   place(Label5, 0, 7920, 7380, 252);
   place(Label9, 0, 8280, 7380, 495);
   place(Label2, 7476, 120, 4812, 252);
-  // The file list takes the rest of the window to the right and below.
+  // The file list takes the rest of the window to the right and below, under the look-only
+  // notice while that shows.
   const double k = scale / kTwipsPerPixel;
-  F1Book1->setGeometry(static_cast<int>(7440 * k), static_cast<int>(360 * k),
-                       std::max(100, width() - static_cast<int>(7440 * k) - 4),
-                       std::max(100, height() - static_cast<int>(360 * k) - 4));
+  const int left = static_cast<int>(7440 * k);
+  const int wide = std::max(100, width() - left - 4);
+  int top = static_cast<int>(360 * k);
+  if (!LookOnlyNotice->isHidden()) {
+    const int high = LookOnlyNotice->heightForWidth(wide);
+    LookOnlyNotice->setGeometry(left, top, wide, high);
+    top += high + 4;
+  }
+  F1Book1->setGeometry(left, top, wide, std::max(100, height() - top - 4));
 }
 
 void frmIpicMenu::resizeEvent(QResizeEvent* event) {
@@ -295,6 +305,8 @@ void frmIpicMenu::Form_Load() {
   SetLabel(Label2, load.label2);
   grid.PlaceActiveCell(1, 1);
   grid.ScrollToActiveCell();
+  ShowLookOnlyNotice(LookOnlyNotice, OpenCompanyReadOnlyNotice());
+  PlaceControls();
   RefreshAvailability();
 }
 

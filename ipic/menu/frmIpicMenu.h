@@ -96,6 +96,7 @@ class frmIpicMenu : public Form, public IndexFilesScreen {
   QLabel* Label5 = nullptr;
   QLabel* Label9 = nullptr;
   QLabel* Label2 = nullptr;
+  QLabel* LookOnlyNotice = nullptr;  // shown while the company can only be looked at
   GridView* F1Book1 = nullptr;
   QAction* ChangeTopLevel = nullptr;
   QAction* HelpFile = nullptr;

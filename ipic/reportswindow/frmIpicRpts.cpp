@@ -7,6 +7,7 @@
 
 #include "core/engine/period_close.h"
 #include "core/files/company_transaction.h"
+#include "core/files/look_only.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "input/input_screens.h"
@@ -177,7 +178,7 @@ void frmIpicRpts::Form_Load() {
   Command3->setVisible(shown && load_->closeButtonsShown);
   Command5->setVisible(shown && load_->closeButtonsShown);
   // While the company can only be looked at, the reports say so and the close is unavailable.
-  const String notice = Trim(g.DiskDriveDefault).empty() ? String() : CompanyReadOnlyNotice(g.DiskDriveDefault);
+  const String notice = OpenCompanyReadOnlyNotice();
   ShowLookOnlyNotice(LookOnlyNotice, notice);
   Command3->setEnabled(notice.empty());
 }

@@ -5,6 +5,7 @@
 #include <QMenu>
 
 #include "core/files/history_gaps.h"
+#include "core/files/look_only.h"
 #include "core/helpers/number_helpers.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/dialogs.h"
@@ -67,9 +68,11 @@ PoolHistoryForm::PoolHistoryForm(PoolHistoryFormConfig config)
   Book().Events().edited = [this] { editor_->Edited(); };
   const String viewOnlyRefusal = ViewOnlyEntryRefusal(config_.editor.reportName);
   Grid()->SetEntryCheck([this, viewOnlyRefusal](Long row, Long col, const String& entry) {
-    String problem;
-    if (editor_->Menus().viewOnlyMode) problem = viewOnlyRefusal;
-    else problem = HistoryEntryProblem(Book(), row, col, entry, config_.build.heading);
+    // A company that can only be looked at takes no entry, whatever the mode.
+    String problem = OpenCompanyReadOnlyReason();
+    if (problem.empty())
+      problem = editor_->Menus().viewOnlyMode ? viewOnlyRefusal
+                                              : HistoryEntryProblem(Book(), row, col, entry, config_.build.heading);
     if (problem.empty()) return true;
     MsgBox(problem, vbOKOnly + vbExclamation, kEntryRefusedTitle);
     return false;

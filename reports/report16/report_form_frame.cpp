@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/files/company_transaction.h"
+#include "core/files/look_only.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
@@ -84,7 +85,7 @@ ReportFormFrame::ReportFormFrame(const String& report, bool printSelected) : cat
   // Each report is built anew when it is opened: the notice is that of the company now.
   LookOnlyNotice = MakeLookOnlyNotice(this);
   outer->addWidget(LookOnlyNotice);
-  if (!Trim(g.DiskDriveDefault).empty()) ShowLookOnlyNotice(LookOnlyNotice, CompanyReadOnlyNotice(g.DiskDriveDefault));
+  ShowLookOnlyNotice(LookOnlyNotice, OpenCompanyReadOnlyNotice());
 
   grid_ = new GridView(this);
   outer->addWidget(grid_, 1);

@@ -12,6 +12,7 @@
 
 #include "core/files/company_setup.h"
 #include "core/files/file_result.h"
+#include "core/files/look_only.h"
 #include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
@@ -22,6 +23,7 @@
 #include "platform/fs/textfile.h"
 #include "platform/kestrix/kestrix.h"
 #include "platform/ui/events.h"
+#include "platform/ui/look_only_notice.h"
 #include "platform/ui/mdi_form.h"
 #include "platform/ui/menu_command.h"
 #include "platform/ui/qt_text.h"
@@ -46,6 +48,8 @@ constexpr const char* kPeriodsTable = "PERIODS MAINTENANCE TABLE";
 constexpr const char* kLabelHint = "Double Click on the Period Label Column to select date from Calendar";
 constexpr const char* kPoolHint = "Double Click on the Pool Number Columns to specify base periods";
 constexpr const char* kCalendarHint = "Double Click on the Day on the Calendar to set the Period Label";
+
+constexpr const char* kNotSavedTitle = "COMPANY SETUP NOT SAVED";
 
 constexpr const char* kWhite = "rgb(255, 255, 255)";
 constexpr const char* kYellow = "rgb(255, 255, 0)";
@@ -95,12 +99,17 @@ FrmCoInfoA::FrmCoInfoA() {
   outer->setContentsMargins(14, 10, 14, 8);
   outer->setSpacing(8);
 
+  LookOnlyNotice = MakeLookOnlyNotice(this);
+  outer->addWidget(LookOnlyNotice);
   BuildFieldsAndMainMenuButton(outer);
   BuildSheetBar(outer);
   BuildGridAndCalendar(outer);
   BuildNotes(outer);
   BuildMenus();
   ConnectEvents();
+  // While the company can only be looked at, the grid takes no entry.
+  F1Book1->SetEntryCheck([](Long, Long, const String&) { return !RefusedAsReadOnly(kEntryRefusedTitle); });
+  F1Book1->SetPasteCheck([](const std::vector<GridEntry>&) { return !RefusedAsReadOnly(kEntryRefusedTitle); });
   focusFields_ = {CiInf60, CiInf61, CiInf65, CiInf66, CiInf67, CiInf68, CiInf69, CiInf70};
   for (QWidget* field : focusFields_) field->installEventFilter(this);
 }
@@ -327,11 +336,25 @@ void FrmCoInfoA::Form_Load() {
   mnuIpicSettings->setEnabled(MenuTargetAvailable(MenuTarget::IpicMethodSettings));
   Command4->setEnabled(MenuTargetAvailable(MenuTarget::Rebase));
   cmdContinuea->setEnabled(static_cast<bool>(CurrentCompanySetupHooks().show_main_menu));
-  Command4->setToolTip(QStringLiteral("Rebase every pool's history to a chosen period"));
+  ShowReadOnly();
   loadedFields_ = Fields();
   loadedPools_ = ReadPoolsSheet(F1Book1->Book());
   loadedPeriods_ = ReadPeriodsSheet(F1Book1->Book());
   LogTrace(" ........................ FrmCoInfoA Load: " + g.CompanyName + " ..................... ");
+}
+
+void FrmCoInfoA::ShowReadOnly() {
+  const String notice = OpenCompanyReadOnlyNotice();
+  ShowLookOnlyNotice(LookOnlyNotice, notice);
+  const bool readOnly = !notice.empty();
+  // The entries can be looked at but not changed; Main Menu leaves as the close box does.
+  CiInf60->setReadOnly(readOnly);
+  CiInf61->setReadOnly(readOnly);
+  for (QComboBox* list : {CiInf68, CiInf65, CiInf67, CiInf70, CiInf69, CiInf66, List2, Combo1}) list->setEnabled(!readOnly);
+  mnuCut->setEnabled(!readOnly);
+  mnuPaste->setEnabled(!readOnly);
+  if (readOnly) Command4->setEnabled(false);
+  Command4->setToolTip(readOnly ? ToQString(notice) : QStringLiteral("Rebase every pool's history to a chosen period"));
 }
 
 bool FrmCoInfoA::EntriesChanged() {
@@ -344,13 +367,17 @@ bool FrmCoInfoA::MayLeave() {
   if (leaving_ || !EntriesChanged()) return true;
   const String question = "The company setup has changes that have not been saved." + g.CrLf + g.CrLf +
                           "Do you want to leave without saving them?";
-  return MsgBox(question, vbYesNo + vbDefaultButton2 + vbExclamation, "COMPANY SETUP NOT SAVED") == vbYes;
+  return MsgBox(question, vbYesNo + vbDefaultButton2 + vbExclamation, kNotSavedTitle) == vbYes;
 }
 
 // The close box leaves without saving (asking when entries changed): a new company goes
 // back to the company selection it came from, an open company to the main menu.
 void FrmCoInfoA::Form_CloseBox() {
   if (!MayLeave()) return;
+  LeaveWithoutSaving();
+}
+
+void FrmCoInfoA::LeaveWithoutSaving() {
   leaving_ = true;
   Forms::Unload(this);
   if (frmCoSelect* selection = Forms::Find<frmCoSelect>(); selection && g.NewCompanyFlag != 0) {
@@ -536,6 +563,7 @@ void FrmCoInfoA::F1Book1_Click(Long row, Long col) {
 void FrmCoInfoA::F1Book1_DblClick(Long row, Long col) {
   WorkbookGrid& book = F1Book1->Book();
   if (!PeriodsSheetShown()) return;
+  if (RefusedAsReadOnly(kEntryRefusedTitle)) return;
   if (col == 1) {
     HighlightLabelCell(book, row, col, lastLabelRow_, lastLabelCol_);
     ShowCalendarMode(true);
@@ -587,6 +615,11 @@ void FrmCoInfoA::SpinButton2_SpinUp() { MoveCalendarMonth(12); }
 // ---- Main Menu -----------------------------------------------------------------------------------------
 
 void FrmCoInfoA::cmdContinuea_Click() {
+  // A company that can only be looked at: nothing changed leaves for the main menu unsaved;
+  // a change is refused before any check or question.
+  const ReadOnlySave readOnly = SaveWhileReadOnly(EntriesChanged(), kNotSavedTitle);
+  if (readOnly == ReadOnlySave::Unneeded) LeaveWithoutSaving();
+  if (readOnly != ReadOnlySave::Allowed) return;
   WorkbookGrid& book = F1Book1->Book();
   const CompanySetupFields fields = Fields();
 
@@ -655,6 +688,7 @@ void FrmCoInfoA::Command4_Click() {
 }
 
 void FrmCoInfoA::mnuCut_Click() {
+  if (RefusedAsReadOnly(kEntryRefusedTitle)) return;
   F1Book1->Book().CutToClipboard();
   F1Book1->setFocus();
 }
@@ -665,6 +699,7 @@ void FrmCoInfoA::mnuCopy_Click() {
 }
 
 void FrmCoInfoA::mnuPaste_Click() {
+  if (RefusedAsReadOnly(kEntryRefusedTitle)) return;
   F1Book1->Book().PasteFromClipboard();
   F1Book1->setFocus();
 }

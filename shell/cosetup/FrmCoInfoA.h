@@ -3,7 +3,9 @@
 // pools and the period labels with each pool's base period. "Main Menu" checks every entry,
 // then puts them into the company settings, writes coinfow.dat, reads it back and brings
 // the main menu up to date; nothing is written before. A refused entry or a failed write
-// leaves the screen open with everything the user typed.
+// leaves the screen open with everything the user typed. While the company can only be
+// looked at, the screen carries the notice, takes no entry, and "Main Menu" leaves without
+// writing (a change made all the same is refused, with the reason).
 #pragma once
 #include <QAction>
 #include <QCalendarWidget>
@@ -80,6 +82,7 @@ class FrmCoInfoA : public Form {
   WorkbookGrid& Book() { return F1Book1->Book(); }
 
   // ---- Controls ----
+  QLabel* LookOnlyNotice = nullptr;  // shown while the company can only be looked at
   QLineEdit* CiInf60 = nullptr;
   QComboBox* CiInf68 = nullptr;
   QComboBox* CiInf65 = nullptr;
@@ -125,6 +128,10 @@ class FrmCoInfoA : public Form {
   void BuildMenus();
   void ConnectEvents();
 
+  // The notice, and the entries closed to changes, while the company can only be looked at.
+  void ShowReadOnly();
+  // Back to where the screen was opened from, nothing written.
+  void LeaveWithoutSaving();
   void ShowCalendarMode(bool on);
   void ShowSheetTexts();
   void ShowPoolsSheetTexts();

@@ -14,6 +14,7 @@
 #include "core/files/company_setup.h"
 #include "core/files/company_transaction.h"
 #include "core/files/ipic_info.h"
+#include "core/files/look_only.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/runtime.h"
@@ -573,7 +574,7 @@ void frmMAIN::RefreshAvailability() {
 }
 
 void frmMAIN::RefreshLookOnly() {
-  const String notice = Trim(g.DiskDriveDefault).empty() ? String() : CompanyReadOnlyNotice(g.DiskDriveDefault);
+  const String notice = OpenCompanyReadOnlyNotice();
   ShowLookOnlyNotice(LookOnlyNotice, notice);
   const bool lookOnly = !notice.empty();
   Command9->setEnabled(!lookOnly && NextPeriodExists());

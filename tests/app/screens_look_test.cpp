@@ -13,8 +13,11 @@
 #include <fstream>
 
 #include "app/screen_registry.h"
+#include "core/files/company_transaction.h"
+#include "input/frmScreen3.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/dialogs.h"
+#include "platform/basic/scripted_dialogs.h"
 #include "platform/ui/mdi_form.h"
 #include "core/files/layer_history.h"
 #include "platform/ui/qt_dialogs.h"
@@ -167,6 +170,48 @@ TEST(ScreensLook, WindowsOverTheirScreensAndTheirQuestions) {
   std::ofstream questions(std::string(shots) + "/windows-and-questions.txt");
   for (const std::string& question : asked) questions << question << "\n\n";
   questions << "Label5: " << FromQString(main->Label5->text()) << "\n";
+}
+
+// A company that can only be looked at (a file that is no journal at the journal's name):
+// Company Setup and Screen 3 under the notice, each with its refusal of a change on the screen.
+TEST(ScreensLook, LookOnlyCompanySetupAndScreen3) {
+  const char* shots = std::getenv("TW_SHOTS_DIR");
+  if (shots == nullptr) GTEST_SKIP() << "set TW_SHOTS_DIR=<folder> for the screenshots";
+  test_support::SampleCompanyLook look(shots, "HarborHardware", DateSerial(2018, 6, 1));
+  ASSERT_TRUE(look.CompanyRead());
+  RegisterProgramScreens();
+  std::ofstream(g.DiskDriveDefault + kTransactionJournalName) << "Things to ask the client\r\n";
+  frmMAIN* main = Forms::Show<frmMAIN>();
+  ASSERT_NE(main, nullptr);
+  main->Command3_Click();
+  FrmCoInfoA* setup = Forms::Find<FrmCoInfoA>();
+  ASSERT_NE(setup, nullptr);
+  EXPECT_TRUE(look.Shot("look-only-company-setup.png"));
+  QtDialogService real;
+  std::vector<std::string> asked;
+  {
+    const tw::test_support::ScopedDialogsAndFolder onScreen(&real);
+    test_support::AnswerNextQuestion(shots, asked, "look-only-company-setup-refusal.png", QMessageBox::Ok);
+    setup->Command3_Click();  // the periods sheet
+    setup->F1Book1_DblClick(8, 2);  // a base period's mark
+  }
+  setup->cmdContinuea_Click();  // nothing changed: back to the main menu
+  main = Forms::Find<frmMAIN>();
+  ASSERT_NE(main, nullptr);
+  {
+    ScriptedDialogs open;
+    open.ExpectOpenFile("LOAD LIFO DATA FILE", g.DiskDriveDefault + "inputs12_31_2016.prn");
+    main->Command11_Click();
+  }
+  ASSERT_NE(Forms::Find<frmScreen3>(), nullptr);
+  EXPECT_TRUE(look.Shot("look-only-screen3.png"));
+  {
+    const tw::test_support::ScopedDialogsAndFolder onScreen(&real);
+    test_support::AnswerNextQuestion(shots, asked, "look-only-screen3-save-refusal.png", QMessageBox::Ok);
+    Forms::Find<frmScreen3>()->Save_File_Click();
+  }
+  std::ofstream questions(std::string(shots) + "/look-only-questions.txt");
+  for (const std::string& question : asked) questions << question << "\n\n";
 }
 
 }  // namespace

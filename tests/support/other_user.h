@@ -5,6 +5,7 @@
 
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,8 +14,18 @@
 
 namespace tw::testsupport {
 
+// The first id from 4242 up that no account and no group of this machine has (asked of the
+// user and group databases when the tests start), so that the other user is nobody the
+// machine knows, not even "nobody".
+inline uid_t UnusedUserAndGroupId() {
+  for (uid_t id = 4242; id < 4242 + 100000; ++id) {
+    if (::getpwuid(id) == nullptr && ::getgrgid(static_cast<gid_t>(id)) == nullptr) return id;
+  }
+  return 4242;
+}
+
 // An unused user and group.
-inline constexpr uid_t kOtherUser = 65534;
+inline const uid_t kOtherUser = UnusedUserAndGroupId();
 
 // Runs `act` as kOtherUser in a child process; fails the test when the child could not
 // become that user or `act` raised.

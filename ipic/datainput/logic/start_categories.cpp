@@ -1,5 +1,6 @@
 #include "ipic/datainput/logic/start_categories.h"
 
+#include "core/files/look_only.h"
 #include "core/state/shared_state.h"
 #include "ipic/datainput/logic/category_revisions.h"
 #include "ipic/datainput/logic/data_input_screen.h"
@@ -20,6 +21,9 @@ const std::vector<StartPhase>& StartPhasesBeforeRun() {
 }
 
 StartOutcome RunStartBeforeRun(DataInputScreen& screen, StartContext& context) {
+  // A company that can only be looked at is refused before the first phase: nothing is
+  // asked and nothing on the sheet is rewritten for a run that could not be saved.
+  if (RefusedAsReadOnly("IPIC CALCULATION NOT RUN")) return StartOutcome::Stopped;
   return RunStartPhases(screen, context, StartPhasesBeforeRun());
 }
 

@@ -10,7 +10,8 @@
 namespace tw {
 
 // The phases through the row scan followed by these steps, and their run: the calculation
-// input as the run takes it.
+// input as the run takes it. While the company can only be looked at the run is refused
+// (Stopped, the reason shown) before any phase.
 const std::vector<StartPhase>& StartPhasesBeforeRun();
 StartOutcome RunStartBeforeRun(DataInputScreen& screen, StartContext& context);
 

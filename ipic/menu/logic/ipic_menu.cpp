@@ -3,6 +3,7 @@
 #include "core/files/company_setup.h"
 #include "core/files/file_result.h"
 #include "core/files/ipic_info.h"
+#include "core/files/look_only.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "ipic/indexfiles/logic/index_files.h"
@@ -431,8 +432,12 @@ bool IpicMenuReturn() {
   SetFileMessageSink([&told](const String& message, const String&) { told.push_back(message); });
   IpicInfoDifference difference;
   FileResult written;
+  // A company that can only be looked at keeps its settings file as it is, without a word:
+  // every save of the visit was refused as it was asked for.
+  const bool readOnly = !OpenCompanyReadOnlyReason().empty();
   try {
     difference = IpicInfoDifferenceFromFile();
+    if (readOnly) difference.differs = false;
     if (difference.built && difference.differs) written = WriteIpicInfo();
   } catch (...) {
     SetFileMessageSink(previous);

@@ -50,7 +50,6 @@ std::unique_ptr<CompanyWriteLock> LockReportsFolder(const String& folder) {
   } catch (const CompanyBusyError& e) {
     RaiseError(70, "The IPIC reports were not saved: " + String(e.what()) + " The workbook saved before is kept.");
   }
-  return nullptr;
 }
 
 }  // namespace

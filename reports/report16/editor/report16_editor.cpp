@@ -4,6 +4,8 @@
 
 #include "core/files/company_transaction.h"
 #include "core/files/layer_history.h"
+#include "core/files/look_only.h"
+#include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
@@ -12,12 +14,18 @@
 #include "platform/fs/fs.h"
 #include "platform/grid/workbook_grid.h"
 #include "reports/report16/editor/alt_display.h"
-#include "reports/report16/editor/history_edit_sheet.h"
 #include "reports/report16/editor/history_calculate.h"
+#include "reports/report16/editor/history_edit_sheet.h"
 #include "shell/logic/main_menu_captions.h"
 #include "shell/logic/problem_log_copy.h"
 
 namespace tw {
+
+namespace {
+constexpr const char* kEditDataModeTitle = "EDIT DATA MODE";
+constexpr const char* kCalculateTitle = "CALCULATE";
+constexpr const char* kSaveNewDataTitle = "SAVE NEW DATA";
+}  // namespace
 
 String Screen3ButtonCaption() { return ComputeMainMenuCaptions().command11; }
 
@@ -71,6 +79,12 @@ void Report16Editor::HideEditMenus() {
 }
 
 void Report16Editor::OpenedForEditing() {
+  // A company that can only be looked at opens in View Only Mode, under its notice.
+  if (!OpenCompanyReadOnlyReason().empty()) {
+    grid_.SetFocus();
+    Changed();
+    return;
+  }
   menus_.editDataMode = true;
   menus_.viewOnlyMode = false;
   // Typing goes into the sheet at once: the first entry cell (the base period's inventory
@@ -85,6 +99,10 @@ void Report16Editor::OpenedForEditing() {
 }
 
 void Report16Editor::EditDataMode_Click() {
+  if (RefusedAsReadOnly(kEditDataModeTitle)) {
+    Changed();  // the menu shows View Only Mode still ticked
+    return;
+  }
   if (g.WithUnicap == "T") {
     MsgBox(config_.unicapEditRefusal, vbOKOnly);
     return;
@@ -114,6 +132,10 @@ void Report16Editor::ViewOnlyMode_Click() {
 }
 
 void Report16Editor::Calculate_Click() {
+  if (RefusedAsReadOnly(kCalculateTitle)) {
+    Changed();
+    return;
+  }
   const auto settled = settled_.find(grid_.Sheet());
   const auto stored = stored_.find(grid_.Sheet());
   const HistoryCalculateResult result =
@@ -156,9 +178,6 @@ Long Report16Editor::SavedPoolSheet() const {
   return grid_.Sheet();
 }
 
-namespace {
-constexpr const char* kSaveNewDataTitle = "SAVE NEW DATA";
-}  // namespace
 
 Long Report16Editor::SheetToCalculateBeforeSave() const {
   if (typed_.empty()) return 0;
@@ -180,6 +199,11 @@ bool Report16Editor::CalculateSheetBeforeSave(Long sheet) {
 SaveNewDataOutcome Report16Editor::SaveNewData_Click() { return SaveNewData(SheetToCalculateBeforeSave()); }
 
 SaveNewDataOutcome Report16Editor::SaveNewData(Long typedSheet) {
+  // A company that can only be looked at is refused before any calculation or question.
+  if (RefusedAsReadOnly(kSaveNewDataTitle)) {
+    Changed();
+    return SaveNewDataOutcome::Failed;
+  }
   // What is saved is what the sheet shows: entries typed since the last Calculate are
   // calculated first (the calculation's own message says why when it cannot be).
   if (typedSheet > 0 && !CalculateSheetBeforeSave(typedSheet)) {
@@ -273,6 +297,7 @@ bool Report16Editor::WriteLogFile_Click() {
 }
 
 void Report16Editor::Paste_Click() {
+  if (RefusedAsReadOnly(kEntryRefusedTitle)) return;
   const Long s = grid_.Sheet();
   if (!editingHidden_ && g.SheetHasNewHistory.Get(s) != 0) {
     menus_.viewOnlyMode = false;

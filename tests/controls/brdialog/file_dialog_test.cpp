@@ -8,6 +8,7 @@
 #include "platform/basic/error.h"
 #include "platform/ui/qt_dialogs.h"
 #include "platform/basic/scripted_dialogs.h"
+#include "tests/platform/fs/temp_dir.h"
 
 namespace tw {
 namespace {
@@ -117,8 +118,8 @@ TEST(FileDialog, DefaultTitleIsUsedNotStored) {
 
 TEST(FileDialog, InitialDirHoldingAFileStartsInItsFolder) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / "tw_brdialog_initialdir";
-  fs::create_directories(dir);
+  const testing::TempDir temp;
+  const fs::path dir = temp.path();
   const fs::path file = dir / "Report16.xlsx";
   std::ofstream(file) << "x";
   ScriptedDialogs script;
@@ -128,7 +129,6 @@ TEST(FileDialog, InitialDirHoldingAFileStartsInItsFolder) {
   d.InitialDir = file.string();
   d.SetAction(2);
   EXPECT_EQ(script.Shown()[0].fileRequest.initialDir, dir.string());
-  fs::remove_all(dir);
 }
 
 // A stored path with a folder is proposed as the file it names here, by the rule every
@@ -136,8 +136,8 @@ TEST(FileDialog, InitialDirHoldingAFileStartsInItsFolder) {
 // not there); a bare name stands as it is.
 TEST(FileDialog, AStoredPathIsProposedAsTheFileItNamesHere) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / "tw_brdialog_stored";
-  fs::create_directories(dir);
+  const testing::TempDir temp;
+  const fs::path dir = temp.path();
   std::ofstream(dir / "Inputs12_31_2023.prn") << "x";
   const struct {
     const char* stored;
@@ -160,7 +160,6 @@ TEST(FileDialog, AStoredPathIsProposedAsTheFileItNamesHere) {
     EXPECT_EQ(script.Shown()[0].fileRequest.fileName, c.proposed);
     EXPECT_EQ(d.FileName, c.stored);  // unchanged by a cancel
   }
-  fs::remove_all(dir);
 }
 
 TEST(FileDialog, MaxFileSizeAtLeast256AndLongNamesCut) {

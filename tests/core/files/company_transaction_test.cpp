@@ -101,7 +101,7 @@ class CompanyTransactionTest : public CompanyFolderTest {
     return fields;
   }
 
-  static constexpr uid_t kOtherUser = testsupport::kOtherUser;
+  static inline const uid_t& kOtherUser = testsupport::kOtherUser;
   static void AsOtherUser(const std::function<void()>& act) { testsupport::AsOtherUser(act); }
   // A folder of the other user.
   static void GiveToOtherUser(const std::filesystem::path& folder) {
@@ -1077,8 +1077,8 @@ TEST_F(CompanyTransactionTest, AKilledSaveIsUndoneWhateverTheUsersFileCreationMa
 // into the home folder; a link of root's, as /home to /var/home, is followed the same way) is
 // saved where it lies: Screen 3's Save File writes it there, and the journal of a save
 // killed before its commit point names that folder without the link, so the company's next
-// opening undoes it. A link of another user on the way is refused, naming it, and nothing
-// is written.
+// opening undoes it. A link of another user on the way is refused, naming it: nothing is
+// written, and nothing is read through it either.
 TEST_F(CompanyTransactionTest, AnInputsFileBehindTheUsersOwnLinkIsSavedAndAnotherUsersLinkIsRefused) {
   const auto share = outside_ / "share";
   const auto link = outside_ / "linked";
@@ -1109,9 +1109,20 @@ TEST_F(CompanyTransactionTest, AnInputsFileBehindTheUsersOwnLinkIsSavedAndAnothe
           << messages_[0];
       EXPECT_EQ(test_support::FolderSnapshot(share), old);
       EXPECT_FALSE(std::filesystem::exists(folder_ / kTransactionJournalName));
+      // Screen 3 reads nothing through the link its save refuses, and says so.
+      messages_.clear();
+      EXPECT_FALSE(ReadLifoInputsFile().ok);
+      ASSERT_EQ(messages_.size(), 1u);
+      EXPECT_NE(messages_[0].find("could not be read: " + link.string() + " is a link of the user " +
+                                  UserName(kOtherUser) + ", so it is not followed"),
+                std::string::npos)
+          << messages_[0];
       continue;
     }
     ASSERT_TRUE(saved.ok) << saved.message;
+    messages_.clear();
+    EXPECT_TRUE(ReadLifoInputsFile().ok);  // what was saved reads back through the user's own link
+    EXPECT_EQ(messages_, std::vector<String>());
     const std::string written = ReadFileBytes(real);
     EXPECT_EQ(written.rfind("File named ", 0), 0u) << written;
     EXPECT_EQ(test_support::FolderSnapshot(share).size(), 1u);

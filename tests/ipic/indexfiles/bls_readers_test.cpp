@@ -8,6 +8,7 @@
 #include "platform/basic/dialog_script.h"
 #include "platform/basic/error.h"
 #include "platform/fs/fs.h"
+#include "tests/platform/fs/temp_dir.h"
 
 namespace tw {
 namespace {
@@ -336,8 +337,8 @@ TEST(BlsHostileFiles, RefusedWholeNamingFileAndLine) {
       {"a header of too many labels", "indx2016.ppi", manyLabels, Reader::Index, "line 2,"},
       {"a new-series header of too many years", "blswts.cpi", manyYears, Reader::Weights, "line 5,"},
   };
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tw_bls_hostile";
-  std::filesystem::create_directories(folder);
+  const testing::TempDir temp;
+  const std::filesystem::path folder = temp.path();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const String path = (folder / c.file).string();
@@ -364,7 +365,6 @@ TEST(BlsHostileFiles, RefusedWholeNamingFileAndLine) {
       EXPECT_NE(e.Description().find(c.line), std::string::npos) << e.Description();
     }
   }
-  std::filesystem::remove_all(folder);
   // A header at the bound still reads.
   std::string atBound = "PPI\r\nCOMMCODE____";
   for (std::size_t i = 1; i < kMaxBlsHeaderLabels; ++i) atBound += " JAN2016";

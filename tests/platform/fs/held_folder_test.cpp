@@ -163,7 +163,7 @@ TEST(HeldFolderTest, OnlyTheRunningUsersOwnFileWritableByNoOtherIsTrusted) {
   if (root) {
     dir.Write("theirs.prn", "another user's");
     ::chmod((dir / "theirs.prn").c_str(), 0644);
-    ASSERT_EQ(::chown((dir / "theirs.prn").c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chown((dir / "theirs.prn").c_str(), testsupport::kOtherUser, testsupport::kOtherUser), 0);
   }
   HeldFolder held;
   ASSERT_EQ(held.OpenWithoutLinks(dir.path()), HeldFolder::Reach::kOpened);
@@ -232,7 +232,7 @@ TEST(HeldFolderTest, WritersWhoCouldReplaceTheFileInItsFolderAnywayChangeNoTrust
     dir.Write("office/x.prn", "x");
     ASSERT_EQ(::chmod((folder / "x.prn").c_str(), c.file), 0);
     if (!c.sameGroup) {
-      ASSERT_EQ(::chown(folder.c_str(), static_cast<uid_t>(-1), 65534), 0);
+      ASSERT_EQ(::chown(folder.c_str(), static_cast<uid_t>(-1), testsupport::kOtherUser), 0);
     }
     ASSERT_EQ(::chmod(folder.c_str(), c.folder), 0);
     HeldFolder held;

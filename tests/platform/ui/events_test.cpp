@@ -1,7 +1,6 @@
 // DoEvents, the busy guard, the timer, event-handler errors and the computer's name.
 #include <QApplication>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
@@ -105,23 +104,20 @@ TEST(BusyGuard, AModalWindowTheBusyHandlerRunsInIsBlockedToo) {
 }
 
 TEST(Timer, TicksWhileEnabledWithAnIntervalAndIsNeverReentered) {
+  ScopedManualTime time;
   Timer timer(nullptr, 0, true);
   EXPECT_FALSE(timer.Running());  // interval 0: off
   int ticks = 0, depth = 0, maxDepth = 0;
   timer.OnTimer([&] {
     ++ticks;
     maxDepth = std::max(maxDepth, ++depth);
-    QElapsedTimer wait;
-    wait.start();
-    while (wait.elapsed() < 30) DoEvents();  // yields while the next tick falls due
+    time.Advance(30);  // the next ticks fall due while this one runs
     --depth;
   });
   timer.SetInterval(10);
   EXPECT_TRUE(timer.Running());
-  QElapsedTimer clock;
-  clock.start();
-  while (ticks < 3 && clock.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-  EXPECT_GE(ticks, 3);
+  time.Advance(100);
+  EXPECT_EQ(ticks, 3);  // at 10, 50 and 90: those due while a tick ran were not taken
   EXPECT_EQ(maxDepth, 1);
   timer.SetEnabled(false);
   EXPECT_FALSE(timer.Running());

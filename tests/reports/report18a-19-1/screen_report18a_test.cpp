@@ -190,17 +190,17 @@ TEST_F(Report18aScreenTest, WithUnicapPrintsNoNumberOnTheSpacerRow) {
 // base layer stands at a LIFO cost complement of 0 (no LIFO inventory, its inventory at base
 // kept: 1.061193 in rows 8 and 10), and "n/a" for a pool liquidated by a negative FIFO.
 TEST_F(Report18aScreenTest, PrintedSheetShowsTheIndexesOfAPoolWithoutLifoCost) {
+  if (!test_support::HaveTool("pdftotext")) GTEST_SKIP() << "pdftotext (poppler-utils) reads the printed sheet";
   ASSERT_NO_FATAL_FAILURE(report18a_test::CloseRetailCompanyWithoutLifoCost(dir.path() + "/", "EXAMPLE CO"));
   std::vector<PrintRecord> printed;
   ASSERT_NO_FATAL_FAILURE(PrintReport18aToPdf("NOCOST-", printed));
   ASSERT_GE(printed.size(), 1u);
   const auto text = test_support::CheckedPageText(printed.at(0));
-  if (text) {
-    size_t shown = 0;
-    for (size_t at = text->find("1.061193"); at != std::string::npos; at = text->find("1.061193", at + 1)) ++shown;
-    EXPECT_EQ(shown, 3u) << *text;  // rows 8 and 10, and the average of row 8 on the totals
-    EXPECT_NE(text->find("n/a"), std::string::npos);
-  }
+  ASSERT_TRUE(text.has_value());
+  size_t shown = 0;
+  for (size_t at = text->find("1.061193"); at != std::string::npos; at = text->find("1.061193", at + 1)) ++shown;
+  EXPECT_EQ(shown, 3u) << *text;  // rows 8 and 10, and the average of row 8 on the totals
+  EXPECT_NE(text->find("n/a"), std::string::npos);
   g.ReportFilePrefix.clear();
   ResetPrinterChoice();
 }
