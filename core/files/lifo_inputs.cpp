@@ -392,7 +392,7 @@ void SeedPoolInputsFromHistory(Integer p, long pc) {
     // closing the period again from these inputs gives its history again. A liquidated
     // period (no LIFO inventory) was closed with its layer pricing index too: its inflator
     // index is the prior cumulative index times it.
-    g.InputLayerPricingIndex(p) = IndexOfHistory(DivideSingle(g.InflatorIndex(pc), g.CumulativeIndex(pc - 1)));
+    g.InputLayerPricingIndex(p) = StoredLayerPricingIndex(g.InflatorIndex(pc), g.CumulativeIndex(pc - 1));
   } else {
     g.InputLayerPricingIndex(p) = 1;
   }

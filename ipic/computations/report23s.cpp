@@ -579,7 +579,7 @@ void PrepareLifoInputs() {
       if (g.InputFifo(p) == 0) g.InputCurrentIndex(p) = 1;
       if (IsDualIndexPricing(g.LayerPricingMethod)) {
         if (periods - 1 > 0 && g.CumulativeIndex(periods - 1) > 0)
-          g.InputLayerPricingIndex(p) = static_cast<Single>(g.InflatorIndex(periods) / g.CumulativeIndex(periods - 1));
+          g.InputLayerPricingIndex(p) = StoredLayerPricingIndex(g.InflatorIndex(periods), g.CumulativeIndex(periods - 1));
         else
           g.InputLayerPricingIndex(p) = g.CumulativeIndex(periods);
       }

@@ -126,8 +126,8 @@ void ComputeIncompleteRow(HistoryEditSheet& s, const HistoryEditRun& run, Long r
 }
 
 // Step 5: a typed inflator index steers the layer pricing index of a period whose
-// inventory at base did not grow.
-void SteerByTypedInflator(const HistoryEditRun& run, Integer p) {
+// inventory at base did not grow. True when it did.
+bool SteerByTypedInflator(const HistoryEditRun& run, Integer p) {
   const Double d = g.InventoryAtBase(p) - g.InventoryAtBase(p - 1);
   const Double cum = run.enteredCumInflator.Get(p);
   const Double cur = run.enteredCurInflator.Get(p);
@@ -139,17 +139,37 @@ void SteerByTypedInflator(const HistoryEditRun& run, Integer p) {
   if (d == 0) {
     if (cum > 0) {
       g.CurrentLayerPricingIndex = ratio();
-    } else if (cur > 0) {
+      return true;
+    }
+    if (cur > 0) {
       g.CurrentLayerPricingIndex = cur;
+      return true;
     }
   } else if (d < 0) {
     if (cur > 0) {
       g.CurrentLayerPricingIndex = cur;
-    } else if (cum > 0) {
+      return true;
+    }
+    if (cum > 0) {
       const Single r = static_cast<Single>(ratio());
-      if (std::fabs(r - g.LayerChange(p) / d) > 1e-6) g.CurrentLayerPricingIndex = r;
+      if (std::fabs(r - g.LayerChange(p) / d) > 1e-6) {
+        g.CurrentLayerPricingIndex = r;
+        return true;
+      }
     }
   }
+  return false;
+}
+
+// A period that adds no layer under a layer pricing index of its own (method 5) is stored
+// with the inflator index a close gives it at that index: the prior cumulative index times
+// it, as a Single. The engine's recomputation of a closed period keeps the inflator index
+// the period held, so without this a typed index would give way to the stored one.
+void PriceAtLayerIndexWithoutLayer(const HistoryEditRun& run, Integer p) {
+  if (LayerPricingOf(run.method).inflator != InflatorBasis::PriorTimesLayerIndex) return;
+  if (!(g.CurrentLayerPricingIndex > 0)) return;
+  const Double prior = g.CumulativeIndex(p - 1);
+  if (prior > 0) g.InflatorIndex(p) = static_cast<Single>(prior * g.CurrentLayerPricingIndex);
 }
 
 // A period liquidated by the current-year index -2 gives no prices: the recomputation
@@ -224,7 +244,7 @@ void CopyGridToHistory(HistoryEditSheet& s, const HistoryEditRun& run) {
                               s.Blank(r, ColLayerChange) || (run.retail && s.Blank(r, ColLayerChangeAtCost));
       if (incomplete) ComputeIncompleteRow(s, run, r, p);
     }
-    if (p > 1) SteerByTypedInflator(run, p);
+    if (p > 1 && SteerByTypedInflator(run, p) && r > kFirstPeriodRow) PriceAtLayerIndexWithoutLayer(run, p);
     if (r > kFirstPeriodRow && s.Number(r, ColCurYrDeflatorIndex) == kLiquidatingIndex) ForgetIndexesOfLiquidation(p);
     KeepOwnPriceOfUnpricedCustomLayer(run, p);
     BeforeEngineCall("ComputePoolLayers", p);
@@ -250,7 +270,7 @@ void WriteBackHistory(HistoryEditSheet& s, const HistoryEditRun& run) {
       if (g.InflatorIndex(p) == 0 || InflatorIsErosionRatio(p) || (!first && prior == 0)) {
         s.SetEntry(r, ColCurYrInflatorIndex, "N/A");
       } else {
-        const Single value = first ? g.InflatorIndex(p) : g.InflatorIndex(p) / prior;
+        const Double value = first ? g.InflatorIndex(p) : StoredLayerPricingIndex(g.InflatorIndex(p), prior);
         s.SetNumber(r, ColCurYrInflatorIndex, PictureRound(value, kIndex));
       }
     }

@@ -419,6 +419,12 @@ const char* const kCumulativeIndexRule =
 const char* const kNoIndexRule =
     "An index of 0 is no index. Leave the cell empty to have Calculate work the index out from the row's cost "
     "and inventory at base.";
+// A cleared cumulative index is chained from the row's current-year index, as a close
+// chains it; only a row without either index works it out from its cost.
+const char* const kNoCumulativeIndexRule =
+    "An index of 0 is no index. Leave the cell empty to have Calculate work the index out from the row's "
+    "current-year index and the cumulative index above it, or, where the current-year index is empty too, from "
+    "the row's cost and inventory at base.";
 const char* const kLiquidateAdvice =
     " To liquidate the pool in this period, type the current-year index -2 or a FIFO inventory of 0.";
 const char* const kIndexWRule =
@@ -493,7 +499,7 @@ String TypedIndexProblem(Report16Column c, const String& entry, const String& pl
     }
   }
   if (taken == 0) {
-    const char* empty = !inflator ? kNoIndexRule
+    const char* empty = !inflator ? kNoCumulativeIndexRule
                         : LayerPricingOf(g.LayerPricingMethod).customPrices ? kNoCustomPriceRule
                                                                             : kNoInflatorIndexRule;
     return EntryNotTaken(entry, place, what + empty);

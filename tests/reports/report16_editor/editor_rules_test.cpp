@@ -80,7 +80,9 @@ TEST_F(RulesTest, TypedIndexEntriesAreCheckedAsScreenThreeChecksThem) {
       {ColCurYrDeflatorIndex, "-3", "It counts as -1.000000 (a negative index counts as the index + 2). A "
                                     "current-year index is", ""},
       {ColCurYrDeflatorIndex, "0", "An index of 0 is no index. Leave the cell empty", ""},
-      {ColCumDeflatorIndex, "0", "An index of 0 is no index.", ""},
+      // What Calculate does with the cleared cell: chains the current-year index.
+      {ColCumDeflatorIndex, "0", "An index of 0 is no index. Leave the cell empty to have Calculate work the index "
+                                 "out from the row's current-year index and the cumulative index above it", ""},
       {ColCurYrDeflatorIndex, "5%", "", "taken as 1.050000 (a percentage change counts as 1 plus it)"},
       {ColCurYrDeflatorIndex, "-2.5%", "", "taken as 0.975000 (a percentage change counts as 1 plus it)"},
       {ColCumDeflatorIndex, "25%", "", "taken as 1.250000 (a percentage change counts as 1 plus it)"},

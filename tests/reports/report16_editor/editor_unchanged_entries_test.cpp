@@ -17,6 +17,7 @@
 #include "core/files/layer_history.h"
 #include "core/files/layer_history_record.h"
 #include "core/helpers/number_helpers.h"
+#include "core/state/layer_pricing.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/scripted_dialogs.h"
@@ -24,6 +25,7 @@
 #include "platform/fs/textfile.h"
 #include "platform/grid/workbook_grid.h"
 #include "reports/report16/editor/history_calculate.h"
+#include "reports/report16/editor/history_rules.h"
 #include "reports/report16/editor/report16_editor.h"
 #include "reports/report16/logic/report16_build.h"
 #include "reports/report16/logic/report16_columns.h"
@@ -278,6 +280,108 @@ TEST_F(UnchangedEntriesTest, ADecrementKeepsItsStoredCostComplement) {
   }
   EXPECT_NEAR(complement(), 0.602, 1e-6);
   EXPECT_NE(Stored(2, 3, [](Integer p) { return g.LifoInventory(p); }), lifoBefore);
+}
+
+// An index cleared that its row gives back (the cumulative deflator index from the
+// current-year one and the index above it, the current-year one from the row's cost and
+// inventory at base) prices the period as its close did: saved, bhist.dat is byte for byte
+// what it was, as unclosing and closing the period again leave it, in every pool of both
+// samples; and Calculate says which index it took for the cleared cell.
+TEST_F(UnchangedEntriesTest, AnIndexClearedThatItsRowGivesBackLeavesTheHistoryByteForByte) {
+  struct Case {
+    const char* sample;
+    const char* period;
+    Report16Column column;
+  };
+  const Case cases[] = {
+      {"HarborHardware", "12/31/2015", ColCumDeflatorIndex},
+      {"HarborHardware", "12/31/2015", ColCurYrDeflatorIndex},
+      {"LakesideStores", "1/31/2015", ColCumDeflatorIndex},
+      {"LakesideStores", "1/31/2015", ColCurYrDeflatorIndex},
+  };
+  for (const Case& c : cases) {
+    SampleCompany(c.sample);
+    const Integer pools = g.PoolCount;
+    for (Long sheet = 1; sheet <= pools; ++sheet) {
+      SCOPED_TRACE(std::string(c.sample) + " pool " + std::to_string(sheet) + " column " + std::to_string(c.column));
+      SampleCompany(c.sample);
+      const std::string stored = HistoryBytes();
+      WorkbookGrid grid;
+      auto editor = Open(grid, sheet);
+      Long row = 0;
+      for (Long r = 7; r <= grid.MaxRow(); ++r) {
+        if (grid.TextRC(r, 1) == c.period) row = r;
+      }
+      if (row == 0 || row == 7 || Trim(grid.TextRC(row, MapCol(c.column))).empty()) continue;
+      Type(grid, *editor, row, MapCol(c.column), "");
+      {
+        ScriptedDialogs dialogs;
+        dialogs.ExpectMsgBox(kTypedIndexesTakenTitle,
+                             TextMatch::Contains(String(c.period) + ", " + HistoryColumnHeading(c.column) + ": cleared"),
+                             vbOK);
+        editor->Calculate_Click();
+      }
+      ASSERT_TRUE(editor->UnsavedHistory());
+      {
+        ScriptedDialogs dialogs;
+        dialogs.ExpectMsgBox(kOverwriteTitle, TextMatch::Contains("overwrite"), vbYes);
+        ASSERT_EQ(editor->SaveNewData_Click(), SaveNewDataOutcome::Saved);
+      }
+      EXPECT_TRUE(HistoryBytes() == stored) << RecordsThatDiffer(stored, HistoryBytes());
+    }
+  }
+}
+
+// LakesideStores (method 5) pool 3: a current-year inflator index typed on the decrement
+// 1/31/2015 prices the period as a close at that layer pricing index prices it (the prior
+// cumulative index times it, as a Single): the sheet shows it, and Save stores it.
+TEST_F(UnchangedEntriesTest, ATypedInflatorIndexIsKeptAndStored) {
+  SampleCompany("LakesideStores");
+  {
+    WorkbookGrid grid;
+    auto editor = Open(grid, 3);
+    const Long row = RowOf(grid, "1/31/2015");
+    ASSERT_EQ(Trim(grid.TextRC(row, MapCol(ColCurYrInflatorIndex))), "1.023200");
+    Type(grid, *editor, row, MapCol(ColCurYrInflatorIndex), "1.03");
+    editor->Calculate_Click();
+    ASSERT_TRUE(editor->UnsavedHistory());
+    EXPECT_EQ(Trim(grid.TextRC(row, MapCol(ColCurYrInflatorIndex))), "1.030000");
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox(kOverwriteTitle, TextMatch::Contains("overwrite"), vbYes);
+    ASSERT_EQ(editor->SaveNewData_Click(), SaveNewDataOutcome::Saved);
+  }
+  g.CurrentPool = 3;
+  ASSERT_TRUE(GetLapse().ok);
+  Integer p = 0;
+  for (Integer k = 1; k <= g.PeriodsClosed; ++k) {
+    if (g.PeriodName(k) == "1/31/2015") p = k;
+  }
+  ASSERT_GT(p, 1);
+  EXPECT_EQ(g.InflatorIndex(p), static_cast<Single>(g.CumulativeIndex(p - 1) * 1.03));
+  EXPECT_DOUBLE_EQ(StoredLayerPricingIndex(g.InflatorIndex(p), g.CumulativeIndex(p - 1)), 1.03);
+}
+
+// A LIFO cost complement of 0 typed is no complement: Calculate takes what a close takes for
+// it, .5, on the base row and on an increment alike, and says so.
+TEST_F(UnchangedEntriesTest, ATypedCostComplementOfZeroIsTakenAsAHalfAndSaid) {
+  for (const char* period : {"1/31/2012", "1/31/2016"}) {
+    SCOPED_TRACE(period);
+    SampleCompany("LakesideStores");
+    WorkbookGrid grid;
+    auto editor = Open(grid, 2);
+    const Long row = RowOf(grid, period);
+    Type(grid, *editor, row, MapCol(ColLifoCostComp), "0");
+    {
+      ScriptedDialogs dialogs;
+      dialogs.ExpectMsgBox(kTypedIndexesTakenTitle,
+                           TextMatch::Contains(String(period) + ", " + HistoryColumnHeading(ColLifoCostComp) +
+                                               ": typed 0, taken as .500000"),
+                           vbOK);
+      editor->Calculate_Click();
+    }
+    ASSERT_TRUE(editor->UnsavedHistory());
+    EXPECT_EQ(Trim(grid.TextRC(row, MapCol(ColLifoCostComp))), ".500000");
+  }
 }
 
 }  // namespace
