@@ -360,7 +360,7 @@ Double ThroughText(Single v) { return Val(CStr(v)); }
 // An index of the history as the inputs file states indexes, to six decimals: the 1 a
 // period was closed with is stored as a quotient of two Singles (0.9999997) and comes back
 // as 1, so that closing the period again from these inputs gives its history again.
-Double IndexOfHistory(Single v) { return Val(FormatDecimals(ThroughText(v), 6)); }
+Double IndexOfHistory(Single v) { return IndexAsStated(v); }
 }  // namespace
 
 void ClearPoolInputs(Integer p) {

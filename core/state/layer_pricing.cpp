@@ -5,9 +5,11 @@
 
 namespace tw {
 
+Double IndexAsStated(Single stored) { return Val(FormatDecimals(Val(CStr(stored)), 6)); }
+
 Double StoredLayerPricingIndex(Single inflatorIndex, Single priorCumulativeIndex) {
   if (!(inflatorIndex > 0) || !(priorCumulativeIndex > 0)) return 0;
-  return Val(FormatDecimals(Val(CStr(DivideSingle(inflatorIndex, priorCumulativeIndex))), 6));
+  return IndexAsStated(DivideSingle(inflatorIndex, priorCumulativeIndex));
 }
 
 }  // namespace tw

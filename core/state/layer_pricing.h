@@ -86,4 +86,9 @@ inline bool RunsInflatorIndex(Integer method) { return method > DualCustom; }
 // inflator index. 0 where either index is not above 0 (there is none).
 Double StoredLayerPricingIndex(Single inflatorIndex, Single priorCumulativeIndex);
 
+// A stored index as an inputs line states it: its decimal text to six decimals. The 1 a
+// period was closed with, stored as a quotient of two Singles (0.9999997), comes back as 1,
+// so that closing the period again at it gives its history again.
+Double IndexAsStated(Single stored);
+
 }  // namespace tw

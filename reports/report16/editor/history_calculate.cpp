@@ -345,7 +345,8 @@ std::optional<double> StoredInput(const GridHistoryEditSheet& sheet, const Histo
     case ColCurrentYearCost:
       return g.CurrentYearCost(p);
     case ColCurYrDeflatorIndex:
-      if (g.CurrentYearIndex(p) > 0) return static_cast<double>(g.CurrentYearIndex(p));
+      // As the inputs of the period state it, which a close of the period takes again.
+      if (g.CurrentYearIndex(p) > 0) return IndexAsStated(g.CurrentYearIndex(p));
       return std::nullopt;
     case ColCurYrInflatorIndex: {
       if (Trim(sheet.Text(r, c)) == kNoInflatorIndexText || !(g.InflatorIndex(p) > 0)) return std::nullopt;
@@ -380,6 +381,11 @@ void TakeStoredInputs(GridHistoryEditSheet& sheet, const HistoryEditRun& run, co
       const std::optional<double> stored = StoredInput(sheet, run, r, c);
       if (stored && sheet.Number(r, c) != *stored) sheet.SetNumber(r, c, *stored);
     }
+    // A row without an index is valued at its inventory at base: as stored where it shows it.
+    const Long col = sheet.GridColumn(ColInventoryAtBase);
+    if (col > 0 && r > kFirstPeriodRow && RowWithoutIndex(sheet, &settled, r) && !sheet.Blank(r, ColInventoryAtBase) &&
+        settled.Unchanged(sheet.Grid(), r, col))
+      sheet.SetNumber(r, ColInventoryAtBase, g.InventoryAtBase(run.PeriodOfRow(r)));
   }
 }
 

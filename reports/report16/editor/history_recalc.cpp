@@ -57,6 +57,23 @@ class MethodSwitch {
 // it, recomputed through that period.
 EngineRun RowRun(const HistoryEditRun& run, Integer p) { return EngineRun{run.pool, g.PeriodsClosed, p}; }
 
+// A row whose inventory at base is its cost at its index, as stated in an inputs line,
+// chained on the prior cumulative index (the rules work it out so, or it is the one a close
+// stored) is valued as a close values it: the engine chains that index itself. Given the
+// inventory at base, it would take the index back as their quotient, which may differ from
+// the chained one in the last bits and move every figure priced at it.
+void ChainAsAClose(Integer p) {
+  const Double index = g.CurrentIndexInput;
+  const Double prior = g.CumulativeIndex(p - 1);
+  if (!(index > 0) || !(prior > 0) || !(g.CurrentFifo > 0) || !(g.CurrentInventoryAtBase > 0)) return;
+  const Double stated = IndexAsStated(static_cast<Single>(index));
+  const Double chained = NextCumulativeIndex(prior, stated);
+  if (!(chained > 0)) return;
+  if (std::fabs(g.CurrentFifo / chained - g.CurrentInventoryAtBase) > 1e-9 * g.CurrentInventoryAtBase) return;
+  g.CurrentIndexInput = stated;
+  g.CurrentInventoryAtBase = 0;
+}
+
 // Step 4: a row after the base row that lacks a key amount is computed by the engine.
 void ComputeIncompleteRow(HistoryEditSheet& s, const HistoryEditRun& run, Long r, Integer p) {
   g.CurrentFifo = s.Number(r, ColCurrentYearCost);
@@ -66,6 +83,7 @@ void ComputeIncompleteRow(HistoryEditSheet& s, const HistoryEditRun& run, Long r
   // liquidating index -2 stays.
   g.CurrentIndexInput = CurrentIndexAsGiven(s.Number(r, ColCurYrDeflatorIndex), g.CurrentFifo);
   g.CurrentInventoryAtBase = s.Number(r, ColInventoryAtBase);
+  ChainAsAClose(p);
   g.CurrentLayerPricingIndex = 0;
   const LayerPricingRule pricing = LayerPricingOf(run.method);
   if (!pricing.customPrices) {

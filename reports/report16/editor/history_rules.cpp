@@ -1,5 +1,6 @@
 #include "reports/report16/editor/history_rules.h"
 
+#include "core/engine/current_period.h"
 #include "core/state/layer_pricing.h"
 #include "core/helpers/number_helpers.h"
 #include "core/state/shared_state.h"
@@ -168,8 +169,10 @@ bool R18FirstCumDeflatorFromCurYr(HistoryRuleRow& x) {
 bool R19CumDeflatorChainedFromAbove(HistoryRuleRow& x) {
   if (!x.cumDeflatorWasZero || x.Applied(16) || x.Applied(17) || x.Applied(18)) return false;
   if (x.first() || !(x.nu(ColCumDeflatorIndex) > 0)) return false;
-  x.put(ColCumDeflatorIndex, x.n(ColCurYrDeflatorIndex) > 0 ? x.n(ColCurYrDeflatorIndex) * x.nu(ColCumDeflatorIndex)
-                                                            : x.nu(ColCumDeflatorIndex));
+  // As a close chains it: the prior cumulative index as stored (a Single) times the index.
+  const Single prior = static_cast<Single>(x.nu(ColCumDeflatorIndex));
+  x.put(ColCumDeflatorIndex,
+        x.n(ColCurYrDeflatorIndex) > 0 ? NextCumulativeIndex(prior, x.n(ColCurYrDeflatorIndex)) : x.nu(ColCumDeflatorIndex));
   return true;
 }
 

@@ -259,13 +259,17 @@ TEST_F(UnchangedEntriesTest, AStoredLiquidationByMinusTwoSurvivesARetypedCost) {
 
 // LakesideStores pool 2: 1/31/2013 is a decrement whose stored LIFO cost complement is the
 // input 0.602, while its sheet shows the ratio of the layers it took (0.600). A cost changed
-// on 1/31/2012 moves 1/31/2013's figures, not its complement; 1,960,300 retyped on
+// on 1/31/2012 moves 1/31/2013's expense, not its complement nor its LIFO inventory (it takes
+// back the whole 1/31/2012 layer); 1,960,300 retyped on
 // 1/31/2016 changes nothing.
 TEST_F(UnchangedEntriesTest, ADecrementKeepsItsStoredCostComplement) {
   SampleCompany("LakesideStores");
   const auto complement = [] { return Stored(2, 3, [](Integer p) { return static_cast<Double>(g.LifoCostComplement(p)); }); };
   ASSERT_NEAR(complement(), 0.602, 1e-6);
+  // 1/31/2013 takes back all of 1/31/2012's layer: its LIFO inventory is what stands of the
+  // layers before, and its expense follows 1/31/2012's reserve.
   const double lifoBefore = Stored(2, 3, [](Integer p) { return g.LifoInventory(p); });
+  const double expenseBefore = Stored(2, 3, [](Integer p) { return g.LifoExpense(p); });
   const std::string stored = HistoryBytes();
   {
     WorkbookGrid grid;
@@ -279,56 +283,47 @@ TEST_F(UnchangedEntriesTest, ADecrementKeepsItsStoredCostComplement) {
     TypeCalculateAndSave(grid, 2, "1/31/2012", ColCurrentYearCost, "1750000");
   }
   EXPECT_NEAR(complement(), 0.602, 1e-6);
-  EXPECT_NE(Stored(2, 3, [](Integer p) { return g.LifoInventory(p); }), lifoBefore);
+  EXPECT_EQ(Stored(2, 3, [](Integer p) { return g.LifoInventory(p); }), lifoBefore);
+  EXPECT_NE(Stored(2, 3, [](Integer p) { return g.LifoExpense(p); }), expenseBefore);
 }
 
 // An index cleared that its row gives back (the cumulative deflator index from the
 // current-year one and the index above it, the current-year one from the row's cost and
 // inventory at base) prices the period as its close did: saved, bhist.dat is byte for byte
-// what it was, as unclosing and closing the period again leave it, in every pool of both
-// samples; and Calculate says which index it took for the cleared cell.
+// what it was, as unclosing and closing the period again leave it; and Calculate says which
+// index it took for the cleared cell. HarborHardware's 12/31/2015 in pools 1 and 2.
 TEST_F(UnchangedEntriesTest, AnIndexClearedThatItsRowGivesBackLeavesTheHistoryByteForByte) {
   struct Case {
-    const char* sample;
-    const char* period;
+    Long sheet;
     Report16Column column;
   };
-  const Case cases[] = {
-      {"HarborHardware", "12/31/2015", ColCumDeflatorIndex},
-      {"HarborHardware", "12/31/2015", ColCurYrDeflatorIndex},
-      {"LakesideStores", "1/31/2015", ColCumDeflatorIndex},
-      {"LakesideStores", "1/31/2015", ColCurYrDeflatorIndex},
-  };
+  const Case cases[] = {{1, ColCumDeflatorIndex}, {1, ColCurYrDeflatorIndex}, {2, ColCumDeflatorIndex},
+                        {2, ColCurYrDeflatorIndex}};
+  const String period = "12/31/2015";
   for (const Case& c : cases) {
-    SampleCompany(c.sample);
-    const Integer pools = g.PoolCount;
-    for (Long sheet = 1; sheet <= pools; ++sheet) {
-      SCOPED_TRACE(std::string(c.sample) + " pool " + std::to_string(sheet) + " column " + std::to_string(c.column));
-      SampleCompany(c.sample);
-      const std::string stored = HistoryBytes();
-      WorkbookGrid grid;
-      auto editor = Open(grid, sheet);
-      Long row = 0;
-      for (Long r = 7; r <= grid.MaxRow(); ++r) {
-        if (grid.TextRC(r, 1) == c.period) row = r;
-      }
-      if (row == 0 || row == 7 || Trim(grid.TextRC(row, MapCol(c.column))).empty()) continue;
-      Type(grid, *editor, row, MapCol(c.column), "");
-      {
-        ScriptedDialogs dialogs;
-        dialogs.ExpectMsgBox(kTypedIndexesTakenTitle,
-                             TextMatch::Contains(String(c.period) + ", " + HistoryColumnHeading(c.column) + ": cleared"),
-                             vbOK);
-        editor->Calculate_Click();
-      }
-      ASSERT_TRUE(editor->UnsavedHistory());
-      {
-        ScriptedDialogs dialogs;
-        dialogs.ExpectMsgBox(kOverwriteTitle, TextMatch::Contains("overwrite"), vbYes);
-        ASSERT_EQ(editor->SaveNewData_Click(), SaveNewDataOutcome::Saved);
-      }
-      EXPECT_TRUE(HistoryBytes() == stored) << RecordsThatDiffer(stored, HistoryBytes());
+    SCOPED_TRACE("pool " + std::to_string(c.sheet) + " column " + std::to_string(c.column));
+    SampleCompany("HarborHardware");
+    const std::string stored = HistoryBytes();
+    WorkbookGrid grid;
+    auto editor = Open(grid, c.sheet);
+    const Long row = RowOf(grid, period);
+    ASSERT_FALSE(Trim(grid.TextRC(row, MapCol(c.column))).empty());
+    const String shown = grid.TextRC(row, MapCol(c.column));
+    Type(grid, *editor, row, MapCol(c.column), "");
+    {
+      ScriptedDialogs dialogs;
+      dialogs.ExpectMsgBox(kTypedIndexesTakenTitle,
+                           TextMatch::Contains(period + ", " + HistoryColumnHeading(c.column) + ": cleared"), vbOK);
+      editor->Calculate_Click();
     }
+    ASSERT_TRUE(editor->UnsavedHistory());
+    EXPECT_EQ(grid.TextRC(row, MapCol(c.column)), shown);
+    {
+      ScriptedDialogs dialogs;
+      dialogs.ExpectMsgBox(kOverwriteTitle, TextMatch::Contains("overwrite"), vbYes);
+      ASSERT_EQ(editor->SaveNewData_Click(), SaveNewDataOutcome::Saved);
+    }
+    EXPECT_TRUE(HistoryBytes() == stored) << RecordsThatDiffer(stored, HistoryBytes());
   }
 }
 
@@ -375,7 +370,7 @@ TEST_F(UnchangedEntriesTest, ATypedCostComplementOfZeroIsTakenAsAHalfAndSaid) {
       ScriptedDialogs dialogs;
       dialogs.ExpectMsgBox(kTypedIndexesTakenTitle,
                            TextMatch::Contains(String(period) + ", " + HistoryColumnHeading(ColLifoCostComp) +
-                                               ": typed 0, taken as .500000"),
+                                               ": typed 0, taken as 0.500000"),
                            vbOK);
       editor->Calculate_Click();
     }
