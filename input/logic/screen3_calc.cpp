@@ -688,7 +688,8 @@ void WriteScreen3LifoTotals(WorkbookGrid& grid, const Screen3Layout& L, const Sh
                             const ShownTotal& inventory) {
   grid.SetNumberRC(L.T, L.c, expense.Exact());
   grid.SetNumberRC(L.T, L.c + 1, inventory.Exact());
-  grid.SetTextRC(L.RoundedFiguresNoteRow(), 2, AllRowsAddUp({&expense, &inventory}) ? String() : String(kRoundedFiguresNote));
+  const bool addUp = AllRowsAddUp({&expense, &inventory});
+  grid.SetTextRC(L.RoundedFiguresNoteRow(), 2, addUp ? String() : String(kRoundedFiguresNote));
 }
 
 void CalcScreen3(WorkbookGrid& grid, Screen3Session& session) {

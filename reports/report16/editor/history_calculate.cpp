@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/state/layer_pricing.h"
+#include "core/state/stored_index.h"
 #include "core/files/layer_history.h"
 #include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
@@ -309,8 +310,8 @@ std::vector<Long> ZeroCostComplementRows(const GridHistoryEditSheet& sheet, cons
 std::vector<String> ZeroCostComplementLines(const GridHistoryEditSheet& sheet, const std::vector<Long>& rows) {
   std::vector<String> lines;
   for (const Long r : rows) {
-    lines.push_back(Trim(sheet.Text(r, ColPeriod)) + ", " + HistoryColumnHeading(ColLifoCostComp) + ": typed 0, taken as " +
-                    Format(kCostComplementOfNone, "0.000000") +
+    lines.push_back(Trim(sheet.Text(r, ColPeriod)) + ", " + HistoryColumnHeading(ColLifoCostComp) +
+                    ": typed 0, taken as " + Format(kCostComplementOfNone, "0.000000") +
                     " (a LIFO cost complement of 0 is none given, which a close takes as " +
                     Format(kCostComplementOfNone, "0.0") + ")");
   }

@@ -171,8 +171,8 @@ bool R19CumDeflatorChainedFromAbove(HistoryRuleRow& x) {
   if (x.first() || !(x.nu(ColCumDeflatorIndex) > 0)) return false;
   // As a close chains it: the prior cumulative index as stored (a Single) times the index.
   const Single prior = static_cast<Single>(x.nu(ColCumDeflatorIndex));
-  x.put(ColCumDeflatorIndex,
-        x.n(ColCurYrDeflatorIndex) > 0 ? NextCumulativeIndex(prior, x.n(ColCurYrDeflatorIndex)) : x.nu(ColCumDeflatorIndex));
+  const double index = x.n(ColCurYrDeflatorIndex);
+  x.put(ColCumDeflatorIndex, index > 0 ? NextCumulativeIndex(prior, index) : x.nu(ColCumDeflatorIndex));
   return true;
 }
 

@@ -17,7 +17,7 @@
 #include "core/files/layer_history.h"
 #include "core/files/layer_history_record.h"
 #include "core/helpers/number_helpers.h"
-#include "core/state/layer_pricing.h"
+#include "core/state/stored_index.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/scripted_dialogs.h"
@@ -114,10 +114,17 @@ class UnchangedEntriesTest : public EditorCompanyFolders {
   // Calculate (the liquidation question answered `liquidate`) and Save over the stored
   // history.
   static void CalculateAndSave(Report16Editor& editor, bool askedToLiquidate = false) {
-    ScriptedDialogs dialogs;
-    if (askedToLiquidate) dialogs.ExpectMsgBox(kLiquidationQuestionTitle, TextMatch::Any(), vbYes);
-    editor.Calculate_Click();
+    {
+      ScriptedDialogs dialogs;
+      if (askedToLiquidate) dialogs.ExpectMsgBox(kLiquidationQuestionTitle, TextMatch::Any(), vbYes);
+      editor.Calculate_Click();
+    }
     ASSERT_TRUE(editor.UnsavedHistory());
+    Save(editor);
+  }
+  // Save New Data over the stored history, the overwrite question answered Yes.
+  static void Save(Report16Editor& editor) {
+    ScriptedDialogs dialogs;
     dialogs.ExpectMsgBox(kOverwriteTitle, TextMatch::Contains("overwrite"), vbYes);
     ASSERT_EQ(editor.SaveNewData_Click(), SaveNewDataOutcome::Saved);
   }
@@ -213,11 +220,7 @@ TEST_F(UnchangedEntriesTest, AValueRetypedAsShownLeavesTheHistoryByteForByte) {
       EXPECT_TRUE(PoolHistory(c.sheet) == history) << "column " << k;
     }
     EXPECT_GE(columns, c.retail ? 17 : 12);
-    {
-      ScriptedDialogs dialogs;
-      dialogs.ExpectMsgBox(kOverwriteTitle, TextMatch::Contains("overwrite"), vbYes);
-      ASSERT_EQ(editor->SaveNewData_Click(), SaveNewDataOutcome::Saved);
-    }
+    Save(*editor);
     EXPECT_TRUE(HistoryBytes() == stored) << RecordsThatDiffer(stored, HistoryBytes());
   }
 }
@@ -318,11 +321,7 @@ TEST_F(UnchangedEntriesTest, AnIndexClearedThatItsRowGivesBackLeavesTheHistoryBy
     }
     ASSERT_TRUE(editor->UnsavedHistory());
     EXPECT_EQ(grid.TextRC(row, MapCol(c.column)), shown);
-    {
-      ScriptedDialogs dialogs;
-      dialogs.ExpectMsgBox(kOverwriteTitle, TextMatch::Contains("overwrite"), vbYes);
-      ASSERT_EQ(editor->SaveNewData_Click(), SaveNewDataOutcome::Saved);
-    }
+    Save(*editor);
     EXPECT_TRUE(HistoryBytes() == stored) << RecordsThatDiffer(stored, HistoryBytes());
   }
 }
@@ -341,9 +340,7 @@ TEST_F(UnchangedEntriesTest, ATypedInflatorIndexIsKeptAndStored) {
     editor->Calculate_Click();
     ASSERT_TRUE(editor->UnsavedHistory());
     EXPECT_EQ(Trim(grid.TextRC(row, MapCol(ColCurYrInflatorIndex))), "1.030000");
-    ScriptedDialogs dialogs;
-    dialogs.ExpectMsgBox(kOverwriteTitle, TextMatch::Contains("overwrite"), vbYes);
-    ASSERT_EQ(editor->SaveNewData_Click(), SaveNewDataOutcome::Saved);
+    Save(*editor);
   }
   g.CurrentPool = 3;
   ASSERT_TRUE(GetLapse().ok);
