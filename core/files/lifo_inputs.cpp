@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/state/layer_pricing.h"
+#include "core/state/stored_index.h"
 #include "core/files/company_setup.h"
 #include "core/files/company_transaction.h"
 #include "core/files/files_internal.h"
@@ -361,7 +362,7 @@ Double ThroughText(Single v) { return Val(CStr(v)); }
 // An index of the history as the inputs file states indexes, to six decimals: the 1 a
 // period was closed with is stored as a quotient of two Singles (0.9999997) and comes back
 // as 1, so that closing the period again from these inputs gives its history again.
-Double IndexOfHistory(Single v) { return Val(FormatDecimals(ThroughText(v), 6)); }
+Double IndexOfHistory(Single v) { return IndexAsStated(v); }
 }  // namespace
 
 void ClearPoolInputs(Integer p) {
@@ -393,7 +394,7 @@ void SeedPoolInputsFromHistory(Integer p, long pc) {
     // closing the period again from these inputs gives its history again. A liquidated
     // period (no LIFO inventory) was closed with its layer pricing index too: its inflator
     // index is the prior cumulative index times it.
-    g.InputLayerPricingIndex(p) = IndexOfHistory(DivideSingle(g.InflatorIndex(pc), g.CumulativeIndex(pc - 1)));
+    g.InputLayerPricingIndex(p) = StoredLayerPricingIndex(g.InflatorIndex(pc), g.CumulativeIndex(pc - 1));
   } else {
     g.InputLayerPricingIndex(p) = 1;
   }

@@ -444,14 +444,9 @@ void ReadPoolInputs(WorkbookGrid& grid, const Screen3Layout& L, Integer p, Long 
 // erodes the layers. True when the pool's layers erode. A pool liquidated last year (by the
 // index -2, its FIFO kept) has no layer left to erode: no LIFO inventory (the loaded history).
 bool FlagErosion(WorkbookGrid& grid, Long r, Long c, Integer p, bool isNew) {
-  const Double lastYearAtNewPrices = grid.NumberRC(r, 3) * CurrentIndexAsGiven(g.InputCurrentIndex(p), g.InputFifo(p));
-  const bool layersLeft = !PeriodLiquidatesPool(g.LifoInventory.Get(g.PeriodsClosed), g.InventoryAtBase.Get(g.PeriodsClosed));
-  if (!isNew && layersLeft && lastYearAtNewPrices > g.InputFifo(p)) {
-    grid.SetTextRC(r, c + 2, "E");
-    return true;
-  }
-  grid.SetTextRC(r, c + 2, " ");
-  return false;
+  const bool erodes = PoolLayersErode(p, isNew, grid.NumberRC(r, 3));
+  grid.SetTextRC(r, c + 2, ErosionFlagText(erodes));
+  return erodes;
 }
 
 // Pool p's provision components on its provision row r + 1, labelled, and in the session
@@ -661,10 +656,7 @@ void WriteCalcTotals(WorkbookGrid& grid, const Screen3Layout& L, const CalcSums&
     }
     grid.SetNumberRC(L.T, c0 + 4, s.sumFifoCc);
   }
-  grid.SetNumberRC(L.T, L.c, s.totalExpense.Exact());
-  grid.SetNumberRC(L.T, L.c + 1, s.totalInventory.Exact());
-  grid.SetTextRC(L.RoundedFiguresNoteRow(), 2,
-                 AllRowsAddUp({&s.totalExpense, &s.totalInventory}) ? String() : String(kRoundedFiguresNote));
+  WriteScreen3LifoTotals(grid, L, s.totalExpense, s.totalInventory);
 }
 
 // Column widths only grow.
@@ -684,6 +676,21 @@ void FitScreen3Columns(WorkbookGrid& grid, const Screen3Layout& L) {
 }
 
 }  // namespace
+
+bool PoolLayersErode(Integer p, bool isNew, Double lastYearFifo) {
+  if (isNew) return false;
+  const Integer pc = g.PeriodsClosed;
+  if (PeriodLiquidatesPool(g.LifoInventory.Get(pc), g.InventoryAtBase.Get(pc))) return false;
+  return lastYearFifo * CurrentIndexAsGiven(g.InputCurrentIndex(p), g.InputFifo(p)) > g.InputFifo(p);
+}
+
+void WriteScreen3LifoTotals(WorkbookGrid& grid, const Screen3Layout& L, const ShownTotal& expense,
+                            const ShownTotal& inventory) {
+  grid.SetNumberRC(L.T, L.c, expense.Exact());
+  grid.SetNumberRC(L.T, L.c + 1, inventory.Exact());
+  const bool addUp = AllRowsAddUp({&expense, &inventory});
+  grid.SetTextRC(L.RoundedFiguresNoteRow(), 2, addUp ? String() : String(kRoundedFiguresNote));
+}
 
 void CalcScreen3(WorkbookGrid& grid, Screen3Session& session) {
   Screen3Layout& L = session.layout;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/files/lifo_inputs.h"
+#include "core/helpers/report_totals.h"
 #include "input/logic/pool_history_cache.h"
 #include "input/logic/screen3_layout.h"
 #include "platform/basic/barray.h"
@@ -67,6 +68,23 @@ inline constexpr const char* kPoolNotComputedMark = "ERR";
 // reason in the problem log and in `notComputed` (when given).
 void MarkPoolNotComputed(WorkbookGrid& grid, Long r, Long flagCol, Integer p, const String& reason,
                          std::map<Integer, String>* notComputed);
+
+// Whether pool p's layers erode in the period under way, the "E" of its flag column:
+// `lastYearFifo` (its FIFO of the last closed period) at this period's current index, as
+// the calculation takes it, above this period's FIFO (the inputs of the shared state). A
+// pool new this period has no layer yet, and one the last closed period liquidated (its
+// loaded history holds nothing at base and no LIFO inventory then) none left: neither
+// erodes. The one rule of the load, the fill after an inputs read and the calculation.
+bool PoolLayersErode(Integer p, bool isNew, Double lastYearFifo);
+// The text of the flag column for it: "E" or " ".
+inline const char* ErosionFlagText(bool erodes) { return erodes ? "E" : " "; }
+
+// The LIFO expense and inventory totals of the totals row (L.T, columns L.c and L.c + 1),
+// each the exact sum of the pools' amounts, and under them the rounded-figures note (row
+// L.RoundedFiguresNoteRow()) when the pools' rounded figures do not add to them, else that
+// row cleared: the one totalling rule of the calculation and the fill after an inputs read.
+void WriteScreen3LifoTotals(WorkbookGrid& grid, const Screen3Layout& L, const ShownTotal& expense,
+                            const ShownTotal& inventory);
 
 // Provision components (see ProvisionComponentsOf).
 enum ProvisionComponent : int {

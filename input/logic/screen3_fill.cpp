@@ -4,6 +4,7 @@
 
 #include "core/engine/current_period.h"
 #include "core/state/layer_pricing.h"
+#include "core/state/stored_index.h"
 #include "core/files/layer_history.h"
 #include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
@@ -43,7 +44,7 @@ void FillScreen3FromInputs(WorkbookGrid& grid, const IndexesAsWritten& asWritten
     // The last period's average indexes are the one average index, as the load shows them.
     Double sumCost = 0, sumLifoCc = 0, sumCostFifo = 0;
     FifoWeightedIndex lastYearIndex, lastYearLayerIndex;
-    Double sumExpense = 0, sumInventory = 0;
+    ShownTotal totalExpense, totalInventory;  // by the one totalling rule, as the calculation totals
     LayerHistoryBatch historyReadOnce;  // every pool's history from one read of the files
     for (Integer p = 1; p <= g.PoolCount; ++p) {
       if (Unnamed(p)) continue;
@@ -67,7 +68,7 @@ void FillScreen3FromInputs(WorkbookGrid& grid, const IndexesAsWritten& asWritten
       grid.SetNumberRC(r, 6, IndexShown(p, asWritten));
       if (layerIndex) {
         if (pc != 0 && g.CumulativeIndex.Get(pc - 1) != 0) {
-          const Double value = static_cast<Double>(g.InflatorIndex(pc)) / g.CumulativeIndex(pc - 1);
+          const Double value = StoredLayerPricingIndex(g.InflatorIndex(pc), g.CumulativeIndex(pc - 1));
           grid.SetNumberRC(r, 7, value);
           lastYearLayerIndex.Add(cost, value);
         }
@@ -92,7 +93,7 @@ void FillScreen3FromInputs(WorkbookGrid& grid, const IndexesAsWritten& asWritten
       grid.SetNumberRC(r, e, g.CurrentLifoExpense);
       grid.SetNumberRC(r, e + 1, g.CurrentLifoInventory);
       grid.SetMaxCol(e + 2);
-      grid.SetTextRC(r, e + 2, cost * g.InputCurrentIndex(p) > g.InputFifo(p) ? "E" : " ");
+      grid.SetTextRC(r, e + 2, ErosionFlagText(PoolLayersErode(p, IsNewPoolOnScreen3(p), cost)));
       if (!computed) MarkPoolNotComputed(grid, r, e + 2, p, computed.reason, nullptr);
 
       sumCost += cost;
@@ -101,8 +102,8 @@ void FillScreen3FromInputs(WorkbookGrid& grid, const IndexesAsWritten& asWritten
         sumLifoCc += static_cast<Double>(g.LifoCostComplement.Get(pc)) * cost;
         sumCostFifo += g.CostFifoInventory.Get(pc);
       }
-      sumExpense += g.CurrentLifoExpense;
-      sumInventory += g.CurrentLifoInventory;
+      totalExpense.Add(g.CurrentLifoExpense);
+      totalInventory.Add(g.CurrentLifoInventory);
 
       ++r;
       grid.SetRowHiddenAt(r, true);
@@ -123,8 +124,10 @@ void FillScreen3FromInputs(WorkbookGrid& grid, const IndexesAsWritten& asWritten
     ++r;
     grid.SetTextRC(r, 2, "   TOTALS OR WTD AVG");
     grid.SetNumberRC(r, 3, sumCost);
-    grid.SetNumberRC(r, e, sumExpense);
-    grid.SetNumberRC(r, e + 1, sumInventory);
+    Screen3Layout totals;
+    totals.T = r;
+    totals.c = e;
+    WriteScreen3LifoTotals(grid, totals, totalExpense, totalInventory);
     if (lastYearIndex.HasAverage()) grid.SetNumberRC(r, 5, lastYearIndex.Average());
     if (layerIndex && lastYearLayerIndex.HasAverage()) grid.SetNumberRC(r, 7, lastYearLayerIndex.Average());
     if (sumCost != 0) {

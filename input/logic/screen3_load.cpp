@@ -5,6 +5,7 @@
 #include <exception>
 #include <string>
 
+#include "core/state/stored_index.h"
 #include "core/files/company_setup.h"
 #include "core/files/layer_history.h"
 #include "core/files/lifo_inputs.h"
@@ -238,7 +239,7 @@ LastYearFigures LastYearOf(Integer p, bool isNew, Integer pc) {
   LastYearFigures ly;
   ly.fifo = isNew ? 0 : g.CurrentYearCost(pc);
   if (!isNew && !(pc == 1 || g.CumulativeIndex.Get(pc - 1) == 0)) {
-    ly.layerIndex = static_cast<Double>(g.InflatorIndex(pc)) / g.CumulativeIndex(pc - 1);
+    ly.layerIndex = StoredLayerPricingIndex(g.InflatorIndex(pc), g.CumulativeIndex(pc - 1));
   }
   return ly;
 }
@@ -350,7 +351,7 @@ PoolRowsFilled FillPoolRows(WorkbookGrid& grid, Screen3Session& session) {
     const LastYearFigures ly = LastYearOf(p, isNew, pc);
     WritePoolInputs(grid, L, p, r, isNew, ly, pc, session.indexAsWritten);
     const EngineOutcome computed = ComputePoolProvision(grid, session.history, p, r, c, isNew, L.retail, L.dualIndex);
-    grid.SetTextRC(r, c + 2, !isNew && ly.fifo * g.InputCurrentIndex(p) > g.InputFifo(p) ? "E" : " ");
+    grid.SetTextRC(r, c + 2, ErosionFlagText(PoolLayersErode(p, isNew, ly.fifo)));
     if (!computed) MarkPoolNotComputed(grid, r, c + 2, p, computed.reason, &session.notComputed);
     filled.sums = AddPoolToSums(filled.sums, L, isNew, ly, pc);
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/state/layer_pricing.h"
+#include "core/state/stored_index.h"
 #include "core/files/company_setup.h"
 #include "core/files/layer_history.h"
 #include "core/files/lifo_inputs.h"
@@ -579,7 +580,8 @@ void PrepareLifoInputs() {
       if (g.InputFifo(p) == 0) g.InputCurrentIndex(p) = 1;
       if (IsDualIndexPricing(g.LayerPricingMethod)) {
         if (periods - 1 > 0 && g.CumulativeIndex(periods - 1) > 0)
-          g.InputLayerPricingIndex(p) = static_cast<Single>(g.InflatorIndex(periods) / g.CumulativeIndex(periods - 1));
+          g.InputLayerPricingIndex(p) =
+              StoredLayerPricingIndex(g.InflatorIndex(periods), g.CumulativeIndex(periods - 1));
         else
           g.InputLayerPricingIndex(p) = g.CumulativeIndex(periods);
       }

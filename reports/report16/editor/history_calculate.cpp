@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/state/layer_pricing.h"
+#include "core/state/stored_index.h"
 #include "core/files/layer_history.h"
 #include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
@@ -244,6 +245,79 @@ void TakeTypedInflatorIndexes(GridHistoryEditSheet& sheet, const std::vector<Typ
   }
 }
 
+// A deflator index cleared since the sheet's texts were taken, and where Calculate works
+// it out from: the other deflator index of the row (with the cumulative index above it), or,
+// where the row has none, its cost and inventory at base.
+struct ClearedDeflatorIndex {
+  Long row = 0;
+  Report16Column column = ColPeriod;
+  bool fromOtherIndex = false;
+};
+std::vector<ClearedDeflatorIndex> ClearedDeflatorIndexes(const GridHistoryEditSheet& sheet, const HistoryEditRun& run,
+                                                         const HistorySheetTexts* settled) {
+  std::vector<ClearedDeflatorIndex> cleared;
+  if (settled == nullptr) return cleared;
+  for (Long r = kFirstPeriodRow; r <= run.lastRow; ++r) {
+    for (Report16Column c : {ColCurYrDeflatorIndex, ColCumDeflatorIndex}) {
+      const Long col = sheet.GridColumn(c);
+      if (col <= 0 || !sheet.Blank(r, c) || Trim(settled->ShownText(r, col)).empty()) continue;
+      const Report16Column other = c == ColCurYrDeflatorIndex ? ColCumDeflatorIndex : ColCurYrDeflatorIndex;
+      // The current-year index goes with a cumulative one typed; a cumulative index the row
+      // still shows is derived, and gives way to the cost and inventory at base.
+      const bool fromOther =
+          !sheet.Blank(r, other) && (c == ColCumDeflatorIndex || !Settled(sheet, settled, r, other));
+      cleared.push_back({r, c, fromOther});
+    }
+  }
+  return cleared;
+}
+
+// What Calculate took for each cleared deflator index (the sheet calculated), one line each.
+std::vector<String> ClearedDeflatorIndexLines(const GridHistoryEditSheet& sheet,
+                                              const std::vector<ClearedDeflatorIndex>& cleared) {
+  std::vector<String> lines;
+  for (const ClearedDeflatorIndex& k : cleared) {
+    const String from =
+        !k.fromOtherIndex ? String("the row's cost and inventory at base")
+        : k.column == ColCumDeflatorIndex
+            ? "the row's " + HistoryColumnHeading(ColCurYrDeflatorIndex) + " and the cumulative index above it"
+            : "the row's " + HistoryColumnHeading(ColCumDeflatorIndex) + " and the one above it";
+    lines.push_back(Trim(sheet.Text(k.row, ColPeriod)) + ", " + HistoryColumnHeading(k.column) +
+                    ": cleared, worked out from " + from + " as " + Format(sheet.Number(k.row, k.column), "0.000000"));
+  }
+  return lines;
+}
+
+// What a close takes for a LIFO cost complement of 0 (no complement given) where the period
+// has a FIFO inventory.
+constexpr double kCostComplementOfNone = 0.5;
+
+// The LIFO cost complements typed as 0 since the sheet's texts were taken (retail), in rows
+// with a cost: each stands for no complement, and Calculate takes what a close takes then.
+std::vector<Long> ZeroCostComplementRows(const GridHistoryEditSheet& sheet, const HistoryEditRun& run,
+                                         const HistorySheetTexts* settled) {
+  std::vector<Long> rows;
+  if (!run.retail || sheet.GridColumn(ColLifoCostComp) <= 0) return rows;
+  for (Long r = kFirstPeriodRow; r <= run.lastRow; ++r) {
+    if (sheet.Blank(r, ColLifoCostComp) || Settled(sheet, settled, r, ColLifoCostComp)) continue;
+    if (HasWMarker(sheet.Text(r, ColLifoCostComp)) || sheet.Number(r, ColLifoCostComp) != 0) continue;
+    if (!(sheet.Number(r, ColCurrentYearCost) > 0)) continue;
+    rows.push_back(r);
+  }
+  return rows;
+}
+
+std::vector<String> ZeroCostComplementLines(const GridHistoryEditSheet& sheet, const std::vector<Long>& rows) {
+  std::vector<String> lines;
+  for (const Long r : rows) {
+    lines.push_back(Trim(sheet.Text(r, ColPeriod)) + ", " + HistoryColumnHeading(ColLifoCostComp) +
+                    ": typed 0, taken as " + Format(kCostComplementOfNone, "0.000000") +
+                    " (a LIFO cost complement of 0 is none given, which a close takes as " +
+                    Format(kCostComplementOfNone, "0.0") + ")");
+  }
+  return lines;
+}
+
 // The rows of periods stored as liquidated while they kept their FIFO (by the index -2)
 // whose indexes show what they showed (a cost typed, or an index retyped as it showed,
 // leaves the -2 where it is): the sheet shows such a period at the index it carries,
@@ -272,14 +346,15 @@ std::optional<double> StoredInput(const GridHistoryEditSheet& sheet, const Histo
     case ColCurrentYearCost:
       return g.CurrentYearCost(p);
     case ColCurYrDeflatorIndex:
-      if (g.CurrentYearIndex(p) > 0) return static_cast<double>(g.CurrentYearIndex(p));
+      // As the inputs of the period state it, which a close of the period takes again.
+      if (g.CurrentYearIndex(p) > 0) return IndexAsStated(g.CurrentYearIndex(p));
       return std::nullopt;
     case ColCurYrInflatorIndex: {
       if (Trim(sheet.Text(r, c)) == kNoInflatorIndexText || !(g.InflatorIndex(p) > 0)) return std::nullopt;
       if (r == kFirstPeriodRow) return static_cast<double>(g.InflatorIndex(p));
-      const Single prior = g.CumulativeIndex(p - 1);
-      if (!(prior > 0)) return std::nullopt;
-      return static_cast<double>(static_cast<Single>(g.InflatorIndex(p) / prior));
+      const Double stored = StoredLayerPricingIndex(g.InflatorIndex(p), g.CumulativeIndex(p - 1));
+      if (!(stored > 0)) return std::nullopt;
+      return stored;
     }
     case ColLifoCostComp:
       if (g.LifoCostComplement(p) > 0) return static_cast<double>(g.LifoCostComplement(p));
@@ -307,6 +382,11 @@ void TakeStoredInputs(GridHistoryEditSheet& sheet, const HistoryEditRun& run, co
       const std::optional<double> stored = StoredInput(sheet, run, r, c);
       if (stored && sheet.Number(r, c) != *stored) sheet.SetNumber(r, c, *stored);
     }
+    // A row without an index is valued at its inventory at base: as stored where it shows it.
+    const Long col = sheet.GridColumn(ColInventoryAtBase);
+    if (col > 0 && r > kFirstPeriodRow && RowWithoutIndex(sheet, &settled, r) && !sheet.Blank(r, ColInventoryAtBase) &&
+        settled.Unchanged(sheet.Grid(), r, col))
+      sheet.SetNumber(r, ColInventoryAtBase, g.InventoryAtBase(run.PeriodOfRow(r)));
   }
 }
 
@@ -367,8 +447,8 @@ std::vector<ClearedLayerIndex> ClearedLayerIndexes(const GridHistoryEditSheet& s
     if (PoolHasHistory(g.PeriodsClosed) && g.InflatorIndex(p) > 0) {
       if (c == ColCumInflatorIndex) {
         stored = g.InflatorIndex(p);
-      } else if (g.CumulativeIndex(p - 1) > 0) {
-        stored = static_cast<Single>(g.InflatorIndex(p) / g.CumulativeIndex(p - 1));
+      } else {
+        stored = StoredLayerPricingIndex(g.InflatorIndex(p), g.CumulativeIndex(p - 1));
       }
     }
     if (stored > 0) {
@@ -631,6 +711,9 @@ HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid, const Report16M
     step = "checking the cleared indexes";
     const std::vector<ClearedLayerIndex> clearedIndexes = ClearedLayerIndexes(sheet, run, settledHere);
     for (const String& line : ClearedLayerIndexLines(sheet, clearedIndexes)) result.indexReadings.push_back(line);
+    const std::vector<ClearedDeflatorIndex> clearedDeflators = ClearedDeflatorIndexes(sheet, run, settledHere);
+    const std::vector<Long> zeroComplements = ZeroCostComplementRows(sheet, run, settledHere);
+    for (const String& line : ZeroCostComplementLines(sheet, zeroComplements)) result.indexReadings.push_back(line);
     std::vector<std::pair<Double, Double>> storedLifo;  // LIFO inventory, inventory at base
     for (Integer p = run.base; p <= g.PeriodsClosed; ++p) storedLifo.emplace_back(g.LifoInventory(p), g.InventoryAtBase(p));
     const std::vector<Long> storedLiquidations = StoredLiquidationRows(sheet, run, settledHere);
@@ -655,6 +738,7 @@ HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid, const Report16M
       // A period stored as liquidated by the index -2 stays liquidated.
       for (const Long r : storedLiquidations) sheet.SetNumber(r, ColCurYrDeflatorIndex, kLiquidatingIndex);
       TakeTypedInflatorIndexes(sheet, typedIndexes);
+      for (const Long r : zeroComplements) sheet.SetNumber(r, ColLifoCostComp, kCostComplementOfNone);
       step = "checking the base period's index";
       CheckBasePeriodIndex(sheet, run);
       step = "completing the sheet";
@@ -688,6 +772,7 @@ HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid, const Report16M
     }
     step = "writing the results into the sheet";
     WriteBackHistory(sheet, run);
+    for (const String& line : ClearedDeflatorIndexLines(sheet, clearedDeflators)) result.indexReadings.push_back(line);
     result.replacedFigures = ReplacedFigures(sheet, typed);
     step = "formatting the sheet";
     result.balanceMessage = FormatCalculatedSheet(grid, map, rules);

@@ -5,6 +5,7 @@
 #include "core/helpers/report_totals.h"
 #include "core/engine/current_period.h"
 #include "core/state/layer_pricing.h"
+#include "core/state/stored_index.h"
 #include "core/engine/pool_layers.h"
 #include "core/helpers/number_helpers.h"
 #include "core/state/shared_state.h"
@@ -57,6 +58,23 @@ class MethodSwitch {
 // it, recomputed through that period.
 EngineRun RowRun(const HistoryEditRun& run, Integer p) { return EngineRun{run.pool, g.PeriodsClosed, p}; }
 
+// A row whose inventory at base is its cost at its index, as stated in an inputs line,
+// chained on the prior cumulative index (the rules work it out so, or it is the one a close
+// stored) is valued as a close values it: the engine chains that index itself. Given the
+// inventory at base, it would take the index back as their quotient, which may differ from
+// the chained one in the last bits and move every figure priced at it.
+void ChainAsAClose(Integer p) {
+  const Double index = g.CurrentIndexInput;
+  const Double prior = g.CumulativeIndex(p - 1);
+  if (!(index > 0) || !(prior > 0) || !(g.CurrentFifo > 0) || !(g.CurrentInventoryAtBase > 0)) return;
+  const Double stated = IndexAsStated(static_cast<Single>(index));
+  const Double chained = NextCumulativeIndex(prior, stated);
+  if (!(chained > 0)) return;
+  if (std::fabs(g.CurrentFifo / chained - g.CurrentInventoryAtBase) > 1e-9 * g.CurrentInventoryAtBase) return;
+  g.CurrentIndexInput = stated;
+  g.CurrentInventoryAtBase = 0;
+}
+
 // Step 4: a row after the base row that lacks a key amount is computed by the engine.
 void ComputeIncompleteRow(HistoryEditSheet& s, const HistoryEditRun& run, Long r, Integer p) {
   g.CurrentFifo = s.Number(r, ColCurrentYearCost);
@@ -66,6 +84,7 @@ void ComputeIncompleteRow(HistoryEditSheet& s, const HistoryEditRun& run, Long r
   // liquidating index -2 stays.
   g.CurrentIndexInput = CurrentIndexAsGiven(s.Number(r, ColCurYrDeflatorIndex), g.CurrentFifo);
   g.CurrentInventoryAtBase = s.Number(r, ColInventoryAtBase);
+  ChainAsAClose(p);
   g.CurrentLayerPricingIndex = 0;
   const LayerPricingRule pricing = LayerPricingOf(run.method);
   if (!pricing.customPrices) {
@@ -126,8 +145,8 @@ void ComputeIncompleteRow(HistoryEditSheet& s, const HistoryEditRun& run, Long r
 }
 
 // Step 5: a typed inflator index steers the layer pricing index of a period whose
-// inventory at base did not grow.
-void SteerByTypedInflator(const HistoryEditRun& run, Integer p) {
+// inventory at base did not grow. True when it did.
+bool SteerByTypedInflator(const HistoryEditRun& run, Integer p) {
   const Double d = g.InventoryAtBase(p) - g.InventoryAtBase(p - 1);
   const Double cum = run.enteredCumInflator.Get(p);
   const Double cur = run.enteredCurInflator.Get(p);
@@ -139,17 +158,37 @@ void SteerByTypedInflator(const HistoryEditRun& run, Integer p) {
   if (d == 0) {
     if (cum > 0) {
       g.CurrentLayerPricingIndex = ratio();
-    } else if (cur > 0) {
+      return true;
+    }
+    if (cur > 0) {
       g.CurrentLayerPricingIndex = cur;
+      return true;
     }
   } else if (d < 0) {
     if (cur > 0) {
       g.CurrentLayerPricingIndex = cur;
-    } else if (cum > 0) {
+      return true;
+    }
+    if (cum > 0) {
       const Single r = static_cast<Single>(ratio());
-      if (std::fabs(r - g.LayerChange(p) / d) > 1e-6) g.CurrentLayerPricingIndex = r;
+      if (std::fabs(r - g.LayerChange(p) / d) > 1e-6) {
+        g.CurrentLayerPricingIndex = r;
+        return true;
+      }
     }
   }
+  return false;
+}
+
+// A period that adds no layer under a layer pricing index of its own (method 5) is stored
+// with the inflator index a close gives it at that index: the prior cumulative index times
+// it, as a Single. The engine's recomputation of a closed period keeps the inflator index
+// the period held, so without this a typed index would give way to the stored one.
+void PriceAtLayerIndexWithoutLayer(const HistoryEditRun& run, Integer p) {
+  if (LayerPricingOf(run.method).inflator != InflatorBasis::PriorTimesLayerIndex) return;
+  if (!(g.CurrentLayerPricingIndex > 0)) return;
+  const Double prior = g.CumulativeIndex(p - 1);
+  if (prior > 0) g.InflatorIndex(p) = static_cast<Single>(prior * g.CurrentLayerPricingIndex);
 }
 
 // A period liquidated by the current-year index -2 gives no prices: the recomputation
@@ -224,7 +263,7 @@ void CopyGridToHistory(HistoryEditSheet& s, const HistoryEditRun& run) {
                               s.Blank(r, ColLayerChange) || (run.retail && s.Blank(r, ColLayerChangeAtCost));
       if (incomplete) ComputeIncompleteRow(s, run, r, p);
     }
-    if (p > 1) SteerByTypedInflator(run, p);
+    if (p > 1 && SteerByTypedInflator(run, p) && r > kFirstPeriodRow) PriceAtLayerIndexWithoutLayer(run, p);
     if (r > kFirstPeriodRow && s.Number(r, ColCurYrDeflatorIndex) == kLiquidatingIndex) ForgetIndexesOfLiquidation(p);
     KeepOwnPriceOfUnpricedCustomLayer(run, p);
     BeforeEngineCall("ComputePoolLayers", p);
@@ -250,7 +289,7 @@ void WriteBackHistory(HistoryEditSheet& s, const HistoryEditRun& run) {
       if (g.InflatorIndex(p) == 0 || InflatorIsErosionRatio(p) || (!first && prior == 0)) {
         s.SetEntry(r, ColCurYrInflatorIndex, "N/A");
       } else {
-        const Single value = first ? g.InflatorIndex(p) : g.InflatorIndex(p) / prior;
+        const Double value = first ? g.InflatorIndex(p) : StoredLayerPricingIndex(g.InflatorIndex(p), prior);
         s.SetNumber(r, ColCurYrInflatorIndex, PictureRound(value, kIndex));
       }
     }

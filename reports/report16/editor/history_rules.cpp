@@ -1,5 +1,6 @@
 #include "reports/report16/editor/history_rules.h"
 
+#include "core/engine/current_period.h"
 #include "core/state/layer_pricing.h"
 #include "core/helpers/number_helpers.h"
 #include "core/state/shared_state.h"
@@ -168,8 +169,10 @@ bool R18FirstCumDeflatorFromCurYr(HistoryRuleRow& x) {
 bool R19CumDeflatorChainedFromAbove(HistoryRuleRow& x) {
   if (!x.cumDeflatorWasZero || x.Applied(16) || x.Applied(17) || x.Applied(18)) return false;
   if (x.first() || !(x.nu(ColCumDeflatorIndex) > 0)) return false;
-  x.put(ColCumDeflatorIndex, x.n(ColCurYrDeflatorIndex) > 0 ? x.n(ColCurYrDeflatorIndex) * x.nu(ColCumDeflatorIndex)
-                                                            : x.nu(ColCumDeflatorIndex));
+  // As a close chains it: the prior cumulative index as stored (a Single) times the index.
+  const Single prior = static_cast<Single>(x.nu(ColCumDeflatorIndex));
+  const double index = x.n(ColCurYrDeflatorIndex);
+  x.put(ColCumDeflatorIndex, index > 0 ? NextCumulativeIndex(prior, index) : x.nu(ColCumDeflatorIndex));
   return true;
 }
 
@@ -419,6 +422,12 @@ const char* const kCumulativeIndexRule =
 const char* const kNoIndexRule =
     "An index of 0 is no index. Leave the cell empty to have Calculate work the index out from the row's cost "
     "and inventory at base.";
+// A cleared cumulative index is chained from the row's current-year index, as a close
+// chains it; only a row without either index works it out from its cost.
+const char* const kNoCumulativeIndexRule =
+    "An index of 0 is no index. Leave the cell empty to have Calculate work the index out from the row's "
+    "current-year index and the cumulative index above it, or, where the current-year index is empty too, from "
+    "the row's cost and inventory at base.";
 const char* const kLiquidateAdvice =
     " To liquidate the pool in this period, type the current-year index -2 or a FIFO inventory of 0.";
 const char* const kIndexWRule =
@@ -493,7 +502,7 @@ String TypedIndexProblem(Report16Column c, const String& entry, const String& pl
     }
   }
   if (taken == 0) {
-    const char* empty = !inflator ? kNoIndexRule
+    const char* empty = !inflator ? kNoCumulativeIndexRule
                         : LayerPricingOf(g.LayerPricingMethod).customPrices ? kNoCustomPriceRule
                                                                             : kNoInflatorIndexRule;
     return EntryNotTaken(entry, place, what + empty);

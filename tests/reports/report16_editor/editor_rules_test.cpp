@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "core/engine/current_period.h"
 #include "editor_test_support.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "reports/report16/editor/history_calculate.h"
@@ -80,7 +81,9 @@ TEST_F(RulesTest, TypedIndexEntriesAreCheckedAsScreenThreeChecksThem) {
       {ColCurYrDeflatorIndex, "-3", "It counts as -1.000000 (a negative index counts as the index + 2). A "
                                     "current-year index is", ""},
       {ColCurYrDeflatorIndex, "0", "An index of 0 is no index. Leave the cell empty", ""},
-      {ColCumDeflatorIndex, "0", "An index of 0 is no index.", ""},
+      // What Calculate does with the cleared cell: chains the current-year index.
+      {ColCumDeflatorIndex, "0", "An index of 0 is no index. Leave the cell empty to have Calculate work the index "
+                                 "out from the row's current-year index and the cumulative index above it", ""},
       {ColCurYrDeflatorIndex, "5%", "", "taken as 1.050000 (a percentage change counts as 1 plus it)"},
       {ColCurYrDeflatorIndex, "-2.5%", "", "taken as 0.975000 (a percentage change counts as 1 plus it)"},
       {ColCumDeflatorIndex, "25%", "", "taken as 1.250000 (a percentage change counts as 1 plus it)"},
@@ -247,12 +250,15 @@ TEST_F(RulesTest, CumulativeDeflatorChain) {
   EXPECT_TRUE(Has(run, "R16@7"));
   EXPECT_EQ(grid_.CellTypeRC(7, 4), GridCellType::kNumber);
   EXPECT_DOUBLE_EQ(N(7, ColCumDeflatorIndex), 0);
-  // R19: a later row takes its current-year index times the cumulative index above.
+  // R19: a later row takes its current-year index times the cumulative index above, as a
+  // close chains them: the index above as stored, a Single.
   grid_.SetNumberRC(7, 4, 1.1);
   Type(8, ColCurYrDeflatorIndex, "1.05");
   run = Row(8, {"R16", "R17", "R18", "R19"});
   EXPECT_TRUE(Has(run, "R19@8"));
-  EXPECT_DOUBLE_EQ(N(8, ColCumDeflatorIndex), 1.05 * 1.1);
+  const double chained = NextCumulativeIndex(static_cast<Single>(1.1), 1.05);
+  EXPECT_NE(chained, 1.05 * 1.1);
+  EXPECT_DOUBLE_EQ(N(8, ColCumDeflatorIndex), chained);
   // R20 and R21 run only when the index was there before the chain.
   Type(8, ColCurrentYearCost, "231");
   grid_.SetTextRC(8, 3, "");
@@ -260,9 +266,9 @@ TEST_F(RulesTest, CumulativeDeflatorChain) {
   run = Row(8, {"R16", "R17", "R18", "R19", "R20", "R21"});
   EXPECT_TRUE(Has(run, "R20@8"));
   EXPECT_TRUE(Has(run, "R21@8"));
-  EXPECT_DOUBLE_EQ(N(8, ColInventoryAtBase), 231 / (1.05 * 1.1));
-  EXPECT_DOUBLE_EQ(N(8, ColChangeAtBase), 231 / (1.05 * 1.1) - 190);
-  EXPECT_DOUBLE_EQ(N(8, ColCurYrDeflatorIndex), 1.05 * 1.1 / 1.1);
+  EXPECT_DOUBLE_EQ(N(8, ColInventoryAtBase), 231 / chained);
+  EXPECT_DOUBLE_EQ(N(8, ColChangeAtBase), 231 / chained - 190);
+  EXPECT_DOUBLE_EQ(N(8, ColCurYrDeflatorIndex), chained / 1.1);
 }
 
 TEST_F(RulesTest, RetailCostFifoCarriedFromTheRowAboveWhenTheCostIsTheSame) {

@@ -44,6 +44,9 @@ const std::vector<String> kLabels = {"DEC2019", "DEC2020", "DEC2021", "DEC2022"}
 // "History file already exists!").
 const TextMatch kOverwriteTitle = TextMatch::Contains("already exists!");
 
+// What Calculate says of a cleared current-year index.
+constexpr const char* kFromCostAndBase = "cleared, worked out from the row's cost and inventory at base";
+
 // One cell typed into the last period's row (row 9, DEC2021).
 using Entry = std::tuple<Report16Column, const char*>;
 
@@ -95,42 +98,42 @@ TEST_F(TypedEntriesTest, EachIndexEntryIsTakenAsItReadsThroughCalculateAndSave) 
     const char* name;
     int method;
     std::vector<Entry> typed;
-    bool toldHowTaken;  // the "TYPED INDEXES" message lists how an entry was read
+    const char* told;  // what the "TYPED INDEXES" message says of the entry ("" none)
     double cum, atBase, layer, lifo, reserve, inflator;
   };
   const Case cases[] = {
       // Worked out from the row's cost over its inventory at base: 1,638 / 1,500.
-      {"current-year index cleared", SingleIndex, {{ColCurYrDeflatorIndex, ""}}, false,
+      {"current-year index cleared", SingleIndex, {{ColCurYrDeflatorIndex, ""}}, kFromCostAndBase,
        1.092, 1500, 218.4, 1533.4, 104.6, 1.092},
       // 1,747.20 / 1,500 = 1.1648; the layer 200 at 1.1648.
       {"current-year index cleared, cost changed", SingleIndex,
-       {{ColCurYrDeflatorIndex, ""}, {ColCurrentYearCost, "1747.2"}}, false,
+       {{ColCurYrDeflatorIndex, ""}, {ColCurrentYearCost, "1747.2"}}, kFromCostAndBase,
        1.1648, 1500, 232.96, 1547.96, 199.24, 1.1648},
       // The cumulative index typed as the cell showed it is the index: 1,747.20 / 1.092 =
       // 1,600 at base, the layer 300 at 1.092.
       {"cumulative index retyped as shown", SingleIndex,
-       {{ColCurrentYearCost, "1747.2"}, {ColCumDeflatorIndex, "1.092"}}, false,
+       {{ColCurrentYearCost, "1747.2"}, {ColCumDeflatorIndex, "1.092"}}, "",
        1.092, 1600, 327.6, 1642.6, 104.6, 1.092},
       // 1,638 / 1.12 = 1,462.50 at base, the layer 162.50 at 1.12.
-      {"cumulative index typed as another", SingleIndex, {{ColCumDeflatorIndex, "1.12"}}, false,
+      {"cumulative index typed as another", SingleIndex, {{ColCumDeflatorIndex, "1.12"}}, "",
        1.12, 1462.5, 182, 1497, 141, 1.12},
       // 6% over 1.05: 1.113; 1,669.50 / 1.113 = 1,500 at base, the layer 200 at 1.113.
       {"percentage, current-year deflator index", SingleIndex,
-       {{ColCurrentYearCost, "1669.5"}, {ColCurYrDeflatorIndex, "6%"}}, true,
+       {{ColCurrentYearCost, "1669.5"}, {ColCurYrDeflatorIndex, "6%"}}, "taken as 1.",
        1.113, 1500, 222.6, 1537.6, 131.9, 1.113},
       {"percentage, cumulative deflator index", SingleIndex,
-       {{ColCurrentYearCost, "1669.5"}, {ColCumDeflatorIndex, "11.3%"}}, true,
+       {{ColCurrentYearCost, "1669.5"}, {ColCumDeflatorIndex, "11.3%"}}, "taken as 1.",
        1.113, 1500, 222.6, 1537.6, 131.9, 1.113},
       // The layer of 200 priced at the typed 1.08 instead of its own 1.092.
-      {"percentage, cumulative inflator index", SingleIndex, {{ColCumInflatorIndex, "8%"}}, true,
+      {"percentage, cumulative inflator index", SingleIndex, {{ColCumInflatorIndex, "8%"}}, "taken as 1.",
        1.092, 1500, 216, 1531, 107, 1.08},
       // Method 5: the prior cumulative index 1.05 times 1.02; the layer 200 at 1.071 over
       // the DEC2020 LIFO inventory of 1,300 (its layer at the prior index, 1).
-      {"percentage, current-year inflator index", DualIndex, {{ColCurYrInflatorIndex, "2%"}}, true,
+      {"percentage, current-year inflator index", DualIndex, {{ColCurYrInflatorIndex, "2%"}}, "taken as 1.",
        1.092, 1500, 214.2, 1514.2, 123.8, 1.071},
       // Custom layer prices: the typed 1.2 is the layer's price, stored as typed (the
       // DEC2020 layer of 300 at the prior index, 1).
-      {"W, custom layer prices", DualCustom, {{ColCumInflatorIndex, "1.2W"}}, false,
+      {"W, custom layer prices", DualCustom, {{ColCumInflatorIndex, "1.2W"}}, "",
        1.092, 1500, 240, 1540, 98, 1.2},
   };
   std::set<int> saved;  // the methods whose base history is saved, in "base<method>"
@@ -152,7 +155,7 @@ TEST_F(TypedEntriesTest, EachIndexEntryIsTakenAsItReadsThroughCalculateAndSave) 
     for (const auto& [column, text] : c.typed) Type(grid, *editor, 9, column, text);
     {
       ScriptedDialogs dialogs;
-      if (c.toldHowTaken) dialogs.ExpectMsgBox(kTypedIndexesTakenTitle, TextMatch::Contains("taken as 1."), vbOK);
+      if (*c.told != '\0') dialogs.ExpectMsgBox(kTypedIndexesTakenTitle, TextMatch::Contains(c.told), vbOK);
       editor->Calculate_Click();
       dialogs.ExpectMsgBox(kOverwriteTitle, TextMatch::Contains("overwrite"), vbYes);
       ASSERT_EQ(editor->SaveNewData_Click(), SaveNewDataOutcome::Saved);
@@ -289,6 +292,10 @@ TEST_F(TypedEntriesTest, SampleCompanysClearedIndexIsWorkedOutFromItsRow) {
   ASSERT_EQ(grid.TextRC(row, MapCol(ColCurYrDeflatorIndex)), "1.027000");
   Type(grid, *editor, row, ColCurYrDeflatorIndex, "");
   ScriptedDialogs dialogs;
+  dialogs.ExpectMsgBox(kTypedIndexesTakenTitle,
+                       TextMatch::Contains("12/31/2015, " + HistoryColumnHeading(ColCurYrDeflatorIndex) +
+                                           ": cleared, worked out from the row's cost and inventory at base as 1.027000"),
+                       vbOK);
   editor->Calculate_Click();
   ASSERT_TRUE(editor->UnsavedHistory());
   EXPECT_EQ(grid.TextRC(row, MapCol(ColCurYrDeflatorIndex)), "1.027000");

@@ -17,6 +17,7 @@
 #include "core/files/layer_history.h"
 #include "core/files/layer_history_record.h"
 #include "core/helpers/number_helpers.h"
+#include "core/state/stored_index.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/scripted_dialogs.h"
@@ -24,6 +25,7 @@
 #include "platform/fs/textfile.h"
 #include "platform/grid/workbook_grid.h"
 #include "reports/report16/editor/history_calculate.h"
+#include "reports/report16/editor/history_rules.h"
 #include "reports/report16/editor/report16_editor.h"
 #include "reports/report16/logic/report16_build.h"
 #include "reports/report16/logic/report16_columns.h"
@@ -112,10 +114,17 @@ class UnchangedEntriesTest : public EditorCompanyFolders {
   // Calculate (the liquidation question answered `liquidate`) and Save over the stored
   // history.
   static void CalculateAndSave(Report16Editor& editor, bool askedToLiquidate = false) {
-    ScriptedDialogs dialogs;
-    if (askedToLiquidate) dialogs.ExpectMsgBox(kLiquidationQuestionTitle, TextMatch::Any(), vbYes);
-    editor.Calculate_Click();
+    {
+      ScriptedDialogs dialogs;
+      if (askedToLiquidate) dialogs.ExpectMsgBox(kLiquidationQuestionTitle, TextMatch::Any(), vbYes);
+      editor.Calculate_Click();
+    }
     ASSERT_TRUE(editor.UnsavedHistory());
+    Save(editor);
+  }
+  // Save New Data over the stored history, the overwrite question answered Yes.
+  static void Save(Report16Editor& editor) {
+    ScriptedDialogs dialogs;
     dialogs.ExpectMsgBox(kOverwriteTitle, TextMatch::Contains("overwrite"), vbYes);
     ASSERT_EQ(editor.SaveNewData_Click(), SaveNewDataOutcome::Saved);
   }
@@ -211,11 +220,7 @@ TEST_F(UnchangedEntriesTest, AValueRetypedAsShownLeavesTheHistoryByteForByte) {
       EXPECT_TRUE(PoolHistory(c.sheet) == history) << "column " << k;
     }
     EXPECT_GE(columns, c.retail ? 17 : 12);
-    {
-      ScriptedDialogs dialogs;
-      dialogs.ExpectMsgBox(kOverwriteTitle, TextMatch::Contains("overwrite"), vbYes);
-      ASSERT_EQ(editor->SaveNewData_Click(), SaveNewDataOutcome::Saved);
-    }
+    Save(*editor);
     EXPECT_TRUE(HistoryBytes() == stored) << RecordsThatDiffer(stored, HistoryBytes());
   }
 }
@@ -257,13 +262,17 @@ TEST_F(UnchangedEntriesTest, AStoredLiquidationByMinusTwoSurvivesARetypedCost) {
 
 // LakesideStores pool 2: 1/31/2013 is a decrement whose stored LIFO cost complement is the
 // input 0.602, while its sheet shows the ratio of the layers it took (0.600). A cost changed
-// on 1/31/2012 moves 1/31/2013's figures, not its complement; 1,960,300 retyped on
+// on 1/31/2012 moves 1/31/2013's expense, not its complement nor its LIFO inventory (it takes
+// back the whole 1/31/2012 layer); 1,960,300 retyped on
 // 1/31/2016 changes nothing.
 TEST_F(UnchangedEntriesTest, ADecrementKeepsItsStoredCostComplement) {
   SampleCompany("LakesideStores");
   const auto complement = [] { return Stored(2, 3, [](Integer p) { return static_cast<Double>(g.LifoCostComplement(p)); }); };
   ASSERT_NEAR(complement(), 0.602, 1e-6);
+  // 1/31/2013 takes back all of 1/31/2012's layer: its LIFO inventory is what stands of the
+  // layers before, and its expense follows 1/31/2012's reserve.
   const double lifoBefore = Stored(2, 3, [](Integer p) { return g.LifoInventory(p); });
+  const double expenseBefore = Stored(2, 3, [](Integer p) { return g.LifoExpense(p); });
   const std::string stored = HistoryBytes();
   {
     WorkbookGrid grid;
@@ -277,7 +286,94 @@ TEST_F(UnchangedEntriesTest, ADecrementKeepsItsStoredCostComplement) {
     TypeCalculateAndSave(grid, 2, "1/31/2012", ColCurrentYearCost, "1750000");
   }
   EXPECT_NEAR(complement(), 0.602, 1e-6);
-  EXPECT_NE(Stored(2, 3, [](Integer p) { return g.LifoInventory(p); }), lifoBefore);
+  EXPECT_EQ(Stored(2, 3, [](Integer p) { return g.LifoInventory(p); }), lifoBefore);
+  EXPECT_NE(Stored(2, 3, [](Integer p) { return g.LifoExpense(p); }), expenseBefore);
+}
+
+// An index cleared that its row gives back (the cumulative deflator index from the
+// current-year one and the index above it, the current-year one from the row's cost and
+// inventory at base) prices the period as its close did: saved, bhist.dat is byte for byte
+// what it was, as unclosing and closing the period again leave it; and Calculate says which
+// index it took for the cleared cell. HarborHardware's 12/31/2015 in pools 1 and 2.
+TEST_F(UnchangedEntriesTest, AnIndexClearedThatItsRowGivesBackLeavesTheHistoryByteForByte) {
+  struct Case {
+    Long sheet;
+    Report16Column column;
+  };
+  const Case cases[] = {{1, ColCumDeflatorIndex}, {1, ColCurYrDeflatorIndex}, {2, ColCumDeflatorIndex},
+                        {2, ColCurYrDeflatorIndex}};
+  const String period = "12/31/2015";
+  for (const Case& c : cases) {
+    SCOPED_TRACE("pool " + std::to_string(c.sheet) + " column " + std::to_string(c.column));
+    SampleCompany("HarborHardware");
+    const std::string stored = HistoryBytes();
+    WorkbookGrid grid;
+    auto editor = Open(grid, c.sheet);
+    const Long row = RowOf(grid, period);
+    ASSERT_FALSE(Trim(grid.TextRC(row, MapCol(c.column))).empty());
+    const String shown = grid.TextRC(row, MapCol(c.column));
+    Type(grid, *editor, row, MapCol(c.column), "");
+    {
+      ScriptedDialogs dialogs;
+      dialogs.ExpectMsgBox(kTypedIndexesTakenTitle,
+                           TextMatch::Contains(period + ", " + HistoryColumnHeading(c.column) + ": cleared"), vbOK);
+      editor->Calculate_Click();
+    }
+    ASSERT_TRUE(editor->UnsavedHistory());
+    EXPECT_EQ(grid.TextRC(row, MapCol(c.column)), shown);
+    Save(*editor);
+    EXPECT_TRUE(HistoryBytes() == stored) << RecordsThatDiffer(stored, HistoryBytes());
+  }
+}
+
+// LakesideStores (method 5) pool 3: a current-year inflator index typed on the decrement
+// 1/31/2015 prices the period as a close at that layer pricing index prices it (the prior
+// cumulative index times it, as a Single): the sheet shows it, and Save stores it.
+TEST_F(UnchangedEntriesTest, ATypedInflatorIndexIsKeptAndStored) {
+  SampleCompany("LakesideStores");
+  {
+    WorkbookGrid grid;
+    auto editor = Open(grid, 3);
+    const Long row = RowOf(grid, "1/31/2015");
+    ASSERT_EQ(Trim(grid.TextRC(row, MapCol(ColCurYrInflatorIndex))), "1.023200");
+    Type(grid, *editor, row, MapCol(ColCurYrInflatorIndex), "1.03");
+    editor->Calculate_Click();
+    ASSERT_TRUE(editor->UnsavedHistory());
+    EXPECT_EQ(Trim(grid.TextRC(row, MapCol(ColCurYrInflatorIndex))), "1.030000");
+    Save(*editor);
+  }
+  g.CurrentPool = 3;
+  ASSERT_TRUE(GetLapse().ok);
+  Integer p = 0;
+  for (Integer k = 1; k <= g.PeriodsClosed; ++k) {
+    if (g.PeriodName(k) == "1/31/2015") p = k;
+  }
+  ASSERT_GT(p, 1);
+  EXPECT_EQ(g.InflatorIndex(p), static_cast<Single>(g.CumulativeIndex(p - 1) * 1.03));
+  EXPECT_DOUBLE_EQ(StoredLayerPricingIndex(g.InflatorIndex(p), g.CumulativeIndex(p - 1)), 1.03);
+}
+
+// A LIFO cost complement of 0 typed is no complement: Calculate takes what a close takes for
+// it, .5, on the base row and on an increment alike, and says so.
+TEST_F(UnchangedEntriesTest, ATypedCostComplementOfZeroIsTakenAsAHalfAndSaid) {
+  for (const char* period : {"1/31/2012", "1/31/2016"}) {
+    SCOPED_TRACE(period);
+    SampleCompany("LakesideStores");
+    WorkbookGrid grid;
+    auto editor = Open(grid, 2);
+    const Long row = RowOf(grid, period);
+    Type(grid, *editor, row, MapCol(ColLifoCostComp), "0");
+    {
+      ScriptedDialogs dialogs;
+      dialogs.ExpectMsgBox(kTypedIndexesTakenTitle,
+                           TextMatch::Contains(String(period) + ", " + HistoryColumnHeading(ColLifoCostComp) +
+                                               ": typed 0, taken as 0.500000"),
+                           vbOK);
+      editor->Calculate_Click();
+    }
+    ASSERT_TRUE(editor->UnsavedHistory());
+    EXPECT_EQ(Trim(grid.TextRC(row, MapCol(ColLifoCostComp))), ".500000");
+  }
 }
 
 }  // namespace

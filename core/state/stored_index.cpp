@@ -1,0 +1,15 @@
+#include "core/state/stored_index.h"
+
+#include "core/helpers/number_helpers.h"
+#include "platform/basic/convert.h"
+
+namespace tw {
+
+Double IndexAsStated(Single stored) { return Val(FormatDecimals(Val(CStr(stored)), 6)); }
+
+Double StoredLayerPricingIndex(Single inflatorIndex, Single priorCumulativeIndex) {
+  if (!(inflatorIndex > 0) || !(priorCumulativeIndex > 0)) return 0;
+  return IndexAsStated(DivideSingle(inflatorIndex, priorCumulativeIndex));
+}
+
+}  // namespace tw

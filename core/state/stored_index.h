@@ -1,0 +1,21 @@
+// The indexes a closed period stores, read back as the inputs that closed it state them, so
+// that every screen, report and editor showing them, and a close of the period again, take
+// the same figure.
+#pragma once
+#include "platform/basic/types.h"
+
+namespace tw {
+
+// The layer pricing index a closed period stores (its current-year inflator index): the
+// period's inflator index over the prior period's cumulative index, taken as a Single
+// quotient and read as an index is stated (six decimals), so the 1.0512 a period was
+// closed with comes back as 1.0512, and closing the period again at it gives the same
+// inflator index. 0 where either index is not above 0 (there is none).
+Double StoredLayerPricingIndex(Single inflatorIndex, Single priorCumulativeIndex);
+
+// A stored index as an inputs line states it: its decimal text to six decimals. The 1 a
+// period was closed with, stored as a quotient of two Singles (0.9999997), comes back as 1,
+// so that closing the period again at it gives its history again.
+Double IndexAsStated(Single stored);
+
+}  // namespace tw
