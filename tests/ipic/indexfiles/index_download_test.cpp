@@ -644,7 +644,7 @@ TEST_F(IndexDownload, ACategoryListOrScheduleLosingAnEntryOrAValueIsAskedAbout) 
   const std::vector<Case> cases = {
       {"a CPI category of the NEW CPI INDEX section only", "catname.cpi", cpiList,
        withoutLine(cpiList, "103 SAF11    0 2 104+114+134+139+154+162 Food at home"),
-       "- 1 of the 195 categories of your file's NEW CPI INDEX section: SAF11\r\n"},
+       "- 1 of the 188 categories of your file's NEW CPI INDEX section: SAF11\r\n"},
       {"a CPI category's recoding text", "catname.cpi", cpiList,
        replaced(cpiList, "3   SAF11    0 2 4+14+33+38+54+62        Food at home",
                 "3   SAF11    0 2                         Food at home"),
