@@ -929,29 +929,23 @@ TEST_F(ScreensTest, StartUpMessagesLook) {
   test_support::AnswerNextQuestion(shots, asked, "start-damaged-sysinfo.png", QMessageBox::Ok);
   RunStartUp();
   Forms::UnloadAll();
-  // A data folder that is not there (a network drive not connected): the message, then the
-  // data-path screen showing the folder as the file names it.
-  WriteText(InProg("TWSysInf.dat"), "010File named twsysinf.dat\r\n020Where Program files stored:" + InProg("") +
-                                        "\r\n030Where Data files stored:" + InData("network") + "\r\n" +
-                                        InData("older") + "\r\n");
-  g.HoldSysInfoData.clear();
-  test_support::AnswerNextQuestion(shots, asked, "start-data-folder-not-there.png", QMessageBox::Ok);
-  RunStartUp();
-  QApplication::processEvents();
-  QApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(std::string(shots) +
-                                                                           "/start-data-folder-not-there-screen.png"));
-  Forms::UnloadAll();
-  // A data line naming a file: told, then the data-path screen.
+  // A data line naming a folder that cannot be searched: the message, then the data-path
+  // screen showing the folder as the file names it.
+  const auto dataFolderShots = [&](const String& folder, const std::string& shot) {
+    WriteText(InProg("TWSysInf.dat"), "010File named twsysinf.dat\r\n020Where Program files stored:" + InProg("") +
+                                          "\r\n030Where Data files stored:" + folder + "\r\n" + InData("older") +
+                                          "\r\n");
+    g.HoldSysInfoData.clear();
+    test_support::AnswerNextQuestion(shots, asked, shot + ".png", QMessageBox::Ok);
+    RunStartUp();
+    QApplication::processEvents();
+    QApplication::primaryScreen()->grabWindow(0).save(
+        QString::fromStdString(std::string(shots) + "/" + shot + "-screen.png"));
+    Forms::UnloadAll();
+  };
+  dataFolderShots(InData("network"), "start-data-folder-not-there");  // a network drive not connected
   WriteText(InData("bls/dates.bls"), "CPI AND PPI INDEX FILE RELEASE DATES\r\n");
-  WriteText(InProg("TWSysInf.dat"), "010File named twsysinf.dat\r\n020Where Program files stored:" + InProg("") +
-                                        "\r\n030Where Data files stored:" + InData("bls/dates.bls") + "\r\n");
-  g.HoldSysInfoData.clear();
-  test_support::AnswerNextQuestion(shots, asked, "start-data-folder-a-file.png", QMessageBox::Ok);
-  RunStartUp();
-  QApplication::processEvents();
-  QApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(std::string(shots) +
-                                                                           "/start-data-folder-a-file-screen.png"));
-  Forms::UnloadAll();
+  dataFolderShots(InData("bls/dates.bls"), "start-data-folder-a-file");
   MakeCompany("ACME", "ACME INC.", "12/31/2023");
   g.HoldSysInfoData = Data();
   WriteSysInfoFile();
