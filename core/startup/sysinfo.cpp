@@ -102,10 +102,10 @@ SysinfoComboBoxContent LoadSysinfoComboBox() {
         const String dataFolderBefore = g.HoldSysInfoData;
         ReadSysInfoFile();
         content.fromFile = true;
-        // A data folder that is not there is shown as the file names it (start-up told it),
-        // never as the program folder the reader falls back to.
+        // A data folder that cannot be searched is shown as the file names it (start-up told
+        // it), never as the folder the reader falls back to or resolves it against.
         const String named = SysInfoDataFolderNamed(bytes);
-        if (!Exist(named)) {
+        if (!DataFolderFault(named).empty()) {
           missingFolder = named;
           g.HoldSysInfoData = dataFolderBefore;
         }
@@ -158,11 +158,30 @@ String SysInfoDataFolderNamed(const std::string& bytes) {
   return DataFolderOfLine(lines[2]);
 }
 
-String SysInfoMissingDataFolderText(const String& path, const String& folder) {
+String DataFolderFault(const String& folder) {
+  if (!IsAbsoluteStoredPath(Trim(folder))) {
+    return "is a relative folder: it would be taken from the folder the program was started in (" +
+           CurrentDirectory() + "), whatever that holds. The data folder is named from its drive or root";
+  }
+  if (!Exist(folder)) {
+    return "is not there. A network drive that is not connected, or a folder that was moved or removed, looks "
+           "like this";
+  }
+  const String onDisk = ResolveExistingPath(folder);
+  if (!FolderExists(onDisk)) return "is not a folder but a file";
+  try {
+    ListFolder(onDisk, EntryKind::kAny);
+  } catch (const std::exception& e) {
+    return "cannot be read (" + String(e.what()) + "). A folder whose permissions do not let you list it looks like "
+           "this";
+  }
+  return String();
+}
+
+String SysInfoDataFolderText(const String& path, const String& folder, const String& fault) {
   return "The system information file " + NormalizeSeparators(path) + " names the data folder " + folder +
-         ", which is not there. A network drive that is not connected, or a folder that was moved or removed, "
-         "looks like this." + g.CrLf + g.CrLf +
-         "No company was looked for and nothing was written. Connect the drive and choose Continue, or name the "
+         ", which " + fault + "." + g.CrLf + g.CrLf +
+         "No company was looked for and nothing was written. Mend the folder and choose Continue, or name the "
          "folder that holds the company folders on the next screen; the file is written anew when you confirm it.";
 }
 
@@ -180,17 +199,19 @@ FirstScreen StartUp(String* problem) {
   // used: the data-path screen lets the user name the data folder again, and its
   // confirmation rewrites the file. The user is told which file and why.
   String damage;
-  String missingFolder;  // the data folder the file names, when it is not there
+  String missingFolder;  // the data folder the file names
+  String folderFault;    // why it cannot be searched, "" when it can
   try {
     const std::string bytes = ReadFileBytes(g.WhereFile);
     damage = SysInfoDamage(g.WhereFile, bytes);
-    // A data folder that is not there (a network drive not connected) is never replaced by
-    // the program folder: the user is told which folder and asked where the data is.
+    // A data folder that cannot be searched (not there, as a network drive not connected; a
+    // file; a folder the user may not list; a relative one) is never replaced by the program
+    // folder: the user is told which folder and why, and asked where the data is.
     if (damage.empty()) {
-      const String named = SysInfoDataFolderNamed(bytes);
-      if (!Exist(named)) missingFolder = named;
+      missingFolder = SysInfoDataFolderNamed(bytes);
+      folderFault = DataFolderFault(missingFolder);
     }
-    if (damage.empty() && missingFolder.empty()) ReadSysInfoFile();
+    if (damage.empty() && folderFault.empty()) ReadSysInfoFile();
   } catch (const std::exception& e) {
     damage = "The system information file " + NormalizeSeparators(g.WhereFile) + " cannot be read: " + String(e.what());
   }
@@ -199,10 +220,9 @@ FirstScreen StartUp(String* problem) {
     if (problem) *problem = damage + g.CrLf + g.CrLf + SysInfoNotUsedText();
     return FirstScreen::kDataPathScreen;
   }
-  if (!missingFolder.empty()) {
-    const String text = SysInfoMissingDataFolderText(g.WhereFile, missingFolder);
-    LogTrace(" StartUp: the data folder " + missingFolder + " is not there");
-    if (problem) *problem = text;
+  if (!folderFault.empty()) {
+    LogTrace(" StartUp: the data folder " + missingFolder + " " + folderFault);
+    if (problem) *problem = SysInfoDataFolderText(g.WhereFile, missingFolder, folderFault);
     return FirstScreen::kDataPathScreen;
   }
   if (Trim(g.HoldSysInfoData).empty() || !Exist(g.HoldSysInfoData)) {

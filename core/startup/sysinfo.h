@@ -75,9 +75,14 @@ enum class FirstScreen {
 // data-path screen).
 // A file that cannot be read, or is damaged (SysInfoDamage), is not used: kDataPathScreen,
 // and `problem` (when given) says which file, why, and what the program does instead. So is
-// a file naming a data folder that is not there (a network drive not connected): the data
-// folder is left as it was (never the program folder), and `problem` names the folder.
+// a file naming a data folder that cannot be searched (DataFolderFault): the data folder is
+// left as it was (never the program folder), and `problem` names the folder and why.
 FirstScreen StartUp(String* problem = nullptr);
+
+// Why the data folder a system-information file names cannot be searched for companies,
+// to follow "which": it is relative (it would be taken from the current folder), not there,
+// not a folder but a file, or cannot be read (listed). "" for a folder that can.
+String DataFolderFault(const String& folder);
 
 // Why the bytes of the system-information file `path` cannot be used, naming the file and
 // the line: bytes that are not text, an empty file, a file that ends before line 3, a line 3

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/startup/sysinfo.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/strings.h"
 #include "platform/fs/path.h"
@@ -44,6 +45,14 @@ DataFolderCheck CheckDataFolder(const String& folder) {
     check.exists = false;
     check.message = "Folder " + folder + " does not exist!  Please select another folder";
     check.title = "Folder Not Found";
+    return check;
+  }
+  // A folder that is there but cannot be searched: a relative one (taken from the program
+  // folder) or one the user may not list.
+  if (const String fault = DataFolderFault(folder); !fault.empty()) {
+    check.exists = false;
+    check.message = "Folder " + folder + " " + fault + ".  Please select another folder";
+    check.title = "Folder Cannot Be Searched";
   }
   return check;
 }

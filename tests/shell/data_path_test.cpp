@@ -32,6 +32,13 @@ TEST_F(DataPathTest, ExistenceCheckWithMappedDrivesAndThisMachinesPaths) {
   EXPECT_EQ(missing.message, "Folder " + InData("X") + " does not exist!  Please select another folder");
   EXPECT_EQ(missing.title, "Folder Not Found");
 
+  // A folder that is there but would be taken from the program folder.
+  const DataFolderCheck relative = CheckDataFolder(".");
+  EXPECT_FALSE(relative.exists);
+  EXPECT_EQ(relative.message.rfind("Folder . is a relative folder: it would be taken from the folder the program", 0), 0u)
+      << relative.message;
+  EXPECT_EQ(relative.title, "Folder Cannot Be Searched");
+
   const DataFolderCheck root = CheckDataFolder("Q:\\");
   EXPECT_FALSE(root.exists);
   EXPECT_EQ(root.message, "Path does not exist!");

@@ -852,13 +852,14 @@ TEST_F(ScreensTest, StartUpChoosesTheFirstScreen) {
 }
 
 // A system-information file naming a data folder that is not there (a network drive not
-// connected), or cut inside its data line: start-up says which folder or line, shows the
-// data-path screen with the folder as the file names it, and neither searches nor writes
-// anything, however many company folders the program folder holds. Once the drive is there,
-// Continue takes it.
+// connected), a file, or "." (the program folder), or cut inside its data line: start-up
+// says which folder or line and why, shows the data-path screen with the folder as the file
+// names it, and neither searches nor writes anything, however many company folders the
+// program folder holds. Once the drive is there, Continue takes it.
 TEST_F(ScreensTest, StartUpSaysTheDataFolderIsNotThereAndWritesNothing) {
   std::filesystem::create_directories(InProg("DECOY").c_str());
   MakeCompanyAt(InProg("DECOY"), "DECOY INC.", "12/31/2023");
+  WriteText(InData("bls/dates.bls"), "CPI AND PPI INDEX FILE RELEASE DATES\r\n");
   const String gone = InData("network");
   struct Case {
     const char* name;
@@ -871,6 +872,11 @@ TEST_F(ScreensTest, StartUpSaysTheDataFolderIsNotThereAndWritesNothing) {
        InProg("TWSysInf.dat") + " names the data folder " + gone + ", which is not there", gone},
       {"data line cut", "030Where Data files ",
        InProg("TWSysInf.dat") + " is damaged: line 3 is cut short before the data folder", ""},
+      {"data line naming a file", "030Where Data files stored:" + InData("bls/dates.bls"),
+       InProg("TWSysInf.dat") + " names the data folder " + InData("bls/dates.bls") + ", which is not a folder",
+       InData("bls/dates.bls")},
+      {"data line of the current folder", "030Where Data files stored:.",
+       InProg("TWSysInf.dat") + " names the data folder ., which is a relative folder", "."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -909,8 +915,9 @@ TEST_F(ScreensTest, StartUpSaysTheDataFolderIsNotThereAndWritesNothing) {
 }
 
 // The messages of start-up as a user sees them: set TW_SHOTS_DIR=<folder> and run under
-// xvfb-run with QT_QPA_PLATFORM=xcb: a TWSysInf.dat of random bytes, then a program folder
-// where the problem log cannot be written.
+// xvfb-run with QT_QPA_PLATFORM=xcb: a TWSysInf.dat of random bytes, one naming a data folder
+// that is not there, one naming a file, then a program folder where the problem log cannot
+// be written.
 TEST_F(ScreensTest, StartUpMessagesLook) {
   const char* shots = std::getenv("TW_SHOTS_DIR");
   if (shots == nullptr) GTEST_SKIP() << "set TW_SHOTS_DIR=<folder> for the screenshots";
@@ -922,18 +929,23 @@ TEST_F(ScreensTest, StartUpMessagesLook) {
   test_support::AnswerNextQuestion(shots, asked, "start-damaged-sysinfo.png", QMessageBox::Ok);
   RunStartUp();
   Forms::UnloadAll();
-  // A data folder that is not there (a network drive not connected): the message, then the
-  // data-path screen showing the folder as the file names it.
-  WriteText(InProg("TWSysInf.dat"), "010File named twsysinf.dat\r\n020Where Program files stored:" + InProg("") +
-                                        "\r\n030Where Data files stored:" + InData("network") + "\r\n" +
-                                        InData("older") + "\r\n");
-  g.HoldSysInfoData.clear();
-  test_support::AnswerNextQuestion(shots, asked, "start-data-folder-not-there.png", QMessageBox::Ok);
-  RunStartUp();
-  QApplication::processEvents();
-  QApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(std::string(shots) +
-                                                                           "/start-data-folder-not-there-screen.png"));
-  Forms::UnloadAll();
+  // A data line naming a folder that cannot be searched: the message, then the data-path
+  // screen showing the folder as the file names it.
+  const auto dataFolderShots = [&](const String& folder, const std::string& shot) {
+    WriteText(InProg("TWSysInf.dat"), "010File named twsysinf.dat\r\n020Where Program files stored:" + InProg("") +
+                                          "\r\n030Where Data files stored:" + folder + "\r\n" + InData("older") +
+                                          "\r\n");
+    g.HoldSysInfoData.clear();
+    test_support::AnswerNextQuestion(shots, asked, shot + ".png", QMessageBox::Ok);
+    RunStartUp();
+    QApplication::processEvents();
+    QApplication::primaryScreen()->grabWindow(0).save(
+        QString::fromStdString(std::string(shots) + "/" + shot + "-screen.png"));
+    Forms::UnloadAll();
+  };
+  dataFolderShots(InData("network"), "start-data-folder-not-there");  // a network drive not connected
+  WriteText(InData("bls/dates.bls"), "CPI AND PPI INDEX FILE RELEASE DATES\r\n");
+  dataFolderShots(InData("bls/dates.bls"), "start-data-folder-a-file");
   MakeCompany("ACME", "ACME INC.", "12/31/2023");
   g.HoldSysInfoData = Data();
   WriteSysInfoFile();
@@ -945,7 +957,7 @@ TEST_F(ScreensTest, StartUpMessagesLook) {
   RunStartUp();
   std::ofstream out(std::string(shots) + "/start-messages.txt");
   for (const std::string& a : asked) out << a << "\n\n";
-  EXPECT_EQ(asked.size(), 3u);
+  EXPECT_EQ(asked.size(), 4u);
   std::filesystem::remove_all(InProg("TWSLogFile.txt").c_str());
 }
 

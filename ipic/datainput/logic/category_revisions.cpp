@@ -26,19 +26,31 @@ struct RevisionDate {
   Integer month = 12;
 };
 
+// The number a part of a revision date reads as, none when it reads beyond any number
+// ("1D3112", an exponent past the range of a Double).
+std::optional<Double> RevisionDatePart(const String& part) {
+  try {
+    return Val(part);
+  } catch (const BasicError& e) {
+    if (e.Number() != kErrOverflow) throw;
+    return std::nullopt;
+  }
+}
+
 // The year (its last four characters) and month (before the "/", December without one) of
 // a revision date; none when either is no year or month of a calendar, as in a damaged
-// line ("1/2e10"), so that nothing out of range is ever taken as a 16-bit number.
+// line ("1/2e10", "1D3112/2009"), so that nothing out of range is ever taken as a 16-bit
+// number.
 std::optional<RevisionDate> ReadRevisionDate(const String& d) {
-  const Double year = Val(Right(d, 4));
-  if (!(year >= 0 && year <= 9999)) return std::nullopt;
+  const std::optional<Double> year = RevisionDatePart(Right(d, 4));
+  if (!year || !(*year >= 0 && *year <= 9999)) return std::nullopt;
   RevisionDate date;
-  date.year = static_cast<Integer>(std::nearbyint(year));
+  date.year = static_cast<Integer>(std::nearbyint(*year));
   const Long slash = InStr(d, "/");
   if (slash > 0) {
-    const Double month = Val(Left(d, slash - 1));
-    if (!(month >= 0 && month <= 12)) return std::nullopt;
-    date.month = static_cast<Integer>(std::nearbyint(month));
+    const std::optional<Double> month = RevisionDatePart(Left(d, slash - 1));
+    if (!month || !(*month >= 0 && *month <= 12)) return std::nullopt;
+    date.month = static_cast<Integer>(std::nearbyint(*month));
   }
   return date;
 }

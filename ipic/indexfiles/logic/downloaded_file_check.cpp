@@ -150,6 +150,9 @@ String Field(const String& line, std::size_t from, std::size_t to) {
   return line.substr(from - 1, to - from + 1);
 }
 
+// A schedule line's index month as the messages name it ("MAR 2025").
+String ScheduleMonthText(const String& line) { return UCase(Field(line, 1, 3)) + " " + Trim(Field(line, 10, 13)); }
+
 bool IndexFileYear(double year) { return year >= kFirstIndexFileYear && year <= kLastIndexFileYear; }
 
 // A release date's year (columns 7 to 10 of the field) an index file can hold; a blank date
@@ -384,22 +387,132 @@ String WeightsLacks(const std::vector<String>& keptLines, const std::vector<Stri
   return out;
 }
 
-String CategoryListLacks(const std::vector<String>& keptLines, const std::vector<String>& arrivedLines, bool cpi) {
-  std::vector<String> kept, arrived;
-  if (cpi) {
-    const CpiCategoryList k = ReadCpiCategoryList(keptLines);
-    const CpiCategoryList a = ReadCpiCategoryList(arrivedLines);
-    for (const auto* rows : {&k.oldSeries, &k.newSeries})
-      for (const CpiCategoryRow& r : *rows) kept.push_back(r.code);
-    for (const auto* rows : {&a.oldSeries, &a.newSeries})
-      for (const CpiCategoryRow& r : *rows) arrived.push_back(r.code);
-  } else {
-    const PpiCategoryList k = ReadPpiCategoryList(keptLines);
-    const PpiCategoryList a = ReadPpiCategoryList(arrivedLines);
-    for (const PpiCategoryEntry& e : k.mainList) kept.push_back(e.code);
-    for (const PpiCategoryEntry& e : a.mainList) arrived.push_back(e.code);
+// The entries of one section of a list by their codes, each with its values in the order of
+// the section's value names; a code the section holds twice has the values of each line.
+struct ListSection {
+  std::vector<String> valueNames;  // "names", "recoding texts" ...
+  std::vector<std::pair<String, std::vector<String>>> entries;
+  std::vector<String> Codes() const {
+    std::vector<String> codes;
+    for (const auto& [code, values] : entries) codes.push_back(code);
+    return codes;
   }
-  return LackedCodesLine(kept, arrived, "categories", " of your file");
+};
+
+// "- the names of 1 of the 419 categories of your file: 0111\r\n": for each value of a
+// section's entries, the codes whose value the kept file holds (not blank) and the arrived
+// file holds on none of the code's lines, among the codes both hold. A value changed to
+// another text is the list's own revision, no loss.
+String LackedValuesLines(const ListSection& kept, const ListSection& arrived, const String& what,
+                         const String& where) {
+  // For each code, which of its values some line of the code holds.
+  const auto heldValues = [](const ListSection& section) {
+    std::map<String, std::vector<bool>> held;
+    for (const auto& [code, values] : section.entries) {
+      if (Trim(code).empty()) continue;
+      std::vector<bool>& h = held[code];
+      h.resize(std::max(h.size(), section.valueNames.size()), false);
+      for (std::size_t k = 0; k < values.size() && k < h.size(); ++k) h[k] = h[k] || !Trim(values[k]).empty();
+    }
+    return held;
+  };
+  const std::map<String, std::vector<bool>> keptHeld = heldValues(kept);
+  const std::map<String, std::vector<bool>> arrivedHeld = heldValues(arrived);
+  String out;
+  for (std::size_t k = 0; k < kept.valueNames.size(); ++k) {
+    std::vector<String> lacked;
+    for (const auto& [code, held] : keptHeld) {
+      const auto at = arrivedHeld.find(code);
+      if (at == arrivedHeld.end() || !held[k]) continue;  // a code it lacks is told with the codes
+      if (k >= at->second.size() || !at->second[k]) lacked.push_back(code);
+    }
+    if (lacked.empty()) continue;
+    out += "- the " + kept.valueNames[k] + " of " + std::to_string(lacked.size()) + " of the " +
+           std::to_string(keptHeld.size()) + " " + what + where + ": " + NamedFew(lacked) + "\r\n";
+  }
+  return out;
+}
+
+// What the arrived section lacks of the kept one: its codes, then the values of the codes
+// both hold.
+String SectionLacks(const ListSection& kept, const ListSection& arrived, const String& what, const String& where) {
+  return LackedCodesLine(kept.Codes(), arrived.Codes(), what, where) + LackedValuesLines(kept, arrived, what, where);
+}
+
+// The sections of a CPI category list: the rows before the NEW CPI INDEX line and those after
+// it, each row's list number and level (columns 14 and 16, as written), recoding text and name.
+ListSection CpiSection(const std::vector<CpiCategoryRow>& rows, const std::vector<String>& lines) {
+  ListSection section;
+  section.valueNames = {"list numbers", "levels", "recoding texts", "names"};
+  for (const CpiCategoryRow& r : rows) {
+    const String& line = lines[r.lineNumber - 1];
+    section.entries.push_back({r.code, {Field(line, 14, 14), Field(line, 16, 16), r.recoding, r.name}});
+  }
+  return section;
+}
+
+String CpiCategoryListLacks(const std::vector<String>& keptLines, const std::vector<String>& arrivedLines) {
+  const CpiCategoryList k = ReadCpiCategoryList(keptLines);
+  const CpiCategoryList a = ReadCpiCategoryList(arrivedLines);
+  const bool twoSections = k.hasNewSeriesMarker;
+  String out = SectionLacks(CpiSection(k.oldSeries, keptLines), CpiSection(a.oldSeries, arrivedLines), "categories",
+                            twoSections ? " of your file's first section" : " of your file");
+  if (!twoSections) return out;
+  if (!a.hasNewSeriesMarker) {
+    return out + "- the NEW CPI INDEX section (" + std::to_string(k.newSeries.size()) + " categories in your file)\r\n";
+  }
+  return out + SectionLacks(CpiSection(k.newSeries, keptLines), CpiSection(a.newSeries, arrivedLines), "categories",
+                            " of your file's NEW CPI INDEX section");
+}
+
+ListSection PpiNamedSection(const std::vector<PpiCategoryEntry>& entries) {
+  ListSection section;
+  section.valueNames = {"names"};
+  for (const PpiCategoryEntry& e : entries) section.entries.push_back({e.code, {e.name}});
+  return section;
+}
+
+// A revision section (discontinued or recoded): each entry's month and its replacement. An
+// older list, whose revisions the data screen does not read, gives the codes the
+// calculation takes as discontinued.
+ListSection PpiRevisionSection(const PpiCategoryList& list, bool recoded) {
+  ListSection section;
+  if (list.olderList) {
+    if (!recoded) {
+      for (const String& code : list.discontinuedCodes) section.entries.push_back({code, {}});
+    }
+    return section;
+  }
+  section.valueNames = {"months", recoded ? "new codes" : "replacement codes"};
+  for (const PpiChangedEntry& e : recoded ? list.recoded : list.discontinued) {
+    section.entries.push_back({e.code, {e.date, e.replacement}});
+  }
+  return section;
+}
+
+String PpiCategoryListLacks(const std::vector<String>& keptLines, const std::vector<String>& arrivedLines) {
+  const PpiCategoryList k = ReadPpiCategoryList(keptLines);
+  const PpiCategoryList a = ReadPpiCategoryList(arrivedLines);
+  String out = SectionLacks(PpiNamedSection(k.mainList), PpiNamedSection(a.mainList), "categories", " of your file");
+  out += SectionLacks(PpiNamedSection(k.table5), PpiNamedSection(a.table5), "categories",
+                      " of your file's TABLE 5 section");
+  out += SectionLacks(PpiRevisionSection(k, false), PpiRevisionSection(a, false), "entries",
+                      " of your file's discontinued section");
+  out += SectionLacks(PpiRevisionSection(k, true), PpiRevisionSection(a, true), "entries",
+                      " of your file's recoded section");
+  return out;
+}
+
+// The schedule's index months ("MAR 2025"), each with its PPI and CPI release dates.
+ListSection ScheduleSection(const std::vector<String>& lines) {
+  ListSection section;
+  section.valueNames = {"PPI release dates", "CPI release dates"};
+  for (const String& line : lines) {
+    const double year = BlsFieldNumber(Field(line, 10, 13));
+    if (year <= 0 || LabelMonth(line) == 0) continue;
+    section.entries.push_back({ScheduleMonthText(line), {Field(line, 15, 24), Field(line, 27, 36)}});
+  }
+  return section;
 }
 
 // The index months the schedule names, each with its text ("MAR 2025").
@@ -409,8 +522,7 @@ std::map<long, String> ScheduleMonths(const std::vector<String>& lines) {
     const double year = BlsFieldNumber(Field(line, 10, 13));
     const Integer month = LabelMonth(line);
     if (year <= 0 || month == 0) continue;
-    months.emplace(PeriodNumber(static_cast<Integer>(year), month),
-                   UCase(Field(line, 1, 3)) + " " + Trim(Field(line, 10, 13)));
+    months.emplace(PeriodNumber(static_cast<Integer>(year), month), ScheduleMonthText(line));
   }
   return months;
 }
@@ -432,7 +544,8 @@ String ScheduleLacks(const std::vector<String>& keptLines, const std::vector<Str
   if (!skipped.empty()) {
     out += "- the index months " + NamedFew(skipped) + " (your file holds them; the arrived file skips them)\r\n";
   }
-  return out;
+  return out + LackedValuesLines(ScheduleSection(keptLines), ScheduleSection(arrivedLines), "index months",
+                                 " of your file");
 }
 
 }  // namespace
@@ -445,7 +558,10 @@ String DownloadedFileLacks(const std::string& keptBytes, const std::string& arri
     if (upper == "DATES.BLS") return ScheduleLacks(kept, arrived);
     if (StartsWith(upper, "INDX")) return IndexFileLacks(kept, arrived, fileName);
     if (StartsWith(upper, "BLSWTS")) return WeightsLacks(kept, arrived, fileName);
-    if (StartsWith(upper, "CATNAME")) return CategoryListLacks(kept, arrived, BlsKindOfName(fileName) == BlsKind::Cpi);
+    if (StartsWith(upper, "CATNAME")) {
+      return BlsKindOfName(fileName) == BlsKind::Cpi ? CpiCategoryListLacks(kept, arrived)
+                                                     : PpiCategoryListLacks(kept, arrived);
+    }
   } catch (const std::exception&) {
     // A kept file the readers refuse holds nothing they could lose.
   }

@@ -31,7 +31,12 @@ String DownloadedFileFault(const std::string& bytes, const String& fileName);
 // would replace (`kept`): the codes (index and weights files, category lists) or categories
 // the kept file holds and the arrived one does not, a CPI file's or weights file's NEW CPI
 // series section, the months (index files), years (weights) or schedule months after the
-// arrived file's last one, and those up to its last that it skips. An index file is
+// arrived file's last one, and those up to its last that it skips. A category list is
+// compared section by section (a CPI list's two, a PPI list's main list, TABLE 5,
+// discontinued and recoded entries) and value by value: a name, recoding text, list number,
+// level, revision month or replacement the kept file holds for a code and the arrived file
+// leaves blank is lacking; so is a release date of the schedule left blank. A value changed
+// to another (a renamed category, a new replacement) is the list's own revision, no loss. An index file is
 // compared section by section (each by its own header's months) and series by series: a
 // month a code of the kept file holds a value for and the same code of the arrived file
 // does not is lacking; a weights file likewise code by code and year by year. One line per

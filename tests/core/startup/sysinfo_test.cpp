@@ -13,6 +13,7 @@
 #include "platform/basic/dates.h"
 #include "platform/fs/path.h"
 #include "platform/fs/textfile.h"
+#include "tests/support/other_user.h"
 
 namespace tw {
 namespace {
@@ -330,6 +331,59 @@ TEST_F(SysInfoTest, StartUpToldOfADataFolderThatIsNotThere) {
     EXPECT_TRUE(g.HoldSysInfoData.empty()) << g.HoldSysInfoData;
     EXPECT_EQ(ReadFileBytes(JoinPath(prog_, kSysInfoFileName)), file);
     EXPECT_EQ(std::distance(fs::directory_iterator(prog_), fs::directory_iterator()), 1);
+  }
+}
+
+// A data line naming a file, a folder the user may not list, or a relative folder ("." would
+// be the program folder, whatever decoys it holds) is told as a folder that is not there:
+// which folder and why, the data-path screen showing it as named; nothing is searched.
+TEST_F(SysInfoTest, StartUpToldOfADataFolderThatCannotBeSearched) {
+  const std::string file = Folder("data/bls") + "/dates.bls";
+  std::ofstream(file, std::ios::binary) << "CPI AND PPI INDEX FILE RELEASE DATES\r\n";
+  const std::string closed = Folder("closed");
+  Folder("prog/DECOY");
+  struct Case {
+    std::string folder;
+    std::string says;
+  };
+  const std::vector<Case> cases = {
+      {file, "is not a folder but a file"},
+      {closed, "cannot be read ("},
+      {".", "is a relative folder: it would be taken from the folder the program was started in (" + prog_ + ")"},
+      {"data", "is a relative folder"},
+  };
+  // "" when start-up told it as it should, else what went wrong.
+  const auto told = [&](const Case& c) -> std::string {
+    ResetSharedState();
+    String problem;
+    if (StartUp(&problem) != FirstScreen::kDataPathScreen) return "not the data-path screen";
+    if (!g.HoldSysInfoData.empty()) return "data folder " + g.HoldSysInfoData;
+    const String start = "The system information file " + JoinPath(prog_, "TWSysInf.dat") + " names the data folder " +
+                         c.folder + ", which " + c.says;
+    if (problem.rfind(start, 0) != 0 || problem.find("nothing was written") == String::npos) return problem;
+    const SysinfoComboBoxContent shown = LoadSysinfoComboBox();
+    if (shown.comboText != c.folder || shown.folderList != std::vector<String>{"N:\\Two"}) return shown.comboText;
+    if (!g.HoldSysInfoData.empty()) return "data folder " + g.HoldSysInfoData + " after the screen's fill";
+    return std::string();
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    WriteRaw(Header(c.folder) + "M:\\One\r\nN:\\Two\r\n");
+    if (c.folder != closed) {
+      EXPECT_EQ(told(c), "");
+      continue;
+    }
+    ASSERT_EQ(::chmod(closed.c_str(), 0), 0);
+    if (::geteuid() != 0) {
+      EXPECT_EQ(told(c), "");
+    } else {
+      // Root lists every folder: the user the folder keeps out is another one.
+      testsupport::AsOtherUser([&] {
+        const std::string why = told(c);
+        if (!why.empty()) throw std::runtime_error(why);
+      });
+    }
+    ::chmod(closed.c_str(), 0755);
   }
 }
 

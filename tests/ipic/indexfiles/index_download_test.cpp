@@ -24,6 +24,7 @@
 #include "platform/basic/format.h"
 #include "ipic/indexfiles/logic/bls_files.h"
 #include "ipic/indexfiles/logic/downloaded_file_check.h"
+#include "platform/fs/fs.h"
 #include "platform/fs/path.h"
 
 namespace tw {
@@ -614,6 +615,89 @@ TEST_F(IndexDownload, ADownloadSkippingAMonthInsideTheYearOrAWeightIsAskedAbout)
   EXPECT_TRUE(Leftovers("prog/bls").empty());
 }
 
+// Category lists and a schedule that lose an entry of one section, or a value of an entry,
+// while every other section and file is whole: the program's own catname files and the
+// schedule, each with one loss, served one after the other by one server. Each is asked
+// about, naming what it lacks; No keeps the folder's file byte for byte.
+TEST_F(IndexDownload, ACategoryListOrScheduleLosingAnEntryOrAValueIsAskedAbout) {
+  const std::string bls = std::string(TW_SOURCE_DIR) + "/sample-data/bls/";
+  const std::string cpiList = ReadFileBytes(bls + "catname.cpi");
+  const std::string ppiList = ReadFileBytes(bls + "catname.ppi");
+  // `text` without the line `line` (whole, with its CR LF) at its `nth` occurrence.
+  const auto withoutLine = [](std::string text, const std::string& line, int nth = 1) {
+    std::size_t at = std::string::npos;
+    for (int i = 0; i < nth; ++i) at = text.find("\r\n" + line + "\r\n", at == std::string::npos ? 0 : at + 1);
+    EXPECT_NE(at, std::string::npos) << line;
+    if (at != std::string::npos) text.erase(at + 2, line.size() + 2);
+    return text;
+  };
+  const auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+  };
+  struct Case {
+    const char* what;
+    std::string name, kept, arrived, lacks;
+  };
+  const std::vector<Case> cases = {
+      {"a CPI category of the NEW CPI INDEX section only", "catname.cpi", cpiList,
+       withoutLine(cpiList, "103 SAF11    0 2 104+114+134+139+154+162 Food at home"),
+       "- 1 of the 188 categories of your file's NEW CPI INDEX section: SAF11\r\n"},
+      {"a CPI category's recoding text", "catname.cpi", cpiList,
+       replaced(cpiList, "3   SAF11    0 2 4+14+33+38+54+62        Food at home",
+                "3   SAF11    0 2                         Food at home"),
+       "- the recoding texts of 1 of the 89 categories of your file's first section: SAF11\r\n"},
+      {"a discontinued PPI category the run replaces", "catname.ppi", ppiList,
+       withoutLine(ppiList, "01110209     4/2017  011102"),
+       "- 1 of the 37 entries of your file's discontinued section: 01110209\r\n"},
+      {"a TABLE 5 category", "catname.ppi", ppiList, withoutLine(ppiList, "1012         Iron and steel scrap", 2),
+       "- 1 of the 10 categories of your file's TABLE 5 section: 1012\r\n"},
+      {"a PPI category's name", "catname.ppi", ppiList,
+       replaced(ppiList, "\r\n0111         Fresh fruits and melons\r\n", "\r\n0111\r\n"),
+       "- the names of 1 of the 419 categories of your file: 0111\r\n"},
+      {"a release date", "dates.bls", TheSchedule(),
+       Schedule({ScheduleLine("Oct", 2025, "", "11-14-2025"), ScheduleLine("Nov", 2025, "12-11-2025", "12-10-2025"),
+                 ScheduleLine("Dec", 2025, "01-14-2026", "01-13-2026")}),
+       "- the PPI release dates of 1 of the 3 index months of your file: OCT 2025\r\n"},
+  };
+  fs::create_directories(f.root / "srv/www/bls2010");
+  FtpServer server(f.root / "srv", f.root);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(DownloadedFileFault(c.arrived, c.name).empty()) << DownloadedFileFault(c.arrived, c.name);
+    // Both kinds a month behind; the folder and the server hold the same lists and schedule
+    // but for the one file of the case.
+    fs::remove_all(f.root / "prog/bls");
+    Prepare("prog/bls", 11);
+    f.Put("prog/bls/indx2025.cpi", CpiIndexThrough(2025, 10));
+    f.Put("srv/www/bls2010/indx2025.cpi", CpiIndexThrough(2025, 11));
+    for (const char* name : {"indx2024.cpi", "indx2023.cpi", "blswts.cpi"}) {
+      f.Put(std::string("srv/www/bls2010/") + name, ServerFile(name));
+    }
+    for (const auto& [name, text] : {std::pair<std::string, std::string>{"catname.cpi", cpiList},
+                                     {"catname.ppi", ppiList}, {"dates.bls", TheSchedule()}}) {
+      f.Put("prog/bls/" + name, name == c.name ? c.kept : text);
+      f.Put("srv/www/bls2010/" + name, name == c.name ? c.arrived : text);
+    }
+    Configure(server.Port());
+    DialogScript script;
+    ExpectHoldsLessQuestion(script, c.lacks + "\r\nReplace");
+    script.ExpectMsgBox("Index File Download Incomplete",
+                        TextMatch::Contains("- Not updated, left as they were: " + c.name +
+                                            " (kept: the download holds less than it)."),
+                        vbOK);
+    service.CheckIndexFiles();
+    script.Verify();
+    EXPECT_TRUE(script.Failures().empty()) << ::testing::PrintToString(script.Failures());
+    EXPECT_EQ(f.Read("prog/bls/" + c.name), c.kept);
+    EXPECT_EQ(f.Read("prog/bls/indx2025.cpi"), CpiIndexThrough(2025, 11));  // the others as ever
+    EXPECT_EQ(f.Read("prog/bls/indx2025.ppi"), PpiIndexThrough(2025, 11));
+    EXPECT_TRUE(Leftovers("prog/bls").empty());
+  }
+}
+
 // What a downloaded file lacks of the file it would replace, kind by kind; nothing for a
 // file that holds at least as much, or for a kept file the readers refuse.
 TEST(DownloadedFileLacks, NamesTheCodesSeriesAndMonthsAFileWouldLose) {
@@ -716,6 +800,32 @@ TEST(DownloadedFileLacks, NamesTheCodesSeriesAndMonthsAFileWouldLose) {
       {"dates.bls", TheSchedule(),
        Schedule({ScheduleLine("Oct", 2025, "11-13-2025", "11-14-2025")}),
        "- the index months after OCT 2025 (your file runs to DEC 2025)\r\n"},
+      // A list's own revisions lose nothing: a category renamed, a replacement changed,
+      // entries added to a section; a CPI list without its NEW CPI INDEX section does.
+      {"catname.ppi",
+       "PPI LIST\r\nCOMMCODE____ NAME\r\n01           Farm products\r\nDISCONTINUED (OLD CODE / DATE / NEW)\r\n"
+       "0111         4/2017  011102\r\n",
+       "PPI LIST\r\nCOMMCODE____ NAME\r\n01           Farm products, all\r\n02           Food\r\n"
+       "TABLE 5 CATEGORIES\r\n1012         Iron and steel scrap\r\nDISCONTINUED (OLD CODE / DATE / NEW)\r\n"
+       "0111         5/2017  011103\r\n0112         6/2017  011103\r\n",
+       ""},
+      {"catname.ppi",
+       "PPI LIST\r\nCOMMCODE____ NAME\r\n01           Farm products\r\nDISCONTINUED (OLD CODE / DATE / NEW)\r\n"
+       "0111         4/2017  011102\r\n0112         4/2017  011102\r\n",
+       "PPI LIST\r\nCOMMCODE____ NAME\r\n01           Farm products\r\nDISCONTINUED (OLD CODE / DATE / NEW)\r\n"
+       "0111         4/2017\r\n",
+       "- 1 of the 2 entries of your file's discontinued section: 0112\r\n"
+       "- the replacement codes of 1 of the 2 entries of your file's discontinued section: 0111\r\n"},
+      {"catname.cpi",
+       "CPI LIST\r\nROW CODE     L V RECODING                NAME\r\n1   SAF      0 0 2                       FOOD\r\n"
+       "NEW CPI INDEX\r\n101 SAF      0 0 102                     FOOD & BEVERAGES\r\n",
+       "CPI LIST\r\nROW CODE     L V RECODING                NAME\r\n1   SAF      0 0 2                       FOOD\r\n",
+       "- the NEW CPI INDEX section (1 categories in your file)\r\n"},
+      {"catname.cpi",
+       "CPI LIST\r\nROW CODE     L V RECODING                NAME\r\n1   SAF      0 0 2                       FOOD\r\n",
+       "CPI LIST\r\nROW CODE     L V RECODING                NAME\r\n1   SAF        0 2\r\n",
+       "- the list numbers of 1 of the 1 categories of your file: SAF\r\n"
+       "- the names of 1 of the 1 categories of your file: SAF\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + c.lacks);
