@@ -49,6 +49,9 @@ std::vector<HistoryPoolChange> HistoryPoolChanges(const CompanyPoolRows& before)
 // it with a FIFO of 0, its LIFO inputs of the run's period are those of a pool without
 // inventory (LiquidatedPoolInputs), and the close of that period liquidates it.
 std::vector<Integer> PoolsLeftOutWithHistory();
+// Whether pool p of the company has layer history: a name and a base period among the
+// closed periods, with a history file in the company folder.
+bool PoolHasLayerHistory(Integer p);
 // Pool p's inputs as a pool without inventory in the period under way: a FIFO of 0 and the
 // index 1 the close stores for it (a layer pricing index of 1 too), its cost complements as
 // its last inputs give them; the inputs the close liquidates the pool with, stated on its
