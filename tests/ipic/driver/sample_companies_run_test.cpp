@@ -1638,8 +1638,11 @@ TEST_P(SamplePoolWithoutLineRun, Report23SShowsTheLiquidationTheCloseBooks) {
   test_support::EnterFolder(root_ / "prog");
   SampleScreen screen;
   ASSERT_NO_FATAL_FAILURE(StartSample(screen, company, {}, [&] {
-    ASSERT_EQ(screen.grid.TextRC(18, 1), "062");
-    ASSERT_EQ(screen.grid.TextRC(19, 1), "062301");
+    // 062 and 062301, pool 4's two lines.
+    ASSERT_EQ(screen.grid.NumberRC(18, 2), 4);
+    ASSERT_EQ(screen.grid.NumberRC(18, 3), 143600);
+    ASSERT_EQ(screen.grid.NumberRC(19, 2), 4);
+    ASSERT_EQ(screen.grid.NumberRC(19, 3), 58900);
     ASSERT_EQ(screen.grid.TextRC(24, 1), "GRAND TOTAL");
     const double total = screen.grid.NumberRC(24, 3) - 143600 - 58900;
     for (Long r = 18; r <= 24; ++r)
