@@ -169,7 +169,7 @@ void WritePoolRow(Integer p) {
   const Single i = g.PoolIpicIndex(g.CurrentYearSlot, p);
   const Single j = g.InflatorPoolIpicIndex(g.CurrentYearSlot, p);
   t(r, 1) = CStr(p);
-  t(r, 2) = g.IpicPoolName(p);
+  t(r, 2) = ReportedPoolName(p);
   t(r, 3) = g.UnroundedForIpic() != 0 ? ReportText(ReportRounded(fifo / 1000, 3)) : ReportText(fifo);
   run.shownFifo += fifo;
   if (g.AutoPoolNumbers() == 0 && p <= g.PoolName.UBound() &&

@@ -6,16 +6,18 @@
 
 namespace tw {
 
-// True when no pool of the run holds FIFO dollars: no line of the sheet has any (its FIFO
-// cells are empty, 0 or presence marks), so there is nothing to price or to save.
+// True when the run formed its pools (IpicPoolCount) and none of them holds FIFO dollars: no
+// line of the sheet has any (its FIFO cells are empty, 0 or presence marks), so there is
+// nothing to price or to save.
 inline bool RunHasNoPool() {
+  if (g.IpicPoolCount <= 0) return false;
   for (Integer p = 1; p <= g.IpicPoolCount; ++p)
     if (g.PoolInRun.InBounds(p) && g.PoolInRun(p) != 0) return false;
   return true;
 }
 
 // True when the run had pools and none of them got an IPIC index.
-inline bool RunLacksEveryPoolIndex() { return !RunHasNoPool() && !g.RunHasPoolIndex(); }
+inline bool RunLacksEveryPoolIndex() { return g.IpicPoolCount > 0 && !RunHasNoPool() && !g.RunHasPoolIndex(); }
 
 // A pool of the run with dollars that got no IPIC index: it hands nothing over, so the
 // inputs it kept say nothing of this run.

@@ -1418,6 +1418,16 @@ TEST_P(SampleAutomaticPoolsRun, YesChangesNoClosedPeriodAndKeepsThePoolsTheRunLe
   }
   const std::vector<String> names = {"HARDWARE", "PLUMBING", "ELECTRICAL", "PAINT & SUNDRIES",
                                      "OUTDOOR POWER EQUIPMENT"};
+  // Reports 23S, 23 and 24 name each pool the run forms as the question and the company do.
+  for (Integer p = 1; p <= g.IpicPoolCount; ++p) {
+    const String name = names[static_cast<size_t>(p - 1)];
+    bool in23S = false;
+    for (long r = 8; r <= g.Report23STable.UBound(1); ++r)
+      in23S = in23S || (g.Report23STable.Get(r, 1) == CStr(p) && Trim(g.Report23STable.Get(r, 2)) == name);
+    EXPECT_TRUE(in23S) << p << " " << name;
+    EXPECT_EQ(RowsStarting(g.Report23Table, "POOL NUMBER:" + CStr(p) + " " + name), 1) << p;
+    EXPECT_EQ(RowsStarting(g.Report24Table, "POOL NUMBER:" + CStr(p) + " " + name), 1) << p;
+  }
   for (Integer p = 1; p <= 5; ++p) {
     const String line = "\n\rPool " + CStr(p) + ": " + names[static_cast<size_t>(p - 1)] + ", LIFO inventory $" +
                         Format(inventory[p], "#,##0") + " at 12/31/2015: ";
