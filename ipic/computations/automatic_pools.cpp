@@ -204,6 +204,13 @@ std::vector<Integer> PoolsLeftOutWithHistory() {
   return pools;
 }
 
+bool PoolHasLayerHistory(Integer p) { return CompanyHasHistoryFile() && PoolHasHistory(p); }
+
+String ReportedPoolName(Integer p) {
+  if (g.AutoPoolNumbers() != 0 && !RunLeavesOut(p) && PoolHasLayerHistory(p)) return Trim(g.PoolName.Get(p));
+  return g.IpicPoolName.Get(p);
+}
+
 void LiquidatedPoolInputs(Integer p) {
   // The cost complements stay as the pool's last inputs give them: the close stores the LIFO
   // cost complement with the period, and a pool that has inventory again later is priced

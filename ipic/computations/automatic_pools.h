@@ -49,6 +49,14 @@ std::vector<HistoryPoolChange> HistoryPoolChanges(const CompanyPoolRows& before)
 // it with a FIFO of 0, its LIFO inputs of the run's period are those of a pool without
 // inventory (LiquidatedPoolInputs), and the close of that period liquidates it.
 std::vector<Integer> PoolsLeftOutWithHistory();
+// Whether pool p of the company has layer history: a name and a base period among the
+// closed periods, with a history file in the company folder.
+bool PoolHasLayerHistory(Integer p);
+// The name the run's reports (Reports 23S, 23 and 24) give pool p: a pool with layer history
+// that the run's automatic pooling forms keeps the company's name, under which its closed
+// periods are reported and which Screen 3, Report 18 and the pooling question show; any
+// other pool has the run's name.
+String ReportedPoolName(Integer p);
 // Pool p's inputs as a pool without inventory in the period under way: a FIFO of 0 and the
 // index 1 the close stores for it (a layer pricing index of 1 too), its cost complements as
 // its last inputs give them; the inputs the close liquidates the pool with, stated on its

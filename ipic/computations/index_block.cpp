@@ -62,7 +62,10 @@ IndexBlockFigures IndexBlockFiguresOf(const IndexBlockInputs& in) {
   Double c7 = RoundIndex((c6 - 1) * in.factor + 1);
   if (in.roundingPrecision > 0) c7 = ParseNumber(FormatDecimals(c7, in.roundingPrecision));
   f.column7 = AsCell(c7);
-  if (prior > 0) {
+  // Without a current-year index (a pool the run priced none for, or one without dollars)
+  // column 10 is not worked out: a current index divided from none would close the pool at
+  // 1 - F over its prior cumulative index.
+  if (prior > 0 && in.currentIndex > 0) {
     f.hasColumn10 = true;
     f.column10 = RoundIndex(c7 / prior);
     if (in.laterPeriod) {

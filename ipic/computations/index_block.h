@@ -56,7 +56,7 @@ struct IndexBlockFigures {
   Double column4 = 0;
   Double column6 = 0;
   Double column7 = 0;
-  bool hasColumn10 = false;      // a prior cumulative index to divide by
+  bool hasColumn10 = false;      // a current index and a prior cumulative index to divide by
   Double column10 = 0;
 };
 IndexBlockFigures IndexBlockFiguresOf(const IndexBlockInputs& in);

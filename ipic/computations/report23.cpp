@@ -4,6 +4,7 @@
 
 #include "core/state/layer_pricing.h"
 #include "core/helpers/number_helpers.h"
+#include "ipic/computations/automatic_pools.h"
 #include "ipic/computations/ipic_trap.h"
 #include "ipic/computations/report23_build.h"
 #include "ipic/computations/report_text.h"
@@ -120,7 +121,7 @@ void OpenPool(Build& b, Integer p) {
   b.remainingSeen = 0;
   b.inflatorRemainingSeen = 0;
   ++b.R;
-  Table()(b.R, 1) = "POOL NUMBER:" + CStr(p) + " " + g.IpicPoolName(p);
+  Table()(b.R, 1) = "POOL NUMBER:" + CStr(p) + " " + ReportedPoolName(p);
   b.poolFirstLineRow = b.R + 1;
 }
 

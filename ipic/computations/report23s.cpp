@@ -50,8 +50,11 @@ struct Report23SRun {
   std::vector<Integer> notHandedOver;
   // the pools of the run left out of the all-pools index: no category of theirs priced
   std::vector<Integer> unpricedPools;
-  // the company's pools with layer history the automatic pooling left out, shown with no
-  // dollars and handed over as pools without inventory
+  // the company's pools whose FIFO AbsentPoolsPass cleared: none of the sheet's dollars
+  std::vector<Integer> absentPools;
+  // the company's pools with layer history that hold none of the sheet's dollars
+  // (PoolsWithHistoryWithoutDollars), shown with no dollars and handed over as pools
+  // without inventory
   std::vector<Integer> leftOutPools;
   // every shown pool has been handed over: the inputs may be saved once the reports are built
   bool handedOver = false;
@@ -167,7 +170,7 @@ void WritePoolRow(Integer p) {
   const Single i = g.PoolIpicIndex(g.CurrentYearSlot, p);
   const Single j = g.InflatorPoolIpicIndex(g.CurrentYearSlot, p);
   t(r, 1) = CStr(p);
-  t(r, 2) = g.IpicPoolName(p);
+  t(r, 2) = ReportedPoolName(p);
   t(r, 3) = g.UnroundedForIpic() != 0 ? ReportText(ReportRounded(fifo / 1000, 3)) : ReportText(fifo);
   run.shownFifo += fifo;
   if (g.AutoPoolNumbers() == 0 && p <= g.PoolName.UBound() &&
@@ -230,7 +233,7 @@ void AdvanceRow(Integer p) {
       for (long c = 1; c <= t->UBound(2); ++c) (*t)(run.row, c).clear();
 }
 
-// A pool of the company with layer history that the automatic pooling left out: its row
+// A pool of the company with layer history that holds none of the sheet's dollars: its row
 // shows its number, its name and no dollars (the LIFO figures the window puts beside it are
 // those of its liquidation), and it hands over the inputs of a pool without inventory.
 void LeftOutPoolRow(Integer p) {
@@ -364,7 +367,7 @@ String MissingIndexCountNote(Integer substituted, Integer leftOut) {
          " left out. See Reports 23 & 24.";
 }
 
-// What becomes of the pools with layer history the automatic pooling left out.
+// What becomes of the pools with layer history that hold none of the sheet's dollars.
 String LeftOutPoolsNote(const std::vector<Integer>& pools) {
   String list;
   for (std::size_t k = 0; k < pools.size(); ++k)
@@ -374,9 +377,11 @@ String LeftOutPoolsNote(const std::vector<Integer>& pools) {
   // Only the period under way has a close to come.
   const String close = g.IpicPeriod == g.PeriodsClosed + 1 ? String(" and the close liquidates ") + (one ? "it" : "them")
                                                            : String();
-  return String(one ? "Pool " : "Pools ") + list + (one ? " has" : " have") +
-         " layer history but no category under the automatic pooling: with the new pools kept, " +
-         (one ? "it holds" : "they hold") + " no inventory at " + label + " (FIFO 0)" + close + ".";
+  const String why = g.AutoPoolNumbers() != 0
+                         ? String(" layer history but no category under the automatic pooling: with the new pools kept, ")
+                         : String(" layer history but no line with FIFO dollars on the data sheet: ");
+  return String(one ? "Pool " : "Pools ") + list + (one ? " has" : " have") + why + (one ? "it holds" : "they hold") +
+         " no inventory at " + label + " (FIFO 0)" + close + ".";
 }
 
 // The inflation-rates texts: the deflator note (returned), the inflator note and
@@ -620,16 +625,31 @@ void AbsentPoolsPass() {
     bool categoryPool = false;
     for (long k = 1; k <= g.CategoryPoolNumber.UBound(2); ++k)
       if (g.CategoryPoolNumber(table, k) == p) categoryPool = true;
-    if (g.SheetHasPoolColumn == 0 && categoryPool) g.InputFifo(p) = 0;
+    if (g.SheetHasPoolColumn == 0 && categoryPool) {
+      g.InputFifo(p) = 0;
+      run.absentPools.push_back(p);
+    }
     if (g.SheetHasPoolColumn > 0) g.SheetPoolUsed(p) = p;
   }
   for (Integer p = 1; p <= g.PoolCount; ++p) {
     if (!Named(p) || g.SheetPoolUsed(p) == 0) continue;
-    if (g.PoolFifoTotal(p) != 0)
+    if (g.PoolFifoTotal(p) != 0) {
       g.SheetPoolUsed(p) = 0;
-    else
+    } else {
       g.InputFifo(p) = 0;
+      if (std::find(run.absentPools.begin(), run.absentPools.end(), p) == run.absentPools.end())
+        run.absentPools.push_back(p);
+    }
   }
+}
+
+std::vector<Integer> PoolsWithHistoryWithoutDollars() {
+  if (g.AutoPoolNumbers() != 0) return PoolsLeftOutWithHistory();
+  std::vector<Integer> pools;
+  for (const Integer p : run.absentPools)
+    if (!(g.PoolInRun.InBounds(p) && g.PoolInRun(p) != 0) && PoolHasLayerHistory(p)) pools.push_back(p);
+  std::sort(pools.begin(), pools.end());
+  return pools;
 }
 
 Integer HandOverPoolCount() {
@@ -783,8 +803,26 @@ void BuildReport23S() {
     WriteTitle();
     WriteHeadings();
     run.handOverPools = HandOverPoolCount();
+    // The company's pools with history that hold none of the sheet's dollars: each in its
+    // place, and those beyond the run's pools after them, so that the report (and the close
+    // of the inputs it hands over) accounts for every pool with history.
+    const std::vector<Integer> withoutDollars = PoolsWithHistoryWithoutDollars();
+    const auto leftOut = [&withoutDollars](Integer p) {
+      return std::find(withoutDollars.begin(), withoutDollars.end(), p) != withoutDollars.end() &&
+             std::find(run.leftOutPools.begin(), run.leftOutPools.end(), p) == run.leftOutPools.end() &&
+             !(g.PoolInRun.InBounds(p) && g.PoolInRun(p) != 0);
+    };
+    const auto leftOutRow = [&place](Integer p) {
+      place.pool = p;
+      LeftOutPoolRow(p);
+      run.leftOutPools.push_back(p);
+    };
     for (Integer p = 1; p <= g.IpicPoolCount; ++p) {
       place.pool = p;
+      if (leftOut(p)) {
+        leftOutRow(p);
+        continue;
+      }
       if (g.PoolInRun(p) == 0 && g.SheetPoolUsed(p) == 0) continue;
       WritePoolRow(p);
       AdvanceRow(p);
@@ -795,14 +833,8 @@ void BuildReport23S() {
       }
       IpicRunHooks().Pump();
     }
-    // Then the company's pools with history that the pooling left out, so that the report
-    // (and the close of the inputs it hands over) accounts for every pool with history.
-    for (const Integer p : PoolsLeftOutWithHistory()) {
-      if (p <= g.PoolInRun.UBound() && g.PoolInRun(p) != 0) continue;
-      place.pool = p;
-      LeftOutPoolRow(p);
-      run.leftOutPools.push_back(p);
-    }
+    for (const Integer p : withoutDollars)
+      if (leftOut(p)) leftOutRow(p);
   });
   if (!handedOver) return;
   run.handedOver = true;

@@ -28,6 +28,12 @@ void BuildReport23S();
 // The steps of BuildReport23S, for the driver's tests.
 void PrepareLifoInputs();
 void AbsentPoolsPass();
+// The company's pools with layer history that hold none of the sheet's dollars, in pool
+// order: those the automatic pooling leaves out (PoolsLeftOutWithHistory) or, under the
+// company's own pooling, those without a line with dollars whose FIFO AbsentPoolsPass
+// cleared. Report 23S shows each with a FIFO of 0 and a note, and hands it over as a pool
+// without inventory (LiquidatedPoolInputs), which the close of the period liquidates.
+std::vector<Integer> PoolsWithHistoryWithoutDollars();
 void HandOverPoolInputs(Integer p);
 // How many pools the hand-over reaches: the company's pools and, when the run numbers the
 // pools by automatic pooling, every pool it formed, however many pools the company has

@@ -6,6 +6,7 @@
 #include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
+#include "ipic/computations/automatic_pools.h"
 #include "ipic/computations/report_common.h"
 #include "ipic/computations/report_text.h"
 #include "ipic/computations/run_hooks.h"
@@ -419,7 +420,7 @@ void BuildReport24() {
       pool = p;
       row = 0;
       if (!PoolShown(p)) continue;
-      Table()(++b.R, 1) = "POOL NUMBER:" + CStr(p) + " " + g.IpicPoolName(p);
+      Table()(++b.R, 1) = "POOL NUMBER:" + CStr(p) + " " + ReportedPoolName(p);
       for (Integer r = g.FirstCategoryRow; r <= g.CategoryRowIndex; ++r) {
         row = r;
         IpicRunHooks().Pump();

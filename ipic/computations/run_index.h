@@ -6,12 +6,18 @@
 
 namespace tw {
 
-// True when the run had pools and none of them got an IPIC index.
-inline bool RunLacksEveryPoolIndex() {
-  bool anyPool = false;
-  for (Integer p = 1; p <= g.IpicPoolCount; ++p) anyPool = anyPool || (g.PoolInRun.InBounds(p) && g.PoolInRun(p) != 0);
-  return anyPool && !g.RunHasPoolIndex();
+// True when the run formed its pools (IpicPoolCount) and none of them holds FIFO dollars: no
+// line of the sheet has any (its FIFO cells are empty, 0 or presence marks), so there is
+// nothing to price or to save.
+inline bool RunHasNoPool() {
+  if (g.IpicPoolCount <= 0) return false;
+  for (Integer p = 1; p <= g.IpicPoolCount; ++p)
+    if (g.PoolInRun.InBounds(p) && g.PoolInRun(p) != 0) return false;
+  return true;
 }
+
+// True when the run had pools and none of them got an IPIC index.
+inline bool RunLacksEveryPoolIndex() { return g.IpicPoolCount > 0 && !RunHasNoPool() && !g.RunHasPoolIndex(); }
 
 // A pool of the run with dollars that got no IPIC index: it hands nothing over, so the
 // inputs it kept say nothing of this run.
@@ -31,9 +37,11 @@ inline bool PoolInputsWithoutIndex(Integer pool) {
 // reports workbook), so that the inputs a close books and the reports saved with them stay
 // the ones of one run, and no pool's inputs are booked from another run beside this one's.
 // A run whose automatic pools the user declined saves nothing either: its inputs are those
-// of pools the company does not keep.
+// of pools the company does not keep; nor does a run without a pool (RunHasNoPool), whose
+// automatic pooling would give the company pools of no dollars.
 inline bool RunSavesNothing() {
   if (g.RunPoolsDeclined != 0) return true;
+  if (RunHasNoPool()) return true;
   if (RunLacksEveryPoolIndex()) return true;
   for (Integer p = 1; p <= g.IpicPoolCount; ++p)
     if (RunPoolWithoutIndex(p)) return true;

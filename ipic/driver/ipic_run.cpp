@@ -101,6 +101,7 @@ namespace {
 // period's close then takes. When no pool has one, the one message names that cause: no
 // category of the sheet has an index for the run's months. "" when every pool has its index.
 String PoolsWithoutIndexMessage() {
+  if (RunHasNoPool()) return String();  // NoPoolMessage says why
   String pools;
   bool any = false;
   for (Integer p = 1; p <= g.IpicPoolCount; ++p) {
@@ -127,6 +128,19 @@ String PoolsWithoutIndexMessage() {
          nothingSaved + ", and the LIFO figures the reports show for the other pools are not booked. " +
          CloseAfterRunSavedNothing() + kRunBreak + kRunBreak +
          "Check the index months of the IPIC method settings and the index files, then run the calculation again.";
+}
+
+// The message on a run without a pool (RunHasNoPool): no line of the sheet has FIFO dollars,
+// so nothing was priced and nothing of the run saved. "" when the run has a pool.
+String NoPoolMessage() {
+  if (!RunHasNoPool()) return String();
+  return "No line of the data sheet has FIFO dollars (its FIFO cells are empty, 0 or presence marks such as \"x\"), "
+         "so this run has no pool: there is nothing to price and no pool to form or keep." +
+         kRunBreak + kRunBreak +
+         "Nothing of this run was saved: the company's LIFO inputs file, its setup, its pools and the IPIC reports "
+         "saved before stay as they were. " +
+         CloseAfterRunSavedNothing() + kRunBreak + kRunBreak +
+         "Enter the FIFO dollars of each category on the sheet, then run the calculation again.";
 }
 
 }  // namespace
@@ -247,6 +261,10 @@ void RunIpicCalculation(IpicRunContext& run) {
   try {
     for (PhaseFunction phase : kPhases) {
       if (!phase(run)) return;
+    }
+    if (const String noPool = NoPoolMessage(); !noPool.empty()) {
+      LogTrace("IPIC run: " + noPool);
+      Host().Message(noPool, vbOKOnly, kNoPoolTitle);
     }
     if (const String noIndex = PoolsWithoutIndexMessage(); !noIndex.empty()) {
       LogTrace("IPIC run: " + noIndex);

@@ -202,5 +202,7 @@ inline const String kRunCrLf = "\r\n";
 // The title of the message that stops a run whose sheet puts dollars into a pool the
 // company does not have.
 inline constexpr const char* kNoCompanyPoolTitle = "POOLS THE COMPANY DOES NOT HAVE";
+// The title of the message after a run whose sheet has no line with FIFO dollars.
+inline constexpr const char* kNoPoolTitle = "NO POOL WITH FIFO DOLLARS";
 
 }  // namespace tw

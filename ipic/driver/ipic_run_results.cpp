@@ -268,6 +268,9 @@ bool SaveRunFiles(IpicRunContext& run) {
   const std::size_t before = g.IpicRunErrors.size();
   // Pools the automatic pooling formed are the company's only when the user keeps them.
   if (g.AutoPoolNumbers() != 0 && !RunSavesNothing()) return SaveRunFilesOfAutomaticPools(run, before);
+  // A run that saves nothing keeps none of the pool numbers its pooling test gave the general
+  // categories either: the pool number screen shows (and its next save writes) the stored ones.
+  if (RunSavesNothing() && run.PoolingTestRan) g.CategoryPoolNumber = run.SettingsAtStart.CategoryPoolNumber;
   std::vector<String> settingsFile;
   std::function<FileResult()> writeSettings;
   if (run.PoolingSettingsPending) {

@@ -55,6 +55,9 @@ TEST(IndexBlock, FiguresOfAPoolRow) {
       // A pro forma index without a prior cumulative one: no column 10, nothing handed over.
       {"pro forma, no prior", in(1.05, 0, 0, false, 1.2, 0.8, 0, false), true, true, 1.2, 1.26, 1.208, false, 0},
       {"nothing to work from", in(1.05, 0, 0, false, 0, 0.8, 0, false), false, false, 0, 0, 0, false, 0},
+      // No current index (a pool without dollars or without an index): no column 10, so no
+      // index of 1 - F over the prior cumulative one is handed over.
+      {"no current index", in(0, 1.1, 1.1f, true, 0, 0.8, 0, false), true, true, 1.125, 0, 0.2, false, 0},
   };
   for (const FiguresCase& c : cases) {
     SCOPED_TRACE(c.what);

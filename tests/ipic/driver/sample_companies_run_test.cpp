@@ -1505,6 +1505,16 @@ TEST_P(SampleAutomaticPoolsRun, YesChangesNoClosedPeriodAndKeepsThePoolsTheRunLe
   }
   const std::vector<String> names = {"HARDWARE", "PLUMBING", "ELECTRICAL", "PAINT & SUNDRIES",
                                      "OUTDOOR POWER EQUIPMENT"};
+  // Reports 23S, 23 and 24 name each pool the run forms as the question and the company do.
+  for (Integer p = 1; p <= g.IpicPoolCount; ++p) {
+    const String name = names[static_cast<size_t>(p - 1)];
+    bool in23S = false;
+    for (long r = 8; r <= g.Report23STable.UBound(1); ++r)
+      in23S = in23S || (g.Report23STable.Get(r, 1) == CStr(p) && Trim(g.Report23STable.Get(r, 2)) == name);
+    EXPECT_TRUE(in23S) << p << " " << name;
+    EXPECT_EQ(RowsStarting(g.Report23Table, "POOL NUMBER:" + CStr(p) + " " + name), 1) << p;
+    EXPECT_EQ(RowsStarting(g.Report24Table, "POOL NUMBER:" + CStr(p) + " " + name), 1) << p;
+  }
   for (Integer p = 1; p <= 5; ++p) {
     const String line = "\n\rPool " + CStr(p) + ": " + names[static_cast<size_t>(p - 1)] + ", LIFO inventory $" +
                         Format(inventory[p], "#,##0") + " at 12/31/2015: ";
@@ -1706,6 +1716,164 @@ TEST_P(SampleAutomaticPoolsClose, Report23SShowsWhatEitherCloseBooksOfEveryPoolW
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleAutomaticPoolsClose, ::testing::Values(kHarborHardware, kLakesideStores),
+                         [](const auto& info) { return std::string(info.param.folder); });
+
+// HarborHardware with its own pooling (automatic pooling off, as shipped) and pool 4's two
+// lines (062, 062301) deleted from the sheet, the lines below moving up: pool 4 has layer
+// history but none of the sheet's dollars. As for a pool the automatic pooling leaves out,
+// Report 23S shows it in its place with a FIFO of 0 and the LIFO figures of its
+// liquidation, and says so in a note; the inputs file saved gives it a line of FIFO 0 at the
+// index 1; the reports window offers the close; and Report 23S's totals are what the main
+// menu's Close (and Screen 3's) then books, pool by pool.
+using SamplePoolWithoutLineRun = SampleCompaniesRun;
+
+TEST_P(SamplePoolWithoutLineRun, Report23SShowsTheLiquidationTheCloseBooks) {
+  const SampleCompany& company = GetParam();
+  test_support::FirstButtonDialogs answers;
+  const tw::test_support::ScopedDialogsAndFolder restore(&answers);
+  const fs::path folder = root_ / "data" / company.folder;
+  test_support::EnterFolder(root_ / "prog");
+  SampleScreen screen;
+  ASSERT_NO_FATAL_FAILURE(StartSample(screen, company, {}, [&] {
+    // 062 and 062301, pool 4's two lines.
+    ASSERT_EQ(screen.grid.NumberRC(18, 2), 4);
+    ASSERT_EQ(screen.grid.NumberRC(18, 3), 143600);
+    ASSERT_EQ(screen.grid.NumberRC(19, 2), 4);
+    ASSERT_EQ(screen.grid.NumberRC(19, 3), 58900);
+    ASSERT_EQ(screen.grid.TextRC(24, 1), "GRAND TOTAL");
+    const double total = screen.grid.NumberRC(24, 3) - 143600 - 58900;
+    for (Long r = 18; r <= 24; ++r)
+      for (Long c = 1; c <= 3; ++c) screen.grid.SetEntryRC(r, c, r + 2 <= 24 ? screen.grid.EntryRC(r + 2, c) : "");
+    ASSERT_EQ(screen.grid.TextRC(22, 1), "GRAND TOTAL");
+    screen.grid.SetNumberRC(22, 3, total);
+  }));
+  ASSERT_EQ(g.AutoPoolNumbers(), 0);
+  host_.messages.clear();
+  ReportsWindow window;
+  ASSERT_EQ(RunAndFollowUp(window.Openers()), RunRoute::Reports);
+  for (const auto& m : host_.messages) EXPECT_NE(m.title, "NO IPIC INDEX") << m.prompt;
+  ASSERT_EQ(window.load.LifoResultsShown, 1);
+  EXPECT_TRUE(window.load.closeButtonsShown);  // Close and Go to Screen 3, as for any saved run
+  EXPECT_TRUE(window.load.PoolsWithoutIndex.empty());
+
+  // Report 23S: pool 4 in its place, no dollars, liquidated; the note says why.
+  window.reports.SetSheet(1);
+  Long expenseCol = 0, inventoryCol = 0;
+  for (Long c = 3; c <= window.reports.MaxCol(); ++c) {
+    if (Trim(window.reports.TextRC(7, c)) == "EXPENSE") expenseCol = c;
+    if (Trim(window.reports.TextRC(7, c)) == "INVENTORY") inventoryCol = c;
+  }
+  ASSERT_GT(expenseCol, 0);
+  ASSERT_GT(inventoryCol, 0);
+  std::vector<Integer> pools;
+  String note;
+  for (Long r = 8; r <= window.reports.LastUsedRow(); ++r) {
+    const String first = window.reports.TextRC(r, 1);
+    if (first.rfind("Pool 4 ", 0) == 0) note = first;
+    const Integer pool = SummaryRowPool(first);
+    if (pool <= 0 || window.reports.TextRC(r, 2) == kTotalsLabel) continue;
+    pools.push_back(pool);
+    if (pool != 4) continue;
+    EXPECT_EQ(Trim(window.reports.TextRC(r, 2)), Trim(g.PoolName(4)));
+    EXPECT_EQ(window.reports.NumberRC(r, 3), 0);
+    EXPECT_EQ(window.reports.NumberRC(r, inventoryCol), 0);
+    EXPECT_LT(window.reports.NumberRC(r, expenseCol), 0);  // the reserve released
+  }
+  EXPECT_EQ(pools, (std::vector<Integer>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(note, "Pool 4 has layer history but no line with FIFO dollars on the data sheet: it holds no inventory "
+                  "at 12/31/2016 (FIFO 0) and the close liquidates it.");
+
+  // The inputs file saved and current: pool 4 at FIFO 0 and the index 1.
+  const auto saved = test_support::FolderSnapshot(folder);
+  ASSERT_TRUE(ReadCompanySetup().ok);
+  EXPECT_EQ(BaseName(g.CurrentInputsFile), "IPICDataInput2016.prn");
+  IndexesAsWritten written;
+  ASSERT_TRUE(ReadLifoInputsFile(&written).ok);
+  ASSERT_EQ(written.count(4), 1u);
+  EXPECT_EQ(written[4], 1);
+  EXPECT_EQ(g.InputFifo(4), 0);
+
+  // The main menu's Close books Report 23S's figures, pool 4's liquidation among them.
+  ExpectReport23SIsWhatTheCloseBooks(window.reports, company, {"-499,488", "1,594,319", "398,981"});
+  g.QuietMode = 0;
+  const Booked byMenu = BookedByTheClose(g.PeriodsClosed);
+  EXPECT_EQ(byMenu.inventory.at(4), 0);
+
+  // Screen 3's Close of the same files books the same, asking about no pool without a line.
+  test_support::RestoreFolder(folder, saved);
+  ReopenSampleCopy(folder);
+  ASSERT_TRUE(ReadCompanySetup().ok);
+  const Integer next = g.PeriodsClosed + 1;
+  answers.titles.clear();
+  FileDialog dialog;
+  WorkbookGrid grid;
+  Screen3Session session;
+  g.DataModified = 1;  // the current inputs file, without the dialog
+  ASSERT_EQ(PrepareScreen3Inputs(dialog, session.history), Screen3LoadStatus::kLoaded);
+  ASSERT_EQ(BuildScreen3Sheet(grid, session), Screen3LoadStatus::kLoaded);
+  g.DataModified = 0;
+  EXPECT_EQ(CloseYearCommand(dialog), CloseYearResult::kClosed);
+  ASSERT_EQ(g.PeriodsClosed, next);
+  for (const String& title : answers.titles) EXPECT_NE(title, "POOLS MISSING FROM LIFO INPUTS FILE");
+  const Booked byScreen3 = BookedByTheClose(next);
+  EXPECT_EQ(Format(byScreen3.expense, "#,##0"), Format(byMenu.expense, "#,##0"));
+  EXPECT_EQ(byScreen3.inventory, byMenu.inventory);
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleIpic, SamplePoolWithoutLineRun, ::testing::Values(kHarborHardware),
+                         [](const auto& info) { return std::string(info.param.folder); });
+
+// HarborHardware with automatic pooling on and every FIFO cell of the sheet a presence mark
+// "x": no line has dollars, so the run has no pool. It asks nothing about keeping pools,
+// writes no company file (no inputs file, setup, IPIC settings or reports workbook: the
+// folder byte for byte), says that no line has FIFO dollars, and the company's next run of
+// its own workbook goes through as before.
+using SampleMarksOnlyRun = SampleCompaniesRun;
+
+TEST_P(SampleMarksOnlyRun, SavesNothingSaysWhyAndTheNextRunWorks) {
+  const SampleCompany& company = GetParam();
+  test_support::FirstButtonDialogs answers;
+  const tw::test_support::ScopedDialogsAndFolder restore(&answers);
+  const fs::path folder = root_ / "data" / company.folder;
+  test_support::EnterFolder(root_ / "prog");
+  std::map<String, std::string> filesBefore;
+  {
+    SampleScreen screen;
+    ASSERT_NO_FATAL_FAILURE(StartSample(screen, company, [] { g.AutoPoolNumbers() = 1; }, [&] {
+      ASSERT_EQ(screen.grid.TextRC(24, 1), "GRAND TOTAL");
+      for (Long r = 8; r <= 22; ++r) screen.grid.SetEntryRC(r, 3, "x");
+      screen.grid.SetEntryRC(24, 3, "");
+    }));
+    filesBefore = test_support::FolderSnapshot(folder);
+    host_.messages.clear();
+    host_.answerTo = {{kSavePoolingTitle, vbYes}};
+    ReportsWindow window;
+    (void)RunAndFollowUp(window.Openers());
+    std::vector<std::string> titles;
+    for (const auto& m : host_.messages) titles.push_back(m.title);
+    EXPECT_EQ(titles, std::vector<std::string>{kNoPoolTitle});
+    ASSERT_FALSE(host_.messages.empty());
+    EXPECT_EQ(host_.messages[0].prompt.rfind("No line of the data sheet has FIFO dollars", 0), 0u)
+        << host_.messages[0].prompt;
+    EXPECT_NE(host_.messages[0].prompt.find("Nothing of this run was saved"), String::npos);
+    EXPECT_TRUE(window.load.savedPath.empty());
+  }
+  // Whatever the run's settings in memory, the folder is as it was.
+  EXPECT_EQ(test_support::FolderSnapshot(folder), filesBefore);
+
+  // The company's next run of its own workbook, from its files.
+  ReopenSampleCopy(folder);
+  SampleScreen next;
+  ASSERT_NO_FATAL_FAILURE(StartSample(next, company));
+  host_.messages.clear();
+  ReportsWindow window;
+  EXPECT_EQ(RunAndFollowUp(window.Openers()), RunRoute::Reports);
+  for (const auto& m : host_.messages) EXPECT_NE(m.title, "INCONSISTENT POOL NUMBERS!") << m.prompt;
+  for (const String& title : answers.titles) EXPECT_NE(title, "INCONSISTENT POOL NUMBERS!");
+  EXPECT_FALSE(window.load.savedPath.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleMarksOnlyRun, ::testing::Values(kHarborHardware),
                          [](const auto& info) { return std::string(info.param.folder); });
 
 INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleAutomaticPoolsRun, ::testing::Values(kHarborHardware),
