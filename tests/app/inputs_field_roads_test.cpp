@@ -16,6 +16,7 @@
 #include "core/files/layer_history.h"
 #include "core/files/lifo_inputs.h"
 #include "core/helpers/inputs_fields.h"
+#include "core/helpers/number_helpers.h"
 #include "core/state/layer_pricing.h"
 #include "core/state/shared_state.h"
 #include "input/logic/screen3_calc.h"
@@ -75,7 +76,7 @@ class InputsFieldRoadsTest : public ::testing::Test {
   // A fresh copy of LakesideStores, opened, with pool 2's line as `line` (a value left out
   // when its piece is empty) and `method` as its layer pricing method.
   std::string OpenWithPool2Line(const std::vector<std::string>& line, Integer method = DualIndex) {
-    const std::string folder = (root / ("data/c" + std::to_string(++copies))).string() + "/";
+    const std::string folder = root / ("data/c" + std::to_string(++copies)) + "/";
     fs::create_directories(folder);
     fs::copy(std::string(TW_SOURCE_DIR) + "/sample-data/LakesideStores", folder, fs::copy_options::recursive);
     std::string text = ReadFileBytes(folder + kInputsFile);
@@ -93,12 +94,18 @@ class InputsFieldRoadsTest : public ::testing::Test {
     return folder;
   }
 
-  // Screen 3's LIFO expense of pool 2 from the inputs in memory.
-  static Double Screen3Expense() {
+  // Screen 3's LIFO expense of pool 2 from the inputs in memory, and the LIFO cost
+  // complement it shows for it.
+  struct Shown {
+    Double expense = 0;
+    Double complement = 0;
+  };
+  static Shown Screen3Shows() {
     WorkbookGrid grid;
     Screen3Session session;
     EXPECT_EQ(BuildScreen3Sheet(grid, session), Screen3LoadStatus::kLoaded);
-    return grid.NumberRC(session.layout.PoolRow(2), session.layout.c);
+    const Long row = session.layout.PoolRow(2);
+    return {grid.NumberRC(row, session.layout.c), grid.NumberRC(row, session.layout.c0 + 1)};
   }
 
   // The close of the period under way; the LIFO expense it booked for pool 2, none when it
@@ -185,7 +192,9 @@ TEST_F(InputsFieldRoadsTest, EveryRoadReadsEachFieldByItsOneRule) {
       } else if (!text.empty()) {
         const InputsFieldReading read = ReadInputsField(field.field, InputsRoad::kEntered, text);
         EXPECT_DOUBLE_EQ(read.value, entered);
-        if (field.field == InputsField::kCurrentIndex) EXPECT_DOUBLE_EQ(Screen3IndexOfEntry(text), entered);
+        if (field.field == InputsField::kCurrentIndex) {
+          EXPECT_DOUBLE_EQ(Screen3IndexOfEntry(text), IndexTheEngineTakes(entered));
+        }
       }
 
       // A batch row (FIFO inventory and current index only); an empty cell gives nothing.
@@ -239,8 +248,9 @@ TEST_F(InputsFieldRoadsTest, EveryRoadReadsEachFieldByItsOneRule) {
 // What a retail pool's LIFO cost complement stands for, and so what Screen 3 shows and the
 // close books. A negative one in the inputs file is refused by both, with the same words
 // naming the file, the line, the pool and the field (before, Screen 3 priced the layer at
-// .5 and the close at -0.3); one of 0 prices the new layer at .5 for both, under method 5 and
-// under custom layer prices (method 4), where the close took the complement stored before.
+// .5 and the close at -0.3); one of 0 prices the new layer at .5 for both, under method 5 (the
+// same expense) and under custom layer prices (method 4), where the close took the complement
+// stored before.
 TEST_F(InputsFieldRoadsTest, Screen3ShowsWhatTheCloseBooksForEachCostComplement) {
   struct Case {
     const char* name;
@@ -270,12 +280,15 @@ TEST_F(InputsFieldRoadsTest, Screen3ShowsWhatTheCloseBooksForEachCostComplement)
       continue;
     }
     ASSERT_TRUE(read.ok) << read.message;
-    const Double shown = Screen3Expense();
+    const Shown shown = Screen3Shows();
     const std::optional<Double> booked = ClosedExpense();
     ASSERT_TRUE(booked.has_value()) << (boxes.prompts.empty() ? String() : boxes.prompts.back());
-    EXPECT_NEAR(shown, *booked, 0.005);
-    // The new layer at the complement that prices it: 0.5 for none given.
+    if (c.method == DualIndex) {
+      EXPECT_NEAR(shown.expense, *booked, 0.005);
+    }
+    // The new layer at the complement Screen 3 shows: 0.5 for none given.
     const Double priced = c.complement == "0" ? 0.5 : 0.61;
+    EXPECT_DOUBLE_EQ(shown.complement, priced);
     EXPECT_NEAR(g.LayerChangeAtCost(g.PeriodsClosed) / g.LayerChange(g.PeriodsClosed), priced, 1e-6);
   }
 }

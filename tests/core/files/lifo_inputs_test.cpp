@@ -324,25 +324,25 @@ TEST_F(LifoInputsTest, IndexesOutsideTheRangeRefuseTheFile) {
     const char* line;
   };
   const Case cases[] = {
-      {"1e30", 1, list + "1   100   1.01\r\n2   100   1e30\r\n", "current index 1E30 for pool 2 (Pool 2)", "line 3 "},
-      {"130", 1, list + "2   100   130\r\n", "current index 130 for pool 2 (Pool 2), which is no index from -2 to 10",
+      {"1e30", 1, list + "1   100   1.01\r\n2   100   1e30\r\n", "the current index 1E30 for pool 2 (Pool 2)", "line 3 "},
+      {"130", 1, list + "2   100   130\r\n", "the current index 130 for pool 2 (Pool 2), which is no index from -2 to 10",
        "line 2 "},
-      {"10.5", 1, list + "\r\n3   100   10.5\r\n", "current index 10.5 for pool 3 (Pool 3)", "line 3 "},
-      {"-5", 1, list + "1   100   -5\r\n", "current index -5 for pool 1 (Pool 1)", "line 2 "},
-      {"NaN text", 1, list + "1   100   NaN\r\n", "current index NAN for pool 1 (Pool 1), which is no number",
+      {"10.5", 1, list + "\r\n3   100   10.5\r\n", "the current index 10.5 for pool 3 (Pool 3)", "line 3 "},
+      {"-5", 1, list + "1   100   -5\r\n", "the current index -5 for pool 1 (Pool 1)", "line 2 "},
+      {"NaN text", 1, list + "1   100   NaN\r\n", "the current index NAN for pool 1 (Pool 1), which is no number",
        "line 2 "},
-      {"infinity text", 1, list + "1   100   inf\r\n", "current index INF for pool 1 (Pool 1)", "line 2 "},
-      {"without a field list", 1, "1   100   1.01\r\n3   100   -2.5\r\n", "current index -2.5 for pool 3 (Pool 3)",
+      {"infinity text", 1, list + "1   100   inf\r\n", "the current index INF for pool 1 (Pool 1)", "line 2 "},
+      {"without a field list", 1, "1   100   1.01\r\n3   100   -2.5\r\n", "the current index -2.5 for pool 3 (Pool 3)",
        "line 2 "},
-      {"pool with no FIFO", 1, list + "2   0   99\r\n", "current index 99 for pool 2 (Pool 2)", "line 2 "},
+      {"pool with no FIFO", 1, list + "2   0   99\r\n", "the current index 99 for pool 2 (Pool 2)", "line 2 "},
       {"layer pricing index", 5, dualList + "1   100   1.02   -3\r\n",
-       "layer pricing current index -3 for pool 1 (Pool 1)", "line 2 "},
+       "the layer pricing current index -3 for pool 1 (Pool 1)", "line 2 "},
       // An index that comes to 0 other than 0 itself or the liquidating current index, as
       // Screen 3 refuses it typed.
       {"layer pricing index -2", 5, dualList + "1   100   1.02   -2\r\n",
-       "layer pricing current index -2 for pool 1 (Pool 1), which is not taken. An index of 0 is not taken",
+       "the layer pricing current index -2 for pool 1 (Pool 1), which is not taken. An index of 0 is not taken",
        "line 2 "},
-      {"-100%", 1, list + "1   100   -100%\r\n", "current index -100% for pool 1 (Pool 1), which is not taken",
+      {"-100%", 1, list + "1   100   -100%\r\n", "the current index -100% for pool 1 (Pool 1), which is not taken",
        "line 2 "},
       // A line without its index: the values would go into other fields.
       {"no index", 1, list + "1   100   1.01\r\n2   500.\r\n",
@@ -372,7 +372,7 @@ TEST_F(LifoInputsTest, IndexesOutsideTheRangeRefuseTheFile) {
     EXPECT_FALSE(r.ok);
     ASSERT_EQ(messages_.size(), 1u);
     EXPECT_NE(messages_[0].find("act12_10.prn could not be read: "), std::string::npos) << messages_[0];
-    EXPECT_NE(messages_[0].find(String(c.line) + "has the " + c.refused), std::string::npos) << messages_[0];
+    EXPECT_NE(messages_[0].find(String(c.line) + "has " + c.refused), std::string::npos) << messages_[0];
     EXPECT_NE(messages_[0].find("No input was changed."), std::string::npos) << messages_[0];
     EXPECT_EQ(g.InputFifo(1), 55);
     EXPECT_EQ(g.InputCurrentIndex(1), 1.5);
