@@ -8,6 +8,7 @@
 #include "core/engine/engine_trace.h"
 #include "core/state/layer_pricing.h"
 #include "core/files/layer_history.h"
+#include "core/helpers/inputs_fields.h"
 #include "core/helpers/number_helpers.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
@@ -247,8 +248,8 @@ CurrentPeriodValues FindInventoryAtBase(CurrentPeriodValues v, const PeriodConte
 // An increment: the layer at LIFO cost and its UNICAP cost.
 CurrentPeriodValues PriceIncrement(CurrentPeriodValues v, const PeriodContext& c) {
   if (RetailMethodInUse()) {
-    if (v.lifoCostComplement == 0 && v.fifo > 0) v.lifoCostComplement = 0.5;
-    if (v.fifoCostComplement == 0 && v.fifo > 0) v.fifoCostComplement = 0.5;
+    v.lifoCostComplement = LifoCostComplementAsGiven(v.lifoCostComplement, v.fifo);
+    v.fifoCostComplement = FifoCostComplementAsGiven(v.fifoCostComplement, v.fifo);
   }
   v.layerChangeAtCost = v.layerChange * v.lifoCostComplement;
   if (c.unicapRun) {
@@ -446,15 +447,35 @@ void ClearCurrentPeriodResults() {
   g.PendingUnicapLayer = 0;
 }
 
+Double LifoCostComplementOfPool(Integer p) {
+  const Double given = g.InputLifoCostComplement(p);
+  return RetailMethodInUse() ? LifoCostComplementAsGiven(given, g.InputFifo(p)) : given;
+}
+
 void SetCurrentInputsOfPool(Integer p) {
   g.CurrentFifo = g.InputFifo(p);
   g.CurrentIndexInput = g.InputCurrentIndex(p);
-  g.CurrentLifoCostComplement = g.InputLifoCostComplement(p);
+  g.CurrentLifoCostComplement = LifoCostComplementOfPool(p);
   g.CurrentFifoCostComplement = g.InputFifoCostComplement(p);
   if (g.LayerPricingMethod == DualIndex || g.LayerPricingMethod == DualCustom) {
     g.CurrentLayerPricingIndex = g.InputLayerPricingIndex(p);
   }
   g.CurrentInventoryAtBase = 0;
+}
+
+NewPoolBaseValues NewPoolBasePeriod(Double fifo, Double lifoCostComplement, Double fifoCostComplement, bool retail) {
+  NewPoolBaseValues v;
+  if (!retail) {
+    v.lifoInventory = fifo;
+    v.costFifoInventory = fifo;
+    return v;
+  }
+  v.lifoCostComplement = LifoCostComplementAsGiven(lifoCostComplement, fifo);
+  const Double fifoComplement = FifoCostComplementAsGiven(fifoCostComplement, fifo);
+  v.lifoInventory = v.lifoCostComplement * fifo;
+  v.costFifoInventory = fifoComplement * fifo;
+  v.lifoExpense = v.costFifoInventory - v.lifoInventory;
+  return v;
 }
 
 EngineOutcome ComputeCurrentPeriod() { return ComputeCurrentPeriod(engine_detail::SharedStateRun()); }

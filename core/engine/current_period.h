@@ -79,10 +79,27 @@ void ClearCurrentPeriodResults();
 
 // The current-period inputs of `tw::g` (CurrentFifo, CurrentIndexInput, the layer pricing
 // index of the methods that take one, both cost complements) from pool p's inputs of the
-// period (InputFifo ... InputFifoCostComplement) exactly as they stand, and no inventory at
+// period (InputFifo ... InputFifoCostComplement) as they stand, but the LIFO cost complement
+// as it prices the pool (LifoCostComplementAsGiven: 0.5 for none given), and no inventory at
 // base supplied. The period close computes each pool's new period from these; a screen or
 // report that shows what the close will book computes from the same.
 void SetCurrentInputsOfPool(Integer p);
+// Pool p's LIFO cost complement of the period as SetCurrentInputsOfPool takes it, which the
+// close also stores with the period: in the retail method as it prices the pool, in the cost
+// method as it stands.
+Double LifoCostComplementOfPool(Integer p);
+
+// A new pool's base period from its inputs: the whole FIFO one layer, in the retail method
+// valued at the LIFO cost complement and its cost FIFO at the FIFO cost complement, each as it
+// prices the pool (LifoCostComplementAsGiven, FifoCostComplementAsGiven); in the cost method
+// at the FIFO. The close stores it; Screen 3 shows it.
+struct NewPoolBaseValues {
+  Double lifoInventory = 0;
+  Double lifoExpense = 0;
+  Double costFifoInventory = 0;
+  Double lifoCostComplement = 1;
+};
+NewPoolBaseValues NewPoolBasePeriod(Double fifo, Double lifoCostComplement, Double fifoCostComplement, bool retail);
 
 // The cumulative index the engine gives the period after the last closed one from the
 // prior period's cumulative index and the current index input: their product at the

@@ -146,23 +146,12 @@ void StoreNewBasePeriod(long n) {
   g.ChangeAtBase(n) = f;
   g.RemainingLayerAtBase(n) = f;
   g.LayerChange(n) = f;
-  if (g.RetailOrCost == RetailMethod) {
-    // A missing cost complement takes the same 0.5 as a new layer's does, so that the
-    // base layer is not valued at nothing.
-    Double lifoComplement = g.CurrentLifoCostComplement;
-    Double fifoComplement = g.CurrentFifoCostComplement;
-    if (lifoComplement == 0 && f > 0) lifoComplement = 0.5;
-    if (fifoComplement == 0 && f > 0) fifoComplement = 0.5;
-    g.LifoInventory(n) = lifoComplement * f;
-    g.LifoExpense(n) = fifoComplement * f - g.LifoInventory(n);
-    g.CostFifoInventory(n) = fifoComplement * f;
-    g.LifoCostComplement(n) = static_cast<Single>(lifoComplement);
-  } else {
-    g.LifoInventory(n) = f;
-    g.LifoExpense(n) = 0;
-    g.CostFifoInventory(n) = f;
-    g.LifoCostComplement(n) = 1.0f;
-  }
+  const NewPoolBaseValues base = NewPoolBasePeriod(f, g.CurrentLifoCostComplement, g.CurrentFifoCostComplement,
+                                                  g.RetailOrCost == RetailMethod);
+  g.LifoInventory(n) = base.lifoInventory;
+  g.LifoExpense(n) = base.lifoExpense;
+  g.CostFifoInventory(n) = base.costFifoInventory;
+  g.LifoCostComplement(n) = static_cast<Single>(base.lifoCostComplement);
   g.LifoReserve(n) = g.LifoExpense(n);
   g.LayerChangeAtCost(n) = g.LifoInventory(n);
   g.RemainingLayerAtCost(n) = g.LifoInventory(n);
@@ -537,7 +526,7 @@ ReserveTotals CloseComputePools(Integer d, Integer n, const std::set<Integer>& e
     g.LayerChange(n) = g.CurrentLayerChange;
     g.LayerChangeAtCost(n) = g.CurrentLayerChangeAtCost;
     g.CostFifoInventory(n) = g.CurrentCostFifoInventory;
-    g.LifoCostComplement(n) = static_cast<Single>(g.InputLifoCostComplement(p));
+    g.LifoCostComplement(n) = static_cast<Single>(LifoCostComplementOfPool(p));
     g.UnicapLayer(n) = g.PendingUnicapLayer;
 
     if (!newBase) {

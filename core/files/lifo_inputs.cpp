@@ -15,6 +15,7 @@
 #include "platform/fs/folder_lock.h"
 #include "core/files/layer_history.h"
 #include "core/files/outside_folder.h"
+#include "core/helpers/inputs_fields.h"
 #include "core/helpers/number_helpers.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
@@ -481,9 +482,11 @@ std::vector<String> SplitAtBlanks(const String& line) {
   std::vector<String> pieces;
   size_t i = 0;
   while (i < line.size()) {
-    while (i < line.size() && line[i] == ' ') ++i;
+    // Blanks, tabs and other control characters part the values.
+    auto parts = [&line](size_t at) { return static_cast<unsigned char>(line[at]) <= 0x20; };
+    while (i < line.size() && parts(i)) ++i;
     size_t start = i;
-    while (i < line.size() && line[i] != ' ') ++i;
+    while (i < line.size() && !parts(i)) ++i;
     if (i > start) pieces.push_back(line.substr(start, i - start));
   }
   return pieces;
@@ -609,7 +612,43 @@ FieldMap ReadFieldMap(const HeldLines& held, bool retail, Integer method, size_t
   return map;
 }
 
-// One value of a pool line into the inputs of `pool`.
+// The field a role of a pool line fills.
+InputsField FieldOf(Role role) {
+  switch (role) {
+    case Role::kCurrentIndex: return InputsField::kCurrentIndex;
+    case Role::kLayerPricingIndex: return InputsField::kLayerPricingIndex;
+    case Role::kLifoCostComplement: return InputsField::kLifoCostComplement;
+    case Role::kFifoCostComplement: return InputsField::kFifoCostComplement;
+    case Role::kCostFifo: return InputsField::kCostFifo;
+    default: return InputsField::kFifo;
+  }
+}
+
+// The value of a pool line's `piece` for `role` as the field's rule reads it from a file
+// (ReadInputsField); a value the rule refuses refuses the file, naming the pool and the field
+// as the field list names it. A FIFO cost complement above kLargestCostComplement is the cost
+// FIFO in dollars, as inputs files have always written it.
+Double FileValue(Role role, long pool, const String& piece) {
+  InputsField field = FieldOf(role);
+  InputsFieldReading reading = ReadInputsField(field, InputsRoad::kFile, piece);
+  if (field == InputsField::kFifoCostComplement && reading.verdict == InputsVerdict::kOutOfRange &&
+      ReadNumberEntry(piece, false).value > kLargestCostComplement) {
+    field = InputsField::kCostFifo;
+    reading = ReadInputsField(field, InputsRoad::kFile, piece);
+  }
+  if (reading.Taken()) return reading.value;
+  const bool index = field == InputsField::kCurrentIndex || field == InputsField::kLayerPricingIndex;
+  String why;
+  switch (reading.verdict) {
+    case InputsVerdict::kNoNumber: why = "no number. "; break;
+    case InputsVerdict::kOutOfRange: why = index ? "no index from -2 to 10. " : "not taken. "; break;
+    default: why = "not taken. "; break;
+  }
+  throw InputFailure{"the " + InputsFieldName(field) + " " + piece + " for pool " + Num(pool) + " (" +
+                     Trim(g.PoolName.Get(pool)) + "), which is " + why + reading.rule};
+}
+
+// One value of a pool line, as FileValue read it, into the inputs of `pool`.
 void TakeValue(Inputs& in, Role role, long pool, double v) {
   switch (role) {
     case Role::kFifo:
@@ -626,7 +665,7 @@ void TakeValue(Inputs& in, Role role, long pool, double v) {
       break;
     case Role::kFifoCostComplement:
       in.fcc(pool) = v;
-      if (in.fifo(pool) > 0 && v > 1.5) in.fcc(pool) = v / in.fifo(pool);
+      if (v > kLargestCostComplement) in.fcc(pool) = in.fifo(pool) != 0 ? v / in.fifo(pool) : 0;
       break;
     case Role::kCostFifo:
       if (in.fifo(pool) != 0) in.fcc(pool) = v / in.fifo(pool);
@@ -637,20 +676,25 @@ void TakeValue(Inputs& in, Role role, long pool, double v) {
   }
 }
 
-// Why a pool line's value for an index field cannot be taken ("" when it can): a piece
-// with letters ("NAN", "1E30") is no number, and the index must pass the one check of an
-// entered index (EnteredIndexVerdict), as on Screen 3 and in a batch, but for an index that
-// comes to 0: a file's 0 is its "no index given", read as 1. Named as the field list names
-// the field.
-String IndexValueProblem(Role role, long pool, const String& piece, double v) {
-  if (role != Role::kCurrentIndex && role != Role::kLayerPricingIndex) return String();
-  bool letters = false;
-  for (char c : piece) letters = letters || (c >= 'A' && c <= 'Z');
-  const IndexKind kind = role == Role::kCurrentIndex ? IndexKind::kCurrent : IndexKind::kLayerPricing;
-  if (!letters && EnteredIndexVerdict(v, false, kind) != IndexEntryVerdict::kOutOfRange) return String();
-  const String field = role == Role::kCurrentIndex ? "current index" : "layer pricing current index";
-  return "the " + field + " " + piece + " for pool " + Num(pool) + " (" + Trim(g.PoolName.Get(pool)) + "), which is " +
-         (letters ? String("no number") : String("no index from -2 to 10. ") + kIndexRangeRule);
+// The last position of a pool line that the field map gives a field: a line with fewer
+// values misses one and is refused, rather than its values shifted into other fields.
+size_t ValuesAPoolLineHolds(const FieldMap& map) {
+  size_t last = 0;
+  for (size_t m = 1; m < map.size(); ++m)
+    if (map[m] != Role::kIgnored) last = m;
+  return last;
+}
+
+// The fields of a pool line, as its refusal names them.
+String FieldsOfALine(const FieldMap& map) {
+  String text;
+  for (size_t m = 1; m <= ValuesAPoolLineHolds(map); ++m) {
+    const String name = map[m] == Role::kPoolNumber ? String("pool number")
+                        : map[m] == Role::kIgnored  ? String("a value not read")
+                                                    : InputsFieldName(FieldOf(map[m]));
+    text += (text.empty() ? "" : ", ") + name;
+  }
+  return text;
 }
 
 // What the pool lines give: the inputs (copies of the shared input arrays with the
@@ -671,8 +715,8 @@ PoolLines ReadPoolLines(const HeldLines& held, const FieldMap& map, const String
   for (BArray<Double>* a : {&in.fifo, &in.index, &in.lcc, &in.fcc, &in.lpi}) EnsurePools(*a, poolCount);
 
   long pool = 0;  // the previous pool line's pool
-  // The pools the file gives values for, and those it gives an index: a pool whose lines
-  // hold no index has none given, which reads as an index of 0 does.
+  // The pools the file gives values for, and those it gives an index: a file whose field
+  // list names no index gives none, which reads as an index of 0 does.
   std::vector<bool> given(static_cast<size_t>(poolCount) + 1), indexGiven(given), layerIndexGiven(given);
   for (current = 0; current < held.text.size(); ++current) {
     const String& t = held.text[current];
@@ -709,12 +753,22 @@ PoolLines ReadPoolLines(const HeldLines& held, const FieldMap& map, const String
       }
     }
     if (values.empty()) continue;
+    if (values.size() < ValuesAPoolLineHolds(map)) {
+      long linePool = held.unnumbered ? pool : 0;
+      for (size_t m = 1; m <= values.size() && m < map.size(); ++m)
+        if (map[m] == Role::kPoolNumber) linePool = static_cast<long>(CInt(values[m - 1]));
+      throw InputFailure{"only " + Num(static_cast<long>(values.size())) + " values" +
+                         (linePool >= 1 && linePool <= poolCount
+                              ? " for pool " + Num(linePool) + " (" + Trim(g.PoolName.Get(linePool)) + ")"
+                              : String()) +
+                         " where a pool line holds " + Num(static_cast<long>(ValuesAPoolLineHolds(map))) + " (" +
+                         FieldsOfALine(map) + "): a value is missing, and the others would go into the wrong fields"};
+    }
     bool dropped = false;
     for (size_t m = 1; m <= values.size(); ++m) {
-      const double v = values[m - 1];
       const Role role = map[m];
       if (role == Role::kPoolNumber) {
-        if (!held.unnumbered) pool = static_cast<long>(CInt(v));
+        if (!held.unnumbered) pool = static_cast<long>(CInt(values[m - 1]));
         continue;
       }
       if (role == Role::kIgnored) continue;
@@ -722,10 +776,9 @@ PoolLines ReadPoolLines(const HeldLines& held, const FieldMap& map, const String
         dropped = true;
         continue;
       }
-      if (const String problem = IndexValueProblem(role, pool, pieces[m - 1], v); !problem.empty())
-        throw InputFailure{problem};
-      TakeValue(in, role, pool, v);
-      if (role == Role::kCurrentIndex) read.indexAsWritten[pool] = v;
+      const Double taken = FileValue(role, pool, pieces[m - 1]);
+      TakeValue(in, role, pool, taken);
+      if (role == Role::kCurrentIndex) read.indexAsWritten[pool] = taken;
       const auto at = static_cast<size_t>(pool);
       given[at] = true;
       if (role == Role::kCurrentIndex) indexGiven[at] = true;

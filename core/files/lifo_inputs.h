@@ -114,11 +114,13 @@ void ClearPoolInputs(Integer p);
 
 // Reads CurrentInputsFile into the per-pool input arrays (and CostFifoConstant in the
 // retail method). The whole file is read and checked before any value is stored; a line
-// for a pool number of 0 or above PoolCount is skipped and noted; an index the engine may
-// not take (EnteredIndexVerdict, or text that is no number) refuses the file, naming the line,
-// the pool and the field. An index is read as every road reads it (CurrentIndexAsGiven,
-// LayerPricingIndexAsGiven): 0, or none on the pool's lines, is no index given and reads
-// as 1. A missing file beeps
+// for a pool number of 0 or above PoolCount is skipped and noted; a value its field's rule
+// does not take from a file (ReadInputsField: text that is no number, an index the engine may
+// not take, a negative or too large cost complement ...) refuses the file, naming the line,
+// the pool and the field, and so does a pool line with fewer values than its fields (one left
+// empty), rather than the values going into the wrong fields. An index is read as every road
+// reads it (CurrentIndexAsGiven, LayerPricingIndexAsGiven): 0 is no index given and reads as
+// 1; "2%" is 1.02. A missing file beeps
 // six times and changes nothing (result.missing). When DataModified is -1 at the end the
 // Screen 3 fill hook runs.
 FileResult ReadLifoInputsFile();

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "core/files/layer_history.h"
+#include "core/engine/current_period.h"
+#include "core/helpers/inputs_fields.h"
 #include "core/helpers/number_helpers.h"
 #include "core/helpers/report_totals.h"
 #include "core/log/problem_log.h"
@@ -83,18 +85,18 @@ EngineOutcome ComputePoolProvision(WorkbookGrid& grid, PoolHistoryCache& history
   g.CurrentFifo = g.InputFifo(p);
   g.CurrentIndexInput = CurrentIndexAsGiven(g.InputCurrentIndex(p), g.InputFifo(p));
   if (dualIndex) g.CurrentLayerPricingIndex = g.InputLayerPricingIndex(p);
-  g.CurrentLifoCostComplement = g.InputLifoCostComplement(p);
+  g.CurrentLifoCostComplement = LifoCostComplementOfPool(p);
   g.CurrentFifoCostComplement = g.InputFifoCostComplement(p);
   g.CurrentInventoryAtBase = 0;
   EngineOutcome outcome;
   if (!isNew) {
     outcome = ComputeCurrentPeriodCached(history, p);
-  } else if (retail) {
-    g.CurrentLifoInventory = g.CurrentLifoCostComplement * g.CurrentFifo;
-    g.CurrentLifoExpense = g.CurrentFifo * g.CurrentFifoCostComplement - g.CurrentLifoInventory;
   } else {
-    g.CurrentLifoInventory = g.CurrentFifo;
-    g.CurrentLifoExpense = 0;
+    // The base period as the close will store it.
+    const NewPoolBaseValues base =
+        NewPoolBasePeriod(g.CurrentFifo, g.CurrentLifoCostComplement, g.CurrentFifoCostComplement, retail);
+    g.CurrentLifoInventory = base.lifoInventory;
+    g.CurrentLifoExpense = base.lifoExpense;
   }
   grid.SetNumberRC(r, c, g.CurrentLifoExpense);
   grid.SetNumberRC(r, c + 1, g.CurrentLifoInventory);
@@ -231,15 +233,19 @@ bool IsIndexColumn(const Screen3Layout& layout, Long col) {
   return col == kScreen3CurrentIndexCol || (layout.dualIndex && col == kScreen3LayerPricingIndexCol);
 }
 
-bool IsInventoryColumn(const Screen3Layout& layout, Long col) {
-  return col == 4 || (layout.retail && col == layout.c0 + 4);
+// The field of an input column.
+InputsField FieldOfColumn(const Screen3Layout& layout, Long col) {
+  if (col == kScreen3CurrentIndexCol) return InputsField::kCurrentIndex;
+  if (layout.dualIndex && col == kScreen3LayerPricingIndexCol) return InputsField::kLayerPricingIndex;
+  if (layout.retail && col == layout.c0 + 1) return InputsField::kLifoCostComplement;
+  if (layout.retail && col == layout.c0 + 3) return InputsField::kFifoCostComplement;
+  if (layout.retail && col == layout.c0 + 4) return InputsField::kCostFifo;
+  return InputsField::kFifo;
 }
 
-// What each input cell takes, as its refusals say it.
-constexpr const char* kInventoryTakes =
-    "A FIFO inventory is a number of 0 or more, such as 1,234,567, $5,000 or 0 for a pool sold out.";
+// What each input cell takes, as its refusals say it: the field's own rule, an index also
+// typed as a change in percent.
 String IndexTakes() { return String(kIndexRangeRule) + " Or type the change in percent, such as 5% or -3%."; }
-constexpr const char* kCostComplementTakes = "A cost complement is a number such as 0.65.";
 
 }  // namespace
 
@@ -252,24 +258,15 @@ String Screen3EntryProblem(const Screen3Layout& layout, Long row, Long col, cons
   if (!layout.IsPoolRow(row) || !layout.IsInputColumn(col)) return String();
   const String place = Screen3Place(layout, row, col);
   const bool index = IsIndexColumn(layout, col);
-  const bool inventory = IsInventoryColumn(layout, col);
-  const String takes = index ? IndexTakes() : String(inventory ? kInventoryTakes : kCostComplementTakes);
+  // The one rule of the field, as every road that takes it reads it (an empty entry clears
+  // the cell). An index that comes to 0 is refused: an inputs file reads 0 as 1, so it would
+  // be shown and closed as something else than was typed, unless it is the liquidating
+  // current index.
+  const InputsFieldReading reading = ReadInputsField(FieldOfColumn(layout, col), InputsRoad::kEntered, entry);
+  const String takes = index && reading.verdict != InputsVerdict::kNoIndex ? IndexTakes() : reading.rule;
   if (String problem = NumberEntryProblemAt(entry, place, index, takes); !problem.empty()) return problem;
-  if (Trim(entry).empty()) return String();
-  if (index) {
-    // The one check of an entered index: one that comes to 0 is refused (an inputs file
-    // reads 0 as 1, so it would be shown and closed as something else than was typed),
-    // unless it is the liquidating current index.
-    const NumberEntry typed = ReadNumberEntry(entry, true);
-    const IndexKind kind = col == kScreen3CurrentIndexCol ? IndexKind::kCurrent : IndexKind::kLayerPricing;
-    switch (EnteredIndexVerdict(typed.value, typed.percent, kind)) {
-      case IndexEntryVerdict::kTaken: break;
-      case IndexEntryVerdict::kNoIndex: return EntryNotTaken(entry, place, kZeroIndexRule);
-      case IndexEntryVerdict::kOutOfRange: return EntryNotTaken(entry, place, IndexTakes());
-    }
-  }
-  if (inventory) return NumberEntryOutOfBounds(entry, place, false, 0, kLargestNumberEntry, kInventoryTakes);
-  return String();
+  if (reading.Taken()) return String();
+  return EntryNotTaken(entry, place, takes);
 }
 
 String Screen3PasteProblem(const Screen3Layout& layout, Long row, Long col, const String& entry) {
@@ -424,7 +421,8 @@ void ReadPoolInputs(WorkbookGrid& grid, const Screen3Layout& L, Integer p, Long 
   g.InputCurrentIndex(p) = NormaliseIndexCell(grid, r, kScreen3CurrentIndexCol, true);
   if (L.dualIndex) g.InputLayerPricingIndex(p) = NormaliseIndexCell(grid, r, kScreen3LayerPricingIndexCol, false);
   if (L.retail) {
-    if (grid.NumberRC(r, c0 + 1) <= 0 && grid.NumberRC(r, 4) > 0) grid.SetNumberRC(r, c0 + 1, 0.5);
+    const Double complement = LifoCostComplementAsGiven(grid.NumberRC(r, c0 + 1), grid.NumberRC(r, 4));
+    if (complement != grid.NumberRC(r, c0 + 1)) grid.SetNumberRC(r, c0 + 1, complement);
     g.InputLifoCostComplement(p) = grid.NumberRC(r, c0 + 1);
     // The FIFO cost complement and the cost FIFO follow each other: which one leads
     // depends on the column edited last and on the quantity held constant.

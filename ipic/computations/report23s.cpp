@@ -10,6 +10,7 @@
 #include "core/files/company_setup.h"
 #include "core/files/layer_history.h"
 #include "core/files/lifo_inputs.h"
+#include "core/helpers/inputs_fields.h"
 #include "core/helpers/number_helpers.h"
 #include "core/state/shared_state.h"
 #include "ipic/computations/automatic_pools.h"
@@ -701,13 +702,23 @@ bool LifoInputsToSave() {
 namespace {
 
 // Why the index a pool hands over cannot be taken ("" when it can): one the LIFO inputs take
-// as it stands (IndexTakenInRange: never a negative one, which a stored index would mean as
-// the index + 2), and above 0 for a pool with dollars. A pool without dollars hands over the
-// 0 of its missing index, which liquidates it; the index means nothing there.
-String HandedOverIndexProblem(const char* what, Double index, bool withDollars) {
-  if (IndexTakenInRange(index) && (index > 0 || !withDollars)) return String();
-  return String(what) + " " + Format(index, kIndexPicture) + " is no index from 0 to 10" +
+// entered for the period (JudgeInputsField) as it stands (never a negative one, which a stored
+// index would mean as the index + 2), so above 0 for a pool with dollars. A pool without
+// dollars hands over the 0 of its missing index, which liquidates it; the index means nothing
+// there.
+String HandedOverIndexProblem(InputsField field, Double index, bool withDollars) {
+  if (index == 0 && !withDollars) return String();
+  if (index >= 0 && JudgeInputsField(field, InputsRoad::kEntered, index).Taken()) return String();
+  return "the " + InputsFieldName(field) + " " + Format(index, kIndexPicture) + " is no index from 0 to 10" +
          (index == 0 ? String(" (0 with FIFO dollars)") : index < 0 ? String(" (it is negative)") : String());
+}
+
+// Why another value a pool hands over (its FIFO inventory, in the retail method its LIFO cost
+// complement) cannot be taken as entered for the period, "" when it can.
+String HandedOverValueProblem(InputsField field, Double value) {
+  const InputsFieldReading reading = JudgeInputsField(field, InputsRoad::kEntered, value);
+  if (reading.Taken()) return String();
+  return "the " + InputsFieldName(field) + " " + Format(value, "#,##0.######") + " is not taken (" + reading.rule + ")";
 }
 
 // The inputs file the run saves: named after its IPIC data workbook, in the company folder.
@@ -721,12 +732,19 @@ String HandOverRangeProblems() {
     if (!g.InputCurrentIndex.InBounds(p)) continue;
     const bool withDollars = g.PoolFifoTotal.Get(p) != 0;
     std::vector<String> problems;
-    if (String problem = HandedOverIndexProblem("the current index", g.InputCurrentIndex(p), withDollars);
+    if (String problem = HandedOverValueProblem(InputsField::kFifo, g.InputFifo.Get(p)); !problem.empty())
+      problems.push_back(problem);
+    if (String problem = HandedOverIndexProblem(InputsField::kCurrentIndex, g.InputCurrentIndex(p), withDollars);
         !problem.empty())
       problems.push_back(problem);
     if (RunsInflatorIndex(g.LayerPricingMethod) && g.InputLayerPricingIndex.InBounds(p)) {
       if (String problem =
-              HandedOverIndexProblem("the layer pricing index", g.InputLayerPricingIndex(p), withDollars);
+              HandedOverIndexProblem(InputsField::kLayerPricingIndex, g.InputLayerPricingIndex(p), withDollars);
+          !problem.empty())
+        problems.push_back(problem);
+    }
+    if (g.RetailOrCost == RetailMethod) {
+      if (String problem = HandedOverValueProblem(InputsField::kLifoCostComplement, g.InputLifoCostComplement.Get(p));
           !problem.empty())
         problems.push_back(problem);
     }

@@ -10,6 +10,7 @@
 #include "core/engine/period_close.h"
 #include "core/files/company_setup.h"
 #include "core/files/lifo_inputs.h"
+#include "core/helpers/inputs_fields.h"
 #include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
@@ -40,6 +41,23 @@ bool CellNumber(const WorkbookGrid& grid, Long row, Long col, Double& value) {
     default:
       return false;
   }
+}
+
+// A batch row's cell as `field` entered for the period: a number cell as it stands, a text
+// cell as typed ("2%" as an index of 1.02); an empty cell or other text is no number.
+InputsFieldReading BatchField(const WorkbookGrid& grid, Long row, Long col, InputsField field) {
+  InputsFieldReading reading;
+  switch (grid.CellTypeRC(row, col)) {
+    case GridCellType::kNumber:
+      return JudgeInputsField(field, InputsRoad::kEntered, grid.NumberRC(row, col));
+    case GridCellType::kText:
+      if (!Trim(grid.TextRC(row, col)).empty()) return ReadInputsField(field, InputsRoad::kEntered, grid.TextRC(row, col));
+      break;
+    default:
+      break;
+  }
+  reading.verdict = InputsVerdict::kNoNumber;
+  return reading;
 }
 
 bool CellEmpty(const WorkbookGrid& grid, Long row, Long col) {
@@ -347,8 +365,13 @@ BatchInputRows ReadBatchInputRows(const WorkbookGrid& grid) {
     r.sheetRow = row;
     r.suffix = Trim(grid.TextRC(row, 1));
     r.pool = CInt(pool);
-    const bool fifoOk = CellNumber(grid, row, 3, r.fifo);
-    const bool indexOk = CellNumber(grid, row, 4, r.index);
+    // Each value as the field's one rule reads it, as on Screen 3: a FIFO inventory of 0 or
+    // more, an index that comes to 0 refused (the inputs file would close it at 1); a cell
+    // that holds no number, an empty one too, gives nothing.
+    const InputsFieldReading fifo = BatchField(grid, row, 3, InputsField::kFifo);
+    const InputsFieldReading index = BatchField(grid, row, 4, InputsField::kCurrentIndex);
+    const bool fifoOk = fifo.verdict != InputsVerdict::kNoNumber;
+    const bool indexOk = index.verdict != InputsVerdict::kNoNumber;
     if (!fifoOk || !indexOk) {
       String what = !fifoOk && !indexOk ? "the FIFO inventory (column 3) and the current index (column 4) are"
                     : !fifoOk          ? "the FIFO inventory (column 3) is"
@@ -357,19 +380,20 @@ BatchInputRows ReadBatchInputRows(const WorkbookGrid& grid) {
                              " not a number.");
       continue;
     }
-    // The one check of an entered index, as on Screen 3: an index of 0 is refused as a
-    // typed one is (the inputs file would close it at 1).
-    const String where = "Row " + CStr(row) + " (" + r.suffix + ", pool " + CStr(r.pool) +
-                         "): the current index (column 4) " + Trim(grid.TextRC(row, 4));
-    const IndexEntryVerdict verdict = EnteredIndexVerdict(r.index, false, IndexKind::kCurrent);
-    if (verdict == IndexEntryVerdict::kNoIndex) {
-      out.problems.push_back(where + " is not taken. " + kZeroIndexRule);
+    const String at = "Row " + CStr(row) + " (" + r.suffix + ", pool " + CStr(r.pool) + "): ";
+    if (!fifo.Taken()) {
+      out.problems.push_back(at + "the FIFO inventory (column 3) " + Trim(grid.TextRC(row, 3)) + " is not taken. " +
+                             fifo.rule);
       continue;
     }
-    if (verdict == IndexEntryVerdict::kOutOfRange) {
-      out.problems.push_back(where + " is no index from -2 to 10. " + kIndexRangeRule);
+    if (!index.Taken()) {
+      out.problems.push_back(at + "the current index (column 4) " + Trim(grid.TextRC(row, 4)) +
+                             (index.verdict == InputsVerdict::kNoIndex ? " is not taken. " : " is no index from -2 to 10. ") +
+                             index.rule);
       continue;
     }
+    r.fifo = fifo.value;
+    r.index = index.value;
     out.rows.push_back(r);
   }
   out.tooMany = out.rows.size() + out.problems.size() > static_cast<size_t>(kMaxBatchRows);

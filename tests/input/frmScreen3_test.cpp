@@ -418,14 +418,14 @@ TEST_F(frmScreen3Test, TypedAndPastedEntriesAreTakenAsShownOrRefusedByName) {
 // what the saved file shows when Screen 3 opens on it again and what Close books. A typed 0
 // is refused (the one text naming the pool; nothing counts as typed and the cell keeps its
 // index), as a pasted 0 would be: an inputs file reads 0 as 1. A cleared cell and an index
-// of 0 or none in the file are 1; the liquidating index -2 stays -2 and liquidates the pool
-// (its FIFO becomes its reserve); -0.5 is 1.5. A pool without FIFO keeps the index typed or
+// of 0 in the file are 1, "2%" in the file is 1.02 as typed; the liquidating index -2 stays
+// -2 and liquidates the pool (its FIFO becomes its reserve); -0.5 is 1.5. A pool without FIFO keeps the index typed or
 // saved for it, shown again from the file, and is calculated and closed liquidated at an
 // index of 1. Pools 1 to 10 are typed, pools 11 to 20 read from the file; the program runs
 // from a folder of its own.
 TEST_F(frmScreen3Test, EachIndexIsShownSavedLoadedAndClosedAlike) {
   struct Case {
-    const char* index;  // typed ("" clears the cell) or the file's text ("" none on the line)
+    const char* index;  // typed ("" clears the cell) or the file's text
     bool fifo;          // a FIFO of 1,200, else 0
     double shown;       // the index shown, saved, shown again and closed
     bool refused;       // a typed entry refused: the cell keeps the file's 1.03
@@ -437,8 +437,8 @@ TEST_F(frmScreen3Test, EachIndexIsShownSavedLoadedAndClosedAlike) {
   };
   const Case filed[] = {
       {"0", true, 1, false},   {"1.", true, 1, false},  {"-0.5", true, 1.5, false}, {"-2.", true, -2, false},
-      {"", true, 1, false},    {"0", false, 1, false},  {"1.", false, 1, false},    {"-0.5", false, 1.5, false},
-      {"-2.", false, -2, false}, {"", false, 1, false},
+      {"2%", true, 1.02, false}, {"0", false, 1, false},  {"1.", false, 1, false},    {"-0.5", false, 1.5, false},
+      {"-2.", false, -2, false}, {"2%", false, 1.02, false},
   };
   constexpr int kPools = 20;
   Company c;

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "ipic/computations/index_block.h"
+#include "core/helpers/inputs_fields.h"
 #include "core/files/ipic_info.h"
 #include "ipic/computations/run_index.h"
 #include "core/engine/current_period.h"
@@ -230,7 +231,11 @@ void IpicReportsLoad::LifoResultsOfRow(Long row) {
     LogTrace("IPIC reports: pool " + CStr(pool) + " of Report 23S is not a pool of the company; no LIFO results");
     return;
   }
-  if (g.InputCurrentIndex(pool) <= 0 && grid_.NumberRC(row, 5) > 0) g.InputCurrentIndex(pool) = grid_.NumberRC(row, 5);
+  // Report 23S's index stands in for a pool without one, when the inputs take it as entered.
+  const Double shown = grid_.NumberRC(row, 5);
+  if (g.InputCurrentIndex(pool) <= 0 && shown > 0 &&
+      JudgeInputsField(InputsField::kCurrentIndex, InputsRoad::kEntered, shown).Taken())
+    g.InputCurrentIndex(pool) = shown;
   // A pool without an IPIC index gets no LIFO figures: none is made up from an index of 1,
   // nor from the inputs it kept (it handed nothing over).
   if (PoolInputsWithoutIndex(pool)) {

@@ -237,14 +237,14 @@ TEST_F(LifoInputsTest, ReaderVariants) {
 }
 
 // Every index a pool line can hold reads one way, the way Screen 3 shows it and the close
-// takes it: 0, or no index on the pool's lines, is no index given and reads as 1, as does the
-// index of a pool without FIFO; -2 (the liquidating index) and -0.5 stand as written (the
-// engine takes them + 2). Pools without a line keep what they held.
+// takes it: 0 is no index given and reads as 1, as does the index of a pool without FIFO; -2
+// (the liquidating index) and -0.5 stand as written (the engine takes them + 2), "2%" is 1.02.
+// Pools without a line keep what they held. A line without its index is refused (see
+// IndexesOutsideTheRangeRefuseTheFile).
 // Each index a pool line can hold is read one way, and is also given as the line writes it
-// (`written`; kNone: the line holds no index, given as 0, no index given), which Screen 3
-// shows for a pool without FIFO. Every pool with a line is there, and no other.
+// (`written`), which Screen 3 shows for a pool without FIFO. Every pool with a line is there,
+// and no other.
 TEST_F(LifoInputsTest, EachIndexAPoolLineCanHoldReadsOneWay) {
-  constexpr double kNone = -99;
   const std::string list = "Data fields included in file:Pool number,FIFO,Current index\r\n\r\n";
   const std::string dualList =
       "Data fields included in file:Pool number,FIFO,Current index,Layer pricing current index\r\n\r\n";
@@ -258,13 +258,12 @@ TEST_F(LifoInputsTest, EachIndexAPoolLineCanHoldReadsOneWay) {
       {"1", 1, "1   500.   1.", 1, 0, 1},
       {"-0.5", 1, "1   500.   -0.5", -0.5, 0, -0.5},
       {"-2", 1, "1   500.   -2.", -2, 0, -2},
-      {"none", 1, "1   500.", 1, 0, kNone},
+      {"2%", 1, "1   500.   2%", 1.02, 0, 1.02},
       {"0 without FIFO", 1, "1   .   0", 1, 0, 0},
       {"1.05 without FIFO", 1, "1   .   1.05", 1, 0, 1.05},
       {"-2 without FIFO", 1, "1   .   -2", 1, 0, -2},
-      {"none without FIFO", 1, "1   .", 1, 0, kNone},
       {"dual: both 0", 5, "1   500.   0   0", 1, 1, 0},
-      {"dual: no layer pricing index", 5, "1   500.   1.03", 1.03, 1, 1.03},
+      {"dual: -1% and 3%", 5, "1   500.   -1%   3%", 0.99, 1.03, 0.99},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -274,16 +273,11 @@ TEST_F(LifoInputsTest, EachIndexAPoolLineCanHoldReadsOneWay) {
     WriteBytes("act12_10.prn", (c.method == 5 ? dualList : list) + c.line + "\r\n");
     IndexesAsWritten written{{2, 5.0}};
     ASSERT_TRUE(ReadLifoInputsFile(&written).ok);
-    EXPECT_EQ(g.InputCurrentIndex(1), c.index);
-    if (c.written == kNone) {
-      EXPECT_EQ(written.count(1), 1u);
-      EXPECT_EQ(written[1], 0);
-    } else {
-      EXPECT_EQ(written[1], c.written);
-    }
+    EXPECT_DOUBLE_EQ(g.InputCurrentIndex(1), c.index);
+    EXPECT_DOUBLE_EQ(written[1], c.written);
     EXPECT_EQ(written.count(2), 0u);  // only what this file writes
     if (c.method == 5) {
-      EXPECT_EQ(g.InputLayerPricingIndex(1), c.layerIndex);
+      EXPECT_DOUBLE_EQ(g.InputLayerPricingIndex(1), c.layerIndex);
     }
     EXPECT_EQ(g.InputFifo(2), 9);
     EXPECT_EQ(g.InputCurrentIndex(2), 1.25);
@@ -299,12 +293,17 @@ TEST_F(LifoInputsTest, WideValuesStayApart) {
   ResizeCompanyArrays();
   // No index is that large: the file is refused (see IndexesOutsideTheRangeRefuseTheFile).
   EXPECT_FALSE(ReadLifoInputsFile().ok);
-  // A wide FIFO with indexes the engine takes reads back.
+  // Nor is a FIFO inventory above 9,999,999,999,999; the largest one, with indexes the
+  // engine takes, reads back.
   Inputs(1, 123456789012345.0, 1.5, 2);
   ASSERT_TRUE(WriteLifoInputsFile().ok);
   ResizeCompanyArrays();
+  EXPECT_FALSE(ReadLifoInputsFile().ok);
+  Inputs(1, 9999999999999.0, 1.5, 2);
+  ASSERT_TRUE(WriteLifoInputsFile().ok);
+  ResizeCompanyArrays();
   ASSERT_TRUE(ReadLifoInputsFile().ok);
-  EXPECT_DOUBLE_EQ(g.InputFifo(1), 123456789012345.0);
+  EXPECT_DOUBLE_EQ(g.InputFifo(1), 9999999999999.0);
   EXPECT_DOUBLE_EQ(g.InputCurrentIndex(1), 1.5);
   EXPECT_DOUBLE_EQ(g.InputLayerPricingIndex(1), 2);
 }
@@ -325,21 +324,35 @@ TEST_F(LifoInputsTest, IndexesOutsideTheRangeRefuseTheFile) {
     const char* line;
   };
   const Case cases[] = {
-      {"1e30", 1, list + "1   100   1.01\r\n2   100   1e30\r\n", "current index 1E30 for pool 2 (Pool 2)", "line 3 "},
-      {"130", 1, list + "2   100   130\r\n", "current index 130 for pool 2 (Pool 2), which is no index from -2 to 10",
+      {"1e30", 1, list + "1   100   1.01\r\n2   100   1e30\r\n", "the current index 1E30 for pool 2 (Pool 2)", "line 3 "},
+      {"130", 1, list + "2   100   130\r\n", "the current index 130 for pool 2 (Pool 2), which is no index from -2 to 10",
        "line 2 "},
-      {"10.5", 1, list + "\r\n3   100   10.5\r\n", "current index 10.5 for pool 3 (Pool 3)", "line 3 "},
-      {"-5", 1, list + "1   100   -5\r\n", "current index -5 for pool 1 (Pool 1)", "line 2 "},
-      {"NaN text", 1, list + "1   100   NaN\r\n", "current index NAN for pool 1 (Pool 1), which is no number",
+      {"10.5", 1, list + "\r\n3   100   10.5\r\n", "the current index 10.5 for pool 3 (Pool 3)", "line 3 "},
+      {"-5", 1, list + "1   100   -5\r\n", "the current index -5 for pool 1 (Pool 1)", "line 2 "},
+      {"NaN text", 1, list + "1   100   NaN\r\n", "the current index NAN for pool 1 (Pool 1), which is no number",
        "line 2 "},
-      {"infinity text", 1, list + "1   100   inf\r\n", "current index INF for pool 1 (Pool 1)", "line 2 "},
-      {"without a field list", 1, "1   100   1.01\r\n3   100   -2.5\r\n", "current index -2.5 for pool 3 (Pool 3)",
+      {"infinity text", 1, list + "1   100   inf\r\n", "the current index INF for pool 1 (Pool 1)", "line 2 "},
+      {"without a field list", 1, "1   100   1.01\r\n3   100   -2.5\r\n", "the current index -2.5 for pool 3 (Pool 3)",
        "line 2 "},
-      {"pool with no FIFO", 1, list + "2   0   99\r\n", "current index 99 for pool 2 (Pool 2)", "line 2 "},
+      {"pool with no FIFO", 1, list + "2   0   99\r\n", "the current index 99 for pool 2 (Pool 2)", "line 2 "},
       {"layer pricing index", 5, dualList + "1   100   1.02   -3\r\n",
-       "layer pricing current index -3 for pool 1 (Pool 1)", "line 2 "},
+       "the layer pricing current index -3 for pool 1 (Pool 1)", "line 2 "},
+      // An index that comes to 0 other than 0 itself or the liquidating current index, as
+      // Screen 3 refuses it typed.
+      {"layer pricing index -2", 5, dualList + "1   100   1.02   -2\r\n",
+       "the layer pricing current index -2 for pool 1 (Pool 1), which is not taken. An index of 0 is not taken",
+       "line 2 "},
+      {"-100%", 1, list + "1   100   -100%\r\n", "the current index -100% for pool 1 (Pool 1), which is not taken",
+       "line 2 "},
+      // A line without its index: the values would go into other fields.
+      {"no index", 1, list + "1   100   1.01\r\n2   500.\r\n",
+       "only 2 values for pool 2 (Pool 2) where a pool line holds 3 (pool number, FIFO inventory, current index)",
+       "line 3 "},
+      {"no index, no FIFO", 1, list + "2   .\r\n", "only 2 values for pool 2 (Pool 2)", "line 2 "},
+      {"no layer pricing index", 5, dualList + "1   500.   1.03\r\n", "only 3 values for pool 1 (Pool 1)",
+       "line 2 "},
       {"bounds and a negative index taken", 5,
-       dualList + "1   100   10   0\r\n2   100   -0.03   -2\r\n3   100   0   1\r\n", nullptr, nullptr},
+       dualList + "1   100   10   0\r\n2   100   -0.03   -0.5\r\n3   100   0   1\r\n", nullptr, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -353,13 +366,13 @@ TEST_F(LifoInputsTest, IndexesOutsideTheRangeRefuseTheFile) {
       EXPECT_EQ(g.InputCurrentIndex(1), 10);
       EXPECT_EQ(g.InputLayerPricingIndex(1), 1);  // 0: not given
       EXPECT_EQ(g.InputCurrentIndex(2), -0.03);   // taken as 1.97 by the engine
-      EXPECT_EQ(g.InputLayerPricingIndex(2), -2);
+      EXPECT_EQ(g.InputLayerPricingIndex(2), -0.5);
       continue;
     }
     EXPECT_FALSE(r.ok);
     ASSERT_EQ(messages_.size(), 1u);
     EXPECT_NE(messages_[0].find("act12_10.prn could not be read: "), std::string::npos) << messages_[0];
-    EXPECT_NE(messages_[0].find(String(c.line) + "has the " + c.refused), std::string::npos) << messages_[0];
+    EXPECT_NE(messages_[0].find(String(c.line) + "has " + c.refused), std::string::npos) << messages_[0];
     EXPECT_NE(messages_[0].find("No input was changed."), std::string::npos) << messages_[0];
     EXPECT_EQ(g.InputFifo(1), 55);
     EXPECT_EQ(g.InputCurrentIndex(1), 1.5);

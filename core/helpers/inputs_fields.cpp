@@ -1,0 +1,119 @@
+#include "core/helpers/inputs_fields.h"
+
+#include <cmath>
+
+#include "platform/basic/strings.h"
+
+namespace tw {
+
+const char* const kEnteredFifoRule =
+    "A FIFO inventory is a number of 0 or more, such as 1,234,567, $5,000 or 0 for a pool sold out.";
+
+namespace {
+
+constexpr const char* kFileFifoRule =
+    "A FIFO inventory is a number such as 1,234,567, at most 9,999,999,999,999, or 0 for a pool sold out (the "
+    "inputs of a period closed with a negative FIFO inventory keep it).";
+constexpr const char* kEnteredCostFifoRule = "A cost FIFO is a number of 0 or more, such as 812,000.";
+constexpr const char* kFileCostFifoRule =
+    "A cost FIFO is a number such as 812,000, at most 9,999,999,999,999 (negative only beside a negative FIFO "
+    "inventory).";
+constexpr const char* kLifoCostComplementRule =
+    "A LIFO cost complement is the cost of a layer over its retail value: a number above 0 and at most 1.5, such "
+    "as 0.65. 0 gives none, and a pool with a FIFO inventory then has its layer priced at 0.5.";
+constexpr const char* kFifoCostComplementRule =
+    "A FIFO cost complement is the cost of the inventory over its retail value: a number from 0 to 1.5, such as "
+    "0.65.";
+
+bool IsIndex(InputsField field) {
+  return field == InputsField::kCurrentIndex || field == InputsField::kLayerPricingIndex;
+}
+
+InputsFieldReading Refused(InputsVerdict verdict, const String& rule) {
+  InputsFieldReading r;
+  r.verdict = verdict;
+  r.rule = rule;
+  return r;
+}
+
+// What the field takes, as its refusals end.
+String RuleOf(InputsField field, InputsRoad road) {
+  const bool file = road == InputsRoad::kFile;
+  switch (field) {
+    case InputsField::kFifo: return file ? kFileFifoRule : kEnteredFifoRule;
+    case InputsField::kCostFifo: return file ? kFileCostFifoRule : kEnteredCostFifoRule;
+    case InputsField::kCurrentIndex:
+    case InputsField::kLayerPricingIndex: return kIndexRangeRule;
+    case InputsField::kLifoCostComplement: return kLifoCostComplementRule;
+    case InputsField::kFifoCostComplement: return kFifoCostComplementRule;
+  }
+  return String();
+}
+
+}  // namespace
+
+String InputsFieldName(InputsField field) {
+  switch (field) {
+    case InputsField::kFifo: return "FIFO inventory";
+    case InputsField::kCurrentIndex: return "current index";
+    case InputsField::kLayerPricingIndex: return "layer pricing current index";
+    case InputsField::kLifoCostComplement: return "LIFO cost complement";
+    case InputsField::kFifoCostComplement: return "FIFO cost complement";
+    case InputsField::kCostFifo: return "cost FIFO";
+  }
+  return String();
+}
+
+InputsFieldReading JudgeInputsField(InputsField field, InputsRoad road, Double value, bool percent) {
+  const String rule = RuleOf(field, road);
+  if (std::isnan(value)) return Refused(InputsVerdict::kNoNumber, rule);
+  if (percent && !IsIndex(field)) return Refused(InputsVerdict::kNoNumber, rule);
+  InputsFieldReading r;
+  r.value = value;
+  switch (field) {
+    case InputsField::kFifo:
+    case InputsField::kCostFifo: {
+      const Double low = road == InputsRoad::kFile ? -kLargestNumberEntry : 0;
+      if (!(value >= low && value <= kLargestNumberEntry)) return Refused(InputsVerdict::kOutOfRange, rule);
+      return r;
+    }
+    case InputsField::kCurrentIndex:
+    case InputsField::kLayerPricingIndex: {
+      const IndexKind kind = field == InputsField::kCurrentIndex ? IndexKind::kCurrent : IndexKind::kLayerPricing;
+      switch (EnteredIndexVerdict(value, percent, kind)) {
+        case IndexEntryVerdict::kTaken: break;
+        case IndexEntryVerdict::kOutOfRange: return Refused(InputsVerdict::kOutOfRange, rule);
+        case IndexEntryVerdict::kNoIndex:
+          // A file's 0 is its "no index given"; an entered one is refused.
+          if (road == InputsRoad::kEntered || value != 0) return Refused(InputsVerdict::kNoIndex, kZeroIndexRule);
+          break;
+      }
+      if (percent) r.value = IndexOfEntry(value, true);
+      return r;
+    }
+    case InputsField::kLifoCostComplement:
+    case InputsField::kFifoCostComplement:
+      if (!(value >= 0 && value <= kLargestCostComplement)) return Refused(InputsVerdict::kOutOfRange, rule);
+      return r;
+  }
+  return r;
+}
+
+InputsFieldReading ReadInputsField(InputsField field, InputsRoad road, const String& text) {
+  const String trimmed = Trim(text);
+  if (trimmed.empty()) return InputsFieldReading{};  // a cleared cell: nothing given
+  if (trimmed == "." || trimmed == "-.") return JudgeInputsField(field, road, 0);
+  const NumberEntry entry = ReadNumberEntry(trimmed, IsIndex(field));
+  if (!entry.number) return Refused(InputsVerdict::kNoNumber, RuleOf(field, road));
+  return JudgeInputsField(field, road, entry.value, entry.percent);
+}
+
+Double LifoCostComplementAsGiven(Double complement, Double fifo) {
+  return !(complement > 0) && fifo > 0 ? kStandInCostComplement : complement;
+}
+
+Double FifoCostComplementAsGiven(Double complement, Double fifo) {
+  return complement == 0 && fifo > 0 ? kStandInCostComplement : complement;
+}
+
+}  // namespace tw

@@ -1,0 +1,63 @@
+// The fields of a pool's inputs for the period under way (FIFO inventory, current index,
+// layer pricing index, LIFO and FIFO cost complements, cost FIFO): what each takes, what it
+// refuses and with which words, and what it stands in for a value that gives nothing. Every
+// road that takes a field asks here: Screen 3 typed and pasted, the LIFO inputs file reader
+// (which the close and an unclose's archive go through), the batch workbook and the IPIC
+// run's hand-over; the engine and Screen 3 price by the stand-ins below.
+#pragma once
+
+#include "core/helpers/number_helpers.h"
+#include "platform/basic/types.h"
+
+namespace tw {
+
+enum class InputsField { kFifo, kCurrentIndex, kLayerPricingIndex, kLifoCostComplement, kFifoCostComplement, kCostFifo };
+
+// Where a value comes from. A value entered for the period under way (typed or pasted on
+// Screen 3, a batch workbook's row, an IPIC run's hand-over) or one a LIFO inputs file holds.
+// The two differ in two things only: a file's index of 0 is its "no index given" (read as
+// 1), where an entered 0 is refused (kZeroIndexRule); and a file may hold a negative FIFO
+// inventory (with its negative cost FIFO), which the inputs of a closed period carry when
+// that period was closed with one, so that unclosing and closing it again gives the same
+// history; an entered FIFO inventory or cost FIFO is 0 or more.
+enum class InputsRoad { kEntered, kFile };
+
+enum class InputsVerdict { kTaken, kNoNumber, kOutOfRange, kNoIndex };
+
+struct InputsFieldReading {
+  InputsVerdict verdict = InputsVerdict::kTaken;
+  // The value the road keeps when taken: the number as written, an index given in percent
+  // as 1 plus it ("2%" as 1.02); an empty entry is 0.
+  Double value = 0;
+  // When refused: what the field takes, the sentence each refusal ends with.
+  String rule;
+  bool Taken() const { return verdict == InputsVerdict::kTaken; }
+};
+
+// `text` as `field` coming by `road`: blanks around it, "$", thousands separators in groups
+// of three, brackets for a negative, "%" after an index only; a lone "." is 0 (as the inputs
+// file writes a FIFO of 0).
+InputsFieldReading ReadInputsField(InputsField field, InputsRoad road, const String& text);
+// The same for a number already read (a number cell, a computed hand-over).
+InputsFieldReading JudgeInputsField(InputsField field, InputsRoad road, Double value, bool percent = false);
+
+// The field as the messages name it ("LIFO cost complement").
+String InputsFieldName(InputsField field);
+
+// The largest cost complement: the cost of the inventory over its retail value. An inputs
+// file has always read a FIFO cost complement above it as the cost FIFO in dollars.
+inline constexpr Double kLargestCostComplement = 1.5;
+
+// What a retail pool's LIFO cost complement stands for in its figures: one of 0 (none
+// given) for a pool with a FIFO inventory prices its layer at 0.5, as Screen 3 shows it; a
+// negative one, which no road takes, counts the same. The one reading of Screen 3's
+// calculation, the engine and the close (a new pool's base layer and a new layer alike).
+inline constexpr Double kStandInCostComplement = 0.5;
+Double LifoCostComplementAsGiven(Double complement, Double fifo);
+// The same for the FIFO cost complement of a new layer or a new pool's base period.
+Double FifoCostComplementAsGiven(Double complement, Double fifo);
+
+// What the FIFO inventory takes on an entered road: the words Screen 3 has always used.
+extern const char* const kEnteredFifoRule;
+
+}  // namespace tw
