@@ -9,6 +9,7 @@
 #include "core/state/layer_pricing.h"
 #include "core/state/stored_index.h"
 #include "core/files/layer_history.h"
+#include "core/helpers/inputs_fields.h"
 #include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
@@ -288,12 +289,9 @@ std::vector<String> ClearedDeflatorIndexLines(const GridHistoryEditSheet& sheet,
   return lines;
 }
 
-// What a close takes for a LIFO cost complement of 0 (no complement given) where the period
-// has a FIFO inventory.
-constexpr double kCostComplementOfNone = 0.5;
-
 // The LIFO cost complements typed as 0 since the sheet's texts were taken (retail), in rows
-// with a cost: each stands for no complement, and Calculate takes what a close takes then.
+// with a cost: each stands for no complement, and Calculate takes what a close takes then
+// (kStandInCostComplement, the one stand-in of the inputs' rules).
 std::vector<Long> ZeroCostComplementRows(const GridHistoryEditSheet& sheet, const HistoryEditRun& run,
                                          const HistorySheetTexts* settled) {
   std::vector<Long> rows;
@@ -311,9 +309,9 @@ std::vector<String> ZeroCostComplementLines(const GridHistoryEditSheet& sheet, c
   std::vector<String> lines;
   for (const Long r : rows) {
     lines.push_back(Trim(sheet.Text(r, ColPeriod)) + ", " + HistoryColumnHeading(ColLifoCostComp) +
-                    ": typed 0, taken as " + Format(kCostComplementOfNone, "0.000000") +
+                    ": typed 0, taken as " + Format(kStandInCostComplement, "0.000000") +
                     " (a LIFO cost complement of 0 is none given, which a close takes as " +
-                    Format(kCostComplementOfNone, "0.0") + ")");
+                    Format(kStandInCostComplement, "0.0") + ")");
   }
   return lines;
 }
@@ -738,7 +736,7 @@ HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid, const Report16M
       // A period stored as liquidated by the index -2 stays liquidated.
       for (const Long r : storedLiquidations) sheet.SetNumber(r, ColCurYrDeflatorIndex, kLiquidatingIndex);
       TakeTypedInflatorIndexes(sheet, typedIndexes);
-      for (const Long r : zeroComplements) sheet.SetNumber(r, ColLifoCostComp, kCostComplementOfNone);
+      for (const Long r : zeroComplements) sheet.SetNumber(r, ColLifoCostComp, kStandInCostComplement);
       step = "checking the base period's index";
       CheckBasePeriodIndex(sheet, run);
       step = "completing the sheet";
